@@ -1,0 +1,51 @@
+#include "platform/rtl/CodePage.h"
+#include "platform/rtl/Currency.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/rtl/Exception.h"
+
+#include <gtest/gtest.h>
+
+TEST(Currency, ArithmeticIsExactAndRoundsHalfToEven)
+{
+    EXPECT_EQ(Currency::FromDecimalText("0.1") + Currency::FromDecimalText("0.2"), Currency::FromDecimalText("0.3"));
+    EXPECT_EQ((Currency::FromDecimalText("1.0001") * Currency::FromDecimalText("0.5")).Raw(), 5000);   // 0.50005 -> even
+    EXPECT_EQ((Currency::FromDecimalText("1.0003") * Currency::FromDecimalText("0.5")).Raw(), 5002);   // 0.50015 -> even
+    EXPECT_EQ((Currency(10) / Currency(3)).ToDecimalText(), "3.3333");
+    EXPECT_EQ(Currency::FromDouble(2.5).ToFixedText(0), "2");
+    EXPECT_EQ(Currency::FromDouble(-1234.5).ToFixedText(4), "-1234.5000");
+    EXPECT_EQ(Currency::FromDecimalText("-0.00005").Raw(), 0);
+    EXPECT_EQ(Currency::FromDecimalText("12.34567").Raw(), 123457);
+    EXPECT_THROW(Currency(1) / Currency(), EZeroDivide);
+    EXPECT_THROW(Currency::FromDouble(1e300), EOverflow);
+    EXPECT_THROW(Currency::FromDecimalText("1,5"), EConvertError);
+    EXPECT_THROW(Currency::FromRaw(INT64_MAX) + Currency::FromRaw(1), EOverflow);
+}
+
+TEST(TDateTime, DaysSinceEpochWithFraction)
+{
+    EXPECT_EQ(TDateTime::EncodeDate(1899, 12, 30).Value(), 0.0);
+    EXPECT_EQ(TDateTime::EncodeDate(2024, 2, 29).Value(), 45351.0);
+    const TDateTime noon = TDateTime::EncodeDate(2024, 2, 29) + TDateTime::EncodeTime(12, 0, 0, 0);
+    EXPECT_EQ(noon.ToQDateTime(), QDateTime(QDate(2024, 2, 29), QTime(12, 0)));
+    EXPECT_EQ(TDateTime::FromQDateTime(QDateTime(QDate(2024, 2, 29), QTime(12, 0))).Value(), 45351.5);
+    EXPECT_THROW(TDateTime::EncodeDate(2023, 2, 29), EConvertError);
+}
+
+TEST(TDateTime, BeforeTheEpochTheFractionCountsForward)
+{
+    const TDateTime t(-1.25);
+    EXPECT_EQ(t.ToQDate(), QDate(1899, 12, 29));
+    EXPECT_EQ(t.ToQTime(), QTime(6, 0));
+    EXPECT_EQ(TDateTime::FromQDateTime(QDateTime(QDate(1899, 12, 29), QTime(6, 0))).Value(), -1.25);
+}
+
+TEST(CodePage, PolishLettersRoundTrip)
+{
+    const QString polish = QStringLiteral("ąĄćĆęĘłŁńŃóÓśŚźŹżŻ");
+    for (TCodePage cp : {TCodePage::Windows1250, TCodePage::Cp852, TCodePage::Mazovia})
+        EXPECT_EQ(CodePage::Decode(CodePage::Encode(polish, cp), cp), polish);
+    EXPECT_EQ(CodePage::Encode(QStringLiteral("Łódź"), TCodePage::Windows1250), QByteArray("\xA3\xF3\x64\x9F"));
+    EXPECT_EQ(CodePage::Encode(QStringLiteral("Ą"), TCodePage::Cp852), QByteArray("\xA4"));
+    EXPECT_EQ(CodePage::Encode(QStringLiteral("Ą"), TCodePage::Mazovia), QByteArray("\x8F"));
+    EXPECT_EQ(CodePage::Encode(QStringLiteral("日"), TCodePage::Windows1250), QByteArray("?"));
+}
