@@ -1,0 +1,7 @@
+#include "platform/rtl/FormatSettings.h"
+
+TFormatSettings& FormatSettings()
+{
+    static TFormatSettings settings;
+    return settings;
+}
