@@ -1,0 +1,69 @@
+#pragma once
+
+#include "platform/rtl/Object.h"
+
+#include <QString>
+#include <cstdint>
+#include <memory>
+
+class TIniFile;
+
+// The network protocol by which a program reaches the database server; stored by ordinal.
+enum TIBNetProtocol : int32_t { npTCP = 0, npNamedPipes = 1, npSPX = 2 };
+
+// The small INI file beside the executable that tells every program of the system where its databases
+// are. Saving also records the location for the other programs in the user's "\Software\Kelmar" key,
+// when that key exists.
+class TLokalizacjaBazyFile : public TObject {
+public:
+    // An empty name picks the default file beside the executable (DefaultFilePath).
+    explicit TLokalizacjaBazyFile(const QString& AIniFile = QString());
+    ~TLokalizacjaBazyFile() override;
+
+    // Reads every key, absent or empty ones as their defaults. An unreadable file is reported to the
+    // user, then the operation ends with the silent abort.
+    virtual void Load();
+    virtual void Save();
+
+    // The copy is the file's name followed by "~".
+    void MakeBackup();
+    void RestoreFromBackup();
+    void DeleteBackup();
+
+    // "baza.set" in the executable's folder; programs whose name begins with "TALVORB" (any case) use
+    // their own name with ".set" instead.
+    static QString DefaultFilePath(const QString& executablePath);
+
+    QString FileName() const;
+    const QString& FilePath() const { return FFilePath; }
+
+    bool RemoteSerwer() const { return FRemoteSerwer; }
+    void SetRemoteSerwer(bool value) { FRemoteSerwer = value; }
+    const QString& SerwerName() const { return FSerwerName; }
+    void SetSerwerName(const QString& value) { FSerwerName = value; }
+    TIBNetProtocol ProtocolName() const { return FProtocolName; }
+    void SetProtocolName(TIBNetProtocol value) { FProtocolName = value; }
+    const QString& DatabaseDir() const { return FDatabaseDir; }
+    void SetDatabaseDir(const QString& value) { FDatabaseDir = value; }
+    const QString& SharedDir() const { return FSharedDir; }
+    void SetSharedDir(const QString& value) { FSharedDir = value; }
+    const QString& ProfileDir() const { return FProfileDir; }
+    void SetProfileDir(const QString& value) { FProfileDir = value; }
+    const QString& DatabaseFileExt() const { return FDatabaseFileExt; }
+    void SetDatabaseFileExt(const QString& value) { FDatabaseFileExt = value; }
+
+private:
+    QString BackupPath() const;
+    // The text other programs read from the registry value "sciezka_baza".
+    QString LocationText() const;
+
+    QString FFilePath;
+    std::unique_ptr<TIniFile> FIniFile;
+    bool FRemoteSerwer = false;
+    QString FSerwerName;
+    TIBNetProtocol FProtocolName = npTCP;
+    QString FDatabaseDir;
+    QString FSharedDir;
+    QString FProfileDir;
+    QString FDatabaseFileExt;
+};

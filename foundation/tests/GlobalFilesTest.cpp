@@ -1,0 +1,415 @@
+#include "foundation/toolbox/GlobalFiles.h"
+
+#include "foundation/messages/uKomunikatyQOR.h"
+#include "platform/rtl/Exception.h"
+#include "testing/TempDir.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStorageInfo>
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+using namespace Global;
+
+namespace {
+
+// Holds an exclusive lock on a file, as another program using it would.
+class THeldFile {
+public:
+    explicit THeldFile(const QString& fileName)
+        : FFd(::open(QFile::encodeName(fileName).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644))
+    {
+        EXPECT_GE(FFd, 0);
+        EXPECT_EQ(::flock(FFd, LOCK_EX | LOCK_NB), 0);
+    }
+    ~THeldFile() { ::close(FFd); }
+    THeldFile(const THeldFile&) = delete;
+    THeldFile& operator=(const THeldFile&) = delete;
+
+private:
+    int FFd;
+};
+
+// Collects the texts of the message API instead of showing them.
+class TMessageCapture {
+public:
+    TMessageCapture()
+    {
+        FRedirect.Active = true;
+        FRedirect.TextReceiver = [this](const QString& text) { Texts << text; };
+        MessageRedirect = &FRedirect;
+    }
+    ~TMessageCapture() { MessageRedirect = nullptr; }
+    TMessageCapture(const TMessageCapture&) = delete;
+    TMessageCapture& operator=(const TMessageCapture&) = delete;
+
+    QStringList Texts;
+
+private:
+    TMessageRedirect FRedirect;
+};
+
+QString Touch(const vhtest::TempDir& dir, const QString& name, const QByteArray& bytes = QByteArray())
+{
+    return dir.Write(name, bytes);
+}
+
+} // namespace
+
+TEST(GlobalFiles, PathTexts)
+{
+    const struct {
+        const char16_t* folder;
+        const char16_t* name;
+        const char16_t* joined;
+    } joins[] = {
+        {u"C:\\A", u"x.txt", u"C:\\A\\x.txt"}, {u"C:\\A\\", u"x.txt", u"C:\\A\\x.txt"}, {u"", u"x.txt", u"x.txt"},
+        {u"/srv", u"x.txt", u"/srv/x.txt"},    {u"/srv/", u"x.txt", u"/srv/x.txt"},     {u"/srv", u"/x", u"/srv//x"},
+        {u"\\\\s\\share", u"x", u"\\\\s\\share\\x"},
+    };
+    for (const auto& j : joins)
+        EXPECT_EQ(JoinPath(QString::fromUtf16(j.folder), QString::fromUtf16(j.name)), QString::fromUtf16(j.joined));
+
+    const struct {
+        const char16_t* path;
+        const char16_t* name;
+        const char16_t* folder;
+        const char16_t* noExt;
+    } parts[] = {
+        {u"C:x.txt", u"x.txt", u"C:", u"x"},
+        {u"/a\\b/c", u"c", u"/a\\b/", u"c"},
+        {u"name", u"name", u"", u"name"},
+        {u"C:\\a.b.c.b", u"a.b.c.b", u"C:\\", u"a"},
+        {u"\\\\srv\\share\\r.pdf", u"r.pdf", u"\\\\srv\\share\\", u"r"},
+        {u"/srv/raporty/r.pdf", u"r.pdf", u"/srv/raporty/", u"r"},
+        {u"C:\\dir.x\\file", u"file", u"C:\\dir.x\\", u"file"},
+    };
+    for (const auto& p : parts) {
+        const QString path = QString::fromUtf16(p.path);
+        EXPECT_EQ(ExtractFileNameAny(path), QString::fromUtf16(p.name)) << path.toStdString();
+        EXPECT_EQ(ExtractFilePathAny(path), QString::fromUtf16(p.folder)) << path.toStdString();
+        EXPECT_EQ(ExtractFileNameNoExt(path), QString::fromUtf16(p.noExt)) << path.toStdString();
+    }
+}
+
+TEST(GlobalFiles, FoldersAreCreatedWithTheirParents)
+{
+    const vhtest::TempDir dir;
+    const QString deep = dir.Path() + QStringLiteral("/a/b/c/");
+    EXPECT_TRUE(ForceDirectoryExists(deep));
+    EXPECT_TRUE(QFileInfo(dir.Path() + QStringLiteral("/a/b/c")).isDir());
+    EXPECT_TRUE(CreateDirectoryTree(dir.Path() + QStringLiteral("/d/e")));
+    EXPECT_TRUE(QFileInfo(dir.Path() + QStringLiteral("/d/e")).isDir());
+    EXPECT_TRUE(LocalDirectoryExists(deep));
+
+    EXPECT_TRUE(LocalDirectoryExists(QString()));
+    EXPECT_TRUE(LocalDirectoryExists(QStringLiteral("A:\\missing")));
+    EXPECT_FALSE(LocalDirectoryExists(QStringLiteral("D:\\missing")));
+    EXPECT_FALSE(LocalDirectoryExists(dir.Path() + QStringLiteral("/missing")));
+    // Diskette and other non-local paths are left alone.
+    EXPECT_NO_THROW(ForceDirectory(QStringLiteral("a:\\x")));
+    EXPECT_NO_THROW(ForceDirectory(QString()));
+}
+
+TEST(GlobalFiles, FolderErrors)
+{
+    try {
+        CreateDirectoryTree(QString());
+        FAIL() << "no error";
+    } catch (const EInOutError& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("Błąd tworzenia katalogu."));
+    }
+    // A drive-letter folder cannot be made here and must not turn into a local folder of that name.
+    const QString cwd = QDir::currentPath();
+    const vhtest::TempDir dir;
+    QDir::setCurrent(dir.Path());
+    try {
+        ForceDirectory(QStringLiteral("C:\\Raporty"));
+        ADD_FAILURE() << "no error";
+    } catch (const EInOutError& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("Nie można utworzyć katalogu: C:\\Raporty"));
+    }
+    EXPECT_TRUE(QDir(dir.Path()).isEmpty());
+    QDir::setCurrent(cwd);
+}
+
+TEST(GlobalFiles, SystemFolders)
+{
+    const QString temp = GetTempDir();
+    EXPECT_TRUE(temp.endsWith(u'/'));
+    EXPECT_TRUE(QFileInfo(temp).isDir());
+    QString wow = QStringLiteral("x");
+    EXPECT_FALSE(GetSysWOW64Dir(wow));
+    EXPECT_TRUE(wow.isEmpty());
+    EXPECT_TRUE(QFileInfo(GetSystemDir()).isDir());
+    EXPECT_TRUE(QFileInfo(GetWindowsDir()).isDir());
+}
+
+TEST(GlobalFiles, DosDateTimePacking)
+{
+    const QDateTime time(QDate(2024, 1, 31), QTime(13, 45, 31), Qt::LocalTime);
+    uint32_t packed = 0;
+    ASSERT_TRUE(DateTimeToDosDateTime(time, packed));
+    EXPECT_EQ(packed, 0x583F6DAFu);
+    QDateTime back;
+    ASSERT_TRUE(DosDateTimeToDateTime(packed, back));
+    EXPECT_EQ(back, QDateTime(QDate(2024, 1, 31), QTime(13, 45, 30), Qt::LocalTime));
+
+    EXPECT_FALSE(DateTimeToDosDateTime(QDateTime(QDate(1979, 12, 31), QTime(23, 0), Qt::LocalTime), packed));
+    EXPECT_FALSE(DateTimeToDosDateTime(QDateTime(QDate(2108, 1, 1), QTime(0, 0), Qt::LocalTime), packed));
+    EXPECT_TRUE(DateTimeToDosDateTime(QDateTime(QDate(2107, 12, 31), QTime(23, 59, 58), Qt::LocalTime), packed));
+    EXPECT_EQ(packed, 0xFF9FBF7Du);
+    // Month 13, day 0 and hour 24 are no date-times.
+    EXPECT_FALSE(DosDateTimeToDateTime((0x583F6DAFu & ~(0x0Fu << 21)) | (13u << 21), back));
+    EXPECT_FALSE(DosDateTimeToDateTime(0x583F6DAFu & ~(0x1Fu << 16), back));
+    EXPECT_FALSE(DosDateTimeToDateTime((0x583Fu << 16) | (24u << 11), back));
+}
+
+TEST(GlobalFiles, ExistenceSizeAndDate)
+{
+    const vhtest::TempDir dir;
+    const QString file = Touch(dir, QStringLiteral("x.txt"), QByteArray(1500, 'x'));
+    EXPECT_TRUE(SafeFileExists(file));
+    EXPECT_FALSE(SafeFileExists(dir.Path()));
+    EXPECT_FALSE(SafeFileExists(dir.File(QStringLiteral("missing.txt"))));
+    EXPECT_FALSE(SafeFileExists(QStringLiteral("A:\\x.txt")));
+    EXPECT_EQ(FileSizeByName(file), 1500u);
+    EXPECT_EQ(FileSizeByName(dir.File(QStringLiteral("missing.txt"))), 0u);
+
+    uint32_t packed = 0;
+    ASSERT_TRUE(DateTimeToDosDateTime(QDateTime(QDate(2021, 3, 4), QTime(5, 6, 8), Qt::LocalTime), packed));
+    SetFileDate(file, packed);
+    EXPECT_EQ(QFileInfo(file).lastModified(), QDateTime(QDate(2021, 3, 4), QTime(5, 6, 8), Qt::LocalTime));
+    SetFileDate(file, 0);
+    EXPECT_EQ(QFileInfo(file).lastModified(), QDateTime(QDate(2021, 3, 4), QTime(5, 6, 8), Qt::LocalTime));
+
+    // A last-write time that has no DOS form counts as no file.
+    QFile old(file);
+    ASSERT_TRUE(old.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(old.setFileTime(QDateTime(QDate(1975, 5, 5), QTime(12, 0), Qt::LocalTime),
+                                QFileDevice::FileModificationTime));
+    old.close();
+    EXPECT_FALSE(SafeFileExists(file));
+}
+
+TEST(GlobalFiles, LocksAndReadOnly)
+{
+    const vhtest::TempDir dir;
+    const QString file = Touch(dir, QStringLiteral("x.txt"), "abc");
+    EXPECT_FALSE(IsFileLocked(file));
+    EXPECT_FALSE(IsFileLocked(dir.File(QStringLiteral("missing.txt"))));
+    {
+        const THeldFile held(file);
+        EXPECT_TRUE(IsFileLocked(file));
+    }
+    EXPECT_FALSE(IsFileLocked(file));
+
+    EXPECT_FALSE(SetFileReadOnly(dir.File(QStringLiteral("missing.txt")), true));
+    EXPECT_TRUE(SetFileReadOnly(file, true));
+    EXPECT_FALSE(QFileInfo(file).permissions() &
+                 (QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther));
+    EXPECT_TRUE(SetFileReadOnly(file, true));
+    EXPECT_TRUE(SetFileReadOnly(file, false));
+    EXPECT_TRUE(QFileInfo(file).permissions() & QFileDevice::WriteOwner);
+}
+
+TEST(GlobalFiles, Deleting)
+{
+    const vhtest::TempDir dir;
+    const QString readOnly = Touch(dir, QStringLiteral("ro.txt"), "abc");
+    ASSERT_TRUE(SetFileReadOnly(readOnly, true));
+    DeleteFileChecked(readOnly);
+    EXPECT_FALSE(QFileInfo::exists(readOnly));
+    EXPECT_NO_THROW(DeleteFileChecked(readOnly));
+
+    Touch(dir, QStringLiteral("a.pdf"));
+    Touch(dir, QStringLiteral("b.PDF"));
+    Touch(dir, QStringLiteral("c.txt"));
+    ASSERT_TRUE(QDir(dir.Path()).mkdir(QStringLiteral("d.pdf")));
+    DeleteFilesByMask(dir.Path() + QStringLiteral("/*.pdf"));
+    EXPECT_EQ(QDir(dir.Path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name),
+              QStringList({QStringLiteral("c.txt"), QStringLiteral("d.pdf")}));
+}
+
+TEST(GlobalFiles, CopyVerifiesTheCopy)
+{
+    const vhtest::TempDir dir;
+    const QString source = Touch(dir, QStringLiteral("źródło.txt"), QByteArray(70000, 'z'));
+    QFile timed(source);
+    ASSERT_TRUE(timed.open(QIODevice::ReadWrite));
+    const QDateTime stamp(QDate(2022, 2, 2), QTime(2, 2, 2), Qt::LocalTime);
+    ASSERT_TRUE(timed.setFileTime(stamp, QFileDevice::FileModificationTime));
+    timed.close();
+    const QString target = Touch(dir, QStringLiteral("cel.txt"), "old content");
+    ASSERT_TRUE(SetFileReadOnly(target, true));
+
+    const TMessageCapture messages;
+    EXPECT_TRUE(CopyFileChecked(source, target, true));
+    EXPECT_TRUE(messages.Texts.isEmpty());
+    QFile copy(target);
+    ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+    EXPECT_EQ(copy.readAll(), QByteArray(70000, 'z'));
+    EXPECT_EQ(QFileInfo(target).lastModified(), stamp);
+    EXPECT_TRUE(QFileInfo(target).permissions() & QFileDevice::WriteOwner);
+}
+
+TEST(GlobalFiles, CopyFailuresAreShownAndGiveFalse)
+{
+    const vhtest::TempDir dir;
+    const QString source = Touch(dir, QStringLiteral("s.txt"), "abc");
+    const QString prefix = QStringLiteral("Błąd kopiowania pliku: ");
+    const struct {
+        QString source;
+        QString target;
+        QString text;
+    } cases[] = {
+        {dir.File(QStringLiteral("brak.txt")), dir.File(QStringLiteral("t.txt")),
+         prefix + QStringLiteral("brak.txt\r\rBrak pliku źródłowego.")},
+        {QStringLiteral("a:\\dane\\s.txt"), dir.File(QStringLiteral("t.txt")),
+         prefix + QStringLiteral("s.txt\r\rBrak dyskietki źródłowej w stacji.")},
+        {source, QStringLiteral("B:\\s.txt"), prefix + QStringLiteral("s.txt\r\rBrak dyskietki w stacji.")},
+    };
+    for (const auto& c : cases) {
+        const TMessageCapture messages;
+        EXPECT_FALSE(CopyFileChecked(c.source, c.target, false));
+        EXPECT_EQ(messages.Texts, QStringList{c.text});
+    }
+    // A system failure shows the system's text for it; nothing is left behind.
+    const TMessageCapture messages;
+    const QString target = dir.Path() + QStringLiteral("/missing/t.txt");
+    EXPECT_FALSE(CopyFileChecked(source, target, false));
+    ASSERT_EQ(messages.Texts.size(), 1);
+    EXPECT_TRUE(messages.Texts[0].startsWith(prefix + QStringLiteral("s.txt\r\r")));
+    EXPECT_NE(messages.Texts[0], prefix + QStringLiteral("s.txt\r\rNieznany błąd."));
+    EXPECT_FALSE(QFileInfo::exists(target));
+}
+
+TEST(GlobalFiles, CopyOntoItselfKeepsTheFile)
+{
+    const vhtest::TempDir dir;
+    const QString source = dir.Write(QStringLiteral("s.txt"), "abc");
+    const TMessageCapture messages;
+    EXPECT_FALSE(CopyFileChecked(source, dir.Path() + QStringLiteral("/./s.txt"), false));
+    EXPECT_EQ(messages.Texts.size(), 1);
+    EXPECT_EQ(FileSizeByName(source), 3u);
+}
+
+TEST(GlobalFiles, UniqueFileNameLetter)
+{
+    const vhtest::TempDir dir;
+    const QString folder = dir.Path() + u'/';
+    const QString anyPath = folder + QStringLiteral("ignored.txt");
+    QString result;
+    UniqueFileNameLetter(anyPath, QStringLiteral("r.pdf"), QChar(), result);
+    EXPECT_EQ(result, folder + QStringLiteral("r.pdf"));
+
+    Touch(dir, QStringLiteral("r.pdf"));
+    Touch(dir, QStringLiteral("rA.pdf"));
+    UniqueFileNameLetter(anyPath, QStringLiteral("r.pdf"), QChar(), result);
+    EXPECT_EQ(result, folder + QStringLiteral("rB.pdf"));
+
+    for (char16_t c = u'B'; c <= u'Z'; ++c)
+        Touch(dir, QStringLiteral("r") + QChar(c) + QStringLiteral(".pdf"));
+    UniqueFileNameLetter(anyPath, QStringLiteral("r.pdf"), QChar(), result);
+    EXPECT_EQ(result, folder + QStringLiteral("rAA.pdf"));
+    Touch(dir, QStringLiteral("rAA.pdf"));
+    UniqueFileNameLetter(anyPath, QStringLiteral("r.pdf"), QChar(), result);
+    EXPECT_EQ(result, folder + QStringLiteral("rAB.pdf"));
+
+    // The extra character is tried first and is not part of the lettered names.
+    UniqueFileNameLetter(anyPath, QStringLiteral("r.pdf"), u'_', result);
+    EXPECT_EQ(result, folder + QStringLiteral("r_.pdf"));
+    Touch(dir, QStringLiteral("r_.pdf"));
+    UniqueFileNameLetter(anyPath, QStringLiteral("r.pdf"), u'_', result);
+    EXPECT_EQ(result, folder + QStringLiteral("rAB.pdf"));
+
+    // Every occurrence of the extension leaves the base.
+    Touch(dir, QStringLiteral("a.pdf.pdf"));
+    UniqueFileNameLetter(anyPath, QStringLiteral("a.pdf.pdf"), QChar(), result);
+    EXPECT_EQ(result, folder + QStringLiteral("aA.pdf"));
+
+    UniqueFileNameLetter(QStringLiteral("a:\\dane\\x"), QStringLiteral("r.pdf"), u'_', result);
+    EXPECT_EQ(result, QStringLiteral("a:\\dane\\r.pdf"));
+}
+
+TEST(GlobalFiles, UniqueFileNameLetterEndsAtZZ)
+{
+    const vhtest::TempDir dir;
+    Touch(dir, QStringLiteral("r.pdf"));
+    for (char16_t c = u'A'; c <= u'Z'; ++c)
+        Touch(dir, QStringLiteral("r") + QChar(c) + QStringLiteral(".pdf"));
+    for (char16_t a = u'A'; a <= u'Z'; ++a)
+        for (char16_t b = u'A'; b <= u'Z'; ++b)
+            Touch(dir, QStringLiteral("r") + QChar(a) + QChar(b) + QStringLiteral(".pdf"));
+    QString result;
+    UniqueFileNameLetter(dir.Path() + QStringLiteral("/x"), QStringLiteral("r.pdf"), QChar(), result);
+    EXPECT_EQ(result, dir.Path() + QStringLiteral("/rZZ.pdf"));
+}
+
+TEST(GlobalFiles, UniqueFileNameNumber)
+{
+    const vhtest::TempDir dir;
+    const QString folder = dir.Path();
+    QString result;
+    const QString existing = Touch(dir, QStringLiteral("r.txt"), "old");
+    EXPECT_TRUE(UniqueFileNameNumber(folder, QStringLiteral("r.txt"), 2, result));
+    EXPECT_EQ(result, existing);
+    EXPECT_EQ(QFileInfo(existing).size(), 0);
+
+    // Count 2: the plain name, then _1, _2 and _3.
+    const THeldFile plain(existing);
+    const THeldFile first(dir.File(QStringLiteral("r_1.txt")));
+    const THeldFile second(dir.File(QStringLiteral("r_2.txt")));
+    EXPECT_TRUE(UniqueFileNameNumber(folder, QStringLiteral("r.txt"), 2, result));
+    EXPECT_EQ(result, folder + QStringLiteral("/r_3.txt"));
+    {
+        const THeldFile third(dir.File(QStringLiteral("r_3.txt")));
+        EXPECT_FALSE(UniqueFileNameNumber(folder, QStringLiteral("r.txt"), 2, result));
+        EXPECT_EQ(result, folder + QStringLiteral("/r_3.txt"));
+        EXPECT_FALSE(QFileInfo::exists(dir.File(QStringLiteral("r_4.txt"))));
+    }
+}
+
+TEST(GlobalFiles, Drives)
+{
+    for (const char16_t* path : {u"a:\\x", u"A:", u"b", u"Baza"})
+        EXPECT_TRUE(IsFloppyPath(QString::fromUtf16(path)));
+    for (const char16_t* path : {u"", u"c:\\x", u"/a", u"\\\\a"})
+        EXPECT_FALSE(IsFloppyPath(QString::fromUtf16(path)));
+
+    EXPECT_FALSE(DiskInDrive(u'a'));
+    EXPECT_FALSE(DiskInDrive(u'B'));
+    EXPECT_FALSE(DiskInDrive(u'C'));
+    for (const QChar bad : {QChar(u'1'), QChar(u'@'), QChar(u'ż')}) {
+        try {
+            DiskInDrive(bad);
+            ADD_FAILURE() << "no error";
+        } catch (const EConvertError& e) {
+            EXPECT_EQ(e.Message(), QStringLiteral("Błędny identyfikator napędu."));
+        }
+    }
+    EXPECT_FALSE(IsRemovableDrive(QStringLiteral("/media/usb")));
+    EXPECT_FALSE(IsRemovableDrive(QStringLiteral("A:\\")));
+    EXPECT_EQ(DiskFreeBytes(u'A'), -1);
+    EXPECT_EQ(DiskFreeBytes(u'C'), -1);
+}
+
+TEST(GlobalFiles, FreeDiskSpace)
+{
+    const vhtest::TempDir dir;
+    const QStorageInfo storage(dir.Path());
+    const int64_t expected = storage.blockSize() * (storage.bytesAvailable() / storage.blockSize() / 1024);
+    const int64_t free = FreeDiskSpaceKB(dir.Path());
+    EXPECT_GT(free, 0);
+    // Other programs may write meanwhile: the same file system within a few megabytes.
+    EXPECT_NEAR(double(free), double(expected), 8192.0);
+    EXPECT_NEAR(double(FreeDiskSpaceKB(dir.Path() + QStringLiteral("/not/yet/there.pdf"))), double(expected), 8192.0);
+    EXPECT_EQ(FreeDiskSpaceKB(QStringLiteral("C:\\x.pdf")), -1);
+    EXPECT_EQ(FreeDiskSpaceKB(QStringLiteral("\\\\server\\share\\x.pdf")), -1);
+    EXPECT_EQ(FreeDiskSpaceKB(QString()), -1);
+}

@@ -1,0 +1,395 @@
+#include "platform/rtl/IniFile.h"
+
+#include "platform/rtl/CodePage.h"
+#include "platform/rtl/Exception.h"
+#include "platform/rtl/FormatSettings.h"
+#include "platform/rtl/StringList.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLocale>
+#include <QSaveFile>
+#include <QStringDecoder>
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+const QByteArray kUtf8Bom("\xEF\xBB\xBF");
+
+QString FileText(const QString& fileName) { return QDir::toNativeSeparators(fileName); }
+
+[[noreturn]] void WriteError(const QString& fileName, const QString& reason)
+{
+    throw EInOutError(QStringLiteral("Unable to write to %1: %2").arg(FileText(fileName), reason));
+}
+
+struct TIniLine {
+    enum TKind { Other, Section, Key };
+
+    explicit TIniLine(const QString& text) : Text(text)
+    {
+        const QString trimmed = text.trimmed();
+        if (trimmed.isEmpty() || trimmed.startsWith(u';'))
+            return;
+        if (trimmed.startsWith(u'[')) {
+            const qsizetype close = trimmed.lastIndexOf(u']');
+            if (close > 0) {
+                Kind = Section;
+                Name = trimmed.mid(1, close - 1).trimmed();
+            }
+            return;
+        }
+        const qsizetype equals = text.indexOf(u'=');
+        if (equals < 0)
+            return;
+        Name = text.left(equals).trimmed();
+        if (Name.isEmpty())
+            return;
+        Kind = Key;
+        Value = text.mid(equals + 1).trimmed();
+    }
+
+    bool Is(TKind kind, const QString& name) const
+    {
+        return Kind == kind && Name.compare(name, Qt::CaseInsensitive) == 0;
+    }
+
+    QString Text;
+    TKind Kind = Other;
+    QString Name;
+    QString Value;
+};
+
+// The file as lines, with what is needed to write it back as it was.
+class TIniDocument {
+public:
+    // forWrite: a file that exists but cannot be read is an error rather than an empty file, so that
+    // a write never replaces content it could not see.
+    TIniDocument(const QString& fileName, bool forWrite)
+    {
+        QFile file(fileName);
+        if (!file.exists())
+            return;
+        FExists = true;
+        QByteArray bytes;
+        if (file.open(QIODevice::ReadOnly))
+            bytes = file.readAll();
+        if (file.error() != QFileDevice::NoError) {
+            if (forWrite)
+                WriteError(fileName, file.errorString());
+            return;
+        }
+        if (bytes.startsWith(kUtf8Bom)) {
+            FBom = true;
+            bytes.remove(0, kUtf8Bom.size());
+        }
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        QString text = utf8(bytes);
+        if (utf8.hasError())
+            text = CodePage::Decode(bytes, TCodePage::Windows1250);
+        Split(text);
+    }
+
+    bool Exists() const { return FExists; }
+
+    int FindSection(const QString& section) const
+    {
+        for (int i = 0; i < Count(); ++i) {
+            if (Line(i).Is(TIniLine::Section, section))
+                return i;
+        }
+        return -1;
+    }
+
+    // The index after the last line of the section whose header is at header.
+    int SectionEnd(int header) const
+    {
+        int i = header + 1;
+        while (i < Count() && Line(i).Kind != TIniLine::Section)
+            ++i;
+        return i;
+    }
+
+    int FindKey(const QString& section, const QString& ident) const
+    {
+        const int header = FindSection(section);
+        if (header < 0)
+            return -1;
+        const int end = SectionEnd(header);
+        for (int i = header + 1; i < end; ++i) {
+            if (Line(i).Is(TIniLine::Key, ident))
+                return i;
+        }
+        return -1;
+    }
+
+    QStringList Keys(const QString& section) const
+    {
+        QStringList keys;
+        const int header = FindSection(section);
+        if (header < 0)
+            return keys;
+        const int end = SectionEnd(header);
+        for (int i = header + 1; i < end; ++i) {
+            if (Line(i).Kind == TIniLine::Key && !keys.contains(Line(i).Name, Qt::CaseInsensitive))
+                keys << Line(i).Name;
+        }
+        return keys;
+    }
+
+    QStringList Sections() const
+    {
+        QStringList sections;
+        for (const TIniLine& line : FLines) {
+            if (line.Kind == TIniLine::Section && !sections.contains(line.Name, Qt::CaseInsensitive))
+                sections << line.Name;
+        }
+        return sections;
+    }
+
+    const TIniLine& Line(int index) const { return FLines[static_cast<size_t>(index)]; }
+    int Count() const { return static_cast<int>(FLines.size()); }
+    void Insert(int index, const QString& text) { FLines.insert(FLines.begin() + index, TIniLine(text)); }
+    void Replace(int index, const QString& text) { FLines[static_cast<size_t>(index)] = TIniLine(text); }
+    void Erase(int first, int last) { FLines.erase(FLines.begin() + first, FLines.begin() + last); }
+
+    void Save(const QString& fileName, const std::optional<QFileDevice::Permissions>& newFilePermissions) const
+    {
+        QString text;
+        for (const TIniLine& line : FLines)
+            text += line.Text + FLineBreak;
+        QByteArray bytes = text.toUtf8();
+        if (FBom)
+            bytes.prepend(kUtf8Bom);
+        QSaveFile file(fileName);
+        file.setDirectWriteFallback(true);
+        if (!file.open(QIODevice::WriteOnly))
+            WriteError(fileName, file.errorString());
+        if (!FExists && newFilePermissions && !file.setPermissions(*newFilePermissions))
+            WriteError(fileName, file.errorString());
+        if (file.write(bytes) != bytes.size() || !file.commit())
+            WriteError(fileName, file.errorString());
+    }
+
+private:
+    // Lines end at CR, LF or CR LF; the file's first line break is kept for writing.
+    void Split(const QString& text)
+    {
+        qsizetype pos = 0;
+        bool breakSeen = false;
+        while (pos < text.size()) {
+            const qsizetype start = pos;
+            while (pos < text.size() && text[pos] != u'\r' && text[pos] != u'\n')
+                ++pos;
+            FLines.emplace_back(text.mid(start, pos - start));
+            const qsizetype breakStart = pos;
+            if (pos < text.size() && text[pos] == u'\r')
+                ++pos;
+            if (pos < text.size() && text[pos] == u'\n')
+                ++pos;
+            if (!breakSeen && pos > breakStart) {
+                FLineBreak = text.mid(breakStart, pos - breakStart);
+                breakSeen = true;
+            }
+        }
+    }
+
+    std::vector<TIniLine> FLines;
+    QString FLineBreak = QStringLiteral("\n");
+    bool FBom = false;
+    bool FExists = false;
+};
+
+bool HasLineBreak(const QString& s) { return s.contains(u'\r') || s.contains(u'\n'); }
+
+// Names and values that the file could not give back as written are refused.
+void CheckWritable(const QString& fileName, const QString& section, const QString& ident, const QString& value)
+{
+    const QString trimmedSection = section.trimmed();
+    if (trimmedSection.isEmpty() || HasLineBreak(section) || section.contains(u']'))
+        WriteError(fileName, QStringLiteral("the section name \"%1\" cannot be stored").arg(section));
+    const QString trimmedIdent = ident.trimmed();
+    if (trimmedIdent.isEmpty() || HasLineBreak(ident) || ident.contains(u'=') || trimmedIdent.startsWith(u';')
+        || trimmedIdent.startsWith(u'['))
+        WriteError(fileName, QStringLiteral("the key name \"%1\" cannot be stored").arg(ident));
+    if (HasLineBreak(value))
+        WriteError(fileName, QStringLiteral("the value of the key \"%1\" holds a line break").arg(ident));
+}
+
+std::optional<int> ParseInteger(const QString& text)
+{
+    QStringView s(text);
+    bool negative = false;
+    if (s.startsWith(u'-') || s.startsWith(u'+')) {
+        negative = s.startsWith(u'-');
+        s = s.mid(1);
+    }
+    int base = 10;
+    if (s.startsWith(u'$')) {
+        base = 16;
+        s = s.mid(1);
+    } else if (s.startsWith(u"0x", Qt::CaseInsensitive) && s.size() > 2) {
+        base = 16;
+        s = s.mid(2);
+    }
+    const auto isDigit = [base](QChar ch) {
+        return (ch >= u'0' && ch <= u'9')
+            || (base == 16 && ((ch >= u'a' && ch <= u'f') || (ch >= u'A' && ch <= u'F')));
+    };
+    if (s.isEmpty() || !std::all_of(s.begin(), s.end(), isDigit))
+        return std::nullopt;
+    bool ok = false;
+    const qulonglong magnitude = s.toULongLong(&ok, base);
+    if (!ok)
+        return std::nullopt;
+    if (base == 16) {
+        // A hexadecimal number is the 32-bit pattern: 0xFFFFFFFF is -1.
+        if (magnitude > 0xFFFFFFFFULL)
+            return std::nullopt;
+        const auto pattern = static_cast<int32_t>(static_cast<uint32_t>(magnitude));
+        return negative ? -pattern : pattern;
+    }
+    if (magnitude > (negative ? 2147483648ULL : 2147483647ULL))
+        return std::nullopt;
+    return static_cast<int>(negative ? -static_cast<long long>(magnitude) : static_cast<long long>(magnitude));
+}
+
+// Replaces the lines of the list, announcing one change.
+void Fill(TStringList& strings, const QStringList& lines)
+{
+    strings.BeginUpdate();
+    try {
+        strings.Clear();
+        for (const QString& line : lines)
+            strings.Add(line);
+    } catch (...) {
+        strings.EndUpdate();
+        throw;
+    }
+    strings.EndUpdate();
+}
+
+} // namespace
+
+TIniFile::TIniFile(const QString& fileName) : FFileName(fileName) {}
+
+TIniFile::TIniFile(const QString& fileName, QFileDevice::Permissions newFilePermissions)
+    : FFileName(fileName), FNewFilePermissions(newFilePermissions)
+{
+}
+
+QString TIniFile::ReadString(const QString& section, const QString& ident, const QString& defaultValue) const
+{
+    const TIniDocument document(FFileName, false);
+    const int line = document.FindKey(section, ident);
+    return line >= 0 ? document.Line(line).Value : defaultValue;
+}
+
+int TIniFile::ReadInteger(const QString& section, const QString& ident, int defaultValue) const
+{
+    return ParseInteger(ReadString(section, ident, QString())).value_or(defaultValue);
+}
+
+bool TIniFile::ReadBool(const QString& section, const QString& ident, bool defaultValue) const
+{
+    return ReadInteger(section, ident, defaultValue ? 1 : 0) != 0;
+}
+
+double TIniFile::ReadFloat(const QString& section, const QString& ident, double defaultValue) const
+{
+    QString text = ReadString(section, ident, QString());
+    const QChar separator = FormatSettings().DecimalSeparator;
+    if (text.isEmpty() || (separator != u'.' && text.contains(u'.')))
+        return defaultValue;
+    text.replace(separator, u'.');
+    QLocale c = QLocale::c();
+    c.setNumberOptions(QLocale::RejectGroupSeparator);
+    bool ok = false;
+    const double value = c.toDouble(text, &ok);
+    return ok ? value : defaultValue;
+}
+
+void TIniFile::WriteString(const QString& section, const QString& ident, const QString& value)
+{
+    CheckWritable(FFileName, section, ident, value);
+    TIniDocument document(FFileName, true);
+    const int header = document.FindSection(section);
+    const QString keyLine = ident + u'=' + value;
+    if (header < 0) {
+        if (document.Count() > 0 && !document.Line(document.Count() - 1).Text.trimmed().isEmpty())
+            document.Insert(document.Count(), QString());
+        document.Insert(document.Count(), u'[' + section + u']');
+        document.Insert(document.Count(), keyLine);
+    } else if (const int line = document.FindKey(section, ident); line >= 0) {
+        const QString& old = document.Line(line).Text;
+        document.Replace(line, old.left(old.indexOf(u'=') + 1) + value);
+    } else {
+        int last = header;
+        for (int i = header + 1; i < document.SectionEnd(header); ++i) {
+            if (!document.Line(i).Text.trimmed().isEmpty())
+                last = i;
+        }
+        document.Insert(last + 1, keyLine);
+    }
+    document.Save(FFileName, FNewFilePermissions);
+}
+
+void TIniFile::WriteInteger(const QString& section, const QString& ident, int value)
+{
+    WriteString(section, ident, QString::number(value));
+}
+
+void TIniFile::WriteBool(const QString& section, const QString& ident, bool value)
+{
+    WriteString(section, ident, value ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+void TIniFile::ReadSection(const QString& section, TStringList& strings) const
+{
+    Fill(strings, TIniDocument(FFileName, false).Keys(section));
+}
+
+void TIniFile::ReadSections(TStringList& strings) const
+{
+    Fill(strings, TIniDocument(FFileName, false).Sections());
+}
+
+void TIniFile::ReadSectionValues(const QString& section, TStringList& strings) const
+{
+    const TIniDocument document(FFileName, false);
+    QStringList lines;
+    for (const QString& key : document.Keys(section))
+        lines << key + u'=' + document.Line(document.FindKey(section, key)).Value;
+    Fill(strings, lines);
+}
+
+bool TIniFile::SectionExists(const QString& section) const
+{
+    return !TIniDocument(FFileName, false).Keys(section).isEmpty();
+}
+
+bool TIniFile::ValueExists(const QString& section, const QString& ident) const
+{
+    return TIniDocument(FFileName, false).FindKey(section, ident) >= 0;
+}
+
+void TIniFile::DeleteKey(const QString& section, const QString& ident)
+{
+    TIniDocument document(FFileName, true);
+    const int line = document.FindKey(section, ident);
+    if (line < 0)
+        return;
+    document.Erase(line, line + 1);
+    document.Save(FFileName, FNewFilePermissions);
+}
+
+void TIniFile::EraseSection(const QString& section)
+{
+    TIniDocument document(FFileName, true);
+    const int header = document.FindSection(section);
+    if (header < 0)
+        return;
+    document.Erase(header, document.SectionEnd(header));
+    document.Save(FFileName, FNewFilePermissions);
+}

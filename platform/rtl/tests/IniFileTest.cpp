@@ -1,0 +1,172 @@
+#include "platform/rtl/CodePage.h"
+#include "platform/rtl/Exception.h"
+#include "platform/rtl/IniFile.h"
+#include "platform/rtl/StringList.h"
+#include "testing/TempDir.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray ReadAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+QStringList Lines(const TStringList& list)
+{
+    QStringList result;
+    for (int i = 0; i < list.Count(); ++i)
+        result << list.Strings(i);
+    return result;
+}
+
+const char* const kSample = "; settings\n"
+                            "[Main]\n"
+                            " Key1 = value with  spaces  \n"
+                            "KEY2=\n"
+                            "no equals sign\n"
+                            "Quoted=\"abc\"\n"
+                            "Hex=0x1F\n"
+                            "Dollar=$10\n"
+                            "Neg=-5\n"
+                            "Bad=12a\n"
+                            "Big=2147483648\n"
+                            "AllBits=0xFFFFFFFF\n"
+                            "Float=1,5\n"
+                            "Path=C:\\dane\\x.gdb;y\n"
+                            "\n"
+                            "[other]\n"
+                            "key1=x\n"
+                            "[empty]\n"
+                            "; only a comment\n";
+
+} // namespace
+
+TEST(TIniFile, ReadsValuesAsWindowsDid)
+{
+    const vhtest::TempDir dir;
+    const TIniFile ini(dir.Write("a.ini", kSample));
+    EXPECT_EQ(ini.ReadString("main", "key1", "d"), "value with  spaces");
+    EXPECT_EQ(ini.ReadString("MAIN", "key2", "d"), "");
+    EXPECT_EQ(ini.ReadString("Main", "Quoted", "d"), "\"abc\"");
+    EXPECT_EQ(ini.ReadString("Main", "Path", "d"), "C:\\dane\\x.gdb;y");
+    EXPECT_EQ(ini.ReadString("Main", "no equals sign", "d"), "d");
+    EXPECT_EQ(ini.ReadString("Main", "missing", "d"), "d");
+    EXPECT_EQ(ini.ReadString("missing", "key1", "d"), "d");
+    EXPECT_EQ(ini.ReadString("Other", "KEY1", "d"), "x");
+
+    struct Case {
+        const char* key;
+        int value;
+    };
+    for (const Case& c : {Case{"Hex", 31}, Case{"Dollar", 16}, Case{"Neg", -5}, Case{"Bad", 7}, Case{"Big", 7},
+                          Case{"AllBits", -1}, Case{"KEY2", 7}, Case{"missing", 7}})
+        EXPECT_EQ(ini.ReadInteger("Main", c.key, 7), c.value) << c.key;
+    EXPECT_TRUE(ini.ReadBool("Main", "Neg", false));
+    EXPECT_TRUE(ini.ReadBool("Main", "Bad", true));
+    EXPECT_FALSE(ini.ReadBool("Main", "KEY2", false));
+    EXPECT_DOUBLE_EQ(ini.ReadFloat("Main", "Float", 0), 1.5);
+    EXPECT_DOUBLE_EQ(ini.ReadFloat("Main", "Key1", 2.5), 2.5);
+}
+
+TEST(TIniFile, ListsSectionsAndKeys)
+{
+    const vhtest::TempDir dir;
+    const TIniFile ini(dir.Write("a.ini", QByteArray(kSample) + "[MAIN]\nLater=1\n"));
+    TStringList list;
+    ini.ReadSections(list);
+    EXPECT_EQ(Lines(list), (QStringList{"Main", "other", "empty"}));
+    ini.ReadSection("other", list);
+    EXPECT_EQ(Lines(list), QStringList{"key1"});
+    ini.ReadSectionValues("OTHER", list);
+    EXPECT_EQ(Lines(list), QStringList{"key1=x"});
+    ini.ReadSection("main", list);
+    EXPECT_EQ(list.Count(), 11);
+    EXPECT_EQ(list.Strings(0), "Key1");
+
+    EXPECT_TRUE(ini.SectionExists("OTHER"));
+    EXPECT_FALSE(ini.SectionExists("empty"));
+    EXPECT_FALSE(ini.SectionExists("missing"));
+    EXPECT_TRUE(ini.ValueExists("main", "KEY2"));
+    EXPECT_FALSE(ini.ValueExists("main", "no equals sign"));
+}
+
+TEST(TIniFile, WritesKeepTheRestOfTheFile)
+{
+    const vhtest::TempDir dir;
+    TIniFile ini(dir.Write("a.ini", "; top\n[Main]\n Key1 = old\n; note\n\n[Other]\nA=1\n"));
+    ini.WriteString("MAIN", "KEY1", "new");
+    ini.WriteString("main", "Added", "2");
+    ini.WriteInteger("New Section", "N", -3);
+    ini.WriteBool("other", "B", true);
+    ini.WriteBool("other", "C", false);
+    EXPECT_EQ(ReadAll(ini.FileName()), "; top\n[Main]\n Key1 =new\n; note\nAdded=2\n\n[Other]\nA=1\nB=1\nC=0\n"
+                                       "\n[New Section]\nN=-3\n");
+    EXPECT_EQ(ini.ReadString("Main", "key1", ""), "new");
+
+    ini.DeleteKey("other", "a");
+    ini.EraseSection("main");
+    ini.DeleteKey("other", "missing");
+    ini.EraseSection("missing");
+    EXPECT_EQ(ReadAll(ini.FileName()), "; top\n[Other]\nB=1\nC=0\n\n[New Section]\nN=-3\n");
+}
+
+TEST(TIniFile, KeepsWindowsLineBreaksAndReadsWindows1250)
+{
+    const vhtest::TempDir dir;
+    TIniFile crlf(dir.Write("crlf.ini", "[A]\r\nx=1\r\n"));
+    crlf.WriteString("A", "y", "2");
+    EXPECT_EQ(ReadAll(crlf.FileName()), "[A]\r\nx=1\r\ny=2\r\n");
+
+    TIniFile ansi(dir.Write("ansi.ini", "[Miasto]\nNazwa=" + CodePage::Encode(QStringLiteral("Łódź"), TCodePage::Windows1250)
+                                            + "\n"));
+    EXPECT_EQ(ansi.ReadString("miasto", "nazwa", ""), QStringLiteral("Łódź"));
+    ansi.WriteString("Miasto", "Rzeka", QStringLiteral("Ner"));
+    EXPECT_EQ(ReadAll(ansi.FileName()), QStringLiteral("[Miasto]\nNazwa=Łódź\nRzeka=Ner\n").toUtf8());
+
+    TIniFile utf8(dir.Write("utf8.ini", "\xEF\xBB\xBF[Zażółć]\nk=gęślą\n"));
+    EXPECT_EQ(utf8.ReadString(QStringLiteral("ZAŻÓŁĆ"), "K", ""), QStringLiteral("gęślą"));
+}
+
+TEST(TIniFile, MissingFileReadsEmptyAndIsCreatedByAWrite)
+{
+    const vhtest::TempDir dir;
+    TIniFile ini(dir.File("new.set"), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    EXPECT_EQ(ini.ReadString("MAIN", "REMOTE", "1"), "1");
+    EXPECT_FALSE(ini.SectionExists("MAIN"));
+    ini.DeleteKey("MAIN", "REMOTE");
+    ini.EraseSection("MAIN");
+    EXPECT_FALSE(QFile::exists(ini.FileName()));
+
+    ini.WriteString("MAIN", "MAIL_PASSWORD", "secret");
+    EXPECT_EQ(ReadAll(ini.FileName()), "[MAIN]\nMAIL_PASSWORD=secret\n");
+    EXPECT_EQ(QFileInfo(ini.FileName()).permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther), 0);
+
+    TIniFile shared(dir.File("shared.ini"));
+    shared.WriteString("A", "b", "c");
+    EXPECT_NE(QFileInfo(shared.FileName()).permissions() & QFileDevice::ReadOwner, 0);
+}
+
+TEST(TIniFile, WriteThatCannotBeDoneNamesTheFile)
+{
+    const vhtest::TempDir dir;
+    TIniFile nowhere(dir.File("no/such/folder/a.ini"));
+    try {
+        nowhere.WriteString("A", "b", "c");
+        FAIL() << "no error";
+    } catch (const EInOutError& e) {
+        EXPECT_TRUE(e.Message().startsWith("Unable to write to " + dir.File("no/such/folder/a.ini") + ": "))
+            << e.Message().toStdString();
+    }
+
+    TIniFile ini(dir.Write("a.ini", "[A]\nb=1\n"));
+    EXPECT_THROW(ini.WriteString("A", "b", "two\nlines"), EInOutError);
+    EXPECT_THROW(ini.WriteString("A", "b=c", "1"), EInOutError);
+    EXPECT_THROW(ini.WriteString("A]", "b", "1"), EInOutError);
+    EXPECT_THROW(ini.WriteString("A", " ", "1"), EInOutError);
+    EXPECT_EQ(ReadAll(ini.FileName()), "[A]\nb=1\n");
+}
