@@ -1,0 +1,14 @@
+#pragma once
+
+#include "platform/rtl/Exception.h"
+
+class QObject;
+
+// Errors of the data-set layer.
+class EDatabaseError : public Exception {
+    using Exception::Exception;
+};
+
+// Raises EDatabaseError; the message is prefixed with "<name>: " when the component has a name,
+// as the runtime did.
+[[noreturn]] void DatabaseError(const QString& message, const QObject* component = nullptr);

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "platform/data/Field.h"
+#include "platform/data/RecordBuffer.h"
+
+#include <cstring>
+
+// Reading and writing the values of a record buffer (internal to the data-set layer).
+namespace RecordAccess {
+
+template <class T>
+inline T Get(const std::byte* record, const TField& field)
+{
+    T value;
+    std::memcpy(&value, record + field.Slot().Offset, sizeof value);
+    return value;
+}
+
+template <class T>
+inline void Put(std::byte* record, const TField& field, const T& value)
+{
+    std::memcpy(record + field.Slot().Offset, &value, sizeof value);
+    record[field.Slot().NullIndex] = std::byte{0};
+}
+
+inline void PutNull(std::byte* record, const TField& field)
+{
+    record[field.Slot().NullIndex] = std::byte{1};
+}
+
+inline QStringView Text(const std::byte* record, const TField& field)
+{
+    const TValueRef ref = Get<TValueRef>(record, field);
+    return QStringView(static_cast<const char16_t*>(ref.Data), ref.Length);
+}
+
+inline QByteArrayView Bytes(const std::byte* record, const TField& field)
+{
+    const TValueRef ref = Get<TValueRef>(record, field);
+    return QByteArrayView(static_cast<const char*>(ref.Data), ref.Length);
+}
+
+// Bytes a value of the storage takes in a record.
+inline uint32_t StorageSize(TFieldStorage storage)
+{
+    switch (storage) {
+    case TFieldStorage::None: return 0;
+    case TFieldStorage::Int16: return 2;
+    case TFieldStorage::Int32: return 4;
+    case TFieldStorage::Boolean: return 1;
+    case TFieldStorage::Text:
+    case TFieldStorage::Bytes: return sizeof(TValueRef);
+    default: return 8;
+    }
+}
+
+int64_t Pow10(int exponent);
+// An integer scaled by 10^from rescaled to 10^to, rounding half away from zero; raises EOverflow.
+int64_t Rescale(int64_t value, int from, int to);
+
+}
