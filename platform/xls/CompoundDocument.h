@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// The OLE2 compound document (version 3, 512-byte sectors) that holds an Excel workbook.
+namespace CompoundDocument {
+
+// A compound document whose root storage holds the one stream. A stream under the 4096-byte mini-stream
+// cutoff is padded with zeros up to it, as Excel itself does for the workbook, so no mini stream is needed.
+QByteArray SingleStream(const QString& streamName, const QByteArray& stream);
+
+} // namespace CompoundDocument

@@ -1,0 +1,92 @@
+#pragma once
+
+#include "platform/rtl/Currency.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/rtl/Exception.h"
+
+#include <QByteArray>
+#include <QString>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <set>
+#include <vector>
+
+// An Excel 97 workbook (BIFF8 in an OLE2 compound document), built in memory and written at once.
+// Rows and columns are numbered from 0, as in the file: rows 0-65535, columns 0-255.
+
+// A cell out of range, a name Excel refuses, a text too long for a cell or a file that cannot be written.
+class EXlsError : public Exception {
+    using Exception::Exception;
+};
+
+class TXlsSheet {
+public:
+    static constexpr int MaxRows = 65536;
+    static constexpr int MaxColumns = 256;
+    // The longest text a cell holds and the widest column Excel accepts.
+    static constexpr int MaxTextLength = 32767;
+    static constexpr double MaxColumnWidth = 255.0;
+
+    enum class TCellKind { Text, Number, Date, Blank };
+
+    struct TCell {
+        TCellKind Kind = TCellKind::Blank;
+        double Number = 0.0;
+        QString Text;
+    };
+
+    explicit TXlsSheet(QString name);
+
+    const QString& Name() const { return FName; }
+
+    // Each setter replaces what the cell held before.
+    void SetText(int row, int col, const QString& text);
+    void SetNumber(int row, int col, double value);
+    void SetCurrency(int row, int col, Currency value);
+    // A number shown as a date, with the time of day when the value has one.
+    void SetDate(int row, int col, TDateTime value);
+    void SetBlank(int row, int col);
+    // Width in characters of the default font (0-255).
+    void SetColumnWidth(int col, double characters);
+    // Every cell of the row in bold type: the header row of an export.
+    void SetBoldRow(int row, bool bold = true);
+
+    const std::map<uint32_t, TCell>& Cells() const { return FCells; }
+    const std::map<int, double>& ColumnWidths() const { return FColumnWidths; }
+    bool IsBoldRow(int row) const { return FBoldRows.count(row) != 0; }
+
+    static int RowOf(uint32_t key) { return int(key >> 8); }
+    static int ColOf(uint32_t key) { return int(key & 0xFF); }
+
+private:
+    TCell& Cell(int row, int col);
+
+    QString FName;
+    // Keyed by row * 256 + column, so iteration runs row by row, left to right.
+    std::map<uint32_t, TCell> FCells;
+    std::map<int, double> FColumnWidths;
+    std::set<int> FBoldRows;
+};
+
+class TXlsWorkbook {
+public:
+    TXlsWorkbook();
+    ~TXlsWorkbook();
+    TXlsWorkbook(const TXlsWorkbook&) = delete;
+    TXlsWorkbook& operator=(const TXlsWorkbook&) = delete;
+
+    // Raises EXlsError for a name Excel refuses: empty, longer than 31 characters, with one of : \ / ? * [ ],
+    // beginning or ending with an apostrophe, "History", or already used in the workbook (case-insensitive).
+    TXlsSheet& AddSheet(const QString& name);
+    int SheetCount() const { return int(FSheets.size()); }
+    TXlsSheet& Sheet(int index) const;
+
+    // The whole .xls file. A workbook needs at least one sheet.
+    QByteArray SaveToBytes() const;
+    // Written through a temporary file, so a failed save leaves no partial file behind.
+    void SaveToFile(const QString& path) const;
+
+private:
+    std::vector<std::unique_ptr<TXlsSheet>> FSheets;
+};
