@@ -6,15 +6,19 @@ set(VH_WARNINGS -Wall -Wextra -Werror)
 function(vh_glob_sources out dir)
   file(GLOB_RECURSE found CONFIGURE_DEPENDS
     ${dir}/*.cpp ${dir}/*.h)
-  list(FILTER found EXCLUDE REGEX "/(tests|bench)/")
+  # Tests, benchmarks and program entry points are not part of a folder's library.
+  list(FILTER found EXCLUDE REGEX "/(tests|bench)/|/main\\.cpp$")
   set(${out} ${found} PARENT_SCOPE)
 endfunction()
 
-# vh_add_library(<name> STATIC|SHARED [DEPS <targets>...] [PCH <headers>...])
+# vh_add_library(<name> STATIC|SHARED [DEPS <targets>...] [PCH <headers>...] [EXCLUDE <regex>])
 # Builds every source under the calling folder (tests and benchmarks excepted).
 function(vh_add_library name kind)
-  cmake_parse_arguments(ARG "" "" "DEPS;PCH" ${ARGN})
+  cmake_parse_arguments(ARG "" "EXCLUDE" "DEPS;PCH" ${ARGN})
   vh_glob_sources(sources ${CMAKE_CURRENT_SOURCE_DIR})
+  if(ARG_EXCLUDE)
+    list(FILTER sources EXCLUDE REGEX "${ARG_EXCLUDE}")
+  endif()
   add_library(${name} ${kind} ${sources})
   target_compile_options(${name} PRIVATE ${VH_WARNINGS})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})

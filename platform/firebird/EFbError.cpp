@@ -4,9 +4,9 @@
 
 #include <array>
 
-EFbError::EFbError(QString message) : Exception(std::move(message)) {}
+EFbError::EFbError(QString message) : EDatabaseError(std::move(message)) {}
 
-EFbError::EFbError(const intptr_t* statusVector, TFbCharSet charSet) : Exception(QString())
+EFbError::EFbError(const intptr_t* statusVector, TFbCharSet charSet) : EDatabaseError(QString())
 {
     for (const intptr_t* p = statusVector; p && *p != isc_arg_end;) {
         const intptr_t kind = p[0];

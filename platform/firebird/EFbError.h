@@ -1,7 +1,7 @@
 #pragma once
 
+#include "platform/data/DbError.h"
 #include "platform/firebird/FbText.h"
-#include "platform/rtl/Exception.h"
 
 #include <QList>
 #include <QStringList>
@@ -32,7 +32,7 @@
 //     2 "<exception name>"
 //     3 "<exception text>"
 //     4 "At procedure '<name>' line: <l>, col: <c>"   (EXECUTE BLOCK: "At block line: <l>, col: <c>")
-class EFbError : public Exception {
+class EFbError : public EDatabaseError {
 public:
     // An error of the components (not from the server).
     explicit EFbError(QString message);

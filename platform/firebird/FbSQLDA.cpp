@@ -459,6 +459,25 @@ void TFbSQLVar::StoreInteger(int64_t unscaled)
     }
 }
 
+void TFbSQLVar::SetAsScaled(int64_t value, int scale)
+{
+    if (FType != SQL_SHORT && FType != SQL_LONG && FType != SQL_INT64) {
+        SetValue(QVariant(double(value) / double(Power(scale))));
+        return;
+    }
+    StoreScaled(value, scale);
+    for (int sibling : FSiblings)
+        FOwner->FVars.at(size_t(sibling)).StoreScaled(value, scale);
+}
+
+void TFbSQLVar::StoreScaled(int64_t value, int scale)
+{
+    const int shift = -FScale - scale;
+    StoreInteger(shift >= 0 ? MulChecked(value, Power(shift)) : DivRound(value, Power(-shift)));
+    FBlobData.clear();
+    Put<int16_t>(FOwner->FBuffer.data() + FNullOffset, 0);
+}
+
 void TFbSQLVar::StoreText(const QByteArray& bytes)
 {
     if (unsigned(bytes.size()) > FLength)

@@ -73,6 +73,9 @@ public:
     void SetAsDateTime(TDateTime value) { SetValue(QVariant::fromValue(value)); }
     void SetAsBoolean(bool value) { SetValue(QVariant(value)); }
     void SetAsBytes(const QByteArray& value) { SetValue(QVariant(value)); }
+    // An exact decimal given as an integer scaled by 10^scale (rounded half away from zero to the
+    // column's decimals); columns that are not scaled integers take it as a double.
+    void SetAsScaled(int64_t value, int scale);
     // Accepts the types Value() gives, plus QDate, QTime and QDateTime; an invalid QVariant is NULL.
     void SetValue(const QVariant& value);
 
@@ -86,6 +89,7 @@ private:
     QString BadType(const char* what) const;
     void Store(const QVariant& value);
     void StoreInteger(int64_t unscaled);
+    void StoreScaled(int64_t value, int scale);
     void StoreText(const QByteArray& bytes);
 
     TFbSQLDA* FOwner = nullptr;

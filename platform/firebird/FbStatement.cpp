@@ -194,6 +194,15 @@ bool TFbStatement::Next()
         return false;
     }
     Fb::TFbStatus status(FDatabase->CharSet());
+    return Next(status);
+}
+
+bool TFbStatement::Next(Fb::TFbStatus& status)
+{
+    if (!FCursor) {
+        FEof = true;
+        return false;
+    }
     FEof = FCursor->fetchNext(&status, FFields.Buffer()) != Firebird::IStatus::RESULT_OK;
     return !FEof;
 }

@@ -61,6 +61,8 @@ public:
     void ExecQuery();
     // The next row of an open SELECT; false at the end.
     bool Next();
+    // The same with the caller's status, for loops that read many rows.
+    bool Next(Fb::TFbStatus& status);
     bool Eof() const { return FEof; }
     bool IsOpen() const { return FCursor != nullptr; }
     void Close();

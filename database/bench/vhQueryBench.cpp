@@ -1,0 +1,81 @@
+#include "database/vhDatabase.h"
+#include "database/vhGlobals.h"
+#include "database/vhQuery.h"
+#include "database/vhTransaction.h"
+#include "testing/FirebirdFixture.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+
+namespace {
+
+constexpr int RowCount = 1000000;
+
+// A four-column table of a million rows, filled on the server by one block.
+const vhtest::TempFirebirdDatabase& BenchDatabase()
+{
+    static const vhtest::TempFirebirdDatabase file(QStringLiteral(R"(
+CREATE TABLE BENCH (ID INTEGER NOT NULL PRIMARY KEY, NAZWA VARCHAR(30), KWOTA NUMERIC(15,2), DATA TIMESTAMP);
+GRANT ALL ON BENCH TO PUBLIC;
+SET TERM ^ ;
+EXECUTE BLOCK AS
+DECLARE I INTEGER = 0;
+BEGIN
+  WHILE (I < %1) DO
+  BEGIN
+    INSERT INTO BENCH VALUES (:I, 'Wiersz numer ' || :I, :I / 100.0, DATEADD(:I SECOND TO TIMESTAMP '2024-01-01 00:00:00'));
+    I = I + 1;
+  END
+END^
+SET TERM ; ^
+)").arg(RowCount));
+    std::fprintf(stderr, "Database file: %s\n", qPrintable(file.FilePath()));
+    return file;
+}
+
+void BM_TvhQueryReadsAMillionRows(benchmark::State& state)
+{
+    const auto& file = BenchDatabase();
+    TvhDatabase database;
+    const QFileInfo info(file.FilePath());
+    database.SetDatabaseDir(info.absolutePath());
+    database.SetDatabaseFileName(info.fileName());
+    database.PrepareParams();
+    database.SetConnected(true);
+    TvhTransaction transaction;
+    transaction.SetDefaultDatabase(&database);
+    GlobalFirmaDatabase = &database;
+    GlobalFirmaTransaction = &transaction;
+    for (auto _ : state) {
+        TvhQuery query;
+        query.SqlSet(QStringLiteral("ID, NAZWA, KWOTA, DATA"), QStringLiteral("BENCH"), QString());
+        query.vhOpen(QString());
+        int64_t sum = 0;
+        while (!query.Eof()) {
+            sum += query.Fields()[0]->AsInteger();
+            query.Next();
+        }
+        benchmark::DoNotOptimize(sum);
+        if (query.RecordCount() != RowCount)
+            state.SkipWithError("wrong row count");
+        query.vhClose(QString());
+    }
+    state.SetItemsProcessed(state.iterations() * RowCount);
+    GlobalFirmaDatabase = nullptr;
+    GlobalFirmaTransaction = nullptr;
+}
+BENCHMARK(BM_TvhQueryReadsAMillionRows)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

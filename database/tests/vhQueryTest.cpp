@@ -1,0 +1,334 @@
+#include "database/tests/vhDatabaseTestSupport.h"
+#include "database/vhDataSetTool.h"
+#include "database/vhDbError.h"
+#include "database/vhGlobals.h"
+#include "database/vhQuery.h"
+#include "database/vhTransaction.h"
+#include "foundation/messages/uKomunikatyQOR.h"
+#include "platform/rtl/Exception.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+namespace {
+
+QString QuerySchema()
+{
+    return QStringLiteral(R"(
+CREATE TABLE KRAJ (ID_KRAJ INTEGER NOT NULL, KOD VARCHAR(10), NAZWA VARCHAR(40), CONSTRAINT PK_KRAJ PRIMARY KEY (ID_KRAJ));
+CREATE TABLE PARA (ID_A INTEGER NOT NULL, ID_B INTEGER NOT NULL, OPIS VARCHAR(20), CONSTRAINT PK_PARA PRIMARY KEY (ID_A, ID_B));
+CREATE GENERATOR GEN_KRAJ;
+SET GENERATOR GEN_KRAJ TO 100;
+INSERT INTO KRAJ VALUES (1, 'PL', 'Polska');
+INSERT INTO KRAJ VALUES (2, 'DE', 'Niemcy');
+INSERT INTO KRAJ VALUES (3, 'CZ', 'Czechy');
+INSERT INTO KRAJ VALUES (50000, 'SK', 'Słowacja');
+INSERT INTO PARA VALUES (1, 2, 'x');
+GRANT ALL ON KRAJ TO PUBLIC;
+GRANT ALL ON PARA TO PUBLIC;
+GRANT USAGE ON GENERATOR GEN_KRAJ TO PUBLIC;
+)");
+}
+
+// Answers every question with the given buttons, then with the default; collects the texts.
+class TAnswers {
+public:
+    explicit TAnswers(QList<TKomButtonType> answers) { PresetAnswers = std::move(answers); }
+    ~TAnswers() { PresetAnswers.clear(); }
+    TAnswers(const TAnswers&) = delete;
+    TAnswers& operator=(const TAnswers&) = delete;
+};
+
+class vhQueryTest : public ::testing::Test {
+protected:
+    vhQueryTest() : FFile(QuerySchema())
+    {
+        vhdbtest::ConnectEmbedded(FDb, FFile);
+        FTr.SetDefaultDatabase(&FDb);
+        GlobalFirmaDatabase = &FDb;
+        GlobalFirmaTransaction = &FTr;
+    }
+    ~vhQueryTest() override
+    {
+        GlobalFirmaDatabase = nullptr;
+        GlobalFirmaTransaction = nullptr;
+    }
+
+    std::unique_ptr<TvhQuery> Kraje(const QString& where = QString())
+    {
+        auto query = std::make_unique<TvhQuery>();
+        query->SetPrimaryTableName(QStringLiteral("KRAJ"));
+        query->SetIdColumns(QStringLiteral("ID_KRAJ"));
+        query->SqlSet(QStringLiteral("ID_KRAJ, KOD, NAZWA"), QStringLiteral("KRAJ"), where, QString(), QString(),
+                      QStringLiteral("ID_KRAJ"));
+        return query;
+    }
+
+    // An editable query of KRAJ: modification statements generated from its fields.
+    std::unique_ptr<TvhQuery> EditableKraje(TvhTransaction& transaction)
+    {
+        auto query = Kraje();
+        query->SetTransaction(&transaction);
+        EXPECT_TRUE(query->vhOpen(QString()));
+        query->CreateEditable(&transaction, true, false, true);
+        return query;
+    }
+
+    QString NazwaOf(int id)
+    {
+        TvhTransaction reader;
+        reader.SetDefaultDatabase(&FDb);
+        return reader.PodajzQuery("NAZWA", "KRAJ", "ID_KRAJ = " + QString::number(id)).AsString();
+    }
+
+    vhtest::TempFirebirdDatabase FFile;
+    TvhDatabase FDb;
+    TvhTransaction FTr;
+};
+
+TEST_F(vhQueryTest, OpenReadsTheStatementBuiltFromParts)
+{
+    auto query = Kraje(QStringLiteral("ID_KRAJ < 10"));
+    query->SetSqlOrderType(QStringLiteral("DESC"));
+    EXPECT_EQ(query->TextSQL(), QStringLiteral("SELECT ID_KRAJ, KOD, NAZWA FROM KRAJ WHERE (ID_KRAJ < 10) ORDER BY ID_KRAJ DESC"));
+    ASSERT_TRUE(query->vhOpen(QStringLiteral("+b")));
+    EXPECT_TRUE(FTr.Active());
+    EXPECT_EQ(query->BufferChunks(), 10);
+    EXPECT_EQ(query->IdValue().toInt(), 3);
+    EXPECT_EQ(query->vhRecordCount(QString()), 3);
+    EXPECT_TRUE(query->vhLast(QString()));
+    EXPECT_EQ(query->FieldByName("NAZWA")->AsString(), QStringLiteral("Polska"));
+    EXPECT_FALSE(query->vhNext(QString()));
+    EXPECT_EQ(query->GetDataFields(true), QStringLiteral("ID_KRAJ;KOD;NAZWA"));
+    EXPECT_TRUE(query->vhClose(QString()));
+    EXPECT_FALSE(query->Active());
+}
+
+TEST_F(vhQueryTest, IdValueOfEmptyQueriesAndFirstOnEmpty)
+{
+    auto query = Kraje(QStringLiteral("1 = 0"));
+    ASSERT_TRUE(query->vhOpen(QString()));
+    EXPECT_EQ(query->IdValue().toInt(), -1);
+    EXPECT_FALSE(query->vhFirst(QString()));
+    EXPECT_TRUE(query->vhIsEmpty());
+    query->SetIdColumns(QStringLiteral("ID_KRAJ;KOD"));
+    EXPECT_EQ(query->IdValue().toList(), (QVariantList{-1, -1}));
+}
+
+TEST_F(vhQueryTest, NoWindowModeTurnsErrorsIntoVhDbError)
+{
+    TDbErrorHandlingTypeScope mode(htBezOkna);
+    auto query = Kraje();
+    query->SetSqlFrom(QStringLiteral("NIE_MA_TAKIEJ_TABELI"));
+    EXPECT_THROW(query->vhOpen(QString()), EVhDbError);
+    EXPECT_EQ(LastDbErrorCode, 335544569);
+    EXPECT_FALSE(query->LastErrorStr().isEmpty());
+    EXPECT_FALSE(query->vhOpen(QStringLiteral("-a")));
+    EXPECT_EQ(LastDbErrorCode, 335544569);
+}
+
+TEST_F(vhQueryTest, CheckSortOnOpenRetriesWithoutOrder)
+{
+    TDbErrorHandlingTypeScope mode(htBezOkna);
+    auto query = Kraje();
+    query->SetSqlOrderBy(QStringLiteral("NIE_MA_KOLUMNY"));
+    query->SetCheckSortOnOpen(true);
+    ASSERT_TRUE(query->vhOpen(QStringLiteral("+t")));
+    EXPECT_TRUE(query->SqlOrderBy().isEmpty());
+    EXPECT_EQ(query->RecordCount(), 4);
+}
+
+TEST_F(vhQueryTest, EditPostAppendDeleteWriteTheTable)
+{
+    auto query = EditableKraje(FTr);
+    ASSERT_TRUE(query->vhLocate("ID_KRAJ", 2, {}, QString()));
+    ASSERT_TRUE(query->vhEdit(QString()));
+    query->FieldByName("NAZWA")->SetAsString(QStringLiteral("Deutschland"));
+    ASSERT_TRUE(query->vhPost(QString()));
+    EXPECT_EQ(query->BeforePostState(), dsEdit);
+
+    ASSERT_TRUE(query->vhAppendNextRow(QString()));
+    EXPECT_EQ(query->FieldByName("ID_KRAJ")->AsInteger(), 101);
+    query->FieldByName("KOD")->SetAsString(QStringLiteral("AT"));
+    query->FieldByName("NAZWA")->SetAsString(QStringLiteral("Austria"));
+    ASSERT_TRUE(query->vhPost(QString()));
+
+    ASSERT_TRUE(query->vhLocate("ID_KRAJ", 3, {}, QString()));
+    ASSERT_TRUE(query->vhDelete(QString()));
+    ASSERT_TRUE(FTr.vhCommit(QString()));
+
+    EXPECT_EQ(NazwaOf(2), QStringLiteral("Deutschland"));
+    EXPECT_EQ(NazwaOf(101), QStringLiteral("Austria"));
+    EXPECT_TRUE(NazwaOf(3).isEmpty());
+}
+
+TEST_F(vhQueryTest, PostOnlyChangedCancelsAnUnchangedEdit)
+{
+    auto query = EditableKraje(FTr);
+    ASSERT_TRUE(query->vhEdit(QString()));
+    EXPECT_TRUE(query->vhPost(QStringLiteral("+z")));
+    EXPECT_EQ(query->State(), dsBrowse);
+    ASSERT_TRUE(query->vhEdit(QString()));
+    query->FieldByName("NAZWA")->SetAsString(QStringLiteral("Inna"));
+    EXPECT_TRUE(query->vhPost(QStringLiteral("+z")));
+    EXPECT_EQ(query->FieldByName("NAZWA")->AsString(), QStringLiteral("Inna"));
+}
+
+TEST_F(vhQueryTest, DeleteQuestionAnsweredNo)
+{
+    auto query = EditableKraje(FTr);
+    {
+        TAnswers no({TKomButtonType::kNie});
+        EXPECT_FALSE(query->vhDelete(QStringLiteral("+p-a")));
+    }
+    EXPECT_EQ(query->RecordCount(), 4);
+    {
+        TAnswers no({TKomButtonType::kNie});
+        EXPECT_THROW(query->vhDelete(QStringLiteral("+p")), EAbort);
+    }
+    EXPECT_EQ(query->RecordCount(), 4);
+    TAnswers yes({TKomButtonType::kTak});
+    EXPECT_TRUE(query->vhDelete(QStringLiteral("+p")));
+    EXPECT_EQ(query->RecordCount(), 3);
+}
+
+TEST_F(vhQueryTest, NewRowTakesDefaultsAndRequiredTextBecomesEmpty)
+{
+    auto query = EditableKraje(FTr);
+    query->FieldByName("KOD")->SetRequired(true);
+    query->FieldByName("NAZWA")->SetDefaultExpression(QStringLiteral("Nowy"));
+    ASSERT_TRUE(query->vhAppend(QString()));
+    EXPECT_FALSE(query->FieldByName("KOD")->IsNull());
+    EXPECT_EQ(query->FieldByName("KOD")->AsString(), QString());
+    EXPECT_EQ(query->FieldByName("NAZWA")->AsString(), QStringLiteral("Nowy"));
+    EXPECT_TRUE(query->vhCancel(QString()));
+}
+
+TEST_F(vhQueryTest, ReQueryPositionsByKey)
+{
+    auto query = Kraje();
+    ASSERT_TRUE(query->vhOpen(QString()));
+    ASSERT_TRUE(query->vhLocate("ID_KRAJ", 2, {}, QString()));
+    query->ReQuery(Global::F5, 42, QString());
+    EXPECT_EQ(query->IdValue().toInt(), 2);
+    query->ReQuery(Global::F5, 50000, QString());
+    EXPECT_EQ(query->IdValue().toInt(), 50000);
+    query->ReQuery(Global::F0, QVariant(), QStringLiteral("+t"));
+    EXPECT_EQ(query->IdValue().toInt(), 50000);
+    query->ReQuery(Global::F3, 1, QString());
+    EXPECT_EQ(query->IdValue().toInt(), 1);
+    query->ReQuery(Global::F8, QVariant(), QString());
+    EXPECT_EQ(query->IdValue().toInt(), 2);
+}
+
+TEST_F(vhQueryTest, SetSortKeepsParameterValues)
+{
+    auto query = Kraje(QStringLiteral("KOD <> :KOD"));
+    query->ParamByName("KOD").SetAsString(QStringLiteral("PL"));
+    ASSERT_TRUE(query->vhOpen(QString()));
+    query->SetSort(QStringLiteral("NAZWA"), QStringLiteral("DESC"));
+    ASSERT_TRUE(query->Active());
+    EXPECT_EQ(query->ParamByName("KOD").AsString(), QStringLiteral("PL"));
+    EXPECT_EQ(query->RecordCount(), 3);
+    EXPECT_EQ(query->FieldByName("NAZWA")->AsString(), QStringLiteral("Słowacja"));
+}
+
+TEST_F(vhQueryTest, ChangeTrackingDescribesTheEdit)
+{
+    auto query = EditableKraje(FTr);
+    query->SledzZmiany(7, {query->FieldByName("KOD"), query->FieldByName("NAZWA")}, 1, false, QString());
+    query->SetCiagPrzedCiagLastZmian(QStringLiteral("<"));
+    query->SetCiagPoCiagLastZmian(QStringLiteral(">"));
+    ASSERT_TRUE(query->vhEdit(QString()));
+    query->FieldByName("NAZWA")->SetAsString(QStringLiteral("12:30"));
+    ASSERT_TRUE(query->vhPost(QString()));
+    EXPECT_TRUE(query->JestZmiana());
+    EXPECT_EQ(query->GetCiagLastZmian(Global::F5, false), QStringLiteral("<KOD:PL;  NAZWA:Polska:12.30>"));
+    ASSERT_TRUE(query->vhEdit(QString()));
+    ASSERT_TRUE(query->vhPost(QString()));
+    EXPECT_FALSE(query->JestZmiana());
+}
+
+TEST_F(vhQueryTest, CachedQueryReopensAfterItsTableChanged)
+{
+    auto cached = Kraje();
+    cached->CreateCache(QString());
+    EXPECT_EQ(cached->GetCacheGroup(), 16);
+    EXPECT_TRUE(cached->vhFirst(QString()));
+    auto editor = EditableKraje(FTr);
+    ASSERT_TRUE(editor->vhEdit(QString()));
+    editor->FieldByName("NAZWA")->SetAsString(QStringLiteral("Zmieniona"));
+    ASSERT_TRUE(editor->vhPost(QString()));
+    EXPECT_TRUE(vhQuery::CacheGroupChanged(16));
+    EXPECT_TRUE(cached->vhFirst(QString()));
+    EXPECT_FALSE(vhQuery::CacheGroupChanged(16));
+    EXPECT_EQ(cached->FieldByName("NAZWA")->AsString(), QStringLiteral("Zmieniona"));
+}
+
+// The other user: its own connection and NO WAIT transaction holding row 1 of KRAJ.
+class TOtherUser {
+public:
+    explicit TOtherUser(const vhtest::TempFirebirdDatabase& file)
+    {
+        vhdbtest::ConnectEmbedded(FDb, file);
+        FTr.SetDefaultDatabase(&FDb);
+        FTr.StartTransaction();
+        EXPECT_TRUE(FTr.WykonajSQL(QStringLiteral("UPDATE KRAJ SET NAZWA = 'Blokada' WHERE ID_KRAJ = 1")));
+    }
+    void Release() { FTr.Commit(); }
+
+    TvhDatabase FDb;
+    TvhTransaction FTr;
+};
+
+TEST_F(vhQueryTest, LockedRowIsRetriedThenReportedInNoWindowMode)
+{
+    auto query = EditableKraje(FTr);
+    TOtherUser other(FFile);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(query->vhEdit(QStringLiteral("-e-a")));
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(4500));
+    EXPECT_EQ(query->State(), dsEdit);
+    EXPECT_TRUE(query->vhCancel(QString()));
+
+    TDbErrorHandlingTypeScope mode(htBezOkna);
+    try {
+        query->vhEdit(QString());
+        FAIL() << "EVhDbError expected";
+    } catch (const EVhDbError& e) {
+        EXPECT_EQ(e.IBErrorCode(), 335544336);
+    }
+}
+
+TEST_F(vhQueryTest, PostWaitsForALockedRowAndSucceedsOnceReleased)
+{
+    auto query = EditableKraje(FTr);
+    TOtherUser other(FFile);
+    ASSERT_TRUE(query->vhEdit(QStringLiteral("-l")));
+    query->FieldByName("NAZWA")->SetAsString(QStringLiteral("Po blokadzie"));
+    std::thread release([&other] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1200));
+        other.Release();
+    });
+    const bool posted = query->vhPost(QStringLiteral("-e-a"));
+    release.join();
+    EXPECT_TRUE(posted) << query->LastErrorStr().toStdString();
+    ASSERT_TRUE(FTr.vhCommit(QString()));
+    EXPECT_EQ(NazwaOf(1), QStringLiteral("Po blokadzie"));
+}
+
+TEST_F(vhQueryTest, PostGivesUpAfterTheRetriesWithoutQuestion)
+{
+    auto query = EditableKraje(FTr);
+    TOtherUser other(FFile);
+    ASSERT_TRUE(query->vhEdit(QStringLiteral("-l")));
+    query->FieldByName("NAZWA")->SetAsString(QStringLiteral("Nie wyjdzie"));
+    vhdbtest::TMessageCapture messages;
+    EXPECT_FALSE(query->vhPost(QStringLiteral("-e-a")));
+    EXPECT_TRUE(messages.Texts.isEmpty());
+    EXPECT_EQ(LastDbErrorCode, 335544336);
+}
+
+} // namespace

@@ -1,0 +1,147 @@
+#include "database/uDatabaseConnect.h"
+
+#include "database/vhDatabase.h"
+#include "database/vhTimeDisconnectDatabase.h"
+#include "database/vhTransaction.h"
+#include "foundation/messages/komunikaty.h"
+#include "foundation/toolbox/GlobalSystem.h"
+
+#include <QDebug>
+
+std::unique_ptr<TvhUTF8ConnectionManager> zg_UTF8ConnectionManager;
+
+namespace {
+
+const QString SystemDatabaseName = QStringLiteral("systemvh");
+
+// The wait cursor for the life of the object.
+class TKlepsydraScope {
+public:
+    TKlepsydraScope() { Global::ShowKlepsydra(false, Global::rklZwykla); }
+    ~TKlepsydraScope() { Global::HideKlepsydra(false); }
+    TKlepsydraScope(const TKlepsydraScope&) = delete;
+    TKlepsydraScope& operator=(const TKlepsydraScope&) = delete;
+};
+
+} // namespace
+
+void TDatabaseConnect::PrepareDatabase(const QString& FileName, bool UseMinBuffers)
+{
+    FDatabase->LoadFromLbfFile();
+    FDatabase->SetDatabaseFileName(FileName);
+    if (UseMinBuffers)
+        FDatabase->SetUseMinBuffers(true);
+    FDatabase->PrepareParams();
+}
+
+// A local database is opened by the embedded engine, which needs no running server: there is no local
+// server to offer to start.
+bool TDatabaseConnect::OpenConnection(bool AWithMesage)
+{
+    FLastErrorStr.clear();
+    const TKlepsydraScope klepsydra;
+    try {
+        FDatabase->SetConnected(true);
+        return true;
+    } catch (const std::exception& e) {
+        FLastErrorStr = QString::fromUtf8(e.what());
+        if (AWithMesage)
+            BladOk(QStringLiteral("Błąd podczas łączenia z bazą danych.\r") + FLastErrorStr, 100);
+        return false;
+    }
+}
+
+bool TDatabaseConnect::FirmaConnect(TvhDatabase* ADatabase, bool AWithMesage, const QString& AIdentFirmy)
+{
+    FDatabase = ADatabase;
+    PrepareDatabase(AIdentFirmy, false);
+    return OpenConnection(AWithMesage);
+}
+
+bool TDatabaseConnect::SystemConnect(TvhDatabase* ADatabase, bool AWithMesage)
+{
+    FDatabase = ADatabase;
+    PrepareDatabase(SystemDatabaseName, true);
+    return OpenConnection(AWithMesage);
+}
+
+bool TDatabaseConnect::SystemTestConnect()
+{
+    FLastErrorStr.clear();
+    TvhDatabase database;
+    FDatabase = &database;
+    bool connected = false;
+    try {
+        PrepareDatabase(SystemDatabaseName, true);
+        database.SetConnected(true);
+        connected = database.Connected();
+        database.SetConnected(false);
+    } catch (const std::exception& e) {
+        FLastErrorStr = QString::fromUtf8(e.what());
+        connected = false;
+    }
+    FDatabase = nullptr;
+    return connected;
+}
+
+TvhUTF8ConnectionManager::TvhUTF8ConnectionManager() = default;
+
+TvhUTF8ConnectionManager::~TvhUTF8ConnectionManager()
+{
+    if (FTransaction) {
+        try {
+            FTransaction->vhRollback(QStringLiteral("-a -e"));
+        } catch (const std::exception& e) {
+            qWarning().noquote() << QStringLiteral("Wycofanie transakcji połączenia UTF-8: %1").arg(QString::fromUtf8(e.what()));
+        }
+        FTransaction.reset();
+    }
+    FDatabase.reset();
+}
+
+void TvhUTF8ConnectionManager::InitConnection(const QString& ANazwaBazyFirmy)
+{
+    if (FDatabase)
+        return;
+    auto database = std::make_unique<TvhTimeDisconnectDatabaseUTF8>();
+    try {
+        database->SetTimeToAutoDsiconnect(60);
+        database->SetUseMinBuffers(true);
+        database->setObjectName(QStringLiteral("FirmaDatabaseUTF8"));
+        TDatabaseConnect connect;
+        if (!connect.FirmaConnect(database.get(), false, ANazwaBazyFirmy)) {
+            InfOk2(QStringLiteral("Błąd połączenia z bazą danych \"%1\" o treści: \r\r%2").arg(ANazwaBazyFirmy, connect.ConnectErrorStr()));
+            return;
+        }
+        // Connected only to prove the database is there; the work connects on demand.
+        database->SetConnected(false);
+        FTransaction = std::make_unique<TvhTransaction>();
+        FTransaction->SetDefaultDatabase(database.get());
+        FDatabase = std::move(database);
+    } catch (...) {
+        if (database->Connected()) {
+            try {
+                database->SetConnected(false);
+            } catch (const std::exception& e) {
+                qWarning().noquote() << QStringLiteral("Zamykanie połączenia UTF-8: %1").arg(QString::fromUtf8(e.what()));
+            }
+        }
+        throw;
+    }
+}
+
+bool TvhUTF8ConnectionManager::Connect()
+{
+    if (!FDatabase)
+        return false;
+    FDatabase->SetCanForceDisconnect(false);
+    return FDatabase->CheckConnected();
+}
+
+bool TvhUTF8ConnectionManager::CanForceDisconnect() const { return FDatabase && FDatabase->CanForceDisconnect(); }
+
+void TvhUTF8ConnectionManager::SetCanForceDisconnect(bool value)
+{
+    if (FDatabase)
+        FDatabase->SetCanForceDisconnect(value);
+}

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QString>
+#include <memory>
+
+class TvhDatabase;
+class TvhTimeDisconnectDatabaseUTF8;
+class TvhTransaction;
+
+// Connects a database component to the system database or to a company database at the place the
+// database location file names, and keeps the text of the last failure.
+class TDatabaseConnect {
+public:
+    // AWithMesage: a failure is also shown to the user.
+    bool FirmaConnect(TvhDatabase* ADatabase, bool AWithMesage, const QString& AIdentFirmy);
+    // The system database "systemvh", with the small page cache.
+    bool SystemConnect(TvhDatabase* ADatabase, bool AWithMesage);
+    // Whether the system database can be reached; uses a database object of its own and asks nothing.
+    bool SystemTestConnect();
+    // The message of the last failed connection; empty after a success.
+    const QString& ConnectErrorStr() const { return FLastErrorStr; }
+
+private:
+    void PrepareDatabase(const QString& FileName, bool UseMinBuffers);
+    bool OpenConnection(bool AWithMesage);
+
+    TvhDatabase* FDatabase = nullptr;
+    QString FLastErrorStr;
+};
+
+// The second connection to the current company database, in UTF-8. It connects on demand and closes
+// itself after a minute without use.
+class TvhUTF8ConnectionManager {
+public:
+    TvhUTF8ConnectionManager();
+    ~TvhUTF8ConnectionManager();
+    TvhUTF8ConnectionManager(const TvhUTF8ConnectionManager&) = delete;
+    TvhUTF8ConnectionManager& operator=(const TvhUTF8ConnectionManager&) = delete;
+
+    // Sets the connection up for the company database file; nothing once initialised. A database that
+    // cannot be reached is reported as information and leaves the manager uninitialised.
+    void InitConnection(const QString& ANazwaBazyFirmy);
+    // Makes sure the connection is open; false when not initialised.
+    bool Connect();
+    bool ConnectionInitialized() const { return FDatabase != nullptr; }
+    // False and ignored while not initialised.
+    bool CanForceDisconnect() const;
+    void SetCanForceDisconnect(bool value);
+    bool UseDatabaseForRB() const { return FUseDatabaseForRB; }
+    void SetUseDatabaseForRB(bool value) { FUseDatabaseForRB = value; }
+
+    // Null while not initialised.
+    TvhTimeDisconnectDatabaseUTF8* Database() const { return FDatabase.get(); }
+    TvhTransaction* Transaction() const { return FTransaction.get(); }
+
+private:
+    std::unique_ptr<TvhTimeDisconnectDatabaseUTF8> FDatabase;
+    std::unique_ptr<TvhTransaction> FTransaction;
+    bool FUseDatabaseForRB = false;
+};
+
+// The process-wide manager of the current company database; the program that connects replaces it.
+extern std::unique_ptr<TvhUTF8ConnectionManager> zg_UTF8ConnectionManager;

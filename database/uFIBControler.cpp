@@ -1,0 +1,3 @@
+#include "database/uFIBControler.h"
+
+TypOperacji CurrentOperationType = toInne;

@@ -1,0 +1,417 @@
+#include "database/vhDataSetTool.h"
+
+#include "database/uFIBControler.h"
+#include "database/vhDatabase.h"
+#include "database/vhDbError.h"
+#include "database/vhGetGenerator.h"
+#include "database/vhQuery.h"
+#include "database/vhSQL.h"
+#include "foundation/messages/komunikaty.h"
+#include "foundation/toolbox/GlobalSystem.h"
+#include "platform/data/Variants.h"
+#include "platform/rtl/SysUtils.h"
+
+namespace vhDataSetTool {
+
+bool IsLockConflictCode(int32_t ibErrorCode) { return ibErrorCode == 335544345 || ibErrorCode == 335544336; }
+
+QString DeleteQuestionText(const QString& DelStr)
+{
+    return QStringLiteral("Czy na pewno skasować %1?").arg(DelStr.isEmpty() ? QStringLiteral("wiersz") : DelStr);
+}
+
+QString PostLockQuestionText(const QString& tableName)
+{
+    return QStringLiteral("Podczas próby zapisu wiersza wystąpiła blokada jednego z powiązanych wierszy przez innego "
+                          "użytkownika.^Tabela: \"")
+           + tableName + QStringLiteral("\". Powtórzyć?");
+}
+
+QStringList LockSqlLines(const QString& tableName, const QString& idColumns)
+{
+    const QStringList columns = idColumns.split(u';');
+    QStringList lines{QStringLiteral("update ") + tableName + QStringLiteral(" set ") + columns.first() + u'='
+                      + columns.first() + QStringLiteral(" where ")};
+    for (int i = 0; i < columns.size(); ++i) {
+        if (i > 0)
+            lines << QStringLiteral(" and ");
+        lines << u'(' + columns[i] + QStringLiteral(" = :ID") + QString::number(i + 1) + u')';
+    }
+    return lines;
+}
+
+QString DeletedRowText(const QString& tableName)
+{
+    return QStringLiteral("Wiersz został usunięty przez innego użytkownika.^Tabela: \"") + tableName + u'"';
+}
+
+QString BlockedRowText(const QString& tableName, const QString& blocker, bool question)
+{
+    QString text = QStringLiteral("Wiersz jest zablokowany przez innego użytkownika.^Tabela: \"") + tableName
+                   + QStringLiteral("\".");
+    text += blocker.isEmpty() ? QStringLiteral(" ") : QStringLiteral("\r\n") + blocker + QStringLiteral("\r\n\r\n");
+    if (question)
+        text += QStringLiteral("Powtórzyć?");
+    return text;
+}
+
+} // namespace vhDataSetTool
+
+namespace {
+
+// The wait cursor for the life of the object.
+class TKlepsydra {
+public:
+    TKlepsydra() { Global::ShowKlepsydra(false, Global::rklZwykla); }
+    ~TKlepsydra() { Global::HideKlepsydra(false); }
+    TKlepsydra(const TKlepsydra&) = delete;
+    TKlepsydra& operator=(const TKlepsydra&) = delete;
+};
+
+bool IsLockConflict(const std::exception& e)
+{
+    const auto* fbError = dynamic_cast<const EFbError*>(&e);
+    return fbError && fbError->IsServerError() && vhDataSetTool::IsLockConflictCode(fbError->IBErrorCode());
+}
+
+constexpr int LockRetryWaitMs = 500;
+
+template <typename Operation>
+bool Guarded(TvhDataSetTool& tool, const QString& param, Operation operation)
+{
+    try {
+        operation();
+        return true;
+    } catch (const std::exception& e) {
+        tool.HandleException(e, param);
+        return false;
+    }
+}
+
+} // namespace
+
+TvhDataSetTool::TvhDataSetTool(TFbDataSet* AIBCustomDataSet) : FIBCustomDataSet(AIBCustomDataSet) {}
+
+TvhDataSetTool::~TvhDataSetTool() = default;
+
+QString TvhDataSetTool::TableName() const
+{
+    const auto* query = dynamic_cast<const TvhQuery*>(FIBCustomDataSet);
+    return query ? query->PrimaryTableName() : QString();
+}
+
+QString TvhDataSetTool::IdColumns() const
+{
+    const auto* query = dynamic_cast<const TvhQuery*>(FIBCustomDataSet);
+    return query ? query->IdColumns() : QString();
+}
+
+QString TvhDataSetTool::ObjectName() const
+{
+    if (dynamic_cast<const TvhQuery*>(FIBCustomDataSet))
+        return TableName();
+    return QString::fromLatin1(FIBCustomDataSet->metaObject()->className());
+}
+
+void TvhDataSetTool::HandleException(const std::exception& ExceptObject, const QString& param)
+{
+    HandleDbException(FIBCustomDataSet->Database(), ObjectName(), &ExceptObject, FIBCustomDataSet->SelectSQL().join(u'\n'),
+                      param, FLastError, FLastIbError, FLastErrorStr, fParams);
+}
+
+bool TvhDataSetTool::vhOpen(const QString& param)
+{
+    if (FIBCustomDataSet->Active())
+        return true;
+    try {
+        FIBCustomDataSet->Open();
+    } catch (const std::exception& e) {
+        auto* query = dynamic_cast<TvhQuery*>(FIBCustomDataSet);
+        const bool retryUnsorted = query && query->CheckSortOnOpen() && !query->SqlOrderBy().isEmpty()
+                                   && !dynamic_cast<const EAbort*>(&e);
+        if (!retryUnsorted) {
+            HandleException(e, param);
+            return false;
+        }
+        query->SetSqlOrderBy(QString());
+        query->SetSqlOrderType(QString());
+        if (!Guarded(*this, param, [this] { FIBCustomDataSet->Open(); }))
+            return false;
+    }
+    if (vhDataSetTool::FetchAllOnOpen(param)) {
+        FIBCustomDataSet->Last();
+        FIBCustomDataSet->First();
+    }
+    return true;
+}
+
+bool TvhDataSetTool::vhClose(const QString& param)
+{
+    return Guarded(*this, param, [this] { FIBCustomDataSet->Close(); });
+}
+
+bool TvhDataSetTool::vhAppend(const QString& param)
+{
+    return Guarded(*this, param, [this] { FIBCustomDataSet->Append(); });
+}
+
+bool TvhDataSetTool::vhInsert(const QString& param)
+{
+    return Guarded(*this, param, [this] { FIBCustomDataSet->Insert(); });
+}
+
+bool TvhDataSetTool::vhAppendNextRow(const QString& param)
+{
+    if (!vhAppend(param))
+        return false;
+    return Guarded(*this, param, [this] {
+        const QString idColumn = IdColumns();
+        TField& field = *FIBCustomDataSet->FieldByName(idColumn);
+        auto* generator = qobject_cast<TvhDatabase*>(FIBCustomDataSet->Database());
+        if (!generator || !generator->GetGenerator())
+            throw Exception(QStringLiteral("Brak połączenia z bazą danych dla generatora tabeli %1").arg(TableName()));
+        if (field.DataType() == ftLargeint)
+            field.SetAsLargeInt(generator->GetGenerator()->GetIdValue64(TableName()));
+        else
+            field.SetAsInteger(generator->GetGenerator()->GetIdValue(TableName()));
+    });
+}
+
+bool TvhDataSetTool::vhEdit(const QString& param)
+{
+    const bool locked = LockRow(param, true, QString());
+    if (!Guarded(*this, param, [this] { FIBCustomDataSet->Edit(); }))
+        return false;
+    return locked;
+}
+
+bool TvhDataSetTool::vhEditIfNeed(const QString& param) { return GetEditInsertState() || vhEdit(param); }
+
+bool TvhDataSetTool::vhPost(const QString& param)
+{
+    TOperationTypeScope kind(toPost);
+    const int limit = GetLock_Sleep_Count(param);
+    int counter = 0;
+    for (;;) {
+        try {
+            FIBCustomDataSet->Post();
+            return true;
+        } catch (const std::exception& e) {
+            if (!IsLockConflict(e)) {
+                HandleException(e, param);
+                return false;
+            }
+            ++counter;
+            if (counter > limit) {
+                if (!AskToRetry(param, vhDataSetTool::PostLockQuestionText(TableName()))) {
+                    HandleException(e, param);
+                    return false;
+                }
+                counter = 0;
+            }
+        }
+        TKlepsydra klepsydra;
+        Global::WaitMs(LockRetryWaitMs);
+    }
+}
+
+bool TvhDataSetTool::AskToRetry(const QString& param, const QString& question) const
+{
+    return !vhDataSetTool::NoMessage(param) && TopDbErrorHandlingType() == htOknoIAbort && PytanieDomTak(question, 100);
+}
+
+bool TvhDataSetTool::vhPostIfNeed(const QString& param) { return !GetEditInsertState() || vhPost(param); }
+
+bool TvhDataSetTool::vhCancel(const QString& param)
+{
+    return Guarded(*this, param, [this] {
+        FIBCustomDataSet->Cancel();
+        if (FIBCustomDataSet->RecordCount() == 0 && !FIBCustomDataSet->IsEmpty())
+            FIBCustomDataSet->Last();
+    });
+}
+
+bool TvhDataSetTool::vhCancelIfNeed(const QString& param) { return !GetEditInsertState() || vhCancel(param); }
+
+bool TvhDataSetTool::vhCancelUpdates(const QString& param)
+{
+    return Guarded(*this, param, [this] { FIBCustomDataSet->CancelUpdates(); });
+}
+
+bool TvhDataSetTool::DeleteQuestion(const QString& DelStr)
+{
+    return PytanieDomTak(vhDataSetTool::DeleteQuestionText(DelStr), 100);
+}
+
+bool TvhDataSetTool::vhDelete(const QString& param)
+{
+    if (vhDataSetTool::AskBeforeDelete(param) && !DeleteQuestion(FdeleteStr)) {
+        if (!vhDataSetTool::NoAbort(param))
+            Abort();
+        return false;
+    }
+    if (!LockRow(param, true, QString()))
+        return false;
+    return Guarded(*this, param, [this] { FIBCustomDataSet->Delete(); });
+}
+
+bool TvhDataSetTool::vhFirst(const QString&)
+{
+    if (FIBCustomDataSet->IsEmpty())
+        return false;
+    FIBCustomDataSet->First();
+    return true;
+}
+
+bool TvhDataSetTool::vhLast(const QString&)
+{
+    if (FIBCustomDataSet->IsEmpty())
+        return false;
+    FIBCustomDataSet->Last();
+    return true;
+}
+
+bool TvhDataSetTool::vhNext(const QString&)
+{
+    FIBCustomDataSet->Next();
+    return !FIBCustomDataSet->Eof();
+}
+
+bool TvhDataSetTool::vhPrior(const QString&)
+{
+    FIBCustomDataSet->Prior();
+    return !FIBCustomDataSet->Bof();
+}
+
+bool TvhDataSetTool::vhLocate(const QString& KeyFields, const QVariant& KeyValues, TLocateOptions Options,
+                              const QString& param)
+{
+    bool found = false;
+    Guarded(*this, param, [&] { found = FIBCustomDataSet->Locate(KeyFields, KeyValues, Options); });
+    return found;
+}
+
+bool TvhDataSetTool::vhPrepare(const QString& param)
+{
+    return Guarded(*this, param, [this] { FIBCustomDataSet->Prepare(); });
+}
+
+bool TvhDataSetTool::vhUnPrepare(const QString&) { return true; }
+
+bool TvhDataSetTool::vhApplyUpdates(const QString&) { return true; }
+
+bool TvhDataSetTool::vhExecProc(const QString&) { return false; }
+
+bool TvhDataSetTool::GetEditInsertState() const
+{
+    return FIBCustomDataSet->State() == dsEdit || FIBCustomDataSet->State() == dsInsert;
+}
+
+int32_t TvhDataSetTool::GetNextIdValue(const QString& GenTableName, const QString& param)
+{
+    int32_t id = 0;
+    Guarded(*this, param, [&] {
+        auto* database = qobject_cast<TvhDatabase*>(FIBCustomDataSet->Database());
+        if (!database || !database->GetGenerator())
+            throw Exception(QStringLiteral("Brak połączenia z bazą danych dla generatora tabeli %1").arg(GenTableName));
+        id = database->GetGenerator()->GetIdValue(GenTableName);
+    });
+    return id;
+}
+
+void TvhDataSetTool::DoOnNewRecord()
+{
+    for (const auto& field : FIBCustomDataSet->Fields()) {
+        const QString& defaultText = field->DefaultExpression();
+        const bool textKind = field->DataType() == ftString || field->DataType() == ftMemo || field->DataType() == ftBlob
+                              || field->DataType() == ftFixedChar || field->DataType() == ftWideString
+                              || field->DataType() == ftWideMemo;
+        if ((defaultText.isEmpty() && !(field->Required() && textKind)) || !field->IsNull())
+            continue;
+        switch (field->DataType()) {
+        case ftString: case ftFixedChar: case ftWideString: case ftMemo: case ftWideMemo:
+            field->SetAsString(defaultText);
+            break;
+        case ftSmallint: case ftInteger:
+            field->SetAsInteger(defaultText.toInt());
+            break;
+        case ftFloat: case ftCurrency: case ftBCD:
+            field->SetAsFloat(StrToFloat(defaultText));
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+bool TvhDataSetTool::LockRow(const QString& param, bool pentla, const QString& komunikat)
+{
+    TOperationTypeScope kind(toLockRow);
+    if (vhDataSetTool::NoRowLock(param))
+        return true;
+    const int limit = GetLock_Sleep_Count(param);
+    int counter = 1;
+    TKlepsydra klepsydra;
+    for (;;) {
+        try {
+            if (LockAttempt(IdColumns(), TableName()) == TLockAttempt::Granted)
+                return true;
+            Inf(vhDataSetTool::DeletedRowText(TableName()), 100);
+            if (!vhDataSetTool::NoAbort(param))
+                Abort();
+            return false;
+        } catch (const std::exception& e) {
+            if (!IsLockConflict(e)) {
+                HandleException(e, param);
+                return false;
+            }
+            ++counter;
+            bool retry = pentla;
+            if (retry && counter > limit) {
+                const QString question = komunikat.isEmpty() ? vhDataSetTool::BlockedRowText(TableName(), QString(), true)
+                                                             : komunikat;
+                retry = AskToRetry(param, question);
+                if (retry)
+                    counter = 0;
+            }
+            if (!retry) {
+                if (TopDbErrorHandlingType() == htBezOkna) {
+                    HandleException(e, param);
+                    return false;
+                }
+                if (!vhDataSetTool::NoMessage(param) && !pentla)
+                    Inf(komunikat.isEmpty() ? vhDataSetTool::BlockedRowText(TableName(), QString(), false) : komunikat, 100);
+                if (!vhDataSetTool::NoAbort(param))
+                    Abort();
+                return false;
+            }
+        }
+        Global::WaitMs(LockRetryWaitMs);
+    }
+}
+
+TvhDataSetTool::TLockAttempt TvhDataSetTool::LockAttempt(const QString& idColumns, const QString& tableName)
+{
+    if (idColumns.isEmpty() || tableName.isEmpty())
+        return TLockAttempt::Granted;
+    if (!FLockQuery) {
+        FLockQuery = std::make_unique<TvhSQL>();
+        FLockQuery->SetDatabase(FIBCustomDataSet->Database());
+        FLockQuery->SetTransaction(FIBCustomDataSet->Transaction());
+        FLockQuery->SQL() = vhDataSetTool::LockSqlLines(tableName, idColumns);
+        FOldLockQuerySqlTxt = FLockQuery->SQLText();
+    }
+    if (FLockQuery->Transaction() != FIBCustomDataSet->Transaction())
+        FLockQuery->SetTransaction(FIBCustomDataSet->Transaction());
+    const QVariant id = dynamic_cast<const TvhQuery&>(*FIBCustomDataSet).IdValue();
+    const QStringList columns = idColumns.split(u';');
+    if (columns.size() == 1) {
+        FLockQuery->ParamByName(QStringLiteral("ID1")).SetAsInt64(VarToInt64(id));
+    } else {
+        const QVariantList ids = id.toList();
+        for (int i = 0; i < columns.size(); ++i)
+            FLockQuery->ParamByName(QStringLiteral("ID") + QString::number(i + 1)).SetAsInt64(VarToInt64(ids.value(i)));
+    }
+    FLockQuery->ExecQuery();
+    return FLockQuery->RowsAffected() > 0 ? TLockAttempt::Granted : TLockAttempt::RowGone;
+}

@@ -1,0 +1,141 @@
+#pragma once
+
+#include "platform/data/DataTypes.h"
+#include "platform/firebird/EFbError.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <cstdint>
+#include <exception>
+#include <memory>
+#include <optional>
+
+class TFbDataSet;
+class TFbSQLDA;
+class TvhSQL;
+
+// The option strings of the vh operations: a short text of flags ("-a", "+b", "-e" ...) that tunes one
+// call. A flag is present when its text occurs anywhere in the string; flags need no separator, unknown
+// text is ignored and the empty string means every default.
+namespace vhDataSetTool {
+
+inline bool HasFlag(const QString& param, QLatin1StringView flag) { return param.contains(flag); }
+
+// "+b": fetch in chunks of 10 rows.
+inline bool SmallChunks(const QString& param) { return HasFlag(param, QLatin1StringView("+b")); }
+// "+r": prepare before opening.
+inline bool PrepareFirst(const QString& param) { return HasFlag(param, QLatin1StringView("+r")); }
+// "+t": after opening go to the last row and back to the first.
+inline bool FetchAllOnOpen(const QString& param) { return HasFlag(param, QLatin1StringView("+t")); }
+// "+z": post only when a value changed.
+inline bool PostOnlyChanged(const QString& param) { return HasFlag(param, QLatin1StringView("+z")); }
+// "+p": ask before deleting.
+inline bool AskBeforeDelete(const QString& param) { return HasFlag(param, QLatin1StringView("+p")); }
+// "+c": 30 lock attempts instead of 10.
+inline bool LongLockWait(const QString& param) { return HasFlag(param, QLatin1StringView("+c")); }
+// "-l": no row lock.
+inline bool NoRowLock(const QString& param) { return HasFlag(param, QLatin1StringView("-l")); }
+// "-a": no abort after a refused question, a refused lock or a handled error.
+inline bool NoAbort(const QString& param) { return HasFlag(param, QLatin1StringView("-a")); }
+// "-e": no message and no question.
+inline bool NoMessage(const QString& param) { return HasFlag(param, QLatin1StringView("-e")); }
+// "-m": a re-queried row of the null-updatable mode is not marked as updated.
+inline bool NoUpdateMark(const QString& param) { return HasFlag(param, QLatin1StringView("-m")); }
+// "r" of a re-query: refresh instead of close and open. The bare letter also matches "+r", "-r" ...
+inline bool ReQueryRefresh(const QString& param) { return (u' ' + param).contains(u'r'); }
+// "t" of a re-query: go to the last row afterwards. The bare letter also matches "+t" ...
+inline bool ReQueryLast(const QString& param) { return (u' ' + param).contains(u't'); }
+
+// Lock attempts before the user is asked: 30 with "+c", else 10.
+inline int LockSleepCount(const QString& param) { return LongLockWait(param) ? 30 : 10; }
+
+// Firebird reports a row held by another NO WAIT transaction as 335544336 (update conflict) and a
+// refused table reservation as 335544345 (lock conflict): both mean "someone else holds it, try later".
+bool IsLockConflictCode(int32_t ibErrorCode);
+
+// The text of the delete question ("wiersz" names the row when the text is empty).
+QString DeleteQuestionText(const QString& DelStr);
+// The question after the post retries met a locked row.
+QString PostLockQuestionText(const QString& tableName);
+// The lines of the database row lock: a dummy update of the first id column, one condition per column.
+QStringList LockSqlLines(const QString& tableName, const QString& idColumns);
+// The information shown when the dummy update touched no row.
+QString DeletedRowText(const QString& tableName);
+// The message about a row held in the database; the tail differs between the question and the final
+// message, and a known blocker is listed on its own lines.
+QString BlockedRowText(const QString& tableName, const QString& blocker, bool question);
+
+} // namespace vhDataSetTool
+
+// Executes the vh operations of one data set: every failure goes to HandleDbException with the caller's
+// option string, so that an operation reports success as a Boolean; it asks the delete question, retries
+// a post that meets a locked row, fills defaults of a new row, numbers new rows from the generators and
+// holds the row lock of its data set.
+class TvhDataSetTool {
+public:
+    explicit TvhDataSetTool(TFbDataSet* AIBCustomDataSet);
+    ~TvhDataSetTool();
+    TvhDataSetTool(const TvhDataSetTool&) = delete;
+    TvhDataSetTool& operator=(const TvhDataSetTool&) = delete;
+
+    const QString& deleteStr() const { return FdeleteStr; }
+    void SetdeleteStr(const QString& value) { FdeleteStr = value; }
+    // The data set's parameters, listed in the error details; the owning query refreshes the link.
+    TFbSQLDA* Params() const { return fParams; }
+    void SetParams(TFbSQLDA* value) { fParams = value; }
+
+    bool vhOpen(const QString& param);
+    bool vhClose(const QString& param);
+    bool vhAppend(const QString& param);
+    bool vhInsert(const QString& param);
+    bool vhAppendNextRow(const QString& param);
+    bool vhEdit(const QString& param);
+    bool vhEditIfNeed(const QString& param);
+    bool vhPost(const QString& param);
+    bool vhPostIfNeed(const QString& param);
+    bool vhCancel(const QString& param);
+    bool vhCancelIfNeed(const QString& param);
+    bool vhCancelUpdates(const QString& param);
+    bool vhDelete(const QString& param);
+    bool vhFirst(const QString& param);
+    bool vhLast(const QString& param);
+    bool vhNext(const QString& param);
+    bool vhPrior(const QString& param);
+    bool vhLocate(const QString& KeyFields, const QVariant& KeyValues, TLocateOptions Options, const QString& param);
+    bool vhPrepare(const QString& param);
+    // Without effect: the platform keeps a prepared statement until the data set goes.
+    bool vhUnPrepare(const QString& param);
+    bool vhApplyUpdates(const QString& param);
+    bool vhExecProc(const QString& param);
+    bool vhLockRow(const QString& param, bool pentla, const QString& komunikat) { return LockRow(param, pentla, komunikat); }
+    bool GetEditInsertState() const;
+    int GetLock_Sleep_Count(const QString& param) const { return vhDataSetTool::LockSleepCount(param); }
+    int32_t GetNextIdValue(const QString& GenTableName, const QString& param);
+    const QString& GetLastErrorStr() const { return FLastErrorStr; }
+    const std::exception_ptr& LastError() const { return FLastError; }
+    const std::optional<EFbError>& LastIbError() const { return FLastIbError; }
+    static bool DeleteQuestion(const QString& DelStr);
+    void DoOnNewRecord();
+    // Hands the exception being caught to HandleDbException (call inside the catch block).
+    void HandleException(const std::exception& ExceptObject, const QString& param);
+    // Locks the current row (a dummy update in the data set's transaction) with retries.
+    bool LockRow(const QString& param, bool pentla, const QString& komunikat);
+
+private:
+    enum class TLockAttempt { Granted, RowGone };
+    TLockAttempt LockAttempt(const QString& idColumns, const QString& tableName);
+    bool AskToRetry(const QString& param, const QString& question) const;
+    QString ObjectName() const;
+    QString TableName() const;
+    QString IdColumns() const;
+
+    TFbDataSet* FIBCustomDataSet;
+    std::exception_ptr FLastError;
+    std::optional<EFbError> FLastIbError;
+    QString FLastErrorStr;
+    QString FdeleteStr;
+    std::unique_ptr<TvhSQL> FLockQuery;
+    QString FOldLockQuerySqlTxt;
+    TFbSQLDA* fParams = nullptr;
+};

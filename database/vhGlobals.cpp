@@ -1,0 +1,14 @@
+#include "database/vhGlobals.h"
+
+#include <QtGlobal>
+
+TvhDatabase* GlobalFirmaDatabase = nullptr;
+TvhTransaction* GlobalFirmaTransaction = nullptr;
+TvhDatabase* GlobalSystemDatabase = nullptr;
+TvhTransaction* GlobalSystemTransaction = nullptr;
+
+int32_t ProgramGroupId = 0;
+
+int32_t TransactionCounter = 10001;
+
+QString GetDbPassword() { return QString::fromLocal8Bit(qgetenv("ISC_PASSWORD")); }

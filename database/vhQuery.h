@@ -1,0 +1,353 @@
+#pragma once
+
+#include "foundation/toolbox/GlobalEnums.h"
+#include "platform/firebird/FbDatabase.h"
+#include "platform/firebird/FbDataSet.h"
+#include "platform/rtl/DateTime.h"
+
+#include <QList>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class TvhDataSetTool;
+class TvhDatabase;
+class TvhTransaction;
+class TvhUpdateSQL;
+
+// The parts a query's statement is built from.
+struct TvhSqlParts {
+    bool Distinct = false;
+    QString Select;
+    QString From;
+    // The eight where parts, in the order their conditions are written.
+    QString WhereProg;
+    QString WhereProg2;
+    QString WhereProg3;
+    QString WhereMscWystDok;
+    QString WhereJoinMaker;
+    QString WhereProgColActive;
+    QString WhereFilter;
+    QString WhereUser;
+    QString GroupBy;
+    QString Plan;
+    QString OrderBy;
+    QString OrderType;
+};
+
+namespace vhQuery {
+
+// The lines of the select statement: SELECT [DISTINCT], FROM, WHERE with one "(part)" line per non-empty
+// where part (later ones led by " and "), GROUP BY, PLAN, ORDER BY.
+QStringList BuildSqlLines(const TvhSqlParts& parts);
+// "ORDER BY " and every ","-separated item followed by " " and the order type, joined with ", ".
+QString OrderByLine(const QString& orderBy, const QString& orderType);
+// The statement text on one line: every CR LF and every lone CR becomes one blank.
+QString OneLineText(const QString& text);
+// "INSERT INTO T (D1,D2) SELECT E1,E2 FROM T [WHERE w]": each "name:expression" entry of replacements
+// (";"-separated) puts the expression in place of the data field of that name (case ignored).
+QString SqlInsertFromSelect(const QString& table, const QString& dataFields, const QString& replacements,
+                            const QString& where);
+// The refresh statement of a null-updatable query: the select, the id condition (a literal id for a
+// 64-bit id, else ":COLUMN" parameters, each column with its alias prefix) and the program conditions.
+QStringList NullUpdateRefreshLines(const TvhSqlParts& parts, const QString& idColumns, const QString& prefixes,
+                                   bool literal64, int64_t id);
+
+} // namespace vhQuery
+
+enum TqueryType { qtBrowse, qtEdit };
+
+// Told when a cached query has been opened anew.
+class IQueryListener {
+public:
+    virtual ~IQueryListener() = default;
+    virtual void QueryReopened() = 0;
+};
+
+// Reopen listeners of a cached query; not owned.
+class TQueryListenerList {
+public:
+    // Adds a listener once.
+    void AddListener(IQueryListener* listener);
+    void RemoveListener(IQueryListener* listener);
+    const QList<IQueryListener*>& Items() const { return FItems; }
+
+private:
+    QList<IQueryListener*> FItems;
+};
+
+// The data set through which the system reads and edits Firebird data, and the base of every table
+// class. Its statement is built from named parts; its operations (vhOpen, vhPost ...) take an option
+// string and report failure as false after handing it to the database error handler.
+//
+// A table class sets its parts, primary table and id columns in its constructor; CreateEditable then
+// turns a constructed query into an editing one.
+class TvhQuery : public TFbDataSet {
+    Q_OBJECT
+
+public:
+    explicit TvhQuery(QObject* AOwner = nullptr);
+    ~TvhQuery() override;
+
+    // A query of class T made editable on the transaction (see CreateEditable).
+    template <class T = TvhQuery>
+    static T* NewEditable(QObject* AOwner, TvhTransaction* EditTransaction, bool WithUpDate, bool WithSelectRow,
+                          bool WithRefresh)
+    {
+        auto* query = new T(AOwner);
+        query->CreateEditable(EditTransaction, WithUpDate, WithSelectRow, WithRefresh);
+        return query;
+    }
+    // An editable query on GlobalFirmaTransaction with modification statements and the one-row select.
+    template <class T = TvhQuery>
+    static T* CreateQuery(QObject* AOwner)
+    {
+        return NewEditable<T>(AOwner, GlobalFirmaTransactionRef(), true, true, false);
+    }
+
+    // Makes the query an editing one: fetch chunks of 10 rows, the given transaction (and its default
+    // database), then in order the modification statements, the one-row select and the refresh statement.
+    virtual void CreateEditable(TvhTransaction* EditTransaction, bool WithUpDate, bool WithSelectRow, bool WithRefresh);
+    // Makes the query cacheable (reused while its table is unchanged), on ADatabase when given.
+    void CreateCache(const QString& aEventName, TvhDatabase* ADatabase = nullptr);
+    void IgnoreCache() { fIgnoreCache = true; }
+    void ToJestPodajZQuery() { fToJestPodajZQuery = true; }
+
+    TqueryType QueryType() const { return FqueryType; }
+    TvhDataSetTool& DataSetTool() const { return *FvhDataSetTool; }
+
+    // Statement parts: each setter stores the part and rebuilds the statement.
+    const TvhSqlParts& SqlParts() const { return FSql; }
+    void SqlSet(const QString& SqlSelect, const QString& SqlFrom, const QString& SqlWhereProg,
+                const QString& SqlWhereUser = QString(), const QString& SqlWhereFilter = QString(),
+                const QString& SqlOrderBy = QString(), const QString& SqlOrderType = QString(),
+                const QString& SqlGroupBy = QString(), const QString& SqlPlan = QString());
+    bool SqlDistinct() const { return FSql.Distinct; }
+    void SetSqlDistinct(bool value);
+    const QString& SqlSelect() const { return FSql.Select; }
+    void SetSqlSelect(const QString& value) { SetPart(FSql.Select, value); }
+    const QString& SqlFrom() const { return FSql.From; }
+    void SetSqlFrom(const QString& value) { SetPart(FSql.From, value); }
+    const QString& SqlWhereProg() const { return FSql.WhereProg; }
+    void SetSqlWhereProg(const QString& value) { SetPart(FSql.WhereProg, value); }
+    const QString& SqlWhereProg2() const { return FSql.WhereProg2; }
+    void SetSqlWhereProg2(const QString& value) { SetPart(FSql.WhereProg2, value); }
+    const QString& SqlWhereProg3() const { return FSql.WhereProg3; }
+    void SetSqlWhereProg3(const QString& value) { SetPart(FSql.WhereProg3, value); }
+    const QString& SqlWhereMscWystDok() const { return FSql.WhereMscWystDok; }
+    void SetSqlWhereMscWystDok(const QString& value) { SetPart(FSql.WhereMscWystDok, value); }
+    const QString& SqlWhereJoinMaker() const { return FSql.WhereJoinMaker; }
+    void SetSqlWhereJoinMaker(const QString& value) { SetPart(FSql.WhereJoinMaker, value); }
+    const QString& SqlWhereProgColActive() const { return FSql.WhereProgColActive; }
+    void SetSqlWhereProgColActive(const QString& value) { SetPart(FSql.WhereProgColActive, value); }
+    const QString& SqlWhereUser() const { return FSql.WhereUser; }
+    void SetSqlWhereUser(const QString& value) { SetPart(FSql.WhereUser, value); }
+    const QString& SqlWhereFilter() const { return FSql.WhereFilter; }
+    void SetSqlWhereFilter(const QString& value) { SetPart(FSql.WhereFilter, value); }
+    const QString& SqlOrderBy() const { return FSql.OrderBy; }
+    void SetSqlOrderBy(const QString& value) { SetPart(FSql.OrderBy, value); }
+    const QString& SqlOrderType() const { return FSql.OrderType; }
+    void SetSqlOrderType(const QString& value) { SetPart(FSql.OrderType, value); }
+    const QString& SqlGroupBy() const { return FSql.GroupBy; }
+    void SetSqlGroupBy(const QString& value) { SetPart(FSql.GroupBy, value); }
+    const QString& SqlPlan() const { return FSql.Plan; }
+    void SetSqlPlan(const QString& value) { SetPart(FSql.Plan, value); }
+    // Empties every part but the join-builder condition, without rebuilding.
+    void ClearAllSqlProperty();
+    // Copies the eight where parts of another query.
+    void SetAllWhereSQL(const TvhQuery& aQuery);
+    // Re-sorts an open query, keeping the values of its parameters of the saved kinds.
+    void SetSort(const QString& ASqlOrderBy, const QString& ASqlOrderType);
+    // The select text on one line.
+    QString TextSQL() const;
+    // The select text lines; setting them bypasses the parts.
+    const QStringList& SQL() const { return SelectSQL(); }
+    void SetSQL(const QStringList& lines) { SetSelectSQL(lines); }
+    // Markers of how the statement text was last changed.
+    bool UsedSqlSet() const { return fUsedSqlSet; }
+    bool UsedSqlAdd() const { return fUsedSqlAdd; }
+
+    bool CheckSortOnOpen() const { return FCheckSortOnOpen; }
+    void SetCheckSortOnOpen(bool value) { FCheckSortOnOpen = value; }
+    const QString& IdColumns() const { return FIdColumns; }
+    void SetIdColumns(const QString& value) { FIdColumns = value; }
+    const QString& PrimaryTableName() const { return FPrimaryTableName; }
+    void SetPrimaryTableName(const QString& value) { FPrimaryTableName = value; }
+    const QString& ColumnShowEdWindowOpen() const { return FColumnShowEdWindowOpen; }
+    void SetColumnShowEdWindowOpen(const QString& value) { FColumnShowEdWindowOpen = value; }
+    const QString& ColumnToFiltr() const { return fColumnToFiltr; }
+    void SetColumnToFiltr(const QString& value) { fColumnToFiltr = value; }
+    const QString& MemoFieldsStr() const { return FMemoFieldsStr; }
+    void SetMemoFieldsStr(const QString& value) { FMemoFieldsStr = value; }
+    QString DeleteStr() const;
+    void SetDeleteStr(const QString& value);
+    QString LastErrorStr() const;
+    bool EditInsertState() const;
+    TDataSetState BeforePostState() const { return FBeforePostState; }
+    void SetBeforePostState(TDataSetState value) { FBeforePostState = value; }
+    bool NullUpdatableQuery() const { return FNullUpdatableQuery; }
+    const QString& IdColumnName() const { return FIdColumnName; }
+
+    // Fields.
+    virtual QString GetDataFields(bool AWithMemo) const;
+    QString GetDataFieldsPub(bool AWithMemo) const { return GetDataFields(AWithMemo); }
+    TField* FindFieldFromSqlName(const QString& SqlName) const;
+    TField* LastField() const;
+
+    // Modification statements of the primary table.
+    void CreateUpdateSql();
+    void CreateUpdateSql(const QString& APrimaryTableName, const QString& AIdColumns, const QString& ADataColumns);
+    void CreateRefreshSql();
+    void CreateRefreshSql(const QString& APrimaryTableName, const QString& AIdColumns, const QString& ADataColumns);
+    void SetSelectRowSql();
+    // The update object, refreshed with copies of the query's texts; null when there is none.
+    TvhUpdateSQL* UpdateObject();
+    TvhUpdateSQL* VhUpdateObject() { return UpdateObject(); }
+    void SetUpdateObject(TvhUpdateSQL* value);
+    void ClearModifySql();
+    void SetModifySql(const QStringList& insertSql, const QStringList& updateSql, const QStringList& deleteSql);
+
+    // The vh operations (see TvhDataSetTool for the flags of param).
+    virtual bool vhAppendNextRow(const QString& param);
+    virtual bool vhPost(const QString& param);
+    virtual bool vhClose(const QString& param);
+    virtual bool vhOpen(const QString& param);
+    bool vhAppend(const QString& param);
+    bool vhInsert(const QString& param);
+    bool vhCancel(const QString& param);
+    bool vhCancelIfNeed(const QString& param);
+    bool vhCancelUpdates(const QString& param);
+    bool vhApplyUpdates(const QString& param);
+    bool vhNext(const QString& param);
+    bool vhPrior(const QString& param);
+    bool vhFirst(const QString& param);
+    bool vhLast(const QString& param);
+    bool vhLocate(const QString& KeyFields, const QVariant& KeyValues, TLocateOptions Options, const QString& param);
+    bool vhUnPrepare(const QString& param);
+    bool vhPrepare(const QString& param);
+    bool vhLockRow(const QString& param, bool pentla, const QString& komunikat);
+    bool vhEdit(const QString& param);
+    bool vhEditIfNeed(const QString& param);
+    bool vhPostIfNeed(const QString& param);
+    bool vhDelete(const QString& param);
+    bool vhRefresh(const QString& param);
+    // Reopens after a window's add (F3), edit (F5) or delete (F8) and positions the query.
+    void ReQuery(Global::Tklawisz kl, const QVariant& IdValue, const QString& param);
+
+    // Null-updatable mode: a result set changed only locally, whose changed rows are re-read one by one.
+    void PrepareNullUpdatableQuery(const QString& IdColumnName, const QString& IdColumnsPrefix);
+    void ReQueryNullUpdate(Global::Tklawisz kl, const QVariant& NewIdValue, const QString& param);
+    bool RowIsNullUpdatable() const;
+
+    // The id of the current row: one value, or a list for several id columns; -1 when empty.
+    QVariant IdValue() const;
+    int32_t GetNextIdValue(const QString& param);
+    int32_t vhRecordCount(const QString& param);
+    bool IsEmpty();
+    bool IsOneRecord();
+    bool vhIsEmpty();
+    // Closes and frees the query and clears the caller's reference.
+    static void CloseFree(TvhQuery*& AQuery);
+    void AssignFieldValues(const TvhQuery& QSource);
+    QString GetSqlInsertFromSelect(const QString& APolaDoZmiany, const QString& AWhere) const;
+
+    // Cache of dictionary queries.
+    virtual void NotifyDataChanged();
+    int32_t GetCacheGroup() const;
+    bool CacheAble() const { return fCacheAble; }
+    void OpenCached();
+    void RegisterAbs(IQueryListener* Sender);
+    void UnRegisterAbs(IQueryListener* Sender);
+
+    // Change tracking.
+    void SledzZmiany(int32_t AIdZmian, const QList<TField*>& FieldToSledz, int32_t AIdentyfyFieldCount,
+                     bool aDodZawszePoF5, const QString& AWymuszoneId_Gdzie);
+    bool SledzenieZmian() const { return FSledzenieZmian; }
+    void SetSledzenieZmian(bool value) { FSledzenieZmian = value; }
+    int32_t IdZmian() const { return FIdZmian; }
+    void SetIdZmian(int32_t value) { FIdZmian = value; }
+    const QString& CiagPrzedCiagLastZmian() const { return FCiagPrzedCiagLastZmian; }
+    void SetCiagPrzedCiagLastZmian(const QString& value) { FCiagPrzedCiagLastZmian = value; }
+    const QString& CiagPoCiagLastZmian() const { return FCiagPoCiagLastZmian; }
+    void SetCiagPoCiagLastZmian(const QString& value) { FCiagPoCiagLastZmian = value; }
+    const QString& WymuszoneId_Gdzie() const { return FWymuszoneId_Gdzie; }
+    bool JestZmiana() const { return FZawszeJestZmianaPoF5 || FJestZmiana; }
+    void ZapamietajWartosciPrzedEdit();
+    void ZapamietajWartosciPoEdit();
+    bool CzyJestZmiana() const;
+    virtual QString GetCiagLastZmian(Global::Tklawisz kl, bool AZczytajZmianyTeraz);
+
+protected:
+    void DoSelectSQLChanged() override;
+    void DoAfterOpen() override;
+    void DoOnNewRecord() override;
+    void SetFieldData(TField* field, const void* buffer) override;
+
+private:
+    static TvhTransaction* GlobalFirmaTransactionRef();
+    void SetPart(QString& part, const QString& value);
+    void BuildSql();
+    void Reopen(const QString& param);
+    void RefreshToolParams();
+    QStringList TrackedValues() const;
+    void ShowFieldDataError(const TField& field, const Exception& error);
+
+    TqueryType FqueryType = qtBrowse;
+    std::unique_ptr<TvhDataSetTool> FvhDataSetTool;
+    TvhUpdateSQL* FupdateSql = nullptr;
+    std::vector<std::unique_ptr<TvhUpdateSQL>> FOwnedUpdateSql;
+    TvhSqlParts FSql;
+    QString FIdColumns;
+    TDataSetState FBeforePostState = dsInactive;
+    QString FPrimaryTableName;
+    bool FSledzenieZmian = false;
+    QString FWymuszoneId_Gdzie;
+    int32_t FIdZmian = 0;
+    int32_t FIdentyfyFieldCount = 0;
+    QList<TField*> FFieldToSledz;
+    QStringList FSledzBeforeValues;
+    QStringList FSledzAfterValues;
+    bool FNullUpdatableQuery = false;
+    QString FIdColumnsPrefix;
+    QSet<int64_t> FNullUpdatableRows;
+    TField* FNullUpdatableField = nullptr;
+    bool FCheckSortOnOpen = false;
+    QString FCiagPrzedCiagLastZmian;
+    QString FCiagPoCiagLastZmian;
+    bool FJestZmiana = false;
+    bool FZawszeJestZmianaPoF5 = false;
+    QString FIdColumnName;
+    QString fColumnToFiltr;
+    bool fCacheAble = false;
+    bool fEditAble = false;
+    bool fIgnoreCache = false;
+    bool fToJestPodajZQuery = false;
+    TDateTime fLastTimeRead;
+    bool fInternalSqlChange = false;
+    bool fUsedSqlSet = false;
+    bool fUsedSqlAdd = false;
+    TQueryListenerList FListaDoOdsw;
+    QString FColumnShowEdWindowOpen;
+    QString FMemoFieldsStr;
+};
+
+namespace vhQuery {
+
+// Re-queries refresh instead of closing and opening while this is on (off at start).
+extern bool RefreshOnReQuery;
+// Cache modes of the company and the system database: 1 event-driven, 2 time-limited, else change flags.
+extern uint8_t CompanyCacheMode;
+extern uint8_t SystemCacheMode;
+// Seconds a time-limited cached query is reused.
+extern int32_t CacheMaxAgeSeconds;
+// The 41 cached dictionary tables; a table's cache group is its 1-based position.
+const QStringList& CachedTables();
+// Per group: a query of the table was changed by this program since the cached query last read it.
+bool CacheGroupChanged(int32_t group);
+
+} // namespace vhQuery

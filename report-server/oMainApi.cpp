@@ -1,0 +1,189 @@
+#include "report-server/oMainApi.h"
+
+#include "database/vhDatabase.h"
+#include "database/vhDbError.h"
+#include "database/vhGlobals.h"
+#include "database/vhTransaction.h"
+#include "foundation/mail/VersionInfo.h"
+#include "platform/rtl/Exception.h"
+#include "report-server/uConnectToDataBase.h"
+#include "report-server/uExecuteRaport.h"
+#include "report-server/uLogRaport.h"
+#include "report-server/uOdczytajBazaSet.h"
+#include "report-server/uPobierzBazy.h"
+#include "report-server/uServerFiles.h"
+
+#include <QFont>
+#include <QLabel>
+#include <QScreen>
+#include <QTimer>
+#include <QDebug>
+
+namespace {
+
+const QString SettingsFileName = QStringLiteral("TalvoRBApi.set");
+const QString LogFileName = QStringLiteral("TalvoRBApi.log");
+
+QString MessageOf(const std::exception& e) { return QString::fromUtf8(e.what()); }
+
+} // namespace
+
+TfMainApi::TfMainApi(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint)
+{
+    setObjectName(QStringLiteral("fMainApi"));
+    setFixedSize(324, 51);
+    setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
+
+    Label1 = new QLabel(QStringLiteral("Serwer raportów systemu Lumerak QOR"), this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    QFont labelFont(QStringLiteral("Arial"));
+    labelFont.setPixelSize(16);
+    labelFont.setItalic(true);
+    Label1->setFont(labelFont);
+    Label1->move(16, 9);
+    Label1->adjustSize();
+
+    L_Wersja = new QLabel(QStringLiteral("wersja: 1.0.0.0"), this);
+    L_Wersja->setObjectName(QStringLiteral("L_Wersja"));
+    L_Wersja->move(231, 34);
+
+    Timer = new QTimer(this);
+    Timer->setObjectName(QStringLiteral("Timer"));
+    connect(Timer, &QTimer::timeout, this, &TfMainApi::TimerTimer);
+
+    if (const QScreen* screen = this->screen())
+        move(screen->availableGeometry().center() - rect().center());
+
+    FormCreate();
+}
+
+TfMainApi::~TfMainApi() { FormDestroy(); }
+
+void TfMainApi::FormCreate()
+{
+    FLogRaport = std::make_unique<TLogRaport>(ServerFiles::ExecutableDir() + LogFileName);
+    Timer->stop();
+    L_Wersja->setText(QStringLiteral("wersja: ") + Global::GetFileVersionInfoParam(QStringLiteral("FileVersion")));
+    L_Wersja->adjustSize();
+    FLogRaport->Write(QStringLiteral("Start    ") + L_Wersja->text());
+    Timer->setInterval(2500);
+    Timer->start();
+}
+
+void TfMainApi::FormDestroy()
+{
+    Timer->stop();
+    try {
+        FLogRaport->Write(QStringLiteral("Stop"));
+    } catch (const std::exception& e) {
+        qWarning().noquote() << MessageOf(e);
+    }
+    FLogRaport.reset();
+}
+
+void TfMainApi::LogWarning(const QString& Text)
+{
+    QString text = Text;
+    text.remove(QChar(10));
+    text.replace(QChar(13), QChar(u' '));
+    text.remove(QStringLiteral("Czy zignorować błąd i kontynuować?"));
+    FLogRaport->Write(QStringLiteral("Ostrzeżenie: ") + text);
+}
+
+void TfMainApi::TimerTimer()
+{
+    Timer->stop();
+    try {
+        RunAllDatabases();
+    } catch (const EAbort&) {
+        // The settings have logged why the pass could not start.
+        FExitCode = 1;
+    } catch (const std::exception& e) {
+        qCritical().noquote() << MessageOf(e);
+        FExitCode = 1;
+    }
+    close();
+}
+
+void TfMainApi::CreateObjects()
+{
+    GlobalFirmaTransaction = nullptr;
+    FOdczytajBazaSet = std::make_unique<TOdczytajBazaSet>(SettingsFileName);
+    FExecuteRaport = std::make_unique<TExecuteRaport>();
+    FConnectToDataBase = std::make_unique<TConnectToDataBase>(FExecuteRaport->FirmaDatabase());
+    GlobalFirmaDatabase = FConnectToDataBase->DataBase();
+    GlobalFirmaTransaction = FConnectToDataBase->TransactionBrowse();
+    FLogRaport->SetTransaction(FConnectToDataBase->TransactionBrowse());
+    FExecuteRaport->SetTransactionBrowse(FConnectToDataBase->TransactionBrowse());
+    FExecuteRaport->SetLogRaport(FLogRaport.get());
+    FOdczytajBazaSet->SetLogRaport(FLogRaport.get());
+    FConnectToDataBase->SetLogRaport(FLogRaport.get());
+    FConnectToDataBase->SetOdczytajBazaSet(FOdczytajBazaSet.get());
+    FExecuteRaport->SetOdczytajBazaSet(FOdczytajBazaSet.get());
+}
+
+void TfMainApi::FreeObjects()
+{
+    FLogRaport->SetTransaction(nullptr);
+    // The process-wide defaults must not outlive the objects they point to.
+    if (FConnectToDataBase && GlobalFirmaTransaction == FConnectToDataBase->TransactionBrowse())
+        GlobalFirmaTransaction = nullptr;
+    FConnectToDataBase.reset();
+    FExecuteRaport.reset();
+    FOdczytajBazaSet.reset();
+}
+
+bool TfMainApi::PobierzListeBaz()
+{
+    TPobierzBazy pobierzBazy;
+    pobierzBazy.SetBazaSet(FOdczytajBazaSet.get());
+    try {
+        pobierzBazy.PobierzListeBaz(FListaBaz);
+        return true;
+    } catch (const std::exception& e) {
+        FLogRaport->Write(QStringLiteral("Błąd (PobierzListeBaz()) ") + MessageOf(e));
+        FExitCode = 1;
+        return false;
+    }
+}
+
+void TfMainApi::RunAllDatabases()
+{
+    const TDbErrorHandlingTypeScope withoutWindows(htBezOkna);
+    struct TAtEnd {
+        TfMainApi& Form;
+        ~TAtEnd()
+        {
+            Form.FreeObjects();
+            Form.FListaBaz.clear();
+        }
+    } atEnd{*this};
+    CreateObjects();
+    FOdczytajBazaSet->Load();
+    const QString ext = FOdczytajBazaSet->DatabaseFileExt();
+    if (!FOdczytajBazaSet->DatabaseFileName().isEmpty()) {
+        Polacz(ServerFiles::ChangeFileExt(FOdczytajBazaSet->DatabaseFileName(), ext));
+        return;
+    }
+    if (!PobierzListeBaz() || FListaBaz.isEmpty())
+        return;
+    for (const QString& identyfikator : FListaBaz.split(u';'))
+        Polacz(ServerFiles::ChangeFileExt(identyfikator, ext));
+}
+
+void TfMainApi::Polacz(const QString& FileName)
+{
+    try {
+        if (!FConnectToDataBase->Connect(FileName))
+            return;
+        try {
+            FExecuteRaport->RUN(FConnectToDataBase->TransactionBrowse()->GetTimeFromServer());
+        } catch (...) {
+            FConnectToDataBase->Disconnect();
+            throw;
+        }
+        FConnectToDataBase->Disconnect();
+    } catch (const std::exception& e) {
+        FLogRaport->Write(QStringLiteral("Błąd (Polacz()) ") + MessageOf(e));
+    }
+}

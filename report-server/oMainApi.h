@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QDialog>
+#include <QString>
+#include <memory>
+
+class QLabel;
+class QTimer;
+class TConnectToDataBase;
+class TExecuteRaport;
+class TLogRaport;
+class TOdczytajBazaSet;
+
+// The only window of the report server. It logs the start, waits 2.5 seconds, makes one pass over the
+// company databases and closes, which ends the program.
+class TfMainApi : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit TfMainApi(QWidget* parent = nullptr);
+    ~TfMainApi() override;
+
+    // The handler of the report engine's warnings: they become log lines, never dialogs.
+    void LogWarning(const QString& Text);
+    // One pass over the databases.
+    void RunAllDatabases();
+    // 0 after a complete pass; 1 when the pass ended early (unreadable settings or company list).
+    int ExitCode() const { return FExitCode; }
+
+    QLabel* Label1 = nullptr;
+    QLabel* L_Wersja = nullptr;
+    QTimer* Timer = nullptr;
+
+private:
+    void FormCreate();
+    void FormDestroy();
+    void TimerTimer();
+    void CreateObjects();
+    void FreeObjects();
+    void Polacz(const QString& FileName);
+    // The company identifiers; a failure is logged and ends the pass with a non-zero exit code.
+    bool PobierzListeBaz();
+
+    QString FListaBaz;
+    std::unique_ptr<TConnectToDataBase> FConnectToDataBase;
+    std::unique_ptr<TExecuteRaport> FExecuteRaport;
+    std::unique_ptr<TLogRaport> FLogRaport;
+    std::unique_ptr<TOdczytajBazaSet> FOdczytajBazaSet;
+    int FExitCode = 0;
+};

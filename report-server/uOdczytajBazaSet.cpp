@@ -1,0 +1,176 @@
+#include "report-server/uOdczytajBazaSet.h"
+
+#include "foundation/toolbox/GlobalFiles.h"
+#include "platform/rtl/Exception.h"
+#include "platform/rtl/IniFile.h"
+#include "platform/rtl/Registry.h"
+#include "platform/rtl/SysUtils.h"
+#include "report-server/uLogRaport.h"
+#include "report-server/uServerFiles.h"
+
+#include <QFileInfo>
+
+namespace {
+
+const QString Section = QStringLiteral("MAIN");
+
+// A folder beside the executable, joined by exactly one delimiter.
+QString BesideExecutable(const QString& name)
+{
+    QString folder = ServerFiles::ExecutableDir();
+    folder.chop(1);
+    return folder + u'/' + name;
+}
+
+bool TakNie(const QString& value)
+{
+    const QString upper = value.toUpper();
+    return upper == QLatin1String("TAK") || upper == QLatin1String("1");
+}
+
+QString TakNieText(bool value) { return value ? QStringLiteral("TAK") : QStringLiteral("NIE"); }
+
+TExportType ExportTypeOf(const QString& value)
+{
+    const QString upper = value.toUpper();
+    if (upper == QLatin1String("GIF"))
+        return etGIF;
+    if (upper == QLatin1String("XLS"))
+        return etExcel;
+    return etPDF;
+}
+
+// Hours and minutes in any of the separators people type; raises for a time of day that cannot be.
+QString NormalizedIntervalTime(const QString& value)
+{
+    QString text = value;
+    text.remove(u' ');
+    for (const QChar separator : {u'-', u',', u';', u'.'})
+        text.replace(separator, u':');
+    const QStringList fields = text.split(u':');
+    const int32_t hours = StrToIntDef(fields.value(0), 0);
+    const int32_t minutes = StrToIntDef(fields.value(1), 0);
+    if (hours > 23 || minutes > 59)
+        throw EConvertError(QStringLiteral("Nieprawidłowa wartość INTERVAL_TIME: %1").arg(value));
+    return text;
+}
+
+} // namespace
+
+TOdczytajBazaSet::TOdczytajBazaSet(const QString& AIniFile)
+    : FFilePath(Global::JoinPath(Dir(), AIniFile)),
+      FIniFile(std::make_unique<TIniFile>(FFilePath, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+{
+}
+
+TOdczytajBazaSet::~TOdczytajBazaSet() = default;
+
+QString TOdczytajBazaSet::Dir() const
+{
+    const QString folder = ServerFiles::ExecutableDir();
+    Global::ForceDirectory(folder);
+    return folder;
+}
+
+QString TOdczytajBazaSet::FileName() const { return QFileInfo(FFilePath).fileName(); }
+
+void TOdczytajBazaSet::ReadKeys()
+{
+    FRemoteSerwer = FIniFile->ReadBool(Section, QStringLiteral("REMOTE"), true);
+    FSerwerName = FIniFile->ReadString(Section, QStringLiteral("SERWER_NAME"), QStringLiteral("localhost"));
+    FProtocolName = static_cast<TIBNetProtocol>(FIniFile->ReadInteger(Section, QStringLiteral("PROTOCOL_NAME"), npTCP));
+    FDatabaseDir = FIniFile->ReadString(Section, QStringLiteral("DATABASE_DIR"), QString());
+    if (FDatabaseDir.isEmpty())
+        FDatabaseDir = BesideExecutable(QStringLiteral("BAZA"));
+    FSharedDir = FIniFile->ReadString(Section, QStringLiteral("SHARED_DIR"), QString());
+    if (FSharedDir.isEmpty())
+        FSharedDir = BesideExecutable(QStringLiteral("SHARED"));
+    FDatabaseFileExt = FIniFile->ReadString(Section, QStringLiteral("DATABASE_FILE_EXT"), QString());
+    if (FDatabaseFileExt.isEmpty())
+        FDatabaseFileExt = QStringLiteral(".gdb");
+    FDatabaseFileName = FIniFile->ReadString(Section, QStringLiteral("DATABASE_FILENAME"), QString());
+    FMailHost = FIniFile->ReadString(Section, QStringLiteral("MAIL_HOST"), QString());
+    FMailLogin = FIniFile->ReadString(Section, QStringLiteral("MAIL_LOGIN"), QString());
+    FMailPassword = FIniFile->ReadString(Section, QStringLiteral("MAIL_PASSWORD"), QString());
+    FMailFromAdres = FIniFile->ReadString(Section, QStringLiteral("MAIL_FROMADRES"), QString());
+    FIntervalTime = FIniFile->ReadString(Section, QStringLiteral("INTERVAL_TIME"), QString());
+    FTypEksportu = FIniFile->ReadString(Section, QStringLiteral("TYP_EKSPORTU"), QStringLiteral("0"));
+    FMailPort = FIniFile->ReadString(Section, QStringLiteral("MAIL_PORT"), QStringLiteral("25"));
+    FUseDllSendEMail = !FIniFile->ReadBool(Section, QStringLiteral("MAIL_NOT_USE_SEND_DLL"), false);
+    FRodzajPliku = ExportTypeOf(FIniFile->ReadString(Section, QStringLiteral("RODZAJ_PLIKU"), QStringLiteral("PDF")));
+    FAutoryzacja = TakNie(FIniFile->ReadString(Section, QStringLiteral("AUTORYZACJA_SERWERA"), QStringLiteral("TAK")));
+    FUseSSL = TakNie(FIniFile->ReadString(Section, QStringLiteral("UZYWAJ_SSL"), QStringLiteral("NIE")));
+    FDebugLevel = FIniFile->ReadInteger(Section, QStringLiteral("DEBUG_LEVEL"), 0);
+    FIntervalTime = NormalizedIntervalTime(FIntervalTime);
+}
+
+void TOdczytajBazaSet::Load()
+{
+    try {
+        ReadKeys();
+    } catch (const std::exception& e) {
+        if (FLogRaport)
+            FLogRaport->Write(QStringLiteral("Błąd czytania pliku ustawień.\r") + QString::fromUtf8(e.what()));
+        Abort();
+    }
+    if (!QFileInfo::exists(FFilePath))
+        Save();
+}
+
+void TOdczytajBazaSet::Save()
+{
+    FIniFile->WriteBool(Section, QStringLiteral("REMOTE"), FRemoteSerwer);
+    FIniFile->WriteString(Section, QStringLiteral("SERWER_NAME"), FSerwerName);
+    FIniFile->WriteInteger(Section, QStringLiteral("PROTOCOL_NAME"), FProtocolName);
+    FIniFile->WriteString(Section, QStringLiteral("DATABASE_DIR"), FDatabaseDir);
+    FIniFile->WriteString(Section, QStringLiteral("SHARED_DIR"), FSharedDir);
+    FIniFile->WriteString(Section, QStringLiteral("DATABASE_FILE_EXT"), FDatabaseFileExt);
+    FIniFile->WriteString(Section, QStringLiteral("DATABASE_FILENAME"), FDatabaseFileName);
+    FIniFile->WriteString(Section, QStringLiteral("MAIL_HOST"), FMailHost);
+    FIniFile->WriteString(Section, QStringLiteral("MAIL_LOGIN"), FMailLogin);
+    FIniFile->WriteString(Section, QStringLiteral("MAIL_PASSWORD"), FMailPassword);
+    FIniFile->WriteString(Section, QStringLiteral("MAIL_FROMADRES"), FMailFromAdres);
+    FIniFile->WriteString(Section, QStringLiteral("INTERVAL_TIME"), FIntervalTime);
+    FIniFile->WriteString(Section, QStringLiteral("TYP_EKSPORTU"), FTypEksportu);
+    FIniFile->WriteString(Section, QStringLiteral("MAIL_PORT"), FMailPort);
+    // Stored negated, so that reading it back gives the same choice.
+    FIniFile->WriteBool(Section, QStringLiteral("MAIL_NOT_USE_SEND_DLL"), !FUseDllSendEMail);
+    FIniFile->WriteInteger(Section, QStringLiteral("DEBUG_LEVEL"), FDebugLevel);
+    switch (FRodzajPliku) {
+    case etPDF:
+        FIniFile->WriteString(Section, QStringLiteral("RODZAJ_PLIKU"), QStringLiteral("PDF"));
+        break;
+    case etExcel:
+        FIniFile->WriteString(Section, QStringLiteral("RODZAJ_PLIKU"), QStringLiteral("XLS"));
+        break;
+    case etGIF:
+        FIniFile->WriteString(Section, QStringLiteral("RODZAJ_PLIKU"), QStringLiteral("GIF"));
+        break;
+    default:
+        break;
+    }
+    FIniFile->WriteString(Section, QStringLiteral("AUTORYZACJA_SERWERA"), TakNieText(FAutoryzacja));
+    FIniFile->WriteString(Section, QStringLiteral("UZYWAJ_SSL"), TakNieText(FUseSSL));
+
+    // Only an installation that keeps the key wants the location recorded there.
+    TRegistry registry;
+    if (registry.OpenKey(QStringLiteral("\\Software\\Kelmar"), false)) {
+        registry.WriteString(QStringLiteral("sciezka_baza"), LocationText());
+        registry.CloseKey();
+    }
+}
+
+QString TOdczytajBazaSet::LocationText() const
+{
+    if (!FRemoteSerwer)
+        return FDatabaseDir;
+    switch (FProtocolName) {
+    case npTCP:
+        return FSerwerName + u':' + FDatabaseDir;
+    case npNamedPipes:
+        return QStringLiteral("\\\\") + FSerwerName + u'\\' + FDatabaseDir;
+    case npSPX:
+        return FSerwerName + u'@' + FDatabaseDir;
+    }
+    return QString();
+}

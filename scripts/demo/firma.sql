@@ -1,0 +1,8 @@
+-- The demo's company database. The report jobs and definitions come with the job runner.
+CREATE TABLE WERSJA (
+  ID_WERSJA INTEGER NOT NULL,
+  NRWERSJI INTEGER,
+  CONSTRAINT PK_WERSJA PRIMARY KEY (ID_WERSJA)
+);
+INSERT INTO WERSJA (ID_WERSJA, NRWERSJI) VALUES (1, 336);
+COMMIT;

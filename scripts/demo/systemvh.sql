@@ -1,0 +1,9 @@
+-- The demo's system database: the list of company databases the report server visits.
+CREATE TABLE FIRMA (
+  ID_FIRMA INTEGER NOT NULL,
+  IDENTYFIKATOR VARCHAR(40) NOT NULL,
+  NAZWA VARCHAR(100),
+  CONSTRAINT PK_FIRMA PRIMARY KEY (ID_FIRMA)
+);
+INSERT INTO FIRMA (ID_FIRMA, IDENTYFIKATOR, NAZWA) VALUES (1, 'FIRMA01', 'Firma demonstracyjna');
+COMMIT;
