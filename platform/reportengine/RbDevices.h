@@ -1,0 +1,33 @@
+#pragma once
+
+#include "platform/reportengine/RbLayout.h"
+
+#include <QStringList>
+
+class QWidget;
+
+// The output devices, by the device names of the export kinds. Each answers the files it wrote.
+namespace RbDevices {
+
+// The file of one page of a per-page output: "folder/name_3.gif" for "folder/name.gif".
+QString PageFileName(const QString& fileName, int page);
+
+// "PDF": one file, fonts embedded.
+QStringList WritePdf(const RbLayout::TDocument& document, const QString& fileName, const QString& title);
+// "PNG", "JPEG", "BMP": one file per page, drawn at `dpi`.
+QStringList WriteImages(const RbLayout::TDocument& document, const QString& fileName, const char* format, double dpi);
+// "GIF": one file per page through giflib, in a fixed 256-colour palette.
+QStringList WriteGif(const RbLayout::TDocument& document, const QString& fileName, double dpi);
+// "XLSData": the detail records as rows, the data fields as columns under a header row.
+QStringList WriteXls(const RbLayout::TDocument& document, const QString& fileName);
+// "TextFile" (pages separated by a form feed) and "ReportTextFile" (pages of exactly `height` lines, bold
+// text between the tags <B> and </B>): the pages on a grid of `width` characters by `height` lines, UTF-8.
+QStringList WriteText(const RbLayout::TDocument& document, const QString& fileName, int width, int height,
+                      bool reportText);
+// The lines of one page on the text grid.
+QStringList PageTextLines(const RbLayout::TDocument& document, int index, int width, int height, bool reportText);
+// "Printer": through the print system; false when the user cancels the print dialog.
+bool Print(const RbLayout::TDocument& document, const QString& printerName, bool showDialog, QWidget* parent,
+           const QString& title);
+
+} // namespace RbDevices

@@ -1,0 +1,584 @@
+#include "platform/reportengine/RbExpression.h"
+
+#include "platform/data/Variants.h"
+#include "platform/reportengine/RbEngine.h"
+#include "platform/reportengine/RbError.h"
+#include "platform/rtl/FormatSettings.h"
+
+#include <QDateTime>
+#include <QRegularExpression>
+#include <cmath>
+
+namespace RbExpr {
+
+enum class TNodeKind { Literal, Reference, Call, Unary, Binary, Sum, Count };
+
+class TNode {
+public:
+    TNodeKind Kind = TNodeKind::Literal;
+    QVariant Value;
+    QString Name;
+    QString Op;
+    std::vector<std::unique_ptr<TNode>> Args;
+};
+
+namespace {
+
+bool IsNumber(const QVariant& v) { return !v.isNull() && VarIsNumeric(v); }
+bool IsDate(const QVariant& v) { return !v.isNull() && VarIsDateTime(v); }
+bool IsInteger(const QVariant& v)
+{
+    const auto id = v.metaType().id();
+    return id == QMetaType::Int || id == QMetaType::LongLong || id == QMetaType::Short || id == QMetaType::UInt
+           || id == QMetaType::ULongLong;
+}
+
+[[noreturn]] void Fail(const QString& text, const QString& what)
+{
+    throw EReportError(QStringLiteral("Wyrażenie \"%1\": %2.").arg(text, what));
+}
+
+class TParser {
+public:
+    explicit TParser(const QString& text) : FText(text) {}
+
+    std::unique_ptr<TNode> Run(bool& usesPageCount, std::vector<const TNode*>& aggregates)
+    {
+        Next();
+        auto root = ParseOr();
+        if (FToken != TToken::End)
+            Fail(FText, QStringLiteral("nieoczekiwany tekst na pozycji %1").arg(FTokenStart + 1));
+        usesPageCount = FUsesPageCount;
+        aggregates = FAggregates;
+        return root;
+    }
+
+private:
+    enum class TToken { End, Number, String, Ident, Op, LParen, RParen, Comma };
+
+    void Next()
+    {
+        while (FPos < FText.size() && FText[FPos].isSpace())
+            ++FPos;
+        FTokenStart = FPos;
+        FValue.clear();
+        if (FPos >= FText.size()) {
+            FToken = TToken::End;
+            return;
+        }
+        const QChar c = FText[FPos];
+        if (c.isDigit()) {
+            qsizetype end = FPos;
+            while (end < FText.size() && (FText[end].isDigit() || FText[end] == u'.'))
+                ++end;
+            FValue = FText.mid(FPos, end - FPos);
+            FPos = end;
+            FToken = TToken::Number;
+        } else if (c == u'\'' || c == u'"') {
+            QString value;
+            ++FPos;
+            for (;;) {
+                if (FPos >= FText.size())
+                    Fail(FText, QStringLiteral("niezamknięty tekst"));
+                if (FText[FPos] == c) {
+                    if (FPos + 1 < FText.size() && FText[FPos + 1] == c) {
+                        value += c;
+                        FPos += 2;
+                        continue;
+                    }
+                    ++FPos;
+                    break;
+                }
+                value += FText[FPos++];
+            }
+            FValue = value;
+            FToken = TToken::String;
+        } else if (c.isLetter() || c == u'_') {
+            qsizetype end = FPos;
+            while (end < FText.size() && (FText[end].isLetterOrNumber() || FText[end] == u'_' || FText[end] == u'.'))
+                ++end;
+            FValue = FText.mid(FPos, end - FPos);
+            FPos = end;
+            FToken = TToken::Ident;
+        } else if (c == u'(') {
+            ++FPos;
+            FToken = TToken::LParen;
+        } else if (c == u')') {
+            ++FPos;
+            FToken = TToken::RParen;
+        } else if (c == u',') {
+            ++FPos;
+            FToken = TToken::Comma;
+        } else {
+            static const QStringList ops = {QStringLiteral("<>"), QStringLiteral("<="), QStringLiteral(">="),
+                                            QStringLiteral("="),  QStringLiteral("<"),  QStringLiteral(">"),
+                                            QStringLiteral("+"),  QStringLiteral("-"),  QStringLiteral("*"),
+                                            QStringLiteral("/"),  QStringLiteral("&")};
+            for (const auto& op : ops) {
+                if (QStringView(FText).mid(FPos).startsWith(op)) {
+                    FValue = op;
+                    FPos += op.size();
+                    FToken = TToken::Op;
+                    return;
+                }
+            }
+            Fail(FText, QStringLiteral("nieznany znak \"%1\" na pozycji %2").arg(c).arg(FPos + 1));
+        }
+    }
+
+    bool IsKeyword(const char* word) const
+    {
+        return FToken == TToken::Ident && FValue.compare(QLatin1String(word), Qt::CaseInsensitive) == 0;
+    }
+    bool IsOp(const char* op) const { return FToken == TToken::Op && FValue == QLatin1String(op); }
+
+    static std::unique_ptr<TNode> Make(TNodeKind kind, const QString& op, std::unique_ptr<TNode> a,
+                                       std::unique_ptr<TNode> b = {})
+    {
+        auto node = std::make_unique<TNode>();
+        node->Kind = kind;
+        node->Op = op;
+        node->Args.push_back(std::move(a));
+        if (b)
+            node->Args.push_back(std::move(b));
+        return node;
+    }
+
+    std::unique_ptr<TNode> ParseOr()
+    {
+        auto left = ParseAnd();
+        while (IsKeyword("or")) {
+            Next();
+            left = Make(TNodeKind::Binary, QStringLiteral("or"), std::move(left), ParseAnd());
+        }
+        return left;
+    }
+
+    std::unique_ptr<TNode> ParseAnd()
+    {
+        auto left = ParseNot();
+        while (IsKeyword("and")) {
+            Next();
+            left = Make(TNodeKind::Binary, QStringLiteral("and"), std::move(left), ParseNot());
+        }
+        return left;
+    }
+
+    std::unique_ptr<TNode> ParseNot()
+    {
+        if (IsKeyword("not")) {
+            Next();
+            return Make(TNodeKind::Unary, QStringLiteral("not"), ParseNot());
+        }
+        return ParseComparison();
+    }
+
+    std::unique_ptr<TNode> ParseComparison()
+    {
+        auto left = ParseAdditive();
+        while (IsOp("=") || IsOp("<>") || IsOp("<") || IsOp("<=") || IsOp(">") || IsOp(">=")) {
+            const QString op = FValue;
+            Next();
+            left = Make(TNodeKind::Binary, op, std::move(left), ParseAdditive());
+        }
+        return left;
+    }
+
+    std::unique_ptr<TNode> ParseAdditive()
+    {
+        auto left = ParseMultiplicative();
+        while (IsOp("+") || IsOp("-") || IsOp("&")) {
+            const QString op = FValue;
+            Next();
+            left = Make(TNodeKind::Binary, op, std::move(left), ParseMultiplicative());
+        }
+        return left;
+    }
+
+    std::unique_ptr<TNode> ParseMultiplicative()
+    {
+        auto left = ParseUnary();
+        while (IsOp("*") || IsOp("/")) {
+            const QString op = FValue;
+            Next();
+            left = Make(TNodeKind::Binary, op, std::move(left), ParseUnary());
+        }
+        return left;
+    }
+
+    std::unique_ptr<TNode> ParseUnary()
+    {
+        if (IsOp("-")) {
+            Next();
+            return Make(TNodeKind::Unary, QStringLiteral("-"), ParseUnary());
+        }
+        return ParsePrimary();
+    }
+
+    std::unique_ptr<TNode> ParsePrimary()
+    {
+        auto node = std::make_unique<TNode>();
+        switch (FToken) {
+        case TToken::Number: {
+            bool ok = false;
+            if (FValue.contains(u'.')) {
+                node->Value = FValue.toDouble(&ok);
+            } else {
+                node->Value = FValue.toLongLong(&ok);
+            }
+            if (!ok)
+                Fail(FText, QStringLiteral("błędna liczba \"%1\"").arg(FValue));
+            Next();
+            return node;
+        }
+        case TToken::String:
+            node->Value = FValue;
+            Next();
+            return node;
+        case TToken::LParen: {
+            Next();
+            auto inner = ParseOr();
+            Expect(TToken::RParen, ")");
+            return inner;
+        }
+        case TToken::Ident:
+            break;
+        default:
+            Fail(FText, QStringLiteral("oczekiwano wartości na pozycji %1").arg(FTokenStart + 1));
+        }
+        const QString name = FValue;
+        Next();
+        if (FToken != TToken::LParen) {
+            if (name.compare(u"true", Qt::CaseInsensitive) == 0)
+                node->Value = true;
+            else if (name.compare(u"false", Qt::CaseInsensitive) == 0)
+                node->Value = false;
+            else if (name.compare(u"null", Qt::CaseInsensitive) == 0)
+                node->Value = VarNull();
+            else {
+                node->Kind = TNodeKind::Reference;
+                node->Name = name;
+                if (name.compare(u"PageCount", Qt::CaseInsensitive) == 0)
+                    FUsesPageCount = true;
+            }
+            return node;
+        }
+        Next();
+        node->Kind = TNodeKind::Call;
+        node->Name = name;
+        if (FToken != TToken::RParen) {
+            for (;;) {
+                node->Args.push_back(ParseOr());
+                if (FToken != TToken::Comma)
+                    break;
+                Next();
+            }
+        }
+        Expect(TToken::RParen, ")");
+        if (name.compare(u"Sum", Qt::CaseInsensitive) == 0 || name.compare(u"Count", Qt::CaseInsensitive) == 0) {
+            const bool sum = name.compare(u"Sum", Qt::CaseInsensitive) == 0;
+            if (node->Args.size() != (sum ? 1u : 0u))
+                Fail(FText, QStringLiteral("%1 przyjmuje %2 argument(ów)").arg(name).arg(sum ? 1 : 0));
+            node->Kind = sum ? TNodeKind::Sum : TNodeKind::Count;
+            FAggregates.push_back(node.get());
+        }
+        return node;
+    }
+
+    void Expect(TToken token, const char* text)
+    {
+        if (FToken != token)
+            Fail(FText, QStringLiteral("oczekiwano \"%1\" na pozycji %2").arg(QLatin1String(text)).arg(FTokenStart + 1));
+        Next();
+    }
+
+    const QString& FText;
+    qsizetype FPos = 0;
+    qsizetype FTokenStart = 0;
+    TToken FToken = TToken::End;
+    QString FValue;
+    bool FUsesPageCount = false;
+    std::vector<const TNode*> FAggregates;
+};
+
+double Number(const QVariant& v, const QString& text)
+{
+    try {
+        return VarToDouble(v);
+    } catch (const Exception&) {
+        Fail(text, QStringLiteral("\"%1\" nie jest liczbą").arg(VarToStr(v)));
+    }
+}
+
+int Compare(const QVariant& a, const QVariant& b, const QString& text)
+{
+    if (IsNumber(a) && IsNumber(b)) {
+        const double x = Number(a, text), y = Number(b, text);
+        return x < y ? -1 : (x > y ? 1 : 0);
+    }
+    if (IsDate(a) && IsDate(b)) {
+        const double x = VarToDateTime(a).Value(), y = VarToDateTime(b).Value();
+        return x < y ? -1 : (x > y ? 1 : 0);
+    }
+    if (a.metaType().id() == QMetaType::Bool && b.metaType().id() == QMetaType::Bool)
+        return int(a.toBool()) - int(b.toBool());
+    return VarToStr(a).compare(VarToStr(b));
+}
+
+QVariant Arithmetic(const QString& op, const QVariant& a, const QVariant& b, const QString& text)
+{
+    if (a.isNull() || b.isNull())
+        return VarNull();
+    if (op == u"+" && !(IsNumber(a) && IsNumber(b)))
+        return VarToStr(a) + VarToStr(b);
+    if (op == u"/") {
+        const double divisor = Number(b, text);
+        if (divisor == 0)
+            Fail(text, QStringLiteral("dzielenie przez zero"));
+        return Number(a, text) / divisor;
+    }
+    if (IsInteger(a) && IsInteger(b)) {
+        const qlonglong x = a.toLongLong(), y = b.toLongLong();
+        return op == u"+" ? x + y : (op == u"-" ? x - y : x * y);
+    }
+    const double x = Number(a, text), y = Number(b, text);
+    return op == u"+" ? x + y : (op == u"-" ? x - y : x * y);
+}
+
+QString NumberText(double value, const QString& format)
+{
+    const auto& settings = FormatSettings();
+    const qsizetype point = format.indexOf(u'.');
+    const int decimals = point < 0 ? 0 : int(format.size() - point - 1);
+    const bool group = format.contains(u',');
+    QString text = QString::number(std::abs(value), 'f', decimals);
+    QString whole = text.section(u'.', 0, 0);
+    const QString fraction = decimals > 0 ? text.section(u'.', 1) : QString();
+    if (group && !settings.ThousandSeparator.isNull())
+        for (qsizetype i = whole.size() - 3; i > 0; i -= 3)
+            whole.insert(i, settings.ThousandSeparator);
+    text = whole;
+    if (decimals > 0)
+        text += settings.DecimalSeparator + fraction;
+    const bool negative = value < 0 && text.contains(QRegularExpression(QStringLiteral("[1-9]")));
+    return negative ? u'-' + text : text;
+}
+
+QVariant Builtin(const QString& name, const QVariantList& args, const QString& text, bool& found)
+{
+    found = true;
+    const auto is = [&name](const char* builtin) { return name.compare(QLatin1String(builtin), Qt::CaseInsensitive) == 0; };
+    const auto need = [&](int count) {
+        if (args.size() != count)
+            Fail(text, QStringLiteral("%1 przyjmuje %2 argument(ów)").arg(name).arg(count));
+    };
+    if (is("IIf")) {
+        need(3);
+        return IsTrue(args[0]) ? args[1] : args[2];
+    }
+    if (is("Upper")) {
+        need(1);
+        return VarToStr(args[0]).toUpper();
+    }
+    if (is("Lower")) {
+        need(1);
+        return VarToStr(args[0]).toLower();
+    }
+    if (is("Trim")) {
+        need(1);
+        return VarToStr(args[0]).trimmed();
+    }
+    if (is("Length")) {
+        need(1);
+        return qlonglong(VarToStr(args[0]).size());
+    }
+    if (is("Copy")) {
+        need(3);
+        const qsizetype start = qsizetype(Number(args[1], text)) - 1;
+        return VarToStr(args[0]).mid(std::max<qsizetype>(start, 0), qsizetype(Number(args[2], text)));
+    }
+    if (is("Pos")) {
+        need(2);
+        return qlonglong(VarToStr(args[1]).indexOf(VarToStr(args[0])) + 1);
+    }
+    if (is("Round")) {
+        if (args.size() != 1 && args.size() != 2)
+            Fail(text, QStringLiteral("Round przyjmuje 1 lub 2 argumenty"));
+        const double scale = std::pow(10.0, args.size() == 2 ? Number(args[1], text) : 0.0);
+        return std::round(Number(args[0], text) * scale) / scale;
+    }
+    if (is("Abs")) {
+        need(1);
+        return std::abs(Number(args[0], text));
+    }
+    if (is("IsNull")) {
+        need(1);
+        return args[0].isNull();
+    }
+    if (is("FormatFloat")) {
+        need(2);
+        return args[1].isNull() ? QString() : NumberText(Number(args[1], text), VarToStr(args[0]));
+    }
+    if (is("FormatDateTime")) {
+        need(2);
+        return args[1].isNull() ? QString() : VarToDateTime(args[1]).ToQDateTime().toString(VarToStr(args[0]));
+    }
+    if (is("Call")) {
+        if (args.isEmpty())
+            Fail(text, QStringLiteral("Call wymaga nazwy funkcji"));
+        return RbEngine::CallProgramFunction(VarToStr(args[0]), args.mid(1));
+    }
+    found = false;
+    return {};
+}
+
+QVariant Eval(const TNode& node, TContext& context, const QString& text)
+{
+    switch (node.Kind) {
+    case TNodeKind::Literal:
+        return node.Value;
+    case TNodeKind::Sum:
+    case TNodeKind::Count:
+        return context.AggregateValue(&node);
+    case TNodeKind::Reference: {
+        const QString& name = node.Name;
+        const auto is = [&name](const char* builtin) { return name.compare(QLatin1String(builtin), Qt::CaseInsensitive) == 0; };
+        QVariant value;
+        if (name.contains(u'.')) {
+            if (context.FieldValue(name.section(u'.', 0, 0), name.section(u'.', 1), value))
+                return value;
+            Fail(text, QStringLiteral("nieznane pole \"%1\"").arg(name));
+        }
+        if (context.VariableValue(name, value))
+            return value;
+        if (is("Page"))
+            return context.PageNo();
+        if (is("PageCount"))
+            return context.PageCount();
+        if (is("RecNo"))
+            return context.RecNo();
+        if (is("RecordCount"))
+            return context.RecordCount();
+        if (is("Date"))
+            return QDate::currentDate();
+        if (is("Time"))
+            return QTime::currentTime();
+        if (is("Now"))
+            return QDateTime::currentDateTime();
+        if (context.FieldValue(QString(), name, value))
+            return value;
+        Fail(text, QStringLiteral("nieznana nazwa \"%1\"").arg(name));
+    }
+    case TNodeKind::Call: {
+        QVariantList args;
+        for (const auto& arg : node.Args)
+            args << Eval(*arg, context, text);
+        bool found = false;
+        QVariant value = Builtin(node.Name, args, text, found);
+        return found ? value : RbEngine::CallProgramFunction(node.Name, args);
+    }
+    case TNodeKind::Unary: {
+        const QVariant value = Eval(*node.Args[0], context, text);
+        if (node.Op == u"not")
+            return !IsTrue(value);
+        if (value.isNull())
+            return VarNull();
+        return IsInteger(value) ? QVariant(-value.toLongLong()) : QVariant(-Number(value, text));
+    }
+    case TNodeKind::Binary: {
+        const QString& op = node.Op;
+        if (op == u"and")
+            return IsTrue(Eval(*node.Args[0], context, text)) && IsTrue(Eval(*node.Args[1], context, text));
+        if (op == u"or")
+            return IsTrue(Eval(*node.Args[0], context, text)) || IsTrue(Eval(*node.Args[1], context, text));
+        const QVariant a = Eval(*node.Args[0], context, text);
+        const QVariant b = Eval(*node.Args[1], context, text);
+        if (op == u"&")
+            return DisplayText(a) + DisplayText(b);
+        if (op == u"+" || op == u"-" || op == u"*" || op == u"/")
+            return Arithmetic(op, a, b, text);
+        if (a.isNull() || b.isNull()) {
+            const bool equal = a.isNull() && b.isNull();
+            return op == u"=" ? equal : (op == u"<>" ? !equal : false);
+        }
+        const int c = Compare(a, b, text);
+        if (op == u"=")
+            return c == 0;
+        if (op == u"<>")
+            return c != 0;
+        if (op == u"<")
+            return c < 0;
+        if (op == u"<=")
+            return c <= 0;
+        if (op == u">")
+            return c > 0;
+        return c >= 0;
+    }
+    }
+    return {};
+}
+
+} // namespace
+
+TExpression::TExpression(const QString& text) : FText(text)
+{
+    FRoot = TParser(FText).Run(FUsesPageCount, FAggregates);
+}
+
+TExpression::~TExpression() = default;
+TExpression::TExpression(TExpression&&) noexcept = default;
+TExpression& TExpression::operator=(TExpression&&) noexcept = default;
+
+QVariant TExpression::Evaluate(TContext& context) const { return Eval(*FRoot, context, FText); }
+
+QVariant TExpression::AggregateStep(const TNode* node, TContext& context)
+{
+    return node->Kind == TNodeKind::Count ? QVariant(1) : Eval(*node->Args[0], context, QString());
+}
+
+bool TExpression::IsCount(const TNode* node) { return node->Kind == TNodeKind::Count; }
+
+bool IsTrue(const QVariant& value)
+{
+    if (value.isNull())
+        return false;
+    if (value.metaType().id() == QMetaType::Bool)
+        return value.toBool();
+    if (IsNumber(value))
+        return VarToDouble(value) != 0;
+    const QString text = VarToStr(value);
+    return !text.isEmpty() && text.compare(u"false", Qt::CaseInsensitive) != 0 && text != u"0";
+}
+
+QString DisplayText(const QVariant& value, const QString& format)
+{
+    if (value.isNull())
+        return {};
+    const auto id = value.metaType().id();
+    if (id == QMetaType::Bool)
+        return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    if (id == QMetaType::QString)
+        return value.toString();
+    if (IsDate(value)) {
+        const QDateTime moment = VarToDateTime(value).ToQDateTime();
+        if (!format.isEmpty())
+            return moment.toString(format);
+        if (id == QMetaType::QTime)
+            return value.toTime().toString(QStringLiteral("HH:mm:ss"));
+        return moment.time() == QTime(0, 0) ? moment.date().toString(QStringLiteral("yyyy-MM-dd"))
+                                             : moment.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    }
+    if (value.metaType() == QMetaType::fromType<Currency>())
+        return NumberText(value.value<Currency>().ToDouble(), format.isEmpty() ? QStringLiteral("0.00") : format);
+    if (IsNumber(value)) {
+        if (!format.isEmpty())
+            return NumberText(VarToDouble(value), format);
+        if (IsInteger(value))
+            return QString::number(value.toLongLong());
+        QString text = QString::number(VarToDouble(value), 'g', 15);
+        return text.replace(u'.', FormatSettings().DecimalSeparator);
+    }
+    return VarToStr(value);
+}
+
+} // namespace RbExpr

@@ -1,0 +1,491 @@
+#include "platform/reportengine/RbLayout.h"
+
+#include "platform/data/Variants.h"
+#include "platform/reportengine/RbError.h"
+
+#include <algorithm>
+
+namespace RbLayout {
+
+using namespace Rb;
+
+TEvalContext::TEvalContext(const TInput& input) : FInput(input) {}
+TEvalContext::~TEvalContext() = default;
+
+bool TEvalContext::FieldValue(const QString& dataSet, const QString& field, QVariant& value)
+{
+    const QString name = dataSet.isEmpty() ? FDetailSet : dataSet.toUpper();
+    const auto found = FInput.Tables->find(name);
+    if (found == FInput.Tables->end())
+        return false;
+    const RbData::TTable& table = found->second;
+    const int column = table.ColumnIndex(field);
+    if (column < 0)
+        return false;
+    const int row = name == FDetailSet ? FRow : 0;
+    value = row < table.RowCount() ? table.Row(row).at(column) : VarNull();
+    return true;
+}
+
+bool TEvalContext::VariableValue(const QString& name, QVariant& value)
+{
+    const QString key = name.toUpper();
+    if (FInput.VariableTexts) {
+        const auto set = FInput.VariableTexts->constFind(key);
+        if (set != FInput.VariableTexts->constEnd()) {
+            value = *set;
+            return true;
+        }
+    }
+    const TVariable* variable = FInput.Definition->FindVariable(name);
+    if (!variable)
+        return false;
+    if (variable->Expression.isEmpty()) {
+        value = variable->Value;
+        return true;
+    }
+    if (FVariableDepth > 16)
+        throw EReportError(QStringLiteral("Zmienna \"%1\" odwołuje się sama do siebie.").arg(name));
+    auto expression = FVariableExpressions.find(key);
+    if (expression == FVariableExpressions.end())
+        expression = FVariableExpressions.emplace(key, RbExpr::TExpression(variable->Expression)).first;
+    ++FVariableDepth;
+    try {
+        value = expression->second.Evaluate(*this);
+    } catch (...) {
+        --FVariableDepth;
+        throw;
+    }
+    --FVariableDepth;
+    return true;
+}
+
+int TEvalContext::RecordCount()
+{
+    const auto found = FInput.Tables->find(FDetailSet);
+    return found == FInput.Tables->end() ? 0 : found->second.RowCount();
+}
+
+QVariant TEvalContext::AggregateValue(const RbExpr::TNode* node)
+{
+    return FAggregates ? FAggregates(node) : QVariant();
+}
+
+namespace {
+
+// Running values of one Sum or Count.
+struct TAccumulator {
+    double Sum = 0;
+    qlonglong Count = 0;
+};
+
+// When an aggregate starts again: never, at every page, or at every group of this level and outer.
+struct TAggregateScope {
+    const RbExpr::TNode* Node = nullptr;
+    int ResetGroup = -1;
+    bool ResetPage = false;
+};
+
+class TLayout {
+public:
+    TLayout(const TInput& input, int pageCount) : FInput(input), FDefinition(*input.Definition), FContext(input)
+    {
+        FPageCount = pageCount;
+        Compile();
+        FContext.SetAggregateReader([this](const RbExpr::TNode* node) { return ReadAggregate(node); });
+    }
+
+    bool UsesPageCount() const { return FUsesPageCount; }
+
+    TDocument Run()
+    {
+        FDocument.Page = FDefinition.Page;
+        const TBand* detail = nullptr;
+        for (const auto& band : FDefinition.Bands)
+            if (band.Kind == TBandKind::Detail && !detail)
+                detail = &band;
+        int rows = 0;
+        if (detail) {
+            FContext.SetDetailSet(detail->DataSet);
+            const auto table = FInput.Tables->find(detail->DataSet.toUpper());
+            if (table == FInput.Tables->end())
+                throw EReportError(QStringLiteral("Brak zbioru danych \"%1\".").arg(detail->DataSet));
+            FDetailTable = &table->second;
+            rows = FDetailTable->RowCount();
+            if (rows == 0)
+                return std::move(FDocument);
+            CollectDataColumns(*detail);
+        }
+
+        StartPage();
+        PlaceAll(TBandKind::Title, -1);
+        for (int row = 0; row < rows; ++row) {
+            const int changed = row == 0 ? 0 : ChangedGroup(row);
+            if (row > 0 && changed < int(FGroups.size())) {
+                FContext.SetRow(row - 1);
+                for (int g = int(FGroups.size()) - 1; g >= changed; --g)
+                    PlaceGroupBands(TBandKind::GroupFooter, g);
+            }
+            FContext.SetRow(row);
+            for (int g = changed; g < int(FGroups.size()); ++g) {
+                ResetGroupAggregates(g);
+                PlaceGroupBands(TBandKind::GroupHeader, g, row > 0);
+            }
+            if (row > 0 && FDefinition.PrintOneRecord)
+                NewPage();
+            PlaceDetail(*detail);
+        }
+        if (rows > 0) {
+            FContext.SetRow(rows - 1);
+            for (int g = int(FGroups.size()) - 1; g >= 0; --g)
+                PlaceGroupBands(TBandKind::GroupFooter, g);
+        }
+        PlaceAll(TBandKind::Summary, -1);
+        FinishPage();
+        return std::move(FDocument);
+    }
+
+    // Sums every record into the aggregates of one expression.
+    void AccumulateAll(const RbExpr::TExpression& expression)
+    {
+        for (const auto* node : expression.Aggregates())
+            FScopes.push_back({node, -1, false});
+        const int rows = FDetailTable ? FDetailTable->RowCount() : 0;
+        for (int row = 0; row < rows; ++row) {
+            FContext.SetRow(row);
+            Accumulate();
+        }
+        FContext.SetRow(std::max(rows - 1, 0));
+    }
+
+    void UseDetailOf(const TDefinition& definition)
+    {
+        for (const auto& band : definition.Bands) {
+            if (band.Kind != TBandKind::Detail)
+                continue;
+            FContext.SetDetailSet(band.DataSet);
+            const auto table = FInput.Tables->find(band.DataSet.toUpper());
+            FDetailTable = table == FInput.Tables->end() ? nullptr : &table->second;
+            return;
+        }
+    }
+
+    TEvalContext& Context() { return FContext; }
+
+private:
+    void Compile()
+    {
+        for (const auto& band : FDefinition.Bands) {
+            if (band.Kind == TBandKind::GroupHeader || band.Kind == TBandKind::GroupFooter) {
+                const bool known = std::any_of(FGroups.begin(), FGroups.end(), [&band](const QString& field) {
+                    return field.compare(band.GroupField, Qt::CaseInsensitive) == 0;
+                });
+                if (!known && band.Kind == TBandKind::GroupHeader)
+                    FGroups << band.GroupField;
+            }
+        }
+        for (const auto& band : FDefinition.Bands)
+            if (band.Kind == TBandKind::GroupFooter && GroupIndex(band.GroupField) < 0)
+                FGroups << band.GroupField;
+
+        for (const auto& band : FDefinition.Bands) {
+            if (!band.Visible.isEmpty())
+                Remember(FExpressions.emplace(&band, RbExpr::TExpression(band.Visible)).first->second, band);
+            for (const auto& component : band.Components)
+                if (component.Kind == TComponentKind::Expression)
+                    Remember(FExpressions.emplace(&component, RbExpr::TExpression(component.Text)).first->second, band);
+        }
+        for (const auto& variable : FDefinition.Variables)
+            if (!variable.Expression.isEmpty() && RbExpr::TExpression(variable.Expression).UsesPageCount())
+                FUsesPageCount = true;
+    }
+
+    void Remember(const RbExpr::TExpression& expression, const TBand& band)
+    {
+        FUsesPageCount = FUsesPageCount || expression.UsesPageCount();
+        for (const auto* node : expression.Aggregates()) {
+            TAggregateScope scope{node, -1, false};
+            if (band.Kind == TBandKind::GroupHeader || band.Kind == TBandKind::GroupFooter)
+                scope.ResetGroup = GroupIndex(band.GroupField);
+            scope.ResetPage = band.Kind == TBandKind::PageHeader || band.Kind == TBandKind::PageFooter;
+            FScopes.push_back(scope);
+        }
+    }
+
+    int GroupIndex(const QString& field) const
+    {
+        for (int i = 0; i < FGroups.size(); ++i)
+            if (FGroups[i].compare(field, Qt::CaseInsensitive) == 0)
+                return i;
+        return -1;
+    }
+
+    QVariant GroupValue(int group, int row)
+    {
+        FContext.SetRow(row);
+        QVariant value;
+        if (!FContext.FieldValue(QString(), FGroups[group], value))
+            throw EReportError(QStringLiteral("Nieznane pole grupy \"%1\".").arg(FGroups[group]));
+        return value;
+    }
+
+    // The outermost group whose value changes at this row; the group count when none does.
+    int ChangedGroup(int row)
+    {
+        for (int g = 0; g < FGroups.size(); ++g)
+            if (GroupValue(g, row) != GroupValue(g, row - 1))
+                return g;
+        return int(FGroups.size());
+    }
+
+    void Accumulate()
+    {
+        for (const auto& scope : FScopes) {
+            auto& accumulator = FAccumulators[scope.Node];
+            ++accumulator.Count;
+            if (!RbExpr::TExpression::IsCount(scope.Node)) {
+                const QVariant value = RbExpr::TExpression::AggregateStep(scope.Node, FContext);
+                if (!value.isNull())
+                    accumulator.Sum += VarToDouble(value);
+            }
+        }
+    }
+
+    QVariant ReadAggregate(const RbExpr::TNode* node)
+    {
+        const auto& accumulator = FAccumulators[node];
+        if (RbExpr::TExpression::IsCount(node))
+            return accumulator.Count;
+        return accumulator.Sum;
+    }
+
+    void ResetGroupAggregates(int group)
+    {
+        for (const auto& scope : FScopes)
+            if (scope.ResetGroup >= group)
+                FAccumulators[scope.Node] = {};
+    }
+
+    double ContentBottom() const
+    {
+        double footer = 0;
+        for (const auto& band : FDefinition.Bands)
+            if (band.Kind == TBandKind::PageFooter)
+                footer += band.Height;
+        return FDefinition.Page.Height - FDefinition.Page.Bottom - footer;
+    }
+
+    void StartPage()
+    {
+        FDocument.Pages.emplace_back();
+        FContext.SetPage(int(FDocument.Pages.size()), FPageCount);
+        for (const auto& scope : FScopes)
+            if (scope.ResetPage)
+                FAccumulators[scope.Node] = {};
+        FY = FDefinition.Page.Top;
+        for (const auto& band : FDefinition.Bands)
+            if (band.Kind == TBandKind::PageHeader && Visible(band))
+                Emit(band);
+        FPageTop = FY;
+    }
+
+    void FinishPage()
+    {
+        FY = ContentBottom();
+        for (const auto& band : FDefinition.Bands)
+            if (band.Kind == TBandKind::PageFooter && Visible(band))
+                Emit(band);
+    }
+
+    void NewPage()
+    {
+        FinishPage();
+        StartPage();
+    }
+
+    bool Visible(const TBand& band)
+    {
+        const auto found = FExpressions.find(&band);
+        return found == FExpressions.end() || RbExpr::IsTrue(found->second.Evaluate(FContext));
+    }
+
+    // A band that does not fit goes to the next page, unless the page holds nothing but its header.
+    void EnsureRoom(const TBand& band)
+    {
+        if (FY + band.Height > ContentBottom() + 1e-6 && FY > FPageTop + 1e-6)
+            NewPage();
+    }
+
+    void PlaceAll(TBandKind kind, int group)
+    {
+        for (const auto& band : FDefinition.Bands) {
+            if (band.Kind != kind || (group >= 0 && GroupIndex(band.GroupField) != group))
+                continue;
+            if (!Visible(band))
+                continue;
+            EnsureRoom(band);
+            Emit(band);
+        }
+    }
+
+    void PlaceGroupBands(TBandKind kind, int group, bool allowNewPage = false)
+    {
+        for (const auto& band : FDefinition.Bands) {
+            if (band.Kind != kind || GroupIndex(band.GroupField) != group)
+                continue;
+            if (allowNewPage && band.NewPage && FY > FPageTop + 1e-6)
+                NewPage();
+            if (!Visible(band))
+                continue;
+            EnsureRoom(band);
+            Emit(band);
+        }
+    }
+
+    void PlaceDetail(const TBand& detail)
+    {
+        const bool visible = Visible(detail);
+        if (visible)
+            EnsureRoom(detail);
+        Accumulate();
+        if (!visible)
+            return;
+        Emit(detail);
+        if (!FDataFields.empty()) {
+            QVariantList row;
+            for (const auto* component : FDataFields) {
+                QVariant value;
+                FContext.FieldValue(component->DataSet, component->Field, value);
+                row << value;
+            }
+            FDocument.DataRows.push_back(std::move(row));
+        }
+    }
+
+    void CollectDataColumns(const TBand& detail)
+    {
+        for (const auto& component : detail.Components)
+            if (component.Kind == TComponentKind::Field)
+                FDataFields.push_back(&component);
+        std::stable_sort(FDataFields.begin(), FDataFields.end(),
+                         [](const TComponent* a, const TComponent* b) { return a->Left < b->Left; });
+        for (const auto* component : FDataFields)
+            FDocument.DataColumns << component->Field;
+    }
+
+    QString Override(const QHash<QString, QString>* map, const QString& key, bool& found) const
+    {
+        found = false;
+        if (!map || key.isEmpty())
+            return {};
+        const auto it = map->constFind(key.toUpper());
+        found = it != map->constEnd();
+        return found ? *it : QString();
+    }
+
+    QImage LoadImage(const TComponent& component)
+    {
+        if (!component.Field.isEmpty()) {
+            QVariant value;
+            if (!FContext.FieldValue(component.DataSet, component.Field, value))
+                throw EReportError(QStringLiteral("Nieznane pole obrazu \"%1\".").arg(component.Field));
+            return value.isNull() ? QImage() : QImage::fromData(value.toByteArray());
+        }
+        auto cached = FImages.find(component.File);
+        if (cached == FImages.end())
+            cached = FImages.emplace(component.File, QImage(component.File)).first;
+        return cached->second;
+    }
+
+    void Emit(const TBand& band)
+    {
+        auto& items = FDocument.Pages.back().Items;
+        const double left = FDefinition.Page.Left;
+        for (const auto& component : band.Components) {
+            TItem item;
+            item.Rect = QRectF(left + component.Left, FY + component.Top, component.Width, component.Height);
+            item.Font = component.Font;
+            item.Align = component.Align;
+            item.Border = component.Border;
+            item.PenWidth = component.PenWidth;
+            bool tagged = false;
+            const QString tagText = Override(FInput.TagValues, component.Tag, tagged);
+            switch (component.Kind) {
+            case TComponentKind::Label:
+                item.Text = tagged ? tagText : component.Text;
+                break;
+            case TComponentKind::Field: {
+                QVariant value;
+                if (!FContext.FieldValue(component.DataSet, component.Field, value))
+                    throw EReportError(QStringLiteral("Nieznane pole \"%1\" zbioru \"%2\".")
+                                           .arg(component.Field, component.DataSet.isEmpty() ? band.DataSet
+                                                                                             : component.DataSet));
+                item.Text = tagged ? tagText : RbExpr::DisplayText(value, component.Format);
+                break;
+            }
+            case TComponentKind::Expression:
+                item.Text = tagged ? tagText
+                                   : RbExpr::DisplayText(FExpressions.at(&component).Evaluate(FContext), component.Format);
+                break;
+            case TComponentKind::Memo: {
+                bool edited = false;
+                const QString memo = component.Editable ? Override(FInput.MemoTexts, component.Name, edited) : QString();
+                item.Text = tagged ? tagText : (edited ? memo : component.Text);
+                item.WordWrap = true;
+                break;
+            }
+            case TComponentKind::Line:
+                item.Kind = TItemKind::Line;
+                break;
+            case TComponentKind::Rectangle:
+                item.Kind = TItemKind::Rect;
+                break;
+            case TComponentKind::Image:
+                item.Kind = TItemKind::Image;
+                item.Image = LoadImage(component);
+                break;
+            }
+            items.push_back(std::move(item));
+        }
+        FY += band.Height;
+    }
+
+    const TInput& FInput;
+    const TDefinition& FDefinition;
+    TEvalContext FContext;
+    TDocument FDocument;
+    QStringList FGroups;
+    std::map<const void*, RbExpr::TExpression> FExpressions;
+    std::vector<TAggregateScope> FScopes;
+    std::map<const RbExpr::TNode*, TAccumulator> FAccumulators;
+    std::vector<const TComponent*> FDataFields;
+    std::map<QString, QImage> FImages;
+    const RbData::TTable* FDetailTable = nullptr;
+    bool FUsesPageCount = false;
+    int FPageCount = 0;
+    double FY = 0;
+    double FPageTop = 0;
+};
+
+} // namespace
+
+TDocument Run(const TInput& input)
+{
+    TLayout first(input, 0);
+    TDocument document = first.Run();
+    if (!first.UsesPageCount() || document.Pages.empty())
+        return document;
+    TLayout second(input, int(document.Pages.size()));
+    return second.Run();
+}
+
+QVariant EvaluateOverData(const TInput& input, const QString& expression)
+{
+    const RbExpr::TExpression parsed(expression);
+    TLayout layout(input, 0);
+    layout.UseDetailOf(*input.Definition);
+    layout.AccumulateAll(parsed);
+    return parsed.Evaluate(layout.Context());
+}
+
+} // namespace RbLayout

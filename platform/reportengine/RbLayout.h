@@ -1,0 +1,98 @@
+#pragma once
+
+#include "platform/reportengine/RbData.h"
+#include "platform/reportengine/RbDefinition.h"
+#include "platform/reportengine/RbExpression.h"
+
+#include <QHash>
+#include <QImage>
+#include <QRectF>
+#include <map>
+#include <vector>
+
+// The banded layout: bands placed on pages from the data, with page breaks, groups, page headers and
+// footers, and two passes when an expression needs the page count. The result is a page model that
+// every output device draws or converts.
+namespace RbLayout {
+
+enum class TItemKind { Text, Line, Rect, Image };
+
+struct TItem {
+    TItemKind Kind = TItemKind::Text;
+    // Millimetres from the page's top left corner.
+    QRectF Rect;
+    QString Text;
+    Rb::TFontSpec Font;
+    Rb::TAlign Align = Rb::TAlign::Left;
+    bool WordWrap = false;
+    bool Border = false;
+    double PenWidth = 0.3;
+    QImage Image;
+};
+
+struct TPage {
+    std::vector<TItem> Items;
+};
+
+struct TDocument {
+    Rb::TPageSetup Page;
+    std::vector<TPage> Pages;
+    // The detail records as the data fields of the detail band show them, left to right.
+    QStringList DataColumns;
+    std::vector<QVariantList> DataRows;
+};
+
+// What a report hands the layout for one output.
+struct TInput {
+    const Rb::TDefinition* Definition = nullptr;
+    // Tables by data-set name in upper case.
+    const std::map<QString, RbData::TTable>* Tables = nullptr;
+    // Texts set by tag (SetComponentValue), by editable memo name and by variable name, keys in upper case.
+    const QHash<QString, QString>* TagValues = nullptr;
+    const QHash<QString, QString>* MemoTexts = nullptr;
+    const QHash<QString, QString>* VariableTexts = nullptr;
+};
+
+// The context in which a report's expressions run: the current record of each table, the report's
+// variables and the page numbers.
+class TEvalContext : public RbExpr::TContext {
+public:
+    explicit TEvalContext(const TInput& input);
+    ~TEvalContext() override;
+
+    void SetDetailSet(const QString& name) { FDetailSet = name.toUpper(); }
+    void SetRow(int row) { FRow = row; }
+    void SetPage(int page, int count)
+    {
+        FPage = page;
+        FPageCount = count;
+    }
+    using TAggregateReader = std::function<QVariant(const RbExpr::TNode*)>;
+    void SetAggregateReader(TAggregateReader reader) { FAggregates = std::move(reader); }
+
+    bool FieldValue(const QString& dataSet, const QString& field, QVariant& value) override;
+    bool VariableValue(const QString& name, QVariant& value) override;
+    int PageNo() override { return FPage; }
+    int PageCount() override { return FPageCount; }
+    int RecNo() override { return FRow + 1; }
+    int RecordCount() override;
+    QVariant AggregateValue(const RbExpr::TNode* node) override;
+
+private:
+    const TInput& FInput;
+    QString FDetailSet = QStringLiteral("DANE");
+    int FRow = 0;
+    int FPage = 0;
+    int FPageCount = 0;
+    int FVariableDepth = 0;
+    std::map<QString, RbExpr::TExpression> FVariableExpressions;
+    TAggregateReader FAggregates;
+};
+
+TDocument Run(const TInput& input);
+
+// The value of an expression over all the detail records: aggregates summed over every record, the
+// last record current (the first when there is none).
+QVariant EvaluateOverData(const TInput& input, const QString& expression);
+
+} // namespace RbLayout

@@ -1,0 +1,90 @@
+#include "platform/reportengine/RbRender.h"
+
+#include <QFont>
+#include <QPainter>
+#include <QPen>
+
+namespace RbRender {
+
+namespace {
+
+QFont MakeFont(const Rb::TFontSpec& spec)
+{
+    QFont font(spec.Family);
+    font.setPointSizeF(spec.Size);
+    font.setBold(spec.Bold);
+    font.setItalic(spec.Italic);
+    return font;
+}
+
+int AlignFlags(const RbLayout::TItem& item)
+{
+    int flags = Qt::AlignTop;
+    switch (item.Align) {
+    case Rb::TAlign::Left: flags |= Qt::AlignLeft; break;
+    case Rb::TAlign::Center: flags |= Qt::AlignHCenter; break;
+    case Rb::TAlign::Right: flags |= Qt::AlignRight; break;
+    }
+    if (item.WordWrap)
+        flags |= Qt::TextWordWrap;
+    return flags;
+}
+
+} // namespace
+
+void DrawPage(QPainter& painter, const RbLayout::TPage& page, double dotsPerMm)
+{
+    const auto toDevice = [dotsPerMm](const QRectF& mm) {
+        return QRectF(mm.left() * dotsPerMm, mm.top() * dotsPerMm, mm.width() * dotsPerMm, mm.height() * dotsPerMm);
+    };
+    const Rb::TFontSpec* current = nullptr;
+    for (const auto& item : page.Items) {
+        const QRectF rect = toDevice(item.Rect);
+        QPen pen(Qt::black);
+        pen.setWidthF(std::max(item.PenWidth * dotsPerMm, 1.0));
+        painter.setPen(pen);
+        switch (item.Kind) {
+        case RbLayout::TItemKind::Text:
+            if (!current || current->Family != item.Font.Family || current->Size != item.Font.Size
+                || current->Bold != item.Font.Bold || current->Italic != item.Font.Italic) {
+                painter.setFont(MakeFont(item.Font));
+                current = &item.Font;
+            }
+            if (!item.Text.isEmpty())
+                painter.drawText(rect, AlignFlags(item), item.Text);
+            if (item.Border)
+                painter.drawRect(rect);
+            break;
+        case RbLayout::TItemKind::Line:
+            painter.drawLine(rect.topLeft(), rect.bottomRight());
+            break;
+        case RbLayout::TItemKind::Rect:
+            painter.drawRect(rect);
+            break;
+        case RbLayout::TItemKind::Image:
+            if (!item.Image.isNull())
+                painter.drawImage(rect, item.Image);
+            if (item.Border)
+                painter.drawRect(rect);
+            break;
+        }
+    }
+}
+
+QImage PageImage(const RbLayout::TDocument& document, int index, double dpi)
+{
+    const double dotsPerMm = dpi / 25.4;
+    QImage image(int(document.Page.Width * dotsPerMm + 0.5), int(document.Page.Height * dotsPerMm + 0.5),
+                 QImage::Format_RGB32);
+    image.setDotsPerMeterX(int(dotsPerMm * 1000 + 0.5));
+    image.setDotsPerMeterY(int(dotsPerMm * 1000 + 0.5));
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    DrawPage(painter, document.Pages.at(size_t(index)), dotsPerMm);
+    painter.end();
+    return image;
+}
+
+} // namespace RbRender
