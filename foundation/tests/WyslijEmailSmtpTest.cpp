@@ -1,0 +1,242 @@
+#include "foundation/mail/WyslijEmail.h"
+#include "testing/SmtpServer.h"
+#include "testing/TempDir.h"
+
+#include <QElapsedTimer>
+#include <QJsonArray>
+#include <QTcpServer>
+#include <gtest/gtest.h>
+
+namespace {
+
+QString Str(const QJsonObject& object, const char* key) { return object.value(QLatin1String(key)).toString(); }
+
+void Address(TWyslijeMail& mail, const vhtest::SmtpServer& server)
+{
+    mail.SetHost(server.Host());
+    mail.SetPort(server.Port());
+    mail.SetOdNazwa(QStringLiteral("Serwer raportow"));
+    mail.SetOdAdres(QStringLiteral("raporty@example.com"));
+    mail.SetDoAdres(QStringLiteral("jan@example.com"));
+    mail.SetTemat(QStringLiteral("Zestawienie sprzedaży"));
+    mail.Wiadomosc().Add(QStringLiteral("Treść wiadomości"));
+}
+
+vhtest::SmtpServerOptions WithTls()
+{
+    vhtest::SmtpServerOptions options;
+    options.StartTls = true;
+    return options;
+}
+
+vhtest::SmtpServerOptions WithLogin()
+{
+    vhtest::SmtpServerOptions options;
+    options.User = QStringLiteral("raporty");
+    options.Password = QStringLiteral("Tajne-Hasl0");
+    return options;
+}
+
+// The report server's variant: the whole message in UTF-8.
+class TUtf8Mail : public TWyslijeMail {
+public:
+    void BudujWiadomosc() override
+    {
+        TWyslijeMail::BudujWiadomosc();
+        IdMessage().CharSet = QStringLiteral("UTF-8");
+    }
+};
+
+} // namespace
+
+TEST(WyslijEmailSmtpTest, SendsToEveryRecipientWithBccOnlyInTheEnvelope)
+{
+    VH_SMTP_SERVER(server, vhtest::SmtpServerOptions{});
+    vhtest::TempDir dir;
+    const QByteArray data("\x00\x01\xff\xfe raport", 11);
+    TWyslijeMail mail;
+    Address(mail, server);
+    mail.SetDW(QStringLiteral("kopia@example.com"));
+    mail.SetUDW(QStringLiteral("ukryta@example.com, druga@example.com"));
+    mail.Zalacznik().Add(dir.Write(QStringLiteral("raport.xls"), data));
+    QString output;
+    ASSERT_TRUE(mail.WyslijMail(output)) << output.toStdString();
+    const auto messages = server.WaitForMessages(1);
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages[0].MailFrom, QStringLiteral("raporty@example.com"));
+    EXPECT_EQ(messages[0].Recipients,
+              QStringList({QStringLiteral("jan@example.com"), QStringLiteral("kopia@example.com"),
+                           QStringLiteral("ukryta@example.com"), QStringLiteral("druga@example.com")}));
+    EXPECT_TRUE(messages[0].Tls == false);
+    const QJsonObject parsed = vhtest::ParseMail(messages[0].Data);
+    EXPECT_EQ(Str(parsed, "subject"), QStringLiteral("Zestawienie sprzedaży"));
+    EXPECT_EQ(Str(parsed, "from"), QStringLiteral("Serwer raportow <raporty@example.com>"));
+    EXPECT_EQ(Str(parsed, "to"), QStringLiteral("jan@example.com"));
+    EXPECT_EQ(Str(parsed, "cc"), QStringLiteral("kopia@example.com"));
+    EXPECT_TRUE(parsed.value(QStringLiteral("bcc")).isNull());
+    const QJsonArray parts = parsed.value(QStringLiteral("parts")).toArray();
+    ASSERT_EQ(parts.size(), 3);
+    EXPECT_EQ(Str(parts[1].toObject(), "text"), QStringLiteral("Treść wiadomości\n"));
+    EXPECT_EQ(Str(parts[1].toObject(), "charset"), QStringLiteral("iso-8859-2"));
+    EXPECT_EQ(Str(parts[2].toObject(), "filename"), QStringLiteral("raport.xls"));
+    EXPECT_EQ(vhtest::PartData(parts[2].toObject()), data);
+}
+
+TEST(WyslijEmailSmtpTest, Utf8VariantSendsTheBodyInUtf8)
+{
+    VH_SMTP_SERVER(server, vhtest::SmtpServerOptions{});
+    TUtf8Mail mail;
+    Address(mail, server);
+    mail.Wiadomosc().Add(QStringLiteral("Cena: 10 € – zażółć"));
+    QString output;
+    ASSERT_TRUE(mail.WyslijMail(output)) << output.toStdString();
+    const auto messages = server.WaitForMessages(1);
+    ASSERT_EQ(messages.size(), 1);
+    const QJsonObject body = vhtest::ParseMail(messages[0].Data).value(QStringLiteral("parts")).toArray()[0].toObject();
+    EXPECT_EQ(Str(body, "charset"), QStringLiteral("utf-8"));
+    EXPECT_EQ(Str(body, "text"), QStringLiteral("Treść wiadomości\nCena: 10 € – zażółć\n"));
+}
+
+TEST(WyslijEmailSmtpTest, StartTlsIsTakenWhenOfferedWithoutUseSsl)
+{
+    VH_SMTP_SERVER(server, WithTls());
+    TWyslijeMail mail;
+    Address(mail, server);
+    QString output;
+    ASSERT_TRUE(mail.WyslijMail(output)) << output.toStdString();
+    const auto messages = server.WaitForMessages(1);
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].Tls);
+}
+
+TEST(WyslijEmailSmtpTest, UseSslVerifiesTheServerCertificate)
+{
+    VH_SMTP_SERVER(server, WithTls());
+    TWyslijeMail untrusted;
+    Address(untrusted, server);
+    untrusted.SetUseSSL(true);
+    QString output;
+    EXPECT_FALSE(untrusted.WyslijMail(output));
+    EXPECT_TRUE(output.contains(QStringLiteral("certificate"), Qt::CaseInsensitive)) << output.toStdString();
+
+    TWyslijeMail trusted;
+    Address(trusted, server);
+    trusted.SetUseSSL(true);
+    trusted.SetCACertificates(server.CertificateFile());
+    ASSERT_TRUE(trusted.WyslijMail(output)) << output.toStdString();
+    const auto messages = server.WaitForMessages(1);
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].Tls);
+}
+
+TEST(WyslijEmailSmtpTest, UseSslFailsAgainstAServerWithoutStartTls)
+{
+    VH_SMTP_SERVER(server, vhtest::SmtpServerOptions{});
+    TWyslijeMail mail;
+    Address(mail, server);
+    mail.SetUseSSL(true);
+    QString output;
+    EXPECT_FALSE(mail.WyslijMail(output));
+    EXPECT_FALSE(output.isEmpty());
+    QString error;
+    EXPECT_FALSE(mail.TestujPolaczenie(error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_TRUE(server.Messages().isEmpty());
+}
+
+TEST(WyslijEmailSmtpTest, LoginSucceedsAndAWrongPasswordIsAnAuthorisationError)
+{
+    VH_SMTP_SERVER(server, WithLogin());
+    TWyslijeMail mail;
+    Address(mail, server);
+    mail.SetAutoryzacjaWymagana(true);
+    mail.SetLogin(QStringLiteral("raporty"));
+    mail.SetHaslo(QStringLiteral("Tajne-Hasl0"));
+    QString output;
+    ASSERT_TRUE(mail.WyslijMail(output)) << output.toStdString();
+    auto messages = server.WaitForMessages(1);
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].Authenticated);
+
+    mail.SetHaslo(QStringLiteral("Zle-Haslo-123"));
+    bool called = false;
+    mail.OnAfterConnectBeforeSend = [&](TWyslijeMail&) { called = true; };
+    EXPECT_FALSE(mail.WyslijMail(output));
+    EXPECT_EQ(output, QStringLiteral("Błąd autoryzacji."));
+    EXPECT_FALSE(called);
+
+    // Without logging in the server refuses the mail; the error names no password.
+    mail.SetAutoryzacjaWymagana(false);
+    EXPECT_FALSE(mail.WyslijMail(output));
+    EXPECT_FALSE(output.isEmpty());
+    EXPECT_FALSE(output.contains(QStringLiteral("Zle-Haslo-123")));
+    EXPECT_FALSE(output.contains(QStringLiteral("Tajne-Hasl0")));
+    EXPECT_EQ(server.Messages().size(), 1);
+}
+
+TEST(WyslijEmailSmtpTest, HookRunsAfterLoginBeforeTheMessageAndCanStopIt)
+{
+    VH_SMTP_SERVER(server, WithLogin());
+    TWyslijeMail mail;
+    Address(mail, server);
+    mail.SetAutoryzacjaWymagana(true);
+    mail.SetLogin(QStringLiteral("raporty"));
+    mail.SetHaslo(QStringLiteral("Tajne-Hasl0"));
+    int messagesSeenByHook = -1;
+    mail.OnAfterConnectBeforeSend = [&](TWyslijeMail& sender) {
+        EXPECT_EQ(&sender, &mail);
+        messagesSeenByHook = static_cast<int>(server.Messages().size());
+    };
+    QString output;
+    ASSERT_TRUE(mail.WyslijMail(output)) << output.toStdString();
+    EXPECT_EQ(messagesSeenByHook, 0);
+    EXPECT_EQ(server.WaitForMessages(1).size(), 1);
+
+    mail.OnAfterConnectBeforeSend = [](TWyslijeMail&) { throw Exception(QStringLiteral("Przerwano przed wysłaniem")); };
+    EXPECT_FALSE(mail.WyslijMail(output));
+    EXPECT_EQ(output, QStringLiteral("Przerwano przed wysłaniem"));
+    EXPECT_EQ(server.Messages().size(), 1);
+}
+
+TEST(WyslijEmailSmtpTest, ConnectionTest)
+{
+    VH_SMTP_SERVER(server, WithTls());
+    TWyslijeMail mail;
+    Address(mail, server);
+    QString error;
+    EXPECT_TRUE(mail.TestujPolaczenie(error)) << error.toStdString();
+    mail.SetUseSSL(true);
+    mail.SetCACertificates(server.CertificateFile());
+    EXPECT_TRUE(mail.TestujPolaczenie(error)) << error.toStdString();
+    mail.SetPort(vhtest::ClosedPort());
+    EXPECT_FALSE(mail.TestujPolaczenie(error));
+    EXPECT_TRUE(error.contains(QString::number(mail.Port()))) << error.toStdString();
+    EXPECT_TRUE(server.Messages().isEmpty());
+}
+
+TEST(WyslijEmailSmtpTest, RefusedConnectionAndSilentServer)
+{
+    TWyslijeMail refused;
+    refused.SetHost(QStringLiteral("127.0.0.1"));
+    refused.SetPort(vhtest::ClosedPort());
+    refused.SetOdAdres(QStringLiteral("a@example.com"));
+    refused.SetDoAdres(QStringLiteral("b@example.com"));
+    QString output;
+    EXPECT_FALSE(refused.WyslijMail(output));
+    EXPECT_TRUE(output.contains(QStringLiteral("127.0.0.1"))) << output.toStdString();
+
+    // Accepts connections (the kernel completes them) but never greets.
+    QTcpServer silent;
+    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost, 0));
+    TWyslijeMail mail;
+    mail.SetHost(QStringLiteral("127.0.0.1"));
+    mail.SetPort(silent.serverPort());
+    mail.SetOdAdres(QStringLiteral("a@example.com"));
+    mail.SetDoAdres(QStringLiteral("b@example.com"));
+    mail.SetTimeoutRead(1000);
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_FALSE(mail.WyslijMail(output));
+    EXPECT_LT(timer.elapsed(), 10000);
+    EXPECT_FALSE(output.isEmpty());
+}

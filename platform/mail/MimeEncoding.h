@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+// A mailbox: display name (may be empty) and address.
+struct TMailAddress {
+    QString Name;
+    QString Address;
+};
+using TMailAddressList = QList<TMailAddress>;
+
+// The encodings of MIME: transfer encodings of bodies and the encoded words of header texts.
+namespace Mime {
+
+// Lines end in CR LF; soft line breaks keep every line within 76 characters.
+QByteArray EncodeQuotedPrintable(const QByteArray& data);
+QByteArray DecodeQuotedPrintable(const QByteArray& data);
+// Base64 in lines of 76 characters, each ended by CR LF.
+QByteArray EncodeBase64Lines(const QByteArray& data);
+
+// A header text: as it is when it is plain ASCII, else as encoded words (Q encoding) in the given
+// character set (or the mail default, see MailCharset::Choose), folded so that no word exceeds 75
+// characters.
+QByteArray EncodeHeaderText(const QString& text, const QString& charset);
+// Decodes the encoded words (Q or B) of a header text; blanks between two encoded words go.
+QString DecodeHeader(const QString& text);
+// True when the text holds an encoded word of an ISO character set ("=?ISO", any letter case).
+bool HasIsoEncodedWord(const QString& text);
+
+// "Name <address>" or "address", comma-separated; commas inside double quotes or angle brackets
+// do not separate. Quotes around a name are removed.
+TMailAddressList ParseAddressList(const QString& text);
+TMailAddress ParseAddress(const QString& text);
+// One mailbox for a header: the name quoted or encoded as needed.
+QByteArray FormatAddress(const TMailAddress& address, const QString& charset);
+QByteArray FormatAddressList(const TMailAddressList& list, const QString& charset);
+
+// A header parameter: name="value" for plain ASCII, else name*=UTF-8''<percent-encoded>.
+QByteArray FormatParameter(const QString& name, const QString& value);
+
+} // namespace Mime

@@ -1,0 +1,172 @@
+#include "platform/mail/SmtpTransport.h"
+
+#include <QFileInfo>
+#include <algorithm>
+#include <curl/curl.h>
+#include <exception>
+#include <memory>
+#include <mutex>
+
+namespace {
+
+struct TCurlDeleter {
+    void operator()(CURL* curl) const { curl_easy_cleanup(curl); }
+};
+struct TSlistDeleter {
+    void operator()(curl_slist* list) const { curl_slist_free_all(list); }
+};
+using TCurlHandle = std::unique_ptr<CURL, TCurlDeleter>;
+using TSlist = std::unique_ptr<curl_slist, TSlistDeleter>;
+
+struct TUpload {
+    const QByteArray* Data;
+    qsizetype Position = 0;
+};
+
+size_t ReadUpload(char* buffer, size_t size, size_t count, void* userData)
+{
+    auto* upload = static_cast<TUpload*>(userData);
+    const qsizetype wanted = static_cast<qsizetype>(size * count);
+    const qsizetype length = std::min(wanted, upload->Data->size() - upload->Position);
+    std::copy_n(upload->Data->constData() + upload->Position, length, buffer);
+    upload->Position += length;
+    return static_cast<size_t>(length);
+}
+
+struct TBeforeSend {
+    const std::function<void()>* Callback;
+    std::exception_ptr Error;
+};
+
+int RunBeforeSend(void* userData, char*, char*, int, int)
+{
+    auto* before = static_cast<TBeforeSend*>(userData);
+    try {
+        (*before->Callback)();
+        return CURL_PREREQFUNC_OK;
+    } catch (...) {
+        before->Error = std::current_exception();
+        return CURL_PREREQFUNC_ABORT;
+    }
+}
+
+QString ServerName(const TSmtpSettings& settings)
+{
+    return QStringLiteral("%1:%2").arg(settings.Host).arg(settings.Port == 0 ? 25 : settings.Port);
+}
+
+QByteArray Url(const QString& host)
+{
+    // An IPv6 literal needs its brackets inside a URL.
+    const bool ipv6 = host.contains(u':') && !host.startsWith(u'[');
+    return "smtp://" + (ipv6 ? "[" + host.toUtf8() + "]" : host.toUtf8());
+}
+
+TCurlHandle NewHandle(const TSmtpSettings& settings)
+{
+    static std::once_flag initialised;
+    std::call_once(initialised, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    TCurlHandle curl(curl_easy_init());
+    if (!curl)
+        throw ESmtpError(QStringLiteral("Błąd SMTP (%1): nie można utworzyć połączenia.").arg(ServerName(settings)));
+    CURL* h = curl.get();
+    curl_easy_setopt(h, CURLOPT_URL, Url(settings.Host).constData());
+    curl_easy_setopt(h, CURLOPT_PORT, static_cast<long>(settings.Port));
+    curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "smtp");
+    if (settings.RequireTls) {
+        curl_easy_setopt(h, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_ALL));
+        curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
+        curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
+        const QByteArray file = settings.CaCertificates.isEmpty() ? qgetenv("SSL_CERT_FILE") : QByteArray();
+        const QByteArray folder = settings.CaCertificates.isEmpty() ? qgetenv("SSL_CERT_DIR") : QByteArray();
+        if (!settings.CaCertificates.isEmpty())
+            curl_easy_setopt(h, QFileInfo(settings.CaCertificates).isDir() ? CURLOPT_CAPATH : CURLOPT_CAINFO,
+                             settings.CaCertificates.toLocal8Bit().constData());
+        if (!file.isEmpty())
+            curl_easy_setopt(h, CURLOPT_CAINFO, file.constData());
+        if (!folder.isEmpty())
+            curl_easy_setopt(h, CURLOPT_CAPATH, folder.constData());
+    } else {
+        curl_easy_setopt(h, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_TRY));
+        curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 0L);
+        curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 0L);
+    }
+    if (settings.ConnectTimeoutMs >= 0)
+        curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(std::max(settings.ConnectTimeoutMs, 1)));
+    if (settings.ReadTimeoutMs >= 0)
+        curl_easy_setopt(h, CURLOPT_SERVER_RESPONSE_TIMEOUT,
+                         static_cast<long>(std::max((settings.ReadTimeoutMs + 999) / 1000, 1)));
+    return curl;
+}
+
+void Perform(CURL* curl, const TSmtpSettings& settings, const char* errorBuffer)
+{
+    const CURLcode code = curl_easy_perform(curl);
+    if (code == CURLE_OK)
+        return;
+    const QString detail =
+        errorBuffer[0] ? QString::fromUtf8(errorBuffer).trimmed() : QString::fromUtf8(curl_easy_strerror(code));
+    const QString text = QStringLiteral("Błąd SMTP (%1): %2").arg(ServerName(settings), detail);
+    if (code == CURLE_LOGIN_DENIED)
+        throw ESmtpAuthenticationError(text);
+    throw ESmtpError(text);
+}
+
+} // namespace
+
+TSmtpTransport::TSmtpTransport(TSmtpSettings settings) : FSettings(std::move(settings)) {}
+
+void TSmtpTransport::TestConnection() const
+{
+    TCurlHandle curl = NewHandle(FSettings);
+    char errorBuffer[CURL_ERROR_SIZE] = {};
+    curl_easy_setopt(curl.get(), CURLOPT_ERRORBUFFER, errorBuffer);
+    curl_easy_setopt(curl.get(), CURLOPT_CONNECT_ONLY, 1L);
+    Perform(curl.get(), FSettings, errorBuffer);
+}
+
+void TSmtpTransport::Send(const QString& from, const QStringList& recipients, const QByteArray& data,
+                          const std::function<void()>& beforeSend) const
+{
+    if (recipients.isEmpty())
+        throw ESmtpError(QStringLiteral("Błąd SMTP (%1): wiadomość nie ma adresatów.").arg(ServerName(FSettings)));
+    TCurlHandle curl = NewHandle(FSettings);
+    CURL* h = curl.get();
+    char errorBuffer[CURL_ERROR_SIZE] = {};
+    curl_easy_setopt(h, CURLOPT_ERRORBUFFER, errorBuffer);
+    const QByteArray user = FSettings.UserName.toUtf8();
+    const QByteArray password = FSettings.Password.toUtf8();
+    if (FSettings.Authenticate) {
+        curl_easy_setopt(h, CURLOPT_USERNAME, user.constData());
+        curl_easy_setopt(h, CURLOPT_PASSWORD, password.constData());
+    }
+    const QByteArray mailFrom = "<" + from.toUtf8() + ">";
+    curl_easy_setopt(h, CURLOPT_MAIL_FROM, mailFrom.constData());
+    TSlist rcpt;
+    for (const QString& recipient : recipients) {
+        curl_slist* appended = curl_slist_append(rcpt.get(), ("<" + recipient.toUtf8() + ">").constData());
+        if (!appended)
+            throw ESmtpError(QStringLiteral("Błąd SMTP (%1): brak pamięci.").arg(ServerName(FSettings)));
+        static_cast<void>(rcpt.release());
+        rcpt.reset(appended);
+    }
+    curl_easy_setopt(h, CURLOPT_MAIL_RCPT, rcpt.get());
+    TUpload upload{&data};
+    curl_easy_setopt(h, CURLOPT_UPLOAD, 1L);
+    curl_easy_setopt(h, CURLOPT_READFUNCTION, &ReadUpload);
+    curl_easy_setopt(h, CURLOPT_READDATA, &upload);
+    curl_easy_setopt(h, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(data.size()));
+    TBeforeSend before{&beforeSend, nullptr};
+    if (beforeSend) {
+        curl_easy_setopt(h, CURLOPT_PREREQFUNCTION, &RunBeforeSend);
+        curl_easy_setopt(h, CURLOPT_PREREQDATA, &before);
+    }
+    try {
+        Perform(h, FSettings, errorBuffer);
+    } catch (const ESmtpError&) {
+        if (before.Error)
+            std::rethrow_exception(before.Error);
+        throw;
+    }
+}

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "platform/rtl/Exception.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+// A failed SMTP conversation; the text names the server and never holds the password.
+class ESmtpError : public Exception {
+    using Exception::Exception;
+};
+// The server refused the login.
+class ESmtpAuthenticationError : public ESmtpError {
+    using ESmtpError::ESmtpError;
+};
+
+struct TSmtpSettings {
+    QString Host;
+    // 0: the SMTP default (25).
+    int Port = 25;
+    // Authenticate with these after EHLO (the best mechanism the server offers).
+    bool Authenticate = false;
+    QString UserName;
+    QString Password;
+    // False: STARTTLS whenever the server offers it, without checking its certificate (the mail would
+    // otherwise go in clear text anyway). True: STARTTLS is required and the certificate is verified
+    // against CaCertificates (a PEM file or a hashed folder; empty: the file or folder that the
+    // OpenSSL variables SSL_CERT_FILE / SSL_CERT_DIR name, else the system's store).
+    bool RequireTls = false;
+    QString CaCertificates;
+    // Milliseconds; negative: the library's default.
+    int ConnectTimeoutMs = -1;
+    // Longest wait for a server answer, in milliseconds (rounded up to whole seconds); negative: the
+    // library's default.
+    int ReadTimeoutMs = -1;
+};
+
+// The SMTP client (libcurl): each call is one connection with greeting, EHLO, STARTTLS and AUTH as the
+// settings ask, and QUIT at its end.
+class TSmtpTransport {
+public:
+    explicit TSmtpTransport(TSmtpSettings settings);
+
+    // Connects, greets and switches to TLS as the settings ask; no login, nothing sent.
+    void TestConnection() const;
+    // Sends one message; beforeSend runs after connecting and logging in, before the envelope goes out
+    // (an exception from it ends the conversation and is raised again here).
+    void Send(const QString& from, const QStringList& recipients, const QByteArray& data,
+              const std::function<void()>& beforeSend = {}) const;
+
+private:
+    TSmtpSettings FSettings;
+};

@@ -1,0 +1,98 @@
+// The one-function mail library: one message per call, texts in the system's 8-bit code page
+// (Windows-1250), sent over the same SMTP transport and MIME builder as the rest of the system.
+
+#include "platform/mail/MimeEncoding.h"
+#include "platform/mail/MimeMessage.h"
+#include "platform/mail/SmtpTransport.h"
+#include "platform/rtl/CodePage.h"
+#include "platform/rtl/Exception.h"
+
+#include <QDate>
+#include <QRegularExpression>
+#include <cstdint>
+
+namespace {
+
+QString Text(const char* bytes)
+{
+    return bytes ? CodePage::Decode(QByteArray(bytes), CodePage::Ansi) : QString();
+}
+
+QStringList Lines(const QString& text)
+{
+    static const QRegularExpression breaks(QStringLiteral("\r\n|\n|\r"));
+    QStringList lines = text.split(breaks);
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    return lines;
+}
+
+struct TSendEMailArguments {
+    QString Host, Login, Haslo, Data, OdNazwa, OdAdres, DoAdres, ReplyTo, DW, UDW, Temat, Wiadomosc, Zalacznik;
+    bool AutoryzacjaWymagana;
+    bool UseSSL;
+    int32_t Port;
+};
+
+void Send(const TSendEMailArguments& a)
+{
+    if (a.Port < 0 || a.Port > 65535)
+        throw ERangeError(QStringLiteral("Port SMTP %1 jest poza zakresem 0..65535.").arg(a.Port));
+    TMimeMessage message;
+    const QDate date = QDate::fromString(a.Data.trimmed(), QStringLiteral("yyyy-MM-dd"));
+    if (date.isValid())
+        message.Date = QDateTime(date, QTime(0, 0));
+    message.From = a.OdNazwa.isEmpty() && a.OdAdres.contains(u'<') ? Mime::ParseAddress(a.OdAdres)
+                                                                  : TMailAddress{a.OdNazwa, a.OdAdres.trimmed()};
+    message.Recipients = Mime::ParseAddressList(a.DoAdres);
+    message.ReplyTo = Mime::ParseAddressList(a.ReplyTo);
+    message.CCList = Mime::ParseAddressList(a.DW);
+    message.BCCList = Mime::ParseAddressList(a.UDW);
+    message.Subject = a.Temat;
+    message.Body = Lines(a.Wiadomosc);
+    if (a.Wiadomosc.contains(QStringLiteral("<HTML>"), Qt::CaseInsensitive))
+        message.ContentType = QStringLiteral("text/html");
+    for (const QString& path : Lines(a.Zalacznik))
+        if (!path.trimmed().isEmpty())
+            message.AddFileAttachment(path.trimmed());
+
+    TSmtpSettings settings;
+    settings.Host = a.Host.trimmed();
+    settings.Port = a.Port;
+    settings.Authenticate = a.AutoryzacjaWymagana;
+    settings.UserName = a.Login;
+    settings.Password = a.Haslo;
+    settings.RequireTls = a.UseSSL;
+    TSmtpTransport(settings).Send(message.From.Address, message.EnvelopeRecipients(), message.Generate());
+}
+
+} // namespace
+
+// Returns "OK" or the error's text (Windows-1250); the text stays valid until the next call on the
+// same thread.
+extern "C" __attribute__((visibility("default"))) const char*
+SendEMail(const char* Host, const char* Login, const char* Haslo, const char* Data, const char* OdNazwa,
+          const char* OdAdres, const char* DoAdres, const char* ReplyTo, const char* DW, const char* UDW,
+          const char* Temat, const char* Wiadomosc, const char* Zalacznik, int32_t AutoryzacjaWymagana,
+          int32_t UseSLL, int32_t Port)
+{
+    thread_local QByteArray result;
+    QString error;
+    try {
+        Send({Text(Host), Text(Login), Text(Haslo), Text(Data), Text(OdNazwa), Text(OdAdres), Text(DoAdres),
+              Text(ReplyTo), Text(DW), Text(UDW), Text(Temat), Text(Wiadomosc), Text(Zalacznik),
+              AutoryzacjaWymagana != 0, UseSLL != 0, Port});
+        result = QByteArrayLiteral("OK");
+        return result.constData();
+    } catch (const ESmtpAuthenticationError&) {
+        error = QStringLiteral("Błąd autoryzacji.");
+    } catch (const Exception& e) {
+        error = e.Message();
+    } catch (const std::exception& e) {
+        error = QString::fromLocal8Bit(e.what());
+    } catch (...) {
+        error = QStringLiteral("Nieznany błąd wysyłania poczty.");
+    }
+    result = CodePage::Encode(error, CodePage::Ansi);
+    return result.constData();
+}

@@ -1,0 +1,138 @@
+#include "platform/rtl/CodePage.h"
+#include "testing/SmtpServer.h"
+#include "testing/TempDir.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QJsonArray>
+#include <QLibrary>
+#include <cstdint>
+#include <gtest/gtest.h>
+
+namespace {
+
+using TSendEMail = const char* (*)(const char*, const char*, const char*, const char*, const char*, const char*,
+                                   const char*, const char*, const char*, const char*, const char*, const char*,
+                                   const char*, int32_t, int32_t, int32_t);
+
+// The library's texts: Windows-1250.
+QByteArray Ansi(const QString& text) { return CodePage::Encode(text, CodePage::Ansi); }
+
+class SendEMailLibraryTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        FLibrary.setFileName(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("libvhSendEMail.so")));
+        ASSERT_TRUE(FLibrary.load()) << FLibrary.errorString().toStdString();
+        FSend = reinterpret_cast<TSendEMail>(FLibrary.resolve("SendEMail"));
+        ASSERT_NE(FSend, nullptr);
+    }
+
+    struct TCall {
+        QString Host = QStringLiteral("127.0.0.1");
+        QString Login, Haslo;
+        QString Data = QStringLiteral("2024-03-05");
+        QString OdNazwa = QStringLiteral("Serwer raportow");
+        QString OdAdres = QStringLiteral("raporty@example.com");
+        QString DoAdres, ReplyTo, DW;
+        QString UDW = QStringLiteral("jan@example.com,ewa@example.com");
+        QString Temat = QStringLiteral("Sprzedaż – marzec");
+        QString Wiadomosc = QStringLiteral("Zażółć gęślą jaźń");
+        QString Zalacznik;
+        bool Autoryzacja = false;
+        bool UseSSL = false;
+        int Port = 25;
+    };
+
+    QString Call(const TCall& c)
+    {
+        const QByteArray texts[] = {Ansi(c.Host),    Ansi(c.Login), Ansi(c.Haslo),   Ansi(c.Data),     Ansi(c.OdNazwa),
+                                    Ansi(c.OdAdres), Ansi(c.DoAdres), Ansi(c.ReplyTo), Ansi(c.DW),       Ansi(c.UDW),
+                                    Ansi(c.Temat),   Ansi(c.Wiadomosc), Ansi(c.Zalacznik)};
+        const char* result = FSend(texts[0].constData(), texts[1].constData(), texts[2].constData(),
+                                   texts[3].constData(), texts[4].constData(), texts[5].constData(),
+                                   texts[6].constData(), texts[7].constData(), texts[8].constData(),
+                                   texts[9].constData(), texts[10].constData(), texts[11].constData(),
+                                   texts[12].constData(), c.Autoryzacja ? 1 : 0, c.UseSSL ? 1 : 0, c.Port);
+        return CodePage::Decode(QByteArray(result), CodePage::Ansi);
+    }
+
+    QLibrary FLibrary;
+    TSendEMail FSend = nullptr;
+};
+
+} // namespace
+
+TEST_F(SendEMailLibraryTest, SendsBlindCopiesWithAttachments)
+{
+    VH_SMTP_SERVER(server, vhtest::SmtpServerOptions{});
+    vhtest::TempDir dir;
+    QByteArray pdf;
+    for (int i = 0; i < 1000; ++i)
+        pdf.append(static_cast<char>(i % 251));
+    TCall call;
+    call.Port = server.Port();
+    call.Zalacznik = dir.Write(QStringLiteral("raport_marzec.pdf"), pdf) + QStringLiteral("\r\n") +
+                     dir.Write(QStringLiteral("b.txt"), QByteArray("abc")) + QStringLiteral("\r\n");
+    ASSERT_EQ(Call(call), QStringLiteral("OK"));
+    const auto messages = server.WaitForMessages(1);
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages[0].Recipients, QStringList({QStringLiteral("jan@example.com"), QStringLiteral("ewa@example.com")}));
+    const QJsonObject parsed = vhtest::ParseMail(messages[0].Data);
+    EXPECT_EQ(parsed.value(QStringLiteral("subject")).toString(), QStringLiteral("Sprzedaż – marzec"));
+    EXPECT_TRUE(parsed.value(QStringLiteral("to")).isNull());
+    EXPECT_TRUE(parsed.value(QStringLiteral("bcc")).isNull());
+    EXPECT_TRUE(parsed.value(QStringLiteral("date")).toString().startsWith(QStringLiteral("Tue, 05 Mar 2024")));
+    const QJsonArray parts = parsed.value(QStringLiteral("parts")).toArray();
+    ASSERT_EQ(parts.size(), 4);
+    EXPECT_EQ(parts[1].toObject().value(QStringLiteral("text")).toString(), QStringLiteral("Zażółć gęślą jaźń\n"));
+    EXPECT_EQ(parts[2].toObject().value(QStringLiteral("filename")).toString(), QStringLiteral("raport_marzec.pdf"));
+    EXPECT_EQ(vhtest::PartData(parts[2].toObject()), pdf);
+    EXPECT_EQ(vhtest::PartData(parts[3].toObject()), QByteArray("abc"));
+}
+
+TEST_F(SendEMailLibraryTest, LoginAndTls)
+{
+    vhtest::SmtpServerOptions options;
+    options.StartTls = true;
+    options.User = QStringLiteral("raporty");
+    options.Password = QStringLiteral("Hasło-1");
+    VH_SMTP_SERVER(server, options);
+    TCall call;
+    call.Port = server.Port();
+    call.Autoryzacja = true;
+    call.Login = QStringLiteral("raporty");
+    call.Haslo = QStringLiteral("Hasło-1");
+    ASSERT_EQ(Call(call), QStringLiteral("OK"));
+    auto messages = server.WaitForMessages(1);
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].Tls);
+    EXPECT_TRUE(messages[0].Authenticated);
+
+    call.Haslo = QStringLiteral("Złe-hasło");
+    EXPECT_EQ(Call(call), QStringLiteral("Błąd autoryzacji."));
+
+    // A certificate nobody vouches for stops a send that requires TLS; the error keeps the password out.
+    call.Haslo = QStringLiteral("Hasło-1");
+    call.UseSSL = true;
+    const QString untrusted = Call(call);
+    EXPECT_NE(untrusted.toUpper(), QStringLiteral("OK"));
+    EXPECT_FALSE(untrusted.contains(call.Haslo));
+    qputenv("SSL_CERT_FILE", server.CertificateFile().toLocal8Bit());
+    const QString trusted = Call(call);
+    qunsetenv("SSL_CERT_FILE");
+    EXPECT_EQ(trusted, QStringLiteral("OK"));
+    EXPECT_EQ(server.WaitForMessages(2).size(), 2);
+}
+
+TEST_F(SendEMailLibraryTest, FailuresComeBackAsText)
+{
+    TCall call;
+    call.Port = vhtest::ClosedPort();
+    const QString refused = Call(call);
+    EXPECT_TRUE(refused.contains(QString::number(call.Port))) << refused.toStdString();
+    call.Zalacznik = QStringLiteral("/nie/ma/pliku.pdf\r\n");
+    EXPECT_TRUE(Call(call).contains(QStringLiteral("/nie/ma/pliku.pdf")));
+    call.Port = 70000;
+    EXPECT_TRUE(Call(call).contains(QStringLiteral("70000")));
+}

@@ -1,0 +1,154 @@
+#include "testing/SmtpServer.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QTcpServer>
+#include <QThread>
+
+namespace vhtest {
+
+namespace {
+
+QString ScriptPath()
+{
+    return QFileInfo(QStringLiteral(__FILE__)).absoluteDir().filePath(QStringLiteral("smtp_server.py"));
+}
+
+QByteArray ReadFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool MakeCertificate(const QString& folder, QString& whyNot)
+{
+    QProcess openssl;
+    openssl.start(QStringLiteral("openssl"),
+                  {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"), QStringLiteral("ec"),
+                   QStringLiteral("-pkeyopt"), QStringLiteral("ec_paramgen_curve:prime256v1"), QStringLiteral("-nodes"),
+                   QStringLiteral("-keyout"), QDir(folder).filePath(QStringLiteral("key.pem")), QStringLiteral("-out"),
+                   QDir(folder).filePath(QStringLiteral("cert.pem")), QStringLiteral("-days"), QStringLiteral("2"),
+                   QStringLiteral("-subj"), QStringLiteral("/CN=localhost"), QStringLiteral("-addext"),
+                   QStringLiteral("subjectAltName=DNS:localhost,IP:127.0.0.1")});
+    if (!openssl.waitForFinished(30000) || openssl.exitStatus() != QProcess::NormalExit || openssl.exitCode() != 0) {
+        whyNot = QStringLiteral("openssl req failed: ") + QString::fromLocal8Bit(openssl.readAllStandardError());
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+QString SystemPython() { return QStringLiteral("/usr/bin/python3"); }
+
+SmtpServer::SmtpServer(const SmtpServerOptions& options)
+{
+    const QString out = FDir.File(QStringLiteral("mail"));
+    QDir().mkpath(out);
+    QStringList args{ScriptPath(), QStringLiteral("serve"), QStringLiteral("--out"), out};
+    if (options.StartTls) {
+        if (!MakeCertificate(FDir.Path(), FWhyNot))
+            return;
+        args << QStringLiteral("--tls") << FDir.File(QStringLiteral("cert.pem")) << FDir.File(QStringLiteral("key.pem"));
+    }
+    if (!options.User.isEmpty())
+        args << QStringLiteral("--auth") << options.User << options.Password;
+    FProcess = std::make_unique<QProcess>();
+    FProcess->start(SystemPython(), args);
+    if (!FProcess->waitForStarted(10000)) {
+        FWhyNot = SystemPython() + QStringLiteral(": ") + FProcess->errorString();
+        return;
+    }
+    QElapsedTimer timer;
+    timer.start();
+    QByteArray line;
+    while (!line.endsWith('\n') && timer.elapsed() < 20000 && FProcess->state() == QProcess::Running) {
+        FProcess->waitForReadyRead(200);
+        line += FProcess->readAllStandardOutput();
+    }
+    if (!line.startsWith("READY ")) {
+        FWhyNot = QStringLiteral("smtp_server.py did not start: ") + QString::fromLocal8Bit(FProcess->readAllStandardError());
+        return;
+    }
+    FPort = line.mid(6).trimmed().toInt();
+}
+
+SmtpServer::~SmtpServer()
+{
+    if (!FProcess)
+        return;
+    FProcess->closeWriteChannel();
+    if (!FProcess->waitForFinished(5000)) {
+        FProcess->kill();
+        FProcess->waitForFinished(5000);
+    }
+}
+
+QString SmtpServer::CertificateFile() const { return FDir.File(QStringLiteral("cert.pem")); }
+
+QList<ReceivedMail> SmtpServer::Messages() const
+{
+    QList<ReceivedMail> result;
+    const QDir out(FDir.File(QStringLiteral("mail")));
+    for (const QString& name : out.entryList({QStringLiteral("*.eml")}, QDir::Files, QDir::Name)) {
+        const QJsonObject meta =
+            QJsonDocument::fromJson(ReadFile(out.filePath(QFileInfo(name).completeBaseName() + QStringLiteral(".json"))))
+                .object();
+        ReceivedMail mail;
+        mail.MailFrom = meta.value(QStringLiteral("mail_from")).toString();
+        for (const QJsonValue& rcpt : meta.value(QStringLiteral("rcpt_tos")).toArray())
+            mail.Recipients << rcpt.toString();
+        mail.Tls = meta.value(QStringLiteral("tls")).toBool();
+        mail.Authenticated = meta.value(QStringLiteral("authenticated")).toBool();
+        mail.Data = ReadFile(out.filePath(name));
+        result << mail;
+    }
+    return result;
+}
+
+QList<ReceivedMail> SmtpServer::WaitForMessages(int count, int timeoutMs) const
+{
+    QElapsedTimer timer;
+    timer.start();
+    QList<ReceivedMail> result = Messages();
+    while (result.size() < count && timer.elapsed() < timeoutMs) {
+        QThread::msleep(20);
+        result = Messages();
+    }
+    return result;
+}
+
+QJsonObject ParseMail(const QByteArray& raw)
+{
+    TempDir dir;
+    const QString file = dir.Write(QStringLiteral("message.eml"), raw);
+    QProcess python;
+    python.start(SystemPython(), {ScriptPath(), QStringLiteral("parse"), file});
+    python.waitForFinished(30000);
+    const QByteArray out = python.readAllStandardOutput();
+    QJsonParseError error{};
+    const QJsonDocument doc = QJsonDocument::fromJson(out, &error);
+    if (error.error != QJsonParseError::NoError)
+        return QJsonObject{{QStringLiteral("error"), QString::fromLocal8Bit(python.readAllStandardError())}};
+    return doc.object();
+}
+
+QByteArray PartData(const QJsonObject& part)
+{
+    return QByteArray::fromBase64(part.value(QStringLiteral("data")).toString().toLatin1());
+}
+
+int ClosedPort()
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    const int port = probe.serverPort();
+    probe.close();
+    return port;
+}
+
+} // namespace vhtest

@@ -1,0 +1,136 @@
+"""Loopback SMTP server for the tests, and the independent MIME reader the tests check mail with.
+
+serve: python3 smtp_server.py serve --out DIR [--tls CERT KEY] [--auth USER PASSWORD]
+    Prints "READY <port>" once it listens on 127.0.0.1 and stops when stdin closes. Every message
+    received becomes DIR/<n>.eml (the raw data) and DIR/<n>.json (envelope sender, recipients, whether
+    the session was in TLS and authenticated).
+parse: python3 smtp_server.py parse FILE
+    Prints the message as JSON, read with Python's own email package (policy.default).
+"""
+
+import argparse
+import base64
+import email
+import email.policy
+import json
+import os
+import socket
+import ssl
+import sys
+import threading
+import warnings
+
+
+def free_port():
+    with socket.socket(socket.AF_INET, socket.SOCK_STREAM) as s:
+        s.bind(("127.0.0.1", 0))
+        return s.getsockname()[1]
+
+
+class Recorder:
+    def __init__(self, out):
+        self.out = out
+        self.count = 0
+        self.lock = threading.Lock()
+
+    async def handle_DATA(self, server, session, envelope):
+        with self.lock:
+            self.count += 1
+            base = os.path.join(self.out, "%04d" % self.count)
+        meta = {
+            "mail_from": envelope.mail_from,
+            "rcpt_tos": list(envelope.rcpt_tos),
+            "tls": session.ssl is not None,
+            "authenticated": bool(session.authenticated),
+        }
+        with open(base + ".eml.part", "wb") as f:
+            f.write(envelope.original_content)
+        with open(base + ".json", "w", encoding="utf-8") as f:
+            json.dump(meta, f)
+        os.replace(base + ".eml.part", base + ".eml")
+        return "250 OK"
+
+
+def serve(args):
+    from aiosmtpd.controller import Controller
+    from aiosmtpd.smtp import AuthResult, LoginPassword
+
+    # AUTH without TLS is what some tests exercise on purpose.
+    warnings.simplefilter("ignore")
+    kwargs = {"auth_require_tls": False, "server_hostname": "localhost"}
+    if args.tls:
+        context = ssl.create_default_context(ssl.Purpose.CLIENT_AUTH)
+        context.load_cert_chain(args.tls[0], args.tls[1])
+        kwargs["tls_context"] = context
+    if args.auth:
+        user, password = args.auth[0].encode(), args.auth[1].encode()
+
+        def authenticator(server, session, envelope, mechanism, auth_data):
+            ok = isinstance(auth_data, LoginPassword) and auth_data.login == user and auth_data.password == password
+            return AuthResult(success=ok, handled=False)
+
+        kwargs["authenticator"] = authenticator
+        kwargs["auth_required"] = True
+    port = free_port()
+    controller = Controller(Recorder(args.out), hostname="127.0.0.1", port=port, **kwargs)
+    controller.start()
+    print("READY %d" % port, flush=True)
+    sys.stdin.read()
+    controller.stop()
+
+
+def parse(args):
+    with open(args.file, "rb") as f:
+        msg = email.message_from_binary_file(f, policy=email.policy.default)
+
+    def header(name):
+        value = msg[name]
+        return None if value is None else str(value)
+
+    parts = []
+    for part in msg.walk():
+        entry = {
+            "content_type": part.get_content_type(),
+            "charset": part.get_content_charset(),
+            "transfer_encoding": part.get("Content-Transfer-Encoding"),
+            "disposition": part.get_content_disposition(),
+            "filename": part.get_filename(),
+            "content_id": part.get("Content-ID"),
+            "multipart": part.is_multipart(),
+        }
+        if not part.is_multipart():
+            payload = part.get_payload(decode=True) or b""
+            entry["data"] = base64.b64encode(payload).decode("ascii")
+            if part.get_content_maintype() == "text":
+                entry["text"] = part.get_content()
+        parts.append(entry)
+    result = {
+        "subject": header("Subject"),
+        "from": header("From"),
+        "to": header("To"),
+        "cc": header("Cc"),
+        "bcc": header("Bcc"),
+        "reply_to": header("Reply-To"),
+        "date": header("Date"),
+        "mime_version": header("MIME-Version"),
+        "parts": parts,
+        "defects": [type(d).__name__ for p in msg.walk() for d in p.defects],
+    }
+    json.dump(result, sys.stdout)
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    sub = parser.add_subparsers(dest="command", required=True)
+    s = sub.add_parser("serve")
+    s.add_argument("--out", required=True)
+    s.add_argument("--tls", nargs=2, metavar=("CERT", "KEY"))
+    s.add_argument("--auth", nargs=2, metavar=("USER", "PASSWORD"))
+    p = sub.add_parser("parse")
+    p.add_argument("file")
+    args = parser.parse_args()
+    serve(args) if args.command == "serve" else parse(args)
+
+
+if __name__ == "__main__":
+    main()
