@@ -35,18 +35,7 @@ QString GetDbUserName() { return QStringLiteral("SYSVHR"); }
 QString BuildDatabaseConnectString(bool Remote, const QString& ServerName, TIBNetProtocol Protocol,
                                    const QString& FileName, const QString& Folder)
 {
-    const QString path = Global::JoinPath(Folder, FileName);
-    if (!Remote)
-        return path;
-    switch (Protocol) {
-    case npTCP:
-        return ServerName + u':' + path;
-    case npNamedPipes:
-        return QStringLiteral("\\\\") + ServerName + u'\\' + path;
-    case npSPX:
-        return ServerName + u'@' + path;
-    }
-    return path;
+    return DatabaseLocationText(Remote, ServerName, Protocol, Global::JoinPath(Folder, FileName));
 }
 
 int32_t IBNetProtocolToFIBProtocol(bool Remote, TIBNetProtocol Protocol)

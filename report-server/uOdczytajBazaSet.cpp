@@ -3,7 +3,6 @@
 #include "foundation/toolbox/GlobalFiles.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/IniFile.h"
-#include "platform/rtl/Registry.h"
 #include "platform/rtl/SysUtils.h"
 #include "report-server/uLogRaport.h"
 #include "report-server/uServerFiles.h"
@@ -152,25 +151,5 @@ void TOdczytajBazaSet::Save()
     FIniFile->WriteString(Section, QStringLiteral("AUTORYZACJA_SERWERA"), TakNieText(FAutoryzacja));
     FIniFile->WriteString(Section, QStringLiteral("UZYWAJ_SSL"), TakNieText(FUseSSL));
 
-    // Only an installation that keeps the key wants the location recorded there.
-    TRegistry registry;
-    if (registry.OpenKey(QStringLiteral("\\Software\\Kelmar"), false)) {
-        registry.WriteString(QStringLiteral("sciezka_baza"), LocationText());
-        registry.CloseKey();
-    }
-}
-
-QString TOdczytajBazaSet::LocationText() const
-{
-    if (!FRemoteSerwer)
-        return FDatabaseDir;
-    switch (FProtocolName) {
-    case npTCP:
-        return FSerwerName + u':' + FDatabaseDir;
-    case npNamedPipes:
-        return QStringLiteral("\\\\") + FSerwerName + u'\\' + FDatabaseDir;
-    case npSPX:
-        return FSerwerName + u'@' + FDatabaseDir;
-    }
-    return QString();
+    SaveDatabaseLocation(DatabaseLocationText(FRemoteSerwer, FSerwerName, FProtocolName, FDatabaseDir));
 }

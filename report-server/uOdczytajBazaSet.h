@@ -60,7 +60,6 @@ public:
 private:
     void ReadKeys();
     // The text other programs read from the registry value "sciezka_baza".
-    QString LocationText() const;
 
     QString FFilePath;
     std::unique_ptr<TIniFile> FIniFile;

@@ -87,25 +87,30 @@ void TLokalizacjaBazyFile::Save()
     FIniFile->WriteString(Section, QStringLiteral("PROFIL_DIR"), FProfileDir);
     FIniFile->WriteString(Section, QStringLiteral("DATABASE_FILE_EXT"), FDatabaseFileExt);
 
+    SaveDatabaseLocation(DatabaseLocationText(FRemoteSerwer, FSerwerName, FProtocolName, FDatabaseDir));
+}
+
+QString DatabaseLocationText(bool remote, const QString& serverName, TIBNetProtocol protocol, const QString& path)
+{
+    if (!remote)
+        return path;
+    switch (protocol) {
+    case npTCP:
+        return serverName + u':' + path;
+    case npNamedPipes:
+        return QStringLiteral("\\\\") + serverName + u'\\' + path;
+    case npSPX:
+        return serverName + u'@' + path;
+    }
+    return QString();
+}
+
+void SaveDatabaseLocation(const QString& location)
+{
     // Only an installation that keeps the key wants the location recorded there.
     TRegistry registry;
     if (registry.OpenKey(RegistryKey, false))
-        registry.WriteString(QStringLiteral("sciezka_baza"), LocationText());
-}
-
-QString TLokalizacjaBazyFile::LocationText() const
-{
-    if (!FRemoteSerwer)
-        return FDatabaseDir;
-    switch (FProtocolName) {
-    case npTCP:
-        return FSerwerName + u':' + FDatabaseDir;
-    case npNamedPipes:
-        return QStringLiteral("\\\\") + FSerwerName + u'\\' + FDatabaseDir;
-    case npSPX:
-        return FSerwerName + u'@' + FDatabaseDir;
-    }
-    return QString();
+        registry.WriteString(QStringLiteral("sciezka_baza"), location);
 }
 
 QString TLokalizacjaBazyFile::BackupPath() const

@@ -11,6 +11,13 @@ class TIniFile;
 // The network protocol by which a program reaches the database server; stored by ordinal.
 enum TIBNetProtocol : int32_t { npTCP = 0, npNamedPipes = 1, npSPX = 2 };
 
+// Where a database or folder is, as the server and protocol reach it: the path itself when local,
+// else "server:path", "\\server\path" or "server@path"; empty for a protocol that does not exist.
+QString DatabaseLocationText(bool remote, const QString& serverName, TIBNetProtocol protocol, const QString& path);
+
+// Records the location in the user's "\Software\Kelmar" key as `sciezka_baza`, only when the key exists.
+void SaveDatabaseLocation(const QString& location);
+
 // The small INI file beside the executable that tells every program of the system where its databases
 // are. Saving also records the location for the other programs in the user's "\Software\Kelmar" key,
 // when that key exists.
@@ -55,7 +62,6 @@ public:
 private:
     QString BackupPath() const;
     // The text other programs read from the registry value "sciezka_baza".
-    QString LocationText() const;
 
     QString FFilePath;
     std::unique_ptr<TIniFile> FIniFile;
