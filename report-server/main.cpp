@@ -1,3 +1,4 @@
+#include "report-server/engine/RBMgr.h"
 #include "report-server/oMainApi.h"
 
 #include <QApplication>
@@ -12,6 +13,9 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QApplication::setApplicationDisplayName(QStringLiteral("Serwer raportów systemu Lumerak QOR"));
+    // The engine library is taken from the executable's folder, which the application object knows.
+    const RBMgr::TLibraryScope reportEngine;
+    TfMainApi::InitializeModules();
     try {
         TfMainApi window;
         window.show();

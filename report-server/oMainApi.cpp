@@ -6,6 +6,7 @@
 #include "database/vhTransaction.h"
 #include "foundation/mail/VersionInfo.h"
 #include "platform/rtl/Exception.h"
+#include "report-server/engine/RBMgr.h"
 #include "report-server/uConnectToDataBase.h"
 #include "report-server/uExecuteRaport.h"
 #include "report-server/uLogRaport.h"
@@ -59,6 +60,14 @@ TfMainApi::TfMainApi(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::MSWindo
 
 TfMainApi::~TfMainApi() { FormDestroy(); }
 
+void TfMainApi::InitializeModules()
+{
+    // The job runner's module.
+    RBMgr::RB_GoSerwerRaportowMode();
+    // This window's module.
+    RBMgr::RB_GoSerwerRaportowMode();
+}
+
 void TfMainApi::FormCreate()
 {
     FLogRaport = std::make_unique<TLogRaport>(ServerFiles::ExecutableDir() + LogFileName);
@@ -66,6 +75,7 @@ void TfMainApi::FormCreate()
     L_Wersja->setText(QStringLiteral("wersja: ") + Global::GetFileVersionInfoParam(QStringLiteral("FileVersion")));
     L_Wersja->adjustSize();
     FLogRaport->Write(QStringLiteral("Start    ") + L_Wersja->text());
+    RBMgr::RB_GoServerMode([this](const QString& Text) { LogWarning(Text); });
     Timer->setInterval(2500);
     Timer->start();
 }
@@ -73,6 +83,8 @@ void TfMainApi::FormCreate()
 void TfMainApi::FormDestroy()
 {
     Timer->stop();
+    // The engine outlives this window: it must not call back into it.
+    RBMgr::RB_GoServerMode(TvhWarningHandler());
     try {
         FLogRaport->Write(QStringLiteral("Stop"));
     } catch (const std::exception& e) {

@@ -20,6 +20,10 @@ public:
     explicit TfMainApi(QWidget* parent = nullptr);
     ~TfMainApi() override;
 
+    // The start-up work of the job runner's module and of this window's module, after the report engine
+    // library is bound and before the window is created: each puts the engine into report-server mode.
+    static void InitializeModules();
+
     // The handler of the report engine's warnings: they become log lines, never dialogs.
     void LogWarning(const QString& Text);
     // One pass over the databases.

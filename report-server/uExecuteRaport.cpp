@@ -1,19 +1,567 @@
 #include "report-server/uExecuteRaport.h"
 
 #include "database/vhDatabase.h"
+#include "database/vhDataSetTool.h"
+#include "database/vhDbError.h"
 #include "database/vhGlobals.h"
+#include "database/vhQuery.h"
+#include "database/vhSQL.h"
+#include "database/vhTransaction.h"
+#include "foundation/mail/VersionInfo.h"
+#include "foundation/mail/WyslijEmail.h"
+#include "foundation/toolbox/GlobalDates.h"
+#include "foundation/toolbox/GlobalFiles.h"
+#include "platform/data/Field.h"
+#include "platform/data/Params.h"
+#include "platform/rtl/Exception.h"
+#include "platform/rtl/SysUtils.h"
+#include "report-server/engine/DM_FormularzCustom.h"
+#include "report-server/engine/RBMgr.h"
+#include "report-server/procedures/uProcDefRB.h"
+#include "report-server/uLogRaport.h"
+#include "report-server/uOdczytajBazaSet.h"
+
+#include <QFileInfo>
+
+namespace {
+
+// 15 July 2410: no job due.
+constexpr double NoDueDate = 186471.0;
+// The engine takes this as the database version, so that every definition loads.
+constexpr int32_t EngineDatabaseVersion = 999;
+
+const QString RaportyFolder = QStringLiteral("Raporty");
+const QString Quote = QStringLiteral("\"");
+// What a multi-line error entry puts before the message.
+const QString MessageBreak = QStringLiteral("\n\r    ");
+
+QString MessageOf(const std::exception& E)
+{
+    if (const auto* error = dynamic_cast<const Exception*>(&E))
+        return error->Message();
+    return QString::fromUtf8(E.what());
+}
+
+template <typename T>
+T& Created(const std::unique_ptr<T>& object, const char* name)
+{
+    if (!object)
+        throw Exception(QStringLiteral("Obiekt %1 nie został utworzony.").arg(QLatin1String(name)));
+    return *object;
+}
+
+// The Polish text of a database failure that an operation with "-a" reported as false.
+QString PolMessageOf(const std::optional<EFbError>& ibError, const QString& lastErrorStr, TvhDatabase* database)
+{
+    return ibError ? TranslateFibError(*ibError, database) : lastErrorStr;
+}
+
+QString ExtensionOf(TExportType kind)
+{
+    switch (kind) {
+    case etPDF:
+        return QStringLiteral(".pdf");
+    case etExcel:
+        return QStringLiteral(".xls");
+    case etGIF:
+        return QStringLiteral(".gif");
+    default:
+        return QString();
+    }
+}
+
+} // namespace
+
+namespace ExecuteRaport {
+
+QString FileNameRap(const QString& raport)
+{
+    QString name = DekodujZnakiHex(QString(raport).replace(u'.', u'_'));
+    for (QChar& c : name)
+        if (c.unicode() < 32 || QStringLiteral("/\\:*?\"<>|").contains(c))
+            c = u'_';
+    if (name.count(u'.') == name.size())
+        name.fill(u'_', qMax<qsizetype>(name.size(), 1));
+    return name;
+}
+
+} // namespace ExecuteRaport
 
 TExecuteRaport::TExecuteRaport(QObject* AOwner) : QObject(AOwner), FFirmaDatabase(new TvhDatabase(this))
 {
     FFirmaDatabase->setObjectName(QStringLiteral("FirmaDatabase"));
     FFirmaDatabase->SetLoginPrompt(false);
-    GlobalFirmaDatabase = FFirmaDatabase;
+    try {
+        GlobalFirmaDatabase = FFirmaDatabase;
+        FTransactionEdit = std::make_unique<TvhTransaction>();
+        FTransactionEdit->SetDefaultDatabase(FFirmaDatabase);
+        FTransactionBrowseProcDef = std::make_unique<TvhTransaction>();
+        FTransactionBrowseProcDef->SetDefaultDatabase(FFirmaDatabase);
+        FQRaportBrows = std::make_unique<TvhQuery>();
+        FQRaport = std::make_unique<TvhQuery>();
+        FQEmail = std::make_unique<TvhQuery>();
+
+        FDMFormularzCustom = std::make_unique<TDMFormularzCustom>();
+        FDMFormularzCustom->SetDataSetRaport(FQRaport.get());
+        if (!FDMFormularzCustom->Report())
+            throw Exception(QStringLiteral("Brak raportu biblioteki raportów."));
+        FDMFormularzCustom->Report()->SetVersion(EngineDatabaseVersion);
+
+        FQSerwerRB = std::make_unique<TvhSQL>();
+        FQSerwerRB->SetDatabase(FFirmaDatabase);
+        FQSerwerRB->SetTransaction(FTransactionEdit.get());
+        FDataNastWyk = NoDueDate;
+
+        fQDane = std::make_unique<TvhQuery>();
+        fQDane->SetDatabase(FFirmaDatabase);
+        fQDane->SetTransaction(FTransactionBrowseProcDef.get());
+    } catch (const std::exception& e) {
+        AddLog(QStringLiteral("Błąd (mcreate) ") + MessageOf(e));
+    }
 }
 
 TExecuteRaport::~TExecuteRaport()
 {
+    try {
+        RollbackTransaction();
+        // The report must not keep the data sets freed below.
+        if (FDMFormularzCustom) {
+            FDMFormularzCustom->SetDataSetDane(nullptr);
+            FDMFormularzCustom->SetDataSetRaport(nullptr);
+        }
+        if (FQSerwerRB)
+            FQSerwerRB->Close();
+        FQSerwerRB.reset();
+        for (std::unique_ptr<TvhQuery>* query : {&FQRaportBrows, &FQRaport, &FQEmail, &fQDane}) {
+            if (*query)
+                (*query)->Close();
+            query->reset();
+        }
+        FTransactionEdit.reset();
+        FDMFormularzCustom.reset();
+        FTransactionBrowseProcDef.reset();
+    } catch (const std::exception& e) {
+        AddLog(QStringLiteral("Błąd (destroy) ") + MessageOf(e));
+    }
     if (GlobalFirmaDatabase == FFirmaDatabase)
         GlobalFirmaDatabase = nullptr;
 }
 
-void TExecuteRaport::RUN(TDateTime serverTime) { Q_UNUSED(serverTime); }
+void TExecuteRaport::AddLog(const QString& Text)
+{
+    if (!FLogRaport || Text.isEmpty())
+        return;
+    try {
+        FLogRaport->Write(Text);
+    } catch (const std::exception& e) {
+        try {
+            FLogRaport->Write(QStringLiteral("Błąd (addlog) ") + MessageOf(e));
+        } catch (const std::exception&) {
+            // A broken log must not stop the run; the line is lost.
+        }
+    }
+}
+
+void TExecuteRaport::AddDebug(const QString& Text)
+{
+    if (FOdczytajBazaSet && FOdczytajBazaSet->DebugLevel() >= 1)
+        AddLog(QStringLiteral("DEBUG : ") + Text);
+}
+
+void TExecuteRaport::LogError(const QString& Step, const std::exception& E)
+{
+    AddLog(QStringLiteral("Błąd (") + Step + QStringLiteral(") ") + MessageOf(E));
+}
+
+QString TExecuteRaport::Raport() const { return FQRaportBrows->FieldByName(QStringLiteral("RAPORT"))->AsString(); }
+QString TExecuteRaport::Nazwa() const { return FQRaportBrows->FieldByName(QStringLiteral("NAZWA"))->AsString(); }
+int32_t TExecuteRaport::IdSerwerRB() const { return FQRaportBrows->FieldByName(QStringLiteral("ID_SERWERRB"))->AsInteger(); }
+int32_t TExecuteRaport::IdProcDef() const { return FQRaportBrows->FieldByName(QStringLiteral("ID_PROCDEF"))->AsInteger(); }
+
+void TExecuteRaport::RUN(TDateTime aDateTimeStart)
+{
+    try {
+        if (!SprawdzNrWersjiBazy())
+            return;
+        FDateTimeStart = aDateTimeStart;
+        CreateOpenSql();
+        TvhQuery& queue = Created(FQRaportBrows, "QRaportBrows");
+        while (queue.Active() && !queue.Eof()) {
+            AddDebug(QStringLiteral("Raport dla : ") + Quote + Raport() + Quote + QStringLiteral(" ;") + QStringLiteral("ID_SERWERRB =")
+                     + QString::number(IdSerwerRB()));
+            if (!SprawdzDateWykonania())
+                break;
+            OpenRaport();
+            OpenUzytkownicy();
+            RunZestawienie();
+            queue.Next();
+        }
+        queue.Close();
+        SetDataNastWyk();
+    } catch (const std::exception& e) {
+        LogError(QStringLiteral("run"), e);
+    }
+}
+
+bool TExecuteRaport::SprawdzNrWersjiBazy()
+{
+    try {
+        AddDebug(QStringLiteral("Sprawdzanie nr wersji bazy"));
+        const int32_t wymagana = StrToIntDef(Global::GetFileVersionInfoParam(QStringLiteral("VerBF")), 0);
+        if (!FTransactionBrowse)
+            throw Exception(QStringLiteral("Brak transakcji odczytu."));
+        const int32_t bazy = FTransactionBrowse->PodajzQuery(QStringLiteral("NRWERSJI"), QStringLiteral("WERSJA"), QString()).AsInteger();
+        if (bazy >= wymagana)
+            return true;
+        AddLog(QStringLiteral("Błędna wersja bazy danych. Wersja wymagana: %1, wersja bazy: %2").arg(wymagana).arg(bazy));
+    } catch (const std::exception& e) {
+        LogError(QStringLiteral("sprawdznrwersjibazy"), e);
+    }
+    return false;
+}
+
+bool TExecuteRaport::OpenQueue()
+{
+    TvhQuery& queue = *FQRaportBrows;
+    bool opened = false;
+    try {
+        opened = queue.vhOpen(QStringLiteral("-a"));
+    } catch (const std::exception&) {
+        opened = false;
+    }
+    if (!opened)
+        AddLog(QStringLiteral("Błąd otwarcia QRaportBrows: ")
+               + PolMessageOf(queue.DataSetTool().LastIbError(), queue.LastErrorStr(), FFirmaDatabase));
+    return opened;
+}
+
+void TExecuteRaport::CreateOpenSql()
+{
+    try {
+        AddDebug(QStringLiteral("Otwarcie QRaportBrows"));
+        TvhQuery& queue = Created(FQRaportBrows, "QRaportBrows");
+        TvhQuery& raport = Created(FQRaport, "QRaport");
+        TvhQuery& email = Created(FQEmail, "QEmail");
+        for (TvhQuery* query : {&queue, &raport, &email})
+            query->SetTransaction(FTransactionBrowse);
+        const QString from = QStringLiteral("SERWERRB S join RAPORTRB R on(R.ID_RAPORTRB = S.ID_RAPORTRB)");
+        queue.Close();
+        queue.SqlSet(QStringLiteral("R.Nazwa as Raport, R.TEMPLATE, S.ID_SERWERRB, S.ID_PROCDEF, S.WARUNKIWE, S.WARUNKIWEPROCDEF, "
+                                    "S.DATANASTWYK, S.POLAEDYTOWALNE, S.Nazwa, S.WYSLIJUWAGI, S.UWAGI"),
+                     from, QStringLiteral("(S.AKTYWNY = 1) AND (S.DATANASTWYK IS NOT NULL)"), QString(), QString(),
+                     QStringLiteral("S.DATANASTWYK"));
+        OpenQueue();
+
+        AddDebug(QStringLiteral("Otwarcie QRaport"));
+        raport.Close();
+        raport.UnPrepare();
+        raport.SqlSet(QStringLiteral("R.Nazwa, R.TEMPLATE"), from, QStringLiteral("S.ID_SERWERRB = :id"));
+        raport.Prepare();
+
+        AddDebug(QStringLiteral("Otwarcie QEmail"));
+        email.Close();
+        email.UnPrepare();
+        email.SqlSet(QStringLiteral("S.ID_SERWERRB, S.EMAIL, S.WARUNKOWY"), QStringLiteral("SERWERRBUZYT S"),
+                     QStringLiteral("S.ID_SERWERRB = :id"));
+        email.Prepare();
+    } catch (const std::exception& e) {
+        LogError(QStringLiteral("createopensql"), e);
+    }
+}
+
+bool TExecuteRaport::SprawdzDateWykonania()
+{
+    const TField* due = FQRaportBrows->FieldByName(QStringLiteral("DATANASTWYK"));
+    AddDebug(QStringLiteral("    Sprawdzenie daty wykonania : ") + due->AsString() + QStringLiteral("<=") + DateToStr(FDateTimeStart));
+    return due->AsDateTime() <= FDateTimeStart;
+}
+
+void TExecuteRaport::OpenRaport()
+{
+    try {
+        const int32_t id = IdSerwerRB();
+        AddDebug(QStringLiteral("    Otwarcie QRaport dla parametru Id_SerwerRB = ") + QString::number(id));
+        TvhQuery& raport = Created(FQRaport, "QRaport");
+        raport.Close();
+        raport.ParamByName(QStringLiteral("id")).SetAsInteger(id);
+        bool opened = false;
+        try {
+            opened = raport.vhOpen(QStringLiteral("-a"));
+        } catch (const std::exception&) {
+            opened = false;
+        }
+        if (!opened)
+            AddLog(QStringLiteral("Błąd otwarcia QRaport: ")
+                   + PolMessageOf(raport.DataSetTool().LastIbError(), raport.LastErrorStr(), FFirmaDatabase));
+    } catch (const std::exception& e) {
+        LogError(QStringLiteral("openraport"), e);
+    }
+}
+
+void TExecuteRaport::OpenUzytkownicy()
+{
+    try {
+        const int32_t id = IdSerwerRB();
+        AddDebug(QStringLiteral("    Otwarcie FQEmail dla parametru Id_SerwerRB = ") + QString::number(id));
+        TvhQuery& email = Created(FQEmail, "QEmail");
+        email.Close();
+        email.ParamByName(QStringLiteral("id")).SetAsInteger(id);
+        bool opened = false;
+        try {
+            opened = email.vhOpen(QStringLiteral("-a"));
+        } catch (const std::exception&) {
+            opened = false;
+        }
+        if (!opened)
+            AddLog(QStringLiteral("Błąd otwarcia QEmail: ")
+                   + PolMessageOf(email.DataSetTool().LastIbError(), email.LastErrorStr(), FFirmaDatabase));
+    } catch (const std::exception& e) {
+        LogError(QStringLiteral("openuzytkownicy"), e);
+    }
+}
+
+void TExecuteRaport::RunZestawienie()
+{
+    try {
+        AddDebug(QStringLiteral("    Run zestawienia ... "));
+        if (IdProcDef() > 0) {
+            if (!RunProcDef()) {
+                AddLog(QStringLiteral("Błąd wykonania procedury definiowanej dla zestawienia: ") + Quote + Raport() + Quote);
+                return;
+            }
+        } else if (FDMFormularzCustom) {
+            // A job without a procedure reads its report's own data, not the rows of an earlier job's procedure.
+            FDMFormularzCustom->SetDataSetDane(nullptr);
+        }
+        if (LoadRaport(Raport()) && PrintRaport()) {
+            if (JestRaport() && WyslijRaporty())
+                DeleteFileRaport();
+            ZapiszDateWykonania(IdSerwerRB());
+        }
+    } catch (const std::exception& e) {
+        LogError(QStringLiteral("runzestawienie"), e);
+    }
+}
+
+bool TExecuteRaport::RunProcDef()
+{
+    try {
+        const QString warunki = FQRaportBrows->FieldByName(QStringLiteral("WARUNKIWEPROCDEF"))->AsString();
+        AddDebug(QStringLiteral("        Run procedury definiowanej ID_PROCDEF = ") + QString::number(IdProcDef())
+                 + QStringLiteral(" warunki : ") + warunki);
+        TvhTransaction& transaction = Created(FTransactionBrowseProcDef, "TransactionBrowseProcDef");
+        TvhQuery& dane = Created(fQDane, "QDane");
+        TDMFormularzCustom& dm = Created(FDMFormularzCustom, "DMFormularzCustom");
+        if (transaction.Active())
+            transaction.vhRollback(QString());
+        transaction.vhBeginTrans(QString());
+        QString errorText;
+        if (!WykonajProcDefRF(dane, IdProcDef(), warunki, errorText, &transaction)) {
+            AddLog(errorText);
+            return false;
+        }
+        dm.SetTransactionReport(&transaction);
+        dm.SetDataSetDane(&dane);
+        return true;
+    } catch (const std::exception& e) {
+        LogError(QStringLiteral("runprocdef"), e);
+        return false;
+    }
+}
+
+bool TExecuteRaport::LoadRaport(const QString& Name)
+{
+    try {
+        AddDebug(QStringLiteral("        Load raport/odczyt zestawienia ") + Quote + Name + Quote);
+        TDMFormularzCustom& dm = Created(FDMFormularzCustom, "DMFormularzCustom");
+        dm.LoadFromDataBase(Name);
+        dm.SetShowAutoSearchDialog(false);
+        dm.SetShowAutoMemoDlg(false);
+        dm.SetCanShowWindows(false);
+        SetFileNameRap();
+        return true;
+    } catch (const std::exception& e) {
+        AddLog(QStringLiteral("Błąd odczytu zestawienie ") + Quote + Name + Quote + QStringLiteral(": ") + MessageBreak + MessageOf(e));
+        return false;
+    }
+}
+
+void TExecuteRaport::SetFileNameRap()
+{
+    try {
+        if (!FOdczytajBazaSet)
+            throw Exception(QStringLiteral("Brak ustawień serwera raportów."));
+        const QString extension = ExtensionOf(FOdczytajBazaSet->RodzajPliku());
+        FFileDirRap = Global::JoinPath(FOdczytajBazaSet->Dir(), RaportyFolder);
+        Global::ForceDirectory(FFileDirRap);
+        FFileNameRap = ExecuteRaport::FileNameRap(Raport());
+        FFullFileNameRap = Global::JoinPath(FFileDirRap, FFileNameRap + extension);
+    } catch (const std::exception& e) {
+        LogError(QStringLiteral("setfilenamerap"), e);
+    }
+}
+
+void TExecuteRaport::SetWarunkiWe()
+{
+    FDMFormularzCustom->SetFilterStr(FQRaportBrows->FieldByName(QStringLiteral("WARUNKIWE"))->AsString());
+}
+
+bool TExecuteRaport::PrintRaport()
+{
+    try {
+        AddDebug(QStringLiteral("        Print raport/wykonanie zestawienia ") + QStringLiteral(" : ") + Quote + Nazwa() + Quote);
+        TDMFormularzCustom& dm = Created(FDMFormularzCustom, "DMFormularzCustom");
+        SetWarunkiWe();
+        QString memoResult;
+        RBMgr::RunAutoMemoDlg(nullptr, dm.Report().Get(),
+                              FQRaportBrows->FieldByName(QStringLiteral("POLAEDYTOWALNE"))->AsString(), false, memoResult);
+        QString rodzaj;
+        bool result = false;
+        FListExportFiles.clear();
+        try {
+            result = dm.Eksport(FOdczytajBazaSet->RodzajPliku(), FFullFileNameRap, false, &FListExportFiles, seRB);
+            if (IdProcDef() > 0)
+                rodzaj = QStringLiteral("proceduralne");
+        } catch (const std::exception& e) {
+            AddLog(QStringLiteral("Błąd wykonania zestawienia ") + rodzaj + QStringLiteral(" : ") + Quote + Nazwa() + Quote
+                   + QStringLiteral(" ") + MessageBreak + MessageOf(e));
+            result = false;
+        }
+        if (result)
+            AddLog(QStringLiteral("Wykonano zestawienie ") + rodzaj + QStringLiteral(" : ") + Quote + Nazwa() + Quote + u'.');
+        else
+            AddLog(QStringLiteral("Nie wykonano zestawienia ") + rodzaj + QStringLiteral(" (Result=false) : ") + Quote + Nazwa() + Quote + u'.');
+        return result;
+    } catch (const std::exception& e) {
+        LogError(QStringLiteral("printraport"), e);
+        return false;
+    }
+}
+
+bool TExecuteRaport::JestRaport()
+{
+    try {
+        AddDebug(QStringLiteral("        Czy jest raport") + Quote + Nazwa() + Quote);
+        // By the exact names the export wrote: another report's files with a name that starts alike are
+        // never taken.
+        FPlikiRaportu.clear();
+        for (const QString& file : std::as_const(FListExportFiles))
+            if (QFileInfo(file).isFile() && !FPlikiRaportu.contains(file))
+                FPlikiRaportu << file;
+        if (!FPlikiRaportu.isEmpty())
+            return true;
+        AddLog(QStringLiteral("Zestawienie puste - ") + Quote + Nazwa() + Quote);
+    } catch (const std::exception& e) {
+        LogError(QStringLiteral("jestraport"), e);
+    }
+    return false;
+}
+
+bool TExecuteRaport::WyslijRaporty()
+{
+    AddDebug(QStringLiteral("        Wysyłanie e-mailem") + Quote + Nazwa() + Quote);
+    AddLog(QStringLiteral("Nie wysłano zestawienia : ") + Quote + Nazwa() + Quote
+           + QStringLiteral(" - wysyłanie e-maili nie jest dostępne, pliki pozostają w katalogu Raporty."));
+    return false;
+}
+
+void TExecuteRaport::DeleteFileRaport()
+{
+    try {
+        AddDebug(QStringLiteral("        Kasowanie plików po wysłaniu ...") + Nazwa() + Quote);
+        for (const QString& file : std::as_const(FPlikiRaportu)) {
+            AddDebug(QStringLiteral("            ") + file);
+            QFile::remove(file);
+        }
+    } catch (const std::exception& e) {
+        LogError(QStringLiteral("deletefileraport"), e);
+    }
+}
+
+void TExecuteRaport::ZapiszDateWykonania(int32_t Id)
+{
+    const QString data = Global::DateTimeToSQL(FDateTimeStart);
+    try {
+        AddDebug(QStringLiteral("    Zapisanie DATYWYKONANIA do bazy : ID_SERWERRB = ") + QString::number(Id)
+                 + QStringLiteral("; DATAWYKONANIA = ") + data);
+        TvhSQL& update = Created(FQSerwerRB, "QSerwerRB");
+        StartTransaction();
+        update.Close();
+        update.SQL().clear();
+        update.SQL() << QStringLiteral("UPDATE SERWERRB SET") << QStringLiteral("DATAWYKONANIA = ") + data
+                     << QStringLiteral("WHERE ID_SERWERRB = ") + QString::number(Id);
+        if (update.vhExecQuery(QStringLiteral("-a-e"))) {
+            CommitTransaction();
+        } else {
+            RollbackTransaction();
+            AddLog(QStringLiteral("Błąd zapisu do tabeli SERWERRB: ")
+                   + PolMessageOf(update.LastIbError(), update.LastErrorStr(), FFirmaDatabase));
+        }
+    } catch (const std::exception& e) {
+        RollbackTransaction();
+        AddLog(QStringLiteral("Błąd zapisu do tabeli SERWERRB: ") + MessageBreak + MessageOf(e));
+    }
+}
+
+void TExecuteRaport::StartTransaction()
+{
+    try {
+        TvhTransaction& transaction = Created(FTransactionEdit, "TransactionEdit");
+        if (!transaction.Active())
+            transaction.vhBeginTrans(QString());
+    } catch (const std::exception& e) {
+        LogError(QStringLiteral("starttransaction"), e);
+    }
+}
+
+void TExecuteRaport::CommitTransaction()
+{
+    try {
+        Created(FTransactionEdit, "TransactionEdit").vhCommit(QString());
+    } catch (const std::exception& e) {
+        LogError(QStringLiteral("committransaction"), e);
+    }
+}
+
+void TExecuteRaport::RollbackTransaction()
+{
+    try {
+        TvhTransaction& transaction = Created(FTransactionEdit, "TransactionEdit");
+        if (transaction.Active())
+            transaction.vhRollback(QString());
+    } catch (const std::exception& e) {
+        LogError(QStringLiteral("rollbacktransaction"), e);
+    }
+}
+
+bool TExecuteRaport::SprawdzWarunekWy()
+{
+    try {
+        return Created(FDMFormularzCustom, "DMFormularzCustom").Report()->SendCondition();
+    } catch (const std::exception& e) {
+        LogError(QStringLiteral("sprawdzwarunekwy"), e);
+        return true;
+    }
+}
+
+void TExecuteRaport::SetDataNastWyk()
+{
+    try {
+        AddDebug(QStringLiteral("Ustawienie daty nastepnego wykonania."));
+        TvhQuery& queue = Created(FQRaportBrows, "QRaportBrows");
+        queue.Close();
+        FDataNastWyk = NoDueDate;
+        if (OpenQueue()) {
+            for (; !queue.Eof(); queue.Next()) {
+                const TDateTime due = queue.FieldByName(QStringLiteral("DATANASTWYK"))->AsDateTime();
+                if (due > FDateTimeStart) {
+                    FDataNastWyk = due;
+                    break;
+                }
+            }
+        }
+        queue.Close();
+    } catch (const std::exception& e) {
+        LogError(QStringLiteral("setdatanastwyk"), e);
+    }
+}

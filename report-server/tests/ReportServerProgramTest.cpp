@@ -1,3 +1,4 @@
+#include "ExecuteRaportTestSchema.h"
 #include "ReportServerTestSupport.h"
 
 #include "foundation/mail/VersionInfo.h"
@@ -22,7 +23,8 @@ QString SystemDdl(const QStringList& identifiers)
     return ddl;
 }
 
-const QString CompanyDdl = QStringLiteral("CREATE TABLE PROBA (ID INTEGER);\nGRANT ALL ON PROBA TO PUBLIC;\n");
+// A company database of this build's version with an empty job queue.
+const QString CompanyDdl = rstest::ReportServerSchema(Global::GetFileVersionInfoParam(QStringLiteral("VerBF")).toInt());
 
 const QFileDevice::Permissions Everyone = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
                                           | QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup

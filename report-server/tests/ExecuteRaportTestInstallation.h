@@ -1,0 +1,113 @@
+#pragma once
+
+#include "report-server/tests/ExecuteRaportTestSchema.h"
+#include "report-server/uServerFiles.h"
+#include "testing/TempDir.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QRegularExpression>
+#include <QStringList>
+
+namespace rstest {
+
+// An installation of the report server in a temporary folder: the program with its libraries, "BAZA" with
+// the company database, the settings; Run starts the program as cron would.
+class TRunnerInstallation {
+public:
+    TRunnerInstallation()
+    {
+        QDir root(FRoot.Path());
+        root.mkpath(QStringLiteral("BAZA"));
+        root.mkpath(QStringLiteral("SHARED"));
+        const QDir bin(ServerFiles::ExecutableDir());
+        // Copied: the program finds its settings, log and "Raporty" beside its own file.
+        QFile::copy(bin.filePath(QStringLiteral("TalvoRBApi")), Program());
+        for (const QString& library : bin.entryList({QStringLiteral("*.so")}, QDir::Files))
+            QFile::link(bin.filePath(library), root.filePath(library));
+    }
+
+    QString Path() const { return FRoot.Path(); }
+    QString Program() const { return FRoot.File(QStringLiteral("TalvoRBApi")); }
+    QString Raporty(const QString& name = QString()) const { return FRoot.File(QStringLiteral("Raporty/") + name); }
+
+    // Settings of a local pass over the one database file.
+    void WriteSettings(const QString& databaseFile, const QString& lines = QString()) const
+    {
+        const QFileInfo info(databaseFile);
+        FRoot.Write(QStringLiteral("TalvoRBApi.set"), (QStringLiteral("[MAIN]\r\nREMOTE=0\r\nDATABASE_DIR=%1\r\n"
+                                                                      "DATABASE_FILENAME=%2\r\nDATABASE_FILE_EXT=.%3\r\n")
+                                                           .arg(info.absolutePath(), info.completeBaseName(), info.suffix())
+                                                       + lines)
+                                                          .toUtf8());
+    }
+
+    int Run()
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const QString& name : {QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("DISPLAY"), QStringLiteral("WAYLAND_DISPLAY")})
+            environment.remove(name);
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), FRoot.File(QStringLiteral("config")));
+        QProcess process;
+        process.setProcessEnvironment(environment);
+        process.setWorkingDirectory(FRoot.Path());
+        process.start(Program(), {});
+        if (!process.waitForFinished(120000)) {
+            process.kill();
+            process.waitForFinished();
+            return -2;
+        }
+        FStderr = QString::fromUtf8(process.readAllStandardError());
+        return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    }
+    const QString& Stderr() const { return FStderr; }
+
+    // The texts of the log's entries after their stamps; a line without a stamp continues the entry.
+    QStringList Texts() const
+    {
+        QFile file(FRoot.File(QStringLiteral("TalvoRBApi.log")));
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        static const QRegularExpression stamp(QStringLiteral(R"(^\.?\d{4}-\d{2}-\d{2}( \d{2}:\d{2}:\d{2})? : )"));
+        QStringList texts;
+        for (const QString& line : QString::fromUtf8(file.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts)) {
+            const auto match = stamp.match(line);
+            if (match.hasMatch() || texts.isEmpty())
+                texts << line.mid(match.capturedLength());
+            else
+                texts.last() += QStringLiteral("\r\n") + line;
+        }
+        return texts;
+    }
+
+    QStringList RaportyFiles() const { return QDir(Raporty()).entryList(QDir::Files, QDir::Name); }
+
+private:
+    vhtest::TempDir FRoot;
+    QString FStderr;
+};
+
+// The text of a tool's run; empty when it failed.
+inline QString ToolOutput(const QString& program, const QStringList& arguments, int* exitCode = nullptr)
+{
+    QProcess process;
+    process.start(program, arguments);
+    process.waitForFinished(60000);
+    if (exitCode)
+        *exitCode = process.exitCode();
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+inline QString PdfText(const QString& file) { return ToolOutput(QStringLiteral("pdftotext"), {file, QStringLiteral("-")}); }
+
+inline bool PdfValid(const QString& file)
+{
+    int exitCode = -1;
+    ToolOutput(QStringLiteral("qpdf"), {QStringLiteral("--check"), file}, &exitCode);
+    return exitCode == 0;
+}
+
+} // namespace rstest
