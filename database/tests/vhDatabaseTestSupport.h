@@ -2,6 +2,7 @@
 
 #include "database/vhDatabase.h"
 #include "foundation/messages/uKomunikatyQOR.h"
+#include "testing/EnvGuard.h"
 #include "testing/FirebirdFixture.h"
 
 #include <QByteArray>
@@ -40,28 +41,7 @@ GRANT USAGE ON GENERATOR GEN_INNA TO PUBLIC;
 )");
 }
 
-// Sets an environment variable for the life of the object and puts the old value back.
-class TEnvGuard {
-public:
-    TEnvGuard(const char* name, const QByteArray& value) : FName(name), FHad(qEnvironmentVariableIsSet(name)), FOld(qgetenv(name))
-    {
-        qputenv(FName, value);
-    }
-    ~TEnvGuard()
-    {
-        if (FHad)
-            qputenv(FName, FOld);
-        else
-            qunsetenv(FName);
-    }
-    TEnvGuard(const TEnvGuard&) = delete;
-    TEnvGuard& operator=(const TEnvGuard&) = delete;
-
-private:
-    const char* FName;
-    bool FHad;
-    QByteArray FOld;
-};
+using vhtest::TEnvGuard;
 
 // Collects the texts of messages instead of showing them.
 class TMessageCapture {

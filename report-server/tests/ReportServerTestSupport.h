@@ -1,5 +1,7 @@
 #pragma once
 
+#include "testing/EnvGuard.h"
+
 #include <QByteArray>
 #include <QFile>
 #include <QRegularExpression>
@@ -50,28 +52,6 @@ inline QString EntryText(const QString& entry)
     return at < 0 ? entry : entry.mid(at + 3);
 }
 
-// Sets an environment variable for the life of the object and puts the old value back.
-class TEnvGuard {
-public:
-    TEnvGuard(const char* name, const QByteArray& value)
-        : FName(name), FHad(qEnvironmentVariableIsSet(name)), FOld(qgetenv(name))
-    {
-        qputenv(FName, value);
-    }
-    ~TEnvGuard()
-    {
-        if (FHad)
-            qputenv(FName, FOld);
-        else
-            qunsetenv(FName);
-    }
-    TEnvGuard(const TEnvGuard&) = delete;
-    TEnvGuard& operator=(const TEnvGuard&) = delete;
-
-private:
-    const char* FName;
-    bool FHad;
-    QByteArray FOld;
-};
+using vhtest::TEnvGuard;
 
 } // namespace rstest
