@@ -20,6 +20,8 @@
 #include "report-server/procedures/uProcDefRB.h"
 #include "report-server/uLogRaport.h"
 #include "report-server/uOdczytajBazaSet.h"
+#include "report-server/uServerFiles.h"
+#include "report-server/uTalvoWyslijeMail.h"
 
 #include <QFileInfo>
 
@@ -87,7 +89,9 @@ QString FileNameRap(const QString& raport)
 
 } // namespace ExecuteRaport
 
-TExecuteRaport::TExecuteRaport(QObject* AOwner) : QObject(AOwner), FFirmaDatabase(new TvhDatabase(this))
+TExecuteRaport::TExecuteRaport(QObject* AOwner)
+    : QObject(AOwner), FFirmaDatabase(new TvhDatabase(this)),
+      FSendEMailLibrary(std::make_unique<TSendEMailLibrary>(ServerFiles::ExecutableDir()))
 {
     FFirmaDatabase->setObjectName(QStringLiteral("FirmaDatabase"));
     FFirmaDatabase->SetLoginPrompt(false);
@@ -386,13 +390,19 @@ bool TExecuteRaport::LoadRaport(const QString& Name)
     }
 }
 
+const TOdczytajBazaSet& TExecuteRaport::Ustawienia() const
+{
+    if (!FOdczytajBazaSet)
+        throw Exception(QStringLiteral("Brak ustawień serwera raportów."));
+    return *FOdczytajBazaSet;
+}
+
 void TExecuteRaport::SetFileNameRap()
 {
     try {
-        if (!FOdczytajBazaSet)
-            throw Exception(QStringLiteral("Brak ustawień serwera raportów."));
-        const QString extension = ExtensionOf(FOdczytajBazaSet->RodzajPliku());
-        FFileDirRap = Global::JoinPath(FOdczytajBazaSet->Dir(), RaportyFolder);
+        const TOdczytajBazaSet& ustawienia = Ustawienia();
+        const QString extension = ExtensionOf(ustawienia.RodzajPliku());
+        FFileDirRap = Global::JoinPath(ustawienia.Dir(), RaportyFolder);
         Global::ForceDirectory(FFileDirRap);
         FFileNameRap = ExecuteRaport::FileNameRap(Raport());
         FFullFileNameRap = Global::JoinPath(FFileDirRap, FFileNameRap + extension);
@@ -419,7 +429,7 @@ bool TExecuteRaport::PrintRaport()
         bool result = false;
         FListExportFiles.clear();
         try {
-            result = dm.Eksport(FOdczytajBazaSet->RodzajPliku(), FFullFileNameRap, false, &FListExportFiles, seRB);
+            result = dm.Eksport(Ustawienia().RodzajPliku(), FFullFileNameRap, false, &FListExportFiles, seRB);
             if (IdProcDef() > 0)
                 rodzaj = QStringLiteral("proceduralne");
         } catch (const std::exception& e) {
@@ -454,14 +464,6 @@ bool TExecuteRaport::JestRaport()
     } catch (const std::exception& e) {
         LogError(QStringLiteral("jestraport"), e);
     }
-    return false;
-}
-
-bool TExecuteRaport::WyslijRaporty()
-{
-    AddDebug(QStringLiteral("        Wysyłanie e-mailem") + Quote + Nazwa() + Quote);
-    AddLog(QStringLiteral("Nie wysłano zestawienia : ") + Quote + Nazwa() + Quote
-           + QStringLiteral(" - wysyłanie e-maili nie jest dostępne, pliki pozostają w katalogu Raporty."));
     return false;
 }
 

@@ -2,15 +2,20 @@
 
 #include "platform/rtl/DateTime.h"
 
+#include <QByteArray>
+#include <QLibrary>
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <cstdint>
 #include <exception>
 #include <memory>
+#include <optional>
 
 class TDMFormularzCustom;
 class TLogRaport;
 class TOdczytajBazaSet;
+class TTalvoWyslijeMail;
 class TvhDatabase;
 class TvhQuery;
 class TvhSQL;
@@ -23,8 +28,54 @@ namespace ExecuteRaport {
 // delimiters and characters a file name cannot hold become "_", and a name of dots only cannot name
 // a folder.
 QString FileNameRap(const QString& raport);
+// The port the mail library gets for the setting "MAIL_PORT": the number, 25 when it is 0, blank or
+// not a number.
+int32_t PortDLL(const QString& MailPort);
+// Whether the mail library's answer means sent: "OK" in any letter case.
+bool WyslanoDLL(const QString& Wynik);
 
 } // namespace ExecuteRaport
+
+// One message for the mail library; the texts are in the Windows code page the library reads.
+struct TDaneSendEmailDLL {
+    QByteArray Host;
+    QByteArray Login;
+    QByteArray Haslo;
+    QByteArray Data;
+    QByteArray OdNazwa;
+    QByteArray OdAdres;
+    QByteArray DoAdres;
+    QByteArray ReplyTo;
+    QByteArray DW;
+    QByteArray UDW;
+    QByteArray Temat;
+    QByteArray Wiadomosc;
+    // Full paths, each followed by CR LF.
+    QByteArray Zalacznik;
+    bool AutoryzacjaWymagana = false;
+    bool UseSLL = false;
+    int32_t Port = 0;
+    // The library's answer to the last call.
+    bool VhSendEmailResult = false;
+    const char* Output = nullptr;
+};
+
+// The one-function mail library "libvhSendEMail.so" in the executable's folder, loaded once when the
+// runner is created. Without it only the sends through it fail; the program runs on.
+class TSendEMailLibrary {
+public:
+    explicit TSendEMailLibrary(const QString& Folder);
+    TSendEMailLibrary(const TSendEMailLibrary&) = delete;
+    TSendEMailLibrary& operator=(const TSendEMailLibrary&) = delete;
+
+    // Hands the message to the library and returns its answer; raises EInOutError naming the library
+    // file when it could not be loaded.
+    QString SendEMail(TDaneSendEmailDLL& Dane) const;
+
+private:
+    QLibrary FLibrary;
+    QFunctionPointer FSendEMail = nullptr;
+};
 
 // The work of the report server inside one connected company database: the version check, the queue of
 // active jobs, and for every due job its defined procedure, the report's export into "Raporty", the mail
@@ -77,10 +128,24 @@ private:
     void SetWarunkiWe();
     bool PrintRaport();
     bool JestRaport();
-    bool WyslijRaporty();
     void DeleteFileRaport();
     void ZapiszDateWykonania(int32_t Id);
     void SetDataNastWyk();
+
+    // The mail steps. A send is successful when the report files may be deleted.
+    enum class TDaneHosta { Gotowe, BrakOdbiorcow, Blad };
+    bool WyslijRaporty();
+    bool WyslijRaportyDLL();
+    bool BudujWiadomoscDLL(TDaneSendEmailDLL& Dane);
+    void AddWiadomoscDLL(TDaneSendEmailDLL& Dane);
+    bool AddZalacznikDLL(TDaneSendEmailDLL& Dane);
+    TDaneHosta SetDaneHosta();
+    void AddWiadomosc();
+    bool AddZalacznik();
+    // The addresses of the current job's recipients, comma-separated; none when they could not be read.
+    std::optional<QString> GetUzytkownicy(bool Warunek);
+
+    const TOdczytajBazaSet& Ustawienia() const;
 
     // Current queue row.
     QString Raport() const;
@@ -97,6 +162,8 @@ private:
     std::unique_ptr<TDMFormularzCustom> FDMFormularzCustom;
     std::unique_ptr<TvhSQL> FQSerwerRB;
     std::unique_ptr<TvhQuery> fQDane;
+    std::unique_ptr<TSendEMailLibrary> FSendEMailLibrary;
+    std::unique_ptr<TTalvoWyslijeMail> FWyslijeMail;
     TvhTransaction* FTransactionBrowse = nullptr;
     TLogRaport* FLogRaport = nullptr;
     TOdczytajBazaSet* FOdczytajBazaSet = nullptr;

@@ -126,13 +126,13 @@ TEST(ExecuteRaportProgramTest, DueJobsRunInOrderOfTheirDueTimeAndStampTheRunStar
     const QDateTime after = QDateTime::currentDateTime().addSecs(1);
 
     const QStringList texts = installation.Texts();
-    ASSERT_EQ(texts.size(), 9) << texts.join(u'\n').toStdString();
+    // The jobs have no recipients: the mail library sends nothing and the files stay.
+    ASSERT_EQ(texts.size(), 7) << texts.join(u'\n').toStdString();
     EXPECT_TRUE(texts[1].startsWith(QStringLiteral("Połączono: ")));
     EXPECT_EQ(texts[2], QStringLiteral("Wykonano zestawienie  : \"Sprzedaż Kowalskiego\"."));
-    EXPECT_TRUE(texts[3].startsWith(QStringLiteral("Nie wysłano zestawienia : \"Sprzedaż Kowalskiego\"")));
-    EXPECT_TRUE(texts[4].startsWith(QStringLiteral("Błąd odczytu zestawienie \"Zepsuty\": \n\r    "))) << texts[4].toStdString();
-    EXPECT_EQ(texts[5], QStringLiteral("Wykonano zestawienie  : \"Zamówienia\"."));
-    EXPECT_TRUE(texts[7].startsWith(QStringLiteral("Rozłączono: ")));
+    EXPECT_TRUE(texts[3].startsWith(QStringLiteral("Błąd odczytu zestawienie \"Zepsuty\": \n\r    "))) << texts[3].toStdString();
+    EXPECT_EQ(texts[4], QStringLiteral("Wykonano zestawienie  : \"Zamówienia\"."));
+    EXPECT_TRUE(texts[5].startsWith(QStringLiteral("Rozłączono: ")));
 
     EXPECT_EQ(installation.RaportyFiles(),
               QStringList({"Sprzedaz_2017.pdf", "Sprzedaz_2017_archiwum.pdf", "Zamówienia.pdf"}));

@@ -1,5 +1,6 @@
 -- The demo's company database: the report-server tables, a sales table, one report definition and one
--- job that is due (its due time lies in the past), so that the pass exports it into "Raporty".
+-- job that is due (its due time lies in the past), so that the pass exports it into "Raporty" and mails
+-- it: to the manager always, to the board only when the total exceeds the report's send condition.
 CREATE DOMAIN T_ID64 AS BIGINT;
 CREATE TABLE WERSJA (
   ID_WERSJA INTEGER NOT NULL,
@@ -82,6 +83,7 @@ INSERT INTO SPRZEDAZ (ID, KLIENT, MIASTO, KWOTA) VALUES (4, 'Ewa Wiśniewska', '
 INSERT INTO RAPORTRB (ID_RAPORTRB, NAZWA, TEMPLATE) VALUES (1, 'Sprzedaz.2024', '<?xml version="1.0" encoding="UTF-8"?>
 <report name="Sprzedaz.2024">
   <page width="210" height="297" left="15" top="15" right="15" bottom="15"/>
+  <sendCondition>Sum(KWOTA) &gt; 1000</sendCondition>
   <dataSets>
     <dataSet name="Dane"><sql>SELECT S.ID, S.KLIENT, S.MIASTO, S.KWOTA FROM SPRZEDAZ S WHERE 1 = 1 /*AUTOSEARCH*/ ORDER BY S.MIASTO, S.ID</sql></dataSet>
   </dataSets>
@@ -97,8 +99,11 @@ INSERT INTO RAPORTRB (ID_RAPORTRB, NAZWA, TEMPLATE) VALUES (1, 'Sprzedaz.2024', 
     <band kind="summary" height="16"><memo name="UWAGI" left="0" top="2" width="180" height="12" editable="true">Brak uwag</memo></band>
   </bands>
 </report>');
-INSERT INTO SERWERRB (ID_SERWERRB, ID_RAPORTRB, ID_PROCDEF, NAZWA, AKTYWNY, DATANASTWYK, WARUNKIWE, POLAEDYTOWALNE, WYSLIJUWAGI)
+INSERT INTO SERWERRB (ID_SERWERRB, ID_RAPORTRB, ID_PROCDEF, NAZWA, AKTYWNY, DATANASTWYK, WARUNKIWE, POLAEDYTOWALNE,
+  WYSLIJUWAGI, UWAGI)
   VALUES (1, 1, 0, 'Sprzedaż w Łodzi i Gdańsku', 1, '2024-01-01 06:00:00', 'S.MIASTO in Łódź;Gdańsk', '[UWAGI]
-Zestawienie przygotował serwer raportów.', 0);
+Zestawienie przygotował serwer raportów.', 1, 'Dzień dobry,
+w załączniku sprzedaż w Łodzi i Gdańsku.');
 INSERT INTO SERWERRBUZYT (ID_SERWERRBUZYT, ID_SERWERRB, EMAIL, WARUNKOWY) VALUES (1, 1, 'kierownik@example.com', 0);
+INSERT INTO SERWERRBUZYT (ID_SERWERRBUZYT, ID_SERWERRB, EMAIL, WARUNKOWY) VALUES (2, 1, 'zarzad@example.com', 1);
 COMMIT;

@@ -1,0 +1,427 @@
+#include "report-server/tests/ExecuteRaportTestDatabase.h"
+#include "report-server/tests/ExecuteRaportTestInstallation.h"
+
+#include "foundation/mail/VersionInfo.h"
+#include "platform/rtl/SysUtils.h"
+#include "report-server/uExecuteRaport.h"
+#include "testing/SmtpServer.h"
+
+#include <QDateTime>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QMap>
+#include <QScopeGuard>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString Sales = QStringLiteral(R"(
+INSERT INTO SPRZEDAZ (ID, KLIENT, KWOTA) VALUES (1, 'Kowalski', 100);
+INSERT INTO SPRZEDAZ (ID, KLIENT, KWOTA) VALUES (2, 'Żółkiewski', 50);
+INSERT INTO SPRZEDAZ (ID, KLIENT, KWOTA) VALUES (3, 'Nowak', 300);
+)");
+
+// A report over the sales table (total 450) whose send condition decides the conditional recipients.
+QString Definition(const QString& title, const QString& sendCondition)
+{
+    return QStringLiteral(R"(<?xml version="1.0" encoding="UTF-8"?>
+<report name="%1">
+  <page width="210" height="297" left="10" top="10" right="10" bottom="10"/>
+  <sendCondition>%2</sendCondition>
+  <dataSets><dataSet name="Dane"><sql>SELECT S.ID, S.KLIENT, S.KWOTA FROM SPRZEDAZ S WHERE 1 = 1 /*AUTOSEARCH*/ ORDER BY S.ID</sql></dataSet></dataSets>
+  <bands>
+    <band kind="title" height="12"><label left="0" top="0" width="190" height="10">%1</label></band>
+    <band kind="detail" height="6"><field left="0" top="0" width="80" height="6" field="KLIENT"/><field left="100" top="0" width="40" height="6" field="KWOTA" format="0.00"/></band>
+  </bands>
+</report>)")
+        .arg(title, sendCondition);
+}
+const QString Holds = QStringLiteral("Sum(KWOTA) &gt; 400");
+const QString Fails = QStringLiteral("Sum(KWOTA) &gt; 4000");
+
+QString SqlText(QString text) { return u'\'' + text.replace(u'\'', QStringLiteral("''")) + u'\''; }
+
+// Reports, jobs (all due, in the order they are added) and their recipients.
+class TMailJobs {
+public:
+    void Raport(int id, const QString& nazwa, const QString& definition)
+    {
+        FScript += QStringLiteral("INSERT INTO RAPORTRB (ID_RAPORTRB, NAZWA, TEMPLATE) VALUES (%1, %2, %3);\n")
+                       .arg(id)
+                       .arg(SqlText(nazwa), SqlText(definition));
+    }
+    // uwagi is an SQL literal: a quoted text or NULL.
+    void Job(int id, int raport, const QString& nazwa, int wyslijUwagi = 0, const QString& uwagi = QStringLiteral("NULL"))
+    {
+        const QString due = QDateTime::currentDateTime().addSecs(-3600 + 60 * id).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        FScript += QStringLiteral("INSERT INTO SERWERRB (ID_SERWERRB, ID_RAPORTRB, ID_PROCDEF, NAZWA, AKTYWNY, DATANASTWYK, "
+                                  "WYSLIJUWAGI, UWAGI) VALUES (%1, %2, 0, %3, 1, %4, %5, %6);\n")
+                       .arg(id)
+                       .arg(raport)
+                       .arg(SqlText(nazwa), SqlText(due))
+                       .arg(wyslijUwagi)
+                       .arg(uwagi);
+    }
+    // warunkowy is an SQL literal: a number or NULL.
+    void Recipient(int job, const QString& email, const QString& warunkowy)
+    {
+        FScript += QStringLiteral("INSERT INTO SERWERRBUZYT (ID_SERWERRBUZYT, ID_SERWERRB, EMAIL, WARUNKOWY) VALUES (%1, %2, %3, %4);\n")
+                       .arg(++FRecipients)
+                       .arg(job)
+                       .arg(SqlText(email), warunkowy);
+    }
+    const QString& Script() const { return FScript; }
+
+private:
+    QString FScript = Sales;
+    int FRecipients = 0;
+};
+
+int VerBF() { return StrToIntDef(Global::GetFileVersionInfoParam(QStringLiteral("VerBF")), 0); }
+
+// The mail keys of the settings; the other keys take their defaults.
+QString MailSettings(int port, const QString& more = QString())
+{
+    return QStringLiteral("MAIL_HOST=127.0.0.1\r\nMAIL_PORT=%1\r\nMAIL_FROMADRES=raporty@example.com\r\n").arg(port) + more;
+}
+const QString SmtpPath = QStringLiteral("MAIL_NOT_USE_SEND_DLL=1\r\n");
+const QString NoLogin = QStringLiteral("AUTORYZACJA_SERWERA=NIE\r\n");
+
+QString Text(const QJsonObject& object, const char* key) { return object.value(QLatin1String(key)).toString(); }
+
+// The parts of a received message that are files, by file name.
+QMap<QString, QByteArray> Attachments(const QJsonObject& parsed)
+{
+    QMap<QString, QByteArray> files;
+    for (const QJsonValue& value : parsed.value(QStringLiteral("parts")).toArray()) {
+        const QJsonObject part = value.toObject();
+        if (Text(part, "disposition") == u"attachment")
+            files.insert(Text(part, "filename"), vhtest::PartData(part));
+    }
+    return files;
+}
+
+// The text parts of a received message that are not files.
+QList<QJsonObject> Bodies(const QJsonObject& parsed)
+{
+    QList<QJsonObject> bodies;
+    for (const QJsonValue& value : parsed.value(QStringLiteral("parts")).toArray()) {
+        const QJsonObject part = value.toObject();
+        if (Text(part, "content_type").startsWith(QStringLiteral("text/")) && Text(part, "disposition") != u"attachment")
+            bodies << part;
+    }
+    return bodies;
+}
+
+QByteArray FileBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool IsPdfWithText(const QByteArray& bytes, const QString& text)
+{
+    const vhtest::TempDir dir;
+    const QString file = dir.Write(QStringLiteral("attachment.pdf"), bytes);
+    return rstest::PdfValid(file) && rstest::PdfText(file).contains(text);
+}
+
+QVariant DataWykonania(rstest::TCompanyDatabase& db, int id)
+{
+    return db.Row(QStringLiteral("SELECT DATAWYKONANIA FROM SERWERRB WHERE ID_SERWERRB = %1").arg(id)).value(0);
+}
+
+QString Log(const rstest::TRunnerInstallation& installation) { return installation.Texts().join(u'\n'); }
+
+} // namespace
+
+TEST(ReportMailFunctionsTest, TheLibraryPortAndAnswer)
+{
+    const struct {
+        QString MailPort;
+        int32_t Port;
+    } ports[] = {{"587", 587}, {"25", 25}, {"0", 25}, {"", 25}, {"abc", 25}, {" 2525", 2525}};
+    for (const auto& c : ports)
+        EXPECT_EQ(ExecuteRaport::PortDLL(c.MailPort), c.Port) << c.MailPort.toStdString();
+
+    const struct {
+        QString Wynik;
+        bool Wyslano;
+    } answers[] = {{"OK", true}, {"ok", true}, {"Ok", true}, {"OK.", false}, {"", false}, {"Błąd autoryzacji.", false}};
+    for (const auto& c : answers)
+        EXPECT_EQ(ExecuteRaport::WyslanoDLL(c.Wynik), c.Wyslano) << c.Wynik.toStdString();
+}
+
+// The SMTP path: the recipients are the message's addressees, the body is UWAGI, the text goes out in
+// UTF-8, and STARTTLS is used because the server offers it.
+TEST(ReportMailProgramTest, TheSmtpSenderMailsTheFilesToVisibleRecipients)
+{
+    vhtest::SmtpServerOptions options;
+    options.StartTls = true;
+    options.User = QStringLiteral("raporty");
+    options.Password = QStringLiteral("Tajne-Hasło-7");
+    VH_SMTP_SERVER(server, options);
+
+    TMailJobs jobs;
+    jobs.Raport(1, QStringLiteral("Sprzedaz.2024"), Definition(QStringLiteral("Sprzedaż 2024"), Holds));
+    jobs.Raport(2, QStringLiteral("Zam=F3wienia"), Definition(QStringLiteral("Zamówienia klientów"), Fails));
+    jobs.Raport(3, QStringLiteral("Bez odbiorcow"), Definition(QStringLiteral("Nikt"), Holds));
+    jobs.Job(1, 1, QStringLiteral("Zam=F3wienia – marzec"), 1, SqlText(QStringLiteral("Zażółć gęślą jaźń\nDruga linia")));
+    jobs.Recipient(1, QStringLiteral("a@example.com"), QStringLiteral("0"));
+    jobs.Recipient(1, QStringLiteral("b@example.com"), QStringLiteral("1"));
+    jobs.Recipient(1, QStringLiteral("c@example.com"), QStringLiteral("2"));
+    jobs.Recipient(1, QString(), QStringLiteral("0"));
+    jobs.Recipient(1, QStringLiteral("d@example.com"), QStringLiteral("NULL"));
+    jobs.Job(2, 2, QStringLiteral("Zamówienia"), 0, SqlText(QStringLiteral("nie wysyłane")));
+    jobs.Recipient(2, QStringLiteral("a@example.com"), QStringLiteral("0"));
+    jobs.Recipient(2, QStringLiteral("b@example.com"), QStringLiteral("1"));
+    jobs.Recipient(2, QStringLiteral("c@example.com"), QStringLiteral("7"));
+    jobs.Job(3, 3, QStringLiteral("Bez odbiorców"));
+    rstest::TCompanyDatabase db(VerBF(), jobs.Script());
+    db.Disconnect();
+
+    rstest::TRunnerInstallation installation;
+    installation.WriteSettings(db.File().FilePath(),
+                               MailSettings(server.Port(), SmtpPath + QStringLiteral("MAIL_LOGIN=raporty\r\nMAIL_PASSWORD=")
+                                                               + options.Password + QStringLiteral("\r\n")));
+    ASSERT_EQ(installation.Run(), 0) << installation.Stderr().toStdString();
+    const QStringList texts = installation.Texts();
+    const auto messages = server.WaitForMessages(2);
+    ASSERT_EQ(messages.size(), 2) << Log(installation).toStdString();
+
+    EXPECT_EQ(texts.count(QStringLiteral("Nie spełniony warunek: c@example.com")), 2) << Log(installation).toStdString();
+    EXPECT_EQ(texts.count(QStringLiteral("Nie spełniony warunek: b@example.com")), 1);
+    EXPECT_FALSE(texts.join(u'\n').contains(options.Password));
+
+    const vhtest::ReceivedMail& first = messages[0];
+    EXPECT_TRUE(first.Tls);
+    EXPECT_TRUE(first.Authenticated);
+    EXPECT_EQ(first.MailFrom, QStringLiteral("raporty@example.com"));
+    EXPECT_EQ(first.Recipients, QStringList({"a@example.com", "b@example.com", "d@example.com"}));
+    const QJsonObject parsed = vhtest::ParseMail(first.Data);
+    EXPECT_EQ(parsed.value(QStringLiteral("defects")).toArray(), QJsonArray()) << first.Data.toStdString();
+    EXPECT_EQ(Text(parsed, "to"), QStringLiteral("a@example.com, b@example.com, d@example.com"));
+    EXPECT_TRUE(parsed.value(QStringLiteral("bcc")).isNull());
+    EXPECT_EQ(Text(parsed, "subject"), QStringLiteral("Zamówienia – marzec"));
+    EXPECT_EQ(Text(parsed, "from"), QStringLiteral("Serwer raportow <raporty@example.com>"));
+    const QList<QJsonObject> bodies = Bodies(parsed);
+    ASSERT_EQ(bodies.size(), 1) << first.Data.toStdString();
+    EXPECT_EQ(Text(bodies[0], "charset"), QStringLiteral("utf-8"));
+    EXPECT_EQ(Text(bodies[0], "text"), QStringLiteral("Zażółć gęślą jaźń\nDruga linia\n"));
+    const QMap<QString, QByteArray> files = Attachments(parsed);
+    ASSERT_EQ(files.keys(), QStringList({"Sprzedaz_2024.pdf"}));
+    EXPECT_TRUE(IsPdfWithText(files.first(), QStringLiteral("Sprzedaż 2024")));
+
+    // The condition fails: the conditional recipient is left out; without WYSLIJUWAGI the body stays empty.
+    const vhtest::ReceivedMail& second = messages[1];
+    EXPECT_EQ(second.Recipients, QStringList({"a@example.com"}));
+    const QJsonObject parsed2 = vhtest::ParseMail(second.Data);
+    EXPECT_EQ(Text(parsed2, "subject"), QStringLiteral("Zamówienia"));
+    EXPECT_TRUE(Bodies(parsed2).isEmpty()) << second.Data.toStdString();
+    EXPECT_EQ(Attachments(parsed2).keys(), QStringList({"Zamówienia.pdf"}));
+    EXPECT_TRUE(IsPdfWithText(Attachments(parsed2).first(), QStringLiteral("Zamówienia klientów")));
+
+    // Sent files are deleted; so are those of a job without a recipient: there was nothing to send.
+    EXPECT_EQ(installation.RaportyFiles(), QStringList()) << Log(installation).toStdString();
+    db.Connect();
+    for (const int id : {1, 2, 3})
+        EXPECT_FALSE(DataWykonania(db, id).isNull()) << id;
+}
+
+// The library path: the recipients are blind copies, the body is UWAGI or the job's name, and a job
+// without a qualifying recipient keeps its files.
+TEST(ReportMailProgramTest, TheMailLibrarySendsBlindCopies)
+{
+    VH_SMTP_SERVER(server, vhtest::SmtpServerOptions{});
+    TMailJobs jobs;
+    jobs.Raport(1, QStringLiteral("Sprzedaz"), Definition(QStringLiteral("Sprzedaż"), Holds));
+    jobs.Raport(2, QStringLiteral("Warunek"), Definition(QStringLiteral("Warunek"), Fails));
+    jobs.Raport(3, QStringLiteral("Uwagi"), Definition(QStringLiteral("Z uwagami"), Holds));
+    jobs.Raport(4, QStringLiteral("Puste uwagi"), Definition(QStringLiteral("Puste uwagi"), Holds));
+    jobs.Job(1, 1, QStringLiteral("Zam=F3wienia dzienne"));
+    jobs.Recipient(1, QStringLiteral("a@example.com"), QStringLiteral("0"));
+    jobs.Recipient(1, QStringLiteral("b@example.com"), QStringLiteral("1"));
+    jobs.Recipient(1, QStringLiteral("c@example.com"), QStringLiteral("-1"));
+    jobs.Job(2, 2, QStringLiteral("Tylko warunkowi"));
+    jobs.Recipient(2, QStringLiteral("b@example.com"), QStringLiteral("1"));
+    jobs.Job(3, 3, QStringLiteral("Z uwagami"), 1, SqlText(QStringLiteral("Uwagi: łódź\nkoniec")));
+    jobs.Recipient(3, QStringLiteral("e@example.com"), QStringLiteral("0"));
+    jobs.Job(4, 4, QStringLiteral("Puste uwagi"), 1, QStringLiteral("''"));
+    jobs.Recipient(4, QStringLiteral("e@example.com"), QStringLiteral("0"));
+    rstest::TCompanyDatabase db(VerBF(), jobs.Script());
+    db.Disconnect();
+
+    rstest::TRunnerInstallation installation;
+    installation.WriteSettings(db.File().FilePath(), MailSettings(server.Port(), NoLogin + QStringLiteral("DEBUG_LEVEL=1\r\n")));
+    const QByteArray before = QDate::currentDate().toString(QStringLiteral("dd MMM yyyy")).toLatin1();
+    ASSERT_EQ(installation.Run(), 0) << installation.Stderr().toStdString();
+    const QStringList texts = installation.Texts();
+    const auto messages = server.WaitForMessages(3);
+    ASSERT_EQ(messages.size(), 3) << Log(installation).toStdString();
+    EXPECT_TRUE(texts.contains(QStringLiteral("DEBUG :         Wysyłanie e-mailem - biblioteka DLL")));
+    EXPECT_TRUE(texts.contains(QStringLiteral("DEBUG :             Wiadoności do : a@example.com,b@example.com")));
+    EXPECT_EQ(texts.count(QStringLiteral("Nie spełniony warunek: c@example.com")), 1);
+    EXPECT_EQ(texts.count(QStringLiteral("Nie spełniony warunek: b@example.com")), 1) << "job 2";
+
+    EXPECT_EQ(messages[0].Recipients, QStringList({"a@example.com", "b@example.com"}));
+    const QJsonObject parsed = vhtest::ParseMail(messages[0].Data);
+    EXPECT_TRUE(parsed.value(QStringLiteral("to")).isNull()) << messages[0].Data.toStdString();
+    EXPECT_TRUE(parsed.value(QStringLiteral("bcc")).isNull());
+    EXPECT_EQ(Text(parsed, "subject"), QStringLiteral("Zamówienia dzienne"));
+    EXPECT_TRUE(Text(parsed, "date").contains(QString::fromLatin1(before))) << Text(parsed, "date").toStdString();
+    ASSERT_EQ(Bodies(parsed).size(), 1);
+    EXPECT_EQ(Text(Bodies(parsed)[0], "text"), QStringLiteral("Zamówienia dzienne\n"));
+    ASSERT_EQ(Attachments(parsed).keys(), QStringList({"Sprzedaz.pdf"}));
+    EXPECT_TRUE(IsPdfWithText(Attachments(parsed).first(), QStringLiteral("Sprzedaż")));
+
+    const QJsonObject uwagi = vhtest::ParseMail(messages[1].Data);
+    EXPECT_EQ(messages[1].Recipients, QStringList({"e@example.com"}));
+    EXPECT_EQ(Text(Bodies(uwagi).value(0), "text"), QStringLiteral("Uwagi: łódź\nkoniec\n"));
+    EXPECT_EQ(Attachments(uwagi).keys(), QStringList({"Uwagi.pdf"}));
+    EXPECT_EQ(Text(Bodies(vhtest::ParseMail(messages[2].Data)).value(0), "text"), QStringLiteral("Puste uwagi\n"))
+        << "empty UWAGI: the job's name";
+
+    // Nobody qualified for job 2: nothing sent, its file stays.
+    EXPECT_EQ(installation.RaportyFiles(), QStringList({"Warunek.pdf"})) << Log(installation).toStdString();
+    db.Connect();
+    for (const int id : {1, 2, 3, 4})
+        EXPECT_FALSE(DataWykonania(db, id).isNull()) << id;
+}
+
+// A stopped server: every job still runs and keeps its files; the next pass mails exactly those files.
+TEST(ReportMailProgramTest, AStoppedServerKeepsTheFilesForTheNextPass)
+{
+    TMailJobs jobs;
+    jobs.Raport(1, QStringLiteral("Pierwszy"), Definition(QStringLiteral("Pierwszy raport"), Holds));
+    jobs.Raport(2, QStringLiteral("Drugi"), Definition(QStringLiteral("Drugi raport"), Holds));
+    for (const int id : {1, 2}) {
+        jobs.Job(id, id, QStringLiteral("Zadanie %1").arg(id));
+        jobs.Recipient(id, QStringLiteral("a@example.com"), QStringLiteral("0"));
+    }
+    rstest::TCompanyDatabase db(VerBF(), jobs.Script());
+    db.Disconnect();
+
+    for (const QString& path : {SmtpPath, QString()}) {
+        SCOPED_TRACE(path.isEmpty() ? "library" : "SMTP");
+        rstest::TRunnerInstallation installation;
+        const QString gif = QStringLiteral("RODZAJ_PLIKU=GIF\r\n") + NoLogin + path;
+        installation.WriteSettings(db.File().FilePath(), MailSettings(vhtest::ClosedPort(), gif));
+        ASSERT_EQ(installation.Run(), 0) << installation.Stderr().toStdString();
+        const QStringList texts = installation.Texts();
+        const QString failure = path.isEmpty() ? QStringLiteral("Błąd wysłania maila: ") : QStringLiteral("Brak połaczenia z hostem: ");
+        int failures = 0;
+        for (const QString& text : texts)
+            failures += text.startsWith(failure) ? 1 : 0;
+        EXPECT_EQ(failures, 2) << Log(installation).toStdString();
+        EXPECT_TRUE(texts.contains(QStringLiteral("Wykonano zestawienie  : \"Zadanie 2\".")));
+        QMap<QString, QByteArray> kept;
+        for (const QString& name : installation.RaportyFiles())
+            kept.insert(name, FileBytes(installation.Raporty(name)));
+        ASSERT_FALSE(kept.isEmpty());
+        for (const QString& name : kept.keys())
+            EXPECT_TRUE(name.startsWith(QStringLiteral("Pierwszy")) || name.startsWith(QStringLiteral("Drugi"))) << name.toStdString();
+
+        VH_SMTP_SERVER(server, vhtest::SmtpServerOptions{});
+        installation.WriteSettings(db.File().FilePath(), MailSettings(server.Port(), gif));
+        ASSERT_EQ(installation.Run(), 0) << installation.Stderr().toStdString();
+        const auto messages = server.WaitForMessages(2);
+        ASSERT_EQ(messages.size(), 2) << Log(installation).toStdString();
+        QMap<QString, QByteArray> mailed;
+        for (const vhtest::ReceivedMail& message : messages)
+            mailed.insert(Attachments(vhtest::ParseMail(message.Data)));
+        EXPECT_EQ(mailed, kept) << "every attachment is the exported file, byte for byte";
+        EXPECT_EQ(installation.RaportyFiles(), QStringList());
+    }
+}
+
+// "MAIL_PORT" that is not a number: the SMTP path fails before it reads the recipients, so nothing is
+// sent and the files stay.
+TEST(ReportMailProgramTest, APortThatIsNotANumberFailsTheSmtpSend)
+{
+    VH_SMTP_SERVER(server, vhtest::SmtpServerOptions{});
+    TMailJobs jobs;
+    jobs.Raport(1, QStringLiteral("Sprzedaz"), Definition(QStringLiteral("Sprzedaż"), Holds));
+    jobs.Job(1, 1, QStringLiteral("Sprzedaż"));
+    jobs.Recipient(1, QStringLiteral("a@example.com"), QStringLiteral("0"));
+    rstest::TCompanyDatabase db(VerBF(), jobs.Script());
+    db.Disconnect();
+    rstest::TRunnerInstallation installation;
+    installation.WriteSettings(db.File().FilePath(), QStringLiteral("MAIL_HOST=127.0.0.1\r\nMAIL_PORT=2x5\r\n") + NoLogin + SmtpPath);
+    ASSERT_EQ(installation.Run(), 0) << installation.Stderr().toStdString();
+    EXPECT_TRUE(installation.Texts().contains(QStringLiteral("Błąd (setdanehosta) '2x5' is not a valid integer value")))
+        << Log(installation).toStdString();
+    EXPECT_EQ(installation.RaportyFiles(), QStringList({"Sprzedaz.pdf"}));
+    EXPECT_TRUE(server.Messages().isEmpty());
+}
+
+// "UZYWAJ_SSL" TAK: TLS is required and the server's certificate must be trusted; a refused login is
+// reported without the password.
+TEST(ReportMailProgramTest, RequiredTlsVerifiesTheServer)
+{
+    vhtest::SmtpServerOptions options;
+    options.StartTls = true;
+    options.User = QStringLiteral("raporty");
+    options.Password = QStringLiteral("Tajne-Hasło-7");
+    VH_SMTP_SERVER(server, options);
+    TMailJobs jobs;
+    jobs.Raport(1, QStringLiteral("Sprzedaz"), Definition(QStringLiteral("Sprzedaż"), Holds));
+    jobs.Job(1, 1, QStringLiteral("Sprzedaż"));
+    jobs.Recipient(1, QStringLiteral("a@example.com"), QStringLiteral("0"));
+    rstest::TCompanyDatabase db(VerBF(), jobs.Script());
+    db.Disconnect();
+    rstest::TRunnerInstallation installation;
+    const auto settings = [&](const QString& password) {
+        installation.WriteSettings(db.File().FilePath(),
+                                   MailSettings(server.Port(), SmtpPath + QStringLiteral("UZYWAJ_SSL=TAK\r\nMAIL_LOGIN=raporty\r\nMAIL_PASSWORD=")
+                                                                   + password + QStringLiteral("\r\n")));
+    };
+
+    settings(options.Password);
+    ASSERT_EQ(installation.Run(), 0) << installation.Stderr().toStdString();
+    QString log = Log(installation);
+    EXPECT_TRUE(log.contains(QStringLiteral("\nBrak połaczenia z hostem: "))) << log.toStdString();
+    EXPECT_EQ(installation.RaportyFiles(), QStringList({"Sprzedaz.pdf"}));
+
+    qputenv("SSL_CERT_FILE", server.CertificateFile().toLocal8Bit());
+    const auto trustNoMore = qScopeGuard([] { qunsetenv("SSL_CERT_FILE"); });
+    settings(QStringLiteral("Złe-hasło"));
+    ASSERT_EQ(installation.Run(), 0) << installation.Stderr().toStdString();
+    log = Log(installation);
+    EXPECT_TRUE(installation.Texts().contains(QStringLiteral("Błąd wysłania maila: Błąd autoryzacji."))) << log.toStdString();
+    EXPECT_FALSE(log.contains(QStringLiteral("Złe-hasło")));
+    EXPECT_FALSE(log.contains(options.Password));
+    EXPECT_EQ(installation.RaportyFiles(), QStringList({"Sprzedaz.pdf"}));
+
+    settings(options.Password);
+    ASSERT_EQ(installation.Run(), 0) << installation.Stderr().toStdString();
+    const auto messages = server.WaitForMessages(1);
+    ASSERT_EQ(messages.size(), 1) << Log(installation).toStdString();
+    EXPECT_TRUE(messages[0].Tls);
+    EXPECT_TRUE(messages[0].Authenticated);
+    EXPECT_EQ(installation.RaportyFiles(), QStringList());
+}
+
+// Without the mail library only its sends fail: the line names the file, the files stay and the run goes on.
+TEST(ReportMailProgramTest, AMissingMailLibraryFailsOnlyItsSends)
+{
+    VH_SMTP_SERVER(server, vhtest::SmtpServerOptions{});
+    TMailJobs jobs;
+    jobs.Raport(1, QStringLiteral("Pierwszy"), Definition(QStringLiteral("Pierwszy"), Holds));
+    jobs.Raport(2, QStringLiteral("Drugi"), Definition(QStringLiteral("Drugi"), Holds));
+    for (const int id : {1, 2}) {
+        jobs.Job(id, id, QStringLiteral("Zadanie %1").arg(id));
+        jobs.Recipient(id, QStringLiteral("a@example.com"), QStringLiteral("0"));
+    }
+    rstest::TCompanyDatabase db(VerBF(), jobs.Script());
+    db.Disconnect();
+    rstest::TRunnerInstallation installation;
+    ASSERT_TRUE(QFile::remove(QDir(installation.Path()).filePath(QStringLiteral("libvhSendEMail.so"))));
+    installation.WriteSettings(db.File().FilePath(), MailSettings(server.Port(), NoLogin));
+    ASSERT_EQ(installation.Run(), 0) << installation.Stderr().toStdString();
+    int missing = 0;
+    for (const QString& text : installation.Texts())
+        missing += text.startsWith(QStringLiteral("Błąd (wyslijraporty) ")) && text.contains(QStringLiteral("libvhSendEMail.so")) ? 1 : 0;
+    EXPECT_EQ(missing, 2) << Log(installation).toStdString();
+    EXPECT_EQ(installation.RaportyFiles(), QStringList({"Drugi.pdf", "Pierwszy.pdf"}));
+    EXPECT_TRUE(server.Messages().isEmpty());
+}
