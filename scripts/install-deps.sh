@@ -7,7 +7,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   firebird-dev libfbclient2 firebird3.0-server-core firebird3.0-utils firebird3.0-server
-  libsqlite3-dev zlib1g-dev libssl-dev libgif-dev libcurl4-openssl-dev
+  libsqlite3-dev zlib1g-dev libssl-dev libgif-dev libcurl4-openssl-dev nlohmann-json3-dev libzip-dev
   fonts-dejavu-core
   qpdf poppler-utils python3-xlrd gifsicle imagemagick python3-aiosmtpd
 )
