@@ -5,30 +5,9 @@
 #include "database/vhSQL.h"
 #include "database/vhTransaction.h"
 #include "foundation/toolbox/GlobalFiles.h"
+#include "foundation/toolbox/GlobalStartup.h"
 
-#include <QCoreApplication>
-#include <QSysInfo>
 #include <QtDebug>
-
-namespace {
-
-// The "/S:" parameter of the command line names this station; otherwise the machine's host name.
-QString StationName()
-{
-    const QString prefix = QStringLiteral("/S:");
-    const QStringList arguments = QCoreApplication::arguments();
-    for (qsizetype i = 1; i < arguments.size(); ++i) {
-        if (arguments.at(i).startsWith(prefix)) {
-            const QString value = arguments.at(i).mid(prefix.size());
-            if (!value.isEmpty())
-                return value;
-            break;
-        }
-    }
-    return QSysInfo::machineHostName();
-}
-
-} // namespace
 
 QString GetDbUserName() { return QStringLiteral("SYSVHR"); }
 
@@ -57,7 +36,7 @@ bool IsRemoteServerName(bool Remote, const QString& ServerName)
 {
     if (!Remote)
         return false;
-    for (const QString& local : {StationName(), QStringLiteral("localhost"), QStringLiteral("127.0.0.1")}) {
+    for (const QString& local : {Global::GetComputerNameStr(), QStringLiteral("localhost"), QStringLiteral("127.0.0.1")}) {
         if (ServerName.compare(local, Qt::CaseInsensitive) == 0)
             return false;
     }

@@ -2,9 +2,12 @@
 
 #include "database/vhDatabase.h"
 #include "database/vhGlobals.h"
+#include "database/vhTransaction.h"
 #include "foundation/messages/komunikaty.h"
 #include "platform/data/Variants.h"
 #include "platform/firebird/FbSQLDA.h"
+#include "platform/firebird/FbStatement.h"
+#include "platform/firebird/FbTransaction.h"
 
 #include <QLoggingCategory>
 #include <QObject>
@@ -71,6 +74,48 @@ void ForceClose(TvhDatabase* database)
     }
 }
 
+// The first row of a statement, read in a read-only transaction of its own so that nothing here reaches
+// the error handler while an error is being reported; empty when there is no row. Raises on failure.
+QVariantList ReadFirstRow(TFbDatabase& database, const QString& sql)
+{
+    TFbTransaction transaction;
+    transaction.SetDefaultDatabase(&database);
+    transaction.TRParams() = QStringList{QStringLiteral("read"), QStringLiteral("read_committed"), QStringLiteral("rec_version"),
+                                         QStringLiteral("nowait")};
+    transaction.StartTransaction();
+    TFbStatement statement;
+    statement.SetDatabase(&database);
+    statement.SetTransaction(&transaction);
+    statement.SetSQL(sql);
+    statement.ExecQuery();
+    QVariantList row;
+    if (!statement.Eof()) {
+        for (int i = 0; i < statement.FieldCount(); ++i)
+            row << (statement.Field(i).IsNull() ? QVariant() : statement.Field(i).Value());
+    }
+    return row;
+}
+
+QString StationName(int64_t station)
+{
+    if (!GlobalSystemTransaction || !GlobalSystemTransaction->DefaultDatabase())
+        return QString();
+    try {
+        const QVariantList row = ReadFirstRow(*GlobalSystemTransaction->DefaultDatabase(),
+                                              QStringLiteral("SELECT NAZWASTANOWISKA FROM STANOW WHERE ID_STANOW = ") + QString::number(station));
+        return row.isEmpty() ? QString() : row.first().toString();
+    } catch (const Exception&) {
+        return QString();
+    }
+}
+
+void AddLine(QString& text, const QString& line)
+{
+    if (!text.isEmpty())
+        text += QStringLiteral("\r\n");
+    text += line;
+}
+
 } // namespace
 
 void TvhDbErrorHandlingTypeStack::AddTop(TvhDbErrorHandlingType AType) { FList.append(AType); }
@@ -120,8 +165,6 @@ bool IsNetworkErrorShutdown() { return NetworkErrorFlag; }
 void SetDbDisconnectCallback(const TDbDisconnectCallback& ACallback) { DbDisconnectCallback = ACallback; }
 
 TDbDisconnectCallback GetDbDisconnectCallback() { return DbDisconnectCallback; }
-
-QString TranslateFibError(const EFbError& E, TvhDatabase*) { return E.Message(); }
 
 void HandleDbException(QObject* AObject, const QString& AObjectName, const std::exception* E, const QString& AddInfo,
                        const QString& Options, std::exception_ptr& LastError, std::optional<EFbError>& LastIbError,
@@ -184,4 +227,62 @@ void HandleDbException(QObject* AObject, const QString& AObjectName, const std::
     }
     if (!noAbort)
         Abort();
+}
+
+int64_t GetConcurrentTransactionId(const QString& Message)
+{
+    const QLatin1String phrase("concurrent transaction number is");
+    const qsizetype p = Message.indexOf(phrase, 0, Qt::CaseInsensitive);
+    if (p < 0)
+        return 0;
+    QString digits;
+    for (const QChar c : Message.mid(p + phrase.size() + 1, 16)) {
+        if (c.isDigit())
+            digits += c;
+    }
+    bool ok = false;
+    const int64_t id = digits.toLongLong(&ok);
+    return ok ? id : 0;
+}
+
+void FetchLockOwnerText(int64_t TransactionId, TvhDatabase& Database, QString& Text)
+{
+    Text.clear();
+    if (TransactionId == 0)
+        return;
+    const QString where = QStringLiteral(" WHERE MT.MON$TRANSACTION_ID = ") + QString::number(TransactionId);
+    try {
+        if (Database.TableExists(QStringLiteral("SOLVANE_CONNECTION"))) {
+            const QVariantList row = ReadFirstRow(
+                Database, QStringLiteral("SELECT U.NAZWISKOIMIE, PR.ID_STANOW, MA.MON$REMOTE_ADDRESS FROM MON$TRANSACTIONS MT "
+                                         "left outer join SOLVANE_CONNECTION PR on PR.LASTCONNECTION = MT.MON$ATTACHMENT_ID "
+                                         "left outer join UZYTKOWNIK U on U.ID_UZYTKOWNIK = PR.ID_UZYTKOWNIK "
+                                         "left outer join MON$ATTACHMENTS MA on MA.MON$ATTACHMENT_ID = MT.MON$ATTACHMENT_ID")
+                              + where);
+            if (!row.isEmpty()) {
+                if (!row.at(0).isNull())
+                    AddLine(Text, QStringLiteral("Użytkownik: ") + row.at(0).toString());
+                const int64_t station = row.at(1).toLongLong();
+                const QString stationName = station != 0 ? StationName(station) : QString();
+                if (!stationName.isEmpty())
+                    AddLine(Text, QStringLiteral("Stanowisko: ") + stationName);
+                if (!row.at(2).isNull())
+                    AddLine(Text, QStringLiteral("Adres IP: ") + row.at(2).toString());
+            }
+        }
+    } catch (const Exception&) {
+        Text.clear();
+    }
+    if (!Text.isEmpty())
+        return;
+    try {
+        const QVariantList row = ReadFirstRow(
+            Database, QStringLiteral("SELECT MA.MON$REMOTE_ADDRESS FROM MON$TRANSACTIONS MT "
+                                     "left outer join MON$ATTACHMENTS MA on MA.MON$ATTACHMENT_ID = MT.MON$ATTACHMENT_ID")
+                          + where);
+        if (!row.isEmpty() && !row.at(0).isNull())
+            AddLine(Text, QStringLiteral("Adres IP: ") + row.at(0).toString());
+    } catch (const Exception&) {
+        Text.clear();
+    }
 }

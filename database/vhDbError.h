@@ -87,8 +87,17 @@ TDbDisconnectCallback GetDbDisconnectCallback();
 // ordinary programs.
 extern std::function<bool()> IsServerHostRunning;
 
-// The text users see for a Firebird error.
+// The Polish text users see for a Firebird error; ADatabase (may be null) answers the names and owners
+// that the text names.
 QString TranslateFibError(const EFbError& E, TvhDatabase* ADatabase);
+
+// The number of the blocking transaction in a lock-conflict message ("... concurrent transaction number
+// is 4711"); 0 when the message names none.
+int64_t GetConcurrentTransactionId(const QString& Message);
+
+// Who holds transaction TransactionId: user, station and address lines joined by CR LF, as far as the
+// database tells; empty for 0 or when it cannot be read. Never raises.
+void FetchLockOwnerText(int64_t TransactionId, TvhDatabase& Database, QString& Text);
 
 // The one path of every database failure of the layer; call it inside the catch block that caught E.
 // AObject is the failing object's database component (its objectName is the database name shown),

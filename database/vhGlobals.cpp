@@ -9,6 +9,4 @@ TvhTransaction* GlobalSystemTransaction = nullptr;
 
 int32_t ProgramGroupId = 0;
 
-int32_t TransactionCounter = 10001;
-
 QString GetDbPassword() { return QString::fromLocal8Bit(qgetenv("ISC_PASSWORD")); }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/toolbox/GlobalStartup.h"
+
 #include <QString>
 #include <cstdint>
 
@@ -17,8 +19,7 @@ extern TvhTransaction* GlobalSystemTransaction;
 // The program of the product line that runs; 0 in the report server.
 extern int32_t ProgramGroupId;
 
-// Each new transaction takes the next value as its tag; 10001 after start-up.
-extern int32_t TransactionCounter;
+using Global::TransactionCounter;
 
 // The installation's database password, read at run time from ISC_PASSWORD (empty when unset: embedded
 // connections need none). Never log it or put it into a message.

@@ -32,12 +32,11 @@ std::string Interpret(const FbException& e)
 // One attachment, made or opened, detached (or dropped) at the end.
 class TAttachment {
 public:
-    TAttachment(const QString& name, const QString& charSet, bool create)
+    TAttachment(const QString& name, const QByteArray& user, const QString& charSet, bool create)
         : FStatus(Master()->getStatus()), FWrapper(FStatus)
     {
         try {
             IXpbBuilder* dpb = Master()->getUtilInterface()->getXpbBuilder(&FWrapper, IXpbBuilder::DPB, nullptr, 0);
-            const QByteArray user = qEnvironmentVariableIsEmpty("ISC_USER") ? QByteArray("SYSDBA") : qgetenv("ISC_USER");
             dpb->insertString(&FWrapper, isc_dpb_user_name, user.constData());
             dpb->insertString(&FWrapper, isc_dpb_lc_ctype, "UTF8");
             dpb->insertInt(&FWrapper, isc_dpb_sql_dialect, 3);
@@ -181,12 +180,14 @@ QStringList SplitSqlScript(const QString& script)
 TempFirebirdDatabase::TempFirebirdDatabase(const QString& ddl, const QString& charSet) : TempFirebirdDatabase(ddl, charSet, false) {}
 
 TempFirebirdDatabase::TempFirebirdDatabase(const QString& ddl, const QString& charSet, bool onServer)
-    : FFilePath(FDir.File(QStringLiteral("test.fdb")))
+    : FFilePath(FDir.File(QStringLiteral("test.fdb"))),
+      // A local database belongs to another user than the programs' login, as in an installation; a
+      // database for the server belongs to the server login, which may not create databases there.
+      FOwner(onServer ? ServerUser().toUtf8() : QByteArray("SYSDBA"))
 {
-    // Made by the embedded engine in any case, so that the login user owns it and needs no right to
-    // create databases on the server.
+    // Made by the embedded engine in any case.
     {
-        TAttachment created(FFilePath, charSet, true);
+        TAttachment created(FFilePath, FOwner, charSet, true);
     }
     Execute(ddl);
     if (onServer) {
@@ -202,7 +203,7 @@ TempFirebirdDatabase::TempFirebirdDatabase(const QString& ddl, const QString& ch
 TempFirebirdDatabase::~TempFirebirdDatabase()
 {
     try {
-        TAttachment(ConnectionString(), QString(), false).Drop();
+        TAttachment(ConnectionString(), FOwner, QString(), false).Drop();
     } catch (const std::exception&) {
         // The folder goes away with the object; a database that cannot be opened is removed with it.
     }
@@ -229,7 +230,7 @@ void TempFirebirdDatabase::Execute(const QString& script) const
     const QStringList statements = SplitSqlScript(script);
     if (statements.isEmpty())
         return;
-    TAttachment attachment(ConnectionString(), QString(), false);
+    TAttachment attachment(ConnectionString(), FOwner, QString(), false);
     for (const QString& statement : statements)
         attachment.Execute(statement);
 }

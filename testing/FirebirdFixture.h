@@ -40,6 +40,7 @@ private:
 
     TempDir FDir;
     QString FFilePath;
+    QByteArray FOwner;
     bool FOnServer = false;
 };
 

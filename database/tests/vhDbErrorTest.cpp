@@ -79,7 +79,8 @@ TEST(vhDbErrorFieldsTest, FillErrorListLeavesOutAnEmptyObject)
     EXPECT_EQ(named.Message(), source.Message());
     EXPECT_EQ(named.IBErrorCode(), 335544466);
     EXPECT_EQ(named.SQLCode(), source.SQLCode());
-    EXPECT_EQ(named.PolMessage(), source.Message());
+    EXPECT_EQ(named.PolMessage(), TranslateFibError(source, nullptr));
+    EXPECT_NE(named.PolMessage(), source.Message());
     QStringList lines{QStringLiteral("stara")};
     named.FillErrorList(lines);
     EXPECT_EQ(lines, (QStringList{QStringLiteral("Kod wyjątku : 335544466"), QStringLiteral("Kod SQL : %1").arg(source.SQLCode()),
@@ -144,7 +145,7 @@ TEST_F(vhDbErrorTest, WindowModeWithoutMessageAndAbortKeepsThePolishText)
     const EFbError error = ServerError(335544466);
     Handle(error, QStringLiteral("-e-a"), Out);
     EXPECT_TRUE(Messages.Texts.isEmpty());
-    EXPECT_EQ(LastDbErrorPolMessage, error.Message());
+    EXPECT_EQ(LastDbErrorPolMessage, QStringLiteral("Brak możliwości wykonania operacji. Ta pozycja tabeli ma powiązanie z innymi danymi."));
     EXPECT_EQ(LastDbErrorCode, 335544466);
 }
 

@@ -90,7 +90,7 @@ TEST_F(vhSQLTest, ModeWithoutWindowsRaisesTheDatabaseError)
         EXPECT_EQ(e.DatabaseName(), QStringLiteral("FirmaDb"));
         EXPECT_EQ(e.ObjectClassName(), QStringLiteral("TvhSQL"));
         EXPECT_TRUE(e.Message().contains(QStringLiteral("PK_PARENT")));
-        EXPECT_EQ(e.PolMessage(), e.Message());
+        EXPECT_EQ(e.PolMessage(), QStringLiteral("Taka pozycja w tabeli już istnieje."));
     }
     EXPECT_TRUE(messages.Texts.isEmpty());
     EXPECT_EQ(LastDbErrorCode, 335544665);

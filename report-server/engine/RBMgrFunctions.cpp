@@ -1,6 +1,6 @@
 #include "report-server/engine/RBMgrFunctions.h"
 
-#include "report-server/engine/DM_FormularzCustom.h"
+#include "report-server/engine/ScriptFunctions.h"
 
 #include <utility>
 #include <vector>
@@ -9,17 +9,14 @@ namespace RBMgr {
 
 namespace {
 
-bool G_DrukDoPlikTekstowy(const QVariantList&, QVariant& result, QString&)
-{
-    result = DrukDoPlikTekstowy;
-    return true;
-}
-
 std::vector<std::pair<QString, TvhScriptFunction>>& KeyTable()
 {
-    static std::vector<std::pair<QString, TvhScriptFunction>> table{
-        {QStringLiteral("G_DrukDoPlikTekstowy"), &G_DrukDoPlikTekstowy},
-    };
+    static std::vector<std::pair<QString, TvhScriptFunction>> table = [] {
+        std::vector<std::pair<QString, TvhScriptFunction>> keys;
+        for (const auto& [key, routine] : ScriptFunctions::ProgramFunctions())
+            keys.emplace_back(QString::fromUtf16(key), routine);
+        return keys;
+    }();
     return table;
 }
 

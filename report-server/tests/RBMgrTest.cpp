@@ -151,14 +151,14 @@ TEST(RBMgrResolverTest, MatchesKeysIgnoringTheCaseOfAsciiLettersOnly)
 {
     RBMgr::RegisterScriptFunction(QStringLiteral("Zażółć"), &Answer42);
     RBMgr::RegisterScriptFunction(QStringLiteral("ZAŻÓŁĆ"), &Answer7);
-    RBMgr::RegisterScriptFunction(QStringLiteral("Inf"), &Answer42);
-    RBMgr::RegisterScriptFunction(QStringLiteral("INF"), &Answer7);
+    RBMgr::RegisterScriptFunction(QStringLiteral("Xyz"), &Answer42);
+    RBMgr::RegisterScriptFunction(QStringLiteral("XYZ"), &Answer7);
     const struct {
         const char16_t* Name;
         TvhScriptFunction Routine;
     } cases[] = {
-        {u"Inf", &Answer42},      {u"inf", &Answer42},    {u"INF", &Answer42}, {u"ginf", nullptr},
-        {u"zAżółć", &Answer42},   {u"ZAŻÓŁĆ", &Answer7},  {u"", nullptr},      {u"Inf ", nullptr},
+        {u"Xyz", &Answer42},      {u"xyz", &Answer42},    {u"XYZ", &Answer42}, {u"gxyz", nullptr},
+        {u"zAżółć", &Answer42},   {u"ZAŻÓŁĆ", &Answer7},  {u"", nullptr},      {u"Xyz ", nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(QString::fromUtf16(c.Name).toStdString());

@@ -1,0 +1,627 @@
+#include "foundation/forms/oPostep.h"
+
+#include "foundation/messages/komunikaty.h"
+#include "foundation/system/uGlobalInterface.h"
+#include "foundation/toolbox/GlobalDates.h"
+#include "foundation/toolbox/GlobalSystem.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QPainter>
+#include <QPainterPath>
+#include <QRegion>
+#include <QScreen>
+
+namespace {
+
+const TDateTime JednaSekunda(1.0 / 86400.0);
+
+QFont CzcionkaArial(int pixelHeight)
+{
+    QFont font(QStringLiteral("Arial"));
+    font.setPixelSize(pixelHeight);
+    return font;
+}
+
+QFont CzcionkaArialPunkty(int points)
+{
+    QFont font(QStringLiteral("Arial"));
+    font.setPointSize(points);
+    return font;
+}
+
+// A label of fixed width whose height follows its wrapped text.
+void UstawStalaSzerokosc(QLabel& label, int width)
+{
+    label.setWordWrap(true);
+    label.setFixedWidth(width);
+    label.setFixedHeight(label.heightForWidth(width));
+}
+
+// Puts the text vertically in the middle of the icon when it is lower than the icon, else level with it.
+void CentrujNaIkonie(QLabel& label, const QWidget& icon)
+{
+    if (label.height() < icon.height())
+        label.move(label.x(), icon.y() + icon.height() / 2 - label.height() / 2);
+    else
+        label.move(label.x(), icon.y());
+}
+
+void ZaokraglijRogi(QWidget& widget)
+{
+    QPainterPath path;
+    path.addRoundedRect(QRectF(widget.rect()), 5, 5);
+    widget.setMask(QRegion(path.toFillPolygon().toPolygon()));
+}
+
+void ObsluzZdarzenia()
+{
+    QCoreApplication::processEvents();
+}
+
+QPixmap GlifPrzerwij()
+{
+    QPixmap glyph(32, 32);
+    glyph.fill(Qt::transparent);
+    QPainter painter(&glyph);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setBrush(QColor(0xC0, 0x30, 0x30));
+    painter.setPen(Qt::NoPen);
+    painter.drawEllipse(QRectF(4, 4, 24, 24));
+    painter.setPen(QPen(Qt::white, 3));
+    painter.drawLine(11, 11, 21, 21);
+    painter.drawLine(21, 11, 11, 21);
+    return glyph;
+}
+
+std::unique_ptr<TZarzadcaPostep>& Zarzadca()
+{
+    static std::unique_ptr<TZarzadcaPostep> zarzadca;
+    return zarzadca;
+}
+
+} // namespace
+
+// Task panel.
+
+TPanelElem::TPanelElem(QWidget* parent, const QString& aOpis, bool aAnimacja, int32_t aMax) : QFrame(parent)
+{
+    setObjectName(QStringLiteral("Panel_z_prog"));
+    FOpisOperacji = aOpis;
+    fAnimacja = aAnimacja;
+
+    FProgressBar = new TvhProgressBar(this);
+    FProgressBar->setObjectName(QStringLiteral("ProgresBar"));
+    FProgressBar->setGeometry(7, 25, 330, 12);
+    FProgressBar->SetStep(1);
+
+    FAnimateNaPanel = new TvhWaitingAnimate(this);
+    FAnimateNaPanel->setObjectName(QStringLiteral("Animatenapanel"));
+    FAnimateNaPanel->setGeometry(6, 6, 16, 16);
+    FAnimateNaPanel->hide();
+
+    SetMax(aMax);
+    if (fMax == 0) {
+        FAnimateNaPanel->resize(32, 32);
+        FAnimateNaPanel->SetActive(fAnimacja);
+        FAnimateNaPanel->SetStaticIcon(!fAnimacja);
+        FAnimateNaPanel->show();
+    }
+
+    FLabel = new QLabel(aOpis, this);
+    FLabel->setObjectName(QStringLiteral("Opis"));
+    FLabel->setFont(CzcionkaArialPunkty(9));
+    const int left = fMax == 0 ? FAnimateNaPanel->x() + FAnimateNaPanel->width() + FAnimateNaPanel->x() + FLabel->margin()
+                               : 6;
+    FLabel->move(left, 6);
+    UstawStalaSzerokosc(*FLabel, 292);
+    CentrujOpis();
+
+    FLabelCzas = new QLabel(QStringLiteral(" "), this);
+    FLabelCzas->setObjectName(QStringLiteral("OpisCzas"));
+    FLabelCzas->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    FLabelCzas->setGeometry(302, 6, 40, FLabelCzas->sizeHint().height());
+    FLabelCzas->setFont(CzcionkaArialPunkty(9));
+    FLabelCzas->setStyleSheet(QStringLiteral("color: #000080"));
+    FLabelCzas->setWordWrap(true);
+    FLabelCzas->hide();
+
+    repaint();
+    ObsluzZdarzenia();
+}
+
+void TPanelElem::SetMax(int32_t aMax)
+{
+    fTrueMax = aMax;
+    fDivCheck = aMax / 100;
+    fMax = fDivCheck > 0 ? aMax / fDivCheck : aMax;
+    FProgressBar->SetMin(0);
+    FProgressBar->SetMax(fMax);
+    FProgressBar->setVisible(fMax > 0);
+    if (FLabel == nullptr)
+        return;
+    if (fMax == 0) {
+        FLabel->move(25, FLabel->y());
+    } else {
+        FLabel->move(6, FLabel->y());
+        FAnimateNaPanel->hide();
+    }
+}
+
+void TPanelElem::CentrujOpis()
+{
+    CentrujNaIkonie(*FLabel, *FAnimateNaPanel);
+}
+
+void TPanelElem::Umiesc(int32_t aIndex)
+{
+    setFrameShape(QFrame::NoFrame);
+    setAutoFillBackground(false);
+    setGeometry(6, fMax == 0 ? 0 : 50 + 50 * aIndex, 350, 50);
+    setContentsMargins(3, 3, 3, 3);
+    show();
+    ZaokraglijRogi(*this);
+    repaint();
+    ObsluzZdarzenia();
+}
+
+void TPanelElem::StepIt(const QString& aOpisOperacji)
+{
+    ++fCurrent;
+    if (fCurrent == fTrueMax)
+        fCurrent = 0;
+    if (!aOpisOperacji.isEmpty() && aOpisOperacji != FLabel->text()) {
+        FOpisOperacji = aOpisOperacji;
+        FLabel->setText(aOpisOperacji);
+    }
+    if (fDivCheck > 0 && fCurrent % fDivCheck != 0)
+        return;
+    if (fCurrent >= fTrueMax)
+        FProgressBar->SetPosition(0);
+    FProgressBar->StepBy(1);
+    const int32_t position = FProgressBar->Position();
+    if (position < 2) {
+        FPoczatek = TDateTime::Now();
+        return;
+    }
+    const double uplynelo = double(TDateTime::Now()) - double(FPoczatek);
+    PokazCzas(TDateTime(uplynelo / (position - 1) * (FProgressBar->Max() - position)));
+}
+
+void TPanelElem::PokazCzas(TDateTime aPozostalo)
+{
+    const int32_t position = FProgressBar->Position();
+    const bool pokaz = FWyswietlajCzas && (position > 50 || (position > 3 && position > FProgressBar->Max() / 50.0));
+    if (pokaz) {
+        FLabelCzas->setText(Global::IloscCzasToStr(aPozostalo, true, false));
+        FLabelCzas->setVisible(double(aPozostalo) >= double(JednaSekunda));
+    } else {
+        FLabelCzas->hide();
+    }
+    repaint();
+}
+
+// Window.
+
+TfPostepOp_V3::TfPostepOp_V3(QWidget* parent) : TXPForm(parent)
+{
+    setObjectName(QStringLiteral("fPostepOp_V3"));
+    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
+    setWindowTitle(QStringLiteral("Postęp operacji"));
+    resize(373, 68);
+    QPalette kolory = palette();
+    kolory.setColor(QPalette::Window, palette().color(QPalette::Highlight));
+    setPalette(kolory);
+    setAutoFillBackground(true);
+
+    Panel1 = new QFrame(this);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1->setStyleSheet(QStringLiteral("QFrame#Panel1, QFrame#Panel2 { background: white; }"));
+    Panel1->setFrameShape(QFrame::NoFrame);
+    Panel1->setContentsMargins(3, 3, 3, 3);
+    Panel2 = new QFrame(Panel1);
+    Panel2->setObjectName(QStringLiteral("Panel2"));
+
+    Image = new QLabel(Panel2);
+    Image->setObjectName(QStringLiteral("Image"));
+    Image->resize(32, 32);
+    Image->setPixmap(TvhWaitingAnimate::StaticIconPicture());
+    Image->hide();
+
+    IL_But.append(GlifPrzerwij());
+}
+
+void TfPostepOp_V3::closeEvent(QCloseEvent* event)
+{
+    if (OnCloseQuery && !OnCloseQuery()) {
+        event->ignore();
+        return;
+    }
+    TXPForm::closeEvent(event);
+}
+
+void TfPostepOp_V3::showEvent(QShowEvent* event)
+{
+    // Panels fill the client area within the margins 4, 4, 5, 4.
+    Panel1->setGeometry(4, 4, width() - 9, height() - 8);
+    Panel2->setGeometry(Panel1->contentsRect());
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->geometry().center() - rect().center());
+    TXPForm::showEvent(event);
+    if (OnShow)
+        OnShow();
+}
+
+// Manager.
+
+TZarzadcaPostep::TZarzadcaPostep()
+{
+    FTimer.setObjectName(QStringLiteral("Timer"));
+    FTimer.setInterval(50);
+    FTimer.setSingleShot(false);
+    connect(&FTimer, &QTimer::timeout, this, &TZarzadcaPostep::WykonajOperacje);
+
+    fPostepOpWindow = std::make_unique<TfPostepOp_V3>();
+    fPostepOpWindow->OnCloseQuery = [this] { return MoznaZamknac(); };
+    fPostepOpWindow->OnShow = [this] {
+        if (FAllowBreak)
+            FTimer.start();
+    };
+    BudujNaglowek();
+    SetOpisNagl(QStringLiteral("Zadanie w toku"));
+}
+
+TZarzadcaPostep::~TZarzadcaPostep()
+{
+    if (FKlepsydraPokazana)
+        Global::HideKlepsydra(false);
+}
+
+void TZarzadcaPostep::BudujNaglowek()
+{
+    FNaglowek = new QFrame(fPostepOpWindow->Panel2);
+    FNaglowek->setObjectName(QStringLiteral("naglowek"));
+    FNaglowek->setGeometry(6, 0, 340, 50);
+    FNaglowek->setContentsMargins(3, 3, 3, 3);
+
+    FTytul = new QLabel(FNaglowek);
+    FTytul->setFont(CzcionkaArial(12));
+    FTytul->move(60, 9);
+
+    FAnimate = new TvhWaitingAnimate(FNaglowek);
+    FAnimate->setObjectName(QStringLiteral("Animate"));
+    FAnimate->move(12, 11);
+    FAnimate->hide();
+
+    fPostepOpWindow->Image->setParent(FNaglowek);
+    fPostepOpWindow->Image->move(12, 11);
+    fPostepOpWindow->Image->show();
+    FNaglowek->hide();
+}
+
+void TZarzadcaPostep::CentrujTytul()
+{
+    UstawStalaSzerokosc(*FTytul, 292);
+    const QWidget& ikona = FAnimate->Active() ? static_cast<const QWidget&>(*FAnimate)
+                                              : static_cast<const QWidget&>(*fPostepOpWindow->Image);
+    CentrujNaIkonie(*FTytul, ikona);
+}
+
+void TZarzadcaPostep::BudujStopke()
+{
+    FStopka = new QFrame(fPostepOpWindow->Panel2);
+    FStopka->setObjectName(QStringLiteral("stopka"));
+    FStopka->setContentsMargins(3, 3, 3, 3);
+    FStopka->resize(345, 50);
+
+    FBitButton = new QPushButton(QStringLiteral("Przerwij"), FStopka);
+    FBitButton->setObjectName(QStringLiteral("BitButton"));
+    FBitButton->setGeometry(138, 13, 75, 25);
+    FBitButton->setIcon(QIcon(fPostepOpWindow->IL_But.value(0)));
+    FBitButton->setShortcut(QKeySequence(Qt::Key_Escape));
+    connect(FBitButton, &QPushButton::clicked, this, &TZarzadcaPostep::PrzyciskPrzerwij);
+    FJestNagliStopka = true;
+}
+
+void TZarzadcaPostep::DodajOknoPostepu(const QString& AOpisOper, int32_t AMax, bool AAllowBreak,
+                                       bool AWymusAnimacje, const TOnOperation& AOnOperation)
+{
+    if (!FPrzerwano) {
+        if (!FJestNagliStopka && AAllowBreak)
+            BudujStopke();
+        FNaglowek->show();
+        if (FStopka != nullptr)
+            FStopka->show();
+    }
+
+    if (int32_t(FListaZadan.size()) > FAktualnyProgress + 1 || FPrzerwano) {
+        if (!FPrzerwano) {
+            ++FAktualnyProgress;
+            TPanelElem& zadanie = *FListaZadan[size_t(FAktualnyProgress)];
+            zadanie.FOpisOperacji = AOpisOper;
+            zadanie.FLabel->setText(AOpisOper);
+            zadanie.SetMax(AMax);
+            UruchomOperacje(zadanie);
+        }
+        return;
+    }
+
+    if (!FAllowBreak)
+        FAllowBreak = AAllowBreak;
+    const int32_t ilosc = int32_t(FListaZadan.size());
+    UstawRozmiarOkna(ilosc + 1, AMax != 0);
+    auto zadanie = std::make_unique<TPanelElem>(fPostepOpWindow->Panel2, AOpisOper, AWymusAnimacje, AMax);
+    zadanie->Umiesc(ilosc);
+    zadanie->FOnOperation = AOnOperation;
+    zadanie->CentrujOpis();
+    FListaZadan.push_back(std::move(zadanie));
+    fPostepOpWindow->Image->hide();
+    FAnimate->SetActive(AWymusAnimacje);
+    FAnimate->SetStaticIcon(!AWymusAnimacje);
+    FAnimate->show();
+    CentrujTytul();
+    FAktualnyProgress = int32_t(FListaZadan.size()) - 1;
+
+    if (FListaZadan.size() == 1) {
+        PokazOkno();
+    } else if (AAllowBreak && !FCzyModal) {
+        fPostepOpWindow->hide();
+        FCzyModal = true;
+        PokazModalnie();
+    } else {
+        PokazOkno();
+        UruchomOperacje(*FListaZadan.back());
+    }
+    if (FBladOperacji)
+        std::rethrow_exception(std::exchange(FBladOperacji, nullptr));
+}
+
+void TZarzadcaPostep::UruchomOperacje(TPanelElem& aZadanie)
+{
+    if (aZadanie.FOnOperation)
+        aZadanie.FOnOperation();
+}
+
+void TZarzadcaPostep::PokazOkno()
+{
+    if (FAllowBreak) {
+        FCzyModal = true;
+        if (!fPostepOpWindow->isVisible())
+            PokazModalnie();
+        return;
+    }
+    if (IsServerProcess())
+        return;
+    fPostepOpWindow->Show();
+    fPostepOpWindow->repaint();
+}
+
+void TZarzadcaPostep::PokazModalnie()
+{
+    // Nobody can press the interrupt button of an unattended server: the operation runs without a window.
+    if (IsServerProcess()) {
+        WykonajOperacje();
+        return;
+    }
+    fPostepOpWindow->exec();
+}
+
+void TZarzadcaPostep::UstawRozmiarOkna(int32_t aIlosc, bool aZLicznikiem)
+{
+    TfPostepOp_V3& okno = *fPostepOpWindow;
+    if (okno.height() >= 600) {
+        okno.resize(380, okno.height());
+    } else {
+        int32_t wysokosc = 0;
+        if (FAllowBreak)
+            wysokosc = aZLicznikiem ? aIlosc * 50 + 100 : 110;
+        else
+            wysokosc = aZLicznikiem ? aIlosc * 50 + 67 : 60;
+        okno.resize(okno.width(), wysokosc);
+    }
+    okno.Panel1->setGeometry(4, 4, okno.width() - 9, okno.height() - 8);
+    okno.Panel2->setGeometry(okno.Panel1->contentsRect());
+    if (FStopka != nullptr)
+        FStopka->setGeometry(4, okno.Panel2->height() - 50, 345, 50);
+    ZaokraglijRogi(okno);
+    okno.repaint();
+    ObsluzZdarzenia();
+}
+
+void TZarzadcaPostep::StepIt(const QString& AOpisOperacji)
+{
+    TPanelElem* zadanie = AktProgress();
+    if (FPrzerwano || zadanie == nullptr)
+        return;
+    if (zadanie->fCurrent >= zadanie->fTrueMax)
+        zadanie->FProgressBar->SetPosition(0);
+    if (FAllowBreak)
+        ObsluzZdarzenia();
+    // Processing events may have let the user interrupt and end the task.
+    if (FPrzerwano || AktProgress() != zadanie)
+        return;
+    zadanie->StepIt(AOpisOperacji);
+}
+
+void TZarzadcaPostep::EndStepIt()
+{
+    if (TPanelElem* zadanie = AktProgress(); zadanie != nullptr && zadanie->fMax > 0) {
+        zadanie->FProgressBar->SetPosition(zadanie->FProgressBar->Min());
+        zadanie->FLabelCzas->hide();
+        zadanie->FLabelCzas->setText(QStringLiteral("0:00:00"));
+    }
+    if (FAktualnyProgress == 0) {
+        FAktualnyProgress = 0;
+        FPrzerwano = false;
+        FAllowBreak = false;
+        FCzyModal = false;
+        fPostepOpWindow->close();
+        fPostepOpWindow->repaint();
+        FAnimate->hide();
+        FAnimate->SetActive(false);
+        fPostepOpWindow->Image->show();
+        FNaglowek->hide();
+        if (FStopka != nullptr)
+            FStopka->hide();
+        FListaZadan.clear();
+    } else if (FAktualnyProgress > 0 && !FListaZadan.empty()) {
+        --FAktualnyProgress;
+        FListaZadan.pop_back();
+    }
+}
+
+void TZarzadcaPostep::WykonajOperacje()
+{
+    FTimer.stop();
+    if (FAllowBreak) {
+        Global::ShowKlepsydra(true, Global::rklZwykla);
+        FKlepsydraPokazana = true;
+    }
+    FInProgress = true;
+    try {
+        if (TPanelElem* zadanie = AktProgress(); zadanie != nullptr && !FPrzerwano)
+            UruchomOperacje(*zadanie);
+    } catch (...) {
+        FBladOperacji = std::current_exception();
+    }
+    FInProgress = false;
+    fPostepOpWindow->close();
+}
+
+void TZarzadcaPostep::PrzyciskPrzerwij()
+{
+    const TDateTime pytanieOd = TDateTime::Now();
+    if (!FPrzerwano && Pytanie(QStringLiteral("Czy na pewno przerwać?"))) {
+        FPrzerwano = true;
+        fPostepOpWindow->close();
+    }
+    const double trwalo = double(TDateTime::Now()) - double(pytanieOd);
+    for (const auto& zadanie : FListaZadan)
+        zadanie->FPoczatek = TDateTime(double(zadanie->FPoczatek) + trwalo);
+}
+
+bool TZarzadcaPostep::MoznaZamknac() const
+{
+    return !(FAllowBreak && FInProgress && !FPrzerwano);
+}
+
+TPanelElem* TZarzadcaPostep::AktProgress() const
+{
+    if (FAktualnyProgress < 0 || FAktualnyProgress >= int32_t(FListaZadan.size()))
+        return nullptr;
+    return FListaZadan[size_t(FAktualnyProgress)].get();
+}
+
+int32_t TZarzadcaPostep::Max() const
+{
+    const TPanelElem* zadanie = AktProgress();
+    return zadanie != nullptr ? zadanie->fTrueMax : 0;
+}
+
+void TZarzadcaPostep::SetMax(int32_t value)
+{
+    if (TPanelElem* zadanie = AktProgress()) {
+        zadanie->SetMax(value);
+        UstawRozmiarOkna(int32_t(FListaZadan.size()), value != 0);
+    }
+}
+
+int32_t TZarzadcaPostep::Position() const
+{
+    const TPanelElem* zadanie = AktProgress();
+    return zadanie != nullptr ? zadanie->fCurrent : 0;
+}
+
+void TZarzadcaPostep::SetPosition(int32_t value)
+{
+    if (TPanelElem* zadanie = AktProgress())
+        zadanie->FProgressBar->SetPosition(zadanie->fDivCheck > 0 ? value / zadanie->fDivCheck : value);
+}
+
+QString TZarzadcaPostep::OpisOperacji() const
+{
+    const TPanelElem* zadanie = AktProgress();
+    return zadanie != nullptr ? zadanie->FLabel->text() : QString();
+}
+
+void TZarzadcaPostep::SetOpisOperacji(const QString& value)
+{
+    if (TPanelElem* zadanie = AktProgress())
+        zadanie->FLabel->setText(value);
+}
+
+bool TZarzadcaPostep::WyswietlajCzas() const
+{
+    const TPanelElem* zadanie = AktProgress();
+    return zadanie != nullptr && zadanie->FWyswietlajCzas;
+}
+
+void TZarzadcaPostep::SetWyswietlajCzas(bool value)
+{
+    if (TPanelElem* zadanie = AktProgress())
+        zadanie->FWyswietlajCzas = value;
+}
+
+bool TZarzadcaPostep::WyswietlajOpisOperacji() const
+{
+    const TPanelElem* zadanie = AktProgress();
+    return zadanie != nullptr && !zadanie->FLabel->isHidden();
+}
+
+void TZarzadcaPostep::SetWyswietlajOpisOperacji(bool value)
+{
+    if (TPanelElem* zadanie = AktProgress())
+        zadanie->FLabel->setVisible(value);
+}
+
+QString TZarzadcaPostep::OpisNagl() const
+{
+    return FTytul->text();
+}
+
+void TZarzadcaPostep::SetOpisNagl(const QString& value)
+{
+    FTytul->setText(value);
+    CentrujTytul();
+}
+
+void TZarzadcaPostep::SetAllowBreak(bool value)
+{
+    FAllowBreak = value;
+    if (FBitButton != nullptr)
+        FBitButton->setVisible(value);
+}
+
+void TZarzadcaPostep::PoprawOkno(const std::vector<std::unique_ptr<TPanelElem>>& AListaZadan, int32_t AMax)
+{
+    if (!AListaZadan.empty()) {
+        TPanelElem& pierwsze = *AListaZadan.front();
+        pierwsze.SetMax(AMax);
+        pierwsze.Umiesc(0);
+    }
+    UstawRozmiarOkna(int32_t(AListaZadan.size()), AMax != 0);
+}
+
+void TZarzadcaPostep::ProcessMessage()
+{
+    ObsluzZdarzenia();
+    fPostepOpWindow->repaint();
+    fPostepOpWindow->raise();
+}
+
+TZarzadcaPostep* PodajZarzadcePostepu()
+{
+    std::unique_ptr<TZarzadcaPostep>& zarzadca = Zarzadca();
+    if (!zarzadca) {
+        zarzadca = std::make_unique<TZarzadcaPostep>();
+        // Its windows must go before the application does.
+        qAddPostRoutine(ZwolnijZarzadcePostepu);
+    }
+    return zarzadca.get();
+}
+
+void ZwolnijZarzadcePostepu()
+{
+    Zarzadca().reset();
+}

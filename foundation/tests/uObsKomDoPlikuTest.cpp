@@ -1,0 +1,112 @@
+#include "foundation/forms/uObsKomDoPliku.h"
+#include "platform/rtl/Exception.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+
+namespace {
+
+QString LogFolder()
+{
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/Log/");
+}
+
+QStringList LogFiles()
+{
+    return QDir(LogFolder()).entryList(QDir::Files, QDir::Name);
+}
+
+QString Read(const QString& path)
+{
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+    return QString::fromUtf8(file.readAll());
+}
+
+// The collectors write beside the test program; each test starts and ends without that folder.
+class ObsKomDoPlikuTest : public ::testing::Test {
+protected:
+    void SetUp() override { QDir(LogFolder()).removeRecursively(); }
+    void TearDown() override { QDir(LogFolder()).removeRecursively(); }
+};
+
+TEST_F(ObsKomDoPlikuTest, TheFileIsNamedAfterTheDateAndTimeInTheLogFolder)
+{
+    const TObsKomDoPliku collector;
+    EXPECT_EQ(collector.SciezkaPliku(), LogFolder());
+    const QString name = QFileInfo(collector.NazwaPliku()).fileName();
+    EXPECT_TRUE(QRegularExpression(QStringLiteral(R"(^\d{4}-\d{2}-\d{2} \d{2}-\d{2}-\d{2}\.txt$)")).match(name).hasMatch())
+        << name.toStdString();
+}
+
+TEST_F(ObsKomDoPlikuTest, WritesTheCollectedLinesAndClearsTheList)
+{
+    TObsKomDoPliku collector;
+    int changes = 0;
+    collector.SetOnChangeListaKomunikatow([&](TStringList&) { ++changes; });
+    collector.ListaKomunikatow().Add(QStringLiteral("Błąd 1"));
+    collector.ListaKomunikatow().Add(QStringLiteral("Błąd 2"));
+    EXPECT_EQ(changes, 2);
+    collector.ZapiszDoPliku();
+    const QStringList files = LogFiles();
+    ASSERT_EQ(files.size(), 1);
+    EXPECT_EQ(Read(LogFolder() + files.first()), QStringLiteral("Błąd 1\nBłąd 2\n"));
+    EXPECT_EQ(collector.ListaKomunikatow().Count(), 0);
+}
+
+TEST_F(ObsKomDoPlikuTest, NoLinesWriteNoFileNeitherOnSaveNorOnDestruction)
+{
+    {
+        TObsKomDoPliku collector;
+        collector.ZapiszDoPliku();
+    }
+    EXPECT_FALSE(QDir(LogFolder()).exists());
+}
+
+TEST_F(ObsKomDoPlikuTest, DestructionWritesWhatIsLeft)
+{
+    {
+        TObsKomDoPliku collector;
+        auto list = std::make_unique<TStringList>();
+        list->Add(QStringLiteral("pozostało"));
+        collector.SetListaKomunikatow(std::move(list));
+    }
+    const QStringList files = LogFiles();
+    ASSERT_EQ(files.size(), 1);
+    EXPECT_EQ(Read(LogFolder() + files.first()), QStringLiteral("pozostało\n"));
+}
+
+TEST_F(ObsKomDoPlikuTest, TwoWritesWithinOneSecondShareTheFile)
+{
+    TObsKomDoPliku first;
+    TObsKomDoPliku second;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const QString before = first.NazwaPliku();
+        first.ZapiszDoPliku(QStringLiteral("pierwszy"));
+        second.ZapiszDoPliku(QStringLiteral("drugi"));
+        if (second.NazwaPliku() != before)
+            continue;
+        EXPECT_EQ(LogFiles().size(), 1);
+        EXPECT_EQ(Read(before), QStringLiteral("drugi"));
+        return;
+    }
+    FAIL() << "the clock crossed a second on every attempt";
+}
+
+TEST_F(ObsKomDoPlikuTest, WritingOneTextReportsFileErrors)
+{
+    QFile blocker(QCoreApplication::applicationDirPath() + QStringLiteral("/Log"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    TObsKomDoPliku collector;
+    EXPECT_THROW(collector.ZapiszDoPliku(QStringLiteral("tekst")), EInOutError);
+    collector.ListaKomunikatow().Add(QStringLiteral("linia"));
+    collector.ZapiszDoPliku();
+    EXPECT_EQ(collector.ListaKomunikatow().Count(), 0);
+    blocker.remove();
+}
+
+} // namespace
