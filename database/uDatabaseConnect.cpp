@@ -14,15 +14,6 @@ namespace {
 
 const QString SystemDatabaseName = QStringLiteral("systemvh");
 
-// The wait cursor for the life of the object.
-class TKlepsydraScope {
-public:
-    TKlepsydraScope() { Global::ShowKlepsydra(false, Global::rklZwykla); }
-    ~TKlepsydraScope() { Global::HideKlepsydra(false); }
-    TKlepsydraScope(const TKlepsydraScope&) = delete;
-    TKlepsydraScope& operator=(const TKlepsydraScope&) = delete;
-};
-
 } // namespace
 
 void TDatabaseConnect::PrepareDatabase(const QString& FileName, bool UseMinBuffers)
@@ -39,7 +30,7 @@ void TDatabaseConnect::PrepareDatabase(const QString& FileName, bool UseMinBuffe
 bool TDatabaseConnect::OpenConnection(bool AWithMesage)
 {
     FLastErrorStr.clear();
-    const TKlepsydraScope klepsydra;
+    const Global::TKlepsydraScope klepsydra;
     try {
         FDatabase->SetConnected(true);
         return true;

@@ -59,15 +59,6 @@ QString BlockedRowText(const QString& tableName, const QString& blocker, bool qu
 
 namespace {
 
-// The wait cursor for the life of the object.
-class TKlepsydra {
-public:
-    TKlepsydra() { Global::ShowKlepsydra(false, Global::rklZwykla); }
-    ~TKlepsydra() { Global::HideKlepsydra(false); }
-    TKlepsydra(const TKlepsydra&) = delete;
-    TKlepsydra& operator=(const TKlepsydra&) = delete;
-};
-
 bool IsLockConflict(const std::exception& e)
 {
     const auto* fbError = dynamic_cast<const EFbError*>(&e);
@@ -210,7 +201,7 @@ bool TvhDataSetTool::vhPost(const QString& param)
                 counter = 0;
             }
         }
-        TKlepsydra klepsydra;
+        Global::TKlepsydraScope klepsydra;
         Global::WaitMs(LockRetryWaitMs);
     }
 }
@@ -351,7 +342,7 @@ bool TvhDataSetTool::LockRow(const QString& param, bool pentla, const QString& k
         return true;
     const int limit = GetLock_Sleep_Count(param);
     int counter = 1;
-    TKlepsydra klepsydra;
+    Global::TKlepsydraScope klepsydra;
     for (;;) {
         try {
             if (LockAttempt(IdColumns(), TableName()) == TLockAttempt::Granted)

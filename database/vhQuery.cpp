@@ -141,27 +141,6 @@ QStringList NullUpdateRefreshLines(const TvhSqlParts& parts, const QString& idCo
 
 namespace {
 
-// The wait cursor for the life of the object.
-class TKlepsydra {
-public:
-    TKlepsydra() { Global::ShowKlepsydra(false, Global::rklZwykla); }
-    ~TKlepsydra() { Global::HideKlepsydra(false); }
-    TKlepsydra(const TKlepsydra&) = delete;
-    TKlepsydra& operator=(const TKlepsydra&) = delete;
-};
-
-// Controls disabled for the life of the object.
-class TControlsDisabled {
-public:
-    explicit TControlsDisabled(TDataSet& dataSet) : FDataSet(dataSet) { FDataSet.DisableControls(); }
-    ~TControlsDisabled() { FDataSet.EnableControls(); }
-    TControlsDisabled(const TControlsDisabled&) = delete;
-    TControlsDisabled& operator=(const TControlsDisabled&) = delete;
-
-private:
-    TDataSet& FDataSet;
-};
-
 // Sets a flag for the life of the object.
 class TFlagScope {
 public:
@@ -315,7 +294,7 @@ QString TvhQuery::TextSQL() const { return vhQuery::OneLineText(SelectSQL().join
 
 void TvhQuery::SetSort(const QString& ASqlOrderBy, const QString& ASqlOrderType)
 {
-    TKlepsydra klepsydra;
+    Global::TKlepsydraScope klepsydra;
     const QString oldOrderBy = FSql.OrderBy;
     const QString oldOrderType = FSql.OrderType;
     // Rebuilding the text makes the parameters anew, so every value goes back by position.
@@ -518,7 +497,7 @@ bool TvhQuery::vhLocate(const QString& KeyFields, const QVariant& KeyValues, TLo
 
 bool TvhQuery::vhLast(const QString& param)
 {
-    TKlepsydra klepsydra;
+    Global::TKlepsydraScope klepsydra;
     return FvhDataSetTool->vhLast(param);
 }
 
@@ -597,7 +576,7 @@ bool TvhQuery::vhDelete(const QString& param)
 
 bool TvhQuery::vhRefresh(const QString& param)
 {
-    TKlepsydra klepsydra;
+    Global::TKlepsydraScope klepsydra;
     ReQuery(Global::F5, IdValue(), param);
     return true;
 }
@@ -618,7 +597,7 @@ void TvhQuery::Reopen(const QString& param)
 
 void TvhQuery::ReQuery(Global::Tklawisz kl, const QVariant& IdValue, const QString& param)
 {
-    TControlsDisabled disabled(*this);
+    TControlsDisabledScope disabled(*this);
     try {
         // A list of ids locates on as many id columns as it has values; a single id on the first column.
         QStringList keyColumns = FIdColumns.split(u';');
@@ -741,7 +720,7 @@ int32_t TvhQuery::GetNextIdValue(const QString& param) { return FvhDataSetTool->
 
 int32_t TvhQuery::vhRecordCount(const QString&)
 {
-    TKlepsydra klepsydra;
+    Global::TKlepsydraScope klepsydra;
     if (FSql.Select.isEmpty() || FIdColumns.isEmpty())
         return RecordCount();
     const QString column = FIdColumns.split(u';').first();
@@ -783,7 +762,7 @@ bool TvhQuery::IsOneRecord()
 
 bool TvhQuery::vhIsEmpty()
 {
-    TControlsDisabled disabled(*this);
+    TControlsDisabledScope disabled(*this);
     if (vhNext(QString())) {
         vhPrior(QString());
         return false;

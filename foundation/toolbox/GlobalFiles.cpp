@@ -58,15 +58,6 @@ TFileHandle OpenExclusive(const QString& fileName, int extraFlags)
     return handle;
 }
 
-// Shows the wait cursor while it lives.
-class TWaitCursor {
-public:
-    TWaitCursor() { ShowKlepsydra(false, rklZwykla); }
-    ~TWaitCursor() { HideKlepsydra(false); }
-    TWaitCursor(const TWaitCursor&) = delete;
-    TWaitCursor& operator=(const TWaitCursor&) = delete;
-};
-
 QChar DelimiterOf(const QString& path) { return path.startsWith(u'/') ? u'/' : u'\\'; }
 
 // Index of the last delimiter of the path's kind, -1 when there is none.
@@ -387,7 +378,7 @@ void DeleteFileChecked(const QString& fileName)
 
 void DeleteFilesByMask(const QString& mask)
 {
-    const TWaitCursor waitCursor;
+    const TKlepsydraScope waitCursor;
     const QString folder = ExtractFilePathAny(mask);
     if (IsWindowsOnlyPath(folder))
         return;

@@ -22,6 +22,15 @@ namespace Global {
 void ShowKlepsydra(bool force, TRodzajKlepydra kind);
 void HideKlepsydra(bool force);
 
+// One level of the ordinary wait cursor for the life of the object.
+class TKlepsydraScope {
+public:
+    TKlepsydraScope() { ShowKlepsydra(false, rklZwykla); }
+    ~TKlepsydraScope() { HideKlepsydra(false); }
+    TKlepsydraScope(const TKlepsydraScope&) = delete;
+    TKlepsydraScope& operator=(const TKlepsydraScope&) = delete;
+};
+
 // The system's message text for an error number (errno), in the language of the environment.
 QString SysErrorText(int errorCode);
 // The text of the calling thread's last error.

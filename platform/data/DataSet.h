@@ -148,6 +148,7 @@ public:
     void DisableControls();
     void EnableControls();
     bool ControlsDisabled() const { return FDisableCount > 0; }
+    class TControlsDisabledScope;
 
     // Whether OnCalcFields runs after every change of a field of the edited row.
     bool AutoCalcFields() const { return FAutoCalcFields; }
@@ -310,4 +311,16 @@ private:
     bool FPendingChange = false;
     std::vector<TDataSource*> FDataSources;
     int FScrollDistance = 0;
+};
+
+// Data-aware controls hear nothing of the data set while the object lives, however the scope ends.
+class TDataSet::TControlsDisabledScope {
+public:
+    explicit TControlsDisabledScope(TDataSet& dataSet) : FDataSet(dataSet) { FDataSet.DisableControls(); }
+    ~TControlsDisabledScope() { FDataSet.EnableControls(); }
+    TControlsDisabledScope(const TControlsDisabledScope&) = delete;
+    TControlsDisabledScope& operator=(const TControlsDisabledScope&) = delete;
+
+private:
+    TDataSet& FDataSet;
 };

@@ -128,18 +128,6 @@ constexpr TModifyText ModifyTexts[] = {
     {"RefreshSQL", "refreshed"},
 };
 
-// Data sources hear nothing of a search until it ends, however it ends.
-class TControlsDisabled {
-public:
-    explicit TControlsDisabled(TDataSet& dataSet) : FDataSet(dataSet) { FDataSet.DisableControls(); }
-    ~TControlsDisabled() { FDataSet.EnableControls(); }
-    TControlsDisabled(const TControlsDisabled&) = delete;
-    TControlsDisabled& operator=(const TControlsDisabled&) = delete;
-
-private:
-    TDataSet& FDataSet;
-};
-
 } // namespace
 
 // One column of a message as the fetch loop reads it: where its value lies and into which field it goes.
@@ -803,7 +791,7 @@ bool TFbDataSet::LocateNext(const QString& keyFields, const QVariant& keyValues,
     if (fields.empty() || values.size() != qsizetype(fields.size()))
         throw EDatabaseError(QStringLiteral("%1: LocateNext requires one value for each key field").arg(DataSetName()));
     const TBookmark start = GetBookmark();
-    TControlsDisabled quiet(*this);
+    TControlsDisabledScope quiet(*this);
     for (Next(); !Eof(); Next()) {
         bool match = true;
         for (size_t k = 0; k < fields.size() && match; ++k)
