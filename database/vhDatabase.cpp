@@ -2,11 +2,14 @@
 
 #include "database/vhGetGenerator.h"
 #include "database/vhGlobals.h"
+#include "database/vhQuery.h"
 #include "database/vhSQL.h"
 #include "database/vhTransaction.h"
 #include "foundation/toolbox/GlobalFiles.h"
 #include "foundation/toolbox/GlobalStartup.h"
+#include "platform/rtl/Exception.h"
 
+#include <QFile>
 #include <QtDebug>
 
 QString GetDbUserName() { return QStringLiteral("SYSVHR"); }
@@ -30,6 +33,12 @@ int32_t IBNetProtocolToFIBProtocol(bool Remote, TIBNetProtocol Protocol)
         return 1;
     }
     return 0;
+}
+
+QString QuotedSqlName(const QString& name)
+{
+    QString quoted = name;
+    return u'"' + quoted.replace(u'"', QStringLiteral("\"\"")) + u'"';
 }
 
 bool IsRemoteServerName(bool Remote, const QString& ServerName)
@@ -106,7 +115,7 @@ void TvhDatabase::SetNrWersji(int32_t value)
     fOdczytanoWersje = true;
 }
 
-bool TvhDatabase::HasRow(const QString& sql, const QStringList& names)
+bool TvhDatabase::FirstRow(const QString& sql, const QStringList& params, const std::function<void(TvhSQL&)>& read)
 {
     TvhTransaction transaction;
     transaction.SetDefaultDatabase(this);
@@ -114,20 +123,88 @@ bool TvhDatabase::HasRow(const QString& sql, const QStringList& names)
     statement.SetDatabase(this);
     statement.SetTransaction(&transaction);
     statement.SetSQL(sql);
-    if (!transaction.vhBeginTrans(QString()) || !statement.vhPrepare(QString()))
+    if (!transaction.vhBeginTrans(QString()))
         return false;
-    for (int i = 0; i < names.size(); ++i)
-        statement.Param(i).SetAsString(names.at(i).toUpper());
-    const bool found = statement.vhExecQuery(QString()) && !statement.Eof();
-    statement.Close();
+    bool found = false;
+    if (statement.vhPrepare(QString())) {
+        for (int i = 0; i < params.size(); ++i)
+            statement.Param(i).SetAsString(params.at(i));
+        found = statement.vhExecQuery(QString()) && !statement.Eof();
+        if (found && read)
+            read(statement);
+        statement.Close();
+    }
     transaction.vhCommit(QString());
     return found;
+}
+
+bool TvhDatabase::HasRow(const QString& sql, const QStringList& names)
+{
+    QStringList upper;
+    for (const QString& name : names)
+        upper << name.toUpper();
+    return FirstRow(sql, upper);
 }
 
 bool TvhDatabase::TableExists(const QString& TableName)
 {
     return HasRow(QStringLiteral("select distinct rdb$relation_name from rdb$relation_fields WHERE rdb$relation_name = ?"),
                   {TableName});
+}
+
+bool TvhDatabase::RelactionExists(const QString& ArelactionName)
+{
+    return HasRow(QStringLiteral("SELECT DISTINCT RDB$RELATION_NAME FROM RDB$RELATIONS WHERE RDB$RELATION_NAME  = ?"),
+                  {ArelactionName});
+}
+
+bool TvhDatabase::DomainExists(const QString& DomainName)
+{
+    return HasRow(QStringLiteral("select distinct rdb$field_name from RDB$FIELDS WHERE rdb$field_name = ?"), {DomainName});
+}
+
+bool TvhDatabase::TriggerExists(const QString& ATriggerName)
+{
+    return HasRow(QStringLiteral("select RDB$TRIGGER_NAME from RDB$TRIGGERS WHERE RDB$TRIGGER_NAME = ?"), {ATriggerName});
+}
+
+bool TvhDatabase::IndexExists(const QString& IndexName)
+{
+    return HasRow(QStringLiteral("select distinct rdb$index_name from RDB$INDICES WHERE rdb$index_name = ?"), {IndexName});
+}
+
+bool TvhDatabase::ProcedureExists(const QString& ProcName)
+{
+    return HasRow(QStringLiteral("SELECT RDB$PROCEDURE_NAME FROM RDB$PROCEDURES WHERE RDB$PROCEDURE_NAME = ?"), {ProcName});
+}
+
+bool TvhDatabase::GeneratorExists(const QString& AGenName)
+{
+    return HasRow(QStringLiteral("select * FROM RDB$GENERATORS WHERE RDB$GENERATOR_NAME= ?"), {AGenName});
+}
+
+bool TvhDatabase::ExceptionExists(const QString& AExceptionName)
+{
+    return HasRow(QStringLiteral("select * FROM RDB$EXCEPTIONS WHERE RDB$EXCEPTION_NAME = ?"), {AExceptionName});
+}
+
+bool TvhDatabase::ExtFunctionExists(const QString& AExtFunctionName)
+{
+    return FirstRow(QStringLiteral("select * FROM RDB$FUNCTIONS WHERE RDB$FUNCTION_NAME = ?"), {AExtFunctionName});
+}
+
+bool TvhDatabase::ConstraintExists(const QString& ConstraintName)
+{
+    const int blank = ConstraintName.indexOf(u' ');
+    const QString constraint = blank < 0 ? ConstraintName : ConstraintName.left(blank);
+    const QString table = blank < 0 ? QString() : ConstraintName.mid(blank + 1);
+    if (!table.isEmpty()) {
+        return HasRow(QStringLiteral("select distinct rdb$constraint_name from RDB$RELATION_CONSTRAINTS WHERE "
+                                     "(rdb$constraint_name = ?) AND (rdb$relation_name = ?)"),
+                      {constraint, table});
+    }
+    return HasRow(QStringLiteral("select distinct rdb$constraint_name from RDB$RELATION_CONSTRAINTS WHERE rdb$constraint_name = ?"),
+                  {constraint});
 }
 
 bool TvhDatabase::FieldExists(const QString& TableName, const QString& FieldName)
@@ -137,9 +214,144 @@ bool TvhDatabase::FieldExists(const QString& TableName, const QString& FieldName
                   {TableName, FieldName});
 }
 
-bool TvhDatabase::ProcedureExists(const QString& ProcName)
+bool TvhDatabase::RowExists(const QString& tableName, const QString& tablewhere)
 {
-    return HasRow(QStringLiteral("SELECT RDB$PROCEDURE_NAME FROM RDB$PROCEDURES WHERE RDB$PROCEDURE_NAME = ?"), {ProcName});
+    return FirstRow(QStringLiteral("SELECT * FROM ") + tableName + QStringLiteral(" WHERE ") + tablewhere, {});
+}
+
+bool TvhDatabase::FieldComputedExists(const QString& TableName, const QString& FieldName)
+{
+    bool computed = false;
+    FirstRow(QStringLiteral("select distinct F.Rdb$Computed_Source from rdb$relation_fields RF Join Rdb$Fields F On "
+                            "(F.Rdb$Field_Name = RF.Rdb$Field_Source) WHERE (RF.rdb$relation_name = ?) and "
+                            "(RF.rdb$field_name = ?)"),
+             {TableName.toUpper(), FieldName.toUpper()}, [&computed](TvhSQL& statement) { computed = !statement.Field(0).IsNull(); });
+    return computed;
+}
+
+bool TvhDatabase::TriggerActive(const QString& aTriggerName) { return !TriggerInactive(aTriggerName); }
+
+bool TvhDatabase::TriggerInactive(const QString& aTriggerName)
+{
+    int32_t inactive = 0;
+    FirstRow(QStringLiteral("select RDB$TRIGGER_INACTIVE from RDB$TRIGGERS WHERE RDB$TRIGGER_NAME = ?"), {aTriggerName.toUpper()},
+             [&inactive](TvhSQL& statement) { inactive = statement.Field(0).IsNull() ? 0 : statement.Field(0).AsInteger(); });
+    return inactive == 1;
+}
+
+QString TvhDatabase::GetExceptionName(int32_t ExceptionNo)
+{
+    QString name;
+    FirstRow(QStringLiteral("SELECT RDB$EXCEPTION_NAME\nFROM RDB$EXCEPTIONS\nWHERE RDB$EXCEPTION_NUMBER = ")
+                 + QString::number(ExceptionNo),
+             {}, [&name](TvhSQL& statement) { name = statement.Field(0).AsString().trimmed(); });
+    return name;
+}
+
+QString TvhDatabase::GetDefaultCharset()
+{
+    TvhTransaction transaction;
+    transaction.SetDefaultDatabase(this);
+    TvhQuery query;
+    query.SetDatabase(this);
+    query.SetTransaction(&transaction);
+    query.SetSQL({QStringLiteral("SELECT D.Rdb$character_set_name FROM Rdb$database D")});
+    QString charset;
+    if (transaction.vhBeginTrans(QString()) && query.vhOpen(QString()) && !query.Eof())
+        charset = query.Fields()[0]->AsString().trimmed();
+    query.vhClose(QString());
+    transaction.vhCommit(QString());
+    return charset;
+}
+
+TFBServerVersion TvhDatabase::FBSerwerVersion()
+{
+    const int major = ODSMajorVersion();
+    const int minor = ODSMinorVersion();
+    if (major <= 10)
+        return fbsvLowerFB2_0;
+    if (major == 11) {
+        switch (minor) {
+        case 0:
+            return fbsvFB2_0;
+        case 1:
+            return fbsvFB2_1;
+        case 2:
+            return fbsvFB2_5;
+        default:
+            return fbsvFBOther;
+        }
+    }
+    if (major == 12 && minor == 0)
+        return fbsvFB3_0;
+    return fbsvFBOther;
+}
+
+bool TvhDatabase::IsDatabaseGreaterThanOrEqualToFB2() { return ODSMajorVersion() > 10; }
+
+bool TvhDatabase::IsDatabaseGreaterThanOrEqualToFB2_1() { return ODSMajorVersion() > 10 && ODSMinorVersion() > 0; }
+
+TIBSerwerPlatform TvhDatabase::GetSerwerPlatform()
+{
+    const QString version = ServerVersion();
+    if (version.startsWith(QStringLiteral("WI"), Qt::CaseInsensitive))
+        return spWin;
+    if (version.startsWith(QStringLiteral("LI"), Qt::CaseInsensitive))
+        return spLinux;
+    return spOther;
+}
+
+QStringList TvhDatabase::NamesLike(const QString& sql, const QString& pattern, TvhTransaction& Trans)
+{
+    TvhQuery query;
+    query.SetDatabase(this);
+    query.SetTransaction(&Trans);
+    query.SetSQL(sql.split(u'\n'));
+    query.ParamByName(QStringLiteral("PATTERN")).SetValue(pattern);
+    QStringList names;
+    if (query.vhOpen(QString())) {
+        for (; !query.Eof(); query.Next())
+            names << query.Fields()[0]->AsString().trimmed();
+    }
+    query.vhClose(QString());
+    return names;
+}
+
+void TvhDatabase::DropAll(const QString& dropCommand, const QStringList& names, TvhTransaction& Trans)
+{
+    for (const QString& name : names) {
+        TvhSQL statement;
+        statement.SetDatabase(this);
+        statement.SetTransaction(&Trans);
+        statement.SetSQL(dropCommand + QuotedSqlName(name));
+        statement.vhExecQuery(QString());
+    }
+}
+
+void TvhDatabase::DropTempTables(const QString& TableNamePr, TvhTransaction& Trans)
+{
+    DropAll(QStringLiteral("DROP TABLE "),
+            NamesLike(QStringLiteral("SELECT RDB$RELATION_NAME FROM RDB$RELATIONS\nWHERE\n(RDB$VIEW_BLR IS NULL) AND \n"
+                                     "(RDB$RELATION_NAME LIKE :PATTERN)"),
+                      TableNamePr + u'%', Trans),
+            Trans);
+}
+
+void TvhDatabase::DropTempViews(const QString& ViewNamePr, TvhTransaction& Trans)
+{
+    DropAll(QStringLiteral("DROP VIEW "),
+            NamesLike(QStringLiteral("SELECT RDB$RELATION_NAME FROM RDB$RELATIONS\nWHERE\n(RDB$VIEW_BLR IS NOT NULL) AND \n"
+                                     "(RDB$RELATION_NAME LIKE :PATTERN)"),
+                      ViewNamePr + u'%', Trans),
+            Trans);
+}
+
+void TvhDatabase::DropTempProcs(const QString& ProcNamePr, TvhTransaction& Trans)
+{
+    DropAll(QStringLiteral("DROP PROCEDURE "),
+            NamesLike(QStringLiteral("SELECT RDB$PROCEDURE_NAME FROM RDB$PROCEDURES\nWHERE\n(RDB$PROCEDURE_NAME LIKE :PATTERN)"),
+                      ProcNamePr + u'%', Trans),
+            Trans);
 }
 
 template <typename Ask>
@@ -221,4 +433,285 @@ void TvhDatabase::AfterDisconnectHook()
     fIsFieldUzytkownik_Aktywny = Global::nbNull;
     fGetGenerator.reset();
     DoAfterDisconnect();
+}
+
+namespace {
+
+// Runs the work in the transaction given, or in a private one that is committed after it and rolled back
+// when it raises.
+template <typename Work>
+void InTransaction(TvhDatabase* database, TvhTransaction* given, Work work)
+{
+    if (given) {
+        work(*given);
+        return;
+    }
+    TvhTransaction own;
+    own.SetDefaultDatabase(database);
+    own.vhBeginTrans(QString());
+    try {
+        work(own);
+    } catch (...) {
+        own.vhRollback(QString());
+        throw;
+    }
+    own.vhCommit(QString());
+}
+
+// The parameter lines of tiReadCommittedReadOnly.
+const QStringList& ReadOnlyParams()
+{
+    static const QStringList lines{QStringLiteral("read_committed"), QStringLiteral("rec_version"), QStringLiteral("nowait"),
+                                   QStringLiteral("read")};
+    return lines;
+}
+
+void SetIndexStatistics(TvhDatabase* database, TvhTransaction& transaction, const QString& indexName)
+{
+    TvhSQL statement;
+    statement.SetDatabase(database);
+    statement.SetTransaction(&transaction);
+    statement.SetSQL(QStringLiteral("SET STATISTICS INDEX ") + QuotedSqlName(indexName));
+    statement.vhExecQuery(QString());
+}
+
+} // namespace
+
+QString TvhDatabase::ConstraintToKey(const QString& ConstraintName)
+{
+    if (!ConstraintName.startsWith(QStringLiteral("PK_")) && !ConstraintName.startsWith(QStringLiteral("FK_")))
+        return ConstraintName;
+    QString index;
+    FirstRow(QStringLiteral("SELECT RDB$INDEX_NAME FROM RDB$RELATION_CONSTRAINTS WHERE RDB$CONSTRAINT_NAME = ?"), {ConstraintName},
+             [&index](TvhSQL& statement) { index = statement.Field(0).AsString().trimmed(); });
+    return index;
+}
+
+bool TvhDatabase::SetStatistics(const QString& ConstraintName, TvhTransaction* Trans)
+{
+    try {
+        const QString index = ConstraintToKey(ConstraintName);
+        InTransaction(this, Trans, [this, &index](TvhTransaction& transaction) {
+            if (!index.isEmpty())
+                SetIndexStatistics(this, transaction, index);
+        });
+    } catch (const std::exception& e) {
+        // Statistics are an optimisation: a failure must not stop the work that asked for them.
+        qWarning().noquote() << "Recomputing the statistics of" << ConstraintName << "failed:" << e.what();
+    }
+    return true;
+}
+
+bool TvhDatabase::SetStatisticsTable(const QString& ATableName, TvhTransaction* Trans)
+{
+    InTransaction(this, Trans, [this, &ATableName](TvhTransaction& transaction) {
+        TvhQuery query;
+        query.SetDatabase(this);
+        query.SetTransaction(&transaction);
+        query.SetSQL({QStringLiteral("SELECT r.RDB$INDEX_NAME"), QStringLiteral("FROM RDB$INDICES r"),
+                      QStringLiteral("WHERE r.rdb$relation_name = :TABLE_NAME"),
+                      QStringLiteral(" AND r.RDB$INDEX_NAME not like 'RDB$%' and r.RDB$INDEX_NAME not like 'IBE$%'")});
+        query.ParamByName(QStringLiteral("TABLE_NAME")).SetValue(ATableName);
+        QStringList names;
+        if (query.vhOpen(QStringLiteral("+t"))) {
+            for (; !query.Eof(); query.Next())
+                names << query.Fields()[0]->AsString().trimmed();
+        }
+        query.vhClose(QString());
+        for (const QString& name : names)
+            SetIndexStatistics(this, transaction, name);
+    });
+    return true;
+}
+
+void TvhDatabase::RecomputeStatistics(const QString& sql, const TProgressCalbackInfo& AProgressProc, const TReorgTextInfo& AText)
+{
+    InTransaction(this, nullptr, [&](TvhTransaction& transaction) {
+        TvhQuery query;
+        query.SetDatabase(this);
+        query.SetTransaction(&transaction);
+        query.SetSQL(sql.split(u'\n'));
+        // Every name is read before the first index is touched, so that the row count is final.
+        QStringList names;
+        if (query.vhOpen(QStringLiteral("+t"))) {
+            for (; !query.Eof(); query.Next())
+                names << query.Fields()[0]->AsString().trimmed();
+        }
+        query.vhClose(QString());
+        const int64_t count = names.size();
+        for (int64_t row = 1; row <= count; ++row) {
+            const QString& name = names.at(row - 1);
+            SetIndexStatistics(this, transaction, name);
+            if (AProgressProc)
+                AProgressProc(*this, int32_t(row * 100 / count));
+            if (AText)
+                AText(*this, QString::number(row) + QStringLiteral(": ") + name);
+        }
+    });
+}
+
+void TvhDatabase::SetAllZeroStatistics(const TProgressCalbackInfo& AProgressProc)
+{
+    RecomputeStatistics(QStringLiteral("SELECT RDB$INDEX_NAME\nFROM RDB$INDICES\nWHERE RDB$STATISTICS = 0 AND \n"
+                                       "RDB$INDEX_NAME not like 'RDB$%' and RDB$INDEX_NAME not like 'IBE$%'"),
+                        AProgressProc, {});
+}
+
+void TvhDatabase::SetFirmaStatistics(const TProgressCalbackInfo& AProgressProc, const TReorgTextInfo& AText)
+{
+    RecomputeStatistics(QStringLiteral("SELECT RDB$INDEX_NAME\nFROM RDB$INDICES\n"
+                                       "Where RDB$INDEX_NAME not like 'RDB$%' and RDB$INDEX_NAME not like 'IBE$%'"),
+                        AProgressProc, AText);
+}
+
+bool TvhDatabase::JestDeaktywowanyIndex()
+{
+    const bool fromProcedure = IsProcedureNieaktywnyIndex() == Global::nbTrue;
+    TvhTransaction transaction;
+    transaction.SetDefaultDatabase(this);
+    transaction.SetAsReadOnly(true);
+    transaction.vhBeginTrans(QString());
+    bool found = false;
+    {
+        TvhQuery query;
+        query.SetDatabase(this);
+        query.SetTransaction(&transaction);
+        if (fromProcedure) {
+            query.SqlSet(QStringLiteral("*"), QStringLiteral("GET_NIEAKTYWNEINDEKSY"), QString());
+        } else {
+            query.SqlSet(QStringLiteral("R.RDB$INDEX_NAME"), QStringLiteral("rdb$indices R"),
+                         QStringLiteral("(r.rdb$system_flag = 0 OR r.rdb$system_flag is null) AND r.RDB$INDEX_INACTIVE <> 0"));
+        }
+        found = query.vhOpen(QString()) && !query.Eof();
+        query.vhClose(QString());
+    }
+    transaction.vhRollback(QString());
+    return found;
+}
+
+void TvhDatabase::LoadListaDeactiveIndexesToRaport(QStringList& AStringList)
+{
+    AStringList.clear();
+    const bool fromProcedure = ProcedureExists(QStringLiteral("GET_NIEAKTYWNEINDEKSY"));
+    TvhTransaction transaction;
+    transaction.SetDefaultDatabase(this);
+    transaction.SetAsReadOnly(true);
+    transaction.vhBeginTrans(QString());
+    {
+        TvhQuery query;
+        query.SetDatabase(this);
+        query.SetTransaction(&transaction);
+        if (fromProcedure) {
+            query.SqlSet(QStringLiteral("*"), QStringLiteral("GET_NIEAKTYWNEINDEKSY"), QString(), QString(), QString(),
+                         QStringLiteral("AINDEXTABLE"));
+        } else {
+            query.SqlSet(QStringLiteral("R.RDB$INDEX_NAME, R.RDB$RELATION_NAME"), QStringLiteral("rdb$indices r"),
+                         QStringLiteral("(R.RDB$SYSTEM_FLAG = 0 OR r.RDB$SYSTEM_FLAG is NULL) AND r.RDB$INDEX_INACTIVE = 1"),
+                         QString(), QString(), QStringLiteral("R.RDB$RELATION_NAME"));
+        }
+        if (query.vhOpen(QString())) {
+            for (; !query.Eof(); query.Next())
+                AStringList << query.Fields()[1]->AsString().trimmed() + u';' + query.Fields()[0]->AsString().trimmed();
+        }
+        query.vhClose(QString());
+    }
+    transaction.vhRollback(QString());
+}
+
+bool TvhDatabase::AktywujIndex(const QString& AIndexName, TvhTransaction& AEditTrans, TvhSQL& ASql)
+{
+    if (!IndexExists(AIndexName))
+        return false;
+    if (!AEditTrans.vhBeginTrans(QStringLiteral("-a-e")))
+        return false;
+    bool result = false;
+    ASql.SetSQL(QStringLiteral("alter index ") + QuotedSqlName(AIndexName.toUpper()) + QStringLiteral(" active"));
+    if (ASql.vhExecQuery(QStringLiteral("-a-e")))
+        result = AEditTrans.vhCommit(QStringLiteral("-a-e"));
+    else
+        AEditTrans.vhRollback(QStringLiteral("-a-e"));
+    if (AEditTrans.Active())
+        AEditTrans.vhRollback(QStringLiteral("-a-e"));
+    return result;
+}
+
+bool TvhDatabase::StartStopTriggers(const QString& aTableName, bool aStart)
+{
+    TvhTransaction transaction;
+    transaction.SetDefaultDatabase(this);
+    transaction.vhBeginTrans(QString());
+    try {
+        // Firebird 3 keeps its system tables read-only, so each trigger is switched with ALTER TRIGGER.
+        TvhQuery query;
+        query.SetDatabase(this);
+        query.SetTransaction(&transaction);
+        query.SetSQL({QStringLiteral("SELECT rt.RDB$TRIGGER_NAME FROM RDB$TRIGGERS rt WHERE rt.rdb$relation_name = :aTableName")});
+        query.ParamByName(QStringLiteral("aTableName")).SetValue(aTableName);
+        QStringList names;
+        if (query.vhOpen(QString())) {
+            for (; !query.Eof(); query.Next())
+                names << query.Fields()[0]->AsString().trimmed();
+        }
+        query.vhClose(QString());
+        for (const QString& name : names) {
+            TvhSQL statement;
+            statement.SetDatabase(this);
+            statement.SetTransaction(&transaction);
+            statement.SetSQL(QStringLiteral("ALTER TRIGGER ") + QuotedSqlName(name)
+                             + (aStart ? QStringLiteral(" ACTIVE") : QStringLiteral(" INACTIVE")));
+            statement.vhExecQuery(QString());
+        }
+    } catch (...) {
+        transaction.vhCommit(QString());
+        throw;
+    }
+    transaction.vhCommit(QString());
+    return true;
+}
+
+void TvhDatabase::DeleteBlokady()
+{
+    InTransaction(this, nullptr, [this](TvhTransaction& transaction) {
+        TvhSQL statement;
+        statement.SetDatabase(this);
+        statement.SetTransaction(&transaction);
+        statement.SetSQL(QStringLiteral("DELETE FROM BLOKADA"));
+        statement.vhExecSQL(QString());
+    });
+}
+
+void TvhDatabase::WriteSqlObjectState(const QString& AFileName, bool AOnlyActive)
+{
+    QStringList lines;
+    for (TFbTransaction* transaction : Transactions()) {
+        QString text;
+        if (!transaction) {
+            text = QStringLiteral("nil");
+        } else {
+            if (AOnlyActive && !transaction->Active())
+                continue;
+            text = transaction->objectName() + QStringLiteral(" - ") + QString::fromLatin1(transaction->metaObject()->className());
+            if (const QObject* owner = transaction->parent()) {
+                text += QStringLiteral(" -> ") + QString::fromLatin1(owner->metaObject()->className()) + QStringLiteral(" - ")
+                        + owner->objectName();
+            }
+            text += u'\n' + transaction->TRParams().join(u'\n');
+        }
+        lines << QString() << QStringLiteral("--------------------") << text;
+    }
+    QFile file(AFileName);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
+        throw EInOutError(QStringLiteral("Cannot write the file %1: %2").arg(AFileName, file.errorString()));
+    for (const QString& line : lines)
+        file.write((line + u'\n').toUtf8());
+}
+
+int32_t TvhDatabase::GetActiveTransEditCount() const
+{
+    int32_t count = 0;
+    for (const TFbTransaction* transaction : Transactions()) {
+        if (transaction && transaction->Active() && transaction->TRParams() != ReadOnlyParams())
+            ++count;
+    }
+    return count;
 }

@@ -6,11 +6,25 @@
 #include "platform/rtl/DateTime.h"
 
 #include <QString>
+#include <QStringList>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
+class TvhDatabase;
 class TvhEventAlerterQuery;
 class TvhGetGenerator;
+class TvhSQL;
+class TvhTransaction;
+
+enum TFBServerVersion : uint8_t { fbsvLowerFB2_0, fbsvFB2_0, fbsvFB2_1, fbsvFB2_5, fbsvFB3_0, fbsvFBOther };
+
+enum TIBSerwerPlatform : uint8_t { spOther, spWin, spLinux };
+
+// Progress of a maintenance run, 0 to 100.
+using TProgressCalbackInfo = std::function<void(TvhDatabase& Sender, int32_t APercent)>;
+// A line of text about a maintenance run.
+using TReorgTextInfo = std::function<void(TvhDatabase& Sender, const QString& ATextInfo)>;
 
 // The database user with which every connection and every service logs in.
 QString GetDbUserName();
@@ -20,6 +34,8 @@ QString BuildDatabaseConnectString(bool Remote, const QString& ServerName, TIBNe
                                    const QString& FileName, const QString& Folder);
 // The protocol number of the service components: 3 local, 0 TCP, 1 SPX, 2 named pipe.
 int32_t IBNetProtocolToFIBProtocol(bool Remote, TIBNetProtocol Protocol);
+// A name from the catalogue as a quoted SQL identifier, so that it is used exactly as stored.
+QString QuotedSqlName(const QString& name);
 // False for a local database or a server name that is this station, "localhost" or "127.0.0.1".
 bool IsRemoteServerName(bool Remote, const QString& ServerName);
 
@@ -39,9 +55,63 @@ public:
     void PrepareParams();
     bool IsRemoteDatabase() const;
 
+    // Schema questions, each asked in a private transaction. Names go to the server as parameters;
+    // all but ExtFunctionExists are upper-cased first.
     bool TableExists(const QString& TableName);
-    bool FieldExists(const QString& TableName, const QString& FieldName);
+    bool RelactionExists(const QString& ArelactionName);
+    bool DomainExists(const QString& DomainName);
+    bool TriggerExists(const QString& ATriggerName);
+    bool IndexExists(const QString& IndexName);
     bool ProcedureExists(const QString& ProcName);
+    bool GeneratorExists(const QString& AGenName);
+    bool ExceptionExists(const QString& AExceptionName);
+    bool ExtFunctionExists(const QString& AExtFunctionName);
+    // "NAME" searches all tables, "NAME TABLE" only that table.
+    bool ConstraintExists(const QString& ConstraintName);
+    bool FieldExists(const QString& TableName, const QString& FieldName);
+    // tablewhere is an SQL condition written by the program.
+    bool RowExists(const QString& tableName, const QString& tablewhere);
+    bool FieldComputedExists(const QString& TableName, const QString& FieldName);
+    // A trigger that does not exist counts as active.
+    bool TriggerActive(const QString& aTriggerName);
+    bool TriggerInactive(const QString& aTriggerName);
+    QString GetExceptionName(int32_t ExceptionNo);
+    QString GetDefaultCharset();
+
+    // From the on-disk structure of the connected database.
+    TFBServerVersion FBSerwerVersion();
+    bool IsDatabaseGreaterThanOrEqualToFB2();
+    bool IsDatabaseGreaterThanOrEqualToFB2_1();
+    // From the version text of the attachment.
+    TIBSerwerPlatform GetSerwerPlatform();
+
+    // Drop every table, view or procedure whose name begins with the prefix, in the transaction given;
+    // nothing is committed.
+    void DropTempTables(const QString& TableNamePr, TvhTransaction& Trans);
+    void DropTempViews(const QString& ViewNamePr, TvhTransaction& Trans);
+    void DropTempProcs(const QString& ProcNamePr, TvhTransaction& Trans);
+
+    // Recomputes the statistics of the index of a "PK_" or "FK_" constraint, or of the index so named;
+    // Trans null: a private transaction. Never raises.
+    bool SetStatistics(const QString& ConstraintName, TvhTransaction* Trans);
+    // Index statistics: recomputed for the user indexes of one table (Trans null: a private transaction),
+    // for those whose selectivity is still 0, or for all of them.
+    bool SetStatisticsTable(const QString& ATableName, TvhTransaction* Trans);
+    void SetAllZeroStatistics(const TProgressCalbackInfo& AProgressProc);
+    void SetFirmaStatistics(const TProgressCalbackInfo& AProgressProc, const TReorgTextInfo& AText);
+    // Whether any user index is inactive.
+    bool JestDeaktywowanyIndex();
+    // Lines "table;index" of the inactive indexes.
+    void LoadListaDeactiveIndexesToRaport(QStringList& AStringList);
+    // Quiet: every failure answers false.
+    bool AktywujIndex(const QString& AIndexName, TvhTransaction& AEditTrans, TvhSQL& ASql);
+    bool StartStopTriggers(const QString& aTableName, bool aStart);
+    // Empties the application lock table.
+    void DeleteBlokady();
+    // A diagnostic file describing the transactions of the connection.
+    void WriteSqlObjectState(const QString& AFileName, bool AOnlyActive);
+    // Active transactions of the connection that may write.
+    int32_t GetActiveTransEditCount() const;
 
     bool RemoteSerwer() const { return FRemoteSerwer; }
     void SetRemoteSerwer(bool value) { FRemoteSerwer = value; }
@@ -116,8 +186,19 @@ private:
     // Asks once and stores nbTrue or nbFalse.
     template <typename Ask>
     Global::TNullBoolean Remembered(Global::TNullBoolean& answer, Ask ask);
-    // True when the statement returns a row for the names (upper-cased) given as its parameters.
+    // Runs the statement with the texts as its parameters in a private transaction; read sees the
+    // first row. False when there is no row.
+    bool FirstRow(const QString& sql, const QStringList& params, const std::function<void(TvhSQL&)>& read = {});
+    // FirstRow with the names upper-cased.
     bool HasRow(const QString& sql, const QStringList& names);
+    // Names from one column of a catalogue query whose one parameter is a LIKE pattern.
+    QStringList NamesLike(const QString& sql, const QString& pattern, TvhTransaction& Trans);
+    // The index of a "PK_" or "FK_" constraint (empty when there is no such constraint), else the name.
+    QString ConstraintToKey(const QString& ConstraintName);
+    void DropAll(const QString& dropCommand, const QStringList& names, TvhTransaction& Trans);
+    // Recomputes the statistics of every index read by the query, reporting progress.
+    void RecomputeStatistics(const QString& sql, const TProgressCalbackInfo& AProgressProc,
+                             const TReorgTextInfo& AText);
 
     bool FRemoteSerwer = false;
     QString FDatabaseDir;

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "database/vhBitSet.h"
+#include "database/vhListaID.h"
+#include "foundation/system/biblStr.h"
 #include "foundation/toolbox/GlobalEnums.h"
 #include "platform/firebird/FbDatabase.h"
 #include "platform/firebird/FbDataSet.h"
@@ -79,6 +82,23 @@ public:
 
 private:
     QList<IQueryListener*> FItems;
+};
+
+// Told when the marks of a query change.
+class IMarkListener {
+public:
+    virtual ~IMarkListener() = default;
+    virtual void MarkChanged(QObject* Sender, biblStr::TOnMarkChangeType MarkType) = 0;
+};
+
+// One entry of a query's mark listeners; the listener is not owned.
+class TMarkListenerOb {
+public:
+    explicit TMarkListenerOb(IMarkListener* listener) : FListener(listener) {}
+    IMarkListener* Listener() const { return FListener; }
+
+private:
+    IMarkListener* FListener;
 };
 
 // The data set through which the system reads and edits Firebird data, and the base of every table
@@ -282,6 +302,56 @@ public:
     bool CzyJestZmiana() const;
     virtual QString GetCiagLastZmian(Global::Tklawisz kl, bool AZczytajZmianyTeraz);
 
+    // Row marks: the ids of the rows the user marked, in a set chosen by the kind of the id column
+    // (an empty name takes IdColumns when that is one column; several ";" columns or a text column
+    // make text keys). Without marking, the row operations do nothing and the answers are false or 0.
+    void PrepareMark(const QString& aIdColumnName = QString());
+    void UnPrepareMark();
+    bool MarkEnabled() const;
+    void MarkRow();
+    void UnMarkRow();
+    void ReverseMarkRow();
+    bool RowMarked() const;
+    bool AnyRowMarked() const { return MarkCount() > 0; }
+    int32_t MarkCount() const;
+    // How many of the marked rows the data set holds.
+    int32_t MarkVisibleCount();
+    // The whole-set operations fetch every row; above 100 rows they show their progress.
+    void MarkAllRows();
+    // OnlyExisting unmarks only the rows of the data set; else the whole set is cleared.
+    void UnMarkAllRows(bool OnlyExisting);
+    void ReverseMarkAllRows();
+    TvhBitSet* MarkedRows() const { return FMarkedRows.get(); }
+    TvhBitSet64* MarkedRows64() const { return FMarkedRows64.get(); }
+    TvhBitSetStr* MarkedRowsStr() const { return FMarkedRowsStr.get(); }
+    // Mark notifications: OnMarkCahnged first, then every listener in the order added.
+    void AddOnMarkChangedToEventList(IMarkListener* Sender);
+    // Removes every entry of that listener.
+    void RemoveOnMarkChangeFromEventList(IMarkListener* Sender);
+    void ClearOnMarkChangeEventList() { FOnMarkChangedEventList.clear(); }
+    const std::function<void(QObject* Sender)>& OnMarkCahnged() const { return FOnMarkCahnged; }
+    void SetOnMarkCahnged(std::function<void(QObject* Sender)> value) { FOnMarkCahnged = std::move(value); }
+    // Shares the integer mark sets of aQuery (which keeps them alive as long as either query uses them)
+    // and marks by this query's fields of the same names.
+    void SetMarkedFromQuery(const TvhQuery& aQuery);
+    // "(" + the marked ids + ")", "(0)" without marking. aIdColumn splits an integer set into several
+    // IN lists on that column; aCol (and aIndex) pick a part of text keys.
+    QString GetMarkedRows() const;
+    QString GetMarkedRows(const QString& aIdColumn) const;
+    QString GetMarkedRows(int32_t aCol) const;
+    QString GetMarkedRows(int32_t aIndex, int32_t aCol) const;
+    // The field's distinct texts in the chosen rows, joined with ","; empty without such a field.
+    QString GetMarkedRowsasString(biblStr::TSelectFromListType ASelectFromListType, const QString& AFieldName);
+    // The field's integer values in the chosen rows, repeats kept.
+    QList<int32_t> GetMarkedRowsAsList(biblStr::TSelectFromListType ASelectFromListType, const QString& AFieldName);
+    // The ids of the chosen rows (the current one, the marked ones or all).
+    std::unique_ptr<TvhListaID> PobierzListeID(biblStr::TSelectFromListType ASelectFromListType, bool ASortuj);
+    std::unique_ptr<Global::TIntegerList> PobierzListeIDInt(biblStr::TSelectFromListType ASelectFromListType,
+                                                            bool ASortuj);
+    QList<int32_t> PobierzListeIDGeneric(biblStr::TSelectFromListType ASelectFromListType, bool ASortuj);
+    QString PobierzListeIDStr(biblStr::TSelectFromListType ASelectFromListType, bool ASortuj,
+                              const QString& ASeparator);
+
 protected:
     void DoSelectSQLChanged() override;
     void DoAfterOpen() override;
@@ -295,6 +365,15 @@ private:
     void Reopen(const QString& param);
     void RefreshToolParams();
     QStringList TrackedValues() const;
+    enum class TMarkOp { Mark, UnMark, Reverse };
+    void ApplyMark(TMarkOp op);
+    void MarkWalk(const QString& AOpis, TMarkOp op);
+    void DoMarkChanged(biblStr::TOnMarkChangeType MarkType);
+    // Runs perRow on the rows from the first while it answers true, with controls disabled and the
+    // position restored.
+    void ForEachRow(const std::function<bool()>& perRow);
+    int32_t RowIdForList() const;
+    QList<int32_t> ChosenIds(biblStr::TSelectFromListType ASelectFromListType, bool ASortuj);
     void ShowFieldDataError(const TField& field, const Exception& error);
 
     TqueryType FqueryType = qtBrowse;
@@ -334,6 +413,15 @@ private:
     TQueryListenerList FListaDoOdsw;
     QString FColumnShowEdWindowOpen;
     QString FMemoFieldsStr;
+    // At most one mark set is in use. The integer sets may be shared with another query.
+    std::shared_ptr<TvhBitSet> FMarkedRows;
+    std::shared_ptr<TvhBitSet64> FMarkedRows64;
+    std::unique_ptr<TvhBitSetStr> FMarkedRowsStr;
+    TField* FMarkFieldInt = nullptr;
+    TField* FMarkField64 = nullptr;
+    bool fOutsideMark = false;
+    std::function<void(QObject* Sender)> FOnMarkCahnged;
+    std::vector<std::unique_ptr<TMarkListenerOb>> FOnMarkChangedEventList;
 };
 
 namespace vhQuery {

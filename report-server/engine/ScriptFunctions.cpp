@@ -19,6 +19,7 @@
 #include "report-server/engine/DM_FormularzCustom.h"
 #include "report-server/engine/DesktopGlobals.h"
 #include "report-server/engine/ScriptFunctionsBiblRF.h"
+#include "report-server/lookup/IDNumer.h"
 #include "report-server/procedures/uProcDefRB.h"
 
 #include <QDateTime>
@@ -338,10 +339,15 @@ const TEntry Entries[] = {
     {u"GetIloscPol", 1, 2,
      [](const TArgs& a) { return QVariant(Global::GetIloscPol(a.Text(0), a.Count() > 1 ? a.Char(1) : QChar(u';'))); }},
     {u"StrToInt0", 1, 1, [](const TArgs& a) { return QVariant(Global::StrToInt0(a.Text(0))); }},
-    // This program has no dictionary id lookup: no object is ever created, so a script's select
-    // leaves its text as it was.
-    {u"TGetIDNumer_CreateSelect", 4, 4, [](const TArgs&) { return None(); }},
-    {u"TGetIDNumer_Create", 0, 0, [](const TArgs&) { return None(); }},
+    // The script owns the lookup through its variant; without one the output stays as it was.
+    {u"TGetIDNumer_CreateSelect", 4, 4,
+     [](const TArgs& a) {
+         const auto lookup = a.Value(0).value<std::shared_ptr<TGetIDNumer>>();
+         if (!lookup)
+             return None();
+         return QVariant(lookup->CreateSelect(a.Text(1), a.Text(2), a.Int(3)));
+     }},
+    {u"TGetIDNumer_Create", 0, 0, [](const TArgs&) { return QVariant::fromValue(std::make_shared<TGetIDNumer>()); }},
     // No table definitions are registered in the report server: the label is the field name.
     {u"PodajAliasZdefinicji", 3, 3,
      [](const TArgs& a) {

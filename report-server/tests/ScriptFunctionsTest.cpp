@@ -160,12 +160,13 @@ TEST(ScriptFunctionsTableTest, EditColoursComeFromTheLookSettingsOrAreWhite)
     zg_InterfaceProp = std::move(previous);
 }
 
-TEST(ScriptFunctionsTableTest, DictionaryLookupsLeaveTheirOutputAlone)
+TEST(ScriptFunctionsTableTest, DictionaryLookupsAnswerOnlyThroughAnObject)
 {
-    EXPECT_FALSE(Value("TGetIDNumer_Create").isValid());
     const TCall select = Call("TGetIDNumer_CreateSelect", {QVariant(), "KONTRAH", "", 5}, "było");
     EXPECT_TRUE(select.Ok);
     EXPECT_EQ(select.Result, "było");
+    const QVariant lookup = Value("TGetIDNumer_Create");
+    EXPECT_EQ(Call("TGetIDNumer_CreateSelect", {lookup, "NIEZNANA", "", 5}, "było").Result, "5");
 
     EXPECT_EQ(Value("PodajAliasZdefinicji", {false, "NAGL", "NR_DOK_ZEW"}), "");
     EXPECT_EQ(Value("PodajAliasZdefinicji", {true, "NIEZNANA", "NR_DOK_ZEW"}), "NR DOK ZEW");
