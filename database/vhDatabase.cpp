@@ -1,5 +1,6 @@
 #include "database/vhDatabase.h"
 
+#include "database/vhDatabaseEventAlerter.h"
 #include "database/vhGetGenerator.h"
 #include "database/vhGlobals.h"
 #include "database/vhQuery.h"
@@ -405,7 +406,23 @@ Global::TNullBoolean TvhDatabase::IsFieldUzytkownik_Aktywny()
     return Remembered(fIsFieldUzytkownik_Aktywny, [this] { return FieldExists(QStringLiteral("UZYTKOWNIK"), QStringLiteral("AKTYWNY")); });
 }
 
-void TvhDatabase::DoAfterDisconnect() {}
+TvhEventAlerterQuery* TvhDatabase::EventAlerterQuery() const { return fEventAlerterQuery.data(); }
+
+void TvhDatabase::SetEventAlerterQuery(TvhEventAlerterQuery* aEvent)
+{
+    fEventAlerterQuery = aEvent;
+    if (!aEvent)
+        return;
+    aEvent->SetDatabase(this);
+    aEvent->SetRegistered(true);
+    aEvent->CloseAllQuery();
+}
+
+void TvhDatabase::DoAfterDisconnect()
+{
+    if (fEventAlerterQuery)
+        fEventAlerterQuery->SetRegistered(false);
+}
 
 void TvhDatabase::DoAfterConnect() {}
 

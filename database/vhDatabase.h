@@ -5,6 +5,7 @@
 #include "platform/firebird/FbDatabase.h"
 #include "platform/rtl/DateTime.h"
 
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -133,7 +134,11 @@ public:
     void SetLoginPrompt(bool value) { FLoginPrompt = value; }
     // The connection parameter lines.
     QStringList& Params() { return DBParams(); }
-    TvhEventAlerterQuery* EventAlerterQuery() const { return fEventAlerterQuery; }
+    // The alerter is not owned; null when none was set or it has been freed.
+    TvhEventAlerterQuery* EventAlerterQuery() const;
+    // Registers the alerter with the server of this connection and closes its cached queries, so that
+    // each is read fresh; the disconnect unregisters it.
+    void SetEventAlerterQuery(TvhEventAlerterQuery* aEvent);
 
     Global::TNullBoolean IsFieldWersjaPR() const { return fIsFieldWersjaPR; }
     void SetIsFieldWersjaPR(Global::TNullBoolean value) { fIsFieldWersjaPR = value; }
@@ -209,7 +214,7 @@ private:
     QString FDatabaseFileExt;
     Global::TInfoAboutErrors FInfoError = Global::ieToScreen;
     bool FLoginPrompt = false;
-    TvhEventAlerterQuery* fEventAlerterQuery = nullptr;
+    QPointer<TvhEventAlerterQuery> fEventAlerterQuery;
     Global::TNullBoolean fIsFieldWersjaPR = Global::nbNull;
     bool fOdczytanoWersje = false;
     int32_t fNrWersji = 0;

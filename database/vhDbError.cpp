@@ -1,11 +1,10 @@
 #include "database/vhDbError.h"
 
+#include "database/IbErrorWnd.h"
 #include "database/vhDatabase.h"
 #include "database/vhGlobals.h"
 #include "database/vhTransaction.h"
 #include "foundation/messages/komunikaty.h"
-#include "platform/data/Variants.h"
-#include "platform/firebird/FbSQLDA.h"
 #include "platform/firebird/FbStatement.h"
 #include "platform/firebird/FbTransaction.h"
 
@@ -40,26 +39,6 @@ QString MessageOf(const std::exception& e)
     if (const auto* own = dynamic_cast<const Exception*>(&e))
         return own->Message();
     return QString::fromUtf8(e.what());
-}
-
-// The error's Polish text over its details, the statement and its parameters, through the message API.
-void ShowFibErrorWnd(const QString& text, const EFbError& EIB, const QString& ADatabaseName, const QString& AObjectName,
-                     TFbSQLDA* AParams, const QString& AddInfo, TvhDatabase* ADatabase)
-{
-    QStringList details;
-    EVhDbError::MCreateIB(ADatabaseName, AObjectName, EIB, ADatabase).FillErrorList(details);
-    QStringList lines{text, QString()};
-    lines += details;
-    if (!AddInfo.isEmpty())
-        lines << QString() << QStringLiteral("Skrypt:") << AddInfo;
-    if (AParams && AParams->Count() > 0) {
-        lines << QString() << QStringLiteral("Parametry:");
-        for (int i = 0; i < AParams->Count(); ++i) {
-            const TFbSQLVar& param = (*AParams)[i];
-            lines << param.Name() + QStringLiteral(" = ") + (param.IsNull() ? QStringLiteral("NULL") : VarToStr(param.Value()));
-        }
-    }
-    BladOk(lines.join(u'\r'), 100);
 }
 
 // Closes a connection that may already be broken; its handle goes in any case.
@@ -216,14 +195,13 @@ void HandleDbException(QObject* AObject, const QString& AObjectName, const std::
                     DbDisconnectCallback(*E);
                 return;
             }
-            ShowFibErrorWnd(QStringLiteral("Połączenie z bazą danych zostało zerwane!\r\rNastąpi awaryjne wyjście z programu."),
-                            *fbError, databaseName, AObjectName, nullptr, AddInfo, database);
+            ShowFibErrorWnd(*fbError, databaseName, AObjectName, database, AddInfo, nullptr);
             ForceClose(GlobalFirmaDatabase);
             ForceClose(GlobalSystemDatabase);
             std::exit(0);
         }
         if (!noMessage)
-            ShowFibErrorWnd(LastDbErrorPolMessage, *fbError, databaseName, AObjectName, AParams, AddInfo, database);
+            ShowFibErrorWnd(*fbError, databaseName, AObjectName, database, AddInfo, AParams);
     }
     if (!noAbort)
         Abort();

@@ -67,8 +67,8 @@ TEST_F(vhSQLTest, DefaultModeShowsTheErrorAndAbortsSilently)
     EXPECT_THROW(Statement.vhExecQuery(QString()), EAbort);
     ASSERT_EQ(messages.Texts.size(), 1);
     EXPECT_TRUE(messages.Texts.at(0).contains(QStringLiteral("Kod wyjątku : 335544665")));
-    EXPECT_TRUE(messages.Texts.at(0).contains(QStringLiteral("Obiekt : TvhSQL")));
-    EXPECT_TRUE(messages.Texts.at(0).contains(QStringLiteral("Baza danych : FirmaDb")));
+    EXPECT_TRUE(messages.Texts.at(0).contains(QStringLiteral("Obiekt :TvhSQL")));
+    EXPECT_TRUE(messages.Texts.at(0).contains(QStringLiteral("Baza danych :FirmaDb")));
     EXPECT_TRUE(messages.Texts.at(0).contains(QStringLiteral("INSERT INTO PARENT (ID) VALUES (2)")));
 
     // "-a" shows the error and returns.

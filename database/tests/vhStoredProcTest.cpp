@@ -99,8 +99,8 @@ TEST_F(vhStoredProcTest, DefaultModeShowsTheProcedureAndAbortsSilently)
     EXPECT_THROW(Proc.vhExecProc(QString()), EAbort);
     EXPECT_EQ(CurrentOperationType, toInne);
     ASSERT_EQ(messages.Texts.size(), 1);
-    EXPECT_TRUE(messages.Texts.at(0).contains(QStringLiteral("Obiekt : DODAJ")));
-    EXPECT_TRUE(messages.Texts.at(0).contains(QStringLiteral("Baza danych : FirmaDb")));
+    EXPECT_TRUE(messages.Texts.at(0).contains(QStringLiteral("Obiekt :DODAJ")));
+    EXPECT_TRUE(messages.Texts.at(0).contains(QStringLiteral("Baza danych :FirmaDb")));
 }
 
 TEST_F(vhStoredProcTest, UnknownProcedureFailsItsPrepare)
