@@ -3,6 +3,7 @@
 #include "platform/data/Variants.h"
 #include "platform/reportengine/RbError.h"
 #include "platform/reportengine/RbExpression.h"
+#include "platform/reportengine/RbOutputFile.h"
 #include "platform/reportengine/RbRender.h"
 #include "platform/xls/XlsWriter.h"
 
@@ -14,23 +15,19 @@
 #include <QPdfWriter>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QSaveFile>
 
 #include <gif_lib.h>
 
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <optional>
 
 namespace RbDevices {
 
 namespace {
 
-[[noreturn]] void CannotWrite(const QString& fileName, const QString& why = {})
-{
-    throw EReportError(QStringLiteral("Nie można zapisać pliku \"%1\"%2.")
-                           .arg(QDir::toNativeSeparators(fileName), why.isEmpty() ? QString() : QStringLiteral(": ") + why));
-}
+using RbOutput::CannotWrite;
 
 QPageSize PageSizeOf(const Rb::TPageSetup& page)
 {
@@ -63,7 +60,13 @@ struct TMapFree {
     void operator()(ColorMapObject* map) const { GifFreeMapObject(map); }
 };
 
-void WriteGifFile(const QImage& image, const QString& fileName)
+int PutGifBytes(GifFileType* gif, const GifByteType* bytes, int count)
+{
+    auto* device = static_cast<QIODevice*>(gif->UserData);
+    return int(device->write(reinterpret_cast<const char*>(bytes), count));
+}
+
+void WriteGifFile(const QImage& image, RbOutput::TOutputFile& file)
 {
     GifColorType colors[256];
     for (int r = 0; r < CubeLevels; ++r)
@@ -80,25 +83,203 @@ void WriteGifFile(const QImage& image, const QString& fileName)
     }
     std::unique_ptr<ColorMapObject, TMapFree> map(GifMakeMapObject(256, colors));
     int error = 0;
-    std::unique_ptr<GifFileType, TGifCloser> gif(EGifOpenFileName(QFile::encodeName(fileName).constData(), false, &error));
+    std::unique_ptr<GifFileType, TGifCloser> gif(EGifOpen(&file.Device(), PutGifBytes, &error));
     if (!gif)
-        CannotWrite(fileName, QString::fromUtf8(GifErrorString(error)));
+        file.Fail(QString::fromUtf8(GifErrorString(error)));
     const int width = image.width(), height = image.height();
     if (EGifPutScreenDesc(gif.get(), width, height, 8, 0, map.get()) == GIF_ERROR
         || EGifPutImageDesc(gif.get(), 0, 0, width, height, false, nullptr) == GIF_ERROR)
-        CannotWrite(fileName, QString::fromUtf8(GifErrorString(gif->Error)));
+        file.Fail(QString::fromUtf8(GifErrorString(gif->Error)));
     std::vector<GifPixelType> line(static_cast<size_t>(width));
     for (int y = 0; y < height; ++y) {
         const auto* pixels = reinterpret_cast<const QRgb*>(image.constScanLine(y));
         for (int x = 0; x < width; ++x)
             line[size_t(x)] = GifPixelType(PaletteIndex(pixels[x]));
         if (EGifPutLine(gif.get(), line.data(), width) == GIF_ERROR)
-            CannotWrite(fileName, QString::fromUtf8(GifErrorString(gif->Error)));
+            file.Fail(QString::fromUtf8(GifErrorString(gif->Error)));
     }
     GifFileType* raw = gif.release();
     if (EGifCloseFile(raw, &error) == GIF_ERROR)
-        CannotWrite(fileName, QString::fromUtf8(GifErrorString(error)));
+        file.Fail(QString::fromUtf8(GifErrorString(error)));
+    file.Check();
 }
+
+// Opens the output at its first page, so an empty report writes nothing.
+class TPdfDevice : public TDevice {
+public:
+    TPdfDevice(const Rb::TPageSetup& page, QString fileName, QString title)
+        : FSetup(page), FFileName(std::move(fileName)), FTitle(std::move(title))
+    {
+    }
+
+    void Columns(const QStringList&) override {}
+    void DataRow(const QVariantList&) override {}
+
+    void Page(const RbLayout::TPage& page) override
+    {
+        if (!FFile) {
+            FFile.emplace(FFileName);
+            FWriter.emplace(&FFile->Device());
+            FWriter->setResolution(600);
+            FWriter->setTitle(FTitle);
+            FWriter->setCreator(QStringLiteral("vhRBcore"));
+            FWriter->setPageSize(PageSizeOf(FSetup));
+            FWriter->setPageMargins(QMarginsF(0, 0, 0, 0));
+            if (!FPainter.begin(&*FWriter))
+                FFile->Fail();
+            FDotsPerMm = FWriter->resolution() / 25.4;
+        } else if (!FWriter->newPage()) {
+            FFile->Fail();
+        }
+        RbRender::DrawPage(FPainter, page, FDotsPerMm);
+    }
+
+    QStringList Finish() override
+    {
+        if (!FFile)
+            return {};
+        if (!FPainter.end())
+            FFile->Fail();
+        FWriter.reset();
+        FFile->Finish("%%EOF");
+        FFile->Rename();
+        return {FFileName};
+    }
+
+private:
+    Rb::TPageSetup FSetup;
+    QString FFileName;
+    QString FTitle;
+    std::optional<RbOutput::TOutputFile> FFile;
+    std::optional<QPdfWriter> FWriter;
+    QPainter FPainter;
+    double FDotsPerMm = 0;
+};
+
+// Every page a file of its own, put in place together at the end.
+class TPagedImageDevice : public TDevice {
+public:
+    TPagedImageDevice(const Rb::TPageSetup& page, QString fileName, const char* format, double dpi)
+        : FSetup(page), FFileName(std::move(fileName)), FFormat(format), FDpi(dpi)
+    {
+    }
+
+    void Columns(const QStringList&) override {}
+    void DataRow(const QVariantList&) override {}
+
+    void Page(const RbLayout::TPage& page) override
+    {
+        auto& file = FFiles.Add(PageFileName(FFileName, ++FPages));
+        const QImage image = RbRender::PageImage(FSetup, page, FDpi);
+        if (!FFormat) {
+            WriteGifFile(image, file);
+            return;
+        }
+        if (!image.save(&file.Device(), FFormat))
+            file.Fail();
+        file.Check();
+    }
+
+    QStringList Finish() override { return FFiles.Commit(); }
+
+private:
+    Rb::TPageSetup FSetup;
+    QString FFileName;
+    // Null for GIF, written through giflib.
+    const char* FFormat;
+    double FDpi;
+    int FPages = 0;
+    RbOutput::TOutputSet FFiles;
+};
+
+QString ContinuationSheetName(int sheet)
+{
+    return sheet == 1 ? QStringLiteral("Dane") : QStringLiteral("Dane %1").arg(sheet);
+}
+
+class TXlsDevice : public TDevice {
+public:
+    explicit TXlsDevice(QString fileName) : FFileName(std::move(fileName)) {}
+
+    void Columns(const QStringList& columns) override
+    {
+        FHeader.clear();
+        for (const QString& column : columns)
+            FHeader.push_back({TXlsCell::TKind::Text, 0.0, column});
+    }
+
+    void DataRow(const QVariantList& values) override
+    {
+        Guard([&] {
+            Open();
+            if (FWriter->RowCount() == TXlsSheet::MaxRows)
+                AddSheet();
+            FCells.resize(size_t(values.size()));
+            for (int col = 0; col < values.size(); ++col)
+                FCells[size_t(col)] = CellOf(values[col]);
+            FWriter->AppendRow(FCells);
+        });
+    }
+
+    void Page(const RbLayout::TPage&) override
+    {
+        Guard([&] { Open(); });
+    }
+
+    QStringList Finish() override
+    {
+        if (!FWriter)
+            return {};
+        Guard([&] { FWriter->Finish(); });
+        return {FFileName};
+    }
+
+private:
+    template <class TAction>
+    void Guard(const TAction& action)
+    {
+        try {
+            action();
+        } catch (const EXlsError& error) {
+            CannotWrite(FFileName, error.Message());
+        }
+    }
+
+    void Open()
+    {
+        if (FWriter)
+            return;
+        FWriter.emplace(FFileName);
+        AddSheet();
+    }
+
+    void AddSheet()
+    {
+        FWriter->AddSheet(ContinuationSheetName(++FSheets));
+        FWriter->AppendRow(FHeader, true);
+    }
+
+    static TXlsCell CellOf(const QVariant& value)
+    {
+        if (value.isNull())
+            return {};
+        if (value.metaType() == QMetaType::fromType<Currency>())
+            return {TXlsCell::TKind::Number, value.value<Currency>().ToDouble(), {}};
+        if (value.metaType().id() == QMetaType::Bool || value.metaType().id() == QMetaType::QString)
+            return {TXlsCell::TKind::Text, 0.0, RbExpr::DisplayText(value)};
+        if (VarIsDateTime(value))
+            return {TXlsCell::TKind::Date, XlsDateSerial(VarToDateTime(value)), {}};
+        if (VarIsNumeric(value))
+            return {TXlsCell::TKind::Number, VarToDouble(value), {}};
+        return {TXlsCell::TKind::Text, 0.0, RbExpr::DisplayText(value)};
+    }
+
+    QString FFileName;
+    std::vector<TXlsCell> FHeader;
+    std::vector<TXlsCell> FCells;
+    std::optional<TXlsStreamWriter> FWriter;
+    int FSheets = 0;
+};
 
 struct TSegment {
     int Column = 0;
@@ -120,88 +301,22 @@ QString PageFileName(const QString& fileName, int page)
     return folder + base + u'_' + QString::number(page) + ext;
 }
 
-QStringList WritePdf(const RbLayout::TDocument& document, const QString& fileName, const QString& title)
+std::unique_ptr<TDevice> PdfDevice(const Rb::TPageSetup& page, const QString& fileName, const QString& title)
 {
-    {
-        QPdfWriter writer(fileName);
-        writer.setResolution(600);
-        writer.setTitle(title);
-        writer.setCreator(QStringLiteral("vhRBcore"));
-        writer.setPageSize(PageSizeOf(document.Page));
-        writer.setPageMargins(QMarginsF(0, 0, 0, 0));
-        QPainter painter;
-        if (!painter.begin(&writer))
-            CannotWrite(fileName);
-        const double dotsPerMm = writer.resolution() / 25.4;
-        for (size_t i = 0; i < document.Pages.size(); ++i) {
-            if (i > 0)
-                writer.newPage();
-            RbRender::DrawPage(painter, document.Pages[i], dotsPerMm);
-        }
-        if (!painter.end())
-            CannotWrite(fileName);
-    }
-    if (!QFileInfo(fileName).isFile())
-        CannotWrite(fileName);
-    return {fileName};
+    return std::make_unique<TPdfDevice>(page, fileName, title);
 }
 
-QStringList WriteImages(const RbLayout::TDocument& document, const QString& fileName, const char* format, double dpi)
+std::unique_ptr<TDevice> ImageDevice(const Rb::TPageSetup& page, const QString& fileName, const char* format, double dpi)
 {
-    QStringList files;
-    for (int i = 0; i < int(document.Pages.size()); ++i) {
-        const QString page = PageFileName(fileName, i + 1);
-        if (!RbRender::PageImage(document, i, dpi).save(page, format))
-            CannotWrite(page);
-        files << page;
-    }
-    return files;
+    return std::make_unique<TPagedImageDevice>(page, fileName, format, dpi);
 }
 
-QStringList WriteGif(const RbLayout::TDocument& document, const QString& fileName, double dpi)
+std::unique_ptr<TDevice> GifDevice(const Rb::TPageSetup& page, const QString& fileName, double dpi)
 {
-    QStringList files;
-    for (int i = 0; i < int(document.Pages.size()); ++i) {
-        const QString page = PageFileName(fileName, i + 1);
-        WriteGifFile(RbRender::PageImage(document, i, dpi), page);
-        files << page;
-    }
-    return files;
+    return std::make_unique<TPagedImageDevice>(page, fileName, nullptr, dpi);
 }
 
-QStringList WriteXls(const RbLayout::TDocument& document, const QString& fileName)
-{
-    TXlsWorkbook workbook;
-    TXlsSheet& sheet = workbook.AddSheet(QStringLiteral("Dane"));
-    for (int col = 0; col < document.DataColumns.size(); ++col)
-        sheet.SetText(0, col, document.DataColumns[col]);
-    sheet.SetBoldRow(0);
-    for (size_t r = 0; r < document.DataRows.size(); ++r) {
-        const int row = int(r) + 1;
-        const auto& values = document.DataRows[r];
-        for (int col = 0; col < values.size(); ++col) {
-            const QVariant& value = values[col];
-            if (value.isNull())
-                continue;
-            if (value.metaType() == QMetaType::fromType<Currency>())
-                sheet.SetCurrency(row, col, value.value<Currency>());
-            else if (value.metaType().id() == QMetaType::Bool || value.metaType().id() == QMetaType::QString)
-                sheet.SetText(row, col, RbExpr::DisplayText(value));
-            else if (VarIsDateTime(value))
-                sheet.SetDate(row, col, VarToDateTime(value));
-            else if (VarIsNumeric(value))
-                sheet.SetNumber(row, col, VarToDouble(value));
-            else
-                sheet.SetText(row, col, RbExpr::DisplayText(value));
-        }
-    }
-    try {
-        workbook.SaveToFile(fileName);
-    } catch (const EXlsError& error) {
-        CannotWrite(fileName, error.Message());
-    }
-    return {fileName};
-}
+std::unique_ptr<TDevice> XlsDevice(const QString& fileName) { return std::make_unique<TXlsDevice>(fileName); }
 
 QStringList PageTextLines(const RbLayout::TDocument& document, int index, int width, int height, bool reportText)
 {
@@ -267,13 +382,12 @@ QStringList WriteText(const RbLayout::TDocument& document, const QString& fileNa
             lines << QStringLiteral("\f");
         lines << PageTextLines(document, i, width, height, reportText);
     }
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        CannotWrite(fileName, file.errorString());
-    file.write((lines.join(u'\n') + u'\n').toUtf8());
-    if (!file.commit())
-        CannotWrite(fileName, file.errorString());
-    return {fileName};
+    RbOutput::TOutputSet files;
+    auto& file = files.Add(fileName);
+    const QByteArray bytes = (lines.join(u'\n') + u'\n').toUtf8();
+    if (file.Device().write(bytes) != bytes.size())
+        file.Fail(file.Device().errorString());
+    return files.Commit();
 }
 
 bool Print(const RbLayout::TDocument& document, const QString& printerName, bool showDialog, QWidget* parent,

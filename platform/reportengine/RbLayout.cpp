@@ -88,7 +88,9 @@ struct TAggregateScope {
 
 class TLayout {
 public:
-    TLayout(const TInput& input, int pageCount) : FInput(input), FDefinition(*input.Definition), FContext(input)
+    // Without a sink the layout only counts the pages.
+    TLayout(const TInput& input, int pageCount, TSink* sink)
+        : FInput(input), FDefinition(*input.Definition), FContext(input), FSink(sink)
     {
         FPageCount = pageCount;
         Compile();
@@ -97,9 +99,9 @@ public:
 
     bool UsesPageCount() const { return FUsesPageCount; }
 
-    TDocument Run()
+    // Answers the number of pages.
+    int Run()
     {
-        FDocument.Page = FDefinition.Page;
         const TBand* detail = nullptr;
         for (const auto& band : FDefinition.Bands)
             if (band.Kind == TBandKind::Detail && !detail)
@@ -113,7 +115,7 @@ public:
             FDetailTable = &table->second;
             rows = FDetailTable->RowCount();
             if (rows == 0)
-                return std::move(FDocument);
+                return 0;
             CollectDataColumns(*detail);
         }
 
@@ -142,7 +144,7 @@ public:
         }
         PlaceAll(TBandKind::Summary, -1);
         FinishPage();
-        return std::move(FDocument);
+        return FPageNo;
     }
 
     // Sums every record into the aggregates of one expression.
@@ -277,8 +279,8 @@ private:
 
     void StartPage()
     {
-        FDocument.Pages.emplace_back();
-        FContext.SetPage(int(FDocument.Pages.size()), FPageCount);
+        FPage.Items.clear();
+        FContext.SetPage(++FPageNo, FPageCount);
         for (const auto& scope : FScopes)
             if (scope.ResetPage)
                 FAccumulators[scope.Node] = {};
@@ -295,6 +297,8 @@ private:
         for (const auto& band : FDefinition.Bands)
             if (band.Kind == TBandKind::PageFooter && Visible(band))
                 Emit(band);
+        if (FSink)
+            FSink->Page(FPage);
     }
 
     void NewPage()
@@ -351,14 +355,14 @@ private:
         if (!visible)
             return;
         Emit(detail);
-        if (!FDataFields.empty()) {
-            QVariantList row;
+        if (FSink && !FDataFields.empty()) {
+            FDataRow.clear();
             for (const auto* component : FDataFields) {
                 QVariant value;
                 FContext.FieldValue(component->DataSet, component->Field, value);
-                row << value;
+                FDataRow << value;
             }
-            FDocument.DataRows.push_back(std::move(row));
+            FSink->DataRow(FDataRow);
         }
     }
 
@@ -369,8 +373,11 @@ private:
                 FDataFields.push_back(&component);
         std::stable_sort(FDataFields.begin(), FDataFields.end(),
                          [](const TComponent* a, const TComponent* b) { return a->Left < b->Left; });
+        QStringList columns;
         for (const auto* component : FDataFields)
-            FDocument.DataColumns << component->Field;
+            columns << component->Field;
+        if (FSink)
+            FSink->Columns(columns);
     }
 
     QString Override(const QHash<QString, QString>* map, const QString& key, bool& found) const
@@ -399,7 +406,11 @@ private:
 
     void Emit(const TBand& band)
     {
-        auto& items = FDocument.Pages.back().Items;
+        if (!FSink) {
+            FY += band.Height;
+            return;
+        }
+        auto& items = FPage.Items;
         const double left = FDefinition.Page.Left;
         for (const auto& component : band.Components) {
             TItem item;
@@ -453,7 +464,10 @@ private:
     const TInput& FInput;
     const TDefinition& FDefinition;
     TEvalContext FContext;
-    TDocument FDocument;
+    TSink* FSink = nullptr;
+    TPage FPage;
+    int FPageNo = 0;
+    QVariantList FDataRow;
     QStringList FGroups;
     std::map<const void*, RbExpr::TExpression> FExpressions;
     std::vector<TAggregateScope> FScopes;
@@ -469,20 +483,43 @@ private:
 
 } // namespace
 
+int Run(const TInput& input, TSink& sink)
+{
+    int pageCount = 0;
+    if (TLayout counting(input, 0, nullptr); counting.UsesPageCount())
+        pageCount = counting.Run();
+    TLayout layout(input, pageCount, &sink);
+    return layout.Run();
+}
+
+namespace {
+
+class TCollector : public TSink {
+public:
+    explicit TCollector(TDocument& document) : FDocument(document) {}
+    void Columns(const QStringList& columns) override { FDocument.DataColumns = columns; }
+    void DataRow(const QVariantList& row) override { FDocument.DataRows.push_back(row); }
+    void Page(const TPage& page) override { FDocument.Pages.push_back(page); }
+
+private:
+    TDocument& FDocument;
+};
+
+} // namespace
+
 TDocument Run(const TInput& input)
 {
-    TLayout first(input, 0);
-    TDocument document = first.Run();
-    if (!first.UsesPageCount() || document.Pages.empty())
-        return document;
-    TLayout second(input, int(document.Pages.size()));
-    return second.Run();
+    TDocument document;
+    document.Page = input.Definition->Page;
+    TCollector collector(document);
+    Run(input, collector);
+    return document;
 }
 
 QVariant EvaluateOverData(const TInput& input, const QString& expression)
 {
     const RbExpr::TExpression parsed(expression);
-    TLayout layout(input, 0);
+    TLayout layout(input, 0, nullptr);
     layout.UseDetailOf(*input.Definition);
     layout.AccumulateAll(parsed);
     return parsed.Evaluate(layout.Context());

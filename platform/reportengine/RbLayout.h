@@ -11,8 +11,9 @@
 #include <vector>
 
 // The banded layout: bands placed on pages from the data, with page breaks, groups, page headers and
-// footers, and two passes when an expression needs the page count. The result is a page model that
-// every output device draws or converts.
+// footers. Each page goes to a sink as soon as it is complete, so an output never holds more than one
+// page; when an expression needs the page count, a first pass that keeps only the page numbers runs
+// before.
 namespace RbLayout {
 
 enum class TItemKind { Text, Line, Rect, Image };
@@ -40,6 +41,16 @@ struct TDocument {
     // The detail records as the data fields of the detail band show them, left to right.
     QStringList DataColumns;
     std::vector<QVariantList> DataRows;
+};
+
+// Takes the layout's output in order: the data columns once before anything else, every data row as
+// its detail band prints, every page once it is complete.
+class TSink {
+public:
+    virtual ~TSink() = default;
+    virtual void Columns(const QStringList& columns) = 0;
+    virtual void DataRow(const QVariantList& row) = 0;
+    virtual void Page(const TPage& page) = 0;
 };
 
 // What a report hands the layout for one output.
@@ -89,6 +100,9 @@ private:
     TAggregateReader FAggregates;
 };
 
+// Lays the report out into the sink; answers the number of pages.
+int Run(const TInput& input, TSink& sink);
+// The whole document in memory, for the preview and the printer.
 TDocument Run(const TInput& input);
 
 // The value of an expression over all the detail records: aggregates summed over every record, the

@@ -73,8 +73,13 @@ void DrawPage(QPainter& painter, const RbLayout::TPage& page, double dotsPerMm)
 
 QImage PageImage(const RbLayout::TDocument& document, int index, double dpi)
 {
+    return PageImage(document.Page, document.Pages.at(size_t(index)), dpi);
+}
+
+QImage PageImage(const Rb::TPageSetup& setup, const RbLayout::TPage& page, double dpi)
+{
     const double dotsPerMm = dpi / 25.4;
-    QImage image(int(document.Page.Width * dotsPerMm + 0.5), int(document.Page.Height * dotsPerMm + 0.5),
+    QImage image(int(setup.Width * dotsPerMm + 0.5), int(setup.Height * dotsPerMm + 0.5),
                  QImage::Format_RGB32);
     image.setDotsPerMeterX(int(dotsPerMm * 1000 + 0.5));
     image.setDotsPerMeterY(int(dotsPerMm * 1000 + 0.5));
@@ -82,7 +87,7 @@ QImage PageImage(const RbLayout::TDocument& document, int index, double dpi)
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
-    DrawPage(painter, document.Pages.at(size_t(index)), dotsPerMm);
+    DrawPage(painter, page, dotsPerMm);
     painter.end();
     return image;
 }

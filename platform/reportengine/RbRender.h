@@ -13,5 +13,6 @@ namespace RbRender {
 void DrawPage(QPainter& painter, const RbLayout::TPage& page, double dotsPerMm);
 // One page as an image of the given resolution on white.
 QImage PageImage(const RbLayout::TDocument& document, int index, double dpi);
+QImage PageImage(const Rb::TPageSetup& setup, const RbLayout::TPage& page, double dpi);
 
 } // namespace RbRender

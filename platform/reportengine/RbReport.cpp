@@ -365,6 +365,16 @@ std::map<QString, RbData::TTable> TRbReport::LoadTables(const Rb::TDefinition& d
 
 RbLayout::TDocument TRbReport::Render() { return Render(FDefinition); }
 
+int32_t TRbReport::Render(RbLayout::TSink& sink)
+{
+    if (!FLoaded)
+        throw EReportError(QStringLiteral("Nie wczytano definicji raportu."));
+    Rb::TDefinition effective = FDefinition;
+    effective.Page = FPrinterSetup->Page();
+    const auto tables = LoadTables(effective);
+    return int32_t(RbLayout::Run(Input(effective, tables), sink));
+}
+
 RbLayout::TDocument TRbReport::Render(const Rb::TDefinition& definition)
 {
     if (!FLoaded)
@@ -444,13 +454,36 @@ void TRbReport::Output(const QString& deviceName, bool showPrintDialog)
         throw EReportError(QStringLiteral("Brak nazwy pliku dla urządzenia \"%1\".").arg(deviceName));
 
     TRunGuard guard(FOnStart, FOnStop);
+    if (text || deviceName == u"Printer") {
+        OutputDocument(deviceName, fileName, showPrintDialog);
+        return;
+    }
+    const Rb::TPageSetup page = FPrinterSetup->Page();
+    std::unique_ptr<RbDevices::TDevice> device;
+    if (deviceName == u"PDF") {
+        device = RbDevices::PdfDevice(page, fileName, FDefinition.Name);
+    } else if (deviceName == u"XLSData") {
+        device = RbDevices::XlsDevice(fileName);
+    } else if (deviceName == u"GIF") {
+        device = RbDevices::GifDevice(page, fileName, ImageDpi);
+    } else {
+        const char* format = deviceName == u"PNG" ? "PNG" : (deviceName == u"JPEG" ? "JPG" : "BMP");
+        device = RbDevices::ImageDevice(page, fileName, format, ImageDpi);
+    }
+    FPageCount = Render(*device);
+    FOutputFiles = device->Finish();
+    FWasPrint = true;
+}
+
+void TRbReport::OutputDocument(const QString& deviceName, const QString& fileName, bool showPrintDialog)
+{
     RbLayout::TDocument document = Render();
     FPageCount = int32_t(document.Pages.size());
     if (document.Pages.empty()) {
         FWasPrint = true;
         return;
     }
-    if (text) {
+    if (deviceName != u"Printer") {
         FTextRunning = true;
         FTextWidth = 0;
         FTextHeight = 0;
@@ -464,15 +497,6 @@ void TRbReport::Output(const QString& deviceName, bool showPrintDialog)
             }
         }
         FOutputFiles = RbDevices::WriteText(document, fileName, width, height, deviceName == u"ReportTextFile");
-    } else if (deviceName == u"PDF") {
-        FOutputFiles = RbDevices::WritePdf(document, fileName, FDefinition.Name);
-    } else if (deviceName == u"XLSData") {
-        FOutputFiles = RbDevices::WriteXls(document, fileName);
-    } else if (deviceName == u"GIF") {
-        FOutputFiles = RbDevices::WriteGif(document, fileName, ImageDpi);
-    } else if (deviceName == u"PNG" || deviceName == u"JPEG" || deviceName == u"BMP") {
-        const char* format = deviceName == u"PNG" ? "PNG" : (deviceName == u"JPEG" ? "JPG" : "BMP");
-        FOutputFiles = RbDevices::WriteImages(document, fileName, format, ImageDpi);
     } else {
         bool dialog = showPrintDialog;
         if (dialog && RbEngine::ServerMode()) {

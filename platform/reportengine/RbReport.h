@@ -18,6 +18,8 @@ public:
     // The page model of the loaded definition (or of another one, for the designer's preview) over the data.
     RbLayout::TDocument Render();
     RbLayout::TDocument Render(const Rb::TDefinition& definition);
+    // The loaded definition laid out page by page into the sink; answers the number of pages.
+    int32_t Render(RbLayout::TSink& sink);
     const Rb::TDefinition& Definition() const { return FDefinition; }
     bool Loaded() const { return FLoaded; }
     // Applies an editable-field text (RunAutoMemoDlg); answers every editable field afterwards.
@@ -113,6 +115,8 @@ private:
     void Database(bool utf8, TFbDatabase*& database, TFbTransaction*& transaction) const;
     QByteArray TemplateFromDataSet(const QString& name, bool& found) const;
     void Output(const QString& deviceName, bool showPrintDialog);
+    // The outputs that take the whole document: the text files and the printer.
+    void OutputDocument(const QString& deviceName, const QString& fileName, bool showPrintDialog);
 
     QPointer<QObject> FOwner;
     Rb::TDefinition FDefinition;

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 #include <cstdint>
+#include <utility>
 
 // Little-endian building blocks of BIFF8 records.
 namespace Biff {
@@ -28,6 +29,7 @@ constexpr uint16_t Dimensions = 0x0200;
 constexpr uint16_t ColInfo = 0x007D;
 constexpr uint16_t Row = 0x0208;
 constexpr uint16_t LabelSst = 0x00FD;
+constexpr uint16_t Label = 0x0204;
 constexpr uint16_t Number = 0x0203;
 constexpr uint16_t Blank = 0x0201;
 constexpr uint16_t Window2 = 0x023E;
@@ -54,6 +56,8 @@ public:
     // Overwrites four bytes already written, for offsets known only later.
     void PatchU32(int position, uint32_t value);
     const QByteArray& Bytes() const { return FBytes; }
+    // Hands over what was written and starts empty again.
+    QByteArray Take() { return std::exchange(FBytes, {}); }
 
 private:
     QByteArray FBytes;

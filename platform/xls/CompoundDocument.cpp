@@ -1,6 +1,9 @@
 #include "platform/xls/CompoundDocument.h"
 
 #include "platform/xls/BiffRecords.h"
+#include "platform/xls/XlsWriter.h"
+
+#include <QBuffer>
 
 #include <vector>
 
@@ -57,17 +60,38 @@ void PutDirectoryEntry(QByteArray& out, const QString& name, uint8_t type, uint3
 
 } // namespace
 
+namespace {
+
+void Put(QIODevice& out, const QByteArray& bytes)
+{
+    if (out.write(bytes) != bytes.size())
+        throw EXlsError(QStringLiteral("Cannot write the workbook: %1").arg(out.errorString()));
+}
+
+} // namespace
+
 QByteArray SingleStream(const QString& streamName, const QByteArray& stream)
 {
-    QByteArray content = stream;
-    if (content.size() < MiniStreamCutoff)
-        content.append(MiniStreamCutoff - content.size(), '\0');
-    const auto streamSize = uint32_t(content.size());
-    content.append((SectorSize - content.size() % SectorSize) % SectorSize, '\0');
+    QByteArray out;
+    QBuffer buffer(&out);
+    buffer.open(QIODevice::WriteOnly);
+    WriteSingleStream(buffer, streamName, stream.size(), [&stream](QIODevice& device) { Put(device, stream); });
+    return out;
+}
+
+void WriteSingleStream(QIODevice& outDevice, const QString& streamName, qint64 size,
+                       const std::function<void(QIODevice& out)>& writeStream)
+{
+    const qint64 padding = size < MiniStreamCutoff ? MiniStreamCutoff - size : 0;
+    const qint64 padded = size + padding;
+    const auto streamSize = uint32_t(padded);
+    if (qint64(streamSize) != padded)
+        throw EXlsError(QStringLiteral("The workbook stream of %1 bytes is too large").arg(padded));
+    const qint64 sectorPadding = (SectorSize - padded % SectorSize) % SectorSize;
 
     // Sectors: the stream, the FAT, the extra DIFAT, the directory. The FAT covers itself and the DIFAT,
     // so their counts grow together until they settle.
-    const int streamSectors = int(content.size() / SectorSize);
+    const int streamSectors = int((padded + sectorPadding) / SectorSize);
     const int directorySectors = 1;
     int fatSectors = 0;
     int difatSectors = 0;
@@ -95,7 +119,6 @@ QByteArray SingleStream(const QString& streamName, const QByteArray& stream)
     fat[directorySector] = EndOfChain;
 
     QByteArray out;
-    out.reserve((1 + directorySector + 1) * SectorSize);
     out.append(QByteArray::fromHex("D0CF11E0A1B11AE1"));
     out.append(16, '\0'); // class id
     PutU16(out, 0x003E);  // minor version
@@ -116,7 +139,14 @@ QByteArray SingleStream(const QString& streamName, const QByteArray& stream)
     for (int i = 0; i < HeaderDifatEntries; ++i)
         PutU32(out, i < fatSectors ? uint32_t(firstFat + i) : FreeSect);
 
-    out.append(content);
+    Put(outDevice, out);
+    out.clear();
+    const qint64 before = outDevice.pos();
+    writeStream(outDevice);
+    if (outDevice.pos() - before != size)
+        throw EXlsError(QStringLiteral("The workbook stream is %1 bytes, not %2").arg(outDevice.pos() - before).arg(size));
+    Put(outDevice, QByteArray(padding + sectorPadding, '\0'));
+
     for (const uint32_t entry : fat)
         PutU32(out, entry);
     for (int d = 0; d < difatSectors; ++d) {
@@ -131,7 +161,7 @@ QByteArray SingleStream(const QString& streamName, const QByteArray& stream)
     PutDirectoryEntry(out, streamName, TypeStream, NoStream, 0, streamSize);
     for (int i = 2; i < SectorSize / DirectoryEntrySize; ++i)
         PutDirectoryEntry(out, QString(), TypeEmpty, NoStream, 0, 0);
-    return out;
+    Put(outDevice, out);
 }
 
 } // namespace CompoundDocument

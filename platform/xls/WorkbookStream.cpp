@@ -15,7 +15,7 @@ constexpr uint16_t BiffVersion = 0x0600;
 constexpr uint16_t BofGlobals = 0x0005;
 constexpr uint16_t BofWorksheet = 0x0010;
 constexpr uint16_t CodePageUtf16 = 1200;
-constexpr int RowsPerBlock = 32;
+using BiffWorkbook::RowsPerBlock;
 
 // Number formats of our own start at 164; below are Excel's built-in ones.
 constexpr uint16_t FormatGeneral = 0;
@@ -117,50 +117,20 @@ QByteArray TWorkbookStreamWriter::Write()
 
 void TWorkbookStreamWriter::WriteGlobals()
 {
-    FStream.Write(RecordType::Bof, Bof(BofGlobals));
-    QByteArray codePage;
-    PutU16(codePage, CodePageUtf16);
-    FStream.Write(RecordType::CodePage, codePage);
-
-    QByteArray window;
-    PutU16(window, 0x0168); // position and size in twips
-    PutU16(window, 0x001E);
-    PutU16(window, 0x3A98);
-    PutU16(window, 0x2328);
-    PutU16(window, 0x0038); // horizontal and vertical scroll bars, sheet tabs
-    PutU16(window, 0);      // active sheet
-    PutU16(window, 0);      // first visible tab
-    PutU16(window, 1);      // selected sheets
-    PutU16(window, 0x0258); // tab bar width ratio
-    FStream.Write(RecordType::Window1, window);
-
-    // Dates are serial days of the 1900 system.
-    QByteArray date1904;
-    PutU16(date1904, 0);
-    FStream.Write(RecordType::Date1904, date1904);
-
-    WriteFormatting();
-
-    for (const TXlsSheet* sheet : FSheets) {
-        QByteArray data;
-        PutU32(data, 0);
-        PutU8(data, 0); // visible
-        PutU8(data, 0); // worksheet
-        PutShortUnicodeString(data, sheet->Name());
-        FSheetOffsetPositions.push_back(FStream.Position() + 4);
-        FStream.Write(RecordType::BoundSheet, data);
-    }
-
     // Strings are indexed in the order the cells are written.
-    for (const TXlsSheet* sheet : FSheets)
+    QStringList names;
+    for (const TXlsSheet* sheet : FSheets) {
+        names << sheet->Name();
         for (const auto& [key, cell] : sheet->Cells())
             if (cell.Kind == TXlsSheet::TCellKind::Text)
                 FStrings.Add(cell.Text);
-    FStrings.Write(FStream);
-    FStream.Write(RecordType::Eof, {});
+    }
+    FSheetOffsetPositions = BiffWorkbook::WriteGlobals(FStream, names, FStrings);
 }
 
-void TWorkbookStreamWriter::WriteFormatting()
+namespace {
+
+void WriteFormatting(TBiffStream& FStream)
 {
     // The fifth font record would have index 5 (index 4 does not exist): four fonts are enough.
     FStream.Write(RecordType::Font, Font(false, false));
@@ -189,17 +159,13 @@ void TWorkbookStreamWriter::WriteFormatting()
     FStream.Write(RecordType::Style, style);
 }
 
+} // namespace
+
 void TWorkbookStreamWriter::WriteSheet(const TXlsSheet& sheet, bool active)
 {
-    FStream.Write(RecordType::Bof, Bof(BofWorksheet));
-
     const auto& cells = sheet.Cells();
-    QByteArray dimensions;
     if (cells.empty()) {
-        PutU32(dimensions, 0);
-        PutU32(dimensions, 0);
-        PutU16(dimensions, 0);
-        PutU16(dimensions, 0);
+        BiffWorkbook::WriteSheetStart(FStream, 0, 0, 0, 0);
     } else {
         int firstCol = TXlsSheet::MaxColumns;
         int lastCol = 0;
@@ -207,13 +173,9 @@ void TWorkbookStreamWriter::WriteSheet(const TXlsSheet& sheet, bool active)
             firstCol = std::min(firstCol, TXlsSheet::ColOf(entry.first));
             lastCol = std::max(lastCol, TXlsSheet::ColOf(entry.first));
         }
-        PutU32(dimensions, uint32_t(TXlsSheet::RowOf(cells.begin()->first)));
-        PutU32(dimensions, uint32_t(TXlsSheet::RowOf(cells.rbegin()->first) + 1));
-        PutU16(dimensions, uint16_t(firstCol));
-        PutU16(dimensions, uint16_t(lastCol + 1));
+        BiffWorkbook::WriteSheetStart(FStream, TXlsSheet::RowOf(cells.begin()->first),
+                                      TXlsSheet::RowOf(cells.rbegin()->first) + 1, firstCol, lastCol + 1);
     }
-    PutU16(dimensions, 0);
-    FStream.Write(RecordType::Dimensions, dimensions);
 
     for (const auto& [col, characters] : sheet.ColumnWidths()) {
         QByteArray info;
@@ -240,18 +202,7 @@ void TWorkbookStreamWriter::WriteSheet(const TXlsSheet& sheet, bool active)
     }
     if (!block.empty())
         WriteRowBlock(sheet, block);
-
-    QByteArray window;
-    PutU16(window, active ? 0x06B6 : 0x00B6); // grid, headers, zeros, outline; the active sheet is selected
-    PutU16(window, 0);                        // first visible row
-    PutU16(window, 0);                        // first visible column
-    PutU16(window, 0x0040);                   // automatic grid colour
-    PutU16(window, 0);
-    PutU16(window, 0); // default zoom
-    PutU16(window, 0);
-    PutU32(window, 0);
-    FStream.Write(RecordType::Window2, window);
-    FStream.Write(RecordType::Eof, {});
+    BiffWorkbook::WriteSheetEnd(FStream, active);
 }
 
 void TWorkbookStreamWriter::WriteRowBlock(const TXlsSheet& sheet, const std::vector<int>& rows)
@@ -263,44 +214,130 @@ void TWorkbookStreamWriter::WriteRowBlock(const TXlsSheet& sheet, const std::vec
     for (const int row : rows) {
         const auto rowFirst = cells.lower_bound(uint32_t(row) << 8);
         const auto rowLast = std::prev(cells.lower_bound(uint32_t(row + 1) << 8));
-        QByteArray data;
-        PutU16(data, uint16_t(row));
-        PutU16(data, uint16_t(TXlsSheet::ColOf(rowFirst->first)));
-        PutU16(data, uint16_t(TXlsSheet::ColOf(rowLast->first) + 1));
-        PutU16(data, 0x00FF); // default height
-        PutU16(data, 0);
-        PutU16(data, 0);
-        PutU32(data, 0x000F0100); // no own format, default cell XF
-        FStream.Write(RecordType::Row, data);
+        BiffWorkbook::WriteRow(FStream, row, TXlsSheet::ColOf(rowFirst->first), TXlsSheet::ColOf(rowLast->first) + 1);
     }
-
     for (auto it = first; it != end; ++it) {
         const int row = TXlsSheet::RowOf(it->first);
         const TXlsSheet::TCell& cell = it->second;
-        const bool bold = sheet.IsBoldRow(row);
-        QByteArray data;
-        PutU16(data, uint16_t(row));
-        PutU16(data, uint16_t(TXlsSheet::ColOf(it->first)));
-        switch (cell.Kind) {
-        case TXlsSheet::TCellKind::Text:
-            PutU16(data, CellXf(TCellFormat::General, bold));
-            PutU32(data, FStrings.IndexOf(cell.Text));
-            FStream.Write(RecordType::LabelSst, data);
-            break;
-        case TXlsSheet::TCellKind::Number:
-            PutU16(data, CellXf(TCellFormat::General, bold));
-            PutF64(data, cell.Number);
-            FStream.Write(RecordType::Number, data);
-            break;
-        case TXlsSheet::TCellKind::Date:
-            PutU16(data, CellXf(DateFormatOf(cell.Number), bold));
-            PutF64(data, cell.Number);
-            FStream.Write(RecordType::Number, data);
-            break;
-        case TXlsSheet::TCellKind::Blank:
-            PutU16(data, CellXf(TCellFormat::General, bold));
-            FStream.Write(RecordType::Blank, data);
-            break;
-        }
+        const int64_t index = cell.Kind == TXlsSheet::TCellKind::Text ? int64_t(FStrings.IndexOf(cell.Text)) : -1;
+        BiffWorkbook::WriteCell(FStream, row, TXlsSheet::ColOf(it->first), cell, sheet.IsBoldRow(row), index);
     }
 }
+
+namespace BiffWorkbook {
+
+std::vector<int> WriteGlobals(TBiffStream& stream, const QStringList& sheetNames, const TSharedStringTable& strings)
+{
+    stream.Write(RecordType::Bof, Bof(BofGlobals));
+    QByteArray codePage;
+    PutU16(codePage, CodePageUtf16);
+    stream.Write(RecordType::CodePage, codePage);
+
+    QByteArray window;
+    PutU16(window, 0x0168); // position and size in twips
+    PutU16(window, 0x001E);
+    PutU16(window, 0x3A98);
+    PutU16(window, 0x2328);
+    PutU16(window, 0x0038); // horizontal and vertical scroll bars, sheet tabs
+    PutU16(window, 0);      // active sheet
+    PutU16(window, 0);      // first visible tab
+    PutU16(window, 1);      // selected sheets
+    PutU16(window, 0x0258); // tab bar width ratio
+    stream.Write(RecordType::Window1, window);
+
+    // Dates are serial days of the 1900 system.
+    QByteArray date1904;
+    PutU16(date1904, 0);
+    stream.Write(RecordType::Date1904, date1904);
+
+    WriteFormatting(stream);
+
+    std::vector<int> offsetPositions;
+    for (const QString& name : sheetNames) {
+        QByteArray data;
+        PutU32(data, 0);
+        PutU8(data, 0); // visible
+        PutU8(data, 0); // worksheet
+        PutShortUnicodeString(data, name);
+        offsetPositions.push_back(stream.Position() + 4);
+        stream.Write(RecordType::BoundSheet, data);
+    }
+    strings.Write(stream);
+    stream.Write(RecordType::Eof, {});
+    return offsetPositions;
+}
+
+void WriteSheetStart(TBiffStream& stream, int firstRow, int endRow, int firstCol, int endCol)
+{
+    stream.Write(RecordType::Bof, Bof(BofWorksheet));
+    QByteArray dimensions;
+    PutU32(dimensions, uint32_t(firstRow));
+    PutU32(dimensions, uint32_t(endRow));
+    PutU16(dimensions, uint16_t(firstCol));
+    PutU16(dimensions, uint16_t(endCol));
+    PutU16(dimensions, 0);
+    stream.Write(RecordType::Dimensions, dimensions);
+}
+
+void WriteSheetEnd(TBiffStream& stream, bool active)
+{
+    QByteArray window;
+    PutU16(window, active ? 0x06B6 : 0x00B6); // grid, headers, zeros, outline; the active sheet is selected
+    PutU16(window, 0);                        // first visible row
+    PutU16(window, 0);                        // first visible column
+    PutU16(window, 0x0040);                   // automatic grid colour
+    PutU16(window, 0);
+    PutU16(window, 0); // default zoom
+    PutU16(window, 0);
+    PutU32(window, 0);
+    stream.Write(RecordType::Window2, window);
+    stream.Write(RecordType::Eof, {});
+}
+
+void WriteRow(TBiffStream& stream, int row, int firstCol, int endCol)
+{
+    QByteArray data;
+    PutU16(data, uint16_t(row));
+    PutU16(data, uint16_t(firstCol));
+    PutU16(data, uint16_t(endCol));
+    PutU16(data, 0x00FF); // default height
+    PutU16(data, 0);
+    PutU16(data, 0);
+    PutU32(data, 0x000F0100); // no own format, default cell XF
+    stream.Write(RecordType::Row, data);
+}
+
+void WriteCell(TBiffStream& stream, int row, int col, const TXlsCell& cell, bool bold, int64_t stringIndex)
+{
+    QByteArray data;
+    PutU16(data, uint16_t(row));
+    PutU16(data, uint16_t(col));
+    switch (cell.Kind) {
+    case TXlsCell::TKind::Text:
+        PutU16(data, CellXf(TCellFormat::General, bold));
+        if (stringIndex < 0) {
+            PutUnicodeString(data, cell.Text);
+            stream.Write(RecordType::Label, data);
+        } else {
+            PutU32(data, uint32_t(stringIndex));
+            stream.Write(RecordType::LabelSst, data);
+        }
+        break;
+    case TXlsCell::TKind::Number:
+        PutU16(data, CellXf(TCellFormat::General, bold));
+        PutF64(data, cell.Number);
+        stream.Write(RecordType::Number, data);
+        break;
+    case TXlsCell::TKind::Date:
+        PutU16(data, CellXf(DateFormatOf(cell.Number), bold));
+        PutF64(data, cell.Number);
+        stream.Write(RecordType::Number, data);
+        break;
+    case TXlsCell::TKind::Blank:
+        PutU16(data, CellXf(TCellFormat::General, bold));
+        stream.Write(RecordType::Blank, data);
+        break;
+    }
+}
+
+} // namespace BiffWorkbook

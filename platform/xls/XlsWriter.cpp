@@ -24,14 +24,16 @@ void CheckCell(const QString& sheet, int row, int col)
                             .arg(TXlsSheet::MaxColumns - 1));
 }
 
+} // namespace
+
 // Excel counts 1900-02-29, a day that never was: its serials before March 1900 are one less than ours.
-double ExcelSerial(TDateTime value)
+double XlsDateSerial(TDateTime value)
 {
     const double days = value.Value();
     return days >= 1.0 && days < 61.0 ? days - 1.0 : days;
 }
 
-void CheckSheetName(const QString& name, const std::vector<std::unique_ptr<TXlsSheet>>& sheets)
+void CheckXlsSheetName(const QString& name, const QStringList& used)
 {
     const auto refuse = [&name](const QString& reason) {
         throw EXlsError(QStringLiteral("Invalid sheet name \"%1\": %2").arg(name, reason));
@@ -47,12 +49,21 @@ void CheckSheetName(const QString& name, const std::vector<std::unique_ptr<TXlsS
         refuse(QStringLiteral("it begins or ends with an apostrophe"));
     if (name.compare(QStringLiteral("History"), Qt::CaseInsensitive) == 0)
         refuse(QStringLiteral("the name is reserved by Excel"));
-    for (const auto& sheet : sheets)
-        if (sheet->Name().compare(name, Qt::CaseInsensitive) == 0)
-            refuse(QStringLiteral("the workbook already has a sheet of that name"));
+    if (used.contains(name, Qt::CaseInsensitive))
+        refuse(QStringLiteral("the workbook already has a sheet of that name"));
 }
 
-} // namespace
+void CheckXlsText(const QString& sheet, int row, int col, const QString& text)
+{
+    if (text.size() > TXlsSheet::MaxTextLength)
+        throw EXlsError(QStringLiteral("The text of cell (%1, %2) in the sheet \"%3\" has %4 characters; a cell "
+                                       "holds at most %5")
+                            .arg(row)
+                            .arg(col)
+                            .arg(sheet)
+                            .arg(text.size())
+                            .arg(TXlsSheet::MaxTextLength));
+}
 
 TXlsSheet::TXlsSheet(QString name) : FName(std::move(name)) {}
 
@@ -64,14 +75,7 @@ TXlsSheet::TCell& TXlsSheet::Cell(int row, int col)
 
 void TXlsSheet::SetText(int row, int col, const QString& text)
 {
-    if (text.size() > MaxTextLength)
-        throw EXlsError(QStringLiteral("The text of cell (%1, %2) in the sheet \"%3\" has %4 characters; a cell "
-                                       "holds at most %5")
-                            .arg(row)
-                            .arg(col)
-                            .arg(FName)
-                            .arg(text.size())
-                            .arg(MaxTextLength));
+    CheckXlsText(FName, row, col, text);
     Cell(row, col) = TCell{TCellKind::Text, 0.0, text};
 }
 
@@ -81,7 +85,7 @@ void TXlsSheet::SetCurrency(int row, int col, Currency value) { SetNumber(row, c
 
 void TXlsSheet::SetDate(int row, int col, TDateTime value)
 {
-    Cell(row, col) = TCell{TCellKind::Date, ExcelSerial(value), {}};
+    Cell(row, col) = TCell{TCellKind::Date, XlsDateSerial(value), {}};
 }
 
 void TXlsSheet::SetBlank(int row, int col) { Cell(row, col) = TCell{}; }
@@ -111,7 +115,10 @@ TXlsWorkbook::~TXlsWorkbook() = default;
 
 TXlsSheet& TXlsWorkbook::AddSheet(const QString& name)
 {
-    CheckSheetName(name, FSheets);
+    QStringList used;
+    for (const auto& sheet : FSheets)
+        used << sheet->Name();
+    CheckXlsSheetName(name, used);
     FSheets.push_back(std::make_unique<TXlsSheet>(name));
     return *FSheets.back();
 }
@@ -136,7 +143,45 @@ QByteArray TXlsWorkbook::SaveToBytes() const
 void TXlsWorkbook::SaveToFile(const QString& path) const
 {
     const QByteArray bytes = SaveToBytes();
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw EXlsError(QStringLiteral("Cannot write the file \"%1\": %2").arg(path, file.errorString()));
+    TXlsFile file(path);
+    file.Write(bytes);
+    file.Commit();
+}
+
+TXlsFile::TXlsFile(const QString& path) : FFile(path)
+{
+    if (!FFile.open(QIODevice::WriteOnly))
+        Fail();
+    if (!FFile.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup))
+        Fail();
+}
+
+TXlsFile::~TXlsFile() = default;
+
+void TXlsFile::Write(const QByteArray& bytes)
+{
+    if (FFile.write(bytes) != bytes.size())
+        Fail();
+}
+
+void TXlsFile::WriteStream(qint64 size, const std::function<void(QIODevice& out)>& writeStream)
+{
+    try {
+        CompoundDocument::WriteSingleStream(FFile, QStringLiteral("Workbook"), size, writeStream);
+    } catch (const EXlsError& error) {
+        Fail(error.Message());
+    }
+}
+
+void TXlsFile::Commit()
+{
+    if (!FFile.flush() || FFile.error() != QFileDevice::NoError || !FFile.commit())
+        Fail();
+}
+
+void TXlsFile::Fail(const QString& reason)
+{
+    const QString why = reason.isEmpty() ? FFile.errorString() : reason;
+    FFile.cancelWriting();
+    throw EXlsError(QStringLiteral("Cannot write the file \"%1\": %2").arg(FFile.fileName(), why));
 }

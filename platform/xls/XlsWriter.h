@@ -5,8 +5,12 @@
 #include "platform/rtl/Exception.h"
 
 #include <QByteArray>
+#include <QSaveFile>
+#include <QTemporaryFile>
 #include <QString>
+#include <QStringList>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -20,6 +24,22 @@ class EXlsError : public Exception {
     using Exception::Exception;
 };
 
+// Each kind of value a cell holds; a date is its Excel serial number.
+struct TXlsCell {
+    enum class TKind { Text, Number, Date, Blank };
+    TKind Kind = TKind::Blank;
+    double Number = 0.0;
+    QString Text;
+};
+
+// Raises EXlsError for a name Excel refuses: empty, longer than 31 characters, with one of : \ / ? * [ ],
+// beginning or ending with an apostrophe, "History", or one of `used` (case-insensitive).
+void CheckXlsSheetName(const QString& name, const QStringList& used);
+// Raises EXlsError for a text longer than a cell holds.
+void CheckXlsText(const QString& sheet, int row, int col, const QString& text);
+// The serial number Excel shows as the date.
+double XlsDateSerial(TDateTime value);
+
 class TXlsSheet {
 public:
     static constexpr int MaxRows = 65536;
@@ -28,13 +48,8 @@ public:
     static constexpr int MaxTextLength = 32767;
     static constexpr double MaxColumnWidth = 255.0;
 
-    enum class TCellKind { Text, Number, Date, Blank };
-
-    struct TCell {
-        TCellKind Kind = TCellKind::Blank;
-        double Number = 0.0;
-        QString Text;
-    };
+    using TCellKind = TXlsCell::TKind;
+    using TCell = TXlsCell;
 
     explicit TXlsSheet(QString name);
 
@@ -89,4 +104,55 @@ public:
 
 private:
     std::vector<std::unique_ptr<TXlsSheet>> FSheets;
+};
+
+// The file an .xls goes to: written under a temporary name in its folder, readable by owner and group
+// only, and renamed into place by Commit only after every write and the flush succeeded; otherwise removed.
+class TXlsFile {
+public:
+    explicit TXlsFile(const QString& path);
+    ~TXlsFile();
+    TXlsFile(const TXlsFile&) = delete;
+    TXlsFile& operator=(const TXlsFile&) = delete;
+
+    void Write(const QByteArray& bytes);
+    // The compound document holding the workbook stream of `size` bytes that `writeStream` writes.
+    void WriteStream(qint64 size, const std::function<void(QIODevice& out)>& writeStream);
+    void Commit();
+
+private:
+    [[noreturn]] void Fail(const QString& reason = {});
+    QSaveFile FFile;
+};
+
+// A workbook written row by row, for exports too large to hold: the rows go to a temporary file as they
+// come and Finish assembles the .xls from it, so memory stays the same however many rows there are.
+// Texts of up to 255 characters are stored in their cells, longer ones in the shared string table.
+class TXlsStreamWriter {
+public:
+    explicit TXlsStreamWriter(QString path);
+    ~TXlsStreamWriter();
+    TXlsStreamWriter(const TXlsStreamWriter&) = delete;
+    TXlsStreamWriter& operator=(const TXlsStreamWriter&) = delete;
+
+    // Starts a sheet; the following rows go to it. The name is checked as AddSheet checks it.
+    void AddSheet(const QString& name);
+    // The next row of the current sheet, its cells from column 0.
+    void AppendRow(const std::vector<TXlsCell>& cells, bool bold = false);
+    // Rows of the current sheet so far.
+    int RowCount() const;
+    // Writes the file; a workbook needs at least one sheet.
+    void Finish();
+
+private:
+    struct TSheetPart;
+    void WriteBlock();
+    void Spool(const QByteArray& bytes);
+
+    QString FPath;
+    QTemporaryFile FRows;
+    std::vector<TSheetPart> FSheets;
+    std::unique_ptr<class TSharedStringTable> FStrings;
+    // The rows of the current block of 32, until it is complete.
+    std::vector<std::pair<std::vector<TXlsCell>, bool>> FBlock;
 };

@@ -3,15 +3,26 @@
 #include "platform/reportengine/RbReport.h"
 #include "testing/TempDir.h"
 
+#include <QCoreApplication>
+#include <QFile>
 #include <QFont>
 #include <QGuiApplication>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QProcess>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
 #include <memory>
+#include <vector>
 
+// Google Benchmark timings by default; `--ratio` draws the same pages through the engine and straight
+// onto QPdfWriter in alternation and prints the median ratio; `--memory` exports reports of 1,000 and
+// 100,000 rows to PDF and XLS, each in a process of its own, and prints every process's peak memory.
 namespace {
 
 constexpr int Rows = 10'000;
@@ -25,40 +36,90 @@ const char* const Definition = R"(<report name="Bench">
     <band kind="detail" height="6">
       <field left="0" top="0" width="15" height="6" field="ID"/>
       <field left="20" top="0" width="80" height="6" field="NAME"/>
-      <field left="120" top="0" width="40" height="6" field="AMOUNT" format="#,##0.00" align="right"/>
+      <field left="120" top="0" width="40" height="6" field="AMOUNT" format="0.00" align="right"/>
     </band>
     <band kind="pageFooter" height="8"><expression left="0" top="0" width="100" height="6">'Strona ' &amp; Page &amp; ' z ' &amp; PageCount</expression></band>
   </bands>
 </report>)";
 
+std::unique_ptr<TMemDataSet> MakeData(int rows)
+{
+    auto t = std::make_unique<TMemDataSet>();
+    t->FieldDefs().Add(QStringLiteral("ID"), ftInteger);
+    t->FieldDefs().Add(QStringLiteral("NAME"), ftString, 60);
+    t->FieldDefs().Add(QStringLiteral("AMOUNT"), ftFloat);
+    t->CreateDataSet();
+    for (int i = 0; i < rows; ++i) {
+        t->Append();
+        t->FieldByName(QStringLiteral("ID"))->SetAsInteger(i + 1);
+        t->FieldByName(QStringLiteral("NAME"))->SetAsString(QStringLiteral("Kontrahent Łódź-Żółć %1").arg(i));
+        t->FieldByName(QStringLiteral("AMOUNT"))->SetAsFloat(i * 1.25);
+        t->Post();
+    }
+    return t;
+}
+
 TMemDataSet& Data()
 {
-    static std::unique_ptr<TMemDataSet> table = [] {
-        auto t = std::make_unique<TMemDataSet>();
-        t->FieldDefs().Add(QStringLiteral("ID"), ftInteger);
-        t->FieldDefs().Add(QStringLiteral("NAME"), ftString, 60);
-        t->FieldDefs().Add(QStringLiteral("AMOUNT"), ftFloat);
-        t->CreateDataSet();
-        for (int i = 0; i < Rows; ++i) {
-            t->Append();
-            t->FieldByName(QStringLiteral("ID"))->SetAsInteger(i + 1);
-            t->FieldByName(QStringLiteral("NAME"))->SetAsString(QStringLiteral("Kontrahent Łódź-Żółć %1").arg(i));
-            t->FieldByName(QStringLiteral("AMOUNT"))->SetAsFloat(i * 1.25);
-            t->Post();
-        }
-        return t;
-    }();
+    static std::unique_ptr<TMemDataSet> table = MakeData(Rows);
     return *table;
+}
+
+TvhIntf<iTvhReport> MakeReport(TDataSet& data, const QString& device, const QString& file)
+{
+    auto report = TvhIntf<iTvhReport>::Attach((new TRbReport(nullptr))->NewReference());
+    report->LoadFromText(QString::fromUtf8(Definition));
+    report->SetDataSetDane(&data);
+    report->SetDeviceType(device);
+    report->SetTextFileName(file);
+    return report;
+}
+
+// The same pages drawn straight onto QPdfWriter: header, rows and footer at the same places, the same texts.
+int DrawDirect(TMemDataSet& data, const QString& file)
+{
+    const int perPage = int((PageHeight - Bottom - FooterHeight - Top - HeaderHeight) / RowHeight);
+    const int pageCount = (data.RecordCount() + perPage - 1) / perPage;
+    QPdfWriter writer(file);
+    writer.setResolution(600);
+    writer.setPageSize(QPageSize(QPageSize::A4));
+    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+    QPainter painter(&writer);
+    const double mm = writer.resolution() / 25.4;
+    const auto rect = [mm](double x, double y, double w, double h) { return QRectF(x * mm, y * mm, w * mm, h * mm); };
+    QFont plain(QStringLiteral("DejaVu Sans"));
+    plain.setPointSizeF(9);
+    QFont bold = plain;
+    bold.setBold(true);
+    TField* id = data.FieldByName(QStringLiteral("ID"));
+    TField* name = data.FieldByName(QStringLiteral("NAME"));
+    TField* amount = data.FieldByName(QStringLiteral("AMOUNT"));
+    data.First();
+    for (int page = 1; page <= pageCount; ++page) {
+        if (page > 1)
+            writer.newPage();
+        painter.setFont(bold);
+        painter.drawText(rect(Left, Top, 80, 6), Qt::AlignLeft | Qt::AlignTop, QStringLiteral("Kontrahent"));
+        painter.setFont(plain);
+        double y = Top + HeaderHeight;
+        for (int row = 0; row < perPage && !data.Eof(); ++row, data.Next(), y += RowHeight) {
+            painter.drawText(rect(Left, y, 15, 6), Qt::AlignLeft | Qt::AlignTop, id->AsString());
+            painter.drawText(rect(Left + 20, y, 80, 6), Qt::AlignLeft | Qt::AlignTop, name->AsString());
+            painter.drawText(rect(Left + 120, y, 40, 6), Qt::AlignRight | Qt::AlignTop,
+                             QString::number(amount->AsFloat(), 'f', 2));
+        }
+        painter.setFont(plain);
+        painter.drawText(rect(Left, PageHeight - Bottom - FooterHeight, 100, 6), Qt::AlignLeft | Qt::AlignTop,
+                         QStringLiteral("Strona %1 z %2").arg(page).arg(pageCount));
+    }
+    painter.end();
+    return pageCount;
 }
 
 void EnginePdf(benchmark::State& state)
 {
     vhtest::TempDir dir;
-    auto report = TvhIntf<iTvhReport>::Attach((new TRbReport(nullptr))->NewReference());
-    report->LoadFromText(QString::fromUtf8(Definition));
-    report->SetDataSetDane(&Data());
-    report->SetDeviceType(QStringLiteral("PDF"));
-    report->SetTextFileName(dir.File(QStringLiteral("bench.pdf")));
+    auto report = MakeReport(Data(), QStringLiteral("PDF"), dir.File(QStringLiteral("bench.pdf")));
     int64_t pages = 0;
     for (auto _ : state) {
         report->Print();
@@ -68,47 +129,13 @@ void EnginePdf(benchmark::State& state)
     state.counters["pages/s"] = benchmark::Counter(double(pages), benchmark::Counter::kIsRate);
 }
 
-// The same pages drawn straight onto QPdfWriter: header, rows and footer at the same places.
 void DirectPdf(benchmark::State& state)
 {
     vhtest::TempDir dir;
-    TMemDataSet& data = Data();
-    const int perPage = int((PageHeight - Bottom - FooterHeight - Top - HeaderHeight) / RowHeight);
-    const int pageCount = (Rows + perPage - 1) / perPage;
     int64_t pages = 0;
+    int pageCount = 0;
     for (auto _ : state) {
-        QPdfWriter writer(dir.File(QStringLiteral("direct.pdf")));
-        writer.setResolution(600);
-        writer.setPageSize(QPageSize(QPageSize::A4));
-        writer.setPageMargins(QMarginsF(0, 0, 0, 0));
-        QPainter painter(&writer);
-        const double mm = writer.resolution() / 25.4;
-        const auto rect = [mm](double x, double y, double w, double h) { return QRectF(x * mm, y * mm, w * mm, h * mm); };
-        QFont plain(QStringLiteral("DejaVu Sans"));
-        plain.setPointSizeF(9);
-        QFont bold = plain;
-        bold.setBold(true);
-        TField* id = data.FieldByName(QStringLiteral("ID"));
-        TField* name = data.FieldByName(QStringLiteral("NAME"));
-        TField* amount = data.FieldByName(QStringLiteral("AMOUNT"));
-        data.First();
-        for (int page = 1; page <= pageCount; ++page) {
-            if (page > 1)
-                writer.newPage();
-            painter.setFont(bold);
-            painter.drawText(rect(Left, Top, 80, 6), Qt::AlignLeft | Qt::AlignTop, QStringLiteral("Kontrahent"));
-            painter.setFont(plain);
-            double y = Top + HeaderHeight;
-            for (int row = 0; row < perPage && !data.Eof(); ++row, data.Next(), y += RowHeight) {
-                painter.drawText(rect(Left, y, 15, 6), Qt::AlignLeft | Qt::AlignTop, id->AsString());
-                painter.drawText(rect(Left + 20, y, 80, 6), Qt::AlignLeft | Qt::AlignTop, name->AsString());
-                painter.drawText(rect(Left + 120, y, 40, 6), Qt::AlignRight | Qt::AlignTop,
-                                 QString::number(amount->AsFloat(), 'f', 2));
-            }
-            painter.drawText(rect(Left, PageHeight - Bottom - FooterHeight, 100, 6), Qt::AlignLeft | Qt::AlignTop,
-                             QStringLiteral("Strona %1 z %2").arg(page).arg(pageCount));
-        }
-        painter.end();
+        pageCount = DrawDirect(Data(), dir.File(QStringLiteral("direct.pdf")));
         pages += pageCount;
     }
     state.counters["pages"] = double(pageCount);
@@ -118,6 +145,89 @@ void DirectPdf(benchmark::State& state)
 BENCHMARK(EnginePdf)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(DirectPdf)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+double Seconds(const std::function<void()>& work)
+{
+    const auto start = std::chrono::steady_clock::now();
+    work();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+// Engine speed as a share of drawing the same pages directly: direct time / engine time.
+int RunRatio(int rounds)
+{
+    vhtest::TempDir dir;
+    auto report = MakeReport(Data(), QStringLiteral("PDF"), dir.File(QStringLiteral("engine.pdf")));
+    const QString direct = dir.File(QStringLiteral("direct.pdf"));
+    report->Print();
+    DrawDirect(Data(), direct);
+    std::vector<double> engineTimes, directTimes;
+    for (int i = 0; i < rounds; ++i) {
+        engineTimes.push_back(Seconds([&] { report->Print(); }));
+        directTimes.push_back(Seconds([&] { DrawDirect(Data(), direct); }));
+    }
+    const double engine = Median(engineTimes), straight = Median(directTimes);
+    std::printf("rows %d, pages %d, rounds %d: engine %.1f ms, direct %.1f ms, ratio %.3f\n", Rows,
+                report->PageCount(), rounds, engine * 1000, straight * 1000, straight / engine);
+    return 0;
+}
+
+qint64 StatusKb(const char* key)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith(key))
+            return line.mid(qsizetype(std::strlen(key))).trimmed().split(' ').value(0).toLongLong();
+    return -1;
+}
+
+// One export in this process; prints the resident size before it and the peak after it, in KB.
+int RunChild(const QString& device, int rows)
+{
+    vhtest::TempDir dir;
+    auto data = MakeData(rows);
+    const QString file = dir.File(device == u"PDF" ? QStringLiteral("m.pdf") : QStringLiteral("m.xls"));
+    auto report = MakeReport(*data, device, file);
+    const qint64 before = StatusKb("VmRSS:");
+    try {
+        report->Print();
+    } catch (const std::exception& error) {
+        std::printf("failed %s\n", error.what());
+        return 1;
+    }
+    std::printf("%lld %lld %d %lld\n", before, StatusKb("VmHWM:"), report->PageCount(),
+                QFileInfo(file).size());
+    return 0;
+}
+
+int RunMemory(const QString& self)
+{
+    for (const char* device : {"PDF", "XLSData"})
+        for (const int rows : {1'000, 100'000}) {
+            QProcess child;
+            child.start(self, {QStringLiteral("--child"), QString::fromLatin1(device), QString::number(rows)});
+            child.waitForFinished(-1);
+            const QList<QByteArray> f = child.readAllStandardOutput().trimmed().split(' ');
+            if (child.exitCode() != 0 || f.size() < 4) {
+                std::printf("%-8s %7d rows: %s\n", device, rows, f.join(' ').constData());
+                continue;
+            }
+            std::printf("%-8s %7d rows: peak %6lld KB (data loaded %6lld KB, export added %6lld KB), %s pages, "
+                        "%s bytes\n",
+                        device, rows, f[1].toLongLong(), f[0].toLongLong(), f[1].toLongLong() - f[0].toLongLong(),
+                        f[2].constData(), f[3].constData());
+        }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -125,6 +235,13 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() >= 4 && args[1] == u"--child")
+        return RunChild(args[2], args[3].toInt());
+    if (args.size() >= 2 && args[1] == u"--memory")
+        return RunMemory(app.applicationFilePath());
+    if (args.size() >= 2 && args[1] == u"--ratio")
+        return RunRatio(args.size() >= 3 ? args[2].toInt() : 7);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryFile>
+
+#include <memory>
+#include <vector>
+
+// The files of one output: each written under a temporary name in its target folder and renamed into
+// place only after every write, flush and close succeeded, all together at Commit. Whatever is not
+// committed is removed, so a full disk or a read-only folder never leaves a damaged file under the
+// final name. Files are readable by owner and group only.
+namespace RbOutput {
+
+class TOutputFile {
+public:
+    explicit TOutputFile(QString fileName);
+    TOutputFile(const TOutputFile&) = delete;
+    TOutputFile& operator=(const TOutputFile&) = delete;
+
+    const QString& FileName() const { return FFileName; }
+    QIODevice& Device() { return FTemp; }
+    // Raises EReportError when the device reported an error.
+    void Check();
+    // Flushes to disk and closes; `trailer`, when given, must end the file (after trailing blanks).
+    void Finish(const QByteArray& trailer = {});
+    // Renames the finished file into place.
+    void Rename();
+    [[noreturn]] void Fail(const QString& why = {}) const;
+
+private:
+    QString FFileName;
+    QTemporaryFile FTemp;
+    bool FFinished = false;
+};
+
+class TOutputSet {
+public:
+    TOutputSet() = default;
+    TOutputSet(const TOutputSet&) = delete;
+    TOutputSet& operator=(const TOutputSet&) = delete;
+    ~TOutputSet();
+
+    TOutputFile& Add(const QString& fileName);
+    // Every file finished and renamed; a file already renamed is removed again when a later rename fails.
+    QStringList Commit();
+
+private:
+    std::vector<std::unique_ptr<TOutputFile>> FFiles;
+    QStringList FRenamed;
+    bool FCommitted = false;
+};
+
+[[noreturn]] void CannotWrite(const QString& fileName, const QString& why = {});
+
+} // namespace RbOutput
