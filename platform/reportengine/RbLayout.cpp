@@ -84,20 +84,35 @@ struct TAggregateScope {
     const RbExpr::TNode* Node = nullptr;
     int ResetGroup = -1;
     bool ResetPage = false;
+    // In a group header: the group it heads, whose total it shows.
+    int HeaderOf = -1;
+    // The aggregate by its place in the definition, the same in both passes: component (or band) and
+    // the aggregate's position in its expression.
+    std::pair<const void*, int> Key;
 };
+
+// The totals each group header shows, one per group in the order the groups print, by aggregate. The
+// first pass keeps them, the second shows them.
+using THeaderTotals = std::map<std::pair<const void*, int>, std::vector<TAccumulator>>;
 
 class TLayout {
 public:
     // Without a sink the layout only counts the pages.
-    TLayout(const TInput& input, int pageCount, TSink* sink)
-        : FInput(input), FDefinition(*input.Definition), FContext(input), FSink(sink)
+    TLayout(const TInput& input, int pageCount, TSink* sink, THeaderTotals* totals = nullptr)
+        : FInput(input), FDefinition(*input.Definition), FContext(input), FSink(sink), FTotals(totals)
     {
         FPageCount = pageCount;
         Compile();
+        FGroupNo.assign(size_t(FGroups.size()), 0);
         FContext.SetAggregateReader([this](const RbExpr::TNode* node) { return ReadAggregate(node); });
     }
 
-    bool UsesPageCount() const { return FUsesPageCount; }
+    // Whether the output needs a first pass: for the page count or for group totals in group headers.
+    bool NeedsFirstPass() const
+    {
+        return FUsesPageCount
+            || std::any_of(FScopes.begin(), FScopes.end(), [](const TAggregateScope& s) { return s.HeaderOf >= 0; });
+    }
 
     // Answers the number of pages.
     int Run()
@@ -126,11 +141,12 @@ public:
             if (row > 0 && changed < int(FGroups.size())) {
                 FContext.SetRow(row - 1);
                 for (int g = int(FGroups.size()) - 1; g >= changed; --g)
-                    PlaceGroupBands(TBandKind::GroupFooter, g);
+                    EndGroup(g);
             }
             FContext.SetRow(row);
             for (int g = changed; g < int(FGroups.size()); ++g) {
                 ResetGroupAggregates(g);
+                ++FGroupNo[size_t(g)];
                 PlaceGroupBands(TBandKind::GroupHeader, g, row > 0);
             }
             if (row > 0 && FDefinition.PrintOneRecord)
@@ -140,7 +156,7 @@ public:
         if (rows > 0) {
             FContext.SetRow(rows - 1);
             for (int g = int(FGroups.size()) - 1; g >= 0; --g)
-                PlaceGroupBands(TBandKind::GroupFooter, g);
+                EndGroup(g);
         }
         PlaceAll(TBandKind::Summary, -1);
         FinishPage();
@@ -151,7 +167,7 @@ public:
     void AccumulateAll(const RbExpr::TExpression& expression)
     {
         for (const auto* node : expression.Aggregates())
-            FScopes.push_back({node, -1, false});
+            FScopes.push_back({node, -1, false, -1, {}});
         const int rows = FDetailTable ? FDetailTable->RowCount() : 0;
         for (int row = 0; row < rows; ++row) {
             FContext.SetRow(row);
@@ -192,26 +208,40 @@ private:
 
         for (const auto& band : FDefinition.Bands) {
             if (!band.Visible.isEmpty())
-                Remember(FExpressions.emplace(&band, RbExpr::TExpression(band.Visible)).first->second, band);
+                Remember(FExpressions.emplace(&band, RbExpr::TExpression(band.Visible)).first->second, band, &band);
             for (const auto& component : band.Components)
                 if (component.Kind == TComponentKind::Expression)
-                    Remember(FExpressions.emplace(&component, RbExpr::TExpression(component.Text)).first->second, band);
+                    Remember(FExpressions.emplace(&component, RbExpr::TExpression(component.Text)).first->second, band,
+                             &component);
         }
         for (const auto& variable : FDefinition.Variables)
             if (!variable.Expression.isEmpty() && RbExpr::TExpression(variable.Expression).UsesPageCount())
                 FUsesPageCount = true;
     }
 
-    void Remember(const RbExpr::TExpression& expression, const TBand& band)
+    void Remember(const RbExpr::TExpression& expression, const TBand& band, const void* owner)
     {
         FUsesPageCount = FUsesPageCount || expression.UsesPageCount();
+        int position = 0;
         for (const auto* node : expression.Aggregates()) {
-            TAggregateScope scope{node, -1, false};
+            TAggregateScope scope{node, -1, false, -1, {owner, position++}};
             if (band.Kind == TBandKind::GroupHeader || band.Kind == TBandKind::GroupFooter)
                 scope.ResetGroup = GroupIndex(band.GroupField);
+            if (band.Kind == TBandKind::GroupHeader)
+                scope.HeaderOf = scope.ResetGroup;
             scope.ResetPage = band.Kind == TBandKind::PageHeader || band.Kind == TBandKind::PageFooter;
             FScopes.push_back(scope);
         }
+    }
+
+    // The group's footers; the first pass keeps the totals its headers show.
+    void EndGroup(int group)
+    {
+        if (FTotals && !FSink)
+            for (const auto& scope : FScopes)
+                if (scope.HeaderOf == group)
+                    (*FTotals)[scope.Key].push_back(FAccumulators[scope.Node]);
+        PlaceGroupBands(TBandKind::GroupFooter, group);
     }
 
     int GroupIndex(const QString& field) const
@@ -255,7 +285,18 @@ private:
 
     QVariant ReadAggregate(const RbExpr::TNode* node)
     {
-        const auto& accumulator = FAccumulators[node];
+        const TAccumulator* total = &FAccumulators[node];
+        if (FTotals && FSink) {
+            for (const auto& scope : FScopes) {
+                if (scope.Node != node || scope.HeaderOf < 0)
+                    continue;
+                const auto found = FTotals->find(scope.Key);
+                const int index = FGroupNo[size_t(scope.HeaderOf)] - 1;
+                if (found != FTotals->end() && index >= 0 && index < int(found->second.size()))
+                    total = &found->second[size_t(index)];
+            }
+        }
+        const auto& accumulator = *total;
         if (RbExpr::TExpression::IsCount(node))
             return accumulator.Count;
         return accumulator.Sum;
@@ -465,6 +506,9 @@ private:
     const TDefinition& FDefinition;
     TEvalContext FContext;
     TSink* FSink = nullptr;
+    THeaderTotals* FTotals = nullptr;
+    // How many times each group has started so far.
+    std::vector<int> FGroupNo;
     TPage FPage;
     int FPageNo = 0;
     QVariantList FDataRow;
@@ -485,10 +529,11 @@ private:
 
 int Run(const TInput& input, TSink& sink)
 {
+    THeaderTotals totals;
     int pageCount = 0;
-    if (TLayout counting(input, 0, nullptr); counting.UsesPageCount())
+    if (TLayout counting(input, 0, nullptr, &totals); counting.NeedsFirstPass())
         pageCount = counting.Run();
-    TLayout layout(input, pageCount, &sink);
+    TLayout layout(input, pageCount, &sink, &totals);
     return layout.Run();
 }
 

@@ -1,0 +1,293 @@
+#include "platform/data/MemDataSet.h"
+#include "platform/reportengine/RbReport.h"
+#include "platform/rtl/Exception.h"
+#include "testing/TempDir.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QProcess>
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <linux/capability.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+// Three towns of `perTown` sales each; the group header shows the town's total, the footer repeats it.
+const char* const Definition = R"(<report name="Sprzedaz">
+  <page width="210" height="148" left="10" top="10" right="10" bottom="10"/>
+  <bands>
+    <band kind="pageHeader" height="8"><label left="0" top="0" width="80" height="6" bold="true">Klient</label></band>
+    <band kind="groupHeader" field="MIASTO" height="7"><expression left="0" top="0" width="160" height="6">'Miasto ' &amp; MIASTO &amp; ' suma ' &amp; FormatFloat('0.00', Sum(KWOTA))</expression></band>
+    <band kind="detail" height="6">
+      <field left="0" top="0" width="15" height="6" field="ID"/>
+      <field left="20" top="0" width="80" height="6" field="KLIENT"/>
+      <field left="120" top="0" width="40" height="6" field="KWOTA" format="0.00" align="right"/>
+    </band>
+    <band kind="groupFooter" field="MIASTO" height="7"><expression left="0" top="0" width="160" height="6">'Razem ' &amp; MIASTO &amp; ': ' &amp; FormatFloat('0.00', Sum(KWOTA))</expression></band>
+    <band kind="pageFooter" height="8"><expression left="0" top="0" width="100" height="6">'Strona ' &amp; Page &amp; ' z ' &amp; PageCount</expression></band>
+  </bands>
+</report>)";
+
+const QStringList Towns = {QStringLiteral("Gdańsk"), QStringLiteral("Kraków"), QStringLiteral("Łódź")};
+
+double Amount(int id) { return id * 1.25; }
+
+struct TToolResult {
+    int ExitCode = -1;
+    QString Output;
+};
+
+TToolResult RunTool(const QString& program, const QStringList& args)
+{
+    QProcess process;
+    process.start(program, args);
+    process.waitForFinished(120000);
+    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+            QString::fromUtf8(process.readAllStandardOutput() + process.readAllStandardError())};
+}
+
+// What a child process tells its parent: how the export ended.
+struct TChildResult {
+    bool Ended = false;
+    bool Failed = false;
+    QString Message;
+    QStringList Files;
+};
+
+// Takes away root's power to write into folders it has no write permission for.
+void DropFileOverride()
+{
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct data[2] = {};
+    if (syscall(SYS_capget, &header, data) != 0)
+        return;
+    for (const int cap : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH, CAP_FOWNER}) {
+        data[cap / 32].effective &= ~(1u << (cap % 32));
+        data[cap / 32].permitted &= ~(1u << (cap % 32));
+    }
+    syscall(SYS_capset, &header, data);
+}
+
+class ExportOutputTest : public ::testing::Test {
+protected:
+    ExportOutputTest() { Fill(40); }
+
+    void Fill(int perTown)
+    {
+        FData = std::make_unique<TMemDataSet>();
+        FData->FieldDefs().Add(QStringLiteral("ID"), ftInteger);
+        FData->FieldDefs().Add(QStringLiteral("KLIENT"), ftString, 60);
+        FData->FieldDefs().Add(QStringLiteral("MIASTO"), ftString, 40);
+        FData->FieldDefs().Add(QStringLiteral("KWOTA"), ftFloat);
+        FData->CreateDataSet();
+        int id = 0;
+        for (const QString& town : Towns)
+            for (int i = 0; i < perTown; ++i) {
+                ++id;
+                FData->Append();
+                FData->FieldByName(QStringLiteral("ID"))->SetAsInteger(id);
+                FData->FieldByName(QStringLiteral("KLIENT"))->SetAsString(QStringLiteral("Klient Żółć %1").arg(id));
+                FData->FieldByName(QStringLiteral("MIASTO"))->SetAsString(town);
+                FData->FieldByName(QStringLiteral("KWOTA"))->SetAsFloat(Amount(id));
+                FData->Post();
+            }
+        FPerTown = perTown;
+    }
+
+    TvhIntf<iTvhReport> Report(const QString& device, const QString& fileName)
+    {
+        auto report = TvhIntf<iTvhReport>::Attach((new TRbReport(nullptr))->NewReference());
+        report->LoadFromText(QString::fromUtf8(Definition));
+        report->SetDataSetDane(FData.get());
+        report->SetDeviceType(device);
+        report->SetTextFileName(fileName);
+        return report;
+    }
+
+    // The export run in a child process after `restrict` limited it.
+    TChildResult ExportInChild(const QString& device, const QString& fileName, const std::function<void()>& restrict)
+    {
+        int pipeFds[2];
+        if (pipe(pipeFds) != 0)
+            return {};
+        const pid_t pid = fork();
+        if (pid == 0) {
+            close(pipeFds[0]);
+            restrict();
+            QByteArray answer;
+            try {
+                auto report = Report(device, fileName);
+                report->Print();
+                QStringList files;
+                report->GetOutputFiles(files);
+                answer = "ok\n" + files.join(u'\n').toUtf8();
+            } catch (const Exception& error) {
+                answer = "error\n" + error.Message().toUtf8();
+            }
+            const ssize_t written = write(pipeFds[1], answer.constData(), size_t(answer.size()));
+            _exit(written == answer.size() ? 0 : 1);
+        }
+        close(pipeFds[1]);
+        QByteArray answer;
+        char buffer[4096];
+        for (ssize_t n; (n = read(pipeFds[0], buffer, sizeof buffer)) > 0;)
+            answer.append(buffer, n);
+        close(pipeFds[0]);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        TChildResult result;
+        const QStringList lines = QString::fromUtf8(answer).split(u'\n');
+        result.Ended = WIFEXITED(status) && WEXITSTATUS(status) == 0 && !lines.isEmpty();
+        result.Failed = lines.value(0) == u"error";
+        result.Message = lines.mid(1).join(u'\n');
+        if (!result.Failed)
+            result.Files = lines.mid(1);
+        return result;
+    }
+
+    static QStringList Entries(const QString& folder)
+    {
+        return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+    }
+
+    vhtest::TempDir FDir;
+    std::unique_ptr<TMemDataSet> FData;
+    int FPerTown = 0;
+};
+
+struct TDeviceCase {
+    const char* Device;
+    const char* File;
+};
+
+const TDeviceCase Devices[] = {{"PDF", "raport.pdf"}, {"XLSData", "raport.xls"}, {"GIF", "raport.gif"},
+                               {"PNG", "raport.png"}, {"JPEG", "raport.jpg"},    {"BMP", "raport.bmp"},
+                               {"TextFile", "raport.txt"}, {"ReportTextFile", "raport.txt"}};
+
+TEST_F(ExportOutputTest, EveryDeviceWritesCompleteFilesReadableByOwnerAndGroupOnly)
+{
+    for (const auto& c : Devices) {
+        SCOPED_TRACE(c.Device);
+        const QString folder = FDir.File(QString::fromLatin1(c.Device));
+        ASSERT_TRUE(QDir().mkpath(folder));
+        auto report = Report(QString::fromLatin1(c.Device), folder + u'/' + QString::fromLatin1(c.File));
+        report->Print();
+        QStringList files;
+        report->GetOutputFiles(files);
+        ASSERT_FALSE(files.isEmpty());
+        QStringList names;
+        for (const QString& file : files) {
+            names << QFileInfo(file).fileName();
+            struct stat info {};
+            ASSERT_EQ(stat(QFile::encodeName(file).constData(), &info), 0);
+            EXPECT_EQ(info.st_mode & 0777, 0640u) << file.toStdString();
+        }
+        names.sort();
+        EXPECT_EQ(Entries(folder), names);
+    }
+    const TToolResult qpdf = RunTool(QStringLiteral("qpdf"), {QStringLiteral("--check"), FDir.File(QStringLiteral("PDF/raport.pdf"))});
+    EXPECT_EQ(qpdf.ExitCode, 0) << qpdf.Output.toStdString();
+    const TToolResult xlrd = RunTool(QStringLiteral("/usr/bin/python3"),
+                                     {QStringLiteral("-c"),
+                                      QStringLiteral("import sys, xlrd\n"
+                                                     "s = xlrd.open_workbook(sys.argv[1]).sheet_by_index(0)\n"
+                                                     "print(s.nrows, s.cell_value(0, 1), s.cell_value(s.nrows - 1, 1))"),
+                                      FDir.File(QStringLiteral("XLSData/raport.xls"))});
+    EXPECT_EQ(xlrd.Output.trimmed(), QStringLiteral("121 KLIENT Klient Żółć 120")) << xlrd.Output.toStdString();
+}
+
+TEST_F(ExportOutputTest, AFullDiskOrAReadOnlyFolderFailsTheExportAndLeavesNothing)
+{
+    const struct {
+        const char* Name;
+        std::function<void()> Restrict;
+    } limits[] = {
+        {"file size limit",
+         [] {
+             std::signal(SIGXFSZ, SIG_IGN);
+             const rlimit limit{2048, 2048};
+             setrlimit(RLIMIT_FSIZE, &limit);
+         }},
+        {"read-only folder", [] { DropFileOverride(); }},
+    };
+    for (const auto& limit : limits) {
+        for (const auto& c : Devices) {
+            SCOPED_TRACE(std::string(limit.Name) + " " + c.Device);
+            const QString folder = FDir.File(QStringLiteral("%1-%2").arg(QString::fromLatin1(limit.Name), QString::fromLatin1(c.Device)));
+            ASSERT_TRUE(QDir().mkpath(folder));
+            const QString target = folder + u'/' + QString::fromLatin1(c.File);
+            // An earlier good export of the same name stays as it was.
+            const QByteArray earlier = "earlier export";
+            QFile old(target);
+            ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+            old.write(earlier);
+            old.close();
+            if (QByteArray(limit.Name) == "read-only folder")
+                QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+            const TChildResult result = ExportInChild(QString::fromLatin1(c.Device), target, limit.Restrict);
+            QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+            ASSERT_TRUE(result.Ended);
+            EXPECT_TRUE(result.Failed) << result.Files.join(u' ').toStdString();
+            EXPECT_TRUE(result.Message.contains(QStringLiteral("Nie można zapisać pliku"))) << result.Message.toStdString();
+            EXPECT_EQ(Entries(folder), QStringList{QString::fromLatin1(c.File)});
+            QFile kept(target);
+            ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+            EXPECT_EQ(kept.readAll(), earlier);
+        }
+    }
+}
+
+TEST_F(ExportOutputTest, PageNumbersAndGroupTotalsHoldOnEveryPage)
+{
+    const QString pdf = FDir.File(QStringLiteral("strony.pdf"));
+    auto report = Report(QStringLiteral("PDF"), pdf);
+    report->Print();
+    const int pages = report->PageCount();
+    ASSERT_GE(pages, 5);
+    for (int page = 1; page <= pages; ++page) {
+        const TToolResult text = RunTool(QStringLiteral("pdftotext"),
+                                         {QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
+                                          QString::number(page), QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+        ASSERT_EQ(text.ExitCode, 0) << text.Output.toStdString();
+        EXPECT_TRUE(text.Output.contains(QStringLiteral("Strona %1 z %2").arg(page).arg(pages))) << page;
+    }
+    const TToolResult all = RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    int id = 0;
+    for (const QString& town : Towns) {
+        double total = 0;
+        for (int i = 0; i < FPerTown; ++i)
+            total += Amount(++id);
+        const QString sum = QString::number(total, 'f', 2).replace(u'.', u',');
+        EXPECT_TRUE(all.Output.contains(QStringLiteral("Miasto %1 suma %2").arg(town, sum))) << town.toStdString();
+        EXPECT_TRUE(all.Output.contains(QStringLiteral("Razem %1: %2").arg(town, sum))) << town.toStdString();
+    }
+}
+
+TEST_F(ExportOutputTest, RecordsBeyondOneSheetGoOnInTheNextSheet)
+{
+    Fill(23'000);
+    const QString xls = FDir.File(QStringLiteral("duzy.xls"));
+    auto report = Report(QStringLiteral("XLSData"), xls);
+    report->Print();
+    const TToolResult read = RunTool(
+        QStringLiteral("/usr/bin/python3"),
+        {QStringLiteral("-c"),
+         QStringLiteral("import sys, xlrd\n"
+                        "b = xlrd.open_workbook(sys.argv[1])\n"
+                        "for s in b.sheets(): print(s.name, s.nrows, s.cell_value(0, 0), s.cell_value(1, 0), "
+                        "s.cell_value(s.nrows - 1, 0))"),
+         xls});
+    EXPECT_EQ(read.Output.trimmed(), QStringLiteral("Dane 65536 ID 1.0 65535.0\nDane 2 3466 ID 65536.0 69000.0"))
+        << read.Output.toStdString();
+}
+
+} // namespace
