@@ -6,8 +6,163 @@
 #include "platform/firebird/FbTransaction.h"
 #include "platform/reportengine/RbError.h"
 #include "platform/reportengine/RbExpression.h"
+#include "platform/data/Variants.h"
+
+#include <QDataStream>
+#include <QDir>
+#include <QTemporaryFile>
 
 namespace RbData {
+
+namespace {
+
+// How a value is kept in the temporary file: a tag, then the value in QDataStream form.
+enum class TTag : qint8 { Null, Bool, Int, LongLong, Double, Text, Bytes, Money, Date, Other };
+
+constexpr int RowsPerMark = 256;
+
+[[noreturn]] void SpoolFailed(const QString& why)
+{
+    throw EReportError(QStringLiteral("Nie można zapisać danych raportu w pliku tymczasowym: %1").arg(why));
+}
+
+} // namespace
+
+// The rows past the ones kept in memory, in a temporary file, read back in row order with the current row
+// and the one before at hand.
+class TTable::TSpool {
+public:
+    explicit TSpool(int columns) : FColumns(columns), FFile(QDir::tempPath() + QStringLiteral("/vhRBcore-data.XXXXXX"))
+    {
+        if (!FFile.open())
+            SpoolFailed(FFile.errorString());
+        FStream.setDevice(&FFile);
+        FStream.setVersion(QDataStream::Qt_6_0);
+    }
+
+    void Add(const QVariantList& row)
+    {
+        if (FRows % RowsPerMark == 0)
+            FMarks.push_back(FFile.pos());
+        for (const QVariant& value : row)
+            Write(value);
+        ++FRows;
+        if (FStream.status() != QDataStream::Ok || FFile.error() != QFileDevice::NoError)
+            SpoolFailed(FFile.errorString());
+    }
+
+    const QVariant& Value(int row, int column)
+    {
+        if (row != FCurrentRow) {
+            if (row == FCurrentRow - 1 && FPreviousRow == row)
+                return FPrevious[size_t(column)];
+            MoveTo(row);
+        }
+        return FCurrent[size_t(column)];
+    }
+
+private:
+    void MoveTo(int row)
+    {
+        if (!FReading) {
+            if (!FFile.flush())
+                SpoolFailed(FFile.errorString());
+            FReading = true;
+            FCurrentRow = FRows;
+        }
+        if (row < FCurrentRow || row > FCurrentRow + RowsPerMark) {
+            const int mark = row / RowsPerMark;
+            if (!FFile.seek(FMarks[size_t(mark)]))
+                SpoolFailed(FFile.errorString());
+            FCurrentRow = mark * RowsPerMark - 1;
+            FPreviousRow = -1;
+        }
+        while (FCurrentRow < row) {
+            std::swap(FPrevious, FCurrent);
+            FPreviousRow = FCurrentRow;
+            FCurrent.resize(size_t(FColumns));
+            for (int c = 0; c < FColumns; ++c)
+                FCurrent[size_t(c)] = Read();
+            ++FCurrentRow;
+            if (FStream.status() != QDataStream::Ok)
+                SpoolFailed(FFile.errorString());
+        }
+    }
+
+    void Write(const QVariant& value)
+    {
+        const int type = value.metaType().id();
+        if (value.isNull()) {
+            FStream << qint8(TTag::Null) << qint32(type);
+        } else if (type == QMetaType::QString) {
+            FStream << qint8(TTag::Text) << value.toString();
+        } else if (type == QMetaType::Int) {
+            FStream << qint8(TTag::Int) << qint32(value.toInt());
+        } else if (type == QMetaType::LongLong) {
+            FStream << qint8(TTag::LongLong) << value.toLongLong();
+        } else if (type == QMetaType::Double) {
+            FStream << qint8(TTag::Double) << value.toDouble();
+        } else if (type == QMetaType::Bool) {
+            FStream << qint8(TTag::Bool) << value.toBool();
+        } else if (type == QMetaType::QByteArray) {
+            FStream << qint8(TTag::Bytes) << value.toByteArray();
+        } else if (value.metaType() == QMetaType::fromType<Currency>()) {
+            FStream << qint8(TTag::Money) << qint64(value.value<Currency>().Raw());
+        } else if (value.metaType() == QMetaType::fromType<TDateTime>()) {
+            FStream << qint8(TTag::Date) << value.value<TDateTime>().Value();
+        } else {
+            FStream << qint8(TTag::Other) << value;
+        }
+    }
+
+    QVariant Read()
+    {
+        qint8 tag = 0;
+        FStream >> tag;
+        switch (TTag(tag)) {
+        case TTag::Null: {
+            qint32 type = 0;
+            FStream >> type;
+            return type == QMetaType::UnknownType ? QVariant() : VarNullOf(QMetaType(type));
+        }
+        case TTag::Text: return ReadAs<QString>();
+        case TTag::Int: return ReadAs<qint32>();
+        case TTag::LongLong: return ReadAs<qint64>();
+        case TTag::Double: return ReadAs<double>();
+        case TTag::Bool: return ReadAs<bool>();
+        case TTag::Bytes: return ReadAs<QByteArray>();
+        case TTag::Money: return QVariant::fromValue(Currency::FromRaw(ReadAs<qint64>()));
+        case TTag::Date: return QVariant::fromValue(TDateTime(ReadAs<double>()));
+        case TTag::Other: return ReadAs<QVariant>();
+        }
+        SpoolFailed(QStringLiteral("nieznany znacznik %1").arg(tag));
+    }
+
+    template <class T>
+    T ReadAs()
+    {
+        T value{};
+        FStream >> value;
+        return value;
+    }
+
+    int FColumns;
+    QTemporaryFile FFile;
+    QDataStream FStream;
+    int FRows = 0;
+    // Where every RowsPerMark-th row starts.
+    std::vector<qint64> FMarks;
+    bool FReading = false;
+    int FCurrentRow = -1;
+    int FPreviousRow = -1;
+    std::vector<QVariant> FCurrent;
+    std::vector<QVariant> FPrevious;
+};
+
+TTable::TTable() = default;
+TTable::~TTable() = default;
+TTable::TTable(TTable&&) noexcept = default;
+TTable& TTable::operator=(TTable&&) noexcept = default;
 
 TTable::TTable(QStringList columns) : FColumns(std::move(columns))
 {
@@ -16,6 +171,25 @@ TTable::TTable(QStringList columns) : FColumns(std::move(columns))
 }
 
 int TTable::ColumnIndex(const QString& name) const { return FIndex.value(name.toUpper(), -1); }
+
+QVariant TTable::Value(int row, int column) const
+{
+    if (row < MemoryRows)
+        return FValues[size_t(row) * size_t(FColumns.size()) + size_t(column)];
+    return FSpool->Value(row - MemoryRows, column);
+}
+
+void TTable::AddRow(const QVariantList& row)
+{
+    if (FRowCount < MemoryRows) {
+        FValues.insert(FValues.end(), row.begin(), row.end());
+    } else {
+        if (!FSpool)
+            FSpool = std::make_unique<TSpool>(int(FColumns.size()));
+        FSpool->Add(row);
+    }
+    ++FRowCount;
+}
 
 TTable ReadDataSet(TDataSet& dataSet)
 {
@@ -27,12 +201,12 @@ TTable ReadDataSet(TDataSet& dataSet)
     TTable table(columns);
     dataSet.DisableControls();
     dataSet.First();
+    QVariantList row;
     while (!dataSet.Eof()) {
-        QVariantList row;
-        row.reserve(columns.size());
+        row.clear();
         for (int i = 0; i < dataSet.FieldCount(); ++i)
             row << dataSet.Fields()[i]->AsVariant();
-        table.AddRow(std::move(row));
+        table.AddRow(row);
         dataSet.Next();
     }
     dataSet.First();
@@ -125,12 +299,12 @@ TTable RunSql(const Rb::TDataSetDef& definition, const std::vector<TSearchCondit
         for (int i = 0; i < statement.FieldCount(); ++i)
             columns << statement.Field(i).Name();
         table = TTable(columns);
+        QVariantList row;
         while (!statement.Eof()) {
-            QVariantList row;
-            row.reserve(columns.size());
+            row.clear();
             for (int i = 0; i < statement.FieldCount(); ++i)
                 row << statement.Field(i).Value();
-            table.AddRow(std::move(row));
+            table.AddRow(row);
             statement.Next();
         }
         statement.Close();

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <memory>
 #include <vector>
 
 class TDataSet;
@@ -22,20 +23,34 @@ namespace RbData {
 
 class TTable {
 public:
-    TTable() = default;
+    // Rows up to this count stay in memory; the rest go to a temporary file, so a table of any length
+    // takes the same memory.
+    static constexpr int MemoryRows = 4096;
+
+    TTable();
     explicit TTable(QStringList columns);
+    ~TTable();
+    TTable(TTable&&) noexcept;
+    TTable& operator=(TTable&&) noexcept;
 
     const QStringList& Columns() const { return FColumns; }
     // -1 when the table has no such column (names ignore letter case).
     int ColumnIndex(const QString& name) const;
-    int RowCount() const { return int(FRows.size()); }
-    const QVariantList& Row(int index) const { return FRows.at(size_t(index)); }
-    void AddRow(QVariantList row) { FRows.push_back(std::move(row)); }
+    int RowCount() const { return FRowCount; }
+    // Fastest read in row order, going on or staying on the row or the one before.
+    QVariant Value(int row, int column) const;
+    // The row holds a value for every column, in column order.
+    void AddRow(const QVariantList& row);
 
 private:
+    class TSpool;
+
     QStringList FColumns;
     QHash<QString, int> FIndex;
-    std::vector<QVariantList> FRows;
+    int FRowCount = 0;
+    // The rows kept in memory, row after row.
+    std::vector<QVariant> FValues;
+    std::unique_ptr<TSpool> FSpool;
 };
 
 // The value an auto-search field holds for one output.

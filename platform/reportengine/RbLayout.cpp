@@ -23,7 +23,7 @@ bool TEvalContext::FieldValue(const QString& dataSet, const QString& field, QVar
     if (column < 0)
         return false;
     const int row = name == FDetailSet ? FRow : 0;
-    value = row < table.RowCount() ? table.Row(row).at(column) : VarNull();
+    value = row < table.RowCount() ? table.Value(row, column) : VarNull();
     return true;
 }
 

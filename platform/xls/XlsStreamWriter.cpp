@@ -18,7 +18,7 @@ struct TXlsStreamWriter::TSheetPart {
 
 namespace {
 
-constexpr qint64 CopyChunk = 1 << 20;
+constexpr qint64 CopyChunk = 64 * 1024;
 
 } // namespace
 
