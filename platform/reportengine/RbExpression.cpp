@@ -6,7 +6,7 @@
 #include "platform/rtl/FormatSettings.h"
 
 #include <QDateTime>
-#include <QRegularExpression>
+#include <algorithm>
 #include <cmath>
 
 namespace RbExpr {
@@ -352,15 +352,13 @@ QString NumberText(double value, const QString& format)
     const int decimals = point < 0 ? 0 : int(format.size() - point - 1);
     const bool group = format.contains(u',');
     QString text = QString::number(std::abs(value), 'f', decimals);
-    QString whole = text.section(u'.', 0, 0);
-    const QString fraction = decimals > 0 ? text.section(u'.', 1) : QString();
-    if (group && !settings.ThousandSeparator.isNull())
-        for (qsizetype i = whole.size() - 3; i > 0; i -= 3)
-            whole.insert(i, settings.ThousandSeparator);
-    text = whole;
+    const qsizetype dot = decimals > 0 ? text.indexOf(u'.') : text.size();
     if (decimals > 0)
-        text += settings.DecimalSeparator + fraction;
-    const bool negative = value < 0 && text.contains(QRegularExpression(QStringLiteral("[1-9]")));
+        text[dot] = settings.DecimalSeparator;
+    if (group && !settings.ThousandSeparator.isNull())
+        for (qsizetype i = dot - 3; i > 0; i -= 3)
+            text.insert(i, settings.ThousandSeparator);
+    const bool negative = value < 0 && std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c >= u'1' && c <= u'9'; });
     return negative ? u'-' + text : text;
 }
 

@@ -14,16 +14,21 @@ TEvalContext::~TEvalContext() = default;
 
 bool TEvalContext::FieldValue(const QString& dataSet, const QString& field, QVariant& value)
 {
-    const QString name = dataSet.isEmpty() ? FDetailSet : dataSet.toUpper();
-    const auto found = FInput.Tables->find(name);
-    if (found == FInput.Tables->end())
+    // Every record asks for the same few fields: their tables and columns are found once.
+    auto place = std::find_if(FFieldPlaces.begin(), FFieldPlaces.end(), [&](const TFieldPlace& p) {
+        return p.Field == field && p.DataSet == dataSet && p.DetailSet == FDetailSet;
+    });
+    if (place == FFieldPlaces.end()) {
+        const QString name = dataSet.isEmpty() ? FDetailSet : dataSet.toUpper();
+        const auto found = FInput.Tables->find(name);
+        const RbData::TTable* table = found == FInput.Tables->end() ? nullptr : &found->second;
+        const int column = table ? table->ColumnIndex(field) : -1;
+        place = FFieldPlaces.insert(FFieldPlaces.end(), {dataSet, field, FDetailSet, table, column, name == FDetailSet});
+    }
+    if (place->Column < 0)
         return false;
-    const RbData::TTable& table = found->second;
-    const int column = table.ColumnIndex(field);
-    if (column < 0)
-        return false;
-    const int row = name == FDetailSet ? FRow : 0;
-    value = row < table.RowCount() ? table.Value(row, column) : VarNull();
+    const int row = place->Detail ? FRow : 0;
+    value = row < place->Table->RowCount() ? place->Table->Value(row, place->Column) : VarNull();
     return true;
 }
 

@@ -90,8 +90,18 @@ public:
     QVariant AggregateValue(const RbExpr::TNode* node) override;
 
 private:
+    struct TFieldPlace {
+        QString DataSet;
+        QString Field;
+        QString DetailSet;
+        const RbData::TTable* Table = nullptr;
+        int Column = -1;
+        bool Detail = false;
+    };
+
     const TInput& FInput;
     QString FDetailSet = QStringLiteral("DANE");
+    std::vector<TFieldPlace> FFieldPlaces;
     int FRow = 0;
     int FPage = 0;
     int FPageCount = 0;

@@ -38,11 +38,15 @@ void DrawPage(QPainter& painter, const RbLayout::TPage& page, double dotsPerMm)
         return QRectF(mm.left() * dotsPerMm, mm.top() * dotsPerMm, mm.width() * dotsPerMm, mm.height() * dotsPerMm);
     };
     const Rb::TFontSpec* current = nullptr;
+    double penWidth = -1;
     for (const auto& item : page.Items) {
         const QRectF rect = toDevice(item.Rect);
-        QPen pen(Qt::black);
-        pen.setWidthF(std::max(item.PenWidth * dotsPerMm, 1.0));
-        painter.setPen(pen);
+        if (item.PenWidth != penWidth) {
+            penWidth = item.PenWidth;
+            QPen pen(Qt::black);
+            pen.setWidthF(std::max(penWidth * dotsPerMm, 1.0));
+            painter.setPen(pen);
+        }
         switch (item.Kind) {
         case RbLayout::TItemKind::Text:
             if (!current || current->Family != item.Font.Family || current->Size != item.Font.Size

@@ -17,6 +17,8 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -145,11 +147,20 @@ void DirectPdf(benchmark::State& state)
 BENCHMARK(EnginePdf)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(DirectPdf)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-double Seconds(const std::function<void()>& work)
+double CpuSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+}
+
+// Wall-clock and CPU seconds of one run.
+std::pair<double, double> Seconds(const std::function<void()>& work)
 {
     const auto start = std::chrono::steady_clock::now();
+    const double cpu = CpuSeconds();
     work();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return {std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), CpuSeconds() - cpu};
 }
 
 double Median(std::vector<double> values)
@@ -167,14 +178,20 @@ int RunRatio(int rounds)
     const QString direct = dir.File(QStringLiteral("direct.pdf"));
     report->Print();
     DrawDirect(Data(), direct);
-    std::vector<double> engineTimes, directTimes;
+    std::vector<double> engineWall, directWall, engineCpu, directCpu;
     for (int i = 0; i < rounds; ++i) {
-        engineTimes.push_back(Seconds([&] { report->Print(); }));
-        directTimes.push_back(Seconds([&] { DrawDirect(Data(), direct); }));
+        const auto [ew, ec] = Seconds([&] { report->Print(); });
+        const auto [dw, dc] = Seconds([&] { DrawDirect(Data(), direct); });
+        engineWall.push_back(ew);
+        engineCpu.push_back(ec);
+        directWall.push_back(dw);
+        directCpu.push_back(dc);
     }
-    const double engine = Median(engineTimes), straight = Median(directTimes);
-    std::printf("rows %d, pages %d, rounds %d: engine %.1f ms, direct %.1f ms, ratio %.3f\n", Rows,
-                report->PageCount(), rounds, engine * 1000, straight * 1000, straight / engine);
+    std::printf("rows %d, pages %d, rounds %d, medians: wall engine %.1f ms, direct %.1f ms, ratio %.3f; "
+                "cpu engine %.1f ms, direct %.1f ms, ratio %.3f\n",
+                Rows, report->PageCount(), rounds, Median(engineWall) * 1000, Median(directWall) * 1000,
+                Median(directWall) / Median(engineWall), Median(engineCpu) * 1000, Median(directCpu) * 1000,
+                Median(directCpu) / Median(engineCpu));
     return 0;
 }
 
