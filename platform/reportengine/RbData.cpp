@@ -75,11 +75,12 @@ private:
             if (!FFile.seek(FMarks[size_t(mark)]))
                 SpoolFailed(FFile.errorString());
             FCurrentRow = mark * RowsPerMark - 1;
-            FPreviousRow = -1;
+            FCurrent.clear();
         }
         while (FCurrentRow < row) {
             std::swap(FPrevious, FCurrent);
-            FPreviousRow = FCurrentRow;
+            // Right after a seek there is no row at hand to keep as the one before.
+            FPreviousRow = FPrevious.empty() ? -1 : FCurrentRow;
             FCurrent.resize(size_t(FColumns));
             for (int c = 0; c < FColumns; ++c)
                 FCurrent[size_t(c)] = Read();
