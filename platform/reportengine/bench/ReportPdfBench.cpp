@@ -22,9 +22,10 @@
 #include <memory>
 #include <vector>
 
-// Google Benchmark timings by default; `--ratio` draws the same pages through the engine and straight
-// onto QPdfWriter in alternation and prints the median ratio; `--memory` exports reports of 1,000 and
-// 100,000 rows to PDF and XLS, each in a process of its own, and prints every process's peak memory.
+// Google Benchmark timings by default; `--ratio [rounds]` draws the same pages through the engine and
+// straight onto QPdfWriter in alternation and prints the median ratio; `--memory [rows...]` exports reports
+// of 1,000 and 100,000 rows (or the counts given) to PDF and XLS, each in a process of its own, and prints
+// every process's peak memory.
 namespace {
 
 constexpr int Rows = 10'000;
@@ -225,10 +226,11 @@ int RunChild(const QString& device, int rows)
     return 0;
 }
 
-int RunMemory(const QString& self)
+int RunMemory(const QString& self, const QList<int>& sizes)
 {
-    for (const char* device : {"PDF", "XLSData"})
-        for (const int rows : {1'000, 100'000}) {
+    for (const char* device : {"PDF", "XLSData"}) {
+        qint64 smallest = 0;
+        for (const int rows : sizes) {
             QProcess child;
             child.start(self, {QStringLiteral("--child"), QString::fromLatin1(device), QString::number(rows)});
             child.waitForFinished(-1);
@@ -237,11 +239,15 @@ int RunMemory(const QString& self)
                 std::printf("%-8s %7d rows: %s\n", device, rows, f.join(' ').constData());
                 continue;
             }
-            std::printf("%-8s %7d rows: peak %6lld KB (data loaded %6lld KB, export added %6lld KB), %s pages, "
-                        "%s bytes\n",
-                        device, rows, f[1].toLongLong(), f[0].toLongLong(), f[1].toLongLong() - f[0].toLongLong(),
-                        f[2].constData(), f[3].constData());
+            const qint64 peak = f[1].toLongLong();
+            if (!smallest)
+                smallest = peak;
+            std::printf("%-8s %7d rows: peak %6lld KB (%.2fx the first; data loaded %6lld KB, export added %6lld KB), "
+                        "%s pages, %s bytes\n",
+                        device, rows, peak, double(peak) / double(smallest), f[0].toLongLong(),
+                        peak - f[0].toLongLong(), f[2].constData(), f[3].constData());
         }
+    }
     return 0;
 }
 
@@ -255,8 +261,12 @@ int main(int argc, char** argv)
     const QStringList args = app.arguments();
     if (args.size() >= 4 && args[1] == u"--child")
         return RunChild(args[2], args[3].toInt());
-    if (args.size() >= 2 && args[1] == u"--memory")
-        return RunMemory(app.applicationFilePath());
+    if (args.size() >= 2 && args[1] == u"--memory") {
+        QList<int> sizes;
+        for (const QString& arg : args.mid(2))
+            sizes << arg.toInt();
+        return RunMemory(app.applicationFilePath(), sizes.isEmpty() ? QList<int>{1'000, 100'000} : sizes);
+    }
     if (args.size() >= 2 && args[1] == u"--ratio")
         return RunRatio(args.size() >= 3 ? args[2].toInt() : 7);
     benchmark::Initialize(&argc, argv);
