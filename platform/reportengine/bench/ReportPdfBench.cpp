@@ -179,20 +179,28 @@ int RunRatio(int rounds)
     const QString direct = dir.File(QStringLiteral("direct.pdf"));
     report->Print();
     DrawDirect(Data(), direct);
-    std::vector<double> engineWall, directWall, engineCpu, directCpu;
+    // Each round runs both, in turns, so that both see the same load; the ratio of each round is kept too.
+    std::vector<double> engineWall, directWall, engineCpu, directCpu, pairWall, pairCpu;
     for (int i = 0; i < rounds; ++i) {
-        const auto [ew, ec] = Seconds([&] { report->Print(); });
-        const auto [dw, dc] = Seconds([&] { DrawDirect(Data(), direct); });
-        engineWall.push_back(ew);
-        engineCpu.push_back(ec);
-        directWall.push_back(dw);
-        directCpu.push_back(dc);
+        const bool engineFirst = i % 2 == 0;
+        std::pair<double, double> e, d;
+        if (engineFirst)
+            e = Seconds([&] { report->Print(); });
+        d = Seconds([&] { DrawDirect(Data(), direct); });
+        if (!engineFirst)
+            e = Seconds([&] { report->Print(); });
+        engineWall.push_back(e.first);
+        engineCpu.push_back(e.second);
+        directWall.push_back(d.first);
+        directCpu.push_back(d.second);
+        pairWall.push_back(d.first / e.first);
+        pairCpu.push_back(d.second / e.second);
     }
-    std::printf("rows %d, pages %d, rounds %d, medians: wall engine %.1f ms, direct %.1f ms, ratio %.3f; "
-                "cpu engine %.1f ms, direct %.1f ms, ratio %.3f\n",
+    std::printf("rows %d, pages %d, rounds %d, medians: wall engine %.1f ms, direct %.1f ms, ratio %.3f "
+                "(of rounds %.3f); cpu engine %.1f ms, direct %.1f ms, ratio %.3f (of rounds %.3f)\n",
                 Rows, report->PageCount(), rounds, Median(engineWall) * 1000, Median(directWall) * 1000,
-                Median(directWall) / Median(engineWall), Median(engineCpu) * 1000, Median(directCpu) * 1000,
-                Median(directCpu) / Median(engineCpu));
+                Median(directWall) / Median(engineWall), Median(pairWall), Median(engineCpu) * 1000,
+                Median(directCpu) * 1000, Median(directCpu) / Median(engineCpu), Median(pairCpu));
     return 0;
 }
 
