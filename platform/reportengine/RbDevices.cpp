@@ -256,7 +256,8 @@ private:
     void AddSheet()
     {
         FWriter->AddSheet(ContinuationSheetName(++FSheets));
-        FWriter->AppendRow(FHeader, true);
+        if (!FHeader.empty())
+            FWriter->AppendRow(FHeader, true);
     }
 
     static TXlsCell CellOf(const QVariant& value)
