@@ -25,9 +25,11 @@ namespace {
 
 const QString CrLf = QStringLiteral("\r\n");
 
+// As the runtime counted it: a row being inserted makes the data set not empty.
 bool DataSetEmpty(const TField& field)
 {
-    return !field.DataSet() || field.DataSet()->TDataSet::IsEmpty();
+    const TDataSet* dataSet = field.DataSet();
+    return !dataSet || (dataSet->TDataSet::IsEmpty() && dataSet->State() != dsInsert);
 }
 
 // The value list of an rpDataSet definition; false when either array is missing.
@@ -780,6 +782,7 @@ std::unique_ptr<TField> CreateFieldFromDefPola(TDataSet* owner, TdefPola& defini
         break;
     case ftDateTime: {
         field = MakeField<TmyDTF>(definition, alias);
+        field->SetAlignment(taRightJustify);
         if (definition.rodzajWysw == rwCzasGodzMin || definition.rodzajWysw == rwCzasGodzMinSek)
             static_cast<TmyDTF&>(*field).SetDisplayFormat(FormatyWysw().DisplayFormat(definition.rodzajWysw));
         break;
