@@ -12,6 +12,7 @@
 #include "foundation/messages/komunikaty.h"
 #include "foundation/toolbox/GlobalSystem.h"
 #include "foundation/mail/VersionInfo.h"
+#include "foundation/toolbox/GlobalCollation.h"
 #include "platform/data/Variants.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/StringList.h"
@@ -1507,7 +1508,7 @@ void TvhQuery::SortujListePoPolach(const QString& aFields, Global::TIntList& aLi
     QList<int> order(keys.size());
     std::iota(order.begin(), order.end(), 0);
     std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-        return QString::localeAwareCompare(keys[a].toLower(), keys[b].toLower()) < 0;
+        return Global::vhAnsiCompareTxt(keys[a], keys[b], true) < 0;
     });
     QList<int32_t> ids;
     for (int i : order)
