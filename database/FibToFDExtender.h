@@ -34,6 +34,9 @@ TParam& GetByName(const TParams& params, const QString& name);
 
 } // namespace FibToFDExtender
 
+// The parameter list the ERP's code names; it adds nothing to the platform's.
+using TFDP = TParams;
+
 // The Firebird type code of a parameter's data type (452 text, 496 integer, 510 timestamp ...).
 struct TFibToFDDataRecord {
     int32_t sqltype = 0;
