@@ -11,7 +11,9 @@
 #include <vector>
 
 class TField;
+namespace Global {
 class TMapList;
+}
 class TdefTabeli;
 
 // Where a field's value comes from.
@@ -85,7 +87,7 @@ public:
     QVariant wartosci;
     QVariant opisy;
     // Optional id-to-name map of an integer column; not owned: whoever sets it keeps it alive.
-    TMapList* ListaWartosci = nullptr;
+    Global::TMapList* ListaWartosci = nullptr;
     bool AllowRequiredStringEmpty = false;
     bool UpperCase = false;
     bool PseudoMemoField = false;

@@ -1,6 +1,7 @@
 #include "database/joinMaker.h"
 
 #include "database/DefFields.h"
+#include "database/vhFields.h"
 #include "database/vhQuery.h"
 #include "foundation/toolbox/GlobalSeparatedLists.h"
 #include "platform/rtl/Exception.h"
@@ -563,7 +564,8 @@ bool TJoinMaker::OrderServed(const QString& orderBy) const
     return true;
 }
 
-void TJoinMaker::PrepareQuery(const QString& aSelectedColumns, TvhQuery& AQuery, const QString& aFilterColums)
+void TJoinMaker::PrepareQuery(const QString& aSelectedColumns, TvhQuery& AQuery, bool WithFields, bool WithAllFields,
+                              const QString& aFilterColums)
 {
     SetSelectedColumns(aSelectedColumns);
     SetFilterColumns(aFilterColums);
@@ -573,4 +575,41 @@ void TJoinMaker::PrepareQuery(const QString& aSelectedColumns, TvhQuery& AQuery,
     AQuery.SetSqlWhereJoinMaker(FJoinWhere);
     if (FMasterJoinTable && !OrderServed(AQuery.SqlOrderBy()))
         AQuery.SetSqlOrderBy(QString());
+    if (WithFields)
+        CreateFields(AQuery, WithAllFields);
+}
+
+void TJoinMaker::CreateFields(TvhQuery& AQuery, bool AllFields)
+{
+    if (FMasterJoinTable)
+        CreateTableFields(*FMasterJoinTable, AQuery, AllFields);
+}
+
+void TJoinMaker::CreateTableFields(TJoinTable& table, TvhQuery& AQuery, bool AllFields)
+{
+    for (int i = 0; i < table.Columns().Count(); ++i) {
+        TjoinColumn& column = *table.Columns().GetColumn(i);
+        TField* existing = AQuery.FindField(column.ColumnName);
+        if (!AllFields && !ColumnSelected(table, column)) {
+            if (existing)
+                AQuery.RemoveField(existing);
+            continue;
+        }
+        if (existing || !column.defp)
+            continue;
+        std::unique_ptr<TField> field = CreateFieldFromDefPola(&AQuery, *column.defp, table.TablePrefix);
+        field->SetDisplayLabel(DoPolDodajNazwetabeli ? WithCaption(column.DisplayLabel, table.TableCaption)
+                                                     : column.DisplayLabel);
+        if (auto* number = dynamic_cast<TNumericField*>(field.get()); number && !column.DisplayFormat.isEmpty())
+            number->SetDisplayFormat(column.DisplayFormat);
+        field->SetFieldName(column.ColumnName);
+        if (InList(column.OrgColumnName, table.CoalesceColumnsUsed)) {
+            SetFieldIgnoreOnFilters(field.get(), true);
+            field->SetVisible(false);
+            column.UsedInCoalesce = true;
+        }
+        AQuery.AddField(std::move(field));
+    }
+    for (int i = 0; i < table.JoinedTables().Count(); ++i)
+        CreateTableFields(*table.JoinedTables().GetTable(i), AQuery, AllFields);
 }

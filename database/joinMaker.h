@@ -193,7 +193,12 @@ public:
     bool DoPolDodajNazwetabeli = false;
     bool IsDetails = false;
 
-    void PrepareQuery(const QString& aSelectedColumns, TvhQuery& AQuery, const QString& aFilterColums);
+    // WithFields also makes the query's fields (CreateFields), every offered one with WithAllFields.
+    void PrepareQuery(const QString& aSelectedColumns, TvhQuery& AQuery, bool WithFields, bool WithAllFields,
+                      const QString& aFilterColums);
+    // Gives the (closed) query a framework field for every selected column (every offered column with
+    // AllFields) and drops the fields of columns no longer selected.
+    void CreateFields(TvhQuery& AQuery, bool AllFields);
     QString GetSelectSql();
     QString GetFromSql();
     QString GetTableNames() const;
@@ -216,6 +221,7 @@ private:
     // The node of a "prefix.column" item and its column; nullptrs when either is missing.
     std::pair<TJoinTable*, TjoinColumn*> FindItem(const QString& item) const;
     bool OrderServed(const QString& orderBy) const;
+    void CreateTableFields(TJoinTable& table, TvhQuery& AQuery, bool AllFields);
 
     std::unique_ptr<TJoinTable> FMasterJoinTable;
     QString FSelectedColumns = QStringLiteral("&");

@@ -1,5 +1,9 @@
 #include "database/vhDataSetTool.h"
 
+#include "database/DefFields.h"
+#include "database/vhFields.h"
+#include "database/vhTable.h"
+
 #include "database/uFIBControler.h"
 #include "database/vhDatabase.h"
 #include "database/vhDbError.h"
@@ -87,19 +91,34 @@ TvhDataSetTool::~TvhDataSetTool() = default;
 
 QString TvhDataSetTool::TableName() const
 {
-    const auto* query = dynamic_cast<const TvhQuery*>(FIBCustomDataSet);
-    return query ? query->PrimaryTableName() : QString();
+    if (const auto* query = dynamic_cast<const TvhQuery*>(FIBCustomDataSet))
+        return query->PrimaryTableName();
+    if (const auto* table = dynamic_cast<const TvhTable*>(FIBCustomDataSet))
+        return table->TableName();
+    return QString();
 }
 
 QString TvhDataSetTool::IdColumns() const
 {
-    const auto* query = dynamic_cast<const TvhQuery*>(FIBCustomDataSet);
-    return query ? query->IdColumns() : QString();
+    if (const auto* query = dynamic_cast<const TvhQuery*>(FIBCustomDataSet))
+        return query->IdColumns();
+    if (const auto* table = dynamic_cast<const TvhTable*>(FIBCustomDataSet))
+        return table->IdColumns();
+    return QString();
+}
+
+QVariant TvhDataSetTool::IdValue() const
+{
+    if (const auto* query = dynamic_cast<const TvhQuery*>(FIBCustomDataSet))
+        return query->IdValue();
+    if (const auto* table = dynamic_cast<const TvhTable*>(FIBCustomDataSet))
+        return table->IdValue();
+    return QVariant(-1);
 }
 
 QString TvhDataSetTool::ObjectName() const
 {
-    if (dynamic_cast<const TvhQuery*>(FIBCustomDataSet))
+    if (dynamic_cast<const TvhQuery*>(FIBCustomDataSet) || dynamic_cast<const TvhTable*>(FIBCustomDataSet))
         return TableName();
     return QString::fromLatin1(FIBCustomDataSet->metaObject()->className());
 }
@@ -143,11 +162,13 @@ bool TvhDataSetTool::vhClose(const QString& param)
 
 bool TvhDataSetTool::vhAppend(const QString& param)
 {
+    FStoreFailure.clear();
     return Guarded(*this, param, [this] { FIBCustomDataSet->Append(); });
 }
 
 bool TvhDataSetTool::vhInsert(const QString& param)
 {
+    FStoreFailure.clear();
     return Guarded(*this, param, [this] { FIBCustomDataSet->Insert(); });
 }
 
@@ -170,6 +191,7 @@ bool TvhDataSetTool::vhAppendNextRow(const QString& param)
 
 bool TvhDataSetTool::vhEdit(const QString& param)
 {
+    FStoreFailure.clear();
     const bool locked = LockRow(param, true, QString());
     if (!Guarded(*this, param, [this] { FIBCustomDataSet->Edit(); }))
         return false;
@@ -178,14 +200,26 @@ bool TvhDataSetTool::vhEdit(const QString& param)
 
 bool TvhDataSetTool::vhEditIfNeed(const QString& param) { return GetEditInsertState() || vhEdit(param); }
 
+void TvhDataSetTool::FieldStoreFailed(const TField& field, const QString& message)
+{
+    FStoreFailure = QStringLiteral("Wartość pola %1 nie została zapisana: %2").arg(field.DisplayName(), message);
+}
+
 bool TvhDataSetTool::vhPost(const QString& param)
 {
     TOperationTypeScope kind(toPost);
+    if (!FStoreFailure.isEmpty() && GetEditInsertState()) {
+        const QString failure = FStoreFailure;
+        return Guarded(*this, param, [&] {
+            throw Exception(failure + QStringLiteral(". Wiersz nie został zapisany."));
+        });
+    }
     const int limit = GetLock_Sleep_Count(param);
     int counter = 0;
     for (;;) {
         try {
             FIBCustomDataSet->Post();
+            FStoreFailure.clear();
             return true;
         } catch (const std::exception& e) {
             if (!IsLockConflict(e)) {
@@ -215,6 +249,7 @@ bool TvhDataSetTool::vhPostIfNeed(const QString& param) { return !GetEditInsertS
 
 bool TvhDataSetTool::vhCancel(const QString& param)
 {
+    FStoreFailure.clear();
     return Guarded(*this, param, [this] {
         FIBCustomDataSet->Cancel();
         if (FIBCustomDataSet->RecordCount() == 0 && !FIBCustomDataSet->IsEmpty())
@@ -279,6 +314,14 @@ bool TvhDataSetTool::vhLocate(const QString& KeyFields, const QVariant& KeyValue
 {
     bool found = false;
     Guarded(*this, param, [&] { found = FIBCustomDataSet->Locate(KeyFields, KeyValues, Options); });
+    return found;
+}
+
+bool TvhDataSetTool::vhLocateNext(const QString& KeyFields, const QVariant& KeyValues, TLocateOptions Options,
+                                  const QString& param)
+{
+    bool found = false;
+    Guarded(*this, param, [&] { found = FIBCustomDataSet->LocateNext(KeyFields, KeyValues, Options); });
     return found;
 }
 
@@ -394,7 +437,7 @@ TvhDataSetTool::TLockAttempt TvhDataSetTool::LockAttempt(const QString& idColumn
     }
     if (FLockQuery->Transaction() != FIBCustomDataSet->Transaction())
         FLockQuery->SetTransaction(FIBCustomDataSet->Transaction());
-    const QVariant id = dynamic_cast<const TvhQuery&>(*FIBCustomDataSet).IdValue();
+    const QVariant id = IdValue();
     const QStringList columns = idColumns.split(u';');
     if (columns.size() == 1) {
         FLockQuery->ParamByName(QStringLiteral("ID1")).SetAsInt64(VarToInt64(id));
@@ -405,4 +448,31 @@ TvhDataSetTool::TLockAttempt TvhDataSetTool::LockAttempt(const QString& idColumn
     }
     FLockQuery->ExecQuery();
     return FLockQuery->RowsAffected() > 0 ? TLockAttempt::Granted : TLockAttempt::RowGone;
+}
+
+TField* TvhDataSetTool::AddField(TdefPola& fd, const QString& SqlAlias)
+{
+    return FIBCustomDataSet->AddField(CreateFieldFromDefPola(FIBCustomDataSet, fd, SqlAlias));
+}
+
+TField* TvhDataSetTool::AddField(int32_t TableDefId, const QString& FieldName, const QString& SqlAlias)
+{
+    TdefTabeli* table = GetDefTabeli(TableDefId);
+    TdefPola* fd = table->defPol ? table->defPol->PodajPole(FieldName) : nullptr;
+    if (!fd)
+        throw Exception(QStringLiteral("Nie ma pola %1 w definicji tabeli %2").arg(FieldName, table->NazwaTabeli));
+    return AddField(*fd, SqlAlias.isEmpty() ? table->AliasTabeli : SqlAlias);
+}
+
+void TvhDataSetTool::AddFields(int32_t TableDefId, const QString& FieldNames, const QString& SqlAlias)
+{
+    if (FieldNames == QStringLiteral("*")) {
+        TdefTabeli* table = GetDefTabeli(TableDefId);
+        const QString alias = SqlAlias.isEmpty() ? table->AliasTabeli : SqlAlias;
+        for (int i = 0; table->defPol && i < table->defPol->Count(); ++i)
+            AddField(*table->defPol->PodajPole(i), alias);
+        return;
+    }
+    for (const QString& name : FieldNames.split(u';', Qt::SkipEmptyParts))
+        AddField(TableDefId, name, SqlAlias);
 }

@@ -11,8 +11,10 @@
 #include <memory>
 #include <optional>
 
+class TField;
 class TFbDataSet;
 class TFbSQLDA;
+class TdefPola;
 class TvhSQL;
 
 // The option strings of the vh operations: a short text of flags ("-a", "+b", "-e" ...) that tunes one
@@ -103,6 +105,8 @@ public:
     bool vhNext(const QString& param);
     bool vhPrior(const QString& param);
     bool vhLocate(const QString& KeyFields, const QVariant& KeyValues, TLocateOptions Options, const QString& param);
+    bool vhLocateNext(const QString& KeyFields, const QVariant& KeyValues, TLocateOptions Options,
+                      const QString& param);
     bool vhPrepare(const QString& param);
     // Without effect: the platform keeps a prepared statement until the data set goes.
     bool vhUnPrepare(const QString& param);
@@ -122,6 +126,18 @@ public:
     // Locks the current row (a dummy update in the data set's transaction) with retries.
     bool LockRow(const QString& param, bool pentla, const QString& komunikat);
 
+    // A value that could not be stored into a field of the edited row: the row is not posted until the
+    // edit is cancelled or started anew, so that it is never written as if the value had been stored.
+    void FieldStoreFailed(const TField& field, const QString& message);
+    const QString& StoreFailure() const { return FStoreFailure; }
+
+    // Fields made from table definitions and attached to the (closed) data set. An empty alias takes
+    // the table definition's alias; FieldNames is "*" for every field of the definition, else a
+    // ";"-list. A column the definition lacks raises Exception naming it.
+    TField* AddField(TdefPola& fd, const QString& SqlAlias);
+    TField* AddField(int32_t TableDefId, const QString& FieldName, const QString& SqlAlias);
+    void AddFields(int32_t TableDefId, const QString& FieldNames, const QString& SqlAlias);
+
 private:
     enum class TLockAttempt { Granted, RowGone };
     TLockAttempt LockAttempt(const QString& idColumns, const QString& tableName);
@@ -129,6 +145,7 @@ private:
     QString ObjectName() const;
     QString TableName() const;
     QString IdColumns() const;
+    QVariant IdValue() const;
 
     TFbDataSet* FIBCustomDataSet;
     std::exception_ptr FLastError;
@@ -138,4 +155,5 @@ private:
     std::unique_ptr<TvhSQL> FLockQuery;
     QString FOldLockQuerySqlTxt;
     TFbSQLDA* fParams = nullptr;
+    QString FStoreFailure;
 };

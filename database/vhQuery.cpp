@@ -1,17 +1,28 @@
 #include "database/vhQuery.h"
 
+#include "database/FibToFDExtender.h"
 #include "database/uFIBControler.h"
 #include "database/vhDataSetTool.h"
 #include "database/vhDatabase.h"
+#include "database/vhDbError.h"
 #include "database/vhGlobals.h"
 #include "database/vhTransaction.h"
 #include "database/vhUpdateSQL.h"
 #include "foundation/forms/oPostep.h"
 #include "foundation/messages/komunikaty.h"
 #include "foundation/toolbox/GlobalSystem.h"
+#include "foundation/mail/VersionInfo.h"
+#include "foundation/toolbox/GlobalCollation.h"
 #include "platform/data/Variants.h"
+#include "platform/rtl/Exception.h"
+#include "platform/rtl/StringList.h"
+#include "platform/rtl/SysUtils.h"
+
+#include <QDir>
 
 #include <algorithm>
+#include <map>
+#include <numeric>
 #include <cstdlib>
 #include <cxxabi.h>
 #include <typeinfo>
@@ -196,6 +207,8 @@ TvhQuery::TvhQuery(QObject* AOwner) : TFbDataSet(AOwner), FvhDataSetTool(std::ma
 
 TvhQuery::~TvhQuery()
 {
+    if (fEmptyQuery)
+        fEmptyQuery->vhClose(QString());
     for (auto& updateSql : FOwnedUpdateSql)
         updateSql->SetDataSetForUpdateSQL(nullptr);
 }
@@ -495,6 +508,12 @@ bool TvhQuery::vhLocate(const QString& KeyFields, const QVariant& KeyValues, TLo
 {
     OpenCached();
     return FvhDataSetTool->vhLocate(KeyFields, KeyValues, Options, param);
+}
+
+bool TvhQuery::vhLocateNext(const QString& KeyFields, const QVariant& KeyValues, TLocateOptions Options,
+                            const QString& param)
+{
+    return FvhDataSetTool->vhLocateNext(KeyFields, KeyValues, Options, param);
 }
 
 bool TvhQuery::vhLast(const QString& param)
@@ -834,8 +853,16 @@ void TvhQuery::SetFieldData(TField* field, const void* buffer)
 {
     try {
         TFbDataSet::SetFieldData(field, buffer);
+    } catch (const EAbort&) {
+        throw;
     } catch (const Exception& e) {
+        // The caller must not go on as if the value had been stored: the row refuses to post and the
+        // caller's action ends (with the error itself where no window can be shown).
+        FvhDataSetTool->FieldStoreFailed(*field, e.Message());
+        if (TopDbErrorHandlingType() == htBezOkna)
+            throw;
         ShowFieldDataError(*field, e);
+        Abort();
     }
 }
 
@@ -1369,3 +1396,260 @@ QString TvhQuery::PobierzListeIDStr(biblStr::TSelectFromListType ASelectFromList
         items << QString::number(id);
     return items.join(ASeparator);
 }
+
+// Fields from table definitions.
+
+TField* TvhQuery::AddField(TdefPola& fd, const QString& SqlAlias) { return FvhDataSetTool->AddField(fd, SqlAlias); }
+
+TField* TvhQuery::AddField(int32_t TableDefId, const QString& FieldName, const QString& SqlAlias)
+{
+    return FvhDataSetTool->AddField(TableDefId, FieldName, SqlAlias);
+}
+
+void TvhQuery::AddFields(int32_t TableDefId, const QString& FieldNames, const QString& SqlAlias)
+{
+    FvhDataSetTool->AddFields(TableDefId, FieldNames, SqlAlias);
+}
+
+void TvhQuery::FieldClassError(const TField* field)
+{
+    throw Exception(QStringLiteral("Pole %1 (typ %2) nie jest polem klasy, której oczekuje tabela")
+                        .arg(field->FieldName(), FieldTypeName(field->DataType())));
+}
+
+// Lookups and lists over a cached dictionary.
+
+TField* TvhQuery::vhLookup(int64_t aID, TField* Field)
+{
+    OpenCached();
+    const QVariant current = IdValue();
+    if (!TDataSet::IsEmpty() && current.typeId() != QMetaType::QVariantList && VarToInt64(current) == aID)
+        return Field;
+    if (vhLocate(FIdColumns, QVariant(qlonglong(aID)), {}, QString()) || !Field)
+        return Field;
+    if (!fEmptyQuery) {
+        fEmptyQuery = CreateIgnoreCache(this);
+        fEmptyQuery->SetDatabase(Database());
+        fEmptyQuery->SetTransaction(Transaction());
+        // No row has the id -1.
+        fEmptyQuery->SqlSet(QStringLiteral("*"), FSql.From, FIdColumns + QStringLiteral(" = - 1"));
+    }
+    if (!fEmptyQuery->Active())
+        fEmptyQuery->vhOpen(QString());
+    return fEmptyQuery->FieldByName(Field->FieldName());
+}
+
+TField* TvhQuery::vhLookup(int64_t aID, const QString& aFieldName) { return vhLookup(aID, FindField(aFieldName)); }
+
+std::unique_ptr<Global::TIntList> TvhQuery::GetListAll()
+{
+    OpenCached();
+    auto list = std::make_unique<Global::TIntList>();
+    for (bool more = vhFirst(QString()); more; more = vhNext(QString()))
+        list->Add(int32_t(VarToInt64(IdValue())));
+    return list;
+}
+
+std::unique_ptr<Global::TIntList> TvhQuery::GetFiltrBoolean(TField* aField, bool aValue)
+{
+    OpenCached();
+    auto list = std::make_unique<Global::TIntList>();
+    for (bool more = vhFirst(QString()); more; more = vhNext(QString())) {
+        if (FibToFDExtender::AsBoolean(*aField) == aValue)
+            list->Add(int32_t(VarToInt64(IdValue())));
+    }
+    return list;
+}
+
+std::unique_ptr<Global::TIntList> TvhQuery::GetFiltrInteger(TField* aField, int32_t aValue)
+{
+    OpenCached();
+    auto list = std::make_unique<Global::TIntList>();
+    for (bool more = vhFirst(QString()); more; more = vhNext(QString())) {
+        if (aField->AsInteger() == aValue)
+            list->Add(int32_t(VarToInt64(IdValue())));
+    }
+    return list;
+}
+
+std::unique_ptr<Global::TMapList> TvhQuery::GetMapID_String(TField* aFieldID, TField* aFieldString)
+{
+    OpenCached();
+    auto list = std::make_unique<Global::TMapList>();
+    for (bool more = vhFirst(QString()); more; more = vhNext(QString()))
+        list->add(aFieldID->AsInteger(), aFieldString->AsString());
+    return list;
+}
+
+QStringList TvhQuery::RowKeys(const QString& aFields, const Global::TIntList& aList)
+{
+    const QStringList names = aFields.split(u';', Qt::SkipEmptyParts);
+    QStringList keys;
+    for (int i = 0; i < aList.Count(); ++i) {
+        vhLocate(FIdColumns, aList.GetValue(i), {}, QString());
+        QStringList values;
+        for (const QString& name : names)
+            values << FieldByName(name)->AsString();
+        keys << values.join(u' ');
+    }
+    return keys;
+}
+
+void TvhQuery::WriteBack(Global::TIntList& aList, const QList<int32_t>& ids)
+{
+    aList.Clear();
+    for (int32_t id : ids)
+        aList.Add(id);
+}
+
+void TvhQuery::SortujListePoPolach(const QString& aFields, Global::TIntList& aList)
+{
+    const QStringList keys = RowKeys(aFields, aList);
+    QList<int> order(keys.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+        return Global::vhAnsiCompareTxt(keys[a], keys[b], true) < 0;
+    });
+    QList<int32_t> ids;
+    for (int i : order)
+        ids << aList.GetValue(i);
+    WriteBack(aList, ids);
+}
+
+void TvhQuery::SortujListePoPolachInt(const QString& aFields, Global::TIntList& aList)
+{
+    const QStringList keys = RowKeys(aFields, aList);
+    QList<int> order(keys.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(),
+                     [&](int a, int b) { return keys[a].trimmed().toLongLong() < keys[b].trimmed().toLongLong(); });
+    QList<int32_t> ids;
+    for (int i : order)
+        ids << aList.GetValue(i);
+    WriteBack(aList, ids);
+}
+
+void TvhQuery::SortujListePoPoluCurr(const QString& aField, Global::TIntList& aList)
+{
+    QList<int32_t> ids;
+    for (int i = 0; i < aList.Count(); ++i)
+        ids << aList.GetValue(i);
+    TField* field = FieldByName(aField);
+    auto valueOf = [&](int32_t id) {
+        vhLocate(FIdColumns, id, {}, QString());
+        return field->AsCurrency();
+    };
+    for (int i = 0; i + 1 < ids.size(); ++i) {
+        for (int j = i + 1; j < ids.size(); ++j) {
+            if (valueOf(ids[j]) < valueOf(ids[i]))
+                ids.move(j, i);
+        }
+    }
+    WriteBack(aList, ids);
+}
+
+// Copying a row of the primary table.
+
+bool TvhQuery::KopiujPolaObiektuTabeli(const QString& AQueryClassName, int32_t AId_Source, const QString& APominPola,
+                                       TvhTransaction* ATransBrowse)
+{
+    std::unique_ptr<TvhQuery> source(vhQuery::CreateQueryOfClass(AQueryClassName, nullptr));
+    if (ATransBrowse) {
+        source->SetTransaction(ATransBrowse);
+        source->SetDatabase(ATransBrowse->DefaultDatabase());
+    }
+    const QStringList skipped = APominPola.toUpper().split(u';', Qt::SkipEmptyParts);
+    // The id is bound, not written into the statement.
+    source->SqlSet(FSql.Select, FPrimaryTableName, FIdColumns + QStringLiteral("=:ID_SOURCE"));
+    source->ParamByName(QStringLiteral("ID_SOURCE")).SetAsInteger(AId_Source);
+    const bool opened = source->vhOpen(QString());
+    if (opened && !source->TDataSet::IsEmpty()) {
+        for (int i = 0; i < FieldCount() && i < source->FieldCount(); ++i) {
+            TField& target = *Fields()[i];
+            const TField& from = *source->Fields()[i];
+            if (target.FieldName() == FIdColumns || target.FieldKind() != fkData || target.ReadOnly()
+                || skipped.contains(target.FieldName()))
+                continue;
+            if (from.IsNull()) {
+                target.Clear();
+                continue;
+            }
+            switch (target.DataType()) {
+            case ftString: case ftFixedChar: case ftWideString: case ftMemo: case ftWideMemo:
+                target.SetAsString(from.AsString());
+                break;
+            case ftSmallint: case ftInteger:
+                target.SetAsInteger(from.AsInteger());
+                break;
+            case ftFloat: case ftCurrency:
+                target.SetAsFloat(from.AsFloat());
+                break;
+            case ftBCD:
+                target.SetAsCurrency(from.AsCurrency());
+                break;
+            case ftDateTime: case ftTimeStamp:
+                target.SetAsDateTime(from.AsDateTime());
+                break;
+            case ftLargeint:
+                target.SetAsLargeInt(from.AsLargeInt());
+                break;
+            default:
+                break;
+            }
+        }
+    }
+    source->vhClose(QString());
+    return FieldCount() > 0;
+}
+
+// Operation statistics.
+
+namespace vhQuery {
+
+QString StatsFolder;
+TDateTime SessionStart = TDateTime::Now();
+
+void SaveOperationStatsLog(const QString& station, const QString& user)
+{
+    if (!OperationStats)
+        return;
+    SortByAllIlosc(*OperationStats);
+    TStringList lines;
+    for (int i = 0; i < OperationStats->Count(); ++i) {
+        const auto* counter = static_cast<const TDataIlosc*>(OperationStats->Objects(i));
+        lines.Add(counter->GetAllText() + u'\t' + OperationStats->Strings(i));
+    }
+    const QString stamp = QStringLiteral("yyyy-mm-dd hh:nn:ss");
+    lines.Insert(0, station + u'\t' + user + u'\t' + FormatDateTime(stamp, SessionStart) + u'\t'
+                        + FormatDateTime(stamp, TDateTime::Now()));
+    lines.Insert(0, QStringLiteral("Wersja: ") + Global::GetFileVersionInfoParam(QStringLiteral("FileVersion")));
+    const QDir folder(QDir(StatsFolder).filePath(FormatDateTime(QStringLiteral("yyyy_mm_dd"), SessionStart)));
+    if (!folder.exists() && !QDir().mkpath(folder.path()))
+        throw EInOutError(QStringLiteral("Nie można utworzyć folderu statystyk %1").arg(folder.path()));
+    lines.SaveToFile(folder.filePath(station + FormatDateTime(QStringLiteral("_hh_nn"), SessionStart)
+                                     + QStringLiteral("_raport.log")));
+}
+
+namespace {
+std::map<QString, TQueryFactory>& QueryClasses()
+{
+    static std::map<QString, TQueryFactory> classes{
+        {QStringLiteral("TVHQUERY"), [](QObject* AOwner) { return new TvhQuery(AOwner); }}};
+    return classes;
+}
+} // namespace
+
+void RegisterQueryClass(const QString& className, TQueryFactory factory)
+{
+    QueryClasses()[className.toUpper()] = std::move(factory);
+}
+
+TvhQuery* CreateQueryOfClass(const QString& className, QObject* AOwner)
+{
+    const auto found = QueryClasses().find(className.toUpper());
+    if (found == QueryClasses().end())
+        throw Exception(QStringLiteral("Nie ma klasy zapytania %1").arg(className));
+    return found->second(AOwner);
+}
+
+} // namespace vhQuery

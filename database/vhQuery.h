@@ -3,6 +3,7 @@
 #include "database/vhBitSet.h"
 #include "database/vhListaID.h"
 #include "foundation/system/biblStr.h"
+#include "foundation/toolbox/GlobalContainers.h"
 #include "foundation/toolbox/GlobalEnums.h"
 #include "platform/firebird/FbDatabase.h"
 #include "platform/firebird/FbDataSet.h"
@@ -18,6 +19,7 @@
 #include <memory>
 #include <vector>
 
+class TdefPola;
 class TvhDataSetTool;
 class TvhDatabase;
 class TvhTransaction;
@@ -123,6 +125,14 @@ public:
         query->CreateEditable(EditTransaction, WithUpDate, WithSelectRow, WithRefresh);
         return query;
     }
+    // A query of class T that is never cached.
+    template <class T = TvhQuery>
+    static T* CreateIgnoreCache(QObject* AOwner)
+    {
+        auto* query = new T(AOwner);
+        query->IgnoreCache();
+        return query;
+    }
     // An editable query on GlobalFirmaTransaction with modification statements and the one-row select.
     template <class T = TvhQuery>
     static T* CreateQuery(QObject* AOwner)
@@ -218,6 +228,24 @@ public:
     QString GetDataFieldsPub(bool AWithMemo) const { return GetDataFields(AWithMemo); }
     TField* FindFieldFromSqlName(const QString& SqlName) const;
     TField* LastField() const;
+    // Fields made from the registered table definitions and attached to the (closed) query: the
+    // framework class of the definition's type with its display kind, formats, label and flags. An empty
+    // alias takes the table definition's alias; FieldNames is "*" (every field of the definition) or a
+    // ";"-list. A column the definition lacks raises Exception naming it.
+    using TDataSet::AddField;
+    TField* AddField(TdefPola& fd, const QString& SqlAlias);
+    TField* AddField(int32_t TableDefId, const QString& FieldName, const QString& SqlAlias = QString());
+    void AddFields(int32_t TableDefId, const QString& FieldNames, const QString& SqlAlias = QString());
+    // AddField for a table class's typed member (T is TmyIF, TmySF ...); raises Exception when the
+    // definition's type makes a field of another class.
+    template <class T>
+    T* AddFieldAs(int32_t TableDefId, const QString& FieldName, const QString& SqlAlias = QString())
+    {
+        TField* field = AddField(TableDefId, FieldName, SqlAlias);
+        if (auto* typed = dynamic_cast<T*>(field))
+            return typed;
+        FieldClassError(field);
+    }
 
     // Modification statements of the primary table.
     void CreateUpdateSql();
@@ -248,6 +276,8 @@ public:
     bool vhFirst(const QString& param);
     bool vhLast(const QString& param);
     bool vhLocate(const QString& KeyFields, const QVariant& KeyValues, TLocateOptions Options, const QString& param);
+    bool vhLocateNext(const QString& KeyFields, const QVariant& KeyValues, TLocateOptions Options,
+                      const QString& param);
     bool vhUnPrepare(const QString& param);
     bool vhPrepare(const QString& param);
     bool vhLockRow(const QString& param, bool pentla, const QString& komunikat);
@@ -274,6 +304,12 @@ public:
     // Closes and frees the query and clears the caller's reference.
     static void CloseFree(TvhQuery*& AQuery);
     void AssignFieldValues(const TvhQuery& QSource);
+    // Copies into the current row the values of the row AId_Source of this query's primary table, read
+    // through a new query of class AQueryClassName (a registered table class, or "TvhQuery"), leaving
+    // out the id column, read-only and calculated fields and the names in APominPola (";"-list, upper
+    // case). False when this query has no fields.
+    bool KopiujPolaObiektuTabeli(const QString& AQueryClassName, int32_t AId_Source, const QString& APominPola,
+                                 TvhTransaction* ATransBrowse);
     QString GetSqlInsertFromSelect(const QString& APolaDoZmiany, const QString& AWhere) const;
 
     // Cache of dictionary queries.
@@ -283,6 +319,21 @@ public:
     void OpenCached();
     void RegisterAbs(IQueryListener* Sender);
     void UnRegisterAbs(IQueryListener* Sender);
+    // The field on the row with id aID; for an id the query lacks, the same field of an empty query
+    // (its value is Null).
+    TField* vhLookup(int64_t aID, TField* Field);
+    TField* vhLookup(int64_t aID, const QString& aFieldName);
+    // Lists over every row (the query is left at its end); the caller owns them.
+    std::unique_ptr<Global::TIntList> GetListAll();
+    // Numeric fields count a value above 0 as True.
+    std::unique_ptr<Global::TIntList> GetFiltrBoolean(TField* aField, bool aValue);
+    std::unique_ptr<Global::TIntList> GetFiltrInteger(TField* aField, int32_t aValue);
+    std::unique_ptr<Global::TMapList> GetMapID_String(TField* aFieldID, TField* aFieldString);
+    // Orders a list of ids by the rows' values: the texts of the ";"-fields joined with a blank (case
+    // ignored), the same compared as integers, or one field as money.
+    void SortujListePoPolach(const QString& aFields, Global::TIntList& aList);
+    void SortujListePoPolachInt(const QString& aFields, Global::TIntList& aList);
+    void SortujListePoPoluCurr(const QString& aField, Global::TIntList& aList);
 
     // Change tracking.
     void SledzZmiany(int32_t AIdZmian, const QList<TField*>& FieldToSledz, int32_t AIdentyfyFieldCount,
@@ -360,6 +411,9 @@ protected:
 
 private:
     static TvhTransaction* GlobalFirmaTransactionRef();
+    [[noreturn]] static void FieldClassError(const TField* field);
+    QStringList RowKeys(const QString& aFields, const Global::TIntList& aList);
+    static void WriteBack(Global::TIntList& aList, const QList<int32_t>& ids);
     void SetPart(QString& part, const QString& value);
     void BuildSql();
     void Reopen(const QString& param);
@@ -406,6 +460,7 @@ private:
     bool fEditAble = false;
     bool fIgnoreCache = false;
     bool fToJestPodajZQuery = false;
+    TvhQuery* fEmptyQuery = nullptr;
     TDateTime fLastTimeRead;
     bool fInternalSqlChange = false;
     bool fUsedSqlSet = false;
@@ -431,6 +486,19 @@ extern bool RefreshOnReQuery;
 // Cache modes of the company and the system database: 1 event-driven, 2 time-limited, else change flags.
 extern uint8_t CompanyCacheMode;
 extern uint8_t SystemCacheMode;
+// The folder of the operation statistics reports and the start of the session they cover.
+extern QString StatsFolder;
+extern TDateTime SessionStart;
+// Writes the session's operation statistics, one line per counter, into
+// <StatsFolder>/<yyyy_mm_dd>/<station>_<hh>_<mm>_raport.log of the session start; nothing while
+// statistics are off.
+void SaveOperationStatsLog(const QString& station, const QString& user);
+// Query classes by name, for the routines that create a table class named by the caller (the table
+// classes register themselves; "TvhQuery" is there from the start).
+using TQueryFactory = std::function<TvhQuery*(QObject* AOwner)>;
+void RegisterQueryClass(const QString& className, TQueryFactory factory);
+// Raises Exception for a class nobody registered.
+TvhQuery* CreateQueryOfClass(const QString& className, QObject* AOwner);
 // Seconds a time-limited cached query is reused.
 extern int32_t CacheMaxAgeSeconds;
 // The 41 cached dictionary tables; a table's cache group is its 1-based position.

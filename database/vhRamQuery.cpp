@@ -1,6 +1,7 @@
 #include "database/vhRamQuery.h"
 
 #include "database/DefFields.h"
+#include "database/vhFields.h"
 #include "database/vhQuery.h"
 #include "platform/data/DbError.h"
 #include "platform/data/StdFields.h"
@@ -11,92 +12,6 @@
 #include <utility>
 
 namespace {
-
-// A platform field carrying the framework's definition and extended information.
-template <class TBase>
-class TRamDefField : public TBase, public TmyFieldExt {
-public:
-    using TBase::TBase;
-};
-
-template <class TBase, class... Args>
-std::unique_ptr<TField> MakeDefField(TdefPola& definition, TAlignment alignment, Args&&... args)
-{
-    auto field = std::make_unique<TRamDefField<TBase>>(std::forward<Args>(args)...);
-    field->defPola = &definition;
-    field->PoleExtInfo.OpisPola = definition.OpisPola;
-    field->PoleExtInfo.rodzajPola = definition.rodzajPola;
-    field->PoleExtInfo.rodzajWysw = definition.rodzajWysw;
-    field->PoleExtInfo.wartosci = definition.wartosci;
-    field->PoleExtInfo.opisy = definition.opisy;
-    field->PoleExtInfo.UpperCase = definition.UpperCase;
-    field->PoleExtInfo.PseudoMemoField = definition.PseudoMemoField;
-    field->SetAlignment(alignment);
-    return field;
-}
-
-// The field of an in-memory table for one field definition, without alias; the table's field definitions
-// get an entry for it when they have none.
-std::unique_ptr<TField> CreateFieldFromDefinition(TDataSet& owner, TdefPola& definition)
-{
-    std::unique_ptr<TField> field;
-    switch (definition.FieldType) {
-    case ftString:
-        field = MakeDefField<TStringField>(definition, taLeftJustify, definition.size);
-        break;
-    case ftWideString:
-        field = MakeDefField<TWideStringField>(definition, taLeftJustify, definition.size);
-        break;
-    case ftSmallint:
-        field = MakeDefField<TSmallintField>(definition, taRightJustify);
-        break;
-    case ftInteger:
-        field = MakeDefField<TIntegerField>(definition, taRightJustify);
-        break;
-    case ftLargeint:
-        field = MakeDefField<TLargeintField>(definition, taRightJustify);
-        break;
-    case ftFloat:
-        field = MakeDefField<TFloatField>(definition, taRightJustify);
-        break;
-    case ftCurrency:
-        field = MakeDefField<TCurrencyField>(definition, taRightJustify);
-        break;
-    case ftBCD:
-        field = MakeDefField<TBCDField>(definition, taRightJustify);
-        break;
-    case ftDateTime:
-        field = MakeDefField<TDateTimeField>(definition, taRightJustify);
-        break;
-    case ftBlob:
-    case ftMemo:
-        field = MakeDefField<TMemoField>(definition, taLeftJustify);
-        break;
-    case ftGraphic:
-        field = MakeDefField<TGraphicField>(definition, taLeftJustify);
-        break;
-    case ftAutoInc:
-        field = std::make_unique<TAutoIncField>();
-        field->SetReadOnly(true);
-        break;
-    default:
-        throw EDatabaseError(QStringLiteral("Field '%1' has a type without a field class").arg(definition.FieldName));
-    }
-    if (definition.FieldType == ftString || definition.FieldType == ftWideString || definition.FieldType == ftBCD)
-        field->SetSize(definition.size);
-    field->SetFieldName(definition.FieldName);
-    field->SetRequired(definition.required);
-    field->SetVisible(definition.visible);
-    field->SetDisplayLabel(definition.DisplayLabel);
-    field->SetDefaultExpression(definition.DefaultExpression);
-    if (definition.rodzajPola == rpCalc)
-        field->SetFieldKind(fkCalculated);
-    else if (definition.rodzajPola == rpDataSet)
-        field->SetAlignment(taLeftJustify);
-    if (!owner.FieldDefs().Find(definition.FieldName))
-        owner.FieldDefs().Add(definition.FieldName, definition.FieldType, definition.size, definition.required);
-    return field;
-}
 
 bool IsIntegerField(const TField* field)
 {
@@ -162,7 +77,7 @@ bool TvhRamQuery::CreateFieldsFromDataSet(TDataSet* aQuery)
         TdefPola* definition = GetFieldDefPola(source.get());
         if (!definition)
             continue;
-        std::unique_ptr<TField> field = CreateFieldFromDefinition(*this, *definition);
+        std::unique_ptr<TField> field = CreateFieldFromDefPola(this, *definition, QString());
         // The table's definition of the column follows the field's new name, so that opening binds them.
         TFieldDef* def = FieldDefs().Find(field->FieldName());
         field->SetFieldName(source->FieldName());

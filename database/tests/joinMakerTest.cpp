@@ -304,7 +304,7 @@ TEST(joinMakerTest, OrderThatCannotBeServedIsCleared)
         tree.Miasto->ReqiredColumns = "ID_MIASTO";
         TvhQuery query;
         query.SetSqlOrderBy(c.OrderBy);
-        tree.Maker.PrepareQuery(c.Selection, query, QString());
+        tree.Maker.PrepareQuery(c.Selection, query, false, false, QString());
         EXPECT_EQ(query.SqlOrderBy(), c.Kept ? QString(c.OrderBy) : QString()) << c.Selection << " " << c.OrderBy;
     }
 }
@@ -349,7 +349,7 @@ TEST_F(joinMakerDbTest, PreparedQueryRunsOnTheServer)
     tree.Maker.DistinctQuery = true;
     TvhQuery query;
     query.SetSqlOrderBy("k.ID_KRAJ");
-    tree.Maker.PrepareQuery("&", query, QString());
+    tree.Maker.PrepareQuery("&", query, false, false, QString());
     ASSERT_TRUE(query.vhOpen(QString()));
     EXPECT_EQ(query.SqlOrderBy(), "k.ID_KRAJ");
     std::vector<std::pair<QString, QString>> rows;
@@ -357,7 +357,7 @@ TEST_F(joinMakerDbTest, PreparedQueryRunsOnTheServer)
         rows.emplace_back(query.FieldByName("KOD")->AsString(), query.FieldByName("NAZWA")->AsString());
     EXPECT_EQ(rows, (std::vector<std::pair<QString, QString>>{{"PL", "Polska"}, {"DE", "Berlin"}}));
 
-    tree.Maker.PrepareQuery("k.KOD;m.CENA", query, QString());
+    tree.Maker.PrepareQuery("k.KOD;m.CENA", query, false, false, QString());
     ASSERT_TRUE(query.vhOpen(QString()));
     EXPECT_EQ(query.SqlOrderBy(), "") << "the root's key is not selected";
     QStringList ceny;
