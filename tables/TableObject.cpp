@@ -1,0 +1,82 @@
+#include "tables/TableObject.h"
+
+#include "database/DefFields.h"
+#include "database/vhQuery.h"
+#include "platform/data/StdFields.h"
+#include "platform/rtl/Exception.h"
+
+#include <memory>
+#include <vector>
+
+namespace tables {
+
+namespace {
+
+// Ids the definitions got when they were registered, in the order of the generated list.
+std::vector<int32_t>& RegisteredIds()
+{
+    static std::vector<int32_t> ids;
+    return ids;
+}
+
+} // namespace
+
+void AssignDefinitionIds(const TDefinition* definitions, std::size_t count, const TDefinitionColumn* columns)
+{
+    std::vector<int32_t>& ids = RegisteredIds();
+    if (ids.empty()) {
+        ids.reserve(count);
+        for (std::size_t i = 0; i < count; ++i) {
+            const TDefinition& definition = definitions[i];
+            auto list = std::make_shared<TdefPol>();
+            for (int c = definition.First; c < definition.First + definition.Count; ++c) {
+                const QString name = QString::fromLatin1(columns[c].Name);
+                list->DodajPoleDef(name, columns[c].Type, columns[c].Size, false, true, name, QString(), QString(),
+                                   rpData, rwInne, false, false);
+            }
+            const QString table = QString::fromLatin1(definition.Table);
+            const int32_t id = RegisterDefTabeli(table, QString(), list);
+            GetDefTabeli(id)->AliasTabeli = table;
+            ids.push_back(id);
+        }
+    }
+    for (std::size_t i = 0; i < count; ++i)
+        *definitions[i].Id = ids[i];
+}
+
+TField* AddDefField(TvhQuery& query, int32_t tableDefId, const QString& column, const QString& alias,
+                    const QString& fieldName)
+{
+    TdefTabeli* table = GetDefTabeli(tableDefId);
+    TdefPola* definition = table->defPol ? table->defPol->PodajPole(column) : nullptr;
+    if (!definition)
+        throw Exception(QStringLiteral("Definicja tabeli ") + table->NazwaTabeli + QStringLiteral(" nie ma pola ")
+                        + column + QStringLiteral("."));
+    std::unique_ptr<TField> field = CreateDefaultField(definition->FieldType, definition->size, fieldName);
+    field->SetDisplayLabel(definition->DisplayLabel);
+    const QString prefix = alias.isNull() ? table->AliasTabeli : alias;
+    field->SetOrigin(prefix.isEmpty() ? column : prefix + u'.' + column);
+    return query.AddField(std::move(field));
+}
+
+void DropFieldOf(TvhQuery& query, TField* field)
+{
+    if (field)
+        query.RemoveField(field);
+}
+
+void RefuseEditable(const QString& className, const QString& reason)
+{
+    throw Exception(QStringLiteral("Obiektu ") + className + QStringLiteral(" nie można edytować: ") + reason
+                    + QStringLiteral("."));
+}
+
+bool FlagOf(const TField* field, int32_t mask) { return (field->AsInteger() & mask) == mask; }
+
+void SetFlag(TField* field, int32_t mask, bool value)
+{
+    const int32_t current = field->AsInteger();
+    field->SetAsInteger(value ? current | mask : current & ~mask);
+}
+
+} // namespace tables

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "platform/data/DataTypes.h"
+
+#include <QString>
+#include <cstddef>
+#include <cstdint>
+
+class TField;
+class TvhQuery;
+
+// What the generated table classes are built from: the registry of their table definitions, field
+// creation from a definition, editability and flag properties.
+namespace tables {
+
+// One column of a generated table definition.
+struct TDefinitionColumn {
+    const char* Name;
+    TFieldType Type;
+    int32_t Size;
+};
+
+// One generated table definition: its table, its columns (a run of a column array) and the variable
+// through which the table classes read its id.
+struct TDefinition {
+    const char* Table;
+    int First;
+    int Count;
+    int32_t* Id;
+};
+
+// Registers the definitions in the process-wide registry on the first call and sets every id variable;
+// later calls only set the variables again.
+void AssignDefinitionIds(const TDefinition* definitions, std::size_t count, const TDefinitionColumn* columns);
+
+// Creates the field of the column from the definition with that id, named fieldName and attached to the
+// query as a persistent field. A null alias takes the definition's alias; the alias prefixes the field's
+// SQL name. A field renamed at once gets its name before it joins the query, so that it never clashes
+// with a field of the column's own name.
+// Raises "Nie ma definicji pliku o takim numerze." for an unknown id and names the column and table when
+// the definition lacks the column.
+TField* AddDefField(TvhQuery& query, int32_t tableDefId, const QString& column, const QString& alias,
+                    const QString& fieldName);
+
+// Frees a field the query holds (nothing for null).
+void DropFieldOf(TvhQuery& query, TField* field);
+// Frees the field of a public field and leaves the public field null, never dangling.
+template <class T>
+void DropField(TvhQuery& query, T*& field)
+{
+    DropFieldOf(query, static_cast<TField*>(field));
+    field = nullptr;
+}
+
+// The refusal of a table class that cannot generate working update statements.
+[[noreturn]] void RefuseEditable(const QString& className, const QString& reason);
+
+// A flag property: true exactly when (value AND mask) = mask; NULL reads as 0.
+bool FlagOf(const TField* field, int32_t mask);
+// Reads the integer value, ORs the mask in (true) or ANDs its complement (false), writes it back.
+void SetFlag(TField* field, int32_t mask, bool value);
+
+} // namespace tables
