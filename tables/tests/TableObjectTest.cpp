@@ -5,6 +5,8 @@
 #include "tables/tests/TablesTestSupport.h"
 
 #include "database/vhDbError.h"
+#include "foundation/toolbox/GlobalContainers.h"
+#include "tables/TableObject.h"
 #include "database/vhQuery.h"
 #include "platform/data/StdFields.h"
 #include "platform/rtl/Exception.h"
@@ -227,6 +229,25 @@ TEST_F(TableObjectTest, FlagPropertiesReadAndWriteTheirBitOnly)
         }
         query->vhCancel(QString());
     }
+}
+
+TEST_F(TableObjectTest, ListsOfIdsCollectTheKeysOfMatchingRowsInRowOrder)
+{
+    File->Execute(QStringLiteral("INSERT INTO DEFCENY (ID_DEFCENY, NAZWACENY, AKTYWNY, TYPNARZUTU) VALUES (31, 'A', 1, 2);\n"
+                                 "INSERT INTO DEFCENY (ID_DEFCENY, NAZWACENY, AKTYWNY, TYPNARZUTU) VALUES (32, 'B', 0, 2);\n"
+                                 "INSERT INTO DEFCENY (ID_DEFCENY, NAZWACENY, AKTYWNY, TYPNARZUTU) VALUES (33, 'C', 1, 1);\n"));
+    TQDefCeny prices;
+    prices.SqlSet(QStringLiteral("*"), QStringLiteral("DEFCENY"), QStringLiteral("ID_DEFCENY BETWEEN 31 AND 33"),
+                  QString(), QString(), QStringLiteral("ID_DEFCENY"));
+    const auto active = tables::GetFiltrBoolean(prices, prices.AKTYWNY, true);
+    ASSERT_EQ(active->Count(), 2);
+    EXPECT_EQ(active->GetValue(0), 31);
+    EXPECT_EQ(active->GetValue(1), 33);
+    EXPECT_EQ(tables::GetFiltrBoolean(prices, prices.AKTYWNY, false)->Count(), 1);
+    const auto kind = tables::GetFiltrInteger(prices, prices.TYPNARZUTU, 1);
+    ASSERT_EQ(kind->Count(), 1);
+    EXPECT_EQ(kind->GetValue(0), 33);
+    EXPECT_TRUE(prices.Eof());
 }
 
 } // namespace
