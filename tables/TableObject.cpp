@@ -46,19 +46,31 @@ void AssignDefinitionIds(const TDefinition* definitions, std::size_t count, cons
         *definitions[i].Id = ids[i];
 }
 
-TField* AddDefField(TvhQuery& query, int32_t tableDefId, const QString& column, const QString& alias,
-                    const QString& fieldName)
+namespace {
+
+TField* AddDefField(TvhQuery& query, int32_t tableDefId, const TFieldSpec& spec)
 {
     TdefTabeli* table = GetDefTabeli(tableDefId);
+    const QString column = QString::fromUtf8(spec.Column);
     TdefPola* definition = table->defPol ? table->defPol->PodajPole(column) : nullptr;
     if (!definition)
         throw Exception(QStringLiteral("Definicja tabeli ") + table->NazwaTabeli + QStringLiteral(" nie ma pola ")
                         + column + QStringLiteral("."));
-    std::unique_ptr<TField> field = CreateDefaultField(definition->FieldType, definition->size, fieldName);
-    field->SetDisplayLabel(definition->DisplayLabel);
-    const QString prefix = alias.isNull() ? table->AliasTabeli : alias;
+    std::unique_ptr<TField> field = CreateDefaultField(definition->FieldType, definition->size,
+                                                       spec.FieldName ? QString::fromUtf8(spec.FieldName) : column);
+    field->SetDisplayLabel(spec.Label ? QString::fromUtf8(spec.Label) : definition->DisplayLabel);
+    const QString prefix = spec.Alias ? QString::fromUtf8(spec.Alias) : table->AliasTabeli;
     field->SetOrigin(prefix.isEmpty() ? column : prefix + u'.' + column);
+    field->SetReadOnly(spec.ReadOnly);
     return query.AddField(std::move(field));
+}
+
+} // namespace
+
+void AddFields(TvhQuery& query, int32_t tableDefId, const TFieldSpec* specs, std::size_t count, TField** fields)
+{
+    for (std::size_t i = 0; i < count; ++i)
+        fields[i] = AddDefField(query, specs[i].DefId ? *specs[i].DefId : tableDefId, specs[i]);
 }
 
 void DropFieldOf(TvhQuery& query, TField* field)

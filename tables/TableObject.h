@@ -37,14 +37,25 @@ struct TDefinition {
 // later calls only set the variables again.
 void AssignDefinitionIds(const TDefinition* definitions, std::size_t count, const TDefinitionColumn* columns);
 
-// Creates the field of the column from the definition with that id, named fieldName and attached to the
-// query as a persistent field. A null alias takes the definition's alias; the alias prefixes the field's
-// SQL name. A field renamed at once gets its name before it joins the query, so that it never clashes
-// with a field of the column's own name.
-// Raises "Nie ma definicji pliku o takim numerze." for an unknown id and names the column and table when
-// the definition lacks the column.
-TField* AddDefField(TvhQuery& query, int32_t tableDefId, const QString& column, const QString& alias,
-                    const QString& fieldName);
+// One column a table class's constructor adds.
+struct TFieldSpec {
+    const char* Column;
+    const char* FieldName;  // null: the column; a field renamed at once gets its name before it joins the query
+    const char* Alias;      // null: the definition's alias; the alias prefixes the field's SQL name
+    const int32_t* DefId;   // null: the class's own definition
+    const char* Label;      // null: the definition's display label
+    bool ReadOnly;
+};
+
+// Creates the fields of the columns in order from their definitions, attached to the query as persistent
+// fields; fields[i] receives the field of specs[i]. Raises "Nie ma definicji pliku o takim numerze." for
+// an unknown definition id and names the column and table when a definition lacks the column.
+void AddFields(TvhQuery& query, int32_t tableDefId, const TFieldSpec* specs, std::size_t count, TField** fields);
+template <std::size_t N>
+void AddFields(TvhQuery& query, int32_t tableDefId, const TFieldSpec (&specs)[N], TField* (&fields)[N])
+{
+    AddFields(query, tableDefId, specs, N, fields);
+}
 
 // Frees a field the query holds (nothing for null).
 void DropFieldOf(TvhQuery& query, TField* field);

@@ -14,7 +14,8 @@ import sys
 from collections import OrderedDict
 
 # How each column code becomes a field: the platform field class, the definition's data type, its size,
-# and the test schema's column type. The field classes of the framework replace the first column.
+# and the test schema's column type. The field classes of the framework replace the first column, and
+# tables::AddFields creates them through the framework's AddField.
 CODES = OrderedDict([
     ('I', ('TIntegerField', 'ftInteger', 0, 'INTEGER')),
     ('SI', ('TSmallintField', 'ftSmallint', 0, 'SMALLINT')),
@@ -27,9 +28,6 @@ CODES = OrderedDict([
     ('M', ('TMemoField', 'ftMemo', 8, 'BLOB SUB_TYPE TEXT')),
     ('B', ('TGraphicField', 'ftGraphic', 8, 'BLOB SUB_TYPE BINARY')),
 ])
-# The call that creates one field from the definition id, the column literal and the alias (a null QString
-# takes the definition's own alias) and the field name; it returns TField*.
-ADD_FIELD = 'tables::AddDefField(*this, {defid}, {column}, {alias}, {name})'
 FIELD_HEADERS = ['platform/data/StdFields.h']
 
 MAX_IDENTIFIER = 31
@@ -80,6 +78,10 @@ def write_if_changed(path, text):
                 return
     with open(path, 'w', encoding='utf-8') as f:
         f.write(text)
+
+
+def cchars(text):
+    return '"%s"' % text.replace('\\', '\\\\').replace('"', '\\"')
 
 
 def cstr(text):
@@ -392,15 +394,35 @@ class Gen:
                '#include "tables/generated/%s.h"' % group['file'], '',
                '#include "tables/TableObject.h"', '#include "tables/generated/Registry.h"']
         out += ['#include "%s"' % h for h in FIELD_HEADERS]
-        out.append('')
+        out += ['', '#include <iterator>', '', 'namespace {', '']
+        for k in group['classes']:
+            out += self.field_specs(k)
+        out += ['} // namespace', '']
         for k in group['classes']:
             out += self.constructor(k)
             out += self.editable(k)
             out += self.flag_accessors(k)
         return '\n'.join(out) + '\n'
 
+    def field_specs(self, k):
+        columns = created_columns(k)
+        out = []
+        if columns:
+            out.append('const tables::TFieldSpec kFields%s[] = {' % k.name)
+            for c in columns:
+                alias = c.alias if c.alias is not None else k.alias
+                out.append('    {%s, %s, %s, %s, %s, %s},' % (
+                    cchars(c.name), cchars(c.field_name) if c.field_name != c.name else 'nullptr',
+                    cchars(alias) if alias is not None else 'nullptr',
+                    '&tables::' + self.var(self.classes[c.source].defkey) if c.source else 'nullptr',
+                    cchars(c.label) if c.label else 'nullptr',
+                    'true' if c.readonly or c.member in k.readonly else 'false'))
+            out += ['};', '']
+        return out
+
     def constructor(self, k):
         base = k.parent or 'TvhQuery'
+        columns = created_columns(k)
         out = ['%s::%s(QObject* AOwner) : %s(AOwner)' % (k.name, k.name, base), '{']
         if k.table is not None:
             out.append('    SetPrimaryTableName(%s);' % cstr(k.table))
@@ -412,20 +434,15 @@ class Gen:
             out.append('    SetMemoFieldsStr(%s);' % cstr(k.memo))
         for member in k.drop:
             out.append('    tables::DropField(*this, %s);' % member)
-        for c in created_columns(k):
-            owner = member_owner(k, c.member, self.every)
-            if owner is not k and any(x.member == c.member for x in self.created_by_ancestors(k)):
+        replaced = {x.member for x in self.created_by_ancestors(k)}
+        for c in columns:
+            if member_owner(k, c.member, self.every) is not k and c.member in replaced:
                 out.append('    tables::DropField(*this, %s);' % c.member)
-            defkey = self.classes[c.source].defkey if c.source else k.defkey
-            alias = c.alias if c.alias is not None else k.alias
-            call = ADD_FIELD.format(defid='tables::' + self.var(defkey), column=cstr(c.name),
-                                    alias=cstr(alias) if alias is not None else 'QString()',
-                                    name=cstr(c.field_name))
-            out.append('    %s = static_cast<%s*>(%s);' % (c.member, CODES[c.code][0], call))
-            if c.label:
-                out.append('    %s->SetDisplayLabel(%s);' % (c.member, cstr(c.label)))
-            if c.readonly or c.member in k.readonly:
-                out.append('    %s->SetReadOnly(true);' % c.member)
+        if columns:
+            out.append('    TField* fields[std::size(kFields%s)];' % k.name)
+            out.append('    tables::AddFields(*this, tables::%s, kFields%s, fields);' % (self.var(k.defkey), k.name))
+            for i, c in enumerate(columns):
+                out.append('    %s = static_cast<%s*>(fields[%d]);' % (c.member, CODES[c.code][0], i))
         for member in k.writable:
             out.append('    %s->SetReadOnly(false);' % member)
         if k.sql_set:
