@@ -66,6 +66,7 @@ class Klass:
         self.writable = []
         self.drop = []
         self.sql_set = None
+        self.formats = {}
         self.flags = []
         self.defkey = None
 
@@ -132,6 +133,7 @@ def apply_specials(classes, specials, flags):
         k.writable = s.get('writable', [])
         k.drop = s.get('drop', [])
         k.sql_set = s.get('sqlSet')
+        k.formats = s.get('formats', {})
         k.declares_only = s.get('declaresOnly', False)
         k.declared = [Column(c) for c in s.get('declared', [])]
         if 'declaredLike' in s:
@@ -443,6 +445,9 @@ class Gen:
             out.append('    tables::AddFields(*this, tables::%s, kFields%s, fields);' % (self.var(k.defkey), k.name))
             for i, c in enumerate(columns):
                 out.append('    %s = static_cast<%s*>(fields[%d]);' % (c.member, CODES[c.code][0], i))
+        for member, fmt in k.formats.items():
+            out.append('    %s->SetDisplayFormat(%s);' % (member, cstr(fmt)))
+            out.append('    %s->SetEditFormat(%s);' % (member, cstr(fmt)))
         for member in k.writable:
             out.append('    %s->SetReadOnly(false);' % member)
         if k.sql_set:

@@ -79,6 +79,8 @@ TEST_F(ConstructorSpecialsTest, ExtendRenamesAndRestrict)
     EXPECT_EQ(entries.KONTOWN->FieldName(), QStringLiteral("KONTOWN"));
     EXPECT_EQ(entries.KONTOWN->DisplayLabel(), QStringLiteral("Konto WN"));
     EXPECT_EQ(entries.KONTOMA->Origin(), QStringLiteral("PLANKONT.KONTO"));
+    EXPECT_EQ(entries.KURS->DisplayFormat(), QStringLiteral("##0.0000"));
+    EXPECT_EQ(entries.KURS->EditFormat(), QStringLiteral("##0.0000"));
 }
 
 TEST_F(ConstructorSpecialsTest, ColumnsFromAnotherDefinitionAndFixedSql)
