@@ -3,7 +3,6 @@
 #include "database/DefFields.h"
 #include "database/vhQuery.h"
 #include "foundation/toolbox/GlobalContainers.h"
-#include "platform/data/StdFields.h"
 #include "platform/rtl/Exception.h"
 
 #include <functional>
@@ -56,11 +55,11 @@ TField* AddDefField(TvhQuery& query, int32_t tableDefId, const TFieldSpec& spec)
     if (!definition)
         throw Exception(QStringLiteral("Definicja tabeli ") + table->NazwaTabeli + QStringLiteral(" nie ma pola ")
                         + column + QStringLiteral("."));
-    std::unique_ptr<TField> field = CreateDefaultField(definition->FieldType, definition->size,
-                                                       spec.FieldName ? QString::fromUtf8(spec.FieldName) : column);
-    field->SetDisplayLabel(spec.Label ? QString::fromUtf8(spec.Label) : definition->DisplayLabel);
-    const QString prefix = spec.Alias ? QString::fromUtf8(spec.Alias) : table->AliasTabeli;
-    field->SetOrigin(prefix.isEmpty() ? column : prefix + u'.' + column);
+    std::unique_ptr<TField> field =
+        CreateSpecField(query, *definition, column, spec.Alias ? QString::fromUtf8(spec.Alias) : table->AliasTabeli,
+                        spec.FieldName ? QString::fromUtf8(spec.FieldName) : column);
+    if (spec.Label)
+        field->SetDisplayLabel(QString::fromUtf8(spec.Label));
     field->SetReadOnly(spec.ReadOnly);
     return query.AddField(std::move(field));
 }

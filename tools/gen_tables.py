@@ -29,6 +29,16 @@ CODES = OrderedDict([
     ('B', ('TGraphicField', 'ftGraphic', 8, 'BLOB SUB_TYPE BINARY')),
 ])
 FIELD_HEADERS = ['platform/data/StdFields.h']
+# tables::CreateSpecField: the one place where a field of those classes is made from its definition.
+FIELD_FACTORY = '''std::unique_ptr<TField> CreateSpecField(TvhQuery&, TdefPola& definition, const QString& column,
+                                        const QString& alias, const QString& fieldName)
+{
+    std::unique_ptr<TField> field = CreateDefaultField(definition.FieldType, definition.size, fieldName);
+    field->SetDisplayLabel(definition.DisplayLabel);
+    field->SetOrigin(alias.isEmpty() ? column : alias + u'.' + column);
+    return field;
+}
+'''
 
 MAX_IDENTIFIER = 31
 
@@ -620,6 +630,14 @@ class Gen:
         return '\n'.join(out) + '\n'
 
 
+def field_factory():
+    out = ['// Generated from the table catalogue; do not edit.', '#include "tables/TableObject.h"', '',
+           '#include "database/DefFields.h"']
+    out += ['#include "%s"' % h for h in FIELD_HEADERS]
+    out += ['', 'namespace tables {', '', FIELD_FACTORY, '} // namespace tables', '']
+    return '\n'.join(out)
+
+
 def main():
     if len(sys.argv) != 3:
         raise SystemExit(__doc__)
@@ -633,6 +651,7 @@ def main():
         raise SystemExit('columns with two codes in one definition:\n' + '\n'.join(problems))
     gen = Gen(groups, classes, declared, specials)
     write_if_changed(os.path.join(outdir, 'tables/generated/Declared.h'), gen.declared_header())
+    write_if_changed(os.path.join(outdir, 'tables/generated/FieldFactory.cpp'), field_factory())
     for k in classes.values():
         gen.fields_of(k)
     for g in groups:
