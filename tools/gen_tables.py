@@ -4,8 +4,10 @@ and the test schema from the table catalogue (tables/catalogue/*.json).
 
 Usage: gen_tables.py <catalogue folder> <output folder>
 
-Output folder layout: tables/generated/<group>.h|.cpp, tables/generated/Registry.h|.cpp,
-tables/generated/CatalogueIndex.cpp, schema/company.sql. Files are rewritten only when their text changes.
+Output folder layout: tables/generated/<group>.h|.cpp (the classes of one catalogue file),
+tables/generated/Declared.h (classes that only declare fields for their children), Registry.h|.cpp,
+FieldFactory.cpp, CatalogueIndex.cpp, and schema/company.sql. Files are rewritten only when their text
+changes, so that an unchanged catalogue compiles nothing again.
 """
 import json
 import os
@@ -130,9 +132,17 @@ def apply_specials(classes, specials, flags):
         k.declared = [Column(c) for c in cols]
         k.declares_only = True
         declared[name] = k
+    known = {'from', 'fieldNameFromMember', 'labels', 'readOnly', 'writable', 'drop', 'sqlSet', 'formats',
+             'declaresOnly', 'declared', 'declaredLike', 'declaredExcept'}
     for name, s in specials['classes'].items():
+        if name not in classes or not set(s) <= known:
+            raise SystemExit('specials of %s: unknown class or entry %s' % (name, sorted(set(s) - known)))
         k = classes[name]
         members = {c.member: c for c in k.columns}
+        for member in list(s.get('from', {})) + s.get('fieldNameFromMember', []) + list(s.get('labels', {})) + \
+                s.get('readOnly', []) + list(s.get('formats', {})):
+            if member not in members:
+                raise SystemExit('specials of %s: no column %s' % (name, member))
         for member, source in s.get('from', {}).items():
             members[member].source = source
         for member in s.get('fieldNameFromMember', []):
@@ -177,7 +187,7 @@ def own_members(k):
     """Columns whose public fields the class declares itself (first occurrence of each member)."""
     seen = set()
     result = []
-    for c in (k.columns if not k.declares_only or not k.declared else []) + k.declared:
+    for c in k.columns + k.declared:
         if c.member not in seen:
             seen.add(c.member)
             result.append(c)
@@ -284,9 +294,6 @@ class Gen:
 
     def short_name(self, name):
         return self.short.get(name.upper(), name)
-
-    def group_of(self, k):
-        return k.group
 
     def var(self, defkey):
         return 'DefId_' + defkey
@@ -548,7 +555,7 @@ class Gen:
 
     # ---- catalogue index
 
-    def index(self, defs):
+    def index(self):
         out = ['// Generated from the table catalogue; do not edit.', '#include "tables/CatalogueIndex.h"', '']
         for g in self.groups:
             out.append('#include "tables/generated/%s.h"' % g['file'])
@@ -660,7 +667,7 @@ def main():
     h, c = gen.registry(defs, tables)
     write_if_changed(os.path.join(outdir, 'tables/generated/Registry.h'), h)
     write_if_changed(os.path.join(outdir, 'tables/generated/Registry.cpp'), c)
-    write_if_changed(os.path.join(outdir, 'tables/generated/CatalogueIndex.cpp'), gen.index(defs))
+    write_if_changed(os.path.join(outdir, 'tables/generated/CatalogueIndex.cpp'), gen.index())
     write_if_changed(os.path.join(outdir, 'schema/company.sql'), gen.schema(schema_tables(classes)))
 
 
