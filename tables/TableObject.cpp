@@ -35,9 +35,8 @@ void AssignDefinitionIds(const TDefinition* definitions, std::size_t count, cons
                 list->DodajPoleDef(name, columns[c].Type, columns[c].Size, false, true, name, QString(), QString(),
                                    rpData, rwInne, false, false);
             }
-            const QString table = QString::fromLatin1(definition.Table);
-            const int32_t id = RegisterDefTabeli(table, QString(), list);
-            GetDefTabeli(id)->AliasTabeli = table;
+            const int32_t id = RegisterDefTabeli(QString::fromLatin1(definition.Table), QString(), list);
+            GetDefTabeli(id)->AliasTabeli = QString::fromLatin1(definition.Alias);
             ids.push_back(id);
         }
     }

@@ -25,10 +25,11 @@ struct TDefinitionColumn {
     int32_t Size;
 };
 
-// One generated table definition: its table, its columns (a run of a column array) and the variable
+// One generated table definition: its table and default alias, its columns (a run of a column array) and the variable
 // through which the table classes read its id.
 struct TDefinition {
     const char* Table;
+    const char* Alias;  // the alias fields take when their class names none
     int First;
     int Count;
     int32_t* Id;

@@ -539,12 +539,13 @@ class Gen:
             for name, code in cols.values():
                 c.append('    {"%s", %s, %d},' % (name, CODES[code][1], CODES[code][2]))
                 n += 1
-        if n == 0:
-            c.append('    {"", ftUnknown, 0},')
         c += ['};', '', 'const TDefinition kDefinitions[] = {']
         for i, (defkey, cols) in enumerate(defs.items()):
             table = tables.get(defkey) or defkey[2:]
-            c.append('    {"%s", %d, %d, &%s},' % (table.upper(), starts[i], len(cols), self.var(defkey)))
+            # A definition that classes of several tables share, or one without a table, qualifies nothing.
+            owners = {k.table.upper() if k.table else None for k in self.classes.values() if k.defkey == defkey}
+            alias = table.upper() if len(owners) == 1 and None not in owners else ''
+            c.append('    {"%s", "%s", %d, %d, &%s},' % (table.upper(), alias, starts[i], len(cols), self.var(defkey)))
         c += ['};', '', '} // namespace', '',
               'void AssignTableDefinitionIds() { AssignDefinitionIds(kDefinitions, std::size(kDefinitions), kColumns); }',
               '',

@@ -83,7 +83,7 @@ TEST_F(ConstructorSpecialsTest, ExtendRenamesAndRestrict)
     EXPECT_EQ(entries.KURS->EditFormat(), QStringLiteral("##0.0000"));
 }
 
-TEST_F(ConstructorSpecialsTest, ColumnsFromAnotherDefinitionAndFixedSql)
+TEST_F(ConstructorSpecialsTest, ColumnsFromAnotherDefinitionSharedDefinitionsAndFixedSql)
 {
     TQNAGL headers;
     EXPECT_EQ(headers.ID_EWIVATUZYT->Origin(), QStringLiteral("EWIVATUZYT.ID_EWIVATUZYT"));
@@ -92,6 +92,13 @@ TEST_F(ConstructorSpecialsTest, ColumnsFromAnotherDefinitionAndFixedSql)
     EXPECT_TRUE(headers.SUMAOGWAL->ReadOnly());
     TQKARTOTEKA cards;
     EXPECT_TRUE(cards.OBSLODWROTNEOBC->ReadOnly());
+
+    TQJm units;
+    TQWojewodztwo provinces;
+    EXPECT_EQ(units.JM->Origin(), QStringLiteral("JM"));
+    EXPECT_EQ(provinces.NAZWAWOJEW->Origin(), QStringLiteral("NAZWAWOJEW"));
+    TQMagazyn warehouses;
+    EXPECT_EQ(warehouses.NAZWAMAG->Origin(), QStringLiteral("MAGAZYN.NAZWAMAG"));
 
     TQWaluta currencies;
     EXPECT_EQ(currencies.TextSQL(), QStringLiteral("SELECT * FROM WALUTA"));

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -176,6 +177,11 @@ TEST_F(TableObjectTest, ClassesWithoutTableOrKeyFieldOpenButRefuseEditing)
         EXPECT_TRUE(query->InsertSQL().isEmpty()) << info.ClassName;
     }
     EXPECT_GT(refused, 50);
+    const auto orders = std::find_if(tables::CatalogueClasses().begin(), tables::CatalogueClasses().end(),
+                                     [](const auto& info) { return QByteArray(info.ClassName) == "TQZAMOWIENIE"; });
+    std::unique_ptr<TvhQuery> query(orders->Create(nullptr));
+    EXPECT_EQ(FailureOf([&] { query->CreateEditable(Tr.get(), true, false, false); }),
+              QStringLiteral("Obiektu TQZAMOWIENIE nie można edytować: klucz ID_ZAMOWIENIE nie ma pola."));
 }
 
 TEST_F(TableObjectTest, ShortenedIdentifiersAreUsedByTheirClasses)
