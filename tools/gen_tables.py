@@ -358,7 +358,8 @@ class Gen:
                 includes.add('Declared')
         for inc in sorted(includes):
             out.append('#include "tables/generated/%s.h"' % inc)
-        out.append('')
+        if includes:
+            out.append('')
         for cls in sorted({v[0] for v in CODES.values()}):
             out.append('class %s;' % cls)
         out.append('')
