@@ -22,6 +22,8 @@
 #include "report-server/uOdczytajBazaSet.h"
 #include "report-server/uServerFiles.h"
 #include "report-server/uTalvoWyslijeMail.h"
+#include "tables/generated/Registry.h"
+#include "tables/generated/report-server-jobs.h"
 
 #include <QFileInfo>
 
@@ -103,7 +105,8 @@ TExecuteRaport::TExecuteRaport(QObject* AOwner)
         FTransactionBrowseProcDef->SetDefaultDatabase(FFirmaDatabase);
         FQRaportBrows = std::make_unique<TvhQuery>();
         FQRaport = std::make_unique<TvhQuery>();
-        FQEmail = std::make_unique<TvhQuery>();
+        tables::AssignTableDefinitionIds();
+        FQEmail = std::make_unique<TQSERWERRBUZYT>();
 
         FDMFormularzCustom = std::make_unique<TDMFormularzCustom>();
         FDMFormularzCustom->SetDataSetRaport(FQRaport.get());
@@ -265,7 +268,9 @@ void TExecuteRaport::CreateOpenSql()
         AddDebug(QStringLiteral("Otwarcie QEmail"));
         email.Close();
         email.UnPrepare();
-        email.SqlSet(QStringLiteral("S.ID_SERWERRB, S.EMAIL, S.WARUNKOWY"), QStringLiteral("SERWERRBUZYT S"),
+        // The recipients' table object binds every column of its table.
+        email.SqlSet(QStringLiteral("S.ID_SERWERRBUZYT, S.ID_SERWERRB, S.ID_UZYTKOWNIK, S.ID_OSOBAKONTRAH, S.WARUNKOWY, S.EMAIL"),
+                     QStringLiteral("SERWERRBUZYT S"),
                      QStringLiteral("S.ID_SERWERRB = :id"));
         email.Prepare();
     } catch (const std::exception& e) {

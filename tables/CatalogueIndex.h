@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QObject>
+#include <cstdint>
+#include <span>
+
+class TvhQuery;
+
+// The generated table classes as data: for tests that walk every class, and for callers that create a
+// table object by class name.
+namespace tables {
+
+struct TCatalogueClass {
+    const char* ClassName;
+    const char* Group;
+    const char* Table;   // empty for a class without a table
+    const char* Key;     // IdColumns, empty without a key
+    bool Editable;       // false: CreateEditable refuses (no table, or a key column without a field)
+    TvhQuery* (*Create)(QObject* owner);
+};
+
+struct TCatalogueGroup {
+    const char* Name;
+    int Classes;
+    int Columns;
+    int ReadOnlyColumns;
+};
+
+struct TCatalogueFlag {
+    const char* ClassName;
+    const char* Property;
+    const char* Member;
+    int32_t Mask;
+    bool (*Get)(const TvhQuery& query);
+    void (*Set)(TvhQuery& query, bool value);  // null for a read-only property
+};
+
+std::span<const TCatalogueClass> CatalogueClasses();
+std::span<const TCatalogueGroup> CatalogueGroups();
+std::span<const TCatalogueFlag> CatalogueFlags();
+
+} // namespace tables

@@ -1,0 +1,677 @@
+#!/usr/bin/env python3
+"""Generates the table classes, their flag accessors, the table-definition registry, the catalogue index
+and the test schema from the table catalogue (tables/catalogue/*.json).
+
+Usage: gen_tables.py <catalogue folder> <output folder>
+
+Output folder layout: tables/generated/<group>.h|.cpp (the classes of one catalogue file),
+tables/generated/Declared.h (classes that only declare fields for their children), Registry.h|.cpp,
+FieldFactory.cpp, CatalogueIndex.cpp, and schema/company.sql. Files are rewritten only when their text
+changes, so that an unchanged catalogue compiles nothing again.
+"""
+import json
+import os
+import re
+import sys
+from collections import OrderedDict
+
+# How each column code becomes a field: the platform field class, the definition's data type, its size,
+# and the test schema's column type. The field classes of the framework replace the first column, and
+# tables::AddFields creates them through the framework's AddField.
+CODES = OrderedDict([
+    ('I', ('TIntegerField', 'ftInteger', 0, 'INTEGER')),
+    ('SI', ('TSmallintField', 'ftSmallint', 0, 'SMALLINT')),
+    ('I64', ('TLargeintField', 'ftLargeint', 0, 'BIGINT')),
+    ('S', ('TStringField', 'ftString', 120, 'VARCHAR(120)')),
+    ('WS', ('TWideStringField', 'ftWideString', 120, 'VARCHAR(120) CHARACTER SET UTF8')),
+    ('N', ('TBCDField', 'ftBCD', 4, 'NUMERIC(18,4)')),
+    ('F', ('TFloatField', 'ftFloat', 0, 'DOUBLE PRECISION')),
+    ('DT', ('TDateTimeField', 'ftDateTime', 0, 'TIMESTAMP')),
+    ('M', ('TMemoField', 'ftMemo', 8, 'BLOB SUB_TYPE TEXT')),
+    ('B', ('TGraphicField', 'ftGraphic', 8, 'BLOB SUB_TYPE BINARY')),
+])
+FIELD_HEADERS = ['platform/data/StdFields.h']
+# tables::CreateSpecField: the one place where a field of those classes is made from its definition.
+FIELD_FACTORY = '''std::unique_ptr<TField> CreateSpecField(TvhQuery&, TdefPola& definition, const QString& column,
+                                        const QString& alias, const QString& fieldName)
+{
+    std::unique_ptr<TField> field = CreateDefaultField(definition.FieldType, definition.size, fieldName);
+    field->SetDisplayLabel(definition.DisplayLabel);
+    field->SetOrigin(alias.isEmpty() ? column : alias + u'.' + column);
+    return field;
+}
+'''
+
+MAX_IDENTIFIER = 31
+
+COLUMN_RE = re.compile(r'^(\S+) (I64|SI|WS|DT|I|S|N|F|M|B)(!?)(?: as (\S+))?(?: alias (\S*))?$')
+
+
+class Column:
+    def __init__(self, text):
+        m = COLUMN_RE.match(text)
+        if not m:
+            raise SystemExit('bad column: ' + text)
+        self.name, self.code, ro, member, alias = m.groups()
+        self.readonly = ro == '!'
+        self.member = member or self.name
+        self.alias = alias
+        self.field_name = self.name
+        self.source = None      # class whose definition the column comes from
+        self.label = None
+
+
+class Klass:
+    def __init__(self, data, group):
+        self.name = data['class']
+        self.group = group
+        self.table = data.get('table')
+        self.key = data.get('key')
+        self.shown = data.get('shown')
+        self.memo = data.get('memo')
+        self.alias = data.get('alias')
+        self.parent = data.get('parent')
+        self.columns = [Column(c) for c in data.get('columns', [])]
+        self.declared = []        # members declared but left unset
+        self.declares_only = False
+        self.readonly = []
+        self.writable = []
+        self.drop = []
+        self.sql_set = None
+        self.formats = {}
+        self.flags = []
+        self.defkey = None
+
+
+def write_if_changed(path, text):
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    if os.path.exists(path):
+        with open(path, encoding='utf-8') as f:
+            if f.read() == text:
+                return
+    with open(path, 'w', encoding='utf-8') as f:
+        f.write(text)
+
+
+def cchars(text):
+    return '"%s"' % text.replace('\\', '\\\\').replace('"', '\\"')
+
+
+def cstr(text):
+    return 'QStringLiteral("%s")' % text.replace('\\', '\\\\').replace('"', '\\"')
+
+
+def load(folder):
+    groups = []
+    classes = OrderedDict()
+    for name in sorted(os.listdir(folder)):
+        m = re.match(r'^\d+-(.+)\.json$', name)
+        if not m:
+            continue
+        with open(os.path.join(folder, name), encoding='utf-8') as f:
+            data = json.load(f)
+        group = {'file': m.group(1), 'name': data['group'], 'title': data['title'], 'classes': []}
+        for entry in data['classes']:
+            k = Klass(entry, group)
+            if k.name in classes:
+                raise SystemExit('class twice: ' + k.name)
+            classes[k.name] = k
+            group['classes'].append(k)
+        groups.append(group)
+    with open(os.path.join(folder, 'specials.json'), encoding='utf-8') as f:
+        specials = json.load(f)
+    with open(os.path.join(folder, 'flags.json'), encoding='utf-8') as f:
+        flags = json.load(f)
+    return groups, classes, specials, flags
+
+
+def apply_specials(classes, specials, flags):
+    declared = OrderedDict()
+    for name, cols in specials.get('declaredClasses', {}).items():
+        k = Klass({'class': name}, None)
+        k.declared = [Column(c) for c in cols]
+        k.declares_only = True
+        declared[name] = k
+    known = {'from', 'fieldNameFromMember', 'labels', 'readOnly', 'writable', 'drop', 'sqlSet', 'formats',
+             'declaresOnly', 'declared', 'declaredLike', 'declaredExcept'}
+    for name, s in specials['classes'].items():
+        if name not in classes or not set(s) <= known:
+            raise SystemExit('specials of %s: unknown class or entry %s' % (name, sorted(set(s) - known)))
+        k = classes[name]
+        members = {c.member: c for c in k.columns}
+        for member in list(s.get('from', {})) + s.get('fieldNameFromMember', []) + list(s.get('labels', {})) + \
+                s.get('readOnly', []) + list(s.get('formats', {})):
+            if member not in members:
+                raise SystemExit('specials of %s: no column %s' % (name, member))
+        for member, source in s.get('from', {}).items():
+            members[member].source = source
+        for member in s.get('fieldNameFromMember', []):
+            members[member].field_name = member.upper()
+        for member, label in s.get('labels', {}).items():
+            members[member].label = label
+        k.readonly = s.get('readOnly', [])
+        k.writable = s.get('writable', [])
+        k.drop = s.get('drop', [])
+        k.sql_set = s.get('sqlSet')
+        k.formats = s.get('formats', {})
+        k.declares_only = s.get('declaresOnly', False)
+        k.declared = [Column(c) for c in s.get('declared', [])]
+        if 'declaredLike' in s:
+            like = classes[s['declaredLike']]
+            have = {c.member for c in k.columns}
+            k.declared = [c for c in like.columns
+                          if c.member not in have and c.member not in s.get('declaredExcept', [])]
+    for f in flags:
+        classes[f['class']].flags.append(f)
+    return declared
+
+
+def ancestors(k, every):
+    chain = []
+    while k.parent:
+        k = every[k.parent]
+        chain.append(k)
+    return chain
+
+
+def member_owner(k, member, every):
+    """The class (k or an ancestor) that declares the public field named member."""
+    found = None
+    for a in [k] + ancestors(k, every):
+        if any(c.member == member for c in own_members(a)):
+            found = a
+    return found
+
+
+def own_members(k):
+    """Columns whose public fields the class declares itself (first occurrence of each member)."""
+    seen = set()
+    result = []
+    for c in k.columns + k.declared:
+        if c.member not in seen:
+            seen.add(c.member)
+            result.append(c)
+    return result
+
+
+def declared_members(k, every):
+    inherited = set()
+    for a in ancestors(k, every):
+        inherited |= {c.member for c in own_members(a)}
+    return [c for c in own_members(k) if c.member not in inherited]
+
+
+def created_columns(k):
+    return [] if k.declares_only else k.columns
+
+
+def assign_definitions(classes, specials):
+    own = set(specials['definitions']['own'])
+    shared = {}
+    for group in specials['definitions']['shared']:
+        for name in group:
+            shared[name] = group[0]
+    for k in classes.values():
+        if k.name in own:
+            k.defkey = 'C_' + k.name
+        elif k.name in shared:
+            k.defkey = 'C_' + shared[k.name]
+        elif k.table:
+            k.defkey = 'T_' + k.table.upper()
+    for k in classes.values():
+        if k.defkey is None:
+            p = k
+            while p.defkey is None and p.parent and p.parent in classes:
+                p = classes[p.parent]
+            k.defkey = p.defkey or 'C_' + k.name
+
+
+def build_definitions(classes):
+    """Ordered column lists per definition key, each column once with its code."""
+    defs = OrderedDict()
+    tables = {}
+    problems = []
+
+    def add(defkey, column, table_hint):
+        d = defs.setdefault(defkey, OrderedDict())
+        tables.setdefault(defkey, table_hint)
+        up = column.name.upper()
+        if up in d and d[up][1] != column.code:
+            problems.append('%s.%s: %s and %s' % (defkey, column.name, d[up][1], column.code))
+            return
+        d.setdefault(up, (column.name, column.code))
+
+    for k in classes.values():
+        for c in created_columns(k):
+            if c.source:
+                src = classes[c.source]
+                add(src.defkey, c, src.table)
+            else:
+                add(k.defkey, c, k.table)
+        if k.defkey not in defs:
+            defs[k.defkey] = OrderedDict()
+            tables[k.defkey] = k.table
+    return defs, tables, problems
+
+
+def schema_tables(classes):
+    """Per base table: its columns (own-definition columns of every class of the table), its key."""
+    result = OrderedDict()
+    for k in classes.values():
+        if not k.table or k.declares_only:
+            continue
+        up = k.table.upper()
+        t = result.setdefault(up, {'columns': OrderedDict(), 'key': None, 'view': up.endswith('_VIEW')})
+        if k.key and t['key'] is None:
+            t['key'] = [c.upper() for c in k.key.split(';') if c]
+        for c in k.columns:
+            # A column renamed at once is a joined column of another table.
+            if c.field_name != c.name:
+                continue
+            t['columns'].setdefault(c.name.upper(), c.code)
+    for k in classes.values():
+        # Columns a derived class adds from its parent's definition belong to the parent's table.
+        if k.table or not k.parent:
+            continue
+        base = k
+        while base.parent and not base.table:
+            base = classes[base.parent]
+        if base.table:
+            t = result[base.table.upper()]
+            for c in k.columns:
+                if c.field_name == c.name:
+                    t['columns'].setdefault(c.name.upper(), c.code)
+    return result
+
+
+class Gen:
+    def __init__(self, groups, classes, declared, specials):
+        self.groups = groups
+        self.classes = classes
+        self.declared = declared
+        self.every = OrderedDict(list(declared.items()) + list(classes.items()))
+        self.short = specials.get('shortNames', {})
+
+    def short_name(self, name):
+        return self.short.get(name.upper(), name)
+
+    def var(self, defkey):
+        return 'DefId_' + defkey
+
+    def fields_of(self, k):
+        """Final field names of an object of class k (FieldName, upper-cased) with their members."""
+        names = OrderedDict()
+        for a in reversed([k] + ancestors(k, self.every)):
+            for m in a.drop:
+                names = OrderedDict((n, v) for n, v in names.items() if v != m)
+            for c in created_columns(a):
+                owner = member_owner(a, c.member, self.every)
+                if owner is not a:
+                    names = OrderedDict((n, v) for n, v in names.items() if v != c.member)
+                if c.field_name.upper() in names:
+                    raise SystemExit('%s: field name %s twice' % (k.name, c.field_name))
+                names[c.field_name.upper()] = c.member
+        return names
+
+    def table_of(self, k):
+        for a in [k] + ancestors(k, self.every):
+            if a.table is not None or a.key is not None:
+                return a.table
+        return None
+
+    def key_of(self, k):
+        for a in [k] + ancestors(k, self.every):
+            if a.table is not None or a.key is not None:
+                return a.key
+        return None
+
+    def editable_problem(self, k):
+        table = self.table_of(k)
+        if not table:
+            return 'nie ma tabeli'
+        key = self.key_of(k)
+        if not key:
+            return 'nie ma klucza'
+        fields = self.fields_of(k)
+        missing = [c for c in key.split(';') if c.upper() not in fields]
+        if missing:
+            return 'klucz ' + ';'.join(self.short_name(c) for c in missing) + ' nie ma pola'
+        return None
+
+    def generator_name(self, k):
+        table = self.table_of(k)
+        if not table:
+            return None
+        name = 'GEN_' + table.upper()
+        return self.short.get(name, name)
+
+    # ---- headers
+
+    def header(self, group):
+        out = ['// Generated from the table catalogue; do not edit.', '#pragma once', '',
+               '#include "database/vhQuery.h"', '']
+        includes = set()
+        for k in group['classes']:
+            if k.parent and k.parent in self.classes and self.classes[k.parent].group is not group:
+                includes.add(self.classes[k.parent].group['file'])
+            if k.parent in self.declared:
+                includes.add('Declared')
+        for inc in sorted(includes):
+            out.append('#include "tables/generated/%s.h"' % inc)
+        if includes:
+            out.append('')
+        for cls in sorted({v[0] for v in CODES.values()}):
+            out.append('class %s;' % cls)
+        out.append('')
+        for k in group['classes']:
+            out += self.class_decl(k)
+        return '\n'.join(out) + '\n'
+
+    def class_decl(self, k):
+        base = k.parent or 'TvhQuery'
+        out = ['class %s : public %s {' % (k.name, base), 'public:']
+        if k.name in self.declared:
+            out.append('    using TvhQuery::TvhQuery;')
+        else:
+            out.append('    explicit %s(QObject* AOwner = nullptr);' % k.name)
+        if self.needs_editable_override(k):
+            out.append('    void CreateEditable(TvhTransaction* EditTransaction, bool WithUpDate, bool WithSelectRow, '
+                       'bool WithRefresh) override;')
+        for c in declared_members(k, self.every):
+            out.append('    %s* %s = nullptr;' % (CODES[c.code][0], c.member))
+        for f in k.flags:
+            out.append('    bool %s() const;' % f['property'])
+            if not f.get('readOnly'):
+                out.append('    void Set%s(bool value);' % f['property'])
+        out += ['};', '']
+        return out
+
+    def needs_editable_override(self, k):
+        if k.name in self.declared:
+            return False
+        problem = self.editable_problem(k)
+        gen = self.generator_name(k)
+        short_gen = gen is not None and gen != 'GEN_' + (self.table_of(k) or '').upper()
+        if problem or short_gen:
+            return True
+        parent = self.classes.get(k.parent) if k.parent else None
+        return parent is not None and self.needs_editable_override(parent)
+
+    def declared_header(self):
+        out = ['// Generated from the table catalogue; do not edit.', '#pragma once', '',
+               '#include "database/vhQuery.h"', '']
+        for cls in sorted({v[0] for v in CODES.values()}):
+            out.append('class %s;' % cls)
+        out.append('')
+        for k in self.declared.values():
+            out += self.class_decl(k)
+        return '\n'.join(out) + '\n'
+
+    # ---- sources
+
+    def source(self, group):
+        out = ['// Generated from the table catalogue; do not edit.',
+               '#include "tables/generated/%s.h"' % group['file'], '',
+               '#include "tables/TableObject.h"', '#include "tables/generated/Registry.h"']
+        out += ['#include "%s"' % h for h in FIELD_HEADERS]
+        out += ['', '#include <iterator>', '', 'namespace {', '']
+        for k in group['classes']:
+            out += self.field_specs(k)
+        out += ['} // namespace', '']
+        for k in group['classes']:
+            out += self.constructor(k)
+            out += self.editable(k)
+            out += self.flag_accessors(k)
+        return '\n'.join(out) + '\n'
+
+    def field_specs(self, k):
+        columns = created_columns(k)
+        out = []
+        if columns:
+            out.append('const tables::TFieldSpec kFields%s[] = {' % k.name)
+            for c in columns:
+                alias = c.alias if c.alias is not None else k.alias
+                out.append('    {%s, %s, %s, %s, %s, %s},' % (
+                    cchars(c.name), cchars(c.field_name) if c.field_name != c.name else 'nullptr',
+                    cchars(alias) if alias is not None else 'nullptr',
+                    '&tables::' + self.var(self.classes[c.source].defkey) if c.source else 'nullptr',
+                    cchars(c.label) if c.label else 'nullptr',
+                    'true' if c.readonly or c.member in k.readonly else 'false'))
+            out += ['};', '']
+        return out
+
+    def constructor(self, k):
+        base = k.parent or 'TvhQuery'
+        columns = created_columns(k)
+        out = ['%s::%s(QObject* AOwner) : %s(AOwner)' % (k.name, k.name, base), '{']
+        if k.table is not None:
+            out.append('    SetPrimaryTableName(%s);' % cstr(k.table))
+        if k.key is not None:
+            out.append('    SetIdColumns(%s);' % cstr(';'.join(self.short_name(c) for c in k.key.split(';'))))
+        if k.shown:
+            out.append('    SetColumnShowEdWindowOpen(%s);' % cstr(k.shown))
+        if k.memo:
+            out.append('    SetMemoFieldsStr(%s);' % cstr(k.memo))
+        for member in k.drop:
+            out.append('    tables::DropField(*this, %s);' % member)
+        replaced = {x.member for x in self.created_by_ancestors(k)}
+        for c in columns:
+            if member_owner(k, c.member, self.every) is not k and c.member in replaced:
+                out.append('    tables::DropField(*this, %s);' % c.member)
+        if columns:
+            out.append('    TField* fields[std::size(kFields%s)];' % k.name)
+            out.append('    tables::AddFields(*this, tables::%s, kFields%s, fields);' % (self.var(k.defkey), k.name))
+            for i, c in enumerate(columns):
+                out.append('    %s = static_cast<%s*>(fields[%d]);' % (c.member, CODES[c.code][0], i))
+        for member, fmt in k.formats.items():
+            out.append('    %s->SetDisplayFormat(%s);' % (member, cstr(fmt)))
+            out.append('    %s->SetEditFormat(%s);' % (member, cstr(fmt)))
+        for member in k.writable:
+            out.append('    %s->SetReadOnly(false);' % member)
+        if k.sql_set:
+            out.append('    SqlSet(%s, %s, QString());' % (cstr(k.sql_set[0]), cstr(k.sql_set[1])))
+        out += ['}', '']
+        return out
+
+    def created_by_ancestors(self, k):
+        result = []
+        for a in ancestors(k, self.every):
+            result += created_columns(a)
+        return result
+
+    def editable(self, k):
+        if not self.needs_editable_override(k):
+            return []
+        problem = self.editable_problem(k)
+        if problem:
+            return ['void %s::CreateEditable(TvhTransaction*, bool, bool, bool)' % k.name, '{',
+                    '    tables::RefuseEditable(%s, %s);' % (cstr(k.name), cstr(problem)), '}', '']
+        out = ['void %s::CreateEditable(TvhTransaction* EditTransaction, bool WithUpDate, bool WithSelectRow, '
+               'bool WithRefresh)' % k.name, '{',
+               '    TvhQuery::CreateEditable(EditTransaction, WithUpDate, WithSelectRow, WithRefresh);']
+        gen = self.generator_name(k)
+        if gen != 'GEN_' + self.table_of(k).upper():
+            out.append('    AutoUpdateOptions().GeneratorName = %s;' % cstr(gen))
+        out += ['}', '']
+        return out
+
+    def flag_member(self, k, column):
+        for a in [k] + ancestors(k, self.every):
+            for c in own_members(a):
+                if c.name.upper() == column.upper():
+                    return c.member
+        raise SystemExit('%s: no field for flag column %s' % (k.name, column))
+
+    def flag_accessors(self, k):
+        out = []
+        for f in k.flags:
+            member = self.flag_member(k, f['column'])
+            out.append('bool %s::%s() const { return tables::FlagOf(%s, %s); }' % (k.name, f['property'], member,
+                                                                                  f['mask']))
+            if not f.get('readOnly'):
+                out.append('void %s::Set%s(bool value) { tables::SetFlag(%s, %s, value); }' % (
+                    k.name, f['property'], member, f['mask']))
+        if out:
+            out.append('')
+        return out
+
+    # ---- registry
+
+    def registry(self, defs, tables):
+        h = ['// Generated from the table catalogue; do not edit.', '#pragma once', '', '#include <cstdint>', '',
+             'namespace tables {', '',
+             '// Table-definition ids of the table classes; -1 until AssignTableDefinitionIds.']
+        for defkey in defs:
+            h.append('extern int32_t %s;' % self.var(defkey))
+        h += ['', '// Registers every definition once, then (again) gives each id variable its definition.',
+              'void AssignTableDefinitionIds();',
+              '// Sets every id variable back to -1, so that constructing a table class fails.',
+              'void ClearTableDefinitionIds();', '// How many table definitions the catalogue has.',
+              'int DefinitionCount();', '', '} // namespace tables', '']
+        c = ['// Generated from the table catalogue; do not edit.', '#include "tables/generated/Registry.h"', '',
+             '#include "tables/TableObject.h"', '', 'namespace tables {', '']
+        for defkey in defs:
+            c.append('int32_t %s = -1;' % self.var(defkey))
+        c += ['', 'namespace {', '', 'const TDefinitionColumn kColumns[] = {']
+        starts = []
+        n = 0
+        for defkey, cols in defs.items():
+            starts.append(n)
+            for name, code in cols.values():
+                c.append('    {"%s", %s, %d},' % (name, CODES[code][1], CODES[code][2]))
+                n += 1
+        c += ['};', '', 'const TDefinition kDefinitions[] = {']
+        for i, (defkey, cols) in enumerate(defs.items()):
+            table = tables.get(defkey) or defkey[2:]
+            # A definition that classes of several tables share, or one without a table, qualifies nothing.
+            owners = {k.table.upper() if k.table else None for k in self.classes.values() if k.defkey == defkey}
+            alias = table.upper() if len(owners) == 1 and None not in owners else ''
+            c.append('    {"%s", "%s", %d, %d, &%s},' % (table.upper(), alias, starts[i], len(cols), self.var(defkey)))
+        c += ['};', '', '} // namespace', '',
+              'void AssignTableDefinitionIds() { AssignDefinitionIds(kDefinitions, std::size(kDefinitions), kColumns); }',
+              '',
+              'void ClearTableDefinitionIds()', '{', '    for (const TDefinition& definition : kDefinitions)',
+              '        *definition.Id = -1;', '}', '',
+              'int DefinitionCount() { return int(std::size(kDefinitions)); }', '', '} // namespace tables', '']
+        return '\n'.join(h), '\n'.join(c)
+
+    # ---- catalogue index
+
+    def index(self):
+        out = ['// Generated from the table catalogue; do not edit.', '#include "tables/CatalogueIndex.h"', '']
+        for g in self.groups:
+            out.append('#include "tables/generated/%s.h"' % g['file'])
+        out += ['', '#include <iterator>', '', 'namespace tables {', '', 'namespace {', '',
+                'const TCatalogueClass kClasses[] = {']
+        for g in self.groups:
+            for k in g['classes']:
+                problem = self.editable_problem(k)
+                out.append('    {"%s", "%s", "%s", "%s", %s, [](QObject* owner) -> TvhQuery* { return new %s(owner); }},'
+                           % (k.name, g['name'], (self.table_of(k) or ''),
+                              ';'.join(self.short_name(c) for c in (self.key_of(k) or '').split(';') if c),
+                              'true' if problem is None else 'false', k.name))
+        out += ['};', '', 'const TCatalogueGroup kGroups[] = {']
+        for g in self.groups:
+            cols = sum(len(k.columns) for k in g['classes'])
+            readonly = sum(c.readonly for k in g['classes'] for c in k.columns)
+            out.append('    {"%s", %d, %d, %d},' % (g['name'], len(g['classes']), cols, readonly))
+        out += ['};', '', 'const TCatalogueFlag kFlags[] = {']
+        for g in self.groups:
+            for k in g['classes']:
+                for f in k.flags:
+                    setter = ('[](TvhQuery& q, bool v) { static_cast<%s&>(q).Set%s(v); }' % (k.name, f['property'])
+                              if not f.get('readOnly') else 'nullptr')
+                    out.append('    {"%s", "%s", "%s", %s, [](const TvhQuery& q) { return static_cast<const %s&>(q).%s(); }, %s},'
+                               % (k.name, f['property'], self.flag_member(k, f['column']), f['mask'], k.name,
+                                  f['property'], setter))
+        out += ['};', '', '} // namespace', '',
+                'std::span<const TCatalogueClass> CatalogueClasses() { return kClasses; }',
+                'std::span<const TCatalogueGroup> CatalogueGroups() { return kGroups; }',
+                'std::span<const TCatalogueFlag> CatalogueFlags() { return kFlags; }', '',
+                '} // namespace tables', '']
+        return '\n'.join(out)
+
+    # ---- schema
+
+    def schema(self, tables_):
+        out = ['-- Test schema of the company database, generated from the table catalogue.',
+               '']
+        grants = []
+        for name, t in tables_.items():
+            cols = OrderedDict(t['columns'])
+            for kc in (t['key'] or []):
+                cols.setdefault(kc, 'I')
+            if t['view']:
+                names = [self.short_name(c) for c in cols]
+                exprs = ['CAST(NULL AS %s)' % CODES[code][3] for code in cols.values()]
+                out.append('CREATE VIEW %s (%s) AS SELECT %s FROM RDB$DATABASE WHERE 1 = 0;' % (
+                    name, ', '.join(names), ', '.join(exprs)))
+                grants.append('GRANT SELECT ON %s TO PUBLIC;' % name)
+                continue
+            lines = []
+            key = t['key'] or []
+            for col, code in cols.items():
+                lines.append('  %s %s%s' % (self.short_name(col), CODES[code][3], ' NOT NULL' if col in key else ''))
+            if key:
+                pk = 'PK_' + name
+                pk = pk if len(pk) <= MAX_IDENTIFIER else None
+                lines.append('  %sPRIMARY KEY (%s)' % ('CONSTRAINT %s ' % pk if pk else '',
+                                                      ', '.join(self.short_name(c) for c in key)))
+            out.append('CREATE TABLE %s (\n%s\n);' % (name, ',\n'.join(lines)))
+            gen = self.short.get('GEN_' + name, 'GEN_' + name)
+            out.append('CREATE GENERATOR %s;' % gen)
+            grants.append('GRANT ALL ON %s TO PUBLIC;' % name)
+            grants.append('GRANT USAGE ON GENERATOR %s TO PUBLIC;' % gen)
+        names = list(tables_) + [self.short.get('GEN_' + n, 'GEN_' + n) for n, t in tables_.items() if not t['view']]
+        names += [self.short_name(c) for t in tables_.values() for c in list(t['columns']) + (t['key'] or [])]
+        for name in names:
+            if len(name.encode('utf-8')) > MAX_IDENTIFIER:
+                raise SystemExit('identifier too long: ' + name)
+        out += ['', '-- Constraints the database error translation names.',
+                'CREATE UNIQUE INDEX MK_RAPORTRB_NAZWA ON RAPORTRB (NAZWA);',
+                'ALTER TABLE RAPORTRB ADD CONSTRAINT FK_RAPORTRB_FOLDER FOREIGN KEY (ID_RAPORTFOLDERRB) '
+                'REFERENCES RAPORTFOLDERRB (ID_RAPORTFOLDERRB);',
+                'ALTER TABLE KONTRAH ADD CONSTRAINT FK_KONTRAH_RAPORTRB FOREIGN KEY (ID_RAPORTRB) '
+                'REFERENCES RAPORTRB (ID_RAPORTRB);',
+                'CREATE UNIQUE INDEX MK_SERWERRBUZYT_OPERATOR ON SERWERRBUZYT '
+                '(ID_SERWERRB, ID_UZYTKOWNIK, ID_OSOBAKONTRAH);', '']
+        out += grants
+        return '\n'.join(out) + '\n'
+
+
+def field_factory():
+    out = ['// Generated from the table catalogue; do not edit.', '#include "tables/TableObject.h"', '',
+           '#include "database/DefFields.h"']
+    out += ['#include "%s"' % h for h in FIELD_HEADERS]
+    out += ['', 'namespace tables {', '', FIELD_FACTORY, '} // namespace tables', '']
+    return '\n'.join(out)
+
+
+def main():
+    if len(sys.argv) != 3:
+        raise SystemExit(__doc__)
+    folder, outdir = sys.argv[1], sys.argv[2]
+    groups, classes, specials, flags = load(folder)
+    declared = apply_specials(classes, specials, flags)
+    every = OrderedDict(list(declared.items()) + list(classes.items()))
+    assign_definitions(every, specials)
+    defs, tables, problems = build_definitions(classes)
+    if problems:
+        raise SystemExit('columns with two codes in one definition:\n' + '\n'.join(problems))
+    gen = Gen(groups, classes, declared, specials)
+    write_if_changed(os.path.join(outdir, 'tables/generated/Declared.h'), gen.declared_header())
+    write_if_changed(os.path.join(outdir, 'tables/generated/FieldFactory.cpp'), field_factory())
+    for k in classes.values():
+        gen.fields_of(k)
+    for g in groups:
+        write_if_changed(os.path.join(outdir, 'tables/generated/%s.h' % g['file']), gen.header(g))
+        write_if_changed(os.path.join(outdir, 'tables/generated/%s.cpp' % g['file']), gen.source(g))
+    h, c = gen.registry(defs, tables)
+    write_if_changed(os.path.join(outdir, 'tables/generated/Registry.h'), h)
+    write_if_changed(os.path.join(outdir, 'tables/generated/Registry.cpp'), c)
+    write_if_changed(os.path.join(outdir, 'tables/generated/CatalogueIndex.cpp'), gen.index())
+    write_if_changed(os.path.join(outdir, 'schema/company.sql'), gen.schema(schema_tables(classes)))
+
+
+if __name__ == '__main__':
+    main()
