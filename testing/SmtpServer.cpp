@@ -1,5 +1,6 @@
 #include "testing/SmtpServer.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -15,7 +16,12 @@ namespace {
 
 QString ScriptPath()
 {
-    return QFileInfo(QStringLiteral(__FILE__)).absoluteDir().filePath(QStringLiteral("smtp_server.py"));
+    // A shared compiler cache makes the source path relative to the build folder, which is the parent
+    // of the folder of the test programs, whatever folder a test runs in.
+    QFileInfo source(QStringLiteral(__FILE__));
+    if (source.isRelative())
+        source.setFile(QDir(QCoreApplication::applicationDirPath() + QStringLiteral("/..")).filePath(source.filePath()));
+    return source.absoluteDir().filePath(QStringLiteral("smtp_server.py"));
 }
 
 QByteArray ReadFile(const QString& path)
@@ -57,6 +63,8 @@ SmtpServer::SmtpServer(const SmtpServerOptions& options)
     }
     if (!options.User.isEmpty())
         args << QStringLiteral("--auth") << options.User << options.Password;
+    if (options.StallAfterData)
+        args << QStringLiteral("--stall");
     FProcess = std::make_unique<QProcess>();
     FProcess->start(SystemPython(), args);
     if (!FProcess->waitForStarted(10000)) {
@@ -108,6 +116,11 @@ QList<ReceivedMail> SmtpServer::Messages() const
         result << mail;
     }
     return result;
+}
+
+int SmtpServer::Stalled() const
+{
+    return static_cast<int>(QDir(FDir.File(QStringLiteral("mail"))).entryList({QStringLiteral("*.stalled")}, QDir::Files).size());
 }
 
 QList<ReceivedMail> SmtpServer::WaitForMessages(int count, int timeoutMs) const

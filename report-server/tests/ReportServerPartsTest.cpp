@@ -82,6 +82,8 @@ TEST_F(SettingsTest, FirstStartWritesTheCompleteFileWithItsDefaultsForTheOwnerOn
         {"TYP_EKSPORTU", "0"},
         {"MAIL_PORT", "25"},
         {"MAIL_NOT_USE_SEND_DLL", "0"},
+        {"MAIL_CONNECT_TIMEOUT", "30"},
+        {"MAIL_RESPONSE_TIMEOUT", "60"},
         {"DEBUG_LEVEL", "0"},
         {"RODZAJ_PLIKU", "PDF"},
         {"AUTORYZACJA_SERWERA", "TAK"},
@@ -111,6 +113,8 @@ TEST_F(SettingsTest, FirstStartWritesTheCompleteFileWithItsDefaultsForTheOwnerOn
     EXPECT_TRUE(again.Autoryzacja());
     EXPECT_FALSE(again.UseSSL());
     EXPECT_EQ(again.DebugLevel(), 0);
+    EXPECT_EQ(again.MailConnectTimeout(), 30);
+    EXPECT_EQ(again.MailResponseTimeout(), 60);
 }
 
 struct TValueCase {
@@ -153,6 +157,11 @@ TEST_F(SettingsTest, ValuesFollowTheRulesOfTheirKeys)
         {"SHARED_DIR=", [exeDir](auto& s) { EXPECT_EQ(s.SharedDir(), exeDir + "/SHARED"); }},
         {"DATABASE_FILE_EXT=", [](auto& s) { EXPECT_EQ(s.DatabaseFileExt(), QStringLiteral(".gdb")); }},
         {"DATABASE_FILE_EXT=.fdb", [](auto& s) { EXPECT_EQ(s.DatabaseFileExt(), QStringLiteral(".fdb")); }},
+        {"MAIL_CONNECT_TIMEOUT=5", [](auto& s) { EXPECT_EQ(s.MailConnectTimeout(), 5); }},
+        {"MAIL_CONNECT_TIMEOUT=0", [](auto& s) { EXPECT_EQ(s.MailConnectTimeout(), 30); }},
+        {"MAIL_RESPONSE_TIMEOUT=-1", [](auto& s) { EXPECT_EQ(s.MailResponseTimeout(), 60); }},
+        {"MAIL_RESPONSE_TIMEOUT=długo", [](auto& s) { EXPECT_EQ(s.MailResponseTimeout(), 60); }},
+        {"MAIL_RESPONSE_TIMEOUT=2", [](auto& s) { EXPECT_EQ(s.MailResponseTimeout(), 2); }},
     };
     for (const TValueCase& c : cases) {
         SCOPED_TRACE(c.Line);
