@@ -657,10 +657,11 @@ void TExecuteRaport::UsunPlikiEksportu()
         pliki << FFullFileNameRap;
     for (const QString& plik : std::as_const(pliki)) {
         QFile::remove(plik);
-        // A temporary file of the export that was never renamed into place: "<name>.<ext>.<suffix>".
+        // A temporary file of the export that was never put in place: "<name>.<suffix>", hidden or not.
         const QFileInfo info(plik);
         const QDir folder = info.absoluteDir();
-        for (const QString& tymczasowy : folder.entryList({info.fileName() + QStringLiteral(".*")}, QDir::Files | QDir::Hidden))
+        const QStringList wzorce{info.fileName() + QStringLiteral(".*"), u'.' + info.fileName() + QStringLiteral(".*")};
+        for (const QString& tymczasowy : folder.entryList(wzorce, QDir::Files | QDir::Hidden))
             QFile::remove(folder.filePath(tymczasowy));
     }
 }

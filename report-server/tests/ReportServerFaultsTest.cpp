@@ -193,6 +193,13 @@ TEST(ReportServerFaultsTest, AnExportThatDoesNotFitIsAFailedJob)
     rstest::TRunnerInstallation installation;
     const QString served = installation.Serve(company.File().FilePath(), QStringLiteral("FIRMA01.gdb"));
     installation.WriteServerSettings(QStringLiteral("DATABASE_FILENAME=FIRMA01\r\n") + MailSettings(server.Port(), SmtpPath));
+    // What an earlier pass left of this job under its name goes too.
+    QDir().mkpath(installation.Raporty());
+    for (const QString& left : {QStringLiteral("Duzy.pdf"), QStringLiteral(".Duzy.pdf.Ab12Cd")}) {
+        QFile file(installation.Raporty(left));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("%PDF-1.4 urwany");
+    }
     EXPECT_EQ(installation.Run({QStringLiteral("prlimit"), QStringLiteral("--fsize=65536")}), Code(TExitCode::Job))
         << Log(installation).toStdString();
     const QStringList texts = installation.Texts();
@@ -201,7 +208,7 @@ TEST(ReportServerFaultsTest, AnExportThatDoesNotFitIsAFailedJob)
     EXPECT_EQ(Count(texts, QStringLiteral("Wykonano zestawienie  : \"Duży\"")), 0);
     EXPECT_EQ(Count(texts, QStringLiteral("Wykonano zestawienie  : \"Mały\".")), 1);
     EXPECT_EQ(Subjects(server.WaitForMessages(1)), QStringList({"Mały"}));
-    EXPECT_EQ(installation.RaportyFiles(), QStringList()) << "no partial file under the report's name";
+    EXPECT_EQ(QDir(installation.Raporty()).entryList(QDir::Files | QDir::Hidden), QStringList()) << "no partial file under the report's name";
     rstest::TServedDatabase db(served);
     EXPECT_TRUE(DataWykonania(db, 1).isNull());
     EXPECT_FALSE(DataWykonania(db, 2).isNull());
