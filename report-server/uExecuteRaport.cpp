@@ -145,6 +145,9 @@ TExecuteRaport::TExecuteRaport(QObject* AOwner)
         FTransactionEdit->SetDefaultDatabase(FFirmaDatabase);
         // Read committed without waiting: a job another server holds is reported at once, not waited for.
         FTransactionEdit->SetTransIsolation(tiReadCommitted);
+        FQZajecie = std::make_unique<TvhQuery>();
+        FQZajecie->SetDatabase(FFirmaDatabase);
+        FQZajecie->SetTransaction(FTransactionEdit.get());
         FTransactionBrowseProcDef = std::make_unique<TvhTransaction>();
         FTransactionBrowseProcDef->SetDefaultDatabase(FFirmaDatabase);
         FQRaportBrows = std::make_unique<TvhQuery>();
@@ -165,10 +168,6 @@ TExecuteRaport::TExecuteRaport(QObject* AOwner)
         fQDane = std::make_unique<TvhQuery>();
         fQDane->SetDatabase(FFirmaDatabase);
         fQDane->SetTransaction(FTransactionBrowseProcDef.get());
-
-        FQZajecie = std::make_unique<TvhQuery>();
-        FQZajecie->SetDatabase(FFirmaDatabase);
-        FQZajecie->SetTransaction(FTransactionEdit.get());
     } catch (const std::exception& e) {
         AddLog(QStringLiteral("Błąd (mcreate) ") + MessageOf(e));
     }
