@@ -13,6 +13,7 @@
 #include "report-server/uOdczytajBazaSet.h"
 #include "report-server/uPobierzBazy.h"
 #include "report-server/uServerFiles.h"
+#include "report-server/uStopSignals.h"
 
 #include <QFont>
 #include <QLabel>
@@ -109,10 +110,21 @@ void TfMainApi::TimerTimer()
         RunAllDatabases();
     } catch (const EAbort&) {
         // The settings have logged why the pass could not start.
-        FExitCode = 1;
+        FPassResult.Note(TExitCode::Settings);
     } catch (const std::exception& e) {
-        qCritical().noquote() << MessageOf(e);
-        FExitCode = 1;
+        // Only the settings file is touched outside the steps that catch their own failures.
+        FPassResult.Note(TExitCode::Settings);
+        try {
+            FLogRaport->Write(QStringLiteral("Błąd (RunAllDatabases()) ") + MessageOf(e));
+        } catch (const std::exception&) {
+            qCritical().noquote() << MessageOf(e);
+        }
+    }
+    if (StopSignals::Requested()) {
+        FPassResult.Note(TExitCode::Stopped);
+        FLogRaport->Write(QStringLiteral("Przebieg przerwany sygnałem %1; zadania, które nie zostały zapisane jako wykonane, "
+                                         "zostaną wykonane przy następnym uruchomieniu.")
+                              .arg(StopSignals::SignalName()));
     }
     close();
 }
@@ -154,7 +166,7 @@ bool TfMainApi::PobierzListeBaz()
         return true;
     } catch (const std::exception& e) {
         FLogRaport->Write(QStringLiteral("Błąd (PobierzListeBaz()) ") + MessageOf(e));
-        FExitCode = 1;
+        FPassResult.Note(TExitCode::CompanyList);
         return false;
     }
 }
@@ -171,31 +183,52 @@ void TfMainApi::RunAllDatabases()
         }
     } atEnd{*this};
     CreateObjects();
+    FExecuteRaport->SetPassResult(&FPassResult);
     FOdczytajBazaSet->Load();
     const QString ext = FOdczytajBazaSet->DatabaseFileExt();
     if (!FOdczytajBazaSet->DatabaseFileName().isEmpty()) {
         Polacz(ServerFiles::ChangeFileExt(FOdczytajBazaSet->DatabaseFileName(), ext));
         return;
     }
-    if (!PobierzListeBaz() || FListaBaz.isEmpty())
+    const bool listaBaz = PobierzListeBaz();
+    StopSignals::Install();
+    if (!listaBaz || FListaBaz.isEmpty())
         return;
-    for (const QString& identyfikator : FListaBaz.split(u';'))
+    for (const QString& identyfikator : FListaBaz.split(u';')) {
+        // A safe point between two companies.
+        if (StopSignals::Requested())
+            return;
         Polacz(ServerFiles::ChangeFileExt(identyfikator, ext));
+    }
 }
 
 void TfMainApi::Polacz(const QString& FileName)
 {
+    if (StopSignals::Requested())
+        return;
     try {
-        if (!FConnectToDataBase->Connect(FileName))
+        const bool connected = FConnectToDataBase->Connect(FileName);
+        StopSignals::Install();
+        if (!connected) {
+            FPassResult.Note(TExitCode::Database);
             return;
+        }
         try {
             FExecuteRaport->RUN(FConnectToDataBase->TransactionBrowse()->GetTimeFromServer());
         } catch (...) {
             FConnectToDataBase->Disconnect();
             throw;
         }
-        FConnectToDataBase->Disconnect();
+        try {
+            FConnectToDataBase->Disconnect();
+        } catch (const std::exception&) {
+            // A lost connection cannot end its transaction; the runner has logged the loss and the
+            // connection is closed all the same.
+            if (!FExecuteRaport->PolaczenieUtracone())
+                throw;
+        }
     } catch (const std::exception& e) {
+        FPassResult.Note(TExitCode::Database);
         FLogRaport->Write(QStringLiteral("Błąd (Polacz()) ") + MessageOf(e));
     }
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "report-server/uPassResult.h"
+
 #include <QDialog>
 #include <QString>
 #include <memory>
@@ -28,8 +30,8 @@ public:
     void LogWarning(const QString& Text);
     // One pass over the databases.
     void RunAllDatabases();
-    // 0 after a complete pass; 1 when the pass ended early (unreadable settings or company list).
-    int ExitCode() const { return FExitCode; }
+    // The exit code of the program: 0 after a complete pass, else what failed (TExitCode).
+    int ExitCode() const { return static_cast<int>(FPassResult.Code()); }
 
     QLabel* Label1 = nullptr;
     QLabel* L_Wersja = nullptr;
@@ -42,7 +44,7 @@ private:
     void CreateObjects();
     void FreeObjects();
     void Polacz(const QString& FileName);
-    // The company identifiers; a failure is logged and ends the pass with a non-zero exit code.
+    // The company identifiers; a failure is logged and ends the pass with its exit code.
     bool PobierzListeBaz();
 
     QString FListaBaz;
@@ -50,5 +52,5 @@ private:
     std::unique_ptr<TExecuteRaport> FExecuteRaport;
     std::unique_ptr<TLogRaport> FLogRaport;
     std::unique_ptr<TOdczytajBazaSet> FOdczytajBazaSet;
-    int FExitCode = 0;
+    TPassResult FPassResult;
 };

@@ -21,11 +21,14 @@
 #include "report-server/uLogRaport.h"
 #include "report-server/uOdczytajBazaSet.h"
 #include "report-server/uServerFiles.h"
+#include "report-server/uStopSignals.h"
 #include "report-server/uTalvoWyslijeMail.h"
 #include "tables/generated/Registry.h"
 #include "tables/generated/report-server-jobs.h"
 
+#include <QDir>
 #include <QFileInfo>
+#include <sys/stat.h>
 
 namespace {
 
@@ -60,6 +63,38 @@ QString PolMessageOf(const std::optional<EFbError>& ibError, const QString& last
     return ibError ? TranslateFibError(*ibError, database) : lastErrorStr;
 }
 
+// Report files are for the people of the installation's group, not for every local user.
+constexpr QFileDevice::Permissions ReportFilePermissions =
+    QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup;
+constexpr QFileDevice::Permissions ReportFolderPermissions =
+    QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup | QFileDevice::ExeGroup;
+
+// While the engine writes the export, whatever it creates is closed to other users from the start.
+class TUmaskScope {
+public:
+    TUmaskScope() : FOld(::umask(027)) {}
+    ~TUmaskScope() { ::umask(FOld); }
+    TUmaskScope(const TUmaskScope&) = delete;
+    TUmaskScope& operator=(const TUmaskScope&) = delete;
+
+private:
+    mode_t FOld;
+};
+
+// Firebird's answers to a row that another transaction holds.
+bool IsLockConflict(const std::optional<EFbError>& error)
+{
+    constexpr int32_t LockConflict = 335544345;
+    constexpr int32_t Deadlock = 335544336;
+    constexpr int32_t UpdateConflict = 335544451;
+    if (!error)
+        return false;
+    for (const int32_t code : error->GDSCodes())
+        if (code == LockConflict || code == Deadlock || code == UpdateConflict)
+            return true;
+    return false;
+}
+
 QString ExtensionOf(TExportType kind)
 {
     switch (kind) {
@@ -89,6 +124,15 @@ QString FileNameRap(const QString& raport)
     return name;
 }
 
+bool JedenAdres(const QString& Adres)
+{
+    static const QRegularExpression address(QStringLiteral(R"(^[^\s@<>,;:"()\[\]\\]+@[^\s@<>,;:"()\[\]\\]+$)"));
+    for (const QChar c : Adres)
+        if (c.category() == QChar::Other_Control)
+            return false;
+    return address.match(Adres).hasMatch();
+}
+
 } // namespace ExecuteRaport
 
 TExecuteRaport::TExecuteRaport(QObject* AOwner)
@@ -101,6 +145,11 @@ TExecuteRaport::TExecuteRaport(QObject* AOwner)
         GlobalFirmaDatabase = FFirmaDatabase;
         FTransactionEdit = std::make_unique<TvhTransaction>();
         FTransactionEdit->SetDefaultDatabase(FFirmaDatabase);
+        // Read committed without waiting: a job another server holds is reported at once, not waited for.
+        FTransactionEdit->SetTransIsolation(tiReadCommitted);
+        FQZajecie = std::make_unique<TvhQuery>();
+        FQZajecie->SetDatabase(FFirmaDatabase);
+        FQZajecie->SetTransaction(FTransactionEdit.get());
         FTransactionBrowseProcDef = std::make_unique<TvhTransaction>();
         FTransactionBrowseProcDef->SetDefaultDatabase(FFirmaDatabase);
         FQRaportBrows = std::make_unique<TvhQuery>();
@@ -139,7 +188,7 @@ TExecuteRaport::~TExecuteRaport()
         if (FQSerwerRB)
             FQSerwerRB->Close();
         FQSerwerRB.reset();
-        for (std::unique_ptr<TvhQuery>* query : {&FQRaportBrows, &FQRaport, &FQEmail, &fQDane}) {
+        for (std::unique_ptr<TvhQuery>* query : {&FQRaportBrows, &FQRaport, &FQEmail, &fQDane, &FQZajecie}) {
             if (*query)
                 (*query)->Close();
             query->reset();
@@ -169,6 +218,28 @@ void TExecuteRaport::AddLog(const QString& Text)
     }
 }
 
+void TExecuteRaport::AddLog(const QString& Text, const QString& Detail)
+{
+    if (!FLogRaport)
+        return;
+    try {
+        FLogRaport->Write(Text, MessageBreak, Detail);
+    } catch (const std::exception& e) {
+        try {
+            FLogRaport->Write(QStringLiteral("Błąd (addlog) ") + MessageOf(e));
+        } catch (const std::exception&) {
+            // A broken log must not stop the run; the line is lost.
+        }
+    }
+}
+
+void TExecuteRaport::Zanotuj(TExitCode Code)
+{
+    FZadanieNieudane = true;
+    if (FPassResult)
+        FPassResult->Note(Code);
+}
+
 void TExecuteRaport::AddDebug(const QString& Text)
 {
     if (FOdczytajBazaSet && FOdczytajBazaSet->DebugLevel() >= 1)
@@ -187,26 +258,93 @@ int32_t TExecuteRaport::IdProcDef() const { return FQRaportBrows->FieldByName(QS
 
 void TExecuteRaport::RUN(TDateTime aDateTimeStart)
 {
+    FPolaczenieUtracone = false;
     try {
-        if (!SprawdzNrWersjiBazy())
+        if (!SprawdzNrWersjiBazy()) {
+            Zanotuj(TExitCode::Database);
             return;
+        }
         FDateTimeStart = aDateTimeStart;
         CreateOpenSql();
         TvhQuery& queue = Created(FQRaportBrows, "QRaportBrows");
+        if (!queue.Active())
+            Zanotuj(TExitCode::Database);
         while (queue.Active() && !queue.Eof()) {
+            // A safe point: a stop asked for now leaves no job half done.
+            if (StopSignals::Requested())
+                return;
             AddDebug(QStringLiteral("Raport dla : ") + Quote + Raport() + Quote + QStringLiteral(" ;") + QStringLiteral("ID_SERWERRB =")
                      + QString::number(IdSerwerRB()));
             if (!SprawdzDateWykonania())
                 break;
-            OpenRaport();
-            OpenUzytkownicy();
-            RunZestawienie();
+            FZadanieNieudane = false;
+            if (ZajmijZadanie(IdSerwerRB()) == TZajecie::Zajete) {
+                OpenRaport();
+                OpenUzytkownicy();
+                RunZestawienie();
+            }
+            // Frees the job's row when the job ended without recording its execution.
+            RollbackTransaction();
+            // A failed job may be the first sign of a lost connection: then the remaining jobs of this
+            // database end with one line instead of one failure each.
+            if (FZadanieNieudane && !PolaczenieDziala()) {
+                FPolaczenieUtracone = true;
+                Zanotuj(TExitCode::Database);
+                AddLog(QStringLiteral("Błąd (run) Utracono połączenie z bazą danych; pozostałe zadania tej bazy nie zostały wykonane."));
+                return;
+            }
             queue.Next();
         }
         queue.Close();
         SetDataNastWyk();
     } catch (const std::exception& e) {
+        Zanotuj(TExitCode::Database);
         LogError(QStringLiteral("run"), e);
+    }
+}
+
+TExecuteRaport::TZajecie TExecuteRaport::ZajmijZadanie(int32_t Id)
+{
+    try {
+        TvhQuery& zajecie = Created(FQZajecie, "QZajecie");
+        StartTransaction();
+        zajecie.Close();
+        zajecie.SetSQL({QStringLiteral("SELECT ID_SERWERRB FROM SERWERRB WHERE ID_SERWERRB = %1 WITH LOCK").arg(Id)});
+        bool zajete = false;
+        std::optional<EFbError> blad;
+        try {
+            zajete = zajecie.vhOpen(QStringLiteral("-a-e"));
+            blad = zajecie.DataSetTool().LastIbError();
+        } catch (const EFbError& e) {
+            blad = e;
+        }
+        zajecie.Close();
+        if (zajete)
+            return TZajecie::Zajete;
+        RollbackTransaction();
+        if (IsLockConflict(blad)) {
+            AddLog(QStringLiteral("Zadanie ") + Quote + Nazwa() + Quote + QStringLiteral(" wykonuje inny serwer raportów - pominięte."));
+            return TZajecie::InnySerwer;
+        }
+        Zanotuj(TExitCode::Job);
+        AddLog(QStringLiteral("Błąd zajęcia zadania ") + Quote + Nazwa() + Quote + QStringLiteral(": ")
+               + PolMessageOf(blad, zajecie.LastErrorStr(), FFirmaDatabase));
+    } catch (const std::exception& e) {
+        Zanotuj(TExitCode::Job);
+        LogError(QStringLiteral("zajmijzadanie"), e);
+    }
+    return TZajecie::Blad;
+}
+
+bool TExecuteRaport::PolaczenieDziala()
+{
+    try {
+        if (!FTransactionBrowse || !FFirmaDatabase->Connected())
+            return false;
+        FTransactionBrowse->GetTimeFromServer();
+        return true;
+    } catch (const std::exception&) {
+        return false;
     }
 }
 
@@ -299,10 +437,13 @@ void TExecuteRaport::OpenRaport()
         } catch (const std::exception&) {
             opened = false;
         }
-        if (!opened)
+        if (!opened) {
+            Zanotuj(TExitCode::Job);
             AddLog(QStringLiteral("Błąd otwarcia QRaport: ")
                    + PolMessageOf(raport.DataSetTool().LastIbError(), raport.LastErrorStr(), FFirmaDatabase));
+        }
     } catch (const std::exception& e) {
+        Zanotuj(TExitCode::Job);
         LogError(QStringLiteral("openraport"), e);
     }
 }
@@ -321,10 +462,13 @@ void TExecuteRaport::OpenUzytkownicy()
         } catch (const std::exception&) {
             opened = false;
         }
-        if (!opened)
+        if (!opened) {
+            Zanotuj(TExitCode::Job);
             AddLog(QStringLiteral("Błąd otwarcia QEmail: ")
                    + PolMessageOf(email.DataSetTool().LastIbError(), email.LastErrorStr(), FFirmaDatabase));
+        }
     } catch (const std::exception& e) {
+        Zanotuj(TExitCode::Job);
         LogError(QStringLiteral("openuzytkownicy"), e);
     }
 }
@@ -335,6 +479,7 @@ void TExecuteRaport::RunZestawienie()
         AddDebug(QStringLiteral("    Run zestawienia ... "));
         if (IdProcDef() > 0) {
             if (!RunProcDef()) {
+                Zanotuj(TExitCode::Job);
                 AddLog(QStringLiteral("Błąd wykonania procedury definiowanej dla zestawienia: ") + Quote + Raport() + Quote);
                 return;
             }
@@ -342,12 +487,34 @@ void TExecuteRaport::RunZestawienie()
             // A job without a procedure reads its report's own data, not the rows of an earlier job's procedure.
             FDMFormularzCustom->SetDataSetDane(nullptr);
         }
-        if (LoadRaport(Raport()) && PrintRaport()) {
-            if (JestRaport() && WyslijRaporty())
-                DeleteFileRaport();
-            ZapiszDateWykonania(IdSerwerRB());
+        if (!LoadRaport(Raport())) {
+            Zanotuj(TExitCode::Job);
+            return;
         }
+        if (!PrintRaport()) {
+            Zanotuj(TExitCode::Job);
+            UsunPlikiEksportu();
+            return;
+        }
+        // A safe point: a stop asked for during the export ends the job before its mail; the job runs
+        // again at the next start.
+        if (StopSignals::Requested()) {
+            UsunPlikiEksportu();
+            return;
+        }
+        const TWysylka wysylka = JestRaport() ? WyslijRaporty() : TWysylka::NieWyslano;
+        if (wysylka == TWysylka::Blad) {
+            // Recorded as done, the job would wait for its next due date: it must run again instead.
+            Zanotuj(TExitCode::Mail);
+            AddLog(QStringLiteral("Zestawienie ") + Quote + Nazwa() + Quote
+                   + QStringLiteral(" nie zostało wysłane; zadanie zostanie wykonane ponownie przy następnym uruchomieniu."));
+            return;
+        }
+        if (wysylka == TWysylka::Wyslano)
+            DeleteFileRaport();
+        ZapiszDateWykonania(IdSerwerRB());
     } catch (const std::exception& e) {
+        Zanotuj(TExitCode::Job);
         LogError(QStringLiteral("runzestawienie"), e);
     }
 }
@@ -390,7 +557,7 @@ bool TExecuteRaport::LoadRaport(const QString& Name)
         SetFileNameRap();
         return true;
     } catch (const std::exception& e) {
-        AddLog(QStringLiteral("Błąd odczytu zestawienie ") + Quote + Name + Quote + QStringLiteral(": ") + MessageBreak + MessageOf(e));
+        AddLog(QStringLiteral("Błąd odczytu zestawienie ") + Quote + Name + Quote + QStringLiteral(": "), MessageOf(e));
         return false;
     }
 }
@@ -408,7 +575,10 @@ void TExecuteRaport::SetFileNameRap()
         const TOdczytajBazaSet& ustawienia = Ustawienia();
         const QString extension = ExtensionOf(ustawienia.RodzajPliku());
         FFileDirRap = Global::JoinPath(ustawienia.Dir(), RaportyFolder);
-        Global::ForceDirectory(FFileDirRap);
+        if (!QFileInfo(FFileDirRap).isDir()) {
+            Global::ForceDirectory(FFileDirRap);
+            QFile::setPermissions(FFileDirRap, ReportFolderPermissions);
+        }
         FFileNameRap = ExecuteRaport::FileNameRap(Raport());
         FFullFileNameRap = Global::JoinPath(FFileDirRap, FFileNameRap + extension);
     } catch (const std::exception& e) {
@@ -434,14 +604,30 @@ bool TExecuteRaport::PrintRaport()
         bool result = false;
         FListExportFiles.clear();
         try {
-            result = dm.Eksport(Ustawienia().RodzajPliku(), FFullFileNameRap, false, &FListExportFiles, seRB);
+            {
+                const TUmaskScope ownerAndGroup;
+                result = dm.Eksport(Ustawienia().RodzajPliku(), FFullFileNameRap, false, &FListExportFiles, seRB);
+            }
             if (IdProcDef() > 0)
                 rodzaj = QStringLiteral("proceduralne");
+            // Only complete files may be mailed and recorded as done: the engine's word alone is not
+            // enough when a disk fills up.
+            const QString brak = result ? BrakPlikowEksportu() : QStringLiteral("Biblioteka raportów nie wykonała eksportu.");
+            if (!brak.isEmpty()) {
+                result = false;
+                AddLog(QStringLiteral("Błąd wykonania zestawienia ") + rodzaj + QStringLiteral(" : ") + Quote + Nazwa() + Quote
+                           + QStringLiteral(" "),
+                       brak);
+            }
         } catch (const std::exception& e) {
             AddLog(QStringLiteral("Błąd wykonania zestawienia ") + rodzaj + QStringLiteral(" : ") + Quote + Nazwa() + Quote
-                   + QStringLiteral(" ") + MessageBreak + MessageOf(e));
+                       + QStringLiteral(" "),
+                   MessageOf(e));
             result = false;
         }
+        if (result)
+            for (const QString& file : std::as_const(FListExportFiles))
+                QFile::setPermissions(file, ReportFilePermissions);
         if (result)
             AddLog(QStringLiteral("Wykonano zestawienie ") + rodzaj + QStringLiteral(" : ") + Quote + Nazwa() + Quote + u'.');
         else
@@ -450,6 +636,37 @@ bool TExecuteRaport::PrintRaport()
     } catch (const std::exception& e) {
         LogError(QStringLiteral("printraport"), e);
         return false;
+    }
+}
+
+QString TExecuteRaport::BrakPlikowEksportu() const
+{
+    // A report without pages writes no file: that is an empty report, not a failed export.
+    if (FDMFormularzCustom->Report()->PageCount() == 0)
+        return QString();
+    for (const QString& file : FListExportFiles) {
+        const QFileInfo info(file);
+        if (!info.isFile())
+            return QStringLiteral("Brak pliku %1.").arg(file);
+        if (info.size() == 0)
+            return QStringLiteral("Plik %1 jest pusty.").arg(file);
+    }
+    return QString();
+}
+
+void TExecuteRaport::UsunPlikiEksportu()
+{
+    QStringList pliki = FListExportFiles;
+    if (!FFullFileNameRap.isEmpty() && !pliki.contains(FFullFileNameRap))
+        pliki << FFullFileNameRap;
+    for (const QString& plik : std::as_const(pliki)) {
+        QFile::remove(plik);
+        // A temporary file of the export that was never put in place: "<name>.<suffix>", hidden or not.
+        const QFileInfo info(plik);
+        const QDir folder = info.absoluteDir();
+        const QStringList wzorce{info.fileName() + QStringLiteral(".*"), u'.' + info.fileName() + QStringLiteral(".*")};
+        for (const QString& tymczasowy : folder.entryList(wzorce, QDir::Files | QDir::Hidden))
+            QFile::remove(folder.filePath(tymczasowy));
     }
 }
 
@@ -500,13 +717,15 @@ void TExecuteRaport::ZapiszDateWykonania(int32_t Id)
         if (update.vhExecQuery(QStringLiteral("-a-e"))) {
             CommitTransaction();
         } else {
+            Zanotuj(TExitCode::Job);
             RollbackTransaction();
             AddLog(QStringLiteral("Błąd zapisu do tabeli SERWERRB: ")
                    + PolMessageOf(update.LastIbError(), update.LastErrorStr(), FFirmaDatabase));
         }
     } catch (const std::exception& e) {
+        Zanotuj(TExitCode::Job);
         RollbackTransaction();
-        AddLog(QStringLiteral("Błąd zapisu do tabeli SERWERRB: ") + MessageBreak + MessageOf(e));
+        AddLog(QStringLiteral("Błąd zapisu do tabeli SERWERRB: "), MessageOf(e));
     }
 }
 
@@ -524,8 +743,10 @@ void TExecuteRaport::StartTransaction()
 void TExecuteRaport::CommitTransaction()
 {
     try {
-        Created(FTransactionEdit, "TransactionEdit").vhCommit(QString());
+        if (!Created(FTransactionEdit, "TransactionEdit").vhCommit(QString()))
+            Zanotuj(TExitCode::Job);
     } catch (const std::exception& e) {
+        Zanotuj(TExitCode::Job);
         LogError(QStringLiteral("committransaction"), e);
     }
 }

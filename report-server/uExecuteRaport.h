@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/rtl/DateTime.h"
+#include "report-server/uPassResult.h"
 
 #include <QByteArray>
 #include <QLibrary>
@@ -33,6 +34,11 @@ QString FileNameRap(const QString& raport);
 int32_t PortDLL(const QString& MailPort);
 // Whether the mail library's answer means sent: "OK" in any letter case.
 bool WyslanoDLL(const QString& Wynik);
+// Whether a recipient cell holds exactly one plain address (local part, "@", domain; no blanks, lists,
+// names or angle brackets).
+bool JedenAdres(const QString& Adres);
+// Seconds of a time-out setting in the milliseconds the mail paths take.
+int32_t Milliseconds(int32_t Seconds);
 
 } // namespace ExecuteRaport
 
@@ -69,12 +75,16 @@ public:
     TSendEMailLibrary& operator=(const TSendEMailLibrary&) = delete;
 
     // Hands the message to the library and returns its answer; raises EInOutError naming the library
-    // file when it could not be loaded.
-    QString SendEMail(TDaneSendEmailDLL& Dane) const;
+    // file when it could not be loaded. The time-outs (milliseconds) reach a library that accepts them.
+    QString SendEMail(TDaneSendEmailDLL& Dane, int32_t ConnectTimeoutMs, int32_t ReadTimeoutMs) const;
+    // Whether the last send failed because the mail server did not answer in time.
+    bool TimedOut() const;
 
 private:
     QLibrary FLibrary;
     QFunctionPointer FSendEMail = nullptr;
+    QFunctionPointer FSetTimeouts = nullptr;
+    QFunctionPointer FTimedOut = nullptr;
 };
 
 // The work of the report server inside one connected company database: the version check, the queue of
@@ -99,6 +109,10 @@ public:
     void SetLogRaport(TLogRaport* value) { FLogRaport = value; }
     TOdczytajBazaSet* OdczytajBazaSet() const { return FOdczytajBazaSet; }
     void SetOdczytajBazaSet(TOdczytajBazaSet* value) { FOdczytajBazaSet = value; }
+    // Where the failures of the pass are noted for the exit code; may be unset.
+    void SetPassResult(TPassResult* value) { FPassResult = value; }
+    // Whether the last RUN ended because the connection to the database was lost.
+    bool PolaczenieUtracone() const { return FPolaczenieUtracone; }
     // The due time of the first job not yet due, found after the run.
     TDateTime DataNastWyk() const { return FDataNastWyk; }
 
@@ -108,7 +122,15 @@ public:
     const QStringList& PlikiRaportu() const { return FPlikiRaportu; }
 
 private:
+    // The outcome of a claim on a job's row.
+    enum class TZajecie { Zajete, InnySerwer, Blad };
+    // The outcome of a job's mail: sent (or nothing to send, which deletes the files), nothing sent
+    // and nothing to retry (the files stay), or failed (the job runs again at the next start).
+    enum class TWysylka { Wyslano, NieWyslano, Blad };
+
     void AddLog(const QString& Text);
+    // An entry whose detail follows after the error-entry break.
+    void AddLog(const QString& Text, const QString& Detail);
     void AddDebug(const QString& Text);
     void LogError(const QString& Step, const std::exception& E);
 
@@ -122,6 +144,16 @@ private:
     void OpenRaport();
     void OpenUzytkownicy();
     void RunZestawienie();
+    // Locks the job's row in the write transaction for as long as the job runs, so that no other
+    // server runs it at the same time.
+    TZajecie ZajmijZadanie(int32_t Id);
+    bool PolaczenieDziala();
+    // Removes what the current job's export left under its file names.
+    void UsunPlikiEksportu();
+    // The reason the export's files are not complete; empty when they are.
+    QString BrakPlikowEksportu() const;
+    // Notes a failure of the current job for the exit code.
+    void Zanotuj(TExitCode Code);
     bool RunProcDef();
     bool LoadRaport(const QString& Name);
     void SetFileNameRap();
@@ -134,8 +166,8 @@ private:
 
     // The mail steps. A send is successful when the report files may be deleted.
     enum class TDaneHosta { Gotowe, BrakOdbiorcow, Blad };
-    bool WyslijRaporty();
-    bool WyslijRaportyDLL();
+    TWysylka WyslijRaporty();
+    TWysylka WyslijRaportyDLL();
     bool BudujWiadomoscDLL(TDaneSendEmailDLL& Dane);
     void AddWiadomoscDLL(TDaneSendEmailDLL& Dane);
     bool AddZalacznikDLL(TDaneSendEmailDLL& Dane);
@@ -162,11 +194,17 @@ private:
     std::unique_ptr<TDMFormularzCustom> FDMFormularzCustom;
     std::unique_ptr<TvhSQL> FQSerwerRB;
     std::unique_ptr<TvhQuery> fQDane;
+    std::unique_ptr<TvhQuery> FQZajecie;
     std::unique_ptr<TSendEMailLibrary> FSendEMailLibrary;
     std::unique_ptr<TTalvoWyslijeMail> FWyslijeMail;
     TvhTransaction* FTransactionBrowse = nullptr;
     TLogRaport* FLogRaport = nullptr;
     TOdczytajBazaSet* FOdczytajBazaSet = nullptr;
+    TPassResult* FPassResult = nullptr;
+    // Set when the mail server did not answer in time: the rest of the pass does not wait for it again.
+    bool FSerwerPocztyNieOdpowiada = false;
+    bool FPolaczenieUtracone = false;
+    bool FZadanieNieudane = false;
     QString FFileNameRap;
     QString FFileDirRap;
     QString FFullFileNameRap;

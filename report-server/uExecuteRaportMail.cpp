@@ -26,6 +26,9 @@ using TSendEMail = const char* (*)(const char* Host, const char* Login, const ch
                                    const char* OdNazwa, const char* OdAdres, const char* DoAdres, const char* ReplyTo,
                                    const char* DW, const char* UDW, const char* Temat, const char* Wiadomosc,
                                    const char* Zalacznik, int32_t AutoryzacjaWymagana, int32_t UseSLL, int32_t Port);
+// The library's optional exports for the time-outs of the calls that follow and the cause of the last failure.
+using TSendEMailSetTimeouts = void (*)(int32_t ConnectMs, int32_t ReadMs);
+using TSendEMailTimedOut = int32_t (*)();
 
 QByteArray Ansi(const QString& text) { return CodePage::Encode(text, CodePage::Ansi); }
 
@@ -41,19 +44,28 @@ int32_t PortDLL(const QString& MailPort)
 
 bool WyslanoDLL(const QString& Wynik) { return Wynik.compare(QStringLiteral("OK"), Qt::CaseInsensitive) == 0; }
 
+int32_t Milliseconds(int32_t Seconds) { return Seconds * 1000; }
+
 } // namespace ExecuteRaport
 
 TSendEMailLibrary::TSendEMailLibrary(const QString& Folder) : FLibrary(QDir(Folder).filePath(LibraryFileName))
 {
-    if (FLibrary.load())
+    if (FLibrary.load()) {
         FSendEMail = FLibrary.resolve("SendEMail");
+        FSetTimeouts = FLibrary.resolve("SendEMailSetTimeouts");
+        FTimedOut = FLibrary.resolve("SendEMailTimedOut");
+    }
 }
 
-QString TSendEMailLibrary::SendEMail(TDaneSendEmailDLL& Dane) const
+bool TSendEMailLibrary::TimedOut() const { return FTimedOut && reinterpret_cast<TSendEMailTimedOut>(FTimedOut)() != 0; }
+
+QString TSendEMailLibrary::SendEMail(TDaneSendEmailDLL& Dane, int32_t ConnectTimeoutMs, int32_t ReadTimeoutMs) const
 {
     if (!FSendEMail)
         throw EInOutError(QStringLiteral("Biblioteka do wysyłania poczty %1 jest niedostępna: %2")
                               .arg(LibraryFileName, FLibrary.errorString()));
+    if (FSetTimeouts)
+        reinterpret_cast<TSendEMailSetTimeouts>(FSetTimeouts)(ConnectTimeoutMs, ReadTimeoutMs);
     // QByteArray's data is zero-terminated, and an empty text is passed as "", never as a null pointer.
     Dane.Output = reinterpret_cast<TSendEMail>(FSendEMail)(
         Dane.Host.constData(), Dane.Login.constData(), Dane.Haslo.constData(), Dane.Data.constData(),
@@ -76,6 +88,11 @@ std::optional<QString> TExecuteRaport::GetUzytkownicy(bool Warunek)
             const QString adres = email.FieldByName(QStringLiteral("EMAIL"))->AsString().trimmed();
             if (adres.isEmpty())
                 continue;
+            // A cell with a list, a name or a line break would smuggle recipients or headers in.
+            if (!ExecuteRaport::JedenAdres(adres)) {
+                AddLog(QStringLiteral("Odrzucony adres e-mail (to nie jest jeden adres): ") + Quote + adres + Quote);
+                continue;
+            }
             const int32_t warunkowy = email.FieldByName(QStringLiteral("WARUNKOWY"))->AsInteger();
             if (warunkowy == 0 || (warunkowy == 1 && Warunek))
                 lista += adres + u',';
@@ -91,10 +108,16 @@ std::optional<QString> TExecuteRaport::GetUzytkownicy(bool Warunek)
     }
 }
 
-bool TExecuteRaport::WyslijRaporty()
+TExecuteRaport::TWysylka TExecuteRaport::WyslijRaporty()
 {
     try {
         AddDebug(QStringLiteral("        Wysyłanie e-mailem") + Quote + Nazwa() + Quote);
+        if (FSerwerPocztyNieOdpowiada) {
+            AddLog(QStringLiteral("Nie wysłano zestawienia ") + Quote + Nazwa() + Quote + QStringLiteral(": serwer poczty ")
+                   + Ustawienia().MailHost()
+                   + QStringLiteral(" nie odpowiedział wcześniej w tym przebiegu; zadanie zostanie wykonane ponownie przy następnym uruchomieniu."));
+            return TWysylka::Blad;
+        }
         if (Ustawienia().UseDllSendEMail()) {
             AddDebug(QStringLiteral("        Wysyłanie e-mailem - biblioteka DLL"));
             return WyslijRaportyDLL();
@@ -106,20 +129,21 @@ bool TExecuteRaport::WyslijRaporty()
         case TDaneHosta::Gotowe: {
             QString blad;
             if (FWyslijeMail->WyslijMail(blad))
-                return true;
+                return TWysylka::Wyslano;
+            FSerwerPocztyNieOdpowiada = FWyslijeMail->PrzekroczonoCzas();
             AddLog(QStringLiteral("Błąd wysłania maila: ") + blad);
-            return false;
+            return TWysylka::Blad;
         }
         case TDaneHosta::BrakOdbiorcow:
             // Nothing to send counts as sent.
-            return true;
+            return TWysylka::Wyslano;
         case TDaneHosta::Blad:
-            return false;
+            return TWysylka::Blad;
         }
     } catch (const std::exception& e) {
         LogError(QStringLiteral("wyslijraporty"), e);
     }
-    return false;
+    return TWysylka::Blad;
 }
 
 TExecuteRaport::TDaneHosta TExecuteRaport::SetDaneHosta()
@@ -135,6 +159,8 @@ TExecuteRaport::TDaneHosta TExecuteRaport::SetDaneHosta()
         mail.SetOdNazwa(OdNazwa);
         mail.SetOdAdres(ustawienia.MailFromAdres());
         mail.SetData(FDateTimeStart);
+        mail.SetTimeoutConnection(ExecuteRaport::Milliseconds(ustawienia.MailConnectTimeout()));
+        mail.SetTimeoutRead(ExecuteRaport::Milliseconds(ustawienia.MailResponseTimeout()));
         const std::optional<QString> odbiorcy = GetUzytkownicy(SprawdzWarunekWy());
         if (!odbiorcy)
             return TDaneHosta::Blad;
@@ -146,6 +172,7 @@ TExecuteRaport::TDaneHosta TExecuteRaport::SetDaneHosta()
         mail.SetUseSSL(ustawienia.UseSSL());
         QString blad;
         if (!mail.TestujPolaczenie(blad)) {
+            FSerwerPocztyNieOdpowiada = mail.PrzekroczonoCzas();
             AddLog(QStringLiteral("Brak połaczenia z hostem: ") + blad);
             return TDaneHosta::Blad;
         }
@@ -186,22 +213,27 @@ bool TExecuteRaport::AddZalacznik()
     return false;
 }
 
-bool TExecuteRaport::WyslijRaportyDLL()
+TExecuteRaport::TWysylka TExecuteRaport::WyslijRaportyDLL()
 {
     try {
         TDaneSendEmailDLL dane;
         if (!BudujWiadomoscDLL(dane))
-            return false;
-        const QString wynik = FSendEMailLibrary->SendEMail(dane);
+            // Without a recipient nothing is sent and the files stay; with recipients that could not
+            // be read the job must run again.
+            return dane.UDW.isEmpty() && FQEmail && FQEmail->Active() ? TWysylka::NieWyslano : TWysylka::Blad;
+        const TOdczytajBazaSet& ustawienia = Ustawienia();
+        const QString wynik = FSendEMailLibrary->SendEMail(dane, ExecuteRaport::Milliseconds(ustawienia.MailConnectTimeout()),
+                                                           ExecuteRaport::Milliseconds(ustawienia.MailResponseTimeout()));
         if (ExecuteRaport::WyslanoDLL(wynik)) {
             AddDebug(QStringLiteral("        Wysłano wiadoność"));
-            return true;
+            return TWysylka::Wyslano;
         }
+        FSerwerPocztyNieOdpowiada = FSendEMailLibrary->TimedOut();
         AddLog(QStringLiteral("Błąd wysłania maila: ") + wynik);
     } catch (const std::exception& e) {
         LogError(QStringLiteral("wyslijraporty"), e);
     }
-    return false;
+    return TWysylka::Blad;
 }
 
 bool TExecuteRaport::BudujWiadomoscDLL(TDaneSendEmailDLL& Dane)

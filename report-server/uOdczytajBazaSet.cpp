@@ -7,6 +7,7 @@
 #include "report-server/uLogRaport.h"
 #include "report-server/uServerFiles.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 namespace {
@@ -54,6 +55,16 @@ QString NormalizedIntervalTime(const QString& value)
     return text;
 }
 
+// A time-out in seconds; a value that is not positive would mean waiting for ever.
+int32_t Seconds(int32_t value, int32_t defaultValue) { return value > 0 ? value : defaultValue; }
+
+QString MessageOf(const std::exception& e)
+{
+    if (const auto* error = dynamic_cast<const Exception*>(&e))
+        return error->Message();
+    return QString::fromUtf8(e.what());
+}
+
 } // namespace
 
 TOdczytajBazaSet::TOdczytajBazaSet(const QString& AIniFile)
@@ -75,6 +86,12 @@ QString TOdczytajBazaSet::FileName() const { return QFileInfo(FFilePath).fileNam
 
 void TOdczytajBazaSet::ReadKeys()
 {
+    // An INI file that cannot be read would read as all defaults: the pass would then run against
+    // databases nobody named.
+    QFile file(FFilePath);
+    if (file.exists() && !file.open(QIODevice::ReadOnly))
+        throw EInOutError(QStringLiteral("Nie można odczytać pliku %1: %2").arg(FFilePath, file.errorString()));
+    file.close();
     FRemoteSerwer = FIniFile->ReadBool(Section, QStringLiteral("REMOTE"), true);
     FSerwerName = FIniFile->ReadString(Section, QStringLiteral("SERWER_NAME"), QStringLiteral("localhost"));
     FProtocolName = static_cast<TIBNetProtocol>(FIniFile->ReadInteger(Section, QStringLiteral("PROTOCOL_NAME"), npTCP));
@@ -100,6 +117,10 @@ void TOdczytajBazaSet::ReadKeys()
     FAutoryzacja = TakNie(FIniFile->ReadString(Section, QStringLiteral("AUTORYZACJA_SERWERA"), QStringLiteral("TAK")));
     FUseSSL = TakNie(FIniFile->ReadString(Section, QStringLiteral("UZYWAJ_SSL"), QStringLiteral("NIE")));
     FDebugLevel = FIniFile->ReadInteger(Section, QStringLiteral("DEBUG_LEVEL"), 0);
+    FMailConnectTimeout = Seconds(FIniFile->ReadInteger(Section, QStringLiteral("MAIL_CONNECT_TIMEOUT"), DefaultMailConnectTimeout),
+                                  DefaultMailConnectTimeout);
+    FMailResponseTimeout = Seconds(FIniFile->ReadInteger(Section, QStringLiteral("MAIL_RESPONSE_TIMEOUT"), DefaultMailResponseTimeout),
+                                   DefaultMailResponseTimeout);
     FIntervalTime = NormalizedIntervalTime(FIntervalTime);
 }
 
@@ -109,7 +130,7 @@ void TOdczytajBazaSet::Load()
         ReadKeys();
     } catch (const std::exception& e) {
         if (FLogRaport)
-            FLogRaport->Write(QStringLiteral("Błąd czytania pliku ustawień.\r") + QString::fromUtf8(e.what()));
+            FLogRaport->Write(QStringLiteral("Błąd czytania pliku ustawień."), QStringLiteral("\r"), MessageOf(e));
         Abort();
     }
     if (!QFileInfo::exists(FFilePath))
@@ -134,6 +155,8 @@ void TOdczytajBazaSet::Save()
     FIniFile->WriteString(Section, QStringLiteral("MAIL_PORT"), FMailPort);
     // Stored negated, so that reading it back gives the same choice.
     FIniFile->WriteBool(Section, QStringLiteral("MAIL_NOT_USE_SEND_DLL"), !FUseDllSendEMail);
+    FIniFile->WriteInteger(Section, QStringLiteral("MAIL_CONNECT_TIMEOUT"), FMailConnectTimeout);
+    FIniFile->WriteInteger(Section, QStringLiteral("MAIL_RESPONSE_TIMEOUT"), FMailResponseTimeout);
     FIniFile->WriteInteger(Section, QStringLiteral("DEBUG_LEVEL"), FDebugLevel);
     switch (FRodzajPliku) {
     case etPDF:

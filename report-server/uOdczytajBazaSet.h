@@ -56,10 +56,17 @@ public:
     bool Autoryzacja() const { return FAutoryzacja; }
     bool UseSSL() const { return FUseSSL; }
     int32_t DebugLevel() const { return FDebugLevel; }
+    // How long a mail server may take to accept the connection ("MAIL_CONNECT_TIMEOUT") and to answer
+    // each command, the end of the message included ("MAIL_RESPONSE_TIMEOUT"), in seconds; a value
+    // that is not a positive number gives the default.
+    int32_t MailConnectTimeout() const { return FMailConnectTimeout; }
+    int32_t MailResponseTimeout() const { return FMailResponseTimeout; }
+
+    static constexpr int32_t DefaultMailConnectTimeout = 30;
+    static constexpr int32_t DefaultMailResponseTimeout = 60;
 
 private:
     void ReadKeys();
-    // The text other programs read from the registry value "sciezka_baza".
 
     QString FFilePath;
     std::unique_ptr<TIniFile> FIniFile;
@@ -83,4 +90,6 @@ private:
     bool FAutoryzacja = true;
     bool FUseSSL = false;
     int32_t FDebugLevel = 0;
+    int32_t FMailConnectTimeout = DefaultMailConnectTimeout;
+    int32_t FMailResponseTimeout = DefaultMailResponseTimeout;
 };

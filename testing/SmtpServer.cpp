@@ -1,5 +1,6 @@
 #include "testing/SmtpServer.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -57,6 +58,8 @@ SmtpServer::SmtpServer(const SmtpServerOptions& options)
     }
     if (!options.User.isEmpty())
         args << QStringLiteral("--auth") << options.User << options.Password;
+    if (options.StallAfterData)
+        args << QStringLiteral("--stall");
     FProcess = std::make_unique<QProcess>();
     FProcess->start(SystemPython(), args);
     if (!FProcess->waitForStarted(10000)) {
@@ -108,6 +111,11 @@ QList<ReceivedMail> SmtpServer::Messages() const
         result << mail;
     }
     return result;
+}
+
+int SmtpServer::Stalled() const
+{
+    return static_cast<int>(QDir(FDir.File(QStringLiteral("mail"))).entryList({QStringLiteral("*.stalled")}, QDir::Files).size());
 }
 
 QList<ReceivedMail> SmtpServer::WaitForMessages(int count, int timeoutMs) const

@@ -19,6 +19,8 @@ struct SmtpServerOptions {
     // Require AUTH (LOGIN or PLAIN) with this user; empty: no authentication.
     QString User;
     QString Password;
+    // Take each message but never answer its end, like a mail server that hangs after DATA.
+    bool StallAfterData = false;
 };
 
 // One message as the server received it.
@@ -46,6 +48,8 @@ public:
     // The server's self-signed certificate (PEM), to be trusted by clients that verify it.
     QString CertificateFile() const;
     QList<ReceivedMail> Messages() const;
+    // How many messages a stalling server took without answering.
+    int Stalled() const;
     // Waits until at least count messages are in (or the time is up) and returns them.
     QList<ReceivedMail> WaitForMessages(int count, int timeoutMs = 5000) const;
 

@@ -1,14 +1,16 @@
 """Loopback SMTP server for the tests, and the independent MIME reader the tests check mail with.
 
-serve: python3 smtp_server.py serve --out DIR [--tls CERT KEY] [--auth USER PASSWORD]
+serve: python3 smtp_server.py serve --out DIR [--tls CERT KEY] [--auth USER PASSWORD] [--stall]
     Prints "READY <port>" once it listens on 127.0.0.1 and stops when stdin closes. Every message
     received becomes DIR/<n>.eml (the raw data) and DIR/<n>.json (envelope sender, recipients, whether
-    the session was in TLS and authenticated).
+    the session was in TLS and authenticated). With --stall the server takes each message but never
+    answers its end: DIR/<n>.stalled is written instead and the session waits until the client leaves.
 parse: python3 smtp_server.py parse FILE
     Prints the message as JSON, read with Python's own email package (policy.default).
 """
 
 import argparse
+import asyncio
 import base64
 import email
 import email.policy
@@ -28,8 +30,9 @@ def free_port():
 
 
 class Recorder:
-    def __init__(self, out):
+    def __init__(self, out, stall=False):
         self.out = out
+        self.stall = stall
         self.count = 0
         self.lock = threading.Lock()
 
@@ -37,6 +40,9 @@ class Recorder:
         with self.lock:
             self.count += 1
             base = os.path.join(self.out, "%04d" % self.count)
+        if self.stall:
+            open(base + ".stalled", "w").close()
+            await asyncio.sleep(3600)
         meta = {
             "mail_from": envelope.mail_from,
             "rcpt_tos": list(envelope.rcpt_tos),
@@ -72,7 +78,7 @@ def serve(args):
         kwargs["authenticator"] = authenticator
         kwargs["auth_required"] = True
     port = free_port()
-    controller = Controller(Recorder(args.out), hostname="127.0.0.1", port=port, **kwargs)
+    controller = Controller(Recorder(args.out, args.stall), hostname="127.0.0.1", port=port, **kwargs)
     controller.start()
     print("READY %d" % port, flush=True)
     sys.stdin.read()
@@ -126,6 +132,7 @@ def main():
     s.add_argument("--out", required=True)
     s.add_argument("--tls", nargs=2, metavar=("CERT", "KEY"))
     s.add_argument("--auth", nargs=2, metavar=("USER", "PASSWORD"))
+    s.add_argument("--stall", action="store_true")
     p = sub.add_parser("parse")
     p.add_argument("file")
     args = parser.parse_args()

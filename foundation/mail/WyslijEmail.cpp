@@ -387,10 +387,14 @@ void TWyslijeMail::Send()
 
 bool TWyslijeMail::WyslijMail(QString& aOutput)
 {
+    FPrzekroczonoCzas = false;
     try {
         BudujWiadomosc();
         Send();
         return true;
+    } catch (const ESmtpTimeout& e) {
+        FPrzekroczonoCzas = true;
+        aOutput = e.Message();
     } catch (const ESmtpAuthenticationError&) {
         aOutput = QStringLiteral("Błąd autoryzacji.");
     } catch (const Exception& e) {
@@ -403,10 +407,14 @@ bool TWyslijeMail::WyslijMail(QString& aOutput)
 
 bool TWyslijeMail::TestujPolaczenie(QString& blad)
 {
+    FPrzekroczonoCzas = false;
     try {
         BudujWiadomosc();
         Transport().TestConnection();
         return true;
+    } catch (const ESmtpTimeout& e) {
+        FPrzekroczonoCzas = true;
+        blad = e.Message();
     } catch (const Exception& e) {
         blad = e.Message();
     } catch (const std::exception& e) {

@@ -41,6 +41,9 @@ public:
     bool WyslijMail(QString& aOutput);
     // Builds and connects (EHLO, STARTTLS as UseSSL asks); False with blad = the error's text.
     bool TestujPolaczenie(QString& blad);
+    // Whether the last WyslijMail or TestujPolaczenie failed because the server did not answer within
+    // TimeoutConnection or TimeoutRead.
+    bool PrzekroczonoCzas() const { return FPrzekroczonoCzas; }
     // WyslijMail for interactive use: an error is shown to the user.
     void Wyslij();
     void AddTextMessage(const TStringList& AMessage);
@@ -125,6 +128,7 @@ private:
     int32_t fTimeoutConnection = -1;
     int32_t fTimeoutRead = -1;
     QString FCACertificates;
+    bool FPrzekroczonoCzas = false;
 
     // The SMTP client's settings as the last build left them.
     TSmtpSettings FIdSMTP;

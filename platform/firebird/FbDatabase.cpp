@@ -164,8 +164,14 @@ void TFbDatabase::Close()
     BeforeDisconnectHook();
     for (TFbTransaction* transaction : FTransactions)
         transaction->DatabaseClosing();
-    for (TFbStatement* statement : FStatements)
-        statement->FreeHandle();
+    for (TFbStatement* statement : FStatements) {
+        try {
+            statement->FreeHandle();
+        } catch (const EFbError&) {
+            // A broken connection cannot free its statements (they drop their handles): it must close
+            // all the same.
+        }
+    }
 
     Firebird::IAttachment* attachment = FAttachment;
     FAttachment = nullptr;

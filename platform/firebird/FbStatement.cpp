@@ -161,7 +161,13 @@ void TFbStatement::FreeHandle()
         return;
     if (FDatabase && FDatabase->Connected()) {
         Fb::TFbStatus status(FDatabase->CharSet());
-        FStatement->free(&status);
+        try {
+            FStatement->free(&status);
+        } catch (const EFbError&) {
+            // Not freed (the connection is broken): the handle is dropped all the same, never used again.
+            FStatement.reset();
+            throw;
+        }
         // A freed statement has released its interface.
         static_cast<void>(FStatement.release());
     } else {

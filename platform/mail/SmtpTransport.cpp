@@ -110,6 +110,8 @@ void Perform(CURL* curl, const TSmtpSettings& settings, const char* errorBuffer)
     const QString text = QStringLiteral("Błąd SMTP (%1): %2").arg(ServerName(settings), detail);
     if (code == CURLE_LOGIN_DENIED)
         throw ESmtpAuthenticationError(text);
+    if (code == CURLE_OPERATION_TIMEDOUT)
+        throw ESmtpTimeout(text);
     throw ESmtpError(text);
 }
 

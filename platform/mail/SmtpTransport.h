@@ -11,6 +11,10 @@
 class ESmtpError : public Exception {
     using Exception::Exception;
 };
+// The server did not accept the connection, or did not answer a command, within the time-outs.
+class ESmtpTimeout : public ESmtpError {
+    using ESmtpError::ESmtpError;
+};
 // The server refused the login.
 class ESmtpAuthenticationError : public ESmtpError {
     using ESmtpError::ESmtpError;

@@ -168,7 +168,11 @@ public:
             WriteError(fileName, file.errorString());
         if (!FExists && newFilePermissions && !file.setPermissions(*newFilePermissions))
             WriteError(fileName, file.errorString());
-        if (file.write(bytes) != bytes.size() || !file.commit())
+        // A full disk may only show at the flush; commit() must never replace the file after that.
+        // Not committed, the temporary file is dropped and the old file stays as it was.
+        if (file.write(bytes) != bytes.size() || !file.flush() || file.error() != QFileDevice::NoError)
+            WriteError(fileName, file.errorString());
+        if (!file.commit())
             WriteError(fileName, file.errorString());
     }
 

@@ -517,7 +517,10 @@ void TStringList::SaveToFile(const QString& fileName, TTextEncoding encoding) co
     QSaveFile file(fileName);
     file.setDirectWriteFallback(true);
     const QByteArray bytes = encoding.Encode(Text());
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+    // A full disk may only show at the flush; commit() must never replace the file after that.
+    // Not committed, the temporary file is dropped and the old file stays as it was.
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush()
+        || file.error() != QFileDevice::NoError || !file.commit())
         throw EInOutError(QStringLiteral("Cannot create file \"%1\". %2")
                               .arg(QDir::toNativeSeparators(fileName), file.errorString()));
 }

@@ -5,6 +5,7 @@
 #include "platform/rtl/SysUtils.h"
 #include "report-server/procedures/uProcDefBibl.h"
 #include "report-server/uExecuteRaport.h"
+#include "report-server/uPassResult.h"
 
 #include <QDateTime>
 #include <gtest/gtest.h>
@@ -122,7 +123,7 @@ TEST(ExecuteRaportProgramTest, DueJobsRunInOrderOfTheirDueTimeAndStampTheRunStar
     other.close();
 
     const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
-    ASSERT_EQ(installation.Run(), 0) << installation.Stderr().toStdString();
+    ASSERT_EQ(installation.Run(), static_cast<int>(TExitCode::Job)) << "a report that cannot be loaded fails its job" << installation.Stderr().toStdString();
     const QDateTime after = QDateTime::currentDateTime().addSecs(1);
 
     const QStringList texts = installation.Texts();
@@ -169,7 +170,7 @@ TEST(ExecuteRaportProgramTest, ADatabaseOlderThanTheProgramIsSkipped)
     db.Disconnect();
     rstest::TRunnerInstallation installation;
     installation.WriteSettings(db.File().FilePath());
-    ASSERT_EQ(installation.Run(), 0) << installation.Stderr().toStdString();
+    ASSERT_EQ(installation.Run(), static_cast<int>(TExitCode::Database)) << installation.Stderr().toStdString();
     const QStringList texts = installation.Texts();
     ASSERT_EQ(texts.size(), 5) << texts.join(u'\n').toStdString();
     EXPECT_EQ(texts[2], QStringLiteral("Błędna wersja bazy danych. Wersja wymagana: %1, wersja bazy: %2").arg(VerBF()).arg(VerBF() - 1));
@@ -233,7 +234,7 @@ TEST(ExecuteRaportProgramTest, JobsWithADefinedProcedure)
 
     rstest::TRunnerInstallation installation;
     installation.WriteSettings(db.File().FilePath());
-    ASSERT_EQ(installation.Run(), 0) << installation.Stderr().toStdString();
+    ASSERT_EQ(installation.Run(), static_cast<int>(TExitCode::Job)) << "a procedure that fails fails its job" << installation.Stderr().toStdString();
     const QStringList texts = installation.Texts();
     EXPECT_TRUE(texts.contains(QStringLiteral("Wykonano zestawienie proceduralne : \"Klienci Kow\"."))) << texts.join(u'\n').toStdString();
     EXPECT_TRUE(texts.contains(QStringLiteral("Błędna lista parametrów wejściowych.")));

@@ -121,4 +121,49 @@ private:
     TvhTransaction FBrowse;
 };
 
+// A database file that the loopback server serves, reached over TCP as the report server reaches it.
+class TServedDatabase {
+public:
+    explicit TServedDatabase(const QString& filePath) : FNoWindows(htBezOkna)
+    {
+        const QFileInfo info(filePath);
+        FDb.SetRemoteSerwer(true);
+        FDb.SetSerwerName(QStringLiteral("127.0.0.1"));
+        FDb.SetDatabaseDir(info.absolutePath());
+        FDb.SetDatabaseFileName(info.fileName());
+        FDb.SetDatabaseFileExt(QString());
+        FDb.PrepareParams();
+        FDb.SetConnected(true);
+    }
+    TServedDatabase(const TServedDatabase&) = delete;
+    TServedDatabase& operator=(const TServedDatabase&) = delete;
+
+    // The first row of a query in a fresh read-committed transaction.
+    QVariantList Row(const QString& sql)
+    {
+        TvhTransaction transaction;
+        transaction.SetDefaultDatabase(&FDb);
+        transaction.SetAsReadOnly(true);
+        transaction.vhBeginTrans(QString());
+        return transaction.GetFromQueryVar(sql);
+    }
+    // Runs one statement in its own committed transaction.
+    void Exec(const QString& sql)
+    {
+        TvhTransaction transaction;
+        transaction.SetDefaultDatabase(&FDb);
+        transaction.vhBeginTrans(QString());
+        TvhSQL statement;
+        statement.SetDatabase(&FDb);
+        statement.SetTransaction(&transaction);
+        statement.SetSQL(sql);
+        statement.vhExecQuery(QString());
+        transaction.vhCommit(QString());
+    }
+
+private:
+    TDbErrorHandlingTypeScope FNoWindows;
+    TvhDatabase FDb;
+};
+
 } // namespace rstest

@@ -11,6 +11,7 @@
 #include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QStringList>
+#include <memory>
 
 namespace rstest {
 
@@ -45,17 +46,57 @@ public:
                                                           .toUtf8());
     }
 
-    int Run()
+    // Settings of a pass over the loopback server; the databases lie in databaseDir, by default "BAZA"
+    // (see Serve).
+    void WriteServerSettings(const QString& lines = QString(), const QString& databaseDir = QString()) const
+    {
+        FRoot.Write(QStringLiteral("TalvoRBApi.set"),
+                    (QStringLiteral("[MAIN]\r\nREMOTE=1\r\nSERWER_NAME=127.0.0.1\r\nPROTOCOL_NAME=0\r\nDATABASE_DIR=%1\r\n")
+                         .arg(databaseDir.isEmpty() ? FRoot.File(QStringLiteral("BAZA")) : databaseDir)
+                     + lines)
+                        .toUtf8());
+    }
+
+    // Copies a database file into "BAZA" for the loopback server, which runs as another user: the
+    // folders on the way and the file are opened to it. Returns the copy's path.
+    QString Serve(const QString& databaseFile, const QString& name) const
+    {
+        const QFileDevice::Permissions all = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+                                             | QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
+                                             | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+        const QFileDevice::Permissions noExe = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
+                                               | QFileDevice::WriteGroup | QFileDevice::ReadOther | QFileDevice::WriteOther;
+        QFile::setPermissions(FRoot.Path(), all & ~(QFileDevice::WriteGroup | QFileDevice::WriteOther));
+        const QString baza = FRoot.File(QStringLiteral("BAZA"));
+        QFile::setPermissions(baza, all);
+        const QString copy = FRoot.File(QStringLiteral("BAZA/") + name);
+        QFile::copy(databaseFile, copy);
+        QFile::setPermissions(copy, noExe);
+        return copy;
+    }
+
+    // Starts the program as cron would, optionally under a wrapper (e.g. prlimit with its options).
+    std::unique_ptr<QProcess> Start(const QStringList& wrapper = {}) const
     {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         for (const QString& name : {QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("DISPLAY"), QStringLiteral("WAYLAND_DISPLAY")})
             environment.remove(name);
         environment.insert(QStringLiteral("XDG_CONFIG_HOME"), FRoot.File(QStringLiteral("config")));
-        QProcess process;
-        process.setProcessEnvironment(environment);
-        process.setWorkingDirectory(FRoot.Path());
-        process.start(Program(), {});
-        if (!process.waitForFinished(120000)) {
+        auto process = std::make_unique<QProcess>();
+        process->setProcessEnvironment(environment);
+        process->setWorkingDirectory(FRoot.Path());
+        if (wrapper.isEmpty())
+            process->start(Program(), {});
+        else
+            process->start(wrapper.first(), wrapper.mid(1) << Program());
+        process->waitForStarted();
+        return process;
+    }
+
+    // The exit code of a started program once it ended; -1 after a crash, -2 when it did not end.
+    int Finish(QProcess& process)
+    {
+        if (process.state() != QProcess::NotRunning && !process.waitForFinished(120000)) {
             process.kill();
             process.waitForFinished();
             return -2;
@@ -63,7 +104,14 @@ public:
         FStderr = QString::fromUtf8(process.readAllStandardError());
         return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
     }
+
+    int Run(const QStringList& wrapper = {})
+    {
+        const std::unique_ptr<QProcess> process = Start(wrapper);
+        return Finish(*process);
+    }
     const QString& Stderr() const { return FStderr; }
+    QString LogFile() const { return FRoot.File(QStringLiteral("TalvoRBApi.log")); }
 
     // The texts of the log's entries after their stamps; a line without a stamp continues the entry.
     QStringList Texts() const

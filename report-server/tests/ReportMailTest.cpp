@@ -4,6 +4,7 @@
 #include "foundation/mail/VersionInfo.h"
 #include "platform/rtl/SysUtils.h"
 #include "report-server/uExecuteRaport.h"
+#include "report-server/uPassResult.h"
 #include "testing/SmtpServer.h"
 
 #include <QDateTime>
@@ -306,7 +307,7 @@ TEST(ReportMailProgramTest, AStoppedServerKeepsTheFilesForTheNextPass)
         rstest::TRunnerInstallation installation;
         const QString gif = QStringLiteral("RODZAJ_PLIKU=GIF\r\n") + NoLogin + path;
         installation.WriteSettings(db.File().FilePath(), MailSettings(vhtest::ClosedPort(), gif));
-        ASSERT_EQ(installation.Run(), 0) << installation.Stderr().toStdString();
+        ASSERT_EQ(installation.Run(), static_cast<int>(TExitCode::Mail)) << installation.Stderr().toStdString();
         const QStringList texts = installation.Texts();
         const QString failure = path.isEmpty() ? QStringLiteral("Błąd wysłania maila: ") : QStringLiteral("Brak połaczenia z hostem: ");
         int failures = 0;
@@ -347,7 +348,7 @@ TEST(ReportMailProgramTest, APortThatIsNotANumberFailsTheSmtpSend)
     db.Disconnect();
     rstest::TRunnerInstallation installation;
     installation.WriteSettings(db.File().FilePath(), QStringLiteral("MAIL_HOST=127.0.0.1\r\nMAIL_PORT=2x5\r\n") + NoLogin + SmtpPath);
-    ASSERT_EQ(installation.Run(), 0) << installation.Stderr().toStdString();
+    ASSERT_EQ(installation.Run(), static_cast<int>(TExitCode::Mail)) << installation.Stderr().toStdString();
     EXPECT_TRUE(installation.Texts().contains(QStringLiteral("Błąd (setdanehosta) '2x5' is not a valid integer value")))
         << Log(installation).toStdString();
     EXPECT_EQ(installation.RaportyFiles(), QStringList({"Sprzedaz.pdf"}));
@@ -377,7 +378,7 @@ TEST(ReportMailProgramTest, RequiredTlsVerifiesTheServer)
     };
 
     settings(options.Password);
-    ASSERT_EQ(installation.Run(), 0) << installation.Stderr().toStdString();
+    ASSERT_EQ(installation.Run(), static_cast<int>(TExitCode::Mail)) << installation.Stderr().toStdString();
     QString log = Log(installation);
     EXPECT_TRUE(log.contains(QStringLiteral("\nBrak połaczenia z hostem: "))) << log.toStdString();
     EXPECT_EQ(installation.RaportyFiles(), QStringList({"Sprzedaz.pdf"}));
@@ -385,7 +386,7 @@ TEST(ReportMailProgramTest, RequiredTlsVerifiesTheServer)
     qputenv("SSL_CERT_FILE", server.CertificateFile().toLocal8Bit());
     const auto trustNoMore = qScopeGuard([] { qunsetenv("SSL_CERT_FILE"); });
     settings(QStringLiteral("Złe-hasło"));
-    ASSERT_EQ(installation.Run(), 0) << installation.Stderr().toStdString();
+    ASSERT_EQ(installation.Run(), static_cast<int>(TExitCode::Mail)) << installation.Stderr().toStdString();
     log = Log(installation);
     EXPECT_TRUE(installation.Texts().contains(QStringLiteral("Błąd wysłania maila: Błąd autoryzacji."))) << log.toStdString();
     EXPECT_FALSE(log.contains(QStringLiteral("Złe-hasło")));
@@ -417,7 +418,7 @@ TEST(ReportMailProgramTest, AMissingMailLibraryFailsOnlyItsSends)
     rstest::TRunnerInstallation installation;
     ASSERT_TRUE(QFile::remove(QDir(installation.Path()).filePath(QStringLiteral("libvhSendEMail.so"))));
     installation.WriteSettings(db.File().FilePath(), MailSettings(server.Port(), NoLogin));
-    ASSERT_EQ(installation.Run(), 0) << installation.Stderr().toStdString();
+    ASSERT_EQ(installation.Run(), static_cast<int>(TExitCode::Mail)) << installation.Stderr().toStdString();
     int missing = 0;
     for (const QString& text : installation.Texts())
         missing += text.startsWith(QStringLiteral("Błąd (wyslijraporty) ")) && text.contains(QStringLiteral("libvhSendEMail.so")) ? 1 : 0;

@@ -1,6 +1,7 @@
 #include "ReportServerTestSupport.h"
 
 #include "database/vhDatabase.h"
+#include "database/vhDbError.h"
 #include "database/vhTransaction.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/IniFile.h"
@@ -8,18 +9,23 @@
 #include "platform/rtl/StringList.h"
 #include "report-server/oMainApi.h"
 #include "report-server/uConnectToDataBase.h"
+#include "report-server/uExecuteRaport.h"
 #include "report-server/uLogRaport.h"
 #include "report-server/uOdczytajBazaSet.h"
+#include "report-server/uPassLock.h"
+#include "report-server/uPassResult.h"
 #include "report-server/uServerFiles.h"
 #include "testing/FirebirdFixture.h"
 #include "testing/TempDir.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QTimer>
 #include <QUuid>
 #include <functional>
+#include <vector>
 #include <gtest/gtest.h>
 
 namespace {
@@ -82,6 +88,8 @@ TEST_F(SettingsTest, FirstStartWritesTheCompleteFileWithItsDefaultsForTheOwnerOn
         {"TYP_EKSPORTU", "0"},
         {"MAIL_PORT", "25"},
         {"MAIL_NOT_USE_SEND_DLL", "0"},
+        {"MAIL_CONNECT_TIMEOUT", "30"},
+        {"MAIL_RESPONSE_TIMEOUT", "60"},
         {"DEBUG_LEVEL", "0"},
         {"RODZAJ_PLIKU", "PDF"},
         {"AUTORYZACJA_SERWERA", "TAK"},
@@ -111,6 +119,8 @@ TEST_F(SettingsTest, FirstStartWritesTheCompleteFileWithItsDefaultsForTheOwnerOn
     EXPECT_TRUE(again.Autoryzacja());
     EXPECT_FALSE(again.UseSSL());
     EXPECT_EQ(again.DebugLevel(), 0);
+    EXPECT_EQ(again.MailConnectTimeout(), 30);
+    EXPECT_EQ(again.MailResponseTimeout(), 60);
 }
 
 struct TValueCase {
@@ -153,6 +163,11 @@ TEST_F(SettingsTest, ValuesFollowTheRulesOfTheirKeys)
         {"SHARED_DIR=", [exeDir](auto& s) { EXPECT_EQ(s.SharedDir(), exeDir + "/SHARED"); }},
         {"DATABASE_FILE_EXT=", [](auto& s) { EXPECT_EQ(s.DatabaseFileExt(), QStringLiteral(".gdb")); }},
         {"DATABASE_FILE_EXT=.fdb", [](auto& s) { EXPECT_EQ(s.DatabaseFileExt(), QStringLiteral(".fdb")); }},
+        {"MAIL_CONNECT_TIMEOUT=5", [](auto& s) { EXPECT_EQ(s.MailConnectTimeout(), 5); }},
+        {"MAIL_CONNECT_TIMEOUT=0", [](auto& s) { EXPECT_EQ(s.MailConnectTimeout(), 30); }},
+        {"MAIL_RESPONSE_TIMEOUT=-1", [](auto& s) { EXPECT_EQ(s.MailResponseTimeout(), 60); }},
+        {"MAIL_RESPONSE_TIMEOUT=długo", [](auto& s) { EXPECT_EQ(s.MailResponseTimeout(), 60); }},
+        {"MAIL_RESPONSE_TIMEOUT=2", [](auto& s) { EXPECT_EQ(s.MailResponseTimeout(), 2); }},
     };
     for (const TValueCase& c : cases) {
         SCOPED_TRACE(c.Line);
@@ -258,6 +273,110 @@ TEST(LogRaportTest, LinesCarryTheServerTimeWhileTheTransactionIsActive)
     EXPECT_TRUE(rstest::LocalStamp().match(entries[0]).hasMatch());
     EXPECT_TRUE(rstest::ServerStamp().match(entries[1]).hasMatch()) << entries[1].toStdString();
     EXPECT_TRUE(rstest::LocalStamp().match(entries[2]).hasMatch());
+}
+
+// The log must not depend on the connection it reports about.
+TEST(LogRaportTest, AServerThatNoLongerAnswersGivesTheLocalTime)
+{
+    VH_FIREBIRD_SERVER_DATABASE(file, QString());
+    const TDbErrorHandlingTypeScope withoutWindows(htBezOkna);
+    TvhDatabase database;
+    database.SetDatabaseName(file->ConnectionString());
+    database.Params() = QStringList{QStringLiteral("user_name=") + vhtest::ServerUser(),
+                                    QStringLiteral("password=") + qEnvironmentVariable("ISC_PASSWORD"), QStringLiteral("lc_ctype=WIN1250")};
+    database.SetConnected(true);
+    TvhTransaction transaction;
+    transaction.SetDefaultDatabase(&database);
+    ASSERT_TRUE(transaction.vhBeginTrans(QString()));
+    // The database's owner ends every other connection to it, as a server shutdown would.
+    file->Execute(QStringLiteral("DELETE FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID <> CURRENT_CONNECTION;"));
+
+    const vhtest::TempDir dir;
+    TLogRaport log(dir.File(QStringLiteral("TalvoRBApi.log")));
+    log.SetTransaction(&transaction);
+    EXPECT_NO_THROW(log.Write(QStringLiteral("po utracie połączenia")));
+    const QStringList entries = rstest::LogEntries(log.FileName());
+    ASSERT_EQ(entries.size(), 1);
+    EXPECT_TRUE(rstest::LocalStamp().match(entries[0]).hasMatch()) << entries[0].toStdString();
+    EXPECT_EQ(rstest::EntryText(entries[0]), QStringLiteral("po utracie połączenia"));
+}
+
+TEST(LogRaportTest, ControlCharactersNeverMakeASecondLine)
+{
+    const vhtest::TempDir dir;
+    TLogRaport log(dir.File(QStringLiteral("TalvoRBApi.log")));
+    log.Write(QStringLiteral("Zadanie\r\n.2030-01-01 : Wykonano\t\u2028koniec"));
+    log.Write(QStringLiteral("Błąd odczytu \"A\nB\": "), QStringLiteral("\n\r    "), QStringLiteral("pierwsza\r\ndruga"));
+    QFile file(log.FileName());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(file.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_EQ(rstest::EntryText(lines[0]), QStringLiteral("Zadanie  .2030-01-01 : Wykonano  koniec"));
+    EXPECT_EQ(rstest::EntryText(lines[1]), QStringLiteral("Błąd odczytu \"A B\": \n\r    pierwsza  druga"));
+    EXPECT_EQ(QFileInfo(log.FileName()).permissions() & (QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::WriteGroup),
+              QFileDevice::Permissions());
+}
+
+TEST(ExecuteRaportAddressTest, ARecipientCellMustHoldOnePlainAddress)
+{
+    const struct {
+        QString Cell;
+        bool One;
+    } cases[] = {
+        {"jan@example.com", true},
+        {"jan.kowalski+raporty@dział.example.pl", true},
+        {"a@b", true},
+        {"jan@example.com, ewa@example.com", false},
+        {"jan@example.com;ewa@example.com", false},
+        {"Jan <jan@example.com>", false},
+        {"jan@example.com\r\nBcc: ewa@example.com", false},
+        {"jan@@example.com", false},
+        {"@example.com", false},
+        {"jan@", false},
+        {"jan", false},
+        {"jan example@example.com", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ExecuteRaport::JedenAdres(c.Cell), c.One) << c.Cell.toStdString();
+}
+
+TEST(PassResultTest, TheMostSeriousFailureGivesTheExitCode)
+{
+    const struct {
+        std::vector<TExitCode> Noted;
+        TExitCode Code;
+    } cases[] = {
+        {{}, TExitCode::Complete},
+        {{TExitCode::Mail, TExitCode::Job, TExitCode::Mail}, TExitCode::Job},
+        {{TExitCode::Job, TExitCode::Database}, TExitCode::Database},
+        {{TExitCode::Database, TExitCode::Settings}, TExitCode::Settings},
+        {{TExitCode::CompanyList, TExitCode::Database}, TExitCode::CompanyList},
+        {{TExitCode::Database, TExitCode::Stopped, TExitCode::Mail}, TExitCode::Stopped},
+    };
+    for (const auto& c : cases) {
+        TPassResult result;
+        for (const TExitCode code : c.Noted)
+            result.Note(code);
+        EXPECT_EQ(result.Code(), c.Code);
+    }
+}
+
+TEST(PassLockTest, OnlyOneHolderAtATime)
+{
+    const vhtest::TempDir dir;
+    const QString file = dir.File(QStringLiteral("TalvoRBApi.lock"));
+    {
+        const TPassLock first(file);
+        ASSERT_TRUE(first.Acquired()) << first.WhyNot().toStdString();
+        const TPassLock second(file);
+        EXPECT_FALSE(second.Acquired());
+        EXPECT_TRUE(second.WhyNot().startsWith(QStringLiteral("Poprzednie uruchomienie serwera raportów jeszcze trwa")));
+    }
+    const TPassLock again(file);
+    EXPECT_TRUE(again.Acquired()) << "released with its holder";
+    const TPassLock nowhere(dir.File(QStringLiteral("brak/TalvoRBApi.lock")));
+    EXPECT_FALSE(nowhere.Acquired());
+    EXPECT_TRUE(nowhere.WhyNot().startsWith(QStringLiteral("Nie można otworzyć pliku blokady")));
 }
 
 // Two company databases in an installation-like folder and settings that reach them locally.

@@ -2,6 +2,7 @@
 #include "ReportServerTestSupport.h"
 
 #include "foundation/mail/VersionInfo.h"
+#include "report-server/uPassResult.h"
 #include "report-server/uServerFiles.h"
 #include "testing/FirebirdFixture.h"
 #include "testing/TempDir.h"
@@ -125,7 +126,7 @@ TEST(ReportServerProgramTest, OnePassOverTheCompanyListConnectsAndDisconnectsEac
     installation.AddDatabase(QStringLiteral("FIRMA02.gdb"), company);
     installation.WriteSettings(QStringLiteral("REMOTE=0\r\n"));
 
-    EXPECT_EQ(installation.Run(), 0) << installation.Stderr().toStdString();
+    EXPECT_EQ(installation.Run(), static_cast<int>(TExitCode::Database)) << "BRAK could not be connected" << installation.Stderr().toStdString();
     const QString firma01 = installation.Baza(QStringLiteral("FIRMA01.gdb"));
     const QString firma02 = installation.Baza(QStringLiteral("FIRMA02.gdb"));
     ExpectLog(installation.Entries(), {
@@ -183,7 +184,7 @@ TEST(ReportServerProgramTest, AMissingSharedFolderSkipsTheDatabase)
     installation.AddDatabase(QStringLiteral("FIRMA01.gdb"), company);
     const QString shared = installation.Path() + QStringLiteral("/NIE_MA");
     installation.WriteSettings(QStringLiteral("REMOTE=0\r\nDATABASE_FILENAME=FIRMA01\r\nSHARED_DIR=%1\r\n").arg(shared));
-    EXPECT_EQ(installation.Run(), 0);
+    EXPECT_EQ(installation.Run(), static_cast<int>(TExitCode::Database));
     ExpectLog(installation.Entries(), {{Local, Start()},
                                        {Local, QStringLiteral("Brak katalogu SHARED: ") + shared},
                                        {Local, QStringLiteral("Stop")}});
@@ -208,7 +209,7 @@ TEST(ReportServerProgramTest, ThePassOverTcpToTheLoopbackServer)
     installation.AddDatabase(QStringLiteral("FIRMA01.gdb"), *company);
     installation.WriteSettings(QStringLiteral("REMOTE=1\r\nSERWER_NAME=127.0.0.1\r\nPROTOCOL_NAME=0\r\n"));
 
-    EXPECT_EQ(installation.Run(), 0) << installation.Stderr().toStdString();
+    EXPECT_EQ(installation.Run(), static_cast<int>(TExitCode::Database)) << installation.Stderr().toStdString();
     const QString firma01 = QStringLiteral("127.0.0.1:") + installation.Baza(QStringLiteral("FIRMA01.gdb"));
     ExpectLog(installation.Entries(), {
                                           {Local, Start()},

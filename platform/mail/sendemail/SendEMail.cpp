@@ -27,6 +27,12 @@ QStringList Lines(const QString& text)
     return lines;
 }
 
+// Set by SendEMailSetTimeouts for the calls that follow; negative: the transport's default.
+int32_t gConnectTimeoutMs = -1;
+int32_t gReadTimeoutMs = -1;
+// Whether the last call on this thread ended because the server did not answer in time.
+thread_local bool gTimedOut = false;
+
 struct TSendEMailArguments {
     QString Host, Login, Haslo, Data, OdNazwa, OdAdres, DoAdres, ReplyTo, DW, UDW, Temat, Wiadomosc, Zalacznik;
     bool AutoryzacjaWymagana;
@@ -63,6 +69,8 @@ void Send(const TSendEMailArguments& a)
     settings.UserName = a.Login;
     settings.Password = a.Haslo;
     settings.RequireTls = a.UseSSL;
+    settings.ConnectTimeoutMs = gConnectTimeoutMs;
+    settings.ReadTimeoutMs = gReadTimeoutMs;
     TSmtpTransport(settings).Send(message.From.Address, message.EnvelopeRecipients(), message.Generate());
 }
 
@@ -78,12 +86,16 @@ SendEMail(const char* Host, const char* Login, const char* Haslo, const char* Da
 {
     thread_local QByteArray result;
     QString error;
+    gTimedOut = false;
     try {
         Send({Text(Host), Text(Login), Text(Haslo), Text(Data), Text(OdNazwa), Text(OdAdres), Text(DoAdres),
               Text(ReplyTo), Text(DW), Text(UDW), Text(Temat), Text(Wiadomosc), Text(Zalacznik),
               AutoryzacjaWymagana != 0, UseSLL != 0, Port});
         result = QByteArrayLiteral("OK");
         return result.constData();
+    } catch (const ESmtpTimeout& e) {
+        gTimedOut = true;
+        error = e.Message();
     } catch (const ESmtpAuthenticationError&) {
         error = QStringLiteral("Błąd autoryzacji.");
     } catch (const Exception& e) {
@@ -96,3 +108,15 @@ SendEMail(const char* Host, const char* Login, const char* Haslo, const char* Da
     result = CodePage::Encode(error, CodePage::Ansi);
     return result.constData();
 }
+
+// How long the calls that follow wait for the server to accept the connection and to answer each
+// command, in milliseconds; negative: the transport's default. Programs that do not call it keep the
+// one call above as it always was.
+extern "C" __attribute__((visibility("default"))) void SendEMailSetTimeouts(int32_t ConnectMs, int32_t ReadMs)
+{
+    gConnectTimeoutMs = ConnectMs;
+    gReadTimeoutMs = ReadMs;
+}
+
+// 1 when the last SendEMail on this thread failed because the server did not answer in time.
+extern "C" __attribute__((visibility("default"))) int32_t SendEMailTimedOut() { return gTimedOut ? 1 : 0; }

@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QLibrary>
 #include <cstdint>
@@ -135,4 +136,36 @@ TEST_F(SendEMailLibraryTest, FailuresComeBackAsText)
     EXPECT_TRUE(Call(call).contains(QStringLiteral("/nie/ma/pliku.pdf")));
     call.Port = 70000;
     EXPECT_TRUE(Call(call).contains(QStringLiteral("70000")));
+}
+
+// A server that takes the message and never answers its end: the call gives up after the time-out it was
+// given, and the library says the server did not answer in time; a refused connection is not a time-out.
+TEST_F(SendEMailLibraryTest, TimeOutsBoundTheWaitForAServerThatHangs)
+{
+    using TSetTimeouts = void (*)(int32_t, int32_t);
+    using TTimedOut = int32_t (*)();
+    const auto setTimeouts = reinterpret_cast<TSetTimeouts>(FLibrary.resolve("SendEMailSetTimeouts"));
+    const auto timedOut = reinterpret_cast<TTimedOut>(FLibrary.resolve("SendEMailTimedOut"));
+    ASSERT_NE(setTimeouts, nullptr);
+    ASSERT_NE(timedOut, nullptr);
+    vhtest::SmtpServerOptions options;
+    options.StallAfterData = true;
+    VH_SMTP_SERVER(server, options);
+
+    setTimeouts(2000, 1000);
+    TCall call;
+    call.Port = server.Port();
+    QElapsedTimer timer;
+    timer.start();
+    const QString answer = Call(call);
+    EXPECT_NE(answer, QStringLiteral("OK"));
+    EXPECT_LT(timer.elapsed(), 10000) << answer.toStdString();
+    EXPECT_EQ(timedOut(), 1) << answer.toStdString();
+    EXPECT_EQ(server.Stalled(), 1);
+    EXPECT_TRUE(server.Messages().isEmpty());
+
+    call.Port = vhtest::ClosedPort();
+    EXPECT_NE(Call(call), QStringLiteral("OK"));
+    EXPECT_EQ(timedOut(), 0);
+    setTimeouts(-1, -1);
 }

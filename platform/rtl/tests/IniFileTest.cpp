@@ -4,9 +4,15 @@
 #include "platform/rtl/StringList.h"
 #include "testing/TempDir.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <csignal>
+#include <functional>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -43,6 +49,28 @@ const char* const kSample = "; settings\n"
                             "key1=x\n"
                             "[empty]\n"
                             "; only a comment\n";
+
+// Runs write in a child process whose files may not grow beyond limit bytes, as on a full disk; true
+// when it raised EInOutError.
+bool RaisesWhenTheDiskIsFull(rlim_t limit, const std::function<void()>& write)
+{
+    const pid_t child = fork();
+    if (child == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit small{limit, limit};
+        setrlimit(RLIMIT_FSIZE, &small);
+        int code = 1;
+        try {
+            write();
+        } catch (const EInOutError&) {
+            code = 0;
+        }
+        _exit(code);
+    }
+    int status = -1;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
 
 } // namespace
 
@@ -169,4 +197,20 @@ TEST(TIniFile, WriteThatCannotBeDoneNamesTheFile)
     EXPECT_THROW(ini.WriteString("A]", "b", "1"), EInOutError);
     EXPECT_THROW(ini.WriteString("A", " ", "1"), EInOutError);
     EXPECT_EQ(ReadAll(ini.FileName()), "[A]\nb=1\n");
+}
+
+TEST(TIniFile, AWriteThatDoesNotFitRaisesAndKeepsTheOldFile)
+{
+    const vhtest::TempDir dir;
+    const QString path = dir.Write("a.ini", "[A]\nb=1\n");
+    EXPECT_TRUE(RaisesWhenTheDiskIsFull(16, [&] { TIniFile(path).WriteString("A", "b", QString(200, u'x')); }));
+    EXPECT_EQ(ReadAll(path), "[A]\nb=1\n");
+    EXPECT_EQ(QDir(dir.Path()).entryList(QDir::Files), QStringList({"a.ini"})) << "no temporary file left";
+
+    EXPECT_TRUE(RaisesWhenTheDiskIsFull(16, [&] {
+        TStringList list;
+        list.Add(QString(200, u'y'));
+        list.SaveToFile(path);
+    }));
+    EXPECT_EQ(ReadAll(path), "[A]\nb=1\n");
 }

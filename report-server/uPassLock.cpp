@@ -1,0 +1,30 @@
+#include "report-server/uPassLock.h"
+
+#include <QFile>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+TPassLock::TPassLock(const QString& aFileName)
+{
+    FHandle = ::open(QFile::encodeName(aFileName).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0640);
+    if (FHandle < 0) {
+        FWhyNot = QStringLiteral("Nie można otworzyć pliku blokady %1: %2").arg(aFileName, QString::fromLocal8Bit(std::strerror(errno)));
+        return;
+    }
+    if (::flock(FHandle, LOCK_EX | LOCK_NB) == 0) {
+        FAcquired = true;
+        return;
+    }
+    FWhyNot = errno == EWOULDBLOCK
+                  ? QStringLiteral("Poprzednie uruchomienie serwera raportów jeszcze trwa (blokada %1).").arg(aFileName)
+                  : QStringLiteral("Nie można zablokować pliku %1: %2").arg(aFileName, QString::fromLocal8Bit(std::strerror(errno)));
+}
+
+TPassLock::~TPassLock()
+{
+    if (FHandle >= 0)
+        ::close(FHandle);
+}
