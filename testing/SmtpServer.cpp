@@ -1,6 +1,5 @@
 #include "testing/SmtpServer.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
