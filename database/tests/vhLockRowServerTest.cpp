@@ -23,6 +23,9 @@ CREATE TABLE KRAJ (ID_KRAJ INTEGER NOT NULL, NAZWA VARCHAR(40), CONSTRAINT PK_KR
 CREATE TABLE PARA (ID_A INTEGER NOT NULL, ID_B INTEGER NOT NULL, OPIS VARCHAR(20), CONSTRAINT PK_PARA PRIMARY KEY (ID_A, ID_B));
 INSERT INTO KRAJ VALUES (1, 'Polska');
 INSERT INTO PARA VALUES (1, 2, 'x');
+CREATE TABLE DUZA (ID BIGINT NOT NULL PRIMARY KEY, OPIS VARCHAR(20));
+INSERT INTO DUZA VALUES (3000000000, 'duży');
+GRANT ALL ON DUZA TO PUBLIC;
 GRANT ALL ON KRAJ TO PUBLIC;
 GRANT ALL ON PARA TO PUBLIC;
 )");
@@ -147,6 +150,15 @@ TEST_F(vhLockRowServerTest, ACompositeIdIsLockedInTheDatabase)
     ASSERT_TRUE(query->vhCancel(QString()));
     EXPECT_TRUE(Calls().isEmpty());
     EXPECT_EQ(query->DataSetTool().IDLockedRow(), 0);
+}
+
+TEST_F(vhLockRowServerTest, AnIdBeyondThirtyTwoBitsCannotBeLockedOnTheServer)
+{
+    ASSERT_TRUE(Stub.Running()) << Stub.WhyNot().toStdString();
+    auto query = Query(QStringLiteral("DUZA"), QStringLiteral("ID"));
+    EXPECT_FALSE(query->vhLockRow(QStringLiteral("-a-e"), true, QString()));
+    EXPECT_TRUE(query->DataSetTool().GetLastErrorStr().contains(QStringLiteral("3000000000"))) << query->DataSetTool().GetLastErrorStr().toStdString();
+    EXPECT_TRUE(Calls().isEmpty());
 }
 
 class vhLockRowServerDownTest : public vhLockRowServerTest {

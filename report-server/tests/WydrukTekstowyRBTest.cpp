@@ -49,7 +49,7 @@ QString Definition(const QString& printer)
   <bands>
     <band kind="title" height="24">
       <label left="0" top="0" width="150" height="8" bold="true">Faktura tekstowa</label>
-      <label left="0" top="60" width="150" height="8">&lt;12CPI&gt;Pozycja Żółw&lt;20CPI&gt; 12,50</label>
+      <label left="0" top="60" width="150" height="8">&lt;12CPI&gt;Pozycja (1) Żółw&lt;20CPI&gt; 12,50</label>
     </band>
   </bands>
 </report>
@@ -116,13 +116,13 @@ TEST_F(WydrukTekstowyRBTest, TheTextFormIsWrittenConvertedAndPrinted)
     wydruk.KonwertujLinie(drukarz);
     const QStringList linie = drukarz.Opis().Linie();
     EXPECT_TRUE(linie.contains(Kod(13) + QStringLiteral("Faktura tekstowa") + Kod(14))) << linie.join(u'|').toStdString();
-    EXPECT_TRUE(linie.contains(Kod(3) + QStringLiteral("Pozycja Żółw 12,50"))) << linie.join(u'|').toStdString();
+    EXPECT_TRUE(linie.contains(Kod(3) + QStringLiteral("Pozycja (1) Żółw 12,50"))) << linie.join(u'|').toStdString();
     EXPECT_TRUE(linie.contains(QString()));
     EXPECT_EQ(linie.last(), QString(K) + u'.');
 
     const QString printed = vhtest::CupsPdfPrinter::WaitForNewOutput(before);
     EXPECT_TRUE(printed.contains(QStringLiteral("Faktura tekstowa"))) << printed.toStdString();
-    EXPECT_TRUE(printed.contains(QStringLiteral("Pozycja Żółw 12,50"))) << printed.toStdString();
+    EXPECT_TRUE(printed.contains(QStringLiteral("Pozycja (1) Żółw 12,50"))) << printed.toStdString();
     EXPECT_TRUE(FMessages.Take().isEmpty());
 }
 
@@ -151,6 +151,18 @@ TEST_F(WydrukTekstowyRBTest, AReportPrinterThatIsNotInstalledShowsTheDialog)
     wydruk.SetDrukNaDrukarkaZRaportu(true);
     EXPECT_FALSE(wydruk.DrukujTXT(false));
     EXPECT_EQ(FShown, 1);
+}
+
+TEST_F(WydrukTekstowyRBTest, AMissingTextFormIsReportedAndNotConverted)
+{
+    TDMFormularzCustom dm;
+    Load(dm, QString());
+    TWydrukTekstowyRB wydruk(dm.Report());
+    QFile::remove(wydruk.RaportTekstowoDoPlik());
+    TDrukarz drukarz;
+    wydruk.KonwertujLinie(drukarz);
+    EXPECT_TRUE(drukarz.Opis().Linie().isEmpty());
+    EXPECT_EQ(FMessages.Take(), QStringList{QStringLiteral("Brak definicji tekstowej raportu.")});
 }
 
 } // namespace
