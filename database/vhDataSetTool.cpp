@@ -179,7 +179,9 @@ bool TvhDataSetTool::vhOpen(const QString& param)
 
 bool TvhDataSetTool::vhClose(const QString& param)
 {
-    return Guarded(*this, param, [this] { FIBCustomDataSet->Close(); }) && vhUnLockRow(param);
+    const bool closed = Guarded(*this, param, [this] { FIBCustomDataSet->Close(); });
+    vhUnLockRow(param);
+    return closed;
 }
 
 bool TvhDataSetTool::vhAppend(const QString& param)
@@ -242,7 +244,9 @@ bool TvhDataSetTool::vhPost(const QString& param)
         try {
             FIBCustomDataSet->Post();
             FStoreFailure.clear();
-            return vhUnLockRow(param);
+            // The row is written: a failed release is reported but does not undo that.
+            vhUnLockRow(param);
+            return true;
         } catch (const std::exception& e) {
             if (!IsLockConflict(e)) {
                 HandleException(e, param);
@@ -272,18 +276,22 @@ bool TvhDataSetTool::vhPostIfNeed(const QString& param) { return !GetEditInsertS
 bool TvhDataSetTool::vhCancel(const QString& param)
 {
     FStoreFailure.clear();
-    return Guarded(*this, param, [this] {
+    const bool cancelled = Guarded(*this, param, [this] {
         FIBCustomDataSet->Cancel();
         if (FIBCustomDataSet->RecordCount() == 0 && !FIBCustomDataSet->IsEmpty())
             FIBCustomDataSet->Last();
-    }) && vhUnLockRow(param);
+    });
+    vhUnLockRow(param);
+    return cancelled;
 }
 
 bool TvhDataSetTool::vhCancelIfNeed(const QString& param) { return !GetEditInsertState() || vhCancel(param); }
 
 bool TvhDataSetTool::vhCancelUpdates(const QString& param)
 {
-    return Guarded(*this, param, [this] { FIBCustomDataSet->CancelUpdates(); }) && vhUnLockRow(param);
+    const bool cancelled = Guarded(*this, param, [this] { FIBCustomDataSet->CancelUpdates(); });
+    vhUnLockRow(param);
+    return cancelled;
 }
 
 bool TvhDataSetTool::DeleteQuestion(const QString& DelStr)
@@ -300,7 +308,10 @@ bool TvhDataSetTool::vhDelete(const QString& param)
     }
     if (!LockRow(param, true, QString()))
         return false;
-    return Guarded(*this, param, [this] { FIBCustomDataSet->Delete(); }) && vhUnLockRow(param);
+    if (!Guarded(*this, param, [this] { FIBCustomDataSet->Delete(); }))
+        return false;
+    vhUnLockRow(param);
+    return true;
 }
 
 bool TvhDataSetTool::vhFirst(const QString&)

@@ -106,6 +106,20 @@ TEST_F(vhLockRowServerTest, EditLocksThroughTheServerAndPostReleases)
     EXPECT_EQ(Calls(), QStringList({Call("lockRow", 5), Call("unLockRow", 5)}));
 }
 
+TEST_F(vhLockRowServerTest, APostedRowStaysPostedWhenTheReleaseFails)
+{
+    ASSERT_TRUE(Stub.Running()) << Stub.WhyNot().toStdString();
+    auto query = Query(QStringLiteral("KRAJ"), QStringLiteral("ID_KRAJ"));
+    ASSERT_TRUE(query->vhEdit(QString()));
+    SoapGlobal::SetBlokadySoapAdres(QStringLiteral("http://127.0.0.1:1/lock"));
+    query->FieldByName("NAZWA")->SetAsString(QStringLiteral("Zapisana"));
+    EXPECT_TRUE(query->vhPost(QStringLiteral("-a-e")));
+    EXPECT_TRUE(query->DataSetTool().GetLastErrorStr().contains(QStringLiteral("127.0.0.1:1"))) << query->DataSetTool().GetLastErrorStr().toStdString();
+    EXPECT_EQ(query->DataSetTool().IDLockedRow(), 0);
+    ASSERT_TRUE(FTr.vhCommit(QString()));
+    EXPECT_EQ(Calls(), QStringList{Call("lockRow", 5)});
+}
+
 TEST_F(vhLockRowServerTest, TheEndOfTheTransactionReleasesTheLock)
 {
     ASSERT_TRUE(Stub.Running()) << Stub.WhyNot().toStdString();
