@@ -33,5 +33,10 @@ if ! lpstat -p "$PRINTER" >/dev/null 2>&1; then
     lpadmin -p "$PRINTER" -E -v cups-pdf:/ -P "$PPD"
     echo "start-cups: printer $PRINTER added"
 fi
-cupsenable "$PRINTER"
-cupsaccept "$PRINTER"
+# A printer whose job failed is stopped by CUPS: start it again.
+if ! lpstat -p "$PRINTER" | grep -q "enabled"; then
+    cupsenable "$PRINTER"
+fi
+if ! lpstat -a "$PRINTER" | grep -q "accepting"; then
+    cupsaccept "$PRINTER"
+fi

@@ -6,6 +6,7 @@
 #include "database/vhGlobals.h"
 #include "database/vhQuery.h"
 #include "database/vhTransaction.h"
+#include "platform/net/SoapClient.h"
 #include "platform/rtl/Exception.h"
 #include "testing/SoapStub.h"
 
@@ -173,6 +174,16 @@ TEST_F(vhLockRowServerTest, AnIdBeyondThirtyTwoBitsCannotBeLockedOnTheServer)
     EXPECT_FALSE(query->vhLockRow(QStringLiteral("-a-e"), true, QString()));
     EXPECT_TRUE(query->DataSetTool().GetLastErrorStr().contains(QStringLiteral("3000000000"))) << query->DataSetTool().GetLastErrorStr().toStdString();
     EXPECT_TRUE(Calls().isEmpty());
+}
+
+TEST(SoapGlobalTest, TheServiceAddressesJoinTheBaseAndTheBeanWithOneSlash)
+{
+    EXPECT_EQ(SoapGlobal::GetWsdlLocation(QStringLiteral("http://blokady:8080/ws"), QStringLiteral("LockRowBean")),
+              QStringLiteral("http://blokady:8080/ws/LockRowBean?wsdl"));
+    EXPECT_EQ(SoapGlobal::GetWsdlLocation(QStringLiteral("http://blokady:8080/ws/"), QStringLiteral("LockRowBean")),
+              QStringLiteral("http://blokady:8080/ws/LockRowBean?wsdl"));
+    EXPECT_FALSE(SoapGlobal::GetBlokadySOAP());
+    EXPECT_THROW(GetLockRowBean(QStringLiteral(" ")), ESoapError);
 }
 
 class vhLockRowServerDownTest : public vhLockRowServerTest {
