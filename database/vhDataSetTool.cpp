@@ -5,6 +5,8 @@
 #include "database/vhTable.h"
 
 #include "database/uFIBControler.h"
+#include "database/uLockRowBean.h"
+#include "database/uSoapGlobal.h"
 #include "database/vhDatabase.h"
 #include "database/vhDbError.h"
 #include "database/vhGetGenerator.h"
@@ -14,6 +16,8 @@
 #include "foundation/toolbox/GlobalSystem.h"
 #include "platform/data/Variants.h"
 #include "platform/rtl/SysUtils.h"
+
+#include <cstdint>
 
 namespace vhDataSetTool {
 
@@ -59,9 +63,27 @@ QString BlockedRowText(const QString& tableName, const QString& blocker, bool qu
     return text;
 }
 
+QString LockServerHolderText(const QString& holder, const QString& komunikat)
+{
+    const QStringList fields = holder.split(u'^');
+    const QChar cr(u'\r');
+    return (komunikat.isEmpty() ? QString() : komunikat + cr) + QStringLiteral("Wiersz jest zablokowany, edycja nie jest możliwa.") + cr
+           + QStringLiteral("Użytkownik: ") + fields.value(1) + cr + QStringLiteral("Stanowisko: ") + fields.value(2) + cr
+           + QStringLiteral("Czas założenia blokady: ") + fields.value(3) + cr + QStringLiteral("Czas serwera: ") + fields.value(4) + cr;
+}
+
 } // namespace vhDataSetTool
 
 namespace {
+
+// Row ids travel to the lock server as 32-bit integers.
+int32_t LockServerId(const QVariant& id)
+{
+    const int64_t value = VarToInt64(id);
+    if (value < INT32_MIN || value > INT32_MAX)
+        throw ERangeError(QStringLiteral("Identyfikator wiersza %1 jest poza zakresem serwera blokad.").arg(value));
+    return int32_t(value);
+}
 
 bool IsLockConflict(const std::exception& e)
 {
@@ -157,7 +179,9 @@ bool TvhDataSetTool::vhOpen(const QString& param)
 
 bool TvhDataSetTool::vhClose(const QString& param)
 {
-    return Guarded(*this, param, [this] { FIBCustomDataSet->Close(); });
+    const bool closed = Guarded(*this, param, [this] { FIBCustomDataSet->Close(); });
+    vhUnLockRow(param);
+    return closed;
 }
 
 bool TvhDataSetTool::vhAppend(const QString& param)
@@ -220,6 +244,8 @@ bool TvhDataSetTool::vhPost(const QString& param)
         try {
             FIBCustomDataSet->Post();
             FStoreFailure.clear();
+            // The row is written: a failed release is reported but does not undo that.
+            vhUnLockRow(param);
             return true;
         } catch (const std::exception& e) {
             if (!IsLockConflict(e)) {
@@ -250,18 +276,22 @@ bool TvhDataSetTool::vhPostIfNeed(const QString& param) { return !GetEditInsertS
 bool TvhDataSetTool::vhCancel(const QString& param)
 {
     FStoreFailure.clear();
-    return Guarded(*this, param, [this] {
+    const bool cancelled = Guarded(*this, param, [this] {
         FIBCustomDataSet->Cancel();
         if (FIBCustomDataSet->RecordCount() == 0 && !FIBCustomDataSet->IsEmpty())
             FIBCustomDataSet->Last();
     });
+    vhUnLockRow(param);
+    return cancelled;
 }
 
 bool TvhDataSetTool::vhCancelIfNeed(const QString& param) { return !GetEditInsertState() || vhCancel(param); }
 
 bool TvhDataSetTool::vhCancelUpdates(const QString& param)
 {
-    return Guarded(*this, param, [this] { FIBCustomDataSet->CancelUpdates(); });
+    const bool cancelled = Guarded(*this, param, [this] { FIBCustomDataSet->CancelUpdates(); });
+    vhUnLockRow(param);
+    return cancelled;
 }
 
 bool TvhDataSetTool::DeleteQuestion(const QString& DelStr)
@@ -278,7 +308,10 @@ bool TvhDataSetTool::vhDelete(const QString& param)
     }
     if (!LockRow(param, true, QString()))
         return false;
-    return Guarded(*this, param, [this] { FIBCustomDataSet->Delete(); });
+    if (!Guarded(*this, param, [this] { FIBCustomDataSet->Delete(); }))
+        return false;
+    vhUnLockRow(param);
+    return true;
 }
 
 bool TvhDataSetTool::vhFirst(const QString&)
@@ -388,8 +421,30 @@ bool TvhDataSetTool::LockRow(const QString& param, bool pentla, const QString& k
     Global::TKlepsydraScope klepsydra;
     for (;;) {
         try {
-            if (LockAttempt(IdColumns(), TableName()) == TLockAttempt::Granted)
+            const TLockAttempt attempt = LockAttempt(IdColumns(), TableName());
+            if (attempt == TLockAttempt::Granted)
                 return true;
+            if (attempt == TLockAttempt::Refused) {
+                ++counter;
+                bool retry = pentla;
+                if (retry && counter > limit) {
+                    retry = AskToRetry(param, vhDataSetTool::LockServerHolderText(FLockServerReply, komunikat)
+                                                  + QStringLiteral("\rPowtórzyć?"));
+                    if (retry)
+                        counter = 0;
+                }
+                if (!retry) {
+                    if (TopDbErrorHandlingType() != htOknoIAbort)
+                        return false;
+                    if (!vhDataSetTool::NoMessage(param) && !pentla)
+                        Inf(vhDataSetTool::LockServerHolderText(FLockServerReply, komunikat), 100);
+                    if (!vhDataSetTool::NoAbort(param))
+                        Abort();
+                    return false;
+                }
+                Global::WaitMs(LockRetryWaitMs);
+                continue;
+            }
             Inf(vhDataSetTool::DeletedRowText(TableName()), 100);
             if (!vhDataSetTool::NoAbort(param))
                 Abort();
@@ -428,6 +483,15 @@ TvhDataSetTool::TLockAttempt TvhDataSetTool::LockAttempt(const QString& idColumn
 {
     if (idColumns.isEmpty() || tableName.isEmpty())
         return TLockAttempt::Granted;
+    if (SoapGlobal::GetBlokadySOAP() && !idColumns.contains(u';')) {
+        const int32_t id = LockServerId(IdValue());
+        const QString dbName = FIBCustomDataSet->Database() ? FIBCustomDataSet->Database()->DatabaseName() : QString();
+        FLockServerReply = GetLockRowBean()->lockRow(SoapGlobal::GetSoapSessionId(), dbName, tableName, id);
+        fIDLockedRow = FLockServerReply.isEmpty() ? id : 0;
+        fDBName = dbName;
+        fTableName = tableName;
+        return FLockServerReply.isEmpty() ? TLockAttempt::Granted : TLockAttempt::Refused;
+    }
     if (!FLockQuery) {
         FLockQuery = std::make_unique<TvhSQL>();
         FLockQuery->SetDatabase(FIBCustomDataSet->Database());
@@ -448,6 +512,17 @@ TvhDataSetTool::TLockAttempt TvhDataSetTool::LockAttempt(const QString& idColumn
     }
     FLockQuery->ExecQuery();
     return FLockQuery->RowsAffected() > 0 ? TLockAttempt::Granted : TLockAttempt::RowGone;
+}
+
+bool TvhDataSetTool::vhUnLockRow(const QString& param)
+{
+    if (!SoapGlobal::GetBlokadySOAP() || fIDLockedRow == 0)
+        return true;
+    return Guarded(*this, param, [this] {
+        const int32_t id = LockServerId(QVariant(qlonglong(fIDLockedRow)));
+        fIDLockedRow = 0;
+        GetLockRowBean()->unLockRow(SoapGlobal::GetSoapSessionId(), fDBName, fTableName, id);
+    });
 }
 
 TField* TvhDataSetTool::AddField(TdefPola& fd, const QString& SqlAlias)

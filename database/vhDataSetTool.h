@@ -67,6 +67,9 @@ QString DeletedRowText(const QString& tableName);
 // The message about a row held in the database; the tail differs between the question and the final
 // message, and a known blocker is listed on its own lines.
 QString BlockedRowText(const QString& tableName, const QString& blocker, bool question);
+// The message about a row held through the lock server, from its holder description ('^'-separated);
+// komunikat, when given, heads it.
+QString LockServerHolderText(const QString& holder, const QString& komunikat);
 
 } // namespace vhDataSetTool
 
@@ -123,8 +126,12 @@ public:
     void DoOnNewRecord();
     // Hands the exception being caught to HandleDbException (call inside the catch block).
     void HandleException(const std::exception& ExceptObject, const QString& param);
-    // Locks the current row (a dummy update in the data set's transaction) with retries.
+    // Locks the current row with retries: through the lock server when its locks are on and the row
+    // has one id column, else by a dummy update in the data set's transaction.
     bool LockRow(const QString& param, bool pentla, const QString& komunikat);
+    // Releases the row locked through the lock server, if any.
+    bool vhUnLockRow(const QString& param);
+    int64_t IDLockedRow() const { return fIDLockedRow; }
 
     // A value that could not be stored into a field of the edited row: the row is not posted until the
     // edit is cancelled or started anew, so that it is never written as if the value had been stored.
@@ -139,7 +146,7 @@ public:
     void AddFields(int32_t TableDefId, const QString& FieldNames, const QString& SqlAlias);
 
 private:
-    enum class TLockAttempt { Granted, RowGone };
+    enum class TLockAttempt { Granted, RowGone, Refused };
     TLockAttempt LockAttempt(const QString& idColumns, const QString& tableName);
     bool AskToRetry(const QString& param, const QString& question) const;
     QString ObjectName() const;
@@ -154,6 +161,11 @@ private:
     QString FdeleteStr;
     std::unique_ptr<TvhSQL> FLockQuery;
     QString FOldLockQuerySqlTxt;
+    int64_t fIDLockedRow = 0;
+    QString fDBName;
+    QString fTableName;
+    // The lock server's holder description of the last refused attempt.
+    QString FLockServerReply;
     TFbSQLDA* fParams = nullptr;
     QString FStoreFailure;
 };

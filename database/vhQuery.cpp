@@ -849,6 +849,12 @@ void TvhQuery::DoOnNewRecord()
     TFbDataSet::DoOnNewRecord();
 }
 
+void TvhQuery::DoTransactionEnded(TFbTransaction& transaction, TFbTransactionAction action)
+{
+    TFbDataSet::DoTransactionEnded(transaction, action);
+    FvhDataSetTool->vhUnLockRow(QStringLiteral("-a -e"));
+}
+
 void TvhQuery::SetFieldData(TField* field, const void* buffer)
 {
     try {

@@ -407,6 +407,8 @@ protected:
     void DoSelectSQLChanged() override;
     void DoAfterOpen() override;
     void DoOnNewRecord() override;
+    // The end of the transaction also ends the row's lock on the lock server.
+    void DoTransactionEnded(TFbTransaction& transaction, TFbTransactionAction action) override;
     void SetFieldData(TField* field, const void* buffer) override;
 
 private:

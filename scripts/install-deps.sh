@@ -10,6 +10,7 @@ packages=(
   libsqlite3-dev zlib1g-dev libssl-dev libgif-dev libcurl4-openssl-dev nlohmann-json3-dev libzip-dev
   fonts-dejavu-core
   qpdf poppler-utils python3-xlrd gifsicle imagemagick python3-aiosmtpd
+  cups printer-driver-cups-pdf
 )
 
 missing=()

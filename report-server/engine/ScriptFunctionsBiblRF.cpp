@@ -15,6 +15,8 @@ namespace {
 // Templates written by earlier builds are scrambled with this key: never change it.
 constexpr char ScrambleKey = char(0x5A);
 
+const char* const TagNames[] = {"10CPI", "12CPI", "15CPI", "17CPI", "20CPI", "B", "/B", "I", "/I"};
+
 TDateTime Date(const QDate& date) { return TDateTime::FromQDate(date); }
 
 QDate Monday(QDate day)
@@ -101,10 +103,47 @@ void KodujDekodujRF(QByteArray& stream)
 
 QString GetZnakSterujacy(int32_t value)
 {
-    static const char* const names[] = {"10CPI", "12CPI", "15CPI", "17CPI", "20CPI", "B", "/B", "I", "/I"};
-    if (value < 0 || value >= int32_t(std::size(names)))
+    if (value < 0 || value >= int32_t(std::size(TagNames)))
         return QString();
-    return u'<' + QLatin1String(names[value]) + u'>';
+    return u'<' + QLatin1String(TagNames[value]) + u'>';
+}
+
+TZnakiSterujace ZnakSterujacyZTagu(const QString& tag)
+{
+    for (int32_t value = 0; value < int32_t(std::size(TagNames)); ++value)
+        if (tag == GetZnakSterujacy(value))
+            return static_cast<TZnakiSterujace>(value);
+    return zs10CPI;
+}
+
+QString KodLiniowy(TZnakiSterujace value)
+{
+    static const char codes[] = {2, 3, 5, 7, 0, 13, 14, 19, 20};
+    if (codes[value] == 0)
+        return QString();
+    return QString(QChar(1)) + QChar(codes[value]);
+}
+
+QString TagiNaKody(const QString& line)
+{
+    QString result;
+    qsizetype at = 0;
+    while (at < line.size()) {
+        const qsizetype open = line.indexOf(u'<', at);
+        if (open < 0) {
+            result += line.mid(at);
+            break;
+        }
+        result += line.mid(at, open - at);
+        const qsizetype close = line.indexOf(u'>', open + 1);
+        if (close < 0) {
+            result += line.mid(open);
+            break;
+        }
+        result += KodLiniowy(ZnakSterujacyZTagu(line.mid(open, close - open + 1)));
+        at = close + 1;
+    }
+    return result;
 }
 
 } // namespace BiblRF

@@ -1,14 +1,29 @@
 #include "report-server/engine/uWydrukTekstowyRB.h"
 
+#include "foundation/messages/komunikaty.h"
+#include "platform/rtl/Exception.h"
+#include "report-server/engine/ScriptFunctionsBiblRF.h"
+#include "report-server/engine/uRE_Wydruk.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStringDecoder>
+
 namespace {
 
 // A text page when the report gives none: characters per line, lines per page.
 constexpr int32_t DefaultWidth = 120;
 constexpr int32_t DefaultHeight = 66;
 
+const QString DeviceName = QStringLiteral("ReportTextFile");
+const QString BrakDefinicji = QStringLiteral("Brak definicji tekstowej raportu.");
+
 } // namespace
 
-TWydrukTekstowyRB::TWydrukTekstowyRB(const TvhIntf<iTvhReport>& aRaport) : FRaport(aRaport)
+TWydrukTekstowyRB::TWydrukTekstowyRB(const TvhIntf<iTvhReport>& aRaport)
+    : FRaport(aRaport), FRaportTekstowoDoPlik(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("TmpTxt.txt")))
 {
     FRaport->SetTextPageCallback([this] { return TextPage(); });
 }
@@ -19,7 +34,96 @@ TWydrukTekstowyRB::~TWydrukTekstowyRB()
     FRaport->SetTextPageCallback(TvhTextPageCallback());
 }
 
-bool TWydrukTekstowyRB::DrukujTXT(bool) { return false; }
+bool TWydrukTekstowyRB::DrukujTXT(bool aShowDialogTxt)
+{
+    FRaport->SetDeviceType(DeviceName);
+    FRaport->SetShowPrintDialog(false);
+    FRaport->SetTextFileName(FRaportTekstowoDoPlik);
+    // A file left by an earlier print must not pass for this report's text form.
+    QFile::remove(FRaportTekstowoDoPlik);
+    if (!FRaport->PrintToDevice(DeviceName, false))
+        return false;
+    const QFileInfo plik(FRaportTekstowoDoPlik);
+    if (!plik.exists())
+        BladOk(BrakDefinicji, 100);
+    QString nazwa;
+    FRaport->GetReportName(nazwa);
+    if (!plik.exists() || plik.size() == 0) {
+        Inf(QStringLiteral("Zestawienie  \"") + nazwa + QStringLiteral("\"  jest puste."), 100);
+        return true;
+    }
+    const QString tytul = QStringLiteral("Formularz: ") + nazwa;
+    if (aShowDialogTxt)
+        FRE_Wydruk.reset();
+    if (!FRE_Wydruk) {
+        FRE_Wydruk = TfRE_Wydruk::mCreate(nullptr, 3600, tytul);
+        FRE_Wydruk->SetProcDrukuj([this](TDrukarz& drukarz) { KonwertujLinie(drukarz); });
+        FRE_Wydruk->SetZamknijPoWydruku(true);
+        FRE_Wydruk_ByloShow = false;
+    }
+    FRE_Wydruk->Drukarz().SetTytul(tytul);
+    FRE_Wydruk->SetTytulLabel(tytul);
+    if (!FDrukNaDrukarkaZRaportu) {
+        if (aShowDialogTxt) {
+            FRE_Wydruk->ShowModal();
+            FRE_Wydruk_ByloShow = true;
+        } else {
+            FRE_Wydruk->BtnDrukujClick();
+        }
+        return FRE_Wydruk->Wydrukowano();
+    }
+    const int zapamietana = TAllPrinter::GetPrinterIndex();
+    QString drukarka;
+    FRaport->GetPrinterName(drukarka);
+    const int indeks = TAllPrinter::GetPrinters().indexOf(drukarka);
+    try {
+        if (indeks < 0) {
+            FRE_Wydruk->ShowModal();
+        } else {
+            if (!FRE_Wydruk_ByloShow)
+                FRE_Wydruk->DoOnShow();
+            TAllPrinter::SetPrinterIndex(indeks);
+            FRE_Wydruk->BtnDrukujClick();
+        }
+    } catch (...) {
+        if (TAllPrinter::GetPrinterIndex() != zapamietana)
+            TAllPrinter::SetPrinterIndex(zapamietana);
+        throw;
+    }
+    if (TAllPrinter::GetPrinterIndex() != zapamietana)
+        TAllPrinter::SetPrinterIndex(zapamietana);
+    return FRE_Wydruk->Wydrukowano();
+}
+
+bool TWydrukTekstowyRB::OkTypWydruku(bool aDrukGdyJestTypDruk)
+{
+    return FRaport->IsVarOnReport(QStringLiteral("TYP_DRUKU")) == aDrukGdyJestTypDruk;
+}
+
+void TWydrukTekstowyRB::KonwertujLinie(TDrukarz& aDrukarz) const
+{
+    QFile plik(FRaportTekstowoDoPlik);
+    if (!plik.exists()) {
+        BladOk(BrakDefinicji, 100);
+        return;
+    }
+    if (!plik.open(QIODevice::ReadOnly))
+        throw EInOutError(QStringLiteral("Nie można odczytać pliku %1: %2").arg(FRaportTekstowoDoPlik, plik.errorString()));
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    while (!plik.atEnd()) {
+        QByteArray bajty = plik.readLine();
+        if (bajty.endsWith('\n'))
+            bajty.chop(1);
+        if (bajty.endsWith('\r'))
+            bajty.chop(1);
+        const QString linia = BiblRF::TagiNaKody(utf8.decode(bajty));
+        if (linia.isEmpty())
+            aDrukarz.Opis().NastepnaLinia();
+        else
+            aDrukarz.Opis().AddLinia(linia, QString());
+    }
+    aDrukarz.Opis().AddLinia(QString(QChar(1)) + u'.', QString());
+}
 
 QVariant TWydrukTekstowyRB::TextPage()
 {

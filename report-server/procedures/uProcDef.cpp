@@ -3,11 +3,13 @@
 #include "database/vhDbError.h"
 #include "database/vhQuery.h"
 #include "database/vhSQL.h"
+#include "database/vhStoredProc.h"
 #include "database/vhTransaction.h"
 #include "foundation/messages/komunikaty.h"
 #include "platform/data/Field.h"
 #include "platform/data/Params.h"
 #include "platform/rtl/Exception.h"
+#include "report-server/procedures/uKonfOxu.h"
 
 #include <QRegularExpression>
 
@@ -300,6 +302,44 @@ bool TProcDef::DropProc()
     if (ProcedureExists())
         ExecuteStructure(QStringLiteral("DROP PROCEDURE %1").arg(FNameDB),
                          QStringLiteral("<b>Błąd podczas usuwania procedury o treści: </b>"));
+    return true;
+}
+
+bool TProcDef::ExecuteProc(QString& AParamsValue) { return ExecuteProcEx(nullptr, AParamsValue); }
+
+bool TProcDef::ExecuteProcEx(TvhTransaction* aTrans, QString& AParamsValue)
+{
+    if (!CreateProc(false) || TkonfOxu::GetNieWykonujProcDef())
+        return false;
+    TvhTransaction* trans = aTrans ? aTrans : FTransEdit.get();
+    if (!aTrans)
+        FTransEdit->vhBeginTrans(QString());
+    try {
+        TvhStoredProc proc;
+        proc.SetDatabase(trans->DefaultDatabase());
+        proc.SetTransaction(trans);
+        proc.SetStoredProcName(FNameDB);
+        if (!proc.vhPrepare(QString()))
+            throw Exception(QStringLiteral("Nie można przygotować procedury %1.").arg(FNameDB));
+        for (int i = 0; i < proc.ParamCount() && i < FInputListParams->Count(); ++i)
+            proc.Param(i).SetValue(FInputListParams->GetParametr(i)->SqlValue());
+        AParamsValue.clear();
+        if (FPluginsType < 4) {
+            if (!proc.vhExecProc(QString()))
+                throw Exception(QStringLiteral("Nie można wykonać procedury %1.").arg(FNameDB));
+            QStringList values;
+            for (int i = 0; i < proc.FieldCount(); ++i)
+                values << proc.Field(i).AsString();
+            AParamsValue = values.join(u';');
+        }
+        proc.Close();
+    } catch (...) {
+        if (!aTrans && FTransEdit->Active())
+            FTransEdit->vhRollback(QStringLiteral("-a"));
+        throw;
+    }
+    if (!aTrans)
+        FTransEdit->vhRollback(QString());
     return true;
 }
 

@@ -46,6 +46,11 @@ public:
     bool CreateProc(bool AForced);
     // Drops the result table and the procedure when they exist.
     bool DropProc();
+    // Runs the procedure with the input values in its own transaction, rolled back at the end: such a
+    // run keeps no changes. AParamsValue gets the output values joined by ";".
+    bool ExecuteProc(QString& AParamsValue);
+    // The same on the caller's transaction, which the caller commits.
+    bool ExecuteProcEx(TvhTransaction* aTrans, QString& AParamsValue);
     // The input values as SQL literals, each followed by the separator, the last character removed. An
     // empty value ends with the silent abort (after a message when aKom).
     QString GetInputParams(const QString& aZnakRozdzielajacy, bool aKom) const;

@@ -1,0 +1,59 @@
+#include "report-server/engine/uRE_Wydruk.h"
+
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+TfRE_Wydruk::TfRE_Wydruk(QWidget* owner, int nrUstawien, const QString& tytul)
+    : TXPForm(owner), FNrUstawien(nrUstawien), FTytul(new QLabel(tytul, this)), FDrukarki(new QComboBox(this))
+{
+    setWindowTitle(QStringLiteral("Wydruk"));
+    auto* buttons = new QDialogButtonBox(this);
+    QPushButton* drukuj = buttons->addButton(QStringLiteral("Drukuj"), QDialogButtonBox::AcceptRole);
+    buttons->addButton(QStringLiteral("Zamknij"), QDialogButtonBox::RejectRole);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(FTytul);
+    layout->addWidget(FDrukarki);
+    layout->addWidget(buttons);
+    connect(drukuj, &QPushButton::clicked, this, [this] {
+        TAllPrinter::SetPrinterIndex(FDrukarki->currentIndex());
+        BtnDrukujClick();
+    });
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    FDrukarz.SetTytul(tytul);
+}
+
+std::unique_ptr<TfRE_Wydruk> TfRE_Wydruk::mCreate(QWidget* owner, int nrUstawien, const QString& tytul)
+{
+    return std::unique_ptr<TfRE_Wydruk>(new TfRE_Wydruk(owner, nrUstawien, tytul));
+}
+
+QString TfRE_Wydruk::TytulLabel() const { return FTytul->text(); }
+
+void TfRE_Wydruk::SetTytulLabel(const QString& value) { FTytul->setText(value); }
+
+void TfRE_Wydruk::BtnDrukujClick()
+{
+    FDrukarz.Opis().Clear();
+    if (FProcDrukuj)
+        FProcDrukuj(FDrukarz);
+    FDrukarz.Drukuj(TAllPrinter::PrinterName());
+    FWydrukowano = true;
+    if (FZamknijPoWydruku && isVisible())
+        accept();
+}
+
+void TfRE_Wydruk::DoOnShow()
+{
+    FDrukarki->clear();
+    FDrukarki->addItems(TAllPrinter::GetPrinters());
+    FDrukarki->setCurrentIndex(TAllPrinter::GetPrinterIndex());
+}
+
+void TfRE_Wydruk::showEvent(QShowEvent* event)
+{
+    DoOnShow();
+    TXPForm::showEvent(event);
+}

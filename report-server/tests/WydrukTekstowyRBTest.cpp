@@ -1,0 +1,168 @@
+#include "report-server/engine/DM_FormularzCustom.h"
+#include "report-server/engine/RBMgr.h"
+#include "report-server/engine/ScriptFunctionsBiblRF.h"
+#include "report-server/engine/uDrukarz.h"
+#include "report-server/engine/uRE_Wydruk.h"
+#include "report-server/engine/uWydrukTekstowyRB.h"
+#include "report-server/tests/RBMgrTestSupport.h"
+#include "testing/CupsPdfPrinter.h"
+#include "testing/TempDir.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QChar K(1);
+
+QString Kod(int code) { return QString(K) + QChar(code); }
+
+TEST(WydrukTekstowyTagsTest, TagsBecomeLineReportCodes)
+{
+    const struct {
+        QString Line;
+        QString Expected;
+    } cases[] = {
+        {QStringLiteral("Suma <B>razem</B> zł"), QStringLiteral("Suma ") + Kod(13) + QStringLiteral("razem") + Kod(14) + QStringLiteral(" zł")},
+        {QStringLiteral("<20CPI>drobno"), QStringLiteral("drobno")},
+        {QStringLiteral("a<XYZ>b"), QStringLiteral("a") + Kod(2) + QStringLiteral("b")},
+        {QStringLiteral("<12CPI><15CPI><17CPI><I>x</I>"), Kod(3) + Kod(5) + Kod(7) + Kod(19) + QStringLiteral("x") + Kod(20)},
+        {QStringLiteral("koniec <B"), QStringLiteral("koniec <B")},
+        {QStringLiteral("a > b"), QStringLiteral("a > b")},
+        {QString(), QString()},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(BiblRF::TagiNaKody(c.Line), c.Expected) << c.Line.toStdString();
+    EXPECT_EQ(BiblRF::ZnakSterujacyZTagu(QStringLiteral("</I>")), BiblRF::zsItalicOff);
+    EXPECT_EQ(BiblRF::ZnakSterujacyZTagu(QStringLiteral("<b>")), BiblRF::zs10CPI);
+    EXPECT_EQ(BiblRF::ZnakSterujacyZTagu(QStringLiteral("/B")), BiblRF::zs10CPI);
+}
+
+QString Definition(const QString& printer)
+{
+    return QStringLiteral(R"(<?xml version="1.0" encoding="UTF-8"?>
+<report name="Karta">
+  <page width="210" height="297" left="10" top="10" right="10" bottom="10"/>
+  <printer name="%1"/>
+  <textPage width="60" height="12"/>
+  <variables><variable name="TYP_DRUKU" value="1"/></variables>
+  <bands>
+    <band kind="title" height="24">
+      <label left="0" top="0" width="150" height="8" bold="true">Faktura tekstowa</label>
+      <label left="0" top="60" width="150" height="8">&lt;12CPI&gt;Pozycja (1) Żółw&lt;20CPI&gt; 12,50</label>
+    </band>
+  </bands>
+</report>
+)")
+        .arg(printer);
+}
+
+// A report of the engine library, as the program has it, printed as text on the CUPS PDF printer.
+class WydrukTekstowyRBTest : public ::testing::Test {
+protected:
+    WydrukTekstowyRBTest() : FEngine(rbtest::EngineFolder()) { RBMgr::RB_GoServerMode([](const QString&) {}); }
+    ~WydrukTekstowyRBTest() override
+    {
+        if (FSuppressed) {
+            FSuppressed->SetIgnoreShow(false);
+            FSuppressed->SetOnIgnoreShow(TNotifyEvent());
+        }
+        TAllPrinter::SetPrinterIndex(-2);
+    }
+
+    void Load(TDMFormularzCustom& dm, const QString& printer)
+    {
+        const QString path = FDir.File(QStringLiteral("karta.xml"));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(Definition(printer).toUtf8());
+        file.close();
+        ASSERT_TRUE(dm.LoadFromFile(path));
+    }
+
+    // The print dialog shows nothing; its showings are counted.
+    void SuppressDialog()
+    {
+        FSuppressed = TfRE_Wydruk::mCreate(nullptr, 3600, QString());
+        FSuppressed->SetIgnoreShow(true);
+        FSuppressed->SetOnIgnoreShow([this](QObject*) { ++FShown; });
+    }
+
+    rbtest::TShownMessages FMessages;
+    RBMgr::TLibraryScope FEngine;
+    vhtest::TempDir FDir;
+    std::unique_ptr<TfRE_Wydruk> FSuppressed;
+    int FShown = 0;
+};
+
+TEST_F(WydrukTekstowyRBTest, TheTextFormIsWrittenConvertedAndPrinted)
+{
+    VH_CUPS_PDF_PRINTER();
+    TDMFormularzCustom dm;
+    Load(dm, QString());
+    TWydrukTekstowyRB wydruk(dm.Report());
+    EXPECT_TRUE(wydruk.OkTypWydruku(true));
+    EXPECT_FALSE(wydruk.OkTypWydruku(false));
+    TAllPrinter::SetPrinterIndex(TAllPrinter::GetPrinters().indexOf(vhtest::CupsPdfPrinter::Name()));
+    const QStringList before = vhtest::CupsPdfPrinter::Outputs();
+
+    ASSERT_TRUE(wydruk.DrukujTXT(false));
+    EXPECT_TRUE(wydruk.RaportTekstowoDoPlik().endsWith(QStringLiteral("/TmpTxt.txt")));
+    ASSERT_TRUE(wydruk.RE_Wydruk());
+    EXPECT_EQ(wydruk.RE_Wydruk()->TytulLabel(), QStringLiteral("Formularz: Karta"));
+    EXPECT_EQ(wydruk.RE_Wydruk()->NrUstawien(), 3600);
+
+    TDrukarz drukarz;
+    wydruk.KonwertujLinie(drukarz);
+    const QStringList linie = drukarz.Opis().Linie();
+    EXPECT_TRUE(linie.contains(Kod(13) + QStringLiteral("Faktura tekstowa") + Kod(14))) << linie.join(u'|').toStdString();
+    EXPECT_TRUE(linie.contains(Kod(3) + QStringLiteral("Pozycja (1) Żółw 12,50"))) << linie.join(u'|').toStdString();
+    EXPECT_TRUE(linie.contains(QString()));
+    EXPECT_EQ(linie.last(), QString(K) + u'.');
+
+    const QString printed = vhtest::CupsPdfPrinter::WaitForNewOutput(before);
+    EXPECT_TRUE(printed.contains(QStringLiteral("Faktura tekstowa"))) << printed.toStdString();
+    EXPECT_TRUE(printed.contains(QStringLiteral("Pozycja (1) Żółw 12,50"))) << printed.toStdString();
+    EXPECT_TRUE(FMessages.Take().isEmpty());
+}
+
+TEST_F(WydrukTekstowyRBTest, TheReportsOwnPrinterIsUsedWithoutTheDialog)
+{
+    VH_CUPS_PDF_PRINTER();
+    SuppressDialog();
+    TDMFormularzCustom dm;
+    Load(dm, vhtest::CupsPdfPrinter::Name());
+    TWydrukTekstowyRB wydruk(dm.Report());
+    wydruk.SetDrukNaDrukarkaZRaportu(true);
+    const int remembered = TAllPrinter::GetPrinterIndex();
+    const QStringList before = vhtest::CupsPdfPrinter::Outputs();
+    EXPECT_TRUE(wydruk.DrukujTXT(true));
+    EXPECT_EQ(FShown, 0);
+    EXPECT_EQ(TAllPrinter::GetPrinterIndex(), remembered);
+    EXPECT_TRUE(vhtest::CupsPdfPrinter::WaitForNewOutput(before).contains(QStringLiteral("Faktura tekstowa")));
+}
+
+TEST_F(WydrukTekstowyRBTest, AReportPrinterThatIsNotInstalledShowsTheDialog)
+{
+    SuppressDialog();
+    TDMFormularzCustom dm;
+    Load(dm, QStringLiteral("Nie ma takiej drukarki"));
+    TWydrukTekstowyRB wydruk(dm.Report());
+    wydruk.SetDrukNaDrukarkaZRaportu(true);
+    EXPECT_FALSE(wydruk.DrukujTXT(false));
+    EXPECT_EQ(FShown, 1);
+}
+
+TEST_F(WydrukTekstowyRBTest, AMissingTextFormIsReportedAndNotConverted)
+{
+    TDMFormularzCustom dm;
+    Load(dm, QString());
+    TWydrukTekstowyRB wydruk(dm.Report());
+    QFile::remove(wydruk.RaportTekstowoDoPlik());
+    TDrukarz drukarz;
+    wydruk.KonwertujLinie(drukarz);
+    EXPECT_TRUE(drukarz.Opis().Linie().isEmpty());
+    EXPECT_EQ(FMessages.Take(), QStringList{QStringLiteral("Brak definicji tekstowej raportu.")});
+}
+
+} // namespace

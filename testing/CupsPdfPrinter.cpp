@@ -1,0 +1,71 @@
+#include "testing/CupsPdfPrinter.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QProcess>
+#include <QThread>
+
+namespace vhtest {
+
+namespace {
+
+bool Installed()
+{
+    QProcess lpstat;
+    lpstat.start(QStringLiteral("lpstat"), {QStringLiteral("-p"), CupsPdfPrinter::Name()});
+    return lpstat.waitForFinished(10000) && lpstat.exitStatus() == QProcess::NormalExit && lpstat.exitCode() == 0
+           && lpstat.readAllStandardOutput().contains("enabled");
+}
+
+// cups-pdf's output folder for this user ("Out ${HOME}/PDF" in Debian's cups-pdf.conf).
+QString OutputFolder() { return QDir(QDir::homePath()).filePath(QStringLiteral("PDF")); }
+
+} // namespace
+
+bool CupsPdfPrinter::Make(QString& whyNot)
+{
+    if (Installed())
+        return true;
+    QProcess script;
+    script.start(QStringLiteral("bash"), {QDir(QStringLiteral(VH_TESTING_DIR)).filePath(QStringLiteral("../scripts/start-cups.sh"))});
+    if (!script.waitForFinished(60000) || script.exitStatus() != QProcess::NormalExit || script.exitCode() != 0) {
+        whyNot = QStringLiteral("start-cups.sh: ") + QString::fromLocal8Bit(script.readAllStandardError()).trimmed()
+                 + script.errorString();
+        return false;
+    }
+    if (!Installed()) {
+        whyNot = QStringLiteral("printer %1 is not enabled").arg(Name());
+        return false;
+    }
+    return true;
+}
+
+QStringList CupsPdfPrinter::Outputs()
+{
+    QStringList files;
+    for (const QFileInfo& info : QDir(OutputFolder()).entryInfoList({QStringLiteral("*.pdf")}, QDir::Files))
+        files << info.absoluteFilePath();
+    return files;
+}
+
+QString CupsPdfPrinter::WaitForNewOutput(const QStringList& before, int timeoutMs)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < timeoutMs) {
+        for (const QString& file : Outputs()) {
+            if (before.contains(file))
+                continue;
+            // cups-pdf writes the file in place: wait until pdftotext can read all of it.
+            QProcess pdftotext;
+            pdftotext.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
+            if (pdftotext.waitForFinished(30000) && pdftotext.exitStatus() == QProcess::NormalExit && pdftotext.exitCode() == 0)
+                return QString::fromUtf8(pdftotext.readAllStandardOutput());
+        }
+        QThread::msleep(200);
+    }
+    return QString();
+}
+
+} // namespace vhtest

@@ -1,0 +1,79 @@
+#include "testing/SoapStub.h"
+
+#include "testing/SmtpServer.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QJsonDocument>
+
+namespace vhtest {
+
+namespace {
+
+QString ScriptPath() { return QDir(QStringLiteral(VH_TESTING_DIR)).filePath(QStringLiteral("soap_stub.py")); }
+
+QString ModeName(SoapStub::TMode mode)
+{
+    switch (mode) {
+    case SoapStub::TMode::Refuse:
+        return QStringLiteral("refuse");
+    case SoapStub::TMode::Silent:
+        return QStringLiteral("silent");
+    case SoapStub::TMode::Serve:
+        break;
+    }
+    return QStringLiteral("serve");
+}
+
+} // namespace
+
+SoapStub::SoapStub(const QString& namespaceUri, TMode mode)
+{
+    FProcess = std::make_unique<QProcess>();
+    FProcess->start(SystemPython(), {ScriptPath(), ModeName(mode), QStringLiteral("--namespace"), namespaceUri,
+                                     QStringLiteral("--log"), FDir.File(QStringLiteral("requests.jsonl"))});
+    if (!FProcess->waitForStarted(10000)) {
+        FWhyNot = SystemPython() + QStringLiteral(": ") + FProcess->errorString();
+        return;
+    }
+    QElapsedTimer timer;
+    timer.start();
+    QByteArray line;
+    while (!line.endsWith('\n') && timer.elapsed() < 20000 && FProcess->state() == QProcess::Running) {
+        FProcess->waitForReadyRead(200);
+        line += FProcess->readAllStandardOutput();
+    }
+    if (!line.startsWith("READY ")) {
+        FWhyNot = QStringLiteral("soap_stub.py did not start: ") + QString::fromLocal8Bit(FProcess->readAllStandardError());
+        return;
+    }
+    FPort = line.mid(6).trimmed().toInt();
+}
+
+SoapStub::~SoapStub()
+{
+    if (!FProcess)
+        return;
+    FProcess->closeWriteChannel();
+    if (!FProcess->waitForFinished(3000)) {
+        FProcess->kill();
+        FProcess->waitForFinished(3000);
+    }
+}
+
+QString SoapStub::BaseAddress() const { return QStringLiteral("http://127.0.0.1:%1/lock").arg(FPort); }
+
+QList<QJsonObject> SoapStub::Requests() const
+{
+    QList<QJsonObject> result;
+    QFile file(FDir.File(QStringLiteral("requests.jsonl")));
+    if (!file.open(QIODevice::ReadOnly))
+        return result;
+    for (const QByteArray& line : file.readAll().split('\n'))
+        if (!line.trimmed().isEmpty())
+            result << QJsonDocument::fromJson(line).object();
+    return result;
+}
+
+} // namespace vhtest
