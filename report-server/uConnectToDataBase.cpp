@@ -80,9 +80,9 @@ bool TConnectToDataBase::Connect(const QString& aNazwaPliku)
         zg_UTF8ConnectionManager.reset();
         zg_UTF8ConnectionManager = std::make_unique<TvhUTF8ConnectionManager>();
         // The settings may differ from the location file: the second connection goes where this one went.
-        zg_UTF8ConnectionManager->InitConnection(TDatabaseLocation{FOdczytajBazaSet->RemoteSerwer(), FOdczytajBazaSet->SerwerName(),
-                                                                   FOdczytajBazaSet->ProtocolName(), FOdczytajBazaSet->DatabaseDir(),
-                                                                   aNazwaPliku});
+        const TDatabaseLocation location{FOdczytajBazaSet->RemoteSerwer(), FOdczytajBazaSet->SerwerName(),
+                                         FOdczytajBazaSet->ProtocolName(), FOdczytajBazaSet->DatabaseDir(), aNazwaPliku};
+        zg_UTF8ConnectionManager->InitConnection(location);
         return true;
     } catch (const std::exception& e) {
         AddLog(QStringLiteral("Błąd połączenia: ") + FDatabase->DatabaseName() + u' ' + LastDbErrorPolMessage + u' '
