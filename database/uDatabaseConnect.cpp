@@ -25,6 +25,18 @@ void TDatabaseConnect::PrepareDatabase(const QString& FileName, bool UseMinBuffe
     FDatabase->PrepareParams();
 }
 
+void TDatabaseConnect::PrepareDatabase(const TDatabaseLocation& ALocation)
+{
+    FDatabase->SetRemoteSerwer(ALocation.RemoteSerwer);
+    FDatabase->SetSerwerName(ALocation.SerwerName);
+    FDatabase->SetProtocolName(ALocation.ProtocolName);
+    FDatabase->SetDatabaseDir(ALocation.DatabaseDir);
+    FDatabase->SetDatabaseFileName(ALocation.DatabaseFileName);
+    // The file name carries its extension already: nothing may be added to it.
+    FDatabase->SetDatabaseFileExt(QString());
+    FDatabase->PrepareParams();
+}
+
 // A local database is opened by the embedded engine, which needs no running server: there is no local
 // server to offer to start.
 bool TDatabaseConnect::OpenConnection(bool AWithMesage)
@@ -46,6 +58,13 @@ bool TDatabaseConnect::FirmaConnect(TvhDatabase* ADatabase, bool AWithMesage, co
 {
     FDatabase = ADatabase;
     PrepareDatabase(AIdentFirmy, false);
+    return OpenConnection(AWithMesage);
+}
+
+bool TDatabaseConnect::FirmaConnect(TvhDatabase* ADatabase, bool AWithMesage, const TDatabaseLocation& ALocation)
+{
+    FDatabase = ADatabase;
+    PrepareDatabase(ALocation);
     return OpenConnection(AWithMesage);
 }
 
@@ -92,6 +111,21 @@ TvhUTF8ConnectionManager::~TvhUTF8ConnectionManager()
 
 void TvhUTF8ConnectionManager::InitConnection(const QString& ANazwaBazyFirmy)
 {
+    InitConnection(ANazwaBazyFirmy, [&ANazwaBazyFirmy](TDatabaseConnect& connect, TvhDatabase* database) {
+        return connect.FirmaConnect(database, false, ANazwaBazyFirmy);
+    });
+}
+
+void TvhUTF8ConnectionManager::InitConnection(const TDatabaseLocation& ALocation)
+{
+    InitConnection(ALocation.DatabaseFileName, [&ALocation](TDatabaseConnect& connect, TvhDatabase* database) {
+        return connect.FirmaConnect(database, false, ALocation);
+    });
+}
+
+void TvhUTF8ConnectionManager::InitConnection(const QString& ANazwaBazyFirmy,
+                                              const std::function<bool(TDatabaseConnect&, TvhDatabase*)>& firmaConnect)
+{
     if (FDatabase)
         return;
     auto database = std::make_unique<TvhTimeDisconnectDatabaseUTF8>();
@@ -100,7 +134,7 @@ void TvhUTF8ConnectionManager::InitConnection(const QString& ANazwaBazyFirmy)
         database->SetUseMinBuffers(true);
         database->setObjectName(QStringLiteral("FirmaDatabaseUTF8"));
         TDatabaseConnect connect;
-        if (!connect.FirmaConnect(database.get(), false, ANazwaBazyFirmy)) {
+        if (!firmaConnect(connect, database.get())) {
             InfOk2(QStringLiteral("Błąd połączenia z bazą danych \"%1\" o treści: \r\r%2").arg(ANazwaBazyFirmy, connect.ConnectErrorStr()));
             return;
         }

@@ -8,7 +8,6 @@
 #include "foundation/toolbox/GlobalFiles.h"
 #include "report-server/uLogRaport.h"
 #include "report-server/uOdczytajBazaSet.h"
-#include "report-server/uServerFiles.h"
 
 #include <QDebug>
 
@@ -80,7 +79,10 @@ bool TConnectToDataBase::Connect(const QString& aNazwaPliku)
         AddLog(QStringLiteral("Połączono: ") + FDatabase->DatabaseName());
         zg_UTF8ConnectionManager.reset();
         zg_UTF8ConnectionManager = std::make_unique<TvhUTF8ConnectionManager>();
-        zg_UTF8ConnectionManager->InitConnection(ServerFiles::DatabaseFilePart(FDatabase->DatabaseName()));
+        // The settings may differ from the location file: the second connection goes where this one went.
+        const TDatabaseLocation location{FOdczytajBazaSet->RemoteSerwer(), FOdczytajBazaSet->SerwerName(),
+                                         FOdczytajBazaSet->ProtocolName(), FOdczytajBazaSet->DatabaseDir(), aNazwaPliku};
+        zg_UTF8ConnectionManager->InitConnection(location);
         return true;
     } catch (const std::exception& e) {
         AddLog(QStringLiteral("Błąd połączenia: ") + FDatabase->DatabaseName() + u' ' + LastDbErrorPolMessage + u' '

@@ -17,8 +17,9 @@ TEST(MailCharsetTest, Iso88592MatchesPythonsCodec)
     const QString text = MailCharset::Decode(high, QStringLiteral("ISO-8859-2"));
     message.Body << text;
     const QJsonObject parsed = vhtest::ParseMail(message.Generate());
-    QString decoded =
-        parsed.value(QStringLiteral("parts")).toArray()[0].toObject().value(QStringLiteral("text")).toString();
+    const QJsonArray parts = parsed.value(QStringLiteral("parts")).toArray();
+    ASSERT_FALSE(parts.isEmpty()) << "Python read no part of the mail";
+    QString decoded = parts.first().toObject().value(QStringLiteral("text")).toString();
     while (decoded.endsWith(u'\n') || decoded.endsWith(u'\r'))
         decoded.chop(1);
     EXPECT_EQ(decoded, text);
