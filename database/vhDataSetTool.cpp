@@ -162,13 +162,13 @@ bool TvhDataSetTool::vhClose(const QString& param)
 
 bool TvhDataSetTool::vhAppend(const QString& param)
 {
-    FStoreFailure.clear();
+    FStoreFailures.clear();
     return Guarded(*this, param, [this] { FIBCustomDataSet->Append(); });
 }
 
 bool TvhDataSetTool::vhInsert(const QString& param)
 {
-    FStoreFailure.clear();
+    FStoreFailures.clear();
     return Guarded(*this, param, [this] { FIBCustomDataSet->Insert(); });
 }
 
@@ -191,7 +191,7 @@ bool TvhDataSetTool::vhAppendNextRow(const QString& param)
 
 bool TvhDataSetTool::vhEdit(const QString& param)
 {
-    FStoreFailure.clear();
+    FStoreFailures.clear();
     const bool locked = LockRow(param, true, QString());
     if (!Guarded(*this, param, [this] { FIBCustomDataSet->Edit(); }))
         return false;
@@ -202,14 +202,15 @@ bool TvhDataSetTool::vhEditIfNeed(const QString& param) { return GetEditInsertSt
 
 void TvhDataSetTool::FieldStoreFailed(const TField& field, const QString& message)
 {
-    FStoreFailure = QStringLiteral("Wartość pola %1 nie została zapisana: %2").arg(field.DisplayName(), message);
+    FStoreFailures.insert(&field,
+                          QStringLiteral("Wartość pola %1 nie została zapisana: %2").arg(field.DisplayName(), message));
 }
 
 bool TvhDataSetTool::vhPost(const QString& param)
 {
     TOperationTypeScope kind(toPost);
-    if (!FStoreFailure.isEmpty() && GetEditInsertState()) {
-        const QString failure = FStoreFailure;
+    if (!FStoreFailures.isEmpty() && GetEditInsertState()) {
+        const QString failure = StoreFailure();
         return Guarded(*this, param, [&] {
             throw Exception(failure + QStringLiteral(". Wiersz nie został zapisany."));
         });
@@ -219,7 +220,7 @@ bool TvhDataSetTool::vhPost(const QString& param)
     for (;;) {
         try {
             FIBCustomDataSet->Post();
-            FStoreFailure.clear();
+            FStoreFailures.clear();
             return true;
         } catch (const std::exception& e) {
             if (!IsLockConflict(e)) {
@@ -249,7 +250,7 @@ bool TvhDataSetTool::vhPostIfNeed(const QString& param) { return !GetEditInsertS
 
 bool TvhDataSetTool::vhCancel(const QString& param)
 {
-    FStoreFailure.clear();
+    FStoreFailures.clear();
     return Guarded(*this, param, [this] {
         FIBCustomDataSet->Cancel();
         if (FIBCustomDataSet->RecordCount() == 0 && !FIBCustomDataSet->IsEmpty())

@@ -853,6 +853,7 @@ void TvhQuery::SetFieldData(TField* field, const void* buffer)
 {
     try {
         TFbDataSet::SetFieldData(field, buffer);
+        FvhDataSetTool->FieldStored(*field);
     } catch (const EAbort&) {
         throw;
     } catch (const Exception& e) {
@@ -1439,7 +1440,7 @@ TField* TvhQuery::vhLookup(int64_t aID, TField* Field)
     return fEmptyQuery->FieldByName(Field->FieldName());
 }
 
-TField* TvhQuery::vhLookup(int64_t aID, const QString& aFieldName) { return vhLookup(aID, FindField(aFieldName)); }
+TField* TvhQuery::vhLookup(int64_t aID, const QString& aFieldName) { return vhLookup(aID, FieldByName(aFieldName)); }
 
 std::unique_ptr<Global::TIntList> TvhQuery::GetListAll()
 {
