@@ -277,8 +277,11 @@ TEST(vhFieldsInput, NumbersKeepTheEditFormatsDecimals)
     EXPECT_EQ(bcd.AsCurrency(), Currency(12));
     bcd.SetAsString(QStringLiteral(","));
     EXPECT_EQ(bcd.AsCurrency(), Currency());
-    bcd.SetAsString(QStringLiteral("abc"));
-    EXPECT_EQ(bcd.AsCurrency(), Currency());
+    bcd.SetAsString(QStringLiteral("7"));
+    for (const char* typed : {"abc", "1O", "1,2,3"}) {
+        EXPECT_THROW(bcd.SetAsString(QString::fromUtf8(typed)), EConvertError) << typed;
+        EXPECT_EQ(bcd.AsCurrency(), Currency(7)) << typed;
+    }
 
     auto& number = t.Field<TmyFF>("ILOSC");
     number.SetAsString(QStringLiteral("1,239"));
