@@ -1564,7 +1564,11 @@ bool TvhQuery::KopiujPolaObiektuTabeli(const QString& AQueryClassName, int32_t A
     source->SqlSet(FSql.Select, FPrimaryTableName, FIdColumns + QStringLiteral("=:ID_SOURCE"));
     source->ParamByName(QStringLiteral("ID_SOURCE")).SetAsInteger(AId_Source);
     const bool opened = source->vhOpen(QString());
-    if (opened && !source->TDataSet::IsEmpty()) {
+    // A source row that is not there copies nothing: the caller learns it instead of a success.
+    if (opened && source->TDataSet::IsEmpty())
+        throw Exception(
+            QStringLiteral("Nie ma wiersza o identyfikatorze %1 w tabeli %2").arg(AId_Source).arg(FPrimaryTableName));
+    if (opened) {
         for (int i = 0; i < FieldCount() && i < source->FieldCount(); ++i) {
             TField& target = *Fields()[i];
             const TField& from = *source->Fields()[i];

@@ -327,6 +327,8 @@ TEST_F(vhFieldsQueryTest, CopiesTheFieldsOfAnotherRow)
     EXPECT_EQ(copy->FieldByName("DUZA")->AsLargeInt(), 1LL << 40);
     EXPECT_EQ(copy->FieldByName("KWOTA")->AsCurrency(), Currency(12));
     EXPECT_THROW(copy->KopiujPolaObiektuTabeli(QStringLiteral("TQNieMa"), 1, QString(), &FTr), Exception);
+    EXPECT_THROW(copy->KopiujPolaObiektuTabeli(QStringLiteral("TvhQuery"), 77, QString(), &FTr), Exception);
+    EXPECT_EQ(copy->FieldByName("KWOTA")->AsCurrency(), Currency(12));
 }
 
 TEST_F(vhFieldsQueryTest, TableOpensEditsPostsAndDeletes)
