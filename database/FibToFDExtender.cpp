@@ -7,6 +7,8 @@
 
 #include <QRegularExpression>
 
+#include <limits>
+
 namespace {
 
 bool IsNumericField(const TField& field)
@@ -23,6 +25,17 @@ bool IsNumericField(const TField& field)
 bool IsDecimalType(TFieldType type) { return type == ftCurrency || type == ftBCD || type == ftFMTBcd; }
 
 const QString OldValuePrefix = QStringLiteral("VH_OV_");
+
+// A whole number that the parameter's type cannot hold is refused: cut to the type it would bind
+// another value than the one given.
+template <class T>
+QVariant InRange(const TParam& param, const QVariant& value)
+{
+    const int64_t number = VarToInt64(value);
+    if (number < int64_t(std::numeric_limits<T>::min()) || number > int64_t(std::numeric_limits<T>::max()))
+        throw EConvertError(QStringLiteral("Wartość %1 jest poza zakresem parametru %2").arg(number).arg(param.Name()));
+    return QVariant::fromValue(T(number));
+}
 
 } // namespace
 
@@ -175,9 +188,9 @@ bool TFIBToFDParam::TypedWrite(const QVariant& value, TFieldType kind)
         return false;
     switch (type) {
     case ftString: FParam.SetValue(VarToStr(value)); break;
-    case ftSmallint: FParam.SetValue(QVariant::fromValue(int16_t(VarToInt64(value)))); break;
-    case ftInteger: FParam.SetValue(int32_t(VarToInt64(value))); break;
-    case ftWord: FParam.SetValue(QVariant::fromValue(uint16_t(VarToInt64(value)))); break;
+    case ftSmallint: FParam.SetValue(InRange<int16_t>(FParam, value)); break;
+    case ftInteger: FParam.SetValue(InRange<int32_t>(FParam, value)); break;
+    case ftWord: FParam.SetValue(InRange<uint16_t>(FParam, value)); break;
     case ftBoolean: FParam.SetValue(VarToBoolean(value)); break;
     case ftFloat: case ftExtended: case ftSingle: FParam.SetValue(VarToDouble(value)); break;
     // The nearest conversion for an exact decimal parameter is money's.
@@ -185,9 +198,9 @@ bool TFIBToFDParam::TypedWrite(const QVariant& value, TFieldType kind)
     case ftDate: case ftTime: case ftDateTime: FParam.SetValue(QVariant::fromValue(VarToDateTime(value))); break;
     case ftWideString: FParam.SetValue(VarToStr(value)); break;
     case ftLargeint: FParam.SetValue(qlonglong(VarToInt64(value))); break;
-    case ftLongWord: FParam.SetValue(QVariant::fromValue(uint32_t(VarToInt64(value)))); break;
-    case ftShortint: FParam.SetValue(QVariant::fromValue(int8_t(VarToInt64(value)))); break;
-    case ftByte: FParam.SetValue(QVariant::fromValue(uint8_t(VarToInt64(value)))); break;
+    case ftLongWord: FParam.SetValue(InRange<uint32_t>(FParam, value)); break;
+    case ftShortint: FParam.SetValue(InRange<int8_t>(FParam, value)); break;
+    case ftByte: FParam.SetValue(InRange<uint8_t>(FParam, value)); break;
     default: FParam.SetValue(value); break;
     }
     return true;

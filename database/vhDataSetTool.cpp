@@ -186,13 +186,13 @@ bool TvhDataSetTool::vhClose(const QString& param)
 
 bool TvhDataSetTool::vhAppend(const QString& param)
 {
-    FStoreFailure.clear();
+    FStoreFailures.clear();
     return Guarded(*this, param, [this] { FIBCustomDataSet->Append(); });
 }
 
 bool TvhDataSetTool::vhInsert(const QString& param)
 {
-    FStoreFailure.clear();
+    FStoreFailures.clear();
     return Guarded(*this, param, [this] { FIBCustomDataSet->Insert(); });
 }
 
@@ -215,7 +215,7 @@ bool TvhDataSetTool::vhAppendNextRow(const QString& param)
 
 bool TvhDataSetTool::vhEdit(const QString& param)
 {
-    FStoreFailure.clear();
+    FStoreFailures.clear();
     const bool locked = LockRow(param, true, QString());
     if (!Guarded(*this, param, [this] { FIBCustomDataSet->Edit(); }))
         return false;
@@ -226,14 +226,15 @@ bool TvhDataSetTool::vhEditIfNeed(const QString& param) { return GetEditInsertSt
 
 void TvhDataSetTool::FieldStoreFailed(const TField& field, const QString& message)
 {
-    FStoreFailure = QStringLiteral("Wartość pola %1 nie została zapisana: %2").arg(field.DisplayName(), message);
+    FStoreFailures.insert(&field,
+                          QStringLiteral("Wartość pola %1 nie została zapisana: %2").arg(field.DisplayName(), message));
 }
 
 bool TvhDataSetTool::vhPost(const QString& param)
 {
     TOperationTypeScope kind(toPost);
-    if (!FStoreFailure.isEmpty() && GetEditInsertState()) {
-        const QString failure = FStoreFailure;
+    if (!FStoreFailures.isEmpty() && GetEditInsertState()) {
+        const QString failure = StoreFailure();
         return Guarded(*this, param, [&] {
             throw Exception(failure + QStringLiteral(". Wiersz nie został zapisany."));
         });
@@ -243,7 +244,7 @@ bool TvhDataSetTool::vhPost(const QString& param)
     for (;;) {
         try {
             FIBCustomDataSet->Post();
-            FStoreFailure.clear();
+            FStoreFailures.clear();
             // The row is written: a failed release is reported but does not undo that.
             vhUnLockRow(param);
             return true;
@@ -275,7 +276,7 @@ bool TvhDataSetTool::vhPostIfNeed(const QString& param) { return !GetEditInsertS
 
 bool TvhDataSetTool::vhCancel(const QString& param)
 {
-    FStoreFailure.clear();
+    FStoreFailures.clear();
     const bool cancelled = Guarded(*this, param, [this] {
         FIBCustomDataSet->Cancel();
         if (FIBCustomDataSet->RecordCount() == 0 && !FIBCustomDataSet->IsEmpty())

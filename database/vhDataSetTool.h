@@ -3,6 +3,7 @@
 #include "platform/data/DataTypes.h"
 #include "platform/firebird/EFbError.h"
 
+#include <QMap>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -134,9 +135,11 @@ public:
     int64_t IDLockedRow() const { return fIDLockedRow; }
 
     // A value that could not be stored into a field of the edited row: the row is not posted until the
-    // edit is cancelled or started anew, so that it is never written as if the value had been stored.
+    // edit is cancelled or started anew, or a later value of that field is stored, so that it is never
+    // written as if the value had been stored.
     void FieldStoreFailed(const TField& field, const QString& message);
-    const QString& StoreFailure() const { return FStoreFailure; }
+    void FieldStored(const TField& field) { FStoreFailures.remove(&field); }
+    QString StoreFailure() const { return FStoreFailures.isEmpty() ? QString() : FStoreFailures.first(); }
 
     // Fields made from table definitions and attached to the (closed) data set. An empty alias takes
     // the table definition's alias; FieldNames is "*" for every field of the definition, else a
@@ -167,5 +170,5 @@ private:
     // The lock server's holder description of the last refused attempt.
     QString FLockServerReply;
     TFbSQLDA* fParams = nullptr;
-    QString FStoreFailure;
+    QMap<const TField*, QString> FStoreFailures;
 };

@@ -497,11 +497,13 @@ void TmyBCDF::SetAsString(const QString& value)
         TBCDField::SetAsString(value.isEmpty() ? QStringLiteral("0") : value);
         return;
     }
+    const QChar separator = FormatSettings().DecimalSeparator;
     QString text = CutToEditFormat(value);
-    if (text.endsWith(FormatSettings().DecimalSeparator))
+    if (text.endsWith(separator))
         text += u'0';
-    Currency parsed;
-    if (text.isEmpty() || !TryStrToCurr(text, parsed))
+    // Only nothing typed is zero; text that is no number is refused (the field keeps its value), never
+    // stored as 0 behind the user's back.
+    if (text.isEmpty() || text == QString(separator) + u'0')
         text = QStringLiteral("0");
     TBCDField::SetAsString(text);
 }

@@ -167,6 +167,8 @@ protected:
 
 class TmyBCDF : public TmyDecimalFieldT<TBCDField> {
 public:
+    // As the currency field's, and a trailing decimal separator reads as 0 decimals; text that is no
+    // number raises EConvertError.
     void SetAsString(const QString& value) override;
     // Decimal hours as "h:mm" (or "h:mm:ss"), and the ordinal text of a tree position ("3.2").
     static QString DecimalHoursText(Currency value, bool withSeconds);

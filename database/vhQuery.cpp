@@ -859,6 +859,7 @@ void TvhQuery::SetFieldData(TField* field, const void* buffer)
 {
     try {
         TFbDataSet::SetFieldData(field, buffer);
+        FvhDataSetTool->FieldStored(*field);
     } catch (const EAbort&) {
         throw;
     } catch (const Exception& e) {
@@ -1445,7 +1446,7 @@ TField* TvhQuery::vhLookup(int64_t aID, TField* Field)
     return fEmptyQuery->FieldByName(Field->FieldName());
 }
 
-TField* TvhQuery::vhLookup(int64_t aID, const QString& aFieldName) { return vhLookup(aID, FindField(aFieldName)); }
+TField* TvhQuery::vhLookup(int64_t aID, const QString& aFieldName) { return vhLookup(aID, FieldByName(aFieldName)); }
 
 std::unique_ptr<Global::TIntList> TvhQuery::GetListAll()
 {
@@ -1569,7 +1570,11 @@ bool TvhQuery::KopiujPolaObiektuTabeli(const QString& AQueryClassName, int32_t A
     source->SqlSet(FSql.Select, FPrimaryTableName, FIdColumns + QStringLiteral("=:ID_SOURCE"));
     source->ParamByName(QStringLiteral("ID_SOURCE")).SetAsInteger(AId_Source);
     const bool opened = source->vhOpen(QString());
-    if (opened && !source->TDataSet::IsEmpty()) {
+    // A source row that is not there copies nothing: the caller learns it instead of a success.
+    if (opened && source->TDataSet::IsEmpty())
+        throw Exception(
+            QStringLiteral("Nie ma wiersza o identyfikatorze %1 w tabeli %2").arg(AId_Source).arg(FPrimaryTableName));
+    if (opened) {
         for (int i = 0; i < FieldCount() && i < source->FieldCount(); ++i) {
             TField& target = *Fields()[i];
             const TField& from = *source->Fields()[i];

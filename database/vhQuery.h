@@ -307,7 +307,7 @@ public:
     // Copies into the current row the values of the row AId_Source of this query's primary table, read
     // through a new query of class AQueryClassName (a registered table class, or "TvhQuery"), leaving
     // out the id column, read-only and calculated fields and the names in APominPola (";"-list, upper
-    // case). False when this query has no fields.
+    // case). False when this query has no fields; raises Exception when the source row is missing.
     bool KopiujPolaObiektuTabeli(const QString& AQueryClassName, int32_t AId_Source, const QString& APominPola,
                                  TvhTransaction* ATransBrowse);
     QString GetSqlInsertFromSelect(const QString& APolaDoZmiany, const QString& AWhere) const;

@@ -18,6 +18,7 @@ void TvhTable::SetFieldData(TField* field, const void* buffer)
 {
     try {
         TFbDataSet::SetFieldData(field, buffer);
+        FvhDataSetTool->FieldStored(*field);
     } catch (const EAbort&) {
         throw;
     } catch (const Exception& e) {

@@ -230,6 +230,33 @@ TEST_F(vhFieldsQueryTest, AValueTheFieldRefusesStopsThePost)
     EXPECT_TRUE(reader.PodajzQuery("COUNT(*)", "WSZYSTKO", "ID = 5").AsString() == QStringLiteral("0"));
 }
 
+TEST_F(vhFieldsQueryTest, ARefusedValueReplacedByAStoredOneLetsThePostProceed)
+{
+    auto query = Wszystko();
+    ASSERT_TRUE(query->vhOpen(QString()));
+    ASSERT_TRUE(query->vhAppend(QString()));
+    query->FieldByName("ID")->SetAsInteger(6);
+    TField* minuty = query->FieldByName("MINUTY");
+    TField* tekst = query->FieldByName("TEKST");
+    {
+        TDbErrorHandlingTypeScope noWindow(htBezOkna);
+        minuty->SetReadOnly(true);
+        tekst->SetReadOnly(true);
+        EXPECT_THROW(minuty->SetAsInteger(2), EDatabaseError);
+        EXPECT_THROW(tekst->SetAsString(QStringLiteral("krótki")), EDatabaseError);
+        minuty->SetReadOnly(false);
+        tekst->SetReadOnly(false);
+        minuty->SetAsInteger(2);
+        EXPECT_THROW(query->vhPost(QStringLiteral("-a")), Exception);
+        tekst->SetAsString(QStringLiteral("krótki"));
+        EXPECT_TRUE(query->vhPost(QStringLiteral("-a")));
+    }
+    ASSERT_TRUE(FTr.vhCommit(QString()));
+    TvhTransaction reader;
+    reader.SetDefaultDatabase(&FDb);
+    EXPECT_EQ(reader.PodajzQuery("MINUTY || TEKST", "WSZYSTKO", "ID = 6").AsString(), QStringLiteral("2krótki"));
+}
+
 TEST_F(vhFieldsQueryTest, UnknownColumnsAndClassesAreRefused)
 {
     TvhQuery query;
@@ -250,6 +277,7 @@ TEST_F(vhFieldsQueryTest, LookupsListsAndSorting)
     ASSERT_NE(missing, nullptr);
     EXPECT_TRUE(missing->IsNull());
     EXPECT_EQ(miasta->vhLookup(98, nazwa), missing);
+    EXPECT_THROW(miasta->vhLookup(3, QStringLiteral("BRAK")), EDatabaseError);
 
     auto all = miasta->GetListAll();
     EXPECT_EQ(all->Count(), 4);
@@ -299,6 +327,8 @@ TEST_F(vhFieldsQueryTest, CopiesTheFieldsOfAnotherRow)
     EXPECT_EQ(copy->FieldByName("DUZA")->AsLargeInt(), 1LL << 40);
     EXPECT_EQ(copy->FieldByName("KWOTA")->AsCurrency(), Currency(12));
     EXPECT_THROW(copy->KopiujPolaObiektuTabeli(QStringLiteral("TQNieMa"), 1, QString(), &FTr), Exception);
+    EXPECT_THROW(copy->KopiujPolaObiektuTabeli(QStringLiteral("TvhQuery"), 77, QString(), &FTr), Exception);
+    EXPECT_EQ(copy->FieldByName("KWOTA")->AsCurrency(), Currency(12));
 }
 
 TEST_F(vhFieldsQueryTest, TableOpensEditsPostsAndDeletes)

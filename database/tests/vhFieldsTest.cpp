@@ -277,8 +277,11 @@ TEST(vhFieldsInput, NumbersKeepTheEditFormatsDecimals)
     EXPECT_EQ(bcd.AsCurrency(), Currency(12));
     bcd.SetAsString(QStringLiteral(","));
     EXPECT_EQ(bcd.AsCurrency(), Currency());
-    bcd.SetAsString(QStringLiteral("abc"));
-    EXPECT_EQ(bcd.AsCurrency(), Currency());
+    bcd.SetAsString(QStringLiteral("7"));
+    for (const char* typed : {"abc", "1O", "1,2,3"}) {
+        EXPECT_THROW(bcd.SetAsString(QString::fromUtf8(typed)), EConvertError) << typed;
+        EXPECT_EQ(bcd.AsCurrency(), Currency(7)) << typed;
+    }
 
     auto& number = t.Field<TmyFF>("ILOSC");
     number.SetAsString(QStringLiteral("1,239"));
@@ -349,6 +352,14 @@ TEST(vhFieldsExtensions, ParameterWrites)
     TParam& bcd = params.CreateParam(ftBCD, QStringLiteral("B"));
     TFIBToFDParam(bcd, &owner).SetAsCurrency(Currency::FromRaw(12345));
     EXPECT_EQ(bcd.AsCurrency(), Currency::FromRaw(12345));
+    // Whole numbers a typed parameter cannot hold are refused, never bound cut.
+    TParam& small = params.CreateParam(ftSmallint, QStringLiteral("S"));
+    TFIBToFDParam(small, &owner).SetAsInteger(-32768);
+    EXPECT_EQ(small.AsInteger(), -32768);
+    EXPECT_THROW(TFIBToFDParam(small, &owner).SetAsInteger(70000), EConvertError);
+    EXPECT_EQ(small.AsInteger(), -32768);
+    TParam& byte = params.CreateParam(ftByte, QStringLiteral("Y"));
+    EXPECT_THROW(TFIBToFDParam(byte, &owner).SetAsInteger(-1), EConvertError);
 
     TParam& value = params.CreateParam(ftInteger, QStringLiteral("V"));
     TFIBToFDParam(value, &owner).SetAsVariant(10);
