@@ -25,7 +25,7 @@ namespace {
 const QString SettingsFileName = QStringLiteral("TalvoRBApi.set");
 const QString LogFileName = QStringLiteral("TalvoRBApi.log");
 
-QString MessageOf(const std::exception& e) { return QString::fromUtf8(e.what()); }
+QString ExceptionText(const std::exception& e) { return QString::fromUtf8(e.what()); }
 
 } // namespace
 
@@ -88,7 +88,7 @@ void TfMainApi::FormDestroy()
     try {
         FLogRaport->Write(QStringLiteral("Stop"));
     } catch (const std::exception& e) {
-        qWarning().noquote() << MessageOf(e);
+        qWarning().noquote() << ExceptionText(e);
     }
     FLogRaport.reset();
 }
@@ -111,7 +111,7 @@ void TfMainApi::TimerTimer()
         // The settings have logged why the pass could not start.
         FExitCode = 1;
     } catch (const std::exception& e) {
-        qCritical().noquote() << MessageOf(e);
+        qCritical().noquote() << ExceptionText(e);
         FExitCode = 1;
     }
     close();
@@ -153,7 +153,7 @@ bool TfMainApi::PobierzListeBaz()
         pobierzBazy.PobierzListeBaz(FListaBaz);
         return true;
     } catch (const std::exception& e) {
-        FLogRaport->Write(QStringLiteral("Błąd (PobierzListeBaz()) ") + MessageOf(e));
+        FLogRaport->Write(QStringLiteral("Błąd (PobierzListeBaz()) ") + ExceptionText(e));
         FExitCode = 1;
         return false;
     }
@@ -196,6 +196,6 @@ void TfMainApi::Polacz(const QString& FileName)
         }
         FConnectToDataBase->Disconnect();
     } catch (const std::exception& e) {
-        FLogRaport->Write(QStringLiteral("Błąd (Polacz()) ") + MessageOf(e));
+        FLogRaport->Write(QStringLiteral("Błąd (Polacz()) ") + ExceptionText(e));
     }
 }

@@ -20,7 +20,7 @@ namespace {
 
 const QString LibraryFileName = QStringLiteral("libvhSendEMail.so");
 const QString OdNazwa = QStringLiteral("Serwer raportow");
-const QString Quote = QStringLiteral("\"");
+const QString QuoteMark = QStringLiteral("\"");
 
 using TSendEMail = const char* (*)(const char* Host, const char* Login, const char* Haslo, const char* Data,
                                    const char* OdNazwa, const char* OdAdres, const char* DoAdres, const char* ReplyTo,
@@ -94,7 +94,7 @@ std::optional<QString> TExecuteRaport::GetUzytkownicy(bool Warunek)
 bool TExecuteRaport::WyslijRaporty()
 {
     try {
-        AddDebug(QStringLiteral("        Wysyłanie e-mailem") + Quote + Nazwa() + Quote);
+        AddDebug(QStringLiteral("        Wysyłanie e-mailem") + QuoteMark + Nazwa() + QuoteMark);
         if (Ustawienia().UseDllSendEMail()) {
             AddDebug(QStringLiteral("        Wysyłanie e-mailem - biblioteka DLL"));
             return WyslijRaportyDLL();
@@ -179,7 +179,7 @@ bool TExecuteRaport::AddZalacznik()
         }
         if (found)
             return true;
-        AddLog(QStringLiteral("Zestawienie puste. - ") + Quote + Nazwa() + Quote);
+        AddLog(QStringLiteral("Zestawienie puste. - ") + QuoteMark + Nazwa() + QuoteMark);
     } catch (const std::exception& e) {
         LogError(QStringLiteral("addzalacznik"), e);
     }
@@ -221,7 +221,7 @@ bool TExecuteRaport::BudujWiadomoscDLL(TDaneSendEmailDLL& Dane)
     if (!odbiorcy || odbiorcy->isEmpty())
         return false;
     Dane.Temat = Ansi(DekodujZnakiHex(Nazwa()));
-    AddDebug(QStringLiteral("            Temat ") + Quote + Nazwa() + Quote);
+    AddDebug(QStringLiteral("            Temat ") + QuoteMark + Nazwa() + QuoteMark);
     Dane.AutoryzacjaWymagana = ustawienia.Autoryzacja();
     Dane.UseSLL = ustawienia.UseSSL();
     Dane.Port = ExecuteRaport::PortDLL(ustawienia.MailPort());
@@ -259,7 +259,7 @@ bool TExecuteRaport::AddZalacznikDLL(TDaneSendEmailDLL& Dane)
             Dane.Zalacznik = Ansi(zalacznik);
             return true;
         }
-        AddLog(QStringLiteral("Zestawienie puste. - ") + Quote + Nazwa() + Quote);
+        AddLog(QStringLiteral("Zestawienie puste. - ") + QuoteMark + Nazwa() + QuoteMark);
     } catch (const std::exception& e) {
         LogError(QStringLiteral("addzalacznik"), e);
     }

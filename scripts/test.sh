@@ -7,7 +7,8 @@ bash scripts/install-deps.sh
 BUILD_DIR=${BUILD_DIR:-build}
 jobs=$(nproc)
 
-cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# Optimised like a release, without debug information: the build is most of the test command's time.
+cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVH_DEBUG_INFO=none
 cmake --build "$BUILD_DIR" -j "$jobs"
 bash scripts/start-firebird.sh || echo "Firebird server not available: the tests that need it fail under CI" >&2
 fb_login=/etc/firebird/3.0/SYSVHR.password; if [ -r "$fb_login" ]; then set -a; . "$fb_login"; set +a; fi
