@@ -15,7 +15,7 @@ namespace {
 
 QString ScriptPath()
 {
-    return QDir(QStringLiteral(VH_TESTING_SOURCE_DIR)).filePath(QStringLiteral("smtp_server.py"));
+    return QDir(QStringLiteral(VH_TESTING_DIR)).filePath(QStringLiteral("smtp_server.py"));
 }
 
 QByteArray ReadFile(const QString& path)
