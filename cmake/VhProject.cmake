@@ -93,9 +93,11 @@ function(vh_add_library name kind)
   endif()
 endfunction()
 
-# vh_add_tests(<name> DEPS <targets>... [NO_UNITY]): one GoogleTest executable from <folder>/tests/*.cpp.
+# vh_add_tests(<name> DEPS <targets>... [UNITY]): one GoogleTest executable from <folder>/tests/*.cpp.
+# Test sources are full of file-local helpers with everyday names (a definition, a reader, a fixture),
+# so a folder batches them only when it says UNITY and keeps those names unique.
 function(vh_add_tests name)
-  cmake_parse_arguments(ARG "NO_UNITY" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "UNITY" "" "DEPS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS
     ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.h)
   if(NOT sources)
@@ -106,7 +108,7 @@ function(vh_add_tests name)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} vh_testing GTest::gtest GTest::gmock)
   set_target_properties(${name} PROPERTIES AUTOMOC ON)
   vh_use_pch(${name} test)
-  if(NOT ARG_NO_UNITY)
+  if(ARG_UNITY)
     _vh_unity(${name})
   endif()
   vh_attach_version_block(${name})
