@@ -63,7 +63,7 @@ set(VH_UNITY_BATCH_SIZE 8 CACHE STRING "Sources per unity batch")
 function(_vh_unity target)
   if(VH_UNITY_BUILD)
     set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${VH_UNITY_BATCH_SIZE})
-    # g++ treats every source of a batch but the first as a header and warns about its own types from
+    # g++ takes every source of a batch for a header of the batch file and warns about its types from
     # an anonymous namespace used in named classes (a test fixture, a private node type). In a source
     # file that is correct code, so the warning is off where sources are batched.
     target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
