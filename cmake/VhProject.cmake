@@ -11,10 +11,70 @@ function(vh_glob_sources out dir)
   set(${out} ${found} PARENT_SCOPE)
 endfunction()
 
-# vh_add_library(<name> STATIC|SHARED [DEPS <targets>...] [PCH <headers>...] [EXCLUDE <regex>])
-# Builds every source under the calling folder (tests and benchmarks excepted).
+# Precompiled headers: three shared sets, each built once and reused by every target whose compile
+# flags match, so that the Qt, standard and GoogleTest headers are parsed once per build instead of
+# once per translation unit. Only headers from outside the project belong here: a change to one of our
+# own headers must not rebuild everything. Code that does not draw never gets Qt Widgets.
+set(VH_PCH_CORE
+  <algorithm> <array> <cmath> <cstdint> <cstring> <exception> <functional> <limits> <memory> <optional>
+  <utility> <vector>
+  <QByteArray> <QDate> <QDateTime> <QDir> <QFile> <QFileInfo> <QHash> <QList> <QLocale> <QObject>
+  <QRegularExpression> <QSaveFile> <QString> <QStringDecoder> <QStringList> <QVariant> <QtDebug>)
+set(VH_PCH_GUI ${VH_PCH_CORE}
+  <QApplication> <QCoreApplication> <QDialog> <QFont> <QLabel> <QPainter> <QPixmap> <QPlainTextEdit>
+  <QPointer> <QPushButton> <QTimer> <QVBoxLayout> <QWidget>)
+set(VH_PCH_TEST ${VH_PCH_GUI}
+  <gtest/gtest.h> <QElapsedTimer> <QJsonArray> <QJsonDocument> <QProcess>)
+
+option(VH_PRECOMPILED_HEADERS "Precompile the Qt, standard and GoogleTest headers" ON)
+
+# A target that only holds a precompiled header for others to reuse.
+function(_vh_pch_holder name)
+  cmake_parse_arguments(ARG "" "" "DEPS;HEADERS" ${ARGN})
+  set(source ${CMAKE_BINARY_DIR}/vh_pch/${name}.cpp)
+  if(NOT EXISTS ${source})
+    file(WRITE ${source} "// Holds the precompiled header ${name}.\n")
+  endif()
+  add_library(${name} OBJECT ${source})
+  target_compile_options(${name} PRIVATE ${VH_WARNINGS})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS})
+  target_precompile_headers(${name} PRIVATE ${ARG_HEADERS})
+endfunction()
+
+if(VH_PRECOMPILED_HEADERS)
+  _vh_pch_holder(vh_pch_core DEPS Qt6::Core HEADERS ${VH_PCH_CORE})
+  _vh_pch_holder(vh_pch_gui DEPS Qt6::Core Qt6::Gui Qt6::Widgets HEADERS ${VH_PCH_GUI})
+  _vh_pch_holder(vh_pch_test
+    DEPS Qt6::Core Qt6::Gui Qt6::Widgets Qt6::Network GTest::gtest GTest::gmock HEADERS ${VH_PCH_TEST})
+endif()
+
+# vh_use_pch(<target> core|gui|test): the target reuses one of the shared precompiled headers.
+function(vh_use_pch target set)
+  if(VH_PRECOMPILED_HEADERS)
+    target_precompile_headers(${target} REUSE_FROM vh_pch_${set})
+  endif()
+endfunction()
+
+# Unity builds: a folder's sources are compiled a few at a time in one translation unit. File-local
+# helpers therefore need names unique within their folder's library (or test executable).
+option(VH_UNITY_BUILD "Compile each folder's sources in batches (unity build)" ON)
+set(VH_UNITY_BATCH_SIZE 8 CACHE STRING "Sources per unity batch")
+
+function(_vh_unity target)
+  if(VH_UNITY_BUILD)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${VH_UNITY_BATCH_SIZE})
+    # g++ takes every source of a batch for a header of the batch file and warns about its types from
+    # an anonymous namespace used in named classes (a test fixture, a private node type). In a source
+    # file that is correct code, so the warning is off where sources are batched.
+    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+  endif()
+endfunction()
+
+# vh_add_library(<name> STATIC|SHARED [DEPS <targets>...] [PCH core|gui] [EXCLUDE <regex>] [NO_UNITY])
+# Builds every source under the calling folder (tests and benchmarks excepted). PCH names the shared
+# precompiled header: gui for code that draws (links Qt Widgets), core otherwise (the default).
 function(vh_add_library name kind)
-  cmake_parse_arguments(ARG "" "EXCLUDE" "DEPS;PCH" ${ARGN})
+  cmake_parse_arguments(ARG "NO_UNITY" "EXCLUDE;PCH" "DEPS" ${ARGN})
   vh_glob_sources(sources ${CMAKE_CURRENT_SOURCE_DIR})
   if(ARG_EXCLUDE)
     list(FILTER sources EXCLUDE REGEX "${ARG_EXCLUDE}")
@@ -24,14 +84,20 @@ function(vh_add_library name kind)
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
   set_target_properties(${name} PROPERTIES AUTOMOC ON)
-  if(ARG_PCH)
-    target_precompile_headers(${name} PRIVATE ${ARG_PCH})
+  if(NOT ARG_PCH)
+    set(ARG_PCH core)
+  endif()
+  vh_use_pch(${name} ${ARG_PCH})
+  if(NOT ARG_NO_UNITY)
+    _vh_unity(${name})
   endif()
 endfunction()
 
-# vh_add_tests(<name> DEPS <targets>...): one GoogleTest executable from <folder>/tests/*.cpp.
+# vh_add_tests(<name> DEPS <targets>... [UNITY]): one GoogleTest executable from <folder>/tests/*.cpp.
+# Test sources are full of file-local helpers with everyday names (a definition, a reader, a fixture),
+# so a folder batches them only when it says UNITY and keeps those names unique.
 function(vh_add_tests name)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "UNITY" "" "DEPS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS
     ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.h)
   if(NOT sources)
@@ -41,6 +107,10 @@ function(vh_add_tests name)
   target_compile_options(${name} PRIVATE ${VH_WARNINGS})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} vh_testing GTest::gtest GTest::gmock)
   set_target_properties(${name} PROPERTIES AUTOMOC ON)
+  vh_use_pch(${name} test)
+  if(ARG_UNITY)
+    _vh_unity(${name})
+  endif()
   vh_attach_version_block(${name})
   gtest_discover_tests(${name}
     DISCOVERY_TIMEOUT 60
@@ -61,15 +131,19 @@ function(vh_add_benchmark name)
   add_executable(${name} ${sources})
   target_compile_options(${name} PRIVATE ${VH_WARNINGS})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} vh_testing benchmark::benchmark)
+  vh_use_pch(${name} test)
   vh_attach_version_block(${name})
 endfunction()
 
-# vh_add_executable(<name> SOURCES <files>... DEPS <targets>...): a program of the system.
+# vh_add_executable(<name> SOURCES <files>... DEPS <targets>... [PCH core|gui]): a program of the system.
 function(vh_add_executable name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "PCH" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_compile_options(${name} PRIVATE ${VH_WARNINGS})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS})
   set_target_properties(${name} PROPERTIES AUTOMOC ON)
+  if(ARG_PCH)
+    vh_use_pch(${name} ${ARG_PCH})
+  endif()
   vh_attach_version_block(${name})
 endfunction()

@@ -67,4 +67,6 @@ function(vh_attach_version_block target)
   set(source ${CMAKE_CURRENT_BINARY_DIR}/${target}_version_block.cpp)
   configure_file(${VH_VERSION_TEMPLATE} ${source} @ONLY)
   target_sources(${target} PRIVATE ${source})
+  # Its build date changes daily: kept out of unity batches and precompiled headers, it stays one cheap unit.
+  set_source_files_properties(${source} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON SKIP_PRECOMPILE_HEADERS ON)
 endfunction()

@@ -26,7 +26,7 @@ namespace {
 const QString SettingsFileName = QStringLiteral("TalvoRBApi.set");
 const QString LogFileName = QStringLiteral("TalvoRBApi.log");
 
-QString MessageOf(const std::exception& e) { return QString::fromUtf8(e.what()); }
+QString ExceptionText(const std::exception& e) { return QString::fromUtf8(e.what()); }
 
 } // namespace
 
@@ -89,7 +89,7 @@ void TfMainApi::FormDestroy()
     try {
         FLogRaport->Write(QStringLiteral("Stop"));
     } catch (const std::exception& e) {
-        qWarning().noquote() << MessageOf(e);
+        qWarning().noquote() << ExceptionText(e);
     }
     FLogRaport.reset();
 }
@@ -115,9 +115,9 @@ void TfMainApi::TimerTimer()
         // Only the settings file is touched outside the steps that catch their own failures.
         FPassResult.Note(TExitCode::Settings);
         try {
-            FLogRaport->Write(QStringLiteral("Błąd (RunAllDatabases()) ") + MessageOf(e));
+            FLogRaport->Write(QStringLiteral("Błąd (RunAllDatabases()) ") + ExceptionText(e));
         } catch (const std::exception&) {
-            qCritical().noquote() << MessageOf(e);
+            qCritical().noquote() << ExceptionText(e);
         }
     }
     if (StopSignals::Requested()) {
@@ -165,7 +165,7 @@ bool TfMainApi::PobierzListeBaz()
         pobierzBazy.PobierzListeBaz(FListaBaz);
         return true;
     } catch (const std::exception& e) {
-        FLogRaport->Write(QStringLiteral("Błąd (PobierzListeBaz()) ") + MessageOf(e));
+        FLogRaport->Write(QStringLiteral("Błąd (PobierzListeBaz()) ") + ExceptionText(e));
         FPassResult.Note(TExitCode::CompanyList);
         return false;
     }
@@ -229,6 +229,6 @@ void TfMainApi::Polacz(const QString& FileName)
         }
     } catch (const std::exception& e) {
         FPassResult.Note(TExitCode::Database);
-        FLogRaport->Write(QStringLiteral("Błąd (Polacz()) ") + MessageOf(e));
+        FLogRaport->Write(QStringLiteral("Błąd (Polacz()) ") + ExceptionText(e));
     }
 }

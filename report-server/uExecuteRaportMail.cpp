@@ -20,7 +20,7 @@ namespace {
 
 const QString LibraryFileName = QStringLiteral("libvhSendEMail.so");
 const QString OdNazwa = QStringLiteral("Serwer raportow");
-const QString Quote = QStringLiteral("\"");
+const QString QuoteMark = QStringLiteral("\"");
 
 using TSendEMail = const char* (*)(const char* Host, const char* Login, const char* Haslo, const char* Data,
                                    const char* OdNazwa, const char* OdAdres, const char* DoAdres, const char* ReplyTo,
@@ -90,7 +90,7 @@ std::optional<QString> TExecuteRaport::GetUzytkownicy(bool Warunek)
                 continue;
             // A cell with a list, a name or a line break would smuggle recipients or headers in.
             if (!ExecuteRaport::JedenAdres(adres)) {
-                AddLog(QStringLiteral("Odrzucony adres e-mail (to nie jest jeden adres): ") + Quote + adres + Quote);
+                AddLog(QStringLiteral("Odrzucony adres e-mail (to nie jest jeden adres): ") + QuoteMark + adres + QuoteMark);
                 continue;
             }
             const int32_t warunkowy = email.FieldByName(QStringLiteral("WARUNKOWY"))->AsInteger();
@@ -111,9 +111,9 @@ std::optional<QString> TExecuteRaport::GetUzytkownicy(bool Warunek)
 TExecuteRaport::TWysylka TExecuteRaport::WyslijRaporty()
 {
     try {
-        AddDebug(QStringLiteral("        Wysyłanie e-mailem") + Quote + Nazwa() + Quote);
+        AddDebug(QStringLiteral("        Wysyłanie e-mailem") + QuoteMark + Nazwa() + QuoteMark);
         if (FSerwerPocztyNieOdpowiada) {
-            AddLog(QStringLiteral("Nie wysłano zestawienia ") + Quote + Nazwa() + Quote + QStringLiteral(": serwer poczty ")
+            AddLog(QStringLiteral("Nie wysłano zestawienia ") + QuoteMark + Nazwa() + QuoteMark + QStringLiteral(": serwer poczty ")
                    + Ustawienia().MailHost()
                    + QStringLiteral(" nie odpowiedział wcześniej w tym przebiegu; zadanie zostanie wykonane ponownie przy następnym uruchomieniu."));
             return TWysylka::Blad;
@@ -206,7 +206,7 @@ bool TExecuteRaport::AddZalacznik()
         }
         if (found)
             return true;
-        AddLog(QStringLiteral("Zestawienie puste. - ") + Quote + Nazwa() + Quote);
+        AddLog(QStringLiteral("Zestawienie puste. - ") + QuoteMark + Nazwa() + QuoteMark);
     } catch (const std::exception& e) {
         LogError(QStringLiteral("addzalacznik"), e);
     }
@@ -253,7 +253,7 @@ bool TExecuteRaport::BudujWiadomoscDLL(TDaneSendEmailDLL& Dane)
     if (!odbiorcy || odbiorcy->isEmpty())
         return false;
     Dane.Temat = Ansi(DekodujZnakiHex(Nazwa()));
-    AddDebug(QStringLiteral("            Temat ") + Quote + Nazwa() + Quote);
+    AddDebug(QStringLiteral("            Temat ") + QuoteMark + Nazwa() + QuoteMark);
     Dane.AutoryzacjaWymagana = ustawienia.Autoryzacja();
     Dane.UseSLL = ustawienia.UseSSL();
     Dane.Port = ExecuteRaport::PortDLL(ustawienia.MailPort());
@@ -291,7 +291,7 @@ bool TExecuteRaport::AddZalacznikDLL(TDaneSendEmailDLL& Dane)
             Dane.Zalacznik = Ansi(zalacznik);
             return true;
         }
-        AddLog(QStringLiteral("Zestawienie puste. - ") + Quote + Nazwa() + Quote);
+        AddLog(QStringLiteral("Zestawienie puste. - ") + QuoteMark + Nazwa() + QuoteMark);
     } catch (const std::exception& e) {
         LogError(QStringLiteral("addzalacznik"), e);
     }

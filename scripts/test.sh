@@ -19,9 +19,11 @@ fi
 BUILD_DIR=${BUILD_DIR:-build}
 jobs=$(nproc)
 
-cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${cmake_options[@]}"
+# Optimised like a release, without debug information: the build is most of the test command's time.
+cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVH_DEBUG_INFO=none "${cmake_options[@]}"
 cmake --build "$BUILD_DIR" -j "$jobs"
 bash scripts/start-firebird.sh || echo "Firebird server not available: the tests that need it fail under CI" >&2
 bash scripts/start-cups.sh || echo "CUPS not available: the print tests fail under CI" >&2
 fb_login=/etc/firebird/3.0/SYSVHR.password; if [ -r "$fb_login" ]; then set -a; . "$fb_login"; set +a; fi
-QT_QPA_PLATFORM=offscreen ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$jobs"
+# Half again as many tests as cores: most of a test's time is spent waiting on a server or a child process.
+QT_QPA_PLATFORM=offscreen ctest --test-dir "$BUILD_DIR" --output-on-failure -j $((jobs + jobs / 2))

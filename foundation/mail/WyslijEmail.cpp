@@ -13,7 +13,7 @@ namespace {
 
 const QString Iso88592 = QStringLiteral("iso-8859-2");
 
-int HexDigit(QChar ch)
+int HexDigitValue(QChar ch)
 {
     const char16_t c = ch.unicode();
     if (c >= u'0' && c <= u'9')
@@ -98,8 +98,8 @@ QString DekodujZnakiHex(const QString& Text, bool BezZmian)
     qsizetype i = 0;
     while (i < Text.size()) {
         if (Text[i] == u'=' && i + 2 < Text.size()) {
-            const int high = HexDigit(Text[i + 1]);
-            const int low = HexDigit(Text[i + 2]);
+            const int high = HexDigitValue(Text[i + 1]);
+            const int low = HexDigitValue(Text[i + 2]);
             if (high >= 0 && low >= 0) {
                 result += QChar(char16_t(high * 16 + low));
                 i += 3;

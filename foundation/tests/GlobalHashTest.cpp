@@ -9,16 +9,16 @@ using namespace Global;
 namespace {
 
 // Counts its destructions so that ownership can be observed.
-class TTracked : public TObject {
+class THashTracked : public TObject {
 public:
-    explicit TTracked(int& destroyed) : FDestroyed(destroyed) {}
-    ~TTracked() override { ++FDestroyed; }
+    explicit THashTracked(int& destroyed) : FDestroyed(destroyed) {}
+    ~THashTracked() override { ++FDestroyed; }
 
 private:
     int& FDestroyed;
 };
 
-std::unique_ptr<TObject> Tracked(int& destroyed) { return std::make_unique<TTracked>(destroyed); }
+std::unique_ptr<TObject> Tracked(int& destroyed) { return std::make_unique<THashTracked>(destroyed); }
 
 } // namespace
 

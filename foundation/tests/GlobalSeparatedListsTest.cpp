@@ -7,7 +7,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-std::string Show(const char16_t* text)
+std::string ShowList(const char16_t* text)
 {
     return QString::fromUtf16(text).toStdString();
 }
@@ -41,7 +41,7 @@ TEST(GlobalSeparatedLists, SetNazwaPolaReplacesOnlyAnExistingField)
     for (const auto& [list, number, result] : cases) {
         QString text = QString::fromUtf16(list);
         SetNazwaPola(u"x"_s, text, number, u';');
-        EXPECT_EQ(text, QString::fromUtf16(result)) << Show(list) << " " << number;
+        EXPECT_EQ(text, QString::fromUtf16(result)) << ShowList(list) << " " << number;
     }
 }
 
@@ -78,7 +78,7 @@ TEST(GlobalSeparatedLists, UsunPoleZListy)
     for (const auto& [text, list, onlyOne, result] : cases) {
         QString value = QString::fromUtf16(list);
         UsunPoleZListy(QString::fromUtf16(text), value, u';', onlyOne);
-        EXPECT_EQ(value, QString::fromUtf16(result)) << Show(text) << " from " << Show(list) << " " << onlyOne;
+        EXPECT_EQ(value, QString::fromUtf16(result)) << ShowList(text) << " from " << ShowList(list) << " " << onlyOne;
     }
 }
 
@@ -112,7 +112,7 @@ TEST(GlobalSeparatedLists, InsertingRemovingAndSwappingFields)
     for (const auto& [list, position, result] : inserts) {
         QString value = QString::fromUtf16(list);
         WstawPole(u"x"_s, value, position, u';');
-        EXPECT_EQ(value, QString::fromUtf16(result)) << Show(list) << " " << position;
+        EXPECT_EQ(value, QString::fromUtf16(result)) << ShowList(list) << " " << position;
     }
     // Empty fields at the front disappear when a list is rebuilt.
     QString list = u";;a"_s;
@@ -126,7 +126,7 @@ TEST(GlobalSeparatedLists, InsertingRemovingAndSwappingFields)
     for (const auto& [list, number, result] : removals) {
         QString value = QString::fromUtf16(list);
         UsunPoleNr(value, number, u';');
-        EXPECT_EQ(value, QString::fromUtf16(result)) << Show(list) << " " << number;
+        EXPECT_EQ(value, QString::fromUtf16(result)) << ShowList(list) << " " << number;
     }
 
     EXPECT_EQ(ZamienPola(u"a;b;c;d"_s, 1, 3, u';'), u"c;b;a;d"_s);

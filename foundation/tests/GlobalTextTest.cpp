@@ -13,7 +13,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-std::string Show(const char16_t* text)
+std::string ShowText(const char16_t* text)
 {
     return QString::fromUtf16(text).toStdString();
 }
@@ -59,7 +59,7 @@ TEST(GlobalText, ZastapReplacesLeftToRightWithoutRescanning)
     };
     for (const Case& c : cases) {
         QString text = QString::fromUtf16(c.Text);
-        EXPECT_EQ(Zastap(QString::fromUtf16(c.OldText), QString::fromUtf16(c.NewText), text), c.Count) << Show(c.Text);
+        EXPECT_EQ(Zastap(QString::fromUtf16(c.OldText), QString::fromUtf16(c.NewText), text), c.Count) << ShowText(c.Text);
         EXPECT_EQ(text, QString::fromUtf16(c.Result));
         EXPECT_EQ(ZastapF(QString::fromUtf16(c.OldText), QString::fromUtf16(c.NewText), QString::fromUtf16(c.Text)),
                   QString::fromUtf16(c.Result));
@@ -148,7 +148,7 @@ TEST(GlobalText, TxtFormatAlignsFillsAndCuts)
     for (const Case& c : cases)
         EXPECT_EQ(TxtFormat(QString::fromUtf16(c.Text), c.Width, QString::fromUtf16(c.Format)),
                   QString::fromUtf16(c.Result))
-            << Show(c.Text) << " " << c.Width << " " << Show(c.Format);
+            << ShowText(c.Text) << " " << c.Width << " " << ShowText(c.Format);
 
     EXPECT_EQ(TxtFormatInt(42, 5, u"PX0"_s), u"00042"_s);
     EXPECT_EQ(TxtFormatInt(-7, 4, u"P"_s), u"  -7"_s);
@@ -171,7 +171,7 @@ TEST(GlobalText, TrimSpacesVarTrimsOnlyBlanks)
     for (const auto& [in, out] : cases) {
         QString text = QString::fromUtf16(in);
         TrimSpacesVar(text);
-        EXPECT_EQ(text, QString::fromUtf16(out)) << Show(in);
+        EXPECT_EQ(text, QString::fromUtf16(out)) << ShowText(in);
     }
 }
 

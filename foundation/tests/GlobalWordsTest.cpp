@@ -8,13 +8,13 @@ using namespace Global;
 
 namespace {
 
-Currency C(const char* text) { return Currency::FromDecimalText(QString::fromLatin1(text)); }
+Currency Amount(const char* text) { return Currency::FromDecimalText(QString::fromLatin1(text)); }
 
-QString Pl(const char* amount) { return Slownie(C(amount), true, false, QString(), QString()); }
+QString Pl(const char* amount) { return Slownie(Amount(amount), true, false, QString(), QString()); }
 
 QString En(const char* amount, bool hundredthsInWords)
 {
-    return SlownieAng(C(amount), true, false, QString(), QString(), hundredthsInWords);
+    return SlownieAng(Amount(amount), true, false, QString(), QString(), hundredthsInWords);
 }
 
 struct TCase {
@@ -72,11 +72,11 @@ TEST(GlobalWords, SlownieBeyondOneThousandMillion)
 
 TEST(GlobalWords, SlownieUnitNames)
 {
-    EXPECT_EQ(Slownie(C("5"), true, true, QStringLiteral("EUR"), QStringLiteral("ct")),
+    EXPECT_EQ(Slownie(Amount("5"), true, true, QStringLiteral("EUR"), QStringLiteral("ct")),
               QStringLiteral("pięć EUR, zero ct"));
-    EXPECT_EQ(Slownie(C("3.10"), false, false, QString(), QString()), QStringLiteral("trzy, dziesięć "));
-    EXPECT_EQ(Slownie(C("3.10"), true, true, QString(), QString()), QStringLiteral("trzy, dziesięć "));
-    EXPECT_EQ(Slownie(C("3.10"), false, true, QStringLiteral("USD"), QString()), QStringLiteral("trzy USD, dziesięć "));
+    EXPECT_EQ(Slownie(Amount("3.10"), false, false, QString(), QString()), QStringLiteral("trzy, dziesięć "));
+    EXPECT_EQ(Slownie(Amount("3.10"), true, true, QString(), QString()), QStringLiteral("trzy, dziesięć "));
+    EXPECT_EQ(Slownie(Amount("3.10"), false, true, QStringLiteral("USD"), QString()), QStringLiteral("trzy USD, dziesięć "));
 }
 
 TEST(GlobalWords, SlownieAng)
@@ -90,10 +90,10 @@ TEST(GlobalWords, SlownieAng)
     EXPECT_EQ(En("-13.9999", false), QStringLiteral("minus thirteen zloty and 100/100"));
     EXPECT_EQ(En("2000000", false), QStringLiteral("two million zloty and 0/100"));
     EXPECT_EQ(En("1500000000.5", true), QStringLiteral("one billion five hundred million zloty and fifty groszy"));
-    EXPECT_EQ(SlownieAng(C("7.70"), false, false, QString(), QString(), true), QStringLiteral("seven and seventy "));
-    EXPECT_EQ(SlownieAng(C("7.70"), true, true, QStringLiteral("EUR"), QStringLiteral("cents"), true),
+    EXPECT_EQ(SlownieAng(Amount("7.70"), false, false, QString(), QString(), true), QStringLiteral("seven and seventy "));
+    EXPECT_EQ(SlownieAng(Amount("7.70"), true, true, QStringLiteral("EUR"), QStringLiteral("cents"), true),
               QStringLiteral("seven EUR and seventy cents"));
-    EXPECT_EQ(SlownieAng(C("7.70"), true, true, QStringLiteral("EUR"), QStringLiteral("cents"), false),
+    EXPECT_EQ(SlownieAng(Amount("7.70"), true, true, QStringLiteral("EUR"), QStringLiteral("cents"), false),
               QStringLiteral("seven EUR and 70/100"));
     EXPECT_THROW(En("3000000000", true), ERangeError);
 }

@@ -293,24 +293,24 @@ TEST_F(KomunikatyTest, ExceptionFromTheWindowPassesOnAndClearsTheShownFlag)
     EXPECT_FALSE(KomunikatWyswietlany);
 }
 
-QStringList LoggedWarnings;
+QStringList LoggedKomunikatyWarnings;
 
-void CaptureWarnings(QtMsgType type, const QMessageLogContext&, const QString& message)
+void CaptureKomunikatyWarnings(QtMsgType type, const QMessageLogContext&, const QString& message)
 {
     if (type == QtWarningMsg)
-        LoggedWarnings << message;
+        LoggedKomunikatyWarnings << message;
 }
 
 TEST_F(KomunikatyTest, WithoutAWindowClassTheDefaultButtonAnswersAndTheMessageIsLogged)
 {
     UnRegisterKomunikatyFormClass(QStringLiteral("TfKomunikat"));
-    LoggedWarnings.clear();
-    const QtMessageHandler previous = qInstallMessageHandler(CaptureWarnings);
+    LoggedKomunikatyWarnings.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(CaptureKomunikatyWarnings);
     Blad(QStringLiteral("Brak pliku raportu"));
     qInstallMessageHandler(previous);
-    ASSERT_EQ(LoggedWarnings.size(), 1);
-    EXPECT_TRUE(LoggedWarnings.first().contains(QStringLiteral("Brak pliku raportu")));
-    EXPECT_TRUE(LoggedWarnings.first().contains(QStringLiteral("błąd")));
+    ASSERT_EQ(LoggedKomunikatyWarnings.size(), 1);
+    EXPECT_TRUE(LoggedKomunikatyWarnings.first().contains(QStringLiteral("Brak pliku raportu")));
+    EXPECT_TRUE(LoggedKomunikatyWarnings.first().contains(QStringLiteral("błąd")));
 
     EXPECT_FALSE(Pytanie(QStringLiteral("Nikt nie odpowie?")));
     EXPECT_TRUE(PytanieDomTak(QStringLiteral("Nikt nie odpowie?"), 100));

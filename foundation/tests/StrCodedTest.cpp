@@ -10,7 +10,7 @@
 
 namespace {
 
-Coded::TBlock64 Block(quint64 value)
+Coded::TBlock64 CodedBlock(quint64 value)
 {
     Coded::TBlock64 block{};
     for (int i = 7; i >= 0; --i) {
@@ -47,16 +47,16 @@ TEST(CodedTest, DesAgreesWithPublishedVectors)
         {0x0101010101010101ULL, 0x8000000000000000ULL, 0x95F8A5E5DD31D900ULL},
     };
     for (const auto& v : vectors) {
-        EXPECT_EQ(Coded::DesBlock(Block(v.Plain), Block(v.Key), true), Block(v.Cipher)) << std::hex << v.Key;
-        EXPECT_EQ(Coded::DesBlock(Block(v.Cipher), Block(v.Key), false), Block(v.Plain)) << std::hex << v.Key;
+        EXPECT_EQ(Coded::DesBlock(CodedBlock(v.Plain), CodedBlock(v.Key), true), CodedBlock(v.Cipher)) << std::hex << v.Key;
+        EXPECT_EQ(Coded::DesBlock(CodedBlock(v.Cipher), CodedBlock(v.Key), false), CodedBlock(v.Plain)) << std::hex << v.Key;
     }
 }
 
 TEST(CodedTest, KeyParityBitsAreIgnored)
 {
-    const Coded::TBlock64 plain = Block(0x0123456789ABCDEFULL);
-    EXPECT_EQ(Coded::DesBlock(plain, Block(0x133457799BBCDFF1ULL), true),
-              Coded::DesBlock(plain, Block(0x123456789ABCDEF0ULL), true));
+    const Coded::TBlock64 plain = CodedBlock(0x0123456789ABCDEFULL);
+    EXPECT_EQ(Coded::DesBlock(plain, CodedBlock(0x133457799BBCDFF1ULL), true),
+              Coded::DesBlock(plain, CodedBlock(0x123456789ABCDEF0ULL), true));
 }
 
 TEST(CodedTest, BitOneIsTheHighBitOfTheFirstByte)
@@ -64,11 +64,11 @@ TEST(CodedTest, BitOneIsTheHighBitOfTheFirstByte)
     Coded::TBlock64 block{};
     Coded::SetBit(block, 1, true);
     Coded::SetBit(block, 64, true);
-    EXPECT_EQ(block, Block(0x8000000000000001ULL));
+    EXPECT_EQ(block, CodedBlock(0x8000000000000001ULL));
     EXPECT_TRUE(Coded::GetBit(block, 1));
     EXPECT_FALSE(Coded::GetBit(block, 2));
     Coded::SetBit(block, 1, false);
-    EXPECT_EQ(block, Block(0x0000000000000001ULL));
+    EXPECT_EQ(block, CodedBlock(0x0000000000000001ULL));
 }
 
 TEST(StrCodedTest, CodedFormIsKeyThenOneBlockPerSlice)

@@ -26,7 +26,7 @@ int CountOfType(const QJsonObject& mail, const QString& type)
     return count;
 }
 
-QString Str(const QJsonObject& object, const char* key) { return object.value(QLatin1String(key)).toString(); }
+QString JsonText(const QJsonObject& object, const char* key) { return object.value(QLatin1String(key)).toString(); }
 
 // The message as the sender would put it on the wire, read back by Python's email package.
 class TMessageProbe : public TWyslijeMail {
@@ -40,15 +40,15 @@ public:
 };
 
 // Takes the texts of message boxes instead of showing them.
-class TMessageCapture {
+class TMailMessageCapture {
 public:
-    TMessageCapture()
+    TMailMessageCapture()
     {
         FRedirect.Active = true;
         FRedirect.TextReceiver = [this](const QString& text) { Texts << text; };
         MessageRedirect = &FRedirect;
     }
-    ~TMessageCapture() { MessageRedirect = nullptr; }
+    ~TMailMessageCapture() { MessageRedirect = nullptr; }
     QStringList Texts;
 
 private:
@@ -102,19 +102,19 @@ TEST(WyslijEmailBuildTest, SenderAddressesAndSubject)
     const QJsonObject built = mail.Built();
     EXPECT_EQ(mail.Message().From.Name, QStringLiteral("Jan Kowalski "));
     EXPECT_EQ(mail.Message().From.Address, QStringLiteral("jan@example.com"));
-    EXPECT_EQ(Str(built, "from"), QStringLiteral("Jan Kowalski <jan@example.com>"));
-    EXPECT_EQ(Str(built, "to"), QStringLiteral("a@example.com, \"Nowak, Ewa\" <ewa@example.com>"));
-    EXPECT_EQ(Str(built, "cc"), QStringLiteral("c@example.com"));
+    EXPECT_EQ(JsonText(built, "from"), QStringLiteral("Jan Kowalski <jan@example.com>"));
+    EXPECT_EQ(JsonText(built, "to"), QStringLiteral("a@example.com, \"Nowak, Ewa\" <ewa@example.com>"));
+    EXPECT_EQ(JsonText(built, "cc"), QStringLiteral("c@example.com"));
     EXPECT_TRUE(built.value(QStringLiteral("bcc")).isNull());
-    EXPECT_EQ(Str(built, "reply_to"), QStringLiteral("odp@example.com"));
-    EXPECT_EQ(Str(built, "subject"), QStringLiteral("Zamówienie nr 1"));
+    EXPECT_EQ(JsonText(built, "reply_to"), QStringLiteral("odp@example.com"));
+    EXPECT_EQ(JsonText(built, "subject"), QStringLiteral("Zamówienie nr 1"));
     EXPECT_EQ(mail.Message().EnvelopeRecipients(),
               QStringList({QStringLiteral("a@example.com"), QStringLiteral("ewa@example.com"),
                            QStringLiteral("c@example.com"), QStringLiteral("ukryty@example.com")}));
 
     mail.SetOdNazwa(QStringLiteral("Serwer raportów"));
     mail.SetOdAdres(QStringLiteral("raporty@example.com"));
-    EXPECT_EQ(Str(mail.Built(), "from"), QStringLiteral("Serwer raportów <raporty@example.com>"));
+    EXPECT_EQ(JsonText(mail.Built(), "from"), QStringLiteral("Serwer raportów <raporty@example.com>"));
 }
 
 TEST(WyslijEmailBuildTest, PlainBodyInIso88592AndHtmlBodyAsQuotedPrintable)
@@ -124,16 +124,16 @@ TEST(WyslijEmailBuildTest, PlainBodyInIso88592AndHtmlBodyAsQuotedPrintable)
     plain.Wiadomosc().Add(QStringLiteral("cena=3D100"));
     QJsonObject built = plain.Built();
     QJsonObject part = PartOfType(built, QStringLiteral("text/plain"));
-    EXPECT_EQ(Str(part, "charset"), QStringLiteral("iso-8859-2"));
-    EXPECT_EQ(Str(part, "text"), QStringLiteral("Zażółć gęślą jaźń\ncena=100\n"));
+    EXPECT_EQ(JsonText(part, "charset"), QStringLiteral("iso-8859-2"));
+    EXPECT_EQ(JsonText(part, "text"), QStringLiteral("Zażółć gęślą jaźń\ncena=100\n"));
 
     TMessageProbe html;
     html.Wiadomosc().Add(QStringLiteral("<html><body>Łódź</body></html>"));
     built = html.Built();
     part = PartOfType(built, QStringLiteral("text/html"));
-    EXPECT_EQ(Str(part, "charset"), QStringLiteral("iso-8859-2"));
-    EXPECT_EQ(Str(part, "transfer_encoding"), QStringLiteral("quoted-printable"));
-    EXPECT_EQ(Str(part, "text"), QStringLiteral("<html><body>Łódź</body></html>\n"));
+    EXPECT_EQ(JsonText(part, "charset"), QStringLiteral("iso-8859-2"));
+    EXPECT_EQ(JsonText(part, "transfer_encoding"), QStringLiteral("quoted-printable"));
+    EXPECT_EQ(JsonText(part, "text"), QStringLiteral("<html><body>Łódź</body></html>\n"));
 }
 
 TEST(WyslijEmailBuildTest, AttachmentsAreByteIdenticalAndAddedAgainByEveryBuild)
@@ -151,9 +151,9 @@ TEST(WyslijEmailBuildTest, AttachmentsAreByteIdenticalAndAddedAgainByEveryBuild)
     QJsonObject built = mail.Built();
     EXPECT_EQ(built.value(QStringLiteral("parts")).toArray().at(0).toObject().value(QStringLiteral("content_type")),
               QStringLiteral("multipart/mixed"));
-    EXPECT_EQ(Str(PartOfType(built, QStringLiteral("text/plain")), "text"), QStringLiteral("W załączeniu raport.\n"));
+    EXPECT_EQ(JsonText(PartOfType(built, QStringLiteral("text/plain")), "text"), QStringLiteral("W załączeniu raport.\n"));
     const QJsonObject pdfPart = PartOfType(built, QStringLiteral("application/pdf"));
-    EXPECT_EQ(Str(pdfPart, "filename"), QStringLiteral("Raport_żółć.pdf"));
+    EXPECT_EQ(JsonText(pdfPart, "filename"), QStringLiteral("Raport_żółć.pdf"));
     EXPECT_EQ(vhtest::PartData(pdfPart), binary);
     EXPECT_EQ(vhtest::PartData(PartOfType(built, QStringLiteral("text/csv"))), QByteArray("a;b\r\n1;2\r\n"));
     EXPECT_TRUE(built.value(QStringLiteral("defects")).toArray().isEmpty());
@@ -195,9 +195,9 @@ TEST(WyslijEmailBuildTest, MultiPartMessageWithAndWithoutFiles)
     QJsonObject built = mail.Built();
     EXPECT_EQ(built.value(QStringLiteral("parts")).toArray().at(0).toObject().value(QStringLiteral("content_type")),
               QStringLiteral("multipart/alternative"));
-    EXPECT_EQ(Str(PartOfType(built, QStringLiteral("text/plain")), "text"), QStringLiteral("Zamówiony tekst\n"));
-    EXPECT_EQ(Str(PartOfType(built, QStringLiteral("text/plain")), "charset"), QStringLiteral("iso-8859-2"));
-    EXPECT_EQ(Str(PartOfType(built, QStringLiteral("text/html")), "text"), QStringLiteral("<p>Tekst HTML</p>\n"));
+    EXPECT_EQ(JsonText(PartOfType(built, QStringLiteral("text/plain")), "text"), QStringLiteral("Zamówiony tekst\n"));
+    EXPECT_EQ(JsonText(PartOfType(built, QStringLiteral("text/plain")), "charset"), QStringLiteral("iso-8859-2"));
+    EXPECT_EQ(JsonText(PartOfType(built, QStringLiteral("text/html")), "text"), QStringLiteral("<p>Tekst HTML</p>\n"));
 
     vhtest::TempDir dir;
     TMessageProbe withFile;
@@ -269,10 +269,10 @@ TEST(WyslijEmailBuildTest, RawMimeTextIsRebuiltWithItsBodiesAndAttachments)
     ASSERT_EQ(parts.size(), 5) << QJsonDocument(built).toJson().toStdString();
     EXPECT_EQ(parts[0].toObject().value(QStringLiteral("content_type")), QStringLiteral("multipart/mixed"));
     EXPECT_EQ(parts[1].toObject().value(QStringLiteral("content_type")), QStringLiteral("multipart/alternative"));
-    EXPECT_EQ(Str(parts[2].toObject(), "text"),
+    EXPECT_EQ(JsonText(parts[2].toObject(), "text"),
               QStringLiteral("Dzień dobry, w załączeniu zestawienie bardzo długiego tekstu, który ciągnie się.\n"));
-    EXPECT_EQ(Str(parts[3].toObject(), "text"), QStringLiteral("<p>Dzień dobry</p>\n"));
-    EXPECT_EQ(Str(parts[4].toObject(), "filename"), QStringLiteral("zestawienie.pdf"));
+    EXPECT_EQ(JsonText(parts[3].toObject(), "text"), QStringLiteral("<p>Dzień dobry</p>\n"));
+    EXPECT_EQ(JsonText(parts[4].toObject(), "filename"), QStringLiteral("zestawienie.pdf"));
     EXPECT_EQ(vhtest::PartData(parts[4].toObject()), pdf);
     EXPECT_TRUE(built.value(QStringLiteral("defects")).toArray().isEmpty());
 }
@@ -288,8 +288,8 @@ TEST(WyslijEmailBuildTest, RawAlternativeFoundByItsHtmlHeader)
     const QJsonObject built = mail.Built();
     EXPECT_EQ(built.value(QStringLiteral("parts")).toArray().at(0).toObject().value(QStringLiteral("content_type")),
               QStringLiteral("multipart/alternative"));
-    EXPECT_EQ(Str(PartOfType(built, QStringLiteral("text/plain")), "text"), QStringLiteral("czysty\n"));
-    EXPECT_EQ(Str(PartOfType(built, QStringLiteral("text/html")), "text"), QStringLiteral("<b>html</b>\n"));
+    EXPECT_EQ(JsonText(PartOfType(built, QStringLiteral("text/plain")), "text"), QStringLiteral("czysty\n"));
+    EXPECT_EQ(JsonText(PartOfType(built, QStringLiteral("text/html")), "text"), QStringLiteral("<b>html</b>\n"));
 }
 
 TEST(WyslijEmailFileTest, PlainBodyIsSavedAfterTheHeadersAndReturned)
@@ -306,9 +306,9 @@ TEST(WyslijEmailFileTest, PlainBodyIsSavedAfterTheHeadersAndReturned)
     QFile saved(file);
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
     const QJsonObject parsed = vhtest::ParseMail(saved.readAll());
-    EXPECT_EQ(Str(parsed, "subject"), QStringLiteral("Zestawienie"));
-    EXPECT_EQ(Str(parsed, "to"), QStringLiteral("b@example.com"));
-    EXPECT_EQ(Str(PartOfType(parsed, QStringLiteral("text/plain")), "text"),
+    EXPECT_EQ(JsonText(parsed, "subject"), QStringLiteral("Zestawienie"));
+    EXPECT_EQ(JsonText(parsed, "to"), QStringLiteral("b@example.com"));
+    EXPECT_EQ(JsonText(PartOfType(parsed, QStringLiteral("text/plain")), "text"),
               QStringLiteral("Pierwsza linia\nDruga=21\n"));
 }
 
@@ -326,12 +326,12 @@ TEST(WyslijEmailFileTest, RawMimeBodyKeepsItsBoundaryAndThePlainTextIsReturned)
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
     const QJsonObject parsed = vhtest::ParseMail(saved.readAll());
     EXPECT_EQ(vhtest::PartData(PartOfType(parsed, QStringLiteral("application/pdf"))), QByteArray("%PDF-1.4"));
-    EXPECT_EQ(Str(PartOfType(parsed, QStringLiteral("text/html")), "text"), QStringLiteral("<p>Dzień dobry</p>\n"));
+    EXPECT_EQ(JsonText(PartOfType(parsed, QStringLiteral("text/html")), "text"), QStringLiteral("<p>Dzień dobry</p>\n"));
 }
 
 TEST(WyslijEmailFileTest, UnwritableFileIsShownToTheUser)
 {
-    TMessageCapture capture;
+    TMailMessageCapture capture;
     TWyslijeMail mail;
     mail.Wiadomosc().Add(QStringLiteral("x"));
     EXPECT_EQ(mail.WyslijMailDoPliku(QStringLiteral("/nie/ma/folderu/mail.eml")), QString());
@@ -341,7 +341,7 @@ TEST(WyslijEmailFileTest, UnwritableFileIsShownToTheUser)
 
 TEST(WyslijEmailFileTest, InteractiveSendShowsItsErrorToTheUser)
 {
-    TMessageCapture capture;
+    TMailMessageCapture capture;
     TWyslijeMail mail;
     mail.SetHost(QStringLiteral("127.0.0.1"));
     mail.SetPort(vhtest::ClosedPort());

@@ -19,7 +19,7 @@ QStringList LogFiles()
     return QDir(LogFolder()).entryList(QDir::Files, QDir::Name);
 }
 
-QString Read(const QString& path)
+QString ReadLog(const QString& path)
 {
     QFile file(path);
     EXPECT_TRUE(file.open(QIODevice::ReadOnly));
@@ -53,7 +53,7 @@ TEST_F(ObsKomDoPlikuTest, WritesTheCollectedLinesAndClearsTheList)
     collector.ZapiszDoPliku();
     const QStringList files = LogFiles();
     ASSERT_EQ(files.size(), 1);
-    EXPECT_EQ(Read(LogFolder() + files.first()), QStringLiteral("Błąd 1\nBłąd 2\n"));
+    EXPECT_EQ(ReadLog(LogFolder() + files.first()), QStringLiteral("Błąd 1\nBłąd 2\n"));
     EXPECT_EQ(collector.ListaKomunikatow().Count(), 0);
 }
 
@@ -76,7 +76,7 @@ TEST_F(ObsKomDoPlikuTest, DestructionWritesWhatIsLeft)
     }
     const QStringList files = LogFiles();
     ASSERT_EQ(files.size(), 1);
-    EXPECT_EQ(Read(LogFolder() + files.first()), QStringLiteral("pozostało\n"));
+    EXPECT_EQ(ReadLog(LogFolder() + files.first()), QStringLiteral("pozostało\n"));
 }
 
 TEST_F(ObsKomDoPlikuTest, TwoWritesWithinOneSecondShareTheFile)
@@ -90,7 +90,7 @@ TEST_F(ObsKomDoPlikuTest, TwoWritesWithinOneSecondShareTheFile)
         if (second.NazwaPliku() != before)
             continue;
         EXPECT_EQ(LogFiles().size(), 1);
-        EXPECT_EQ(Read(before), QStringLiteral("drugi"));
+        EXPECT_EQ(ReadLog(before), QStringLiteral("drugi"));
         return;
     }
     FAIL() << "the clock crossed a second on every attempt";

@@ -56,7 +56,7 @@ QString RemoveChars(const QString& text, QStringView chars)
     return result;
 }
 
-const QLocale& PolishLocale()
+const QLocale& PolishTextLocale()
 {
     static const QLocale locale(QLocale::Polish, QLocale::Poland);
     return locale;
@@ -66,7 +66,7 @@ const QLocale& PolishLocale()
 const QCollator& CaseInsensitiveCollator()
 {
     static const QCollator collator = [] {
-        QCollator c(PolishLocale());
+        QCollator c(PolishTextLocale());
         c.setCaseSensitivity(Qt::CaseInsensitive);
         return c;
     }();
@@ -138,7 +138,7 @@ int32_t PosNoCase(const QString& sought, const QString& text)
 {
     if (sought.isEmpty())
         return 0;
-    const QLocale& locale = PolishLocale();
+    const QLocale& locale = PolishTextLocale();
     return static_cast<int32_t>(locale.toUpper(text).indexOf(locale.toUpper(sought)) + 1);
 }
 

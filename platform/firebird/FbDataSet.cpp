@@ -5,6 +5,7 @@
 #include "platform/firebird/FbApi.h"
 #include "platform/firebird/FbDatabase.h"
 #include "platform/firebird/FbGenerator.h"
+#include "platform/firebird/FbMessageBuffer.h"
 #include "platform/rtl/CodePage.h"
 
 #include <ibase.h>
@@ -28,16 +29,8 @@ constexpr unsigned CsWin1250 = 51;
 constexpr int DateEpochShift = 15018;
 // ISC_TIME counts ten-thousandths of a second.
 constexpr unsigned TimeUnitsPerMs = 10;
-// A blob segment is at most 64 KB - 1.
-constexpr unsigned MaxSegment = 65535;
-
-template <class T>
-T Get(const unsigned char* p)
-{
-    T value;
-    std::memcpy(&value, p, sizeof value);
-    return value;
-}
+using FbMessageBuffer::Get;
+using FbMessageBuffer::MaxSegment;
 
 using TCharTable = std::array<char16_t, 256>;
 

@@ -2,6 +2,7 @@
 
 #include "platform/firebird/EFbError.h"
 #include "platform/firebird/FbApi.h"
+#include "platform/firebird/FbMessageBuffer.h"
 #include "platform/rtl/FormatSettings.h"
 
 #include <QDateTime>
@@ -34,22 +35,9 @@ constexpr std::array<int64_t, 19> Pow10 = {1LL,
                                            100000000000000000LL,
                                            1000000000000000000LL};
 
-// A blob segment is at most 64 KB - 1.
-constexpr unsigned MaxSegment = 65535;
-
-template <class T>
-T Get(const unsigned char* p)
-{
-    T value;
-    std::memcpy(&value, p, sizeof value);
-    return value;
-}
-
-template <class T>
-void Put(unsigned char* p, T value)
-{
-    std::memcpy(p, &value, sizeof value);
-}
+using FbMessageBuffer::Get;
+using FbMessageBuffer::MaxSegment;
+using FbMessageBuffer::Put;
 
 int64_t Power(int digits)
 {

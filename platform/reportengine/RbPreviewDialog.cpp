@@ -11,7 +11,7 @@
 #include <QVBoxLayout>
 
 namespace {
-constexpr double PreviewDpi = 96.0;
+constexpr double ScreenDpi = 96.0;
 }
 
 TRbPreviewDialog::TRbPreviewDialog(RbLayout::TDocument document, bool showPagePanel, QWidget* parent)
@@ -62,7 +62,7 @@ void TRbPreviewDialog::ShowPage(int index)
         FImage->setText(QStringLiteral("Raport jest pusty."));
     } else {
         FCurrent = std::clamp(index, 0, PageCount() - 1);
-        FImage->setPixmap(QPixmap::fromImage(RbRender::PageImage(FDocument, FCurrent, PreviewDpi)));
+        FImage->setPixmap(QPixmap::fromImage(RbRender::PageImage(FDocument, FCurrent, ScreenDpi)));
         if (FPages)
             FPages->setCurrentRow(FCurrent);
     }

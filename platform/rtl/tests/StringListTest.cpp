@@ -8,7 +8,7 @@
 
 namespace {
 
-QStringList Lines(const TStringList& list)
+QStringList ListLines(const TStringList& list)
 {
     QStringList result;
     for (int i = 0; i < list.Count(); ++i)
@@ -62,7 +62,7 @@ TEST(TStringList, CommaTextQuotesFieldsWithBlanksQuotesAndDelimiters)
         EXPECT_EQ(list.CommaText(), c.text) << c.text.toStdString();
         TStringList back;
         back.SetCommaText(c.text);
-        EXPECT_EQ(Lines(back), c.lines) << c.text.toStdString();
+        EXPECT_EQ(ListLines(back), c.lines) << c.text.toStdString();
     }
 }
 
@@ -85,7 +85,7 @@ TEST(TStringList, CommaTextReadingSplitsAtBlanksAndKeepsQuotedFields)
     for (const Case& c : cases) {
         TStringList list;
         list.SetCommaText(c.text);
-        EXPECT_EQ(Lines(list), c.lines) << c.text.toStdString();
+        EXPECT_EQ(ListLines(list), c.lines) << c.text.toStdString();
     }
 }
 
@@ -95,12 +95,12 @@ TEST(TStringList, DelimitedTextUsesTheListsDelimiterQuoteAndStrictness)
     list.SetDelimiter(u';');
     list.SetQuoteChar(u'\'');
     list.SetDelimitedText("a b;'c;d';e");
-    EXPECT_EQ(Lines(list), (QStringList{"a", "b", "c;d", "e"}));
+    EXPECT_EQ(ListLines(list), (QStringList{"a", "b", "c;d", "e"}));
     EXPECT_EQ(list.DelimitedText(), "a;b;'c;d';e");
 
     list.SetStrictDelimiter(true);
     list.SetDelimitedText(" a b ;c,d;");
-    EXPECT_EQ(Lines(list), (QStringList{" a b ", "c,d", ""}));
+    EXPECT_EQ(ListLines(list), (QStringList{" a b ", "c,d", ""}));
     EXPECT_EQ(list.DelimitedText(), " a b ;c,d;");
     // The comma form ignores the list's own settings.
     EXPECT_EQ(list.CommaText(), "\" a b \",\"c,d\",");
@@ -122,7 +122,7 @@ TEST(TStringList, TextSplitsAtAnyLineBreakAndEndsEveryLine)
     for (const Case& c : cases) {
         TStringList list;
         list.SetText(c.text);
-        EXPECT_EQ(Lines(list), c.lines) << c.text.toStdString();
+        EXPECT_EQ(ListLines(list), c.lines) << c.text.toStdString();
     }
     TStringList list;
     AddAll(list, {"a", "", "b"});
@@ -165,7 +165,7 @@ TEST(TStringList, SortedListKeepsOrderAndAppliesDuplicates)
     list.SetSorted(true);
     for (const char* s : {"b", "a", "C"})
         list.Add(s);
-    EXPECT_EQ(Lines(list), (QStringList{"a", "b", "C"}));
+    EXPECT_EQ(ListLines(list), (QStringList{"a", "b", "C"}));
 
     EXPECT_EQ(list.Add("A"), 0);
     EXPECT_EQ(list.Count(), 3);
@@ -213,7 +213,7 @@ TEST(TStringList, ComparisonFollowsTheLocaleAndCaseSensitivity)
     TStringList list;
     AddAll(list, {"b", "ą", "Ć", "a", "c", "Z", "ż"});
     list.Sort();
-    EXPECT_EQ(Lines(list), (QStringList{"a", "ą", "b", "c", "Ć", "Z", "ż"}));
+    EXPECT_EQ(ListLines(list), (QStringList{"a", "ą", "b", "c", "Ć", "Z", "ż"}));
     EXPECT_EQ(list.IndexOf("ć"), 4);
 
     list.SetSorted(true);
@@ -231,13 +231,13 @@ TEST(TStringList, CustomSortExchangeAndMove)
     list.CustomSort([](const TStringList& l, int i1, int i2) {
         return static_cast<int>(l.Strings(i1).size() - l.Strings(i2).size());
     });
-    EXPECT_EQ(Lines(list), (QStringList{"a", "bb", "dd", "ccc"}));
+    EXPECT_EQ(ListLines(list), (QStringList{"a", "bb", "dd", "ccc"}));
     list.Exchange(0, 3);
-    EXPECT_EQ(Lines(list), (QStringList{"ccc", "bb", "dd", "a"}));
+    EXPECT_EQ(ListLines(list), (QStringList{"ccc", "bb", "dd", "a"}));
     list.Move(0, 2);
-    EXPECT_EQ(Lines(list), (QStringList{"bb", "dd", "ccc", "a"}));
+    EXPECT_EQ(ListLines(list), (QStringList{"bb", "dd", "ccc", "a"}));
     list.Move(3, 0);
-    EXPECT_EQ(Lines(list), (QStringList{"a", "bb", "dd", "ccc"}));
+    EXPECT_EQ(ListLines(list), (QStringList{"a", "bb", "dd", "ccc"}));
     EXPECT_THROW(list.Move(0, 4), EListError);
     EXPECT_THROW(list.Exchange(-1, 0), EListError);
 }
@@ -256,7 +256,7 @@ TEST(TStringList, BadIndexNamesTheIndex)
     EXPECT_THROW(list.Delete(2), EListError);
     EXPECT_THROW(list.Insert(3, "x"), EListError);
     list.Insert(2, "c");
-    EXPECT_EQ(Lines(list), (QStringList{"a", "b", "c"}));
+    EXPECT_EQ(ListLines(list), (QStringList{"a", "b", "c"}));
 }
 
 TEST(TStringList, OwningListFreesObjectsOnDeleteClearAndDestruction)
@@ -306,7 +306,7 @@ TEST(TStringList, DescendantClearRunsForEveryReplacement)
     list.SetText("a");
     list.SetCommaText("b,c");
     EXPECT_EQ(list.Clears, 2);
-    EXPECT_EQ(Lines(list), (QStringList{"b", "c"}));
+    EXPECT_EQ(ListLines(list), (QStringList{"b", "c"}));
 }
 
 TEST(TStringList, OnChangeRunsOncePerUpdate)
@@ -346,7 +346,7 @@ TEST(TStringList, AssignCopiesLinesObjectsAndSettings)
     TStringList copy;
     copy.Add("old");
     copy.Assign(source);
-    EXPECT_EQ(Lines(copy), (QStringList{"a", "b"}));
+    EXPECT_EQ(ListLines(copy), (QStringList{"a", "b"}));
     EXPECT_EQ(copy.Objects(1), &marker);
     EXPECT_TRUE(copy.Sorted());
     EXPECT_TRUE(copy.CaseSensitive());
@@ -354,7 +354,7 @@ TEST(TStringList, AssignCopiesLinesObjectsAndSettings)
     TStringList more;
     AddAll(more, {"B", "a"});
     copy.AddStrings(more);
-    EXPECT_EQ(Lines(copy), (QStringList{"a", "a", "b", "B"}));
+    EXPECT_EQ(ListLines(copy), (QStringList{"a", "a", "b", "B"}));
 }
 
 TEST(TStringList, FilesInUtf8AndCodePages)
@@ -373,9 +373,9 @@ TEST(TStringList, FilesInUtf8AndCodePages)
 
     TStringList back;
     back.LoadFromFile(dir.File("cp852.txt"), TCodePage::Cp852);
-    EXPECT_EQ(Lines(back), Lines(list));
+    EXPECT_EQ(ListLines(back), ListLines(list));
     back.LoadFromFile(dir.Write("bom.txt", "\xEF\xBB\xBFjeden\r\ndwa"));
-    EXPECT_EQ(Lines(back), (QStringList{"jeden", "dwa"}));
+    EXPECT_EQ(ListLines(back), (QStringList{"jeden", "dwa"}));
 
     try {
         back.LoadFromFile(dir.File("missing.txt"));

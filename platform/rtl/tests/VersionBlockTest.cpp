@@ -20,7 +20,7 @@ TVersionBlock SampleBlock()
     return block;
 }
 
-QByteArray ReadAll(const QString& path)
+QByteArray ReadFile(const QString& path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
@@ -81,7 +81,7 @@ TEST(TVersionBlock, ReadFromTheSectionOfAnElfFile)
     EXPECT_EQ(own->StringValue("041504E2", "ReportBuilder"), "10.06");
 
     const vhtest::TempDir dir;
-    const QByteArray executable = ReadAll(QCoreApplication::applicationFilePath());
+    const QByteArray executable = ReadFile(QCoreApplication::applicationFilePath());
     const QString library = QDir(QCoreApplication::applicationDirPath()).filePath("libplatform_rtl.so");
     ASSERT_TRUE(QFile::exists(library));
     for (const QString& path : {library, dir.File("missing"), dir.Write("text.exe", "MZ not an ELF file"),
