@@ -1,8 +1,10 @@
 #include "database/vhDatabase.h"
 
+#include "database/SqlPlanPreProc.h"
 #include "database/vhDatabaseEventAlerter.h"
 #include "database/vhGetGenerator.h"
 #include "database/vhGlobals.h"
+#include "database/vhKonfigDb.h"
 #include "database/vhQuery.h"
 #include "database/vhSQL.h"
 #include "database/vhTransaction.h"
@@ -420,11 +422,68 @@ void TvhDatabase::SetEventAlerterQuery(TvhEventAlerterQuery* aEvent)
 
 void TvhDatabase::DoAfterDisconnect()
 {
+    if (fPlanPreProc)
+        fPlanPreProc->Close();
     if (fEventAlerterQuery)
         fEventAlerterQuery->SetRegistered(false);
 }
 
 void TvhDatabase::DoAfterConnect() {}
+
+QString TvhDatabase::PreProcPlan(const QString& Plan)
+{
+    if (Plan.isEmpty())
+        return QString();
+    if (!fPlanPreProc)
+        CreatePlanPreProc();
+    if (!fPlanPreProc->Active())
+        fPlanPreProc->Open();
+    return fPlanPreProc->ProcessPlan(Plan);
+}
+
+void TvhDatabase::RefreshPreProcInfo()
+{
+    if (!fPlanPreProc) {
+        CreatePlanPreProc();
+        fPlanPreProc->Open();
+    } else if (fPlanPreProc->Active()) {
+        fPlanPreProc->Close();
+        fPlanPreProc->Open();
+    }
+}
+
+void TvhDatabase::CreatePlanPreProc()
+{
+    fPreProcTransaction = std::make_unique<TvhTransaction>();
+    fPreProcTransaction->SetDefaultDatabase(this);
+    fPreProcTransaction->SetTransIsolation(tiReadCommittedReadOnly);
+    fPlanPreProc = std::make_unique<TSqlPlanPreProc>(*fPreProcTransaction);
+}
+
+void TvhDatabase::SetForcedWrites(bool AForcedWrites)
+{
+    ConfigDb().VhSetForcedWrites(AForcedWrites);
+}
+
+void TvhDatabase::SetSweepInterwal(int32_t ASweepInterwal)
+{
+    ConfigDb().VhSetSweepInterval(ASweepInterwal);
+}
+
+void TvhDatabase::SetOnLine(bool AOnline)
+{
+    if (AOnline)
+        ConfigDb().VhBringDatabaseOnline();
+    else
+        ConfigDb().VhShutdownDatabase(0);
+}
+
+TvhConfigDb TvhDatabase::ConfigDb() const
+{
+    TvhConfigDb config;
+    config.SetNazwaBazy(FDatabaseFileName);
+    return config;
+}
 
 QString TvhDatabase::GetConnectCharset() const { return QStringLiteral("WIN1250"); }
 

@@ -279,9 +279,17 @@ void TvhQuery::SqlSet(const QString& SqlSelect, const QString& SqlFrom, const QS
     FSql.OrderBy = SqlOrderBy;
     FSql.OrderType = SqlOrderType;
     FSql.GroupBy = SqlGroupBy;
-    FSql.Plan = SqlPlan;
+    FSql.Plan = PreProcPlan(SqlPlan);
     BuildSql();
     fUsedSqlSet = true;
+}
+
+QString TvhQuery::PreProcPlan(const QString& Plan) const
+{
+    auto* database = qobject_cast<TvhDatabase*>(Database());
+    if (!database || !database->Connected())
+        return Plan;
+    return database->PreProcPlan(Plan);
 }
 
 void TvhQuery::ClearAllSqlProperty()

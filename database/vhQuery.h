@@ -186,7 +186,10 @@ public:
     const QString& SqlGroupBy() const { return FSql.GroupBy; }
     void SetSqlGroupBy(const QString& value) { SetPart(FSql.GroupBy, value); }
     const QString& SqlPlan() const { return FSql.Plan; }
-    void SetSqlPlan(const QString& value) { SetPart(FSql.Plan, value); }
+    // The plan is stored with its constraint names turned into index names by the database.
+    void SetSqlPlan(const QString& value) { SetPart(FSql.Plan, PreProcPlan(value)); }
+    // The plan as the query's connected database rewrites it; unchanged without one.
+    QString PreProcPlan(const QString& Plan) const;
     // Empties every part but the join-builder condition, without rebuilding.
     void ClearAllSqlProperty();
     // Copies the eight where parts of another query.
