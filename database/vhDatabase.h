@@ -87,6 +87,18 @@ public:
     bool IsDatabaseGreaterThanOrEqualToFB2_1();
     // From the version text of the attachment.
     TIBSerwerPlatform GetSerwerPlatform();
+    // The server's version and implementation from its services; when they do not answer, the version the
+    // attachment reports and "-", with AServicesDontWork set.
+    void GetSerwerInfoVersionFromDBProperties(QString& AServerVersion, QString& AServerImplementation,
+                                              bool& AServicesDontWork);
+    // False (after telling the user) for a Firebird 1.5.0/1.5.1, 1.0.3 or InterBase server.
+    bool IsServerGreaterThanFB1_5_2();
+    // The platform recorded in table PLATFORMA; an empty table is filled first unless ANotChangePlatformaBazy.
+    void GetPlatformaBazy(QString& ServerVersion, QString& ServerImplementation, bool ANotChangePlatformaBazy);
+    // Records the present server in table PLATFORMA.
+    void SetSerwerToDatabasePlatform();
+    // False, reported as InfoError says, when the database was last used on another server platform.
+    bool CheckSerwerToDatabasePlatform();
 
     // Drop every table, view or procedure whose name begins with the prefix, in the transaction given;
     // nothing is committed.

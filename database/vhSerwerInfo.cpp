@@ -56,10 +56,15 @@ void TvhSerwerInfo::vhFetchAll(bool aVerOnly)
 
 void ReadServerVersion(QString& AServerVersion, QString& AServerImplementation, const QString& ALocationFile)
 {
+    TvhSerwerInfo info(true, ALocationFile);
+    ReadServerVersion(info, AServerVersion, AServerImplementation);
+}
+
+void ReadServerVersion(TvhSerwerInfo& info, QString& AServerVersion, QString& AServerImplementation)
+{
     AServerVersion.clear();
     AServerImplementation.clear();
     try {
-        TvhSerwerInfo info(true, ALocationFile);
         info.vhFetchAll(true);
         AServerVersion = info.Version();
         AServerImplementation = info.Implementation();

@@ -44,5 +44,8 @@ private:
 void ReadServerVersion(QString& AServerVersion, QString& AServerImplementation,
                        const QString& ALocationFile = QString());
 
+// ReadServerVersion on a server given by the caller's settings.
+void ReadServerVersion(TvhSerwerInfo& AInfo, QString& AServerVersion, QString& AServerImplementation);
+
 // The name the services manager is reached by: the server for a remote one, else the local engine.
 QString ServiceServerName(bool Remote, const QString& ServerName);

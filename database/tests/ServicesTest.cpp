@@ -5,6 +5,7 @@
 #include "database/vhSQL.h"
 #include "database/vhSerwerInfo.h"
 #include "database/vhTransaction.h"
+#include "platform/rtl/Exception.h"
 #include "platform/firebird/FbServices.h"
 #include "testing/TempDir.h"
 
@@ -255,6 +256,44 @@ TEST(BibIBServerTest, TheRunningServerAnswersOnItsPort)
     if (!vhtest::LoadServerLogin(whyNot) && !vhtest::InCI())
         GTEST_SKIP() << whyNot.toStdString();
     EXPECT_TRUE(IsDbServerRunning());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ServerTest, ThePlatformOfTheDatabaseIsRecordedAndChecked)
+{
+    VH_FIREBIRD_SERVER_DATABASE(file, QStringLiteral(R"(
+CREATE TABLE PLATFORMA (SERVERVERSION VARCHAR(100), SERVERIMPLEMENTATION VARCHAR(100), ZAPISANO INTEGER);
+GRANT ALL ON PLATFORMA TO PUBLIC;
+)"));
+    TvhDatabase database;
+    Connect(database, *file);
+    database.SetInfoError(Global::ieException);
+    QString version;
+    QString implementation;
+    bool servicesDontWork = true;
+    database.GetSerwerInfoVersionFromDBProperties(version, implementation, servicesDontWork);
+    EXPECT_FALSE(servicesDontWork);
+    EXPECT_TRUE(database.IsServerGreaterThanFB1_5_2());
+
+    // An empty table gets the present platform.
+    EXPECT_TRUE(database.CheckSerwerToDatabasePlatform());
+    QString stored;
+    QString storedImplementation;
+    database.GetPlatformaBazy(stored, storedImplementation, true);
+    EXPECT_EQ(stored, version);
+    EXPECT_EQ(storedImplementation, implementation);
+
+    file->Execute(QStringLiteral("UPDATE PLATFORMA SET SERVERVERSION = 'WI-V3.0.1', SERVERIMPLEMENTATION = 'x''y';"));
+    try {
+        database.CheckSerwerToDatabasePlatform();
+        ADD_FAILURE() << "another platform was accepted";
+    } catch (const Exception& e) {
+        EXPECT_TRUE(e.Message().contains(QStringLiteral("była uruchamiana na innej platformie serwerowej")));
+        EXPECT_TRUE(e.Message().contains(QStringLiteral("WI-V3.0.1 - x'y")));
+    }
 }
 
 } // namespace
