@@ -1,9 +1,11 @@
 #include "database/vhFastFDAC.h"
 
 #include "database/vhDatabase.h"
+#include "platform/firebird/FbDataSet.h"
 #include "database/vhGlobals.h"
 #include "database/vhQuery.h"
 #include "database/vhSQL.h"
+#include "database/vhTable.h"
 #include "database/vhTransaction.h"
 #include "platform/firebird/FbStatement.h"
 #include "platform/rtl/Exception.h"
@@ -86,6 +88,15 @@ TvhFDConnectionDef DefinitionFor(TvhFDConnectionKind kind)
         def[QStringLiteral("User_Name")] = ParamValue(database.DBParams(), QStringLiteral("user_name"));
         def[QStringLiteral("RoleName")] = ParamValue(database.DBParams(), QStringLiteral("sql_role_name"));
     }
+    if (!manual.Prepared && def.value(QStringLiteral("User_Name")).isEmpty()) {
+        // A connection prepared without a login takes the one of the manager's first definition.
+        const TvhFDConnectionManager& manager = TvhFDConnectionManager::Instance();
+        if (manager.DefinitionCount() > 0) {
+            const TvhFDConnectionDef first = manager.FirstDefinition();
+            def[QStringLiteral("User_Name")] = first.value(QStringLiteral("User_Name"));
+            def[QStringLiteral("RoleName")] = first.value(QStringLiteral("RoleName"));
+        }
+    }
     if (kind == cDatabaseREST) {
         def[QStringLiteral("User_Name")] = KRestUser;
         def[QStringLiteral("RoleName")] = KRestRole;
@@ -129,6 +140,8 @@ TvhFDConnectionManager::~TvhFDConnectionManager() = default;
 
 void TvhFDConnectionManager::AddDefinition(const QString& aName, const TvhFDConnectionDef& aParams)
 {
+    if (!FDefinitions.contains(aName))
+        FOrder << aName;
     FDefinitions.insert(aName, aParams);
 }
 
@@ -205,6 +218,7 @@ void TvhFDConnectionManager::Clear()
     FNamed.clear();
     FPool.clear();
     FDefinitions.clear();
+    FOrder.clear();
 }
 
 void TvhFastFDAC::PrepareManualConnection(const QString& aServerName, const QString& aDatabase, const QString& aPassword,
@@ -253,20 +267,33 @@ TvhDatabase* TvhFastFDAC::GetConnection(TvhFDConnectionKind aConnectionKind)
     return TvhFDConnectionManager::Instance().NamedConnection(EnsureDefinition(aConnectionKind));
 }
 
+void TvhFastFDAC::Attach(TFbDataSet& aDataSet, TvhFDConnectionKind aConnectionKind, bool aWithTransaction)
+{
+    TvhDatabase* connection = GetConnection(aConnectionKind);
+    if (!connection)
+        return;
+    aDataSet.SetDatabase(connection);
+    aDataSet.SetTransaction(nullptr);
+    if (aWithTransaction) {
+        auto* transaction = new TvhTransaction(&aDataSet);
+        transaction->SetDefaultDatabase(connection);
+        aDataSet.SetTransaction(transaction);
+    }
+}
+
 std::unique_ptr<TvhQuery> TvhFastFDAC::GetQuery(TvhFDConnectionKind aConnectionKind, bool aWithTransaction)
 {
     auto query = std::make_unique<TvhQuery>();
     query->IgnoreCache();
-    if (TvhDatabase* connection = GetConnection(aConnectionKind)) {
-        query->SetDatabase(connection);
-        query->SetTransaction(nullptr);
-        if (aWithTransaction) {
-            auto* transaction = new TvhTransaction(query.get());
-            transaction->SetDefaultDatabase(connection);
-            query->SetTransaction(transaction);
-        }
-    }
+    Attach(*query, aConnectionKind, aWithTransaction);
     return query;
+}
+
+std::unique_ptr<TvhTable> TvhFastFDAC::GetTable(TvhFDConnectionKind aConnectionKind, bool aWithTransaction)
+{
+    auto table = std::make_unique<TvhTable>();
+    Attach(*table, aConnectionKind, aWithTransaction);
+    return table;
 }
 
 std::unique_ptr<TMemDataSet> TvhFastFDAC::RunStatement(const QString& aName, const QString& aSQL, bool aForRead,

@@ -9,8 +9,10 @@
 #include <cstdint>
 #include <memory>
 
+class TFbDataSet;
 class TvhDatabase;
 class TvhQuery;
+class TvhTable;
 
 enum TvhFDConnectionKind : uint8_t {
     cDatabase = 0,
@@ -37,6 +39,8 @@ public:
     void AddDefinition(const QString& aName, const TvhFDConnectionDef& aParams);
     TvhFDConnectionDef Definition(const QString& aName) const { return FDefinitions.value(aName); }
     int DefinitionCount() const { return int(FDefinitions.size()); }
+    // The definition added first; empty when there is none.
+    TvhFDConnectionDef FirstDefinition() const { return FOrder.isEmpty() ? TvhFDConnectionDef() : FDefinitions.value(FOrder.first()); }
 
     // A connected connection of the definition, for the caller until Release.
     TvhDatabase* Acquire(const QString& aName);
@@ -60,6 +64,7 @@ private:
         bool Busy;
     };
     QMap<QString, TvhFDConnectionDef> FDefinitions;
+    QStringList FOrder;
     std::vector<TPooled> FPool;
     QMap<QString, std::shared_ptr<TvhDatabase>> FNamed;
 };
@@ -85,6 +90,7 @@ public:
     // A new query (the caller frees it) on the kind's connection; with aWithTransaction a transaction
     // owned by the query.
     static std::unique_ptr<TvhQuery> GetQuery(TvhFDConnectionKind aConnectionKind, bool aWithTransaction);
+    static std::unique_ptr<TvhTable> GetTable(TvhFDConnectionKind aConnectionKind, bool aWithTransaction);
 
     // One statement on a pooled connection of cAuto. aParams: "name=value" lines. The rows as an
     // in-memory table when aNeedResult and the statement gives rows, else null.
@@ -109,6 +115,8 @@ public:
     static void LocalSQL_Free(bool aWithDataSetFree);
 
 private:
+    // Puts the data set on the kind's connection, with a transaction it owns when asked.
+    static void Attach(TFbDataSet& aDataSet, TvhFDConnectionKind aConnectionKind, bool aWithTransaction);
     // Runs one statement on a pooled connection of the definition.
     static std::unique_ptr<TMemDataSet> RunStatement(const QString& aName, const QString& aSQL, bool aForRead,
                                                      bool aNeedResult, const QStringList& aParams, QVariant* aValue);

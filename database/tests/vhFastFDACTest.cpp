@@ -2,6 +2,7 @@
 #include "database/vhFastFDAC.h"
 #include "database/vhGlobals.h"
 #include "database/vhQuery.h"
+#include "database/vhTable.h"
 #include "platform/data/Field.h"
 #include "platform/rtl/Exception.h"
 
@@ -123,6 +124,11 @@ TEST_F(PooledConnectionTest, DefinitionNamesFollowTheCompanyDatabase)
     for (TvhFDConnectionKind kind : {cDatabaseAsync, cSystemAsync})
         EXPECT_EQ(TvhFastFDAC::ConnectionDefName(kind), QStringLiteral("VHFB_Pooled_FIRMA1_Async"));
     EXPECT_EQ(TvhFastFDAC::ConnectionDefName(cDatabaseREST), QStringLiteral("VHFB_Pooled"));
+    // A company connection without a login takes the one of the first definition.
+    TvhFDConnectionManager::Instance().AddDefinition(QStringLiteral("PIERWSZA"), {{QStringLiteral("User_Name"), QStringLiteral("JAN")}});
+    TvhFastFDAC::EnsureDefinition(cDatabase);
+    EXPECT_EQ(TvhFDConnectionManager::Instance().Definition(QStringLiteral("VHFB_Pooled_FIRMA1")).value(QStringLiteral("User_Name")),
+              QStringLiteral("JAN"));
     TvhFastFDAC::PrepareManualConnection(QStringLiteral("srv"), QStringLiteral("/bazy/Firma2.fdb"), QString(),
                                          QStringLiteral("U"), QString(), QStringLiteral("TCPIP"));
     EXPECT_EQ(TvhFastFDAC::ConnectionDefName(cDatabase), QStringLiteral("VHFB_Pooled_Firma2"));
@@ -173,6 +179,10 @@ TEST_F(PooledConnectionTest, StatementsRunOnPooledServerConnections)
     query->SetSQL({QStringLiteral("SELECT COUNT(*) FROM PARENT")});
     ASSERT_TRUE(query->vhOpen(QStringLiteral("-a-e")));
     EXPECT_EQ(query->Fields()[0]->AsInteger(), 4);
+    auto table = TvhFastFDAC::GetTable(cDatabase, true);
+    EXPECT_EQ(table->Database(), connection);
+    ASSERT_NE(table->Transaction(), nullptr);
+    EXPECT_EQ(table->Transaction()->parent(), table.get());
     EXPECT_TRUE(TvhFastFDAC::CloseConnection());
 }
 
