@@ -508,5 +508,12 @@ extern int32_t CacheMaxAgeSeconds;
 const QStringList& CachedTables();
 // Per group: a query of the table was changed by this program since the cached query last read it.
 bool CacheGroupChanged(int32_t group);
+// The next generator id of a table of a database, through the database's generator cache, for code that
+// holds the database only as an object; -1 when it is no TvhDatabase. The 32-bit one raises Exception
+// for an id that does not fit. Set at start-up.
+using TNextIdHook = std::function<int32_t(QObject* ADatabase, const QString& ATableName)>;
+using TNextIdHook64 = std::function<int64_t(QObject* ADatabase, const QString& ATableName)>;
+extern TNextIdHook NextIdHook;
+extern TNextIdHook64 NextIdHook64;
 
 } // namespace vhQuery
