@@ -1,4 +1,5 @@
 #include "database/BibIB.h"
+#include "database/SqlPlanPreProc.h"
 #include "database/tests/vhDatabaseTestSupport.h"
 #include "database/vhKonfigDb.h"
 #include "database/vhQuery.h"
@@ -78,6 +79,31 @@ TEST_F(ServerTest, PlanConstraintNamesBecomeIndexNames)
     };
     for (const Case& c : cases)
         EXPECT_EQ(database.PreProcPlan(c.Plan), c.Expected) << c.Plan.toStdString();
+}
+
+TEST_F(ServerTest, SingleConstraintNamesAndTheListsLifetime)
+{
+    VH_FIREBIRD_SERVER_DATABASE(file, PlanSchema());
+    TvhDatabase database;
+    Connect(database, *file);
+    TvhTransaction transaction;
+    transaction.SetDefaultDatabase(&database);
+    TSqlPlanPreProc preProc(transaction);
+    EXPECT_FALSE(preProc.Active());
+    preProc.Open();
+    EXPECT_TRUE(preProc.Active());
+    EXPECT_EQ(preProc.ConstraintToKey(QStringLiteral("RDB$PRIMARY5")), QStringLiteral("RDB$PRIMARY5"));
+    EXPECT_EQ(preProc.ConstraintToKey(QStringLiteral("PK_KARTOTEKA")), QStringLiteral("IX_KARTOTEKA_ID"));
+    EXPECT_EQ(preProc.ConstraintToKey(QStringLiteral("FK_POZ_KART")), QStringLiteral("FK_POZ_KART"));
+    preProc.Close();
+    EXPECT_FALSE(preProc.Active());
+
+    // A reconnection reads the list again.
+    EXPECT_EQ(database.PreProcPlan(QStringLiteral("(PK_NOWA)")), QStringLiteral("()"));
+    file->Execute(QStringLiteral("CREATE TABLE NOWA (ID INTEGER NOT NULL, CONSTRAINT PK_NOWA PRIMARY KEY (ID) USING INDEX IX_NOWA);"));
+    database.SetConnected(false);
+    database.SetConnected(true);
+    EXPECT_EQ(database.PreProcPlan(QStringLiteral("(PK_NOWA)")), QStringLiteral("(IX_NOWA)"));
 }
 
 TEST_F(ServerTest, TheQueryRunsWithTheRewrittenPlan)
