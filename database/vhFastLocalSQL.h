@@ -58,7 +58,7 @@ private:
     void LoadTables();
     void LoadTable(const TEntry& entry);
     void Remove(std::size_t index, bool aWithDataSetFree);
-    // Runs a statement, handing each row to the sink; the column names and declared types come first.
+    // Runs a statement over the data sets as they are now; firstRowOnly stops after one row.
     std::unique_ptr<TMemDataSet> Run(const QString& sql, bool firstRowOnly);
 
     QString FSchema;
