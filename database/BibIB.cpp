@@ -6,7 +6,16 @@
 #include "database/vhSQL.h"
 #include "database/vhTransaction.h"
 
+#include "foundation/toolbox/GlobalSystem.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QtDebug>
+#include <arpa/inet.h>
 #include <exception>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace {
 
@@ -52,4 +61,92 @@ void DropTempObjects()
     DropListed(transaction, statement, query,
                QStringLiteral("SELECT RDB$PROCEDURE_NAME FROM RDB$PROCEDURES WHERE RDB$PROCEDURE_NAME LIKE '%1'"),
                QStringLiteral("SP$_%"), QStringLiteral("DROP PROCEDURE "));
+}
+
+namespace {
+
+const QString KNotInstalled = QStringLiteral("Server FireBird nie jest zainstalowany na tym komputerze.");
+
+QStringList ServerDirCandidates()
+{
+    QStringList dirs;
+    const QString env = QString::fromLocal8Bit(qgetenv("FIREBIRD"));
+    if (!env.isEmpty())
+        dirs << env;
+    const QDir lib(QStringLiteral("/usr/lib"));
+    for (const QString& arch : lib.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+        dirs << lib.filePath(arch + QStringLiteral("/firebird/3.0"));
+    dirs << QStringLiteral("/usr/lib/firebird/3.0") << QStringLiteral("/opt/firebird");
+    return dirs;
+}
+
+} // namespace
+
+bool FindFbServerDir(QString& Dir, bool ShowMessage, bool AskUser)
+{
+    Q_UNUSED(AskUser);
+    for (const QString& dir : ServerDirCandidates()) {
+        if (QFileInfo::exists(QDir(dir).filePath(QStringLiteral("firebird.conf")))) {
+            Dir = dir;
+            return true;
+        }
+    }
+    if (ShowMessage)
+        qWarning().noquote() << KNotInstalled;
+    return false;
+}
+
+bool IsDbServerRunning()
+{
+    const int socketFd = ::socket(AF_INET, SOCK_STREAM, 0);
+    if (socketFd < 0)
+        return false;
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(3050);
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    const bool answered = ::connect(socketFd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    ::close(socketFd);
+    return answered;
+}
+
+bool StartFbServer()
+{
+    Global::TKlepsydraScope klepsydra;
+    QString dir;
+    if (!FindFbServerDir(dir, true, false))
+        return false;
+    qWarning().noquote() << "Nie udało się uruchomić serwera FireBird." << "Starting the server in" << dir
+                         << "needs root: start its service (systemctl start firebird3.0).";
+    return false;
+}
+
+QString BackupFileName(int N, int Count, const QString& Base)
+{
+    if (N == 1)
+        return Base;
+    if (N > 1 && N < Count)
+        return Base + QString::number(N - 1);
+    if (N > 1 && N == Count)
+        return Base + QStringLiteral("K");
+    return QString();
+}
+
+QString BackupFileExt(int N, int Count)
+{
+    if (N == 1)
+        return QStringLiteral(".gbk");
+    if (N > 1 && N < Count)
+        return QStringLiteral(".gbk") + QString::number(N - 1);
+    if (N > 1 && N == Count)
+        return QStringLiteral(".gbkK");
+    return QString();
+}
+
+QString DokZewDatabaseFileName(const QString& CompanyFileName)
+{
+    const QFileInfo file(CompanyFileName);
+    const QString suffix = file.suffix();
+    const QString extension = suffix.isEmpty() ? QString() : QLatin1Char('.') + suffix;
+    return file.fileName().leftJustified(8, QLatin1Char('_')) + QStringLiteral("_DD") + extension;
 }

@@ -3,3 +3,20 @@
 // Drops the temporary tables ("ST$...") and procedures ("SP$...") of the current company database;
 // never raises.
 void DropTempObjects();
+
+#include <QString>
+
+// The folder of the local Firebird installation: $FIREBIRD, then the distribution's folder, then
+// /opt/firebird, the first that holds firebird.conf. Nobody is asked for a folder here: AskUser is
+// ignored. ShowMessage logs the not-installed text when none is found.
+bool FindFbServerDir(QString& Dir, bool ShowMessage, bool AskUser);
+// Whether a Firebird server answers on this machine's port 3050.
+bool IsDbServerRunning();
+// Starting the server needs root on Linux (its service does it), so this only logs why it is not done
+// and answers false.
+bool StartFbServer();
+// Name and extension of backup volume N of Count (1, 2, ... Count - 1, then "K"); empty outside 1..Count.
+QString BackupFileName(int N, int Count, const QString& Base);
+QString BackupFileExt(int N, int Count);
+// The company's file name padded with "_" to 8 characters, then "_DD" and the company's extension.
+QString DokZewDatabaseFileName(const QString& CompanyFileName);

@@ -1,5 +1,6 @@
 #include "database/uDatabaseConnect.h"
 
+#include "database/BibIB.h"
 #include "database/vhDatabase.h"
 #include "database/vhTimeDisconnectDatabase.h"
 #include "database/vhTransaction.h"
@@ -7,6 +8,7 @@
 #include "foundation/toolbox/GlobalSystem.h"
 
 #include <QDebug>
+#include <QThread>
 
 std::unique_ptr<TvhUTF8ConnectionManager> zg_UTF8ConnectionManager;
 
@@ -44,6 +46,11 @@ bool TDatabaseConnect::OpenConnection(bool AWithMesage)
     FLastErrorStr.clear();
     const Global::TKlepsydraScope klepsydra;
     try {
+        // StartFbServer cannot start the server without root; it says so in the log and answers false.
+        if (!FDatabase->RemoteSerwer() && !IsDbServerRunning()
+            && PytanieDomTak(QStringLiteral("Serwer bazy danych nie jest uruchomiony.^Czy uruchomić?"), 100)
+            && StartFbServer())
+            QThread::msleep(2000);
         FDatabase->SetConnected(true);
         return true;
     } catch (const std::exception& e) {

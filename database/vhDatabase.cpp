@@ -1,8 +1,12 @@
 #include "database/vhDatabase.h"
 
+#include "database/SqlPlanPreProc.h"
 #include "database/vhDatabaseEventAlerter.h"
 #include "database/vhGetGenerator.h"
 #include "database/vhGlobals.h"
+#include "database/vhKonfigDb.h"
+#include "database/vhSerwerInfo.h"
+#include "foundation/messages/komunikaty.h"
 #include "database/vhQuery.h"
 #include "database/vhSQL.h"
 #include "database/vhTransaction.h"
@@ -12,6 +16,13 @@
 
 #include <QFile>
 #include <QtDebug>
+
+namespace {
+
+// The marker of a server whose services did not tell its version.
+const QString KNoServices = QStringLiteral("LI ...");
+
+} // namespace
 
 QString GetDbUserName() { return QStringLiteral("SYSVHR"); }
 
@@ -420,11 +431,217 @@ void TvhDatabase::SetEventAlerterQuery(TvhEventAlerterQuery* aEvent)
 
 void TvhDatabase::DoAfterDisconnect()
 {
+    if (fPlanPreProc)
+        fPlanPreProc->Close();
     if (fEventAlerterQuery)
         fEventAlerterQuery->SetRegistered(false);
 }
 
 void TvhDatabase::DoAfterConnect() {}
+
+void TvhDatabase::GetSerwerInfoVersionFromDBProperties(QString& AServerVersion, QString& AServerImplementation,
+                                                       bool& AServicesDontWork)
+{
+    TvhSerwerInfo info(false);
+    info.SetRemoteSerwer(FRemoteSerwer);
+    info.SetSerwerName(FSerwerName);
+    info.SetProtocolName(FProtocolName);
+    ReadServerVersion(info, AServerVersion, AServerImplementation);
+    AServicesDontWork = AServerVersion == KNoServices && AServerImplementation == KNoServices;
+    if (AServicesDontWork) {
+        AServerVersion = ServerVersion();
+        AServerImplementation = QStringLiteral("-");
+    }
+}
+
+bool TvhDatabase::IsServerGreaterThanFB1_5_2()
+{
+    QString version;
+    QString implementation;
+    bool servicesDontWork = false;
+    GetSerwerInfoVersionFromDBProperties(version, implementation, servicesDontWork);
+    struct TOldServer {
+        int Code;
+        const char* Name;
+        const char* Pattern;
+        const char* PatternNoServices;
+    };
+    static const TOldServer servers[] = {
+        {1, "Firebird 1.5", "1.5.2.", "6.3.2."},   {2, "Firebird 1.5", "1.5.1.", "6.3.1."},
+        {3, "Firebird 1.5", "1.5.0.", "6.3.0."},   {4, "Firebird 1.0.3", "6.2.", "6.2."},
+        {5, "Interbase", "O6.0.2.", "O6.0.2."},
+    };
+    for (const TOldServer& server : servers) {
+        const QString pattern = QString::fromLatin1(servicesDontWork ? server.PatternNoServices : server.Pattern);
+        if (!version.contains(pattern, Qt::CaseInsensitive))
+            continue;
+        if (server.Code < 2)
+            return true;
+        Inf(QStringLiteral("Serwer bazy danych, na którym pracuje program to: ") + QString::fromLatin1(server.Name)
+                + QStringLiteral(" w wersji: ") + pattern + QStringLiteral("\r\n")
+                + QStringLiteral("Uruchomienie aktualnej wersji programu ")
+                + QStringLiteral("jest możliwe tylko na serwerze Firebird 1.5.2 i wyższym!") + QStringLiteral("\r\n\r\n")
+                + QStringLiteral("Program zostanie zakończony!") + QStringLiteral("\r\n\r\n")
+                + QStringLiteral("Proszę zaktualizować serwer bazy danych do wymaganej wersji."),
+            100);
+        return false;
+    }
+    return true;
+}
+
+void TvhDatabase::GetPlatformaBazy(QString& ServerVersion, QString& ServerImplementation, bool ANotChangePlatformaBazy)
+{
+    ServerVersion.clear();
+    ServerImplementation.clear();
+    if (IsTablePlatform() != Global::nbTrue)
+        return;
+    TvhTransaction transaction;
+    transaction.SetDefaultDatabase(this);
+    TvhQuery query;
+    query.IgnoreCache();
+    query.SetDatabase(this);
+    query.SetTransaction(&transaction);
+    query.SetSQL({QStringLiteral("SELECT * FROM PLATFORMA"), QStringLiteral("ORDER BY ZAPISANO")});
+    const auto reopen = [&query] {
+        query.vhClose(QString());
+        query.vhOpen(QString());
+    };
+    query.vhOpen(QString());
+    if (query.IsEmpty() && !ANotChangePlatformaBazy) {
+        SetSerwerToDatabasePlatform();
+        reopen();
+    }
+    if (!query.IsEmpty() && query.FieldByName(QStringLiteral("SERVERVERSION"))->AsString() == KNoServices) {
+        QString version;
+        QString implementation;
+        bool servicesDontWork = false;
+        GetSerwerInfoVersionFromDBProperties(version, implementation, servicesDontWork);
+        if (!servicesDontWork && !ANotChangePlatformaBazy) {
+            SetSerwerToDatabasePlatform();
+            reopen();
+        }
+    }
+    if (!query.IsEmpty()) {
+        ServerVersion = query.FieldByName(QStringLiteral("SERVERVERSION"))->AsString();
+        ServerImplementation = query.FieldByName(QStringLiteral("SERVERIMPLEMENTATION"))->AsString();
+    }
+    query.vhClose(QString());
+    if (transaction.Active())
+        transaction.Commit();
+}
+
+void TvhDatabase::SetSerwerToDatabasePlatform()
+{
+    if (IsTablePlatform() != Global::nbTrue)
+        return;
+    QString version;
+    QString implementation;
+    bool servicesDontWork = false;
+    GetSerwerInfoVersionFromDBProperties(version, implementation, servicesDontWork);
+    TvhTransaction transaction;
+    transaction.SetDefaultDatabase(this);
+    try {
+        transaction.StartTransaction();
+        TvhSQL statement;
+        statement.SetDatabase(this);
+        statement.SetTransaction(&transaction);
+        statement.SetSQL(QStringLiteral("DELETE FROM PLATFORMA"));
+        statement.ExecQuery();
+        // The texts come from the server; they are bound, not written into the statement.
+        statement.SetSQL(QStringLiteral("INSERT INTO PLATFORMA(SERVERVERSION, SERVERIMPLEMENTATION) VALUES (?, ?)"));
+        statement.Params()[0].SetValue(version);
+        statement.Params()[1].SetValue(implementation);
+        statement.ExecQuery();
+        transaction.Commit();
+    } catch (...) {
+        if (transaction.Active())
+            transaction.Rollback();
+        throw;
+    }
+}
+
+bool TvhDatabase::CheckSerwerToDatabasePlatform()
+{
+    IsServerGreaterThanFB1_5_2();
+    if (IsTablePlatform() != Global::nbTrue)
+        return true;
+    QString storedVersion;
+    QString storedImplementation;
+    GetPlatformaBazy(storedVersion, storedImplementation, false);
+    QString version;
+    QString implementation;
+    bool servicesDontWork = false;
+    GetSerwerInfoVersionFromDBProperties(version, implementation, servicesDontWork);
+    if (storedVersion == KNoServices && storedImplementation == KNoServices && servicesDontWork)
+        return true;
+    if (version == storedVersion && implementation == storedImplementation)
+        return true;
+    const QString message =
+        (QStringLiteral("Baza danych \"%1\" była uruchamiana na innej platformie serwerowej niż aktualna.")
+         + QStringLiteral("\r\r") + QStringLiteral("Platforma serwera: \t%2 - %3") + QStringLiteral("\r")
+         + QStringLiteral("Platforma bazy: \t%4 - %5") + QStringLiteral("\r\r")
+         + QStringLiteral("Nie jest możliwe połączenie do bazy danych!"))
+            .arg(FDatabaseFileName, version, implementation, storedVersion, storedImplementation);
+    if (FInfoError == Global::ieException)
+        throw Exception(message);
+    Blad(message);
+    return false;
+}
+
+QString TvhDatabase::PreProcPlan(const QString& Plan)
+{
+    if (Plan.isEmpty())
+        return QString();
+    if (!fPlanPreProc)
+        CreatePlanPreProc();
+    if (!fPlanPreProc->Active())
+        fPlanPreProc->Open();
+    return fPlanPreProc->ProcessPlan(Plan);
+}
+
+void TvhDatabase::RefreshPreProcInfo()
+{
+    if (!fPlanPreProc) {
+        CreatePlanPreProc();
+        fPlanPreProc->Open();
+    } else if (fPlanPreProc->Active()) {
+        fPlanPreProc->Close();
+        fPlanPreProc->Open();
+    }
+}
+
+void TvhDatabase::CreatePlanPreProc()
+{
+    fPreProcTransaction = std::make_unique<TvhTransaction>();
+    fPreProcTransaction->SetDefaultDatabase(this);
+    fPreProcTransaction->SetTransIsolation(tiReadCommittedReadOnly);
+    fPlanPreProc = std::make_unique<TSqlPlanPreProc>(*fPreProcTransaction);
+}
+
+void TvhDatabase::SetForcedWrites(bool AForcedWrites)
+{
+    ConfigDb().VhSetForcedWrites(AForcedWrites);
+}
+
+void TvhDatabase::SetSweepInterwal(int32_t ASweepInterwal)
+{
+    ConfigDb().VhSetSweepInterval(ASweepInterwal);
+}
+
+void TvhDatabase::SetOnLine(bool AOnline)
+{
+    if (AOnline)
+        ConfigDb().VhBringDatabaseOnline();
+    else
+        ConfigDb().VhShutdownDatabase(0);
+}
+
+TvhConfigDb TvhDatabase::ConfigDb() const
+{
+    TvhConfigDb config;
+    config.SetNazwaBazy(FDatabaseFileName);
+    return config;
+}
 
 QString TvhDatabase::GetConnectCharset() const { return QStringLiteral("WIN1250"); }
 

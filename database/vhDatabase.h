@@ -12,6 +12,8 @@
 #include <functional>
 #include <memory>
 
+class TSqlPlanPreProc;
+class TvhConfigDb;
 class TvhDatabase;
 class TvhEventAlerterQuery;
 class TvhGetGenerator;
@@ -85,6 +87,18 @@ public:
     bool IsDatabaseGreaterThanOrEqualToFB2_1();
     // From the version text of the attachment.
     TIBSerwerPlatform GetSerwerPlatform();
+    // The server's version and implementation from its services; when they do not answer, the version the
+    // attachment reports and "-", with AServicesDontWork set.
+    void GetSerwerInfoVersionFromDBProperties(QString& AServerVersion, QString& AServerImplementation,
+                                              bool& AServicesDontWork);
+    // False (after telling the user) for a Firebird 1.5.0/1.5.1, 1.0.3 or InterBase server.
+    bool IsServerGreaterThanFB1_5_2();
+    // The platform recorded in table PLATFORMA; an empty table is filled first unless ANotChangePlatformaBazy.
+    void GetPlatformaBazy(QString& ServerVersion, QString& ServerImplementation, bool ANotChangePlatformaBazy);
+    // Records the present server in table PLATFORMA.
+    void SetSerwerToDatabasePlatform();
+    // False, reported as InfoError says, when the database was last used on another server platform.
+    bool CheckSerwerToDatabasePlatform();
 
     // Drop every table, view or procedure whose name begins with the prefix, in the transaction given;
     // nothing is committed.
@@ -172,6 +186,19 @@ public:
     Global::TNullBoolean IsFieldUzytkownik_Aktywny();
     void SetIsFieldUzytkownik_Aktywny(Global::TNullBoolean value) { fIsFieldUzytkownik_Aktywny = value; }
 
+    // The plan with the constraint names it gives as indexes replaced by the names of their indexes; the
+    // constraint list is read on first use and kept until the disconnect.
+    QString PreProcPlan(const QString& Plan);
+    // Reads the constraint list again when it is open (or was never read).
+    void RefreshPreProcInfo();
+
+    // Database settings changed through the configuration service of the server, on the file
+    // DatabaseFileName in the server and folder of the location file.
+    void SetForcedWrites(bool AForcedWrites);
+    void SetSweepInterwal(int32_t ASweepInterwal);
+    // False shuts the database down for new attachments without waiting.
+    void SetOnLine(bool AOnline);
+
     // The generator cache of the open connection; null while disconnected.
     TvhGetGenerator* GetGenerator() const { return fGetGenerator.get(); }
 
@@ -200,6 +227,9 @@ private:
     QStringList NamesLike(const QString& sql, const QString& pattern, TvhTransaction& Trans);
     // The index of a "PK_" or "FK_" constraint (empty when there is no such constraint), else the name.
     QString ConstraintToKey(const QString& ConstraintName);
+    void CreatePlanPreProc();
+    // A configuration service on this database's file.
+    TvhConfigDb ConfigDb() const;
     void DropAll(const QString& dropCommand, const QStringList& names, TvhTransaction& Trans);
     // Recomputes the statistics of every index read by the query, reporting progress.
     void RecomputeStatistics(const QString& sql, const TProgressCalbackInfo& AProgressProc,
@@ -230,4 +260,6 @@ private:
     Global::TNullBoolean fIsFieldBLOKADA_SESJA = Global::nbNull;
     Global::TNullBoolean fIsFieldUzytkownik_Aktywny = Global::nbNull;
     std::unique_ptr<TvhGetGenerator> fGetGenerator;
+    std::unique_ptr<TvhTransaction> fPreProcTransaction;
+    std::unique_ptr<TSqlPlanPreProc> fPlanPreProc;
 };

@@ -184,6 +184,8 @@ void TFbEventAlerter::Queue()
 {
     Fb::TFbStatus status(FDatabase->CharSet());
     TRegistration& registration = *FRegistration;
+    // The fired request goes first: over TCP, releasing it after the next one is queued cancels that one.
+    registration.Events.reset();
     registration.Events.reset(FDatabase->CheckedAttachment()->queEvents(
         &status, &registration, static_cast<unsigned>(registration.Block.size()),
         reinterpret_cast<const unsigned char*>(registration.Block.constData())));

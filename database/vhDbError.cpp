@@ -149,8 +149,13 @@ void HandleDbException(QObject* AObject, const QString& AObjectName, const std::
                        const QString& Options, std::exception_ptr& LastError, std::optional<EFbError>& LastIbError,
                        QString& LastErrorStr, TFbSQLDA* AParams)
 {
-    if (!E || NetworkErrorFlag)
+    if (!E)
         return;
+    if (NetworkErrorFlag) {
+        // The connection is gone and its owner has been told; what fails afterwards is still logged.
+        qCWarning(lcDbError).noquote() << "After the network error:" << AObjectName << MessageOf(*E);
+        return;
+    }
     const QString message = MessageOf(*E);
     LastError = std::current_exception();
     LastErrorStr = message;
@@ -198,7 +203,9 @@ void HandleDbException(QObject* AObject, const QString& AObjectName, const std::
             ShowFibErrorWnd(*fbError, databaseName, AObjectName, database, AddInfo, nullptr);
             ForceClose(GlobalFirmaDatabase);
             ForceClose(GlobalSystemDatabase);
-            std::exit(0);
+            // A failure, so that whoever started the program (cron, systemd) sees it.
+            qCCritical(lcDbError).noquote() << "Network error: the program ends." << fbError->Message();
+            std::exit(1);
         }
         if (!noMessage)
             ShowFibErrorWnd(*fbError, databaseName, AObjectName, database, AddInfo, AParams);

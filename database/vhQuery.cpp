@@ -4,7 +4,9 @@
 #include "database/uFIBControler.h"
 #include "database/vhDataSetTool.h"
 #include "database/vhDatabase.h"
+#include "database/vhDatabaseEventAlerter.h"
 #include "database/vhDbError.h"
+#include "database/vhGetGenerator.h"
 #include "database/vhGlobals.h"
 #include "database/vhTransaction.h"
 #include "database/vhUpdateSQL.h"
@@ -25,6 +27,7 @@
 #include <numeric>
 #include <cstdlib>
 #include <cxxabi.h>
+#include <limits>
 #include <typeinfo>
 
 namespace vhQuery {
@@ -33,6 +36,36 @@ bool RefreshOnReQuery = false;
 uint8_t CompanyCacheMode = 2;
 uint8_t SystemCacheMode = 0;
 int32_t CacheMaxAgeSeconds = 5;
+
+namespace {
+
+// The generator cache of a connected TvhDatabase; null for anything else.
+TvhGetGenerator* GeneratorsOf(QObject* ADatabase)
+{
+    auto* database = qobject_cast<TvhDatabase*>(ADatabase);
+    if (!database)
+        return nullptr;
+    if (!database->GetGenerator())
+        throw Exception(QStringLiteral("The database %1 is not connected").arg(database->DatabaseName()));
+    return database->GetGenerator();
+}
+
+} // namespace
+
+TNextIdHook64 NextIdHook64 = [](QObject* ADatabase, const QString& ATableName) -> int64_t {
+    TvhGetGenerator* generators = GeneratorsOf(ADatabase);
+    return generators ? generators->GetIdValue64(ATableName) : -1;
+};
+
+TNextIdHook NextIdHook = [](QObject* ADatabase, const QString& ATableName) -> int32_t {
+    TvhGetGenerator* generators = GeneratorsOf(ADatabase);
+    if (!generators)
+        return -1;
+    const int64_t id = generators->GetIdValue64(ATableName);
+    if (id < std::numeric_limits<int32_t>::min() || id > std::numeric_limits<int32_t>::max())
+        throw Exception(QStringLiteral("The id %1 of table %2 does not fit in 32 bits").arg(id).arg(ATableName));
+    return int32_t(id);
+};
 
 namespace {
 QList<bool>& ChangedFlags()
@@ -232,11 +265,18 @@ void TvhQuery::CreateEditable(TvhTransaction* EditTransaction, bool WithUpDate, 
     fEditAble = true;
 }
 
-void TvhQuery::CreateCache(const QString&, TvhDatabase* ADatabase)
+void TvhQuery::CreateCache(const QString& aEventName, TvhDatabase* ADatabase)
 {
     fCacheAble = true;
     if (ADatabase)
         SetDatabase(ADatabase);
+    auto* database = qobject_cast<TvhDatabase*>(Database());
+    const uint8_t mode = database && database == GlobalSystemDatabase ? vhQuery::SystemCacheMode
+                                                                      : vhQuery::CompanyCacheMode;
+    if (aEventName.isEmpty() || mode != 1 || !database)
+        return;
+    if (TvhEventAlerterQuery* alerter = database->EventAlerterQuery())
+        alerter->AddQuery(aEventName, this);
 }
 
 // Statement parts.
@@ -279,9 +319,17 @@ void TvhQuery::SqlSet(const QString& SqlSelect, const QString& SqlFrom, const QS
     FSql.OrderBy = SqlOrderBy;
     FSql.OrderType = SqlOrderType;
     FSql.GroupBy = SqlGroupBy;
-    FSql.Plan = SqlPlan;
+    FSql.Plan = PreProcPlan(SqlPlan);
     BuildSql();
     fUsedSqlSet = true;
+}
+
+QString TvhQuery::PreProcPlan(const QString& Plan) const
+{
+    auto* database = qobject_cast<TvhDatabase*>(Database());
+    if (!database || !database->Connected())
+        return Plan;
+    return database->PreProcPlan(Plan);
 }
 
 void TvhQuery::ClearAllSqlProperty()

@@ -186,7 +186,10 @@ public:
     const QString& SqlGroupBy() const { return FSql.GroupBy; }
     void SetSqlGroupBy(const QString& value) { SetPart(FSql.GroupBy, value); }
     const QString& SqlPlan() const { return FSql.Plan; }
-    void SetSqlPlan(const QString& value) { SetPart(FSql.Plan, value); }
+    // The plan is stored with its constraint names turned into index names by the database.
+    void SetSqlPlan(const QString& value) { SetPart(FSql.Plan, PreProcPlan(value)); }
+    // The plan as the query's connected database rewrites it; unchanged without one.
+    QString PreProcPlan(const QString& Plan) const;
     // Empties every part but the join-builder condition, without rebuilding.
     void ClearAllSqlProperty();
     // Copies the eight where parts of another query.
@@ -507,5 +510,12 @@ extern int32_t CacheMaxAgeSeconds;
 const QStringList& CachedTables();
 // Per group: a query of the table was changed by this program since the cached query last read it.
 bool CacheGroupChanged(int32_t group);
+// The next generator id of a table of a database, through the database's generator cache, for code that
+// holds the database only as an object; -1 when it is no TvhDatabase. The 32-bit one raises Exception
+// for an id that does not fit. Set at start-up.
+using TNextIdHook = std::function<int32_t(QObject* ADatabase, const QString& ATableName)>;
+using TNextIdHook64 = std::function<int64_t(QObject* ADatabase, const QString& ATableName)>;
+extern TNextIdHook NextIdHook;
+extern TNextIdHook64 NextIdHook64;
 
 } // namespace vhQuery

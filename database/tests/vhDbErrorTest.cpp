@@ -218,7 +218,7 @@ TEST(vhDbErrorDeathTest, NetworkErrorInAnInteractiveProgramEndsTheProcess)
             Handle(ServerError(335544721), QStringLiteral("-a-e"), out);
             std::exit(5);
         },
-        ::testing::ExitedWithCode(0), "zerwane!");
+        ::testing::ExitedWithCode(1), "zerwane!");
 }
 
 } // namespace

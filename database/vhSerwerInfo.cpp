@@ -1,0 +1,78 @@
+#include "database/vhSerwerInfo.h"
+
+#include "database/vhDatabase.h"
+#include "database/vhGlobals.h"
+#include "platform/firebird/EFbError.h"
+
+#include <QtDebug>
+
+namespace {
+
+constexpr int32_t KServiceUnsupported = 335544792;
+constexpr int32_t KServiceUnsupportedSqlCode = 95;
+
+} // namespace
+
+QString ServiceServerName(bool Remote, const QString& ServerName)
+{
+    return Remote ? ServerName : QString();
+}
+
+TvhSerwerInfo::TvhSerwerInfo(bool ALoadFromLBFile, const QString& ALocationFile)
+{
+    if (ALoadFromLBFile) {
+        TLokalizacjaBazyFile location(ALocationFile);
+        location.Load();
+        FSerwerName = location.SerwerName();
+        FRemoteSerwer = location.RemoteSerwer();
+        FProtocolName = location.ProtocolName();
+    }
+}
+
+void TvhSerwerInfo::vhFetchAll(bool aVerOnly)
+{
+    if (FSerwerName.isEmpty() && !FRemoteSerwer)
+        FSerwerName = QStringLiteral("localhost");
+    SetServerName(ServiceServerName(FRemoteSerwer, FSerwerName));
+    SetUserName(GetDbUserName());
+    SetPassword(GetDbPassword());
+    FFetched = false;
+    try {
+        Attach();
+        FVersion = ServerVersion();
+        FImplementation = ServerImplementation();
+        if (!aVerOnly)
+            FConfig = ServerConfig();
+        FFetched = true;
+    } catch (const EFbError& e) {
+        qWarning().noquote() << "Reading the properties of the server" << FSerwerName << "failed:" << e.Message();
+    }
+    try {
+        Detach();
+    } catch (const EFbError& e) {
+        qWarning().noquote() << "Detaching from the services of" << FSerwerName << "failed:" << e.Message();
+    }
+}
+
+void ReadServerVersion(QString& AServerVersion, QString& AServerImplementation, const QString& ALocationFile)
+{
+    TvhSerwerInfo info(true, ALocationFile);
+    ReadServerVersion(info, AServerVersion, AServerImplementation);
+}
+
+void ReadServerVersion(TvhSerwerInfo& info, QString& AServerVersion, QString& AServerImplementation)
+{
+    AServerVersion.clear();
+    AServerImplementation.clear();
+    try {
+        info.vhFetchAll(true);
+        AServerVersion = info.Version();
+        AServerImplementation = info.Implementation();
+    } catch (const EFbError& e) {
+        if (e.IBErrorCode() != KServiceUnsupported
+            && !(e.IBErrorCode() == 0 && e.SQLCode() == KServiceUnsupportedSqlCode))
+            throw;
+        AServerVersion = QStringLiteral("LI ...");
+        AServerImplementation = QStringLiteral("LI ...");
+    }
+}

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "foundation/mail/LokalizacjaBazyFile.h"
+#include "platform/firebird/FbServices.h"
+
+#include <QString>
+
+// What a Firebird server says about itself, read through its services manager with the login of every
+// other connection (GetDbUserName and ISC_PASSWORD).
+class TvhSerwerInfo : public TFbServices {
+public:
+    // ALoadFromLBFile: the server, remote flag and protocol come from the location file ALocationFile
+    // (empty: the default file beside the program).
+    explicit TvhSerwerInfo(bool ALoadFromLBFile, const QString& ALocationFile = QString());
+
+    // Reads the version, and unless aVerOnly also the server's folders. Never raises: a failure leaves
+    // Fetched false and is logged.
+    void vhFetchAll(bool aVerOnly);
+
+    bool Fetched() const { return FFetched; }
+    const QString& Version() const { return FVersion; }
+    const QString& Implementation() const { return FImplementation; }
+    const TFbServerConfig& Config() const { return FConfig; }
+
+    const QString& SerwerName() const { return FSerwerName; }
+    void SetSerwerName(const QString& value) { FSerwerName = value; }
+    bool RemoteSerwer() const { return FRemoteSerwer; }
+    void SetRemoteSerwer(bool value) { FRemoteSerwer = value; }
+    TIBNetProtocol ProtocolName() const { return FProtocolName; }
+    void SetProtocolName(TIBNetProtocol value) { FProtocolName = value; }
+
+private:
+    QString FSerwerName;
+    bool FRemoteSerwer = false;
+    TIBNetProtocol FProtocolName = npTCP;
+    bool FFetched = false;
+    QString FVersion;
+    QString FImplementation;
+    TFbServerConfig FConfig;
+};
+
+// The version and implementation texts of the server named by the location file; empty when it could not
+// be asked, "LI ..." when the server refused the services call as unsupported.
+void ReadServerVersion(QString& AServerVersion, QString& AServerImplementation,
+                       const QString& ALocationFile = QString());
+
+// ReadServerVersion on a server given by the caller's settings.
+void ReadServerVersion(TvhSerwerInfo& AInfo, QString& AServerVersion, QString& AServerImplementation);
+
+// The name the services manager is reached by: the server for a remote one, else the local engine.
+QString ServiceServerName(bool Remote, const QString& ServerName);

@@ -1,0 +1,182 @@
+#include "platform/firebird/FbServices.h"
+
+#include "platform/firebird/EFbError.h"
+#include "platform/firebird/FbApi.h"
+
+#include <QFile>
+#include <QThread>
+#include <ibase.h>
+
+namespace {
+
+int ReadLength(const QByteArray& buffer, qsizetype at)
+{
+    return int(isc_portable_integer(reinterpret_cast<const ISC_UCHAR*>(buffer.constData() + at), 2));
+}
+
+} // namespace
+
+TFbServices::TFbServices() = default;
+
+TFbServices::~TFbServices()
+{
+    if (FService) {
+        Fb::TFbStatus status;
+        try {
+            FService->detach(&status);
+        } catch (const EFbError&) {
+            FService->release();
+        }
+    }
+}
+
+void TFbServices::Attach()
+{
+    if (FService)
+        return;
+    Fb::TFbStatus status;
+    Fb::TParamBlock spb(Firebird::IXpbBuilder::SPB_ATTACH, status);
+    if (!FUserName.isEmpty())
+        spb.String(isc_spb_user_name, FUserName.toUtf8());
+    if (!FPassword.isEmpty())
+        spb.String(isc_spb_password, FPassword.toUtf8());
+    const QString name = FServerName.isEmpty() ? QStringLiteral("service_mgr") : FServerName + QStringLiteral(":service_mgr");
+    FService = Fb::Master()->getDispatcher()->attachServiceManager(&status, name.toUtf8().constData(), spb.Length(),
+                                                                   spb.Buffer());
+}
+
+void TFbServices::Detach()
+{
+    if (!FService)
+        return;
+    Firebird::IService* service = FService;
+    FService = nullptr;
+    Fb::TFbStatus status;
+    try {
+        service->detach(&status);
+    } catch (const EFbError&) {
+        service->release();
+        throw;
+    }
+}
+
+Firebird::IService* TFbServices::CheckedService() const
+{
+    if (!FService)
+        throw EFbError(QStringLiteral("The services manager is not attached"));
+    return FService;
+}
+
+QByteArray TFbServices::Query(const QByteArray& items)
+{
+    Fb::TFbStatus status;
+    QByteArray buffer(32000, '\0');
+    CheckedService()->query(&status, 0, nullptr, unsigned(items.size()),
+                            reinterpret_cast<const unsigned char*>(items.constData()), unsigned(buffer.size()),
+                            reinterpret_cast<unsigned char*>(buffer.data()));
+    return buffer;
+}
+
+QString TFbServices::InfoText(unsigned char item)
+{
+    const QByteArray buffer = Query(QByteArray(1, char(item)));
+    if (buffer.size() < 3 || static_cast<unsigned char>(buffer[0]) != item)
+        throw EFbError(QStringLiteral("The server gave no answer to information item %1").arg(item));
+    const int length = ReadLength(buffer, 1);
+    return QString::fromUtf8(buffer.constData() + 3, length);
+}
+
+QString TFbServices::ServerVersion() { return InfoText(isc_info_svc_server_version); }
+
+QString TFbServices::ServerImplementation() { return InfoText(isc_info_svc_implementation); }
+
+TFbServerConfig TFbServices::ServerConfig()
+{
+    TFbServerConfig config;
+    config.BaseLocation = InfoText(isc_info_svc_get_env);
+    config.LockFileLocation = InfoText(isc_info_svc_get_env_lock);
+    config.MessageFileLocation = InfoText(isc_info_svc_get_env_msg);
+    config.SecurityDatabaseLocation = InfoText(isc_info_svc_user_dbpath);
+    return config;
+}
+
+void TFbServices::SetProperty(const QString& Database, unsigned char tag, int32_t value, bool asByte)
+{
+    Fb::TFbStatus status;
+    Fb::TParamBlock spb(Firebird::IXpbBuilder::SPB_START, status);
+    spb.Tag(isc_action_svc_properties);
+    spb.String(isc_spb_dbname, QFile::encodeName(Database));
+    if (asByte)
+        spb.String(tag, QByteArray(1, char(value)));
+    else
+        spb.Int(tag, value);
+    CheckedService()->start(&status, spb.Length(), spb.Buffer());
+    WaitForEnd();
+}
+
+void TFbServices::SetForcedWrites(const QString& Database, bool Value)
+{
+    SetProperty(Database, isc_spb_prp_write_mode, Value ? isc_spb_prp_wm_sync : isc_spb_prp_wm_async, true);
+}
+
+void TFbServices::SetSweepInterval(const QString& Database, int32_t Value)
+{
+    SetProperty(Database, isc_spb_prp_sweep_interval, Value, false);
+}
+
+void TFbServices::ShutdownDenyAttachments(const QString& Database, int32_t WaitSeconds)
+{
+    SetProperty(Database, isc_spb_prp_deny_new_attachments, WaitSeconds, false);
+}
+
+void TFbServices::BringOnline(const QString& Database)
+{
+    SetProperty(Database, isc_spb_options, isc_spb_prp_db_online, false);
+}
+
+void TFbServices::Sweep(const QString& Database)
+{
+    SetProperty(Database, isc_spb_options, isc_spb_rpr_sweep_db, false);
+}
+
+void TFbServices::Backup(const QString& Database, const QStringList& Files, const QList<int64_t>& Lengths)
+{
+    if (Files.isEmpty())
+        throw EFbError(QStringLiteral("A backup needs at least one file"));
+    Fb::TFbStatus status;
+    Fb::TParamBlock spb(Firebird::IXpbBuilder::SPB_START, status);
+    spb.Tag(isc_action_svc_backup);
+    spb.String(isc_spb_dbname, QFile::encodeName(Database));
+    for (qsizetype i = 0; i < Files.size(); ++i) {
+        spb.String(isc_spb_bkp_file, QFile::encodeName(Files[i]));
+        if (i + 1 < Files.size()) {
+            if (i >= Lengths.size())
+                throw EFbError(QStringLiteral("Every backup volume but the last needs a length"));
+            spb.Int(isc_spb_bkp_length, int(Lengths[i]));
+        }
+    }
+    spb.Tag(isc_spb_verbose);
+    CheckedService()->start(&status, spb.Length(), spb.Buffer());
+    WaitForEnd();
+}
+
+bool TFbServices::Running()
+{
+    const QByteArray buffer = Query(QByteArray(1, char(isc_info_svc_running)));
+    if (buffer.size() < 5 || static_cast<unsigned char>(buffer[0]) != isc_info_svc_running)
+        return false;
+    return isc_portable_integer(reinterpret_cast<const ISC_UCHAR*>(buffer.constData() + 1), 4) != 0;
+}
+
+void TFbServices::WaitForEnd()
+{
+    for (;;) {
+        const QByteArray buffer = Query(QByteArray(1, char(isc_info_svc_to_eof)));
+        if (buffer.size() < 3 || static_cast<unsigned char>(buffer[0]) != isc_info_svc_to_eof)
+            break;
+        if (ReadLength(buffer, 1) == 0 && static_cast<unsigned char>(buffer[3]) != isc_info_truncated)
+            break;
+    }
+    while (Running())
+        QThread::msleep(5);
+}

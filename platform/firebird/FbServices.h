@@ -1,0 +1,72 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+
+namespace Firebird {
+class IService;
+}
+
+// Folders the server reports about itself.
+struct TFbServerConfig {
+    QString BaseLocation;
+    QString LockFileLocation;
+    QString MessageFileLocation;
+    QString SecurityDatabaseLocation;
+};
+
+// The services manager of one Firebird server: what the server says about itself and the work it does on
+// a database file (settings, shutdown, sweep, backup). Database names are paths as the server sees them.
+// Without a password the client library takes ISC_USER/ISC_PASSWORD from the environment; the password
+// never appears in messages.
+class TFbServices {
+public:
+    TFbServices();
+    ~TFbServices();
+    TFbServices(const TFbServices&) = delete;
+    TFbServices& operator=(const TFbServices&) = delete;
+
+    // "127.0.0.1", "host/3050"; empty: the services of the engine in this process.
+    const QString& ServerName() const { return FServerName; }
+    void SetServerName(const QString& value) { FServerName = value; }
+    const QString& UserName() const { return FUserName; }
+    void SetUserName(const QString& value) { FUserName = value; }
+    void SetPassword(const QString& value) { FPassword = value; }
+
+    void Attach();
+    void Detach();
+    bool Attached() const { return FService != nullptr; }
+
+    QString ServerVersion();
+    QString ServerImplementation();
+    TFbServerConfig ServerConfig();
+
+    // Each waits until the server has finished the work.
+    void SetForcedWrites(const QString& Database, bool Value);
+    void SetSweepInterval(const QString& Database, int32_t Value);
+    // Denies new attachments and waits up to WaitSeconds for the present ones to end.
+    void ShutdownDenyAttachments(const QString& Database, int32_t WaitSeconds);
+    void BringOnline(const QString& Database);
+    void Sweep(const QString& Database);
+    // A backup into the volumes Files; Lengths holds the size in bytes of every volume but the last.
+    void Backup(const QString& Database, const QStringList& Files, const QList<int64_t>& Lengths = {});
+
+    // Whether the last started work still runs.
+    bool Running();
+
+private:
+    Firebird::IService* CheckedService() const;
+    // One text item of the server's information.
+    QString InfoText(unsigned char item);
+    QByteArray Query(const QByteArray& items);
+    void SetProperty(const QString& Database, unsigned char tag, int32_t value, bool asByte);
+    // Reads the work's output to its end, then waits (polling every 5 ms) until the server reports it done.
+    void WaitForEnd();
+
+    QString FServerName;
+    QString FUserName;
+    QString FPassword;
+    Firebird::IService* FService = nullptr;
+};
