@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QAnyStringView>
 #include <QByteArrayView>
+#include <QLatin1StringView>
+#include <QString>
 #include <QStringView>
 
 #include <cstddef>
@@ -8,24 +11,59 @@
 #include <memory>
 #include <vector>
 
-// Fixed-layout rows. A record is: an 8-byte record id, one null byte per field (non-zero = null), then
-// each field's value at its offset (see TFieldStorage). Texts and blobs are a TValueRef into the data set's
-// value heap, so copying a record copies its bytes only; a new value is always stored anew, old values stay
-// until the heap is cleared when the data set closes.
-struct TValueRef {
-    const void* Data = nullptr;
-    qsizetype Length = 0;   // characters of text, bytes of blobs
-};
+// Packed rows. A record is: an 8-byte record id, one null byte per field (non-zero = null), then each
+// field's value at its offset (see TFieldStorage), without padding (values are read with memcpy).
+// Texts and blobs are a pointer to a stored value in the data set's value heap (nullptr when empty), so
+// copying a record copies its bytes only; a new value is always stored anew, old values stay until the
+// heap is cleared when the data set closes.
 
-// Bump allocator for the texts and blobs of one open data set; blocks never move.
-class TValueHeap {
+// A text as the value heap keeps it: Latin-1 bytes when every character fits, else UTF-16 units.
+class TTextValue {
 public:
-    const char16_t* StoreText(QStringView text);
-    const std::byte* StoreBytes(QByteArrayView bytes);
-    void Clear();
+    TTextValue() = default;
+    TTextValue(const void* data, qsizetype length, bool wide) : FData(data), FLength(length), FWide(wide) {}
+
+    qsizetype Length() const { return FLength; }
+    bool IsEmpty() const { return FLength == 0; }
+    bool Wide() const { return FWide; }
+    QAnyStringView View() const
+    {
+        if (FWide)
+            return QStringView(static_cast<const char16_t*>(FData), FLength);
+        return QLatin1StringView(static_cast<const char*>(FData), FLength);
+    }
+    QStringView WideView() const { return QStringView(static_cast<const char16_t*>(FData), FWide ? FLength : 0); }
+    QLatin1StringView Latin1View() const { return QLatin1StringView(static_cast<const char*>(FData), FWide ? 0 : FLength); }
+    QString ToString() const;
+    // The first `count` characters.
+    TTextValue Left(qsizetype count) const { return TTextValue(FData, count < FLength ? count : FLength, FWide); }
 
 private:
-    void* Allocate(std::size_t size, std::size_t alignment);
+    const void* FData = nullptr;
+    qsizetype FLength = 0;
+    bool FWide = false;
+};
+
+// Bump allocator for the texts and blobs of one open data set; blocks never move. A stored value is a
+// 4-byte header (the length; for texts the top bit marks UTF-16) followed by its data; empty values are
+// not stored (nullptr).
+class TValueHeap {
+public:
+    using TStored = const std::byte*;
+
+    TStored StoreText(QStringView text);
+    // Characters that are all Latin-1, e.g. decoded 8-bit text whose bytes are ASCII.
+    TStored StoreLatin1(QLatin1StringView text);
+    TStored StoreText(const TTextValue& text);
+    TStored StoreBytes(QByteArrayView bytes);
+    void Clear();
+
+    static TTextValue Text(TStored value);
+    static QByteArrayView Bytes(TStored value);
+
+private:
+    std::byte* Allocate(std::size_t size);
+    std::byte* Store(uint32_t header, const void* data, std::size_t bytes);
 
     static constexpr std::size_t BlockSize = 256 * 1024;
     std::vector<std::unique_ptr<std::byte[]>> FBlocks;
@@ -50,10 +88,11 @@ public:
     static constexpr uint32_t HeaderSize = 8;
 
 private:
-    static constexpr uint32_t RecordsPerBlock = 4096;
+    static constexpr std::size_t BlockSize = 256 * 1024;
     std::vector<std::unique_ptr<std::byte[]>> FBlocks;
     uint32_t FRecordSize = HeaderSize;
     uint32_t FNullCount = 0;
-    uint32_t FUsedInBlock = RecordsPerBlock;
+    uint32_t FRecordsPerBlock = BlockSize / HeaderSize;
+    uint32_t FUsedInBlock = BlockSize / HeaderSize;
     uint64_t FNextId = 1;
 };

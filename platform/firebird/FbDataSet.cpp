@@ -106,6 +106,14 @@ TDateTime TimeStampOf(const ISC_TIMESTAMP& stamp)
     return TDateTime(date < 0 ? date - time : date + time);
 }
 
+bool IsAscii(const char* bytes, int length)
+{
+    unsigned char any = 0;
+    for (int i = 0; i < length; ++i)
+        any |= static_cast<unsigned char>(bytes[i]);
+    return any < 0x80;
+}
+
 bool IsIntegerType(unsigned type) { return type == SQL_SHORT || type == SQL_LONG || type == SQL_INT64; }
 
 bool IsEmptyText(const QStringList& lines)
@@ -489,6 +497,18 @@ QStringView TFbDataSet::DecodeText(const TColumn& column, const char* bytes, int
     return QStringView(out, text.size());
 }
 
+void TFbDataSet::StoreDecodedText(TRecordBuffer record, const TColumn& column, const char* bytes, int length)
+{
+    // ASCII reads the same in every set the loop decodes itself, and Latin-1 is its own decoding: such
+    // text goes to the record as it came.
+    const bool asIs = column.Decoding != TColumn::TDecoding::Other
+        && (column.Table == &Latin1Table() || IsAscii(bytes, length));
+    if (asIs)
+        StoreLatin1(record, *column.Field, QLatin1StringView(bytes, length));
+    else
+        StoreText(record, *column.Field, DecodeText(column, bytes, length));
+}
+
 qsizetype TFbDataSet::ReadBlob(Fb::TFbStatus& status, Firebird::ITransaction* transaction, const unsigned char* blobId)
 {
     ISC_QUAD id = Get<ISC_QUAD>(blobId);
@@ -540,11 +560,11 @@ void TFbDataSet::StoreRow(const std::vector<TColumn>& columns, TFbSQLDA& message
             int length = int(column.Length);
             while (length > 0 && bytes[length - 1] == ' ')
                 --length;
-            StoreText(record, field, DecodeText(column, bytes, length));
+            StoreDecodedText(record, column, bytes, length);
             break;
         }
         case K::VarChar:
-            StoreText(record, field, DecodeText(column, reinterpret_cast<const char*>(value) + 2, Get<uint16_t>(value)));
+            StoreDecodedText(record, column, reinterpret_cast<const char*>(value) + 2, Get<uint16_t>(value));
             break;
         case K::FixedBytes:
             StoreBytes(record, field, QByteArrayView(value, qsizetype(column.Length)));
@@ -554,7 +574,7 @@ void TFbDataSet::StoreRow(const std::vector<TColumn>& columns, TFbSQLDA& message
             break;
         case K::Memo: {
             const qsizetype size = ReadBlob(status, transaction, value);
-            StoreText(record, field, DecodeText(column, FBlobBuffer.data(), int(size)));
+            StoreDecodedText(record, column, FBlobBuffer.data(), int(size));
             break;
         }
         case K::Blob: {
