@@ -13,6 +13,8 @@
 #include <ibase.h>
 
 #include <malloc.h>
+#include <unistd.h>
+#include <time.h>
 
 #include <algorithm>
 #include <chrono>
@@ -64,10 +66,17 @@ QString ComparisonDatabasePath()
 QString SelectList() { return QStringLiteral("ID, NAZWA, KWOTA, DATA"); }
 QString WhereFor(int rows) { return QStringLiteral("ID < %1").arg(rows); }
 
-std::size_t HeapInUse()
+// The process's resident memory, as a user watching it sees it.
+std::size_t ResidentBytes()
 {
-    const struct mallinfo2 info = mallinfo2();
-    return info.uordblks + info.hblkhd;
+    std::size_t size = 0;
+    std::size_t resident = 0;
+    if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(statm, "%zu %zu", &size, &resident) != 2)
+            resident = 0;
+        std::fclose(statm);
+    }
+    return resident * std::size_t(sysconf(_SC_PAGESIZE));
 }
 
 // What every loop folds the values into, so that no read is optimised away.
@@ -190,20 +199,21 @@ public:
         return sum;
     }
 
-    // Heap bytes a buffered query holds for its rows, and what is left once it has closed.
+    // Resident bytes a buffered query holds for its rows, and what is left once it has closed.
     void Memory(int rows, std::size_t& held, std::size_t& leftAfterClose)
     {
         malloc_trim(0);
-        const std::size_t before = HeapInUse();
+        const std::size_t before = ResidentBytes();
         {
             TvhQuery query;
             query.SqlSet(SelectList(), QStringLiteral("FETCHROWS"), WhereFor(rows));
             query.vhOpen(QString());
             query.FetchAll();
-            held = HeapInUse() - before;
+            held = ResidentBytes() - before;
             query.vhClose(QString());
-            leftAfterClose = HeapInUse() > before ? HeapInUse() - before : 0;
         }
+        const std::size_t after = ResidentBytes();
+        leftAfterClose = after > before ? after - before : 0;
     }
 
 private:
@@ -217,15 +227,40 @@ double Median(std::vector<double> values)
     return values[values.size() / 2];
 }
 
+double ThreadSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+}
+
+// The wall time and the thread's processor time of one run; the embedded engine works in the calling
+// thread, so the latter is the loop's own cost without the waits for other processes on a busy machine.
+struct TTimes {
+    double Wall = 0;
+    double Cpu = 0;
+};
+
 template <class TLoop>
-double TimeOne(TLoop& loop, int rows)
+TTimes TimeOne(TLoop& loop, int rows)
 {
     const auto start = Clock::now();
+    const double cpuStart = ThreadSeconds();
     const TChecksum sum = loop.Run(rows);
-    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    TTimes times{std::chrono::duration<double>(Clock::now() - start).count(), ThreadSeconds() - cpuStart};
     benchmark::DoNotOptimize(sum);
-    return seconds;
+    return times;
 }
+
+struct TSeries {
+    std::vector<double> Wall;
+    std::vector<double> Cpu;
+    void Add(const TTimes& times)
+    {
+        Wall.push_back(times.Wall);
+        Cpu.push_back(times.Cpu);
+    }
+};
 
 // The bytes of one row's values as the server hands them over: INTEGER 4, VARCHAR its length word and
 // characters, NUMERIC(15,2) 8, TIMESTAMP 8.
@@ -248,42 +283,49 @@ int RunSingleLoop(bool query, int rows, int repetitions)
         vhQuery = std::make_unique<TQueryLoop>(path);
     else
         bare = std::make_unique<TBareLoop>(path);
-    std::vector<double> times;
+    TSeries times;
     for (int i = 0; i < repetitions; ++i)
-        times.push_back(query ? TimeOne(*vhQuery, rows) : TimeOne(*bare, rows));
-    std::printf("%s, %d rows: median %.1f ms\n", query ? "TvhQuery" : "bare loop", rows, Median(times) * 1000);
+        times.Add(query ? TimeOne(*vhQuery, rows) : TimeOne(*bare, rows));
+    std::printf("%s, %d rows: median %.1f ms, processor %.1f ms\n", query ? "TvhQuery" : "bare loop", rows,
+                Median(times.Wall) * 1000, Median(times.Cpu) * 1000);
     return 0;
 }
 
-int RunFetchComparison(int repetitions)
+int RunFetchComparison(int repetitions, int onlyRows)
 {
     const QString path = ComparisonDatabasePath();
     TBareLoop bare(path);
     TQueryLoop query(path);
-    std::printf("%10s %12s %12s %8s %12s %12s %12s\n", "rows", "bare ms", "TvhQuery ms", "ratio", "data B/row", "held B/row",
-                "left after");
+    std::printf("%10s %10s %12s %7s %10s %12s %7s %10s %10s %10s\n", "rows", "bare ms", "TvhQuery ms", "ratio", "bare min",
+                "TvhQuery min", "ratio", "data B/row", "held B/row", "left after");
     for (int rows : Sizes) {
-        std::vector<double> bareTimes;
-        std::vector<double> queryTimes;
+        if (onlyRows > 0 && rows != onlyRows)
+            continue;
+        TSeries bareTimes;
+        TSeries queryTimes;
         // One run each to warm the page cache, then alternating order so that neither loop always goes first.
         TimeOne(bare, rows);
         TimeOne(query, rows);
         for (int i = 0; i < repetitions; ++i) {
             if (i % 2 == 0) {
-                bareTimes.push_back(TimeOne(bare, rows));
-                queryTimes.push_back(TimeOne(query, rows));
+                bareTimes.Add(TimeOne(bare, rows));
+                queryTimes.Add(TimeOne(query, rows));
             } else {
-                queryTimes.push_back(TimeOne(query, rows));
-                bareTimes.push_back(TimeOne(bare, rows));
+                queryTimes.Add(TimeOne(query, rows));
+                bareTimes.Add(TimeOne(bare, rows));
             }
         }
         std::size_t held = 0;
         std::size_t left = 0;
         query.Memory(rows, held, left);
-        const double bareMedian = Median(bareTimes);
-        const double queryMedian = Median(queryTimes);
-        std::printf("%10d %12.1f %12.1f %8.3f %12.1f %12.1f %12zu\n", rows, bareMedian * 1000, queryMedian * 1000,
-                    bareMedian / queryMedian, RowDataBytes(rows), double(held) / rows, left);
+        const double bareWall = Median(bareTimes.Wall);
+        const double queryWall = Median(queryTimes.Wall);
+        // The fastest runs are the ones least disturbed by other work on the machine.
+        const double bareCpu = *std::min_element(bareTimes.Wall.begin(), bareTimes.Wall.end());
+        const double queryCpu = *std::min_element(queryTimes.Wall.begin(), queryTimes.Wall.end());
+        std::printf("%10d %10.1f %12.1f %7.3f %10.1f %12.1f %7.3f %10.1f %10.1f %10zu\n", rows, bareWall * 1000, queryWall * 1000,
+                    bareWall / queryWall, bareCpu * 1000, queryCpu * 1000, bareCpu / queryCpu, RowDataBytes(rows),
+                    double(held) / rows, left);
         std::fflush(stdout);
     }
     return 0;

@@ -268,7 +268,7 @@ void TDataSet::Close()
 void TDataSet::ClearRecords()
 {
     // The row list of a large result goes with its rows, not only its contents.
-    std::vector<TRecordBuffer>().swap(FRows);
+    decltype(FRows)().swap(FRows);
     FPool.Clear();
     FHeap.Clear();
     FCurrent = -1;

@@ -300,7 +300,7 @@ private:
     int FBufferChunks = 1000;
     int FCurrent = -1;
     TRecordBuffer FActive = nullptr;
-    std::vector<TRecordBuffer> FRows;
+    std::vector<TRecordBuffer, TBlockAllocator<TRecordBuffer>> FRows;
     TRecordPool FPool;
     TValueHeap FHeap;
     std::unique_ptr<std::byte[]> FEditBuffer;

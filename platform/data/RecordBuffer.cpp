@@ -2,14 +2,22 @@
 
 #include "platform/data/DbError.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
+#include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <new>
 
 namespace {
 
 constexpr uint32_t WideFlag = 0x8000'0000u;
 constexpr uint32_t LengthMask = 0x7FFF'FFFFu;
 constexpr std::size_t HeaderBytes = sizeof(uint32_t);
+// Rows and values are appended to fresh memory; asking for the lines a little ahead for writing hides
+// the memory's latency behind the fetch of the rows in between.
+constexpr std::size_t WriteAhead = 512;
 
 uint32_t LengthHeader(qsizetype length)
 {
@@ -33,7 +41,80 @@ bool FitsLatin1(QStringView text)
     return high < 0x100;
 }
 
+std::size_t NextBlockSize(std::size_t previous)
+{
+    return previous == 0 ? FirstBlockSize : std::min(previous * 2, TMemoryBlock::HugeSize);
+}
+
+std::size_t RoundUp(std::size_t size, std::size_t unit) { return (size + unit - 1) / unit * unit; }
+
+// Copies a short value in words. Calling the C library's copy for every value of every row costs more
+// than the copy: its wide-register code runs slowly right after the client library's floating-point
+// environment switch on each fetch.
+void CopyShort(std::byte* target, const void* source, std::size_t bytes)
+{
+    const auto* from = static_cast<const std::byte*>(source);
+    std::size_t i = 0;
+    for (; i + 8 <= bytes; i += 8)
+        std::memcpy(target + i, from + i, 8);
+    for (; i < bytes; ++i)
+        target[i] = from[i];
+}
+
 } // namespace
+
+std::byte* TMemoryBlock::Allocate(std::size_t size)
+{
+    if (size < HugeSize) {
+        void* data = std::malloc(size ? size : 1);
+        if (!data)
+            throw std::bad_alloc();
+        return static_cast<std::byte*>(data);
+    }
+    // Map a huge page more than needed and keep the aligned middle, which the kernel can back with huge pages.
+    const std::size_t length = RoundUp(size, HugeSize);
+    void* mapped = mmap(nullptr, length + HugeSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapped == MAP_FAILED)
+        throw std::bad_alloc();
+    auto* begin = static_cast<std::byte*>(mapped);
+    auto* aligned = reinterpret_cast<std::byte*>(RoundUp(reinterpret_cast<std::uintptr_t>(begin), HugeSize));
+    if (aligned > begin)
+        munmap(begin, std::size_t(aligned - begin));
+    const std::size_t tail = std::size_t(begin + length + HugeSize - (aligned + length));
+    if (tail > 0)
+        munmap(aligned + length, tail);
+    madvise(aligned, length, MADV_HUGEPAGE);
+    return aligned;
+}
+
+void TMemoryBlock::Free(std::byte* data, std::size_t size) noexcept
+{
+    if (!data)
+        return;
+    if (size < HugeSize)
+        std::free(data);
+    else
+        munmap(data, RoundUp(size, HugeSize));
+}
+
+TMemoryBlock::TMemoryBlock(std::size_t size) : FData(Allocate(size)), FSize(size) {}
+
+TMemoryBlock& TMemoryBlock::operator=(TMemoryBlock&& other) noexcept
+{
+    if (this != &other) {
+        Release();
+        FData = other.FData;
+        FSize = other.FSize;
+        other.FData = nullptr;
+    }
+    return *this;
+}
+
+void TMemoryBlock::Release() noexcept
+{
+    Free(FData, FSize);
+    FData = nullptr;
+}
 
 QString TTextValue::ToString() const
 {
@@ -50,24 +131,31 @@ std::byte* TValueHeap::Allocate(std::size_t size)
         std::byte* result = FCursor;
         FCursor += rounded;
         FLeft -= rounded;
+        if (FLeft > WriteAhead)
+            __builtin_prefetch(FCursor + WriteAhead, 1);
         return result;
     }
-    if (rounded > BlockSize / 4) {
+    const std::size_t blockSize = NextBlockSize(FNextBlock);
+    if (rounded > blockSize / 4) {
         // Large values get a block of their own, so the current block keeps its free room.
-        FBlocks.insert(FBlocks.begin(), std::make_unique_for_overwrite<std::byte[]>(rounded));
-        return FBlocks.front().get();
+        FBlocks.emplace_back(rounded);
+        return FBlocks.back().Data();
     }
-    FBlocks.push_back(std::make_unique_for_overwrite<std::byte[]>(BlockSize));
-    FCursor = FBlocks.back().get() + rounded;
-    FLeft = BlockSize - rounded;
-    return FBlocks.back().get();
+    FNextBlock = blockSize;
+    FBlocks.emplace_back(blockSize);
+    FCursor = FBlocks.back().Data() + rounded;
+    FLeft = blockSize - rounded;
+    return FBlocks.back().Data();
 }
 
 std::byte* TValueHeap::Store(uint32_t header, const void* data, std::size_t bytes)
 {
     std::byte* target = Allocate(HeaderBytes + bytes);
     std::memcpy(target, &header, HeaderBytes);
-    std::memcpy(target + HeaderBytes, data, bytes);
+    if (bytes <= 64)
+        CopyShort(target + HeaderBytes, data, bytes);
+    else
+        std::memcpy(target + HeaderBytes, data, bytes);
     return target;
 }
 
@@ -128,6 +216,7 @@ void TValueHeap::Clear()
 {
     FBlocks.clear();
     FBlocks.shrink_to_fit();
+    FNextBlock = 0;
     FCursor = nullptr;
     FLeft = 0;
 }
@@ -137,21 +226,27 @@ void TRecordPool::Reset(uint32_t recordSize, uint32_t nullCount)
     Clear();
     FRecordSize = recordSize;
     FNullCount = nullCount;
-    FRecordsPerBlock = uint32_t(std::max<std::size_t>(BlockSize / recordSize, 1));
-    FUsedInBlock = FRecordsPerBlock;
 }
 
 void TRecordPool::Clear()
 {
     FBlocks.clear();
     FBlocks.shrink_to_fit();
-    FUsedInBlock = FRecordsPerBlock;
+    FRecordsPerBlock = 0;
+    FUsedInBlock = 0;
 }
 
 void TRecordPool::Initialize(std::byte* record)
 {
-    std::memset(record, 0, FRecordSize);
-    std::memset(record + HeaderSize, 1, FNullCount);
+    // Word stores rather than memset, for the reason CopyShort gives.
+    std::size_t i = 0;
+    const uint64_t zero = 0;
+    for (; i + 8 <= FRecordSize; i += 8)
+        std::memcpy(record + i, &zero, 8);
+    for (; i < FRecordSize; ++i)
+        record[i] = std::byte{0};
+    for (uint32_t n = 0; n < FNullCount; ++n)
+        record[HeaderSize + n] = std::byte{1};
 }
 
 void TRecordPool::AssignNewId(std::byte* record)
@@ -170,10 +265,14 @@ uint64_t TRecordPool::RecordId(const std::byte* record)
 std::byte* TRecordPool::Allocate()
 {
     if (FUsedInBlock >= FRecordsPerBlock) {
-        FBlocks.push_back(std::make_unique_for_overwrite<std::byte[]>(std::size_t(FRecordSize) * FRecordsPerBlock));
+        const std::size_t size = std::max(NextBlockSize(FBlocks.empty() ? 0 : FBlocks.back().Size()), std::size_t(FRecordSize));
+        FBlocks.emplace_back(size);
+        FRecordsPerBlock = uint32_t(size / FRecordSize);
         FUsedInBlock = 0;
     }
-    std::byte* record = FBlocks.back().get() + std::size_t(FRecordSize) * FUsedInBlock++;
+    std::byte* record = FBlocks.back().Data() + std::size_t(FRecordSize) * FUsedInBlock++;
+    if (std::size_t(FRecordsPerBlock - FUsedInBlock) * FRecordSize > WriteAhead)
+        __builtin_prefetch(record + WriteAhead, 1);
     Initialize(record);
     AssignNewId(record);
     return record;

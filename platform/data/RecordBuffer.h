@@ -17,6 +17,47 @@
 // copying a record copies its bytes only; a new value is always stored anew, old values stay until the
 // heap is cleared when the data set closes.
 
+// One allocation of the record store. From 2 MB up the block is mapped on its own and offered huge
+// pages, so that filling it costs one page fault per 2 MB rather than one per 4 KB; smaller blocks come
+// from the heap. The memory goes back to the system with the block.
+class TMemoryBlock {
+public:
+    static constexpr std::size_t HugeSize = std::size_t(2) << 20;
+
+    TMemoryBlock() = default;
+    explicit TMemoryBlock(std::size_t size);
+    ~TMemoryBlock() { Release(); }
+    TMemoryBlock(TMemoryBlock&& other) noexcept : FData(other.FData), FSize(other.FSize) { other.FData = nullptr; }
+    TMemoryBlock& operator=(TMemoryBlock&& other) noexcept;
+    TMemoryBlock(const TMemoryBlock&) = delete;
+    TMemoryBlock& operator=(const TMemoryBlock&) = delete;
+
+    std::byte* Data() const { return FData; }
+    std::size_t Size() const { return FSize; }
+
+    static std::byte* Allocate(std::size_t size);
+    static void Free(std::byte* data, std::size_t size) noexcept;
+
+private:
+    void Release() noexcept;
+
+    std::byte* FData = nullptr;
+    std::size_t FSize = 0;
+};
+
+// An allocator over TMemoryBlock, for the list of a data set's rows.
+template <class T>
+struct TBlockAllocator {
+    using value_type = T;
+    TBlockAllocator() = default;
+    template <class U>
+    TBlockAllocator(const TBlockAllocator<U>&) noexcept {}
+    T* allocate(std::size_t count) { return reinterpret_cast<T*>(TMemoryBlock::Allocate(count * sizeof(T))); }
+    void deallocate(T* data, std::size_t count) noexcept { TMemoryBlock::Free(reinterpret_cast<std::byte*>(data), count * sizeof(T)); }
+    template <class U>
+    bool operator==(const TBlockAllocator<U>&) const noexcept { return true; }
+};
+
 // A text as the value heap keeps it: Latin-1 bytes when every character fits, else UTF-16 units.
 class TTextValue {
 public:
@@ -65,11 +106,14 @@ private:
     std::byte* Allocate(std::size_t size);
     std::byte* Store(uint32_t header, const void* data, std::size_t bytes);
 
-    static constexpr std::size_t BlockSize = 256 * 1024;
-    std::vector<std::unique_ptr<std::byte[]>> FBlocks;
+    std::vector<TMemoryBlock> FBlocks;
+    std::size_t FNextBlock = 0;
     std::byte* FCursor = nullptr;
     std::size_t FLeft = 0;
 };
+
+// Block sizes grow from small, so that a few rows take little, to the huge-page size for large results.
+constexpr std::size_t FirstBlockSize = 32 * 1024;
 
 // Allocates records of one size in large blocks; all of them are released together.
 class TRecordPool {
@@ -88,11 +132,10 @@ public:
     static constexpr uint32_t HeaderSize = 8;
 
 private:
-    static constexpr std::size_t BlockSize = 256 * 1024;
-    std::vector<std::unique_ptr<std::byte[]>> FBlocks;
+    std::vector<TMemoryBlock> FBlocks;
     uint32_t FRecordSize = HeaderSize;
     uint32_t FNullCount = 0;
-    uint32_t FRecordsPerBlock = BlockSize / HeaderSize;
-    uint32_t FUsedInBlock = BlockSize / HeaderSize;
+    uint32_t FRecordsPerBlock = 0;
+    uint32_t FUsedInBlock = 0;
     uint64_t FNextId = 1;
 };

@@ -108,10 +108,13 @@ TDateTime TimeStampOf(const ISC_TIMESTAMP& stamp)
 
 bool IsAscii(const char* bytes, int length)
 {
-    unsigned char any = 0;
-    for (int i = 0; i < length; ++i)
+    uint64_t any = 0;
+    int i = 0;
+    for (; i + 8 <= length; i += 8)
+        any |= Get<uint64_t>(reinterpret_cast<const unsigned char*>(bytes + i));
+    for (; i < length; ++i)
         any |= static_cast<unsigned char>(bytes[i]);
-    return any < 0x80;
+    return (any & 0x8080'8080'8080'8080ull) == 0;
 }
 
 bool IsIntegerType(unsigned type) { return type == SQL_SHORT || type == SQL_LONG || type == SQL_INT64; }
@@ -171,6 +174,16 @@ struct TFbDataSet::TColumn {
     unsigned Length = 0;
     unsigned CharSetId = 0;
     const TCharTable* Table = nullptr;
+    // Latin-1 columns, whose bytes are their characters.
+    bool Latin1 = false;
+    // How the value reaches the record when the field holds it natively: written straight to its slot
+    // instead of going through the data set's conversions.
+    enum class TDirect : uint8_t { None, Integer, Scaled, Double, Date, Time, TimeStamp, Boolean };
+    TDirect Direct = TDirect::None;
+    uint8_t DirectSize = 0;
+    uint32_t ValueOffset = 0;
+    uint32_t NullIndex = 0;
+    int64_t Factor = 1;
 };
 
 TFbDataSet::TFbDataSet(QObject* owner) : TDataSet(owner), FUtf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless) {}
@@ -466,11 +479,109 @@ std::vector<TFbDataSet::TColumn> TFbDataSet::Plan(TFbSQLDA& message, bool byFiel
         case CsUnicodeFss: column.Decoding = TColumn::TDecoding::Utf8; break;
         default: column.Decoding = TColumn::TDecoding::Other; break;
         }
+        column.Latin1 = column.Table == &Latin1Table();
+        PlanDirect(column);
         columns.push_back(column);
     }
+    FMessageLength = metadata->getMessageLength(&status);
     if (FTextBuffer.size() < size_t(longestText) + 2)
         FTextBuffer.resize(size_t(longestText) + 2);
     return columns;
+}
+
+void TFbDataSet::PlanDirect(TColumn& column)
+{
+    using K = TColumn::TKind;
+    using D = TColumn::TDirect;
+    const TField& field = *column.Field;
+    const TFieldStorage storage = field.Storage();
+    column.ValueOffset = field.Slot().Offset;
+    column.NullIndex = field.Slot().NullIndex;
+    column.DirectSize = uint8_t(column.Kind == K::Int16 || column.Kind == K::Scaled16 ? 2
+                                : column.Kind == K::Int32 || column.Kind == K::Scaled32 ? 4 : 8);
+    switch (column.Kind) {
+    case K::Int16:
+        column.Direct = storage == TFieldStorage::Int16 ? D::Integer : D::None;
+        break;
+    case K::Int32:
+        column.Direct = storage == TFieldStorage::Int32 ? D::Integer : D::None;
+        break;
+    case K::Int64:
+        column.Direct = storage == TFieldStorage::Int64 ? D::Integer : D::None;
+        break;
+    case K::Scaled16:
+    case K::Scaled32:
+    case K::Scaled64: {
+        // Decimals reach a scaled or currency value exactly when its scale is not smaller.
+        const int target = storage == TFieldStorage::Scaled ? field.Size() : (storage == TFieldStorage::Currency ? 4 : -1);
+        if (target >= -column.Scale && target - -column.Scale <= 18) {
+            column.Direct = D::Scaled;
+            column.Factor = 1;
+            for (int i = -column.Scale; i < target; ++i)
+                column.Factor *= 10;
+        }
+        break;
+    }
+    case K::Float:
+    case K::Double:
+        column.Direct = storage == TFieldStorage::Double ? D::Double : D::None;
+        break;
+    case K::Date:
+    case K::Time:
+    case K::TimeStamp:
+        if (storage == TFieldStorage::DateTime || storage == TFieldStorage::Double)
+            column.Direct = column.Kind == K::Date ? D::Date : (column.Kind == K::Time ? D::Time : D::TimeStamp);
+        break;
+    case K::Boolean:
+        column.Direct = storage == TFieldStorage::Boolean ? D::Boolean : D::None;
+        break;
+    default:
+        break;
+    }
+}
+
+bool TFbDataSet::StoreDirect(const TColumn& column, const unsigned char* value, TRecordBuffer record)
+{
+    using D = TColumn::TDirect;
+    std::byte* slot = record + column.ValueOffset;
+    switch (column.Direct) {
+    case D::None:
+        return false;
+    case D::Integer:
+        if (column.DirectSize == 2)
+            std::memcpy(slot, value, 2);
+        else if (column.DirectSize == 4)
+            std::memcpy(slot, value, 4);
+        else
+            std::memcpy(slot, value, 8);
+        break;
+    case D::Scaled: {
+        int64_t raw = column.DirectSize == 2 ? Get<int16_t>(value) : (column.DirectSize == 4 ? Get<int32_t>(value) : Get<int64_t>(value));
+        if (column.Factor != 1 && __builtin_mul_overflow(raw, column.Factor, &raw))
+            return false;
+        std::memcpy(slot, &raw, sizeof raw);
+        break;
+    }
+    case D::Double: {
+        const double v = column.Kind == TColumn::TKind::Float ? double(Get<float>(value)) : Get<double>(value);
+        std::memcpy(slot, &v, sizeof v);
+        break;
+    }
+    case D::Date:
+    case D::Time:
+    case D::TimeStamp: {
+        const double v = column.Direct == D::Date ? DateOf(Get<ISC_DATE>(value)).Value()
+            : column.Direct == D::Time            ? TimeOf(Get<ISC_TIME>(value)).Value()
+                                                  : TimeStampOf(Get<ISC_TIMESTAMP>(value)).Value();
+        std::memcpy(slot, &v, sizeof v);
+        break;
+    }
+    case D::Boolean:
+        *slot = std::byte(*value != 0 ? 1 : 0);
+        break;
+    }
+    record[column.NullIndex] = std::byte{0};
+    return true;
 }
 
 QStringView TFbDataSet::DecodeText(const TColumn& column, const char* bytes, int length)
@@ -501,8 +612,7 @@ void TFbDataSet::StoreDecodedText(TRecordBuffer record, const TColumn& column, c
 {
     // ASCII reads the same in every set the loop decodes itself, and Latin-1 is its own decoding: such
     // text goes to the record as it came.
-    const bool asIs = column.Decoding != TColumn::TDecoding::Other
-        && (column.Table == &Latin1Table() || IsAscii(bytes, length));
+    const bool asIs = column.Decoding != TColumn::TDecoding::Other && (column.Latin1 || IsAscii(bytes, length));
     if (asIs)
         StoreLatin1(record, *column.Field, QLatin1StringView(bytes, length));
     else
@@ -533,6 +643,8 @@ void TFbDataSet::StoreRow(const std::vector<TColumn>& columns, TFbSQLDA& message
                           Firebird::ITransaction* transaction)
 {
     const unsigned char* buffer = message.Buffer();
+    for (std::size_t line = 0; line < FMessageLength; line += 64)
+        __builtin_prefetch(buffer + line);
     using K = TColumn::TKind;
     for (const TColumn& column : columns) {
         const TField& field = *column.Field;
@@ -541,6 +653,9 @@ void TFbDataSet::StoreRow(const std::vector<TColumn>& columns, TFbSQLDA& message
             continue;
         }
         const unsigned char* value = buffer + column.Offset;
+        // An overflowing decimal takes the general path, which reports it.
+        if (StoreDirect(column, value, record))
+            continue;
         switch (column.Kind) {
         case K::Int16: StoreInteger(record, field, Get<int16_t>(value)); break;
         case K::Int32: StoreInteger(record, field, Get<int32_t>(value)); break;

@@ -139,6 +139,8 @@ private:
     std::vector<TColumn> Plan(TFbSQLDA& message, bool byFieldNo);
     void StoreRow(const std::vector<TColumn>& columns, TFbSQLDA& message, TRecordBuffer record, Fb::TFbStatus& status,
                   Firebird::ITransaction* transaction);
+    static void PlanDirect(TColumn& column);
+    static bool StoreDirect(const TColumn& column, const unsigned char* value, TRecordBuffer record);
     QStringView DecodeText(const TColumn& column, const char* bytes, int length);
     void StoreDecodedText(TRecordBuffer record, const TColumn& column, const char* bytes, int length);
     qsizetype ReadBlob(Fb::TFbStatus& status, Firebird::ITransaction* transaction, const unsigned char* blobId);
@@ -170,6 +172,7 @@ private:
     TFbStatement FRefresh;
     std::vector<TColumn> FColumns;
     bool FPlanned = false;
+    std::size_t FMessageLength = 0;
     bool FRowPending = false;
     QStringDecoder FUtf8;
     std::vector<QChar> FTextBuffer;
