@@ -116,6 +116,32 @@ void TMemoryBlock::Release() noexcept
     FData = nullptr;
 }
 
+TMemoryBlock TBlockSupply::Take(std::size_t size)
+{
+    if (size != TMemoryBlock::HugeSize)
+        return TMemoryBlock(size);
+    TMemoryBlock block = FAhead.valid() ? FAhead.get() : TMemoryBlock(size);
+    FAhead = std::async(std::launch::async, [] {
+        TMemoryBlock next(TMemoryBlock::HugeSize);
+        // One write per small page faults the whole block in, on huge pages or not.
+        for (std::size_t offset = 0; offset < next.Size(); offset += 4096)
+            *static_cast<volatile std::byte*>(next.Data() + offset) = std::byte{0};
+        return next;
+    });
+    return block;
+}
+
+void TBlockSupply::Clear()
+{
+    if (!FAhead.valid())
+        return;
+    try {
+        FAhead.get();
+    } catch (const std::bad_alloc&) {
+        // Nothing was made ahead: nothing to drop.
+    }
+}
+
 QString TTextValue::ToString() const
 {
     if (FWide)
@@ -142,7 +168,7 @@ std::byte* TValueHeap::Allocate(std::size_t size)
         return FBlocks.back().Data();
     }
     FNextBlock = blockSize;
-    FBlocks.emplace_back(blockSize);
+    FBlocks.push_back(FSupply.Take(blockSize));
     FCursor = FBlocks.back().Data() + rounded;
     FLeft = blockSize - rounded;
     return FBlocks.back().Data();
@@ -214,6 +240,7 @@ QByteArrayView TValueHeap::Bytes(TStored value)
 
 void TValueHeap::Clear()
 {
+    FSupply.Clear();
     FBlocks.clear();
     FBlocks.shrink_to_fit();
     FNextBlock = 0;
@@ -230,6 +257,7 @@ void TRecordPool::Reset(uint32_t recordSize, uint32_t nullCount)
 
 void TRecordPool::Clear()
 {
+    FSupply.Clear();
     FBlocks.clear();
     FBlocks.shrink_to_fit();
     FRecordsPerBlock = 0;
@@ -266,7 +294,7 @@ std::byte* TRecordPool::Allocate()
 {
     if (FUsedInBlock >= FRecordsPerBlock) {
         const std::size_t size = std::max(NextBlockSize(FBlocks.empty() ? 0 : FBlocks.back().Size()), std::size_t(FRecordSize));
-        FBlocks.emplace_back(size);
+        FBlocks.push_back(FSupply.Take(size));
         FRecordsPerBlock = uint32_t(size / FRecordSize);
         FUsedInBlock = 0;
     }

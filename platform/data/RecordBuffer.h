@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <future>
 #include <memory>
 #include <vector>
 
@@ -43,6 +44,24 @@ private:
 
     std::byte* FData = nullptr;
     std::size_t FSize = 0;
+};
+
+// Hands out blocks, keeping one huge block ready ahead: while the rows fill one, a helper thread maps
+// the next and touches its pages, so that the kernel clears the fresh memory beside the fetch rather
+// than in it.
+class TBlockSupply {
+public:
+    TBlockSupply() = default;
+    ~TBlockSupply() { Clear(); }
+    TBlockSupply(const TBlockSupply&) = delete;
+    TBlockSupply& operator=(const TBlockSupply&) = delete;
+
+    TMemoryBlock Take(std::size_t size);
+    // Drops the block made ahead.
+    void Clear();
+
+private:
+    std::future<TMemoryBlock> FAhead;
 };
 
 // An allocator over TMemoryBlock, for the list of a data set's rows.
@@ -107,6 +126,7 @@ private:
     std::byte* Store(uint32_t header, const void* data, std::size_t bytes);
 
     std::vector<TMemoryBlock> FBlocks;
+    TBlockSupply FSupply;
     std::size_t FNextBlock = 0;
     std::byte* FCursor = nullptr;
     std::size_t FLeft = 0;
@@ -133,6 +153,7 @@ public:
 
 private:
     std::vector<TMemoryBlock> FBlocks;
+    TBlockSupply FSupply;
     uint32_t FRecordSize = HeaderSize;
     uint32_t FNullCount = 0;
     uint32_t FRecordsPerBlock = 0;
