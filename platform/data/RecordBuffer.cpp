@@ -41,6 +41,9 @@ bool FitsLatin1(QStringView text)
     return high < 0x100;
 }
 
+// Block sizes grow from small, so that a few rows take little, to the huge-page size for large results.
+constexpr std::size_t FirstBlockSize = 32 * 1024;
+
 std::size_t NextBlockSize(std::size_t previous)
 {
     return previous == 0 ? FirstBlockSize : std::min(previous * 2, TMemoryBlock::HugeSize);
@@ -63,7 +66,7 @@ void CopyShort(std::byte* target, const void* source, std::size_t bytes)
 
 } // namespace
 
-std::byte* TMemoryBlock::Allocate(std::size_t size)
+std::byte* TMemoryBlock::Allocate(std::size_t size, bool hugePages)
 {
     if (size < HugeSize) {
         void* data = std::malloc(size ? size : 1);
@@ -83,7 +86,8 @@ std::byte* TMemoryBlock::Allocate(std::size_t size)
     const std::size_t tail = std::size_t(begin + length + HugeSize - (aligned + length));
     if (tail > 0)
         munmap(aligned + length, tail);
-    madvise(aligned, length, MADV_HUGEPAGE);
+    if (hugePages)
+        madvise(aligned, length, MADV_HUGEPAGE);
     return aligned;
 }
 
@@ -97,7 +101,7 @@ void TMemoryBlock::Free(std::byte* data, std::size_t size) noexcept
         munmap(data, RoundUp(size, HugeSize));
 }
 
-TMemoryBlock::TMemoryBlock(std::size_t size) : FData(Allocate(size)), FSize(size) {}
+TMemoryBlock::TMemoryBlock(std::size_t size, bool hugePages) : FData(Allocate(size, hugePages)), FSize(size) {}
 
 TMemoryBlock& TMemoryBlock::operator=(TMemoryBlock&& other) noexcept
 {
@@ -118,11 +122,11 @@ void TMemoryBlock::Release() noexcept
 
 TMemoryBlock TBlockSupply::Take(std::size_t size)
 {
-    if (size != TMemoryBlock::HugeSize)
+    if (size != TMemoryBlock::HugeSize || ++FHugeTaken <= OnDemandBlocks)
         return TMemoryBlock(size);
-    TMemoryBlock block = FAhead.valid() ? FAhead.get() : TMemoryBlock(size);
+    TMemoryBlock block = FAhead.valid() ? FAhead.get() : TMemoryBlock(size, true);
     FAhead = std::async(std::launch::async, [] {
-        TMemoryBlock next(TMemoryBlock::HugeSize);
+        TMemoryBlock next(TMemoryBlock::HugeSize, true);
         // One write per small page faults the whole block in, on huge pages or not.
         for (std::size_t offset = 0; offset < next.Size(); offset += 4096)
             *static_cast<volatile std::byte*>(next.Data() + offset) = std::byte{0};
@@ -133,6 +137,7 @@ TMemoryBlock TBlockSupply::Take(std::size_t size)
 
 void TBlockSupply::Clear()
 {
+    FHugeTaken = 0;
     if (!FAhead.valid())
         return;
     try {

@@ -18,15 +18,15 @@
 // copying a record copies its bytes only; a new value is always stored anew, old values stay until the
 // heap is cleared when the data set closes.
 
-// One allocation of the record store. From 2 MB up the block is mapped on its own and offered huge
-// pages, so that filling it costs one page fault per 2 MB rather than one per 4 KB; smaller blocks come
-// from the heap. The memory goes back to the system with the block.
+// One allocation of the record store. From 2 MB up the block is mapped on its own and may be offered
+// huge pages, so that filling it costs one page fault per 2 MB rather than one per 4 KB; smaller blocks
+// come from the heap. The memory goes back to the system with the block.
 class TMemoryBlock {
 public:
     static constexpr std::size_t HugeSize = std::size_t(2) << 20;
 
     TMemoryBlock() = default;
-    explicit TMemoryBlock(std::size_t size);
+    explicit TMemoryBlock(std::size_t size, bool hugePages = false);
     ~TMemoryBlock() { Release(); }
     TMemoryBlock(TMemoryBlock&& other) noexcept : FData(other.FData), FSize(other.FSize) { other.FData = nullptr; }
     TMemoryBlock& operator=(TMemoryBlock&& other) noexcept;
@@ -36,7 +36,7 @@ public:
     std::byte* Data() const { return FData; }
     std::size_t Size() const { return FSize; }
 
-    static std::byte* Allocate(std::size_t size);
+    static std::byte* Allocate(std::size_t size, bool hugePages);
     static void Free(std::byte* data, std::size_t size) noexcept;
 
 private:
@@ -46,9 +46,10 @@ private:
     std::size_t FSize = 0;
 };
 
-// Hands out blocks, keeping one huge block ready ahead: while the rows fill one, a helper thread maps
-// the next and touches its pages, so that the kernel clears the fresh memory beside the fetch rather
-// than in it.
+// Hands out blocks, keeping one huge block ready ahead once a result has proved large: while the rows
+// fill one, a helper thread maps the next and touches its pages, so that the kernel clears the fresh
+// memory beside the fetch rather than in it. The first huge blocks stay on small pages and are made on
+// demand, so that a result of a few megabytes holds no block more and no half-used huge page.
 class TBlockSupply {
 public:
     TBlockSupply() = default;
@@ -61,7 +62,9 @@ public:
     void Clear();
 
 private:
+    static constexpr int OnDemandBlocks = 2;
     std::future<TMemoryBlock> FAhead;
+    int FHugeTaken = 0;
 };
 
 // An allocator over TMemoryBlock, for the list of a data set's rows.
@@ -71,7 +74,7 @@ struct TBlockAllocator {
     TBlockAllocator() = default;
     template <class U>
     TBlockAllocator(const TBlockAllocator<U>&) noexcept {}
-    T* allocate(std::size_t count) { return reinterpret_cast<T*>(TMemoryBlock::Allocate(count * sizeof(T))); }
+    T* allocate(std::size_t count) { return reinterpret_cast<T*>(TMemoryBlock::Allocate(count * sizeof(T), true)); }
     void deallocate(T* data, std::size_t count) noexcept { TMemoryBlock::Free(reinterpret_cast<std::byte*>(data), count * sizeof(T)); }
     template <class U>
     bool operator==(const TBlockAllocator<U>&) const noexcept { return true; }
@@ -132,8 +135,6 @@ private:
     std::size_t FLeft = 0;
 };
 
-// Block sizes grow from small, so that a few rows take little, to the huge-page size for large results.
-constexpr std::size_t FirstBlockSize = 32 * 1024;
 
 // Allocates records of one size in large blocks; all of them are released together.
 class TRecordPool {
