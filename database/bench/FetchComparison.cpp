@@ -234,8 +234,8 @@ double ThreadSeconds()
     return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
 }
 
-// The wall time and the thread's processor time of one run; the embedded engine works in the calling
-// thread, so the latter is the loop's own cost without the waits for other processes on a busy machine.
+// The wall time and the calling thread's processor time of one run (the embedded engine reads the rows
+// in the calling thread).
 struct TTimes {
     double Wall = 0;
     double Cpu = 0;
@@ -321,10 +321,10 @@ int RunFetchComparison(int repetitions, int onlyRows)
         const double bareWall = Median(bareTimes.Wall);
         const double queryWall = Median(queryTimes.Wall);
         // The fastest runs are the ones least disturbed by other work on the machine.
-        const double bareCpu = *std::min_element(bareTimes.Wall.begin(), bareTimes.Wall.end());
-        const double queryCpu = *std::min_element(queryTimes.Wall.begin(), queryTimes.Wall.end());
+        const double bareFastest = *std::min_element(bareTimes.Wall.begin(), bareTimes.Wall.end());
+        const double queryFastest = *std::min_element(queryTimes.Wall.begin(), queryTimes.Wall.end());
         std::printf("%10d %10.1f %12.1f %7.3f %10.1f %12.1f %7.3f %10.1f %10.1f %10zu\n", rows, bareWall * 1000, queryWall * 1000,
-                    bareWall / queryWall, bareCpu * 1000, queryCpu * 1000, bareCpu / queryCpu, RowDataBytes(rows),
+                    bareWall / queryWall, bareFastest * 1000, queryFastest * 1000, bareFastest / queryFastest, RowDataBytes(rows),
                     double(held) / rows, left);
         std::fflush(stdout);
     }

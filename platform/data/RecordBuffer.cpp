@@ -15,9 +15,6 @@ namespace {
 constexpr uint32_t WideFlag = 0x8000'0000u;
 constexpr uint32_t LengthMask = 0x7FFF'FFFFu;
 constexpr std::size_t HeaderBytes = sizeof(uint32_t);
-// Rows and values are appended to fresh memory; asking for the lines a little ahead for writing hides
-// the memory's latency behind the fetch of the rows in between.
-constexpr std::size_t WriteAhead = 512;
 
 uint32_t LengthHeader(qsizetype length)
 {
@@ -162,8 +159,6 @@ std::byte* TValueHeap::Allocate(std::size_t size)
         std::byte* result = FCursor;
         FCursor += rounded;
         FLeft -= rounded;
-        if (FLeft > WriteAhead)
-            __builtin_prefetch(FCursor + WriteAhead, 1);
         return result;
     }
     const std::size_t blockSize = NextBlockSize(FNextBlock);
@@ -304,8 +299,6 @@ std::byte* TRecordPool::Allocate()
         FUsedInBlock = 0;
     }
     std::byte* record = FBlocks.back().Data() + std::size_t(FRecordSize) * FUsedInBlock++;
-    if (std::size_t(FRecordsPerBlock - FUsedInBlock) * FRecordSize > WriteAhead)
-        __builtin_prefetch(record + WriteAhead, 1);
     Initialize(record);
     AssignNewId(record);
     return record;

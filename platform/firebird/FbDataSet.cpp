@@ -117,6 +117,63 @@ bool IsAscii(const char* bytes, int length)
     return (any & 0x8080'8080'8080'8080ull) == 0;
 }
 
+// How a value reaches the record when its field holds it natively: written straight to its slot rather
+// than through the data set's conversions.
+struct TDirectStore {
+    enum class TKind : uint8_t { None, Integer, Scaled, Float, Double, Date, Time, TimeStamp, Boolean };
+    TKind Kind = TKind::None;
+    uint8_t Size = 0;   // bytes of an integer or decimal in the message
+    uint32_t ValueOffset = 0;
+    uint32_t NullIndex = 0;
+    int64_t Factor = 1;
+};
+
+// False when the value takes the general path: no native slot, or a decimal too large for its field.
+bool StoreDirect(const TDirectStore& direct, const unsigned char* value, std::byte* record)
+{
+    using D = TDirectStore::TKind;
+    std::byte* slot = record + direct.ValueOffset;
+    switch (direct.Kind) {
+    case D::None:
+        return false;
+    case D::Integer:
+        if (direct.Size == 2)
+            std::memcpy(slot, value, 2);
+        else if (direct.Size == 4)
+            std::memcpy(slot, value, 4);
+        else
+            std::memcpy(slot, value, 8);
+        break;
+    case D::Scaled: {
+        int64_t raw = direct.Size == 2 ? Get<int16_t>(value) : (direct.Size == 4 ? Get<int32_t>(value) : Get<int64_t>(value));
+        if (direct.Factor != 1 && __builtin_mul_overflow(raw, direct.Factor, &raw))
+            return false;
+        std::memcpy(slot, &raw, sizeof raw);
+        break;
+    }
+    case D::Float:
+    case D::Double: {
+        const double v = direct.Kind == D::Float ? double(Get<float>(value)) : Get<double>(value);
+        std::memcpy(slot, &v, sizeof v);
+        break;
+    }
+    case D::Date:
+    case D::Time:
+    case D::TimeStamp: {
+        const double v = direct.Kind == D::Date ? DateOf(Get<ISC_DATE>(value)).Value()
+            : direct.Kind == D::Time            ? TimeOf(Get<ISC_TIME>(value)).Value()
+                                                : TimeStampOf(Get<ISC_TIMESTAMP>(value)).Value();
+        std::memcpy(slot, &v, sizeof v);
+        break;
+    }
+    case D::Boolean:
+        *slot = std::byte(*value != 0 ? 1 : 0);
+        break;
+    }
+    record[direct.NullIndex] = std::byte{0};
+    return true;
+}
+
 bool IsIntegerType(unsigned type) { return type == SQL_SHORT || type == SQL_LONG || type == SQL_INT64; }
 
 bool IsEmptyText(const QStringList& lines)
@@ -176,14 +233,7 @@ struct TFbDataSet::TColumn {
     const TCharTable* Table = nullptr;
     // Latin-1 columns, whose bytes are their characters.
     bool Latin1 = false;
-    // How the value reaches the record when the field holds it natively: written straight to its slot
-    // instead of going through the data set's conversions.
-    enum class TDirect : uint8_t { None, Integer, Scaled, Double, Date, Time, TimeStamp, Boolean };
-    TDirect Direct = TDirect::None;
-    uint8_t DirectSize = 0;
-    uint32_t ValueOffset = 0;
-    uint32_t NullIndex = 0;
-    int64_t Factor = 1;
+    TDirectStore Direct;
 };
 
 TFbDataSet::TFbDataSet(QObject* owner) : TDataSet(owner), FUtf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless) {}
@@ -492,22 +542,24 @@ std::vector<TFbDataSet::TColumn> TFbDataSet::Plan(TFbSQLDA& message, bool byFiel
 void TFbDataSet::PlanDirect(TColumn& column)
 {
     using K = TColumn::TKind;
-    using D = TColumn::TDirect;
+    using D = TDirectStore::TKind;
     const TField& field = *column.Field;
     const TFieldStorage storage = field.Storage();
-    column.ValueOffset = field.Slot().Offset;
-    column.NullIndex = field.Slot().NullIndex;
-    column.DirectSize = uint8_t(column.Kind == K::Int16 || column.Kind == K::Scaled16 ? 2
-                                : column.Kind == K::Int32 || column.Kind == K::Scaled32 ? 4 : 8);
+    TDirectStore& direct = column.Direct;
+    direct.ValueOffset = field.Slot().Offset;
+    direct.NullIndex = field.Slot().NullIndex;
+    direct.Size = uint8_t(column.Kind == K::Int16 || column.Kind == K::Scaled16   ? 2
+                          : column.Kind == K::Int32 || column.Kind == K::Scaled32 ? 4
+                                                                                  : 8);
     switch (column.Kind) {
     case K::Int16:
-        column.Direct = storage == TFieldStorage::Int16 ? D::Integer : D::None;
+        direct.Kind = storage == TFieldStorage::Int16 ? D::Integer : D::None;
         break;
     case K::Int32:
-        column.Direct = storage == TFieldStorage::Int32 ? D::Integer : D::None;
+        direct.Kind = storage == TFieldStorage::Int32 ? D::Integer : D::None;
         break;
     case K::Int64:
-        column.Direct = storage == TFieldStorage::Int64 ? D::Integer : D::None;
+        direct.Kind = storage == TFieldStorage::Int64 ? D::Integer : D::None;
         break;
     case K::Scaled16:
     case K::Scaled32:
@@ -515,73 +567,30 @@ void TFbDataSet::PlanDirect(TColumn& column)
         // Decimals reach a scaled or currency value exactly when its scale is not smaller.
         const int target = storage == TFieldStorage::Scaled ? field.Size() : (storage == TFieldStorage::Currency ? 4 : -1);
         if (target >= -column.Scale && target - -column.Scale <= 18) {
-            column.Direct = D::Scaled;
-            column.Factor = 1;
+            direct.Kind = D::Scaled;
+            direct.Factor = 1;
             for (int i = -column.Scale; i < target; ++i)
-                column.Factor *= 10;
+                direct.Factor *= 10;
         }
         break;
     }
     case K::Float:
     case K::Double:
-        column.Direct = storage == TFieldStorage::Double ? D::Double : D::None;
+        if (storage == TFieldStorage::Double)
+            direct.Kind = column.Kind == K::Float ? D::Float : D::Double;
         break;
     case K::Date:
     case K::Time:
     case K::TimeStamp:
         if (storage == TFieldStorage::DateTime || storage == TFieldStorage::Double)
-            column.Direct = column.Kind == K::Date ? D::Date : (column.Kind == K::Time ? D::Time : D::TimeStamp);
+            direct.Kind = column.Kind == K::Date ? D::Date : (column.Kind == K::Time ? D::Time : D::TimeStamp);
         break;
     case K::Boolean:
-        column.Direct = storage == TFieldStorage::Boolean ? D::Boolean : D::None;
+        direct.Kind = storage == TFieldStorage::Boolean ? D::Boolean : D::None;
         break;
     default:
         break;
     }
-}
-
-bool TFbDataSet::StoreDirect(const TColumn& column, const unsigned char* value, TRecordBuffer record)
-{
-    using D = TColumn::TDirect;
-    std::byte* slot = record + column.ValueOffset;
-    switch (column.Direct) {
-    case D::None:
-        return false;
-    case D::Integer:
-        if (column.DirectSize == 2)
-            std::memcpy(slot, value, 2);
-        else if (column.DirectSize == 4)
-            std::memcpy(slot, value, 4);
-        else
-            std::memcpy(slot, value, 8);
-        break;
-    case D::Scaled: {
-        int64_t raw = column.DirectSize == 2 ? Get<int16_t>(value) : (column.DirectSize == 4 ? Get<int32_t>(value) : Get<int64_t>(value));
-        if (column.Factor != 1 && __builtin_mul_overflow(raw, column.Factor, &raw))
-            return false;
-        std::memcpy(slot, &raw, sizeof raw);
-        break;
-    }
-    case D::Double: {
-        const double v = column.Kind == TColumn::TKind::Float ? double(Get<float>(value)) : Get<double>(value);
-        std::memcpy(slot, &v, sizeof v);
-        break;
-    }
-    case D::Date:
-    case D::Time:
-    case D::TimeStamp: {
-        const double v = column.Direct == D::Date ? DateOf(Get<ISC_DATE>(value)).Value()
-            : column.Direct == D::Time            ? TimeOf(Get<ISC_TIME>(value)).Value()
-                                                  : TimeStampOf(Get<ISC_TIMESTAMP>(value)).Value();
-        std::memcpy(slot, &v, sizeof v);
-        break;
-    }
-    case D::Boolean:
-        *slot = std::byte(*value != 0 ? 1 : 0);
-        break;
-    }
-    record[column.NullIndex] = std::byte{0};
-    return true;
 }
 
 QStringView TFbDataSet::DecodeText(const TColumn& column, const char* bytes, int length)
@@ -654,7 +663,7 @@ void TFbDataSet::StoreRow(const std::vector<TColumn>& columns, TFbSQLDA& message
         }
         const unsigned char* value = buffer + column.Offset;
         // An overflowing decimal takes the general path, which reports it.
-        if (StoreDirect(column, value, record))
+        if (StoreDirect(column.Direct, value, record))
             continue;
         switch (column.Kind) {
         case K::Int16: StoreInteger(record, field, Get<int16_t>(value)); break;

@@ -140,7 +140,6 @@ private:
     void StoreRow(const std::vector<TColumn>& columns, TFbSQLDA& message, TRecordBuffer record, Fb::TFbStatus& status,
                   Firebird::ITransaction* transaction);
     static void PlanDirect(TColumn& column);
-    static bool StoreDirect(const TColumn& column, const unsigned char* value, TRecordBuffer record);
     QStringView DecodeText(const TColumn& column, const char* bytes, int length);
     void StoreDecodedText(TRecordBuffer record, const TColumn& column, const char* bytes, int length);
     qsizetype ReadBlob(Fb::TFbStatus& status, Firebird::ITransaction* transaction, const unsigned char* blobId);
