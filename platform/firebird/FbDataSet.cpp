@@ -533,7 +533,6 @@ std::vector<TFbDataSet::TColumn> TFbDataSet::Plan(TFbSQLDA& message, bool byFiel
         PlanDirect(column);
         columns.push_back(column);
     }
-    FMessageLength = metadata->getMessageLength(&status);
     if (FTextBuffer.size() < size_t(longestText) + 2)
         FTextBuffer.resize(size_t(longestText) + 2);
     return columns;
@@ -652,8 +651,6 @@ void TFbDataSet::StoreRow(const std::vector<TColumn>& columns, TFbSQLDA& message
                           Firebird::ITransaction* transaction)
 {
     const unsigned char* buffer = message.Buffer();
-    for (std::size_t line = 0; line < FMessageLength; line += 64)
-        __builtin_prefetch(buffer + line);
     using K = TColumn::TKind;
     for (const TColumn& column : columns) {
         const TField& field = *column.Field;

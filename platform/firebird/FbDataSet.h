@@ -171,7 +171,6 @@ private:
     TFbStatement FRefresh;
     std::vector<TColumn> FColumns;
     bool FPlanned = false;
-    std::size_t FMessageLength = 0;
     bool FRowPending = false;
     QStringDecoder FUtf8;
     std::vector<QChar> FTextBuffer;

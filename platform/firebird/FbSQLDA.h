@@ -9,9 +9,7 @@
 #include <QList>
 #include <QString>
 #include <QVariant>
-#include <cstddef>
 #include <cstdint>
-#include <new>
 #include <vector>
 
 namespace Firebird {
@@ -143,24 +141,7 @@ private:
 
     TFbBlobContext& FContext;
     Firebird::IMessageMetadata* FMetadata = nullptr;
-    // The message gets cache lines of its own: the engine writes it on every fetch, and a neighbour's
-    // writes would make each read of a fresh row wait.
-    template <class T>
-    struct TLineAllocator {
-        using value_type = T;
-        static constexpr std::size_t Line = 64;
-        TLineAllocator() = default;
-        template <class U>
-        TLineAllocator(const TLineAllocator<U>&) noexcept {}
-        T* allocate(std::size_t count)
-        {
-            return static_cast<T*>(::operator new((count * sizeof(T) + Line - 1) / Line * Line, std::align_val_t(Line)));
-        }
-        void deallocate(T* data, std::size_t) noexcept { ::operator delete(data, std::align_val_t(Line)); }
-        template <class U>
-        bool operator==(const TLineAllocator<U>&) const noexcept { return true; }
-    };
-    std::vector<unsigned char, TLineAllocator<unsigned char>> FBuffer;
+    std::vector<unsigned char> FBuffer;
     std::vector<TFbSQLVar> FVars;
     QHash<QString, int> FByName;
 };
