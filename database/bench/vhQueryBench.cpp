@@ -1,3 +1,4 @@
+#include "database/bench/FetchComparison.h"
 #include "database/vhDatabase.h"
 #include "database/vhGlobals.h"
 #include "database/vhQuery.h"
@@ -9,6 +10,8 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -74,6 +77,13 @@ BENCHMARK(BM_TvhQueryReadsAMillionRows)->Unit(benchmark::kMillisecond)->Iteratio
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    // "--compare[=N] [ROWS]" runs the interleaved comparison with the bare client loop (N runs of each,
+    // default 5) at 100,000, 1,000,000 and 3,000,000 rows, or at ROWS only.
+    if (argc > 1 && std::strncmp(argv[1], "--compare", 9) == 0)
+        return RunFetchComparison(argv[1][9] == '=' ? std::atoi(argv[1] + 10) : 5, argc > 2 ? std::atoi(argv[2]) : 0);
+    // "--loop=query|bare ROWS RUNS" runs one loop alone, for a profiler.
+    if (argc > 3 && std::strncmp(argv[1], "--loop=", 7) == 0)
+        return RunSingleLoop(std::strcmp(argv[1] + 7, "query") == 0, std::atoi(argv[2]), std::atoi(argv[3]));
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

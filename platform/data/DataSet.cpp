@@ -165,22 +165,15 @@ void TDataSet::BindFields()
 void TDataSet::BuildLayout()
 {
     const uint32_t count = uint32_t(FFields.Count());
-    uint32_t offset = (TRecordPool::HeaderSize + count + 7) & ~7u;
-    // Largest values first, so that every value is aligned without padding.
-    for (uint32_t size : {16u, 8u, 4u, 2u, 1u}) {
-        for (uint32_t i = 0; i < count; ++i) {
-            TField* field = FFields[int(i)];
-            if (StorageSize(field->Storage()) != size)
-                continue;
-            field->FSlot.Offset = offset;
-            field->FSlot.NullIndex = TRecordPool::HeaderSize + i;
-            offset += size;
-        }
+    uint32_t offset = TRecordPool::HeaderSize + count;
+    // Values are packed without padding: records are read and written with memcpy only.
+    for (uint32_t i = 0; i < count; ++i) {
+        TField* field = FFields[int(i)];
+        field->FSlot.NullIndex = TRecordPool::HeaderSize + i;
+        field->FSlot.Offset = offset;
+        offset += StorageSize(field->Storage());
     }
-    for (uint32_t i = 0; i < count; ++i)
-        if (FFields[int(i)]->Storage() == TFieldStorage::None)
-            FFields[int(i)]->FSlot.NullIndex = TRecordPool::HeaderSize + i;
-    FPool.Reset((offset + 7) & ~7u, count);
+    FPool.Reset(offset, count);
     FEditBuffer = FPool.AllocateLoose();
 }
 
@@ -274,7 +267,8 @@ void TDataSet::Close()
 
 void TDataSet::ClearRecords()
 {
-    FRows.clear();
+    // The row list of a large result goes with its rows, not only its contents.
+    decltype(FRows)().swap(FRows);
     FPool.Clear();
     FHeap.Clear();
     FCurrent = -1;
@@ -752,7 +746,7 @@ void TDataSet::SetFieldData(TField* field, const void* buffer)
     TRecordBuffer record = FActive;
     const TFieldSlot& slot = field->Slot();
     const uint32_t size = StorageSize(field->Storage());
-    std::byte saved[sizeof(TValueRef)];
+    std::byte saved[MaxStorageSize];
     const std::byte savedNull = record[slot.NullIndex];
     std::memcpy(saved, record + slot.Offset, size);
 
@@ -762,12 +756,12 @@ void TDataSet::SetFieldData(TField* field, const void* buffer)
         switch (field->Storage()) {
         case TFieldStorage::Text: {
             const QStringView text = *static_cast<const QStringView*>(buffer);
-            Put(record, *field, TValueRef{FHeap.StoreText(text), text.size()});
+            Put(record, *field, FHeap.StoreText(text));
             break;
         }
         case TFieldStorage::Bytes: {
             const QByteArrayView bytes = *static_cast<const QByteArrayView*>(buffer);
-            Put(record, *field, TValueRef{FHeap.StoreBytes(bytes), bytes.size()});
+            Put(record, *field, FHeap.StoreBytes(bytes));
             break;
         }
         case TFieldStorage::None:
@@ -904,15 +898,31 @@ void TDataSet::StoreBoolean(TRecordBuffer record, const TField& field, bool valu
 void TDataSet::StoreText(TRecordBuffer record, const TField& field, QStringView value)
 {
     if (field.Storage() == TFieldStorage::Text)
-        Put(record, field, TValueRef{FHeap.StoreText(value), value.size()});
+        Put(record, field, FHeap.StoreText(value));
     else
         StoreFromVariant(record, field, QVariant(value.toString()), FHeap);
+}
+
+void TDataSet::StoreText(TRecordBuffer record, const TField& field, const TTextValue& value)
+{
+    if (field.Storage() == TFieldStorage::Text)
+        Put(record, field, FHeap.StoreText(value));
+    else
+        StoreFromVariant(record, field, QVariant(value.ToString()), FHeap);
+}
+
+void TDataSet::StoreLatin1(TRecordBuffer record, const TField& field, QLatin1StringView value)
+{
+    if (field.Storage() == TFieldStorage::Text)
+        Put(record, field, FHeap.StoreLatin1(value));
+    else
+        StoreFromVariant(record, field, QVariant(QString(value)), FHeap);
 }
 
 void TDataSet::StoreBytes(TRecordBuffer record, const TField& field, QByteArrayView value)
 {
     if (field.Storage() == TFieldStorage::Bytes)
-        Put(record, field, TValueRef{FHeap.StoreBytes(value), value.size()});
+        Put(record, field, FHeap.StoreBytes(value));
     else
         StoreFromVariant(record, field, QVariant(value.toByteArray()), FHeap);
 }
@@ -956,12 +966,12 @@ void StoreFromVariant(TRecordBuffer record, const TField& field, const QVariant&
         break;
     case TFieldStorage::Text: {
         const QString text = VarToStr(value);
-        Put(record, field, TValueRef{heap.StoreText(text), text.size()});
+        Put(record, field, heap.StoreText(text));
         break;
     }
     case TFieldStorage::Bytes: {
         const QByteArray bytes = value.typeId() == QMetaType::QByteArray ? value.toByteArray() : VarToStr(value).toUtf8();
-        Put(record, field, TValueRef{heap.StoreBytes(bytes), bytes.size()});
+        Put(record, field, heap.StoreBytes(bytes));
         break;
     }
     case TFieldStorage::None:

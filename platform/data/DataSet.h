@@ -242,6 +242,9 @@ protected:
     void StoreDateTime(TRecordBuffer record, const TField& field, TDateTime value);
     void StoreBoolean(TRecordBuffer record, const TField& field, bool value);
     void StoreText(TRecordBuffer record, const TField& field, QStringView value);
+    void StoreText(TRecordBuffer record, const TField& field, const TTextValue& value);
+    // Text whose characters are all Latin-1 (8-bit text of ASCII bytes, say), stored without widening.
+    void StoreLatin1(TRecordBuffer record, const TField& field, QLatin1StringView value);
     void StoreBytes(TRecordBuffer record, const TField& field, QByteArrayView value);
 
     void DataEvent(TDataEvent event, TField* field = nullptr);
@@ -297,7 +300,7 @@ private:
     int FBufferChunks = 1000;
     int FCurrent = -1;
     TRecordBuffer FActive = nullptr;
-    std::vector<TRecordBuffer> FRows;
+    std::vector<TRecordBuffer, TBlockAllocator<TRecordBuffer>> FRows;
     TRecordPool FPool;
     TValueHeap FHeap;
     std::unique_ptr<std::byte[]> FEditBuffer;

@@ -97,6 +97,6 @@ enum class TFieldStorage : uint8_t {
     Scaled,     // int64 scaled by 10^Size (exact decimal)
     DateTime,   // TDateTime as double
     Boolean,
-    Text,       // UTF-16, held in the data set's value heap
+    Text,       // Latin-1 or UTF-16, held in the data set's value heap
     Bytes,      // bytes, held in the data set's value heap
 };

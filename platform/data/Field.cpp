@@ -125,9 +125,13 @@ bool TField::GetData(const std::byte* record, void* buffer) const
     if (!record || IsNullIn(record))
         return false;
     switch (FStorage) {
-    case TFieldStorage::Text:
-        *static_cast<QStringView*>(buffer) = RecordAccess::Text(record, *this);
+    case TFieldStorage::Text: {
+        const TTextValue text = RecordAccess::Text(record, *this);
+        if (!text.Wide())
+            FWidened = text.ToString();
+        *static_cast<QStringView*>(buffer) = text.Wide() ? text.WideView() : QStringView(FWidened);
         break;
+    }
     case TFieldStorage::Bytes:
         *static_cast<QByteArrayView*>(buffer) = RecordAccess::Bytes(record, *this);
         break;
@@ -306,7 +310,8 @@ int TField::CompareRecords(const std::byte* a, const std::byte* b, bool caseInse
     case TFieldStorage::DateTime: return Compare(Get<double>(a, *this), Get<double>(b, *this));
     case TFieldStorage::Boolean: return Compare(Get<bool>(a, *this), Get<bool>(b, *this));
     case TFieldStorage::Text: {
-        const int c = RecordAccess::Text(a, *this).compare(RecordAccess::Text(b, *this), caseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive);
+        const int c = QAnyStringView::compare(RecordAccess::Text(a, *this).View(), RecordAccess::Text(b, *this).View(),
+                                              caseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive);
         return c < 0 ? -1 : (c > 0 ? 1 : 0);
     }
     case TFieldStorage::Bytes: return Compare(RecordAccess::Bytes(a, *this).compare(Bytes(b, *this)), 0);
@@ -331,9 +336,11 @@ bool TField::ValueEquals(const std::byte* record, const QVariant& value, bool ca
     case TFieldStorage::Boolean: return Get<bool>(record, *this) == VarToBoolean(value);
     case TFieldStorage::Text: {
         const QString key = VarToStr(value);
-        const QStringView text = RecordAccess::Text(record, *this);
+        const TTextValue text = RecordAccess::Text(record, *this);
         const Qt::CaseSensitivity cs = caseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive;
-        return partialKey ? text.startsWith(key, cs) : text.compare(key, cs) == 0;
+        if (partialKey)
+            return text.Length() >= key.size() && QAnyStringView::compare(text.Left(key.size()).View(), key, cs) == 0;
+        return QAnyStringView::compare(text.View(), key, cs) == 0;
     }
     case TFieldStorage::Bytes: return RecordAccess::Bytes(record, *this) == value.toByteArray();
     case TFieldStorage::None: return false;

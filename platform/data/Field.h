@@ -128,7 +128,8 @@ public:
 
     // Validates and stores a value in native form (see above) in the active record.
     void SetData(const void* buffer);
-    // Reads the native value from a record buffer; false when it is null.
+    // Reads the native value from a record buffer; false when it is null. Texts held as Latin-1 are
+    // widened into the field's own buffer: that view lasts until the field's next GetData.
     bool GetData(const std::byte* record, void* buffer) const;
 
     TFieldNotifyEvent OnChange;
@@ -193,6 +194,7 @@ private:
     QString FLookupKeyFields;
     QString FLookupResultField;
     QString FKeyFields;
+    mutable QString FWidened;
 };
 
 // The fields of a data set, in order; owned by it. Names compared without regard to case.

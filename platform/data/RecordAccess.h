@@ -28,17 +28,18 @@ inline void PutNull(std::byte* record, const TField& field)
     record[field.Slot().NullIndex] = std::byte{1};
 }
 
-inline QStringView Text(const std::byte* record, const TField& field)
+inline TTextValue Text(const std::byte* record, const TField& field)
 {
-    const TValueRef ref = Get<TValueRef>(record, field);
-    return QStringView(static_cast<const char16_t*>(ref.Data), ref.Length);
+    return TValueHeap::Text(Get<TValueHeap::TStored>(record, field));
 }
 
 inline QByteArrayView Bytes(const std::byte* record, const TField& field)
 {
-    const TValueRef ref = Get<TValueRef>(record, field);
-    return QByteArrayView(static_cast<const char*>(ref.Data), ref.Length);
+    return TValueHeap::Bytes(Get<TValueHeap::TStored>(record, field));
 }
+
+// The most bytes a value takes in a record.
+constexpr uint32_t MaxStorageSize = 8;
 
 // Bytes a value of the storage takes in a record.
 inline uint32_t StorageSize(TFieldStorage storage)
@@ -49,7 +50,7 @@ inline uint32_t StorageSize(TFieldStorage storage)
     case TFieldStorage::Int32: return 4;
     case TFieldStorage::Boolean: return 1;
     case TFieldStorage::Text:
-    case TFieldStorage::Bytes: return sizeof(TValueRef);
+    case TFieldStorage::Bytes: return sizeof(TValueHeap::TStored);
     default: return 8;
     }
 }

@@ -1,50 +1,249 @@
 #include "platform/data/RecordBuffer.h"
 
-#include <cstring>
+#include "platform/data/DbError.h"
 
-void* TValueHeap::Allocate(std::size_t size, std::size_t alignment)
+#include <sys/mman.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+namespace {
+
+constexpr uint32_t WideFlag = 0x8000'0000u;
+constexpr uint32_t LengthMask = 0x7FFF'FFFFu;
+constexpr std::size_t HeaderBytes = sizeof(uint32_t);
+
+uint32_t LengthHeader(qsizetype length)
 {
-    const std::size_t misalign = reinterpret_cast<std::uintptr_t>(FCursor) % alignment;
-    const std::size_t pad = misalign ? alignment - misalign : 0;
-    if (FCursor && FLeft >= size + pad) {
-        std::byte* result = FCursor + pad;
-        FCursor = result + size;
-        FLeft -= size + pad;
-        return result;
-    }
-    if (size > BlockSize / 4) {
-        // Large values get a block of their own, so the current block keeps its free room.
-        FBlocks.insert(FBlocks.begin(), std::make_unique<std::byte[]>(size));
-        return FBlocks.front().get();
-    }
-    FBlocks.push_back(std::make_unique<std::byte[]>(BlockSize));
-    FCursor = FBlocks.back().get() + size;
-    FLeft = BlockSize - size;
-    return FBlocks.back().get();
+    if (length < 0 || uint64_t(length) > LengthMask)
+        DatabaseError(QStringLiteral("A value of %1 characters or bytes is too large to hold").arg(length));
+    return uint32_t(length);
 }
 
-const char16_t* TValueHeap::StoreText(QStringView text)
+uint32_t HeaderOf(const std::byte* value)
+{
+    uint32_t header = 0;
+    std::memcpy(&header, value, sizeof header);
+    return header;
+}
+
+bool FitsLatin1(QStringView text)
+{
+    char16_t high = 0;
+    for (const QChar c : text)
+        high |= c.unicode();
+    return high < 0x100;
+}
+
+// Block sizes grow from small, so that a few rows take little, to the huge-page size for large results.
+constexpr std::size_t FirstBlockSize = 32 * 1024;
+
+std::size_t NextBlockSize(std::size_t previous)
+{
+    return previous == 0 ? FirstBlockSize : std::min(previous * 2, TMemoryBlock::HugeSize);
+}
+
+std::size_t RoundUp(std::size_t size, std::size_t unit) { return (size + unit - 1) / unit * unit; }
+
+// Copies a short value in words. Calling the C library's copy for every value of every row costs more
+// than the copy: its wide-register code runs slowly right after the client library's floating-point
+// environment switch on each fetch.
+void CopyShort(std::byte* target, const void* source, std::size_t bytes)
+{
+    const auto* from = static_cast<const std::byte*>(source);
+    std::size_t i = 0;
+    for (; i + 8 <= bytes; i += 8)
+        std::memcpy(target + i, from + i, 8);
+    for (; i < bytes; ++i)
+        target[i] = from[i];
+}
+
+} // namespace
+
+std::byte* TMemoryBlock::Allocate(std::size_t size, bool hugePages)
+{
+    if (size < HugeSize) {
+        void* data = std::malloc(size ? size : 1);
+        if (!data)
+            throw std::bad_alloc();
+        return static_cast<std::byte*>(data);
+    }
+    // Map a huge page more than needed and keep the aligned middle, which the kernel can back with huge pages.
+    const std::size_t length = RoundUp(size, HugeSize);
+    void* mapped = mmap(nullptr, length + HugeSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapped == MAP_FAILED)
+        throw std::bad_alloc();
+    auto* begin = static_cast<std::byte*>(mapped);
+    auto* aligned = reinterpret_cast<std::byte*>(RoundUp(reinterpret_cast<std::uintptr_t>(begin), HugeSize));
+    if (aligned > begin)
+        munmap(begin, std::size_t(aligned - begin));
+    const std::size_t tail = std::size_t(begin + length + HugeSize - (aligned + length));
+    if (tail > 0)
+        munmap(aligned + length, tail);
+    if (hugePages)
+        madvise(aligned, length, MADV_HUGEPAGE);
+    return aligned;
+}
+
+void TMemoryBlock::Free(std::byte* data, std::size_t size) noexcept
+{
+    if (!data)
+        return;
+    if (size < HugeSize)
+        std::free(data);
+    else
+        munmap(data, RoundUp(size, HugeSize));
+}
+
+TMemoryBlock::TMemoryBlock(std::size_t size, bool hugePages) : FData(Allocate(size, hugePages)), FSize(size) {}
+
+TMemoryBlock& TMemoryBlock::operator=(TMemoryBlock&& other) noexcept
+{
+    if (this != &other) {
+        Release();
+        FData = other.FData;
+        FSize = other.FSize;
+        other.FData = nullptr;
+    }
+    return *this;
+}
+
+void TMemoryBlock::Release() noexcept
+{
+    Free(FData, FSize);
+    FData = nullptr;
+}
+
+TMemoryBlock TBlockSupply::Take(std::size_t size)
+{
+    if (size != TMemoryBlock::HugeSize || ++FHugeTaken <= OnDemandBlocks)
+        return TMemoryBlock(size);
+    TMemoryBlock block = FAhead.valid() ? FAhead.get() : TMemoryBlock(size, true);
+    FAhead = std::async(std::launch::async, [] {
+        TMemoryBlock next(TMemoryBlock::HugeSize, true);
+        // One write per small page faults the whole block in, on huge pages or not.
+        for (std::size_t offset = 0; offset < next.Size(); offset += 4096)
+            *static_cast<volatile std::byte*>(next.Data() + offset) = std::byte{0};
+        return next;
+    });
+    return block;
+}
+
+void TBlockSupply::Clear()
+{
+    FHugeTaken = 0;
+    if (!FAhead.valid())
+        return;
+    try {
+        FAhead.get();
+    } catch (const std::bad_alloc&) {
+        // Nothing was made ahead: nothing to drop.
+    }
+}
+
+QString TTextValue::ToString() const
+{
+    if (FWide)
+        return QString(reinterpret_cast<const QChar*>(FData), FLength);
+    return QString::fromLatin1(static_cast<const char*>(FData), FLength);
+}
+
+std::byte* TValueHeap::Allocate(std::size_t size)
+{
+    // Headers stay 4-byte aligned, so UTF-16 data after them is aligned too.
+    const std::size_t rounded = (size + 3) & ~std::size_t(3);
+    if (FCursor && FLeft >= rounded) {
+        std::byte* result = FCursor;
+        FCursor += rounded;
+        FLeft -= rounded;
+        return result;
+    }
+    const std::size_t blockSize = NextBlockSize(FNextBlock);
+    if (rounded > blockSize / 4) {
+        // Large values get a block of their own, so the current block keeps its free room.
+        FBlocks.emplace_back(rounded);
+        return FBlocks.back().Data();
+    }
+    FNextBlock = blockSize;
+    FBlocks.push_back(FSupply.Take(blockSize));
+    FCursor = FBlocks.back().Data() + rounded;
+    FLeft = blockSize - rounded;
+    return FBlocks.back().Data();
+}
+
+std::byte* TValueHeap::Store(uint32_t header, const void* data, std::size_t bytes)
+{
+    std::byte* target = Allocate(HeaderBytes + bytes);
+    std::memcpy(target, &header, HeaderBytes);
+    if (bytes <= 64)
+        CopyShort(target + HeaderBytes, data, bytes);
+    else
+        std::memcpy(target + HeaderBytes, data, bytes);
+    return target;
+}
+
+TValueHeap::TStored TValueHeap::StoreText(QStringView text)
 {
     if (text.isEmpty())
         return nullptr;
-    const std::size_t bytes = std::size_t(text.size()) * sizeof(char16_t);
-    void* target = Allocate(bytes, alignof(char16_t));
-    std::memcpy(target, text.utf16(), bytes);
-    return static_cast<const char16_t*>(target);
+    const uint32_t length = LengthHeader(text.size());
+    if (!FitsLatin1(text))
+        return Store(length | WideFlag, text.utf16(), std::size_t(length) * sizeof(char16_t));
+    std::byte* target = Allocate(HeaderBytes + length);
+    std::memcpy(target, &length, HeaderBytes);
+    auto* out = reinterpret_cast<unsigned char*>(target + HeaderBytes);
+    for (uint32_t i = 0; i < length; ++i)
+        out[i] = static_cast<unsigned char>(text[i].unicode());
+    return target;
 }
 
-const std::byte* TValueHeap::StoreBytes(QByteArrayView bytes)
+TValueHeap::TStored TValueHeap::StoreLatin1(QLatin1StringView text)
+{
+    if (text.isEmpty())
+        return nullptr;
+    return Store(LengthHeader(text.size()), text.data(), std::size_t(text.size()));
+}
+
+TValueHeap::TStored TValueHeap::StoreText(const TTextValue& text)
+{
+    if (text.IsEmpty())
+        return nullptr;
+    if (text.Wide())
+        return Store(LengthHeader(text.Length()) | WideFlag, text.WideView().utf16(), std::size_t(text.Length()) * sizeof(char16_t));
+    return StoreLatin1(text.Latin1View());
+}
+
+TValueHeap::TStored TValueHeap::StoreBytes(QByteArrayView bytes)
 {
     if (bytes.isEmpty())
         return nullptr;
-    void* target = Allocate(std::size_t(bytes.size()), 1);
-    std::memcpy(target, bytes.data(), std::size_t(bytes.size()));
-    return static_cast<const std::byte*>(target);
+    return Store(LengthHeader(bytes.size()), bytes.data(), std::size_t(bytes.size()));
+}
+
+TTextValue TValueHeap::Text(TStored value)
+{
+    if (!value)
+        return {};
+    const uint32_t header = HeaderOf(value);
+    return TTextValue(value + HeaderBytes, qsizetype(header & LengthMask), (header & WideFlag) != 0);
+}
+
+QByteArrayView TValueHeap::Bytes(TStored value)
+{
+    if (!value)
+        return {};
+    return QByteArrayView(reinterpret_cast<const char*>(value + HeaderBytes), qsizetype(HeaderOf(value) & LengthMask));
 }
 
 void TValueHeap::Clear()
 {
+    FSupply.Clear();
     FBlocks.clear();
+    FBlocks.shrink_to_fit();
+    FNextBlock = 0;
     FCursor = nullptr;
     FLeft = 0;
 }
@@ -58,14 +257,24 @@ void TRecordPool::Reset(uint32_t recordSize, uint32_t nullCount)
 
 void TRecordPool::Clear()
 {
+    FSupply.Clear();
     FBlocks.clear();
-    FUsedInBlock = RecordsPerBlock;
+    FBlocks.shrink_to_fit();
+    FRecordsPerBlock = 0;
+    FUsedInBlock = 0;
 }
 
 void TRecordPool::Initialize(std::byte* record)
 {
-    std::memset(record, 0, FRecordSize);
-    std::memset(record + HeaderSize, 1, FNullCount);
+    // Word stores rather than memset, for the reason CopyShort gives.
+    std::size_t i = 0;
+    const uint64_t zero = 0;
+    for (; i + 8 <= FRecordSize; i += 8)
+        std::memcpy(record + i, &zero, 8);
+    for (; i < FRecordSize; ++i)
+        record[i] = std::byte{0};
+    for (uint32_t n = 0; n < FNullCount; ++n)
+        record[HeaderSize + n] = std::byte{1};
 }
 
 void TRecordPool::AssignNewId(std::byte* record)
@@ -83,11 +292,13 @@ uint64_t TRecordPool::RecordId(const std::byte* record)
 
 std::byte* TRecordPool::Allocate()
 {
-    if (FUsedInBlock == RecordsPerBlock) {
-        FBlocks.push_back(std::make_unique<std::byte[]>(std::size_t(FRecordSize) * RecordsPerBlock));
+    if (FUsedInBlock >= FRecordsPerBlock) {
+        const std::size_t size = std::max(NextBlockSize(FBlocks.empty() ? 0 : FBlocks.back().Size()), std::size_t(FRecordSize));
+        FBlocks.push_back(FSupply.Take(size));
+        FRecordsPerBlock = uint32_t(size / FRecordSize);
         FUsedInBlock = 0;
     }
-    std::byte* record = FBlocks.back().get() + std::size_t(FRecordSize) * FUsedInBlock++;
+    std::byte* record = FBlocks.back().Data() + std::size_t(FRecordSize) * FUsedInBlock++;
     Initialize(record);
     AssignNewId(record);
     return record;

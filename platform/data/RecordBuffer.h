@@ -1,37 +1,140 @@
 #pragma once
 
+#include <QAnyStringView>
 #include <QByteArrayView>
+#include <QLatin1StringView>
+#include <QString>
 #include <QStringView>
 
 #include <cstddef>
 #include <cstdint>
+#include <future>
 #include <memory>
 #include <vector>
 
-// Fixed-layout rows. A record is: an 8-byte record id, one null byte per field (non-zero = null), then
-// each field's value at its offset (see TFieldStorage). Texts and blobs are a TValueRef into the data set's
-// value heap, so copying a record copies its bytes only; a new value is always stored anew, old values stay
-// until the heap is cleared when the data set closes.
-struct TValueRef {
-    const void* Data = nullptr;
-    qsizetype Length = 0;   // characters of text, bytes of blobs
+// Packed rows. A record is: an 8-byte record id, one null byte per field (non-zero = null), then each
+// field's value at its offset (see TFieldStorage), without padding (values are read with memcpy).
+// Texts and blobs are a pointer to a stored value in the data set's value heap (nullptr when empty), so
+// copying a record copies its bytes only; a new value is always stored anew, old values stay until the
+// heap is cleared when the data set closes.
+
+// One allocation of the record store. From 2 MB up the block is mapped on its own and may be offered
+// huge pages, so that filling it costs one page fault per 2 MB rather than one per 4 KB; smaller blocks
+// come from the heap. The memory goes back to the system with the block.
+class TMemoryBlock {
+public:
+    static constexpr std::size_t HugeSize = std::size_t(2) << 20;
+
+    TMemoryBlock() = default;
+    explicit TMemoryBlock(std::size_t size, bool hugePages = false);
+    ~TMemoryBlock() { Release(); }
+    TMemoryBlock(TMemoryBlock&& other) noexcept : FData(other.FData), FSize(other.FSize) { other.FData = nullptr; }
+    TMemoryBlock& operator=(TMemoryBlock&& other) noexcept;
+    TMemoryBlock(const TMemoryBlock&) = delete;
+    TMemoryBlock& operator=(const TMemoryBlock&) = delete;
+
+    std::byte* Data() const { return FData; }
+    std::size_t Size() const { return FSize; }
+
+    static std::byte* Allocate(std::size_t size, bool hugePages);
+    static void Free(std::byte* data, std::size_t size) noexcept;
+
+private:
+    void Release() noexcept;
+
+    std::byte* FData = nullptr;
+    std::size_t FSize = 0;
 };
 
-// Bump allocator for the texts and blobs of one open data set; blocks never move.
-class TValueHeap {
+// Hands out blocks, keeping one huge block ready ahead once a result has proved large: while the rows
+// fill one, a helper thread maps the next and touches its pages, so that the kernel clears the fresh
+// memory beside the fetch rather than in it. The first huge blocks stay on small pages and are made on
+// demand, so that a result of a few megabytes holds no block more and no half-used huge page.
+class TBlockSupply {
 public:
-    const char16_t* StoreText(QStringView text);
-    const std::byte* StoreBytes(QByteArrayView bytes);
+    TBlockSupply() = default;
+    ~TBlockSupply() { Clear(); }
+    TBlockSupply(const TBlockSupply&) = delete;
+    TBlockSupply& operator=(const TBlockSupply&) = delete;
+
+    TMemoryBlock Take(std::size_t size);
+    // Drops the block made ahead.
     void Clear();
 
 private:
-    void* Allocate(std::size_t size, std::size_t alignment);
+    static constexpr int OnDemandBlocks = 2;
+    std::future<TMemoryBlock> FAhead;
+    int FHugeTaken = 0;
+};
 
-    static constexpr std::size_t BlockSize = 256 * 1024;
-    std::vector<std::unique_ptr<std::byte[]>> FBlocks;
+// An allocator over TMemoryBlock, for the list of a data set's rows.
+template <class T>
+struct TBlockAllocator {
+    using value_type = T;
+    TBlockAllocator() = default;
+    template <class U>
+    TBlockAllocator(const TBlockAllocator<U>&) noexcept {}
+    T* allocate(std::size_t count) { return reinterpret_cast<T*>(TMemoryBlock::Allocate(count * sizeof(T), true)); }
+    void deallocate(T* data, std::size_t count) noexcept { TMemoryBlock::Free(reinterpret_cast<std::byte*>(data), count * sizeof(T)); }
+    template <class U>
+    bool operator==(const TBlockAllocator<U>&) const noexcept { return true; }
+};
+
+// A text as the value heap keeps it: Latin-1 bytes when every character fits, else UTF-16 units.
+class TTextValue {
+public:
+    TTextValue() = default;
+    TTextValue(const void* data, qsizetype length, bool wide) : FData(data), FLength(length), FWide(wide) {}
+
+    qsizetype Length() const { return FLength; }
+    bool IsEmpty() const { return FLength == 0; }
+    bool Wide() const { return FWide; }
+    QAnyStringView View() const
+    {
+        if (FWide)
+            return QStringView(static_cast<const char16_t*>(FData), FLength);
+        return QLatin1StringView(static_cast<const char*>(FData), FLength);
+    }
+    QStringView WideView() const { return QStringView(static_cast<const char16_t*>(FData), FWide ? FLength : 0); }
+    QLatin1StringView Latin1View() const { return QLatin1StringView(static_cast<const char*>(FData), FWide ? 0 : FLength); }
+    QString ToString() const;
+    // The first `count` characters.
+    TTextValue Left(qsizetype count) const { return TTextValue(FData, count < FLength ? count : FLength, FWide); }
+
+private:
+    const void* FData = nullptr;
+    qsizetype FLength = 0;
+    bool FWide = false;
+};
+
+// Bump allocator for the texts and blobs of one open data set; blocks never move. A stored value is a
+// 4-byte header (the length; for texts the top bit marks UTF-16) followed by its data; empty values are
+// not stored (nullptr).
+class TValueHeap {
+public:
+    using TStored = const std::byte*;
+
+    TStored StoreText(QStringView text);
+    // Characters that are all Latin-1, e.g. decoded 8-bit text whose bytes are ASCII.
+    TStored StoreLatin1(QLatin1StringView text);
+    TStored StoreText(const TTextValue& text);
+    TStored StoreBytes(QByteArrayView bytes);
+    void Clear();
+
+    static TTextValue Text(TStored value);
+    static QByteArrayView Bytes(TStored value);
+
+private:
+    std::byte* Allocate(std::size_t size);
+    std::byte* Store(uint32_t header, const void* data, std::size_t bytes);
+
+    std::vector<TMemoryBlock> FBlocks;
+    TBlockSupply FSupply;
+    std::size_t FNextBlock = 0;
     std::byte* FCursor = nullptr;
     std::size_t FLeft = 0;
 };
+
 
 // Allocates records of one size in large blocks; all of them are released together.
 class TRecordPool {
@@ -50,10 +153,11 @@ public:
     static constexpr uint32_t HeaderSize = 8;
 
 private:
-    static constexpr uint32_t RecordsPerBlock = 4096;
-    std::vector<std::unique_ptr<std::byte[]>> FBlocks;
+    std::vector<TMemoryBlock> FBlocks;
+    TBlockSupply FSupply;
     uint32_t FRecordSize = HeaderSize;
     uint32_t FNullCount = 0;
-    uint32_t FUsedInBlock = RecordsPerBlock;
+    uint32_t FRecordsPerBlock = 0;
+    uint32_t FUsedInBlock = 0;
     uint64_t FNextId = 1;
 };

@@ -83,7 +83,7 @@ TWideStringField::TWideStringField(int size) : TStringField(ftWideString, size) 
 QString TStringField::GetAsString() const
 {
     const std::byte* record = ValueBuffer();
-    return record ? RecordAccess::Text(record, *this).toString() : QString();
+    return record ? RecordAccess::Text(record, *this).ToString() : QString();
 }
 
 void TStringField::SetAsString(const QString& value)
@@ -606,7 +606,7 @@ void TBlobField::SetAsBytes(const QByteArray& value)
 qsizetype TBlobField::BlobSize() const
 {
     const std::byte* record = ValueBuffer();
-    return record ? Get<TValueRef>(record, *this).Length : 0;
+    return record ? RecordAccess::Bytes(record, *this).size() : 0;
 }
 
 QVariant TBlobField::GetAsVariant() const { return GetAsBytes(); }
@@ -627,7 +627,7 @@ bool TBlobField::AcceptsType(TFieldType type) const
 QString TMemoField::GetAsString() const
 {
     const std::byte* record = ValueBuffer();
-    return record ? RecordAccess::Text(record, *this).toString() : QString();
+    return record ? RecordAccess::Text(record, *this).ToString() : QString();
 }
 
 void TMemoField::SetAsString(const QString& value)

@@ -99,6 +99,74 @@ TDateTime TimeStampOf(const ISC_TIMESTAMP& stamp)
     return TDateTime(date < 0 ? date - time : date + time);
 }
 
+bool IsAscii(const char* bytes, int length)
+{
+    uint64_t any = 0;
+    int i = 0;
+    for (; i + 8 <= length; i += 8)
+        any |= Get<uint64_t>(reinterpret_cast<const unsigned char*>(bytes + i));
+    for (; i < length; ++i)
+        any |= static_cast<unsigned char>(bytes[i]);
+    return (any & 0x8080'8080'8080'8080ull) == 0;
+}
+
+// How a value reaches the record when its field holds it natively: written straight to its slot rather
+// than through the data set's conversions.
+struct TDirectStore {
+    enum class TKind : uint8_t { None, Integer, Scaled, Float, Double, Date, Time, TimeStamp, Boolean };
+    TKind Kind = TKind::None;
+    uint8_t Size = 0;   // bytes of an integer or decimal in the message
+    uint32_t ValueOffset = 0;
+    uint32_t NullIndex = 0;
+    int64_t Factor = 1;
+};
+
+// False when the value takes the general path: no native slot, or a decimal too large for its field.
+bool StoreDirect(const TDirectStore& direct, const unsigned char* value, std::byte* record)
+{
+    using D = TDirectStore::TKind;
+    std::byte* slot = record + direct.ValueOffset;
+    switch (direct.Kind) {
+    case D::None:
+        return false;
+    case D::Integer:
+        if (direct.Size == 2)
+            std::memcpy(slot, value, 2);
+        else if (direct.Size == 4)
+            std::memcpy(slot, value, 4);
+        else
+            std::memcpy(slot, value, 8);
+        break;
+    case D::Scaled: {
+        int64_t raw = direct.Size == 2 ? Get<int16_t>(value) : (direct.Size == 4 ? Get<int32_t>(value) : Get<int64_t>(value));
+        if (direct.Factor != 1 && __builtin_mul_overflow(raw, direct.Factor, &raw))
+            return false;
+        std::memcpy(slot, &raw, sizeof raw);
+        break;
+    }
+    case D::Float:
+    case D::Double: {
+        const double v = direct.Kind == D::Float ? double(Get<float>(value)) : Get<double>(value);
+        std::memcpy(slot, &v, sizeof v);
+        break;
+    }
+    case D::Date:
+    case D::Time:
+    case D::TimeStamp: {
+        const double v = direct.Kind == D::Date ? DateOf(Get<ISC_DATE>(value)).Value()
+            : direct.Kind == D::Time            ? TimeOf(Get<ISC_TIME>(value)).Value()
+                                                : TimeStampOf(Get<ISC_TIMESTAMP>(value)).Value();
+        std::memcpy(slot, &v, sizeof v);
+        break;
+    }
+    case D::Boolean:
+        *slot = std::byte(*value != 0 ? 1 : 0);
+        break;
+    }
+    record[direct.NullIndex] = std::byte{0};
+    return true;
+}
+
 bool IsIntegerType(unsigned type) { return type == SQL_SHORT || type == SQL_LONG || type == SQL_INT64; }
 
 bool IsEmptyText(const QStringList& lines)
@@ -156,6 +224,9 @@ struct TFbDataSet::TColumn {
     unsigned Length = 0;
     unsigned CharSetId = 0;
     const TCharTable* Table = nullptr;
+    // Latin-1 columns, whose bytes are their characters.
+    bool Latin1 = false;
+    TDirectStore Direct;
 };
 
 TFbDataSet::TFbDataSet(QObject* owner) : TDataSet(owner), FUtf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless) {}
@@ -451,11 +522,67 @@ std::vector<TFbDataSet::TColumn> TFbDataSet::Plan(TFbSQLDA& message, bool byFiel
         case CsUnicodeFss: column.Decoding = TColumn::TDecoding::Utf8; break;
         default: column.Decoding = TColumn::TDecoding::Other; break;
         }
+        column.Latin1 = column.Table == &Latin1Table();
+        PlanDirect(column);
         columns.push_back(column);
     }
     if (FTextBuffer.size() < size_t(longestText) + 2)
         FTextBuffer.resize(size_t(longestText) + 2);
     return columns;
+}
+
+void TFbDataSet::PlanDirect(TColumn& column)
+{
+    using K = TColumn::TKind;
+    using D = TDirectStore::TKind;
+    const TField& field = *column.Field;
+    const TFieldStorage storage = field.Storage();
+    TDirectStore& direct = column.Direct;
+    direct.ValueOffset = field.Slot().Offset;
+    direct.NullIndex = field.Slot().NullIndex;
+    direct.Size = uint8_t(column.Kind == K::Int16 || column.Kind == K::Scaled16   ? 2
+                          : column.Kind == K::Int32 || column.Kind == K::Scaled32 ? 4
+                                                                                  : 8);
+    switch (column.Kind) {
+    case K::Int16:
+        direct.Kind = storage == TFieldStorage::Int16 ? D::Integer : D::None;
+        break;
+    case K::Int32:
+        direct.Kind = storage == TFieldStorage::Int32 ? D::Integer : D::None;
+        break;
+    case K::Int64:
+        direct.Kind = storage == TFieldStorage::Int64 ? D::Integer : D::None;
+        break;
+    case K::Scaled16:
+    case K::Scaled32:
+    case K::Scaled64: {
+        // Decimals reach a scaled or currency value exactly when its scale is not smaller.
+        const int target = storage == TFieldStorage::Scaled ? field.Size() : (storage == TFieldStorage::Currency ? 4 : -1);
+        if (target >= -column.Scale && target - -column.Scale <= 18) {
+            direct.Kind = D::Scaled;
+            direct.Factor = 1;
+            for (int i = -column.Scale; i < target; ++i)
+                direct.Factor *= 10;
+        }
+        break;
+    }
+    case K::Float:
+    case K::Double:
+        if (storage == TFieldStorage::Double)
+            direct.Kind = column.Kind == K::Float ? D::Float : D::Double;
+        break;
+    case K::Date:
+    case K::Time:
+    case K::TimeStamp:
+        if (storage == TFieldStorage::DateTime || storage == TFieldStorage::Double)
+            direct.Kind = column.Kind == K::Date ? D::Date : (column.Kind == K::Time ? D::Time : D::TimeStamp);
+        break;
+    case K::Boolean:
+        direct.Kind = storage == TFieldStorage::Boolean ? D::Boolean : D::None;
+        break;
+    default:
+        break;
+    }
 }
 
 QStringView TFbDataSet::DecodeText(const TColumn& column, const char* bytes, int length)
@@ -480,6 +607,17 @@ QStringView TFbDataSet::DecodeText(const TColumn& column, const char* bytes, int
     const QString text = FbText::DecodeCharSetId(bytes, length, column.CharSetId, FDatabase->CharSet());
     std::copy(text.cbegin(), text.cend(), out);
     return QStringView(out, text.size());
+}
+
+void TFbDataSet::StoreDecodedText(TRecordBuffer record, const TColumn& column, const char* bytes, int length)
+{
+    // ASCII reads the same in every set the loop decodes itself, and Latin-1 is its own decoding: such
+    // text goes to the record as it came.
+    const bool asIs = column.Decoding != TColumn::TDecoding::Other && (column.Latin1 || IsAscii(bytes, length));
+    if (asIs)
+        StoreLatin1(record, *column.Field, QLatin1StringView(bytes, length));
+    else
+        StoreText(record, *column.Field, DecodeText(column, bytes, length));
 }
 
 qsizetype TFbDataSet::ReadBlob(Fb::TFbStatus& status, Firebird::ITransaction* transaction, const unsigned char* blobId)
@@ -514,6 +652,9 @@ void TFbDataSet::StoreRow(const std::vector<TColumn>& columns, TFbSQLDA& message
             continue;
         }
         const unsigned char* value = buffer + column.Offset;
+        // An overflowing decimal takes the general path, which reports it.
+        if (StoreDirect(column.Direct, value, record))
+            continue;
         switch (column.Kind) {
         case K::Int16: StoreInteger(record, field, Get<int16_t>(value)); break;
         case K::Int32: StoreInteger(record, field, Get<int32_t>(value)); break;
@@ -533,11 +674,11 @@ void TFbDataSet::StoreRow(const std::vector<TColumn>& columns, TFbSQLDA& message
             int length = int(column.Length);
             while (length > 0 && bytes[length - 1] == ' ')
                 --length;
-            StoreText(record, field, DecodeText(column, bytes, length));
+            StoreDecodedText(record, column, bytes, length);
             break;
         }
         case K::VarChar:
-            StoreText(record, field, DecodeText(column, reinterpret_cast<const char*>(value) + 2, Get<uint16_t>(value)));
+            StoreDecodedText(record, column, reinterpret_cast<const char*>(value) + 2, Get<uint16_t>(value));
             break;
         case K::FixedBytes:
             StoreBytes(record, field, QByteArrayView(value, qsizetype(column.Length)));
@@ -547,7 +688,7 @@ void TFbDataSet::StoreRow(const std::vector<TColumn>& columns, TFbSQLDA& message
             break;
         case K::Memo: {
             const qsizetype size = ReadBlob(status, transaction, value);
-            StoreText(record, field, DecodeText(column, FBlobBuffer.data(), int(size)));
+            StoreDecodedText(record, column, FBlobBuffer.data(), int(size));
             break;
         }
         case K::Blob: {

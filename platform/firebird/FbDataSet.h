@@ -139,7 +139,9 @@ private:
     std::vector<TColumn> Plan(TFbSQLDA& message, bool byFieldNo);
     void StoreRow(const std::vector<TColumn>& columns, TFbSQLDA& message, TRecordBuffer record, Fb::TFbStatus& status,
                   Firebird::ITransaction* transaction);
+    static void PlanDirect(TColumn& column);
     QStringView DecodeText(const TColumn& column, const char* bytes, int length);
+    void StoreDecodedText(TRecordBuffer record, const TColumn& column, const char* bytes, int length);
     qsizetype ReadBlob(Fb::TFbStatus& status, Firebird::ITransaction* transaction, const unsigned char* blobId);
     TFbStatement& RunModify(TModify kind, const std::byte* record, const std::byte* oldRecord);
     void BindRowParams(TFbStatement& statement, const std::byte* record, const std::byte* oldRecord);

@@ -36,6 +36,20 @@ BEGIN
     INSERT INTO LICZBY (ID, OPIS) VALUES (:I, 'wiersz ' || :I);
   END
 END^
+CREATE TABLE WIERSZE (ID INTEGER NOT NULL PRIMARY KEY, NAZWA VARCHAR(40), KWOTA NUMERIC(15,2), N6 NUMERIC(18,6),
+  N2 NUMERIC(4,1), CHWILA TIMESTAMP, DT DATE, TM TIME, MALA SMALLINT, DUZA BIGINT, D DOUBLE PRECISION, BO BOOLEAN)^
+EXECUTE BLOCK AS
+DECLARE VARIABLE I INTEGER = 0;
+BEGIN
+  WHILE (I < 3000) DO BEGIN
+    I = I + 1;
+    INSERT INTO WIERSZE VALUES (:I,
+      CASE MOD(:I, 4) WHEN 0 THEN 'Łódź ' || :I WHEN 1 THEN 'Café ' || :I WHEN 2 THEN NULL ELSE 'wiersz ' || :I END,
+      :I * 1.25 - 1000, :I / 7.0, MOD(:I, 100) / 10.0, DATEADD(:I HOUR TO TIMESTAMP '1899-12-20 00:15:00'),
+      DATEADD(:I DAY TO DATE '1899-12-01'), DATEADD(:I SECOND TO TIME '10:00:00'), MOD(:I, 300) - 150,
+      :I * 10000000000, :I / 3.0, MOD(:I, 3) = 0);
+  END
+END^
 SET TERM ; ^
 INSERT INTO KRAJ (ID_KRAJ, NAZWA) VALUES (1, 'Polska');
 INSERT INTO KRAJ (ID_KRAJ, NAZWA) VALUES (2, 'Niemcy');
@@ -399,6 +413,100 @@ TEST_P(FbDataSetTest, LocateAndBookmarksReachRowsNotFetchedYet)
     FDs.Locate(QStringLiteral("ID"), 2500);
     EXPECT_FALSE(FDs.LocateNext(QStringLiteral("OPIS"), QStringLiteral("wiersz 25"), loPartialKey));
     EXPECT_EQ(FDs.FieldByName(QStringLiteral("ID"))->AsInteger(), 2500);
+}
+
+TEST_P(FbDataSetTest, EveryChunkKeepsItsOwnValuesOfEveryKind)
+{
+    const QString select = QStringLiteral("SELECT ID, NAZWA, KWOTA, N6, N2, CHWILA, DT, TM, MALA, DUZA, D, BO FROM WIERSZE ORDER BY ID");
+    FDs.SetSelectSQL(select);
+    FDs.SetBufferChunks(64);
+    FDs.Open();
+    FDs.MoveBy(2);
+    const TBookmark early = FDs.GetBookmark();
+    FDs.FetchAll();
+    EXPECT_EQ(FDs.RecordCount(), 3000);
+
+    // The rows as the statement reads them on its own, beside the data set's.
+    TFbStatement st;
+    st.SetDatabase(&FDb);
+    st.SetTransaction(&FTr);
+    st.SetSQL(select);
+    int rows = 0;
+    FDs.First();
+    for (st.ExecQuery(); !st.Eof(); st.Next(), FDs.Next()) {
+        ASSERT_FALSE(FDs.Eof());
+        ++rows;
+        for (int i = 0; i < st.FieldCount(); ++i) {
+            const TFbSQLVar& var = st.Field(i);
+            const TField* field = FDs.Fields()[i];
+            ASSERT_EQ(field->IsNull(), var.IsNull()) << rows << ' ' << i;
+            if (var.IsNull())
+                continue;
+            switch (i) {
+            case 1: ASSERT_EQ(field->AsString(), var.AsString()) << rows; break;
+            case 2:
+            case 4: ASSERT_EQ(field->AsCurrency(), var.AsCurrency()) << rows << ' ' << i; break;
+            case 3: ASSERT_NEAR(field->AsFloat(), var.AsDouble(), 1e-9) << rows; break;
+            case 5:
+            case 6:
+            case 7: ASSERT_DOUBLE_EQ(field->AsDateTime().Value(), var.AsDateTime().Value()) << rows << ' ' << i; break;
+            case 10: ASSERT_DOUBLE_EQ(field->AsFloat(), var.AsDouble()) << rows; break;
+            case 11: ASSERT_EQ(field->AsBoolean(), var.AsBoolean()) << rows; break;
+            default: ASSERT_EQ(field->AsLargeInt(), var.AsInt64()) << rows << ' ' << i; break;
+            }
+        }
+    }
+    EXPECT_EQ(rows, 3000);
+    FDs.GotoBookmark(early);
+    EXPECT_EQ(FDs.FieldByName(QStringLiteral("ID"))->AsInteger(), 3);
+    EXPECT_EQ(FDs.FieldByName(QStringLiteral("NAZWA"))->AsString(), "wiersz 3");
+    EXPECT_EQ(FDs.FieldByName(QStringLiteral("KWOTA"))->AsCurrency(), Currency::FromDecimalText(QStringLiteral("-996.25")));
+}
+
+TEST_P(FbDataSetTest, EditInsertDeleteAndCancelInTheMiddleOfALargeResult)
+{
+    FDs.SetSelectSQL(QStringLiteral("SELECT ID, NAZWA, KWOTA FROM WIERSZE ORDER BY ID"));
+    FDs.SetCachedUpdates(true);
+    FDs.SetBufferChunks(50);
+    FDs.Open();
+    ASSERT_TRUE(FDs.Locate(QStringLiteral("ID"), 4));
+    const TBookmark early = FDs.GetBookmark();
+    FDs.Last();
+    TField* name = FDs.FieldByName(QStringLiteral("NAZWA"));
+    TField* amount = FDs.FieldByName(QStringLiteral("KWOTA"));
+
+    FDs.GotoBookmark(early);
+    FDs.Edit();
+    name->SetAsString(QStringLiteral("Gęś"));
+    amount->SetAsCurrency(Currency(7));
+    EXPECT_EQ(name->OldValue(), QVariant(QStringLiteral("Łódź 4")));
+    FDs.Cancel();
+    EXPECT_EQ(name->AsString(), "Łódź 4");
+    FDs.Edit();
+    name->SetAsString(QStringLiteral("Gęś"));
+    FDs.Post();
+    FDs.Prior();
+    EXPECT_EQ(name->AsString(), "wiersz 3");
+    FDs.Next();
+    EXPECT_EQ(name->AsString(), "Gęś");
+    EXPECT_EQ(amount->AsCurrency(), Currency(-995));
+
+    ASSERT_TRUE(FDs.Locate(QStringLiteral("ID"), 1501));
+    FDs.Insert();
+    FDs.FieldByName(QStringLiteral("ID"))->SetAsInteger(0);
+    name->SetAsString(QStringLiteral("nowy"));
+    FDs.Post();
+    FDs.Next();
+    EXPECT_EQ(name->AsString(), "Café 1501");
+    ASSERT_TRUE(FDs.Locate(QStringLiteral("ID"), 2000));
+    FDs.Delete();
+    EXPECT_EQ(FDs.FieldByName(QStringLiteral("ID"))->AsInteger(), 2001);
+    EXPECT_EQ(FDs.RecordCount(), 3000);
+    FDs.GotoBookmark(early);
+    EXPECT_EQ(name->AsString(), "Gęś");
+    EXPECT_TRUE(FDs.Locate(QStringLiteral("NAZWA"), QStringLiteral("NOWY"), loCaseInsensitive));
+    EXPECT_TRUE(FDs.Locate(QStringLiteral("NAZWA"), QStringLiteral("łódź 29"), loCaseInsensitive | loPartialKey));
+    EXPECT_EQ(FDs.FieldByName(QStringLiteral("ID"))->AsInteger(), 292);
 }
 
 // ---- modifications

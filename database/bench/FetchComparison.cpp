@@ -1,0 +1,332 @@
+#include "database/bench/FetchComparison.h"
+
+#include "database/vhDatabase.h"
+#include "database/vhGlobals.h"
+#include "database/vhQuery.h"
+#include "database/vhTransaction.h"
+#include "testing/FirebirdFixture.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <benchmark/benchmark.h>
+#include <firebird/Interface.h>
+#include <ibase.h>
+
+#include <malloc.h>
+#include <unistd.h>
+#include <time.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr int LargestRun = 3'000'000;
+constexpr int Sizes[] = {100'000, 1'000'000, 3'000'000};
+
+using Clock = std::chrono::steady_clock;
+
+// The table both loops read: the four column kinds of a typical document row.
+const vhtest::TempFirebirdDatabase& ComparisonDatabase()
+{
+    static const vhtest::TempFirebirdDatabase file(QStringLiteral(R"(
+CREATE TABLE FETCHROWS (ID INTEGER NOT NULL PRIMARY KEY, NAZWA VARCHAR(40), KWOTA NUMERIC(15,2), DATA TIMESTAMP);
+GRANT ALL ON FETCHROWS TO PUBLIC;
+SET TERM ^ ;
+EXECUTE BLOCK AS
+DECLARE I INTEGER = 0;
+BEGIN
+  WHILE (I < %1) DO
+  BEGIN
+    INSERT INTO FETCHROWS VALUES (:I, 'Kontrahent numer ' || :I, :I * 1.25, DATEADD(MOD(:I, 86400) SECOND TO TIMESTAMP '2024-01-01 00:00:00'));
+    I = I + 1;
+  END
+END^
+SET TERM ; ^
+)").arg(LargestRun));
+    return file;
+}
+
+// The file both loops read. FETCH_COMPARISON_DB names a copy kept between runs (made when missing), so
+// that repeated profiling runs skip filling the table.
+QString ComparisonDatabasePath()
+{
+    const QString kept = qEnvironmentVariable("FETCH_COMPARISON_DB");
+    if (kept.isEmpty())
+        return ComparisonDatabase().FilePath();
+    if (!QFileInfo::exists(kept))
+        QFile::copy(ComparisonDatabase().FilePath(), kept);
+    return kept;
+}
+
+QString SelectList() { return QStringLiteral("ID, NAZWA, KWOTA, DATA"); }
+QString WhereFor(int rows) { return QStringLiteral("ID < %1").arg(rows); }
+
+// The process's resident memory, as a user watching it sees it.
+std::size_t ResidentBytes()
+{
+    std::size_t size = 0;
+    std::size_t resident = 0;
+    if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(statm, "%zu %zu", &size, &resident) != 2)
+            resident = 0;
+        std::fclose(statm);
+    }
+    return resident * std::size_t(sysconf(_SC_PAGESIZE));
+}
+
+// What every loop folds the values into, so that no read is optimised away.
+struct TChecksum {
+    int64_t Integers = 0;
+    int64_t Characters = 0;
+    double Days = 0;
+};
+
+// The floor: the client library's own cursor over one message buffer, each value read once.
+class TBareLoop {
+public:
+    explicit TBareLoop(const QString& path)
+        : FMaster(Firebird::fb_get_master_interface()), FStatus(FMaster->getStatus())
+    {
+        Firebird::IXpbBuilder* dpb = FMaster->getUtilInterface()->getXpbBuilder(&FStatus, Firebird::IXpbBuilder::DPB, nullptr, 0);
+        dpb->insertString(&FStatus, isc_dpb_user_name, "SYSDBA");
+        dpb->insertString(&FStatus, isc_dpb_lc_ctype, "WIN1250");
+        const QByteArray name = path.toLocal8Bit();
+        FAttachment = FMaster->getDispatcher()->attachDatabase(&FStatus, name.constData(), dpb->getBufferLength(&FStatus),
+                                                               dpb->getBuffer(&FStatus));
+        dpb->dispose();
+        FTransaction = FAttachment->startTransaction(&FStatus, 0, nullptr);
+    }
+
+    ~TBareLoop()
+    {
+        FTransaction->commit(&FStatus);
+        FAttachment->detach(&FStatus);
+        FStatus.dispose();
+    }
+
+    TBareLoop(const TBareLoop&) = delete;
+    TBareLoop& operator=(const TBareLoop&) = delete;
+
+    TChecksum Run(int rows)
+    {
+        const QByteArray sql = QStringLiteral("SELECT %1 FROM FETCHROWS WHERE %2").arg(SelectList(), WhereFor(rows)).toLatin1();
+        Firebird::IStatement* statement =
+            FAttachment->prepare(&FStatus, FTransaction, 0, sql.constData(), 3, Firebird::IStatement::PREPARE_PREFETCH_METADATA);
+        Firebird::IMessageMetadata* meta = statement->getOutputMetadata(&FStatus);
+        std::vector<unsigned char> buffer(meta->getMessageLength(&FStatus));
+        unsigned offsets[4];
+        unsigned nulls[4];
+        for (unsigned i = 0; i < 4; ++i) {
+            offsets[i] = meta->getOffset(&FStatus, i);
+            nulls[i] = meta->getNullOffset(&FStatus, i);
+        }
+        TChecksum sum;
+        Firebird::IResultSet* cursor = statement->openCursor(&FStatus, FTransaction, nullptr, nullptr, meta, 0);
+        const unsigned char* b = buffer.data();
+        while (cursor->fetchNext(&FStatus, buffer.data()) == Firebird::IStatus::RESULT_OK) {
+            int32_t id = 0;
+            uint16_t length = 0;
+            int64_t amount = 0;
+            ISC_TIMESTAMP stamp{};
+            std::memcpy(&id, b + offsets[0], sizeof id);
+            std::memcpy(&length, b + offsets[1], sizeof length);
+            std::memcpy(&amount, b + offsets[2], sizeof amount);
+            std::memcpy(&stamp, b + offsets[3], sizeof stamp);
+            for (unsigned i = 0; i < 4; ++i)
+                sum.Integers += b[nulls[i]];
+            sum.Integers += id + amount;
+            sum.Characters += length + static_cast<unsigned char>(b[offsets[1] + 2]);
+            sum.Days += double(stamp.timestamp_date) + double(stamp.timestamp_time) / 864000000.0;
+        }
+        cursor->close(&FStatus);
+        meta->release();
+        statement->free(&FStatus);
+        return sum;
+    }
+
+private:
+    Firebird::IMaster* FMaster;
+    Firebird::ThrowStatusWrapper FStatus;
+    Firebird::IAttachment* FAttachment = nullptr;
+    Firebird::ITransaction* FTransaction = nullptr;
+};
+
+// The framework's query as an application uses it: open, walk every row reading each field, close.
+class TQueryLoop {
+public:
+    explicit TQueryLoop(const QString& path)
+    {
+        const QFileInfo info(path);
+        FDatabase.SetDatabaseDir(info.absolutePath());
+        FDatabase.SetDatabaseFileName(info.fileName());
+        FDatabase.PrepareParams();
+        FDatabase.SetConnected(true);
+        FTransaction.SetDefaultDatabase(&FDatabase);
+        GlobalFirmaDatabase = &FDatabase;
+        GlobalFirmaTransaction = &FTransaction;
+    }
+
+    ~TQueryLoop()
+    {
+        GlobalFirmaDatabase = nullptr;
+        GlobalFirmaTransaction = nullptr;
+    }
+
+    TQueryLoop(const TQueryLoop&) = delete;
+    TQueryLoop& operator=(const TQueryLoop&) = delete;
+
+    TChecksum Run(int rows)
+    {
+        TvhQuery query;
+        query.SqlSet(SelectList(), QStringLiteral("FETCHROWS"), WhereFor(rows));
+        query.vhOpen(QString());
+        TField* id = query.Fields()[0];
+        TField* name = query.Fields()[1];
+        TField* amount = query.Fields()[2];
+        TField* stamp = query.Fields()[3];
+        TChecksum sum;
+        for (; !query.Eof(); query.Next()) {
+            sum.Integers += id->AsInteger() + amount->AsCurrency().Raw();
+            sum.Characters += name->AsString().size();
+            sum.Days += stamp->AsDateTime().Value();
+        }
+        query.vhClose(QString());
+        return sum;
+    }
+
+    // Resident bytes a buffered query holds for its rows, and what is left once it has closed.
+    void Memory(int rows, std::size_t& held, std::size_t& leftAfterClose)
+    {
+        malloc_trim(0);
+        const std::size_t before = ResidentBytes();
+        {
+            TvhQuery query;
+            query.SqlSet(SelectList(), QStringLiteral("FETCHROWS"), WhereFor(rows));
+            query.vhOpen(QString());
+            query.FetchAll();
+            held = ResidentBytes() - before;
+            query.vhClose(QString());
+        }
+        const std::size_t after = ResidentBytes();
+        leftAfterClose = after > before ? after - before : 0;
+    }
+
+private:
+    TvhDatabase FDatabase;
+    TvhTransaction FTransaction;
+};
+
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+double ThreadSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+}
+
+// The wall time and the calling thread's processor time of one run (the embedded engine reads the rows
+// in the calling thread).
+struct TTimes {
+    double Wall = 0;
+    double Cpu = 0;
+};
+
+template <class TLoop>
+TTimes TimeOne(TLoop& loop, int rows)
+{
+    const auto start = Clock::now();
+    const double cpuStart = ThreadSeconds();
+    const TChecksum sum = loop.Run(rows);
+    TTimes times{std::chrono::duration<double>(Clock::now() - start).count(), ThreadSeconds() - cpuStart};
+    benchmark::DoNotOptimize(sum);
+    return times;
+}
+
+struct TSeries {
+    std::vector<double> Wall;
+    std::vector<double> Cpu;
+    void Add(const TTimes& times)
+    {
+        Wall.push_back(times.Wall);
+        Cpu.push_back(times.Cpu);
+    }
+};
+
+// The bytes of one row's values as the server hands them over: INTEGER 4, VARCHAR its length word and
+// characters, NUMERIC(15,2) 8, TIMESTAMP 8.
+double RowDataBytes(int rows)
+{
+    double characters = 0;
+    for (int i = 0; i < rows; ++i)
+        characters += double(QByteArray::number(i).size() + 17);
+    return 4 + 2 + characters / rows + 8 + 8;
+}
+
+} // namespace
+
+int RunSingleLoop(bool query, int rows, int repetitions)
+{
+    const QString path = ComparisonDatabasePath();
+    std::unique_ptr<TBareLoop> bare;
+    std::unique_ptr<TQueryLoop> vhQuery;
+    if (query)
+        vhQuery = std::make_unique<TQueryLoop>(path);
+    else
+        bare = std::make_unique<TBareLoop>(path);
+    TSeries times;
+    for (int i = 0; i < repetitions; ++i)
+        times.Add(query ? TimeOne(*vhQuery, rows) : TimeOne(*bare, rows));
+    std::printf("%s, %d rows: median %.1f ms, processor %.1f ms\n", query ? "TvhQuery" : "bare loop", rows,
+                Median(times.Wall) * 1000, Median(times.Cpu) * 1000);
+    return 0;
+}
+
+int RunFetchComparison(int repetitions, int onlyRows)
+{
+    const QString path = ComparisonDatabasePath();
+    TBareLoop bare(path);
+    TQueryLoop query(path);
+    std::printf("%10s %10s %12s %7s %10s %12s %7s %10s %10s %10s\n", "rows", "bare ms", "TvhQuery ms", "ratio", "bare min",
+                "TvhQuery min", "ratio", "data B/row", "held B/row", "left after");
+    for (int rows : Sizes) {
+        if (onlyRows > 0 && rows != onlyRows)
+            continue;
+        TSeries bareTimes;
+        TSeries queryTimes;
+        // One run each to warm the page cache, then alternating order so that neither loop always goes first.
+        TimeOne(bare, rows);
+        TimeOne(query, rows);
+        for (int i = 0; i < repetitions; ++i) {
+            if (i % 2 == 0) {
+                bareTimes.Add(TimeOne(bare, rows));
+                queryTimes.Add(TimeOne(query, rows));
+            } else {
+                queryTimes.Add(TimeOne(query, rows));
+                bareTimes.Add(TimeOne(bare, rows));
+            }
+        }
+        std::size_t held = 0;
+        std::size_t left = 0;
+        query.Memory(rows, held, left);
+        const double bareWall = Median(bareTimes.Wall);
+        const double queryWall = Median(queryTimes.Wall);
+        // The fastest runs are the ones least disturbed by other work on the machine.
+        const double bareFastest = *std::min_element(bareTimes.Wall.begin(), bareTimes.Wall.end());
+        const double queryFastest = *std::min_element(queryTimes.Wall.begin(), queryTimes.Wall.end());
+        std::printf("%10d %10.1f %12.1f %7.3f %10.1f %12.1f %7.3f %10.1f %10.1f %10zu\n", rows, bareWall * 1000, queryWall * 1000,
+                    bareWall / queryWall, bareFastest * 1000, queryFastest * 1000, bareFastest / queryFastest, RowDataBytes(rows),
+                    double(held) / rows, left);
+        std::fflush(stdout);
+    }
+    return 0;
+}

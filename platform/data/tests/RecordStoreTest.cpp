@@ -1,0 +1,193 @@
+#include "TestDataSets.h"
+#include "platform/data/DbError.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Texts of every kind the value heap keeps apart: ASCII, Latin-1 beyond ASCII, letters that need UTF-16.
+QString NameOf(int id)
+{
+    switch (id % 5) {
+    case 0: return QStringLiteral("Kontrahent %1").arg(id);
+    case 1: return QStringLiteral("Café %1").arg(id);
+    case 2: return QStringLiteral("Łódź %1").arg(id);
+    case 3: return QString();
+    default: return QStringLiteral("x").repeated(id % 13) + QString::number(id);
+    }
+}
+
+Currency AmountOf(int id) { return Currency::FromDecimalText(QStringLiteral("%1.25").arg(id)); }
+
+void FillRows(TRowSource& ds, int count)
+{
+    for (int id = 1; id <= count; ++id)
+        ds.Rows.push_back({id, NameOf(id), AmountOf(id)});
+}
+
+void ExpectRow(const TDataSet& ds, int id)
+{
+    ASSERT_EQ(ds.FieldByName(QStringLiteral("ID"))->AsInteger(), id);
+    const TField* name = ds.FieldByName(QStringLiteral("NAME"));
+    EXPECT_EQ(name->IsNull(), NameOf(id).isNull()) << id;
+    EXPECT_EQ(name->AsString(), NameOf(id)) << id;
+    EXPECT_EQ(ds.FieldByName(QStringLiteral("AMOUNT"))->AsCurrency(), AmountOf(id)) << id;
+}
+
+TEST(RecordStore, TextsKeepEveryCharacterWhateverTheyNeed)
+{
+    const QString long1 = QStringLiteral("ą").repeated(200) + QStringLiteral("z");
+    TMemDataSet table;
+    table.FieldDefs().Add(QStringLiteral("ID"), ftInteger);
+    table.FieldDefs().Add(QStringLiteral("NAME"), ftString, 0);
+    table.CreateDataSet();
+    const std::vector<std::pair<int, QString>> rows = {
+        {1, "lody"}, {2, "CAFÉ"}, {3, "café"}, {4, "Łódź"}, {5, QString("")}, {6, long1}, {7, QString()}};
+    FillNames(table, rows);
+    for (const auto& [id, name] : rows) {
+        ASSERT_TRUE(table.Locate(QStringLiteral("ID"), id));
+        TField* field = table.FieldByName(QStringLiteral("NAME"));
+        EXPECT_EQ(field->AsString(), name) << id;
+        QStringView view;
+        EXPECT_EQ(field->GetData(table.ActiveBuffer(), &view), !name.isNull()) << id;
+        EXPECT_EQ(view.toString(), name.isNull() ? QString() : name) << id;
+    }
+
+    struct TCase {
+        QString key;
+        TLocateOptions options;
+        int id;
+    };
+    const TCase cases[] = {
+        {"café", {}, 3},
+        {"CAFÉ", {}, 2},
+        {"Café", loCaseInsensitive, 2},
+        {"caf", loPartialKey, 3},
+        {"łó", loCaseInsensitive | loPartialKey, 4},
+        {"Łódź", {}, 4},
+        {"ąąą", loPartialKey, 6},
+        {long1, {}, 6},
+        {"łódź ", loCaseInsensitive | loPartialKey, 0},
+        {"cafe", {}, 0},
+    };
+    for (const TCase& c : cases) {
+        table.First();
+        EXPECT_EQ(table.Locate(QStringLiteral("NAME"), c.key, c.options), c.id != 0) << c.key.toStdString();
+        if (c.id != 0) {
+            EXPECT_EQ(table.FieldByName(QStringLiteral("ID"))->AsInteger(), c.id) << c.key.toStdString();
+        }
+    }
+
+    // Ordering compares Latin-1 and UTF-16 texts alike.
+    table.SetIndexFieldNames(QStringLiteral("NAME"));
+    table.SetSortOptions(TMemDataSet::soCaseInsensitive);
+    QStringList order;
+    for (table.First(); !table.Eof(); table.Next())
+        order << table.FieldByName(QStringLiteral("NAME"))->AsString().left(3);
+    EXPECT_EQ(order, QStringList({"", "", "CAF", "caf", "lod", "ąąą", "Łód"}));
+
+    TMemDataSet copy;
+    copy.CopyDataSet(table, TMemDataSet::coStructure | TMemDataSet::coRestart | TMemDataSet::coAppend);
+    for (const auto& [id, name] : rows) {
+        ASSERT_TRUE(copy.Locate(QStringLiteral("ID"), id));
+        EXPECT_EQ(copy.FieldByName(QStringLiteral("NAME"))->AsString(), name) << id;
+    }
+}
+
+TEST(RecordStore, RowsOfEarlyChunksStayTheirsWhileManyMoreArrive)
+{
+    constexpr int Count = 50'000;
+    TRowSource ds;
+    FillRows(ds, Count);
+    ds.SetBufferChunks(100);
+    ds.Open();
+    ds.MoveBy(6);
+    const TBookmark early = ds.GetBookmark();
+    ds.Last();
+    EXPECT_EQ(ds.RecordCount(), Count);
+    EXPECT_GT(ds.FetchCalls, 400);
+    ds.GotoBookmark(early);
+    ExpectRow(ds, 7);
+
+    // An edit of an early row: the old value is the row as fetched, a cancel brings it back.
+    TField* name = ds.FieldByName(QStringLiteral("NAME"));
+    ds.Edit();
+    name->SetAsString(QStringLiteral("Żółw"));
+    EXPECT_EQ(name->OldValue(), QVariant(NameOf(7)));
+    EXPECT_EQ(name->AsString(), "Żółw");
+    ds.Cancel();
+    ExpectRow(ds, 7);
+    ds.Edit();
+    name->SetAsString(QStringLiteral("zmieniony"));
+    EXPECT_EQ(name->OldValue(), QVariant(NameOf(7)));
+    ds.Post();
+    EXPECT_EQ(name->AsString(), "zmieniony");
+    ds.Next();
+    ExpectRow(ds, 8);
+
+    // Insert and delete in the middle of the rows.
+    ds.SetRecNo(25'000);
+    ds.Insert();
+    ds.FieldByName(QStringLiteral("ID"))->SetAsInteger(-1);
+    name->SetAsString(QStringLiteral("wstawiony"));
+    ds.Post();
+    ds.SetRecNo(30'001);
+    ExpectRow(ds, 30'000);
+    ds.Delete();
+    ExpectRow(ds, 30'001);
+    ds.SetRecNo(25'000);
+    EXPECT_EQ(name->AsString(), "wstawiony");
+    ds.Next();
+    ExpectRow(ds, 25'000);
+    ds.GotoBookmark(early);
+    EXPECT_EQ(name->AsString(), "zmieniony");
+
+    // Every other row still holds its own values.
+    int id = 0;
+    for (ds.First(); !ds.Eof(); ds.Next()) {
+        const int current = ds.FieldByName(QStringLiteral("ID"))->AsInteger();
+        if (current == -1 || current == 7)
+            continue;
+        id = id + 1 == 30'000 ? 30'001 : (id + 1 == 7 ? 8 : id + 1);
+        ExpectRow(ds, id);
+        if (::testing::Test::HasFailure())
+            return;
+    }
+    EXPECT_EQ(id, Count);
+}
+
+TEST(RecordStore, AFilterSpansTheChunkBoundaries)
+{
+    TRowSource ds;
+    FillRows(ds, 1000);
+    ds.SetBufferChunks(64);
+    ds.SetFilter(QStringLiteral("ID >= 60 AND ID <= 200 AND NAME <> NULL"));
+    ds.SetFiltered(true);
+    ds.Open();
+    QList<int> ids;
+    for (; !ds.Eof(); ds.Next()) {
+        ExpectRow(ds, ds.FieldByName(QStringLiteral("ID"))->AsInteger());
+        ids << ds.FieldByName(QStringLiteral("ID"))->AsInteger();
+    }
+    QList<int> expected;
+    for (int id = 60; id <= 200; ++id)
+        if (!NameOf(id).isNull())
+            expected << id;
+    EXPECT_EQ(ids, expected);
+    EXPECT_EQ(ds.RecordCount(), expected.size());
+    for (ds.Last(); !ds.Bof(); ds.Prior())
+        ASSERT_EQ(ds.FieldByName(QStringLiteral("ID"))->AsInteger(), expected.takeLast());
+    EXPECT_TRUE(expected.isEmpty());
+}
+
+TEST(RecordStore, TooLongAValueIsRefused)
+{
+    TValueHeap heap;
+    const QByteArray bytes(16, 'a');
+    const TValueHeap::TStored stored = heap.StoreBytes(bytes);
+    EXPECT_EQ(TValueHeap::Bytes(stored), QByteArrayView(bytes));
+    EXPECT_EQ(heap.StoreBytes(QByteArrayView()), nullptr);
+    EXPECT_THROW(heap.StoreLatin1(QLatin1StringView("a", qsizetype(1) << 31)), EDatabaseError);
+}
+
+} // namespace
