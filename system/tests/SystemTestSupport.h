@@ -84,6 +84,8 @@ public:
     {
         vhdbtest::ConnectEmbedded(System, SystemFile);
         vhdbtest::ConnectEmbedded(Firma, FirmaFile);
+        // What the version check of a connection leaves.
+        Firma.SetNrWersji(336);
         SystemTransaction.SetDefaultDatabase(&System);
         SystemTransaction.SetAsReadOnly(true);
         FirmaTransaction.SetDefaultDatabase(&Firma);
