@@ -39,6 +39,21 @@ void TRejestrOper::SetDatabase(TvhDatabase* value)
 
 bool TRejestrOper::Execute(int32_t Gdzie, int64_t id_Gdzie, const QString& Co)
 {
+    try {
+        Fill(Gdzie, id_Gdzie, Co);
+    } catch (const std::exception& e) {
+        // A value the statement cannot take fails like the statement itself.
+        FLastError = QString::fromUtf8(e.what());
+        return false;
+    }
+    if (fQuery->vhExecQuery(QStringLiteral("-a-e")))
+        return true;
+    FLastError = fQuery->LastErrorStr();
+    return false;
+}
+
+void TRejestrOper::Fill(int32_t Gdzie, int64_t id_Gdzie, const QString& Co)
+{
     if (FNewStyle) {
         fQuery->Param(0).SetAsInteger(Gdzie);
         fQuery->Param(1).SetAsInteger(FId_Uzytkownik);
@@ -52,7 +67,6 @@ bool TRejestrOper::Execute(int32_t Gdzie, int64_t id_Gdzie, const QString& Co)
         if (fQuery->ParamCount() > 4)
             fQuery->Param(4).SetAsInteger(FNrKolWpis);
     }
-    return fQuery->vhExecQuery(QStringLiteral("-a-e"));
 }
 
 bool TRejestrOper::AddOper(TvhTransaction* aTransaction, int32_t Gdzie, int64_t id_Gdzie, const QString& Co,
@@ -82,7 +96,7 @@ bool TRejestrOper::AddOper(TvhTransaction* aTransaction, int32_t Gdzie, int64_t 
             ok = Execute(Gdzie, id_Gdzie, Co);
         }
         if (!ok) {
-            BladOk(QStringLiteral("Błąd zapisu do rejestru operacji o treści: %1").arg(fQuery->LastErrorStr()), 100);
+            BladOk(QStringLiteral("Błąd zapisu do rejestru operacji o treści: %1").arg(FLastError), 100);
             if (!param.contains(QStringLiteral("-a")))
                 Abort();
         }

@@ -31,10 +31,12 @@ public:
 
 private:
     bool Execute(int32_t Gdzie, int64_t id_Gdzie, const QString& Co);
+    void Fill(int32_t Gdzie, int64_t id_Gdzie, const QString& Co);
 
     bool FNewStyle = false;
     std::unique_ptr<TvhSQL> fQuery;
     int32_t FId_Uzytkownik = 0;
     TvhDatabase* FDatabase = nullptr;
     int32_t FNrKolWpis = 0;
+    QString FLastError;
 };
