@@ -165,7 +165,7 @@ QString GetKodNpKontaBankowego(const QString& konto)
     return QString::number(98 - Modulo97(konto + QStringLiteral("252100"))).rightJustified(2, u'0');
 }
 
-QString GetKontoNpKoduStalegoINrKontrah(const QString& kod, int32_t nr, bool doDlugosci)
+QString GetKontoNpKoduStalegoINrKontrah(const QString& kod, int64_t nr, bool doDlugosci)
 {
     const qsizetype width = doDlugosci ? 24 - kod.size() : 12;
     const QString s = width > 0 ? kod + QString::number(nr).rightJustified(width, u'0', true) : kod;

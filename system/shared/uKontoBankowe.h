@@ -18,7 +18,7 @@ bool SumaKontrolnaIBANPoprawna(const QString& normalised);
 // The two check digits of a Polish account for its 24 digits.
 QString GetKodNpKontaBankowego(const QString& konto);
 // A Polish account from a fixed code and a contractor number, preceded by its check digits.
-QString GetKontoNpKoduStalegoINrKontrah(const QString& kod, int32_t nr, bool doDlugosci);
+QString GetKontoNpKoduStalegoINrKontrah(const QString& kod, int64_t nr, bool doDlugosci);
 // An empty text is valid.
 bool KontoJestPrawidlowe(const QString& konto);
 
