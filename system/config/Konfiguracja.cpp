@@ -7,8 +7,6 @@
 #include "platform/rtl/Exception.h"
 #include "system/config/ParamValue.h"
 
-#include <QDir>
-#include <QStandardPaths>
 
 TKonfig* Konfig = nullptr;
 
@@ -433,7 +431,7 @@ QString TKonfig::ArchiwKat1()
     const QString stored = KonfStan->GetParamStr(75, QString());
     if (!stored.isEmpty())
         return stored;
-    return QDir(QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation)).filePath(QStringLiteral("KOPIA"));
+    return ProgramDataFolder() + QStringLiteral("KOPIA");
 }
 
 bool TKonfig::EnableChangeParamAlert() const

@@ -5,8 +5,10 @@
 #include "system/config/KonfigTypesReg.h"
 #include "system/register/RejestrOper.h"
 
+#include <QDate>
 #include <QString>
 #include <array>
+#include <functional>
 #include <cstdint>
 #include <memory>
 
@@ -73,6 +75,10 @@ private:
     TRejestrOper FRejestr;
 };
 
+// The folder of the program's own data files (backups, transfer files): the platform's application
+// data folder.
+QString ProgramDataFolder();
+
 enum TUserType : uint8_t { utZwykly, utSerwis };
 
 // The configuration module: who and where the program runs, and its parameters in six scopes.
@@ -118,6 +124,117 @@ public:
     QString ArchiwKat1();
     void SetArchiwKat1(const QString& value) { KonfStan->SetParamStr(75, value); }
 
+    // Transfer orders: every setting is kept per workstation or per company, as the company switch says.
+    bool OpcjePrzelewDlaStanowiska() { return KonfFirma->GetParamBool(576, false); }
+    void SetOpcjePrzelewDlaStanowiska(bool value) { KonfFirma->SetParamBool(576, value); }
+    bool EksportDoPrzelew() { const TPrzelewParam p = Przelew(23, 480); return p.Reader->GetParamBool(p.Id, false); }
+    void SetEksportDoPrzelew(bool value) { const TPrzelewParam p = Przelew(23, 480); p.Reader->SetParamBool(p.Id, value); }
+    bool DrukDataPrzelew() { const TPrzelewParam p = Przelew(25, 481); return p.Reader->GetParamBool(p.Id, true); }
+    void SetDrukDataPrzelew(bool value) { const TPrzelewParam p = Przelew(25, 481); p.Reader->SetParamBool(p.Id, value); }
+    bool WydrukSzczegolowy() { const TPrzelewParam p = Przelew(26, 482); return p.Reader->GetParamBool(p.Id, false); }
+    void SetWydrukSzczegolowy(bool value) { const TPrzelewParam p = Przelew(26, 482); p.Reader->SetParamBool(p.Id, value); }
+    int32_t KolorRamek() { const TPrzelewParam p = Przelew(27, 483); return p.Reader->GetParamInt(p.Id, 220); }
+    void SetKolorRamek(int32_t value) { const TPrzelewParam p = Przelew(27, 483); p.Reader->SetParamInt(p.Id, value); }
+    int32_t KolorCzerwony() { const TPrzelewParam p = Przelew(28, 484); return p.Reader->GetParamInt(p.Id, 220); }
+    void SetKolorCzerwony(int32_t value) { const TPrzelewParam p = Przelew(28, 484); p.Reader->SetParamInt(p.Id, value); }
+    bool CzyNIPwNazwie() { const TPrzelewParam p = Przelew(45, 485); return p.Reader->GetParamBool(p.Id, false); }
+    void SetCzyNIPwNazwie(bool value) { const TPrzelewParam p = Przelew(45, 485); p.Reader->SetParamBool(p.Id, value); }
+    int32_t PrzelGrafOrient() { const TPrzelewParam p = Przelew(5, 486); return p.Reader->GetParamInt(p.Id, 0); }
+    void SetPrzelGrafOrient(int32_t value) { const TPrzelewParam p = Przelew(5, 486); p.Reader->SetParamInt(p.Id, value); }
+    bool PrzelDrukRamek() { const TPrzelewParam p = Przelew(6, 487); return p.Reader->GetParamBool(p.Id, true); }
+    void SetPrzelDrukRamek(bool value) { const TPrzelewParam p = Przelew(6, 487); p.Reader->SetParamBool(p.Id, value); }
+    bool PrzelCzyKolor() { const TPrzelewParam p = Przelew(7, 488); return p.Reader->GetParamBool(p.Id, false); }
+    void SetPrzelCzyKolor(bool value) { const TPrzelewParam p = Przelew(7, 488); p.Reader->SetParamBool(p.Id, value); }
+    bool PrzelCzyPrzel() { const TPrzelewParam p = Przelew(8, 489); return p.Reader->GetParamBool(p.Id, true); }
+    void SetPrzelCzyPrzel(bool value) { const TPrzelewParam p = Przelew(8, 489); p.Reader->SetParamBool(p.Id, value); }
+    int32_t TypDrukPrzel() { const TPrzelewParam p = Przelew(17, 474); return p.Reader->GetParamInt(p.Id, 1); }
+    void SetTypDrukPrzel(int32_t value) { const TPrzelewParam p = Przelew(17, 474); p.Reader->SetParamInt(p.Id, value); }
+    int32_t FormatPrzelGraf() { const TPrzelewParam p = Przelew(18, 504); return p.Reader->GetParamInt(p.Id, 3); }
+    void SetFormatPrzelGraf(int32_t value) { const TPrzelewParam p = Przelew(18, 504); p.Reader->SetParamInt(p.Id, value); }
+    int32_t FormatPrzelUS() { const TPrzelewParam p = Przelew(52, 505); return p.Reader->GetParamInt(p.Id, 4); }
+    void SetFormatPrzelUS(int32_t value) { const TPrzelewParam p = Przelew(52, 505); p.Reader->SetParamInt(p.Id, value); }
+    int32_t FormatPrzelEl() { const TPrzelewParam p = Przelew(19, 475); return p.Reader->GetParamInt(p.Id, 0); }
+    void SetFormatPrzelEl(int32_t value) { const TPrzelewParam p = Przelew(19, 475); p.Reader->SetParamInt(p.Id, value); }
+    bool DrukPrzelTekstWstrzel() { const TPrzelewParam p = Przelew(20, 506); return p.Reader->GetParamBool(p.Id, false); }
+    void SetDrukPrzelTekstWstrzel(bool value) { const TPrzelewParam p = Przelew(20, 506); p.Reader->SetParamBool(p.Id, value); }
+    QString KatalPrzelElAuto() { const TPrzelewParam p = Przelew(126, 477); return p.Reader->GetParamStr(p.Id, ProgramDataFolder()); }
+    void SetKatalPrzelElAuto(const QString& value) { const TPrzelewParam p = Przelew(126, 477); p.Reader->SetParamStr(p.Id, value); }
+    QString KatalPrzelElPlik() { const TPrzelewParam p = Przelew(127, 478); return p.Reader->GetParamStr(p.Id, ProgramDataFolder()); }
+    void SetKatalPrzelElPlik(const QString& value) { const TPrzelewParam p = Przelew(127, 478); p.Reader->SetParamStr(p.Id, value); }
+    int32_t PrzelSkala() { const TPrzelewParam p = Przelew(31, 508); return p.Reader->GetParamInt(p.Id, 100); }
+    void SetPrzelSkala(int32_t value) { const TPrzelewParam p = Przelew(31, 508); p.Reader->SetParamInt(p.Id, value); }
+    QString WersjaPrzelewu() { const TPrzelewParam p = Przelew(32, 509); return p.Reader->GetParamStr(p.Id, QStringLiteral("00")); }
+    void SetWersjaPrzelewu(const QString& value) { const TPrzelewParam p = Przelew(32, 509); p.Reader->SetParamStr(p.Id, value); }
+    bool DrukujMalyOdcinek() { const TPrzelewParam p = Przelew(33, 510); return p.Reader->GetParamBool(p.Id, false); }
+    void SetDrukujMalyOdcinek(bool value) { const TPrzelewParam p = Przelew(33, 510); p.Reader->SetParamBool(p.Id, value); }
+    int32_t OdlegloscMiedzyPrzelV() { const TPrzelewParam p = Przelew(34, 511); return p.Reader->GetParamInt(p.Id, 0); }
+    void SetOdlegloscMiedzyPrzelV(int32_t value) { const TPrzelewParam p = Przelew(34, 511); p.Reader->SetParamInt(p.Id, value); }
+    int32_t OdlegloscMiedzyPrzelH() { const TPrzelewParam p = Przelew(55, 512); return p.Reader->GetParamInt(p.Id, 0); }
+    void SetOdlegloscMiedzyPrzelH(int32_t value) { const TPrzelewParam p = Przelew(55, 512); p.Reader->SetParamInt(p.Id, value); }
+    QString ZnakiKwoty() { const TPrzelewParam p = Przelew(53, 513); return p.Reader->GetParamStr(p.Id, QString()); }
+    void SetZnakiKwoty(const QString& value) { const TPrzelewParam p = Przelew(53, 513); p.Reader->SetParamStr(p.Id, value); }
+    bool EtykietaABCD() { const TPrzelewParam p = Przelew(54, 514); return p.Reader->GetParamBool(p.Id, false); }
+    void SetEtykietaABCD(bool value) { const TPrzelewParam p = Przelew(54, 514); p.Reader->SetParamBool(p.Id, value); }
+    bool NazwaPlikuAutomat() { const TPrzelewParam p = Przelew(67, 476); return p.Reader->GetParamBool(p.Id, false); }
+    void SetNazwaPlikuAutomat(bool value) { const TPrzelewParam p = Przelew(67, 476); p.Reader->SetParamBool(p.Id, value); }
+    bool DrukujNapisZUSPodatki() { const TPrzelewParam p = Przelew(69, 515); return p.Reader->GetParamBool(p.Id, true); }
+    void SetDrukujNapisZUSPodatki(bool value) { const TPrzelewParam p = Przelew(69, 515); p.Reader->SetParamBool(p.Id, value); }
+    bool NIPZleceniodawcy() { const TPrzelewParam p = Przelew(71, 516); return p.Reader->GetParamBool(p.Id, false); }
+    void SetNIPZleceniodawcy(bool value) { const TPrzelewParam p = Przelew(71, 516); p.Reader->SetParamBool(p.Id, value); }
+    bool DrukNazwaBank() { const TPrzelewParam p = Przelew(72, 517); return p.Reader->GetParamBool(p.Id, false); }
+    void SetDrukNazwaBank(bool value) { const TPrzelewParam p = Przelew(72, 517); p.Reader->SetParamBool(p.Id, value); }
+    bool DrukujR_NR() { const TPrzelewParam p = Przelew(80, 518); return p.Reader->GetParamBool(p.Id, false); }
+    void SetDrukujR_NR(bool value) { const TPrzelewParam p = Przelew(80, 518); p.Reader->SetParamBool(p.Id, value); }
+    bool Rozbij_Konto() { const TPrzelewParam p = Przelew(81, 519); return p.Reader->GetParamBool(p.Id, true); }
+    void SetRozbij_Konto(bool value) { const TPrzelewParam p = Przelew(81, 519); p.Reader->SetParamBool(p.Id, value); }
+    bool NazwaPoDacieCzyTerminie() { const TPrzelewParam p = Przelew(83, 479); return p.Reader->GetParamBool(p.Id, true); }
+    void SetNazwaPoDacieCzyTerminie(bool value) { const TPrzelewParam p = Przelew(83, 479); p.Reader->SetParamBool(p.Id, value); }
+    bool DrukujSeparatorKonta() { const TPrzelewParam p = Przelew(84, 520); return p.Reader->GetParamBool(p.Id, true); }
+    void SetDrukujSeparatorKonta(bool value) { const TPrzelewParam p = Przelew(84, 520); p.Reader->SetParamBool(p.Id, value); }
+    bool LaczBankKonto() { const TPrzelewParam p = Przelew(85, 521); return p.Reader->GetParamBool(p.Id, true); }
+    void SetLaczBankKonto(bool value) { const TPrzelewParam p = Przelew(85, 521); p.Reader->SetParamBool(p.Id, value); }
+    int32_t TypKodowania() { const TPrzelewParam p = Przelew(86, 522); return p.Reader->GetParamInt(p.Id, 0); }
+    void SetTypKodowania(int32_t value) { const TPrzelewParam p = Przelew(86, 522); p.Reader->SetParamInt(p.Id, value); }
+    bool AddDateToVideoTel() { const TPrzelewParam p = Przelew(90, 523); return p.Reader->GetParamBool(p.Id, false); }
+    void SetAddDateToVideoTel(bool value) { const TPrzelewParam p = Przelew(90, 523); p.Reader->SetParamBool(p.Id, value); }
+    bool DeleteSpaceToVideoTel() { const TPrzelewParam p = Przelew(164, 695); return p.Reader->GetParamBool(p.Id, false); }
+    void SetDeleteSpaceToVideoTel(bool value) { const TPrzelewParam p = Przelew(164, 695); p.Reader->SetParamBool(p.Id, value); }
+    bool NadpisujPlik() { const TPrzelewParam p = Przelew(94, 524); return p.Reader->GetParamBool(p.Id, false); }
+    void SetNadpisujPlik(bool value) { const TPrzelewParam p = Przelew(94, 524); p.Reader->SetParamBool(p.Id, value); }
+    QString SymbolWalutyPrzelew() { const TPrzelewParam p = Przelew(101, 525); return p.Reader->GetParamStr(p.Id, QStringLiteral("PLN")); }
+    void SetSymbolWalutyPrzelew(const QString& value) { const TPrzelewParam p = Przelew(101, 525); p.Reader->SetParamStr(p.Id, value); }
+    // The export file; by default in the temporary folder, named after the program.
+    QString EksportDoPrzelewFile();
+    void SetEksportDoPrzelewFile(const QString& value);
+    // The path of the electronic transfer file, with automatic names where they are switched on.
+    QString KatalPrzelEl();
+    void SetKatalPrzelEl(const QString& value);
+    int32_t GetPrzelGrafMarLeft(int32_t Index);
+    void SetPrzelGrafMarLeft(int32_t Index, int32_t Value);
+    int32_t GetPrzelGrafMarTop(int32_t Index);
+    void SetPrzelGrafMarTop(int32_t Index, int32_t Value);
+    int32_t GetKoloryPrzelewu(int32_t Index);
+    void SetKoloryPrzelewu(int32_t Index, int32_t Value);
+    QString GetKoloryOdcinkowPrzelewu(int32_t Index);
+    void SetKoloryOdcinkowPrzelewu(int32_t Index, const QString& Value);
+    QString WtyczkaPrzelewElektr() { return KonfFirma->GetParamStr(2208, QStringLiteral("EPRZELEW")); }
+    void SetWtyczkaPrzelewElektr(const QString& value) { KonfFirma->SetParamStr(2208, value); }
+    bool PlikPrzelDzienAktData() { return KonfFirma->GetParamBool(2288, true); }
+    void SetPlikPrzelDzienAktData(bool value) { KonfFirma->SetParamBool(2288, value); }
+    int32_t DomyslnyBankNaPrzelew() { return KonfFirma->GetParamInt(538, 0); }
+    void SetDomyslnyBankNaPrzelew(int32_t value) { KonfFirma->SetParamInt(538, value); }
+    bool RR_PrzelNazwaSkr() { return KonfFirma->GetParamBool(600, false); }
+    void SetRR_PrzelNazwaSkr(bool value) { KonfFirma->SetParamBool(600, value); }
+    QString KatalogPK();
+    void SetKatalogPK(const QString& value) { KonfStan->SetParamStr(70, value); }
+    // Set by the printing code before it asks for file names.
+    QString DataPrzelewu;
+    bool PytajODokPath = false;
+    QString KatalEksportu() const;
+    void SetKatalEksportu(const QString& value) { FKatalEksportu = value; }
+    // Today's date in automatic file names; a clock for tests.
+    std::function<QDate()> Today = [] { return QDate::currentDate(); };
+
     bool EnableChangeParamAlert() const;
     void SetEnableChangeParamAlert(bool value);
     void ZdejmijBlokady();
@@ -134,6 +251,15 @@ public:
     std::unique_ptr<TObsTabelaKonf> KonfFirma;
 
 private:
+    struct TPrzelewParam {
+        TObsTabelaKonf* Reader;
+        int32_t Id;
+    };
+    // The switch is read at every access.
+    TPrzelewParam Przelew(int32_t station, int32_t company);
+    QString ZamienKatalogEksportu(QString path) const;
+
+    QString FKatalEksportu;
     QString FAktStanowisko;
     int32_t FAktStanowiskoId = 0;
     int32_t FAktUser = 0;
