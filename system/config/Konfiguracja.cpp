@@ -449,3 +449,5 @@ void TKonfig::SetEnableChangeParamAlert(bool value)
 }
 
 void TKonfig::ZdejmijBlokady() { KonfFirma->ZdejmijBlokady(); }
+
+bool TKonfig::FirmaPolaczona() { return GlobalFirmaDatabase && GlobalFirmaDatabase->Connected(); }

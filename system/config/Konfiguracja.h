@@ -235,6 +235,115 @@ public:
     // Today's date in automatic file names; a clock for tests.
     std::function<QDate()> Today = [] { return QDate::currentDate(); };
 
+    // General settings.
+    bool Druk_dane_wlasc() { return KonfStan->GetParamBool(35, false); }
+    void SetDruk_dane_wlasc(bool value) { KonfStan->SetParamBool(35, value); }
+    bool Druk_PytajOReadOnly() { return KonfStan->GetParamBool(113, false); }
+    void SetDruk_PytajOReadOnly(bool value) { KonfStan->SetParamBool(113, value); }
+    bool DrukWydrukAutomatRBFormularzF3F5F8() { return FirmaPolaczona() ? KonfFirma->GetParamBool(912, false) : false; }
+    void SetDrukWydrukAutomatRBFormularzF3F5F8(bool value) { if (FirmaPolaczona()) KonfFirma->SetParamBool(912, value); }
+    bool Wydruki_Zapis_Do_Bazy() { return KonfFirma->GetParamBool(844, false); }
+    void SetWydruki_Zapis_Do_Bazy(bool value) { KonfFirma->SetParamBool(844, value); }
+    bool WydrukiStanowiskowe() { return KonfProgram->GetParamBool(13, false); }
+    void SetWydrukiStanowiskowe(bool value) { KonfProgram->SetParamBool(13, value); }
+    int32_t KodowanieEksportuWydrDef() { return KonfUser->GetParamInt(162, 0); }
+    void SetKodowanieEksportuWydrDef(int32_t value) { KonfUser->SetParamInt(162, value); }
+    bool S_StareWydruki() { return KonfUser->GetParamBool(143, false); }
+    bool StarePity() { return KonfUser->GetParamBool(1024, false); }
+    bool RaportRTFSendMailType() { return KonfUser->GetParamBool(254, true); }
+    void SetRaportRTFSendMailType(bool value) { KonfUser->SetParamBool(254, value); }
+    bool NatywnyFormatDlaEksportuZTabZaawansowanej() { return KonfFirma->GetParamBool(2268, true); }
+    void SetNatywnyFormatDlaEksportuZTabZaawansowanej(bool value) { KonfFirma->SetParamBool(2268, value); }
+    bool Archiwizowac() { return KonfStan->GetParamBool(74, true); }
+    void SetArchiwizowac(bool value) { KonfStan->SetParamBool(74, value); }
+    bool Archiwizowac_A() { return KonfStan->GetParamBool(79, false); }
+    void SetArchiwizowac_A(bool value) { KonfStan->SetParamBool(79, value); }
+    QString ArchiwKat2() { return KonfStan->GetParamStr(76, QString()); }
+    void SetArchiwKat2(const QString& value) { KonfStan->SetParamStr(76, value); }
+    QString ArchiwKat3() { return KonfStan->GetParamStr(114, QString()); }
+    void SetArchiwKat3(const QString& value) { KonfStan->SetParamStr(114, value); }
+    QString ArchiwKat4() { return KonfStan->GetParamStr(115, QString()); }
+    void SetArchiwKat4(const QString& value) { KonfStan->SetParamStr(115, value); }
+    QString ArchiwKat5() { return KonfStan->GetParamStr(116, QString()); }
+    void SetArchiwKat5(const QString& value) { KonfStan->SetParamStr(116, value); }
+    int32_t ArchiwCzestotliwosc() { return KonfStan->GetParamInt(77, 0); }
+    void SetArchiwCzestotliwosc(int32_t value) { KonfStan->SetParamInt(77, value); }
+    int32_t ArchiwIloscKopii() { return KonfStan->GetParamInt(78, 2); }
+    void SetArchiwIloscKopii(int32_t value) { KonfStan->SetParamInt(78, value); }
+    QString InnyPakerExePath() { return KonfStan->GetParamStr(138, QString()); }
+    void SetInnyPakerExePath(const QString& value) { KonfStan->SetParamStr(138, value); }
+    QString InnyPakerExt() { return KonfStan->GetParamStr(139, QString()); }
+    void SetInnyPakerExt(const QString& value) { KonfStan->SetParamStr(139, value); }
+    QString InnyPakerParams() { return KonfStan->GetParamStr(140, QString()); }
+    void SetInnyPakerParams(const QString& value) { KonfStan->SetParamStr(140, value); }
+    bool JednoLogowanieStanowiska() { return KonfProgram->GetParamBool(5, false); }
+    void SetJednoLogowanieStanowiska(bool value) { KonfProgram->SetParamBool(5, value); }
+    QString WymusCiagPolaczenia() { return KonfProgram->GetParamStr(12, QString()); }
+    void SetWymusCiagPolaczenia(const QString& value) { KonfProgram->SetParamStr(12, value); }
+    int32_t AutomatyczneWylogowanie() { return KonfProgram->GetParamInt(17, 0); }
+    void SetAutomatyczneWylogowanie(int32_t value) { KonfProgram->SetParamInt(17, value); }
+    bool BlokadySOAP() { return KonfProgram->GetParamBool(22, false); }
+    void SetBlokadySOAP(bool value) { KonfProgram->SetParamBool(22, value); }
+    QString BlokadySoapAdres() { return KonfProgram->GetParamStr(23, QString()); }
+    void SetBlokadySoapAdres(const QString& value) { KonfProgram->SetParamStr(23, value); }
+    bool TworzRejestrLogowania() { return KonfProgram->GetParamBool(24, true); }
+    void SetTworzRejestrLogowania(bool value) { KonfProgram->SetParamBool(24, value); }
+    int32_t AutomatyczneZamkniecie() { return KonfProgram->GetParamInt(28, 0); }
+    void SetAutomatyczneZamkniecie(int32_t value) { KonfProgram->SetParamInt(28, value); }
+    int32_t AlertTimerInterval() { return KonfProgram->GetParamInt(30, 60); }
+    void SetAlertTimerInterval(int32_t value) { KonfProgram->SetParamInt(30, value); }
+    QString WymusRozdzielczosc() { return KonfStan->GetParamStr(224, QString()); }
+    void SetWymusRozdzielczosc(const QString& value) { KonfStan->SetParamStr(224, value); }
+    int32_t StronaKodowaDlaParametrow() { return KonfStan->GetParamInt(190, 0); }
+    void SetStronaKodowaDlaParametrow(int32_t value) { KonfStan->SetParamInt(190, value); }
+    QString Skins() { return KonfUser->GetParamStr(222, QString()); }
+    void SetSkins(const QString& value) { KonfUser->SetParamStr(222, value); }
+    bool SkinsAnim() { return KonfUser->GetParamBool(223, true); }
+    void SetSkinsAnim(bool value) { KonfUser->SetParamBool(223, value); }
+    bool KopiowacNaglowekGrida() { return KonfUser->GetParamBool(110, false); }
+    void SetKopiowacNaglowekGrida(bool value) { KonfUser->SetParamBool(110, value); }
+    bool PokazIkoneSearchTree() { return KonfUser->GetParamBool(262, true); }
+    void SetPokazIkoneSearchTree(bool value) { KonfUser->SetParamBool(262, value); }
+    bool PokazSQL() { return KonfUser->GetParamBool(282, false); }
+    void SetPokazSQL(bool value) { KonfUser->SetParamBool(282, value); }
+    int32_t OstatniMiesiacKH() { return KonfUser->GetParamInt(32, 0); }
+    void SetOstatniMiesiacKH(int32_t value) { KonfUser->SetParamInt(32, value); }
+    bool OknaEdModalne() { return FirmaPolaczona() ? KonfFirma->GetParamBool(2105, true) : true; }
+    void SetOknaEdModalne(bool value) { if (FirmaPolaczona()) KonfFirma->SetParamBool(2105, value); }
+    bool PokazujFiltrPrzedKontrahentem() { return KonfFirma->GetParamBool(689, false); }
+    void SetPokazujFiltrPrzedKontrahentem(bool value) { KonfFirma->SetParamBool(689, value); }
+    bool BrakPrzyciskuWyjscieNaOknie() { return FirmaPolaczona() ? KonfFirma->GetParamBool(2108, false) : true; }
+    void SetBrakPrzyciskuWyjscieNaOknie(bool value) { if (FirmaPolaczona()) KonfFirma->SetParamBool(2108, value); }
+    bool PopupMenuInOldStyle() { return KonfFirma->GetParamBool(2137, false); }
+    void SetPopupMenuInOldStyle(bool value) { KonfFirma->SetParamBool(2137, value); }
+    bool EdytorCechInOldStyle() { return KonfFirma->GetParamBool(2186, false); }
+    void SetEdytorCechInOldStyle(bool value) { KonfFirma->SetParamBool(2186, value); }
+    bool PytacPrzedF5() { return FirmaPolaczona() ? KonfFirma->GetParamBool(866, true) : false; }
+    void SetPytacPrzedF5(bool value) { if (FirmaPolaczona()) KonfFirma->SetParamBool(866, value); }
+    bool CzytParamKonfigZBazy() { return KonfFirma->GetParamBool(755, false); }
+    bool TEMPORARYTABLE() { return KonfFirma->GetParamBool(867, false); }
+    bool SlownikiDefZezwalajDefiniowac() { return KonfFirma->GetParamBool(602, false); }
+    void SetSlownikiDefZezwalajDefiniowac(bool value) { KonfFirma->SetParamBool(602, value); }
+    bool BazaFkWgMiejsc() { return KonfFirma->GetParamBool(1037, false); }
+    void SetBazaFkWgMiejsc(bool value) { KonfFirma->SetParamBool(1037, value); }
+    bool JestNewProcedureNAGL_FA_ZAL_ROZDZIEL() { return KonfFirma->GetParamBool(2035, false); }
+    void SetJestNewProcedureNAGL_FA_ZAL_ROZDZIEL(bool value) { KonfFirma->SetParamBool(2035, value); }
+    bool PoprawionoFaVatUeOdWalutyBrakCenyDostawy() { return KonfFirma->GetParamBool(2135, false); }
+    void SetPoprawionoFaVatUeOdWalutyBrakCenyDostawy(bool value) { KonfFirma->SetParamBool(2135, value); }
+    bool PotrzebnaRekompSkrypt() { return KonfFirma->GetParamBool(2241, false); }
+    void SetPotrzebnaRekompSkrypt(bool value) { KonfFirma->SetParamBool(2241, value); }
+    bool PrzetworzonoDokSprz2014() { return FirmaPolaczona() ? KonfFirma->GetParamBool(2239, false) : true; }
+    void SetPrzetworzonoDokSprz2014(bool value) { if (FirmaPolaczona()) KonfFirma->SetParamBool(2239, value); }
+    bool DodanoParamKpir_PND() { return FirmaPolaczona() ? KonfFirma->GetParamBool(2272, false) : true; }
+    void SetDodanoParamKpir_PND(bool value) { if (FirmaPolaczona()) KonfFirma->SetParamBool(2272, value); }
+    bool DodanoParamRyczalt_PND() { return FirmaPolaczona() ? KonfFirma->GetParamBool(2282, false) : true; }
+    void SetDodanoParamRyczalt_PND(bool value) { if (FirmaPolaczona()) KonfFirma->SetParamBool(2282, value); }
+    int32_t VAT_ROK_SW() { return KonfUser->GetParamInt(201, 0); }
+    void SetVAT_ROK_SW(int32_t value) { KonfUser->SetParamInt(201, value); }
+    int32_t NewVATInfo() { return KonfUser->GetParamInt(203, 0); }
+    void SetNewVATInfo(int32_t value) { KonfUser->SetParamInt(203, value); }
+    int32_t NewKSTInfo() { return KonfUser->GetParamInt(204, 0); }
+    void SetNewKSTInfo(int32_t value) { KonfUser->SetParamInt(204, value); }
     bool EnableChangeParamAlert() const;
     void SetEnableChangeParamAlert(bool value);
     void ZdejmijBlokady();
@@ -251,6 +360,8 @@ public:
     std::unique_ptr<TObsTabelaKonf> KonfFirma;
 
 private:
+    // Some company settings have their own values while no company database is connected.
+    static bool FirmaPolaczona();
     struct TPrzelewParam {
         TObsTabelaKonf* Reader;
         int32_t Id;
