@@ -6,6 +6,7 @@
 #include "database/vhTransaction.h"
 #include "platform/rtl/Exception.h"
 #include "system/config/ParamValue.h"
+#include "tables/generated/system-database.h"
 
 
 TKonfig* Konfig = nullptr;
@@ -413,6 +414,7 @@ void TKonfig::SetAktFirma(int32_t Id, const QString& ident, const QString& opis,
     FMaBazeDokZew = MaBazeDokZew;
     FOddzial = KonfFirma->GetParamInt(158, 0);
     KonfStan->SetParamInt(2, Id);
+    PrzygotujDaneFirmy(TDateTime(0.0));
 }
 
 QString TKonfig::AktUserTypeName() const { return FAktUserType == utSerwis ? QStringLiteral("Serwis") : QString(); }

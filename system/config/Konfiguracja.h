@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <memory>
 
+class TQDANEFIRMY;
+class TQDRUKARKAFISK;
 class TvhDatabase;
 class TvhSQL;
 class TvhTransaction;
@@ -80,6 +82,7 @@ private:
 QString ProgramDataFolder();
 
 enum TUserType : uint8_t { utZwykly, utSerwis };
+enum TSpAutoWysylDokFisk : uint8_t { adwfZawsze, adwfRozliczony, adwfNie };
 
 // The configuration module: who and where the program runs, and its parameters in six scopes.
 class TKonfig {
@@ -235,6 +238,64 @@ public:
     // Today's date in automatic file names; a clock for tests.
     std::function<QDate()> Today = [] { return QDate::currentDate(); };
 
+    // Company master data valid on a day (0: the newest) and the workstation's fiscal printer.
+    bool NiePrzygotujDanychFirmy = false;
+    void PrzygotujDaneFirmy(TDateTime naDzien);
+    QString NazwaFirmy() { return DaneFirmy(QStringLiteral("NAZWA_FIRMY")).replace(QStringLiteral("\r\n"), QStringLiteral(" ")); }
+    QString NazwaFirmyMemo() { return DaneFirmy(QStringLiteral("NAZWA_FIRMY")).replace(QStringLiteral("\r\n"), QStringLiteral(";")); }
+    QString NazwaFirmyCRLF() { return DaneFirmy(QStringLiteral("NAZWA_FIRMY")); }
+    QString NazwaFirmyDL() { return DaneFirmy(QStringLiteral("NAZWA_FIRMY")); }
+    QString NazwaSkrocona() { return DaneFirmy(QStringLiteral("NAZWA_SKROCONA")); }
+    QString Ulica() { return DaneFirmy(QStringLiteral("ULICA")); }
+    QString NrDomu() { return DaneFirmy(QStringLiteral("NRDOMU")); }
+    QString NrLokalu() { return DaneFirmy(QStringLiteral("NRLOKALU")); }
+    QString Miejscowosc() { return DaneFirmy(QStringLiteral("MIEJSCOWOSC")); }
+    QString KodPocztowy() { return DaneFirmy(QStringLiteral("KODPOCZTOWY")); }
+    QString Poczta() { return DaneFirmy(QStringLiteral("POCZTA")); }
+    QString Nip() { return DaneFirmy(QStringLiteral("NIP")); }
+    QString Regon() { return DaneFirmy(QStringLiteral("REGON")); }
+    QString Telefon() { return DaneFirmy(QStringLiteral("TELEFON")); }
+    QString Fax() { return DaneFirmy(QStringLiteral("FAX")); }
+    QString Email() { return DaneFirmy(QStringLiteral("EMAIL")); }
+    QString WWW() { return DaneFirmy(QStringLiteral("WWW")); }
+    QString Pieczec() { return DaneFirmy(QStringLiteral("PIECZEC")); }
+    QString KodAdmGminy() { return DaneFirmy(QStringLiteral("KODGUSGMINY")); }
+    bool PodatnikUE() { return DaneFirmy(QStringLiteral("PODATNIKUE")) == QStringLiteral("1"); }
+    bool VatKwartalnie() { return DaneFirmy(QStringLiteral("VAT7KWARTALNIE")) == QStringLiteral("1"); }
+    int32_t PilGL() { return KonfFirma->GetParamInt(160, 2); }
+    QString AdresPoczta() { return KodPocztowy() + u' ' + Poczta(); }
+    QString AdresUlica();
+
+    void PrzygotujDrukarkeFisk();
+    bool DrukowacJM() { return DrukarkaInt(QStringLiteral("DRUKOWACJM"), 1) == 1; }
+    bool WysuwSzuflada() { return DrukarkaInt(QStringLiteral("WYSUWACSZUFLADE"), 0) == 1; }
+    int32_t ilZnIndeksDrFisk() { return DrukarkaInt(QStringLiteral("ILZNAKOWINDEKSU"), 10); }
+    int32_t ilZnIdentyfDrFisk() { return DrukarkaInt(QStringLiteral("ILZNAKOWIDENTYF"), 20); }
+    int32_t ilZnNazwaDrFisk() { return DrukarkaInt(QStringLiteral("ILZNAKOWNAZWY"), 0); }
+    int32_t NrPortuDrukarki() { return DrukarkaInt(QStringLiteral("PORT"), 1); }
+    int32_t SpDrukDokFiskBad() { return DrukarkaInt(QStringLiteral("SPDRUKDOKFISKBAD"), 1); }
+    TSpAutoWysylDokFisk SpAutoWysylDokFisk();
+    int32_t IDDrukFisk() { return DrukarkaInt(QStringLiteral("ID_DRUKARKAFISK"), 0); }
+    uint8_t PolskieZnaki() const { return 0; }
+    int32_t DrukFiskSterowProt() { return KonfStan->GetParamInt(87, 0); }
+    void SetDrukFiskSterowProt(int32_t value) { KonfStan->SetParamInt(87, value); }
+    QString DrukFiskSterowPrzerwanie() { return KonfStan->GetParamStr(88, QString()); }
+    void SetDrukFiskSterowPrzerwanie(const QString& value) { KonfStan->SetParamStr(88, value); }
+    QString DrukFiskSterowWeWy() { return KonfStan->GetParamStr(89, QString()); }
+    void SetDrukFiskSterowWeWy(const QString& value) { KonfStan->SetParamStr(89, value); }
+    QString DrukFiskGigaKasjer() { return KonfStan->GetParamStr(134, QString()); }
+    // Cashier numbers 1 to 4; anything else becomes 1.
+    void SetDrukFiskGigaKasjer(const QString& value);
+    // The printer's password is kept encrypted (KonfigSekret).
+    QString DrukFiskGigaHaslo();
+    void SetDrukFiskGigaHaslo(const QString& value);
+    bool DrukFiskPosnetNowaObsluga() { return KonfStan->GetParamBool(142, false); }
+    void SetDrukFiskPosnetNowaObsluga(bool value) { KonfStan->SetParamBool(142, value); }
+    bool DrukFiskUSB() { return KonfStan->GetParamBool(143, false); }
+    void SetDrukFiskUSB(bool value) { KonfStan->SetParamBool(143, value); }
+    bool DrukFiskRodzDrukNrSystem() { return KonfStan->GetParamBool(187, false); }
+    void SetDrukFiskRodzDrukNrSystem(bool value) { KonfStan->SetParamBool(187, value); }
+
     // General settings.
     bool Druk_dane_wlasc() { return KonfStan->GetParamBool(35, false); }
     void SetDruk_dane_wlasc(bool value) { KonfStan->SetParamBool(35, value); }
@@ -360,6 +421,9 @@ public:
     std::unique_ptr<TObsTabelaKonf> KonfFirma;
 
 private:
+    QString DaneFirmy(const QString& column) const;
+    int32_t DrukarkaInt(const QString& column, int32_t withoutRow) const;
+
     // Some company settings have their own values while no company database is connected.
     static bool FirmaPolaczona();
     struct TPrzelewParam {
@@ -371,6 +435,8 @@ private:
     QString ZamienKatalogEksportu(QString path) const;
 
     QString FKatalEksportu;
+    std::unique_ptr<TQDANEFIRMY> qDaneFirmy;
+    std::unique_ptr<TQDRUKARKAFISK> qDrukarkaFisk;
     QString FAktStanowisko;
     int32_t FAktStanowiskoId = 0;
     int32_t FAktUser = 0;

@@ -94,7 +94,7 @@ TEST_F(KonfiguracjaTest, TypedValuesRoundTripWithTheirStoredTexts)
 
 TEST_F(KonfiguracjaTest, AFailedWriteRollsBackAndReachesTheCaller)
 {
-    EXPECT_ANY_THROW(Konf.KonfFirma->SetParamStr(20, QString(60, u'y')));
+    EXPECT_ANY_THROW(Konf.KonfFirma->SetParamStr(20, QString(130, u'y')));
     EXPECT_TRUE(Rows(Db.FirmaFile, "SELECT * FROM KONFFIRMY").isEmpty());
     Konf.KonfFirma->SetParamStr(20, QStringLiteral("dobrze"));
     EXPECT_EQ(Rows(Db.FirmaFile, "SELECT WARTOSC FROM KONFFIRMY"), QStringList{QStringLiteral("dobrze")});

@@ -5,8 +5,17 @@
 #include "database/vhSQL.h"
 #include "database/vhTransaction.h"
 
+#include "tables/generated/Registry.h"
+
+#include <QFile>
+#include <QRegularExpression>
 #include <QVariantList>
 #include <memory>
+
+// Test programs that need tables of the generated schema name its file; others go without them.
+#ifndef TABLES_SCHEMA_FILE
+#define TABLES_SCHEMA_FILE ""
+#endif
 
 namespace systest {
 
@@ -14,9 +23,9 @@ namespace systest {
 inline QString SharedKonfDdl()
 {
     return QStringLiteral(R"(
-CREATE TABLE KONFUZYT (NUMERPARAM INTEGER NOT NULL, ID_UZYTKOWNIK INTEGER NOT NULL, WARTOSC VARCHAR(40),
+CREATE TABLE KONFUZYT (NUMERPARAM INTEGER NOT NULL, ID_UZYTKOWNIK INTEGER NOT NULL, WARTOSC VARCHAR(120),
   CONSTRAINT PK_KONFUZYT PRIMARY KEY (NUMERPARAM, ID_UZYTKOWNIK));
-CREATE TABLE KONFSTANOW (NUMERPARAM INTEGER NOT NULL, ID_STANOW INTEGER NOT NULL, WARTOSC VARCHAR(40),
+CREATE TABLE KONFSTANOW (NUMERPARAM INTEGER NOT NULL, ID_STANOW INTEGER NOT NULL, WARTOSC VARCHAR(120),
   CONSTRAINT PK_KONFSTANOW PRIMARY KEY (NUMERPARAM, ID_STANOW));
 GRANT ALL ON KONFUZYT TO PUBLIC;
 GRANT ALL ON KONFSTANOW TO PUBLIC;
@@ -27,7 +36,7 @@ GRANT ALL ON KONFSTANOW TO PUBLIC;
 inline QString SystemDdl()
 {
     return SharedKonfDdl() + QStringLiteral(R"(
-CREATE TABLE KONFPROGR (NUMERPARAM INTEGER NOT NULL PRIMARY KEY, WARTOSC VARCHAR(40));
+CREATE TABLE KONFPROGR (NUMERPARAM INTEGER NOT NULL PRIMARY KEY, WARTOSC VARCHAR(120));
 CREATE TABLE STANOW (ID_STANOW INTEGER NOT NULL PRIMARY KEY, NAZWASTANOWISKA VARCHAR(60), OSTLOGOWANIE TIMESTAMP);
 CREATE GENERATOR GEN_STANOW;
 CREATE TABLE GRUPAUZYT (ID_GRUPAUZYT INTEGER NOT NULL PRIMARY KEY, NAZWAGRUPY VARCHAR(40));
@@ -63,11 +72,28 @@ GRANT ALL ON REJESTROPER TO PROCEDURE REJESTROPER_ADD;
 )");
 }
 
-// The company database: company configuration and the older register table.
+// The CREATE TABLE statements of the named tables in the schema generated from the table catalogue.
+inline QString GeneratedTables(const QStringList& names)
+{
+    QFile file(QStringLiteral(TABLES_SCHEMA_FILE));
+    if (!file.open(QIODevice::ReadOnly))
+        return QString();
+    const QString schema = QString::fromUtf8(file.readAll());
+    QString ddl;
+    for (const QString& name : names) {
+        const QRegularExpression create(QStringLiteral("CREATE TABLE %1 \\(.*?\\n\\);").arg(name),
+                                        QRegularExpression::DotMatchesEverythingOption);
+        ddl += create.match(schema).captured(0) + QStringLiteral("\nGRANT ALL ON %1 TO PUBLIC;\n").arg(name);
+    }
+    return ddl;
+}
+
+// The company database: company configuration, company data, fiscal printers and the older register table.
 inline QString CompanyDdl()
 {
-    return SharedKonfDdl() + QStringLiteral(R"(
-CREATE TABLE KONFFIRMY (NUMERPARAM INTEGER NOT NULL PRIMARY KEY, WARTOSC VARCHAR(40));
+    return SharedKonfDdl() + GeneratedTables({QStringLiteral("DANEFIRMY"), QStringLiteral("DRUKARKAFISK")})
+        + QStringLiteral(R"(
+CREATE TABLE KONFFIRMY (NUMERPARAM INTEGER NOT NULL PRIMARY KEY, WARTOSC VARCHAR(120));
 CREATE TABLE HISTORIA (ID_UZYTKOWNIK INTEGER, GDZIE INTEGER, ID_GDZIE INTEGER, COROBIONO VARCHAR(1000), NRKOLWPIS INTEGER);
 CREATE TABLE WERSJA (NRWERSJI INTEGER);
 INSERT INTO WERSJA VALUES (336);
@@ -82,6 +108,7 @@ class TSystemAndCompany {
 public:
     TSystemAndCompany()
     {
+        tables::AssignTableDefinitionIds();
         vhdbtest::ConnectEmbedded(System, SystemFile);
         vhdbtest::ConnectEmbedded(Firma, FirmaFile);
         // What the version check of a connection leaves.
