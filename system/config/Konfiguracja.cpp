@@ -453,3 +453,24 @@ void TKonfig::SetEnableChangeParamAlert(bool value)
 void TKonfig::ZdejmijBlokady() { KonfFirma->ZdejmijBlokady(); }
 
 bool TKonfig::FirmaPolaczona() { return GlobalFirmaDatabase && GlobalFirmaDatabase->Connected(); }
+
+int32_t TKonfig::Ordinal(TObsTabelaKonf& reader, int32_t paramId, int32_t def, int32_t last)
+{
+    const int32_t value = reader.GetParamInt(paramId, def);
+    return value >= 0 && value <= last ? value : def;
+}
+
+TFunkcjaDblClick TKonfig::ObsFunkcjaDblClick()
+{
+    try {
+        return TFunkcjaDblClick(Ordinal(*KonfProgram, 19, fdcPokaz, fdcPopraw));
+    } catch (const std::exception&) {
+        return fdcPokaz;
+    }
+}
+
+bool TKonfig::AktywnaNowaProdukcja()
+{
+    const TModulZarzadzaniaProdukcja mode = ModulZarzadzaniaProdukcja();
+    return mode == mzpNowaPP || (mode == mzpObiePP && KonfUser->GetParamBool(232, false));
+}

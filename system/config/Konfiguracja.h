@@ -82,6 +82,11 @@ private:
 QString ProgramDataFolder();
 
 enum TUserType : uint8_t { utZwykly, utSerwis };
+enum TRodzajArchiwizacja : uint8_t { raVhp, raInny };
+enum TFunkcjaDblClick : uint8_t { fdcPokaz, fdcPopraw };
+enum TTransTooLongDatabase : uint8_t { ttldFirma, ttldSystem, ttldFirmaSystem };
+enum TDostepRejestrOper : uint8_t { droGrupaAdmin, droGrupaAdminIPrawa };
+enum TModulZarzadzaniaProdukcja : uint8_t { mzpPoprzedniaPP, mzpObiePP, mzpNowaPP };
 enum TSpAutoWysylDokFisk : uint8_t { adwfZawsze, adwfRozliczony, adwfNie };
 
 // The configuration module: who and where the program runs, and its parameters in six scopes.
@@ -297,6 +302,18 @@ public:
     void SetDrukFiskRodzDrukNrSystem(bool value) { KonfStan->SetParamBool(187, value); }
 
     // General settings.
+    TRodzajArchiwizacja RodzajArchiwizacja() { return TRodzajArchiwizacja(Ordinal(*KonfStan, 137, raVhp, raInny)); }
+    void SetRodzajArchiwizacja(TRodzajArchiwizacja value) { KonfStan->SetParamInt(137, value); }
+    // A value that cannot be read shows the row.
+    TFunkcjaDblClick ObsFunkcjaDblClick();
+    void SetObsFunkcjaDblClick(TFunkcjaDblClick value) { KonfProgram->SetParamInt(19, value); }
+    TTransTooLongDatabase TransTooLongDatabase() { return TTransTooLongDatabase(Ordinal(*KonfProgram, 29, ttldFirma, ttldFirmaSystem)); }
+    void SetTransTooLongDatabase(TTransTooLongDatabase value) { KonfProgram->SetParamInt(29, value); }
+    TDostepRejestrOper DostepRejestrOper() { return TDostepRejestrOper(Ordinal(*KonfFirma, 2043, droGrupaAdmin, droGrupaAdminIPrawa)); }
+    void SetDostepRejestrOper(TDostepRejestrOper value) { KonfFirma->SetParamInt(2043, value); }
+    TModulZarzadzaniaProdukcja ModulZarzadzaniaProdukcja() { return TModulZarzadzaniaProdukcja(Ordinal(*KonfFirma, 2114, mzpPoprzedniaPP, mzpNowaPP)); }
+    bool AktywnaNowaProdukcja();
+    void SetAktywnaNowaProdukcja(bool value) { KonfUser->SetParamBool(232, value); }
     bool Druk_dane_wlasc() { return KonfStan->GetParamBool(35, false); }
     void SetDruk_dane_wlasc(bool value) { KonfStan->SetParamBool(35, value); }
     bool Druk_PytajOReadOnly() { return KonfStan->GetParamBool(113, false); }
@@ -421,6 +438,8 @@ public:
     std::unique_ptr<TObsTabelaKonf> KonfFirma;
 
 private:
+    // An enumeration stored as its ordinal; the default outside the range.
+    static int32_t Ordinal(TObsTabelaKonf& reader, int32_t paramId, int32_t def, int32_t last);
     QString DaneFirmy(const QString& column) const;
     int32_t DrukarkaInt(const QString& column, int32_t withoutRow) const;
 

@@ -59,6 +59,26 @@ TEST_F(KonfiguracjaOgolneTest, WithoutACompanyDatabaseSomeSettingsHaveTheirOwnVa
     EXPECT_TRUE(Konf.PytacPrzedF5());
 }
 
+TEST_F(KonfiguracjaOgolneTest, EnumerationsAndTheNewProduction)
+{
+    EXPECT_EQ(Konf.ObsFunkcjaDblClick(), fdcPokaz);
+    Konf.SetObsFunkcjaDblClick(fdcPopraw);
+    EXPECT_EQ(Konf.ObsFunkcjaDblClick(), fdcPopraw);
+    Konf.KonfProgram->SetParamInt(29, 9);
+    EXPECT_EQ(Konf.TransTooLongDatabase(), ttldFirma);
+
+    const struct {
+        const char* mode;
+        bool user;
+        bool expected;
+    } cases[] = {{"0", true, false}, {"1", false, false}, {"1", true, true}, {"2", false, true}};
+    for (const auto& c : cases) {
+        Konf.KonfFirma->SetParamStr(2114, QString::fromUtf8(c.mode));
+        Konf.SetAktywnaNowaProdukcja(c.user);
+        EXPECT_EQ(Konf.AktywnaNowaProdukcja(), c.expected) << c.mode << c.user;
+    }
+}
+
 TEST_F(KonfiguracjaOgolneTest, BackupFolderOfAnEmptyStoredText)
 {
     Konf.SetArchiwKat1(QString());
