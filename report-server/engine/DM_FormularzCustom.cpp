@@ -107,8 +107,7 @@ void TDMFormularzCustom::DataModuleCreate()
         return;
     }
     RBMgr::RB_FIX_Redirect();
-    // The station's page-panel switch lives in the configuration module, which this program has not.
-    FvhReport->SetShowPagePanel(true);
+    FvhReport->SetShowPagePanel(KonfigShowPanelStron());
     FvhReport->AttachDataPipeline(ppDBPDane.Get());
     ppDBPDane->SetVisible(false);
     TProcDefRB* procDefRB = FProcDefRB.get();

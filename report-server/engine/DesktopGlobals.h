@@ -8,3 +8,11 @@
 // folder stays empty and the id 0.
 extern QString UserProfileFolder;
 extern int32_t zg_UserId;
+
+// What the report module reads of the configuration module, where the program has one; without it
+// the report server's values: a blank user name, the page panel shown, ":" as the text-printout
+// separator and no second connection for reports.
+QString KonfigAktUserName();
+bool KonfigShowPanelStron();
+QString KonfigGmWydrDefTxtSeparator();
+bool KonfigUseDatabaseForRB();

@@ -21,6 +21,7 @@
 #include "report-server/engine/ScriptFunctionsBiblRF.h"
 #include "report-server/lookup/IDNumer.h"
 #include "report-server/procedures/uProcDefRB.h"
+#include "system/shared/uKontoBankowe.h"
 
 #include <QDateTime>
 #include <array>
@@ -128,48 +129,6 @@ struct TEntry {
     TBody Body;
 };
 
-// Bank accounts: the IBAN rule over the Polish account number (country letters PL as 25 21).
-int DigitsMod97(const QString& digits)
-{
-    int rest = 0;
-    for (const QChar c : digits)
-        rest = (rest * 10 + c.digitValue()) % 97;
-    return rest;
-}
-
-bool AllDigits(const QString& text)
-{
-    for (const QChar c : text)
-        if (c < u'0' || c > u'9')
-            return false;
-    return true;
-}
-
-QString AccountDigits(const QString& account)
-{
-    QString digits = account;
-    digits.remove(u' ').remove(u'-');
-    if (digits.startsWith(QLatin1String("PL"), Qt::CaseInsensitive))
-        digits.remove(0, 2);
-    return digits;
-}
-
-QString CheckDigits(const QString& bban)
-{
-    if (bban.isEmpty() || !AllDigits(bban))
-        throw EConvertError(QStringLiteral("\"%1\" nie jest numerem rachunku").arg(bban));
-    return QString::number(98 - DigitsMod97(bban + QStringLiteral("252100"))).rightJustified(2, u'0');
-}
-
-bool AccountValid(const QString& account)
-{
-    const QString digits = AccountDigits(account);
-    if (digits.isEmpty())
-        return true;
-    return digits.size() == 26 && AllDigits(digits)
-           && DigitsMod97(digits.mid(2) + QStringLiteral("2521") + digits.left(2)) == 1;
-}
-
 // Nothing to ask: no auto-search field that a person would see.
 bool NothingToAsk(iTvhReport& report)
 {
@@ -184,9 +143,6 @@ bool NothingToAsk(iTvhReport& report)
 }
 
 QVariant None() { return QVariant(); }
-
-// Firm parameter 2146 of the invoicing configuration, which the report server does not load: off.
-constexpr bool UseDatabaseForRBConfigured = false;
 
 // The colour of edits without look settings.
 constexpr Global::TColor White = 0xFFFFFF;
@@ -230,8 +186,7 @@ const TEntry Entries[] = {
          BladOk(a.Text(0), a.Count() > 1 ? a.Int(1) : 100);
          return None();
      }},
-    // No invoicing configuration in the report server: its default separator.
-    {u"KonfOXU.GmWydrDefTxtSeparator", 0, 0, [](const TArgs&) { return QVariant(QStringLiteral(":")); }},
+    {u"KonfOXU.GmWydrDefTxtSeparator", 0, 0, [](const TArgs&) { return QVariant(KonfigGmWydrDefTxtSeparator()); }},
     {u"zg_UserId", 0, 0, [](const TArgs&) { return QVariant(zg_UserId); }},
     // No program-name object in the report server.
     {u"zg_NazProg.JestDysData", 0, 0, [](const TArgs&) { return QVariant(false); }},
@@ -243,8 +198,7 @@ const TEntry Entries[] = {
      [](const TArgs& a) {
          return QVariant(Global::GetNazwaPola(a.Text(0), a.Int(1), a.Count() > 2 ? a.Char(2) : QChar(u';')));
      }},
-    // No configuration module in the report server: its blank user name.
-    {u"Konfig_AktUserName", 0, 0, [](const TArgs&) { return QVariant(QStringLiteral(" ")); }},
+    {u"Konfig_AktUserName", 0, 0, [](const TArgs&) { return QVariant(KonfigAktUserName()); }},
     {u"convertToString", 1, 1,
      [](const TArgs& a) {
          const QVariant& v = a.Value(0);
@@ -308,12 +262,16 @@ const TEntry Entries[] = {
      }},
     {u"ZAOK", 2, 2, [](const TArgs& a) { return QVariant(Global::ZAOK(a.Number(0), a.Decimals(1)).ToDouble()); }},
     {u"Txt", 4, 4, [](const TArgs& a) { return QVariant(Global::Txt(a.Text(0), a.Int(1), a.Char(2), a.Char(3))); }},
-    {u"GetKodNpKontaBankowego", 1, 1, [](const TArgs& a) { return QVariant(CheckDigits(AccountDigits(a.Text(0)))); }},
-    {u"KontoJestPrawidlowe", 1, 1, [](const TArgs& a) { return QVariant(AccountValid(a.Text(0))); }},
+    {u"GetKodNpKontaBankowego", 1, 1,
+     [](const TArgs& a) { return QVariant(KontoBankowe::GetKodNpKontaBankowego(a.Text(0))); }},
+    {u"KontoJestPrawidlowe", 1, 1, [](const TArgs& a) { return QVariant(KontoBankowe::KontoJestPrawidlowe(a.Text(0))); }},
     {u"GetKontoNpKoduStalegoINrKontrah", 2, 2,
      [](const TArgs& a) {
-         const QString bban = AccountDigits(a.Text(0)) + a.Text(1).trimmed().rightJustified(12, u'0');
-         return QVariant(CheckDigits(bban) + bban);
+         bool ok = false;
+         const qlonglong nr = a.Text(1).trimmed().toLongLong(&ok);
+         if (!ok)
+             throw EConvertError(QStringLiteral("'%1' is not a valid integer value").arg(a.Text(1)));
+         return QVariant(KontoBankowe::GetKontoNpKoduStalegoINrKontrah(a.Text(0), nr, false));
      }},
     {u"AdresUlica", 5, 5,
      [](const TArgs& a) { return QVariant(Global::AdresUlica(a.Text(0), a.Text(1), a.Text(2), a.Text(3), a.Text(4))); }},
@@ -359,7 +317,7 @@ const TEntry Entries[] = {
      [](const TArgs& a) {
          const bool wanted = a.Bool(0);
          if (zg_UTF8ConnectionManager)
-             zg_UTF8ConnectionManager->SetUseDatabaseForRB(wanted && UseDatabaseForRBConfigured);
+             zg_UTF8ConnectionManager->SetUseDatabaseForRB(wanted && KonfigUseDatabaseForRB());
          return None();
      }},
     {u"zg_UTF8ConnectionManager.CanForceDisconnect_set", 1, 1,

@@ -159,7 +159,7 @@ TEST_F(RoundTripTest, EveryClassOpensAndEditableClassesInsertAndReadBack)
                 Tr->vhRollback(QString());
         }
     }
-    EXPECT_EQ(opened, 1384);
+    EXPECT_EQ(opened, 1420);
     EXPECT_GT(inserted, 1000);
     RecordProperty("inserted", inserted);
 }

@@ -1,0 +1,109 @@
+#include "system/config/KonfigSekret.h"
+
+#include "platform/rtl/Exception.h"
+#include "system/config/Konfiguracja.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <openssl/evp.h>
+#include <openssl/rand.h>
+#include <memory>
+
+namespace KonfigSekret {
+
+namespace {
+
+const QString Prefix = QStringLiteral("enc1:");
+constexpr int KeySize = 32;
+constexpr int NonceSize = 12;
+constexpr int TagSize = 16;
+
+using TCipherCtx = std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)>;
+
+QByteArray Key()
+{
+    const QString path = KeyFilePath();
+    QFile file(path);
+    if (file.exists()) {
+        if (!file.open(QIODevice::ReadOnly))
+            throw Exception(QStringLiteral("Nie można odczytać pliku klucza %1").arg(path));
+        const QByteArray key = file.readAll();
+        if (key.size() != KeySize)
+            throw Exception(QStringLiteral("Plik klucza %1 jest uszkodzony").arg(path));
+        return key;
+    }
+    QByteArray key(KeySize, '\0');
+    if (RAND_bytes(reinterpret_cast<unsigned char*>(key.data()), KeySize) != 1)
+        throw Exception(QStringLiteral("Nie można wylosować klucza"));
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)
+        || !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner) || file.write(key) != KeySize)
+        throw Exception(QStringLiteral("Nie można zapisać pliku klucza %1").arg(path));
+    return key;
+}
+
+TCipherCtx NewCtx()
+{
+    TCipherCtx ctx(EVP_CIPHER_CTX_new(), &EVP_CIPHER_CTX_free);
+    if (!ctx)
+        throw Exception(QStringLiteral("Brak pamięci na szyfrowanie"));
+    return ctx;
+}
+
+const unsigned char* Bytes(const QByteArray& data) { return reinterpret_cast<const unsigned char*>(data.constData()); }
+unsigned char* Bytes(QByteArray& data) { return reinterpret_cast<unsigned char*>(data.data()); }
+
+} // namespace
+
+QString KeyFilePath()
+{
+    const QString fromEnv = qEnvironmentVariable("VH_CONFIG_KEY_FILE");
+    return fromEnv.isEmpty() ? ProgramDataFolder() + QStringLiteral("konfig.key") : fromEnv;
+}
+
+QString Zaszyfruj(const QString& plain)
+{
+    const QByteArray key = Key();
+    const QByteArray data = plain.toUtf8();
+    QByteArray nonce(NonceSize, '\0');
+    if (RAND_bytes(Bytes(nonce), NonceSize) != 1)
+        throw Exception(QStringLiteral("Nie można wylosować wektora szyfrowania"));
+    QByteArray out(data.size(), '\0');
+    QByteArray tag(TagSize, '\0');
+    int len = 0;
+    int total = 0;
+    const TCipherCtx ctx = NewCtx();
+    const bool ok = EVP_EncryptInit_ex(ctx.get(), EVP_aes_256_gcm(), nullptr, Bytes(key), Bytes(nonce)) == 1
+        && EVP_EncryptUpdate(ctx.get(), Bytes(out), &len, Bytes(data), int(data.size())) == 1
+        && (total = len, EVP_EncryptFinal_ex(ctx.get(), Bytes(out) + total, &len) == 1)
+        && EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_GET_TAG, TagSize, tag.data()) == 1;
+    if (!ok)
+        throw Exception(QStringLiteral("Nie można zaszyfrować wartości"));
+    return Prefix + QString::fromLatin1((nonce + out + tag).toBase64());
+}
+
+QString Odszyfruj(const QString& stored)
+{
+    if (!stored.startsWith(Prefix))
+        return stored;
+    const QByteArray raw = QByteArray::fromBase64(stored.mid(Prefix.size()).toLatin1());
+    if (raw.size() < NonceSize + TagSize)
+        throw Exception(QStringLiteral("Zaszyfrowana wartość jest uszkodzona"));
+    const QByteArray key = Key();
+    const QByteArray nonce = raw.left(NonceSize);
+    QByteArray tag = raw.right(TagSize);
+    const QByteArray cipher = raw.mid(NonceSize, raw.size() - NonceSize - TagSize);
+    QByteArray out(cipher.size(), '\0');
+    int len = 0;
+    const TCipherCtx ctx = NewCtx();
+    const bool ok = EVP_DecryptInit_ex(ctx.get(), EVP_aes_256_gcm(), nullptr, Bytes(key), Bytes(nonce)) == 1
+        && EVP_DecryptUpdate(ctx.get(), Bytes(out), &len, Bytes(cipher), int(cipher.size())) == 1
+        && EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_TAG, TagSize, tag.data()) == 1
+        && EVP_DecryptFinal_ex(ctx.get(), Bytes(out) + len, &len) == 1;
+    if (!ok)
+        throw Exception(QStringLiteral("Zaszyfrowanej wartości nie można odczytać tym kluczem"));
+    return QString::fromUtf8(out);
+}
+
+} // namespace KonfigSekret

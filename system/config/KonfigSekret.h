@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// Secrets kept in configuration tables (passwords of devices) are stored encrypted (AES-256-GCM) with a
+// key read from a file outside the database: VH_CONFIG_KEY_FILE, else "konfig.key" in the program's data
+// folder. A missing key file is created with a fresh random key, readable by its owner only.
+namespace KonfigSekret {
+
+QString KeyFilePath();
+// The stored form "enc1:" followed by base64 of nonce, cipher text and tag.
+QString Zaszyfruj(const QString& plain);
+// Texts without the prefix are taken as stored in clear by older programs. Raises Exception when the
+// text was not encrypted with this key.
+QString Odszyfruj(const QString& stored);
+
+} // namespace KonfigSekret

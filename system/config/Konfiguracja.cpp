@@ -1,0 +1,476 @@
+#include "system/config/Konfiguracja.h"
+
+#include "database/vhDatabase.h"
+#include "database/vhGlobals.h"
+#include "database/vhSQL.h"
+#include "database/vhTransaction.h"
+#include "platform/rtl/Exception.h"
+#include "system/config/ParamValue.h"
+#include "tables/generated/system-database.h"
+
+
+TKonfig* Konfig = nullptr;
+
+namespace {
+
+// Amounts in the configuration tables always use a decimal comma.
+constexpr QChar AmountSeparator = u',';
+// Operation code of the end of the service unlocks.
+constexpr int32_t ZdjecieBlokadOperId = 203;
+
+void Run(TvhSQL& statement)
+{
+    if (!statement.vhExecQuery(QString()))
+        throw Exception(statement.LastErrorStr());
+}
+
+QString DateText(TDateTime value) { return value.ToQDate().toString(QStringLiteral("yyyy-MM-dd")); }
+
+} // namespace
+
+TObsTabelaKonf::TObsTabelaKonf(const QString& TabeleKonfName, const QString& OwnerIdName, bool InSystemDatabase,
+                               TKonfigType* aKonfigType, const QString& AktUserInicjalySerwis)
+    : FsqlGet(std::make_unique<TvhSQL>()),
+      FsqlSet(std::make_unique<TvhSQL>()),
+      FsqlInsert(std::make_unique<TvhSQL>()),
+      FTransactionEd(std::make_unique<TvhTransaction>()),
+      FTransactionBr(std::make_unique<TvhTransaction>()),
+      FTabeleKonfName(TabeleKonfName),
+      FOwnerIdName(OwnerIdName),
+      FInSystemDatabase(InSystemDatabase),
+      FKonfigType(aKonfigType),
+      FAktUserInicjalySerwis(AktUserInicjalySerwis)
+{
+    FTransactionBr->SetAsReadOnly(true);
+    FsqlGet->SetTransaction(FTransactionBr.get());
+    FsqlSet->SetTransaction(FTransactionEd.get());
+    FsqlInsert->SetTransaction(FTransactionEd.get());
+    const bool owner = !OwnerIdName.isEmpty();
+    const QString ownerLine = QStringLiteral(" and (%1 = :%1)").arg(OwnerIdName);
+    FsqlGet->SQL() << QStringLiteral("SELECT Wartosc FROM %1 WHERE (NumerParam = :NumerParam)").arg(TabeleKonfName);
+    FsqlSet->SQL() << QStringLiteral("UPDATE %1 SET Wartosc = :Wartosc WHERE (NumerParam = :NumerParam)").arg(TabeleKonfName);
+    FsqlInsert->SQL() << QStringLiteral("INSERT INTO %1").arg(TabeleKonfName);
+    if (owner) {
+        FsqlGet->SQL() << ownerLine;
+        FsqlSet->SQL() << ownerLine;
+        FsqlInsert->SQL() << QStringLiteral("(NumerParam, Wartosc, %1) VALUES (:NumerParam, :Wartosc, :%1)").arg(OwnerIdName);
+    } else {
+        FsqlInsert->SQL() << QStringLiteral("(NumerParam, Wartosc) VALUES (:NumerParam, :Wartosc)");
+    }
+    SetDatabase(InSystemDatabase ? GlobalSystemDatabase : GlobalFirmaDatabase);
+}
+
+TObsTabelaKonf::~TObsTabelaKonf()
+{
+    try {
+        ZdejmijBlokady();
+    } catch (const std::exception&) {
+        // The unlock ends with the transaction anyway; a failed register entry must not stop the shutdown.
+    }
+    for (TvhSQL* statement : {FsqlGet.get(), FsqlSet.get(), FsqlInsert.get(), FsqlSetBl.get()})
+        if (statement)
+            statement->vhClose(QStringLiteral("-a-e"));
+}
+
+void TObsTabelaKonf::SetDatabase(TvhDatabase* Value)
+{
+    FDatabase = Value;
+    FTransactionEd->SetDefaultDatabase(Value);
+    FTransactionBr->SetDefaultDatabase(Value);
+    for (TvhSQL* statement : {FsqlGet.get(), FsqlSet.get(), FsqlInsert.get()})
+        statement->SetDatabase(Value);
+}
+
+void TObsTabelaKonf::CzytajWartosc(int32_t paramId, bool& found, QString& text, const QString& defText)
+{
+    if (const TParamValue* value = FKonfigType->GetParam(paramId)) {
+        text = value->Value();
+        found = true;
+        return;
+    }
+    if (!FTransactionBr->Active())
+        FTransactionBr->vhBeginTrans(QStringLiteral("-c"));
+    FsqlGet->Param(0).SetAsInteger(paramId);
+    if (!FOwnerIdName.isEmpty())
+        FsqlGet->Param(1).SetAsInteger(FOwnerIdValue);
+    try {
+        Run(*FsqlGet);
+        if (FsqlGet->Eof()) {
+            found = false;
+            text = defText;
+        } else {
+            found = !FsqlGet->Field(0).IsNull();
+            text = FsqlGet->Field(0).AsString();
+        }
+    } catch (...) {
+        FsqlGet->vhClose(QStringLiteral("-a-e"));
+        throw;
+    }
+    FsqlGet->vhClose(QStringLiteral("-a-e"));
+}
+
+void TObsTabelaKonf::ZapiszWartosc(int32_t paramId, const QString& text)
+{
+    if (TParamValue* value = FKonfigType->GetParam(paramId)) {
+        if (value->Value() == text)
+            return;
+        value->SetAsString(text);
+        if (FOwnerIdName.isEmpty())
+            FKonfigType->SetParam(paramId, *value);
+        else
+            FKonfigType->SetParam(paramId, FOwnerIdValue, *value);
+        return;
+    }
+    try {
+        FTransactionEd->vhBeginTrans(QString());
+        FsqlSet->Param(0).SetAsString(text);
+        FsqlSet->Param(1).SetAsInteger(paramId);
+        if (!FOwnerIdName.isEmpty())
+            FsqlSet->Param(2).SetAsInteger(FOwnerIdValue);
+        Run(*FsqlSet);
+        if (FsqlSet->RowsAffected() == 0) {
+            FsqlInsert->Param(0).SetAsInteger(paramId);
+            FsqlInsert->Param(1).SetAsString(text);
+            if (!FOwnerIdName.isEmpty())
+                FsqlInsert->Param(2).SetAsInteger(FOwnerIdValue);
+            Run(*FsqlInsert);
+        }
+        FTransactionEd->vhCommit(QString());
+    } catch (...) {
+        // Nothing half-written stays behind; the caller learns of the failure.
+        if (FTransactionEd->Active())
+            FTransactionEd->vhRollback(QStringLiteral("-a-e"));
+        throw;
+    }
+}
+
+int32_t TObsTabelaKonf::GetParamInt(int32_t paramId, int32_t DefValue)
+{
+    bool found = false;
+    QString text;
+    try {
+        CzytajWartosc(paramId, found, text, QString::number(DefValue));
+    } catch (const std::exception&) {
+        return DefValue;
+    }
+    bool ok = false;
+    const int32_t value = text.trimmed().toInt(&ok);
+    return ok ? value : DefValue;
+}
+
+void TObsTabelaKonf::SetParamInt(int32_t paramId, int32_t Value) { ZapiszWartosc(paramId, QString::number(Value)); }
+
+QString TObsTabelaKonf::GetParamStr(int32_t paramId, const QString& DefValue)
+{
+    bool found = false;
+    QString text;
+    CzytajWartosc(paramId, found, text, DefValue);
+    return text;
+}
+
+void TObsTabelaKonf::SetParamStr(int32_t paramId, const QString& Value) { ZapiszWartosc(paramId, Value); }
+
+bool TObsTabelaKonf::GetParamBool(int32_t paramId, bool DefValue)
+{
+    bool found = false;
+    QString text;
+    try {
+        CzytajWartosc(paramId, found, text, DefValue ? QStringLiteral("1") : QStringLiteral("0"));
+    } catch (const std::exception&) {
+        return DefValue;
+    }
+    if (text.startsWith(u'0'))
+        return false;
+    if (text.startsWith(u'1'))
+        return true;
+    return DefValue;
+}
+
+void TObsTabelaKonf::SetParamBool(int32_t paramId, bool Value)
+{
+    ZapiszWartosc(paramId, Value ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+TDateTime TObsTabelaKonf::GetParamDate(int32_t paramId, TDateTime DefValue)
+{
+    bool found = false;
+    QString text;
+    try {
+        CzytajWartosc(paramId, found, text, DateText(DefValue));
+    } catch (const std::exception&) {
+        return DefValue;
+    }
+    bool okY = false, okM = false, okD = false;
+    const int year = text.mid(0, 4).toInt(&okY);
+    const int month = text.mid(5, 2).toInt(&okM);
+    const int day = text.mid(8, 2).toInt(&okD);
+    TDateTime date;
+    return okY && okM && okD && TDateTime::TryEncodeDate(year, month, day, date) ? date : DefValue;
+}
+
+void TObsTabelaKonf::SetParamDate(int32_t paramId, TDateTime Value) { ZapiszWartosc(paramId, DateText(Value)); }
+
+Currency TObsTabelaKonf::GetParamCurrency(int32_t paramId, Currency DefValue)
+{
+    bool found = false;
+    QString text;
+    try {
+        CzytajWartosc(paramId, found, text, QString());
+    } catch (const std::exception&) {
+        return DefValue;
+    }
+    Currency value;
+    return TryParseAmount(text, AmountSeparator, value) ? value : DefValue;
+}
+
+void TObsTabelaKonf::SetParamCurrency(int32_t paramId, Currency Value)
+{
+    ZapiszWartosc(paramId, FormatAmount(Value, AmountSeparator));
+}
+
+bool TObsTabelaKonf::GetParamStrExist(int32_t paramId, QString& Value)
+{
+    bool found = false;
+    CzytajWartosc(paramId, found, Value, QString());
+    return found;
+}
+
+bool TObsTabelaKonf::GetParamIntExist(int32_t paramId, int32_t& Value)
+{
+    bool found = false;
+    QString text;
+    CzytajWartosc(paramId, found, text, QString());
+    bool ok = false;
+    const int32_t value = text.trimmed().toInt(&ok);
+    if (!ok)
+        return false;
+    Value = value;
+    return found;
+}
+
+bool TObsTabelaKonf::GetParamBoolExist(int32_t paramId, bool& Value)
+{
+    bool found = false;
+    QString text;
+    CzytajWartosc(paramId, found, text, QString());
+    if (!found || !(text.startsWith(u'0') || text.startsWith(u'1')))
+        return false;
+    Value = text.startsWith(u'1');
+    return true;
+}
+
+void TObsTabelaKonf::AddOperInEdit(int32_t code, const QString& text, int64_t recordId)
+{
+    if (FRejestr.Database() != FDatabase || !FRejestr.Database())
+        FRejestr.SetDatabase(FDatabase);
+    FRejestr.SetId_Uzytkownik(Konfig ? Konfig->AktUser() : 0);
+    try {
+        FTransactionEd->vhBeginTrans(QString());
+        FRejestr.AddOper(FTransactionEd.get(), code, recordId, text, QString());
+        FTransactionEd->vhCommit(QString());
+    } catch (...) {
+        if (FTransactionEd->Active())
+            FTransactionEd->vhRollback(QStringLiteral("-a-e"));
+        throw;
+    }
+}
+
+void TObsTabelaKonf::SetParamBlokada(int32_t paramId, int32_t Value, int32_t Rejestr_Opreacji)
+{
+    SetParamInt(paramId, Value);
+    if (!FTransactionBl) {
+        FTransactionBl = std::make_unique<TvhTransaction>();
+        FTransactionBl->SetDefaultDatabase(GlobalFirmaDatabase);
+        FsqlSetBl = std::make_unique<TvhSQL>();
+        FsqlSetBl->SetDatabase(GlobalFirmaDatabase);
+        FsqlSetBl->SetTransaction(FTransactionBl.get());
+        FsqlSetBl->SetSQL(QStringLiteral("UPDATE %1 SET NumerParam = :NumerParam where NUMERPARAM = :NumerParam").arg(FTabeleKonfName));
+    }
+    if (!FTransactionBl->Active())
+        FTransactionBl->vhBeginTrans(QStringLiteral("-c"));
+    FsqlSetBl->Param(0).SetAsInteger(paramId);
+    FsqlSetBl->vhExecQuery(QStringLiteral("-e-a"));
+    AddOperInEdit(Rejestr_Opreacji, QStringLiteral("Serwis %1 odblokował opcję.").arg(FAktUserInicjalySerwis), paramId);
+}
+
+void TObsTabelaKonf::ZdejmijBlokady()
+{
+    if (!FTransactionBl || !FTransactionBl->Active())
+        return;
+    FTransactionBl->vhRollback(QStringLiteral("-a-e"));
+    AddOperInEdit(ZdjecieBlokadOperId, QStringLiteral("Serwis %1 zdjął blokady serwisowe.").arg(FAktUserInicjalySerwis), 0);
+}
+
+TKonfig::TKonfig()
+{
+    FRegister.RejestrujTypyKonfiguracji();
+    FRegister.AddKonfigManager(&FManager);
+    FRegister.AddKonfigManager(&FManager2);
+    KonfStan = std::make_unique<TObsTabelaKonf>(QStringLiteral("KonfStanow"), QStringLiteral("Id_Stanow"), true,
+                                                FRegister.ktStanowiska, FAktUserInicjalySerwis);
+    KonfStanFirma = std::make_unique<TObsTabelaKonf>(QStringLiteral("KonfStanow"), QStringLiteral("Id_Stanow"), false,
+                                                     FRegister.ktStanowiskoFirma, FAktUserInicjalySerwis);
+    KonfUser = std::make_unique<TObsTabelaKonf>(QStringLiteral("KonfUzyt"), QStringLiteral("Id_Uzytkownik"), true,
+                                                FRegister.ktUzytkownika, FAktUserInicjalySerwis);
+    KonfUserFirma = std::make_unique<TObsTabelaKonf>(QStringLiteral("KonfUzyt"), QStringLiteral("Id_Uzytkownik"), false,
+                                                     FRegister.ktUzytkownikFirma, FAktUserInicjalySerwis);
+    KonfProgram = std::make_unique<TObsTabelaKonf>(QStringLiteral("KonfProgr"), QString(), true, FRegister.ktProgramu,
+                                                   FAktUserInicjalySerwis);
+    KonfFirma = std::make_unique<TObsTabelaKonf>(QStringLiteral("KonfFirmy"), QString(), false, FRegister.ktFirma,
+                                                 FAktUserInicjalySerwis);
+    Konfig = this;
+}
+
+TKonfig::~TKonfig()
+{
+    if (Konfig == this)
+        Konfig = nullptr;
+}
+
+void TKonfig::SetAktStanowisko(const QString& name)
+{
+    FAktStanowisko = name;
+    TvhTransaction transaction;
+    transaction.SetDefaultDatabase(GlobalSystemDatabase);
+    TvhSQL query;
+    query.SetDatabase(GlobalSystemDatabase);
+    query.SetTransaction(&transaction);
+    try {
+        transaction.vhBeginTrans(QString());
+        query.SetSQL(QStringLiteral("SELECT ID_STANOW FROM STANOW WHERE NAZWASTANOWISKA = :NAZWASTANOWISKA"));
+        query.Param(0).SetAsString(name);
+        Run(query);
+        int32_t id = 0;
+        const bool known = !query.Eof();
+        if (known) {
+            id = query.Field(0).AsInteger();
+        } else {
+            query.SetSQL(QStringLiteral("SELECT GEN_ID(GEN_STANOW, 1) FROM RDB$DATABASE"));
+            Run(query);
+            id = int32_t(query.Field(0).AsInt64());
+        }
+        query.vhClose(QStringLiteral("-a-e"));
+        query.SetSQL(known ? QStringLiteral("UPDATE STANOW SET OSTLOGOWANIE = :OSTLOGOWANIE WHERE ID_STANOW = :ID_STANOW")
+                           : QStringLiteral("INSERT INTO STANOW (OSTLOGOWANIE, ID_STANOW, NAZWASTANOWISKA) "
+                                            "VALUES (:OSTLOGOWANIE, :ID_STANOW, :NAZWASTANOWISKA)"));
+        query.Param(0).SetAsDateTime(TDateTime::Now());
+        query.Param(1).SetAsInteger(id);
+        if (!known)
+            query.Param(2).SetAsString(name);
+        Run(query);
+        transaction.vhCommit(QString());
+        FAktStanowiskoId = id;
+    } catch (...) {
+        query.vhClose(QStringLiteral("-a-e"));
+        if (transaction.Active())
+            transaction.vhRollback(QStringLiteral("-a-e"));
+        throw;
+    }
+    KonfStan->SetOwnerIdValue(FAktStanowiskoId);
+    KonfStanFirma->SetOwnerIdValue(FAktStanowiskoId);
+}
+
+void TKonfig::SetAktUser(int32_t id)
+{
+    FAktUser = id;
+    FAktUserType = utZwykly;
+    FAktUserInicjalySerwis.clear();
+    TvhTransaction transaction;
+    transaction.SetDefaultDatabase(GlobalSystemDatabase);
+    transaction.SetAsReadOnly(true);
+    TvhSQL query;
+    query.SetDatabase(GlobalSystemDatabase);
+    query.SetTransaction(&transaction);
+    transaction.vhBeginTrans(QString());
+    query.SetSQL(QStringLiteral("SELECT U.ID_GRUPAUZYT, U.LOGIN, U.NAZWISKOIMIE, G.NAZWAGRUPY FROM UZYTKOWNIK U "
+                                "LEFT JOIN GRUPAUZYT G ON G.ID_GRUPAUZYT = U.ID_GRUPAUZYT WHERE U.ID_UZYTKOWNIK = :ID"));
+    query.Param(0).SetAsInteger(id);
+    Run(query);
+    if (!query.Eof()) {
+        FAktGrupa = query.Field(0).AsInteger();
+        FAktLogin = query.Field(1).AsString();
+        FAktUserName = query.Field(2).AsString();
+        FAktGrupaNazwa = query.Field(3).AsString();
+    } else {
+        FAktGrupa = 0;
+        FAktLogin.clear();
+        FAktUserName.clear();
+        FAktGrupaNazwa.clear();
+    }
+    query.vhClose(QStringLiteral("-a-e"));
+    transaction.vhCommit(QString());
+    KonfUser->SetOwnerIdValue(id);
+    KonfUserFirma->SetOwnerIdValue(id);
+    // The built-in service accounts leave the last login of the workstation alone.
+    if (id != 11 && id != 12 && id != 21 && id != 22)
+        KonfStan->SetParamStr(1, FAktLogin);
+}
+
+void TKonfig::SetAktFirma(int32_t Id, const QString& ident, const QString& opis, bool MaBazeDokZew)
+{
+    FAktFirmaIdent = ident;
+    FAktFirmaOpis = opis;
+    FAktFirma = Id;
+    FMaBazeDokZew = MaBazeDokZew;
+    FOddzial = KonfFirma->GetParamInt(158, 0);
+    KonfStan->SetParamInt(2, Id);
+    PrzygotujDaneFirmy(TDateTime(0.0));
+}
+
+QString TKonfig::AktUserTypeName() const { return FAktUserType == utSerwis ? QStringLiteral("Serwis") : QString(); }
+
+QString TKonfig::AktUserOpisDoOkna() const
+{
+    if (FAktUserType == utSerwis && !FAktUserInicjalySerwis.isEmpty())
+        return FAktUserName + QStringLiteral(" [") + FAktUserInicjalySerwis + u']';
+    if (AktUserAdmin())
+        return FAktUserName + QStringLiteral(" [Administrator]");
+    return FAktUserName;
+}
+
+QString TKonfig::ArchiwKat1()
+{
+    const QString stored = KonfStan->GetParamStr(75, QString());
+    if (!stored.isEmpty())
+        return stored;
+    return ProgramDataFolder() + QStringLiteral("KOPIA");
+}
+
+bool TKonfig::EnableChangeParamAlert() const
+{
+    for (const auto* reader : {&KonfStan, &KonfStanFirma, &KonfUser, &KonfUserFirma, &KonfProgram, &KonfFirma})
+        if (!(*reader)->EnableChangeParamAlert())
+            return false;
+    return true;
+}
+
+void TKonfig::SetEnableChangeParamAlert(bool value)
+{
+    for (const auto* reader : {&KonfStan, &KonfStanFirma, &KonfUser, &KonfUserFirma, &KonfProgram, &KonfFirma})
+        (*reader)->SetEnableChangeParamAlert(value);
+}
+
+void TKonfig::ZdejmijBlokady() { KonfFirma->ZdejmijBlokady(); }
+
+bool TKonfig::FirmaPolaczona() { return GlobalFirmaDatabase && GlobalFirmaDatabase->Connected(); }
+
+int32_t TKonfig::Ordinal(TObsTabelaKonf& reader, int32_t paramId, int32_t def, int32_t last)
+{
+    const int32_t value = reader.GetParamInt(paramId, def);
+    return value >= 0 && value <= last ? value : def;
+}
+
+TFunkcjaDblClick TKonfig::ObsFunkcjaDblClick()
+{
+    try {
+        return TFunkcjaDblClick(Ordinal(*KonfProgram, 19, fdcPokaz, fdcPopraw));
+    } catch (const std::exception&) {
+        return fdcPokaz;
+    }
+}
+
+bool TKonfig::AktywnaNowaProdukcja()
+{
+    const TModulZarzadzaniaProdukcja mode = ModulZarzadzaniaProdukcja();
+    return mode == mzpNowaPP || (mode == mzpObiePP && KonfUser->GetParamBool(232, false));
+}

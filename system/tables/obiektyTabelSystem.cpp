@@ -1,0 +1,76 @@
+#include "system/tables/obiektyTabelSystem.h"
+
+#include "database/vhDatabase.h"
+#include "tables/TableObject.h"
+#include "tables/generated/Registry.h"
+
+namespace {
+
+// Databases from this version on keep each user's password rules.
+constexpr int32_t RegulyHaselVersion = 134;
+
+const tables::TFieldSpec kFields[] = {
+    {"ID_UZYTKOWNIK", nullptr, nullptr, nullptr, nullptr, false},
+    {"ID_GRUPAUZYT", nullptr, nullptr, nullptr, nullptr, false},
+    {"LOGIN", nullptr, nullptr, nullptr, nullptr, false},
+    {"NAZWISKOIMIE", nullptr, nullptr, nullptr, nullptr, false},
+    {"HASLO", nullptr, nullptr, nullptr, nullptr, false},
+    {"DATAZMIANYHASLA", nullptr, nullptr, nullptr, nullptr, false},
+    {"OSTLOGOWANIE", nullptr, nullptr, nullptr, nullptr, false},
+};
+
+} // namespace
+
+TQUzytkownik::TQUzytkownik(QObject* AOwner, TvhDatabase* aDataBase, bool WithUpdateFieldAktywny)
+    : TvhQuery(AOwner), FWithUpdateFieldAktywny(WithUpdateFieldAktywny)
+{
+    CreateCache(QString(), aDataBase);
+    ResetSql();
+    SetDatabase(aDataBase);
+    SetPrimaryTableName(QStringLiteral("UZYTKOWNIK"));
+    SetIdColumns(QStringLiteral("ID_UZYTKOWNIK"));
+    TField* fields[std::size(kFields)];
+    tables::AddFields(*this, tables::DefId_T_UZYTKOWNIK, kFields, fields);
+    ID_UZYTKOWNIK = static_cast<TIntegerField*>(fields[0]);
+    ID_GRUPAUZYT = static_cast<TIntegerField*>(fields[1]);
+    LOGIN = static_cast<TStringField*>(fields[2]);
+    NAZWISKOIMIE = static_cast<TStringField*>(fields[3]);
+    HASLO = static_cast<TStringField*>(fields[4]);
+    DATAZMIANYHASLA = static_cast<TDateTimeField*>(fields[5]);
+    OSTLOGOWANIE = static_cast<TDateTimeField*>(fields[6]);
+    if (aDataBase && aDataBase->IsFieldUzytkownik_Aktywny() == Global::nbTrue) {
+        const tables::TFieldSpec aktywny[] = {{"AKTYWNY", nullptr, nullptr, nullptr, nullptr, !FWithUpdateFieldAktywny}};
+        TField* field[1];
+        tables::AddFields(*this, tables::DefId_T_UZYTKOWNIK, aktywny, field);
+        AKTYWNY = static_cast<TSmallintField*>(field[0]);
+    }
+    if (aDataBase && aDataBase->NrWersji() >= RegulyHaselVersion) {
+        const tables::TFieldSpec reguly[] = {{"ID_REGULYHASEL", nullptr, nullptr, nullptr, nullptr, false}};
+        TField* field[1];
+        tables::AddFields(*this, tables::DefId_T_UZYTKOWNIK, reguly, field);
+        ID_REGULYHASEL = static_cast<TIntegerField*>(field[0]);
+    }
+}
+
+bool TQUzytkownik::vhClose(const QString& param)
+{
+    const bool result = TvhQuery::vhClose(param);
+    ResetSql();
+    return result;
+}
+
+void TQUzytkownik::ResetSql() { SqlSet(QStringLiteral("*"), QStringLiteral("UZYTKOWNIK"), QString()); }
+
+bool TQUzytkownik::Admin() const { return ID_GRUPAUZYT->AsInteger() == 1; }
+
+bool TQUzytkownik::FindUser(const QString& aLogin)
+{
+    if (!Active())
+        vhOpen(QString());
+    for (First(); !Eof(); Next())
+        if (LOGIN->AsString().compare(aLogin, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+int32_t TQUzytkownik::FindUserId(const QString& aLogin) { return FindUser(aLogin) ? ID_UZYTKOWNIK->AsInteger() : 0; }

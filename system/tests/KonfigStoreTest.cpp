@@ -1,0 +1,112 @@
+#include "system/config/KonfigTypesReg.h"
+#include "system/tests/SystemTestSupport.h"
+
+#include <gtest/gtest.h>
+
+using systest::TSystemAndCompany;
+
+namespace {
+
+class KonfigStoreTest : public ::testing::Test {
+protected:
+    void SetUp() override { Register.RejestrujTypyKonfiguracji(); }
+
+    TSystemAndCompany Db;
+    vhdbtest::TMessageCapture Messages;
+    TKonfigTypesRegister Register;
+};
+
+TEST_F(KonfigStoreTest, SixScopesWithTheirNamesPlacesAndRights)
+{
+    const struct {
+        TKonfigType* type;
+        const char* code;
+        const char* name;
+        int32_t operId;
+        int32_t windowId;
+        int32_t right;
+        bool system;
+        const char* subjectText;
+    } cases[] = {
+        {Register.ktFirma, "00", "Parametry zapisywane w firmie", 318, 37480, 37740, false, ""},
+        {Register.ktUzytkownika, "01", "Parametry użytkownika zapisywane w systemie", 24, 37500, 37750, true,
+         "Zmiana dla użytkownika (ID)"},
+        {Register.ktProgramu, "02", "Parametry programu", 22, 37470, 37770, true, ""},
+        {Register.ktStanowiska, "03", "Parametry stanowiska zapisywane w systemie", 23, 37490, 37760, true,
+         "Zmiana dla stanowiska (ID)"},
+        {Register.ktStanowiskoFirma, "04", "Parametry stanowiska zapisywane w firmie", 319, 37510, 37790, false,
+         "Zmiana dla stanowiska (ID)"},
+        {Register.ktUzytkownikFirma, "05", "Parametry użytkownika zapisywane w firmie", 320, 37520, 37780, false,
+         "Zmiana dla użytkownika (ID)"},
+    };
+    EXPECT_TRUE(Register.ReadParamsFromDatabase);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        EXPECT_EQ(c.type->helptopic, QString::fromUtf8(c.code));
+        EXPECT_EQ(c.type->Name(), QString::fromUtf8(c.name));
+        EXPECT_EQ(c.type->RejestrOperID, c.operId);
+        EXPECT_EQ(c.type->RejestrOperWindowID, c.windowId);
+        EXPECT_EQ(c.type->NumerPrawaDoEdycji(), c.right);
+        EXPECT_EQ(c.type->DataBaseToOper, c.system ? &Db.System : &Db.Firma);
+        EXPECT_EQ(c.type->RodzajBazyOkna, c.system ? rboSystem : rboFirma);
+        EXPECT_EQ(c.type->Store().Database(), c.system ? &Db.System : &Db.Firma);
+        EXPECT_EQ(c.type->WriteSubjectToOper, *c.subjectText != 0);
+        EXPECT_EQ(c.type->SubjectRegOperText, QString::fromUtf8(c.subjectText));
+        EXPECT_FALSE(c.type->PrawoDoEdycji());
+    }
+}
+
+TEST_F(KonfigStoreTest, SaveInsertsThenUpdatesAndLoadFindsTheRow)
+{
+    const struct {
+        TKonfigType* type;
+        vhtest::TempFirebirdDatabase* file;
+        const char* sql;
+    } cases[] = {
+        {Register.ktFirma, &Db.FirmaFile, "SELECT NUMERPARAM, WARTOSC FROM KONFFIRMY"},
+        {Register.ktProgramu, &Db.SystemFile, "SELECT NUMERPARAM, WARTOSC FROM KONFPROGR"},
+        {Register.ktUzytkownika, &Db.SystemFile, "SELECT NUMERPARAM, ID_UZYTKOWNIK, WARTOSC FROM KONFUZYT"},
+        {Register.ktUzytkownikFirma, &Db.FirmaFile, "SELECT NUMERPARAM, ID_UZYTKOWNIK, WARTOSC FROM KONFUZYT"},
+        {Register.ktStanowiska, &Db.SystemFile, "SELECT NUMERPARAM, ID_STANOW, WARTOSC FROM KONFSTANOW"},
+        {Register.ktStanowiskoFirma, &Db.FirmaFile, "SELECT NUMERPARAM, ID_STANOW, WARTOSC FROM KONFSTANOW"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type->helptopic.toStdString());
+        TKonfigReadSave& store = c.type->Store();
+        TParamValue value(12);
+        ASSERT_TRUE(store.loadParam(12, 4, value));
+        EXPECT_TRUE(value.IsNull());
+        EXPECT_TRUE(value.Value().isEmpty());
+
+        value.SetAsString(QStringLiteral("pierwsza"));
+        ASSERT_TRUE(store.saveParam(12, 4, value));
+        value.SetAsString(QStringLiteral("druga's"));
+        ASSERT_TRUE(store.saveParam(12, 4, value));
+        const QString owner = store.HasOwner() ? QStringLiteral("4|") : QString();
+        EXPECT_EQ(TSystemAndCompany::Rows(*c.file, QString::fromUtf8(c.sql)),
+                  QStringList{QStringLiteral("12|") + owner + QStringLiteral("druga's")});
+
+        TParamValue read(12);
+        ASSERT_TRUE(store.loadParam(12, 4, read));
+        EXPECT_FALSE(read.IsNull());
+        EXPECT_EQ(read.Value(), QStringLiteral("druga's"));
+    }
+}
+
+TEST_F(KonfigStoreTest, AFailedSaveRollsBackAndRaisesOnlyWithoutAnOwner)
+{
+    TParamValue tooLong(8);
+    tooLong.SetAsString(QString(130, u'x'));
+    EXPECT_ANY_THROW(Register.ktFirma->Store().saveParam(8, 0, tooLong));
+    EXPECT_ANY_THROW(Register.ktProgramu->Store().saveParam(8, 0, tooLong));
+    EXPECT_FALSE(Register.ktUzytkownika->Store().saveParam(8, 3, tooLong));
+    EXPECT_TRUE(TSystemAndCompany::Rows(Db.FirmaFile, QStringLiteral("SELECT * FROM KONFFIRMY")).isEmpty());
+    EXPECT_TRUE(TSystemAndCompany::Rows(Db.SystemFile, QStringLiteral("SELECT * FROM KONFUZYT")).isEmpty());
+
+    // The store is usable again after the failure.
+    TParamValue fine(8);
+    fine.SetAsString(QStringLiteral("ok"));
+    EXPECT_TRUE(Register.ktUzytkownika->Store().saveParam(8, 3, fine));
+}
+
+} // namespace

@@ -1,0 +1,95 @@
+#include "platform/rtl/Exception.h"
+#include "system/config/KonfigSekret.h"
+#include "system/config/Konfiguracja.h"
+#include "system/tests/SystemTestSupport.h"
+#include "testing/TempDir.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+using systest::TSystemAndCompany;
+
+namespace {
+
+class KonfiguracjaFirmaTest : public ::testing::Test {
+protected:
+    void SetUp() override { Konf.SetAktStanowisko(QStringLiteral("KASA")); }
+
+    vhtest::TempDir KeyDir;
+    vhtest::TEnvGuard KeyFile{"VH_CONFIG_KEY_FILE", (KeyDir.Path() + QStringLiteral("/klucz")).toUtf8()};
+    TSystemAndCompany Db;
+    vhdbtest::TMessageCapture Messages;
+    TKonfig Konf;
+};
+
+TEST_F(KonfiguracjaFirmaTest, CompanyDataOfTheNewestOrAGivenDay)
+{
+    Db.FirmaFile.Execute(QStringLiteral(
+        "INSERT INTO DANEFIRMY (ID_DANEFIRMY, ODDATY, NAZWA_FIRMY, MIEJSCOWOSC, POCZTA, ULICA, NRDOMU, NRLOKALU, KODPOCZTOWY) "
+        "VALUES (1, '2020-01-01', 'Stara', 'Gdańsk', 'Gdańsk', 'Długa', '1', '', '80-001');\n"
+        "INSERT INTO DANEFIRMY (ID_DANEFIRMY, ODDATY, NAZWA_FIRMY, MIEJSCOWOSC, POCZTA, ULICA, NRDOMU, NRLOKALU, KODPOCZTOWY) "
+        "VALUES (2, '2024-01-01', 'Nowa' || ASCII_CHAR(13) || ASCII_CHAR(10) || 'Spółka', 'Rumia', 'RUMIA', 'Morska', '5', '2a', '84-230');"));
+    Konf.SetAktFirma(1, QStringLiteral("F"), QStringLiteral("Firma"), false);
+    EXPECT_EQ(Konf.NazwaFirmy(), QStringLiteral("Nowa Spółka"));
+    EXPECT_EQ(Konf.NazwaFirmyMemo(), QStringLiteral("Nowa;Spółka"));
+    EXPECT_EQ(Konf.AdresUlica(), QStringLiteral("Morska 5/2a"));
+    EXPECT_EQ(Konf.AdresPoczta(), QStringLiteral("84-230 RUMIA"));
+    Konf.PrzygotujDaneFirmy(TDateTime::EncodeDate(2023, 6, 1));
+    EXPECT_EQ(Konf.NazwaFirmy(), QStringLiteral("Stara"));
+    EXPECT_EQ(Konf.AdresUlica(), QStringLiteral("Długa 1"));
+    EXPECT_EQ(Konf.PilGL(), 2);
+}
+
+TEST_F(KonfiguracjaFirmaTest, FiscalPrinterOfTheWorkstation)
+{
+    Konf.PrzygotujDrukarkeFisk();
+    const struct {
+        const char* name;
+        int32_t value;
+        int32_t expected;
+    } defaults[] = {{"indeks", Konf.ilZnIndeksDrFisk(), 10}, {"identyf", Konf.ilZnIdentyfDrFisk(), 20},
+                    {"nazwa", Konf.ilZnNazwaDrFisk(), 0},    {"port", Konf.NrPortuDrukarki(), 1},
+                    {"jm", Konf.DrukowacJM(), 1},            {"id", Konf.IDDrukFisk(), 0}};
+    for (const auto& d : defaults)
+        EXPECT_EQ(d.value, d.expected) << d.name;
+    Db.FirmaFile.Execute(QStringLiteral("INSERT INTO DRUKARKAFISK (ID_DRUKARKAFISK, ID_STANOWISKA, PORT, DRUKOWACJM, "
+                                        "SPAUTOWYSYLDOKFISK) VALUES (4, %1, 3, 0, 2);").arg(Konf.AktStanowiskoId()));
+    Konf.PrzygotujDrukarkeFisk();
+    EXPECT_EQ(Konf.NrPortuDrukarki(), 3);
+    EXPECT_FALSE(Konf.DrukowacJM());
+    EXPECT_EQ(Konf.SpAutoWysylDokFisk(), adwfNie);
+    EXPECT_EQ(Konf.IDDrukFisk(), 4);
+}
+
+TEST_F(KonfiguracjaFirmaTest, CashierNumberIsOneToFour)
+{
+    const struct {
+        const char* written;
+        const char* stored;
+    } cases[] = {{"3", "3"}, {"7", "1"}, {"x", "1"}, {"4", "4"}, {"0", "1"}};
+    for (const auto& c : cases) {
+        Konf.SetDrukFiskGigaKasjer(QString::fromUtf8(c.written));
+        EXPECT_EQ(Konf.DrukFiskGigaKasjer(), QString::fromUtf8(c.stored)) << c.written;
+    }
+}
+
+TEST_F(KonfiguracjaFirmaTest, PrinterPasswordIsStoredEncryptedWithTheKeyFile)
+{
+    Konf.SetDrukFiskGigaHaslo(QStringLiteral("tajne hasło"));
+    const QStringList stored = TSystemAndCompany::Rows(Db.SystemFile, QStringLiteral("SELECT WARTOSC FROM KONFSTANOW WHERE NUMERPARAM = 135"));
+    ASSERT_EQ(stored.size(), 1);
+    EXPECT_TRUE(stored[0].startsWith(QStringLiteral("enc1:")));
+    EXPECT_FALSE(stored[0].contains(QStringLiteral("tajne")));
+    EXPECT_EQ(Konf.DrukFiskGigaHaslo(), QStringLiteral("tajne hasło"));
+    EXPECT_EQ(QFile(KeyDir.Path() + QStringLiteral("/klucz")).permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther),
+              QFileDevice::Permissions());
+
+    // Another key cannot read it; a value stored in clear by an older program reads as it is.
+    QFile::remove(KeyDir.Path() + QStringLiteral("/klucz"));
+    EXPECT_THROW(Konf.DrukFiskGigaHaslo(), Exception);
+    Konf.KonfStan->SetParamStr(135, QStringLiteral("jawne"));
+    EXPECT_EQ(Konf.DrukFiskGigaHaslo(), QStringLiteral("jawne"));
+    EXPECT_EQ(KonfigSekret::Odszyfruj(KonfigSekret::Zaszyfruj(QString())), QString());
+}
+
+} // namespace

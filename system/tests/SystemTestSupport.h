@@ -1,0 +1,169 @@
+#pragma once
+
+#include "database/tests/vhDatabaseTestSupport.h"
+#include "database/vhGlobals.h"
+#include "database/vhSQL.h"
+#include "database/vhTransaction.h"
+
+#include "tables/generated/Registry.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QVariantList>
+#include <memory>
+
+// Test programs that need tables of the generated schema name its file; others go without them.
+#ifndef TABLES_SCHEMA_FILE
+#define TABLES_SCHEMA_FILE ""
+#endif
+
+namespace systest {
+
+// The configuration tables kept in both databases.
+inline QString SharedKonfDdl()
+{
+    return QStringLiteral(R"(
+CREATE TABLE KONFUZYT (NUMERPARAM INTEGER NOT NULL, ID_UZYTKOWNIK INTEGER NOT NULL, WARTOSC VARCHAR(120),
+  CONSTRAINT PK_KONFUZYT PRIMARY KEY (NUMERPARAM, ID_UZYTKOWNIK));
+CREATE TABLE KONFSTANOW (NUMERPARAM INTEGER NOT NULL, ID_STANOW INTEGER NOT NULL, WARTOSC VARCHAR(120),
+  CONSTRAINT PK_KONFSTANOW PRIMARY KEY (NUMERPARAM, ID_STANOW));
+GRANT ALL ON KONFUZYT TO PUBLIC;
+GRANT ALL ON KONFSTANOW TO PUBLIC;
+)");
+}
+
+// The system database: program configuration, workstations, users and the operation register.
+inline QString SystemDdl()
+{
+    return SharedKonfDdl() + QStringLiteral(R"(
+CREATE TABLE KONFPROGR (NUMERPARAM INTEGER NOT NULL PRIMARY KEY, WARTOSC VARCHAR(120));
+CREATE TABLE STANOW (ID_STANOW INTEGER NOT NULL PRIMARY KEY, NAZWASTANOWISKA VARCHAR(60), OSTLOGOWANIE TIMESTAMP);
+CREATE GENERATOR GEN_STANOW;
+CREATE TABLE GRUPAUZYT (ID_GRUPAUZYT INTEGER NOT NULL PRIMARY KEY, NAZWAGRUPY VARCHAR(40));
+CREATE TABLE UZYTKOWNIK (ID_UZYTKOWNIK INTEGER NOT NULL PRIMARY KEY, ID_GRUPAUZYT INTEGER, LOGIN VARCHAR(20),
+  NAZWISKOIMIE VARCHAR(60));
+CREATE TABLE REJESTROPER_ZRODLO (ID_REJESTROPER_ZRODLO INTEGER NOT NULL PRIMARY KEY, NAZWA_ZRODLO VARCHAR(60));
+CREATE TABLE REJESTROPER (ID_REJESTROPER INTEGER NOT NULL PRIMARY KEY, ID_REJESTROPER_ZRODLO INTEGER NOT NULL,
+  ID_UZYTKOWNIK INTEGER, ID_GDZIE BIGINT, COROBIONO VARCHAR(1000), DATAGODZ TIMESTAMP);
+CREATE GENERATOR GEN_REJESTROPER;
+SET TERM ^ ;
+CREATE PROCEDURE REJESTROPER_ADD (ID_REJESTROPER_ZRODLO INTEGER, ID_UZYTKOWNIK INTEGER, ID_GDZIE BIGINT,
+  COROBIONO VARCHAR(1000)) AS
+BEGIN
+  INSERT INTO REJESTROPER (ID_REJESTROPER, ID_REJESTROPER_ZRODLO, ID_UZYTKOWNIK, ID_GDZIE, COROBIONO, DATAGODZ)
+  VALUES (GEN_ID(GEN_REJESTROPER, 1), :ID_REJESTROPER_ZRODLO, :ID_UZYTKOWNIK, :ID_GDZIE, :COROBIONO, CURRENT_TIMESTAMP);
+END^
+SET TERM ; ^
+INSERT INTO GRUPAUZYT VALUES (1, 'Administratorzy');
+INSERT INTO GRUPAUZYT VALUES (2, 'Księgowość');
+INSERT INTO UZYTKOWNIK VALUES (5, 2, 'anowak', 'Nowak Anna');
+INSERT INTO UZYTKOWNIK VALUES (7, 1, 'admin', 'Kowalski Jan');
+INSERT INTO UZYTKOWNIK VALUES (21, 1, 'serwis', 'Serwis');
+GRANT ALL ON KONFPROGR TO PUBLIC;
+GRANT ALL ON STANOW TO PUBLIC;
+GRANT ALL ON GRUPAUZYT TO PUBLIC;
+GRANT ALL ON UZYTKOWNIK TO PUBLIC;
+GRANT ALL ON REJESTROPER_ZRODLO TO PUBLIC;
+GRANT ALL ON REJESTROPER TO PUBLIC;
+GRANT USAGE ON GENERATOR GEN_STANOW TO PUBLIC;
+GRANT USAGE ON GENERATOR GEN_REJESTROPER TO PUBLIC;
+GRANT EXECUTE ON PROCEDURE REJESTROPER_ADD TO PUBLIC;
+GRANT ALL ON REJESTROPER TO PROCEDURE REJESTROPER_ADD;
+)");
+}
+
+// The CREATE TABLE statements of the named tables in the schema generated from the table catalogue.
+inline QString GeneratedTables(const QStringList& names)
+{
+    QFile file(QStringLiteral(TABLES_SCHEMA_FILE));
+    if (!file.open(QIODevice::ReadOnly))
+        return QString();
+    const QString schema = QString::fromUtf8(file.readAll());
+    QString ddl;
+    for (const QString& name : names) {
+        const QRegularExpression create(QStringLiteral("CREATE TABLE %1 \\(.*?\\n\\);").arg(name),
+                                        QRegularExpression::DotMatchesEverythingOption);
+        ddl += create.match(schema).captured(0) + QStringLiteral("\nGRANT ALL ON %1 TO PUBLIC;\n").arg(name);
+    }
+    return ddl;
+}
+
+// The company database: company configuration, company data, fiscal printers and the older register table.
+inline QString CompanyDdl()
+{
+    return SharedKonfDdl() + GeneratedTables({QStringLiteral("DANEFIRMY"), QStringLiteral("DRUKARKAFISK")})
+        + QStringLiteral(R"(
+CREATE TABLE KONFFIRMY (NUMERPARAM INTEGER NOT NULL PRIMARY KEY, WARTOSC VARCHAR(120));
+CREATE TABLE HISTORIA (ID_UZYTKOWNIK INTEGER, GDZIE INTEGER, ID_GDZIE INTEGER, COROBIONO VARCHAR(1000), NRKOLWPIS INTEGER);
+CREATE TABLE WERSJA (NRWERSJI INTEGER);
+INSERT INTO WERSJA VALUES (336);
+GRANT ALL ON KONFFIRMY TO PUBLIC;
+GRANT ALL ON HISTORIA TO PUBLIC;
+GRANT ALL ON WERSJA TO PUBLIC;
+)");
+}
+
+// Both databases connected and made the program's globals, as a program has them after connecting.
+class TSystemAndCompany {
+public:
+    TSystemAndCompany()
+    {
+        tables::AssignTableDefinitionIds();
+        vhdbtest::ConnectEmbedded(System, SystemFile);
+        vhdbtest::ConnectEmbedded(Firma, FirmaFile);
+        // What the version check of a connection leaves.
+        Firma.SetNrWersji(336);
+        SystemTransaction.SetDefaultDatabase(&System);
+        SystemTransaction.SetAsReadOnly(true);
+        FirmaTransaction.SetDefaultDatabase(&Firma);
+        FirmaTransaction.SetAsReadOnly(true);
+        GlobalSystemDatabase = &System;
+        GlobalSystemTransaction = &SystemTransaction;
+        GlobalFirmaDatabase = &Firma;
+        GlobalFirmaTransaction = &FirmaTransaction;
+    }
+    ~TSystemAndCompany()
+    {
+        GlobalSystemDatabase = nullptr;
+        GlobalSystemTransaction = nullptr;
+        GlobalFirmaDatabase = nullptr;
+        GlobalFirmaTransaction = nullptr;
+    }
+    TSystemAndCompany(const TSystemAndCompany&) = delete;
+    TSystemAndCompany& operator=(const TSystemAndCompany&) = delete;
+
+    // The rows of a statement run on a fresh attachment, each row's columns as texts joined by "|".
+    static QStringList Rows(const vhtest::TempFirebirdDatabase& file, const QString& sql)
+    {
+        TvhDatabase db;
+        vhdbtest::ConnectEmbedded(db, file);
+        TvhTransaction tr;
+        tr.SetDefaultDatabase(&db);
+        tr.vhBeginTrans(QString());
+        TvhSQL q;
+        q.SetDatabase(&db);
+        q.SetTransaction(&tr);
+        q.SetSQL(sql);
+        q.vhExecQuery(QString());
+        QStringList rows;
+        while (!q.Eof()) {
+            QStringList cols;
+            for (int i = 0; i < q.FieldCount(); ++i)
+                cols << (q.Field(i).IsNull() ? QStringLiteral("<null>") : q.Field(i).AsString());
+            rows << cols.join(u'|');
+            q.Next();
+        }
+        q.vhClose(QString());
+        tr.vhCommit(QString());
+        return rows;
+    }
+
+    vhtest::TempFirebirdDatabase SystemFile{SystemDdl()};
+    vhtest::TempFirebirdDatabase FirmaFile{CompanyDdl()};
+    TvhDatabase System;
+    TvhDatabase Firma;
+    TvhTransaction SystemTransaction;
+    TvhTransaction FirmaTransaction;
+};
+
+} // namespace systest
