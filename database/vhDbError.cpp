@@ -34,13 +34,6 @@ TvhDbErrorHandlingTypeStack& ErrorHandlingStack()
     return stack;
 }
 
-QString MessageOf(const std::exception& e)
-{
-    if (const auto* own = dynamic_cast<const Exception*>(&e))
-        return own->Message();
-    return QString::fromUtf8(e.what());
-}
-
 // Closes a connection that may already be broken; its handle goes in any case.
 void ForceClose(TvhDatabase* database)
 {
@@ -153,10 +146,10 @@ void HandleDbException(QObject* AObject, const QString& AObjectName, const std::
         return;
     if (NetworkErrorFlag) {
         // The connection is gone and its owner has been told; what fails afterwards is still logged.
-        qCWarning(lcDbError).noquote() << "After the network error:" << AObjectName << MessageOf(*E);
+        qCWarning(lcDbError).noquote() << "After the network error:" << AObjectName << ExceptionMessage(*E);
         return;
     }
-    const QString message = MessageOf(*E);
+    const QString message = ExceptionMessage(*E);
     LastError = std::current_exception();
     LastErrorStr = message;
     LastDbErrorMessage = message;

@@ -26,8 +26,6 @@ namespace {
 const QString SettingsFileName = QStringLiteral("TalvoRBApi.set");
 const QString LogFileName = QStringLiteral("TalvoRBApi.log");
 
-QString ExceptionText(const std::exception& e) { return QString::fromUtf8(e.what()); }
-
 } // namespace
 
 TfMainApi::TfMainApi(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint)
@@ -89,7 +87,7 @@ void TfMainApi::FormDestroy()
     try {
         FLogRaport->Write(QStringLiteral("Stop"));
     } catch (const std::exception& e) {
-        qWarning().noquote() << ExceptionText(e);
+        qWarning().noquote() << ExceptionMessage(e);
     }
     FLogRaport.reset();
 }
@@ -115,9 +113,9 @@ void TfMainApi::TimerTimer()
         // Only the settings file is touched outside the steps that catch their own failures.
         FPassResult.Note(TExitCode::Settings);
         try {
-            FLogRaport->Write(QStringLiteral("Błąd (RunAllDatabases()) ") + ExceptionText(e));
+            FLogRaport->Write(QStringLiteral("Błąd (RunAllDatabases()) ") + ExceptionMessage(e));
         } catch (const std::exception&) {
-            qCritical().noquote() << ExceptionText(e);
+            qCritical().noquote() << ExceptionMessage(e);
         }
     }
     if (StopSignals::Requested()) {
@@ -165,7 +163,7 @@ bool TfMainApi::PobierzListeBaz()
         pobierzBazy.PobierzListeBaz(FListaBaz);
         return true;
     } catch (const std::exception& e) {
-        FLogRaport->Write(QStringLiteral("Błąd (PobierzListeBaz()) ") + ExceptionText(e));
+        FLogRaport->Write(QStringLiteral("Błąd (PobierzListeBaz()) ") + ExceptionMessage(e));
         FPassResult.Note(TExitCode::CompanyList);
         return false;
     }
@@ -229,6 +227,6 @@ void TfMainApi::Polacz(const QString& FileName)
         }
     } catch (const std::exception& e) {
         FPassResult.Note(TExitCode::Database);
-        FLogRaport->Write(QStringLiteral("Błąd (Polacz()) ") + ExceptionText(e));
+        FLogRaport->Write(QStringLiteral("Błąd (Polacz()) ") + ExceptionMessage(e));
     }
 }

@@ -42,13 +42,6 @@ const QString Quote = QStringLiteral("\"");
 // What a multi-line error entry puts before the message.
 const QString MessageBreak = QStringLiteral("\n\r    ");
 
-QString MessageOf(const std::exception& E)
-{
-    if (const auto* error = dynamic_cast<const Exception*>(&E))
-        return error->Message();
-    return QString::fromUtf8(E.what());
-}
-
 template <typename T>
 T& Created(const std::unique_ptr<T>& object, const char* name)
 {
@@ -172,7 +165,7 @@ TExecuteRaport::TExecuteRaport(QObject* AOwner)
         fQDane->SetDatabase(FFirmaDatabase);
         fQDane->SetTransaction(FTransactionBrowseProcDef.get());
     } catch (const std::exception& e) {
-        AddLog(QStringLiteral("Błąd (mcreate) ") + MessageOf(e));
+        AddLog(QStringLiteral("Błąd (mcreate) ") + ExceptionMessage(e));
     }
 }
 
@@ -197,7 +190,7 @@ TExecuteRaport::~TExecuteRaport()
         FDMFormularzCustom.reset();
         FTransactionBrowseProcDef.reset();
     } catch (const std::exception& e) {
-        AddLog(QStringLiteral("Błąd (destroy) ") + MessageOf(e));
+        AddLog(QStringLiteral("Błąd (destroy) ") + ExceptionMessage(e));
     }
     if (GlobalFirmaDatabase == FFirmaDatabase)
         GlobalFirmaDatabase = nullptr;
@@ -211,7 +204,7 @@ void TExecuteRaport::AddLog(const QString& Text)
         FLogRaport->Write(Text);
     } catch (const std::exception& e) {
         try {
-            FLogRaport->Write(QStringLiteral("Błąd (addlog) ") + MessageOf(e));
+            FLogRaport->Write(QStringLiteral("Błąd (addlog) ") + ExceptionMessage(e));
         } catch (const std::exception&) {
             // A broken log must not stop the run; the line is lost.
         }
@@ -226,7 +219,7 @@ void TExecuteRaport::AddLog(const QString& Text, const QString& Detail)
         FLogRaport->Write(Text, MessageBreak, Detail);
     } catch (const std::exception& e) {
         try {
-            FLogRaport->Write(QStringLiteral("Błąd (addlog) ") + MessageOf(e));
+            FLogRaport->Write(QStringLiteral("Błąd (addlog) ") + ExceptionMessage(e));
         } catch (const std::exception&) {
             // A broken log must not stop the run; the line is lost.
         }
@@ -248,7 +241,7 @@ void TExecuteRaport::AddDebug(const QString& Text)
 
 void TExecuteRaport::LogError(const QString& Step, const std::exception& E)
 {
-    AddLog(QStringLiteral("Błąd (") + Step + QStringLiteral(") ") + MessageOf(E));
+    AddLog(QStringLiteral("Błąd (") + Step + QStringLiteral(") ") + ExceptionMessage(E));
 }
 
 QString TExecuteRaport::Raport() const { return FQRaportBrows->FieldByName(QStringLiteral("RAPORT"))->AsString(); }
@@ -557,7 +550,7 @@ bool TExecuteRaport::LoadRaport(const QString& Name)
         SetFileNameRap();
         return true;
     } catch (const std::exception& e) {
-        AddLog(QStringLiteral("Błąd odczytu zestawienie ") + Quote + Name + Quote + QStringLiteral(": "), MessageOf(e));
+        AddLog(QStringLiteral("Błąd odczytu zestawienie ") + Quote + Name + Quote + QStringLiteral(": "), ExceptionMessage(e));
         return false;
     }
 }
@@ -622,7 +615,7 @@ bool TExecuteRaport::PrintRaport()
         } catch (const std::exception& e) {
             AddLog(QStringLiteral("Błąd wykonania zestawienia ") + rodzaj + QStringLiteral(" : ") + Quote + Nazwa() + Quote
                        + QStringLiteral(" "),
-                   MessageOf(e));
+                   ExceptionMessage(e));
             result = false;
         }
         if (result)
@@ -725,7 +718,7 @@ void TExecuteRaport::ZapiszDateWykonania(int32_t Id)
     } catch (const std::exception& e) {
         Zanotuj(TExitCode::Job);
         RollbackTransaction();
-        AddLog(QStringLiteral("Błąd zapisu do tabeli SERWERRB: "), MessageOf(e));
+        AddLog(QStringLiteral("Błąd zapisu do tabeli SERWERRB: "), ExceptionMessage(e));
     }
 }
 

@@ -58,13 +58,6 @@ QString NormalizedIntervalTime(const QString& value)
 // A time-out in seconds; a value that is not positive would mean waiting for ever.
 int32_t Seconds(int32_t value, int32_t defaultValue) { return value > 0 ? value : defaultValue; }
 
-QString MessageOf(const std::exception& e)
-{
-    if (const auto* error = dynamic_cast<const Exception*>(&e))
-        return error->Message();
-    return QString::fromUtf8(e.what());
-}
-
 } // namespace
 
 TOdczytajBazaSet::TOdczytajBazaSet(const QString& AIniFile)
@@ -130,7 +123,7 @@ void TOdczytajBazaSet::Load()
         ReadKeys();
     } catch (const std::exception& e) {
         if (FLogRaport)
-            FLogRaport->Write(QStringLiteral("Błąd czytania pliku ustawień."), QStringLiteral("\r"), MessageOf(e));
+            FLogRaport->Write(QStringLiteral("Błąd czytania pliku ustawień."), QStringLiteral("\r"), ExceptionMessage(e));
         Abort();
     }
     if (!QFileInfo::exists(FFilePath))

@@ -13,3 +13,10 @@ EOSError::EOSError(QString message, int errorCode) : Exception(std::move(message
 EAbort::EAbort() : Exception(QStringLiteral("Operation aborted")) {}
 
 void Abort() { throw EAbort(); }
+
+QString ExceptionMessage(const std::exception& e)
+{
+    if (const auto* own = dynamic_cast<const Exception*>(&e))
+        return own->Message();
+    return QString::fromUtf8(e.what());
+}

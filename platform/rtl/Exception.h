@@ -41,3 +41,6 @@ public:
 };
 
 [[noreturn]] void Abort();
+
+// The message of any exception: our own carry it as text, the others as UTF-8.
+QString ExceptionMessage(const std::exception& e);

@@ -5,7 +5,8 @@
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/FormatSettings.h"
 #include "platform/rtl/SysUtils.h"
-#include "report-server/procedures/TQPROCDEFRUNCYKL.h"
+#include "database/vhFields.h"
+#include "tables/generated/contact-user-crm.h"
 
 #include <QRegularExpression>
 #include <limits>
@@ -200,13 +201,13 @@ void TListParamsProcDef::SetParamsValues(const QString& aValue)
 
 TProcDefRunCykl::TProcDefRunCykl(const TQPROCDEFRUNCYKL& AQuery)
 {
-    const int32_t cycle = AQuery.CYKL()->AsInteger();
+    const int32_t cycle = AQuery.CYKL->AsInteger();
     if (cycle < kcDay || cycle > kcAlways)
         throw ERangeError(QStringLiteral("Nieznany rodzaj cyklu procedury definiowanej: %1").arg(cycle));
     FCycle = static_cast<TKindCycle>(cycle);
-    FDayOfWeek = AQuery.DZIENTYG()->AsInteger();
-    FDayOfMonth = AQuery.DZIENMC()->AsInteger();
-    FWhereTabSterujaca = AQuery.WHERE_TABSTERUJACA()->AsString();
-    FActive = AQuery.AKTYWNY()->AsInteger() == 1;
-    FLastRunDate = AQuery.OSTURUCHOMIENIE()->AsDateTime();
+    FDayOfWeek = AQuery.DZIENTYG->AsInteger();
+    FDayOfMonth = AQuery.DZIENMC->AsInteger();
+    FWhereTabSterujaca = AQuery.WHERE_TABSTERUJACA->AsString();
+    FActive = AQuery.AKTYWNY->AsInteger() == 1;
+    FLastRunDate = AQuery.OSTURUCHOMIENIE->AsDateTime();
 }

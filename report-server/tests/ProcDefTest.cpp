@@ -4,7 +4,9 @@
 #include "platform/data/Field.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/FormatSettings.h"
-#include "report-server/procedures/TQPROCDEFRUNCYKL.h"
+#include "tables/generated/Registry.h"
+#include "database/vhFields.h"
+#include "tables/generated/contact-user-crm.h"
 #include "report-server/procedures/uProcDef.h"
 #include "report-server/procedures/uProcDefBibl.h"
 #include "report-server/procedures/uProcDefRB.h"
@@ -336,11 +338,13 @@ TEST_F(ProcDefTest, ReportTablesAreFilledPerRunAndEmptiedAtStop)
 
 TEST_F(ProcDefTest, TheScheduleOfACyclicProcedure)
 {
-    Db.Exec("CREATE TABLE PROCDEFRUNCYKL (ID_PROCDEFRUNCYKL INTEGER NOT NULL PRIMARY KEY, CYKL SMALLINT, DZIENTYG SMALLINT, "
-            "DZIENMC SMALLINT, OSTURUCHOMIENIE TIMESTAMP, WHERE_TABSTERUJACA VARCHAR(200), AKTYWNY SMALLINT)");
+    Db.Exec("CREATE TABLE PROCDEFRUNCYKL (ID_PROCDEF INTEGER NOT NULL PRIMARY KEY, CYKL INTEGER, DZIENTYG INTEGER, "
+            "DZIENMC INTEGER, OSTURUCHOMIENIE TIMESTAMP, WHERE_TABSTERUJACA VARCHAR(200), AKTYWNY SMALLINT)");
     Db.Exec("GRANT ALL ON PROCDEFRUNCYKL TO PUBLIC");
     Db.Exec("INSERT INTO PROCDEFRUNCYKL VALUES (1, 1, 3, 15, '2024-05-06 07:08:00', 'ID > 5', 1)");
+    tables::AssignTableDefinitionIds();
     TQPROCDEFRUNCYKL query;
+    query.SqlSet(QStringLiteral("*"), QStringLiteral("PROCDEFRUNCYKL"), QString());
     query.SetTransaction(&Db.Browse());
     ASSERT_TRUE(query.vhOpen(QString()));
     const TProcDefRunCykl cykl(query);
