@@ -558,7 +558,8 @@ class Gen:
     # ---- catalogue index
 
     def index(self):
-        out = ['// Generated from the table catalogue; do not edit.', '#include "tables/CatalogueIndex.h"', '']
+        out = ['// Generated from the table catalogue; do not edit.', '#include "tables/CatalogueIndex.h"', '',
+               '#include "tables/generated/Registry.h"']
         for g in self.groups:
             out.append('#include "tables/generated/%s.h"' % g['file'])
         out += ['', '#include <iterator>', '', 'namespace tables {', '', 'namespace {', '',
@@ -566,10 +567,10 @@ class Gen:
         for g in self.groups:
             for k in g['classes']:
                 problem = self.editable_problem(k)
-                out.append('    {"%s", "%s", "%s", "%s", %s, [](QObject* owner) -> TvhQuery* { return new %s(owner); }},'
+                out.append('    {"%s", "%s", "%s", "%s", %s, &%s, [](QObject* owner) -> TvhQuery* { return new %s(owner); }},'
                            % (k.name, g['name'], (self.table_of(k) or ''),
                               ';'.join(self.short_name(c) for c in (self.key_of(k) or '').split(';') if c),
-                              'true' if problem is None else 'false', k.name))
+                              'true' if problem is None else 'false', self.var(k.defkey), k.name))
         out += ['};', '', 'const TCatalogueGroup kGroups[] = {']
         for g in self.groups:
             cols = sum(len(k.columns) for k in g['classes'])

@@ -4,6 +4,7 @@
 #include "tables/generated/trade-stock-bookkeeping.h"
 #include "tables/tests/TablesTestSupport.h"
 
+#include "database/DefFields.h"
 #include "database/vhDbError.h"
 #include "foundation/toolbox/GlobalContainers.h"
 #include "tables/TableObject.h"
@@ -12,6 +13,9 @@
 #include "platform/rtl/Exception.h"
 
 #include <gtest/gtest.h>
+
+#include <QHash>
+#include <QSet>
 
 #include <algorithm>
 #include <functional>
@@ -137,31 +141,110 @@ TEST_F(TableObjectTest, ReadOnlyEmailStaysOutOfGeneratedStatementsAndRefusesWrit
     recipients.vhCancel(QString());
 }
 
-TEST_F(TableObjectTest, DuplicateReportNameIsRefusedWithItsMessage)
+// The message a refused post or delete of the query's first row carries.
+QString RefusalOf(TvhQuery& query, const std::function<bool()>& action)
 {
-    TDbErrorHandlingTypeScope mode(htBezOkna);
-    TQRAPORTRB reports;
-    reports.SqlSet(QStringLiteral("ID_RAPORTRB, ID_RAPORTFOLDERRB, NAZWA, TEMPLATE, FILTR, ZNACZNIK, "
-                                  "CZY_ARCHIWIZOWAC, UTF8CONNECTION"),
-                   QStringLiteral("RAPORTRB"), QStringLiteral("1 = 0"));
-    reports.CreateEditable(Tr.get(), true, false, false);
-    ASSERT_TRUE(reports.vhOpen(QString()));
-    for (int id : {9001, 9002}) {
-        ASSERT_TRUE(reports.vhAppend(QString()));
-        reports.ID_RAPORTRB->SetAsInteger(id);
-        reports.NAZWA->SetAsString(QStringLiteral("Zestawienie sprzedaży"));
-        if (id == 9001) {
-            ASSERT_TRUE(reports.vhPost(QString()));
-            continue;
-        }
-        try {
-            reports.vhPost(QString());
-            ADD_FAILURE() << "a second report of the same name was posted";
-        } catch (const EVhDbError& e) {
-            EXPECT_EQ(e.PolMessage(), QStringLiteral("Formularz o takiej nazwie już istnieje."));
-        }
+    try {
+        if (!action())
+            return QStringLiteral("refused without an error");
+    } catch (const EVhDbError& e) {
+        query.vhCancelIfNeed(QString());
+        return e.PolMessage();
     }
-    reports.vhCancelIfNeed(QString());
+    return QString();
+}
+
+template <class T>
+TvhQuery* Make()
+{
+    return new T;
+}
+
+struct TConstraintCase {
+    const char* Setup;  // rows that exist before the refused step
+    TvhQuery* (*Create)();
+    int32_t Id;          // the row deleted, or the key of the row inserted
+    const char* Insert;  // "COLUMN=value;..." of the inserted row; null: the row is deleted
+    const char* Message;
+};
+
+TEST_F(TableObjectTest, NamedConstraintsRefuseWithTheirMessages)
+{
+    const TConstraintCase cases[] = {
+        {"INSERT INTO RAPORTRB (ID_RAPORTRB, NAZWA) VALUES (9001, 'Zestawienie sprzedaży');", Make<TQRAPORTRB>, 9002,
+         "NAZWA=Zestawienie sprzedaży", "Formularz o takiej nazwie już istnieje."},
+        {"INSERT INTO RAPORTFOLDERRB (ID_RAPORTFOLDERRB, NAZWA) VALUES (9011, 'Sprzedaż');\n"
+         "INSERT INTO RAPORTRB (ID_RAPORTRB, ID_RAPORTFOLDERRB, NAZWA) VALUES (9012, 9011, 'W folderze');",
+         Make<TQRAPORTFOLDERRB>, 9011, nullptr, "Nie można usunąć folderu, ponieważ folder posiada formularze."},
+        {"INSERT INTO RAPORTRB (ID_RAPORTRB, NAZWA) VALUES (9021, 'Domyślny');\n"
+         "INSERT INTO KONTRAH (ID_KONTRAH, ID_RAPORTRB) VALUES (9022, 9021);",
+         Make<TQRAPORTRB>, 9021, nullptr,
+         "Nie można usunąć raportu, ponieważ został użyty jako domyślny raport dla kontrahenta"},
+        {"INSERT INTO SERWERRB (ID_SERWERRB, NAZWA) VALUES (9031, 'Zadanie');\n"
+         "INSERT INTO SERWERRBUZYT (ID_SERWERRBUZYT, ID_SERWERRB, ID_UZYTKOWNIK, ID_OSOBAKONTRAH) "
+         "VALUES (9032, 9031, 5, 0);",
+         Make<TQSERWERRBUZYT>, 9033, "ID_SERWERRB=9031;ID_UZYTKOWNIK=5;ID_OSOBAKONTRAH=0",
+         "Ten operator/osoba kontaktowa znajduje się już na liście."},
+    };
+    TDbErrorHandlingTypeScope mode(htBezOkna);
+    for (const TConstraintCase& c : cases) {
+        SCOPED_TRACE(c.Message);
+        File->Execute(QString::fromUtf8(c.Setup));
+        std::unique_ptr<TvhQuery> query(c.Create());
+        const QString key = query->IdColumns();
+        query->SqlSet(QStringLiteral("*"), query->PrimaryTableName(), key + QStringLiteral(" = %1").arg(c.Id));
+        query->CreateEditable(Tr.get(), true, false, false);
+        ASSERT_TRUE(query->vhOpen(QString()));
+        QString failure;
+        if (!c.Insert) {
+            ASSERT_FALSE(query->vhIsEmpty());
+            failure = RefusalOf(*query, [&] { return query->vhDelete(QString()); });
+        } else {
+            ASSERT_TRUE(query->vhAppend(QString()));
+            query->FieldByName(key)->SetAsInteger(c.Id);
+            for (const QString& value : QString::fromUtf8(c.Insert).split(u';')) {
+                const qsizetype eq = value.indexOf(u'=');
+                query->FieldByName(value.left(eq))->SetAsString(value.mid(eq + 1));
+            }
+            failure = RefusalOf(*query, [&] { return query->vhPost(QString()); });
+        }
+        EXPECT_EQ(failure, QString::fromUtf8(c.Message));
+        if (Tr->Active())
+            Tr->vhRollback(QString());
+    }
+}
+
+TEST_F(TableObjectTest, ClassesOfOneDefinitionShareItsIdAndEveryIdSelectsOneDefinition)
+{
+    QHash<QString, int32_t> idOf;
+    QSet<int32_t> ids;
+    for (const auto& info : tables::CatalogueClasses()) {
+        ASSERT_GE(*info.DefId, 0) << info.ClassName;
+        EXPECT_NO_THROW(GetDefTabeli(*info.DefId)) << info.ClassName;
+        idOf.insert(QString::fromLatin1(info.ClassName), *info.DefId);
+        ids.insert(*info.DefId);
+    }
+    EXPECT_LE(ids.size(), tables::DefinitionCount());
+    const QStringList sharing[] = {
+        {"TQKARTOTEKA", "TQKARTOTEKA_BL"},
+        {"TQSTANMAG", "TQSUMSTANMAG", "TQSTANMAG_BL"},
+        {"TQPOZ", "TQPOZK"},
+        {"TQJm", "TQWojewodztwo"},
+        {"TQWYSTCECHNAGL_VIEW", "TQWYSTCECHDYSP_VIEW"},
+        {"TQWystCechyKontrah", "TQWystCechyMagazyn", "TQWystCechyMiejsceSprzedazy", "TQWystCechyMiejsceZakupu",
+         "TQWystCechyOperatora"},
+    };
+    QSet<int32_t> shared;
+    for (const QStringList& group : sharing) {
+        for (const QString& name : group) {
+            ASSERT_TRUE(idOf.contains(name)) << name.toStdString();
+            EXPECT_EQ(idOf.value(name), idOf.value(group.first())) << name.toStdString();
+        }
+        EXPECT_FALSE(shared.contains(idOf.value(group.first()))) << group.first().toStdString();
+        shared.insert(idOf.value(group.first()));
+    }
+    EXPECT_NE(idOf.value("TQSTANMAG_FAST"), idOf.value("TQSTANMAG"));
+    EXPECT_NE(idOf.value("TQBankKontrah2"), idOf.value("TQBankKontrah"));
 }
 
 TEST_F(TableObjectTest, ClassesWithoutTableOrKeyFieldOpenButRefuseEditing)
@@ -232,6 +315,9 @@ TEST_F(TableObjectTest, FlagPropertiesReadAndWriteTheirBitOnly)
             flag.Set(*query, false);
             EXPECT_EQ(column->AsInteger(), ~flag.Mask);
             EXPECT_FALSE(flag.Get(*query));
+            column->Clear();
+            flag.Set(*query, true);
+            EXPECT_EQ(column->AsInteger(), flag.Mask);
         }
         query->vhCancel(QString());
     }
