@@ -49,6 +49,12 @@ QList<TFieldShape> ShapeOf(const TvhQuery& query)
     return shape;
 }
 
+template <class T>
+TvhQuery* Make()
+{
+    return new T;
+}
+
 class TableObjectTest : public tablestest::TCompanyDatabaseTest {};
 
 TEST_F(TableObjectTest, ConstructingWithoutDefinitionIdsFails)
@@ -83,6 +89,53 @@ TEST_F(TableObjectTest, ConstructorRecordsTableKeyAndTypedFieldsInOrder)
     EXPECT_EQ(reports.FindField("PRZELACZNIK1"), nullptr);
 }
 
+struct TReportClassCase {
+    TvhQuery* (*Create)();
+    const char* Table;
+    const char* Columns;  // "COLUMN code" in constructor order; a trailing ! marks the read-only column
+};
+
+// The type code of a field, as the column lists write it.
+QString CodeOf(const TField& field)
+{
+    switch (field.DataType()) {
+    case ftInteger: return QStringLiteral("I");
+    case ftSmallint: return QStringLiteral("SI");
+    case ftString: return QStringLiteral("S");
+    case ftDateTime: return QStringLiteral("DT");
+    case ftMemo: return QStringLiteral("M");
+    default: return QStringLiteral("?");
+    }
+}
+
+TEST_F(TableObjectTest, ReportServerTablesHaveExactlyTheirColumnsInOrder)
+{
+    const TReportClassCase cases[] = {
+        {Make<TQSERWERRB>, "SERWERRB",
+         "ID_SERWERRB I, ID_RAPORTRB I, ID_PROCDEF I, NAZWA S, WARUNKIWE M, WARUNKIWEPROCDEF M, POLAEDYTOWALNE M, "
+         "DATAWYKONANIA DT, DATANASTWYK DT, UWAGI M, WYSLIJUWAGI SI, AKTYWNY SI"},
+        {Make<TQSERWERRBUZYT>, "SERWERRBUZYT",
+         "ID_SERWERRBUZYT I, ID_SERWERRB I, ID_UZYTKOWNIK I, ID_OSOBAKONTRAH I, WARUNKOWY SI, EMAIL S!"},
+        {Make<TQSERWERRBCZAS>, "SERWERRBCZAS", "ID_SERWERRBCZAS I, ID_SERWERRB I, DTYGODNIA I, DMIESIACA I, CZAS DT"},
+        {Make<TQRAPORTFOLDERRB>, "RAPORTFOLDERRB", "ID_RAPORTFOLDERRB I, ID_PARENT I, NAZWA S, WINDOWID I"},
+        {Make<TQRAPORTRB>, "RAPORTRB",
+         "ID_RAPORTRB I, ID_RAPORTFOLDERRB I, NAZWA S, TEMPLATE M, FILTR M, ZNACZNIK SI, CZY_ARCHIWIZOWAC SI, "
+         "UTF8CONNECTION SI"},
+    };
+    for (const TReportClassCase& c : cases) {
+        SCOPED_TRACE(c.Table);
+        std::unique_ptr<TvhQuery> query(c.Create());
+        EXPECT_EQ(query->PrimaryTableName(), QString::fromLatin1(c.Table));
+        EXPECT_EQ(query->IdColumns(), QStringLiteral("ID_") + QString::fromLatin1(c.Table));
+        EXPECT_TRUE(query->ColumnShowEdWindowOpen().isEmpty());
+        EXPECT_TRUE(query->MemoFieldsStr().isEmpty());
+        QStringList columns;
+        for (const auto& field : query->Fields())
+            columns << field->FieldName() + u' ' + CodeOf(*field) + (field->ReadOnly() ? QStringLiteral("!") : QString());
+        EXPECT_EQ(columns.join(QStringLiteral(", ")), QString::fromLatin1(c.Columns));
+    }
+}
+
 TEST_F(TableObjectTest, KeysOfSeveralColumnsAliasesAndShownColumnsAreKept)
 {
     TQDostepnaCena prices;
@@ -110,10 +163,8 @@ TEST_F(TableObjectTest, TheFourConstructionFormsGiveTheSameFields)
     EXPECT_EQ(ShapeOf(cached), expected);
     EXPECT_TRUE(cached.CacheAble());
 
-    TQSERWERRBUZYT ignoring;
-    ignoring.CreateCache(QStringLiteral("STALE_SLOWNIKI"));
-    ignoring.IgnoreCache();
-    EXPECT_EQ(ShapeOf(ignoring), expected);
+    std::unique_ptr<TQSERWERRBUZYT> ignoring(TvhQuery::CreateIgnoreCache<TQSERWERRBUZYT>(nullptr));
+    EXPECT_EQ(ShapeOf(*ignoring), expected);
 }
 
 TEST_F(TableObjectTest, ReadOnlyEmailStaysOutOfGeneratedStatementsAndRefusesWrites)
@@ -152,12 +203,6 @@ QString RefusalOf(TvhQuery& query, const std::function<bool()>& action)
         return e.PolMessage();
     }
     return QString();
-}
-
-template <class T>
-TvhQuery* Make()
-{
-    return new T;
 }
 
 struct TConstraintCase {
