@@ -1,5 +1,6 @@
 #include "tables/CatalogueIndex.h"
 #include "tables/generated/Registry.h"
+#include "tables/generated/quality-bom-resources.h"
 #include "tables/generated/report-server-jobs.h"
 #include "tables/generated/trade-stock-bookkeeping.h"
 #include "tables/tests/TablesTestSupport.h"
@@ -290,6 +291,25 @@ TEST_F(TableObjectTest, ClassesOfOneDefinitionShareItsIdAndEveryIdSelectsOneDefi
     }
     EXPECT_NE(idOf.value("TQSTANMAG_FAST"), idOf.value("TQSTANMAG"));
     EXPECT_NE(idOf.value("TQBankKontrah2"), idOf.value("TQBankKontrah"));
+}
+
+TEST_F(TableObjectTest, ANullNotesIdIsPostedAsZero)
+{
+    TQMELDUNEKSTARTSTOP stops;
+    EXPECT_EQ(stops.MemoFieldsStr(), QStringLiteral("ID_MEMO"));
+    stops.SqlSet(QStringLiteral("*"), QStringLiteral("MELDUNEKSTARTSTOP"), QStringLiteral("ID_MELDUNEKSTARTSTOP = 9101"));
+    stops.CreateEditable(Tr.get(), true, false, false);
+    ASSERT_TRUE(stops.vhOpen(QString()));
+    ASSERT_TRUE(stops.vhAppend(QString()));
+    stops.ID_MELDUNEKSTARTSTOP->SetAsInteger(9101);
+    stops.AKCJA->SetAsInteger(1);
+    ASSERT_TRUE(stops.vhPost(QString()));
+    stops.vhClose(QString());
+    ASSERT_TRUE(stops.vhOpen(QString()));
+    ASSERT_FALSE(stops.vhIsEmpty());
+    EXPECT_FALSE(stops.ID_MEMO->IsNull());
+    EXPECT_EQ(stops.ID_MEMO->AsInteger(), 0);
+    EXPECT_TRUE(stops.ID_MELDUNEK->IsNull());
 }
 
 TEST_F(TableObjectTest, ClassesWithoutTableOrKeyFieldOpenButRefuseEditing)
