@@ -66,6 +66,18 @@ TEST_F(TableObjectTest, ConstructingWithoutDefinitionIdsFails)
     EXPECT_NO_THROW(TQSERWERRB query);
 }
 
+TEST_F(TableObjectTest, AColumnItsDefinitionLacksFailsNamingColumnAndTable)
+{
+    TvhQuery query;
+    const tables::TFieldSpec specs[] = {{"NAZWA", nullptr, nullptr, nullptr, nullptr, false},
+                                        {"PRZELACZNIK1", nullptr, nullptr, nullptr, nullptr, false}};
+    TField* fields[std::size(specs)] = {};
+    EXPECT_EQ(FailureOf([&] { tables::AddFields(query, tables::DefId_T_RAPORTRB, specs, fields); }),
+              QStringLiteral("Definicja tabeli RAPORTRB nie ma pola PRZELACZNIK1."));
+    EXPECT_EQ(query.FieldCount(), 1);
+    EXPECT_EQ(fields[1], nullptr);
+}
+
 TEST_F(TableObjectTest, ConstructorRecordsTableKeyAndTypedFieldsInOrder)
 {
     TQSERWERRB jobs;
