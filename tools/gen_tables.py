@@ -634,8 +634,9 @@ class Gen:
                 'REFERENCES RAPORTFOLDERRB (ID_RAPORTFOLDERRB);',
                 'ALTER TABLE KONTRAH ADD CONSTRAINT FK_KONTRAH_RAPORTRB FOREIGN KEY (ID_RAPORTRB) '
                 'REFERENCES RAPORTRB (ID_RAPORTRB);',
-                'CREATE UNIQUE INDEX MK_SERWERRBUZYT_OPERATOR ON SERWERRBUZYT '
-                '(ID_SERWERRB, ID_UZYTKOWNIK, ID_OSOBAKONTRAH);', '']
+                # A recipient's other id is NULL, and a unique index lets NULLs repeat: compare them as 0.
+                'CREATE UNIQUE INDEX MK_SERWERRBUZYT_OPERATOR ON SERWERRBUZYT COMPUTED BY (ID_SERWERRB || \'/\' || '
+                'COALESCE(ID_UZYTKOWNIK, 0) || \'/\' || COALESCE(ID_OSOBAKONTRAH, 0));', '']
         out += grants
         return '\n'.join(out) + '\n'
 

@@ -243,10 +243,13 @@ TEST_F(TableObjectTest, NamedConstraintsRefuseWithTheirMessages)
          "VALUES (9032, 9031, 5, 0);",
          Make<TQSERWERRBUZYT>, 9033, "ID_SERWERRB=9031;ID_UZYTKOWNIK=5;ID_OSOBAKONTRAH=0",
          "Ten operator/osoba kontaktowa znajduje się już na liście."},
+        {"INSERT INTO SERWERRBUZYT (ID_SERWERRBUZYT, ID_SERWERRB, ID_OSOBAKONTRAH) VALUES (9034, 9031, 7);",
+         Make<TQSERWERRBUZYT>, 9035, "ID_SERWERRB=9031;ID_OSOBAKONTRAH=7",
+         "Ten operator/osoba kontaktowa znajduje się już na liście."},
     };
     TDbErrorHandlingTypeScope mode(htBezOkna);
     for (const TConstraintCase& c : cases) {
-        SCOPED_TRACE(c.Message);
+        SCOPED_TRACE(c.Setup);
         File->Execute(QString::fromUtf8(c.Setup));
         std::unique_ptr<TvhQuery> query(c.Create());
         const QString key = query->IdColumns();
