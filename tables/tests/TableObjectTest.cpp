@@ -411,12 +411,14 @@ TEST_F(TableObjectTest, ListsOfIdsCollectTheKeysOfMatchingRowsInRowOrder)
     TQDefCeny prices;
     prices.SqlSet(QStringLiteral("*"), QStringLiteral("DEFCENY"), QStringLiteral("ID_DEFCENY BETWEEN 31 AND 33"),
                   QString(), QString(), QStringLiteral("ID_DEFCENY"));
-    const auto active = tables::GetFiltrBoolean(prices, prices.AKTYWNY, true);
+    // The lists open a cached query themselves.
+    prices.CreateCache(QStringLiteral("STALE_SLOWNIKI"));
+    const auto active = prices.GetFiltrBoolean(prices.AKTYWNY, true);
     ASSERT_EQ(active->Count(), 2);
     EXPECT_EQ(active->GetValue(0), 31);
     EXPECT_EQ(active->GetValue(1), 33);
-    EXPECT_EQ(tables::GetFiltrBoolean(prices, prices.AKTYWNY, false)->Count(), 1);
-    const auto kind = tables::GetFiltrInteger(prices, prices.TYPNARZUTU, 1);
+    EXPECT_EQ(prices.GetFiltrBoolean(prices.AKTYWNY, false)->Count(), 1);
+    const auto kind = prices.GetFiltrInteger(prices.TYPNARZUTU, 1);
     ASSERT_EQ(kind->Count(), 1);
     EXPECT_EQ(kind->GetValue(0), 33);
     EXPECT_TRUE(prices.Eof());
