@@ -13,9 +13,10 @@ namespace tables {
 struct TCatalogueClass {
     const char* ClassName;
     const char* Group;
-    const char* Table;   // empty for a class without a table
-    const char* Key;     // IdColumns, empty without a key
-    bool Editable;       // false: CreateEditable refuses (no table, or a key column without a field)
+    const char* Table;     // empty for a class without a table
+    const char* Key;       // IdColumns, empty without a key
+    bool Editable;         // false: CreateEditable refuses (no table, or a key column without a field)
+    const int32_t* DefId;  // the table-definition id the class's constructor reads
     TvhQuery* (*Create)(QObject* owner);
 };
 

@@ -2,10 +2,8 @@
 
 #include "database/DefFields.h"
 #include "database/vhQuery.h"
-#include "foundation/toolbox/GlobalContainers.h"
 #include "platform/rtl/Exception.h"
 
-#include <functional>
 #include <memory>
 #include <vector>
 
@@ -89,31 +87,6 @@ void SetFlag(TField* field, int32_t mask, bool value)
 {
     const int32_t current = field->AsInteger();
     field->SetAsInteger(value ? current | mask : current & ~mask);
-}
-
-namespace {
-
-std::unique_ptr<Global::TIntList> IdsWhere(TvhQuery& query, const std::function<bool()>& matches)
-{
-    auto ids = std::make_unique<Global::TIntList>();
-    if (!query.Active())
-        query.vhOpen(QString());
-    for (bool row = query.vhFirst(QString()); row; row = query.vhNext(QString()))
-        if (matches())
-            ids->Add(query.IdValue().toInt());
-    return ids;
-}
-
-} // namespace
-
-std::unique_ptr<Global::TIntList> GetFiltrBoolean(TvhQuery& query, const TField* aField, bool aValue)
-{
-    return IdsWhere(query, [&] { return (aField->AsInteger() != 0) == aValue; });
-}
-
-std::unique_ptr<Global::TIntList> GetFiltrInteger(TvhQuery& query, const TField* aField, int32_t aValue)
-{
-    return IdsWhere(query, [&] { return aField->AsInteger() == aValue; });
 }
 
 } // namespace tables

@@ -10,9 +10,6 @@
 class TdefPola;
 class TField;
 class TvhQuery;
-namespace Global {
-class TIntList;
-}
 
 // What the generated table classes are built from: the registry of their table definitions, field
 // creation from a definition, editability and flag properties.
@@ -81,11 +78,5 @@ void DropField(TvhQuery& query, T*& field)
 bool FlagOf(const TField* field, int32_t mask);
 // Reads the integer value, ORs the mask in (true) or ANDs its complement (false), writes it back.
 void SetFlag(TField* field, int32_t mask, bool value);
-
-// Lists of ids: the key value (as an integer) of every row whose field equals the value, in row order;
-// a yes/no column reads as true when it is not 0.
-// Both open the (cached) query when it is closed and walk all rows from the first.
-std::unique_ptr<Global::TIntList> GetFiltrBoolean(TvhQuery& query, const TField* aField, bool aValue);
-std::unique_ptr<Global::TIntList> GetFiltrInteger(TvhQuery& query, const TField* aField, int32_t aValue);
 
 } // namespace tables

@@ -558,7 +558,8 @@ class Gen:
     # ---- catalogue index
 
     def index(self):
-        out = ['// Generated from the table catalogue; do not edit.', '#include "tables/CatalogueIndex.h"', '']
+        out = ['// Generated from the table catalogue; do not edit.', '#include "tables/CatalogueIndex.h"', '',
+               '#include "tables/generated/Registry.h"']
         for g in self.groups:
             out.append('#include "tables/generated/%s.h"' % g['file'])
         out += ['', '#include <iterator>', '', 'namespace tables {', '', 'namespace {', '',
@@ -566,10 +567,10 @@ class Gen:
         for g in self.groups:
             for k in g['classes']:
                 problem = self.editable_problem(k)
-                out.append('    {"%s", "%s", "%s", "%s", %s, [](QObject* owner) -> TvhQuery* { return new %s(owner); }},'
+                out.append('    {"%s", "%s", "%s", "%s", %s, &%s, [](QObject* owner) -> TvhQuery* { return new %s(owner); }},'
                            % (k.name, g['name'], (self.table_of(k) or ''),
                               ';'.join(self.short_name(c) for c in (self.key_of(k) or '').split(';') if c),
-                              'true' if problem is None else 'false', k.name))
+                              'true' if problem is None else 'false', self.var(k.defkey), k.name))
         out += ['};', '', 'const TCatalogueGroup kGroups[] = {']
         for g in self.groups:
             cols = sum(len(k.columns) for k in g['classes'])
@@ -633,8 +634,9 @@ class Gen:
                 'REFERENCES RAPORTFOLDERRB (ID_RAPORTFOLDERRB);',
                 'ALTER TABLE KONTRAH ADD CONSTRAINT FK_KONTRAH_RAPORTRB FOREIGN KEY (ID_RAPORTRB) '
                 'REFERENCES RAPORTRB (ID_RAPORTRB);',
-                'CREATE UNIQUE INDEX MK_SERWERRBUZYT_OPERATOR ON SERWERRBUZYT '
-                '(ID_SERWERRB, ID_UZYTKOWNIK, ID_OSOBAKONTRAH);', '']
+                # A recipient's other id is NULL, and a unique index lets NULLs repeat: compare them as 0.
+                'CREATE UNIQUE INDEX MK_SERWERRBUZYT_OPERATOR ON SERWERRBUZYT COMPUTED BY (ID_SERWERRB || \'/\' || '
+                'COALESCE(ID_UZYTKOWNIK, 0) || \'/\' || COALESCE(ID_OSOBAKONTRAH, 0));', '']
         out += grants
         return '\n'.join(out) + '\n'
 
