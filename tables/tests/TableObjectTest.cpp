@@ -5,10 +5,10 @@
 #include "tables/tests/TablesTestSupport.h"
 
 #include "database/vhDbError.h"
+#include "database/vhFields.h"
+#include "database/vhQuery.h"
 #include "foundation/toolbox/GlobalContainers.h"
 #include "tables/TableObject.h"
-#include "database/vhQuery.h"
-#include "platform/data/StdFields.h"
 #include "platform/rtl/Exception.h"
 
 #include <gtest/gtest.h>
