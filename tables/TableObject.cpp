@@ -53,7 +53,7 @@ TField* AddDefField(TvhQuery& query, int32_t tableDefId, const TFieldSpec& spec)
         throw Exception(QStringLiteral("Definicja tabeli ") + table->NazwaTabeli + QStringLiteral(" nie ma pola ")
                         + column + QStringLiteral("."));
     std::unique_ptr<TField> field =
-        CreateSpecField(query, *definition, column, spec.Alias ? QString::fromUtf8(spec.Alias) : table->AliasTabeli,
+        CreateSpecField(query, *definition, spec.Alias ? QString::fromUtf8(spec.Alias) : table->AliasTabeli,
                         spec.FieldName ? QString::fromUtf8(spec.FieldName) : column);
     if (spec.Label)
         field->SetDisplayLabel(QString::fromUtf8(spec.Label));

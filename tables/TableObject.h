@@ -50,11 +50,11 @@ struct TFieldSpec {
 // fields; fields[i] receives the field of specs[i]. Raises "Nie ma definicji pliku o takim numerze." for
 // an unknown definition id and names the column and table when a definition lacks the column.
 void AddFields(TvhQuery& query, int32_t tableDefId, const TFieldSpec* specs, std::size_t count, TField** fields);
-// The field of one column, made from its definition as the class of the definition's type, named fieldName
-// and carrying the alias in its SQL name; not yet attached. Generated with the field classes the table
-// classes use.
-std::unique_ptr<TField> CreateSpecField(TvhQuery& query, TdefPola& definition, const QString& column,
-                                        const QString& alias, const QString& fieldName);
+// The field of one column, made from its definition as the framework class of the definition's type,
+// named fieldName and carrying the alias in its SQL name; not yet attached. Generated with the field
+// classes the table classes use.
+std::unique_ptr<TField> CreateSpecField(TvhQuery& query, TdefPola& definition, const QString& alias,
+                                        const QString& fieldName);
 template <std::size_t N>
 void AddFields(TvhQuery& query, int32_t tableDefId, const TFieldSpec (&specs)[N], TField* (&fields)[N])
 {

@@ -15,29 +15,29 @@ import re
 import sys
 from collections import OrderedDict
 
-# How each column code becomes a field: the platform field class, the definition's data type, its size,
-# and the test schema's column type. The field classes of the framework replace the first column, and
-# tables::AddFields creates them through the framework's AddField.
+# How each column code becomes a field: the framework field class CreateFieldFromDefPola makes for the
+# definition's data type, that type, its size, and the test schema's column type.
 CODES = OrderedDict([
-    ('I', ('TIntegerField', 'ftInteger', 0, 'INTEGER')),
-    ('SI', ('TSmallintField', 'ftSmallint', 0, 'SMALLINT')),
-    ('I64', ('TLargeintField', 'ftLargeint', 0, 'BIGINT')),
-    ('S', ('TStringField', 'ftString', 120, 'VARCHAR(120)')),
-    ('WS', ('TWideStringField', 'ftWideString', 120, 'VARCHAR(120) CHARACTER SET UTF8')),
-    ('N', ('TBCDField', 'ftBCD', 4, 'NUMERIC(18,4)')),
-    ('F', ('TFloatField', 'ftFloat', 0, 'DOUBLE PRECISION')),
-    ('DT', ('TDateTimeField', 'ftDateTime', 0, 'TIMESTAMP')),
-    ('M', ('TMemoField', 'ftMemo', 8, 'BLOB SUB_TYPE TEXT')),
-    ('B', ('TGraphicField', 'ftGraphic', 8, 'BLOB SUB_TYPE BINARY')),
+    ('I', ('TmyIF', 'ftInteger', 0, 'INTEGER')),
+    ('SI', ('TmySIF', 'ftSmallint', 0, 'SMALLINT')),
+    ('I64', ('TmyIF64', 'ftLargeint', 0, 'BIGINT')),
+    ('S', ('TmySF', 'ftString', 120, 'VARCHAR(120)')),
+    ('WS', ('TmyWSF', 'ftWideString', 120, 'VARCHAR(120) CHARACTER SET UTF8')),
+    ('N', ('TmyBCDF', 'ftBCD', 4, 'NUMERIC(18,4)')),
+    ('F', ('TmyFF', 'ftFloat', 0, 'DOUBLE PRECISION')),
+    ('DT', ('TmyDTF', 'ftDateTime', 0, 'TIMESTAMP')),
+    ('M', ('TmyMF', 'ftMemo', 8, 'BLOB SUB_TYPE TEXT')),
+    ('B', ('TmyGF', 'ftGraphic', 8, 'BLOB SUB_TYPE BINARY')),
 ])
-FIELD_HEADERS = ['platform/data/StdFields.h']
-# tables::CreateSpecField: the one place where a field of those classes is made from its definition.
-FIELD_FACTORY = '''std::unique_ptr<TField> CreateSpecField(TvhQuery&, TdefPola& definition, const QString& column,
-                                        const QString& alias, const QString& fieldName)
+FIELD_HEADERS = ['database/vhFields.h']
+# tables::CreateSpecField: the one place where a field is made from its definition. The framework keeps
+# the alias beside the field; Origin carries the same SQL name for the lookups that read it.
+FIELD_FACTORY = '''std::unique_ptr<TField> CreateSpecField(TvhQuery& query, TdefPola& definition, const QString& alias,
+                                        const QString& fieldName)
 {
-    std::unique_ptr<TField> field = CreateDefaultField(definition.FieldType, definition.size, fieldName);
-    field->SetDisplayLabel(definition.DisplayLabel);
-    field->SetOrigin(alias.isEmpty() ? column : alias + u'.' + column);
+    auto field = CreateFieldFromDefPola(&query, definition, alias);
+    field->SetFieldName(fieldName);
+    field->SetOrigin(GetFieldSqlName(field.get()));
     return field;
 }
 '''
@@ -79,6 +79,7 @@ class Klass:
         self.drop = []
         self.sql_set = None
         self.formats = {}
+        self.keep_apostrophe = []
         self.flags = []
         self.defkey = None
 
@@ -133,14 +134,14 @@ def apply_specials(classes, specials, flags):
         k.declares_only = True
         declared[name] = k
     known = {'from', 'fieldNameFromMember', 'labels', 'readOnly', 'writable', 'drop', 'sqlSet', 'formats',
-             'declaresOnly', 'declared', 'declaredLike', 'declaredExcept'}
+             'declaresOnly', 'declared', 'declaredLike', 'declaredExcept', 'keepApostrophe'}
     for name, s in specials['classes'].items():
         if name not in classes or not set(s) <= known:
             raise SystemExit('specials of %s: unknown class or entry %s' % (name, sorted(set(s) - known)))
         k = classes[name]
         members = {c.member: c for c in k.columns}
         for member in list(s.get('from', {})) + s.get('fieldNameFromMember', []) + list(s.get('labels', {})) + \
-                s.get('readOnly', []) + list(s.get('formats', {})):
+                s.get('readOnly', []) + list(s.get('formats', {})) + s.get('keepApostrophe', []):
             if member not in members:
                 raise SystemExit('specials of %s: no column %s' % (name, member))
         for member, source in s.get('from', {}).items():
@@ -154,6 +155,10 @@ def apply_specials(classes, specials, flags):
         k.drop = s.get('drop', [])
         k.sql_set = s.get('sqlSet')
         k.formats = s.get('formats', {})
+        k.keep_apostrophe = s.get('keepApostrophe', [])
+        for member in k.keep_apostrophe:
+            if members[member].code not in ('S', 'WS'):
+                raise SystemExit('specials of %s: %s is no text column' % (name, member))
         k.declares_only = s.get('declaresOnly', False)
         k.declared = [Column(c) for c in s.get('declared', [])]
         if 'declaredLike' in s:
@@ -468,6 +473,8 @@ class Gen:
             out.append('    %s->SetEditFormat(%s);' % (member, cstr(fmt)))
         for member in k.writable:
             out.append('    %s->SetReadOnly(false);' % member)
+        for member in k.keep_apostrophe:
+            out.append('    %s->SetNieZmieniajApostrofu(true);' % member)
         if k.sql_set:
             out.append('    SqlSet(%s, %s, QString());' % (cstr(k.sql_set[0]), cstr(k.sql_set[1])))
         out += ['}', '']

@@ -6,9 +6,12 @@
 #include "tables/generated/trade-stock-bookkeeping.h"
 #include "tables/tests/TablesTestSupport.h"
 
-#include "platform/data/StdFields.h"
+#include "database/vhFields.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
 
 namespace {
 
@@ -18,6 +21,12 @@ QStringList FieldNames(const TvhQuery& query)
     for (const auto& field : query.Fields())
         names << field->FieldName();
     return names;
+}
+
+// Selects the query's fields by name from its table.
+void SelectFields(TvhQuery& query, const QString& where)
+{
+    query.SqlSet(FieldNames(query).join(QStringLiteral(", ")), query.PrimaryTableName(), where);
 }
 
 class ConstructorSpecialsTest : public tablestest::TCompanyDatabaseTest {};
@@ -104,6 +113,43 @@ TEST_F(ConstructorSpecialsTest, ColumnsFromAnotherDefinitionSharedDefinitionsAnd
     EXPECT_EQ(currencies.TextSQL(), QStringLiteral("SELECT * FROM WALUTA"));
     ASSERT_TRUE(currencies.vhOpen(QString()));
     EXPECT_TRUE(currencies.vhIsEmpty());
+}
+
+TEST_F(ConstructorSpecialsTest, NamesOfEmployeesAndTheirFamiliesKeepApostrophes)
+{
+    struct TCase {
+        std::function<TvhQuery*()> Create;
+        QString Key;
+        QStringList Kept;
+        QString Changed;
+    };
+    const TCase cases[] = {
+        {[] { return new TQPRACOWNIK; }, QStringLiteral("ID_PRACOWNIK"),
+         {"NAZWISKO", "IMIE", "IMIE2", "NAZWISKORODOWE", "IMIEOJCA", "IMIEMATKI", "NAZWISKORODOWEMATKI"},
+         QStringLiteral("MIEJSCEURODZENIA")},
+        {[] { return new TQCZLRODZINY; }, QStringLiteral("ID_CZLRODZINY"), {"NAZWISKO", "IMIE"}, QStringLiteral("NIP")},
+    };
+    for (const TCase& c : cases) {
+        std::unique_ptr<TvhQuery> rows(c.Create());
+        SCOPED_TRACE(rows->PrimaryTableName().toStdString());
+        SelectFields(*rows, QStringLiteral("1 = 0"));
+        rows->CreateEditable(Tr.get(), true, false, false);
+        ASSERT_TRUE(rows->vhOpen(QString()));
+        ASSERT_TRUE(rows->vhAppend(QString()));
+        rows->FieldByName(c.Key)->SetAsInteger(7);
+        for (const QString& name : c.Kept)
+            rows->FieldByName(name)->SetAsString(QStringLiteral("O'Neill"));
+        rows->FieldByName(c.Changed)->SetAsString(QStringLiteral("O'Neill"));
+        ASSERT_TRUE(rows->vhPost(QString()));
+        ASSERT_TRUE(Tr->vhCommit(QString()));
+
+        std::unique_ptr<TvhQuery> back(c.Create());
+        SelectFields(*back, c.Key + QStringLiteral(" = 7"));
+        ASSERT_TRUE(back->vhOpen(QString()));
+        for (const QString& name : c.Kept)
+            EXPECT_EQ(back->FieldByName(name)->AsString(), QStringLiteral("O'Neill")) << name.toStdString();
+        EXPECT_EQ(back->FieldByName(c.Changed)->AsString(), QStringLiteral("O\"Neill"));
+    }
 }
 
 } // namespace

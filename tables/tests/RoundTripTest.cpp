@@ -1,9 +1,10 @@
 #include "tables/CatalogueIndex.h"
 #include "tables/tests/TablesTestSupport.h"
 
+#include "database/DefFields.h"
 #include "database/vhDbError.h"
+#include "database/vhFields.h"
 #include "database/vhQuery.h"
-#include "platform/data/StdFields.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Exception.h"
 
@@ -105,6 +106,8 @@ TEST_F(RoundTripTest, EveryClassOpensAndEditableClassesInsertAndReadBack)
             QStringList select;
             bool allColumns = !table.isEmpty() && !schema.Views.contains(table);
             for (const auto& field : query->Fields()) {
+                // Every field is the framework's field of its definition.
+                ASSERT_NE(GetFieldDefPola(field.get()), nullptr) << field->FieldName().toStdString();
                 const QString column = ColumnOf(*field);
                 const bool real = columns.contains(column);
                 allColumns = allColumns && real && columns.contains(field->FieldName().toUpper());

@@ -7,10 +7,10 @@
 
 #include "database/DefFields.h"
 #include "database/vhDbError.h"
+#include "database/vhFields.h"
+#include "database/vhQuery.h"
 #include "foundation/toolbox/GlobalContainers.h"
 #include "tables/TableObject.h"
-#include "database/vhQuery.h"
-#include "platform/data/StdFields.h"
 #include "platform/rtl/Exception.h"
 
 #include <gtest/gtest.h>
