@@ -503,6 +503,10 @@ void TExecuteRaport::RunZestawienie()
             return;
         }
         const TWysylka wysylka = JestRaport() ? WyslijRaporty() : TWysylka::NieWyslano;
+        if (wysylka == TWysylka::Wstrzymano) {
+            Zanotuj(TExitCode::Mail);
+            return;
+        }
         if (wysylka == TWysylka::Blad) {
             // Recorded as done, the job would wait for its next due date: it must run again instead.
             Zanotuj(TExitCode::Mail);

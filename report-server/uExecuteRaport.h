@@ -125,8 +125,9 @@ private:
     // The outcome of a claim on a job's row.
     enum class TZajecie { Zajete, InnySerwer, Blad };
     // The outcome of a job's mail: sent (or nothing to send, which deletes the files), nothing sent
-    // and nothing to retry (the files stay), or failed (the job runs again at the next start).
-    enum class TWysylka { Wyslano, NieWyslano, Blad };
+    // and nothing to retry (the files stay), failed (the job runs again at the next start), or held back
+    // because the mail server did not answer earlier in the pass (logged already; runs again as well).
+    enum class TWysylka { Wyslano, NieWyslano, Blad, Wstrzymano };
 
     void AddLog(const QString& Text);
     // An entry whose detail follows after the error-entry break.

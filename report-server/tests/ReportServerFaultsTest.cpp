@@ -396,8 +396,10 @@ TEST(ReportServerFaultsTest, AMailServerThatHangsAfterDataHoldsOnlyOneJob)
         const QStringList texts = installation.Texts();
         EXPECT_EQ(Count(texts, QStringLiteral("Błąd wysłania maila: ")), 1) << Log(installation).toStdString();
         EXPECT_EQ(Count(texts, QStringLiteral("Zestawienie \"Zadanie 1\" nie zostało wysłane; zadanie zostanie wykonane ponownie")), 1);
-        for (const QString& job : {QStringLiteral("Zadanie 2"), QStringLiteral("Zadanie 3")})
+        for (const QString& job : {QStringLiteral("Zadanie 2"), QStringLiteral("Zadanie 3")}) {
             EXPECT_EQ(Count(texts, QStringLiteral("Nie wysłano zestawienia \"%1\": serwer poczty 127.0.0.1 nie odpowiedział").arg(job)), 1);
+            EXPECT_EQ(Count(texts, QStringLiteral("Zestawienie \"%1\" nie zostało wysłane").arg(job)), 0) << "one line per held job";
+        }
         EXPECT_EQ(server.Stalled(), 1) << "only the first job reached the server";
         EXPECT_TRUE(server.Messages().isEmpty());
         EXPECT_EQ(installation.RaportyFiles(), QStringList({"Raport1.pdf", "Raport2.pdf", "Raport3.pdf"}));
