@@ -302,19 +302,28 @@ TExecuteRaport::TZajecie TExecuteRaport::ZajmijZadanie(int32_t Id)
         TvhQuery& zajecie = Created(FQZajecie, "QZajecie");
         StartTransaction();
         zajecie.Close();
-        zajecie.SetSQL({QStringLiteral("SELECT ID_SERWERRB FROM SERWERRB WHERE ID_SERWERRB = %1 WITH LOCK").arg(Id)});
+        zajecie.SetSQL({QStringLiteral("SELECT ID_SERWERRB FROM SERWERRB WHERE ID_SERWERRB = :id AND AKTYWNY = 1 "
+                                      "AND DATANASTWYK <= :start WITH LOCK")});
+        zajecie.ParamByName(QStringLiteral("id")).SetAsInteger(Id);
+        zajecie.ParamByName(QStringLiteral("start")).SetAsDateTime(FDateTimeStart);
         bool zajete = false;
+        bool nadalDoWykonania = false;
         std::optional<EFbError> blad;
         try {
             zajete = zajecie.vhOpen(QStringLiteral("-a-e"));
+            nadalDoWykonania = zajete && !zajecie.Eof();
             blad = zajecie.DataSetTool().LastIbError();
         } catch (const EFbError& e) {
             blad = e;
         }
         zajecie.Close();
-        if (zajete)
+        if (nadalDoWykonania)
             return TZajecie::Zajete;
         RollbackTransaction();
+        if (zajete) {
+            AddLog(QStringLiteral("Zadanie ") + Quote + Nazwa() + Quote + QStringLiteral(" nie jest już do wykonania - pominięte."));
+            return TZajecie::Nieaktualne;
+        }
         if (IsLockConflict(blad)) {
             AddLog(QStringLiteral("Zadanie ") + Quote + Nazwa() + Quote + QStringLiteral(" wykonuje inny serwer raportów - pominięte."));
             return TZajecie::InnySerwer;
@@ -496,6 +505,10 @@ void TExecuteRaport::RunZestawienie()
             return;
         }
         const TWysylka wysylka = JestRaport() ? WyslijRaporty() : TWysylka::NieWyslano;
+        if (wysylka == TWysylka::Wstrzymano) {
+            Zanotuj(TExitCode::Mail);
+            return;
+        }
         if (wysylka == TWysylka::Blad) {
             // Recorded as done, the job would wait for its next due date: it must run again instead.
             Zanotuj(TExitCode::Mail);

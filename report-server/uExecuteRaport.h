@@ -122,11 +122,13 @@ public:
     const QStringList& PlikiRaportu() const { return FPlikiRaportu; }
 
 private:
-    // The outcome of a claim on a job's row.
-    enum class TZajecie { Zajete, InnySerwer, Blad };
+    // The outcome of a claim on a job's row; Nieaktualne: since the queue was read, the job was
+    // switched off or its due date moved (another server ran it), so it is not run again.
+    enum class TZajecie { Zajete, InnySerwer, Nieaktualne, Blad };
     // The outcome of a job's mail: sent (or nothing to send, which deletes the files), nothing sent
-    // and nothing to retry (the files stay), or failed (the job runs again at the next start).
-    enum class TWysylka { Wyslano, NieWyslano, Blad };
+    // and nothing to retry (the files stay), failed (the job runs again at the next start), or held back
+    // because the mail server did not answer earlier in the pass (logged already; runs again as well).
+    enum class TWysylka { Wyslano, NieWyslano, Blad, Wstrzymano };
 
     void AddLog(const QString& Text);
     // An entry whose detail follows after the error-entry break.
@@ -145,7 +147,7 @@ private:
     void OpenUzytkownicy();
     void RunZestawienie();
     // Locks the job's row in the write transaction for as long as the job runs, so that no other
-    // server runs it at the same time.
+    // server runs it at the same time, and reads it again under the lock: only a job still due is run.
     TZajecie ZajmijZadanie(int32_t Id);
     bool PolaczenieDziala();
     // Removes what the current job's export left under its file names.

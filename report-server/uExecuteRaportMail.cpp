@@ -116,7 +116,7 @@ TExecuteRaport::TWysylka TExecuteRaport::WyslijRaporty()
             AddLog(QStringLiteral("Nie wysłano zestawienia ") + QuoteMark + Nazwa() + QuoteMark + QStringLiteral(": serwer poczty ")
                    + Ustawienia().MailHost()
                    + QStringLiteral(" nie odpowiedział wcześniej w tym przebiegu; zadanie zostanie wykonane ponownie przy następnym uruchomieniu."));
-            return TWysylka::Blad;
+            return TWysylka::Wstrzymano;
         }
         if (Ustawienia().UseDllSendEMail()) {
             AddDebug(QStringLiteral("        Wysyłanie e-mailem - biblioteka DLL"));

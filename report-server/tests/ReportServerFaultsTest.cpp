@@ -276,6 +276,37 @@ TEST(ReportServerFaultsTest, TwoInstallationsNeverRunOneJobAtOnce)
     EXPECT_FALSE(DataWykonania(db, 1).isNull());
 }
 
+// Another server ran a job while this one was busy with an earlier job, and the database moved the job's
+// due date: read again under the claim, the job is no longer due and is not run a second time.
+TEST(ReportServerFaultsTest, AJobThatIsNoLongerDueWhenClaimedIsSkipped)
+{
+    VH_NEEDS_FIREBIRD_SERVER();
+    TJobs jobs(3, SlowPause * 20);
+    jobs.Raport(1, QStringLiteral("Wolny"), Definition(QStringLiteral("Wolny raport"), true));
+    jobs.Raport(2, QStringLiteral("Szybki"), Definition(QStringLiteral("Szybki raport")));
+    jobs.Job(1, 1, QStringLiteral("Wolne"));
+    jobs.Job(2, 2, QStringLiteral("Szybkie"));
+    rstest::TCompanyDatabase company(VerBF(), jobs.Script());
+    company.Disconnect();
+    rstest::TRunnerInstallation installation;
+    const QString served = installation.Serve(company.File().FilePath(), QStringLiteral("FIRMA01.gdb"));
+    installation.WriteServerSettings(QStringLiteral("DATABASE_FILENAME=FIRMA01\r\nDEBUG_LEVEL=1\r\n"));
+    const auto process = installation.Start();
+    ASSERT_TRUE(WaitForLog(installation, QStringLiteral("DEBUG :         Load raport/odczyt zestawienia \"Wolny\"")))
+        << Log(installation).toStdString();
+    rstest::TServedDatabase db(served);
+    db.Exec(QStringLiteral("UPDATE SERWERRB SET DATANASTWYK = DATEADD(1 DAY TO CURRENT_TIMESTAMP) WHERE ID_SERWERRB = 2"));
+    db.Exec(QStringLiteral("INSERT INTO DALEJ (N) VALUES (1)"));
+    EXPECT_EQ(installation.Finish(*process), Code(TExitCode::Complete)) << Log(installation).toStdString();
+    const QStringList texts = installation.Texts();
+    EXPECT_EQ(Count(texts, QStringLiteral("Wykonano zestawienie  : \"Wolne\".")), 1) << Log(installation).toStdString();
+    EXPECT_EQ(Count(texts, QStringLiteral("Zadanie \"Szybkie\" nie jest już do wykonania - pominięte.")), 1);
+    EXPECT_EQ(Count(texts, QStringLiteral("Wykonano zestawienie  : \"Szybkie\"")), 0);
+    EXPECT_EQ(installation.RaportyFiles(), QStringList({"Wolny.pdf"}));
+    EXPECT_FALSE(DataWykonania(db, 1).isNull());
+    EXPECT_TRUE(DataWykonania(db, 2).isNull());
+}
+
 // Runs gfix against a database file that the loopback server serves; true when it succeeded.
 bool Gfix(const QStringList& arguments, const QString& file)
 {
@@ -396,8 +427,10 @@ TEST(ReportServerFaultsTest, AMailServerThatHangsAfterDataHoldsOnlyOneJob)
         const QStringList texts = installation.Texts();
         EXPECT_EQ(Count(texts, QStringLiteral("Błąd wysłania maila: ")), 1) << Log(installation).toStdString();
         EXPECT_EQ(Count(texts, QStringLiteral("Zestawienie \"Zadanie 1\" nie zostało wysłane; zadanie zostanie wykonane ponownie")), 1);
-        for (const QString& job : {QStringLiteral("Zadanie 2"), QStringLiteral("Zadanie 3")})
+        for (const QString& job : {QStringLiteral("Zadanie 2"), QStringLiteral("Zadanie 3")}) {
             EXPECT_EQ(Count(texts, QStringLiteral("Nie wysłano zestawienia \"%1\": serwer poczty 127.0.0.1 nie odpowiedział").arg(job)), 1);
+            EXPECT_EQ(Count(texts, QStringLiteral("Zestawienie \"%1\" nie zostało wysłane").arg(job)), 0) << "one line per held job";
+        }
         EXPECT_EQ(server.Stalled(), 1) << "only the first job reached the server";
         EXPECT_TRUE(server.Messages().isEmpty());
         EXPECT_EQ(installation.RaportyFiles(), QStringList({"Raport1.pdf", "Raport2.pdf", "Raport3.pdf"}));
