@@ -1,4 +1,5 @@
 #include "testing/SmtpServer.h"
+#include "testing/ScriptServer.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -60,34 +61,13 @@ SmtpServer::SmtpServer(const SmtpServerOptions& options)
     if (options.StallAfterData)
         args << QStringLiteral("--stall");
     FProcess = std::make_unique<QProcess>();
-    FProcess->start(SystemPython(), args);
-    if (!FProcess->waitForStarted(10000)) {
-        FWhyNot = SystemPython() + QStringLiteral(": ") + FProcess->errorString();
-        return;
-    }
-    QElapsedTimer timer;
-    timer.start();
-    QByteArray line;
-    while (!line.endsWith('\n') && timer.elapsed() < 20000 && FProcess->state() == QProcess::Running) {
-        FProcess->waitForReadyRead(200);
-        line += FProcess->readAllStandardOutput();
-    }
-    if (!line.startsWith("READY ")) {
-        FWhyNot = QStringLiteral("smtp_server.py did not start: ") + QString::fromLocal8Bit(FProcess->readAllStandardError());
-        return;
-    }
-    FPort = line.mid(6).trimmed().toInt();
+    FPort = StartScriptServer(*FProcess, args, FWhyNot);
 }
 
 SmtpServer::~SmtpServer()
 {
-    if (!FProcess)
-        return;
-    FProcess->closeWriteChannel();
-    if (!FProcess->waitForFinished(5000)) {
-        FProcess->kill();
-        FProcess->waitForFinished(5000);
-    }
+    if (FProcess)
+        StopScriptServer(*FProcess, 5000);
 }
 
 QString SmtpServer::CertificateFile() const { return FDir.File(QStringLiteral("cert.pem")); }

@@ -1,9 +1,8 @@
 #include "testing/SoapStub.h"
 
-#include "testing/SmtpServer.h"
+#include "testing/ScriptServer.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonDocument>
 
@@ -31,35 +30,14 @@ QString ModeName(SoapStub::TMode mode)
 SoapStub::SoapStub(const QString& namespaceUri, TMode mode)
 {
     FProcess = std::make_unique<QProcess>();
-    FProcess->start(SystemPython(), {ScriptPath(), ModeName(mode), QStringLiteral("--namespace"), namespaceUri,
-                                     QStringLiteral("--log"), FDir.File(QStringLiteral("requests.jsonl"))});
-    if (!FProcess->waitForStarted(10000)) {
-        FWhyNot = SystemPython() + QStringLiteral(": ") + FProcess->errorString();
-        return;
-    }
-    QElapsedTimer timer;
-    timer.start();
-    QByteArray line;
-    while (!line.endsWith('\n') && timer.elapsed() < 20000 && FProcess->state() == QProcess::Running) {
-        FProcess->waitForReadyRead(200);
-        line += FProcess->readAllStandardOutput();
-    }
-    if (!line.startsWith("READY ")) {
-        FWhyNot = QStringLiteral("soap_stub.py did not start: ") + QString::fromLocal8Bit(FProcess->readAllStandardError());
-        return;
-    }
-    FPort = line.mid(6).trimmed().toInt();
+    FPort = StartScriptServer(*FProcess, {ScriptPath(), ModeName(mode), QStringLiteral("--namespace"), namespaceUri,
+                                     QStringLiteral("--log"), FDir.File(QStringLiteral("requests.jsonl"))}, FWhyNot);
 }
 
 SoapStub::~SoapStub()
 {
-    if (!FProcess)
-        return;
-    FProcess->closeWriteChannel();
-    if (!FProcess->waitForFinished(3000)) {
-        FProcess->kill();
-        FProcess->waitForFinished(3000);
-    }
+    if (FProcess)
+        StopScriptServer(*FProcess, 3000);
 }
 
 QString SoapStub::BaseAddress() const { return QStringLiteral("http://127.0.0.1:%1/lock").arg(FPort); }
