@@ -8,6 +8,14 @@ Output folder layout: tables/generated/<group>.h|.cpp (the classes of one catalo
 tables/generated/Declared.h (classes that only declare fields for their children), Registry.h|.cpp,
 FieldFactory.cpp, CatalogueIndex.cpp, and schema/company.sql. Files are rewritten only when their text
 changes, so that an unchanged catalogue compiles nothing again.
+
+Hand-written operations live beside the generated classes: a class's entry in specials.json lists in
+"members" the declarations the generator puts into the class body, and tables/<group>/<Class>.cpp (the
+group is the catalogue file's name without its number) defines them. "readOnlyUnless" names, per column,
+a switch the constructor reads: the class gets a second constructor that sets the switches before the
+fields are bound, and the column is read-only unless its switch is set. "properties" gives Boolean
+properties with their initial values. "getTextEvents" (beside "classes") names, per class and column, the
+hand-written member the constructor attaches as the field's display-text event.
 """
 import json
 import os
@@ -80,6 +88,9 @@ class Klass:
         self.sql_set = None
         self.formats = {}
         self.keep_apostrophe = []
+        self.readonly_unless = {}
+        self.properties = {}
+        self.members = []
         self.flags = []
         self.defkey = None
 
@@ -134,14 +145,16 @@ def apply_specials(classes, specials, flags):
         k.declares_only = True
         declared[name] = k
     known = {'from', 'fieldNameFromMember', 'labels', 'readOnly', 'writable', 'drop', 'sqlSet', 'formats',
-             'declaresOnly', 'declared', 'declaredLike', 'declaredExcept', 'keepApostrophe'}
+             'declaresOnly', 'declared', 'declaredLike', 'declaredExcept', 'keepApostrophe', 'readOnlyUnless',
+             'properties', 'members'}
     for name, s in specials['classes'].items():
         if name not in classes or not set(s) <= known:
             raise SystemExit('specials of %s: unknown class or entry %s' % (name, sorted(set(s) - known)))
         k = classes[name]
         members = {c.member: c for c in k.columns}
         for member in list(s.get('from', {})) + s.get('fieldNameFromMember', []) + list(s.get('labels', {})) + \
-                s.get('readOnly', []) + list(s.get('formats', {})) + s.get('keepApostrophe', []):
+                s.get('readOnly', []) + list(s.get('formats', {})) + s.get('keepApostrophe', []) + \
+                list(s.get('readOnlyUnless', {})):
             if member not in members:
                 raise SystemExit('specials of %s: no column %s' % (name, member))
         for member, source in s.get('from', {}).items():
@@ -156,6 +169,9 @@ def apply_specials(classes, specials, flags):
         k.sql_set = s.get('sqlSet')
         k.formats = s.get('formats', {})
         k.keep_apostrophe = s.get('keepApostrophe', [])
+        k.readonly_unless = s.get('readOnlyUnless', {})
+        k.properties = s.get('properties', {})
+        k.members = s.get('members', [])
         for member in k.keep_apostrophe:
             if members[member].code not in ('S', 'WS'):
                 raise SystemExit('specials of %s: %s is no text column' % (name, member))
@@ -289,6 +305,24 @@ def schema_tables(classes):
     return result
 
 
+def inherited_columns(gen, classes, tables_):
+    """A class with a table of its own that derives from a class with fields keeps the parent's fields it does
+    not drop or replace: its table has their columns too."""
+    for k in classes.values():
+        if not k.table or not k.parent or k.declares_only:
+            continue
+        codes = {}
+        for a in [k] + ancestors(k, gen.every):
+            for c in created_columns(a):
+                if c.field_name == c.name:
+                    codes.setdefault(c.name.upper(), c.code)
+        columns = tables_[k.table.upper()]['columns']
+        for name in gen.fields_of(k):
+            if name in codes:
+                columns.setdefault(name, codes[name])
+    return tables_
+
+
 class Gen:
     def __init__(self, groups, classes, declared, specials):
         self.groups = groups
@@ -296,6 +330,8 @@ class Gen:
         self.declared = declared
         self.every = OrderedDict(list(declared.items()) + list(classes.items()))
         self.short = specials.get('shortNames', {})
+        # Display-text events a constructor attaches to its fields: member -> hand-written method.
+        self.get_text = specials.get('getTextEvents', {})
 
     def short_name(self, name):
         return self.short.get(name.upper(), name)
@@ -379,6 +415,10 @@ class Gen:
             out.append('    using TvhQuery::TvhQuery;')
         else:
             out.append('    explicit %s(QObject* AOwner = nullptr);' % k.name)
+        switches = self.switches(k)
+        if switches:
+            out.append('    // Sets the switches the constructor reads before it binds the fields.')
+            out.append('    %s(QObject* AOwner, %s);' % (k.name, ', '.join('bool A' + w for w in switches)))
         if self.needs_editable_override(k):
             out.append('    void CreateEditable(TvhTransaction* EditTransaction, bool WithUpDate, bool WithSelectRow, '
                        'bool WithRefresh) override;')
@@ -388,8 +428,19 @@ class Gen:
             out.append('    bool %s() const;' % f['property'])
             if not f.get('readOnly'):
                 out.append('    void Set%s(bool value);' % f['property'])
+        for prop in k.properties:
+            out.append('    bool %s() const { return F%s; }' % (prop, prop))
+            out.append('    void Set%s(bool value) { F%s = value; }' % (prop, prop))
+        out += ['    ' + m for m in k.members]
+        private = ['    bool %s = false;' % w for w in switches]
+        private += ['    bool F%s = %s;' % (p, 'true' if v else 'false') for p, v in k.properties.items()]
+        if private:
+            out += ['', 'private:'] + private
         out += ['};', '']
         return out
+
+    def switches(self, k):
+        return list(OrderedDict.fromkeys(k.readonly_unless.values()))
 
     def needs_editable_override(self, k):
         if k.name in self.declared:
@@ -448,7 +499,14 @@ class Gen:
     def constructor(self, k):
         base = k.parent or 'TvhQuery'
         columns = created_columns(k)
-        out = ['%s::%s(QObject* AOwner) : %s(AOwner)' % (k.name, k.name, base), '{']
+        switches = self.switches(k)
+        if switches:
+            out = ['%s::%s(QObject* AOwner) : %s(AOwner, %s) {}' % (k.name, k.name, k.name,
+                                                                 ', '.join('false' for _ in switches)), '',
+                   '%s::%s(QObject* AOwner, %s)' % (k.name, k.name, ', '.join('bool A' + w for w in switches)),
+                   '    : %s(AOwner), %s' % (base, ', '.join('%s(A%s)' % (w, w) for w in switches)), '{']
+        else:
+            out = ['%s::%s(QObject* AOwner) : %s(AOwner)' % (k.name, k.name, base), '{']
         if k.table is not None:
             out.append('    SetPrimaryTableName(%s);' % cstr(k.table))
         if k.key is not None:
@@ -468,6 +526,7 @@ class Gen:
             out.append('    tables::AddFields(*this, tables::%s, kFields%s, fields);' % (self.var(k.defkey), k.name))
             for i, c in enumerate(columns):
                 out.append('    %s = static_cast<%s*>(fields[%d]);' % (c.member, CODES[c.code][0], i))
+        out += self.get_text_events(k)
         for member, fmt in k.formats.items():
             out.append('    %s->SetDisplayFormat(%s);' % (member, cstr(fmt)))
             out.append('    %s->SetEditFormat(%s);' % (member, cstr(fmt)))
@@ -475,10 +534,21 @@ class Gen:
             out.append('    %s->SetReadOnly(false);' % member)
         for member in k.keep_apostrophe:
             out.append('    %s->SetNieZmieniajApostrofu(true);' % member)
+        for member, switch in k.readonly_unless.items():
+            out.append('    %s->SetReadOnly(!%s);' % (member, switch))
         if k.sql_set:
-            out.append('    SqlSet(%s, %s, QString());' % (cstr(k.sql_set[0]), cstr(k.sql_set[1])))
+            # select, from, then optionally the program condition and the order.
+            select, from_, where, order = (k.sql_set + ['', ''])[:4]
+            args = [cstr(select), cstr(from_), cstr(where) if where else 'QString()']
+            if order:
+                args += ['QString()', 'QString()', cstr(order)]
+            out.append('    SqlSet(%s);' % ', '.join(args))
         out += ['}', '']
         return out
+
+    def get_text_events(self, k):
+        event = '    %s->OnGetText = [this](TField* Sender, QString& Text, bool DisplayText) { %s(Sender, Text, DisplayText); };'
+        return [event % (member, method) for member, method in self.get_text.get(k.name, {}).items()]
 
     def created_by_ancestors(self, k):
         result = []
@@ -667,6 +737,10 @@ def main():
     defs, tables, problems = build_definitions(classes)
     if problems:
         raise SystemExit('columns with two codes in one definition:\n' + '\n'.join(problems))
+    for k in classes.values():
+        written = os.path.join(folder, os.pardir, k.group['file'], k.name + '.cpp')
+        if k.members and not os.path.exists(written):
+            raise SystemExit('%s declares members but %s is missing' % (k.name, os.path.normpath(written)))
     gen = Gen(groups, classes, declared, specials)
     write_if_changed(os.path.join(outdir, 'tables/generated/Declared.h'), gen.declared_header())
     write_if_changed(os.path.join(outdir, 'tables/generated/FieldFactory.cpp'), field_factory())
@@ -679,7 +753,8 @@ def main():
     write_if_changed(os.path.join(outdir, 'tables/generated/Registry.h'), h)
     write_if_changed(os.path.join(outdir, 'tables/generated/Registry.cpp'), c)
     write_if_changed(os.path.join(outdir, 'tables/generated/CatalogueIndex.cpp'), gen.index())
-    write_if_changed(os.path.join(outdir, 'schema/company.sql'), gen.schema(schema_tables(classes)))
+    write_if_changed(os.path.join(outdir, 'schema/company.sql'),
+                     gen.schema(inherited_columns(gen, classes, schema_tables(classes))))
 
 
 if __name__ == '__main__':
