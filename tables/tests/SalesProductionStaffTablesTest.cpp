@@ -197,6 +197,13 @@ TEST_F(SalesProductionStaffTablesTest, ConstructorSpecialsOfSalesProductionAndEq
                                  QStringLiteral("ID_POZPRZELEW_WZORCE = 43")),
               QVariantList({41, QStringLiteral("Za marzec")}));
 
+    File->Execute(QStringLiteral("INSERT INTO ZWOLNIENIELEK_ABSENCJAOKR (ID_ZWOLNIENIELEKARSKIE, ID_ABSENCJAOKRESY) "
+                                 "VALUES (51, 52);\n"));
+    TQZWOLNIENIELEK_ABSENCJAOKR sickLeavePeriods;
+    sickLeavePeriods.SqlSet(QStringLiteral("*"), QStringLiteral("ZWOLNIENIELEK_ABSENCJAOKR"), QString());
+    ASSERT_TRUE(sickLeavePeriods.vhOpen(QString()));
+    EXPECT_EQ(sickLeavePeriods.IdValue(), QVariant(QVariantList({51, 52})));
+
     TQWYSTCECHYWP equipmentFeatures;
     EXPECT_EQ(equipmentFeatures.PrimaryTableName(), QStringLiteral("WYSTCECHYAWP"));
     equipmentFeatures.SqlSet(QStringLiteral("*"), QStringLiteral("WYSTCECHYAWP"), QStringLiteral("1 = 0"));
