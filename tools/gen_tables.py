@@ -14,8 +14,7 @@ Hand-written operations live beside the generated classes: a class's entry in sp
 group is the catalogue file's name without its number) defines them. "readOnlyUnless" names, per column,
 a switch the constructor reads: the class gets a second constructor that sets the switches before the
 fields are bound, and the column is read-only unless its switch is set. "properties" gives Boolean
-properties with their initial values. "getTextEvents" (beside "classes") names, per class and column, the
-hand-written member the constructor attaches as the field's display-text event.
+properties with their initial values.
 """
 import json
 import os
@@ -330,7 +329,8 @@ class Gen:
         self.declared = declared
         self.every = OrderedDict(list(declared.items()) + list(classes.items()))
         self.short = specials.get('shortNames', {})
-        # Display-text events a constructor attaches to its fields: member -> hand-written method.
+        # specials.json's "getTextEvents" (beside "classes"): per class, the hand-written members the
+        # constructor attaches as display-text events of its fields (field member -> method).
         self.get_text = specials.get('getTextEvents', {})
 
     def short_name(self, name):
