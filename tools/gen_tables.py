@@ -304,6 +304,24 @@ def schema_tables(classes):
     return result
 
 
+def inherited_columns(gen, classes, tables_):
+    """A class with a table of its own that derives from a class with fields keeps the parent's fields it does
+    not drop or replace: its table has their columns too."""
+    for k in classes.values():
+        if not k.table or not k.parent or k.declares_only:
+            continue
+        codes = {}
+        for a in [k] + ancestors(k, gen.every):
+            for c in created_columns(a):
+                if c.field_name == c.name:
+                    codes.setdefault(c.name.upper(), c.code)
+        columns = tables_[k.table.upper()]['columns']
+        for name in gen.fields_of(k):
+            if name in codes:
+                columns.setdefault(name, codes[name])
+    return tables_
+
+
 class Gen:
     def __init__(self, groups, classes, declared, specials):
         self.groups = groups
@@ -311,6 +329,9 @@ class Gen:
         self.declared = declared
         self.every = OrderedDict(list(declared.items()) + list(classes.items()))
         self.short = specials.get('shortNames', {})
+        # specials.json's "getTextEvents" (beside "classes"): per class, the hand-written members the
+        # constructor attaches as display-text events of its fields (field member -> method).
+        self.get_text = specials.get('getTextEvents', {})
 
     def short_name(self, name):
         return self.short.get(name.upper(), name)
@@ -505,6 +526,7 @@ class Gen:
             out.append('    tables::AddFields(*this, tables::%s, kFields%s, fields);' % (self.var(k.defkey), k.name))
             for i, c in enumerate(columns):
                 out.append('    %s = static_cast<%s*>(fields[%d]);' % (c.member, CODES[c.code][0], i))
+        out += self.get_text_events(k)
         for member, fmt in k.formats.items():
             out.append('    %s->SetDisplayFormat(%s);' % (member, cstr(fmt)))
             out.append('    %s->SetEditFormat(%s);' % (member, cstr(fmt)))
@@ -523,6 +545,10 @@ class Gen:
             out.append('    SqlSet(%s);' % ', '.join(args))
         out += ['}', '']
         return out
+
+    def get_text_events(self, k):
+        event = '    %s->OnGetText = [this](TField* Sender, QString& Text, bool DisplayText) { %s(Sender, Text, DisplayText); };'
+        return [event % (member, method) for member, method in self.get_text.get(k.name, {}).items()]
 
     def created_by_ancestors(self, k):
         result = []
@@ -727,7 +753,8 @@ def main():
     write_if_changed(os.path.join(outdir, 'tables/generated/Registry.h'), h)
     write_if_changed(os.path.join(outdir, 'tables/generated/Registry.cpp'), c)
     write_if_changed(os.path.join(outdir, 'tables/generated/CatalogueIndex.cpp'), gen.index())
-    write_if_changed(os.path.join(outdir, 'schema/company.sql'), gen.schema(schema_tables(classes)))
+    write_if_changed(os.path.join(outdir, 'schema/company.sql'),
+                     gen.schema(inherited_columns(gen, classes, schema_tables(classes))))
 
 
 if __name__ == '__main__':
