@@ -14,7 +14,8 @@ Hand-written operations live beside the generated classes: a class's entry in sp
 group is the catalogue file's name without its number) defines them. "readOnlyUnless" names, per column,
 a switch the constructor reads: the class gets a second constructor that sets the switches before the
 fields are bound, and the column is read-only unless its switch is set. "properties" gives Boolean
-properties with their initial values.
+properties with their initial values. "from" names, per column, the class whose table definition the column
+is created from, or a name listed in definitions.standalone: a definition of that table no class uses as its own.
 """
 import json
 import os
@@ -64,7 +65,9 @@ class Column:
         self.member = member or self.name
         self.alias = alias
         self.field_name = self.name
-        self.source = None      # class whose definition the column comes from
+        self.source = None      # class or standalone definition the column comes from
+        self.source_key = None
+        self.source_table = None
         self.label = None
 
 
@@ -244,6 +247,17 @@ def assign_definitions(classes, specials):
             while p.defkey is None and p.parent and p.parent in classes:
                 p = classes[p.parent]
             k.defkey = p.defkey or 'C_' + k.name
+    standalone = specials['definitions'].get('standalone', {})
+    for k in classes.values():
+        for c in k.columns:
+            if not c.source:
+                continue
+            if c.source in classes:
+                c.source_key, c.source_table = classes[c.source].defkey, classes[c.source].table
+            elif c.source in standalone:
+                c.source_key, c.source_table = 'D_' + c.source, standalone[c.source]
+            else:
+                raise SystemExit('%s.%s: no definition %s' % (k.name, c.member, c.source))
 
 
 def build_definitions(classes):
@@ -264,8 +278,7 @@ def build_definitions(classes):
     for k in classes.values():
         for c in created_columns(k):
             if c.source:
-                src = classes[c.source]
-                add(src.defkey, c, src.table)
+                add(c.source_key, c, c.source_table)
             else:
                 add(k.defkey, c, k.table)
         if k.defkey not in defs:
@@ -490,7 +503,7 @@ class Gen:
                 out.append('    {%s, %s, %s, %s, %s, %s},' % (
                     cchars(c.name), cchars(c.field_name) if c.field_name != c.name else 'nullptr',
                     cchars(alias) if alias is not None else 'nullptr',
-                    '&tables::' + self.var(self.classes[c.source].defkey) if c.source else 'nullptr',
+                    '&tables::' + self.var(c.source_key) if c.source else 'nullptr',
                     cchars(c.label) if c.label else 'nullptr',
                     'true' if c.readonly or c.member in k.readonly else 'false'))
             out += ['};', '']

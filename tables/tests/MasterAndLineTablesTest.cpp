@@ -197,6 +197,20 @@ TEST_F(MasterAndLineTablesTest, ConstructorsBindTheirFieldsAsDescribed)
             << query->PrimaryTableName().toStdString() << '.' << b.Field;
     }
 
+    // The two account numbers of a posting line each have a chart-of-accounts definition of their own.
+    TQPOZPKPlanKont postings;
+    TQPlanKont accounts;
+    const TdefPola* debit = GetFieldDefPola(postings.KONTOWN);
+    const TdefPola* credit = GetFieldDefPola(postings.KONTOMA);
+    EXPECT_NE(debit, credit);
+    EXPECT_NE(debit, GetFieldDefPola(accounts.KONTO));
+    EXPECT_NE(credit, GetFieldDefPola(accounts.KONTO));
+    EXPECT_EQ(GetFieldDefPola(postings.NAZWAWN), GetFieldDefPola(accounts.NAZWA));
+    for (TField* account : {postings.KONTOWN, postings.KONTOMA})
+        EXPECT_EQ(GetFieldDefTableName(account), QStringLiteral("PLANKONT"));
+    EXPECT_EQ(GetFieldAliasTab(postings.KONTOWN), QStringLiteral("K1"));
+    EXPECT_EQ(GetFieldAliasTab(postings.KONTOMA), QStringLiteral("K2"));
+
     // The fast stock class reads some numbers as text: its own definition says so.
     TQSTANMAG_FAST fast;
     EXPECT_EQ(fast.STANDYSP->DataType(), ftString);
