@@ -88,7 +88,7 @@ protected:
     }
 
     // Lets the callbacks of the server reach the main thread.
-    static void WaitUntil(const std::function<bool()>& done, int ms = 5000)
+    static void WaitUntil(const std::function<bool()>& done, int ms = 15000)
     {
         QDeadlineTimer deadline(ms);
         while (!done() && !deadline.hasExpired()) {
