@@ -457,8 +457,15 @@ bool TvhDataSetTool::LockRow(const QString& param, bool pentla, const QString& k
             }
             ++counter;
             bool retry = pentla;
+            // Who holds the row, asked only when a message is to name it.
+            const auto blocker = [this, &e] {
+                QString text;
+                if (auto* database = qobject_cast<TvhDatabase*>(FIBCustomDataSet->Database()))
+                    FetchLockOwnerText(GetConcurrentTransactionId(ExceptionMessage(e)), *database, text);
+                return text;
+            };
             if (retry && counter > limit) {
-                const QString question = komunikat.isEmpty() ? vhDataSetTool::BlockedRowText(TableName(), QString(), true)
+                const QString question = komunikat.isEmpty() ? vhDataSetTool::BlockedRowText(TableName(), blocker(), true)
                                                              : komunikat;
                 retry = AskToRetry(param, question);
                 if (retry)
@@ -470,7 +477,7 @@ bool TvhDataSetTool::LockRow(const QString& param, bool pentla, const QString& k
                     return false;
                 }
                 if (!vhDataSetTool::NoMessage(param) && !pentla)
-                    Inf(komunikat.isEmpty() ? vhDataSetTool::BlockedRowText(TableName(), QString(), false) : komunikat, 100);
+                    Inf(komunikat.isEmpty() ? vhDataSetTool::BlockedRowText(TableName(), blocker(), false) : komunikat, 100);
                 if (!vhDataSetTool::NoAbort(param))
                     Abort();
                 return false;

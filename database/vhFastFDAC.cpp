@@ -66,6 +66,14 @@ QString ProtocolText(const TvhDatabase& database)
     return QStringLiteral("Local");
 }
 
+// The company connection the definitions are derived from when no manual connection was prepared.
+const TvhDatabase& TemplateDatabase()
+{
+    if (!GlobalFirmaDatabase)
+        throw Exception(QStringLiteral("Nie zdefiniowano wzorca parametrów połączenia do bazy danych!"));
+    return *GlobalFirmaDatabase;
+}
+
 TvhFDConnectionDef DefinitionFor(TvhFDConnectionKind kind)
 {
     TvhFDConnectionDef def;
@@ -78,7 +86,7 @@ TvhFDConnectionDef DefinitionFor(TvhFDConnectionKind kind)
         def[QStringLiteral("User_Name")] = manual.UserName;
         def[QStringLiteral("RoleName")] = manual.RoleName;
     } else {
-        const TvhDatabase& database = *GlobalFirmaDatabase;
+        const TvhDatabase& database = TemplateDatabase();
         const QString folder = database.DatabaseDir();
         const QString separator = folder.contains(QLatin1Char('/')) ? QStringLiteral("/") : QStringLiteral("\\");
         def[QStringLiteral("Protocol")] = ProtocolText(database);
@@ -241,10 +249,8 @@ QString TvhFastFDAC::ConnectionDefName(TvhFDConnectionKind aConnectionKind)
     QString database;
     if (Manual().Prepared)
         database = QFileInfo(QString(Manual().Database).replace(QLatin1Char('\\'), QLatin1Char('/'))).completeBaseName();
-    else if (GlobalFirmaDatabase)
-        database = GlobalFirmaDatabase->DatabaseFileName();
     else
-        throw Exception(QStringLiteral("Nie zdefiniowano wzorca parametrów połączenia do bazy danych!"));
+        database = TemplateDatabase().DatabaseFileName();
     QString name = KPooled + QLatin1Char('_') + database;
     if (aConnectionKind == cDatabaseAsync || aConnectionKind == cSystemAsync)
         name += QStringLiteral("_Async");

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QHash>
 #include <QProcess>
 #include <QThread>
 
@@ -49,15 +50,22 @@ QStringList CupsPdfPrinter::Outputs()
     return files;
 }
 
-QString CupsPdfPrinter::WaitForNewOutput(const QStringList& before, int timeoutMs)
+QString CupsPdfPrinter::WaitForNewOutput(const QStringList& before, const QString& titlePart, int timeoutMs)
 {
     QElapsedTimer timer;
     timer.start();
+    QHash<QString, qint64> sizes;
     while (timer.elapsed() < timeoutMs) {
         for (const QString& file : Outputs()) {
-            if (before.contains(file))
+            if (before.contains(file) || !QFileInfo(file).fileName().contains(titlePart))
                 continue;
-            // cups-pdf writes the file in place: wait until pdftotext can read all of it.
+            // cups-pdf writes the file in place: read it once its size stood still for one poll.
+            const qint64 size = QFileInfo(file).size();
+            const auto seen = sizes.constFind(file);
+            const bool still = seen != sizes.constEnd() && seen.value() == size && size > 0;
+            sizes.insert(file, size);
+            if (!still)
+                continue;
             QProcess pdftotext;
             pdftotext.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
             if (pdftotext.waitForFinished(30000) && pdftotext.exitStatus() == QProcess::NormalExit && pdftotext.exitCode() == 0)

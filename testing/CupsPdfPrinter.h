@@ -16,9 +16,9 @@ public:
     static bool Make(QString& whyNot);
     // The PDF files cups-pdf has written for this user so far.
     static QStringList Outputs();
-    // Waits for a PDF that is not among `before` and returns its text (pdftotext -layout); empty when
-    // none arrived in time.
-    static QString WaitForNewOutput(const QStringList& before, int timeoutMs = 60000);
+    // Waits for a PDF that is not among `before`, whose file name holds `titlePart` (cups-pdf names the
+    // file after the job title), and returns its text (pdftotext -layout); empty when none arrived in time.
+    static QString WaitForNewOutput(const QStringList& before, const QString& titlePart = QString(), int timeoutMs = 60000);
 };
 
 } // namespace vhtest

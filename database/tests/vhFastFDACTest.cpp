@@ -116,6 +116,9 @@ TEST_F(PooledConnectionTest, DefinitionNamesFollowTheCompanyDatabase)
 {
     TvhFastFDAC::Reset();
     EXPECT_THROW(TvhFastFDAC::ConnectionDefName(cDatabase), Exception);
+    // The REST definition has a fixed name but still needs a connection to copy.
+    EXPECT_THROW(TvhFastFDAC::EnsureDefinition(cDatabaseREST), Exception);
+    EXPECT_EQ(TvhFDConnectionManager::Instance().DefinitionCount(), 0);
     TvhDatabase company;
     company.SetDatabaseFileName(QStringLiteral("FIRMA1"));
     GlobalFirmaDatabase = &company;

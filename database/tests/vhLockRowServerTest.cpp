@@ -176,6 +176,45 @@ TEST_F(vhLockRowServerTest, AnIdBeyondThirtyTwoBitsCannotBeLockedOnTheServer)
     EXPECT_TRUE(Calls().isEmpty());
 }
 
+// A row held by another attachment on the server: the message names where the holder is connected from.
+TEST(vhLockRowDatabaseTest, AHeldRowIsReportedWithItsHolder)
+{
+    VH_FIREBIRD_SERVER_DATABASE(file, vhdbtest::Schema());
+    TvhDatabase db;
+    vhdbtest::Locate(db, *file, QStringLiteral("127.0.0.1/3050"));
+    db.SetConnected(true);
+    TvhTransaction tr;
+    tr.SetDefaultDatabase(&db);
+    TvhDatabase holderDb;
+    vhdbtest::Locate(holderDb, *file, QStringLiteral("127.0.0.1/3050"));
+    holderDb.SetConnected(true);
+    TvhTransaction holder;
+    holder.SetDefaultDatabase(&holderDb);
+    holder.StartTransaction();
+    ASSERT_TRUE(holder.WykonajSQL(QStringLiteral("UPDATE PARENT SET NAZWA = NAZWA WHERE ID = 1")));
+
+    TvhQuery query;
+    query.SetDatabase(&db);
+    query.SetTransaction(&tr);
+    query.SetPrimaryTableName(QStringLiteral("PARENT"));
+    query.SetIdColumns(QStringLiteral("ID"));
+    query.SqlSet(QStringLiteral("*"), QStringLiteral("PARENT"), QStringLiteral("ID = 1"), QString(), QString(), QString());
+    ASSERT_TRUE(query.vhOpen(QString()));
+    vhdbtest::TMessageCapture messages;
+    EXPECT_FALSE(query.vhLockRow(QStringLiteral("-a"), false, QString()));
+    ASSERT_EQ(messages.Texts.size(), 1);
+    const QString text = messages.Texts.first();
+    EXPECT_TRUE(text.startsWith(QStringLiteral("Wiersz jest zablokowany przez innego użytkownika.^Tabela: \"PARENT\".\r\n")))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Adres IP: 127.0.0.1"))) << text.toStdString();
+    EXPECT_TRUE(text.endsWith(QStringLiteral("\r\n\r\n"))) << text.toStdString();
+
+    holder.Rollback();
+    messages.Texts.clear();
+    EXPECT_TRUE(query.vhLockRow(QStringLiteral("-a"), false, QString()));
+    EXPECT_TRUE(messages.Texts.isEmpty());
+}
+
 TEST(SoapGlobalTest, TheServiceAddressesJoinTheBaseAndTheBeanWithOneSlash)
 {
     EXPECT_EQ(SoapGlobal::GetWsdlLocation(QStringLiteral("http://blokady:8080/ws"), QStringLiteral("LockRowBean")),

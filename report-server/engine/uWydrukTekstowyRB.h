@@ -28,6 +28,8 @@ public:
     bool DrukNaDrukarkaZRaportu() const { return FDrukNaDrukarkaZRaportu; }
     void SetDrukNaDrukarkaZRaportu(bool value) { FDrukNaDrukarkaZRaportu = value; }
     const QString& RaportTekstowoDoPlik() const { return FRaportTekstowoDoPlik; }
+    // Another text file, for a second program (or test) running from the same folder.
+    void SetRaportTekstowoDoPlik(const QString& value) { FRaportTekstowoDoPlik = value; }
     // The print dialog kept between prints; null before the first print.
     TfRE_Wydruk* RE_Wydruk() const { return FRE_Wydruk.get(); }
 

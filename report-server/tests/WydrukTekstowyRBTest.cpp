@@ -8,7 +8,10 @@
 #include "testing/CupsPdfPrinter.h"
 #include "testing/TempDir.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 namespace {
@@ -38,10 +41,10 @@ TEST(WydrukTekstowyTagsTest, TagsBecomeLineReportCodes)
     EXPECT_EQ(BiblRF::ZnakSterujacyZTagu(QStringLiteral("/B")), BiblRF::zs10CPI);
 }
 
-QString Definition(const QString& printer)
+QString Definition(const QString& name, const QString& printer)
 {
     return QStringLiteral(R"(<?xml version="1.0" encoding="UTF-8"?>
-<report name="Karta">
+<report name="%2">
   <page width="210" height="297" left="10" top="10" right="10" bottom="10"/>
   <printer name="%1"/>
   <textPage width="60" height="12"/>
@@ -54,12 +57,20 @@ QString Definition(const QString& printer)
   </bands>
 </report>
 )")
-        .arg(printer);
+        .arg(printer, name);
 }
 
 // A report of the engine library, as the program has it, printed as text on the CUPS PDF printer.
+// Tests run in parallel processes: each has its own text file and its own job title, by which its
+// PDF is told from the others' on the shared printer.
 class WydrukTekstowyRBTest : public ::testing::Test {
 protected:
+    static QString UniqueName()
+    {
+        static int counter = 0;
+        return QStringLiteral("Karta%1n%2z").arg(QCoreApplication::applicationPid()).arg(++counter);
+    }
+
     WydrukTekstowyRBTest() : FEngine(rbtest::EngineFolder()) { RBMgr::RB_GoServerMode([](const QString&) {}); }
     ~WydrukTekstowyRBTest() override
     {
@@ -75,12 +86,14 @@ protected:
         const QString path = FDir.File(QStringLiteral("karta.xml"));
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(Definition(printer).toUtf8());
+        file.write(Definition(FName, printer).toUtf8());
         file.close();
         ASSERT_TRUE(dm.LoadFromFile(path));
     }
 
     // The print dialog shows nothing; its showings are counted.
+    void OwnTextFile(TWydrukTekstowyRB& wydruk) { wydruk.SetRaportTekstowoDoPlik(FDir.File(QStringLiteral("TmpTxt.txt"))); }
+
     void SuppressDialog()
     {
         FSuppressed = TfRE_Wydruk::mCreate(nullptr, 3600, QString());
@@ -91,6 +104,7 @@ protected:
     rbtest::TShownMessages FMessages;
     RBMgr::TLibraryScope FEngine;
     vhtest::TempDir FDir;
+    const QString FName = UniqueName();
     std::unique_ptr<TfRE_Wydruk> FSuppressed;
     int FShown = 0;
 };
@@ -101,15 +115,16 @@ TEST_F(WydrukTekstowyRBTest, TheTextFormIsWrittenConvertedAndPrinted)
     TDMFormularzCustom dm;
     Load(dm, QString());
     TWydrukTekstowyRB wydruk(dm.Report());
+    OwnTextFile(wydruk);
     EXPECT_TRUE(wydruk.OkTypWydruku(true));
     EXPECT_FALSE(wydruk.OkTypWydruku(false));
     TAllPrinter::SetPrinterIndex(TAllPrinter::GetPrinters().indexOf(vhtest::CupsPdfPrinter::Name()));
     const QStringList before = vhtest::CupsPdfPrinter::Outputs();
 
     ASSERT_TRUE(wydruk.DrukujTXT(false));
-    EXPECT_TRUE(wydruk.RaportTekstowoDoPlik().endsWith(QStringLiteral("/TmpTxt.txt")));
+    EXPECT_TRUE(QFileInfo(wydruk.RaportTekstowoDoPlik()).size() > 0);
     ASSERT_TRUE(wydruk.RE_Wydruk());
-    EXPECT_EQ(wydruk.RE_Wydruk()->TytulLabel(), QStringLiteral("Formularz: Karta"));
+    EXPECT_EQ(wydruk.RE_Wydruk()->TytulLabel(), QStringLiteral("Formularz: ") + FName);
     EXPECT_EQ(wydruk.RE_Wydruk()->NrUstawien(), 3600);
 
     TDrukarz drukarz;
@@ -120,7 +135,7 @@ TEST_F(WydrukTekstowyRBTest, TheTextFormIsWrittenConvertedAndPrinted)
     EXPECT_TRUE(linie.contains(QString()));
     EXPECT_EQ(linie.last(), QString(K) + u'.');
 
-    const QString printed = vhtest::CupsPdfPrinter::WaitForNewOutput(before);
+    const QString printed = vhtest::CupsPdfPrinter::WaitForNewOutput(before, FName);
     EXPECT_TRUE(printed.contains(QStringLiteral("Faktura tekstowa"))) << printed.toStdString();
     EXPECT_TRUE(printed.contains(QStringLiteral("Pozycja (1) Żółw 12,50"))) << printed.toStdString();
     EXPECT_TRUE(FMessages.Take().isEmpty());
@@ -133,13 +148,14 @@ TEST_F(WydrukTekstowyRBTest, TheReportsOwnPrinterIsUsedWithoutTheDialog)
     TDMFormularzCustom dm;
     Load(dm, vhtest::CupsPdfPrinter::Name());
     TWydrukTekstowyRB wydruk(dm.Report());
+    OwnTextFile(wydruk);
     wydruk.SetDrukNaDrukarkaZRaportu(true);
     const int remembered = TAllPrinter::GetPrinterIndex();
     const QStringList before = vhtest::CupsPdfPrinter::Outputs();
     EXPECT_TRUE(wydruk.DrukujTXT(true));
     EXPECT_EQ(FShown, 0);
     EXPECT_EQ(TAllPrinter::GetPrinterIndex(), remembered);
-    EXPECT_TRUE(vhtest::CupsPdfPrinter::WaitForNewOutput(before).contains(QStringLiteral("Faktura tekstowa")));
+    EXPECT_TRUE(vhtest::CupsPdfPrinter::WaitForNewOutput(before, FName).contains(QStringLiteral("Faktura tekstowa")));
 }
 
 TEST_F(WydrukTekstowyRBTest, AReportPrinterThatIsNotInstalledShowsTheDialog)
@@ -148,9 +164,18 @@ TEST_F(WydrukTekstowyRBTest, AReportPrinterThatIsNotInstalledShowsTheDialog)
     TDMFormularzCustom dm;
     Load(dm, QStringLiteral("Nie ma takiej drukarki"));
     TWydrukTekstowyRB wydruk(dm.Report());
+    OwnTextFile(wydruk);
     wydruk.SetDrukNaDrukarkaZRaportu(true);
     EXPECT_FALSE(wydruk.DrukujTXT(false));
     EXPECT_EQ(FShown, 1);
+}
+
+TEST_F(WydrukTekstowyRBTest, TheTextFileLivesInTheProgramsFolder)
+{
+    TDMFormularzCustom dm;
+    Load(dm, QString());
+    const TWydrukTekstowyRB wydruk(dm.Report());
+    EXPECT_EQ(wydruk.RaportTekstowoDoPlik(), QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("TmpTxt.txt")));
 }
 
 TEST_F(WydrukTekstowyRBTest, AMissingTextFormIsReportedAndNotConverted)
@@ -158,6 +183,7 @@ TEST_F(WydrukTekstowyRBTest, AMissingTextFormIsReportedAndNotConverted)
     TDMFormularzCustom dm;
     Load(dm, QString());
     TWydrukTekstowyRB wydruk(dm.Report());
+    OwnTextFile(wydruk);
     QFile::remove(wydruk.RaportTekstowoDoPlik());
     TDrukarz drukarz;
     wydruk.KonwertujLinie(drukarz);
