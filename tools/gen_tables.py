@@ -13,7 +13,9 @@ Hand-written operations live beside the generated classes: a class's entry in sp
 "members" the declarations the generator puts into the class body, and tables/<group>/<Class>.cpp (the
 group is the catalogue file's name without its number) defines them. "readOnlyUnless" names, per column,
 a switch the constructor reads: the class gets a second constructor that sets the switches before the
-fields are bound, and the column is read-only unless its switch is set. "properties" gives Boolean
+fields are bound, and the column is read-only unless its switch is set. "extendedColumns" lists the columns
+the constructor adds only when SaKolumnyRozszerzone answers True (left null otherwise);
+"readOnlyUnlessExtended" the columns it makes read-only only when that routine answers False. "properties" gives Boolean
 properties with their initial values. "from" names, per column, the class whose table definition the column
 is created from, or a name listed in definitions.standalone: a definition of that table no class uses as its own.
 """
@@ -91,6 +93,8 @@ class Klass:
         self.formats = {}
         self.keep_apostrophe = []
         self.readonly_unless = {}
+        self.extended = []
+        self.readonly_unless_extended = []
         self.properties = {}
         self.members = []
         self.flags = []
@@ -148,7 +152,7 @@ def apply_specials(classes, specials, flags):
         declared[name] = k
     known = {'from', 'fieldNameFromMember', 'labels', 'readOnly', 'writable', 'drop', 'sqlSet', 'formats',
              'declaresOnly', 'declared', 'declaredLike', 'declaredExcept', 'keepApostrophe', 'readOnlyUnless',
-             'properties', 'members'}
+             'properties', 'members', 'extendedColumns', 'readOnlyUnlessExtended'}
     for name, s in specials['classes'].items():
         if name not in classes or not set(s) <= known:
             raise SystemExit('specials of %s: unknown class or entry %s' % (name, sorted(set(s) - known)))
@@ -156,7 +160,8 @@ def apply_specials(classes, specials, flags):
         members = {c.member: c for c in k.columns}
         for member in list(s.get('from', {})) + s.get('fieldNameFromMember', []) + list(s.get('labels', {})) + \
                 s.get('readOnly', []) + list(s.get('formats', {})) + s.get('keepApostrophe', []) + \
-                list(s.get('readOnlyUnless', {})):
+                list(s.get('readOnlyUnless', {})) + s.get('extendedColumns', []) + \
+                s.get('readOnlyUnlessExtended', []):
             if member not in members:
                 raise SystemExit('specials of %s: no column %s' % (name, member))
         for member, source in s.get('from', {}).items():
@@ -172,6 +177,8 @@ def apply_specials(classes, specials, flags):
         k.formats = s.get('formats', {})
         k.keep_apostrophe = s.get('keepApostrophe', [])
         k.readonly_unless = s.get('readOnlyUnless', {})
+        k.extended = s.get('extendedColumns', [])
+        k.readonly_unless_extended = s.get('readOnlyUnlessExtended', [])
         k.properties = s.get('properties', {})
         k.members = s.get('members', [])
         for member in k.keep_apostrophe:
@@ -482,6 +489,8 @@ class Gen:
         out = ['// Generated from the table catalogue; do not edit.',
                '#include "tables/generated/%s.h"' % group['file'], '',
                '#include "tables/TableObject.h"', '#include "tables/generated/Registry.h"']
+        if any(k.extended or k.readonly_unless_extended for k in group['classes']):
+            out.append('#include "tables/ExtendedColumns.h"')
         out += ['#include "%s"' % h for h in FIELD_HEADERS]
         out += ['', '#include <iterator>', '', 'namespace {', '']
         for k in group['classes']:
@@ -534,9 +543,25 @@ class Gen:
         for c in columns:
             if member_owner(k, c.member, self.every) is not k and c.member in replaced:
                 out.append('    tables::DropField(*this, %s);' % c.member)
-        if columns:
+        if columns and k.extended:
+            # Runs of columns in order; a run of extended columns is added only when the routine answers True.
+            out.append('    TField* fields[std::size(kFields%s)] = {};' % k.name)
+            start = 0
+            for i in range(1, len(columns) + 1):
+                if i < len(columns) and (columns[i].member in k.extended) == (columns[start].member in k.extended):
+                    continue
+                call = 'tables::AddFields(*this, tables::%s, kFields%s + %d, %d, fields + %d);' % (
+                    self.var(k.defkey), k.name, start, i - start, start)
+                if columns[start].member in k.extended:
+                    out.append('    if (SaKolumnyRozszerzone())')
+                    out.append('        ' + call)
+                else:
+                    out.append('    ' + call)
+                start = i
+        elif columns:
             out.append('    TField* fields[std::size(kFields%s)];' % k.name)
             out.append('    tables::AddFields(*this, tables::%s, kFields%s, fields);' % (self.var(k.defkey), k.name))
+        if columns:
             for i, c in enumerate(columns):
                 out.append('    %s = static_cast<%s*>(fields[%d]);' % (c.member, CODES[c.code][0], i))
         out += self.get_text_events(k)
@@ -549,6 +574,8 @@ class Gen:
             out.append('    %s->SetNieZmieniajApostrofu(true);' % member)
         for member, switch in k.readonly_unless.items():
             out.append('    %s->SetReadOnly(!%s);' % (member, switch))
+        for member in k.readonly_unless_extended:
+            out.append('    %s->SetReadOnly(!SaKolumnyRozszerzone());' % member)
         if k.sql_set:
             # select, from, then optionally the program condition and the order.
             select, from_, where, order = (k.sql_set + ['', ''])[:4]

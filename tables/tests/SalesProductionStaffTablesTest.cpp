@@ -1,4 +1,5 @@
 #include "tables/CatalogueIndex.h"
+#include "tables/ExtendedColumns.h"
 #include "tables/generated/asset-equipment-accounting-personnel.h"
 #include "tables/generated/document-lines-forms-payroll.h"
 #include "tables/generated/planning-cash-register-packing-staff.h"
@@ -139,6 +140,49 @@ TEST_F(SalesProductionStaffTablesTest, ServicePeriodValuesShowDecimalsByComponen
         EXPECT_EQ(values.WARTOSC->Text(), c.Wartosc);
         EXPECT_EQ(values.PIERWOTNA_WARTOSC->DisplayText(), c.Pierwotna);
         values.vhNext(QString());
+    }
+}
+
+TEST_F(SalesProductionStaffTablesTest, ExtendedColumnsAreBoundAndStoredOnRealRows)
+{
+    ASSERT_TRUE(SaKolumnyRozszerzone());
+    struct TCase {
+        const char* ClassName;
+        std::vector<const char*> Extended;
+    };
+    const TCase cases[] = {
+        {"TQINDZPWSP", {"ID_POZZR", "ID_POZZP", "ID_MAGAZYN"}},
+        {"TQPLANPRZYGZAM", {"ID_POZZR", "ID_PLANZRZP", "ILODDOMAG_DEP"}},
+        {"TQPOZZAMWSP", {"ILZAM"}},
+    };
+    int id = 300;
+    for (const TCase& c : cases) {
+        ++id;
+        SCOPED_TRACE(c.ClassName);
+        const tables::TCatalogueClass& info = ClassInfo(c.ClassName);
+        const QString table = QString::fromLatin1(info.Table);
+        const QString key = QString::fromLatin1(info.Key);
+        std::unique_ptr<TvhQuery> rows(info.Create(nullptr));
+        rows->SqlSet(QStringLiteral("*"), table, QStringLiteral("1 = 0"));
+        rows->CreateEditable(Tr.get(), true, false, false);
+        ASSERT_TRUE(rows->vhOpen(QString()));
+        ASSERT_TRUE(rows->vhAppend(QString()));
+        rows->FieldByName(key)->SetAsInteger(id);
+        int value = 0;
+        for (const char* column : c.Extended) {
+            TField* field = rows->FieldByName(QString::fromLatin1(column));
+            ASSERT_NE(field, nullptr) << column;
+            EXPECT_FALSE(field->ReadOnly()) << column;
+            field->SetAsInteger(++value);
+        }
+        ASSERT_TRUE(rows->vhPost(QString()));
+        ASSERT_TRUE(Tr->vhCommit(QString()));
+        value = 0;
+        for (const char* column : c.Extended)
+            EXPECT_EQ(Tr->PodajzQuery(QString::fromLatin1(column), table, key + QStringLiteral(" = ") + QString::number(id))
+                          .AsInteger(),
+                      ++value)
+                << column;
     }
 }
 
