@@ -4,6 +4,7 @@
 #include "database/vhGlobals.h"
 #include "database/vhQuery.h"
 #include "database/vhTransaction.h"
+#include "platform/rtl/CodePage.h"
 #include "testing/FirebirdFixture.h"
 
 #include <QFile>
@@ -17,6 +18,7 @@
 #include <time.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -86,7 +88,9 @@ struct TChecksum {
     double Days = 0;
 };
 
-// The floor: the client library's own cursor over one message buffer, each value read once.
+// The floor: the client library's own cursor over one message buffer, each value read once as a program
+// would use it: the text decoded from the connection's character set into a QString (through a table made
+// once, the quickest way to do it), the others as numbers.
 class TBareLoop {
 public:
     explicit TBareLoop(const QString& path)
@@ -125,6 +129,9 @@ public:
             offsets[i] = meta->getOffset(&FStatus, i);
             nulls[i] = meta->getNullOffset(&FStatus, i);
         }
+        std::array<char16_t, 256> win1250{};
+        for (unsigned i = 0; i < 256; ++i)
+            win1250[i] = CodePage::CharOf(static_cast<unsigned char>(i), TCodePage::Windows1250);
         TChecksum sum;
         Firebird::IResultSet* cursor = statement->openCursor(&FStatus, FTransaction, nullptr, nullptr, meta, 0);
         const unsigned char* b = buffer.data();
@@ -140,7 +147,11 @@ public:
             for (unsigned i = 0; i < 4; ++i)
                 sum.Integers += b[nulls[i]];
             sum.Integers += id + amount;
-            sum.Characters += length + static_cast<unsigned char>(b[offsets[1] + 2]);
+            QString name(length, Qt::Uninitialized);
+            char16_t* characters = reinterpret_cast<char16_t*>(name.data());
+            for (uint16_t i = 0; i < length; ++i)
+                characters[i] = win1250[b[offsets[1] + 2 + i]];
+            sum.Characters += name.size() + (name.isEmpty() ? 0 : name.front().unicode());
             sum.Days += double(stamp.timestamp_date) + double(stamp.timestamp_time) / 864000000.0;
         }
         cursor->close(&FStatus);

@@ -409,7 +409,8 @@ int TDataSet::MoveBy(int distance)
         FBof = false;
         FEof = false;
         while (distance > 0) {
-            const int next = NextVisible(FCurrent);
+            // Walking an unfiltered result over rows already fetched needs no visibility test.
+            const int next = !FFiltered && FCurrent + 1 < int(FRows.size()) ? FCurrent + 1 : NextVisible(FCurrent);
             if (next < 0) {
                 FEof = true;
                 break;

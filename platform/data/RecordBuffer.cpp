@@ -57,7 +57,16 @@ void CopyShort(std::byte* target, const void* source, std::size_t bytes)
     std::size_t i = 0;
     for (; i + 8 <= bytes; i += 8)
         std::memcpy(target + i, from + i, 8);
-    for (; i < bytes; ++i)
+    // The rest in at most three moves rather than byte by byte.
+    if (i + 4 <= bytes) {
+        std::memcpy(target + i, from + i, 4);
+        i += 4;
+    }
+    if (i + 2 <= bytes) {
+        std::memcpy(target + i, from + i, 2);
+        i += 2;
+    }
+    if (i < bytes)
         target[i] = from[i];
 }
 
@@ -273,8 +282,18 @@ void TRecordPool::Initialize(std::byte* record)
         std::memcpy(record + i, &zero, 8);
     for (; i < FRecordSize; ++i)
         record[i] = std::byte{0};
-    for (uint32_t n = 0; n < FNullCount; ++n)
-        record[HeaderSize + n] = std::byte{1};
+    // Null bytes in words too: a byte loop costs more than the rest of the record.
+    const uint64_t nulls = 0x0101'0101'0101'0101ull;
+    std::byte* flags = record + HeaderSize;
+    uint32_t n = 0;
+    for (; n + 8 <= FNullCount; n += 8)
+        std::memcpy(flags + n, &nulls, 8);
+    if (n + 4 <= FNullCount) {
+        std::memcpy(flags + n, &nulls, 4);
+        n += 4;
+    }
+    for (; n < FNullCount; ++n)
+        flags[n] = std::byte{1};
 }
 
 void TRecordPool::AssignNewId(std::byte* record)

@@ -105,7 +105,15 @@ bool IsAscii(const char* bytes, int length)
     int i = 0;
     for (; i + 8 <= length; i += 8)
         any |= Get<uint64_t>(reinterpret_cast<const unsigned char*>(bytes + i));
-    for (; i < length; ++i)
+    if (i + 4 <= length) {
+        any |= Get<uint32_t>(reinterpret_cast<const unsigned char*>(bytes + i));
+        i += 4;
+    }
+    if (i + 2 <= length) {
+        any |= Get<uint16_t>(reinterpret_cast<const unsigned char*>(bytes + i));
+        i += 2;
+    }
+    if (i < length)
         any |= static_cast<unsigned char>(bytes[i]);
     return (any & 0x8080'8080'8080'8080ull) == 0;
 }

@@ -251,6 +251,23 @@ TEST_P(FbDataSetTest, TextLengthsAreCharactersAndCharPaddingIsDropped)
     EXPECT_EQ(FDs.FieldByName(QStringLiteral("PUSTY"))->AsString(), "");
 }
 
+TEST_P(FbDataSetTest, ALetterBeyondAsciiIsKeptWhereverItStands)
+{
+    // Texts of 1 to 17 characters with one Polish letter at each position: ASCII is told from the rest
+    // by whole words and the bytes left over, and every one of those positions must be seen.
+    FDs.SetSelectSQL(QStringLiteral("SELECT ID, RPAD('', MOD(ID - 1, 17), 'a') || 'ł' || RPAD('', (ID - 1) / 17 - MOD(ID - 1, 17), 'a') AS T "
+                                    "FROM LICZBY WHERE ID <= 289 AND MOD(ID - 1, 17) <= (ID - 1) / 17 ORDER BY ID"));
+    FDs.Open();
+    int rows = 0;
+    for (; !FDs.Eof(); FDs.Next(), ++rows) {
+        const int id = FDs.FieldByName(QStringLiteral("ID"))->AsInteger() - 1;
+        const int at = id % 17;
+        const QString expected = QString(at, u'a') + u'ł' + QString(id / 17 - at, u'a');
+        ASSERT_EQ(FDs.FieldByName(QStringLiteral("T"))->AsString(), expected) << id;
+    }
+    EXPECT_EQ(rows, 17 * 18 / 2);
+}
+
 TEST_P(FbDataSetTest, ColumnsOfTheSameNameAreToldApart)
 {
     FDs.SetSelectSQL(QStringLiteral("SELECT K.ID_KRAJ, K.NAZWA, K2.NAZWA FROM KRAJ K JOIN KRAJ K2 ON K2.ID_KRAJ = K.ID_KRAJ + 1 ORDER BY 1"));
