@@ -301,11 +301,7 @@ void TDefParamList::Add(std::unique_ptr<TDefParam> aDefParam)
 
 TKonfigBranch::TKonfigBranch(const QString& aName, const QImage& aBitmap) : Name(aName), Bitmap(aBitmap) {}
 
-TKonfigBranch::~TKonfigBranch()
-{
-    if (FNode)
-        FNode->setData(0, BindBranchNodeRole, QVariant());
-}
+TKonfigBranch::~TKonfigBranch() = default;
 
 void TKonfigBranch::AddBranch(std::unique_ptr<TKonfigBranch> aBranch)
 {

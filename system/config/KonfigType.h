@@ -211,7 +211,8 @@ public:
     // Before the tree is built again for another scope.
     void ClearAllNodeConections(TKonfigType* aKonfType);
     QTreeWidgetItem* Node() const { return FNode; }
-    // Binds the node to the branch and its scope (node data) and gives it the branch's image index.
+    // Binds the node to the branch and its scope (node data) and gives it the branch's image index. The
+    // window that builds the tree owns the node and clears the branches' nodes before freeing it.
     void SetNode(QTreeWidgetItem* value);
     TKonfigBranch* Parent() const { return FParent; }
     TKonfigType* KonfType() const { return FKonfType; }
