@@ -84,6 +84,10 @@ inline QString WersjaProgramu;
 inline int32_t IdentyfikatorProgramu = 0;
 // The installation's shared folder; the main window sets it from the installation's settings.
 inline QString GlobalSharedFolder;
+// Reads the first row of a free SQL text on the system (true) or company browse transaction, for code
+// below the database layer; installed by the system services, null until then.
+using TGlobalQueryHook = void (*)(const QString& aSQL, bool aSystem, QVariant& aResult);
+inline TGlobalQueryHook GlobalQueryHook = nullptr;
 
 // True when the variant is neither Null nor Unassigned.
 bool VarHasValue(const QVariant& value);

@@ -9,6 +9,7 @@
 #include "foundation/system/biblStr.h"
 #include "platform/rtl/Exception.h"
 #include "system/config/ParamValue.h"
+#include "system/shared/zgStr.h"
 #include "tables/generated/system-database.h"
 
 #include <QCryptographicHash>
@@ -380,9 +381,20 @@ TKonfig::~TKonfig()
         Konfig = nullptr;
 }
 
+namespace {
+
+QString NazwaTegoProgramu()
+{
+    QString name;
+    NazwaProgramuWgIdentyfikatora(biblStr::IdentyfikatorProgramu, name);
+    return name;
+}
+
+} // namespace
+
 QString TKonfig::NazwaBlokadyStanowiska() const
 {
-    return biblStr::NazwaProgramu + FAktStanowisko + qEnvironmentVariable("USER");
+    return NazwaTegoProgramu() + FAktStanowisko + qEnvironmentVariable("USER");
 }
 
 void TKonfig::UstawBlokadeStanowiska()
@@ -394,7 +406,7 @@ void TKonfig::UstawBlokadeStanowiska()
     if (BlokadaStanowiska->ExistShareMem(name)) {
         InfOk(QStringLiteral("Na stanowisku \"%1\" uruchomiono już \"%2\". Ponowne uruchomienie z tego samego "
                              "stanowiska nie jest możliwe.")
-                  .arg(FAktStanowisko, biblStr::NazwaProgramu));
+                  .arg(FAktStanowisko, NazwaTegoProgramu()));
         Abort();
     }
     BlokadaStanowiska->CreateShareMem(name);

@@ -107,7 +107,7 @@ TEST_F(KonfigModulTest, UserChangeCallsTheHookAndTheAdministrationProgramShowsNo
 
 TEST_F(KonfigModulTest, SingleStartLockRefusesASecondInstanceOnTheSameWorkstation)
 {
-    biblStr::NazwaProgramu = QStringLiteral("Test programu");
+    TProgramGuard program(-13);
     TKonfig konf;
     // Without the program parameter nothing is locked.
     konf.SetAktStanowisko(QStringLiteral("STAN-A"));
@@ -115,12 +115,12 @@ TEST_F(KonfigModulTest, SingleStartLockRefusesASecondInstanceOnTheSameWorkstatio
     konf.KonfProgram->SetParamBool(5, true);
 
     TPSSharedMem other;
-    ASSERT_TRUE(other.CreateShareMem(QStringLiteral("Test programuSTAN-B") + qEnvironmentVariable("USER")));
+    ASSERT_TRUE(other.CreateShareMem(QStringLiteral("Panel menedżeraSTAN-B") + qEnvironmentVariable("USER")));
     EXPECT_FALSE(other.CreateShareMem(QStringLiteral("inna")));
     EXPECT_THROW(konf.SetAktStanowisko(QStringLiteral("STAN-B")), EAbort);
     EXPECT_EQ(Messages.Texts.value(0), QStringLiteral("Ta klasa ma już przypisany uchwyt!"));
     EXPECT_EQ(Messages.Texts.value(1),
-              QStringLiteral("Na stanowisku \"STAN-B\" uruchomiono już \"Test programu\". Ponowne uruchomienie z tego "
+              QStringLiteral("Na stanowisku \"STAN-B\" uruchomiono już \"Panel menedżera\". Ponowne uruchomienie z tego "
                              "samego stanowiska nie jest możliwe."));
     // A refused attempt leaves the lock object without a lock: a later call does nothing.
     ASSERT_NE(BlokadaStanowiska, nullptr);
@@ -134,8 +134,7 @@ TEST_F(KonfigModulTest, SingleStartLockRefusesASecondInstanceOnTheSameWorkstatio
     TPSSharedMem probe;
     EXPECT_TRUE(probe.ExistShareMem(konf.NazwaBlokadyStanowiska()));
     konf.ZwolnijBlokadeStanowiska();
-    EXPECT_FALSE(probe.ExistShareMem(QStringLiteral("Test programuSTAN-C") + qEnvironmentVariable("USER")));
-    biblStr::NazwaProgramu.clear();
+    EXPECT_FALSE(probe.ExistShareMem(QStringLiteral("Panel menedżeraSTAN-C") + qEnvironmentVariable("USER")));
 }
 
 TEST_F(KonfigModulTest, EndOfLocksUnregistersTheLockServerSession)
