@@ -5,6 +5,7 @@
 #include "platform/rtl/DateTime.h"
 #include "system/config/ButtonsKonfigJSON.h"
 #include "system/config/KonfigTypesReg.h"
+#include "system/config/RodzajDrukFisk.h"
 #include "system/register/RejestrOper.h"
 
 #include <QDate>
@@ -326,6 +327,14 @@ public:
     int32_t SpDrukDokFiskBad() { return DrukarkaInt(QStringLiteral("SPDRUKDOKFISKBAD"), 1); }
     TSpAutoWysylDokFisk SpAutoWysylDokFisk();
     int32_t IDDrukFisk() { return DrukarkaInt(QStringLiteral("ID_DRUKARKAFISK"), 0); }
+    TrodzajDrukFisk RodzajDrukFisk()
+    {
+        return TRodzajeDrukarekFiskalnych::KonfNumerNaTypLMKQOR(DrukarkaInt(QStringLiteral("TYPDRUKARKI"), 0));
+    }
+    // Saves the workstation's fiscal printer (drfNone removes it) and reloads it, also after a failure.
+    void zapiszDrukarkeFisk(TrodzajDrukFisk ARodzajDrukFisk, bool ADrukowacJM, bool AWysuwSzuflada, int32_t AilZnakIndeks,
+                            int32_t AilZnakIdentyf, int32_t AilZnakNazwy, int32_t ANrPortuDrukarki,
+                            int32_t ASpDrukDokFiskBad, TSpAutoWysylDokFisk ASpAutoWysylDokFisk);
     uint8_t PolskieZnaki() const { return 0; }
     int32_t DrukFiskSterowProt() { return KonfStan->GetParamInt(87, 0); }
     void SetDrukFiskSterowProt(int32_t value) { KonfStan->SetParamInt(87, value); }
