@@ -79,6 +79,15 @@ using TArrayString = std::vector<QString>;
 inline QString NazwaProgramu;
 inline QString NazwaWOknieLogowania;
 inline QString WersjaProgramu;
+// The program's identifier from its version information ("PGID"); 0 when it has none. The services
+// test -1 (administration), -2 (main program) and -13 (manager's panel).
+inline int32_t IdentyfikatorProgramu = 0;
+// The installation's shared folder; the main window sets it from the installation's settings.
+inline QString GlobalSharedFolder;
+// Reads the first row of a free SQL text on the system (true) or company browse transaction, for code
+// below the database layer; installed by the system services, null until then.
+using TGlobalQueryHook = void (*)(const QString& aSQL, bool aSystem, QVariant& aResult);
+inline TGlobalQueryHook GlobalQueryHook = nullptr;
 
 // True when the variant is neither Null nor Unassigned.
 bool VarHasValue(const QVariant& value);

@@ -42,6 +42,17 @@ class IKonfig {
 public:
     static inline const QUuid IID{QStringLiteral("{75C03D62-8872-4268-8C2E-C4451967589A}")};
     virtual ~IKonfig() = default;
+
+    virtual QString Skins() = 0;
+    virtual void SetSkins(const QString& value) = 0;
+    virtual bool SkinsAnim() = 0;
+    virtual void SetSkinsAnim(bool value) = 0;
+    virtual bool SkinActive() = 0;
+    virtual void SetSkinActive(bool value) = 0;
+    virtual bool RaportRTFSendMailType() = 0;
+    virtual void SetRaportRTFSendMailType(bool value) = 0;
+    virtual bool EDI_XML_wJednejLini() = 0;
+    virtual void SetEDI_XML_wJednejLini(bool value) = 0;
 };
 
 // Interfaces are counted references.

@@ -4,9 +4,15 @@
 #include "database/vhGlobals.h"
 #include "database/vhSQL.h"
 #include "database/vhTransaction.h"
+#include "platform/rtl/CodePage.h"
+#include "platform/rtl/Exception.h"
+#include "platform/rtl/SysUtils.h"
 #include "system/config/Konfiguracja.h"
 
+#include <QFile>
+
 std::function<void(int32_t, const QString&)> PostAlertHandler;
+std::function<bool(int32_t, int32_t, bool)> JestPrawoDoAkcjiHandler;
 
 namespace {
 
@@ -42,9 +48,84 @@ QString ShownText(const QString& formatted, const QString& raw)
 
 } // namespace
 
-TDefParam::TDefParam(int32_t aIdValue, const QString& aName, TKonfigType* aType, const QString& aDefValue)
-    : FIdValue(aIdValue), FName(aName), FKonfType(aType), FDefaultValue(aDefValue)
+namespace SharedParamObjects {
+namespace {
+
+int ListCount = 0;
+
+std::vector<std::unique_ptr<TSharedParamObject>>& Objects()
 {
+    static std::vector<std::unique_ptr<TSharedParamObject>> objects;
+    return objects;
+}
+
+} // namespace
+
+void Add(TSharedParamObject* aObject)
+{
+    if (aObject && !Contains(aObject))
+        Objects().emplace_back(aObject);
+}
+
+bool Contains(const TSharedParamObject* aObject)
+{
+    for (const auto& object : Objects())
+        if (object.get() == aObject)
+            return true;
+    return false;
+}
+
+TSharedParamObject* FindOf(const std::function<bool(const TSharedParamObject*)>& match)
+{
+    for (const auto& object : Objects())
+        if (match(object.get()))
+            return object.get();
+    return nullptr;
+}
+
+// The last definition list takes the shared instances with it.
+void ListCreated() { ++ListCount; }
+void ListDestroyed()
+{
+    if (--ListCount == 0)
+        Objects().clear();
+}
+
+} // namespace SharedParamObjects
+
+TDefParam::TDefParam(int32_t aIdValue, const QString& aName, TKonfigBranch* aBranch, TKonfigType* aType,
+                     const QString& aDefValue)
+    : FIdValue(aIdValue), FName(aName), FBranch(aBranch), FKonfType(aType), FDefaultValue(aDefValue)
+{
+    if (aBranch)
+        aBranch->AddDefParam(this);
+    OnStartEditParam = [](TDefParam& def, bool& editOK) {
+        TParamValue* value = def.ReadParam();
+        def.PrepareEditor();
+        if (!value || !def.FEditor)
+            return;
+        value->OldValue = value->Value();
+        editOK = def.FEditor->EditParam(*value);
+    };
+    OnSaveParam = [](TDefParam& def) {
+        TParamValue* value = def.FValue.get();
+        if (value && def.FKonfType && value->Value() != value->OldValue)
+            def.FKonfType->SetParam(def.FIdValue, *value);
+    };
+    OnReadParam = [](TDefParam& def) {
+        if (def.FKonfType)
+            def.FKonfType->GetParam(&def);
+    };
+}
+
+TDefParam::~TDefParam() = default;
+
+void TDefParam::PrepareEditor()
+{
+    if (!FEditor)
+        return;
+    FEditor->EditParamName = FName;
+    FEditor->HelpContext = StrToInt(GetBranchHelpTopic());
 }
 
 TParamValue& TDefParam::EnsureValue()
@@ -54,22 +135,236 @@ TParamValue& TDefParam::EnsureValue()
     return *FValue;
 }
 
-TDefParam* TKonfigManager::RejestrujParametr(int32_t aIdValue, const QString& aName, TKonfigType* aKonfType,
-                                             int32_t aParamType, const QString& aDefValue)
+TParamValue* TDefParam::ReadParam()
+{
+    if (OnReadParam)
+        OnReadParam(*this);
+    return FValue.get();
+}
+
+bool TDefParam::EditParam()
+{
+    bool editOK = false;
+    if (OnStartEditParam)
+        OnStartEditParam(*this, editOK);
+    return editOK;
+}
+
+void TDefParam::SaveParam()
+{
+    if (OnSaveParam)
+        OnSaveParam(*this);
+}
+
+bool TDefParam::CanSaveParam()
+{
+    bool canSaveParam = true;
+    if (OnBeforeSaveParam)
+        OnBeforeSaveParam(*this, canSaveParam);
+    return canSaveParam;
+}
+
+void TDefParam::AfterEdit()
+{
+    if (OnAfterEdit)
+        OnAfterEdit(*this);
+    for (TDefParam* tracking : FParamList)
+        if (tracking->OnTrackParamChange)
+            tracking->OnTrackParamChange(*tracking, FIdValue, FKonfType);
+}
+
+void TDefParam::AfterFormat(const TParamValue& aValue)
+{
+    if (OnAfterFormatParam)
+        OnAfterFormatParam(*this, aValue);
+    FormatValue = aValue.Value();
+}
+
+void TDefParam::AddTrackParam(TDefParam& aParam) { aParam.FParamList.push_back(this); }
+
+void TDefParam::SetClearValue(const QString& aValue)
+{
+    ClearValue = aValue;
+    IsClearEnable = true;
+}
+
+void TDefParam::SetAccessRight(int32_t aNumber)
+{
+    FIsRight = true;
+    FRightNumber = aNumber;
+}
+
+QString TDefParam::DefaultValue() const
+{
+    QString value = FDefaultValue;
+    if (OnGetDefaultValue)
+        OnGetDefaultValue(const_cast<TDefParam&>(*this), value);
+    return value;
+}
+
+bool TDefParam::Enable() const
+{
+    bool enable = true;
+    if (OnCheckParamEnable)
+        OnCheckParamEnable(const_cast<TDefParam&>(*this), FIdValue, FKonfType, enable);
+    return enable;
+}
+
+bool TDefParam::Visible() const
+{
+    if (!FVisible)
+        return false;
+    bool isVisible = true;
+    if (OnCheckParamVisible)
+        OnCheckParamVisible(const_cast<TDefParam&>(*this), isVisible);
+    return isVisible && (!FKonfType || FKonfType->PrawoDoEdycji());
+}
+
+bool TDefParam::CanEdit() const
+{
+    if (FIsRight && JestPrawoDoAkcjiHandler && !JestPrawoDoAkcjiHandler(FRightNumber, 0, true))
+        return false;
+    bool go = true;
+    if (OnBeforeParamEdit)
+        OnBeforeParamEdit(const_cast<TDefParam&>(*this), FIdValue, FKonfType, go);
+    return go && !ReadOnly;
+}
+
+QString TDefParam::GetFullKonfigPatch() const
+{
+    if (!FBranch)
+        throw Exception(QStringLiteral("Parametr %1 nie ma gałęzi.").arg(FIdValue));
+    QStringList names;
+    for (const TKonfigBranch* branch = FBranch; branch; branch = branch->Parent())
+        names.prepend(branch->Name);
+    return names.join(QStringLiteral(" - "));
+}
+
+QString TDefParam::GetBranchHelpTopic() const
+{
+    if (!FBranch)
+        throw Exception(QStringLiteral("Parametr %1 nie ma gałęzi.").arg(FIdValue));
+    QString topic;
+    for (const TKonfigBranch* branch = FBranch; branch; branch = branch->Parent())
+        topic.prepend(branch->helptopic);
+    return topic.isEmpty() ? QStringLiteral("10200") : topic;
+}
+
+QString TDefParam::GetFullHelpTopic() const
+{
+    return GetBranchHelpTopic() + (FKonfType ? FKonfType->helptopic : QStringLiteral("00"))
+        + QStringLiteral("%1").arg(FIdValue, 4, 10, QLatin1Char('0'));
+}
+
+void TDefParam::SetFormatter(TParamFormatter* value)
+{
+    FFormatter = value;
+    if (value && FRootParamList)
+        TDefParamList::AddEditor(value);
+}
+
+void TDefParam::SetRenderer(TParamRenderer* value)
+{
+    FRenderer = value;
+    if (value && FRootParamList)
+        TDefParamList::AddEditor(value);
+}
+
+void TDefParam::SetEditor(TParamEditor* value)
+{
+    FEditor = value;
+    if (value && FRootParamList)
+        TDefParamList::AddEditor(value);
+}
+
+QString TDefParam::Format(const TParamValue& aValue) const
+{
+    return FFormatter ? FFormatter->getFormat(aValue).Value() : aValue.Value();
+}
+
+TDefParamList::TDefParamList() { SharedParamObjects::ListCreated(); }
+
+TDefParamList::~TDefParamList()
+{
+    FItems.clear();
+    SharedParamObjects::ListDestroyed();
+}
+
+void TDefParamList::Add(std::unique_ptr<TDefParam> aDefParam)
+{
+    aDefParam->FRootParamList = this;
+    AddEditor(aDefParam->FEditor);
+    AddEditor(aDefParam->FFormatter);
+    AddEditor(aDefParam->FRenderer);
+    FItems.push_back(std::move(aDefParam));
+}
+
+TKonfigBranch::TKonfigBranch(const QString& aName, const QImage& aBitmap) : Name(aName), Bitmap(aBitmap) {}
+
+TKonfigBranch::~TKonfigBranch() = default;
+
+void TKonfigBranch::AddBranch(std::unique_ptr<TKonfigBranch> aBranch)
+{
+    if (!FChildList)
+        FChildList = std::make_unique<std::vector<std::unique_ptr<TKonfigBranch>>>();
+    aBranch->FParent = this;
+    FChildList->push_back(std::move(aBranch));
+}
+
+TKonfigBranch* TKonfigBranch::GetChildBranch(int32_t Index) const
+{
+    return FChildList ? FChildList->at(size_t(Index)).get() : nullptr;
+}
+
+void TKonfigBranch::ClearAllNodeConections(TKonfigType* aKonfType)
+{
+    FNode = nullptr;
+    FKonfType = aKonfType;
+    if (FChildList)
+        for (const auto& child : *FChildList)
+            child->ClearAllNodeConections(aKonfType);
+}
+
+void TKonfigBranch::SetNode(QTreeWidgetItem* value)
+{
+    FNode = value;
+    if (!value)
+        return;
+    FBind = std::make_unique<TBindBranchNode>(this, FKonfType);
+    value->setData(0, BindBranchNodeRole, QVariant::fromValue(static_cast<void*>(FBind.get())));
+    value->setData(0, BranchImageIndexRole, BitmapIndex);
+}
+
+int32_t TBindBranchNode::GetVisibleDefParamsCount() const
+{
+    int32_t count = 0;
+    for (int32_t i = 0; i < Branch->DefParamsCount(); ++i) {
+        const TDefParam* def = Branch->GetDefParam(i);
+        if (def->Visible() && (!KonfType || def->KonfType() == KonfType))
+            ++count;
+    }
+    return count;
+}
+
+TDefParam* TKonfigManager::RejestrujParametr(int32_t aIdValue, const QString& aName, TKonfigBranch* aBranch,
+                                             TKonfigType* aKonfType, int32_t aParamType, const QString& aDefValue)
 {
     if (aParamType < 0 || aParamType >= ParamKindCount)
         return nullptr;
-    auto def = std::make_unique<TDefParam>(aIdValue, aName, aKonfType, aDefValue);
+    auto def = std::make_unique<TDefParam>(aIdValue, aName, aBranch, aKonfType, aDefValue);
     def->FVisible = true;
-    FParamsList.push_back(std::move(def));
-    return FParamsList.back().get();
+    TDefParam* added = def.get();
+    FParamsList.Add(std::move(def));
+    return added;
 }
 
 TDefParam* TKonfigManager::Find(int32_t aID_Param, const TKonfigType* aKonfigType) const
 {
-    for (const auto& def : FParamsList)
+    for (int32_t i = 0; i < FParamsList.Count(); ++i) {
+        TDefParam* def = FParamsList.GetItem(i);
         if (def->IdValue() == aID_Param && def->KonfType() == aKonfigType)
-            return def.get();
+            return def;
+    }
     return nullptr;
 }
 
@@ -81,10 +376,28 @@ QString TKonfigManager::FindDefValue(int32_t aID_Param, const TKonfigType* aKonf
 
 bool TKonfigManager::Contains(const TDefParam* aDefParam) const
 {
-    for (const auto& def : FParamsList)
-        if (def.get() == aDefParam)
+    for (int32_t i = 0; i < FParamsList.Count(); ++i)
+        if (FParamsList.GetItem(i) == aDefParam)
             return true;
     return false;
+}
+
+void TKonfigManager::CreateHelpTopicFile(const QString& filename) const
+{
+    QString text;
+    for (int32_t i = 0; i < FParamsList.Count(); ++i) {
+        const TDefParam* def = FParamsList.GetItem(i);
+        const QString topic = def->GetFullHelpTopic();
+        text += QStringLiteral("%1.\r\n").arg(i + 1);
+        text += u' ' + def->GetFullKonfigPatch() + QStringLiteral(" -> ") + def->Name() + QStringLiteral("\r\n");
+        text += topic + QStringLiteral("\r\n");
+        text += QStringLiteral("<A NAME=\"") + topic + QStringLiteral("\"></A>\r\n");
+        text += QStringLiteral("\r\n");
+    }
+    QFile file(filename);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)
+        || file.write(CodePage::Encode(text, CodePage::Ansi)) < 0 || !file.flush())
+        throw Exception(QStringLiteral("Nie można zapisać pliku %1: %2").arg(filename, file.errorString()));
 }
 
 TKonfigType::TKonfigType(const QString& aName, std::unique_ptr<TKonfigReadSave> aReaderSaver, const bool* aReadAlways)
@@ -166,10 +479,11 @@ QString TKonfigType::AlertText(int32_t aID_Param, const TParamValue& aValue) con
 {
     QString text = FName + QStringLiteral("<br>");
     if (Id_Subject != 0 && !FManagers.empty()) {
-        if (Subject == TKonfigSubject::User)
+        const TKonfigManager& first = *FManagers.front();
+        if (this == first.ktUzytkownika || this == first.ktUzytkownikFirma)
             text += QStringLiteral("Użytkownik: ")
                 + NameById(QStringLiteral("SELECT NAZWISKOIMIE FROM UZYTKOWNIK WHERE ID_UZYTKOWNIK = ?"), Id_Subject);
-        else if (Subject == TKonfigSubject::Station)
+        else if (this == first.ktStanowiska || this == first.ktStanowiskoFirma)
             text += QStringLiteral("Stanowisko: ")
                 + NameById(QStringLiteral("SELECT NAZWASTANOWISKA FROM STANOW WHERE ID_STANOW = ?"), Id_Subject);
         text += QStringLiteral("<br>");
@@ -226,7 +540,14 @@ bool TKonfigType::SetParam(int32_t aID_Param, int32_t aSubject, TParamValue& aVa
 void TKonfigType::RozpocznijCzytanieZeZrodla()
 {
     for (const TKonfigManager* manager : FManagers)
-        for (const auto& def : manager->ParamsList())
+        for (int32_t i = 0; i < manager->ParamsList().Count(); ++i) {
+            const TDefParam* def = manager->ParamsList().GetItem(i);
             if (def->KonfType() == this && def->Value())
                 def->Value()->OdczytajWartoscZZrodla = true;
+        }
+}
+
+void TKonfigType::ReadEditRights()
+{
+    FPrawoDoEdycjiCache = !JestPrawoDoAkcjiHandler || JestPrawoDoAkcjiHandler(FNumerPrawaDoEdycji, 0, false);
 }

@@ -3,13 +3,20 @@
 #include "database/vhDatabase.h"
 #include "database/vhGlobals.h"
 #include "database/vhSQL.h"
+#include "database/uSoapGlobal.h"
 #include "database/vhTransaction.h"
+#include "foundation/messages/komunikaty.h"
+#include "foundation/system/biblStr.h"
 #include "platform/rtl/Exception.h"
 #include "system/config/ParamValue.h"
+#include "system/shared/zgStr.h"
 #include "tables/generated/system-database.h"
 
+#include <QCryptographicHash>
+#include <QDir>
 
 TKonfig* Konfig = nullptr;
+std::unique_ptr<TPSSharedMem> BlokadaStanowiska;
 
 namespace {
 
@@ -301,11 +308,54 @@ void TObsTabelaKonf::ZdejmijBlokady()
     AddOperInEdit(ZdjecieBlokadOperId, QStringLiteral("Serwis %1 zdjął blokady serwisowe.").arg(FAktUserInicjalySerwis), 0);
 }
 
+QString TPSSharedMem::LockPath(const QString& aName)
+{
+    // Any workstation or user name gives a plain file name.
+    const QByteArray hash = QCryptographicHash::hash(aName.toUtf8(), QCryptographicHash::Sha256).toHex();
+    return QDir(QDir::tempPath()).filePath(QStringLiteral("vh-%1.lock").arg(QString::fromLatin1(hash)));
+}
+
+bool TPSSharedMem::CreateShareMem(const QString& aName)
+{
+    if (Created()) {
+        InfOk(QStringLiteral("Ta klasa ma już przypisany uchwyt!"));
+        return false;
+    }
+    auto lock = std::make_unique<QLockFile>(LockPath(aName));
+    lock->setStaleLockTime(0);
+    if (!lock->tryLock(0))
+        return false;
+    FLock = std::move(lock);
+    return true;
+}
+
+bool TPSSharedMem::ExistShareMem(const QString& aName)
+{
+    if (Created()) {
+        InfOk(QStringLiteral("Ta klasa ma już przypisany uchwyt!"));
+        return true;
+    }
+    QLockFile probe(LockPath(aName));
+    probe.setStaleLockTime(0);
+    if (!probe.tryLock(0))
+        return probe.error() == QLockFile::LockFailedError;
+    probe.unlock();
+    return false;
+}
+
 TKonfig::TKonfig()
 {
     FRegister.RejestrujTypyKonfiguracji();
     FRegister.AddKonfigManager(&FManager);
     FRegister.AddKonfigManager(&FManager2);
+    for (TKonfigManager* manager : {&FManager, &FManager2}) {
+        manager->ktStanowiska = FRegister.ktStanowiska;
+        manager->ktStanowiskoFirma = FRegister.ktStanowiskoFirma;
+        manager->ktUzytkownika = FRegister.ktUzytkownika;
+        manager->ktUzytkownikFirma = FRegister.ktUzytkownikFirma;
+        manager->ktProgramu = FRegister.ktProgramu;
+        manager->ktFirma = FRegister.ktFirma;
+    }
     KonfStan = std::make_unique<TObsTabelaKonf>(QStringLiteral("KonfStanow"), QStringLiteral("Id_Stanow"), true,
                                                 FRegister.ktStanowiska, FAktUserInicjalySerwis);
     KonfStanFirma = std::make_unique<TObsTabelaKonf>(QStringLiteral("KonfStanow"), QStringLiteral("Id_Stanow"), false,
@@ -319,13 +369,50 @@ TKonfig::TKonfig()
     KonfFirma = std::make_unique<TObsTabelaKonf>(QStringLiteral("KonfFirmy"), QString(), false, FRegister.ktFirma,
                                                  FAktUserInicjalySerwis);
     Konfig = this;
+    GlobalKonfig = this;
 }
 
 TKonfig::~TKonfig()
 {
+    if (GlobalKonfig == this)
+        GlobalKonfig = nullptr;
+    ZwolnijBlokadeStanowiska();
     if (Konfig == this)
         Konfig = nullptr;
 }
+
+namespace {
+
+QString NazwaTegoProgramu()
+{
+    QString name;
+    NazwaProgramuWgIdentyfikatora(biblStr::IdentyfikatorProgramu, name);
+    return name;
+}
+
+} // namespace
+
+QString TKonfig::NazwaBlokadyStanowiska() const
+{
+    return NazwaTegoProgramu() + FAktStanowisko + qEnvironmentVariable("USER");
+}
+
+void TKonfig::UstawBlokadeStanowiska()
+{
+    if (!JednoLogowanieStanowiska() || BlokadaStanowiska)
+        return;
+    BlokadaStanowiska = std::make_unique<TPSSharedMem>();
+    const QString name = NazwaBlokadyStanowiska();
+    if (BlokadaStanowiska->ExistShareMem(name)) {
+        InfOk(QStringLiteral("Na stanowisku \"%1\" uruchomiono już \"%2\". Ponowne uruchomienie z tego samego "
+                             "stanowiska nie jest możliwe.")
+                  .arg(FAktStanowisko, NazwaTegoProgramu()));
+        Abort();
+    }
+    BlokadaStanowiska->CreateShareMem(name);
+}
+
+void TKonfig::ZwolnijBlokadeStanowiska() { BlokadaStanowiska.reset(); }
 
 void TKonfig::SetAktStanowisko(const QString& name)
 {
@@ -366,6 +453,7 @@ void TKonfig::SetAktStanowisko(const QString& name)
             transaction.vhRollback(QStringLiteral("-a-e"));
         throw;
     }
+    UstawBlokadeStanowiska();
     KonfStan->SetOwnerIdValue(FAktStanowiskoId);
     KonfStanFirma->SetOwnerIdValue(FAktStanowiskoId);
 }
@@ -390,7 +478,8 @@ void TKonfig::SetAktUser(int32_t id)
         FAktGrupa = query.Field(0).AsInteger();
         FAktLogin = query.Field(1).AsString();
         FAktUserName = query.Field(2).AsString();
-        FAktGrupaNazwa = query.Field(3).AsString();
+        // The administration program has no group names to show.
+        FAktGrupaNazwa = biblStr::IdentyfikatorProgramu != -1 ? query.Field(3).AsString() : QString();
     } else {
         FAktGrupa = 0;
         FAktLogin.clear();
@@ -404,6 +493,7 @@ void TKonfig::SetAktUser(int32_t id)
     // The built-in service accounts leave the last login of the workstation alone.
     if (id != 11 && id != 12 && id != 21 && id != 22)
         KonfStan->SetParamStr(1, FAktLogin);
+    PoZmianieUzytkownika();
 }
 
 void TKonfig::SetAktFirma(int32_t Id, const QString& ident, const QString& opis, bool MaBazeDokZew)
@@ -414,7 +504,11 @@ void TKonfig::SetAktFirma(int32_t Id, const QString& ident, const QString& opis,
     FMaBazeDokZew = MaBazeDokZew;
     FOddzial = KonfFirma->GetParamInt(158, 0);
     KonfStan->SetParamInt(2, Id);
-    PrzygotujDaneFirmy(TDateTime(0.0));
+    if (biblStr::IdentyfikatorProgramu != -5)
+        PrzygotujDaneFirmy(TDateTime(0.0));
+    if (biblStr::IdentyfikatorProgramu == -2 || biblStr::IdentyfikatorProgramu == -12)
+        PrzygotujDrukarkeFisk();
+    PoZmianieFirmy();
 }
 
 QString TKonfig::AktUserTypeName() const { return FAktUserType == utSerwis ? QStringLiteral("Serwis") : QString(); }
@@ -450,7 +544,16 @@ void TKonfig::SetEnableChangeParamAlert(bool value)
         (*reader)->SetEnableChangeParamAlert(value);
 }
 
-void TKonfig::ZdejmijBlokady() { KonfFirma->ZdejmijBlokady(); }
+void TKonfig::ZdejmijBlokady()
+{
+    KonfFirma->ZdejmijBlokady();
+    const int32_t session = SoapGlobal::GetSoapSessionId();
+    if (session == 0)
+        return;
+    if (WyrejestrujSesjeSerwera)
+        WyrejestrujSesjeSerwera(session);
+    SoapGlobal::SetSoapSessionId(0);
+}
 
 bool TKonfig::FirmaPolaczona() { return GlobalFirmaDatabase && GlobalFirmaDatabase->Connected(); }
 

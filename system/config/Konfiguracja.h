@@ -1,11 +1,15 @@
 #pragma once
 
+#include "foundation/system/uGlobalInterface.h"
 #include "platform/rtl/Currency.h"
 #include "platform/rtl/DateTime.h"
+#include "system/config/ButtonsKonfigJSON.h"
 #include "system/config/KonfigTypesReg.h"
+#include "system/config/RodzajDrukFisk.h"
 #include "system/register/RejestrOper.h"
 
 #include <QDate>
+#include <QLockFile>
 #include <QString>
 #include <array>
 #include <functional>
@@ -77,6 +81,26 @@ private:
     TRejestrOper FRejestr;
 };
 
+// A named lock held while this process runs: the workstation single-start lock. Another process that
+// asks for the same name sees it until this one ends, also when it ends abnormally.
+class TPSSharedMem {
+public:
+    TPSSharedMem() = default;
+    TPSSharedMem(const TPSSharedMem&) = delete;
+    TPSSharedMem& operator=(const TPSSharedMem&) = delete;
+
+    QString Name;
+    bool Created() const { return FLock != nullptr; }
+    // Takes the lock; false when another process holds it.
+    bool CreateShareMem(const QString& aName);
+    // Whether another process holds the lock of that name.
+    bool ExistShareMem(const QString& aName);
+
+private:
+    static QString LockPath(const QString& aName);
+    std::unique_ptr<QLockFile> FLock;
+};
+
 // The folder of the program's own data files (backups, transfer files): the platform's application
 // data folder.
 QString ProgramDataFolder();
@@ -88,13 +112,22 @@ enum TTransTooLongDatabase : uint8_t { ttldFirma, ttldSystem, ttldFirmaSystem };
 enum TDostepRejestrOper : uint8_t { droGrupaAdmin, droGrupaAdminIPrawa };
 enum TModulZarzadzaniaProdukcja : uint8_t { mzpPoprzedniaPP, mzpObiePP, mzpNowaPP };
 enum TSpAutoWysylDokFisk : uint8_t { adwfZawsze, adwfRozliczony, adwfNie };
+enum TPolishLetters : uint8_t { Latin, Mazovia, WithOutPl };
+enum TCalcFileExtention : uint8_t { cfeCSV, cfeTXT, cfeARK };
+enum TCalcFileSeparator : uint8_t { cfsSemiColon, cfsTab, cfsLine, cfsComma };
+enum TDBFVersion : uint8_t { dvBDE, dvFoxPro };
+// The output kind of a printout, stored as its ordinal.
+enum TPrintType : uint8_t {
+    ptGraphics, ptText, ptPDFFile, ptTxtFile, ptHtmlFile, ptGifFile, ptRTFFile, ptDBFFile, ptCalcFile,
+    ptTxtCPIFile, ptPort, ptTxtPrnFile, ptCopyToPort, ptXMLFile, ptPDFBase,
+};
 
 // The configuration module: who and where the program runs, and its parameters in six scopes.
-class TKonfig {
+class TKonfig : public IKonfig {
 public:
-    // Needs the database globals set; becomes the global Konfig.
+    // Needs the database globals set; becomes the global Konfig and GlobalKonfig.
     TKonfig();
-    ~TKonfig();
+    ~TKonfig() override;
     TKonfig(const TKonfig&) = delete;
     TKonfig& operator=(const TKonfig&) = delete;
 
@@ -112,7 +145,7 @@ public:
     int32_t AktFirma() const { return FAktFirma; }
     const QString& AktFirmaIdent() const { return FAktFirmaIdent; }
     const QString& AktFirmaOpis() const { return FAktFirmaOpis; }
-    bool MaBazeDokZew() const { return FMaBazeDokZew; }
+    bool AktFirmaMaBazeDokZew() const { return FMaBazeDokZew; }
     int32_t Oddzial() const { return FOddzial; }
     TUserType AktUserType() const { return FAktUserType; }
     void SetAktUserType(TUserType value) { FAktUserType = value; }
@@ -121,6 +154,19 @@ public:
     bool AktUserAdmin() const { return FAktGrupa == 1; }
     QString AktUserTypeName() const;
     QString AktUserOpisDoOkna() const;
+    QString PrinterName;
+
+    // Called at the end of SetAktFirma and SetAktUser; descendants load their own settings there.
+    virtual void PoZmianieFirmy() {}
+    virtual void PoZmianieUzytkownika() {}
+    virtual bool JestPrawoUserDoJakiegosModulu() { return true; }
+
+    // With program parameter 5 on, refuses a second start of this program on the same workstation
+    // by the same system user (message and silent abort).
+    void UstawBlokadeStanowiska();
+    void ZwolnijBlokadeStanowiska();
+    // The lock's name: the program, the workstation and the system user.
+    QString NazwaBlokadyStanowiska() const;
 
     QString LastUser() { return KonfStan->GetParamStr(1, QString()); }
     int32_t LastFirmaID() { return KonfStan->GetParamInt(2, 0); }
@@ -281,6 +327,14 @@ public:
     int32_t SpDrukDokFiskBad() { return DrukarkaInt(QStringLiteral("SPDRUKDOKFISKBAD"), 1); }
     TSpAutoWysylDokFisk SpAutoWysylDokFisk();
     int32_t IDDrukFisk() { return DrukarkaInt(QStringLiteral("ID_DRUKARKAFISK"), 0); }
+    TrodzajDrukFisk RodzajDrukFisk()
+    {
+        return TRodzajeDrukarekFiskalnych::KonfNumerNaTypLMKQOR(DrukarkaInt(QStringLiteral("TYPDRUKARKI"), 0));
+    }
+    // Saves the workstation's fiscal printer (drfNone removes it) and reloads it, also after a failure.
+    void zapiszDrukarkeFisk(TrodzajDrukFisk ARodzajDrukFisk, bool ADrukowacJM, bool AWysuwSzuflada, int32_t AilZnakIndeks,
+                            int32_t AilZnakIdentyf, int32_t AilZnakNazwy, int32_t ANrPortuDrukarki,
+                            int32_t ASpDrukDokFiskBad, TSpAutoWysylDokFisk ASpAutoWysylDokFisk);
     uint8_t PolskieZnaki() const { return 0; }
     int32_t DrukFiskSterowProt() { return KonfStan->GetParamInt(87, 0); }
     void SetDrukFiskSterowProt(int32_t value) { KonfStan->SetParamInt(87, value); }
@@ -300,6 +354,46 @@ public:
     void SetDrukFiskUSB(bool value) { KonfStan->SetParamBool(143, value); }
     bool DrukFiskRodzDrukNrSystem() { return KonfStan->GetParamBool(187, false); }
     void SetDrukFiskRodzDrukNrSystem(bool value) { KonfStan->SetParamBool(187, value); }
+
+    // Print settings that override the print engine's own: each getter tells whether a value is stored.
+    bool GetPrintParam_PortToPrint(QString& value) { return KonfStan->GetParamStrExist(173, value); }
+    void SetPrintParam_PortToPrint(const QString& value) { KonfStan->SetParamStr(173, value); }
+    bool GetPrintParam_PolishLetters(TPolishLetters& value) { return OrdinalExist(*KonfStan, 174, WithOutPl, value); }
+    void SetPrintParam_PolishLetters(TPolishLetters value) { KonfStan->SetParamInt(174, value); }
+    bool GetPrintParam_TxtCodePrinter(int32_t& value) { return KonfStan->GetParamIntExist(175, value); }
+    void SetPrintParam_TxtCodePrinter(int32_t value) { KonfStan->SetParamInt(175, value); }
+    bool GetPrintParam_JoinFontToPDF(bool& value) { return KonfStan->GetParamBoolExist(176, value); }
+    void SetPrintParam_JoinFontToPDF(bool value) { KonfStan->SetParamBool(176, value); }
+    bool GetPrintParam_CalcFileExtention(TCalcFileExtention& value) { return OrdinalExist(*KonfStan, 177, cfeARK, value); }
+    void SetPrintParam_CalcFileExtention(TCalcFileExtention value) { KonfStan->SetParamInt(177, value); }
+    bool GetPrintParam_CalcFileSeparator(TCalcFileSeparator& value) { return OrdinalExist(*KonfStan, 178, cfsComma, value); }
+    void SetPrintParam_CalcFileSeparator(TCalcFileSeparator value) { KonfStan->SetParamInt(178, value); }
+    bool GetPrintParam_PrintTypeToEmail(TPrintType& value) { return OrdinalExist(*KonfStan, 179, ptPDFBase, value); }
+    void SetPrintParam_PrintTypeToEmail(TPrintType value) { KonfStan->SetParamInt(179, value); }
+    bool GetPrintParam_DirectoryName(QString& value) { return KonfStan->GetParamStrExist(180, value); }
+    void SetPrintParam_DirectoryName(const QString& value) { KonfStan->SetParamStr(180, value); }
+    bool GetPrintParam_VersionDBF(TDBFVersion& value) { return OrdinalExist(*KonfStan, 181, dvFoxPro, value); }
+    void SetPrintParam_VersionDBF(TDBFVersion value) { KonfStan->SetParamInt(181, value); }
+    bool GetPrintParam_Id_MiejsceSprz(int32_t& value) { return KonfStan->GetParamIntExist(182, value); }
+    void SetPrintParam_Id_MiejsceSprz(int32_t value) { KonfStan->SetParamInt(182, value); }
+    bool GetPrintParam_GreyColor(int32_t& value) { return KonfStan->GetParamIntExist(183, value); }
+    void SetPrintParam_GreyColor(int32_t value) { KonfStan->SetParamInt(183, value); }
+    bool GetPrintParam_DoNazwyPlikDodFirma(bool& value) { return KonfProgram->GetParamBoolExist(26, value); }
+    void SetPrintParam_DoNazwyPlikDodFirma(bool value) { KonfProgram->SetParamBool(26, value); }
+    // The defined printouts; by default the "Formularze" folder of the installation's shared folder.
+    QString KatWydDef();
+    void SetKatWydDef(const QString& value) { KonfStan->SetParamStr(82, value); }
+    // The quick-action bar's look; the defaults hold until one of the three is written.
+    bool ButtonsDisableFrame() { return Buttons(&TButtonsKonfigJSON::ButtonsDisableFrame, false); }
+    void SetButtonsDisableFrame(bool value) { SetButtons(&TButtonsKonfigJSON::ButtonsDisableFrame, value); }
+    bool ButtonsDisableThema() { return Buttons(&TButtonsKonfigJSON::ButtonsDisableThema, true); }
+    void SetButtonsDisableThema(bool value) { SetButtons(&TButtonsKonfigJSON::ButtonsDisableThema, value); }
+    bool ButtonsDisableHot() { return Buttons(&TButtonsKonfigJSON::ButtonsDisableHot, false); }
+    void SetButtonsDisableHot(bool value) { SetButtons(&TButtonsKonfigJSON::ButtonsDisableHot, value); }
+    // Switches the screen resolution to the forced one, when there is one.
+    void PrzygotujRozdzielczoscEkranu();
+    // Installed by the desktop shell: selects and applies a resolution by its key.
+    std::function<void(const QString& key, bool apply)> SetApplicationResolutionByKey;
 
     // General settings.
     TRodzajArchiwizacja RodzajArchiwizacja() { return TRodzajArchiwizacja(Ordinal(*KonfStan, 137, raVhp, raInny)); }
@@ -328,8 +422,8 @@ public:
     void SetKodowanieEksportuWydrDef(int32_t value) { KonfUser->SetParamInt(162, value); }
     bool S_StareWydruki() { return KonfUser->GetParamBool(143, false); }
     bool StarePity() { return KonfUser->GetParamBool(1024, false); }
-    bool RaportRTFSendMailType() { return KonfUser->GetParamBool(254, true); }
-    void SetRaportRTFSendMailType(bool value) { KonfUser->SetParamBool(254, value); }
+    bool RaportRTFSendMailType() override { return KonfUser->GetParamBool(254, true); }
+    void SetRaportRTFSendMailType(bool value) override { KonfUser->SetParamBool(254, value); }
     bool NatywnyFormatDlaEksportuZTabZaawansowanej() { return KonfFirma->GetParamBool(2268, true); }
     void SetNatywnyFormatDlaEksportuZTabZaawansowanej(bool value) { KonfFirma->SetParamBool(2268, value); }
     bool Archiwizowac() { return KonfStan->GetParamBool(74, true); }
@@ -374,10 +468,14 @@ public:
     void SetWymusRozdzielczosc(const QString& value) { KonfStan->SetParamStr(224, value); }
     int32_t StronaKodowaDlaParametrow() { return KonfStan->GetParamInt(190, 0); }
     void SetStronaKodowaDlaParametrow(int32_t value) { KonfStan->SetParamInt(190, value); }
-    QString Skins() { return KonfUser->GetParamStr(222, QString()); }
-    void SetSkins(const QString& value) { KonfUser->SetParamStr(222, value); }
-    bool SkinsAnim() { return KonfUser->GetParamBool(223, true); }
-    void SetSkinsAnim(bool value) { KonfUser->SetParamBool(223, value); }
+    QString Skins() override { return KonfUser->GetParamStr(222, QString()); }
+    void SetSkins(const QString& value) override { KonfUser->SetParamStr(222, value); }
+    bool SkinsAnim() override { return KonfUser->GetParamBool(223, true); }
+    void SetSkinsAnim(bool value) override { KonfUser->SetParamBool(223, value); }
+    bool SkinActive() override { return fSkinActive; }
+    void SetSkinActive(bool value) override { fSkinActive = value; }
+    bool EDI_XML_wJednejLini() override { return FEDI_XML_wJednejLini; }
+    void SetEDI_XML_wJednejLini(bool value) override { FEDI_XML_wJednejLini = value; }
     bool KopiowacNaglowekGrida() { return KonfUser->GetParamBool(110, false); }
     void SetKopiowacNaglowekGrida(bool value) { KonfUser->SetParamBool(110, value); }
     bool PokazIkoneSearchTree() { return KonfUser->GetParamBool(262, true); }
@@ -418,13 +516,19 @@ public:
     void SetDodanoParamRyczalt_PND(bool value) { if (FirmaPolaczona()) KonfFirma->SetParamBool(2282, value); }
     int32_t VAT_ROK_SW() { return KonfUser->GetParamInt(201, 0); }
     void SetVAT_ROK_SW(int32_t value) { KonfUser->SetParamInt(201, value); }
+    // The VAT-rate notice counter; from 2011 on it becomes the year 2011 (stored back).
+    int32_t VAT_ROK_SW_INFO();
+    void SetVAT_ROK_SW_INFO(int32_t value) { KonfUser->SetParamInt(202, value); }
     int32_t NewVATInfo() { return KonfUser->GetParamInt(203, 0); }
     void SetNewVATInfo(int32_t value) { KonfUser->SetParamInt(203, value); }
     int32_t NewKSTInfo() { return KonfUser->GetParamInt(204, 0); }
     void SetNewKSTInfo(int32_t value) { KonfUser->SetParamInt(204, value); }
     bool EnableChangeParamAlert() const;
     void SetEnableChangeParamAlert(bool value);
+    // Ends the service unlocks of company options and unregisters the lock-server session.
     void ZdejmijBlokady();
+    // Installed by the lock-server session: ends the session on the server.
+    std::function<void(int32_t)> WyrejestrujSesjeSerwera;
 
     TKonfigTypesRegister& TypesRegister() { return FRegister; }
     TKonfigManager& KonfigManager() { return FManager; }
@@ -440,6 +544,18 @@ public:
 private:
     // An enumeration stored as its ordinal; the default outside the range.
     static int32_t Ordinal(TObsTabelaKonf& reader, int32_t paramId, int32_t def, int32_t last);
+    // A stored ordinal inside the enumeration; anything else counts as not stored.
+    template <typename E>
+    static bool OrdinalExist(TObsTabelaKonf& reader, int32_t paramId, E last, E& value)
+    {
+        int32_t stored = 0;
+        if (!reader.GetParamIntExist(paramId, stored) || stored < 0 || stored > int32_t(last))
+            return false;
+        value = E(stored);
+        return true;
+    }
+    bool Buttons(bool TButtonsKonfigJSON::*field, bool def);
+    void SetButtons(bool TButtonsKonfigJSON::*field, bool value);
     QString DaneFirmy(const QString& column) const;
     int32_t DrukarkaInt(const QString& column, int32_t withoutRow) const;
 
@@ -470,6 +586,8 @@ private:
     int32_t FOddzial = 0;
     TUserType FAktUserType = utZwykly;
     QString FAktUserInicjalySerwis;
+    bool fSkinActive = false;
+    bool FEDI_XML_wJednejLini = false;
     TKonfigManager FManager;
     TKonfigManager FManager2;
     TKonfigTypesRegister FRegister;
@@ -477,3 +595,5 @@ private:
 
 // The program's configuration module; null where the program has none.
 extern TKonfig* Konfig;
+// The workstation single-start lock of the process; null until taken.
+extern std::unique_ptr<TPSSharedMem> BlokadaStanowiska;

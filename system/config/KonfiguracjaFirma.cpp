@@ -1,9 +1,23 @@
 #include "database/vhDatabase.h"
+#include "database/vhFields.h"
+#include "database/vhGetGenerator.h"
 #include "database/vhGlobals.h"
+#include "database/vhTransaction.h"
+#include "platform/rtl/Exception.h"
 #include "foundation/toolbox/GlobalDates.h"
 #include "system/config/KonfigSekret.h"
 #include "system/config/Konfiguracja.h"
 #include "tables/generated/system-database.h"
+
+namespace {
+
+void SprawdzZapisDrukarki(bool ok)
+{
+    if (!ok)
+        throw Exception(QStringLiteral("Nie zapisano drukarki fiskalnej stanowiska."));
+}
+
+} // namespace
 
 void TKonfig::PrzygotujDaneFirmy(TDateTime naDzien)
 {
@@ -47,6 +61,60 @@ void TKonfig::PrzygotujDrukarkeFisk()
     qDrukarkaFisk->SqlSet(QStringLiteral("*"), QStringLiteral("DRUKARKAFISK"),
                           QStringLiteral("id_Stanowiska = %1").arg(FAktStanowiskoId));
     qDrukarkaFisk->vhOpen(QString());
+}
+
+void TKonfig::zapiszDrukarkeFisk(TrodzajDrukFisk ARodzajDrukFisk, bool ADrukowacJM, bool AWysuwSzuflada,
+                                 int32_t AilZnakIndeks, int32_t AilZnakIdentyf, int32_t AilZnakNazwy,
+                                 int32_t ANrPortuDrukarki, int32_t ASpDrukDokFiskBad,
+                                 TSpAutoWysylDokFisk ASpAutoWysylDokFisk)
+{
+    if (ARodzajDrukFisk == RodzajDrukFisk()
+        && (ARodzajDrukFisk == drfNone
+            || (ADrukowacJM == DrukowacJM() && AWysuwSzuflada == WysuwSzuflada() && AilZnakIndeks == ilZnIndeksDrFisk()
+                && AilZnakIdentyf == ilZnIdentyfDrFisk() && AilZnakNazwy == ilZnNazwaDrFisk()
+                && ANrPortuDrukarki == NrPortuDrukarki() && ASpDrukDokFiskBad == SpDrukDokFiskBad()
+                && ASpAutoWysylDokFisk == SpAutoWysylDokFisk())))
+        return;
+    const int32_t id = IDDrukFisk();
+    TvhTransaction transaction;
+    transaction.SetDefaultDatabase(GlobalFirmaDatabase);
+    try {
+        std::unique_ptr<TQDRUKARKAFISK> query(TvhQuery::NewEditable<TQDRUKARKAFISK>(nullptr, &transaction, true, false, false));
+        query->SqlSet(QStringLiteral("*"), QStringLiteral("DRUKARKAFISK"), QStringLiteral("ID_DRUKARKAFISK = %1").arg(id));
+        transaction.vhBeginTrans(QString());
+        SprawdzZapisDrukarki(query->vhOpen(QString()));
+        if (ARodzajDrukFisk == drfNone) {
+            if (!query->Eof())
+                SprawdzZapisDrukarki(query->vhDelete(QString()));
+        } else {
+            if (query->Eof()) {
+                SprawdzZapisDrukarki(query->vhAppend(QString()));
+                TvhGenerator generator(QStringLiteral("DRUKARKAFISK"), transaction, 1);
+                query->ID_DRUKARKAFISK->SetAsInteger(int32_t(generator.GetId()));
+                query->ID_STANOWISKA->SetAsInteger(FAktStanowiskoId);
+            } else {
+                SprawdzZapisDrukarki(query->vhEdit(QString()));
+            }
+            query->TYPDRUKARKI->SetAsInteger(TRodzajeDrukarekFiskalnych::TypNaKonfNumerLMKQOR(ARodzajDrukFisk));
+            query->PORT->SetAsInteger(ANrPortuDrukarki);
+            query->ILZNAKOWINDEKSU->SetAsInteger(AilZnakIndeks);
+            query->ILZNAKOWIDENTYF->SetAsInteger(AilZnakIdentyf);
+            query->ILZNAKOWNAZWY->SetAsInteger(AilZnakNazwy);
+            query->DRUKOWACJM->SetAsInteger(ADrukowacJM ? 1 : 0);
+            query->WYSUWACSZUFLADE->SetAsInteger(AWysuwSzuflada ? 1 : 0);
+            query->SPDRUKDOKFISKBAD->SetAsInteger(ASpDrukDokFiskBad);
+            query->SPAUTOWYSYLDOKFISK->SetAsInteger(ASpAutoWysylDokFisk);
+            SprawdzZapisDrukarki(query->vhPost(QString()));
+        }
+        transaction.vhCommit(QString());
+        query->vhClose(QString());
+    } catch (...) {
+        if (transaction.Active())
+            transaction.vhRollback(QStringLiteral("-a-e"));
+        PrzygotujDrukarkeFisk();
+        throw;
+    }
+    PrzygotujDrukarkeFisk();
 }
 
 int32_t TKonfig::DrukarkaInt(const QString& column, int32_t withoutRow) const

@@ -2,9 +2,16 @@
 
 #include "database/vhGlobals.h"
 #include "database/vhTransaction.h"
+#include "foundation/system/biblStr.h"
 #include "platform/rtl/Exception.h"
 
 namespace {
+
+// Foundation code reads database values through its hook from the start of the program.
+const bool QueryHookInstalled = [] {
+    biblStr::GlobalQueryHook = &PodajzQueryVarSQL;
+    return true;
+}();
 
 TFiltrKKH FiltrFor(TZESTKKHOMR omr)
 {

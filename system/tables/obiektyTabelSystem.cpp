@@ -3,6 +3,12 @@
 #include "database/vhDatabase.h"
 #include "tables/TableObject.h"
 #include "tables/generated/Registry.h"
+#include "tables/generated/system-database.h"
+#include "database/vhFields.h"
+#include "foundation/toolbox/GlobalContainers.h"
+#include "system/session/vhUserPaswd.h"
+
+#include <openssl/crypto.h>
 
 namespace {
 
@@ -74,3 +80,67 @@ bool TQUzytkownik::FindUser(const QString& aLogin)
 }
 
 int32_t TQUzytkownik::FindUserId(const QString& aLogin) { return FindUser(aLogin) ? ID_UZYTKOWNIK->AsInteger() : 0; }
+
+bool TQUzytkownik::OnlyAdmin()
+{
+    if (!Active())
+        vhOpen(QString());
+    First();
+    if (Eof())
+        return false;
+    Next();
+    if (!Eof())
+        return false;
+    First();
+    return LOGIN->AsString().compare(QStringLiteral("admin"), Qt::CaseInsensitive) == 0
+        && (UserPasswdOK(QStringLiteral("quorb")) || UserPasswdOK(QString()));
+}
+
+void TQUzytkownik::SetHaslo(const QString& Text) { HASLO->SetAsString(GetEncodedPasswd(Text)); }
+
+QString TQUzytkownik::GetEncodedPasswd(const QString& APasswd) const
+{
+    return ZakodujHaslo(APasswd, ID_UZYTKOWNIK->AsInteger());
+}
+
+bool TQUzytkownik::HasloOK(const QString& aZakodowaneHaslo) const
+{
+    const QByteArray given = aZakodowaneHaslo.toUpper().toUtf8();
+    const QByteArray stored = HASLO->AsString().toUpper().toUtf8();
+    return given.size() == stored.size() && CRYPTO_memcmp(given.constData(), stored.constData(), size_t(given.size())) == 0;
+}
+
+bool TQUzytkownik::UserPasswdOK(const QString& APasswd) const
+{
+    return SprawdzHaslo(APasswd, ID_UZYTKOWNIK->AsInteger(), HASLO->AsString());
+}
+
+TQUzytkownikFull* CreateEditableUzytkownikFull(QObject* AOwner, TvhTransaction* EditTransaction, bool WithUpDate,
+                                               bool WithSelectRow, bool WithUpdateFieldAktywny)
+{
+    auto* query = new TQUzytkownikFull(AOwner);
+    query->AKTYWNY->SetReadOnly(!WithUpdateFieldAktywny);
+    query->CreateEditable(EditTransaction, WithUpDate, WithSelectRow, false);
+    return query;
+}
+
+namespace obiektyTabelSystem {
+
+bool Admin(const TQGrupaUzyt& query) { return query.ID_GRUPAUZYT->AsInteger() == 1; }
+
+std::unique_ptr<Global::TIntList> GetFiltrID_PodlegaRozrach(TQSLOWNIKRODZAJ& query, bool aPodlega)
+{
+    return query.GetFiltrBoolean(query.PODLEGAROZRACH, aPodlega);
+}
+
+int32_t GetID_DlaTabeli(TQSLOWNIKRODZAJ& query, int32_t aID_SLownikRodzaj)
+{
+    return query.vhLookup(aID_SLownikRodzaj, query.ID_DLATABELI)->AsInteger();
+}
+
+QString GetNazwa(TQSLOWNIKRODZAJ& query, int32_t aID_SLownikRodzaj)
+{
+    return query.vhLookup(aID_SLownikRodzaj, query.NAZWA)->AsString();
+}
+
+} // namespace obiektyTabelSystem

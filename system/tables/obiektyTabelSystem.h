@@ -5,8 +5,17 @@
 
 #include <QString>
 #include <cstdint>
+#include <memory>
 
+class TQGrupaUzyt;
+class TQSLOWNIKRODZAJ;
+class TQUzytkownikFull;
 class TvhDatabase;
+class TvhTransaction;
+
+namespace Global {
+class TIntList;
+}
 
 // The users of the system database. Its columns follow the database: AKTYWNY only where the table has
 // it, ID_REGULYHASEL only from version 134 on.
@@ -22,6 +31,15 @@ public:
 
     // The current row belongs to the administrators' group.
     bool Admin() const;
+    // The installation still has only its first account: one user "admin" with the password "quorb"
+    // or none.
+    bool OnlyAdmin();
+    // Stores the password of the current row in its encoded form.
+    void SetHaslo(const QString& Text);
+    QString GetEncodedPasswd(const QString& APasswd) const;
+    // The given encoded text is the stored one (compared in constant time, ignoring case).
+    bool HasloOK(const QString& aZakodowaneHaslo) const;
+    bool UserPasswdOK(const QString& APasswd) const;
     // True and positioned on the first row whose login matches, ignoring case; false past the last row.
     bool FindUser(const QString& aLogin);
     int32_t FindUserId(const QString& aLogin);
@@ -39,3 +57,21 @@ public:
 private:
     bool FWithUpdateFieldAktywny;
 };
+
+// The full user row for the users' editor; AKTYWNY can be written only when asked for.
+TQUzytkownikFull* CreateEditableUzytkownikFull(QObject* AOwner, TvhTransaction* EditTransaction, bool WithUpDate,
+                                               bool WithSelectRow, bool WithUpdateFieldAktywny);
+
+// The operations of the generated group and dictionary-kind classes.
+namespace obiektyTabelSystem {
+
+// The current group is the administrators' group.
+bool Admin(const TQGrupaUzyt& query);
+// The ids of the dictionary kinds that are (or are not) settled; the caller owns the list.
+std::unique_ptr<Global::TIntList> GetFiltrID_PodlegaRozrach(TQSLOWNIKRODZAJ& query, bool aPodlega);
+// The table of a dictionary kind; 0 for an unknown kind.
+int32_t GetID_DlaTabeli(TQSLOWNIKRODZAJ& query, int32_t aID_SLownikRodzaj);
+// The name of a dictionary kind; empty for an unknown kind.
+QString GetNazwa(TQSLOWNIKRODZAJ& query, int32_t aID_SLownikRodzaj);
+
+} // namespace obiektyTabelSystem

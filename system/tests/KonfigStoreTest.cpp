@@ -96,7 +96,7 @@ TEST_F(KonfigStoreTest, SaveInsertsThenUpdatesAndLoadFindsTheRow)
 TEST_F(KonfigStoreTest, AFailedSaveRollsBackAndRaisesOnlyWithoutAnOwner)
 {
     TParamValue tooLong(8);
-    tooLong.SetAsString(QString(130, u'x'));
+    tooLong.SetAsString(QString(1100, u'x'));
     EXPECT_ANY_THROW(Register.ktFirma->Store().saveParam(8, 0, tooLong));
     EXPECT_ANY_THROW(Register.ktProgramu->Store().saveParam(8, 0, tooLong));
     EXPECT_FALSE(Register.ktUzytkownika->Store().saveParam(8, 3, tooLong));

@@ -7,6 +7,16 @@ using systest::TSystemAndCompany;
 
 namespace {
 
+// "Tak" for a true value, nothing otherwise.
+class TTakFormatter : public TParamFormatter {
+public:
+    TParamValue& getFormat(const TParamValue& aValue) override
+    {
+        FFormatParam.SetAsString(aValue.AsBoolean() ? QStringLiteral("Tak") : QString());
+        return FFormatParam;
+    }
+};
+
 class KonfigTypeTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -38,14 +48,14 @@ TEST_F(KonfigTypeTest, UndefinedParameterGivesNothing)
     EXPECT_FALSE(type.GetParamBool(99));
     EXPECT_EQ(type.GetParamInt(99), 0);
     EXPECT_EQ(type.GetParamStr(99), QString());
-    EXPECT_EQ(Konf.KonfigManager().RejestrujParametr(1, QStringLiteral("x"), &type, 19, QString()), nullptr);
-    EXPECT_TRUE(Konf.KonfigManager().ParamsList().empty());
+    EXPECT_EQ(Konf.KonfigManager().RejestrujParametr(1, QStringLiteral("x"), nullptr, &type, 19, QString()), nullptr);
+    EXPECT_TRUE(Konf.KonfigManager().ParamsList().Count() == 0);
 }
 
 TEST_F(KonfigTypeTest, DefinedParameterReadsItsDefaultUntilStored)
 {
     TKonfigType& type = *Konf.TypesRegister().ktProgramu;
-    Konf.KonfigManager2().RejestrujParametr(30, QStringLiteral("Limit"), &type, 1, QStringLiteral("12"));
+    Konf.KonfigManager2().RejestrujParametr(30, QStringLiteral("Limit"), nullptr, &type, 1, QStringLiteral("12"));
     EXPECT_EQ(type.GetParamInt(30), 12);
     EXPECT_EQ(Konf.KonfProgram->GetParamInt(30, 5), 12);
     Db.SystemFile.Execute(QStringLiteral("INSERT INTO KONFPROGR VALUES (30, '44');"));
@@ -61,8 +71,8 @@ TEST_F(KonfigTypeTest, DefinedParameterReadsItsDefaultUntilStored)
 TEST_F(KonfigTypeTest, ChangedParameterIsLoggedAndAlertedUnchangedWritesNothing)
 {
     TKonfigType& station = *Konf.TypesRegister().ktStanowiska;
-    TDefParam* def = Konf.KonfigManager().RejestrujParametr(117, QStringLiteral("Panel stron"), &station, 0, QStringLiteral("1"));
-    def->Formatter = [](const TParamValue& v) { return v.AsBoolean() ? QStringLiteral("Tak") : QString(); };
+    TDefParam* def = Konf.KonfigManager().RejestrujParametr(117, QStringLiteral("Panel stron"), nullptr, &station, 0, QStringLiteral("1"));
+    def->SetFormatter(SharedParamObjects::Instance<TTakFormatter>());
     TParamValue& value = *station.GetParam(117);
     EXPECT_EQ(value.Value(), QStringLiteral("1"));
     value.OldValue = QStringLiteral("0");

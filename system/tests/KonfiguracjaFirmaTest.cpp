@@ -92,4 +92,45 @@ TEST_F(KonfiguracjaFirmaTest, PrinterPasswordIsStoredEncryptedWithTheKeyFile)
     EXPECT_EQ(KonfigSekret::Odszyfruj(KonfigSekret::Zaszyfruj(QString())), QString());
 }
 
+TEST_F(KonfiguracjaFirmaTest, PrinterNumbersOfTheConfigurationMapToKinds)
+{
+    const struct {
+        int32_t numer;
+        TrodzajDrukFisk typ;
+    } cases[] = {{0, drfNone}, {2, drfElzab}, {8, drfSterowEPZAP}, {9, drfNone}, {10, drfPosnet2001},
+                 {13, drfNewPosnet}, {14, drfNone}, {-1, drfNone}};
+    for (const auto& c : cases)
+        EXPECT_EQ(TRodzajeDrukarekFiskalnych::KonfNumerNaTypLMKQOR(c.numer), c.typ) << c.numer;
+    EXPECT_EQ(TRodzajeDrukarekFiskalnych::TypNaKonfNumerLMKQOR(drfPosnet2001), 10);
+    EXPECT_EQ(TRodzajeDrukarekFiskalnych::TypNaKonfNumerLMKQOR(drfSterowSPARK), 0);
+    EXPECT_EQ(TRodzajeDrukarekFiskalnych::TypNaKonfNumerLMKQOR(drfProgZew), 0);
+}
+
+TEST_F(KonfiguracjaFirmaTest, FiscalPrinterIsSavedOnceAndRemovedWithNoPrinter)
+{
+    Konf.PrzygotujDrukarkeFisk();
+    EXPECT_EQ(Konf.RodzajDrukFisk(), drfNone);
+    Konf.zapiszDrukarkeFisk(drfPosnet2001, false, true, 12, 22, 30, 4, 2, adwfRozliczony);
+    EXPECT_EQ(Konf.RodzajDrukFisk(), drfPosnet2001);
+    EXPECT_EQ(Konf.NrPortuDrukarki(), 4);
+    const QString row = QStringLiteral("%1|10|4|12|22|30|0|1|2|1").arg(Konf.AktStanowiskoId());
+    const QString select = QStringLiteral("SELECT ID_STANOWISKA, TYPDRUKARKI, PORT, ILZNAKOWINDEKSU, ILZNAKOWIDENTYF, "
+                                          "ILZNAKOWNAZWY, DRUKOWACJM, WYSUWACSZUFLADE, SPDRUKDOKFISKBAD, "
+                                          "SPAUTOWYSYLDOKFISK FROM DRUKARKAFISK");
+    EXPECT_EQ(TSystemAndCompany::Rows(Db.FirmaFile, select), QStringList{row});
+
+    // The same settings again write nothing: the change made meanwhile stays.
+    Db.FirmaFile.Execute(QStringLiteral("UPDATE DRUKARKAFISK SET PORT = 9;"));
+    Konf.zapiszDrukarkeFisk(drfPosnet2001, false, true, 12, 22, 30, 4, 2, adwfRozliczony);
+    EXPECT_EQ(TSystemAndCompany::Rows(Db.FirmaFile, QStringLiteral("SELECT PORT FROM DRUKARKAFISK")), QStringList{"9"});
+    EXPECT_EQ(Konf.NrPortuDrukarki(), 4);
+    Konf.zapiszDrukarkeFisk(drfPosnet2001, false, true, 12, 22, 30, 5, 2, adwfRozliczony);
+    EXPECT_EQ(TSystemAndCompany::Rows(Db.FirmaFile, QStringLiteral("SELECT PORT FROM DRUKARKAFISK")), QStringList{"5"});
+
+    Konf.zapiszDrukarkeFisk(drfNone, true, false, 10, 20, 0, 1, 1, adwfZawsze);
+    EXPECT_TRUE(TSystemAndCompany::Rows(Db.FirmaFile, select).isEmpty());
+    EXPECT_EQ(Konf.RodzajDrukFisk(), drfNone);
+    EXPECT_EQ(Konf.ilZnIdentyfDrFisk(), 20);
+}
+
 } // namespace

@@ -1,3 +1,4 @@
+#include "foundation/system/biblStr.h"
 #include "system/shared/zgStr.h"
 #include "system/tests/SystemTestSupport.h"
 
@@ -47,6 +48,11 @@ TEST(zgStrTest, OneValueQueriesOnTheBrowseTransactions)
               (QVariantList{7, QStringLiteral("siedem")}));
     PodajzQueryVarSQL(QStringLiteral("SELECT LOGIN FROM UZYTKOWNIK WHERE ID_UZYTKOWNIK = 5"), true, result);
     EXPECT_EQ(result.toList().value(0).toString(), QStringLiteral("anowak"));
+
+    // The foundation reaches the same routine through its hook.
+    ASSERT_EQ(biblStr::GlobalQueryHook, &PodajzQueryVarSQL);
+    biblStr::GlobalQueryHook(QStringLiteral("SELECT WARTOSC FROM KONFFIRMY"), false, result);
+    EXPECT_EQ(result.toList().value(0).toString(), QStringLiteral("siedem"));
 }
 
 } // namespace

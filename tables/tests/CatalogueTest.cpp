@@ -39,7 +39,7 @@ const TExpectedGroup kExpected[] = {
     {"circulation_crm_service_settings", 84, 547, 6},
     {"finance_tax_hr", 49, 346, 1},
     {"logistics_alert_competence", 86, 439, 14},
-    {"system_database", 36, 343, 11},
+    {"system_database", 36, 343, 12},
 };
 
 TEST(Catalogue, EveryGroupHoldsAllItsClassesAndColumns)
