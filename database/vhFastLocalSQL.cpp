@@ -169,9 +169,27 @@ void LoadMemTable(TMemDataSet& table, const QString& fileName)
     table.CreateDataSet();
     for (const QVariantList& row : loaded.Rows) {
         table.Append();
-        for (qsizetype i = 0; i < row.size(); ++i)
-            if (!row[i].isNull())
-                table.Fields()[int(i)]->SetAsString(row[i].toString());
+        for (qsizetype i = 0; i < row.size(); ++i) {
+            if (row[i].isNull())
+                continue;
+            // Numbers are read in the C notation of the files, not in the user's.
+            TField* field = table.Fields()[int(i)];
+            const QString text = row[i].toString();
+            switch (field->DataType()) {
+            case ftInteger:
+            case ftLargeint:
+                field->SetValue(text.toLongLong());
+                break;
+            case ftFloat:
+                field->SetValue(text.toDouble());
+                break;
+            case ftBoolean:
+                field->SetValue(row[i].toBool());
+                break;
+            default:
+                field->SetAsString(text);
+            }
+        }
         table.Post();
     }
     table.First();
