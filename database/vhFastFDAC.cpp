@@ -7,10 +7,13 @@
 #include "database/vhSQL.h"
 #include "database/vhTable.h"
 #include "database/vhTransaction.h"
+#include "platform/data/DataSource.h"
+#include "platform/data/Field.h"
 #include "platform/firebird/FbStatement.h"
 #include "platform/rtl/Exception.h"
 
 #include <QFileInfo>
+#include <QScopeGuard>
 
 namespace {
 
@@ -378,6 +381,145 @@ std::unique_ptr<TMemDataSet> TvhFastFDAC::DoSQLRest(const QString& aSQL, bool aF
                                                     bool aNeedResult)
 {
     return RunStatement(EnsureDefinition(cDatabaseREST), aSQL, aForRead, aNeedResult, aParams, nullptr);
+}
+
+// Opens a query of a master-detail pair, starting its transaction when needed.
+static void OpenInTransaction(TvhQuery& query)
+{
+    if (TFbTransaction* transaction = query.Transaction(); transaction && !transaction->Active())
+        transaction->StartTransaction();
+    query.Open();
+}
+
+// Reopens the detail whenever the master's current row changes.
+class TvhFDMasterLink : public TDataLink {
+public:
+    explicit TvhFDMasterLink(TvhQuery& aDetail) : FDetail(aDetail) {}
+
+protected:
+    void ActiveChanged() override { Follow(); }
+    void DataSetChanged() override { Follow(); }
+    void DataSetScrolled(int /*distance*/) override { Follow(); }
+    void RecordChanged(TField* field) override
+    {
+        const QString key = TvhFDQueryOptions::Of(FDetail).MasterFields;
+        if (!field || field->FieldName().compare(key, Qt::CaseInsensitive) == 0)
+            Follow();
+    }
+
+private:
+    void Follow()
+    {
+        if (FFollowing)
+            return;
+        FFollowing = true;
+        const auto done = qScopeGuard([this] { FFollowing = false; });
+        if (!Active()) {
+            FDetail.Close();
+            FShown = QVariant();
+            return;
+        }
+        const QString key = TvhFDQueryOptions::Of(FDetail).MasterFields;
+        TField* field = DataSet()->FindField(key);
+        const QVariant value = field && !DataSet()->IsEmpty() ? field->Value() : QVariant();
+        if (FDetail.Active() && value == FShown)
+            return;
+        FDetail.Close();
+        FDetail.ParamByName(key).SetValue(value);
+        OpenInTransaction(FDetail);
+        FShown = value;
+    }
+
+    TvhQuery& FDetail;
+    QVariant FShown;
+    bool FFollowing = false;
+};
+
+TvhFDQueryOptions::TvhFDQueryOptions(TvhQuery& aQuery) : QObject(&aQuery), FQuery(aQuery) {}
+
+TvhFDQueryOptions::~TvhFDQueryOptions() = default;
+
+TvhFDQueryOptions& TvhFDQueryOptions::Of(TvhQuery& aQuery)
+{
+    for (QObject* child : aQuery.children())
+        if (auto* options = dynamic_cast<TvhFDQueryOptions*>(child))
+            return *options;
+    return *new TvhFDQueryOptions(aQuery);
+}
+
+TDataSource* TvhFDQueryOptions::MasterSource() const
+{
+    return FLink ? FLink->DataSource() : nullptr;
+}
+
+void TvhFDQueryOptions::SetMasterSource(TDataSource* aSource)
+{
+    if (!aSource) {
+        FLink.reset();
+        return;
+    }
+    if (!FLink)
+        FLink = std::make_unique<TvhFDMasterLink>(FQuery);
+    FLink->SetDataSource(aSource);
+}
+
+void TvhFastFDAC::SetMasterDetail(TvhQuery& aMaster, TvhQuery& aDetail, bool aCacheUpdate)
+{
+    TvhFDQueryOptions& master = TvhFDQueryOptions::Of(aMaster);
+    TvhFDQueryOptions& detail = TvhFDQueryOptions::Of(aDetail);
+    const QString key = master.IndexFieldNames;
+    const QString detailIndex = detail.IndexFieldNames;
+    const bool reopen = aMaster.Active() || aDetail.Active();
+    aDetail.Close();
+    aMaster.Close();
+
+    if (master.SchemaAdapter && detail.SchemaAdapter && master.SchemaAdapter != detail.SchemaAdapter)
+        throw Exception(QStringLiteral(
+            "Błąd! SetMasterDetail - dataset \"master\" i \"detail\" należą do różnych schematów!"));
+    if (master.SchemaAdapter)
+        detail.SchemaAdapter = master.SchemaAdapter;
+    else if (detail.SchemaAdapter)
+        master.SchemaAdapter = detail.SchemaAdapter;
+    else {
+        auto* adapter = new TvhFDSchemaAdapter(&aMaster);
+        adapter->AutoCommitUpdates = true;
+        master.SchemaAdapter = adapter;
+        detail.SchemaAdapter = adapter;
+    }
+
+    const auto setCachedUpdates = [aCacheUpdate](TvhQuery& query, TvhFDQueryOptions& options) {
+        query.SetCachedUpdates(aCacheUpdate);
+        if (options.FastUpdates)
+            options.FastUpdates = !aCacheUpdate;
+    };
+    master.DetailCascade = true;
+    master.AutoIncFields = key;
+    setCachedUpdates(aMaster, master);
+
+    auto* source = aMaster.findChild<TDataSource*>(QStringLiteral("DataSource"), Qt::FindDirectChildrenOnly);
+    if (!source) {
+        source = new TDataSource(&aMaster);
+        source->setObjectName(QStringLiteral("DataSource"));
+        source->SetEnabled(true);
+    }
+    source->SetDataSet(&aMaster);
+    detail.AutoIncFields = detailIndex;
+    detail.IndexFieldNames = key;
+    detail.MasterFields = key;
+    detail.DetailCascade = true;
+    QStringList sql = aDetail.SQL();
+    sql << QStringLiteral("where ") + key + QStringLiteral(" = :") + key;
+    aDetail.SetSQL(sql);
+    aDetail.ParamByName(key).SetValue(0);
+    setCachedUpdates(aDetail, detail);
+    setCachedUpdates(aMaster, master);
+    detail.SetMasterSource(source);
+
+    if (reopen) {
+        OpenInTransaction(aMaster);
+        if (!aDetail.Active())
+            OpenInTransaction(aDetail);
+    }
 }
 
 bool TvhFastFDAC::CloseConnection()

@@ -3,13 +3,17 @@
 #include "database/vhFastLocalSQL.h"
 
 #include <QMap>
+#include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 #include <cstdint>
 #include <memory>
 
+class TDataSource;
 class TFbDataSet;
+class TvhFDMasterLink;
 class TvhDatabase;
 class TvhQuery;
 class TvhTable;
@@ -69,6 +73,37 @@ private:
     QMap<QString, std::shared_ptr<TvhDatabase>> FNamed;
 };
 
+// The schema adapter of a master-detail pair: the queries that point at the same one belong together.
+class TvhFDSchemaAdapter : public QObject {
+public:
+    explicit TvhFDSchemaAdapter(QObject* aOwner) : QObject(aOwner) {}
+    bool AutoCommitUpdates = false;
+};
+
+// The master-detail settings of a query, kept as a child object of the query (found or made by Of).
+class TvhFDQueryOptions : public QObject {
+public:
+    static TvhFDQueryOptions& Of(TvhQuery& aQuery);
+    ~TvhFDQueryOptions() override;
+
+    QString IndexFieldNames;
+    QString MasterFields;
+    QString AutoIncFields;
+    bool DetailCascade = false;
+    bool FastUpdates = false;
+    QPointer<TvhFDSchemaAdapter> SchemaAdapter;
+
+    TDataSource* MasterSource() const;
+    // The query follows the current row of the source's data set: it is reopened with the parameter
+    // named by MasterFields set to that row's value of the field.
+    void SetMasterSource(TDataSource* aSource);
+
+private:
+    explicit TvhFDQueryOptions(TvhQuery& aQuery);
+    TvhQuery& FQuery;
+    std::unique_ptr<TvhFDMasterLink> FLink;
+};
+
 // Short statements over pooled connections derived from the current company connection (or from the
 // settings of PrepareManualConnection), and the process's Local SQL engine.
 class TvhFastFDAC {
@@ -101,6 +136,9 @@ public:
     static std::unique_ptr<TMemDataSet> DoSQLRest(const QString& aSQL, bool aForRead, const QStringList& aParams,
                                                   bool aNeedResult);
     static bool CloseConnection();
+    // Links aDetail to aMaster by the master's IndexFieldNames: the detail shows the rows of the master's
+    // current row.
+    static void SetMasterDetail(TvhQuery& aMaster, TvhQuery& aDetail, bool aCacheUpdate);
 
     static TvhFastLocalSQLHelper& GetLocalSQL();
     static void LocalSQL_AddDataSet(TDataSet* aDataSet, const QString& aName, const QString& aSchema);

@@ -4,10 +4,196 @@
 #include "platform/rtl/Exception.h"
 
 #include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QRegularExpression>
 #include <sqlite3.h>
 
 namespace {
+
+// The field type that holds every value of a column: integers, then floating point, else text.
+class TColumnType {
+public:
+    void See(const QVariant& value)
+    {
+        if (value.isNull())
+            return;
+        const QString text = value.toString();
+        FSize = std::max(FSize, int(text.size()));
+        TFieldType kind = ftString;
+        if (value.typeId() == QMetaType::Bool)
+            kind = ftBoolean;
+        else if (bool ok = false; text.toLongLong(&ok), ok)
+            kind = ftLargeint;
+        else if (text.toDouble(&ok), ok)
+            kind = ftFloat;
+        FType = Merge(FType, kind);
+    }
+    TFieldType Type() const
+    {
+        if (FType == ftLargeint && FSize <= 9)
+            return ftInteger;
+        return FType == ftUnknown ? ftString : FType;
+    }
+    int Size() const { return Type() == ftString ? std::max(FSize, 1) : 0; }
+
+private:
+    static TFieldType Merge(TFieldType seen, TFieldType kind)
+    {
+        if (seen == ftUnknown || seen == kind)
+            return kind;
+        if ((seen == ftLargeint && kind == ftFloat) || (seen == ftFloat && kind == ftLargeint))
+            return ftFloat;
+        return ftString;
+    }
+
+    TFieldType FType = ftUnknown;
+    int FSize = 0;
+};
+
+[[noreturn]] void RefuseFile(const QString& fileName, const QString& why)
+{
+    throw Exception(QStringLiteral("Nie można wczytać tabeli z pliku \"%1\": %2").arg(fileName, why));
+}
+
+// One CSV line split into its values; quoted values may hold separators and doubled quotes.
+QStringList CsvValues(const QString& line)
+{
+    QStringList values;
+    QString value;
+    bool quoted = false;
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        const QChar c = line[i];
+        if (quoted) {
+            if (c == u'"' && i + 1 < line.size() && line[i + 1] == u'"')
+                value += line[++i];
+            else if (c == u'"')
+                quoted = false;
+            else
+                value += c;
+        } else if (c == u'"')
+            quoted = true;
+        else if (c == u',') {
+            values << value;
+            value.clear();
+        } else
+            value += c;
+    }
+    values << value;
+    return values;
+}
+
+// The header and the rows of a file; a missing value is null.
+struct TLoadedRows {
+    QStringList Names;
+    QList<QVariantList> Rows;
+};
+
+TLoadedRows ReadJson(const QString& fileName, const QByteArray& data)
+{
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(data, &error);
+    if (error.error != QJsonParseError::NoError)
+        RefuseFile(fileName, error.errorString());
+    if (!document.isArray())
+        RefuseFile(fileName, QStringLiteral("oczekiwano tablicy obiektów"));
+    TLoadedRows loaded;
+    const QJsonArray rows = document.array();
+    for (const QJsonValue& row : rows) {
+        if (!row.isObject())
+            RefuseFile(fileName, QStringLiteral("oczekiwano tablicy obiektów"));
+        for (const QString& name : row.toObject().keys())
+            if (!loaded.Names.contains(name))
+                loaded.Names << name;
+    }
+    for (const QJsonValue& row : rows) {
+        const QJsonObject object = row.toObject();
+        QVariantList values;
+        for (const QString& name : std::as_const(loaded.Names)) {
+            const QJsonValue value = object.value(name);
+            if (value.isArray() || value.isObject())
+                RefuseFile(fileName, QStringLiteral("pole \"%1\" nie jest wartością prostą").arg(name));
+            values << (value.isNull() || value.isUndefined() ? QVariant() : value.toVariant());
+        }
+        loaded.Rows << values;
+    }
+    return loaded;
+}
+
+TLoadedRows ReadCsv(const QString& fileName, const QByteArray& data)
+{
+    QStringList lines = QString::fromUtf8(data).split(QLatin1Char('\n'));
+    for (QString& line : lines)
+        if (line.endsWith(u'\r'))
+            line.chop(1);
+    while (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    if (lines.isEmpty())
+        RefuseFile(fileName, QStringLiteral("brak wiersza nagłówka"));
+    TLoadedRows loaded;
+    loaded.Names = CsvValues(lines.takeFirst());
+    for (const QString& line : std::as_const(lines)) {
+        const QStringList texts = CsvValues(line);
+        if (texts.size() != loaded.Names.size())
+            RefuseFile(fileName, QStringLiteral("wiersz \"%1\" ma inną liczbę wartości niż nagłówek").arg(line));
+        QVariantList values;
+        for (const QString& text : texts)
+            values << (text.isEmpty() ? QVariant() : QVariant(text));
+        loaded.Rows << values;
+    }
+    return loaded;
+}
+
+// Fills a new table with the rows of a JSON (array of objects) or CSV (header line first) file.
+void LoadMemTable(TMemDataSet& table, const QString& fileName)
+{
+    const QString extension = QFileInfo(fileName).suffix().toLower();
+    if (extension != QLatin1String("json") && extension != QLatin1String("csv"))
+        RefuseFile(fileName, QStringLiteral("nieobsługiwany format (obsługiwane: .json, .csv)"));
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        RefuseFile(fileName, file.errorString());
+    const QByteArray data = file.readAll();
+    const TLoadedRows loaded = extension == QLatin1String("json") ? ReadJson(fileName, data) : ReadCsv(fileName, data);
+    if (loaded.Names.isEmpty() || loaded.Names.contains(QString()))
+        RefuseFile(fileName, QStringLiteral("brak nazw pól"));
+    std::vector<TColumnType> types(std::size_t(loaded.Names.size()));
+    for (const QVariantList& row : loaded.Rows)
+        for (qsizetype i = 0; i < row.size(); ++i)
+            types[std::size_t(i)].See(row[i]);
+    for (qsizetype i = 0; i < loaded.Names.size(); ++i)
+        table.FieldDefs().Add(loaded.Names[i], types[std::size_t(i)].Type(), types[std::size_t(i)].Size());
+    table.CreateDataSet();
+    for (const QVariantList& row : loaded.Rows) {
+        table.Append();
+        for (qsizetype i = 0; i < row.size(); ++i) {
+            if (row[i].isNull())
+                continue;
+            // Numbers are read in the C notation of the files, not in the user's.
+            TField* field = table.Fields()[int(i)];
+            const QString text = row[i].toString();
+            switch (field->DataType()) {
+            case ftInteger:
+            case ftLargeint:
+                field->SetValue(text.toLongLong());
+                break;
+            case ftFloat:
+                field->SetValue(text.toDouble());
+                break;
+            case ftBoolean:
+                field->SetValue(row[i].toBool());
+                break;
+            default:
+                field->SetAsString(text);
+            }
+        }
+        table.Post();
+    }
+    table.First();
+}
 
 // An identifier that SQLite takes quoted without surprises.
 QString CheckedName(const QString& name, const char* what)
@@ -207,11 +393,13 @@ void TvhFastLocalSQLHelper::vhAddDataSet(TDataSet* aDataSet, const QString& aNam
 
 TMemDataSet* TvhFastLocalSQLHelper::vhAddMemTable(const QString& aName, const QString& aSchema, const QString& aLoadName)
 {
-    if (!aLoadName.isEmpty())
-        throw Exception(QStringLiteral("Local SQL: loading a table from \"%1\" is not supported").arg(aLoadName));
+    CheckedName(aName, "tabeli");
     auto table = std::make_unique<TMemDataSet>();
-    table->FieldDefs().Add(QStringLiteral("ID_") + CheckedName(aName, "tabeli"), ftAutoInc);
-    table->CreateDataSet();
+    if (aLoadName.isEmpty()) {
+        table->FieldDefs().Add(QStringLiteral("ID_") + aName, ftAutoInc);
+        table->CreateDataSet();
+    } else
+        LoadMemTable(*table, aLoadName);
     vhAddDataSet(table.get(), aName, aSchema);
     FEntries.back().Owned = true;
     return table.release();

@@ -27,8 +27,9 @@ public:
     // Registers a data set the engine does not own. Names and schemas are identifiers (letters, digits,
     // "_", "$", not beginning with a digit); anything else is refused.
     void vhAddDataSet(TDataSet* aDataSet, const QString& aName, const QString& aSchema);
-    // A new in-memory table owned by the engine, with the one auto-increment field "ID_" + aName. Loading
-    // from a file is not offered: aLoadName must be empty.
+    // A new in-memory table owned by the engine: loaded from the file aLoadName (.json: an array of objects,
+    // .csv: a header line, then the rows; field types follow the values), else with the one auto-increment
+    // field "ID_" + aName.
     TMemDataSet* vhAddMemTable(const QString& aName, const QString& aSchema, const QString& aLoadName = QString());
     TDataSet* vhFindDataSet(const QString& aName, const QString& aSchema) const;
     void vhRemoveDataSet(TDataSet* aDataSet, bool aWithDataSetFree, const QString& aSchema);

@@ -29,7 +29,12 @@ TvhSerwerInfo::TvhSerwerInfo(bool ALoadFromLBFile, const QString& ALocationFile)
     }
 }
 
-void TvhSerwerInfo::vhFetchAll(bool aVerOnly)
+bool TvhSerwerInfo::ServicesUnsupported() const
+{
+    return FLastErrorCode == KServiceUnsupported || (FLastErrorCode == 0 && FLastSQLCode == KServiceUnsupportedSqlCode);
+}
+
+bool TvhSerwerInfo::vhFetchAll(bool aVerOnly)
 {
     if (FSerwerName.isEmpty() && !FRemoteSerwer)
         FSerwerName = QStringLiteral("localhost");
@@ -37,6 +42,9 @@ void TvhSerwerInfo::vhFetchAll(bool aVerOnly)
     SetUserName(GetDbUserName());
     SetPassword(GetDbPassword());
     FFetched = false;
+    FLastErrorCode = 0;
+    FLastSQLCode = 0;
+    FLastErrorMessage.clear();
     try {
         Attach();
         FVersion = ServerVersion();
@@ -45,6 +53,9 @@ void TvhSerwerInfo::vhFetchAll(bool aVerOnly)
             FConfig = ServerConfig();
         FFetched = true;
     } catch (const EFbError& e) {
+        FLastErrorCode = e.IBErrorCode();
+        FLastSQLCode = e.SQLCode();
+        FLastErrorMessage = e.Message();
         qWarning().noquote() << "Reading the properties of the server" << FSerwerName << "failed:" << e.Message();
     }
     try {
@@ -52,6 +63,7 @@ void TvhSerwerInfo::vhFetchAll(bool aVerOnly)
     } catch (const EFbError& e) {
         qWarning().noquote() << "Detaching from the services of" << FSerwerName << "failed:" << e.Message();
     }
+    return FFetched;
 }
 
 void ReadServerVersion(QString& AServerVersion, QString& AServerImplementation, const QString& ALocationFile)
@@ -64,14 +76,10 @@ void ReadServerVersion(TvhSerwerInfo& info, QString& AServerVersion, QString& AS
 {
     AServerVersion.clear();
     AServerImplementation.clear();
-    try {
-        info.vhFetchAll(true);
+    if (info.vhFetchAll(true)) {
         AServerVersion = info.Version();
         AServerImplementation = info.Implementation();
-    } catch (const EFbError& e) {
-        if (e.IBErrorCode() != KServiceUnsupported
-            && !(e.IBErrorCode() == 0 && e.SQLCode() == KServiceUnsupportedSqlCode))
-            throw;
+    } else if (info.ServicesUnsupported()) {
         AServerVersion = QStringLiteral("LI ...");
         AServerImplementation = QStringLiteral("LI ...");
     }

@@ -13,14 +13,20 @@ public:
     // (empty: the default file beside the program).
     explicit TvhSerwerInfo(bool ALoadFromLBFile, const QString& ALocationFile = QString());
 
-    // Reads the version, and unless aVerOnly also the server's folders. Never raises: a failure leaves
-    // Fetched false and is logged.
-    void vhFetchAll(bool aVerOnly);
+    // Reads the version, and unless aVerOnly also the server's folders. Never raises because of the
+    // server: a failure answers false, leaves Fetched false and keeps the error (LastError...).
+    bool vhFetchAll(bool aVerOnly);
 
     bool Fetched() const { return FFetched; }
     const QString& Version() const { return FVersion; }
     const QString& Implementation() const { return FImplementation; }
     const TFbServerConfig& Config() const { return FConfig; }
+    // The error of the last failed vhFetchAll; codes 0 and an empty message after a success.
+    int32_t LastErrorCode() const { return FLastErrorCode; }
+    int32_t LastSQLCode() const { return FLastSQLCode; }
+    const QString& LastErrorMessage() const { return FLastErrorMessage; }
+    // The last vhFetchAll failed because the server does not offer the services call.
+    bool ServicesUnsupported() const;
 
     const QString& SerwerName() const { return FSerwerName; }
     void SetSerwerName(const QString& value) { FSerwerName = value; }
@@ -37,6 +43,9 @@ private:
     QString FVersion;
     QString FImplementation;
     TFbServerConfig FConfig;
+    int32_t FLastErrorCode = 0;
+    int32_t FLastSQLCode = 0;
+    QString FLastErrorMessage;
 };
 
 // The version and implementation texts of the server named by the location file; empty when it could not

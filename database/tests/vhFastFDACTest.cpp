@@ -6,7 +6,12 @@
 #include "platform/data/Field.h"
 #include "platform/rtl/Exception.h"
 
+#include "testing/TempDir.h"
+
 #include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
 
 namespace {
 
@@ -100,6 +105,67 @@ TEST_F(LocalSQLTest, MemTablesAndRefusedNames)
                  Exception);
     EXPECT_THROW(engine.vhAddDataSet(FClients.get(), QStringLiteral("KLIENT"), QStringLiteral("LocalSQL")), Exception);
     engine.vhRemoveDataSet(QStringLiteral("KLIENT"), false, QStringLiteral("LocalSQL"));
+    EXPECT_EQ(engine.Count(), 0);
+}
+
+void WriteFile(const QString& path, const QByteArray& data)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(data);
+}
+
+QStringList FieldTypes(TDataSet& data)
+{
+    QStringList types;
+    for (int i = 0; i < data.FieldCount(); ++i)
+        types << data.Fields()[i]->FieldName() + QLatin1Char(':') + QString::number(int(data.Fields()[i]->DataType()));
+    return types;
+}
+
+TEST_F(LocalSQLTest, MemTablesLoadFromJsonAndCsvFiles)
+{
+    vhtest::TempDir dir;
+    const QString json = QDir(dir.Path()).filePath(QStringLiteral("klienci.json"));
+    WriteFile(json, R"([{"ID": 1, "NAZWA": "Kowalski", "SALDO": 10, "VIP": true},
+                        {"ID": 2, "NAZWA": "Żak", "SALDO": 2.5, "VIP": false},
+                        {"ID": 3, "NAZWA": null}])");
+    const QString csv = QDir(dir.Path()).filePath(QStringLiteral("ZAMOWIENIA.CSV"));
+    WriteFile(csv, "ID,ID_KLIENT,OPIS\r\n10,1,\"stół, dębowy\"\r\n11,1,\"krzesło \"\"Ala\"\"\"\r\n12,2,\r\n");
+
+    TvhFastLocalSQLHelper& engine = TvhFastFDAC::GetLocalSQL();
+    TMemDataSet* clients = engine.vhAddMemTable(QStringLiteral("KLIENT"), QStringLiteral("LocalSQL"), json);
+    EXPECT_EQ(FieldTypes(*clients),
+              (QStringList{QStringLiteral("ID:%1").arg(int(ftInteger)), QStringLiteral("NAZWA:%1").arg(int(ftString)),
+                           QStringLiteral("SALDO:%1").arg(int(ftFloat)), QStringLiteral("VIP:%1").arg(int(ftBoolean))}));
+    EXPECT_EQ(Rows(*clients), (QStringList{QStringLiteral("1|Kowalski|10|True"), QStringLiteral("2|Żak|2,5|False"),
+                                           QStringLiteral("3|||")}));
+    TMemDataSet* orders = engine.vhAddMemTable(QStringLiteral("ZAMOWIENIE"), QStringLiteral("LocalSQL"), csv);
+    EXPECT_EQ(orders->FieldByName(QStringLiteral("ID_KLIENT"))->DataType(), ftInteger);
+    EXPECT_EQ(orders->FieldByName(QStringLiteral("OPIS"))->DataType(), ftString);
+    EXPECT_EQ(Rows(*orders), (QStringList{QStringLiteral("10|1|stół, dębowy"), QStringLiteral("11|1|krzesło \"Ala\""),
+                                          QStringLiteral("12|2|")}));
+    auto joined = engine.vhDoSQL(QStringLiteral(
+        "SELECT k.NAZWA, COUNT(*) AS ILE FROM KLIENT k JOIN ZAMOWIENIE z ON z.ID_KLIENT = k.ID GROUP BY k.NAZWA ORDER BY 1"));
+    EXPECT_EQ(Rows(*joined), (QStringList{QStringLiteral("Kowalski|2"), QStringLiteral("Żak|1")}));
+}
+
+TEST_F(LocalSQLTest, FilesThatCannotBeLoadedAreRefusedByName)
+{
+    vhtest::TempDir dir;
+    const auto path = [&dir](const char* name) { return QDir(dir.Path()).filePath(QLatin1String(name)); };
+    WriteFile(path("dane.xml"), "<x/>");
+    WriteFile(path("zle.json"), "{\"ID\": 1}");
+    WriteFile(path("krotki.csv"), "ID,NAZWA\n1\n");
+    TvhFastLocalSQLHelper& engine = TvhFastFDAC::GetLocalSQL();
+    for (const char* name : {"dane.xml", "zle.json", "krotki.csv", "brak.csv"}) {
+        try {
+            engine.vhAddMemTable(QStringLiteral("T"), QStringLiteral("LocalSQL"), path(name));
+            ADD_FAILURE() << name;
+        } catch (const Exception& e) {
+            EXPECT_TRUE(e.Message().contains(path(name))) << e.Message().toStdString();
+        }
+    }
     EXPECT_EQ(engine.Count(), 0);
 }
 
