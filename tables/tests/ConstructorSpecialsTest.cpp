@@ -15,19 +15,9 @@
 
 namespace {
 
-QStringList FieldNames(const TvhQuery& query)
-{
-    QStringList names;
-    for (const auto& field : query.Fields())
-        names << field->FieldName();
-    return names;
-}
-
-// Selects the query's fields by name from its table.
-void SelectFields(TvhQuery& query, const QString& where)
-{
-    query.SqlSet(FieldNames(query).join(QStringLiteral(", ")), query.PrimaryTableName(), where);
-}
+using tablestest::FailureOf;
+using tablestest::FieldNames;
+using tablestest::SelectFields;
 
 class ConstructorSpecialsTest : public tablestest::TCompanyDatabaseTest {};
 

@@ -23,33 +23,13 @@
 
 namespace {
 
-QStringList FieldNames(const TvhQuery& query)
-{
-    QStringList names;
-    for (const auto& field : query.Fields())
-        names << field->FieldName();
-    return names;
-}
-
-// Selects the query's fields by name from its table.
-void SelectFields(TvhQuery& query, const QString& where)
-{
-    query.SqlSet(FieldNames(query).join(QStringLiteral(", ")), query.PrimaryTableName(), where);
-}
+using tablestest::FailureOf;
+using tablestest::FieldNames;
+using tablestest::SelectFields;
 
 bool Mentions(const QStringList& sql, const QString& column)
 {
     return sql.join(u' ').contains(QRegularExpression(QStringLiteral("\\b%1\\b").arg(column)));
-}
-
-QString FailureOf(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (const Exception& e) {
-        return e.Message();
-    }
-    return QString();
 }
 
 class MasterAndLineTablesTest : public tablestest::TCompanyDatabaseTest {

@@ -24,15 +24,9 @@
 
 namespace {
 
-QString FailureOf(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (const Exception& e) {
-        return e.Message();
-    }
-    return QString();
-}
+using tablestest::FailureOf;
+using tablestest::FieldNames;
+using tablestest::SelectFields;
 
 struct TFieldShape {
     QString Name;

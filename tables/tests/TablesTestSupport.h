@@ -1,6 +1,7 @@
 #pragma once
 
 #include "database/vhDatabase.h"
+#include "database/vhQuery.h"
 #include "database/vhGlobals.h"
 #include "database/vhTransaction.h"
 #include "tables/generated/Registry.h"
@@ -9,12 +10,39 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QString>
+#include <QStringList>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 namespace tablestest {
+
+inline QStringList FieldNames(const TvhQuery& query)
+{
+    QStringList names;
+    for (const auto& field : query.Fields())
+        names << field->FieldName();
+    return names;
+}
+
+// Selects the query's fields by name from its table.
+inline void SelectFields(TvhQuery& query, const QString& where)
+{
+    query.SqlSet(FieldNames(query).join(QStringLiteral(", ")), query.PrimaryTableName(), where);
+}
+
+// The message of the error the action raises; empty when it raises none.
+inline QString FailureOf(const std::function<void()>& action)
+{
+    try {
+        action();
+    } catch (const Exception& e) {
+        return e.Message();
+    }
+    return QString();
+}
 
 inline QString CompanySchema()
 {
