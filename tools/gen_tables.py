@@ -18,6 +18,10 @@ the constructor adds only when SaKolumnyRozszerzone answers True (left null othe
 "readOnlyUnlessExtended" the columns it makes read-only only when that routine answers False. "properties" gives Boolean
 properties with their initial values. "from" names, per column, the class whose table definition the column
 is created from, or a name listed in definitions.standalone: a definition of that table no class uses as its own.
+
+A catalogue file's "namespace" puts its classes into that C++ namespace, so that they may share names with the
+classes of other files; elsewhere (specials, flags, parents of other files) they are named <namespace>::<class>,
+and their table definitions are their own, apart from those of the same tables in other files.
 """
 import json
 import os
@@ -77,6 +81,8 @@ class Klass:
     def __init__(self, data, group):
         self.name = data['class']
         self.group = group
+        self.ns = group.get('namespace') if group else None
+        self.qname = self.ns + '::' + self.name if self.ns else self.name
         self.table = data.get('table')
         self.key = data.get('key')
         self.shown = data.get('shown')
@@ -128,14 +134,19 @@ def load(folder):
             continue
         with open(os.path.join(folder, name), encoding='utf-8') as f:
             data = json.load(f)
-        group = {'file': m.group(1), 'name': data['group'], 'title': data['title'], 'classes': []}
+        group = {'file': m.group(1), 'name': data['group'], 'title': data['title'], 'classes': [],
+                 'namespace': data.get('namespace')}
         for entry in data['classes']:
             k = Klass(entry, group)
-            if k.name in classes:
-                raise SystemExit('class twice: ' + k.name)
-            classes[k.name] = k
+            if k.qname in classes:
+                raise SystemExit('class twice: ' + k.qname)
+            classes[k.qname] = k
             group['classes'].append(k)
         groups.append(group)
+    for k in classes.values():
+        # A parent of the same namespace is named without it.
+        if k.ns and k.parent and k.ns + '::' + k.parent in classes:
+            k.parent = k.ns + '::' + k.parent
     with open(os.path.join(folder, 'specials.json'), encoding='utf-8') as f:
         specials = json.load(f)
     with open(os.path.join(folder, 'flags.json'), encoding='utf-8') as f:
@@ -242,18 +253,18 @@ def assign_definitions(classes, specials):
         for name in group:
             shared[name] = group[0]
     for k in classes.values():
-        if k.name in own:
-            k.defkey = 'C_' + k.name
-        elif k.name in shared:
-            k.defkey = 'C_' + shared[k.name]
+        if k.qname in own:
+            k.defkey = 'C_' + k.qname
+        elif k.qname in shared:
+            k.defkey = 'C_' + shared[k.qname]
         elif k.table:
-            k.defkey = 'T_' + k.table.upper()
+            k.defkey = 'T_' + (k.ns + '_' if k.ns else '') + k.table.upper()
     for k in classes.values():
         if k.defkey is None:
             p = k
             while p.defkey is None and p.parent and p.parent in classes:
                 p = classes[p.parent]
-            k.defkey = p.defkey or 'C_' + k.name
+            k.defkey = p.defkey or 'C_' + k.qname.replace('::', '_')
     standalone = specials['definitions'].get('standalone', {})
     for k in classes.values():
         for c in k.columns:
@@ -424,14 +435,18 @@ class Gen:
         for cls in sorted({v[0] for v in CODES.values()}):
             out.append('class %s;' % cls)
         out.append('')
+        if group['namespace']:
+            out += ['namespace %s {' % group['namespace'], '']
         for k in group['classes']:
             out += self.class_decl(k)
+        if group['namespace']:
+            out += ['} // namespace %s' % group['namespace'], '']
         return '\n'.join(out) + '\n'
 
     def class_decl(self, k):
         base = k.parent or 'TvhQuery'
         out = ['class %s : public %s {' % (k.name, base), 'public:']
-        if k.name in self.declared:
+        if k.qname in self.declared:
             out.append('    using TvhQuery::TvhQuery;')
         else:
             out.append('    explicit %s(QObject* AOwner = nullptr);' % k.name)
@@ -463,7 +478,7 @@ class Gen:
         return list(OrderedDict.fromkeys(k.readonly_unless.values()))
 
     def needs_editable_override(self, k):
-        if k.name in self.declared:
+        if k.qname in self.declared:
             return False
         problem = self.editable_problem(k)
         gen = self.generator_name(k)
@@ -492,7 +507,10 @@ class Gen:
         if any(k.extended or k.readonly_unless_extended for k in group['classes']):
             out.append('#include "tables/ExtendedColumns.h"')
         out += ['#include "%s"' % h for h in FIELD_HEADERS]
-        out += ['', '#include <iterator>', '', 'namespace {', '']
+        out += ['', '#include <iterator>', '']
+        if group['namespace']:
+            out += ['namespace %s {' % group['namespace'], '']
+        out += ['namespace {', '']
         for k in group['classes']:
             out += self.field_specs(k)
         out += ['} // namespace', '']
@@ -500,6 +518,8 @@ class Gen:
             out += self.constructor(k)
             out += self.editable(k)
             out += self.flag_accessors(k)
+        if group['namespace']:
+            out += ['} // namespace %s' % group['namespace'], '']
         return '\n'.join(out) + '\n'
 
     def field_specs(self, k):
@@ -588,7 +608,7 @@ class Gen:
 
     def get_text_events(self, k):
         event = '    %s->OnGetText = [this](TField* Sender, QString& Text, bool DisplayText) { %s(Sender, Text, DisplayText); };'
-        return [event % (member, method) for member, method in self.get_text.get(k.name, {}).items()]
+        return [event % (member, method) for member, method in self.get_text.get(k.qname, {}).items()]
 
     def created_by_ancestors(self, k):
         result = []
@@ -602,7 +622,7 @@ class Gen:
         problem = self.editable_problem(k)
         if problem:
             return ['void %s::CreateEditable(TvhTransaction*, bool, bool, bool)' % k.name, '{',
-                    '    tables::RefuseEditable(%s, %s);' % (cstr(k.name), cstr(problem)), '}', '']
+                    '    tables::RefuseEditable(%s, %s);' % (cstr(k.qname), cstr(problem)), '}', '']
         out = ['void %s::CreateEditable(TvhTransaction* EditTransaction, bool WithUpDate, bool WithSelectRow, '
                'bool WithRefresh)' % k.name, '{',
                '    TvhQuery::CreateEditable(EditTransaction, WithUpDate, WithSelectRow, WithRefresh);']
@@ -685,9 +705,9 @@ class Gen:
             for k in g['classes']:
                 problem = self.editable_problem(k)
                 out.append('    {"%s", "%s", "%s", "%s", %s, &%s, [](QObject* owner) -> TvhQuery* { return new %s(owner); }},'
-                           % (k.name, g['name'], (self.table_of(k) or ''),
+                           % (k.qname, g['name'], (self.table_of(k) or ''),
                               ';'.join(self.short_name(c) for c in (self.key_of(k) or '').split(';') if c),
-                              'true' if problem is None else 'false', self.var(k.defkey), k.name))
+                              'true' if problem is None else 'false', self.var(k.defkey), k.qname))
         out += ['};', '', 'const TCatalogueGroup kGroups[] = {']
         for g in self.groups:
             cols = sum(len(k.columns) for k in g['classes'])
@@ -697,10 +717,10 @@ class Gen:
         for g in self.groups:
             for k in g['classes']:
                 for f in k.flags:
-                    setter = ('[](TvhQuery& q, bool v) { static_cast<%s&>(q).Set%s(v); }' % (k.name, f['property'])
+                    setter = ('[](TvhQuery& q, bool v) { static_cast<%s&>(q).Set%s(v); }' % (k.qname, f['property'])
                               if not f.get('readOnly') else 'nullptr')
                     out.append('    {"%s", "%s", "%s", %s, [](const TvhQuery& q) { return static_cast<const %s&>(q).%s(); }, %s},'
-                               % (k.name, f['property'], self.flag_member(k, f['column']), f['mask'], k.name,
+                               % (k.qname, f['property'], self.flag_member(k, f['column']), f['mask'], k.qname,
                                   f['property'], setter))
         out += ['};', '', '} // namespace', '',
                 'std::span<const TCatalogueClass> CatalogueClasses() { return kClasses; }',

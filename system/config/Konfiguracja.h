@@ -16,8 +16,10 @@
 #include <cstdint>
 #include <memory>
 
+namespace systemdb {
 class TQDANEFIRMY;
 class TQDRUKARKAFISK;
+} // namespace systemdb
 class TvhDatabase;
 class TvhSQL;
 class TvhTransaction;
@@ -570,8 +572,8 @@ private:
     QString ZamienKatalogEksportu(QString path) const;
 
     QString FKatalEksportu;
-    std::unique_ptr<TQDANEFIRMY> qDaneFirmy;
-    std::unique_ptr<TQDRUKARKAFISK> qDrukarkaFisk;
+    std::unique_ptr<systemdb::TQDANEFIRMY> qDaneFirmy;
+    std::unique_ptr<systemdb::TQDRUKARKAFISK> qDrukarkaFisk;
     QString FAktStanowisko;
     int32_t FAktStanowiskoId = 0;
     int32_t FAktUser = 0;

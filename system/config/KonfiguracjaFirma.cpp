@@ -24,7 +24,7 @@ void TKonfig::PrzygotujDaneFirmy(TDateTime naDzien)
     if (NiePrzygotujDanychFirmy)
         return;
     if (!qDaneFirmy)
-        qDaneFirmy = std::make_unique<TQDANEFIRMY>();
+        qDaneFirmy = std::make_unique<systemdb::TQDANEFIRMY>();
     qDaneFirmy->vhClose(QString());
     // The day is the program's own date, never outside text.
     const QString where = double(naDzien) == 0.0
@@ -56,7 +56,7 @@ QString TKonfig::AdresUlica()
 void TKonfig::PrzygotujDrukarkeFisk()
 {
     if (!qDrukarkaFisk)
-        qDrukarkaFisk = std::make_unique<TQDRUKARKAFISK>();
+        qDrukarkaFisk = std::make_unique<systemdb::TQDRUKARKAFISK>();
     qDrukarkaFisk->vhClose(QString());
     qDrukarkaFisk->SqlSet(QStringLiteral("*"), QStringLiteral("DRUKARKAFISK"),
                           QStringLiteral("id_Stanowiska = %1").arg(FAktStanowiskoId));
@@ -79,7 +79,7 @@ void TKonfig::zapiszDrukarkeFisk(TrodzajDrukFisk ARodzajDrukFisk, bool ADrukowac
     TvhTransaction transaction;
     transaction.SetDefaultDatabase(GlobalFirmaDatabase);
     try {
-        std::unique_ptr<TQDRUKARKAFISK> query(TvhQuery::NewEditable<TQDRUKARKAFISK>(nullptr, &transaction, true, false, false));
+        std::unique_ptr<systemdb::TQDRUKARKAFISK> query(TvhQuery::NewEditable<systemdb::TQDRUKARKAFISK>(nullptr, &transaction, true, false, false));
         query->SqlSet(QStringLiteral("*"), QStringLiteral("DRUKARKAFISK"), QStringLiteral("ID_DRUKARKAFISK = %1").arg(id));
         transaction.vhBeginTrans(QString());
         SprawdzZapisDrukarki(query->vhOpen(QString()));

@@ -36,7 +36,7 @@ TQUzytkownik::TQUzytkownik(QObject* AOwner, TvhDatabase* aDataBase, bool WithUpd
     SetPrimaryTableName(QStringLiteral("UZYTKOWNIK"));
     SetIdColumns(QStringLiteral("ID_UZYTKOWNIK"));
     TField* fields[std::size(kFields)];
-    tables::AddFields(*this, tables::DefId_T_UZYTKOWNIK, kFields, fields);
+    tables::AddFields(*this, tables::DefId_T_systemdb_UZYTKOWNIK, kFields, fields);
     ID_UZYTKOWNIK = static_cast<TIntegerField*>(fields[0]);
     ID_GRUPAUZYT = static_cast<TIntegerField*>(fields[1]);
     LOGIN = static_cast<TStringField*>(fields[2]);
@@ -47,13 +47,13 @@ TQUzytkownik::TQUzytkownik(QObject* AOwner, TvhDatabase* aDataBase, bool WithUpd
     if (aDataBase && aDataBase->IsFieldUzytkownik_Aktywny() == Global::nbTrue) {
         const tables::TFieldSpec aktywny[] = {{"AKTYWNY", nullptr, nullptr, nullptr, nullptr, !FWithUpdateFieldAktywny}};
         TField* field[1];
-        tables::AddFields(*this, tables::DefId_T_UZYTKOWNIK, aktywny, field);
+        tables::AddFields(*this, tables::DefId_T_systemdb_UZYTKOWNIK, aktywny, field);
         AKTYWNY = static_cast<TSmallintField*>(field[0]);
     }
     if (aDataBase && aDataBase->NrWersji() >= RegulyHaselVersion) {
         const tables::TFieldSpec reguly[] = {{"ID_REGULYHASEL", nullptr, nullptr, nullptr, nullptr, false}};
         TField* field[1];
-        tables::AddFields(*this, tables::DefId_T_UZYTKOWNIK, reguly, field);
+        tables::AddFields(*this, tables::DefId_T_systemdb_UZYTKOWNIK, reguly, field);
         ID_REGULYHASEL = static_cast<TIntegerField*>(field[0]);
     }
 }
@@ -115,10 +115,10 @@ bool TQUzytkownik::UserPasswdOK(const QString& APasswd) const
     return SprawdzHaslo(APasswd, ID_UZYTKOWNIK->AsInteger(), HASLO->AsString());
 }
 
-TQUzytkownikFull* CreateEditableUzytkownikFull(QObject* AOwner, TvhTransaction* EditTransaction, bool WithUpDate,
+systemdb::TQUzytkownikFull* CreateEditableUzytkownikFull(QObject* AOwner, TvhTransaction* EditTransaction, bool WithUpDate,
                                                bool WithSelectRow, bool WithUpdateFieldAktywny)
 {
-    auto* query = new TQUzytkownikFull(AOwner);
+    auto* query = new systemdb::TQUzytkownikFull(AOwner);
     query->AKTYWNY->SetReadOnly(!WithUpdateFieldAktywny);
     query->CreateEditable(EditTransaction, WithUpDate, WithSelectRow, false);
     return query;
@@ -126,19 +126,19 @@ TQUzytkownikFull* CreateEditableUzytkownikFull(QObject* AOwner, TvhTransaction* 
 
 namespace obiektyTabelSystem {
 
-bool Admin(const TQGrupaUzyt& query) { return query.ID_GRUPAUZYT->AsInteger() == 1; }
+bool Admin(const systemdb::TQGrupaUzyt& query) { return query.ID_GRUPAUZYT->AsInteger() == 1; }
 
-std::unique_ptr<Global::TIntList> GetFiltrID_PodlegaRozrach(TQSLOWNIKRODZAJ& query, bool aPodlega)
+std::unique_ptr<Global::TIntList> GetFiltrID_PodlegaRozrach(systemdb::TQSLOWNIKRODZAJ& query, bool aPodlega)
 {
     return query.GetFiltrBoolean(query.PODLEGAROZRACH, aPodlega);
 }
 
-int32_t GetID_DlaTabeli(TQSLOWNIKRODZAJ& query, int32_t aID_SLownikRodzaj)
+int32_t GetID_DlaTabeli(systemdb::TQSLOWNIKRODZAJ& query, int32_t aID_SLownikRodzaj)
 {
     return query.vhLookup(aID_SLownikRodzaj, query.ID_DLATABELI)->AsInteger();
 }
 
-QString GetNazwa(TQSLOWNIKRODZAJ& query, int32_t aID_SLownikRodzaj)
+QString GetNazwa(systemdb::TQSLOWNIKRODZAJ& query, int32_t aID_SLownikRodzaj)
 {
     return query.vhLookup(aID_SLownikRodzaj, query.NAZWA)->AsString();
 }

@@ -7,9 +7,11 @@
 #include <cstdint>
 #include <memory>
 
+namespace systemdb {
 class TQGrupaUzyt;
 class TQSLOWNIKRODZAJ;
 class TQUzytkownikFull;
+} // namespace systemdb
 class TvhDatabase;
 class TvhTransaction;
 
@@ -59,19 +61,19 @@ private:
 };
 
 // The full user row for the users' editor; AKTYWNY can be written only when asked for.
-TQUzytkownikFull* CreateEditableUzytkownikFull(QObject* AOwner, TvhTransaction* EditTransaction, bool WithUpDate,
+systemdb::TQUzytkownikFull* CreateEditableUzytkownikFull(QObject* AOwner, TvhTransaction* EditTransaction, bool WithUpDate,
                                                bool WithSelectRow, bool WithUpdateFieldAktywny);
 
 // The operations of the generated group and dictionary-kind classes.
 namespace obiektyTabelSystem {
 
 // The current group is the administrators' group.
-bool Admin(const TQGrupaUzyt& query);
+bool Admin(const systemdb::TQGrupaUzyt& query);
 // The ids of the dictionary kinds that are (or are not) settled; the caller owns the list.
-std::unique_ptr<Global::TIntList> GetFiltrID_PodlegaRozrach(TQSLOWNIKRODZAJ& query, bool aPodlega);
+std::unique_ptr<Global::TIntList> GetFiltrID_PodlegaRozrach(systemdb::TQSLOWNIKRODZAJ& query, bool aPodlega);
 // The table of a dictionary kind; 0 for an unknown kind.
-int32_t GetID_DlaTabeli(TQSLOWNIKRODZAJ& query, int32_t aID_SLownikRodzaj);
+int32_t GetID_DlaTabeli(systemdb::TQSLOWNIKRODZAJ& query, int32_t aID_SLownikRodzaj);
 // The name of a dictionary kind; empty for an unknown kind.
-QString GetNazwa(TQSLOWNIKRODZAJ& query, int32_t aID_SLownikRodzaj);
+QString GetNazwa(systemdb::TQSLOWNIKRODZAJ& query, int32_t aID_SLownikRodzaj);
 
 } // namespace obiektyTabelSystem

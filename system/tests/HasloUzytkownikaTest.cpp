@@ -127,7 +127,7 @@ TEST_F(HasloUzytkownikaTest, ActiveSwitchOfTheFullUserIsEditableOnlyWhenAsked)
         SCOPED_TRACE(editable);
         TvhTransaction edit;
         edit.SetDefaultDatabase(&Db);
-        std::unique_ptr<TQUzytkownikFull> users(CreateEditableUzytkownikFull(nullptr, &edit, true, false, editable));
+        std::unique_ptr<systemdb::TQUzytkownikFull> users(CreateEditableUzytkownikFull(nullptr, &edit, true, false, editable));
         users->SqlSet(QStringLiteral("*"), QStringLiteral("UZYTKOWNIK"), QString());
         EXPECT_EQ(users->AKTYWNY->ReadOnly(), !editable);
         ASSERT_TRUE(users->vhOpen(QString()));
@@ -145,7 +145,7 @@ TEST_F(HasloUzytkownikaTest, ActiveSwitchOfTheFullUserIsEditableOnlyWhenAsked)
 
 TEST_F(HasloUzytkownikaTest, GroupAndDictionaryKindOperations)
 {
-    TQGrupaUzyt groups;
+    systemdb::TQGrupaUzyt groups;
     groups.SetDatabase(&Db);
     groups.SetTransaction(&Tr);
     groups.SqlSet(QStringLiteral("*"), QStringLiteral("GRUPAUZYT"), QStringLiteral("ID_GRUPAUZYT = 1"));
@@ -156,7 +156,7 @@ TEST_F(HasloUzytkownikaTest, GroupAndDictionaryKindOperations)
     ASSERT_TRUE(groups.vhOpen(QString()));
     EXPECT_FALSE(obiektyTabelSystem::Admin(groups));
 
-    TQSLOWNIKRODZAJ kinds;
+    systemdb::TQSLOWNIKRODZAJ kinds;
     kinds.SetDatabase(&Db);
     kinds.SetTransaction(&Tr);
     kinds.SqlSet(QStringLiteral("*"), QStringLiteral("SLOWNIKRODZAJ"), QString());

@@ -82,7 +82,8 @@ void Fill(TField& field, int32_t unique)
     case ftDateTime: field.SetAsDateTime(TDateTime(46003.5)); break;
     case ftMemo: field.SetAsString(QStringLiteral("Notatka ąę")); break;
     case ftGraphic: field.SetAsBytes(QByteArray("\x01\x02\x03", 3)); break;
-    default: field.SetAsString(QStringLiteral("Łk").left(field.Size())); break;
+    // Numbered too: two classes of one table must not meet in its unique text index.
+    default: field.SetAsString(QStringLiteral("Łk%1").arg(unique).left(field.Size())); break;
     }
 }
 
@@ -162,7 +163,7 @@ TEST_F(RoundTripTest, EveryClassOpensAndEditableClassesInsertAndReadBack)
                 Tr->vhRollback(QString());
         }
     }
-    EXPECT_EQ(opened, 1420);
+    EXPECT_EQ(opened, 1424);
     EXPECT_GT(inserted, 1000);
     RecordProperty("inserted", inserted);
 }
