@@ -7,6 +7,7 @@
 #include "foundation/toolbox/GlobalFiles.h"
 #include "platform/rtl/Exception.h"
 #include "system/config/Konfiguracja.h"
+#include "system/tables/TQROKMIES.h"
 
 namespace {
 
@@ -49,16 +50,13 @@ TStanVat CzytajStanVat()
         stan.Dzis = query.Field(0).AsDateTime().ToQDate();
         query.vhClose(QStringLiteral("-a-e"));
         if (stan.Dzis.year() == RokZmianyVat && stan.Dzis.month() <= 3) {
-            query.SetSQL(QStringLiteral("SELECT M.STATUSGM, M.STATUSFK FROM MIESOBR M "
-                                        "JOIN ROKKAL K ON K.ID_ROKKAL = M.ID_ROKKAL "
-                                        "WHERE K.ROKKAL = :ROKKAL AND M.MIESKAL = :MIESKAL"));
-            query.Param(0).SetAsInteger(RokZmianyVat);
-            query.Param(1).SetAsInteger(1);
-            if (!query.vhExecQuery(QString()))
-                throw Exception(query.LastErrorStr());
+            TQROKMIES miesiace;
+            miesiace.SetDatabase(GlobalFirmaDatabase);
+            miesiace.SetTransaction(&transaction);
             const auto uzyty = [](int32_t status) { return status == 1 || status == 2; };
-            stan.Styczen2011Uzyty = !query.Eof() && (uzyty(query.Field(0).AsInteger()) || uzyty(query.Field(1).AsInteger()));
-            query.vhClose(QStringLiteral("-a-e"));
+            stan.Styczen2011Uzyty = uzyty(miesiace.GetStatus(rmGM, RokZmianyVat, 1))
+                                    || uzyty(miesiace.GetStatus(rmKKH, RokZmianyVat, 1));
+            miesiace.vhClose(QStringLiteral("-a-e"));
         }
     } catch (...) {
         query.vhClose(QStringLiteral("-a-e"));
