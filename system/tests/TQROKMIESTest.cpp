@@ -34,13 +34,19 @@ class TQROKMIESTest : public ::testing::Test {
 protected:
     TQROKMIESTest()
     {
-        tables::AssignTableDefinitionIds();
         vhdbtest::ConnectEmbedded(Db, File);
         Tr.SetDefaultDatabase(&Db);
         Months.SetDatabase(&Db);
         Months.SetTransaction(&Tr);
     }
 
+    // The definitions must be assigned before the table object below binds its fields.
+    static bool AssignIds()
+    {
+        tables::AssignTableDefinitionIds();
+        return true;
+    }
+    bool IdsAssigned = AssignIds();
     vhtest::TempFirebirdDatabase File{Ddl()};
     TvhDatabase Db;
     TvhTransaction Tr;
