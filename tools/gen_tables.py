@@ -18,6 +18,8 @@ the constructor adds only when SaKolumnyRozszerzone answers True (left null othe
 "readOnlyUnlessExtended" the columns it makes read-only only when that routine answers False. "properties" gives Boolean
 properties with their initial values. "from" names, per column, the class whose table definition the column
 is created from, or a name listed in definitions.standalone: a definition of that table no class uses as its own.
+A flag of flags.json with a "partner" (another flag of the class on the same column) writes its own bit and then
+the partner's opposite bit, so that exactly one of the pair is set after any write.
 """
 import json
 import os
@@ -625,12 +627,28 @@ class Gen:
             member = self.flag_member(k, f['column'])
             out.append('bool %s::%s() const { return tables::FlagOf(%s, %s); }' % (k.name, f['property'], member,
                                                                                   f['mask']))
-            if not f.get('readOnly'):
+            if f.get('partner'):
+                out += self.partner_setter(k, f, member)
+            elif not f.get('readOnly'):
                 out.append('void %s::Set%s(bool value) { tables::SetFlag(%s, %s, value); }' % (
                     k.name, f['property'], member, f['mask']))
         if out:
             out.append('')
         return out
+
+    def partner_setter(self, k, f, member):
+        # Two flags that exclude each other: a write sets one bit of the pair and clears the other.
+        partner = next((p for p in k.flags if p['property'] == f['partner']), None)
+        if partner is None or partner['column'] != f['column']:
+            raise SystemExit('%s.%s: no partner flag %s on its column' % (k.name, f['property'], f['partner']))
+        return ['void %s::Set%s(bool value)' % (k.name, f['property']), '{',
+                '    tables::SetFlag(%s, %s, value);' % (member, f['mask']),
+                '    tables::SetFlag(%s, %s, !value);' % (member, partner['mask']), '}']
+
+    def partner_mask(self, k, f):
+        if not f.get('partner'):
+            return ''
+        return ', ' + next(p['mask'] for p in k.flags if p['property'] == f['partner'])
 
     # ---- registry
 
@@ -699,9 +717,9 @@ class Gen:
                 for f in k.flags:
                     setter = ('[](TvhQuery& q, bool v) { static_cast<%s&>(q).Set%s(v); }' % (k.name, f['property'])
                               if not f.get('readOnly') else 'nullptr')
-                    out.append('    {"%s", "%s", "%s", %s, [](const TvhQuery& q) { return static_cast<const %s&>(q).%s(); }, %s},'
+                    out.append('    {"%s", "%s", "%s", %s, [](const TvhQuery& q) { return static_cast<const %s&>(q).%s(); }, %s%s},'
                                % (k.name, f['property'], self.flag_member(k, f['column']), f['mask'], k.name,
-                                  f['property'], setter))
+                                  f['property'], setter, self.partner_mask(k, f)))
         out += ['};', '', '} // namespace', '',
                 'std::span<const TCatalogueClass> CatalogueClasses() { return kClasses; }',
                 'std::span<const TCatalogueGroup> CatalogueGroups() { return kGroups; }',
