@@ -14,6 +14,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <exception>
 #include <memory>
 #include <string>
 
@@ -80,7 +81,8 @@ TCompanyDatabase& CompanyDatabase()
     return database;
 }
 
-// One class: construct it, open its table (a class without a table is only constructed), close and free it.
+// One class: construct it, open it (on its own statement when its constructor sets one, else on its table;
+// a class without a table is only constructed), close and free it.
 void ConstructAndOpen(benchmark::State& state, const tables::TCatalogueClass* info)
 {
     TCompanyDatabase& database = CompanyDatabase();
@@ -89,17 +91,22 @@ void ConstructAndOpen(benchmark::State& state, const tables::TCatalogueClass* in
         return;
     }
     const QString table = QString::fromLatin1(info->Table);
-    for (auto _ : state) {
-        std::unique_ptr<TvhQuery> query(info->Create(nullptr));
-        if (!table.isEmpty()) {
-            query->SqlSet(QStringLiteral("*"), table, QString());
-            if (!query->vhOpen(QString())) {
-                state.SkipWithError("the table does not open");
-                break;
+    try {
+        for (auto _ : state) {
+            std::unique_ptr<TvhQuery> query(info->Create(nullptr));
+            if (!table.isEmpty()) {
+                if (query->SqlSelect().isEmpty())
+                    query->SqlSet(QStringLiteral("*"), table, QString());
+                if (!query->vhOpen(QString())) {
+                    state.SkipWithError("the table does not open");
+                    break;
+                }
+                query->vhClose(QString());
             }
-            query->vhClose(QString());
+            benchmark::DoNotOptimize(query.get());
         }
-        benchmark::DoNotOptimize(query.get());
+    } catch (const std::exception& e) {
+        state.SkipWithError(e.what());
     }
     if (database.Transaction().Active())
         database.Transaction().vhRollback(QString());
