@@ -177,6 +177,10 @@ TEST_F(ProductionLogisticsTablesTest, EditablePreparedPositionsWriteOnlyTheReali
     EXPECT_TRUE(editable->ILOSCZREALIZ->ReadOnly());
     EXPECT_TRUE(editable->POZOSTALODOREALIZ->ReadOnly());
     EXPECT_FALSE(editable->ILOSCPRZYG->ReadOnly());
+    // Without a transaction it stays on the default company database.
+    std::unique_ptr<TQPOZDYSPPRZYG> onDefault(TQPOZDYSPPRZYG::CreateEditableDMZ(nullptr, nullptr));
+    EXPECT_FALSE(onDefault->ILOSCREALIZ->ReadOnly());
+    EXPECT_TRUE(onDefault->ILOSCZREALIZ->ReadOnly());
     editable->SqlSet(QStringLiteral("*"), QStringLiteral("POZDYSPPRZYG"), QStringLiteral("ID_POZDYSPPRZYG = 1"));
     ASSERT_TRUE(editable->vhOpen(QString()));
     ASSERT_TRUE(editable->vhEdit(QString()));
