@@ -34,6 +34,7 @@ struct TCatalogueFlag {
     int32_t Mask;
     bool (*Get)(const TvhQuery& query);
     void (*Set)(TvhQuery& query, bool value);  // null for a read-only property
+    int32_t PartnerMask = 0;  // the bit a write sets to the opposite value; 0 for an independent flag
 };
 
 std::span<const TCatalogueClass> CatalogueClasses();

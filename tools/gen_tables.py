@@ -22,6 +22,9 @@ is created from, or a name listed in definitions.standalone: a definition of tha
 A catalogue file's "namespace" puts its classes into that C++ namespace, so that they may share names with the
 classes of other files; elsewhere (specials, flags, parents of other files) they are named <namespace>::<class>,
 and their table definitions are their own, apart from those of the same tables in other files.
+
+A flag of flags.json with a "partner" (another flag of the class on the same column) writes its own bit and then
+the partner's opposite bit, so that exactly one of the pair is set after any write.
 """
 import json
 import os
@@ -645,12 +648,28 @@ class Gen:
             member = self.flag_member(k, f['column'])
             out.append('bool %s::%s() const { return tables::FlagOf(%s, %s); }' % (k.name, f['property'], member,
                                                                                   f['mask']))
-            if not f.get('readOnly'):
+            if f.get('partner'):
+                out += self.partner_setter(k, f, member)
+            elif not f.get('readOnly'):
                 out.append('void %s::Set%s(bool value) { tables::SetFlag(%s, %s, value); }' % (
                     k.name, f['property'], member, f['mask']))
         if out:
             out.append('')
         return out
+
+    def partner_setter(self, k, f, member):
+        # Two flags that exclude each other: a write sets one bit of the pair and clears the other.
+        partner = next((p for p in k.flags if p['property'] == f['partner']), None)
+        if partner is None or partner['column'] != f['column']:
+            raise SystemExit('%s.%s: no partner flag %s on its column' % (k.name, f['property'], f['partner']))
+        return ['void %s::Set%s(bool value)' % (k.name, f['property']), '{',
+                '    tables::SetFlag(%s, %s, value);' % (member, f['mask']),
+                '    tables::SetFlag(%s, %s, !value);' % (member, partner['mask']), '}']
+
+    def partner_mask(self, k, f):
+        if not f.get('partner'):
+            return ''
+        return ', ' + next(p['mask'] for p in k.flags if p['property'] == f['partner'])
 
     # ---- registry
 
@@ -719,9 +738,9 @@ class Gen:
                 for f in k.flags:
                     setter = ('[](TvhQuery& q, bool v) { static_cast<%s&>(q).Set%s(v); }' % (k.qname, f['property'])
                               if not f.get('readOnly') else 'nullptr')
-                    out.append('    {"%s", "%s", "%s", %s, [](const TvhQuery& q) { return static_cast<const %s&>(q).%s(); }, %s},'
+                    out.append('    {"%s", "%s", "%s", %s, [](const TvhQuery& q) { return static_cast<const %s&>(q).%s(); }, %s%s},'
                                % (k.qname, f['property'], self.flag_member(k, f['column']), f['mask'], k.qname,
-                                  f['property'], setter))
+                                  f['property'], setter, self.partner_mask(k, f)))
         out += ['};', '', '} // namespace', '',
                 'std::span<const TCatalogueClass> CatalogueClasses() { return kClasses; }',
                 'std::span<const TCatalogueGroup> CatalogueGroups() { return kGroups; }',

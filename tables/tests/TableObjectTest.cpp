@@ -384,7 +384,7 @@ TEST_F(TableObjectTest, FlagPropertiesReadAndWriteTheirBitOnly)
         if (flag.Set) {
             column->SetAsInteger(~flag.Mask);
             flag.Set(*query, true);
-            EXPECT_EQ(column->AsInteger(), -1);
+            EXPECT_EQ(column->AsInteger(), ~flag.PartnerMask);
             EXPECT_TRUE(flag.Get(*query));
             flag.Set(*query, false);
             EXPECT_EQ(column->AsInteger(), ~flag.Mask);
