@@ -212,4 +212,19 @@ TEST_F(KonfiguracjaTest, ServiceUnlockHoldsTheRowAgainstASecondAttachment)
     EXPECT_EQ(Rows(Db.FirmaFile, "SELECT COUNT(*) FROM HISTORIA"), QStringList{QStringLiteral("2")});
 }
 
+TEST(KonfiguracjaShutdownTest, ClosingTheModuleEndsTheUnlocksUnderItsUser)
+{
+    TSystemAndCompany Db;
+    vhdbtest::TMessageCapture Messages;
+    auto konf = std::make_unique<TKonfig>();
+    konf->SetAktUser(7);
+    konf->SetAktUserInicjalySerwis(QStringLiteral("AB"));
+    konf->KonfFirma->SetParamBlokada(500, 1, 77);
+    konf.reset();
+    EXPECT_EQ(TSystemAndCompany::Rows(Db.FirmaFile, QStringLiteral("SELECT ID_UZYTKOWNIK, GDZIE, COROBIONO FROM HISTORIA "
+                                                                    "ORDER BY NRKOLWPIS")),
+              (QStringList{QStringLiteral("7|77|Serwis AB odblokował opcję."),
+                           QStringLiteral("7|203|Serwis AB zdjął blokady serwisowe.")}));
+}
+
 } // namespace
