@@ -129,8 +129,10 @@ TEST_F(KonfiguracjaTest, LoginRecordsTheLastUserExceptForServiceAccounts)
     EXPECT_EQ(Konf.AktGrupaNazwa(), QStringLiteral("Księgowość"));
     EXPECT_FALSE(Konf.AktUserAdmin());
     EXPECT_EQ(Konf.AktUserOpisDoOkna(), QStringLiteral("Nowak Anna"));
-    Konf.SetAktUser(21);
-    EXPECT_EQ(Konf.LastUser(), QStringLiteral("anowak"));
+    for (const int32_t service : {11, 12, 22, 21}) {
+        Konf.SetAktUser(service);
+        EXPECT_EQ(Konf.LastUser(), QStringLiteral("anowak")) << service;
+    }
     EXPECT_EQ(Konf.AktUserOpisDoOkna(), QStringLiteral("Serwis [Administrator]"));
     Konf.SetAktUserType(utSerwis);
     Konf.SetAktUserInicjalySerwis(QStringLiteral("JK"));
