@@ -374,6 +374,9 @@ TKonfig::TKonfig()
 
 TKonfig::~TKonfig()
 {
+    // The readers end their service unlocks in the register while the module and its user are still whole.
+    for (std::unique_ptr<TObsTabelaKonf>* reader : {&KonfStan, &KonfStanFirma, &KonfUser, &KonfUserFirma, &KonfProgram, &KonfFirma})
+        reader->reset();
     if (GlobalKonfig == this)
         GlobalKonfig = nullptr;
     ZwolnijBlokadeStanowiska();

@@ -488,6 +488,8 @@ public:
     void SetOstatniMiesiacKH(int32_t value) { KonfUser->SetParamInt(32, value); }
     bool OknaEdModalne() { return FirmaPolaczona() ? KonfFirma->GetParamBool(2105, true) : true; }
     void SetOknaEdModalne(bool value) { if (FirmaPolaczona()) KonfFirma->SetParamBool(2105, value); }
+    bool OdswiezajPrzyPrzalaczaniuOkienka() { return FirmaPolaczona() ? KonfFirma->GetParamBool(688, true) : true; }
+    void SetOdswiezajPrzyPrzalaczaniuOkienka(bool value) { if (FirmaPolaczona()) KonfFirma->SetParamBool(688, value); }
     bool PokazujFiltrPrzedKontrahentem() { return KonfFirma->GetParamBool(689, false); }
     void SetPokazujFiltrPrzedKontrahentem(bool value) { KonfFirma->SetParamBool(689, value); }
     bool BrakPrzyciskuWyjscieNaOknie() { return FirmaPolaczona() ? KonfFirma->GetParamBool(2108, false) : true; }

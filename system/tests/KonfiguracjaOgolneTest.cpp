@@ -52,12 +52,21 @@ TEST_F(KonfiguracjaOgolneTest, WithoutACompanyDatabaseSomeSettingsHaveTheirOwnVa
     Db.Firma.SetConnected(false);
     EXPECT_TRUE(Konf.BrakPrzyciskuWyjscieNaOknie());
     EXPECT_TRUE(Konf.OknaEdModalne());
+    EXPECT_TRUE(Konf.OdswiezajPrzyPrzalaczaniuOkienka());
     EXPECT_FALSE(Konf.PytacPrzedF5());
     Konf.SetPytacPrzedF5(true);
     Db.Firma.SetConnected(true);
     EXPECT_TRUE(TSystemAndCompany::Rows(Db.FirmaFile, QStringLiteral("SELECT * FROM KONFFIRMY")).isEmpty());
     EXPECT_FALSE(Konf.BrakPrzyciskuWyjscieNaOknie());
     EXPECT_TRUE(Konf.PytacPrzedF5());
+    EXPECT_TRUE(Konf.OdswiezajPrzyPrzalaczaniuOkienka());
+    Konf.SetOdswiezajPrzyPrzalaczaniuOkienka(false);
+    EXPECT_EQ(TSystemAndCompany::Rows(Db.FirmaFile, QStringLiteral("SELECT NUMERPARAM, WARTOSC FROM KONFFIRMY")),
+              QStringList{QStringLiteral("688|0")});
+    EXPECT_FALSE(Konf.OdswiezajPrzyPrzalaczaniuOkienka());
+    Db.Firma.SetConnected(false);
+    EXPECT_TRUE(Konf.OdswiezajPrzyPrzalaczaniuOkienka());
+    Db.Firma.SetConnected(true);
 }
 
 TEST_F(KonfiguracjaOgolneTest, EnumerationsAndTheNewProduction)

@@ -129,8 +129,10 @@ TEST_F(KonfiguracjaTest, LoginRecordsTheLastUserExceptForServiceAccounts)
     EXPECT_EQ(Konf.AktGrupaNazwa(), QStringLiteral("Księgowość"));
     EXPECT_FALSE(Konf.AktUserAdmin());
     EXPECT_EQ(Konf.AktUserOpisDoOkna(), QStringLiteral("Nowak Anna"));
-    Konf.SetAktUser(21);
-    EXPECT_EQ(Konf.LastUser(), QStringLiteral("anowak"));
+    for (const int32_t service : {11, 12, 22, 21}) {
+        Konf.SetAktUser(service);
+        EXPECT_EQ(Konf.LastUser(), QStringLiteral("anowak")) << service;
+    }
     EXPECT_EQ(Konf.AktUserOpisDoOkna(), QStringLiteral("Serwis [Administrator]"));
     Konf.SetAktUserType(utSerwis);
     Konf.SetAktUserInicjalySerwis(QStringLiteral("JK"));
@@ -210,6 +212,21 @@ TEST_F(KonfiguracjaTest, ServiceUnlockHoldsTheRowAgainstASecondAttachment)
     // Nothing to end a second time.
     Konf.ZdejmijBlokady();
     EXPECT_EQ(Rows(Db.FirmaFile, "SELECT COUNT(*) FROM HISTORIA"), QStringList{QStringLiteral("2")});
+}
+
+TEST(KonfiguracjaShutdownTest, ClosingTheModuleEndsTheUnlocksUnderItsUser)
+{
+    TSystemAndCompany Db;
+    vhdbtest::TMessageCapture Messages;
+    auto konf = std::make_unique<TKonfig>();
+    konf->SetAktUser(7);
+    konf->SetAktUserInicjalySerwis(QStringLiteral("AB"));
+    konf->KonfFirma->SetParamBlokada(500, 1, 77);
+    konf.reset();
+    EXPECT_EQ(TSystemAndCompany::Rows(Db.FirmaFile, QStringLiteral("SELECT ID_UZYTKOWNIK, GDZIE, COROBIONO FROM HISTORIA "
+                                                                    "ORDER BY NRKOLWPIS")),
+              (QStringList{QStringLiteral("7|77|Serwis AB odblokował opcję."),
+                           QStringLiteral("7|203|Serwis AB zdjął blokady serwisowe.")}));
 }
 
 } // namespace
