@@ -278,13 +278,6 @@ void TDataSet::ClearRecords()
 
 // ---- fetching and visibility
 
-TRecordBuffer TDataSet::AppendFetchedRecord()
-{
-    TRecordBuffer record = FPool.Allocate();
-    FRows.push_back(record);
-    return record;
-}
-
 bool TDataSet::FetchMore()
 {
     if (FFetchedAll)
@@ -912,12 +905,9 @@ void TDataSet::StoreText(TRecordBuffer record, const TField& field, const TTextV
         StoreFromVariant(record, field, QVariant(value.ToString()), FHeap);
 }
 
-void TDataSet::StoreLatin1(TRecordBuffer record, const TField& field, QLatin1StringView value)
+void TDataSet::StoreLatin1Converted(TRecordBuffer record, const TField& field, QLatin1StringView value)
 {
-    if (field.Storage() == TFieldStorage::Text)
-        Put(record, field, FHeap.StoreLatin1(value));
-    else
-        StoreFromVariant(record, field, QVariant(QString(value)), FHeap);
+    StoreFromVariant(record, field, QVariant(QString(value)), FHeap);
 }
 
 void TDataSet::StoreBytes(TRecordBuffer record, const TField& field, QByteArrayView value)
@@ -1190,7 +1180,7 @@ void TDataSet::EnableControls()
     FPendingChange = false;
 }
 
-void TDataSet::DataEvent(TDataEvent event, TField* field)
+void TDataSet::DispatchDataEvent(TDataEvent event, TField* field)
 {
     if (event == deFieldChange) {
         if (field->FieldKind() == fkData || field->FieldKind() == fkInternalCalc)

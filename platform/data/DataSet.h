@@ -3,6 +3,7 @@
 #include "platform/data/DataTypes.h"
 #include "platform/data/Field.h"
 #include "platform/data/FieldDefs.h"
+#include "platform/data/RecordAccess.h"
 #include "platform/data/RecordBuffer.h"
 
 #include <QObject>
@@ -231,7 +232,12 @@ protected:
     virtual bool InternalCanModify() const { return true; }
 
     // For record sources: a new all-null record at the end of the fetched rows.
-    TRecordBuffer AppendFetchedRecord();
+    TRecordBuffer AppendFetchedRecord()
+    {
+        TRecordBuffer record = FPool.Allocate();
+        FRows.push_back(record);
+        return record;
+    }
     void StoreNull(TRecordBuffer record, const TField& field);
     // Store a value, converting it to the field's storage (range errors raise ERangeError).
     void StoreInteger(TRecordBuffer record, const TField& field, int64_t value);
@@ -244,10 +250,23 @@ protected:
     void StoreText(TRecordBuffer record, const TField& field, QStringView value);
     void StoreText(TRecordBuffer record, const TField& field, const TTextValue& value);
     // Text whose characters are all Latin-1 (8-bit text of ASCII bytes, say), stored without widening.
-    void StoreLatin1(TRecordBuffer record, const TField& field, QLatin1StringView value);
+    // Inline: it runs for every text of every fetched row.
+    void StoreLatin1(TRecordBuffer record, const TField& field, QLatin1StringView value)
+    {
+        if (field.Storage() == TFieldStorage::Text)
+            RecordAccess::Put(record, field, FHeap.StoreLatin1(value));
+        else
+            StoreLatin1Converted(record, field, value);
+    }
     void StoreBytes(TRecordBuffer record, const TField& field, QByteArrayView value);
 
-    void DataEvent(TDataEvent event, TField* field = nullptr);
+    // Inline: with no data source attached, which is how reading code walks rows, a move has nothing to tell.
+    void DataEvent(TDataEvent event, TField* field = nullptr)
+    {
+        if (event != deFieldChange && FDataSources.empty())
+            return;
+        DispatchDataEvent(event, field);
+    }
     void CheckActive() const;
     void CheckInactive() const;
     // Drops every row (keeping the fields), e.g. to empty an in-memory table.
@@ -284,6 +303,8 @@ private:
     std::vector<TField*> FieldList(const QString& names) const;
     int IndexOfId(uint64_t id, int hint) const;
     void NotifyDataSources(TDataEvent event, TField* field);
+    void DispatchDataEvent(TDataEvent event, TField* field);
+    void StoreLatin1Converted(TRecordBuffer record, const TField& field, QLatin1StringView value);
     void AddDataSource(TDataSource* source);
     void RemoveDataSource(TDataSource* source);
 

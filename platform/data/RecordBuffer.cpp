@@ -13,15 +13,6 @@
 namespace {
 
 constexpr uint32_t WideFlag = 0x8000'0000u;
-constexpr uint32_t LengthMask = 0x7FFF'FFFFu;
-constexpr std::size_t HeaderBytes = sizeof(uint32_t);
-
-uint32_t LengthHeader(qsizetype length)
-{
-    if (length < 0 || uint64_t(length) > LengthMask)
-        DatabaseError(QStringLiteral("A value of %1 characters or bytes is too large to hold").arg(length));
-    return uint32_t(length);
-}
 
 uint32_t HeaderOf(const std::byte* value)
 {
@@ -47,28 +38,6 @@ std::size_t NextBlockSize(std::size_t previous)
 }
 
 std::size_t RoundUp(std::size_t size, std::size_t unit) { return (size + unit - 1) / unit * unit; }
-
-// Copies a short value in words. Calling the C library's copy for every value of every row costs more
-// than the copy: its wide-register code runs slowly right after the client library's floating-point
-// environment switch on each fetch.
-void CopyShort(std::byte* target, const void* source, std::size_t bytes)
-{
-    const auto* from = static_cast<const std::byte*>(source);
-    std::size_t i = 0;
-    for (; i + 8 <= bytes; i += 8)
-        std::memcpy(target + i, from + i, 8);
-    // The rest in at most three moves rather than byte by byte.
-    if (i + 4 <= bytes) {
-        std::memcpy(target + i, from + i, 4);
-        i += 4;
-    }
-    if (i + 2 <= bytes) {
-        std::memcpy(target + i, from + i, 2);
-        i += 2;
-    }
-    if (i < bytes)
-        target[i] = from[i];
-}
 
 } // namespace
 
@@ -160,16 +129,13 @@ QString TTextValue::ToString() const
     return QString::fromLatin1(static_cast<const char*>(FData), FLength);
 }
 
-std::byte* TValueHeap::Allocate(std::size_t size)
+void TValueHeap::TooLarge(qsizetype length)
 {
-    // Headers stay 4-byte aligned, so UTF-16 data after them is aligned too.
-    const std::size_t rounded = (size + 3) & ~std::size_t(3);
-    if (FCursor && FLeft >= rounded) {
-        std::byte* result = FCursor;
-        FCursor += rounded;
-        FLeft -= rounded;
-        return result;
-    }
+    DatabaseError(QStringLiteral("A value of %1 characters or bytes is too large to hold").arg(length));
+}
+
+std::byte* TValueHeap::AllocateInNewBlock(std::size_t rounded)
+{
     const std::size_t blockSize = NextBlockSize(FNextBlock);
     if (rounded > blockSize / 4) {
         // Large values get a block of their own, so the current block keeps its free room.
@@ -181,17 +147,6 @@ std::byte* TValueHeap::Allocate(std::size_t size)
     FCursor = FBlocks.back().Data() + rounded;
     FLeft = blockSize - rounded;
     return FBlocks.back().Data();
-}
-
-std::byte* TValueHeap::Store(uint32_t header, const void* data, std::size_t bytes)
-{
-    std::byte* target = Allocate(HeaderBytes + bytes);
-    std::memcpy(target, &header, HeaderBytes);
-    if (bytes <= 64)
-        CopyShort(target + HeaderBytes, data, bytes);
-    else
-        std::memcpy(target + HeaderBytes, data, bytes);
-    return target;
 }
 
 TValueHeap::TStored TValueHeap::StoreText(QStringView text)
@@ -207,13 +162,6 @@ TValueHeap::TStored TValueHeap::StoreText(QStringView text)
     for (uint32_t i = 0; i < length; ++i)
         out[i] = static_cast<unsigned char>(text[i].unicode());
     return target;
-}
-
-TValueHeap::TStored TValueHeap::StoreLatin1(QLatin1StringView text)
-{
-    if (text.isEmpty())
-        return nullptr;
-    return Store(LengthHeader(text.size()), text.data(), std::size_t(text.size()));
 }
 
 TValueHeap::TStored TValueHeap::StoreText(const TTextValue& text)
@@ -261,7 +209,8 @@ void TRecordPool::Reset(uint32_t recordSize, uint32_t nullCount)
 {
     Clear();
     FRecordSize = recordSize;
-    FNullCount = nullCount;
+    FBlank.assign(recordSize - HeaderSize, std::byte{0});
+    std::fill_n(FBlank.begin(), nullCount, std::byte{1});
 }
 
 void TRecordPool::Clear()
@@ -273,35 +222,6 @@ void TRecordPool::Clear()
     FUsedInBlock = 0;
 }
 
-void TRecordPool::Initialize(std::byte* record)
-{
-    // Word stores rather than memset, for the reason CopyShort gives.
-    std::size_t i = 0;
-    const uint64_t zero = 0;
-    for (; i + 8 <= FRecordSize; i += 8)
-        std::memcpy(record + i, &zero, 8);
-    for (; i < FRecordSize; ++i)
-        record[i] = std::byte{0};
-    // Null bytes in words too: a byte loop costs more than the rest of the record.
-    const uint64_t nulls = 0x0101'0101'0101'0101ull;
-    std::byte* flags = record + HeaderSize;
-    uint32_t n = 0;
-    for (; n + 8 <= FNullCount; n += 8)
-        std::memcpy(flags + n, &nulls, 8);
-    if (n + 4 <= FNullCount) {
-        std::memcpy(flags + n, &nulls, 4);
-        n += 4;
-    }
-    for (; n < FNullCount; ++n)
-        flags[n] = std::byte{1};
-}
-
-void TRecordPool::AssignNewId(std::byte* record)
-{
-    const uint64_t id = FNextId++;
-    std::memcpy(record, &id, sizeof id);
-}
-
 uint64_t TRecordPool::RecordId(const std::byte* record)
 {
     uint64_t id = 0;
@@ -309,18 +229,12 @@ uint64_t TRecordPool::RecordId(const std::byte* record)
     return id;
 }
 
-std::byte* TRecordPool::Allocate()
+void TRecordPool::AddBlock()
 {
-    if (FUsedInBlock >= FRecordsPerBlock) {
-        const std::size_t size = std::max(NextBlockSize(FBlocks.empty() ? 0 : FBlocks.back().Size()), std::size_t(FRecordSize));
-        FBlocks.push_back(FSupply.Take(size));
-        FRecordsPerBlock = uint32_t(size / FRecordSize);
-        FUsedInBlock = 0;
-    }
-    std::byte* record = FBlocks.back().Data() + std::size_t(FRecordSize) * FUsedInBlock++;
-    Initialize(record);
-    AssignNewId(record);
-    return record;
+    const std::size_t size = std::max(NextBlockSize(FBlocks.empty() ? 0 : FBlocks.back().Size()), std::size_t(FRecordSize));
+    FBlocks.push_back(FSupply.Take(size));
+    FRecordsPerBlock = uint32_t(size / FRecordSize);
+    FUsedInBlock = 0;
 }
 
 std::unique_ptr<std::byte[]> TRecordPool::AllocateLoose() const

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <future>
 #include <memory>
 #include <vector>
@@ -17,6 +18,28 @@
 // Texts and blobs are a pointer to a stored value in the data set's value heap (nullptr when empty), so
 // copying a record copies its bytes only; a new value is always stored anew, old values stay until the
 // heap is cleared when the data set closes.
+
+// Copies a short value in words. Calling the C library's copy for every value of every row costs more
+// than the copy: its wide-register code runs slowly right after the client library's floating-point
+// environment switch on each fetch.
+inline void CopyShort(std::byte* target, const void* source, std::size_t bytes)
+{
+    const auto* from = static_cast<const std::byte*>(source);
+    std::size_t i = 0;
+    for (; i + 8 <= bytes; i += 8)
+        std::memcpy(target + i, from + i, 8);
+    // The rest in at most three moves rather than byte by byte.
+    if (i + 4 <= bytes) {
+        std::memcpy(target + i, from + i, 4);
+        i += 4;
+    }
+    if (i + 2 <= bytes) {
+        std::memcpy(target + i, from + i, 2);
+        i += 2;
+    }
+    if (i < bytes)
+        target[i] = from[i];
+}
 
 // One allocation of the record store. From 2 MB up the block is mapped on its own and may be offered
 // huge pages, so that filling it costs one page fault per 2 MB rather than one per 4 KB; smaller blocks
@@ -115,8 +138,14 @@ public:
     using TStored = const std::byte*;
 
     TStored StoreText(QStringView text);
-    // Characters that are all Latin-1, e.g. decoded 8-bit text whose bytes are ASCII.
-    TStored StoreLatin1(QLatin1StringView text);
+    // Characters that are all Latin-1, e.g. decoded 8-bit text whose bytes are ASCII. Inline: it runs
+    // for every text of every fetched row.
+    TStored StoreLatin1(QLatin1StringView text)
+    {
+        if (text.isEmpty())
+            return nullptr;
+        return Store(LengthHeader(text.size()), text.data(), std::size_t(text.size()));
+    }
     TStored StoreText(const TTextValue& text);
     TStored StoreBytes(QByteArrayView bytes);
     void Clear();
@@ -125,8 +154,41 @@ public:
     static QByteArrayView Bytes(TStored value);
 
 private:
-    std::byte* Allocate(std::size_t size);
-    std::byte* Store(uint32_t header, const void* data, std::size_t bytes);
+    static constexpr uint32_t LengthMask = 0x7FFF'FFFFu;
+    static constexpr std::size_t HeaderBytes = sizeof(uint32_t);
+
+    static uint32_t LengthHeader(qsizetype length)
+    {
+        if (length < 0 || uint64_t(length) > LengthMask)
+            TooLarge(length);
+        return uint32_t(length);
+    }
+    [[noreturn]] static void TooLarge(qsizetype length);
+
+    std::byte* Allocate(std::size_t size)
+    {
+        // Headers stay 4-byte aligned, so UTF-16 data after them is aligned too.
+        const std::size_t rounded = (size + 3) & ~std::size_t(3);
+        if (FCursor && FLeft >= rounded) {
+            std::byte* result = FCursor;
+            FCursor += rounded;
+            FLeft -= rounded;
+            return result;
+        }
+        return AllocateInNewBlock(rounded);
+    }
+    std::byte* AllocateInNewBlock(std::size_t rounded);
+
+    std::byte* Store(uint32_t header, const void* data, std::size_t bytes)
+    {
+        std::byte* target = Allocate(HeaderBytes + bytes);
+        std::memcpy(target, &header, HeaderBytes);
+        if (bytes <= 64)
+            CopyShort(target + HeaderBytes, data, bytes);
+        else
+            std::memcpy(target + HeaderBytes, data, bytes);
+        return target;
+    }
 
     std::vector<TMemoryBlock> FBlocks;
     TBlockSupply FSupply;
@@ -141,22 +203,44 @@ class TRecordPool {
 public:
     void Reset(uint32_t recordSize, uint32_t nullCount);
     uint32_t RecordSize() const { return FRecordSize; }
-    // A fresh record: every value null and zero, with a new record id.
-    std::byte* Allocate();
+    // A fresh record: every value null and zero, with a new record id. Inline: it runs for every
+    // fetched row.
+    std::byte* Allocate()
+    {
+        if (FUsedInBlock >= FRecordsPerBlock)
+            AddBlock();
+        std::byte* record = FBlocks.back().Data() + std::size_t(FRecordSize) * FUsedInBlock++;
+        Initialize(record);
+        AssignNewId(record);
+        return record;
+    }
     // A record outside the pool (edit buffers).
     std::unique_ptr<std::byte[]> AllocateLoose() const;
-    void Initialize(std::byte* record);
+    // Record id 0, every value null and zero: a copy of the blank record made once by Reset.
+    void Initialize(std::byte* record) const
+    {
+        const uint64_t zero = 0;
+        std::memcpy(record, &zero, sizeof zero);
+        CopyShort(record + HeaderSize, FBlank.data(), FBlank.size());
+    }
     void Clear();
 
     static uint64_t RecordId(const std::byte* record);
-    void AssignNewId(std::byte* record);
+    void AssignNewId(std::byte* record)
+    {
+        const uint64_t id = FNextId++;
+        std::memcpy(record, &id, sizeof id);
+    }
     static constexpr uint32_t HeaderSize = 8;
 
 private:
+    void AddBlock();
+
+    // A record after its id: null flags set, values zero.
+    std::vector<std::byte> FBlank;
     std::vector<TMemoryBlock> FBlocks;
     TBlockSupply FSupply;
     uint32_t FRecordSize = HeaderSize;
-    uint32_t FNullCount = 0;
     uint32_t FRecordsPerBlock = 0;
     uint32_t FUsedInBlock = 0;
     uint64_t FNextId = 1;
