@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -172,6 +173,34 @@ TEST_F(TreeListTest, RebuildsWhenFlagged)
     EXPECT_EQ(emptyTree.ZnajdzKonto(QStringLiteral("201")), nullptr);
     EXPECT_EQ(emptyTree.Count(), 0);
     EXPECT_TRUE(emptyTree.NeedRefresh());
+}
+
+// The account query owns one tree over its rows; closing the query marks it for rebuild.
+TEST_F(TreeListTest, AccountQueryOwnsItsTree)
+{
+    TQWZORPlanuKont q;
+    SelectFields(q, QStringLiteral("ID_ROKOBR = 2"));
+    TmyTreeList* tree = q.GetTreeList(2, 0);
+    ASSERT_NE(tree, nullptr);
+    EXPECT_TRUE(q.Active());
+    EXPECT_EQ(q.GetTreeList(5, 5), tree);
+    EXPECT_NE(tree->ZnajdzKonto(QStringLiteral("999")), nullptr);
+
+    struct TCase {
+        const char* Name;
+        std::function<void()> Action;
+    } const cases[] = {
+        {"vhClose", [&] { q.vhClose(QString()); }},
+        {"Close", [&] { q.Close(); }},
+        {"RefreshTreeList", [&] { q.RefreshTreeList(); }},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        c.Action();
+        EXPECT_TRUE(tree->NeedRefresh());
+        EXPECT_NE(tree->ZnajdzKonto(QStringLiteral("999")), nullptr);
+        EXPECT_FALSE(tree->NeedRefresh());
+    }
 }
 
 } // namespace
