@@ -11,7 +11,8 @@ changes, so that an unchanged catalogue compiles nothing again.
 
 Hand-written operations live beside the generated classes: a class's entry in specials.json lists in
 "members" the declarations the generator puts into the class body, and tables/<group>/<Class>.cpp (the
-group is the catalogue file's name without its number) defines them. "readOnlyUnless" names, per column,
+group is the catalogue file's name without its number) defines them; "memberHeaders" lists the headers
+those declarations need. "readOnlyUnless" names, per column,
 a switch the constructor reads: the class gets a second constructor that sets the switches before the
 fields are bound, and the column is read-only unless its switch is set. "extendedColumns" lists the columns
 the constructor adds only when SaKolumnyRozszerzone answers True (left null otherwise);
@@ -106,6 +107,7 @@ class Klass:
         self.readonly_unless_extended = []
         self.properties = {}
         self.members = []
+        self.member_headers = []  # headers the declarations in members need
         self.flags = []
         self.defkey = None
 
@@ -166,7 +168,7 @@ def apply_specials(classes, specials, flags):
         declared[name] = k
     known = {'from', 'fieldNameFromMember', 'labels', 'readOnly', 'writable', 'drop', 'sqlSet', 'formats',
              'declaresOnly', 'declared', 'declaredLike', 'declaredExcept', 'keepApostrophe', 'readOnlyUnless',
-             'properties', 'members', 'extendedColumns', 'readOnlyUnlessExtended'}
+             'properties', 'members', 'memberHeaders', 'extendedColumns', 'readOnlyUnlessExtended'}
     for name, s in specials['classes'].items():
         if name not in classes or not set(s) <= known:
             raise SystemExit('specials of %s: unknown class or entry %s' % (name, sorted(set(s) - known)))
@@ -195,6 +197,7 @@ def apply_specials(classes, specials, flags):
         k.readonly_unless_extended = s.get('readOnlyUnlessExtended', [])
         k.properties = s.get('properties', {})
         k.members = s.get('members', [])
+        k.member_headers = s.get('memberHeaders', [])
         for member in k.keep_apostrophe:
             if members[member].code not in ('S', 'WS'):
                 raise SystemExit('specials of %s: %s is no text column' % (name, member))
@@ -435,6 +438,7 @@ class Gen:
             out.append('#include "tables/generated/%s.h"' % inc)
         if includes:
             out.append('')
+        out += self.member_header_includes(group)
         for cls in sorted({v[0] for v in CODES.values()}):
             out.append('class %s;' % cls)
         out.append('')
@@ -476,6 +480,10 @@ class Gen:
             out += ['', 'private:'] + private
         out += ['};', '']
         return out
+
+    def member_header_includes(self, group):
+        headers = sorted({h for k in group['classes'] for h in k.member_headers})
+        return ['#include "%s"' % h for h in headers] + ([''] if headers else [])
 
     def switches(self, k):
         return list(OrderedDict.fromkeys(k.readonly_unless.values()))

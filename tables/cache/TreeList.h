@@ -1,0 +1,67 @@
+#pragma once
+
+#include "platform/rtl/StringList.h"
+
+#include <QHash>
+#include <QString>
+#include <array>
+
+class TQWZORPlanuKont;
+
+// The dashed number of an account: no dash inside the synthetic part of K characters, one right after it.
+QString UstawKreskePoSyntetyce(const QString& nr, int dlugoscSyntetyki);
+
+// One account of the tree.
+class TmyKonto : public TObject {
+public:
+    QString Nr;
+    QString NrKreski;
+    QString NrNazwa;
+    QString NrNazwaKonta;
+    std::array<int, 5> ID_Analityka{};
+    std::array<int, 5> DlAnal{};
+    std::array<int, 5> DlAnalPo{};
+    int Index = 0;
+
+    // The dashed number followed by the analytic segments of the full account number tekst.
+    QString GetNrKreskiAnalityka(const QString& tekst) const;
+};
+
+// The chart of accounts of one account query, sorted and keyed by account number. Owns its items.
+class TmyTreeList : public TStringList {
+public:
+    // The query is expected open and is not owned; dlugoscSyntetyki is the company's synthetic length.
+    explicit TmyTreeList(TQWZORPlanuKont* aQWzorPlanuKont, int dlugoscSyntetyki = 3);
+    ~TmyTreeList() override;
+
+    void Clear() override;
+    void AktDrzewo();
+    TmyKonto* GetKonto(int Index) const;
+    TmyKonto* ZnajdzKonto(const QString& co);
+    TmyKonto* ZnajdzKontoNajblizsze(const QString& co);
+    bool KontoJestNadrzedne(const QString& Konto);
+
+    bool NeedRefresh() const { return fNeedRefresh; }
+    void SetNeedRefresh(bool value) { fNeedRefresh = value; }
+
+private:
+    struct TAnalityka {
+        QString Nazwa;
+        int NaIluZnakach = 0;
+        int NaIluPoNip = 0;
+    };
+
+    void OdswiezJesliTrzeba();
+    void WczytajAnalityki();
+    void PrzejdzDo(int kursor);
+    void DodajPodkonta(const TmyKonto& rodzic);
+    const TmyKonto& DodajKonto(const QString& nrKreski);
+    void FreeItems();
+
+    TQWZORPlanuKont* fTempQWzorPlanuKont;
+    int fDlugoscSyntetyki;
+    bool fNeedRefresh = false;
+    QHash<int, TAnalityka> fAnalityki;
+    std::vector<int> fIds;
+    int fKursor = 0;
+};
