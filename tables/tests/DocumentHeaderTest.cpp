@@ -19,22 +19,7 @@ bool Mentions(const QStringList& sql, const QString& column)
     return sql.join(u' ').contains(QRegularExpression(QStringLiteral("\\b%1\\b").arg(column)));
 }
 
-class DocumentHeaderTest : public tablestest::TCompanyDatabaseTest {
-protected:
-    TDbErrorHandlingTypeScope FMode{htBezOkna};
-
-    static void Exec(const QString& sql)
-    {
-        if (!Tr->Active()) {
-            ASSERT_TRUE(Tr->vhBeginTrans(QString()));
-        }
-        TvhSQL statement;
-        statement.SetTransaction(Tr.get());
-        statement.SetSQL(sql);
-        ASSERT_TRUE(statement.vhExecQuery(QString())) << sql.toStdString();
-        ASSERT_TRUE(Tr->vhCommit(QString()));
-    }
-};
+class DocumentHeaderTest : public tablestest::TCompanyWritingTest {};
 
 // Each flag reads and writes its own bit of its switch column; a NULL column reads as no flag set.
 TEST_F(DocumentHeaderTest, FlagsReadAndWriteTheirOwnBit)

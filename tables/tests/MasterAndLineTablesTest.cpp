@@ -32,22 +32,7 @@ bool Mentions(const QStringList& sql, const QString& column)
     return sql.join(u' ').contains(QRegularExpression(QStringLiteral("\\b%1\\b").arg(column)));
 }
 
-class MasterAndLineTablesTest : public tablestest::TCompanyDatabaseTest {
-protected:
-    TDbErrorHandlingTypeScope FMode{htBezOkna};
-
-    static void Exec(const QString& sql)
-    {
-        if (!Tr->Active()) {
-            ASSERT_TRUE(Tr->vhBeginTrans(QString()));
-        }
-        TvhSQL statement;
-        statement.SetTransaction(Tr.get());
-        statement.SetSQL(sql);
-        ASSERT_TRUE(statement.vhExecQuery(QString())) << sql.toStdString();
-        ASSERT_TRUE(Tr->vhCommit(QString()));
-    }
-};
+class MasterAndLineTablesTest : public tablestest::TCompanyWritingTest {};
 
 // A column that a constructor makes read-only unless the switch of the editable variant is set: with the
 // switch a new row is written with it; without, the update statement leaves it out and writes are refused.

@@ -10,22 +10,8 @@
 
 namespace {
 
-class SelectionsTest : public tablestest::TCompanyDatabaseTest {
+class SelectionsTest : public tablestest::TCompanyWritingTest {
 protected:
-    TDbErrorHandlingTypeScope FMode{htBezOkna};
-
-    static void Exec(const QString& sql)
-    {
-        if (!Tr->Active()) {
-            ASSERT_TRUE(Tr->vhBeginTrans(QString()));
-        }
-        TvhSQL statement;
-        statement.SetTransaction(Tr.get());
-        statement.SetSQL(sql);
-        ASSERT_TRUE(statement.vhExecQuery(QString())) << sql.toStdString();
-        ASSERT_TRUE(Tr->vhCommit(QString()));
-    }
-
     static QStringList Column(TvhQuery& query, const QString& name)
     {
         QStringList values;

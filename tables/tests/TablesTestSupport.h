@@ -1,7 +1,9 @@
 #pragma once
 
 #include "database/vhDatabase.h"
+#include "database/vhDbError.h"
 #include "database/vhQuery.h"
+#include "database/vhSQL.h"
 #include "database/vhGlobals.h"
 #include "database/vhTransaction.h"
 #include "tables/generated/Registry.h"
@@ -93,6 +95,24 @@ protected:
     static inline std::unique_ptr<vhtest::TempFirebirdDatabase> File;
     static inline std::unique_ptr<TvhDatabase> Db;
     static inline std::unique_ptr<TvhTransaction> Tr;
+};
+
+// The company database with errors raised instead of shown, and a statement runner that commits.
+class TCompanyWritingTest : public TCompanyDatabaseTest {
+protected:
+    TDbErrorHandlingTypeScope FMode{htBezOkna};
+
+    static void Exec(const QString& sql)
+    {
+        if (!Tr->Active()) {
+            ASSERT_TRUE(Tr->vhBeginTrans(QString()));
+        }
+        TvhSQL statement;
+        statement.SetTransaction(Tr.get());
+        statement.SetSQL(sql);
+        ASSERT_TRUE(statement.vhExecQuery(QString())) << sql.toStdString();
+        ASSERT_TRUE(Tr->vhCommit(QString()));
+    }
 };
 
 } // namespace tablestest

@@ -14,22 +14,8 @@ namespace {
 
 using tablestest::SelectFields;
 
-class TreeListTest : public tablestest::TCompanyDatabaseTest {
+class TreeListTest : public tablestest::TCompanyWritingTest {
 protected:
-    TDbErrorHandlingTypeScope FMode{htBezOkna};
-
-    static void Exec(const QString& sql)
-    {
-        if (!Tr->Active()) {
-            ASSERT_TRUE(Tr->vhBeginTrans(QString()));
-        }
-        TvhSQL statement;
-        statement.SetTransaction(Tr.get());
-        statement.SetSQL(sql);
-        ASSERT_TRUE(statement.vhExecQuery(QString())) << sql.toStdString();
-        ASSERT_TRUE(Tr->vhCommit(QString()));
-    }
-
     static void SetUpTestSuite()
     {
         TCompanyDatabaseTest::SetUpTestSuite();
