@@ -40,21 +40,8 @@ protected:
     }
 };
 
-const tables::TCatalogueClass& ClassInfo(const char* name)
-{
-    for (const auto& info : tables::CatalogueClasses())
-        if (QByteArray(info.ClassName) == name)
-            return info;
-    throw std::runtime_error(std::string("no class ") + name);
-}
-
-const tables::TCatalogueFlag& Flag(const char* className, const char* property)
-{
-    for (const auto& flag : tables::CatalogueFlags())
-        if (QByteArray(flag.ClassName) == className && QByteArray(flag.Property) == property)
-            return flag;
-    throw std::runtime_error(std::string("no flag ") + className + "." + property);
-}
+using tablestest::ClassInfo;
+using tablestest::Flag;
 
 TEST_F(ProductionLogisticsTablesTest, RegistersBindOnlyTheSharedColumnsOfTheirTable)
 {

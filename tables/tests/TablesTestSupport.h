@@ -6,6 +6,7 @@
 #include "database/vhSQL.h"
 #include "database/vhGlobals.h"
 #include "database/vhTransaction.h"
+#include "tables/CatalogueIndex.h"
 #include "tables/generated/Registry.h"
 #include "testing/FirebirdFixture.h"
 
@@ -17,6 +18,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <stdexcept>
+#include <string>
 #include <memory>
 
 namespace tablestest {
@@ -33,6 +36,23 @@ inline QStringList FieldNames(const TvhQuery& query)
 inline void SelectFields(TvhQuery& query, const QString& where)
 {
     query.SqlSet(FieldNames(query).join(QStringLiteral(", ")), query.PrimaryTableName(), where);
+}
+
+// The catalogue entries of a class and of one of its flags.
+inline const tables::TCatalogueClass& ClassInfo(const char* name)
+{
+    for (const auto& info : tables::CatalogueClasses())
+        if (QByteArray(info.ClassName) == name)
+            return info;
+    throw std::runtime_error(std::string("no class ") + name);
+}
+
+inline const tables::TCatalogueFlag& Flag(const char* className, const char* property)
+{
+    for (const auto& flag : tables::CatalogueFlags())
+        if (QByteArray(flag.ClassName) == className && QByteArray(flag.Property) == property)
+            return flag;
+    throw std::runtime_error(std::string("no flag ") + className + "." + property);
 }
 
 // The message of the error the action raises; empty when it raises none.
