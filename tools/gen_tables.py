@@ -800,7 +800,9 @@ class Gen:
                 'REFERENCES RAPORTRB (ID_RAPORTRB);',
                 # A recipient's other id is NULL, and a unique index lets NULLs repeat: compare them as 0.
                 'CREATE UNIQUE INDEX MK_SERWERRBUZYT_OPERATOR ON SERWERRBUZYT COMPUTED BY (ID_SERWERRB || \'/\' || '
-                'COALESCE(ID_UZYTKOWNIK, 0) || \'/\' || COALESCE(ID_OSOBAKONTRAH, 0));', '']
+                'COALESCE(ID_UZYTKOWNIK, 0) || \'/\' || COALESCE(ID_OSOBAKONTRAH, 0));',
+                '-- The route joins of contractors read whether a contractor is on a route.',
+                'ALTER TABLE WYSTKTRWTRASIE ADD JEST COMPUTED BY (CAST(1 AS SMALLINT));', '']
         out += grants
         return '\n'.join(out) + '\n'
 

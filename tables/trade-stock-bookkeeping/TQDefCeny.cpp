@@ -1,0 +1,3 @@
+#include "tables/generated/trade-stock-bookkeeping.h"
+
+std::unique_ptr<Global::TIntList> TQDefCeny::GetFiltrActive() { return GetFiltrBoolean(AKTYWNY, true); }
