@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QGuiApplication>
+
 namespace {
 
 class SelectionsTest : public tablestest::TCompanyWritingTest {
@@ -38,6 +40,20 @@ TEST_F(SelectionsTest, FormFieldsOfOneForm)
         ASSERT_TRUE(pola.SelectFormularz(c.Formularz));
         EXPECT_EQ(Column(pola, QStringLiteral("ID_FORMPOLE")), c.Ids);
     }
+}
+
+// A form that cannot be read still gives the arrow back before the error reaches the caller.
+TEST_F(SelectionsTest, FormFieldsRestoreTheCursorAfterAnError)
+{
+    TvhDatabase rozlaczona;
+    TvhTransaction transakcja;
+    transakcja.SetDefaultDatabase(&rozlaczona);
+    TQFORMPOLE pola;
+    pola.SetDatabase(&rozlaczona);
+    pola.SetTransaction(&transakcja);
+    EXPECT_FALSE(tablestest::FailureOf([&] { pola.SelectFormularz(1); }).isEmpty());
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    EXPECT_FALSE(pola.Active());
 }
 
 // Formula texts starting with the number, compared on as many characters as the number has; the number
