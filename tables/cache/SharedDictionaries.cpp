@@ -29,8 +29,8 @@ enum TSlownik {
 
 TvhQuery* gSlowniki[slIle] = {};
 
-const QString kStale = QStringLiteral("STALE_SLOWNIKI");
-const QString kZmienne = QStringLiteral("ZMIENNE_SLOWNIKI");
+const QString kSlownikiStale = QStringLiteral("STALE_SLOWNIKI");
+const QString kSlownikiZmienne = QStringLiteral("ZMIENNE_SLOWNIKI");
 
 // Made once, registered under its event and stored before its SQL is set; not opened.
 template <class T>
@@ -60,7 +60,7 @@ T* WspolnyNaId(TSlownik slownik, const QString& eventName, const QString& table,
     return aID != 0 ? Ustaw(query, aID, query->Fields()[0]) : query;
 }
 
-void CloseAndFree(TSlownik slownik)
+void ZamknijIZwolnijSlownik(TSlownik slownik)
 {
     TvhQuery*& query = gSlowniki[slownik];
     if (!query)
@@ -74,52 +74,52 @@ void CloseAndFree(TSlownik slownik)
 
 TQANALITYKA* GetQANALITYKA(int32_t aID)
 {
-    return WspolnyNaId<TQANALITYKA>(slAnalityka, kStale, QStringLiteral("ANALITYKA"), aID);
+    return WspolnyNaId<TQANALITYKA>(slAnalityka, kSlownikiStale, QStringLiteral("ANALITYKA"), aID);
 }
 
 systemdb::TQSLOWNIKRODZAJ* GetQSLOWNIKRODZAJ(int32_t aID)
 {
-    auto* query = Wspolny<systemdb::TQSLOWNIKRODZAJ>(slSlownikRodzaj, kStale, QStringLiteral("SLOWNIKRODZAJ"));
+    auto* query = Wspolny<systemdb::TQSLOWNIKRODZAJ>(slSlownikRodzaj, kSlownikiStale, QStringLiteral("SLOWNIKRODZAJ"));
     return aID != -1 ? Ustaw(query, aID, query->Fields()[0]) : query;
 }
 
 TQSLOWNIKRODZAJ_SPRZ_ANAL* GetQSLOWNIKRODZAJ_SPRZ_ANAL(int32_t aID)
 {
-    return WspolnyNaId<TQSLOWNIKRODZAJ_SPRZ_ANAL>(slSlownikRodzajSprzAnal, kStale,
+    return WspolnyNaId<TQSLOWNIKRODZAJ_SPRZ_ANAL>(slSlownikRodzajSprzAnal, kSlownikiStale,
                                                   QStringLiteral("SLOWNIKRODZAJ_SPRZ_ANAL"), aID);
 }
 
-TQCecha* GetQCecha(int32_t aID) { return WspolnyNaId<TQCecha>(slCecha, kStale, QStringLiteral("CECHA"), aID); }
+TQCecha* GetQCecha(int32_t aID) { return WspolnyNaId<TQCecha>(slCecha, kSlownikiStale, QStringLiteral("CECHA"), aID); }
 
 TQCECHADOKK* GetQCECHADOKK(int32_t aID)
 {
-    return WspolnyNaId<TQCECHADOKK>(slCechaDokK, kStale, QStringLiteral("CECHADOKK"), aID);
+    return WspolnyNaId<TQCECHADOKK>(slCechaDokK, kSlownikiStale, QStringLiteral("CECHADOKK"), aID);
 }
 
 TQMagazyn* GetQMagazyn(int32_t aID)
 {
-    return WspolnyNaId<TQMagazyn>(slMagazyn, kStale, QStringLiteral("MAGAZYN"), aID);
+    return WspolnyNaId<TQMagazyn>(slMagazyn, kSlownikiStale, QStringLiteral("MAGAZYN"), aID);
 }
 
 TQSPISWZOROWKONT* GetQSPISWZOROWKONT()
 {
-    return Wspolny<TQSPISWZOROWKONT>(slSpisWzorowKont, kStale, QStringLiteral("SPISWZOROWKONT"));
+    return Wspolny<TQSPISWZOROWKONT>(slSpisWzorowKont, kSlownikiStale, QStringLiteral("SPISWZOROWKONT"));
 }
 
-systemdb::TQROKOBR* GetQROKOBR() { return Wspolny<systemdb::TQROKOBR>(slRokObr, kStale, QStringLiteral("ROKOBR")); }
+systemdb::TQROKOBR* GetQROKOBR() { return Wspolny<systemdb::TQROKOBR>(slRokObr, kSlownikiStale, QStringLiteral("ROKOBR")); }
 
-TQDefCeny* GetQDefCeny() { return Wspolny<TQDefCeny>(slDefCeny, kStale, QStringLiteral("DEFCENY")); }
+TQDefCeny* GetQDefCeny() { return Wspolny<TQDefCeny>(slDefCeny, kSlownikiStale, QStringLiteral("DEFCENY")); }
 
 TQDEFDOK* GetQDEFDOK(int32_t aID)
 {
-    return WspolnyNaId<TQDEFDOK>(slDefDok, kZmienne, QStringLiteral("DEFDOK"), aID);
+    return WspolnyNaId<TQDEFDOK>(slDefDok, kSlownikiZmienne, QStringLiteral("DEFDOK"), aID);
 }
 
 // A single id cannot name a row of the two-column key: it finds the first feature of that document
 // definition.
 TQWYSTCECHDEFDOK* GetQWYSTCECHDEFDOK(int32_t aID)
 {
-    auto* query = Wspolny<TQWYSTCECHDEFDOK>(slWystCechDefDok, kZmienne, QStringLiteral("WYSTCECHDEFDOK"));
+    auto* query = Wspolny<TQWYSTCECHDEFDOK>(slWystCechDefDok, kSlownikiZmienne, QStringLiteral("WYSTCECHDEFDOK"));
     if (aID != 0) {
         query->OpenCached();
         if (query->ID_DEFDOK->AsInteger() != aID)
@@ -136,7 +136,7 @@ TvhQuery* GetRokMies(int32_t aID, TvhQuery* (*create)())
     if (!query) {
         query = create();
         // Its own constructor's SQL stays.
-        query->CreateCache(kStale);
+        query->CreateCache(kSlownikiStale);
     }
     if (aID != 0)
         query->vhLookup(int64_t(aID), QStringLiteral("ID_MIESOBR"));
@@ -146,13 +146,13 @@ TvhQuery* GetRokMies(int32_t aID, TvhQuery* (*create)())
 void ZwolnijSlownikiPrzedCache()
 {
     for (int slownik = slAnalityka; slownik <= slDefDok; ++slownik)
-        CloseAndFree(TSlownik(slownik));
+        ZamknijIZwolnijSlownik(TSlownik(slownik));
 }
 
 void ZwolnijSlownikiPoCache()
 {
-    CloseAndFree(slWystCechDefDok);
-    CloseAndFree(slDefCeny);
+    ZamknijIZwolnijSlownik(slWystCechDefDok);
+    ZamknijIZwolnijSlownik(slDefCeny);
 }
 
 } // namespace slowniki
