@@ -40,7 +40,7 @@ TQWYSTCECHDEFDOK* GetQWYSTCECHDEFDOK(int32_t aID);
 namespace slowniki {
 
 // The shared month dictionary, made on first call by create (its class lives with the fiscal-date
-// services, see GetQROKMIES in tables/cache/QROKMIES.h) and positioned on the month id when it is not 0.
+// services, see GetQROKMIES in system/tables/QROKMIES.h) and positioned on the month id when it is not 0.
 TvhQuery* GetRokMies(int32_t aID, TvhQuery* (*create)());
 
 // End of the program: closes and frees the dictionaries made so far, in two steps around the per-year

@@ -1,4 +1,4 @@
-#include "tables/cache/QROKMIES.h"
+#include "system/tables/QROKMIES.h"
 #include "tables/cache/SharedDictionaries.h"
 #include "tables/cache/YearCaches.h"
 #include "tables/generated/asset-equipment-accounting-personnel.h"
