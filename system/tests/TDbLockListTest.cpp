@@ -1,8 +1,13 @@
+#include "database/uSoapGlobal.h"
 #include "database/vhDbError.h"
 #include "platform/rtl/Exception.h"
+#include "system/locks/uLockSessionBean.h"
 #include "system/locks/vhDbLocks.h"
 #include "system/session/SystemSessionParams.h"
 #include "system/tests/DbLocksTestSupport.h"
+#include "testing/SoapStub.h"
+
+#include <QJsonArray>
 
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -360,6 +365,85 @@ TEST_F(TDbLockListOldSchemaTest, TimeDeltaLocksAreHeldByATransactionWithoutChang
     EXPECT_TRUE(lock.TransactionLck().Active());
     EXPECT_EQ(ListB->AddLock(Reg(Odswiezana), 0, QString(), false, QStringLiteral("-k"), 0, 0), -1);
     EXPECT_EQ(LockRows(), QStringList{QStringLiteral("5|15|0|")});
+}
+
+// Lock-server mode: A and B are sessions of the loopback lock server; the database keeps no lock rows.
+class TDbLockListSerwerTest : public TDbLockListTest {
+protected:
+    void SetUp() override
+    {
+        TDbLockListTest::SetUp();
+        SoapGlobal::SetSoapNamespace(Ns);
+        SoapGlobal::SetBlokadySoapAdres(Stub.BaseAddress());
+        SoapGlobal::SetBlokadySOAP(true);
+        SessionA = GetLockSessionBean()->getSessionId(QStringLiteral("STAN-A"), QStringLiteral("Nowak Anna"));
+        SessionB = GetLockSessionBean()->getSessionId(QStringLiteral("STAN-B"), QStringLiteral("Kowalski Jan"));
+    }
+    void TearDown() override
+    {
+        SoapGlobal::SetBlokadySOAP(false);
+        SoapGlobal::SetBlokadySoapAdres(QString());
+        SoapGlobal::SetSoapSessionId(0);
+        SoapGlobal::SetSoapNamespace(QStringLiteral("urn:LockRowBean"));
+        TDbLockListTest::TearDown();
+    }
+
+    // The lock service's calls after the two registrations.
+    QStringList UserCalls() const
+    {
+        QStringList calls;
+        for (const QJsonObject& request : Stub.Requests().mid(2)) {
+            QStringList args;
+            for (const QJsonValue& arg : request.value(QStringLiteral("args")).toArray())
+                args << (arg.isString() ? arg.toString() : QString::number(arg.toInt()));
+            calls << request.value(QStringLiteral("operation")).toString() + u' ' + args.join(u',');
+        }
+        return calls;
+    }
+
+    const QString Ns = QStringLiteral("urn:test:locks/");
+    vhtest::SoapStub Stub{Ns};
+    int32_t SessionA = 0;
+    int32_t SessionB = 0;
+};
+
+TEST_F(TDbLockListSerwerTest, LocksLiveOnTheServerAndAConflictIsRefused)
+{
+    SoapGlobal::SetSoapSessionId(SessionA);
+    const int32_t id = ListA->AddLock(Reg(Okres), 0, QStringLiteral("okres"), false, QString(), 0, 0);
+    ASSERT_EQ(id, 501);
+    EXPECT_TRUE(ListA->GetLock(0)->IsLocked());
+    EXPECT_FALSE(ListA->GetLock(0)->TransactionLck().Active());
+
+    SoapGlobal::SetSoapSessionId(SessionB);
+    EXPECT_EQ(ListB->AddLock(Reg(Dokument), 5, QStringLiteral("FV 1"), false, QStringLiteral("-k"), 0, 0), -1);
+    EXPECT_TRUE(Messages.Texts.isEmpty());
+    EXPECT_EQ(ListB->AddLock(Reg(Dokument), 5, QStringLiteral("FV 1"), false, QString(), 0, 0), -1);
+    ASSERT_EQ(Messages.Texts.size(), 1);
+    EXPECT_TRUE(Messages.Texts.first().contains(QStringLiteral("na stanowisku: STAN-A")));
+    EXPECT_TRUE(Messages.Texts.first().contains(QStringLiteral("Rozpoczętą o: 2026-01-02 10:00:00")));
+    // The refresh has nothing to do for them.
+    DbLockTimeDelta()->OnTimer();
+
+    SoapGlobal::SetSoapSessionId(SessionA);
+    ListA->DeleteLock(id);
+    SoapGlobal::SetSoapSessionId(SessionB);
+    EXPECT_EQ(ListB->AddLock(Reg(Dokument), 5, QStringLiteral("FV 1"), false, QString(), 0, 0), 504);
+
+    EXPECT_EQ(UserCalls(), (QStringList{QStringLiteral("lockUser 41,0,0,10,okres"),
+                                        QStringLiteral("getConflictList 41,501,11"),
+                                        QStringLiteral("getConflictList 41,501,11"),
+                                        QStringLiteral("lockUser 42,5,0,11,FV 1"),
+                                        QStringLiteral("getConflictList 42,502,10"),
+                                        QStringLiteral("unLockUser 42,502"),
+                                        QStringLiteral("lockUser 42,5,0,11,FV 1"),
+                                        QStringLiteral("getConflictList 42,503,10"),
+                                        QStringLiteral("unLockUser 42,503"),
+                                        QStringLiteral("unLockUser 41,501"),
+                                        QStringLiteral("lockUser 42,5,0,11,FV 1"),
+                                        QStringLiteral("getConflictList 42,504,10"),
+                                        QStringLiteral("getConflictList 42,504,10")}));
+    EXPECT_TRUE(LockRows().isEmpty());
 }
 
 } // namespace
