@@ -367,6 +367,50 @@ TEST_F(TDbLockListOldSchemaTest, TimeDeltaLocksAreHeldByATransactionWithoutChang
     EXPECT_EQ(LockRows(), QStringList{QStringLiteral("5|15|0|")});
 }
 
+// Two programs reaching the database through the loopback server: the locks and the global lock exclude
+// each other between the server's attachments as between embedded ones.
+TEST(TDbLockListServerDatabaseTest, LocksExcludeEachOtherOverTcp)
+{
+    VH_FIREBIRD_SERVER_DATABASE(file, locktest::LockDdl(true));
+    TDbErrorHandlingTypeScope errors(htBezOkna);
+    vhdbtest::TMessageCapture messages;
+    TvhDatabase dbA;
+    TvhDatabase dbB;
+    vhdbtest::Locate(dbA, *file, QStringLiteral("127.0.0.1"));
+    vhdbtest::Locate(dbB, *file, QStringLiteral("127.0.0.1"));
+    dbA.SetConnected(true);
+    dbB.SetConnected(true);
+    LockDefList().AddDef(std::make_unique<TLockDef>(10, QList<int32_t>{11}, QStringLiteral("Zamknięcie okresu"), false,
+                                                    ldtActiveTransaction, false));
+    TLockDef dokument{11, {10}, QStringLiteral("Edycja dokumentów"), false, ldtActiveTransaction, false};
+    {
+        TDbLockList listA;
+        listA.SetDatabase(&dbA);
+        listA.SetId_Uzytkownik(5);
+        listA.InitCapabilities();
+        TDbLockList listB;
+        listB.SetDatabase(&dbB);
+        listB.SetId_Uzytkownik(7);
+        listB.InitCapabilities();
+        const int32_t held = listA.AddLock(*LockDefList().GetDefOperacji(10), 0, QString(), false, QString(), 0, 0);
+        EXPECT_GT(held, 100);
+        EXPECT_EQ(listB.AddLock(dokument, 0, QString(), false, QStringLiteral("-k"), 0, 0), -1);
+        listA.DeleteLock(held);
+        EXPECT_GT(listB.AddLock(dokument, 0, QString(), false, QStringLiteral("-k"), 0, 0), 100);
+
+        TGlobalDatabaseLock globalA;
+        globalA.SetDatabase(&dbA);
+        TGlobalDatabaseLock globalB;
+        globalB.SetDatabase(&dbB);
+        EXPECT_TRUE(globalA.Lock(QString()));
+        EXPECT_FALSE(globalB.LockUnLock(QStringLiteral("-k")));
+        globalA.UnLock();
+        EXPECT_TRUE(globalB.LockUnLock(QStringLiteral("-k")));
+    }
+    LockDefList().Clear();
+    EXPECT_TRUE(messages.Texts.isEmpty());
+}
+
 // Lock-server mode: A and B are sessions of the loopback lock server; the database keeps no lock rows.
 class TDbLockListSerwerTest : public TDbLockListTest {
 protected:
