@@ -106,8 +106,10 @@ public:
     void SetAutoStopAction(TvhStopAction value) { FAutoStopAction = value; }
     const std::exception_ptr& LastError() const { return FLastError; }
     const std::optional<EFbError>& LastIbError() const { return FLastIbError; }
-    // The process-wide sequence number of the transaction.
+    // The process-wide sequence number of the transaction; -997 marks a holding transaction that the monitor
+    // of long-open transactions ignores.
     int32_t Tag() const { return FTag; }
+    void SetTag(int32_t value) { FTag = value; }
 
     TonBeforeAction onBeforeAction;
     // Local time at which vhBeginTrans started the current transaction; 0 after a failed start.

@@ -35,6 +35,8 @@ constexpr int GlobalLockPauseMs = 500;
 constexpr int RefreshIntervalMs = 30000;
 // Every eleventh refresh restarts a periodically held lock.
 constexpr int PeriodRestartTicks = 10;
+// The monitor of long-open transactions passes over a transaction with this tag.
+constexpr int32_t HoldingTransactionTag = -997;
 
 const QString TextWylaczone = QStringLiteral("Wyłączono blokady w konfiguracji programu. Zgłoś administratorowi systemu.");
 const QString TextZablokowana = QStringLiteral("Operacja jest zablokowana.");
@@ -448,6 +450,8 @@ bool TDbLock::LockRow()
         FIsLocked = true;
         return true;
     }
+    if (FLockDef && FLockDef->Typ == ldtActiveTransactionPeriod && FLockDef->Operacja == 9)
+        FTransactionLck->SetTag(HoldingTransactionTag);
     BeginIfInactive(*FTransactionLck);
     try {
         FIsLocked = LockProcedure(*FTransactionLck, FId_Blokada, 1, QString());
