@@ -1,5 +1,6 @@
 #include "tables/generated/shared.h"
 
+#include "database/FibToFDExtender.h"
 #include "database/vhFields.h"
 #include "tables/cache/SharedDictionaries.h"
 #include "tables/generated/import-feature-asset-device.h"
@@ -32,12 +33,14 @@ std::unique_ptr<Global::TIntList> TQDEFDOK::GetListaIDCechDok(int aId_DefDok, in
 {
     if (!Active())
         vhOpen(QString());
-    const QString przelacznik = aDotyczy == 3 ? QStringLiteral("CECHYDOKLISTANAGL") : QStringLiteral("CECHYDOKLISTAPOZ");
-    const bool wlasneCechy = GetQDEFDOK(0)->vhLookup(aId_DefDok, przelacznik)->AsBoolean();
+    const QString przelacznik =
+        aDotyczy == 3 ? QStringLiteral("CECHYDOKLISTANAGL") : QStringLiteral("CECHYDOKLISTAPOZ");
+    const bool wlasneCechy = FibToFDExtender::AsBoolean(*GetQDEFDOK(0)->vhLookup(aId_DefDok, przelacznik));
     auto lista = std::make_unique<Global::TIntList>();
     const auto aktywnaWZakresie = [aDotyczy](int idCechy, bool sprawdzZakres) {
         const TQCECHADOKK* cechy = GetQCECHADOKK(idCechy);
-        return (!sprawdzZakres || cechy->DOTYCZY->AsInteger() == aDotyczy) && cechy->AKTYWNY->AsBoolean();
+        return (!sprawdzZakres || cechy->DOTYCZY->AsInteger() == aDotyczy) &&
+               FibToFDExtender::AsBoolean(*cechy->AKTYWNY);
     };
     if (wlasneCechy) {
         TQWYSTCECHDEFDOK* wystapienia = GetQWYSTCECHDEFDOK(0);

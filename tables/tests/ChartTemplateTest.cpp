@@ -54,13 +54,14 @@ protected:
     static void SetUpTestSuite()
     {
         TCompanyDatabaseTest::SetUpTestSuite();
-        Exec(QStringLiteral("INSERT INTO ANALITYKA (ID_ANALITYKA, NAZWA, ID_DLATABELI, SPOSTWANALITYKI, NAILUZNAKACH, "
-                            "NAILUPONIP, ID_SLOWNIKRODZAJ, DOLACZ_ROZRACH_NAGLPK) VALUES (1, 'Kontrahenci', 3, 0, 4, 2, 7, 1)"));
-        Exec(QStringLiteral("INSERT INTO ANALITYKA (ID_ANALITYKA, NAZWA, ID_DLATABELI, SPOSTWANALITYKI, NAILUZNAKACH, "
-                            "NAILUPONIP, ID_SLOWNIKRODZAJ, DOLACZ_ROZRACH_NAGLPK) VALUES (2, 'Waluty', 0, 0, 3, 0, 0, 0)"));
+        for (const char* row : {"1, 'Kontrahenci', 3, 0, 4, 2, 7, 1", "2, 'Waluty', 0, 0, 3, 0, 0, 0"})
+            Exec(QStringLiteral("INSERT INTO ANALITYKA (ID_ANALITYKA, NAZWA, ID_DLATABELI, SPOSTWANALITYKI, "
+                                "NAILUZNAKACH, NAILUPONIP, ID_SLOWNIKRODZAJ, DOLACZ_ROZRACH_NAGLPK) VALUES (%1)")
+                     .arg(QLatin1String(row)));
         int id = 100;
         for (const TNiepoprawny& c : kNiepoprawne)
-            Exec(QStringLiteral("INSERT INTO ANALITYKA (ID_ANALITYKA, ID_DLATABELI, SPOSTWANALITYKI) VALUES (%1, %2, %3)")
+            Exec(QStringLiteral("INSERT INTO ANALITYKA (ID_ANALITYKA, ID_DLATABELI, SPOSTWANALITYKI) "
+                                "VALUES (%1, %2, %3)")
                      .arg(id++)
                      .arg(c.DlaTabeli)
                      .arg(c.Sposob));

@@ -181,13 +181,15 @@ TEST_F(PostingLinesOfHeadersTest, RemembersTrimmedNumbersAndFillsAmountsOnReques
 
 TEST_F(PostingLinesOfHeadersTest, EditableFormsOrderOrSelectOneLine)
 {
-    std::unique_ptr<TQPOZPKPlanKont> wgWzoru(TQPOZPKPlanKont::CreateEditable(nullptr, Tr.get(), true, true, false, true));
+    std::unique_ptr<TQPOZPKPlanKont> wgWzoru(
+        TQPOZPKPlanKont::CreateEditable(nullptr, Tr.get(), true, true, false, true));
     EXPECT_EQ(wgWzoru->SqlOrderBy(), QStringLiteral("P.ID_SPISWZOROWKONT, P.Lp"));
     EXPECT_EQ(wgWzoru->SqlWhereProg(), QString());
     ASSERT_TRUE(wgWzoru->vhOpen(QString()));
     EXPECT_EQ(wgWzoru->vhRecordCount(QString()), 2);
 
-    std::unique_ptr<TQPOZPKPlanKont> wszystkie(TQPOZPKPlanKont::MyCreateEditable(nullptr, Tr.get(), true, false, false));
+    std::unique_ptr<TQPOZPKPlanKont> wszystkie(
+        TQPOZPKPlanKont::MyCreateEditable(nullptr, Tr.get(), true, false, false));
     EXPECT_EQ(wszystkie->SqlOrderBy(), QStringLiteral("P.Lp"));
     EXPECT_EQ(wszystkie->SqlWhereProg(), QString());
 
