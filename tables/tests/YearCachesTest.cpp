@@ -3,6 +3,7 @@
 #include "tables/cache/YearCaches.h"
 #include "tables/generated/asset-equipment-accounting-personnel.h"
 #include "tables/generated/document-lines-forms-payroll.h"
+#include "tables/generated/shared.h"
 #include "tables/generated/trade-stock-bookkeeping.h"
 #include "tables/tests/TablesTestSupport.h"
 
@@ -78,6 +79,16 @@ TEST_F(YearCachesTest, PostingSchemeLinesCloseTheirCache)
     Post<TQPOZDEKRETU>(1, 4);
     EXPECT_FALSE(rok3->Active());
     EXPECT_EQ(GetCachePozDekretu()->GetQuery(3), rok3);
+}
+
+TEST_F(YearCachesTest, SettlementSynthesesCloseTheirCache)
+{
+    TQSYNTETYKIROZRACHKONTA* rok3 = GetCacheSyntetykiRozrachKonta()->GetQuery(3);
+    EXPECT_EQ(rok3->SqlWhereProg(), QStringLiteral("ID_ROKOBR = 3"));
+    ASSERT_TRUE(rok3->vhOpen(QString()));
+    Post<TQSYNTETYKIROZRACHKONTA>(1, 4);
+    EXPECT_FALSE(rok3->Active());
+    EXPECT_EQ(GetCacheSyntetykiRozrachKonta()->GetQuery(3), rok3);
 }
 
 // The account queries by year, then chart: one per pair, kept.
