@@ -36,7 +36,6 @@ private:
 class TCacheSpisWzorowKont : public TCacheFilteredQuery {
 public:
     explicit TCacheSpisWzorowKont(int aID_ROKOBR) : fID_RokObr(aID_ROKOBR) {}
-    int ID_RokObr() const { return fID_RokObr; }
     TQWZORPlanuKont* GetQuery(int aID_Spis);
     // The first of the year's queries that holds the row, positioned on it; nullptr when none does.
     TQWZORPlanuKont* GetQueryFromID(int aID_WzorPlanuKont);
