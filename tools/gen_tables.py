@@ -809,7 +809,7 @@ class Gen:
 
 def field_factory():
     out = ['// Generated from the table catalogue; do not edit.', '#include "tables/TableObject.h"', '',
-           '#include "database/DefFields.h"']
+           '#include "database/DefFields.h"', '#include "database/vhQuery.h"']
     out += ['#include "%s"' % h for h in FIELD_HEADERS]
     out += ['', 'namespace tables {', '', FIELD_FACTORY, '} // namespace tables', '']
     return '\n'.join(out)
