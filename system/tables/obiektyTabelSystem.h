@@ -10,7 +10,6 @@
 namespace systemdb {
 class TQGrupaUzyt;
 class TQSLOWNIKRODZAJ;
-class TQUzytkownikFull;
 } // namespace systemdb
 class TvhDatabase;
 class TvhTransaction;
@@ -56,13 +55,36 @@ public:
     TSmallintField* AKTYWNY = nullptr;
     TIntegerField* ID_REGULYHASEL = nullptr;
 
+protected:
+    // The bare query: no statement and no fields; a derived class binds its own columns.
+    TQUzytkownik(QObject* AOwner, bool WithUpdateFieldAktywny);
+    bool WithUpdateFieldAktywny() const { return FWithUpdateFieldAktywny; }
+
 private:
     bool FWithUpdateFieldAktywny;
 };
 
-// The full user row for the users' editor; AKTYWNY can be written only when asked for.
-systemdb::TQUzytkownikFull* CreateEditableUzytkownikFull(QObject* AOwner, TvhTransaction* EditTransaction, bool WithUpDate,
-                                               bool WithSelectRow, bool WithUpdateFieldAktywny);
+namespace systemdb {
+
+// The full user row for the users' editor: every column whatever the database's version, AKTYWNY writable
+// only when asked for. Its statement is the caller's and survives closing.
+class TQUzytkownikFull : public ::TQUzytkownik {
+    Q_OBJECT
+public:
+    explicit TQUzytkownikFull(QObject* AOwner = nullptr);
+    // An editing query of the full row on the transaction.
+    static TQUzytkownikFull* CreateEditable(QObject* AOwner, TvhTransaction* EditTransaction, bool WithUpDate,
+                                            bool WithSelectRow, bool WithUpdateFieldAktywny);
+    using TvhQuery::CreateEditable;
+    void ResetSql() override {}
+
+    TSmallintField* DOSTEPNY_W_KOMUNIKATORZE = nullptr;
+
+private:
+    TQUzytkownikFull(QObject* AOwner, bool WithUpdateFieldAktywny);
+};
+
+} // namespace systemdb
 
 // The operations of the generated group and dictionary-kind classes.
 namespace obiektyTabelSystem {

@@ -127,7 +127,8 @@ TEST_F(HasloUzytkownikaTest, ActiveSwitchOfTheFullUserIsEditableOnlyWhenAsked)
         SCOPED_TRACE(editable);
         TvhTransaction edit;
         edit.SetDefaultDatabase(&Db);
-        std::unique_ptr<systemdb::TQUzytkownikFull> users(CreateEditableUzytkownikFull(nullptr, &edit, true, false, editable));
+        std::unique_ptr<systemdb::TQUzytkownikFull> users(
+            systemdb::TQUzytkownikFull::CreateEditable(nullptr, &edit, true, false, editable));
         users->SqlSet(QStringLiteral("*"), QStringLiteral("UZYTKOWNIK"), QString());
         EXPECT_EQ(users->AKTYWNY->ReadOnly(), !editable);
         ASSERT_TRUE(users->vhOpen(QString()));
@@ -141,6 +142,30 @@ TEST_F(HasloUzytkownikaTest, ActiveSwitchOfTheFullUserIsEditableOnlyWhenAsked)
         EXPECT_EQ(systest::TSystemAndCompany::Rows(File, QStringLiteral("SELECT AKTYWNY FROM UZYTKOWNIK")),
                   QStringList{editable ? QStringLiteral("0") : QStringLiteral("1")});
     }
+}
+
+// The full row is a user query: the same operations, but every column and its own statement after closing.
+TEST_F(HasloUzytkownikaTest, FullUserKeepsItsStatementWhereTheUserQueryResetsIt)
+{
+    AddUser(5, QStringLiteral("Kasjer"), QStringLiteral("x"), 2);
+    systemdb::TQUzytkownikFull full;
+    full.SetDatabase(&Db);
+    full.SetTransaction(&Tr);
+    EXPECT_EQ(full.PrimaryTableName(), QStringLiteral("UZYTKOWNIK"));
+    EXPECT_EQ(full.FieldCount(), 10);
+    EXPECT_TRUE(full.AKTYWNY->ReadOnly());
+    full.SqlSet(QStringLiteral("*"), QStringLiteral("UZYTKOWNIK"), QStringLiteral("ID_UZYTKOWNIK = 5"));
+    TQUzytkownik users(nullptr, &Db);
+    users.SetTransaction(&Tr);
+    users.SqlSet(QStringLiteral("*"), QStringLiteral("UZYTKOWNIK"), QStringLiteral("ID_UZYTKOWNIK = 5"));
+    for (TQUzytkownik* query : {static_cast<TQUzytkownik*>(&full), &users}) {
+        EXPECT_EQ(query->FindUserId(QStringLiteral("kasjer")), 5);
+        EXPECT_TRUE(query->UserPasswdOK(QStringLiteral("x")));
+        query->vhClose(QString());
+    }
+    EXPECT_TRUE(full.SqlWhereProg().contains(QStringLiteral("ID_UZYTKOWNIK = 5")));
+    EXPECT_TRUE(users.SqlWhereProg().isEmpty());
+    EXPECT_EQ(users.SqlFrom(), QStringLiteral("UZYTKOWNIK"));
 }
 
 TEST_F(HasloUzytkownikaTest, GroupAndDictionaryKindOperations)
