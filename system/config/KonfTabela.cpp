@@ -14,12 +14,12 @@ namespace {
 const QString ValueColumn = QStringLiteral("WARTOSC");
 const QString ParamColumn = QStringLiteral("NUMERPARAM");
 // The error handler has had its say; these operations only need to know that they failed.
-const QString Quiet = QStringLiteral("-a-e");
+const QString KonfQuiet = QStringLiteral("-a-e");
 // The tables are keyed by parameter and owner, not by the id column their classes name: edits take no row
 // lock of their own, the update holds the row.
 const QString WithoutRowLock = QStringLiteral("-l");
 
-void Check(bool ok, const TvhQuery& query)
+void CheckKonf(bool ok, const TvhQuery& query)
 {
     if (!ok)
         throw Exception(query.LastErrorStr());
@@ -48,7 +48,7 @@ TKonfTabela::~TKonfTabela()
 {
     for (TvhQuery* query : {FSelect.get(), FEdit.get(), FHold.get()})
         if (query)
-            query->vhClose(Quiet);
+            query->vhClose(KonfQuiet);
 }
 
 std::unique_ptr<TvhQuery> TKonfTabela::NewQuery() const
@@ -102,8 +102,8 @@ bool TKonfTabela::Read(int32_t paramId, int32_t ownerId, QString& text, bool& is
 {
     TvhQuery& query = *FSelect;
     SetKey(query, paramId, ownerId);
-    const auto close = qScopeGuard([&query] { query.vhClose(Quiet); });
-    Check(query.vhOpen(QString()), query);
+    const auto close = qScopeGuard([&query] { query.vhClose(KonfQuiet); });
+    CheckKonf(query.vhOpen(QString()), query);
     const bool found = !query.Eof();
     const TField* value = query.FieldByName(ValueColumn);
     isNull = found && value->IsNull();
@@ -117,18 +117,18 @@ void TKonfTabela::Write(int32_t paramId, int32_t ownerId, const QString& text)
         throw Exception(QStringLiteral("Tabela konfiguracji %1 nie ma transakcji do zapisu").arg(FTable));
     TvhQuery& query = *FEdit;
     SetKey(query, paramId, ownerId);
-    const auto close = qScopeGuard([&query] { query.vhClose(Quiet); });
-    Check(query.vhOpen(QString()), query);
+    const auto close = qScopeGuard([&query] { query.vhClose(KonfQuiet); });
+    CheckKonf(query.vhOpen(QString()), query);
     if (query.Eof()) {
-        Check(query.vhAppend(QString()), query);
+        CheckKonf(query.vhAppend(QString()), query);
         query.FieldByName(ParamColumn)->SetAsInteger(paramId);
         if (HasOwner())
             query.FieldByName(FOwnerColumn)->SetAsInteger(ownerId);
     } else {
-        Check(query.vhEdit(WithoutRowLock), query);
+        CheckKonf(query.vhEdit(WithoutRowLock), query);
     }
     query.FieldByName(ValueColumn)->SetAsString(text);
-    Check(query.vhPost(QString()), query);
+    CheckKonf(query.vhPost(QString()), query);
 }
 
 bool TKonfTabela::Hold(TvhTransaction* lockTransaction, int32_t paramId)
@@ -144,11 +144,11 @@ bool TKonfTabela::Hold(TvhTransaction* lockTransaction, int32_t paramId)
     }
     TvhQuery& query = *FHold;
     query.ParamByName(ParamColumn).SetAsInteger(paramId);
-    const auto close = qScopeGuard([&query] { query.vhClose(Quiet); });
-    if (!query.vhOpen(Quiet))
+    const auto close = qScopeGuard([&query] { query.vhClose(KonfQuiet); });
+    if (!query.vhOpen(KonfQuiet))
         return false;
     for (; !query.Eof(); query.Next()) {
-        if (!query.vhEdit(Quiet + WithoutRowLock) || !query.vhPost(Quiet))
+        if (!query.vhEdit(KonfQuiet + WithoutRowLock) || !query.vhPost(KonfQuiet))
             return false;
     }
     return true;

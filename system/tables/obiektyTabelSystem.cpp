@@ -3,9 +3,7 @@
 #include "database/vhDatabase.h"
 #include "tables/TableObject.h"
 #include "tables/generated/Registry.h"
-#include "tables/generated/system-database.h"
 #include "database/vhFields.h"
-#include "foundation/toolbox/GlobalContainers.h"
 #include "system/session/vhUserPaswd.h"
 
 #include <openssl/crypto.h>
@@ -164,24 +162,3 @@ TQUzytkownikFull* TQUzytkownikFull::CreateEditable(QObject* AOwner, TvhTransacti
 }
 
 } // namespace systemdb
-
-namespace obiektyTabelSystem {
-
-bool Admin(const systemdb::TQGrupaUzyt& query) { return query.ID_GRUPAUZYT->AsInteger() == 1; }
-
-std::unique_ptr<Global::TIntList> GetFiltrID_PodlegaRozrach(systemdb::TQSLOWNIKRODZAJ& query, bool aPodlega)
-{
-    return query.GetFiltrBoolean(query.PODLEGAROZRACH, aPodlega);
-}
-
-int32_t GetID_DlaTabeli(systemdb::TQSLOWNIKRODZAJ& query, int32_t aID_SLownikRodzaj)
-{
-    return query.vhLookup(aID_SLownikRodzaj, query.ID_DLATABELI)->AsInteger();
-}
-
-QString GetNazwa(systemdb::TQSLOWNIKRODZAJ& query, int32_t aID_SLownikRodzaj)
-{
-    return query.vhLookup(aID_SLownikRodzaj, query.NAZWA)->AsString();
-}
-
-} // namespace obiektyTabelSystem

@@ -7,16 +7,8 @@
 #include <cstdint>
 #include <memory>
 
-namespace systemdb {
-class TQGrupaUzyt;
-class TQSLOWNIKRODZAJ;
-} // namespace systemdb
 class TvhDatabase;
 class TvhTransaction;
-
-namespace Global {
-class TIntList;
-}
 
 // The users of the system database. Its columns follow the database: AKTYWNY only where the table has
 // it, ID_REGULYHASEL only from version 134 on.
@@ -85,17 +77,3 @@ private:
 };
 
 } // namespace systemdb
-
-// The operations of the generated group and dictionary-kind classes.
-namespace obiektyTabelSystem {
-
-// The current group is the administrators' group.
-bool Admin(const systemdb::TQGrupaUzyt& query);
-// The ids of the dictionary kinds that are (or are not) settled; the caller owns the list.
-std::unique_ptr<Global::TIntList> GetFiltrID_PodlegaRozrach(systemdb::TQSLOWNIKRODZAJ& query, bool aPodlega);
-// The table of a dictionary kind; 0 for an unknown kind.
-int32_t GetID_DlaTabeli(systemdb::TQSLOWNIKRODZAJ& query, int32_t aID_SLownikRodzaj);
-// The name of a dictionary kind; empty for an unknown kind.
-QString GetNazwa(systemdb::TQSLOWNIKRODZAJ& query, int32_t aID_SLownikRodzaj);
-
-} // namespace obiektyTabelSystem

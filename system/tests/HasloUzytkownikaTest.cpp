@@ -175,28 +175,28 @@ TEST_F(HasloUzytkownikaTest, GroupAndDictionaryKindOperations)
     groups.SetTransaction(&Tr);
     groups.SqlSet(QStringLiteral("*"), QStringLiteral("GRUPAUZYT"), QStringLiteral("ID_GRUPAUZYT = 1"));
     ASSERT_TRUE(groups.vhOpen(QString()));
-    EXPECT_TRUE(obiektyTabelSystem::Admin(groups));
+    EXPECT_TRUE(groups.Admin());
     groups.vhClose(QString());
     groups.SqlSet(QStringLiteral("*"), QStringLiteral("GRUPAUZYT"), QStringLiteral("ID_GRUPAUZYT = 2"));
     ASSERT_TRUE(groups.vhOpen(QString()));
-    EXPECT_FALSE(obiektyTabelSystem::Admin(groups));
+    EXPECT_FALSE(groups.Admin());
 
     systemdb::TQSLOWNIKRODZAJ kinds;
     kinds.SetDatabase(&Db);
     kinds.SetTransaction(&Tr);
     kinds.SqlSet(QStringLiteral("*"), QStringLiteral("SLOWNIKRODZAJ"), QString());
     ASSERT_TRUE(kinds.vhOpen(QString()));
-    const auto settled = obiektyTabelSystem::GetFiltrID_PodlegaRozrach(kinds, true);
+    const auto settled = kinds.GetFiltrID_PodlegaRozrach(true);
     EXPECT_EQ(settled->Count(), 2);
-    EXPECT_EQ(obiektyTabelSystem::GetFiltrID_PodlegaRozrach(kinds, false)->Count(), 1);
+    EXPECT_EQ(kinds.GetFiltrID_PodlegaRozrach(false)->Count(), 1);
     const struct {
         int32_t id;
         int32_t table;
         const char* name;
     } cases[] = {{2, 41, "Pracownicy"}, {3, 42, "Banki"}, {9, 0, ""}};
     for (const auto& c : cases) {
-        EXPECT_EQ(obiektyTabelSystem::GetID_DlaTabeli(kinds, c.id), c.table) << c.id;
-        EXPECT_EQ(obiektyTabelSystem::GetNazwa(kinds, c.id), QString::fromUtf8(c.name)) << c.id;
+        EXPECT_EQ(kinds.GetID_DlaTabeli(c.id), c.table) << c.id;
+        EXPECT_EQ(kinds.GetNazwa(c.id), QString::fromUtf8(c.name)) << c.id;
     }
 }
 
