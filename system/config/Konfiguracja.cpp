@@ -2,7 +2,6 @@
 
 #include "database/vhDatabase.h"
 #include "database/vhGlobals.h"
-#include "database/vhSQL.h"
 #include "database/uSoapGlobal.h"
 #include "database/vhTransaction.h"
 #include "foundation/messages/komunikaty.h"
@@ -11,7 +10,10 @@
 #include "system/config/KonfTabela.h"
 #include "system/config/ParamValue.h"
 #include "system/shared/zgStr.h"
+#include "system/tables/obiektyTabelSystem.h"
 #include "tables/generated/system-database.h"
+
+#include <QScopeGuard>
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -25,12 +27,6 @@ namespace {
 constexpr QChar AmountSeparator = u',';
 // Operation code of the end of the service unlocks.
 constexpr int32_t ZdjecieBlokadOperId = 203;
-
-void Run(TvhSQL& statement)
-{
-    if (!statement.vhExecQuery(QString()))
-        throw Exception(statement.LastErrorStr());
-}
 
 QString DateText(TDateTime value) { return value.ToQDate().toString(QStringLiteral("yyyy-MM-dd")); }
 
@@ -422,31 +418,42 @@ void TKonfig::SetAktUser(int32_t id)
     FAktUser = id;
     FAktUserType = utZwykly;
     FAktUserInicjalySerwis.clear();
-    TvhTransaction transaction;
-    transaction.SetDefaultDatabase(GlobalSystemDatabase);
-    transaction.SetAsReadOnly(true);
-    TvhSQL query;
-    query.SetDatabase(GlobalSystemDatabase);
-    query.SetTransaction(&transaction);
-    transaction.vhBeginTrans(QString());
-    query.SetSQL(QStringLiteral("SELECT U.ID_GRUPAUZYT, U.LOGIN, U.NAZWISKOIMIE, G.NAZWAGRUPY FROM UZYTKOWNIK U "
-                                "LEFT JOIN GRUPAUZYT G ON G.ID_GRUPAUZYT = U.ID_GRUPAUZYT WHERE U.ID_UZYTKOWNIK = :ID"));
-    query.Param(0).SetAsInteger(id);
-    Run(query);
-    if (!query.Eof()) {
-        FAktGrupa = query.Field(0).AsInteger();
-        FAktLogin = query.Field(1).AsString();
-        FAktUserName = query.Field(2).AsString();
-        // The administration program has no group names to show.
-        FAktGrupaNazwa = biblStr::IdentyfikatorProgramu != -1 ? query.Field(3).AsString() : QString();
-    } else {
+    {
+        // The user and the group, read in one read-only transaction of the system database.
+        TvhTransaction transaction;
+        transaction.SetDefaultDatabase(GlobalSystemDatabase);
+        transaction.SetAsReadOnly(true);
+        // Its columns follow the database, whatever its version.
+        TQUzytkownik user(nullptr, GlobalSystemDatabase);
+        systemdb::TQGrupaUzyt group;
+        const auto close = qScopeGuard([&] {
+            user.vhClose(QStringLiteral("-a-e"));
+            group.vhClose(QStringLiteral("-a-e"));
+            if (transaction.Active())
+                transaction.vhCommit(QStringLiteral("-a-e"));
+        });
+        const auto open = [&transaction](TvhQuery& query, const QString& where, int32_t key) {
+            query.SetDatabase(GlobalSystemDatabase);
+            query.SetTransaction(&transaction);
+            query.SqlSet(QStringLiteral("*"), query.PrimaryTableName(), where);
+            query.ParamByName(QStringLiteral("ID")).SetAsInteger(key);
+            if (!query.vhOpen(QString()))
+                throw Exception(query.LastErrorStr());
+            return !query.Eof();
+        };
         FAktGrupa = 0;
         FAktLogin.clear();
         FAktUserName.clear();
         FAktGrupaNazwa.clear();
+        if (open(user, QStringLiteral("ID_UZYTKOWNIK = :ID"), id)) {
+            FAktGrupa = user.ID_GRUPAUZYT->AsInteger();
+            FAktLogin = user.LOGIN->AsString();
+            FAktUserName = user.NAZWISKOIMIE->AsString();
+            // The administration program has no group names to show.
+            if (biblStr::IdentyfikatorProgramu != -1 && open(group, QStringLiteral("ID_GRUPAUZYT = :ID"), FAktGrupa))
+                FAktGrupaNazwa = group.NAZWAGRUPY->AsString();
+        }
     }
-    query.vhClose(QStringLiteral("-a-e"));
-    transaction.vhCommit(QString());
     KonfUser->SetOwnerIdValue(id);
     KonfUserFirma->SetOwnerIdValue(id);
     // The built-in service accounts leave the last login of the workstation alone.
