@@ -20,6 +20,10 @@ the constructor adds only when SaKolumnyRozszerzone answers True (left null othe
 properties with their initial values. "from" names, per column, the class whose table definition the column
 is created from, or a name listed in definitions.standalone: a definition of that table no class uses as its own.
 
+specials.json's "handWritten" lists the classes that a subsystem above the table objects writes by hand (they
+derive from hand-written classes there): their columns make the table's definition and the test schema as any
+other class's do, but the generator emits no code for them and the catalogue index does not list them.
+
 A catalogue file's "namespace" puts its classes into that C++ namespace, so that they may share names with the
 classes of other files; elsewhere (specials, flags, parents of other files) they are named <namespace>::<class>,
 and their table definitions are their own, apart from those of the same tables in other files.
@@ -110,6 +114,7 @@ class Klass:
         self.member_headers = []  # headers the declarations in members need
         self.flags = []
         self.defkey = None
+        self.hand_written = False
 
 
 def write_if_changed(path, text):
@@ -210,7 +215,19 @@ def apply_specials(classes, specials, flags):
                           if c.member not in have and c.member not in s.get('declaredExcept', [])]
     for f in flags:
         classes[f['class']].flags.append(f)
+    for name in specials.get('handWritten', []):
+        if name not in classes or name in specials['classes'] or classes[name].flags:
+            raise SystemExit('handWritten %s: unknown class, or one with specials or flags' % name)
+        classes[name].hand_written = True
+    for k in classes.values():
+        if k.parent in classes and classes[k.parent].hand_written:
+            raise SystemExit('%s: its parent %s is written by hand' % (k.qname, k.parent))
     return declared
+
+
+def generated(group):
+    """The classes of a catalogue file that the generator writes."""
+    return [k for k in group['classes'] if not k.hand_written]
 
 
 def ancestors(k, every):
@@ -444,7 +461,7 @@ class Gen:
         out.append('')
         if group['namespace']:
             out += ['namespace %s {' % group['namespace'], '']
-        for k in group['classes']:
+        for k in generated(group):
             out += self.class_decl(k)
         if group['namespace']:
             out += ['} // namespace %s' % group['namespace'], '']
@@ -522,10 +539,10 @@ class Gen:
         if group['namespace']:
             out += ['namespace %s {' % group['namespace'], '']
         out += ['namespace {', '']
-        for k in group['classes']:
+        for k in generated(group):
             out += self.field_specs(k)
         out += ['} // namespace', '']
-        for k in group['classes']:
+        for k in generated(group):
             out += self.constructor(k)
             out += self.editable(k)
             out += self.flag_accessors(k)
@@ -729,7 +746,7 @@ class Gen:
         out += ['', '#include <iterator>', '', 'namespace tables {', '', 'namespace {', '',
                 'const TCatalogueClass kClasses[] = {']
         for g in self.groups:
-            for k in g['classes']:
+            for k in generated(g):
                 problem = self.editable_problem(k)
                 out.append('    {"%s", "%s", "%s", "%s", %s, &%s, [](QObject* owner) -> TvhQuery* { return new %s(owner); }},'
                            % (k.qname, g['name'], (self.table_of(k) or ''),
@@ -742,7 +759,7 @@ class Gen:
             out.append('    {"%s", %d, %d, %d},' % (g['name'], len(g['classes']), cols, readonly))
         out += ['};', '', 'const TCatalogueFlag kFlags[] = {']
         for g in self.groups:
-            for k in g['classes']:
+            for k in generated(g):
                 for f in k.flags:
                     setter = ('[](TvhQuery& q, bool v) { static_cast<%s&>(q).Set%s(v); }' % (k.qname, f['property'])
                               if not f.get('readOnly') else 'nullptr')

@@ -233,8 +233,15 @@ bool TDMFormularzCustom::Print(bool aShowPrintDialog)
     if (FPrintToPDFOnly)
         return PrintPDF(TextFileName());
     DrukDoPlikTekstowy = false;
-    // The printer kept by the configuration module would be taken and stored here; this program has none.
-    return FvhReport->PrintToDevice(PrinterDevice, aShowPrintDialog);
+    // A report that chooses its own printer leaves the configuration's printer alone.
+    const bool drukarkaZRaportu = FvhReport->IsVarOnReport(VarDrukarkaZRaportu);
+    QString printer;
+    if (!drukarkaZRaportu && KonfigPrinterName(printer))
+        SetPrinterName(printer);
+    const bool result = FvhReport->PrintToDevice(PrinterDevice, aShowPrintDialog);
+    if (result && !drukarkaZRaportu)
+        SetKonfigPrinterName(PrinterName());
+    return result;
 }
 
 bool TDMFormularzCustom::Print(const QString& aPrinterName)
@@ -263,9 +270,12 @@ bool TDMFormularzCustom::PrintTXT(bool aShowPrintDialog)
 {
     if (!CheckDLL())
         return false;
-    FWydrukTekstowyRB->SetDrukNaDrukarkaZRaportu(FvhReport->IsVarOnReport(VarDrukarkaZRaportu));
+    const bool drukarkaZRaportu = FvhReport->IsVarOnReport(VarDrukarkaZRaportu);
+    FWydrukTekstowyRB->SetDrukNaDrukarkaZRaportu(drukarkaZRaportu);
     const bool result = FWydrukTekstowyRB->DrukujTXT(aShowPrintDialog);
     DrukDoPlikTekstowy = true;
+    if (result && !drukarkaZRaportu)
+        SetKonfigPrinterName(PrinterName());
     return result;
 }
 

@@ -23,3 +23,17 @@ QString KonfigGmWydrDefTxtSeparator()
 }
 
 bool KonfigUseDatabaseForRB() { return Konfig && Konfig->KonfFirma->GetParamBool(ParamUseDatabaseForRB, false); }
+
+bool KonfigPrinterName(QString& name)
+{
+    if (!Konfig)
+        return false;
+    name = Konfig->PrinterName;
+    return true;
+}
+
+void SetKonfigPrinterName(const QString& name)
+{
+    if (Konfig)
+        Konfig->PrinterName = name;
+}

@@ -16,3 +16,7 @@ QString KonfigAktUserName();
 bool KonfigShowPanelStron();
 QString KonfigGmWydrDefTxtSeparator();
 bool KonfigUseDatabaseForRB();
+// The printer the configuration module keeps for reports that name none: false without a module.
+bool KonfigPrinterName(QString& name);
+// Keeps the printer in the configuration module, where the program has one.
+void SetKonfigPrinterName(const QString& name);

@@ -1,7 +1,13 @@
+#include "report-server/engine/DM_FormularzCustom.h"
 #include "report-server/engine/DesktopGlobals.h"
+#include "report-server/engine/RBMgr.h"
+#include "report-server/tests/RBMgrTestSupport.h"
 #include "system/config/Konfiguracja.h"
 #include "system/tests/SystemTestSupport.h"
+#include "testing/CupsPdfPrinter.h"
+#include "testing/TempDir.h"
 
+#include <QFile>
 #include <gtest/gtest.h>
 
 namespace {
@@ -13,6 +19,10 @@ TEST(KonfigReadingTest, WithoutAConfigurationModuleTheServersValues)
     EXPECT_TRUE(KonfigShowPanelStron());
     EXPECT_EQ(KonfigGmWydrDefTxtSeparator(), QStringLiteral(":"));
     EXPECT_FALSE(KonfigUseDatabaseForRB());
+    QString printer = QStringLiteral("bez zmian");
+    EXPECT_FALSE(KonfigPrinterName(printer));
+    EXPECT_EQ(printer, QStringLiteral("bez zmian"));
+    SetKonfigPrinterName(QStringLiteral("Biuro"));
 }
 
 TEST(KonfigReadingTest, WithAConfigurationModuleItsStoredValues)
@@ -28,6 +38,44 @@ TEST(KonfigReadingTest, WithAConfigurationModuleItsStoredValues)
     EXPECT_FALSE(KonfigShowPanelStron());
     EXPECT_EQ(KonfigGmWydrDefTxtSeparator(), QStringLiteral(";"));
     EXPECT_TRUE(KonfigUseDatabaseForRB());
+    SetKonfigPrinterName(QStringLiteral("Biuro"));
+    EXPECT_EQ(konf.PrinterName, QStringLiteral("Biuro"));
+    QString printer;
+    EXPECT_TRUE(KonfigPrinterName(printer));
+    EXPECT_EQ(printer, QStringLiteral("Biuro"));
+}
+
+// A report that names no printer of its own prints on the one the configuration module keeps, and the
+// printer it printed on is kept there.
+TEST(KonfigReadingTest, PrintTakesAndKeepsTheConfigurationsPrinter)
+{
+    VH_CUPS_PDF_PRINTER();
+    const RBMgr::TLibraryScope engine(rbtest::EngineFolder());
+    RBMgr::RB_GoServerMode([](const QString&) {});
+    const vhtest::TempDir dir;
+    const QString definition = dir.File(QStringLiteral("drukarka.xml"));
+    QFile file(definition);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(R"(<?xml version="1.0" encoding="UTF-8"?>
+<report name="Drukarka">
+  <page width="210" height="297" left="10" top="10" right="10" bottom="10"/>
+  <bands><band kind="title" height="12"><label left="0" top="0" width="190" height="10">Drukarka konfiguracji</label></band></bands>
+</report>
+)");
+    file.close();
+
+    systest::TSystemAndCompany db;
+    TKonfig konf;
+    konf.PrinterName = vhtest::CupsPdfPrinter::Name();
+    TDMFormularzCustom dm;
+    ASSERT_TRUE(dm.LoadFromFile(definition));
+    dm.SetPrinterName(QStringLiteral("Nieznana"));
+    const QStringList before = vhtest::CupsPdfPrinter::Outputs();
+    ASSERT_TRUE(dm.Print(false));
+    EXPECT_EQ(dm.PrinterName(), vhtest::CupsPdfPrinter::Name());
+    EXPECT_EQ(konf.PrinterName, vhtest::CupsPdfPrinter::Name());
+    // The job is named after the report; its text is drawn, not extractable.
+    EXPECT_FALSE(vhtest::CupsPdfPrinter::WaitForNewOutput(before, QStringLiteral("Drukarka")).isEmpty());
 }
 
 } // namespace

@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <memory>
 
+class TKonfTabela;
 class TParamValue;
 class TvhDatabase;
-class TvhSQL;
 class TvhTransaction;
 
 // Reads and writes the parameters of one configuration scope in its table.
@@ -18,26 +18,21 @@ public:
 
     // False when the read failed (the value is then left as it was); no row clears the value.
     bool loadParam(int32_t aID_Param, int32_t aId_Subject, TParamValue& aValue);
-    // Update, then insert when no row was touched. A failure rolls back; the stores with an owner
+    // Changes the row, or adds it when there is none. A failure rolls back; the stores with an owner
     // answer false, the others raise.
     bool saveParam(int32_t aID_Param, int32_t aId_Subject, const TParamValue& aValue);
 
     TvhDatabase* Database() const { return FDatabase; }
-    bool HasOwner() const { return !FOwnerColumn.isEmpty(); }
+    bool HasOwner() const;
 
 protected:
-    // The table and its owner column (empty for none); the system or the company database.
-    TKonfigReadSave(const QString& table, const QString& alias, const QString& ownerColumn, bool inSystemDatabase);
+    // The table (its owner column follows from it); the system or the company database.
+    TKonfigReadSave(const QString& table, bool inSystemDatabase);
 
 private:
-    void Execute(TvhSQL& statement);
-
-    QString FOwnerColumn;
     TvhDatabase* FDatabase = nullptr;
     std::unique_ptr<TvhTransaction> FTransactionEdit;
-    std::unique_ptr<TvhSQL> FSelectSQL;
-    std::unique_ptr<TvhSQL> FInsertSQL;
-    std::unique_ptr<TvhSQL> FUpdateSQL;
+    std::unique_ptr<TKonfTabela> FTabela;
 };
 
 class TKonfiguracjaFirmyReadSave : public TKonfigReadSave {

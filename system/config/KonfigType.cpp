@@ -2,12 +2,14 @@
 
 #include "database/vhDatabase.h"
 #include "database/vhGlobals.h"
-#include "database/vhSQL.h"
+#include "database/vhFields.h"
 #include "database/vhTransaction.h"
 #include "platform/rtl/CodePage.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/SysUtils.h"
 #include "system/config/Konfiguracja.h"
+#include "system/tables/obiektyTabelSystem.h"
+#include "tables/generated/system-database.h"
 
 #include <QFile>
 
@@ -20,23 +22,20 @@ namespace {
 constexpr int32_t ParamChangeAlert = 3;
 constexpr int32_t ParamKindCount = 19;
 
-// A name from the system database by id; empty when there is none.
-QString NameById(const QString& sql, int32_t id)
+// A text of a system-database row read through its table class by the row's id; empty when there is none.
+QString TextById(TvhQuery& query, const TField* column, int32_t id)
 {
     if (!GlobalSystemDatabase || !GlobalSystemTransaction)
         return QString();
-    TvhSQL query;
     query.SetDatabase(GlobalSystemDatabase);
     query.SetTransaction(GlobalSystemTransaction);
-    query.SetSQL(sql);
-    if (!GlobalSystemTransaction->Active())
-        GlobalSystemTransaction->vhBeginTrans(QStringLiteral("-c"));
-    query.Param(0).SetAsInteger(id);
-    QString name;
-    if (query.vhExecQuery(QStringLiteral("-a-e")) && !query.Eof())
-        name = query.Field(0).AsString();
+    query.SqlSet(QStringLiteral("*"), query.PrimaryTableName(), query.IdColumns() + QStringLiteral(" = :ID"));
+    query.ParamByName(QStringLiteral("ID")).SetAsInteger(id);
+    QString text;
+    if (query.vhOpen(QStringLiteral("-a-e")) && !query.Eof())
+        text = column->AsString();
     query.vhClose(QStringLiteral("-a-e"));
-    return name;
+    return text;
 }
 
 QString ShownText(const QString& formatted, const QString& raw)
@@ -480,12 +479,13 @@ QString TKonfigType::AlertText(int32_t aID_Param, const TParamValue& aValue) con
     QString text = FName + QStringLiteral("<br>");
     if (Id_Subject != 0 && !FManagers.empty()) {
         const TKonfigManager& first = *FManagers.front();
-        if (this == first.ktUzytkownika || this == first.ktUzytkownikFirma)
-            text += QStringLiteral("Użytkownik: ")
-                + NameById(QStringLiteral("SELECT NAZWISKOIMIE FROM UZYTKOWNIK WHERE ID_UZYTKOWNIK = ?"), Id_Subject);
-        else if (this == first.ktStanowiska || this == first.ktStanowiskoFirma)
-            text += QStringLiteral("Stanowisko: ")
-                + NameById(QStringLiteral("SELECT NAZWASTANOWISKA FROM STANOW WHERE ID_STANOW = ?"), Id_Subject);
+        if (this == first.ktUzytkownika || this == first.ktUzytkownikFirma) {
+            TQUzytkownik users(nullptr, GlobalSystemDatabase);
+            text += QStringLiteral("Użytkownik: ") + TextById(users, users.NAZWISKOIMIE, Id_Subject);
+        } else if (this == first.ktStanowiska || this == first.ktStanowiskoFirma) {
+            systemdb::TQStanow stations;
+            text += QStringLiteral("Stanowisko: ") + TextById(stations, stations.NAZWASTANOWISKA, Id_Subject);
+        }
         text += QStringLiteral("<br>");
     }
     QString label = QString::number(aID_Param);

@@ -308,8 +308,11 @@ public:
     TRodzajBazyOkna RodzajBazyOkna = rboNone;
     QString helptopic;
     TKonfigSubject Subject = TKonfigSubject::None;
+    // The tree and button pictures, and the names of the program's resources they come from.
     QImage Bitmap;
     QImage BtnBitmap;
+    QString BitmapName;
+    QString BtnBitmapName;
     int32_t BitmapIndex = -1;
 
 private:

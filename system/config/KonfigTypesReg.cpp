@@ -17,16 +17,27 @@ struct TScopeRow {
     int32_t OperId;
     TKonfigSubject Subject;
     int32_t EditRight;
+    const char16_t* BitmapName;
 };
 
 const TScopeRow Scopes[] = {
-    {u"00", u"Parametry zapisywane w firmie", false, 37480, 318, TKonfigSubject::None, 37740},
-    {u"01", u"Parametry użytkownika zapisywane w systemie", true, 37500, 24, TKonfigSubject::User, 37750},
-    {u"02", u"Parametry programu", true, 37470, 22, TKonfigSubject::None, 37770},
-    {u"03", u"Parametry stanowiska zapisywane w systemie", true, 37490, 23, TKonfigSubject::Station, 37760},
-    {u"04", u"Parametry stanowiska zapisywane w firmie", false, 37510, 319, TKonfigSubject::Station, 37790},
-    {u"05", u"Parametry użytkownika zapisywane w firmie", false, 37520, 320, TKonfigSubject::User, 37780},
+    {u"00", u"Parametry zapisywane w firmie", false, 37480, 318, TKonfigSubject::None, 37740, u"ICNK_K_FIRMA"},
+    {u"01", u"Parametry użytkownika zapisywane w systemie", true, 37500, 24, TKonfigSubject::User, 37750,
+     u"ICNK_K_USER_SYS"},
+    {u"02", u"Parametry programu", true, 37470, 22, TKonfigSubject::None, 37770, u"ICNK_K_PROGRAM"},
+    {u"03", u"Parametry stanowiska zapisywane w systemie", true, 37490, 23, TKonfigSubject::Station, 37760,
+     u"ICNK_K_STAN_SYS"},
+    {u"04", u"Parametry stanowiska zapisywane w firmie", false, 37510, 319, TKonfigSubject::Station, 37790,
+     u"ICNK_K_STAN_FIRMA"},
+    {u"05", u"Parametry użytkownika zapisywane w firmie", false, 37520, 320, TKonfigSubject::User, 37780,
+     u"ICNK_K_USER_FIRM"},
 };
+
+// The button picture of a scope is its tree picture's name with this ending.
+const QString BtnBitmapSuffix = QStringLiteral("_32_16");
+
+// A picture of the program's resources by name; empty where the program carries none of that name.
+QImage BitmapResource(const QString& name) { return QImage(QStringLiteral(":/bitmaps/") + name); }
 
 std::unique_ptr<TKonfigReadSave> StoreOf(int index)
 {
@@ -60,6 +71,10 @@ void TKonfigTypesRegister::RejestrujTypyKonfiguracji()
         type->RodzajBazyOkna = row.InSystem ? rboSystem : rboFirma;
         type->helptopic = QString::fromUtf16(row.Code);
         type->UstawNumerPrawaDoEdycji(row.EditRight);
+        type->BitmapName = QString::fromUtf16(row.BitmapName);
+        type->Bitmap = BitmapResource(type->BitmapName);
+        type->BtnBitmapName = type->BitmapName + BtnBitmapSuffix;
+        type->BtnBitmap = BitmapResource(type->BtnBitmapName);
         FTypes[size_t(i)] = std::move(type);
     }
     ktFirma = FTypes[0].get();

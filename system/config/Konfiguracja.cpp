@@ -2,15 +2,18 @@
 
 #include "database/vhDatabase.h"
 #include "database/vhGlobals.h"
-#include "database/vhSQL.h"
 #include "database/uSoapGlobal.h"
 #include "database/vhTransaction.h"
 #include "foundation/messages/komunikaty.h"
 #include "foundation/system/biblStr.h"
 #include "platform/rtl/Exception.h"
+#include "system/config/KonfTabela.h"
 #include "system/config/ParamValue.h"
 #include "system/shared/zgStr.h"
+#include "system/tables/obiektyTabelSystem.h"
 #include "tables/generated/system-database.h"
+
+#include <QScopeGuard>
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -25,45 +28,20 @@ constexpr QChar AmountSeparator = u',';
 // Operation code of the end of the service unlocks.
 constexpr int32_t ZdjecieBlokadOperId = 203;
 
-void Run(TvhSQL& statement)
-{
-    if (!statement.vhExecQuery(QString()))
-        throw Exception(statement.LastErrorStr());
-}
-
 QString DateText(TDateTime value) { return value.ToQDate().toString(QStringLiteral("yyyy-MM-dd")); }
 
 } // namespace
 
 TObsTabelaKonf::TObsTabelaKonf(const QString& TabeleKonfName, const QString& OwnerIdName, bool InSystemDatabase,
                                TKonfigType* aKonfigType, const QString& AktUserInicjalySerwis)
-    : FsqlGet(std::make_unique<TvhSQL>()),
-      FsqlSet(std::make_unique<TvhSQL>()),
-      FsqlInsert(std::make_unique<TvhSQL>()),
+    : FTabela(std::make_unique<TKonfTabela>(TabeleKonfName)),
       FTransactionEd(std::make_unique<TvhTransaction>()),
       FTransactionBr(std::make_unique<TvhTransaction>()),
-      FTabeleKonfName(TabeleKonfName),
       FOwnerIdName(OwnerIdName),
-      FInSystemDatabase(InSystemDatabase),
       FKonfigType(aKonfigType),
       FAktUserInicjalySerwis(AktUserInicjalySerwis)
 {
     FTransactionBr->SetAsReadOnly(true);
-    FsqlGet->SetTransaction(FTransactionBr.get());
-    FsqlSet->SetTransaction(FTransactionEd.get());
-    FsqlInsert->SetTransaction(FTransactionEd.get());
-    const bool owner = !OwnerIdName.isEmpty();
-    const QString ownerLine = QStringLiteral(" and (%1 = :%1)").arg(OwnerIdName);
-    FsqlGet->SQL() << QStringLiteral("SELECT Wartosc FROM %1 WHERE (NumerParam = :NumerParam)").arg(TabeleKonfName);
-    FsqlSet->SQL() << QStringLiteral("UPDATE %1 SET Wartosc = :Wartosc WHERE (NumerParam = :NumerParam)").arg(TabeleKonfName);
-    FsqlInsert->SQL() << QStringLiteral("INSERT INTO %1").arg(TabeleKonfName);
-    if (owner) {
-        FsqlGet->SQL() << ownerLine;
-        FsqlSet->SQL() << ownerLine;
-        FsqlInsert->SQL() << QStringLiteral("(NumerParam, Wartosc, %1) VALUES (:NumerParam, :Wartosc, :%1)").arg(OwnerIdName);
-    } else {
-        FsqlInsert->SQL() << QStringLiteral("(NumerParam, Wartosc) VALUES (:NumerParam, :Wartosc)");
-    }
     SetDatabase(InSystemDatabase ? GlobalSystemDatabase : GlobalFirmaDatabase);
 }
 
@@ -74,9 +52,7 @@ TObsTabelaKonf::~TObsTabelaKonf()
     } catch (const std::exception&) {
         // The unlock ends with the transaction anyway; a failed register entry must not stop the shutdown.
     }
-    for (TvhSQL* statement : {FsqlGet.get(), FsqlSet.get(), FsqlInsert.get(), FsqlSetBl.get()})
-        if (statement)
-            statement->vhClose(QStringLiteral("-a-e"));
+    FTabela.reset();
 }
 
 void TObsTabelaKonf::SetDatabase(TvhDatabase* Value)
@@ -84,8 +60,7 @@ void TObsTabelaKonf::SetDatabase(TvhDatabase* Value)
     FDatabase = Value;
     FTransactionEd->SetDefaultDatabase(Value);
     FTransactionBr->SetDefaultDatabase(Value);
-    for (TvhSQL* statement : {FsqlGet.get(), FsqlSet.get(), FsqlInsert.get()})
-        statement->SetDatabase(Value);
+    FTabela->Bind(Value, FTransactionBr.get(), FTransactionEd.get());
 }
 
 void TObsTabelaKonf::CzytajWartosc(int32_t paramId, bool& found, QString& text, const QString& defText)
@@ -97,23 +72,13 @@ void TObsTabelaKonf::CzytajWartosc(int32_t paramId, bool& found, QString& text, 
     }
     if (!FTransactionBr->Active())
         FTransactionBr->vhBeginTrans(QStringLiteral("-c"));
-    FsqlGet->Param(0).SetAsInteger(paramId);
-    if (!FOwnerIdName.isEmpty())
-        FsqlGet->Param(1).SetAsInteger(FOwnerIdValue);
-    try {
-        Run(*FsqlGet);
-        if (FsqlGet->Eof()) {
-            found = false;
-            text = defText;
-        } else {
-            found = !FsqlGet->Field(0).IsNull();
-            text = FsqlGet->Field(0).AsString();
-        }
-    } catch (...) {
-        FsqlGet->vhClose(QStringLiteral("-a-e"));
-        throw;
+    bool isNull = false;
+    if (FTabela->Read(paramId, FOwnerIdValue, text, isNull)) {
+        found = !isNull;
+    } else {
+        found = false;
+        text = defText;
     }
-    FsqlGet->vhClose(QStringLiteral("-a-e"));
 }
 
 void TObsTabelaKonf::ZapiszWartosc(int32_t paramId, const QString& text)
@@ -130,18 +95,7 @@ void TObsTabelaKonf::ZapiszWartosc(int32_t paramId, const QString& text)
     }
     try {
         FTransactionEd->vhBeginTrans(QString());
-        FsqlSet->Param(0).SetAsString(text);
-        FsqlSet->Param(1).SetAsInteger(paramId);
-        if (!FOwnerIdName.isEmpty())
-            FsqlSet->Param(2).SetAsInteger(FOwnerIdValue);
-        Run(*FsqlSet);
-        if (FsqlSet->RowsAffected() == 0) {
-            FsqlInsert->Param(0).SetAsInteger(paramId);
-            FsqlInsert->Param(1).SetAsString(text);
-            if (!FOwnerIdName.isEmpty())
-                FsqlInsert->Param(2).SetAsInteger(FOwnerIdValue);
-            Run(*FsqlInsert);
-        }
+        FTabela->Write(paramId, FOwnerIdValue, text);
         FTransactionEd->vhCommit(QString());
     } catch (...) {
         // Nothing half-written stays behind; the caller learns of the failure.
@@ -288,15 +242,11 @@ void TObsTabelaKonf::SetParamBlokada(int32_t paramId, int32_t Value, int32_t Rej
     if (!FTransactionBl) {
         FTransactionBl = std::make_unique<TvhTransaction>();
         FTransactionBl->SetDefaultDatabase(GlobalFirmaDatabase);
-        FsqlSetBl = std::make_unique<TvhSQL>();
-        FsqlSetBl->SetDatabase(GlobalFirmaDatabase);
-        FsqlSetBl->SetTransaction(FTransactionBl.get());
-        FsqlSetBl->SetSQL(QStringLiteral("UPDATE %1 SET NumerParam = :NumerParam where NUMERPARAM = :NumerParam").arg(FTabeleKonfName));
     }
     if (!FTransactionBl->Active())
         FTransactionBl->vhBeginTrans(QStringLiteral("-c"));
-    FsqlSetBl->Param(0).SetAsInteger(paramId);
-    FsqlSetBl->vhExecQuery(QStringLiteral("-e-a"));
+    // A row that cannot be held leaves the option written but free, as the silent lock always did.
+    FTabela->Hold(FTransactionBl.get(), paramId);
     AddOperInEdit(Rejestr_Opreacji, QStringLiteral("Serwis %1 odblokował opcję.").arg(FAktUserInicjalySerwis), paramId);
 }
 
@@ -422,36 +372,38 @@ void TKonfig::SetAktStanowisko(const QString& name)
     FAktStanowisko = name;
     TvhTransaction transaction;
     transaction.SetDefaultDatabase(GlobalSystemDatabase);
-    TvhSQL query;
-    query.SetDatabase(GlobalSystemDatabase);
-    query.SetTransaction(&transaction);
+    systemdb::TQStanow stanowisko;
+    stanowisko.SetDatabase(GlobalSystemDatabase);
+    stanowisko.SetTransaction(&transaction);
+    stanowisko.SqlSet(QStringLiteral("*"), QStringLiteral("STANOW"), QStringLiteral("NAZWASTANOWISKA = :NAZWASTANOWISKA"));
+    // The columns the workstation's row is kept by; a new row takes its id from the table's generator.
+    stanowisko.CreateUpdateSql(QStringLiteral("STANOW"), QStringLiteral("ID_STANOW"),
+                               QStringLiteral("ID_STANOW;NAZWASTANOWISKA;OSTLOGOWANIE"));
+    for (const auto& field : stanowisko.Fields())
+        field->SetRequired(false);
+    stanowisko.NAZWASTANOWISKA->SetNieZmieniajApostrofu(true);
+    const auto check = [&stanowisko](bool ok) {
+        if (!ok)
+            throw Exception(stanowisko.LastErrorStr());
+    };
     try {
         transaction.vhBeginTrans(QString());
-        query.SetSQL(QStringLiteral("SELECT ID_STANOW FROM STANOW WHERE NAZWASTANOWISKA = :NAZWASTANOWISKA"));
-        query.Param(0).SetAsString(name);
-        Run(query);
-        int32_t id = 0;
-        const bool known = !query.Eof();
-        if (known) {
-            id = query.Field(0).AsInteger();
+        stanowisko.ParamByName(QStringLiteral("NAZWASTANOWISKA")).SetAsString(name);
+        check(stanowisko.vhOpen(QString()));
+        if (stanowisko.Eof()) {
+            check(stanowisko.vhAppend(QString()));
+            stanowisko.NAZWASTANOWISKA->SetAsString(name);
         } else {
-            query.SetSQL(QStringLiteral("SELECT GEN_ID(GEN_STANOW, 1) FROM RDB$DATABASE"));
-            Run(query);
-            id = int32_t(query.Field(0).AsInt64());
+            check(stanowisko.vhEdit(QStringLiteral("-l")));
         }
-        query.vhClose(QStringLiteral("-a-e"));
-        query.SetSQL(known ? QStringLiteral("UPDATE STANOW SET OSTLOGOWANIE = :OSTLOGOWANIE WHERE ID_STANOW = :ID_STANOW")
-                           : QStringLiteral("INSERT INTO STANOW (OSTLOGOWANIE, ID_STANOW, NAZWASTANOWISKA) "
-                                            "VALUES (:OSTLOGOWANIE, :ID_STANOW, :NAZWASTANOWISKA)"));
-        query.Param(0).SetAsDateTime(TDateTime::Now());
-        query.Param(1).SetAsInteger(id);
-        if (!known)
-            query.Param(2).SetAsString(name);
-        Run(query);
+        stanowisko.OSTLOGOWANIE->SetAsDateTime(TDateTime::Now());
+        check(stanowisko.vhPost(QString()));
+        const int32_t id = stanowisko.ID_STANOW->AsInteger();
+        stanowisko.vhClose(QStringLiteral("-a-e"));
         transaction.vhCommit(QString());
         FAktStanowiskoId = id;
     } catch (...) {
-        query.vhClose(QStringLiteral("-a-e"));
+        stanowisko.vhClose(QStringLiteral("-a-e"));
         if (transaction.Active())
             transaction.vhRollback(QStringLiteral("-a-e"));
         throw;
@@ -466,31 +418,42 @@ void TKonfig::SetAktUser(int32_t id)
     FAktUser = id;
     FAktUserType = utZwykly;
     FAktUserInicjalySerwis.clear();
-    TvhTransaction transaction;
-    transaction.SetDefaultDatabase(GlobalSystemDatabase);
-    transaction.SetAsReadOnly(true);
-    TvhSQL query;
-    query.SetDatabase(GlobalSystemDatabase);
-    query.SetTransaction(&transaction);
-    transaction.vhBeginTrans(QString());
-    query.SetSQL(QStringLiteral("SELECT U.ID_GRUPAUZYT, U.LOGIN, U.NAZWISKOIMIE, G.NAZWAGRUPY FROM UZYTKOWNIK U "
-                                "LEFT JOIN GRUPAUZYT G ON G.ID_GRUPAUZYT = U.ID_GRUPAUZYT WHERE U.ID_UZYTKOWNIK = :ID"));
-    query.Param(0).SetAsInteger(id);
-    Run(query);
-    if (!query.Eof()) {
-        FAktGrupa = query.Field(0).AsInteger();
-        FAktLogin = query.Field(1).AsString();
-        FAktUserName = query.Field(2).AsString();
-        // The administration program has no group names to show.
-        FAktGrupaNazwa = biblStr::IdentyfikatorProgramu != -1 ? query.Field(3).AsString() : QString();
-    } else {
+    {
+        // The user and the group, read in one read-only transaction of the system database.
+        TvhTransaction transaction;
+        transaction.SetDefaultDatabase(GlobalSystemDatabase);
+        transaction.SetAsReadOnly(true);
+        // Its columns follow the database, whatever its version.
+        TQUzytkownik user(nullptr, GlobalSystemDatabase);
+        systemdb::TQGrupaUzyt group;
+        const auto close = qScopeGuard([&] {
+            user.vhClose(QStringLiteral("-a-e"));
+            group.vhClose(QStringLiteral("-a-e"));
+            if (transaction.Active())
+                transaction.vhCommit(QStringLiteral("-a-e"));
+        });
+        const auto open = [&transaction](TvhQuery& query, const QString& where, int32_t key) {
+            query.SetDatabase(GlobalSystemDatabase);
+            query.SetTransaction(&transaction);
+            query.SqlSet(QStringLiteral("*"), query.PrimaryTableName(), where);
+            query.ParamByName(QStringLiteral("ID")).SetAsInteger(key);
+            if (!query.vhOpen(QString()))
+                throw Exception(query.LastErrorStr());
+            return !query.Eof();
+        };
         FAktGrupa = 0;
         FAktLogin.clear();
         FAktUserName.clear();
         FAktGrupaNazwa.clear();
+        if (open(user, QStringLiteral("ID_UZYTKOWNIK = :ID"), id)) {
+            FAktGrupa = user.ID_GRUPAUZYT->AsInteger();
+            FAktLogin = user.LOGIN->AsString();
+            FAktUserName = user.NAZWISKOIMIE->AsString();
+            // The administration program has no group names to show.
+            if (biblStr::IdentyfikatorProgramu != -1 && open(group, QStringLiteral("ID_GRUPAUZYT = :ID"), FAktGrupa))
+                FAktGrupaNazwa = group.NAZWAGRUPY->AsString();
+        }
     }
-    query.vhClose(QStringLiteral("-a-e"));
-    transaction.vhCommit(QString());
     KonfUser->SetOwnerIdValue(id);
     KonfUserFirma->SetOwnerIdValue(id);
     // The built-in service accounts leave the last login of the workstation alone.

@@ -20,8 +20,8 @@ namespace systemdb {
 class TQDANEFIRMY;
 class TQDRUKARKAFISK;
 } // namespace systemdb
+class TKonfTabela;
 class TvhDatabase;
-class TvhSQL;
 class TvhTransaction;
 
 // The table reader of one configuration scope: typed reads with defaults, writes through the scope's
@@ -66,16 +66,11 @@ private:
     void ZapiszWartosc(int32_t paramId, const QString& text);
     void AddOperInEdit(int32_t code, const QString& text, int64_t recordId);
 
-    std::unique_ptr<TvhSQL> FsqlGet;
-    std::unique_ptr<TvhSQL> FsqlSet;
-    std::unique_ptr<TvhSQL> FsqlSetBl;
-    std::unique_ptr<TvhSQL> FsqlInsert;
+    std::unique_ptr<TKonfTabela> FTabela;
     std::unique_ptr<TvhTransaction> FTransactionEd;
     std::unique_ptr<TvhTransaction> FTransactionBr;
     std::unique_ptr<TvhTransaction> FTransactionBl;
-    QString FTabeleKonfName;
     QString FOwnerIdName;
-    bool FInSystemDatabase;
     int32_t FOwnerIdValue = 0;
     TvhDatabase* FDatabase = nullptr;
     TKonfigType* FKonfigType;

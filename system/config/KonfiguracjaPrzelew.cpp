@@ -67,7 +67,8 @@ QString TKonfig::KatalEksportu() const
 QString TKonfig::ZamienKatalogEksportu(QString path) const
 {
     if (path.contains(KatEksportuMarker)) {
-        const QString folder = FKatalEksportu.isEmpty() ? QStringLiteral("C:") : KatalEksportu();
+        // Without an export folder the marker names the program's data folder, where Windows had drive C.
+        const QString folder = FKatalEksportu.isEmpty() ? ProgramDataFolder().chopped(1) : KatalEksportu();
         path.replace(KatEksportuMarker, folder);
     }
     return path;

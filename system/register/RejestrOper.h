@@ -7,9 +7,12 @@
 class TvhDatabase;
 class TvhSQL;
 class TvhTransaction;
+namespace systemdb {
+class TQHISTORIA;
+}
 
 // The operation register writer: one entry per change a user makes, through REJESTROPER_ADD where the
-// database has REJESTROPER, as a HISTORIA row in older databases.
+// database has REJESTROPER, as a HISTORIA row (through the table's class) in older databases.
 class TRejestrOper {
 public:
     TRejestrOper();
@@ -30,11 +33,16 @@ public:
                  const QString& param);
 
 private:
-    bool Execute(int32_t Gdzie, int64_t id_Gdzie, const QString& Co);
+    bool Execute(TvhTransaction& aTransaction, int32_t Gdzie, int64_t id_Gdzie, const QString& Co);
     void Fill(int32_t Gdzie, int64_t id_Gdzie, const QString& Co);
+    void AddHistoria(TvhTransaction& aTransaction, int32_t Gdzie, int64_t id_Gdzie, const QString& Co);
+    // The HISTORIA columns written: the running number only where the table has it.
+    void PrepareHistoria(bool withNrKolWpis);
 
     bool FNewStyle = false;
     std::unique_ptr<TvhSQL> fQuery;
+    std::unique_ptr<systemdb::TQHISTORIA> fHistoria;
+    bool fHistoriaNrKolWpis = false;
     int32_t FId_Uzytkownik = 0;
     TvhDatabase* FDatabase = nullptr;
     int32_t FNrKolWpis = 0;

@@ -3,9 +3,7 @@
 #include "database/vhDatabase.h"
 #include "tables/TableObject.h"
 #include "tables/generated/Registry.h"
-#include "tables/generated/system-database.h"
 #include "database/vhFields.h"
-#include "foundation/toolbox/GlobalContainers.h"
 #include "system/session/vhUserPaswd.h"
 
 #include <openssl/crypto.h>
@@ -26,6 +24,11 @@ const tables::TFieldSpec kFields[] = {
 };
 
 } // namespace
+
+TQUzytkownik::TQUzytkownik(QObject* AOwner, bool WithUpdateFieldAktywny)
+    : TvhQuery(AOwner), FWithUpdateFieldAktywny(WithUpdateFieldAktywny)
+{
+}
 
 TQUzytkownik::TQUzytkownik(QObject* AOwner, TvhDatabase* aDataBase, bool WithUpdateFieldAktywny)
     : TvhQuery(AOwner), FWithUpdateFieldAktywny(WithUpdateFieldAktywny)
@@ -115,32 +118,47 @@ bool TQUzytkownik::UserPasswdOK(const QString& APasswd) const
     return SprawdzHaslo(APasswd, ID_UZYTKOWNIK->AsInteger(), HASLO->AsString());
 }
 
-systemdb::TQUzytkownikFull* CreateEditableUzytkownikFull(QObject* AOwner, TvhTransaction* EditTransaction, bool WithUpDate,
-                                               bool WithSelectRow, bool WithUpdateFieldAktywny)
+namespace systemdb {
+
+TQUzytkownikFull::TQUzytkownikFull(QObject* AOwner) : TQUzytkownikFull(AOwner, false) {}
+
+TQUzytkownikFull::TQUzytkownikFull(QObject* AOwner, bool WithUpdateFieldAktywny)
+    : TQUzytkownik(AOwner, WithUpdateFieldAktywny)
 {
-    auto* query = new systemdb::TQUzytkownikFull(AOwner);
-    query->AKTYWNY->SetReadOnly(!WithUpdateFieldAktywny);
+    SetPrimaryTableName(QStringLiteral("UZYTKOWNIK"));
+    SetIdColumns(QStringLiteral("ID_UZYTKOWNIK"));
+    const tables::TFieldSpec full[] = {
+        {"ID_UZYTKOWNIK", nullptr, nullptr, nullptr, nullptr, false},
+        {"ID_GRUPAUZYT", nullptr, nullptr, nullptr, nullptr, false},
+        {"LOGIN", nullptr, nullptr, nullptr, nullptr, false},
+        {"NAZWISKOIMIE", nullptr, nullptr, nullptr, nullptr, false},
+        {"HASLO", nullptr, nullptr, nullptr, nullptr, false},
+        {"DATAZMIANYHASLA", nullptr, nullptr, nullptr, nullptr, false},
+        {"OSTLOGOWANIE", nullptr, nullptr, nullptr, nullptr, false},
+        {"AKTYWNY", nullptr, nullptr, nullptr, nullptr, !WithUpdateFieldAktywny},
+        {"ID_REGULYHASEL", nullptr, nullptr, nullptr, nullptr, false},
+        {"DOSTEPNY_W_KOMUNIKATORZE", nullptr, nullptr, nullptr, nullptr, false},
+    };
+    TField* fields[std::size(full)];
+    tables::AddFields(*this, tables::DefId_T_systemdb_UZYTKOWNIK, full, fields);
+    ID_UZYTKOWNIK = static_cast<TIntegerField*>(fields[0]);
+    ID_GRUPAUZYT = static_cast<TIntegerField*>(fields[1]);
+    LOGIN = static_cast<TStringField*>(fields[2]);
+    NAZWISKOIMIE = static_cast<TStringField*>(fields[3]);
+    HASLO = static_cast<TStringField*>(fields[4]);
+    DATAZMIANYHASLA = static_cast<TDateTimeField*>(fields[5]);
+    OSTLOGOWANIE = static_cast<TDateTimeField*>(fields[6]);
+    AKTYWNY = static_cast<TSmallintField*>(fields[7]);
+    ID_REGULYHASEL = static_cast<TIntegerField*>(fields[8]);
+    DOSTEPNY_W_KOMUNIKATORZE = static_cast<TSmallintField*>(fields[9]);
+}
+
+TQUzytkownikFull* TQUzytkownikFull::CreateEditable(QObject* AOwner, TvhTransaction* EditTransaction, bool WithUpDate,
+                                                   bool WithSelectRow, bool WithUpdateFieldAktywny)
+{
+    auto* query = new TQUzytkownikFull(AOwner, WithUpdateFieldAktywny);
     query->CreateEditable(EditTransaction, WithUpDate, WithSelectRow, false);
     return query;
 }
 
-namespace obiektyTabelSystem {
-
-bool Admin(const systemdb::TQGrupaUzyt& query) { return query.ID_GRUPAUZYT->AsInteger() == 1; }
-
-std::unique_ptr<Global::TIntList> GetFiltrID_PodlegaRozrach(systemdb::TQSLOWNIKRODZAJ& query, bool aPodlega)
-{
-    return query.GetFiltrBoolean(query.PODLEGAROZRACH, aPodlega);
-}
-
-int32_t GetID_DlaTabeli(systemdb::TQSLOWNIKRODZAJ& query, int32_t aID_SLownikRodzaj)
-{
-    return query.vhLookup(aID_SLownikRodzaj, query.ID_DLATABELI)->AsInteger();
-}
-
-QString GetNazwa(systemdb::TQSLOWNIKRODZAJ& query, int32_t aID_SLownikRodzaj)
-{
-    return query.vhLookup(aID_SLownikRodzaj, query.NAZWA)->AsString();
-}
-
-} // namespace obiektyTabelSystem
+} // namespace systemdb

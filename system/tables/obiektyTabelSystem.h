@@ -7,17 +7,8 @@
 #include <cstdint>
 #include <memory>
 
-namespace systemdb {
-class TQGrupaUzyt;
-class TQSLOWNIKRODZAJ;
-class TQUzytkownikFull;
-} // namespace systemdb
 class TvhDatabase;
 class TvhTransaction;
-
-namespace Global {
-class TIntList;
-}
 
 // The users of the system database. Its columns follow the database: AKTYWNY only where the table has
 // it, ID_REGULYHASEL only from version 134 on.
@@ -56,24 +47,33 @@ public:
     TSmallintField* AKTYWNY = nullptr;
     TIntegerField* ID_REGULYHASEL = nullptr;
 
+protected:
+    // The bare query: no statement and no fields; a derived class binds its own columns.
+    TQUzytkownik(QObject* AOwner, bool WithUpdateFieldAktywny);
+    bool WithUpdateFieldAktywny() const { return FWithUpdateFieldAktywny; }
+
 private:
     bool FWithUpdateFieldAktywny;
 };
 
-// The full user row for the users' editor; AKTYWNY can be written only when asked for.
-systemdb::TQUzytkownikFull* CreateEditableUzytkownikFull(QObject* AOwner, TvhTransaction* EditTransaction, bool WithUpDate,
-                                               bool WithSelectRow, bool WithUpdateFieldAktywny);
+namespace systemdb {
 
-// The operations of the generated group and dictionary-kind classes.
-namespace obiektyTabelSystem {
+// The full user row for the users' editor: every column whatever the database's version, AKTYWNY writable
+// only when asked for. Its statement is the caller's and survives closing.
+class TQUzytkownikFull : public ::TQUzytkownik {
+    Q_OBJECT
+public:
+    explicit TQUzytkownikFull(QObject* AOwner = nullptr);
+    // An editing query of the full row on the transaction.
+    static TQUzytkownikFull* CreateEditable(QObject* AOwner, TvhTransaction* EditTransaction, bool WithUpDate,
+                                            bool WithSelectRow, bool WithUpdateFieldAktywny);
+    using TvhQuery::CreateEditable;
+    void ResetSql() override {}
 
-// The current group is the administrators' group.
-bool Admin(const systemdb::TQGrupaUzyt& query);
-// The ids of the dictionary kinds that are (or are not) settled; the caller owns the list.
-std::unique_ptr<Global::TIntList> GetFiltrID_PodlegaRozrach(systemdb::TQSLOWNIKRODZAJ& query, bool aPodlega);
-// The table of a dictionary kind; 0 for an unknown kind.
-int32_t GetID_DlaTabeli(systemdb::TQSLOWNIKRODZAJ& query, int32_t aID_SLownikRodzaj);
-// The name of a dictionary kind; empty for an unknown kind.
-QString GetNazwa(systemdb::TQSLOWNIKRODZAJ& query, int32_t aID_SLownikRodzaj);
+    TSmallintField* DOSTEPNY_W_KOMUNIKATORZE = nullptr;
 
-} // namespace obiektyTabelSystem
+private:
+    TQUzytkownikFull(QObject* AOwner, bool WithUpdateFieldAktywny);
+};
+
+} // namespace systemdb

@@ -127,7 +127,8 @@ TEST_F(HasloUzytkownikaTest, ActiveSwitchOfTheFullUserIsEditableOnlyWhenAsked)
         SCOPED_TRACE(editable);
         TvhTransaction edit;
         edit.SetDefaultDatabase(&Db);
-        std::unique_ptr<systemdb::TQUzytkownikFull> users(CreateEditableUzytkownikFull(nullptr, &edit, true, false, editable));
+        std::unique_ptr<systemdb::TQUzytkownikFull> users(
+            systemdb::TQUzytkownikFull::CreateEditable(nullptr, &edit, true, false, editable));
         users->SqlSet(QStringLiteral("*"), QStringLiteral("UZYTKOWNIK"), QString());
         EXPECT_EQ(users->AKTYWNY->ReadOnly(), !editable);
         ASSERT_TRUE(users->vhOpen(QString()));
@@ -143,6 +144,30 @@ TEST_F(HasloUzytkownikaTest, ActiveSwitchOfTheFullUserIsEditableOnlyWhenAsked)
     }
 }
 
+// The full row is a user query: the same operations, but every column and its own statement after closing.
+TEST_F(HasloUzytkownikaTest, FullUserKeepsItsStatementWhereTheUserQueryResetsIt)
+{
+    AddUser(5, QStringLiteral("Kasjer"), QStringLiteral("x"), 2);
+    systemdb::TQUzytkownikFull full;
+    full.SetDatabase(&Db);
+    full.SetTransaction(&Tr);
+    EXPECT_EQ(full.PrimaryTableName(), QStringLiteral("UZYTKOWNIK"));
+    EXPECT_EQ(full.FieldCount(), 10);
+    EXPECT_TRUE(full.AKTYWNY->ReadOnly());
+    full.SqlSet(QStringLiteral("*"), QStringLiteral("UZYTKOWNIK"), QStringLiteral("ID_UZYTKOWNIK = 5"));
+    TQUzytkownik users(nullptr, &Db);
+    users.SetTransaction(&Tr);
+    users.SqlSet(QStringLiteral("*"), QStringLiteral("UZYTKOWNIK"), QStringLiteral("ID_UZYTKOWNIK = 5"));
+    for (TQUzytkownik* query : {static_cast<TQUzytkownik*>(&full), &users}) {
+        EXPECT_EQ(query->FindUserId(QStringLiteral("kasjer")), 5);
+        EXPECT_TRUE(query->UserPasswdOK(QStringLiteral("x")));
+        query->vhClose(QString());
+    }
+    EXPECT_TRUE(full.SqlWhereProg().contains(QStringLiteral("ID_UZYTKOWNIK = 5")));
+    EXPECT_TRUE(users.SqlWhereProg().isEmpty());
+    EXPECT_EQ(users.SqlFrom(), QStringLiteral("UZYTKOWNIK"));
+}
+
 TEST_F(HasloUzytkownikaTest, GroupAndDictionaryKindOperations)
 {
     systemdb::TQGrupaUzyt groups;
@@ -150,28 +175,28 @@ TEST_F(HasloUzytkownikaTest, GroupAndDictionaryKindOperations)
     groups.SetTransaction(&Tr);
     groups.SqlSet(QStringLiteral("*"), QStringLiteral("GRUPAUZYT"), QStringLiteral("ID_GRUPAUZYT = 1"));
     ASSERT_TRUE(groups.vhOpen(QString()));
-    EXPECT_TRUE(obiektyTabelSystem::Admin(groups));
+    EXPECT_TRUE(groups.Admin());
     groups.vhClose(QString());
     groups.SqlSet(QStringLiteral("*"), QStringLiteral("GRUPAUZYT"), QStringLiteral("ID_GRUPAUZYT = 2"));
     ASSERT_TRUE(groups.vhOpen(QString()));
-    EXPECT_FALSE(obiektyTabelSystem::Admin(groups));
+    EXPECT_FALSE(groups.Admin());
 
     systemdb::TQSLOWNIKRODZAJ kinds;
     kinds.SetDatabase(&Db);
     kinds.SetTransaction(&Tr);
     kinds.SqlSet(QStringLiteral("*"), QStringLiteral("SLOWNIKRODZAJ"), QString());
     ASSERT_TRUE(kinds.vhOpen(QString()));
-    const auto settled = obiektyTabelSystem::GetFiltrID_PodlegaRozrach(kinds, true);
+    const auto settled = kinds.GetFiltrID_PodlegaRozrach(true);
     EXPECT_EQ(settled->Count(), 2);
-    EXPECT_EQ(obiektyTabelSystem::GetFiltrID_PodlegaRozrach(kinds, false)->Count(), 1);
+    EXPECT_EQ(kinds.GetFiltrID_PodlegaRozrach(false)->Count(), 1);
     const struct {
         int32_t id;
         int32_t table;
         const char* name;
     } cases[] = {{2, 41, "Pracownicy"}, {3, 42, "Banki"}, {9, 0, ""}};
     for (const auto& c : cases) {
-        EXPECT_EQ(obiektyTabelSystem::GetID_DlaTabeli(kinds, c.id), c.table) << c.id;
-        EXPECT_EQ(obiektyTabelSystem::GetNazwa(kinds, c.id), QString::fromUtf8(c.name)) << c.id;
+        EXPECT_EQ(kinds.GetID_DlaTabeli(c.id), c.table) << c.id;
+        EXPECT_EQ(kinds.GetNazwa(c.id), QString::fromUtf8(c.name)) << c.id;
     }
 }
 

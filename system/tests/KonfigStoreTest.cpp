@@ -27,17 +27,18 @@ TEST_F(KonfigStoreTest, SixScopesWithTheirNamesPlacesAndRights)
         int32_t right;
         bool system;
         const char* subjectText;
+        const char* bitmap;
     } cases[] = {
-        {Register.ktFirma, "00", "Parametry zapisywane w firmie", 318, 37480, 37740, false, ""},
+        {Register.ktFirma, "00", "Parametry zapisywane w firmie", 318, 37480, 37740, false, "", "ICNK_K_FIRMA"},
         {Register.ktUzytkownika, "01", "Parametry użytkownika zapisywane w systemie", 24, 37500, 37750, true,
-         "Zmiana dla użytkownika (ID)"},
-        {Register.ktProgramu, "02", "Parametry programu", 22, 37470, 37770, true, ""},
+         "Zmiana dla użytkownika (ID)", "ICNK_K_USER_SYS"},
+        {Register.ktProgramu, "02", "Parametry programu", 22, 37470, 37770, true, "", "ICNK_K_PROGRAM"},
         {Register.ktStanowiska, "03", "Parametry stanowiska zapisywane w systemie", 23, 37490, 37760, true,
-         "Zmiana dla stanowiska (ID)"},
+         "Zmiana dla stanowiska (ID)", "ICNK_K_STAN_SYS"},
         {Register.ktStanowiskoFirma, "04", "Parametry stanowiska zapisywane w firmie", 319, 37510, 37790, false,
-         "Zmiana dla stanowiska (ID)"},
+         "Zmiana dla stanowiska (ID)", "ICNK_K_STAN_FIRMA"},
         {Register.ktUzytkownikFirma, "05", "Parametry użytkownika zapisywane w firmie", 320, 37520, 37780, false,
-         "Zmiana dla użytkownika (ID)"},
+         "Zmiana dla użytkownika (ID)", "ICNK_K_USER_FIRM"},
     };
     EXPECT_TRUE(Register.ReadParamsFromDatabase);
     for (const auto& c : cases) {
@@ -53,6 +54,8 @@ TEST_F(KonfigStoreTest, SixScopesWithTheirNamesPlacesAndRights)
         EXPECT_EQ(c.type->WriteSubjectToOper, *c.subjectText != 0);
         EXPECT_EQ(c.type->SubjectRegOperText, QString::fromUtf8(c.subjectText));
         EXPECT_FALSE(c.type->PrawoDoEdycji());
+        EXPECT_EQ(c.type->BitmapName, QString::fromUtf8(c.bitmap));
+        EXPECT_EQ(c.type->BtnBitmapName, QString::fromUtf8(c.bitmap) + QStringLiteral("_32_16"));
     }
 }
 
@@ -91,6 +94,21 @@ TEST_F(KonfigStoreTest, SaveInsertsThenUpdatesAndLoadFindsTheRow)
         EXPECT_FALSE(read.IsNull());
         EXPECT_EQ(read.Value(), QStringLiteral("druga's"));
     }
+}
+
+// The column decides how long a value may be, not the width the table's class names for it.
+TEST_F(KonfigStoreTest, ValuesAsLongAsTheColumnAllowsKeepEveryCharacter)
+{
+    TKonfigReadSave& store = Register.ktUzytkownika->Store();
+    const QString text = QString(600, u'\'') + QStringLiteral("koniec");
+    TParamValue value(263);
+    value.SetAsString(text);
+    ASSERT_TRUE(store.saveParam(263, 7, value));
+    TParamValue read(263);
+    ASSERT_TRUE(store.loadParam(263, 7, read));
+    EXPECT_EQ(read.Value(), text);
+    EXPECT_EQ(TSystemAndCompany::Rows(Db.SystemFile, QStringLiteral("SELECT CHAR_LENGTH(WARTOSC) FROM KONFUZYT")),
+              QStringList{QStringLiteral("606")});
 }
 
 TEST_F(KonfigStoreTest, AFailedSaveRollsBackAndRaisesOnlyWithoutAnOwner)

@@ -98,6 +98,8 @@ TEST_F(KonfiguracjaPrzelewTest, AutomaticFileNames)
 TEST_F(KonfiguracjaPrzelewTest, FoldersDefaultToTheProgramsDataFolder)
 {
     EXPECT_EQ(Konf.KatalPrzelEl(), ProgramDataFolder());
+    Konf.SetKatalPrzelElPlik(QStringLiteral("[KAT.EKSPORT]/przelew.txt"));
+    EXPECT_EQ(Konf.KatalPrzelEl(), ProgramDataFolder() + QStringLiteral("przelew.txt"));
     Konf.SetKatalPrzelElPlik(QString());
     Konf.SetKatalPrzelEl(QStringLiteral("/srv/przelewy"));
     EXPECT_EQ(Konf.KatalPrzelEl(), QStringLiteral("/srv/przelewy"));

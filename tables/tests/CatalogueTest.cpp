@@ -53,7 +53,7 @@ TEST(Catalogue, EveryGroupHoldsAllItsClassesAndColumns)
         EXPECT_EQ(groups[i].Columns, kExpected[i].Columns);
         EXPECT_EQ(groups[i].ReadOnlyColumns, kExpected[i].ReadOnlyColumns);
     }
-    EXPECT_EQ(tables::CatalogueClasses().size(), 1424u);
+    EXPECT_EQ(tables::CatalogueClasses().size(), 1423u);
 }
 
 TEST(Catalogue, ClassNamesAreUnique)
@@ -61,7 +61,7 @@ TEST(Catalogue, ClassNamesAreUnique)
     QSet<QString> names;
     for (const auto& info : tables::CatalogueClasses())
         names.insert(QString::fromLatin1(info.ClassName));
-    EXPECT_EQ(names.size(), 1424);
+    EXPECT_EQ(names.size(), 1423);
 }
 
 TEST(Catalogue, FlagPropertiesAreAllThereWithSingleBitMasks)

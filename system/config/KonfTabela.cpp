@@ -1,0 +1,155 @@
+#include "system/config/KonfTabela.h"
+
+#include "database/vhDatabase.h"
+#include "database/vhFields.h"
+#include "database/vhQuery.h"
+#include "database/vhTransaction.h"
+#include "platform/rtl/Exception.h"
+#include "tables/generated/system-database.h"
+
+#include <QScopeGuard>
+
+namespace {
+
+const QString ValueColumn = QStringLiteral("WARTOSC");
+const QString ParamColumn = QStringLiteral("NUMERPARAM");
+// The error handler has had its say; these operations only need to know that they failed.
+const QString KonfQuiet = QStringLiteral("-a-e");
+// The tables are keyed by parameter and owner, not by the id column their classes name: edits take no row
+// lock of their own, the update holds the row.
+const QString WithoutRowLock = QStringLiteral("-l");
+
+void CheckKonf(bool ok, const TvhQuery& query)
+{
+    if (!ok)
+        throw Exception(query.LastErrorStr());
+}
+
+} // namespace
+
+TKonfTabela::TKonfTabela(const QString& table) : FTable(table.toUpper())
+{
+    if (FTable == QStringLiteral("KONFUZYT"))
+        FOwnerColumn = QStringLiteral("ID_UZYTKOWNIK");
+    else if (FTable == QStringLiteral("KONFSTANOW"))
+        FOwnerColumn = QStringLiteral("ID_STANOW");
+    else if (FTable != QStringLiteral("KONFFIRMY") && FTable != QStringLiteral("KONFPROGR"))
+        throw Exception(QStringLiteral("Nieznana tabela konfiguracji: ") + table);
+    // Every column the class binds is selected.
+    FSelect = NewQuery();
+    FSelect->SqlSet(HasOwner() ? QStringLiteral("K.NUMERPARAM, K.%1, K.WARTOSC").arg(FOwnerColumn)
+                               : QStringLiteral("K.NUMERPARAM, K.WARTOSC"),
+                    FTable + QStringLiteral(" K"),
+                    QStringLiteral("K.NUMERPARAM = :NUMERPARAM")
+                        + (HasOwner() ? QStringLiteral(" AND K.%1 = :%1").arg(FOwnerColumn) : QString()));
+}
+
+TKonfTabela::~TKonfTabela()
+{
+    for (TvhQuery* query : {FSelect.get(), FEdit.get(), FHold.get()})
+        if (query)
+            query->vhClose(KonfQuiet);
+}
+
+std::unique_ptr<TvhQuery> TKonfTabela::NewQuery() const
+{
+    std::unique_ptr<TvhQuery> query;
+    if (FTable == QStringLiteral("KONFFIRMY"))
+        query = std::make_unique<systemdb::TQKonfFirmy>();
+    else if (FTable == QStringLiteral("KONFPROGR"))
+        query = std::make_unique<systemdb::TQKonfProgr>();
+    else if (FTable == QStringLiteral("KONFUZYT"))
+        query = std::make_unique<systemdb::TQKonfUzyt>();
+    else
+        query = std::make_unique<systemdb::TQKonfStanow>();
+    // Values are kept as given: no apostrophe is replaced, and the column's own width decides what fits.
+    auto* value = static_cast<TmySF*>(query->FieldByName(ValueColumn));
+    value->SetNieZmieniajApostrofu(true);
+    value->SetSize(0);
+    query->SetDatabase(FDatabase);
+    return query;
+}
+
+std::unique_ptr<TvhQuery> TKonfTabela::NewEditQuery(TvhTransaction* transaction) const
+{
+    auto query = NewQuery();
+    query->SetTransaction(transaction);
+    const QString key = HasOwner() ? ParamColumn + u';' + FOwnerColumn : ParamColumn;
+    query->SqlSet(QString(key).replace(u';', QStringLiteral(", ")) + QStringLiteral(", ") + ValueColumn, FTable,
+                  HasOwner() ? QStringLiteral("NUMERPARAM = :NUMERPARAM AND %1 = :%1").arg(FOwnerColumn)
+                             : QStringLiteral("NUMERPARAM = :NUMERPARAM"));
+    query->CreateUpdateSql(FTable, key, key + u';' + ValueColumn);
+    return query;
+}
+
+void TKonfTabela::Bind(TvhDatabase* database, TvhTransaction* browse, TvhTransaction* edit)
+{
+    FDatabase = database;
+    FSelect->SetDatabase(database);
+    FSelect->SetTransaction(browse);
+    FEdit = edit ? NewEditQuery(edit) : nullptr;
+    FHold.reset();
+}
+
+void TKonfTabela::SetKey(TvhQuery& query, int32_t paramId, int32_t ownerId) const
+{
+    query.ParamByName(ParamColumn).SetAsInteger(paramId);
+    if (HasOwner())
+        query.ParamByName(FOwnerColumn).SetAsInteger(ownerId);
+}
+
+bool TKonfTabela::Read(int32_t paramId, int32_t ownerId, QString& text, bool& isNull)
+{
+    TvhQuery& query = *FSelect;
+    SetKey(query, paramId, ownerId);
+    const auto close = qScopeGuard([&query] { query.vhClose(KonfQuiet); });
+    CheckKonf(query.vhOpen(QString()), query);
+    const bool found = !query.Eof();
+    const TField* value = query.FieldByName(ValueColumn);
+    isNull = found && value->IsNull();
+    text = found ? value->AsString() : QString();
+    return found;
+}
+
+void TKonfTabela::Write(int32_t paramId, int32_t ownerId, const QString& text)
+{
+    if (!FEdit)
+        throw Exception(QStringLiteral("Tabela konfiguracji %1 nie ma transakcji do zapisu").arg(FTable));
+    TvhQuery& query = *FEdit;
+    SetKey(query, paramId, ownerId);
+    const auto close = qScopeGuard([&query] { query.vhClose(KonfQuiet); });
+    CheckKonf(query.vhOpen(QString()), query);
+    if (query.Eof()) {
+        CheckKonf(query.vhAppend(QString()), query);
+        query.FieldByName(ParamColumn)->SetAsInteger(paramId);
+        if (HasOwner())
+            query.FieldByName(FOwnerColumn)->SetAsInteger(ownerId);
+    } else {
+        CheckKonf(query.vhEdit(WithoutRowLock), query);
+    }
+    query.FieldByName(ValueColumn)->SetAsString(text);
+    CheckKonf(query.vhPost(QString()), query);
+}
+
+bool TKonfTabela::Hold(TvhTransaction* lockTransaction, int32_t paramId)
+{
+    if (!FHold) {
+        FHold = NewQuery();
+        FHold->SetTransaction(lockTransaction);
+        FHold->SetDatabase(lockTransaction->DefaultDatabase());
+        const QString key = HasOwner() ? ParamColumn + u';' + FOwnerColumn : ParamColumn;
+        FHold->SqlSet(QString(key).replace(u';', QStringLiteral(", ")) + QStringLiteral(", ") + ValueColumn, FTable,
+                      QStringLiteral("NUMERPARAM = :NUMERPARAM"));
+        FHold->CreateUpdateSql(FTable, key, key);
+    }
+    TvhQuery& query = *FHold;
+    query.ParamByName(ParamColumn).SetAsInteger(paramId);
+    const auto close = qScopeGuard([&query] { query.vhClose(KonfQuiet); });
+    if (!query.vhOpen(KonfQuiet))
+        return false;
+    for (; !query.Eof(); query.Next()) {
+        if (!query.vhEdit(KonfQuiet + WithoutRowLock) || !query.vhPost(KonfQuiet))
+            return false;
+    }
+    return true;
+}
