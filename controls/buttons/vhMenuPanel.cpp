@@ -103,6 +103,15 @@ void TvhMenuPanel::ArrangeMenu()
     ArrangeContainer(frameWidth(), offset + frameWidth(), false);
 }
 
+bool TvhMenuPanel::event(QEvent* event)
+{
+    const bool result = QFrame::event(event);
+    // A child added, shown or hidden asks for a new layout.
+    if (event->type() == QEvent::LayoutRequest && FMenuOrderSet && fWin10Look)
+        ArrangeMenu();
+    return result;
+}
+
 void TvhMenuPanel::resizeEvent(QResizeEvent* event)
 {
     QFrame::resizeEvent(event);

@@ -65,6 +65,7 @@ public:
     void ArrangeMenu();
 
 protected:
+    bool event(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:

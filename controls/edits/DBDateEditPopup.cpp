@@ -405,8 +405,10 @@ void TfrmCalPop::keyPressEvent(QKeyEvent* event)
         break;
     case Qt::Key_Return:
     case Qt::Key_Enter:
+        // A date moved to a limit is shown only by the next repaint; the next Enter hands it over.
         Accept();
-        break;
+        event->accept();
+        return;
     case Qt::Key_Escape:
         FormCancel();
         break;

@@ -9,7 +9,10 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QAction>
+#include <QContextMenuEvent>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QPainter>
 #include <QStyleOptionFrame>
 
@@ -372,6 +375,18 @@ void TQEdit::keyPressEvent(QKeyEvent* event)
     for (const QChar c : typed)
         TypeChar(c.unicode(), event->modifiers());
     event->accept();
+}
+
+void TQEdit::contextMenuEvent(QContextMenuEvent* event)
+{
+    // The menu's paste goes through the same filter as Ctrl+V.
+    std::unique_ptr<QMenu> menu(createStandardContextMenu());
+    for (QAction* action : menu->actions())
+        if (action->objectName() == QStringLiteral("edit-paste")) {
+            action->disconnect();
+            connect(action, &QAction::triggered, this, &TQEdit::Paste);
+        }
+    menu->exec(event->globalPos());
 }
 
 void TQEdit::TypeChar(char16_t key, Qt::KeyboardModifiers shift)

@@ -77,6 +77,23 @@ TEST(MenuPanelTest, NestedPanelsOfSeparatorsDisappearAndTheLookSetsTheHeight)
     EXPECT_EQ(panel.DefaultHeight(true), 42);
 }
 
+TEST(MenuPanelTest, AButtonShownLaterIsPlacedWithTheFlatLook)
+{
+    TvhStyle::Instance().Win10Look = true;
+    TvhMenuPanel panel;
+    TvhStyle::Instance().Win10Look = false;
+    panel.resize(300, panel.DefaultHeight());
+    auto* first = Button(&panel, 1);
+    auto* later = Button(&panel, 2);
+    later->hide();
+    panel.show();
+    panel.SetMenuOrderSet(true);
+    EXPECT_EQ(first->pos(), QPoint(0, 3));
+    later->show();
+    QCoreApplication::sendPostedEvents(&panel, QEvent::LayoutRequest);
+    EXPECT_EQ(later->pos(), QPoint(32, 3));
+}
+
 TEST(SpeedButtonTest, NewControlsTakeTheStylesLookAndWhiteGlyphPixelsTakeTheHotColour)
 {
     TvhStyle::Instance().Win10Look = true;

@@ -80,6 +80,25 @@ TEST(CalendarTest, TheOwnersMaximumStopsTheMoves)
     EXPECT_EQ(calendar.CurrentDate(), Day(2024, 6, 20));
 }
 
+TEST(CalendarTest, AnEmptyOwnerPastItsMaximumGetsTheMaximumAtTheSecondEnter)
+{
+    TPolishDates settings;
+    auto* edit = new TDateEdit;
+    const TDateTime maximum = TDateTime(TDateTime::Today().Value() - 10);
+    edit->SetMaxDate(maximum);
+    TTestForm form(edit);
+    TfrmCalPop calendar(edit, 6);
+    EXPECT_EQ(calendar.CurrentDate(), TDateTime::Today());
+    calendar.show();
+    QTest::keyClick(&calendar, Qt::Key_Return);
+    EXPECT_EQ(calendar.result(), 0);
+    EXPECT_EQ(edit->Date(), TDateTime(0));
+    EXPECT_EQ(calendar.CurrentDate(), maximum);
+    QTest::keyClick(&calendar, Qt::Key_Return);
+    EXPECT_EQ(calendar.result(), QDialog::Accepted);
+    EXPECT_EQ(edit->Date(), maximum);
+}
+
 TEST(CalendarTest, ClickingADayHandsItOver)
 {
     TPolishDates settings;

@@ -58,6 +58,11 @@ TEST(QEditTest, AmountsAreCutToPrecisionAndFormattedOutsideTheFocus)
     ASSERT_TRUE(edit->hasFocus());
     EXPECT_EQ(edit->text(), QStringLiteral("1234,50"));
     EXPECT_EQ(edit->selectedText(), QStringLiteral("1234,50"));
+    form.Other->setFocus();
+    EXPECT_EQ(edit->text(), QStringLiteral("1\u00A0234,50"));
+    QTest::mouseClick(edit, Qt::LeftButton);
+    EXPECT_TRUE(edit->hasFocus());
+    EXPECT_EQ(edit->text(), QStringLiteral("1234,50"));
     EXPECT_EQ(VarToCurrency(edit->GetValue()), Currency::FromDecimalText(QStringLiteral("1234.5")));
 }
 
@@ -161,6 +166,20 @@ TEST(QEditTest, PrecisionChangesCutTheText)
     edit.ustawTyp(9);
     EXPECT_EQ(edit.typdanych(), TDOUBLE);
     EXPECT_EQ(messages.Texts, QStringList{QStringLiteral("Zły typ danych dla komponentu QEdit.")});
+}
+
+TEST(QEditTest, NonZeroLeavesAZeroValueAlone)
+{
+    TPolishDates settings;
+    TQEdit edit;
+    edit.Settypdanych(TINTEGER_Z_SEPARATOR);
+    edit.NonZero(QString());
+    EXPECT_TRUE(edit.text().isEmpty());
+    edit.NonZero(QStringLiteral("12\u00A0345"));
+    EXPECT_EQ(edit.text(), QStringLiteral("12\u00A0345"));
+    EXPECT_EQ(edit.GetValue().toInt(), 12345);
+    edit.NonZero(QString());
+    EXPECT_TRUE(edit.text().isEmpty());
 }
 
 TEST(QEditTest, TheStringFilterWorksOnAPlainText)

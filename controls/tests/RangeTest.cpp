@@ -143,6 +143,23 @@ TEST(RangeTest, DatesGetCalendarButtonsAndTheModesExcludeEachOther)
     EXPECT_FALSE(panel->editza->isVisible());
 }
 
+TEST(RangeTest, TheEditsShareTheirWidthAndKeepTheirLeftEdge)
+{
+    Tzakres panel;
+    EXPECT_EQ(panel.editza->geometry(), QRect(70, panel.editza->y(), 380, 23));
+    EXPECT_EQ(panel.editod->width(), 170);
+    EXPECT_EQ(panel.editdo->x(), 70 + 170 + 12 + 28);
+    EXPECT_EQ(panel.editdo->width(), 170);
+    panel.SetLeftEdit(40);
+    EXPECT_EQ(panel.LeftEdit(), 58);
+    EXPECT_EQ(panel.LeftRadio(), 0);
+    EXPECT_EQ(panel.editza->x() + panel.editza->width(), 450);
+    panel.SetWidthEdit(50);
+    EXPECT_EQ(panel.WidthEdit(), 80);
+    EXPECT_EQ(panel.editod->width(), 20);
+    EXPECT_EQ(panel.editdo->width(), 20);
+}
+
 TEST(RangeTest, APickedDateIsAppendedToTheEnumeration)
 {
     TPolishDates settings;
