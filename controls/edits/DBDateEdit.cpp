@@ -1,6 +1,7 @@
 #include "controls/edits/DBDateEdit.h"
 
 #include "controls/edits/DBDateEditPopup.h"
+#include "foundation/messages/komunikaty.h"
 #include "foundation/toolbox/GlobalDates.h"
 #include "platform/data/DataSource.h"
 #include "platform/data/Field.h"
@@ -210,6 +211,10 @@ bool TDBDateEdit::CheckOnExit()
         FlashDateEdit(*this);
         setFocus();
         SelectWrongDatePart(*this);
+    } catch (const Exception& error) {
+        // A field or data set that refuses the value: the user is told and the focus stays.
+        BladOk(error.Message(), 100);
+        setFocus();
     }
     return false;
 }

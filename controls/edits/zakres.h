@@ -74,7 +74,8 @@ public:
 
     // One value checked and normalised in place.
     bool sprawdz_poprawnosc(QString& value);
-    // True when a range from lower to upper can be met.
+    // True when a range from lower to upper can be met; a bound that does not convert is left to its own
+    // check, so leaving one edit never fails on the text of the other.
     bool sprawdz_zakres(const QString& lower, const QString& upper);
     // The number of separators that follow one another from the 1-based position.
     void ominsep(const QString& text, int position, int& count) const;

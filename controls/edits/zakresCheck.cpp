@@ -109,16 +109,22 @@ bool Tzakres::sprawdz_zakres(const QString& lower, const QString& upper)
         message = QStringLiteral("Warunek określony zakresami nigdy nie zostanie spełniony!");
         break;
     }
-    case ftmdatetime:
-        if (StrToDate(upper) >= StrToDate(lower))
+    case ftmdatetime: {
+        TDateTime low;
+        TDateTime high;
+        if (!TryStrToDate(lower, low) || !TryStrToDate(upper, high) || high >= low)
             return true;
         message = QStringLiteral("Data górna zakresu jest mniejsza niż data dolna!");
         break;
-    case ftminteger:
-        if (StrToInt(upper) >= StrToInt(lower))
+    }
+    case ftminteger: {
+        int32_t low = 0;
+        int32_t high = 0;
+        if (!TryStrToInt(lower, low) || !TryStrToInt(upper, high) || high >= low)
             return true;
         message = QStringLiteral("Wartość górna zakresu jest mniejsza niż wartość dolna!");
         break;
+    }
     case ftmsmallint:
         if (!(MeansYes(lower) && !MeansYes(upper)))
             return true;
@@ -126,11 +132,14 @@ bool Tzakres::sprawdz_zakres(const QString& lower, const QString& upper)
         break;
     case ftmfloat:
     case ftmcurrency:
-    case ftmbcd:
-        if (StrToFloat(lower) <= StrToFloat(upper))
+    case ftmbcd: {
+        double low = 0;
+        double high = 0;
+        if (!TryStrToFloat(lower, low) || !TryStrToFloat(upper, high) || low <= high)
             return true;
         message = QStringLiteral("Wartość górna zakresu jest mniejsza niż wartość dolna!");
         break;
+    }
     }
     if (wyswietlac)
         BladOk(message, 100);

@@ -94,6 +94,24 @@ TEST(RangeTest, TextRangesThatCanNeverMatchAreRefused)
     EXPECT_TRUE(panel->editdo->hasFocus());
 }
 
+TEST(RangeTest, LeavingTheLowerEditIgnoresAnUnreadableUpperBound)
+{
+    TMessageCatcher messages;
+    auto* panel = new Tzakres;
+    panel->SetTypDanych(ftminteger);
+    panel->SetSprawdzac(true);
+    TTestForm form(panel);
+    panel->editdo->setText(QStringLiteral("x"));
+    panel->editod->setFocus();
+    QTest::keyClicks(panel->editod, QStringLiteral("5"));
+    form.Other->setFocus();
+    EXPECT_TRUE(messages.Texts.isEmpty());
+    EXPECT_TRUE(form.Other->hasFocus());
+    panel->editdo->setFocus();
+    form.Other->setFocus();
+    EXPECT_EQ(messages.Texts, QStringList{QStringLiteral("Niepoprawna liczba całkowita: x")});
+}
+
 TEST(RangeTest, ASilentTestFindsErrorsWithoutMessages)
 {
     TPolishDates settings;
