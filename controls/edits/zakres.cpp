@@ -377,7 +377,6 @@ void Tzakres::Layout()
             control->move(control->x(), top);
     };
     if (forced) {
-        QLineEdit* edit = fonlyciagly ? editod : editza;
         int top = (h - 23) / 2;
         if (!fopis.isEmpty()) {
             const int opisTop = (h - d - 23) / 3 + 1;
@@ -393,7 +392,6 @@ void Tzakres::Layout()
             placeRow({labza}, top + 3);
             placeRow({editod, editdo, labod, labDo, radod, radza}, h + 1);
         }
-        Q_UNUSED(edit);
     } else if (fopis.isEmpty()) {
         const int a = h - d - 46;
         const int top = a / 3;

@@ -27,6 +27,17 @@ TEST(CalendarTest, WeeksStartOnMondayWithIsoWeekNumbers)
     EXPECT_EQ(august.WeekText(6), QStringLiteral("(35)"));
 }
 
+TEST(CalendarTest, ACalendarOverItsOwnDateKeepsTheAcceptedDay)
+{
+    TPolishDates settings;
+    TfrmCalPop calendar(nullptr, Day(2024, 12, 31), 0);
+    calendar.show();
+    QTest::keyClick(&calendar, Qt::Key_Right);
+    QTest::keyClick(&calendar, Qt::Key_Return);
+    EXPECT_EQ(calendar.result(), QDialog::Accepted);
+    EXPECT_EQ(calendar.FDATAValue(), Day(2025, 1, 1));
+}
+
 TEST(CalendarTest, HolidaysAndSundaysAreRed)
 {
     TPolishDates settings;
