@@ -196,14 +196,33 @@ TvhPngSpeedButton::TvhPngSpeedButton(QWidget* parent) : TvhSpeedButton(parent) {
 void TvhPngSpeedButton::SetPngImage(const QPixmap& image)
 {
     FPngImage = image;
-    setIcon(QIcon(image));
-    if (!image.isNull())
-        setIconSize(image.size());
+    UpdatePngIcon();
+}
+
+void TvhPngSpeedButton::SetPngOptions(int options)
+{
+    FPngOptions = options;
+    UpdatePngIcon();
+}
+
+void TvhPngSpeedButton::UpdatePngIcon()
+{
+    QIcon icon(FPngImage);
+    if (!FPngImage.isNull()) {
+        icon.addPixmap(DisabledPngImage(), QIcon::Disabled);
+        setIconSize(FPngImage.size());
+    }
+    setIcon(icon);
 }
 
 QPixmap TvhPngSpeedButton::CurrentPngImage() const
 {
-    if (FPngImage.isNull() || isEnabled())
+    return isEnabled() ? FPngImage : DisabledPngImage();
+}
+
+QPixmap TvhPngSpeedButton::DisabledPngImage() const
+{
+    if (FPngImage.isNull())
         return FPngImage;
     QImage image = FPngImage.toImage().convertToFormat(QImage::Format_ARGB32);
     for (int y = 0; y < image.height(); ++y) {

@@ -82,13 +82,16 @@ public:
     const QPixmap& PngImage() const { return FPngImage; }
     void SetPngImage(const QPixmap& image);
     int PngOptions() const { return FPngOptions; }
-    void SetPngOptions(int options) { FPngOptions = options; }
+    void SetPngOptions(int options);
 
 protected:
     // The image as it is drawn now: blended and grey while disabled when the options say so.
     QPixmap CurrentPngImage() const;
 
 private:
+    QPixmap DisabledPngImage() const;
+    void UpdatePngIcon();
+
     QPixmap FPngImage;
     int FPngOptions = pngBlendOnDisabled;
 };

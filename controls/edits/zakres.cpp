@@ -88,6 +88,14 @@ Tzakres::Tzakres(QWidget* parent) : QFrame(parent)
     Layout();
 }
 
+Tzakres::~Tzakres()
+{
+    // Radio buttons taken off the panel by HideSpec are still the panel's.
+    for (QRadioButton* radio : {radod, radza})
+        if (radio->parent() != this)
+            delete radio;
+}
+
 void Tzakres::SetTypDanych(typOkrft value)
 {
     FtypDanych = value;

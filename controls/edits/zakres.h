@@ -27,6 +27,7 @@ public:
     using TPanelNotifyEvent = std::function<void(QObject* sender)>;
 
     explicit Tzakres(QWidget* parent = nullptr);
+    ~Tzakres() override;
 
     bool CaseSensitive() const { return fcase; }
     void SetCaseSensitive(bool value) { fcase = value; }

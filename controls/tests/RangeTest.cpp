@@ -178,6 +178,24 @@ TEST(RangeTest, TheEditsShareTheirWidthAndKeepTheirLeftEdge)
     EXPECT_EQ(panel.editdo->width(), 20);
 }
 
+TEST(RangeTest, EnterInTheUpperEditCallsTheHandlerAndTheRadioButtonsCanBeHidden)
+{
+    auto* panel = new Tzakres;
+    TTestForm form(panel);
+    int calls = 0;
+    panel->OnKeyEnterExit = [&calls](QObject*) { ++calls; };
+    panel->editdo->setFocus();
+    QTest::keyClick(panel->editdo, Qt::Key_Return);
+    QTest::keyClick(panel->editod, Qt::Key_Return);
+    EXPECT_EQ(calls, 1);
+    panel->HideSpec();
+    EXPECT_NE(panel->radod->parent(), panel);
+    panel->ShowSpec();
+    EXPECT_EQ(panel->radod->parent(), panel);
+    EXPECT_TRUE(panel->radod->isVisible());
+    panel->HideSpec();
+}
+
 TEST(RangeTest, APickedDateIsAppendedToTheEnumeration)
 {
     TPolishDates settings;
