@@ -172,8 +172,10 @@ void TDBDateEdit::keyPressEvent(QKeyEvent* event)
     } else {
         QLineEdit::keyPressEvent(event);
     }
-    if (key == Qt::Key_F6)
+    if (key == Qt::Key_F6) {
         OpenCalendar(nullptr);
+        event->accept();
+    }
     FDateBtn->update();
 }
 

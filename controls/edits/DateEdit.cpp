@@ -221,8 +221,10 @@ void TDateEdit::keyPressEvent(QKeyEvent* event)
         return;
     }
     QLineEdit::keyPressEvent(event);
-    if (event->key() == Qt::Key_F6)
+    if (event->key() == Qt::Key_F6) {
         OpenCalendar();
+        event->accept();
+    }
     FDateBtn->update();
 }
 

@@ -367,14 +367,20 @@ void TQEdit::keyPressEvent(QKeyEvent* event)
         QLineEdit::keyPressEvent(event);
         return;
     }
+    // Select all, undo and redo are editing commands of the platform, not typed characters.
     const QString typed = event->text();
-    if (typed.isEmpty() || isReadOnly()) {
+    if (typed.isEmpty() || isReadOnly() || event->matches(QKeySequence::SelectAll)
+        || event->matches(QKeySequence::Undo) || event->matches(QKeySequence::Redo)) {
         QLineEdit::keyPressEvent(event);
         return;
     }
-    for (const QChar c : typed)
+    bool printable = false;
+    for (const QChar c : typed) {
+        printable = printable || c.unicode() >= 32;
         TypeChar(c.unicode(), event->modifiers());
-    event->accept();
+    }
+    // A control character (Escape) still reaches the window, which may close on it.
+    event->setAccepted(printable);
 }
 
 void TQEdit::contextMenuEvent(QContextMenuEvent* event)

@@ -3,6 +3,7 @@
 #include "platform/data/Variants.h"
 
 #include <QClipboard>
+#include <QDialog>
 #include <gtest/gtest.h>
 
 namespace {
@@ -130,6 +131,20 @@ TEST(QEditTest, PasteIsFilteredOnlyWithAFilterHandler)
     EXPECT_EQ(edit->text(), QStringLiteral("12ab3"));
     QTest::keyClick(edit, Qt::Key_Tab);
     EXPECT_EQ(edit->text(), QStringLiteral("0"));
+}
+
+TEST(QEditTest, EscapeReachesTheDialogAndSelectAllStillWorks)
+{
+    QDialog dialog;
+    auto* edit = new TQEdit(&dialog);
+    edit->setText(QStringLiteral("abc"));
+    dialog.show();
+    edit->setFocus();
+    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(edit->selectedText(), QStringLiteral("abc"));
+    QTest::keyClick(edit, Qt::Key_Escape);
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
 }
 
 TEST(QEditTest, BooleansTakeOneLetterAndRequiredOnesBecomeNo)
