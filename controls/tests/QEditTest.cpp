@@ -51,6 +51,9 @@ TEST(QEditTest, AmountsAreCutToPrecisionAndFormattedOutsideTheFocus)
     EXPECT_EQ(edit->text(), QStringLiteral("1,23"));
     form.Other->setFocus();
     EXPECT_EQ(edit->text(), QStringLiteral("1,23"));
+    QTest::keyClick(form.Other, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(edit->selectedText(), QStringLiteral("1,23"));
+    form.Other->setFocus();
 
     edit->SetValue(QVariant::fromValue(Currency::FromDecimalText(QStringLiteral("1234.5"))));
     EXPECT_EQ(edit->text(), QStringLiteral("1\u00A0234,50"));
