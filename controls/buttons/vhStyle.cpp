@@ -1,0 +1,7 @@
+#include "controls/buttons/vhStyle.h"
+
+TvhStyle& TvhStyle::Instance()
+{
+    static TvhStyle style;
+    return style;
+}

@@ -1,0 +1,163 @@
+// Builds a form holding every control and saves a picture of it, so that a person can look at them.
+
+#include "controls/buttons/vhMenuPanel.h"
+#include "controls/buttons/vhSpeedButton.h"
+#include "controls/edits/DBDateEdit.h"
+#include "controls/edits/DBDateEditMonthPopUp.h"
+#include "controls/edits/DBDateEditPopup.h"
+#include "controls/edits/DBDateEditYearPopup.h"
+#include "controls/edits/DateEdit.h"
+#include "controls/edits/QEdit.h"
+#include "controls/edits/zakres.h"
+#include "controls/lists/SPSysFrameButton.h"
+#include "platform/data/DataSource.h"
+#include "platform/data/Field.h"
+#include "platform/data/MemDataSet.h"
+#include "platform/rtl/FormatSettings.h"
+
+#include <QApplication>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QTimer>
+
+#include <cstdio>
+
+namespace {
+
+QPixmap Icon(const QColor& colour)
+{
+    QPixmap icon(20, 20);
+    icon.fill(Qt::transparent);
+    QPainter painter(&icon);
+    painter.setBrush(colour);
+    painter.setPen(Qt::black);
+    painter.drawEllipse(2, 2, 15, 15);
+    return icon;
+}
+
+QWidget* Labelled(const QString& caption, QWidget* control)
+{
+    auto* row = new QWidget;
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* label = new QLabel(caption);
+    label->setFixedWidth(170);
+    layout->addWidget(label);
+    layout->addWidget(control);
+    return row;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: controls_gallery <picture.png>\n");
+        return 2;
+    }
+    QApplication app(argc, argv);
+    FormatSettings().ShortDateFormat = QStringLiteral("dd.mm.yyyy");
+    FormatSettings().DateSeparator = u'.';
+
+    QWidget form;
+    form.setWindowTitle(QStringLiteral("Kontrolki"));
+    auto* grid = new QGridLayout(&form);
+
+    auto* menu = new TvhMenuPanel;
+    menu->setFixedSize(560, 36);
+    const QColor colours[] = {Qt::green, Qt::yellow, Qt::cyan, Qt::red};
+    for (int i = 0; i < 4; ++i) {
+        auto* button = new TvhMenuFlatButton(menu);
+        button->SetPngImage(Icon(colours[i]));
+        button->SetMenuOrder(i < 3 ? i + 1 : -1);
+        button->setToolTip(QStringLiteral("Przycisk %1").arg(i + 1));
+    }
+    auto* bar = new TvhSpaceBar(menu);
+    bar->SetMenuOrder(2);
+    menu->SetMenuOrderSet(true);
+    grid->addWidget(menu, 0, 0, 1, 2);
+
+    auto* integer = new TQEdit;
+    integer->Settypdanych(TINTEGER);
+    integer->SetValue(-125);
+    grid->addWidget(Labelled(QStringLiteral("TQEdit (TINTEGER)"), integer), 1, 0);
+    auto* amount = new TQEdit;
+    amount->Settypdanych(TDOUBLE);
+    amount->SetPrecision(2);
+    amount->SetValue(1234567.891);
+    grid->addWidget(Labelled(QStringLiteral("TQEdit (TDOUBLE, 2)"), amount), 2, 0);
+    auto* text = new TQEdit;
+    text->setText(QStringLiteral("Zażółć gęślą jaźń"));
+    grid->addWidget(Labelled(QStringLiteral("TQEdit (TSTRING)"), text), 3, 0);
+
+    auto* date = new TDateEdit;
+    date->SetDate(TDateTime::EncodeDate(2024, 2, 29));
+    grid->addWidget(Labelled(QStringLiteral("TDateEdit"), date), 4, 0);
+
+    TMemDataSet rows;
+    rows.FieldDefs().Add(QStringLiteral("DATA"), ftDate);
+    rows.CreateDataSet();
+    rows.Append();
+    rows.FieldByName(QStringLiteral("DATA"))->SetAsDateTime(TDateTime::EncodeDate(2024, 5, 3));
+    rows.Post();
+    TDataSource source;
+    source.SetDataSet(&rows);
+    auto* dbDate = new TDBDateEdit;
+    dbDate->SetDataSource(&source);
+    dbDate->SetDataField(QStringLiteral("DATA"));
+    grid->addWidget(Labelled(QStringLiteral("TDBDateEdit"), dbDate), 5, 0);
+
+    auto* speed = new TvhSpeedButton;
+    speed->setText(QStringLiteral("TvhSpeedButton"));
+    speed->SetGlyph(Icon(Qt::blue));
+    grid->addWidget(speed, 6, 0);
+
+    auto* frames = new QWidget;
+    auto* frameRow = new QHBoxLayout(frames);
+    for (int kind = sbButton3State; kind <= sbSizeGrip; ++kind) {
+        auto* button = new TSPSysFrameButton;
+        button->setFixedSize(20, 20);
+        button->SetBtnType(TSysBtnType(kind));
+        frameRow->addWidget(button);
+    }
+    grid->addWidget(Labelled(QStringLiteral("TSPSysFrameButton"), frames), 7, 0);
+
+    auto* range = new Tzakres;
+    range->SetOpis(QStringLiteral("Tzakres: zakres dat"));
+    range->SetTypDanych(ftmdatetime);
+    range->setFixedSize(452, 80);
+    range->SetWarunek(QStringLiteral("01.01.2024..31.12.2024"));
+    grid->addWidget(range, 8, 0);
+
+    TfrmCalPop* calendar = new TfrmCalPop(&form, TDateTime::EncodeDate(2024, 5, 3), 8);
+    TfmMontPopup* months = new TfmMontPopup(calendar, 8);
+    TfmYearPop* years = new TfmYearPop(calendar, 8);
+    auto* popups = new QWidget;
+    auto* popupRow = new QHBoxLayout(popups);
+    auto* calendarPicture = new QLabel;
+    auto* monthPicture = new QLabel;
+    auto* yearPicture = new QLabel;
+    popupRow->addWidget(calendarPicture);
+    popupRow->addWidget(monthPicture);
+    popupRow->addWidget(yearPicture);
+    popupRow->addStretch();
+    grid->addWidget(popups, 1, 1, 8, 1, Qt::AlignTop);
+
+    form.resize(1100, 560);
+    form.show();
+    calendarPicture->setPixmap(calendar->grab());
+    monthPicture->setPixmap(months->grab());
+    yearPicture->setPixmap(years->grab());
+
+    int result = 1;
+    QTimer::singleShot(300, &form, [&] {
+        const QPixmap picture = form.grab();
+        result = picture.save(QString::fromLocal8Bit(argv[1]), "PNG") ? 0 : 1;
+        std::fprintf(stdout, "%s %dx%d\n", argv[1], picture.width(), picture.height());
+        app.quit();
+    });
+    app.exec();
+    return result;
+}

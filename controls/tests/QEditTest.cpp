@@ -1,0 +1,235 @@
+#include "controls/edits/QEdit.h"
+#include "controls/tests/ControlsTestSupport.h"
+#include "platform/data/Variants.h"
+
+#include <QClipboard>
+#include <QDialog>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Records the base colour of every paint of the edit.
+class TPaintSpy : public QObject {
+public:
+    QList<QColor> Bases;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            Bases << static_cast<QWidget*>(watched)->palette().color(QPalette::Base);
+        return false;
+    }
+};
+
+TEST(QEditTest, MinusGoesToFrontAndASecondOneIsDropped)
+{
+    TPolishDates settings;
+    auto* edit = new TQEdit;
+    edit->Settypdanych(TINTEGER);
+    TTestForm form(edit);
+    edit->setFocus();
+    QTest::keyClicks(edit, QStringLiteral("5-"));
+    EXPECT_EQ(edit->text(), QStringLiteral("-5"));
+    QTest::keyClick(edit, Qt::Key_End);
+    QTest::keyClicks(edit, QStringLiteral("-"));
+    EXPECT_EQ(edit->text(), QStringLiteral("-5"));
+    edit->selectAll();
+    QTest::keyClicks(edit, QStringLiteral("-"));
+    EXPECT_EQ(edit->text(), QStringLiteral("-"));
+}
+
+TEST(QEditTest, AmountsAreCutToPrecisionAndFormattedOutsideTheFocus)
+{
+    TPolishDates settings;
+    auto* edit = new TQEdit;
+    edit->Settypdanych(TDOUBLE);
+    edit->SetPrecision(2);
+    TTestForm form(edit);
+    edit->setFocus();
+    QTest::keyClicks(edit, QStringLiteral("1.2345"));
+    EXPECT_EQ(edit->text(), QStringLiteral("1,23"));
+    form.Other->setFocus();
+    EXPECT_EQ(edit->text(), QStringLiteral("1,23"));
+    QTest::keyClick(form.Other, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(edit->selectedText(), QStringLiteral("1,23"));
+    form.Other->setFocus();
+
+    edit->SetValue(QVariant::fromValue(Currency::FromDecimalText(QStringLiteral("1234.5"))));
+    EXPECT_EQ(edit->text(), QStringLiteral("1\u00A0234,50"));
+    EXPECT_FALSE(edit->Focused());
+    QTest::keyClick(form.Other, Qt::Key_Backtab, Qt::ShiftModifier);
+    ASSERT_TRUE(edit->hasFocus());
+    EXPECT_EQ(edit->text(), QStringLiteral("1234,50"));
+    EXPECT_EQ(edit->selectedText(), QStringLiteral("1234,50"));
+    form.Other->setFocus();
+    EXPECT_EQ(edit->text(), QStringLiteral("1\u00A0234,50"));
+    QTest::mouseClick(edit, Qt::LeftButton);
+    EXPECT_TRUE(edit->hasFocus());
+    EXPECT_EQ(edit->text(), QStringLiteral("1234,50"));
+    EXPECT_EQ(VarToCurrency(edit->GetValue()), Currency::FromDecimalText(QStringLiteral("1234.5")));
+}
+
+TEST(QEditTest, AWordTooBigFlashesRedAndBecomesZero)
+{
+    TPolishDates settings;
+    auto* edit = new TQEdit;
+    edit->Settypdanych(TWORD);
+    TTestForm form(edit);
+    TPaintSpy spy;
+    edit->installEventFilter(&spy);
+    edit->setFocus();
+    QTest::keyClicks(edit, QStringLiteral("70000"));
+    QTest::keyClick(edit, Qt::Key_Tab);
+    EXPECT_EQ(edit->text(), QStringLiteral("0"));
+    EXPECT_TRUE(edit->hasFocus());
+    EXPECT_TRUE(spy.Bases.contains(QColor(255, 0, 0)));
+    EXPECT_NE(edit->palette().color(QPalette::Base), QColor(255, 0, 0));
+    edit->SetMax(100000);
+    EXPECT_EQ(edit->Max(), 65535);
+}
+
+TEST(QEditTest, LimitsAreCheckedOnLeavingAndKeepTheFocus)
+{
+    TPolishDates settings;
+    TMessageCatcher messages;
+    auto* edit = new TQEdit;
+    edit->Settypdanych(TINTEGER);
+    edit->SetMin(10);
+    EXPECT_TRUE(edit->MinCheck());
+    TTestForm form(edit);
+    edit->setFocus();
+    QTest::keyClicks(edit, QStringLiteral("5"));
+    QTest::keyClick(edit, Qt::Key_Tab);
+    ASSERT_EQ(messages.Texts.size(), 1);
+    EXPECT_EQ(messages.Texts[0], QStringLiteral("Podaj wartość większą lub równą : 10"));
+    EXPECT_TRUE(edit->hasFocus());
+
+    edit->clear();
+    form.Other->setFocus();
+    EXPECT_EQ(messages.Texts.size(), 1);
+
+    edit->setFocus();
+    edit->SetMax(20);
+    QTest::keyClicks(edit, QStringLiteral("25"));
+    form.Other->setFocus();
+    EXPECT_EQ(messages.Texts.last(), QStringLiteral("Podaj wartość mniejszą lub równą: 20"));
+}
+
+TEST(QEditTest, PasteIsFilteredOnlyWithAFilterHandler)
+{
+    TPolishDates settings;
+    auto* edit = new TQEdit;
+    edit->Settypdanych(TINTEGER);
+    TTestForm form(edit);
+    QApplication::clipboard()->setText(QStringLiteral("12ab3"));
+    edit->OnFilter = [](QObject*, char16_t&, Qt::KeyboardModifiers) {};
+    edit->setFocus();
+    QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(edit->text(), QStringLiteral("123"));
+
+    edit->clear();
+    edit->OnFilter = nullptr;
+    QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(edit->text(), QStringLiteral("12ab3"));
+    QTest::keyClick(edit, Qt::Key_Tab);
+    EXPECT_EQ(edit->text(), QStringLiteral("0"));
+}
+
+TEST(QEditTest, EscapeReachesTheDialogAndSelectAllStillWorks)
+{
+    QDialog dialog;
+    auto* edit = new TQEdit(&dialog);
+    edit->setText(QStringLiteral("abc"));
+    dialog.show();
+    edit->setFocus();
+    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(edit->selectedText(), QStringLiteral("abc"));
+    QTest::keyClick(edit, Qt::Key_Escape);
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
+}
+
+TEST(QEditTest, BooleansTakeOneLetterAndRequiredOnesBecomeNo)
+{
+    auto* edit = new TQEdit;
+    edit->ustawTyp(2);
+    EXPECT_EQ(edit->typdanych(), TBOOLEAN);
+    EXPECT_EQ(edit->podajTyp(), 5);
+    TTestForm form(edit);
+    edit->setFocus();
+    QTest::keyClicks(edit, QStringLiteral("yn"));
+    EXPECT_EQ(edit->text(), QStringLiteral("T"));
+    EXPECT_TRUE(edit->GetValue().toBool());
+    edit->clear();
+    edit->SetWymagane(true);
+    form.Other->setFocus();
+    EXPECT_EQ(edit->text(), QStringLiteral("N"));
+}
+
+TEST(QEditTest, PrecisionChangesCutTheText)
+{
+    TPolishDates settings;
+    TMessageCatcher messages;
+    TQEdit edit;
+    edit.Settypdanych(TDOUBLE);
+    edit.SetPrecision(3);
+    edit.setText(QStringLiteral("2,345"));
+    edit.SetPrecision(5);
+    EXPECT_EQ(edit.Precision(), 3);
+    edit.SetPrecision(1);
+    EXPECT_EQ(edit.text(), QStringLiteral("2,3"));
+    edit.SetPrecision(0);
+    EXPECT_EQ(edit.text(), QStringLiteral("2"));
+    edit.ustawTyp(9);
+    EXPECT_EQ(edit.typdanych(), TDOUBLE);
+    EXPECT_EQ(messages.Texts, QStringList{QStringLiteral("Zły typ danych dla komponentu QEdit.")});
+}
+
+TEST(QEditTest, NonZeroLeavesAZeroValueAlone)
+{
+    TPolishDates settings;
+    TQEdit edit;
+    edit.Settypdanych(TINTEGER_Z_SEPARATOR);
+    edit.NonZero(QString());
+    EXPECT_TRUE(edit.text().isEmpty());
+    edit.NonZero(QStringLiteral("12\u00A0345"));
+    EXPECT_EQ(edit.text(), QStringLiteral("12\u00A0345"));
+    EXPECT_EQ(edit.GetValue().toInt(), 12345);
+    edit.NonZero(QString());
+    EXPECT_TRUE(edit.text().isEmpty());
+}
+
+TEST(QEditTest, TheStringFilterWorksOnAPlainText)
+{
+    TPolishDates settings;
+    struct TCase {
+        QString Text;
+        char16_t Key;
+        TtypDanych Typ;
+        uint8_t Precision;
+        QString Expected;
+        bool Result;
+    };
+    const TCase cases[] = {
+        {QStringLiteral("5"), u'-', TINTEGER, 0, QStringLiteral("-5"), true},
+        {QStringLiteral("-5"), u'-', TINTEGER, 0, QStringLiteral("-5"), true},
+        {QString(), u'0', TINTEGER, 0, QString(), true},
+        {QStringLiteral("0"), u',', TDOUBLE, 2, QStringLiteral("0,"), true},
+        {QStringLiteral("1,23"), u'4', TDOUBLE, 2, QStringLiteral("1,23"), true},
+        {QStringLiteral("1"), u'.', TDOUBLE, 2, QStringLiteral("1,"), true},
+        {QStringLiteral("ab"), u'ż', TSTRING, 0, QStringLiteral("abż"), true},
+        {QStringLiteral("ab"), u'\u20AC', TSTRING, 0, QStringLiteral("ab"), true},
+        {QStringLiteral("T"), u'N', TBOOLEAN, 0, QStringLiteral("T"), true},
+        {QStringLiteral("12"), 8, TINTEGER, 0, QStringLiteral("12"), false},
+    };
+    for (const TCase& c : cases) {
+        QString text = c.Text;
+        char16_t key = c.Key;
+        int caret = int(text.size());
+        EXPECT_EQ(QEditFiltrujZnak(text, key, c.Typ, c.Precision, caret, 0), c.Result) << c.Text.toStdString();
+        EXPECT_EQ(text, c.Expected) << c.Text.toStdString();
+    }
+}
+
+} // namespace
