@@ -1,5 +1,6 @@
 #include "tables/cache/TreeList.h"
 
+#include "foundation/toolbox/GlobalCollation.h"
 #include "foundation/toolbox/GlobalContainers.h"
 #include "foundation/toolbox/GlobalText.h"
 #include "tables/generated/trade-stock-bookkeeping.h"
@@ -9,9 +10,9 @@
 
 QString UstawKreskePoSyntetyce(const QString& nr, int dlugoscSyntetyki)
 {
-    QString result = nr.left(dlugoscSyntetyki);
-    result.remove(u'-');
-    result += nr.mid(dlugoscSyntetyki);
+    QString result = nr;
+    for (qsizetype dash = result.indexOf(u'-'); dash >= 0 && dash < dlugoscSyntetyki; dash = result.indexOf(u'-'))
+        result.remove(dash, 1);
     if (result.size() > dlugoscSyntetyki && result.at(dlugoscSyntetyki) != u'-')
         result.insert(dlugoscSyntetyki, u'-');
     return result;
@@ -42,7 +43,6 @@ QString TmyKonto::GetNrKreskiAnalityka(const QString& tekst) const
 TmyTreeList::TmyTreeList(TQWZORPlanuKont* aQWzorPlanuKont, int dlugoscSyntetyki)
     : fTempQWzorPlanuKont(aQWzorPlanuKont), fDlugoscSyntetyki(dlugoscSyntetyki)
 {
-    SetSorted(true);
     AktDrzewo();
 }
 
@@ -165,13 +165,29 @@ const TmyKonto& TmyTreeList::DodajKonto(const QString& nrKreski)
     const QString nazwaKonta = q.FieldByName(QStringLiteral("NAZWAKONTA"))->AsString();
     if (!nazwaKonta.isEmpty())
         konto->NrNazwaKonta += QStringLiteral("      ") + nazwaKonta;
-    const int before = Count();
-    const int index = AddObject(konto->Nr, konto.get());
-    if (Count() == before) {
+    int index = 0;
+    if (Znajdz(konto->Nr, index)) {
         // The duplicate's item is dropped; its sub-accounts hang under the number already in the tree.
         return *GetKonto(index);
     }
+    InsertObject(index, konto->Nr, konto.get());
     return *konto.release();
+}
+
+// Bisection in the order the rows were sorted in: the Polish collation without regard to case.
+bool TmyTreeList::Znajdz(const QString& nr, int& index) const
+{
+    int low = 0;
+    int high = Count();
+    while (low < high) {
+        const int middle = low + (high - low) / 2;
+        if (Global::vhAnsiCompareTxt(Strings(middle), nr, true) < 0)
+            low = middle + 1;
+        else
+            high = middle;
+    }
+    index = low;
+    return low < Count() && Global::vhAnsiCompareTxt(Strings(low), nr, true) == 0;
 }
 
 void TmyTreeList::OdswiezJesliTrzeba()
@@ -186,8 +202,8 @@ void TmyTreeList::OdswiezJesliTrzeba()
 TmyKonto* TmyTreeList::ZnajdzKonto(const QString& co)
 {
     OdswiezJesliTrzeba();
-    const int index = IndexOf(Global::RemoveDashes(co));
-    if (index < 0)
+    int index = 0;
+    if (!Znajdz(Global::RemoveDashes(co), index))
         return nullptr;
     TmyKonto* konto = GetKonto(index);
     konto->Index = index;
@@ -199,8 +215,8 @@ TmyKonto* TmyTreeList::ZnajdzKontoNajblizsze(const QString& co)
     OdswiezJesliTrzeba();
     QString nr = Global::RemoveDashes(co);
     while (!nr.isEmpty()) {
-        const int index = IndexOf(nr);
-        if (index >= 0) {
+        int index = 0;
+        if (Znajdz(nr, index)) {
             TmyKonto* konto = GetKonto(index);
             konto->Index = index;
             return konto;
@@ -214,8 +230,8 @@ bool TmyTreeList::KontoJestNadrzedne(const QString& Konto)
 {
     OdswiezJesliTrzeba();
     const QString nr = Global::RemoveDashes(Konto);
-    const int index = IndexOf(nr);
-    if (index < 0 || index + 1 >= Count())
+    int index = 0;
+    if (!Znajdz(nr, index) || index + 1 >= Count())
         return false;
     return Strings(index + 1).startsWith(nr);
 }

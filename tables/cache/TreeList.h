@@ -27,7 +27,9 @@ public:
     QString GetNrKreskiAnalityka(const QString& tekst) const;
 };
 
-// The chart of accounts of one account query, sorted and keyed by account number. Owns its items.
+// The chart of accounts of one account query, sorted and keyed by account number. Owns its items. The
+// numbers are kept in the Polish collation, as the rows are sorted, whatever the machine's locale: under
+// another locale's collation an account with a diacritic could come between an account and its sub-accounts.
 class TmyTreeList : public TStringList {
 public:
     // The query is expected open and is not owned; dlugoscSyntetyki is the company's synthetic length.
@@ -57,6 +59,8 @@ private:
     void DodajPodkonta(const TmyKonto& rodzic);
     const TmyKonto& DodajKonto(const QString& nrKreski);
     void FreeItems();
+    // True when the number is in the tree; index is its position or where it would go.
+    bool Znajdz(const QString& nr, int& index) const;
 
     TQWZORPlanuKont* fTempQWzorPlanuKont;
     int fDlugoscSyntetyki;

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QLocale>
+
 #include <functional>
 #include <memory>
 
@@ -30,11 +32,16 @@ protected:
             "5, '20101', 1, 2, NULL, NULL, 1",
             "6, '7', NULL, NULL, NULL, NULL, 1",
             "7, '999', NULL, NULL, NULL, NULL, 2",
+            "8, '2Ą', NULL, NULL, NULL, NULL, 4",
+            "9, '2A1', NULL, NULL, NULL, NULL, 4",
+            "10, '2B', NULL, NULL, NULL, NULL, 4",
+            "11, '2A', NULL, NULL, NULL, NULL, 4",
+            "12, '2Ą1', NULL, NULL, NULL, NULL, 4",
         };
         for (const char* row : rows)
             Exec(QStringLiteral("INSERT INTO WZORPLANUKONT (ID_WZORPLANUKONT, NR, ID_ANALITYKA1, ID_ANALITYKA2, "
                                 "ID_ANALITYKA3, NAZWAKONTA, ID_ROKOBR) VALUES (%1)")
-                     .arg(QLatin1String(row)));
+                     .arg(QString::fromUtf8(row)));
     }
 
     std::unique_ptr<TQWZORPlanuKont> Konta(const QString& where = QStringLiteral("ID_ROKOBR = 1"))
@@ -54,7 +61,7 @@ TEST_F(TreeListTest, DashedNumberPutsOneDashAfterTheSyntheticPart)
         const char* Expected;
     } const cases[] = {
         {"20101", 3, "201-01"}, {"201-01-2", 3, "201-01-2"}, {"2-0101", 3, "201-01"}, {"201", 3, "201"},
-        {"20101", 2, "20-101"}, {"", 3, ""},
+        {"20101", 2, "20-101"}, {"", 3, ""},           {"2-0-101", 3, "201-01"}, {"--201", 3, "201"},
     };
     for (const TCase& c : cases)
         EXPECT_EQ(UstawKreskePoSyntetyce(QString::fromUtf8(c.Nr), c.K), QString::fromUtf8(c.Expected)) << c.Nr;
@@ -103,7 +110,7 @@ TEST_F(TreeListTest, LookupsByNumber)
     } const cases[] = {
         {"201-01", "20101", "20101", true}, {"201019", "", "20101", false}, {"201", "201", "201", true},
         {"202", "202", "202", false},       {"7", "7", "7", false},         {"", "", "", false},
-        {"8", "", "", false},               {"2", "", "", false},
+        {"8", "", "", false},               {"2", "", "", false},          {"201-01-2", "201012", "201012", false},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Co);
@@ -138,6 +145,34 @@ TEST_F(TreeListTest, NumberWithAnalyticSegments)
         konto.DlAnalPo = c.DlAnalPo;
         EXPECT_EQ(konto.GetNrKreskiAnalityka(QString::fromUtf8(c.Tekst)), QString::fromUtf8(c.Expected));
     }
+}
+
+// Letters with a diacritic are letters of their own, after their base letter, whatever the machine's locale.
+TEST_F(TreeListTest, PolishCollationKeepsSubAccountsNextToTheirAccount)
+{
+    const QLocale saved;
+    const QLocale locales[] = {QLocale(QLocale::English, QLocale::UnitedStates),
+                               QLocale(QLocale::Polish, QLocale::Poland), QLocale::c()};
+    for (const QLocale& locale : locales) {
+        SCOPED_TRACE(locale.name().toStdString());
+        QLocale::setDefault(locale);
+        auto q = Konta(QStringLiteral("ID_ROKOBR = 4"));
+        TmyTreeList tree(q.get(), 2);
+        QStringList order;
+        for (int i = 0; i < tree.Count(); ++i)
+            order << tree.Strings(i);
+        EXPECT_EQ(order, QStringList({QStringLiteral("2A"), QStringLiteral("2A1"), QStringLiteral("2Ą"),
+                                      QStringLiteral("2Ą1"), QStringLiteral("2B")}));
+        EXPECT_TRUE(tree.KontoJestNadrzedne(QStringLiteral("2A")));
+        EXPECT_TRUE(tree.KontoJestNadrzedne(QStringLiteral("2Ą")));
+        EXPECT_FALSE(tree.KontoJestNadrzedne(QStringLiteral("2ą")));  // the next number begins with 2Ą, not 2ą
+        EXPECT_FALSE(tree.KontoJestNadrzedne(QStringLiteral("2A1")));
+        const auto dashed = [](const TmyKonto* konto) { return konto ? konto->NrKreski : QString(); };
+        EXPECT_EQ(dashed(tree.ZnajdzKontoNajblizsze(QStringLiteral("2ą-17"))), QStringLiteral("2Ą-1"));
+        EXPECT_EQ(dashed(tree.ZnajdzKonto(QStringLiteral("2A-1"))), QStringLiteral("2A-1"));
+        EXPECT_EQ(dashed(tree.ZnajdzKonto(QStringLiteral("2ą1"))), QStringLiteral("2Ą-1"));
+    }
+    QLocale::setDefault(saved);
 }
 
 // A flagged tree rebuilds at the next lookup and reopens its closed query; an empty query leaves the flag.

@@ -129,6 +129,13 @@ TEST_F(YearCachesTest, QueryThatHoldsAnAccountRow)
     }
     EXPECT_EQ(cache->YearCount(), 3);
     EXPECT_TRUE(cache->GetQuery(0, 0)->IsEmpty());
+
+    // The query asked last, closed by a change, opens again on the row.
+    ASSERT_EQ(cache->GetQueryFromID(2), cache->GetQuery(1, 1));
+    cache->vhClose();
+    TQWZORPlanuKont* q = cache->GetQueryFromID(2);
+    EXPECT_EQ(q, cache->GetQuery(1, 1));
+    EXPECT_EQ(q->NR->AsString(), QStringLiteral("20101"));
 }
 
 // The tree of a year and chart is the account query's own; the cache hands it out again for the same
