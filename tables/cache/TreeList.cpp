@@ -8,6 +8,14 @@
 #include <QStringList>
 #include <memory>
 
+std::function<int()> DlugoscSyntetykiHook;
+
+int GetDlugoscSyntetyki()
+{
+    const int length = DlugoscSyntetykiHook ? DlugoscSyntetykiHook() : 3;
+    return length == 2 || length == 3 ? length : 3;
+}
+
 QString UstawKreskePoSyntetyce(const QString& nr, int dlugoscSyntetyki)
 {
     QString result = nr;

@@ -6,7 +6,14 @@
 #include <QString>
 #include <array>
 
+#include <functional>
+
 class TQWZORPlanuKont;
+
+// The company's synthetic length of an account number (2 or 3). The company configuration fills the hook;
+// until then, and for any other value, the length is 3.
+extern std::function<int()> DlugoscSyntetykiHook;
+int GetDlugoscSyntetyki();
 
 // The dashed number of an account: no dash inside the synthetic part of K characters, one right after it.
 QString UstawKreskePoSyntetyce(const QString& nr, int dlugoscSyntetyki);
@@ -33,7 +40,7 @@ public:
 class TmyTreeList : public TStringList {
 public:
     // The query is expected open and is not owned; dlugoscSyntetyki is the company's synthetic length.
-    explicit TmyTreeList(TQWZORPlanuKont* aQWzorPlanuKont, int dlugoscSyntetyki = 3);
+    explicit TmyTreeList(TQWZORPlanuKont* aQWzorPlanuKont, int dlugoscSyntetyki = GetDlugoscSyntetyki());
     ~TmyTreeList() override;
 
     void Clear() override;

@@ -67,6 +67,25 @@ TEST_F(TreeListTest, DashedNumberPutsOneDashAfterTheSyntheticPart)
         EXPECT_EQ(UstawKreskePoSyntetyce(QString::fromUtf8(c.Nr), c.K), QString::fromUtf8(c.Expected)) << c.Nr;
 }
 
+// The company's synthetic length reaches the tree through its hook; anything but 2 or 3 reads as 3.
+TEST_F(TreeListTest, SyntheticLengthComesFromTheCompanyHook)
+{
+    auto q = Konta();
+    struct TCase {
+        std::function<int()> Hook;
+        const char* NrKreski;
+    } const cases[] = {{nullptr, "201-01"}, {[] { return 2; }, "20-1-01"}, {[] { return 3; }, "201-01"},
+                       {[] { return 0; }, "201-01"}, {[] { return 5; }, "201-01"}};
+    for (const TCase& c : cases) {
+        DlugoscSyntetykiHook = c.Hook;
+        TmyTreeList tree(q.get());
+        const TmyKonto* konto = tree.ZnajdzKonto(QStringLiteral("20101"));
+        ASSERT_NE(konto, nullptr);
+        EXPECT_EQ(konto->NrKreski, QString::fromUtf8(c.NrKreski));
+    }
+    DlugoscSyntetykiHook = nullptr;
+}
+
 // The tree of one fiscal year: numbers, hierarchy, analytic names and segment lengths come from the rows.
 TEST_F(TreeListTest, BuildsTheItemsOfTheRows)
 {
