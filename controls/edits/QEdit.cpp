@@ -562,10 +562,11 @@ void TQEdit::focusOutEvent(QFocusEvent* event)
             value.remove(1, 1);
         if (value != text())
             setText(value);
+        // A required empty edit gets its zero, which then meets the limits like a typed one.
         if (FWymagane && value.isEmpty())
             setText(FTypDanych == TDOUBLE ? Global::FloatToStrRounded(0, Fprecyzja, QString())
                                           : QStringLiteral("0"));
-        else if (!value.isEmpty()) {
+        if (!text().isEmpty()) {
             int32_t number = 0;
             if (!ReadExitValue(number)) {
                 FlashWrong();

@@ -170,6 +170,16 @@ TEST(QEditTest, LimitsAreCheckedOnLeavingAndKeepTheFocus)
     QTest::keyClicks(edit, QStringLiteral("25"));
     form.Other->setFocus();
     EXPECT_EQ(messages.Texts.last(), QStringLiteral("Podaj wartość mniejszą lub równą: 20"));
+
+    // A required edit left empty gets its zero, and the zero is below the minimum.
+    ASSERT_TRUE(edit->hasFocus());
+    edit->clear();
+    edit->SetWymagane(true);
+    form.Other->setFocus();
+    ASSERT_EQ(messages.Texts.size(), 3);
+    EXPECT_EQ(messages.Texts.last(), QStringLiteral("Podaj wartość większą lub równą : 10"));
+    EXPECT_EQ(edit->text(), QStringLiteral("0"));
+    EXPECT_TRUE(edit->hasFocus());
 }
 
 TEST(QEditTest, PasteIsFilteredOnlyWithAFilterHandler)
