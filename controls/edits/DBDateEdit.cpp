@@ -160,6 +160,14 @@ void TDBDateEdit::keyPressEvent(QKeyEvent* event)
     if (key == Qt::Key_Delete || (key == Qt::Key_Insert && (event->modifiers() & Qt::ShiftModifier)))
         FDataLink->Edit();
     const QString typed = event->text();
+    // A character the field would refuse is dropped before it can put the data set into edit mode.
+    const char16_t first = typed.isEmpty() ? 0 : typed.at(0).unicode();
+    if (Field() && first >= 32 && first <= 255 && first != 127 && !Field()->IsValidChar(QChar(first))) {
+        QApplication::beep();
+        event->accept();
+        FDateBtn->update();
+        return;
+    }
     const bool editingChar = key == Qt::Key_Backspace || event->matches(QKeySequence::Paste)
                              || event->matches(QKeySequence::Cut)
                              || (!typed.isEmpty() && typed.at(0).unicode() >= 32 && typed.at(0).unicode() <= 0x2D9);

@@ -43,7 +43,7 @@ QRect TfmMontPopup::CancelButtonRect() const
 
 QPoint TfmMontPopup::RowCentre(int month) const
 {
-    return QPoint(6 + m_FontWidth, (month - 1) * m_FontHeight + 6 + m_FontHeight / 2);
+    return QPoint(6 + m_FontWidth, (month - 1) * m_FontHeight + 4 + m_FontHeight / 2);
 }
 
 void TfmMontPopup::keyPressEvent(QKeyEvent* event)
@@ -80,7 +80,7 @@ void TfmMontPopup::mousePressEvent(QMouseEvent* event)
     if (!list.contains(at))
         return;
     for (int i = 0; i < 12; ++i)
-        if (at.y() - 6 >= i * m_FontHeight && at.y() - 6 <= (i + 1) * m_FontHeight - 1) {
+        if (at.y() - 4 >= i * m_FontHeight && at.y() - 4 <= (i + 1) * m_FontHeight - 1) {
             m_CurrentMonth = uint16_t(i + 1);
             done(QDialog::Accepted);
             return;

@@ -58,7 +58,7 @@ QRect TfmYearPop::CancelButtonRect() const
 
 QPoint TfmYearPop::RowCentre(int row) const
 {
-    return QPoint(6 + m_FontWidth, row * m_FontHeight + 6 + m_FontHeight / 2);
+    return QPoint(6 + m_FontWidth, row * m_FontHeight + 4 + m_FontHeight / 2);
 }
 
 void TfmYearPop::keyPressEvent(QKeyEvent* event)
@@ -115,7 +115,7 @@ void TfmYearPop::mousePressEvent(QMouseEvent* event)
     if (!list.contains(at))
         return;
     for (int i = 0; i <= 7; ++i)
-        if (at.y() - 6 >= i * m_FontHeight && at.y() - 6 <= (i + 1) * m_FontHeight - 1) {
+        if (at.y() - 4 >= i * m_FontHeight && at.y() - 4 <= (i + 1) * m_FontHeight - 1) {
             m_currentYear = uint16_t(m_centerYear - i + 3);
             done(QDialog::Accepted);
             return;

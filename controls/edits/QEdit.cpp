@@ -15,6 +15,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QStyleOptionFrame>
+#include <QValidator>
 
 #include <cmath>
 
@@ -128,6 +129,34 @@ bool VariantToNumber(const QVariant& value, long double& number)
     }
 }
 
+QString InCase(const QString& text, TEditCharCase charCase)
+{
+    switch (charCase) {
+    case ecUpperCase:
+        return text.toUpper();
+    case ecLowerCase:
+        return text.toLower();
+    case ecNormal:
+        break;
+    }
+    return text;
+}
+
+// Keeps the text of a line edit in one letter case, whether typed, pasted or set.
+class TCharCaseValidator : public QValidator {
+public:
+    TCharCaseValidator(TEditCharCase charCase, QObject* parent) : QValidator(parent), FCharCase(charCase) {}
+
+    State validate(QString& input, int&) const override
+    {
+        input = InCase(input, FCharCase);
+        return Acceptable;
+    }
+
+private:
+    TEditCharCase FCharCase;
+};
+
 } // namespace
 
 bool QEditFiltrujZnak(QString& text, char16_t& key, TtypDanych typ, uint8_t precision, int& caret, int selLength)
@@ -215,6 +244,16 @@ void TQEdit::SetMax(int32_t value)
     }
     if (FMax != 0)
         FMaxCheck = true;
+}
+
+void TQEdit::SetCharCase(TEditCharCase value)
+{
+    if (value == FCharCase)
+        return;
+    FCharCase = value;
+    delete dynamic_cast<const TCharCaseValidator*>(validator());
+    setValidator(value == ecNormal ? nullptr : new TCharCaseValidator(value, this));
+    setText(InCase(text(), value));
 }
 
 void TQEdit::SetPrecision(uint8_t value)
@@ -523,10 +562,11 @@ void TQEdit::focusOutEvent(QFocusEvent* event)
             value.remove(1, 1);
         if (value != text())
             setText(value);
+        // A required empty edit gets its zero, which then meets the limits like a typed one.
         if (FWymagane && value.isEmpty())
             setText(FTypDanych == TDOUBLE ? Global::FloatToStrRounded(0, Fprecyzja, QString())
                                           : QStringLiteral("0"));
-        else if (!value.isEmpty()) {
+        if (!text().isEmpty()) {
             int32_t number = 0;
             if (!ReadExitValue(number)) {
                 FlashWrong();
@@ -544,9 +584,16 @@ void TQEdit::focusOutEvent(QFocusEvent* event)
     update();
 }
 
+void TQEdit::PaintCopy(QPainter* painter, const QPoint& offset)
+{
+    FPaintingCopy = true;
+    render(painter, offset);
+    FPaintingCopy = false;
+}
+
 void TQEdit::paintEvent(QPaintEvent* event)
 {
-    if (!IsNumeric() || FFocused) {
+    if ((!IsNumeric() || FFocused) && !FPaintingCopy) {
         QLineEdit::paintEvent(event);
         return;
     }
@@ -555,13 +602,13 @@ void TQEdit::paintEvent(QPaintEvent* event)
     initStyleOption(&frame);
     style()->drawPrimitive(QStyle::PE_PanelLineEdit, &frame, &painter, this);
     const int border = hasFrame() ? style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &frame, this) : 0;
-    QString shown = text();
+    QString shown = FPaintingCopy ? InCase(text(), FCharCase) : text();
     if (echoMode() == QLineEdit::Password || echoMode() == QLineEdit::PasswordEchoOnEdit)
         shown = QString(shown.size(), QChar(style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter, &frame, this)));
     painter.setFont(font());
     painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::Text));
     const int left = border + textMargins().left();
-    const int x = width() - painter.fontMetrics().horizontalAdvance(shown) - left - 1;
+    const int x = IsNumeric() ? width() - painter.fontMetrics().horizontalAdvance(shown) - left - 1 : left;
     const int y = (height() - painter.fontMetrics().height()) / 2 + painter.fontMetrics().ascent();
     painter.drawText(x, y, shown);
 }

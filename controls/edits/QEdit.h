@@ -3,11 +3,16 @@
 #include <QLineEdit>
 #include <QVariant>
 
+class QPainter;
+
 #include <cstdint>
 #include <functional>
 
 // The value type of the typed edit.
 enum TtypDanych { TWORD, TINTEGER, TDOUBLE, TSTRING, TBOOLEAN, TINTEGER_Z_SEPARATOR };
+
+// The letter case the edit keeps its text in.
+enum TEditCharCase { ecNormal, ecUpperCase, ecLowerCase };
 
 // The single-line edit for one typed value: it filters every typed character by the type, keeps a minus
 // sign in front, cuts surplus decimals while typing, shows numbers right-aligned and formatted while it
@@ -39,6 +44,9 @@ public:
     uint8_t Precision() const { return Fprecyzja; }
     void SetPrecision(uint8_t value);
     QVariant Value() const { return GetValue(); }
+    TEditCharCase CharCase() const { return FCharCase; }
+    // Typed, pasted and set text is kept in this case, the text already shown included.
+    void SetCharCase(TEditCharCase value);
 
     // The type from a field-type code: 1 text, 2 yes/no, 3 integer, 6, 7 and 8 amounts.
     void ustawTyp(uint8_t code);
@@ -50,6 +58,9 @@ public:
     void NonZero(const QString& text);
     // Focused: standard editing; unfocused numbers are painted formatted.
     bool Focused() const { return FFocused; }
+    // Paints the edit as a copy for another control (a grid row) at the painter's offset: always the
+    // edit's own painting, numbers right-aligned whatever the focus.
+    void PaintCopy(QPainter* painter, const QPoint& offset);
 
     TKeyFilterEvent OnFilter;
     TEditNotifyEvent OnEnter;
@@ -83,6 +94,8 @@ private:
     bool FMinCheck = false;
     bool FMaxCheck = false;
     bool FFocused = false;
+    TEditCharCase FCharCase = ecNormal;
+    bool FPaintingCopy = false;
 };
 
 // The key filter of the edit over a text kept elsewhere (a grid cell). The caret is 0-based; a key that

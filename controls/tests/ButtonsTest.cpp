@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QStyle>
 #include <QStyleFactory>
+#include <QHBoxLayout>
 #include <gtest/gtest.h>
 
 namespace {
@@ -115,6 +116,37 @@ TEST(SpeedButtonTest, NewControlsTakeTheStylesLookAndWhiteGlyphPixelsTakeTheHotC
     EXPECT_EQ(hovered.pixelColor(20, 20), QColor(0, 200, 0));
     button->SetDown(true);
     EXPECT_EQ(button->grab().toImage().pixelColor(20, 20), QColor(204, 204, 204));
+}
+
+TEST(SpeedButtonTest, AHoveredMenuButtonTakesTheHotColourAndAPressedFrameButtonIsDrawnPressed)
+{
+    TvhStyle::Instance().Win10Look = true;
+    auto* menuButton = new TvhMenuFlatButton;
+    TvhStyle::Instance().Win10Look = false;
+    QPixmap png(16, 16);
+    png.fill(Qt::blue);
+    menuButton->SetPngImage(png);
+    auto* frameButton = new TSPSysFrameButton;
+    frameButton->SetBtnType(sbScrollDown);
+    frameButton->setFixedSize(17, 17);
+    auto* row = new QWidget;
+    auto* layout = new QHBoxLayout(row);
+    layout->addWidget(menuButton);
+    layout->addWidget(frameButton);
+    TTestForm form(row);
+    ASSERT_TRUE(form.Active);
+
+    EXPECT_NE(menuButton->grab().toImage().pixelColor(1, 1), QColor(219, 219, 219));
+    QTest::mouseMove(menuButton, QPoint(16, 15));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(menuButton->grab().toImage().pixelColor(1, 1), QColor(219, 219, 219));
+
+    const QImage normal = frameButton->grab().toImage();
+    QTest::mousePress(frameButton, Qt::LeftButton, {}, QPoint(8, 8));
+    EXPECT_TRUE(frameButton->DrawsPressed());
+    EXPECT_NE(frameButton->grab().toImage(), normal);
+    QTest::mouseRelease(frameButton, Qt::LeftButton, {}, QPoint(8, 8));
+    EXPECT_FALSE(frameButton->DrawsPressed());
 }
 
 TEST(ThemeTest, ColoursFollowTheLookAndTheScheme)

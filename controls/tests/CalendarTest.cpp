@@ -139,6 +139,40 @@ TEST(CalendarTest, TheMonthPickerMovesTheCalendar)
     EXPECT_EQ(calendar.CurrentDate(), Day(2024, 6, 30));
 }
 
+TEST(CalendarTest, APickerRowIsHitWhereItIsPainted)
+{
+    TfmMontPopup months(nullptr, 0);
+    uint16_t month = 1;
+    QTimer::singleShot(0, [] {
+        auto* picker = qobject_cast<TfmMontPopup*>(QApplication::activeModalWidget());
+        ASSERT_NE(picker, nullptr);
+        const int rowHeight = picker->RowCentre(2).y() - picker->RowCentre(1).y();
+        // The top pixel row of "Marzec", painted from 2 * FH + 4 to 3 * FH + 4.
+        QTest::mouseClick(picker, Qt::LeftButton, {}, QPoint(picker->RowCentre(3).x(), 2 * rowHeight + 4));
+    });
+    EXPECT_TRUE(months.Run(month));
+    EXPECT_EQ(month, 3);
+
+    TfmYearPop years(nullptr, 0);
+    uint16_t year = 2020;
+    QTimer::singleShot(0, [] {
+        auto* picker = qobject_cast<TfmYearPop*>(QApplication::activeModalWidget());
+        ASSERT_NE(picker, nullptr);
+        const int rowHeight = picker->RowCentre(1).y() - picker->RowCentre(0).y();
+        // The top pixel row of the centre year (the fourth row).
+        QTest::mouseClick(picker, Qt::LeftButton, {}, QPoint(picker->RowCentre(3).x(), 3 * rowHeight + 4));
+    });
+    EXPECT_FALSE(years.Run(year));
+    QTimer::singleShot(0, [] {
+        auto* picker = qobject_cast<TfmYearPop*>(QApplication::activeModalWidget());
+        ASSERT_NE(picker, nullptr);
+        const int rowHeight = picker->RowCentre(1).y() - picker->RowCentre(0).y();
+        QTest::mouseClick(picker, Qt::LeftButton, {}, QPoint(picker->RowCentre(0).x(), rowHeight + 3));
+    });
+    EXPECT_TRUE(years.Run(year));
+    EXPECT_EQ(year, 2023);
+}
+
 TEST(CalendarTest, PickersReturnOnlyChangedValues)
 {
     TfmMontPopup months(nullptr, 0);

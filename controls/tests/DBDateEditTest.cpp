@@ -100,6 +100,21 @@ TEST_F(DBDateEditTest, KeypadMinusEditsTheDataSet)
     EXPECT_EQ(Data()->AsDateTime(), Day(2024, 3, 14));
 }
 
+TEST_F(DBDateEditTest, ACharacterTheFieldRefusesNeverStartsEditing)
+{
+    Edit->setFocus();
+    QTest::keyClicks(Edit, QStringLiteral("x"));
+    EXPECT_EQ(Rows.State(), dsEdit);
+    Rows.Cancel();
+
+    Edit->SetDataField(QStringLiteral("ID"));
+    QTest::keyClicks(Edit, QStringLiteral("x."));
+    EXPECT_EQ(Rows.State(), dsBrowse);
+    QTest::keyClicks(Edit, QStringLiteral("5"));
+    EXPECT_EQ(Rows.State(), dsEdit);
+    Rows.Cancel();
+}
+
 TEST_F(DBDateEditTest, TheCalendarHandsItsDateToTheField)
 {
     Edit->setFocus();

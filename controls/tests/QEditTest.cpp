@@ -4,6 +4,8 @@
 
 #include <QClipboard>
 #include <QDialog>
+#include <QImage>
+#include <QPainter>
 #include <gtest/gtest.h>
 
 namespace {
@@ -70,6 +72,60 @@ TEST(QEditTest, AmountsAreCutToPrecisionAndFormattedOutsideTheFocus)
     EXPECT_EQ(VarToCurrency(edit->GetValue()), Currency::FromDecimalText(QStringLiteral("1234.5")));
 }
 
+// The leftmost column inside the frame that holds a dark (text) pixel; -1 when none does.
+int FirstTextColumn(const QImage& image)
+{
+    for (int x = 4; x < image.width() - 4; ++x)
+        for (int y = 4; y < image.height() - 4; ++y)
+            if (qGray(image.pixel(x, y)) < 96)
+                return x;
+    return -1;
+}
+
+TEST(QEditTest, TheCharCaseHoldsForTypedPastedAndSetText)
+{
+    auto* edit = new TQEdit;
+    TTestForm form(edit);
+    edit->setFocus();
+    QTest::keyClicks(edit, QStringLiteral("ab"));
+    edit->SetCharCase(ecUpperCase);
+    EXPECT_EQ(edit->text(), QStringLiteral("AB"));
+    QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QStringLiteral("ć"), Qt::NoModifier);
+    QTest::keyClicks(edit, QStringLiteral("d"));
+    QApplication::clipboard()->setText(QStringLiteral("xy"));
+    QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(edit->text(), QStringLiteral("ABĆDXY"));
+    edit->SetCharCase(ecLowerCase);
+    EXPECT_EQ(edit->text(), QStringLiteral("abćdxy"));
+    edit->setText(QStringLiteral("Qq"));
+    EXPECT_EQ(edit->text(), QStringLiteral("qq"));
+    edit->SetCharCase(ecNormal);
+    edit->setText(QStringLiteral("Qq"));
+    EXPECT_EQ(edit->text(), QStringLiteral("Qq"));
+}
+
+TEST(QEditTest, ACopyForAGridRowPaintsTheNumberRightAlignedWhileFocused)
+{
+    TPolishDates settings;
+    auto* edit = new TQEdit;
+    edit->Settypdanych(TINTEGER);
+    TTestForm form(edit);
+    edit->setFocus();
+    QTest::keyClicks(edit, QStringLiteral("7"));
+    ASSERT_TRUE(edit->Focused());
+
+    QImage copy(edit->size(), QImage::Format_RGB32);
+    copy.fill(Qt::white);
+    {
+        QPainter painter(&copy);
+        edit->PaintCopy(&painter, QPoint());
+    }
+    EXPECT_GT(FirstTextColumn(copy), edit->width() / 2);
+    const int shownAt = FirstTextColumn(edit->grab().toImage());
+    EXPECT_GE(shownAt, 0);
+    EXPECT_LT(shownAt, edit->width() / 2);
+}
+
 TEST(QEditTest, AWordTooBigFlashesRedAndBecomesZero)
 {
     TPolishDates settings;
@@ -114,6 +170,16 @@ TEST(QEditTest, LimitsAreCheckedOnLeavingAndKeepTheFocus)
     QTest::keyClicks(edit, QStringLiteral("25"));
     form.Other->setFocus();
     EXPECT_EQ(messages.Texts.last(), QStringLiteral("Podaj wartość mniejszą lub równą: 20"));
+
+    // A required edit left empty gets its zero, and the zero is below the minimum.
+    ASSERT_TRUE(edit->hasFocus());
+    edit->clear();
+    edit->SetWymagane(true);
+    form.Other->setFocus();
+    ASSERT_EQ(messages.Texts.size(), 3);
+    EXPECT_EQ(messages.Texts.last(), QStringLiteral("Podaj wartość większą lub równą : 10"));
+    EXPECT_EQ(edit->text(), QStringLiteral("0"));
+    EXPECT_TRUE(edit->hasFocus());
 }
 
 TEST(QEditTest, PasteIsFilteredOnlyWithAFilterHandler)

@@ -113,6 +113,11 @@ void TField::Clear()
     SetData(nullptr);
 }
 
+bool TField::IsValidChar(QChar) const
+{
+    return true;
+}
+
 void TField::SetData(const void* buffer)
 {
     if (!FDataSet)

@@ -96,6 +96,9 @@ public:
     // Values of the data set's active record. Reading a field without a record gives Null.
     bool IsNull() const;
     virtual void Clear();
+    // The character can be part of the field's typed text (every character for fields without a
+    // number syntax).
+    virtual bool IsValidChar(QChar c) const;
     QString AsString() const { return GetAsString(); }
     virtual void SetAsString(const QString& value);
     int32_t AsInteger() const { return GetAsInteger(); }

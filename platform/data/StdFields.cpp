@@ -162,6 +162,11 @@ void TNumericField::SetAsString(const QString& value)
         SetNumberText(value);
 }
 
+bool TNumericField::IsValidChar(QChar c) const
+{
+    return (c >= u'0' && c <= u'9') || c == u'+' || c == u'-';
+}
+
 void TNumericField::NumberError(const QString& text, const QString& kind) const
 {
     throw EConvertError(QStringLiteral("'%1' is not a valid %2 value for field '%3'").arg(text, kind, DisplayName()));
@@ -276,6 +281,11 @@ bool TLargeintField::AcceptsType(TFieldType type) const
 
 TFloatField::TFloatField() : TNumericField(ftFloat, TFieldStorage::Double) {}
 
+bool TFloatField::IsValidChar(QChar c) const
+{
+    return TNumericField::IsValidChar(c) || c == FormatSettings().DecimalSeparator || c == u'E' || c == u'e';
+}
+
 double TFloatField::GetAsFloat() const
 {
     const std::byte* record = ValueBuffer();
@@ -322,6 +332,11 @@ bool TFloatField::AcceptsType(TFieldType type) const
 TBCDField::TBCDField() : TBCDField(ftBCD) {}
 
 TBCDField::TBCDField(TFieldType type) : TNumericField(type, TFieldStorage::Currency, 4) {}
+
+bool TBCDField::IsValidChar(QChar c) const
+{
+    return TNumericField::IsValidChar(c) || c == FormatSettings().DecimalSeparator;
+}
 
 TCurrencyField::TCurrencyField() : TBCDField(ftCurrency)
 {
@@ -386,6 +401,11 @@ bool TBCDField::AcceptsType(TFieldType type) const
 // ---- TFMTBCDField
 
 TFMTBCDField::TFMTBCDField() : TNumericField(ftFMTBcd, TFieldStorage::Scaled, 4) {}
+
+bool TFMTBCDField::IsValidChar(QChar c) const
+{
+    return TNumericField::IsValidChar(c) || c == FormatSettings().DecimalSeparator;
+}
 
 void TFMTBCDField::SetSize(int size)
 {

@@ -51,6 +51,8 @@ public:
     void SetEditFormat(const QString& format) { FEditFormat = format; }
     // Empty text clears the field.
     void SetAsString(const QString& value) override;
+    // Digits and the signs.
+    bool IsValidChar(QChar c) const override;
 
 protected:
     TNumericField(TFieldType type, TFieldStorage storage, int size = 0);
@@ -126,6 +128,8 @@ protected:
 class TFloatField : public TNumericField {
 public:
     TFloatField();
+    // Also the decimal separator and the exponent letters.
+    bool IsValidChar(QChar c) const override;
     void SetAsFloat(double value) override;
     void SetAsInteger(int32_t value) override;
     void SetAsLargeInt(int64_t value) override;
@@ -158,6 +162,8 @@ private:
 class TBCDField : public TNumericField {
 public:
     TBCDField();
+    // Also the decimal separator.
+    bool IsValidChar(QChar c) const override;
     void SetAsCurrency(Currency value) override;
     void SetAsFloat(double value) override;
     void SetAsInteger(int32_t value) override;
@@ -197,6 +203,8 @@ public:
 class TFMTBCDField : public TNumericField {
 public:
     TFMTBCDField();
+    // Also the decimal separator.
+    bool IsValidChar(QChar c) const override;
     void SetSize(int size) override;
     void SetAsFloat(double value) override;
     void SetAsCurrency(Currency value) override;

@@ -186,6 +186,32 @@ TEST_F(FieldsTest, ValuesSurviveThePost)
     EXPECT_TRUE(VarIsNull(F("D")->AsVariant()));
 }
 
+TEST_F(FieldsTest, NumbersTakeOnlyTheCharactersOfTheirSyntax)
+{
+    FormatSettings().DecimalSeparator = u',';
+    struct TCase {
+        const char* Field;
+        QString Accepted;
+        QString Refused;
+    };
+    const TCase cases[] = {
+        {"I", "0123456789+-", ",.Ee a"},
+        {"SI", "7-", ","},
+        {"F", "09+-,Ee", ". x"},
+        {"B", "5-,", ".E"},
+        {"M", "5+,", ".e"},
+        {"S", "a,.Ź 1", ""},
+        {"D", "a.1", ""},
+        {"BO", "Tx", ""},
+    };
+    for (const TCase& c : cases) {
+        for (const QChar ch : c.Accepted)
+            EXPECT_TRUE(F(c.Field)->IsValidChar(ch)) << c.Field << " " << int(ch.unicode());
+        for (const QChar ch : c.Refused)
+            EXPECT_FALSE(F(c.Field)->IsValidChar(ch)) << c.Field << " " << int(ch.unicode());
+    }
+}
+
 TEST(FieldText, FormatsAndParsesDecimals)
 {
     TFormatSettingsGuard guard;
