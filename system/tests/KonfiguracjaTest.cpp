@@ -120,6 +120,20 @@ TEST_F(KonfiguracjaTest, WorkstationRowIsCreatedOnceAndItsNameIsBound)
     EXPECT_EQ(Rows(Db.FirmaFile, "SELECT * FROM KONFSTANOW"), QStringList{row + u'f'});
 }
 
+// A name the database refuses leaves no row behind, is reported, and keeps the workstation the module had.
+TEST_F(KonfiguracjaTest, AFailedWorkstationRowRollsBackAndReachesTheCaller)
+{
+    Konf.SetAktStanowisko(QStringLiteral("BIURO"));
+    const int32_t before = Konf.AktStanowiskoId();
+    Messages.Texts.clear();
+    EXPECT_ANY_THROW(Konf.SetAktStanowisko(QString(61, u'K')));
+    EXPECT_FALSE(Messages.Texts.isEmpty());
+    EXPECT_EQ(Konf.AktStanowiskoId(), before);
+    EXPECT_EQ(Rows(Db.SystemFile, "SELECT NAZWASTANOWISKA FROM STANOW"), QStringList{QStringLiteral("BIURO")});
+    Konf.KonfStan->SetParamStr(9, QStringLiteral("s"));
+    EXPECT_EQ(Rows(Db.SystemFile, "SELECT ID_STANOW FROM KONFSTANOW"), QStringList{QString::number(before)});
+}
+
 TEST_F(KonfiguracjaTest, LoginRecordsTheLastUserExceptForServiceAccounts)
 {
     Konf.SetAktStanowisko(QStringLiteral("STAN"));
