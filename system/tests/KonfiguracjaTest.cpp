@@ -228,6 +228,30 @@ TEST_F(KonfiguracjaTest, ServiceUnlockHoldsTheRowAgainstASecondAttachment)
     EXPECT_EQ(Rows(Db.FirmaFile, "SELECT COUNT(*) FROM HISTORIA"), QStringList{QStringLiteral("2")});
 }
 
+// Another program's reader of the same table cannot change a held option; the refusal reaches it and
+// nothing of it stays behind.
+TEST_F(KonfiguracjaTest, AHeldOptionRefusesTheReaderOfASecondAttachmentUntilReleased)
+{
+    Konf.SetAktUserInicjalySerwis(QStringLiteral("AB"));
+    Konf.KonfFirma->SetParamStr(501, QStringLiteral("stara"));
+    Konf.KonfFirma->SetParamBlokada(500, 1, 77);
+
+    TvhDatabase other;
+    vhdbtest::ConnectEmbedded(other, Db.FirmaFile);
+    TObsTabelaKonf reader(QStringLiteral("KonfFirmy"), QString(), false, Konf.TypesRegister().ktFirma, QString());
+    reader.SetDatabase(&other);
+    Messages.Texts.clear();
+    EXPECT_ANY_THROW(reader.SetParamInt(500, 0));
+    EXPECT_EQ(Messages.Texts.size(), 1);
+    reader.SetParamStr(501, QStringLiteral("nowa"));
+    EXPECT_EQ(reader.GetParamInt(500, 9), 1);
+
+    Konf.ZdejmijBlokady();
+    reader.SetParamInt(500, 0);
+    EXPECT_EQ(Rows(Db.FirmaFile, "SELECT NUMERPARAM, WARTOSC FROM KONFFIRMY ORDER BY 1"),
+              (QStringList{QStringLiteral("500|0"), QStringLiteral("501|nowa")}));
+}
+
 TEST(KonfiguracjaShutdownTest, ClosingTheModuleEndsTheUnlocksUnderItsUser)
 {
     TSystemAndCompany Db;
