@@ -30,7 +30,7 @@ void TKonfig::PrzygotujDaneFirmy(TDateTime naDzien)
                        newest ? QStringLiteral("ODDATY = (select max(oddaty) from danefirmy)")
                               : QStringLiteral("ODDATY = (select max(oddaty) from danefirmy where oddaty <= :NADZIEN)"));
     if (!newest)
-        qDaneFirmy->ParamByName(QStringLiteral("NADZIEN")).SetAsDateTime(naDzien);
+        qDaneFirmy->ParamByName(QStringLiteral("NADZIEN")).SetAsDate(naDzien);
     qDaneFirmy->vhOpen(QString());
 }
 
