@@ -1,6 +1,7 @@
 #include "system/config/KonfTabela.h"
 
 #include "database/vhDatabase.h"
+#include "database/vhDbError.h"
 #include "database/vhFields.h"
 #include "database/vhQuery.h"
 #include "database/vhTransaction.h"
@@ -23,6 +24,25 @@ void CheckKonf(bool ok, const TvhQuery& query)
 {
     if (!ok)
         throw Exception(query.LastErrorStr());
+}
+
+// One attempt: a row that another program holds fails at once, as the configuration's statements always
+// did, instead of waiting and asking whether to try again. The failure goes the database layer's way
+// (message and silent abort) unless options say otherwise; false when it returns.
+bool PostOnce(TvhQuery& query, const QString& options)
+{
+    try {
+        query.Post();
+        return true;
+    } catch (const std::exception& e) {
+        query.Cancel();
+        std::exception_ptr lastError;
+        std::optional<EFbError> lastIbError;
+        QString lastErrorStr;
+        HandleDbException(query.Database(), query.objectName(), &e, QString(), options, lastError, lastIbError,
+                          lastErrorStr, nullptr);
+        return false;
+    }
 }
 
 } // namespace
@@ -128,7 +148,8 @@ void TKonfTabela::Write(int32_t paramId, int32_t ownerId, const QString& text)
         CheckKonf(query.vhEdit(WithoutRowLock), query);
     }
     query.FieldByName(ValueColumn)->SetAsString(text);
-    CheckKonf(query.vhPost(QString()), query);
+    if (!PostOnce(query, QString()))
+        throw Exception(QStringLiteral("Nie zapisano parametru %1 w tabeli %2").arg(paramId).arg(FTable));
 }
 
 bool TKonfTabela::Hold(TvhTransaction* lockTransaction, int32_t paramId)
@@ -148,7 +169,7 @@ bool TKonfTabela::Hold(TvhTransaction* lockTransaction, int32_t paramId)
     if (!query.vhOpen(KonfQuiet))
         return false;
     for (; !query.Eof(); query.Next()) {
-        if (!query.vhEdit(KonfQuiet + WithoutRowLock) || !query.vhPost(KonfQuiet))
+        if (!query.vhEdit(KonfQuiet + WithoutRowLock) || !PostOnce(query, KonfQuiet))
             return false;
     }
     return true;

@@ -4,7 +4,6 @@
 #include "database/vhGlobals.h"
 #include "database/vhTransaction.h"
 #include "platform/rtl/Exception.h"
-#include "foundation/toolbox/GlobalDates.h"
 #include "system/config/KonfigSekret.h"
 #include "system/config/Konfiguracja.h"
 #include "tables/generated/system-database.h"
@@ -26,12 +25,12 @@ void TKonfig::PrzygotujDaneFirmy(TDateTime naDzien)
     if (!qDaneFirmy)
         qDaneFirmy = std::make_unique<systemdb::TQDANEFIRMY>();
     qDaneFirmy->vhClose(QString());
-    // The day is the program's own date, never outside text.
-    const QString where = double(naDzien) == 0.0
-        ? QStringLiteral("ODDATY = (select max(oddaty) from danefirmy)")
-        : QStringLiteral("ODDATY = (select max(oddaty) from danefirmy where oddaty <= %1)")
-              .arg(Global::DateToSQL(naDzien, QString()));
-    qDaneFirmy->SqlSet(QStringLiteral("*"), QStringLiteral("DANEFIRMY"), where);
+    const bool newest = double(naDzien) == 0.0;
+    qDaneFirmy->SqlSet(QStringLiteral("*"), QStringLiteral("DANEFIRMY"),
+                       newest ? QStringLiteral("ODDATY = (select max(oddaty) from danefirmy)")
+                              : QStringLiteral("ODDATY = (select max(oddaty) from danefirmy where oddaty <= :NADZIEN)"));
+    if (!newest)
+        qDaneFirmy->ParamByName(QStringLiteral("NADZIEN")).SetAsDate(naDzien);
     qDaneFirmy->vhOpen(QString());
 }
 
@@ -59,7 +58,8 @@ void TKonfig::PrzygotujDrukarkeFisk()
         qDrukarkaFisk = std::make_unique<systemdb::TQDRUKARKAFISK>();
     qDrukarkaFisk->vhClose(QString());
     qDrukarkaFisk->SqlSet(QStringLiteral("*"), QStringLiteral("DRUKARKAFISK"),
-                          QStringLiteral("id_Stanowiska = %1").arg(FAktStanowiskoId));
+                          QStringLiteral("id_Stanowiska = :ID_STANOWISKA"));
+    qDrukarkaFisk->ParamByName(QStringLiteral("ID_STANOWISKA")).SetAsInteger(FAktStanowiskoId);
     qDrukarkaFisk->vhOpen(QString());
 }
 
@@ -80,7 +80,8 @@ void TKonfig::zapiszDrukarkeFisk(TrodzajDrukFisk ARodzajDrukFisk, bool ADrukowac
     transaction.SetDefaultDatabase(GlobalFirmaDatabase);
     try {
         std::unique_ptr<systemdb::TQDRUKARKAFISK> query(TvhQuery::NewEditable<systemdb::TQDRUKARKAFISK>(nullptr, &transaction, true, false, false));
-        query->SqlSet(QStringLiteral("*"), QStringLiteral("DRUKARKAFISK"), QStringLiteral("ID_DRUKARKAFISK = %1").arg(id));
+        query->SqlSet(QStringLiteral("*"), QStringLiteral("DRUKARKAFISK"), QStringLiteral("ID_DRUKARKAFISK = :ID_DRUKARKAFISK"));
+        query->ParamByName(QStringLiteral("ID_DRUKARKAFISK")).SetAsInteger(id);
         transaction.vhBeginTrans(QString());
         SprawdzZapisDrukarki(query->vhOpen(QString()));
         if (ARodzajDrukFisk == drfNone) {

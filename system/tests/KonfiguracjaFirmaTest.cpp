@@ -38,6 +38,11 @@ TEST_F(KonfiguracjaFirmaTest, CompanyDataOfTheNewestOrAGivenDay)
     EXPECT_EQ(Konf.NazwaFirmy(), QStringLiteral("Stara"));
     EXPECT_EQ(Konf.AdresUlica(), QStringLiteral("Długa 1"));
     EXPECT_EQ(Konf.PilGL(), 2);
+    // The day counts, not its time: a version entered later that day is not yet valid.
+    Db.FirmaFile.Execute(QStringLiteral("INSERT INTO DANEFIRMY (ID_DANEFIRMY, ODDATY, NAZWA_FIRMY) "
+                                        "VALUES (3, '2024-06-01 08:00', 'Najnowsza');"));
+    Konf.PrzygotujDaneFirmy(TDateTime(double(TDateTime::EncodeDate(2024, 6, 1)) + 0.5));
+    EXPECT_EQ(Konf.NazwaFirmy(), QStringLiteral("Nowa Spółka"));
 }
 
 TEST_F(KonfiguracjaFirmaTest, FiscalPrinterOfTheWorkstation)

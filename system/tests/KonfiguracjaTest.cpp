@@ -120,6 +120,20 @@ TEST_F(KonfiguracjaTest, WorkstationRowIsCreatedOnceAndItsNameIsBound)
     EXPECT_EQ(Rows(Db.FirmaFile, "SELECT * FROM KONFSTANOW"), QStringList{row + u'f'});
 }
 
+// A name the database refuses leaves no row behind, is reported, and keeps the workstation the module had.
+TEST_F(KonfiguracjaTest, AFailedWorkstationRowRollsBackAndReachesTheCaller)
+{
+    Konf.SetAktStanowisko(QStringLiteral("BIURO"));
+    const int32_t before = Konf.AktStanowiskoId();
+    Messages.Texts.clear();
+    EXPECT_ANY_THROW(Konf.SetAktStanowisko(QString(61, u'K')));
+    EXPECT_FALSE(Messages.Texts.isEmpty());
+    EXPECT_EQ(Konf.AktStanowiskoId(), before);
+    EXPECT_EQ(Rows(Db.SystemFile, "SELECT NAZWASTANOWISKA FROM STANOW"), QStringList{QStringLiteral("BIURO")});
+    Konf.KonfStan->SetParamStr(9, QStringLiteral("s"));
+    EXPECT_EQ(Rows(Db.SystemFile, "SELECT ID_STANOW FROM KONFSTANOW"), QStringList{QString::number(before)});
+}
+
 TEST_F(KonfiguracjaTest, LoginRecordsTheLastUserExceptForServiceAccounts)
 {
     Konf.SetAktStanowisko(QStringLiteral("STAN"));
@@ -212,6 +226,30 @@ TEST_F(KonfiguracjaTest, ServiceUnlockHoldsTheRowAgainstASecondAttachment)
     // Nothing to end a second time.
     Konf.ZdejmijBlokady();
     EXPECT_EQ(Rows(Db.FirmaFile, "SELECT COUNT(*) FROM HISTORIA"), QStringList{QStringLiteral("2")});
+}
+
+// Another program's reader of the same table cannot change a held option; the refusal reaches it and
+// nothing of it stays behind.
+TEST_F(KonfiguracjaTest, AHeldOptionRefusesTheReaderOfASecondAttachmentUntilReleased)
+{
+    Konf.SetAktUserInicjalySerwis(QStringLiteral("AB"));
+    Konf.KonfFirma->SetParamStr(501, QStringLiteral("stara"));
+    Konf.KonfFirma->SetParamBlokada(500, 1, 77);
+
+    TvhDatabase other;
+    vhdbtest::ConnectEmbedded(other, Db.FirmaFile);
+    TObsTabelaKonf reader(QStringLiteral("KonfFirmy"), QString(), false, Konf.TypesRegister().ktFirma, QString());
+    reader.SetDatabase(&other);
+    Messages.Texts.clear();
+    EXPECT_ANY_THROW(reader.SetParamInt(500, 0));
+    EXPECT_EQ(Messages.Texts.size(), 1);
+    reader.SetParamStr(501, QStringLiteral("nowa"));
+    EXPECT_EQ(reader.GetParamInt(500, 9), 1);
+
+    Konf.ZdejmijBlokady();
+    reader.SetParamInt(500, 0);
+    EXPECT_EQ(Rows(Db.FirmaFile, "SELECT NUMERPARAM, WARTOSC FROM KONFFIRMY ORDER BY 1"),
+              (QStringList{QStringLiteral("500|0"), QStringLiteral("501|nowa")}));
 }
 
 TEST(KonfiguracjaShutdownTest, ClosingTheModuleEndsTheUnlocksUnderItsUser)
