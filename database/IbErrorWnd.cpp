@@ -60,6 +60,8 @@ QPointer<TfIbErrorWnd>& Instance()
 
 } // namespace
 
+namespace ibErrorWnd {
+
 TvhSpeedButton::TvhSpeedButton(QWidget* parent) : QToolButton(parent)
 {
     connect(this, &QAbstractButton::clicked, this, &TvhSpeedButton::OnClick);
@@ -104,6 +106,8 @@ void TvhSpeedButton::RaiseGroupSiblings()
     }
 }
 
+} // namespace ibErrorWnd
+
 TfIbErrorWnd::TfIbErrorWnd(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                           | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint)
@@ -141,7 +145,7 @@ TfIbErrorWnd::TfIbErrorWnd(QWidget* parent)
     M_details->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Notebook1->insertWidget(PageDetails, pageDetails);
 
-    SB_details = new TvhSpeedButton(this);
+    SB_details = new ibErrorWnd::TvhSpeedButton(this);
     SB_details->setText(QStringLiteral("&Szczegóły"));
     // Alt+S belongs to the menu item, which toggles this button.
     SB_details->setShortcut(QKeySequence());
@@ -149,7 +153,7 @@ TfIbErrorWnd::TfIbErrorWnd(QWidget* parent)
     SB_details->setFont(ArialPixels(12));
     SB_details->SetGroupIndex(1);
     SB_details->SetAllowAllUp(true);
-    connect(SB_details, &TvhSpeedButton::OnClick, this, &TfIbErrorWnd::SB_detailsClick);
+    connect(SB_details, &ibErrorWnd::TvhSpeedButton::OnClick, this, &TfIbErrorWnd::SB_detailsClick);
 
     BBok = BitBtn(this, QStringLiteral("Ok"), QRect(262, 128, 75, 25));
     BBok->setDefault(true);

@@ -21,6 +21,9 @@ class TvhDatabase;
 
 enum TErrorWndStyle { wsOld, wsNewInfo, wsNewQuest };
 
+// The error window's own speed button, kept apart from the controls' speed button of the same name.
+namespace ibErrorWnd {
+
 // The speed button as a toggle: with a group index and all-up allowed a click flips Down, then OnClick runs.
 class TvhSpeedButton : public QToolButton {
     Q_OBJECT
@@ -49,6 +52,8 @@ private:
     bool FAllowAllUp = false;
 };
 
+} // namespace ibErrorWnd
+
 // The modal window of database errors: a Polish sentence, and the technical details behind "&Szczegóły".
 class TfIbErrorWnd : public QDialog {
     Q_OBJECT
@@ -71,7 +76,7 @@ public:
     QLabel* L_except = nullptr;
     QPlainTextEdit* M_details = nullptr;
     QStackedWidget* Notebook1 = nullptr;
-    TvhSpeedButton* SB_details = nullptr;
+    ibErrorWnd::TvhSpeedButton* SB_details = nullptr;
     QPushButton* BBok = nullptr;
     QPushButton* BBNie = nullptr;
     QPushButton* BBpomoc = nullptr;
