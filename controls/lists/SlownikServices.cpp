@@ -1,0 +1,7 @@
+#include "controls/lists/SlownikServices.h"
+
+TGlobalEvent& GlobalEventInstance()
+{
+    static TGlobalEvent instance;
+    return instance;
+}
