@@ -12,6 +12,7 @@ TSlownikBtn::TSlownikBtn(QWidget* parent)
       FStandardCaptions(std::make_unique<TSlowBtnStandardCaptions>())
 {
     setFocusPolicy(Qt::NoFocus);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setAutoFillBackground(true);
     QFont arial(QStringLiteral("Arial"));
     arial.setPointSize(9);
@@ -216,6 +217,7 @@ void TSlownikBtn::Relayout()
     setFrameShape(FWinXpThemed ? QFrame::NoFrame : QFrame::Box);
     FBorder->hide();
     resize(20, FHeightFromFont);
+    updateGeometry();
     PlaceArrow();
     FLayingOut = false;
 }

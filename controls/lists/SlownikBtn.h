@@ -132,6 +132,8 @@ public:
     TNotifyEvent OnF5BtnClick;
     TNotifyEvent OnCtrlPBtnClick;
 
+    QSize sizeHint() const override { return {20, FHeightFromFont}; }
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;

@@ -56,9 +56,13 @@ int TvhStringList::GetPozFromStr(const QString& key) const
 void TvhStringList::Clear()
 {
     if (WypelnionoObjects) {
+        // An object held by several items is freed once.
         for (int i = 0; i < Count(); ++i) {
-            delete Objects(i);
-            SetObjects(i, nullptr);
+            TObject* object = Objects(i);
+            for (int j = i; j < Count(); ++j)
+                if (Objects(j) == object)
+                    SetObjects(j, nullptr);
+            delete object;
         }
         WypelnionoObjects = false;
     }
@@ -69,10 +73,12 @@ void TvhStringList::Clear()
 
 void TvhStringList::Delete(int index)
 {
-    // Objects given through AddItem stay their giver's.
+    // Objects given through AddItem stay their giver's; one another item still holds is kept.
     if (WypelnionoObjects && index >= 0 && index < Count()) {
-        delete Objects(index);
+        TObject* object = Objects(index);
         SetObjects(index, nullptr);
+        if (IndexOfObject(object) < 0)
+            delete object;
     }
     TStringList::Delete(index);
     if (!fComboBox)
@@ -149,6 +155,10 @@ void TvhComboWew::focusOutEvent(QFocusEvent* event)
 {
     QComboBox::focusOutEvent(event);
     if (event->reason() == Qt::PopupFocusReason || event->reason() == Qt::ActiveWindowFocusReason)
+        return;
+    // The edit under the list stands for the list while it is shown; the opened list takes the focus too.
+    const QWidget* now = QApplication::focusWidget();
+    if (now == fComboBox || (now && now->window() == view()->window()))
         return;
     fComboBox->CloseUp();
 }
@@ -421,7 +431,8 @@ void TvhCustomComboBox::paintEvent(QPaintEvent* event)
 
 void TvhCustomComboBox::ButtonClick()
 {
-    setFocus();
+    if (!ListShown())
+        setFocus();
     if (!fReadOnly)
         OpenList();
 }
@@ -594,9 +605,13 @@ void TvhCustomComboBox::RestoreKey()
 void TvhCustomComboBox::focusInEvent(QFocusEvent* event)
 {
     QLineEdit::focusInEvent(event);
+    if (ListShown()) {
+        fCBGlobal->SetFocus();
+        return;
+    }
     if (event->reason() == Qt::PopupFocusReason || event->reason() == Qt::ActiveWindowFocusReason)
         return;
-    if (OnEnter && !ListShown())
+    if (OnEnter)
         OnEnter(this);
     if (!ListShown() && FShowComboBtn && !fReadOnly)
         DropDownList();
@@ -671,9 +686,6 @@ void TvhDBComboBox::SetDataSource(TDataSource* source)
 {
     if (!FDataLink->DataSourceFixed())
         FDataLink->SetDataSource(source);
-    if (source)
-        connect(source, &QObject::destroyed, this, [this] { FDataLink->SetDataSource(nullptr); },
-                Qt::UniqueConnection);
 }
 
 bool TvhDBComboBox::HasBoundField() const

@@ -1,8 +1,5 @@
 #include "controls/lists/vhQueryLookupList.h"
 
-#include "database/vhDatabase.h"
-#include "database/vhGlobals.h"
-#include "database/vhTransaction.h"
 #include "foundation/toolbox/GlobalContainers.h"
 #include "platform/data/DbError.h"
 #include "platform/data/Field.h"
@@ -95,10 +92,6 @@ void TvhQueryLookupList::CheckIdentifier(const QString& name)
 TvhQueryLookupList::TvhQueryLookupList(TFbDatabase* database, TFbTransaction* transaction)
     : FDatabase(database), FTransaction(transaction), FQuery(std::make_unique<TFbDataSet>())
 {
-    if (!FDatabase) {
-        FDatabase = GlobalFirmaDatabase;
-        FTransaction = GlobalFirmaTransaction;
-    }
 }
 
 TvhQueryLookupList::~TvhQueryLookupList() = default;

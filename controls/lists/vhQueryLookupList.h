@@ -18,8 +18,7 @@ class TField;
 // key is bound as the parameter :LOOKUP_KEY. The table filter is the program's own condition text.
 class TvhQueryLookupList : public IGetLookupList {
 public:
-    // Without a database the company database (GlobalFirmaDatabase and its transaction) is read, until a data
-    // link names another.
+    // The database and transaction read until a data link names those of its data set.
     explicit TvhQueryLookupList(TFbDatabase* database = nullptr, TFbTransaction* transaction = nullptr);
     ~TvhQueryLookupList() override;
 
