@@ -10,6 +10,8 @@
 #include "controls/edits/QEdit.h"
 #include "controls/edits/zakres.h"
 #include "controls/lists/SPSysFrameButton.h"
+#include "controls/lists/SlownikBtn.h"
+#include "controls/lists/vhComboBox.h"
 #include "platform/data/DataSource.h"
 #include "platform/data/Field.h"
 #include "platform/data/MemDataSet.h"
@@ -131,6 +133,16 @@ int main(int argc, char** argv)
     range->SetWarunek(QStringLiteral("01.01.2024..31.12.2024"));
     grid->addWidget(range, 8, 0);
 
+    auto* combo = new TvhComboBox;
+    combo->AddInt(QStringLiteral("Magazyn główny"), 1);
+    combo->AddInt(QStringLiteral("Sklep"), 2);
+    combo->SetIntIndex(1);
+    combo->setFixedWidth(220);
+    grid->addWidget(Labelled(QStringLiteral("TvhComboBox"), combo), 9, 0);
+    auto* dictionary = new TSlownikBtn;
+    dictionary->SetSlowButtons({btDictionary, btClear, btShow});
+    grid->addWidget(Labelled(QStringLiteral("TSlownikBtn"), dictionary), 10, 0);
+
     TfrmCalPop* calendar = new TfrmCalPop(&form, TDateTime::EncodeDate(2024, 5, 3), 8);
     TfmMontPopup* months = new TfmMontPopup(calendar, 8);
     TfmYearPop* years = new TfmYearPop(calendar, 8);
@@ -143,9 +155,9 @@ int main(int argc, char** argv)
     popupRow->addWidget(monthPicture);
     popupRow->addWidget(yearPicture);
     popupRow->addStretch();
-    grid->addWidget(popups, 1, 1, 8, 1, Qt::AlignTop);
+    grid->addWidget(popups, 1, 1, 10, 1, Qt::AlignTop);
 
-    form.resize(1100, 560);
+    form.resize(1100, 640);
     form.show();
     calendarPicture->setPixmap(calendar->grab());
     monthPicture->setPixmap(months->grab());

@@ -350,7 +350,13 @@ void TvhCustomComboBox::SetStyle(TComboBoxStyle value)
 {
     FStyle = value;
     setReadOnly(value != csDropDown && value != csSimple);
-    if (value == csOwnerDrawVariable)
+}
+
+void TvhCustomComboBox::Loaded()
+{
+    if (!objectName().isEmpty() && text() == objectName())
+        setText(QString());
+    if (FStyle == csOwnerDrawVariable)
         ++FItemHeight;
 }
 

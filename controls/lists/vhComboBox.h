@@ -88,6 +88,10 @@ public:
     explicit TvhCustomComboBox(QWidget* parent = nullptr);
     ~TvhCustomComboBox() override;
 
+    // Ends the set-up of a form's control: a text equal to the control's name is cleared, and the owner-drawn
+    // variable style gets one pixel more item height.
+    virtual void Loaded();
+
     void AddInt(const QString& text, int64_t key);
     void AddStr(const QString& text, const QString& key);
     // The list takes the object.

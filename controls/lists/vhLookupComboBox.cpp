@@ -53,6 +53,7 @@ TvhCustomLookupComboBox::~TvhCustomLookupComboBox()
 
 void TvhCustomLookupComboBox::Loaded()
 {
+    TvhDBComboBox::Loaded();
     CreateServices();
 }
 
@@ -516,6 +517,14 @@ void TvhCustomLookupComboBox::DoKeyDown(int& key, Qt::KeyboardModifiers shift)
     TvhDBComboBox::DoKeyDown(key, shift);
     if (key != 0 && fSlownikBtn)
         fSlownikBtn->ProcessKeyDown(key, shift);
+}
+
+void TvhCustomLookupComboBox::DataChange()
+{
+    // The link may show a field before it tells the list its data set.
+    if (fLookupList && DataLink().DataSet())
+        fLookupList->SetDataLink(&DataLink());
+    TvhDBComboBox::DataChange();
 }
 
 void TvhCustomLookupComboBox::ReadFieldToIndex()

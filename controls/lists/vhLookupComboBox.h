@@ -32,7 +32,7 @@ public:
     ~TvhCustomLookupComboBox() override;
 
     // Creates the services once the properties are set (as a form does after loading).
-    void Loaded();
+    void Loaded() override;
 
     QString ListTableName() const { return FListTableName; }
     void SetListTableName(const QString& value);
@@ -98,6 +98,7 @@ public:
     void DoKeyDown(int& key, Qt::KeyboardModifiers shift) override;
     bool IsItemItalic(const TObject* object) const override;
     void UpdateButtonPanel() override;
+    void DataChange() override;
     void ReadFieldToIndex() override;
 
 protected:

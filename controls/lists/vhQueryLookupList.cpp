@@ -122,7 +122,11 @@ void TvhQueryLookupList::Prepare(const QString& tableName, const QString& idFiel
                   + columns.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + table;
     if (!conditions.isEmpty())
         sql += QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
-    const QString order = orderBy.trimmed().isEmpty() ? display.join(QStringLiteral(", ")) : CheckedOrder(orderBy);
+    // By default the display columns, by position: a column may also be among the memory columns.
+    QStringList positions;
+    for (int i = 0; i < display.size(); ++i)
+        positions << QString::number(i + 2);
+    const QString order = orderBy.trimmed().isEmpty() ? positions.join(QStringLiteral(", ")) : CheckedOrder(orderBy);
     if (!order.isEmpty())
         sql += QStringLiteral(" ORDER BY ") + order;
     FSelect = sql;

@@ -73,6 +73,20 @@ TEST(ComboBoxKeys, DeletingItemsKeepsTheSelectionOnItsItem)
     EXPECT_EQ(single.text(), QString());
 }
 
+TEST(ComboBoxKeys, LoadingClearsATextEqualToTheNameAndGrowsOwnerDrawnItems)
+{
+    TvhComboBox combo;
+    combo.setObjectName(QStringLiteral("cbMagazyn"));
+    combo.setText(QStringLiteral("cbMagazyn"));
+    combo.SetStyle(csOwnerDrawVariable);
+    combo.Loaded();
+    EXPECT_EQ(combo.text(), QString());
+    EXPECT_EQ(combo.ItemHeight(), 17);
+    EXPECT_TRUE(combo.isReadOnly());
+    combo.SetStyle(csDropDown);
+    EXPECT_FALSE(combo.isReadOnly());
+}
+
 class ComboBoxUse : public ::testing::Test {
 protected:
     void SetUp() override
