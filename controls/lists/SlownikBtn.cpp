@@ -1,6 +1,8 @@
 #include "controls/lists/SlownikBtn.h"
 
 #include "controls/buttons/xptheme.h"
+#include "foundation/messages/komunikaty.h"
+#include "platform/rtl/Exception.h"
 
 #include <QMenu>
 #include <QPainter>
@@ -193,10 +195,17 @@ void TSlownikBtn::Dispatch(TSlowBtnType kind)
     const TNotifyEvent* events[SlowBtnTypeCount] = {&OnDictionaryBtnClick, &OnClearBtnClick, &OnShowBtnClick,
                                                     &OnSetDefaultBtnClick, &OnCustomBtnClick, &OnF3BtnClick,
                                                     &OnF5BtnClick, &OnCtrlPBtnClick};
-    if (*events[kind])
-        (*events[kind])(this);
-    if (OnClick)
-        OnClick(this);
+    // The user's action ends here: an error is shown, not passed on.
+    try {
+        if (*events[kind])
+            (*events[kind])(this);
+        if (OnClick)
+            OnClick(this);
+    } catch (const EAbort&) {
+        // A silent abort has told the user already.
+    } catch (const Exception& error) {
+        BladOk(error.Message(), 100);
+    }
 }
 
 void TSlownikBtn::Relayout()

@@ -27,7 +27,6 @@ public:
             FBits |= Bit(kind);
     }
     constexpr bool Contains(TSlowBtnType kind) const { return (FBits & Bit(kind)) != 0; }
-    constexpr bool IsEmpty() const { return FBits == 0; }
     constexpr TSlowBtns& Include(TSlowBtnType kind)
     {
         FBits |= Bit(kind);

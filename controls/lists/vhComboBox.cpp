@@ -1,6 +1,7 @@
 #include "controls/lists/vhComboBox.h"
 
 #include "controls/buttons/xptheme.h"
+#include "foundation/messages/komunikaty.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/Field.h"
 #include "platform/data/StdFields.h"
@@ -124,7 +125,7 @@ TvhComboWew::TvhComboWew(TvhCustomComboBox* comboBox) : QComboBox(nullptr), fCom
     setItemDelegate(new TComboWewDelegate(this));
     connect(this, &QComboBox::currentIndexChanged, this, [this](int index) {
         FInChange = true;
-        fComboBox->ListChanged(index);
+        TvhCustomComboBox::RunGuarded([&] { fComboBox->ListChanged(index); });
         FInChange = false;
     });
     connect(this, &QComboBox::activated, this, [this] {
@@ -165,13 +166,54 @@ void TvhComboWew::focusOutEvent(QFocusEvent* event)
 
 void TvhComboWew::keyPressEvent(QKeyEvent* event)
 {
-    int key = event->key();
-    fComboBox->DoKeyDown(key, event->modifiers());
-    if (key == 0) {
+    bool goOn = false;
+    TvhCustomComboBox::RunGuarded([&] { goOn = fComboBox->KeyDown(event); });
+    if (!goOn) {
         event->accept();
         return;
     }
+    const bool typed = !event->text().isEmpty() && event->text().at(0).isPrint();
+    if (typed && fComboBox->AutoDropDown() && !view()->isVisible()) {
+        showPopup();
+        QCoreApplication::sendEvent(view(), event);
+        return;
+    }
     QComboBox::keyPressEvent(event);
+}
+
+void TvhComboWew::keyReleaseEvent(QKeyEvent* event)
+{
+    fComboBox->KeyUp(event);
+    QComboBox::keyReleaseEvent(event);
+}
+
+void TvhComboWew::mousePressEvent(QMouseEvent* event)
+{
+    QComboBox::mousePressEvent(event);
+    if (fComboBox->OnClick)
+        fComboBox->OnClick(fComboBox);
+}
+
+void TvhComboWew::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    QComboBox::mouseDoubleClickEvent(event);
+    if (fComboBox->OnDblClick)
+        fComboBox->OnDblClick(fComboBox);
+}
+
+void TvhComboWew::showPopup()
+{
+    fComboBox->ListOpening();
+    fComboBox->DoDropDown();
+    QComboBox::showPopup();
+}
+
+void TvhComboWew::hidePopup()
+{
+    const bool wasShown = view()->isVisible();
+    QComboBox::hidePopup();
+    if (wasShown && fComboBox->OnCloseUp)
+        fComboBox->OnCloseUp(fComboBox);
 }
 
 bool TvhComboWew::event(QEvent* event)
@@ -207,7 +249,7 @@ TvhCustomComboBox::TvhCustomComboBox(QWidget* parent)
     FContent->setAutoRaise(FWinXpThemed);
     FContent->setFocusPolicy(Qt::NoFocus);
     FContent->setCursor(Qt::ArrowCursor);
-    connect(FContent, &QToolButton::clicked, this, [this] { ButtonClick(); });
+    connect(FContent, &QToolButton::clicked, this, [this] { RunGuarded([this] { ButtonClick(); }); });
     UpdateButtonPanel();
 }
 
@@ -446,10 +488,8 @@ void TvhCustomComboBox::ButtonClick()
 void TvhCustomComboBox::OpenList()
 {
     DropDownList();
-    if (ListShown() && !fCBGlobal->view()->isVisible()) {
-        ListOpening();
+    if (ListShown() && !fCBGlobal->view()->isVisible())
         fCBGlobal->showPopup();
-    }
 }
 
 void TvhCustomComboBox::DropDownList()
@@ -473,8 +513,12 @@ void TvhCustomComboBox::DropDownList()
             list->addItem(FItems->Strings(i));
         list->setCurrentIndex(FItemIndex);
         list->setEditable(FStyle == csDropDown || FStyle == csSimple);
-        if (list->isEditable() && FItemIndex < 0)
-            list->setEditText(text());
+        if (list->isEditable()) {
+            if (!FAutoComplete)
+                list->setCompleter(nullptr);
+            if (FItemIndex < 0)
+                list->setEditText(text());
+        }
     }
     list->setMaxVisibleItems(FDropDownCount);
     list->setEnabled(isEnabled());
@@ -542,8 +586,6 @@ void TvhCustomComboBox::CloseUp()
     update();
     setFocusPolicy(Qt::StrongFocus);
     ListClosedUp();
-    if (OnCloseUp)
-        OnCloseUp(this);
     if (OnExit)
         OnExit(this);
 }
@@ -620,7 +662,7 @@ void TvhCustomComboBox::focusInEvent(QFocusEvent* event)
     if (OnEnter)
         OnEnter(this);
     if (!ListShown() && FShowComboBtn && !fReadOnly)
-        DropDownList();
+        RunGuarded([this] { DropDownList(); });
 }
 
 void TvhCustomComboBox::focusOutEvent(QFocusEvent* event)
@@ -632,22 +674,65 @@ void TvhCustomComboBox::focusOutEvent(QFocusEvent* event)
         OnExit(this);
 }
 
-void TvhCustomComboBox::keyPressEvent(QKeyEvent* event)
+bool TvhCustomComboBox::KeyDown(QKeyEvent* event)
 {
     int key = event->key();
     DoKeyDown(key, event->modifiers());
     if (key == 0) {
         event->accept();
-        return;
+        return false;
     }
-    QLineEdit::keyPressEvent(event);
+    if (OnKeyPress && !event->text().isEmpty()) {
+        QChar typed = event->text().at(0);
+        OnKeyPress(this, typed);
+        if (typed.isNull()) {
+            event->accept();
+            return false;
+        }
+    }
+    return true;
+}
+
+void TvhCustomComboBox::KeyUp(QKeyEvent* event)
+{
+    if (!OnKeyUp)
+        return;
+    int key = event->key();
+    OnKeyUp(this, key, event->modifiers());
+}
+
+void TvhCustomComboBox::keyPressEvent(QKeyEvent* event)
+{
+    bool goOn = false;
+    RunGuarded([&] { goOn = KeyDown(event); });
+    if (goOn)
+        QLineEdit::keyPressEvent(event);
+    else
+        event->accept();
+}
+
+void TvhCustomComboBox::RunGuarded(const std::function<void()>& step)
+{
+    try {
+        step();
+    } catch (const EAbort&) {
+        // A silent abort has told the user already.
+    } catch (const Exception& error) {
+        BladOk(error.Message(), 100);
+    }
+}
+
+void TvhCustomComboBox::keyReleaseEvent(QKeyEvent* event)
+{
+    KeyUp(event);
+    QLineEdit::keyReleaseEvent(event);
 }
 
 void TvhCustomComboBox::mousePressEvent(QMouseEvent* event)
 {
     QLineEdit::mousePressEvent(event);
     if (event->button() == Qt::LeftButton && FShowComboBtn && !fReadOnly)
-        OpenList();
+        RunGuarded([this] { OpenList(); });
     if (OnClick)
         OnClick(this);
 }

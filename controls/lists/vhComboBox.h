@@ -61,10 +61,15 @@ public:
     // Focuses the list when it and its combo can take the focus; without a parent the combo instead.
     void SetFocus();
     bool CanFocus() const;
+    void showPopup() override;
+    void hidePopup() override;
 
 protected:
     void focusOutEvent(QFocusEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
     bool event(QEvent* event) override;
 
 private:
@@ -84,6 +89,7 @@ public:
     using TDrawItemEvent = std::function<void(QWidget* control, int index, const QRect& rect, QStyle::State state)>;
     using TMeasureItemEvent = std::function<void(QWidget* control, int index, int& height)>;
     using TKeyEvent = std::function<void(QObject* sender, int& key, Qt::KeyboardModifiers shift)>;
+    using TKeyPressEvent = std::function<void(QObject* sender, QChar& key)>;
 
     explicit TvhCustomComboBox(QWidget* parent = nullptr);
     ~TvhCustomComboBox() override;
@@ -165,6 +171,8 @@ public:
     TNotifyEvent OnEnter;
     TNotifyEvent OnExit;
     TKeyEvent OnKeyDown;
+    TKeyPressEvent OnKeyPress;
+    TKeyEvent OnKeyUp;
     TNotifyEvent OnSelect;
     TMeasureItemEvent OnMeasureItem;
 
@@ -174,11 +182,15 @@ protected:
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+
+    // Runs a step the user started: an error is shown, and the control stays as it was.
+    static void RunGuarded(const std::function<void()>& step);
 
     // A change of the list's selection may go on (a data-aware combo refuses it when it cannot edit).
     virtual bool ListChangeAllowed(int) { return true; }
@@ -197,6 +209,9 @@ private:
     friend class TvhComboWew;
 
     void ListChanged(int index);
+    // OnKeyDown, then OnKeyPress for a typed character; false when a handler swallowed the key.
+    bool KeyDown(QKeyEvent* event);
+    void KeyUp(QKeyEvent* event);
     void CloseUp();
     void Detach();
     void ButtonClick();

@@ -322,14 +322,23 @@ void TvhCustomLookupComboBox::LoadFullList()
         return;
     }
     TKlepsydraScope hourglass;
-    struct TFinally {
-        TvhCustomLookupComboBox* Combo;
-        ~TFinally()
-        {
-            Combo->RestoreKey();
-            Combo->SyncShownList();
-        }
-    } restore{this};
+    try {
+        ReadFullList();
+        fListLoaded = true;
+    } catch (...) {
+        // The key is selected among the rows read so far, without reading again.
+        FRestoring = true;
+        RestoreKey();
+        FRestoring = false;
+        SyncShownList();
+        throw;
+    }
+    RestoreKey();
+    SyncShownList();
+}
+
+void TvhCustomLookupComboBox::ReadFullList()
+{
     IGetLookupList& list = *fLookupList;
     QString text;
     int64_t key = 0;
@@ -371,7 +380,6 @@ void TvhCustomLookupComboBox::LoadFullList()
         while (list.NextObj(text, record))
             AddObj(text, record.release());
     }
-    fListLoaded = true;
 }
 
 void TvhCustomLookupComboBox::ReadOneRow(const QVariant& searched)
@@ -434,6 +442,10 @@ void TvhCustomLookupComboBox::ReadOneRow(const QVariant& searched)
 
 void TvhCustomLookupComboBox::SelectIntIndex(int64_t value)
 {
+    if (FRestoring) {
+        TvhDBComboBox::SelectIntIndex(value);
+        return;
+    }
     if (!fListLoaded) {
         ReadOneRow(QVariant::fromValue<qlonglong>(Key32(value)));
     } else if (FEnableFiltrColActive && !fDontClearActive) {
@@ -458,6 +470,10 @@ void TvhCustomLookupComboBox::SelectIntIndex(int64_t value)
 
 void TvhCustomLookupComboBox::SetStrIndex(const QString& value)
 {
+    if (FRestoring) {
+        TvhDBComboBox::SetStrIndex(value);
+        return;
+    }
     if (!fListLoaded)
         ReadOneRow(value);
     TvhDBComboBox::SetStrIndex(value);
@@ -498,13 +514,24 @@ void TvhCustomLookupComboBox::SyncFromList()
 void TvhCustomLookupComboBox::focusInEvent(QFocusEvent* event)
 {
     const bool entering = event->reason() != Qt::PopupFocusReason && event->reason() != Qt::ActiveWindowFocusReason;
-    if (entering && ShowComboBtn() && !fListLoaded && !ListShown())
-        LoadFullList();
+    bool loaded = true;
+    if (entering && ShowComboBtn() && !fListLoaded && !ListShown()) {
+        loaded = false;
+        RunGuarded([&] {
+            LoadFullList();
+            loaded = true;
+        });
+    }
+    // A list that could not be read is not dropped down (and read) a second time.
+    FSkipDropDown = !loaded;
     TvhDBComboBox::focusInEvent(event);
+    FSkipDropDown = false;
 }
 
 void TvhCustomLookupComboBox::DropDownList()
 {
+    if (FSkipDropDown)
+        return;
     if (!fListLoaded)
         LoadFullList();
     TvhDBComboBox::DropDownList();

@@ -112,6 +112,7 @@ private:
     void CreateServices();
     void CreateLookupList();
     void LoadFullList();
+    void ReadFullList();
     void ReadOneRow(const QVariant& key);
     void UpdateItalic();
     void UpdateButtonActions();
@@ -144,4 +145,6 @@ private:
     bool fWylaczLadowanieJednejWartosci = false;
     std::unique_ptr<TLookupQueryListener> fQueryListener;
     bool fUseInitWhere = false;
+    bool FRestoring = false;
+    bool FSkipDropDown = false;
 };

@@ -97,6 +97,8 @@ protected:
         Combo->AddInt(QStringLiteral("Sklep"), 3);
         Combo->OnChange = [this](QObject*) { ++Changes; };
         Combo->OnExit = [this](QObject*) { ++Exits; };
+        Combo->OnDropDown = [this](QObject*) { ++DropDowns; };
+        Combo->OnCloseUp = [this](QObject*) { ++CloseUps; };
         Form = std::make_unique<TTestForm>(Combo);
         ASSERT_TRUE(Form->Active);
     }
@@ -105,6 +107,8 @@ protected:
     std::unique_ptr<TTestForm> Form;
     int Changes = 0;
     int Exits = 0;
+    int DropDowns = 0;
+    int CloseUps = 0;
 };
 
 TEST_F(ComboBoxUse, EnteringLaysTheListOverTheEditAndKeysChoose)
@@ -142,6 +146,10 @@ TEST_F(ComboBoxUse, TheButtonOpensTheListAndAClickedItemIsChosen)
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, third.center());
     EXPECT_EQ(Combo->IntIndex(), 3);
     EXPECT_EQ(Changes, 1);
+    EXPECT_EQ(DropDowns, 1);
+    EXPECT_EQ(CloseUps, 1);
+    EXPECT_FALSE(view->isVisible());
+    EXPECT_TRUE(Combo->ListShown()) << "the list stays over the edit until it loses the focus";
 }
 
 TEST_F(ComboBoxUse, AReadOnlyDisabledOrButtonlessComboNeverDropsDown)

@@ -325,6 +325,27 @@ TEST_F(LookupComboTest, AnEmptyValueTakesTheFirstDictionaryRowAndMemoryColumnsTr
     FRows.Cancel();
 }
 
+TEST_F(LookupComboTest, AFailedReadIsShownAndLeavesTheListToBeReadAgain)
+{
+    TvhDBLookupComboBox* combo = Warehouses();
+    EXPECT_THROW(combo->SetListTableWhere(QStringLiteral("BRAK_KOLUMNY = 1")), EDatabaseError);
+    EXPECT_FALSE(combo->ListLoaded());
+    EXPECT_THROW(combo->DropDownList(), EDatabaseError);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_FALSE(combo->ListLoaded());
+    EXPECT_FALSE(combo->ListShown());
+
+    TMessageCatcher messages;
+    combo->setFocus();
+    ASSERT_EQ(messages.Texts.size(), 1);
+    EXPECT_TRUE(messages.Texts.first().contains(QStringLiteral("BRAK_KOLUMNY"))) << messages.Texts.first().toStdString();
+    combo->SetListTableWhere(QStringLiteral("AKTYWNY = 1"));
+    Form->Other->setFocus();
+    combo->setFocus();
+    EXPECT_EQ(combo->Items().Count(), 3);
+    EXPECT_EQ(combo->text(), QStringLiteral("MZ - Zewnętrzny"));
+}
+
 TEST_F(LookupComboTest, TextKeysAreBoundAndNamesAreChecked)
 {
     auto* units = new TvhDBLookupComboBox;
