@@ -90,3 +90,7 @@ public:
 };
 
 TGlobalEvent& GlobalEventInstance();
+
+// Raises EDatabaseError naming the text when it is not a plain SQL name: a name of letters, digits, "_" and
+// "$" starting with a letter, or a quoted name, optionally qualified by one more such name.
+void CheckLookupName(const QString& name);

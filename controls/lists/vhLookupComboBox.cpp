@@ -389,8 +389,9 @@ void TvhCustomLookupComboBox::ReadOneRow(const QVariant& searched)
         LoadFullList();
         return;
     }
-    // The key is bound as a parameter, never written into the statement.
-    QString filter = FListID_FieldName + QStringLiteral(" = :LOOKUP_KEY");
+    // The key is bound as a parameter, never written into the statement; the key column's name is checked.
+    CheckLookupName(FListID_FieldName.trimmed());
+    QString filter = FListID_FieldName.trimmed() + QStringLiteral(" = :LOOKUP_KEY");
     if (!FListTableWhere.trimmed().isEmpty())
         filter = u'(' + FListTableWhere + QStringLiteral(") and ") + filter;
     TvhDBComboBox::Clear();

@@ -9,18 +9,10 @@
 #include "platform/firebird/FbDatabase.h"
 #include "platform/firebird/FbTransaction.h"
 
-#include <QRegularExpression>
 
 using Global::TFieldsInt;
 
 namespace {
-
-const QRegularExpression& NamePattern()
-{
-    static const QRegularExpression pattern(
-        QStringLiteral(R"(^([A-Za-z][A-Za-z0-9_$]{0,62}|"[^"]{1,63}")(\.([A-Za-z][A-Za-z0-9_$]{0,62}|"[^"]{1,63}"))?$)"));
-    return pattern;
-}
 
 QStringList SplitNames(const QString& list)
 {
@@ -29,7 +21,7 @@ QStringList SplitNames(const QString& list)
         const QString name = part.trimmed();
         if (name.isEmpty())
             continue;
-        TvhQueryLookupList::CheckIdentifier(name);
+        CheckLookupName(name);
         names << name;
     }
     return names;
@@ -42,7 +34,7 @@ QString CheckedTable(const QString& table)
     if (parts.isEmpty() || parts.size() > 2)
         throw EDatabaseError(QStringLiteral("Niepoprawna nazwa tabeli: \"%1\"").arg(table));
     for (const QString& part : parts)
-        TvhQueryLookupList::CheckIdentifier(part);
+        CheckLookupName(part);
     return parts.join(u' ');
 }
 
@@ -60,7 +52,7 @@ QString CheckedOrder(const QString& order)
         bool number = false;
         words[0].toInt(&number);
         if (!number)
-            TvhQueryLookupList::CheckIdentifier(words[0]);
+            CheckLookupName(words[0]);
         items << words.join(u' ');
     }
     return items.join(QStringLiteral(", "));
@@ -83,12 +75,6 @@ bool IsIntegerKey(const TField* field)
 
 } // namespace
 
-void TvhQueryLookupList::CheckIdentifier(const QString& name)
-{
-    if (!NamePattern().match(name).hasMatch())
-        throw EDatabaseError(QStringLiteral("Niepoprawna nazwa w zapytaniu słownika: \"%1\"").arg(name));
-}
-
 TvhQueryLookupList::TvhQueryLookupList(TFbDatabase* database, TFbTransaction* transaction)
     : FDatabase(database), FTransaction(transaction), FQuery(std::make_unique<TFbDataSet>())
 {
@@ -103,14 +89,14 @@ void TvhQueryLookupList::Prepare(const QString& tableName, const QString& idFiel
 {
     FQuery->Close();
     const QString table = CheckedTable(tableName);
-    CheckIdentifier(idFieldName.trimmed());
+    CheckLookupName(idFieldName.trimmed());
     const QStringList display = SplitNames(displayFields);
     const QStringList memory = SplitNames(memoryFields);
     FActiveColumn = !activeColumnName.trimmed().isEmpty();
     QStringList columns{idFieldName.trimmed()};
     columns << display << memory;
     if (FActiveColumn) {
-        CheckIdentifier(activeColumnName.trimmed());
+        CheckLookupName(activeColumnName.trimmed());
         columns << activeColumnName.trimmed();
     }
     QStringList conditions;

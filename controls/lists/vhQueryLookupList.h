@@ -39,9 +39,6 @@ public:
     // The statement prepared last.
     QString SelectText() const { return FSelect; }
 
-    // Raises EDatabaseError naming the text when it is not a plain (optionally qualified) SQL name.
-    static void CheckIdentifier(const QString& name);
-
 private:
     bool RowReady() const;
     QString RowText() const;

@@ -5,7 +5,11 @@
 #include "platform/data/MemDataSet.h"
 #include "platform/rtl/Exception.h"
 
+#include "controls/lists/SlownikBtn.h"
+
 #include <QAbstractItemView>
+#include <QFrame>
+#include <QStyleFactory>
 #include <gtest/gtest.h>
 
 namespace {
@@ -85,6 +89,42 @@ TEST(ComboBoxKeys, LoadingClearsATextEqualToTheNameAndGrowsOwnerDrawnItems)
     EXPECT_TRUE(combo.isReadOnly());
     combo.SetStyle(csDropDown);
     EXPECT_FALSE(combo.isReadOnly());
+}
+
+TEST(ComboBoxLook, TheButtonSitsOnAPanelBesideTheStyledEditAndInsideTheClassicOne)
+{
+    QWidget styledForm;
+    auto* styled = new TvhComboBox(&styledForm);
+    styled->setGeometry(10, 20, 200, 24);
+    styledForm.show();
+    const int buttonWidth = styled->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, styled);
+    ASSERT_NE(styled->ButtonPanel(), nullptr);
+    EXPECT_EQ(styled->ButtonPanel()->parentWidget(), &styledForm);
+    EXPECT_EQ(styled->ButtonPanel()->geometry(),
+              QRect(10 + 200 - buttonWidth - 1, 21, buttonWidth, styled->Height() - 2));
+    EXPECT_EQ(styled->ComboButton()->geometry(), QRect(0, 0, buttonWidth, styled->Height() - 2));
+    styled->move(30, 40);
+    EXPECT_EQ(styled->ButtonPanel()->geometry().topLeft(), QPoint(30 + 200 - buttonWidth - 1, 41));
+
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Windows")));
+    {
+        QWidget classicForm;
+        auto* classic = new TvhComboBox(&classicForm);
+        classic->setGeometry(10, 20, 200, 24);
+        classicForm.show();
+        const int width = classic->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, classic);
+        const QMargins frame = classic->contentsMargins();
+        EXPECT_EQ(classic->ButtonPanel(), nullptr);
+        EXPECT_EQ(classic->ComboButton()->parentWidget(), classic);
+        EXPECT_EQ(classic->ComboButton()->geometry(),
+                  QRect(200 - frame.left() - frame.right() - width, 0, width, 24 - frame.top() - frame.bottom()));
+        EXPECT_FALSE(classic->ComboButton()->autoRaise());
+        auto* button = new TSlownikBtn(&classicForm);
+        button->show();
+        EXPECT_EQ(button->frameShape(), QFrame::Box);
+        EXPECT_EQ(button->Arrow()->geometry(), QRect(0, 0, 16, button->height() - 4));
+    }
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
 }
 
 class ComboBoxUse : public ::testing::Test {

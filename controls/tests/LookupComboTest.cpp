@@ -219,6 +219,12 @@ TEST_F(LookupComboTest, TheButtonOffersWhatTheServiceCanUnlessRequiredOrOnlyF6)
     EXPECT_EQ(button->geometry().topLeft(), QPoint(combo->x() + combo->width(), combo->y()));
     EXPECT_EQ(button->size(), combo->ComboButton()->size());
 
+    combo->SetDisabledButtons({btF3});
+    EXPECT_EQ(button->DisabledButtons(), TSlowBtns{btF3});
+    combo->SetParams(QStringLiteral("ID_FIRMY=1"));
+    EXPECT_EQ(Service->Log.last(), QStringLiteral("SetParams ID_FIRMY=1"));
+    EXPECT_EQ(combo->IntIndex(), 2);
+
     combo->SetRequiredValue(true);
     EXPECT_FALSE(button->SlowButtons().Contains(btClear));
     combo->ClearValue();
@@ -363,6 +369,20 @@ TEST_F(LookupComboTest, TextKeysAreBoundAndNamesAreChecked)
     EXPECT_EQ(units->ItemIndex(), -1);
     EXPECT_EQ(units->Items().Count(), 0);
     FRows.Cancel();
+
+    GlobalEventInstance().onLookupListCreateEvent = [this](const QString&, const QString&, IGetLookupListRef& l) {
+        l = std::make_shared<TvhQueryLookupList>(&FDb, &FTr);
+    };
+    TvhCustomLookupComboBox free;
+    free.SetListTableName(QStringLiteral("MAGAZYN"));
+    free.SetListDisplayFields(QStringLiteral("NAZWA"));
+    free.SetListID_FieldName(QStringLiteral("ID_MAGAZYN"));
+    free.SetIntIndex(4);
+    EXPECT_EQ(free.text(), QStringLiteral("Sklep"));
+    free.SetListID_FieldName(QStringLiteral("1 = 1 OR ID_MAGAZYN"));
+    EXPECT_THROW(free.SetIntIndex(1), EDatabaseError);
+    EXPECT_EQ(free.text(), QStringLiteral("Sklep")) << "nothing changed";
+    GlobalEventInstance().onLookupListCreateEvent = nullptr;
 
     TvhQueryLookupList list(&FDb, &FTr);
     const QString bad[][3] = {
