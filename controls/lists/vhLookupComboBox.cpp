@@ -303,6 +303,8 @@ void TvhCustomLookupComboBox::Clear()
 void TvhCustomLookupComboBox::RefreshLookupList()
 {
     Clear();
+    // A bound field's value is shown again first, so that only an empty field takes the first value.
+    DataChange();
     SetFirstValueIfEmpty();
 }
 

@@ -320,7 +320,7 @@ TEST_F(LookupComboTest, AnEmptyValueTakesTheFirstDictionaryRowAndMemoryColumnsTr
     TvhDBLookupComboBox* combo = Warehouses(
         [](TvhDBLookupComboBox& c) { c.SetListMemoryFields(QStringLiteral("MAGAZYN.SYMBOL;AKTYWNY")); });
     EXPECT_EQ(combo->ItemIndex(), -1);
-    combo->SetFirstValueIfEmpty();
+    combo->RefreshLockupList();
     EXPECT_EQ(Warehouse()->AsInteger(), 1);
     ASSERT_NE(combo->MemFields(), nullptr);
     EXPECT_EQ(combo->MemFields()->asString(QStringLiteral("SYMBOL")), QStringLiteral("MG"));
@@ -328,6 +328,12 @@ TEST_F(LookupComboTest, AnEmptyValueTakesTheFirstDictionaryRowAndMemoryColumnsTr
     combo->setFocus();
     EXPECT_EQ(combo->Items().Count(), 4);
     EXPECT_EQ(combo->MemFields()->i, 1);
+
+    Warehouse()->SetAsInteger(2);
+    combo->RefreshLockupList();
+    EXPECT_EQ(Warehouse()->AsInteger(), 2) << "a refresh keeps a value the record has";
+    EXPECT_EQ(combo->text(), QStringLiteral("MZ - Zewnętrzny"));
+    EXPECT_FALSE(combo->ListLoaded());
     FRows.Cancel();
 }
 
