@@ -218,6 +218,16 @@ TEST_F(LookupComboTest, TheButtonOffersWhatTheServiceCanUnlessRequiredOrOnlyF6)
     EXPECT_EQ(button->SlowButtons(), (TSlowBtns{btDictionary, btClear, btShow, btSetDefault, btF3, btF5, btCtrlP}));
     EXPECT_EQ(button->geometry().topLeft(), QPoint(combo->x() + combo->width(), combo->y()));
     EXPECT_EQ(button->size(), combo->ComboButton()->size());
+    EXPECT_TRUE(button->isVisible());
+    EXPECT_TRUE(combo->ButtonPanel()->isVisible());
+    combo->hide();
+    EXPECT_FALSE(button->isVisible());
+    EXPECT_FALSE(combo->ButtonPanel()->isVisible());
+    combo->show();
+    EXPECT_TRUE(button->isVisible());
+    Form->hide();
+    Form->show();
+    EXPECT_TRUE(button->isVisible());
 
     combo->SetDisabledButtons({btF3});
     EXPECT_EQ(button->DisabledButtons(), TSlowBtns{btF3});
