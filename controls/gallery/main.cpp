@@ -10,6 +10,9 @@
 #include "controls/edits/QEdit.h"
 #include "controls/edits/zakres.h"
 #include "controls/lists/SPSysFrameButton.h"
+#include "controls/lists/SlownikBtn.h"
+#include "controls/lists/vhComboBox.h"
+#include "controls/lists/vhLookupComboBox.h"
 #include "platform/data/DataSource.h"
 #include "platform/data/Field.h"
 #include "platform/data/MemDataSet.h"
@@ -48,6 +51,60 @@ QWidget* Labelled(const QString& caption, QWidget* control)
     layout->addWidget(control);
     return row;
 }
+
+// A warehouse dictionary held in memory, with one inactive row.
+class TWarehouseList : public IGetLookupList {
+public:
+    void Prepare(const QString&, const QString& idFieldName, const QString&, const QString&, const QString&,
+                 const QString&, const QString&, bool oneValue, const QVariant& keyValue,
+                 const QString& activeColumnName, int32_t activeValue) override
+    {
+        FPending.clear();
+        for (const TRow& row : FRows) {
+            if (oneValue && row.Id != keyValue.toLongLong())
+                continue;
+            if (!activeColumnName.isEmpty() && row.Active != (activeValue != 0))
+                continue;
+            FPending.push_back(row);
+        }
+        FKeyIsActive = idFieldName == QStringLiteral("AKTYWNY");
+    }
+    bool SetParams(const QString&) override { return false; }
+    void Open() override { FNext = 0; }
+    bool NextInt(QString& text, int64_t& key) override
+    {
+        if (FNext >= FPending.size())
+            return false;
+        text = FPending[FNext].Text;
+        key = FKeyIsActive ? int64_t(FPending[FNext].Active) : FPending[FNext].Id;
+        ++FNext;
+        return true;
+    }
+    bool NextIntActive(QString& text, int64_t& key, bool& active) override
+    {
+        if (FNext < FPending.size())
+            active = FPending[FNext].Active;
+        return NextInt(text, key);
+    }
+    bool NextStr(QString&, QString&) override { return false; }
+    bool NextObj(QString&, std::unique_ptr<Global::TFieldsInt>&) override { return false; }
+    void Close() override {}
+    void SetDataLink(TFieldDataLink*) override {}
+    void SetQueryListener(TAbsQueryListener*) override {}
+
+private:
+    struct TRow {
+        int64_t Id;
+        QString Text;
+        bool Active;
+    };
+    const std::vector<TRow> FRows{{1, QStringLiteral("MG - Główny"), true},
+                                  {3, QStringLiteral("MS - Stary"), false},
+                                  {4, QStringLiteral("SK - Sklep"), true}};
+    std::vector<TRow> FPending;
+    size_t FNext = 0;
+    bool FKeyIsActive = false;
+};
 
 } // namespace
 
@@ -131,6 +188,29 @@ int main(int argc, char** argv)
     range->SetWarunek(QStringLiteral("01.01.2024..31.12.2024"));
     grid->addWidget(range, 8, 0);
 
+    auto* combo = new TvhComboBox;
+    combo->AddInt(QStringLiteral("Magazyn główny"), 1);
+    combo->AddInt(QStringLiteral("Sklep"), 2);
+    combo->SetIntIndex(1);
+    combo->setFixedWidth(220);
+    grid->addWidget(Labelled(QStringLiteral("TvhComboBox"), combo), 9, 0, Qt::AlignLeft);
+    GlobalEventInstance().onLookupListCreateEvent = [](const QString&, const QString&, IGetLookupListRef& list) {
+        list = std::make_shared<TWarehouseList>();
+    };
+    auto* lookup = new TvhCustomLookupComboBox;
+    lookup->SetListID_FieldName(QStringLiteral("ID_MAGAZYN"));
+    lookup->SetEnableFiltrColActive(true);
+    lookup->SetShowSlownikBtn(true);
+    lookup->setFixedWidth(200);
+    auto* lookupRow = new QWidget;
+    lookupRow->setFixedSize(240, lookup->sizeHint().height() + 4);
+    lookup->setParent(lookupRow);
+    lookup->SetIntIndex(3);
+    grid->addWidget(Labelled(QStringLiteral("Lookup (nieaktywny)"), lookupRow), 11, 0, Qt::AlignLeft);
+    auto* dictionary = new TSlownikBtn;
+    dictionary->SetSlowButtons({btDictionary, btClear, btShow});
+    grid->addWidget(Labelled(QStringLiteral("TSlownikBtn"), dictionary), 10, 0, Qt::AlignLeft);
+
     TfrmCalPop* calendar = new TfrmCalPop(&form, TDateTime::EncodeDate(2024, 5, 3), 8);
     TfmMontPopup* months = new TfmMontPopup(calendar, 8);
     TfmYearPop* years = new TfmYearPop(calendar, 8);
@@ -143,9 +223,9 @@ int main(int argc, char** argv)
     popupRow->addWidget(monthPicture);
     popupRow->addWidget(yearPicture);
     popupRow->addStretch();
-    grid->addWidget(popups, 1, 1, 8, 1, Qt::AlignTop);
+    grid->addWidget(popups, 1, 1, 11, 1, Qt::AlignTop);
 
-    form.resize(1100, 560);
+    form.resize(1100, 640);
     form.show();
     calendarPicture->setPixmap(calendar->grab());
     monthPicture->setPixmap(months->grab());
