@@ -345,3 +345,15 @@ TEST_F(TDBRichEditTest, TypedTextReachesTheFieldWhenThePanelIsEdited)
 }
 
 } // namespace
+
+namespace {
+
+TEST(RichEditImagesTest, EveryToolbarButtonHasItsImage)
+{
+    TvhRichEdit panel;
+    for (TvhPngSpeedButton* button : panel.findChildren<TvhPngSpeedButton*>())
+        EXPECT_FALSE(button->PngImage().isNull()) << button->toolTip().toStdString();
+    EXPECT_EQ(panel.findChildren<TvhPngSpeedButton*>().size(), 17);
+}
+
+} // namespace
