@@ -109,6 +109,7 @@ void TMasterRepos::ScanDFM(const QString& fileName)
         if (!FormBinary::ToText(data, text))
             FErrorList << ConvertError;
     } else {
+        // Form text files are UTF-8.
         text = QString::fromUtf8(data);
     }
     if (FErrorList.isEmpty() || FErrorList.last() != ConvertError) {

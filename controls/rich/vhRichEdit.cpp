@@ -642,7 +642,9 @@ void TvhDBRichEdit::RestoreHandlers()
 
 void TvhDBRichEdit::SetDataSource(TDataSource* source)
 {
+    // The old source gets its own handlers back, so that none of them points at this panel.
     RestoreHandlers();
+    disconnect(FSourceDestroyed);
     FOnStateChange = nullptr;
     FOnDataChange = nullptr;
     if (source) {
@@ -654,7 +656,7 @@ void TvhDBRichEdit::SetDataSource(TDataSource* source)
         return;
     source->OnStateChange = [this](TDataSource* sender) { StateChange(sender); };
     source->OnDataChange = [this](TDataSource* sender, TField* field) { DataChange(sender, field); };
-    connect(source, &QObject::destroyed, this, [this] {
+    FSourceDestroyed = connect(source, &QObject::destroyed, this, [this] {
         fDBRichEdit->SetDataSource(nullptr);
         FOnStateChange = nullptr;
         FOnDataChange = nullptr;

@@ -252,6 +252,7 @@ private:
     void RestoreHandlers();
 
     bool fReadOnly = false;
+    QMetaObject::Connection FSourceDestroyed;
     std::function<void(TDataSource*)> FOnStateChange;
     std::function<void(TDataSource*, TField*)> FOnDataChange;
 };

@@ -9,6 +9,8 @@
 #include "testing/TempDir.h"
 
 #include <QAbstractButton>
+#include <QFile>
+#include <QFileDialog>
 #include <QFontComboBox>
 #include <QMessageBox>
 #include <QProcess>
@@ -354,6 +356,61 @@ TEST(RichEditImagesTest, EveryToolbarButtonHasItsImage)
     for (TvhPngSpeedButton* button : panel.findChildren<TvhPngSpeedButton*>())
         EXPECT_FALSE(button->PngImage().isNull()) << button->toolTip().toStdString();
     EXPECT_EQ(panel.findChildren<TvhPngSpeedButton*>().size(), 17);
+}
+
+} // namespace
+
+namespace {
+
+// Picks the file in the next file dialog.
+void AnswerFileDialog(const QString& fileName)
+{
+    QTimer::singleShot(0, [fileName] {
+        if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+            dialog->selectFile(fileName);
+            static_cast<QDialog*>(dialog)->accept();
+        }
+    });
+}
+
+TEST(RichEditFilesTest, SavedTextIsOpenedAgainWithItsFormatting)
+{
+    vhtest::TempDir dir;
+    auto* owned = new TvhRichEdit;
+    TTestForm form(owned);
+    owned->SetText(Rtf);
+    AnswerFileDialog(dir.File(QStringLiteral("opis")));
+    QTest::mouseClick(owned->SB_SaveAs, Qt::LeftButton);
+    QFile saved(dir.File(QStringLiteral("opis.rtf")));
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(saved.readAll().startsWith("{\\rtf1"));
+
+    auto* other = new TvhRichEdit;
+    TTestForm second(other);
+    QTest::mouseClick(other->SB_MemoMode, Qt::LeftButton);
+    AnswerFileDialog(dir.File(QStringLiteral("opis.rtf")));
+    QTest::mouseClick(other->SB_Open, Qt::LeftButton);
+    EXPECT_EQ(other->TextSimple(), owned->TextSimple());
+    EXPECT_EQ(other->RichEdit()->document()->firstBlock().begin().fragment().charFormat().fontWeight(), QFont::Bold);
+}
+
+TEST_F(TDBRichEditTest, AnotherDataSourceGivesTheFirstItsHandlersBack)
+{
+    auto* panel = new TvhDBRichEdit;
+    TTestForm form(panel);
+    auto second = std::make_unique<TDataSource>();
+    second->SetDataSet(&FRows);
+    panel->SetDataSource(&FSource);
+    panel->SetDataField(QStringLiteral("OPIS"));
+    panel->SetDataSource(second.get());
+    const int stateCalls = FStateCalls;
+    FRows.Edit();
+    EXPECT_EQ(FStateCalls, stateCalls + 1);
+    EXPECT_FALSE(panel->ReadOnly());
+    FRows.Cancel();
+    EXPECT_TRUE(panel->ReadOnly());
+    second.reset();
+    EXPECT_EQ(panel->DataSource(), nullptr);
 }
 
 } // namespace
