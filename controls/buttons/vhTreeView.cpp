@@ -43,6 +43,13 @@ TvhTreeView::TvhTreeView(QWidget* parent) : QTreeWidget(parent)
     setMouseTracking(true);
     ApplyColor();
     SetWin10Look(TvhStyle::Instance().Win10Look);
+    // Nodes that go away must not stay remembered as hot or last selected.
+    const auto forgetNodes = [this] {
+        fHotNode = nullptr;
+        fLastSelectedNode = nullptr;
+    };
+    connect(model(), &QAbstractItemModel::rowsAboutToBeRemoved, this, forgetNodes);
+    connect(model(), &QAbstractItemModel::modelAboutToBeReset, this, forgetNodes);
     connect(this, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* current) {
         if (FAutoExpand && current)
             current->setExpanded(true);

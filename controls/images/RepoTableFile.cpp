@@ -13,15 +13,15 @@
 
 namespace RepoTableFile {
 
-namespace {
-
 QString CheckedName(const QString& name)
 {
     static const QRegularExpression identifier(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
     if (!identifier.match(name).hasMatch())
-        throw Exception(QStringLiteral("Niepoprawna nazwa w pliku repozytorium: \"%1\"").arg(name));
+        throw Exception(QStringLiteral("Niepoprawna nazwa SQL: \"%1\"").arg(name));
     return QLatin1Char('"') + name + QLatin1Char('"');
 }
+
+namespace {
 
 bool IsInteger(TFieldType type)
 {
@@ -59,9 +59,9 @@ void Bind(sqlite3_stmt* stmt, int index, const TField& field)
 
 } // namespace
 
-void WriteTable(TSqliteConnection& db, TDataSet& table, const QString& tableName)
+void WriteTable(TSqliteConnection& db, TDataSet& table, const QString& tableName, const QString& schema)
 {
-    const QString name = CheckedName(tableName);
+    const QString name = (schema.isEmpty() ? QString() : CheckedName(schema) + QLatin1Char('.')) + CheckedName(tableName);
     QStringList columns;
     QStringList marks;
     for (int i = 0; i < table.FieldCount(); ++i) {

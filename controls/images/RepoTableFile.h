@@ -16,6 +16,8 @@ void Load(TDataSet& table, const QString& tableName, const QString& fileName);
 class TSqliteConnection;
 
 namespace RepoTableFile {
-// Creates the table in the connection's database and inserts the rows.
-void WriteTable(TSqliteConnection& db, TDataSet& table, const QString& tableName);
+// Creates the table in the connection's database (or in its attached schema) and inserts the rows.
+void WriteTable(TSqliteConnection& db, TDataSet& table, const QString& tableName, const QString& schema = QString());
+// The name as a quoted SQL identifier; Exception for anything but letters, digits and "_".
+QString CheckedName(const QString& name);
 } // namespace RepoTableFile

@@ -6,7 +6,6 @@
 #include "platform/data/MemDataSet.h"
 #include "platform/rtl/Exception.h"
 
-#include <QRegularExpression>
 #include <QVariant>
 #include <sqlite3.h>
 
@@ -14,9 +13,7 @@ TReposLocalSQL::~TReposLocalSQL() = default;
 
 void TReposLocalSQL::Add(const QString& name, std::unique_ptr<TMemDataSet> table)
 {
-    static const QRegularExpression identifier(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
-    if (!identifier.match(name).hasMatch())
-        throw Exception(QStringLiteral("Niepoprawna nazwa tabeli Local SQL: \"%1\"").arg(name));
+    RepoTableFile::CheckedName(name);
     if (Find(name))
         throw Exception(QStringLiteral("Local SQL: tabela \"%1\" jest już zarejestrowana").arg(name));
     FEntries.push_back({name, std::move(table)});
@@ -40,8 +37,9 @@ void TReposLocalSQL::Clear()
 std::unique_ptr<TMemDataSet> TReposLocalSQL::DoSQL(const QString& sql) const
 {
     TSqliteConnection db(QStringLiteral(":memory:"), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    db.Exec(QStringLiteral("ATTACH DATABASE ':memory:' AS %1").arg(RepoTableFile::CheckedName(FSchema)));
     for (const TEntry& entry : FEntries)
-        RepoTableFile::WriteTable(db, *entry.Table, entry.Name);
+        RepoTableFile::WriteTable(db, *entry.Table, entry.Name, FSchema);
     TSqliteConnection::TStatement select(db, sql);
     const int columns = sqlite3_column_count(*select);
     std::vector<std::vector<QVariant>> rows;

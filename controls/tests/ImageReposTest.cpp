@@ -106,6 +106,11 @@ TEST_F(ImageReposTest, TheFilesAreSqliteDatabasesOfOneTableEach)
     auto rows = repos.GetFromLSQL(QStringLiteral("select IDENT from REPO where FORMAT = 'PNG' order by ID_REPO"));
     ASSERT_EQ(rows->RecordCount(), 4);
     EXPECT_EQ(rows->Fields()[0]->AsString(), QStringLiteral("navigate_down_24"));
+    auto joined = repos.GetFromLSQL(QStringLiteral("select r.IDENT, l.OBJECTNAME from LocalSQL.REPO r join LocalSQL.REPORELOC l "
+                                                   "on l.ID_REPO = r.ID_REPO order by r.IDENT"));
+    ASSERT_EQ(joined->RecordCount(), 2);
+    EXPECT_EQ(joined->Fields()[0]->AsString(), QStringLiteral("cancel"));
+    EXPECT_EQ(joined->Fields()[1]->AsString(), QStringLiteral("IL_Main"));
 }
 
 TEST_F(ImageReposTest, AFileThatIsNoRepositoryGivesAClearError)

@@ -121,6 +121,33 @@ TEST_F(TreeViewTest, TheRowsTakeTheHotAndSelectedColours)
     EXPECT_EQ(FTree.LastSelectedNode(), FParent);
     const QString text = Picture().pixelColor(FTree.TextRect(FParent).topLeft()).name();
     EXPECT_EQ(text, TvhTreeView::SelectedColor.name());
+    delete FParent;
+    EXPECT_EQ(FTree.LastSelectedNode(), nullptr);
+    EXPECT_EQ(FTree.HotNode(), nullptr);
+    FTree.setCurrentItem(FLeaf);
+    EXPECT_EQ(Picture().pixelColor(Beside(FLeaf)), TvhTreeView::SelectedColor);
+}
+
+// A tree of the data-aware kind, which expands the node it selects.
+class TKrDbTreeView : public TvhTreeView {
+    Q_OBJECT
+};
+
+TEST(TreeViewLookTest, OnlyDataAwareTreesWithoutTheLookExpandTheSelectedNode)
+{
+    TKrDbTreeView dataAware;
+    TKrDbTreeView flat;
+    flat.SetWin10Look(true);
+    TvhTreeView plain;
+    for (TvhTreeView* tree : {static_cast<TvhTreeView*>(&dataAware), static_cast<TvhTreeView*>(&flat), &plain})
+        tree->ensurePolished();
+    EXPECT_TRUE(dataAware.AutoExpand());
+    EXPECT_FALSE(flat.AutoExpand());
+    EXPECT_FALSE(plain.AutoExpand());
+    auto* node = new QTreeWidgetItem(&dataAware, {QStringLiteral("Grupa")});
+    new QTreeWidgetItem(node, {QStringLiteral("Element")});
+    dataAware.setCurrentItem(node);
+    EXPECT_TRUE(node->isExpanded());
 }
 
 TEST(TreeViewLookTest, NewTreesTakeTheStylesLook)
@@ -138,3 +165,5 @@ TEST(TreeViewLookTest, NewTreesTakeTheStylesLook)
 }
 
 } // namespace
+
+#include "TreeViewTest.moc"
