@@ -56,6 +56,13 @@ TvhTreeView::TvhTreeView(QWidget* parent) : QTreeWidget(parent)
     });
 }
 
+TvhTreeView::~TvhTreeView()
+{
+    // The platform tree empties its model after this part is gone; the handlers must not hear of it.
+    disconnect(model(), nullptr, this, nullptr);
+    disconnect(this, nullptr, this, nullptr);
+}
+
 bool TvhTreeView::event(QEvent* event)
 {
     // Only now does the object know its most derived class.

@@ -18,6 +18,7 @@ public:
     using TCustomDrawItemEvent = std::function<void(TvhTreeView* sender, QTreeWidgetItem* node, QPainter& canvas)>;
 
     explicit TvhTreeView(QWidget* parent = nullptr);
+    ~TvhTreeView() override;
 
     QTreeWidgetItem* HotNode() const { return fHotNode; }
     void SetHotNode(QTreeWidgetItem* node);
