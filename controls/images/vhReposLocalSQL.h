@@ -15,7 +15,6 @@ public:
     TReposLocalSQL(const TReposLocalSQL&) = delete;
     TReposLocalSQL& operator=(const TReposLocalSQL&) = delete;
 
-    const QString& SchemaName() const { return FSchema; }
     // Takes the table; the name must be a plain identifier.
     void Add(const QString& name, std::unique_ptr<TMemDataSet> table);
     TMemDataSet* Find(const QString& name) const;

@@ -167,9 +167,16 @@ void TMyDBRichEdit::DataChange()
 {
     TField* field = Field();
     const QString value = field ? field->AsString() : QString();
+    auto* panel = static_cast<TContainerPanel*>(parentWidget());
     if (field && !field->IsNull())
-        static_cast<TContainerPanel*>(parentWidget())->SetMemoMode(!IsRtf(value));
-    SetValue(value);
+        panel->SetMemoMode(!IsRtf(value));
+    try {
+        SetValue(value);
+    } catch (const Exception&) {
+        // A stored text that only looks like RTF is shown as it is, so that nothing of it is lost.
+        panel->SetMemoMode(true);
+        SetValue(value);
+    }
 }
 
 void TMyDBRichEdit::EditValueChanged()

@@ -394,6 +394,20 @@ TEST(RichEditFilesTest, SavedTextIsOpenedAgainWithItsFormatting)
     EXPECT_EQ(other->RichEdit()->document()->firstBlock().begin().fragment().charFormat().fontWeight(), QFont::Bold);
 }
 
+TEST_F(TDBRichEditTest, AStoredTextThatOnlyLooksLikeRtfIsShownAsItIs)
+{
+    FRows.Last();
+    FRows.Edit();
+    FRows.FieldByName(QStringLiteral("OPIS"))->SetAsString(QStringLiteral("{\\rtf1 {\\b urwany"));
+    FRows.Post();
+    auto* panel = new TvhDBRichEdit;
+    TTestForm form(panel);
+    panel->SetDataSource(&FSource);
+    panel->SetDataField(QStringLiteral("OPIS"));
+    EXPECT_TRUE(panel->MemoMode());
+    EXPECT_EQ(panel->Text(), QStringLiteral("{\\rtf1 {\\b urwany"));
+}
+
 TEST_F(TDBRichEditTest, AnotherDataSourceGivesTheFirstItsHandlersBack)
 {
     auto* panel = new TvhDBRichEdit;
