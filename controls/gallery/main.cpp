@@ -2,6 +2,7 @@
 
 #include "controls/buttons/vhMenuPanel.h"
 #include "controls/buttons/vhSpeedButton.h"
+#include "controls/buttons/vhTreeView.h"
 #include "controls/edits/DBDateEdit.h"
 #include "controls/edits/DBDateEditMonthPopUp.h"
 #include "controls/edits/DBDateEditPopup.h"
@@ -9,20 +10,24 @@
 #include "controls/edits/DateEdit.h"
 #include "controls/edits/QEdit.h"
 #include "controls/edits/zakres.h"
+#include "controls/images/vhMasterRepos.h"
 #include "controls/lists/SPSysFrameButton.h"
 #include "controls/lists/SlownikBtn.h"
 #include "controls/lists/vhComboBox.h"
 #include "controls/lists/vhLookupComboBox.h"
+#include "controls/rich/vhRichEdit.h"
 #include "platform/data/DataSource.h"
 #include "platform/data/Field.h"
 #include "platform/data/MemDataSet.h"
 #include "platform/rtl/FormatSettings.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <cstdio>
@@ -38,6 +43,43 @@ QPixmap Icon(const QColor& colour)
     painter.setPen(Qt::black);
     painter.drawEllipse(2, 2, 15, 15);
     return icon;
+}
+
+// An expander arrow of the tree view, pointing down or right.
+QByteArray Arrow(bool down)
+{
+    QImage arrow(24, 24, QImage::Format_ARGB32);
+    arrow.fill(Qt::transparent);
+    QPainter painter(&arrow);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(QColor(90, 90, 90), 3));
+    if (down)
+        painter.drawPolyline(QPolygon({QPoint(5, 9), QPoint(12, 16), QPoint(19, 9)}));
+    else
+        painter.drawPolyline(QPolygon({QPoint(9, 5), QPoint(16, 12), QPoint(9, 19)}));
+    painter.end();
+    QBuffer png;
+    png.open(QIODevice::WriteOnly);
+    arrow.save(&png, "PNG");
+    return png.data();
+}
+
+// A repository holding the tree view's two expanders, made the process-wide one.
+void MakeRepository(const QTemporaryDir& folder)
+{
+    const QString repo = folder.filePath(QStringLiteral("REPO.BIN"));
+    const QString reloc = folder.filePath(QStringLiteral("REPORELOC.BIN"));
+    TMasterRepos builder(repo, reloc);
+    builder.CreateDataBase(repo, reloc);
+    for (const bool down : {true, false}) {
+        QBuffer png;
+        png.setData(Arrow(down));
+        png.open(QIODevice::ReadOnly);
+        builder.AddOrFindToREPO(&png, down ? QStringLiteral("navigate_down_24") : QStringLiteral("navigate_right_24"), isAuto,
+                                QStringLiteral("PNG"));
+    }
+    builder.SaveDataBase(repo, reloc);
+    TMasterRepos::SetDefaultFiles(repo, reloc);
 }
 
 QWidget* Labelled(const QString& caption, QWidget* control)
@@ -225,7 +267,26 @@ int main(int argc, char** argv)
     popupRow->addStretch();
     grid->addWidget(popups, 1, 1, 11, 1, Qt::AlignTop);
 
-    form.resize(1100, 640);
+    auto* rich = new TvhRichEdit;
+    rich->setFixedSize(435, 200);
+    rich->SetText(QStringLiteral("{\\rtf1\\ansi{\\fonttbl{\\f0\\fnil Arial;}}{\\colortbl ;\\red192\\green0\\blue0;}"
+                                 "\\pard\\qc{\\b TvhRichEdit} {\\i z w\\u322\\'b3asnym} {\\cf1 RTF}\\par\\pard x{\\super 2} + H{\\sub 2}O}"));
+    grid->addWidget(rich, 12, 0, Qt::AlignLeft);
+
+    QTemporaryDir repository;
+    MakeRepository(repository);
+    auto* tree = new TvhTreeView;
+    tree->SetWin10Look(true);
+    tree->setFixedSize(260, 200);
+    auto* documents = new QTreeWidgetItem(tree, {QStringLiteral("TvhTreeView: Dokumenty")});
+    new QTreeWidgetItem(documents, {QStringLiteral("Faktury")});
+    new QTreeWidgetItem(documents, {QStringLiteral("Paragony")});
+    new QTreeWidgetItem(tree, {QStringLiteral("Kartoteki")});
+    documents->setExpanded(true);
+    tree->setCurrentItem(documents->child(0));
+    grid->addWidget(tree, 12, 1, Qt::AlignLeft);
+
+    form.resize(1100, 900);
     form.show();
     calendarPicture->setPixmap(calendar->grab());
     monthPicture->setPixmap(months->grab());

@@ -1,0 +1,291 @@
+#include "controls/buttons/vhTreeView.h"
+
+#include "controls/buttons/vhStyle.h"
+#include "controls/images/vhMasterRepos.h"
+#include "platform/rtl/Exception.h"
+
+#include <QHeaderView>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyledItemDelegate>
+
+const QColor TvhTreeView::BackgroundColor(229, 229, 229);
+const QColor TvhTreeView::TextColor(51, 51, 51);
+const QColor TvhTreeView::SelectedColor(184, 211, 234);
+const QColor TvhTreeView::SelectedHotColor(183, 211, 234);
+const QColor TvhTreeView::HotColor(206, 220, 232);
+const QColor TvhTreeView::ExpanderColor(193, 193, 193);
+
+namespace {
+
+// Rows as high as the look wants them.
+class TNodeHeightDelegate : public QStyledItemDelegate {
+public:
+    explicit TNodeHeightDelegate(TvhTreeView* tree) : QStyledItemDelegate(tree), FTree(tree) {}
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QSize size = QStyledItemDelegate::sizeHint(option, index);
+        if (FTree->Win10Look() && FTree->NodeHeight() > 0)
+            size.setHeight(FTree->NodeHeight());
+        return size;
+    }
+
+private:
+    TvhTreeView* FTree;
+};
+
+} // namespace
+
+TvhTreeView::TvhTreeView(QWidget* parent) : QTreeWidget(parent)
+{
+    setHeaderHidden(true);
+    setItemDelegate(new TNodeHeightDelegate(this));
+    setMouseTracking(true);
+    ApplyColor();
+    SetWin10Look(TvhStyle::Instance().Win10Look);
+    // Nodes that go away must not stay remembered as hot or last selected.
+    const auto forgetNodes = [this] {
+        fHotNode = nullptr;
+        fLastSelectedNode = nullptr;
+    };
+    connect(model(), &QAbstractItemModel::rowsAboutToBeRemoved, this, forgetNodes);
+    connect(model(), &QAbstractItemModel::modelAboutToBeReset, this, forgetNodes);
+    connect(this, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* current) {
+        if (FAutoExpand && current)
+            current->setExpanded(true);
+    });
+}
+
+TvhTreeView::~TvhTreeView()
+{
+    // The platform tree empties its model after this part is gone; the handlers must not hear of it.
+    disconnect(model(), nullptr, this, nullptr);
+    disconnect(this, nullptr, this, nullptr);
+}
+
+bool TvhTreeView::event(QEvent* event)
+{
+    // Only now does the object know its most derived class.
+    if (event->type() == QEvent::Polish && !FPolished) {
+        FPolished = true;
+        FAutoExpand = inherits("TKrDbTreeView") && !fWin10Look;
+    }
+    return QTreeWidget::event(event);
+}
+
+void TvhTreeView::SetHotNode(QTreeWidgetItem* node)
+{
+    if (node == fHotNode)
+        return;
+    fHotNode = node;
+    viewport()->update();
+}
+
+void TvhTreeView::SetColor(const QColor& colour)
+{
+    FColor = colour;
+    if (!fWin10Look)
+        ApplyColor();
+}
+
+void TvhTreeView::ApplyColor()
+{
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Base, fWin10Look ? BackgroundColor : FColor);
+    setPalette(palette);
+}
+
+void TvhTreeView::SetWin10Look(bool value)
+{
+    fWin10Look = value;
+    if (value) {
+        QFont font(QStringLiteral("Segoe UI"));
+        font.setPointSize(9);
+        setFont(font);
+        setFrameShape(QFrame::NoFrame);
+        setLineWidth(0);
+        setIndentation(std::max(indentation(), 12 + 3 + 3));
+    } else {
+        setFrameShape(QFrame::StyledPanel);
+    }
+    ApplyColor();
+    viewport()->update();
+}
+
+void TvhTreeView::SetImages(const std::vector<QPixmap>& images)
+{
+    FImages = images;
+    if (!images.empty())
+        setIconSize(images.front().size());
+    viewport()->update();
+}
+
+int TvhTreeView::ImageWidth() const
+{
+    return FImages.empty() ? 0 : FImages.front().width();
+}
+
+void TvhTreeView::paintEvent(QPaintEvent* event)
+{
+    if (fWin10Look) {
+        const int height = std::abs(fontMetrics().height()) + 20;
+        if (height != fNodeHeight) {
+            fNodeHeight = height;
+            scheduleDelayedItemsLayout();
+        }
+    }
+    QTreeWidget::paintEvent(event);
+}
+
+QRect TvhTreeView::RowRect(QTreeWidgetItem* node) const
+{
+    const QRect item = visualItemRect(node);
+    return QRect(0, item.top(), viewport()->width(), item.height());
+}
+
+QRect TvhTreeView::TextRect(QTreeWidgetItem* node) const
+{
+    QRect text = visualItemRect(node);
+    text.setLeft(text.left() + ImageWidth() + 3);
+    return text;
+}
+
+QRect TvhTreeView::ImageRect(const QRect& textRect) const
+{
+    const int w = ImageWidth();
+    const int right = textRect.left() - 3;
+    const int top = textRect.top() + textRect.height() / 2 - w / 2;
+    return QRect(QPoint(right - w, top), QPoint(right, top + w));
+}
+
+QRect TvhTreeView::ExpanderRect(const QRect& imageRect, const QRect& rowRect) const
+{
+    const int right = imageRect.left() - 3;
+    const int top = rowRect.top() + 10;
+    return QRect(QPoint(right - 12, top), QPoint(right, top + 12));
+}
+
+void TvhTreeView::DrawImageAndExpander(QPainter& canvas, const QRect& textRect, bool, QTreeWidgetItem* node)
+{
+    const QRect image = ImageRect(textRect);
+    const QRect expander = ExpanderRect(image, RowRect(node));
+    canvas.setPen(ExpanderColor);
+    const QVariant index = node->data(0, ImageIndexRole);
+    if (index.isValid() && index.toInt() >= 0 && std::size_t(index.toInt()) < FImages.size())
+        canvas.drawPixmap(image.topLeft(), FImages[std::size_t(index.toInt())]);
+    if (node->childCount() == 0)
+        return;
+    // A repository that cannot be read leaves the tree without expanders rather than without rows.
+    QImage* icon = nullptr;
+    try {
+        icon = MasterReposInstance()->GetPngImage(node->isExpanded() ? QStringLiteral("navigate_down_24")
+                                                                     : QStringLiteral("navigate_right_24"),
+                                                  isAuto);
+    } catch (const Exception&) {
+        icon = nullptr;
+    }
+    if (icon && !icon->isNull())
+        canvas.drawImage(expander, *icon);
+}
+
+void TvhTreeView::drawRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    if (!fWin10Look) {
+        QTreeWidget::drawRow(painter, option, index);
+        return;
+    }
+    // Drawing keeps the hot and last selected nodes, which painting is the place to learn.
+    const_cast<TvhTreeView*>(this)->DrawItem(*painter, option, itemFromIndex(index));
+}
+
+void TvhTreeView::DrawItem(QPainter& painter, const QStyleOptionViewItem& option, QTreeWidgetItem* node)
+{
+    const QRect row(0, option.rect.top(), viewport()->width(), option.rect.height());
+    const QRect text = TextRect(node);
+    const bool hot = node == fHotNode;
+    const bool selected = node->isSelected() || node == currentItem();
+    if (selected && node != fLastSelectedNode) {
+        QTreeWidgetItem* previous = fLastSelectedNode;
+        fLastSelectedNode = node;
+        if (previous)
+            viewport()->update(RowRect(previous));
+    }
+    QColor fill = palette().color(QPalette::Base);
+    if (selected && hasFocus())
+        fill = SelectedColor;
+    else if (selected && hot)
+        fill = SelectedHotColor;
+    else if (selected || node == fLastSelectedNode)
+        fill = SelectedColor;
+    else if (hot)
+        fill = HotColor;
+    painter.fillRect(row, fill);
+    DrawImageAndExpander(painter, text, hot, node);
+    painter.setPen(TextColor);
+    painter.setBackgroundMode(Qt::TransparentMode);
+    painter.setFont(font());
+    painter.drawText(text, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                     fontMetrics().elidedText(node->text(0), Qt::ElideRight, text.width()));
+    if (OnCustomDrawItem)
+        OnCustomDrawItem(this, node, painter);
+    if (OnAdvancedCustomDrawItem)
+        OnAdvancedCustomDrawItem(this, node, painter);
+}
+
+void TvhTreeView::drawBranches(QPainter* painter, const QRect& rect, const QModelIndex& index) const
+{
+    if (!fWin10Look)
+        QTreeWidget::drawBranches(painter, rect, index);
+}
+
+void TvhTreeView::mouseMoveEvent(QMouseEvent* event)
+{
+    if (fWin10Look)
+        SetHotNode(itemAt(event->position().toPoint()));
+    QTreeWidget::mouseMoveEvent(event);
+}
+
+void TvhTreeView::leaveEvent(QEvent* event)
+{
+    if (fWin10Look)
+        SetHotNode(nullptr);
+    QTreeWidget::leaveEvent(event);
+}
+
+bool TvhTreeView::BesideText(QTreeWidgetItem* node, const QPoint& pos) const
+{
+    const QRect text = TextRect(node);
+    const QRect textPart(text.topLeft(), QSize(fontMetrics().horizontalAdvance(node->text(0)), text.height()));
+    const QRect expander = ExpanderRect(ImageRect(text), RowRect(node));
+    return !textPart.contains(pos) && !(node->childCount() > 0 && expander.contains(pos));
+}
+
+void TvhTreeView::mousePressEvent(QMouseEvent* event)
+{
+    QTreeWidgetItem* node = fWin10Look ? itemAt(event->position().toPoint()) : nullptr;
+    if (!node || event->button() != Qt::LeftButton) {
+        QTreeWidget::mousePressEvent(event);
+        return;
+    }
+    const QPoint pos = event->position().toPoint();
+    const QRect expander = ExpanderRect(ImageRect(TextRect(node)), RowRect(node));
+    if (node->childCount() > 0 && expander.contains(pos)) {
+        node->setExpanded(!node->isExpanded());
+        return;
+    }
+    if (BesideText(node, pos)) {
+        setCurrentItem(node);
+        return;
+    }
+    QTreeWidget::mousePressEvent(event);
+}
+
+void TvhTreeView::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    QTreeWidgetItem* node = fWin10Look ? itemAt(event->position().toPoint()) : nullptr;
+    if (node && event->button() == Qt::LeftButton && BesideText(node, event->position().toPoint())) {
+        node->setExpanded(!node->isExpanded());
+        return;
+    }
+    QTreeWidget::mouseDoubleClickEvent(event);
+}
