@@ -9,6 +9,7 @@
 #include "platform/rtl/Exception.h"
 #include "system/config/KonfTabela.h"
 #include "system/config/ParamValue.h"
+#include "system/locks/KonfiguracjaSoap.h"
 #include "system/shared/zgStr.h"
 #include "system/tables/obiektyTabelSystem.h"
 #include "tables/generated/system-database.h"
@@ -513,12 +514,7 @@ void TKonfig::SetEnableChangeParamAlert(bool value)
 void TKonfig::ZdejmijBlokady()
 {
     KonfFirma->ZdejmijBlokady();
-    const int32_t session = SoapGlobal::GetSoapSessionId();
-    if (session == 0)
-        return;
-    if (WyrejestrujSesjeSerwera)
-        WyrejestrujSesjeSerwera(session);
-    SoapGlobal::SetSoapSessionId(0);
+    KonfiguracjaSoap::WyrejestrujSesjeSoap();
 }
 
 bool TKonfig::FirmaPolaczona() { return GlobalFirmaDatabase && GlobalFirmaDatabase->Connected(); }

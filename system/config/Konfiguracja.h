@@ -526,8 +526,6 @@ public:
     void SetEnableChangeParamAlert(bool value);
     // Ends the service unlocks of company options and unregisters the lock-server session.
     void ZdejmijBlokady();
-    // Installed by the lock-server session: ends the session on the server.
-    std::function<void(int32_t)> WyrejestrujSesjeSerwera;
 
     TKonfigTypesRegister& TypesRegister() { return FRegister; }
     TKonfigManager& KonfigManager() { return FManager; }

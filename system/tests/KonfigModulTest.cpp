@@ -137,17 +137,4 @@ TEST_F(KonfigModulTest, SingleStartLockRefusesASecondInstanceOnTheSameWorkstatio
     EXPECT_FALSE(probe.ExistShareMem(QStringLiteral("Panel menedżeraSTAN-C") + qEnvironmentVariable("USER")));
 }
 
-TEST_F(KonfigModulTest, EndOfLocksUnregistersTheLockServerSession)
-{
-    TKonfig konf;
-    QList<int32_t> ended;
-    konf.WyrejestrujSesjeSerwera = [&ended](int32_t session) { ended << session; };
-    konf.ZdejmijBlokady();
-    SoapGlobal::SetSoapSessionId(31);
-    konf.ZdejmijBlokady();
-    konf.ZdejmijBlokady();
-    EXPECT_EQ(ended, QList<int32_t>{31});
-    EXPECT_EQ(SoapGlobal::GetSoapSessionId(), 0);
-}
-
 } // namespace

@@ -125,6 +125,20 @@ TEST_F(KonfiguracjaSoapTest, ASessionIsRegisteredPingedAndEnded)
         EXPECT_TRUE(request.value(QStringLiteral("path")).toString() == QLatin1String("/lock/LockSessionBean"));
 }
 
+// The program letting its locks go ends the lock-server session once; the id stays readable.
+TEST_F(KonfiguracjaSoapTest, TheEndOfLocksUnregistersTheSession)
+{
+    Konf.ZdejmijBlokady();
+    SwitchOn();
+    KonfiguracjaSoap::RejestrujSesjeSoap();
+    Konf.ZdejmijBlokady();
+    Konf.ZdejmijBlokady();
+    EXPECT_FALSE(KonfiguracjaSoap::BlokadySoapAktywne());
+    EXPECT_EQ(KonfiguracjaSoap::GetSoapSessionId(), 41);
+    EXPECT_EQ(Calls(Stub), (QStringList{QStringLiteral("getSessionId STAN-A,Nowak Anna"), QStringLiteral("unRegisterSession 0"),
+                                        QStringLiteral("unRegisterSession 41")}));
+}
+
 TEST_F(KonfiguracjaSoapTest, TheLockServiceRegistersListsAndReleasesLocks)
 {
     SwitchOn();
