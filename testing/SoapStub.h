@@ -10,7 +10,7 @@
 
 namespace vhtest {
 
-// A loopback stand-in for the row-lock service (testing/soap_stub.py under the Debian python) on a free
+// A loopback stand-in for the lock server's services (testing/soap_stub.py under the Debian python) on a free
 // port, for one test. It checks every request and logs it; a rejected request gets a SOAP fault.
 class SoapStub {
 public:
@@ -23,7 +23,7 @@ public:
     bool Running() const { return FPort != 0; }
     QString WhyNot() const { return FWhyNot; }
     int Port() const { return FPort; }
-    // The lock server's base address; the service lies at <base>LockRowBean.
+    // The lock server's base address; each service lies at <base>/<bean>.
     QString BaseAddress() const;
     // Every request so far: path, operation, args, result, or "rejected" with the reason.
     QList<QJsonObject> Requests() const;

@@ -1,4 +1,6 @@
-"""A loopback stand-in for the row-lock service LockRowBean (SOAP 1.1, document/literal, wrapped).
+"""A loopback stand-in for the lock server's services (SOAP 1.1, document/literal, wrapped): row locks
+(LockRowBean), program-instance sessions (LockSessionBean) and application locks (LockUserBean), each
+at <base>/<bean>.
 
 It checks every request (path, headers, envelope, namespace, operation and its arguments), answers as
 the lock server does and appends one JSON line per request to the log file. A request it rejects gets a
@@ -17,7 +19,15 @@ import time
 import xml.etree.ElementTree as ET
 
 ENV = "http://schemas.xmlsoap.org/soap/envelope/"
-OPERATIONS = {"getLockRowList": [], "lockRow": ["int", "text", "text", "int"], "unLockRow": ["int", "text", "text", "int"]}
+BEANS = {
+    "LockRowBean": {"getLockRowList": [], "lockRow": ["int", "text", "text", "int"],
+                    "unLockRow": ["int", "text", "text", "int"]},
+    "LockSessionBean": {"getLockSessionList": [], "getSessionId": ["text", "text"], "ping": ["int"],
+                        "unRegisterSession": ["int"]},
+    "LockUserBean": {"getConflictList": ["int", "int", "text"], "getLockUserList": [],
+                     "lockUser": ["int", "int", "int", "int", "text"], "unLockUser": ["int", "int"]},
+}
+TAKEN = "2026-01-02 10:00:00"
 
 
 class Rejected(Exception):
@@ -27,10 +37,18 @@ class Rejected(Exception):
 class LockServer:
     def __init__(self):
         self.locks = {}  # (db, table, id) -> (session, taken)
+        self.sessions = {}  # id -> (station, user); a session is alive until it is unregistered
+        self.user_locks = {}  # id -> (session, object, company, operation, name)
+        self.next_session = 41
+        self.next_lock = 501
         self.mutex = threading.Lock()
 
-    def call(self, operation, args):
+    def call(self, bean, operation, args):
         with self.mutex:
+            if bean == "LockSessionBean":
+                return self.session_call(operation, args)
+            if bean == "LockUserBean":
+                return self.user_call(operation, args)
             if operation == "getLockRowList":
                 return "\n".join("%s^%s^%s^%d" % (s, db, t, i) for (db, t, i), (s, _) in sorted(self.locks.items()))
             session, db, table, row = args
@@ -43,11 +61,50 @@ class LockServer:
             if holder and holder[0] != session:
                 now = datetime.datetime(2026, 1, 2, 10, 5, 0)
                 return "LOCK^uzytkownik%d^stanowisko%d^%s^%s" % (holder[0], holder[0], holder[1], now.strftime("%Y-%m-%d %H:%M:%S"))
-            self.locks[key] = (session, "2026-01-02 10:00:00")
+            self.locks[key] = (session, TAKEN)
             return ""
 
+    def session_call(self, operation, args):
+        if operation == "getLockSessionList":
+            return ";".join("%d^%s^%s" % (i, st, u) for i, (st, u) in sorted(self.sessions.items()))
+        if operation == "getSessionId":
+            session, self.next_session = self.next_session, self.next_session + 1
+            self.sessions[session] = (args[0], args[1])
+            return str(session)
+        if operation == "unRegisterSession":
+            self.sessions.pop(args[0], None)
+        return None
 
-def parse(body, namespace):
+    def user_call(self, operation, args):
+        if operation == "getLockUserList":
+            return ";".join("%d^%d^%d^%s" % (i, l[0], l[3], l[4]) for i, l in sorted(self.user_locks.items()))
+        if operation == "lockUser":
+            lock, self.next_lock = self.next_lock, self.next_lock + 1
+            self.user_locks[lock] = tuple(args)
+            return str(lock)
+        if operation == "unLockUser":
+            if self.user_locks.get(args[1], (None,))[0] == args[0]:
+                del self.user_locks[args[1]]
+            return None
+        # getConflictList: live locks of registered sessions in the company of the lock asked about,
+        # of the excluded operations (all when none is named), on the same object or on none.
+        session, lock, excluded = args
+        own = self.user_locks.get(lock, (session, 0, None, 0, ""))
+        operations = [int(x) for x in excluded.split(";") if x]
+        records = []
+        for other, (s, obj, company, op, name) in sorted(self.user_locks.items()):
+            if other == lock or s not in self.sessions or company != own[2]:
+                continue
+            if operations and op not in operations:
+                continue
+            if own[1] and obj and own[1] != obj:
+                continue
+            station, user = self.sessions[s]
+            records.append("%d^%s^%s^%s^%s" % (op, user, station, name, TAKEN))
+        return ";".join(records)
+
+
+def parse(body, namespace, operations):
     try:
         root = ET.fromstring(body)
     except ET.ParseError as e:
@@ -61,9 +118,9 @@ def parse(body, namespace):
     if not call.tag.startswith("{%s}" % namespace):
         raise Rejected("operation %s is not in namespace %s" % (call.tag, namespace))
     operation = call.tag.split("}", 1)[1]
-    if operation not in OPERATIONS:
+    if operation not in operations:
         raise Rejected("unknown operation %s" % operation)
-    kinds = OPERATIONS[operation]
+    kinds = operations[operation]
     names = [child.tag for child in call]
     if names != ["arg%d" % i for i in range(len(kinds))]:
         raise Rejected("%s takes %s, got %s" % (operation, ["arg%d" % i for i in range(len(kinds))], names))
@@ -131,15 +188,16 @@ def main():
                 self.reply(503, b"unavailable")
                 return
             try:
-                if self.path != "/lock/LockRowBean":
-                    raise Rejected("path %s is not /lock/LockRowBean" % self.path)
+                bean = self.path[len("/lock/"):] if self.path.startswith("/lock/") else ""
+                if bean not in BEANS:
+                    raise Rejected("path %s is not /lock/ and a bean of %s" % (self.path, sorted(BEANS)))
                 if not self.headers.get("Content-Type", "").startswith("text/xml"):
                     raise Rejected("Content-Type %s is not text/xml" % self.headers.get("Content-Type"))
                 if self.headers.get("SOAPAction") != '""':
                     raise Rejected("SOAPAction %r is not empty" % self.headers.get("SOAPAction"))
-                operation, args = parse(body, options.namespace)
+                operation, args = parse(body, options.namespace, BEANS[bean])
                 entry.update(operation=operation, args=args)
-                result = server_state.call(operation, args)
+                result = server_state.call(bean, operation, args)
                 entry["result"] = result
                 payload, status = answer(operation, options.namespace, result), 200
             except Rejected as e:

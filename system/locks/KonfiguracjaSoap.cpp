@@ -1,0 +1,78 @@
+#include "system/locks/KonfiguracjaSoap.h"
+
+#include "database/uSoapGlobal.h"
+#include "platform/net/SoapClient.h"
+#include "platform/rtl/Exception.h"
+#include "system/config/Konfiguracja.h"
+#include "system/locks/uLockSessionBean.h"
+
+#include <QTimer>
+
+namespace KonfiguracjaSoap {
+
+bool BlokadySoapAktywne() { return SoapGlobal::GetBlokadySOAP(); }
+
+QString AdresSerweraBlokad() { return SoapGlobal::GetBlokadySoapAdres(); }
+
+QString GetWsdlLocation(const QString& baseAddress, const QString& beanName)
+{
+    if (baseAddress.isEmpty())
+        throw ERangeError(QStringLiteral("Nie podano adresu serwera blokad (usługa %1).").arg(beanName));
+    return SoapGlobal::GetWsdlLocation(baseAddress, beanName);
+}
+
+QString GetServiceName(const QString& beanName) { return beanName + QStringLiteral("Service"); }
+
+QString GetPortName(const QString& beanName) { return beanName + QStringLiteral("Port"); }
+
+int32_t GetSoapSessionId() { return SoapGlobal::GetSoapSessionId(); }
+
+TSoapClient BeanClient(const QString& beanName)
+{
+    QString location = GetWsdlLocation(AdresSerweraBlokad(), beanName);
+    location.chop(int(QStringLiteral("?wsdl").size()));
+    return TSoapClient(location, SoapGlobal::GetSoapNamespace());
+}
+
+void RejestrujSesjeSoap()
+{
+    SoapGlobal::SetBlokadySOAP(Konfig && Konfig->BlokadySOAP());
+    SoapGlobal::SetBlokadySoapAdres(Konfig ? Konfig->BlokadySoapAdres() : QString());
+    if (!BlokadySoapAktywne())
+        return;
+    const int32_t id = GetLockSessionBean()->getSessionId(Konfig->AktStanowisko(), Konfig->AktUserName());
+    UstawSoapSessionId(id);
+}
+
+void UstawSoapSessionId(int32_t id)
+{
+    if (!BlokadySoapAktywne())
+        return;
+    WyrejestrujSesjeSoap();
+    SoapGlobal::SetBlokadySOAP(true);
+    SoapGlobal::SetSoapSessionId(id);
+}
+
+void WyrejestrujSesjeSoap()
+{
+    if (!BlokadySoapAktywne())
+        return;
+    GetLockSessionBean()->unRegisterSession(GetSoapSessionId());
+    SoapGlobal::SetBlokadySOAP(false);
+}
+
+void SoapPing()
+{
+    if (BlokadySoapAktywne())
+        GetLockSessionBean()->ping(GetSoapSessionId());
+}
+
+void UstawTimerPingSoap(QTimer& timer)
+{
+    if (!BlokadySoapAktywne())
+        return;
+    timer.setInterval(1000);
+    timer.start();
+}
+
+} // namespace KonfiguracjaSoap

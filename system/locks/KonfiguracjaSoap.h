@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QString>
+#include <cstdint>
+
+class QTimer;
+class TSoapClient;
+
+// The session of this program instance on the lock server. The state lives in the database layer's
+// lock-server globals, so that its row locks follow the same session: the mode flag
+// (BlokadySoapAktywne), the base address (AdresSerweraBlokad) and the session id.
+namespace KonfiguracjaSoap {
+
+bool BlokadySoapAktywne();
+QString AdresSerweraBlokad();
+
+// The base address, "/" when it does not end with one, the bean name and "?wsdl"; an empty base
+// address raises ERangeError.
+QString GetWsdlLocation(const QString& baseAddress, const QString& beanName);
+QString GetServiceName(const QString& beanName);
+QString GetPortName(const QString& beanName);
+// 0 before the first registration; the last id after unregistration.
+int32_t GetSoapSessionId();
+
+// The SOAP client of a bean at AdresSerweraBlokad, posting to the bean's address (its WSDL location
+// without "?wsdl"); ERangeError for an empty address.
+TSoapClient BeanClient(const QString& beanName);
+
+// Reads the switch (program parameter 22) and the address (23) from the configuration module and,
+// with the lock server on, registers a session under the station and user names of the configuration.
+void RejestrujSesjeSoap();
+// In lock-server mode: ends the session held so far and holds id instead.
+void UstawSoapSessionId(int32_t id);
+// In lock-server mode: ends the session; the mode goes off, the id stays.
+void WyrejestrujSesjeSoap();
+// In lock-server mode: keeps the session alive.
+void SoapPing();
+// In lock-server mode: a tick every 1000 ms, enabled; otherwise the timer is left as it is.
+void UstawTimerPingSoap(QTimer& timer);
+
+} // namespace KonfiguracjaSoap

@@ -1,0 +1,796 @@
+#include "system/locks/vhDbLocks.h"
+
+#include "database/vhDataSetTool.h"
+#include "database/vhDatabase.h"
+#include "database/vhDbError.h"
+#include "database/vhSQL.h"
+#include "database/vhStoredProc.h"
+#include "database/vhTransaction.h"
+#include "foundation/messages/komunikaty.h"
+#include "foundation/toolbox/GlobalSeparatedLists.h"
+#include "foundation/toolbox/GlobalStartup.h"
+#include "foundation/toolbox/GlobalSystem.h"
+#include "platform/data/FieldText.h"
+#include "platform/net/SoapClient.h"
+#include "platform/rtl/Exception.h"
+#include "system/locks/KonfiguracjaSoap.h"
+#include "system/locks/uLockUserBean.h"
+#include "system/session/SystemSessionParams.h"
+
+#include <QCoreApplication>
+#include <QLoggingCategory>
+#include <QTimer>
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcDbLocks, "vh.dblocks")
+
+// Firebird's dynamic-SQL error: the procedure is missing or declares other parameters.
+constexpr int32_t CodeDsqlError = 335544569;
+
+constexpr int LockAttempts = 5;
+constexpr int LockAttemptPauseMs = 200;
+constexpr int GlobalLockRetries = 4;
+constexpr int GlobalLockPauseMs = 500;
+constexpr int RefreshIntervalMs = 30000;
+// Every eleventh refresh restarts a periodically held lock.
+constexpr int PeriodRestartTicks = 10;
+
+const QString TextWylaczone = QStringLiteral("Wyłączono blokady w konfiguracji programu. Zgłoś administratorowi systemu.");
+const QString TextZablokowana = QStringLiteral("Operacja jest zablokowana.");
+const QString TextOgolna =
+    QStringLiteral("Wykryto ogólną blokadę. Możliwość wejścia do bazy danych została zablokowana.");
+
+bool Quiet(const QString& param) { return param.contains(QLatin1String("-k")); }
+
+void BeginIfInactive(TvhTransaction& transaction)
+{
+    if (!transaction.Active())
+        transaction.vhBeginTrans(QString());
+}
+
+void CommitIfActive(TvhTransaction& transaction)
+{
+    if (transaction.Active())
+        transaction.vhCommit(QString());
+}
+
+void RollbackIfActive(TvhTransaction& transaction)
+{
+    if (transaction.Active())
+        transaction.vhRollback(QString());
+}
+
+// A procedure of the lock schema prepared in the transaction; a failure is reported as the option
+// string says, and one that comes back ends the operation silently.
+std::unique_ptr<TvhStoredProc> PreparedProcedure(TvhDatabase* database, TvhTransaction& transaction,
+                                                 const QString& name, const QString& param)
+{
+    auto procedure = std::make_unique<TvhStoredProc>();
+    procedure->SetDatabase(database);
+    procedure->SetTransaction(&transaction);
+    procedure->SetStoredProcName(name);
+    if (!procedure->vhPrepare(param))
+        Abort();
+    return procedure;
+}
+
+void SetIfDeclared(TvhStoredProc& procedure, const QString& name, const QVariant& value)
+{
+    if (TFbSQLVar* parameter = procedure.Params().Find(name))
+        parameter->SetValue(value);
+}
+
+// The default for the windows of the conflicts: what the single-conflict window would say.
+QString ConflictText(const TLockDef& LockDef, const TLockDef& LockDefBlok, const QString& Uzytkownik,
+                     const QString& Stanowisko, TDateTime DataCzas)
+{
+    return QStringLiteral("Nie można wykonać operacji:\n") + LockDef.NazwaPelna
+        + QStringLiteral("\n\nZe względu na operację:\n") + LockDefBlok.NazwaPelna
+        + QStringLiteral("\n\nRozpoczętą o: ") + DataCzas.ToQDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"))
+        + QStringLiteral("\nna stanowisku: ") + Stanowisko + QStringLiteral("\nprzez użytkownika: ") + Uzytkownik;
+}
+
+TDbLockWindows DefaultWindows()
+{
+    TDbLockWindows windows;
+    windows.PokazOknoBlokady = [](const TLockDef& LockDef, const TLockDef& LockDefBlok, const QString& Uzytkownik,
+                                  const QString& Stanowisko, const QString&, TDateTime DataCzas) {
+        Uwaga(ConflictText(LockDef, LockDefBlok, Uzytkownik, Stanowisko, DataCzas));
+    };
+    windows.PokazOknoBlokadEx = [](TDbLock& Caller) {
+        const TBlokadaWykl* first = Caller.ListaWykrytychBlokad().GetLock(0);
+        Uwaga(ConflictText(*Caller.LockDef(), *first->LdefWykl, first->NazwiskoImie, first->Stanowisko, first->DataCzas));
+        return false;
+    };
+    return windows;
+}
+
+TDbLockTimeDelta* TimeDeltaInstance = nullptr;
+
+void FreeTimeDelta()
+{
+    delete TimeDeltaInstance;
+    TimeDeltaInstance = nullptr;
+}
+
+} // namespace
+
+TLockDef::TLockDef(int32_t AOperacja, const QList<int32_t>& AOperacjeWykluczajace, const QString& ANazwaPelna,
+                   bool AZIdObiektu, TLockDefType ATyp, bool AWithSessionName)
+    : Operacja(AOperacja), OperacjeWykluczajace(AOperacjeWykluczajace), NazwaPelna(ANazwaPelna),
+      ZIdObiektu(AZIdObiektu), Typ(ATyp), WithSessionName(AWithSessionName)
+{
+}
+
+void TlockDefList::AddDef(std::unique_ptr<TLockDef> LockDef) { FItems.push_back(std::move(LockDef)); }
+
+TLockDef* TlockDefList::GetDefOperacji(int32_t AOperacja) const
+{
+    for (const auto& item : FItems)
+        if (item->Operacja == AOperacja)
+            return item.get();
+    return nullptr;
+}
+
+TlockDefList& LockDefList()
+{
+    static TlockDefList list;
+    return list;
+}
+
+TBlokadaWykl::TBlokadaWykl(const TLockDef* ALdefWykl, int32_t AOperacja, const QString& ANazwiskoImie,
+                           const QString& AStanowisko, const QString& ANazwaObiektu, TDateTime ADataCzas)
+    : LdefWykl(ALdefWykl), NazwiskoImie(ANazwiskoImie), Stanowisko(AStanowisko), NazwaObiektu(ANazwaObiektu),
+      DataCzas(ADataCzas)
+{
+    if (!LdefWykl) {
+        FWlasnaDef = std::make_unique<TLockDef>(AOperacja, QList<int32_t>(),
+                                                QStringLiteral("Operacja %1").arg(AOperacja), false,
+                                                ldtActiveTransaction, false);
+        LdefWykl = FWlasnaDef.get();
+    }
+}
+
+void TlistaBlokadWykl::AddLock(const TLockDef* LdefWykl, int32_t Operacja, const QString& NazwiskoImie,
+                               const QString& Stanowisko, const QString& NazwaObiektu, TDateTime DataCzas)
+{
+    FItems.push_back(std::make_unique<TBlokadaWykl>(LdefWykl, Operacja, NazwiskoImie, Stanowisko, NazwaObiektu, DataCzas));
+}
+
+TDbLockWindows& DbLockWindows()
+{
+    static TDbLockWindows windows = DefaultWindows();
+    return windows;
+}
+
+// ---------------------------------------------------------------------------------------------------
+
+TDbLock::TDbLock()
+    : FTransactionLck(std::make_unique<TvhTransaction>()), FTransaction(std::make_unique<TvhTransaction>())
+{
+}
+
+TDbLock::~TDbLock() = default;
+
+void TDbLock::SetDatabase(TvhDatabase* Value)
+{
+    FDatabase = Value;
+    FTransactionLck->SetDefaultDatabase(Value);
+    FTransaction->SetDefaultDatabase(Value);
+}
+
+void TDbLock::SetLockDef(TLockDef* Value)
+{
+    FLockDef = Value;
+    if (FLockDef)
+        FTyp = FLockDef->Typ;
+}
+
+bool TDbLock::DbLock(const QString& param)
+{
+    FshowMes = !Quiet(param);
+    bool result = false;
+    bool registered = false;
+    try {
+        registered = RegisterLock();
+        if (!registered)
+            return false;
+        result = !HasConflicts();
+        if (result) {
+            // Without its row held the lock would look stale to everyone else: refused.
+            result = LockRow();
+            if (result && HasConflicts()) {
+                // Another workstation registered a conflicting lock in between.
+                UnlockRow(false);
+                result = FshowMes && ShowConflict();
+            }
+        } else if (FshowMes) {
+            result = ShowConflict();
+        }
+    } catch (const std::exception& e) {
+        if (registered) {
+            try {
+                UnlockRow(true);
+            } catch (const std::exception& cleanup) {
+                qCWarning(lcDbLocks).noquote() << "The lock row" << FId_Blokada << "was left behind:" << ExceptionMessage(cleanup);
+            }
+        }
+        throw;
+    }
+    if (!result)
+        UnlockRow(true);
+    return result;
+}
+
+void TDbLock::DbUnLock()
+{
+    Global::TKlepsydraScope klepsydra;
+    UnlockRow(true);
+}
+
+bool TDbLock::RegisterLock()
+{
+    FNaSerwerze = KonfiguracjaSoap::BlokadySoapAktywne();
+    if (FNaSerwerze) {
+        FId_Blokada = GetLockUserBean()->lockUser(KonfiguracjaSoap::GetSoapSessionId(), FId_Obiektu, FId_Firma,
+                                                  FLockDef->Operacja, FNazwaObiektu);
+        return true;
+    }
+    return RegisterLockDb();
+}
+
+bool TDbLock::RegisterLockDb()
+{
+    FTransaction->vhBeginTrans(QString());
+    try {
+        TvhStoredProc procedure;
+        procedure.SetDatabase(FDatabase);
+        procedure.SetTransaction(FTransaction.get());
+        procedure.SetStoredProcName(QStringLiteral("LS_CHECK_BLOKADA"));
+        bool prepared = false;
+        try {
+            prepared = procedure.vhPrepare(QStringLiteral("-e"));
+        } catch (const std::exception&) {
+            if (LastDbErrorCode == CodeDsqlError) {
+                if (TopDbErrorHandlingType() != htBezOkna)
+                    BladOk(QStringLiteral("Nastąpiła zmiana systemu blokad! \r\n\r\nUruchom ponownie program."), 100);
+                Abort();
+            }
+        }
+        if (!prepared && !procedure.vhPrepare(QString()))
+            Abort();
+        procedure.ParamByName(QStringLiteral("ID_UZYTKOWNIK")).SetAsInteger(FId_Uzytkownik);
+        procedure.ParamByName(QStringLiteral("OPERACJA")).SetAsInteger(FLockDef->Operacja);
+        procedure.ParamByName(QStringLiteral("ID_OBIEKTU")).SetAsInteger(FId_Obiektu);
+        procedure.ParamByName(QStringLiteral("NAZWAOBIEKTU")).SetAsString(FNazwaObiektu.left(80));
+        procedure.ParamByName(QStringLiteral("STANOWISKO")).SetAsString(FStanowisko);
+        SetIfDeclared(procedure, QStringLiteral("TYP"), int(FTyp));
+        if (procedure.Params().Find(QStringLiteral("SESJA")))
+            SetIfDeclared(procedure, QStringLiteral("SESJA"),
+                          FLockDef->WithSessionName ? SystemSessionParams::OpisSesji() : QString());
+        if (FId_Firma >= 0)
+            SetIfDeclared(procedure, QStringLiteral("ID_FIRMA"), FId_Firma);
+        const bool executed = procedure.vhExecProc(QStringLiteral("-a"));
+        if (executed)
+            FId_Blokada = procedure.FieldByName(QStringLiteral("ID_BLOKADA")).AsInteger();
+        FTransaction->vhCommit(QString());
+        return executed;
+    } catch (const std::exception&) {
+        RollbackIfActive(*FTransaction);
+        throw;
+    }
+}
+
+QString TDbLock::ExclusionText() const
+{
+    QStringList items;
+    const QList<int32_t>& excluded = FLockDef->OperacjeWykluczajace;
+    if (excluded.size() == 1 && excluded.first() == -1) {
+        const TlockDefList& registry = LockDefList();
+        for (int i = 0; i < registry.Count(); ++i)
+            items << QString::number(registry.GetDef(i)->Operacja);
+    } else {
+        for (int32_t operacja : excluded)
+            items << QString::number(operacja);
+    }
+    return items.join(u';');
+}
+
+QStringList TDbLock::ConflictSql(const QString& exclusions) const
+{
+    QStringList sql{QStringLiteral("SELECT B.ID_BLOKADA, B.OPERACJA, B.NAZWAOBIEKTU, B.STANOWISKO, B.DATACZAS, U.NazwiskoImie"),
+                    QStringLiteral("FROM BLOKADA B, UZYTKOWNIK U"), QStringLiteral("WHERE (B.ID_UZYTKOWNIK = U.ID_UZYTKOWNIK)")};
+    if (FId_Firma > 0)
+        sql << QStringLiteral(" AND (B.ID_FIRMA = %1)").arg(FId_Firma);
+    else if (FId_Firma == 0)
+        sql << QStringLiteral(" AND (B.ID_FIRMA IS NULL)");
+    if (FNieBlokujeNr > 0)
+        sql << QStringLiteral(" AND (B.ID_BLOKADA <> %1)").arg(FNieBlokujeNr);
+    const int32_t count = Global::GetIloscPol(exclusions, u';');
+    for (int32_t i = 1; i <= count; ++i) {
+        sql << (i == 1 ? QStringLiteral("and (") : QStringLiteral(" or "));
+        const QString item = Global::GetNazwaPola(exclusions, i, u';');
+        const TLockDef* def = LockDefList().GetDefOperacji(item.toInt());
+        if (def && def->ZIdObiektu && FId_Obiektu != 0)
+            sql << QStringLiteral("((B.Operacja = %1) and ((Id_Obiektu = %2) or (Id_Obiektu = 0)))").arg(item).arg(FId_Obiektu);
+        else
+            sql << QStringLiteral("(B.Operacja = %1)").arg(item);
+        if (i == count)
+            sql << QStringLiteral(")");
+    }
+    sql << QStringLiteral(" and ((B.Operacja<>%1) or ((B.Operacja=%1) and (ID_BLOKADA <> %2)))")
+               .arg(FLockDef->Operacja)
+               .arg(FId_Blokada);
+    return sql;
+}
+
+void TDbLock::BudujListeBlokad()
+{
+    FlistaWykrytychBlokad.Clear();
+    const QString exclusions = ExclusionText();
+    if (FNaSerwerze) {
+        const QString list = GetLockUserBean()->getConflictList(KonfiguracjaSoap::GetSoapSessionId(), FId_Blokada, exclusions);
+        const int32_t count = Global::GetIloscPol(list, u';');
+        for (int32_t i = 1; i <= count; ++i) {
+            const QString record = Global::GetNazwaPola(list, i, u';');
+            if (record.isEmpty())
+                continue;
+            bool ok = false;
+            const int32_t operacja = Global::GetNazwaPola(record, 1, u'^').toInt(&ok);
+            TDateTime dataCzas;
+            if (!ok || !FieldText::TryStrToDateTime(Global::GetNazwaPola(record, 5, u'^'), dataCzas))
+                throw ESoapError(QStringLiteral("Serwer blokad podał nieczytelną blokadę: \"%1\".").arg(record));
+            FlistaWykrytychBlokad.AddLock(LockDefList().GetDefOperacji(operacja), operacja,
+                                          Global::GetNazwaPola(record, 2, u'^'), Global::GetNazwaPola(record, 3, u'^'),
+                                          Global::GetNazwaPola(record, 4, u'^'), dataCzas);
+            if (!FPokazOknoEx)
+                break;
+        }
+        return;
+    }
+
+    struct TCandidate {
+        int32_t Id;
+        int32_t Operacja;
+        QString NazwaObiektu;
+        QString Stanowisko;
+        TDateTime DataCzas;
+        QString NazwiskoImie;
+    };
+    QList<TCandidate> candidates;
+    {
+        TvhTransaction read;
+        read.SetDefaultDatabase(FDatabase);
+        read.SetAsReadOnly(true);
+        read.vhBeginTrans(QString());
+        TvhSQL query;
+        query.SetDatabase(FDatabase);
+        query.SetTransaction(&read);
+        query.SQL() = ConflictSql(exclusions);
+        if (query.vhExecQuery(QString())) {
+            for (; !query.Eof(); query.Next())
+                candidates << TCandidate{query.Field(0).AsInteger(), query.Field(1).AsInteger(), query.Field(2).AsString(),
+                                         query.Field(3).AsString(),
+                                         query.Field(4).IsNull() ? TDateTime() : query.Field(4).AsDateTime(),
+                                         query.Field(5).AsString()};
+            query.Close();
+        }
+        read.vhCommit(QString());
+    }
+    // A row that can be taken belongs to an owner that has gone: it stays, but does not count.
+    for (const TCandidate& row : candidates) {
+        if (ProbeLock(row.Id))
+            continue;
+        FlistaWykrytychBlokad.AddLock(LockDefList().GetDefOperacji(row.Operacja), row.Operacja, row.NazwiskoImie,
+                                      row.Stanowisko, row.NazwaObiektu, row.DataCzas);
+        if (!FPokazOknoEx)
+            break;
+    }
+}
+
+bool TDbLock::HasConflicts()
+{
+    BudujListeBlokad();
+    return FlistaWykrytychBlokad.Count() > 0;
+}
+
+bool TDbLock::ShowConflict()
+{
+    if (FlistaWykrytychBlokad.Count() == 0)
+        return false;
+    TDbLockWindows& windows = DbLockWindows();
+    if (FPokazOknoEx && windows.PokazOknoBlokadEx)
+        return windows.PokazOknoBlokadEx(*this);
+    const TBlokadaWykl* first = FlistaWykrytychBlokad.GetLock(0);
+    if (windows.PokazOknoBlokady)
+        windows.PokazOknoBlokady(*FLockDef, *first->LdefWykl, first->NazwiskoImie, first->Stanowisko,
+                                 first->NazwaObiektu, first->DataCzas);
+    return false;
+}
+
+bool TDbLock::LockProcedure(TvhTransaction& transaction, int32_t id, int byOwner, const QString& prepareParam)
+{
+    std::unique_ptr<TvhStoredProc> procedure =
+        PreparedProcedure(FDatabase, transaction, QStringLiteral("LS_LOCK_BLOKADA"), prepareParam);
+    procedure->ParamByName(QStringLiteral("ID_BLOKADA")).SetAsInteger(id);
+    SetIfDeclared(*procedure, QStringLiteral("BYOWNER"), byOwner);
+    for (int attempt = 1;; ++attempt) {
+        if (procedure->vhExecProc(QStringLiteral("-e-a")))
+            return true;
+        if (attempt == LockAttempts)
+            return false;
+        Global::WaitMs(LockAttemptPauseMs);
+    }
+}
+
+bool TDbLock::ProbeLock(int32_t id)
+{
+    BeginIfInactive(*FTransaction);
+    bool stale = false;
+    try {
+        stale = LockProcedure(*FTransaction, id, 0, QString());
+    } catch (const std::exception&) {
+        RollbackIfActive(*FTransaction);
+        throw;
+    }
+    // A probe never keeps the row.
+    RollbackIfActive(*FTransaction);
+    return stale;
+}
+
+bool TDbLock::LockRow()
+{
+    if (IsLocked())
+        return true;
+    if (FNaSerwerze) {
+        // The lock server holds its locks itself.
+        FIsLocked = true;
+        return true;
+    }
+    BeginIfInactive(*FTransactionLck);
+    try {
+        FIsLocked = LockProcedure(*FTransactionLck, FId_Blokada, 1, QString());
+    } catch (const std::exception&) {
+        if (FTyp == ldtTimeDelta)
+            CommitIfActive(*FTransactionLck);
+        else
+            RollbackIfActive(*FTransactionLck);
+        throw;
+    }
+    if (!FIsLocked && FshowMes)
+        BladOk(TextZablokowana, 100);
+    if (FTyp == ldtTimeDelta)
+        CommitIfActive(*FTransactionLck);
+    else if (!FIsLocked)
+        RollbackIfActive(*FTransactionLck); // holds nothing, so it must not look held
+    return FIsLocked;
+}
+
+bool TDbLock::IsLocked() const
+{
+    if (FNaSerwerze || FTyp == ldtTimeDelta)
+        return FIsLocked;
+    return FTransactionLck->Active();
+}
+
+void TDbLock::UnlockRow(bool deleteRow)
+{
+    if (FNaSerwerze) {
+        GetLockUserBean()->unLockUser(KonfiguracjaSoap::GetSoapSessionId(), FId_Blokada);
+        FIsLocked = false;
+        return;
+    }
+    if (deleteRow) {
+        BeginIfInactive(*FTransactionLck);
+        DeleteLockRow();
+    }
+    if (FTransactionLck->Active()) {
+        if (!deleteRow)
+            PingLock();
+        FTransactionLck->vhCommit(QString());
+    }
+    FIsLocked = false;
+}
+
+void TDbLock::DeleteLockRow()
+{
+    std::unique_ptr<TvhStoredProc> procedure =
+        PreparedProcedure(FDatabase, *FTransactionLck, QStringLiteral("LS_DELETE_BLOKADA"), QString());
+    procedure->ParamByName(QStringLiteral("ID_BLOKADA")).SetAsInteger(FId_Blokada);
+    procedure->vhExecProc(QString());
+}
+
+void TDbLock::PingLock()
+{
+    if (FTyp != ldtActiveTransactionPeriod || !IsLocked())
+        return;
+    TvhSQL ping;
+    ping.SetDatabase(FDatabase);
+    ping.SetTransaction(FTransactionLck.get());
+    ping.SQL() = QStringList{QStringLiteral("UPDATE blokada_ping SET dataczas = current_timestamp"),
+                             QStringLiteral("WHERE ID_BLOKADA = %1").arg(FId_Blokada)};
+    ping.vhExecQuery(QString());
+}
+
+void TDbLock::RefreshLock()
+{
+    if (FNaSerwerze)
+        return;
+    switch (FTyp) {
+    case ldtTimeDelta: {
+        if (!FIsLocked)
+            return;
+        BeginIfInactive(*FTransactionLck);
+        try {
+            std::unique_ptr<TvhStoredProc> procedure = PreparedProcedure(
+                FDatabase, *FTransactionLck, QStringLiteral("LS_REFRESH_LOCK"), QStringLiteral("-e-a"));
+            procedure->ParamByName(QStringLiteral("ID_BLOKADA")).SetAsInteger(FId_Blokada);
+            procedure->vhExecProc(QStringLiteral("-e-a"));
+        } catch (const std::exception&) {
+            CommitIfActive(*FTransactionLck);
+            throw;
+        }
+        CommitIfActive(*FTransactionLck);
+        break;
+    }
+    case ldtActiveTransactionPeriod:
+        if (++FRefreshCount > PeriodRestartTicks) {
+            UnlockRow(false);
+            LockRow();
+            FRefreshCount = 0;
+        }
+        break;
+    case ldtActiveTransaction:
+        break;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------------
+
+TDbLockList::TDbLockList() : FStanowisko(Global::GetComputerNameStr())
+{
+    if (TDbLockTimeDelta* service = DbLockTimeDelta())
+        service->RegisterLockList(this);
+}
+
+TDbLockList::~TDbLockList()
+{
+    if (TimeDeltaInstance)
+        TimeDeltaInstance->UnRegisterLockList(this);
+}
+
+void TDbLockList::ReadTimeDeltaSupport()
+{
+    FSupportForTimeDeltaLocks =
+        FDatabase && FDatabase->Connected() && FDatabase->IsTableBLOKADA_PING() == Global::nbTrue;
+}
+
+void TDbLockList::SetDatabase(TvhDatabase* Value)
+{
+    FDatabase = Value;
+    ReadTimeDeltaSupport();
+}
+
+void TDbLockList::InitCapabilities()
+{
+    FFirmaLockEnabled = FDatabase->IsFieldBLOKADA_ID_FIRMA() == Global::nbTrue;
+    ReadTimeDeltaSupport();
+    TvhTransaction transaction;
+    transaction.SetDefaultDatabase(FDatabase);
+    transaction.vhBeginTrans(QString());
+    TvhSQL query;
+    query.SetDatabase(FDatabase);
+    query.SetTransaction(&transaction);
+    query.SetSQL(QStringLiteral("SELECT WARTOSC FROM KONFPROGR WHERE NUMERPARAM = 20"));
+    if (query.vhExecQuery(QString())) {
+        FDisabledLocks = query.Eof() || query.Field(0).IsNull() ? QString() : query.Field(0).AsString();
+        query.Close();
+    }
+    transaction.vhCommit(QString());
+}
+
+bool TDbLockList::Disabled(int32_t operacja) const
+{
+    return FDisabledLocks == QLatin1String("*") || Global::JestPoleNaLiscie(QString::number(operacja), FDisabledLocks, u',');
+}
+
+int32_t TDbLockList::AddLock(TLockDef& LDef, int32_t id_Obiektu, const QString& NazwaObiektu, bool PokazOknoEx,
+                             const QString& param, int32_t AId_Firma, int32_t NieBlokujeNr)
+{
+    if (Disabled(LDef.Operacja))
+        return 1;
+    if (!FDisabledLocks.isEmpty()) {
+        for (int32_t operacja : LDef.OperacjeWykluczajace) {
+            if (Disabled(operacja)) {
+                Inf(TextWylaczone, 100);
+                return -1;
+            }
+        }
+    }
+    Global::TKlepsydraScope klepsydra;
+    auto lock = std::make_unique<TDbLock>();
+    lock->SetDatabase(FDatabase);
+    lock->SetId_Uzytkownik(FId_Uzytkownik);
+    lock->SetStanowisko(FStanowisko);
+    lock->SetId_Obiektu(id_Obiektu);
+    lock->SetNazwaObiektu(NazwaObiektu);
+    lock->SetLockDef(&LDef);
+    lock->SetPokazOknoEx(PokazOknoEx);
+    lock->SetNieBlokujeNr(NieBlokujeNr);
+    lock->SetId_Firma(FFirmaLockEnabled ? AId_Firma : -1);
+    if (!FSupportForTimeDeltaLocks && LDef.Typ == ldtTimeDelta)
+        lock->SetTyp(ldtActiveTransaction);
+    if (!lock->DbLock(param))
+        return -1;
+    const int32_t id = lock->Id_Blokada();
+    FItems.push_back(std::move(lock));
+    return id;
+}
+
+void TDbLockList::DeleteLock(int32_t IdLock)
+{
+    if (IdLock < 0)
+        return;
+    for (auto it = FItems.begin(); it != FItems.end(); ++it) {
+        if ((*it)->Id_Blokada() != IdLock)
+            continue;
+        (*it)->DbUnLock();
+        FItems.erase(it);
+        return;
+    }
+}
+
+int32_t TDbLockListProxy::AddLock(TLockDef& LDef, int32_t id_Obiektu, const QString& NazwaObiektu, bool PokazOknoEx,
+                                  const QString& param, int32_t NieBlokujeNr)
+{
+    return FLockList->AddLock(LDef, id_Obiektu, NazwaObiektu, PokazOknoEx, param, FId_Firma, NieBlokujeNr);
+}
+
+// ---------------------------------------------------------------------------------------------------
+
+TGlobalDatabaseLock::TGlobalDatabaseLock() : FTransactionLck(std::make_unique<TvhTransaction>())
+{
+    FTransactionLck->SetTPBMode(TTPBMode::tpbRepeatableRead);
+}
+
+TGlobalDatabaseLock::~TGlobalDatabaseLock() = default;
+
+void TGlobalDatabaseLock::SetDatabase(TvhDatabase* Value)
+{
+    FDatabase = Value;
+    FTransactionLck->SetDefaultDatabase(Value);
+}
+
+bool TGlobalDatabaseLock::IsLocked() const { return FTransactionLck->Active(); }
+
+std::unique_ptr<TvhStoredProc> TGlobalDatabaseLock::Procedure(const QString& name) const
+{
+    return PreparedProcedure(FDatabase, *FTransactionLck, name, QString());
+}
+
+bool TGlobalDatabaseLock::Lock(const QString& param)
+{
+    Global::TKlepsydraScope klepsydra;
+    bool result = false;
+    try {
+        BeginIfInactive(*FTransactionLck);
+        std::unique_ptr<TvhStoredProc> procedure = Procedure(QStringLiteral("LS_LOCK_GLOBAL"));
+        result = procedure->vhExecProc(QStringLiteral("-e-a"));
+        // Held by another session: Firebird 3 reports the NO WAIT conflict of a row as 335544336, older
+        // servers as the lock conflict 335544345.
+        if (!result && vhDataSetTool::IsLockConflictCode(LastDbErrorCode)) {
+            for (int retry = 1; !result; ++retry) {
+                Global::WaitMs(GlobalLockPauseMs);
+                result = procedure->vhExecProc(QStringLiteral("-e-a"));
+                if (!result && retry == GlobalLockRetries) {
+                    if (!Quiet(param))
+                        Inf(TextOgolna, 100);
+                    break;
+                }
+            }
+        } else {
+            result = procedure->vhExecProc(QString());
+        }
+    } catch (const std::exception&) {
+        CommitIfActive(*FTransactionLck);
+        throw;
+    }
+    if (!result)
+        CommitIfActive(*FTransactionLck);
+    return result;
+}
+
+void TGlobalDatabaseLock::UnLock() { CommitIfActive(*FTransactionLck); }
+
+bool TGlobalDatabaseLock::LockUnLock(const QString& param)
+{
+    const bool result = Lock(param);
+    UnLock();
+    return result;
+}
+
+void TGlobalDatabaseLock::SetVersion(int32_t ToVersion, int32_t ToVersionSub, int32_t ToVersionNapr)
+{
+    Global::TKlepsydraScope klepsydra;
+    std::unique_ptr<TvhStoredProc> procedure = Procedure(QStringLiteral("LS_SET_VER"));
+    procedure->Param(0).SetAsInteger(ToVersion);
+    procedure->Param(1).SetAsInteger(ToVersionSub);
+    SetIfDeclared(*procedure, QStringLiteral("NRWERSJNAPR"), ToVersionNapr);
+    if (procedure->vhExecProc(QString()))
+        FTransactionLck->vhCommitRetaining(QString());
+}
+
+void TGlobalDatabaseLock::SetNrPaczki(int32_t ANrPaczki)
+{
+    std::unique_ptr<TvhStoredProc> procedure = Procedure(QStringLiteral("LS_SET_NRPACZKI"));
+    TFbSQLVar* nrPaczki = procedure->Params().Find(QStringLiteral("NR_PACZKI"));
+    if (!nrPaczki)
+        return;
+    nrPaczki->SetAsInteger(ANrPaczki);
+    if (procedure->vhExecProc(QString()))
+        FTransactionLck->vhCommitRetaining(QString());
+}
+
+void TGlobalDatabaseLock::SetLastDateArchiw()
+{
+    Global::TKlepsydraScope klepsydra;
+    const bool started = !FTransactionLck->Active();
+    if (started)
+        FTransactionLck->vhBeginTrans(QString());
+    try {
+        Procedure(QStringLiteral("LS_SET_LAST_ARCHIW"))->vhExecProc(QString());
+    } catch (const std::exception&) {
+        if (started)
+            RollbackIfActive(*FTransactionLck);
+        throw;
+    }
+    if (started)
+        CommitIfActive(*FTransactionLck);
+}
+
+// ---------------------------------------------------------------------------------------------------
+
+TDbLockTimeDelta::TDbLockTimeDelta() : FTimer(new QTimer(this))
+{
+    FTimer->setInterval(RefreshIntervalMs);
+    connect(FTimer, &QTimer::timeout, this, &TDbLockTimeDelta::OnTimer);
+    FTimer->start();
+}
+
+TDbLockTimeDelta::~TDbLockTimeDelta() = default;
+
+void TDbLockTimeDelta::RegisterLockList(TDbLockList* ADbLockList)
+{
+    if (!FList.contains(ADbLockList))
+        FList << ADbLockList;
+}
+
+void TDbLockTimeDelta::UnRegisterLockList(TDbLockList* ADbLockList) { FList.removeAll(ADbLockList); }
+
+void TDbLockTimeDelta::OnTimer()
+{
+    FTimer->stop();
+    const QList<TDbLockList*> lists = FList;
+    for (TDbLockList* list : lists) {
+        for (const auto& lock : list->FItems) {
+            // A refresh that fails leaves the lock to expire for others; the pass goes on.
+            try {
+                lock->RefreshLock();
+            } catch (const std::exception& e) {
+                qCWarning(lcDbLocks).noquote() << "The refresh of lock" << lock->Id_Blokada() << "failed:" << ExceptionMessage(e);
+            }
+        }
+    }
+    FTimer->start();
+}
+
+TDbLockTimeDelta* DbLockTimeDelta()
+{
+    // Lives with the application object, whose event loop drives its timer.
+    if (!TimeDeltaInstance && QCoreApplication::instance()) {
+        TimeDeltaInstance = new TDbLockTimeDelta();
+        qAddPostRoutine(FreeTimeDelta);
+    }
+    return TimeDeltaInstance;
+}

@@ -1,0 +1,449 @@
+#include "database/uSoapGlobal.h"
+#include "database/vhDbError.h"
+#include "platform/rtl/Exception.h"
+#include "system/locks/uLockSessionBean.h"
+#include "system/locks/vhDbLocks.h"
+#include "system/session/SystemSessionParams.h"
+#include "system/tests/DbLocksTestSupport.h"
+#include "testing/SoapStub.h"
+
+#include <QJsonArray>
+
+#include <QTimer>
+#include <gtest/gtest.h>
+
+using locktest::Rows;
+
+namespace {
+
+const QString TextWylaczone = QStringLiteral("Wyłączono blokady w konfiguracji programu. Zgłoś administratorowi systemu.");
+
+// Two workstations on one database: A is user 5 at "STAN-A", B user 7 at "STAN-B", each with its own
+// attachment and lock list, as two programs have them.
+class TDbLockListTest : public ::testing::Test {
+protected:
+    explicit TDbLockListTest(bool modern = true) : File(locktest::LockDdl(modern)) {}
+
+    void SetUp() override
+    {
+        vhdbtest::ConnectEmbedded(DbA, File);
+        vhdbtest::ConnectEmbedded(DbB, File);
+        ListA = MakeList(DbA, 5);
+        ListB = MakeList(DbB, 7);
+        Define(Okres);
+        Define(Dokument);
+        Define(Wszystko);
+        Define(Wszystkie);
+        Define(Okresowa);
+        Define(Odswiezana);
+        Define(Import);
+    }
+
+    void TearDown() override
+    {
+        ListA.reset();
+        ListB.reset();
+        LockDefList().Clear();
+    }
+
+    static std::unique_ptr<TDbLockList> MakeList(TvhDatabase& db, int32_t user)
+    {
+        auto list = std::make_unique<TDbLockList>();
+        list->SetDatabase(&db);
+        list->SetId_Uzytkownik(user);
+        list->InitCapabilities();
+        return list;
+    }
+
+    // The registry gets copies; the tests lock with the registry's.
+    void Define(TLockDef& def)
+    {
+        LockDefList().AddDef(std::make_unique<TLockDef>(def));
+    }
+    // The registry's copy of a definition.
+    static TLockDef& Reg(const TLockDef& def) { return *LockDefList().GetDefOperacji(def.Operacja); }
+
+    QStringList LockRows() const
+    {
+        return Rows(File, QStringLiteral("SELECT ID_UZYTKOWNIK, OPERACJA, ID_OBIEKTU, NAZWAOBIEKTU FROM BLOKADA ORDER BY ID_BLOKADA"));
+    }
+
+    vhtest::TempFirebirdDatabase File;
+    TDbErrorHandlingTypeScope Errors{htBezOkna};
+    vhdbtest::TMessageCapture Messages;
+    TvhDatabase DbA;
+    TvhDatabase DbB;
+    std::unique_ptr<TDbLockList> ListA;
+    std::unique_ptr<TDbLockList> ListB;
+
+    TLockDef Okres{10, {11}, QStringLiteral("Zamknięcie okresu"), false, ldtActiveTransaction, false};
+    TLockDef Dokument{11, {10}, QStringLiteral("Edycja dokumentów"), true, ldtActiveTransaction, true};
+    TLockDef Wszystko{12, {-1}, QStringLiteral("Archiwizacja"), false, ldtActiveTransaction, false};
+    TLockDef Wszystkie{13, {}, QStringLiteral("Przeliczenie"), false, ldtActiveTransaction, false};
+    TLockDef Okresowa{14, {14}, QStringLiteral("Długie przeliczenie"), false, ldtActiveTransactionPeriod, false};
+    TLockDef Odswiezana{15, {15}, QStringLiteral("Praca zdalna"), false, ldtTimeDelta, false};
+    TLockDef Import{20, {77}, QStringLiteral("Import"), false, ldtActiveTransaction, false};
+};
+
+TEST_F(TDbLockListTest, AFreeOperationIsLockedAndHeldUntilItIsDeleted)
+{
+    const int32_t id = ListA->AddLock(Reg(Okres), 0, QStringLiteral("2026/01"), false, QString(), 0, 0);
+    ASSERT_GT(id, 100);
+    ASSERT_EQ(ListA->Count(), 1);
+    EXPECT_TRUE(ListA->GetLock(0)->IsLocked());
+    EXPECT_TRUE(ListA->GetLock(0)->TransactionLck().Active());
+    EXPECT_EQ(LockRows(), QStringList{QStringLiteral("5|10|0|2026/01")});
+    EXPECT_EQ(Rows(File, QStringLiteral("SELECT STANOWISKO, SESJA FROM BLOKADA")),
+              QStringList{ListA->Stanowisko() + QStringLiteral("|")});
+
+    ListA->DeleteLock(-1);
+    ListA->DeleteLock(id + 1000);
+    EXPECT_EQ(ListA->Count(), 1);
+    ListA->DeleteLock(id);
+    EXPECT_EQ(ListA->Count(), 0);
+    EXPECT_TRUE(LockRows().isEmpty());
+    EXPECT_TRUE(Messages.Texts.isEmpty());
+}
+
+TEST_F(TDbLockListTest, AConflictIsRefusedAndTheRefusedRowIsDeleted)
+{
+    ASSERT_GT(ListA->AddLock(Reg(Okres), 0, QStringLiteral("okres"), false, QString(), 0, 0), 100);
+
+    EXPECT_EQ(ListB->AddLock(Reg(Dokument), 0, QStringLiteral("FV 1"), false, QStringLiteral("-a-k"), 0, 0), -1);
+    EXPECT_TRUE(Messages.Texts.isEmpty());
+    EXPECT_EQ(ListB->Count(), 0);
+    EXPECT_EQ(LockRows(), QStringList{QStringLiteral("5|10|0|okres")});
+
+    // Without "-k" the user is told who blocks the operation.
+    EXPECT_EQ(ListB->AddLock(Reg(Dokument), 0, QStringLiteral("FV 1"), false, QString(), 0, 0), -1);
+    ASSERT_EQ(Messages.Texts.size(), 1);
+    const QString& text = Messages.Texts.first();
+    for (const QString& part : {QStringLiteral("Nie można wykonać operacji:"), QStringLiteral("Edycja dokumentów"),
+                                QStringLiteral("Ze względu na operację:"), QStringLiteral("Zamknięcie okresu"),
+                                QStringLiteral("Nowak Anna"), ListA->Stanowisko()})
+        EXPECT_TRUE(text.contains(part)) << text.toStdString();
+    EXPECT_EQ(LockRows(), QStringList{QStringLiteral("5|10|0|okres")});
+}
+
+TEST_F(TDbLockListTest, ARowWhoseOwnerHasGoneIsIgnoredAndStays)
+{
+    File.Execute(QStringLiteral("INSERT INTO BLOKADA (ID_BLOKADA, ID_UZYTKOWNIK, OPERACJA, ID_OBIEKTU, NAZWAOBIEKTU, TYP) "
+                                "VALUES (50, 5, 10, 0, 'porzucona', 0);"));
+    // A list that is destroyed frees its locks without releasing them: their rows are left to others.
+    ASSERT_GT(ListA->AddLock(Reg(Okres), 0, QStringLiteral("okres"), false, QString(), 0, 0), 100);
+    ListA.reset();
+
+    const int32_t id = ListB->AddLock(Reg(Dokument), 0, QStringLiteral("FV 1"), false, QStringLiteral("-k"), 0, 0);
+    EXPECT_GT(id, 100);
+    EXPECT_EQ(LockRows(), (QStringList{QStringLiteral("5|10|0|porzucona"), QStringLiteral("5|10|0|okres"),
+                                       QStringLiteral("7|11|0|FV 1")}));
+}
+
+TEST_F(TDbLockListTest, ExclusionOfEveryOperationSparesOnlyTheOwnRow)
+{
+    ASSERT_GT(ListA->AddLock(Reg(Wszystko), 0, QString(), false, QString(), 0, 0), 100);
+    EXPECT_EQ(ListB->AddLock(Reg(Wszystko), 0, QString(), false, QStringLiteral("-k"), 0, 0), -1);
+    EXPECT_GT(ListB->AddLock(Reg(Okres), 0, QString(), false, QStringLiteral("-k"), 0, 0), 100);
+    // Operation 12 excludes every defined operation, 10 included, but 10 does not exclude 12.
+    ListA->DeleteLock(ListA->GetLock(0)->Id_Blokada());
+    EXPECT_EQ(ListA->AddLock(Reg(Wszystko), 0, QString(), false, QStringLiteral("-k"), 0, 0), -1);
+}
+
+TEST_F(TDbLockListTest, AnEmptyExclusionListConflictsWithEveryOtherLiveLock)
+{
+    ASSERT_GT(ListA->AddLock(Reg(Okres), 0, QString(), false, QString(), 0, 0), 100);
+    EXPECT_EQ(ListB->AddLock(Reg(Wszystkie), 0, QString(), false, QStringLiteral("-k"), 0, 0), -1);
+    ListA->DeleteLock(ListA->GetLock(0)->Id_Blokada());
+    EXPECT_GT(ListB->AddLock(Reg(Wszystkie), 0, QString(), false, QStringLiteral("-k"), 0, 0), 100);
+}
+
+TEST_F(TDbLockListTest, ObjectIdsNarrowConflictsWithAnOperationThatNamesObjects)
+{
+    struct TCase {
+        int32_t Held;
+        int32_t Searching;
+        bool Conflict;
+    };
+    for (const TCase& c : {TCase{7, 7, true}, TCase{0, 7, true}, TCase{8, 7, false}, TCase{8, 0, true}}) {
+        SCOPED_TRACE(QStringLiteral("held %1, searching %2").arg(c.Held).arg(c.Searching).toStdString());
+        const int32_t held = ListA->AddLock(Reg(Dokument), c.Held, QString(), false, QString(), 0, 0);
+        ASSERT_GT(held, 100);
+        const int32_t id = ListB->AddLock(Reg(Okres), c.Searching, QString(), false, QStringLiteral("-k"), 0, 0);
+        EXPECT_EQ(id == -1, c.Conflict);
+        ListB->DeleteLock(id);
+        ListA->DeleteLock(held);
+    }
+}
+
+TEST_F(TDbLockListTest, CompaniesKeepTheirLocksApartAndCompanyZeroIsStoredAsNull)
+{
+    TDbLockListProxy firma3A(ListA.get());
+    firma3A.SetId_Firma(3);
+    TDbLockListProxy firma3B(ListB.get());
+    firma3B.SetId_Firma(3);
+    TDbLockListProxy firma4B(ListB.get());
+    firma4B.SetId_Firma(4);
+    TDbLockListProxy systemA(ListA.get());
+    TDbLockListProxy systemB(ListB.get());
+    EXPECT_EQ(firma4B.LockList(), ListB.get());
+    EXPECT_EQ(firma4B.Database(), &DbB);
+    EXPECT_EQ(firma4B.Id_Uzytkownik(), 7);
+    EXPECT_TRUE(ListB->FirmaLockEnabled());
+
+    ASSERT_GT(firma3A.AddLock(Reg(Okres), 0, QString(), false, QString(), 0), 100);
+    ASSERT_GT(systemA.AddLock(Reg(Okres), 0, QString(), false, QString(), 0), 100);
+    EXPECT_GT(firma4B.AddLock(Reg(Dokument), 0, QString(), false, QStringLiteral("-k"), 0), 100);
+    EXPECT_EQ(firma3B.AddLock(Reg(Dokument), 0, QString(), false, QStringLiteral("-k"), 0), -1);
+    EXPECT_EQ(systemB.AddLock(Reg(Dokument), 0, QString(), false, QStringLiteral("-k"), 0), -1);
+    EXPECT_EQ(Rows(File, QStringLiteral("SELECT ID_FIRMA FROM BLOKADA ORDER BY ID_BLOKADA")),
+              (QStringList{QStringLiteral("3"), QStringLiteral("<null>"), QStringLiteral("4")}));
+}
+
+TEST_F(TDbLockListTest, ALockThatMayNotBlockSkipsTheNamedRow)
+{
+    const int32_t held = ListA->AddLock(Reg(Okres), 0, QString(), false, QString(), 0, 0);
+    ASSERT_GT(held, 100);
+    EXPECT_GT(ListB->AddLock(Reg(Dokument), 0, QString(), false, QStringLiteral("-k"), 0, held), 100);
+}
+
+TEST_F(TDbLockListTest, DisabledOperationsTakeNoLock)
+{
+    File.Execute(QStringLiteral("INSERT INTO KONFPROGR VALUES (20, '*');"));
+    ListB->InitCapabilities();
+    EXPECT_EQ(ListB->DisabledLocks(), QStringLiteral("*"));
+    EXPECT_EQ(ListB->AddLock(Reg(Okres), 0, QString(), false, QString(), 0, 0), 1);
+
+    File.Execute(QStringLiteral("UPDATE KONFPROGR SET WARTOSC = '12,15' WHERE NUMERPARAM = 20;"));
+    ListB->InitCapabilities();
+    EXPECT_EQ(ListB->AddLock(Reg(Wszystko), 0, QString(), false, QString(), 0, 0), 1);
+    EXPECT_TRUE(Messages.Texts.isEmpty());
+    EXPECT_EQ(ListB->AddLock(Reg(Odswiezana), 0, QString(), false, QStringLiteral("-k"), 0, 0), 1);
+    TLockDef wykluczajaca15{16, {3, 15}, QStringLiteral("Przegląd"), false, ldtActiveTransaction, false};
+    EXPECT_EQ(ListB->AddLock(wykluczajaca15, 0, QString(), false, QStringLiteral("-k"), 0, 0), -1);
+    EXPECT_EQ(Messages.Texts, QStringList{TextWylaczone});
+    EXPECT_GT(ListB->AddLock(Reg(Okres), 0, QString(), false, QString(), 0, 0), 100);
+    EXPECT_EQ(LockRows().size(), 1);
+}
+
+TEST_F(TDbLockListTest, ALockWhoseRowCannotBeHeldIsRefusedAndLeavesNoRow)
+{
+    EXPECT_EQ(ListA->AddLock(Reg(Okres), 0, QStringLiteral("zajęty"), false, QStringLiteral("-k"), 0, 0), -1);
+    EXPECT_TRUE(Messages.Texts.isEmpty());
+    EXPECT_EQ(ListA->AddLock(Reg(Okres), 0, QStringLiteral("zajęty"), false, QString(), 0, 0), -1);
+    EXPECT_EQ(Messages.Texts, QStringList{QStringLiteral("Operacja jest zablokowana.")});
+    EXPECT_TRUE(LockRows().isEmpty());
+    EXPECT_EQ(ListA->Count(), 0);
+}
+
+TEST_F(TDbLockListTest, TheRegistrationCarriesTheKindTheSessionAndAShortenedName)
+{
+    const QString longName = QString(100, u'x');
+    ASSERT_GT(ListA->AddLock(Reg(Dokument), 4, longName, false, QString(), 0, 0), 100);
+    ASSERT_GT(ListA->AddLock(Reg(Okresowa), 0, QString(), false, QString(), 0, 0), 100);
+    EXPECT_EQ(Rows(File, QStringLiteral("SELECT TYP, SESJA, CHAR_LENGTH(NAZWAOBIEKTU) FROM BLOKADA ORDER BY ID_BLOKADA")),
+              (QStringList{QStringLiteral("0|") + SystemSessionParams::OpisSesji() + QStringLiteral("|80"),
+                           QStringLiteral("2||0")}));
+    EXPECT_EQ(ListA->GetLock(0)->NazwaObiektu(), longName);
+}
+
+TEST_F(TDbLockListTest, TheConflictListWindowGetsEveryConflictAndMayRetry)
+{
+    // The workstation's own locks exclude each other like anyone's: these three do not.
+    ASSERT_GT(ListA->AddLock(Reg(Okres), 0, QStringLiteral("I"), false, QString(), 0, 0), 100);
+    ASSERT_GT(ListA->AddLock(Reg(Import), 0, QStringLiteral("II"), false, QString(), 0, 0), 100);
+    // An operation without a definition in the registry is named after its number.
+    TLockDef bezDefinicji{99, {99}, QStringLiteral("Spoza rejestru"), false, ldtActiveTransaction, false};
+    ASSERT_GT(ListA->AddLock(bezDefinicji, 0, QStringLiteral("III"), false, QString(), 0, 0), 100);
+
+    TDbLockWindows saved = DbLockWindows();
+    QStringList seen;
+    DbLockWindows().PokazOknoBlokadEx = [&](TDbLock& caller) {
+        for (int i = 0; i < caller.ListaWykrytychBlokad().Count(); ++i) {
+            const TBlokadaWykl* w = caller.ListaWykrytychBlokad().GetLock(i);
+            seen << w->LdefWykl->NazwaPelna + u'|' + w->NazwiskoImie + u'|' + w->NazwaObiektu;
+        }
+        // What a retry does once the others have finished.
+        ListA->DeleteLock(ListA->GetLock(0)->Id_Blokada());
+        ListA->DeleteLock(ListA->GetLock(0)->Id_Blokada());
+        ListA->DeleteLock(ListA->GetLock(0)->Id_Blokada());
+        caller.BudujListeBlokad();
+        return caller.ListaWykrytychBlokad().Count() == 0 && caller.LockRow();
+    };
+    const int32_t id = ListB->AddLock(Reg(Wszystkie), 0, QString(), true, QString(), 0, 0);
+    DbLockWindows() = saved;
+
+    EXPECT_EQ(seen, (QStringList{QStringLiteral("Zamknięcie okresu|Nowak Anna|I"),
+                                 QStringLiteral("Import|Nowak Anna|II"),
+                                 QStringLiteral("Operacja 99|Nowak Anna|III")}));
+    ASSERT_GT(id, 100);
+    EXPECT_TRUE(ListB->GetLock(0)->IsLocked());
+    EXPECT_EQ(LockRows(), QStringList{QStringLiteral("7|13|0|")});
+}
+
+TEST_F(TDbLockListTest, APeriodicLockRestartsOnTheEleventhTickAndStampsItsPing)
+{
+    QTimer& timer = DbLockTimeDelta()->Timer();
+    EXPECT_EQ(timer.interval(), 30000);
+    EXPECT_TRUE(timer.isActive());
+
+    const int32_t id = ListA->AddLock(Reg(Okresowa), 0, QString(), false, QString(), 0, 0);
+    ASSERT_GT(id, 100);
+    const QString old = QStringLiteral("2000-01-01 00:00:00");
+    const QString setOld = QStringLiteral("UPDATE BLOKADA_PING SET DATACZAS = '2000-01-01';");
+    const QString ping = QStringLiteral("SELECT DATACZAS FROM BLOKADA_PING");
+    File.Execute(setOld);
+    for (int tick = 1; tick <= 10; ++tick)
+        DbLockTimeDelta()->OnTimer();
+    EXPECT_EQ(Rows(File, ping), QStringList{old});
+    EXPECT_EQ(ListA->GetLock(0)->RefreshCount(), 10);
+    DbLockTimeDelta()->OnTimer();
+    EXPECT_NE(Rows(File, ping), QStringList{old});
+    EXPECT_EQ(ListA->GetLock(0)->RefreshCount(), 0);
+    EXPECT_TRUE(timer.isActive());
+    // Still held after the restart.
+    EXPECT_EQ(ListB->AddLock(Reg(Okresowa), 0, QString(), false, QStringLiteral("-k"), 0, 0), -1);
+
+    // A release without deletion stamps the ping too.
+    File.Execute(setOld);
+    ListA->GetLock(0)->UnlockRow(false);
+    EXPECT_FALSE(ListA->GetLock(0)->IsLocked());
+    EXPECT_NE(Rows(File, ping), QStringList{old});
+    EXPECT_EQ(LockRows().size(), 1);
+}
+
+TEST_F(TDbLockListTest, ATimeDeltaLockLivesWhileItIsRefreshed)
+{
+    EXPECT_TRUE(ListA->SupportForTimeDeltaLocks());
+    ASSERT_GT(ListA->AddLock(Reg(Odswiezana), 0, QString(), false, QString(), 0, 0), 100);
+    TDbLock& lock = *ListA->GetLock(0);
+    EXPECT_EQ(lock.Typ(), ldtTimeDelta);
+    EXPECT_TRUE(lock.IsLocked());
+    EXPECT_FALSE(lock.TransactionLck().Active());
+    EXPECT_EQ(ListB->AddLock(Reg(Odswiezana), 0, QString(), false, QStringLiteral("-k"), 0, 0), -1);
+
+    // Not refreshed for long: stale.
+    File.Execute(QStringLiteral("UPDATE BLOKADA_PING SET DATACZAS = '2000-01-01';"));
+    const int32_t taken = ListB->AddLock(Reg(Odswiezana), 0, QString(), false, QStringLiteral("-k"), 0, 0);
+    ASSERT_GT(taken, 100);
+    ListB->DeleteLock(taken);
+
+    File.Execute(QStringLiteral("UPDATE BLOKADA_PING SET DATACZAS = '2000-01-01';"));
+    DbLockTimeDelta()->OnTimer();
+    EXPECT_EQ(ListB->AddLock(Reg(Odswiezana), 0, QString(), false, QStringLiteral("-k"), 0, 0), -1);
+}
+
+TEST_F(TDbLockListTest, AChangedLockSchemaEndsTheOperation)
+{
+    File.Execute(QStringLiteral("DROP PROCEDURE LS_CHECK_BLOKADA;"));
+    EXPECT_THROW(ListA->AddLock(Reg(Okres), 0, QString(), false, QString(), 0, 0), EAbort);
+    EXPECT_TRUE(Messages.Texts.isEmpty());
+    {
+        TDbErrorHandlingTypeScope windows(htOknoIAbort);
+        EXPECT_THROW(ListA->AddLock(Reg(Okres), 0, QString(), false, QString(), 0, 0), EAbort);
+    }
+    EXPECT_EQ(Messages.Texts, QStringList{QStringLiteral("Nastąpiła zmiana systemu blokad! \r\n\r\nUruchom ponownie program.")});
+    EXPECT_EQ(ListA->Count(), 0);
+}
+
+// A database of the older lock schema: no company column, no blokada_ping, no optional parameters.
+class TDbLockListOldSchemaTest : public TDbLockListTest {
+protected:
+    TDbLockListOldSchemaTest() : TDbLockListTest(false) {}
+};
+
+TEST_F(TDbLockListOldSchemaTest, TimeDeltaLocksAreHeldByATransactionWithoutChangingTheDefinition)
+{
+    EXPECT_FALSE(ListA->SupportForTimeDeltaLocks());
+    EXPECT_FALSE(ListA->FirmaLockEnabled());
+    TDbLockListProxy firma(ListA.get());
+    firma.SetId_Firma(3);
+    ASSERT_GT(firma.AddLock(Reg(Odswiezana), 0, QString(), false, QString(), 0), 100);
+    TDbLock& lock = *ListA->GetLock(0);
+    EXPECT_EQ(lock.Typ(), ldtActiveTransaction);
+    EXPECT_EQ(lock.Id_Firma(), -1);
+    EXPECT_EQ(Reg(Odswiezana).Typ, ldtTimeDelta);
+    EXPECT_TRUE(lock.TransactionLck().Active());
+    EXPECT_EQ(ListB->AddLock(Reg(Odswiezana), 0, QString(), false, QStringLiteral("-k"), 0, 0), -1);
+    EXPECT_EQ(LockRows(), QStringList{QStringLiteral("5|15|0|")});
+}
+
+// Lock-server mode: A and B are sessions of the loopback lock server; the database keeps no lock rows.
+class TDbLockListSerwerTest : public TDbLockListTest {
+protected:
+    void SetUp() override
+    {
+        TDbLockListTest::SetUp();
+        SoapGlobal::SetSoapNamespace(Ns);
+        SoapGlobal::SetBlokadySoapAdres(Stub.BaseAddress());
+        SoapGlobal::SetBlokadySOAP(true);
+        SessionA = GetLockSessionBean()->getSessionId(QStringLiteral("STAN-A"), QStringLiteral("Nowak Anna"));
+        SessionB = GetLockSessionBean()->getSessionId(QStringLiteral("STAN-B"), QStringLiteral("Kowalski Jan"));
+    }
+    void TearDown() override
+    {
+        SoapGlobal::SetBlokadySOAP(false);
+        SoapGlobal::SetBlokadySoapAdres(QString());
+        SoapGlobal::SetSoapSessionId(0);
+        SoapGlobal::SetSoapNamespace(QStringLiteral("urn:LockRowBean"));
+        TDbLockListTest::TearDown();
+    }
+
+    // The lock service's calls after the two registrations.
+    QStringList UserCalls() const
+    {
+        QStringList calls;
+        for (const QJsonObject& request : Stub.Requests().mid(2)) {
+            QStringList args;
+            for (const QJsonValue& arg : request.value(QStringLiteral("args")).toArray())
+                args << (arg.isString() ? arg.toString() : QString::number(arg.toInt()));
+            calls << request.value(QStringLiteral("operation")).toString() + u' ' + args.join(u',');
+        }
+        return calls;
+    }
+
+    const QString Ns = QStringLiteral("urn:test:locks/");
+    vhtest::SoapStub Stub{Ns};
+    int32_t SessionA = 0;
+    int32_t SessionB = 0;
+};
+
+TEST_F(TDbLockListSerwerTest, LocksLiveOnTheServerAndAConflictIsRefused)
+{
+    SoapGlobal::SetSoapSessionId(SessionA);
+    const int32_t id = ListA->AddLock(Reg(Okres), 0, QStringLiteral("okres"), false, QString(), 0, 0);
+    ASSERT_EQ(id, 501);
+    EXPECT_TRUE(ListA->GetLock(0)->IsLocked());
+    EXPECT_FALSE(ListA->GetLock(0)->TransactionLck().Active());
+
+    SoapGlobal::SetSoapSessionId(SessionB);
+    EXPECT_EQ(ListB->AddLock(Reg(Dokument), 5, QStringLiteral("FV 1"), false, QStringLiteral("-k"), 0, 0), -1);
+    EXPECT_TRUE(Messages.Texts.isEmpty());
+    EXPECT_EQ(ListB->AddLock(Reg(Dokument), 5, QStringLiteral("FV 1"), false, QString(), 0, 0), -1);
+    ASSERT_EQ(Messages.Texts.size(), 1);
+    EXPECT_TRUE(Messages.Texts.first().contains(QStringLiteral("na stanowisku: STAN-A")));
+    EXPECT_TRUE(Messages.Texts.first().contains(QStringLiteral("Rozpoczętą o: 2026-01-02 10:00:00")));
+    // The refresh has nothing to do for them.
+    DbLockTimeDelta()->OnTimer();
+
+    SoapGlobal::SetSoapSessionId(SessionA);
+    ListA->DeleteLock(id);
+    SoapGlobal::SetSoapSessionId(SessionB);
+    EXPECT_EQ(ListB->AddLock(Reg(Dokument), 5, QStringLiteral("FV 1"), false, QString(), 0, 0), 504);
+
+    EXPECT_EQ(UserCalls(), (QStringList{QStringLiteral("lockUser 41,0,0,10,okres"),
+                                        QStringLiteral("getConflictList 41,501,11"),
+                                        QStringLiteral("getConflictList 41,501,11"),
+                                        QStringLiteral("lockUser 42,5,0,11,FV 1"),
+                                        QStringLiteral("getConflictList 42,502,10"),
+                                        QStringLiteral("unLockUser 42,502"),
+                                        QStringLiteral("lockUser 42,5,0,11,FV 1"),
+                                        QStringLiteral("getConflictList 42,503,10"),
+                                        QStringLiteral("unLockUser 42,503"),
+                                        QStringLiteral("unLockUser 41,501"),
+                                        QStringLiteral("lockUser 42,5,0,11,FV 1"),
+                                        QStringLiteral("getConflictList 42,504,10"),
+                                        QStringLiteral("getConflictList 42,504,10")}));
+    EXPECT_TRUE(LockRows().isEmpty());
+}
+
+} // namespace
