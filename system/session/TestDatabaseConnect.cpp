@@ -4,6 +4,7 @@
 #include "database/vhDatabase.h"
 #include "foundation/messages/komunikaty.h"
 #include "foundation/toolbox/GlobalSystem.h"
+#include "platform/rtl/Exception.h"
 
 #include <QThread>
 
@@ -50,8 +51,6 @@ bool TTestDatabaseConnect::Test(bool WithMesage)
         database.PrepareParams();
         database.SetConnected(true);
         return true;
-    } catch (const Exception& e) {
-        FLastErrorStr = e.Message();
     } catch (const std::exception& e) {
         FLastErrorStr = ExceptionMessage(e);
     }
