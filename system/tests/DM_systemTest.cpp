@@ -538,3 +538,118 @@ TEST(DMsystemLostConnection, TheProgramEndsAsAFailureAfterItsMessage)
         ::testing::ExitedWithCode(1),
         "code 335544856\n.*Wykryto rozłączenie z bazą danych. Program zostanie wyłączony awaryjnie!\nsecond returned");
 }
+
+namespace {
+
+// Rights as the rights services will answer them: a table of granted windows and the current rows.
+class TPrawaTestowe : public IPrawaSesji {
+public:
+    void SetStanObjPraw(int32_t AObiekt, int32_t AId) override { Stan[AObiekt] = AId; }
+    int32_t GetStanObjPraw(int32_t AObiekt) override { return Stan.value(AObiekt); }
+    bool JestPrawo(int32_t WindowId, int32_t, bool, int32_t, bool, const QString&, bool, bool) override
+    {
+        Pytania << WindowId;
+        return Przyznane.contains(WindowId);
+    }
+    void PokazBrakPrawaDoFirmy(const QString& AText) override { Odmowy << AText; }
+    TvhEventAlerterQuery* UtworzAlerterSystemu(TvhDatabase&) override { return nullptr; }
+    TvhEventAlerterQuery* UtworzAlerterFirmy(TvhDatabase&, const std::function<void()>&) override { return nullptr; }
+
+    QHash<int32_t, int32_t> Stan;
+    QList<int32_t> Przyznane;
+    QList<int32_t> Pytania;
+    QStringList Odmowy;
+};
+
+} // namespace
+
+TEST_F(DMsystemTest, TheCompanyRightGoesThroughTheRightsModule)
+{
+    TPrawaTestowe* prawa = nullptr;
+    HakiSesji.UtworzPrawa = [&prawa](TDMsystem&) {
+        auto created = std::make_unique<TPrawaTestowe>();
+        prawa = created.get();
+        return created;
+    };
+    DM.reset();
+    DM = std::make_unique<TDMsystem>();
+    HakiSesji.UtworzPrawa = nullptr;
+    ASSERT_EQ(DM->Prawa(), prawa);
+    DM->SetMiejsceBaz(Miejsce());
+    DM->SystemConnect();
+    const sessiontest::TProgramScope program(-2);
+    GlobalIdUzytkownik = 5;
+    prawa->Stan[10000] = 2;
+
+    // The company's window is refused: the previous company row comes back.
+    EXPECT_FALSE(DM->JestPrawoDoFirmy(1, "FIRMA01", true));
+    EXPECT_EQ(prawa->Pytania, QList<int32_t>{10000});
+    EXPECT_EQ(prawa->Stan[10000], 2);
+    // Granted, the program's own window is asked too.
+    prawa->Przyznane = {10000};
+    EXPECT_FALSE(DM->JestPrawoDoFirmy(1, "FIRMA01", true));
+    EXPECT_EQ(prawa->Pytania, (QList<int32_t>{10000, 10000, -2}));
+    prawa->Przyznane = {10000, -2};
+    EXPECT_TRUE(DM->JestPrawoDoFirmy(1, "FIRMA01", true));
+    EXPECT_EQ(prawa->Stan[10000], 1);
+    // Without a PRAWODOFIRMY row the no-access window shows the company, when asked.
+    EXPECT_FALSE(DM->JestPrawoDoFirmy(2, "FIRMA02", false));
+    EXPECT_TRUE(prawa->Odmowy.isEmpty());
+    EXPECT_FALSE(DM->JestPrawoDoFirmy(2, "FIRMA02", true));
+    EXPECT_EQ(prawa->Odmowy, QStringList{"Firma : \"FIRMA02\""});
+}
+
+TEST_F(DMsystemTest, TheMainProgramNeedsTheWorkstationsRightsAndAModule)
+{
+    const sessiontest::TProgramScope program(-2);
+    DM->SystemConnect();
+    GlobalIdUzytkownik = 5;
+    struct Case {
+        bool prawaStanowiska, modul;
+        QString text;
+    } cases[] = {
+        {false, true, QString()},
+        {true, false, "Nie masz praw do żadnego modułu lub brak dostępnych modułów dla wybranej firmy."},
+    };
+    for (const Case& c : cases) {
+        int calls = 0;
+        HakiSesji.UstawPrawaStanowiskaAndModulyFirm = [&](TDMsystem&) { return ++calls, c.prawaStanowiska; };
+        HakiSesji.JestPrawoDoJakiegosModulu = [&](TDMsystem&) { return c.modul; };
+        vhdbtest::TMessageCapture messages;
+        EXPECT_FALSE(DM->SetFirma(1, true, true));
+        EXPECT_EQ(messages.Texts, c.text.isEmpty() ? QStringList() : QStringList{c.text});
+        EXPECT_FALSE(DM->FirmaConnected());
+        EXPECT_FALSE(DM->FirmaDatabaseConnected());
+        EXPECT_EQ(calls, 1);
+    }
+    int calls = 0;
+    HakiSesji.JestPrawoDoJakiegosModulu = nullptr;
+    HakiSesji.UstawPrawaStanowiskaAndModulyFirm = [&](TDMsystem&) { return ++calls, true; };
+    EXPECT_TRUE(DM->SetFirma(1, true, true));
+    // Once to check, once more with the company set.
+    EXPECT_EQ(calls, 2);
+    HakiSesji.UstawPrawaStanowiskaAndModulyFirm = nullptr;
+}
+
+TEST_F(DMsystemTest, TheCompanysUserQueryDecidesWhoseStateIsRead)
+{
+    DM->SystemConnect();
+    Firma01.Execute("INSERT INTO STANPROGUZYT (ID_STANPROGUZYT, ID_UZYTKOWNIK, ID_MAGAZYN) VALUES (1, 5, 4);"
+                    "INSERT INTO STANPROGUZYT (ID_STANPROGUZYT, ID_UZYTKOWNIK, ID_MAGAZYN) VALUES (2, 7, 9);");
+    TvhQuery users;
+    DM->SetonGetUserFirma([&users, this](TvhQuery*& query) {
+        users.SetDatabase(DM->FirmaDatabase());
+        users.SetTransaction(DM->FirmaTransaction());
+        users.SetSQL({"SELECT ID_UZYTKOWNIK FROM UZYTKOWNIK WHERE ID_UZYTKOWNIK <> 5"});
+        query = &users;
+    });
+    DM->StanProgUzyt()->SetID_Uzytkownik(5);
+    ASSERT_TRUE(DM->FirmaConnect("FIRMA01", true, true, false, true, true));
+    EXPECT_EQ(DM->QUzytkownikFirma(), &users);
+    EXPECT_FALSE(DM->StanProgUzyt()->DataLoaded());
+    EXPECT_EQ(DM->StanProgUzyt()->ID_Magazyn(), -1);
+    DM->StanProgUzyt()->SetID_Uzytkownik(7);
+    EXPECT_EQ(DM->StanProgUzyt()->ID_Magazyn(), 9);
+    DM->FirmaDisConnect();
+    users.vhClose(QString());
+}

@@ -352,3 +352,22 @@ TEST(TSQLMonitor, PassesEventsOnlyWhileActiveAndForFlagsThatAreOn)
     sql.Zdarzenie(tfQPrepare, "przygotowanie");
     EXPECT_EQ(seen, QStringList{"wykonanie"});
 }
+
+TEST(TVhSocket, AClientAndAServerExchangeLines)
+{
+    TVhServerSocket server(0, 1, "127.0.0.1");
+    TVhClientSocket client("localhost", server.Port());
+    const std::unique_ptr<TVhClientSocket> accepted = server.Accept();
+    ASSERT_NE(accepted, nullptr);
+    EXPECT_EQ(client.SendLine("pierwsza"), 10);
+    EXPECT_EQ(client.SendString("druga\nbez"), 9);
+    EXPECT_EQ(accepted->RecvLine(), "pierwsza\r\n");
+    EXPECT_EQ(accepted->RecvLine(), "druga\n");
+    client.Close();
+    EXPECT_FALSE(client.Valid());
+    // The peer closed: the rest of the text without a line feed.
+    EXPECT_EQ(accepted->RecvLine(), "bez");
+    char byte = 0;
+    EXPECT_EQ(accepted->Recv(&byte, 1, 0), 0);
+    EXPECT_THROW(TVhClientSocket("nie.ma.takiego.hosta.invalid", 1), ESocketError);
+}
