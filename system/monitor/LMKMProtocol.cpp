@@ -3,7 +3,6 @@
 #include "foundation/mail/VersionInfo.h"
 #include "foundation/system/biblStr.h"
 #include "platform/rtl/CodePage.h"
-#include "system/config/Konfiguracja.h"
 #include "system/monitor/SqlMonitor.h"
 #include "system/monitor/VhSocket.h"
 
@@ -174,7 +173,18 @@ void TLMKMProtocol::SendLoginOK()
     SendCode(KodLoginOK, QByteArray(), false);
     SendMSG(QStringLiteral("LOGIN OK"));
     SendMSG(QStringLiteral("Lumerak ver. ") + Global::GetFileVersionInfoParam(QStringLiteral("FileVersion")));
-    SendMSG(QStringLiteral("DataBase - ") + (Konfig ? Konfig->AktFirmaIdent() : QString()));
+    QString nazwa;
+    {
+        const std::lock_guard lock(FNazwaLock);
+        nazwa = FNazwaBazy;
+    }
+    SendMSG(QStringLiteral("DataBase - ") + nazwa);
+}
+
+void TLMKMProtocol::UstawNazweBazy(const QString& ANazwa)
+{
+    const std::lock_guard lock(FNazwaLock);
+    FNazwaBazy = ANazwa;
 }
 
 void TLMKMProtocol::ObslugaPakietow()

@@ -57,6 +57,10 @@ public:
     // stops or the acknowledgement time is up; true when acknowledged.
     bool CzekajNaPotwierdzenie();
 
+    // The open company's identifier for the greeting; set from the program's thread, where the
+    // configuration lives.
+    void UstawNazweBazy(const QString& ANazwa);
+
     // The port the listening socket took (the configured one unless that was 0); 0 before it listened.
     uint16_t Port() const { return FPort.load(); }
     bool ServerOK() const { return FServerOK.load(); }
@@ -86,6 +90,8 @@ private:
     std::thread FServerThread;
     std::atomic<bool> FServerOK{false};
     std::atomic<bool> FStop{false};
+    std::mutex FNazwaLock;
+    QString FNazwaBazy;
     std::mutex FRecvLock;
     std::condition_variable FRecvChanged;
     bool FRecvOK = true;

@@ -1,5 +1,7 @@
 #include "system/monitor/LMKMonitor.h"
 
+#include "system/config/Konfiguracja.h"
+
 TLMKMonitor* GlobalLMKMonitor = nullptr;
 
 TLMKMonitor::TLMKMonitor(const TLMKMUstawienia& aUstawienia, TSQLMonitor* aMonitor)
@@ -29,6 +31,7 @@ void TLMKMonitor::Start(bool aEnable)
         return;
     FEnable = true;
     FLMKMProtocol = std::make_unique<TLMKMProtocol>(FUstawienia, FMonitor);
+    FLMKMProtocol->UstawNazweBazy(Konfig ? Konfig->AktFirmaIdent() : QString());
     FLMKMFetchThread = std::thread([this] { FetchThread(); });
     FLMKMProtocol->Start();
 }
@@ -45,6 +48,8 @@ void TLMKMonitor::FlushMSG()
 {
     if (!FEnable)
         return;
+    // The configuration is read here, on the program's thread, for the server thread's greeting.
+    FLMKMProtocol->UstawNazweBazy(Konfig ? Konfig->AktFirmaIdent() : QString());
     {
         const std::lock_guard lock(FLockMsgList);
         FFlushSignalled = true;

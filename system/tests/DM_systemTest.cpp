@@ -359,6 +359,28 @@ TEST_F(DMsystemTest, TheConfigurationLearnsTheCompanyAndAnAdministratorNeedsNoRi
     EXPECT_EQ(konfig.AktFirmaOpis(), "Druga");
     EXPECT_TRUE(konfig.AktFirmaMaBazeDokZew());
     EXPECT_EQ(DM->UserName(), konfig.AktUserName());
+
+    // The live monitor greets its client with the open company.
+    TLMKMUstawienia settings;
+    settings.Wlaczony = true;
+    settings.Port = 0;
+    settings.NazwaKlienta = "MonitorSQL";
+    TLMKMonitor monitor(settings, &DM->SQLMonitor);
+    monitor.Start(true);
+    QElapsedTimer elapsed;
+    elapsed.start();
+    while (monitor.Protocol()->Port() == 0 && elapsed.elapsed() < 3000)
+        QThread::msleep(5);
+    QTcpSocket client;
+    client.connectToHost("127.0.0.1", monitor.Protocol()->Port());
+    ASSERT_TRUE(client.waitForConnected(3000));
+    QByteArray login(8, '\0');
+    qToLittleEndian<int32_t>(10, login.data() + 4);
+    client.write(login + "MonitorSQL");
+    QByteArray received;
+    while (!received.contains("DataBase - FIRMA02") && client.waitForReadyRead(3000))
+        received += client.readAll();
+    EXPECT_TRUE(received.contains("DataBase - FIRMA02")) << received.toStdString();
 }
 
 TEST_F(DMsystemTest, FillComboFirmListsTheCompanies)
