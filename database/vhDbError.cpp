@@ -23,6 +23,8 @@ Q_LOGGING_CATEGORY(lcDbError, "vh.dberror")
 
 constexpr int32_t CodeConnectionLost = 335544648;
 constexpr int32_t CodeConnectionShutdown = 335544741;
+// Firebird 3 reports an attachment ended by the server or an administrator this way.
+constexpr int32_t CodeAttachmentShutdown = 335544856;
 constexpr int32_t CodeNetworkError = 335544721;
 
 bool NetworkErrorFlag = false;
@@ -181,7 +183,8 @@ void HandleDbException(QObject* AObject, const QString& AObjectName, const std::
         LastIbError = *fbError;
         LastDbErrorCode = fbError->IBErrorCode();
         LastDbErrorPolMessage = TranslateFibError(*fbError, database);
-        if (fbError->IsServerError() && (LastDbErrorCode == CodeConnectionLost || LastDbErrorCode == CodeConnectionShutdown)) {
+        if (fbError->IsServerError() && (LastDbErrorCode == CodeConnectionLost || LastDbErrorCode == CodeConnectionShutdown
+                                         || LastDbErrorCode == CodeAttachmentShutdown)) {
             if (DbDisconnectCallback)
                 DbDisconnectCallback(*E);
             return;

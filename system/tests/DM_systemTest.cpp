@@ -547,18 +547,12 @@ TEST(DMsystemLostConnection, TheProgramEndsAsAFailureAfterItsMessage)
             killer.vhBeginTrans(QString());
             killer.WykonajSQL("DELETE FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID = " + QString::number(own));
             killer.vhCommit(QString());
-            try {
-                const TDbErrorHandlingTypeScope quiet(htBezOkna);
-                dm.GetDataTimeBazy();
-            } catch (const EVhDbError& e) {
-                fprintf(stderr, "code %d\n", e.IBErrorCode());
-                GetDbDisconnectCallback()(e);
-            }
+            dm.GetDataTimeBazy();
             fprintf(stderr, "still running\n");
             std::exit(0);
         },
         ::testing::ExitedWithCode(1),
-        "code 335544856\n.*Wykryto rozłączenie z bazą danych. Program zostanie wyłączony awaryjnie!\nsecond returned");
+        "Wykryto rozłączenie z bazą danych. Program zostanie wyłączony awaryjnie!\nsecond returned");
 }
 
 namespace {
