@@ -155,14 +155,15 @@ QRect TvhTreeView::ImageRect(const QRect& textRect) const
     const int w = ImageWidth();
     const int right = textRect.left() - 3;
     const int top = textRect.top() + textRect.height() / 2 - w / 2;
-    return QRect(QPoint(right - w, top), QPoint(right, top + w));
+    // Right and bottom are the first pixels outside, so the image ends 3 pixels before the text.
+    return QRect(right - w, top, w, w);
 }
 
 QRect TvhTreeView::ExpanderRect(const QRect& imageRect, const QRect& rowRect) const
 {
     const int right = imageRect.left() - 3;
     const int top = rowRect.top() + 10;
-    return QRect(QPoint(right - 12, top), QPoint(right, top + 12));
+    return QRect(right - 12, top, 12, 12);
 }
 
 void TvhTreeView::DrawImageAndExpander(QPainter& canvas, const QRect& textRect, bool, QTreeWidgetItem* node)

@@ -13,6 +13,9 @@
 
 namespace RepoTableFile {
 
+namespace {
+
+// The name as a quoted SQL identifier; Exception for anything but letters, digits and "_".
 QString CheckedName(const QString& name)
 {
     static const QRegularExpression identifier(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
@@ -20,8 +23,6 @@ QString CheckedName(const QString& name)
         throw Exception(QStringLiteral("Niepoprawna nazwa SQL: \"%1\"").arg(name));
     return QLatin1Char('"') + name + QLatin1Char('"');
 }
-
-namespace {
 
 bool IsInteger(TFieldType type)
 {
@@ -57,11 +58,10 @@ void Bind(sqlite3_stmt* stmt, int index, const TField& field)
     }
 }
 
-} // namespace
-
-void WriteTable(TSqliteConnection& db, TDataSet& table, const QString& tableName, const QString& schema)
+// Creates the table in the connection's database and inserts the rows.
+void WriteTable(TSqliteConnection& db, TDataSet& table, const QString& tableName)
 {
-    const QString name = (schema.isEmpty() ? QString() : CheckedName(schema) + QLatin1Char('.')) + CheckedName(tableName);
+    const QString name = CheckedName(tableName);
     QStringList columns;
     QStringList marks;
     for (int i = 0; i < table.FieldCount(); ++i) {
@@ -85,6 +85,8 @@ void WriteTable(TSqliteConnection& db, TDataSet& table, const QString& tableName
     table.EnableControls();
     db.Exec(QStringLiteral("COMMIT"));
 }
+
+} // namespace
 
 void Save(TDataSet& table, const QString& tableName, const QString& fileName)
 {

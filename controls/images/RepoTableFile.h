@@ -12,12 +12,3 @@ void Save(TDataSet& table, const QString& tableName, const QString& fileName);
 // Appends the file's rows to the open table, columns matched by name.
 void Load(TDataSet& table, const QString& tableName, const QString& fileName);
 } // namespace RepoTableFile
-
-class TSqliteConnection;
-
-namespace RepoTableFile {
-// Creates the table in the connection's database (or in its attached schema) and inserts the rows.
-void WriteTable(TSqliteConnection& db, TDataSet& table, const QString& tableName, const QString& schema = QString());
-// The name as a quoted SQL identifier; Exception for anything but letters, digits and "_".
-QString CheckedName(const QString& name);
-} // namespace RepoTableFile

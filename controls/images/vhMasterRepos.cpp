@@ -1,7 +1,7 @@
 #include "controls/images/vhMasterRepos.h"
 
 #include "controls/images/RepoTableFile.h"
-#include "controls/images/vhReposLocalSQL.h"
+#include "database/vhFastLocalSQL.h"
 #include "platform/data/Field.h"
 #include "platform/data/MemDataSet.h"
 #include "platform/rtl/Exception.h"
@@ -17,6 +17,7 @@ namespace {
 
 const QString RepoName = QStringLiteral("REPO");
 const QString RelocName = QStringLiteral("REPORELOC");
+const QString SchemaName = QStringLiteral("LocalSQL");
 
 struct TDefaultFiles {
     QString Repo;
@@ -51,7 +52,7 @@ int NextKey(TDataSet& table, const QString& keyName)
 TMasterRepos::TMasterRepos(QObject* owner) : TMasterRepos(DefaultRepoFile(), DefaultRelocFile(), owner) {}
 
 TMasterRepos::TMasterRepos(const QString& repoFile, const QString& relocFile, QObject* owner)
-    : QObject(owner), FReposLSQL(std::make_unique<TReposLocalSQL>(QStringLiteral("LocalSQL")))
+    : QObject(owner), FReposLSQL(TvhFastLocalSQLHelper::vhCreateExternalLocalSQL(SchemaName))
 {
     LoadDataBase(repoFile, relocFile);
 }
@@ -91,7 +92,18 @@ QString TMasterRepos::DefaultRelocFile()
 
 void TMasterRepos::RemoveTables()
 {
-    FReposLSQL->Clear();
+    FReposLSQL->vhClear(true);
+}
+
+void TMasterRepos::AddTable(const QString& name, std::unique_ptr<TMemDataSet> table)
+{
+    FReposLSQL->vhAddDataSet(table.get(), name, SchemaName);
+    table.release();
+}
+
+TMemDataSet* TMasterRepos::FindTable(const QString& name) const
+{
+    return static_cast<TMemDataSet*>(FReposLSQL->vhFindDataSet(name, SchemaName));
 }
 
 std::unique_ptr<TMemDataSet> TMasterRepos::NewTable(const QString& name, bool relocation) const
@@ -126,8 +138,8 @@ void TMasterRepos::LoadDataBase(const QString& repoFile, const QString& relocFil
     std::unique_ptr<TMemDataSet> reloc = NewTable(RelocName, true);
     RepoTableFile::Load(*repo, RepoName, repoFile);
     RepoTableFile::Load(*reloc, RelocName, relocFile);
-    FReposLSQL->Add(RepoName, std::move(repo));
-    FReposLSQL->Add(RelocName, std::move(reloc));
+    AddTable(RepoName, std::move(repo));
+    AddTable(RelocName, std::move(reloc));
 }
 
 void TMasterRepos::SaveDataBase(const QString& repoFile, const QString& relocFile)
@@ -141,25 +153,25 @@ void TMasterRepos::SaveDataBase(const QString& repoFile, const QString& relocFil
 void TMasterRepos::CreateDataBase(const QString& repoFile, const QString& relocFile)
 {
     RemoveTables();
-    FReposLSQL->Add(RelocName, NewTable(RelocName, true));
-    FReposLSQL->Add(RepoName, NewTable(RepoName, false));
+    AddTable(RelocName, NewTable(RelocName, true));
+    AddTable(RepoName, NewTable(RepoName, false));
     RepoTableFile::Save(*GetREPORELOC(), RelocName, relocFile);
     RepoTableFile::Save(*GetREPO(), RepoName, repoFile);
 }
 
 TMemDataSet* TMasterRepos::GetREPO() const
 {
-    return FReposLSQL->Find(RepoName);
+    return FindTable(RepoName);
 }
 
 TMemDataSet* TMasterRepos::GetREPORELOC() const
 {
-    return FReposLSQL->Find(RelocName);
+    return FindTable(RelocName);
 }
 
 std::unique_ptr<TMemDataSet> TMasterRepos::GetFromLSQL(const QString& sql)
 {
-    return FReposLSQL->DoSQL(sql);
+    return FReposLSQL->vhDoSQL(sql);
 }
 
 void TMasterRepos::AppendWithNewId(TMemDataSet* table)

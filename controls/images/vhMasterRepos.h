@@ -9,7 +9,7 @@
 
 class TDataSet;
 class TMemDataSet;
-class TReposLocalSQL;
+class TvhFastLocalSQLHelper;
 class QIODevice;
 
 enum TRepoImageSize { isAuto, is24pix, is32pix, is48pix };
@@ -71,6 +71,9 @@ public:
 
 private:
     void RemoveTables();
+    // Registers the table in the engine, which frees it when the tables are removed.
+    void AddTable(const QString& name, std::unique_ptr<TMemDataSet> table);
+    TMemDataSet* FindTable(const QString& name) const;
     std::unique_ptr<TMemDataSet> NewTable(const QString& name, bool relocation) const;
     QString DataColumn(TRepoImageSize size) const;
     QImage* LoadCurrentToBuffor();
@@ -81,7 +84,7 @@ private:
     int SplitImageList(const QByteArray& data);
     void AppendWithNewId(TMemDataSet* table);
 
-    std::unique_ptr<TReposLocalSQL> FReposLSQL;
+    std::unique_ptr<TvhFastLocalSQLHelper> FReposLSQL;
     QStringList FErrorList;
     QStringList FFormsInBuffor;
     std::map<QString, std::unique_ptr<QImage>> FBuffor;

@@ -180,6 +180,26 @@ TEST_F(LookupComboTest, ARecordReadsItsOneRowAndEnteringReadsTheWholeList)
     FRows.Cancel();
 }
 
+TEST_F(LookupComboTest, TheOneRowReadCanTakeTheTableFilterTwiceOrGiveWayToTheWholeList)
+{
+    TvhDBLookupComboBox* combo = Warehouses([](TvhDBLookupComboBox& c) {
+        c.SetListTableWhere(QStringLiteral("AKTYWNY = 1"));
+        c.SetUseInitWhere(true);
+    });
+    EXPECT_FALSE(combo->ListLoaded());
+    EXPECT_EQ(combo->text(), QStringLiteral("MZ - Zewnętrzny"));
+    const auto* list = dynamic_cast<const TvhQueryLookupList*>(combo->LookupList().get());
+    ASSERT_NE(list, nullptr);
+    EXPECT_TRUE(list->SelectText().contains(
+        QStringLiteral("WHERE (AKTYWNY = 1 and (AKTYWNY = 1) and ID_MAGAZYN = :LOOKUP_KEY)")))
+        << list->SelectText().toStdString();
+
+    combo = Warehouses([](TvhDBLookupComboBox& c) { c.SetWylaczLadowanieJednejWartosci(true); });
+    EXPECT_TRUE(combo->ListLoaded()) << "the record's value is shown from the whole list";
+    EXPECT_EQ(combo->Items().Count(), 4);
+    EXPECT_EQ(combo->text(), QStringLiteral("MZ - Zewnętrzny"));
+}
+
 TEST_F(LookupComboTest, AnInactiveCurrentRowIsShownInItalicsAndLeavesWhenAnActiveOneIsChosen)
 {
     Service->ActiveColumn = true;

@@ -80,7 +80,9 @@ TEST_F(TreeViewTest, ExpandersComeFromTheRepositoryAndImagesSitLeftOfTheText)
     QImage picture = Picture();
     const QRect parentImage = FTree.ImageRect(FTree.TextRect(FParent));
     const QRect parentExpander = FTree.ExpanderRect(parentImage, FTree.visualItemRect(FParent));
-    EXPECT_EQ(parentImage.right(), FTree.TextRect(FParent).left() - 3);
+    EXPECT_EQ(parentImage.left() + FTree.ImageWidth(), FTree.TextRect(FParent).left() - 3);
+    EXPECT_EQ(parentExpander.size(), QSize(12, 12));
+    EXPECT_EQ(parentExpander.left() + 12, parentImage.left() - 3);
     EXPECT_EQ(picture.pixelColor(parentImage.topLeft() + QPoint(2, 2)), QColor(Qt::darkGreen));
     EXPECT_EQ(picture.pixelColor(parentExpander.center()), QColor(Qt::red));
     const QRect leafImage = FTree.ImageRect(FTree.TextRect(FLeaf));
