@@ -1,0 +1,246 @@
+#pragma once
+
+#include "database/biblIBStatements.h"
+#include "platform/rtl/DateTime.h"
+#include "system/monitor/SqlMonitor.h"
+
+#include <QObject>
+#include <QString>
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QComboBox;
+class TDbLockList;
+class TDbLockListProxy;
+class TGlobalDatabaseLock;
+class TLockDef;
+class TRejestrOper;
+class TStanProgUzyt;
+class TQUzytkownik;
+class TvhDatabase;
+class TvhEventAlerterQuery;
+class TvhQuery;
+class TvhTransaction;
+namespace systemdb {
+class TQfirma;
+class TQFirmaIdentyfikator;
+class TQGrupaUzyt;
+class TQNUMERACJA;
+} // namespace systemdb
+
+// The logged-in user's id (0 before login) and that id modulo 10000; the login sets them.
+extern int32_t GlobalIdUzytkownik;
+extern int32_t GlobalNrUzytkownika;
+// The dictionary-cache modes of the system and company databases, read at each connection.
+extern int32_t TrybCacheSystemu;
+extern int32_t TrybCacheFirmy;
+// The company's folder for query statistics and whether they are collected.
+extern QString FolderStatystykZapytan;
+extern bool StatystykiZapytanWlaczone;
+// The run-application lock definition; the host program sets it. Without it no run-application lock is
+// taken.
+extern TLockDef* LockDefRunApp;
+
+class TDMsystem;
+
+// The rights module as the session uses it; the rights services supply it.
+class IPrawaSesji {
+public:
+    virtual ~IPrawaSesji() = default;
+    virtual void SetStanObjPraw(int32_t AObiekt, int32_t AId) = 0;
+    virtual int32_t GetStanObjPraw(int32_t AObiekt) = 0;
+    virtual bool JestPrawo(int32_t WindowId, int32_t ActionId, bool WithWindow, int32_t Id_Grupa,
+                           bool AllowInnyOpeartor, const QString& param, bool AShowInfo, bool ASprawdzObjPraw) = 0;
+    // The no-access window for a company.
+    virtual void PokazBrakPrawaDoFirmy(const QString& AText) = 0;
+    // The event alerters of the system database (event PRAWA) and of a company database (the dictionary
+    // events and the log-out event); null: none.
+    virtual TvhEventAlerterQuery* UtworzAlerterSystemu(TvhDatabase& ADatabase) = 0;
+    virtual TvhEventAlerterQuery* UtworzAlerterFirmy(TvhDatabase& ADatabase, const std::function<void()>& AWyloguj) = 0;
+};
+
+// What the services built on the session add to its steps. An unset hook is a step without work.
+struct THakiSesji {
+    // The rights module, created with the data module.
+    std::function<std::unique_ptr<IPrawaSesji>(TDMsystem&)> UtworzPrawa;
+    // The workstation's rights and modules for the company; false refuses the company.
+    std::function<bool(TDMsystem&)> UstawPrawaStanowiskaAndModulyFirm;
+    // Whether the company offers the workstation any module at all.
+    std::function<bool(TDMsystem&)> JestPrawoDoJakiegosModulu;
+    // Company upkeep at connection: the user's copy and inactive users; filter definitions and fiscal
+    // printers' VAT codes; the one-time checks and repairs of the main program.
+    std::function<void(TDMsystem&)> UzytkownicyFirmy;
+    std::function<void(TDMsystem&)> FiltryIDrukarkiFiskalne;
+    std::function<void(TDMsystem&)> NaprawyJednorazowe;
+    // The start-up patches of the company database.
+    std::function<void(TDMsystem&, bool CheckVersion)> PoprawkiStartowe;
+    // The login history, kept while the system database is connected.
+    std::function<std::unique_ptr<QObject>(TDMsystem&)> UtworzHistorieLogowan;
+};
+extern THakiSesji HakiSesji;
+
+// The server time: "select current_date, current_timestamp from rdb$database".
+class TDateTimeZBazy : public TvhQrLMK {
+    Q_OBJECT
+
+public:
+    using TvhQrLMK::TvhQrLMK;
+    void SetQuerySQLText() override;
+    // The server's timestamp; 0 when no row came.
+    TDateTime GetDateTime();
+};
+
+// The system data module of the interactive programs: the connections to the system database and to
+// the current company's database (both made the framework's defaults), the company list, the session's
+// locks, registers and program state, and the switch from one company to another.
+class TDMsystem : public QObject {
+    Q_OBJECT
+
+public:
+    // Where the databases are when not the installation's location file says so.
+    struct TMiejsceBaz {
+        bool RemoteSerwer = false;
+        QString SerwerName;
+        int32_t ProtocolName = 0;
+        QString DatabaseDir;
+        QString DatabaseFileExt;
+    };
+
+    explicit TDMsystem(QObject* AOwner = nullptr);
+    ~TDMsystem() override;
+
+    // Connects the system database or raises the silent abort after the failing check's message.
+    void SystemConnect();
+    bool FirmaConnect(const QString& IdentFirmy, bool CheckVersion, bool CheckPlatform, bool CheckReorgPoz,
+                      bool CheckAreDectivatedIndexes, bool LoadKontekstTable);
+    bool SetFirma(int32_t ID_firma, bool CheckVersion, bool CheckPlatform);
+    void SystemDisConnect();
+    void FirmaDisConnect();
+    // Each item's data is the company's ID_FIRMA.
+    void FillComboFirm(QComboBox* CBFirma, const QString& AAddWhere);
+    bool JestPrawoDoFirmy(int32_t Id_firma, const QString& IdentFirmy, bool AShowInfo);
+
+    void EnableSystemBlokadaRunApp();
+    void DisableSystemBlokadaRunApp();
+    void EnableFirmaBlokadaRunApp();
+    void DisableFirmaBlokadaRunApp();
+    void TryAddRunAppSystemLock();
+    void TryAddRunAppFirmaLock();
+
+    TDateTime GetDataTimeBazy();
+    bool BazaNaSieci() const;
+    // The statement monitor's event: a header before each new statement, then the text.
+    void SQLMonitorSQL(const QString& EventText, TDateTime EventTime);
+    // A lost connection: the message, then the process ends at once with exit code 1.
+    static void OnRozlaczenieBazy(const std::exception& E);
+
+    TvhDatabase* SystemDatabase() const { return FSystemDatabase; }
+    TvhTransaction* SystemTransaction() const { return FSystemTransaction; }
+    TvhDatabase* FirmaDatabase() const { return FFirmaDatabase; }
+    TvhTransaction* FirmaTransaction() const { return FFirmaTransaction; }
+
+    TQUzytkownik* ZG_Quzytkownik() const { return Quzytkownik; }
+    systemdb::TQGrupaUzyt* ZG_QGrupaUzyt() const { return QGrupaUzyt; }
+    systemdb::TQfirma* ZG_QFirmy() const { return Qfirmy; }
+    systemdb::TQFirmaIdentyfikator* QFirmyIdentyf() const { return QfirmyIdentyf; }
+    bool SkipCheckVersion() const { return FSkipCheckVersion; }
+    void SetSkipCheckVersion(bool value) { FSkipCheckVersion = value; }
+    TRejestrOper* RejSystemOp() const { return FRejSystemOp.get(); }
+    TRejestrOper* RejFirmaOp() const { return FREjFirmaOp.get(); }
+    TDbLockListProxy* ListaBlokadFirma() const { return FListaBlokadFirma.get(); }
+    TDbLockListProxy* ListaBlokadSystem() const { return FListaBlokadSystem.get(); }
+    TGlobalDatabaseLock* BlokadaFirmaGlobal() const { return FBlokadaFirmaGlobal.get(); }
+    TGlobalDatabaseLock* BlokadaSystemGlobal() const { return FBlokadaSystemGlobal.get(); }
+    TStanProgUzyt* StanProgUzyt() const { return FStanProgUzyt.get(); }
+    IPrawaSesji* Prawa() const { return FPrawa.get(); }
+    QObject* LoginHistoria() const { return FLoginHistoria.get(); }
+    bool SystemDatabaseConnected() const;
+    bool FirmaDatabaseConnected() const;
+    bool FirmaConnected() const { return FFirmaConnected; }
+    int32_t lDokRunAppSystem() const { return FlDokRunAppSystem; }
+    int32_t lDokRunAppFirma() const { return FlDokRunAppFirma; }
+    const std::function<void(TvhQuery*&)>& onGetUserFirma() const { return fonGetUserFirma; }
+    void SetonGetUserFirma(const std::function<void(TvhQuery*&)>& value) { fonGetUserFirma = value; }
+    TvhQuery* QUzytkownikFirma() const { return fQUzytkownikFirma; }
+    const std::function<void()>& WylogujOnEvent() const { return fWylogujOnEvent; }
+    void SetWylogujOnEvent(const std::function<void()>& value) { fWylogujOnEvent = value; }
+    TDateTime DataTimeBazy() { return GetDataTimeBazy(); }
+    TDateTime DateLogin() const { return fDateLogin; }
+    TDateTime DataOstLog() const { return fDataOstLog; }
+    const QString& UserName() const { return fUserName; }
+    const QString& Stanowisko() const { return fStanowisko; }
+    int32_t SQLEventNumber() const { return FSQLEventNumber; }
+    systemdb::TQNUMERACJA* QNumeracjaQuery() const { return QNumeracja; }
+    TvhQuery* QPodajNumer() const { return FQPodajNumer; }
+    // Where SystemConnect and FirmaConnect find the databases; none: the installation's location file.
+    void SetMiejsceBaz(const std::optional<TMiejsceBaz>& value) { FMiejsceBaz = value; }
+
+    // The program works with a company database; a program on the system database alone clears it.
+    bool NeedConectToFirma = true;
+    // The statement monitor, inactive until the live SQL monitor switches it on.
+    TSQLMonitor SQLMonitor;
+
+private:
+    bool ConnectDatabase(TvhDatabase* ADatabase, const QString& AFileName, bool AWithMesage, bool AMinBuffers,
+                         QString& AError);
+    void FirmaConnectSequence(const QString& IdentFirmy, bool CheckVersion, bool CheckPlatform,
+                              bool CheckAreDectivatedIndexes, bool LoadKontekstTable);
+    void UstawTrybCacheSystemu();
+    void UstawTrybCacheFirmy();
+    QString ParamFirmy(int32_t ANumer);
+    void UtworzBlokadeGlobalnaSystemu();
+    void ZalozBlokadeGlobalnaSystemu();
+    void UtworzListeBlokadSystemu();
+    void UtworzRejestrSystemu();
+    void UtworzQuzytkownik();
+    void UtworzQGrupaUzyt();
+    void UtworzHistorieLogowan();
+    void UtworzBlokadeGlobalnaFirmy();
+    void ZalozBlokadeGlobalnaFirmy();
+    void PobierzUzytkownikowFirmy();
+    void UtworzListeBlokadFirmy(const QString& IdentFirmy);
+    void UtworzRejestrFirmy();
+
+    TvhDatabase* FSystemDatabase;
+    TvhTransaction* FSystemTransaction;
+    TvhDatabase* FFirmaDatabase;
+    TvhTransaction* FFirmaTransaction;
+    systemdb::TQfirma* Qfirmy = nullptr;
+    systemdb::TQFirmaIdentyfikator* QfirmyIdentyf = nullptr;
+    TQUzytkownik* Quzytkownik = nullptr;
+    systemdb::TQGrupaUzyt* QGrupaUzyt = nullptr;
+    bool FFirmaConnected = false;
+    std::unique_ptr<TRejestrOper> FRejSystemOp;
+    std::unique_ptr<TRejestrOper> FREjFirmaOp;
+    std::unique_ptr<TDbLockList> FListaBlokadSystemInternal;
+    std::unique_ptr<TDbLockListProxy> FListaBlokadSystem;
+    std::unique_ptr<TDbLockListProxy> FListaBlokadFirma;
+    std::unique_ptr<TGlobalDatabaseLock> FBlokadaSystemGlobal;
+    std::unique_ptr<TGlobalDatabaseLock> FBlokadaFirmaGlobal;
+    int32_t FlDokRunAppSystem = -1;
+    int32_t FlDokRunAppFirma = -1;
+    systemdb::TQNUMERACJA* QNumeracja = nullptr;
+    std::unique_ptr<TStanProgUzyt> FStanProgUzyt;
+    std::unique_ptr<QObject> FLoginHistoria;
+    int32_t FSQLEventNumber = 0;
+    TDateTime FLastTime;
+    QString fUserName;
+    QString fStanowisko;
+    TvhQuery* FQPodajNumer = nullptr;
+    TvhQuery* fQUzytkownikFirma = nullptr;
+    std::function<void(TvhQuery*&)> fonGetUserFirma;
+    bool FSkipCheckVersion = false;
+    std::unique_ptr<TDateTimeZBazy> FDateTimeZBazy;
+    std::function<void()> fWylogujOnEvent;
+    TDateTime fDataOstLog;
+    TDateTime fDataAkt;
+    TDateTime fDateLogin;
+    std::unique_ptr<IPrawaSesji> FPrawa;
+    std::optional<TMiejsceBaz> FMiejsceBaz;
+};
+
+// The program's system data module; null in programs without one.
+extern TDMsystem* DMsystem;
