@@ -18,24 +18,21 @@
 
 namespace {
 
-// A rights module that refuses the rows it is told to and records what it is asked.
-class TTestPrawa : public IDMprawa {
+// The rights module answering from a list of refused rows and recording what it is asked.
+class TTestPrawa : public TDMprawa {
 public:
-    TTestPrawa() : FPrevious(std::exchange(DMprawa, this)) {}
-    ~TTestPrawa() override { DMprawa = FPrevious; }
-    TTestPrawa(const TTestPrawa&) = delete;
-    TTestPrawa& operator=(const TTestPrawa&) = delete;
+    TTestPrawa() = default;
 
-    int32_t GetStanObjPraw(int32_t IdO) const override { return Stan.value(IdO); }
+    int32_t GetStanObjPraw(int32_t IdO) override { return Stan.value(IdO); }
     void SetStanObjPraw(int32_t IdO, int32_t IdWO) override { Stan[IdO] = IdWO; }
-    bool JestPrawoDoAkcji(int32_t AIdOkna, int32_t AIdAkcji, bool APokazBrakPrawa, const QString& ADodatkowyTekst,
-                          int32_t AIdGrupyUzytkownika) override
+    bool JestPrawo(int32_t WindowId, int32_t ActionId, bool WithWindow, int32_t Id_Grupa, bool,
+                   const QString& param, bool, bool) override
     {
-        EXPECT_EQ(AIdAkcji, 0);
-        EXPECT_TRUE(ADodatkowyTekst.isEmpty());
-        EXPECT_EQ(AIdGrupyUzytkownika, -1);
-        Asked.push_back({AIdOkna, Stan.value(AIdOkna), APokazBrakPrawa});
-        return !Refused.count(Stan.value(AIdOkna));
+        EXPECT_EQ(ActionId, 0);
+        EXPECT_TRUE(param.isEmpty());
+        EXPECT_EQ(Id_Grupa, -1);
+        Asked.push_back({WindowId, Stan.value(WindowId), WithWindow});
+        return !Refused.count(Stan.value(WindowId));
     }
 
     struct TQuestion {
@@ -47,9 +44,6 @@ public:
     QMap<int32_t, int32_t> Stan;
     std::set<int32_t> Refused;
     std::vector<TQuestion> Asked;
-
-private:
-    IDMprawa* FPrevious;
 };
 
 class TPickerScope {
