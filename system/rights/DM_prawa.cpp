@@ -5,6 +5,7 @@
 #include "database/vhGlobals.h"
 #include "database/vhSQL.h"
 #include "database/vhTransaction.h"
+#include "system/config/KonfigType.h"
 #include "system/config/Konfiguracja.h"
 #include "system/register/RejestrOper.h"
 #include "system/rights/BrakPrawaWnd.h"
@@ -411,5 +412,8 @@ void ZainstalujPrawaWSesji()
 {
     HakiSesji.UtworzPrawa = [](TDMsystem&) -> std::unique_ptr<IPrawaSesji> {
         return std::make_unique<TDMprawa>();
+    };
+    JestPrawoDoAkcjiHandler = [](int32_t aWindowId, int32_t aAction, bool aShowNoAccess) {
+        return JestPrawoDoAkcji(aWindowId, aAction, aShowNoAccess);
     };
 }

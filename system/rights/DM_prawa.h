@@ -90,5 +90,5 @@ bool JestPrawoDoAkcji(int32_t WindowId, int32_t ActionId, bool WithWindow, int32
 TPrawoData* PrawoDataWezla(const QTreeWidgetItem* ANode);
 void UstawPrawoDataWezla(QTreeWidgetItem* ANode, TPrawoData* AData);
 
-// Makes the system data module create this rights module.
+// Makes the system data module create this rights module and the configuration ask it.
 void ZainstalujPrawaWSesji();

@@ -9,6 +9,7 @@
 #include "database/vhQuery.h"
 #include "foundation/messages/uKomunikatyQOR.h"
 #include "foundation/system/biblStr.h"
+#include "system/config/KonfigType.h"
 #include "system/register/RejestrOper.h"
 #include "system/tests/SystemTestSupport.h"
 #include "tables/cache/SharedDictionaries.h"
@@ -389,6 +390,24 @@ TEST_F(PrawaTest, EventPrawaReadsTheRowsAgain)
     vhQuery::SystemCacheMode = mode;
     EXPECT_EQ(Prawa.UtworzAlerterFirmy(Db.Firma, {})->Events(),
               QStringList({"STALE_SLOWNIKI", "ZMIENNE_SLOWNIKI", "SLOWNIKI_FK", "WYLOGUJ"}));
+}
+
+TEST(PrawaSesjiTest, TheSystemDataModuleCreatesTheRightsModule)
+{
+    tables::AssignTableDefinitionIds();
+    ZainstalujPrawaWSesji();
+    {
+        TDMsystem dm;
+        ASSERT_NE(DMprawa, nullptr);
+        EXPECT_EQ(dm.Prawa(), static_cast<IPrawaSesji*>(DMprawa));
+        EXPECT_EQ(DMprawa->objectName(), "DMprawa");
+        EXPECT_EQ(DMprawa->PrawaEditTrans()->TRParams(), QStringList({"read_committed", "rec_version", "nowait"}));
+        EXPECT_FALSE(DMprawa->PrawaEditTrans()->Active());
+        EXPECT_TRUE(JestPrawoDoAkcjiHandler(999, 0, false));
+    }
+    EXPECT_EQ(DMprawa, nullptr);
+    HakiSesji.UtworzPrawa = nullptr;
+    JestPrawoDoAkcjiHandler = nullptr;
 }
 
 TEST(BrakPrawaWndTest, StaircaseRedirectAndOtherOperator)
