@@ -83,12 +83,6 @@ TfBrakPrawaWnd::TfBrakPrawaWnd(QWidget* AOwner)
     connect(BB_InnyOperator, &QPushButton::clicked, this, &TfBrakPrawaWnd::BB_InnyOperatorClick);
 }
 
-void TfBrakPrawaWnd::showEvent(QShowEvent* event)
-{
-    QDialog::showEvent(event);
-    BBok->setFocus();
-}
-
 void TfBrakPrawaWnd::BB_InnyOperatorClick()
 {
     if (!FOnInnyOperatorEv)
@@ -131,6 +125,7 @@ void TfBrakPrawaWnd::Run(TTypBrakDostepu TypBr, const QString& PoziomBrakuDostep
                                           : L_BrakDost->text() + u' ' + L_BrakTyp->text() + u' ' + PoziomBrakuDostepu);
         return;
     }
+    BBok->setFocus();
     exec();
 }
 

@@ -46,9 +46,6 @@ public:
     QPushButton* BBok;
     QPushButton* BBpomoc;
 
-protected:
-    void showEvent(QShowEvent* event) override;
-
 private:
     void BB_InnyOperatorClick();
 

@@ -13,6 +13,8 @@
 #include <QScopeGuard>
 #include <QTreeWidget>
 
+#include <functional>
+
 TDMprawa* DMprawa = nullptr;
 
 namespace {
@@ -250,16 +252,26 @@ QString TDMprawa::DisplayText(const TElPraw& ATable, int32_t ARowValue, int32_t 
         return ReadDisplayText(*GlobalFirmaDatabase, *GlobalFirmaTransaction, ATable, ARowValue);
     const int32_t remembered = Konfig->AktFirma();
     const bool needConnect = DMsystem->NeedConectToFirma;
-    DMsystem->NeedConectToFirma = true;
-    const auto back = qScopeGuard([&] {
+    const auto back = [&] {
+        DMsystem->NeedConectToFirma = true;
         if (remembered != 0)
             DMsystem->SetFirma(remembered, true, true);
         else
             DMsystem->FirmaDisConnect();
         DMsystem->NeedConectToFirma = needConnect;
-    });
-    DMsystem->SetFirma(AFirma, true, true);
-    return ReadDisplayText(*GlobalFirmaDatabase, *GlobalFirmaTransaction, ATable, ARowValue);
+    };
+    QString text;
+    try {
+        DMsystem->NeedConectToFirma = true;
+        // A firm that cannot be switched to names no row rather than a row of another firm.
+        if (DMsystem->SetFirma(AFirma, true, true))
+            text = ReadDisplayText(*GlobalFirmaDatabase, *GlobalFirmaTransaction, ATable, ARowValue);
+    } catch (...) {
+        back();
+        throw;
+    }
+    back();
+    return text;
 }
 
 QString TDMprawa::ReadDisplayText(TvhDatabase& ADatabase, TvhTransaction& ATransaction, const TElPraw& ATable,
