@@ -244,7 +244,10 @@ TEST_F(PrawaTest, RefusalLevelNamesRowsAndGoesToTheRedirect)
     TMessageRedirect redirect{true, [&](const QString& text) { received << text; }};
     MessageRedirect = &redirect;
     QString poziom;
-    EXPECT_FALSE(Prawa.JestPrawo(500, 1, true, -1, false, QString(), true, true, poziom));
+    EXPECT_FALSE(Prawa.JestPrawo(500, 1, false, -1, true, QString(), true, true, poziom));
+    EXPECT_TRUE(received.isEmpty());
+    EXPECT_FALSE(Prawa.JestPrawo(500, 1, true, -1, true, QString(), true, true, poziom));
+    EXPECT_FALSE(Prawa.PrawoOdInnyOperator());
     MessageRedirect = nullptr;
     EXPECT_EQ(poziom, "Program#ALFA - Alfa sp. z o.o.#Okno B#Boczny#Okno A");
     EXPECT_EQ(received, QStringList{"Brak dostępu Brak dostępu dla grupy użytkowników na poziomie: " + poziom});
@@ -432,6 +435,8 @@ TEST(BrakPrawaWndTest, StaircaseRedirectAndOtherOperator)
     wnd.SetOnInnyOperatorEv([](TfBrakPrawaWnd*, bool& jest, int32_t) { jest = true; });
     wnd.BB_InnyOperator->click();
     EXPECT_TRUE(wnd.PrawoOdInnyOperator());
+    PokazBrakPrawaDoFirmy(QStringLiteral("Firma : \"ALFA\""));
+    EXPECT_EQ(received.last(), "Brak dostępu do firmy Brak dostępu dla użytkownika na poziomie: Firma : \"ALFA\"");
     MessageRedirect = nullptr;
 }
 
