@@ -64,6 +64,10 @@ TfBrakPrawaWnd::TfBrakPrawaWnd(QWidget* AOwner)
     bevelLayout->addWidget(Notebook1);
     auto* panelLayout = new QVBoxLayout(Panel1);
     panelLayout->addWidget(Bevel1);
+    // The fixed client area leaves the memo room only with narrow margins.
+    for (QLayout* inner : {static_cast<QLayout*>(page0Layout), static_cast<QLayout*>(page1Layout),
+                           static_cast<QLayout*>(bevelLayout), static_cast<QLayout*>(panelLayout)})
+        inner->setContentsMargins(2, 2, 2, 2);
 
     SB_Szczegoly->setText(QStringLiteral("Szczegóły"));
     SB_Szczegoly->setCheckable(true);
@@ -75,6 +79,7 @@ TfBrakPrawaWnd::TfBrakPrawaWnd(QWidget* AOwner)
     buttons->addWidget(BBok);
     buttons->addWidget(BBpomoc);
     auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(6, 6, 6, 6);
     layout->addWidget(Panel1, 1);
     layout->addLayout(buttons);
 

@@ -21,6 +21,8 @@
 #include <QDeadlineTimer>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStackedWidget>
+#include <QToolButton>
 #include <QThread>
 #include <QTreeWidget>
 
@@ -424,6 +426,14 @@ TEST(BrakPrawaWndTest, StaircaseRedirectAndOtherOperator)
     wnd.Run(bdFirma, QStringLiteral("A#B#C"), false);
     EXPECT_FALSE(wnd.BB_InnyOperator->isVisibleTo(&wnd));
     EXPECT_EQ(wnd.Memo1->toPlainText(), "-A\n  -B\n    -C");
+    EXPECT_EQ(wnd.size(), QSize(336, 166));
+    EXPECT_EQ(wnd.Notebook1->currentIndex(), 0);
+    wnd.SB_Szczegoly->click();
+    EXPECT_EQ(wnd.Notebook1->currentIndex(), 1);
+    // A picture of the details page to look at.
+    EXPECT_TRUE(wnd.grab().save(QCoreApplication::applicationDirPath() + QStringLiteral("/BrakPrawaWnd.png")));
+    wnd.SB_Szczegoly->click();
+    EXPECT_EQ(wnd.Notebook1->currentIndex(), 0);
     EXPECT_EQ(received, QStringList({"Opis braku dostępu",
                                      "Brak dostępu do firmy Brak dostępu dla użytkownika na poziomie: A#B#C"}));
     // The button's handler alone decides; the window is not shown here.
