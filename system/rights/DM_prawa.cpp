@@ -9,6 +9,7 @@
 #include "system/config/Konfiguracja.h"
 #include "system/register/RejestrOper.h"
 #include "system/rights/BrakPrawaWnd.h"
+#include "platform/rtl/Exception.h"
 
 #include <QScopeGuard>
 #include <QTreeWidget>
@@ -384,8 +385,11 @@ void TDMprawa::ZapiszPrawa(QTreeWidget* TV_main, QStringList& ListaZmian, int32_
             });
 
         TRejestrOper* rejestr = RejestrSystemu();
+        if (!rejestr && !ListaZmian.isEmpty())
+            throw Exception(QStringLiteral("Brak rejestru operacji bazy systemowej: zmiany praw grupy ") + nazwaGrupy
+                            + QStringLiteral(" nie zostały zapisane"));
         for (const QString& zmiana : std::as_const(ListaZmian)) {
-            if (zmiana.isEmpty() || !rejestr)
+            if (zmiana.isEmpty())
                 continue;
             const QChar code = zmiana[0];
             const QString text = zmiana.mid(2);

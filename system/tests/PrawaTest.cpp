@@ -364,15 +364,23 @@ TEST_F(PrawaTest, ZapiszPrawaKeepsUnloadedFirmsAndLogsTheChanges)
 TEST_F(PrawaTest, ZapiszPrawaIsAllOrNothing)
 {
     Wstaw({{}, 400, 0}, 1);
-    Db.SystemFile.Execute(QStringLiteral("DROP PROCEDURE PS_STORE_PRAWO;"));
     TPrawoData korzen;
     korzen.FDef = GlobalDefPraw->GetElement(0, 0);
     QTreeWidget tree;
     UstawPrawoDataWezla(new QTreeWidgetItem(&tree), &korzen);
-    QStringList zmiany;
+    QStringList zmiany{QStringLiteral("T Okno B")};
+    // Without a register writer nothing is stored unlogged.
+    EXPECT_THROW(Prawa.ZapiszPrawa(&tree, zmiany, 2, QStringLiteral("Księgowość")), Exception);
+    EXPECT_EQ(systest::TSystemAndCompany::Rows(Db.SystemFile, "SELECT ID_OKNA, POZWOLENIE FROM PRAWODOOPCJI"),
+              QStringList{"400|1"});
+    TRejestrOper rejestr;
+    rejestr.SetDatabase(&Db.System);
+    Prawa.SetRejestrSystemu(&rejestr);
+    Db.SystemFile.Execute(QStringLiteral("DROP PROCEDURE PS_STORE_PRAWO;"));
     EXPECT_ANY_THROW(Prawa.ZapiszPrawa(&tree, zmiany, 2, QStringLiteral("Księgowość")));
-    EXPECT_EQ(systest::TSystemAndCompany::Rows(Db.SystemFile, "SELECT ID_OKNA FROM PRAWODOOPCJI"),
-              QStringList{"400"});
+    EXPECT_EQ(systest::TSystemAndCompany::Rows(Db.SystemFile, "SELECT ID_OKNA, POZWOLENIE FROM PRAWODOOPCJI"),
+              QStringList{"400|1"});
+    EXPECT_TRUE(systest::TSystemAndCompany::Rows(Db.SystemFile, "SELECT COROBIONO FROM REJESTROPER").isEmpty());
 }
 
 TEST_F(PrawaTest, EventPrawaReadsTheRowsAgain)
