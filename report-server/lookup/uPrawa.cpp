@@ -1,13 +1,13 @@
 #include "report-server/lookup/uPrawa.h"
 
-IDMprawa* DMprawa = nullptr;
+#include "system/rights/PrawoDoWiersza.h"
 
 namespace Prawa {
 
 bool JestPrawoDoAkcji(int32_t AIdOkna, int32_t AIdAkcji, bool APokazBrakPrawa, const QString& ADodatkowyTekst,
                       int32_t AIdGrupyUzytkownika)
 {
-    return !DMprawa || DMprawa->JestPrawoDoAkcji(AIdOkna, AIdAkcji, APokazBrakPrawa, ADodatkowyTekst, AIdGrupyUzytkownika);
+    return ::JestPrawoDoAkcji(AIdOkna, AIdAkcji, APokazBrakPrawa, AIdGrupyUzytkownika, ADodatkowyTekst);
 }
 
 int32_t ObiektPrawWiersza(const QString& ATableName, const QString& AParam)
@@ -38,20 +38,7 @@ int32_t ObiektPrawWiersza(const QString& ATableName, const QString& AParam)
 
 bool SprawdzPrawoDoWiersza(int32_t AIdO, int32_t AId, bool APokazBrakPrawa)
 {
-    if (!DMprawa)
-        return true;
-    const int32_t remembered = DMprawa->GetStanObjPraw(AIdO);
-    DMprawa->SetStanObjPraw(AIdO, AId);
-    bool allowed = false;
-    try {
-        allowed = DMprawa->JestPrawoDoAkcji(AIdO, 0, APokazBrakPrawa, QString(), -1);
-    } catch (...) {
-        DMprawa->SetStanObjPraw(AIdO, remembered);
-        throw;
-    }
-    if (!allowed)
-        DMprawa->SetStanObjPraw(AIdO, remembered);
-    return allowed;
+    return prawa::SprawdzWiersz(AIdO, AId, APokazBrakPrawa);
 }
 
 } // namespace Prawa

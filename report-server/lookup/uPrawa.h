@@ -1,23 +1,12 @@
 #pragma once
 
+#include "system/rights/DM_prawa.h"
+
 #include <QString>
 #include <cstdint>
 
-// What the lookups ask of the rights module of the desktop programs. The desktop's system services
-// install their module here; the report server installs none, and then every action is allowed.
-class IDMprawa {
-public:
-    virtual ~IDMprawa() = default;
-    // The value remembered as the current row of the rights object IdO.
-    virtual int32_t GetStanObjPraw(int32_t IdO) const = 0;
-    virtual void SetStanObjPraw(int32_t IdO, int32_t IdWO) = 0;
-    virtual bool JestPrawoDoAkcji(int32_t AIdOkna, int32_t AIdAkcji, bool APokazBrakPrawa, const QString& ADodatkowyTekst,
-                                  int32_t AIdGrupyUzytkownika) = 0;
-};
-
-// Not owned; null unless a rights module was installed.
-extern IDMprawa* DMprawa;
-
+// The lookups' view of the rights module (DMprawa): the report server creates none, and then every
+// action is allowed.
 namespace Prawa {
 
 bool JestPrawoDoAkcji(int32_t AIdOkna, int32_t AIdAkcji, bool APokazBrakPrawa, const QString& ADodatkowyTekst,

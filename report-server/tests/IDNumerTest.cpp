@@ -11,31 +11,32 @@
 #include "report-server/tests/ReportServerTestSupport.h"
 #include "testing/FirebirdFixture.h"
 
+#include "foundation/messages/uKomunikatyQOR.h"
+
+#include <QFileInfo>
 #include <QMap>
+#include <QScopeGuard>
 #include <gtest/gtest.h>
 #include <set>
 #include <utility>
 
 namespace {
 
-// A rights module that refuses the rows it is told to and records what it is asked.
-class TTestPrawa : public IDMprawa {
+// The rights module answering from a list of refused rows and recording what it is asked.
+class TTestPrawa : public TDMprawa {
 public:
-    TTestPrawa() : FPrevious(std::exchange(DMprawa, this)) {}
-    ~TTestPrawa() override { DMprawa = FPrevious; }
-    TTestPrawa(const TTestPrawa&) = delete;
-    TTestPrawa& operator=(const TTestPrawa&) = delete;
+    TTestPrawa() = default;
 
-    int32_t GetStanObjPraw(int32_t IdO) const override { return Stan.value(IdO); }
+    int32_t GetStanObjPraw(int32_t IdO) override { return Stan.value(IdO); }
     void SetStanObjPraw(int32_t IdO, int32_t IdWO) override { Stan[IdO] = IdWO; }
-    bool JestPrawoDoAkcji(int32_t AIdOkna, int32_t AIdAkcji, bool APokazBrakPrawa, const QString& ADodatkowyTekst,
-                          int32_t AIdGrupyUzytkownika) override
+    bool JestPrawo(int32_t WindowId, int32_t ActionId, bool WithWindow, int32_t Id_Grupa, bool,
+                   const QString& param, bool, bool) override
     {
-        EXPECT_EQ(AIdAkcji, 0);
-        EXPECT_TRUE(ADodatkowyTekst.isEmpty());
-        EXPECT_EQ(AIdGrupyUzytkownika, -1);
-        Asked.push_back({AIdOkna, Stan.value(AIdOkna), APokazBrakPrawa});
-        return !Refused.count(Stan.value(AIdOkna));
+        EXPECT_EQ(ActionId, 0);
+        EXPECT_TRUE(param.isEmpty());
+        EXPECT_EQ(Id_Grupa, -1);
+        Asked.push_back({WindowId, Stan.value(WindowId), WithWindow});
+        return !Refused.count(Stan.value(WindowId));
     }
 
     struct TQuestion {
@@ -47,9 +48,6 @@ public:
     QMap<int32_t, int32_t> Stan;
     std::set<int32_t> Refused;
     std::vector<TQuestion> Asked;
-
-private:
-    IDMprawa* FPrevious;
 };
 
 class TPickerScope {
@@ -213,6 +211,57 @@ TEST(IDNumerTableTest, DefKbiRowIsCheckedAgainstTheKindInTheText)
     EXPECT_EQ(lookup.GetIDPola(QStringLiteral("DEFKBI"), wartosc, 1, 0, false), 12);
     ASSERT_EQ(prawa.Asked.size(), 1u);
     EXPECT_EQ(prawa.Asked[0], (TTestPrawa::TQuestion{10070, 12, true}));
+}
+
+TEST(IDNumerTableTest, TheRightsModuleRefusesARowOfTheGroup)
+{
+    vhtest::TempFirebirdDatabase file(QStringLiteral(R"(
+CREATE TABLE PRAWODOOPCJI (ID_GRUPAUZYT INTEGER, ID_O1 INTEGER, ID_WO1 INTEGER, ID_O2 INTEGER, ID_WO2 INTEGER,
+  ID_O3 INTEGER, ID_WO3 INTEGER, ID_O4 INTEGER, ID_WO4 INTEGER, ID_O5 INTEGER, ID_WO5 INTEGER, ID_OKNA INTEGER,
+  ID_AKCJI INTEGER, POZWOLENIE SMALLINT);
+CREATE TABLE MAGAZYN (ID_MAGAZYN INTEGER NOT NULL PRIMARY KEY, NAZWAMAG VARCHAR(40));
+INSERT INTO PRAWODOOPCJI VALUES (2, 10010, 0, 0, 0, 0, 0, 0, 0, 0, 0, 10010, 0, 1);
+INSERT INTO PRAWODOOPCJI VALUES (2, 10010, 8, 0, 0, 0, 0, 0, 0, 0, 0, 10010, 0, 0);
+INSERT INTO MAGAZYN VALUES (8, 'Boczny');
+GRANT ALL ON PRAWODOOPCJI TO PUBLIC;
+GRANT ALL ON MAGAZYN TO PUBLIC;
+)"));
+    TvhDatabase db;
+    const QFileInfo info(file.FilePath());
+    db.SetDatabaseDir(info.absolutePath());
+    db.SetDatabaseFileName(info.fileName());
+    db.SetDatabaseFileExt(QString());
+    db.PrepareParams();
+    db.SetConnected(true);
+    TvhTransaction tr;
+    tr.SetDefaultDatabase(&db);
+    tr.SetAsReadOnly(true);
+    GlobalSystemDatabase = GlobalFirmaDatabase = &db;
+    GlobalSystemTransaction = GlobalFirmaTransaction = &tr;
+    const auto restore = qScopeGuard([] {
+        GlobalSystemDatabase = GlobalFirmaDatabase = nullptr;
+        GlobalSystemTransaction = GlobalFirmaTransaction = nullptr;
+        delete GlobalDefPraw;
+        GlobalDefPraw = new TDefPraw();
+        MessageRedirect = nullptr;
+    });
+    GlobalDefPraw->AddEl(QStringLiteral("-<10010;MAGAZYN;Magazyny;Wszystkie magazyny;ID_MAGAZYN;NAZWAMAG;;>"));
+    QStringList shown;
+    TMessageRedirect redirect{true, [&](const QString& text) { shown << text; }};
+    MessageRedirect = &redirect;
+    TDMprawa prawa;
+    prawa.SetID_GRUPAUZYT(2);
+    prawa.SetStanObjPraw(10010, 3);
+    int32_t picked = 8;
+    TPickerScope picker([&](const QString&, QString&, int32_t, bool, bool, QString&, int32_t) { return picked; });
+    TGetIDNumer lookup;
+    QString wartosc;
+    EXPECT_EQ(lookup.GetIDPola(QStringLiteral("Magazyn"), wartosc, 4, 0, false), 0);
+    EXPECT_EQ(prawa.GetStanObjPraw(10010), 3);
+    EXPECT_EQ(shown, QStringList{"Brak dostępu Brak dostępu dla grupy użytkowników na poziomie: Boczny"});
+    picked = 5;
+    EXPECT_EQ(lookup.GetIDPola(QStringLiteral("Magazyn"), wartosc, 4, 0, false), 5);
+    EXPECT_EQ(prawa.GetStanObjPraw(10010), 5);
 }
 
 const char* const Schema = R"(
