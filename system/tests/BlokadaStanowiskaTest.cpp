@@ -1,9 +1,14 @@
+#include "foundation/system/biblStr.h"
+#include "platform/rtl/Exception.h"
 #include "system/config/Konfiguracja.h"
+#include "system/tests/SystemTestSupport.h"
 
 #include <QFileInfo>
+#include <QProcess>
 #include <QStandardPaths>
 #include <QUuid>
 #include <csignal>
+#include <cstdio>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -76,6 +81,71 @@ TEST(BlokadaStanowiskaTest, TheLockFileLiesInTheUsersRuntimeFolderReadableByTheU
     const QFileInfo file(TPSSharedMem::LockPath(name));
     EXPECT_EQ(file.absolutePath(), QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation));
     EXPECT_EQ(file.permissions() & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther), 0);
+}
+
+constexpr int KodOdmowy = 3;
+const char* const ZmiennaStanowiska = "VH_TEST_STANOWISKO";
+
+// One start of a program with the single-start lock on, as its own process: its own databases, the
+// workstation named by the parent. A refused start prints its message and ends with KodOdmowy.
+TEST(BlokadaStanowiskaProces, DISABLED_Start)
+{
+    biblStr::IdentyfikatorProgramu = -13;
+    systest::TSystemAndCompany db;
+    vhdbtest::TMessageCapture messages;
+    TKonfig konf;
+    konf.KonfProgram->SetParamBool(5, true);
+    try {
+        konf.SetAktStanowisko(qEnvironmentVariable(ZmiennaStanowiska));
+    } catch (const EAbort&) {
+        std::fputs(messages.Texts.join(u'\n').toUtf8().constData(), stdout);
+        std::fflush(stdout);
+        ::_exit(KodOdmowy);
+    }
+}
+
+struct TWynikStartu {
+    int Kod;
+    QString Wyjscie;
+};
+
+TWynikStartu DrugiStart(const QString& stanowisko)
+{
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QString::fromLatin1(ZmiennaStanowiska), stanowisko);
+    process.setProcessEnvironment(env);
+    process.start(QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget(),
+                  {QStringLiteral("--gtest_also_run_disabled_tests"), QStringLiteral("--gtest_filter=BlokadaStanowiskaProces.DISABLED_Start")});
+    process.waitForFinished(120000);
+    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput())};
+}
+
+TEST(BlokadaStanowiskaTest, ASecondProgramOnTheSameWorkstationIsRefusedAnotherWorkstationStarts)
+{
+    const int32_t program = biblStr::IdentyfikatorProgramu;
+    biblStr::IdentyfikatorProgramu = -13;
+    const QString stanowisko = QStringLiteral("STAN-") + QUuid::createUuid().toString(QUuid::Id128).left(8);
+    {
+        systest::TSystemAndCompany db;
+        vhdbtest::TMessageCapture messages;
+        TKonfig konf;
+        konf.KonfProgram->SetParamBool(5, true);
+        konf.SetAktStanowisko(stanowisko);
+        ASSERT_TRUE(BlokadaStanowiska && BlokadaStanowiska->Created());
+
+        const TWynikStartu refused = DrugiStart(stanowisko);
+        EXPECT_EQ(refused.Kod, KodOdmowy);
+        EXPECT_TRUE(refused.Wyjscie.contains(QStringLiteral("Na stanowisku \"%1\" uruchomiono już \"Panel menedżera\". Ponowne "
+                                                            "uruchomienie z tego samego stanowiska nie jest możliwe.")
+                                                 .arg(stanowisko)))
+            << refused.Wyjscie.toStdString();
+        EXPECT_EQ(DrugiStart(stanowisko + QStringLiteral("-B")).Kod, 0);
+    }
+    // The module's end released the lock: the same workstation starts again.
+    EXPECT_EQ(BlokadaStanowiska, nullptr);
+    EXPECT_EQ(DrugiStart(stanowisko).Kod, 0);
+    biblStr::IdentyfikatorProgramu = program;
 }
 
 } // namespace
