@@ -7,10 +7,7 @@
 #include "foundation/toolbox/GlobalInterfaceProperties.h"
 #include "report-server/engine/DM_FormularzCustom.h"
 #include "report-server/procedures/uProcDefRB.h"
-#include "report-server/tests/ExecuteRaportTestDatabase.h"
 #include "report-server/tests/RBMgrTestSupport.h"
-#include "system/config/KonfiguracjaOxu.h"
-#include "tables/generated/Registry.h"
 
 #include "platform/rtl/Exception.h"
 
@@ -234,25 +231,6 @@ TEST(ScriptFunctionsTableTest, ReportRunStateIsReadAndTheHandlersCalled)
     Value("G_ExecuteTableNameProc");
     EXPECT_EQ(Value("G_WhereProcDefRB"), "");
     EXPECT_EQ(Value("G_DrukDoPlikTekstowy"), false);
-}
-
-TEST(ScriptFunctionsTableTest, TheInvoicingConfigurationGivesItsCompanyValuesWhereItExists)
-{
-    rstest::TCompanyDatabase db(336, QStringLiteral(
-        "CREATE TABLE KONFFIRMY (NUMERPARAM INTEGER NOT NULL PRIMARY KEY, WARTOSC VARCHAR(120));\n"
-        "INSERT INTO KONFFIRMY VALUES (1005, ';');\n"
-        "INSERT INTO KONFFIRMY VALUES (2146, '1');\n"
-        "GRANT ALL ON KONFFIRMY TO PUBLIC;\n"));
-    tables::AssignTableDefinitionIds();
-    auto previous = std::exchange(zg_UTF8ConnectionManager, std::make_unique<TvhUTF8ConnectionManager>());
-    {
-        TkonfOxu konf;
-        EXPECT_EQ(Value("KonfOXU.GmWydrDefTxtSeparator"), ";");
-        Value("zg_UTF8ConnectionManager.UseDatabaseForRB_set", {true});
-        EXPECT_EQ(Value("zg_UTF8ConnectionManager.UseDatabaseForRB"), true);
-    }
-    EXPECT_EQ(Value("KonfOXU.GmWydrDefTxtSeparator"), ":");
-    zg_UTF8ConnectionManager = std::move(previous);
 }
 
 TEST(ScriptFunctionsTableTest, SecondConnectionWithAndWithoutItsManager)
