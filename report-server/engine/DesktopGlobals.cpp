@@ -1,28 +1,17 @@
 #include "report-server/engine/DesktopGlobals.h"
 
-#include "system/config/Konfiguracja.h"
+#include "system/config/KonfiguracjaOxu.h"
 
 QString UserProfileFolder;
 int32_t zg_UserId = 0;
-
-namespace {
-
-// Company parameters of the invoicing configuration that reports read.
-constexpr int32_t ParamGmWydrDefTxtSeparator = 1005;
-constexpr int32_t ParamUseDatabaseForRB = 2146;
-
-} // namespace
 
 QString KonfigAktUserName() { return Konfig ? Konfig->AktUserName() : QStringLiteral(" "); }
 
 bool KonfigShowPanelStron() { return Konfig ? Konfig->ShowPanelStron() : true; }
 
-QString KonfigGmWydrDefTxtSeparator()
-{
-    return Konfig ? Konfig->KonfFirma->GetParamStr(ParamGmWydrDefTxtSeparator, QStringLiteral(":")) : QStringLiteral(":");
-}
+QString KonfigGmWydrDefTxtSeparator() { return KonfOxu ? KonfOxu->GetGmWydrDefTxtSeparator() : QStringLiteral(":"); }
 
-bool KonfigUseDatabaseForRB() { return Konfig && Konfig->KonfFirma->GetParamBool(ParamUseDatabaseForRB, false); }
+bool KonfigUseDatabaseForRB() { return KonfOxu && KonfOxu->GetUseDatabaseForRB(); }
 
 bool KonfigPrinterName(QString& name)
 {

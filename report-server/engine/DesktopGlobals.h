@@ -9,8 +9,8 @@
 extern QString UserProfileFolder;
 extern int32_t zg_UserId;
 
-// What the report module reads of the configuration module, where the program has one; without it
-// the report server's values: a blank user name, the page panel shown, ":" as the text-printout
+// What the report module reads of the configuration module (the separator and the second connection:
+// of the invoicing configuration), where the program has one; without it the report server's values: a blank user name, the page panel shown, ":" as the text-printout
 // separator and no second connection for reports.
 QString KonfigAktUserName();
 bool KonfigShowPanelStron();

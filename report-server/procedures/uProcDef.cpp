@@ -9,7 +9,7 @@
 #include "platform/data/Field.h"
 #include "platform/data/Params.h"
 #include "platform/rtl/Exception.h"
-#include "report-server/procedures/uKonfOxu.h"
+#include "system/config/KonfiguracjaOxu.h"
 
 #include <QRegularExpression>
 
@@ -309,7 +309,7 @@ bool TProcDef::ExecuteProc(QString& AParamsValue) { return ExecuteProcEx(nullptr
 
 bool TProcDef::ExecuteProcEx(TvhTransaction* aTrans, QString& AParamsValue)
 {
-    if (!CreateProc(false) || TkonfOxu::GetNieWykonujProcDef())
+    if (!CreateProc(false) || (KonfOxu && KonfOxu->GetNieWykonujProcDef()))
         return false;
     TvhTransaction* trans = aTrans ? aTrans : FTransEdit.get();
     if (!aTrans)

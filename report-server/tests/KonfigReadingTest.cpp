@@ -2,7 +2,7 @@
 #include "report-server/engine/DesktopGlobals.h"
 #include "report-server/engine/RBMgr.h"
 #include "report-server/tests/RBMgrTestSupport.h"
-#include "system/config/Konfiguracja.h"
+#include "system/config/KonfiguracjaOxu.h"
 #include "system/tests/SystemTestSupport.h"
 #include "testing/CupsPdfPrinter.h"
 #include "testing/TempDir.h"
@@ -28,7 +28,7 @@ TEST(KonfigReadingTest, WithoutAConfigurationModuleTheServersValues)
 TEST(KonfigReadingTest, WithAConfigurationModuleItsStoredValues)
 {
     systest::TSystemAndCompany db;
-    TKonfig konf;
+    TkonfOxu konf;
     konf.SetAktStanowisko(QStringLiteral("RAPORTY"));
     konf.SetAktUser(5);
     db.FirmaFile.Execute(QStringLiteral("INSERT INTO KONFFIRMY VALUES (1005, ';');\n"

@@ -1,8 +1,9 @@
 #include "report-server/tests/ExecuteRaportTestDatabase.h"
 
-#include "report-server/procedures/uKonfOxu.h"
+#include "system/config/KonfiguracjaOxu.h"
 #include "report-server/procedures/uProcDef.h"
 #include "report-server/procedures/uProcDefBibl.h"
+#include "tables/generated/Registry.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +15,11 @@ using TParam = rstest::TCompanyDatabase::TParam;
 // client; the amount 7 fails after the change.
 class ProcDefExecuteTest : public ::testing::Test {
 protected:
-    ProcDefExecuteTest() : Db(336, QStringLiteral("INSERT INTO SPRZEDAZ (ID, KLIENT, KWOTA) VALUES (1, 'Kowalski', 100);\n"))
+    ProcDefExecuteTest()
+        : Db(336, QStringLiteral("INSERT INTO SPRZEDAZ (ID, KLIENT, KWOTA) VALUES (1, 'Kowalski', 100);\n"
+                                 "CREATE TABLE KONFFIRMY (NUMERPARAM INTEGER NOT NULL PRIMARY KEY, WARTOSC VARCHAR(120));\n"
+                                 "INSERT INTO KONFFIRMY VALUES (2263, '1');\n"
+                                 "GRANT ALL ON KONFFIRMY TO PUBLIC;\n"))
     {
         Db.AddProcDef(30, QStringLiteral("PODWYZKA"), kpdZestProc,
                       QStringLiteral("UPDATE SPRZEDAZ SET KWOTA = KWOTA + :DODAJ WHERE ID = :ID_S;\n"
@@ -28,8 +33,6 @@ protected:
         ProcDef.InputListParams().GetParametr(0)->SetValue(QStringLiteral("1"));
         ProcDef.InputListParams().GetParametr(1)->SetValue(QStringLiteral("25"));
     }
-    ~ProcDefExecuteTest() override { TkonfOxu::SetNieWykonujProcDef(false); }
-
     int Kwota() { return Db.Row(QStringLiteral("SELECT CAST(KWOTA AS INTEGER) FROM SPRZEDAZ WHERE ID = 1")).value(0).toInt(); }
 
     rstest::TCompanyDatabase Db;
@@ -59,7 +62,8 @@ TEST_F(ProcDefExecuteTest, ARunOnTheCallersTransactionIsCommittedByTheCaller)
 
 TEST_F(ProcDefExecuteTest, TheFirmSettingCreatesTheProcedureWithoutRunningIt)
 {
-    TkonfOxu::SetNieWykonujProcDef(true);
+    tables::AssignTableDefinitionIds();
+    TkonfOxu konf;
     QString values = QStringLiteral("stare");
     EXPECT_FALSE(ProcDef.ExecuteProc(values));
     EXPECT_EQ(values, QStringLiteral("stare"));

@@ -18,6 +18,14 @@
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QFile>
+#include <QStandardPaths>
+#include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 TKonfig* Konfig = nullptr;
 std::unique_ptr<TPSSharedMem> BlokadaStanowiska;
@@ -263,35 +271,64 @@ QString TPSSharedMem::LockPath(const QString& aName)
 {
     // Any workstation or user name gives a plain file name.
     const QByteArray hash = QCryptographicHash::hash(aName.toUtf8(), QCryptographicHash::Sha256).toHex();
-    return QDir(QDir::tempPath()).filePath(QStringLiteral("vh-%1.lock").arg(QString::fromLatin1(hash)));
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation))
+        .filePath(QStringLiteral("vh-%1.lock").arg(QString::fromLatin1(hash)));
 }
 
-bool TPSSharedMem::CreateShareMem(const QString& aName)
+TPSSharedMem::~TPSSharedMem()
 {
-    if (Created()) {
-        InfOk(QStringLiteral("Ta klasa ma już przypisany uchwyt!"));
+    if (FFd >= 0)
+        ::close(FFd);
+}
+
+bool TPSSharedMem::Refused() const
+{
+    if (!Created())
+        return false;
+    InfOk(QStringLiteral("Ta klasa ma już przypisany uchwyt!"));
+    return true;
+}
+
+namespace {
+
+int OpenLockFile(const QString& aName)
+{
+    return ::open(QFile::encodeName(TPSSharedMem::LockPath(aName)).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+}
+
+} // namespace
+
+bool TPSSharedMem::CreateShareMem(const QString& aName, int32_t Size)
+{
+    if (Refused())
+        return false;
+    const int fd = OpenLockFile(aName);
+    if (fd < 0)
+        return false;
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || ::ftruncate(fd, std::max<int32_t>(Size, 0)) != 0) {
+        ::close(fd);
         return false;
     }
-    auto lock = std::make_unique<QLockFile>(LockPath(aName));
-    lock->setStaleLockTime(0);
-    if (!lock->tryLock(0))
-        return false;
-    FLock = std::move(lock);
+    FFd = fd;
     return true;
 }
 
 bool TPSSharedMem::ExistShareMem(const QString& aName)
 {
-    if (Created()) {
-        InfOk(QStringLiteral("Ta klasa ma już przypisany uchwyt!"));
+    if (Refused())
         return true;
-    }
-    QLockFile probe(LockPath(aName));
-    probe.setStaleLockTime(0);
-    if (!probe.tryLock(0))
-        return probe.error() == QLockFile::LockFailedError;
-    probe.unlock();
-    return false;
+    const int fd = OpenLockFile(aName);
+    if (fd < 0)
+        return false;
+    const bool held = ::flock(fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    ::close(fd);
+    return held;
+}
+
+QString SystemUserName()
+{
+    const passwd* user = ::getpwuid(::geteuid());
+    return user ? QString::fromLocal8Bit(user->pw_name) : qEnvironmentVariable("USER");
 }
 
 TKonfig::TKonfig()
@@ -348,7 +385,7 @@ QString NazwaTegoProgramu()
 
 QString TKonfig::NazwaBlokadyStanowiska() const
 {
-    return NazwaTegoProgramu() + FAktStanowisko + qEnvironmentVariable("USER");
+    return NazwaTegoProgramu() + FAktStanowisko + SystemUserName();
 }
 
 void TKonfig::UstawBlokadeStanowiska()
@@ -363,7 +400,7 @@ void TKonfig::UstawBlokadeStanowiska()
                   .arg(FAktStanowisko, NazwaTegoProgramu()));
         Abort();
     }
-    BlokadaStanowiska->CreateShareMem(name);
+    BlokadaStanowiska->CreateShareMem(name, 1);
 }
 
 void TKonfig::ZwolnijBlokadeStanowiska() { BlokadaStanowiska.reset(); }

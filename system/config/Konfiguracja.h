@@ -9,7 +9,6 @@
 #include "system/register/RejestrOper.h"
 
 #include <QDate>
-#include <QLockFile>
 #include <QString>
 #include <array>
 #include <functional>
@@ -78,25 +77,30 @@ private:
     TRejestrOper FRejestr;
 };
 
-// A named lock held while this process runs: the workstation single-start lock. Another process that
-// asks for the same name sees it until this one ends, also when it ends abnormally.
+// A named lock held while this process runs: the workstation single-start lock. It is an flock'ed file in
+// the user's runtime folder, so the system releases it when the process ends, also abnormally.
 class TPSSharedMem {
 public:
     TPSSharedMem() = default;
+    ~TPSSharedMem();
     TPSSharedMem(const TPSSharedMem&) = delete;
     TPSSharedMem& operator=(const TPSSharedMem&) = delete;
 
     QString Name;
-    bool Created() const { return FLock != nullptr; }
-    // Takes the lock; false when another process holds it.
-    bool CreateShareMem(const QString& aName);
-    // Whether another process holds the lock of that name.
+    bool Created() const { return FFd >= 0; }
+    // Takes the lock, a file of Size bytes; false when another process holds it or it cannot be made.
+    bool CreateShareMem(const QString& aName, int32_t Size);
+    // Whether another process holds the lock of that name; only looks.
     bool ExistShareMem(const QString& aName);
+    static QString LockPath(const QString& aName);
 
 private:
-    static QString LockPath(const QString& aName);
-    std::unique_ptr<QLockFile> FLock;
+    bool Refused() const;
+    int FFd = -1;
 };
+
+// The login name of the process's user.
+QString SystemUserName();
 
 // The folder of the program's own data files (backups, transfer files): the platform's application
 // data folder.
@@ -107,6 +111,8 @@ enum TRodzajArchiwizacja : uint8_t { raVhp, raInny };
 enum TFunkcjaDblClick : uint8_t { fdcPokaz, fdcPopraw };
 enum TTransTooLongDatabase : uint8_t { ttldFirma, ttldSystem, ttldFirmaSystem };
 enum TDostepRejestrOper : uint8_t { droGrupaAdmin, droGrupaAdminIPrawa };
+// The workstation's kind of access to a module.
+enum TRodzajPrzydzialModul : uint8_t { rpmJest };
 enum TModulZarzadzaniaProdukcja : uint8_t { mzpPoprzedniaPP, mzpObiePP, mzpNowaPP };
 enum TSpAutoWysylDokFisk : uint8_t { adwfZawsze, adwfRozliczony, adwfNie };
 enum TPolishLetters : uint8_t { Latin, Mazovia, WithOutPl };
@@ -164,6 +170,37 @@ public:
     void ZwolnijBlokadeStanowiska();
     // The lock's name: the program, the workstation and the system user.
     QString NazwaBlokadyStanowiska() const;
+
+    // The ERP's modules, numbered 1 to 19, and their bits in station masks.
+    static constexpr int32_t IloscModulow = 19;
+    static int32_t NrModToBt(int32_t NrMod);
+    static int32_t BtToNrMod(int32_t bt);
+    QString NazwaModulu();
+    // The module of the main program (identifier -2); 0 in every other program.
+    int32_t AktywnyModul();
+    void SetAktywnyModul(int32_t value);
+    TRodzajPrzydzialModul AktywnyModulRodzaj() const { return rpmJest; }
+    bool UstawPrawaStanowiskaAndModulyFirm();
+    bool JestPrawoDoGM() const { return true; }
+    bool JestPrawoDoFK() const { return true; }
+    bool JestPrawoDoKKH() const { return true; }
+    bool JestPrawoDoRR() const { return true; }
+    bool JestPrawoDoST() const { return true; }
+    bool JestPrawoDoKDPL() const { return true; }
+    bool JestPrawoDoRA() const { return true; }
+    bool JestPrawoDoPR() const { return true; }
+    bool JestPrawoDoSR() const { return true; }
+    bool JestPrawoDoWP() const { return true; }
+    bool JestPrawoDoCRM() const { return true; }
+    bool JestPrawoDoLIC() const { return true; }
+    bool JestPrawoDoPP() const { return true; }
+    bool JestPrawoDoKF() const { return true; }
+    bool JestPrawoDoKPR() const { return true; }
+    bool JestPrawoDoKPiR() const { return true; }
+    bool JestPrawoDoBI() const { return true; }
+    bool JestPrawoDoDMS() const { return true; }
+    bool JestPrawoDoJakiegosModulu() const;
+    static bool JestPrawoStanowiskaDlaJakiegosZBitow(uint32_t bity);
 
     QString LastUser() { return KonfStan->GetParamStr(1, QString()); }
     int32_t LastFirmaID() { return KonfStan->GetParamInt(2, 0); }
@@ -571,6 +608,8 @@ private:
     std::unique_ptr<systemdb::TQDRUKARKAFISK> qDrukarkaFisk;
     QString FAktStanowisko;
     int32_t FAktStanowiskoId = 0;
+    std::array<bool, IloscModulow> FPrawaStanowiska{};
+    int32_t FAktywnyModul = 0;
     int32_t FAktUser = 0;
     int32_t FAktGrupa = 0;
     QString FAktGrupaNazwa;

@@ -115,8 +115,8 @@ TEST_F(KonfigModulTest, SingleStartLockRefusesASecondInstanceOnTheSameWorkstatio
     konf.KonfProgram->SetParamBool(5, true);
 
     TPSSharedMem other;
-    ASSERT_TRUE(other.CreateShareMem(QStringLiteral("Panel menedżeraSTAN-B") + qEnvironmentVariable("USER")));
-    EXPECT_FALSE(other.CreateShareMem(QStringLiteral("inna")));
+    ASSERT_TRUE(other.CreateShareMem(QStringLiteral("Panel menedżeraSTAN-B") + SystemUserName(), 1));
+    EXPECT_FALSE(other.CreateShareMem(QStringLiteral("inna"), 1));
     EXPECT_THROW(konf.SetAktStanowisko(QStringLiteral("STAN-B")), EAbort);
     EXPECT_EQ(Messages.Texts.value(0), QStringLiteral("Ta klasa ma już przypisany uchwyt!"));
     EXPECT_EQ(Messages.Texts.value(1),
@@ -134,7 +134,64 @@ TEST_F(KonfigModulTest, SingleStartLockRefusesASecondInstanceOnTheSameWorkstatio
     TPSSharedMem probe;
     EXPECT_TRUE(probe.ExistShareMem(konf.NazwaBlokadyStanowiska()));
     konf.ZwolnijBlokadeStanowiska();
-    EXPECT_FALSE(probe.ExistShareMem(QStringLiteral("Panel menedżeraSTAN-C") + qEnvironmentVariable("USER")));
+    EXPECT_FALSE(probe.ExistShareMem(QStringLiteral("Panel menedżeraSTAN-C") + SystemUserName()));
+}
+
+TEST_F(KonfigModulTest, ModuleNumbersAndBits)
+{
+    const struct {
+        int32_t bits;
+        int32_t module;
+    } toModule[] = {{48, 6}, {16, 0}, {65536, 0}, {0, 0}, {1, 1}, {4096 | 8192, 13}, {262144, 19}, {131072, 18}};
+    for (const auto& c : toModule)
+        EXPECT_EQ(TKonfig::BtToNrMod(c.bits), c.module) << c.bits;
+    const struct {
+        int32_t module;
+        int32_t bit;
+    } toBit[] = {{1, 1}, {5, 0}, {6, 32}, {17, 0}, {18, 131072}, {19, 262144}, {0, 0}, {20, 0}};
+    for (const auto& c : toBit)
+        EXPECT_EQ(TKonfig::NrModToBt(c.module), c.bit) << c.module;
+    const struct {
+        uint32_t bits;
+        bool allowed;
+    } stations[] = {{0, true}, {16, false}, {65536, true}, {16 | 32, true}, {1u << 20, false}};
+    for (const auto& c : stations)
+        EXPECT_EQ(TKonfig::JestPrawoStanowiskaDlaJakiegosZBitow(c.bits), c.allowed) << c.bits;
+}
+
+TEST_F(KonfigModulTest, TheActiveModuleBelongsToTheMainProgramOnly)
+{
+    {
+        TProgramGuard program(-13);
+        TKonfig konf;
+        konf.SetAktStanowisko(QStringLiteral("STAN"));
+        konf.SetAktywnyModul(3);
+        EXPECT_EQ(konf.AktywnyModul(), 0);
+        EXPECT_EQ(konf.NazwaModulu(), QString());
+        EXPECT_EQ(konf.KonfStan->GetParamInt(30, -1), -1);
+    }
+    TProgramGuard program(-2);
+    TKonfig konf;
+    konf.SetAktStanowisko(QStringLiteral("STAN"));
+    EXPECT_EQ(konf.AktywnyModul(), 1);
+    EXPECT_EQ(konf.NazwaModulu(), QStringLiteral("Handlowo-Magazynowy"));
+    konf.SetAktywnyModul(13);
+    EXPECT_EQ(konf.KonfStan->GetParamInt(30, 0), 4096);
+    EXPECT_EQ(konf.NazwaModulu(), QStringLiteral("Produkcja"));
+    konf.KonfFirma->SetParamInt(2114, mzpNowaPP);
+    EXPECT_EQ(konf.NazwaModulu(), QStringLiteral("Zarządzanie produkcją"));
+    konf.SetAktywnyModul(4);
+    EXPECT_EQ(konf.NazwaModulu(), QStringLiteral("Środki trwałe"));
+    EXPECT_EQ(konf.AktywnyModulRodzaj(), rpmJest);
+}
+
+TEST_F(KonfigModulTest, WorkstationModuleFlagsAreSetForTheOpenCompany)
+{
+    TKonfig konf;
+    EXPECT_FALSE(konf.JestPrawoDoJakiegosModulu());
+    EXPECT_TRUE(konf.UstawPrawaStanowiskaAndModulyFirm());
+    EXPECT_TRUE(konf.JestPrawoDoJakiegosModulu());
+    EXPECT_TRUE(konf.JestPrawoDoGM() && konf.JestPrawoDoKPiR() && konf.JestPrawoDoDMS());
 }
 
 } // namespace

@@ -1,0 +1,122 @@
+#include "system/config/KonfiguracjaOxu.h"
+
+#include "database/DefFields.h"
+#include "database/vhQuery.h"
+#include "system/config/KonfigType.h"
+#include "tables/cache/TreeList.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+int32_t PrecyzjaCenyZakupu = 0;
+int32_t PrecyzjaCenyEwid = 2;
+int32_t PrecyzjaIlosci = 0;
+int32_t PrecyzjaCenySprzUmProm = 0;
+int32_t PrecyzjaIlosciKPCzynnosci = 0;
+
+TkonfOxu* KonfOxu = nullptr;
+
+namespace {
+
+// Hosts of the production endpoints; the paths are the services' own.
+const QString HostIntrastat = QStringLiteral("https://ws.puesc.gov.pl");
+const QString HostEDeklaracje = QStringLiteral("https://bramka.e-deklaracje.mf.gov.pl");
+const QString HostEDeklaracjeZbiorcze = QStringLiteral("https://bramka-zbiorcze.e-deklaracje.mf.gov.pl");
+
+void UstawFormaty(int32_t precyzja, std::initializer_list<TrodzajWysw> kinds)
+{
+    for (const TrodzajWysw kind : kinds) {
+        FormatyWysw().SetDisplayFormat(kind, MaskaWyswietlania(precyzja));
+        FormatyWysw().SetEditFormat(kind, MaskaEdycji(precyzja));
+    }
+}
+
+} // namespace
+
+QString MaskaEdycji(int32_t precyzja)
+{
+    return precyzja > 0 ? QStringLiteral("##0.") + QString(precyzja, u'0') : QStringLiteral("##0");
+}
+
+QString MaskaWyswietlania(int32_t precyzja) { return u',' + MaskaEdycji(precyzja); }
+
+QString GetAdresIntrastatWsChannel() { return HostIntrastat + QStringLiteral("/seap_wsChannel/DocumentHandlingPort"); }
+
+QString GetAdresEDeklaracje(bool flag)
+{
+    return (flag ? HostEDeklaracjeZbiorcze : HostEDeklaracje) + QStringLiteral("/uslugi/dokumenty");
+}
+
+TkonfOxu::TkonfOxu()
+{
+    KonfOxu = this;
+    DlugoscSyntetykiHook = [] { return KonfOxu ? KonfOxu->GetDlugoscSyntetykiKonta() : 3; };
+}
+
+TkonfOxu::~TkonfOxu()
+{
+    if (KonfOxu != this)
+        return;
+    KonfOxu = nullptr;
+    DlugoscSyntetykiHook = nullptr;
+}
+
+int32_t TkonfOxu::GetDlugoscSyntetykiKonta()
+{
+    if (fDlugoscSyntetykiKonta == 0)
+        fDlugoscSyntetykiKonta = KonfFirma->GetParamInt(108, 3);
+    return fDlugoscSyntetykiKonta == 2 || fDlugoscSyntetykiKonta == 3 ? fDlugoscSyntetykiKonta : 3;
+}
+
+QString TkonfOxu::GetKatalogDokZew()
+{
+    const QString folder = KonfUser->GetParamStr(48, QString());
+    return !folder.isEmpty() && QFileInfo(folder).isDir() ? folder : QDir::tempPath();
+}
+
+void TkonfOxu::PoZmianieFirmy()
+{
+    PrecyzjaCenyZakupu = KonfFirma->GetParamInt(159, 2);
+    PrecyzjaCenyEwid = KonfFirma->GetParamInt(2131, PrecyzjaCenyEwid);
+    PrecyzjaCenySprzUmProm = KonfFirma->GetParamInt(591, 2);
+    PrecyzjaIlosci = KonfFirma->GetParamInt(160, 2);
+    PrecyzjaIlosciKPCzynnosci = KonfFirma->GetParamInt(691, 0);
+    UstawFormaty(PrecyzjaCenyZakupu, {rwCenaZakupuKart});
+    UstawFormaty(PrecyzjaCenyEwid, {rwCenaEwid});
+    UstawFormaty(PrecyzjaCenySprzUmProm, {rwCenaSprzUmProm});
+    UstawFormaty(PrecyzjaIlosci, {rwIloscGM, rwIloscZeroGM});
+    UstawFormaty(PrecyzjaIlosciKPCzynnosci, {rwIloscKPCzynnosci});
+}
+
+void TkonfOxu::PoZmianieUzytkownika() {}
+
+int32_t TkonfOxu::OknoModulu(int32_t NrMod)
+{
+    switch (NrMod) {
+    case 1: return 6600;
+    case 2: return 6610;
+    case 3: return 6620;
+    case 4: return 6640;
+    case 6: return 6630;
+    case 7: return 7800;
+    case 8: return 7810;
+    case 9: return 32880;
+    case 10: return 33980;
+    case 11: return 32200;
+    case 12: return 32530;
+    case 13: return AktywnaNowaProdukcja() ? 62760 : 33990;
+    case 14: return 38510;
+    case 18: return 63900;
+    default: return 0;
+    }
+}
+
+bool TkonfOxu::JestPrawoUserDoJakiegosModulu()
+{
+    if (!JestPrawoDoAkcjiHandler)
+        return true;
+    for (int32_t module = 1; module <= IloscModulow; ++module)
+        if (JestPrawoDoAkcjiHandler(OknoModulu(module), 0, false))
+            return true;
+    return false;
+}
