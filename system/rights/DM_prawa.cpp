@@ -70,6 +70,7 @@ TDMprawa::TDMprawa(QObject* AOwner) : QObject(AOwner), FPrawaEditTrans(new TvhTr
     FPrawaEditTrans->SetTRParams(
         {QStringLiteral("read_committed"), QStringLiteral("rec_version"), QStringLiteral("nowait")});
     DMprawa = this;
+    AktywnyModul = [] { return Konfig ? Konfig->AktywnyModul() : 0; };
 }
 
 TDMprawa::~TDMprawa()

@@ -57,7 +57,7 @@ public:
 
     // The register writer of the system database: the system data module's unless one is given.
     void SetRejestrSystemu(TRejestrOper* value) { FRejestrSystemu = value; }
-    // The active module of the configuration; without it no module is active.
+    // The active module: the configuration's, none without a configuration.
     std::function<int32_t()> AktywnyModul;
 
 private:

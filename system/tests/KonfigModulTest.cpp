@@ -1,4 +1,3 @@
-#include "database/uSoapGlobal.h"
 #include "foundation/system/biblStr.h"
 #include "platform/rtl/Exception.h"
 #include "system/config/Konfiguracja.h"
