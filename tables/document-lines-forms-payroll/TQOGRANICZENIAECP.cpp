@@ -20,7 +20,14 @@ TQOGRANICZENIAECP::~TQOGRANICZENIAECP()
 bool TQOGRANICZENIAECP::vhOpen(const QString& param)
 {
     qSymbol->vhOpen(QString());
-    const bool otwarty = TvhQuery::vhOpen(param);
+    bool otwarty = false;
+    // A failure raised instead of reported leaves the symbols closed as well.
+    try {
+        otwarty = TvhQuery::vhOpen(param);
+    } catch (...) {
+        qSymbol->vhClose(QString());
+        throw;
+    }
     if (!otwarty)
         qSymbol->vhClose(QString());
     return otwarty;
