@@ -92,13 +92,15 @@ bool TQPRACOWNIK::vhPost(const QString& param)
                     + QStringLiteral(" w celu zachowania unikalności."),
                 100);
     }
+    // The id as posted: a statement that does not deliver the row leaves the object without it after the re-read.
+    const int32_t idPracownika = ID_PRACOWNIK->AsInteger();
     if (ID_KONTRAH->AsInteger() == 0)
-        danekontrah::OdczytajPonownie(*this, QStringLiteral("ID_pracownik"), ID_PRACOWNIK->AsInteger());
+        danekontrah::OdczytajPonownie(*this, QStringLiteral("ID_pracownik"), idPracownika);
 
     auto adres = std::make_unique<TvhQuery>();
     adres->SetDatabase(Database());
     adres->SetTransaction(Transaction());
-    adres->SetSQL(QStringList{QStringLiteral("select * from adres where id_pracownik = ") + ID_PRACOWNIK->AsString()
+    adres->SetSQL(QStringList{QStringLiteral("select * from adres where id_pracownik = ") + QString::number(idPracownika)
                               + QStringLiteral(" and TYPADRESU = 1")});
     adres->vhOpen(QString());
     danekontrah::TDaneKontrah dane;
