@@ -19,6 +19,8 @@ the constructor adds only when SaKolumnyRozszerzone answers True (left null othe
 "readOnlyUnlessExtended" the columns it makes read-only only when that routine answers False. "properties" gives Boolean
 properties with their initial values. "from" names, per column, the class whose table definition the column
 is created from, or a name listed in definitions.standalone: a definition of that table no class uses as its own.
+definitions.tableOf names, per definition, a class whose table gets a definition of its own made from the class's
+columns (D_<name>), for a class that reads a definition it shares with classes of other tables.
 
 specials.json's "handWritten" lists the classes that a subsystem above the table objects writes by hand (they
 derive from hand-written classes there): their columns make the table's definition and the test schema as any
@@ -301,7 +303,7 @@ def assign_definitions(classes, specials):
                 raise SystemExit('%s.%s: no definition %s' % (k.name, c.member, c.source))
 
 
-def build_definitions(classes):
+def build_definitions(classes, specials):
     """Ordered column lists per definition key, each column once with its code."""
     defs = OrderedDict()
     tables = {}
@@ -325,6 +327,11 @@ def build_definitions(classes):
         if k.defkey not in defs:
             defs[k.defkey] = OrderedDict()
             tables[k.defkey] = k.table
+    for name, owner in specials['definitions'].get('tableOf', {}).items():
+        if owner not in classes:
+            raise SystemExit('definitions.tableOf %s: no class %s' % (name, owner))
+        for c in classes[owner].columns:
+            add('D_' + name, c, classes[owner].table)
     return defs, tables, problems
 
 
@@ -840,7 +847,7 @@ def main():
     declared = apply_specials(classes, specials, flags)
     every = OrderedDict(list(declared.items()) + list(classes.items()))
     assign_definitions(every, specials)
-    defs, tables, problems = build_definitions(classes)
+    defs, tables, problems = build_definitions(classes, specials)
     if problems:
         raise SystemExit('columns with two codes in one definition:\n' + '\n'.join(problems))
     for k in classes.values():
