@@ -181,26 +181,14 @@ void TDBDateEdit::focusInEvent(QFocusEvent* event)
 
 bool TDBDateEdit::CheckOnExit()
 {
-    try {
+    const auto check = [this] {
         const QString typed = MaskedDateText(*this);
-        if (FDataLink->Editing() && !IsEmptyDateText(typed)) {
-            const TDateTime value = StrToDate(typed);
-            FLimits.Check(value);
-        }
+        if (FDataLink->Editing() && !IsEmptyDateText(typed))
+            FLimits.Check(StrToDate(typed));
         FDataLink->UpdateRecord();
-        return true;
-    } catch (const EOutOfRangeError& error) {
-        FlashDateEdit(*this);
-        setFocus();
-        setText(DateToStr(error.Limit));
-    } catch (const EDBEditError&) {
-        FlashDateEdit(*this);
-        setFocus();
-        selectAll();
-    } catch (const EConvertError&) {
-        FlashDateEdit(*this);
-        setFocus();
-        SelectWrongDatePart(*this);
+    };
+    try {
+        return CheckDateOnExit(*this, check, [this](TDateTime limit) { setText(DateToStr(limit)); });
     } catch (const Exception& error) {
         // A field or data set that refuses the value: the user is told and the focus stays.
         BladOk(error.Message(), 100);

@@ -151,6 +151,28 @@ void TDateLimits::Check(TDateTime date) const
         throw EOutOfRangeError(FMax);
 }
 
+bool CheckDateOnExit(QLineEdit& edit, const std::function<void()>& check,
+                     const std::function<void(TDateTime limit)>& showLimit)
+{
+    try {
+        check();
+        return true;
+    } catch (const EOutOfRangeError& error) {
+        FlashDateEdit(edit);
+        edit.setFocus();
+        showLimit(error.Limit);
+    } catch (const EDBEditError&) {
+        FlashDateEdit(edit);
+        edit.setFocus();
+        edit.selectAll();
+    } catch (const EConvertError&) {
+        FlashDateEdit(edit);
+        edit.setFocus();
+        SelectWrongDatePart(edit);
+    }
+    return false;
+}
+
 void PlaceDateButton(QLineEdit& edit, TDateButton& button)
 {
     // The places are those of the client area inside the frame.
@@ -265,8 +287,8 @@ void TDateEdit::focusInEvent(QFocusEvent* event)
 
 bool TDateEdit::CheckOnExit()
 {
-    const QString text = MaskedDateText(*this);
-    try {
+    const auto check = [this] {
+        const QString text = MaskedDateText(*this);
         if (!IsEmptyDateText(text)) {
             const TDateTime value = StrToDate(text);
             if (!hasAcceptableInput())
@@ -278,21 +300,8 @@ bool TDateEdit::CheckOnExit()
             setInputMask(QString());
             setText(QString());
         }
-        return true;
-    } catch (const EOutOfRangeError& error) {
-        FlashDateEdit(*this);
-        setFocus();
-        SetDate(error.Limit);
-    } catch (const EDBEditError&) {
-        FlashDateEdit(*this);
-        setFocus();
-        selectAll();
-    } catch (const EConvertError&) {
-        FlashDateEdit(*this);
-        setFocus();
-        SelectWrongDatePart(*this);
-    }
-    return false;
+    };
+    return CheckDateOnExit(*this, check, [this](TDateTime limit) { SetDate(limit); });
 }
 
 void TDateEdit::focusOutEvent(QFocusEvent* event)

@@ -26,6 +26,11 @@ void SelectWrongDatePart(QLineEdit& edit);
 void FlashDateEdit(QLineEdit& edit);
 // A date moved by the numeric-keypad plus or minus: a day, with Ctrl a month, with Ctrl+Shift a year.
 TDateTime SteppedDate(TDateTime date, int direction, Qt::KeyboardModifiers modifiers);
+// Runs the exit check of a date edit: true when it passes. A refused date flashes the edit and keeps the
+// focus in it, showing the crossed limit through showLimit, selecting an incomplete date whole and an
+// unreadable one at its wrong part; any other error goes to the caller.
+bool CheckDateOnExit(QLineEdit& edit, const std::function<void()>& check,
+                     const std::function<void(TDateTime limit)>& showLimit);
 // Places the date button inside the right end of its edit and keeps the text clear of it.
 void PlaceDateButton(QLineEdit& edit, TDateButton& button);
 // Posts Home to the edit, so that the caret goes to the start once the key is handled.
