@@ -47,18 +47,6 @@ void TDBDateEdit::SetDataSource(TDataSource* source)
                 Qt::UniqueConnection);
 }
 
-void TDBDateEdit::SetMinDate(TDateTime value)
-{
-    FMinDate = value;
-    FCheckMinDate = value.Value() != 0;
-}
-
-void TDBDateEdit::SetMaxDate(TDateTime value)
-{
-    FMaxDate = value;
-    FCheckMaxDate = value.Value() != 0;
-}
-
 TDateTime TDBDateEdit::Date() const
 {
     return Field() ? Field()->AsDateTime() : TDateTime(0);
@@ -68,12 +56,7 @@ void TDBDateEdit::SetDate(TDateTime value)
 {
     if (!Field())
         return;
-    if (FCheckMinDate && value < FMinDate)
-        Field()->SetAsDateTime(FMinDate);
-    else if (FCheckMaxDate && value > FMaxDate)
-        Field()->SetAsDateTime(FMaxDate);
-    else
-        Field()->SetAsDateTime(value);
+    Field()->SetAsDateTime(FLimits.Clamped(value));
 }
 
 void TDBDateEdit::SetDateFromPopup(TDateTime date)
@@ -198,29 +181,14 @@ void TDBDateEdit::focusInEvent(QFocusEvent* event)
 
 bool TDBDateEdit::CheckOnExit()
 {
-    try {
+    const auto check = [this] {
         const QString typed = MaskedDateText(*this);
-        if (FDataLink->Editing() && !IsEmptyDateText(typed)) {
-            const TDateTime value = StrToDate(typed);
-            if (FCheckMinDate && value < FMinDate)
-                throw EOutOfRangeError(FMinDate);
-            if (FCheckMaxDate && value > FMaxDate)
-                throw EOutOfRangeError(FMaxDate);
-        }
+        if (FDataLink->Editing() && !IsEmptyDateText(typed))
+            FLimits.Check(StrToDate(typed));
         FDataLink->UpdateRecord();
-        return true;
-    } catch (const EOutOfRangeError& error) {
-        FlashDateEdit(*this);
-        setFocus();
-        setText(DateToStr(error.Limit));
-    } catch (const EDBEditError&) {
-        FlashDateEdit(*this);
-        setFocus();
-        selectAll();
-    } catch (const EConvertError&) {
-        FlashDateEdit(*this);
-        setFocus();
-        SelectWrongDatePart(*this);
+    };
+    try {
+        return CheckDateOnExit(*this, check, [this](TDateTime limit) { setText(DateToStr(limit)); });
     } catch (const Exception& error) {
         // A field or data set that refuses the value: the user is told and the focus stays.
         BladOk(error.Message(), 100);
@@ -246,14 +214,7 @@ void TDBDateEdit::focusOutEvent(QFocusEvent* event)
 void TDBDateEdit::resizeEvent(QResizeEvent* event)
 {
     QLineEdit::resizeEvent(event);
-    const int frame = hasFrame() ? 2 : 0;
-    const int h = height();
-    if (hasFrame())
-        FDateBtn->setGeometry(width() - h - 2 + frame, frame, h - 2, h - 4);
-    else
-        FDateBtn->setGeometry(width() - h - 2, 1, h - 2, h - 2);
-    setTextMargins(0, 0, h - 2, 0);
-    FDateBtn->update();
+    PlaceDateButton(*this, *FDateBtn);
 }
 
 void TDBDateEdit::OpenCalendar(QObject* sender)
@@ -261,12 +222,10 @@ void TDBDateEdit::OpenCalendar(QObject* sender)
     if (FDataLink->ReadOnly() || !FDataLink->CanModify())
         return;
     setFocus();
-    if (FCheckMinDate && Date() < FMinDate) {
+    const TDateTime limited = FLimits.Clamped(Date());
+    if (limited != Date()) {
         FDataLink->Edit();
-        SetDate(FMinDate);
-    } else if (FCheckMaxDate && Date() > FMaxDate) {
-        FDataLink->Edit();
-        SetDate(FMaxDate);
+        SetDate(limited);
     }
     if (OnClickBtn)
         OnClickBtn(sender);

@@ -40,14 +40,14 @@ public:
     void SetReadOnly(bool value) { FDataLink->SetReadOnly(value); }
     TField* Field() const { return FDataLink->Field(); }
 
-    TDateTime MinDate() const { return FMinDate; }
-    void SetMinDate(TDateTime value);
-    TDateTime MaxDate() const { return FMaxDate; }
-    void SetMaxDate(TDateTime value);
-    bool CheckMinDate() const { return FCheckMinDate; }
-    void SetCheckMinDate(bool value) { FCheckMinDate = value; }
-    bool CheckMaxDate() const { return FCheckMaxDate; }
-    void SetCheckMaxDate(bool value) { FCheckMaxDate = value; }
+    TDateTime MinDate() const { return FLimits.Min(); }
+    void SetMinDate(TDateTime value) { FLimits.SetMin(value); }
+    TDateTime MaxDate() const { return FLimits.Max(); }
+    void SetMaxDate(TDateTime value) { FLimits.SetMax(value); }
+    bool CheckMinDate() const { return FLimits.CheckMin(); }
+    void SetCheckMinDate(bool value) { FLimits.SetCheckMin(value); }
+    bool CheckMaxDate() const { return FLimits.CheckMax(); }
+    void SetCheckMaxDate(bool value) { FLimits.SetCheckMax(value); }
 
     // The field's date; 0 without a field.
     TDateTime Date() const;
@@ -80,10 +80,7 @@ private:
     std::unique_ptr<TmyFieldDataLink> FDataLink;
     bool FFocused = false;
     bool NoEnterInEditState = false;
-    bool FCheckMinDate = false;
-    bool FCheckMaxDate = false;
-    TDateTime FMinDate = 0;
-    TDateTime FMaxDate = 0;
+    TDateLimits FLimits;
     TDateButton* FDateBtn = nullptr;
     QPointer<TfrmCalPop> frmCalendar;
     bool FSettingText = false;

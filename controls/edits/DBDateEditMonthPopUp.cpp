@@ -1,6 +1,5 @@
 #include "controls/edits/DBDateEditMonthPopUp.h"
 
-#include "controls/buttons/xptheme.h"
 #include "controls/edits/DBDateEditPopup.h"
 
 #include <QKeyEvent>
@@ -9,18 +8,9 @@
 
 using namespace CalendarPainting;
 
-TfmMontPopup::TfmMontPopup(QWidget* owner, int fontSize) : TXPForm(owner), FFontSize(fontSize)
+TfmMontPopup::TfmMontPopup(QWidget* owner, int fontSize) : TCalendarPickerForm(owner, fontSize)
 {
-    FIsWindowsXPTheme = Txptheme::ThemesEnabled();
-    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
-    setFont(CalendarFont(font(), fontSize));
-    m_FontWidth = FontUnitWidth(font());
-    m_FontHeight = FontUnitHeight(font());
-    QPalette colours = palette();
-    colours.setColor(QPalette::Window, Txptheme::BackGroundColor());
-    setPalette(colours);
-    setAutoFillBackground(true);
-    const int b = FFontSize + 12;
+    const int b = ButtonSide();
     setFixedSize(b + 9 * m_FontWidth + 14, 12 * m_FontHeight + 8);
     if (owner)
         move(owner->x(), owner->y() + owner->height() - height());
@@ -35,27 +25,14 @@ bool TfmMontPopup::Run(uint16_t& month)
     return true;
 }
 
-QRect TfmMontPopup::CancelButtonRect() const
-{
-    const int b = FFontSize + 12;
-    return QRect(QPoint(width() - b - 4, height() - b - 4), QPoint(width() - 4, height() - 4) - QPoint(1, 1));
-}
-
 QPoint TfmMontPopup::RowCentre(int month) const
 {
-    return QPoint(6 + m_FontWidth, (month - 1) * m_FontHeight + 4 + m_FontHeight / 2);
+    return ListRowCentre(month - 1);
 }
 
 void TfmMontPopup::keyPressEvent(QKeyEvent* event)
 {
     switch (event->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        done(QDialog::Accepted);
-        return;
-    case Qt::Key_Escape:
-        done(-1);
-        return;
     case Qt::Key_Up:
         m_CurrentMonth = m_CurrentMonth == 1 ? 12 : m_CurrentMonth - 1;
         break;
@@ -63,7 +40,7 @@ void TfmMontPopup::keyPressEvent(QKeyEvent* event)
         m_CurrentMonth = m_CurrentMonth == 12 ? 1 : m_CurrentMonth + 1;
         break;
     default:
-        TXPForm::keyPressEvent(event);
+        TCalendarPickerForm::keyPressEvent(event);
         return;
     }
     update();
@@ -98,11 +75,5 @@ void TfmMontPopup::paintEvent(QPaintEvent*)
     PaintCancelButton(painter, CancelButtonRect());
     const int i = m_CurrentMonth - 1;
     const QRect row(QPoint(4, i * m_FontHeight + 4), QPoint(9 * m_FontWidth + 8, (i + 1) * m_FontHeight + 4));
-    painter.fillRect(row, Txptheme::BackGroundColor());
-    QFont bold = font();
-    bold.setBold(true);
-    painter.setFont(bold);
-    painter.setPen(Qt::black);
-    painter.drawText(row, Qt::AlignCenter, MonthName(m_CurrentMonth));
-    PaintSunken(painter, row);
+    PaintChosenRow(painter, row, MonthName(m_CurrentMonth));
 }

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "foundation/forms/XPForm.h"
+#include "controls/edits/CalendarPickerForm.h"
 
 #include <cstdint>
 
 // The list of the twelve months the calendar opens from its month button.
-class TfmMontPopup : public TXPForm {
+class TfmMontPopup : public TCalendarPickerForm {
     Q_OBJECT
 
 public:
@@ -15,7 +15,6 @@ public:
     // True, with the month written back, only when a different month was chosen.
     bool Run(uint16_t& month);
     uint16_t CurrentMonth() const { return m_CurrentMonth; }
-    QRect CancelButtonRect() const;
     // The centre of the row of a month (1 to 12).
     QPoint RowCentre(int month) const;
 
@@ -25,9 +24,5 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    int m_FontWidth = 0;
-    int m_FontHeight = 0;
     uint16_t m_CurrentMonth = 1;
-    bool FIsWindowsXPTheme = false;
-    int FFontSize = 0;
 };

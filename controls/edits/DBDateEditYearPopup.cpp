@@ -1,6 +1,5 @@
 #include "controls/edits/DBDateEditYearPopup.h"
 
-#include "controls/buttons/xptheme.h"
 #include "controls/edits/DBDateEditPopup.h"
 
 #include <QKeyEvent>
@@ -9,18 +8,9 @@
 
 using namespace CalendarPainting;
 
-TfmYearPop::TfmYearPop(QWidget* owner, int fontSize) : TXPForm(owner), FFontSize(fontSize)
+TfmYearPop::TfmYearPop(QWidget* owner, int fontSize) : TCalendarPickerForm(owner, fontSize)
 {
-    FIsWindowsXPTheme = Txptheme::ThemesEnabled();
-    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
-    setFont(CalendarFont(font(), fontSize));
-    m_FontWidth = FontUnitWidth(font());
-    m_FontHeight = FontUnitHeight(font());
-    QPalette colours = palette();
-    colours.setColor(QPalette::Window, Txptheme::BackGroundColor());
-    setPalette(colours);
-    setAutoFillBackground(true);
-    const int b = FFontSize + 12;
+    const int b = ButtonSide();
     setFixedSize(b + 4 * m_FontWidth + 15, 7 * m_FontHeight + 8);
     m_currentYear = m_centerYear = m_StartYear = uint16_t(QDate::currentDate().year());
     if (owner)
@@ -40,37 +30,24 @@ bool TfmYearPop::Run(uint16_t& year)
 
 QRect TfmYearPop::UpButtonRect() const
 {
-    const int b = FFontSize + 12;
+    const int b = ButtonSide();
     return QRect(QPoint(width() - b - 4, 4), QPoint(width() - 4, b + 4) - QPoint(1, 1));
 }
 
 QRect TfmYearPop::DownButtonRect() const
 {
-    const int b = FFontSize + 12;
+    const int b = ButtonSide();
     return QRect(QPoint(width() - b - 4, height() - 2 * b - 5), QPoint(width() - 4, height() - b - 5) - QPoint(1, 1));
-}
-
-QRect TfmYearPop::CancelButtonRect() const
-{
-    const int b = FFontSize + 12;
-    return QRect(QPoint(width() - b - 4, height() - b - 4), QPoint(width() - 4, height() - 4) - QPoint(1, 1));
 }
 
 QPoint TfmYearPop::RowCentre(int row) const
 {
-    return QPoint(6 + m_FontWidth, row * m_FontHeight + 4 + m_FontHeight / 2);
+    return ListRowCentre(row);
 }
 
 void TfmYearPop::keyPressEvent(QKeyEvent* event)
 {
     switch (event->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        done(QDialog::Accepted);
-        return;
-    case Qt::Key_Escape:
-        done(-1);
-        return;
     case Qt::Key_PageUp:
         ++m_centerYear;
         break;
@@ -88,7 +65,7 @@ void TfmYearPop::keyPressEvent(QKeyEvent* event)
             --m_centerYear;
         break;
     default:
-        TXPForm::keyPressEvent(event);
+        TCalendarPickerForm::keyPressEvent(event);
         return;
     }
     update();
@@ -149,11 +126,5 @@ void TfmYearPop::paintEvent(QPaintEvent*)
         return;
     QRect row = rowRect(offset);
     row.setLeft(4);
-    painter.fillRect(row, Txptheme::BackGroundColor());
-    QFont bold = font();
-    bold.setBold(true);
-    painter.setFont(bold);
-    painter.setPen(Qt::black);
-    painter.drawText(row, Qt::AlignCenter, QString::number(m_currentYear));
-    PaintSunken(painter, row);
+    PaintChosenRow(painter, row, QString::number(m_currentYear));
 }

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "foundation/forms/XPForm.h"
+#include "controls/edits/CalendarPickerForm.h"
 
 #include <cstdint>
 
 // A scrollable list of seven years the calendar opens from its year button.
-class TfmYearPop : public TXPForm {
+class TfmYearPop : public TCalendarPickerForm {
     Q_OBJECT
 
 public:
@@ -18,7 +18,6 @@ public:
     uint16_t CenterYear() const { return m_centerYear; }
     QRect UpButtonRect() const;
     QRect DownButtonRect() const;
-    QRect CancelButtonRect() const;
     // The centre of list row i (0 at the top).
     QPoint RowCentre(int row) const;
 
@@ -28,11 +27,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    int m_FontWidth = 0;
-    int m_FontHeight = 0;
     uint16_t m_currentYear = 0;
     uint16_t m_centerYear = 0;
     uint16_t m_StartYear = 0;
-    bool FIsWindowsXPTheme = false;
-    int FFontSize = 0;
 };

@@ -122,6 +122,70 @@ void PostHomeKey(QWidget& edit)
     QCoreApplication::postEvent(&edit, new QKeyEvent(QEvent::KeyRelease, Qt::Key_Home, Qt::NoModifier));
 }
 
+void TDateLimits::SetMin(TDateTime value)
+{
+    FMin = value;
+    FCheckMin = value.Value() != 0;
+}
+
+void TDateLimits::SetMax(TDateTime value)
+{
+    FMax = value;
+    FCheckMax = value.Value() != 0;
+}
+
+TDateTime TDateLimits::Clamped(TDateTime date) const
+{
+    if (FCheckMin && date < FMin)
+        return FMin;
+    if (FCheckMax && date > FMax)
+        return FMax;
+    return date;
+}
+
+void TDateLimits::Check(TDateTime date) const
+{
+    if (FCheckMin && date < FMin)
+        throw EOutOfRangeError(FMin);
+    if (FCheckMax && date > FMax)
+        throw EOutOfRangeError(FMax);
+}
+
+bool CheckDateOnExit(QLineEdit& edit, const std::function<void()>& check,
+                     const std::function<void(TDateTime limit)>& showLimit)
+{
+    try {
+        check();
+        return true;
+    } catch (const EOutOfRangeError& error) {
+        FlashDateEdit(edit);
+        edit.setFocus();
+        showLimit(error.Limit);
+    } catch (const EDBEditError&) {
+        FlashDateEdit(edit);
+        edit.setFocus();
+        edit.selectAll();
+    } catch (const EConvertError&) {
+        FlashDateEdit(edit);
+        edit.setFocus();
+        SelectWrongDatePart(edit);
+    }
+    return false;
+}
+
+void PlaceDateButton(QLineEdit& edit, TDateButton& button)
+{
+    // The places are those of the client area inside the frame.
+    const int frame = edit.hasFrame() ? 2 : 0;
+    const int h = edit.height();
+    if (edit.hasFrame())
+        button.setGeometry(edit.width() - h - 2 + frame, frame, h - 2, h - 4);
+    else
+        button.setGeometry(edit.width() - h - 2, 1, h - 2, h - 2);
+    edit.setTextMargins(0, 0, h - 2, 0);
+    button.update();
+}
+
 TDateButton::TDateButton(QWidget* parent) : TvhSpeedButton(parent)
 {
     SetSpacing(0);
@@ -138,18 +202,6 @@ TDateEdit::TDateEdit(QWidget* parent) : QLineEdit(parent), FDateBtn(new TDateBut
 
 TDateEdit::~TDateEdit() = default;
 
-void TDateEdit::SetMinDate(TDateTime value)
-{
-    FMinDate = value;
-    FCheckMinDate = value.Value() != 0;
-}
-
-void TDateEdit::SetMaxDate(TDateTime value)
-{
-    FMaxDate = value;
-    FCheckMaxDate = value.Value() != 0;
-}
-
 TDateTime TDateEdit::Date() const
 {
     const QString text = MaskedDateText(*this);
@@ -161,10 +213,9 @@ TDateTime TDateEdit::Date() const
 
 void TDateEdit::SetDate(TDateTime value)
 {
-    if (FCheckMinDate && value < FMinDate)
-        SetText(DateToStr(FMinDate));
-    else if (FCheckMaxDate && value > FMaxDate)
-        SetText(DateToStr(FMaxDate));
+    const TDateTime limited = FLimits.Clamped(value);
+    if (limited != value)
+        SetText(DateToStr(limited));
     else if (value.Value() == 0 || value.Value() == NoDateSentinel)
         SetText(QString());
     else
@@ -199,15 +250,7 @@ void TDateEdit::SetBackground(const QColor& color)
 void TDateEdit::resizeEvent(QResizeEvent* event)
 {
     QLineEdit::resizeEvent(event);
-    // The places are those of the client area inside the frame.
-    const int frame = hasFrame() ? 2 : 0;
-    const int h = height();
-    if (hasFrame())
-        FDateBtn->setGeometry(width() - h - 2 + frame, frame, h - 2, h - 4);
-    else
-        FDateBtn->setGeometry(width() - h - 2, 1, h - 2, h - 2);
-    setTextMargins(0, 0, h - 2, 0);
-    FDateBtn->update();
+    PlaceDateButton(*this, *FDateBtn);
 }
 
 void TDateEdit::keyPressEvent(QKeyEvent* event)
@@ -244,37 +287,21 @@ void TDateEdit::focusInEvent(QFocusEvent* event)
 
 bool TDateEdit::CheckOnExit()
 {
-    const QString text = MaskedDateText(*this);
-    try {
+    const auto check = [this] {
+        const QString text = MaskedDateText(*this);
         if (!IsEmptyDateText(text)) {
             const TDateTime value = StrToDate(text);
             if (!hasAcceptableInput())
                 throw EDBEditError();
-            if (FCheckMinDate && value < FMinDate)
-                throw EOutOfRangeError(FMinDate);
-            if (FCheckMaxDate && value > FMaxDate)
-                throw EOutOfRangeError(FMaxDate);
+            FLimits.Check(value);
             SetDate(value);
         }
         if (IsEmptyDateText(MaskedDateText(*this))) {
             setInputMask(QString());
             setText(QString());
         }
-        return true;
-    } catch (const EOutOfRangeError& error) {
-        FlashDateEdit(*this);
-        setFocus();
-        SetDate(error.Limit);
-    } catch (const EDBEditError&) {
-        FlashDateEdit(*this);
-        setFocus();
-        selectAll();
-    } catch (const EConvertError&) {
-        FlashDateEdit(*this);
-        setFocus();
-        SelectWrongDatePart(*this);
-    }
-    return false;
+    };
+    return CheckDateOnExit(*this, check, [this](TDateTime limit) { SetDate(limit); });
 }
 
 void TDateEdit::focusOutEvent(QFocusEvent* event)
@@ -298,10 +325,9 @@ void TDateEdit::OpenCalendar()
     if (FDefaultDate.Value() > 0 && Date().Value() == 0)
         SetDate(FDefaultDate);
     setFocus();
-    if (FCheckMinDate && Date() < FMinDate)
-        SetDate(FMinDate);
-    else if (FCheckMaxDate && Date() > FMaxDate)
-        SetDate(FMaxDate);
+    const TDateTime limited = FLimits.Clamped(Date());
+    if (limited != Date())
+        SetDate(limited);
     {
         TfrmCalPop calendar(this, FCalendarFontSize);
         frmCalendar = &calendar;

@@ -9,6 +9,7 @@
 
 #include <functional>
 
+class TDateButton;
 class TfrmCalPop;
 
 // The input mask of the date edits: a required digit for every day, month and year letter of the short
@@ -25,6 +26,13 @@ void SelectWrongDatePart(QLineEdit& edit);
 void FlashDateEdit(QLineEdit& edit);
 // A date moved by the numeric-keypad plus or minus: a day, with Ctrl a month, with Ctrl+Shift a year.
 TDateTime SteppedDate(TDateTime date, int direction, Qt::KeyboardModifiers modifiers);
+// Runs the exit check of a date edit: true when it passes. A refused date flashes the edit and keeps the
+// focus in it, showing the crossed limit through showLimit, selecting an incomplete date whole and an
+// unreadable one at its wrong part; any other error goes to the caller.
+bool CheckDateOnExit(QLineEdit& edit, const std::function<void()>& check,
+                     const std::function<void(TDateTime limit)>& showLimit);
+// Places the date button inside the right end of its edit and keeps the text clear of it.
+void PlaceDateButton(QLineEdit& edit, TDateButton& button);
 // Posts Home to the edit, so that the caret goes to the start once the key is handled.
 void PostHomeKey(QWidget& edit);
 
@@ -39,6 +47,30 @@ public:
 class EDBEditError : public Exception {
 public:
     EDBEditError() : Exception(QStringLiteral("Niepełna data")) {}
+};
+
+// The optional lower and upper limits of a date edit; a limit other than 0 turns its check on.
+class TDateLimits {
+public:
+    TDateTime Min() const { return FMin; }
+    void SetMin(TDateTime value);
+    TDateTime Max() const { return FMax; }
+    void SetMax(TDateTime value);
+    bool CheckMin() const { return FCheckMin; }
+    void SetCheckMin(bool value) { FCheckMin = value; }
+    bool CheckMax() const { return FCheckMax; }
+    void SetCheckMax(bool value) { FCheckMax = value; }
+
+    // The date, or the checked limit it crosses.
+    TDateTime Clamped(TDateTime date) const;
+    // Raises EOutOfRangeError for a date past a checked limit.
+    void Check(TDateTime date) const;
+
+private:
+    bool FCheckMin = false;
+    bool FCheckMax = false;
+    TDateTime FMin = 0;
+    TDateTime FMax = 0;
 };
 
 // The small button inside the right end of a date edit that opens the calendar.
@@ -60,14 +92,14 @@ public:
     explicit TDateEdit(QWidget* parent = nullptr);
     ~TDateEdit() override;
 
-    TDateTime MinDate() const { return FMinDate; }
-    void SetMinDate(TDateTime value);
-    TDateTime MaxDate() const { return FMaxDate; }
-    void SetMaxDate(TDateTime value);
-    bool CheckMinDate() const { return FCheckMinDate; }
-    void SetCheckMinDate(bool value) { FCheckMinDate = value; }
-    bool CheckMaxDate() const { return FCheckMaxDate; }
-    void SetCheckMaxDate(bool value) { FCheckMaxDate = value; }
+    TDateTime MinDate() const { return FLimits.Min(); }
+    void SetMinDate(TDateTime value) { FLimits.SetMin(value); }
+    TDateTime MaxDate() const { return FLimits.Max(); }
+    void SetMaxDate(TDateTime value) { FLimits.SetMax(value); }
+    bool CheckMinDate() const { return FLimits.CheckMin(); }
+    void SetCheckMinDate(bool value) { FLimits.SetCheckMin(value); }
+    bool CheckMaxDate() const { return FLimits.CheckMax(); }
+    void SetCheckMaxDate(bool value) { FLimits.SetCheckMax(value); }
     int CalendarFontSize() const { return FCalendarFontSize; }
     void SetCalendarFontSize(int value) { FCalendarFontSize = value; }
     bool UzyjWlasnychKolorow() const { return FUzyjWlasnychKolorow; }
@@ -101,10 +133,7 @@ private:
     bool CheckOnExit();
     void SetBackground(const QColor& color);
 
-    bool FCheckMinDate = false;
-    bool FCheckMaxDate = false;
-    TDateTime FMinDate = 0;
-    TDateTime FMaxDate = 0;
+    TDateLimits FLimits;
     TDateButton* FDateBtn = nullptr;
     bool FUzyjWlasnychKolorow = false;
     TDateTime FDefaultDate = 0;

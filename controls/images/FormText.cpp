@@ -142,6 +142,17 @@ bool TFormTextParser::IsObjectWord() const
     return IsWord("object") || IsWord("inherited") || IsWord("inline");
 }
 
+void TFormTextParser::SkipIndex()
+{
+    if (!IsSymbol(u'['))
+        return;
+    Next();
+    if (FToken.Kind != tkInteger)
+        Fail();
+    Next();
+    Expect(u']');
+}
+
 void TFormTextParser::ReadObject()
 {
     if (!IsObjectWord())
@@ -160,13 +171,7 @@ void TFormTextParser::ReadObject()
         objectClass = FToken.Text;
         Next();
     }
-    if (IsSymbol(u'[')) {
-        Next();
-        if (FToken.Kind != tkInteger)
-            Fail();
-        Next();
-        Expect(u']');
-    }
+    SkipIndex();
     if (FFormClass.isEmpty())
         FFormClass = objectClass;
     FImageName.clear();
@@ -252,13 +257,7 @@ QString TFormTextParser::ReadValue(const QString& objectClass, const QString& ob
             if (!IsWord("item"))
                 Fail();
             Next();
-            if (IsSymbol(u'[')) {
-                Next();
-                if (FToken.Kind != tkInteger)
-                    Fail();
-                Next();
-                Expect(u']');
-            }
+            SkipIndex();
             FImageName.clear();
             while (!IsWord("end")) {
                 if (FToken.Kind == tkEnd)

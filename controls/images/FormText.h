@@ -30,6 +30,8 @@ private:
     bool IsSymbol(QChar symbol) const { return FToken.Kind == tkSymbol && FToken.Text == symbol; }
     bool IsWord(const char* word) const;
     bool IsObjectWord() const;
+    // An optional "[n]" after an object's or a collection item's header.
+    void SkipIndex();
     void ReadObject();
     void ReadProperty(const QString& objectClass, const QString& objectName);
     // The value; returns its text for NAME properties.

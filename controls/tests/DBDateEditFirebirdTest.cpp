@@ -1,63 +1,30 @@
 #include "controls/edits/DBDateEdit.h"
 #include "controls/tests/ControlsTestSupport.h"
-#include "platform/data/DataSource.h"
+#include "controls/tests/FirebirdRowsTestSupport.h"
 #include "platform/data/Field.h"
-#include "platform/firebird/FbDataSet.h"
-#include "platform/firebird/FbDatabase.h"
-#include "platform/firebird/FbStatement.h"
-#include "platform/firebird/FbTransaction.h"
-#include "testing/FirebirdFixture.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
 // A date column of a Firebird table edited through the data-aware date edit and posted to the database.
-class DBDateEditFirebirdTest : public ::testing::Test {
+class DBDateEditFirebirdTest : public FirebirdRowsTest {
 protected:
     DBDateEditFirebirdTest()
-        : FFile(QStringLiteral("CREATE TABLE TERMIN (ID INTEGER NOT NULL PRIMARY KEY, DATA DATE);"
-                               "INSERT INTO TERMIN (ID, DATA) VALUES (1, '2024-03-15');"))
+        : FirebirdRowsTest(QStringLiteral("CREATE TABLE TERMIN (ID INTEGER NOT NULL PRIMARY KEY, DATA DATE);"
+                                          "INSERT INTO TERMIN (ID, DATA) VALUES (1, '2024-03-15');"),
+                           QStringLiteral("SELECT ID, DATA FROM TERMIN ORDER BY ID"),
+                           QStringLiteral("UPDATE TERMIN SET DATA = :DATA WHERE ID = :OLD_ID"))
     {
-        FDb.SetDatabaseName(FFile.ConnectionString());
-        FDb.DBParams() = QStringList{QStringLiteral("user_name=SYSDBA"), QStringLiteral("lc_ctype=WIN1250")};
-        FDb.Open();
-        FTr.SetDefaultDatabase(&FDb);
-        FTr.SetTPBMode(TTPBMode::tpbReadCommitted);
-        FTr.StartTransaction();
-        FRows.SetDatabase(&FDb);
-        FRows.SetTransaction(&FTr);
-        FRows.SetAutoCommit(true);
-        FRows.SetSelectSQL(QStringLiteral("SELECT ID, DATA FROM TERMIN ORDER BY ID"));
-        FRows.SetUpdateSQL(QStringLiteral("UPDATE TERMIN SET DATA = :DATA WHERE ID = :OLD_ID"));
-        FRows.Open();
-        FSource.SetDataSet(&FRows);
     }
 
     // The stored value as another transaction reads it: the date as yyyy-mm-dd, or "NULL".
     QString Stored()
     {
-        TFbTransaction reader;
-        reader.SetDefaultDatabase(&FDb);
-        reader.SetTPBMode(TTPBMode::tpbReadCommitted);
-        reader.StartTransaction();
-        TFbStatement statement;
-        statement.SetDatabase(&FDb);
-        statement.SetTransaction(&reader);
-        statement.SetSQL(QStringLiteral("SELECT CAST(DATA AS VARCHAR(10)) FROM TERMIN WHERE ID = 1"));
-        statement.ExecQuery();
-        const QVariant value = statement.Field(0).Value();
-        statement.Close();
-        reader.Commit();
-        return value.isNull() ? QStringLiteral("NULL") : value.toString();
+        return StoredText(QStringLiteral("SELECT CAST(DATA AS VARCHAR(10)) FROM TERMIN WHERE ID = 1"));
     }
 
     TPolishDates FSettings;
-    vhtest::TempFirebirdDatabase FFile;
-    TFbDatabase FDb;
-    TFbTransaction FTr;
-    TFbDataSet FRows;
-    TDataSource FSource;
 };
 
 TEST_F(DBDateEditFirebirdTest, ATypedDateAndAClearedTextArePostedToTheDatabase)

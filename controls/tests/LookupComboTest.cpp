@@ -1,13 +1,8 @@
 #include "controls/lists/vhQueryLookupList.h"
 #include "controls/tests/ControlsTestSupport.h"
-#include "platform/data/DataSource.h"
+#include "controls/tests/FirebirdRowsTestSupport.h"
 #include "platform/data/DbError.h"
 #include "platform/data/Field.h"
-#include "platform/firebird/FbDataSet.h"
-#include "platform/firebird/FbDatabase.h"
-#include "platform/firebird/FbStatement.h"
-#include "platform/firebird/FbTransaction.h"
-#include "testing/FirebirdFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -60,36 +55,25 @@ public:
 };
 
 // The warehouse dictionary (one inactive row) and a document row pointing into it, read by a Firebird data set.
-class LookupComboTest : public ::testing::Test {
+class LookupComboTest : public FirebirdRowsTest {
 protected:
     LookupComboTest()
-        : FFile(QStringLiteral(
-              "CREATE TABLE MAGAZYN (ID_MAGAZYN INTEGER NOT NULL PRIMARY KEY, SYMBOL VARCHAR(10), NAZWA VARCHAR(40),"
-              " AKTYWNY SMALLINT);"
-              "INSERT INTO MAGAZYN VALUES (1, 'MG', 'Główny', 1);"
-              "INSERT INTO MAGAZYN VALUES (2, 'MZ', 'Zewnętrzny', 1);"
-              "INSERT INTO MAGAZYN VALUES (3, 'MS', 'Stary', 0);"
-              "INSERT INTO MAGAZYN VALUES (4, 'SK', 'Sklep', 1);"
-              "CREATE TABLE JM (KOD VARCHAR(20) NOT NULL PRIMARY KEY, NAZWA VARCHAR(30));"
-              "INSERT INTO JM VALUES ('szt', 'sztuka');"
-              "INSERT INTO JM VALUES ('O''Brien', 'apostrof');"
-              "CREATE TABLE DOK (ID INTEGER NOT NULL PRIMARY KEY, ID_MAGAZYN INTEGER, JM VARCHAR(20));"
-              "INSERT INTO DOK VALUES (1, 2, 'O''Brien');"))
+        : FirebirdRowsTest(
+              QStringLiteral(
+                  "CREATE TABLE MAGAZYN (ID_MAGAZYN INTEGER NOT NULL PRIMARY KEY, SYMBOL VARCHAR(10), NAZWA VARCHAR(40),"
+                  " AKTYWNY SMALLINT);"
+                  "INSERT INTO MAGAZYN VALUES (1, 'MG', 'Główny', 1);"
+                  "INSERT INTO MAGAZYN VALUES (2, 'MZ', 'Zewnętrzny', 1);"
+                  "INSERT INTO MAGAZYN VALUES (3, 'MS', 'Stary', 0);"
+                  "INSERT INTO MAGAZYN VALUES (4, 'SK', 'Sklep', 1);"
+                  "CREATE TABLE JM (KOD VARCHAR(20) NOT NULL PRIMARY KEY, NAZWA VARCHAR(30));"
+                  "INSERT INTO JM VALUES ('szt', 'sztuka');"
+                  "INSERT INTO JM VALUES ('O''Brien', 'apostrof');"
+                  "CREATE TABLE DOK (ID INTEGER NOT NULL PRIMARY KEY, ID_MAGAZYN INTEGER, JM VARCHAR(20));"
+                  "INSERT INTO DOK VALUES (1, 2, 'O''Brien');"),
+              QStringLiteral("SELECT ID, ID_MAGAZYN, JM FROM DOK ORDER BY ID"),
+              QStringLiteral("UPDATE DOK SET ID_MAGAZYN = :ID_MAGAZYN, JM = :JM WHERE ID = :OLD_ID"))
     {
-        FDb.SetDatabaseName(FFile.ConnectionString());
-        FDb.DBParams() = QStringList{QStringLiteral("user_name=SYSDBA"), QStringLiteral("lc_ctype=WIN1250")};
-        FDb.Open();
-        FTr.SetDefaultDatabase(&FDb);
-        FTr.SetTPBMode(TTPBMode::tpbReadCommitted);
-        FTr.StartTransaction();
-        FRows.SetDatabase(&FDb);
-        FRows.SetTransaction(&FTr);
-        FRows.SetAutoCommit(true);
-        FRows.SetSelectSQL(QStringLiteral("SELECT ID, ID_MAGAZYN, JM FROM DOK ORDER BY ID"));
-        FRows.SetUpdateSQL(
-            QStringLiteral("UPDATE DOK SET ID_MAGAZYN = :ID_MAGAZYN, JM = :JM WHERE ID = :OLD_ID"));
-        FRows.Open();
-        FSource.SetDataSet(&FRows);
         Service = std::make_shared<TTestDictionary>();
         GlobalEventInstance().onDictionaryServiceCreateEvent =
             [this](const QString&, const QString& name, IDictionaryServiceRef& service) {
@@ -131,26 +115,9 @@ protected:
     // The stored warehouse as another transaction reads it, or "NULL".
     QString Stored()
     {
-        TFbTransaction reader;
-        reader.SetDefaultDatabase(&FDb);
-        reader.SetTPBMode(TTPBMode::tpbReadCommitted);
-        reader.StartTransaction();
-        TFbStatement statement;
-        statement.SetDatabase(&FDb);
-        statement.SetTransaction(&reader);
-        statement.SetSQL(QStringLiteral("SELECT ID_MAGAZYN FROM DOK WHERE ID = 1"));
-        statement.ExecQuery();
-        const QVariant value = statement.Field(0).Value();
-        statement.Close();
-        reader.Commit();
-        return value.isNull() ? QStringLiteral("NULL") : value.toString();
+        return StoredText(QStringLiteral("SELECT ID_MAGAZYN FROM DOK WHERE ID = 1"));
     }
 
-    vhtest::TempFirebirdDatabase FFile;
-    TFbDatabase FDb;
-    TFbTransaction FTr;
-    TFbDataSet FRows;
-    TDataSource FSource;
     std::shared_ptr<TTestDictionary> Service;
     std::unique_ptr<TTestForm> Form;
 };

@@ -23,6 +23,20 @@ const tables::TFieldSpec kFields[] = {
     {"OSTLOGOWANIE", nullptr, nullptr, nullptr, nullptr, false},
 };
 
+// The columns every user query has, bound to its public fields.
+void AddUserFields(TQUzytkownik& query)
+{
+    TField* fields[std::size(kFields)];
+    tables::AddFields(query, tables::DefId_T_systemdb_UZYTKOWNIK, kFields, fields);
+    query.ID_UZYTKOWNIK = static_cast<TIntegerField*>(fields[0]);
+    query.ID_GRUPAUZYT = static_cast<TIntegerField*>(fields[1]);
+    query.LOGIN = static_cast<TStringField*>(fields[2]);
+    query.NAZWISKOIMIE = static_cast<TStringField*>(fields[3]);
+    query.HASLO = static_cast<TStringField*>(fields[4]);
+    query.DATAZMIANYHASLA = static_cast<TDateTimeField*>(fields[5]);
+    query.OSTLOGOWANIE = static_cast<TDateTimeField*>(fields[6]);
+}
+
 } // namespace
 
 TQUzytkownik::TQUzytkownik(QObject* AOwner, bool WithUpdateFieldAktywny)
@@ -38,15 +52,7 @@ TQUzytkownik::TQUzytkownik(QObject* AOwner, TvhDatabase* aDataBase, bool WithUpd
     SetDatabase(aDataBase);
     SetPrimaryTableName(QStringLiteral("UZYTKOWNIK"));
     SetIdColumns(QStringLiteral("ID_UZYTKOWNIK"));
-    TField* fields[std::size(kFields)];
-    tables::AddFields(*this, tables::DefId_T_systemdb_UZYTKOWNIK, kFields, fields);
-    ID_UZYTKOWNIK = static_cast<TIntegerField*>(fields[0]);
-    ID_GRUPAUZYT = static_cast<TIntegerField*>(fields[1]);
-    LOGIN = static_cast<TStringField*>(fields[2]);
-    NAZWISKOIMIE = static_cast<TStringField*>(fields[3]);
-    HASLO = static_cast<TStringField*>(fields[4]);
-    DATAZMIANYHASLA = static_cast<TDateTimeField*>(fields[5]);
-    OSTLOGOWANIE = static_cast<TDateTimeField*>(fields[6]);
+    AddUserFields(*this);
     if (aDataBase && aDataBase->IsFieldUzytkownik_Aktywny() == Global::nbTrue) {
         const tables::TFieldSpec aktywny[] = {{"AKTYWNY", nullptr, nullptr, nullptr, nullptr, !FWithUpdateFieldAktywny}};
         TField* field[1];
@@ -127,30 +133,17 @@ TQUzytkownikFull::TQUzytkownikFull(QObject* AOwner, bool WithUpdateFieldAktywny)
 {
     SetPrimaryTableName(QStringLiteral("UZYTKOWNIK"));
     SetIdColumns(QStringLiteral("ID_UZYTKOWNIK"));
-    const tables::TFieldSpec full[] = {
-        {"ID_UZYTKOWNIK", nullptr, nullptr, nullptr, nullptr, false},
-        {"ID_GRUPAUZYT", nullptr, nullptr, nullptr, nullptr, false},
-        {"LOGIN", nullptr, nullptr, nullptr, nullptr, false},
-        {"NAZWISKOIMIE", nullptr, nullptr, nullptr, nullptr, false},
-        {"HASLO", nullptr, nullptr, nullptr, nullptr, false},
-        {"DATAZMIANYHASLA", nullptr, nullptr, nullptr, nullptr, false},
-        {"OSTLOGOWANIE", nullptr, nullptr, nullptr, nullptr, false},
+    AddUserFields(*this);
+    const tables::TFieldSpec rest[] = {
         {"AKTYWNY", nullptr, nullptr, nullptr, nullptr, !WithUpdateFieldAktywny},
         {"ID_REGULYHASEL", nullptr, nullptr, nullptr, nullptr, false},
         {"DOSTEPNY_W_KOMUNIKATORZE", nullptr, nullptr, nullptr, nullptr, false},
     };
-    TField* fields[std::size(full)];
-    tables::AddFields(*this, tables::DefId_T_systemdb_UZYTKOWNIK, full, fields);
-    ID_UZYTKOWNIK = static_cast<TIntegerField*>(fields[0]);
-    ID_GRUPAUZYT = static_cast<TIntegerField*>(fields[1]);
-    LOGIN = static_cast<TStringField*>(fields[2]);
-    NAZWISKOIMIE = static_cast<TStringField*>(fields[3]);
-    HASLO = static_cast<TStringField*>(fields[4]);
-    DATAZMIANYHASLA = static_cast<TDateTimeField*>(fields[5]);
-    OSTLOGOWANIE = static_cast<TDateTimeField*>(fields[6]);
-    AKTYWNY = static_cast<TSmallintField*>(fields[7]);
-    ID_REGULYHASEL = static_cast<TIntegerField*>(fields[8]);
-    DOSTEPNY_W_KOMUNIKATORZE = static_cast<TSmallintField*>(fields[9]);
+    TField* fields[std::size(rest)];
+    tables::AddFields(*this, tables::DefId_T_systemdb_UZYTKOWNIK, rest, fields);
+    AKTYWNY = static_cast<TSmallintField*>(fields[0]);
+    ID_REGULYHASEL = static_cast<TIntegerField*>(fields[1]);
+    DOSTEPNY_W_KOMUNIKATORZE = static_cast<TSmallintField*>(fields[2]);
 }
 
 TQUzytkownikFull* TQUzytkownikFull::CreateEditable(QObject* AOwner, TvhTransaction* EditTransaction, bool WithUpDate,

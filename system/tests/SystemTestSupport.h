@@ -4,6 +4,7 @@
 #include "database/vhGlobals.h"
 #include "database/vhSQL.h"
 #include "database/vhTransaction.h"
+#include "system/tests/AttachmentRowsTestSupport.h"
 
 #include "tables/generated/Registry.h"
 
@@ -140,27 +141,7 @@ public:
     // The rows of a statement run on a fresh attachment, each row's columns as texts joined by "|".
     static QStringList Rows(const vhtest::TempFirebirdDatabase& file, const QString& sql)
     {
-        TvhDatabase db;
-        vhdbtest::ConnectEmbedded(db, file);
-        TvhTransaction tr;
-        tr.SetDefaultDatabase(&db);
-        tr.vhBeginTrans(QString());
-        TvhSQL q;
-        q.SetDatabase(&db);
-        q.SetTransaction(&tr);
-        q.SetSQL(sql);
-        q.vhExecQuery(QString());
-        QStringList rows;
-        while (!q.Eof()) {
-            QStringList cols;
-            for (int i = 0; i < q.FieldCount(); ++i)
-                cols << (q.Field(i).IsNull() ? QStringLiteral("<null>") : q.Field(i).AsString());
-            rows << cols.join(u'|');
-            q.Next();
-        }
-        q.vhClose(QString());
-        tr.vhCommit(QString());
-        return rows;
+        return systest::Rows(file, sql);
     }
 
     vhtest::TempFirebirdDatabase SystemFile{SystemDdl()};

@@ -12,19 +12,8 @@
 
 namespace {
 
-class ChartTemplateTest : public tablestest::TCompanyWritingTest {
+class ChartTemplateTest : public tablestest::TCompanyMessagesTest {
 protected:
-    QStringList FShown;
-    TMessageRedirect FRedirect{true, [this](const QString& text) { FShown << text; }};
-
-    void SetUp() override { MessageRedirect = &FRedirect; }
-    void TearDown() override
-    {
-        MessageRedirect = nullptr;
-        ZwolnijObiektyWspolne();
-        TCompanyWritingTest::TearDown();
-    }
-
     struct TNiepoprawny {
         int DlaTabeli;
         int Sposob;

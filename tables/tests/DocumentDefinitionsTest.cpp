@@ -14,19 +14,8 @@ namespace {
 
 using tablestest::SelectFields;
 
-class DocumentDefinitionsTest : public tablestest::TCompanyWritingTest {
+class DocumentDefinitionsTest : public tablestest::TCompanyMessagesTest {
 protected:
-    QStringList FShown;
-    TMessageRedirect FRedirect{true, [this](const QString& text) { FShown << text; }};
-
-    void SetUp() override { MessageRedirect = &FRedirect; }
-    void TearDown() override
-    {
-        MessageRedirect = nullptr;
-        ZwolnijObiektyWspolne();
-        TCompanyWritingTest::TearDown();
-    }
-
     static void SetUpTestSuite()
     {
         TCompanyDatabaseTest::SetUpTestSuite();

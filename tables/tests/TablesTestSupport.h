@@ -6,6 +6,8 @@
 #include "database/vhSQL.h"
 #include "database/vhGlobals.h"
 #include "database/vhTransaction.h"
+#include "foundation/messages/uKomunikatyQOR.h"
+#include "tables/cache/SharedDictionaries.h"
 #include "tables/CatalogueIndex.h"
 #include "tables/generated/Registry.h"
 #include "testing/FirebirdFixture.h"
@@ -132,6 +134,22 @@ protected:
         statement.SetSQL(sql);
         ASSERT_TRUE(statement.vhExecQuery(QString())) << sql.toStdString();
         ASSERT_TRUE(Tr->vhCommit(QString()));
+    }
+};
+
+// The writing company database with the messages that would be shown collected, and the shared
+// dictionaries freed after each test so that none carries cached rows into the next.
+class TCompanyMessagesTest : public TCompanyWritingTest {
+protected:
+    QStringList FShown;
+    TMessageRedirect FRedirect{true, [this](const QString& text) { FShown << text; }};
+
+    void SetUp() override { MessageRedirect = &FRedirect; }
+    void TearDown() override
+    {
+        MessageRedirect = nullptr;
+        ZwolnijObiektyWspolne();
+        TCompanyWritingTest::TearDown();
     }
 };
 
