@@ -47,8 +47,8 @@ QString TObsKomDoPliku::NazwaPliku() const
 
 void TObsKomDoPliku::Zapisz(const QString& aTekst) const
 {
-    const QDir folder(FSciezkaPliku);
-    if (!folder.exists() && !QDir().mkdir(FSciezkaPliku))
+    // Another process may create the folder between the look and the creation.
+    if (!QDir().mkdir(FSciezkaPliku) && !QDir(FSciezkaPliku).exists())
         throw EInOutError(QStringLiteral("Nie można utworzyć folderu %1").arg(FSciezkaPliku));
     const QString nazwa = NazwaPliku();
     QFile plik(nazwa);

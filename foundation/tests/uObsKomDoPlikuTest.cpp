@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QLockFile>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
@@ -26,11 +27,19 @@ QString ReadLog(const QString& path)
     return QString::fromUtf8(file.readAll());
 }
 
-// The collectors write beside the test program; each test starts and ends without that folder.
+// The collectors write beside the test program; each test starts and ends without that folder. The tests run
+// as parallel processes, so each holds the folder for itself while it runs.
 class ObsKomDoPlikuTest : public ::testing::Test {
 protected:
-    void SetUp() override { QDir(LogFolder()).removeRecursively(); }
+    void SetUp() override
+    {
+        ASSERT_TRUE(FFolderLock.lock());
+        QDir(LogFolder()).removeRecursively();
+    }
     void TearDown() override { QDir(LogFolder()).removeRecursively(); }
+
+private:
+    QLockFile FFolderLock{QCoreApplication::applicationDirPath() + QStringLiteral("/Log.test.lock")};
 };
 
 TEST_F(ObsKomDoPlikuTest, TheFileIsNamedAfterTheDateAndTimeInTheLogFolder)
