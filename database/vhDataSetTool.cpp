@@ -10,6 +10,7 @@
 #include "database/vhDatabase.h"
 #include "database/vhDbError.h"
 #include "database/vhGetGenerator.h"
+#include "database/vhSqlMonitor.h"
 #include "database/vhQuery.h"
 #include "database/vhSQL.h"
 #include "foundation/messages/komunikaty.h"
@@ -155,6 +156,8 @@ bool TvhDataSetTool::vhOpen(const QString& param)
 {
     if (FIBCustomDataSet->Active())
         return true;
+    vhSqlMonitor::Statement(vhSqlMonitor::rExecute, QString::fromLatin1(FIBCustomDataSet->metaObject()->className()),
+                            FIBCustomDataSet->SelectSQL().join(u'\n'));
     try {
         FIBCustomDataSet->Open();
     } catch (const std::exception& e) {

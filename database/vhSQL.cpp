@@ -1,6 +1,7 @@
 #include "database/vhSQL.h"
 
 #include "database/vhDbError.h"
+#include "database/vhSqlMonitor.h"
 #include "platform/firebird/FbDatabase.h"
 
 TvhSQL::TvhSQL(QObject* AOwner) : TFbStatement(AOwner) {}
@@ -35,6 +36,7 @@ bool TvhSQL::vhExecQuery(const QString& param)
     return Guarded(param, [this] {
         if (!Database() && Transaction())
             SetDatabase(Transaction()->DefaultDatabase());
+        vhSqlMonitor::Statement(vhSqlMonitor::rExecute, QString::fromLatin1(metaObject()->className()), SQLText());
         ExecQuery();
     });
 }
@@ -43,7 +45,10 @@ bool TvhSQL::vhExecSQL(const QString& param) { return vhExecQuery(param); }
 
 bool TvhSQL::vhPrepare(const QString& param)
 {
-    return Guarded(param, [this] { Prepare(); });
+    return Guarded(param, [this] {
+        vhSqlMonitor::Statement(vhSqlMonitor::rPrepare, QString::fromLatin1(metaObject()->className()), SQLText());
+        Prepare();
+    });
 }
 
 bool TvhSQL::vhClose(const QString& param)

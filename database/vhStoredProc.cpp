@@ -2,6 +2,7 @@
 
 #include "database/uFIBControler.h"
 #include "database/vhDbError.h"
+#include "database/vhSqlMonitor.h"
 #include "platform/firebird/FbDatabase.h"
 
 #include <QRegularExpression>
@@ -61,6 +62,7 @@ void TvhStoredProc::ExecProc()
 {
     if (SQLText().isEmpty())
         BuildCallText();
+    vhSqlMonitor::Statement(vhSqlMonitor::rExecute, FStoredProcName, SQLText());
     Prepare();
     ExecQuery();
 }
@@ -100,6 +102,7 @@ bool TvhStoredProc::vhPrepare(const QString& param)
             SetStoredProcName(QString());
             SetStoredProcName(name);
         }
+        vhSqlMonitor::Statement(vhSqlMonitor::rPrepare, FStoredProcName, SQLText());
         Prepare();
         return true;
     } catch (const std::exception& e) {

@@ -9,7 +9,7 @@ packages=(
   firebird-dev libfbclient2 firebird3.0-server-core firebird3.0-utils firebird3.0-server
   libsqlite3-dev zlib1g-dev libssl-dev libgif-dev libcurl4-openssl-dev nlohmann-json3-dev libzip-dev
   fonts-dejavu-core xvfb xauth
-  qpdf poppler-utils python3-xlrd gifsicle imagemagick python3-aiosmtpd unrtf
+  qpdf poppler-utils python3-xlrd gifsicle imagemagick python3-aiosmtpd unrtf openssl
   cups printer-driver-cups-pdf
 )
 

@@ -6,6 +6,7 @@
 #include "database/vhFields.h"
 #include "database/vhGlobals.h"
 #include "database/vhQuery.h"
+#include "database/vhSqlMonitor.h"
 #include "database/vhTransaction.h"
 #include "foundation/messages/komunikaty.h"
 #include "foundation/system/biblStr.h"
@@ -44,8 +45,9 @@ constexpr int32_t ObiektFirma = 10000;
 
 QString StartsANewStatement() { return QStringLiteral("\r\n[A"); }
 
-void UstawTransakcje(TvhTransaction& transaction, TvhDatabase& database)
+void UstawTransakcje(TvhTransaction& transaction, TvhDatabase& database, int32_t tag)
 {
+    transaction.SetTag(tag);
     transaction.SetDefaultDatabase(&database);
     transaction.SetAsReadOnly(true);
     transaction.SetDefaultAction(TFbTransactionAction::Rollback);
@@ -77,11 +79,11 @@ TDMsystem::TDMsystem(QObject* AOwner)
     FSystemDatabase->setObjectName(QStringLiteral("SystemDatabase"));
     FSystemDatabase->SetLoginPrompt(false);
     FSystemTransaction->setObjectName(QStringLiteral("SystemTransaction"));
-    UstawTransakcje(*FSystemTransaction, *FSystemDatabase);
+    UstawTransakcje(*FSystemTransaction, *FSystemDatabase, 10004);
     FFirmaDatabase->setObjectName(QStringLiteral("FirmaDatabase"));
     FFirmaDatabase->SetLoginPrompt(false);
     FFirmaTransaction->setObjectName(QStringLiteral("FirmaTransaction"));
-    UstawTransakcje(*FFirmaTransaction, *FFirmaDatabase);
+    UstawTransakcje(*FFirmaTransaction, *FFirmaDatabase, 10005);
 
     NeedConectToFirma = true;
     Qfirmy = new systemdb::TQfirma(this);
@@ -110,6 +112,16 @@ TDMsystem::TDMsystem(QObject* AOwner)
     FStanProgUzyt = std::make_unique<TStanProgUzyt>(FFirmaDatabase, this);
     SQLMonitor.SetActive(false);
     SQLMonitor.OnSQL = [this](const QString& EventText, TDateTime EventTime) { SQLMonitorSQL(EventText, EventTime); };
+    vhSqlMonitor::THook& hook = vhSqlMonitor::Hook();
+    if (!hook.Zdarzenie) {
+        hook.Chce = [this](vhSqlMonitor::TRodzaj kind) {
+            return SQLMonitor.Active() && SQLMonitor.TraceFlag(TTraceFlag(kind));
+        };
+        hook.Zdarzenie = [this](vhSqlMonitor::TRodzaj kind, const QString& EventText) {
+            SQLMonitor.Zdarzenie(TTraceFlag(kind), EventText);
+        };
+        FSqlMonitorHook = true;
+    }
     if (!GetDbDisconnectCallback())
         SetDbDisconnectCallback(&TDMsystem::OnRozlaczenieBazy);
     if (!DMsystem)
@@ -125,8 +137,12 @@ TDMsystem::~TDMsystem()
     } catch (const std::exception& e) {
         qWarning().noquote() << "Disconnecting the session failed:" << ExceptionMessage(e);
     }
+    if (FSqlMonitorHook)
+        vhSqlMonitor::Hook() = vhSqlMonitor::THook();
     SQLMonitor.SetActive(false);
     SQLMonitor.OnSQL = nullptr;
+    if (StatystykiZapytanWlaczone)
+        vhQuery::SaveOperationStatsLog(fStanowisko, fUserName);
     FStanProgUzyt.reset();
     FRejSystemOp.reset();
     FREjFirmaOp.reset();
@@ -212,6 +228,7 @@ void TDMsystem::UstawTrybCacheSystemu()
     TrybCacheSystemu = text.isEmpty() ? 0 : text.toInt(&ok);
     if (!ok)
         TrybCacheSystemu = 0;
+    vhQuery::SystemCacheMode = uint8_t(TrybCacheSystemu);
     if (TrybCacheSystemu == 1 && FPrawa)
         if (TvhEventAlerterQuery* alerter = FPrawa->UtworzAlerterSystemu(*FSystemDatabase))
             FSystemDatabase->SetEventAlerterQuery(alerter);
@@ -311,6 +328,7 @@ void TDMsystem::UstawTrybCacheFirmy()
     TrybCacheFirmy = ParamFirmy(874).toInt(&ok);
     if (!ok)
         TrybCacheFirmy = 2;
+    vhQuery::CompanyCacheMode = uint8_t(TrybCacheFirmy);
     if (TrybCacheFirmy == 1 && FPrawa)
         if (TvhEventAlerterQuery* alerter = FPrawa->UtworzAlerterFirmy(*FFirmaDatabase, fWylogujOnEvent))
             FFirmaDatabase->SetEventAlerterQuery(alerter);
@@ -320,6 +338,7 @@ void TDMsystem::FirmaConnectSequence(const QString& IdentFirmy, bool CheckVersio
                                      bool CheckAreDectivatedIndexes, bool LoadKontekstTable)
 {
     FolderStatystykZapytan = ParamFirmy(552);
+    vhQuery::StatsFolder = FolderStatystykZapytan;
     StatystykiZapytanWlaczone = false;
     UstawTrybCacheFirmy();
     if (!SprawdzenieBazy::SprawdzSerwerFB25(*FFirmaDatabase))

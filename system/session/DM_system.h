@@ -240,6 +240,8 @@ private:
     TDateTime fDateLogin;
     std::unique_ptr<IPrawaSesji> FPrawa;
     std::optional<TMiejsceBaz> FMiejsceBaz;
+    // This module feeds the database layer's statements to its SQL monitor.
+    bool FSqlMonitorHook = false;
 };
 
 // The program's system data module; null in programs without one.

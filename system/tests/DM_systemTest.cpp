@@ -1,5 +1,7 @@
 #include "database/vhDbError.h"
 #include "database/vhQuery.h"
+#include "database/vhSQL.h"
+#include "database/vhStoredProc.h"
 #include "system/config/Konfiguracja.h"
 #include "system/locks/vhDbLocks.h"
 #include "system/monitor/LMKMonitor.h"
@@ -16,6 +18,7 @@
 
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QScopeGuard>
 #include <QTcpSocket>
 #include <QThread>
 #include <QtEndian>
@@ -126,6 +129,8 @@ protected:
         DM.reset();
         GlobalIdUzytkownik = 0;
         LockDefRunApp = nullptr;
+        vhQuery::SystemCacheMode = 0;
+        vhQuery::CompanyCacheMode = 2;
     }
     TDMsystem::TMiejsceBaz Miejsce() const { return {false, QString(), 0, Instalacja.Folder(), ".fdb"}; }
     QStringList Blokady() const
@@ -179,6 +184,8 @@ TEST_F(DMsystemTest, SystemConnectBuildsTheSessionOfTheSystemDatabase)
     ASSERT_TRUE(DM->SystemDatabaseConnected());
     EXPECT_TRUE(DM->SystemDatabase()->UseMinBuffers());
     EXPECT_EQ(TrybCacheSystemu, 3);
+    // The mode is the database layer's: its cached queries follow it.
+    EXPECT_EQ(vhQuery::SystemCacheMode, 3);
     EXPECT_NE(DM->BlokadaSystemGlobal(), nullptr);
     ASSERT_NE(DM->ListaBlokadSystem(), nullptr);
     EXPECT_EQ(DM->ListaBlokadSystem()->Database(), DM->SystemDatabase());
@@ -271,6 +278,8 @@ TEST_F(DMsystemTest, FirmaConnectBuildsTheCompanySession)
     EXPECT_EQ(FolderStatystykZapytan, "/srv/statystyki");
     EXPECT_FALSE(StatystykiZapytanWlaczone);
     EXPECT_EQ(TrybCacheFirmy, 2);
+    EXPECT_EQ(vhQuery::CompanyCacheMode, 2);
+    EXPECT_EQ(vhQuery::StatsFolder, "/srv/statystyki");
     ASSERT_NE(DM->ListaBlokadFirma(), nullptr);
     EXPECT_EQ(DM->ListaBlokadFirma()->Id_Firma(), 1);
     EXPECT_EQ(DM->ListaBlokadFirma()->LockList(), DM->ListaBlokadSystem()->LockList());
@@ -510,6 +519,135 @@ TEST_F(DMsystemTest, TheStatementHookSendsAHeaderBeforeEachStatement)
     EXPECT_EQ(got.mid(7), (QStringList{QString(), QString(83, u'*'), "(1)", "Time - 2026-12-12 10:00:01:250",
                                        "Delta time - 00:00:01:250", "\r\n[A]"}));
     EXPECT_EQ(DM->SQLEventNumber(), 2);
+}
+
+// A monitoring client over TCP: it logs in, switches the monitor and reads the text messages,
+// acknowledging each; a skipped line counts as an empty text.
+class TKlientMonitora {
+public:
+    explicit TKlientMonitora(uint16_t port)
+    {
+        FSocket.connectToHost("127.0.0.1", port);
+        Connected = FSocket.waitForConnected(3000);
+    }
+    void SendInt(int32_t value)
+    {
+        char bytes[4];
+        qToLittleEndian(value, bytes);
+        FSocket.write(bytes, 4);
+        FSocket.waitForBytesWritten(3000);
+    }
+    void Login(const QByteArray& name)
+    {
+        SendInt(0);
+        SendInt(int32_t(name.size()));
+        FSocket.write(name);
+    }
+    // At most count texts; fewer when nothing more comes within waitMs.
+    QStringList Texts(int count, int waitMs = 3000)
+    {
+        QStringList result;
+        while (result.size() < count) {
+            while (FSocket.bytesAvailable() < 8)
+                if (!FSocket.waitForReadyRead(waitMs))
+                    return result;
+            const QByteArray head = FSocket.read(8);
+            const int32_t code = qFromLittleEndian<int32_t>(head.constData());
+            const int32_t length = qFromLittleEndian<int32_t>(head.constData() + 4);
+            if (code != 6) {
+                result << QString();
+                continue;
+            }
+            while (FSocket.bytesAvailable() < length)
+                if (!FSocket.waitForReadyRead(waitMs))
+                    return result;
+            result << QString::fromLatin1(FSocket.read(length));
+            SendInt(9);
+            SendInt(0);
+        }
+        return result;
+    }
+
+    bool Connected = false;
+
+private:
+    QTcpSocket FSocket;
+};
+
+TEST_F(DMsystemTest, TheDatabaseLayerFeedsItsStatementsToTheMonitorWhileTheClientWantsThem)
+{
+    DM->SystemConnect();
+    ASSERT_TRUE(DM->SystemDatabaseConnected());
+    TLMKMUstawienia settings;
+    settings.Wlaczony = true;
+    settings.Port = 0;
+    settings.NazwaKlienta = "MonitorSQL";
+    TLMKMonitor monitor(settings, &DM->SQLMonitor);
+    monitor.Start(true);
+    GlobalLMKMonitor = &monitor;
+    const auto end = qScopeGuard([] { GlobalLMKMonitor = nullptr; });
+    QElapsedTimer elapsed;
+    elapsed.start();
+    while (monitor.Protocol()->Port() == 0 && elapsed.elapsed() < 3000)
+        QThread::msleep(5);
+    TKlientMonitora client(monitor.Protocol()->Port());
+    ASSERT_TRUE(client.Connected);
+    client.Login("MonitorSQL");
+    ASSERT_EQ(client.Texts(4).size(), 4);
+
+    TvhSQL sql;
+    sql.SetDatabase(DM->SystemDatabase());
+    sql.SetTransaction(DM->SystemTransaction());
+    sql.SetSQL("SELECT COUNT(*) FROM FIRMA");
+    // Execution only: preparations are not wanted.
+    client.SendInt(4);
+    client.SendInt(2);
+    EXPECT_EQ(client.Texts(1), QStringList{"MONITOR ON"});
+    while (!DM->SQLMonitor.Active() && elapsed.elapsed() < 6000)
+        QThread::msleep(5);
+    ASSERT_TRUE(sql.vhPrepare(QString()));
+    ASSERT_TRUE(sql.vhExecQuery(QString()));
+    sql.Close();
+    systemdb::TQfirma firmy;
+    firmy.SetDatabase(DM->SystemDatabase());
+    firmy.SetTransaction(DM->SystemTransaction());
+    firmy.SetSQL({"SELECT * FROM FIRMA", "ORDER BY ID_FIRMA"});
+    ASSERT_TRUE(firmy.vhOpen(QString()));
+    firmy.vhClose(QString());
+    TvhStoredProc procedure;
+    procedure.SetDatabase(DM->SystemDatabase());
+    procedure.SetTransaction(DM->SystemTransaction());
+    procedure.SetStoredProcName("LS_MARK_BLOKADA_ISLOCKED");
+    ASSERT_TRUE(procedure.vhExecProc(QString()));
+
+    const QStringList got = client.Texts(18);
+    ASSERT_EQ(got.size(), 18);
+    const QString application = "\r\n[Application: " + QCoreApplication::applicationName() + "]\r\n";
+    EXPECT_EQ(got.mid(0, 3), (QStringList{QString(), QString(83, u'*'), "(0)"}));
+    EXPECT_TRUE(got[3].startsWith("Time - ")) << got[3].toStdString();
+    EXPECT_TRUE(got[4].startsWith("Delta time - ")) << got[4].toStdString();
+    EXPECT_EQ(got[5], application + "TvhSQL: [Execute] SELECT COUNT(*) FROM FIRMA");
+    EXPECT_EQ(got[8], "(1)");
+    EXPECT_EQ(got[11], application + "TvhQuery: [Execute] SELECT * FROM FIRMA\nORDER BY ID_FIRMA");
+    EXPECT_EQ(got[14], "(2)");
+    EXPECT_EQ(got[17], application + "LS_MARK_BLOKADA_ISLOCKED: [Execute] EXECUTE PROCEDURE \"LS_MARK_BLOKADA_ISLOCKED\"");
+
+    // Switched off, the statements stay with the program.
+    client.SendInt(5);
+    client.SendInt(0);
+    EXPECT_EQ(client.Texts(1), QStringList{"MONITOR OFF"});
+    while (DM->SQLMonitor.Active() && elapsed.elapsed() < 9000)
+        QThread::msleep(5);
+    ASSERT_TRUE(sql.vhExecQuery(QString()));
+    sql.Close();
+    EXPECT_TRUE(client.Texts(1, 300).isEmpty());
+    EXPECT_EQ(DM->SQLEventNumber(), 3);
+}
+
+TEST_F(DMsystemTest, TheBrowseTransactionsCarryTheirTags)
+{
+    EXPECT_EQ(DM->SystemTransaction()->Tag(), 10004);
+    EXPECT_EQ(DM->FirmaTransaction()->Tag(), 10005);
 }
 
 // The attachment is killed through the monitoring tables; the statement that follows fails with the

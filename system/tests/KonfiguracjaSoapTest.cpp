@@ -7,8 +7,11 @@
 #include "system/locks/uLockUserBean.h"
 #include "system/tests/SystemTestSupport.h"
 #include "testing/SoapStub.h"
+#include "testing/TempDir.h"
 
 #include <QJsonArray>
+#include <QProcess>
+#include <QScopeGuard>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -168,6 +171,54 @@ TEST_F(KonfiguracjaSoapDownTest, AFailedRegistrationReachesTheCallerAndKeepsTheO
     EXPECT_THROW(KonfiguracjaSoap::RejestrujSesjeSoap(), ESoapError);
     EXPECT_TRUE(KonfiguracjaSoap::BlokadySoapAktywne());
     EXPECT_EQ(KonfiguracjaSoap::GetSoapSessionId(), 0);
+}
+
+// A lock server over https whose certificate nobody vouches for: the handshake happens, and the
+// certificate is checked and refused.
+TEST(KonfiguracjaSoapHttps, ACertificateNobodyVouchesForIsRefused)
+{
+    const vhtest::TempDir dir;
+    QProcess openssl;
+    openssl.start(QStringLiteral("openssl"), {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"),
+                  QStringLiteral("rsa:2048"), QStringLiteral("-nodes"), QStringLiteral("-days"),
+                  QStringLiteral("1"), QStringLiteral("-subj"), QStringLiteral("/CN=127.0.0.1"),
+                  QStringLiteral("-keyout"), dir.File(QStringLiteral("key.pem")), QStringLiteral("-out"),
+                  dir.File(QStringLiteral("cert.pem"))});
+    ASSERT_TRUE(openssl.waitForFinished(30000));
+    ASSERT_EQ(openssl.exitCode(), 0) << openssl.readAllStandardError().toStdString();
+    const QString script = QStringLiteral(R"(
+import http.server, ssl, sys
+class Handler(http.server.BaseHTTPRequestHandler):
+    def do_POST(self):
+        self.send_response(500)
+        self.end_headers()
+server = http.server.HTTPServer(("127.0.0.1", 0), Handler)
+context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+context.load_cert_chain(sys.argv[1], sys.argv[2])
+server.socket = context.wrap_socket(server.socket, server_side=True)
+print(server.server_address[1], flush=True)
+server.serve_forever()
+)");
+    QProcess server;
+    server.start(QStringLiteral("python3"), {QStringLiteral("-c"), script, dir.File(QStringLiteral("cert.pem")),
+                                              dir.File(QStringLiteral("key.pem"))});
+    const auto stop = qScopeGuard([&server] {
+        server.kill();
+        server.waitForFinished(3000);
+        SoapGlobal::SetBlokadySoapAdres(QString());
+        SoapGlobal::SetSoapNamespace(QStringLiteral("urn:LockRowBean"));
+    });
+    ASSERT_TRUE(server.waitForReadyRead(10000)) << server.readAllStandardError().toStdString();
+    const int port = server.readLine().trimmed().toInt();
+    ASSERT_GT(port, 0);
+    SoapGlobal::SetSoapNamespace(Ns);
+    SoapGlobal::SetBlokadySoapAdres(QStringLiteral("https://127.0.0.1:%1/qor/").arg(port));
+    try {
+        GetLockSessionBean()->ping(1);
+        ADD_FAILURE() << "the untrusted server was believed";
+    } catch (const ESoapError& e) {
+        EXPECT_TRUE(e.Message().contains(QStringLiteral("certificate"), Qt::CaseInsensitive)) << e.Message().toStdString();
+    }
 }
 
 } // namespace
