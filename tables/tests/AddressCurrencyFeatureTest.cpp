@@ -90,6 +90,9 @@ TEST_F(AddressCurrencyFeatureTest, TaxOfficeNameWithAddressAndEditableFilingCode
             TQURZSKARB::CreateEditable(nullptr, Tr.get(), true, true, false, tylkoDoOdczytu));
         EXPECT_EQ(urzad->KODEPOLTAX->ReadOnly(), tylkoDoOdczytu);
         EXPECT_EQ(urzad->QueryType(), qtEdit);
+        // The generated update writes the filing code only when it may be edited.
+        EXPECT_EQ(urzad->UpdateSQL().join(u' ').contains(QStringLiteral("KODEPOLTAX")), !tylkoDoOdczytu);
+        EXPECT_TRUE(urzad->UpdateSQL().join(u' ').contains(QStringLiteral("NAZWA")));
     }
     TQURZSKARB zwykly;
     EXPECT_TRUE(zwykly.KODEPOLTAX->ReadOnly());
