@@ -12,6 +12,7 @@
 #include "system/locks/KonfiguracjaSoap.h"
 #include "system/shared/zgStr.h"
 #include "system/tables/obiektyTabelSystem.h"
+#include "tables/KonfigHooks.h"
 #include "tables/generated/system-database.h"
 
 #include <QScopeGuard>
@@ -358,6 +359,8 @@ TKonfig::TKonfig()
                                                  FAktUserInicjalySerwis);
     Konfig = this;
     GlobalKonfig = this;
+    tables::KonfigHooks.AktUser = [] { return Konfig ? Konfig->AktUser() : 0; };
+    tables::KonfigHooks.AktGrupa = [] { return Konfig ? Konfig->AktGrupa() : 0; };
 }
 
 TKonfig::~TKonfig()
@@ -368,8 +371,11 @@ TKonfig::~TKonfig()
     if (GlobalKonfig == this)
         GlobalKonfig = nullptr;
     ZwolnijBlokadeStanowiska();
-    if (Konfig == this)
+    if (Konfig == this) {
         Konfig = nullptr;
+        tables::KonfigHooks.AktUser = nullptr;
+        tables::KonfigHooks.AktGrupa = nullptr;
+    }
 }
 
 namespace {

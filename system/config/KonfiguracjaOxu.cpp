@@ -3,6 +3,7 @@
 #include "database/DefFields.h"
 #include "database/vhQuery.h"
 #include "system/config/KonfigType.h"
+#include "tables/KonfigHooks.h"
 #include "tables/cache/TreeList.h"
 
 #include <QDir>
@@ -51,6 +52,8 @@ TkonfOxu::TkonfOxu()
 {
     KonfOxu = this;
     DlugoscSyntetykiHook = [] { return KonfOxu ? KonfOxu->GetDlugoscSyntetykiKonta() : 3; };
+    tables::KonfigHooks.GetRzutujCechy = [] { return KonfOxu && KonfOxu->GetRzutujCechy(); };
+    tables::KonfigHooks.GetDomyslnieJakoAnalitykaFK = [] { return KonfOxu && KonfOxu->GetDomyslnieJakoAnalitykaFK() == 1; };
 }
 
 TkonfOxu::~TkonfOxu()
@@ -59,6 +62,8 @@ TkonfOxu::~TkonfOxu()
         return;
     KonfOxu = nullptr;
     DlugoscSyntetykiHook = nullptr;
+    tables::KonfigHooks.GetRzutujCechy = nullptr;
+    tables::KonfigHooks.GetDomyslnieJakoAnalitykaFK = nullptr;
 }
 
 int32_t TkonfOxu::GetDlugoscSyntetykiKonta()

@@ -2,6 +2,7 @@
 #include "system/config/KonfigType.h"
 #include "system/config/KonfiguracjaOxu.h"
 #include "system/tests/SystemTestSupport.h"
+#include "tables/KonfigHooks.h"
 #include "tables/cache/TreeList.h"
 #include "testing/TempDir.h"
 
@@ -72,6 +73,23 @@ TEST_F(KonfiguracjaOxuTest, AccountLengthIsTwoOrThreeAndKeptOnceRead)
     EXPECT_EQ(zero.GetDlugoscSyntetykiKonta(), 3);
     Firma(108, QStringLiteral("2"));
     EXPECT_EQ(zero.GetDlugoscSyntetykiKonta(), 2);
+}
+
+// The table objects read the session and company settings through their hooks while the module lives.
+TEST_F(KonfiguracjaOxuTest, TheTableObjectsReadTheSettingsThroughTheirHooks)
+{
+    Firma(2252, QStringLiteral("1"));
+    Firma(922, QStringLiteral("1"));
+    EXPECT_EQ(tables::AktUser(), 5);
+    EXPECT_TRUE(tables::GetRzutujCechy());
+    EXPECT_TRUE(tables::GetDomyslnieJakoAnalitykaFK());
+    Firma(922, QStringLiteral("2"));
+    EXPECT_FALSE(tables::GetDomyslnieJakoAnalitykaFK());
+    {
+        TkonfOxu other;
+    }
+    EXPECT_EQ(tables::AktUser(), 0);
+    EXPECT_FALSE(tables::GetRzutujCechy());
 }
 
 TEST_F(KonfiguracjaOxuTest, AccessorsGiveTheirDefaultsAndStoredValues)
