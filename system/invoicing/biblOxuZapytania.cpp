@@ -1,5 +1,6 @@
 #include "system/invoicing/biblOxuZapytania.h"
 
+#include "database/vhGlobals.h"
 #include "database/vhTransaction.h"
 #include "platform/rtl/Exception.h"
 #include "system/config/KonfiguracjaOxu.h"
@@ -225,7 +226,8 @@ bool TMagazynUzywanyWProdukcji3::GetResult(int32_t AId_Magazyn)
     if (modul != mzpObiePP)
         return false;
     auto& instancja = Global::TSingleton::Instance<TMagazynUzywanyWProdukcji3>();
-    if (!instancja.FMagazynProdukcyjny)
+    // The shared query follows the default company transaction when another company is connected.
+    if (!instancja.FMagazynProdukcyjny || instancja.FMagazynProdukcyjny->Transaction() != GlobalFirmaTransaction)
         instancja.FMagazynProdukcyjny = TvhQrLMK::Create<TMagazynProdukcyjny>();
     return instancja.FMagazynProdukcyjny->GetMagazynProdukcyjny(AId_Magazyn);
 }
