@@ -4,6 +4,7 @@
 #include "foundation/messages/komunikaty.h"
 #include "foundation/messages/uKomunikatyQOR.h"
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/FormatSettings.h"
 #include "system/config/Konfiguracja.h"
 #include "system/rights/DM_prawa.h"
 #include "system/session/DM_system.h"
@@ -13,6 +14,7 @@
 #include "system/tests/SystemTestSupport.h"
 
 #include <QDate>
+#include <QLocale>
 #include <gtest/gtest.h>
 
 using sessiontest::Aborts;
@@ -357,4 +359,20 @@ TEST_F(LogowanieTest, TheVatNoticeIsShownOncePerDayAndStops)
     ASSERT_EQ(DM->SetUser(QStringLiteral("anowak"), QStringLiteral("Tajne1"), false, false, false, false), surOK);
     Konf->SetVAT_ROK_SW_INFO(1);
     EXPECT_TRUE(DM->Sprawdz_SW_VAT());
+}
+
+TEST_F(LogowanieTest, PolishSettingsPutTheProgramsDateFormatBack)
+{
+    const TFormatSettingsGuard guard;
+    DM->UstawJezykPL();
+    EXPECT_TRUE(Komunikaty.Texts.isEmpty());
+    EXPECT_EQ(QLocale().language(), QLocale::Polish);
+    FormatSettings().ShortDateFormat = QStringLiteral("dd.mm.yyyy");
+    FormatSettings().DateSeparator = u'.';
+    DM->UstawJezykPL();
+    EXPECT_EQ(Komunikaty.Texts, QStringList{"W systemie Windows ustawiono nieprawidłowy format daty.\r\nPrawidłowy "
+                                            "format, to \"rrrr-MM-dd\".\r\nDla programu zostanie lokalnie ustawiony "
+                                            "poprawny format."});
+    EXPECT_EQ(FormatSettings().ShortDateFormat, "yyyy-mm-dd");
+    EXPECT_EQ(FormatSettings().DateSeparator, u'-');
 }
