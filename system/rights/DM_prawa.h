@@ -49,7 +49,7 @@ public:
     void ZapiszPrawa(QTreeWidget* TV_main, QStringList& ListaZmian, int32_t Id_Grupa, const QString& nazwaGrupy);
 
     int32_t ID_GRUPAUZYT() const { return FID_GRUPAUZYT; }
-    void SetID_GRUPAUZYT(int32_t value) { FID_GRUPAUZYT = value; }
+    void SetID_GRUPAUZYT(int32_t value) override { FID_GRUPAUZYT = value; }
     bool PrawoOdInnyOperator() const { return FPrawoOdInnyOperator; }
     int32_t PrawoOdInny_Id_Operator() const { return FPrawoOdInny_Id_Operator; }
     TvhTransaction* PrawaEditTrans() const { return FPrawaEditTrans; }

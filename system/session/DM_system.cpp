@@ -53,6 +53,21 @@ void UstawTransakcje(TvhTransaction& transaction, TvhDatabase& database, int32_t
     transaction.SetDefaultAction(TFbTransactionAction::Rollback);
 }
 
+// The services' hooks where set, else the configuration's own answers.
+bool PrawaStanowiskaIModulyFirmy(TDMsystem& ADM)
+{
+    if (HakiSesji.UstawPrawaStanowiskaAndModulyFirm)
+        return HakiSesji.UstawPrawaStanowiskaAndModulyFirm(ADM);
+    return !Konfig || Konfig->UstawPrawaStanowiskaAndModulyFirm();
+}
+
+bool PrawoDoJakiegosModulu(TDMsystem& ADM)
+{
+    if (HakiSesji.JestPrawoDoJakiegosModulu)
+        return HakiSesji.JestPrawoDoJakiegosModulu(ADM);
+    return !Konfig || Konfig->JestPrawoDoJakiegosModulu();
+}
+
 } // namespace
 
 void TDateTimeZBazy::SetQuerySQLText()
@@ -442,11 +457,11 @@ bool TDMsystem::SetFirma(int32_t ID_firma, bool CheckVersion, bool CheckPlatform
         return false;
     const bool mainProgram = biblStr::IdentyfikatorProgramu == -2;
     if (mainProgram) {
-        if (HakiSesji.UstawPrawaStanowiskaAndModulyFirm && !HakiSesji.UstawPrawaStanowiskaAndModulyFirm(*this)) {
+        if (!PrawaStanowiskaIModulyFirmy(*this)) {
             FirmaDisConnect();
             return false;
         }
-        if (HakiSesji.JestPrawoDoJakiegosModulu && !HakiSesji.JestPrawoDoJakiegosModulu(*this)) {
+        if (!PrawoDoJakiegosModulu(*this)) {
             Inf(QStringLiteral("Nie masz praw do żadnego modułu lub brak dostępnych modułów dla wybranej firmy."), 100);
             FirmaDisConnect();
             return false;
@@ -459,8 +474,8 @@ bool TDMsystem::SetFirma(int32_t ID_firma, bool CheckVersion, bool CheckPlatform
     }
     if (Konfig)
         Konfig->SetAktFirma(ID_firma, ident, opis, maBazeDokZew);
-    if ((biblStr::IdentyfikatorProgramu == -13 || mainProgram) && HakiSesji.UstawPrawaStanowiskaAndModulyFirm)
-        HakiSesji.UstawPrawaStanowiskaAndModulyFirm(*this);
+    if (biblStr::IdentyfikatorProgramu == -13 || mainProgram)
+        PrawaStanowiskaIModulyFirmy(*this);
     return true;
 }
 

@@ -45,12 +45,24 @@ extern bool StatystykiZapytanWlaczone;
 extern TLockDef* LockDefRunApp;
 
 class TDMsystem;
+struct TZmianaHasla;
+
+// The result of setting a user.
+enum TSetUserResult : uint8_t {
+    surOK = 0,
+    surBadLoginHaslo = 1,
+    surBrakPraw = 2,
+    surNieaktywny = 3,
+    surNieZmienioneHaslo = 4,
+};
 
 // The rights module as the session uses it; the rights services supply it.
 class IPrawaSesji {
 public:
     virtual ~IPrawaSesji() = default;
     virtual void SetStanObjPraw(int32_t AObiekt, int32_t AId) = 0;
+    // The logged-in user's group.
+    virtual void SetID_GRUPAUZYT(int32_t value) = 0;
     virtual int32_t GetStanObjPraw(int32_t AObiekt) = 0;
     virtual bool JestPrawo(int32_t WindowId, int32_t ActionId, bool WithWindow, int32_t Id_Grupa,
                            bool AllowInnyOpeartor, const QString& param, bool AShowInfo, bool ASprawdzObjPraw) = 0;
@@ -79,6 +91,19 @@ struct THakiSesji {
     std::function<void(TDMsystem&, bool CheckVersion)> PoprawkiStartowe;
     // The login history, kept while the system database is connected.
     std::function<std::unique_ptr<QObject>(TDMsystem&)> UtworzHistorieLogowan;
+    // The login window: true when a user logged in. Unset: nobody can log in interactively.
+    std::function<bool(TDMsystem&, bool AOnlyAdmin, bool AToJestStart)> OknoLogowania;
+    // The login window that only determines a user: its id, 0 when none. Unset: 0.
+    std::function<int32_t(TDMsystem&, bool AOnlyConfirmAktUser, bool ACloseAppIfCancel, bool AOnlyAdmin)>
+        OknoUstaleniaUzytkownika;
+    // The password-change window: what the user typed, nothing when cancelled. Unset: cancelled.
+    std::function<std::optional<TZmianaHasla>(TDMsystem&)> OknoZmianyHasla;
+    // The administrator's first password, asked when the system has no administrator account. Unset or
+    // empty: no account is made.
+    std::function<QString(TDMsystem&)> PierwszeHasloAdministratora;
+    // A notice (a warning, else an information with the link to the description of the changes) with a
+    // "Nie pokazuj więcej tego komunikatu." box: true when the box was ticked. Unset: nothing is shown.
+    std::function<bool(TDMsystem&, const QString& ACaption, const QString& AText, bool AOstrzezenie)> KomunikatZPolem;
 };
 extern THakiSesji HakiSesji;
 
@@ -91,6 +116,22 @@ public:
     void SetQuerySQLText() override;
     // The server's timestamp; 0 when no row came.
     TDateTime GetDateTime();
+};
+
+// The login and password of a user by login, the login compared without case.
+class TDaneUzytkownik : public TvhQrLMK {
+    Q_OBJECT
+
+public:
+    using TvhQrLMK::TvhQrLMK;
+    void SetQuerySQLText() override;
+    // The stored password text; empty when there is no such login.
+    QString GetHaslo(const QString& ALogin);
+    // 0 when there is no such login.
+    int32_t GetId_Uzytkownik(const QString& ALogin);
+
+private:
+    bool Otworz(const QString& ALogin);
 };
 
 // The system data module of the interactive programs: the connections to the system database and to
@@ -132,6 +173,33 @@ public:
 
     TDateTime GetDataTimeBazy();
     bool BazaNaSieci() const;
+
+    // The interactive login: true, or the silent abort when cancelled or refused.
+    bool Logowanie(bool OnlyAdmin, bool AToJestStart);
+    int32_t UstalUzytkownika(bool AOnlyConfirmAktUser, bool ACloseAppIfCancel, bool AOnlyAdmin);
+    // Polish locale and the program's date format.
+    void UstawJezykPL();
+    // AHasloZakodowane is kept for the callers; a password is always checked as typed, never against the
+    // stored text.
+    TSetUserResult SetUser(const QString& ALogin, const QString& AHaslo, bool AHasloZakodowane, bool AcceptOnlyAdmin,
+                           bool AddSystemDatabaseLock, bool TylkoZnajdz);
+    TSetUserResult SetUserTylkoUstal(const QString& ALogin, const QString& AHaslo, bool AHasloZakodowane,
+                                     int32_t& AID_Uzytkownik);
+    bool SetUserSerwis(const QString& Inicjaly);
+    bool SetUserSerwisTylkoUstal(const QString& Inicjaly, int32_t& AID_Uzytkownik);
+    int32_t ZnajdzUser(const QString& ALogin, const QString& AZakodowaneHaslo);
+    bool OnlyAdmin();
+    bool HasloIsEmpty(const QString& ALogin);
+    // Makes the administrators' group, and the administrator account with the password its first user
+    // chooses; without one the account is not made and the call raises an error.
+    void CheckAdminExists();
+    bool SprawdzRegHasel(int32_t aId_User, TDateTime aDastaZmHasla, int32_t aId_RegulyHasel);
+    bool ZmienHaslo();
+    bool Sprawdz_SW_VAT();
+    void SprawdzNewVATInfo();
+    // The id the installation gives the administrator account.
+    int32_t IdAdministratora() const { return FIdAdministratora; }
+    void SetIdAdministratora(int32_t value) { FIdAdministratora = value; }
     // The statement monitor's event: a header before each new statement, then the text.
     void SQLMonitorSQL(const QString& EventText, TDateTime EventTime);
     // A lost connection: the message, then the process ends at once with exit code 1.
@@ -203,6 +271,16 @@ private:
     void PobierzUzytkownikowFirmy();
     void UtworzListeBlokadFirmy(const QString& IdentFirmy);
     void UtworzRejestrFirmy();
+    TDaneUzytkownik& DaneUzytkownik();
+    // The user's id when the login (and the password, unless the account was located by id) is right.
+    int32_t TestPoswiadczen(const QString& ALogin, const QString* AHaslo, bool AHasloZakodowane);
+    bool UzytkownikAktywny(const QString& ALogin);
+    TSetUserResult UstawUzytkownika(const QString& ALogin, const QString* AHaslo, bool AHasloZakodowane,
+                                    bool AcceptOnlyAdmin, bool AddSystemDatabaseLock, bool TylkoZnajdz);
+    void ZnacznikOstatniegoLogowania(int32_t AId);
+    void LimitWejscSerwisowych();
+    void OznaczBlokadyAktywne();
+    bool ZnajdzKontoSerwisowe();
 
     TvhDatabase* FSystemDatabase;
     TvhTransaction* FSystemTransaction;
@@ -239,6 +317,9 @@ private:
     TDateTime fDataAkt;
     TDateTime fDateLogin;
     std::unique_ptr<IPrawaSesji> FPrawa;
+    std::unique_ptr<TDaneUzytkownik> FDaneUzytkownik;
+    int32_t FIdAdministratora = 0;
+    bool FLogowanieTrwa = false;
     std::optional<TMiejsceBaz> FMiejsceBaz;
     // This module feeds the database layer's statements to its SQL monitor.
     bool FSqlMonitorHook = false;

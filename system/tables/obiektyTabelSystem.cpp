@@ -6,7 +6,6 @@
 #include "database/vhFields.h"
 #include "system/session/vhUserPaswd.h"
 
-#include <openssl/crypto.h>
 
 namespace {
 
@@ -101,8 +100,7 @@ bool TQUzytkownik::OnlyAdmin()
     if (!Eof())
         return false;
     First();
-    return LOGIN->AsString().compare(QStringLiteral("admin"), Qt::CaseInsensitive) == 0
-        && (UserPasswdOK(QStringLiteral("quorb")) || UserPasswdOK(QString()));
+    return LOGIN->AsString().compare(QStringLiteral("admin"), Qt::CaseInsensitive) == 0 && UserPasswdOK(QString());
 }
 
 void TQUzytkownik::SetHaslo(const QString& Text) { HASLO->SetAsString(GetEncodedPasswd(Text)); }
@@ -114,9 +112,9 @@ QString TQUzytkownik::GetEncodedPasswd(const QString& APasswd) const
 
 bool TQUzytkownik::HasloOK(const QString& aZakodowaneHaslo) const
 {
-    const QByteArray given = aZakodowaneHaslo.toUpper().toUtf8();
-    const QByteArray stored = HASLO->AsString().toUpper().toUtf8();
-    return given.size() == stored.size() && CRYPTO_memcmp(given.constData(), stored.constData(), size_t(given.size())) == 0;
+    // Whoever can read the stored text must not be able to log in with it: the text given is checked as
+    // a password.
+    return UserPasswdOK(aZakodowaneHaslo);
 }
 
 bool TQUzytkownik::UserPasswdOK(const QString& APasswd) const

@@ -24,13 +24,12 @@ public:
 
     // The current row belongs to the administrators' group.
     bool Admin() const;
-    // The installation still has only its first account: one user "admin" with the password "quorb"
-    // or none.
+    // The installation still has only its first account: one user "admin" without a password.
     bool OnlyAdmin();
     // Stores the password of the current row in its encoded form.
     void SetHaslo(const QString& Text);
     QString GetEncodedPasswd(const QString& APasswd) const;
-    // The given encoded text is the stored one (compared in constant time, ignoring case).
+    // The given text, checked as the password; the stored text itself never passes.
     bool HasloOK(const QString& aZakodowaneHaslo) const;
     bool UserPasswdOK(const QString& APasswd) const;
     // True and positioned on the first row whose login matches, ignoring case; false past the last row.

@@ -699,6 +699,7 @@ namespace {
 class TPrawaTestowe : public IPrawaSesji {
 public:
     void SetStanObjPraw(int32_t AObiekt, int32_t AId) override { Stan[AObiekt] = AId; }
+    void SetID_GRUPAUZYT(int32_t value) override { Grupa = value; }
     int32_t GetStanObjPraw(int32_t AObiekt) override { return Stan.value(AObiekt); }
     bool JestPrawo(int32_t WindowId, int32_t, bool, int32_t, bool, const QString&, bool, bool) override
     {
@@ -710,6 +711,7 @@ public:
     TvhEventAlerterQuery* UtworzAlerterFirmy(TvhDatabase&, const std::function<void()>&) override { return nullptr; }
 
     QHash<int32_t, int32_t> Stan;
+    int32_t Grupa = 0;
     QList<int32_t> Przyznane;
     QList<int32_t> Pytania;
     QStringList Odmowy;

@@ -86,10 +86,12 @@ TEST_F(HasloUzytkownikaTest, PasswordsAreSaltedAndCaseCountsOnlyUnderTheRule)
         ASSERT_TRUE(users.FindUser(c.user == 3 ? QStringLiteral("bez") : QStringLiteral("z")));
         EXPECT_EQ(users.UserPasswdOK(QString::fromUtf8(c.password)), c.ok);
     }
-    // The stored text itself, in any letter case, is what HasloOK accepts.
+    // Whoever has read the stored text cannot log in with it: HasloOK takes only the password.
     ASSERT_TRUE(users.FindUser(QStringLiteral("bez")));
-    EXPECT_TRUE(users.HasloOK(users.HASLO->AsString().toUpper()));
+    EXPECT_FALSE(users.HasloOK(users.HASLO->AsString()));
+    EXPECT_FALSE(users.HasloOK(users.HASLO->AsString().toUpper()));
     EXPECT_FALSE(users.HasloOK(users.GetEncodedPasswd(QStringLiteral("Tajne1"))));
+    EXPECT_TRUE(users.HasloOK(QStringLiteral("Tajne1")));
     EXPECT_FALSE(SprawdzHasloWgReguly(QStringLiteral("Tajne1"), QStringLiteral("A1B2C3"), false));
 }
 
@@ -100,7 +102,7 @@ TEST_F(HasloUzytkownikaTest, OnlyTheFirstAdministratorAccountCounts)
         const char* haslo;
         bool second;
         bool only;
-    } cases[] = {{"ADMIN", "", false, true},     {"admin", "quorb", false, true}, {"admin", "inne", false, false},
+    } cases[] = {{"ADMIN", "", false, true},     {"admin", "quorb", false, false}, {"admin", "inne", false, false},
                  {"admin", "quorb", true, false}, {"szef", "quorb", false, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.login << " " << c.haslo << " " << c.second);
