@@ -413,7 +413,9 @@ void TKonfig::UstawBlokadeStanowiska()
         InfOk(QStringLiteral("Na stanowisku \"%1\" uruchomiono już \"%2\". Ponowne uruchomienie z tego samego "
                              "stanowiska nie jest możliwe.")
                   .arg(FAktStanowisko, NazwaTegoProgramu()));
-        Abort();
+        EAbort abort;
+        abort.SetMessage(QStringLiteral("Blokada stanowiska!"));
+        throw abort;
     }
 }
 
