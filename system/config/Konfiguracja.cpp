@@ -297,6 +297,19 @@ int OpenLockFile(const QString& aName)
     return ::open(QFile::encodeName(TPSSharedMem::LockPath(aName)).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
 }
 
+// Another starter's look at the lock holds it shared for a moment; only a lasting holder refuses.
+bool TakeExclusive(int fd)
+{
+    constexpr int Attempts = 20;
+    for (int attempt = 1;; ++attempt) {
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
+            return true;
+        if (errno != EWOULDBLOCK || attempt == Attempts)
+            return false;
+        ::usleep(5000);
+    }
+}
+
 } // namespace
 
 bool TPSSharedMem::CreateShareMem(const QString& aName, int32_t Size)
@@ -306,7 +319,7 @@ bool TPSSharedMem::CreateShareMem(const QString& aName, int32_t Size)
     const int fd = OpenLockFile(aName);
     if (fd < 0)
         return false;
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || ::ftruncate(fd, std::max<int32_t>(Size, 0)) != 0) {
+    if (!TakeExclusive(fd) || ::ftruncate(fd, std::max<int32_t>(Size, 0)) != 0) {
         ::close(fd);
         return false;
     }
@@ -400,13 +413,16 @@ void TKonfig::UstawBlokadeStanowiska()
         return;
     BlokadaStanowiska = std::make_unique<TPSSharedMem>();
     const QString name = NazwaBlokadyStanowiska();
-    if (BlokadaStanowiska->ExistShareMem(name)) {
+    // A program started at the same moment may take the lock between the look and the take: it refuses too.
+    if (BlokadaStanowiska->ExistShareMem(name)
+        || (!BlokadaStanowiska->CreateShareMem(name, 1) && BlokadaStanowiska->ExistShareMem(name))) {
         InfOk(QStringLiteral("Na stanowisku \"%1\" uruchomiono już \"%2\". Ponowne uruchomienie z tego samego "
                              "stanowiska nie jest możliwe.")
                   .arg(FAktStanowisko, NazwaTegoProgramu()));
-        Abort();
+        EAbort abort;
+        abort.SetMessage(QStringLiteral("Blokada stanowiska!"));
+        throw abort;
     }
-    BlokadaStanowiska->CreateShareMem(name, 1);
 }
 
 void TKonfig::ZwolnijBlokadeStanowiska() { BlokadaStanowiska.reset(); }

@@ -633,3 +633,7 @@ private:
 extern TKonfig* Konfig;
 // The workstation single-start lock of the process; null until taken.
 extern std::unique_ptr<TPSSharedMem> BlokadaStanowiska;
+
+// Makes the session's company opening ask the program's configuration for the workstation's module
+// flags and whether any module is left.
+void ZainstalujKonfiguracjeWSesji();

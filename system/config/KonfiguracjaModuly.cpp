@@ -1,6 +1,7 @@
 #include "system/config/Konfiguracja.h"
 
 #include "foundation/system/biblStr.h"
+#include "system/session/DM_system.h"
 
 #include <algorithm>
 
@@ -91,4 +92,13 @@ bool TKonfig::JestPrawoStanowiskaDlaJakiegosZBitow(uint32_t bity)
     if (bity == 0 || (bity & BitModulu17) != 0)
         return true;
     return std::any_of(BityModulow.begin(), BityModulow.end(), [bity](int32_t bit) { return (bity & uint32_t(bit)) != 0; });
+}
+
+void ZainstalujKonfiguracjeWSesji()
+{
+    // Without a configuration module the company opens as before.
+    HakiSesji.UstawPrawaStanowiskaAndModulyFirm = [](TDMsystem&) {
+        return !Konfig || Konfig->UstawPrawaStanowiskaAndModulyFirm();
+    };
+    HakiSesji.JestPrawoDoJakiegosModulu = [](TDMsystem&) { return !Konfig || Konfig->JestPrawoDoJakiegosModulu(); };
 }

@@ -1,6 +1,10 @@
 #pragma once
 
 #include "system/config/Konfiguracja.h"
+#include "system/rights/prawaDoCenSprz.h"
+#include "system/rights/prawaDoMagazynow.h"
+
+#include <memory>
 
 class TvhQuery;
 
@@ -62,6 +66,9 @@ public:
     int32_t OknoModulu(int32_t NrMod);
 
     std::unique_ptr<TvhQuery> qBank;
+    // The user's rights to sale prices (for use, not modification) and to warehouses.
+    std::unique_ptr<TPrawaDoCenSprz> FPrawaDoCenSprz = std::make_unique<TPrawaDoCenSprz>(false);
+    std::unique_ptr<TPrawaDoMagazynow> FPrawaDoMagazynow = std::make_unique<TPrawaDoMagazynow>();
     int32_t FPPRodzProd = 0;
     int32_t FPPID_DodFiltrDlaWydz = 0;
     int32_t fKONTRAH_UZYWAJ_GLOWNI = -1;

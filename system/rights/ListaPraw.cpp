@@ -110,10 +110,11 @@ void TDefPraw::AddLine(const QString& ciagPrawa, bool AAkcja)
     element->FElType = type;
     element->FPoziom = level;
     TElPraw* parent = nullptr;
+    TElPraw* sibling = nullptr;
     if (level > FlastPoziom) {
         parent = FLastEl;
     } else {
-        TElPraw* sibling = FLastEl;
+        sibling = FLastEl;
         int32_t poziom = FlastPoziom;
         while (poziom > level && sibling->FParent) {
             sibling = sibling->FParent;
@@ -122,8 +123,6 @@ void TDefPraw::AddLine(const QString& ciagPrawa, bool AAkcja)
         parent = sibling->FParent;
         if (!parent)
             throw Exception(QStringLiteral("Linia definicji praw poza drzewem: ") + ciagPrawa);
-        sibling->FNextSibling = element.get();
-        element->FPrevSibling = sibling;
     }
     element->FParent = parent;
 
@@ -151,6 +150,11 @@ void TDefPraw::AddLine(const QString& ciagPrawa, bool AAkcja)
             element->FDisplayLabel = Field(line, 2);
             break;
         }
+    }
+    // Linked only once its fields are read: a line that fails to convert leaves the tree as it was.
+    if (sibling) {
+        sibling->FNextSibling = element.get();
+        element->FPrevSibling = sibling;
     }
     TElPraw* added = element.release();
     parent->FChildren->AddEl(added);

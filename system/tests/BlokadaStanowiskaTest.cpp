@@ -9,8 +9,11 @@
 #include <QUuid>
 #include <csignal>
 #include <cstdio>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -45,6 +48,22 @@ TEST(BlokadaStanowiskaTest, ASecondProcessSeesTheLockAndCannotTakeIt)
                   return !other.ExistShareMem(UniqueName()) ? 0 : 1;
               }),
               0);
+}
+
+TEST(BlokadaStanowiskaTest, AnotherStartersLookAtTheLockDoesNotStopTheTake)
+{
+    const QString name = UniqueName();
+    const int look = ::open(QFile::encodeName(TPSSharedMem::LockPath(name)).constData(), O_RDWR | O_CREAT, 0600);
+    ASSERT_GE(look, 0);
+    ASSERT_EQ(::flock(look, LOCK_SH | LOCK_NB), 0);
+    std::thread lookEnds([look] {
+        ::usleep(20000);
+        ::flock(look, LOCK_UN);
+    });
+    TPSSharedMem lock;
+    EXPECT_TRUE(lock.CreateShareMem(name, 1));
+    lookEnds.join();
+    ::close(look);
 }
 
 TEST(BlokadaStanowiskaTest, TheLockEndsWithTheProcessThatHeldItEvenWhenKilled)

@@ -1,8 +1,10 @@
 #include "foundation/system/biblStr.h"
 #include "platform/rtl/Exception.h"
 #include "system/config/Konfiguracja.h"
+#include "system/session/DM_system.h"
 #include "system/tests/SystemTestSupport.h"
 
+#include <QScopeGuard>
 #include <gtest/gtest.h>
 
 using systest::TSystemAndCompany;
@@ -116,7 +118,12 @@ TEST_F(KonfigModulTest, SingleStartLockRefusesASecondInstanceOnTheSameWorkstatio
     TPSSharedMem other;
     ASSERT_TRUE(other.CreateShareMem(QStringLiteral("Panel menedżeraSTAN-B") + SystemUserName(), 1));
     EXPECT_FALSE(other.CreateShareMem(QStringLiteral("inna"), 1));
-    EXPECT_THROW(konf.SetAktStanowisko(QStringLiteral("STAN-B")), EAbort);
+    try {
+        konf.SetAktStanowisko(QStringLiteral("STAN-B"));
+        ADD_FAILURE() << "a second start was not refused";
+    } catch (const EAbort& e) {
+        EXPECT_EQ(ExceptionMessage(e), QStringLiteral("Blokada stanowiska!"));
+    }
     EXPECT_EQ(Messages.Texts.value(0), QStringLiteral("Ta klasa ma już przypisany uchwyt!"));
     EXPECT_EQ(Messages.Texts.value(1),
               QStringLiteral("Na stanowisku \"STAN-B\" uruchomiono już \"Panel menedżera\". Ponowne uruchomienie z tego "
@@ -191,6 +198,24 @@ TEST_F(KonfigModulTest, WorkstationModuleFlagsAreSetForTheOpenCompany)
     EXPECT_TRUE(konf.UstawPrawaStanowiskaAndModulyFirm());
     EXPECT_TRUE(konf.JestPrawoDoJakiegosModulu());
     EXPECT_TRUE(konf.JestPrawoDoGM() && konf.JestPrawoDoKPiR() && konf.JestPrawoDoDMS());
+}
+
+TEST_F(KonfigModulTest, TheSessionAsksTheConfigurationForTheWorkstationsModules)
+{
+    ZainstalujKonfiguracjeWSesji();
+    const auto koniec = qScopeGuard([] {
+        HakiSesji.UstawPrawaStanowiskaAndModulyFirm = nullptr;
+        HakiSesji.JestPrawoDoJakiegosModulu = nullptr;
+    });
+    TDMsystem dm;
+    {
+        TKonfig konf;
+        EXPECT_FALSE(HakiSesji.JestPrawoDoJakiegosModulu(dm));
+        EXPECT_TRUE(HakiSesji.UstawPrawaStanowiskaAndModulyFirm(dm));
+        EXPECT_TRUE(HakiSesji.JestPrawoDoJakiegosModulu(dm));
+    }
+    EXPECT_TRUE(HakiSesji.UstawPrawaStanowiskaAndModulyFirm(dm));
+    EXPECT_TRUE(HakiSesji.JestPrawoDoJakiegosModulu(dm));
 }
 
 } // namespace

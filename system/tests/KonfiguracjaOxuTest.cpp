@@ -41,6 +41,10 @@ TEST_F(KonfiguracjaOxuTest, TheModuleIsTheProgramsInvoicingConfigurationWhileItE
     EXPECT_EQ(Konf.fKONTRAH_UZYWAJ_GLOWNI, -1);
     EXPECT_TRUE(Konf.FSaveWebPanelConf);
     EXPECT_EQ(Konf.qBank, nullptr);
+    // Its price and warehouse rights answer; without a rights module every row is allowed.
+    ASSERT_TRUE(Konf.FPrawaDoCenSprz && Konf.FPrawaDoMagazynow);
+    EXPECT_TRUE(Konf.FPrawaDoCenSprz->JestPrawoDoCeny(1));
+    EXPECT_TRUE(Konf.FPrawaDoMagazynow->JestPrawoDoMag(7));
     {
         TkonfOxu other;
         EXPECT_EQ(KonfOxu, &other);

@@ -158,6 +158,8 @@ TEST(ListaPrawTest, TreeShapeTypesAndLookup)
     EXPECT_EQ(drugi->FPrevSibling, def.GetElement(2, 0));
     EXPECT_EQ(def.GetElement(4, 0)->FParent, def.GetElement(0, 0));
     EXPECT_THROW(def.AddEl(QStringLiteral("-x;Zła")), Exception);
+    EXPECT_EQ(def.GetElement(4, 0)->FNextSibling, nullptr);
+    EXPECT_EQ(def.GetElement(0, 0)->FChildren->Count(), 2);
     EXPECT_THROW(def.AddEl(QStringLiteral("5;Bez poziomu")), Exception);
 }
 
