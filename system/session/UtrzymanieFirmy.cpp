@@ -1,0 +1,253 @@
+#include "system/session/UtrzymanieFirmy.h"
+
+#include "database/vhDatabase.h"
+#include "database/vhQuery.h"
+#include "database/vhSQL.h"
+#include "database/vhTransaction.h"
+#include "system/config/Konfiguracja.h"
+#include "system/patches/PoprawkaPolPitu.h"
+#include "system/session/DM_system.h"
+#include "tables/generated/system-database.h"
+
+#include <QScopeGuard>
+#include <memory>
+
+namespace UtrzymanieFirmy {
+
+namespace {
+
+// A transaction of its own on the database, rolled back when it is left still active.
+class TWlasnaTransakcja {
+public:
+    explicit TWlasnaTransakcja(TvhDatabase& database)
+    {
+        Transaction.SetDefaultDatabase(&database);
+        Sql.SetDatabase(&database);
+        Sql.SetTransaction(&Transaction);
+        Transaction.vhBeginTrans(QString());
+    }
+    ~TWlasnaTransakcja()
+    {
+        if (Transaction.Active())
+            Transaction.vhRollback(QStringLiteral("-a -e"));
+    }
+    TWlasnaTransakcja(const TWlasnaTransakcja&) = delete;
+    TWlasnaTransakcja& operator=(const TWlasnaTransakcja&) = delete;
+
+    TvhSQL& Wykonaj(const QStringList& lines, const QString& param = QString())
+    {
+        Sql.vhClose(QStringLiteral("-a-e"));
+        Sql.SQL() = lines;
+        Sql.vhExecQuery(param);
+        return Sql;
+    }
+
+    TvhTransaction Transaction;
+    TvhSQL Sql;
+};
+
+QList<int32_t> Identyfikatory(TWlasnaTransakcja& t, const QStringList& select)
+{
+    QList<int32_t> ids;
+    TvhSQL& sql = t.Wykonaj(select);
+    for (; !sql.Eof(); sql.Next())
+        ids << sql.Field(0).AsInteger();
+    sql.vhClose(QString());
+    return ids;
+}
+
+} // namespace
+
+void SynchronizujUzytkownikaFirmy(TvhDatabase& firma, int32_t U, const QString& N, int32_t A)
+{
+    const bool maAktywny = firma.FieldExists(QStringLiteral("UZYTKOWNIK"), QStringLiteral("AKTYWNY"));
+    TWlasnaTransakcja t(firma);
+    TvhSQL& sql = t.Wykonaj({QStringLiteral("select * from UZYTKOWNIK WHERE ID_UZYTKOWNIK = ") + QString::number(U)});
+    const bool jest = !sql.Eof();
+    const bool inny = jest
+        && (sql.FieldByName(QStringLiteral("NAZWISKOIMIE")).AsString() != N
+            || (maAktywny && sql.FieldByName(QStringLiteral("AKTYWNY")).AsInteger() != A));
+    sql.vhClose(QString());
+    if (!jest) {
+        sql.SQL() = QStringList{QStringLiteral("INSERT INTO UZYTKOWNIK (ID_UZYTKOWNIK, NAZWISKOIMIE)"),
+                                QStringLiteral("VALUES(") + QString::number(U) + QStringLiteral(", :NAZWISKOIMIE)")};
+        sql.ParamByName(QStringLiteral("NAZWISKOIMIE")).SetAsString(N);
+        sql.vhExecQuery(QString());
+    } else if (inny) {
+        QStringList lines{QStringLiteral("UPDATE UZYTKOWNIK SET NAZWISKOIMIE = :NAZWISKOIMIE")};
+        if (maAktywny)
+            lines << QStringLiteral(" , AKTYWNY = ") + QString::number(A);
+        lines << QStringLiteral("WHERE ID_UZYTKOWNIK = ") + QString::number(U);
+        sql.SQL() = lines;
+        sql.ParamByName(QStringLiteral("NAZWISKOIMIE")).SetAsString(N);
+        sql.vhExecQuery(QString());
+    }
+    t.Transaction.vhCommit(QString());
+}
+
+void DeaktywujUzytkownikowFirmy(TvhDatabase& system, TvhDatabase& firma, int32_t idFirmy,
+                                const QList<int32_t>& nieaktywni)
+{
+    try {
+        if (idFirmy != 0) {
+            TWlasnaTransakcja t(system);
+            t.Wykonaj({QStringLiteral("Update FIRMA "), QStringLiteral("SET ZMIANA_UZYT = 0 "),
+                       QStringLiteral("Where ID_FIRMA = ") + QString::number(idFirmy)});
+            t.Transaction.vhCommit(QString());
+        }
+        if (nieaktywni.isEmpty())
+            return;
+        TWlasnaTransakcja t(firma);
+        const QList<int32_t> aktywni = Identyfikatory(
+            t, {QStringLiteral("SELECT ID_UZYTKOWNIK, AKTYWNY FROM UZYTKOWNIK"), QStringLiteral("WHERE AKTYWNY = 1")});
+        for (const int32_t id : nieaktywni) {
+            if (!aktywni.contains(id))
+                continue;
+            t.Wykonaj({QStringLiteral("UPDATE UZYTKOWNIK"), QStringLiteral("SET AKTYWNY = 0"),
+                       QStringLiteral("WHERE (AKTYWNY = 1) AND (ID_UZYTKOWNIK = ") + QString::number(id)
+                           + QStringLiteral(")")},
+                      QStringLiteral("-e"));
+        }
+        t.Transaction.vhCommit(QString());
+    } catch (const std::exception&) {
+        // The next connection tries again; the company stays usable meanwhile.
+        return;
+    }
+}
+
+void UzupelnijFiltryUzytkownika(TvhDatabase& database, int32_t U)
+{
+    if (database.IsFieldFILTRDEF_USER_WYWOLAJ_DLA_MNIE() != Global::nbTrue)
+        return;
+    const QString u = QString::number(U);
+    TWlasnaTransakcja t(database);
+    t.Wykonaj({QStringLiteral("insert into filtrdef_user (ID_FILTRDEF,ID_UZYTKOWNIK,DEFFILTRU,WYWOLAJ_DLA_MNIE,LP)  "
+                              "select D.ID_FILTRDEF, ")
+               + u
+               + QStringLiteral(", D.DEFFILTRU,0 ,0  from FILTRDEF D where not exists(select U.ID_FILTRDEF from "
+                                "filtrdef_user U where U.ID_FILTRDEF = D.ID_FILTRDEF  and U.ID_UZYTKOWNIK = ")
+               + u + QStringLiteral(")")});
+    QList<std::pair<int32_t, int32_t>> filtry;
+    {
+        TvhSQL& sql = t.Wykonaj({QStringLiteral("select F.idokna, F.id_filtrdef from filtrdef F join filtrdef_user U "
+                                                "on U.id_filtrdef = F.id_filtrdef where (U.lp = 0 or u.lp is null) "
+                                                "and U.ID_UZYTKOWNIK = ")
+                                 + u});
+        for (; !sql.Eof(); sql.Next())
+            filtry.append({sql.Field(0).AsInteger(), sql.Field(1).AsInteger()});
+        sql.vhClose(QString());
+    }
+    TvhSQL numer;
+    numer.SetDatabase(&database);
+    numer.SetTransaction(&t.Transaction);
+    numer.SQL() = QStringList{
+        QStringLiteral("update filtrdef_user U set U.lp = coalesce((select max(K.lp) from filtrdef F join filtrdef_user "
+                       "K on k.ID_FILTRDEF = F.ID_FILTRDEF where F.idOkna = :idok and K.ID_UZYTKOWNIK = ")
+        + u + QStringLiteral("),0)+1 where ID_FILTRDEF = :idfiltr and ID_UZYTKOWNIK = ") + u};
+    numer.vhPrepare(QString());
+    for (const auto& [okno, filtr] : filtry) {
+        numer.Param(0).SetAsInteger(okno);
+        numer.Param(1).SetAsInteger(filtr);
+        numer.vhExecQuery(QString());
+    }
+    t.Transaction.vhCommit(QString());
+}
+
+void UtworzKodStawkiVatWirt(TvhDatabase& firma)
+{
+    if (firma.TableExists(QStringLiteral("KODSTAWKIVATWIRT")) || !firma.TableExists(QStringLiteral("STAWKAVATWIRT")))
+        return;
+    TWlasnaTransakcja t(firma);
+    for (const char* ddl :
+         {"CREATE TABLE KODSTAWKIVATWIRT ( ID_DRUKARKAFISK   T_ID NOT NULL /* T_ID = INTEGER */, ID_STAWKAVATWIRT  T_ID "
+          "NOT NULL /* T_ID = INTEGER */, KOD               T_STRING2 NOT NULL /* T_STRING2 = VARCHAR(2) */)",
+          "ALTER TABLE KODSTAWKIVATWIRT ADD CONSTRAINT PK_KODSTAWKIVATWIRT PRIMARY KEY (ID_DRUKARKAFISK, "
+          "ID_STAWKAVATWIRT)",
+          "ALTER TABLE KODSTAWKIVATWIRT ADD CONSTRAINT FK_KODSTAWKW_KODSTDRF_DRUKARKA FOREIGN KEY (ID_DRUKARKAFISK) "
+          "REFERENCES DRUKARKAFISK (ID_DRUKARKAFISK) ON DELETE CASCADE ON UPDATE NO ACTION",
+          "ALTER TABLE KODSTAWKIVATWIRT ADD CONSTRAINT FK_KODSTAWKW_KSW_STAWKAVAW FOREIGN KEY (ID_STAWKAVATWIRT) "
+          "REFERENCES STAWKAVATWIRT (ID_STAWKAVATWIRT) ON DELETE NO ACTION ON UPDATE NO ACTION"}) {
+        t.Wykonaj({QString::fromUtf8(ddl)});
+        t.Transaction.vhCommit(QString());
+        t.Transaction.vhBeginTrans(QString());
+    }
+    struct TKod {
+        int32_t Drukarka;
+        int32_t Stawka;
+        QString Kod;
+    };
+    QList<TKod> kody;
+    {
+        TvhSQL& sql = t.Wykonaj({QStringLiteral("select ks.ID_DRUKARKAFISK, ks.ID_STAWKAVAT, ks.kod from kodstawkivat ks")});
+        for (; !sql.Eof(); sql.Next())
+            kody.append({sql.Field(0).AsInteger(), sql.Field(1).AsInteger(), sql.Field(2).AsString()});
+        sql.vhClose(QString());
+    }
+    for (const TKod& kod : kody) {
+        const TFbSQLVar& wersja = t.Transaction.PodajzQuery(
+            QStringLiteral("max(wsv.id_stawkavatwirt)"), QStringLiteral("wyststawkavat wsv"),
+            QStringLiteral("(wsv.dataod <= '2010-12-31') and ((wsv.datado > '2010-12-31') or (wsv.datado is null) )  "
+                           "and wsv.id_stawkavat = ")
+                + QString::number(kod.Stawka));
+        const int32_t w = wersja.AsInteger();
+        t.Sql.vhClose(QStringLiteral("-a-e"));
+        t.Sql.SQL() = QStringList{QStringLiteral("INSERT INTO KODSTAWKIVATWIRT (ID_DRUKARKAFISK, ID_STAWKAVATWIRT, KOD) "
+                                                 "VALUES (%1,%2,:KOD)")
+                                      .arg(kod.Drukarka)
+                                      .arg(w)};
+        t.Sql.ParamByName(QStringLiteral("KOD")).SetAsString(kod.Kod);
+        t.Sql.vhExecQuery(QString());
+    }
+    t.Transaction.vhCommit(QString());
+}
+
+} // namespace UtrzymanieFirmy
+
+void ZainstalujUtrzymanieFirmy()
+{
+    HakiSesji.UzytkownicyFirmy = [](TDMsystem& dm) {
+        if (!Konfig)
+            return;
+        TvhDatabase& system = *dm.SystemDatabase();
+        TvhDatabase& firma = *dm.FirmaDatabase();
+        const int32_t U = Konfig->AktUser();
+        const bool maAktywny = system.FieldExists(QStringLiteral("UZYTKOWNIK"), QStringLiteral("AKTYWNY"));
+        TvhTransaction odczyt;
+        odczyt.SetDefaultDatabase(&system);
+        const auto koniec = qScopeGuard([&odczyt] {
+            if (odczyt.Active())
+                odczyt.vhRollback(QStringLiteral("-a -e"));
+        });
+        const int32_t A = maAktywny ? odczyt.PodajzQuery(QStringLiteral("AKTYWNY"), QStringLiteral("UZYTKOWNIK"),
+                                                         QStringLiteral("ID_UZYTKOWNIK = ") + QString::number(U))
+                                          .AsInteger()
+                                    : 0;
+        UtrzymanieFirmy::SynchronizujUzytkownikaFirmy(firma, U, Konfig->AktUserName(), A);
+        systemdb::TQfirma* firmy = dm.ZG_QFirmy();
+        const bool otwarta = firmy && firmy->Active();
+        if (otwarta && firmy->FieldByName(QStringLiteral("ZMIANA_UZYT"))->AsInteger() == 0)
+            return;
+        QList<int32_t> nieaktywni;
+        if (maAktywny) {
+            TvhSQL sql;
+            sql.SetDatabase(&system);
+            sql.SetTransaction(&odczyt);
+            if (!odczyt.Active())
+                odczyt.vhBeginTrans(QStringLiteral("-c"));
+            sql.SQL() = QStringList{QStringLiteral("SELECT ID_UZYTKOWNIK FROM UZYTKOWNIK WHERE AKTYWNY = 0 ORDER BY 1")};
+            sql.vhExecQuery(QString());
+            for (; !sql.Eof(); sql.Next())
+                nieaktywni << sql.Field(0).AsInteger();
+            sql.vhClose(QString());
+        }
+        UtrzymanieFirmy::DeaktywujUzytkownikowFirmy(
+            system, firma, otwarta ? firmy->FieldByName(QStringLiteral("ID_FIRMA"))->AsInteger() : 0, nieaktywni);
+    };
+    HakiSesji.FiltryIDrukarkiFiskalne = [](TDMsystem& dm) {
+        const int32_t U = Konfig ? Konfig->AktUser() : 0;
+        UtrzymanieFirmy::UzupelnijFiltryUzytkownika(*dm.SystemDatabase(), U);
+        UtrzymanieFirmy::UzupelnijFiltryUzytkownika(*dm.FirmaDatabase(), U);
+        UtrzymanieFirmy::UtworzKodStawkiVatWirt(*dm.FirmaDatabase());
+    };
+    HakiSesji.NaprawyJednorazowe = [](TDMsystem&) { PoprawPolaPitu10043(); };
+}

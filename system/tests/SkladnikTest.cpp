@@ -1,0 +1,89 @@
+#include "system/shared/Skladnik.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(SkladnikTest, LimitsApplyOnlyWhileComputing)
+{
+    struct TPrzypadek {
+        TStan Stan;
+        Currency Wartosc;
+        Currency Wynik;
+    };
+    for (const TPrzypadek& c : {TPrzypadek{Nieliczony, 5, 5}, TPrzypadek{Nieliczony, 500, 500},
+                                TPrzypadek{Liczony, 5, 10}, TPrzypadek{Liczony, 500, 100},
+                                TPrzypadek{Liczony, Currency::FromRaw(505678), Currency::FromRaw(510000)}}) {
+        Tskladnik s;
+        s.MinW = 10;
+        s.MaxW = 100;
+        s.IloscMiejscPoPrzec = 0;
+        s.Stan = c.Stan;
+        s.SetWartosc(c.Wartosc);
+        EXPECT_EQ(s.Wartosc(), c.Wynik) << c.Wartosc.ToDouble();
+    }
+}
+
+TEST(SkladnikTest, ForeignAmountFollowsTheRate)
+{
+    Tskladnik s;
+    s.Stan = Liczony;
+    s.MaxW = 1000;
+    s.IloscMiejscPoPrzec = 2;
+    s.jestWWalucie = true;
+    s.SetKurs(Currency::FromRaw(43000));
+    s.SetKrotnosc(1);
+    s.SetWartosc(430);
+    EXPECT_EQ(s.WartoscWWalucie(), 100);
+    s.SetKurs(0);
+    s.SetWartosc(430);
+    EXPECT_EQ(s.WartoscWWalucie(), 0);
+}
+
+TEST(SkladnikTest, ASplitComponentHasTheValuesOfItsCostItems)
+{
+    Tskladnik s, k1, k2;
+    s.SetRozdzielacNaKoszty(true);
+    auto* lista = s.ListaKosztow();
+    s.SetRozdzielacNaKoszty(true);
+    EXPECT_EQ(s.ListaKosztow(), lista);
+    lista->append({"501", &k1});
+    lista->append({"502", &k2});
+    EXPECT_FALSE(s.JestWartosc());
+    k2.SetWartosc(7);
+    k1.SetWartosc(3);
+    EXPECT_TRUE(s.JestWartosc());
+    EXPECT_TRUE(s.JestWartoscKorekta());
+    s.PodsumujKoszty();
+    EXPECT_EQ(s.Wartosc(), 10);
+    EXPECT_FALSE(s.JestCheckBoxLiczyc());
+    EXPECT_FALSE(s.Wpisywany());
+    EXPECT_TRUE(s.WpisywanyWRozdzielniku());
+    s.SetRozdzielacNaKoszty(false);
+    EXPECT_EQ(s.ListaKosztow(), nullptr);
+    EXPECT_TRUE(s.Wpisywany());
+    s.Staly = true;
+    EXPECT_FALSE(s.Wpisywany());
+    s.WzorPlik = "plik";
+    EXPECT_TRUE(s.Wpisywany());
+}
+
+TEST(SkladnikTest, CopyingTakesTheDefinitionButNotTheAmount)
+{
+    Tskladnik wzor, s;
+    wzor.Kod = "ZAS";
+    wzor.MaxW = 50;
+    wzor.DoChor = true;
+    wzor.Liczyc = true;
+    wzor.SetWartosc(9);
+    s.Stan = Policzony;
+    s.PrzepiszZ(wzor);
+    EXPECT_EQ(s.Kod, "ZAS");
+    EXPECT_EQ(s.MaxW, 50);
+    EXPECT_TRUE(s.DoChor);
+    EXPECT_FALSE(s.Liczyc);
+    EXPECT_EQ(s.Wartosc(), 0);
+    EXPECT_EQ(s.Stan, Policzony);
+}
+
+} // namespace
