@@ -221,6 +221,7 @@ TSetUserResult TDMsystem::UstawUzytkownika(const QString& ALogin, const QString*
         return surOK;
     const int32_t previousId = GlobalIdUzytkownik;
     const int32_t previousNr = GlobalNrUzytkownika;
+    const int32_t previousAktUser = Konfig ? Konfig->AktUser() : 0;
     GlobalIdUzytkownik = id;
     GlobalNrUzytkownika = id % 10000;
     if (Konfig)
@@ -234,8 +235,8 @@ TSetUserResult TDMsystem::UstawUzytkownika(const QString& ALogin, const QString*
         // A refused user does not stay the current one.
         GlobalIdUzytkownik = previousId;
         GlobalNrUzytkownika = previousNr;
-        if (Konfig && previousId != 0)
-            Konfig->SetAktUser(previousId);
+        if (Konfig)
+            Konfig->SetAktUser(previousAktUser);
         return AResult;
     };
     if (FSystemDatabase->NrWersji() > WersjaRegulHasel

@@ -201,6 +201,13 @@ TEST_F(LogowanieTest, AnAdministratorOnlyLoginRefusesOtherGroupsAndRestoresTheUs
     EXPECT_EQ(Komunikaty.Texts, QStringList{"Wymagane jest podanie nazwy konta i hasła użytkownika należącego do grupy "
                                             "\"Administratorzy\"."});
     EXPECT_EQ(GlobalIdUzytkownik, 0);
+    EXPECT_EQ(Konf->AktUser(), 0);
+    EXPECT_EQ(Konf->AktGrupa(), 0);
+    ASSERT_EQ(DM->SetUser(QStringLiteral("admin"), QStringLiteral("Admin1"), false, false, false, false), surOK);
+    EXPECT_EQ(DM->SetUser(QStringLiteral("anowak"), QStringLiteral("Tajne1"), false, true, false, false), surBrakPraw);
+    EXPECT_EQ(GlobalIdUzytkownik, 7);
+    EXPECT_EQ(Konf->AktUser(), 7);
+    EXPECT_EQ(Konf->AktGrupa(), 1);
 }
 
 TEST_F(LogowanieTest, PasswordExpiry)
