@@ -1,5 +1,6 @@
 #include "tables/generated/Registry.h"
 #include "tables/generated/trade-stock-bookkeeping.h"
+#include "tables/tests/JoinNodes.h"
 #include "tables/tests/TablesTestSupport.h"
 
 #include "database/joinMaker.h"
@@ -55,26 +56,6 @@ protected:
                                             QString(), jtMaster);
     }
 
-    // One line per node below the root, depth first: prefix, caption, join, condition and columns.
-    static QStringList Nodes(const TJoinTable& owner)
-    {
-        QStringList lines;
-        for (int i = 0; i < owner.JoinedTables().Count(); ++i) {
-            const TJoinTable& node = *owner.JoinedTables().GetTable(i);
-            QStringList columns;
-            for (int c = 0; c < node.Columns().Count(); ++c) {
-                const TjoinColumn& column = *node.Columns().GetColumn(c);
-                columns << column.OrgColumnName + u'>' + column.ColumnName + u'>' + column.DisplayLabel;
-            }
-            lines << QStringLiteral("%1 %2 %3 %4=%5 %6 [%7] %8")
-                         .arg(node.TablePrefix, node.TableCaption, node.TableName, node.JoinColumn,
-                              node.OwnerJoinColumn, QString::number(int(node.JoinType)), columns.join(u';'),
-                              node.TableWhere);
-            lines += Nodes(node);
-        }
-        return lines;
-    }
-
     // The rows of the joined query: the given columns of each row, "-" for null, ordered by the first.
     static QStringList Rows(std::unique_ptr<TJoinTable> root, const QStringList& columns, const QString& order)
     {
@@ -104,7 +85,7 @@ TEST_F(GroupRouteJoinsTest, ContractorGroupKindsBecomeMembershipAndGroupNodes)
     rodzaje.SetSqlOrderBy(QStringLiteral("ID_RODZGRUPKTR"));
     auto root = Kontrahent();
     rodzaje.AddJoinTable(root.get(), QStringLiteral(" odb."), QStringLiteral("O"));
-    EXPECT_EQ(Nodes(*root),
+    EXPECT_EQ(tablestest::JoinNodes(*root),
               QStringList({
                   "WGO1 Grupa WYSTGRKTR Id_Kontrah=Id_Kontrah 2 [] (WGO1.Id_RodzGrupKtr=1)",
                   "GKO1 Grupa GRUPAKONTRAH Id_grupaKontrah=Id_grupaKontrah 2 "
@@ -127,7 +108,7 @@ TEST_F(GroupRouteJoinsTest, GoodsCardGroupKindsJoinInner)
                                              QStringLiteral("KA"), QStringLiteral("ID_KARTOTEKA;INDEKS"), QString(),
                                              QString(), jtMaster);
     rodzaje.AddJoinTable(root.get(), QString());
-    EXPECT_EQ(Nodes(*root), QStringList({
+    EXPECT_EQ(tablestest::JoinNodes(*root), QStringList({
                                 "WG1 Grupa WYSTGRKART Id_Kartoteka=Id_Kartoteka 1 [] (WG1.ID_RODZGRUPKART=1)",
                                 "GK1 Grupa GRUPAKART Id_grupaKart=Id_grupaKart 1 "
                                 "[KodZlozony>GKK1>Kolor-Kod;NazwaZlozona>GKN1>Kolor-Nazwa] ",
@@ -143,7 +124,7 @@ TEST_F(GroupRouteJoinsTest, RoutesBecomeOneColumnEach)
     trasy.SetSqlOrderBy(QStringLiteral("ID_TRASY"));
     auto root = Kontrahent();
     trasy.AddJoinTable(root.get());
-    EXPECT_EQ(Nodes(*root), QStringList({
+    EXPECT_EQ(tablestest::JoinNodes(*root), QStringList({
                                 "TR1 Trasy WYSTKTRWTRASIE Id_Kontrah=Id_Kontrah 2 [JEST>TR1>AB] (TR1.id_Trasy=1)",
                                 "TR2 Trasy WYSTKTRWTRASIE Id_Kontrah=Id_Kontrah 2 [JEST>TR2>Miasto] (TR2.id_Trasy=2)",
                             }));
