@@ -1,5 +1,6 @@
 #include "system/session/DM_uzytkownik.h"
 
+#include "database/vhDatabase.h"
 #include "database/vhGlobals.h"
 #include "database/vhQuery.h"
 #include "foundation/messages/komunikaty.h"
