@@ -1,7 +1,9 @@
 #include "system/tables/TQROKMIES.h"
 
 #include "database/vhFields.h"
+#include "foundation/toolbox/GlobalDates.h"
 #include "platform/rtl/Exception.h"
+#include "system/tables/TQROKOBR.h"
 #include "tables/TableObject.h"
 #include "tables/generated/Registry.h"
 
@@ -97,6 +99,14 @@ bool TQROKMIES::ZnajdzRokObr(int32_t aID_RokObr)
     return Znajdz([&] { return ID_ROKOBR->AsInteger() == aID_RokObr; });
 }
 
+void TQROKMIES::Przegladaj(const std::function<void()>& wiersz)
+{
+    Znajdz([&] {
+        wiersz();
+        return false;
+    });
+}
+
 TmySIF* TQROKMIES::StatusField(TRodzMod aMod) const
 {
     switch (aMod) {
@@ -154,19 +164,7 @@ QString TQROKMIES::GetStrRok(int32_t aID_RokObr)
 {
     if (!ZnajdzRokObr(aID_RokObr))
         return QString();
-    const int y = ROKOBR->AsInteger();
-    const int miesiace = MIESSTART->AsInteger() + ILEMIES->AsInteger();
-    if (y < 0 || y > 65535 || miesiace < 1 || miesiace > 65536)
-        throw ERangeError(QStringLiteral("Rok obrachunkowy poza zakresem."));
-    int n = miesiace - 1;
-    int e = y;
-    while (n > 12) {
-        ++e;
-        n -= 12;
-    }
-    if (e == y)
-        return QString::number(y);
-    return QString::number(y) + (e == y + 1 ? QStringLiteral("/") : QStringLiteral("-")) + QString::number(e);
+    return NazwaRokuObr(ROKOBR->AsInteger(), MIESSTART->AsInteger(), ILEMIES->AsInteger());
 }
 
 QDate TQROKMIES::GetDateStartRokObr(int32_t aID_RokObr)
@@ -180,4 +178,157 @@ QDate TQROKMIES::GetDateEndRokObr(int32_t aID_RokObr)
         return QDate();
     const QDate last = QDate(ROKOBR->AsInteger(), MIESSTART->AsInteger(), 1).addMonths(ILEMIES->AsInteger() - 1);
     return QDate(last.year(), last.month(), last.daysInMonth());
+}
+
+bool TQROKMIES::GetRokMiesKal(int32_t AID_RokObr, int ANrKolwRokuObr, uint16_t& ARok, uint16_t& AMies)
+{
+    if (!Znajdz([&] {
+            return ID_ROKOBR->AsInteger() == AID_RokObr && NRKOLWROKUOBR->AsInteger() == ANrKolwRokuObr;
+        }))
+        return false;
+    ARok = uint16_t(ROKKAL->AsInteger());
+    AMies = uint16_t(MIESKAL->AsInteger());
+    return true;
+}
+
+int32_t TQROKMIES::GetFirstID_MiesObrInYear(int32_t aID_RokObr)
+{
+    const bool found =
+        Znajdz([&] { return ID_ROKOBR->AsInteger() == aID_RokObr && NRKOLWROKUOBR->AsInteger() == 1; });
+    return found ? ID_MIESOBR->AsInteger() : 0;
+}
+
+QList<int32_t> TQROKMIES::GetFiltrRokStatus(TField* aFieldRok, TField* aFieldStatus, int aValueRok,
+                                            int aValueStatus)
+{
+    OpenCached();
+    QList<int32_t> wynik;
+    Przegladaj([&] {
+        if (aFieldRok->AsInteger() == aValueRok && aFieldStatus->AsInteger() == aValueStatus)
+            wynik.append(ID_MIESOBR->AsInteger());
+    });
+    return wynik;
+}
+
+QString TQROKMIES::SkrajnyMiesiac(TRodzMod aMod, int aStatus, int32_t aID_RokObr, bool aPierwszy,
+                                  int32_t& aID_MiesObr, int& aMiesKal, int& aNrKolejny, int32_t* aID_RokObrWybrany)
+{
+    aID_MiesObr = 0;
+    aMiesKal = 0;
+    aNrKolejny = 0;
+    QString wynik;
+    int nr = aPierwszy ? 100 : 0;
+    TmySIF* status = StatusField(aMod);
+    Przegladaj([&] {
+        if ((aID_RokObr >= 0 && ID_ROKOBR->AsInteger() != aID_RokObr) || status->AsInteger() != aStatus)
+            return;
+        const int biezacy = NRKOLWROKUOBR->AsInteger();
+        if (aPierwszy ? biezacy >= nr : biezacy <= nr)
+            return;
+        const int mies = MIESKAL->AsInteger();
+        if (mies < 0 || mies > 255)
+            throw ERangeError(QStringLiteral("Miesiąc poza zakresem."));
+        nr = biezacy;
+        aID_MiesObr = ID_MIESOBR->AsInteger();
+        aMiesKal = mies;
+        aNrKolejny = biezacy;
+        if (aID_RokObrWybrany)
+            *aID_RokObrWybrany = ID_ROKOBR->AsInteger();
+        wynik = Global::MonthNameText(mies, QStringLiteral("p")) + QLatin1Char(' ') + QString::number(ROKKAL->AsInteger());
+    });
+    return wynik;
+}
+
+QString TQROKMIES::GetFirstMies(TRodzMod aMod, int aStatus, int32_t aID_RokObr, int32_t& aID_MiesObr,
+                                int& aMiesKal)
+{
+    int nr = 0;
+    return SkrajnyMiesiac(aMod, aStatus, aID_RokObr, true, aID_MiesObr, aMiesKal, nr, nullptr);
+}
+
+QString TQROKMIES::GetLastMies(TRodzMod aMod, int aStatus, int32_t aID_RokObr, int32_t& aID_MiesObr,
+                               int& aMiesKal, int& aNrKolejny)
+{
+    return SkrajnyMiesiac(aMod, aStatus, aID_RokObr, false, aID_MiesObr, aMiesKal, aNrKolejny, nullptr);
+}
+
+QString TQROKMIES::GetLastMiesBezRokObr(TRodzMod aMod, int aStatus, int32_t& aID_MiesObr, int& aMiesKal,
+                                        int& aNrKolejny, int32_t& aID_RokObr)
+{
+    return SkrajnyMiesiac(aMod, aStatus, -1, false, aID_MiesObr, aMiesKal, aNrKolejny, &aID_RokObr);
+}
+
+void TQROKMIES::MinMaxDate(TRodzMod aMod, int aStatus, const std::function<bool()>& warunek, QDate& aDateMin,
+                           QDate& aDateMax)
+{
+    // Later than any month a company keeps.
+    const QDate poza(2410, 7, 15);
+    aDateMin = poza;
+    aDateMax = QDate();
+    TmySIF* status = StatusField(aMod);
+    Przegladaj([&] {
+        if (status->AsInteger() != aStatus || !warunek())
+            return;
+        const QDate pierwszy(ROKKAL->AsInteger(), MIESKAL->AsInteger(), 1);
+        if (pierwszy < aDateMin)
+            aDateMin = pierwszy;
+        if (!aDateMax.isValid() || pierwszy > aDateMax)
+            aDateMax = pierwszy;
+    });
+    if (aDateMax.isValid())
+        aDateMax = QDate(aDateMax.year(), aDateMax.month(), aDateMax.daysInMonth());
+    if (aDateMin == poza)
+        aDateMin = QDate();
+}
+
+void TQROKMIES::GetMinMaxDateStatus(TRodzMod aMod, int aStatus, QDate& aDateMin, QDate& aDateMax)
+{
+    MinMaxDate(aMod, aStatus, [] { return true; }, aDateMin, aDateMax);
+}
+
+void TQROKMIES::GetMinMaxDateStatusForYear(TRodzMod aMod, int aStatus, int32_t aID_RokObr, QDate& aDateMin,
+                                           QDate& aDateMax)
+{
+    MinMaxDate(aMod, aStatus, [&] { return ID_ROKOBR->AsInteger() == aID_RokObr; }, aDateMin, aDateMax);
+}
+
+QDate TQROKMIES::GetMinDateInFirmaForRokObr()
+{
+    int rok = 3000;
+    int mies = 100;
+    Przegladaj([&] {
+        if (ID_ROKOBR->AsInteger() == 0)
+            return;
+        const int r = ROKKAL->AsInteger();
+        const int m = MIESKAL->AsInteger();
+        if (r < rok) {
+            rok = r;
+            mies = m;
+        } else if (r == rok && m < mies) {
+            mies = m;
+        }
+    });
+    return rok == 3000 ? QDate() : QDate(rok, mies, 1);
+}
+
+QDate TQROKMIES::GetMaxDateInFirmaForRokObr()
+{
+    int rok = 0;
+    int mies = 0;
+    Przegladaj([&] {
+        if (ID_ROKOBR->AsInteger() == 0)
+            return;
+        const int r = ROKKAL->AsInteger();
+        const int m = MIESKAL->AsInteger();
+        if (r > rok) {
+            rok = r;
+            mies = m;
+        } else if (r == rok && m > mies) {
+            mies = m;
+        }
+    });
+    if (rok == 0)
+        return QDate();
+    const QDate pierwszy(rok, mies, 1);
+    return QDate(rok, mies, pierwszy.daysInMonth());
 }

@@ -6,6 +6,7 @@
 #include "system/tests/SystemTestSupport.h"
 
 #include <gtest/gtest.h>
+#include <tuple>
 
 namespace {
 
@@ -99,6 +100,68 @@ TEST_F(TQROKMIESTest, FiscalYearNamesAndBounds)
     EXPECT_EQ(Months.GetDateStartRokObr(10), QDate(2023, 2, 1));
     EXPECT_EQ(Months.GetDateEndRokObr(10), QDate(2024, 1, 31));
     EXPECT_FALSE(Months.GetDateEndRokObr(99).isValid());
+}
+
+TEST_F(TQROKMIESTest, MonthsBySequenceNumberAndFilter)
+{
+    uint16_t rok = 1;
+    uint16_t mies = 1;
+    EXPECT_TRUE(Months.GetRokMiesKal(10, 2, rok, mies));
+    EXPECT_EQ(QPair(rok, mies), QPair(uint16_t(2023), uint16_t(3)));
+    EXPECT_FALSE(Months.GetRokMiesKal(10, 5, rok, mies));
+    EXPECT_EQ(QPair(rok, mies), QPair(uint16_t(2023), uint16_t(3)));
+    EXPECT_EQ(Months.GetFirstID_MiesObrInYear(10), 100);
+    EXPECT_EQ(Months.GetFirstID_MiesObrInYear(11), 0);
+    EXPECT_EQ(Months.GetFiltrRokStatus(Months.ROKKAL, Months.STATUSGM, 2024, 1), (QList<int32_t>{200, 207}));
+    EXPECT_TRUE(Months.GetFiltrRokStatus(Months.ROKKAL, Months.STATUSGM, 2025, 1).isEmpty());
+}
+
+TEST_F(TQROKMIESTest, FirstAndLastMonthsOfAStatus)
+{
+    int32_t id = -1;
+    int mies = -1;
+    int nr = -1;
+    EXPECT_EQ(Months.GetFirstMies(rmKKH, 1, 10, id, mies), QStringLiteral("Luty 2023"));
+    EXPECT_EQ(QPair(id, mies), QPair(100, 2));
+    EXPECT_EQ(Months.GetFirstMies(rmKKH, 9, 10, id, mies), QString());
+    EXPECT_EQ(QPair(id, mies), QPair(0, 0));
+    EXPECT_EQ(Months.GetLastMies(rmVAT, 0, 10, id, mies, nr), QStringLiteral("Marzec 2023"));
+    EXPECT_EQ(std::tuple(id, mies, nr), std::tuple(101, 3, 2));
+    int32_t rokObr = -1;
+    EXPECT_EQ(Months.GetLastMiesBezRokObr(rmVAT, 0, id, mies, nr, rokObr), QStringLiteral("Marzec 2023"));
+    EXPECT_EQ(std::tuple(id, mies, nr, rokObr), std::tuple(101, 3, 2, 10));
+    rokObr = -1;
+    EXPECT_EQ(Months.GetLastMiesBezRokObr(rmVAT, 7, id, mies, nr, rokObr), QString());
+    EXPECT_EQ(std::tuple(id, mies, nr, rokObr), std::tuple(0, 0, 0, -1));
+}
+
+TEST_F(TQROKMIESTest, DateSpansOfStatusesAndFiscalYears)
+{
+    const struct {
+        TRodzMod mod;
+        int status;
+        int32_t rokObr;
+        QDate min;
+        QDate max;
+    } cases[] = {
+        {rmGM, 1, 0, QDate(2024, 1, 1), QDate(2024, 7, 31)},
+        {rmGM, 1, 11, QDate(2024, 7, 1), QDate(2024, 7, 31)},
+        {rmKKH, 7, 0, QDate(), QDate()},
+        {rmVAT, 5, 12, QDate(), QDate()},
+    };
+    for (const auto& c : cases) {
+        QDate min(2000, 1, 1);
+        QDate max(2000, 1, 1);
+        if (c.rokObr == 0)
+            Months.GetMinMaxDateStatus(c.mod, c.status, min, max);
+        else
+            Months.GetMinMaxDateStatusForYear(c.mod, c.status, c.rokObr, min, max);
+        EXPECT_EQ(min, c.min) << c.mod << " " << c.status << " " << c.rokObr;
+        EXPECT_EQ(max, c.max) << c.mod << " " << c.status << " " << c.rokObr;
+    }
+    // Month 200 belongs to no fiscal year.
+    EXPECT_EQ(Months.GetMinDateInFirmaForRokObr(), QDate(2023, 2, 1));
+    EXPECT_EQ(Months.GetMaxDateInFirmaForRokObr(), QDate(2024, 7, 31));
 }
 
 } // namespace
