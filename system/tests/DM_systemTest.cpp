@@ -485,9 +485,10 @@ TEST_F(DMsystemTest, TheStatementHookSendsAHeaderBeforeEachStatement)
             while (client.bytesAvailable() < 8)
                 if (!client.waitForReadyRead(3000))
                     return result;
-            const QByteArray head = client.read(8);
-            const int32_t code = qFromLittleEndian<int32_t>(head.constData());
-            const int32_t length = qFromLittleEndian<int32_t>(head.constData() + 4);
+            char head[8];
+            client.read(head, sizeof head);
+            const int32_t code = qFromLittleEndian<int32_t>(head);
+            const int32_t length = qFromLittleEndian<int32_t>(head + 4);
             if (code != 6) {
                 result << QString();
                 continue;
@@ -551,9 +552,10 @@ public:
             while (FSocket.bytesAvailable() < 8)
                 if (!FSocket.waitForReadyRead(waitMs))
                     return result;
-            const QByteArray head = FSocket.read(8);
-            const int32_t code = qFromLittleEndian<int32_t>(head.constData());
-            const int32_t length = qFromLittleEndian<int32_t>(head.constData() + 4);
+            char head[8];
+            FSocket.read(head, sizeof head);
+            const int32_t code = qFromLittleEndian<int32_t>(head);
+            const int32_t length = qFromLittleEndian<int32_t>(head + 4);
             if (code != 6) {
                 result << QString();
                 continue;

@@ -9,6 +9,9 @@
 #include <QThread>
 #include <QtEndian>
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
 #include <optional>
 
 namespace {
@@ -67,8 +70,10 @@ public:
         QByteArray head;
         if (!ReadBytes(8, head, ms))
             return std::nullopt;
-        const int32_t code = qFromLittleEndian<int32_t>(head.constData());
-        const int32_t length = qFromLittleEndian<int32_t>(head.constData() + 4);
+        std::array<char, 8> bytes{};
+        std::copy_n(head.constData(), std::min<qsizetype>(head.size(), 8), bytes.begin());
+        const int32_t code = qFromLittleEndian<int32_t>(bytes.data());
+        const int32_t length = qFromLittleEndian<int32_t>(bytes.data() + 4);
         QByteArray text;
         if ((code == 6 || code == 10) && !ReadBytes(length, text, ms))
             return std::nullopt;
