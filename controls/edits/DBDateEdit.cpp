@@ -42,9 +42,9 @@ void TDBDateEdit::SetDataSource(TDataSource* source)
 {
     if (!FDataLink->DataSourceFixed())
         FDataLink->SetDataSource(source);
+    disconnect(FSourceDestroyed);
     if (source)
-        connect(source, &QObject::destroyed, this, [this] { FDataLink->SetDataSource(nullptr); },
-                Qt::UniqueConnection);
+        FSourceDestroyed = connect(source, &QObject::destroyed, this, [this] { FDataLink->SetDataSource(nullptr); });
 }
 
 TDateTime TDBDateEdit::Date() const

@@ -78,6 +78,7 @@ private:
     bool CheckOnExit();
 
     std::unique_ptr<TmyFieldDataLink> FDataLink;
+    QMetaObject::Connection FSourceDestroyed;
     bool FFocused = false;
     bool NoEnterInEditState = false;
     TDateLimits FLimits;
