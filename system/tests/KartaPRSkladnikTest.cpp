@@ -121,7 +121,8 @@ TEST(KartaPRSkladnikTest, DajDateShowsTheDateAndKeepsItsDayNumber)
          {TPrzypadek{3, "", 0, "", "", 0}, TPrzypadek{3, "", Dzien20240531, "2024-05-31", dzien, Dzien20240531},
           TPrzypadek{3, "2024.05-31", 0, "2024-05-31", dzien, 0},
           TPrzypadek{3, "2024.05-31", 5, "2024-05-31", dzien, 5},
-          TPrzypadek{3, "2024.05.31", 0, "1899-12-30", "0", 0}, TPrzypadek{3, dzien, 0, "2024-05-31", dzien, Dzien20240531},
+          TPrzypadek{3, "2024.05.31", 0, "1899-12-30", "0", 0},
+          TPrzypadek{3, dzien, 0, "2024-05-31", dzien, Dzien20240531},
           TPrzypadek{3, "abc", 0, "1899-12-30", "0", 0}, TPrzypadek{3, "2024-13.45", 0, "1899-12-30", "0", 0},
           TPrzypadek{2, dzien, Dzien20240531, "2024-05-31", dzien, Dzien20240531}}) {
         TKartaPR_skladnik s;
