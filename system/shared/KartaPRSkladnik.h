@@ -41,9 +41,10 @@ public:
     bool JestCheckBoxLiczyc() const { return false; }
     bool Wpisywany() const { return false; }
     void DodajKoszty(const QString& Nr) { Q_UNUSED(Nr); }
+    // A split component with its cost items supplied takes the sum of their texts read as amounts.
     void PodsumujKoszty();
     void PrzepiszZ(const TKartaPR_skladnik& aSkl);
-    // The held time as the hour-count edit shows it.
+    // The held time as the hour-count edit shows it ("07:30"); "0:00" when the hours do not fit it.
     QString DajCzas() const;
     // The held date in the short date format; the text becomes its day number.
     QString DajDate();
