@@ -3,6 +3,7 @@
 #include "foundation/toolbox/GlobalEnums.h"
 #include "platform/rtl/Currency.h"
 #include "platform/rtl/DateTime.h"
+#include "system/invoicing/biblOxuTypy.h"
 
 #include <QString>
 #include <cstdint>
@@ -11,20 +12,6 @@ class QObject;
 class TvhComboBox;
 class TvhQuery;
 class TvhTransaction;
-
-enum TRodzajKBI : uint8_t { rkNone, rkKasa, rkBank, rkInne, rkTerminal };
-enum TRodzajSposPlatn : uint8_t {
-    rspCzek,
-    rspKasa,
-    rspKarta,
-    rspKredyt,
-    rspFaktoring,
-    rspUmowaKredytowa,
-    rspPracownik,
-    rspTerminal
-};
-enum TRodzajSplaty : uint8_t { rspKompensata, rspKBI, rspGM, rspPrzenRozrach, rspKKH, rspODD, rspFIFO };
-enum TZrodloDaneRozlicz : uint8_t { zdrRozliczenie, zdrZestawNaDzien };
 
 // The settlement module's facade for code not linked with it. The module derives from it and installs its
 // instance in GlobalRRUtil; every operation it does not override answers neutrally (no object, false, 0, an
