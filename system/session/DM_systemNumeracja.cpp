@@ -9,9 +9,9 @@ bool TDMsystem::ZablokujNumeracjeDef(TvhTransaction* Transaction, int32_t Id_Tab
                                      const QString& DodOznNr2, int32_t Id_Akwizytor, int32_t ID_RaportKBI,
                                      int32_t aId_MscWystDok, int32_t aRokKal, int32_t aNrEwi, int32_t& ID_Numeracja)
 {
-    const TKluczNumeracji klucz{Id_Tabeli1,   Id_Tabeli2,    Id_Tabeli3, Id_RokObr,     ID_MiesObr,
-                                ID_GrupaDok,  Id_SpisDok,    Id_Uzytkownik, DodOznNr,  DodOznNr2,
-                                Id_Akwizytor, ID_RaportKBI,  aId_MscWystDok, aRokKal,  aNrEwi};
+    const TKluczNumeracji klucz{Id_Tabeli1,    Id_Tabeli2,   Id_Tabeli3,     Id_RokObr, ID_MiesObr,
+                                ID_GrupaDok,   Id_SpisDok,   Id_Uzytkownik,  DodOznNr,  DodOznNr2,
+                                Id_Akwizytor,  ID_RaportKBI, aId_MscWystDok, aRokKal,   aNrEwi};
     return TSerieNumeracji(this, QNumeracja, *FQPodajNumer).ZablokujNumeracjeDef(Transaction, klucz, ID_Numeracja);
 }
 

@@ -140,8 +140,6 @@ int32_t PierwszaWartosc(TvhQuery& query)
 
 } // namespace numeracja
 
-using namespace numeracja;
-
 // ---- TSerieNumeracji
 
 TSerieNumeracji::TSerieNumeracji(QObject* AOwner, systemdb::TQNUMERACJA*& AQNumeracja, TvhQuery& AQPodajNumer)
@@ -165,7 +163,7 @@ bool TSerieNumeracji::ZablokujWiersz(systemdb::TQNUMERACJA& query, int32_t& ID_N
 {
     // "-a": a refused lock comes back as False, so that the caller's message follows.
     const bool locked = query.vhLockRow(QStringLiteral("-a"), true, QString());
-    ID_Numeracja = IdSerii(query);
+    ID_Numeracja = numeracja::IdSerii(query);
     return locked;
 }
 
@@ -173,8 +171,9 @@ bool TSerieNumeracji::ZablokujNumeracjeDef(TvhTransaction* Transaction, const TK
                                            int32_t& ID_Numeracja)
 {
     systemdb::TQNUMERACJA& query = Zwiaz(Transaction);
-    OtworzSerie(query, WarunekSerii(AKlucz), &AKlucz);
-    const bool result = query.IsEmpty() ? DodajSerie(query, AKlucz, ID_Numeracja) : ZablokujWiersz(query, ID_Numeracja);
+    numeracja::OtworzSerie(query, numeracja::WarunekSerii(AKlucz), &AKlucz);
+    const bool result =
+        query.IsEmpty() ? numeracja::DodajSerie(query, AKlucz, ID_Numeracja) : ZablokujWiersz(query, ID_Numeracja);
     query.vhClose(QString());
     if (!result)
         Inf(QString::fromUtf8(NumeracjaZablokowanaText), 100);
@@ -194,10 +193,10 @@ bool TSerieNumeracji::ZablokujNumeracjeBORozrach(TvhTransaction* Transaction, in
                                   .arg(Id_Tabeli3)
                                   .arg(GrupaBO)
                                   .arg(SpisDokBO);
-    OtworzSerie(query, condition, nullptr);
+    numeracja::OtworzSerie(query, condition, nullptr);
     bool result = false;
     if (query.IsEmpty()) {
-        TvhTransaction& firma = FirmaTransaction();
+        TvhTransaction& firma = numeracja::FirmaTransaction();
         TKluczNumeracji klucz;
         klucz.Id_Tabeli1 = Id_Tabeli1;
         klucz.Id_Tabeli2 = Id_Tabeli2;
@@ -206,7 +205,7 @@ bool TSerieNumeracji::ZablokujNumeracjeBORozrach(TvhTransaction* Transaction, in
                               .AsInteger();
         klucz.ID_GrupaDok = GrupaBO;
         klucz.Id_SpisDok = SpisDokBO;
-        result = DodajSerie(query, klucz, ID_Numeracja);
+        result = numeracja::DodajSerie(query, klucz, ID_Numeracja);
     } else {
         result = ZablokujWiersz(query, ID_Numeracja);
     }
@@ -220,9 +219,9 @@ bool TSerieNumeracji::JestNumeracja(TvhTransaction* Transaction, const TKluczNum
                                     int32_t& ID_Numeracja)
 {
     systemdb::TQNUMERACJA& query = Zwiaz(Transaction);
-    OtworzSerie(query, WarunekSerii(AKlucz), &AKlucz);
+    numeracja::OtworzSerie(query, numeracja::WarunekSerii(AKlucz), &AKlucz);
     const bool found = !query.IsEmpty();
-    ID_Numeracja = found ? IdSerii(query) : 0;
+    ID_Numeracja = found ? numeracja::IdSerii(query) : 0;
     query.vhClose(QString());
     return found;
 }
@@ -230,30 +229,30 @@ bool TSerieNumeracji::JestNumeracja(TvhTransaction* Transaction, const TKluczNum
 bool TSerieNumeracji::PobierzNumeracje(TvhTransaction* Transaction, const TKluczNumeracji& AKlucz,
                                        int32_t& ID_Numeracja)
 {
-    const QString condition = WarunekSerii(AKlucz);
+    const QString condition = numeracja::WarunekSerii(AKlucz);
     systemdb::TQNUMERACJA& query = Zwiaz(Transaction);
-    OtworzSerie(query, condition, &AKlucz);
+    numeracja::OtworzSerie(query, condition, &AKlucz);
     const bool found = !query.IsEmpty();
     if (found)
-        ID_Numeracja = IdSerii(query);
+        ID_Numeracja = numeracja::IdSerii(query);
     query.vhClose(QString());
     if (found)
         return true;
     // A new series is committed at once, apart from the caller's transaction. The query of that
     // transaction goes with it, so the module's series query is not left bound to a freed transaction.
     TvhTransaction own;
-    own.SetDefaultDatabase(&FirmaDatabase());
+    own.SetDefaultDatabase(&numeracja::FirmaDatabase());
     std::unique_ptr<systemdb::TQNUMERACJA> ownQuery(
         TvhQuery::NewEditable<systemdb::TQNUMERACJA>(nullptr, &own, true, true, false));
-    Wymagaj(own.vhBeginTrans(QString()));
+    numeracja::Wymagaj(own.vhBeginTrans(QString()));
     try {
-        OtworzSerie(*ownQuery, condition, &AKlucz);
+        numeracja::OtworzSerie(*ownQuery, condition, &AKlucz);
         if (ownQuery->IsEmpty())
-            Wymagaj(DodajSerie(*ownQuery, AKlucz, ID_Numeracja));
+            numeracja::Wymagaj(numeracja::DodajSerie(*ownQuery, AKlucz, ID_Numeracja));
         else
-            ID_Numeracja = IdSerii(*ownQuery);
+            ID_Numeracja = numeracja::IdSerii(*ownQuery);
         ownQuery->vhClose(QString());
-        Wymagaj(own.vhCommit(QString()));
+        numeracja::Wymagaj(own.vhCommit(QString()));
     } catch (...) {
         if (own.InTransaction())
             own.vhRollback(QStringLiteral("-e-a"));
@@ -266,7 +265,7 @@ bool TSerieNumeracji::BlokadaNumeracjiF8(TvhTransaction* aTransaction, int32_t a
 {
     systemdb::TQNUMERACJA& query = Zwiaz(aTransaction);
     query.SetSqlWhereProg(QStringLiteral("ID_NUMERACJA = ") + QString::number(aID_Numeracja));
-    Wymagaj(query.vhOpen(QStringLiteral("+t")));
+    numeracja::Wymagaj(query.vhOpen(QStringLiteral("+t")));
     const bool locked = !query.IsEmpty() && query.vhLockRow(QStringLiteral("-a"), true, QString());
     query.vhClose(QString());
     return locked;
@@ -278,8 +277,8 @@ void TSerieNumeracji::SetGetNrQuery(TvhTransaction* Transaction, const QString& 
     FQPodajNumer.vhClose(QString());
     FQPodajNumer.SetTransaction(Transaction);
     FQPodajNumer.SetDatabase(Transaction->DefaultDatabase());
-    FQPodajNumer.SqlSet(QStringLiteral("first 1 ") + NazwaSql(FieldName), NazwaSql(TableName),
-                        NazwaSql(aNumeracjaFieldName) + QStringLiteral(" = ") + QString::number(id_muneracja)
+    FQPodajNumer.SqlSet(QStringLiteral("first 1 ") + numeracja::NazwaSql(FieldName), numeracja::NazwaSql(TableName),
+                        numeracja::NazwaSql(aNumeracjaFieldName) + QStringLiteral(" = ") + QString::number(id_muneracja)
                             + QStringLiteral(" and ") + FieldName + QStringLiteral(" > 0"),
                         QString(), QString(), aNumeracjaFieldName + QStringLiteral(", ") + FieldName,
                         QStringLiteral("DESC"));
@@ -289,8 +288,8 @@ int32_t TSerieNumeracji::GetMaxNr(TvhTransaction* Transaction, const QString& Ta
                                   int32_t id_muneracja, const QString& aNumeracjaFieldName)
 {
     SetGetNrQuery(Transaction, TableName, FieldName, id_muneracja, aNumeracjaFieldName);
-    Wymagaj(FQPodajNumer.vhOpen(QString()));
-    const int32_t result = PierwszaWartosc(FQPodajNumer);
+    numeracja::Wymagaj(FQPodajNumer.vhOpen(QString()));
+    const int32_t result = numeracja::PierwszaWartosc(FQPodajNumer);
     FQPodajNumer.vhClose(QString());
     return result;
 }
@@ -300,8 +299,8 @@ int32_t TSerieNumeracji::GetNextNr(TvhTransaction* Transaction, const QString& T
                                    const QString& aNumeracjaFieldName)
 {
     SetGetNrQuery(Transaction, TableName, FieldName, id_muneracja, aNumeracjaFieldName);
-    Wymagaj(FQPodajNumer.vhOpen(QString()));
-    const int32_t result = NastepnyNumer(FQPodajNumer, opisNumeracji, withFirstAsk);
+    numeracja::Wymagaj(FQPodajNumer.vhOpen(QString()));
+    const int32_t result = numeracja::NastepnyNumer(FQPodajNumer, opisNumeracji, withFirstAsk);
     FQPodajNumer.vhClose(QString());
     return result;
 }
@@ -314,16 +313,17 @@ int32_t TSerieNumeracji::GetNextNrExtraField(TvhTransaction* aTransaction, const
     FQPodajNumer.vhClose(QString());
     FQPodajNumer.SetTransaction(aTransaction);
     FQPodajNumer.SetDatabase(aTransaction->DefaultDatabase());
-    FQPodajNumer.SqlSet(QStringLiteral("first 1 ") + NazwaSql(aFieldName), NazwaSql(aTableName),
+    FQPodajNumer.SqlSet(QStringLiteral("first 1 ") + numeracja::NazwaSql(aFieldName), numeracja::NazwaSql(aTableName),
                         QStringLiteral("ID_NUMERACJA = %1 and %2 = %3 and %4 > 0")
                             .arg(aID_NUMERACJA)
-                            .arg(NazwaSql(aExtraFieldName))
+                            .arg(numeracja::NazwaSql(aExtraFieldName))
                             .arg(aID_ExtraField)
                             .arg(aFieldName),
-                        QString(), QString(), QStringLiteral("ID_NUMERACJA, ") + aExtraFieldName + QStringLiteral(", ") + aFieldName,
+                        QString(), QString(),
+                        QStringLiteral("ID_NUMERACJA, ") + aExtraFieldName + QStringLiteral(", ") + aFieldName,
                         QStringLiteral("DESC"));
-    Wymagaj(FQPodajNumer.vhOpen(QString()));
-    const int32_t result = NastepnyNumer(FQPodajNumer, aOpisNumeracji, aWithFirstAsk);
+    numeracja::Wymagaj(FQPodajNumer.vhOpen(QString()));
+    const int32_t result = numeracja::NastepnyNumer(FQPodajNumer, aOpisNumeracji, aWithFirstAsk);
     FQPodajNumer.vhClose(QString());
     return result;
 }
@@ -332,8 +332,8 @@ int32_t TSerieNumeracji::GetNextNrExtraField(TvhTransaction* aTransaction, const
 
 TNumeracja::TNumeracja(QObject* AOwner, const QString& aTableName, const QString& aFieldNoName,
                        const QString& aNumeracjaFieldName)
-    : QObject(AOwner), FTableName(NazwaSql(aTableName)), FFieldNoName(NazwaSql(aFieldNoName)),
-      FNumeracjaFieldName(NazwaSql(aNumeracjaFieldName))
+    : QObject(AOwner), FTableName(numeracja::NazwaSql(aTableName)), FFieldNoName(numeracja::NazwaSql(aFieldNoName)),
+      FNumeracjaFieldName(numeracja::NazwaSql(aNumeracjaFieldName))
 {
 }
 
@@ -349,11 +349,11 @@ TvhQuery& TNumeracja::Przygotuj(std::unique_ptr<TvhQuery>& AQuery, TvhTransactio
         AQuery->SetDatabase(database);
         AQuery->SqlSet(QStringLiteral("first 1 ") + FFieldNoName, FTableName, ACondition, QString(), QString(),
                        AOrderBy, AOrderType);
-        Wymagaj(AQuery->vhPrepare(QString()));
+        numeracja::Wymagaj(AQuery->vhPrepare(QString()));
     } else if (AQuery->Database() != database) {
         AQuery->SetTransaction(aTransaction);
         AQuery->SetDatabase(database);
-        Wymagaj(AQuery->vhPrepare(QString()));
+        numeracja::Wymagaj(AQuery->vhPrepare(QString()));
     } else if (AQuery->Transaction() != aTransaction) {
         AQuery->SetTransaction(aTransaction);
     }
@@ -363,7 +363,7 @@ TvhQuery& TNumeracja::Przygotuj(std::unique_ptr<TvhQuery>& AQuery, TvhTransactio
 void TNumeracja::UstalExtraField(QString& AField, const QString& AName)
 {
     if (AField.isEmpty())
-        AField = NazwaSql(AName);
+        AField = numeracja::NazwaSql(AName);
 }
 
 int32_t TNumeracja::GetNextNr(TvhTransaction* aTransaction, int32_t aId_Numeracja, const QString& aOpisNumeracji,
@@ -374,8 +374,8 @@ int32_t TNumeracja::GetNextNr(TvhTransaction* aTransaction, int32_t aId_Numeracj
                                     + QStringLiteral(" > 0 "),
                                 FNumeracjaFieldName + QStringLiteral(", ") + FFieldNoName, QStringLiteral("DESC"));
     query.ParamByName(QStringLiteral("id_numer")).SetAsInteger(aId_Numeracja);
-    Wymagaj(query.vhOpen(QString()));
-    const int32_t result = NastepnyNumer(query, aOpisNumeracji, withFirstAsk);
+    numeracja::Wymagaj(query.vhOpen(QString()));
+    const int32_t result = numeracja::NastepnyNumer(query, aOpisNumeracji, withFirstAsk);
     query.vhClose(QString());
     return result;
 }
@@ -393,8 +393,8 @@ int32_t TNumeracja::GetNextNrExtraField(TvhTransaction* aTransaction, const QStr
                                 QStringLiteral("DESC"));
     query.ParamByName(QStringLiteral("id_numer")).SetAsInteger(aID_NUMERACJA);
     query.ParamByName(QStringLiteral("extra")).SetValue(aID_ExtraField);
-    Wymagaj(query.vhOpen(QString()));
-    const int32_t result = NastepnyNumer(query, aOpisNumeracji, WithFirstAsk);
+    numeracja::Wymagaj(query.vhOpen(QString()));
+    const int32_t result = numeracja::NastepnyNumer(query, aOpisNumeracji, WithFirstAsk);
     query.vhClose(QString());
     return result;
 }
@@ -418,8 +418,8 @@ int32_t TNumeracja::NrExtra2Fields(std::unique_ptr<TvhQuery>& AQuery, TvhTransac
     query.ParamByName(QStringLiteral("id_numer")).SetAsInteger(aID_NUMERACJA);
     query.ParamByName(QStringLiteral("extra")).SetValue(aID_ExtraField1);
     query.ParamByName(QStringLiteral("extra2")).SetValue(aID_ExtraField2);
-    Wymagaj(query.vhOpen(QString()));
-    const int32_t result = PierwszaWartosc(query);
+    numeracja::Wymagaj(query.vhOpen(QString()));
+    const int32_t result = numeracja::PierwszaWartosc(query);
     query.vhClose(QString());
     return result;
 }

@@ -135,7 +135,9 @@ TEST_F(NumeracjaTest, TheFirstLockCreatesTheSeriesRowAndTheNextFindsIt)
          },
          "1|2|3|4|5|6|7|0|x\" or \"1\"=\"1||0|0|0|0|0"},
         {"ZablokujNumeracjeBORozrach",
-         [](TDMsystem& dm, TvhTransaction* tr, int32_t& id) { return dm.ZablokujNumeracjeBORozrach(tr, 21, 22, 23, id); },
+         [](TDMsystem& dm, TvhTransaction* tr, int32_t& id) {
+             return dm.ZablokujNumeracjeBORozrach(tr, 21, 22, 23, id);
+         },
          "21|22|23|9|0|110|540|0|||0|0|0|0|0"},
     };
     QList<int32_t> ids;
@@ -330,7 +332,10 @@ TEST_F(NumeracjaTest, NamesThatAreNotPlainAreRefused)
         [&] { DM->GetNextNrExtraField(&TrA, "DOKNUM", "NRDOK", "x", "ID_MAGAZYN=1 or 1", 1, 1, false); },
         [&] { TNumeracja(nullptr, "DOKNUM", "NRDOK", "ID NUMERACJA"); },
         [&] { TNumeracja(nullptr, "DOKNUM", "", "ID_NUMERACJA"); },
-        [&] { TNumeracja(nullptr, "DOKNUM", "NRDOK", "ID_NUMERACJA").GetNextNrExtraField(&TrA, "1=1 or X", 1, 1, "x", false); },
+        [&] {
+            TNumeracja numeracja(nullptr, "DOKNUM", "NRDOK", "ID_NUMERACJA");
+            numeracja.GetNextNrExtraField(&TrA, "1=1 or X", 1, 1, "x", false);
+        },
     };
     for (const auto& call : calls) {
         try {
@@ -362,7 +367,8 @@ TEST_F(NumeracjaTest, PreparedLookupsOfADocumentTable)
         {"GetNextNr", [&](TvhTransaction* tr) { return numeracja.GetNextNr(tr, 1, "x", true); }, 8},
         {"GetNextNr of ignored numbers", [&](TvhTransaction* tr) { return numeracja.GetNextNr(tr, 2, "x", false); }, 1},
         {"GetNextNr asking", [&](TvhTransaction* tr) { return numeracja.GetNextNr(tr, 4, "x", true); }, 500},
-        {"GetNextNrExtraField", [&](TvhTransaction* tr) { return numeracja.GetNextNrExtraField(tr, "ID_MAGAZYN", 1, 1, "x", false); }, 4},
+        {"GetNextNrExtraField",
+         [&](TvhTransaction* tr) { return numeracja.GetNextNrExtraField(tr, "ID_MAGAZYN", 1, 1, "x", false); }, 4},
         // The extra column was fixed by the first call.
         {"GetNextNrExtraField naming another column",
          [&](TvhTransaction* tr) { return numeracja.GetNextNrExtraField(tr, "DZIEN", 1, 2, "x", false); }, 8},
