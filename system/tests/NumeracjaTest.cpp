@@ -383,13 +383,17 @@ TEST_F(NumeracjaTest, PreparedLookupsOfADocumentTable)
         {"GetMinNrExtra2Fields beyond the last document",
          [&](TvhTransaction* tr) { return numeracja.GetMinNrExtra2Fields(tr, "ID_MAGAZYN", "DZIEN", 1, 1, 31); }, 0},
     };
-    for (TvhTransaction* tr : {&TrA, &TrB, &TrA}) {
+    // Another database prepares the queries again; another transaction of the same database rebinds them.
+    TvhTransaction trA2;
+    trA2.SetDefaultDatabase(&A);
+    ASSERT_TRUE(trA2.vhBeginTrans(QString()));
+    for (TvhTransaction* tr : {&TrA, &TrB, &TrA, &trA2}) {
         for (const TCase& c : cases) {
             SCOPED_TRACE(c.Name);
             EXPECT_EQ(c.Get(tr), c.Expected);
         }
     }
-    EXPECT_EQ(confirmed, 3);
+    EXPECT_EQ(confirmed, 4);
     EXPECT_EQ(numeracja.ExtraFieldName(), QStringLiteral("ID_MAGAZYN"));
     EXPECT_EQ(numeracja.ExtraFieldName2(), QStringLiteral("DZIEN"));
 }
