@@ -349,7 +349,7 @@ QDate TDMDate::SetDateBO_WP()
     const QVariantList wiersz = PierwszyWiersz(QStringLiteral("SELECT D.DATADOK FROM DOKUMENT D JOIN DEFDOK U "
                                                               "on(U.Id_DefDok = D.Id_DefDok)\nWHERE U.Id_RodzajDok = "
                                                               "1400\nORDER BY D.DATADOK"));
-    return wiersz.isEmpty() ? od : wiersz.first().toDate();
+    return wiersz.isEmpty() ? od : wiersz.first().value<TDateTime>().ToQDate();
 }
 
 int32_t TDMDate::SetFirstMiesSt_WP(bool aST, int& aMiesKal)
@@ -359,9 +359,11 @@ int32_t TDMDate::SetFirstMiesSt_WP(bool aST, int& aMiesKal)
     std::unique_ptr<TvhTransaction> transakcja(TvhTransaction::CreateTransaction(nullptr));
     transakcja->vhBeginTrans(QString());
     try {
-        transakcja->WykonajSQL(QStringLiteral("UPDATE MIESOBR SET\n%1\nWHERE ID_ROKOBR = %2\n"
-                                              "AND NRKOLWROKUOBR = 1 AND STATUSST = 0")
-                                   .arg(aST ? QStringLiteral("STATUSST = 1") : QStringLiteral("STATUSWP = 1"))
+        // Each module opens the month for itself: the other module's status does not stop it.
+        const QString kolumna = aST ? QStringLiteral("STATUSST") : QStringLiteral("STATUSWP");
+        transakcja->WykonajSQL(QStringLiteral("UPDATE MIESOBR SET\n%1 = 1\nWHERE ID_ROKOBR = %2\n"
+                                              "AND NRKOLWROKUOBR = 1 AND %1 = 0")
+                                   .arg(kolumna)
                                    .arg(fId_RokObr));
         transakcja->vhCommit(QString());
     } catch (...) {
