@@ -1,9 +1,13 @@
 #include "system/session/UtrzymanieFirmy.h"
 
 #include "database/vhDatabase.h"
+#include "database/vhDbError.h"
+#include "database/vhGlobals.h"
 #include "database/vhQuery.h"
 #include "database/vhSQL.h"
+#include "database/vhStoredProc.h"
 #include "database/vhTransaction.h"
+#include "foundation/messages/komunikaty.h"
 #include "system/config/Konfiguracja.h"
 #include "system/patches/PoprawkaPolPitu.h"
 #include "system/session/DM_system.h"
@@ -201,7 +205,186 @@ void UtworzKodStawkiVatWirt(TvhDatabase& firma)
     t.Transaction.vhCommit(QString());
 }
 
+namespace {
+
+// The source of a stored procedure; empty when there is none.
+QString ZrodloProcedury(TvhTransaction& transaction, const QString& nazwa)
+{
+    TvhSQL sql;
+    sql.SetDatabase(transaction.DefaultDatabase());
+    sql.SetTransaction(&transaction);
+    sql.SQL() = QStringList{QStringLiteral("select RDB$PROCEDURE_SOURCE from RDB$PROCEDURES"),
+                            QStringLiteral("where RDB$PROCEDURE_NAME = :NAZWA")};
+    sql.ParamByName(QStringLiteral("NAZWA")).SetAsString(nazwa);
+    sql.vhExecQuery(QString());
+    const QString zrodlo = sql.Eof() || sql.Field(0).IsNull() ? QString() : sql.Field(0).AsString();
+    sql.vhClose(QString());
+    return zrodlo;
+}
+
+// The date part of the one value of a statement, bound parameters given in order; 0 without a value.
+TDateTime DataZapytania(TvhTransaction& transaction, const QStringList& lines, const QList<TDateTime>& params = {})
+{
+    TvhSQL sql;
+    sql.SetDatabase(transaction.DefaultDatabase());
+    sql.SetTransaction(&transaction);
+    sql.SQL() = lines;
+    if (!transaction.Active())
+        transaction.vhBeginTrans(QStringLiteral("-c"));
+    for (int i = 0; i < params.size(); ++i)
+        sql.Param(i).SetAsDateTime(params.at(i));
+    sql.vhExecQuery(QString());
+    const TDateTime data = sql.Eof() || sql.Field(0).IsNull() ? TDateTime() : sql.Field(0).AsDateTime().DatePart();
+    sql.vhClose(QString());
+    return data;
+}
+
+const char* const kPodajOpisPozPK =
+    "CREATE OR ALTER procedure PODAJ_OPIS_POZPK ( \r\n    ID_ROZLICZENIE integer) \r\n returns ( \r\n"
+    "    AOPIS varchar(500)) \r\nas \r\n"
+    "declare variable OPISPK varchar(160);\r\n"
+    "declare variable ILE integer;\r\n"
+    "begin\r\n"
+    "  aopis = '';\r\n"
+    "  ile = 0;\r\n"
+    "  for select OPIS from POZPK where ID_ROZLICZENIE = :ID_ROZLICZENIE into :opispk do\r\n"
+    "  begin\r\n"
+    "    if (coalesce(opispk, '') <> '') then\r\n"
+    "    begin\r\n"
+    "      if (aopis = '') then\r\n"
+    "        aopis = opispk;\r\n"
+    "      else if (strlen(aopis || ', ' || opispk) > 500) then\r\n"
+    "      begin\r\n"
+    // With no room left even for the separator the text stays as it is instead of overflowing.
+    "        ile = 500 - strlen(aopis || ', ');\r\n"
+    "        if (ile >= 0) then\r\n"
+    "          aopis = aopis || ', ' || substr(opispk, 1, ile);\r\n"
+    "        leave;\r\n"
+    "      end\r\n"
+    "      else\r\n"
+    "        aopis = aopis || ', ' || opispk;\r\n"
+    "    end\r\n"
+    "  end\r\n"
+    "  suspend;\r\n"
+    "end";
+
+} // namespace
+
+void SprawdzCenyDostawyWDT(TvhDatabase& firma, TKonfig& konfig)
+{
+    if (konfig.PoprawionoFaVatUeOdWalutyBrakCenyDostawy())
+        return;
+    int32_t ile = 0;
+    {
+        TWlasnaTransakcja t(firma);
+        ile = t.Transaction
+                  .PodajzQuery(QStringLiteral("count(n.ID_NAGL)"),
+                               QStringLiteral("NAGL n join defdok dd on dd.id_defdok = n.id_defdok"),
+                               QStringLiteral("n.PODSUMOWZWAL = 1 and dd.id_rodzajdok in (240, 271, 340, 371)"))
+                  .AsInteger();
+        t.Transaction.vhRollback(QString());
+    }
+    if (ile == 0)
+        konfig.SetPoprawionoFaVatUeOdWalutyBrakCenyDostawy(true);
+    else
+        Inf(QStringLiteral("Wykryto dokumenty wewnątrzwspólnotowe, które mogą mieć nieprawidłową cenę dostawy.\r\n"
+                           "Proszę o kontakt z firmą Varnholt w celu naprawy danych."),
+            100);
+}
+
+void UzupelnijNumeracjeDefKBI(TvhDatabase& firma)
+{
+    if (!firma.TableExists(QStringLiteral("NUMERACJADEFKBI"))
+        || firma.RowExists(QStringLiteral("NUMERACJADEFKBI"), QStringLiteral("ID_DEFKBI = 1")))
+        return;
+    TWlasnaTransakcja t(firma);
+    TvhStoredProc parametr;
+    parametr.SetDatabase(&firma);
+    parametr.SetTransaction(&t.Transaction);
+    parametr.SetStoredProcName(QStringLiteral("KONFFIRMY_GET_PARAM"));
+    parametr.vhPrepare(QString());
+    parametr.Params().ByName(QStringLiteral("ANUMERPARAM"), "parameter").SetAsInteger(1062);
+    parametr.Params().ByName(QStringLiteral("ADEFAUL_WARTOSC"), "parameter").SetAsString(QStringLiteral("1"));
+    parametr.vhExecProc(QString());
+    const QString wartosc = parametr.FieldByName(QStringLiteral("AWARTOSC")).AsString();
+    t.Sql.vhClose(QStringLiteral("-a-e"));
+    t.Sql.SQL() = QStringList{QStringLiteral("Insert into NUMERACJADEFKBI (ID_DEFKBI, ZMIENIONO) values (1, :ZMIENIONO)")};
+    t.Sql.ParamByName(QStringLiteral("ZMIENIONO")).SetAsString(wartosc);
+    t.Sql.vhExecQuery(QString());
+    t.Transaction.vhCommit(QString());
+}
+
+void UtworzWidokWystGrKtrUzyt(TvhDatabase& firma)
+{
+    if (firma.RelactionExists(QStringLiteral("WYSTGRKTR_UZYT_VIEW")))
+        return;
+    TWlasnaTransakcja t(firma);
+    t.Wykonaj({QStringLiteral(
+        "CREATE VIEW WYSTGRKTR_UZYT_VIEW ( ID_ROZLICZENIE, ID_UZYTKOWNIK)  AS select distinct r.id_rozliczenie, "
+        "GKF.ID_UZYTKOWNIK from rozliczenie r     LEFT OUTER JOIN WYSTGRKTR WGKF ON (R.Id_Kontrah = WGKF.Id_Kontrah)     "
+        "LEFT OUTER JOIN ZEST_GRUPAKONTRAH_LISTA ZGKL ON (WGKF.id_grupakontrah = ZGKL.id_grupakontrahnal)     LEFT "
+        "OUTER JOIN GRUPAKONTRAHUZYT GKF ON (ZGKL.ID_GRUPAKONTRAH = GKF.ID_GRUPAKONTRAH)")});
+    t.Transaction.vhCommit(QString());
+}
+
+void PoprawPodajOpisPozPK(TvhDatabase& firma)
+{
+    TWlasnaTransakcja t(firma);
+    if (!ZrodloProcedury(t.Transaction, QStringLiteral("PODAJ_OPIS_POZPK")).contains(QLatin1String("ile = 0")))
+        t.Wykonaj({QString::fromUtf8(kPodajOpisPozPK)});
+    t.Transaction.vhCommit(QString());
+}
+
+void PoprawPrzepiszListe(TvhDatabase& firma)
+{
+    const TDbErrorHandlingTypeScope bezOkna(htBezOkna);
+    TWlasnaTransakcja t(firma);
+    QString zrodlo = ZrodloProcedury(t.Transaction, QStringLiteral("PRZEPISZ_LISTE"));
+    if (zrodlo.contains(QLatin1String("and s.Id_Skladnik = w.Id_Listaplac AND s.Przepisywac = 1"))) {
+        const QString bledny = QStringLiteral("s.Id_Skladnik = w.Id_Listaplac");
+        zrodlo.replace(zrodlo.indexOf(bledny, 0, Qt::CaseInsensitive), bledny.size(),
+                       QStringLiteral("s.Id_Skladnik = w.Id_Skladnik"));
+        t.Wykonaj({QStringLiteral("create or alter procedure PRZEPISZ_LISTE (\n\r    ID_ANGAZ integer,\n\r    "
+                                  "ID_LISTAPLAC integer,\n\r    ID_ZASZ integer)\n\ras\n\r")
+                   + zrodlo});
+    }
+    t.Transaction.vhCommit(QStringLiteral("-a"));
+}
+
+void NaprawyJednorazowe(TvhDatabase& firma, TKonfig* konfig)
+{
+    if (konfig)
+        SprawdzCenyDostawyWDT(firma, *konfig);
+    PoprawPolaPitu10043();
+    UzupelnijNumeracjeDefKBI(firma);
+    UtworzWidokWystGrKtrUzyt(firma);
+    PoprawPodajOpisPozPK(firma);
+    PoprawPrzepiszListe(firma);
+}
+
+TDateTime DataUtwBazyPierw(TvhTransaction& system)
+{
+    return DataZapytania(system, {QStringLiteral("select MAX(DATAGODZ) from HISTORIA"), QStringLiteral("WHERE DATAGODZ > ?")},
+                         {TDateTime(TDateTime::Today().Value() - 30)});
+}
+
+TDateTime DataUtwBazyDrug(TvhTransaction& system)
+{
+    return DataZapytania(system, {QStringLiteral("select MAX(DATACZAS) from BLOKADA")});
+}
+
+TDateTime DataUtwBazyTrz(TvhTransaction& system)
+{
+    return DataZapytania(system, {QStringLiteral("select DATAOSTARCHIW from WERSJA")});
+}
+
 } // namespace UtrzymanieFirmy
+
+TDateTime TDMsystem::GetDataUtwBazyPierw() { return UtrzymanieFirmy::DataUtwBazyPierw(*GlobalSystemTransaction); }
+
+TDateTime TDMsystem::GetDataUtwBazyDrug() { return UtrzymanieFirmy::DataUtwBazyDrug(*GlobalSystemTransaction); }
+
+TDateTime TDMsystem::GetDataUtwBazyTrz() { return UtrzymanieFirmy::DataUtwBazyTrz(*GlobalSystemTransaction); }
 
 void ZainstalujUtrzymanieFirmy()
 {
@@ -249,5 +432,5 @@ void ZainstalujUtrzymanieFirmy()
         UtrzymanieFirmy::UzupelnijFiltryUzytkownika(*dm.FirmaDatabase(), U);
         UtrzymanieFirmy::UtworzKodStawkiVatWirt(*dm.FirmaDatabase());
     };
-    HakiSesji.NaprawyJednorazowe = [](TDMsystem&) { PoprawPolaPitu10043(); };
+    HakiSesji.NaprawyJednorazowe = [](TDMsystem& dm) { UtrzymanieFirmy::NaprawyJednorazowe(*dm.FirmaDatabase(), Konfig); };
 }
