@@ -38,10 +38,14 @@ public:
     TWlasnaTransakcja(const TWlasnaTransakcja&) = delete;
     TWlasnaTransakcja& operator=(const TWlasnaTransakcja&) = delete;
 
-    TvhSQL& Wykonaj(const QStringList& lines, const QString& param = QString())
+    // Values reach the statement bound to its named parameters.
+    TvhSQL& Wykonaj(const QStringList& lines, const QList<std::pair<QString, QVariant>>& values = {},
+                    const QString& param = QString())
     {
         Sql.vhClose(QStringLiteral("-a-e"));
         Sql.SQL() = lines;
+        for (const auto& [name, value] : values)
+            Sql.ParamByName(name).SetValue(value);
         Sql.vhExecQuery(param);
         return Sql;
     }
@@ -66,25 +70,27 @@ void SynchronizujUzytkownikaFirmy(TvhDatabase& firma, int32_t U, const QString& 
 {
     const bool maAktywny = firma.FieldExists(QStringLiteral("UZYTKOWNIK"), QStringLiteral("AKTYWNY"));
     TWlasnaTransakcja t(firma);
-    TvhSQL& sql = t.Wykonaj({QStringLiteral("select * from UZYTKOWNIK WHERE ID_UZYTKOWNIK = ") + QString::number(U)});
+    TvhSQL& sql = t.Wykonaj({QStringLiteral("select * from UZYTKOWNIK WHERE ID_UZYTKOWNIK = :ID_UZYTKOWNIK")},
+                            {{QStringLiteral("ID_UZYTKOWNIK"), U}});
     const bool jest = !sql.Eof();
     const bool inny = jest
         && (sql.FieldByName(QStringLiteral("NAZWISKOIMIE")).AsString() != N
             || (maAktywny && sql.FieldByName(QStringLiteral("AKTYWNY")).AsInteger() != A));
     sql.vhClose(QString());
+    QList<std::pair<QString, QVariant>> values{{QStringLiteral("ID_UZYTKOWNIK"), U},
+                                               {QStringLiteral("NAZWISKOIMIE"), N}};
     if (!jest) {
-        sql.SQL() = QStringList{QStringLiteral("INSERT INTO UZYTKOWNIK (ID_UZYTKOWNIK, NAZWISKOIMIE)"),
-                                QStringLiteral("VALUES(") + QString::number(U) + QStringLiteral(", :NAZWISKOIMIE)")};
-        sql.ParamByName(QStringLiteral("NAZWISKOIMIE")).SetAsString(N);
-        sql.vhExecQuery(QString());
+        t.Wykonaj({QStringLiteral("INSERT INTO UZYTKOWNIK (ID_UZYTKOWNIK, NAZWISKOIMIE)"),
+                   QStringLiteral("VALUES(:ID_UZYTKOWNIK, :NAZWISKOIMIE)")},
+                  values);
     } else if (inny) {
         QStringList lines{QStringLiteral("UPDATE UZYTKOWNIK SET NAZWISKOIMIE = :NAZWISKOIMIE")};
-        if (maAktywny)
-            lines << QStringLiteral(" , AKTYWNY = ") + QString::number(A);
-        lines << QStringLiteral("WHERE ID_UZYTKOWNIK = ") + QString::number(U);
-        sql.SQL() = lines;
-        sql.ParamByName(QStringLiteral("NAZWISKOIMIE")).SetAsString(N);
-        sql.vhExecQuery(QString());
+        if (maAktywny) {
+            lines << QStringLiteral(" , AKTYWNY = :AKTYWNY");
+            values.append({QStringLiteral("AKTYWNY"), A});
+        }
+        lines << QStringLiteral("WHERE ID_UZYTKOWNIK = :ID_UZYTKOWNIK");
+        t.Wykonaj(lines, values);
     }
     t.Transaction.vhCommit(QString());
 }
@@ -96,7 +102,8 @@ void DeaktywujUzytkownikowFirmy(TvhDatabase& system, TvhDatabase& firma, int32_t
         if (idFirmy != 0) {
             TWlasnaTransakcja t(system);
             t.Wykonaj({QStringLiteral("Update FIRMA "), QStringLiteral("SET ZMIANA_UZYT = 0 "),
-                       QStringLiteral("Where ID_FIRMA = ") + QString::number(idFirmy)});
+                       QStringLiteral("Where ID_FIRMA = :ID_FIRMA")},
+                      {{QStringLiteral("ID_FIRMA"), idFirmy}});
             t.Transaction.vhCommit(QString());
         }
         if (nieaktywni.isEmpty())
@@ -108,9 +115,8 @@ void DeaktywujUzytkownikowFirmy(TvhDatabase& system, TvhDatabase& firma, int32_t
             if (!aktywni.contains(id))
                 continue;
             t.Wykonaj({QStringLiteral("UPDATE UZYTKOWNIK"), QStringLiteral("SET AKTYWNY = 0"),
-                       QStringLiteral("WHERE (AKTYWNY = 1) AND (ID_UZYTKOWNIK = ") + QString::number(id)
-                           + QStringLiteral(")")},
-                      QStringLiteral("-e"));
+                       QStringLiteral("WHERE (AKTYWNY = 1) AND (ID_UZYTKOWNIK = :ID_UZYTKOWNIK)")},
+                      {{QStringLiteral("ID_UZYTKOWNIK"), id}}, QStringLiteral("-e"));
         }
         t.Transaction.vhCommit(QString());
     } catch (const std::exception&) {
@@ -123,20 +129,19 @@ void UzupelnijFiltryUzytkownika(TvhDatabase& database, int32_t U)
 {
     if (database.IsFieldFILTRDEF_USER_WYWOLAJ_DLA_MNIE() != Global::nbTrue)
         return;
-    const QString u = QString::number(U);
+    const QList<std::pair<QString, QVariant>> u{{QStringLiteral("U"), U}};
     TWlasnaTransakcja t(database);
     t.Wykonaj({QStringLiteral("insert into filtrdef_user (ID_FILTRDEF,ID_UZYTKOWNIK,DEFFILTRU,WYWOLAJ_DLA_MNIE,LP)  "
-                              "select D.ID_FILTRDEF, ")
-               + u
-               + QStringLiteral(", D.DEFFILTRU,0 ,0  from FILTRDEF D where not exists(select U.ID_FILTRDEF from "
-                                "filtrdef_user U where U.ID_FILTRDEF = D.ID_FILTRDEF  and U.ID_UZYTKOWNIK = ")
-               + u + QStringLiteral(")")});
+                              "select D.ID_FILTRDEF, cast(:U as integer), D.DEFFILTRU,0 ,0  from FILTRDEF D where not "
+                              "exists(select U.ID_FILTRDEF from filtrdef_user U where U.ID_FILTRDEF = D.ID_FILTRDEF  and "
+                              "U.ID_UZYTKOWNIK = :U)")},
+              u);
     QList<std::pair<int32_t, int32_t>> filtry;
     {
         TvhSQL& sql = t.Wykonaj({QStringLiteral("select F.idokna, F.id_filtrdef from filtrdef F join filtrdef_user U "
                                                 "on U.id_filtrdef = F.id_filtrdef where (U.lp = 0 or u.lp is null) "
-                                                "and U.ID_UZYTKOWNIK = ")
-                                 + u});
+                                                "and U.ID_UZYTKOWNIK = :U")},
+                                u);
         for (; !sql.Eof(); sql.Next())
             filtry.append({sql.Field(0).AsInteger(), sql.Field(1).AsInteger()});
         sql.vhClose(QString());
@@ -146,12 +151,13 @@ void UzupelnijFiltryUzytkownika(TvhDatabase& database, int32_t U)
     numer.SetTransaction(&t.Transaction);
     numer.SQL() = QStringList{
         QStringLiteral("update filtrdef_user U set U.lp = coalesce((select max(K.lp) from filtrdef F join filtrdef_user "
-                       "K on k.ID_FILTRDEF = F.ID_FILTRDEF where F.idOkna = :idok and K.ID_UZYTKOWNIK = ")
-        + u + QStringLiteral("),0)+1 where ID_FILTRDEF = :idfiltr and ID_UZYTKOWNIK = ") + u};
+                       "K on k.ID_FILTRDEF = F.ID_FILTRDEF where F.idOkna = :idok and K.ID_UZYTKOWNIK = :U),0)+1 where "
+                       "ID_FILTRDEF = :idfiltr and ID_UZYTKOWNIK = :U")};
     numer.vhPrepare(QString());
+    numer.ParamByName(QStringLiteral("U")).SetAsInteger(U);
     for (const auto& [okno, filtr] : filtry) {
-        numer.Param(0).SetAsInteger(okno);
-        numer.Param(1).SetAsInteger(filtr);
+        numer.ParamByName(QStringLiteral("IDOK")).SetAsInteger(okno);
+        numer.ParamByName(QStringLiteral("IDFILTR")).SetAsInteger(filtr);
         numer.vhExecQuery(QString());
     }
     t.Transaction.vhCommit(QString());
@@ -188,19 +194,15 @@ void UtworzKodStawkiVatWirt(TvhDatabase& firma)
         sql.vhClose(QString());
     }
     for (const TKod& kod : kody) {
-        const TFbSQLVar& wersja = t.Transaction.PodajzQuery(
-            QStringLiteral("max(wsv.id_stawkavatwirt)"), QStringLiteral("wyststawkavat wsv"),
-            QStringLiteral("(wsv.dataod <= '2010-12-31') and ((wsv.datado > '2010-12-31') or (wsv.datado is null) )  "
-                           "and wsv.id_stawkavat = ")
-                + QString::number(kod.Stawka));
-        const int32_t w = wersja.AsInteger();
-        t.Sql.vhClose(QStringLiteral("-a-e"));
-        t.Sql.SQL() = QStringList{QStringLiteral("INSERT INTO KODSTAWKIVATWIRT (ID_DRUKARKAFISK, ID_STAWKAVATWIRT, KOD) "
-                                                 "VALUES (%1,%2,:KOD)")
-                                      .arg(kod.Drukarka)
-                                      .arg(w)};
-        t.Sql.ParamByName(QStringLiteral("KOD")).SetAsString(kod.Kod);
-        t.Sql.vhExecQuery(QString());
+        TvhSQL& wersja = t.Wykonaj({QStringLiteral("select max(wsv.id_stawkavatwirt) from wyststawkavat wsv where "
+                                                   "(wsv.dataod <= '2010-12-31') and ((wsv.datado > '2010-12-31') or "
+                                                   "(wsv.datado is null) )  and wsv.id_stawkavat = :STAWKA")},
+                                   {{QStringLiteral("STAWKA"), kod.Stawka}});
+        const int32_t w = wersja.Eof() ? 0 : wersja.Field(0).AsInteger();
+        t.Wykonaj({QStringLiteral("INSERT INTO KODSTAWKIVATWIRT (ID_DRUKARKAFISK, ID_STAWKAVATWIRT, KOD) "
+                                  "VALUES (:DRUKARKA,:STAWKA,:KOD)")},
+                  {{QStringLiteral("DRUKARKA"), kod.Drukarka}, {QStringLiteral("STAWKA"), w},
+                   {QStringLiteral("KOD"), kod.Kod}});
     }
     t.Transaction.vhCommit(QString());
 }
@@ -307,10 +309,8 @@ void UzupelnijNumeracjeDefKBI(TvhDatabase& firma)
     parametr.Params().ByName(QStringLiteral("ADEFAUL_WARTOSC"), "parameter").SetAsString(QStringLiteral("1"));
     parametr.vhExecProc(QString());
     const QString wartosc = parametr.FieldByName(QStringLiteral("AWARTOSC")).AsString();
-    t.Sql.vhClose(QStringLiteral("-a-e"));
-    t.Sql.SQL() = QStringList{QStringLiteral("Insert into NUMERACJADEFKBI (ID_DEFKBI, ZMIENIONO) values (1, :ZMIENIONO)")};
-    t.Sql.ParamByName(QStringLiteral("ZMIENIONO")).SetAsString(wartosc);
-    t.Sql.vhExecQuery(QString());
+    t.Wykonaj({QStringLiteral("Insert into NUMERACJADEFKBI (ID_DEFKBI, ZMIENIONO) values (1, :ZMIENIONO)")},
+              {{QStringLiteral("ZMIENIONO"), wartosc}});
     t.Transaction.vhCommit(QString());
 }
 
@@ -401,10 +401,18 @@ void ZainstalujUtrzymanieFirmy()
             if (odczyt.Active())
                 odczyt.vhRollback(QStringLiteral("-a -e"));
         });
-        const int32_t A = maAktywny ? odczyt.PodajzQuery(QStringLiteral("AKTYWNY"), QStringLiteral("UZYTKOWNIK"),
-                                                         QStringLiteral("ID_UZYTKOWNIK = ") + QString::number(U))
-                                          .AsInteger()
-                                    : 0;
+        int32_t A = 0;
+        if (maAktywny) {
+            TvhSQL aktywny;
+            aktywny.SetDatabase(&system);
+            aktywny.SetTransaction(&odczyt);
+            odczyt.vhBeginTrans(QStringLiteral("-c"));
+            aktywny.SQL() = QStringList{QStringLiteral("select AKTYWNY from UZYTKOWNIK where ID_UZYTKOWNIK = :U")};
+            aktywny.ParamByName(QStringLiteral("U")).SetAsInteger(U);
+            aktywny.vhExecQuery(QString());
+            A = aktywny.Eof() ? 0 : aktywny.Field(0).AsInteger();
+            aktywny.vhClose(QString());
+        }
         UtrzymanieFirmy::SynchronizujUzytkownikaFirmy(firma, U, Konfig->AktUserName(), A);
         systemdb::TQfirma* firmy = dm.ZG_QFirmy();
         const bool otwarta = firmy && firmy->Active();
