@@ -80,9 +80,17 @@ void SynchronizujUzytkownikaFirmy(TvhDatabase& firma, int32_t U, const QString& 
     QList<std::pair<QString, QVariant>> values{{QStringLiteral("ID_UZYTKOWNIK"), U},
                                                {QStringLiteral("NAZWISKOIMIE"), N}};
     if (!jest) {
-        t.Wykonaj({QStringLiteral("INSERT INTO UZYTKOWNIK (ID_UZYTKOWNIK, NAZWISKOIMIE)"),
-                   QStringLiteral("VALUES(:ID_UZYTKOWNIK, :NAZWISKOIMIE)")},
-                  values);
+        // The copy gets its activity at once, or the next connection would have to correct it.
+        if (maAktywny) {
+            values.append({QStringLiteral("AKTYWNY"), A});
+            t.Wykonaj({QStringLiteral("INSERT INTO UZYTKOWNIK (ID_UZYTKOWNIK, NAZWISKOIMIE, AKTYWNY)"),
+                       QStringLiteral("VALUES(:ID_UZYTKOWNIK, :NAZWISKOIMIE, :AKTYWNY)")},
+                      values);
+        } else {
+            t.Wykonaj({QStringLiteral("INSERT INTO UZYTKOWNIK (ID_UZYTKOWNIK, NAZWISKOIMIE)"),
+                       QStringLiteral("VALUES(:ID_UZYTKOWNIK, :NAZWISKOIMIE)")},
+                      values);
+        }
     } else if (inny) {
         QStringList lines{QStringLiteral("UPDATE UZYTKOWNIK SET NAZWISKOIMIE = :NAZWISKOIMIE")};
         if (maAktywny) {

@@ -65,10 +65,10 @@ TEST_F(UtrzymanieFirmyTest, TheUserCopyFollowsTheSystem)
         int32_t A;
         QString Wiersz;
     };
-    for (const TPrzypadek& c : {TPrzypadek{5, "O'Brien Ann", 1, "5|O'Brien Ann|<null>"},
+    for (const TPrzypadek& c : {TPrzypadek{5, "O'Brien Ann", 1, "5|O'Brien Ann|1"},
                                 TPrzypadek{7, "Kowalski-Nowak Jan", 1, "7|Kowalski-Nowak Jan|1"},
                                 TPrzypadek{9, "Lis Ewa", 0, "9|Lis Ewa|0"},
-                                TPrzypadek{5, "O'Brien Ann", 0, "5|O'Brien Ann|<null>"},
+                                TPrzypadek{5, "O'Brien Ann", 0, "5|O'Brien Ann|0"},
                                 TPrzypadek{5, "Ann'); DELETE FROM UZYTKOWNIK; --", 0,
                                            "5|Ann'); DELETE FROM UZYTKOWNIK; --|0"}}) {
         UtrzymanieFirmy::SynchronizujUzytkownikaFirmy(Db.Firma, c.U, c.N, c.A);
@@ -382,6 +382,54 @@ TEST(DatyUtworzeniaBazyTest, TheLatestDatesOfTheSystemDatabase)
             db.SystemFile.Execute(c.wpis);
         EXPECT_EQ(daty(), c.oczekiwane) << c.wpis.toStdString();
     }
+}
+
+TEST_F(UtrzymanieFirmyTest, TheWholeUpkeepRunTwiceChangesNothingTheSecondTime)
+{
+    Db.FirmaFile.Execute(NaprawyDdl() + QStringLiteral("UPDATE NAGL SET PODSUMOWZWAL = 1;\n"));
+    Db.SystemFile.Execute(
+        "CREATE TABLE FIRMA (ID_FIRMA INTEGER NOT NULL PRIMARY KEY, ZMIANA_UZYT SMALLINT);\n"
+        "INSERT INTO FIRMA VALUES (2, 1);\n"
+        "CREATE TABLE FILTRDEF (ID_FILTRDEF INTEGER NOT NULL PRIMARY KEY, IDOKNA INTEGER, DEFFILTRU VARCHAR(200));\n"
+        "CREATE TABLE FILTRDEF_USER (ID_FILTRDEF INTEGER, ID_UZYTKOWNIK INTEGER, DEFFILTRU VARCHAR(200), "
+        "WYWOLAJ_DLA_MNIE SMALLINT, LP INTEGER);\n"
+        "INSERT INTO FILTRDEF VALUES (4, 300, 'd');\n"
+        "GRANT ALL ON FIRMA TO PUBLIC;\nGRANT ALL ON FILTRDEF TO PUBLIC;\nGRANT ALL ON FILTRDEF_USER TO PUBLIC;\n");
+    vhdbtest::TMessageCapture messages;
+    TKonfig konf;
+    konf.SetAktUser(5);
+    const auto utrzymanie = [&] {
+        UtrzymanieFirmy::SynchronizujUzytkownikaFirmy(Db.Firma, 5, QStringLiteral("O'Brien Ann"), 1);
+        UtrzymanieFirmy::DeaktywujUzytkownikowFirmy(Db.System, Db.Firma, 2, {9});
+        UtrzymanieFirmy::UzupelnijFiltryUzytkownika(Db.System, 5);
+        UtrzymanieFirmy::UzupelnijFiltryUzytkownika(Db.Firma, 5);
+        UtrzymanieFirmy::UtworzKodStawkiVatWirt(Db.Firma);
+        UtrzymanieFirmy::NaprawyJednorazowe(Db.Firma, &konf);
+    };
+    const auto stan = [&] {
+        QStringList wiersze;
+        for (const char* sql :
+             {"SELECT * FROM UZYTKOWNIK ORDER BY 1", "SELECT * FROM FILTRDEF_USER ORDER BY 1, 2",
+              "SELECT * FROM KODSTAWKIVATWIRT", "SELECT * FROM NUMERACJADEFKBI", "SELECT * FROM KONFFIRMY ORDER BY 1",
+              "SELECT COUNT(*) FROM POLAPITU",
+              "SELECT RDB$RELATION_NAME, RDB$VIEW_SOURCE FROM RDB$RELATIONS WHERE RDB$VIEW_SOURCE IS NOT NULL AND "
+              "RDB$SYSTEM_FLAG = 0",
+              "SELECT RDB$PROCEDURE_NAME, RDB$PROCEDURE_SOURCE FROM RDB$PROCEDURES WHERE RDB$SYSTEM_FLAG = 0 ORDER BY 1"})
+            wiersze << Firma(QString::fromUtf8(sql));
+        for (const char* sql : {"SELECT * FROM FIRMA", "SELECT * FROM FILTRDEF_USER ORDER BY 1, 2"})
+            wiersze << TSystemAndCompany::Rows(Db.SystemFile, QString::fromUtf8(sql));
+        return wiersze;
+    };
+    utrzymanie();
+    const QStringList poPierwszym = stan();
+    EXPECT_TRUE(poPierwszym.contains(QStringLiteral("5|O'Brien Ann|1")));
+    EXPECT_TRUE(poPierwszym.contains(QStringLiteral("9|Lis Ewa|0")));
+    EXPECT_TRUE(poPierwszym.contains(QStringLiteral("1|10|A")));
+    EXPECT_TRUE(poPierwszym.contains(QStringLiteral("4|5|d|0|1")));
+    utrzymanie();
+    EXPECT_EQ(stan(), poPierwszym);
+    // Only the intra-Community warning repeats.
+    EXPECT_EQ(messages.Texts, (QStringList{kOstrzezenieWDT, kOstrzezenieWDT}));
 }
 
 } // namespace
