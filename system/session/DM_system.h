@@ -246,6 +246,10 @@ public:
     void SQLMonitorSQL(const QString& EventText, TDateTime EventTime);
     // A lost connection: the message, then the process ends at once with exit code 1.
     static void OnRozlaczenieBazy(const std::exception& E);
+    // The dates of the system database that the service login checks its expiry against.
+    TDateTime GetDataUtwBazyPierw();
+    TDateTime GetDataUtwBazyDrug();
+    TDateTime GetDataUtwBazyTrz();
 
     TvhDatabase* SystemDatabase() const { return FSystemDatabase; }
     TvhTransaction* SystemTransaction() const { return FSystemTransaction; }
