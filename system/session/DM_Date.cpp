@@ -7,6 +7,7 @@
 #include "foundation/toolbox/GlobalDates.h"
 #include "platform/rtl/Exception.h"
 #include "system/tables/QROKMIES.h"
+#include "system/tables/QROKOBR.h"
 #include "tables/cache/SharedDictionaries.h"
 #include "tables/generated/system-database.h"
 
@@ -289,13 +290,13 @@ uint16_t TDMDate::GetLastNrMiesKKH()
 
 int TDMDate::GetFirstMiesDlaRok(int32_t aId_RokObr)
 {
-    systemdb::TQROKOBR* lata = GetQROKOBR();
+    TQROKOBR* lata = GetQROKOBR();
     return lata->vhLookup(int64_t(aId_RokObr), lata->MIESSTART)->AsInteger();
 }
 
 int TDMDate::GetFirstRokDlaRok(int32_t aId_RokObbr)
 {
-    systemdb::TQROKOBR* lata = GetQROKOBR();
+    TQROKOBR* lata = GetQROKOBR();
     return lata->vhLookup(int64_t(aId_RokObbr), lata->ROKOBR)->AsInteger();
 }
 
