@@ -102,14 +102,14 @@ bool DodajSerie(systemdb::TQNUMERACJA& query, const TKluczNumeracji& k, int32_t&
 TvhDatabase& FirmaDatabase()
 {
     if (!GlobalFirmaDatabase)
-        throw Exception(QStringLiteral("Brak połączenia z bazą firmy."));
+        throw Exception(QStringLiteral("Brak połączenia z bazą firmy"));
     return *GlobalFirmaDatabase;
 }
 
 TvhTransaction& FirmaTransaction()
 {
     if (!GlobalFirmaTransaction)
-        throw Exception(QStringLiteral("Brak połączenia z bazą firmy."));
+        throw Exception(QStringLiteral("Brak połączenia z bazą firmy"));
     return *GlobalFirmaTransaction;
 }
 

@@ -238,6 +238,43 @@ TEST_F(NumeracjaTest, PobierzNumeracjeCommitsTheNewSeriesOnItsOwn)
     EXPECT_TRUE(Komunikaty.Texts.isEmpty());
 }
 
+// A new series that needs the company database says so without it and creates nothing; once the company is
+// connected again the same module creates the series.
+TEST_F(NumeracjaTest, ANewSeriesWithoutTheCompanyConnectionIsRefused)
+{
+    struct TCase {
+        const char* Name;
+        TZablokuj Utworz;
+    } const cases[] = {
+        {"PobierzNumeracje",
+         [](TDMsystem& dm, TvhTransaction* tr, int32_t& id) {
+             return dm.PobierzNumeracje(tr, 1, 2, 3, 4, 5, 6, 7, "FV", "", 0, id);
+         }},
+        {"ZablokujNumeracjeBORozrach",
+         [](TDMsystem& dm, TvhTransaction* tr, int32_t& id) {
+             return dm.ZablokujNumeracjeBORozrach(tr, 21, 22, 23, id);
+         }},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        GlobalFirmaDatabase = nullptr;
+        GlobalFirmaTransaction = nullptr;
+        int32_t id = 0;
+        try {
+            c.Utworz(*DM, &TrA, id);
+            ADD_FAILURE() << "accepted";
+        } catch (const Exception& e) {
+            EXPECT_EQ(e.Message(), QStringLiteral("Brak połączenia z bazą firmy"));
+        }
+        GlobalFirmaDatabase = &A;
+        GlobalFirmaTransaction = &BrowseA;
+        EXPECT_TRUE(c.Utworz(*DM, &TrA, id));
+        EXPECT_GT(id, 0);
+    }
+    ASSERT_TRUE(TrA.vhCommit(QString()));
+    EXPECT_EQ(Serie().size(), 2);
+}
+
 // JestNumeracja only looks: the id of a series that exists, 0 and nothing created for one that does not.
 TEST_F(NumeracjaTest, JestNumeracjaFindsWithoutCreating)
 {
