@@ -453,9 +453,11 @@ void ZainstalujUtrzymanieFirmy()
             dm.QUzytkownikFirma());
     };
     HakiSesji.FiltryIDrukarkiFiskalne = [](TDMsystem& dm) {
-        const int32_t U = Konfig ? Konfig->AktUser() : 0;
-        UtrzymanieFirmy::UzupelnijFiltryUzytkownika(*dm.SystemDatabase(), U);
-        UtrzymanieFirmy::UzupelnijFiltryUzytkownika(*dm.FirmaDatabase(), U);
+        // Without the configuration there is no user to copy the filters for.
+        if (Konfig) {
+            UtrzymanieFirmy::UzupelnijFiltryUzytkownika(*dm.SystemDatabase(), Konfig->AktUser());
+            UtrzymanieFirmy::UzupelnijFiltryUzytkownika(*dm.FirmaDatabase(), Konfig->AktUser());
+        }
         UtrzymanieFirmy::UtworzKodStawkiVatWirt(*dm.FirmaDatabase());
     };
     HakiSesji.NaprawyJednorazowe = [](TDMsystem& dm) { UtrzymanieFirmy::NaprawyJednorazowe(*dm.FirmaDatabase(), Konfig); };
