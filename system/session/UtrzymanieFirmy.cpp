@@ -11,9 +11,9 @@
 #include "system/config/Konfiguracja.h"
 #include "system/patches/PoprawkaPolPitu.h"
 #include "system/session/DM_system.h"
+#include "system/tables/obiektyTabelSystem.h"
 #include "tables/generated/system-database.h"
 
-#include <QScopeGuard>
 #include <memory>
 
 namespace UtrzymanieFirmy {
@@ -54,6 +54,14 @@ public:
     TvhSQL Sql;
 };
 
+// The session's company user query, opened when the session left it closed.
+TvhQuery& Otwarte(TvhQuery& query)
+{
+    if (!query.Active())
+        query.vhOpen(QString());
+    return query;
+}
+
 QList<int32_t> Identyfikatory(TWlasnaTransakcja& t, const QStringList& select)
 {
     QList<int32_t> ids;
@@ -66,17 +74,28 @@ QList<int32_t> Identyfikatory(TWlasnaTransakcja& t, const QStringList& select)
 
 } // namespace
 
-void SynchronizujUzytkownikaFirmy(TvhDatabase& firma, int32_t U, const QString& N, int32_t A)
+void SynchronizujUzytkownikaFirmy(TvhDatabase& firma, int32_t U, const QString& N, int32_t A,
+                                  TvhQuery* uzytkownicyFirmy)
 {
     const bool maAktywny = firma.FieldExists(QStringLiteral("UZYTKOWNIK"), QStringLiteral("AKTYWNY"));
     TWlasnaTransakcja t(firma);
-    TvhSQL& sql = t.Wykonaj({QStringLiteral("select * from UZYTKOWNIK WHERE ID_UZYTKOWNIK = :ID_UZYTKOWNIK")},
-                            {{QStringLiteral("ID_UZYTKOWNIK"), U}});
-    const bool jest = !sql.Eof();
-    const bool inny = jest
-        && (sql.FieldByName(QStringLiteral("NAZWISKOIMIE")).AsString() != N
-            || (maAktywny && sql.FieldByName(QStringLiteral("AKTYWNY")).AsInteger() != A));
-    sql.vhClose(QString());
+    bool jest = false;
+    bool inny = false;
+    if (uzytkownicyFirmy) {
+        jest = Otwarte(*uzytkownicyFirmy).vhLocate(QStringLiteral("ID_UZYTKOWNIK"), U, {}, QString());
+        const TField* aktywny = uzytkownicyFirmy->FindField(QStringLiteral("AKTYWNY"));
+        inny = jest
+            && (uzytkownicyFirmy->FieldByName(QStringLiteral("NAZWISKOIMIE"))->AsString() != N
+                || (aktywny && aktywny->AsInteger() != A));
+    } else {
+        TvhSQL& sql = t.Wykonaj({QStringLiteral("select * from UZYTKOWNIK WHERE ID_UZYTKOWNIK = :ID_UZYTKOWNIK")},
+                                {{QStringLiteral("ID_UZYTKOWNIK"), U}});
+        jest = !sql.Eof();
+        inny = jest
+            && (sql.FieldByName(QStringLiteral("NAZWISKOIMIE")).AsString() != N
+                || (maAktywny && sql.FieldByName(QStringLiteral("AKTYWNY")).AsInteger() != A));
+        sql.vhClose(QString());
+    }
     QList<std::pair<QString, QVariant>> values{{QStringLiteral("ID_UZYTKOWNIK"), U},
                                                {QStringLiteral("NAZWISKOIMIE"), N}};
     if (!jest) {
@@ -104,7 +123,7 @@ void SynchronizujUzytkownikaFirmy(TvhDatabase& firma, int32_t U, const QString& 
 }
 
 void DeaktywujUzytkownikowFirmy(TvhDatabase& system, TvhDatabase& firma, int32_t idFirmy,
-                                const QList<int32_t>& nieaktywni)
+                                const QList<int32_t>& nieaktywni, TvhQuery* uzytkownicyFirmy)
 {
     try {
         if (idFirmy != 0) {
@@ -117,8 +136,16 @@ void DeaktywujUzytkownikowFirmy(TvhDatabase& system, TvhDatabase& firma, int32_t
         if (nieaktywni.isEmpty())
             return;
         TWlasnaTransakcja t(firma);
-        const QList<int32_t> aktywni = Identyfikatory(
-            t, {QStringLiteral("SELECT ID_UZYTKOWNIK, AKTYWNY FROM UZYTKOWNIK"), QStringLiteral("WHERE AKTYWNY = 1")});
+        QList<int32_t> aktywni;
+        if (uzytkownicyFirmy) {
+            const auto lista = Otwarte(*uzytkownicyFirmy)
+                                   .GetFiltrBoolean(uzytkownicyFirmy->FieldByName(QStringLiteral("AKTYWNY")), true);
+            for (int i = 0; i < lista->Count(); ++i)
+                aktywni << lista->GetValue(i);
+        } else {
+            aktywni = Identyfikatory(t, {QStringLiteral("SELECT ID_UZYTKOWNIK, AKTYWNY FROM UZYTKOWNIK"),
+                                         QStringLiteral("WHERE AKTYWNY = 1")});
+        }
         for (const int32_t id : nieaktywni) {
             if (!aktywni.contains(id))
                 continue;
@@ -206,7 +233,11 @@ void UtworzKodStawkiVatWirt(TvhDatabase& firma)
                                                    "(wsv.dataod <= '2010-12-31') and ((wsv.datado > '2010-12-31') or "
                                                    "(wsv.datado is null) )  and wsv.id_stawkavat = :STAWKA")},
                                    {{QStringLiteral("STAWKA"), kod.Stawka}});
-        const int32_t w = wersja.Eof() ? 0 : wersja.Field(0).AsInteger();
+        // A rate without a version on the last day of 2010 has no code to carry over; rate id 0 would
+        // break the foreign key and with it the company connection.
+        if (wersja.Eof() || wersja.Field(0).IsNull())
+            continue;
+        const int32_t w = wersja.Field(0).AsInteger();
         t.Wykonaj({QStringLiteral("INSERT INTO KODSTAWKIVATWIRT (ID_DRUKARKAFISK, ID_STAWKAVATWIRT, KOD) "
                                   "VALUES (:DRUKARKA,:STAWKA,:KOD)")},
                   {{QStringLiteral("DRUKARKA"), kod.Drukarka}, {QStringLiteral("STAWKA"), w},
@@ -399,53 +430,34 @@ void ZainstalujUtrzymanieFirmy()
     HakiSesji.UzytkownicyFirmy = [](TDMsystem& dm) {
         if (!Konfig)
             return;
-        TvhDatabase& system = *dm.SystemDatabase();
-        TvhDatabase& firma = *dm.FirmaDatabase();
         const int32_t U = Konfig->AktUser();
-        const bool maAktywny = system.FieldExists(QStringLiteral("UZYTKOWNIK"), QStringLiteral("AKTYWNY"));
-        TvhTransaction odczyt;
-        odczyt.SetDefaultDatabase(&system);
-        const auto koniec = qScopeGuard([&odczyt] {
-            if (odczyt.Active())
-                odczyt.vhRollback(QStringLiteral("-a -e"));
-        });
-        int32_t A = 0;
-        if (maAktywny) {
-            TvhSQL aktywny;
-            aktywny.SetDatabase(&system);
-            aktywny.SetTransaction(&odczyt);
-            odczyt.vhBeginTrans(QStringLiteral("-c"));
-            aktywny.SQL() = QStringList{QStringLiteral("select AKTYWNY from UZYTKOWNIK where ID_UZYTKOWNIK = :U")};
-            aktywny.ParamByName(QStringLiteral("U")).SetAsInteger(U);
-            aktywny.vhExecQuery(QString());
-            A = aktywny.Eof() ? 0 : aktywny.Field(0).AsInteger();
-            aktywny.vhClose(QString());
-        }
-        UtrzymanieFirmy::SynchronizujUzytkownikaFirmy(firma, U, Konfig->AktUserName(), A);
+        // Without the activity column in the system every user is active and nobody is deactivated.
+        TQUzytkownik* uzytkownicy = dm.ZG_Quzytkownik();
+        const bool maAktywny = uzytkownicy && uzytkownicy->AKTYWNY;
+        const int32_t A = maAktywny ? uzytkownicy->vhLookup(U, uzytkownicy->AKTYWNY)->AsInteger() : 1;
+        UtrzymanieFirmy::SynchronizujUzytkownikaFirmy(*dm.FirmaDatabase(), U, Konfig->AktUserName(), A,
+                                                      dm.QUzytkownikFirma());
         systemdb::TQfirma* firmy = dm.ZG_QFirmy();
         const bool otwarta = firmy && firmy->Active();
         if (otwarta && firmy->FieldByName(QStringLiteral("ZMIANA_UZYT"))->AsInteger() == 0)
             return;
         QList<int32_t> nieaktywni;
         if (maAktywny) {
-            TvhSQL sql;
-            sql.SetDatabase(&system);
-            sql.SetTransaction(&odczyt);
-            if (!odczyt.Active())
-                odczyt.vhBeginTrans(QStringLiteral("-c"));
-            sql.SQL() = QStringList{QStringLiteral("SELECT ID_UZYTKOWNIK FROM UZYTKOWNIK WHERE AKTYWNY = 0 ORDER BY 1")};
-            sql.vhExecQuery(QString());
-            for (; !sql.Eof(); sql.Next())
-                nieaktywni << sql.Field(0).AsInteger();
-            sql.vhClose(QString());
+            const auto lista = uzytkownicy->GetFiltrBoolean(uzytkownicy->AKTYWNY, false);
+            for (int i = 0; i < lista->Count(); ++i)
+                nieaktywni << lista->GetValue(i);
         }
         UtrzymanieFirmy::DeaktywujUzytkownikowFirmy(
-            system, firma, otwarta ? firmy->FieldByName(QStringLiteral("ID_FIRMA"))->AsInteger() : 0, nieaktywni);
+            *dm.SystemDatabase(), *dm.FirmaDatabase(),
+            otwarta ? firmy->FieldByName(QStringLiteral("ID_FIRMA"))->AsInteger() : 0, nieaktywni,
+            dm.QUzytkownikFirma());
     };
     HakiSesji.FiltryIDrukarkiFiskalne = [](TDMsystem& dm) {
-        const int32_t U = Konfig ? Konfig->AktUser() : 0;
-        UtrzymanieFirmy::UzupelnijFiltryUzytkownika(*dm.SystemDatabase(), U);
-        UtrzymanieFirmy::UzupelnijFiltryUzytkownika(*dm.FirmaDatabase(), U);
+        // Without the configuration there is no user to copy the filters for.
+        if (Konfig) {
+            UtrzymanieFirmy::UzupelnijFiltryUzytkownika(*dm.SystemDatabase(), Konfig->AktUser());
+            UtrzymanieFirmy::UzupelnijFiltryUzytkownika(*dm.FirmaDatabase(), Konfig->AktUser());
+        }
         UtrzymanieFirmy::UtworzKodStawkiVatWirt(*dm.FirmaDatabase());
     };
     HakiSesji.NaprawyJednorazowe = [](TDMsystem& dm) { UtrzymanieFirmy::NaprawyJednorazowe(*dm.FirmaDatabase(), Konfig); };

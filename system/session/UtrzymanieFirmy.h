@@ -8,19 +8,23 @@
 
 class TKonfig;
 class TvhDatabase;
+class TvhQuery;
 class TvhTransaction;
 
 // What a company connection brings up to date in the company database: the logged-in user's copy, the
 // users deactivated in the system, the user's filter copies and the fiscal-printer codes of VAT rates.
 namespace UtrzymanieFirmy {
 
-// The user's copy under id U with name N and the system's AKTYWNY value A; the name is bound, so any
-// letter is kept as it is.
-void SynchronizujUzytkownikaFirmy(TvhDatabase& firma, int32_t U, const QString& N, int32_t A);
+// The user's copy under id U with name N and the system's AKTYWNY value A, as the company's user query
+// shows it when the session has one, else as the table holds it; the name is bound, so any letter is kept
+// as it is.
+void SynchronizujUzytkownikaFirmy(TvhDatabase& firma, int32_t U, const QString& N, int32_t A,
+                                  TvhQuery* uzytkownicyFirmy = nullptr);
 // Clears the company's ZMIANA_UZYT mark (when idFirmy is not 0) and deactivates in the company the users
-// listed; errors are rolled back and swallowed.
+// listed that are active there (by the company's user query when there is one); errors are rolled back
+// and swallowed.
 void DeaktywujUzytkownikowFirmy(TvhDatabase& system, TvhDatabase& firma, int32_t idFirmy,
-                                const QList<int32_t>& nieaktywni);
+                                const QList<int32_t>& nieaktywni, TvhQuery* uzytkownicyFirmy = nullptr);
 // Gives user U a numbered copy of every filter definition of the database.
 void UzupelnijFiltryUzytkownika(TvhDatabase& database, int32_t U);
 // Creates KODSTAWKIVATWIRT once and copies the old printer codes onto the rate versions of 2010.

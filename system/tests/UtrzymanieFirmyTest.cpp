@@ -3,6 +3,8 @@
 #include "system/tests/SystemTestSupport.h"
 
 #include "database/vhDbError.h"
+#include "database/vhQuery.h"
+#include "database/vhTransaction.h"
 #include "system/config/Konfiguracja.h"
 
 #include <array>
@@ -90,6 +92,43 @@ TEST_F(UtrzymanieFirmyTest, UsersInactiveInTheSystemAreDeactivatedInTheCompany)
     EXPECT_NO_THROW(UtrzymanieFirmy::DeaktywujUzytkownikowFirmy(Db.System, Db.Firma, 0, {9}));
 }
 
+TEST_F(UtrzymanieFirmyTest, TheSessionsCompanyUserQueryIsWhatTheCopyIsComparedWith)
+{
+    TvhTransaction przegladanie;
+    przegladanie.SetDefaultDatabase(&Db.Firma);
+    TvhQuery uzytkownicy;
+    uzytkownicy.SetDatabase(&Db.Firma);
+    uzytkownicy.SetTransaction(&przegladanie);
+    uzytkownicy.SetIdColumns(QStringLiteral("ID_UZYTKOWNIK"));
+    struct TPrzypadek {
+        const char* zapytanie;
+        int32_t U;
+        QString N;
+        int32_t A;
+        QString Wiersz;
+    };
+    for (const TPrzypadek& c : {
+             // A query without the activity column shows no difference in it.
+             TPrzypadek{"SELECT ID_UZYTKOWNIK, NAZWISKOIMIE FROM UZYTKOWNIK", 7, "Kowalski Jan", 0, "7|Kowalski Jan|1"},
+             TPrzypadek{"SELECT * FROM UZYTKOWNIK", 7, "Kowalski Jan", 0, "7|Kowalski Jan|0"},
+             TPrzypadek{"SELECT * FROM UZYTKOWNIK", 5, "O'Brien Ann", 1, "5|O'Brien Ann|1"},
+         }) {
+        uzytkownicy.vhClose(QString());
+        uzytkownicy.SetSQL({QString::fromUtf8(c.zapytanie)});
+        UtrzymanieFirmy::SynchronizujUzytkownikaFirmy(Db.Firma, c.U, c.N, c.A, &uzytkownicy);
+        EXPECT_EQ(Firma(QStringLiteral("SELECT * FROM UZYTKOWNIK WHERE ID_UZYTKOWNIK = %1").arg(c.U)),
+                  QStringList{c.Wiersz})
+            << c.zapytanie;
+    }
+    // Only the users the query shows active are deactivated.
+    Db.FirmaFile.Execute("UPDATE UZYTKOWNIK SET AKTYWNY = 1;\n");
+    uzytkownicy.vhClose(QString());
+    uzytkownicy.SetSQL({QStringLiteral("SELECT ID_UZYTKOWNIK, AKTYWNY FROM UZYTKOWNIK WHERE ID_UZYTKOWNIK <> 9")});
+    UtrzymanieFirmy::DeaktywujUzytkownikowFirmy(Db.System, Db.Firma, 0, {9, 7}, &uzytkownicy);
+    EXPECT_EQ(Firma("SELECT ID_UZYTKOWNIK, AKTYWNY FROM UZYTKOWNIK ORDER BY 1"), (QStringList{"5|1", "7|0", "9|1"}));
+    uzytkownicy.vhClose(QString());
+}
+
 TEST_F(UtrzymanieFirmyTest, TheUserGetsNumberedCopiesOfEveryFilter)
 {
     UtrzymanieFirmy::UzupelnijFiltryUzytkownika(Db.Firma, 5);
@@ -109,6 +148,11 @@ TEST_F(UtrzymanieFirmyTest, ADatabaseWithoutTheOwnFilterColumnGetsNoCopies)
 
 TEST_F(UtrzymanieFirmyTest, ThePrinterCodesTableIsMadeOnce)
 {
+    // Rates without a version on the last day of 2010 have no code to carry over.
+    Db.FirmaFile.Execute("INSERT INTO STAWKAVATWIRT VALUES (12);\n"
+                         "INSERT INTO WYSTSTAWKAVAT VALUES (12, 2, '2011-01-01', NULL);\n"
+                         "INSERT INTO KODSTAWKIVAT VALUES (1, 2, 'C');\n"
+                         "INSERT INTO KODSTAWKIVAT VALUES (1, 3, 'D');\n");
     UtrzymanieFirmy::UtworzKodStawkiVatWirt(Db.Firma);
     const QString kody = "SELECT * FROM KODSTAWKIVATWIRT";
     EXPECT_EQ(Firma(kody), QStringList{"1|10|A"});
