@@ -1,5 +1,6 @@
 #include "system/config/KonfigSekret.h"
 
+#include "foundation/coding/StrCoded.h"
 #include "platform/rtl/Exception.h"
 #include "system/config/Konfiguracja.h"
 
@@ -54,6 +55,18 @@ TCipherCtx NewCtx()
 const unsigned char* Bytes(const QByteArray& data) { return reinterpret_cast<const unsigned char*>(data.constData()); }
 unsigned char* Bytes(QByteArray& data) { return reinterpret_cast<unsigned char*>(data.data()); }
 
+// The text coding of StrCoded: hexadecimal digits, 16 for the key and 16 for each slice of the text.
+bool WKodowaniuTekstu(const QString& stored)
+{
+    constexpr int BlockDigits = 16;
+    if (stored.isEmpty() || stored.size() % BlockDigits != 0)
+        return false;
+    for (const QChar c : stored)
+        if (!((c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'F') || (c >= u'a' && c <= u'f')))
+            return false;
+    return true;
+}
+
 } // namespace
 
 QString KeyFilePath()
@@ -83,9 +96,20 @@ QString Zaszyfruj(const QString& plain)
     return Prefix + QString::fromLatin1((nonce + out + tag).toBase64());
 }
 
+bool Zaszyfrowany(const QString& stored) { return stored.startsWith(Prefix); }
+
+QString OdszyfrujHaslo(const QString& stored)
+{
+    if (Zaszyfrowany(stored) || !WKodowaniuTekstu(stored))
+        return Odszyfruj(stored);
+    QString plain;
+    StrCoded::KodujDekodujTekst(stored, false, plain);
+    return plain;
+}
+
 QString Odszyfruj(const QString& stored)
 {
-    if (!stored.startsWith(Prefix))
+    if (!Zaszyfrowany(stored))
         return stored;
     const QByteArray raw = QByteArray::fromBase64(stored.mid(Prefix.size()).toLatin1());
     if (raw.size() < NonceSize + TagSize)

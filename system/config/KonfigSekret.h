@@ -14,5 +14,10 @@ QString Zaszyfruj(const QString& plain);
 // Texts without the prefix are taken as stored in clear by older programs. Raises Exception when the
 // text was not encrypted with this key.
 QString Odszyfruj(const QString& stored);
+bool Zaszyfrowany(const QString& stored);
+// A password of a configuration parameter. Older programs kept these in the text coding of StrCoded,
+// whose key travels with the text; that form is still read, and replaced by the encrypted one when the
+// password is next saved. Any other text without the prefix is taken as stored in clear.
+QString OdszyfrujHaslo(const QString& stored);
 
 } // namespace KonfigSekret

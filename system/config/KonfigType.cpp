@@ -8,6 +8,7 @@
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/SysUtils.h"
 #include "system/config/Konfiguracja.h"
+#include "system/config/ParamKinds.h"
 #include "system/tables/obiektyTabelSystem.h"
 #include "tables/generated/system-database.h"
 
@@ -20,7 +21,6 @@ namespace {
 
 // Parameter changes are posted with this alert definition.
 constexpr int32_t ParamChangeAlert = 3;
-constexpr int32_t ParamKindCount = 19;
 
 // A text of a system-database row read through its table class by the row's id; empty when there is none.
 QString TextById(TvhQuery& query, const TField* column, int32_t id)
@@ -348,9 +348,9 @@ int32_t TBindBranchNode::GetVisibleDefParamsCount() const
 TDefParam* TKonfigManager::RejestrujParametr(int32_t aIdValue, const QString& aName, TKonfigBranch* aBranch,
                                              TKonfigType* aKonfType, int32_t aParamType, const QString& aDefValue)
 {
-    if (aParamType < 0 || aParamType >= ParamKindCount)
+    std::unique_ptr<TDefParam> def = CreateParamKind(aParamType, aIdValue, aName, aBranch, aKonfType, aDefValue);
+    if (!def)
         return nullptr;
-    auto def = std::make_unique<TDefParam>(aIdValue, aName, aBranch, aKonfType, aDefValue);
     def->FVisible = true;
     TDefParam* added = def.get();
     FParamsList.Add(std::move(def));

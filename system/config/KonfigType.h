@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <typeinfo>
 #include <vector>
 
 class TKonfigManager;
@@ -74,10 +75,11 @@ void Add(TSharedParamObject* aObject);
 bool Contains(const TSharedParamObject* aObject);
 TSharedParamObject* FindOf(const std::function<bool(const TSharedParamObject*)>& match);
 
+// The instance of exactly class T: a derived class has an instance of its own.
 template <typename T>
 T* Instance()
 {
-    if (auto* found = FindOf([](const TSharedParamObject* o) { return dynamic_cast<const T*>(o) != nullptr; }))
+    if (auto* found = FindOf([](const TSharedParamObject* o) { return typeid(*o) == typeid(T); }))
         return static_cast<T*>(found);
     T* created = new T;
     Add(created);

@@ -1,5 +1,6 @@
 #include "system/patches/SystemUtils.h"
 
+#include "database/vhDatabase.h"
 #include "database/vhGlobals.h"
 #include "database/vhQuery.h"
 #include "database/vhSQL.h"

@@ -88,6 +88,7 @@ TEST_F(DefParamTest, HelpTopicFileListsEveryDefinitionInTheAnsiCodePage)
 TEST_F(DefParamTest, StandardEditAndSaveWriteOnlyAChangedValue)
 {
     TDefParam* def = Register(40, Konf.TypesRegister().ktProgramu, QStringLiteral("stara"));
+    def->SetEditor(nullptr);
     EXPECT_FALSE(def->EditParam());
     def->SetEditor(SharedParamObjects::Instance<TStaleEditor>());
     EXPECT_TRUE(SharedParamObjects::Contains(def->Editor()));

@@ -1,0 +1,83 @@
+#include "system/config/ParamFormatters.h"
+
+#include "platform/rtl/FormatSettings.h"
+#include "system/config/KonfigSekret.h"
+
+namespace {
+
+TParamValue& Formatted(TParamValue& target, const QString& text)
+{
+    target.SetAsString(text);
+    return target;
+}
+
+// Currency keeps four decimals; further ones are always zeros.
+QString FixedAmount(Currency value, uint8_t precision)
+{
+    constexpr int KeptDecimals = 4;
+    QString text = value.ToFixedText(precision);
+    if (precision > KeptDecimals)
+        text += QString(precision - KeptDecimals, u'0');
+    text.replace(u'.', FormatSettings().DecimalSeparator);
+    return text;
+}
+
+} // namespace
+
+TParamValue& TPFNoChange::getFormat(const TParamValue& aValue) { return Formatted(FFormatParam, aValue.Value()); }
+
+TParamValue& TPFBoolean::getFormat(const TParamValue& aValue)
+{
+    return Formatted(FFormatParam, aValue.Value() == QStringLiteral("1") ? BooleanTrue : BooleanFalse);
+}
+
+void TPFStringList::SetDictionaryList(const TParamList* aList, int32_t aFormatType)
+{
+    FList = aList;
+    FFormatType = aFormatType;
+}
+
+TParamValue& TPFStringList::getFormat(const TParamValue& aValue)
+{
+    QString text;
+    if (FFormatType == 0) {
+        if (!FList)
+            text = aValue.Value();
+        else if (const int index = FList->IndexOfId(aValue.AsInteger()); index >= 0)
+            text = FList->Text(index);
+    } else if (FFormatType == 1 && FList) {
+        // An index outside the list shows nothing, as -1 does.
+        const int index = aValue.AsInteger();
+        if (index >= 0 && index < FList->Count())
+            text = FList->Text(index);
+    }
+    return Formatted(FFormatParam, text);
+}
+
+TParamValue& TPFCurrency::getFormat(const TParamValue& aValue)
+{
+    return Formatted(FFormatParam, FixedAmount(aValue.AsCurrency(), Precision));
+}
+
+TParamValue& TPFCurrencyOnOff::getFormat(const TParamValue& aValue)
+{
+    if (aValue.AsCurrency() == CurrencyOffValue)
+        return Formatted(FFormatParam, OffString);
+    return TPFCurrency::getFormat(aValue);
+}
+
+TParamValue& TPFDate::getFormat(const TParamValue& aValue)
+{
+    return Formatted(FFormatParam, aValue.AsDate().Value() != 0.0 ? aValue.Value() : NullString);
+}
+
+TParamValue& TPFIntegerOnOff::getFormat(const TParamValue& aValue)
+{
+    const int32_t value = aValue.AsInteger();
+    return Formatted(FFormatParam, value == IntegerOffValue ? OffString : QString::number(value));
+}
+
+TParamValue& TPFStringPassword::getFormat(const TParamValue& aValue)
+{
+    return Formatted(FFormatParam, QString(KonfigSekret::OdszyfrujHaslo(aValue.Value()).size(), u'*'));
+}
