@@ -8,6 +8,9 @@
 #include "system/session/Numeracja.h"
 #include "system/tests/SystemTestSupport.h"
 #include "tables/generated/system-database.h"
+#include "windows/dialogs/CzytajCos.h"
+#include "controls/edits/QEdit.h"
+#include "windows/tests/WindowsTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -350,6 +353,24 @@ TEST_F(NumeracjaTest, NextNumbersOfTheDataModule)
     EXPECT_EQ(DM->QPodajNumer()->TextSQL(),
               QStringLiteral("SELECT first 1 NRDOK FROM DOKNUM WHERE (ID_NUMERACJA = 1 and NRDOK > 0) "
                              "ORDER BY ID_NUMERACJA DESC,  NRDOK DESC"));
+}
+
+// Installed for programs with windows, the first number of a new series is asked in the "Podaj" window.
+TEST_F(NumeracjaTest, TheFirstNumberIsAskedInThePodajWindow)
+{
+    ZainstalujNumeracjeWOknach();
+    QString label;
+    wintest::WhenModal([&label](QWidget* modal) {
+        auto* dialog = static_cast<TfCzytajCos*>(modal);
+        label = dialog->Label1->text();
+        // The proposed 1 is not selected: the user erases it.
+        QTest::keyClick(dialog->Edit, Qt::Key_End);
+        QTest::keyClick(dialog->Edit, Qt::Key_Backspace);
+        QTest::keyClicks(dialog->Edit, QStringLiteral("12"));
+        QTest::mouseClick(dialog->BitBtn1, Qt::LeftButton);
+    });
+    EXPECT_EQ(DM->GetNextNr(&TrA, "DOKNUM", "NRDOK", "faktur", 4, true, "ID_NUMERACJA"), 12);
+    EXPECT_EQ(label, QStringLiteral("Pierwszy numer faktur"));
 }
 
 // Without the input window nobody can be asked: a new series starts at 1.
