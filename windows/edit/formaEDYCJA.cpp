@@ -3,6 +3,8 @@
 #include "controls/edits/DBDateEdit.h"
 #include "controls/lists/vhComboBox.h"
 #include "controls/rich/vhRichEdit.h"
+#include "database/DefFields.h"
+#include "foundation/system/biblStr.h"
 #include "foundation/messages/komunikaty.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/Field.h"
@@ -184,7 +186,13 @@ bool TRequiredFieldsCheck::IsEmptyRequired(const TField* field, bool largeIntToo
     if (state != dsEdit && state != dsInsert)
         return false;
     switch (field->DataType()) {
-    case ftString:
+    case ftString: {
+        // A column whose definition allows an empty text is filled by any value, the empty text included.
+        const TdefPola* definition = GetFieldDefPola(field);
+        if (definition != nullptr && definition->AllowRequiredStringEmpty)
+            return !biblStr::VarHasValue(field->Value());
+        return field->AsString().isEmpty();
+    }
     case ftMemo:
         return field->AsString().isEmpty();
     case ftSmallint:

@@ -5,7 +5,11 @@
 #include "controls/edits/QEdit.h"
 #include "windows/tests/WindowsTestSupport.h"
 
+#include "foundation/system/biblStr.h"
+
+#include <QFile>
 #include <QLabel>
+#include <QTemporaryDir>
 #include <QPushButton>
 #include <gtest/gtest.h>
 
@@ -45,11 +49,13 @@ TEST(CzytajStringTest, TheTextIsLimitedAndMaskedWhileTheHookIsSet)
 {
     QString value = QStringLiteral("ab");
     QLineEdit::EchoMode echo = QLineEdit::Normal;
+    QString shown;
     CzytajCosActivateHook = CzytajCosMaskuj;
-    wintest::WhenModal([&echo](QWidget* modal) {
+    wintest::WhenModal([&echo, &shown](QWidget* modal) {
         auto* dialog = static_cast<TfCzytajCos*>(modal);
         echo = dialog->Edit->echoMode();
         QTest::keyClicks(dialog->Edit, QStringLiteral("cdefgh"));
+        shown = dialog->Edit->displayText();
         QTest::keyClick(dialog->Edit, Qt::Key_Return);
     });
     const bool ok = CzytajString(QStringLiteral("Hasło"), value, 5);
@@ -57,6 +63,7 @@ TEST(CzytajStringTest, TheTextIsLimitedAndMaskedWhileTheHookIsSet)
     EXPECT_TRUE(ok);
     EXPECT_EQ(value, QStringLiteral("abcde"));
     EXPECT_EQ(echo, QLineEdit::Password);
+    EXPECT_EQ(shown, QStringLiteral("*****"));
 }
 
 TEST(CzytajStringTest, ALongLabelIsSplitAtItsFirstOneAndTheEditWidened)
@@ -110,6 +117,20 @@ TEST(MainWindowTest, ClosingAsksUnlessTheQueryIsSwitchedOff)
     window.FormCloseQuery(&window, canClose);
     EXPECT_TRUE(canClose);
     EXPECT_TRUE(PresetAnswers.isEmpty());
+}
+
+TEST(MainWindowTest, TheSharedFolderComesFromTheDatabaseLocationFile)
+{
+    QTemporaryDir dir;
+    const QString ini = dir.filePath(QStringLiteral("baza.set"));
+    QFile file(ini);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("[MAIN]\nSHARED_DIR=/srv/qor/SHARED\n");
+    file.close();
+    TfRE_MNU window;
+    window.UstawKatalogi(ini);
+    EXPECT_EQ(biblStr::GlobalSharedFolder, QStringLiteral("/srv/qor/SHARED"));
+    biblStr::GlobalSharedFolder.clear();
 }
 
 } // namespace
