@@ -51,7 +51,7 @@ TformaEDYCJAWsp::TformaEDYCJAWsp(QWidget* AOwner) : TformEdycjaPodstawa(AOwner)
     BBanuluj->setObjectName(QStringLiteral("BBanuluj"));
     BBpomoc = MakeButton(this, QStringLiteral("Pomoc"), 398);
     BBpomoc->setObjectName(QStringLiteral("BBpomoc"));
-    connect(BBzapisz, &QPushButton::clicked, this, [this] { RunGuarded([this] { BBzapiszClick(BBzapisz); }); });
+    connect(BBzapisz, &QPushButton::clicked, this, [this] { SaveAndClose(); });
     connect(BBanuluj, &QPushButton::clicked, this, [this] { CancelAndClose(); });
 }
 
@@ -73,6 +73,17 @@ void TformaEDYCJAWsp::BBanulujClick(QObject*)
     if ((FClosingWindowOptions & (1u << cwoAskBeforeCancel)) != 0 && GetklEdycji() != Global::F2
         && !Pytanie(QStringLiteral("Czy na pewno anulować wprowadzone zmiany?")))
         Abort();
+}
+
+void TformaEDYCJAWsp::SaveAndClose()
+{
+    RunGuarded([this] {
+        if (BBzapiszModalResult != mrNone)
+            setResult(BBzapiszModalResult);
+        BBzapiszClick(BBzapisz);
+        if (BBzapiszModalResult != mrNone && isVisible() && result() != mrNone)
+            done(result());
+    });
 }
 
 void TformaEDYCJAWsp::CancelAndClose()

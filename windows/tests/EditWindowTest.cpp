@@ -109,6 +109,32 @@ TEST_F(EditWindowTest, AnEmptyRequiredFieldStopsTheSaveAndTakesTheFocus)
     EXPECT_FALSE(Rows.FieldByName(QStringLiteral("DATA"))->IsNull());
 }
 
+TEST_F(EditWindowTest, ASaveButtonWithAModalResultClosesOnlyAfterTheChecksPass)
+{
+    wintest::TMessages messages;
+    Rows.Append();
+    TformaEDYCJA window;
+    window.BBzapiszModalResult = mrOk;
+    auto* date = new TDBDateEdit(window.Pedycja);
+    date->SetDataSource(&Source);
+    date->SetDataField(QStringLiteral("DATA"));
+    window.SetklEdycji(Global::F3);
+    bool stayed = false;
+    wintest::WhenModal([&](QWidget*) {
+        QTest::keyClick(window.BBzapisz, Qt::Key_Space);
+        stayed = window.isVisible();
+        date->setFocus();
+        date->selectAll();
+        QTest::keyClicks(date, QStringLiteral("01022024"));
+        QTest::keyClick(window.BBzapisz, Qt::Key_Space);
+        if (window.isVisible())
+            window.done(mrCancel);
+    });
+    EXPECT_TRUE(window.RunWindow());
+    EXPECT_TRUE(stayed);
+    EXPECT_EQ(messages.Texts, QStringList(QStringLiteral("Pole \"Data wystawienia\" wymaga podania wartości.")));
+}
+
 TEST_F(EditWindowTest, DecliningTheCancelQuestionKeepsTheWindowOpen)
 {
     wintest::TMessages messages({TKomButtonType::kNie, TKomButtonType::kTak});
