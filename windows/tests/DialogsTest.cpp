@@ -1,5 +1,6 @@
 #include "windows/dialogs/CzytajCos.h"
 #include "windows/dialogs/fShowRaportRtf.h"
+#include "windows/dialogs/oPytajTekstAsk.h"
 #include "windows/main/fRE_MNU.h"
 
 #include "controls/edits/QEdit.h"
@@ -83,6 +84,34 @@ TEST(CzytajStringTest, ALongLabelIsSplitAtItsFirstOneAndTheEditWidened)
     EXPECT_EQ(first, QString(110, u'x'));
     EXPECT_EQ(second, QStringLiteral("1 reszta"));
     EXPECT_EQ(width, 600);
+}
+
+TEST(PodajTekstAskTest, TheAnswerIsCutToTheBufferAndCancelKeepsTheValue)
+{
+    QString value = QStringLiteral("Łódź");
+    QString caption, shown;
+    wintest::WhenModal([&](QWidget* modal) {
+        auto* dialog = static_cast<TfPytajTextAsk*>(modal);
+        caption = dialog->windowTitle();
+        shown = dialog->Edit1->text();
+        dialog->Edit1->setFocus();
+        dialog->Edit1->selectAll();
+        for (const QChar ch : QStringLiteral("Zażółć gęślą jaźń"))
+            QTest::sendKeyEvent(QTest::Click, dialog->Edit1, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+        QTest::keyClick(dialog->BBzapisz, Qt::Key_Space);
+    });
+    PodajTekstAsk(value, 10, QStringLiteral("Podaj numer"));
+    EXPECT_EQ(caption, QStringLiteral("Podaj numer"));
+    EXPECT_EQ(shown, QStringLiteral("Łódź"));
+    EXPECT_EQ(value, QStringLiteral("Zażółć gęś"));
+
+    wintest::WhenModal([](QWidget* modal) {
+        auto* dialog = static_cast<TfPytajTextAsk*>(modal);
+        QTest::keyClicks(dialog->Edit1, QStringLiteral("inny"));
+        QTest::keyClick(dialog->Edit1, Qt::Key_Escape);
+    });
+    PodajTekstAsk(value, 10, QStringLiteral("Podaj numer"));
+    EXPECT_EQ(value, QStringLiteral("Zażółć gęś"));
 }
 
 TEST(ShowRaportRtfTest, LinesAreStampedErrorsCountedAndClearingEmptiesAll)
