@@ -250,10 +250,19 @@ void TfRE_formaBazyProsta::reject()
     done(mrCancel);
 }
 
-void TfRE_formaBazyProsta::PrepareMark()
+void TfRE_formaBazyProsta::PrepareMark(TvhQuery* AQuery, const QString& MarkColumnName)
 {
-    if (FMarkEnable != meDisable)
-        FQueryMain->PrepareMark();
+    if (AQuery == nullptr)
+        return;
+    FMarkQuery = AQuery;
+    AQuery->PrepareMark(MarkColumnName);
+}
+
+void TfRE_formaBazyProsta::UnPrepareMark()
+{
+    if (FMarkQuery != nullptr)
+        FMarkQuery->UnPrepareMark();
+    FMarkQuery = nullptr;
 }
 
 bool TfRE_formaBazyProsta::eventFilter(QObject* watched, QEvent* event)

@@ -98,8 +98,11 @@ public:
     void AZ_ZamknijWybierzExecute();
     bool FDisableWybierzZeSlownik = false;
 
-    // Prepares marking of QueryMain's rows unless marking is switched off.
-    void PrepareMark();
+    // Starts row marking on the query by the column (empty: its id column); nothing for a null query.
+    // Descendants call it for QueryMain when their marking switch allows it.
+    void PrepareMark(TvhQuery* AQuery, const QString& MarkColumnName = QString());
+    void UnPrepareMark();
+    TvhQuery* MarkQuery() const { return FMarkQuery; }
 
     TStanOkna StanOkna() const { return FStanOkna; }
     TDictionaryResult DictionaryResult() const { return FDictionaryResult; }
@@ -129,6 +132,7 @@ private:
     bool FEditWindowActive = false;
     bool FDataModified = false;
     bool FEscZamyka = false;
+    TvhQuery* FMarkQuery = nullptr;
     TStanOkna FStanOkna = soNone;
     TDictionaryResult FDictionaryResult = drNone;
     QString FQueryFields;

@@ -124,6 +124,20 @@ TEST_F(BrowseWindowTest, TheGridReadsTheRowsWithoutMovingTheQuery)
     EXPECT_EQ(list.QueryMain()->RecNo(), 2);
 }
 
+TEST_F(BrowseWindowTest, MarkingStartsOnTheGivenQueryOnly)
+{
+    TKrajeList list(FTr, false);
+    list.PrepareMark(nullptr);
+    EXPECT_EQ(list.MarkQuery(), nullptr);
+    EXPECT_FALSE(list.QueryMain()->MarkEnabled());
+    list.PrepareMark(list.QueryMain());
+    EXPECT_EQ(list.MarkQuery(), list.QueryMain());
+    EXPECT_TRUE(list.QueryMain()->MarkEnabled());
+    list.UnPrepareMark();
+    EXPECT_FALSE(list.QueryMain()->MarkEnabled());
+    EXPECT_EQ(list.MarkQuery(), nullptr);
+}
+
 TEST_F(BrowseWindowTest, ADictionaryRunStandsOnTheGivenIdAndAnswersTheChosenRow)
 {
     TKrajeList list(FTr, true);
