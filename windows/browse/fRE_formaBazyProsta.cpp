@@ -51,6 +51,9 @@ TfRE_formaBazyProsta::~TfRE_formaBazyProsta()
 
 void TfRE_formaBazyProsta::Mcreate(bool Dictionary)
 {
+    // Without the right to open the window (action 0) nothing more happens after the no-access notice.
+    if (!MaPrawo(0, true))
+        Abort();
     if (Dictionary) {
         FTylkoAktywne = true;
         if (FStanOkna == soNone)

@@ -47,7 +47,8 @@ public:
     explicit TfRE_formaBazyProsta(QWidget* AOwner = nullptr);
     ~TfRE_formaBazyProsta() override;
 
-    // The main set-up; with Dictionary the window starts as a pick list showing active rows only.
+    // The main set-up, after the descendant set its window id; with Dictionary the window starts as a pick
+    // list showing active rows only. Without the right to open the window it ends in a silent abort.
     virtual void Mcreate(bool Dictionary);
     // The set-up of a hidden window in filter state whose query is not opened.
     void CreateFilter();

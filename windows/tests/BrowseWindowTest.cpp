@@ -8,6 +8,7 @@
 #include "windows/edit/REDmEdycja.h"
 #include "windows/forms/ModalResult.h"
 #include "windows/forms/WindowRights.h"
+#include "platform/rtl/Exception.h"
 #include "windows/tests/WindowsTestSupport.h"
 
 #include <QTableView>
@@ -122,6 +123,17 @@ TEST_F(BrowseWindowTest, TheGridReadsTheRowsWithoutMovingTheQuery)
     EXPECT_EQ(model.data(model.index(2, 1)).toString(), QStringLiteral("Słowacja"));
     EXPECT_EQ(model.headerData(0, Qt::Horizontal).toString(), QStringLiteral("ID_KRAJ"));
     EXPECT_EQ(list.QueryMain()->RecNo(), 2);
+}
+
+TEST_F(BrowseWindowTest, AListWithoutTheRightToOpenIsNotCreated)
+{
+    QList<int> asked;
+    JestPrawoDoAkcjiOknaHandler = [&](int32_t window, int32_t action, bool showNoAccess) {
+        asked << window << action << showNoAccess;
+        return false;
+    };
+    EXPECT_THROW(TKrajeList(FTr, false), EAbort);
+    EXPECT_EQ(asked, QList<int>({4560, 0, 1}));
 }
 
 TEST_F(BrowseWindowTest, MarkingStartsOnTheGivenQueryOnly)
