@@ -107,6 +107,8 @@ public:
 
     TStanOkna StanOkna() const { return FStanOkna; }
     TDictionaryResult DictionaryResult() const { return FDictionaryResult; }
+    // Switches the base only stores for its descendants: show active rows only (set for a dictionary),
+    // whether the descendant prepares row marking, and not to open the main query.
     bool FTylkoAktywne = false;
     TMarkEnable FMarkEnable = meDefault;
     bool FNotOpenQuery = false;
