@@ -6,6 +6,7 @@
 #include "platform/rtl/Exception.h"
 #include "windows/browse/DataSetTableModel.h"
 #include "windows/edit/DmEdycjaV2.h"
+#include "windows/edit/REDmEdycja.h"
 #include "windows/forms/ModalResult.h"
 #include "windows/forms/WindowRights.h"
 
@@ -45,11 +46,14 @@ TfRE_formaBazyProsta::TfRE_formaBazyProsta(QWidget* AOwner)
 TfRE_formaBazyProsta::~TfRE_formaBazyProsta()
 {
     // The module's queries work in the window's transaction; the module goes first.
-    FDMedycja.reset();
+    FEditModule.reset();
 }
 
 void TfRE_formaBazyProsta::Mcreate(bool Dictionary)
 {
+    // Without the right to open the window (action 0) nothing more happens after the no-access notice.
+    if (!MaPrawo(0, true))
+        Abort();
     if (Dictionary) {
         FTylkoAktywne = true;
         if (FStanOkna == soNone)
@@ -88,38 +92,88 @@ void TfRE_formaBazyProsta::SyncGridRow()
 
 void TfRE_formaBazyProsta::InitEditDM()
 {
-    if (!FDMedycja && DMedycjaClass)
-        FDMedycja = DMedycjaClass();
+    if (FEditModule || !DMedycjaClass)
+        return;
+    FEditModule = DMedycjaClass();
+    FDmEdycjaV2 = qobject_cast<TDmEdycjaV2*>(FEditModule.get());
+    FDMedycja = qobject_cast<TREDmEdycja*>(FEditModule.get());
+    if (FDmEdycjaV2 == nullptr && FDMedycja == nullptr) {
+        FEditModule.reset();
+        throw Exception(QStringLiteral("Nieznana klasa modułu edycji okna."));
+    }
 }
 
-bool TfRE_formaBazyProsta::PrzedObsKl(Global::Tklawisz) { return true; }
+void TfRE_formaBazyProsta::PrzedObsKl(Global::Tklawisz) {}
 
-bool TfRE_formaBazyProsta::ObsKl(Global::Tklawisz Key)
+void TfRE_formaBazyProsta::PoEdycji(Global::Tklawisz) {}
+
+bool TfRE_formaBazyProsta::WywolajEdycje(Global::Tklawisz Key)
 {
-    if (!PrzedObsKl(Key))
-        return false;
-    if (!SprawdzPrawo(GetWindowIdPraw(), WindowRights::IdAkcjiZKlawisza(Key), true))
-        return false;
-    InitEditDM();
-    if (!FDMedycja)
-        return false;
-    const QString idColumn = FQueryMain->IdColumns();
-    int32_t id = -1;
-    if (Key != Global::F3) {
-        if (!FQueryMain->Active() || FQueryMain->IsEmpty())
-            return false;
-        id = FQueryMain->FieldByName(idColumn)->AsInteger();
+    FKlEd = Key;
+    bool changed = false;
+    try {
+        InitEditDM();
+        int64_t id = FQueryMain->Active() ? FQueryMain->IdValue().toLongLong() : -1;
+        FEditWindowActive = true;
+        PrzedObsKl(Key);
+        if (id < INT32_MIN || id > INT32_MAX)
+            throw Exception(QStringLiteral("Identyfikator wiersza poza zakresem: ") + QString::number(id));
+        auto id32 = static_cast<int32_t>(id);
+        if (FDmEdycjaV2 != nullptr) {
+            FDmEdycjaV2->SetNoAbortInObsKl(true);
+            changed = FDmEdycjaV2->ObsKl(Key, id32, FDodFunkcjaEd);
+        } else if (FDMedycja != nullptr) {
+            changed = FDMedycja->ObsKl(Key, id32);
+        }
+        id = id32;
+        FEditWindowActive = false;
+        if (changed && Key != Global::F2) {
+            OdswiezPoEdycji(Key, id);
+            PoEdycji(Key);
+            FDataModified = true;
+        }
+    } catch (...) {
+        FEditWindowActive = false;
+        FKlEd = Global::F0;
+        throw;
     }
-    FDMedycja->SetNoAbortInObsKl(true);
-    if (!FDMedycja->ObsKl(Key, id))
-        return false;
-    FQueryMain->vhClose(QStringLiteral("-a"));
-    FQueryMain->vhOpen(QString());
+    FKlEd = Global::F0;
+    return changed;
+}
+
+void TfRE_formaBazyProsta::OdswiezPoEdycji(Global::Tklawisz Key, int64_t Id)
+{
+    if (FQueryMain->NullUpdatableQuery())
+        FQueryMain->ReQueryNullUpdate(Key, QVariant::fromValue(Id), QString());
+    else
+        FQueryMain->ReQuery(Key, QVariant::fromValue(Id), QString());
     FModel->Reset();
-    if (Key != Global::F8)
-        GoToId(idColumn, id);
+    LocateNewRow(Key, Id);
     SyncGridRow();
-    return true;
+}
+
+void TfRE_formaBazyProsta::LocateNewRow(Global::Tklawisz Key, int64_t Id)
+{
+    if (Key != Global::F3 || !FQueryMain->Active() || Id <= 0 || FQueryMain->IdValue().toLongLong() == Id)
+        return;
+    if (!FQueryMain->Locate(FQueryMain->IdColumns(), QVariant::fromValue(Id)))
+        Inf(QStringLiteral("Dodany wiersz nie znalazł się w spisie. ^Wiersz nie spełnia warunków wyświetlania "
+                           "określonych dla aktualnego spisu."),
+            100);
+}
+
+bool TfRE_formaBazyProsta::MaPrawo(int32_t Right, bool ShowNoAccess) const
+{
+    return FWlasneSprPraw || SprawdzPrawo(GetWindowIdPraw(), Right, ShowNoAccess);
+}
+
+void TfRE_formaBazyProsta::WykonajAkcjeEdycji(Global::Tklawisz Key)
+{
+    if (Key != Global::F3 && (!FQueryMain->Active() || FQueryMain->IsEmpty()))
+        return;
+    if (!MaPrawo(WindowRights::IdAkcjiZKlawisza(Key), true))
+        return;
+    WywolajEdycje(Key);
 }
 
 bool TfRE_formaBazyProsta::SprawdzPrawo(int32_t AWindowId, int32_t AActionId, bool AWithWindow) const
@@ -127,10 +181,13 @@ bool TfRE_formaBazyProsta::SprawdzPrawo(int32_t AWindowId, int32_t AActionId, bo
     return FDisablePrawa || WindowRights::JestPrawo(AWindowId, AActionId, AWithWindow);
 }
 
-int TfRE_formaBazyProsta::ShowModalWindow(bool)
+int TfRE_formaBazyProsta::ShowModalWindow(bool CloseWithEsc)
 {
     hide();
-    return ShowModal();
+    FEscZamyka = CloseWithEsc;
+    const int result = ShowModal();
+    FEscZamyka = false;
+    return result;
 }
 
 bool TfRE_formaBazyProsta::GoToId(const QString& IdFieldName, int32_t IdValue)
@@ -146,6 +203,7 @@ bool TfRE_formaBazyProsta::GoToId(const QString& IdFieldName, int32_t IdValue)
 
 TDictionaryResult TfRE_formaBazyProsta::ShowStdDictionaryWnd(const QString& IdFieldName, int32_t& IdValue)
 {
+    FDataModified = false;
     FQueryFields = IdFieldName;
     FStanOkna = soSlownik;
     FDictionaryResult = drNone;
@@ -160,11 +218,32 @@ TDictionaryResult TfRE_formaBazyProsta::ShowStdDictionaryWnd(const QString& IdFi
 
 void TfRE_formaBazyProsta::AZ_ZamknijWybierzExecute()
 {
-    if (!FQueryMain->Active() || FQueryMain->IsEmpty())
+    if (FDisableWybierzZeSlownik)
         return;
-    FAnswerFieldValue = FQueryMain->FieldByName(FQueryFields)->AsInteger();
-    FDictionaryResult = drOk;
+    if (!FQueryMain->Active() || FQueryMain->IsEmpty()) {
+        FDictionaryResult = drCancel;
+    } else {
+        FDictionaryResult = drOk;
+        const TField* answer = FQueryMain->FindField(FQueryFields);
+        FAnswerFieldValue = answer == nullptr || answer->IsNull() ? 0 : answer->AsInteger();
+    }
     done(mrOk);
+}
+
+void TfRE_formaBazyProsta::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() != Qt::Key_Escape || event->modifiers() != Qt::NoModifier) {
+        TfRE_formaPozycjaRozmiary::keyPressEvent(event);
+        return;
+    }
+    // Esc cancels a dictionary run ("Zrezygnuj i zamknij") or closes a window shown by ShowModalWindow;
+    // anywhere else it is used up.
+    if (FStanOkna == soSlownik) {
+        FDictionaryResult = drCancel;
+        done(mrCancel);
+    } else if (FEscZamyka) {
+        done(mrCancel);
+    }
 }
 
 void TfRE_formaBazyProsta::reject()
@@ -174,10 +253,19 @@ void TfRE_formaBazyProsta::reject()
     done(mrCancel);
 }
 
-void TfRE_formaBazyProsta::PrepareMark()
+void TfRE_formaBazyProsta::PrepareMark(TvhQuery* AQuery, const QString& MarkColumnName)
 {
-    if (FMarkEnable != meDisable)
-        FQueryMain->PrepareMark();
+    if (AQuery == nullptr)
+        return;
+    FMarkQuery = AQuery;
+    AQuery->PrepareMark(MarkColumnName);
+}
+
+void TfRE_formaBazyProsta::UnPrepareMark()
+{
+    if (FMarkQuery != nullptr)
+        FMarkQuery->UnPrepareMark();
+    FMarkQuery = nullptr;
 }
 
 bool TfRE_formaBazyProsta::eventFilter(QObject* watched, QEvent* event)
@@ -191,10 +279,14 @@ bool TfRE_formaBazyProsta::eventFilter(QObject* watched, QEvent* event)
     switch (key->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        if (FStanOkna != soSlownik)
+        if (FStanOkna == soSlownik) {
+            AZ_ZamknijWybierzExecute();
+            return true;
+        }
+        if (FStanOkna != soNormal)
             return false;
-        AZ_ZamknijWybierzExecute();
-        return true;
+        edit = Global::F2;
+        break;
     case Qt::Key_F2:
         edit = Global::F2;
         break;
@@ -211,7 +303,7 @@ bool TfRE_formaBazyProsta::eventFilter(QObject* watched, QEvent* event)
         return false;
     }
     try {
-        ObsKl(edit);
+        WykonajAkcjeEdycji(edit);
     } catch (const EAbort&) {
         // Refused quietly.
     } catch (const std::exception& e) {

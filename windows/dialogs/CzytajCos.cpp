@@ -95,7 +95,12 @@ void TfCzytajCos::BitBtn1Click()
     done(mrOk);
 }
 
-void CzytajCosMaskuj(TfCzytajCos* ADialog) { ADialog->Edit->setEchoMode(QLineEdit::Password); }
+void CzytajCosMaskuj(TfCzytajCos* ADialog)
+{
+    // The style's own mask character differs between platforms; these questions show "*".
+    ADialog->Edit->setStyleSheet(QStringLiteral("lineedit-password-character: 42"));
+    ADialog->Edit->setEchoMode(QLineEdit::Password);
+}
 
 bool CzytajInteger(const QString& ALabel, int32_t& AValue, int32_t AMin, int32_t AMax, bool ASelectAll)
 {

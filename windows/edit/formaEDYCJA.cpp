@@ -3,6 +3,8 @@
 #include "controls/edits/DBDateEdit.h"
 #include "controls/lists/vhComboBox.h"
 #include "controls/rich/vhRichEdit.h"
+#include "database/DefFields.h"
+#include "foundation/system/biblStr.h"
 #include "foundation/messages/komunikaty.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/Field.h"
@@ -49,7 +51,7 @@ TformaEDYCJAWsp::TformaEDYCJAWsp(QWidget* AOwner) : TformEdycjaPodstawa(AOwner)
     BBanuluj->setObjectName(QStringLiteral("BBanuluj"));
     BBpomoc = MakeButton(this, QStringLiteral("Pomoc"), 398);
     BBpomoc->setObjectName(QStringLiteral("BBpomoc"));
-    connect(BBzapisz, &QPushButton::clicked, this, [this] { RunGuarded([this] { BBzapiszClick(BBzapisz); }); });
+    connect(BBzapisz, &QPushButton::clicked, this, [this] { SaveAndClose(); });
     connect(BBanuluj, &QPushButton::clicked, this, [this] { CancelAndClose(); });
 }
 
@@ -71,6 +73,17 @@ void TformaEDYCJAWsp::BBanulujClick(QObject*)
     if ((FClosingWindowOptions & (1u << cwoAskBeforeCancel)) != 0 && GetklEdycji() != Global::F2
         && !Pytanie(QStringLiteral("Czy na pewno anulować wprowadzone zmiany?")))
         Abort();
+}
+
+void TformaEDYCJAWsp::SaveAndClose()
+{
+    RunGuarded([this] {
+        if (BBzapiszModalResult != mrNone)
+            setResult(BBzapiszModalResult);
+        BBzapiszClick(BBzapisz);
+        if (BBzapiszModalResult != mrNone && isVisible() && result() != mrNone)
+            done(result());
+    });
 }
 
 void TformaEDYCJAWsp::CancelAndClose()
@@ -184,7 +197,13 @@ bool TRequiredFieldsCheck::IsEmptyRequired(const TField* field, bool largeIntToo
     if (state != dsEdit && state != dsInsert)
         return false;
     switch (field->DataType()) {
-    case ftString:
+    case ftString: {
+        // A column whose definition allows an empty text is filled by any value, the empty text included.
+        const TdefPola* definition = GetFieldDefPola(field);
+        if (definition != nullptr && definition->AllowRequiredStringEmpty)
+            return !biblStr::VarHasValue(field->Value());
+        return field->AsString().isEmpty();
+    }
     case ftMemo:
         return field->AsString().isEmpty();
     case ftSmallint:

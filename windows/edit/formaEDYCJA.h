@@ -30,6 +30,10 @@ public:
     QPushButton* BBanuluj = nullptr;
     QPushButton* BBpomoc = nullptr;
     int OdstepPodPEdycja = 30;
+    // The result the save button closes the window with once its handler has run without an abort and
+    // left the result set (a handler keeps the window open by setting the result back to mrNone).
+    // mrNone in the base: the save button does not close by itself.
+    int BBzapiszModalResult = mrNone;
 
     virtual Global::Tklawisz GetklEdycji() const { return FKlEdycji; }
     virtual void SetklEdycji(Global::Tklawisz Value) { FKlEdycji = Value; }
@@ -61,6 +65,7 @@ protected:
 
 private:
     void SetAllReadOnly(bool ReadOnly);
+    void SaveAndClose();
     void CancelAndClose();
 
     Global::Tklawisz FKlEdycji = Global::F0;

@@ -1,7 +1,9 @@
 #include "windows/main/fRE_MNU.h"
 
 #include "database/vhDbError.h"
+#include "foundation/mail/LokalizacjaBazyFile.h"
 #include "foundation/messages/komunikaty.h"
+#include "foundation/system/biblStr.h"
 
 #include <QCloseEvent>
 
@@ -10,6 +12,13 @@ TfRE_MNU::TfRE_MNU(QWidget* AOwner) : TXPForm(AOwner) {}
 bool TfRE_MNU::PotwierdzWyjscie()
 {
     return fBezPytania || PytanieDomTak(QStringLiteral("Czy na pewno wyjść z programu?"), 100);
+}
+
+void TfRE_MNU::UstawKatalogi(const QString& AIniFile)
+{
+    TLokalizacjaBazyFile lokalizacja(AIniFile);
+    lokalizacja.Load();
+    biblStr::GlobalSharedFolder = lokalizacja.SharedDir();
 }
 
 void TfRE_MNU::FormCloseQuery(QObject*, bool& CanClose)

@@ -18,6 +18,9 @@ public:
     virtual void FormCloseQuery(QObject* Sender, bool& CanClose);
     // True without a question in fBezPytania, else the user's answer.
     bool PotwierdzWyjscie();
+    // Reads the installation's database-location file (the default one beside the executable when
+    // AIniFile is empty) and sets GlobalSharedFolder to its shared folder.
+    void UstawKatalogi(const QString& AIniFile = QString());
 
 protected:
     void closeEvent(QCloseEvent* event) override;

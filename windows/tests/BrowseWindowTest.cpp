@@ -5,8 +5,10 @@
 #include "database/vhQuery.h"
 #include "database/vhTransaction.h"
 #include "windows/edit/DmEdycjaV2.h"
+#include "windows/edit/REDmEdycja.h"
 #include "windows/forms/ModalResult.h"
 #include "windows/forms/WindowRights.h"
+#include "platform/rtl/Exception.h"
 #include "windows/tests/WindowsTestSupport.h"
 
 #include <QTableView>
@@ -48,16 +50,39 @@ private:
     TvhQuery FQuery;
 };
 
+// A version 1 module of a country: records the keys it was given and adds rows by plain statements.
+class TDmKrajV1 : public TREDmEdycja {
+public:
+    TDmKrajV1(TvhTransaction& transaction, QList<int>& calls) : TREDmEdycja(nullptr, &transaction), FCalls(calls) {}
+
+    bool ObsKl(Global::Tklawisz AKl, int32_t& Id) override
+    {
+        FCalls << AKl << Id;
+        TREDmEdycja::ObsKl(AKl, Id);
+        if (AKl == Global::F3) {
+            Id = NextId++;
+            WykonajSQL(QStringLiteral("INSERT INTO KRAJ VALUES (%1, '%2')").arg(Id).arg(NextName));
+        }
+        return true;
+    }
+
+    inline static int32_t NextId = 10004;
+    inline static QString NextName;
+
+private:
+    QList<int>& FCalls;
+};
+
 // The list of countries.
 class TKrajeList : public TfRE_formaBazyProsta {
 public:
-    TKrajeList(TvhTransaction& transaction, bool dictionary)
+    TKrajeList(TvhTransaction& transaction, bool dictionary, const QString& where = QString())
     {
         SetWindowId(4561);
         Mcreate(dictionary);
         QueryMain()->SetPrimaryTableName(QStringLiteral("KRAJ"));
         QueryMain()->SetIdColumns(QStringLiteral("ID_KRAJ"));
-        QueryMain()->SqlSet(QStringLiteral("ID_KRAJ, NAZWA"), QStringLiteral("KRAJ"), QString(), QString(), QString(),
+        QueryMain()->SqlSet(QStringLiteral("ID_KRAJ, NAZWA"), QStringLiteral("KRAJ"), where, QString(), QString(),
                             QStringLiteral("ID_KRAJ"));
         QueryMain()->SetTransaction(&transaction);
         QueryMain()->vhOpen(QString());
@@ -98,6 +123,31 @@ TEST_F(BrowseWindowTest, TheGridReadsTheRowsWithoutMovingTheQuery)
     EXPECT_EQ(model.data(model.index(2, 1)).toString(), QStringLiteral("Słowacja"));
     EXPECT_EQ(model.headerData(0, Qt::Horizontal).toString(), QStringLiteral("ID_KRAJ"));
     EXPECT_EQ(list.QueryMain()->RecNo(), 2);
+}
+
+TEST_F(BrowseWindowTest, AListWithoutTheRightToOpenIsNotCreated)
+{
+    QList<int> asked;
+    JestPrawoDoAkcjiOknaHandler = [&](int32_t window, int32_t action, bool showNoAccess) {
+        asked << window << action << showNoAccess;
+        return false;
+    };
+    EXPECT_THROW(TKrajeList(FTr, false), EAbort);
+    EXPECT_EQ(asked, QList<int>({4560, 0, 1}));
+}
+
+TEST_F(BrowseWindowTest, MarkingStartsOnTheGivenQueryOnly)
+{
+    TKrajeList list(FTr, false);
+    list.PrepareMark(nullptr);
+    EXPECT_EQ(list.MarkQuery(), nullptr);
+    EXPECT_FALSE(list.QueryMain()->MarkEnabled());
+    list.PrepareMark(list.QueryMain());
+    EXPECT_EQ(list.MarkQuery(), list.QueryMain());
+    EXPECT_TRUE(list.QueryMain()->MarkEnabled());
+    list.UnPrepareMark();
+    EXPECT_FALSE(list.QueryMain()->MarkEnabled());
+    EXPECT_EQ(list.MarkQuery(), nullptr);
 }
 
 TEST_F(BrowseWindowTest, ADictionaryRunStandsOnTheGivenIdAndAnswersTheChosenRow)
@@ -145,6 +195,81 @@ TEST_F(BrowseWindowTest, TheDeleteKeyGoesToTheEditModuleWhenTheRightIsGranted)
     list.FDisablePrawa = true;
     EXPECT_TRUE(list.SprawdzPrawo(4560, 4, false));
     list.hide();
+}
+
+TEST_F(BrowseWindowTest, AVersionOneModuleServesTheKeysAndTheListStandsOnTheNewRow)
+{
+    wintest::TMessages messages;
+    TKrajeList list(FTr, false, QStringLiteral("NAZWA <> 'Ukryty'"));
+    QList<int> calls;
+    list.DMedycjaClass = [&] { return std::make_unique<TDmKrajV1>(FTr, calls); };
+    list.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&list));
+    list.DBGrid()->setFocus();
+    QList<int> asked;
+    JestPrawoDoAkcjiOknaHandler = [&](int32_t, int32_t action, bool) {
+        asked << action;
+        return true;
+    };
+
+    // Enter shows the current row; a show never re-reads the list.
+    QTest::keyClick(list.DBGrid(), Qt::Key_Down);
+    QTest::keyClick(list.DBGrid(), Qt::Key_Return);
+    EXPECT_EQ(calls, QList<int>({Global::F2, 10002}));
+    EXPECT_EQ(asked, QList<int>({1}));
+    ASSERT_NE(list.DMedycja(), nullptr);
+    EXPECT_EQ(list.DmEdycjaV2(), nullptr);
+    EXPECT_FALSE(list.DataModified());
+
+    TDmKrajV1::NextId = 10004;
+    TDmKrajV1::NextName = QStringLiteral("Węgry");
+    QTest::keyClick(list.DBGrid(), Qt::Key_F3);
+    EXPECT_EQ(list.GridModel()->rowCount(), 4);
+    EXPECT_EQ(list.QueryMain()->IdValue().toInt(), 10004);
+    EXPECT_EQ(list.DBGrid()->currentIndex().row(), 3);
+    EXPECT_TRUE(list.DataModified());
+    EXPECT_TRUE(messages.Texts.isEmpty());
+
+    // A new row outside the list's conditions is only reported.
+    TDmKrajV1::NextName = QStringLiteral("Ukryty");
+    QTest::keyClick(list.DBGrid(), Qt::Key_F3);
+    EXPECT_EQ(list.GridModel()->rowCount(), 4);
+    EXPECT_EQ(messages.Texts,
+              QStringList(QStringLiteral("Dodany wiersz nie znalazł się w spisie. ^Wiersz nie spełnia warunków "
+                                         "wyświetlania określonych dla aktualnego spisu.")));
+    EXPECT_EQ(list.KlEd(), Global::F0);
+    EXPECT_FALSE(list.EditWindowActive());
+    list.hide();
+}
+
+TEST_F(BrowseWindowTest, ChoosingFromAnEmptyDictionaryClosesItWithCancel)
+{
+    TKrajeList list(FTr, true, QStringLiteral("ID_KRAJ < 0"));
+    int32_t id = 10002;
+    bool closed = false;
+    wintest::WhenModal([&](QWidget*) {
+        list.DBGrid()->setFocus();
+        QTest::keyClick(list.DBGrid(), Qt::Key_Return);
+        closed = !list.isVisible();
+    });
+    EXPECT_EQ(list.ShowStdDictionaryWnd(QStringLiteral("ID_KRAJ"), id), drCancel);
+    EXPECT_TRUE(closed);
+    EXPECT_EQ(id, 0);
+}
+
+TEST_F(BrowseWindowTest, EscClosesAModalListOnlyWhenAllowed)
+{
+    TKrajeList list(FTr, false);
+    bool stayed = false;
+    wintest::WhenModal([&](QWidget*) {
+        QTest::keyClick(list.DBGrid(), Qt::Key_Escape);
+        stayed = list.isVisible();
+        list.done(mrOk);
+    });
+    EXPECT_EQ(list.ShowModalWindow(false), mrOk);
+    EXPECT_TRUE(stayed);
+    wintest::WhenModal([&](QWidget*) { QTest::keyClick(list.DBGrid(), Qt::Key_Escape); });
+    EXPECT_EQ(list.ShowModalWindow(true), mrCancel);
 }
 
 } // namespace

@@ -1,11 +1,16 @@
 #include "windows/dialogs/CzytajCos.h"
 #include "windows/dialogs/fShowRaportRtf.h"
+#include "windows/dialogs/oPytajTekstAsk.h"
 #include "windows/main/fRE_MNU.h"
 
 #include "controls/edits/QEdit.h"
 #include "windows/tests/WindowsTestSupport.h"
 
+#include "foundation/system/biblStr.h"
+
+#include <QFile>
 #include <QLabel>
+#include <QTemporaryDir>
 #include <QPushButton>
 #include <gtest/gtest.h>
 
@@ -45,11 +50,13 @@ TEST(CzytajStringTest, TheTextIsLimitedAndMaskedWhileTheHookIsSet)
 {
     QString value = QStringLiteral("ab");
     QLineEdit::EchoMode echo = QLineEdit::Normal;
+    QString shown;
     CzytajCosActivateHook = CzytajCosMaskuj;
-    wintest::WhenModal([&echo](QWidget* modal) {
+    wintest::WhenModal([&echo, &shown](QWidget* modal) {
         auto* dialog = static_cast<TfCzytajCos*>(modal);
         echo = dialog->Edit->echoMode();
         QTest::keyClicks(dialog->Edit, QStringLiteral("cdefgh"));
+        shown = dialog->Edit->displayText();
         QTest::keyClick(dialog->Edit, Qt::Key_Return);
     });
     const bool ok = CzytajString(QStringLiteral("Hasło"), value, 5);
@@ -57,6 +64,7 @@ TEST(CzytajStringTest, TheTextIsLimitedAndMaskedWhileTheHookIsSet)
     EXPECT_TRUE(ok);
     EXPECT_EQ(value, QStringLiteral("abcde"));
     EXPECT_EQ(echo, QLineEdit::Password);
+    EXPECT_EQ(shown, QStringLiteral("*****"));
 }
 
 TEST(CzytajStringTest, ALongLabelIsSplitAtItsFirstOneAndTheEditWidened)
@@ -76,6 +84,34 @@ TEST(CzytajStringTest, ALongLabelIsSplitAtItsFirstOneAndTheEditWidened)
     EXPECT_EQ(first, QString(110, u'x'));
     EXPECT_EQ(second, QStringLiteral("1 reszta"));
     EXPECT_EQ(width, 600);
+}
+
+TEST(PodajTekstAskTest, TheAnswerIsCutToTheBufferAndCancelKeepsTheValue)
+{
+    QString value = QStringLiteral("Łódź");
+    QString caption, shown;
+    wintest::WhenModal([&](QWidget* modal) {
+        auto* dialog = static_cast<TfPytajTextAsk*>(modal);
+        caption = dialog->windowTitle();
+        shown = dialog->Edit1->text();
+        dialog->Edit1->setFocus();
+        dialog->Edit1->selectAll();
+        for (const QChar ch : QStringLiteral("Zażółć gęślą jaźń"))
+            QTest::sendKeyEvent(QTest::Click, dialog->Edit1, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+        QTest::keyClick(dialog->BBzapisz, Qt::Key_Space);
+    });
+    PodajTekstAsk(value, 10, QStringLiteral("Podaj numer"));
+    EXPECT_EQ(caption, QStringLiteral("Podaj numer"));
+    EXPECT_EQ(shown, QStringLiteral("Łódź"));
+    EXPECT_EQ(value, QStringLiteral("Zażółć gęś"));
+
+    wintest::WhenModal([](QWidget* modal) {
+        auto* dialog = static_cast<TfPytajTextAsk*>(modal);
+        QTest::keyClicks(dialog->Edit1, QStringLiteral("inny"));
+        QTest::keyClick(dialog->Edit1, Qt::Key_Escape);
+    });
+    PodajTekstAsk(value, 10, QStringLiteral("Podaj numer"));
+    EXPECT_EQ(value, QStringLiteral("Zażółć gęś"));
 }
 
 TEST(ShowRaportRtfTest, LinesAreStampedErrorsCountedAndClearingEmptiesAll)
@@ -110,6 +146,20 @@ TEST(MainWindowTest, ClosingAsksUnlessTheQueryIsSwitchedOff)
     window.FormCloseQuery(&window, canClose);
     EXPECT_TRUE(canClose);
     EXPECT_TRUE(PresetAnswers.isEmpty());
+}
+
+TEST(MainWindowTest, TheSharedFolderComesFromTheDatabaseLocationFile)
+{
+    QTemporaryDir dir;
+    const QString ini = dir.filePath(QStringLiteral("baza.set"));
+    QFile file(ini);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("[MAIN]\nSHARED_DIR=/srv/qor/SHARED\n");
+    file.close();
+    TfRE_MNU window;
+    window.UstawKatalogi(ini);
+    EXPECT_EQ(biblStr::GlobalSharedFolder, QStringLiteral("/srv/qor/SHARED"));
+    biblStr::GlobalSharedFolder.clear();
 }
 
 } // namespace

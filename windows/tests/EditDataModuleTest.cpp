@@ -238,8 +238,13 @@ TEST_F(StandardKeyTest, ReturnsTheNewIdTheDeletedZeroOrMinusOne)
     EXPECT_FALSE(FEditTr.InTransaction());
     FQuery.vhClose(QString());
 
-    wintest::WhenModal([this](QWidget*) { QTest::keyClick(FWindow.Nazwa, Qt::Key_Escape); });
+    wintest::WhenModal([this](QWidget*) {
+        FQuery.FieldByName(QStringLiteral("NAZWA"))->SetAsString(QStringLiteral("Gniezno"));
+        QTest::keyClick(FWindow.Nazwa, Qt::Key_Escape);
+    });
     EXPECT_EQ(Run(Global::F5, 20001), -1);
+    EXPECT_EQ(NazwaOf(20001), QStringLiteral("Poznań"));
+    EXPECT_FALSE(FEditTr.InTransaction());
     FQuery.vhClose(QString());
 
     EXPECT_EQ(Run(Global::F8, 20001), 0);

@@ -2,6 +2,7 @@
 
 #include "controls/edits/DBDateEdit.h"
 #include "controls/tests/ControlsTestSupport.h"
+#include "database/vhFields.h"
 #include "platform/data/DataSource.h"
 #include "platform/data/MemDataSet.h"
 #include "windows/tests/WindowsTestSupport.h"
@@ -108,6 +109,32 @@ TEST_F(EditWindowTest, AnEmptyRequiredFieldStopsTheSaveAndTakesTheFocus)
     EXPECT_FALSE(Rows.FieldByName(QStringLiteral("DATA"))->IsNull());
 }
 
+TEST_F(EditWindowTest, ASaveButtonWithAModalResultClosesOnlyAfterTheChecksPass)
+{
+    wintest::TMessages messages;
+    Rows.Append();
+    TformaEDYCJA window;
+    window.BBzapiszModalResult = mrOk;
+    auto* date = new TDBDateEdit(window.Pedycja);
+    date->SetDataSource(&Source);
+    date->SetDataField(QStringLiteral("DATA"));
+    window.SetklEdycji(Global::F3);
+    bool stayed = false;
+    wintest::WhenModal([&](QWidget*) {
+        QTest::keyClick(window.BBzapisz, Qt::Key_Space);
+        stayed = window.isVisible();
+        date->setFocus();
+        date->selectAll();
+        QTest::keyClicks(date, QStringLiteral("01022024"));
+        QTest::keyClick(window.BBzapisz, Qt::Key_Space);
+        if (window.isVisible())
+            window.done(mrCancel);
+    });
+    EXPECT_TRUE(window.RunWindow());
+    EXPECT_TRUE(stayed);
+    EXPECT_EQ(messages.Texts, QStringList(QStringLiteral("Pole \"Data wystawienia\" wymaga podania wartości.")));
+}
+
 TEST_F(EditWindowTest, DecliningTheCancelQuestionKeepsTheWindowOpen)
 {
     wintest::TMessages messages({TKomButtonType::kNie, TKomButtonType::kTak});
@@ -135,6 +162,34 @@ TEST_F(EditWindowTest, ButtonsStandAtTheRightEdgeWhenHelpIsHidden)
     EXPECT_EQ(Window->BBzapisz->geometry().right() + 1, Window->BBanuluj->x() - 2);
     EXPECT_EQ(Window->height(), Window->Pedycja->height() + Window->OdstepPodPEdycja);
     Window->hide();
+}
+
+TEST(RequiredFieldsCheckTest, ATextAllowedEmptyByItsDefinitionIsFilledByAnyValue)
+{
+    TMemDataSet rows;
+    TdefPola definition;
+    auto* plain = rows.CreateField<TmySF>(QStringLiteral("NAZWA"), 20);
+    auto* allowed = rows.CreateField<TmySF>(QStringLiteral("UWAGI"), 20);
+    allowed->defPola = &definition;
+    auto* large = rows.CreateField<TLargeintField>(QStringLiteral("ID64"));
+    rows.CreateDataSet();
+    for (TField* field : {static_cast<TField*>(plain), static_cast<TField*>(allowed), static_cast<TField*>(large)})
+        field->SetRequired(true);
+    rows.Append();
+    EXPECT_TRUE(TRequiredFieldsCheck::IsEmptyRequired(plain, false));
+    EXPECT_TRUE(TRequiredFieldsCheck::IsEmptyRequired(allowed, false));
+    definition.AllowRequiredStringEmpty = true;
+    EXPECT_TRUE(TRequiredFieldsCheck::IsEmptyRequired(allowed, false));
+    allowed->SetValue(QString(QStringLiteral("")));
+    ASSERT_FALSE(allowed->IsNull());
+    EXPECT_FALSE(TRequiredFieldsCheck::IsEmptyRequired(allowed, false));
+    plain->SetValue(QString(QStringLiteral("")));
+    EXPECT_TRUE(TRequiredFieldsCheck::IsEmptyRequired(plain, false));
+    // Only version 2 windows check 64-bit numbers.
+    EXPECT_FALSE(TRequiredFieldsCheck::IsEmptyRequired(large, false));
+    EXPECT_TRUE(TRequiredFieldsCheck::IsEmptyRequired(large, true));
+    rows.Cancel();
+    EXPECT_FALSE(TRequiredFieldsCheck::IsEmptyRequired(plain, false));
 }
 
 } // namespace
