@@ -9,6 +9,7 @@
 #include "system/config/Konfiguracja.h"
 #include "system/register/RejestrOper.h"
 #include "system/rights/BrakPrawaWnd.h"
+#include "windows/forms/WindowRights.h"
 #include "platform/rtl/Exception.h"
 
 #include <QScopeGuard>
@@ -433,4 +434,5 @@ void ZainstalujPrawaWSesji()
     JestPrawoDoAkcjiHandler = [](int32_t aWindowId, int32_t aAction, bool aShowNoAccess) {
         return JestPrawoDoAkcji(aWindowId, aAction, aShowNoAccess);
     };
+    JestPrawoDoAkcjiOknaHandler = JestPrawoDoAkcjiHandler;
 }

@@ -167,28 +167,6 @@ TElPraw* TDefPraw::GetElement(int32_t WindowId, int32_t ActionId) const
     return FindPreOrder(FListaPraw->GetEl(0), WindowId, ActionId);
 }
 
-int32_t IdAkcjiZKlawisza(Global::Tklawisz key)
-{
-    switch (key) {
-    case Global::F2:
-        return 1;
-    case Global::F3:
-        return 2;
-    case Global::F5:
-        return 3;
-    case Global::F8:
-        return 4;
-    case Global::F9:
-        return 5;
-    case Global::CtrlA:
-        return 6;
-    case Global::CtrlZ:
-        return 7;
-    default:
-        return 0;
-    }
-}
-
 int32_t* TPrawoData::O(int Inx)
 {
     switch (Inx) {

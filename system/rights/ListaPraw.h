@@ -2,6 +2,7 @@
 
 #include "foundation/toolbox/GlobalContainers.h"
 #include "foundation/toolbox/GlobalEnums.h"
+#include "windows/forms/WindowRights.h"
 
 #include <QString>
 #include <cstdint>
@@ -76,7 +77,7 @@ private:
 extern TDefPraw* GlobalDefPraw;
 
 // The standard action of an edit key; 0 for any other key.
-int32_t IdAkcjiZKlawisza(Global::Tklawisz key);
+using WindowRights::IdAkcjiZKlawisza;
 
 // The key of one permission and the answer found for it.
 class TPrawoData : public TObject {

@@ -419,10 +419,13 @@ TEST(PrawaSesjiTest, TheSystemDataModuleCreatesTheRightsModule)
         EXPECT_EQ(DMprawa->PrawaEditTrans()->TRParams(), QStringList({"read_committed", "rec_version", "nowait"}));
         EXPECT_FALSE(DMprawa->PrawaEditTrans()->Active());
         EXPECT_TRUE(JestPrawoDoAkcjiHandler(999, 0, false));
+        // The windows ask the same module.
+        EXPECT_TRUE(WindowRights::JestPrawo(999, 0, false));
     }
     EXPECT_EQ(DMprawa, nullptr);
     HakiSesji.UtworzPrawa = nullptr;
     JestPrawoDoAkcjiHandler = nullptr;
+    JestPrawoDoAkcjiOknaHandler = nullptr;
 }
 
 TEST(BrakPrawaWndTest, StaircaseRedirectAndOtherOperator)
