@@ -10,6 +10,7 @@
 #include "system/register/RejestrOper.h"
 #include "system/rights/BrakPrawaWnd.h"
 #include "platform/rtl/Exception.h"
+#include "windows/forms/WindowRights.h"
 
 #include <QScopeGuard>
 #include <QTreeWidget>
@@ -433,4 +434,5 @@ void ZainstalujPrawaWSesji()
     JestPrawoDoAkcjiHandler = [](int32_t aWindowId, int32_t aAction, bool aShowNoAccess) {
         return JestPrawoDoAkcji(aWindowId, aAction, aShowNoAccess);
     };
+    JestPrawoDoAkcjiOknaHandler = JestPrawoDoAkcjiHandler;
 }

@@ -14,6 +14,7 @@
 #include "system/tests/SystemTestSupport.h"
 #include "tables/cache/SharedDictionaries.h"
 #include "tables/generated/trade-stock-bookkeeping.h"
+#include "windows/forms/WindowRights.h"
 
 #include <gtest/gtest.h>
 
@@ -419,10 +420,12 @@ TEST(PrawaSesjiTest, TheSystemDataModuleCreatesTheRightsModule)
         EXPECT_EQ(DMprawa->PrawaEditTrans()->TRParams(), QStringList({"read_committed", "rec_version", "nowait"}));
         EXPECT_FALSE(DMprawa->PrawaEditTrans()->Active());
         EXPECT_TRUE(JestPrawoDoAkcjiHandler(999, 0, false));
+        EXPECT_TRUE(JestPrawoDoAkcjiOknaHandler(999, 0, false));
     }
     EXPECT_EQ(DMprawa, nullptr);
     HakiSesji.UtworzPrawa = nullptr;
     JestPrawoDoAkcjiHandler = nullptr;
+    JestPrawoDoAkcjiOknaHandler = nullptr;
 }
 
 TEST(BrakPrawaWndTest, StaircaseRedirectAndOtherOperator)
