@@ -9,8 +9,8 @@
 #include "system/config/Konfiguracja.h"
 #include "system/register/RejestrOper.h"
 #include "system/rights/BrakPrawaWnd.h"
-#include "windows/forms/WindowRights.h"
 #include "platform/rtl/Exception.h"
+#include "windows/forms/WindowRights.h"
 
 #include <QScopeGuard>
 #include <QTreeWidget>

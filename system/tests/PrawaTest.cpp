@@ -14,6 +14,7 @@
 #include "system/tests/SystemTestSupport.h"
 #include "tables/cache/SharedDictionaries.h"
 #include "tables/generated/trade-stock-bookkeeping.h"
+#include "windows/forms/WindowRights.h"
 
 #include <gtest/gtest.h>
 
