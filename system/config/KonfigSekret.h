@@ -14,5 +14,8 @@ QString Zaszyfruj(const QString& plain);
 // Texts without the prefix are taken as stored in clear by older programs. Raises Exception when the
 // text was not encrypted with this key.
 QString Odszyfruj(const QString& stored);
+// HMAC-SHA256 of the data under a key derived from the same key file: records kept outside the database
+// (service registrations) carry it so that a changed record is noticed.
+QByteArray Mac(const QByteArray& data);
 
 } // namespace KonfigSekret
