@@ -1,5 +1,6 @@
 #include "system/session/LoginSerwis.h"
 
+#include "database/vhDatabase.h"
 #include "database/vhGlobals.h"
 #include "database/vhSQL.h"
 #include "database/vhTransaction.h"
