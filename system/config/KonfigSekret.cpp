@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <openssl/evp.h>
+#include <openssl/hmac.h>
 #include <openssl/rand.h>
 #include <memory>
 
@@ -128,6 +129,23 @@ QString Odszyfruj(const QString& stored)
     if (!ok)
         throw Exception(QStringLiteral("Zaszyfrowanej wartości nie można odczytać tym kluczem"));
     return QString::fromUtf8(out);
+}
+
+QByteArray Mac(const QByteArray& data)
+{
+    // The encryption key itself is not used for a second purpose: the MAC key is derived from it.
+    static const QByteArray Label = QByteArrayLiteral("vh-konfig-mac-1");
+    const QByteArray key = Key();
+    QByteArray macKey(EVP_MAX_MD_SIZE, '\0');
+    unsigned int macKeyLen = 0;
+    QByteArray out(EVP_MAX_MD_SIZE, '\0');
+    unsigned int outLen = 0;
+    if (!HMAC(EVP_sha256(), key.constData(), int(key.size()), Bytes(Label), size_t(Label.size()), Bytes(macKey),
+              &macKeyLen)
+        || !HMAC(EVP_sha256(), macKey.constData(), int(macKeyLen), Bytes(data), size_t(data.size()), Bytes(out), &outLen))
+        throw Exception(QStringLiteral("Nie można obliczyć sumy kontrolnej"));
+    out.truncate(int(outLen));
+    return out;
 }
 
 } // namespace KonfigSekret

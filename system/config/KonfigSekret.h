@@ -19,5 +19,8 @@ bool Zaszyfrowany(const QString& stored);
 // whose key travels with the text; that form is still read, and replaced by the encrypted one when the
 // password is next saved. Any other text without the prefix is taken as stored in clear.
 QString OdszyfrujHaslo(const QString& stored);
+// HMAC-SHA256 of the data under a key derived from the same key file: records kept outside the database
+// (service registrations) carry it so that a changed record is noticed.
+QByteArray Mac(const QByteArray& data);
 
 } // namespace KonfigSekret

@@ -1,5 +1,6 @@
 #include "system/session/DM_Date.h"
 
+#include "database/vhDatabase.h"
 #include "database/vhFields.h"
 #include "database/vhGlobals.h"
 #include "database/vhSQL.h"

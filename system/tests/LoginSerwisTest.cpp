@@ -1,0 +1,202 @@
+#include "database/tests/vhDatabaseTestSupport.h"
+#include "foundation/system/biblStr.h"
+#include "platform/rtl/Exception.h"
+#include "system/session/LoginSerwis.h"
+#include "system/session/vhUserPaswd.h"
+#include "testing/EnvGuard.h"
+#include "testing/TempDir.h"
+
+#include <QDate>
+#include <QFile>
+#include <gtest/gtest.h>
+#include <openssl/evp.h>
+#include <openssl/pem.h>
+
+namespace {
+
+// An Ed25519 key pair: the private key in PEM, the public key written to a file.
+struct TParaKluczy {
+    QByteArray Prywatny;
+    QByteArray Publiczny;
+
+    TParaKluczy()
+    {
+        EVP_PKEY* key = EVP_PKEY_Q_keygen(nullptr, nullptr, "ED25519");
+        Prywatny = Pem(key, true);
+        Publiczny = Pem(key, false);
+        EVP_PKEY_free(key);
+    }
+    static QByteArray Pem(EVP_PKEY* key, bool prywatny)
+    {
+        BIO* bio = BIO_new(BIO_s_mem());
+        if (prywatny)
+            PEM_write_bio_PrivateKey(bio, key, nullptr, nullptr, 0, nullptr, nullptr);
+        else
+            PEM_write_bio_PUBKEY(bio, key);
+        char* data = nullptr;
+        const long len = BIO_get_mem_data(bio, &data);
+        QByteArray pem(data, qsizetype(len));
+        BIO_free(bio);
+        return pem;
+    }
+};
+
+class LoginSerwisTest : public ::testing::Test {
+protected:
+    LoginSerwisTest() { biblStr::GlobalSharedFolder = Shared.Path(); }
+    ~LoginSerwisTest() override { biblStr::GlobalSharedFolder.clear(); }
+
+    QString Kod(const char* haslo, const char* symbU = "JK", int32_t rk = 30, int32_t mc = 3, QChar oper = u'U',
+                const QByteArray& klucz = QByteArray()) const
+    {
+        return KodSerwisowy::Wystaw({oper, ZakodujHaslo(QString::fromUtf8(haslo), 0), QStringLiteral("VARN"),
+                                     QString::fromUtf8(symbU), rk, mc},
+                                    klucz.isEmpty() ? Klucze.Prywatny : klucz);
+    }
+    QByteArray Plik() const
+    {
+        QFile file(TLoginSerwis::NazwaPliku());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    vhtest::TempDir Shared;
+    vhtest::TempDir Keys;
+    TParaKluczy Klucze;
+    vhtest::TEnvGuard PublicKey{"VH_SERVICE_KEY_FILE", Keys.Write(QStringLiteral("serwis.pub"), Klucze.Publiczny).toUtf8()};
+    vhtest::TEnvGuard SecretKey{"VH_CONFIG_KEY_FILE", Keys.File(QStringLiteral("konfig.key")).toUtf8()};
+    vhdbtest::TMessageCapture Komunikaty;
+};
+
+} // namespace
+
+TEST_F(LoginSerwisTest, ARegistrationFromASignedCodeLogsInWithThePasswordInAnyCase)
+{
+    TLoginSerwis serwis;
+    EXPECT_THROW(serwis.ZnajdzHaslo(QStringLiteral("Serwis1")), Exception);
+    // Blanks typed into the code do not count.
+    QString kod = Kod("Serwis1");
+    kod.insert(10, QStringLiteral("  "));
+    ASSERT_TRUE(serwis.OperacjaZKodu(kod, QStringLiteral("SERWIS1")));
+    EXPECT_EQ(Komunikaty.Texts, QStringList{"Operacja wykonana poprawnie. Uprawnienia serwisowe do: 2030-03-31"});
+    const QByteArray plik = Plik();
+    EXPECT_GE(plik.size(), TLoginSerwis::RozmiarRekordu);
+    EXPECT_FALSE(plik.contains("Serwis1") || plik.contains("SERWIS1") || plik.contains("serwis1"));
+
+    TLoginSerwis logowanie;
+    ASSERT_TRUE(logowanie.ZnajdzHaslo(QStringLiteral("serwis1")));
+    EXPECT_EQ(logowanie.Inicjaly(), QStringLiteral("VARN - JK"));
+    EXPECT_EQ(logowanie.DataWaznosci().ToQDate(), QDate(2030, 3, 31));
+    Komunikaty.Texts.clear();
+    EXPECT_FALSE(logowanie.ZnajdzHaslo(QStringLiteral("Inne1")));
+    EXPECT_EQ(Komunikaty.Texts, QStringList{"Nie znaleziono użytkownika o podanym haśle."});
+}
+
+TEST_F(LoginSerwisTest, CodesThatDoNotVerifyAreRefused)
+{
+    TLoginSerwis serwis;
+    TParaKluczy obce;
+    QString zmieniony = Kod("Serwis1");
+    zmieniony[3] = zmieniony[3] == u'A' ? u'B' : u'A';
+    const struct {
+        QString kod;
+        const char* haslo;
+        const char* message;
+    } cases[] = {
+        {Kod("Serwis1", "JK", 30, 3, u'U', obce.Prywatny), "Serwis1", "Błąd podczas przetwarzania kodu."},
+        {zmieniony, "Serwis1", "Błąd podczas przetwarzania kodu."},
+        {QStringLiteral("ABCDEF"), "Serwis1", "Błąd podczas przetwarzania kodu."},
+        {Kod("Serwis1"), "Serwis2", "Niezgodność hasła."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        Komunikaty.Texts.clear();
+        EXPECT_FALSE(serwis.OperacjaZKodu(c.kod, QString::fromUtf8(c.haslo)));
+        EXPECT_EQ(Komunikaty.Texts, QStringList{QString::fromUtf8(c.message)});
+    }
+    // Another operation letter does nothing, silently.
+    Komunikaty.Texts.clear();
+    EXPECT_FALSE(serwis.OperacjaZKodu(Kod("Serwis1", "JK", 30, 3, u'X'), QStringLiteral("Serwis1")));
+    EXPECT_TRUE(Komunikaty.Texts.isEmpty());
+    EXPECT_FALSE(QFile::exists(TLoginSerwis::NazwaPliku()));
+    // Without the public key nothing is checked.
+    const vhtest::TEnvGuard brak("VH_SERVICE_KEY_FILE", Keys.File(QStringLiteral("brak.pub")).toUtf8());
+    EXPECT_THROW(serwis.OperacjaZKodu(Kod("Serwis1"), QStringLiteral("Serwis1")), Exception);
+}
+
+TEST_F(LoginSerwisTest, RenewalUpdatesTheRegistrationAndACodeWithoutSymbolCreatesNone)
+{
+    TLoginSerwis serwis;
+    EXPECT_FALSE(serwis.OperacjaZKodu(Kod("Serwis1", ""), QStringLiteral("Serwis1")));
+    EXPECT_TRUE(Komunikaty.Texts.isEmpty());
+    ASSERT_TRUE(serwis.OperacjaZKodu(Kod("Serwis1", "JK", 30, 3), QStringLiteral("Serwis1")));
+    ASSERT_TRUE(serwis.OperacjaZKodu(Kod("Drugi1", "AB", 31, 1), QStringLiteral("Drugi1")));
+    const qint64 size = Plik().size();
+    // The same password again: the first entry is renewed in place, its symbols kept.
+    ASSERT_TRUE(serwis.OperacjaZKodu(Kod("Serwis1", "", 32, 12), QStringLiteral("Serwis1")));
+    EXPECT_EQ(Plik().size(), size);
+    TLoginSerwis logowanie;
+    ASSERT_TRUE(logowanie.ZnajdzHaslo(QStringLiteral("Serwis1")));
+    EXPECT_EQ(logowanie.Inicjaly(), QStringLiteral("VARN - JK"));
+    EXPECT_EQ(logowanie.DataWaznosci().ToQDate(), QDate(2032, 12, 31));
+    ASSERT_TRUE(logowanie.ZnajdzHaslo(QStringLiteral("Drugi1")));
+    EXPECT_EQ(logowanie.Inicjaly(), QStringLiteral("VARN - AB"));
+}
+
+TEST_F(LoginSerwisTest, AChangedRecordIsNeverTaken)
+{
+    TLoginSerwis serwis;
+    ASSERT_TRUE(serwis.OperacjaZKodu(Kod("Serwis1", "JK", 30, 3), QStringLiteral("Serwis1")));
+    QFile file(TLoginSerwis::NazwaPliku());
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    QByteArray data = file.readAll();
+    // The expiry year moved on.
+    data[212] = char(40);
+    file.seek(0);
+    file.write(data);
+    file.close();
+    Komunikaty.Texts.clear();
+    EXPECT_FALSE(serwis.ZnajdzHaslo(QStringLiteral("Serwis1")));
+    EXPECT_EQ(Komunikaty.Texts, QStringList{"Nie znaleziono użytkownika o podanym haśle."});
+    // Nor one written under another installation's key.
+    TLoginSerwis odnowienie;
+    ASSERT_TRUE(odnowienie.OperacjaZKodu(Kod("Serwis1", "JK", 30, 3), QStringLiteral("Serwis1")));
+    const vhtest::TEnvGuard inny("VH_CONFIG_KEY_FILE", Keys.File(QStringLiteral("inny.key")).toUtf8());
+    EXPECT_FALSE(odnowienie.ZnajdzHaslo(QStringLiteral("Serwis1")));
+}
+
+TEST_F(LoginSerwisTest, ExpiryIsTheLastDayOfTheMonthOfTheTwoDigitYear)
+{
+    EXPECT_EQ(DataWaznosciSerwisu(49, 2).ToQDate(), QDate(2049, 2, 28));
+    EXPECT_EQ(DataWaznosciSerwisu(50, 3).ToQDate(), QDate(2050, 3, 31));
+    EXPECT_EQ(DataWaznosciSerwisu(99, 12).ToQDate(), QDate(2099, 12, 31));
+    EXPECT_EQ(DataWaznosciSerwisu(28, 2).ToQDate(), QDate(2028, 2, 29));
+
+    TLoginSerwis serwis;
+    ASSERT_TRUE(serwis.OperacjaZKodu(Kod("Serwis1", "JK", 26, 3), QStringLiteral("Serwis1")));
+    const TDateTime d31 = TDateTime::FromQDate(QDate(2026, 3, 31));
+    const TDateTime d1 = TDateTime::FromQDate(QDate(2026, 4, 1));
+    const TDateTime zero;
+    Komunikaty.Texts.clear();
+    EXPECT_TRUE(serwis.SprawdzDate(TDateTime(double(d31) + 0.9), zero, zero, zero));
+    EXPECT_TRUE(Komunikaty.Texts.isEmpty());
+    // A database date later than today expires the registration early.
+    for (const auto& dates : {std::array{d1, zero, zero, zero}, std::array{d31, d1, zero, zero},
+                              std::array{d31, zero, d1, zero}, std::array{d31, zero, zero, d1}}) {
+        Komunikaty.Texts.clear();
+        EXPECT_FALSE(serwis.SprawdzDate(dates[0], dates[1], dates[2], dates[3]));
+        EXPECT_EQ(Komunikaty.Texts, QStringList{"Przekroczono termin ważności hasła serwisowego. Należy uaktualnić "
+                                                "hasło serwisowe."});
+    }
+}
+
+TEST_F(LoginSerwisTest, RegistrationFromAFile)
+{
+    TLoginSerwis serwis;
+    EXPECT_FALSE(serwis.OperacjaZPliku(Keys.File(QStringLiteral("brak.RSE")), QStringLiteral("Serwis1")));
+    EXPECT_EQ(Komunikaty.Texts, QStringList{"Nie znaleziono pliku."});
+    const QString plik = Keys.Write(QStringLiteral("JK.RSE"), (Kod("Serwis1") + QStringLiteral("\r\ndrugi wiersz\r\n")).toUtf8());
+    Komunikaty.Texts.clear();
+    EXPECT_TRUE(serwis.OperacjaZPliku(plik, QStringLiteral("Serwis1")));
+    EXPECT_EQ(Komunikaty.Texts.size(), 1);
+    EXPECT_TRUE(serwis.ZnajdzHaslo(QStringLiteral("Serwis1")));
+}

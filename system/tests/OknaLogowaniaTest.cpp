@@ -1,0 +1,383 @@
+#include "database/tests/vhDatabaseTestSupport.h"
+#include "database/vhDatabase.h"
+#include "foundation/messages/uKomunikatyQOR.h"
+#include "platform/rtl/Exception.h"
+#include "system/config/Konfiguracja.h"
+#include "system/session/DM_system.h"
+#include "system/session/LoginParametry.h"
+#include "system/session/LoginSerwis.h"
+#include "system/session/oLogin.h"
+#include "system/session/oLoginSerwis.h"
+#include "system/session/vhUserPaswd.h"
+#include "system/tests/OknaTestSupport.h"
+#include "system/tests/SessionTestSupport.h"
+#include "system/tests/SystemTestSupport.h"
+#include "testing/EnvGuard.h"
+#include "testing/TempDir.h"
+#include "windows/main/fRE_MNU.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <openssl/evp.h>
+#include <openssl/pem.h>
+#include <unistd.h>
+
+using namespace std::chrono_literals;
+using oknatest::TPrzyOknie;
+
+namespace {
+
+// Firms, service locks, the database dates of the service login.
+const char* OknaDdl = R"(
+CREATE TABLE FIRMA (ID_FIRMA INTEGER NOT NULL PRIMARY KEY, IDENTYFIKATOR VARCHAR(20), OPIS VARCHAR(60),
+  ODDZIAL INTEGER, JESTBAZADD SMALLINT, ZMIANA_UZYT SMALLINT);
+CREATE TABLE BLOKADA (ID_BLOKADA INTEGER NOT NULL PRIMARY KEY, ID_UZYTKOWNIK INTEGER, ID_FIRMA INTEGER,
+  ISLOCKED SMALLINT, ID_OBIEKTU INTEGER, DATACZAS TIMESTAMP);
+CREATE TABLE HISTORIA (DATAGODZ TIMESTAMP);
+CREATE TABLE WERSJA (NRWERSJI INTEGER, DATAOSTARCHIW TIMESTAMP);
+INSERT INTO WERSJA VALUES (200, NULL);
+SET TERM ^ ;
+CREATE PROCEDURE LS_MARK_BLOKADA_ISLOCKED (ID_FIRMA INTEGER) AS
+BEGIN
+END^
+SET TERM ; ^
+GRANT ALL ON FIRMA TO PUBLIC;
+GRANT ALL ON BLOKADA TO PUBLIC;
+GRANT ALL ON HISTORIA TO PUBLIC;
+GRANT ALL ON WERSJA TO PUBLIC;
+GRANT EXECUTE ON PROCEDURE LS_MARK_BLOKADA_ISLOCKED TO PUBLIC;
+)";
+
+QByteArray Pem(EVP_PKEY* key, bool prywatny)
+{
+    BIO* bio = BIO_new(BIO_s_mem());
+    if (prywatny)
+        PEM_write_bio_PrivateKey(bio, key, nullptr, nullptr, 0, nullptr, nullptr);
+    else
+        PEM_write_bio_PUBKEY(bio, key);
+    char* data = nullptr;
+    const long len = BIO_get_mem_data(bio, &data);
+    QByteArray pem(data, qsizetype(len));
+    BIO_free(bio);
+    return pem;
+}
+
+// Accounts: 5 "anowak" ("Tajne1"), 7 "admin" ("Admin1"), 8 inactive ("Nieakt1"), 11 the service account.
+class OknaLogowaniaTest : public ::testing::Test {
+protected:
+    OknaLogowaniaTest()
+    {
+        Db.SystemFile.Execute(QString::fromUtf8(OknaDdl));
+        Db.SystemFile.Execute(QStringLiteral(
+            "UPDATE UZYTKOWNIK SET HASLO = '%1', AKTYWNY = 1, ID_REGULYHASEL = 1 WHERE ID_UZYTKOWNIK = 5;"
+            "UPDATE UZYTKOWNIK SET HASLO = '%2', AKTYWNY = 1, ID_REGULYHASEL = 1 WHERE ID_UZYTKOWNIK = 7;"
+            "INSERT INTO UZYTKOWNIK (ID_UZYTKOWNIK, ID_GRUPAUZYT, LOGIN, HASLO, AKTYWNY, ID_REGULYHASEL) "
+            "VALUES (8, 2, 'nieaktywny', '%3', 0, 1);"
+            "INSERT INTO UZYTKOWNIK (ID_UZYTKOWNIK, ID_GRUPAUZYT, LOGIN, HASLO, AKTYWNY, ID_REGULYHASEL) "
+            "VALUES (11, 1, 'technik', '%4', 1, 1);")
+                                  .arg(ZakodujHaslo(QStringLiteral("Tajne1"), 5), ZakodujHaslo(QStringLiteral("Admin1"), 7),
+                                       ZakodujHaslo(QStringLiteral("Nieakt1"), 8), ZakodujHaslo(QStringLiteral("Serwis1"), 11)));
+        qunsetenv(ZmiennaHaslaLogowania);
+        DM = std::make_unique<TDMsystem>();
+        DM->NeedConectToFirma = false;
+        vhdbtest::ConnectEmbedded(*DM->SystemDatabase(), Db.SystemFile);
+        DM->SystemDatabase()->SetNrWersji(100);
+        Konf = std::make_unique<TKonfig>();
+        biblStr::GlobalSharedFolder = Shared.Path();
+    }
+    ~OknaLogowaniaTest() override
+    {
+        biblStr::GlobalSharedFolder.clear();
+        Konf.reset();
+        DM.reset();
+        GlobalIdUzytkownik = 0;
+        GlobalNrUzytkownika = 0;
+        PresetAnswers.clear();
+    }
+    void Firmy(int ile)
+    {
+        for (int i = 1; i <= ile; ++i)
+            Db.SystemFile.Execute(QStringLiteral("INSERT INTO FIRMA VALUES (%1, 'FIRMA0%1', 'Firma %1', 0, 0, 0);").arg(i));
+        DM->NeedConectToFirma = true;
+    }
+    // A service registration of the password, valid to the end of the month of the two-digit year.
+    void Rejestracja(const char* haslo, int32_t rk, int32_t mc)
+    {
+        EVP_PKEY* key = EVP_PKEY_Q_keygen(nullptr, nullptr, "ED25519");
+        Klucz = std::make_unique<vhtest::TEnvGuard>(
+            "VH_SERVICE_KEY_FILE", Keys.Write(QStringLiteral("serwis.pub"), Pem(key, false)).toUtf8());
+        KodRejestracji = KodSerwisowy::Wystaw({u'U', ZakodujHaslo(QString::fromUtf8(haslo), 0), QStringLiteral("VARN"),
+                                               QStringLiteral("JK"), rk, mc},
+                                              Pem(key, true));
+        EVP_PKEY_free(key);
+    }
+    static void Wpisz(QLineEdit* edit, const QString& text)
+    {
+        edit->clear();
+        QTest::keyClicks(edit, text);
+    }
+
+    systest::TSystemAndCompany Db;
+    vhdbtest::TMessageCapture Komunikaty;
+    // Not the main program, which keeps the system database disconnected between attempts.
+    sessiontest::TProgramScope Program{-3};
+    vhtest::TempDir Shared;
+    vhtest::TempDir Keys;
+    vhtest::TEnvGuard SecretKey{"VH_CONFIG_KEY_FILE", Keys.File(QStringLiteral("konfig.key")).toUtf8()};
+    std::unique_ptr<vhtest::TEnvGuard> Klucz;
+    QString KodRejestracji;
+    std::unique_ptr<TDMsystem> DM;
+    std::unique_ptr<TKonfig> Konf;
+};
+
+} // namespace
+
+TEST_F(OknaLogowaniaTest, TheCommandLineLogsInWithoutUserAction)
+{
+    const vhtest::TEnvGuard haslo(ZmiennaHaslaLogowania, "Tajne1");
+    TfLogin okno(*DM);
+    okno.SetArgumenty({QStringLiteral("/u"), QStringLiteral("anowak"), QStringLiteral("/w")});
+    EXPECT_TRUE(okno.Run(false));
+    EXPECT_EQ(GlobalIdUzytkownik, 5);
+    EXPECT_TRUE(Komunikaty.Texts.isEmpty());
+}
+
+TEST_F(OknaLogowaniaTest, TheCommandLineSelectsTheFirmInAnyCase)
+{
+    Firmy(2);
+    int fd[2];
+    ASSERT_EQ(::pipe(fd), 0);
+    ASSERT_EQ(::write(fd[1], "Tajne1\n", 7), 7);
+    ::close(fd[1]);
+    TfLogin okno(*DM);
+    okno.SetArgumenty({QStringLiteral("/U"), QStringLiteral("anowak"), QStringLiteral("/h"), QString::number(fd[0]),
+                       QStringLiteral("/f"), QStringLiteral("firma02"), QStringLiteral("/w")});
+    TPrzyOknie<TfLogin> przy([](TfLogin& o) {
+        // Confirmed by itself: the user is in, the firm has no database here, so the list has the focus.
+        EXPECT_TRUE(QTest::qWaitFor([] { return GlobalIdUzytkownik == 5; }, 2000));
+        EXPECT_EQ(o.E_uzyt->text(), QStringLiteral("anowak"));
+        EXPECT_EQ(o.E_haslo->text(), QStringLiteral("Tajne1"));
+        EXPECT_EQ(o.CB_Firma->currentText(), QStringLiteral("FIRMA02"));
+        EXPECT_TRUE(o.CB_Firma->isEnabled());
+        o.reject();
+    });
+    EXPECT_FALSE(okno.Run(false));
+    ::close(fd[0]);
+    EXPECT_EQ(przy.Pokazane, 1);
+}
+
+TEST_F(OknaLogowaniaTest, ALockedFirmChoiceWithAMissingFirmOpensNoWindow)
+{
+    Firmy(2);
+    TfLogin okno(*DM);
+    okno.SetArgumenty({QStringLiteral("/f"), QStringLiteral("brak"), QStringLiteral("/b"), QStringLiteral("/w")});
+    TPrzyOknie<TfLogin> przy([](TfLogin& o) { o.reject(); });
+    EXPECT_FALSE(okno.Run(false));
+    EXPECT_EQ(przy.Pokazane, 0);
+    EXPECT_EQ(Komunikaty.Texts, QStringList{"Brak firmy BRAK w spisie dostępnych firm."});
+    EXPECT_EQ(GlobalIdUzytkownik, 0);
+    // Without "/b" the window shows, the list locked no more.
+    Komunikaty.Texts.clear();
+    okno.SetArgumenty({QStringLiteral("/f"), QStringLiteral("brak")});
+    EXPECT_FALSE(okno.Run(false));
+    EXPECT_EQ(przy.Pokazane, 1);
+    EXPECT_EQ(Komunikaty.Texts, QStringList{"Brak firmy BRAK w spisie dostępnych firm."});
+}
+
+TEST_F(OknaLogowaniaTest, TheFirmControlsShowForTwoFirmsOnly)
+{
+    for (const int ile : {1, 2}) {
+        SCOPED_TRACE(ile);
+        if (ile == 2)
+            Db.SystemFile.Execute(QStringLiteral("DELETE FROM FIRMA;"));
+        Firmy(ile);
+        TfLogin okno(*DM);
+        okno.SetArgumenty({});
+        TPrzyOknie<TfLogin> przy([ile](TfLogin& o) {
+            EXPECT_EQ(o.CB_Firma->isVisible(), ile == 2);
+            EXPECT_EQ(o.P_uzyt->y(), ile == 2 ? o.P_I_firma->height() + 5 : 12);
+            EXPECT_EQ(o.CB_Firma->currentIndex(), 0);
+            EXPECT_EQ(o.E_uzyt->text(), QStringLiteral("Admin"));
+            EXPECT_EQ(QApplication::focusWidget(), o.E_haslo);
+            EXPECT_EQ(o.windowTitle(), QStringLiteral("Logowanie"));
+            o.reject();
+        });
+        EXPECT_FALSE(okno.Run(false));
+        EXPECT_EQ(przy.Pokazane, 1);
+    }
+    Db.SystemFile.Execute(QStringLiteral("DELETE FROM FIRMA;"));
+    TfLogin okno(*DM);
+    EXPECT_TRUE(sessiontest::Aborts([&] { okno.Run(false); }));
+    EXPECT_EQ(Komunikaty.Texts, QStringList{"Nie założono firmy. Uruchom program \"Kalverno\""});
+}
+
+TEST_F(OknaLogowaniaTest, BadLoginsWaitOnTheClockAndBuiltInAccountsAreRefused)
+{
+    std::vector<std::chrono::seconds> czekania;
+    TfLogin okno(*DM);
+    okno.SetArgumenty({});
+    okno.SetCzekanie([&czekania](std::chrono::seconds s) { czekania.push_back(s); });
+    TPrzyOknie<TfLogin> przy([&](TfLogin& o) {
+        Wpisz(o.E_uzyt, QStringLiteral("anowak"));
+        for (int i = 0; i < 6; ++i) {
+            Wpisz(o.E_haslo, QStringLiteral("zle"));
+            QTest::mouseClick(o.BitBtn1, Qt::LeftButton);
+        }
+        EXPECT_EQ(czekania, (std::vector<std::chrono::seconds>{1s, 4s}));
+        EXPECT_EQ(QApplication::focusWidget(), o.E_haslo);
+        // A new activation starts the count again.
+        QEvent aktywacja(QEvent::WindowActivate);
+        QApplication::sendEvent(&o, &aktywacja);
+        czekania.clear();
+        for (int i = 0; i < 5; ++i)
+            QTest::keyClick(o.E_haslo, Qt::Key_Return);
+        EXPECT_EQ(czekania, std::vector<std::chrono::seconds>{1s});
+        Komunikaty.Texts.clear();
+        Wpisz(o.E_uzyt, QStringLiteral("technik"));
+        Wpisz(o.E_haslo, QStringLiteral("Serwis1"));
+        QTest::mouseClick(o.BitBtn1, Qt::LeftButton);
+        EXPECT_EQ(Komunikaty.Texts, QStringList{"Logowanie na wbudowane konta jest zabronione."});
+        EXPECT_TRUE(o.isVisible());
+        o.reject();
+    });
+    EXPECT_FALSE(okno.Run(false));
+    EXPECT_EQ(przy.Pokazane, 1);
+    EXPECT_EQ(Komunikaty.Texts.size(), 1);
+}
+
+TEST_F(OknaLogowaniaTest, IdentifyOnlyReturnsTheUserWithoutLoggingIn)
+{
+    TfLogin okno(*DM);
+    TPrzyOknie<TfLogin> przy([](TfLogin& o) {
+        EXPECT_TRUE(o.E_uzyt->text().isEmpty());
+        EXPECT_FALSE(o.CB_Firma->isVisible());
+        Wpisz(o.E_uzyt, QStringLiteral("nieaktywny"));
+        Wpisz(o.E_haslo, QStringLiteral("Nieakt1"));
+        QTest::keyClick(o.E_haslo, Qt::Key_Return);
+        EXPECT_TRUE(o.isVisible());
+        Wpisz(o.E_uzyt, QStringLiteral("anowak"));
+        Wpisz(o.E_haslo, QStringLiteral("Tajne1"));
+        QTest::keyClick(o.E_haslo, Qt::Key_Return);
+    });
+    EXPECT_EQ(okno.RunTlkoUstal(false, false, false), 5);
+    EXPECT_EQ(Komunikaty.Texts, QStringList{"Użytkownik nie jest aktywny. \r\rLogowanie nie jest możliwe."});
+    EXPECT_EQ(GlobalIdUzytkownik, 0);
+}
+
+TEST_F(OknaLogowaniaTest, AnAdministratorsOnlyIdentificationTakesAdministratorsAlone)
+{
+    TfLogin okno(*DM);
+    TPrzyOknie<TfLogin> przy([](TfLogin& o) {
+        EXPECT_EQ(o.windowTitle(), QStringLiteral("Logowanie administratora"));
+        EXPECT_FALSE(o.E_uzyt->isEnabled());
+        EXPECT_FALSE(o.BB_Inne->isVisible());
+        Wpisz(o.E_haslo, QStringLiteral("Tajne1"));
+        o.E_uzyt->setText(QStringLiteral("anowak"));
+        QTest::keyClick(o.E_haslo, Qt::Key_Return);
+        EXPECT_TRUE(o.isVisible());
+        o.E_uzyt->setText(QStringLiteral("admin"));
+        Wpisz(o.E_haslo, QStringLiteral("Admin1"));
+        QTest::keyClick(o.E_haslo, Qt::Key_Return);
+    });
+    EXPECT_EQ(okno.RunTlkoUstal(true, false, true), 7);
+    EXPECT_EQ(Komunikaty.Texts, QStringList{"Wymagane jest podanie nazwy konta i hasła użytkownika należącego do grupy "
+                                            "\"Administratorzy\"."});
+}
+
+TEST_F(OknaLogowaniaTest, CancellingTheStartUpLoginAsksTheMainWindow)
+{
+    TfRE_MNU main;
+    TfLogin okno(*DM);
+    okno.SetArgumenty({});
+    okno.SetThisIsProgramStart(true);
+    okno.SetTrueMainForm(&main);
+    TPrzyOknie<TfLogin> przy([](TfLogin& o) {
+        PresetAnswers = {TKomButtonType::kNie};
+        QTest::mouseClick(o.BitBtn2, Qt::LeftButton);
+        EXPECT_TRUE(o.isVisible());
+        PresetAnswers = {TKomButtonType::kTak};
+        QTest::keyClick(o.E_haslo, Qt::Key_Escape);
+    });
+    EXPECT_FALSE(okno.Run(false));
+    EXPECT_TRUE(PresetAnswers.isEmpty());
+    EXPECT_FALSE(main.DisplayCloseQuery);
+    EXPECT_FALSE(main.isVisible());
+}
+
+TEST_F(OknaLogowaniaTest, TheServiceLoginLogsTheTechnicianIn)
+{
+    Rejestracja("Serwis1", 99, 12);
+    TfLogin okno(*DM);
+    okno.SetArgumenty({});
+    TPrzyOknie<TfLoginSerwis> serwis([this](TfLoginSerwis& s) {
+        EXPECT_EQ(s.windowTitle(), QStringLiteral("Logowanie serwisowe"));
+        EXPECT_FALSE(s.E_Kod->isVisible());
+        QTest::mouseClick(s.BBzapisz, Qt::LeftButton);
+        EXPECT_EQ(Komunikaty.Texts, QStringList{"Podaj hasło."});
+        s.CB_Rodzaj->setCurrentIndex(1);
+        EXPECT_TRUE(s.E_Kod->isVisible() && s.B_Dyskietka->isVisible());
+        Wpisz(s.E_haslo, QStringLiteral("serwis1"));
+        QTest::mouseClick(s.BBzapisz, Qt::LeftButton);
+        EXPECT_EQ(Komunikaty.Texts.value(1), QStringLiteral("Podaj kod."));
+        s.E_Kod->setText(KodRejestracji);
+        QTest::mouseClick(s.BBzapisz, Qt::LeftButton);
+        EXPECT_EQ(Komunikaty.Texts.value(2), QStringLiteral("Operacja wykonana poprawnie. Uprawnienia serwisowe do: 2099-12-31"));
+        EXPECT_EQ(s.CB_Rodzaj->currentIndex(), 0);
+        QTest::keyClick(s.E_haslo, Qt::Key_Return);
+    });
+    TPrzyOknie<TfLogin> przy([](TfLogin& o) {
+        QTest::mouseClick(o.BB_Inne, Qt::LeftButton);
+        EXPECT_EQ(o.height(), 194);
+        QTest::keyClick(o.E_haslo, Qt::Key_S, Qt::ControlModifier);
+    });
+    EXPECT_TRUE(okno.Run(false));
+    EXPECT_EQ(serwis.Pokazane, 1);
+    EXPECT_EQ(GlobalIdUzytkownik, 11);
+    EXPECT_EQ(Konf->AktUserType(), utSerwis);
+    EXPECT_EQ(Konf->AktUserInicjalySerwis(), QStringLiteral("VARN - JK"));
+}
+
+TEST_F(OknaLogowaniaTest, AnExpiredRegistrationTurnsTheServiceWindowToRegistration)
+{
+    Rejestracja("Serwis1", 99, 1);
+    TLoginSerwis rejestr;
+    ASSERT_TRUE(rejestr.OperacjaZKodu(KodRejestracji, QStringLiteral("Serwis1")));
+    // A lock stamped after the expiry: the machine's clock was set back.
+    Db.SystemFile.Execute(QStringLiteral("INSERT INTO BLOKADA VALUES (1, 5, 1, 0, -2, '2099-02-01 08:00:00');"));
+    Komunikaty.Texts.clear();
+    TfLoginSerwis okno(*DM);
+    TPrzyOknie<TfLoginSerwis> przy([](TfLoginSerwis& s) {
+        Wpisz(s.E_haslo, QStringLiteral("Serwis1"));
+        QTest::keyClick(s.E_haslo, Qt::Key_Return);
+        EXPECT_EQ(s.CB_Rodzaj->currentIndex(), 1);
+        s.reject();
+    });
+    int32_t id = -1;
+    EXPECT_FALSE(okno.RunTylkoUstal(id));
+    EXPECT_EQ(id, 0);
+    EXPECT_EQ(Komunikaty.Texts, QStringList{"Przekroczono termin ważności hasła serwisowego. Należy uaktualnić hasło "
+                                            "serwisowe."});
+    EXPECT_EQ(GlobalIdUzytkownik, 0);
+}
+
+TEST_F(OknaLogowaniaTest, TheServiceWindowRegistersFromAFileAndIdentifies)
+{
+    Rejestracja("Serwis1", 99, 12);
+    const QString plik = Keys.Write(QStringLiteral("JK.RSE"), KodRejestracji.toUtf8() + "\r\n");
+    TfLoginSerwis okno(*DM);
+    okno.WybierzPlik = [plik](QWidget*) { return plik; };
+    TPrzyOknie<TfLoginSerwis> przy([](TfLoginSerwis& s) {
+        s.CB_Rodzaj->setCurrentIndex(1);
+        Wpisz(s.E_haslo, QStringLiteral("Serwis1"));
+        QTest::mouseClick(s.B_Dyskietka, Qt::LeftButton);
+        EXPECT_EQ(s.CB_Rodzaj->currentIndex(), 0);
+        QTest::mouseClick(s.BBzapisz, Qt::LeftButton);
+    });
+    int32_t id = 0;
+    EXPECT_TRUE(okno.RunTylkoUstal(id));
+    EXPECT_EQ(id, 11);
+    EXPECT_EQ(GlobalIdUzytkownik, 0);
+}
