@@ -1,5 +1,6 @@
 #include "system/documents/DefDokParams.h"
 
+#include "platform/firebird/FbSQLDA.h"
 #include "platform/rtl/Exception.h"
 #include "system/config/KonfiguracjaOxu.h"
 #include "system/invoicing/biblOxu.h"
