@@ -1,5 +1,6 @@
 #include "database/vhTransaction.h"
 #include "platform/rtl/Exception.h"
+#include "system/config/KonfiguracjaOxu.h"
 #include "system/documents/DefDokFiltr.h"
 #include "system/documents/DefDokIParametryNaDate.h"
 #include "system/tests/ParamNaDateTestSupport.h"
@@ -205,6 +206,24 @@ TEST_F(DefDokIParametryNaDateTest, FillingParameter1027ForADatabaseWithoutDatedV
     params.AddParamsToBD();
     EXPECT_EQ(pndtest::Wartosci(Firma),
               (QStringList{"1027/0|1|2000-01-01", "1027/0|1|2010-01-01", "1027/0|1|2014-01-01"}));
+}
+
+TEST_F(DefDokIParametryNaDateTest, TheInvoicingConfigurationReadsParameter1027OnADay)
+{
+    Firma.Execute(QStringLiteral("INSERT INTO KONFFIRMY VALUES (1027, '1');"));
+    TkonfOxu konf;
+    EXPECT_EQ(konf.GetParam1027NaDzien(Dzien(2013, 6, 1)), 1);
+    Firma.Execute(DaneParametrow);
+    const struct {
+        TDateTime data;
+        int32_t wartosc;
+    } cases[] = {{Dzien(2012, 6, 1), 1}, {Dzien(2013, 6, 1), 0}, {Dzien(2014, 6, 1), 1}};
+    for (const auto& c : cases)
+        EXPECT_EQ(konf.GetParam1027NaDzien(c.data), c.wartosc) << c.data.ToQDate().toString(Qt::ISODate).toStdString();
+    // The company change prepares them as well.
+    Firma.Execute(QStringLiteral("DELETE FROM PARAMNADATEWART WHERE ID_PARAMNADATEWART = 10;"));
+    konf.PoZmianieFirmy();
+    EXPECT_EQ(konf.FDefDokIParametryNaDate->FindParamValue(1027, 0, Dzien(2013, 6, 1), 0), -1);
 }
 
 TEST_F(DefDokIParametryNaDateTest, WindowOperationsNeedTheirWindows)

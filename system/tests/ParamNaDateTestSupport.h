@@ -21,6 +21,8 @@ inline QString Ddl()
                                      QStringLiteral("KPIR"), QStringLiteral("NAGLPK"), QStringLiteral("ROKKAL"),
                                      QStringLiteral("ROKOBR"), QStringLiteral("MIESOBR")})
         + QStringLiteral(R"(
+CREATE TABLE KONFFIRMY (NUMERPARAM INTEGER NOT NULL PRIMARY KEY, WARTOSC VARCHAR(120));
+GRANT ALL ON KONFFIRMY TO PUBLIC;
 CREATE GENERATOR GEN_PARAMETRNADATE;
 CREATE GENERATOR GEN_PARAMNADATEWART;
 CREATE GENERATOR GEN_PARAMNADATEDEFDOK;
