@@ -412,7 +412,9 @@ void TSystemUtils::Poprawka14()
             false);
 }
 
-// Firebird 3 keeps its system tables read-only, so the not-null marks are changed by ALTER TABLE.
+// Firebird 3 keeps its system tables read-only, so the not-null marks are changed by ALTER TABLE. That also
+// checks the rows: declarations without a status refuse the second mark, so the freed date is committed
+// first and such a database is not stopped at every connect.
 void TSystemUtils::Poprawka15()
 {
     if (BrakWierszy(QStringLiteral(

@@ -2,10 +2,12 @@
 
 #include "database/vhFields.h"
 #include "database/vhGlobals.h"
+#include "database/vhSQL.h"
 #include "database/vhTransaction.h"
 #include "foundation/toolbox/GlobalDates.h"
 #include "platform/rtl/Exception.h"
 #include "system/tables/QROKMIES.h"
+#include "system/tables/QROKOBR.h"
 #include "tables/cache/SharedDictionaries.h"
 #include "tables/generated/system-database.h"
 
@@ -22,14 +24,28 @@ QDate OstatniDzien(int rok, int mies)
     return QDate(rok, mies, pierwszy.daysInMonth());
 }
 
-// The first row of a statement on the company database; empty when there is none.
-QVariantList PierwszyWiersz(const QString& aSQL)
+// The first row of a statement on the company database, its "?" parameters bound to the values in order;
+// empty when there is none.
+QVariantList PierwszyWiersz(const QString& aSQL, const QVariantList& aWartosci = {})
 {
     if (!GlobalFirmaTransaction)
         throw Exception(QStringLiteral("Brak połączenia z bazą firmy"));
-    QVariantList wiersz = GlobalFirmaTransaction->GetFromQueryVar(aSQL);
-    if (wiersz.isEmpty() || wiersz.first().isNull())
-        return {};
+    TvhTransaction& transakcja = *GlobalFirmaTransaction;
+    TvhSQL sql;
+    sql.SetDatabase(transakcja.DefaultDatabase());
+    sql.SetTransaction(&transakcja);
+    sql.SetSQL(aSQL);
+    if (!transakcja.Active())
+        transakcja.vhBeginTrans(QStringLiteral("-c"));
+    for (int i = 0; i < aWartosci.size(); ++i)
+        sql.Param(i).SetValue(aWartosci.at(i));
+    sql.vhExecQuery(QString());
+    QVariantList wiersz;
+    if (!sql.Eof() && !sql.Field(0).IsNull()) {
+        for (int i = 0; i < sql.FieldCount(); ++i)
+            wiersz << (sql.Field(i).IsNull() ? QVariant() : sql.Field(i).Value());
+    }
+    sql.vhClose(QString());
     return wiersz;
 }
 
@@ -274,13 +290,13 @@ uint16_t TDMDate::GetLastNrMiesKKH()
 
 int TDMDate::GetFirstMiesDlaRok(int32_t aId_RokObr)
 {
-    systemdb::TQROKOBR* lata = GetQROKOBR();
+    TQROKOBR* lata = GetQROKOBR();
     return lata->vhLookup(int64_t(aId_RokObr), lata->MIESSTART)->AsInteger();
 }
 
 int TDMDate::GetFirstRokDlaRok(int32_t aId_RokObbr)
 {
-    systemdb::TQROKOBR* lata = GetQROKOBR();
+    TQROKOBR* lata = GetQROKOBR();
     return lata->vhLookup(int64_t(aId_RokObbr), lata->ROKOBR)->AsInteger();
 }
 
@@ -288,8 +304,8 @@ uint8_t TDMDate::LastMonthInActYear()
 {
     const QVariantList wiersz =
         PierwszyWiersz(QStringLiteral("Select MiesKal from MiesObr where Id_RokKal= (Select Id_RokKal from MiesObr "
-                                      "where (Id_MiesObr = %1)) order by MiesKal desc")
-                           .arg(FID_MiesiacFk));
+                                      "where (Id_MiesObr = ?)) order by MiesKal desc"),
+                       {FID_MiesiacFk});
     return wiersz.isEmpty() ? 0 : uint8_t(wiersz.first().toInt());
 }
 
@@ -318,14 +334,12 @@ void TDMDate::GetPierwszyOtwartyRokMiesKal(bool Gm, bool Fk, bool kdpl, int& Rok
 
 QDate TDMDate::MiesiacPierwszyOtwarty(const QString& aKolumna, const QDate& aData)
 {
-    const QVariantList wiersz = PodajzQueryVarFirmy(
-        QStringLiteral("R.ROKKAL, M.MIESKAL"), QStringLiteral("MIESOBR M JOIN ROKKAL R ON M.ID_ROKKAL = R.ID_ROKKAL"),
-        QStringLiteral("M.%1 <> 2 and ((R.ROKKAL = %2 and M.MIESKAL >= %3) or (R.ROKKAL > %2))")
-            .arg(aKolumna)
-            .arg(aData.year())
-            .arg(aData.month()),
-        QString(), QString(), QStringLiteral("R.ROKKAL, M.MIESKAL"));
-    if (wiersz.size() < 2 || wiersz[0].isNull())
+    const QVariantList wiersz = PierwszyWiersz(
+        QStringLiteral("select R.ROKKAL, M.MIESKAL from MIESOBR M JOIN ROKKAL R ON M.ID_ROKKAL = R.ID_ROKKAL where "
+                       "M.%1 <> 2 and ((R.ROKKAL = ? and M.MIESKAL >= ?) or (R.ROKKAL > ?)) order by R.ROKKAL, M.MIESKAL")
+            .arg(aKolumna),
+        {aData.year(), aData.month(), aData.year()});
+    if (wiersz.size() < 2)
         return aData;
     const QDate poczatek(wiersz[0].toInt(), wiersz[1].toInt(), 1);
     return aData < poczatek ? poczatek : aData;
@@ -349,7 +363,7 @@ QDate TDMDate::SetDateBO_WP()
     const QVariantList wiersz = PierwszyWiersz(QStringLiteral("SELECT D.DATADOK FROM DOKUMENT D JOIN DEFDOK U "
                                                               "on(U.Id_DefDok = D.Id_DefDok)\nWHERE U.Id_RodzajDok = "
                                                               "1400\nORDER BY D.DATADOK"));
-    return wiersz.isEmpty() ? od : wiersz.first().toDate();
+    return wiersz.isEmpty() ? od : wiersz.first().value<TDateTime>().ToQDate();
 }
 
 int32_t TDMDate::SetFirstMiesSt_WP(bool aST, int& aMiesKal)
@@ -359,18 +373,23 @@ int32_t TDMDate::SetFirstMiesSt_WP(bool aST, int& aMiesKal)
     std::unique_ptr<TvhTransaction> transakcja(TvhTransaction::CreateTransaction(nullptr));
     transakcja->vhBeginTrans(QString());
     try {
-        transakcja->WykonajSQL(QStringLiteral("UPDATE MIESOBR SET\n%1\nWHERE ID_ROKOBR = %2\n"
-                                              "AND NRKOLWROKUOBR = 1 AND STATUSST = 0")
-                                   .arg(aST ? QStringLiteral("STATUSST = 1") : QStringLiteral("STATUSWP = 1"))
-                                   .arg(fId_RokObr));
+        // Each module opens the month for itself: the other module's status does not stop it.
+        const QString kolumna = aST ? QStringLiteral("STATUSST") : QStringLiteral("STATUSWP");
+        TvhSQL otworz;
+        otworz.SetDatabase(GlobalFirmaDatabase);
+        otworz.SetTransaction(transakcja.get());
+        otworz.SQL() = QStringList{QStringLiteral("UPDATE MIESOBR SET"), kolumna + QStringLiteral(" = 1"),
+                                   QStringLiteral("WHERE ID_ROKOBR = :ID_ROKOBR"),
+                                   QStringLiteral("AND NRKOLWROKUOBR = 1 AND ") + kolumna + QStringLiteral(" = 0")};
+        otworz.ParamByName(QStringLiteral("ID_ROKOBR")).SetAsInteger(fId_RokObr);
+        otworz.vhExecQuery(QString());
         transakcja->vhCommit(QString());
     } catch (...) {
-        transakcja->vhRollback(QString());
+        transakcja->vhRollback(QStringLiteral("-a -e"));
         throw;
     }
-    const QVariantList wiersz =
-        PodajzQueryVarFirmy(QStringLiteral("ID_MIESOBR,MIESKAL"), QStringLiteral("MIESOBR"),
-                            QStringLiteral("NRKOLWROKUOBR = 1 AND ID_ROKOBR = %1").arg(fId_RokObr));
+    const QVariantList wiersz = PierwszyWiersz(
+        QStringLiteral("select ID_MIESOBR,MIESKAL from MIESOBR where NRKOLWROKUOBR = 1 AND ID_ROKOBR = ?"), {fId_RokObr});
     aMiesKal = wiersz.size() < 2 ? 0 : wiersz[1].toInt();
     return wiersz.isEmpty() ? 0 : wiersz[0].toInt();
 }

@@ -197,6 +197,48 @@ public:
     bool ZmienHaslo();
     bool Sprawdz_SW_VAT();
     void SprawdzNewVATInfo();
+    // Document numbering series (system/session/Numeracja.h): the series row found or created and locked
+    // in the caller's transaction, false after "Nie można nadać numeracji - jest zablokowana." when
+    // another transaction holds it; the next number of a document table.
+    bool ZablokujNumeracjeDef(TvhTransaction* Transaction, int32_t Id_Tabeli1, int32_t Id_Tabeli2, int32_t Id_Tabeli3,
+                              int32_t Id_RokObr, int32_t ID_MiesObr, int32_t ID_GrupaDok, int32_t Id_SpisDok,
+                              int32_t Id_Uzytkownik, const QString& DodOznNr, const QString& DodOznNr2,
+                              int32_t Id_Akwizytor, int32_t ID_RaportKBI, int32_t aId_MscWystDok, int32_t aRokKal,
+                              int32_t aNrEwi, int32_t& ID_Numeracja);
+    bool ZablokujNumeracje(TvhTransaction* Transaction, int32_t Id_Tabeli1, int32_t Id_Tabeli2, int32_t Id_Tabeli3,
+                           int32_t Id_RokObr, int32_t ID_MiesObr, int32_t ID_GrupaDok, int32_t Id_SpisDok,
+                           const QString& DodOznNr, int32_t& ID_Numeracja);
+    bool ZablokujNumeracjeWgEwiST(TvhTransaction* Transaction, int32_t Id_Tabeli1, int32_t Id_Tabeli2,
+                                  int32_t Id_Tabeli3, int32_t Id_RokObr, int32_t ID_MiesObr, int32_t ID_GrupaDok,
+                                  int32_t Id_SpisDok, const QString& DodOznNr, int32_t NrEwi, int32_t& ID_Numeracja);
+    bool ZablokujNumeracjeWgMscWyst(TvhTransaction* Transaction, int32_t Id_Tabeli1, int32_t Id_Tabeli2,
+                                    int32_t Id_Tabeli3, int32_t Id_RokObr, int32_t ID_MiesObr, int32_t ID_GrupaDok,
+                                    int32_t Id_SpisDok, const QString& DodOznNr, int32_t aId_MscWystDok,
+                                    int32_t& ID_Numeracja);
+    bool ZablokujNumeracjeBankKal(TvhTransaction* Transaction, int32_t Id_Tabeli1, int32_t Id_Tabeli2,
+                                  int32_t Id_Tabeli3, int32_t Id_RokObr, int32_t ID_MiesObr, int32_t ID_GrupaDok,
+                                  int32_t Id_SpisDok, const QString& DodOznNr, int32_t RokKal, int32_t& ID_Numeracja);
+    bool ZablokujNumeracjeBORozrach(TvhTransaction* Transaction, int32_t Id_Tabeli1, int32_t Id_Tabeli2,
+                                    int32_t Id_Tabeli3, int32_t& ID_Numeracja);
+    bool JestNumeracja(TvhTransaction* Transaction, int32_t Id_Tabeli1, int32_t Id_Tabeli2, int32_t Id_Tabeli3,
+                       int32_t Id_RokObr, int32_t ID_MiesObr, int32_t ID_GrupaDok, int32_t Id_SpisDok,
+                       const QString& DodOznNr, int32_t RokKal, int32_t aNrEwi, int32_t& ID_Numeracja);
+    // A missing series is created and committed at once, apart from Transaction.
+    bool PobierzNumeracje(TvhTransaction* Transaction, int32_t Id_Tabeli1, int32_t Id_Tabeli2, int32_t Id_Tabeli3,
+                          int32_t Id_RokObr, int32_t ID_MiesObr, int32_t ID_GrupaDok, int32_t Id_SpisDok,
+                          const QString& DodOznNr, const QString& DodOznNr2, int32_t aId_MscWystDok,
+                          int32_t& ID_Numeracja);
+    bool BlokadaNumeracjiF8(TvhTransaction* aTransaction, int32_t aID_Numeracja);
+    void SetGetNrQuery(TvhTransaction* Transaction, const QString& TableName, const QString& FieldName,
+                       int32_t id_muneracja, const QString& aNumeracjaFieldName);
+    int32_t GetMaxNr(TvhTransaction* Transaction, const QString& TableName, const QString& FieldName,
+                     int32_t id_muneracja, const QString& aNumeracjaFieldName);
+    int32_t GetNextNr(TvhTransaction* Transaction, const QString& TableName, const QString& FieldName,
+                      const QString& opisNumeracji, int32_t id_muneracja, bool withFirstAsk,
+                      const QString& aNumeracjaFieldName);
+    int32_t GetNextNrExtraField(TvhTransaction* aTransaction, const QString& aTableName, const QString& aFieldName,
+                                const QString& aOpisNumeracji, const QString& aExtraFieldName, int32_t aID_NUMERACJA,
+                                int32_t aID_ExtraField, bool aWithFirstAsk);
     // The id the installation gives the administrator account.
     int32_t IdAdministratora() const { return FIdAdministratora; }
     void SetIdAdministratora(int32_t value) { FIdAdministratora = value; }
@@ -204,6 +246,10 @@ public:
     void SQLMonitorSQL(const QString& EventText, TDateTime EventTime);
     // A lost connection: the message, then the process ends at once with exit code 1.
     static void OnRozlaczenieBazy(const std::exception& E);
+    // The dates of the system database that the service login checks its expiry against.
+    TDateTime GetDataUtwBazyPierw();
+    TDateTime GetDataUtwBazyDrug();
+    TDateTime GetDataUtwBazyTrz();
 
     TvhDatabase* SystemDatabase() const { return FSystemDatabase; }
     TvhTransaction* SystemTransaction() const { return FSystemTransaction; }

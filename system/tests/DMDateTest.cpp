@@ -1,5 +1,6 @@
 #include "database/tests/vhDatabaseTestSupport.h"
 #include "database/vhDatabase.h"
+#include "database/vhDbError.h"
 #include "database/vhGlobals.h"
 #include "database/vhTransaction.h"
 #include "platform/rtl/Exception.h"
@@ -36,6 +37,8 @@ INSERT INTO MIESOBR (ID_MIESOBR, ID_ROKKAL, ID_ROKOBR, MIESKAL, NRKOLWROKUOBR, S
 INSERT INTO DEFDOK VALUES (1, 1400);
 INSERT INTO DEFDOK VALUES (2, 1);
 INSERT INTO DOKUMENT VALUES (1, 2, '2023-10-02');
+GRANT ALL ON DEFDOK TO PUBLIC;
+GRANT ALL ON DOKUMENT TO PUBLIC;
 )");
 }
 
@@ -57,6 +60,8 @@ protected:
         GlobalFirmaTransaction = nullptr;
     }
 
+    // A failing statement raises instead of waiting for an answer in the error window.
+    TDbErrorHandlingTypeScope Errors{htBezOkna};
     vhtest::TempFirebirdDatabase File{Ddl()};
     TvhDatabase Firma;
     TvhTransaction Tr;
@@ -120,6 +125,39 @@ TEST_F(DMDateTest, ForwardsToTheMonthDictionary)
     EXPECT_EQ(Data.GetFirstRokDlaRok(11), 2024);
 }
 
+TEST_F(DMDateTest, NamesAndEndsOfFiscalYears)
+{
+    const struct {
+        int32_t id;
+        int rok;
+        int start;
+        int ile;
+        const char* nazwa;
+        QDate koniec;
+    } cases[] = {
+        {20, 2024, 1, 12, "2024", QDate(2024, 12, 31)},
+        {21, 2024, 7, 12, "2024/2025", QDate(2025, 6, 30)},
+        {22, 2024, 10, 24, "2024-2026", QDate(2026, 9, 30)},
+        {23, 2023, 2, 12, "2023/2024", QDate(2024, 1, 31)},
+        {24, 2024, 3, 10, "2024", QDate(2024, 12, 31)},
+    };
+    for (const auto& c : cases)
+        File.Execute(QStringLiteral("INSERT INTO ROKOBR (ID_ROKOBR, ROKOBR, ZAMKNIETY, MIESSTART, ILEMIES) VALUES "
+                                    "(%1, %2, 0, %3, %4);\nINSERT INTO MIESOBR (ID_MIESOBR, ID_ROKKAL, ID_ROKOBR, MIESKAL, "
+                                    "NRKOLWROKUOBR) VALUES (%1, 2, %1, %3, 1);")
+                         .arg(c.id)
+                         .arg(c.rok)
+                         .arg(c.start)
+                         .arg(c.ile));
+    for (const auto& c : cases) {
+        EXPECT_EQ(Data.GetCiagRokuObrNpId(c.id), QString::fromUtf8(c.nazwa)) << c.id;
+        EXPECT_EQ(Data.GetDateKoniecRokObr(c.id), c.koniec) << c.id;
+        EXPECT_EQ(Data.GetDateStartRokObr(c.id), QDate(c.rok, c.start, 1)) << c.id;
+    }
+    EXPECT_EQ(Data.GetCiagRokuObrNpId(99), QString());
+    EXPECT_EQ(Data.GetDateKoniecRokObr(99), QDate());
+}
+
 TEST_F(DMDateTest, ModuleStatusesOfMonths)
 {
     const struct {
@@ -156,6 +194,48 @@ TEST_F(DMDateTest, FirstMonthsNotClosed)
     EXPECT_EQ(QPair(rok, mies), QPair(0, 0));
     EXPECT_THROW(Data.GetPierwszyOtwartyRokMiesKal(false, false, false, rok, mies), Exception);
     EXPECT_EQ(Data.LastMonthInActYear(), 12);
+}
+
+TEST_F(DMDateTest, OpeningBalanceDate)
+{
+    // Without an opening-balance document: the first day of the open accounting months of the year.
+    const struct {
+        const char* dokument;
+        QDate data;
+    } cases[] = {
+        {nullptr, QDate(2023, 12, 1)},
+        {"INSERT INTO DOKUMENT VALUES (2, 1, '2024-01-20');", QDate(2024, 1, 20)},
+        {"INSERT INTO DOKUMENT VALUES (3, 1, '2023-12-05');", QDate(2023, 12, 5)},
+    };
+    for (const auto& c : cases) {
+        if (c.dokument)
+            File.Execute(QString::fromUtf8(c.dokument));
+        EXPECT_EQ(Data.SetDateBO_WP(), c.data) << (c.dokument ? c.dokument : "");
+    }
+}
+
+TEST_F(DMDateTest, OpeningTheFirstMonthOfTheYear)
+{
+    const QString statusy = QStringLiteral("SELECT ID_MIESOBR, STATUSST, STATUSWP FROM MIESOBR WHERE ID_ROKOBR = 10 "
+                                           "AND NRKOLWROKUOBR = 1");
+    const struct {
+        bool st;
+        const char* wiersz;
+    } cases[] = {
+        {true, "110|1|0"},
+        // Once open the month stays as it is.
+        {true, "110|1|0"},
+        // Each module opens the month for itself, whatever the other one did.
+        {false, "110|1|1"},
+        {false, "110|1|1"},
+    };
+    File.Execute(QStringLiteral("UPDATE MIESOBR SET STATUSWP = 0;"));
+    for (const auto& c : cases) {
+        int mies = 0;
+        EXPECT_EQ(Data.SetFirstMiesSt_WP(c.st, mies), 110);
+        EXPECT_EQ(mies, 10);
+        EXPECT_EQ(systest::Rows(File, statusy), QStringList{QString::fromUtf8(c.wiersz)}) << c.st;
+    }
 }
 
 } // namespace

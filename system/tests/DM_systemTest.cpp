@@ -10,6 +10,7 @@
 #include "system/session/ProgramInfo.h"
 #include "system/session/SprawdzenieBazy.h"
 #include "system/session/StanProgUzyt.h"
+#include "system/session/UtrzymanieFirmy.h"
 #include "system/tables/obiektyTabelSystem.h"
 #include "system/tests/DbLocksTestSupport.h"
 #include "system/tests/SessionTestSupport.h"
@@ -810,4 +811,57 @@ TEST_F(DMsystemTest, TheCompanysUserQueryDecidesWhoseStateIsRead)
     EXPECT_EQ(DM->StanProgUzyt()->ID_Magazyn(), 9);
     DM->FirmaDisConnect();
     users.vhClose(QString());
+}
+
+TEST_F(DMsystemTest, TheCompanyConnectionUpkeepsTheCompanysData)
+{
+    System.Execute("ALTER TABLE UZYTKOWNIK ADD AKTYWNY SMALLINT;\n"
+                   "UPDATE UZYTKOWNIK SET AKTYWNY = 1 WHERE ID_UZYTKOWNIK = 5;\n"
+                   "UPDATE UZYTKOWNIK SET AKTYWNY = 0 WHERE ID_UZYTKOWNIK = 7;\n"
+                   "UPDATE FIRMA SET ZMIANA_UZYT = 1 WHERE ID_FIRMA = 1;\n");
+    Firma01.Execute("ALTER TABLE UZYTKOWNIK ADD NAZWISKOIMIE VARCHAR(60), ADD AKTYWNY SMALLINT;\n"
+                    "UPDATE UZYTKOWNIK SET AKTYWNY = 1;\n"
+                    "CREATE TABLE FILTRDEF (ID_FILTRDEF INTEGER NOT NULL PRIMARY KEY, IDOKNA INTEGER, "
+                    "DEFFILTRU VARCHAR(200));\n"
+                    "CREATE TABLE FILTRDEF_USER (ID_FILTRDEF INTEGER, ID_UZYTKOWNIK INTEGER, DEFFILTRU VARCHAR(200), "
+                    "WYWOLAJ_DLA_MNIE SMALLINT, LP INTEGER);\n"
+                    "INSERT INTO FILTRDEF VALUES (1, 100, 'a');\n"
+                    "CREATE DOMAIN T_ID INTEGER;\nCREATE DOMAIN T_STRING2 VARCHAR(2);\n"
+                    "CREATE TABLE STAWKAVATWIRT (ID_STAWKAVATWIRT INTEGER NOT NULL PRIMARY KEY);\n"
+                    "CREATE TABLE KODSTAWKIVAT (ID_DRUKARKAFISK INTEGER, ID_STAWKAVAT INTEGER, KOD VARCHAR(2));\n"
+                    "CREATE TABLE WYSTSTAWKAVAT (ID_STAWKAVATWIRT INTEGER, ID_STAWKAVAT INTEGER, DATAOD DATE, "
+                    "DATADO DATE);\n"
+                    "INSERT INTO DRUKARKAFISK (ID_DRUKARKAFISK) VALUES (1);\n"
+                    "INSERT INTO STAWKAVATWIRT VALUES (10);\n"
+                    "INSERT INTO WYSTSTAWKAVAT VALUES (10, 1, '2000-01-01', NULL);\n"
+                    "INSERT INTO KODSTAWKIVAT VALUES (1, 1, 'A');\n"
+                    "GRANT CREATE TABLE TO USER SYSVHR;\nGRANT REFERENCES ON DRUKARKAFISK TO PUBLIC;\n"
+                    "GRANT REFERENCES ON STAWKAVATWIRT TO PUBLIC;\nGRANT ALL ON FILTRDEF TO PUBLIC;\n"
+                    "GRANT ALL ON FILTRDEF_USER TO PUBLIC;\nGRANT ALL ON STAWKAVATWIRT TO PUBLIC;\n"
+                    "GRANT ALL ON KODSTAWKIVAT TO PUBLIC;\nGRANT ALL ON WYSTSTAWKAVAT TO PUBLIC;\n");
+    ZainstalujUtrzymanieFirmy();
+    const auto bezHakow = qScopeGuard([] {
+        HakiSesji.UzytkownicyFirmy = nullptr;
+        HakiSesji.FiltryIDrukarkiFiskalne = nullptr;
+        HakiSesji.NaprawyJednorazowe = nullptr;
+    });
+    DM->SystemConnect();
+    GlobalIdUzytkownik = 5;
+    TKonfig konfig;
+    konfig.SetAktUser(5);
+    const auto stan = [this] {
+        QStringList wiersze;
+        for (const char* sql : {"SELECT ID_UZYTKOWNIK, NAZWISKOIMIE, AKTYWNY FROM UZYTKOWNIK ORDER BY 1",
+                                "SELECT ID_FILTRDEF, ID_UZYTKOWNIK, LP FROM FILTRDEF_USER", "SELECT * FROM KODSTAWKIVATWIRT"})
+            wiersze << locktest::Rows(Firma01, sql);
+        return wiersze << locktest::Rows(System, "SELECT ID_FIRMA, ZMIANA_UZYT FROM FIRMA ORDER BY 1");
+    };
+    ASSERT_TRUE(DM->SetFirma(1, true, true));
+    const QStringList poPierwszym = stan();
+    // The logged-in user's copy gets the name; the user inactive in the system is deactivated; the user's
+    // filter copy and the printer codes are made; the company's mark of changed users is cleared.
+    EXPECT_EQ(poPierwszym, (QStringList{"5|Nowak Anna|1", "7|<null>|0", "1|5|1", "1|10|A", "1|0", "2|0", "3|0"}));
+    ASSERT_TRUE(DM->SetFirma(1, true, true));
+    EXPECT_EQ(stan(), poPierwszym);
+    DM->FirmaDisConnect();
 }

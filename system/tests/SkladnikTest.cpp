@@ -68,6 +68,35 @@ TEST(SkladnikTest, ASplitComponentHasTheValuesOfItsCostItems)
     EXPECT_TRUE(s.Wpisywany());
 }
 
+TEST(SkladnikTest, AValueOrACorrectionShowsInTheComponentItself)
+{
+    struct TPrzypadek {
+        Currency Wartosc, WartoscWWalucie;
+        bool Liczyc, Wymuszony, LiczWszyst;
+        bool JestWartosc, JestWartoscKorekta, JestCheckBoxLiczyc;
+    };
+    for (const TPrzypadek& c : {TPrzypadek{0, 0, false, false, false, false, false, true},
+                                TPrzypadek{-2, 0, false, false, false, true, true, true},
+                                TPrzypadek{0, 0, true, false, false, true, true, true},
+                                TPrzypadek{0, 0, false, true, true, true, true, false},
+                                TPrzypadek{0, 4, false, false, false, false, true, true}}) {
+        Tskladnik s;
+        s.SetWartosc(c.Wartosc);
+        s.SetWartoscWWalucie(c.WartoscWWalucie);
+        s.Liczyc = c.Liczyc;
+        s.Wymuszony = c.Wymuszony;
+        s.LiczWszyst = c.LiczWszyst;
+        EXPECT_EQ(s.JestWartosc(), c.JestWartosc) << c.Wartosc.ToDouble();
+        EXPECT_EQ(s.JestWartoscKorekta(), c.JestWartoscKorekta) << c.Wartosc.ToDouble();
+        EXPECT_EQ(s.JestCheckBoxLiczyc(), c.JestCheckBoxLiczyc);
+        s.WartoscPrzedKorekta = c.Wartosc;
+        s.WartoscWalutowaPrzedKorekta = c.WartoscWWalucie;
+        s.LiczycPrzedKorekta = c.Liczyc;
+        s.WymuszonyPrzedKorekta = c.Wymuszony;
+        EXPECT_FALSE(s.JestWartoscKorekta());
+    }
+}
+
 TEST(SkladnikTest, CopyingTakesTheDefinitionButNotTheAmount)
 {
     Tskladnik wzor, s;

@@ -246,6 +246,32 @@ TEST_F(SystemUtilsTest, ADeclarationDateMarkedNotNullIsFreed)
     EXPECT_EQ(Firma(pola), (QStringList{"DATA_WYSLANIA|0", "ID_DEKLARACJE_UBD|1", "STATUS_EDYCJI|1"}));
 }
 
+// Firebird 3 checks the rows before it marks a column not null: declarations without a status stop that
+// connect once, the freed date stays, and the next connect goes through the whole series.
+TEST_F(SystemUtilsTest, DeclarationsWithoutAStatusKeepTheirColumnNullable)
+{
+    biblStr::IdentyfikatorProgramu = -2;
+    Db.FirmaFile.Execute("CREATE TABLE DEKLARACJE_UBD (ID_DEKLARACJE_UBD INTEGER NOT NULL, STATUS_EDYCJI SMALLINT, "
+                         "DATA_WYSLANIA TIMESTAMP NOT NULL);\nGRANT ALL ON DEKLARACJE_UBD TO PUBLIC;\n"
+                         "INSERT INTO DEKLARACJE_UBD VALUES (1, NULL, '2024-05-06 10:00:00');\n");
+    TSystemUtils utils;
+    int powiadomien = 0;
+    utils.SetOnUserChange([&powiadomien](QObject*) { ++powiadomien; });
+    EXPECT_THROW(utils.Run(true), EVhDbError);
+    EXPECT_EQ(powiadomien, 0);
+    EXPECT_EQ(Polaczenia(), 0);
+    const QString pola = "SELECT TRIM(RDB$FIELD_NAME), COALESCE(RDB$NULL_FLAG, 0) FROM RDB$RELATION_FIELDS WHERE "
+                         "RDB$RELATION_NAME = 'DEKLARACJE_UBD' ORDER BY 1";
+    EXPECT_EQ(Firma(pola), (QStringList{"DATA_WYSLANIA|0", "ID_DEKLARACJE_UBD|1", "STATUS_EDYCJI|0"}));
+
+    utils.Run(true);
+    EXPECT_EQ(powiadomien, 1);
+    EXPECT_EQ(Polaczenia(), 1);
+    EXPECT_EQ(Firma(pola), (QStringList{"DATA_WYSLANIA|0", "ID_DEKLARACJE_UBD|1", "STATUS_EDYCJI|0"}));
+    EXPECT_EQ(Firma("SELECT ID_DEKLARACJE_UBD, STATUS_EDYCJI FROM DEKLARACJE_UBD"), QStringList{"1|<null>"});
+    EXPECT_EQ(Firma("SELECT COUNT(*) FROM POLAPITU WHERE ID_POLAPITU BETWEEN 11521 AND 11526"), QStringList{"6"});
+}
+
 TEST_F(SystemUtilsTest, TheTaxFormFieldsAreCopiedOnce)
 {
     struct TPrzypadek {

@@ -106,8 +106,6 @@ TQSPISWZOROWKONT* GetQSPISWZOROWKONT()
     return Wspolny<TQSPISWZOROWKONT>(slSpisWzorowKont, kSlownikiStale, QStringLiteral("SPISWZOROWKONT"));
 }
 
-systemdb::TQROKOBR* GetQROKOBR() { return Wspolny<systemdb::TQROKOBR>(slRokObr, kSlownikiStale, QStringLiteral("ROKOBR")); }
-
 TQDefCeny* GetQDefCeny() { return Wspolny<TQDefCeny>(slDefCeny, kSlownikiStale, QStringLiteral("DEFCENY")); }
 
 TQDEFDOK* GetQDEFDOK(int32_t aID)
@@ -140,6 +138,18 @@ TvhQuery* GetRokMies(int32_t aID, TvhQuery* (*create)())
     }
     if (aID != 0)
         query->vhLookup(int64_t(aID), QStringLiteral("ID_MIESOBR"));
+    return query;
+}
+
+TvhQuery* GetRokObr(TvhQuery* (*create)())
+{
+    TvhQuery*& query = gSlowniki[slRokObr];
+    if (!query) {
+        query = create();
+        query->CreateCache(kSlownikiStale);
+        // No order by: the constructor's order by year gives way to the database's own order.
+        query->SqlSet(QStringLiteral("*"), QStringLiteral("ROKOBR"), QString());
+    }
     return query;
 }
 

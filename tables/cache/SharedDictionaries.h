@@ -14,7 +14,6 @@ class TQDEFDOK;
 class TQWYSTCECHDEFDOK;
 namespace systemdb {
 class TQSLOWNIKRODZAJ;
-class TQROKOBR;
 } // namespace systemdb
 
 // The shared cached dictionaries: one table object each for the whole run, made (not opened) on the first
@@ -30,8 +29,6 @@ TQCecha* GetQCecha(int32_t aID);
 TQCECHADOKK* GetQCECHADOKK(int32_t aID);
 TQMagazyn* GetQMagazyn(int32_t aID);
 TQSPISWZOROWKONT* GetQSPISWZOROWKONT();
-// The years in the database's own order.
-systemdb::TQROKOBR* GetQROKOBR();
 TQDefCeny* GetQDefCeny();
 TQDEFDOK* GetQDEFDOK(int32_t aID);
 // Positioned through the table's two-column key, which a single id cannot name: callers pass 0.
@@ -42,6 +39,9 @@ namespace slowniki {
 // The shared month dictionary, made on first call by create (its class lives with the fiscal-date
 // services, see GetQROKMIES in system/tables/QROKMIES.h) and positioned on the month id when it is not 0.
 TvhQuery* GetRokMies(int32_t aID, TvhQuery* (*create)());
+// The shared fiscal-year dictionary, made on first call by create (GetQROKOBR in system/tables/QROKOBR.h), its
+// years in the database's own order.
+TvhQuery* GetRokObr(TvhQuery* (*create)());
 
 // End of the program: closes and frees the dictionaries made so far, in two steps around the per-year
 // caches (those before them, then the caches, then the rest); the ones never made are skipped.

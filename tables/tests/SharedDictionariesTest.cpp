@@ -1,4 +1,5 @@
 #include "system/tables/QROKMIES.h"
+#include "system/tables/QROKOBR.h"
 #include "tables/cache/SharedDictionaries.h"
 #include "tables/cache/YearCaches.h"
 #include "tables/generated/asset-equipment-accounting-personnel.h"
@@ -170,12 +171,14 @@ TEST_F(SharedDictionariesTest, AnUnknownIdReadsEmpty)
 
 TEST_F(SharedDictionariesTest, YearsComeInTheDatabasesOrder)
 {
-    systemdb::TQROKOBR* lata = GetQROKOBR();
+    TQROKOBR* lata = GetQROKOBR();
     ASSERT_TRUE(lata->vhOpen(QString()));
     QList<int> ids;
     for (lata->vhFirst(QString()); !lata->Eof(); lata->vhNext(QString()))
         ids << lata->ID_ROKOBR->AsInteger();
     EXPECT_EQ(ids, QList<int>({2, 1}));
+    // The shared object carries its class's year look-ups.
+    EXPECT_EQ(lata->getID_RokObr(2024), 1);
 }
 
 // The end of the program closes and frees what was made, the per-year caches between the first ten

@@ -1,0 +1,442 @@
+#include "system/session/Numeracja.h"
+
+#include "database/vhDatabase.h"
+#include "database/vhGlobals.h"
+#include "database/vhQuery.h"
+#include "database/vhTransaction.h"
+#include "foundation/messages/komunikaty.h"
+#include "platform/rtl/Exception.h"
+#include "tables/generated/system-database.h"
+
+#include <QRegularExpression>
+
+THakiNumeracji HakiNumeracji;
+
+// Internal to this file; named so that a unity build does not mix it with its neighbours' helpers.
+namespace numeracja {
+
+// Names spliced into a statement: only plain identifiers, so no outside text changes what it does.
+const QString& NazwaSql(const QString& AName)
+{
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z][A-Za-z0-9_$]*$"));
+    if (!plain.match(AName).hasMatch())
+        throw Exception(QStringLiteral("Niedozwolona nazwa tabeli lub kolumny w numeracji: \"%1\".").arg(AName));
+    return AName;
+}
+
+// A failed open or post has been handled and reported already; the operation stops here.
+void Wymagaj(bool AOk)
+{
+    if (!AOk)
+        Abort();
+}
+
+// Marks are compared as bound values, so an apostrophe in a mark still matches its stored value.
+const QString ParamOzn1 = QStringLiteral("DODOZNNR");
+const QString ParamOzn2 = QStringLiteral("DODOZNNR2");
+
+// A mark as the string fields store it (an apostrophe becomes a double quote), so that a series whose
+// mark holds an apostrophe is found again.
+QString OznaczenieZapisane(QString AMark)
+{
+    return AMark.replace(u'\'', u'"');
+}
+
+// The series key of all fifteen values.
+QString WarunekSerii(const TKluczNumeracji& k)
+{
+    const auto part = [](const char* AText, int32_t AValue) { return QLatin1String(AText) + QString::number(AValue); };
+    const QString text = part(" and ID_Tabeli1=", k.Id_Tabeli1) + part(" and ID_Tabeli2=", k.Id_Tabeli2)
+                         + part(" and ID_Tabeli3=", k.Id_Tabeli3) + part(" and Id_RokObr=", k.Id_RokObr)
+                         + part(" and Id_MiesObr=", k.ID_MiesObr) + part(" and Id_GrupaDok=", k.ID_GrupaDok)
+                         + part(" and Id_SpisDok=", k.Id_SpisDok) + part(" and Id_Uzytkownik=", k.Id_Uzytkownik)
+                         + QStringLiteral(" and DodOznNr=:") + ParamOzn1 + QStringLiteral(" and DodOznNr2=:")
+                         + ParamOzn2 + part(" and Id_Akwizytor=", k.Id_Akwizytor)
+                         + part(" and Id_RAPORTKBI=", k.ID_RaportKBI) + part(" and ID_MSCWYSTDOK=", k.Id_MscWystDok)
+                         + part(" and ROKKAL=", k.RokKal) + part(" and NREWIDENCJI=", k.NrEwi);
+    return text.mid(5);
+}
+
+void OtworzSerie(systemdb::TQNUMERACJA& query, const QString& ACondition, const TKluczNumeracji* AKlucz)
+{
+    query.SetSqlWhereProg(ACondition);
+    if (AKlucz) {
+        query.ParamByName(ParamOzn1).SetAsString(OznaczenieZapisane(AKlucz->DodOznNr));
+        query.ParamByName(ParamOzn2).SetAsString(OznaczenieZapisane(AKlucz->DodOznNr2));
+    }
+    Wymagaj(query.vhOpen(QStringLiteral("+t")));
+}
+
+void UstawWiersz(systemdb::TQNUMERACJA& query, const TKluczNumeracji& k)
+{
+    const auto set = [&query](const char* AName, int32_t AValue) {
+        query.FieldByName(QLatin1String(AName))->SetAsInteger(AValue);
+    };
+    set("ID_TABELI1", k.Id_Tabeli1);
+    set("ID_TABELI2", k.Id_Tabeli2);
+    set("ID_TABELI3", k.Id_Tabeli3);
+    set("ID_ROKOBR", k.Id_RokObr);
+    set("ID_MIESOBR", k.ID_MiesObr);
+    set("ID_GRUPADOK", k.ID_GrupaDok);
+    set("ID_SPISDOK", k.Id_SpisDok);
+    set("ID_UZYTKOWNIK", k.Id_Uzytkownik);
+    query.FieldByName(QStringLiteral("DODOZNNR"))->SetAsString(k.DodOznNr);
+    query.FieldByName(QStringLiteral("DODOZNNR2"))->SetAsString(k.DodOznNr2);
+    set("ID_AKWIZYTOR", k.Id_Akwizytor);
+    set("ID_RAPORTKBI", k.ID_RaportKBI);
+    set("ID_MSCWYSTDOK", k.Id_MscWystDok);
+    set("ROKKAL", k.RokKal);
+    set("NREWIDENCJI", k.NrEwi);
+}
+
+// Appends the series row and posts it; the row's id once posted.
+bool DodajSerie(systemdb::TQNUMERACJA& query, const TKluczNumeracji& k, int32_t& ID_Numeracja)
+{
+    Wymagaj(query.vhAppendNextRow(QString()));
+    UstawWiersz(query, k);
+    const bool posted = query.vhPost(QString());
+    ID_Numeracja = query.FieldByName(QStringLiteral("ID_NUMERACJA"))->AsInteger();
+    return posted;
+}
+
+TvhDatabase& FirmaDatabase()
+{
+    if (!GlobalFirmaDatabase)
+        throw Exception(QStringLiteral("Brak połączenia z bazą firmy"));
+    return *GlobalFirmaDatabase;
+}
+
+TvhTransaction& FirmaTransaction()
+{
+    if (!GlobalFirmaTransaction)
+        throw Exception(QStringLiteral("Brak połączenia z bazą firmy"));
+    return *GlobalFirmaTransaction;
+}
+
+int32_t IdSerii(const systemdb::TQNUMERACJA& query)
+{
+    return query.FieldByName(QStringLiteral("ID_NUMERACJA"))->AsInteger();
+}
+
+// The highest number read by an open next-number query plus 1; for an empty series 1, or the first
+// number the user confirms (Cancel asks again).
+int32_t NastepnyNumer(TvhQuery& query, const QString& AOpis, bool AWithFirstAsk)
+{
+    if (!query.IsEmpty())
+        return query.Fields()[0]->AsInteger() + 1;
+    int32_t value = 1;
+    if (AWithFirstAsk && HakiNumeracji.CzytajInteger) {
+        const QString label = QStringLiteral("Pierwszy numer ") + AOpis;
+        while (!HakiNumeracji.CzytajInteger(label, value, PierwszyNumerMin, PierwszyNumerMax, false)) {
+        }
+    }
+    return value;
+}
+
+int32_t PierwszaWartosc(TvhQuery& query)
+{
+    return query.IsEmpty() ? 0 : query.Fields()[0]->AsInteger();
+}
+
+} // namespace numeracja
+
+// ---- TSerieNumeracji
+
+TSerieNumeracji::TSerieNumeracji(QObject* AOwner, systemdb::TQNUMERACJA*& AQNumeracja, TvhQuery& AQPodajNumer)
+    : FOwner(AOwner), FQNumeracja(AQNumeracja), FQPodajNumer(AQPodajNumer)
+{
+}
+
+systemdb::TQNUMERACJA& TSerieNumeracji::Zwiaz(TvhTransaction* Transaction)
+{
+    if (!FQNumeracja || FQNumeracja->Transaction() != Transaction) {
+        if (FQNumeracja)
+            FQNumeracja->vhClose(QString());
+        delete FQNumeracja;
+        FQNumeracja = nullptr;
+        FQNumeracja = TvhQuery::NewEditable<systemdb::TQNUMERACJA>(FOwner, Transaction, true, true, false);
+    }
+    return *FQNumeracja;
+}
+
+bool TSerieNumeracji::ZablokujWiersz(systemdb::TQNUMERACJA& query, int32_t& ID_Numeracja)
+{
+    // "-a": a refused lock comes back as False, so that the caller's message follows.
+    const bool locked = query.vhLockRow(QStringLiteral("-a"), true, QString());
+    ID_Numeracja = numeracja::IdSerii(query);
+    return locked;
+}
+
+bool TSerieNumeracji::ZablokujNumeracjeDef(TvhTransaction* Transaction, const TKluczNumeracji& AKlucz,
+                                           int32_t& ID_Numeracja)
+{
+    systemdb::TQNUMERACJA& query = Zwiaz(Transaction);
+    numeracja::OtworzSerie(query, numeracja::WarunekSerii(AKlucz), &AKlucz);
+    const bool result =
+        query.IsEmpty() ? numeracja::DodajSerie(query, AKlucz, ID_Numeracja) : ZablokujWiersz(query, ID_Numeracja);
+    query.vhClose(QString());
+    if (!result)
+        Inf(QString::fromUtf8(NumeracjaZablokowanaText), 100);
+    return result;
+}
+
+bool TSerieNumeracji::ZablokujNumeracjeBORozrach(TvhTransaction* Transaction, int32_t Id_Tabeli1, int32_t Id_Tabeli2,
+                                                 int32_t Id_Tabeli3, int32_t& ID_Numeracja)
+{
+    constexpr int32_t GrupaBO = 110;
+    constexpr int32_t SpisDokBO = 540;
+    systemdb::TQNUMERACJA& query = Zwiaz(Transaction);
+    const QString condition = QStringLiteral("ID_Tabeli1=%1 and ID_Tabeli2=%2 and ID_Tabeli3=%3 and Id_GrupaDok=%4"
+                                             " and Id_SpisDok=%5")
+                                  .arg(Id_Tabeli1)
+                                  .arg(Id_Tabeli2)
+                                  .arg(Id_Tabeli3)
+                                  .arg(GrupaBO)
+                                  .arg(SpisDokBO);
+    numeracja::OtworzSerie(query, condition, nullptr);
+    bool result = false;
+    if (query.IsEmpty()) {
+        TvhTransaction& firma = numeracja::FirmaTransaction();
+        TKluczNumeracji klucz;
+        klucz.Id_Tabeli1 = Id_Tabeli1;
+        klucz.Id_Tabeli2 = Id_Tabeli2;
+        klucz.Id_Tabeli3 = Id_Tabeli3;
+        klucz.Id_RokObr = firma.PodajzQuery(QStringLiteral("Min(ID_RokObr)"), QStringLiteral("RokObr"), QString())
+                              .AsInteger();
+        klucz.ID_GrupaDok = GrupaBO;
+        klucz.Id_SpisDok = SpisDokBO;
+        result = numeracja::DodajSerie(query, klucz, ID_Numeracja);
+    } else {
+        result = ZablokujWiersz(query, ID_Numeracja);
+    }
+    query.vhClose(QString());
+    if (!result)
+        Inf(QString::fromUtf8(NumeracjaZablokowanaText), 100);
+    return result;
+}
+
+bool TSerieNumeracji::JestNumeracja(TvhTransaction* Transaction, const TKluczNumeracji& AKlucz,
+                                    int32_t& ID_Numeracja)
+{
+    systemdb::TQNUMERACJA& query = Zwiaz(Transaction);
+    numeracja::OtworzSerie(query, numeracja::WarunekSerii(AKlucz), &AKlucz);
+    const bool found = !query.IsEmpty();
+    ID_Numeracja = found ? numeracja::IdSerii(query) : 0;
+    query.vhClose(QString());
+    return found;
+}
+
+bool TSerieNumeracji::PobierzNumeracje(TvhTransaction* Transaction, const TKluczNumeracji& AKlucz,
+                                       int32_t& ID_Numeracja)
+{
+    const QString condition = numeracja::WarunekSerii(AKlucz);
+    systemdb::TQNUMERACJA& query = Zwiaz(Transaction);
+    numeracja::OtworzSerie(query, condition, &AKlucz);
+    const bool found = !query.IsEmpty();
+    if (found)
+        ID_Numeracja = numeracja::IdSerii(query);
+    query.vhClose(QString());
+    if (found)
+        return true;
+    // A new series is committed at once, apart from the caller's transaction. The query of that
+    // transaction goes with it, so the module's series query is not left bound to a freed transaction.
+    TvhTransaction own;
+    own.SetDefaultDatabase(&numeracja::FirmaDatabase());
+    std::unique_ptr<systemdb::TQNUMERACJA> ownQuery(
+        TvhQuery::NewEditable<systemdb::TQNUMERACJA>(nullptr, &own, true, true, false));
+    numeracja::Wymagaj(own.vhBeginTrans(QString()));
+    try {
+        numeracja::OtworzSerie(*ownQuery, condition, &AKlucz);
+        if (ownQuery->IsEmpty())
+            numeracja::Wymagaj(numeracja::DodajSerie(*ownQuery, AKlucz, ID_Numeracja));
+        else
+            ID_Numeracja = numeracja::IdSerii(*ownQuery);
+        ownQuery->vhClose(QString());
+        numeracja::Wymagaj(own.vhCommit(QString()));
+    } catch (...) {
+        if (own.InTransaction())
+            own.vhRollback(QStringLiteral("-e-a"));
+        throw;
+    }
+    return true;
+}
+
+bool TSerieNumeracji::BlokadaNumeracjiF8(TvhTransaction* aTransaction, int32_t aID_Numeracja)
+{
+    systemdb::TQNUMERACJA& query = Zwiaz(aTransaction);
+    query.SetSqlWhereProg(QStringLiteral("ID_NUMERACJA = ") + QString::number(aID_Numeracja));
+    numeracja::Wymagaj(query.vhOpen(QStringLiteral("+t")));
+    const bool locked = !query.IsEmpty() && query.vhLockRow(QStringLiteral("-a"), true, QString());
+    query.vhClose(QString());
+    return locked;
+}
+
+void TSerieNumeracji::SetGetNrQuery(TvhTransaction* Transaction, const QString& TableName, const QString& FieldName,
+                                    int32_t id_muneracja, const QString& aNumeracjaFieldName)
+{
+    FQPodajNumer.vhClose(QString());
+    FQPodajNumer.SetTransaction(Transaction);
+    FQPodajNumer.SetDatabase(Transaction->DefaultDatabase());
+    FQPodajNumer.SqlSet(QStringLiteral("first 1 ") + numeracja::NazwaSql(FieldName), numeracja::NazwaSql(TableName),
+                        numeracja::NazwaSql(aNumeracjaFieldName) + QStringLiteral(" = ") + QString::number(id_muneracja)
+                            + QStringLiteral(" and ") + FieldName + QStringLiteral(" > 0"),
+                        QString(), QString(), aNumeracjaFieldName + QStringLiteral(", ") + FieldName,
+                        QStringLiteral("DESC"));
+}
+
+int32_t TSerieNumeracji::GetMaxNr(TvhTransaction* Transaction, const QString& TableName, const QString& FieldName,
+                                  int32_t id_muneracja, const QString& aNumeracjaFieldName)
+{
+    SetGetNrQuery(Transaction, TableName, FieldName, id_muneracja, aNumeracjaFieldName);
+    numeracja::Wymagaj(FQPodajNumer.vhOpen(QString()));
+    const int32_t result = numeracja::PierwszaWartosc(FQPodajNumer);
+    FQPodajNumer.vhClose(QString());
+    return result;
+}
+
+int32_t TSerieNumeracji::GetNextNr(TvhTransaction* Transaction, const QString& TableName, const QString& FieldName,
+                                   const QString& opisNumeracji, int32_t id_muneracja, bool withFirstAsk,
+                                   const QString& aNumeracjaFieldName)
+{
+    SetGetNrQuery(Transaction, TableName, FieldName, id_muneracja, aNumeracjaFieldName);
+    numeracja::Wymagaj(FQPodajNumer.vhOpen(QString()));
+    const int32_t result = numeracja::NastepnyNumer(FQPodajNumer, opisNumeracji, withFirstAsk);
+    FQPodajNumer.vhClose(QString());
+    return result;
+}
+
+int32_t TSerieNumeracji::GetNextNrExtraField(TvhTransaction* aTransaction, const QString& aTableName,
+                                             const QString& aFieldName, const QString& aOpisNumeracji,
+                                             const QString& aExtraFieldName, int32_t aID_NUMERACJA,
+                                             int32_t aID_ExtraField, bool aWithFirstAsk)
+{
+    FQPodajNumer.vhClose(QString());
+    FQPodajNumer.SetTransaction(aTransaction);
+    FQPodajNumer.SetDatabase(aTransaction->DefaultDatabase());
+    FQPodajNumer.SqlSet(QStringLiteral("first 1 ") + numeracja::NazwaSql(aFieldName), numeracja::NazwaSql(aTableName),
+                        QStringLiteral("ID_NUMERACJA = %1 and %2 = %3 and %4 > 0")
+                            .arg(aID_NUMERACJA)
+                            .arg(numeracja::NazwaSql(aExtraFieldName))
+                            .arg(aID_ExtraField)
+                            .arg(aFieldName),
+                        QString(), QString(),
+                        QStringLiteral("ID_NUMERACJA, ") + aExtraFieldName + QStringLiteral(", ") + aFieldName,
+                        QStringLiteral("DESC"));
+    numeracja::Wymagaj(FQPodajNumer.vhOpen(QString()));
+    const int32_t result = numeracja::NastepnyNumer(FQPodajNumer, aOpisNumeracji, aWithFirstAsk);
+    FQPodajNumer.vhClose(QString());
+    return result;
+}
+
+// ---- TNumeracja
+
+TNumeracja::TNumeracja(QObject* AOwner, const QString& aTableName, const QString& aFieldNoName,
+                       const QString& aNumeracjaFieldName)
+    : QObject(AOwner), FTableName(numeracja::NazwaSql(aTableName)), FFieldNoName(numeracja::NazwaSql(aFieldNoName)),
+      FNumeracjaFieldName(numeracja::NazwaSql(aNumeracjaFieldName))
+{
+}
+
+TNumeracja::~TNumeracja() = default;
+
+TvhQuery& TNumeracja::Przygotuj(std::unique_ptr<TvhQuery>& AQuery, TvhTransaction* aTransaction,
+                                const QString& ACondition, const QString& AOrderBy, const QString& AOrderType)
+{
+    TFbDatabase* database = aTransaction->DefaultDatabase();
+    if (!AQuery) {
+        AQuery = std::make_unique<TvhQuery>();
+        AQuery->SetTransaction(aTransaction);
+        AQuery->SetDatabase(database);
+        AQuery->SqlSet(QStringLiteral("first 1 ") + FFieldNoName, FTableName, ACondition, QString(), QString(),
+                       AOrderBy, AOrderType);
+        numeracja::Wymagaj(AQuery->vhPrepare(QString()));
+    } else if (AQuery->Database() != database) {
+        AQuery->SetTransaction(aTransaction);
+        AQuery->SetDatabase(database);
+        numeracja::Wymagaj(AQuery->vhPrepare(QString()));
+    } else if (AQuery->Transaction() != aTransaction) {
+        AQuery->SetTransaction(aTransaction);
+    }
+    return *AQuery;
+}
+
+void TNumeracja::UstalExtraField(QString& AField, const QString& AName)
+{
+    if (AField.isEmpty())
+        AField = numeracja::NazwaSql(AName);
+}
+
+int32_t TNumeracja::GetNextNr(TvhTransaction* aTransaction, int32_t aId_Numeracja, const QString& aOpisNumeracji,
+                              bool withFirstAsk)
+{
+    TvhQuery& query = Przygotuj(FQPodajNumer, aTransaction,
+                                FNumeracjaFieldName + QStringLiteral(" = :id_numer and ") + FFieldNoName
+                                    + QStringLiteral(" > 0 "),
+                                FNumeracjaFieldName + QStringLiteral(", ") + FFieldNoName, QStringLiteral("DESC"));
+    query.ParamByName(QStringLiteral("id_numer")).SetAsInteger(aId_Numeracja);
+    numeracja::Wymagaj(query.vhOpen(QString()));
+    const int32_t result = numeracja::NastepnyNumer(query, aOpisNumeracji, withFirstAsk);
+    query.vhClose(QString());
+    return result;
+}
+
+int32_t TNumeracja::GetNextNrExtraField(TvhTransaction* aTransaction, const QString& aExtraFieldName,
+                                        int32_t aID_NUMERACJA, const QVariant& aID_ExtraField,
+                                        const QString& aOpisNumeracji, bool WithFirstAsk)
+{
+    UstalExtraField(FExtraFieldName, aExtraFieldName);
+    TvhQuery& query = Przygotuj(FQPodajNumerExtraField, aTransaction,
+                                FNumeracjaFieldName + QStringLiteral(" = :id_numer and ") + FExtraFieldName
+                                    + QStringLiteral(" = :extra and ") + FFieldNoName + QStringLiteral(" > 0 "),
+                                FNumeracjaFieldName + QStringLiteral(", ") + FExtraFieldName + QStringLiteral(", ")
+                                    + FFieldNoName,
+                                QStringLiteral("DESC"));
+    query.ParamByName(QStringLiteral("id_numer")).SetAsInteger(aID_NUMERACJA);
+    query.ParamByName(QStringLiteral("extra")).SetValue(aID_ExtraField);
+    numeracja::Wymagaj(query.vhOpen(QString()));
+    const int32_t result = numeracja::NastepnyNumer(query, aOpisNumeracji, WithFirstAsk);
+    query.vhClose(QString());
+    return result;
+}
+
+int32_t TNumeracja::NrExtra2Fields(std::unique_ptr<TvhQuery>& AQuery, TvhTransaction* aTransaction,
+                                   const QString& aExtraFieldName1, const QString& aExtraFieldName2,
+                                   int32_t aID_NUMERACJA, const QVariant& aID_ExtraField1,
+                                   const QVariant& aID_ExtraField2, const QString& AComparison,
+                                   const QString& AOrderType)
+{
+    UstalExtraField(FExtraFieldName, aExtraFieldName1);
+    UstalExtraField(FExtraFieldName2, aExtraFieldName2);
+    TvhQuery& query =
+        Przygotuj(AQuery, aTransaction,
+                  FNumeracjaFieldName + QStringLiteral(" = :id_numer and ") + FExtraFieldName
+                      + QStringLiteral(" = :extra and ") + FExtraFieldName2 + u' ' + AComparison
+                      + QStringLiteral(" :extra2"),
+                  FNumeracjaFieldName + QStringLiteral(", ") + FExtraFieldName + QStringLiteral(", ") + FExtraFieldName2
+                      + QStringLiteral(", ") + FFieldNoName,
+                  AOrderType);
+    query.ParamByName(QStringLiteral("id_numer")).SetAsInteger(aID_NUMERACJA);
+    query.ParamByName(QStringLiteral("extra")).SetValue(aID_ExtraField1);
+    query.ParamByName(QStringLiteral("extra2")).SetValue(aID_ExtraField2);
+    numeracja::Wymagaj(query.vhOpen(QString()));
+    const int32_t result = numeracja::PierwszaWartosc(query);
+    query.vhClose(QString());
+    return result;
+}
+
+int32_t TNumeracja::GetMaxNrExtra2Fields(TvhTransaction* aTransaction, const QString& aExtraFieldName1,
+                                         const QString& aExtraFieldName2, int32_t aID_NUMERACJA,
+                                         const QVariant& aID_ExtraField1, const QVariant& aID_ExtraField2)
+{
+    return NrExtra2Fields(FQPodajMaxNumerExtra2Fields, aTransaction, aExtraFieldName1, aExtraFieldName2,
+                          aID_NUMERACJA, aID_ExtraField1, aID_ExtraField2, QStringLiteral("<="),
+                          QStringLiteral("DESC"));
+}
+
+int32_t TNumeracja::GetMinNrExtra2Fields(TvhTransaction* aTransaction, const QString& aExtraFieldName1,
+                                         const QString& aExtraFieldName2, int32_t aID_NUMERACJA,
+                                         const QVariant& aID_ExtraField1, const QVariant& aID_ExtraField2)
+{
+    return NrExtra2Fields(FQPodajNumerExtra2Fields, aTransaction, aExtraFieldName1, aExtraFieldName2, aID_NUMERACJA,
+                          aID_ExtraField1, aID_ExtraField2, QStringLiteral(">="), QStringLiteral("ASC"));
+}

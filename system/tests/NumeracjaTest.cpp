@@ -1,0 +1,438 @@
+#include "database/tests/vhDatabaseTestSupport.h"
+#include "database/vhDatabase.h"
+#include "database/vhGlobals.h"
+#include "database/vhTransaction.h"
+#include "foundation/messages/uKomunikatyQOR.h"
+#include "platform/rtl/Exception.h"
+#include "system/session/DM_system.h"
+#include "system/session/Numeracja.h"
+#include "system/tests/SystemTestSupport.h"
+#include "tables/generated/system-database.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+const QString Zablokowana = QStringLiteral("Nie można nadać numeracji - jest zablokowana.");
+
+// Series 1 holds numbers 3 and 7 besides ignored ones, series 2 only ignored ones, series 4 is empty.
+// DOKNUM's extra keys: the warehouse, and the day within it.
+QString Ddl()
+{
+    return systest::GeneratedTables({QStringLiteral("NUMERACJA"), QStringLiteral("ROKOBR")}) + QStringLiteral(R"(
+CREATE GENERATOR GEN_NUMERACJA;
+GRANT USAGE ON GENERATOR GEN_NUMERACJA TO PUBLIC;
+INSERT INTO ROKOBR (ID_ROKOBR, ROKOBR) VALUES (12, 2025);
+INSERT INTO ROKOBR (ID_ROKOBR, ROKOBR) VALUES (9, 2022);
+CREATE TABLE DOKNUM (ID_DOKNUM INTEGER NOT NULL PRIMARY KEY, ID_NUMERACJA INTEGER, NRDOK INTEGER,
+  ID_MAGAZYN INTEGER, DZIEN INTEGER);
+INSERT INTO DOKNUM VALUES (1, 1, 3, 1, 10);
+INSERT INTO DOKNUM VALUES (2, 1, 7, 2, 20);
+INSERT INTO DOKNUM VALUES (3, 1, -5, 1, 30);
+INSERT INTO DOKNUM VALUES (4, 1, 0, 2, 40);
+INSERT INTO DOKNUM VALUES (5, 1, 5, 2, 5);
+INSERT INTO DOKNUM VALUES (6, 1, 2, 1, 5);
+INSERT INTO DOKNUM VALUES (7, 2, 0, 1, 1);
+INSERT INTO DOKNUM VALUES (8, 2, -1, 1, 2);
+GRANT ALL ON DOKNUM TO PUBLIC;
+)");
+}
+
+// One company database with two attachments, as two workstations have it, and the system data module of
+// the first.
+class NumeracjaTest : public ::testing::Test {
+protected:
+    NumeracjaTest()
+    {
+        tables::AssignTableDefinitionIds();
+        DM = std::make_unique<TDMsystem>();
+        vhdbtest::ConnectEmbedded(A, File);
+        vhdbtest::ConnectEmbedded(B, File);
+        TrA.SetDefaultDatabase(&A);
+        TrB.SetDefaultDatabase(&B);
+        BrowseA.SetDefaultDatabase(&A);
+        BrowseA.SetAsReadOnly(true);
+        GlobalFirmaDatabase = &A;
+        GlobalFirmaTransaction = &BrowseA;
+        EXPECT_TRUE(TrA.vhBeginTrans(QString()));
+        EXPECT_TRUE(TrB.vhBeginTrans(QString()));
+    }
+    ~NumeracjaTest() override
+    {
+        HakiNumeracji = THakiNumeracji();
+        PresetAnswers.clear();
+        DM.reset();
+        GlobalFirmaDatabase = nullptr;
+        GlobalFirmaTransaction = nullptr;
+    }
+    QStringList Serie(const QString& where = QStringLiteral("1=1")) const
+    {
+        return systest::Rows(File, QStringLiteral("SELECT ID_TABELI1, ID_TABELI2, ID_TABELI3, ID_ROKOBR, ID_MIESOBR, "
+                                                  "ID_GRUPADOK, ID_SPISDOK, ID_UZYTKOWNIK, DODOZNNR, DODOZNNR2, "
+                                                  "ID_AKWIZYTOR, ID_RAPORTKBI, ID_MSCWYSTDOK, ROKKAL, NREWIDENCJI "
+                                                  "FROM NUMERACJA WHERE %1 ORDER BY ID_NUMERACJA")
+                                       .arg(where));
+    }
+
+    vhdbtest::TMessageCapture Komunikaty;
+    vhtest::TempFirebirdDatabase File{Ddl()};
+    std::unique_ptr<TDMsystem> DM;
+    TvhDatabase A;
+    TvhDatabase B;
+    TvhTransaction TrA;
+    TvhTransaction TrB;
+    TvhTransaction BrowseA;
+};
+
+using TZablokuj = std::function<bool(TDMsystem&, TvhTransaction*, int32_t&)>;
+
+// Each lock form stores its own values at the first lock, finds the same row at the next and fills the
+// columns it does not use with 0 or the empty text.
+TEST_F(NumeracjaTest, TheFirstLockCreatesTheSeriesRowAndTheNextFindsIt)
+{
+    struct TCase {
+        const char* Name;
+        TZablokuj Zablokuj;
+        const char* Row;
+    } const cases[] = {
+        {"ZablokujNumeracje",
+         [](TDMsystem& dm, TvhTransaction* tr, int32_t& id) {
+             return dm.ZablokujNumeracje(tr, 1, 2, 3, 4, 5, 6, 7, "FV", id);
+         },
+         "1|2|3|4|5|6|7|0|FV||0|0|0|0|0"},
+        {"ZablokujNumeracjeWgEwiST",
+         [](TDMsystem& dm, TvhTransaction* tr, int32_t& id) {
+             return dm.ZablokujNumeracjeWgEwiST(tr, 1, 2, 3, 4, 5, 6, 7, "FV", 15, id);
+         },
+         "1|2|3|4|5|6|7|0|FV||0|0|0|0|15"},
+        {"ZablokujNumeracjeWgMscWyst",
+         [](TDMsystem& dm, TvhTransaction* tr, int32_t& id) {
+             return dm.ZablokujNumeracjeWgMscWyst(tr, 1, 2, 3, 4, 5, 6, 7, "FV", 13, id);
+         },
+         "1|2|3|4|5|6|7|0|FV||0|0|13|0|0"},
+        {"ZablokujNumeracjeBankKal",
+         [](TDMsystem& dm, TvhTransaction* tr, int32_t& id) {
+             return dm.ZablokujNumeracjeBankKal(tr, 1, 2, 3, 4, 5, 6, 7, "FV", 2026, id);
+         },
+         "1|2|3|4|5|6|7|0|FV||0|0|0|2026|0"},
+        {"ZablokujNumeracjeDef",
+         [](TDMsystem& dm, TvhTransaction* tr, int32_t& id) {
+             return dm.ZablokujNumeracjeDef(tr, 1, 2, 3, 4, 5, 6, 7, 8, "FV", "K", 11, 12, 13, 14, 15, id);
+         },
+         "1|2|3|4|5|6|7|8|FV|K|11|12|13|14|15"},
+        // Text fields store an apostrophe as a double quote; the series is still found again.
+        {"ZablokujNumeracje with an apostrophe in the mark",
+         [](TDMsystem& dm, TvhTransaction* tr, int32_t& id) {
+             return dm.ZablokujNumeracje(tr, 1, 2, 3, 4, 5, 6, 7, "O'Brien", id);
+         },
+         "1|2|3|4|5|6|7|0|O\"Brien||0|0|0|0|0"},
+        {"ZablokujNumeracje with a mark that reads as SQL",
+         [](TDMsystem& dm, TvhTransaction* tr, int32_t& id) {
+             return dm.ZablokujNumeracje(tr, 1, 2, 3, 4, 5, 6, 7, "x' or '1'='1", id);
+         },
+         "1|2|3|4|5|6|7|0|x\" or \"1\"=\"1||0|0|0|0|0"},
+        {"ZablokujNumeracjeBORozrach",
+         [](TDMsystem& dm, TvhTransaction* tr, int32_t& id) {
+             return dm.ZablokujNumeracjeBORozrach(tr, 21, 22, 23, id);
+         },
+         "21|22|23|9|0|110|540|0|||0|0|0|0|0"},
+    };
+    QList<int32_t> ids;
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        int32_t id = 0;
+        ASSERT_TRUE(c.Zablokuj(*DM, &TrA, id));
+        ASSERT_TRUE(TrA.vhCommit(QString()));
+        EXPECT_GT(id, 0);
+        EXPECT_FALSE(ids.contains(id));
+        ids << id;
+        EXPECT_EQ(Serie(QStringLiteral("ID_NUMERACJA = %1").arg(id)), QStringList{QLatin1String(c.Row)});
+        ASSERT_TRUE(TrA.vhBeginTrans(QString()));
+        int32_t again = 0;
+        EXPECT_TRUE(c.Zablokuj(*DM, &TrA, again));
+        EXPECT_EQ(again, id);
+    }
+    EXPECT_EQ(Serie().size(), qsizetype(std::size(cases)));
+    EXPECT_TRUE(Komunikaty.Texts.isEmpty());
+}
+
+// A series locked by one workstation cannot be locked by another until the first ends its transaction:
+// the lock forms say so, the F8 lock only answers False; both give the series id.
+TEST_F(NumeracjaTest, ASecondAttachmentIsBlockedUntilTheFirstEnds)
+{
+    int32_t id = 0;
+    ASSERT_TRUE(DM->ZablokujNumeracje(&TrA, 1, 0, 0, 4, 0, 6, 7, "FV", id));
+    ASSERT_TRUE(TrA.vhCommit(QString()));
+    ASSERT_TRUE(TrA.vhBeginTrans(QString()));
+    int32_t held = 0;
+    ASSERT_TRUE(DM->ZablokujNumeracje(&TrA, 1, 0, 0, 4, 0, 6, 7, "FV", held));
+    EXPECT_EQ(held, id);
+
+    TDMsystem drugi;
+    GlobalFirmaDatabase = &A;
+    GlobalFirmaTransaction = &BrowseA;
+    struct TCase {
+        const char* Name;
+        std::function<bool(int32_t&)> Zablokuj;
+        QStringList Messages;
+    } const cases[] = {
+        {"ZablokujNumeracje",
+         [&](int32_t& got) { return drugi.ZablokujNumeracje(&TrB, 1, 0, 0, 4, 0, 6, 7, "FV", got); },
+         {Zablokowana}},
+        {"BlokadaNumeracjiF8",
+         [&](int32_t& got) {
+             got = id;
+             return drugi.BlokadaNumeracjiF8(&TrB, id);
+         },
+         {}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Komunikaty.Texts.clear();
+        // The question whether to keep trying is answered No.
+        PresetAnswers = {TKomButtonType::kNie};
+        int32_t got = 0;
+        EXPECT_FALSE(c.Zablokuj(got));
+        EXPECT_EQ(got, id);
+        EXPECT_TRUE(PresetAnswers.isEmpty());
+        EXPECT_EQ(Komunikaty.Texts, c.Messages);
+    }
+    ASSERT_TRUE(TrA.vhCommit(QString()));
+    ASSERT_TRUE(TrB.vhRollback(QString()));
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        ASSERT_TRUE(TrB.vhBeginTrans(QString()));
+        int32_t got = 0;
+        EXPECT_TRUE(c.Zablokuj(got));
+        EXPECT_EQ(got, id);
+        ASSERT_TRUE(TrB.vhRollback(QString()));
+    }
+    EXPECT_EQ(Serie().size(), 1);
+}
+
+// A series made by PobierzNumeracje stays when the caller's transaction is rolled back, and is found again.
+TEST_F(NumeracjaTest, PobierzNumeracjeCommitsTheNewSeriesOnItsOwn)
+{
+    int32_t id = 0;
+    ASSERT_TRUE(DM->PobierzNumeracje(&TrA, 1, 2, 3, 4, 5, 6, 7, "O'K", "Z", 13, id));
+    EXPECT_GT(id, 0);
+    // The module's series query stays on the caller's transaction, not on the one that is gone.
+    EXPECT_EQ(DM->QNumeracjaQuery()->Transaction(), &TrA);
+    ASSERT_TRUE(TrA.vhRollback(QString()));
+    EXPECT_EQ(Serie(), QStringList{"1|2|3|4|5|6|7|0|O\"K|Z|0|0|13|0|0"});
+
+    ASSERT_TRUE(TrB.vhRollback(QString()));
+    ASSERT_TRUE(TrB.vhBeginTrans(QString()));
+    int32_t found = 0;
+    EXPECT_TRUE(DM->PobierzNumeracje(&TrB, 1, 2, 3, 4, 5, 6, 7, "O'K", "Z", 13, found));
+    EXPECT_EQ(found, id);
+    // The other workstation can lock it at once, since nothing holds it.
+    int32_t locked = 0;
+    EXPECT_TRUE(DM->ZablokujNumeracjeDef(&TrB, 1, 2, 3, 4, 5, 6, 7, 0, "O'K", "Z", 0, 0, 13, 0, 0, locked));
+    EXPECT_EQ(locked, id);
+    EXPECT_EQ(DM->QNumeracjaQuery()->Transaction(), &TrB);
+    EXPECT_EQ(Serie().size(), 1);
+    EXPECT_TRUE(Komunikaty.Texts.isEmpty());
+}
+
+// A new series that needs the company database says so without it and creates nothing; once the company is
+// connected again the same module creates the series.
+TEST_F(NumeracjaTest, ANewSeriesWithoutTheCompanyConnectionIsRefused)
+{
+    struct TCase {
+        const char* Name;
+        TZablokuj Utworz;
+    } const cases[] = {
+        {"PobierzNumeracje",
+         [](TDMsystem& dm, TvhTransaction* tr, int32_t& id) {
+             return dm.PobierzNumeracje(tr, 1, 2, 3, 4, 5, 6, 7, "FV", "", 0, id);
+         }},
+        {"ZablokujNumeracjeBORozrach",
+         [](TDMsystem& dm, TvhTransaction* tr, int32_t& id) {
+             return dm.ZablokujNumeracjeBORozrach(tr, 21, 22, 23, id);
+         }},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        GlobalFirmaDatabase = nullptr;
+        GlobalFirmaTransaction = nullptr;
+        int32_t id = 0;
+        try {
+            c.Utworz(*DM, &TrA, id);
+            ADD_FAILURE() << "accepted";
+        } catch (const Exception& e) {
+            EXPECT_EQ(e.Message(), QStringLiteral("Brak połączenia z bazą firmy"));
+        }
+        GlobalFirmaDatabase = &A;
+        GlobalFirmaTransaction = &BrowseA;
+        EXPECT_TRUE(c.Utworz(*DM, &TrA, id));
+        EXPECT_GT(id, 0);
+    }
+    ASSERT_TRUE(TrA.vhCommit(QString()));
+    EXPECT_EQ(Serie().size(), 2);
+}
+
+// JestNumeracja only looks: the id of a series that exists, 0 and nothing created for one that does not.
+TEST_F(NumeracjaTest, JestNumeracjaFindsWithoutCreating)
+{
+    int32_t id = 0;
+    ASSERT_TRUE(DM->ZablokujNumeracjeWgEwiST(&TrA, 1, 2, 3, 4, 5, 6, 7, "a'b", 15, id));
+    struct TCase {
+        const char* Mark;
+        int32_t RokKal;
+        int32_t NrEwi;
+        bool Found;
+    } const cases[] = {
+        {"a'b", 0, 15, true},
+        {"a'b", 0, 14, false},
+        {"a'b", 2026, 15, false},
+        {"ab", 0, 15, false},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Mark);
+        int32_t got = -1;
+        EXPECT_EQ(DM->JestNumeracja(&TrA, 1, 2, 3, 4, 5, 6, 7, QString::fromUtf8(c.Mark), c.RokKal, c.NrEwi, got),
+                  c.Found);
+        EXPECT_EQ(got, c.Found ? id : 0);
+    }
+    ASSERT_TRUE(TrA.vhCommit(QString()));
+    EXPECT_EQ(Serie().size(), 1);
+}
+
+// The highest number of a series ignores numbers 0 and below; an empty series starts at 1 or at the number
+// the user confirms (Cancel asks again).
+TEST_F(NumeracjaTest, NextNumbersOfTheDataModule)
+{
+    QStringList asked;
+    int32_t cancels = 1;
+    HakiNumeracji.CzytajInteger = [&](const QString& label, int32_t& value, int32_t min, int32_t max, bool selectAll) {
+        asked << QStringLiteral("%1 %2 %3..%4 %5").arg(label).arg(value).arg(min).arg(max).arg(selectAll);
+        if (cancels-- > 0)
+            return false;
+        value = 42;
+        return true;
+    };
+    struct TCase {
+        const char* Name;
+        std::function<int32_t()> Get;
+        int32_t Expected;
+        int AskedTimes;
+    } const cases[] = {
+        {"GetMaxNr", [&] { return DM->GetMaxNr(&TrA, "DOKNUM", "NRDOK", 1, "ID_NUMERACJA"); }, 7, 0},
+        {"GetMaxNr of ignored numbers", [&] { return DM->GetMaxNr(&TrA, "DOKNUM", "NRDOK", 2, "ID_NUMERACJA"); }, 0, 0},
+        {"GetMaxNr of an empty series", [&] { return DM->GetMaxNr(&TrA, "DOKNUM", "NRDOK", 4, "ID_NUMERACJA"); }, 0, 0},
+        {"GetNextNr", [&] { return DM->GetNextNr(&TrA, "DOKNUM", "NRDOK", "faktur", 1, true, "ID_NUMERACJA"); }, 8, 0},
+        {"GetNextNr of ignored numbers without asking",
+         [&] { return DM->GetNextNr(&TrA, "DOKNUM", "NRDOK", "faktur", 2, false, "ID_NUMERACJA"); }, 1, 0},
+        {"GetNextNr asking", [&] { return DM->GetNextNr(&TrA, "DOKNUM", "NRDOK", "faktur", 4, true, "ID_NUMERACJA"); },
+         42, 2},
+        {"GetNextNrExtraField",
+         [&] { return DM->GetNextNrExtraField(&TrA, "DOKNUM", "NRDOK", "faktur", "ID_MAGAZYN", 1, 1, true); }, 4, 0},
+        {"GetNextNrExtraField of the other warehouse",
+         [&] { return DM->GetNextNrExtraField(&TrB, "DOKNUM", "NRDOK", "faktur", "ID_MAGAZYN", 1, 2, false); }, 8, 0},
+        {"GetNextNrExtraField of ignored numbers",
+         [&] { return DM->GetNextNrExtraField(&TrA, "DOKNUM", "NRDOK", "faktur", "ID_MAGAZYN", 2, 1, false); }, 1, 0},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        asked.clear();
+        cancels = 1;
+        EXPECT_EQ(c.Get(), c.Expected);
+        EXPECT_EQ(asked.size(), c.AskedTimes);
+        for (const QString& question : asked)
+            EXPECT_EQ(question, QStringLiteral("Pierwszy numer faktur 1 1..9999999 0"));
+    }
+    DM->SetGetNrQuery(&TrB, "DOKNUM", "NRDOK", 1, "ID_NUMERACJA");
+    EXPECT_EQ(DM->QPodajNumer()->Transaction(), &TrB);
+    EXPECT_EQ(DM->QPodajNumer()->TextSQL(),
+              QStringLiteral("SELECT first 1 NRDOK FROM DOKNUM WHERE (ID_NUMERACJA = 1 and NRDOK > 0) "
+                             "ORDER BY ID_NUMERACJA DESC,  NRDOK DESC"));
+}
+
+// Without the input window nobody can be asked: a new series starts at 1.
+TEST_F(NumeracjaTest, WithoutTheInputWindowTheFirstNumberIsOne)
+{
+    EXPECT_EQ(DM->GetNextNr(&TrA, "DOKNUM", "NRDOK", "faktur", 4, true, "ID_NUMERACJA"), 1);
+}
+
+// Names spliced into the statements must be plain SQL names; anything else is refused before any SQL runs.
+TEST_F(NumeracjaTest, NamesThatAreNotPlainAreRefused)
+{
+    const QString bad = QStringLiteral("NRDOK FROM DOKNUM; DELETE FROM DOKNUM --");
+    const std::function<void()> calls[] = {
+        [&] { DM->GetMaxNr(&TrA, "DOKNUM", bad, 1, "ID_NUMERACJA"); },
+        [&] { DM->GetNextNr(&TrA, bad, "NRDOK", "x", 1, false, "ID_NUMERACJA"); },
+        [&] { DM->GetNextNr(&TrA, "DOKNUM", "NRDOK", "x", 1, false, "ID_NUMERACJA = 1 or 1"); },
+        [&] { DM->GetNextNrExtraField(&TrA, "DOKNUM", "NRDOK", "x", "ID_MAGAZYN=1 or 1", 1, 1, false); },
+        [&] { TNumeracja(nullptr, "DOKNUM", "NRDOK", "ID NUMERACJA"); },
+        [&] { TNumeracja(nullptr, "DOKNUM", "", "ID_NUMERACJA"); },
+        [&] {
+            TNumeracja numeracja(nullptr, "DOKNUM", "NRDOK", "ID_NUMERACJA");
+            numeracja.GetNextNrExtraField(&TrA, "1=1 or X", 1, 1, "x", false);
+        },
+    };
+    for (const auto& call : calls) {
+        try {
+            call();
+            ADD_FAILURE() << "accepted";
+        } catch (const Exception& e) {
+            EXPECT_TRUE(e.Message().startsWith(QStringLiteral("Niedozwolona nazwa tabeli lub kolumny w numeracji")))
+                << e.Message().toStdString();
+        }
+    }
+    EXPECT_EQ(systest::Rows(File, "SELECT COUNT(*) FROM DOKNUM"), QStringList{"8"});
+}
+
+// The prepared look-ups of one document table, on both attachments in turn.
+TEST_F(NumeracjaTest, PreparedLookupsOfADocumentTable)
+{
+    TNumeracja numeracja(nullptr, "DOKNUM", "NRDOK", "ID_NUMERACJA");
+    int32_t confirmed = 0;
+    HakiNumeracji.CzytajInteger = [&](const QString&, int32_t& value, int32_t, int32_t, bool) {
+        value = 500;
+        ++confirmed;
+        return true;
+    };
+    struct TCase {
+        const char* Name;
+        std::function<int32_t(TvhTransaction*)> Get;
+        int32_t Expected;
+    } const cases[] = {
+        {"GetNextNr", [&](TvhTransaction* tr) { return numeracja.GetNextNr(tr, 1, "x", true); }, 8},
+        {"GetNextNr of ignored numbers", [&](TvhTransaction* tr) { return numeracja.GetNextNr(tr, 2, "x", false); }, 1},
+        {"GetNextNr asking", [&](TvhTransaction* tr) { return numeracja.GetNextNr(tr, 4, "x", true); }, 500},
+        {"GetNextNrExtraField",
+         [&](TvhTransaction* tr) { return numeracja.GetNextNrExtraField(tr, "ID_MAGAZYN", 1, 1, "x", false); }, 4},
+        // The extra column was fixed by the first call.
+        {"GetNextNrExtraField naming another column",
+         [&](TvhTransaction* tr) { return numeracja.GetNextNrExtraField(tr, "DZIEN", 1, 2, "x", false); }, 8},
+        {"GetMaxNrExtra2Fields",
+         [&](TvhTransaction* tr) { return numeracja.GetMaxNrExtra2Fields(tr, "ID_MAGAZYN", "DZIEN", 1, 2, 39); }, 7},
+        {"GetMaxNrExtra2Fields at the lowest key",
+         [&](TvhTransaction* tr) { return numeracja.GetMaxNrExtra2Fields(tr, "ID_MAGAZYN", "DZIEN", 1, 2, 5); }, 5},
+        {"GetMaxNrExtra2Fields before the first document",
+         [&](TvhTransaction* tr) { return numeracja.GetMaxNrExtra2Fields(tr, "ID_MAGAZYN", "DZIEN", 1, 2, 4); }, 0},
+        {"GetMinNrExtra2Fields",
+         [&](TvhTransaction* tr) { return numeracja.GetMinNrExtra2Fields(tr, "ID_MAGAZYN", "DZIEN", 1, 1, 6); }, 3},
+        {"GetMinNrExtra2Fields beyond the last document",
+         [&](TvhTransaction* tr) { return numeracja.GetMinNrExtra2Fields(tr, "ID_MAGAZYN", "DZIEN", 1, 1, 31); }, 0},
+    };
+    // Another database prepares the queries again; another transaction of the same database rebinds them.
+    TvhTransaction trA2;
+    trA2.SetDefaultDatabase(&A);
+    ASSERT_TRUE(trA2.vhBeginTrans(QString()));
+    for (TvhTransaction* tr : {&TrA, &TrB, &TrA, &trA2}) {
+        for (const TCase& c : cases) {
+            SCOPED_TRACE(c.Name);
+            EXPECT_EQ(c.Get(tr), c.Expected);
+        }
+    }
+    EXPECT_EQ(confirmed, 4);
+    EXPECT_EQ(numeracja.ExtraFieldName(), QStringLiteral("ID_MAGAZYN"));
+    EXPECT_EQ(numeracja.ExtraFieldName2(), QStringLiteral("DZIEN"));
+}
+
+} // namespace

@@ -1,0 +1,140 @@
+#include "windows/dialogs/CzytajCos.h"
+
+#include "controls/edits/QEdit.h"
+#include "foundation/messages/komunikaty.h"
+#include "windows/forms/ModalResult.h"
+
+#include <QEvent>
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
+
+std::function<void(TfCzytajCos* ADialog)> CzytajCosOnActivate;
+
+TfCzytajCos::TfCzytajCos(QWidget* AOwner) : TXPForm(AOwner)
+{
+    setWindowTitle(QStringLiteral("Podaj"));
+    resize(223, 75);
+    Panel1 = new QFrame(this);
+    Panel1->setGeometry(0, 0, 223, 44);
+    Label1 = new QLabel(QStringLiteral("Nazwa"), Panel1);
+    Label1->move(10, 14);
+    Label2 = new QLabel(Panel1);
+    Label2->move(11, 37);
+    Label2->setWordWrap(true);
+    Label2->hide();
+    Label2->setEnabled(false);
+    Edit = new TQEdit(Panel1);
+    Edit->setGeometry(90, 10, 121, 23);
+    BitBtn1 = new QPushButton(QStringLiteral("OK"), this);
+    BitBtn1->setGeometry(64, 48, 75, 25);
+    BitBtn1->setDefault(true);
+    BitBtn2 = new QPushButton(QStringLiteral("&Anuluj"), this);
+    BitBtn2->setGeometry(144, 48, 75, 25);
+    BitBtn2->setAutoDefault(false);
+    connect(BitBtn1, &QPushButton::clicked, this, &TfCzytajCos::BitBtn1Click);
+    connect(BitBtn2, &QPushButton::clicked, this, [this] { done(mrCancel); });
+}
+
+void TfCzytajCos::showEvent(QShowEvent* event)
+{
+    FormShow();
+    TXPForm::showEvent(event);
+}
+
+bool TfCzytajCos::event(QEvent* event)
+{
+    const bool result = TXPForm::event(event);
+    if (event->type() == QEvent::WindowActivate)
+        FormActivate();
+    return result;
+}
+
+void TfCzytajCos::FormShow()
+{
+    Label1->adjustSize();
+    Edit->move(Label1->x() + Label1->width() + 10, Edit->y());
+    Panel1->resize(Edit->x() + Edit->width() + 15, Panel1->height());
+    resize(Edit->x() + Edit->width() + 15, height());
+    BitBtn2->move(width() - 85, BitBtn2->y());
+    BitBtn1->move(BitBtn2->isVisible() ? BitBtn2->x() - 76 : BitBtn2->x(), BitBtn1->y());
+    if (!Label2->isHidden()) {
+        BitBtn1->move(BitBtn1->x(), 48 + 78);
+        BitBtn2->move(BitBtn2->x(), 48 + 78);
+    }
+}
+
+void TfCzytajCos::FormActivate()
+{
+    if (!Edit->isHidden()) {
+        Edit->setFocus(Qt::OtherFocusReason);
+        if (SelectAll)
+            Edit->selectAll();
+        else
+            Edit->setCursorPosition(InitialTextLength);
+    }
+    if (CzytajCosOnActivate)
+        CzytajCosOnActivate(this);
+}
+
+void TfCzytajCos::BitBtn1Click()
+{
+    if (IntegerLimits && IntegerMin != IntegerMax) {
+        const int32_t value = Edit->Value().toInt();
+        QString refusal;
+        if (value < IntegerMin)
+            refusal = QStringLiteral("Podaj wartość większą lub równą: ") + QString::number(IntegerMin);
+        else if (value > IntegerMax)
+            refusal = QStringLiteral("Podaj wartość mniejszą lub równą: ") + QString::number(IntegerMax);
+        if (!refusal.isEmpty()) {
+            Inf(refusal, 100);
+            Edit->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    }
+    done(mrOk);
+}
+
+void CzytajCosMaskuj(TfCzytajCos* ADialog) { ADialog->Edit->setEchoMode(QLineEdit::Password); }
+
+bool CzytajInteger(const QString& ALabel, int32_t& AValue, int32_t AMin, int32_t AMax, bool ASelectAll)
+{
+    TfCzytajCos dialog;
+    dialog.Edit->Settypdanych(TINTEGER);
+    dialog.Edit->SetValue(AValue);
+    dialog.InitialTextLength = static_cast<int>(QString::number(AValue).size());
+    dialog.SelectAll = ASelectAll;
+    dialog.IntegerLimits = true;
+    dialog.IntegerMin = AMin;
+    dialog.IntegerMax = AMax;
+    dialog.Label1->setText(ALabel);
+    const int result = dialog.ShowModal();
+    AValue = dialog.Edit->Value().toInt();
+    return result == mrOk;
+}
+
+bool CzytajString(const QString& ALabel, QString& AValue, int AMaxLength, bool ASelectAll, bool AAdjustWidth)
+{
+    TfCzytajCos dialog;
+    dialog.Edit->setMaxLength(AMaxLength);
+    dialog.Edit->setText(AValue);
+    dialog.InitialTextLength = static_cast<int>(AValue.size());
+    dialog.SelectAll = ASelectAll;
+    if (ALabel.size() <= 100) {
+        dialog.Label1->setText(ALabel);
+    } else {
+        dialog.resize(dialog.width(), 180);
+        dialog.Panel1->resize(dialog.Panel1->width(), 125);
+        const qsizetype p = std::max<qsizetype>(ALabel.indexOf(u'1'), 0);
+        dialog.Label2->setText(ALabel.mid(p));
+        dialog.Label2->resize(270, dialog.Label2->heightForWidth(270));
+        dialog.Label2->show();
+        dialog.Label2->setEnabled(true);
+        dialog.Label1->setText(ALabel.left(p));
+    }
+    if (AAdjustWidth)
+        dialog.Edit->resize(std::min(10 * AMaxLength, 600), dialog.Edit->height());
+    const int result = dialog.ShowModal();
+    AValue = dialog.Edit->text();
+    return result == mrOk;
+}

@@ -1,0 +1,148 @@
+#pragma once
+
+#include "foundation/toolbox/GlobalEnums.h"
+#include "windows/forms/ModalResult.h"
+#include "windows/forms/csEZForm.h"
+
+#include <cstdint>
+#include <functional>
+
+class QFrame;
+class QPushButton;
+class TDmEdycjaV2;
+class TField;
+class TREDmEdycja;
+
+// How an edit window closes.
+enum TClosingWindowOption : uint8_t { cwoAskBeforeCancel, cwoSelectCloseAction };
+using TClosingWindowOptions = uint8_t; // bit per TClosingWindowOption
+
+// The edit-window base: the editing panel on top and the save, cancel and help buttons under it. The edit
+// key decides the mode: F2 shows the record read-only with "&Zamknij" in place of "&Anuluj".
+class TformaEDYCJAWsp : public TformEdycjaPodstawa {
+    Q_OBJECT
+
+public:
+    explicit TformaEDYCJAWsp(QWidget* AOwner = nullptr);
+
+    QFrame* Pedycja = nullptr;
+    QPushButton* BBzapisz = nullptr;
+    QPushButton* BBanuluj = nullptr;
+    QPushButton* BBpomoc = nullptr;
+    int OdstepPodPEdycja = 30;
+
+    virtual Global::Tklawisz GetklEdycji() const { return FKlEdycji; }
+    virtual void SetklEdycji(Global::Tklawisz Value) { FKlEdycji = Value; }
+    TClosingWindowOptions ClosingWindowOptions() const { return FClosingWindowOptions; }
+    void SetClosingWindowOptions(TClosingWindowOptions value) { FClosingWindowOptions = value; }
+
+    // The common save handler; the base does nothing, descendants check, post and close with mrOk.
+    virtual void BBzapiszClick(QObject* Sender);
+    // Asks before cancelling when told to; a declined question aborts silently and the window stays.
+    virtual void BBanulujClick(QObject* Sender);
+    void FormActivate() override;
+    // Key 0 after the handler means the key was used up.
+    virtual void FormKeyDown(QObject* Sender, int& Key, Qt::KeyboardModifiers Shift);
+    virtual void KeyDownHook(QObject* Sender, int& Key, Qt::KeyboardModifiers Shift);
+    virtual bool CanSetReadOnly(QObject* Component) const;
+    virtual void SetControlReadOnly(QObject* Component, bool ReadOnly);
+    virtual void SetButtons();
+    // Moves the focus to the save button so that the control being edited writes its value.
+    void SelectNextPostData();
+
+    // The cancel path of Esc and of the title bar.
+    void reject() override;
+    void done(int r) override;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    // Runs one user operation: a silent abort ends it quietly, any other error is shown.
+    static void RunGuarded(const std::function<void()>& operation);
+
+private:
+    void SetAllReadOnly(bool ReadOnly);
+    void CancelAndClose();
+
+    Global::Tklawisz FKlEdycji = Global::F0;
+    TClosingWindowOptions FClosingWindowOptions = 0;
+    bool FSetStartClientHeight = false;
+};
+
+// Checks the required fields of a container's data-aware controls (shared by both edit-window versions).
+class TRequiredFieldsCheck {
+public:
+    // The field a data-aware control shows, or null.
+    static TField* FieldOf(QWidget* control);
+    // True when the field needs a value here and has none.
+    static bool IsEmptyRequired(const TField* field, bool largeIntToo);
+};
+
+// The edit window bound to an edit data module of version 1.
+class TformaEDYCJA : public TformaEDYCJAWsp {
+    Q_OBJECT
+
+public:
+    explicit TformaEDYCJA(QWidget* AOwner = nullptr);
+
+    bool AutoCheckRequiredFields = true;
+    TREDmEdycja* DM_Edycja = nullptr;
+    int WewModalResult = mrNone;
+
+    void BBzapiszClick(QObject* Sender) override;
+    bool CanSetReadOnly(QObject* Component) const override;
+    // The first data-aware control without its required value gets the focus and the message; aborts.
+    virtual void CheckRequiredFields(QWidget* Container);
+    // One control's field: in edit or insert state a required field must have a value.
+    virtual void CheckRequiredField(QWidget* Control, TField* Field);
+    // Shows the window modally; true when it closed with mrOk.
+    bool RunWindow();
+};
+
+// The edit window bound to an edit data module of version 2.
+class TformaEDYCJAv2 : public TformaEDYCJAWsp {
+    Q_OBJECT
+
+public:
+    explicit TformaEDYCJAv2(QWidget* AOwner = nullptr);
+
+    bool AutoCheckRequiredFields = true;
+    int WewModalResult = mrNone;
+    bool FWylaczAnulujDlaF5 = false;
+
+    TDmEdycjaV2* GetDmEdycja() const { return FDM_Edycja; }
+    void SetDmEdycja(TDmEdycjaV2* Value);
+
+    void BBzapiszClick(QObject* Sender) override;
+    void BBanulujClick(QObject* Sender) override;
+    void FormActivate() override;
+    bool CanSetReadOnly(QObject* Component) const override;
+    virtual void CheckRequiredFields(QWidget* Container);
+    virtual void CheckRequiredField(QWidget* Control, TField* Field);
+    virtual void PokazNiespelnionyWarunek(int ANrWarunku);
+    virtual void DmEdycjaAssigned();
+    virtual void SetCaptionFromRecord();
+    virtual void BeforePostDane();
+    virtual void AfterPostDane();
+    virtual void BeforeRun();
+    // Shows the window modally; true when it was saved.
+    virtual bool Run();
+
+private:
+    TDmEdycjaV2* FDM_Edycja = nullptr;
+};
+
+// Version 2 with the window id under which its settings are kept.
+class TREformaEDYCJAv2 : public TformaEDYCJAv2 {
+    Q_OBJECT
+
+public:
+    explicit TREformaEDYCJAv2(QWidget* AOwner = nullptr);
+
+    int FWindowID = 0;
+
+    void DmEdycjaAssigned() override;
+    void BeforeRun() override;
+    virtual void AfterDmEdycjaAssigned1();
+    virtual void AfterDmEdycjaAssigned2();
+    virtual void BeforeRunRE();
+};

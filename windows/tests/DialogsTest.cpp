@@ -1,0 +1,115 @@
+#include "windows/dialogs/CzytajCos.h"
+#include "windows/dialogs/fShowRaportRtf.h"
+#include "windows/main/fRE_MNU.h"
+
+#include "controls/edits/QEdit.h"
+#include "windows/tests/WindowsTestSupport.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(CzytajIntegerTest, TheTypedNumberComesBackOnOk)
+{
+    int32_t value = 7;
+    wintest::WhenModal([](QWidget* modal) {
+        auto* dialog = static_cast<TfCzytajCos*>(modal);
+        QTest::keyClicks(dialog->Edit, QStringLiteral("42"));
+        QTest::mouseClick(dialog->BitBtn1, Qt::LeftButton);
+    });
+    EXPECT_TRUE(CzytajInteger(QStringLiteral("Podaj"), value, 0, 0, true));
+    EXPECT_EQ(value, 42);
+}
+
+TEST(CzytajIntegerTest, AValueOutsideTheLimitsIsRefusedAndCancelStillWritesBack)
+{
+    wintest::TMessages messages;
+    int32_t value = 5;
+    bool stayed = false;
+    wintest::WhenModal([&stayed](QWidget* modal) {
+        auto* dialog = static_cast<TfCzytajCos*>(modal);
+        QTest::keyClicks(dialog->Edit, QStringLiteral("99"));
+        QTest::mouseClick(dialog->BitBtn1, Qt::LeftButton);
+        stayed = dialog->isVisible();
+        QTest::mouseClick(dialog->BitBtn2, Qt::LeftButton);
+    });
+    EXPECT_FALSE(CzytajInteger(QStringLiteral("Ilość"), value, 1, 10, true));
+    EXPECT_TRUE(stayed);
+    EXPECT_EQ(value, 99);
+    EXPECT_EQ(messages.Texts, QStringList(QStringLiteral("Podaj wartość mniejszą lub równą: 10")));
+}
+
+TEST(CzytajStringTest, TheTextIsLimitedAndMaskedWhileTheHookIsSet)
+{
+    QString value = QStringLiteral("ab");
+    QLineEdit::EchoMode echo = QLineEdit::Normal;
+    CzytajCosActivateHook = CzytajCosMaskuj;
+    wintest::WhenModal([&echo](QWidget* modal) {
+        auto* dialog = static_cast<TfCzytajCos*>(modal);
+        echo = dialog->Edit->echoMode();
+        QTest::keyClicks(dialog->Edit, QStringLiteral("cdefgh"));
+        QTest::keyClick(dialog->Edit, Qt::Key_Return);
+    });
+    const bool ok = CzytajString(QStringLiteral("Hasło"), value, 5);
+    CzytajCosActivateHook = nullptr;
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(value, QStringLiteral("abcde"));
+    EXPECT_EQ(echo, QLineEdit::Password);
+}
+
+TEST(CzytajStringTest, ALongLabelIsSplitAtItsFirstOneAndTheEditWidened)
+{
+    const QString label = QString(110, u'x') + QStringLiteral("1 reszta");
+    QString value;
+    QString first, second;
+    int width = 0;
+    wintest::WhenModal([&](QWidget* modal) {
+        auto* dialog = static_cast<TfCzytajCos*>(modal);
+        first = dialog->Label1->text();
+        second = dialog->Label2->text();
+        width = dialog->Edit->width();
+        QTest::keyClick(dialog->Edit, Qt::Key_Escape);
+    });
+    EXPECT_FALSE(CzytajString(label, value, 80, false, true));
+    EXPECT_EQ(first, QString(110, u'x'));
+    EXPECT_EQ(second, QStringLiteral("1 reszta"));
+    EXPECT_EQ(width, 600);
+}
+
+TEST(ShowRaportRtfTest, LinesAreStampedErrorsCountedAndClearingEmptiesAll)
+{
+    TfShowRaportRtf report;
+    report.AddPoz(QStringLiteral("pierwsza"));
+    report.AddPoz(QString());
+    report.AddPoz(QStringLiteral("błąd"), true, true);
+    ASSERT_EQ(report.Lines().size(), 3);
+    EXPECT_TRUE(report.Lines().at(0).endsWith(QStringLiteral(" pierwsza")));
+    EXPECT_TRUE(report.Lines().at(1).startsWith(u'-'));
+    EXPECT_EQ(report.ErrorCount(), 1);
+    wintest::WhenModal([](QWidget* modal) { QTest::keyClick(modal, Qt::Key_Escape); });
+    report.ShowRaport(QStringLiteral("Raport"));
+    EXPECT_EQ(report.windowTitle(), QStringLiteral("Raport"));
+    report.ClearRaport();
+    EXPECT_TRUE(report.Lines().isEmpty());
+    EXPECT_EQ(report.ErrorCount(), 0);
+}
+
+TEST(MainWindowTest, ClosingAsksUnlessTheQueryIsSwitchedOff)
+{
+    wintest::TMessages messages({TKomButtonType::kNie, TKomButtonType::kTak});
+    TfRE_MNU window;
+    bool canClose = true;
+    window.FormCloseQuery(&window, canClose);
+    EXPECT_FALSE(canClose);
+    window.FormCloseQuery(&window, canClose);
+    EXPECT_TRUE(canClose);
+    window.DisplayCloseQuery = false;
+    canClose = false;
+    window.FormCloseQuery(&window, canClose);
+    EXPECT_TRUE(canClose);
+    EXPECT_TRUE(PresetAnswers.isEmpty());
+}
+
+} // namespace

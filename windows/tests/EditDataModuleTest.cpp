@@ -1,0 +1,283 @@
+#include "windows/edit/DmEdycjaV2.h"
+#include "windows/edit/REDmEdycja.h"
+#include "windows/edit/formaEDYCJA.h"
+
+#include "database/tests/vhDatabaseTestSupport.h"
+#include "database/vhGlobals.h"
+#include "database/vhQuery.h"
+#include "database/vhTransaction.h"
+#include "windows/forms/WindowRights.h"
+#include "windows/tests/WindowsTestSupport.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+namespace {
+
+QString Schema()
+{
+    return QStringLiteral(R"(
+CREATE TABLE MIASTO (ID_MIASTO INTEGER NOT NULL, NAZWA VARCHAR(40), CONSTRAINT PK_MIASTO PRIMARY KEY (ID_MIASTO));
+CREATE GENERATOR GEN_MIASTO;
+SET GENERATOR GEN_MIASTO TO 20000;
+INSERT INTO MIASTO VALUES (1, 'Łódź');
+INSERT INTO MIASTO VALUES (10000, 'Stałe');
+INSERT INTO MIASTO VALUES (10001, 'Kraków');
+GRANT ALL ON MIASTO TO PUBLIC;
+GRANT USAGE ON GENERATOR GEN_MIASTO TO PUBLIC;
+)");
+}
+
+// The window of a city: the name typed in an edit goes into the field on save.
+class TMiastoWindow : public TREformaEDYCJAv2 {
+public:
+    TMiastoWindow()
+    {
+        Nazwa = new QLineEdit(Pedycja);
+        Nazwa->setGeometry(10, 10, 200, 23);
+    }
+    void BeforePostDane() override
+    {
+        GetDmEdycja()->EditQuery()->FieldByName(QStringLiteral("NAZWA"))->SetAsString(Nazwa->text());
+    }
+    QLineEdit* Nazwa = nullptr;
+};
+
+// The module of a city, with its edit query and window.
+class TDmMiasto : public TDmEdycjaV2 {
+public:
+    using TDmEdycjaV2::TDmEdycjaV2;
+
+protected:
+    void AfterCreateDM() override
+    {
+        FQuery.SetPrimaryTableName(QStringLiteral("MIASTO"));
+        FQuery.SetIdColumns(QStringLiteral("ID_MIASTO"));
+        FQuery.SqlSet(QStringLiteral("ID_MIASTO, NAZWA"), QStringLiteral("MIASTO"),
+                      QStringLiteral("ID_MIASTO = :ID_MIASTO"));
+        // The modification statements are made from the fields, known once the query was open.
+        FQuery.SetTransaction(TransactionEdit());
+        FQuery.Params().Items(0).SetAsInteger(0);
+        FQuery.vhOpen(QString());
+        FQuery.CreateEditable(TransactionEdit(), true, false, false);
+        FQuery.vhClose(QString());
+        SetEditQuery(&FQuery);
+        SetOknoEdClass([](QWidget*) { return new TMiastoWindow; });
+    }
+
+private:
+    TvhQuery FQuery;
+};
+
+class EditDataModuleTest : public ::testing::Test {
+protected:
+    EditDataModuleTest() : FFile(Schema())
+    {
+        vhdbtest::ConnectEmbedded(FDb, FFile);
+        FTr.SetDefaultDatabase(&FDb);
+        GlobalFirmaDatabase = &FDb;
+        GlobalFirmaTransaction = &FTr;
+    }
+    ~EditDataModuleTest() override
+    {
+        JestPrawoDoAkcjiOknaHandler = nullptr;
+        GlobalFirmaDatabase = nullptr;
+        GlobalFirmaTransaction = nullptr;
+    }
+
+    QString NazwaOf(int id)
+    {
+        TvhTransaction reader;
+        reader.SetDefaultDatabase(&FDb);
+        return reader.PodajzQuery("NAZWA", "MIASTO", "ID_MIASTO = " + QString::number(id)).AsString();
+    }
+
+    // Types the name into the open window and saves it.
+    static void TypeAndSave(const QString& name)
+    {
+        wintest::WhenModal([name](QWidget* modal) {
+            auto* window = static_cast<TMiastoWindow*>(modal);
+            window->Nazwa->setText(name);
+            QTest::mouseClick(window->BBzapisz, Qt::LeftButton);
+            // A refused save leaves the window open; close it so the test can report why.
+            if (window->isVisible())
+                window->done(mrCancel);
+        });
+    }
+
+    vhtest::TempFirebirdDatabase FFile;
+    TvhDatabase FDb;
+    TvhTransaction FTr;
+};
+
+TEST_F(EditDataModuleTest, AnAddSavedInTheWindowIsCommittedAndReturnsTheNewId)
+{
+    wintest::TMessages messages;
+    auto module = TDmEdycjaV2::Create<TDmMiasto>();
+    int32_t id = 0;
+    TypeAndSave(QStringLiteral("Gdańsk"));
+    EXPECT_TRUE(module->ObsKl(Global::F3, id));
+    EXPECT_EQ(id, 20001);
+    EXPECT_EQ(NazwaOf(20001), QStringLiteral("Gdańsk"));
+    EXPECT_FALSE(module->TransactionEdit()->InTransaction());
+    EXPECT_FALSE(module->EditQuery()->Active());
+    EXPECT_TRUE(messages.Texts.isEmpty()) << messages.Texts.join(u'|').toStdString();
+}
+
+TEST_F(EditDataModuleTest, AnEditCancelledInTheWindowRollsBackAndAbortsSilently)
+{
+    wintest::TMessages messages;
+    auto module = TDmEdycjaV2::Create<TDmMiasto>();
+    int32_t id = 10001;
+    wintest::WhenModal([](QWidget* modal) {
+        auto* window = static_cast<TMiastoWindow*>(modal);
+        window->Nazwa->setText(QStringLiteral("Zmienione"));
+        QTest::keyClick(window->Nazwa, Qt::Key_Escape);
+    });
+    EXPECT_FALSE(module->ObsKl(Global::F5, id));
+    EXPECT_EQ(NazwaOf(10001), QStringLiteral("Kraków"));
+    EXPECT_FALSE(module->TransactionEdit()->InTransaction());
+    EXPECT_TRUE(messages.Texts.isEmpty());
+}
+
+TEST_F(EditDataModuleTest, DeleteRefusesPredefinedRowsAndAsksForTheOthers)
+{
+    wintest::TMessages messages({TKomButtonType::kOK, TKomButtonType::kTak});
+    auto module = TDmEdycjaV2::Create<TDmMiasto>();
+    module->SetNoAbortInObsKl(true);
+    int32_t predefined = 10000;
+    EXPECT_FALSE(module->ObsKl(Global::F8, predefined));
+    EXPECT_EQ(module->LastNrBladu(), -1);
+    EXPECT_EQ(module->LastExceptionMsg(), QStringLiteral("Predefiniowanych danych nie można usuwać."));
+    EXPECT_EQ(NazwaOf(10000), QStringLiteral("Stałe"));
+    int32_t id = 10001;
+    EXPECT_TRUE(module->ObsKl(Global::F8, id));
+    EXPECT_EQ(id, 10001);
+    EXPECT_TRUE(NazwaOf(10001).isEmpty());
+    EXPECT_TRUE(PresetAnswers.isEmpty());
+}
+
+TEST_F(EditDataModuleTest, MissingRowsRightsAndUnknownKeysEndTheOperation)
+{
+    wintest::TMessages messages;
+    auto module = TDmEdycjaV2::Create<TDmMiasto>();
+    module->SetNoAbortInObsKl(true);
+    int32_t missing = 777;
+    EXPECT_FALSE(module->ObsKl(Global::F5, missing));
+    EXPECT_EQ(messages.Texts, QStringList(QStringLiteral("Nie można znaleźć takiej pozycji w tabeli MIASTO")));
+
+    module->WindowIdDoPraw = 4560;
+    QList<int> asked;
+    JestPrawoDoAkcjiOknaHandler = [&](int32_t window, int32_t action, bool) {
+        asked << window << action;
+        return false;
+    };
+    int32_t id = 10001;
+    EXPECT_FALSE(module->ObsKl(Global::F5, id));
+    EXPECT_EQ(asked, QList<int>({4560, 3}));
+    EXPECT_EQ(NazwaOf(10001), QStringLiteral("Kraków"));
+
+    EXPECT_THROW(module->ObsKl(Global::F9, id), EExceptionDmEdycjaV2);
+}
+
+// A version 1 window over a query: the name goes into the field and the window closes with OK.
+class TMiastoWindowV1 : public TformaEDYCJA {
+public:
+    explicit TMiastoWindowV1(TvhQuery& query) : FQuery(query)
+    {
+        Nazwa = new QLineEdit(Pedycja);
+    }
+    void BBzapiszClick(QObject* Sender) override
+    {
+        TformaEDYCJA::BBzapiszClick(Sender);
+        FQuery.FieldByName(QStringLiteral("NAZWA"))->SetAsString(Nazwa->text());
+        FQuery.vhPost(QString());
+        done(mrOk);
+    }
+    QLineEdit* Nazwa = nullptr;
+
+private:
+    TvhQuery& FQuery;
+};
+
+class StandardKeyTest : public EditDataModuleTest {
+protected:
+    StandardKeyTest()
+    {
+        FEditTr.SetDefaultDatabase(&FDb);
+        FQuery.SetPrimaryTableName(QStringLiteral("MIASTO"));
+        FQuery.SetIdColumns(QStringLiteral("ID_MIASTO"));
+        FQuery.SqlSet(QStringLiteral("ID_MIASTO, NAZWA"), QStringLiteral("MIASTO"), QStringLiteral("ID_MIASTO = :ID"));
+        FQuery.SetTransaction(&FEditTr);
+        FQuery.Params().Items(0).SetAsInteger(0);
+        FQuery.vhOpen(QString());
+        FQuery.CreateEditable(&FEditTr, true, false, false);
+        FQuery.vhClose(QString());
+    }
+    int32_t Run(Global::Tklawisz key, int id)
+    {
+        FQuery.Params().Items(0).SetAsInteger(id);
+        return WykonajObsKlStd(key, &FWindow, &FQuery, QStringLiteral("miasto"), true, true, true, false);
+    }
+
+    TvhTransaction FEditTr;
+    TvhQuery FQuery;
+    TMiastoWindowV1 FWindow{FQuery};
+};
+
+TEST_F(StandardKeyTest, ReturnsTheNewIdTheDeletedZeroOrMinusOne)
+{
+    wintest::TMessages messages;
+    wintest::WhenModal([this](QWidget*) {
+        FWindow.Nazwa->setText(QStringLiteral("Poznań"));
+        QTest::mouseClick(FWindow.BBzapisz, Qt::LeftButton);
+    });
+    EXPECT_EQ(Run(Global::F3, -1), 20001);
+    EXPECT_EQ(NazwaOf(20001), QStringLiteral("Poznań"));
+    EXPECT_FALSE(FEditTr.InTransaction());
+    FQuery.vhClose(QString());
+
+    wintest::WhenModal([this](QWidget*) { QTest::keyClick(FWindow.Nazwa, Qt::Key_Escape); });
+    EXPECT_EQ(Run(Global::F5, 20001), -1);
+    FQuery.vhClose(QString());
+
+    EXPECT_EQ(Run(Global::F8, 20001), 0);
+    EXPECT_TRUE(NazwaOf(20001).isEmpty());
+    FQuery.vhClose(QString());
+
+    EXPECT_EQ(Run(Global::F8, 10000), -1);
+    EXPECT_EQ(Run(Global::F5, 555), -1);
+    EXPECT_EQ(messages.Texts, QStringList({QStringLiteral("Predefiniowanych danych nie można usuwać."),
+                                           QStringLiteral("Brak danych.")}));
+}
+
+TEST_F(EditDataModuleTest, OneStatementRunsInTheGivenTransactionAndErrorsReachTheCaller)
+{
+    TvhTransaction transaction;
+    transaction.SetDefaultDatabase(&FDb);
+    transaction.StartTransaction();
+    WykonajSQLwTransakcji(&transaction, QStringLiteral("UPDATE MIASTO SET NAZWA = 'Lodz' WHERE ID_MIASTO = 1"));
+    transaction.Commit();
+    EXPECT_EQ(NazwaOf(1), QStringLiteral("Lodz"));
+    transaction.StartTransaction();
+    EXPECT_ANY_THROW(WykonajSQLwTransakcji(&transaction, QStringLiteral("UPDATE BRAK SET X = 1")));
+    transaction.Rollback();
+}
+
+TEST_F(EditDataModuleTest, TheVersionOneModuleRunsStatementsInItsOwnTransaction)
+{
+    TREDmEdycja module;
+    int32_t id = 5;
+    ASSERT_TRUE(module.ObsKl(Global::F3, id));
+    EXPECT_EQ(id, -1);
+    EXPECT_EQ(module.ID_WeEd, -1);
+    EXPECT_TRUE(module.WlasnaTransakcja());
+    ASSERT_TRUE(module.BeginTransJesliWlasnaTrans());
+    EXPECT_TRUE(module.WykonajSQL(QStringLiteral("UPDATE MIASTO SET NAZWA = 'X' WHERE ID_MIASTO = 1")));
+    ASSERT_TRUE(module.RollBackJesliWlasnaTrans());
+    EXPECT_EQ(NazwaOf(1), QStringLiteral("Łódź"));
+    EXPECT_FALSE(module.TransactionEdit()->InTransaction());
+}
+
+} // namespace

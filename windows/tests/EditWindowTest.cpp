@@ -1,0 +1,140 @@
+#include "windows/edit/formaEDYCJA.h"
+
+#include "controls/edits/DBDateEdit.h"
+#include "controls/tests/ControlsTestSupport.h"
+#include "platform/data/DataSource.h"
+#include "platform/data/MemDataSet.h"
+#include "windows/tests/WindowsTestSupport.h"
+
+#include <QFrame>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+
+namespace {
+
+// A version 1 edit window with a plain edit, one kept editable by its tag and a date bound to a field.
+class TDateWindow : public TformaEDYCJA {
+public:
+    explicit TDateWindow(TDataSource* source)
+    {
+        auto* layout = new QVBoxLayout(Pedycja);
+        Name = new QLineEdit(Pedycja);
+        layout->addWidget(Name);
+        Kept = new QLineEdit(Pedycja);
+        Kept->setProperty("Tag", 1024);
+        layout->addWidget(Kept);
+        Date = new TDBDateEdit(Pedycja);
+        Date->SetDataSource(source);
+        Date->SetDataField(QStringLiteral("DATA"));
+        layout->addWidget(Date);
+    }
+    void BBzapiszClick(QObject* Sender) override
+    {
+        TformaEDYCJA::BBzapiszClick(Sender);
+        done(mrOk);
+    }
+    QLineEdit* Name = nullptr;
+    QLineEdit* Kept = nullptr;
+    TDBDateEdit* Date = nullptr;
+};
+
+class EditWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Rows.FieldDefs().Add(QStringLiteral("ID"), ftInteger);
+        Rows.FieldDefs().Add(QStringLiteral("DATA"), ftDate);
+        Rows.CreateDataSet();
+        Rows.FieldByName(QStringLiteral("DATA"))->SetRequired(true);
+        Rows.FieldByName(QStringLiteral("DATA"))->SetDisplayLabel(QStringLiteral("Data wystawienia"));
+        Source.SetDataSet(&Rows);
+        Window = std::make_unique<TDateWindow>(&Source);
+    }
+
+    TPolishDates Dates;
+    TMemDataSet Rows;
+    TDataSource Source;
+    std::unique_ptr<TDateWindow> Window;
+};
+
+TEST_F(EditWindowTest, ShowModeIsReadOnlyWithACloseButtonAndEditableAgainAfterwards)
+{
+    Window->SetklEdycji(Global::F2);
+    bool readOnly = false;
+    bool keptEditable = false;
+    bool saveVisible = true;
+    QString cancelCaption;
+    wintest::WhenModal([&](QWidget*) {
+        readOnly = Window->Name->isReadOnly();
+        keptEditable = !Window->Kept->isReadOnly();
+        saveVisible = Window->BBzapisz->isVisible();
+        cancelCaption = Window->BBanuluj->text();
+        QTest::keyClick(Window->Name, Qt::Key_Escape);
+    });
+    EXPECT_FALSE(Window->RunWindow());
+    EXPECT_TRUE(readOnly);
+    EXPECT_TRUE(keptEditable);
+    EXPECT_FALSE(saveVisible);
+    EXPECT_EQ(cancelCaption, QStringLiteral("&Zamknij"));
+    EXPECT_EQ(Window->WewModalResult, mrCancel);
+    EXPECT_FALSE(Window->Name->isReadOnly());
+}
+
+TEST_F(EditWindowTest, AnEmptyRequiredFieldStopsTheSaveAndTakesTheFocus)
+{
+    wintest::TMessages messages;
+    Rows.Append();
+    Window->SetklEdycji(Global::F3);
+    bool stayed = false;
+    bool dateFocused = false;
+    wintest::WhenModal([&](QWidget*) {
+        QTest::mouseClick(Window->BBzapisz, Qt::LeftButton);
+        stayed = Window->isVisible();
+        dateFocused = QApplication::focusWidget() == Window->Date;
+        Window->Date->setFocus();
+        Window->Date->selectAll();
+        QTest::keyClicks(Window->Date, QStringLiteral("15032024"));
+        QTest::mouseClick(Window->BBzapisz, Qt::LeftButton);
+        if (Window->isVisible())
+            Window->done(mrCancel);
+    });
+    EXPECT_TRUE(Window->RunWindow());
+    EXPECT_TRUE(stayed);
+    EXPECT_TRUE(dateFocused);
+    ASSERT_EQ(messages.Texts.size(), 1);
+    EXPECT_EQ(messages.Texts.at(0), QStringLiteral("Pole \"Data wystawienia\" wymaga podania wartości."));
+    EXPECT_FALSE(Rows.FieldByName(QStringLiteral("DATA"))->IsNull());
+}
+
+TEST_F(EditWindowTest, DecliningTheCancelQuestionKeepsTheWindowOpen)
+{
+    wintest::TMessages messages({TKomButtonType::kNie, TKomButtonType::kTak});
+    Window->SetklEdycji(Global::F5);
+    Window->SetClosingWindowOptions(1u << cwoAskBeforeCancel);
+    bool stayed = false;
+    wintest::WhenModal([&](QWidget*) {
+        QTest::keyClick(Window->Name, Qt::Key_Escape);
+        stayed = Window->isVisible();
+        QTest::mouseClick(Window->BBanuluj, Qt::LeftButton);
+    });
+    EXPECT_FALSE(Window->RunWindow());
+    EXPECT_TRUE(stayed);
+    EXPECT_EQ(Window->result(), mrCancel);
+    EXPECT_TRUE(PresetAnswers.isEmpty());
+}
+
+TEST_F(EditWindowTest, ButtonsStandAtTheRightEdgeWhenHelpIsHidden)
+{
+    Window->BBpomoc->hide();
+    Window->SetklEdycji(Global::F5);
+    Window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Window.get()));
+    EXPECT_EQ(Window->BBanuluj->geometry().right() + 1, Window->width() - 2);
+    EXPECT_EQ(Window->BBzapisz->geometry().right() + 1, Window->BBanuluj->x() - 2);
+    EXPECT_EQ(Window->height(), Window->Pedycja->height() + Window->OdstepPodPEdycja);
+    Window->hide();
+}
+
+} // namespace
