@@ -7,16 +7,19 @@
 #include "foundation/messages/komunikaty.h"
 #include "platform/rtl/Exception.h"
 #include "system/config/KonfiguracjaOxu.h"
+#include "system/documents/fDefDokIParametryNaDateWartEd.h"
+#include "windows/forms/ModalResult.h"
+#include "controls/edits/DateEdit.h"
 #include "system/invoicing/biblOxu.h"
 #include "tables/cache/SharedDictionaries.h"
 #include "tables/generated/circulation-crm-service-settings.h"
 #include "tables/generated/shared.h"
 
 #include <QComboBox>
+#include <QLabel>
 
 namespace ParamNaDateOkna {
 
-std::function<bool(TOknoWartosciParamNaDate& AOkno)> EdytujWartosc;
 std::function<bool(const QString& AWhereSql, int32_t& AIdWybrany, QList<int32_t>& AZaznaczone)> WybierzDefDok;
 std::function<int32_t()> PokazParametry;
 
@@ -346,26 +349,31 @@ void TDefDokIParametryNaDate::AddWartParamWithWindow(int32_t ANRPARAM, int32_t A
 {
     TOperacja operacja(*this);
     const TOpisParam* opis = listaOpisParam.GetOpisParam(ANRPARAM, ARODZAJPOLA);
-    TOknoWartosciParamNaDate okno;
-    okno.Nazwa = listaOpisParam.GetOpisParamOpis(ANRPARAM, ARODZAJPOLA);
-    if (opis)
+    const bool lista = opis && opis->ListaWartParam.Count() > 0;
+    TfDefDokIParametryNaDateWartEd okno;
+    okno.L_Wart->setText(listaOpisParam.GetOpisParamOpis(ANRPARAM, ARODZAJPOLA));
+    okno.SetVisibelWartKind(lista ? 1 : 0);
+    if (lista)
         for (const auto& value : opis->ListaWartParam)
-            okno.Opisy << value->OPIS;
-    okno.Od = QDate::currentDate();
-    if (!Okno(ParamNaDateOkna::EdytujWartosc)(okno))
+            okno.CB_Wart->addItem(value->OPIS);
+    okno.SetWartInt(0);
+    okno.DE_Od->SetDate(TDateTime::Today());
+    if (okno.exec() != mrOk)
         return;
     // The window gives the position of the chosen text; the value stored is that text's own value, which
     // differs from the position where the values have gaps.
-    int32_t wartosc = okno.Wartosc;
-    if (!okno.Opisy.isEmpty()) {
-        const TWartParam* named = opis->ListaWartParam.GetWartParam(okno.Wartosc);
+    int32_t wartosc = okno.GetWartInt();
+    if (lista) {
+        const TWartParam* named = opis->ListaWartParam.GetWartParam(wartosc);
         if (!named)
-            throw Exception(QStringLiteral("Parametry na datę: nie wybrano wartości parametru %1.").arg(okno.Nazwa));
+            throw Exception(QStringLiteral("Parametry na datę: nie wybrano wartości parametru %1.")
+                                .arg(okno.L_Wart->text()));
         wartosc = named->WARTOSC;
     }
+    const TDateTime od = okno.DE_Od->Date();
     const TParamNaDate* param = listaParamNaDate.GetParamNaDateByNrIRodz(ANRPARAM, ARODZAJPOLA);
     const int32_t idParam = param ? param->ID_PARAMETRNADATE : DajIdParametru(ANRPARAM, ARODZAJPOLA);
-    DajIdWartosci(idParam, wartosc, TDateTime::FromQDate(okno.Od));
+    DajIdWartosci(idParam, wartosc, od);
     operacja.Zatwierdz();
     Wczytaj();
 }

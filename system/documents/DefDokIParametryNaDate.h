@@ -18,22 +18,9 @@ class TQPARAMNADATEWART;
 class TvhQuery;
 class TvhTransaction;
 
-// What the value window is given and hands back.
-struct TOknoWartosciParamNaDate {
-    // The parameter's text.
-    QString Nazwa;
-    // The value texts of a parameter with named values; empty for an integer edit.
-    QStringList Opisy;
-    // The integer edit's value, or the position of the chosen text.
-    int32_t Wartosc = 0;
-    QDate Od;
-};
-
 // The windows of the dated parameters live in a layer above this one; it registers them here.
 namespace ParamNaDateOkna {
 
-// The value window; true when it ended with OK.
-extern std::function<bool(TOknoWartosciParamNaDate& AOkno)> EdytujWartosc;
 // The definition picker with marking, limited by a condition on the definitions (alias d): true when it
 // ended with OK, with the chosen id and the marked ids.
 extern std::function<bool(const QString& AWhereSql, int32_t& AIdWybrany, QList<int32_t>& AZaznaczone)> WybierzDefDok;

@@ -202,7 +202,7 @@ TEST_F(DefDokIParametryNaDateTest, FillingParameter1027ForADatabaseWithoutDatedV
 
     // The value in force today goes into the first date.
     Firma.Execute(QStringLiteral("DELETE FROM PARAMNADATEWART;"));
-    Firma.Execute(QStringLiteral("INSERT INTO PARAMNADATEWART VALUES (5, 101, 1, '2010-01-01');"));
+    Firma.Execute(QStringLiteral("INSERT INTO PARAMNADATEWART VALUES (5, 10101, 1, '2010-01-01');"));
     params.AddParamsToBD();
     EXPECT_EQ(pndtest::Wartosci(Firma),
               (QStringList{"1027/0|1|2000-01-01", "1027/0|1|2010-01-01", "1027/0|1|2014-01-01"}));
@@ -226,12 +226,11 @@ TEST_F(DefDokIParametryNaDateTest, TheInvoicingConfigurationReadsParameter1027On
     EXPECT_EQ(konf.FDefDokIParametryNaDate->FindParamValue(1027, 0, Dzien(2013, 6, 1), 0), -1);
 }
 
-TEST_F(DefDokIParametryNaDateTest, WindowOperationsNeedTheirWindows)
+TEST_F(DefDokIParametryNaDateTest, ThePickerAndTheBrowseNeedTheirWindows)
 {
     Firma.Execute(DaneParametrow);
     TDefDokIParametryNaDate params;
     params.CreateParameters();
-    EXPECT_THROW(params.AddWartParamWithWindow(1027, 0), Exception);
     EXPECT_THROW(params.Run(), Exception);
     EXPECT_FALSE(params.TransEdit()->Active());
     // A value of a global parameter takes no definitions: nothing is asked.
