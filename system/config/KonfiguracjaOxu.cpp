@@ -3,6 +3,7 @@
 #include "database/DefFields.h"
 #include "database/vhQuery.h"
 #include "system/config/KonfigType.h"
+#include "system/documents/DefDokIParametryNaDate.h"
 #include "tables/KonfigHooks.h"
 #include "tables/cache/TreeList.h"
 
@@ -48,7 +49,7 @@ QString GetAdresEDeklaracje(bool flag)
     return (flag ? HostEDeklaracjeZbiorcze : HostEDeklaracje) + QStringLiteral("/uslugi/dokumenty");
 }
 
-TkonfOxu::TkonfOxu()
+TkonfOxu::TkonfOxu() : FDefDokIParametryNaDate(std::make_unique<TDefDokIParametryNaDate>())
 {
     KonfOxu = this;
     DlugoscSyntetykiHook = [] { return KonfOxu ? KonfOxu->GetDlugoscSyntetykiKonta() : 3; };
@@ -91,6 +92,14 @@ void TkonfOxu::PoZmianieFirmy()
     UstawFormaty(PrecyzjaCenySprzUmProm, {rwCenaSprzUmProm});
     UstawFormaty(PrecyzjaIlosci, {rwIloscGM, rwIloscZeroGM});
     UstawFormaty(PrecyzjaIlosciKPCzynnosci, {rwIloscKPCzynnosci});
+    FDefDokIParametryNaDate->CreateParameters();
+}
+
+int32_t TkonfOxu::GetParam1027NaDzien(TDateTime AData)
+{
+    FDefDokIParametryNaDate->CreateParameters();
+    const int32_t wartosc = FDefDokIParametryNaDate->FindParamValue(1027, 0, AData, 0);
+    return wartosc == -1 ? GetParam1027() : wartosc;
 }
 
 void TkonfOxu::PoZmianieUzytkownika() {}

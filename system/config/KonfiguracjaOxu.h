@@ -6,6 +6,7 @@
 
 #include <memory>
 
+class TDefDokIParametryNaDate;
 class TvhQuery;
 
 // Numbers of decimal places of prices and quantities, read at every company change.
@@ -33,6 +34,8 @@ public:
     int32_t GetDlugoscSyntetykiKonta();
     bool GetPokazSposZaliczeniaDoKosztow() { return KonfFirma->GetParamBool(2226, false); }
     int32_t GetParam1027() { return KonfFirma->GetParamInt(1027, 0); }
+    // The dated parameter 1027 on the date, read anew; the undated value when none is in force.
+    int32_t GetParam1027NaDzien(TDateTime AData);
     int32_t GetPanelKlawiszFunkcyjny() { return KonfFirma->GetParamInt(2116, 0); }
     bool GetEdycjaGenNrDostawyPartii() { return KonfFirma->GetParamBool(381, false); }
     bool GetTlumaczeniaAktywne() { return KonfFirma->GetParamBool(2216, false); }
@@ -75,6 +78,7 @@ public:
     bool fWywolaneDlaRozliczKBI = false;
     bool FSaveWebPanelConf = true;
     bool fKH_SaNiepoprawneKonta = false;
+    std::unique_ptr<TDefDokIParametryNaDate> FDefDokIParametryNaDate;
 
 private:
     int32_t fDlugoscSyntetykiKonta = 0;

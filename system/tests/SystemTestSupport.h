@@ -102,7 +102,9 @@ inline QString GeneratedTables(const QStringList& names)
 // The company database: company configuration, company data, fiscal printers and the older register table.
 inline QString CompanyDdl()
 {
-    return SharedKonfDdl() + GeneratedTables({QStringLiteral("DANEFIRMY"), QStringLiteral("DRUKARKAFISK")})
+    return SharedKonfDdl() + GeneratedTables({QStringLiteral("DANEFIRMY"), QStringLiteral("DRUKARKAFISK"),
+                                              QStringLiteral("PARAMETRNADATE"), QStringLiteral("PARAMNADATEWART"),
+                                              QStringLiteral("PARAMNADATEDEFDOK")})
         + QStringLiteral(R"(
 CREATE TABLE KONFFIRMY (NUMERPARAM INTEGER NOT NULL PRIMARY KEY, WARTOSC VARCHAR(120));
 CREATE GENERATOR GEN_DRUKARKAFISK;

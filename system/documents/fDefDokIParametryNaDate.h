@@ -1,0 +1,44 @@
+#pragma once
+
+#include "windows/edit/formaEDYCJA.h"
+
+class QAction;
+class QListWidget;
+class TDefDokIParametryNaDate;
+
+// Parameters, their dated values and the values' definitions in three lists over the caller's dated
+// parameters, with the add and delete actions of each level.
+class TfDefDokIParametryNaDate : public TformaEDYCJAWsp {
+    Q_OBJECT
+
+public:
+    explicit TfDefDokIParametryNaDate(QWidget* AOwner = nullptr);
+
+    TDefDokIParametryNaDate* DefDokIParametryNaDate() const { return FDefDokIParametryNaDate; }
+    void SetDefDokIParametryNaDate(TDefDokIParametryNaDate* AValue) { FDefDokIParametryNaDate = AValue; }
+
+    // Fills the lists and shows the window modally; true when it ended with OK.
+    bool Run();
+    void BBzapiszClick(QObject* Sender) override;
+
+    QListWidget* LB_Parametry = nullptr;
+    QListWidget* LB_wart = nullptr;
+    QListWidget* LB_DefDok = nullptr;
+    QAction* AD_AddWart = nullptr;
+    QAction* AD_DeleteWart = nullptr;
+    QAction* AD_AddDef = nullptr;
+    QAction* AD_DeleteDef = nullptr;
+
+private:
+    void WypelnijParametry();
+    void WypelnijWartosci();
+    void WypelnijDefDok();
+    // Runs an action (its errors are shown) and fills the lists again.
+    void Wykonaj(const std::function<void()>& AAkcja);
+    void AddWart();
+    void DeleteWart();
+    void AddDef();
+    void DeleteDef();
+
+    TDefDokIParametryNaDate* FDefDokIParametryNaDate = nullptr;
+};
