@@ -7,6 +7,7 @@
 #include "system/config/Konfiguracja.h"
 #include "system/config/ParamEditorWindows.h"
 #include "system/config/ParamEditors.h"
+#include "system/config/ParamFormatters.h"
 #include "system/config/ParamKinds.h"
 #include "system/tests/SystemTestSupport.h"
 #include "testing/EnvGuard.h"
@@ -228,7 +229,9 @@ TEST_F(ParamEditorsTest, EveryWindowHasItsCaptionSizeAndControls)
          {{QStringLiteral("E_Haslo"), {56, 49, 281, 23}}},
          QStringLiteral("E_Haslo")},
     };
-    QDir().mkpath(QStringLiteral("param-editors"));
+    // Pictures of the windows for a look by eye, beside the test executable.
+    const QString pictures = QCoreApplication::applicationDirPath() + QStringLiteral("/param-editors");
+    QDir().mkpath(pictures);
     for (const WindowCase& c : cases) {
         const std::unique_ptr<TformaEDYCJA> window = c.make();
         auto* param = window->Pedycja->findChild<QLabel*>(QStringLiteral("L_Param"));
@@ -237,8 +240,8 @@ TEST_F(ParamEditorsTest, EveryWindowHasItsCaptionSizeAndControls)
         QString focused;
         wintest::WhenModal([&](QWidget* shown) {
             focused = QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
-            shown->grab().save(QStringLiteral("param-editors/%1.png")
-                                   .arg(QString::fromLatin1(c.name).replace(u' ', u'-').replace(u'/', u'-')));
+            shown->grab().save(QStringLiteral("%1/%2.png")
+                                   .arg(pictures, QString::fromLatin1(c.name).replace(u' ', u'-').replace(u'/', u'-')));
             Cancel(shown);
         });
         EXPECT_EQ(window->exec(), mrCancel) << c.name;
@@ -729,6 +732,38 @@ TEST_F(ParamEditorsTest, PasswordIsStoredEncryptedAndShownDecryptedAndMasked)
     EXPECT_EQ(value.Value(), QString());
 }
 
+// Another key file (a lost or replaced key): the stored password is kept until a new one is typed.
+TEST_F(ParamEditorsTest, PasswordOfAnotherKeyOpensEmptyAndIsKeptUntilRetyped)
+{
+    QString foreign;
+    {
+        const vhtest::TEnvGuard otherKey("VH_CONFIG_KEY_FILE", (KeyDir.Path() + QStringLiteral("/inny")).toUtf8());
+        foreign = KonfigSekret::Zaszyfruj(QStringLiteral("tajne"));
+    }
+    TParamValue value = Stored(foreign);
+    TPFStringPassword& formatter = *TPFStringPassword::getInstance();
+    EXPECT_EQ(formatter.getFormat(value).Value(), QString(foreign.size(), u'*'));
+
+    TPEStringPassword& editor = *TPEStringPassword::getInstance();
+    QString shown = QStringLiteral("?");
+    EXPECT_TRUE(Edit(editor, value, [&](QWidget* window) {
+        shown = As<TfPEStringPassword>(window).E_Haslo->text();
+        Confirm(window);
+    }));
+    EXPECT_EQ(shown, QString());
+    EXPECT_EQ(value.Value(), foreign);
+    ASSERT_EQ(Messages.Texts.size(), 1);
+    EXPECT_TRUE(Messages.Texts[0].contains(QStringLiteral("Podaj hasło ponownie")));
+
+    EXPECT_TRUE(Edit(editor, value, [](QWidget* window) {
+        Type(QStringLiteral("nowe"));
+        Confirm(window);
+    }));
+    EXPECT_NE(value.Value(), foreign);
+    EXPECT_EQ(KonfigSekret::OdszyfrujHaslo(value.Value()), QStringLiteral("nowe"));
+    EXPECT_EQ(formatter.getFormat(value).Value(), QStringLiteral("****"));
+}
+
 class ParamEditorsDbTest : public ParamEditorsTest {
 protected:
     void SetUp() override
@@ -750,6 +785,9 @@ TEST_F(ParamEditorsDbTest, PasswordParameterReachesTheTableOnlyEncrypted)
     TDefParam* def = Konf.KonfigManager2().RejestrujParametr(40, QStringLiteral("Hasło serwera"), &Branch, &program, 17,
                                                              QString());
     ASSERT_TRUE(def);
+    QStringList alerts;
+    PostAlertHandler = [&alerts](int32_t, const QString& text) { alerts << text; };
+    const std::unique_ptr<void, void (*)(void*)> alertsOff(&alerts, [](void*) { PostAlertHandler = nullptr; });
     wintest::WhenModal([](QWidget* window) {
         Type(QStringLiteral("tajne"));
         Confirm(window);
@@ -765,6 +803,8 @@ TEST_F(ParamEditorsDbTest, PasswordParameterReachesTheTableOnlyEncrypted)
         = TSystemAndCompany::Rows(Db.SystemFile, QStringLiteral("SELECT COROBIONO FROM REJESTROPER"));
     ASSERT_EQ(register_.size(), 1);
     EXPECT_FALSE(register_[0].contains(QStringLiteral("tajne")));
+    ASSERT_EQ(alerts.size(), 1);
+    EXPECT_TRUE(alerts[0].endsWith(QStringLiteral("<b>[PUSTA WARTOŚĆ]</b> -> <b>*****</b>"))) << alerts[0].toStdString();
 
     program.RozpocznijCzytanieZeZrodla();
     def->PrepareFormater();
