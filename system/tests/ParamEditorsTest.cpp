@@ -528,6 +528,27 @@ TEST_F(ParamEditorsTest, DateIsTypedIntoTheDateEdit)
     EXPECT_EQ(value.Value(), QStringLiteral("2027-02-03"));
 }
 
+// A date the edit refuses keeps the window open; the stored date is not replaced by day 0.
+TEST_F(ParamEditorsTest, RefusedDateKeepsTheWindowOpen)
+{
+    TPEDate& editor = *TPEDate::getInstance();
+    TParamValue value = Stored(QStringLiteral("2026-01-15"));
+    bool stayedOpen = false;
+    EXPECT_TRUE(Edit(editor, value, [&](QWidget* window) {
+        Key(Qt::Key_Home);
+        Type(QStringLiteral("31022027"));
+        Confirm(window);
+        stayedOpen = window->isVisible();
+        if (!stayedOpen)
+            return;
+        Key(Qt::Key_Home);
+        Type(QStringLiteral("28022027"));
+        Confirm(window);
+    }));
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_EQ(value.Value(), QStringLiteral("2027-02-28"));
+}
+
 // Answers the next file dialog with the path in its name field and Enter, or cancels it with Esc. The path
 // is put in whole: typed, it would open the field's completion list.
 void AnswerFileDialog(const QString& path, QWidget* owner)
