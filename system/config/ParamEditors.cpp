@@ -290,8 +290,7 @@ bool TPEStringPassword::EditParam(TParamValue& aValue)
         current = KonfigSekret::OdszyfrujHaslo(aValue.Value());
     } catch (const Exception& e) {
         readable = false;
-        Inf(QStringLiteral("%1 (plik klucza %2). Podaj hasło ponownie.").arg(e.Message(), KonfigSekret::KeyFilePath()),
-            100);
+        Inf(e.Message() + QStringLiteral(". Podaj hasło ponownie."), 100);
     }
     TfPEStringPassword window;
     PrepareWindow(window, *window.L_Param, *this);

@@ -764,6 +764,8 @@ TEST_F(ParamEditorsTest, PasswordOfAnotherKeyOpensEmptyAndIsKeptUntilRetyped)
     TParamValue value = Stored(foreign);
     TPFStringPassword& formatter = *TPFStringPassword::getInstance();
     EXPECT_EQ(formatter.getFormat(value).Value(), QString(foreign.size(), u'*'));
+    // Reading makes no key: a fresh one could not read the stored password either.
+    EXPECT_FALSE(QFile::exists(KonfigSekret::KeyFilePath()));
 
     TPEStringPassword& editor = *TPEStringPassword::getInstance();
     QString shown = QStringLiteral("?");
@@ -775,6 +777,7 @@ TEST_F(ParamEditorsTest, PasswordOfAnotherKeyOpensEmptyAndIsKeptUntilRetyped)
     EXPECT_EQ(value.Value(), foreign);
     ASSERT_EQ(Messages.Texts.size(), 1);
     EXPECT_TRUE(Messages.Texts[0].contains(QStringLiteral("Podaj hasło ponownie")));
+    EXPECT_FALSE(QFile::exists(KonfigSekret::KeyFilePath()));
 
     EXPECT_TRUE(Edit(editor, value, [](QWidget* window) {
         Type(QStringLiteral("nowe"));
@@ -825,7 +828,8 @@ TEST_F(ParamEditorsDbTest, PasswordParameterReachesTheTableOnlyEncrypted)
     ASSERT_EQ(register_.size(), 1);
     EXPECT_FALSE(register_[0].contains(QStringLiteral("tajne")));
     ASSERT_EQ(alerts.size(), 1);
-    EXPECT_TRUE(alerts[0].endsWith(QStringLiteral("<b>[PUSTA WARTOŚĆ]</b> -> <b>*****</b>"))) << alerts[0].toStdString();
+    EXPECT_TRUE(alerts[0].endsWith(QStringLiteral("<b>[PUSTA WARTOŚĆ]</b> -> <b>*****</b>")))
+        << alerts[0].toStdString();
 
     program.RozpocznijCzytanieZeZrodla();
     def->PrepareFormater();
