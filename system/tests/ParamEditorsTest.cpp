@@ -844,6 +844,31 @@ TEST_F(ParamEditorsDbTest, PasswordParameterReachesTheTableOnlyEncrypted)
     EXPECT_EQ(shown, QStringLiteral("tajne"));
 }
 
+// The coded form of older programs could be turned back without a key: the register keeps asterisks.
+TEST_F(ParamEditorsDbTest, OlderPasswordReachesTheRegisterOnlyAsAsterisks)
+{
+    QString legacy;
+    StrCoded::KodujDekodujTekst(QStringLiteral("stare"), true, legacy);
+    Db.SystemFile.Execute(QStringLiteral("INSERT INTO KONFPROGR VALUES (42, '%1');").arg(legacy));
+    TKonfigType& program = *Konf.TypesRegister().ktProgramu;
+    TDefParam* def = Konf.KonfigManager2().RejestrujParametr(42, QStringLiteral("Hasło poczty"), &Branch, &program, 17,
+                                                             QString());
+    ASSERT_TRUE(def);
+    wintest::WhenModal([](QWidget* window) {
+        ReplaceText(QStringLiteral("nowe1"));
+        Confirm(window);
+    });
+    ASSERT_TRUE(def->EditParam());
+    def->SaveParam();
+    const QStringList register_
+        = TSystemAndCompany::Rows(Db.SystemFile, QStringLiteral("SELECT COROBIONO FROM REJESTROPER"));
+    ASSERT_EQ(register_.size(), 1);
+    EXPECT_FALSE(register_[0].contains(legacy));
+    EXPECT_FALSE(register_[0].contains(QStringLiteral("enc1:")));
+    EXPECT_TRUE(register_[0].endsWith(QStringLiteral(";Stara wartość parametru: *****;Nowa wartość parametru: *****")))
+        << register_[0].toStdString();
+}
+
 TEST_F(ParamEditorsDbTest, TableDictionaryParameterIsChosenFromItsRows)
 {
     Db.FirmaFile.Execute(QStringLiteral("INSERT INTO KONFFIRMY VALUES (7, 'Magazyn A');\n"
