@@ -23,7 +23,8 @@ constexpr int TagSize = 16;
 
 using TCipherCtx = std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)>;
 
-QByteArray Key()
+// Only encrypting makes a missing key: a fresh key could never read what is already stored.
+QByteArray Key(bool createMissing)
 {
     const QString path = KeyFilePath();
     QFile file(path);
@@ -35,6 +36,8 @@ QByteArray Key()
             throw Exception(QStringLiteral("Plik klucza %1 jest uszkodzony").arg(path));
         return key;
     }
+    if (!createMissing)
+        throw Exception(QStringLiteral("Brak pliku klucza %1").arg(path));
     QByteArray key(KeySize, '\0');
     if (RAND_bytes(reinterpret_cast<unsigned char*>(key.data()), KeySize) != 1)
         throw Exception(QStringLiteral("Nie można wylosować klucza"));
@@ -78,7 +81,7 @@ QString KeyFilePath()
 
 QString Zaszyfruj(const QString& plain)
 {
-    const QByteArray key = Key();
+    const QByteArray key = Key(true);
     const QByteArray data = plain.toUtf8();
     QByteArray nonce(NonceSize, '\0');
     if (RAND_bytes(Bytes(nonce), NonceSize) != 1)
@@ -115,7 +118,7 @@ QString Odszyfruj(const QString& stored)
     const QByteArray raw = QByteArray::fromBase64(stored.mid(Prefix.size()).toLatin1());
     if (raw.size() < NonceSize + TagSize)
         throw Exception(QStringLiteral("Zaszyfrowana wartość jest uszkodzona"));
-    const QByteArray key = Key();
+    const QByteArray key = Key(false);
     const QByteArray nonce = raw.left(NonceSize);
     QByteArray tag = raw.right(TagSize);
     const QByteArray cipher = raw.mid(NonceSize, raw.size() - NonceSize - TagSize);
@@ -127,7 +130,8 @@ QString Odszyfruj(const QString& stored)
         && EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_TAG, TagSize, tag.data()) == 1
         && EVP_DecryptFinal_ex(ctx.get(), Bytes(out) + len, &len) == 1;
     if (!ok)
-        throw Exception(QStringLiteral("Zaszyfrowanej wartości nie można odczytać tym kluczem"));
+        throw Exception(
+            QStringLiteral("Zaszyfrowanej wartości nie można odczytać kluczem z pliku %1").arg(KeyFilePath()));
     return QString::fromUtf8(out);
 }
 

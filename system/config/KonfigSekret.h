@@ -5,7 +5,8 @@
 
 // Secrets kept in configuration tables (passwords of devices) are stored encrypted (AES-256-GCM) with a
 // key read from a file outside the database: VH_CONFIG_KEY_FILE, else "konfig.key" in the program's data
-// folder. A missing key file is created with a fresh random key, readable by its owner only.
+// folder. Encrypting creates a missing key file with a fresh random key, readable by its owner only;
+// decrypting without it raises Exception.
 namespace KonfigSekret {
 
 QString KeyFilePath();

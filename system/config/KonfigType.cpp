@@ -8,6 +8,7 @@
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/SysUtils.h"
 #include "system/config/Konfiguracja.h"
+#include "system/config/ParamFormatters.h"
 #include "system/config/ParamKinds.h"
 #include "system/tables/obiektyTabelSystem.h"
 #include "tables/generated/system-database.h"
@@ -511,8 +512,17 @@ void TKonfigType::WriteLog(int32_t aID_Param, int32_t aSubject, const TParamValu
     QString text = QStringLiteral("F5: Parametr: id - %1, nazwa - %2").arg(aID_Param).arg(def ? def->Name() : QString());
     if (WriteSubjectToOper)
         text += QStringLiteral(";%1 - %2").arg(SubjectRegOperText).arg(aSubject);
-    text += QStringLiteral(";Stara wartość parametru: ") + aValue.OldValue;
-    text += QStringLiteral(";Nowa wartość parametru: ") + aValue.Value();
+    QString oldText = aValue.OldValue;
+    QString newText = aValue.Value();
+    // A password goes in as its asterisks: the stored form of older programs could be turned back.
+    if (dynamic_cast<const TDPStringPassword*>(def)) {
+        TParamValue old(aValue.Id_Param());
+        old.SetValue(aValue.OldValue);
+        oldText = TPFStringPassword::getInstance()->getFormat(old).Value();
+        newText = TPFStringPassword::getInstance()->getFormat(aValue).Value();
+    }
+    text += QStringLiteral(";Stara wartość parametru: ") + oldText;
+    text += QStringLiteral(";Nowa wartość parametru: ") + newText;
     FRejestr.AddOper(nullptr, RejestrOperID, aID_Param, text, QString());
 }
 

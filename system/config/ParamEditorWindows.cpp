@@ -89,9 +89,9 @@ void SwitchEdit(TQEdit& edit, bool on, TtypDanych numberType)
 
 void Focus(QWidget* control) { control->setFocus(Qt::OtherFocusReason); }
 
-// The save moves the focus away from the edit; a typed edit takes it back when it refuses its value (a
-// limit not met, a number it cannot read), and the window then stays open.
-bool EditRefused(const TQEdit& edit) { return edit.hasFocus(); }
+// The save moves the focus away from the edit; a typed or date edit takes it back when it refuses its
+// value (a limit not met, a number or date it cannot read), and the window then stays open.
+bool EditRefused(const QWidget& edit) { return edit.hasFocus(); }
 
 // "Description|patterns|..." pairs of a Windows open dialog as Qt name filters.
 QStringList NameFilters(const QString& filter)
@@ -346,6 +346,8 @@ TfPEDate::TfPEDate()
 void TfPEDate::BBzapiszClick(QObject* Sender)
 {
     TformaEDYCJA::BBzapiszClick(Sender);
+    if (EditRefused(*DE_Value))
+        return;
     done(mrOk);
 }
 

@@ -2,6 +2,8 @@
 
 #include "controls/edits/DateEdit.h"
 #include "controls/edits/QEdit.h"
+#include "foundation/messages/komunikaty.h"
+#include "platform/rtl/Exception.h"
 #include "system/config/KonfigSekret.h"
 #include "system/config/ParamEditorWindows.h"
 
@@ -278,19 +280,27 @@ bool TPEIntegerOnOff::EditParam(TParamValue& aValue)
 }
 
 // The configuration keeps the password encrypted; confirming it unchanged keeps the stored text, unless
-// that is still in an older, reversible form.
+// that is still in an older, reversible form. A password this key cannot read (another key file) opens
+// empty and stays stored until a new one is typed.
 bool TPEStringPassword::EditParam(TParamValue& aValue)
 {
+    QString current;
+    bool readable = true;
+    try {
+        current = KonfigSekret::OdszyfrujHaslo(aValue.Value());
+    } catch (const Exception& e) {
+        readable = false;
+        Inf(e.Message() + QStringLiteral(". Podaj hasło ponownie."), 100);
+    }
     TfPEStringPassword window;
     PrepareWindow(window, *window.L_Param, *this);
-    const QString current = KonfigSekret::OdszyfrujHaslo(aValue.Value());
     window.E_Haslo->setText(current);
     if (!Confirmed(window))
         return false;
     const QString entered = window.E_Haslo->text();
-    if (entered.isEmpty())
+    if (entered.isEmpty() && readable)
         aValue.SetAsString(QString());
-    else if (entered == current && KonfigSekret::Zaszyfrowany(aValue.Value()))
+    else if (entered == current && (KonfigSekret::Zaszyfrowany(aValue.Value()) || !readable))
         aValue.SetAsString(aValue.Value());
     else
         aValue.SetAsString(KonfigSekret::Zaszyfruj(entered));

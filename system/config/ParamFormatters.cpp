@@ -1,5 +1,6 @@
 #include "system/config/ParamFormatters.h"
 
+#include "platform/rtl/Exception.h"
 #include "platform/rtl/FormatSettings.h"
 #include "system/config/KonfigSekret.h"
 
@@ -77,7 +78,14 @@ TParamValue& TPFIntegerOnOff::getFormat(const TParamValue& aValue)
     return Formatted(FFormatParam, value == IntegerOffValue ? OffString : QString::number(value));
 }
 
+// A password this key cannot read still shows as set: one "*" per character of its stored text.
 TParamValue& TPFStringPassword::getFormat(const TParamValue& aValue)
 {
-    return Formatted(FFormatParam, QString(KonfigSekret::OdszyfrujHaslo(aValue.Value()).size(), u'*'));
+    QString stars;
+    try {
+        stars.fill(u'*', KonfigSekret::OdszyfrujHaslo(aValue.Value()).size());
+    } catch (const Exception&) {
+        stars.fill(u'*', aValue.Value().size());
+    }
+    return Formatted(FFormatParam, stars);
 }

@@ -7,6 +7,7 @@
 #include "system/config/Konfiguracja.h"
 #include "system/config/ParamEditorWindows.h"
 #include "system/config/ParamEditors.h"
+#include "system/config/ParamFormatters.h"
 #include "system/config/ParamKinds.h"
 #include "system/tests/SystemTestSupport.h"
 #include "testing/EnvGuard.h"
@@ -228,7 +229,9 @@ TEST_F(ParamEditorsTest, EveryWindowHasItsCaptionSizeAndControls)
          {{QStringLiteral("E_Haslo"), {56, 49, 281, 23}}},
          QStringLiteral("E_Haslo")},
     };
-    QDir().mkpath(QStringLiteral("param-editors"));
+    // Pictures of the windows for a look by eye, beside the test executable.
+    const QString pictures = QCoreApplication::applicationDirPath() + QStringLiteral("/param-editors");
+    QDir().mkpath(pictures);
     for (const WindowCase& c : cases) {
         const std::unique_ptr<TformaEDYCJA> window = c.make();
         auto* param = window->Pedycja->findChild<QLabel*>(QStringLiteral("L_Param"));
@@ -237,8 +240,8 @@ TEST_F(ParamEditorsTest, EveryWindowHasItsCaptionSizeAndControls)
         QString focused;
         wintest::WhenModal([&](QWidget* shown) {
             focused = QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
-            shown->grab().save(QStringLiteral("param-editors/%1.png")
-                                   .arg(QString::fromLatin1(c.name).replace(u' ', u'-').replace(u'/', u'-')));
+            shown->grab().save(QStringLiteral("%1/%2.png")
+                                   .arg(pictures, QString::fromLatin1(c.name).replace(u' ', u'-').replace(u'/', u'-')));
             Cancel(shown);
         });
         EXPECT_EQ(window->exec(), mrCancel) << c.name;
@@ -525,6 +528,27 @@ TEST_F(ParamEditorsTest, DateIsTypedIntoTheDateEdit)
     EXPECT_EQ(value.Value(), QStringLiteral("2027-02-03"));
 }
 
+// A date the edit refuses keeps the window open; the stored date is not replaced by day 0.
+TEST_F(ParamEditorsTest, RefusedDateKeepsTheWindowOpen)
+{
+    TPEDate& editor = *TPEDate::getInstance();
+    TParamValue value = Stored(QStringLiteral("2026-01-15"));
+    bool stayedOpen = false;
+    EXPECT_TRUE(Edit(editor, value, [&](QWidget* window) {
+        Key(Qt::Key_Home);
+        Type(QStringLiteral("31022027"));
+        Confirm(window);
+        stayedOpen = window->isVisible();
+        if (!stayedOpen)
+            return;
+        Key(Qt::Key_Home);
+        Type(QStringLiteral("28022027"));
+        Confirm(window);
+    }));
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_EQ(value.Value(), QStringLiteral("2027-02-28"));
+}
+
 // Answers the next file dialog with the path in its name field and Enter, or cancels it with Esc. The path
 // is put in whole: typed, it would open the field's completion list.
 void AnswerFileDialog(const QString& path, QWidget* owner)
@@ -729,6 +753,41 @@ TEST_F(ParamEditorsTest, PasswordIsStoredEncryptedAndShownDecryptedAndMasked)
     EXPECT_EQ(value.Value(), QString());
 }
 
+// Another key file (a lost or replaced key): the stored password is kept until a new one is typed.
+TEST_F(ParamEditorsTest, PasswordOfAnotherKeyOpensEmptyAndIsKeptUntilRetyped)
+{
+    QString foreign;
+    {
+        const vhtest::TEnvGuard otherKey("VH_CONFIG_KEY_FILE", (KeyDir.Path() + QStringLiteral("/inny")).toUtf8());
+        foreign = KonfigSekret::Zaszyfruj(QStringLiteral("tajne"));
+    }
+    TParamValue value = Stored(foreign);
+    TPFStringPassword& formatter = *TPFStringPassword::getInstance();
+    EXPECT_EQ(formatter.getFormat(value).Value(), QString(foreign.size(), u'*'));
+    // Reading makes no key: a fresh one could not read the stored password either.
+    EXPECT_FALSE(QFile::exists(KonfigSekret::KeyFilePath()));
+
+    TPEStringPassword& editor = *TPEStringPassword::getInstance();
+    QString shown = QStringLiteral("?");
+    EXPECT_TRUE(Edit(editor, value, [&](QWidget* window) {
+        shown = As<TfPEStringPassword>(window).E_Haslo->text();
+        Confirm(window);
+    }));
+    EXPECT_EQ(shown, QString());
+    EXPECT_EQ(value.Value(), foreign);
+    ASSERT_EQ(Messages.Texts.size(), 1);
+    EXPECT_TRUE(Messages.Texts[0].contains(QStringLiteral("Podaj hasło ponownie")));
+    EXPECT_FALSE(QFile::exists(KonfigSekret::KeyFilePath()));
+
+    EXPECT_TRUE(Edit(editor, value, [](QWidget* window) {
+        Type(QStringLiteral("nowe"));
+        Confirm(window);
+    }));
+    EXPECT_NE(value.Value(), foreign);
+    EXPECT_EQ(KonfigSekret::OdszyfrujHaslo(value.Value()), QStringLiteral("nowe"));
+    EXPECT_EQ(formatter.getFormat(value).Value(), QStringLiteral("****"));
+}
+
 class ParamEditorsDbTest : public ParamEditorsTest {
 protected:
     void SetUp() override
@@ -750,6 +809,9 @@ TEST_F(ParamEditorsDbTest, PasswordParameterReachesTheTableOnlyEncrypted)
     TDefParam* def = Konf.KonfigManager2().RejestrujParametr(40, QStringLiteral("Hasło serwera"), &Branch, &program, 17,
                                                              QString());
     ASSERT_TRUE(def);
+    QStringList alerts;
+    PostAlertHandler = [&alerts](int32_t, const QString& text) { alerts << text; };
+    const std::unique_ptr<void, void (*)(void*)> alertsOff(&alerts, [](void*) { PostAlertHandler = nullptr; });
     wintest::WhenModal([](QWidget* window) {
         Type(QStringLiteral("tajne"));
         Confirm(window);
@@ -765,6 +827,9 @@ TEST_F(ParamEditorsDbTest, PasswordParameterReachesTheTableOnlyEncrypted)
         = TSystemAndCompany::Rows(Db.SystemFile, QStringLiteral("SELECT COROBIONO FROM REJESTROPER"));
     ASSERT_EQ(register_.size(), 1);
     EXPECT_FALSE(register_[0].contains(QStringLiteral("tajne")));
+    ASSERT_EQ(alerts.size(), 1);
+    EXPECT_TRUE(alerts[0].endsWith(QStringLiteral("<b>[PUSTA WARTOŚĆ]</b> -> <b>*****</b>")))
+        << alerts[0].toStdString();
 
     program.RozpocznijCzytanieZeZrodla();
     def->PrepareFormater();
@@ -777,6 +842,31 @@ TEST_F(ParamEditorsDbTest, PasswordParameterReachesTheTableOnlyEncrypted)
     });
     EXPECT_FALSE(def->EditParam());
     EXPECT_EQ(shown, QStringLiteral("tajne"));
+}
+
+// The coded form of older programs could be turned back without a key: the register keeps asterisks.
+TEST_F(ParamEditorsDbTest, OlderPasswordReachesTheRegisterOnlyAsAsterisks)
+{
+    QString legacy;
+    StrCoded::KodujDekodujTekst(QStringLiteral("stare"), true, legacy);
+    Db.SystemFile.Execute(QStringLiteral("INSERT INTO KONFPROGR VALUES (42, '%1');").arg(legacy));
+    TKonfigType& program = *Konf.TypesRegister().ktProgramu;
+    TDefParam* def = Konf.KonfigManager2().RejestrujParametr(42, QStringLiteral("Hasło poczty"), &Branch, &program, 17,
+                                                             QString());
+    ASSERT_TRUE(def);
+    wintest::WhenModal([](QWidget* window) {
+        ReplaceText(QStringLiteral("nowe1"));
+        Confirm(window);
+    });
+    ASSERT_TRUE(def->EditParam());
+    def->SaveParam();
+    const QStringList register_
+        = TSystemAndCompany::Rows(Db.SystemFile, QStringLiteral("SELECT COROBIONO FROM REJESTROPER"));
+    ASSERT_EQ(register_.size(), 1);
+    EXPECT_FALSE(register_[0].contains(legacy));
+    EXPECT_FALSE(register_[0].contains(QStringLiteral("enc1:")));
+    EXPECT_TRUE(register_[0].endsWith(QStringLiteral(";Stara wartość parametru: *****;Nowa wartość parametru: *****")))
+        << register_[0].toStdString();
 }
 
 TEST_F(ParamEditorsDbTest, TableDictionaryParameterIsChosenFromItsRows)
