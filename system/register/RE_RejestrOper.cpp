@@ -8,6 +8,9 @@
 #include "system/register/DM_RejestrOper.h"
 #include "system/register/RejestrOperOpis.h"
 
+#include <QKeyEvent>
+#include <QTableView>
+
 namespace {
 
 constexpr int32_t OknoRejestru = 60070;
@@ -81,6 +84,17 @@ bool TfRE_RejestrOper::Run()
         return false;
     ShowModalWindow();
     return true;
+}
+
+bool TfRE_RejestrOper::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == DBGrid() && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->modifiers() == Qt::NoModifier
+            && (key->key() == Qt::Key_F3 || key->key() == Qt::Key_F5 || key->key() == Qt::Key_F8))
+            return true;
+    }
+    return TfRE_formaBazyProsta::eventFilter(watched, event);
 }
 
 bool TfRE_RejestrOper::WywolajEdycje(Global::Tklawisz Key)

@@ -34,6 +34,10 @@ public:
     int32_t FRO_WindowId = 0;
     int64_t FRO_RowId = 0;
 
+protected:
+    // The register cannot be changed: the add, edit and delete keys do nothing.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void Utworz(biblStr::TRodzajBazyOkna ARodzajBazyOkna, int32_t AWindowId, const QString& AWindowsIds, int64_t ARowId,
                 bool Dictionary, const QString& AZrodla);

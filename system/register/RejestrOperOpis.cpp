@@ -53,11 +53,10 @@ QString Dopelnij(const QString& AText, bool ANazwaPola)
 TOpisOperacji Opis(const QString& ACoRobiono)
 {
     TOpisOperacji opis;
-    if (ACoRobiono.startsWith(u'F') || ACoRobiono.startsWith(QStringLiteral("CtrlF5"))) {
-        const qsizetype dwukropek = ACoRobiono.indexOf(u':');
-        opis.Klawisz = dwukropek < 0 ? ACoRobiono : ACoRobiono.left(dwukropek);
-        if (dwukropek < 0)
-            return opis;
+    const qsizetype dwukropek = ACoRobiono.indexOf(u':');
+    // A text without ":" names no key, even when it starts with "F": it is shown whole.
+    if (dwukropek >= 0 && (ACoRobiono.startsWith(u'F') || ACoRobiono.startsWith(QStringLiteral("CtrlF5")))) {
+        opis.Klawisz = ACoRobiono.left(dwukropek);
         for (const QString& item : ACoRobiono.mid(dwukropek + 1).split(u';'))
             opis.Linie << Linia(opis.Klawisz, item.trimmed());
         return opis;

@@ -98,7 +98,7 @@ std::optional<TKodSerwisowy> ZPayload(const QByteArray& APayload)
     kod.Mc = data.mid(2).toInt(&okMc);
     if (oper.size() != 1 || kod.HasloHash.isEmpty() || kod.HasloHash.size() >= SzerHaslo
         || kod.SymbF.size() > MaksSymbF || kod.SymbU.size() > MaksSymbU || data.size() != 4 || !okRk || !okMc
-        || kod.Mc < 0 || kod.Mc > 12)
+        || kod.Rk < 0 || kod.Mc < 0 || kod.Mc > 12)
         return std::nullopt;
     kod.Oper = oper[0];
     return kod;
@@ -164,6 +164,9 @@ QString Wystaw(const TKodSerwisowy& AKod, const QByteArray& APrivateKeyPem)
     if (!key || EVP_PKEY_get_id(key.get()) != EVP_PKEY_ED25519)
         throw Exception(QStringLiteral("Klucz prywatny kodów serwisowych nie jest kluczem Ed25519"));
     const QByteArray payload = Payload(AKod);
+    // A code the program would refuse is not issued.
+    if (!ZPayload(payload))
+        throw Exception(QStringLiteral("Niepoprawne dane kodu serwisowego"));
     const TMdCtx ctx = NewMdCtx();
     size_t len = 0;
     if (EVP_DigestSignInit(ctx.get(), nullptr, nullptr, nullptr, key.get()) != 1

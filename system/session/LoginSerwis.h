@@ -27,7 +27,8 @@ struct TKodSerwisowy {
 namespace KodSerwisowy {
 
 QString PublicKeyPath();
-// The code's text: its payload and signature, each in unpadded base64url, joined by ".".
+// The code's text: its payload and signature, each in unpadded base64url, joined by ".". Raises Exception
+// for fields the program would refuse (a year outside 0 to 99, a month outside 0 to 12, symbols too long).
 QString Wystaw(const TKodSerwisowy& AKod, const QByteArray& APrivateKeyPem);
 // The code's fields when its signature verifies under the public key; nothing for any other text.
 // Raises Exception when the public key cannot be read.

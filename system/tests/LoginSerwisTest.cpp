@@ -118,6 +118,19 @@ TEST_F(LoginSerwisTest, CodesThatDoNotVerifyAreRefused)
     EXPECT_FALSE(serwis.OperacjaZKodu(Kod("Serwis1", "JK", 30, 3, u'X'), QStringLiteral("Serwis1")));
     EXPECT_TRUE(Komunikaty.Texts.isEmpty());
     EXPECT_FALSE(QFile::exists(TLoginSerwis::NazwaPliku()));
+    // The issuing side refuses what the program would refuse.
+    for (const auto& zly : {TKodSerwisowy{u'U', ZakodujHaslo(QStringLiteral("Serwis1"), 0), QStringLiteral("VARN"),
+                                          QStringLiteral("JK"), 2030, 3},
+                            TKodSerwisowy{u'U', ZakodujHaslo(QStringLiteral("Serwis1"), 0), QStringLiteral("VARN"),
+                                          QStringLiteral("JK"), -1, 3},
+                            TKodSerwisowy{u'U', ZakodujHaslo(QStringLiteral("Serwis1"), 0), QStringLiteral("VARN"),
+                                          QStringLiteral("JK"), 30, 13},
+                            TKodSerwisowy{u'U', ZakodujHaslo(QStringLiteral("Serwis1"), 0), QStringLiteral("FIRMA12345X"),
+                                          QStringLiteral("JK"), 30, 3},
+                            TKodSerwisowy{u'U', ZakodujHaslo(QStringLiteral("Serwis1"), 0), QStringLiteral("VARN"),
+                                          QStringLiteral("JKLMNO"), 30, 3},
+                            TKodSerwisowy{u'U', QString(), QStringLiteral("VARN"), QStringLiteral("JK"), 30, 3}})
+        EXPECT_THROW(KodSerwisowy::Wystaw(zly, Klucze.Prywatny), Exception);
     // Without the public key nothing is checked.
     const vhtest::TEnvGuard brak("VH_SERVICE_KEY_FILE", Keys.File(QStringLiteral("brak.pub")).toUtf8());
     EXPECT_THROW(serwis.OperacjaZKodu(Kod("Serwis1"), QStringLiteral("Serwis1")), Exception);

@@ -314,6 +314,12 @@ TEST_F(OknaLogowaniaTest, TheServiceLoginLogsTheTechnicianIn)
     okno.SetArgumenty({});
     TPrzyOknie<TfLoginSerwis> serwis([this](TfLoginSerwis& s) {
         EXPECT_EQ(s.windowTitle(), QStringLiteral("Logowanie serwisowe"));
+        EXPECT_EQ(s.size(), QSize(395, 132));
+        EXPECT_EQ(s.BBzapisz->text(), QStringLiteral("&OK"));
+        EXPECT_EQ(s.CB_Rodzaj->currentText(), QStringLiteral("Logowanie"));
+        EXPECT_EQ(s.E_haslo->maxLength(), 12);
+        EXPECT_EQ(s.E_haslo->echoMode(), QLineEdit::Password);
+        EXPECT_TRUE(s.E_haslo->hasFocus());
         EXPECT_FALSE(s.E_Kod->isVisible());
         QTest::mouseClick(s.BBzapisz, Qt::LeftButton);
         EXPECT_EQ(Komunikaty.Texts, QStringList{"Podaj hasło."});

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTableView>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -129,6 +130,13 @@ TEST_F(RejestrOperOknaTest, TheListShowsTheEntriesOfTheRowNarrowedToTheCaller)
     });
     EXPECT_FALSE(okno.WywolajEdycje(Global::F2));
     EXPECT_EQ(klawisz, QStringLiteral("F5"));
+    // The add, edit and delete keys do nothing; F2 on the list shows the entry.
+    for (const Qt::Key key : {Qt::Key_F3, Qt::Key_F5, Qt::Key_F8})
+        QTest::keyClick(okno.DBGrid(), key);
+    EXPECT_EQ(przy.Pokazane, 1);
+    QTest::keyClick(okno.DBGrid(), Qt::Key_F2);
+    EXPECT_EQ(przy.Pokazane, 2);
+    EXPECT_TRUE(Komunikaty.Texts.isEmpty());
 }
 
 TEST_F(RejestrOperOknaTest, OnlyAdministratorsMayBrowseTheRegister)

@@ -35,6 +35,10 @@ TEST(RejestrOperOpis, OtherTextsShowTheirParts)
     const TOpisOperacji plain = RejestrOperOpis::Opis(QStringLiteral("Usunięto: dokument 5"));
     EXPECT_EQ(plain.Klawisz, QStringLiteral("-"));
     EXPECT_EQ(plain.Linie, QStringList{"Usunięto: dokument 5"});
+    // A text starting with "F" without a key is shown whole.
+    const TOpisOperacji bezKlawisza = RejestrOperOpis::Opis(QStringLiteral("Faktura usunięta^nr 5"));
+    EXPECT_EQ(bezKlawisza.Klawisz, QStringLiteral("-"));
+    EXPECT_EQ(bezKlawisza.Linie, (QStringList{"Faktura usunięta", "nr 5"}));
 }
 
 TEST(RejestrOperOpis, PaddingRule)
