@@ -23,6 +23,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTimer>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -560,4 +561,20 @@ TEST_F(OknaLogowaniaTest, AUserChangeOnThePanelStartsEmptyWithTheFirmLocked)
     });
     EXPECT_TRUE(panel.User());
     EXPECT_EQ(GlobalIdUzytkownik, 5);
+}
+
+TEST_F(OknaLogowaniaTest, TheSystemDataModuleLogsInThroughTheLoginWindow)
+{
+    const auto przywroc = qScopeGuard([haki = HakiSesji] { HakiSesji = haki; });
+    ZainstalujOknaLogowania();
+    TPrzyOknie<TfLogin> przy([](TfLogin& o) {
+        Wpisz(o.E_uzyt, QStringLiteral("anowak"));
+        Wpisz(o.E_haslo, QStringLiteral("Tajne1"));
+        QTest::keyClick(o.E_haslo, Qt::Key_Return);
+    });
+    EXPECT_EQ(DM->UstalUzytkownika(false, false, false), 5);
+    EXPECT_EQ(GlobalIdUzytkownik, 0);
+    EXPECT_TRUE(DM->Logowanie(false, false));
+    EXPECT_EQ(GlobalIdUzytkownik, 5);
+    EXPECT_EQ(przy.Pokazane, 2);
 }
