@@ -8,6 +8,7 @@
 #include "system/config/Konfiguracja.h"
 #include "system/session/DM_system.h"
 #include "system/session/LoginParametry.h"
+#include "system/session/oLogin.h"
 #include "windows/forms/ModalResult.h"
 #include "windows/main/fRE_MNU.h"
 
@@ -65,7 +66,7 @@ TfLoginPanel::TfLoginPanel(TDMsystem& ADM, QWidget* AOwner)
     E_haslo = new QLineEdit(P_Srodek);
     E_haslo->setObjectName(QStringLiteral("E_haslo"));
     E_haslo->setMaxLength(12);
-    E_haslo->setEchoMode(QLineEdit::Password);
+    HasloGwiazdkami(E_haslo);
 
     auto* pola = new QFormLayout;
     pola->addRow(L_Firma, CB_Firma);

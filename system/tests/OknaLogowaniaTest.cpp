@@ -24,6 +24,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QStyle>
 #include <QTimer>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -209,6 +210,7 @@ TEST_F(OknaLogowaniaTest, TheFirmControlsShowForTwoFirmsOnly)
             EXPECT_EQ(o.E_uzyt->text(), QStringLiteral("Admin"));
             EXPECT_EQ(QApplication::focusWidget(), o.E_haslo);
             EXPECT_EQ(o.windowTitle(), QStringLiteral("Logowanie"));
+            EXPECT_EQ(o.E_haslo->style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter, nullptr, o.E_haslo), u'*');
             o.reject();
         });
         EXPECT_FALSE(okno.Run(false));
@@ -402,6 +404,8 @@ TEST_F(OknaLogowaniaTest, ThePanelLogsInFromTheCommandLine)
         EXPECT_FALSE(wersja.isEmpty());
         EXPECT_EQ(p.L_Wersja->text(), QStringLiteral("wersja ") + wersja);
         EXPECT_FALSE(p.CB_Firma->isVisible());
+        EXPECT_EQ(p.E_haslo->echoMode(), QLineEdit::Password);
+        EXPECT_EQ(p.E_haslo->style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter, nullptr, p.E_haslo), u'*');
     });
     EXPECT_TRUE(panel.Run());
     EXPECT_EQ(panel.ReturnActionPanel(), rapOk);
