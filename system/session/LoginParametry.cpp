@@ -8,11 +8,12 @@ namespace {
 
 constexpr qsizetype MaksDlugoscHasla = 1024;
 
-QString BladDeskryptora(const QString& AWartosc)
+// The value is not repeated: it may be a password typed where the descriptor belongs.
+QString BladDeskryptora()
 {
-    return QStringLiteral("Nie można odczytać hasła z deskryptora pliku \"%1\". Przełącznik \"/h\" podaje numer "
-                          "deskryptora, z którego program czyta hasło; hasła nie podaje się w wierszu poleceń.")
-        .arg(AWartosc);
+    return QStringLiteral("Nie można odczytać hasła z deskryptora pliku podanego przełącznikiem \"/h\". Przełącznik "
+                          "\"/h\" podaje numer deskryptora, z którego program czyta hasło; hasła nie podaje się w "
+                          "wierszu poleceń.");
 }
 
 } // namespace
@@ -51,7 +52,7 @@ TParametryLogowania CzytajParametryLogowania(const QStringList& AArgumenty)
             const int fd = wartosc.toInt(&ok);
             const std::optional<QString> haslo = ok && fd >= 0 ? CzytajHasloZDeskryptora(fd) : std::nullopt;
             if (!haslo)
-                p.Bledy << BladDeskryptora(wartosc);
+                p.Bledy << BladDeskryptora();
             else if (!haslo->isEmpty())
                 p.Haslo = haslo;
         } else if (arg == QStringLiteral("/f") && maWartosc) {
@@ -62,8 +63,9 @@ TParametryLogowania CzytajParametryLogowania(const QStringList& AArgumenty)
             p.AutoPotwierdzenie = true;
         }
     }
-    if (!p.Haslo && qEnvironmentVariableIsSet(ZmiennaHaslaLogowania)) {
-        p.Haslo = qEnvironmentVariable(ZmiennaHaslaLogowania);
+    if (qEnvironmentVariableIsSet(ZmiennaHaslaLogowania)) {
+        if (!p.Haslo)
+            p.Haslo = qEnvironmentVariable(ZmiennaHaslaLogowania);
         // Programs started from here do not inherit it, and a later login does not reuse it.
         qunsetenv(ZmiennaHaslaLogowania);
     }

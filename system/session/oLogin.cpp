@@ -21,6 +21,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
@@ -53,7 +54,26 @@ QLabel* Etykieta(QWidget* AParent, const QString& AText, int AX, int AY, QWidget
     return label;
 }
 
+class TStylGwiazdek : public QProxyStyle {
+public:
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returnData) const override
+    {
+        if (hint == SH_LineEdit_PasswordCharacter)
+            return u'*';
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
+
 } // namespace
+
+void HasloGwiazdkami(QLineEdit* AEdit)
+{
+    auto* styl = new TStylGwiazdek;
+    styl->setParent(AEdit);
+    AEdit->setStyle(styl);
+    AEdit->setEchoMode(QLineEdit::Password);
+}
 
 TfLogin::TfLogin(TDMsystem& ADM, QWidget* AOwner)
     : TcsEZForm(AOwner), pDM(&ADM), FPotwierdzenie(ADM), FArgumenty(QCoreApplication::arguments().mid(1))
@@ -80,7 +100,7 @@ TfLogin::TfLogin(TDMsystem& ADM, QWidget* AOwner)
     E_haslo = new QLineEdit(P_uzyt);
     E_haslo->setObjectName(QStringLiteral("E_haslo"));
     E_haslo->setMaxLength(12);
-    E_haslo->setEchoMode(QLineEdit::Password);
+    HasloGwiazdkami(E_haslo);
     E_haslo->setGeometry(92, 32, 132, 24);
     L_haslo = Etykieta(P_uzyt, QStringLiteral("&Hasło"), 8, 36, E_haslo, QStringLiteral("L_haslo"));
 

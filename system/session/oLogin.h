@@ -90,5 +90,8 @@ private:
     TfRE_MNU* FTrueMainForm = nullptr;
 };
 
+// The login windows show an asterisk for every character of the password.
+void HasloGwiazdkami(QLineEdit* AEdit);
+
 // Makes the system data module log in and identify users through TfLogin.
 void ZainstalujOknaLogowania();

@@ -73,8 +73,9 @@ TEST(LoginParametry, APasswordOnTheCommandLineIsRefused)
         const TParametryLogowania p = CzytajParametryLogowania(Args({"/h", value, "/u", "anowak"}));
         EXPECT_FALSE(p.Haslo.has_value());
         ASSERT_EQ(p.Bledy.size(), 1);
-        EXPECT_TRUE(p.Bledy[0].startsWith(QStringLiteral("Nie można odczytać hasła z deskryptora pliku \"%1\"")
-                                              .arg(QString::fromUtf8(value))));
+        EXPECT_TRUE(p.Bledy[0].startsWith(QStringLiteral("Nie można odczytać hasła z deskryptora pliku")));
+        // What stood after "/h" may be the password itself: the message never shows it.
+        EXPECT_FALSE(p.Bledy[0].contains(QString::fromUtf8(value)));
         EXPECT_FALSE(p.Bledy[0].contains(QStringLiteral("anowak")));
         EXPECT_EQ(p.Uzytkownik, QStringLiteral("anowak"));
     }
@@ -92,4 +93,6 @@ TEST(LoginParametry, ThePasswordComesFromTheEnvironmentOnce)
     const vhtest::TEnvGuard env(ZmiennaHaslaLogowania, "Z1");
     const TPipe pipe("P2");
     EXPECT_EQ(CzytajParametryLogowania(QStringList{QStringLiteral("/h"), pipe.Fd()}).Haslo, QStringLiteral("P2"));
+    // The unused variable is gone all the same.
+    EXPECT_FALSE(qEnvironmentVariableIsSet(ZmiennaHaslaLogowania));
 }

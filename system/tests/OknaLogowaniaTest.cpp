@@ -1,4 +1,5 @@
 #include "database/tests/vhDatabaseTestSupport.h"
+#include "foundation/mail/VersionInfo.h"
 #include "database/vhDatabase.h"
 #include "foundation/messages/uKomunikatyQOR.h"
 #include "platform/rtl/Exception.h"
@@ -7,6 +8,7 @@
 #include "system/session/LoginParametry.h"
 #include "system/session/LoginSerwis.h"
 #include "system/session/oLogin.h"
+#include "system/session/oLoginPanel.h"
 #include "system/session/oLoginSerwis.h"
 #include "system/session/vhUserPaswd.h"
 #include "system/tests/OknaTestSupport.h"
@@ -14,11 +16,16 @@
 #include "system/tests/SystemTestSupport.h"
 #include "testing/EnvGuard.h"
 #include "testing/TempDir.h"
+#include "shell/panel/KlawiaturaEkranowa.h"
 #include "windows/main/fRE_MNU.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QStyle>
+#include <QTimer>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <openssl/evp.h>
@@ -203,6 +210,7 @@ TEST_F(OknaLogowaniaTest, TheFirmControlsShowForTwoFirmsOnly)
             EXPECT_EQ(o.E_uzyt->text(), QStringLiteral("Admin"));
             EXPECT_EQ(QApplication::focusWidget(), o.E_haslo);
             EXPECT_EQ(o.windowTitle(), QStringLiteral("Logowanie"));
+            EXPECT_EQ(o.E_haslo->style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter, nullptr, o.E_haslo), u'*');
             o.reject();
         });
         EXPECT_FALSE(okno.Run(false));
@@ -386,4 +394,197 @@ TEST_F(OknaLogowaniaTest, TheServiceWindowRegistersFromAFileAndIdentifies)
     EXPECT_TRUE(okno.RunTylkoUstal(id));
     EXPECT_EQ(id, 11);
     EXPECT_EQ(GlobalIdUzytkownik, 0);
+}
+
+TEST_F(OknaLogowaniaTest, ThePanelLogsInFromTheCommandLine)
+{
+    const vhtest::TEnvGuard haslo(ZmiennaHaslaLogowania, "Tajne1");
+    TfLoginPanel panel(*DM);
+    panel.SetArgumenty({QStringLiteral("/U"), QStringLiteral("anowak"), QStringLiteral("/W")});
+    TPrzyOknie<TfLoginPanel> przy([](TfLoginPanel& p) {
+        EXPECT_TRUE(p.windowState().testFlag(Qt::WindowFullScreen));
+        EXPECT_EQ(p.font().pixelSize(), 32);
+        EXPECT_EQ(p.windowTitle(), QStringLiteral("Logowanie"));
+        EXPECT_EQ(p.L_Tytul->text(), Global::GetFileVersionInfoParam(QStringLiteral("ProductName")));
+        const QString wersja = Global::GetFileVersionInfoParam(QStringLiteral("FileVersion"));
+        EXPECT_FALSE(wersja.isEmpty());
+        EXPECT_EQ(p.L_Wersja->text(), QStringLiteral("wersja ") + wersja);
+        EXPECT_FALSE(p.CB_Firma->isVisible());
+        EXPECT_EQ(p.E_haslo->echoMode(), QLineEdit::Password);
+        EXPECT_EQ(p.E_haslo->style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter, nullptr, p.E_haslo), u'*');
+    });
+    EXPECT_TRUE(panel.Run());
+    EXPECT_EQ(panel.ReturnActionPanel(), rapOk);
+    EXPECT_EQ(GlobalIdUzytkownik, 5);
+    EXPECT_EQ(biblStr::IdentyfikatorProgramu, -12);
+    EXPECT_TRUE(Komunikaty.Texts.isEmpty());
+    EXPECT_FALSE(qEnvironmentVariableIsSet(ZmiennaHaslaLogowania));
+}
+
+TEST_F(OknaLogowaniaTest, ThePanelWithALockedMissingFirmOpensNothing)
+{
+    Firmy(2);
+    TfLoginPanel panel(*DM);
+    {
+        TPrzyOknie<TfLoginPanel> przy([](TfLoginPanel& p) {
+            // A missing firm without "/b": the panel shows, but does not confirm by itself.
+            EXPECT_FALSE(p.TM_AutoLoad->isActive());
+            EXPECT_TRUE(p.CB_Firma->isVisible() && p.L_Firma->isVisible() && p.CB_Firma->isEnabled());
+            QTest::mouseClick(p.SB_Left, Qt::LeftButton);
+        });
+        panel.SetArgumenty({QStringLiteral("/f"), QStringLiteral("brak"), QStringLiteral("/b"), QStringLiteral("/w")});
+        EXPECT_FALSE(panel.Run());
+        EXPECT_EQ(przy.Pokazane, 0);
+        EXPECT_EQ(panel.ShowModal(), 2);
+        EXPECT_EQ(Komunikaty.Texts, QStringList{"Brak firmy BRAK w spisie dostępnych firm."});
+        panel.SetArgumenty({QStringLiteral("/f"), QStringLiteral("brak"), QStringLiteral("/w")});
+        EXPECT_FALSE(panel.Run());
+        EXPECT_EQ(przy.Pokazane, 1);
+        EXPECT_EQ(panel.ReturnActionPanel(), rapLeft);
+    }
+    // The trade module's identification chooses no firm here.
+    panel.SetUstalanieZGM(true);
+    panel.SetArgumenty({});
+    TPrzyOknie<TfLoginPanel> zgm([](TfLoginPanel& p) {
+        EXPECT_FALSE(p.CB_Firma->isVisible() || p.L_Firma->isVisible());
+        p.reject();
+    });
+    EXPECT_FALSE(panel.Run());
+}
+
+TEST_F(OknaLogowaniaTest, ThePanelWaitsOnTheClockAndShowsItsOwnMessages)
+{
+    std::vector<std::chrono::seconds> czekania;
+    TfLoginPanel panel(*DM);
+    panel.SetArgumenty({});
+    panel.SetCzekanie([&czekania](std::chrono::seconds s) { czekania.push_back(s); });
+    TPrzyOknie<TfLoginPanel> przy([&](TfLoginPanel& p) {
+        EXPECT_EQ(QApplication::focusWidget(), p.E_haslo);
+        Wpisz(p.E_uzyt, QStringLiteral("anowak"));
+        for (int i = 0; i < 6; ++i) {
+            Wpisz(p.E_haslo, QStringLiteral("zle"));
+            QTest::mouseClick(p.SB_Right, Qt::LeftButton);
+        }
+        EXPECT_EQ(czekania, (std::vector<std::chrono::seconds>{1s, 4s}));
+        EXPECT_EQ(Komunikaty.Texts.size(), 6);
+        EXPECT_EQ(Komunikaty.Texts.value(0), QStringLiteral("Niepoprawna nazwa użytkownika lub niepoprawne hasło."));
+        QEvent aktywacja(QEvent::WindowActivate);
+        QApplication::sendEvent(&p, &aktywacja);
+        EXPECT_EQ(p.CountBadLogin(), 0);
+        Komunikaty.Texts.clear();
+        Wpisz(p.E_uzyt, QStringLiteral("technik"));
+        Wpisz(p.E_haslo, QStringLiteral("Serwis1"));
+        QTest::keyClick(p.E_haslo, Qt::Key_Return);
+        EXPECT_EQ(Komunikaty.Texts, QStringList{"Logowanie na wbudowane konta jest zabronione."});
+        EXPECT_EQ(QApplication::focusWidget(), p.E_haslo);
+        // The keyboard types into the field that had the focus.
+        QTest::mouseClick(p.SB_Cent, Qt::LeftButton);
+        ASSERT_NE(p.Klawiatura(), nullptr);
+        Wpisz(p.E_uzyt, QString());
+        p.E_uzyt->setFocus();
+        for (const char* klawisz : {"A", "N", "O", "W", "A", "K"})
+            QTest::mouseClick(p.Klawiatura()->Klawisz(QString::fromLatin1(klawisz)), Qt::LeftButton);
+        EXPECT_EQ(p.E_uzyt->text(), QStringLiteral("anowak"));
+        QTest::mouseClick(p.SB_Cent, Qt::LeftButton);
+        EXPECT_EQ(p.Klawiatura(), nullptr);
+        Wpisz(p.E_haslo, QStringLiteral("Tajne1"));
+        QTest::mouseClick(p.SB_Right, Qt::LeftButton);
+    });
+    EXPECT_TRUE(panel.Run());
+    // The centre button came first, the login still makes the result.
+    EXPECT_EQ(panel.ReturnActionPanel(), rapOk);
+    EXPECT_EQ(GlobalIdUzytkownik, 5);
+}
+
+TEST_F(OknaLogowaniaTest, ThePanelIdentifiesInactiveUsersToo)
+{
+    TfLoginPanel panel(*DM);
+    {
+        TPrzyOknie<TfLoginPanel> przy([](TfLoginPanel& p) {
+            EXPECT_TRUE(p.E_uzyt->text().isEmpty());
+            EXPECT_TRUE(p.E_uzyt->isEnabled());
+            Wpisz(p.E_uzyt, QStringLiteral("nieaktywny"));
+            Wpisz(p.E_haslo, QStringLiteral("zle"));
+            QTest::keyClick(p.E_haslo, Qt::Key_Return);
+            EXPECT_TRUE(p.isVisible());
+            Wpisz(p.E_haslo, QStringLiteral("Nieakt1"));
+            QTest::keyClick(p.E_haslo, Qt::Key_Return);
+        });
+        EXPECT_EQ(panel.RunTlkoUstal(false, false), 8);
+    }
+    EXPECT_EQ(Komunikaty.Texts, QStringList{"Niepoprawna nazwa użytkownika lub niepoprawne hasło."});
+    EXPECT_EQ(GlobalIdUzytkownik, 0);
+    TPrzyOknie<TfLoginPanel> wyjscie([](TfLoginPanel& p) {
+        EXPECT_FALSE(p.E_uzyt->isEnabled());
+        EXPECT_EQ(QApplication::focusWidget(), p.E_haslo);
+        QTest::mouseClick(p.SB_Left, Qt::LeftButton);
+    });
+    EXPECT_EQ(panel.RunTlkoUstal(true, false), 0);
+}
+
+TEST_F(OknaLogowaniaTest, LeavingThePanelAsksTheMainWindow)
+{
+    TfRE_MNU main;
+    TfLoginPanel panel(*DM);
+    panel.SetArgumenty({});
+    panel.SetThisIsProgramStart(true);
+    TPrzyOknie<TfLoginPanel> przy([](TfLoginPanel& p) {
+        PresetAnswers = {TKomButtonType::kNie};
+        QTest::mouseClick(p.SB_Left, Qt::LeftButton);
+        EXPECT_TRUE(p.isVisible());
+        EXPECT_EQ(p.ReturnActionPanel(), rapNone);
+        PresetAnswers = {TKomButtonType::kTak};
+        QTest::mouseClick(p.SB_Left, Qt::LeftButton);
+    });
+    EXPECT_FALSE(panel.Run());
+    EXPECT_EQ(panel.ReturnActionPanel(), rapLeft);
+    EXPECT_EQ(panel.result(), 3);
+    EXPECT_TRUE(PresetAnswers.isEmpty());
+    EXPECT_FALSE(main.DisplayCloseQuery);
+}
+
+TEST_F(OknaLogowaniaTest, AUserChangeOnThePanelStartsEmptyWithTheFirmLocked)
+{
+    Firmy(2);
+    DM->NeedConectToFirma = false;
+    TfLoginPanel panel(*DM);
+    panel.SetForceCursorEnabled(true);
+    QGuiApplication::setOverrideCursor(Qt::BlankCursor);
+    panel.SetArgumenty({QStringLiteral("/u"), QStringLiteral("anowak")});
+    {
+        TPrzyOknie<TfLoginPanel> przy([](TfLoginPanel& p) {
+            EXPECT_EQ(p.E_uzyt->text(), QStringLiteral("anowak"));
+            EXPECT_TRUE(p.CB_Firma->isEnabled());
+            p.reject();
+        });
+        EXPECT_FALSE(panel.Run());
+    }
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(panel.cursor().shape(), Qt::ArrowCursor);
+    TPrzyOknie<TfLoginPanel> zmiana([](TfLoginPanel& p) {
+        EXPECT_TRUE(p.E_uzyt->text().isEmpty());
+        EXPECT_TRUE(p.E_haslo->text().isEmpty());
+        EXPECT_FALSE(p.CB_Firma->isEnabled());
+        Wpisz(p.E_uzyt, QStringLiteral("anowak"));
+        Wpisz(p.E_haslo, QStringLiteral("Tajne1"));
+        QTest::keyClick(p.E_haslo, Qt::Key_Return);
+    });
+    EXPECT_TRUE(panel.User());
+    EXPECT_EQ(GlobalIdUzytkownik, 5);
+}
+
+TEST_F(OknaLogowaniaTest, TheSystemDataModuleLogsInThroughTheLoginWindow)
+{
+    const auto przywroc = qScopeGuard([haki = HakiSesji] { HakiSesji = haki; });
+    ZainstalujOknaLogowania();
+    TPrzyOknie<TfLogin> przy([](TfLogin& o) {
+        Wpisz(o.E_uzyt, QStringLiteral("anowak"));
+        Wpisz(o.E_haslo, QStringLiteral("Tajne1"));
+        QTest::keyClick(o.E_haslo, Qt::Key_Return);
+    });
+    EXPECT_EQ(DM->UstalUzytkownika(false, false, false), 5);
+    EXPECT_EQ(GlobalIdUzytkownik, 0);
+    EXPECT_TRUE(DM->Logowanie(false, false));
+    EXPECT_EQ(GlobalIdUzytkownik, 5);
+    EXPECT_EQ(przy.Pokazane, 2);
 }
