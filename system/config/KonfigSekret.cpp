@@ -139,7 +139,7 @@ QByteArray Mac(const QByteArray& data)
 {
     // The encryption key itself is not used for a second purpose: the MAC key is derived from it.
     static const QByteArray Label = QByteArrayLiteral("vh-konfig-mac-1");
-    const QByteArray key = Key();
+    const QByteArray key = Key(true);
     QByteArray macKey(EVP_MAX_MD_SIZE, '\0');
     unsigned int macKeyLen = 0;
     QByteArray out(EVP_MAX_MD_SIZE, '\0');
