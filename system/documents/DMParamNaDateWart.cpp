@@ -260,9 +260,10 @@ bool TDMParamNaDateWart::DeleteDefDok(int32_t AID_PARAMETRNADATE, int32_t AID_PA
 bool TDMParamNaDateWart::ZmienDefDok(TTrybDefDok ATryb, int32_t AID_PARAMETRNADATE, int32_t AID_PARAMNADATEWart)
 {
     FID_PARAMETRNADATE = AID_PARAMETRNADATE;
-    if (AID_PARAMNADATEWart <= 0 || RodzajPola() != 1)
+    if (AID_PARAMNADATEWart <= 0)
         return false;
-    // The caller's transaction is the caller's to end.
+    // The caller's transaction is the caller's to end. The own one is begun before the parameter's kind
+    // is read, so that the read does not leave it open when the value takes no definitions.
     TvhTransaction& tr = *TransactionEdit();
     if (WlasnaTransakcja())
         tr.vhBeginTrans(QString());
@@ -275,6 +276,8 @@ bool TDMParamNaDateWart::ZmienDefDok(TTrybDefDok ATryb, int32_t AID_PARAMETRNADA
             M.FID_DEFDOK = 0;
         }
     } koniec{*this};
+    if (RodzajPola() != 1)
+        return false;
 
     QString warunek;
     if (ATryb == TTrybDefDok::Dodaj) {

@@ -64,8 +64,9 @@ TfDefDokIParametryNaDate::TfDefDokIParametryNaDate(QWidget* AOwner) : TformaEDYC
     AD_DeleteWart = Akcja(this, Pedycja, QStringLiteral("Usuń wartość"), QStringLiteral("AD_DeleteWart"), 400, 292);
     AD_AddDef = Akcja(this, Pedycja, QStringLiteral("Dodaj definicję"), QStringLiteral("AD_AddDef"), 504, 292);
     AD_DeleteDef = Akcja(this, Pedycja, QStringLiteral("Usuń definicję"), QStringLiteral("AD_DeleteDef"), 648, 292);
-    connect(LB_Parametry, &QListWidget::itemClicked, this, [this] { WypelnijWartosci(); });
-    connect(LB_wart, &QListWidget::itemClicked, this, [this] { WypelnijDefDok(); });
+    // The keys move the choice as well as the mouse: the lists below always follow it.
+    connect(LB_Parametry, &QListWidget::currentRowChanged, this, [this] { WypelnijWartosci(); });
+    connect(LB_wart, &QListWidget::currentRowChanged, this, [this] { WypelnijDefDok(); });
     connect(AD_AddWart, &QAction::triggered, this, [this] { Wykonaj([this] { AddWart(); }); });
     connect(AD_DeleteWart, &QAction::triggered, this, [this] { Wykonaj([this] { DeleteWart(); }); });
     connect(AD_AddDef, &QAction::triggered, this, [this] { Wykonaj([this] { AddDef(); }); });

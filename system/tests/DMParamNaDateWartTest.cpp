@@ -124,6 +124,47 @@ TEST_F(DMParamNaDateWartTest, DeletingALinkedValueRemovesOnlyTheLinkOfTheBrowsed
               QStringList{"0"});
 }
 
+TEST_F(DMParamNaDateWartTest, ThePickerLinksAndUnlinksDefinitionsOfAValue)
+{
+    auto modul = Modul(0);
+    {
+        // Tak takes every marked id; ids that are not positive are skipped.
+        wintest::TMessages messages({TKomButtonType::kTak});
+        pndtest::TPicker picker(true, 104, {101, 102, 0});
+        EXPECT_TRUE(modul->AddDefDok(2, 10021));
+        EXPECT_EQ(picker.Warunki, QStringList{QStringLiteral(
+                                      "(d.Id_GrupaDok in (10)) and (d.id_rodzajdok not in (17, 30, 40, 41, 117, 118, "
+                                      "130, 160))")});
+    }
+    EXPECT_EQ(Linki(), (QStringList{"10020|101", "10020|102", "10021|101", "10021|102", "10021|103"}));
+    EXPECT_EQ(modul->ID_DEFDOK(), 0);
+    EXPECT_FALSE(modul->TransactionEdit()->Active());
+    {
+        // Nie takes the chosen one; the picker offers only the linked definitions.
+        wintest::TMessages messages({TKomButtonType::kNie});
+        pndtest::TPicker picker(true, 102, {101, 103});
+        EXPECT_TRUE(modul->DeleteDefDok(2, 10021));
+        ASSERT_EQ(picker.Warunki.size(), 1);
+        QString ids = picker.Warunki[0];
+        ASSERT_TRUE(ids.startsWith(QStringLiteral("(d.id_defdok in (")) && ids.endsWith(QStringLiteral("))")));
+        ids = ids.mid(17, ids.size() - 19);
+        QStringList lista = ids.split(u',');
+        lista.sort();
+        EXPECT_EQ(lista, (QStringList{"101", "102", "103"}));
+    }
+    EXPECT_EQ(Linki(), (QStringList{"10020|101", "10020|102", "10021|101", "10021|103"}));
+    {
+        // A cancelled picker changes nothing; a global parameter's value does not open it.
+        pndtest::TPicker picker(false, 101, {});
+        EXPECT_FALSE(modul->DeleteDefDok(2, 10021));
+        EXPECT_FALSE(modul->AddDefDok(1, 10011));
+        EXPECT_FALSE(modul->AddDefDok(2, 0));
+        EXPECT_EQ(picker.Warunki.size(), 1);
+    }
+    EXPECT_EQ(Linki(), (QStringList{"10020|101", "10020|102", "10021|101", "10021|103"}));
+    EXPECT_FALSE(modul->TransactionEdit()->Active());
+}
+
 TEST_F(DMParamNaDateWartTest, ValuesThatIssuedDocumentsDependOnAreNotDeleted)
 {
     Firma.Execute(QStringLiteral("INSERT INTO NAGL (ID_NAGL, ID_DEFDOK, DATADOK) VALUES (1, 103, '2015-03-01');"));

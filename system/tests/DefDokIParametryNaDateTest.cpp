@@ -4,6 +4,7 @@
 #include "system/documents/DefDokFiltr.h"
 #include "system/documents/DefDokIParametryNaDate.h"
 #include "system/tests/ParamNaDateTestSupport.h"
+#include "windows/tests/WindowsTestSupport.h"
 
 #include <QComboBox>
 #include <gtest/gtest.h>
@@ -236,6 +237,41 @@ TEST_F(DefDokIParametryNaDateTest, ThePickerAndTheBrowseNeedTheirWindows)
     // A value of a global parameter takes no definitions: nothing is asked.
     params.AddDefDokWithWindow(11);
     params.AddDefDokWithWindow(0);
+}
+
+TEST_F(DefDokIParametryNaDateTest, ThePickerLinksTheMarkedOrTheChosenDefinitions)
+{
+    Firma.Execute(DaneParametrow);
+    TDefDokIParametryNaDate params;
+    params.CreateParameters();
+    const auto linki = [&params] {
+        QStringList texts;
+        for (const auto& link : params.listaParamNaDate.GetParamNaDateByIdWart(21)
+                                    ->ListaParamNaDateWart.GetParamNaDateWart(1)
+                                    ->listaParamNaDateDefDok)
+            texts << link->OpisDefDok;
+        return texts;
+    };
+    {
+        wintest::TMessages messages({TKomButtonType::kTak});
+        pndtest::TPicker picker(true, 103, {101, -5, 102});
+        params.AddDefDokWithWindow(21);
+        EXPECT_EQ(picker.Warunki, QStringList{QStringLiteral("(d.Id_GrupaDok in (10)) and (d.id_rodzajdok not in "
+                                                             "(17, 30, 40, 41, 117, 118, 130, 160))")});
+    }
+    EXPECT_EQ(linki(), (QStringList{"FV Faktura VAT", "PAR Paragon"}));
+    {
+        wintest::TMessages messages({TKomButtonType::kNie});
+        pndtest::TPicker picker(true, 103, {104});
+        params.AddDefDokWithWindow(21);
+    }
+    EXPECT_EQ(linki(), (QStringList{"FV Faktura VAT", "FZ Faktura zakupu", "PAR Paragon"}));
+    {
+        pndtest::TPicker picker(false, 104, {});
+        params.AddDefDokWithWindow(21);
+    }
+    EXPECT_EQ(linki(), (QStringList{"FV Faktura VAT", "FZ Faktura zakupu", "PAR Paragon"}));
+    EXPECT_FALSE(params.TransEdit()->Active());
 }
 
 TEST(DefDokFiltrTest, ConditionOfThePicker)

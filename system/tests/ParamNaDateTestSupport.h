@@ -6,6 +6,7 @@
 #include "database/vhTransaction.h"
 #include "system/tests/AttachmentRowsTestSupport.h"
 #include "system/tests/SystemTestSupport.h"
+#include "system/documents/DefDokIParametryNaDate.h"
 #include "tables/cache/SharedDictionaries.h"
 
 namespace pndtest {
@@ -91,5 +92,26 @@ inline QStringList Wartosci(const TFirma& firma)
         "JOIN PARAMETRNADATE p ON p.ID_PARAMETRNADATE = w.ID_PARAMETRNADATE "
         "ORDER BY p.NRPARAM, w.DATAOBOWIAZYWANIA, w.WARTOSC"));
 }
+
+// The picker as the window layer registers it: answers with the chosen and the marked ids and keeps the
+// condition it was opened with.
+class TPicker {
+public:
+    TPicker(bool ok, int32_t wybrany, QList<int32_t> zaznaczone)
+    {
+        ParamNaDateOkna::WybierzDefDok = [this, ok, wybrany, zaznaczone](const QString& where, int32_t& id,
+                                                                         QList<int32_t>& marked) {
+            Warunki << where;
+            id = wybrany;
+            marked = zaznaczone;
+            return ok;
+        };
+    }
+    ~TPicker() { ParamNaDateOkna::WybierzDefDok = nullptr; }
+    TPicker(const TPicker&) = delete;
+    TPicker& operator=(const TPicker&) = delete;
+
+    QStringList Warunki;
+};
 
 } // namespace pndtest

@@ -72,6 +72,10 @@ TEST_F(TfDefDokIParametryNaDateTest, ListsParametersValuesAndDefinitions)
                           okno.LB_Parametry->visualItemRect(okno.LB_Parametry->item(1)).center());
         EXPECT_EQ(Teksty(*okno.LB_wart), QStringList{"2015-01-01  \tWpisuj zgodnie z terminem płatności"});
         EXPECT_EQ(Teksty(*okno.LB_DefDok), (QStringList{"FV Faktura VAT", "PAR Paragon"}));
+        QTest::keyClick(okno.LB_Parametry, Qt::Key_Up);
+        EXPECT_EQ(Teksty(*okno.LB_wart),
+                  QStringList{"2014-01-01  \tJako data sprzedaży dok. źródłowego (korygowanego)"});
+        EXPECT_EQ(okno.LB_DefDok->count(), 0);
     }));
     EXPECT_FALSE(Uruchom([](TfDefDokIParametryNaDate&) {}, false));
 }
