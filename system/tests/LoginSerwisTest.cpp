@@ -3,43 +3,15 @@
 #include "platform/rtl/Exception.h"
 #include "system/session/LoginSerwis.h"
 #include "system/session/vhUserPaswd.h"
+#include "system/tests/KluczeSerwisoweTestSupport.h"
 #include "testing/EnvGuard.h"
 #include "testing/TempDir.h"
 
 #include <QDate>
 #include <QFile>
 #include <gtest/gtest.h>
-#include <openssl/evp.h>
-#include <openssl/pem.h>
 
 namespace {
-
-// An Ed25519 key pair: the private key in PEM, the public key written to a file.
-struct TParaKluczy {
-    QByteArray Prywatny;
-    QByteArray Publiczny;
-
-    TParaKluczy()
-    {
-        EVP_PKEY* key = EVP_PKEY_Q_keygen(nullptr, nullptr, "ED25519");
-        Prywatny = Pem(key, true);
-        Publiczny = Pem(key, false);
-        EVP_PKEY_free(key);
-    }
-    static QByteArray Pem(EVP_PKEY* key, bool prywatny)
-    {
-        BIO* bio = BIO_new(BIO_s_mem());
-        if (prywatny)
-            PEM_write_bio_PrivateKey(bio, key, nullptr, nullptr, 0, nullptr, nullptr);
-        else
-            PEM_write_bio_PUBKEY(bio, key);
-        char* data = nullptr;
-        const long len = BIO_get_mem_data(bio, &data);
-        QByteArray pem(data, qsizetype(len));
-        BIO_free(bio);
-        return pem;
-    }
-};
 
 class LoginSerwisTest : public ::testing::Test {
 protected:
@@ -61,7 +33,7 @@ protected:
 
     vhtest::TempDir Shared;
     vhtest::TempDir Keys;
-    TParaKluczy Klucze;
+    serwistest::TParaKluczy Klucze;
     vhtest::TEnvGuard PublicKey{"VH_SERVICE_KEY_FILE", Keys.Write(QStringLiteral("serwis.pub"), Klucze.Publiczny).toUtf8()};
     vhtest::TEnvGuard SecretKey{"VH_CONFIG_KEY_FILE", Keys.File(QStringLiteral("konfig.key")).toUtf8()};
     vhdbtest::TMessageCapture Komunikaty;
@@ -94,7 +66,7 @@ TEST_F(LoginSerwisTest, ARegistrationFromASignedCodeLogsInWithThePasswordInAnyCa
 TEST_F(LoginSerwisTest, CodesThatDoNotVerifyAreRefused)
 {
     TLoginSerwis serwis;
-    TParaKluczy obce;
+    serwistest::TParaKluczy obce;
     QString zmieniony = Kod("Serwis1");
     zmieniony[3] = zmieniony[3] == u'A' ? u'B' : u'A';
     const struct {

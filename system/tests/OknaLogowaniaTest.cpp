@@ -11,6 +11,7 @@
 #include "system/session/oLoginPanel.h"
 #include "system/session/oLoginSerwis.h"
 #include "system/session/vhUserPaswd.h"
+#include "system/tests/KluczeSerwisoweTestSupport.h"
 #include "system/tests/OknaTestSupport.h"
 #include "system/tests/SessionTestSupport.h"
 #include "system/tests/SystemTestSupport.h"
@@ -28,8 +29,6 @@
 #include <QTimer>
 #include <QTest>
 #include <gtest/gtest.h>
-#include <openssl/evp.h>
-#include <openssl/pem.h>
 #include <unistd.h>
 
 using namespace std::chrono_literals;
@@ -57,20 +56,6 @@ GRANT ALL ON HISTORIA TO PUBLIC;
 GRANT ALL ON WERSJA TO PUBLIC;
 GRANT EXECUTE ON PROCEDURE LS_MARK_BLOKADA_ISLOCKED TO PUBLIC;
 )";
-
-QByteArray Pem(EVP_PKEY* key, bool prywatny)
-{
-    BIO* bio = BIO_new(BIO_s_mem());
-    if (prywatny)
-        PEM_write_bio_PrivateKey(bio, key, nullptr, nullptr, 0, nullptr, nullptr);
-    else
-        PEM_write_bio_PUBKEY(bio, key);
-    char* data = nullptr;
-    const long len = BIO_get_mem_data(bio, &data);
-    QByteArray pem(data, qsizetype(len));
-    BIO_free(bio);
-    return pem;
-}
 
 // Accounts: 5 "anowak" ("Tajne1"), 7 "admin" ("Admin1"), 8 inactive ("Nieakt1"), 11 the service account.
 class OknaLogowaniaTest : public ::testing::Test {
@@ -113,13 +98,12 @@ protected:
     // A service registration of the password, valid to the end of the month of the two-digit year.
     void Rejestracja(const char* haslo, int32_t rk, int32_t mc)
     {
-        EVP_PKEY* key = EVP_PKEY_Q_keygen(nullptr, nullptr, "ED25519");
+        const serwistest::TParaKluczy klucze;
         Klucz = std::make_unique<vhtest::TEnvGuard>(
-            "VH_SERVICE_KEY_FILE", Keys.Write(QStringLiteral("serwis.pub"), Pem(key, false)).toUtf8());
+            "VH_SERVICE_KEY_FILE", Keys.Write(QStringLiteral("serwis.pub"), klucze.Publiczny).toUtf8());
         KodRejestracji = KodSerwisowy::Wystaw({u'U', ZakodujHaslo(QString::fromUtf8(haslo), 0), QStringLiteral("VARN"),
                                                QStringLiteral("JK"), rk, mc},
-                                              Pem(key, true));
-        EVP_PKEY_free(key);
+                                              klucze.Prywatny);
     }
     static void Wpisz(QLineEdit* edit, const QString& text)
     {
