@@ -467,10 +467,15 @@ TEST_F(TDbLockListSerwerTest, LocksLiveOnTheServerAndAConflictIsRefused)
     SoapGlobal::SetSoapSessionId(SessionB);
     EXPECT_EQ(ListB->AddLock(Reg(Dokument), 5, QStringLiteral("FV 1"), false, QStringLiteral("-k"), 0, 0), -1);
     EXPECT_TRUE(Messages.Texts.isEmpty());
+    const TDbLockWindows saved = DbLockWindows();
+    QStringList shown;
+    DbLockWindows().PokazOknoBlokady = [&](const TLockDef&, const TLockDef&, const QString&, const QString& Stanowisko,
+                                           const QString&, TDateTime DataCzas) {
+        shown << Stanowisko << DataCzas.ToQDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+    };
     EXPECT_EQ(ListB->AddLock(Reg(Dokument), 5, QStringLiteral("FV 1"), false, QString(), 0, 0), -1);
-    ASSERT_EQ(Messages.Texts.size(), 1);
-    EXPECT_TRUE(Messages.Texts.first().contains(QStringLiteral("na stanowisku: STAN-A")));
-    EXPECT_TRUE(Messages.Texts.first().contains(QStringLiteral("Rozpoczętą o: 2026-01-02 10:00:00")));
+    DbLockWindows() = saved;
+    EXPECT_EQ(shown, (QStringList{QStringLiteral("STAN-A"), QStringLiteral("2026-01-02 10:00:00")}));
     // The refresh has nothing to do for them.
     DbLockTimeDelta()->OnTimer();
 
