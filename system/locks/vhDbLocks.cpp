@@ -15,6 +15,7 @@
 #include "platform/rtl/Exception.h"
 #include "system/locks/KonfiguracjaSoap.h"
 #include "system/locks/uLockUserBean.h"
+#include "system/locks/vhDbLocksWnd.h"
 #include "system/session/SystemSessionParams.h"
 
 #include <QCoreApplication>
@@ -83,31 +84,6 @@ void SetIfDeclared(TvhStoredProc& procedure, const QString& name, const QVariant
         parameter->SetValue(value);
 }
 
-// The default for the windows of the conflicts: what the single-conflict window would say.
-QString ConflictText(const TLockDef& LockDef, const TLockDef& LockDefBlok, const QString& Uzytkownik,
-                     const QString& Stanowisko, TDateTime DataCzas)
-{
-    return QStringLiteral("Nie można wykonać operacji:\n") + LockDef.NazwaPelna
-        + QStringLiteral("\n\nZe względu na operację:\n") + LockDefBlok.NazwaPelna
-        + QStringLiteral("\n\nRozpoczętą o: ") + DataCzas.ToQDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"))
-        + QStringLiteral("\nna stanowisku: ") + Stanowisko + QStringLiteral("\nprzez użytkownika: ") + Uzytkownik;
-}
-
-TDbLockWindows DefaultWindows()
-{
-    TDbLockWindows windows;
-    windows.PokazOknoBlokady = [](const TLockDef& LockDef, const TLockDef& LockDefBlok, const QString& Uzytkownik,
-                                  const QString& Stanowisko, const QString&, TDateTime DataCzas) {
-        Uwaga(ConflictText(LockDef, LockDefBlok, Uzytkownik, Stanowisko, DataCzas));
-    };
-    windows.PokazOknoBlokadEx = [](TDbLock& Caller) {
-        const TBlokadaWykl* first = Caller.ListaWykrytychBlokad().GetLock(0);
-        Uwaga(ConflictText(*Caller.LockDef(), *first->LdefWykl, first->NazwiskoImie, first->Stanowisko, first->DataCzas));
-        return false;
-    };
-    return windows;
-}
-
 TDbLockTimeDelta* TimeDeltaInstance = nullptr;
 
 void FreeTimeDelta()
@@ -162,7 +138,7 @@ void TlistaBlokadWykl::AddLock(const TLockDef* LdefWykl, int32_t Operacja, const
 
 TDbLockWindows& DbLockWindows()
 {
-    static TDbLockWindows windows = DefaultWindows();
+    static TDbLockWindows windows = OknaBlokad();
     return windows;
 }
 

@@ -87,8 +87,7 @@ private:
 
 class TDbLock;
 
-// The conflict windows: filled by the windows of the lock conflicts; until then a message tells the
-// user about the first conflict and no retry is offered. Never called under "-k".
+// The conflict windows, the lock conflict windows unless a caller puts others in. Never called under "-k".
 struct TDbLockWindows {
     // The single-conflict window: the blocked operation and the first conflict.
     std::function<void(const TLockDef& LockDef, const TLockDef& LockDefBlok, const QString& Uzytkownik,

@@ -10,11 +10,13 @@
 
 #include <QCheckBox>
 #include <QFont>
+#include <QFrame>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QStyle>
 #include <QTableWidget>
 
 namespace {
@@ -34,15 +36,37 @@ QLabel* BoldLabel(QWidget* parent, int left, int top, int width, int height)
     return label;
 }
 
+QLabel* WarningImage(QWidget* parent, int left, int top)
+{
+    auto* image = new QLabel(parent);
+    image->setGeometry(left, top, 32, 32);
+    image->setAttribute(Qt::WA_TranslucentBackground);
+    image->setPixmap(parent->style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(32, 32));
+    return image;
+}
+
+// A fixed dialog border: title, system menu and close button, neither minimise nor maximise.
+constexpr Qt::WindowFlags DialogBorder = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                                         | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint
+                                         | Qt::MSWindowsFixedSizeDialogHint;
+
 } // namespace
 
 TfVhDbLocksWnd::TfVhDbLocksWnd(QWidget* AOwner) : TfRE_formaPODSTAWA(AOwner)
 {
+    setWindowFlags(DialogBorder);
     setWindowTitle(QStringLiteral("Blokada operacji"));
     setFixedSize(419, 193);
-    Notebook1 = new QStackedWidget(this);
+    Panel1 = new QWidget(this);
+    Panel1->setGeometry(0, 0, 419, 160);
+    Bevel1 = new QFrame(Panel1);
+    Bevel1->setFrameStyle(QFrame::Box | QFrame::Sunken);
+    Bevel1->setGeometry(4, 4, 411, 152);
+    Notebook1 = new QStackedWidget(Panel1);
     Notebook1->setGeometry(10, 10, 399, 140);
     auto* page0 = new QWidget(Notebook1);
+    page0->setObjectName(QStringLiteral("Default"));
+    Image1 = WarningImage(page0, 0, 0);
     Label1 = new QLabel(QStringLiteral("Nie można wykonać operacji:"), page0);
     Label1->move(48, 0);
     L_blokada1 = BoldLabel(page0, 48, 18, 341, 39);
@@ -51,8 +75,10 @@ TfVhDbLocksWnd::TfVhDbLocksWnd(QWidget* AOwner) : TfRE_formaPODSTAWA(AOwner)
     L_blokada2 = BoldLabel(page0, 48, 80, 341, 39);
     Notebook1->addWidget(page0);
     M_details = new QPlainTextEdit(Notebook1);
+    M_details->setObjectName(QStringLiteral("Sczegoly"));
     M_details->setReadOnly(true);
     M_details->setFrameShape(QFrame::NoFrame);
+    M_details->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Notebook1->addWidget(M_details);
     SB_details = new TvhSpeedButton(this);
     SB_details->setText(QStringLiteral("Szczegóły"));
@@ -85,14 +111,18 @@ void TfVhDbLocksWnd::SB_detailsClick() { Notebook1->setCurrentIndex(SB_details->
 
 TfvhDbLocksWndEx::TfvhDbLocksWndEx(QWidget* AOwner) : TfRE_formaPODSTAWA(AOwner)
 {
+    setWindowFlags(DialogBorder);
     setWindowTitle(QStringLiteral("Blokada operacji"));
     setFixedSize(562, 259);
-    Label3 = new QLabel(QStringLiteral("Nie można wykonać operacji:"), this);
+    Panel1 = new QWidget(this);
+    Panel1->setGeometry(0, 0, 562, 228);
+    Image1 = WarningImage(Panel1, 8, 8);
+    Label3 = new QLabel(QStringLiteral("Nie można wykonać operacji:"), Panel1);
     Label3->move(53, 8);
-    L_blokada = BoldLabel(this, 53, 26, 492, 15);
-    Label2 = new QLabel(QStringLiteral("Ze względu na blokady"), this);
+    L_blokada = BoldLabel(Panel1, 53, 26, 492, 15);
+    Label2 = new QLabel(QStringLiteral("Ze względu na blokady"), Panel1);
     Label2->move(8, 48);
-    SGlista = new QTableWidget(0, 4, this);
+    SGlista = new QTableWidget(0, 4, Panel1);
     SGlista->setGeometry(5, 66, 552, 136);
     SGlista->setSelectionBehavior(QAbstractItemView::SelectRows);
     SGlista->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -101,7 +131,7 @@ TfvhDbLocksWndEx::TfvhDbLocksWndEx(QWidget* AOwner) : TfRE_formaPODSTAWA(AOwner)
     int column = 0;
     for (int width : {204, 103, 112, 95})
         SGlista->setColumnWidth(column++, width);
-    CheckBox1 = new QCheckBox(QStringLiteral("Zablokuj inne stanowiska przed wykonywaniem operacji "), this);
+    CheckBox1 = new QCheckBox(QStringLiteral("Zablokuj inne stanowiska przed wykonywaniem operacji "), Panel1);
     CheckBox1->setGeometry(5, 206, 400, 17);
     connect(CheckBox1, &QCheckBox::clicked, this, &TfvhDbLocksWndEx::CheckBox1Click);
     BBok = new QPushButton(QStringLiteral("Powtórz "), this);
@@ -114,6 +144,8 @@ TfvhDbLocksWndEx::TfvhDbLocksWndEx(QWidget* AOwner) : TfRE_formaPODSTAWA(AOwner)
     BBpomoc->setGeometry(482, 231, 75, 25);
     FormCreate();
 }
+
+void TfvhDbLocksWndEx::reject() { done(mrCancel); }
 
 void TfvhDbLocksWndEx::FormCreate()
 {
@@ -166,9 +198,11 @@ void TfvhDbLocksWndEx::BBokClick()
         }
         bool closed = false;
         try {
-            Caller->LockRow();
-            Caller->BudujListeBlokad();
-            closed = Caller->ListaWykrytychBlokad().Count() == 0;
+            // A row that is not held looks stale to everyone else: no success without it.
+            if (Caller->LockRow()) {
+                Caller->BudujListeBlokad();
+                closed = Caller->ListaWykrytychBlokad().Count() == 0;
+            }
         } catch (...) {
             if (!CheckBox1->isChecked())
                 Caller->UnlockRow(false);
@@ -199,13 +233,16 @@ void PokazOknoBlokady(const TLockDef& LockDef, const TLockDef& LockDefBlok, cons
     window.Run();
 }
 
-void ZainstalujOknaBlokad()
+TDbLockWindows OknaBlokad()
 {
-    TDbLockWindows& windows = DbLockWindows();
+    TDbLockWindows windows;
     windows.PokazOknoBlokady = PokazOknoBlokady;
     windows.PokazOknoBlokadEx = [](TDbLock& Caller) {
         TfvhDbLocksWndEx window;
         window.Caller = &Caller;
         return window.Run();
     };
+    return windows;
 }
+
+void ZainstalujOknaBlokad() { DbLockWindows() = OknaBlokad(); }

@@ -11,8 +11,10 @@ class QPushButton;
 class QStackedWidget;
 class QTableWidget;
 class QCheckBox;
+class QFrame;
 class TDbLock;
 class TLockDef;
+struct TDbLockWindows;
 class TvhSpeedButton;
 
 // The window of one conflict: the blocked operation, the one that blocks it and, on the details page,
@@ -24,7 +26,10 @@ public:
     explicit TfVhDbLocksWnd(QWidget* AOwner = nullptr);
 
     TvhSpeedButton* SB_details = nullptr;
+    QWidget* Panel1 = nullptr;
+    QFrame* Bevel1 = nullptr;
     QStackedWidget* Notebook1 = nullptr;
+    QLabel* Image1 = nullptr;
     QLabel* Label1 = nullptr;
     QLabel* L_blokada1 = nullptr;
     QLabel* Label2 = nullptr;
@@ -52,6 +57,8 @@ class TfvhDbLocksWndEx : public TfRE_formaPODSTAWA {
 public:
     explicit TfvhDbLocksWndEx(QWidget* AOwner = nullptr);
 
+    QWidget* Panel1 = nullptr;
+    QLabel* Image1 = nullptr;
     QLabel* Label3 = nullptr;
     QLabel* L_blokada = nullptr;
     QLabel* Label2 = nullptr;
@@ -69,6 +76,8 @@ public:
     void FormCreate();
     void CheckBox1Click();
     void BBokClick();
+    // Escape answers as the cancel button does.
+    void reject() override;
 
 private:
     void WypelnijListe();
@@ -78,5 +87,7 @@ private:
 void PokazOknoBlokady(const TLockDef& LockDef, const TLockDef& LockDefBlok, const QString& Uzytkownik,
                       const QString& Stanowisko, const QString& NazwaObiektu, TDateTime DataCzas);
 
-// Puts both windows into the lock hooks in place of the plain message.
+// Both windows as the lock hooks.
+TDbLockWindows OknaBlokad();
+// Puts both windows back into the lock hooks.
 void ZainstalujOknaBlokad();

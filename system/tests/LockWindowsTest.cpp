@@ -11,12 +11,15 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QHeaderView>
+#include <QRegularExpression>
 #include <QTableWidget>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
 
-// Two workstations on one database, each with its own attachment, and the conflict windows installed.
+// Two workstations on one database, each with its own attachment; the conflict windows are the lock hooks.
 class LockWindowsTest : public ::testing::Test {
 protected:
     LockWindowsTest() : File(locktest::LockDdl(true)) {}
@@ -31,13 +34,11 @@ protected:
                                                         false, ldtActiveTransaction, false));
         LockDefList().AddDef(std::make_unique<TLockDef>(11, QList<int32_t>{10}, QStringLiteral("Edycja dokumentów"),
                                                         true, ldtActiveTransaction, true));
-        Saved = DbLockWindows();
-        ZainstalujOknaBlokad();
     }
 
     void TearDown() override
     {
-        DbLockWindows() = Saved;
+        ZainstalujOknaBlokad();
         ListA.reset();
         ListB.reset();
         LockDefList().Clear();
@@ -52,6 +53,15 @@ protected:
         return list;
     }
     static TLockDef& Reg(int32_t operacja) { return *LockDefList().GetDefOperacji(operacja); }
+    // The start times of the matching lock rows as the windows show them, in the order of their ids.
+    QStringList Started(const QString& where) const
+    {
+        QStringList stamps = locktest::Rows(
+            File, QStringLiteral("SELECT CAST(DATACZAS AS VARCHAR(30)) FROM BLOKADA WHERE %1 ORDER BY ID_BLOKADA").arg(where));
+        for (QString& stamp : stamps)
+            stamp.truncate(19);
+        return stamps;
+    }
 
     vhtest::TempFirebirdDatabase File;
     TDbErrorHandlingTypeScope Errors{htBezOkna};
@@ -59,7 +69,6 @@ protected:
     TvhDatabase DbB;
     std::unique_ptr<TDbLockList> ListA;
     std::unique_ptr<TDbLockList> ListB;
-    TDbLockWindows Saved;
 };
 
 TEST_F(LockWindowsTest, TheRetryClosesOnceTheOtherStationHasFinishedAndTheOwnRowIsHeld)
@@ -143,9 +152,91 @@ TEST_F(LockWindowsTest, TheSingleConflictWindowNamesBothOperationsAndShowsDetail
     ASSERT_EQ(lines.size(), 7);
     EXPECT_EQ(lines.at(0), QStringLiteral("Blokada przez operację: "));
     EXPECT_EQ(lines.at(2), QStringLiteral("\"Zamknięcie okresu\""));
-    EXPECT_TRUE(lines.at(4).startsWith(QStringLiteral("Rozpoczętą o:\t\t")));
+    EXPECT_EQ(lines.at(4), QStringLiteral("Rozpoczętą o:\t\t") + Started(QStringLiteral("OPERACJA = 10")).constFirst());
     EXPECT_EQ(lines.at(5), QStringLiteral("na stanowisku: \t\t") + ListA->Stanowisko());
     EXPECT_EQ(lines.at(6), QStringLiteral("przez użytkownika: \t\tNowak Anna"));
+}
+
+TEST_F(LockWindowsTest, TheListShowsEveryConflictInSearchOrder)
+{
+    LockDefList().AddDef(std::make_unique<TLockDef>(12, QList<int32_t>{99}, QStringLiteral("Inwentaryzacja"), false,
+                                                    ldtActiveTransaction, false));
+    LockDefList().AddDef(std::make_unique<TLockDef>(14, QList<int32_t>{10, 12}, QStringLiteral("Księgowanie"), false,
+                                                    ldtActiveTransaction, false));
+    ASSERT_GT(ListA->AddLock(Reg(10), 0, QStringLiteral("okres"), false, QString(), 0, 0), 100);
+    ASSERT_GT(ListA->AddLock(Reg(12), 0, QStringLiteral("magazyn"), false, QString(), 0, 0), 100);
+    ASSERT_GT(ListA->AddLock(Reg(10), 0, QStringLiteral("okres 2"), false, QString(), 0, 0), 100);
+    QStringList header;
+    QList<QStringList> rows;
+    wintest::WhenModal([&](QWidget* modal) {
+        auto* window = static_cast<TfvhDbLocksWndEx*>(modal);
+        for (int column = 0; column < window->SGlista->columnCount(); ++column)
+            header << window->SGlista->horizontalHeaderItem(column)->text();
+        for (int row = 0; row < window->SGlista->rowCount(); ++row) {
+            QStringList cells;
+            for (int column = 0; column < window->SGlista->columnCount(); ++column)
+                cells << window->SGlista->item(row, column)->text();
+            rows << cells;
+        }
+        QTest::mouseClick(window->BitBtn1, Qt::LeftButton);
+    });
+    EXPECT_EQ(ListB->AddLock(Reg(14), 0, QStringLiteral("dekret"), true, QString(), 0, 0), -1);
+
+    EXPECT_EQ(header, (QStringList{QStringLiteral("Operacja"), QStringLiteral("Rozpoczęta"), QStringLiteral("Przez"),
+                                   QStringLiteral("Na stanowisku")}));
+    const QStringList started = Started(QStringLiteral("ID_UZYTKOWNIK = 5"));
+    ASSERT_EQ(started.size(), 3);
+    const QStringList names{QStringLiteral("Zamknięcie okresu"), QStringLiteral("Inwentaryzacja"),
+                            QStringLiteral("Zamknięcie okresu")};
+    ASSERT_EQ(rows.size(), 3);
+    for (int row = 0; row < 3; ++row)
+        EXPECT_EQ(rows.at(row), (QStringList{names.at(row), started.at(row), QStringLiteral("Nowak Anna"),
+                                             ListA->Stanowisko()}));
+    EXPECT_EQ(ListB->Count(), 0);
+}
+
+TEST_F(LockWindowsTest, ARetryWhoseOwnRowCannotBeHeldKeepsTheWindowOpen)
+{
+    const int32_t idA = ListA->AddLock(Reg(10), 0, QStringLiteral("okres"), false, QString(), 0, 0);
+    ASSERT_GT(idA, 100);
+    wintest::TMessages messages;
+    bool stillOpen = false;
+    bool held = true;
+    wintest::WhenModal([&](QWidget* modal) {
+        auto* window = static_cast<TfvhDbLocksWndEx*>(modal);
+        ListA->DeleteLock(idA);
+        QTest::mouseClick(window->BBok, Qt::LeftButton);
+        stillOpen = window->isVisible();
+        held = window->Caller->IsLocked();
+        QTest::mouseClick(window->BitBtn1, Qt::LeftButton);
+    });
+    // The owner of a lock on this object cannot hold its row.
+    EXPECT_EQ(ListB->AddLock(Reg(11), 0, QStringLiteral("zajęty"), true, QString(), 0, 0), -1);
+    EXPECT_TRUE(stillOpen);
+    EXPECT_FALSE(held);
+    EXPECT_EQ(messages.Texts, QStringList{QStringLiteral("Operacja jest zablokowana.")});
+    EXPECT_TRUE(locktest::Rows(File, QStringLiteral("SELECT OPERACJA FROM BLOKADA")).isEmpty());
+}
+
+TEST_F(LockWindowsTest, NoWindowUnderTheQuietOption)
+{
+    ASSERT_GT(ListA->AddLock(Reg(10), 0, QStringLiteral("okres"), false, QString(), 0, 0), 100);
+    bool shown = false;
+    QTimer watch;
+    watch.setInterval(10);
+    QObject::connect(&watch, &QTimer::timeout, [&shown] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            shown = true;
+            static_cast<QDialog*>(modal)->done(0);
+        }
+    });
+    watch.start();
+    for (const bool list : {false, true}) {
+        EXPECT_EQ(ListB->AddLock(Reg(11), 0, QStringLiteral("FV 1"), list, QStringLiteral("-x -k"), 0, 0), -1);
+        QTest::qWait(50);
+    }
+    EXPECT_FALSE(shown);
+    EXPECT_EQ(ListB->Count(), 0);
 }
 
 } // namespace

@@ -114,14 +114,19 @@ TEST_F(TDbLockListTest, AConflictIsRefusedAndTheRefusedRowIsDeleted)
     EXPECT_EQ(ListB->Count(), 0);
     EXPECT_EQ(LockRows(), QStringList{QStringLiteral("5|10|0|okres")});
 
-    // Without "-k" the user is told who blocks the operation.
+    // Without "-k" the window of the conflict tells the user who blocks the operation.
+    const TDbLockWindows saved = DbLockWindows();
+    QStringList shown;
+    DbLockWindows().PokazOknoBlokady = [&](const TLockDef& LockDef, const TLockDef& LockDefBlok,
+                                           const QString& Uzytkownik, const QString& Stanowisko,
+                                           const QString& NazwaObiektu, TDateTime) {
+        shown << LockDef.NazwaPelna << LockDefBlok.NazwaPelna << Uzytkownik << Stanowisko << NazwaObiektu;
+    };
     EXPECT_EQ(ListB->AddLock(Reg(Dokument), 0, QStringLiteral("FV 1"), false, QString(), 0, 0), -1);
-    ASSERT_EQ(Messages.Texts.size(), 1);
-    const QString& text = Messages.Texts.first();
-    for (const QString& part : {QStringLiteral("Nie można wykonać operacji:"), QStringLiteral("Edycja dokumentów"),
-                                QStringLiteral("Ze względu na operację:"), QStringLiteral("Zamknięcie okresu"),
-                                QStringLiteral("Nowak Anna"), ListA->Stanowisko()})
-        EXPECT_TRUE(text.contains(part)) << text.toStdString();
+    DbLockWindows() = saved;
+    EXPECT_EQ(shown, (QStringList{QStringLiteral("Edycja dokumentów"), QStringLiteral("Zamknięcie okresu"),
+                                  QStringLiteral("Nowak Anna"), ListA->Stanowisko(), QStringLiteral("okres")}));
+    EXPECT_TRUE(Messages.Texts.isEmpty());
     EXPECT_EQ(LockRows(), QStringList{QStringLiteral("5|10|0|okres")});
 }
 
@@ -462,10 +467,15 @@ TEST_F(TDbLockListSerwerTest, LocksLiveOnTheServerAndAConflictIsRefused)
     SoapGlobal::SetSoapSessionId(SessionB);
     EXPECT_EQ(ListB->AddLock(Reg(Dokument), 5, QStringLiteral("FV 1"), false, QStringLiteral("-k"), 0, 0), -1);
     EXPECT_TRUE(Messages.Texts.isEmpty());
+    const TDbLockWindows saved = DbLockWindows();
+    QStringList shown;
+    DbLockWindows().PokazOknoBlokady = [&](const TLockDef&, const TLockDef&, const QString&, const QString& Stanowisko,
+                                           const QString&, TDateTime DataCzas) {
+        shown << Stanowisko << DataCzas.ToQDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+    };
     EXPECT_EQ(ListB->AddLock(Reg(Dokument), 5, QStringLiteral("FV 1"), false, QString(), 0, 0), -1);
-    ASSERT_EQ(Messages.Texts.size(), 1);
-    EXPECT_TRUE(Messages.Texts.first().contains(QStringLiteral("na stanowisku: STAN-A")));
-    EXPECT_TRUE(Messages.Texts.first().contains(QStringLiteral("Rozpoczętą o: 2026-01-02 10:00:00")));
+    DbLockWindows() = saved;
+    EXPECT_EQ(shown, (QStringList{QStringLiteral("STAN-A"), QStringLiteral("2026-01-02 10:00:00")}));
     // The refresh has nothing to do for them.
     DbLockTimeDelta()->OnTimer();
 
