@@ -304,12 +304,13 @@ void TDmEdycjaV2::PostEd()
     int condition = 0;
     if (!FSprawdzonoWarunkiPrzedZapisem && !SprWarunkiPrzedZapisem(false, condition))
         Abort();
-    FIdWy = OneIdColumn(*FEditQuery) ? FEditQuery->FieldByName(FEditQuery->IdColumns())->AsInteger() : GetNewIdEd();
-    FIdWe = FIdWy;
     const bool inserting = FEditQuery->State() == dsInsert;
     if (ActiveTriggers)
         inserting ? BeforeInsertEd() : BeforeUpdateEd();
     FEditQuery->vhPost(QString());
+    // The id is the saved row's: a step before the post may still give or change it.
+    FIdWy = OneIdColumn(*FEditQuery) ? FEditQuery->FieldByName(FEditQuery->IdColumns())->AsInteger() : GetNewIdEd();
+    FIdWe = FIdWy;
     if (ActiveTriggers)
         inserting ? AfterInsertEd() : AfterUpdateEd();
 }

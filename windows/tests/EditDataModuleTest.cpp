@@ -125,6 +125,34 @@ TEST_F(EditDataModuleTest, AnAddSavedInTheWindowIsCommittedAndReturnsTheNewId)
     EXPECT_TRUE(messages.Texts.isEmpty()) << messages.Texts.join(u'|').toStdString();
 }
 
+// A city whose id is drawn only when the row is saved.
+class TDmMiastoIdPrzyZapisie : public TDmMiasto {
+public:
+    TDmMiastoIdPrzyZapisie(QObject* AOwner, TfShowRaportRtf* ARaport, TvhTransaction* ATransaction)
+        : TDmMiasto(AOwner, ARaport, ATransaction)
+    {
+        WithAutoId = false;
+    }
+
+protected:
+    void BeforeInsertEd() override
+    {
+        EditQuery()->FieldByName(QStringLiteral("ID_MIASTO"))
+            ->SetAsInteger(EditQuery()->GetNextIdValue(QString()));
+    }
+};
+
+TEST_F(EditDataModuleTest, AnAddWhoseIdIsGivenAtTheSaveReturnsTheSavedRowsId)
+{
+    wintest::TMessages messages;
+    auto module = TDmEdycjaV2::Create<TDmMiastoIdPrzyZapisie>();
+    int32_t id = 0;
+    TypeAndSave(QStringLiteral("Gdynia"));
+    ASSERT_TRUE(module->ObsKl(Global::F3, id)) << messages.Texts.join(u'|').toStdString();
+    EXPECT_EQ(id, 20001);
+    EXPECT_EQ(NazwaOf(20001), QStringLiteral("Gdynia"));
+}
+
 TEST_F(EditDataModuleTest, AnEditCancelledInTheWindowRollsBackAndAbortsSilently)
 {
     wintest::TMessages messages;
