@@ -263,6 +263,13 @@ void TfParamNaDateWart::PrzedObsKl(Global::Tklawisz Key)
     }
 }
 
+bool TfParamNaDateWart::WywolajEdycje(Global::Tklawisz Key)
+{
+    if (Key == Global::F5 && !AkcjaPopraw->isEnabled())
+        return false;
+    return TfRE_formaBazyProsta::WywolajEdycje(Key);
+}
+
 void TfParamNaDateWart::DS_ParametrNaDateDataChange()
 {
     T_ParametrNaDate->start();

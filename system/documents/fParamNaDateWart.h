@@ -35,6 +35,8 @@ public:
     void Mcreate(bool Dictionary) override;
     void InitEditDM() override;
     void PrzedObsKl(Global::Tklawisz Key) override;
+    // F5 follows the "Popraw" action: refused while the action is disabled.
+    bool WywolajEdycje(Global::Tklawisz Key) override;
 
     int32_t NrParam() const { return FNrParam; }
     void SetNrParam(int32_t value) { FNrParam = value; }

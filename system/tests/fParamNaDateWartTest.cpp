@@ -138,6 +138,16 @@ TEST_F(TfParamNaDateWartTest, TheDefinitionActionsServeOnlyAnUnlimitedPerDefinit
     }
 }
 
+TEST_F(TfParamNaDateWartTest, F5DoesNotEditAValueOfAParameterWhoseEditIsDisabled)
+{
+    Firma.Execute(QStringLiteral("INSERT INTO PARAMNADATEWART VALUES (10040, 4, 1, '2014-01-01');"));
+    Pokaz(2269, 0, 0, [](TfParamNaDateWart& okno) {
+        ASSERT_EQ(Wartosci(*okno.QueryMain()), (QList<int32_t>{10040}));
+        QTest::keyClick(okno.DBGrid(), Qt::Key_F5);
+        EXPECT_EQ(okno.DmEdycjaV2(), nullptr);
+    });
+}
+
 TEST_F(TfParamNaDateWartTest, WithoutAParameterTheGridChoosesAndTheDetailsFollowTheValue)
 {
     Pokaz(0, 0, 0, [](TfParamNaDateWart& okno) {
