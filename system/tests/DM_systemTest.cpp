@@ -457,72 +457,6 @@ TEST_F(DMsystemTest, RunApplicationLocksAnnounceTheProgramInEachDatabase)
     EXPECT_EQ(DM->ListaBlokadFirma(), nullptr);
 }
 
-TEST_F(DMsystemTest, TheStatementHookSendsAHeaderBeforeEachStatement)
-{
-    TLMKMUstawienia settings;
-    settings.Wlaczony = true;
-    settings.Port = 0;
-    settings.NazwaKlienta = "MonitorSQL";
-    TLMKMonitor monitor(settings, &DM->SQLMonitor);
-    monitor.Start(true);
-    GlobalLMKMonitor = &monitor;
-    QElapsedTimer elapsed;
-    elapsed.start();
-    while (monitor.Protocol()->Port() == 0 && elapsed.elapsed() < 3000)
-        QThread::msleep(5);
-    QTcpSocket client;
-    client.connectToHost("127.0.0.1", monitor.Protocol()->Port());
-    ASSERT_TRUE(client.waitForConnected(3000));
-    const auto sendInt = [&](int32_t value) {
-        char bytes[4];
-        qToLittleEndian(value, bytes);
-        client.write(bytes, 4);
-        client.waitForBytesWritten(3000);
-    };
-    // Reads packets, acknowledging texts, until count texts came; skipped lines count as empty texts.
-    const auto texts = [&](int count) {
-        QStringList result;
-        while (result.size() < count) {
-            while (client.bytesAvailable() < 8)
-                if (!client.waitForReadyRead(3000))
-                    return result;
-            char head[8];
-            client.read(head, sizeof head);
-            const int32_t code = qFromLittleEndian<int32_t>(head);
-            const int32_t length = qFromLittleEndian<int32_t>(head + 4);
-            if (code != 6) {
-                result << QString();
-                continue;
-            }
-            while (client.bytesAvailable() < length)
-                if (!client.waitForReadyRead(3000))
-                    return result;
-            result << QString::fromLatin1(client.read(length));
-            sendInt(9);
-            sendInt(0);
-        }
-        return result;
-    };
-    sendInt(0);
-    sendInt(10);
-    client.write("MonitorSQL");
-    EXPECT_EQ(texts(4), (QStringList{QString(), "LOGIN OK", "Lumerak ver. " + ProgramInfo::WersjaProgramuTekst(),
-                                     "DataBase - "}));
-
-    const TDateTime first = TDateTime::EncodeDate(2026, 12, 12) + TDateTime::EncodeTime(10, 0, 0, 0);
-    DM->SQLMonitorSQL("\r\n[Application: x]\nSELECT 1", first);
-    DM->SQLMonitorSQL("ciąg dalszy", first);
-    DM->SQLMonitorSQL("\r\n[A]", first + TDateTime::EncodeTime(0, 0, 1, 250));
-    const QStringList got = texts(14);
-    GlobalLMKMonitor = nullptr;
-    EXPECT_EQ(got.mid(0, 7), (QStringList{QString(), QString(83, u'*'), "(0)", "Time - 2026-12-12 10:00:00:000",
-                                          "Delta time - 10:00:00:000", "\r\n[Application: x]\nSELECT 1",
-                                          QString::fromLatin1("ci\xb9g dalszy")}));
-    EXPECT_EQ(got.mid(7), (QStringList{QString(), QString(83, u'*'), "(1)", "Time - 2026-12-12 10:00:01:250",
-                                       "Delta time - 00:00:01:250", "\r\n[A]"}));
-    EXPECT_EQ(DM->SQLEventNumber(), 2);
-}
-
 // A monitoring client over TCP: it logs in, switches the monitor and reads the text messages,
 // acknowledging each; a skipped line counts as an empty text.
 class TKlientMonitora {
@@ -576,6 +510,39 @@ public:
 private:
     QTcpSocket FSocket;
 };
+
+TEST_F(DMsystemTest, TheStatementHookSendsAHeaderBeforeEachStatement)
+{
+    TLMKMUstawienia settings;
+    settings.Wlaczony = true;
+    settings.Port = 0;
+    settings.NazwaKlienta = "MonitorSQL";
+    TLMKMonitor monitor(settings, &DM->SQLMonitor);
+    monitor.Start(true);
+    GlobalLMKMonitor = &monitor;
+    QElapsedTimer elapsed;
+    elapsed.start();
+    while (monitor.Protocol()->Port() == 0 && elapsed.elapsed() < 3000)
+        QThread::msleep(5);
+    TKlientMonitora client(monitor.Protocol()->Port());
+    ASSERT_TRUE(client.Connected);
+    client.Login("MonitorSQL");
+    EXPECT_EQ(client.Texts(4), (QStringList{QString(), "LOGIN OK", "Lumerak ver. " + ProgramInfo::WersjaProgramuTekst(),
+                                     "DataBase - "}));
+
+    const TDateTime first = TDateTime::EncodeDate(2026, 12, 12) + TDateTime::EncodeTime(10, 0, 0, 0);
+    DM->SQLMonitorSQL("\r\n[Application: x]\nSELECT 1", first);
+    DM->SQLMonitorSQL("ciąg dalszy", first);
+    DM->SQLMonitorSQL("\r\n[A]", first + TDateTime::EncodeTime(0, 0, 1, 250));
+    const QStringList got = client.Texts(14);
+    GlobalLMKMonitor = nullptr;
+    EXPECT_EQ(got.mid(0, 7), (QStringList{QString(), QString(83, u'*'), "(0)", "Time - 2026-12-12 10:00:00:000",
+                                          "Delta time - 10:00:00:000", "\r\n[Application: x]\nSELECT 1",
+                                          QString::fromLatin1("ci\xb9g dalszy")}));
+    EXPECT_EQ(got.mid(7), (QStringList{QString(), QString(83, u'*'), "(1)", "Time - 2026-12-12 10:00:01:250",
+                                       "Delta time - 00:00:01:250", "\r\n[A]"}));
+    EXPECT_EQ(DM->SQLEventNumber(), 2);
+}
 
 TEST_F(DMsystemTest, TheDatabaseLayerFeedsItsStatementsToTheMonitorWhileTheClientWantsThem)
 {
