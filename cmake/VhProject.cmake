@@ -70,14 +70,20 @@ function(_vh_unity target)
   endif()
 endfunction()
 
-# vh_add_library(<name> STATIC|SHARED [DEPS <targets>...] [PCH core|gui] [EXCLUDE <regex>] [NO_UNITY])
-# Builds every source under the calling folder (tests and benchmarks excepted). PCH names the shared
-# precompiled header: gui for code that draws (links Qt Widgets), core otherwise (the default).
+# vh_add_library(<name> STATIC|SHARED [DEPS <targets>...] [PCH core|gui] [EXCLUDE <regex>] [ONLY <regex>]
+#                [NO_UNITY])
+# Builds every source under the calling folder (tests and benchmarks excepted); EXCLUDE drops the
+# sources whose path matches, ONLY keeps just those (a folder holding two layers, such as system/ and
+# the ui/ parts of its areas). PCH names the shared precompiled header: gui for code that draws (links
+# Qt Widgets), core otherwise (the default).
 function(vh_add_library name kind)
-  cmake_parse_arguments(ARG "NO_UNITY" "EXCLUDE;PCH" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "NO_UNITY" "EXCLUDE;ONLY;PCH" "DEPS" ${ARGN})
   vh_glob_sources(sources ${CMAKE_CURRENT_SOURCE_DIR})
   if(ARG_EXCLUDE)
     list(FILTER sources EXCLUDE REGEX "${ARG_EXCLUDE}")
+  endif()
+  if(ARG_ONLY)
+    list(FILTER sources INCLUDE REGEX "${ARG_ONLY}")
   endif()
   add_library(${name} ${kind} ${sources})
   target_compile_options(${name} PRIVATE ${VH_WARNINGS})
@@ -93,13 +99,17 @@ function(vh_add_library name kind)
   endif()
 endfunction()
 
-# vh_add_tests(<name> DEPS <targets>... [UNITY]): one GoogleTest executable from <folder>/tests/*.cpp.
+# vh_add_tests(<name> DEPS <targets>... [DIR <sub-folder>] [UNITY]): one GoogleTest executable from
+# <folder>/tests/*.cpp, or from <folder>/<sub-folder>/tests/*.cpp for a second target of the folder.
 # Test sources are full of file-local helpers with everyday names (a definition, a reader, a fixture),
 # so a folder batches them only when it says UNITY and keeps those names unique.
 function(vh_add_tests name)
-  cmake_parse_arguments(ARG "UNITY" "" "DEPS" ${ARGN})
-  file(GLOB_RECURSE sources CONFIGURE_DEPENDS
-    ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.h)
+  cmake_parse_arguments(ARG "UNITY" "DIR" "DEPS" ${ARGN})
+  set(dir ${CMAKE_CURRENT_SOURCE_DIR})
+  if(ARG_DIR)
+    set(dir ${dir}/${ARG_DIR})
+  endif()
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${dir}/tests/*.cpp ${dir}/tests/*.h)
   if(NOT sources)
     return()
   endif()

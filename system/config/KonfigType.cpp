@@ -14,6 +14,7 @@
 #include "tables/generated/system-database.h"
 
 #include <QFile>
+#include <QTreeWidgetItem>
 
 std::function<void(int32_t, const QString&)> PostAlertHandler;
 std::function<bool(int32_t, int32_t, bool)> JestPrawoDoAkcjiHandler;

@@ -5,15 +5,16 @@
 #include "system/register/RejestrOper.h"
 
 #include <QImage>
-#include <QPainter>
 #include <QRect>
 #include <QString>
-#include <QTreeWidgetItem>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <typeinfo>
 #include <vector>
+
+class QPainter;
+class QTreeWidgetItem;
 
 class TKonfigManager;
 class TKonfigType;

@@ -6,10 +6,11 @@
 
 #include <QStringList>
 #include <cstdint>
+#include <memory>
 
 // The editors of parameter values. Each class has one shared instance (getInstance); a kind copies its
-// settings onto it right before use. EditParam opens the editor's window modally and frees it again; the
-// value changes only when the user confirms.
+// settings onto it right before use. EditParam opens the editor's window (see IOknaEdytorow) modally and
+// frees it again; the value changes only when the user confirms.
 
 class TPEBoolean : public TParamEditor {
 public:
@@ -44,6 +45,8 @@ public:
     bool EditParam(TParamValue& aValue) override;
     // The list stays the kind's; the editor only reads it.
     void SetDictionaryList(const TParamList* aList, int32_t aResultType);
+    const TParamList* List() const { return FList; }
+    int32_t ResultType() const { return FResultType; }
 
 private:
     const TParamList* FList = nullptr;
@@ -80,6 +83,7 @@ public:
     static TPEDefaultStringValues* getInstance() { return SharedParamObjects::Instance<TPEDefaultStringValues>(); }
     bool EditParam(TParamValue& aValue) override;
     void SetValueList(const TParamList* aList) { FValueList = aList; }
+    const TParamList* ValueList() const { return FValueList; }
 
 protected:
     const TParamList* FValueList = nullptr;
@@ -149,6 +153,7 @@ public:
     static TPEIntegerList* getInstance() { return SharedParamObjects::Instance<TPEIntegerList>(); }
     bool EditParam(TParamValue& aValue) override;
     void SetDictionaryList(const QStringList* aList) { FList = aList; }
+    const QStringList* List() const { return FList; }
 
 private:
     const QStringList* FList = nullptr;
@@ -169,3 +174,32 @@ public:
     static TPEStringPassword* getInstance() { return SharedParamObjects::Instance<TPEStringPassword>(); }
     bool EditParam(TParamValue& aValue) override;
 };
+
+// The editors' windows, one call per editor: each shows the editor's settings and aValue and, when the
+// user confirms, writes the new value and answers true. They live with the subsystem's windows, which
+// install them; an editor used without them raises an error.
+class IOknaEdytorow {
+public:
+    virtual ~IOknaEdytorow() = default;
+
+    virtual bool Edytuj(const TPEBoolean& aEditor, TParamValue& aValue) = 0;
+    virtual bool Edytuj(const TPEInteger& aEditor, TParamValue& aValue) = 0;
+    virtual bool Edytuj(const TPESimpleComboList& aEditor, TParamValue& aValue) = 0;
+    virtual bool Edytuj(const TPEString& aEditor, TParamValue& aValue) = 0;
+    virtual bool Edytuj(const TPECurrency& aEditor, TParamValue& aValue) = 0;
+    virtual bool Edytuj(const TPECurrencyOnOff& aEditor, TParamValue& aValue) = 0;
+    virtual bool Edytuj(const TPEDefaultStringValues& aEditor, TParamValue& aValue) = 0;
+    virtual bool Edytuj(const TPEDefaultStringValuesLong& aEditor, TParamValue& aValue) = 0;
+    virtual bool Edytuj(const TPEDate& aEditor, TParamValue& aValue) = 0;
+    virtual bool Edytuj(const TPEDirectory& aEditor, TParamValue& aValue) = 0;
+    virtual bool Edytuj(const TPEFile& aEditor, TParamValue& aValue) = 0;
+    virtual bool Edytuj(const TPEColor& aEditor, TParamValue& aValue) = 0;
+    virtual bool Edytuj(const TPEGrayScale& aEditor, TParamValue& aValue) = 0;
+    virtual bool Edytuj(const TPEStringValues& aEditor, TParamValue& aValue) = 0;
+    virtual bool Edytuj(const TPEIntegerList& aEditor, TParamValue& aValue) = 0;
+    virtual bool Edytuj(const TPEIntegerOnOff& aEditor, TParamValue& aValue) = 0;
+    // The password in clear text: the one stored in, the one typed out.
+    virtual bool Edytuj(const TPEStringPassword& aEditor, QString& aHaslo) = 0;
+};
+
+extern std::unique_ptr<IOknaEdytorow> OknaEdytorow;

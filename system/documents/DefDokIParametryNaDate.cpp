@@ -7,21 +7,16 @@
 #include "foundation/messages/komunikaty.h"
 #include "platform/rtl/Exception.h"
 #include "system/config/KonfiguracjaOxu.h"
-#include "system/documents/fDefDokIParametryNaDateWartEd.h"
-#include "windows/forms/ModalResult.h"
-#include "controls/edits/DateEdit.h"
 #include "system/invoicing/biblOxu.h"
 #include "tables/cache/SharedDictionaries.h"
 #include "tables/generated/circulation-crm-service-settings.h"
 #include "tables/generated/shared.h"
 
-#include <QComboBox>
-#include <QLabel>
-
 namespace ParamNaDateOkna {
 
 std::function<bool(const QString& AWhereSql, int32_t& AIdWybrany, QList<int32_t>& AZaznaczone)> WybierzDefDok;
 std::function<int32_t()> PokazParametry;
+std::function<bool(const QString& AOpis, const QStringList& AWartosci, int32_t& AWartosc, TDateTime& AOd)> PodajWartosc;
 
 } // namespace ParamNaDateOkna
 
@@ -254,24 +249,22 @@ void TDefDokIParametryNaDate::RodzajIGrupaDefDok(int32_t AID_DefDok, int32_t& AR
     operacja.Zatwierdz();
 }
 
-void TDefDokIParametryNaDate::LoadOpisWart(QComboBox& ACB, int32_t ANrParam, int32_t ARodzajPola, int32_t AID_DefDok)
+QList<TWartParam> TDefDokIParametryNaDate::LoadOpisWart(int32_t ANrParam, int32_t ARodzajPola, int32_t AID_DefDok)
 {
-    ACB.clear();
+    QList<TWartParam> values;
     const TOpisParam* opis = listaOpisParam.GetOpisParam(ANrParam, ARodzajPola);
     if (!opis)
-        return;
+        return values;
     for (const auto& value : opis->ListaWartParam)
-        ACB.addItem(value->OPIS, value->WARTOSC);
+        values << *value;
     if (ANrParam != ParamMiesVat || ARodzajPola != 1)
-        return;
+        return values;
     int32_t rodzaj = 0;
     int32_t grupa = 0;
     RodzajIGrupaDefDok(AID_DefDok, rodzaj, grupa);
-    if (JestKorektaGrupy10(rodzaj) || grupa == GrupaSprzedazy)
-        return;
-    for (int i = ACB.count() - 1; i >= 0; --i)
-        if (ACB.itemData(i).toInt() == WartoscPozostawPusty)
-            ACB.removeItem(i);
+    if (!JestKorektaGrupy10(rodzaj) && grupa != GrupaSprzedazy)
+        values.removeIf([](const TWartParam& AValue) { return AValue.WARTOSC == WartoscPozostawPusty; });
+    return values;
 }
 
 int32_t TDefDokIParametryNaDate::DajIdParametru(int32_t ANrParam, int32_t ARodzajPola)
@@ -349,28 +342,23 @@ void TDefDokIParametryNaDate::AddWartParamWithWindow(int32_t ANRPARAM, int32_t A
 {
     TOperacja operacja(*this);
     const TOpisParam* opis = listaOpisParam.GetOpisParam(ANRPARAM, ARODZAJPOLA);
-    const bool lista = opis && opis->ListaWartParam.Count() > 0;
-    TfDefDokIParametryNaDateWartEd okno;
-    okno.L_Wart->setText(listaOpisParam.GetOpisParamOpis(ANRPARAM, ARODZAJPOLA));
-    okno.SetVisibelWartKind(lista ? 1 : 0);
-    if (lista)
+    QStringList teksty;
+    if (opis)
         for (const auto& value : opis->ListaWartParam)
-            okno.CB_Wart->addItem(value->OPIS);
-    okno.SetWartInt(0);
-    okno.DE_Od->SetDate(TDateTime::Today());
-    if (okno.exec() != mrOk)
+            teksty << value->OPIS;
+    const QString opisParam = listaOpisParam.GetOpisParamOpis(ANRPARAM, ARODZAJPOLA);
+    int32_t wartosc = 0;
+    TDateTime od = TDateTime::Today();
+    if (!Okno(ParamNaDateOkna::PodajWartosc)(opisParam, teksty, wartosc, od))
         return;
     // The window gives the position of the chosen text; the value stored is that text's own value, which
     // differs from the position where the values have gaps.
-    int32_t wartosc = okno.GetWartInt();
-    if (lista) {
+    if (!teksty.isEmpty()) {
         const TWartParam* named = opis->ListaWartParam.GetWartParam(wartosc);
         if (!named)
-            throw Exception(QStringLiteral("Parametry na datę: nie wybrano wartości parametru %1.")
-                                .arg(okno.L_Wart->text()));
+            throw Exception(QStringLiteral("Parametry na datę: nie wybrano wartości parametru %1.").arg(opisParam));
         wartosc = named->WARTOSC;
     }
-    const TDateTime od = okno.DE_Od->Date();
     const TParamNaDate* param = listaParamNaDate.GetParamNaDateByNrIRodz(ANRPARAM, ARODZAJPOLA);
     const int32_t idParam = param ? param->ID_PARAMETRNADATE : DajIdParametru(ANRPARAM, ARODZAJPOLA);
     DajIdWartosci(idParam, wartosc, od);

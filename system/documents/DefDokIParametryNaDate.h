@@ -11,7 +11,6 @@
 #include <functional>
 #include <memory>
 
-class QComboBox;
 class TQPARAMETRNADATE;
 class TQPARAMNADATEDEFDOK;
 class TQPARAMNADATEWART;
@@ -26,6 +25,11 @@ namespace ParamNaDateOkna {
 extern std::function<bool(const QString& AWhereSql, int32_t& AIdWybrany, QList<int32_t>& AZaznaczone)> WybierzDefDok;
 // The browse window of all dated parameters; its dictionary result.
 extern std::function<int32_t()> PokazParametry;
+// The window of a new value of the parameter described by AOpis: a choice among AWartosci, or a number
+// when that is empty, and the date it holds from (today at first). True when it ended with OK, with the
+// position of the chosen text (or the number) in AWartosc.
+extern std::function<bool(const QString& AOpis, const QStringList& AWartosci, int32_t& AWartosc, TDateTime& AOd)>
+    PodajWartosc;
 
 } // namespace ParamNaDateOkna
 
@@ -45,8 +49,8 @@ public:
     void CreateParameters();
     // The value in force on the date (for the definition, for a per-definition parameter), or -1.
     int32_t FindParamValue(int32_t ANrParam, int32_t ARodzajPola, TDateTime AData, int32_t AID_DefDok) const;
-    // The parameter's value texts, each item holding its value.
-    void LoadOpisWart(QComboBox& ACB, int32_t ANrParam, int32_t ARodzajPola, int32_t AID_DefDok);
+    // The parameter's value texts with their values, as offered for the definition.
+    QList<TWartParam> LoadOpisWart(int32_t ANrParam, int32_t ARodzajPola, int32_t AID_DefDok);
 
     void AddWartParamWithWindow(int32_t ANRPARAM, int32_t ARODZAJPOLA);
     void AddDefDokWithWindow(int32_t AID_PARAMNADATEWART);

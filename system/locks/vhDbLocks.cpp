@@ -15,7 +15,6 @@
 #include "platform/rtl/Exception.h"
 #include "system/locks/KonfiguracjaSoap.h"
 #include "system/locks/uLockUserBean.h"
-#include "system/locks/vhDbLocksWnd.h"
 #include "system/session/SystemSessionParams.h"
 
 #include <QCoreApplication>
@@ -138,7 +137,7 @@ void TlistaBlokadWykl::AddLock(const TLockDef* LdefWykl, int32_t Operacja, const
 
 TDbLockWindows& DbLockWindows()
 {
-    static TDbLockWindows windows = OknaBlokad();
+    static TDbLockWindows windows;
     return windows;
 }
 

@@ -87,7 +87,8 @@ private:
 
 class TDbLock;
 
-// The conflict windows, the lock conflict windows unless a caller puts others in. Never called under "-k".
+// The conflict windows, filled by the subsystem's windows when they are installed; unset, a conflict is
+// shown nowhere. Never called under "-k".
 struct TDbLockWindows {
     // The single-conflict window: the blocked operation and the first conflict.
     std::function<void(const TLockDef& LockDef, const TLockDef& LockDefBlok, const QString& Uzytkownik,

@@ -5,12 +5,12 @@
 #include "database/vhGlobals.h"
 #include "database/vhSQL.h"
 #include "database/vhTransaction.h"
+#include "foundation/forms/WindowRights.h"
+#include "platform/rtl/Exception.h"
 #include "system/config/KonfigType.h"
 #include "system/config/Konfiguracja.h"
 #include "system/register/RejestrOper.h"
-#include "system/rights/BrakPrawaWnd.h"
-#include "platform/rtl/Exception.h"
-#include "windows/forms/WindowRights.h"
+#include "system/rights/BrakPrawa.h"
 
 #include <QScopeGuard>
 #include <QTreeWidget>
@@ -18,6 +18,7 @@
 #include <functional>
 
 TDMprawa* DMprawa = nullptr;
+TPokazBrakPrawa PokazBrakPrawaHandler;
 
 namespace {
 
@@ -142,17 +143,12 @@ bool TDMprawa::JestPrawo(int32_t WindowId, int32_t ActionId, bool WithWindow, in
         return true;
     if (!WithWindow)
         return false;
-    if (AShowInfo) {
-        if (!fBrakPrawaWnd) {
-            fBrakPrawaWnd = std::make_unique<TfBrakPrawaWnd>();
-            // Nobody grants a right for another operator here.
-            fBrakPrawaWnd->SetOnInnyOperatorEv([](TfBrakPrawaWnd*, bool&, int32_t) {});
-        }
-        fBrakPrawaWnd->Run(bdOpcja, APoziomBrakuDostepu, AllowInnyOpeartor);
+    if (AShowInfo && PokazBrakPrawaHandler) {
+        const TPrawoOdInnego odInnego = PokazBrakPrawaHandler(bdOpcja, APoziomBrakuDostepu, AllowInnyOpeartor);
         if (AllowInnyOpeartor) {
-            FPrawoOdInnyOperator = fBrakPrawaWnd->PrawoOdInnyOperator();
+            FPrawoOdInnyOperator = odInnego.Jest;
             if (FPrawoOdInnyOperator)
-                FPrawoOdInny_Id_Operator = fBrakPrawaWnd->PrawoOdInny_Id_Operator();
+                FPrawoOdInny_Id_Operator = odInnego.Id_Operator;
         }
     }
     if (AllowInnyOpeartor && FPrawoOdInnyOperator)
@@ -304,7 +300,11 @@ QString TDMprawa::ReadDisplayText(TvhDatabase& ADatabase, TvhTransaction& ATrans
     return values.join(QStringLiteral(" - "));
 }
 
-void TDMprawa::PokazBrakPrawaDoFirmy(const QString& AText) { ::PokazBrakPrawaDoFirmy(AText); }
+void TDMprawa::PokazBrakPrawaDoFirmy(const QString& AText)
+{
+    if (PokazBrakPrawaHandler)
+        PokazBrakPrawaHandler(bdFirma, AText, false);
+}
 
 TvhEventAlerterQuery* TDMprawa::UtworzAlerterSystemu(TvhDatabase&)
 {

@@ -13,7 +13,6 @@
 
 class QTreeWidget;
 class QTreeWidgetItem;
-class TfBrakPrawaWnd;
 class TRejestrOper;
 class TvhTransaction;
 
@@ -75,7 +74,6 @@ private:
     TPrawaQuery FPrawaQuery;
     bool FPrawoOdInnyOperator = false;
     int32_t FPrawoOdInny_Id_Operator = 0;
-    std::unique_ptr<TfBrakPrawaWnd> fBrakPrawaWnd;
     TRejestrOper* FRejestrSystemu = nullptr;
 };
 

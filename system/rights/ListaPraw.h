@@ -2,7 +2,7 @@
 
 #include "foundation/toolbox/GlobalContainers.h"
 #include "foundation/toolbox/GlobalEnums.h"
-#include "windows/forms/WindowRights.h"
+#include "foundation/forms/WindowRights.h"
 
 #include <QString>
 #include <cstdint>

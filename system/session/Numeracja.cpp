@@ -7,13 +7,10 @@
 #include "foundation/messages/komunikaty.h"
 #include "platform/rtl/Exception.h"
 #include "tables/generated/system-database.h"
-#include "windows/dialogs/CzytajCos.h"
 
 #include <QRegularExpression>
 
 THakiNumeracji HakiNumeracji;
-
-void ZainstalujNumeracjeWOknach() { HakiNumeracji.CzytajInteger = CzytajInteger; }
 
 // Internal to this file; named so that a unity build does not mix it with its neighbours' helpers.
 namespace numeracja {

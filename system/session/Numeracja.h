@@ -13,16 +13,14 @@ namespace systemdb {
 class TQNUMERACJA;
 } // namespace systemdb
 
-// The integer input window ("Podaj"): true on OK with the value written back. Programs with windows set
-// it through ZainstalujNumeracjeWOknach; without it nobody can be asked and a new series starts at 1.
+// The integer input window ("Podaj"): true on OK with the value written back. The windows of the
+// subsystem fill it when installed; without it nobody can be asked and a new series starts at 1.
 using TCzytajInteger =
     std::function<bool(const QString& ALabel, int32_t& AValue, int32_t AMin, int32_t AMax, bool ASelectAll)>;
 struct THakiNumeracji {
     TCzytajInteger CzytajInteger;
 };
 extern THakiNumeracji HakiNumeracji;
-// Asks for the first number of a new series with the window framework's "Podaj" window.
-void ZainstalujNumeracjeWOknach();
 
 // The message of a series held by another transaction.
 inline constexpr const char* NumeracjaZablokowanaText = "Nie można nadać numeracji - jest zablokowana.";

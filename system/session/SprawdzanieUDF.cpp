@@ -9,10 +9,10 @@
 #include "system/session/TestDatabaseConnect.h"
 #include "system/session/uDataBaseSystemConnect.h"
 
-#include <QApplication>
 #include <QDir>
-#include <QFileDialog>
 #include <memory>
+
+std::function<QString(const QString& ATytul)> WybierzKatalogHandler;
 
 namespace {
 
@@ -64,9 +64,9 @@ QString TCheckingVersionUdfLibrary::GetFireBird_UDFDir()
 {
     QString dir;
     if (!FindFbServerDir(dir, false, true)) {
-        if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+        if (!WybierzKatalogHandler)
             return QString();
-        dir = QFileDialog::getExistingDirectory(nullptr, QStringLiteral("Podaj katalog serwera bazy danych"));
+        dir = WybierzKatalogHandler(QStringLiteral("Podaj katalog serwera bazy danych"));
         if (dir.isEmpty())
             return QString();
     }

@@ -2,8 +2,13 @@
 
 #include <QString>
 #include <cstdint>
+#include <functional>
 
 class TvhTransaction;
+
+// The folder picker of the subsystem's windows (empty when the user gives up), filled when they are
+// installed; unset, as in a program without windows, nobody can be asked.
+extern std::function<QString(const QString& ATytul)> WybierzKatalogHandler;
 
 enum TFBServerKind : uint8_t { fbskLocal = 0, fbskRemote = 1 };
 

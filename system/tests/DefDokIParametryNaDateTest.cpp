@@ -3,10 +3,10 @@
 #include "system/config/KonfiguracjaOxu.h"
 #include "system/documents/DefDokFiltr.h"
 #include "system/documents/DefDokIParametryNaDate.h"
+#include "database/tests/vhDatabaseTestSupport.h"
+#include "foundation/messages/uKomunikatyQOR.h"
 #include "system/tests/ParamNaDateTestSupport.h"
-#include "windows/tests/WindowsTestSupport.h"
 
-#include <QComboBox>
 #include <gtest/gtest.h>
 
 namespace {
@@ -27,6 +27,45 @@ INSERT INTO PARAMNADATEDEFDOK VALUES (40, 20, 102);
 INSERT INTO PARAMNADATEDEFDOK VALUES (41, 20, 101);
 INSERT INTO PARAMNADATEDEFDOK VALUES (42, 21, 102);
 )");
+
+// Questions are answered with the given buttons while it lives; the texts of messages are collected.
+class TOdpowiedzi {
+public:
+    explicit TOdpowiedzi(QList<TKomButtonType> AOdpowiedzi) { PresetAnswers = std::move(AOdpowiedzi); }
+    ~TOdpowiedzi() { PresetAnswers.clear(); }
+    TOdpowiedzi(const TOdpowiedzi&) = delete;
+    TOdpowiedzi& operator=(const TOdpowiedzi&) = delete;
+
+private:
+    vhdbtest::TMessageCapture FKomunikaty;
+};
+
+// The value window as the window layer registers it: answers with a position (or number) and a date,
+// or cancels, and keeps what it was shown.
+class TValueWindow {
+public:
+    TValueWindow(bool AOk, int32_t AWartosc, TDateTime AOd)
+    {
+        ParamNaDateOkna::PodajWartosc = [this, AOk, AWartosc, AOd](const QString& opis, const QStringList& wartosci,
+                                                                  int32_t& wartosc, TDateTime& od) {
+            Opis = opis;
+            Wartosci = wartosci;
+            Proponowana = wartosc;
+            ProponowanaData = od;
+            wartosc = AWartosc;
+            od = AOd;
+            return AOk;
+        };
+    }
+    ~TValueWindow() { ParamNaDateOkna::PodajWartosc = nullptr; }
+    TValueWindow(const TValueWindow&) = delete;
+    TValueWindow& operator=(const TValueWindow&) = delete;
+
+    QString Opis;
+    QStringList Wartosci;
+    int32_t Proponowana = -1;
+    TDateTime ProponowanaData;
+};
 
 class DefDokIParametryNaDateTest : public ::testing::Test {
 protected:
@@ -128,7 +167,6 @@ TEST_F(DefDokIParametryNaDateTest, TheVatMonthOffersLeaveEmptyOnlyToSalesAndCorr
 {
     TDefDokIParametryNaDate params;
     params.CreateParameters();
-    QComboBox cb;
     const struct {
         int32_t defDok;
         QList<int32_t> values;
@@ -139,17 +177,15 @@ TEST_F(DefDokIParametryNaDateTest, TheVatMonthOffersLeaveEmptyOnlyToSalesAndCorr
         {999, {0, 2, 4}},    // no such definition
     };
     for (const auto& c : cases) {
-        params.LoadOpisWart(cb, 60, 1, c.defDok);
         QList<int32_t> values;
-        for (int i = 0; i < cb.count(); ++i)
-            values << cb.itemData(i).toInt();
+        for (const TWartParam& value : params.LoadOpisWart(60, 1, c.defDok))
+            values << value.WARTOSC;
         EXPECT_EQ(values, c.values) << c.defDok;
     }
-    params.LoadOpisWart(cb, 1027, 0, 0);
-    ASSERT_EQ(cb.count(), 2);
-    EXPECT_EQ(cb.itemText(0), QStringLiteral("Jako data wystawienia korekty"));
-    params.LoadOpisWart(cb, 664, 0, 0);
-    EXPECT_EQ(cb.count(), 0);
+    const QList<TWartParam> korekty = params.LoadOpisWart(1027, 0, 0);
+    ASSERT_EQ(korekty.size(), 2);
+    EXPECT_EQ(korekty[0].OPIS, QStringLiteral("Jako data wystawienia korekty"));
+    EXPECT_TRUE(params.LoadOpisWart(664, 0, 0).isEmpty());
 }
 
 TEST_F(DefDokIParametryNaDateTest, FindOrCreateAddsEachRowOnce)
@@ -234,9 +270,47 @@ TEST_F(DefDokIParametryNaDateTest, ThePickerAndTheBrowseNeedTheirWindows)
     params.CreateParameters();
     EXPECT_THROW(params.Run(), Exception);
     EXPECT_FALSE(params.TransEdit()->Active());
+    EXPECT_THROW(params.AddWartParamWithWindow(60, 1), Exception);
+    EXPECT_FALSE(params.TransEdit()->Active());
     // A value of a global parameter takes no definitions: nothing is asked.
     params.AddDefDokWithWindow(11);
     params.AddDefDokWithWindow(0);
+}
+
+// The value window is offered the parameter's texts and today; it answers with a position, and the value
+// stored is the one that position names. A parameter without texts stores the number as given.
+TEST_F(DefDokIParametryNaDateTest, TheValueWindowAnswersAPositionAndTheNamedValueIsStored)
+{
+    Firma.Execute(DaneParametrow);
+    TDefDokIParametryNaDate params;
+    params.CreateParameters();
+    {
+        TValueWindow okno(true, 3, Dzien(2018, 1, 1));
+        params.AddWartParamWithWindow(60, 1);
+        EXPECT_EQ(okno.Opis, QStringLiteral("Miesiąc zapisania do VAT"));
+        EXPECT_EQ(okno.Wartosci, (QStringList{"Wpisuj zgodnie z datą dokumentu", "Pozostaw pusty",
+                                              "Wpisuj zgodnie z terminem płatności", "Wpisuj zgodnie z datą sprzedaży"}));
+        EXPECT_EQ(okno.Proponowana, 0);
+        EXPECT_EQ(double(okno.ProponowanaData), double(TDateTime::Today()));
+    }
+    {
+        TValueWindow okno(true, 45, Dzien(2019, 3, 1));
+        params.AddWartParamWithWindow(664, 0);
+        EXPECT_TRUE(okno.Wartosci.isEmpty());
+    }
+    {
+        TValueWindow okno(false, 1, Dzien(2020, 1, 1));
+        params.AddWartParamWithWindow(1027, 0);
+    }
+    {
+        TValueWindow okno(true, 9, Dzien(2020, 1, 1));
+        EXPECT_THROW(params.AddWartParamWithWindow(1027, 0), Exception);
+    }
+    EXPECT_FALSE(params.TransEdit()->Active());
+    EXPECT_EQ(pndtest::Wartosci(Firma),
+              (QStringList{"60/1|2|2015-01-01", "60/1|4|2016-01-01", "60/1|4|2018-01-01", "664/0|45|2019-03-01",
+                           "999/0|7|2010-05-01", "1027/0|0|2013-01-01", "1027/0|1|2014-01-01"}));
+    EXPECT_NE(params.listaParamNaDate.GetParamNaDateByNrIRodz(664, 0), nullptr);
 }
 
 TEST_F(DefDokIParametryNaDateTest, ThePickerLinksTheMarkedOrTheChosenDefinitions)
@@ -253,7 +327,7 @@ TEST_F(DefDokIParametryNaDateTest, ThePickerLinksTheMarkedOrTheChosenDefinitions
         return texts;
     };
     {
-        wintest::TMessages messages({TKomButtonType::kTak});
+        TOdpowiedzi odpowiedzi({TKomButtonType::kTak});
         pndtest::TPicker picker(true, 103, {101, -5, 102});
         params.AddDefDokWithWindow(21);
         EXPECT_EQ(picker.Warunki, QStringList{QStringLiteral("(d.Id_GrupaDok in (10)) and (d.id_rodzajdok not in "
@@ -261,7 +335,7 @@ TEST_F(DefDokIParametryNaDateTest, ThePickerLinksTheMarkedOrTheChosenDefinitions
     }
     EXPECT_EQ(linki(), (QStringList{"FV Faktura VAT", "PAR Paragon"}));
     {
-        wintest::TMessages messages({TKomButtonType::kNie});
+        TOdpowiedzi odpowiedzi({TKomButtonType::kNie});
         pndtest::TPicker picker(true, 103, {104});
         params.AddDefDokWithWindow(21);
     }

@@ -1,4 +1,4 @@
-#include "system/rights/BrakPrawaWnd.h"
+#include "system/rights/BrakPrawa.h"
 #include "system/rights/DM_prawa.h"
 #include "system/rights/ListaPraw.h"
 #include "system/rights/prawaDoCenSprz.h"
@@ -14,16 +14,12 @@
 #include "system/tests/SystemTestSupport.h"
 #include "tables/cache/SharedDictionaries.h"
 #include "tables/generated/trade-stock-bookkeeping.h"
-#include "windows/forms/WindowRights.h"
+#include "foundation/forms/WindowRights.h"
 
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
-#include <QPlainTextEdit>
-#include <QPushButton>
-#include <QStackedWidget>
-#include <QToolButton>
 #include <QThread>
 #include <QTreeWidget>
 
@@ -239,23 +235,59 @@ TEST_F(PrawaTest, KeysAreTriedInTheirOrder)
     }
 }
 
-TEST_F(PrawaTest, RefusalLevelNamesRowsAndGoesToTheRedirect)
+// The no-access window's call as the window layer receives it.
+struct TOkno {
+    TTypBrakDostepu Typ;
+    QString Poziom;
+    bool AllowInny;
+    bool operator==(const TOkno&) const = default;
+};
+
+// The no-access window as the window layer registers it: records each call and answers as told.
+class TOknoBrakuPrawa {
+public:
+    explicit TOknoBrakuPrawa(TPrawoOdInnego AOdpowiedz = {})
+    {
+        PokazBrakPrawaHandler = [this, AOdpowiedz](TTypBrakDostepu typ, const QString& poziom, bool allowInny) {
+            Wywolania.push_back({typ, poziom, allowInny});
+            return AOdpowiedz;
+        };
+    }
+    ~TOknoBrakuPrawa() { PokazBrakPrawaHandler = nullptr; }
+    TOknoBrakuPrawa(const TOknoBrakuPrawa&) = delete;
+    TOknoBrakuPrawa& operator=(const TOknoBrakuPrawa&) = delete;
+
+    std::vector<TOkno> Wywolania;
+};
+
+TEST_F(PrawaTest, RefusalLevelNamesRowsAndGoesToTheWindow)
 {
     Db.FirmaFile.Execute(QStringLiteral("INSERT INTO MAGAZYN (ID_MAGAZYN, NAZWAMAG, AKTYWNY) VALUES (8, 'Boczny', 1);"));
     Prawa.SetStanObjPraw(10000, 3);
     Prawa.SetStanObjPraw(10010, 8);
     Wstaw({{{10000, 3}, {10010, 8}}, 500, 0}, 0);
-    QStringList received;
-    TMessageRedirect redirect{true, [&](const QString& text) { received << text; }};
-    MessageRedirect = &redirect;
+    const QString level = QStringLiteral("Program#ALFA - Alfa sp. z o.o.#Okno B#Boczny#Okno A");
     QString poziom;
-    EXPECT_FALSE(Prawa.JestPrawo(500, 1, false, -1, true, QString(), true, true, poziom));
-    EXPECT_TRUE(received.isEmpty());
+    // Without a window the refusal is silent.
     EXPECT_FALSE(Prawa.JestPrawo(500, 1, true, -1, true, QString(), true, true, poziom));
-    EXPECT_FALSE(Prawa.PrawoOdInnyOperator());
-    MessageRedirect = nullptr;
-    EXPECT_EQ(poziom, "Program#ALFA - Alfa sp. z o.o.#Okno B#Boczny#Okno A");
-    EXPECT_EQ(received, QStringList{"Brak dostępu Brak dostępu dla grupy użytkowników na poziomie: " + poziom});
+    EXPECT_EQ(poziom, level);
+    {
+        TOknoBrakuPrawa okno;
+        EXPECT_FALSE(Prawa.JestPrawo(500, 1, false, -1, true, QString(), true, true, poziom));
+        EXPECT_TRUE(okno.Wywolania.empty());
+        EXPECT_FALSE(Prawa.JestPrawo(500, 1, true, -1, true, QString(), true, true, poziom));
+        EXPECT_FALSE(Prawa.PrawoOdInnyOperator());
+        EXPECT_FALSE(Prawa.JestPrawo(500, 1, true, -1, false, QString(), false, true, poziom));
+        Prawa.PokazBrakPrawaDoFirmy(QStringLiteral("Firma : \"ALFA\""));
+        EXPECT_EQ(okno.Wywolania, (std::vector<TOkno>{{bdOpcja, level, true}, {bdFirma, "Firma : \"ALFA\"", false}}));
+    }
+    {
+        // Another operator granting the right answers for this check.
+        TOknoBrakuPrawa okno({true, 7});
+        EXPECT_TRUE(Prawa.JestPrawo(500, 1, true, -1, true, QString(), true, true, poziom));
+        EXPECT_TRUE(Prawa.PrawoOdInnyOperator());
+        EXPECT_EQ(Prawa.PrawoOdInny_Id_Operator(), 7);
+    }
 
     Prawa.AktywnyModul = [] { return 6; };
     delete GlobalDefPraw;
@@ -429,39 +461,5 @@ TEST(PrawaSesjiTest, TheSystemDataModuleCreatesTheRightsModule)
     JestPrawoDoAkcjiOknaHandler = nullptr;
 }
 
-TEST(BrakPrawaWndTest, StaircaseRedirectAndOtherOperator)
-{
-    TfBrakPrawaWnd wnd;
-    QStringList received;
-    TMessageRedirect redirect{true, [&](const QString& text) { received << text; }};
-    MessageRedirect = &redirect;
-    wnd.Run(bdOpcja, QString(), true);
-    EXPECT_TRUE(wnd.BB_InnyOperator->isVisibleTo(&wnd));
-    wnd.Run(bdFirma, QStringLiteral("A#B#C"), false);
-    EXPECT_FALSE(wnd.BB_InnyOperator->isVisibleTo(&wnd));
-    EXPECT_EQ(wnd.Memo1->toPlainText(), "-A\n  -B\n    -C");
-    EXPECT_EQ(wnd.size(), QSize(336, 166));
-    EXPECT_EQ(wnd.Notebook1->currentIndex(), 0);
-    wnd.SB_Szczegoly->click();
-    EXPECT_EQ(wnd.Notebook1->currentIndex(), 1);
-    // A picture of the details page to look at.
-    EXPECT_TRUE(wnd.grab().save(QCoreApplication::applicationDirPath() + QStringLiteral("/BrakPrawaWnd.png")));
-    wnd.SB_Szczegoly->click();
-    EXPECT_EQ(wnd.Notebook1->currentIndex(), 0);
-    EXPECT_EQ(received, QStringList({"Opis braku dostępu",
-                                     "Brak dostępu do firmy Brak dostępu dla użytkownika na poziomie: A#B#C"}));
-    // The button's handler alone decides; the window is not shown here.
-    wnd.BB_InnyOperator->click();
-    EXPECT_FALSE(wnd.PrawoOdInnyOperator());
-    wnd.SetOnInnyOperatorEv([](TfBrakPrawaWnd*, bool&, int32_t) {});
-    wnd.BB_InnyOperator->click();
-    EXPECT_FALSE(wnd.PrawoOdInnyOperator());
-    wnd.SetOnInnyOperatorEv([](TfBrakPrawaWnd*, bool& jest, int32_t) { jest = true; });
-    wnd.BB_InnyOperator->click();
-    EXPECT_TRUE(wnd.PrawoOdInnyOperator());
-    PokazBrakPrawaDoFirmy(QStringLiteral("Firma : \"ALFA\""));
-    EXPECT_EQ(received.last(), "Brak dostępu do firmy Brak dostępu dla użytkownika na poziomie: Firma : \"ALFA\"");
-    MessageRedirect = nullptr;
-}
 
 } // namespace

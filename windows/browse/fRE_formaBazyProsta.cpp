@@ -7,8 +7,8 @@
 #include "windows/browse/DataSetTableModel.h"
 #include "windows/edit/DmEdycjaV2.h"
 #include "windows/edit/REDmEdycja.h"
-#include "windows/forms/ModalResult.h"
-#include "windows/forms/WindowRights.h"
+#include "foundation/forms/ModalResult.h"
+#include "foundation/forms/WindowRights.h"
 
 #include <QHeaderView>
 #include <QItemSelectionModel>

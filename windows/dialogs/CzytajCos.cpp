@@ -2,7 +2,7 @@
 
 #include "controls/edits/QEdit.h"
 #include "foundation/messages/komunikaty.h"
-#include "windows/forms/ModalResult.h"
+#include "foundation/forms/ModalResult.h"
 
 #include <QEvent>
 #include <QFrame>

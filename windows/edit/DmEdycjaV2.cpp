@@ -10,7 +10,7 @@
 #include "foundation/toolbox/GlobalText.h"
 #include "windows/dialogs/fShowRaportRtf.h"
 #include "windows/edit/formaEDYCJA.h"
-#include "windows/forms/WindowRights.h"
+#include "foundation/forms/WindowRights.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "foundation/toolbox/GlobalEnums.h"
-#include "windows/forms/ModalResult.h"
+#include "foundation/forms/ModalResult.h"
 #include "windows/forms/csEZForm.h"
 
 #include <cstdint>

@@ -6,8 +6,8 @@
 #include "database/vhTransaction.h"
 #include "windows/edit/DmEdycjaV2.h"
 #include "windows/edit/REDmEdycja.h"
-#include "windows/forms/ModalResult.h"
-#include "windows/forms/WindowRights.h"
+#include "foundation/forms/ModalResult.h"
+#include "foundation/forms/WindowRights.h"
 #include "platform/rtl/Exception.h"
 #include "windows/tests/WindowsTestSupport.h"
 

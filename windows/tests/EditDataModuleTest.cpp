@@ -6,7 +6,7 @@
 #include "database/vhGlobals.h"
 #include "database/vhQuery.h"
 #include "database/vhTransaction.h"
-#include "windows/forms/WindowRights.h"
+#include "foundation/forms/WindowRights.h"
 #include "windows/tests/WindowsTestSupport.h"
 
 #include <QLineEdit>

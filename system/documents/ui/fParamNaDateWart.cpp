@@ -1,0 +1,338 @@
+#include "system/documents/ui/fParamNaDateWart.h"
+
+#include "database/vhGlobals.h"
+#include "database/vhQuery.h"
+#include "database/vhTransaction.h"
+#include "foundation/toolbox/GlobalSystem.h"
+#include "platform/data/Field.h"
+#include "system/documents/ui/DMParamNaDateWart.h"
+#include "system/documents/DefDokIParametryNaDate.h"
+#include "tables/generated/Registry.h"
+#include "windows/browse/DataSetTableModel.h"
+
+#include <QAction>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QMenu>
+#include <QSplitter>
+#include <QStyledItemDelegate>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int32_t kOknoParamNaDateWart = 63600;
+
+// Shows a column's number as its text from the parameters' descriptions.
+class TOpisDelegate : public QStyledItemDelegate {
+public:
+    TOpisDelegate(QObject* parent, std::function<QString(const QString&)> opis)
+        : QStyledItemDelegate(parent), FOpis(std::move(opis))
+    {
+    }
+    QString displayText(const QVariant& value, const QLocale&) const override
+    {
+        const QString text = value.toString();
+        return text.isEmpty() ? QString() : FOpis(text);
+    }
+
+private:
+    std::function<QString(const QString&)> FOpis;
+};
+
+QTableView* NowaSiatka(QWidget* parent, const QString& name)
+{
+    auto* grid = new QTableView(parent);
+    grid->setObjectName(name);
+    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid->verticalHeader()->hide();
+    return grid;
+}
+
+} // namespace
+
+TfParamNaDateWart::TfParamNaDateWart(QWidget* AOwner)
+    : TfRE_formaBazyProsta(AOwner), FQ_ParametrNaDate(std::make_unique<TvhQuery>()),
+      FQ_ParamNaDateDefDok(std::make_unique<TvhQuery>())
+{
+    setWindowTitle(QStringLiteral("Parametr"));
+    DBG_ParametrNaDate = NowaSiatka(this, QStringLiteral("DBG_ParametrNaDate"));
+    FModelParametry = new TDataSetTableModel(FQ_ParametrNaDate.get(), this);
+    DBG_ParametrNaDate->setModel(FModelParametry);
+
+    PC_Details = new QTabWidget(this);
+    TS_DefDok = new QWidget(PC_Details);
+    TS_DefDok->setObjectName(QStringLiteral("TS_DefDok"));
+    PC_Details->addTab(TS_DefDok, QStringLiteral("Definicje dokumentów"));
+    auto* details = new QHBoxLayout(TS_DefDok);
+    DBG_DefDok = NowaSiatka(TS_DefDok, QStringLiteral("DBG_DefDok"));
+    FModelDefDok = new TDataSetTableModel(FQ_ParamNaDateDefDok.get(), this);
+    DBG_DefDok->setModel(FModelDefDok);
+    details->addWidget(DBG_DefDok);
+
+    AD_AddDefDok = new QAction(QStringLiteral("Dodaj definicję dokumentu"), this);
+    AD_AddDefDok->setToolTip(QStringLiteral("Dodaj definicję dokumentu dla wartości"));
+    AD_DeleteDefDok = new QAction(QStringLiteral("Usuń definicję dokumentu"), this);
+    AD_DeleteDefDok->setToolTip(QStringLiteral("Usuń definicję dokumentu z wartości"));
+    connect(AD_AddDefDok, &QAction::triggered, this, [this] { AD_AddDefDokExecute(); });
+    connect(AD_DeleteDefDok, &QAction::triggered, this, [this] { AD_DeleteDefDokExecute(); });
+    AkcjaPopraw = new QAction(QStringLiteral("Popraw"), this);
+    connect(AkcjaPopraw, &QAction::triggered, this, [this] { WywolajEdycje(Global::F5); });
+
+    MP_DefDok = new QFrame(TS_DefDok);
+    MP_DefDok->setObjectName(QStringLiteral("MP_DefDok"));
+    auto* buttons = new QVBoxLayout(MP_DefDok);
+    for (QAction* action : {AD_AddDefDok, AD_DeleteDefDok}) {
+        auto* button = new QToolButton(MP_DefDok);
+        button->setDefaultAction(action);
+        buttons->addWidget(button);
+    }
+    buttons->addStretch();
+    details->addWidget(MP_DefDok);
+
+    PopupMenu = new QMenu(this);
+    MenuOkna = new QMenu(QStringLiteral("Parametr"), this);
+    for (QMenu* menu : {PopupMenu, MenuOkna})
+        menu->addActions({AkcjaPopraw, AD_AddDefDok, AD_DeleteDefDok});
+    DBGrid()->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(DBGrid(), &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& pos) { PopupMenu->popup(DBGrid()->viewport()->mapToGlobal(pos)); });
+
+    // The values grid of the base joins the parameters on the left and the details below.
+    layout()->removeWidget(DBGrid());
+    auto* splitter = new QSplitter(Qt::Horizontal, this);
+    splitter->addWidget(DBG_ParametrNaDate);
+    auto* right = new QSplitter(Qt::Vertical, splitter);
+    auto* values = new QWidget(right);
+    auto* valuesLayout = new QVBoxLayout(values);
+    valuesLayout->setContentsMargins(0, 0, 0, 0);
+    L_Wartosci = new QLabel(QStringLiteral("Wartośc parametru"), values);
+    valuesLayout->addWidget(L_Wartosci);
+    valuesLayout->addWidget(DBGrid());
+    right->addWidget(values);
+    right->addWidget(PC_Details);
+    splitter->addWidget(right);
+    layout()->addWidget(splitter);
+
+    Tdetails = new QTimer(this);
+    Tdetails->setInterval(750);
+    Tdetails->setSingleShot(true);
+    connect(Tdetails, &QTimer::timeout, this, [this] { TdetailsTimer(); });
+    T_ParametrNaDate = new QTimer(this);
+    T_ParametrNaDate->setInterval(500);
+    connect(T_ParametrNaDate, &QTimer::timeout, this, [this] { T_ParametrNaDateTimer(); });
+    connect(DBG_ParametrNaDate->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& current) {
+                if (!current.isValid() || !FQ_ParametrNaDate->Active())
+                    return;
+                FQ_ParametrNaDate->SetRecNo(current.row() + 1);
+                DS_ParametrNaDateDataChange();
+            });
+    connect(DBGrid()->selectionModel(), &QItemSelectionModel::currentRowChanged, Tdetails,
+            qOverload<>(&QTimer::start));
+    connect(PC_Details, &QTabWidget::currentChanged, Tdetails, qOverload<>(&QTimer::start));
+}
+
+TfParamNaDateWart::~TfParamNaDateWart() = default;
+
+void TfParamNaDateWart::MyCreate(bool Dictionary, int32_t ANrParam, int32_t ARodzajPola, int32_t AID_DEFDOK,
+                                 TvhTransaction* ATransactionEdit)
+{
+    FNrParam = ANrParam;
+    FRodzajPola = ARodzajPola;
+    FID_DEFDOK = AID_DEFDOK;
+    FTransactionEdit = ATransactionEdit;
+    Mcreate(Dictionary);
+}
+
+void TfParamNaDateWart::Mcreate(bool Dictionary)
+{
+    SetWindowId(kOknoParamNaDateWart);
+    TfRE_formaBazyProsta::Mcreate(Dictionary);
+    TvhTransaction* browse = FTransactionEdit != nullptr ? FTransactionEdit : GlobalFirmaTransaction;
+    TvhQuery& main = *QueryMain();
+    main.SetPrimaryTableName(QStringLiteral("PARAMNADATEWART"));
+    main.SetIdColumns(QStringLiteral("ID_PARAMNADATEWART"));
+    main.SqlSet(QStringLiteral("PNW.ID_PARAMNADATEWART, PNW.ID_PARAMETRNADATE, PNW.WARTOSC, PNW.DATAOBOWIAZYWANIA"),
+                QStringLiteral("PARAMNADATEWART PNW"), QString());
+    main.AddFields(tables::DefId_T_PARAMNADATEWART,
+                   QStringLiteral("ID_PARAMNADATEWART;ID_PARAMETRNADATE;WARTOSC;DATAOBOWIAZYWANIA"),
+                   QStringLiteral("PNW"));
+    JestWartosc = main.FieldByName(QStringLiteral("WARTOSC"));
+    main.SetTransaction(browse);
+    DMedycjaClass = [this]() -> std::unique_ptr<QObject> { return TDmEdycjaV2::Create<TDMParamNaDateWart>(); };
+    PrepareMark(&main);
+
+    DBG_ParametrNaDate->setEnabled(FNrParam == 0);
+    FDefDokIParametryNaDate = std::make_unique<TDefDokIParametryNaDate>(FTransactionEdit);
+    FDefDokIParametryNaDate->CreateParameters();
+
+    TvhQuery& params = *FQ_ParametrNaDate;
+    params.SetPrimaryTableName(QStringLiteral("PARAMETRNADATE"));
+    params.SetIdColumns(QStringLiteral("ID_PARAMETRNADATE"));
+    params.SqlSet(QStringLiteral("p.ID_PARAMETRNADATE, p.NRPARAM, p.RODZAJPOLA"), QStringLiteral("PARAMETRNADATE p "),
+                  QString());
+    params.AddFields(tables::DefId_T_PARAMETRNADATE, QStringLiteral("*"), QStringLiteral("p"));
+    FFieldNrParam = params.FieldByName(QStringLiteral("NRPARAM"));
+    FFieldNrParam->SetDisplayWidth(120);
+    params.SetTransaction(browse);
+    params.vhOpen(QString());
+    FModelParametry->Reset();
+    if (params.Locate(QStringLiteral("NRPARAM;RODZAJPOLA"), QVariantList{FNrParam, FRodzajPola}))
+        DBG_ParametrNaDate->selectionModel()->setCurrentIndex(
+            FModelParametry->index(params.RecNo() - 1, 0),
+            QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+
+    TvhQuery& defDok = *FQ_ParamNaDateDefDok;
+    defDok.SetPrimaryTableName(QStringLiteral("PARAMNADATEDEFDOK"));
+    defDok.SetIdColumns(QStringLiteral("ID_PARAMNADATEDEFDOK"));
+    defDok.SqlSet(QStringLiteral("p.id_PARAMNADATEDEFDOK, p.ID_PARAMNADATEWART, p.ID_DEFDOK, d.SKROTDEFDOK, "
+                                 "d.OPISDEFDOK"),
+                  QStringLiteral("PARAMNADATEDEFDOK p join defdok d on d.id_defdok = p.id_defdok"),
+                  QStringLiteral("p.ID_PARAMNADATEWART = :parID_PARAMNADATEWART"));
+    defDok.SetSqlOrderBy(QStringLiteral("d.SKROTDEFDOK, d.OPISDEFDOK"));
+    defDok.AddFields(tables::DefId_T_PARAMNADATEDEFDOK, QStringLiteral("*"), QStringLiteral("p"));
+    defDok.AddFields(tables::DefId_T_DEFDOK, QStringLiteral("SKROTDEFDOK;OPISDEFDOK"), QStringLiteral("p"));
+    defDok.SetTransaction(browse);
+
+    const auto opisWart = [this](const QString& text) {
+        return FDefDokIParametryNaDate->listaOpisParam.GetOpisWart(FNrParam, FRodzajPola, text.toInt());
+    };
+    const auto opisParam = [this](const QString&) {
+        const TField* rodzaj = FQ_ParametrNaDate->FieldByName(QStringLiteral("RODZAJPOLA"));
+        return FDefDokIParametryNaDate->listaOpisParam.GetOpisParamOpis(FFieldNrParam->AsInteger(),
+                                                                          rodzaj->AsInteger());
+    };
+    DBGrid()->setItemDelegateForColumn(JestWartosc->Index(), new TOpisDelegate(this, opisWart));
+    DBG_ParametrNaDate->setItemDelegateForColumn(FFieldNrParam->Index(), new TOpisDelegate(this, opisParam));
+
+    DS_ParametrNaDateDataChange();
+    T_ParametrNaDateTimer();
+    setWindowTitle(QStringLiteral("Parametr na datę "));
+}
+
+int32_t TfParamNaDateWart::ID_PARAMETRNADATE() const
+{
+    if (!FQ_ParametrNaDate->Active() || FQ_ParametrNaDate->IsEmpty())
+        return 0;
+    return FQ_ParametrNaDate->FieldByName(QStringLiteral("ID_PARAMETRNADATE"))->AsInteger();
+}
+
+int32_t TfParamNaDateWart::IdWartosci() const
+{
+    return QueryMain()->Active() && !QueryMain()->IsEmpty() ? QueryMain()->IdValue().toInt() : 0;
+}
+
+QString TfParamNaDateWart::WarunekWartosci() const
+{
+    QString where = QStringLiteral("PNW.ID_PARAMETRNADATE = ") + QString::number(ID_PARAMETRNADATE());
+    if (FRodzajPola == 1 && FID_DEFDOK > 0)
+        where += QStringLiteral(" and (pnw.ID_PARAMNADATEWART in (")
+                 + QStringLiteral("select pwd.ID_PARAMNADATEWART from paramnadatedefdok pwd where pwd.id_defdok = ")
+                 + QString::number(FID_DEFDOK) + QStringLiteral("))");
+    return where;
+}
+
+void TfParamNaDateWart::InitEditDM()
+{
+    if (FTransactionEdit == nullptr || DmEdycjaV2() != nullptr) {
+        TfRE_formaBazyProsta::InitEditDM();
+        return;
+    }
+    TvhTransaction* outer = FTransactionEdit;
+    DMedycjaClass = [outer]() -> std::unique_ptr<QObject> {
+        return TDmEdycjaV2::Create<TDMParamNaDateWart>(nullptr, nullptr, outer);
+    };
+    TfRE_formaBazyProsta::InitEditDM();
+}
+
+void TfParamNaDateWart::PrzedObsKl(Global::Tklawisz Key)
+{
+    TfRE_formaBazyProsta::PrzedObsKl(Key);
+    if (auto* dm = qobject_cast<TDMParamNaDateWart*>(DmEdycjaV2())) {
+        dm->SetID_PARAMETRNADATE(ID_PARAMETRNADATE());
+        dm->SetID_DEFDOK(FID_DEFDOK);
+    }
+}
+
+bool TfParamNaDateWart::WywolajEdycje(Global::Tklawisz Key)
+{
+    if (Key == Global::F5 && !AkcjaPopraw->isEnabled())
+        return false;
+    return TfRE_formaBazyProsta::WywolajEdycje(Key);
+}
+
+void TfParamNaDateWart::DS_ParametrNaDateDataChange()
+{
+    T_ParametrNaDate->start();
+    if (FQ_ParametrNaDate->Active() && !FQ_ParametrNaDate->IsEmpty()) {
+        FRodzajPola = FQ_ParametrNaDate->FieldByName(QStringLiteral("RODZAJPOLA"))->AsInteger();
+        FNrParam = FFieldNrParam->AsInteger();
+    }
+    const bool definicje = FRodzajPola == 1 && FID_DEFDOK == 0;
+    MP_DefDok->setEnabled(definicje);
+    AD_AddDefDok->setEnabled(definicje);
+    AD_DeleteDefDok->setEnabled(definicje);
+    AkcjaPopraw->setEnabled(FNrParam != 2269 && FNrParam != 2281);
+}
+
+void TfParamNaDateWart::T_ParametrNaDateTimer()
+{
+    T_ParametrNaDate->stop();
+    const Global::TKlepsydraScope klepsydra;
+    QueryMain()->vhClose(QString());
+    QueryMain()->SetSqlWhereProg(WarunekWartosci());
+    QueryMain()->vhOpen(QString());
+    RefreshGrid();
+    Tdetails->start();
+}
+
+void TfParamNaDateWart::TdetailsTimer()
+{
+    Tdetails->stop();
+    if (PC_Details->currentWidget() != TS_DefDok || !PC_Details->isVisible()
+        || FQ_ParamNaDateDefDok->SqlSelect().isEmpty())
+        return;
+    const Global::TKlepsydraScope klepsydra;
+    try {
+        FQ_ParamNaDateDefDok->vhClose(QString());
+        FQ_ParamNaDateDefDok->ParamByName(QStringLiteral("parID_PARAMNADATEWART")).SetAsInteger(IdWartosci());
+        FQ_ParamNaDateDefDok->vhOpen(QString());
+    } catch (const std::exception&) {
+        // The details follow the next row change; a failed read leaves the page empty meanwhile.
+    }
+    FModelDefDok->Reset();
+}
+
+void TfParamNaDateWart::AD_AddDefDokExecute()
+{
+    InitEditDM();
+    auto* dm = qobject_cast<TDMParamNaDateWart*>(DmEdycjaV2());
+    if (dm != nullptr && dm->AddDefDok(ID_PARAMETRNADATE(), IdWartosci()))
+        Tdetails->start();
+}
+
+void TfParamNaDateWart::AD_DeleteDefDokExecute()
+{
+    InitEditDM();
+    auto* dm = qobject_cast<TDMParamNaDateWart*>(DmEdycjaV2());
+    if (dm != nullptr && dm->DeleteDefDok(ID_PARAMETRNADATE(), IdWartosci()))
+        Tdetails->start();
+}
+
+int32_t PokazParamNaDateWart(QWidget* Aowner, int32_t ANrParam, int32_t ARodzajPola, TvhTransaction* ATransactionEdit,
+                             int32_t AID_DEFDOK)
+{
+    TfParamNaDateWart okno(Aowner);
+    okno.MyCreate(true, ANrParam, ARodzajPola, AID_DEFDOK, ATransactionEdit);
+    int32_t id = 0;
+    return okno.ShowStdDictionaryWnd(QStringLiteral("ID_PARAMNADATEWART"), id);
+}

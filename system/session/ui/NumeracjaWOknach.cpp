@@ -1,0 +1,6 @@
+#include "system/session/ui/NumeracjaWOknach.h"
+
+#include "system/session/Numeracja.h"
+#include "windows/dialogs/CzytajCos.h"
+
+void ZainstalujNumeracjeWOknach() { HakiNumeracji.CzytajInteger = CzytajInteger; }

@@ -1,0 +1,336 @@
+#include "system/session/ui/oLoginPanel.h"
+
+#include "foundation/mail/VersionInfo.h"
+#include "foundation/messages/komunikaty.h"
+#include "foundation/system/biblStr.h"
+#include "foundation/toolbox/GlobalSystem.h"
+#include "platform/rtl/Exception.h"
+#include "system/config/Konfiguracja.h"
+#include "system/session/DM_system.h"
+#include "system/session/LoginParametry.h"
+#include "system/session/ui/oLogin.h"
+#include "foundation/forms/ModalResult.h"
+#include "windows/main/fRE_MNU.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QCursor>
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int ProgramPanelu = -12;
+constexpr int RozmiarCzcionki = 32;
+constexpr int RozmiarKomunikatu = 100;
+
+TfRE_MNU* GlowneOkno()
+{
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (auto* main = qobject_cast<TfRE_MNU*>(widget))
+            return main;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+TfLoginPanel::TfLoginPanel(TDMsystem& ADM, QWidget* AOwner)
+    : TfRE_FormaPanelPodstawa(AOwner), pDM(&ADM), FPotwierdzenie(ADM),
+      FArgumenty(QCoreApplication::arguments().mid(1))
+{
+    setObjectName(QStringLiteral("fLoginPanel"));
+    setWindowTitle(QStringLiteral("Logowanie"));
+    QFont czcionka = font();
+    czcionka.setPixelSize(RozmiarCzcionki);
+    setFont(czcionka);
+
+    L_Tytul = new QLabel(Global::GetFileVersionInfoParam(QStringLiteral("ProductName")), P_Srodek);
+    L_Tytul->setObjectName(QStringLiteral("L_Tytul"));
+    L_Tytul->setAlignment(Qt::AlignCenter);
+    L_Wersja = new QLabel(P_Srodek);
+    L_Wersja->setObjectName(QStringLiteral("L_Wersja"));
+    L_Wersja->setAlignment(Qt::AlignCenter);
+    CB_Firma = new QComboBox(P_Srodek);
+    CB_Firma->setObjectName(QStringLiteral("CB_Firma"));
+    L_Firma = new QLabel(QStringLiteral("Firma"), P_Srodek);
+    L_Firma->setObjectName(QStringLiteral("L_Firma"));
+    L_Firma->setBuddy(CB_Firma);
+    E_uzyt = new QLineEdit(P_Srodek);
+    E_uzyt->setObjectName(QStringLiteral("E_uzyt"));
+    E_uzyt->setMaxLength(20);
+    E_haslo = new QLineEdit(P_Srodek);
+    E_haslo->setObjectName(QStringLiteral("E_haslo"));
+    E_haslo->setMaxLength(12);
+    HasloGwiazdkami(E_haslo);
+
+    auto* pola = new QFormLayout;
+    pola->addRow(L_Firma, CB_Firma);
+    pola->addRow(E_uzyt);
+    pola->addRow(E_haslo);
+    auto* uklad = new QVBoxLayout(P_Srodek);
+    uklad->addWidget(L_Tytul);
+    uklad->addWidget(L_Wersja);
+    uklad->addStretch(1);
+    uklad->addLayout(pola);
+    uklad->addStretch(1);
+
+    SB_Right->setText(QStringLiteral("OK"));
+    SB_Left->setText(QStringLiteral("Wyjście"));
+    SB_Cent->setText(QStringLiteral("Klawiatura"));
+
+    TM_AutoLoad = new QTimer(this);
+    TM_AutoLoad->setObjectName(QStringLiteral("TM_AutoLoad"));
+    TM_AutoLoad->setInterval(1);
+    connect(TM_AutoLoad, &QTimer::timeout, this, [this] {
+        TM_AutoLoad->stop();
+        SB_RightClick();
+    });
+    connect(E_haslo, &QLineEdit::returnPressed, this, [this] { SB_RightClick(); });
+    FPotwierdzenie.Komunikat = [this](const QString& text) { ShowKomunikat(text, RozmiarKomunikatu); };
+    // The touch panel takes whoever is active: only the desktop login refuses inactive accounts here.
+    FPotwierdzenie.SprawdzajAktywnoscPrzyUstalaniu = false;
+}
+
+TfLoginPanel::~TfLoginPanel() = default;
+
+void TfLoginPanel::UstawWidocznoscFirm()
+{
+    const bool widoczne = CB_Firma->count() >= 2 && !FTylkoUstal && !fUstalanieZGM;
+    L_Firma->setVisible(widoczne);
+    CB_Firma->setVisible(widoczne);
+    if (CB_Firma->currentIndex() < 0 && CB_Firma->count() > 0)
+        CB_Firma->setCurrentIndex(0);
+}
+
+void TfLoginPanel::WypelnijFirmy()
+{
+    CB_Firma->clear();
+    if (pDM->NeedConectToFirma) {
+        pDM->FillComboFirm(CB_Firma, QString());
+        if (CB_Firma->count() == 0) {
+            ShowKomunikat(QStringLiteral("Nie założono firmy.") + u' ' + QStringLiteral("Uruchom program \"Kalverno\""),
+                          RozmiarKomunikatu);
+            Abort();
+        }
+    }
+    UstawWidocznoscFirm();
+}
+
+void TfLoginPanel::UstawDomyslne()
+{
+    if (pDM->OnlyAdmin()) {
+        if (E_uzyt->text().isEmpty())
+            E_uzyt->setText(QStringLiteral("Admin"));
+    } else {
+        const QString ostatni = Konfig ? Konfig->LastUser() : QString();
+        E_uzyt->setText(ostatni.isEmpty() ? QStringLiteral("Admin") : ostatni);
+    }
+    E_haslo->clear();
+    if (pDM->HasloIsEmpty(E_uzyt->text()))
+        E_uzyt->setFocus();
+    else
+        E_haslo->setFocus();
+}
+
+void TfLoginPanel::UstawWersje()
+{
+    L_Wersja->setText(QStringLiteral("wersja ") + Global::GetFileVersionInfoParam(QStringLiteral("FileVersion")));
+}
+
+void TfLoginPanel::Przygotuj()
+{
+    FPotwierdzenie.PasswdEntered = false;
+    FPotwierdzenie.TylkoUstal = FTylkoUstal;
+    FPotwierdzenie.AcceptOnlyAdmin = false;
+    FPotwierdzenie.OdlaczajSystem = biblStr::IdentyfikatorProgramu == ProgramPanelu;
+    FShowMe = true;
+    E_uzyt->setEnabled(true);
+    if (!FTylkoUstal) {
+        const Global::TKlepsydraScope klepsydra;
+        pDM->FirmaDisConnect();
+        WypelnijFirmy();
+    } else {
+        UstawWidocznoscFirm();
+    }
+    UstawDomyslne();
+}
+
+bool TfLoginPanel::Run()
+{
+    if (FForceCursorEnabled) {
+        // A touch program hides the pointer for the whole application.
+        while (QGuiApplication::overrideCursor() && QGuiApplication::overrideCursor()->shape() == Qt::BlankCursor)
+            QGuiApplication::restoreOverrideCursor();
+        setCursor(Qt::ArrowCursor);
+    }
+    FTylkoUstal = false;
+    Przygotuj();
+    CB_Firma->setEnabled(true);
+    FPotwierdzenie.OdlaczSystem();
+    UstawWersje();
+    GetParams();
+    return ShowPanel() == rapOk;
+}
+
+bool TfLoginPanel::User()
+{
+    FTylkoUstal = false;
+    Przygotuj();
+    E_uzyt->clear();
+    E_haslo->clear();
+    E_uzyt->setFocus();
+    CB_Firma->setEnabled(false);
+    FPotwierdzenie.OdlaczSystem();
+    UstawWersje();
+    return ShowPanel() == rapOk;
+}
+
+int32_t TfLoginPanel::RunTlkoUstal(bool AOnlyConfirmAktUser, bool ACloseAppIfCancel)
+{
+    FTylkoUstal = true;
+    FTylkoUstalID_Uzytkownik = 0;
+    Przygotuj();
+    E_uzyt->setEnabled(!AOnlyConfirmAktUser);
+    if (AOnlyConfirmAktUser) {
+        E_haslo->setFocus();
+    } else {
+        E_uzyt->clear();
+        E_uzyt->setFocus();
+    }
+    const bool staryCloseApp = FCloseAppIfCancel;
+    FCloseAppIfCancel = ACloseAppIfCancel;
+    const TReturnActionPanel wynik = ShowPanel();
+    FCloseAppIfCancel = staryCloseApp;
+    return wynik == rapOk ? FTylkoUstalID_Uzytkownik : 0;
+}
+
+void TfLoginPanel::GetParams()
+{
+    CB_Firma->setEnabled(true);
+    FShowMe = true;
+    if (FArgumenty.isEmpty())
+        return;
+    const TParametryLogowania p = CzytajParametryLogowania(FArgumenty);
+    for (const QString& blad : p.Bledy)
+        ShowKomunikat(blad, RozmiarKomunikatu);
+    if (p.Uzytkownik)
+        E_uzyt->setText(*p.Uzytkownik);
+    if (p.Haslo)
+        E_haslo->setText(*p.Haslo);
+    if (p.Firma) {
+        int index = -1;
+        for (int i = 0; i < CB_Firma->count() && index < 0; ++i) {
+            if (CB_Firma->itemText(i).toUpper() == *p.Firma)
+                index = i;
+        }
+        if (index >= 0) {
+            CB_Firma->setCurrentIndex(index);
+        } else {
+            ShowKomunikat(QStringLiteral("Brak firmy ") + *p.Firma + QStringLiteral(" w spisie dostępnych firm."),
+                          RozmiarKomunikatu);
+            FShowMe = false;
+        }
+    }
+    if (p.BlokadaFirmy)
+        CB_Firma->setEnabled(false);
+    if (p.AutoPotwierdzenie && FShowMe)
+        TM_AutoLoad->start();
+}
+
+int TfLoginPanel::ShowModal()
+{
+    if (!FShowMe && !CB_Firma->isEnabled())
+        return mrCancel;
+    return TfRE_FormaPanelPodstawa::ShowModal();
+}
+
+void TfLoginPanel::FormActivate()
+{
+    TfRE_FormaPanelPodstawa::FormActivate();
+    FPotwierdzenie.NowaAktywacja();
+}
+
+void TfLoginPanel::SB_RightClick()
+{
+    try {
+        const std::optional<int32_t> firma =
+            CB_Firma->currentIndex() >= 0 ? std::optional<int32_t>(CB_Firma->currentData().toInt()) : std::nullopt;
+        biblStr::IdentyfikatorProgramu = ProgramPanelu;
+        const TWynikLogowania wynik = FPotwierdzenie.Potwierdz(E_uzyt->text(), E_haslo->text(), firma);
+        if (!wynik.Ok) {
+            Fokus(wynik.Fokus);
+            return;
+        }
+        if (FTylkoUstal)
+            FTylkoUstalID_Uzytkownik = wynik.IdUzytkownika;
+        TfRE_FormaPanelPodstawa::SB_RightClick();
+        fReturnActionPanel = rapOk;
+        done(mrOk);
+    } catch (const EAbort&) {
+        // The refusal has been shown.
+    } catch (const std::exception& e) {
+        BladOk(ExceptionMessage(e), RozmiarKomunikatu);
+    }
+}
+
+void TfLoginPanel::SB_LeftClick()
+{
+    TfRE_FormaPanelPodstawa::SB_LeftClick();
+    try {
+        if (!FThisIsProgramStart)
+            FPotwierdzenie.PolaczSystem();
+    } catch (const EAbort&) {
+        return;
+    } catch (const std::exception& e) {
+        BladOk(ExceptionMessage(e), RozmiarKomunikatu);
+        return;
+    }
+    done(mrAbort);
+}
+
+void TfLoginPanel::SB_CentClick()
+{
+    TfRE_FormaPanelPodstawa::SB_CentClick();
+    ToggleKlawiatura();
+}
+
+void TfLoginPanel::Fokus(TPoleLogowania APole)
+{
+    switch (APole) {
+    case TPoleLogowania::Uzytkownik:
+        E_uzyt->setFocus();
+        break;
+    case TPoleLogowania::Haslo:
+        E_haslo->setFocus();
+        break;
+    case TPoleLogowania::Firma:
+        if (CB_Firma->isVisible() && CB_Firma->isEnabled())
+            CB_Firma->setFocus();
+        break;
+    case TPoleLogowania::Zadne:
+        break;
+    }
+}
+
+void TfLoginPanel::done(int r)
+{
+    if (r != mrOk && FCloseAppIfCancel) {
+        if (TfRE_MNU* main = GlowneOkno()) {
+            bool canClose = true;
+            main->FormCloseQuery(main, canClose);
+            if (!canClose) {
+                // The panel stays: the next button decides again.
+                fReturnActionPanel = rapNone;
+                return;
+            }
+            main->DisplayCloseQuery = false;
+            main->close();
+        }
+    }
+    TfRE_FormaPanelPodstawa::done(r);
+}

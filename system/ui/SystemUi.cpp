@@ -1,0 +1,31 @@
+#include "system/ui/SystemUi.h"
+
+#include "system/config/ui/OknaEdytorow.h"
+#include "system/documents/ui/OknaParamNaDate.h"
+#include "system/locks/ui/vhDbLocksWnd.h"
+#include "system/rights/ui/BrakPrawaWnd.h"
+#include "system/session/SprawdzanieUDF.h"
+#include "system/session/ui/NumeracjaWOknach.h"
+#include "system/session/ui/oLogin.h"
+
+#include <QApplication>
+#include <QFileDialog>
+
+namespace system_ui {
+
+void Zainstaluj()
+{
+    ZainstalujOknaEdytorow();
+    ZainstalujOknaParamNaDate();
+    ZainstalujOknoBrakuPrawa();
+    ZainstalujOknaBlokad();
+    ZainstalujOknaLogowania();
+    ZainstalujNumeracjeWOknach();
+    WybierzKatalogHandler = [](const QString& ATytul) {
+        return qobject_cast<QApplication*>(QCoreApplication::instance())
+                   ? QFileDialog::getExistingDirectory(nullptr, ATytul)
+                   : QString();
+    };
+}
+
+} // namespace system_ui

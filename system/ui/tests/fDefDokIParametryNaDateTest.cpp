@@ -1,0 +1,180 @@
+#include "controls/edits/DateEdit.h"
+#include "controls/edits/QEdit.h"
+#include "system/documents/DefDokIParametryNaDate.h"
+#include "system/documents/ui/fDefDokIParametryNaDate.h"
+#include "system/documents/ui/fDefDokIParametryNaDateWartEd.h"
+#include "system/documents/ui/OknaParamNaDate.h"
+#include "system/tests/ParamNaDateTestSupport.h"
+#include "windows/tests/WindowsTestSupport.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString Dane = QStringLiteral(R"(
+INSERT INTO PARAMETRNADATE VALUES (1, 1027, 0);
+INSERT INTO PARAMETRNADATE VALUES (2, 60, 1);
+INSERT INTO PARAMNADATEWART VALUES (11, 1, 1, '2014-01-01');
+INSERT INTO PARAMNADATEWART VALUES (20, 2, 2, '2015-01-01');
+INSERT INTO PARAMNADATEDEFDOK VALUES (50, 20, 101);
+INSERT INTO PARAMNADATEDEFDOK VALUES (51, 20, 102);
+)");
+
+QStringList Teksty(const QListWidget& list)
+{
+    QStringList texts;
+    for (int i = 0; i < list.count(); ++i)
+        texts << list.item(i)->text();
+    return texts;
+}
+
+class TfDefDokIParametryNaDateTest : public ::testing::Test {
+protected:
+    TfDefDokIParametryNaDateTest()
+    {
+        ZainstalujOknaParamNaDate();
+        Firma.Execute(Dane);
+        Params.CreateParameters();
+        Okno.SetDefDokIParametryNaDate(&Params);
+    }
+    ~TfDefDokIParametryNaDateTest() override
+    {
+        ParamNaDateOkna::WybierzDefDok = nullptr;
+        ParamNaDateOkna::PokazParametry = nullptr;
+        ParamNaDateOkna::PodajWartosc = nullptr;
+    }
+
+    // Runs the three-list window with the action done on it, then closes it with the button.
+    bool Uruchom(const std::function<void(TfDefDokIParametryNaDate&)>& akcja, bool zapisz = true)
+    {
+        wintest::WhenModal([this, akcja, zapisz](QWidget*) {
+            akcja(Okno);
+            QTest::mouseClick(zapisz ? Okno.BBzapisz : Okno.BBanuluj, Qt::LeftButton);
+        });
+        return Okno.Run();
+    }
+
+    pndtest::TFirma Firma;
+    TDefDokIParametryNaDate Params;
+    TfDefDokIParametryNaDate Okno;
+};
+
+TEST_F(TfDefDokIParametryNaDateTest, ListsParametersValuesAndDefinitions)
+{
+    EXPECT_TRUE(Uruchom([](TfDefDokIParametryNaDate& okno) {
+        EXPECT_EQ(okno.windowTitle(), QStringLiteral("Parametry"));
+        EXPECT_EQ(Teksty(*okno.LB_Parametry), (QStringList{"Korekty sprzedaży - data sprzedaży domyślnie",
+                                                            "Miesiąc zapisania do VAT"}));
+        EXPECT_EQ(okno.LB_Parametry->currentRow(), 0);
+        EXPECT_EQ(Teksty(*okno.LB_wart),
+                  QStringList{"2014-01-01  \tJako data sprzedaży dok. źródłowego (korygowanego)"});
+        EXPECT_EQ(okno.LB_DefDok->count(), 0);
+        QTest::mouseClick(okno.LB_Parametry->viewport(), Qt::LeftButton, {},
+                          okno.LB_Parametry->visualItemRect(okno.LB_Parametry->item(1)).center());
+        EXPECT_EQ(Teksty(*okno.LB_wart), QStringList{"2015-01-01  \tWpisuj zgodnie z terminem płatności"});
+        EXPECT_EQ(Teksty(*okno.LB_DefDok), (QStringList{"FV Faktura VAT", "PAR Paragon"}));
+        QTest::keyClick(okno.LB_Parametry, Qt::Key_Up);
+        EXPECT_EQ(Teksty(*okno.LB_wart),
+                  QStringList{"2014-01-01  \tJako data sprzedaży dok. źródłowego (korygowanego)"});
+        EXPECT_EQ(okno.LB_DefDok->count(), 0);
+    }));
+    EXPECT_FALSE(Uruchom([](TfDefDokIParametryNaDate&) {}, false));
+}
+
+TEST_F(TfDefDokIParametryNaDateTest, AValueWithNamedValuesStoresTheChosenValueNotItsPosition)
+{
+    wintest::TMessages messages;
+    Uruchom([](TfDefDokIParametryNaDate& okno) {
+        okno.LB_Parametry->setCurrentRow(1);
+        wintest::WhenModal(
+            [](QWidget* w) {
+                auto& ed = dynamic_cast<TfDefDokIParametryNaDateWartEd&>(*w);
+                EXPECT_EQ(ed.windowTitle(), QStringLiteral("Edycja parametru"));
+                EXPECT_EQ(ed.L_Wart->text(), QStringLiteral("Miesiąc zapisania do VAT"));
+                EXPECT_EQ(ed.VisibelWartKind(), 1);
+                EXPECT_EQ(ed.CB_Wart->currentIndex(), 0);
+                EXPECT_EQ(ed.DE_Od->Date().ToQDate(), QDate::currentDate());
+                ed.CB_Wart->setCurrentIndex(3);
+                ed.DE_Od->SetDate(TDateTime::EncodeDate(2018, 1, 1));
+                QTest::mouseClick(ed.BBzapisz, Qt::LeftButton);
+            },
+            &okno);
+        okno.AD_AddWart->trigger();
+        EXPECT_EQ(okno.LB_Parametry->currentRow(), 0);
+    });
+    EXPECT_EQ(pndtest::Wartosci(Firma),
+              (QStringList{"60/1|2|2015-01-01", "60/1|4|2018-01-01", "1027/0|1|2014-01-01"}));
+    EXPECT_TRUE(messages.Texts.isEmpty());
+}
+
+TEST_F(TfDefDokIParametryNaDateTest, DeletingAsksAndDeletesTheChosenRow)
+{
+    // The first question is answered by its default, No.
+    wintest::TMessages messages;
+    Uruchom([](TfDefDokIParametryNaDate& okno) {
+        okno.LB_Parametry->setCurrentRow(1);
+        okno.LB_Parametry->itemClicked(okno.LB_Parametry->item(1));
+        okno.LB_DefDok->setCurrentRow(1);
+        okno.AD_DeleteDef->trigger();
+        PresetAnswers = {TKomButtonType::kTak, TKomButtonType::kTak};
+        okno.LB_Parametry->setCurrentRow(1);
+        okno.LB_Parametry->itemClicked(okno.LB_Parametry->item(1));
+        okno.LB_DefDok->setCurrentRow(1);
+        okno.AD_DeleteDef->trigger();
+        okno.AD_DeleteWart->trigger();
+    });
+    ASSERT_EQ(messages.Texts.size(), 1);
+    EXPECT_EQ(messages.Texts[0], QStringLiteral("Czy skasować definicję : \r\nMiesiąc zapisania do VAT\r\n2015-01-01  "
+                                                "\tWpisuj zgodnie z terminem płatności\r\nPAR Paragon"));
+    EXPECT_EQ(Firma.Rows(QStringLiteral("SELECT ID_PARAMNADATEDEFDOK FROM PARAMNADATEDEFDOK")), QStringList{"50"});
+    // The list starts again from the first parameter: its only value goes.
+    EXPECT_EQ(pndtest::Wartosci(Firma), QStringList{"60/1|2|2015-01-01"});
+}
+
+TEST_F(TfDefDokIParametryNaDateTest, DeletingWithNothingChosenDoesNothing)
+{
+    Firma.Execute(QStringLiteral("DELETE FROM PARAMNADATEWART WHERE ID_PARAMNADATEWART = 11;"));
+    Params.CreateParameters();
+    wintest::TMessages messages;
+    Uruchom([](TfDefDokIParametryNaDate& okno) {
+        EXPECT_EQ(okno.LB_wart->count(), 0);
+        okno.AD_DeleteWart->trigger();
+        okno.AD_DeleteDef->trigger();
+        okno.AD_AddDef->trigger();
+    });
+    EXPECT_TRUE(messages.Texts.isEmpty());
+    EXPECT_EQ(pndtest::Wartosci(Firma).size(), 1);
+}
+
+TEST(TfDefDokIParametryNaDateWartEdTest, TheValueByKindOfEdit)
+{
+    TfDefDokIParametryNaDateWartEd okno;
+    okno.CB_Wart->addItems({QStringLiteral("a"), QStringLiteral("b")});
+    const struct {
+        int32_t kind;
+        int32_t set;
+        int32_t get;
+    } cases[] = {{0, 17, 17}, {1, 1, 1}, {1, 5, 0}, {1, -1, 0}, {2, 9, 0}};
+    for (const auto& c : cases) {
+        okno.SetVisibelWartKind(c.kind);
+        EXPECT_EQ(okno.QE_Wart->isHidden(), c.kind != 0);
+        EXPECT_EQ(okno.CB_Wart->isHidden(), c.kind != 1);
+        EXPECT_EQ(okno.E_Wart->isHidden(), c.kind != 2);
+        okno.SetWartInt(c.set);
+        EXPECT_EQ(okno.GetWartInt(), c.get) << c.kind << " " << c.set;
+    }
+    EXPECT_EQ(okno.E_Wart->text(), QStringLiteral("9"));
+    okno.CB_Wart->clear();
+    okno.SetVisibelWartKind(1);
+    okno.SetWartInt(0);
+    EXPECT_EQ(okno.CB_Wart->currentIndex(), -1);
+}
+
+} // namespace

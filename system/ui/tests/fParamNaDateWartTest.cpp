@@ -1,0 +1,260 @@
+#include "controls/edits/DBDateEdit.h"
+#include "controls/edits/QEdit.h"
+#include "database/vhQuery.h"
+#include "database/vhTransaction.h"
+#include "platform/data/Field.h"
+#include "system/documents/ui/DMParamNaDateWart.h"
+#include "system/documents/DefDokIParametryNaDate.h"
+#include "system/documents/ui/OknaParamNaDate.h"
+#include "system/documents/ui/fDefDok.h"
+#include "system/documents/ui/fParamNaDateWart.h"
+#include "system/documents/ui/fParamNaDateWartEd.h"
+#include "system/tests/ParamNaDateTestSupport.h"
+#include "windows/tests/WindowsTestSupport.h"
+
+#include <QStyledItemDelegate>
+#include <QAction>
+#include <QComboBox>
+#include <QFrame>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Parameter 1 is 1027 (global), 2 is 60 (per definition), 4 is 2269 (global).
+const QString Dane = QStringLiteral(R"(
+INSERT INTO PARAMETRNADATE VALUES (1, 1027, 0);
+INSERT INTO PARAMETRNADATE VALUES (2, 60, 1);
+INSERT INTO PARAMETRNADATE VALUES (4, 2269, 0);
+INSERT INTO PARAMNADATEWART VALUES (10011, 1, 1, '2014-01-01');
+INSERT INTO PARAMNADATEWART VALUES (10020, 2, 2, '2015-01-01');
+INSERT INTO PARAMNADATEWART VALUES (10021, 2, 4, '2016-01-01');
+INSERT INTO PARAMNADATEDEFDOK VALUES (10050, 10020, 101);
+INSERT INTO PARAMNADATEDEFDOK VALUES (10051, 10020, 102);
+INSERT INTO PARAMNADATEDEFDOK VALUES (10052, 10021, 103);
+)");
+
+QList<int32_t> Wartosci(TvhQuery& query)
+{
+    QList<int32_t> ids;
+    for (query.First(); !query.Eof(); query.Next())
+        ids << query.IdValue().toInt();
+    std::sort(ids.begin(), ids.end());
+    return ids;
+}
+
+// The text the grid's column shows for a cell value.
+QString Tekst(QTableView* grid, int column, const QString& value)
+{
+    auto* delegate = qobject_cast<QStyledItemDelegate*>(grid->itemDelegateForColumn(column));
+    return delegate == nullptr ? QStringLiteral("<no delegate>") : delegate->displayText(value, QLocale());
+}
+
+class TfParamNaDateWartTest : public ::testing::Test {
+protected:
+    TfParamNaDateWartTest()
+    {
+        Firma.Execute(Dane);
+        ZainstalujOknaParamNaDate();
+    }
+    ~TfParamNaDateWartTest() override
+    {
+        ParamNaDateOkna::WybierzDefDok = nullptr;
+        ParamNaDateOkna::PokazParametry = nullptr;
+        ParamNaDateOkna::PodajWartosc = nullptr;
+    }
+
+    // Shows the browse through the dated parameters' own entry, runs the action on it and closes it by Esc.
+    int32_t Pokaz(int32_t nrParam, int32_t rodzajPola, int32_t idDefDok,
+                  const std::function<void(TfParamNaDateWart&)>& akcja, TvhTransaction* transakcja = nullptr)
+    {
+        wintest::WhenModal([akcja](QWidget* w) {
+            auto& okno = dynamic_cast<TfParamNaDateWart&>(*w);
+            akcja(okno);
+            QTest::keyClick(okno.DBGrid(), Qt::Key_Escape);
+        });
+        return PokazParamNaDateWart(nullptr, nrParam, rodzajPola, transakcja, idDefDok);
+    }
+
+    QStringList Linki() const
+    {
+        return Firma.Rows(QStringLiteral("SELECT ID_PARAMNADATEWART, ID_DEFDOK FROM PARAMNADATEDEFDOK ORDER BY 1, 2"));
+    }
+
+    pndtest::TFirma Firma;
+};
+
+TEST_F(TfParamNaDateWartTest, AGivenParameterIsChosenAndItsValuesListed)
+{
+    const int32_t wynik = Pokaz(60, 1, 0, [](TfParamNaDateWart& okno) {
+        EXPECT_EQ(okno.windowTitle(), QStringLiteral("Parametr na datę "));
+        EXPECT_EQ(okno.WindowId(), 63600);
+        EXPECT_FALSE(okno.DBG_ParametrNaDate->isEnabled());
+        // Every parameter is listed; the given one is current.
+        EXPECT_EQ(okno.Q_ParametrNaDate()->RecordCount(), 3);
+        EXPECT_EQ(okno.ID_PARAMETRNADATE(), 2);
+        EXPECT_EQ(Wartosci(*okno.QueryMain()), (QList<int32_t>{10020, 10021}));
+        EXPECT_TRUE(okno.QueryMain()->MarkEnabled());
+        EXPECT_EQ(okno.Q_ParametrNaDate()->FieldByName(QStringLiteral("NRPARAM"))->DisplayWidth(), 120);
+        // The numbers are shown as the descriptions' texts.
+        const int kolumna = okno.QueryMain()->FieldByName(QStringLiteral("WARTOSC"))->Index();
+        EXPECT_EQ(Tekst(okno.DBGrid(), kolumna, QStringLiteral("2")),
+                  QStringLiteral("Wpisuj zgodnie z terminem płatności"));
+        EXPECT_EQ(Tekst(okno.DBGrid(), kolumna, QString()), QString());
+        const int nr = okno.Q_ParametrNaDate()->FieldByName(QStringLiteral("NRPARAM"))->Index();
+        EXPECT_EQ(Tekst(okno.DBG_ParametrNaDate, nr, QStringLiteral("60")),
+                  QStringLiteral("Miesiąc zapisania do VAT"));
+    });
+    EXPECT_EQ(wynik, drCancel);
+}
+
+TEST_F(TfParamNaDateWartTest, TheDefinitionActionsServeOnlyAnUnlimitedPerDefinitionParameter)
+{
+    struct TPrzypadek {
+        int32_t NrParam;
+        int32_t RodzajPola;
+        int32_t IdDefDok;
+        bool Definicje;
+        bool Popraw;
+        QList<int32_t> Wartosci;
+    };
+    const TPrzypadek cases[] = {
+        {1027, 0, 0, false, true, {10011}},
+        {60, 1, 0, true, true, {10020, 10021}},
+        {60, 1, 103, false, true, {10021}},
+        {2269, 0, 0, false, false, {}},
+    };
+    for (const TPrzypadek& c : cases) {
+        SCOPED_TRACE(c.NrParam * 1000 + c.IdDefDok);
+        Pokaz(c.NrParam, c.RodzajPola, c.IdDefDok, [&c](TfParamNaDateWart& okno) {
+            EXPECT_EQ(okno.AD_AddDefDok->isEnabled(), c.Definicje);
+            EXPECT_EQ(okno.AD_DeleteDefDok->isEnabled(), c.Definicje);
+            EXPECT_EQ(okno.MP_DefDok->isEnabled(), c.Definicje);
+            EXPECT_EQ(okno.AkcjaPopraw->isEnabled(), c.Popraw);
+            EXPECT_EQ(Wartosci(*okno.QueryMain()), c.Wartosci);
+        });
+    }
+}
+
+TEST_F(TfParamNaDateWartTest, F5DoesNotEditAValueOfAParameterWhoseEditIsDisabled)
+{
+    Firma.Execute(QStringLiteral("INSERT INTO PARAMNADATEWART VALUES (10040, 4, 1, '2014-01-01');"));
+    Pokaz(2269, 0, 0, [](TfParamNaDateWart& okno) {
+        ASSERT_EQ(Wartosci(*okno.QueryMain()), (QList<int32_t>{10040}));
+        QTest::keyClick(okno.DBGrid(), Qt::Key_F5);
+        EXPECT_EQ(okno.DmEdycjaV2(), nullptr);
+    });
+}
+
+TEST_F(TfParamNaDateWartTest, WithoutAParameterTheGridChoosesAndTheDetailsFollowTheValue)
+{
+    Pokaz(0, 0, 0, [](TfParamNaDateWart& okno) {
+        EXPECT_TRUE(okno.DBG_ParametrNaDate->isEnabled());
+        EXPECT_EQ(okno.ID_PARAMETRNADATE(), 1);
+        EXPECT_EQ(okno.PC_Details->tabText(0), QStringLiteral("Definicje dokumentów"));
+        okno.DBG_ParametrNaDate->setFocus();
+        QTest::keyClick(okno.DBG_ParametrNaDate, Qt::Key_Down);
+        EXPECT_EQ(okno.ID_PARAMETRNADATE(), 2);
+        EXPECT_TRUE(okno.AD_AddDefDok->isEnabled());
+        QTRY_COMPARE(Wartosci(*okno.QueryMain()), (QList<int32_t>{10020, 10021}));
+        ASSERT_TRUE(okno.QueryMain()->Locate(QStringLiteral("ID_PARAMNADATEWART"), 10020));
+        okno.RefreshGrid();
+        okno.TdetailsTimer();
+        QStringList skroty;
+        TvhQuery& defDok = *okno.Q_ParamNaDateDefDok();
+        for (defDok.First(); !defDok.Eof(); defDok.Next())
+            skroty << defDok.FieldByName(QStringLiteral("SKROTDEFDOK"))->AsString();
+        EXPECT_EQ(skroty, (QStringList{"FV", "PAR"}));
+    });
+}
+
+TEST_F(TfParamNaDateWartTest, F3AddsAValueThatALimitedBrowseLinksToItsDefinition)
+{
+    wintest::TMessages messages;
+    Pokaz(60, 1, 104, [](TfParamNaDateWart& okno) {
+        wintest::WhenModal(
+            [](QWidget* w) {
+                auto& ed = dynamic_cast<TfParamNaDateWartEd&>(*w);
+                EXPECT_TRUE(ed.CB_Wartosc->isVisible());
+                ed.CB_Wartosc->setCurrentIndex(3);
+                ed.DBDateEdit1->SetDate(TDateTime::EncodeDate(2019, 1, 1));
+                QTest::mouseClick(ed.BBzapisz, Qt::LeftButton);
+            },
+            &okno);
+        okno.DBGrid()->setFocus();
+        QTest::keyClick(okno.DBGrid(), Qt::Key_F3);
+        EXPECT_EQ(okno.QueryMain()->RecordCount(), 1);
+        EXPECT_EQ(okno.QueryMain()->FieldByName(QStringLiteral("WARTOSC"))->AsInteger(), 4);
+    });
+    EXPECT_EQ(pndtest::Wartosci(Firma),
+              (QStringList{"60/1|2|2015-01-01", "60/1|4|2016-01-01", "60/1|4|2019-01-01", "1027/0|1|2014-01-01"}));
+    EXPECT_EQ(Linki(), (QStringList{"10020|101", "10020|102", "10021|103", "10101|104"}));
+    EXPECT_TRUE(messages.Texts.isEmpty()) << messages.Texts.join(u'|').toStdString();
+}
+
+TEST_F(TfParamNaDateWartTest, F8FromABrowseLimitedToOneDefinitionRemovesOnlyItsLink)
+{
+    wintest::TMessages messages({TKomButtonType::kTak});
+    Pokaz(60, 1, 101, [](TfParamNaDateWart& okno) {
+        okno.DBGrid()->setFocus();
+        QTest::keyClick(okno.DBGrid(), Qt::Key_F8);
+        EXPECT_TRUE(okno.QueryMain()->IsEmpty());
+    });
+    EXPECT_EQ(Linki(), (QStringList{"10020|102", "10021|103"}));
+    EXPECT_EQ(Firma.Rows(QStringLiteral("SELECT COUNT(*) FROM PARAMNADATEWART WHERE ID_PARAMNADATEWART = 10020")),
+              QStringList{"1"});
+}
+
+TEST_F(TfParamNaDateWartTest, TheLinkActionRunsThePickerAndRefreshesTheDetails)
+{
+    wintest::TMessages messages;
+    Pokaz(60, 1, 0, [](TfParamNaDateWart& okno) {
+        ASSERT_TRUE(okno.QueryMain()->Locate(QStringLiteral("ID_PARAMNADATEWART"), 10021));
+        okno.RefreshGrid();
+        wintest::WhenModal(
+            [](QWidget* w) {
+                auto& picker = dynamic_cast<TfDefDok&>(*w);
+                EXPECT_TRUE(picker.QueryMain()->Locate(QStringLiteral("ID_DEFDOK"), 102));
+                picker.RefreshGrid();
+                QTest::keyClick(picker.DBGrid(), Qt::Key_Return);
+            },
+            &okno);
+        okno.AD_AddDefDok->trigger();
+        EXPECT_TRUE(okno.Tdetails->isActive());
+    });
+    EXPECT_EQ(Linki(), (QStringList{"10020|101", "10020|102", "10021|102", "10021|103"}));
+}
+
+TEST_F(TfParamNaDateWartTest, TheDatedParametersEntryOpensTheBrowseOfEveryParameter)
+{
+    wintest::WhenModal([](QWidget* w) {
+        auto& okno = dynamic_cast<TfParamNaDateWart&>(*w);
+        EXPECT_TRUE(okno.DBG_ParametrNaDate->isEnabled());
+        QTest::keyClick(okno.DBGrid(), Qt::Key_Return);
+    });
+    TDefDokIParametryNaDate params;
+    EXPECT_EQ(params.Run(), drOk);
+}
+
+TEST_F(TfParamNaDateWartTest, AnOuterTransactionCarriesTheQueriesAndTheEditModule)
+{
+    TvhTransaction outer;
+    outer.SetDefaultDatabase(&Firma.Db);
+    outer.vhBeginTrans(QString());
+    wintest::TMessages messages({TKomButtonType::kTak});
+    Pokaz(1027, 0, 0, [&outer](TfParamNaDateWart& okno) {
+        EXPECT_EQ(okno.QueryMain()->Transaction(), &outer);
+        okno.DBGrid()->setFocus();
+        QTest::keyClick(okno.DBGrid(), Qt::Key_F8);
+        ASSERT_NE(okno.DmEdycjaV2(), nullptr);
+        EXPECT_EQ(okno.DmEdycjaV2()->TransactionEdit(), &outer);
+    }, &outer);
+    EXPECT_TRUE(outer.InTransaction());
+    outer.vhRollback(QString());
+    EXPECT_EQ(Firma.Rows(QStringLiteral("SELECT COUNT(*) FROM PARAMNADATEWART")), QStringList{"3"});
+}
+
+} // namespace
