@@ -14,6 +14,7 @@
 #include "foundation/toolbox/GlobalSystem.h"
 #include "foundation/toolbox/GlobalText.h"
 #include "foundation/toolbox/GlobalWords.h"
+#include "foundation/toolbox/uKontoBankowe.h"
 #include "platform/firebird/FbSQLDA.h"
 #include "platform/rtl/Exception.h"
 #include "report-server/engine/DM_FormularzCustom.h"
@@ -21,7 +22,6 @@
 #include "report-server/engine/ScriptFunctionsBiblRF.h"
 #include "report-server/lookup/IDNumer.h"
 #include "report-server/procedures/uProcDefRB.h"
-#include "system/shared/uKontoBankowe.h"
 
 #include <QDateTime>
 #include <array>

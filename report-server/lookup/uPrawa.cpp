@@ -1,13 +1,13 @@
 #include "report-server/lookup/uPrawa.h"
 
-#include "system/rights/PrawoDoWiersza.h"
+#include "foundation/system/KonfigRaportyHooks.h"
 
 namespace Prawa {
 
 bool JestPrawoDoAkcji(int32_t AIdOkna, int32_t AIdAkcji, bool APokazBrakPrawa, const QString& ADodatkowyTekst,
                       int32_t AIdGrupyUzytkownika)
 {
-    return ::JestPrawoDoAkcji(AIdOkna, AIdAkcji, APokazBrakPrawa, AIdGrupyUzytkownika, ADodatkowyTekst);
+    return KonfigPrawoDoAkcji(AIdOkna, AIdAkcji, APokazBrakPrawa, AIdGrupyUzytkownika, ADodatkowyTekst);
 }
 
 int32_t ObiektPrawWiersza(const QString& ATableName, const QString& AParam)
@@ -38,7 +38,7 @@ int32_t ObiektPrawWiersza(const QString& ATableName, const QString& AParam)
 
 bool SprawdzPrawoDoWiersza(int32_t AIdO, int32_t AId, bool APokazBrakPrawa)
 {
-    return prawa::SprawdzWiersz(AIdO, AId, APokazBrakPrawa);
+    return KonfigPrawoDoWiersza(AIdO, AId, APokazBrakPrawa);
 }
 
 } // namespace Prawa

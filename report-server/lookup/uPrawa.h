@@ -1,11 +1,9 @@
 #pragma once
 
-#include "system/rights/DM_prawa.h"
-
 #include <QString>
 #include <cstdint>
 
-// The lookups' view of the rights module (DMprawa): the report server creates none, and then every
+// The lookups' view of the rights module, through its hooks: the report server has none, and then every
 // action is allowed.
 namespace Prawa {
 

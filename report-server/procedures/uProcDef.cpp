@@ -6,10 +6,10 @@
 #include "database/vhStoredProc.h"
 #include "database/vhTransaction.h"
 #include "foundation/messages/komunikaty.h"
+#include "foundation/system/KonfigRaportyHooks.h"
 #include "platform/data/Field.h"
 #include "platform/data/Params.h"
 #include "platform/rtl/Exception.h"
-#include "system/config/KonfiguracjaOxu.h"
 
 #include <QRegularExpression>
 
@@ -309,7 +309,7 @@ bool TProcDef::ExecuteProc(QString& AParamsValue) { return ExecuteProcEx(nullptr
 
 bool TProcDef::ExecuteProcEx(TvhTransaction* aTrans, QString& AParamsValue)
 {
-    if (!CreateProc(false) || (KonfOxu && KonfOxu->GetNieWykonujProcDef()))
+    if (!CreateProc(false) || KonfigNieWykonujProcDef())
         return false;
     TvhTransaction* trans = aTrans ? aTrans : FTransEdit.get();
     if (!aTrans)

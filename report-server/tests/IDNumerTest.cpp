@@ -3,41 +3,36 @@
 #include "report-server/lookup/uTableRights.h"
 
 #include "database/vhDatabase.h"
-#include "report-server/engine/RBMgrFunctions.h"
 #include "database/vhDbError.h"
 #include "database/vhGlobals.h"
 #include "database/vhTransaction.h"
+#include "foundation/system/KonfigRaportyHooks.h"
 #include "platform/rtl/Exception.h"
+#include "report-server/engine/RBMgrFunctions.h"
 #include "report-server/tests/ReportServerTestSupport.h"
 #include "testing/FirebirdFixture.h"
 
-#include "foundation/messages/uKomunikatyQOR.h"
-
-#include <QFileInfo>
-#include <QMap>
 #include <QScopeGuard>
 #include <gtest/gtest.h>
 #include <set>
 #include <utility>
+#include <vector>
 
 namespace {
 
-// The rights module answering from a list of refused rows and recording what it is asked.
-class TTestPrawa : public TDMprawa {
+// The rights module's row check, answering from a list of refused rows and recording what it is asked.
+class TTestPrawa {
 public:
-    TTestPrawa() = default;
-
-    int32_t GetStanObjPraw(int32_t IdO) override { return Stan.value(IdO); }
-    void SetStanObjPraw(int32_t IdO, int32_t IdWO) override { Stan[IdO] = IdWO; }
-    bool JestPrawo(int32_t WindowId, int32_t ActionId, bool WithWindow, int32_t Id_Grupa, bool,
-                   const QString& param, bool, bool) override
+    TTestPrawa()
     {
-        EXPECT_EQ(ActionId, 0);
-        EXPECT_TRUE(param.isEmpty());
-        EXPECT_EQ(Id_Grupa, -1);
-        Asked.push_back({WindowId, Stan.value(WindowId), WithWindow});
-        return !Refused.count(Stan.value(WindowId));
+        KonfigRaportyHooks.SprawdzWiersz = [this](int32_t IdO, int32_t Id, bool WithWindow) {
+            Asked.push_back({IdO, Id, WithWindow});
+            return !Refused.count(Id);
+        };
     }
+    ~TTestPrawa() { KonfigRaportyHooks.SprawdzWiersz = nullptr; }
+    TTestPrawa(const TTestPrawa&) = delete;
+    TTestPrawa& operator=(const TTestPrawa&) = delete;
 
     struct TQuestion {
         int32_t IdO;
@@ -45,7 +40,6 @@ public:
         bool Window;
         bool operator==(const TQuestion&) const = default;
     };
-    QMap<int32_t, int32_t> Stan;
     std::set<int32_t> Refused;
     std::vector<TQuestion> Asked;
 };
@@ -153,9 +147,33 @@ TEST(IDNumerTableTest, RightsObjectsOfDictionaryTables)
 
 TEST(IDNumerTableTest, WithoutARightsModuleEveryRowIsAllowed)
 {
-    ASSERT_EQ(DMprawa, nullptr);
+    ASSERT_FALSE(KonfigRaportyHooks.JestPrawoDoAkcji);
+    ASSERT_FALSE(KonfigRaportyHooks.SprawdzWiersz);
     EXPECT_TRUE(Prawa::JestPrawoDoAkcji(10010, 0, true, QString(), -1));
     EXPECT_TRUE(Prawa::SprawdzPrawoDoWiersza(10010, 5, true));
+}
+
+TEST(IDNumerTableTest, TheActionCheckHandsItsArgumentsToTheRightsModule)
+{
+    struct TQuestion {
+        int32_t Window;
+        int32_t Action;
+        bool Show;
+        int32_t Group;
+        QString Text;
+        bool operator==(const TQuestion&) const = default;
+    };
+    std::vector<TQuestion> asked;
+    KonfigRaportyHooks.JestPrawoDoAkcji = [&asked](int32_t window, int32_t action, bool show, int32_t group,
+                                                   const QString& text) {
+        asked.push_back({window, action, show, group, text});
+        return window != 10020;
+    };
+    const auto restore = qScopeGuard([] { KonfigRaportyHooks.JestPrawoDoAkcji = nullptr; });
+    EXPECT_TRUE(Prawa::JestPrawoDoAkcji(10010, 2, true, QStringLiteral("Magazyn"), 3));
+    EXPECT_FALSE(Prawa::JestPrawoDoAkcji(10020, 0, false, QString(), -1));
+    const std::vector<TQuestion> expected{{10010, 2, true, 3, QStringLiteral("Magazyn")}, {10020, 0, false, -1, QString()}};
+    EXPECT_EQ(asked, expected);
 }
 
 TEST(IDNumerTableTest, TableWithoutRightsObjectIsAllowedWithoutAQuery)
@@ -169,10 +187,9 @@ TEST(IDNumerTableTest, TableWithoutRightsObjectIsAllowedWithoutAQuery)
     EXPECT_TRUE(prawa.Asked.empty());
 }
 
-TEST(IDNumerTableTest, RefusedRowRestoresTheRememberedRowAndReturnsZero)
+TEST(IDNumerTableTest, RefusedRowReturnsZero)
 {
     TTestPrawa prawa;
-    prawa.Stan[10010] = 3;
     prawa.Refused = {8};
     int32_t picked = 8;
     TPickerScope picker([&](const QString& table, QString& wartosc, int32_t id, bool setWartosc, bool wyborZaznacz,
@@ -188,14 +205,14 @@ TEST(IDNumerTableTest, RefusedRowRestoresTheRememberedRowAndReturnsZero)
     TGetIDNumer lookup;
     QString wartosc;
     EXPECT_EQ(lookup.GetIDPola(QStringLiteral("Magazyn"), wartosc, 4, 77, false), 0);
-    EXPECT_EQ(prawa.Stan[10010], 3);
     EXPECT_EQ(wartosc, "wybrany");
     ASSERT_EQ(prawa.Asked.size(), 1u);
     EXPECT_EQ(prawa.Asked[0], (TTestPrawa::TQuestion{10010, 8, true}));
 
     picked = 5;
     EXPECT_EQ(lookup.GetIDPola(QStringLiteral("Magazyn"), wartosc, 4, 77, false), 5);
-    EXPECT_EQ(prawa.Stan[10010], 5);
+    ASSERT_EQ(prawa.Asked.size(), 2u);
+    EXPECT_EQ(prawa.Asked[1], (TTestPrawa::TQuestion{10010, 5, true}));
     EXPECT_EQ(wartosc, "");
 }
 
@@ -211,57 +228,6 @@ TEST(IDNumerTableTest, DefKbiRowIsCheckedAgainstTheKindInTheText)
     EXPECT_EQ(lookup.GetIDPola(QStringLiteral("DEFKBI"), wartosc, 1, 0, false), 12);
     ASSERT_EQ(prawa.Asked.size(), 1u);
     EXPECT_EQ(prawa.Asked[0], (TTestPrawa::TQuestion{10070, 12, true}));
-}
-
-TEST(IDNumerTableTest, TheRightsModuleRefusesARowOfTheGroup)
-{
-    vhtest::TempFirebirdDatabase file(QStringLiteral(R"(
-CREATE TABLE PRAWODOOPCJI (ID_GRUPAUZYT INTEGER, ID_O1 INTEGER, ID_WO1 INTEGER, ID_O2 INTEGER, ID_WO2 INTEGER,
-  ID_O3 INTEGER, ID_WO3 INTEGER, ID_O4 INTEGER, ID_WO4 INTEGER, ID_O5 INTEGER, ID_WO5 INTEGER, ID_OKNA INTEGER,
-  ID_AKCJI INTEGER, POZWOLENIE SMALLINT);
-CREATE TABLE MAGAZYN (ID_MAGAZYN INTEGER NOT NULL PRIMARY KEY, NAZWAMAG VARCHAR(40));
-INSERT INTO PRAWODOOPCJI VALUES (2, 10010, 0, 0, 0, 0, 0, 0, 0, 0, 0, 10010, 0, 1);
-INSERT INTO PRAWODOOPCJI VALUES (2, 10010, 8, 0, 0, 0, 0, 0, 0, 0, 0, 10010, 0, 0);
-INSERT INTO MAGAZYN VALUES (8, 'Boczny');
-GRANT ALL ON PRAWODOOPCJI TO PUBLIC;
-GRANT ALL ON MAGAZYN TO PUBLIC;
-)"));
-    TvhDatabase db;
-    const QFileInfo info(file.FilePath());
-    db.SetDatabaseDir(info.absolutePath());
-    db.SetDatabaseFileName(info.fileName());
-    db.SetDatabaseFileExt(QString());
-    db.PrepareParams();
-    db.SetConnected(true);
-    TvhTransaction tr;
-    tr.SetDefaultDatabase(&db);
-    tr.SetAsReadOnly(true);
-    GlobalSystemDatabase = GlobalFirmaDatabase = &db;
-    GlobalSystemTransaction = GlobalFirmaTransaction = &tr;
-    const auto restore = qScopeGuard([] {
-        GlobalSystemDatabase = GlobalFirmaDatabase = nullptr;
-        GlobalSystemTransaction = GlobalFirmaTransaction = nullptr;
-        delete GlobalDefPraw;
-        GlobalDefPraw = new TDefPraw();
-        MessageRedirect = nullptr;
-    });
-    GlobalDefPraw->AddEl(QStringLiteral("-<10010;MAGAZYN;Magazyny;Wszystkie magazyny;ID_MAGAZYN;NAZWAMAG;;>"));
-    QStringList shown;
-    TMessageRedirect redirect{true, [&](const QString& text) { shown << text; }};
-    MessageRedirect = &redirect;
-    TDMprawa prawa;
-    prawa.SetID_GRUPAUZYT(2);
-    prawa.SetStanObjPraw(10010, 3);
-    int32_t picked = 8;
-    TPickerScope picker([&](const QString&, QString&, int32_t, bool, bool, QString&, int32_t) { return picked; });
-    TGetIDNumer lookup;
-    QString wartosc;
-    EXPECT_EQ(lookup.GetIDPola(QStringLiteral("Magazyn"), wartosc, 4, 0, false), 0);
-    EXPECT_EQ(prawa.GetStanObjPraw(10010), 3);
-    EXPECT_EQ(shown, QStringList{"Brak dostępu Brak dostępu dla grupy użytkowników na poziomie: Boczny"});
-    picked = 5;
-    EXPECT_EQ(lookup.GetIDPola(QStringLiteral("Magazyn"), wartosc, 4, 0, false), 5);
-    EXPECT_EQ(prawa.GetStanObjPraw(10010), 5);
 }
 
 const char* const Schema = R"(
@@ -378,11 +344,9 @@ TEST_F(IDNumerFirebirdTest, RightForAllAsksEachActiveRowSilentlyOnce)
 TEST_F(IDNumerFirebirdTest, FirstRefusedRowMakesTheTableNotFullyAllowed)
 {
     TTestPrawa prawa;
-    prawa.Stan[10100] = 0;
     prawa.Refused = {1};
     TTablesRight rights;
     EXPECT_FALSE(rights.RightForAll(QStringLiteral("GrupaKart"), QString()));
-    EXPECT_EQ(prawa.Stan[10100], 0);
     // Kept: a later change of the rights is not seen.
     prawa.Refused.clear();
     EXPECT_FALSE(rights.RightForAll(QStringLiteral("grupakart"), QString()));

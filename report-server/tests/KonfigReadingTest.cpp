@@ -2,51 +2,31 @@
 #include "report-server/engine/DesktopGlobals.h"
 #include "report-server/engine/RBMgr.h"
 #include "report-server/tests/RBMgrTestSupport.h"
-#include "system/config/KonfiguracjaOxu.h"
-#include "system/tests/SystemTestSupport.h"
 #include "testing/CupsPdfPrinter.h"
 #include "testing/TempDir.h"
 
 #include <QFile>
+#include <QScopeGuard>
 #include <gtest/gtest.h>
 
 namespace {
 
 TEST(KonfigReadingTest, WithoutAConfigurationModuleTheServersValues)
 {
-    ASSERT_EQ(Konfig, nullptr);
+    ASSERT_FALSE(KonfigRaportyHooks.AktUserName);
     EXPECT_EQ(KonfigAktUserName(), QStringLiteral(" "));
     EXPECT_TRUE(KonfigShowPanelStron());
     EXPECT_EQ(KonfigGmWydrDefTxtSeparator(), QStringLiteral(":"));
     EXPECT_FALSE(KonfigUseDatabaseForRB());
+    EXPECT_FALSE(KonfigNieWykonujProcDef());
     QString printer = QStringLiteral("bez zmian");
     EXPECT_FALSE(KonfigPrinterName(printer));
     EXPECT_EQ(printer, QStringLiteral("bez zmian"));
     SetKonfigPrinterName(QStringLiteral("Biuro"));
 }
 
-TEST(KonfigReadingTest, WithAConfigurationModuleItsStoredValues)
-{
-    systest::TSystemAndCompany db;
-    TkonfOxu konf;
-    konf.SetAktStanowisko(QStringLiteral("RAPORTY"));
-    konf.SetAktUser(5);
-    db.FirmaFile.Execute(QStringLiteral("INSERT INTO KONFFIRMY VALUES (1005, ';');\n"
-                                        "INSERT INTO KONFFIRMY VALUES (2146, '1');"));
-    konf.SetShowPanelStron(false);
-    EXPECT_EQ(KonfigAktUserName(), QStringLiteral("Nowak Anna"));
-    EXPECT_FALSE(KonfigShowPanelStron());
-    EXPECT_EQ(KonfigGmWydrDefTxtSeparator(), QStringLiteral(";"));
-    EXPECT_TRUE(KonfigUseDatabaseForRB());
-    SetKonfigPrinterName(QStringLiteral("Biuro"));
-    EXPECT_EQ(konf.PrinterName, QStringLiteral("Biuro"));
-    QString printer;
-    EXPECT_TRUE(KonfigPrinterName(printer));
-    EXPECT_EQ(printer, QStringLiteral("Biuro"));
-}
-
 // A report that names no printer of its own prints on the one the configuration module keeps, and the
-// printer it printed on is kept there.
+// printer it printed on is kept there; the module's part is played by its hooks.
 TEST(KonfigReadingTest, PrintTakesAndKeepsTheConfigurationsPrinter)
 {
     VH_CUPS_PDF_PRINTER();
@@ -64,16 +44,20 @@ TEST(KonfigReadingTest, PrintTakesAndKeepsTheConfigurationsPrinter)
 )");
     file.close();
 
-    systest::TSystemAndCompany db;
-    TKonfig konf;
-    konf.PrinterName = vhtest::CupsPdfPrinter::Name();
+    QString kept = vhtest::CupsPdfPrinter::Name();
+    KonfigRaportyHooks.PrinterName = [&kept] { return kept; };
+    KonfigRaportyHooks.SetPrinterName = [&kept](const QString& name) { kept = name; };
+    const auto restore = qScopeGuard([] {
+        KonfigRaportyHooks.PrinterName = nullptr;
+        KonfigRaportyHooks.SetPrinterName = nullptr;
+    });
     TDMFormularzCustom dm;
     ASSERT_TRUE(dm.LoadFromFile(definition));
     dm.SetPrinterName(QStringLiteral("Nieznana"));
     const QStringList before = vhtest::CupsPdfPrinter::Outputs();
     ASSERT_TRUE(dm.Print(false));
     EXPECT_EQ(dm.PrinterName(), vhtest::CupsPdfPrinter::Name());
-    EXPECT_EQ(konf.PrinterName, vhtest::CupsPdfPrinter::Name());
+    EXPECT_EQ(kept, vhtest::CupsPdfPrinter::Name());
     // The job is named after the report; its text is drawn, not extractable.
     EXPECT_FALSE(vhtest::CupsPdfPrinter::WaitForNewOutput(before, QStringLiteral("Drukarka")).isEmpty());
 }

@@ -1,10 +1,10 @@
 #include "report-server/tests/ExecuteRaportTestDatabase.h"
 
-#include "system/config/KonfiguracjaOxu.h"
+#include "foundation/system/KonfigRaportyHooks.h"
 #include "report-server/procedures/uProcDef.h"
 #include "report-server/procedures/uProcDefBibl.h"
-#include "tables/generated/Registry.h"
 
+#include <QScopeGuard>
 #include <gtest/gtest.h>
 
 namespace {
@@ -16,10 +16,7 @@ using TParam = rstest::TCompanyDatabase::TParam;
 class ProcDefExecuteTest : public ::testing::Test {
 protected:
     ProcDefExecuteTest()
-        : Db(336, QStringLiteral("INSERT INTO SPRZEDAZ (ID, KLIENT, KWOTA) VALUES (1, 'Kowalski', 100);\n"
-                                 "CREATE TABLE KONFFIRMY (NUMERPARAM INTEGER NOT NULL PRIMARY KEY, WARTOSC VARCHAR(120));\n"
-                                 "INSERT INTO KONFFIRMY VALUES (2263, '1');\n"
-                                 "GRANT ALL ON KONFFIRMY TO PUBLIC;\n"))
+        : Db(336, QStringLiteral("INSERT INTO SPRZEDAZ (ID, KLIENT, KWOTA) VALUES (1, 'Kowalski', 100);\n"))
     {
         Db.AddProcDef(30, QStringLiteral("PODWYZKA"), kpdZestProc,
                       QStringLiteral("UPDATE SPRZEDAZ SET KWOTA = KWOTA + :DODAJ WHERE ID = :ID_S;\n"
@@ -62,8 +59,8 @@ TEST_F(ProcDefExecuteTest, ARunOnTheCallersTransactionIsCommittedByTheCaller)
 
 TEST_F(ProcDefExecuteTest, TheFirmSettingCreatesTheProcedureWithoutRunningIt)
 {
-    tables::AssignTableDefinitionIds();
-    TkonfOxu konf;
+    KonfigRaportyHooks.NieWykonujProcDef = [] { return true; };
+    const auto restore = qScopeGuard([] { KonfigRaportyHooks.NieWykonujProcDef = nullptr; });
     QString values = QStringLiteral("stare");
     EXPECT_FALSE(ProcDef.ExecuteProc(values));
     EXPECT_EQ(values, QStringLiteral("stare"));

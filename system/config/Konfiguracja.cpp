@@ -5,6 +5,7 @@
 #include "database/uSoapGlobal.h"
 #include "database/vhTransaction.h"
 #include "foundation/messages/komunikaty.h"
+#include "foundation/system/KonfigRaportyHooks.h"
 #include "foundation/system/biblStr.h"
 #include "platform/rtl/Exception.h"
 #include "system/config/KonfTabela.h"
@@ -374,6 +375,13 @@ TKonfig::TKonfig()
     GlobalKonfig = this;
     tables::KonfigHooks.AktUser = [] { return Konfig ? Konfig->AktUser() : 0; };
     tables::KonfigHooks.AktGrupa = [] { return Konfig ? Konfig->AktGrupa() : 0; };
+    KonfigRaportyHooks.AktUserName = [] { return Konfig ? Konfig->AktUserName() : QStringLiteral(" "); };
+    KonfigRaportyHooks.ShowPanelStron = [] { return !Konfig || Konfig->ShowPanelStron(); };
+    KonfigRaportyHooks.PrinterName = [] { return Konfig ? Konfig->PrinterName : QString(); };
+    KonfigRaportyHooks.SetPrinterName = [](const QString& name) {
+        if (Konfig)
+            Konfig->PrinterName = name;
+    };
 }
 
 TKonfig::~TKonfig()
@@ -388,6 +396,10 @@ TKonfig::~TKonfig()
         Konfig = nullptr;
         tables::KonfigHooks.AktUser = nullptr;
         tables::KonfigHooks.AktGrupa = nullptr;
+        KonfigRaportyHooks.AktUserName = nullptr;
+        KonfigRaportyHooks.ShowPanelStron = nullptr;
+        KonfigRaportyHooks.PrinterName = nullptr;
+        KonfigRaportyHooks.SetPrinterName = nullptr;
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "database/DefFields.h"
 #include "database/vhQuery.h"
+#include "foundation/system/KonfigRaportyHooks.h"
 #include "system/config/KonfigType.h"
 #include "system/documents/DefDokIParametryNaDate.h"
 #include "tables/KonfigHooks.h"
@@ -55,6 +56,9 @@ TkonfOxu::TkonfOxu() : FDefDokIParametryNaDate(std::make_unique<TDefDokIParametr
     DlugoscSyntetykiHook = [] { return KonfOxu ? KonfOxu->GetDlugoscSyntetykiKonta() : 3; };
     tables::KonfigHooks.GetRzutujCechy = [] { return KonfOxu && KonfOxu->GetRzutujCechy(); };
     tables::KonfigHooks.GetDomyslnieJakoAnalitykaFK = [] { return KonfOxu && KonfOxu->GetDomyslnieJakoAnalitykaFK() == 1; };
+    KonfigRaportyHooks.GmWydrDefTxtSeparator = [] { return KonfOxu ? KonfOxu->GetGmWydrDefTxtSeparator() : QStringLiteral(":"); };
+    KonfigRaportyHooks.UseDatabaseForRB = [] { return KonfOxu && KonfOxu->GetUseDatabaseForRB(); };
+    KonfigRaportyHooks.NieWykonujProcDef = [] { return KonfOxu && KonfOxu->GetNieWykonujProcDef(); };
 }
 
 TkonfOxu::~TkonfOxu()
@@ -65,6 +69,9 @@ TkonfOxu::~TkonfOxu()
     DlugoscSyntetykiHook = nullptr;
     tables::KonfigHooks.GetRzutujCechy = nullptr;
     tables::KonfigHooks.GetDomyslnieJakoAnalitykaFK = nullptr;
+    KonfigRaportyHooks.GmWydrDefTxtSeparator = nullptr;
+    KonfigRaportyHooks.UseDatabaseForRB = nullptr;
+    KonfigRaportyHooks.NieWykonujProcDef = nullptr;
 }
 
 int32_t TkonfOxu::GetDlugoscSyntetykiKonta()

@@ -6,11 +6,13 @@
 #include "database/vhSQL.h"
 #include "database/vhTransaction.h"
 #include "foundation/forms/WindowRights.h"
+#include "foundation/system/KonfigRaportyHooks.h"
 #include "platform/rtl/Exception.h"
 #include "system/config/KonfigType.h"
 #include "system/config/Konfiguracja.h"
 #include "system/register/RejestrOper.h"
 #include "system/rights/BrakPrawa.h"
+#include "system/rights/PrawoDoWiersza.h"
 
 #include <QScopeGuard>
 #include <QTreeWidget>
@@ -73,12 +75,22 @@ TDMprawa::TDMprawa(QObject* AOwner) : QObject(AOwner), FPrawaEditTrans(new TvhTr
         {QStringLiteral("read_committed"), QStringLiteral("rec_version"), QStringLiteral("nowait")});
     DMprawa = this;
     AktywnyModul = [] { return Konfig ? Konfig->AktywnyModul() : 0; };
+    KonfigRaportyHooks.JestPrawoDoAkcji = [](int32_t aWindowId, int32_t aActionId, bool aShowNoAccess, int32_t aGroupId,
+                                             const QString& aText) {
+        return JestPrawoDoAkcji(aWindowId, aActionId, aShowNoAccess, aGroupId, aText);
+    };
+    KonfigRaportyHooks.SprawdzWiersz = [](int32_t aRightsObjectId, int32_t aRowId, bool aShowNoAccess) {
+        return prawa::SprawdzWiersz(aRightsObjectId, aRowId, aShowNoAccess);
+    };
 }
 
 TDMprawa::~TDMprawa()
 {
-    if (DMprawa == this)
-        DMprawa = nullptr;
+    if (DMprawa != this)
+        return;
+    DMprawa = nullptr;
+    KonfigRaportyHooks.JestPrawoDoAkcji = nullptr;
+    KonfigRaportyHooks.SprawdzWiersz = nullptr;
 }
 
 bool TDMprawa::JestPrawo(int32_t WindowId, int32_t ActionId, bool WithWindow, int32_t Id_Grupa,

@@ -1,4 +1,4 @@
-#include "system/shared/uKontoBankowe.h"
+#include "foundation/toolbox/uKontoBankowe.h"
 
 #include "platform/rtl/Exception.h"
 

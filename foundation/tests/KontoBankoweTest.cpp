@@ -1,5 +1,5 @@
 #include "platform/rtl/Exception.h"
-#include "system/shared/uKontoBankowe.h"
+#include "foundation/toolbox/uKontoBankowe.h"
 
 #include <gtest/gtest.h>
 
