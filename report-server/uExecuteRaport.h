@@ -31,6 +31,7 @@ QString FileNameRap(const QString& raport);
 // Whether a recipient cell holds exactly one plain address (local part, "@", domain; no blanks, lists,
 // names or angle brackets).
 bool JedenAdres(const QString& Adres);
+
 } // namespace ExecuteRaport
 
 // The work of the report server inside one connected company database: the version check, the queue of

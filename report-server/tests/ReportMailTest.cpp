@@ -146,9 +146,11 @@ public:
         : FName(QStringLiteral("mail-test-%1.set").arg(QUuid::createUuid().toString(QUuid::WithoutBraces))),
           FConfigHome("XDG_CONFIG_HOME", QFile::encodeName(FConfig.Path()))
     {
-        QFile file(ServerFiles::ExecutableDir() + FName);
-        if (file.open(QIODevice::WriteOnly))
-            file.write(QStringLiteral("[MAIN]\r\n%1").arg(lines).toUtf8());
+        {
+            QFile file(ServerFiles::ExecutableDir() + FName);
+            if (file.open(QIODevice::WriteOnly))
+                file.write(QStringLiteral("[MAIN]\r\n%1").arg(lines).toUtf8());
+        }
         FSettings = std::make_unique<TOdczytajBazaSet>(FName);
         FSettings->Load();
     }
