@@ -22,7 +22,6 @@
 #include "report-server/uOdczytajBazaSet.h"
 #include "report-server/uServerFiles.h"
 #include "report-server/uStopSignals.h"
-#include "report-server/uTalvoWyslijeMail.h"
 #include "tables/generated/Registry.h"
 #include "tables/generated/report-server-jobs.h"
 
@@ -100,6 +99,28 @@ QString ExtensionOf(TExportType kind)
     default:
         return QString();
     }
+}
+
+// The one walk over the files the engine reports having written: each must be a complete file (unless
+// the report has no pages, which is an empty report, not a failed export); it is closed to other users
+// and taken once. The reason the files are not complete; empty when they are.
+QString PrzyjmijPliki(const QStringList& Zapisane, bool Sprawdzaj, QStringList& Pliki)
+{
+    Pliki.clear();
+    for (const QString& plik : Zapisane) {
+        const QFileInfo info(plik);
+        if (!info.isFile()) {
+            if (Sprawdzaj)
+                return QStringLiteral("Brak pliku %1.").arg(plik);
+            continue;
+        }
+        if (Sprawdzaj && info.size() == 0)
+            return QStringLiteral("Plik %1 jest pusty.").arg(plik);
+        QFile::setPermissions(plik, ReportFilePermissions);
+        if (!Pliki.contains(plik))
+            Pliki << plik;
+    }
+    return QString();
 }
 
 } // namespace
@@ -244,11 +265,6 @@ void TExecuteRaport::LogError(const QString& Step, const std::exception& E)
     AddLog(QStringLiteral("Błąd (") + Step + QStringLiteral(") ") + ExceptionMessage(E));
 }
 
-QString TExecuteRaport::Raport() const { return FQRaportBrows->FieldByName(QStringLiteral("RAPORT"))->AsString(); }
-QString TExecuteRaport::Nazwa() const { return FQRaportBrows->FieldByName(QStringLiteral("NAZWA"))->AsString(); }
-int32_t TExecuteRaport::IdSerwerRB() const { return FQRaportBrows->FieldByName(QStringLiteral("ID_SERWERRB"))->AsInteger(); }
-int32_t TExecuteRaport::IdProcDef() const { return FQRaportBrows->FieldByName(QStringLiteral("ID_PROCDEF"))->AsInteger(); }
-
 void TExecuteRaport::RUN(TDateTime aDateTimeStart)
 {
     FPolaczenieUtracone = false;
@@ -266,15 +282,15 @@ void TExecuteRaport::RUN(TDateTime aDateTimeStart)
             // A safe point: a stop asked for now leaves no job half done.
             if (StopSignals::Requested())
                 return;
-            AddDebug(QStringLiteral("Raport dla : ") + Quote + Raport() + Quote + QStringLiteral(" ;") + QStringLiteral("ID_SERWERRB =")
-                     + QString::number(IdSerwerRB()));
-            if (!SprawdzDateWykonania())
+            const TZadanieRB zadanie = TZadanieRB::Z(queue);
+            AddDebug(QStringLiteral("Raport dla : ") + Quote + zadanie.Raport + Quote + QStringLiteral(" ;")
+                     + QStringLiteral("ID_SERWERRB =") + QString::number(zadanie.Id));
+            if (!SprawdzDateWykonania(zadanie))
                 break;
             FZadanieNieudane = false;
-            if (ZajmijZadanie(IdSerwerRB()) == TZajecie::Zajete) {
-                OpenRaport();
-                OpenUzytkownicy();
-                RunZestawienie();
+            if (ZajmijZadanie(zadanie) == TZajecie::Zajete) {
+                OpenRaport(zadanie);
+                RunZestawienie(zadanie, OpenUzytkownicy(zadanie));
             }
             // Frees the job's row when the job ended without recording its execution.
             RollbackTransaction();
@@ -296,7 +312,7 @@ void TExecuteRaport::RUN(TDateTime aDateTimeStart)
     }
 }
 
-TExecuteRaport::TZajecie TExecuteRaport::ZajmijZadanie(int32_t Id)
+TExecuteRaport::TZajecie TExecuteRaport::ZajmijZadanie(const TZadanieRB& Zadanie)
 {
     try {
         TvhQuery& zajecie = Created(FQZajecie, "QZajecie");
@@ -304,7 +320,7 @@ TExecuteRaport::TZajecie TExecuteRaport::ZajmijZadanie(int32_t Id)
         zajecie.Close();
         zajecie.SetSQL({QStringLiteral("SELECT ID_SERWERRB FROM SERWERRB WHERE ID_SERWERRB = :id AND AKTYWNY = 1 "
                                       "AND DATANASTWYK <= :start WITH LOCK")});
-        zajecie.ParamByName(QStringLiteral("id")).SetAsInteger(Id);
+        zajecie.ParamByName(QStringLiteral("id")).SetAsInteger(Zadanie.Id);
         zajecie.ParamByName(QStringLiteral("start")).SetAsDateTime(FDateTimeStart);
         bool zajete = false;
         bool nadalDoWykonania = false;
@@ -321,15 +337,15 @@ TExecuteRaport::TZajecie TExecuteRaport::ZajmijZadanie(int32_t Id)
             return TZajecie::Zajete;
         RollbackTransaction();
         if (zajete) {
-            AddLog(QStringLiteral("Zadanie ") + Quote + Nazwa() + Quote + QStringLiteral(" nie jest już do wykonania - pominięte."));
+            AddLog(QStringLiteral("Zadanie ") + Quote + Zadanie.Nazwa + Quote + QStringLiteral(" nie jest już do wykonania - pominięte."));
             return TZajecie::Nieaktualne;
         }
         if (IsLockConflict(blad)) {
-            AddLog(QStringLiteral("Zadanie ") + Quote + Nazwa() + Quote + QStringLiteral(" wykonuje inny serwer raportów - pominięte."));
+            AddLog(QStringLiteral("Zadanie ") + Quote + Zadanie.Nazwa + Quote + QStringLiteral(" wykonuje inny serwer raportów - pominięte."));
             return TZajecie::InnySerwer;
         }
         Zanotuj(TExitCode::Job);
-        AddLog(QStringLiteral("Błąd zajęcia zadania ") + Quote + Nazwa() + Quote + QStringLiteral(": ")
+        AddLog(QStringLiteral("Błąd zajęcia zadania ") + Quote + Zadanie.Nazwa + Quote + QStringLiteral(": ")
                + PolMessageOf(blad, zajecie.LastErrorStr(), FFirmaDatabase));
     } catch (const std::exception& e) {
         Zanotuj(TExitCode::Job);
@@ -418,17 +434,17 @@ void TExecuteRaport::CreateOpenSql()
     }
 }
 
-bool TExecuteRaport::SprawdzDateWykonania()
+bool TExecuteRaport::SprawdzDateWykonania(const TZadanieRB& Zadanie)
 {
-    const TField* due = FQRaportBrows->FieldByName(QStringLiteral("DATANASTWYK"));
-    AddDebug(QStringLiteral("    Sprawdzenie daty wykonania : ") + due->AsString() + QStringLiteral("<=") + DateToStr(FDateTimeStart));
-    return due->AsDateTime() <= FDateTimeStart;
+    AddDebug(QStringLiteral("    Sprawdzenie daty wykonania : ") + FormatDateTime(QStringLiteral("c"), Zadanie.DataNastWyk)
+             + QStringLiteral("<=") + DateToStr(FDateTimeStart));
+    return Zadanie.DataNastWyk <= FDateTimeStart;
 }
 
-void TExecuteRaport::OpenRaport()
+void TExecuteRaport::OpenRaport(const TZadanieRB& Zadanie)
 {
     try {
-        const int32_t id = IdSerwerRB();
+        const int32_t id = Zadanie.Id;
         AddDebug(QStringLiteral("    Otwarcie QRaport dla parametru Id_SerwerRB = ") + QString::number(id));
         TvhQuery& raport = Created(FQRaport, "QRaport");
         raport.Close();
@@ -450,14 +466,13 @@ void TExecuteRaport::OpenRaport()
     }
 }
 
-void TExecuteRaport::OpenUzytkownicy()
+TOdbiorcyRB TExecuteRaport::OpenUzytkownicy(const TZadanieRB& Zadanie)
 {
     try {
-        const int32_t id = IdSerwerRB();
-        AddDebug(QStringLiteral("    Otwarcie FQEmail dla parametru Id_SerwerRB = ") + QString::number(id));
+        AddDebug(QStringLiteral("    Otwarcie FQEmail dla parametru Id_SerwerRB = ") + QString::number(Zadanie.Id));
         TvhQuery& email = Created(FQEmail, "QEmail");
         email.Close();
-        email.ParamByName(QStringLiteral("id")).SetAsInteger(id);
+        email.ParamByName(QStringLiteral("id")).SetAsInteger(Zadanie.Id);
         bool opened = false;
         try {
             opened = email.vhOpen(QStringLiteral("-a"));
@@ -468,43 +483,53 @@ void TExecuteRaport::OpenUzytkownicy()
             Zanotuj(TExitCode::Job);
             AddLog(QStringLiteral("Błąd otwarcia QEmail: ")
                    + PolMessageOf(email.DataSetTool().LastIbError(), email.LastErrorStr(), FFirmaDatabase));
+            return std::nullopt;
         }
+        QList<TOdbiorcaRB> odbiorcy;
+        for (; !email.Eof(); email.Next())
+            odbiorcy.append({email.FieldByName(QStringLiteral("EMAIL"))->AsString(),
+                             email.FieldByName(QStringLiteral("WARUNKOWY"))->AsInteger()});
+        email.Close();
+        return odbiorcy;
     } catch (const std::exception& e) {
         Zanotuj(TExitCode::Job);
         LogError(QStringLiteral("openuzytkownicy"), e);
+        return std::nullopt;
     }
 }
 
-void TExecuteRaport::RunZestawienie()
+void TExecuteRaport::RunZestawienie(const TZadanieRB& Zadanie, const TOdbiorcyRB& Odbiorcy)
 {
     try {
         AddDebug(QStringLiteral("    Run zestawienia ... "));
-        if (IdProcDef() > 0) {
-            if (!RunProcDef()) {
+        if (Zadanie.IdProcDef > 0) {
+            if (!RunProcDef(Zadanie)) {
                 Zanotuj(TExitCode::Job);
-                AddLog(QStringLiteral("Błąd wykonania procedury definiowanej dla zestawienia: ") + Quote + Raport() + Quote);
+                AddLog(QStringLiteral("Błąd wykonania procedury definiowanej dla zestawienia: ") + Quote + Zadanie.Raport + Quote);
                 return;
             }
         } else if (FDMFormularzCustom) {
             // A job without a procedure reads its report's own data, not the rows of an earlier job's procedure.
             FDMFormularzCustom->SetDataSetDane(nullptr);
         }
-        if (!LoadRaport(Raport())) {
+        const std::optional<QString> plik = LoadRaport(Zadanie);
+        if (!plik) {
             Zanotuj(TExitCode::Job);
             return;
         }
-        if (!PrintRaport()) {
+        QStringList pliki;
+        if (!PrintRaport(Zadanie, *plik, pliki)) {
             Zanotuj(TExitCode::Job);
-            UsunPlikiEksportu();
+            UsunPlikiEksportu(*plik, pliki);
             return;
         }
         // A safe point: a stop asked for during the export ends the job before its mail; the job runs
         // again at the next start.
         if (StopSignals::Requested()) {
-            UsunPlikiEksportu();
+            UsunPlikiEksportu(*plik, pliki);
             return;
         }
-        const TWysylka wysylka = JestRaport() ? WyslijRaporty() : TWysylka::NieWyslano;
+        const TWysylka wysylka = JestRaport(Zadanie, pliki) ? WyslijRaporty(Zadanie, Odbiorcy, pliki) : TWysylka::NieWyslano;
         if (wysylka == TWysylka::Wstrzymano) {
             Zanotuj(TExitCode::Mail);
             return;
@@ -512,25 +537,24 @@ void TExecuteRaport::RunZestawienie()
         if (wysylka == TWysylka::Blad) {
             // Recorded as done, the job would wait for its next due date: it must run again instead.
             Zanotuj(TExitCode::Mail);
-            AddLog(QStringLiteral("Zestawienie ") + Quote + Nazwa() + Quote
+            AddLog(QStringLiteral("Zestawienie ") + Quote + Zadanie.Nazwa + Quote
                    + QStringLiteral(" nie zostało wysłane; zadanie zostanie wykonane ponownie przy następnym uruchomieniu."));
             return;
         }
         if (wysylka == TWysylka::Wyslano)
-            DeleteFileRaport();
-        ZapiszDateWykonania(IdSerwerRB());
+            DeleteFileRaport(Zadanie, pliki);
+        ZapiszDateWykonania(Zadanie.Id);
     } catch (const std::exception& e) {
         Zanotuj(TExitCode::Job);
         LogError(QStringLiteral("runzestawienie"), e);
     }
 }
 
-bool TExecuteRaport::RunProcDef()
+bool TExecuteRaport::RunProcDef(const TZadanieRB& Zadanie)
 {
     try {
-        const QString warunki = FQRaportBrows->FieldByName(QStringLiteral("WARUNKIWEPROCDEF"))->AsString();
-        AddDebug(QStringLiteral("        Run procedury definiowanej ID_PROCDEF = ") + QString::number(IdProcDef())
-                 + QStringLiteral(" warunki : ") + warunki);
+        AddDebug(QStringLiteral("        Run procedury definiowanej ID_PROCDEF = ") + QString::number(Zadanie.IdProcDef)
+                 + QStringLiteral(" warunki : ") + Zadanie.WarunkiWeProcDef);
         TvhTransaction& transaction = Created(FTransactionBrowseProcDef, "TransactionBrowseProcDef");
         TvhQuery& dane = Created(fQDane, "QDane");
         TDMFormularzCustom& dm = Created(FDMFormularzCustom, "DMFormularzCustom");
@@ -538,7 +562,7 @@ bool TExecuteRaport::RunProcDef()
             transaction.vhRollback(QString());
         transaction.vhBeginTrans(QString());
         QString errorText;
-        if (!WykonajProcDefRF(dane, IdProcDef(), warunki, errorText, &transaction)) {
+        if (!WykonajProcDefRF(dane, Zadanie.IdProcDef, Zadanie.WarunkiWeProcDef, errorText, &transaction)) {
             AddLog(errorText);
             return false;
         }
@@ -551,20 +575,20 @@ bool TExecuteRaport::RunProcDef()
     }
 }
 
-bool TExecuteRaport::LoadRaport(const QString& Name)
+std::optional<QString> TExecuteRaport::LoadRaport(const TZadanieRB& Zadanie)
 {
     try {
-        AddDebug(QStringLiteral("        Load raport/odczyt zestawienia ") + Quote + Name + Quote);
+        AddDebug(QStringLiteral("        Load raport/odczyt zestawienia ") + Quote + Zadanie.Raport + Quote);
         TDMFormularzCustom& dm = Created(FDMFormularzCustom, "DMFormularzCustom");
-        dm.LoadFromDataBase(Name);
+        dm.LoadFromDataBase(Zadanie.Raport);
         dm.SetShowAutoSearchDialog(false);
         dm.SetShowAutoMemoDlg(false);
         dm.SetCanShowWindows(false);
-        SetFileNameRap();
-        return true;
+        return SetFileNameRap(Zadanie);
     } catch (const std::exception& e) {
-        AddLog(QStringLiteral("Błąd odczytu zestawienie ") + Quote + Name + Quote + QStringLiteral(": "), ExceptionMessage(e));
-        return false;
+        AddLog(QStringLiteral("Błąd odczytu zestawienie ") + Quote + Zadanie.Raport + Quote + QStringLiteral(": "),
+               ExceptionMessage(e));
+        return std::nullopt;
     }
 }
 
@@ -575,69 +599,63 @@ const TOdczytajBazaSet& TExecuteRaport::Ustawienia() const
     return *FOdczytajBazaSet;
 }
 
-void TExecuteRaport::SetFileNameRap()
+QString TExecuteRaport::SetFileNameRap(const TZadanieRB& Zadanie)
 {
     try {
         const TOdczytajBazaSet& ustawienia = Ustawienia();
         const QString extension = ExtensionOf(ustawienia.RodzajPliku());
-        FFileDirRap = Global::JoinPath(ustawienia.Dir(), RaportyFolder);
-        if (!QFileInfo(FFileDirRap).isDir()) {
-            Global::ForceDirectory(FFileDirRap);
-            QFile::setPermissions(FFileDirRap, ReportFolderPermissions);
+        const QString folder = Global::JoinPath(ustawienia.Dir(), RaportyFolder);
+        if (!QFileInfo(folder).isDir()) {
+            Global::ForceDirectory(folder);
+            QFile::setPermissions(folder, ReportFolderPermissions);
         }
-        FFileNameRap = ExecuteRaport::FileNameRap(Raport());
-        FFullFileNameRap = Global::JoinPath(FFileDirRap, FFileNameRap + extension);
+        return Global::JoinPath(folder, ExecuteRaport::FileNameRap(Zadanie.Raport) + extension);
     } catch (const std::exception& e) {
         LogError(QStringLiteral("setfilenamerap"), e);
+        return QString();
     }
 }
 
-void TExecuteRaport::SetWarunkiWe()
-{
-    FDMFormularzCustom->SetFilterStr(FQRaportBrows->FieldByName(QStringLiteral("WARUNKIWE"))->AsString());
-}
+void TExecuteRaport::SetWarunkiWe(const TZadanieRB& Zadanie) { FDMFormularzCustom->SetFilterStr(Zadanie.WarunkiWe); }
 
-bool TExecuteRaport::PrintRaport()
+bool TExecuteRaport::PrintRaport(const TZadanieRB& Zadanie, const QString& Plik, QStringList& Pliki)
 {
     try {
-        AddDebug(QStringLiteral("        Print raport/wykonanie zestawienia ") + QStringLiteral(" : ") + Quote + Nazwa() + Quote);
+        AddDebug(QStringLiteral("        Print raport/wykonanie zestawienia ") + QStringLiteral(" : ") + Quote + Zadanie.Nazwa + Quote);
         TDMFormularzCustom& dm = Created(FDMFormularzCustom, "DMFormularzCustom");
-        SetWarunkiWe();
+        SetWarunkiWe(Zadanie);
         QString memoResult;
-        RBMgr::RunAutoMemoDlg(nullptr, dm.Report().Get(),
-                              FQRaportBrows->FieldByName(QStringLiteral("POLAEDYTOWALNE"))->AsString(), false, memoResult);
+        RBMgr::RunAutoMemoDlg(nullptr, dm.Report().Get(), Zadanie.PolaEdytowalne, false, memoResult);
         QString rodzaj;
         bool result = false;
-        FListExportFiles.clear();
         try {
+            QStringList zapisane;
             {
                 const TUmaskScope ownerAndGroup;
-                result = dm.Eksport(Ustawienia().RodzajPliku(), FFullFileNameRap, false, &FListExportFiles, seRB);
+                result = dm.Eksport(Ustawienia().RodzajPliku(), Plik, false, &zapisane, seRB);
             }
-            if (IdProcDef() > 0)
+            if (Zadanie.IdProcDef > 0)
                 rodzaj = QStringLiteral("proceduralne");
-            // Only complete files may be mailed and recorded as done: the engine's word alone is not
-            // enough when a disk fills up.
-            const QString brak = result ? BrakPlikowEksportu() : QStringLiteral("Biblioteka raportów nie wykonała eksportu.");
+            const QString brak = result ? PrzyjmijPliki(zapisane, dm.Report()->PageCount() > 0, Pliki)
+                                        : QStringLiteral("Biblioteka raportów nie wykonała eksportu.");
             if (!brak.isEmpty()) {
                 result = false;
-                AddLog(QStringLiteral("Błąd wykonania zestawienia ") + rodzaj + QStringLiteral(" : ") + Quote + Nazwa() + Quote
+                Pliki = zapisane;
+                AddLog(QStringLiteral("Błąd wykonania zestawienia ") + rodzaj + QStringLiteral(" : ") + Quote + Zadanie.Nazwa + Quote
                            + QStringLiteral(" "),
                        brak);
             }
         } catch (const std::exception& e) {
-            AddLog(QStringLiteral("Błąd wykonania zestawienia ") + rodzaj + QStringLiteral(" : ") + Quote + Nazwa() + Quote
+            AddLog(QStringLiteral("Błąd wykonania zestawienia ") + rodzaj + QStringLiteral(" : ") + Quote + Zadanie.Nazwa + Quote
                        + QStringLiteral(" "),
                    ExceptionMessage(e));
             result = false;
         }
         if (result)
-            for (const QString& file : std::as_const(FListExportFiles))
-                QFile::setPermissions(file, ReportFilePermissions);
-        if (result)
-            AddLog(QStringLiteral("Wykonano zestawienie ") + rodzaj + QStringLiteral(" : ") + Quote + Nazwa() + Quote + u'.');
+            AddLog(QStringLiteral("Wykonano zestawienie ") + rodzaj + QStringLiteral(" : ") + Quote + Zadanie.Nazwa + Quote + u'.');
         else
-            AddLog(QStringLiteral("Nie wykonano zestawienia ") + rodzaj + QStringLiteral(" (Result=false) : ") + Quote + Nazwa() + Quote + u'.');
+            AddLog(QStringLiteral("Nie wykonano zestawienia ") + rodzaj + QStringLiteral(" (Result=false) : ") + Quote
+                   + Zadanie.Nazwa + Quote + u'.');
         return result;
     } catch (const std::exception& e) {
         LogError(QStringLiteral("printraport"), e);
@@ -645,27 +663,11 @@ bool TExecuteRaport::PrintRaport()
     }
 }
 
-QString TExecuteRaport::BrakPlikowEksportu() const
+void TExecuteRaport::UsunPlikiEksportu(const QString& Plik, QStringList Pliki)
 {
-    // A report without pages writes no file: that is an empty report, not a failed export.
-    if (FDMFormularzCustom->Report()->PageCount() == 0)
-        return QString();
-    for (const QString& file : FListExportFiles) {
-        const QFileInfo info(file);
-        if (!info.isFile())
-            return QStringLiteral("Brak pliku %1.").arg(file);
-        if (info.size() == 0)
-            return QStringLiteral("Plik %1 jest pusty.").arg(file);
-    }
-    return QString();
-}
-
-void TExecuteRaport::UsunPlikiEksportu()
-{
-    QStringList pliki = FListExportFiles;
-    if (!FFullFileNameRap.isEmpty() && !pliki.contains(FFullFileNameRap))
-        pliki << FFullFileNameRap;
-    for (const QString& plik : std::as_const(pliki)) {
+    if (!Plik.isEmpty() && !Pliki.contains(Plik))
+        Pliki << Plik;
+    for (const QString& plik : std::as_const(Pliki)) {
         QFile::remove(plik);
         // A temporary file of the export that was never put in place: "<name>.<suffix>", hidden or not.
         const QFileInfo info(plik);
@@ -676,35 +678,21 @@ void TExecuteRaport::UsunPlikiEksportu()
     }
 }
 
-bool TExecuteRaport::JestRaport()
+bool TExecuteRaport::JestRaport(const TZadanieRB& Zadanie, const QStringList& Pliki)
 {
-    try {
-        AddDebug(QStringLiteral("        Czy jest raport") + Quote + Nazwa() + Quote);
-        // By the exact names the export wrote: another report's files with a name that starts alike are
-        // never taken.
-        FPlikiRaportu.clear();
-        for (const QString& file : std::as_const(FListExportFiles))
-            if (QFileInfo(file).isFile() && !FPlikiRaportu.contains(file))
-                FPlikiRaportu << file;
-        if (!FPlikiRaportu.isEmpty())
-            return true;
-        AddLog(QStringLiteral("Zestawienie puste - ") + Quote + Nazwa() + Quote);
-    } catch (const std::exception& e) {
-        LogError(QStringLiteral("jestraport"), e);
-    }
+    AddDebug(QStringLiteral("        Czy jest raport") + Quote + Zadanie.Nazwa + Quote);
+    if (!Pliki.isEmpty())
+        return true;
+    AddLog(QStringLiteral("Zestawienie puste - ") + Quote + Zadanie.Nazwa + Quote);
     return false;
 }
 
-void TExecuteRaport::DeleteFileRaport()
+void TExecuteRaport::DeleteFileRaport(const TZadanieRB& Zadanie, const QStringList& Pliki)
 {
-    try {
-        AddDebug(QStringLiteral("        Kasowanie plików po wysłaniu ...") + Nazwa() + Quote);
-        for (const QString& file : std::as_const(FPlikiRaportu)) {
-            AddDebug(QStringLiteral("            ") + file);
-            QFile::remove(file);
-        }
-    } catch (const std::exception& e) {
-        LogError(QStringLiteral("deletefileraport"), e);
+    AddDebug(QStringLiteral("        Kasowanie plików po wysłaniu ...") + Zadanie.Nazwa + Quote);
+    for (const QString& file : Pliki) {
+        AddDebug(QStringLiteral("            ") + file);
+        QFile::remove(file);
     }
 }
 
@@ -719,7 +707,8 @@ void TExecuteRaport::ZapiszDateWykonania(int32_t Id)
         update.Close();
         update.SQL().clear();
         update.SQL() << QStringLiteral("UPDATE SERWERRB SET") << QStringLiteral("DATAWYKONANIA = ") + data
-                     << QStringLiteral("WHERE ID_SERWERRB = ") + QString::number(Id);
+                     << QStringLiteral("WHERE ID_SERWERRB = :id");
+        update.ParamByName(QStringLiteral("id")).SetAsInteger(Id);
         if (update.vhExecQuery(QStringLiteral("-a-e"))) {
             CommitTransaction();
         } else {

@@ -2,9 +2,9 @@
 
 #include "platform/rtl/DateTime.h"
 #include "report-server/uPassResult.h"
+#include "report-server/uPocztaRB.h"
+#include "report-server/uZadanieRB.h"
 
-#include <QByteArray>
-#include <QLibrary>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -16,7 +16,6 @@
 class TDMFormularzCustom;
 class TLogRaport;
 class TOdczytajBazaSet;
-class TTalvoWyslijeMail;
 class TvhDatabase;
 class TvhQuery;
 class TvhSQL;
@@ -29,63 +28,11 @@ namespace ExecuteRaport {
 // delimiters and characters a file name cannot hold become "_", and a name of dots only cannot name
 // a folder.
 QString FileNameRap(const QString& raport);
-// The port the mail library gets for the setting "MAIL_PORT": the number, 25 when it is 0, blank or
-// not a number.
-int32_t PortDLL(const QString& MailPort);
-// Whether the mail library's answer means sent: "OK" in any letter case.
-bool WyslanoDLL(const QString& Wynik);
 // Whether a recipient cell holds exactly one plain address (local part, "@", domain; no blanks, lists,
 // names or angle brackets).
 bool JedenAdres(const QString& Adres);
-// Seconds of a time-out setting in the milliseconds the mail paths take.
-int32_t Milliseconds(int32_t Seconds);
 
 } // namespace ExecuteRaport
-
-// One message for the mail library; the texts are in the Windows code page the library reads.
-struct TDaneSendEmailDLL {
-    QByteArray Host;
-    QByteArray Login;
-    QByteArray Haslo;
-    QByteArray Data;
-    QByteArray OdNazwa;
-    QByteArray OdAdres;
-    QByteArray DoAdres;
-    QByteArray ReplyTo;
-    QByteArray DW;
-    QByteArray UDW;
-    QByteArray Temat;
-    QByteArray Wiadomosc;
-    // Full paths, each followed by CR LF.
-    QByteArray Zalacznik;
-    bool AutoryzacjaWymagana = false;
-    bool UseSLL = false;
-    int32_t Port = 0;
-    // The library's answer to the last call.
-    bool VhSendEmailResult = false;
-    const char* Output = nullptr;
-};
-
-// The one-function mail library "libvhSendEMail.so" in the executable's folder, loaded once when the
-// runner is created. Without it only the sends through it fail; the program runs on.
-class TSendEMailLibrary {
-public:
-    explicit TSendEMailLibrary(const QString& Folder);
-    TSendEMailLibrary(const TSendEMailLibrary&) = delete;
-    TSendEMailLibrary& operator=(const TSendEMailLibrary&) = delete;
-
-    // Hands the message to the library and returns its answer; raises EInOutError naming the library
-    // file when it could not be loaded. The time-outs (milliseconds) reach a library that accepts them.
-    QString SendEMail(TDaneSendEmailDLL& Dane, int32_t ConnectTimeoutMs, int32_t ReadTimeoutMs) const;
-    // Whether the last send failed because the mail server did not answer in time.
-    bool TimedOut() const;
-
-private:
-    QLibrary FLibrary;
-    QFunctionPointer FSendEMail = nullptr;
-    QFunctionPointer FSetTimeouts = nullptr;
-    QFunctionPointer FTimedOut = nullptr;
-};
 
 // The work of the report server inside one connected company database: the version check, the queue of
 // active jobs, and for every due job its defined procedure, the report's export into "Raporty", the mail
@@ -118,8 +65,6 @@ public:
 
     // Whether the loaded report's send condition holds; true when it cannot be asked.
     bool SprawdzWarunekWy();
-    // The files of the current job's export that exist, by their exact names.
-    const QStringList& PlikiRaportu() const { return FPlikiRaportu; }
 
 private:
     // The outcome of a claim on a job's row; Nieaktualne: since the queue was read, the job was
@@ -142,50 +87,37 @@ private:
     void CreateOpenSql();
     bool OpenQueue();
     bool SprawdzNrWersjiBazy();
-    bool SprawdzDateWykonania();
-    void OpenRaport();
-    void OpenUzytkownicy();
-    void RunZestawienie();
+    bool SprawdzDateWykonania(const TZadanieRB& Zadanie);
+    void OpenRaport(const TZadanieRB& Zadanie);
+    TOdbiorcyRB OpenUzytkownicy(const TZadanieRB& Zadanie);
+    void RunZestawienie(const TZadanieRB& Zadanie, const TOdbiorcyRB& Odbiorcy);
     // Locks the job's row in the write transaction for as long as the job runs, so that no other
     // server runs it at the same time, and reads it again under the lock: only a job still due is run.
-    TZajecie ZajmijZadanie(int32_t Id);
+    TZajecie ZajmijZadanie(const TZadanieRB& Zadanie);
     bool PolaczenieDziala();
-    // Removes what the current job's export left under its file names.
-    void UsunPlikiEksportu();
-    // The reason the export's files are not complete; empty when they are.
-    QString BrakPlikowEksportu() const;
+    // Removes what a failed export left: its files and their temporary files.
+    void UsunPlikiEksportu(const QString& Plik, QStringList Pliki);
     // Notes a failure of the current job for the exit code.
     void Zanotuj(TExitCode Code);
-    bool RunProcDef();
-    bool LoadRaport(const QString& Name);
-    void SetFileNameRap();
-    void SetWarunkiWe();
-    bool PrintRaport();
-    bool JestRaport();
-    void DeleteFileRaport();
+    bool RunProcDef(const TZadanieRB& Zadanie);
+    // The full name of the export's file; none when the report could not be loaded.
+    std::optional<QString> LoadRaport(const TZadanieRB& Zadanie);
+    QString SetFileNameRap(const TZadanieRB& Zadanie);
+    void SetWarunkiWe(const TZadanieRB& Zadanie);
+    // Exports into Plik; Pliki: the complete files the export wrote, each once, or after a failed
+    // export every file the engine reported.
+    bool PrintRaport(const TZadanieRB& Zadanie, const QString& Plik, QStringList& Pliki);
+    bool JestRaport(const TZadanieRB& Zadanie, const QStringList& Pliki);
+    void DeleteFileRaport(const TZadanieRB& Zadanie, const QStringList& Pliki);
     void ZapiszDateWykonania(int32_t Id);
     void SetDataNastWyk();
 
-    // The mail steps. A send is successful when the report files may be deleted.
-    enum class TDaneHosta { Gotowe, BrakOdbiorcow, Blad };
-    TWysylka WyslijRaporty();
-    TWysylka WyslijRaportyDLL();
-    bool BudujWiadomoscDLL(TDaneSendEmailDLL& Dane);
-    void AddWiadomoscDLL(TDaneSendEmailDLL& Dane);
-    bool AddZalacznikDLL(TDaneSendEmailDLL& Dane);
-    TDaneHosta SetDaneHosta();
-    void AddWiadomosc();
-    bool AddZalacznik();
-    // The addresses of the current job's recipients, comma-separated; none when they could not be read.
-    std::optional<QString> GetUzytkownicy(bool Warunek);
+    // The mail of a job's files.
+    TWysylka WyslijRaporty(const TZadanieRB& Zadanie, const TOdbiorcyRB& Odbiorcy, const QStringList& Pliki);
+    // The addresses of the job's qualifying recipients; none when they could not be read.
+    std::optional<QStringList> GetUzytkownicy(const TOdbiorcyRB& Odbiorcy, bool Warunek);
 
     const TOdczytajBazaSet& Ustawienia() const;
-
-    // Current queue row.
-    QString Raport() const;
-    QString Nazwa() const;
-    int32_t IdSerwerRB() const;
-    int32_t IdProcDef() const;
 
     TvhDatabase* FFirmaDatabase = nullptr;
     std::unique_ptr<TvhTransaction> FTransactionEdit;
@@ -198,7 +130,6 @@ private:
     std::unique_ptr<TvhQuery> fQDane;
     std::unique_ptr<TvhQuery> FQZajecie;
     std::unique_ptr<TSendEMailLibrary> FSendEMailLibrary;
-    std::unique_ptr<TTalvoWyslijeMail> FWyslijeMail;
     TvhTransaction* FTransactionBrowse = nullptr;
     TLogRaport* FLogRaport = nullptr;
     TOdczytajBazaSet* FOdczytajBazaSet = nullptr;
@@ -206,12 +137,8 @@ private:
     // Set when the mail server did not answer in time: the rest of the pass does not wait for it again.
     bool FSerwerPocztyNieOdpowiada = false;
     bool FPolaczenieUtracone = false;
+    // Set by Zanotuj while a job runs: a failed job may be the first sign of a lost connection.
     bool FZadanieNieudane = false;
-    QString FFileNameRap;
-    QString FFileDirRap;
-    QString FFullFileNameRap;
-    QStringList FListExportFiles;
-    QStringList FPlikiRaportu;
     TDateTime FDateTimeStart;
     TDateTime FDataNastWyk;
 };

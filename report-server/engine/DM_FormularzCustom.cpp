@@ -14,7 +14,6 @@
 #include "report-server/engine/uWydrukTekstowyRB.h"
 #include "report-server/procedures/uProcDefRB.h"
 
-#include <QFileInfo>
 
 bool DrukDoPlikTekstowy = false;
 
@@ -31,54 +30,7 @@ QString NoLibraryMessage()
         .arg(QLatin1String(RBMgr::LibraryFileName));
 }
 
-bool SingleFileKind(TExportType kind)
-{
-    return kind == etPDF || kind == etRTF || kind == etExcel || kind == etPDF_RB || kind == etDOC;
-}
-
-// The extension with its dot: from the last "." of the file name; empty when it has none.
-QString FileExt(const QString& fileName)
-{
-    const qsizetype dot = fileName.lastIndexOf(u'.');
-    return dot < 0 ? QString() : fileName.mid(dot);
-}
-
-bool FileExists(const QString& fileName) { return QFileInfo(fileName).isFile(); }
-
 } // namespace
-
-namespace FormularzCustom {
-
-void AddExportFiles(QStringList* aListExportFiles, const QString& aFileExportName, TExportType aDeviceType,
-                    int32_t aPageCount)
-{
-    if (!aListExportFiles)
-        return;
-    if (SingleFileKind(aDeviceType)) {
-        aListExportFiles->append(aFileExportName);
-        return;
-    }
-    const QString folder = Global::ExtractFilePathAny(aFileExportName);
-    const QString name = Global::ExtractFileNameAny(aFileExportName);
-    const QString ext = FileExt(name);
-    QString base = name;
-    if (!ext.isEmpty())
-        base.remove(ext);
-    if (aDeviceType == etHTML || aDeviceType == etXHTML) {
-        for (const QString& sideFile : {folder + base + QStringLiteral(".css"), folder + base + QStringLiteral(".js")})
-            if (FileExists(sideFile))
-                aListExportFiles->append(sideFile);
-    }
-    for (int32_t i = 1; i <= aPageCount; ++i) {
-        const QString pageFile = folder + base + u'_' + QString::number(i) + ext;
-        if (!FileExists(pageFile) && FileExists(aFileExportName) && !aListExportFiles->contains(aFileExportName))
-            aListExportFiles->append(aFileExportName);
-        else
-            aListExportFiles->append(pageFile);
-    }
-}
-
-} // namespace FormularzCustom
 
 TDMFormularzCustom::TDMFormularzCustom(QObject* AOwner) : QObject(AOwner)
 {
@@ -303,7 +255,11 @@ bool TDMFormularzCustom::Eksport(TExportType aDeviceType, const QString& aFileEx
         FvhReport->SetShowPrintDialog(false);
     }
     FvhReport->Print();
-    FormularzCustom::AddExportFiles(aListExportFiles, aFileExportName, aDeviceType, FvhReport->PageCount());
+    if (aListExportFiles) {
+        QStringList written;
+        FvhReport->GetOutputFiles(written);
+        aListExportFiles->append(written);
+    }
     return true;
 }
 

@@ -44,7 +44,7 @@ public:
     virtual void OpenReport();
     virtual bool Preview();
     // Writes the report to aFileExportName with the device of aDeviceType; only seRB does anything.
-    // aListExportFiles (may be null) receives the files the output consists of.
+    // aListExportFiles (may be null) receives the files the engine reports having written, appended.
     virtual bool Eksport(TExportType aDeviceType, const QString& aFileExportName, bool aShowSetupDialog,
                          QStringList* aListExportFiles, TSupportExport aSupportExport);
 
@@ -135,13 +135,3 @@ private:
     bool FPrintToPDFOnly = false;
     std::unique_ptr<TWydrukTekstowyRB> FWydrukTekstowyRB;
 };
-
-namespace FormularzCustom {
-
-// The files an export of aDeviceType to aFileExportName consists of, appended to aListExportFiles (when
-// given): the file itself for single-file kinds; else per page folder + base + "_" + page + ext, or the
-// file itself (once) where the page file is missing but the file exists.
-void AddExportFiles(QStringList* aListExportFiles, const QString& aFileExportName, TExportType aDeviceType,
-                    int32_t aPageCount);
-
-} // namespace FormularzCustom

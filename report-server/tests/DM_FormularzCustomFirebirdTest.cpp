@@ -194,6 +194,28 @@ TEST_F(DMFormularzCustomFirebirdTest, GifPagesAreListedAndReadable)
     }
 }
 
+// A GIF export of two pages lists the two page files the engine wrote, nothing more: not a file under
+// the export's own name nor a third page left in the folder by an earlier, longer export.
+TEST_F(DMFormularzCustomFirebirdTest, AMultiPageGifListsExactlyThePagesTheEngineWrote)
+{
+    const QString gif = FDir.File(QStringLiteral("Sprzedaż.gif"));
+    const QString leftoverPage = FDir.File(QStringLiteral("Sprzedaż_3.gif"));
+    for (const QString& leftover : {gif, leftoverPage}) {
+        QFile file(leftover);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("GIF89a");
+    }
+    const QStringList files = RunJob(etGIF, gif);
+    EXPECT_EQ(FDM->Report()->PageCount(), 2);
+    QStringList reported;
+    FDM->Report()->GetOutputFiles(reported);
+    EXPECT_EQ(files, reported);
+    EXPECT_EQ(files, (QStringList{FDir.File(QStringLiteral("Sprzedaż_1.gif")), FDir.File(QStringLiteral("Sprzedaż_2.gif"))}));
+    for (const QString& page : files)
+        EXPECT_GT(QFileInfo(page).size(), 6) << page.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(leftoverPage));
+}
+
 TEST_F(DMFormularzCustomFirebirdTest, ReportDataUseTheTransactionReport)
 {
     // A row that only the job's own transaction sees.

@@ -315,52 +315,42 @@ TEST(DMFormularzCustomNoLibraryTest, EveryOperationReportsTheMissingLibrary)
     EXPECT_TRUE(shown.Take().isEmpty());
 }
 
-// Files of one export, made beforehand in a temporary folder as the engine would have written them.
-TEST(DMFormularzCustomExportFilesTest, ListsTheFilesOfEachKind)
+// The list holds what the engine reports having written, after what the caller's list held already;
+// files of an earlier export under the same name are left out.
+TEST_F(DMFormularzCustomTest, EksportListsTheFilesTheEngineWrote)
 {
+    TDMFormularzCustom dm;
+    ASSERT_TRUE(dm.LoadFromFile(DefinitionFile()));
     const struct {
-        const char* Case;
         TExportType Kind;
         const char* FileName;
-        QStringList Existing;
-        int32_t Pages;
-        QStringList Expected;
+        QStringList Leftovers;
+        QStringList Written;
     } cases[] = {
-        {"GIF, a file per page", etGIF, "name.gif", {"name_1.gif", "name_2.gif", "name_3.gif"}, 3,
-         {"name_1.gif", "name_2.gif", "name_3.gif"}},
-        {"GIF, one file only", etGIF, "name.gif", {"name.gif"}, 3, {"name.gif", "name_2.gif", "name_3.gif"}},
-        {"GIF, nothing written", etGIF, "name.gif", {}, 2, {"name_1.gif", "name_2.gif"}},
-        {"PDF, nothing written", etPDF, "name.pdf", {}, 0, {"name.pdf"}},
-        {"XLS", etExcel, "name.xls", {"name.xls"}, 5, {"name.xls"}},
-        {"DOC", etDOC, "name.doc", {}, 2, {"name.doc"}},
-        {"HTML with its style and script", etHTML, "name.html", {"name.css", "name.js", "name.html"}, 1,
-         {"name.css", "name.js", "name.html"}},
-        {"XHTML without them", etXHTML, "name.html", {}, 1, {"name_1.html"}},
-        {"no pages", etPNG, "name.png", {"name.png"}, 0, {}},
-        {"extension text repeated in the name", etJPEG, "a.jpg.b.jpg", {}, 1, {"a.b_1.jpg"}},
+        {etPDF, "karta.pdf", {"karta_1.pdf"}, {"karta.pdf"}},
+        {etExcel, "karta.xls", {"karta_1.xls"}, {"karta.xls"}},
+        {etGIF, "karta.gif", {"karta.gif", "karta_2.gif"}, {"karta_1.gif"}},
+        {etPNG, "karta.png", {"karta.png"}, {"karta_1.png"}},
+        {etJPEG, "karta.jpg", {"karta_2.jpg"}, {"karta_1.jpg"}},
+        {etBMP, "karta.bmp", {}, {"karta_1.bmp"}},
+        {etTXT, "karta.txt", {"karta_1.txt"}, {"karta.txt"}},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.Case);
+        SCOPED_TRACE(c.FileName);
         const vhtest::TempDir folder;
-        for (const QString& existing : c.Existing)
-            WriteFile(folder.File(existing), QStringLiteral("x"));
-        QStringList files;
-        FormularzCustom::AddExportFiles(&files, folder.File(QString::fromLatin1(c.FileName)), c.Kind, c.Pages);
-        QStringList expected;
-        for (const QString& name : c.Expected)
+        for (const QString& leftover : c.Leftovers)
+            WriteFile(folder.File(leftover), QStringLiteral("x"));
+        const QString earlier = QStringLiteral("wcześniejszy.pdf");
+        QStringList files{earlier};
+        ASSERT_TRUE(dm.Eksport(c.Kind, folder.File(QString::fromLatin1(c.FileName)), false, &files, seRB));
+        QStringList expected{earlier};
+        for (const QString& name : c.Written)
             expected << folder.File(name);
         EXPECT_EQ(files, expected);
+        for (const QString& file : files.mid(1))
+            EXPECT_GT(QFileInfo(file).size(), 1) << file.toStdString();
     }
-    // Without a list nothing is done.
-    FormularzCustom::AddExportFiles(nullptr, QStringLiteral("/tmp/name.gif"), etGIF, 3);
-}
-
-TEST(DMFormularzCustomExportFilesTest, AppendsToTheCallersList)
-{
-    const vhtest::TempDir dir;
-    QStringList files{QStringLiteral("wcześniejszy.pdf")};
-    FormularzCustom::AddExportFiles(&files, dir.File(QStringLiteral("a.pdf")), etPDF, 1);
-    EXPECT_EQ(files, (QStringList{QStringLiteral("wcześniejszy.pdf"), dir.File(QStringLiteral("a.pdf"))}));
+    EXPECT_TRUE(FShown.Take().isEmpty());
 }
 
 } // namespace

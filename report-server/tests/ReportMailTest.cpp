@@ -4,13 +4,18 @@
 #include "foundation/mail/VersionInfo.h"
 #include "platform/rtl/SysUtils.h"
 #include "report-server/uExecuteRaport.h"
+#include "report-server/uOdczytajBazaSet.h"
 #include "report-server/uPassResult.h"
+#include "report-server/uPocztaRB.h"
+#include "report-server/uServerFiles.h"
+#include "testing/EnvGuard.h"
 #include "testing/SmtpServer.h"
 
 #include <QDateTime>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QMap>
+#include <QUuid>
 #include <QScopeGuard>
 #include <gtest/gtest.h>
 
@@ -133,6 +138,32 @@ QVariant DataWykonania(rstest::TCompanyDatabase& db, int id)
 }
 
 QString Log(const rstest::TRunnerInstallation& installation) { return installation.Texts().join(u'\n'); }
+
+// The server's settings, written beside the executable under a name of their own and loaded.
+class TMailSettingsFile {
+public:
+    explicit TMailSettingsFile(const QString& lines)
+        : FName(QStringLiteral("mail-test-%1.set").arg(QUuid::createUuid().toString(QUuid::WithoutBraces))),
+          FConfigHome("XDG_CONFIG_HOME", QFile::encodeName(FConfig.Path()))
+    {
+        {
+            QFile file(ServerFiles::ExecutableDir() + FName);
+            if (file.open(QIODevice::WriteOnly))
+                file.write(QStringLiteral("[MAIN]\r\n%1").arg(lines).toUtf8());
+        }
+        FSettings = std::make_unique<TOdczytajBazaSet>(FName);
+        FSettings->Load();
+    }
+    ~TMailSettingsFile() { QFile::remove(ServerFiles::ExecutableDir() + FName); }
+
+    const TOdczytajBazaSet& Settings() const { return *FSettings; }
+
+private:
+    QString FName;
+    vhtest::TempDir FConfig;
+    vhtest::TEnvGuard FConfigHome;
+    std::unique_ptr<TOdczytajBazaSet> FSettings;
+};
 
 } // namespace
 
@@ -425,4 +456,116 @@ TEST(ReportMailProgramTest, AMissingMailLibraryFailsOnlyItsSends)
     EXPECT_EQ(missing, 2) << Log(installation).toStdString();
     EXPECT_EQ(installation.RaportyFiles(), QStringList({"Drugi.pdf", "Pierwszy.pdf"}));
     EXPECT_TRUE(server.Messages().isEmpty());
+}
+
+// Where the two ways differ, each rule beside the other.
+TEST(ReportMailRulesTest, TheTwoWaysDifferInAddressingPortBodyAndAJobWithoutRecipients)
+{
+    const TZasadyPoczty smtp(TDrogaPoczty::Smtp);
+    const TZasadyPoczty biblioteka(TDrogaPoczty::Biblioteka);
+    EXPECT_EQ(smtp.RodzajOdbiorcy(), TRodzajOdbiorcy::Do);
+    EXPECT_EQ(biblioteka.RodzajOdbiorcy(), TRodzajOdbiorcy::UDW);
+    EXPECT_TRUE(smtp.BezOdbiorcowWyslano()) << "nothing to send counts as sent";
+    EXPECT_FALSE(biblioteka.BezOdbiorcowWyslano()) << "nothing sent, the files stay";
+
+    const struct {
+        const char* MailPort;
+        std::optional<int32_t> Smtp;
+        int32_t Biblioteka;
+    } ports[] = {{"587", 587, 587}, {"0", 0, 25}, {"", std::nullopt, 25}, {"2x5", std::nullopt, 25}};
+    for (const auto& c : ports) {
+        SCOPED_TRACE(c.MailPort);
+        const TMailSettingsFile file(QStringLiteral("MAIL_PORT=%1\r\n").arg(QLatin1String(c.MailPort)));
+        const TDateTime data = TDateTime::Now();
+        EXPECT_EQ(biblioteka.Wiadomosc(file.Settings(), data).Port, c.Biblioteka);
+        if (c.Smtp)
+            EXPECT_EQ(smtp.Wiadomosc(file.Settings(), data).Port, *c.Smtp);
+        else
+            EXPECT_THROW(smtp.Wiadomosc(file.Settings(), data), std::exception);
+    }
+
+    const struct {
+        std::optional<QString> Uwagi;
+        QString Smtp;
+        QString Biblioteka;
+    } bodies[] = {{std::nullopt, "", "Temat"}, {QString(""), "", "Temat"}, {QString("Uwagi"), "Uwagi", "Uwagi"}};
+    for (const auto& c : bodies) {
+        EXPECT_EQ(smtp.Tresc(c.Uwagi, QStringLiteral("Temat")), c.Smtp);
+        EXPECT_EQ(biblioteka.Tresc(c.Uwagi, QStringLiteral("Temat")), c.Biblioteka);
+    }
+}
+
+// One description from the same settings, handed to each transport: SMTP names the recipients in the
+// message, the library sends them blind copies; both reach the server on the port of the settings.
+TEST(ReportMailTransportTest, EachTransportSendsOneDescriptionAsItsRulesSay)
+{
+    VH_SMTP_SERVER(server, vhtest::SmtpServerOptions{});
+    const TMailSettingsFile file(MailSettings(server.Port(), NoLogin));
+    const vhtest::TempDir dir;
+    const QString attachment = dir.Write(QStringLiteral("Sprzedaz_1.gif"), QByteArrayLiteral("GIF89a-page"));
+    const TSendEMailLibrary library(ServerFiles::ExecutableDir());
+    const QStringList recipients{QStringLiteral("a@example.com"), QStringLiteral("b@example.com")};
+
+    const struct {
+        const char* Case;
+        TDrogaPoczty Droga;
+        const char* To;
+        const char* Body;
+    } ways[] = {{"SMTP", TDrogaPoczty::Smtp, "a@example.com, b@example.com", nullptr},
+                {"library", TDrogaPoczty::Biblioteka, nullptr, "Zamówienia\n"}};
+    int sent = 0;
+    for (const auto& c : ways) {
+        SCOPED_TRACE(c.Case);
+        const TZasadyPoczty zasady(c.Droga);
+        TWiadomoscRB wiadomosc = zasady.Wiadomosc(file.Settings(), TDateTime::Now());
+        EXPECT_EQ(wiadomosc.Port, server.Port());
+        zasady.Adresuj(wiadomosc, recipients);
+        for (const TOdbiorcaPoczty& odbiorca : wiadomosc.Odbiorcy)
+            EXPECT_EQ(odbiorca.Rodzaj, zasady.RodzajOdbiorcy());
+        wiadomosc.Temat = QStringLiteral("Zamówienia");
+        wiadomosc.Tresc = zasady.Tresc(std::nullopt, wiadomosc.Temat);
+        wiadomosc.Zalaczniki = {attachment};
+
+        const TWynikPoczty wynik = TTransportPoczty::Utworz(c.Droga, library)->Wyslij(wiadomosc);
+        ASSERT_TRUE(wynik.Wyslano) << wynik.Blad.toStdString();
+        const auto messages = server.WaitForMessages(++sent);
+        ASSERT_EQ(messages.size(), sent);
+        const vhtest::ReceivedMail& message = messages.back();
+        EXPECT_EQ(message.MailFrom, QStringLiteral("raporty@example.com"));
+        EXPECT_EQ(message.Recipients, recipients);
+        const QJsonObject parsed = vhtest::ParseMail(message.Data);
+        if (c.To)
+            EXPECT_EQ(Text(parsed, "to"), QString::fromUtf8(c.To)) << message.Data.toStdString();
+        else
+            EXPECT_TRUE(parsed.value(QStringLiteral("to")).isNull()) << message.Data.toStdString();
+        EXPECT_TRUE(parsed.value(QStringLiteral("bcc")).isNull()) << "a blind copy never shows";
+        EXPECT_EQ(Text(parsed, "subject"), QStringLiteral("Zamówienia"));
+        if (c.Body)
+            EXPECT_EQ(Text(Bodies(parsed).value(0), "text"), QString::fromUtf8(c.Body));
+        else
+            EXPECT_TRUE(Bodies(parsed).isEmpty()) << message.Data.toStdString();
+        const QMap<QString, QByteArray> files = Attachments(parsed);
+        EXPECT_EQ(files.keys(), QStringList{QStringLiteral("Sprzedaz_1.gif")});
+        EXPECT_EQ(files.value(QStringLiteral("Sprzedaz_1.gif")), QByteArrayLiteral("GIF89a-page"));
+    }
+}
+
+// A server that is not there: each transport reports its own line and sends nothing.
+TEST(ReportMailTransportTest, AClosedPortIsReportedByEachTransport)
+{
+    const TMailSettingsFile file(MailSettings(vhtest::ClosedPort(), NoLogin));
+    const TSendEMailLibrary library(ServerFiles::ExecutableDir());
+    const struct {
+        TDrogaPoczty Droga;
+        const char* Line;
+    } ways[] = {{TDrogaPoczty::Smtp, "Brak połaczenia z hostem: "}, {TDrogaPoczty::Biblioteka, "Błąd wysłania maila: "}};
+    for (const auto& c : ways) {
+        const TZasadyPoczty zasady(c.Droga);
+        TWiadomoscRB wiadomosc = zasady.Wiadomosc(file.Settings(), TDateTime::Now());
+        zasady.Adresuj(wiadomosc, {QStringLiteral("a@example.com")});
+        wiadomosc.Temat = QStringLiteral("Temat");
+        const TWynikPoczty wynik = TTransportPoczty::Utworz(c.Droga, library)->Wyslij(wiadomosc);
+        EXPECT_FALSE(wynik.Wyslano);
+        EXPECT_TRUE(wynik.Blad.startsWith(QString::fromUtf8(c.Line))) << wynik.Blad.toStdString();
+    }
 }
