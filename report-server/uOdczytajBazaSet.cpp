@@ -7,20 +7,11 @@
 #include "report-server/uLogRaport.h"
 #include "report-server/uServerFiles.h"
 
-#include <QFile>
 #include <QFileInfo>
 
 namespace {
 
 const QString Section = QStringLiteral("MAIN");
-
-// A folder beside the executable, joined by exactly one delimiter.
-QString BesideExecutable(const QString& name)
-{
-    QString folder = ServerFiles::ExecutableDir();
-    folder.chop(1);
-    return folder + u'/' + name;
-}
 
 bool TakNie(const QString& value)
 {
@@ -79,24 +70,7 @@ QString TOdczytajBazaSet::FileName() const { return QFileInfo(FFilePath).fileNam
 
 void TOdczytajBazaSet::ReadKeys()
 {
-    // An INI file that cannot be read would read as all defaults: the pass would then run against
-    // databases nobody named.
-    QFile file(FFilePath);
-    if (file.exists() && !file.open(QIODevice::ReadOnly))
-        throw EInOutError(QStringLiteral("Nie można odczytać pliku %1: %2").arg(FFilePath, file.errorString()));
-    file.close();
-    FRemoteSerwer = FIniFile->ReadBool(Section, QStringLiteral("REMOTE"), true);
-    FSerwerName = FIniFile->ReadString(Section, QStringLiteral("SERWER_NAME"), QStringLiteral("localhost"));
-    FProtocolName = static_cast<TIBNetProtocol>(FIniFile->ReadInteger(Section, QStringLiteral("PROTOCOL_NAME"), npTCP));
-    FDatabaseDir = FIniFile->ReadString(Section, QStringLiteral("DATABASE_DIR"), QString());
-    if (FDatabaseDir.isEmpty())
-        FDatabaseDir = BesideExecutable(QStringLiteral("BAZA"));
-    FSharedDir = FIniFile->ReadString(Section, QStringLiteral("SHARED_DIR"), QString());
-    if (FSharedDir.isEmpty())
-        FSharedDir = BesideExecutable(QStringLiteral("SHARED"));
-    FDatabaseFileExt = FIniFile->ReadString(Section, QStringLiteral("DATABASE_FILE_EXT"), QString());
-    if (FDatabaseFileExt.isEmpty())
-        FDatabaseFileExt = QStringLiteral(".gdb");
+    FLocation.Read(*FIniFile);
     FDatabaseFileName = FIniFile->ReadString(Section, QStringLiteral("DATABASE_FILENAME"), QString());
     FMailHost = FIniFile->ReadString(Section, QStringLiteral("MAIL_HOST"), QString());
     FMailLogin = FIniFile->ReadString(Section, QStringLiteral("MAIL_LOGIN"), QString());
@@ -132,12 +106,7 @@ void TOdczytajBazaSet::Load()
 
 void TOdczytajBazaSet::Save()
 {
-    FIniFile->WriteBool(Section, QStringLiteral("REMOTE"), FRemoteSerwer);
-    FIniFile->WriteString(Section, QStringLiteral("SERWER_NAME"), FSerwerName);
-    FIniFile->WriteInteger(Section, QStringLiteral("PROTOCOL_NAME"), FProtocolName);
-    FIniFile->WriteString(Section, QStringLiteral("DATABASE_DIR"), FDatabaseDir);
-    FIniFile->WriteString(Section, QStringLiteral("SHARED_DIR"), FSharedDir);
-    FIniFile->WriteString(Section, QStringLiteral("DATABASE_FILE_EXT"), FDatabaseFileExt);
+    FLocation.Write(*FIniFile);
     FIniFile->WriteString(Section, QStringLiteral("DATABASE_FILENAME"), FDatabaseFileName);
     FIniFile->WriteString(Section, QStringLiteral("MAIL_HOST"), FMailHost);
     FIniFile->WriteString(Section, QStringLiteral("MAIL_LOGIN"), FMailLogin);
@@ -167,5 +136,5 @@ void TOdczytajBazaSet::Save()
     FIniFile->WriteString(Section, QStringLiteral("AUTORYZACJA_SERWERA"), TakNieText(FAutoryzacja));
     FIniFile->WriteString(Section, QStringLiteral("UZYWAJ_SSL"), TakNieText(FUseSSL));
 
-    SaveDatabaseLocation(DatabaseLocationText(FRemoteSerwer, FSerwerName, FProtocolName, FDatabaseDir));
+    FLocation.RecordInRegistry();
 }

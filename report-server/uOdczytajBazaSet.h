@@ -33,16 +33,16 @@ public:
     TLogRaport* LogRaport() const { return FLogRaport; }
     void SetLogRaport(TLogRaport* value) { FLogRaport = value; }
 
-    bool RemoteSerwer() const { return FRemoteSerwer; }
-    void SetRemoteSerwer(bool value) { FRemoteSerwer = value; }
-    const QString& SerwerName() const { return FSerwerName; }
-    void SetSerwerName(const QString& value) { FSerwerName = value; }
-    TIBNetProtocol ProtocolName() const { return FProtocolName; }
-    void SetProtocolName(TIBNetProtocol value) { FProtocolName = value; }
-    const QString& DatabaseDir() const { return FDatabaseDir; }
-    void SetDatabaseDir(const QString& value) { FDatabaseDir = value; }
-    const QString& SharedDir() const { return FSharedDir; }
-    const QString& DatabaseFileExt() const { return FDatabaseFileExt; }
+    bool RemoteSerwer() const { return FLocation.RemoteSerwer; }
+    void SetRemoteSerwer(bool value) { FLocation.RemoteSerwer = value; }
+    const QString& SerwerName() const { return FLocation.SerwerName; }
+    void SetSerwerName(const QString& value) { FLocation.SerwerName = value; }
+    TIBNetProtocol ProtocolName() const { return FLocation.ProtocolName; }
+    void SetProtocolName(TIBNetProtocol value) { FLocation.ProtocolName = value; }
+    const QString& DatabaseDir() const { return FLocation.DatabaseDir; }
+    void SetDatabaseDir(const QString& value) { FLocation.DatabaseDir = value; }
+    const QString& SharedDir() const { return FLocation.SharedDir; }
+    const QString& DatabaseFileExt() const { return FLocation.DatabaseFileExt; }
     const QString& DatabaseFileName() const { return FDatabaseFileName; }
     const QString& MailHost() const { return FMailHost; }
     const QString& MailLogin() const { return FMailLogin; }
@@ -71,12 +71,7 @@ private:
     QString FFilePath;
     std::unique_ptr<TIniFile> FIniFile;
     TLogRaport* FLogRaport = nullptr;
-    bool FRemoteSerwer = true;
-    QString FSerwerName;
-    TIBNetProtocol FProtocolName = npTCP;
-    QString FDatabaseDir;
-    QString FSharedDir;
-    QString FDatabaseFileExt;
+    TDatabaseLocation FLocation{false};
     QString FDatabaseFileName;
     QString FMailHost;
     QString FMailLogin;

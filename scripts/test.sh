@@ -19,6 +19,9 @@ fi
 BUILD_DIR=${BUILD_DIR:-build}
 jobs=$(nproc)
 
+# Includes must follow the layer order; the check is cheap, so it runs before the build.
+python3 tools/check_layers.py
+
 # Optimised like a release, without debug information: the build is most of the test command's time.
 cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVH_DEBUG_INFO=none "${cmake_options[@]}"
 cmake --build "$BUILD_DIR" -j "$jobs"

@@ -3,35 +3,43 @@
 #include "foundation/messages/komunikaty.h"
 #include "foundation/toolbox/GlobalConditions.h"
 #include "foundation/toolbox/GlobalText.h"
+#include "platform/rtl/Exception.h"
 #include "platform/rtl/SysUtils.h"
 
 #include <QLineEdit>
 
 namespace {
 
-bool IsGiven(const QString& bound)
+// The kind by which the condition rules read a value of the panel's data type.
+uint8_t ConditionKind(typOkrft type)
 {
-    return !bound.isEmpty() && bound != QStringLiteral("*");
+    switch (type) {
+    case ftmstring:
+        return 1;
+    case ftmsmallint:
+        return 2;
+    case ftminteger:
+        return 3;
+    case ftmdatetime:
+        return 11;
+    case ftmfloat:
+    case ftmcurrency:
+    case ftmbcd:
+        return 6;
+    }
+    return 1;
 }
 
-bool MeansYes(const QString& value)
+QString RangeNeverMetMessage(typOkrft type)
 {
-    const QString upper = value.toUpper();
-    return upper == QStringLiteral("T") || upper == QStringLiteral("TAK") || upper == QStringLiteral("1")
-           || upper == QStringLiteral("YES") || upper == QStringLiteral("Y");
-}
-
-// A text bound made comparable: from the first "*" on, fill characters; each earlier "!" one fill.
-QString TextBound(QString bound, QChar fill)
-{
-    const int star = bound.indexOf(u'*');
-    if (star >= 0)
-        bound = bound.left(star) + QString(50, fill);
-    const int end = star >= 0 ? star : int(bound.size());
-    for (int i = 0; i < end; ++i)
-        if (bound[i] == u'!')
-            bound[i] = fill;
-    return bound;
+    switch (type) {
+    case ftmstring:
+        return QStringLiteral("Warunek określony zakresami nigdy nie zostanie spełniony!");
+    case ftmdatetime:
+        return QStringLiteral("Data górna zakresu jest mniejsza niż data dolna!");
+    default:
+        return QStringLiteral("Wartość górna zakresu jest mniejsza niż wartość dolna!");
+    }
 }
 
 } // namespace
@@ -95,54 +103,22 @@ bool Tzakres::sprawdz_poprawnosc(QString& value)
     return false;
 }
 
+// The range is judged by the rules the condition is later matched with, so that a range this check
+// accepts is one some value can meet.
 bool Tzakres::sprawdz_zakres(const QString& lower, const QString& upper)
 {
-    if (!IsGiven(lower) || !IsGiven(upper))
+    const bool caseless = FtypDanych == ftmstring && !fcase;
+    bool met = true;
+    try {
+        met = Global::RangeCanBeMet(caseless ? lower.toUpper() : lower, caseless ? upper.toUpper() : upper,
+                                    ConditionKind(FtypDanych));
+    } catch (const EConvertError&) {
+        // A bound that does not read is reported by the check of the bound itself.
+    }
+    if (met)
         return true;
-    QString message;
-    switch (FtypDanych) {
-    case ftmstring: {
-        QString low = fcase ? lower : lower.toUpper();
-        QString high = fcase ? upper : upper.toUpper();
-        if (TextBound(low, QChar(0x0001)).compare(TextBound(high, QChar(0x02D9))) <= 0)
-            return true;
-        message = QStringLiteral("Warunek określony zakresami nigdy nie zostanie spełniony!");
-        break;
-    }
-    case ftmdatetime: {
-        TDateTime low;
-        TDateTime high;
-        if (!TryStrToDate(lower, low) || !TryStrToDate(upper, high) || high >= low)
-            return true;
-        message = QStringLiteral("Data górna zakresu jest mniejsza niż data dolna!");
-        break;
-    }
-    case ftminteger: {
-        int32_t low = 0;
-        int32_t high = 0;
-        if (!TryStrToInt(lower, low) || !TryStrToInt(upper, high) || high >= low)
-            return true;
-        message = QStringLiteral("Wartość górna zakresu jest mniejsza niż wartość dolna!");
-        break;
-    }
-    case ftmsmallint:
-        if (!(MeansYes(lower) && !MeansYes(upper)))
-            return true;
-        message = QStringLiteral("Wartość górna zakresu jest mniejsza niż wartość dolna!");
-        break;
-    case ftmfloat:
-    case ftmcurrency:
-    case ftmbcd: {
-        double low = 0;
-        double high = 0;
-        if (!TryStrToFloat(lower, low) || !TryStrToFloat(upper, high) || low <= high)
-            return true;
-        message = QStringLiteral("Wartość górna zakresu jest mniejsza niż wartość dolna!");
-        break;
-    }
-    }
     if (wyswietlac)
-        BladOk(message, 100);
+        BladOk(RangeNeverMetMessage(FtypDanych), 100);
     return false;
 }
 

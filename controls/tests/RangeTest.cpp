@@ -86,6 +86,12 @@ TEST(RangeTest, TextRangesThatCanNeverMatchAreRefused)
     QTest::keyClicks(panel->editdo, QStringLiteral("AC"));
     form.Other->setFocus();
     EXPECT_TRUE(messages.Texts.isEmpty());
+    // "AB*..AB" holds "AB" itself, so it is no range that can never be met.
+    panel->editod->setText(QStringLiteral("AB*"));
+    panel->editdo->setText(QStringLiteral("AB"));
+    panel->editdo->setFocus();
+    form.Other->setFocus();
+    EXPECT_TRUE(messages.Texts.isEmpty());
     panel->editod->setText(QStringLiteral("B"));
     panel->editdo->setText(QStringLiteral("A"));
     panel->editdo->setFocus();

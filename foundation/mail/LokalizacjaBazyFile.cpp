@@ -26,6 +26,14 @@ QString BesideExecutable(const QString& name)
     return folder + u'/' + name;
 }
 
+// A missing file reads as all defaults; one that is there but cannot be read is an error.
+void RequireReadable(const QString& path)
+{
+    QFile file(path);
+    if (file.exists() && !file.open(QIODevice::ReadOnly))
+        throw EInOutError(QStringLiteral("Nie można odczytać pliku %1: %2").arg(path, file.errorString()));
+}
+
 } // namespace
 
 TLokalizacjaBazyFile::TLokalizacjaBazyFile(const QString& AIniFile)
@@ -54,22 +62,7 @@ QString TLokalizacjaBazyFile::FileName() const
 void TLokalizacjaBazyFile::Load()
 {
     try {
-        FRemoteSerwer = FIniFile->ReadBool(Section, QStringLiteral("REMOTE"), true);
-        FSerwerName = FIniFile->ReadString(Section, QStringLiteral("SERWER_NAME"), QStringLiteral("localhost"));
-        FProtocolName =
-            static_cast<TIBNetProtocol>(FIniFile->ReadInteger(Section, QStringLiteral("PROTOCOL_NAME"), npTCP));
-        FDatabaseDir = FIniFile->ReadString(Section, QStringLiteral("DATABASE_DIR"), QString());
-        if (FDatabaseDir.isEmpty())
-            FDatabaseDir = BesideExecutable(QStringLiteral("BAZA"));
-        FSharedDir = FIniFile->ReadString(Section, QStringLiteral("SHARED_DIR"), QString());
-        if (FSharedDir.isEmpty())
-            FSharedDir = BesideExecutable(QStringLiteral("SHARED"));
-        FProfileDir = FIniFile->ReadString(Section, QStringLiteral("PROFIL_DIR"), QString());
-        if (FProfileDir.isEmpty())
-            FProfileDir = FSharedDir;
-        FDatabaseFileExt = FIniFile->ReadString(Section, QStringLiteral("DATABASE_FILE_EXT"), QString());
-        if (FDatabaseFileExt.isEmpty())
-            FDatabaseFileExt = QStringLiteral(".gdb");
+        FLocation.Read(*FIniFile);
     } catch (const std::exception& e) {
         // The system's exceptions carry their message as UTF-8 in what().
         BladOk(QStringLiteral("Błąd czytania ustawień dostępu do bazy danych.\r") + QString::fromUtf8(e.what()), 100);
@@ -79,15 +72,51 @@ void TLokalizacjaBazyFile::Load()
 
 void TLokalizacjaBazyFile::Save()
 {
-    FIniFile->WriteBool(Section, QStringLiteral("REMOTE"), FRemoteSerwer);
-    FIniFile->WriteString(Section, QStringLiteral("SERWER_NAME"), FSerwerName);
-    FIniFile->WriteInteger(Section, QStringLiteral("PROTOCOL_NAME"), FProtocolName);
-    FIniFile->WriteString(Section, QStringLiteral("DATABASE_DIR"), FDatabaseDir);
-    FIniFile->WriteString(Section, QStringLiteral("SHARED_DIR"), FSharedDir);
-    FIniFile->WriteString(Section, QStringLiteral("PROFIL_DIR"), FProfileDir);
-    FIniFile->WriteString(Section, QStringLiteral("DATABASE_FILE_EXT"), FDatabaseFileExt);
+    FLocation.Write(*FIniFile);
+    FLocation.RecordInRegistry();
+}
 
-    SaveDatabaseLocation(DatabaseLocationText(FRemoteSerwer, FSerwerName, FProtocolName, FDatabaseDir));
+void TDatabaseLocation::Read(const TIniFile& ini)
+{
+    RequireReadable(ini.FileName());
+    RemoteSerwer = ini.ReadBool(Section, QStringLiteral("REMOTE"), true);
+    SerwerName = ini.ReadString(Section, QStringLiteral("SERWER_NAME"), QStringLiteral("localhost"));
+    ProtocolName = static_cast<TIBNetProtocol>(ini.ReadInteger(Section, QStringLiteral("PROTOCOL_NAME"), npTCP));
+    DatabaseDir = ini.ReadString(Section, QStringLiteral("DATABASE_DIR"), QString());
+    if (DatabaseDir.isEmpty())
+        DatabaseDir = BesideExecutable(QStringLiteral("BAZA"));
+    SharedDir = ini.ReadString(Section, QStringLiteral("SHARED_DIR"), QString());
+    if (SharedDir.isEmpty())
+        SharedDir = BesideExecutable(QStringLiteral("SHARED"));
+    if (KeepsProfileDir) {
+        ProfileDir = ini.ReadString(Section, QStringLiteral("PROFIL_DIR"), QString());
+        if (ProfileDir.isEmpty())
+            ProfileDir = SharedDir;
+    }
+    DatabaseFileExt = ini.ReadString(Section, QStringLiteral("DATABASE_FILE_EXT"), QString());
+    if (DatabaseFileExt.isEmpty())
+        DatabaseFileExt = QStringLiteral(".gdb");
+}
+
+void TDatabaseLocation::Write(TIniFile& ini) const
+{
+    ini.WriteBool(Section, QStringLiteral("REMOTE"), RemoteSerwer);
+    ini.WriteString(Section, QStringLiteral("SERWER_NAME"), SerwerName);
+    ini.WriteInteger(Section, QStringLiteral("PROTOCOL_NAME"), ProtocolName);
+    ini.WriteString(Section, QStringLiteral("DATABASE_DIR"), DatabaseDir);
+    ini.WriteString(Section, QStringLiteral("SHARED_DIR"), SharedDir);
+    if (KeepsProfileDir)
+        ini.WriteString(Section, QStringLiteral("PROFIL_DIR"), ProfileDir);
+    ini.WriteString(Section, QStringLiteral("DATABASE_FILE_EXT"), DatabaseFileExt);
+}
+
+void TDatabaseLocation::RecordInRegistry() const
+{
+    // Only an installation that keeps the key wants the location recorded there.
+    TRegistry registry;
+    if (registry.OpenKey(RegistryKey, false))
+        registry.WriteString(QStringLiteral("sciezka_baza"),
+                             DatabaseLocationText(RemoteSerwer, SerwerName, ProtocolName, DatabaseDir));
 }
 
 QString DatabaseLocationText(bool remote, const QString& serverName, TIBNetProtocol protocol, const QString& path)
@@ -103,14 +132,6 @@ QString DatabaseLocationText(bool remote, const QString& serverName, TIBNetProto
         return serverName + u'@' + path;
     }
     return QString();
-}
-
-void SaveDatabaseLocation(const QString& location)
-{
-    // Only an installation that keeps the key wants the location recorded there.
-    TRegistry registry;
-    if (registry.OpenKey(RegistryKey, false))
-        registry.WriteString(QStringLiteral("sciezka_baza"), location);
 }
 
 QString TLokalizacjaBazyFile::BackupPath() const

@@ -142,6 +142,46 @@ TEST(GlobalConditions, EmptyAndEverythingConditions)
     });
 }
 
+// A range can be met exactly when some value matches it; the value column names one that does, where one does.
+TEST(GlobalConditions, ARangeCanBeMetWhenAValueMatchesIt)
+{
+    const TFormatSettingsGuard guard;
+    FormatSettings().ShortDateFormat = QStringLiteral("yyyy-mm-dd");
+    FormatSettings().DateSeparator = u'-';
+    const struct {
+        const char16_t* low;
+        const char16_t* high;
+        uint8_t kind;
+        bool expected;
+        const char16_t* value;
+    } cases[] = {
+        {u"AB*", u"AB", KindText, true, u"AB"},
+        {u"AB*", u"ABC", KindText, true, u"ABC"},
+        {u"ab*", u"AC", KindText, false, nullptr},
+        {u"B", u"A", KindText, false, nullptr},
+        {u"A!", u"A", KindText, false, nullptr},
+        {u"A", u"A!", KindText, true, u"A"},
+        {u"5", u"5", KindInteger, true, u"5"},
+        {u"5", u"3", KindInteger, false, nullptr},
+        {u"*", u"3", KindInteger, true, nullptr},
+        {u"TAK", u"N", KindLogical, false, nullptr},
+        {u"N", u"TAK", KindLogical, true, u"0"},
+        {u"1,5", u"1,25", KindNumber, false, nullptr},
+        {u"2024-02-01", u"2024-01-31", KindDate, false, nullptr},
+        {u"2024-01-31", u"2024-01-31", KindDate, true, u"2024-01-31"},
+    };
+    for (const auto& c : cases) {
+        const QString low = QString::fromUtf16(c.low);
+        const QString high = QString::fromUtf16(c.high);
+        EXPECT_EQ(RangeCanBeMet(low, high, c.kind), c.expected) << low.toStdString() << ".." << high.toStdString();
+        if (c.value) {
+            EXPECT_TRUE(ValueMatchesPattern(QString::fromUtf16(c.value), low + QStringLiteral("..") + high, c.kind))
+                << low.toStdString() << ".." << high.toStdString();
+        }
+    }
+    EXPECT_THROW(RangeCanBeMet(QStringLiteral("1"), QStringLiteral("x"), KindInteger), EConvertError);
+}
+
 TEST(GlobalConditions, BadItemsRaiseConversionErrors)
 {
     EXPECT_THROW(ValueMatchesPattern(QStringLiteral("5"), QStringLiteral("1,x"), KindInteger), EConvertError);

@@ -1,10 +1,13 @@
 #include "foundation/mail/LokalizacjaBazyFile.h"
+#include "foundation/messages/uKomunikatyQOR.h"
+#include "platform/rtl/Exception.h"
 #include "platform/rtl/Registry.h"
 #include "testing/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 
 namespace {
@@ -102,6 +105,25 @@ TEST_F(LokalizacjaBazyFileTest, EmptyAndMalformedValuesTakeTheirDefaults)
     file.Load();
     EXPECT_FALSE(file.RemoteSerwer());
     EXPECT_EQ(file.ProfileDir(), BesideExecutable(QStringLiteral("SHARED")));
+}
+
+TEST_F(LokalizacjaBazyFileTest, AFileThatCannotBeReadIsReportedNotReadAsDefaults)
+{
+    // A folder where the file should be: it exists, yet no file can be read from it.
+    ASSERT_TRUE(QDir(FDir.Path()).mkdir(QStringLiteral("baza.set")));
+    QStringList shown;
+    TMessageRedirect redirect{true, [&shown](const QString& text) { shown << text; }};
+    MessageRedirect = &redirect;
+    TLokalizacjaBazyFile file(Path());
+    file.SetSerwerName(QStringLiteral("nietknięty"));
+    EXPECT_THROW(file.Load(), EAbort);
+    MessageRedirect = nullptr;
+
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown.first().startsWith(QStringLiteral("Błąd czytania ustawień dostępu do bazy danych.\r"
+                                                        "Nie można odczytać pliku ") + Path()))
+        << shown.first().toStdString();
+    EXPECT_EQ(file.SerwerName(), QStringLiteral("nietknięty"));
 }
 
 TEST_F(LokalizacjaBazyFileTest, SavedValuesReadBackInTheirOrder)

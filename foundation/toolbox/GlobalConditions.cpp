@@ -191,6 +191,15 @@ bool ValueMatchesPattern(const QString& value, const QString& condition, uint8_t
     return false;
 }
 
+bool RangeCanBeMet(const QString& low, const QString& high, uint8_t kind)
+{
+    const std::optional<TValueKind> valueKind = ValueKindOf(kind);
+    const auto open = [](const QString& bound) { return bound.isEmpty() || bound == OpenBound; };
+    if (!valueKind || open(low) || open(high))
+        return true;
+    return BoundKey(*valueKind, low, false) <= BoundKey(*valueKind, high, true);
+}
+
 bool FindRangeDots(const QString& text, int& position)
 {
     position = int(text.indexOf(QStringLiteral(".."))) + 1;

@@ -13,6 +13,11 @@ namespace Global {
 // raise EConvertError.
 bool ValueMatchesPattern(const QString& value, const QString& condition, uint8_t kind);
 
+// Whether the range low..high can hold a value of the kind (the kinds of ValueMatchesPattern), its bounds
+// read as ValueMatchesPattern reads them; a bound that is empty or "*" is open. Bounds that do not convert
+// for their kind raise EConvertError.
+bool RangeCanBeMet(const QString& low, const QString& high, uint8_t kind);
+
 // True when the text contains "..", with the 1-based position of the first ".." (else 0).
 bool FindRangeDots(const QString& text, int& position);
 

@@ -200,6 +200,23 @@ TEST_F(SettingsTest, AnImpossibleIntervalIsLoggedAndEndsTheLoadSilently)
     EXPECT_THROW(unlogged.Load(), EAbort);
 }
 
+TEST_F(SettingsTest, AFileThatCannotBeReadIsLoggedAndEndsTheLoadSilently)
+{
+    // A folder where the file should be: it exists, yet no file can be read from it.
+    ASSERT_TRUE(QDir().mkdir(Path()));
+    const vhtest::TempDir dir;
+    TLogRaport log(dir.File(QStringLiteral("log.txt")));
+    TOdczytajBazaSet settings(FName);
+    settings.SetLogRaport(&log);
+    EXPECT_THROW(settings.Load(), EAbort);
+    QDir().rmdir(Path());
+    const QStringList entries = rstest::LogEntries(log.FileName());
+    ASSERT_FALSE(entries.isEmpty());
+    EXPECT_TRUE(rstest::EntryText(entries.last())
+                    .startsWith(QStringLiteral("Błąd czytania pliku ustawień.\rNie można odczytać pliku ") + Path()))
+        << entries.last().toStdString();
+}
+
 TEST_F(SettingsTest, SavingRecordsTheDatabaseLocationOnlyWhenTheRegistryKeyExists)
 {
     TOdczytajBazaSet settings(FName);

@@ -1,6 +1,7 @@
 #include "tables/generated/shared.h"
 
 #include "database/vhFields.h"
+#include "tables/shared/PostingLine.h"
 
 TQPOZPKPlanKont* TQPOZPKPlanKont::CreateEditable(QObject* AOwner, TvhTransaction* EditTransaction, bool WithUpDate,
                                                  bool WithSelectRow, bool WithRefresh, bool AWithSpisInOrder)
@@ -60,45 +61,23 @@ void TQPOZPKPlanKont::PrzepiszKwotyPLN()
 void TQPOZPKPlanKont::DoAfterInsert()
 {
     TvhQuery::DoAfterInsert();
-    ID_WALUTA->SetAsInteger(Id_WalutaPodstawowa);
-    KURS->SetAsCurrency(1);
-    MKwota = MKwotaPLN = MKwotaMa = MKwotaMaPLN = Currency();
-    MId_Waluta = MId_KontoWn = MId_KontoMa = 0;
-    MKontoWn.clear();
-    MKontoMa.clear();
+    postingline::NewLine(*this);
 }
 
-// Lines in the base currency carry their amounts as the base-currency amounts; others keep what was set.
 void TQPOZPKPlanKont::DoBeforePost()
 {
     TvhQuery::DoBeforePost();
-    if (ID_WALUTA->AsInteger() == Id_WalutaPodstawowa)
-        KWOTAPLN->SetAsCurrency(KWOTA->AsCurrency());
-    if (ID_WALUTA->AsInteger() == Id_WalutaPodstawowa)
-        KWOTAMAPLN->SetAsCurrency(KWOTAMA->AsCurrency());
+    postingline::FillBaseCurrencyAmounts(*this);
 }
 
 void TQPOZPKPlanKont::DoBeforeEdit()
 {
     TvhQuery::DoBeforeEdit();
-    ZapamietajWiersz();
+    postingline::RememberLine(*this);
 }
 
 void TQPOZPKPlanKont::DoBeforeDelete()
 {
     TvhQuery::DoBeforeDelete();
-    ZapamietajWiersz();
-}
-
-void TQPOZPKPlanKont::ZapamietajWiersz()
-{
-    MKwota = KWOTA->AsCurrency();
-    MKwotaPLN = KWOTAPLN->AsCurrency();
-    MKwotaMa = KWOTAMA->AsCurrency();
-    MKwotaMaPLN = KWOTAMAPLN->AsCurrency();
-    MId_Waluta = ID_WALUTA->AsInteger();
-    MId_KontoWn = Id_KontoWn->AsInteger();
-    MId_KontoMa = Id_KontoMa->AsInteger();
-    MKontoWn = KONTOWN->AsString().trimmed();
-    MKontoMa = KONTOMA->AsString().trimmed();
+    postingline::RememberLine(*this);
 }

@@ -141,6 +141,8 @@ TYPED_TEST(PostingLinesTest, EditAndDeleteRememberTheLine)
     ASSERT_TRUE(inna->vhDelete(QString()));
     EXPECT_EQ(inna->MId_KontoWn, 2);
     EXPECT_EQ(inna->MKontoWn, QStringLiteral("700"));
+    // Both kinds of line remember the chart's padded number without its blanks.
+    EXPECT_EQ(inna->MKontoMa, QStringLiteral("201-01"));
     EXPECT_EQ(inna->MId_Waluta, 0);
     ASSERT_TRUE(this->Tr->vhRollback(QString()));
     EXPECT_EQ(this->Zapisane(2, "LP"), QStringLiteral("1"));
@@ -148,11 +150,10 @@ TYPED_TEST(PostingLinesTest, EditAndDeleteRememberTheLine)
 
 class BookkeepingEntryLinesTest : public PostingLinesTest<TPozycjaKKH> {};
 
-TEST_F(BookkeepingEntryLinesTest, RemembersTheTemplateAccountsAndTheRawNumbers)
+TEST_F(BookkeepingEntryLinesTest, RemembersTheTemplateAccounts)
 {
     auto q = Otworz(11);
     ASSERT_TRUE(q->vhEdit(QString()));
-    EXPECT_EQ(q->MKontoMa, QStringLiteral(" 201-01 "));
     EXPECT_EQ(q->MId_WzorPlanuKont[0], 70);
     EXPECT_EQ(q->MId_WzorPlanuKont[1], 21);
     q->vhCancel(QString());

@@ -1,6 +1,7 @@
 #include "tables/generated/trade-stock-bookkeeping.h"
 
 #include "database/vhFields.h"
+#include "tables/shared/PostingLine.h"
 
 // The joined account columns are never written.
 void TQPOZYCJAKKHPlanKont::CreateEditable(TvhTransaction* EditTransaction, bool, bool, bool WithRefresh)
@@ -19,24 +20,14 @@ void TQPOZYCJAKKHPlanKont::SelectDoEdycji(int idDok)
 void TQPOZYCJAKKHPlanKont::DoAfterInsert()
 {
     TvhQuery::DoAfterInsert();
-    ID_WALUTA->SetAsInteger(Id_WalutaPodstawowa);
-    KURS->SetAsCurrency(1);
-    MKwota = MKwotaPLN = MKwotaMa = MKwotaMaPLN = Currency();
-    MId_Waluta = 0;
+    postingline::NewLine(*this);
     MId_WzorPlanuKont = {0, 0};
-    MId_KontoWn = MId_KontoMa = 0;
-    MKontoWn.clear();
-    MKontoMa.clear();
 }
 
-// Lines in the base currency carry their amounts as the base-currency amounts; others keep what was set.
 void TQPOZYCJAKKHPlanKont::DoBeforePost()
 {
     TvhQuery::DoBeforePost();
-    if (ID_WALUTA->AsInteger() == Id_WalutaPodstawowa)
-        KWOTAPLN->SetAsCurrency(KWOTA->AsCurrency());
-    if (ID_WALUTA->AsInteger() == Id_WalutaPodstawowa)
-        KWOTAMAPLN->SetAsCurrency(KWOTAMA->AsCurrency());
+    postingline::FillBaseCurrencyAmounts(*this);
 }
 
 void TQPOZYCJAKKHPlanKont::DoBeforeEdit()
@@ -53,14 +44,6 @@ void TQPOZYCJAKKHPlanKont::DoBeforeDelete()
 
 void TQPOZYCJAKKHPlanKont::ZapamietajWiersz()
 {
-    MKwota = KWOTA->AsCurrency();
-    MKwotaPLN = KWOTAPLN->AsCurrency();
-    MKwotaMa = KWOTAMA->AsCurrency();
-    MKwotaMaPLN = KWOTAMAPLN->AsCurrency();
-    MId_Waluta = ID_WALUTA->AsInteger();
-    MId_KontoWn = Id_KontoWn->AsInteger();
-    MId_KontoMa = Id_KontoMa->AsInteger();
-    MKontoWn = KONTOWN->AsString();
-    MKontoMa = KONTOMA->AsString();
+    postingline::RememberLine(*this);
     MId_WzorPlanuKont = {ID_WzorPlanuKontWN->AsInteger(), ID_WzorPlanuKontMA->AsInteger()};
 }

@@ -1,0 +1,99 @@
+#!/usr/bin/env python3
+"""Runs the include-order check over small trees of planted files."""
+import pathlib
+import subprocess
+import sys
+import tempfile
+import unittest
+
+CHECKER = pathlib.Path(__file__).resolve().parent.parent / 'check_layers.py'
+
+# Includes every layer may make: its own, the layers below, and testing/ from tests.
+ALLOWED = [
+    ('platform/rtl/Strings.h', 'platform/rtl/TDateTime.h'),
+    ('platform/firebird/FbDataSet.h', 'platform/data/DataSet.h'),
+    ('platform/reportengine/Report.cpp', 'platform/xls/XlsWriter.h'),
+    ('foundation/toolbox/Lists.cpp', 'platform/rtl/Strings.h'),
+    ('database/vhQuery.h', 'foundation/toolbox/Lists.h'),
+    ('tables/cache/Cache.cpp', 'database/vhQuery.h'),
+    ('report-server/engine/Engine.cpp', 'tables/generated/shared.h'),
+    ('system/config/Konfig.cpp', 'tables/KonfigHooks.h'),
+    ('controls/edits/QEdit.cpp', 'system/config/Konfig.h'),
+    ('shell/panel/Panel.cpp', 'windows/forms/Form.h'),
+    ('system/config/ui/KonfigWindow.cpp', 'shell/panel/Panel.h'),
+    ('system/ui/tests/KonfigWindowTest.cpp', 'system/config/ui/KonfigWindow.h'),
+    ('system/tests/KonfigTest.cpp', 'testing/TempDir.h'),
+    ('platform/data/bench/DataSetBench.cpp', 'testing/TempDir.h'),
+    ('fiscal/drivers/Driver.cpp', 'system/config/Konfig.h'),
+    ('fiscal/drivers/ui/StatusWindow.cpp', 'windows/forms/Form.h'),
+    ('fiscal/drivers/ui/StatusWindow.h', 'fiscal/drivers/Driver.h'),
+    ('declarations/Form.cpp', 'print/tables/TablePrint.h'),
+    ('report-server/main.cpp', 'print/devices/LinePrinter.h'),
+    ('testing/TempDir.cpp', 'testing/TempDir.h'),
+    ('windows/forms/Form.cpp', 'Form.moc'),
+]
+
+# Wrong includes and the line the check prints for each.
+WRONG = [
+    ('report-server/lookup/uPrawa.h', 'system/rights/DM_prawa.h', 'layer system beside layer report-server'),
+    ('system/rights/DM_prawa.cpp', 'report-server/engine/Engine.h', 'layer report-server beside layer system'),
+    ('system/documents/Dok.cpp', 'windows/forms/ModalResult.h', 'layer windows above layer system'),
+    ('system/tests/KonfigTest.cpp', 'controls/edits/QEdit.h', 'layer controls above layer system'),
+    ('windows/forms/Form.cpp', 'system/config/ui/KonfigWindow.h', 'layer system_ui above layer windows'),
+    ('tables/tests/CacheTest.cpp', 'system/tables/QROKOBR.h', 'layer system above layer tables'),
+    ('platform/data/DataSet.h', 'platform/firebird/FbDataSet.h', 'layer platform/firebird above layer platform/data'),
+    ('platform/xls/XlsWriter.cpp', 'platform/data/DataSet.h', 'layer platform/data beside layer platform/xls'),
+    ('platform/rtl/Strings.cpp', 'foundation/toolbox/Lists.h', 'layer foundation above layer platform/rtl'),
+    ('foundation/toolbox/Lists.cpp', 'testing/TempDir.h', 'layer testing is for tests only, not for layer foundation'),
+    ('testing/TempDir.cpp', 'platform/rtl/Strings.h', 'layer platform/rtl is not for testing support'),
+    ('fiscal/drivers/Driver.cpp', 'windows/forms/Form.h', 'layer windows beside layer fiscal'),
+    ('fiscal/drivers/ui/StatusWindow.cpp', 'print/engine/Job.h', 'layer print/engine beside layer fiscal_ui'),
+    ('exchange/Edifact.cpp', 'fiscal/drivers/Driver.h', 'layer fiscal beside layer exchange'),
+    ('print/devices/Printer.cpp', 'declarations/Form.h', 'layer declarations above layer print/devices'),
+]
+
+
+def run_checker(files):
+    """Writes files ({path: text}) into a fresh tree and returns the check's exit code and output lines."""
+    with tempfile.TemporaryDirectory() as root:
+        for path, text in files.items():
+            file = pathlib.Path(root, path)
+            file.parent.mkdir(parents=True, exist_ok=True)
+            file.write_text(text, encoding='utf-8')
+        done = subprocess.run([sys.executable, str(CHECKER), root], capture_output=True, text=True)
+        return done.returncode, done.stdout.splitlines()
+
+
+def source(include):
+    return '// A planted file.\n#pragma once\n\n#include "%s"\n#include <QString>\n' % include
+
+
+class CheckLayersTest(unittest.TestCase):
+    def test_a_tree_of_allowed_includes_passes(self):
+        code, lines = run_checker({path: source(include) for path, include in ALLOWED})
+        self.assertEqual(lines, [])
+        self.assertEqual(code, 0)
+
+    def test_each_wrong_include_fails_with_its_line(self):
+        for path, include, why in WRONG:
+            with self.subTest(path=path, include=include):
+                files = {p: source(i) for p, i in ALLOWED if p != path}
+                files[path] = source(include)
+                code, lines = run_checker(files)
+                self.assertEqual(lines, ['%s:4: includes %s (%s)' % (path, include, why)])
+                self.assertEqual(code, 1)
+
+    def test_an_include_written_with_spaces_or_angle_brackets_is_checked(self):
+        code, lines = run_checker({'database/vhQuery.cpp': '#  include   <windows/forms/Form.h>\n'})
+        self.assertEqual(lines, ['database/vhQuery.cpp:1: includes windows/forms/Form.h '
+                                 '(layer windows above layer database)'])
+        self.assertEqual(code, 1)
+
+    def test_a_source_outside_every_layer_fails(self):
+        code, lines = run_checker({'print/Loose.cpp': source('print/engine/Job.h')})
+        self.assertEqual(lines, ['print/Loose.cpp: lies in no layer'])
+        self.assertEqual(code, 1)
+
+
+if __name__ == '__main__':
+    unittest.main()
