@@ -52,7 +52,8 @@ int32_t Seconds(int32_t value, int32_t defaultValue) { return value > 0 ? value 
 } // namespace
 
 TOdczytajBazaSet::TOdczytajBazaSet(const QString& AIniFile)
-    : FFilePath(Global::JoinPath(Dir(), AIniFile)),
+    : TDatabaseLocationKeys(false),
+      FFilePath(Global::JoinPath(Dir(), AIniFile)),
       FIniFile(std::make_unique<TIniFile>(FFilePath, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
 {
 }
@@ -70,7 +71,7 @@ QString TOdczytajBazaSet::FileName() const { return QFileInfo(FFilePath).fileNam
 
 void TOdczytajBazaSet::ReadKeys()
 {
-    FLocation.Read(*FIniFile);
+    ReadLocation(*FIniFile);
     FDatabaseFileName = FIniFile->ReadString(Section, QStringLiteral("DATABASE_FILENAME"), QString());
     FMailHost = FIniFile->ReadString(Section, QStringLiteral("MAIL_HOST"), QString());
     FMailLogin = FIniFile->ReadString(Section, QStringLiteral("MAIL_LOGIN"), QString());
@@ -106,7 +107,7 @@ void TOdczytajBazaSet::Load()
 
 void TOdczytajBazaSet::Save()
 {
-    FLocation.Write(*FIniFile);
+    WriteLocation(*FIniFile);
     FIniFile->WriteString(Section, QStringLiteral("DATABASE_FILENAME"), FDatabaseFileName);
     FIniFile->WriteString(Section, QStringLiteral("MAIL_HOST"), FMailHost);
     FIniFile->WriteString(Section, QStringLiteral("MAIL_LOGIN"), FMailLogin);
@@ -136,5 +137,5 @@ void TOdczytajBazaSet::Save()
     FIniFile->WriteString(Section, QStringLiteral("AUTORYZACJA_SERWERA"), TakNieText(FAutoryzacja));
     FIniFile->WriteString(Section, QStringLiteral("UZYWAJ_SSL"), TakNieText(FUseSSL));
 
-    FLocation.RecordInRegistry();
+    RecordLocationInRegistry();
 }

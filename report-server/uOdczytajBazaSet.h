@@ -13,7 +13,7 @@ class TLogRaport;
 // The settings of the report server: section "MAIN" of an INI file beside the executable. Load reads
 // every key with its default and writes a complete file when there is none; a file the server writes
 // is readable by its owner only, because it holds the mail password.
-class TOdczytajBazaSet {
+class TOdczytajBazaSet : public TDatabaseLocationKeys {
 public:
     explicit TOdczytajBazaSet(const QString& AIniFile);
     ~TOdczytajBazaSet();
@@ -33,16 +33,6 @@ public:
     TLogRaport* LogRaport() const { return FLogRaport; }
     void SetLogRaport(TLogRaport* value) { FLogRaport = value; }
 
-    bool RemoteSerwer() const { return FLocation.RemoteSerwer; }
-    void SetRemoteSerwer(bool value) { FLocation.RemoteSerwer = value; }
-    const QString& SerwerName() const { return FLocation.SerwerName; }
-    void SetSerwerName(const QString& value) { FLocation.SerwerName = value; }
-    TIBNetProtocol ProtocolName() const { return FLocation.ProtocolName; }
-    void SetProtocolName(TIBNetProtocol value) { FLocation.ProtocolName = value; }
-    const QString& DatabaseDir() const { return FLocation.DatabaseDir; }
-    void SetDatabaseDir(const QString& value) { FLocation.DatabaseDir = value; }
-    const QString& SharedDir() const { return FLocation.SharedDir; }
-    const QString& DatabaseFileExt() const { return FLocation.DatabaseFileExt; }
     const QString& DatabaseFileName() const { return FDatabaseFileName; }
     const QString& MailHost() const { return FMailHost; }
     const QString& MailLogin() const { return FMailLogin; }
@@ -71,7 +61,6 @@ private:
     QString FFilePath;
     std::unique_ptr<TIniFile> FIniFile;
     TLogRaport* FLogRaport = nullptr;
-    TDatabaseLocation FLocation{false};
     QString FDatabaseFileName;
     QString FMailHost;
     QString FMailLogin;

@@ -37,7 +37,8 @@ void RequireReadable(const QString& path)
 } // namespace
 
 TLokalizacjaBazyFile::TLokalizacjaBazyFile(const QString& AIniFile)
-    : FFilePath(AIniFile.isEmpty() ? DefaultFilePath(QCoreApplication::applicationFilePath()) : AIniFile),
+    : TDatabaseLocationKeys(true),
+      FFilePath(AIniFile.isEmpty() ? DefaultFilePath(QCoreApplication::applicationFilePath()) : AIniFile),
       FIniFile(std::make_unique<TIniFile>(FFilePath))
 {
 }
@@ -62,7 +63,7 @@ QString TLokalizacjaBazyFile::FileName() const
 void TLokalizacjaBazyFile::Load()
 {
     try {
-        FLocation.Read(*FIniFile);
+        ReadLocation(*FIniFile);
     } catch (const std::exception& e) {
         // The system's exceptions carry their message as UTF-8 in what().
         BladOk(QStringLiteral("Błąd czytania ustawień dostępu do bazy danych.\r") + QString::fromUtf8(e.what()), 100);
@@ -72,51 +73,51 @@ void TLokalizacjaBazyFile::Load()
 
 void TLokalizacjaBazyFile::Save()
 {
-    FLocation.Write(*FIniFile);
-    FLocation.RecordInRegistry();
+    WriteLocation(*FIniFile);
+    RecordLocationInRegistry();
 }
 
-void TDatabaseLocation::Read(const TIniFile& ini)
+void TDatabaseLocationKeys::ReadLocation(const TIniFile& ini)
 {
     RequireReadable(ini.FileName());
-    RemoteSerwer = ini.ReadBool(Section, QStringLiteral("REMOTE"), true);
-    SerwerName = ini.ReadString(Section, QStringLiteral("SERWER_NAME"), QStringLiteral("localhost"));
-    ProtocolName = static_cast<TIBNetProtocol>(ini.ReadInteger(Section, QStringLiteral("PROTOCOL_NAME"), npTCP));
-    DatabaseDir = ini.ReadString(Section, QStringLiteral("DATABASE_DIR"), QString());
-    if (DatabaseDir.isEmpty())
-        DatabaseDir = BesideExecutable(QStringLiteral("BAZA"));
-    SharedDir = ini.ReadString(Section, QStringLiteral("SHARED_DIR"), QString());
-    if (SharedDir.isEmpty())
-        SharedDir = BesideExecutable(QStringLiteral("SHARED"));
-    if (KeepsProfileDir) {
-        ProfileDir = ini.ReadString(Section, QStringLiteral("PROFIL_DIR"), QString());
-        if (ProfileDir.isEmpty())
-            ProfileDir = SharedDir;
+    FRemoteSerwer = ini.ReadBool(Section, QStringLiteral("REMOTE"), true);
+    FSerwerName = ini.ReadString(Section, QStringLiteral("SERWER_NAME"), QStringLiteral("localhost"));
+    FProtocolName = static_cast<TIBNetProtocol>(ini.ReadInteger(Section, QStringLiteral("PROTOCOL_NAME"), npTCP));
+    FDatabaseDir = ini.ReadString(Section, QStringLiteral("DATABASE_DIR"), QString());
+    if (FDatabaseDir.isEmpty())
+        FDatabaseDir = BesideExecutable(QStringLiteral("BAZA"));
+    FSharedDir = ini.ReadString(Section, QStringLiteral("SHARED_DIR"), QString());
+    if (FSharedDir.isEmpty())
+        FSharedDir = BesideExecutable(QStringLiteral("SHARED"));
+    if (FKeepsProfileDir) {
+        FProfileDir = ini.ReadString(Section, QStringLiteral("PROFIL_DIR"), QString());
+        if (FProfileDir.isEmpty())
+            FProfileDir = FSharedDir;
     }
-    DatabaseFileExt = ini.ReadString(Section, QStringLiteral("DATABASE_FILE_EXT"), QString());
-    if (DatabaseFileExt.isEmpty())
-        DatabaseFileExt = QStringLiteral(".gdb");
+    FDatabaseFileExt = ini.ReadString(Section, QStringLiteral("DATABASE_FILE_EXT"), QString());
+    if (FDatabaseFileExt.isEmpty())
+        FDatabaseFileExt = QStringLiteral(".gdb");
 }
 
-void TDatabaseLocation::Write(TIniFile& ini) const
+void TDatabaseLocationKeys::WriteLocation(TIniFile& ini) const
 {
-    ini.WriteBool(Section, QStringLiteral("REMOTE"), RemoteSerwer);
-    ini.WriteString(Section, QStringLiteral("SERWER_NAME"), SerwerName);
-    ini.WriteInteger(Section, QStringLiteral("PROTOCOL_NAME"), ProtocolName);
-    ini.WriteString(Section, QStringLiteral("DATABASE_DIR"), DatabaseDir);
-    ini.WriteString(Section, QStringLiteral("SHARED_DIR"), SharedDir);
-    if (KeepsProfileDir)
-        ini.WriteString(Section, QStringLiteral("PROFIL_DIR"), ProfileDir);
-    ini.WriteString(Section, QStringLiteral("DATABASE_FILE_EXT"), DatabaseFileExt);
+    ini.WriteBool(Section, QStringLiteral("REMOTE"), FRemoteSerwer);
+    ini.WriteString(Section, QStringLiteral("SERWER_NAME"), FSerwerName);
+    ini.WriteInteger(Section, QStringLiteral("PROTOCOL_NAME"), FProtocolName);
+    ini.WriteString(Section, QStringLiteral("DATABASE_DIR"), FDatabaseDir);
+    ini.WriteString(Section, QStringLiteral("SHARED_DIR"), FSharedDir);
+    if (FKeepsProfileDir)
+        ini.WriteString(Section, QStringLiteral("PROFIL_DIR"), FProfileDir);
+    ini.WriteString(Section, QStringLiteral("DATABASE_FILE_EXT"), FDatabaseFileExt);
 }
 
-void TDatabaseLocation::RecordInRegistry() const
+void TDatabaseLocationKeys::RecordLocationInRegistry() const
 {
     // Only an installation that keeps the key wants the location recorded there.
     TRegistry registry;
     if (registry.OpenKey(RegistryKey, false))
         registry.WriteString(QStringLiteral("sciezka_baza"),
-                             DatabaseLocationText(RemoteSerwer, SerwerName, ProtocolName, DatabaseDir));
+                             DatabaseLocationText(FRemoteSerwer, FSerwerName, FProtocolName, FDatabaseDir));
 }
 
 QString DatabaseLocationText(bool remote, const QString& serverName, TIBNetProtocol protocol, const QString& path)

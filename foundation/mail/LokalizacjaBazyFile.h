@@ -16,34 +16,52 @@ enum TIBNetProtocol : int32_t { npTCP = 0, npNamedPipes = 1, npSPX = 2 };
 QString DatabaseLocationText(bool remote, const QString& serverName, TIBNetProtocol protocol, const QString& path);
 
 // Where the databases are, as section "MAIN" of a settings file says it. The installation's database-location
-// file and the report server's settings file keep these keys with the same defaults; only the former keeps the
-// profile folder.
-struct TDatabaseLocation {
-    explicit TDatabaseLocation(bool AKeepsProfileDir) : KeepsProfileDir(AKeepsProfileDir) {}
+// file and the report server's settings file derive from it: they keep these keys with the same defaults; only
+// the former keeps the profile folder.
+class TDatabaseLocationKeys {
+public:
+    bool RemoteSerwer() const { return FRemoteSerwer; }
+    void SetRemoteSerwer(bool value) { FRemoteSerwer = value; }
+    const QString& SerwerName() const { return FSerwerName; }
+    void SetSerwerName(const QString& value) { FSerwerName = value; }
+    TIBNetProtocol ProtocolName() const { return FProtocolName; }
+    void SetProtocolName(TIBNetProtocol value) { FProtocolName = value; }
+    const QString& DatabaseDir() const { return FDatabaseDir; }
+    void SetDatabaseDir(const QString& value) { FDatabaseDir = value; }
+    const QString& SharedDir() const { return FSharedDir; }
+    void SetSharedDir(const QString& value) { FSharedDir = value; }
+    const QString& DatabaseFileExt() const { return FDatabaseFileExt; }
+    void SetDatabaseFileExt(const QString& value) { FDatabaseFileExt = value; }
+
+protected:
+    explicit TDatabaseLocationKeys(bool AKeepsProfileDir) : FKeepsProfileDir(AKeepsProfileDir) {}
+    ~TDatabaseLocationKeys() = default;
 
     // Reads the keys; empty folders and an empty extension take their defaults beside the executable. A file
     // that exists but cannot be read raises: read as all defaults, it would send the program to databases
     // nobody named.
-    void Read(const TIniFile& ini);
-    void Write(TIniFile& ini) const;
+    void ReadLocation(const TIniFile& ini);
+    void WriteLocation(TIniFile& ini) const;
     // Records the location text in the user's "\Software\Kelmar" key as `sciezka_baza`, only when the key
     // exists: the other programs of the system read it there.
-    void RecordInRegistry() const;
+    void RecordLocationInRegistry() const;
 
-    bool KeepsProfileDir;
-    bool RemoteSerwer = true;
-    QString SerwerName;
-    TIBNetProtocol ProtocolName = npTCP;
-    QString DatabaseDir;
-    QString SharedDir;
-    QString ProfileDir;
-    QString DatabaseFileExt;
+    QString FProfileDir;
+
+private:
+    bool FKeepsProfileDir;
+    bool FRemoteSerwer = true;
+    QString FSerwerName;
+    TIBNetProtocol FProtocolName = npTCP;
+    QString FDatabaseDir;
+    QString FSharedDir;
+    QString FDatabaseFileExt;
 };
 
 // The small INI file beside the executable that tells every program of the system where its databases
 // are. Saving also records the location for the other programs in the user's "\Software\Kelmar" key,
 // when that key exists.
-class TLokalizacjaBazyFile : public TObject {
+class TLokalizacjaBazyFile : public TObject, public TDatabaseLocationKeys {
 public:
     // An empty name picks the default file beside the executable (DefaultFilePath).
     explicit TLokalizacjaBazyFile(const QString& AIniFile = QString());
@@ -66,25 +84,12 @@ public:
     QString FileName() const;
     const QString& FilePath() const { return FFilePath; }
 
-    bool RemoteSerwer() const { return FLocation.RemoteSerwer; }
-    void SetRemoteSerwer(bool value) { FLocation.RemoteSerwer = value; }
-    const QString& SerwerName() const { return FLocation.SerwerName; }
-    void SetSerwerName(const QString& value) { FLocation.SerwerName = value; }
-    TIBNetProtocol ProtocolName() const { return FLocation.ProtocolName; }
-    void SetProtocolName(TIBNetProtocol value) { FLocation.ProtocolName = value; }
-    const QString& DatabaseDir() const { return FLocation.DatabaseDir; }
-    void SetDatabaseDir(const QString& value) { FLocation.DatabaseDir = value; }
-    const QString& SharedDir() const { return FLocation.SharedDir; }
-    void SetSharedDir(const QString& value) { FLocation.SharedDir = value; }
-    const QString& ProfileDir() const { return FLocation.ProfileDir; }
-    void SetProfileDir(const QString& value) { FLocation.ProfileDir = value; }
-    const QString& DatabaseFileExt() const { return FLocation.DatabaseFileExt; }
-    void SetDatabaseFileExt(const QString& value) { FLocation.DatabaseFileExt = value; }
+    const QString& ProfileDir() const { return FProfileDir; }
+    void SetProfileDir(const QString& value) { FProfileDir = value; }
 
 private:
     QString BackupPath() const;
 
     QString FFilePath;
     std::unique_ptr<TIniFile> FIniFile;
-    TDatabaseLocation FLocation{true};
 };
