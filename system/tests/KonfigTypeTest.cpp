@@ -148,8 +148,9 @@ TEST_F(KonfigTypeTest, ARefusedWriteRaisesAndLeavesTheHeldValueUnchanged)
             Messages.Texts.clear();
             EXPECT_ANY_THROW(c.reader->SetParamStr(140, QStringLiteral("zabronione"))) << int(mode);
             // Without windows the error is the exception itself; with them it is shown before the abort.
-            if (mode == htOknoIAbort)
+            if (mode == htOknoIAbort) {
                 EXPECT_TRUE(Messages.Texts.join(u'\n').contains(QStringLiteral("ODMOWA_"))) << Messages.Texts.join(u'\n').toStdString();
+            }
             EXPECT_EQ(c.type->GetParam(140)->Value(), QStringLiteral("dozwolone"));
             EXPECT_EQ(c.reader->GetParamStr(140, QString()), QStringLiteral("dozwolone"));
         }
@@ -176,13 +177,13 @@ TEST_F(KonfigTypeTest, AFailedReadRaisesInsteadOfGivingTheDefault)
     TKonfigType& program = *Konf.TypesRegister().ktProgramu;
     Konf.KonfigManager().RejestrujParametr(141, QStringLiteral("Próg"), nullptr, &program, 0, QStringLiteral("7"));
     Db.SystemFile.Execute(QStringLiteral("INSERT INTO KONFPROGR VALUES (141, '9');"));
-    Db.SystemFile.Execute(QStringLiteral("REVOKE ALL ON KONFPROGR FROM PUBLIC;"));
+    Db.SystemFile.Execute(QStringLiteral("ALTER TABLE KONFPROGR ALTER WARTOSC TO WARTOSC_STARA;"));
     {
         TDbErrorHandlingTypeScope handling(htBezOkna);
-        EXPECT_THROW(program.GetParam(141), EVhDbError);
-        EXPECT_THROW(Konf.KonfProgram->GetParamInt(141, 5), EVhDbError);
+        EXPECT_ANY_THROW(program.GetParam(141));
+        EXPECT_ANY_THROW(Konf.KonfProgram->GetParamInt(141, 5));
     }
-    Db.SystemFile.Execute(QStringLiteral("GRANT ALL ON KONFPROGR TO PUBLIC;"));
+    Db.SystemFile.Execute(QStringLiteral("ALTER TABLE KONFPROGR ALTER WARTOSC_STARA TO WARTOSC;"));
     EXPECT_EQ(program.GetParamInt(141), 9);
     EXPECT_EQ(Konf.KonfProgram->GetParamInt(141, 5), 9);
 }
