@@ -5,8 +5,10 @@
 #include "database/vhQuery.h"
 #include "database/vhSQL.h"
 #include "database/vhTransaction.h"
+#include "database/vhZakresTransakcji.h"
 
 #include "foundation/toolbox/GlobalSystem.h"
+#include "platform/rtl/Exception.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -24,7 +26,7 @@ void DropListed(TvhTransaction& transaction, TvhSQL& statement, TvhQuery& query,
                 const QString& pattern, const QString& dropCommand)
 {
     try {
-        transaction.vhBeginTrans(QString());
+        TvhZakresTransakcji zakres(transaction);
         query.SetSQL({select.arg(pattern)});
         query.vhOpen(QString());
         for (; query.Active() && !query.Eof(); query.Next()) {
@@ -32,14 +34,10 @@ void DropListed(TvhTransaction& transaction, TvhSQL& statement, TvhQuery& query,
             statement.vhExecQuery(QString());
         }
         query.vhClose(QString());
-        transaction.vhCommit(QString());
-    } catch (const std::exception&) {
-        // Leftovers are dropped on the next run; a failed rollback is ended by the transaction's own cleanup.
-        try {
-            transaction.vhRollback(QStringLiteral("-a-e"));
-        } catch (const std::exception&) {
-            return;
-        }
+        zakres.Commit();
+    } catch (const std::exception& e) {
+        // Leftovers are dropped on the next run.
+        qWarning().noquote() << "Temporary objects were not dropped:" << ExceptionMessage(e);
     }
 }
 

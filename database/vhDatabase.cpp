@@ -10,6 +10,7 @@
 #include "database/vhQuery.h"
 #include "database/vhSQL.h"
 #include "database/vhTransaction.h"
+#include "database/vhZakresTransakcji.h"
 #include "foundation/toolbox/GlobalFiles.h"
 #include "foundation/toolbox/GlobalStartup.h"
 #include "platform/rtl/Exception.h"
@@ -682,14 +683,9 @@ void InTransaction(TvhDatabase* database, TvhTransaction* given, Work work)
     }
     TvhTransaction own;
     own.SetDefaultDatabase(database);
-    own.vhBeginTrans(QString());
-    try {
-        work(own);
-    } catch (...) {
-        own.vhRollback(QString());
-        throw;
-    }
-    own.vhCommit(QString());
+    TvhZakresTransakcji zakres(own, TvhRodzajZakresu::Poziom, QString());
+    work(own);
+    zakres.Commit();
 }
 
 // The parameter lines of tiReadCommittedReadOnly.

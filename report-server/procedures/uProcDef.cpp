@@ -5,6 +5,7 @@
 #include "database/vhSQL.h"
 #include "database/vhStoredProc.h"
 #include "database/vhTransaction.h"
+#include "database/vhZakresTransakcji.h"
 #include "foundation/messages/komunikaty.h"
 #include "foundation/system/KonfigRaportyHooks.h"
 #include "platform/data/Field.h"
@@ -251,13 +252,11 @@ void TProcDef::ExecuteStructure(const QString& aText, const QString& aHeading)
 {
     const TDbErrorHandlingTypeScope withoutWindows(htBezOkna);
     try {
-        FTransEdit->vhBeginTrans(QString());
+        TvhZakresTransakcji zakres(*FTransEdit, TvhRodzajZakresu::Poziom, QStringLiteral("-a"));
         FvhSQL->SetSQL(aText);
         FvhSQL->vhExecQuery(QString());
-        FTransEdit->vhCommit(QString());
+        zakres.Commit();
     } catch (const Exception& e) {
-        if (FTransEdit->Active())
-            FTransEdit->vhRollback(QStringLiteral("-a"));
         QString message = e.Message();
         if (const auto* dbError = dynamic_cast<const EVhDbError*>(&e))
             message = dbError->PolMessage() + QStringLiteral("\r\n") + message;

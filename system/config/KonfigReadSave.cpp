@@ -3,6 +3,8 @@
 #include "database/vhDatabase.h"
 #include "database/vhGlobals.h"
 #include "database/vhTransaction.h"
+#include "database/vhZakresTransakcji.h"
+#include "platform/rtl/Exception.h"
 #include "system/config/KonfTabela.h"
 #include "system/config/ParamValue.h"
 
@@ -26,33 +28,27 @@ bool TKonfigReadSave::HasOwner() const { return FTabela->HasOwner(); }
 
 bool TKonfigReadSave::loadParam(int32_t aID_Param, int32_t aId_Subject, TParamValue& aValue)
 {
-    try {
-        QString text;
-        bool isNull = false;
-        if (FTabela->Read(aID_Param, aId_Subject, text, isNull))
-            aValue.SetAsString(text);
-        else
-            aValue.Clear();
-        return true;
-    } catch (const std::exception&) {
-        return false;
-    }
+    QString text;
+    bool isNull = false;
+    if (FTabela->Read(aID_Param, aId_Subject, text, isNull))
+        aValue.SetAsString(text);
+    else
+        aValue.Clear();
+    return true;
 }
 
 bool TKonfigReadSave::saveParam(int32_t aID_Param, int32_t aId_Subject, const TParamValue& aValue)
 {
-    try {
-        FTransactionEdit->vhBeginTrans(QString());
-        FTabela->Write(aID_Param, aId_Subject, aValue.Value());
-        FTransactionEdit->vhCommit(QString());
-        return true;
-    } catch (...) {
-        if (FTransactionEdit->Active())
-            FTransactionEdit->vhRollback(QStringLiteral("-a-e"));
-        if (!HasOwner())
-            throw;
-        return false;
-    }
+    Zapisz(aID_Param, aId_Subject, aValue.Value());
+    return true;
+}
+
+void TKonfigReadSave::Zapisz(int32_t aID_Param, int32_t aId_Subject, const QString& text)
+{
+    TvhZakresTransakcji zakres(*FTransactionEdit);
+    FTabela->Write(aID_Param, aId_Subject, text);
+    if (!zakres.Commit())
+        throw Exception(QStringLiteral("Nie zatwierdzono zapisu parametru %1 w tabeli %2").arg(aID_Param).arg(FTabela->Table()));
 }
 
 TKonfiguracjaFirmyReadSave::TKonfiguracjaFirmyReadSave() : TKonfigReadSave(QStringLiteral("KONFFIRMY"), false) {}

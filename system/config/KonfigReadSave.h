@@ -16,11 +16,13 @@ public:
     TKonfigReadSave(const TKonfigReadSave&) = delete;
     TKonfigReadSave& operator=(const TKonfigReadSave&) = delete;
 
-    // False when the read failed (the value is then left as it was); no row clears the value.
+    // No row clears the value. A failed read raises and leaves the value as it was.
     bool loadParam(int32_t aID_Param, int32_t aId_Subject, TParamValue& aValue);
-    // Changes the row, or adds it when there is none. A failure rolls back; the stores with an owner
-    // answer false, the others raise.
+    // The value's text, written by Zapisz.
     bool saveParam(int32_t aID_Param, int32_t aId_Subject, const TParamValue& aValue);
+    // The scope's one write: changes the row, or adds it when there is none, in the store's own transaction.
+    // A failure rolls back and raises.
+    void Zapisz(int32_t aID_Param, int32_t aId_Subject, const QString& text);
 
     TvhDatabase* Database() const { return FDatabase; }
     bool HasOwner() const;

@@ -417,10 +417,11 @@ TDefParam* TKonfigType::FindDefParam(int32_t aID_Param) const
 TParamValue& TKonfigType::HeldValue(TDefParam& aDefParam)
 {
     if (!aDefParam.Value()) {
-        TParamValue& value = aDefParam.EnsureValue();
-        FStore->loadParam(aDefParam.IdValue(), Id_Subject, value);
-        value.OdczytajWartoscZZrodla = false;
-        value.OldValue = value.Value();
+        // Held only once read, so that a failed read is tried again on the next use.
+        TParamValue loaded(aDefParam.IdValue());
+        FStore->loadParam(aDefParam.IdValue(), Id_Subject, loaded);
+        loaded.OldValue = loaded.Value();
+        aDefParam.EnsureValue() = loaded;
     } else if (aDefParam.Value()->OdczytajWartoscZZrodla || (FReadAlways && *FReadAlways)) {
         FStore->loadParam(aDefParam.IdValue(), Id_Subject, *aDefParam.Value());
         aDefParam.Value()->OdczytajWartoscZZrodla = false;
@@ -530,22 +531,19 @@ void TKonfigType::WriteLog(int32_t aID_Param, int32_t aSubject, const TParamValu
 bool TKonfigType::SetParam(int32_t aID_Param, TParamValue& aValue)
 {
     const QString alert = EnableChangeParamAlert ? AlertText(aID_Param, aValue) : QString();
-    const bool saved = FStore->saveParam(aID_Param, Id_Subject, aValue);
-    if (saved) {
-        WriteLog(aID_Param, Id_Subject, aValue);
-        aValue.OldValue = aValue.Value();
-    }
+    FStore->saveParam(aID_Param, Id_Subject, aValue);
+    WriteLog(aID_Param, Id_Subject, aValue);
+    aValue.OldValue = aValue.Value();
     if (EnableChangeParamAlert && PostAlertHandler)
         PostAlertHandler(ParamChangeAlert, alert);
-    return saved;
+    return true;
 }
 
 bool TKonfigType::SetParam(int32_t aID_Param, int32_t aSubject, TParamValue& aValue)
 {
-    const bool saved = FStore->saveParam(aID_Param, aSubject, aValue);
-    if (saved)
-        WriteLog(aID_Param, aSubject, aValue);
-    return saved;
+    FStore->saveParam(aID_Param, aSubject, aValue);
+    WriteLog(aID_Param, aSubject, aValue);
+    return true;
 }
 
 void TKonfigType::RozpocznijCzytanieZeZrodla()

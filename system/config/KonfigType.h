@@ -288,9 +288,10 @@ public:
     bool GetParamBool(int32_t aID_Param);
     int32_t GetParamInt(int32_t aID_Param);
     QString GetParamStr(int32_t aID_Param);
-    // The standard write for the scope's own owner: store, log, alert.
+    // The standard write for the scope's own owner: store, log, alert. A failed store raises before the
+    // log and the alert.
     bool SetParam(int32_t aID_Param, TParamValue& aValue);
-    // A write for an explicit owner: store and log, no alert.
+    // A write for an explicit owner: store and log, no alert; a failed store raises.
     bool SetParam(int32_t aID_Param, int32_t aSubject, TParamValue& aValue);
     void RozpocznijCzytanieZeZrodla();
 

@@ -4,6 +4,7 @@
 #include "database/vhGlobals.h"
 #include "database/uSoapGlobal.h"
 #include "database/vhTransaction.h"
+#include "database/vhZakresTransakcji.h"
 #include "foundation/messages/komunikaty.h"
 #include "foundation/system/KonfigRaportyHooks.h"
 #include "foundation/system/biblStr.h"
@@ -71,7 +72,8 @@ void TObsTabelaKonf::SetDatabase(TvhDatabase* Value)
     FDatabase = Value;
     FTransactionEd->SetDefaultDatabase(Value);
     FTransactionBr->SetDefaultDatabase(Value);
-    FTabela->Bind(Value, FTransactionBr.get(), FTransactionEd.get());
+    // Values are written by the scope's store only; the table here reads and holds.
+    FTabela->Bind(Value, FTransactionBr.get(), nullptr);
 }
 
 void TObsTabelaKonf::CzytajWartosc(int32_t paramId, bool& found, QString& text, const QString& defText)
@@ -97,34 +99,24 @@ void TObsTabelaKonf::ZapiszWartosc(int32_t paramId, const QString& text)
     if (TParamValue* value = FKonfigType->GetParam(paramId)) {
         if (value->Value() == text)
             return;
-        value->SetAsString(text);
+        // The held value changes only once the row is written; a refused write raises and leaves it alone.
+        TParamValue written(*value);
+        written.SetAsString(text);
         if (FOwnerIdName.isEmpty())
-            FKonfigType->SetParam(paramId, *value);
+            FKonfigType->SetParam(paramId, written);
         else
-            FKonfigType->SetParam(paramId, FOwnerIdValue, *value);
+            FKonfigType->SetParam(paramId, FOwnerIdValue, written);
+        *value = written;
         return;
     }
-    try {
-        FTransactionEd->vhBeginTrans(QString());
-        FTabela->Write(paramId, FOwnerIdValue, text);
-        FTransactionEd->vhCommit(QString());
-    } catch (...) {
-        // Nothing half-written stays behind; the caller learns of the failure.
-        if (FTransactionEd->Active())
-            FTransactionEd->vhRollback(QStringLiteral("-a-e"));
-        throw;
-    }
+    FKonfigType->Store().Zapisz(paramId, FOwnerIdValue, text);
 }
 
 int32_t TObsTabelaKonf::GetParamInt(int32_t paramId, int32_t DefValue)
 {
     bool found = false;
     QString text;
-    try {
-        CzytajWartosc(paramId, found, text, QString::number(DefValue));
-    } catch (const std::exception&) {
-        return DefValue;
-    }
+    CzytajWartosc(paramId, found, text, QString::number(DefValue));
     bool ok = false;
     const int32_t value = text.trimmed().toInt(&ok);
     return ok ? value : DefValue;
@@ -146,11 +138,7 @@ bool TObsTabelaKonf::GetParamBool(int32_t paramId, bool DefValue)
 {
     bool found = false;
     QString text;
-    try {
-        CzytajWartosc(paramId, found, text, DefValue ? QStringLiteral("1") : QStringLiteral("0"));
-    } catch (const std::exception&) {
-        return DefValue;
-    }
+    CzytajWartosc(paramId, found, text, DefValue ? QStringLiteral("1") : QStringLiteral("0"));
     if (text.startsWith(u'0'))
         return false;
     if (text.startsWith(u'1'))
@@ -167,11 +155,7 @@ TDateTime TObsTabelaKonf::GetParamDate(int32_t paramId, TDateTime DefValue)
 {
     bool found = false;
     QString text;
-    try {
-        CzytajWartosc(paramId, found, text, DateText(DefValue));
-    } catch (const std::exception&) {
-        return DefValue;
-    }
+    CzytajWartosc(paramId, found, text, DateText(DefValue));
     bool okY = false, okM = false, okD = false;
     const int year = text.mid(0, 4).toInt(&okY);
     const int month = text.mid(5, 2).toInt(&okM);
@@ -186,11 +170,7 @@ Currency TObsTabelaKonf::GetParamCurrency(int32_t paramId, Currency DefValue)
 {
     bool found = false;
     QString text;
-    try {
-        CzytajWartosc(paramId, found, text, QString());
-    } catch (const std::exception&) {
-        return DefValue;
-    }
+    CzytajWartosc(paramId, found, text, QString());
     Currency value;
     return TryParseAmount(text, AmountSeparator, value) ? value : DefValue;
 }
@@ -236,15 +216,9 @@ void TObsTabelaKonf::AddOperInEdit(int32_t code, const QString& text, int64_t re
     if (FRejestr.Database() != FDatabase || !FRejestr.Database())
         FRejestr.SetDatabase(FDatabase);
     FRejestr.SetId_Uzytkownik(Konfig ? Konfig->AktUser() : 0);
-    try {
-        FTransactionEd->vhBeginTrans(QString());
-        FRejestr.AddOper(FTransactionEd.get(), code, recordId, text, QString());
-        FTransactionEd->vhCommit(QString());
-    } catch (...) {
-        if (FTransactionEd->Active())
-            FTransactionEd->vhRollback(QStringLiteral("-a-e"));
-        throw;
-    }
+    TvhZakresTransakcji zakres(*FTransactionEd);
+    FRejestr.AddOper(FTransactionEd.get(), code, recordId, text, QString());
+    zakres.Commit();
 }
 
 void TObsTabelaKonf::SetParamBlokada(int32_t paramId, int32_t Value, int32_t Rejestr_Opreacji)
@@ -458,8 +432,8 @@ void TKonfig::SetAktStanowisko(const QString& name)
         if (!ok)
             throw Exception(stanowisko.LastErrorStr());
     };
+    TvhZakresTransakcji zakres(transaction);
     try {
-        transaction.vhBeginTrans(QString());
         stanowisko.ParamByName(QStringLiteral("NAZWASTANOWISKA")).SetAsString(name);
         check(stanowisko.vhOpen(QString()));
         if (stanowisko.Eof()) {
@@ -472,12 +446,10 @@ void TKonfig::SetAktStanowisko(const QString& name)
         check(stanowisko.vhPost(QString()));
         const int32_t id = stanowisko.ID_STANOW->AsInteger();
         stanowisko.vhClose(QStringLiteral("-a-e"));
-        transaction.vhCommit(QString());
+        zakres.Commit();
         FAktStanowiskoId = id;
     } catch (...) {
         stanowisko.vhClose(QStringLiteral("-a-e"));
-        if (transaction.Active())
-            transaction.vhRollback(QStringLiteral("-a-e"));
         throw;
     }
     UstawBlokadeStanowiska();

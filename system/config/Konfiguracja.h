@@ -23,8 +23,8 @@ class TKonfTabela;
 class TvhDatabase;
 class TvhTransaction;
 
-// The table reader of one configuration scope: typed reads with defaults, writes through the scope's
-// definition when there is one, and service unlocks that hold a company option's rows.
+// The table reader of one configuration scope: typed reads with defaults (a failed read raises), writes
+// through the scope's type and store, and service unlocks that hold a company option's rows.
 class TObsTabelaKonf {
 public:
     TObsTabelaKonf(const QString& TabeleKonfName, const QString& OwnerIdName, bool InSystemDatabase,
@@ -66,6 +66,7 @@ private:
     void AddOperInEdit(int32_t code, const QString& text, int64_t recordId);
 
     std::unique_ptr<TKonfTabela> FTabela;
+    // The register entries of the service unlocks; values are written by the scope's store.
     std::unique_ptr<TvhTransaction> FTransactionEd;
     std::unique_ptr<TvhTransaction> FTransactionBr;
     std::unique_ptr<TvhTransaction> FTransactionBl;

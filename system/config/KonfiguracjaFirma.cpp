@@ -3,6 +3,7 @@
 #include "database/vhGetGenerator.h"
 #include "database/vhGlobals.h"
 #include "database/vhTransaction.h"
+#include "database/vhZakresTransakcji.h"
 #include "platform/rtl/Exception.h"
 #include "system/config/KonfigSekret.h"
 #include "system/config/Konfiguracja.h"
@@ -82,7 +83,7 @@ void TKonfig::zapiszDrukarkeFisk(TrodzajDrukFisk ARodzajDrukFisk, bool ADrukowac
         std::unique_ptr<systemdb::TQDRUKARKAFISK> query(TvhQuery::NewEditable<systemdb::TQDRUKARKAFISK>(nullptr, &transaction, true, false, false));
         query->SqlSet(QStringLiteral("*"), QStringLiteral("DRUKARKAFISK"), QStringLiteral("ID_DRUKARKAFISK = :ID_DRUKARKAFISK"));
         query->ParamByName(QStringLiteral("ID_DRUKARKAFISK")).SetAsInteger(id);
-        transaction.vhBeginTrans(QString());
+        TvhZakresTransakcji zakres(transaction);
         SprawdzZapisDrukarki(query->vhOpen(QString()));
         if (ARodzajDrukFisk == drfNone) {
             if (!query->Eof())
@@ -107,11 +108,9 @@ void TKonfig::zapiszDrukarkeFisk(TrodzajDrukFisk ARodzajDrukFisk, bool ADrukowac
             query->SPAUTOWYSYLDOKFISK->SetAsInteger(ASpAutoWysylDokFisk);
             SprawdzZapisDrukarki(query->vhPost(QString()));
         }
-        transaction.vhCommit(QString());
+        zakres.Commit();
         query->vhClose(QString());
     } catch (...) {
-        if (transaction.Active())
-            transaction.vhRollback(QStringLiteral("-a-e"));
         PrzygotujDrukarkeFisk();
         throw;
     }

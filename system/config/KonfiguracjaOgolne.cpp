@@ -3,6 +3,7 @@
 #include "database/vhGlobals.h"
 #include "database/vhSQL.h"
 #include "database/vhTransaction.h"
+#include "database/vhZakresTransakcji.h"
 #include "foundation/system/biblStr.h"
 #include "foundation/toolbox/GlobalFiles.h"
 #include "platform/rtl/Exception.h"
@@ -42,7 +43,7 @@ TStanVat CzytajStanVat()
     query.SetDatabase(GlobalFirmaDatabase);
     query.SetTransaction(&transaction);
     TStanVat stan;
-    transaction.vhBeginTrans(QString());
+    TvhZakresTransakcji zakres(transaction);
     try {
         query.SetSQL(QStringLiteral("SELECT CURRENT_DATE FROM RDB$DATABASE"));
         if (!query.vhExecQuery(QString()))
@@ -60,10 +61,9 @@ TStanVat CzytajStanVat()
         }
     } catch (...) {
         query.vhClose(QStringLiteral("-a-e"));
-        transaction.vhRollback(QStringLiteral("-a-e"));
         throw;
     }
-    transaction.vhCommit(QString());
+    zakres.Commit();
     return stan;
 }
 

@@ -4,6 +4,7 @@
 #include "database/vhGlobals.h"
 #include "database/vhQuery.h"
 #include "database/vhTransaction.h"
+#include "database/vhZakresTransakcji.h"
 #include "foundation/messages/komunikaty.h"
 #include "platform/rtl/Exception.h"
 #include "system/config/KonfiguracjaOxu.h"
@@ -11,6 +12,8 @@
 #include "tables/cache/SharedDictionaries.h"
 #include "tables/generated/circulation-crm-service-settings.h"
 #include "tables/generated/shared.h"
+
+#include <optional>
 
 namespace ParamNaDateOkna {
 
@@ -49,29 +52,22 @@ int32_t IntOrZero(const TField* AField) { return AField && !AField->IsNull() ? A
 // With the caller's transaction it does nothing.
 class TDefDokIParametryNaDate::TOperacja {
 public:
-    explicit TOperacja(TDefDokIParametryNaDate& AOwner) : F(AOwner)
+    explicit TOperacja(TDefDokIParametryNaDate& AOwner)
     {
-        if (F.FWlasnaTrans)
-            Wymagaj(F.FTransEdit->vhBeginTrans(QString()), QStringLiteral("rozpoczęcie transakcji"));
+        if (!AOwner.FWlasnaTrans)
+            return;
+        FZakres.emplace(*AOwner.FTransEdit);
+        Wymagaj(FZakres->Rozpoczety(), QStringLiteral("rozpoczęcie transakcji"));
     }
-    ~TOperacja()
-    {
-        if (F.FWlasnaTrans && !FZatwierdzona && F.FTransEdit->Active())
-            F.FTransEdit->vhRollback(QStringLiteral("-a-e"));
-    }
-    TOperacja(const TOperacja&) = delete;
-    TOperacja& operator=(const TOperacja&) = delete;
 
     void Zatwierdz()
     {
-        if (F.FWlasnaTrans)
-            Wymagaj(F.FTransEdit->vhCommit(QString()), QStringLiteral("zatwierdzenie transakcji"));
-        FZatwierdzona = true;
+        if (FZakres)
+            Wymagaj(FZakres->Commit(), QStringLiteral("zatwierdzenie transakcji"));
     }
 
 private:
-    TDefDokIParametryNaDate& F;
-    bool FZatwierdzona = false;
+    std::optional<TvhZakresTransakcji> FZakres;
 };
 
 TDefDokIParametryNaDate::TDefDokIParametryNaDate(TvhTransaction* ATransEdit)

@@ -4,8 +4,7 @@
 #include "database/vhGlobals.h"
 #include "database/vhSQL.h"
 #include "database/vhTransaction.h"
-
-#include <QScopeGuard>
+#include "database/vhZakresTransakcji.h"
 
 void PoprawPolaPitu10043()
 {
@@ -18,11 +17,7 @@ void PoprawPolaPitu10043()
     transaction.SetDefaultDatabase(GlobalFirmaDatabase);
     sql.SetDatabase(GlobalFirmaDatabase);
     sql.SetTransaction(&transaction);
-    const auto rollback = qScopeGuard([&transaction] {
-        if (transaction.Active())
-            transaction.vhRollback(QStringLiteral("-a -e"));
-    });
-    transaction.vhBeginTrans(QString());
+    TvhZakresTransakcji zakres(transaction, TvhRodzajZakresu::Poziom, QStringLiteral("-a -e"));
     for (int32_t i = 0; i < 7; ++i) {
         sql.SQL() = QStringList{QStringLiteral("INSERT INTO POLAPITU select %1, 10043, p1.NRPOLA, p1.SKLADNIKI from "
                                                "POLAPITU p1 where p1.ID_WERSJAPITU = 10033 and p1.NRPOLA = %2")
@@ -32,5 +27,5 @@ void PoprawPolaPitu10043()
         sql.vhClose(QString());
         sql.SQL().clear();
     }
-    transaction.vhCommit(QString());
+    zakres.Commit();
 }

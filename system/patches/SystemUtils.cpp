@@ -5,6 +5,7 @@
 #include "database/vhQuery.h"
 #include "database/vhSQL.h"
 #include "database/vhTransaction.h"
+#include "database/vhZakresTransakcji.h"
 #include "foundation/system/biblStr.h"
 #include "system/config/Konfiguracja.h"
 #include "system/session/DM_system.h"
@@ -206,11 +207,7 @@ void TSystemUtils::Wykonaj(const QStringList& statements, bool retaining)
     TvhSQL sql;
     sql.SetDatabase(GlobalFirmaDatabase);
     sql.SetTransaction(&transaction);
-    const auto rollback = qScopeGuard([&transaction] {
-        if (transaction.Active())
-            transaction.vhRollback(QStringLiteral("-a -e"));
-    });
-    transaction.vhBeginTrans(QString());
+    TvhZakresTransakcji zakres(transaction, TvhRodzajZakresu::Poziom, QStringLiteral("-a -e"));
     for (qsizetype i = 0; i < statements.size(); ++i) {
         sql.SQL() = QStringList{statements.at(i)};
         sql.vhExecQuery(QString());
@@ -218,7 +215,7 @@ void TSystemUtils::Wykonaj(const QStringList& statements, bool retaining)
         if (retaining && i + 1 < statements.size())
             transaction.vhCommitRetaining(QString());
     }
-    transaction.vhCommit(QString());
+    zakres.Commit();
 }
 
 void TSystemUtils::Poprawka3()
@@ -317,11 +314,7 @@ void TSystemUtils::Poprawka9()
                 TvhSQL sql;
                 sql.SetDatabase(GlobalSystemDatabase);
                 sql.SetTransaction(&transaction);
-                const auto rollback = qScopeGuard([&transaction] {
-                    if (transaction.Active())
-                        transaction.vhRollback(QStringLiteral("-a -e"));
-                });
-                transaction.vhBeginTrans(QString());
+                TvhZakresTransakcji zakres(transaction, TvhRodzajZakresu::Poziom, QStringLiteral("-a -e"));
                 QStringList parametry;
                 for (const QString& kolumna : kolumny)
                     parametry << QStringLiteral(":") + kolumna;
@@ -335,7 +328,7 @@ void TSystemUtils::Poprawka9()
                         parametr.SetValue(wiersz.at(i));
                 }
                 sql.vhExecQuery(QString());
-                transaction.vhCommit(QString());
+                zakres.Commit();
             }
         }
     }
@@ -473,16 +466,12 @@ void TSystemUtils::Poprawka17()
 {
     TvhTransaction transaction;
     transaction.SetDefaultDatabase(GlobalFirmaDatabase);
-    const auto rollback = qScopeGuard([&transaction] {
-        if (transaction.Active())
-            transaction.vhRollback(QStringLiteral("-a -e"));
-    });
-    transaction.vhBeginTrans(QString());
+    TvhZakresTransakcji zakres(transaction, TvhRodzajZakresu::Poziom, QStringLiteral("-a -e"));
     transaction.WykonajSQL(QStringLiteral("INSERT INTO SOLVANE_CONNECTION(ID_UZYTKOWNIK, ID_STANOW, LASTCONNECTION) "
                                           "VALUES (%1, %2, CURRENT_CONNECTION)")
                                .arg(Konfig ? Konfig->AktUser() : 0)
                                .arg(Konfig ? Konfig->AktStanowiskoId() : 0));
-    transaction.vhCommit(QString());
+    zakres.Commit();
 }
 
 void TSystemUtils::Poprawka18()

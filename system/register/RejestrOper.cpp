@@ -5,6 +5,7 @@
 #include "database/vhGlobals.h"
 #include "database/vhSQL.h"
 #include "database/vhTransaction.h"
+#include "database/vhZakresTransakcji.h"
 #include "foundation/messages/komunikaty.h"
 #include "platform/rtl/Exception.h"
 #include "tables/generated/system-database.h"
@@ -118,32 +119,23 @@ bool TRejestrOper::AddOper(TvhTransaction* aTransaction, int32_t Gdzie, int64_t 
     }
     if (fQuery)
         fQuery->SetTransaction(aTransaction);
-    const bool started = !aTransaction->Active();
-    try {
-        if (started)
-            aTransaction->vhBeginTrans(QString());
-        if (!FNewStyle) {
-            ++FNrKolWpis;
-            const bool old = FDatabase == GlobalFirmaDatabase && FDatabase->NrWersji() < HistoriaNrKolWpisVersion;
-            if (old == fHistoriaNrKolWpis)
-                PrepareHistoria(!old);
-        }
-        bool ok = Execute(*aTransaction, Gdzie, id_Gdzie, Co);
-        if (!ok && !FNewStyle) {
-            QThread::msleep(500);
-            ok = Execute(*aTransaction, Gdzie, id_Gdzie, Co);
-        }
-        if (!ok) {
-            BladOk(QStringLiteral("Błąd zapisu do rejestru operacji o treści: %1").arg(FLastError), 100);
-            if (!param.contains(QStringLiteral("-a")))
-                Abort();
-        }
-        if (started)
-            aTransaction->vhCommit(QString());
-        return ok;
-    } catch (...) {
-        if (started && aTransaction->Active())
-            aTransaction->vhRollback(QStringLiteral("-a-e"));
-        throw;
+    TvhZakresTransakcji zakres(*aTransaction, TvhRodzajZakresu::GdyNieaktywna);
+    if (!FNewStyle) {
+        ++FNrKolWpis;
+        const bool old = FDatabase == GlobalFirmaDatabase && FDatabase->NrWersji() < HistoriaNrKolWpisVersion;
+        if (old == fHistoriaNrKolWpis)
+            PrepareHistoria(!old);
     }
+    bool ok = Execute(*aTransaction, Gdzie, id_Gdzie, Co);
+    if (!ok && !FNewStyle) {
+        QThread::msleep(500);
+        ok = Execute(*aTransaction, Gdzie, id_Gdzie, Co);
+    }
+    if (!ok) {
+        BladOk(QStringLiteral("Błąd zapisu do rejestru operacji o treści: %1").arg(FLastError), 100);
+        if (!param.contains(QStringLiteral("-a")))
+            Abort();
+    }
+    zakres.Commit();
+    return ok;
 }

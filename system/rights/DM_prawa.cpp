@@ -5,6 +5,7 @@
 #include "database/vhGlobals.h"
 #include "database/vhSQL.h"
 #include "database/vhTransaction.h"
+#include "database/vhZakresTransakcji.h"
 #include "foundation/forms/WindowRights.h"
 #include "foundation/system/KonfigRaportyHooks.h"
 #include "platform/rtl/Exception.h"
@@ -295,20 +296,17 @@ QString TDMprawa::ReadDisplayText(TvhDatabase& ADatabase, TvhTransaction& ATrans
     query.SetTransaction(&ATransaction);
     query.SetSQL(QStringLiteral("SELECT ") + ATable.FTable_DisplayColumns + QStringLiteral(" FROM ")
                  + ATable.FTable_Name + QStringLiteral(" WHERE (") + ATable.FTable_IdColumn + QStringLiteral(" = ?)"));
-    const bool started = !ATransaction.InTransaction();
-    if (started)
-        ATransaction.vhBeginTrans(QString());
-    const auto end = qScopeGuard([&] {
-        query.vhClose(QString());
-        if (started)
-            ATransaction.vhCommit(QString());
-    });
-    query.Param(0).SetAsInteger(ARowValue);
-    query.ExecQuery();
+    TvhZakresTransakcji zakres(ATransaction, TvhRodzajZakresu::GdyNieaktywna);
     QStringList values;
-    if (!query.Eof())
-        for (int i = 0; i < query.FieldCount(); ++i)
-            values << query.Field(i).AsString();
+    {
+        const auto close = qScopeGuard([&query] { query.vhClose(QString()); });
+        query.Param(0).SetAsInteger(ARowValue);
+        query.ExecQuery();
+        if (!query.Eof())
+            for (int i = 0; i < query.FieldCount(); ++i)
+                values << query.Field(i).AsString();
+    }
+    zakres.Commit();
     return values.join(QStringLiteral(" - "));
 }
 
@@ -345,8 +343,8 @@ TRejestrOper* TDMprawa::RejestrSystemu() const
 
 void TDMprawa::ZapiszPrawa(QTreeWidget* TV_main, QStringList& ListaZmian, int32_t Id_Grupa, const QString& nazwaGrupy)
 {
+    TvhZakresTransakcji zakres(*FPrawaEditTrans, TvhRodzajZakresu::Poziom, QString());
     try {
-        FPrawaEditTrans->vhBeginTrans(QString());
         QTreeWidgetItem* first = TV_main->topLevelItemCount() > 0 ? TV_main->topLevelItem(0) : nullptr;
 
         QStringList kept;
@@ -413,12 +411,10 @@ void TDMprawa::ZapiszPrawa(QTreeWidget* TV_main, QStringList& ListaZmian, int32_
             rejestr->AddOper(FPrawaEditTrans, GdzieRejestruPraw, Id_Grupa, entry, QString());
         }
         ListaZmian.clear();
-        FPrawaEditTrans->vhCommit(QString());
+        zakres.Commit();
         FPrawaQuery.Clear();
     } catch (...) {
         FPrawaQuery.Clear();
-        if (FPrawaEditTrans->InTransaction())
-            FPrawaEditTrans->vhRollback(QString());
         throw;
     }
 }

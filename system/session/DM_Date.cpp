@@ -5,6 +5,7 @@
 #include "database/vhGlobals.h"
 #include "database/vhSQL.h"
 #include "database/vhTransaction.h"
+#include "database/vhZakresTransakcji.h"
 #include "foundation/toolbox/GlobalDates.h"
 #include "platform/rtl/Exception.h"
 #include "system/tables/QROKMIES.h"
@@ -372,8 +373,8 @@ int32_t TDMDate::SetFirstMiesSt_WP(bool aST, int& aMiesKal)
     if (!GlobalFirmaDatabase)
         throw Exception(QStringLiteral("Brak połączenia z bazą firmy"));
     std::unique_ptr<TvhTransaction> transakcja(TvhTransaction::CreateTransaction(nullptr));
-    transakcja->vhBeginTrans(QString());
-    try {
+    {
+        TvhZakresTransakcji zakres(*transakcja, TvhRodzajZakresu::Poziom, QStringLiteral("-a -e"));
         // Each module opens the month for itself: the other module's status does not stop it.
         const QString kolumna = aST ? QStringLiteral("STATUSST") : QStringLiteral("STATUSWP");
         TvhSQL otworz;
@@ -384,10 +385,7 @@ int32_t TDMDate::SetFirstMiesSt_WP(bool aST, int& aMiesKal)
                                    QStringLiteral("AND NRKOLWROKUOBR = 1 AND ") + kolumna + QStringLiteral(" = 0")};
         otworz.ParamByName(QStringLiteral("ID_ROKOBR")).SetAsInteger(fId_RokObr);
         otworz.vhExecQuery(QString());
-        transakcja->vhCommit(QString());
-    } catch (...) {
-        transakcja->vhRollback(QStringLiteral("-a -e"));
-        throw;
+        zakres.Commit();
     }
     const QVariantList wiersz = PierwszyWiersz(
         QStringLiteral("select ID_MIESOBR,MIESKAL from MIESOBR where NRKOLWROKUOBR = 1 AND ID_ROKOBR = ?"), {fId_RokObr});

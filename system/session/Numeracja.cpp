@@ -4,6 +4,7 @@
 #include "database/vhGlobals.h"
 #include "database/vhQuery.h"
 #include "database/vhTransaction.h"
+#include "database/vhZakresTransakcji.h"
 #include "foundation/messages/komunikaty.h"
 #include "platform/rtl/Exception.h"
 #include "tables/generated/system-database.h"
@@ -244,20 +245,15 @@ bool TSerieNumeracji::PobierzNumeracje(TvhTransaction* Transaction, const TKlucz
     own.SetDefaultDatabase(&numeracja::FirmaDatabase());
     std::unique_ptr<systemdb::TQNUMERACJA> ownQuery(
         TvhQuery::NewEditable<systemdb::TQNUMERACJA>(nullptr, &own, true, true, false));
-    numeracja::Wymagaj(own.vhBeginTrans(QString()));
-    try {
-        numeracja::OtworzSerie(*ownQuery, condition, &AKlucz);
-        if (ownQuery->IsEmpty())
-            numeracja::Wymagaj(numeracja::DodajSerie(*ownQuery, AKlucz, ID_Numeracja));
-        else
-            ID_Numeracja = numeracja::IdSerii(*ownQuery);
-        ownQuery->vhClose(QString());
-        numeracja::Wymagaj(own.vhCommit(QString()));
-    } catch (...) {
-        if (own.InTransaction())
-            own.vhRollback(QStringLiteral("-e-a"));
-        throw;
-    }
+    TvhZakresTransakcji zakres(own, TvhRodzajZakresu::Poziom, QStringLiteral("-e-a"));
+    numeracja::Wymagaj(zakres.Rozpoczety());
+    numeracja::OtworzSerie(*ownQuery, condition, &AKlucz);
+    if (ownQuery->IsEmpty())
+        numeracja::Wymagaj(numeracja::DodajSerie(*ownQuery, AKlucz, ID_Numeracja));
+    else
+        ID_Numeracja = numeracja::IdSerii(*ownQuery);
+    ownQuery->vhClose(QString());
+    numeracja::Wymagaj(zakres.Commit());
     return true;
 }
 

@@ -5,6 +5,7 @@
 #include "database/vhQuery.h"
 #include "database/vhSQL.h"
 #include "database/vhTransaction.h"
+#include "database/vhZakresTransakcji.h"
 #include "system/session/DM_system.h"
 #include "system/session/vhDbVersionInfo.h"
 #include "tables/generated/system-database.h"
@@ -89,10 +90,10 @@ void TStanProgUzyt::Load()
     fId_MscWyst = 0;
     if (!FDatabase || !FDatabase->Connected() || !WersjaObslugiwana())
         return;
+    TvhZakresTransakcji zakres(*FTransaction, TvhRodzajZakresu::Poziom, QStringLiteral("-a -e"));
     try {
-        FTransaction->vhBeginTrans(QString());
         if (!UzytkownikIstnieje()) {
-            FTransaction->vhCommit(QString());
+            zakres.Commit();
             return;
         }
         OpenUserRow();
@@ -110,12 +111,10 @@ void TStanProgUzyt::Load()
             fId_MscWyst = q.ID_MSCWYSTDOK->IsNull() ? 0 : q.ID_MSCWYSTDOK->AsInteger();
         }
         q.vhClose(QString());
-        FTransaction->vhCommit(QString());
+        zakres.Commit();
         FDataLoaded = true;
     } catch (...) {
         FQStanProgUzyt->vhClose(QStringLiteral("-a -e"));
-        if (FTransaction->Active())
-            FTransaction->vhRollback(QStringLiteral("-a -e"));
         throw;
     }
 }
@@ -125,8 +124,8 @@ void TStanProgUzyt::Save()
     if (!FDatabase || !FDatabase->Connected() || !WersjaObslugiwana() || !FDataLoaded)
         return;
     systemdb::TQSTANPROGUZYT& q = *FQStanProgUzyt;
+    TvhZakresTransakcji zakres(*FTransaction, TvhRodzajZakresu::Poziom, QStringLiteral("-a -e"));
     try {
-        FTransaction->vhBeginTrans(QString());
         OpenUserRow();
         if (q.Eof())
             q.vhAppend(QString());
@@ -145,13 +144,11 @@ void TStanProgUzyt::Save()
         SetIdOrNull(*q.ID_MSCWYSTDOK, fId_MscWyst);
         q.vhPost(QString());
         q.vhClose(QString());
-        FTransaction->vhCommit(QString());
+        zakres.Commit();
         FDataLoaded = false;
     } catch (...) {
         q.vhCancel(QStringLiteral("-a -e"));
         q.vhClose(QStringLiteral("-a -e"));
-        if (FTransaction->Active())
-            FTransaction->vhRollback(QStringLiteral("-a -e"));
         throw;
     }
 }

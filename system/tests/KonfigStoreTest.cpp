@@ -111,13 +111,14 @@ TEST_F(KonfigStoreTest, ValuesAsLongAsTheColumnAllowsKeepEveryCharacter)
               QStringList{QStringLiteral("606")});
 }
 
-TEST_F(KonfigStoreTest, AFailedSaveRollsBackAndRaisesOnlyWithoutAnOwner)
+// Every store reports a refused write the same way, with an owner or without.
+TEST_F(KonfigStoreTest, AFailedSaveRollsBackAndRaisesInEveryStore)
 {
     TParamValue tooLong(8);
     tooLong.SetAsString(QString(1100, u'x'));
     EXPECT_ANY_THROW(Register.ktFirma->Store().saveParam(8, 0, tooLong));
     EXPECT_ANY_THROW(Register.ktProgramu->Store().saveParam(8, 0, tooLong));
-    EXPECT_FALSE(Register.ktUzytkownika->Store().saveParam(8, 3, tooLong));
+    EXPECT_ANY_THROW(Register.ktUzytkownika->Store().saveParam(8, 3, tooLong));
     EXPECT_TRUE(TSystemAndCompany::Rows(Db.FirmaFile, QStringLiteral("SELECT * FROM KONFFIRMY")).isEmpty());
     EXPECT_TRUE(TSystemAndCompany::Rows(Db.SystemFile, QStringLiteral("SELECT * FROM KONFUZYT")).isEmpty());
 

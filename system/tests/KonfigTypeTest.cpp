@@ -1,3 +1,4 @@
+#include "database/vhDbError.h"
 #include "system/config/Konfiguracja.h"
 #include "system/tests/SystemTestSupport.h"
 
@@ -120,6 +121,71 @@ TEST_F(KonfigTypeTest, UserAlertNamesTheUserAndCompanyScopesLogInTheCompany)
     EXPECT_EQ(TSystemAndCompany::Rows(Db.FirmaFile, QStringLiteral("SELECT GDZIE, ID_GDZIE, COROBIONO FROM HISTORIA")),
               QStringList{QStringLiteral("320|4|F5: Parametr: id - 4, nazwa - ;Zmiana dla użytkownika (ID) - 5;"
                                          "Stara wartość parametru: ;Nowa wartość parametru: 2")});
+}
+
+// A value the database refuses is reported to the caller and the held value, the register and the alerts stay
+// as they were, in a scope with an owner as in one without.
+TEST_F(KonfigTypeTest, ARefusedWriteRaisesAndLeavesTheHeldValueUnchanged)
+{
+    const QString refuse = QStringLiteral("ALTER TABLE %1 ADD CONSTRAINT ODMOWA_%1 CHECK (WARTOSC <> 'zabronione');");
+    Db.SystemFile.Execute(refuse.arg(QStringLiteral("KONFSTANOW")));
+    Db.FirmaFile.Execute(refuse.arg(QStringLiteral("KONFFIRMY")));
+    const struct {
+        TKonfigType* type;
+        TObsTabelaKonf* reader;
+        const char* table;
+        const vhtest::TempFirebirdDatabase* file;
+    } cases[] = {{Konf.TypesRegister().ktStanowiska, Konf.KonfStan.get(), "KONFSTANOW", &Db.SystemFile},
+                 {Konf.TypesRegister().ktFirma, Konf.KonfFirma.get(), "KONFFIRMY", &Db.FirmaFile}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.table);
+        Konf.KonfigManager().RejestrujParametr(140, QStringLiteral("Opcja"), nullptr, c.type, 0, QStringLiteral("domyślna"));
+        c.reader->SetParamStr(140, QStringLiteral("dozwolone"));
+        const QStringList registered = Register();
+        Alerts.clear();
+        for (const TvhDbErrorHandlingType mode : {htBezOkna, htOknoIAbort}) {
+            TDbErrorHandlingTypeScope handling(mode);
+            Messages.Texts.clear();
+            EXPECT_ANY_THROW(c.reader->SetParamStr(140, QStringLiteral("zabronione"))) << int(mode);
+            // Without windows the error is the exception itself; with them it is shown before the abort.
+            if (mode == htOknoIAbort) {
+                EXPECT_TRUE(Messages.Texts.join(u'\n').contains(QStringLiteral("ODMOWA_"))) << Messages.Texts.join(u'\n').toStdString();
+            }
+            EXPECT_EQ(c.type->GetParam(140)->Value(), QStringLiteral("dozwolone"));
+            EXPECT_EQ(c.reader->GetParamStr(140, QString()), QStringLiteral("dozwolone"));
+        }
+        try {
+            TDbErrorHandlingTypeScope handling(htBezOkna);
+            c.reader->SetParamStr(140, QStringLiteral("zabronione"));
+            ADD_FAILURE() << "the refused write did not raise";
+        } catch (const EVhDbError& e) {
+            EXPECT_TRUE(e.Message().contains(QStringLiteral("ODMOWA_"))) << e.Message().toStdString();
+        }
+        EXPECT_EQ(Register(), registered);
+        EXPECT_TRUE(Alerts.isEmpty());
+        EXPECT_EQ(TSystemAndCompany::Rows(*c.file, QStringLiteral("SELECT WARTOSC FROM %1 WHERE NUMERPARAM = 140").arg(QString::fromLatin1(c.table))),
+                  QStringList{QStringLiteral("dozwolone")});
+        // The scope writes again once the database accepts the value.
+        c.reader->SetParamStr(140, QStringLiteral("inne"));
+        EXPECT_EQ(c.type->GetParam(140)->Value(), QStringLiteral("inne"));
+    }
+}
+
+// A failed read is reported, not replaced by the default, and the value is read again on its next use.
+TEST_F(KonfigTypeTest, AFailedReadRaisesInsteadOfGivingTheDefault)
+{
+    TKonfigType& program = *Konf.TypesRegister().ktProgramu;
+    Konf.KonfigManager().RejestrujParametr(141, QStringLiteral("Próg"), nullptr, &program, 0, QStringLiteral("7"));
+    Db.SystemFile.Execute(QStringLiteral("INSERT INTO KONFPROGR VALUES (141, '9');"));
+    Db.SystemFile.Execute(QStringLiteral("ALTER TABLE KONFPROGR ALTER WARTOSC TO WARTOSC_STARA;"));
+    {
+        TDbErrorHandlingTypeScope handling(htBezOkna);
+        EXPECT_ANY_THROW(program.GetParam(141));
+        EXPECT_ANY_THROW(Konf.KonfProgram->GetParamInt(141, 5));
+    }
+    Db.SystemFile.Execute(QStringLiteral("ALTER TABLE KONFPROGR ALTER WARTOSC_STARA TO WARTOSC;"));
+    EXPECT_EQ(program.GetParamInt(141), 9);
+    EXPECT_EQ(Konf.KonfProgram->GetParamInt(141, 5), 9);
 }
 
 } // namespace

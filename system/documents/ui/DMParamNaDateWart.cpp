@@ -4,6 +4,7 @@
 #include "database/vhGlobals.h"
 #include "database/vhQuery.h"
 #include "database/vhTransaction.h"
+#include "database/vhZakresTransakcji.h"
 #include "foundation/messages/komunikaty.h"
 #include "system/config/Konfiguracja.h"
 #include "system/documents/DefDokIParametryNaDate.h"
@@ -12,6 +13,9 @@
 #include "system/tables/QROKMIES.h"
 #include "tables/generated/circulation-crm-service-settings.h"
 #include "windows/dialogs/fShowRaportRtf.h"
+
+#include <QScopeGuard>
+#include <optional>
 
 namespace {
 
@@ -264,18 +268,10 @@ bool TDMParamNaDateWart::ZmienDefDok(TTrybDefDok ATryb, int32_t AID_PARAMETRNADA
         return false;
     // The caller's transaction is the caller's to end. The own one is begun before the parameter's kind
     // is read, so that the read does not leave it open when the value takes no definitions.
-    TvhTransaction& tr = *TransactionEdit();
+    std::optional<TvhZakresTransakcji> zakres;
     if (WlasnaTransakcja())
-        tr.vhBeginTrans(QString());
-    struct TKoniec {
-        TDMParamNaDateWart& M;
-        ~TKoniec()
-        {
-            if (M.WlasnaTransakcja() && M.TransactionEdit()->Active())
-                M.TransactionEdit()->vhRollback(QStringLiteral("-a-e"));
-            M.FID_DEFDOK = 0;
-        }
-    } koniec{*this};
+        zakres.emplace(*TransactionEdit());
+    const auto koniec = qScopeGuard([this] { FID_DEFDOK = 0; });
     if (RodzajPola() != 1)
         return false;
 
@@ -318,7 +314,7 @@ bool TDMParamNaDateWart::ZmienDefDok(TTrybDefDok ATryb, int32_t AID_PARAMETRNADA
             UsunDefDok(AID_PARAMNADATEWart, id);
         }
     }
-    if (WlasnaTransakcja())
-        tr.vhCommit(QString());
+    if (zakres)
+        zakres->Commit();
     return true;
 }
