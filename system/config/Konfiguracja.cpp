@@ -12,7 +12,7 @@
 #include "system/config/KonfTabela.h"
 #include "system/config/ParamValue.h"
 #include "system/locks/KonfiguracjaSoap.h"
-#include "system/shared/zgStr.h"
+#include "tables/shared/zgStr.h"
 #include "system/tables/obiektyTabelSystem.h"
 #include "tables/KonfigHooks.h"
 #include "tables/generated/system-database.h"

@@ -4,7 +4,7 @@
 #include "platform/rtl/Exception.h"
 #include "system/config/KonfiguracjaOxu.h"
 #include "system/invoicing/biblOxu.h"
-#include "system/shared/zgStr.h"
+#include "tables/shared/zgStr.h"
 
 #include <QFile>
 #include <QJsonArray>

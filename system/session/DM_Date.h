@@ -1,6 +1,6 @@
 #pragma once
 
-#include "system/shared/zgStr.h"
+#include "tables/shared/zgStr.h"
 
 #include <QDate>
 #include <QString>

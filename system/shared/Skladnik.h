@@ -2,7 +2,7 @@
 
 #include "platform/rtl/Currency.h"
 #include "platform/rtl/DateTime.h"
-#include "system/shared/zgStr.h"
+#include "tables/shared/zgStr.h"
 
 #include <QString>
 #include <QList>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "database/vhQuery.h"
-#include "system/shared/zgStr.h"
+#include "tables/shared/zgStr.h"
 
 #include <QDate>
 #include <QList>

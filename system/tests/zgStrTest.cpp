@@ -1,5 +1,5 @@
 #include "foundation/system/biblStr.h"
-#include "system/shared/zgStr.h"
+#include "tables/shared/zgStr.h"
 #include "system/tests/SystemTestSupport.h"
 
 #include <gtest/gtest.h>

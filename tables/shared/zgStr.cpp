@@ -1,4 +1,4 @@
-#include "system/shared/zgStr.h"
+#include "tables/shared/zgStr.h"
 
 #include "database/vhGlobals.h"
 #include "database/vhTransaction.h"
