@@ -1,5 +1,6 @@
 #include "database/DefFields.h"
 #include "foundation/coding/StrCoded.h"
+#include "platform/rtl/Exception.h"
 #include "platform/rtl/FormatSettings.h"
 #include "system/config/KonfigSekret.h"
 #include "system/config/Konfiguracja.h"
@@ -384,6 +385,21 @@ TEST_F(ParamKindsDbTest, FailingDictionaryQueryLeavesTheListEmpty)
     EXPECT_ANY_THROW(def.PrepareFormater());
     ASSERT_NE(def.List(), nullptr);
     EXPECT_EQ(def.List()->Count(), 0);
+}
+
+// Without the subsystem's windows an editor cannot open; it says so and leaves the value alone.
+TEST(ParamEditorsWithoutWindowsTest, EditingRaisesAnError)
+{
+    TDefParamList lists;
+    TParamValue value(1);
+    value.SetAsString(QStringLiteral("bez zmian"));
+    TParamEditor* editors[] = {TPEBoolean::getInstance(), TPEInteger::getInstance(), TPEString::getInstance(),
+                               TPEDate::getInstance(), TPEStringPassword::getInstance()};
+    for (TParamEditor* editor : editors) {
+        SCOPED_TRACE(typeid(*editor).name());
+        EXPECT_THROW(editor->EditParam(value), Exception);
+        EXPECT_EQ(value.Value(), QStringLiteral("bez zmian"));
+    }
 }
 
 } // namespace

@@ -26,6 +26,7 @@ protected:
 
     void SetUp() override
     {
+        ZainstalujOknaBlokad();
         vhdbtest::ConnectEmbedded(DbA, File);
         vhdbtest::ConnectEmbedded(DbB, File);
         ListA = MakeList(DbA, 5);
@@ -38,7 +39,7 @@ protected:
 
     void TearDown() override
     {
-        ZainstalujOknaBlokad();
+        DbLockWindows() = TDbLockWindows();
         ListA.reset();
         ListB.reset();
         LockDefList().Clear();

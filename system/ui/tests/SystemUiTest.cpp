@@ -1,0 +1,42 @@
+#include "system/config/ParamEditors.h"
+#include "system/documents/DefDokIParametryNaDate.h"
+#include "system/locks/vhDbLocks.h"
+#include "system/rights/BrakPrawa.h"
+#include "system/session/DM_system.h"
+#include "system/session/Numeracja.h"
+#include "system/session/SprawdzanieUDF.h"
+#include "system/ui/SystemUi.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// One call fills every hook the logic opens a window through; none is left to a static initialiser.
+TEST(SystemUiTest, InstallingFillsEveryHookOfTheLogic)
+{
+    const THakiSesji sesja = HakiSesji;
+    system_ui::Zainstaluj();
+    EXPECT_NE(OknaEdytorow, nullptr);
+    EXPECT_TRUE(ParamNaDateOkna::WybierzDefDok);
+    EXPECT_TRUE(ParamNaDateOkna::PokazParametry);
+    EXPECT_TRUE(ParamNaDateOkna::PodajWartosc);
+    EXPECT_TRUE(PokazBrakPrawaHandler);
+    EXPECT_TRUE(DbLockWindows().PokazOknoBlokady);
+    EXPECT_TRUE(DbLockWindows().PokazOknoBlokadEx);
+    EXPECT_TRUE(HakiSesji.OknoLogowania);
+    EXPECT_TRUE(HakiSesji.OknoUstaleniaUzytkownika);
+    EXPECT_TRUE(HakiNumeracji.CzytajInteger);
+    EXPECT_TRUE(WybierzKatalogHandler);
+
+    OknaEdytorow.reset();
+    ParamNaDateOkna::WybierzDefDok = nullptr;
+    ParamNaDateOkna::PokazParametry = nullptr;
+    ParamNaDateOkna::PodajWartosc = nullptr;
+    PokazBrakPrawaHandler = nullptr;
+    DbLockWindows() = TDbLockWindows();
+    HakiSesji = sesja;
+    HakiNumeracji = THakiNumeracji();
+    WybierzKatalogHandler = nullptr;
+}
+
+} // namespace
