@@ -21,7 +21,6 @@
 #include <functional>
 
 TDMprawa* DMprawa = nullptr;
-TPokazBrakPrawa PokazBrakPrawaHandler;
 
 namespace {
 
@@ -156,8 +155,8 @@ bool TDMprawa::JestPrawo(int32_t WindowId, int32_t ActionId, bool WithWindow, in
         return true;
     if (!WithWindow)
         return false;
-    if (AShowInfo && PokazBrakPrawaHandler) {
-        const TPrawoOdInnego odInnego = PokazBrakPrawaHandler(bdOpcja, APoziomBrakuDostepu, AllowInnyOpeartor);
+    if (AShowInfo) {
+        const TPrawoOdInnego odInnego = ZglosBrakPrawa(bdOpcja, APoziomBrakuDostepu, AllowInnyOpeartor);
         if (AllowInnyOpeartor) {
             FPrawoOdInnyOperator = odInnego.Jest;
             if (FPrawoOdInnyOperator)
@@ -310,11 +309,7 @@ QString TDMprawa::ReadDisplayText(TvhDatabase& ADatabase, TvhTransaction& ATrans
     return values.join(QStringLiteral(" - "));
 }
 
-void TDMprawa::PokazBrakPrawaDoFirmy(const QString& AText)
-{
-    if (PokazBrakPrawaHandler)
-        PokazBrakPrawaHandler(bdFirma, AText, false);
-}
+void TDMprawa::PokazBrakPrawaDoFirmy(const QString& AText) { ZglosBrakPrawa(bdFirma, AText, false); }
 
 TvhEventAlerterQuery* TDMprawa::UtworzAlerterSystemu(TvhDatabase&)
 {

@@ -272,6 +272,21 @@ TEST_F(PrawaTest, RefusalLevelNamesRowsAndGoesToTheWindow)
     EXPECT_FALSE(Prawa.JestPrawo(500, 1, true, -1, true, QString(), true, true, poziom));
     EXPECT_EQ(poziom, level);
     {
+        // A program without a user hears of it through the message redirect, not the window.
+        TOknoBrakuPrawa okno;
+        QStringList received;
+        TMessageRedirect redirect{true, [&](const QString& text) { received << text; }};
+        MessageRedirect = &redirect;
+        EXPECT_FALSE(Prawa.JestPrawo(500, 1, false, -1, true, QString(), true, true, poziom));
+        EXPECT_TRUE(received.isEmpty());
+        EXPECT_FALSE(Prawa.JestPrawo(500, 1, true, -1, true, QString(), true, true, poziom));
+        Prawa.PokazBrakPrawaDoFirmy(QStringLiteral("Firma : \"ALFA\""));
+        MessageRedirect = nullptr;
+        EXPECT_EQ(received, (QStringList{"Brak dostępu Brak dostępu dla grupy użytkowników na poziomie: " + level,
+                                         "Brak dostępu do firmy Brak dostępu dla użytkownika na poziomie: Firma : \"ALFA\""}));
+        EXPECT_TRUE(okno.Wywolania.empty());
+    }
+    {
         TOknoBrakuPrawa okno;
         EXPECT_FALSE(Prawa.JestPrawo(500, 1, false, -1, true, QString(), true, true, poziom));
         EXPECT_TRUE(okno.Wywolania.empty());

@@ -125,9 +125,7 @@ void TfBrakPrawaWnd::Run(TTypBrakDostepu TypBr, const QString& PoziomBrakuDostep
     }
     Memo1->setPlainText(lines.join(u'\n'));
     if (MessageRedirect && MessageRedirect->Active && MessageRedirect->TextReceiver) {
-        MessageRedirect->TextReceiver(PoziomBrakuDostepu.isEmpty()
-                                          ? ST_Opis->text()
-                                          : L_BrakDost->text() + u' ' + L_BrakTyp->text() + u' ' + PoziomBrakuDostepu);
+        MessageRedirect->TextReceiver(TekstBrakuPrawa(TypBr, PoziomBrakuDostepu));
         return;
     }
     BBok->setFocus();
