@@ -103,10 +103,13 @@ QString ExtensionOf(TExportType kind)
 
 // The one walk over the files the engine reports having written: each must be a complete file (unless
 // the report has no pages, which is an empty report, not a failed export); it is closed to other users
-// and taken once. The reason the files are not complete; empty when they are.
-QString PrzyjmijPliki(const QStringList& Zapisane, bool Sprawdzaj, QStringList& Pliki)
+// and taken once. A report with pages of which the engine reports no file lacks the file it was asked
+// for. The reason the files are not complete; empty when they are.
+QString PrzyjmijPliki(const QStringList& Zapisane, bool Sprawdzaj, const QString& Plik, QStringList& Pliki)
 {
     Pliki.clear();
+    if (Sprawdzaj && Zapisane.isEmpty())
+        return QStringLiteral("Brak pliku %1.").arg(Plik);
     for (const QString& plik : Zapisane) {
         const QFileInfo info(plik);
         if (!info.isFile()) {
@@ -636,7 +639,7 @@ bool TExecuteRaport::PrintRaport(const TZadanieRB& Zadanie, const QString& Plik,
             }
             if (Zadanie.IdProcDef > 0)
                 rodzaj = QStringLiteral("proceduralne");
-            const QString brak = result ? PrzyjmijPliki(zapisane, dm.Report()->PageCount() > 0, Pliki)
+            const QString brak = result ? PrzyjmijPliki(zapisane, dm.Report()->PageCount() > 0, Plik, Pliki)
                                         : QStringLiteral("Biblioteka raportów nie wykonała eksportu.");
             if (!brak.isEmpty()) {
                 result = false;

@@ -104,8 +104,8 @@ private:
     std::optional<QString> LoadRaport(const TZadanieRB& Zadanie);
     QString SetFileNameRap(const TZadanieRB& Zadanie);
     void SetWarunkiWe(const TZadanieRB& Zadanie);
-    // Exports into Plik; Pliki: the complete files the export wrote, each once, or after a failed
-    // export every file the engine reported.
+    // Exports into Plik; Pliki: the complete files the export wrote, each once; after a failed export the
+    // files the engine reported (none when the export raised).
     bool PrintRaport(const TZadanieRB& Zadanie, const QString& Plik, QStringList& Pliki);
     bool JestRaport(const TZadanieRB& Zadanie, const QStringList& Pliki);
     void DeleteFileRaport(const TZadanieRB& Zadanie, const QStringList& Pliki);

@@ -53,7 +53,13 @@ TExecuteRaport::TWysylka TExecuteRaport::WyslijRaporty(const TZadanieRB& Zadanie
             return TWysylka::Wstrzymano;
         }
         const TZasadyPoczty zasady = TZasadyPoczty::Z(ustawienia);
-        if (zasady.Droga() == TDrogaPoczty::Biblioteka) {
+        const bool biblioteka = zasady.Droga() == TDrogaPoczty::Biblioteka;
+        // The message's own debug lines belong to the library's way only.
+        const auto debugBiblioteki = [&](const QString& tekst) {
+            if (biblioteka)
+                AddDebug(tekst);
+        };
+        if (biblioteka) {
             AddDebug(QStringLiteral("        Wysyłanie e-mailem - biblioteka DLL"));
             AddDebug(QStringLiteral("        Budowanie wiadoności dla DLL ..."));
         } else {
@@ -67,23 +73,23 @@ TExecuteRaport::TWysylka TExecuteRaport::WyslijRaporty(const TZadanieRB& Zadanie
             return TWysylka::Blad;
         }
         const std::optional<QStringList> adresy = GetUzytkownicy(Odbiorcy, SprawdzWarunekWy());
-        AddDebug(QStringLiteral("            Wiadoności do : ") + adresy.value_or(QStringList()).join(u','));
+        debugBiblioteki(QStringLiteral("            Wiadoności do : ") + adresy.value_or(QStringList()).join(u','));
         if (!adresy)
             return TWysylka::Blad;
         if (adresy->isEmpty())
             return zasady.BezOdbiorcowWyslano() ? TWysylka::Wyslano : TWysylka::NieWyslano;
         zasady.Adresuj(wiadomosc, *adresy);
         wiadomosc.Temat = DekodujZnakiHex(Zadanie.Nazwa);
-        AddDebug(QStringLiteral("            Temat ") + QuoteMark + Zadanie.Nazwa + QuoteMark);
+        debugBiblioteki(QStringLiteral("            Temat ") + QuoteMark + Zadanie.Nazwa + QuoteMark);
         wiadomosc.Tresc = zasady.Tresc(Zadanie.Uwagi, wiadomosc.Temat);
-        AddDebug(QStringLiteral("            Spis załączników..."));
+        debugBiblioteki(QStringLiteral("            Spis załączników..."));
         for (const QString& plik : Pliki)
-            AddDebug(QStringLiteral("                ") + plik);
+            debugBiblioteki(QStringLiteral("                ") + plik);
         wiadomosc.Zalaczniki = Pliki;
 
         const TWynikPoczty wynik = TTransportPoczty::Utworz(zasady.Droga(), *FSendEMailLibrary)->Wyslij(wiadomosc);
         if (wynik.Wyslano) {
-            AddDebug(QStringLiteral("        Wysłano wiadoność"));
+            debugBiblioteki(QStringLiteral("        Wysłano wiadoność"));
             return TWysylka::Wyslano;
         }
         FSerwerPocztyNieOdpowiada = wynik.PrzekroczonoCzas;

@@ -34,7 +34,7 @@ LAYERS = {
     'fiscal': ['system'],
     'exchange': ['system'],
     'archive': ['system'],
-    'controls': ['system'],
+    'controls': ['report-server', 'system'],
     'windows': ['controls'],
     'shell': ['windows'],
     'system_ui': ['shell'],
@@ -99,6 +99,15 @@ def problem(path, included):
     return 'layer %s %s layer %s' % (target, relation, own)
 
 
+def project_path(root, file, included):
+    """The project path of an include: one written relative to the including file ("ui/X.h", "../X.h") is
+    resolved there, so that it cannot slip past the check."""
+    beside = (file.parent / included).resolve()
+    if beside.is_file() and beside.is_relative_to(root.resolve()):
+        return beside.relative_to(root.resolve()).as_posix()
+    return included
+
+
 def sources(root):
     for folder in sorted(TOP_FOLDERS):
         for file in sorted((root / folder).rglob('*')):
@@ -117,7 +126,7 @@ def main():
             continue
         for number, line in enumerate(file.read_text(encoding='utf-8', errors='replace').splitlines(), 1):
             match = INCLUDE.match(line)
-            why = match and problem(path, match.group(1))
+            why = match and problem(path, project_path(root, file, match.group(1)))
             if why:
                 print('%s:%d: includes %s (%s)' % (path, number, match.group(1), why))
                 wrong += 1

@@ -108,10 +108,17 @@ TDefParam::TDefParam(int32_t aIdValue, const QString& aName, TKonfigBranch* aBra
         value->OldValue = value->Value();
         editOK = def.FEditor->EditParam(*value);
     };
+    // The editor changed the held value in place: a refused write puts the stored one back.
     OnSaveParam = [](TDefParam& def) {
         TParamValue* value = def.FValue.get();
-        if (value && def.FKonfType && value->Value() != value->OldValue)
+        if (!value || !def.FKonfType || value->Value() == value->OldValue)
+            return;
+        try {
             def.FKonfType->SetParam(def.FIdValue, *value);
+        } catch (...) {
+            value->SetValue(value->OldValue);
+            throw;
+        }
     };
     OnReadParam = [](TDefParam& def) {
         if (def.FKonfType)

@@ -139,7 +139,8 @@ TEST_F(KonfigTypeTest, ARefusedWriteRaisesAndLeavesTheHeldValueUnchanged)
                  {Konf.TypesRegister().ktFirma, Konf.KonfFirma.get(), "KONFFIRMY", &Db.FirmaFile}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.table);
-        Konf.KonfigManager().RejestrujParametr(140, QStringLiteral("Opcja"), nullptr, c.type, 0, QStringLiteral("domyślna"));
+        TDefParam* def =
+            Konf.KonfigManager().RejestrujParametr(140, QStringLiteral("Opcja"), nullptr, c.type, 0, QStringLiteral("domyślna"));
         c.reader->SetParamStr(140, QStringLiteral("dozwolone"));
         const QStringList registered = Register();
         Alerts.clear();
@@ -160,6 +161,17 @@ TEST_F(KonfigTypeTest, ARefusedWriteRaisesAndLeavesTheHeldValueUnchanged)
             ADD_FAILURE() << "the refused write did not raise";
         } catch (const EVhDbError& e) {
             EXPECT_TRUE(e.Message().contains(QStringLiteral("ODMOWA_"))) << e.Message().toStdString();
+        }
+        {
+            // An editor changes the held value in place; the refused save puts the stored one back.
+            TDbErrorHandlingTypeScope handling(htBezOkna);
+            TParamValue* held = def->ReadParam();
+            ASSERT_NE(held, nullptr);
+            held->OldValue = held->Value();
+            held->SetValue(QStringLiteral("zabronione"));
+            EXPECT_ANY_THROW(def->SaveParam());
+            EXPECT_EQ(held->Value(), QStringLiteral("dozwolone"));
+            EXPECT_EQ(c.type->GetParam(140)->Value(), QStringLiteral("dozwolone"));
         }
         EXPECT_EQ(Register(), registered);
         EXPECT_TRUE(Alerts.isEmpty());

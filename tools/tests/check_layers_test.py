@@ -19,6 +19,7 @@ ALLOWED = [
     ('report-server/engine/Engine.cpp', 'tables/generated/shared.h'),
     ('system/config/Konfig.cpp', 'tables/KonfigHooks.h'),
     ('controls/edits/QEdit.cpp', 'system/config/Konfig.h'),
+    ('windows/dialogs/Search.cpp', 'report-server/engine/Engine.h'),
     ('shell/panel/Panel.cpp', 'windows/forms/Form.h'),
     ('system/config/ui/KonfigWindow.cpp', 'shell/panel/Panel.h'),
     ('system/ui/tests/KonfigWindowTest.cpp', 'system/config/ui/KonfigWindow.h'),
@@ -87,6 +88,18 @@ class CheckLayersTest(unittest.TestCase):
         code, lines = run_checker({'database/vhQuery.cpp': '#  include   <windows/forms/Form.h>\n'})
         self.assertEqual(lines, ['database/vhQuery.cpp:1: includes windows/forms/Form.h '
                                  '(layer windows above layer database)'])
+        self.assertEqual(code, 1)
+
+    def test_an_include_relative_to_its_file_is_checked_as_the_file_it_names(self):
+        code, lines = run_checker({'system/config/ui/KonfigWindow.h': source('shell/panel/Panel.h'),
+                                   'system/config/Konfig.cpp': source('ui/KonfigWindow.h'),
+                                   'database/vhQuery.cpp': source('../windows/forms/Form.h'),
+                                   'windows/forms/Form.h': source('controls/edits/QEdit.h'),
+                                   'controls/edits/QEdit.h': source('system/config/Konfig.h')})
+        self.assertEqual(lines, ['database/vhQuery.cpp:4: includes ../windows/forms/Form.h '
+                                 '(layer windows above layer database)',
+                                 'system/config/Konfig.cpp:4: includes ui/KonfigWindow.h '
+                                 '(layer system_ui above layer system)'])
         self.assertEqual(code, 1)
 
     def test_a_source_outside_every_layer_fails(self):
