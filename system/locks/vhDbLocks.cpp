@@ -6,6 +6,7 @@
 #include "database/vhSQL.h"
 #include "database/vhStoredProc.h"
 #include "database/vhTransaction.h"
+#include "database/vhZakresTransakcji.h"
 #include "foundation/messages/komunikaty.h"
 #include "foundation/toolbox/GlobalSeparatedLists.h"
 #include "foundation/toolbox/GlobalStartup.h"
@@ -219,44 +220,40 @@ bool TDbLock::RegisterLock()
 
 bool TDbLock::RegisterLockDb()
 {
-    FTransaction->vhBeginTrans(QString());
+    // A failed rollback is reported as the rest of the registration reports its errors.
+    TvhZakresTransakcji zakres(*FTransaction, TvhRodzajZakresu::Poziom, QString());
+    TvhStoredProc procedure;
+    procedure.SetDatabase(FDatabase);
+    procedure.SetTransaction(FTransaction.get());
+    procedure.SetStoredProcName(QStringLiteral("LS_CHECK_BLOKADA"));
+    bool prepared = false;
     try {
-        TvhStoredProc procedure;
-        procedure.SetDatabase(FDatabase);
-        procedure.SetTransaction(FTransaction.get());
-        procedure.SetStoredProcName(QStringLiteral("LS_CHECK_BLOKADA"));
-        bool prepared = false;
-        try {
-            prepared = procedure.vhPrepare(QStringLiteral("-e"));
-        } catch (const std::exception&) {
-            if (LastDbErrorCode == CodeDsqlError) {
-                if (TopDbErrorHandlingType() != htBezOkna)
-                    BladOk(QStringLiteral("Nastąpiła zmiana systemu blokad! \r\n\r\nUruchom ponownie program."), 100);
-                Abort();
-            }
-        }
-        if (!prepared && !procedure.vhPrepare(QString()))
-            Abort();
-        procedure.ParamByName(QStringLiteral("ID_UZYTKOWNIK")).SetAsInteger(FId_Uzytkownik);
-        procedure.ParamByName(QStringLiteral("OPERACJA")).SetAsInteger(FLockDef->Operacja);
-        procedure.ParamByName(QStringLiteral("ID_OBIEKTU")).SetAsInteger(FId_Obiektu);
-        procedure.ParamByName(QStringLiteral("NAZWAOBIEKTU")).SetAsString(FNazwaObiektu.left(80));
-        procedure.ParamByName(QStringLiteral("STANOWISKO")).SetAsString(FStanowisko);
-        SetIfDeclared(procedure, QStringLiteral("TYP"), int(FTyp));
-        if (procedure.Params().Find(QStringLiteral("SESJA")))
-            SetIfDeclared(procedure, QStringLiteral("SESJA"),
-                          FLockDef->WithSessionName ? SystemSessionParams::OpisSesji() : QString());
-        if (FId_Firma >= 0)
-            SetIfDeclared(procedure, QStringLiteral("ID_FIRMA"), FId_Firma);
-        const bool executed = procedure.vhExecProc(QStringLiteral("-a"));
-        if (executed)
-            FId_Blokada = procedure.FieldByName(QStringLiteral("ID_BLOKADA")).AsInteger();
-        FTransaction->vhCommit(QString());
-        return executed;
+        prepared = procedure.vhPrepare(QStringLiteral("-e"));
     } catch (const std::exception&) {
-        RollbackIfActive(*FTransaction);
-        throw;
+        if (LastDbErrorCode == CodeDsqlError) {
+            if (TopDbErrorHandlingType() != htBezOkna)
+                BladOk(QStringLiteral("Nastąpiła zmiana systemu blokad! \r\n\r\nUruchom ponownie program."), 100);
+            Abort();
+        }
     }
+    if (!prepared && !procedure.vhPrepare(QString()))
+        Abort();
+    procedure.ParamByName(QStringLiteral("ID_UZYTKOWNIK")).SetAsInteger(FId_Uzytkownik);
+    procedure.ParamByName(QStringLiteral("OPERACJA")).SetAsInteger(FLockDef->Operacja);
+    procedure.ParamByName(QStringLiteral("ID_OBIEKTU")).SetAsInteger(FId_Obiektu);
+    procedure.ParamByName(QStringLiteral("NAZWAOBIEKTU")).SetAsString(FNazwaObiektu.left(80));
+    procedure.ParamByName(QStringLiteral("STANOWISKO")).SetAsString(FStanowisko);
+    SetIfDeclared(procedure, QStringLiteral("TYP"), int(FTyp));
+    if (procedure.Params().Find(QStringLiteral("SESJA")))
+        SetIfDeclared(procedure, QStringLiteral("SESJA"),
+                      FLockDef->WithSessionName ? SystemSessionParams::OpisSesji() : QString());
+    if (FId_Firma >= 0)
+        SetIfDeclared(procedure, QStringLiteral("ID_FIRMA"), FId_Firma);
+    const bool executed = procedure.vhExecProc(QStringLiteral("-a"));
+    if (executed)
+        FId_Blokada = procedure.FieldByName(QStringLiteral("ID_BLOKADA")).AsInteger();
+    zakres.Commit();
+    return executed;
 }
 
 QString TDbLock::ExclusionText() const
@@ -340,7 +337,7 @@ void TDbLock::BudujListeBlokad()
         TvhTransaction read;
         read.SetDefaultDatabase(FDatabase);
         read.SetAsReadOnly(true);
-        read.vhBeginTrans(QString());
+        TvhZakresTransakcji zakres(read);
         TvhSQL query;
         query.SetDatabase(FDatabase);
         query.SetTransaction(&read);
@@ -353,7 +350,7 @@ void TDbLock::BudujListeBlokad()
                                          query.Field(5).AsString()};
             query.Close();
         }
-        read.vhCommit(QString());
+        zakres.Commit();
     }
     // A row that can be taken belongs to an owner that has gone: it stays, but does not count.
     for (const TCandidate& row : candidates) {
@@ -557,7 +554,7 @@ void TDbLockList::InitCapabilities()
     ReadTimeDeltaSupport();
     TvhTransaction transaction;
     transaction.SetDefaultDatabase(FDatabase);
-    transaction.vhBeginTrans(QString());
+    TvhZakresTransakcji zakres(transaction);
     TvhSQL query;
     query.SetDatabase(FDatabase);
     query.SetTransaction(&transaction);
@@ -566,7 +563,7 @@ void TDbLockList::InitCapabilities()
         FDisabledLocks = query.Eof() || query.Field(0).IsNull() ? QString() : query.Field(0).AsString();
         query.Close();
     }
-    transaction.vhCommit(QString());
+    zakres.Commit();
 }
 
 bool TDbLockList::Disabled(int32_t operacja) const

@@ -5,6 +5,7 @@
 #include "database/vhGlobals.h"
 #include "database/vhSQL.h"
 #include "database/vhTransaction.h"
+#include "database/vhZakresTransakcji.h"
 #include "foundation/mail/VersionInfo.h"
 #include "foundation/messages/komunikaty.h"
 #include "foundation/system/biblStr.h"
@@ -25,6 +26,8 @@
 #include <QDebug>
 #include <QLocale>
 
+#include <optional>
+
 namespace {
 
 constexpr int32_t ProgramAdministracyjny = -1;
@@ -34,7 +37,7 @@ constexpr int32_t MaksWejscSerwisowych = 4;
 constexpr int32_t WersjaRegulHasel = 133;
 constexpr int32_t MiejsceLogowaniaSerwisu = 16;
 
-// A statement on a transaction of its own, started here.
+// A statement on a transaction of its own, started here and rolled back when left uncommitted.
 class TZapytanieWlasne {
 public:
     explicit TZapytanieWlasne(TvhDatabase* ADatabase)
@@ -42,14 +45,9 @@ public:
         FTransaction.SetDefaultDatabase(ADatabase);
         FSql.SetDatabase(ADatabase);
         FSql.SetTransaction(&FTransaction);
-        FTransaction.vhBeginTrans(QStringLiteral("-c"));
+        FZakres.emplace(FTransaction);
     }
-    ~TZapytanieWlasne()
-    {
-        FSql.vhClose(QStringLiteral("-a-e"));
-        if (FTransaction.Active())
-            FTransaction.vhRollback(QStringLiteral("-a-e"));
-    }
+    ~TZapytanieWlasne() { FSql.vhClose(QStringLiteral("-a-e")); }
     TZapytanieWlasne(const TZapytanieWlasne&) = delete;
     TZapytanieWlasne& operator=(const TZapytanieWlasne&) = delete;
     TvhSQL& Sql(const QString& AText)
@@ -59,11 +57,13 @@ public:
         return FSql;
     }
     void CommitRetaining() { FTransaction.vhCommitRetaining(QString()); }
-    void Commit() { FTransaction.vhCommit(QString()); }
+    void Commit() { FZakres->Commit(); }
 
 private:
     TvhTransaction FTransaction;
     TvhSQL FSql;
+    // Last, so that its rollback comes after the statement is closed and before the transaction goes.
+    std::optional<TvhZakresTransakcji> FZakres;
 };
 
 bool ProgramAdministracji() { return biblStr::IdentyfikatorProgramu == ProgramAdministracyjny; }

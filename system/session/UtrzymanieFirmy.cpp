@@ -7,6 +7,7 @@
 #include "database/vhSQL.h"
 #include "database/vhStoredProc.h"
 #include "database/vhTransaction.h"
+#include "database/vhZakresTransakcji.h"
 #include "foundation/messages/komunikaty.h"
 #include "system/config/Konfiguracja.h"
 #include "system/patches/PoprawkaPolPitu.h"
@@ -15,12 +16,13 @@
 #include "tables/generated/system-database.h"
 
 #include <memory>
+#include <optional>
 
 namespace UtrzymanieFirmy {
 
 namespace {
 
-// A transaction of its own on the database, rolled back when it is left still active.
+// A transaction of its own on the database, rolled back when it is left uncommitted.
 class TWlasnaTransakcja {
 public:
     explicit TWlasnaTransakcja(TvhDatabase& database)
@@ -28,15 +30,18 @@ public:
         Transaction.SetDefaultDatabase(&database);
         Sql.SetDatabase(&database);
         Sql.SetTransaction(&Transaction);
-        Transaction.vhBeginTrans(QString());
-    }
-    ~TWlasnaTransakcja()
-    {
-        if (Transaction.Active())
-            Transaction.vhRollback(QStringLiteral("-a -e"));
+        Rozpocznij();
     }
     TWlasnaTransakcja(const TWlasnaTransakcja&) = delete;
     TWlasnaTransakcja& operator=(const TWlasnaTransakcja&) = delete;
+
+    void Commit(const QString& opcje = QString()) { FZakres->Commit(opcje); }
+    // Keeps the work so far, so that a later failure takes back only what follows.
+    void CommitIDalej()
+    {
+        Commit();
+        Rozpocznij();
+    }
 
     // Values reach the statement bound to its named parameters.
     TvhSQL& Wykonaj(const QStringList& lines, const QList<std::pair<QString, QVariant>>& values = {},
@@ -52,6 +57,12 @@ public:
 
     TvhTransaction Transaction;
     TvhSQL Sql;
+
+private:
+    void Rozpocznij() { FZakres.emplace(Transaction, TvhRodzajZakresu::Poziom, QStringLiteral("-a -e")); }
+
+    // Last, so that it ends before the statement and the transaction are destroyed.
+    std::optional<TvhZakresTransakcji> FZakres;
 };
 
 // The session's company user query, opened when the session left it closed.
@@ -119,7 +130,7 @@ void SynchronizujUzytkownikaFirmy(TvhDatabase& firma, int32_t U, const QString& 
         lines << QStringLiteral("WHERE ID_UZYTKOWNIK = :ID_UZYTKOWNIK");
         t.Wykonaj(lines, values);
     }
-    t.Transaction.vhCommit(QString());
+    t.Commit();
 }
 
 void DeaktywujUzytkownikowFirmy(TvhDatabase& system, TvhDatabase& firma, int32_t idFirmy,
@@ -131,7 +142,7 @@ void DeaktywujUzytkownikowFirmy(TvhDatabase& system, TvhDatabase& firma, int32_t
             t.Wykonaj({QStringLiteral("Update FIRMA "), QStringLiteral("SET ZMIANA_UZYT = 0 "),
                        QStringLiteral("Where ID_FIRMA = :ID_FIRMA")},
                       {{QStringLiteral("ID_FIRMA"), idFirmy}});
-            t.Transaction.vhCommit(QString());
+            t.Commit();
         }
         if (nieaktywni.isEmpty())
             return;
@@ -153,7 +164,7 @@ void DeaktywujUzytkownikowFirmy(TvhDatabase& system, TvhDatabase& firma, int32_t
                        QStringLiteral("WHERE (AKTYWNY = 1) AND (ID_UZYTKOWNIK = :ID_UZYTKOWNIK)")},
                       {{QStringLiteral("ID_UZYTKOWNIK"), id}}, QStringLiteral("-e"));
         }
-        t.Transaction.vhCommit(QString());
+        t.Commit();
     } catch (const std::exception&) {
         // The next connection tries again; the company stays usable meanwhile.
         return;
@@ -195,7 +206,7 @@ void UzupelnijFiltryUzytkownika(TvhDatabase& database, int32_t U)
         numer.ParamByName(QStringLiteral("IDFILTR")).SetAsInteger(filtr);
         numer.vhExecQuery(QString());
     }
-    t.Transaction.vhCommit(QString());
+    t.Commit();
 }
 
 void UtworzKodStawkiVatWirt(TvhDatabase& firma)
@@ -213,8 +224,7 @@ void UtworzKodStawkiVatWirt(TvhDatabase& firma)
           "ALTER TABLE KODSTAWKIVATWIRT ADD CONSTRAINT FK_KODSTAWKW_KSW_STAWKAVAW FOREIGN KEY (ID_STAWKAVATWIRT) "
           "REFERENCES STAWKAVATWIRT (ID_STAWKAVATWIRT) ON DELETE NO ACTION ON UPDATE NO ACTION"}) {
         t.Wykonaj({QString::fromUtf8(ddl)});
-        t.Transaction.vhCommit(QString());
-        t.Transaction.vhBeginTrans(QString());
+        t.CommitIDalej();
     }
     struct TKod {
         int32_t Drukarka;
@@ -243,7 +253,7 @@ void UtworzKodStawkiVatWirt(TvhDatabase& firma)
                   {{QStringLiteral("DRUKARKA"), kod.Drukarka}, {QStringLiteral("STAWKA"), w},
                    {QStringLiteral("KOD"), kod.Kod}});
     }
-    t.Transaction.vhCommit(QString());
+    t.Commit();
 }
 
 namespace {
@@ -350,7 +360,7 @@ void UzupelnijNumeracjeDefKBI(TvhDatabase& firma)
     const QString wartosc = parametr.FieldByName(QStringLiteral("AWARTOSC")).AsString();
     t.Wykonaj({QStringLiteral("Insert into NUMERACJADEFKBI (ID_DEFKBI, ZMIENIONO) values (1, :ZMIENIONO)")},
               {{QStringLiteral("ZMIENIONO"), wartosc}});
-    t.Transaction.vhCommit(QString());
+    t.Commit();
 }
 
 void UtworzWidokWystGrKtrUzyt(TvhDatabase& firma)
@@ -363,7 +373,7 @@ void UtworzWidokWystGrKtrUzyt(TvhDatabase& firma)
         "GKF.ID_UZYTKOWNIK from rozliczenie r     LEFT OUTER JOIN WYSTGRKTR WGKF ON (R.Id_Kontrah = WGKF.Id_Kontrah)     "
         "LEFT OUTER JOIN ZEST_GRUPAKONTRAH_LISTA ZGKL ON (WGKF.id_grupakontrah = ZGKL.id_grupakontrahnal)     LEFT "
         "OUTER JOIN GRUPAKONTRAHUZYT GKF ON (ZGKL.ID_GRUPAKONTRAH = GKF.ID_GRUPAKONTRAH)")});
-    t.Transaction.vhCommit(QString());
+    t.Commit();
 }
 
 void PoprawPodajOpisPozPK(TvhDatabase& firma)
@@ -371,7 +381,7 @@ void PoprawPodajOpisPozPK(TvhDatabase& firma)
     TWlasnaTransakcja t(firma);
     if (!ZrodloProcedury(t.Transaction, QStringLiteral("PODAJ_OPIS_POZPK")).contains(QLatin1String("ile = 0")))
         t.Wykonaj({QString::fromUtf8(kPodajOpisPozPK)});
-    t.Transaction.vhCommit(QString());
+    t.Commit();
 }
 
 void PoprawPrzepiszListe(TvhDatabase& firma)
@@ -387,7 +397,7 @@ void PoprawPrzepiszListe(TvhDatabase& firma)
                                   "ID_LISTAPLAC integer,\n\r    ID_ZASZ integer)\n\ras\n\r")
                    + zrodlo});
     }
-    t.Transaction.vhCommit(QStringLiteral("-a"));
+    t.Commit(QStringLiteral("-a"));
 }
 
 void NaprawyJednorazowe(TvhDatabase& firma, TKonfig* konfig)

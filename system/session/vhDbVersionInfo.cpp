@@ -3,6 +3,7 @@
 #include "database/vhDatabase.h"
 #include "database/vhSQL.h"
 #include "database/vhTransaction.h"
+#include "database/vhZakresTransakcji.h"
 
 namespace vhDbVersionInfo {
 
@@ -14,10 +15,10 @@ void ReadVersionTable(TvhDatabase& database)
 {
     TvhTransaction transaction;
     transaction.SetDefaultDatabase(&database);
+    TvhZakresTransakcji zakres(transaction);
     TvhSQL sql;
     sql.SetDatabase(&database);
     sql.SetTransaction(&transaction);
-    transaction.vhBeginTrans(QString());
     if (database.IsFieldWersjaPR() == Global::nbNull)
         database.SetIsFieldWersjaPR(database.FieldExists(QStringLiteral("WERSJA"), QStringLiteral("WERSJANAPR"))
                                         ? Global::nbTrue
@@ -42,7 +43,7 @@ void ReadVersionTable(TvhDatabase& database)
         database.SetVersionNapr(0);
     }
     sql.vhClose(QString());
-    transaction.vhCommit(QString());
+    zakres.Commit();
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "database/vhGlobals.h"
 #include "database/vhSQL.h"
 #include "database/vhTransaction.h"
+#include "database/vhZakresTransakcji.h"
 #include "foundation/messages/komunikaty.h"
 #include "foundation/system/biblStr.h"
 #include "foundation/toolbox/GlobalSystem.h"
@@ -64,6 +65,22 @@ public:
         return QProxyStyle::styleHint(hint, option, widget, returnData);
     }
 };
+
+// Read in a transaction of its own that is only rolled back, and ended before any message is shown.
+bool WGrupieAdministratorow(TvhDatabase* ADatabase, int32_t AId)
+{
+    TvhTransaction transaction;
+    transaction.SetDefaultDatabase(ADatabase);
+    const TvhZakresTransakcji zakres(transaction);
+    TvhSQL sql;
+    sql.SetDatabase(ADatabase);
+    sql.SetTransaction(&transaction);
+    sql.SetSQL(QStringLiteral("SELECT ID_GRUPAUZYT FROM UZYTKOWNIK WHERE ID_UZYTKOWNIK = ?"));
+    sql.Param(0).SetAsInteger(AId);
+    const bool admin = sql.vhExecQuery(QStringLiteral("-a")) && !sql.Eof() && sql.Field(0).AsInteger() == 1;
+    sql.vhClose(QStringLiteral("-a-e"));
+    return admin;
+}
 
 } // namespace
 
@@ -272,17 +289,7 @@ bool TfLogin::AdministratorUstalony(int32_t AId)
 {
     if (!FAcceptOnlyAdmin)
         return true;
-    TvhTransaction transaction;
-    transaction.SetDefaultDatabase(pDM->SystemDatabase());
-    transaction.vhBeginTrans(QStringLiteral("-c"));
-    TvhSQL sql;
-    sql.SetDatabase(pDM->SystemDatabase());
-    sql.SetTransaction(&transaction);
-    sql.SetSQL(QStringLiteral("SELECT ID_GRUPAUZYT FROM UZYTKOWNIK WHERE ID_UZYTKOWNIK = ?"));
-    sql.Param(0).SetAsInteger(AId);
-    const bool admin = sql.vhExecQuery(QStringLiteral("-a")) && !sql.Eof() && sql.Field(0).AsInteger() == 1;
-    sql.vhClose(QStringLiteral("-a-e"));
-    transaction.vhRollback(QStringLiteral("-a-e"));
+    const bool admin = WGrupieAdministratorow(pDM->SystemDatabase(), AId);
     if (!admin)
         Inf(QStringLiteral("Wymagane jest podanie nazwy konta i hasła użytkownika należącego do grupy "
                            "\"Administratorzy\"."),
