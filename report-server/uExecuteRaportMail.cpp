@@ -88,6 +88,9 @@ TExecuteRaport::TWysylka TExecuteRaport::WyslijRaporty(const TZadanieRB& Zadanie
         wiadomosc.Zalaczniki = Pliki;
 
         const TWynikPoczty wynik = TTransportPoczty::Utworz(zasady.Droga(), *FSendEMailLibrary)->Wyslij(wiadomosc);
+        for (const TSmtpRefusal& odrzucony : wynik.Odrzuceni)
+            AddLog(QStringLiteral("Odbiorca odrzucony przez serwer poczty: ") + odrzucony.Recipient + QStringLiteral(" (")
+                   + odrzucony.Reply + u')');
         if (wynik.Wyslano) {
             debugBiblioteki(QStringLiteral("        Wysłano wiadoność"));
             return TWysylka::Wyslano;

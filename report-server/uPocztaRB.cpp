@@ -45,7 +45,24 @@ int32_t PortDLL(const QString& MailPort)
     return port == 0 ? 25 : port;
 }
 
-bool WyslanoDLL(const QString& Wynik) { return Wynik.compare(QStringLiteral("OK"), Qt::CaseInsensitive) == 0; }
+QString StatusDLL(const QString& Wynik) { return Wynik.section(QStringLiteral("\r\n"), 0, 0); }
+
+bool WyslanoDLL(const QString& Wynik)
+{
+    return StatusDLL(Wynik).compare(QStringLiteral("OK"), Qt::CaseInsensitive) == 0;
+}
+
+QList<TSmtpRefusal> OdrzuceniDLL(const QString& Wynik)
+{
+    QList<TSmtpRefusal> odrzuceni;
+    const QStringList linie = Wynik.split(QStringLiteral("\r\n"));
+    for (qsizetype i = 1; i < linie.size(); ++i) {
+        const qsizetype tab = linie[i].indexOf(u'\t');
+        if (tab > 0)
+            odrzuceni.append({linie[i].left(tab), linie[i].mid(tab + 1)});
+    }
+    return odrzuceni;
+}
 
 int32_t Milliseconds(int32_t Seconds) { return Seconds * 1000; }
 
@@ -148,16 +165,17 @@ TWynikPoczty TSmtpPoczty::Wyslij(const TWiadomoscRB& Wiadomosc)
     mail.SetTemat(Wiadomosc.Temat);
     mail.SetAutoryzacjaWymagana(Wiadomosc.AutoryzacjaWymagana);
     mail.SetUseSSL(Wiadomosc.UseSSL);
+    mail.SetPomijajOdrzuconych(true);
     QString blad;
     if (!mail.TestujPolaczenie(blad))
-        return {false, QStringLiteral("Brak połaczenia z hostem: ") + blad, mail.PrzekroczonoCzas()};
+        return {false, QStringLiteral("Brak połaczenia z hostem: ") + blad, mail.PrzekroczonoCzas(), {}};
     if (!Wiadomosc.Tresc.isEmpty())
         mail.Wiadomosc().SetText(Wiadomosc.Tresc);
     for (const QString& plik : Wiadomosc.Zalaczniki)
         mail.Zalacznik().Add(plik);
     if (mail.WyslijMail(blad))
-        return {true, QString(), false};
-    return {false, BladWyslania + blad, mail.PrzekroczonoCzas()};
+        return {true, QString(), false, mail.Odrzuceni()};
+    return {false, BladWyslania + blad, mail.PrzekroczonoCzas(), mail.Odrzuceni()};
 }
 
 TDaneSendEmailDLL TBibliotekaPoczty::Dane(const TWiadomoscRB& Wiadomosc)
@@ -187,7 +205,8 @@ TWynikPoczty TBibliotekaPoczty::Wyslij(const TWiadomoscRB& Wiadomosc)
 {
     TDaneSendEmailDLL dane = Dane(Wiadomosc);
     const QString wynik = FLibrary.SendEMail(dane, Wiadomosc.TimeoutConnection, Wiadomosc.TimeoutRead);
+    const QList<TSmtpRefusal> odrzuceni = ExecuteRaport::OdrzuceniDLL(wynik);
     if (ExecuteRaport::WyslanoDLL(wynik))
-        return {true, QString(), false};
-    return {false, BladWyslania + wynik, FLibrary.TimedOut()};
+        return {true, QString(), false, odrzuceni};
+    return {false, BladWyslania + ExecuteRaport::StatusDLL(wynik), FLibrary.TimedOut(), odrzuceni};
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/mail/SmtpTransport.h"
 #include "platform/rtl/DateTime.h"
 
 #include <QByteArray>
@@ -18,8 +19,12 @@ namespace ExecuteRaport {
 // The port the mail library gets for the setting "MAIL_PORT": the number, 25 when it is 0, blank or
 // not a number.
 int32_t PortDLL(const QString& MailPort);
-// Whether the mail library's answer means sent: "OK" in any letter case.
+// Whether the mail library's answer means sent: its first line "OK" in any letter case.
 bool WyslanoDLL(const QString& Wynik);
+// The first line of the mail library's answer: "OK" or the error.
+QString StatusDLL(const QString& Wynik);
+// The recipients the mail server refused, one line each after the first: address, TAB, reply.
+QList<TSmtpRefusal> OdrzuceniDLL(const QString& Wynik);
 // Seconds of a time-out setting in the milliseconds the mail paths take.
 int32_t Milliseconds(int32_t Seconds);
 
@@ -136,6 +141,8 @@ struct TWynikPoczty {
     QString Blad;
     // The mail server did not answer in time.
     bool PrzekroczonoCzas = false;
+    // Recipients the mail server refused; the others got the message when Wyslano.
+    QList<TSmtpRefusal> Odrzuceni;
 };
 
 // A way a report mail leaves; it sends the message as it is described.

@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QJsonObject>
 #include <QList>
+#include <QMap>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
@@ -21,6 +22,8 @@ struct SmtpServerOptions {
     QString Password;
     // Take each message but never answer its end, like a mail server that hangs after DATA.
     bool StallAfterData = false;
+    // Recipients refused at RCPT, with the reply code (450 or 550).
+    QMap<QString, int> RefuseRecipients;
 };
 
 // One message as the server received it.

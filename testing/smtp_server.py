@@ -1,9 +1,11 @@
 """Loopback SMTP server for the tests, and the independent MIME reader the tests check mail with.
 
 serve: python3 smtp_server.py serve --out DIR [--tls CERT KEY] [--auth USER PASSWORD] [--stall]
+                                    [--refuse ADDRESS CODE]...
     Prints "READY <port>" once it listens on 127.0.0.1 and stops when stdin closes. Every message
     received becomes DIR/<n>.eml (the raw data) and DIR/<n>.json (envelope sender, recipients, whether
-    the session was in TLS and authenticated). With --stall the server takes each message but never
+    the session was in TLS and authenticated). Each --refuse makes RCPT of that address answer CODE
+    (450: mailbox busy, 550: no such mailbox, else a generic refusal). With --stall the server takes each message but never
     answers its end: DIR/<n>.stalled is written instead and the session waits until the client leaves.
 parse: python3 smtp_server.py parse FILE
     Prints the message as JSON, read with Python's own email package (policy.default).
@@ -29,12 +31,23 @@ def free_port():
         return s.getsockname()[1]
 
 
+REFUSALS = {450: "450 4.2.1 Mailbox busy, try later", 550: "550 5.1.1 No such mailbox"}
+
+
 class Recorder:
-    def __init__(self, out, stall=False):
+    def __init__(self, out, stall=False, refuse=None):
         self.out = out
         self.stall = stall
+        self.refuse = {address.lower(): int(code) for address, code in (refuse or [])}
         self.count = 0
         self.lock = threading.Lock()
+
+    async def handle_RCPT(self, server, session, envelope, address, rcpt_options):
+        code = self.refuse.get(address.lower())
+        if code is not None:
+            return REFUSALS.get(code, "%d Recipient refused" % code)
+        envelope.rcpt_tos.append(address)
+        return "250 OK"
 
     async def handle_DATA(self, server, session, envelope):
         with self.lock:
@@ -78,7 +91,7 @@ def serve(args):
         kwargs["authenticator"] = authenticator
         kwargs["auth_required"] = True
     port = free_port()
-    controller = Controller(Recorder(args.out, args.stall), hostname="127.0.0.1", port=port, **kwargs)
+    controller = Controller(Recorder(args.out, args.stall, args.refuse), hostname="127.0.0.1", port=port, **kwargs)
     controller.start()
     print("READY %d" % port, flush=True)
     sys.stdin.read()
@@ -133,6 +146,7 @@ def main():
     s.add_argument("--tls", nargs=2, metavar=("CERT", "KEY"))
     s.add_argument("--auth", nargs=2, metavar=("USER", "PASSWORD"))
     s.add_argument("--stall", action="store_true")
+    s.add_argument("--refuse", nargs=2, action="append", metavar=("ADDRESS", "CODE"))
     p = sub.add_parser("parse")
     p.add_argument("file")
     args = parser.parse_args()

@@ -177,6 +177,7 @@ void TWyslijeMail::Zeruj()
     FSubject.clear();
     fTimeoutConnection = -1;
     fTimeoutRead = -1;
+    FPomijajOdrzuconych = false;
     FBody->Clear();
     FAttachment->Clear();
 }
@@ -195,6 +196,7 @@ void TWyslijeMail::BudujWiadomosc()
     FIdSMTP.ConnectTimeoutMs = fTimeoutConnection;
     FIdSMTP.RequireTls = FUseSSL;
     FIdSMTP.CaCertificates = FCACertificates;
+    FIdSMTP.SkipRefusedRecipients = FPomijajOdrzuconych;
     BuildSender();
     BuildBody();
     AddAttachments();
@@ -379,7 +381,7 @@ TSmtpTransport TWyslijeMail::Transport() const { return TSmtpTransport(FIdSMTP);
 
 void TWyslijeMail::Send()
 {
-    Transport().Send(FIdMessage->From.Address, FIdMessage->EnvelopeRecipients(), FIdMessage->Generate(), [this] {
+    FOdrzuceni = Transport().Send(FIdMessage->From.Address, FIdMessage->EnvelopeRecipients(), FIdMessage->Generate(), [this] {
         if (OnAfterConnectBeforeSend)
             OnAfterConnectBeforeSend(*this);
     });
@@ -388,10 +390,14 @@ void TWyslijeMail::Send()
 bool TWyslijeMail::WyslijMail(QString& aOutput)
 {
     FPrzekroczonoCzas = false;
+    FOdrzuceni.clear();
     try {
         BudujWiadomosc();
         Send();
         return true;
+    } catch (const ESmtpRecipientsRefused& e) {
+        FOdrzuceni = e.Refusals();
+        aOutput = e.Message();
     } catch (const ESmtpTimeout& e) {
         FPrzekroczonoCzas = true;
         aOutput = e.Message();

@@ -44,6 +44,12 @@ public:
     // Whether the last WyslijMail or TestujPolaczenie failed because the server did not answer within
     // TimeoutConnection or TimeoutRead.
     bool PrzekroczonoCzas() const { return FPrzekroczonoCzas; }
+    // With PomijajOdrzuconych a recipient the server refuses is left out and the others get the
+    // message; the send fails only when every one is refused. Odrzuceni: those left out by the last
+    // WyslijMail.
+    bool PomijajOdrzuconych() const { return FPomijajOdrzuconych; }
+    void SetPomijajOdrzuconych(bool value) { FPomijajOdrzuconych = value; }
+    const QList<TSmtpRefusal>& Odrzuceni() const { return FOdrzuceni; }
     // WyslijMail for interactive use: an error is shown to the user.
     void Wyslij();
     void AddTextMessage(const TStringList& AMessage);
@@ -129,6 +135,8 @@ private:
     int32_t fTimeoutRead = -1;
     QString FCACertificates;
     bool FPrzekroczonoCzas = false;
+    bool FPomijajOdrzuconych = false;
+    QList<TSmtpRefusal> FOdrzuceni;
 
     // The SMTP client's settings as the last build left them.
     TSmtpSettings FIdSMTP;

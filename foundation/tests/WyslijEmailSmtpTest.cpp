@@ -240,3 +240,45 @@ TEST(WyslijEmailSmtpTest, RefusedConnectionAndSilentServer)
     EXPECT_LT(timer.elapsed(), 10000);
     EXPECT_FALSE(output.isEmpty());
 }
+
+// A recipient refused at RCPT: by default the whole send fails; with PomijajOdrzuconych the refused are
+// left out with the server's reply, and only when nobody is left does the send fail.
+TEST(WyslijEmailSmtpTest, RefusedRecipientsAreLeftOutWhenAsked)
+{
+    vhtest::SmtpServerOptions options;
+    options.RefuseRecipients = {{QStringLiteral("stary@example.com"), 550}, {QStringLiteral("zajety@example.com"), 450}};
+    VH_SMTP_SERVER(server, options);
+    const TSmtpRefusal stary{QStringLiteral("stary@example.com"), QStringLiteral("550 5.1.1 No such mailbox")};
+    const TSmtpRefusal zajety{QStringLiteral("zajety@example.com"), QStringLiteral("450 4.2.1 Mailbox busy, try later")};
+    const struct {
+        const char* Name;
+        bool Pomijaj;
+        QString DoAdres;
+        bool Wyslano;
+        QList<TSmtpRefusal> Odrzuceni;
+        QStringList Received;
+    } cases[] = {
+        {"refusal fails the send", false, "stary@example.com, jan@example.com", false, {}, {}},
+        {"550 left out", true, "stary@example.com, jan@example.com", true, {stary}, {"jan@example.com"}},
+        {"450 left out", true, "jan@example.com, zajety@example.com", true, {zajety}, {"jan@example.com"}},
+        {"nobody left", true, "stary@example.com, zajety@example.com", false, {stary, zajety}, {}},
+    };
+    qsizetype received = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TWyslijeMail mail;
+        Address(mail, server);
+        mail.SetDoAdres(c.DoAdres);
+        mail.SetPomijajOdrzuconych(c.Pomijaj);
+        QString output;
+        EXPECT_EQ(mail.WyslijMail(output), c.Wyslano) << output.toStdString();
+        EXPECT_EQ(mail.Odrzuceni(), c.Odrzuceni);
+        EXPECT_EQ(output.isEmpty(), c.Wyslano);
+        const auto messages = server.WaitForMessages(static_cast<int>(received) + (c.Received.isEmpty() ? 0 : 1), 2000);
+        ASSERT_EQ(messages.size(), received + (c.Received.isEmpty() ? 0 : 1));
+        if (!c.Received.isEmpty()) {
+            EXPECT_EQ(messages.last().Recipients, c.Received);
+        }
+        received = messages.size();
+    }
+}

@@ -50,6 +50,50 @@ int RunBeforeSend(void* userData, char*, char*, int, int)
     }
 }
 
+// Reads the conversation from libcurl's debug stream: each RCPT command and the reply that ends it.
+struct TRcptReplies {
+    QString Pending;
+    QList<TSmtpRefusal> Refused;
+
+    void Command(const QByteArray& line)
+    {
+        static const QByteArray rcpt = "RCPT TO:";
+        if (!line.startsWith(rcpt))
+            return;
+        QByteArray address = line.mid(rcpt.size()).trimmed();
+        if (address.startsWith('<'))
+            address = address.mid(1, address.indexOf('>') - 1);
+        Pending = QString::fromUtf8(address);
+    }
+
+    // Only the last line of a multi-line reply ("550-" ... "550 ") decides.
+    void Reply(const QByteArray& line)
+    {
+        if (Pending.isEmpty() || line.size() < 3 || (line.size() > 3 && line.at(3) == '-'))
+            return;
+        if (line.at(0) != '2')
+            Refused.append({Pending, QString::fromUtf8(line)});
+        Pending.clear();
+    }
+};
+
+int ReadConversation(CURL*, curl_infotype type, char* data, size_t size, void* userData)
+{
+    if (type != CURLINFO_HEADER_OUT && type != CURLINFO_HEADER_IN)
+        return 0;
+    auto* replies = static_cast<TRcptReplies*>(userData);
+    for (const QByteArray& raw : QByteArray(data, static_cast<qsizetype>(size)).split('\n')) {
+        const QByteArray line = raw.trimmed();
+        if (line.isEmpty())
+            continue;
+        if (type == CURLINFO_HEADER_OUT)
+            replies->Command(line);
+        else
+            replies->Reply(line);
+    }
+    return 0;
+}
+
 QString ServerName(const TSmtpSettings& settings)
 {
     return QStringLiteral("%1:%2").arg(settings.Host).arg(settings.Port == 0 ? 25 : settings.Port);
@@ -128,8 +172,8 @@ void TSmtpTransport::TestConnection() const
     Perform(curl.get(), FSettings, errorBuffer);
 }
 
-void TSmtpTransport::Send(const QString& from, const QStringList& recipients, const QByteArray& data,
-                          const std::function<void()>& beforeSend) const
+QList<TSmtpRefusal> TSmtpTransport::Send(const QString& from, const QStringList& recipients, const QByteArray& data,
+                                         const std::function<void()>& beforeSend) const
 {
     if (recipients.isEmpty())
         throw ESmtpError(QStringLiteral("Błąd SMTP (%1): wiadomość nie ma adresatów.").arg(ServerName(FSettings)));
@@ -164,11 +208,23 @@ void TSmtpTransport::Send(const QString& from, const QStringList& recipients, co
         curl_easy_setopt(h, CURLOPT_PREREQFUNCTION, &RunBeforeSend);
         curl_easy_setopt(h, CURLOPT_PREREQDATA, &before);
     }
+    TRcptReplies replies;
+    if (FSettings.SkipRefusedRecipients) {
+        curl_easy_setopt(h, CURLOPT_MAIL_RCPT_ALLLOWFAILS, 1L);
+        curl_easy_setopt(h, CURLOPT_DEBUGFUNCTION, &ReadConversation);
+        curl_easy_setopt(h, CURLOPT_DEBUGDATA, &replies);
+        curl_easy_setopt(h, CURLOPT_VERBOSE, 1L);
+    }
     try {
         Perform(h, FSettings, errorBuffer);
-    } catch (const ESmtpError&) {
+    } catch (const ESmtpError& e) {
         if (before.Error)
             std::rethrow_exception(before.Error);
+        if (FSettings.SkipRefusedRecipients && replies.Refused.size() == recipients.size())
+            throw ESmtpRecipientsRefused(
+                QStringLiteral("Błąd SMTP (%1): serwer poczty odrzucił wszystkich adresatów.").arg(ServerName(FSettings)),
+                replies.Refused);
         throw;
     }
+    return replies.Refused;
 }

@@ -3,6 +3,7 @@
 #include "platform/rtl/Exception.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -18,6 +19,25 @@ class ESmtpTimeout : public ESmtpError {
 // The server refused the login.
 class ESmtpAuthenticationError : public ESmtpError {
     using ESmtpError::ESmtpError;
+};
+
+// A recipient the server refused at RCPT, with the server's reply.
+struct TSmtpRefusal {
+    QString Recipient;
+    QString Reply;
+
+    bool operator==(const TSmtpRefusal&) const = default;
+};
+
+// Every recipient was refused; nothing was sent.
+class ESmtpRecipientsRefused : public ESmtpError {
+public:
+    ESmtpRecipientsRefused(const QString& message, QList<TSmtpRefusal> refusals)
+        : ESmtpError(message), FRefusals(std::move(refusals)) {}
+    const QList<TSmtpRefusal>& Refusals() const { return FRefusals; }
+
+private:
+    QList<TSmtpRefusal> FRefusals;
 };
 
 struct TSmtpSettings {
@@ -39,6 +59,10 @@ struct TSmtpSettings {
     // Longest wait for a server answer, in milliseconds (rounded up to whole seconds); negative: the
     // library's default.
     int ReadTimeoutMs = -1;
+    // True: a recipient refused at RCPT (4xx or 5xx) is left out and the message goes to the others;
+    // only when every one is refused does the send fail (ESmtpRecipientsRefused). False: any refusal
+    // fails the send.
+    bool SkipRefusedRecipients = false;
 };
 
 // The SMTP client (libcurl): each call is one connection with greeting, EHLO, STARTTLS and AUTH as the
@@ -50,8 +74,9 @@ public:
     // Connects, greets and switches to TLS as the settings ask; no login, nothing sent.
     void TestConnection() const;
     // Sends one message; beforeSend runs after connecting and logging in, before the envelope goes out
-    // (an exception from it ends the conversation and is raised again here).
-    void Send(const QString& from, const QStringList& recipients, const QByteArray& data,
+    // (an exception from it ends the conversation and is raised again here). Returns the recipients
+    // left out (see SkipRefusedRecipients).
+    QList<TSmtpRefusal> Send(const QString& from, const QStringList& recipients, const QByteArray& data,
               const std::function<void()>& beforeSend = {}) const;
 
 private:

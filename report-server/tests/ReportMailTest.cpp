@@ -182,6 +182,18 @@ TEST(ReportMailFunctionsTest, TheLibraryPortAndAnswer)
     } answers[] = {{"OK", true}, {"ok", true}, {"Ok", true}, {"OK.", false}, {"", false}, {"Błąd autoryzacji.", false}};
     for (const auto& c : answers)
         EXPECT_EQ(ExecuteRaport::WyslanoDLL(c.Wynik), c.Wyslano) << c.Wynik.toStdString();
+
+    // Refused recipients follow the status line, one a line: address, TAB, the server's reply.
+    const QString czesciowo = QStringLiteral("OK\r\na@example.com\t550 5.1.1 No such mailbox\r\nb@example.com\t450 busy");
+    EXPECT_TRUE(ExecuteRaport::WyslanoDLL(czesciowo));
+    EXPECT_EQ(ExecuteRaport::StatusDLL(czesciowo), QStringLiteral("OK"));
+    EXPECT_EQ(ExecuteRaport::OdrzuceniDLL(czesciowo),
+              QList<TSmtpRefusal>({{"a@example.com", "550 5.1.1 No such mailbox"}, {"b@example.com", "450 busy"}}));
+    const QString nikt = QStringLiteral("Błąd SMTP: odrzucono\r\na@example.com\t550 no");
+    EXPECT_FALSE(ExecuteRaport::WyslanoDLL(nikt));
+    EXPECT_EQ(ExecuteRaport::StatusDLL(nikt), QStringLiteral("Błąd SMTP: odrzucono"));
+    EXPECT_EQ(ExecuteRaport::OdrzuceniDLL(nikt), QList<TSmtpRefusal>({{"a@example.com", "550 no"}}));
+    EXPECT_TRUE(ExecuteRaport::OdrzuceniDLL(QStringLiteral("OK")).isEmpty());
 }
 
 // The SMTP path: the recipients are the message's addressees, the body is UWAGI, the text goes out in
@@ -363,6 +375,65 @@ TEST(ReportMailProgramTest, AStoppedServerKeepsTheFilesForTheNextPass)
             mailed.insert(Attachments(vhtest::ParseMail(message.Data)));
         EXPECT_EQ(mailed, kept) << "every attachment is the exported file, byte for byte";
         EXPECT_EQ(installation.RaportyFiles(), QStringList());
+    }
+}
+
+// A recipient the server refuses at RCPT (550 or 450) is logged with the reply and left out; the others
+// get the report and the job is done. When every recipient is refused the send fails: the file stays,
+// the job is not stamped and the pass ends with the mail exit code.
+TEST(ReportMailProgramTest, ARefusedRecipientDoesNotStopTheOthers)
+{
+    const QString stary = QStringLiteral("stary@example.com");
+    const QString zajety = QStringLiteral("zajety@example.com");
+    const QString nowy = QStringLiteral("nowy@example.com");
+    const QString odrzucony550 = QStringLiteral("Odbiorca odrzucony przez serwer poczty: stary@example.com (550 5.1.1 No such mailbox)");
+    const QString odrzucony450 =
+        QStringLiteral("Odbiorca odrzucony przez serwer poczty: zajety@example.com (450 4.2.1 Mailbox busy, try later)");
+    const struct {
+        const char* Name;
+        QStringList Recipients;
+        QStringList Received;
+        QStringList Logged;
+        bool Stamped;
+        int ExitCode;
+    } cases[] = {
+        {"550 and one accepted", {stary, nowy}, {nowy}, {odrzucony550}, true, 0},
+        {"450 and one accepted", {zajety, nowy}, {nowy}, {odrzucony450}, true, 0},
+        {"all refused", {stary, zajety}, {}, {odrzucony550, odrzucony450}, false, static_cast<int>(TExitCode::Mail)},
+    };
+    vhtest::SmtpServerOptions options;
+    options.RefuseRecipients = {{stary, 550}, {zajety, 450}};
+    for (const QString& path : {SmtpPath, QString()}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(path.isEmpty() ? "library: " : "SMTP: ") + c.Name);
+            VH_SMTP_SERVER(server, options);
+            TMailJobs jobs;
+            jobs.Raport(1, QStringLiteral("Sprzedaz"), Definition(QStringLiteral("Sprzedaż"), Holds));
+            jobs.Job(1, 1, QStringLiteral("Sprzedaż"));
+            for (const QString& recipient : c.Recipients)
+                jobs.Recipient(1, recipient, QStringLiteral("0"));
+            rstest::TCompanyDatabase db(VerBF(), jobs.Script());
+            db.Disconnect();
+            rstest::TRunnerInstallation installation;
+            installation.WriteSettings(db.File().FilePath(), MailSettings(server.Port(), NoLogin + path));
+            ASSERT_EQ(installation.Run(), c.ExitCode) << installation.Stderr().toStdString() << Log(installation).toStdString();
+            const QStringList texts = installation.Texts();
+            for (const QString& line : c.Logged)
+                EXPECT_EQ(texts.count(line), 1) << line.toStdString() << "\n" << Log(installation).toStdString();
+
+            const auto messages = server.WaitForMessages(c.Received.isEmpty() ? 0 : 1, 2000);
+            if (c.Received.isEmpty()) {
+                EXPECT_TRUE(messages.isEmpty());
+                EXPECT_EQ(installation.RaportyFiles(), QStringList({"Sprzedaz.pdf"}));
+            } else {
+                ASSERT_EQ(messages.size(), 1) << Log(installation).toStdString();
+                EXPECT_EQ(messages[0].Recipients, c.Received);
+                EXPECT_EQ(Attachments(vhtest::ParseMail(messages[0].Data)).keys(), QStringList({"Sprzedaz.pdf"}));
+                EXPECT_EQ(installation.RaportyFiles(), QStringList());
+            }
+            db.Connect();
+            EXPECT_EQ(!DataWykonania(db, 1).isNull(), c.Stamped);
+        }
     }
 }
 

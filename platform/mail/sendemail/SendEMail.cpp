@@ -40,7 +40,7 @@ struct TSendEMailArguments {
     int32_t Port;
 };
 
-void Send(const TSendEMailArguments& a)
+QList<TSmtpRefusal> Send(const TSendEMailArguments& a)
 {
     if (a.Port < 0 || a.Port > 65535)
         throw ERangeError(QStringLiteral("Port SMTP %1 jest poza zakresem 0..65535.").arg(a.Port));
@@ -71,13 +71,25 @@ void Send(const TSendEMailArguments& a)
     settings.RequireTls = a.UseSSL;
     settings.ConnectTimeoutMs = gConnectTimeoutMs;
     settings.ReadTimeoutMs = gReadTimeoutMs;
-    TSmtpTransport(settings).Send(message.From.Address, message.EnvelopeRecipients(), message.Generate());
+    settings.SkipRefusedRecipients = true;
+    return TSmtpTransport(settings).Send(message.From.Address, message.EnvelopeRecipients(), message.Generate());
+}
+
+// One line per refused recipient after the status line: address, TAB, the server's reply.
+QString WithRefusals(const QString& status, const QList<TSmtpRefusal>& refusals)
+{
+    QString text = status;
+    for (const TSmtpRefusal& refusal : refusals)
+        text += QStringLiteral("\r\n") + refusal.Recipient + u'\t' + refusal.Reply;
+    return text;
 }
 
 } // namespace
 
 // Returns "OK" or the error's text (Windows-1250); the text stays valid until the next call on the
-// same thread.
+// same thread. A recipient the server refuses is left out and the others get the message: the status
+// line is then followed by one line per refused recipient (address, TAB, the server's reply); when
+// every recipient is refused the status is the error's text.
 extern "C" __attribute__((visibility("default"))) const char*
 SendEMail(const char* Host, const char* Login, const char* Haslo, const char* Data, const char* OdNazwa,
           const char* OdAdres, const char* DoAdres, const char* ReplyTo, const char* DW, const char* UDW,
@@ -88,14 +100,17 @@ SendEMail(const char* Host, const char* Login, const char* Haslo, const char* Da
     QString error;
     gTimedOut = false;
     try {
-        Send({Text(Host), Text(Login), Text(Haslo), Text(Data), Text(OdNazwa), Text(OdAdres), Text(DoAdres),
-              Text(ReplyTo), Text(DW), Text(UDW), Text(Temat), Text(Wiadomosc), Text(Zalacznik),
-              AutoryzacjaWymagana != 0, UseSLL != 0, Port});
-        result = QByteArrayLiteral("OK");
+        const QList<TSmtpRefusal> refused =
+            Send({Text(Host), Text(Login), Text(Haslo), Text(Data), Text(OdNazwa), Text(OdAdres), Text(DoAdres),
+                  Text(ReplyTo), Text(DW), Text(UDW), Text(Temat), Text(Wiadomosc), Text(Zalacznik),
+                  AutoryzacjaWymagana != 0, UseSLL != 0, Port});
+        result = CodePage::Encode(WithRefusals(QStringLiteral("OK"), refused), CodePage::Ansi);
         return result.constData();
     } catch (const ESmtpTimeout& e) {
         gTimedOut = true;
         error = e.Message();
+    } catch (const ESmtpRecipientsRefused& e) {
+        error = WithRefusals(e.Message(), e.Refusals());
     } catch (const ESmtpAuthenticationError&) {
         error = QStringLiteral("Błąd autoryzacji.");
     } catch (const Exception& e) {

@@ -138,6 +138,30 @@ TEST_F(SendEMailLibraryTest, FailuresComeBackAsText)
     EXPECT_TRUE(Call(call).contains(QStringLiteral("70000")));
 }
 
+// Refused recipients are left out and come back after the status line: address, TAB, the server's reply.
+TEST_F(SendEMailLibraryTest, RefusedRecipientsComeBackAfterTheStatus)
+{
+    vhtest::SmtpServerOptions options;
+    options.RefuseRecipients = {{QStringLiteral("stary@example.com"), 550}, {QStringLiteral("zajety@example.com"), 450}};
+    VH_SMTP_SERVER(server, options);
+    TCall call;
+    call.Port = server.Port();
+    call.UDW = QStringLiteral("stary@example.com,jan@example.com,zajety@example.com");
+    EXPECT_EQ(Call(call), QStringLiteral("OK\r\nstary@example.com\t550 5.1.1 No such mailbox\r\n"
+                                         "zajety@example.com\t450 4.2.1 Mailbox busy, try later"));
+    const auto messages = server.WaitForMessages(1);
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages[0].Recipients, QStringList({"jan@example.com"}));
+
+    call.UDW = QStringLiteral("stary@example.com,zajety@example.com");
+    const QStringList lines = Call(call).split(QStringLiteral("\r\n"));
+    ASSERT_EQ(lines.size(), 3) << lines.join(u'|').toStdString();
+    EXPECT_NE(lines[0], QStringLiteral("OK"));
+    EXPECT_EQ(lines.mid(1), QStringList({"stary@example.com\t550 5.1.1 No such mailbox",
+                                         "zajety@example.com\t450 4.2.1 Mailbox busy, try later"}));
+    EXPECT_EQ(server.WaitForMessages(2, 500).size(), 1);
+}
+
 // A server that takes the message and never answers its end: the call gives up after the time-out it was
 // given, and the library says the server did not answer in time; a refused connection is not a time-out.
 TEST_F(SendEMailLibraryTest, TimeOutsBoundTheWaitForAServerThatHangs)
