@@ -444,25 +444,30 @@ bool TExecuteRaport::SprawdzDateWykonania(const TZadanieRB& Zadanie)
     return Zadanie.DataNastWyk <= FDateTimeStart;
 }
 
+bool TExecuteRaport::OtworzDlaZadania(TvhQuery& Query, int32_t Id, const QString& Nazwa)
+{
+    Query.Close();
+    Query.ParamByName(QStringLiteral("id")).SetAsInteger(Id);
+    bool opened = false;
+    try {
+        opened = Query.vhOpen(QStringLiteral("-a"));
+    } catch (const std::exception&) {
+        opened = false;
+    }
+    if (!opened) {
+        Zanotuj(TExitCode::Job);
+        AddLog(QStringLiteral("Błąd otwarcia ") + Nazwa + QStringLiteral(": ")
+               + PolMessageOf(Query.DataSetTool().LastIbError(), Query.LastErrorStr(), FFirmaDatabase));
+    }
+    return opened;
+}
+
 void TExecuteRaport::OpenRaport(const TZadanieRB& Zadanie)
 {
     try {
         const int32_t id = Zadanie.Id;
         AddDebug(QStringLiteral("    Otwarcie QRaport dla parametru Id_SerwerRB = ") + QString::number(id));
-        TvhQuery& raport = Created(FQRaport, "QRaport");
-        raport.Close();
-        raport.ParamByName(QStringLiteral("id")).SetAsInteger(id);
-        bool opened = false;
-        try {
-            opened = raport.vhOpen(QStringLiteral("-a"));
-        } catch (const std::exception&) {
-            opened = false;
-        }
-        if (!opened) {
-            Zanotuj(TExitCode::Job);
-            AddLog(QStringLiteral("Błąd otwarcia QRaport: ")
-                   + PolMessageOf(raport.DataSetTool().LastIbError(), raport.LastErrorStr(), FFirmaDatabase));
-        }
+        OtworzDlaZadania(Created(FQRaport, "QRaport"), id, QStringLiteral("QRaport"));
     } catch (const std::exception& e) {
         Zanotuj(TExitCode::Job);
         LogError(QStringLiteral("openraport"), e);
@@ -474,20 +479,8 @@ TOdbiorcyRB TExecuteRaport::OpenUzytkownicy(const TZadanieRB& Zadanie)
     try {
         AddDebug(QStringLiteral("    Otwarcie FQEmail dla parametru Id_SerwerRB = ") + QString::number(Zadanie.Id));
         TvhQuery& email = Created(FQEmail, "QEmail");
-        email.Close();
-        email.ParamByName(QStringLiteral("id")).SetAsInteger(Zadanie.Id);
-        bool opened = false;
-        try {
-            opened = email.vhOpen(QStringLiteral("-a"));
-        } catch (const std::exception&) {
-            opened = false;
-        }
-        if (!opened) {
-            Zanotuj(TExitCode::Job);
-            AddLog(QStringLiteral("Błąd otwarcia QEmail: ")
-                   + PolMessageOf(email.DataSetTool().LastIbError(), email.LastErrorStr(), FFirmaDatabase));
+        if (!OtworzDlaZadania(email, Zadanie.Id, QStringLiteral("QEmail")))
             return std::nullopt;
-        }
         QList<TOdbiorcaRB> odbiorcy;
         for (; !email.Eof(); email.Next())
             odbiorcy.append({email.FieldByName(QStringLiteral("EMAIL"))->AsString(),

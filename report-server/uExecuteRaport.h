@@ -88,6 +88,8 @@ private:
     bool OpenQueue();
     bool SprawdzNrWersjiBazy();
     bool SprawdzDateWykonania(const TZadanieRB& Zadanie);
+    // Opens a query of the job's rows; a failure is logged under the query's name and fails the job.
+    bool OtworzDlaZadania(TvhQuery& Query, int32_t Id, const QString& Nazwa);
     void OpenRaport(const TZadanieRB& Zadanie);
     TOdbiorcyRB OpenUzytkownicy(const TZadanieRB& Zadanie);
     void RunZestawienie(const TZadanieRB& Zadanie, const TOdbiorcyRB& Odbiorcy);
