@@ -15,7 +15,7 @@ group is the catalogue file's name without its number) defines them; "memberHead
 those declarations need. "readOnlyUnless" names, per column,
 a switch the constructor reads: the class gets a second constructor that sets the switches before the
 fields are bound, and the column is read-only unless its switch is set. "extendedColumns" lists the columns
-the constructor adds only when SaKolumnyRozszerzone answers True (left null otherwise);
+the constructor adds only when tables::SaKolumnyRozszerzone answers True (left null otherwise);
 "readOnlyUnlessExtended" the columns it makes read-only only when that routine answers False. "properties" gives Boolean
 properties with their initial values. "from" names, per column, the class whose table definition the column
 is created from, or a name listed in definitions.standalone: a definition of that table no class uses as its own.
@@ -540,7 +540,7 @@ class Gen:
                '#include "tables/generated/%s.h"' % group['file'], '',
                '#include "tables/TableObject.h"', '#include "tables/generated/Registry.h"']
         if any(k.extended or k.readonly_unless_extended for k in group['classes']):
-            out.append('#include "tables/ExtendedColumns.h"')
+            out.append('#include "tables/KonfigHooks.h"')
         out += ['#include "%s"' % h for h in FIELD_HEADERS]
         out += ['', '#include <iterator>', '']
         if group['namespace']:
@@ -608,7 +608,7 @@ class Gen:
                 call = 'tables::AddFields(*this, tables::%s, kFields%s + %d, %d, fields + %d);' % (
                     self.var(k.defkey), k.name, start, i - start, start)
                 if columns[start].member in k.extended:
-                    out.append('    if (SaKolumnyRozszerzone())')
+                    out.append('    if (tables::SaKolumnyRozszerzone())')
                     out.append('        ' + call)
                 else:
                     out.append('    ' + call)
@@ -630,7 +630,7 @@ class Gen:
         for member, switch in k.readonly_unless.items():
             out.append('    %s->SetReadOnly(!%s);' % (member, switch))
         for member in k.readonly_unless_extended:
-            out.append('    %s->SetReadOnly(!SaKolumnyRozszerzone());' % member)
+            out.append('    %s->SetReadOnly(!tables::SaKolumnyRozszerzone());' % member)
         if k.sql_set:
             # select, from, then optionally the program condition and the order.
             select, from_, where, order = (k.sql_set + ['', ''])[:4]

@@ -5,6 +5,7 @@
 #include "foundation/system/KonfigRaportyHooks.h"
 #include "system/config/KonfigType.h"
 #include "system/documents/DefDokIParametryNaDate.h"
+#include "system/invoicing/biblOxu.h"
 #include "tables/KonfigHooks.h"
 #include "tables/cache/TreeList.h"
 
@@ -56,6 +57,7 @@ TkonfOxu::TkonfOxu() : FDefDokIParametryNaDate(std::make_unique<TDefDokIParametr
     DlugoscSyntetykiHook = [] { return KonfOxu ? KonfOxu->GetDlugoscSyntetykiKonta() : 3; };
     tables::KonfigHooks.GetRzutujCechy = [] { return KonfOxu && KonfOxu->GetRzutujCechy(); };
     tables::KonfigHooks.GetDomyslnieJakoAnalitykaFK = [] { return KonfOxu && KonfOxu->GetDomyslnieJakoAnalitykaFK() == 1; };
+    tables::KonfigHooks.SaKolumnyRozszerzone = ::SaKolumnyRozszerzone;
     KonfigRaportyHooks.GmWydrDefTxtSeparator = [] { return KonfOxu ? KonfOxu->GetGmWydrDefTxtSeparator() : QStringLiteral(":"); };
     KonfigRaportyHooks.UseDatabaseForRB = [] { return KonfOxu && KonfOxu->GetUseDatabaseForRB(); };
     KonfigRaportyHooks.NieWykonujProcDef = [] { return KonfOxu && KonfOxu->GetNieWykonujProcDef(); };
@@ -69,6 +71,7 @@ TkonfOxu::~TkonfOxu()
     DlugoscSyntetykiHook = nullptr;
     tables::KonfigHooks.GetRzutujCechy = nullptr;
     tables::KonfigHooks.GetDomyslnieJakoAnalitykaFK = nullptr;
+    tables::KonfigHooks.SaKolumnyRozszerzone = nullptr;
     KonfigRaportyHooks.GmWydrDefTxtSeparator = nullptr;
     KonfigRaportyHooks.UseDatabaseForRB = nullptr;
     KonfigRaportyHooks.NieWykonujProcDef = nullptr;

@@ -25,6 +25,9 @@ int32_t Znak(double AWartosc) { return AWartosc > 0 ? 1 : (AWartosc < 0 ? -1 : 0
 
 } // namespace
 
+// Every company database this system serves has been upgraded to the extended columns.
+bool SaKolumnyRozszerzone() { return true; }
+
 int32_t PodajRodzajKorekty(int32_t AId_RodzajDok)
 {
     static const std::initializer_list<std::pair<int32_t, int32_t>> mapa = {

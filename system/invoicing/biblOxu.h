@@ -2,13 +2,16 @@
 
 #include "database/joinMaker.h"
 #include "system/invoicing/biblOxuTypy.h"
-#include "tables/ExtendedColumns.h"
 
 #include <QString>
 
 #include <array>
 #include <cstdint>
 #include <memory>
+
+// Whether the company database carries the extended columns (reservations, links of order lines to
+// production); the table objects ask it through tables::KonfigHooks before adding those columns.
+bool SaKolumnyRozszerzone();
 
 // Kind maps of document definitions.
 

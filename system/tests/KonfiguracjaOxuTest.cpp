@@ -87,6 +87,8 @@ TEST_F(KonfiguracjaOxuTest, TheTableObjectsReadTheSettingsThroughTheirHooks)
     EXPECT_EQ(tables::AktUser(), 5);
     EXPECT_TRUE(tables::GetRzutujCechy());
     EXPECT_TRUE(tables::GetDomyslnieJakoAnalitykaFK());
+    ASSERT_TRUE(tables::KonfigHooks.SaKolumnyRozszerzone);
+    EXPECT_TRUE(tables::SaKolumnyRozszerzone());
     Firma(922, QStringLiteral("2"));
     EXPECT_FALSE(tables::GetDomyslnieJakoAnalitykaFK());
     {
@@ -94,6 +96,7 @@ TEST_F(KonfiguracjaOxuTest, TheTableObjectsReadTheSettingsThroughTheirHooks)
     }
     EXPECT_EQ(tables::AktUser(), 0);
     EXPECT_FALSE(tables::GetRzutujCechy());
+    EXPECT_FALSE(tables::KonfigHooks.SaKolumnyRozszerzone);
 }
 
 TEST_F(KonfiguracjaOxuTest, AccessorsGiveTheirDefaultsAndStoredValues)

@@ -1,11 +1,12 @@
 #include "tables/CatalogueIndex.h"
-#include "tables/ExtendedColumns.h"
+#include "tables/KonfigHooks.h"
 #include "tables/generated/asset-equipment-accounting-personnel.h"
 #include "tables/generated/document-lines-forms-payroll.h"
 #include "tables/generated/planning-cash-register-packing-staff.h"
 #include "tables/generated/production-planning-orders.h"
 #include "tables/generated/production.h"
 #include "tables/generated/sales-order-service-goods.h"
+#include "tables/generated/trade-stock-bookkeeping.h"
 #include "tables/tests/TablesTestSupport.h"
 
 #include "database/vhFields.h"
@@ -132,7 +133,7 @@ TEST_F(SalesProductionStaffTablesTest, ServicePeriodValuesShowDecimalsByComponen
 
 TEST_F(SalesProductionStaffTablesTest, ExtendedColumnsAreBoundAndStoredOnRealRows)
 {
-    ASSERT_TRUE(SaKolumnyRozszerzone());
+    ASSERT_TRUE(tables::SaKolumnyRozszerzone());
     struct TCase {
         const char* ClassName;
         std::vector<const char*> Extended;
@@ -240,6 +241,59 @@ TEST_F(SalesProductionStaffTablesTest, ConstructorSpecialsOfSalesProductionAndEq
     equipmentFeatures.SqlSet(QStringLiteral("*"), QStringLiteral("WYSTCECHYAWP"), QStringLiteral("1 = 0"));
     ASSERT_TRUE(equipmentFeatures.vhOpen(QString()));
     EXPECT_TRUE(equipmentFeatures.vhIsEmpty());
+}
+
+// The system answers whether the extended columns exist; without them the classes leave those columns
+// out, or keep a column read-only, and with them (or with nobody to ask) they have them all.
+TEST_F(SalesProductionStaffTablesTest, ExtendedColumnsFollowTheSystemsAnswer)
+{
+    struct TColumn {
+        const char* Name;
+        bool ReadOnly;
+    };
+    struct TCase {
+        const char* ClassName;
+        std::vector<TColumn> Extended;   // added only with the extended columns
+        std::vector<const char*> Gated;  // writable only with the extended columns
+    };
+    const TCase cases[] = {
+        {"TQDOSTAWA", {{"STANZAREZERWOWANY", true}, {"STANDOSTEPNY", true}}, {}},
+        {"TQINDZPWSP", {{"ID_POZZR", false}, {"ID_POZZP", false}, {"ID_MAGAZYN", false}}, {}},
+        {"TQPLANPRZYGZAM", {{"ID_POZZR", false}, {"ID_PLANZRZP", false}, {"ILODDOMAG_DEP", false}}, {}},
+        {"TQPOZZAMWSP", {}, {"ILZAM"}},
+    };
+    struct THookReset {
+        ~THookReset() { tables::KonfigHooks.SaKolumnyRozszerzone = nullptr; }
+    } reset;
+    const std::optional<bool> answers[] = {std::nullopt, true, false};
+    for (const std::optional<bool>& answer : answers) {
+        if (answer)
+            tables::KonfigHooks.SaKolumnyRozszerzone = [answer] { return *answer; };
+        else
+            tables::KonfigHooks.SaKolumnyRozszerzone = nullptr;
+        const bool present = answer.value_or(true);
+        for (const TCase& c : cases) {
+            SCOPED_TRACE(std::string(c.ClassName) + (answer ? (*answer ? " true" : " false") : " empty hook"));
+            std::unique_ptr<TvhQuery> rows(ClassInfo(c.ClassName).Create(nullptr));
+            for (const TColumn& column : c.Extended) {
+                TField* field = rows->FindField(QString::fromLatin1(column.Name));
+                EXPECT_EQ(field != nullptr, present) << column.Name;
+                if (field) {
+                    EXPECT_EQ(field->ReadOnly(), column.ReadOnly) << column.Name;
+                }
+            }
+            for (const char* column : c.Gated)
+                EXPECT_EQ(rows->FieldByName(QString::fromLatin1(column))->ReadOnly(), !present) << column;
+        }
+    }
+    // The fields after a left-out run keep their members.
+    tables::KonfigHooks.SaKolumnyRozszerzone = [] { return false; };
+    TQDOSTAWA dostawa;
+    EXPECT_EQ(dostawa.STANZAREZERWOWANY, nullptr);
+    EXPECT_EQ(dostawa.STANDOSTEPNY, nullptr);
+    EXPECT_EQ(static_cast<TField*>(dostawa.DATADOSTAWY), dostawa.FieldByName(QStringLiteral("DATADOSTAWY")));
+    EXPECT_EQ(static_cast<TField*>(dostawa.StatusW), dostawa.FieldByName(QStringLiteral("StatusW")));
+    EXPECT_EQ(static_cast<TField*>(dostawa.Status), dostawa.FieldByName(QStringLiteral("Status")));
 }
 
 } // namespace

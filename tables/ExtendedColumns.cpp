@@ -1,4 +1,0 @@
-#include "tables/ExtendedColumns.h"
-
-// Every company database this system serves has been upgraded to the extended columns.
-bool SaKolumnyRozszerzone() { return true; }
