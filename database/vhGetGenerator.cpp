@@ -5,6 +5,18 @@
 #include "platform/firebird/FbGenerator.h"
 #include "platform/firebird/FbStatement.h"
 
+namespace vhGetGenerator {
+
+std::function<QString(const QString& aTableName)> ShortGeneratorName;
+
+QString GeneratorName(const QString& aTableName)
+{
+    const QString shortName = ShortGeneratorName ? ShortGeneratorName(aTableName) : QString();
+    return shortName.isEmpty() ? QStringLiteral("GEN_") + aTableName : shortName;
+}
+
+} // namespace vhGetGenerator
+
 TvhGenerator::TvhGenerator(const QString& aTableName, TvhTransaction& aTransaction, int32_t aBufferSize)
     : fQueryGen(std::make_unique<TFbStatement>()), fBufferSize(aBufferSize)
 {
@@ -12,7 +24,7 @@ TvhGenerator::TvhGenerator(const QString& aTableName, TvhTransaction& aTransacti
     fQueryGen->SetTransaction(&aTransaction);
     // The name is quoted unless it is a plain identifier, so a table name cannot change the statement.
     fQueryGen->SetSQL(QStringLiteral("SELECT GEN_ID(%1, %2) from RDB$DATABASE")
-                          .arg(FbGenerator::SqlName(QStringLiteral("GEN_") + aTableName))
+                          .arg(FbGenerator::SqlName(vhGetGenerator::GeneratorName(aTableName)))
                           .arg(aBufferSize));
     fQueryGen->Prepare();
 }

@@ -3,6 +3,7 @@
 #include <QString>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -10,7 +11,18 @@ class TFbStatement;
 class TvhDatabase;
 class TvhTransaction;
 
-// The ids of one table's generator "GEN_<table>", fetched from the server in blocks and handed out one
+namespace vhGetGenerator {
+
+// Filled by the table objects from their catalogue: the generator of a table whose "GEN_" + name would
+// pass Firebird's 31-byte limit and was given a shorter name; empty for every other table.
+extern std::function<QString(const QString& aTableName)> ShortGeneratorName;
+
+// The generator of a table's ids: "GEN_" + the table name, or the shorter name the table was given.
+QString GeneratorName(const QString& aTableName);
+
+} // namespace vhGetGenerator
+
+// The ids of one table's generator (vhGetGenerator::GeneratorName), fetched from the server in blocks and handed out one
 // at a time, in ascending order.
 class TvhGenerator {
 public:

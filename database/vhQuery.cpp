@@ -438,7 +438,7 @@ void TvhQuery::CreateUpdateSql(const QString& APrimaryTableName, const QString& 
     SetDeleteSQL(vhUpdateSQL::DeleteLines(APrimaryTableName, AIdColumns));
     AutoUpdateOptions().UpdateTableName = APrimaryTableName;
     AutoUpdateOptions().KeyFields = FIdColumns;
-    AutoUpdateOptions().GeneratorName = QStringLiteral("GEN_") + APrimaryTableName;
+    AutoUpdateOptions().GeneratorName = vhGetGenerator::GeneratorName(APrimaryTableName);
     AutoUpdateOptions().WhenGetGenID = wgBeforePost;
 }
 

@@ -30,6 +30,12 @@ A catalogue file's "namespace" puts its classes into that C++ namespace, so that
 classes of other files; elsewhere (specials, flags, parents of other files) they are named <namespace>::<class>,
 and their table definitions are their own, apart from those of the same tables in other files.
 
+specials.json's "shortNames" gives identifiers that would pass Firebird's 31-byte limit their shorter names.
+A table's generator is GEN_<table> or its entry there, for the generated classes, the test schema and (through
+the hook AssignTableDefinitionIds fills) every id the database layer takes for the table.
+The test schema starts every generator at 10000 (the next id is 10001), so that new rows never get the ids
+of predefined rows.
+
 A flag of flags.json with a "partner" (another flag of the class on the same column) writes its own bit and then
 the partner's opposite bit, so that exactly one of the pair is set after any write.
 """
@@ -67,6 +73,7 @@ FIELD_FACTORY = '''std::unique_ptr<TField> CreateSpecField(TvhQuery& query, Tdef
 '''
 
 MAX_IDENTIFIER = 31
+PREDEFINED_IDS = 10000
 
 COLUMN_RE = re.compile(r'^(\S+) (I64|SI|WS|DT|I|S|N|F|M|B)(!?)(?: as (\S+))?(?: alias (\S*))?$')
 
@@ -440,12 +447,14 @@ class Gen:
             return 'klucz ' + ';'.join(self.short_name(c) for c in missing) + ' nie ma pola'
         return None
 
-    def generator_name(self, k):
-        table = self.table_of(k)
-        if not table:
-            return None
+    def generator_of(self, table):
+        """The generator of a table's ids: GEN_<table>, or the shorter name shortNames gives it."""
         name = 'GEN_' + table.upper()
         return self.short.get(name, name)
+
+    def short_generators(self):
+        """(table, generator) of every table whose generator name was shortened."""
+        return [(name[4:], short) for name, short in self.short.items() if name.startswith('GEN_')]
 
     # ---- headers
 
@@ -515,10 +524,7 @@ class Gen:
     def needs_editable_override(self, k):
         if k.qname in self.declared:
             return False
-        problem = self.editable_problem(k)
-        gen = self.generator_name(k)
-        short_gen = gen is not None and gen != 'GEN_' + (self.table_of(k) or '').upper()
-        if problem or short_gen:
+        if self.editable_problem(k):
             return True
         parent = self.classes.get(k.parent) if k.parent else None
         return parent is not None and self.needs_editable_override(parent)
@@ -658,14 +664,10 @@ class Gen:
         if problem:
             return ['void %s::CreateEditable(TvhTransaction*, bool, bool, bool)' % k.name, '{',
                     '    tables::RefuseEditable(%s, %s);' % (cstr(k.qname), cstr(problem)), '}', '']
-        out = ['void %s::CreateEditable(TvhTransaction* EditTransaction, bool WithUpDate, bool WithSelectRow, '
-               'bool WithRefresh)' % k.name, '{',
-               '    TvhQuery::CreateEditable(EditTransaction, WithUpDate, WithSelectRow, WithRefresh);']
-        gen = self.generator_name(k)
-        if gen != 'GEN_' + self.table_of(k).upper():
-            out.append('    AutoUpdateOptions().GeneratorName = %s;' % cstr(gen))
-        out += ['}', '']
-        return out
+        # A class derived from a refusing one edits again as any other.
+        return ['void %s::CreateEditable(TvhTransaction* EditTransaction, bool WithUpDate, bool WithSelectRow, '
+                'bool WithRefresh)' % k.name, '{',
+                '    TvhQuery::CreateEditable(EditTransaction, WithUpDate, WithSelectRow, WithRefresh);', '}', '']
 
     def flag_member(self, k, column):
         for a in [k] + ancestors(k, self.every):
@@ -711,13 +713,15 @@ class Gen:
              '// Table-definition ids of the table classes; -1 until AssignTableDefinitionIds.']
         for defkey in defs:
             h.append('extern int32_t %s;' % self.var(defkey))
-        h += ['', '// Registers every definition once, then (again) gives each id variable its definition.',
+        h += ['', '// Registers every definition once, then (again) gives each id variable its definition; hands the',
+              '// database layer the generator names that were shortened.',
               'void AssignTableDefinitionIds();',
               '// Sets every id variable back to -1, so that constructing a table class fails.',
               'void ClearTableDefinitionIds();', '// How many table definitions the catalogue has.',
               'int DefinitionCount();', '', '} // namespace tables', '']
         c = ['// Generated from the table catalogue; do not edit.', '#include "tables/generated/Registry.h"', '',
-             '#include "tables/TableObject.h"', '', 'namespace tables {', '']
+             '#include "database/vhGetGenerator.h"', '#include "tables/TableObject.h"', '', '#include <array>', '',
+             'namespace tables {', '']
         for defkey in defs:
             c.append('int32_t %s = -1;' % self.var(defkey))
         c += ['', 'namespace {', '', 'const TDefinitionColumn kColumns[] = {']
@@ -735,8 +739,19 @@ class Gen:
             owners = {k.table.upper() if k.table else None for k in self.classes.values() if k.defkey == defkey}
             alias = table.upper() if len(owners) == 1 and None not in owners else ''
             c.append('    {"%s", "%s", %d, %d, &%s},' % (table.upper(), alias, starts[i], len(cols), self.var(defkey)))
-        c += ['};', '', '} // namespace', '',
-              'void AssignTableDefinitionIds() { AssignDefinitionIds(kDefinitions, std::size(kDefinitions), kColumns); }',
+        c += ['};', '', 'struct TShortGenerator {', '    const char* Table;', '    const char* Generator;', '};', '',
+              '// Tables whose generator "GEN_" + name would pass the identifier limit.']
+        gens = self.short_generators()
+        c.append('const std::array<TShortGenerator, %d> kShortGenerators{{' % len(gens))
+        c += ['    {"%s", "%s"},' % pair for pair in gens]
+        c += ['}};', '', 'QString ShortGeneratorName(const QString& table)', '{',
+              '    for (const TShortGenerator& entry : kShortGenerators)',
+              '        if (table.compare(QLatin1String(entry.Table), Qt::CaseInsensitive) == 0)',
+              '            return QString::fromLatin1(entry.Generator);', '    return QString();', '}', '',
+              '} // namespace', '',
+              'void AssignTableDefinitionIds()', '{',
+              '    AssignDefinitionIds(kDefinitions, std::size(kDefinitions), kColumns);',
+              '    vhGetGenerator::ShortGeneratorName = ShortGeneratorName;', '}',
               '',
               'void ClearTableDefinitionIds()', '{', '    for (const TDefinition& definition : kDefinitions)',
               '        *definition.Id = -1;', '}', '',
@@ -807,11 +822,12 @@ class Gen:
                 lines.append('  %sPRIMARY KEY (%s)' % ('CONSTRAINT %s ' % pk if pk else '',
                                                       ', '.join(self.short_name(c) for c in key)))
             out.append('CREATE TABLE %s (\n%s\n);' % (name, ',\n'.join(lines)))
-            gen = self.short.get('GEN_' + name, 'GEN_' + name)
-            out.append('CREATE GENERATOR %s;' % gen)
+            gen = self.generator_of(name)
+            # Ids up to PREDEFINED_IDS belong to predefined rows, which the edit windows refuse to delete.
+            out.append('CREATE GENERATOR %s START WITH %d;' % (gen, PREDEFINED_IDS))
             grants.append('GRANT ALL ON %s TO PUBLIC;' % name)
             grants.append('GRANT USAGE ON GENERATOR %s TO PUBLIC;' % gen)
-        names = list(tables_) + [self.short.get('GEN_' + n, 'GEN_' + n) for n, t in tables_.items() if not t['view']]
+        names = list(tables_) + [self.generator_of(n) for n, t in tables_.items() if not t['view']]
         names += [self.short_name(c) for t in tables_.values() for c in list(t['columns']) + (t['key'] or [])]
         for name in names:
             if len(name.encode('utf-8')) > MAX_IDENTIFIER:
