@@ -14,6 +14,7 @@
 #include "database/vhQuery.h"
 #include "database/vhSQL.h"
 #include "foundation/messages/komunikaty.h"
+#include "foundation/messages/uKomunikatyQOR.h"
 #include "foundation/toolbox/GlobalSystem.h"
 #include "platform/data/Variants.h"
 #include "platform/rtl/SysUtils.h"
@@ -259,7 +260,7 @@ bool TvhDataSetTool::vhPost(const QString& param)
             ++counter;
             if (counter > limit) {
                 if (!AskToRetry(param, vhDataSetTool::PostLockQuestionText(TableName()))) {
-                    HandleException(e, param);
+                    HandleUnansweredConflict(e, param);
                     return false;
                 }
                 counter = 0;
@@ -272,7 +273,21 @@ bool TvhDataSetTool::vhPost(const QString& param)
 
 bool TvhDataSetTool::AskToRetry(const QString& param, const QString& question) const
 {
-    return !vhDataSetTool::NoMessage(param) && TopDbErrorHandlingType() == htOknoIAbort && PytanieDomTak(question, 100);
+    // Unseen, the question would take its default yes and retry a held row for ever.
+    return !vhDataSetTool::NoMessage(param) && TopDbErrorHandlingType() == htOknoIAbort && MoznaZapytac()
+           && PytanieDomTak(question, 100);
+}
+
+void TvhDataSetTool::HandleUnansweredConflict(const std::exception& e, const QString& param)
+{
+    // The error window would wait for a person who is not there: the conflict is raised to the caller as
+    // in the mode without windows.
+    if (!vhDataSetTool::NoMessage(param) && TopDbErrorHandlingType() == htOknoIAbort && !MoznaZapytac()) {
+        const TDbErrorHandlingTypeScope withoutWindows(htBezOkna);
+        HandleException(e, param);
+        return;
+    }
+    HandleException(e, param);
 }
 
 bool TvhDataSetTool::vhPostIfNeed(const QString& param) { return !GetEditInsertState() || vhPost(param); }

@@ -151,7 +151,10 @@ public:
 private:
     enum class TLockAttempt { Granted, RowGone, Refused };
     TLockAttempt LockAttempt(const QString& idColumns, const QString& tableName);
+    // Asks whether to try a held row again; no when nobody can answer.
     bool AskToRetry(const QString& param, const QString& question) const;
+    // The held row's error after the retries: HandleException, raised instead of shown when nobody can see it.
+    void HandleUnansweredConflict(const std::exception& e, const QString& param);
     QString ObjectName() const;
     QString TableName() const;
     QString IdColumns() const;

@@ -23,7 +23,6 @@
 #include "report-server/uServerFiles.h"
 #include "report-server/uStopSignals.h"
 #include "tables/generated/Registry.h"
-#include "tables/generated/report-server-jobs.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -172,7 +171,7 @@ TExecuteRaport::TExecuteRaport(QObject* AOwner)
         FQRaportBrows = std::make_unique<TvhQuery>();
         FQRaport = std::make_unique<TvhQuery>();
         tables::AssignTableDefinitionIds();
-        FQEmail = std::make_unique<TQSERWERRBUZYT>();
+        FQEmail = std::make_unique<TvhQuery>();
 
         FDMFormularzCustom = std::make_unique<TDMFormularzCustom>();
         FDMFormularzCustom->SetDataSetRaport(FQRaport.get());
@@ -427,9 +426,8 @@ void TExecuteRaport::CreateOpenSql()
         AddDebug(QStringLiteral("Otwarcie QEmail"));
         email.Close();
         email.UnPrepare();
-        // The recipients' table object binds every column of its table.
-        email.SqlSet(QStringLiteral("S.ID_SERWERRBUZYT, S.ID_SERWERRB, S.ID_UZYTKOWNIK, S.ID_OSOBAKONTRAH, S.WARUNKOWY, S.EMAIL"),
-                     QStringLiteral("SERWERRBUZYT S"),
+        // Only the columns the mail needs, so that a recipients table without the others still works.
+        email.SqlSet(QStringLiteral("S.ID_SERWERRB, S.EMAIL, S.WARUNKOWY"), QStringLiteral("SERWERRBUZYT S"),
                      QStringLiteral("S.ID_SERWERRB = :id"));
         email.Prepare();
     } catch (const std::exception& e) {

@@ -117,7 +117,7 @@ private:
     // The mail of a job's files.
     TWysylka WyslijRaporty(const TZadanieRB& Zadanie, const TOdbiorcyRB& Odbiorcy, const QStringList& Pliki);
     // The addresses of the job's qualifying recipients; none when they could not be read.
-    std::optional<QStringList> GetUzytkownicy(const TOdbiorcyRB& Odbiorcy, bool Warunek);
+    std::optional<TAdresaciRB> GetUzytkownicy(const TOdbiorcyRB& Odbiorcy, bool Warunek);
 
     const TOdczytajBazaSet& Ustawienia() const;
 

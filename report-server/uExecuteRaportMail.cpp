@@ -13,27 +13,30 @@ const QString QuoteMark = QStringLiteral("\"");
 
 } // namespace
 
-std::optional<QStringList> TExecuteRaport::GetUzytkownicy(const TOdbiorcyRB& Odbiorcy, bool Warunek)
+std::optional<TAdresaciRB> TExecuteRaport::GetUzytkownicy(const TOdbiorcyRB& Odbiorcy, bool Warunek)
 {
     try {
         if (!Odbiorcy)
             throw Exception(QStringLiteral("Lista odbiorców zadania nie została odczytana."));
-        QStringList lista;
+        TAdresaciRB adresaci;
         for (const TOdbiorcaRB& odbiorca : *Odbiorcy) {
             const QString adres = odbiorca.Email.trimmed();
             if (adres.isEmpty())
                 continue;
+            const bool spelniony = odbiorca.Warunkowy == 0 || (odbiorca.Warunkowy == 1 && Warunek);
             // A cell with a list, a name or a line break would smuggle recipients or headers in.
             if (!ExecuteRaport::JedenAdres(adres)) {
                 AddLog(QStringLiteral("Odrzucony adres e-mail (to nie jest jeden adres): ") + QuoteMark + adres + QuoteMark);
+                if (spelniony)
+                    ++adresaci.Odrzuceni;
                 continue;
             }
-            if (odbiorca.Warunkowy == 0 || (odbiorca.Warunkowy == 1 && Warunek))
-                lista << adres;
+            if (spelniony)
+                adresaci.Adresy << adres;
             else
                 AddLog(QStringLiteral("Nie spełniony warunek: ") + adres);
         }
-        return lista;
+        return adresaci;
     } catch (const std::exception& e) {
         LogError(QStringLiteral("getuzytkownicy"), e);
         return std::nullopt;
@@ -72,13 +75,20 @@ TExecuteRaport::TWysylka TExecuteRaport::WyslijRaporty(const TZadanieRB& Zadanie
             LogError(QStringLiteral("setdanehosta"), e);
             return TWysylka::Blad;
         }
-        const std::optional<QStringList> adresy = GetUzytkownicy(Odbiorcy, SprawdzWarunekWy());
-        debugBiblioteki(QStringLiteral("            Wiadoności do : ") + adresy.value_or(QStringList()).join(u','));
-        if (!adresy)
+        const std::optional<TAdresaciRB> adresaci = GetUzytkownicy(Odbiorcy, SprawdzWarunekWy());
+        debugBiblioteki(QStringLiteral("            Wiadoności do : ") + (adresaci ? adresaci->Adresy.join(u',') : QString()));
+        if (!adresaci)
             return TWysylka::Blad;
-        if (adresy->isEmpty())
+        if (adresaci->Adresy.isEmpty()) {
+            // Recipients whose every cell was refused are not "no recipients": the report reached nobody it was for.
+            if (adresaci->Odrzuceni > 0) {
+                AddLog(QStringLiteral("Nie wysłano zestawienia ") + QuoteMark + Zadanie.Nazwa + QuoteMark
+                       + QStringLiteral(": żaden adres e-mail jego odbiorców nie został przyjęty."));
+                return TWysylka::Blad;
+            }
             return zasady.BezOdbiorcowWyslano() ? TWysylka::Wyslano : TWysylka::NieWyslano;
-        zasady.Adresuj(wiadomosc, *adresy);
+        }
+        zasady.Adresuj(wiadomosc, adresaci->Adresy);
         wiadomosc.Temat = DekodujZnakiHex(Zadanie.Nazwa);
         debugBiblioteki(QStringLiteral("            Temat ") + QuoteMark + Zadanie.Nazwa + QuoteMark);
         wiadomosc.Tresc = zasady.Tresc(Zadanie.Uwagi, wiadomosc.Temat);

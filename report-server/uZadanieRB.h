@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <optional>
 
@@ -39,3 +40,10 @@ struct TOdbiorcaRB {
 
 // The recipient rows of a job; none when they could not be read.
 using TOdbiorcyRB = std::optional<QList<TOdbiorcaRB>>;
+
+// Whom a job's mail goes to: the addresses of the qualifying recipients, and how many qualifying
+// recipients were left out because their cell is not one plain address.
+struct TAdresaciRB {
+    QStringList Adresy;
+    int Odrzuceni = 0;
+};

@@ -131,3 +131,8 @@ bool Pytanie(const QString& text) { return YesNo(text, TKomButtonType::kNie, 100
 bool Pytanie2(const QString& text) { return YesNo(text, TKomButtonType::kNie, 100); }
 bool Pytanie3(const QString& text) { return YesNo(text, TKomButtonType::kNie, 100); }
 bool PytanieDomTak(const QString& text, int size) { return YesNo(text, TKomButtonType::kTak, size); }
+
+bool MoznaZapytac()
+{
+    return KomunikatyFormClassRegistered(WindowClassName) && !(MessageRedirect != nullptr && MessageRedirect->Active);
+}

@@ -46,6 +46,8 @@ std::unique_ptr<ITKomunikatyForm> CreateKomunikatyForm(const QString& className)
     return found.value()();
 }
 
+bool KomunikatyFormClassRegistered(const QString& className) { return FormClasses().contains(className); }
+
 std::optional<TKomButtonType> KomUnattendedAnswer(QString& aKomunikat, const QList<TKomButtonType>& aPrzyciski,
                                                   TKomButtonType aDomyslnyPrzycisk, int& aRozmiarProc)
 {

@@ -34,6 +34,12 @@ void RegisterKomunikatyFormClass(const QString& className, TKomunikatyFormFactor
 void UnRegisterKomunikatyFormClass(const QString& className);
 // A new window of the registered class with no owner; null when no class has that name.
 std::unique_ptr<ITKomunikatyForm> CreateKomunikatyForm(const QString& className);
+bool KomunikatyFormClassRegistered(const QString& className);
+
+// Whether a person can answer a question: the message window is registered and no host takes the texts
+// instead. Without one a question takes its default unseen, so a question whose yes repeats an attempt
+// must not be asked.
+bool MoznaZapytac();
 
 // A host that takes message texts instead of the window (for example a remote session).
 struct TMessageRedirect {

@@ -161,9 +161,31 @@ public:
         transaction.vhCommit(QString());
     }
 
+    // Runs one statement in a transaction left open: the rows it changed stay held from other attachments
+    // until Release.
+    void Hold(const QString& sql)
+    {
+        if (!FHold.Active()) {
+            FHold.SetDefaultDatabase(&FDb);
+            FHold.vhBeginTrans(QString());
+        }
+        TvhSQL statement;
+        statement.SetDatabase(&FDb);
+        statement.SetTransaction(&FHold);
+        statement.SetSQL(sql);
+        statement.vhExecQuery(QString());
+    }
+    void Release()
+    {
+        if (FHold.Active())
+            FHold.vhRollback(QString());
+    }
+    ~TServedDatabase() { Release(); }
+
 private:
     TDbErrorHandlingTypeScope FNoWindows;
     TvhDatabase FDb;
+    TvhTransaction FHold;
 };
 
 } // namespace rstest

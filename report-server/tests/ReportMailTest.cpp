@@ -437,6 +437,96 @@ TEST(ReportMailProgramTest, ARefusedRecipientDoesNotStopTheOthers)
     }
 }
 
+// Recipient cells that are not one plain address are refused by the runner itself. A job whose every
+// qualifying recipient was refused so, alone or with those the mail server refuses, reached nobody it was
+// for: a failed send like any other (files kept, not stamped, mail exit code), not a job without
+// recipients. A refused cell whose condition fails was never a recipient, so that job has none.
+TEST(ReportMailProgramTest, AJobWhoseEveryRecipientWasRefusedIsAFailedSend)
+{
+    const QString lista = QStringLiteral("b@example.com, c@example.com");
+    const QString nazwa = QStringLiteral("Ktoś <f@example.com>");
+    const QString stary = QStringLiteral("stary@example.com");
+    const QString nowy = QStringLiteral("nowy@example.com");
+    const QString nikt = QStringLiteral("Nie wysłano zestawienia \"Sprzedaż\": żaden adres e-mail jego odbiorców nie został przyjęty.");
+    const QString ponownie =
+        QStringLiteral("Zestawienie \"Sprzedaż\" nie zostało wysłane; zadanie zostanie wykonane ponownie przy następnym uruchomieniu.");
+    const struct {
+        const char* Name;
+        QList<QPair<QString, QString>> Recipients;  // cell, WARUNKOWY
+        QString Condition;
+        QStringList Received;
+        QStringList Logged;
+        bool Failed;
+    } cases[] = {
+        {"every cell refused", {{lista, "0"}, {nazwa, "0"}}, Holds, {}, {nikt, ponownie}, true},
+        {"a cell refused, the other refused by the server", {{lista, "0"}, {stary, "0"}}, Holds, {}, {ponownie}, true},
+        {"a cell refused, the other accepted", {{nazwa, "0"}, {nowy, "0"}}, Holds, {nowy}, {}, false},
+        {"a refused cell whose condition fails", {{lista, "1"}}, Fails, {}, {}, false},
+    };
+    vhtest::SmtpServerOptions options;
+    options.RefuseRecipients = {{stary, 550}};
+    // Both ways of sending share the choice of recipients; the SMTP way stands for them.
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        VH_SMTP_SERVER(server, options);
+        TMailJobs jobs;
+        jobs.Raport(1, QStringLiteral("Sprzedaz"), Definition(QStringLiteral("Sprzedaż"), c.Condition));
+        jobs.Job(1, 1, QStringLiteral("Sprzedaż"));
+        for (const auto& [cell, warunkowy] : c.Recipients)
+            jobs.Recipient(1, cell, warunkowy);
+        rstest::TCompanyDatabase db(VerBF(), jobs.Script());
+        db.Disconnect();
+        rstest::TRunnerInstallation installation;
+        installation.WriteSettings(db.File().FilePath(), MailSettings(server.Port(), NoLogin + SmtpPath));
+        ASSERT_EQ(installation.Run(), c.Failed ? static_cast<int>(TExitCode::Mail) : 0)
+            << installation.Stderr().toStdString() << Log(installation).toStdString();
+        const QStringList texts = installation.Texts();
+        for (const QString& line : c.Logged)
+            EXPECT_EQ(texts.count(line), 1) << line.toStdString() << "\n" << Log(installation).toStdString();
+        if (!c.Failed) {
+            EXPECT_EQ(texts.count(nikt) + texts.count(ponownie), 0) << Log(installation).toStdString();
+        }
+
+        const auto messages = server.WaitForMessages(c.Received.isEmpty() ? 0 : 1, 2000);
+        ASSERT_EQ(messages.size(), c.Received.isEmpty() ? 0 : 1) << Log(installation).toStdString();
+        if (!c.Received.isEmpty()) {
+            EXPECT_EQ(messages[0].Recipients, c.Received);
+        }
+        // Kept for the next pass after a failed send only.
+        EXPECT_EQ(installation.RaportyFiles(), c.Failed ? QStringList({"Sprzedaz.pdf"}) : QStringList());
+        db.Connect();
+        EXPECT_EQ(DataWykonania(db, 1).isNull(), c.Failed);
+    }
+}
+
+// A recipients table that holds only the columns the mail reads: the job is mailed and stamped.
+TEST(ReportMailProgramTest, ARecipientsTableWithOnlyTheMailsColumnsIsEnough)
+{
+    VH_SMTP_SERVER(server, vhtest::SmtpServerOptions{});
+    TMailJobs jobs;
+    jobs.Raport(1, QStringLiteral("Sprzedaz"), Definition(QStringLiteral("Sprzedaż"), Holds));
+    jobs.Job(1, 1, QStringLiteral("Sprzedaż"));
+    const QString recipients = QStringLiteral(
+        "DROP TABLE SERWERRBUZYT;\n"
+        "CREATE TABLE SERWERRBUZYT (ID_SERWERRB INTEGER NOT NULL, EMAIL VARCHAR(100), WARUNKOWY SMALLINT);\n"
+        "GRANT ALL ON SERWERRBUZYT TO PUBLIC;\n"
+        "INSERT INTO SERWERRBUZYT (ID_SERWERRB, EMAIL, WARUNKOWY) VALUES (1, 'a@example.com', 0);\n"
+        "INSERT INTO SERWERRBUZYT (ID_SERWERRB, EMAIL, WARUNKOWY) VALUES (1, 'b@example.com', 1);\n"
+        "INSERT INTO SERWERRBUZYT (ID_SERWERRB, EMAIL, WARUNKOWY) VALUES (1, 'c@example.com', 2);\n");
+    rstest::TCompanyDatabase db(VerBF(), jobs.Script() + recipients);
+    db.Disconnect();
+    rstest::TRunnerInstallation installation;
+    installation.WriteSettings(db.File().FilePath(), MailSettings(server.Port(), NoLogin + SmtpPath));
+    ASSERT_EQ(installation.Run(), 0) << installation.Stderr().toStdString() << Log(installation).toStdString();
+    const auto messages = server.WaitForMessages(1);
+    ASSERT_EQ(messages.size(), 1) << Log(installation).toStdString();
+    EXPECT_EQ(messages[0].Recipients, QStringList({"a@example.com", "b@example.com"}));
+    EXPECT_EQ(Attachments(vhtest::ParseMail(messages[0].Data)).keys(), QStringList({"Sprzedaz.pdf"}));
+    EXPECT_EQ(installation.RaportyFiles(), QStringList());
+    db.Connect();
+    EXPECT_FALSE(DataWykonania(db, 1).isNull());
+}
+
 // "MAIL_PORT" that is not a number: the SMTP path fails before it reads the recipients, so nothing is
 // sent and the files stay.
 TEST(ReportMailProgramTest, APortThatIsNotANumberFailsTheSmtpSend)

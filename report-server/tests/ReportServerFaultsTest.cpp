@@ -307,6 +307,42 @@ TEST(ReportServerFaultsTest, AJobThatIsNoLongerDueWhenClaimedIsSkipped)
     EXPECT_TRUE(DataWykonania(db, 2).isNull());
 }
 
+// Another attachment holds the rows of two jobs, the rows the pass would claim and stamp: the pass does
+// not wait for them. It skips each held job with one line, runs the free one, and ends.
+TEST(ReportServerFaultsTest, JobsWhoseRowsAnotherAttachmentHoldsAreSkipped)
+{
+    VH_NEEDS_FIREBIRD_SERVER();
+    VH_SMTP_SERVER(server, vhtest::SmtpServerOptions{});
+    TJobs jobs;
+    jobs.Raport(1, QStringLiteral("Sprzedaz"), Definition(QStringLiteral("Sprzedaż")));
+    for (const int id : {1, 2, 3}) {
+        jobs.Job(id, 1, QStringLiteral("Zadanie %1").arg(id));
+        jobs.Recipient(id, QStringLiteral("a@example.com"));
+    }
+    rstest::TCompanyDatabase company(VerBF(), jobs.Script());
+    company.Disconnect();
+    rstest::TRunnerInstallation installation;
+    const QString served = installation.Serve(company.File().FilePath(), QStringLiteral("FIRMA01.gdb"));
+    installation.WriteServerSettings(QStringLiteral("DATABASE_FILENAME=FIRMA01\r\n") + MailSettings(server.Port(), SmtpPath));
+    rstest::TServedDatabase db(served);
+    db.Hold(QStringLiteral("UPDATE SERWERRB SET NAZWA = NAZWA WHERE ID_SERWERRB IN (1, 3)"));
+
+    const auto process = installation.Start();
+    const bool ended = process->waitForFinished(60000);
+    EXPECT_TRUE(ended) << "the pass waits for the held rows";
+    db.Release();
+    ASSERT_EQ(installation.Finish(*process), Code(TExitCode::Complete)) << Log(installation).toStdString();
+    const QStringList texts = installation.Texts();
+    for (const int id : {1, 3})
+        EXPECT_EQ(Count(texts, QStringLiteral("Zadanie \"Zadanie %1\" wykonuje inny serwer raportów - pominięte.").arg(id)), 1)
+            << Log(installation).toStdString();
+    EXPECT_EQ(Count(texts, QStringLiteral("Wykonano zestawienie  : \"Zadanie 2\".")), 1) << Log(installation).toStdString();
+    EXPECT_EQ(Subjects(server.WaitForMessages(1)), QStringList({"Zadanie 2"}));
+    EXPECT_TRUE(DataWykonania(db, 1).isNull());
+    EXPECT_FALSE(DataWykonania(db, 2).isNull());
+    EXPECT_TRUE(DataWykonania(db, 3).isNull());
+}
+
 // Runs gfix against a database file that the loopback server serves; true when it succeeded.
 bool Gfix(const QStringList& arguments, const QString& file)
 {
