@@ -7,8 +7,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash scripts/install-deps.sh
-BUILD_DIR=${BUILD_DIR:-build}
-cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVH_DEBUG_INFO=none >/dev/null
+. scripts/configure.sh
+# The test command's build; only the targets the demo runs.
+vh_configure >/dev/null
 cmake --build "$BUILD_DIR" -j "$(nproc)" --target TalvoRBApi vhRBcore vhSendEMail
 
 DEMO=$PWD/demo

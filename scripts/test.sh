@@ -4,26 +4,22 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash scripts/install-deps.sh
-cmake_options=()
+. scripts/configure.sh
 # SANITIZE=address,undefined: a build of its own with the sanitizers; the first error ends the program.
 # The options reach the test programs and the children they start, and the build's test discovery.
 # The leak checker of this compiler's runtime crashes on the thread-local blocks of libraries loaded at run
 # time and unloaded again (Firebird's plug-ins among them): it is told not to follow them.
 if [ -n "${SANITIZE:-}" ]; then
-  BUILD_DIR=${BUILD_DIR:-build-sanitize}
-  cmake_options+=("-DVH_SANITIZE=$SANITIZE")
   export ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:check_initialization_order=1:intercept_tls_get_addr=0
   export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
   export LSAN_OPTIONS="suppressions=$PWD/testing/lsan.supp:print_suppressions=0"
 fi
-BUILD_DIR=${BUILD_DIR:-build}
 jobs=$(nproc)
 
 # Includes must follow the layer order; the check is cheap, so it runs before the build.
 python3 tools/check_layers.py
 
-# Optimised like a release, without debug information: the build is most of the test command's time.
-cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVH_DEBUG_INFO=none "${cmake_options[@]}"
+vh_configure
 cmake --build "$BUILD_DIR" -j "$jobs"
 bash scripts/start-firebird.sh || echo "Firebird server not available: the tests that need it fail under CI" >&2
 bash scripts/start-cups.sh || echo "CUPS not available: the print tests fail under CI" >&2

@@ -1,6 +1,7 @@
 #include "system/config/Konfiguracja.h"
 
 #include "database/vhDatabase.h"
+#include "database/vhFields.h"
 #include "database/vhGlobals.h"
 #include "database/uSoapGlobal.h"
 #include "database/vhTransaction.h"
