@@ -260,6 +260,9 @@ void TformEdycjaPodstawa::UstawWszystkieEnterExit(QWidget* Owner)
 
 namespace {
 
+// Marks a control whose focus the form follows.
+const char* const WatchedProperty = "vhFocusColour";
+
 // The editing controls whose colour follows the focus.
 bool IsColouredControl(const QWidget* control)
 {
@@ -282,10 +285,9 @@ void TformEdycjaPodstawa::UstawEnterExit(QWidget* Control, bool KeepColor)
         }
         return;
     }
-    if (!FWatched.contains(Control)) {
-        FWatched.insert(Control);
+    if (!Control->property(WatchedProperty).toBool()) {
+        Control->setProperty(WatchedProperty, true);
         Control->installEventFilter(this);
-        connect(Control, &QObject::destroyed, this, [this](QObject* gone) { FWatched.remove(gone); });
     }
     if (!keep && zg_InterfaceProp) {
         QPalette palette = Control->palette();
@@ -327,10 +329,11 @@ bool TformEdycjaPodstawa::event(QEvent* event)
 
 bool TformEdycjaPodstawa::eventFilter(QObject* watched, QEvent* event)
 {
-    if (FWatched.contains(watched)) {
+    const bool focus = event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut;
+    if (focus && watched->property(WatchedProperty).toBool() && IsOwnControl(watched)) {
         if (event->type() == QEvent::FocusIn)
             OnEnterControl(watched);
-        else if (event->type() == QEvent::FocusOut)
+        else
             OnExitControl(watched);
     }
     return TcsEZForm::eventFilter(watched, event);

@@ -4,7 +4,6 @@
 #include "windows/forms/MWform.h"
 
 #include <QPoint>
-#include <QSet>
 #include <cstdint>
 #include <functional>
 #include <utility>
@@ -152,7 +151,4 @@ public:
 protected:
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
-    QSet<QObject*> FWatched;
 };

@@ -314,8 +314,9 @@ bool TpropSaver::SaveToFileNoCache()
 
 bool TpropSaver::SaveToFile() { return UseCache ? CachedSave() : SaveToFileNoCache(); }
 
-TpropSaver::TCacheRec* TpropSaver::FindCacheRec()
+TpropSaver::TCacheRec* TpropSaver::FindCacheRec(bool& AConflict)
 {
+    AConflict = false;
     auto& list = CacheList();
     if (!list) {
         list = std::make_unique<std::vector<std::unique_ptr<TCacheRec>>>();
@@ -332,7 +333,7 @@ TpropSaver::TCacheRec* TpropSaver::FindCacheRec()
         return nullptr;
     }
     const QString className = SaverClassName();
-    bool conflict = false;
+    bool& conflict = AConflict;
     TCacheRec* found = nullptr;
     for (const auto& rec : *list) {
         if (rec->fUserID != FUserId || rec->fWindowId != FWindowID || rec->fSubID != FSubId || rec->fKind != FKind)
@@ -347,7 +348,7 @@ TpropSaver::TCacheRec* TpropSaver::FindCacheRec()
     return found;
 }
 
-TpropSaver::TCacheRec* TpropSaver::AddCacheRec()
+TpropSaver::TCacheRec* TpropSaver::AddCacheRec(bool AConflict)
 {
     auto rec = std::make_unique<TCacheRec>();
     rec->fUserID = FUserId;
@@ -356,6 +357,8 @@ TpropSaver::TCacheRec* TpropSaver::AddCacheRec()
     rec->fFileName = PlainFilePath();
     rec->fKind = FKind;
     rec->fClassName = SaverClassName();
+    // A second saver class of the key keeps its image in the class-name file.
+    rec->fConflict = AConflict;
     // A window without a usable key never reaches a file, not even later from the cache.
     rec->fDirect = !HasKey();
     auto& list = CacheList();
@@ -376,7 +379,8 @@ void TpropSaver::WriteIntoCacheRec(TCacheRec& rec)
 bool TpropSaver::CachedLoad(const QString& AKomBladOdczytuCzego)
 {
     try {
-        if (TCacheRec* rec = FindCacheRec()) {
+        bool conflict = false;
+        if (TCacheRec* rec = FindCacheRec(conflict)) {
             if (rec->fDirect || FBypass) {
                 rec->fDirect = true;
                 return LoadFromFileNoCache(AKomBladOdczytuCzego);
@@ -384,7 +388,7 @@ bool TpropSaver::CachedLoad(const QString& AKomBladOdczytuCzego)
             ReadImage(rec->fCacheRec);
             return true;
         }
-        TCacheRec* rec = AddCacheRec();
+        TCacheRec* rec = AddCacheRec(conflict);
         FVersion = QStringLiteral("102");
         StampScreen();
         if (!QFile::exists(rec->fFileName))
@@ -404,7 +408,8 @@ bool TpropSaver::CachedLoad(const QString& AKomBladOdczytuCzego)
 bool TpropSaver::CachedSave()
 {
     try {
-        TCacheRec* rec = FindCacheRec();
+        bool conflict = false;
+        TCacheRec* rec = FindCacheRec(conflict);
         if (rec != nullptr && rec->fDirect) {
             rec->fSave = false;
             return SaveToFileNoCache();
@@ -412,7 +417,7 @@ bool TpropSaver::CachedSave()
         if (rec == nullptr) {
             if (!HasKey())
                 return SaveToFileNoCache();
-            rec = AddCacheRec();
+            rec = AddCacheRec(conflict);
             FVersion = QStringLiteral("102");
         }
         StampScreen();

@@ -112,6 +112,8 @@ public:
     void ReadImage(const QByteArray& AImage);
     // The plain settings file of the active folder.
     QString PlainFilePath() const;
+    // True with a window id, an owner and a folder: the saver has a file to read and write.
+    bool HasKey() const;
 
     // One kept image of the program-wide cache.
     struct TCacheRec;
@@ -119,14 +121,14 @@ public:
 private:
     QString UserDir(int32_t AUserId) const;
     QString SaverClassName() const;
-    bool HasKey() const;
     bool PrepareFolders() const;
     // Reads the class-name file or else the plain file into the saver; FLastRead holds the bytes read.
     void ReadFromDisk();
     void StampScreen();
     void StampForSave();
-    TCacheRec* FindCacheRec();
-    TCacheRec* AddCacheRec();
+    // The kept image of the saver's key and class; AConflict tells whether another class has the key.
+    TCacheRec* FindCacheRec(bool& AConflict);
+    TCacheRec* AddCacheRec(bool AConflict);
     void WriteIntoCacheRec(TCacheRec& rec);
     bool CachedLoad(const QString& AKomBladOdczytuCzego);
     bool CachedSave();
