@@ -1,11 +1,10 @@
 #include "controls/buttons/vhMenuPanel.h"
 
-#include "controls/buttons/vhStyle.h"
 
 #include <QPainter>
 #include <QResizeEvent>
 
-TvhSpaceBar::TvhSpaceBar(QWidget* parent) : QFrame(parent), fWin10Look(TvhStyle::Instance().Win10Look)
+TvhSpaceBar::TvhSpaceBar(QWidget* parent) : QFrame(parent), fWin10Look(DefaultWin10Look)
 {
     setFrameShape(QFrame::NoFrame);
     resize(8, 30);
@@ -45,7 +44,7 @@ TvhMenuFlatButton::TvhMenuFlatButton(QWidget* parent) : TvhPngSpeedButton(parent
     SetMargin(4);
     SetSpacing(-2);
     SetPngOptions(pngBlendOnDisabled | pngGrayscaleOnDisabled);
-    TvhSpeedButton::SetWin10Look(TvhStyle::Instance().Win10Look);
+    TvhSpeedButton::SetWin10Look(DefaultWin10Look);
 }
 
 void TvhMenuFlatButton::SetWin10Look(bool value)
@@ -68,7 +67,7 @@ void TvhMenuFlatButton::paintEvent(QPaintEvent* event)
         painter.drawPixmap(places.GlyphRect.topLeft(), image);
 }
 
-TvhMenuPanel::TvhMenuPanel(QWidget* parent) : QFrame(parent), fWin10Look(TvhStyle::Instance().Win10Look)
+TvhMenuPanel::TvhMenuPanel(QWidget* parent) : QFrame(parent), fWin10Look(DefaultWin10Look)
 {
     setFrameShape(QFrame::NoFrame);
     resize(127, height());

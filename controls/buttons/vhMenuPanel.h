@@ -9,6 +9,9 @@ class TvhSpaceBar : public QFrame {
     Q_OBJECT
 
 public:
+    // The look new controls of the class take; the program's style sets it.
+    static inline bool DefaultWin10Look = false;
+
     explicit TvhSpaceBar(QWidget* parent = nullptr);
 
     int MenuOrder() const { return FMenuOrder; }
@@ -29,6 +32,9 @@ class TvhMenuFlatButton : public TvhPngSpeedButton {
     Q_OBJECT
 
 public:
+    // The look new controls of the class take; the program's style sets it.
+    static inline bool DefaultWin10Look = false;
+
     explicit TvhMenuFlatButton(QWidget* parent = nullptr);
 
     int MenuOrder() const { return FMenuOrder; }
@@ -49,6 +55,9 @@ class TvhMenuPanel : public QFrame {
     Q_OBJECT
 
 public:
+    // The look new controls of the class take; the program's style sets it.
+    static inline bool DefaultWin10Look = false;
+
     explicit TvhMenuPanel(QWidget* parent = nullptr);
 
     int MenuOrder() const { return FMenuOrder; }

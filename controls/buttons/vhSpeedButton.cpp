@@ -1,6 +1,5 @@
 #include "controls/buttons/vhSpeedButton.h"
 
-#include "controls/buttons/vhStyle.h"
 
 #include <QEnterEvent>
 #include <QIcon>
@@ -8,7 +7,7 @@
 #include <QPainter>
 
 TvhSpeedButton::TvhSpeedButton(QWidget* parent)
-    : QToolButton(parent), fWin10Look(TvhStyle::Instance().Win10Look), fColorHot(219, 219, 219),
+    : QToolButton(parent), fWin10Look(DefaultWin10Look), fColorHot(219, 219, 219),
       fColorPushed(204, 204, 204)
 {
     setAttribute(Qt::WA_Hover);

@@ -15,6 +15,9 @@ class TvhSpeedButton : public QToolButton {
     Q_OBJECT
 
 public:
+    // The look new controls of the class take; the program's style sets it.
+    static inline bool DefaultWin10Look = false;
+
     explicit TvhSpeedButton(QWidget* parent = nullptr);
 
     bool Win10Look() const { return fWin10Look; }

@@ -1,6 +1,5 @@
 #include "controls/buttons/vhTreeView.h"
 
-#include "controls/buttons/vhStyle.h"
 #include "controls/images/vhMasterRepos.h"
 #include "platform/rtl/Exception.h"
 
@@ -42,7 +41,7 @@ TvhTreeView::TvhTreeView(QWidget* parent) : QTreeWidget(parent)
     setItemDelegate(new TNodeHeightDelegate(this));
     setMouseTracking(true);
     ApplyColor();
-    SetWin10Look(TvhStyle::Instance().Win10Look);
+    SetWin10Look(DefaultWin10Look);
     // Nodes that go away must not stay remembered as hot or last selected.
     const auto forgetNodes = [this] {
         fHotNode = nullptr;

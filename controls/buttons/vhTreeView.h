@@ -13,6 +13,9 @@ class TvhTreeView : public QTreeWidget {
     Q_OBJECT
 
 public:
+    // The look new controls of the class take; the program's style sets it.
+    static inline bool DefaultWin10Look = false;
+
     // The data role holding a node's index into the control's image list.
     static constexpr int ImageIndexRole = Qt::UserRole + 1;
     using TCustomDrawItemEvent = std::function<void(TvhTreeView* sender, QTreeWidgetItem* node, QPainter& canvas)>;

@@ -80,9 +80,9 @@ TEST(MenuPanelTest, NestedPanelsOfSeparatorsDisappearAndTheLookSetsTheHeight)
 
 TEST(MenuPanelTest, AButtonShownLaterIsPlacedWithTheFlatLook)
 {
-    TvhStyle::Instance().Win10Look = true;
+    TvhStyle::Create(nullptr)->SetWin10Look(true);
     TvhMenuPanel panel;
-    TvhStyle::Instance().Win10Look = false;
+    TvhStyle::Instance()->SetWin10Look(false);
     panel.resize(300, panel.DefaultHeight());
     auto* first = Button(&panel, 1);
     auto* later = Button(&panel, 2);
@@ -97,9 +97,9 @@ TEST(MenuPanelTest, AButtonShownLaterIsPlacedWithTheFlatLook)
 
 TEST(SpeedButtonTest, NewControlsTakeTheStylesLookAndWhiteGlyphPixelsTakeTheHotColour)
 {
-    TvhStyle::Instance().Win10Look = true;
+    TvhStyle::Create(nullptr)->SetWin10Look(true);
     auto* button = new TvhSpeedButton;
-    TvhStyle::Instance().Win10Look = false;
+    TvhStyle::Instance()->SetWin10Look(false);
     EXPECT_TRUE(button->Win10Look());
     EXPECT_EQ(button->ColorHot(), QColor(219, 219, 219));
     EXPECT_EQ(button->ColorPushed(), QColor(204, 204, 204));
@@ -120,9 +120,9 @@ TEST(SpeedButtonTest, NewControlsTakeTheStylesLookAndWhiteGlyphPixelsTakeTheHotC
 
 TEST(SpeedButtonTest, AHoveredMenuButtonTakesTheHotColourAndAPressedFrameButtonIsDrawnPressed)
 {
-    TvhStyle::Instance().Win10Look = true;
+    TvhStyle::Create(nullptr)->SetWin10Look(true);
     auto* menuButton = new TvhMenuFlatButton;
-    TvhStyle::Instance().Win10Look = false;
+    TvhStyle::Instance()->SetWin10Look(false);
     QPixmap png(16, 16);
     png.fill(Qt::blue);
     menuButton->SetPngImage(png);

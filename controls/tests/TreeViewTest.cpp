@@ -157,9 +157,9 @@ TEST(TreeViewLookTest, NewTreesTakeTheStylesLook)
     TvhTreeView plain;
     EXPECT_FALSE(plain.Win10Look());
     EXPECT_EQ(plain.palette().color(QPalette::Base), QColor(Qt::white));
-    TvhStyle::Instance().Win10Look = true;
+    TvhStyle::Create(nullptr)->SetWin10Look(true);
     TvhTreeView flat;
-    TvhStyle::Instance().Win10Look = false;
+    TvhStyle::Instance()->SetWin10Look(false);
     EXPECT_TRUE(flat.Win10Look());
     EXPECT_EQ(flat.font().family(), QStringLiteral("Segoe UI"));
     EXPECT_EQ(flat.frameShape(), QFrame::NoFrame);

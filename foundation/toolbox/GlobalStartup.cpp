@@ -37,6 +37,9 @@ QString GetComputerNameStr(const QStringList& parameters)
 
 } // namespace Global
 
+int32_t zg_UstawieniaUserId = 0;
+QString zg_UstawieniaKatalog;
+
 namespace {
 
 // The look settings go with the application object: their fonts must not outlive it.

@@ -29,3 +29,11 @@ QString GetComputerNameStr();
 QString GetComputerNameStr(const QStringList& parameters);
 
 } // namespace Global
+
+// The owner of window settings files (the logged-in user's id modulo 10000, set at login) and the root
+// folder of those files (set by the main window at start-up); every settings saver of a window reads both.
+extern int32_t zg_UstawieniaUserId;
+extern QString zg_UstawieniaKatalog;
+// The names the window framework knows them by.
+inline int32_t& AktUserIdUstawien = zg_UstawieniaUserId;
+inline QString& KatalogUstawien = zg_UstawieniaKatalog;

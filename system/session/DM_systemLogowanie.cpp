@@ -9,6 +9,7 @@
 #include "foundation/mail/VersionInfo.h"
 #include "foundation/messages/komunikaty.h"
 #include "foundation/system/biblStr.h"
+#include "foundation/toolbox/GlobalStartup.h"
 #include "foundation/toolbox/GlobalSystem.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/FormatSettings.h"
@@ -224,6 +225,7 @@ TSetUserResult TDMsystem::UstawUzytkownika(const QString& ALogin, const QString*
     const int32_t previousAktUser = Konfig ? Konfig->AktUser() : 0;
     GlobalIdUzytkownik = id;
     GlobalNrUzytkownika = id % 10000;
+    zg_UstawieniaUserId = GlobalNrUzytkownika;
     if (Konfig)
         Konfig->SetAktUser(id);
     UtworzQuzytkownik();
@@ -235,6 +237,7 @@ TSetUserResult TDMsystem::UstawUzytkownika(const QString& ALogin, const QString*
         // A refused user does not stay the current one.
         GlobalIdUzytkownik = previousId;
         GlobalNrUzytkownika = previousNr;
+        zg_UstawieniaUserId = previousNr;
         if (Konfig)
             Konfig->SetAktUser(previousAktUser);
         return AResult;

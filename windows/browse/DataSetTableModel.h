@@ -17,6 +17,8 @@ public:
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
+    TDataSet* DataSet() const { return FDataSet; }
+
     // Re-reads the shape after the data set was opened, closed or re-queried.
     void Reset();
 

@@ -16,8 +16,6 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-TfRE_formaPozycjaRozmiary::TfRE_formaPozycjaRozmiary(QWidget* AOwner) : TfRE_formaPODSTAWA(AOwner) {}
-
 TfRE_formaBazyProsta::TfRE_formaBazyProsta(QWidget* AOwner)
     : TfRE_formaPozycjaRozmiary(AOwner), FQueryMain(std::make_unique<TvhQuery>())
 {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "foundation/toolbox/GlobalEnums.h"
-#include "windows/forms/fRE_formaPODSTAWA.h"
+#include "windows/forms/fRE_formaPozycjaRozmiary.h"
 
 #include <QString>
 #include <cstdint>
@@ -19,20 +19,6 @@ enum TStanOkna : uint8_t { soNone, soNormal, soSlownik, soFiltr };
 enum TDictionaryResult : uint8_t { drNone, drOk, drCancel, drClear };
 // The marking switch of a list window.
 enum TMarkEnable : uint8_t { meDefault, meEnable, meDisable };
-
-// The window that keeps its settings and checks rights under a window id.
-class TfRE_formaPozycjaRozmiary : public TfRE_formaPODSTAWA {
-    Q_OBJECT
-
-public:
-    explicit TfRE_formaPozycjaRozmiary(QWidget* AOwner = nullptr);
-
-    void SetWindowId(int32_t id) { FWindowId = id; }
-    int32_t WindowId() const { return FWindowId; }
-
-private:
-    int32_t FWindowId = 0;
-};
 
 // The base of every list window: a grid over QueryMain, edit keys dispatched to the window's edit data
 // module, rights, and use as a dictionary. A descendant sets its window id, calls Mcreate, gives

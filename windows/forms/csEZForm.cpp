@@ -1,58 +1,133 @@
 #include "windows/forms/csEZForm.h"
 
+#include "controls/edits/QEdit.h"
+#include "foundation/toolbox/GlobalInterfaceProperties.h"
+#include "foundation/toolbox/GlobalSystem.h"
+#include "windows/forms/OknaHooks.h"
+
 #include <QAbstractItemView>
+#include <QAbstractSpinBox>
 #include <QApplication>
+#include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QListView>
+#include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTextEdit>
+
+void TcsEZFormOptions::Init()
+{
+    FEnabled = true;
+    FDefaultNavigationKeys = NavigationKeysAll;
+}
+
+void TcsEZFormOptions::SetEnabled(bool Value)
+{
+    FEnabled = Value;
+    for (QWidget* widget : QApplication::allWidgets()) {
+        auto* form = qobject_cast<TcsEZForm*>(widget);
+        if (form == nullptr)
+            continue;
+        form->FKeyPreview = Value || form->FOldKeyPreview;
+        if (form->FOldDefaultBtn != nullptr)
+            form->FOldDefaultBtn->setDefault(!(Value && HasNavigationKey(form->FNavigationKeys, nkEnter)));
+    }
+}
 
 TcsEZFormOptions& GetcsEZFormOptions()
 {
-    static TcsEZFormOptions options;
+    static TcsEZFormOptions options = [] {
+        TcsEZFormOptions made;
+        made.Init();
+        return made;
+    }();
     return options;
 }
 
-TcsEZForm::TcsEZForm(QWidget* AOwner) : TXPForm(AOwner)
+TcsEZForm::TcsEZForm(QWidget* AOwner) : TMWform(AOwner) {}
+
+void TcsEZForm::ShowCreateError(const QString& AMessage)
 {
-    // The form previews every key pressed in its controls.
-    qApp->installEventFilter(this);
+    QMessageBox box(QMessageBox::Critical, QStringLiteral("Błąd"),
+                    QStringLiteral("Błąd tworzenia okna o treści: ") + AMessage, QMessageBox::Ok);
+    box.exec();
 }
 
-TcsEZForm::~TcsEZForm() { qApp->removeEventFilter(this); }
+void TcsEZForm::Setup()
+{
+    FSetUp = true;
+    FOldKeyPreview = FKeyPreview;
+    for (QPushButton* button : findChildren<QPushButton*>()) {
+        if (button->isDefault()) {
+            FOldDefaultBtn = button;
+            break;
+        }
+    }
+    if (auto* keys = findChild<TcsEZKeys*>())
+        SetNavigationKeys(keys->NavigationKeys());
+    else if (FNavigationKeys == 0)
+        SetNavigationKeys(GetcsEZFormOptions().DefaultNavigationKeys());
+    if (GetcsEZFormOptions().Enabled()) {
+        FKeyPreview = true;
+        if (FOldDefaultBtn != nullptr && HasNavigationKey(FNavigationKeys, nkEnter))
+            FOldDefaultBtn->setDefault(false);
+    }
+}
+
+void TcsEZForm::SetNavigationKeys(TNavigationKeys Value)
+{
+    const bool enterChanged = HasNavigationKey(Value, nkEnter) != HasNavigationKey(FNavigationKeys, nkEnter);
+    FNavigationKeys = Value;
+    if (GetcsEZFormOptions().Enabled() && FOldDefaultBtn != nullptr && enterChanged)
+        FOldDefaultBtn->setDefault(!HasNavigationKey(Value, nkEnter));
+}
+
+void TcsEZForm::SelectDefaultBtn()
+{
+    if (FOldDefaultBtn != nullptr)
+        FOldDefaultBtn->click();
+}
 
 bool TcsEZForm::MemoKeepsEnter(QWidget* Ctrl) const
 {
     QString text;
     int caret = 0;
+    int selected = 0;
     if (auto* memo = qobject_cast<QPlainTextEdit*>(Ctrl)) {
         if (memo->isReadOnly())
             return false;
         text = memo->toPlainText();
         caret = memo->textCursor().position();
+        selected = static_cast<int>(memo->textCursor().selectedText().size());
     } else if (auto* rich = qobject_cast<QTextEdit*>(Ctrl)) {
         if (rich->isReadOnly())
             return false;
         text = rich->toPlainText();
         caret = rich->textCursor().position();
+        selected = static_cast<int>(rich->textCursor().selectedText().size());
     } else {
         return false;
     }
     if (FNotSelectNextFromMemo)
         return true;
-    // Enter on an empty last line (or in a blank text) leaves the memo; anywhere else it starts a new line.
+    if (text.isEmpty())
+        return false;
     qsizetype end = text.size();
     while (end > 0 && text.at(end - 1).isSpace())
         --end;
-    if (end == 0)
+    // A selection as long as the trimmed text (a blank text, or all of it selected) lets Enter move on.
+    if (selected == end)
         return false;
+    // Enter on an empty last line leaves the memo; anywhere else it starts a new line.
     const bool afterBreak = caret >= 1 && text.at(caret - 1) == u'\n';
     return !(afterBreak && caret >= end);
 }
 
 bool TcsEZForm::CanIntercept(TNavigationKey KeyType, QWidget* Ctrl) const
 {
-    if (!GetcsEZFormOptions().Enabled() || (FNavigationKeys & (1u << KeyType)) == 0 || NotEnabledNextFocus)
+    if (!GetcsEZFormOptions().Enabled() || !HasNavigationKey(FNavigationKeys, KeyType) || NotEnabledNextFocus)
         return false;
     switch (KeyType) {
     case nkCtrlTab:
@@ -67,32 +142,58 @@ bool TcsEZForm::CanIntercept(TNavigationKey KeyType, QWidget* Ctrl) const
     return false;
 }
 
+QWidget* TcsEZForm::EditableNumberField() const
+{
+    auto* edit = qobject_cast<TQEdit*>(focusWidget());
+    if (edit == nullptr || edit->isReadOnly() || !edit->isEnabled())
+        return nullptr;
+    return edit->typdanych() == TINTEGER || edit->typdanych() == TDOUBLE ? edit : nullptr;
+}
+
+void TcsEZForm::PokazKalkulator() { Okna::PokazKalkulator(); }
+
+void TcsEZForm::KalkulatorDoPola(const QPoint&)
+{
+    QWidget* field = EditableNumberField();
+    double result = 0;
+    if (!Okna::PokazKalkulatorPrzepisz(result, 0, {}))
+        return;
+    if (auto* edit = qobject_cast<TQEdit*>(field))
+        edit->SetValue(QVariant(result));
+}
+
 bool TcsEZForm::EZKeyDown(QKeyEvent* event)
 {
+    int key = event->key();
+    const Qt::KeyboardModifiers shift = event->modifiers();
+    if (OnKeyDown) {
+        OnKeyDown(key, shift);
+        if (key == 0)
+            return true;
+    }
     QWidget* active = focusWidget();
-    const bool shift = event->modifiers().testFlag(Qt::ShiftModifier);
-    const bool ctrl = event->modifiers().testFlag(Qt::ControlModifier);
-    switch (event->key()) {
+    const bool ctrl = shift.testFlag(Qt::ControlModifier);
+    FJestShift = shift.testFlag(Qt::ShiftModifier);
+    if (key == Qt::Key_K && ctrl && FJestShift) {
+        if (QWidget* field = EditableNumberField())
+            KalkulatorDoPola(field->mapToGlobal(QPoint(0, 0)));
+        else
+            PokazKalkulator();
+        return true;
+    }
+    if (!GetcsEZFormOptions().Enabled())
+        return false;
+    switch (key) {
     case Qt::Key_Down:
     case Qt::Key_Up:
         // The key itself goes on to the control.
         if (!ctrl && CanIntercept(nkUpDnArrows, active))
-            focusNextPrevChild(event->key() == Qt::Key_Down);
+            focusNextPrevChild(key == Qt::Key_Down);
         return false;
     case Qt::Key_Tab:
     case Qt::Key_Backtab:
         if (ctrl && CanIntercept(nkCtrlTab, active)) {
-            focusNextPrevChild(!shift && event->key() == Qt::Key_Tab);
-            return true;
-        }
-        return false;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        if (!ctrl && CanIntercept(nkEnter, active)) {
-            if (isVisible() && isEnabled())
-                focusNextPrevChild(!shift);
-            if (auto* memo = qobject_cast<QPlainTextEdit*>(focusWidget()); memo && !memo->textCursor().hasSelection())
-                memo->moveCursor(QTextCursor::End);
+            focusNextPrevChild(!FJestShift && key == Qt::Key_Tab);
             return true;
         }
         return false;
@@ -101,17 +202,122 @@ bool TcsEZForm::EZKeyDown(QKeyEvent* event)
     }
 }
 
+bool TcsEZForm::EZKeyPress(QKeyEvent* event)
+{
+    if (event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter)
+        return false;
+    int key = event->key();
+    if (OnKeyPress) {
+        OnKeyPress(key);
+        if (key == 0)
+            return true;
+    }
+    if (!GetcsEZFormOptions().Enabled() || event->modifiers().testFlag(Qt::ControlModifier)
+        || !CanIntercept(nkEnter, focusWidget()))
+        return false;
+    if (isVisible() && isEnabled())
+        focusNextPrevChild(!FJestShift);
+    if (auto* memo = qobject_cast<QPlainTextEdit*>(focusWidget()); memo && !memo->textCursor().hasSelection())
+        memo->moveCursor(QTextCursor::End);
+    else if (auto* rich = qobject_cast<QTextEdit*>(focusWidget()); rich && !rich->textCursor().hasSelection())
+        rich->moveCursor(QTextCursor::End);
+    return true;
+}
+
+bool TcsEZForm::event(QEvent* event)
+{
+    if (event->type() == QEvent::Polish && !FSetUp)
+        Setup();
+    return TMWform::event(event);
+}
+
 bool TcsEZForm::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::KeyPress && watched->isWidgetType()
-        && watched == QApplication::focusWidget() && static_cast<QWidget*>(watched)->window() == this)
-        return EZKeyDown(static_cast<QKeyEvent*>(event));
-    return TXPForm::eventFilter(watched, event);
+    if (event->type() == QEvent::KeyRelease && IsOwnControl(watched))
+        FJestShift = static_cast<QKeyEvent*>(event)->modifiers().testFlag(Qt::ShiftModifier);
+    if (event->type() == QEvent::KeyPress && FKeyPreview && watched == QApplication::focusWidget()
+        && IsOwnControl(watched)) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (EZKeyDown(key) || EZKeyPress(key))
+            return true;
+    }
+    return TMWform::eventFilter(watched, event);
 }
 
 TformEdycjaPodstawa::TformEdycjaPodstawa(QWidget* AOwner) : TcsEZForm(AOwner) {}
 
-void TformEdycjaPodstawa::FormActivate() {}
+QColor TformEdycjaPodstawa::ControlColor(const QWidget* Control) { return Control->palette().color(QPalette::Base); }
+
+void TformEdycjaPodstawa::FormActivate() { UstawWszystkieEnterExit(this); }
+
+void TformEdycjaPodstawa::UstawWszystkieEnterExit(QWidget* Owner)
+{
+    for (QObject* child : Owner->children()) {
+        if (child->isWidgetType())
+            UstawEnterExit(static_cast<QWidget*>(child), false);
+    }
+}
+
+namespace {
+
+// Marks a control whose focus the form follows.
+const char* const WatchedProperty = "vhFocusColour";
+
+// The editing controls whose colour follows the focus.
+bool IsColouredControl(const QWidget* control)
+{
+    return qobject_cast<const QLineEdit*>(control) != nullptr || qobject_cast<const QComboBox*>(control) != nullptr
+        || qobject_cast<const QPlainTextEdit*>(control) != nullptr || qobject_cast<const QTextEdit*>(control) != nullptr
+        || qobject_cast<const QListView*>(control) != nullptr
+        || qobject_cast<const QAbstractSpinBox*>(control) != nullptr;
+}
+
+} // namespace
+
+void TformEdycjaPodstawa::UstawEnterExit(QWidget* Control, bool KeepColor)
+{
+    const bool keep = KeepColor || Control->property("Tag").toInt() == TagOwnColor;
+    if (!IsColouredControl(Control)) {
+        // Frames, panels and composite controls: their editing controls take part.
+        for (QObject* child : Control->children()) {
+            if (child->isWidgetType())
+                UstawEnterExit(static_cast<QWidget*>(child), keep);
+        }
+        return;
+    }
+    if (!Control->property(WatchedProperty).toBool()) {
+        Control->setProperty(WatchedProperty, true);
+        Control->installEventFilter(this);
+    }
+    if (!keep && zg_InterfaceProp) {
+        QPalette palette = Control->palette();
+        palette.setColor(QPalette::Base, Global::ColorToQColor(zg_InterfaceProp->KolorEditInActiv));
+        Control->setPalette(palette);
+    }
+}
+
+void TformEdycjaPodstawa::ZmienKolorKontrolki(QWidget* Control, const QColor& OldColor, const QColor& NewColor)
+{
+    if (Control == nullptr || !IsColouredControl(Control) || ControlColor(Control) != OldColor)
+        return;
+    QPalette palette = Control->palette();
+    palette.setColor(QPalette::Base, NewColor);
+    Control->setPalette(palette);
+}
+
+void TformEdycjaPodstawa::OnEnterControl(QObject* Sender)
+{
+    if (zg_InterfaceProp && Sender->isWidgetType())
+        ZmienKolorKontrolki(static_cast<QWidget*>(Sender), Global::ColorToQColor(zg_InterfaceProp->KolorEditInActiv),
+                            Global::ColorToQColor(zg_InterfaceProp->KolorEditActiv));
+}
+
+void TformEdycjaPodstawa::OnExitControl(QObject* Sender)
+{
+    if (zg_InterfaceProp && Sender->isWidgetType())
+        ZmienKolorKontrolki(static_cast<QWidget*>(Sender), Global::ColorToQColor(zg_InterfaceProp->KolorEditActiv),
+                            Global::ColorToQColor(zg_InterfaceProp->KolorEditInActiv));
+}
 
 bool TformEdycjaPodstawa::event(QEvent* event)
 {
@@ -119,4 +325,16 @@ bool TformEdycjaPodstawa::event(QEvent* event)
     if (event->type() == QEvent::WindowActivate)
         FormActivate();
     return result;
+}
+
+bool TformEdycjaPodstawa::eventFilter(QObject* watched, QEvent* event)
+{
+    const bool focus = event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut;
+    if (focus && watched->property(WatchedProperty).toBool() && IsOwnControl(watched)) {
+        if (event->type() == QEvent::FocusIn)
+            OnEnterControl(watched);
+        else
+            OnExitControl(watched);
+    }
+    return TcsEZForm::eventFilter(watched, event);
 }

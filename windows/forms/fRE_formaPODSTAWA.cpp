@@ -1,18 +1,94 @@
 #include "windows/forms/fRE_formaPODSTAWA.h"
 
-#include <QEvent>
+#include "foundation/toolbox/GlobalInterfaceProperties.h"
+#include "foundation/toolbox/GlobalSystem.h"
+#include "windows/browse/DataSetTableModel.h"
+#include "windows/forms/OknaHooks.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QTableView>
 
 TfRE_formaPODSTAWA::TfRE_formaPODSTAWA(QWidget* AOwner) : TXPForm(AOwner)
 {
     resize(603, 234);
+    // The form sees every key pressed in its controls.
+    qApp->installEventFilter(this);
+}
+
+TfRE_formaPODSTAWA::~TfRE_formaPODSTAWA()
+{
+    FDestroying = true;
+    qApp->removeEventFilter(this);
 }
 
 void TfRE_formaPODSTAWA::FormActivate() {}
 
+void TfRE_formaPODSTAWA::FormShow()
+{
+    QEvent refresh(WMRefreshGridLookType);
+    QApplication::sendEvent(this, &refresh);
+}
+
+bool TfRE_formaPODSTAWA::FormKeyDown(QKeyEvent* event)
+{
+    const Qt::KeyboardModifiers both = Qt::ControlModifier | Qt::ShiftModifier;
+    if (event->key() != Qt::Key_K || (event->modifiers() & both) != both)
+        return false;
+    Okna::PokazKalkulator();
+    return true;
+}
+
+void TfRE_formaPODSTAWA::WMRefreshGridLook()
+{
+    if (!zg_InterfaceProp)
+        return;
+    const TInterfaceProperties& look = *zg_InterfaceProp;
+    const QColor colour = Global::ColorToQColor(look.KolorTabel);
+    for (QTableView* grid : findChildren<QTableView*>()) {
+        if (qobject_cast<TDataSetTableModel*>(grid->model()) == nullptr)
+            continue;
+        QPalette palette = grid->palette();
+        palette.setColor(QPalette::Base, colour);
+        grid->setPalette(palette);
+        grid->setFont(look.GridFont);
+        for (QHeaderView* header : {grid->horizontalHeader(), grid->verticalHeader()}) {
+            QPalette fixed = header->palette();
+            fixed.setColor(QPalette::Button, colour);
+            fixed.setColor(QPalette::Window, colour);
+            header->setPalette(fixed);
+        }
+        grid->horizontalHeader()->setFont(look.GridTitleFont);
+        // Read by the grid's drawing: the header style and whether the row mark is the dark picture.
+        grid->setProperty("DrawingStyle", static_cast<int>(look.GridDrawingStyle));
+        grid->setProperty("MarkBitmapDarkStyle", look.MarkBitmapDarkStyle);
+        grid->viewport()->update();
+    }
+}
+
+void TfRE_formaPODSTAWA::showEvent(QShowEvent* event)
+{
+    TXPForm::showEvent(event);
+    FormShow();
+}
+
 bool TfRE_formaPODSTAWA::event(QEvent* event)
 {
+    if (event->type() == WMRefreshGridLookType) {
+        WMRefreshGridLook();
+        return true;
+    }
     const bool result = TXPForm::event(event);
     if (event->type() == QEvent::WindowActivate)
         FormActivate();
     return result;
+}
+
+bool TfRE_formaPODSTAWA::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress && watched == QApplication::focusWidget() && watched->isWidgetType()
+        && static_cast<QWidget*>(watched)->window() == this && FormKeyDown(static_cast<QKeyEvent*>(event)))
+        return true;
+    return TXPForm::eventFilter(watched, event);
 }

@@ -3,24 +3,53 @@
 #include "foundation/messages/komunikaty.h"
 #include "foundation/toolbox/GlobalFiles.h"
 #include "foundation/toolbox/GlobalSystem.h"
+#include "platform/data/StdFields.h"
 #include "platform/rtl/Exception.h"
+#include "windows/settings/ScreenMetrics.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
-#include <QGuiApplication>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMetaProperty>
-#include <QScreen>
+#include <QSaveFile>
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+// One kept image per saver key (owner, window, sub id, kind and saver class).
+struct TpropSaver::TCacheRec {
+    QByteArray fCacheRec;
+    int32_t fUserID = 0;
+    int32_t fSubID = 0;
+    int32_t fWindowId = 0;
+    QString fFileName;
+    QString fClassName;
+    uint8_t fKind = KindUser;
+    bool fDirect = false;   // not kept: loads and saves go straight to the file
+    bool fSave = false;     // differs from the file and is written by SaveAllToDisk
+    bool fConflict = false; // a second saver class of the key: its file carries the class name
+};
 
 namespace {
 
-QString Padded(int32_t value, int width) { return QStringLiteral("%1").arg(value, width, 10, QLatin1Char('0')); }
+// The ids whose images may share the cache with the first record's owner.
+constexpr int32_t CacheCompanionOffset = 990000;
+// Kept images are compared in blocks of this size before a save marks them changed.
+constexpr qsizetype CompareBlock = 4096;
 
-QSize ScreenSize()
+std::unique_ptr<std::vector<std::unique_ptr<TpropSaver::TCacheRec>>>& CacheList()
 {
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    return screen != nullptr ? screen->size() : QSize();
+    static std::unique_ptr<std::vector<std::unique_ptr<TpropSaver::TCacheRec>>> list;
+    return list;
 }
+
+bool UseCache = true;
+
+QString Padded(int32_t value, int width) { return QStringLiteral("%1").arg(value, width, 10, QLatin1Char('0')); }
 
 QString KindText(uint8_t kind)
 {
@@ -38,7 +67,8 @@ QString KindText(uint8_t kind)
     }
 }
 
-// The properties an image holds: every stored, readable and writable one below QObject's own.
+// The properties an image holds, in declaration order: every stored, readable and writable one below
+// QObject's own.
 template <class Action>
 void ForEachStored(const QMetaObject* meta, Action action)
 {
@@ -49,16 +79,50 @@ void ForEachStored(const QMetaObject* meta, Action action)
     }
 }
 
+bool SameBytes(const QByteArray& a, const QByteArray& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype at = 0; at < a.size(); at += CompareBlock) {
+        const qsizetype length = std::min(CompareBlock, a.size() - at);
+        if (std::memcmp(a.constData() + at, b.constData() + at, static_cast<size_t>(length)) != 0)
+            return false;
+    }
+    return true;
+}
+
+void WriteFile(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        throw EInOutError(QStringLiteral("Nie można utworzyć pliku: ") + path);
+    if (file.write(bytes) != bytes.size() || !file.commit())
+        throw EInOutError(QStringLiteral("Nie można zapisać pliku: ") + path);
+}
+
+void WriteCacheAtExit()
+{
+    TpropSaver::SaveAllToDisk();
+    TpropSaver::ClearCache();
+    UseCache = false;
+}
+
 } // namespace
 
 TpropSaver::TpropSaver(QObject* AOwner) : QObject(AOwner)
 {
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        FAreaRect = screen->availableGeometry();
-    setObjectName(QString::fromLatin1(metaObject()->className()) + u'_' + Global::NextUniqueName());
+    FAreaRect = ScreenMetrics::WorkArea();
+    setObjectName(SaverClassName() + u'_' + Global::NextUniqueName());
 }
 
 TpropSaver::TpropSaver(QObject* AOwner, uint8_t aKind) : TpropSaver(AOwner) { FKind = aKind; }
+
+QString TpropSaver::SaverClassName() const
+{
+    const QString name = QString::fromLatin1(metaObject()->className());
+    return name.mid(name.lastIndexOf(QLatin1String("::")) + 1).remove(u':');
+}
 
 void TpropSaver::Change(int32_t aWindowID, int32_t aUserId, uint8_t aKind)
 {
@@ -70,7 +134,7 @@ void TpropSaver::Change(int32_t aWindowID, int32_t aUserId, uint8_t aKind)
 void TpropSaver::SetWindowID(int32_t Value)
 {
     FWindowID = Value;
-    const QString name = QString::fromLatin1(metaObject()->className()) + u'_' + QString::number(Value);
+    const QString name = SaverClassName() + u'_' + QString::number(Value);
     QObject* owner = parent();
     if (owner == nullptr || owner->findChild<QObject*>(name, Qt::FindDirectChildrenOnly) == nullptr)
         setObjectName(name);
@@ -101,13 +165,17 @@ void TpropSaver::CheckCopyUserWindowFile() const
 {
     const QString target = PlainFilePath();
     const QString wzor = Global::JoinPath(GetWzorUserDir(), GetWindowFileName());
-    if (!QFile::exists(target) && QFile::exists(wzor))
+    if (!QFile::exists(target) && QFile::exists(wzor)) {
+        QFile::remove(target);
         QFile::copy(wzor, target);
+    }
 }
+
+bool TpropSaver::HasKey() const { return FWindowID != 0 && FUserId != 0 && !FDirectory.isEmpty(); }
 
 bool TpropSaver::PrepareFolders() const
 {
-    if (FWindowID == 0 || FUserId == 0 || FDirectory.isEmpty())
+    if (!HasKey())
         return false;
     Global::ForceDirectory(FDirectory);
     Global::ForceDirectory(GetActUserDir());
@@ -122,7 +190,7 @@ QByteArray TpropSaver::WriteImage() const
         properties.insert(QString::fromLatin1(property.name()), QJsonValue::fromVariant(property.read(this)));
     });
     QJsonObject image;
-    image.insert(QStringLiteral("class"), QString::fromLatin1(metaObject()->className()));
+    image.insert(QStringLiteral("class"), SaverClassName());
     image.insert(QStringLiteral("name"), objectName());
     image.insert(QStringLiteral("properties"), properties);
     return QJsonDocument(image).toJson(QJsonDocument::Indented);
@@ -139,23 +207,42 @@ void TpropSaver::ReadImage(const QByteArray& AImage)
         const int index = metaObject()->indexOfProperty(it.key().toLatin1().constData());
         if (index < QObject::staticMetaObject.propertyCount() || !metaObject()->property(index).isStored())
             throw EInOutError(QStringLiteral("Nieznana właściwość ustawień: ") + it.key());
-        if (!metaObject()->property(index).write(this, it.value().toVariant()))
-            throw EInOutError(QStringLiteral("Nieprawidłowa wartość właściwości ustawień: ") + it.key());
     }
+    // In declaration order, so that a setter finds the values declared before it already applied.
+    ForEachStored(metaObject(), [&](const QMetaProperty& property) {
+        const QString name = QString::fromLatin1(property.name());
+        if (properties.contains(name) && !property.write(this, properties.value(name).toVariant()))
+            throw EInOutError(QStringLiteral("Nieprawidłowa wartość właściwości ustawień: ") + name);
+    });
+    QString name = document.object().value(QStringLiteral("name")).toString();
+    if (name.isEmpty())
+        return;
+    if (QObject* owner = parent()) {
+        const QString base = name;
+        for (int n = 1;; ++n) {
+            QObject* sibling = owner->findChild<QObject*>(name, Qt::FindDirectChildrenOnly);
+            if (sibling == nullptr || sibling == this)
+                break;
+            name = base + u'_' + QString::number(n);
+        }
+    }
+    setObjectName(name);
 }
 
 void TpropSaver::ReadFromDisk()
 {
+    FLastRead.clear();
     CheckCopyUserWindowFile();
     const QString plain = PlainFilePath();
-    const QString byClass = plain + u'.' + QString::fromLatin1(metaObject()->className());
+    const QString byClass = plain + u'.' + SaverClassName();
     const QString path = QFile::exists(byClass) ? byClass : plain;
     if (!QFile::exists(path))
         return;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw EInOutError(QStringLiteral("Nie można otworzyć pliku: ") + path);
-    ReadImage(file.readAll());
+    FLastRead = file.readAll();
+    ReadImage(FLastRead);
 }
 
 bool TpropSaver::LoadFromFileNoCache(const QString& AKomBladOdczytuCzego)
@@ -189,7 +276,7 @@ bool TpropSaver::LoadFromFile(const QString& AKomBladOdczytuCzego)
 {
     const QString name = objectName();
     try {
-        const bool result = LoadFromFileNoCache(AKomBladOdczytuCzego);
+        const bool result = UseCache ? CachedLoad(AKomBladOdczytuCzego) : LoadFromFileNoCache(AKomBladOdczytuCzego);
         setObjectName(name);
         return result;
     } catch (...) {
@@ -198,12 +285,17 @@ bool TpropSaver::LoadFromFile(const QString& AKomBladOdczytuCzego)
     }
 }
 
+void TpropSaver::StampScreen()
+{
+    const QSize screen = ScreenMetrics::ScreenSize();
+    FScrH = screen.height();
+    FScrW = screen.width();
+}
+
 void TpropSaver::StampForSave()
 {
     FVersion = QStringLiteral("102");
-    const QSize screen = ScreenSize();
-    FScrH = screen.height();
-    FScrW = screen.width();
+    StampScreen();
 }
 
 bool TpropSaver::SaveToFileNoCache()
@@ -212,12 +304,7 @@ bool TpropSaver::SaveToFileNoCache()
         if (!PrepareFolders())
             return false;
         StampForSave();
-        QFile file(PlainFilePath());
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            throw EInOutError(QStringLiteral("Nie można utworzyć pliku: ") + file.fileName());
-        const QByteArray image = WriteImage();
-        if (file.write(image) != image.size() || !file.flush())
-            throw EInOutError(QStringLiteral("Nie można zapisać pliku: ") + file.fileName());
+        WriteFile(PlainFilePath(), WriteImage());
         return true;
     } catch (const std::exception& e) {
         BladOk(QStringLiteral("Błąd zapisu ustawień okna o treści: ") + ExceptionMessage(e), 100);
@@ -225,7 +312,198 @@ bool TpropSaver::SaveToFileNoCache()
     }
 }
 
-bool TpropSaver::SaveToFile() { return SaveToFileNoCache(); }
+bool TpropSaver::SaveToFile() { return UseCache ? CachedSave() : SaveToFileNoCache(); }
+
+TpropSaver::TCacheRec* TpropSaver::FindCacheRec(bool& AConflict)
+{
+    AConflict = false;
+    auto& list = CacheList();
+    if (!list) {
+        list = std::make_unique<std::vector<std::unique_ptr<TCacheRec>>>();
+        if (QCoreApplication* app = QCoreApplication::instance())
+            QObject::connect(app, &QCoreApplication::aboutToQuit, app, &WriteCacheAtExit, Qt::UniqueConnection);
+        return nullptr;
+    }
+    if (list->empty())
+        return nullptr;
+    const int32_t owner = list->front()->fUserID;
+    // The cache holds one user's images at a time: another user's saver flushes it first.
+    if (owner != FUserId && owner + CacheCompanionOffset != FUserId) {
+        SaveAllToDisk();
+        return nullptr;
+    }
+    const QString className = SaverClassName();
+    bool& conflict = AConflict;
+    TCacheRec* found = nullptr;
+    for (const auto& rec : *list) {
+        if (rec->fUserID != FUserId || rec->fWindowId != FWindowID || rec->fSubID != FSubId || rec->fKind != FKind)
+            continue;
+        if (rec->fClassName != className) {
+            conflict = true;
+        } else {
+            rec->fConflict = conflict;
+            found = rec.get();
+        }
+    }
+    return found;
+}
+
+TpropSaver::TCacheRec* TpropSaver::AddCacheRec(bool AConflict)
+{
+    auto rec = std::make_unique<TCacheRec>();
+    rec->fUserID = FUserId;
+    rec->fWindowId = FWindowID;
+    rec->fSubID = FSubId;
+    rec->fFileName = PlainFilePath();
+    rec->fKind = FKind;
+    rec->fClassName = SaverClassName();
+    // A second saver class of the key keeps its image in the class-name file.
+    rec->fConflict = AConflict;
+    // A window without a usable key never reaches a file, not even later from the cache.
+    rec->fDirect = !HasKey();
+    auto& list = CacheList();
+    if (!list)
+        list = std::make_unique<std::vector<std::unique_ptr<TCacheRec>>>();
+    list->push_back(std::move(rec));
+    return list->back().get();
+}
+
+void TpropSaver::WriteIntoCacheRec(TCacheRec& rec)
+{
+    const QByteArray before = rec.fSave ? QByteArray() : rec.fCacheRec;
+    rec.fCacheRec = WriteImage();
+    if (!rec.fSave)
+        rec.fSave = !SameBytes(before, rec.fCacheRec);
+}
+
+bool TpropSaver::CachedLoad(const QString& AKomBladOdczytuCzego)
+{
+    try {
+        bool conflict = false;
+        if (TCacheRec* rec = FindCacheRec(conflict)) {
+            if (rec->fDirect || FBypass) {
+                rec->fDirect = true;
+                return LoadFromFileNoCache(AKomBladOdczytuCzego);
+            }
+            ReadImage(rec->fCacheRec);
+            return true;
+        }
+        TCacheRec* rec = AddCacheRec(conflict);
+        FVersion = QStringLiteral("102");
+        StampScreen();
+        if (!QFile::exists(rec->fFileName))
+            rec->fDirect = true;
+        // Whatever this first read gives, it reported its own failures.
+        if (LoadFromFileNoCache(AKomBladOdczytuCzego) && !FLastRead.isEmpty())
+            rec->fCacheRec = FLastRead;
+        else
+            rec->fDirect = true;
+        return true;
+    } catch (const std::exception&) {
+        UseCache = false;
+        return false;
+    }
+}
+
+bool TpropSaver::CachedSave()
+{
+    try {
+        bool conflict = false;
+        TCacheRec* rec = FindCacheRec(conflict);
+        if (rec != nullptr && rec->fDirect) {
+            rec->fSave = false;
+            return SaveToFileNoCache();
+        }
+        if (rec == nullptr) {
+            if (!HasKey())
+                return SaveToFileNoCache();
+            rec = AddCacheRec(conflict);
+            FVersion = QStringLiteral("102");
+        }
+        StampScreen();
+        WriteIntoCacheRec(*rec);
+        return true;
+    } catch (const std::exception&) {
+        UseCache = false;
+        return false;
+    }
+}
+
+bool TpropSaver::GetUseCache() { return UseCache; }
+
+void TpropSaver::SetUseCache(bool Value) { UseCache = Value; }
+
+bool TpropSaver::SaveAllToDisk()
+{
+    auto& list = CacheList();
+    if (!UseCache || !list)
+        return true;
+    bool result = true;
+    int failures = 0;
+    QString firstFailure;
+    try {
+        while (!list->empty()) {
+            const std::unique_ptr<TCacheRec> rec = std::move(list->back());
+            list->pop_back();
+            if (rec->fDirect || !rec->fSave)
+                continue;
+            if (rec->fConflict)
+                rec->fFileName += u'.' + rec->fClassName;
+            try {
+                WriteFile(rec->fFileName, rec->fCacheRec);
+            } catch (const std::exception& e) {
+                if (failures++ == 0)
+                    firstFailure = ExceptionMessage(e);
+                result = false;
+            }
+        }
+    } catch (const std::exception& e) {
+        BladOk(QStringLiteral("Błąd zapisu ustawień okien o treści: ") + ExceptionMessage(e), 100);
+        return false;
+    }
+    if (failures > 0)
+        BladOk(QStringLiteral("Błąd zapisu ustawień okien o treści: \r\n") + firstFailure
+                   + QStringLiteral("\r\n\r\nProgram nie mógł zapisać ustawień dla ") + QString::number(failures)
+                   + QStringLiteral(" okien."),
+               100);
+    return result;
+}
+
+void TpropSaver::ClearCache()
+{
+    auto& list = CacheList();
+    if (UseCache && list)
+        list.reset();
+}
+
+bool TpropSaver::LoadFromField()
+{
+    if (FBlobField == nullptr)
+        return false;
+    try {
+        const QByteArray image = FBlobField->AsBytes();
+        if (!image.isEmpty())
+            ReadImage(image);
+        return true;
+    } catch (const std::exception& e) {
+        BladOk(QStringLiteral("Błąd odczytu ustawień okna o treści: ") + ExceptionMessage(e), 100);
+        return false;
+    }
+}
+
+bool TpropSaver::SaveToField()
+{
+    if (FBlobField == nullptr)
+        return false;
+    try {
+        StampForSave();
+        FBlobField->SetAsBytes(WriteImage());
+        return true;
+    } catch (const std::exception& e) {
+        BladOk(QStringLiteral("Błąd zapisu ustawień okna o treści: ") + ExceptionMessage(e), 100);
+        return false;
+    }
+}
 
 bool TpropSaver::DeleteProfile()
 {
@@ -235,13 +513,13 @@ bool TpropSaver::DeleteProfile()
 
 int TpropSaver::ScaleH(int Value, int wsp) const
 {
-    const int moved = Value + (ScreenSize().height() - FScrH) / wsp;
+    const int moved = Value + (ScreenMetrics::ScreenSize().height() - FScrH) / wsp;
     return moved <= 0 ? Value : moved;
 }
 
 int TpropSaver::ScaleW(int Value, int wsp) const
 {
-    const int moved = Value + (ScreenSize().width() - FScrW) / wsp;
+    const int moved = Value + (ScreenMetrics::ScreenSize().width() - FScrW) / wsp;
     return moved <= 0 ? Value : moved;
 }
 

@@ -5,10 +5,14 @@
 #include <QString>
 #include <cstdint>
 
+class TBlobField;
+
 // Keeps the settings of one window between runs. The settings are the saver's stored Qt properties:
 // a descendant declares its own, whose accessors read and write the object it serves (SavedClass).
 // Saving writes every stored property by name into one image; loading sets them back through their
-// setters. Images live in a folder per kind and owner under Directory, one file per window and sub id.
+// setters, in the order the class declares them. Images live in a folder per kind and owner under
+// Directory, one file per window and sub id, or in a blob field. While the program-wide cache is on,
+// images are kept in memory and a changed one is written once, by SaveAllToDisk (at the program's end).
 class TpropSaver : public QObject {
     Q_OBJECT
     Q_PROPERTY(QString Version READ Version WRITE SetVersion)
@@ -51,6 +55,9 @@ public:
 
     QObject* SavedClass = nullptr;
     int Tag = 0;
+    // The field that holds the image for LoadFromField and SaveToField instead of a file; not owned.
+    TBlobField* BlobField() const { return FBlobField; }
+    void SetBlobField(TBlobField* Value) { FBlobField = Value; }
 
     // The owner's folder (the shared one for an owner id of 0 or less), the shared and the template
     // folder, and the window's file name: "00001234set", "00001234_00000003set" with a sub id.
@@ -65,12 +72,30 @@ public:
     // were read. A broken file is offered for removal, after which the template or the defaults apply.
     // AKomBladOdczytuCzego names what is read in messages ("okna", "ikon").
     virtual bool LoadFromFileNoCache(const QString& AKomBladOdczytuCzego);
+    // Through the cache while it is on: the first load of a key reads the file and keeps its image, later
+    // ones read the kept image. A window without a usable key loads nothing and still gets true.
     virtual bool LoadFromFile(const QString& AKomBladOdczytuCzego);
     // Writes the settings with version "102" and the screen size; false (with a message) on failure.
     bool SaveToFileNoCache();
+    // Through the cache while it is on: the image is kept and marked for writing when it changed.
     bool SaveToFile();
+    // The image in the blob field; false without a field or (with a message) on failure.
+    bool LoadFromField();
+    bool SaveToField();
     // Deletes the owner's settings file; true when there was one and it is gone.
     bool DeleteProfile();
+
+    // Loads of this saver go past the kept image to the file.
+    bool GetCacheBypass() const { return FBypass; }
+    void SetCacheBypass(bool Value) { FBypass = Value; }
+    // The program-wide cache switch; on at start, off for the rest of the run after a failure in it.
+    static bool GetUseCache();
+    static void SetUseCache(bool Value);
+    // Writes every changed kept image to its file and empties the cache; false (with one message naming
+    // the count) when some could not be written.
+    static bool SaveAllToDisk();
+    // Empties the cache without writing.
+    static void ClearCache();
 
     // A position moved by the wsp-th part of the screen's change since the save.
     int ScaleH(int Value, int wsp) const;
@@ -82,15 +107,31 @@ public:
     // The settings image: the saver's class and name and every stored property by name; equal settings
     // give equal bytes.
     QByteArray WriteImage() const;
-    // Sets the stored properties from an image; a property the class does not have fails the read.
+    // Sets the stored properties from an image in their declaration order, and the name it carries
+    // (kept unique among the owner's children); a property the class does not have fails the read.
     void ReadImage(const QByteArray& AImage);
+    // The plain settings file of the active folder.
+    QString PlainFilePath() const;
+    // True with a window id, an owner and a folder: the saver has a file to read and write.
+    bool HasKey() const;
+
+    // One kept image of the program-wide cache.
+    struct TCacheRec;
 
 private:
     QString UserDir(int32_t AUserId) const;
-    QString PlainFilePath() const;
+    QString SaverClassName() const;
     bool PrepareFolders() const;
+    // Reads the class-name file or else the plain file into the saver; FLastRead holds the bytes read.
     void ReadFromDisk();
+    void StampScreen();
     void StampForSave();
+    // The kept image of the saver's key and class; AConflict tells whether another class has the key.
+    TCacheRec* FindCacheRec(bool& AConflict);
+    TCacheRec* AddCacheRec(bool AConflict);
+    void WriteIntoCacheRec(TCacheRec& rec);
+    bool CachedLoad(const QString& AKomBladOdczytuCzego);
+    bool CachedSave();
 
     int FPodpisElSygnX = 0;
     int FPodpisElSygnY = 0;
@@ -104,5 +145,8 @@ private:
     int FScrH = 0;
     int FScrW = 0;
     uint8_t FKind = KindUser;
+    TBlobField* FBlobField = nullptr;
     QRect FAreaRect;
+    bool FBypass = false;
+    QByteArray FLastRead; // the bytes of the file read last, kept by the first cached load
 };

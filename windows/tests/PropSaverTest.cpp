@@ -23,8 +23,15 @@ public:
     bool NaMaksa = false;
 };
 
+// The direct paths; the cache has tests of its own.
 class PropSaverTest : public ::testing::Test {
 protected:
+    void SetUp() override { TpropSaver::SetUseCache(false); }
+    void TearDown() override
+    {
+        TpropSaver::SetUseCache(true);
+        TpropSaver::ClearCache();
+    }
     std::unique_ptr<TListaPropSaver> Saver(int32_t user, int32_t window = 1234)
     {
         auto saver = std::make_unique<TListaPropSaver>();

@@ -1,0 +1,30 @@
+#include "windows/forms/OknaHooks.h"
+
+TOknaHooks OknaHooks;
+
+namespace Okna {
+
+void PokazKalkulator()
+{
+    if (OknaHooks.PokazKalkulator)
+        OknaHooks.PokazKalkulator();
+}
+
+bool PokazKalkulatorPrzepisz(double& Result, uint8_t Page, const QList<Currency>& StartValues)
+{
+    Result = 0;
+    if (!OknaHooks.PokazKalkulatorPrzepisz)
+        return false;
+    if (OknaHooks.PokazKalkulatorPrzepisz(Result, Page, StartValues))
+        return true;
+    Result = 0;
+    return false;
+}
+
+bool DockingOn() { return OknaHooks.DockingOn && OknaHooks.DockingOn(); }
+
+QAction* TakeLastExecAction() { return OknaHooks.TakeLastExecAction ? OknaHooks.TakeLastExecAction() : nullptr; }
+
+QObject* ListaOkienMDI() { return OknaHooks.ListaOkienMDI ? OknaHooks.ListaOkienMDI() : nullptr; }
+
+} // namespace Okna

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "platform/rtl/Currency.h"
+
+#include <QList>
+#include <cstdint>
+#include <functional>
+
+class QAction;
+class QObject;
+
+// What the base windows reach of the desktop shell above them: the calculator, docking and the list of
+// open MDI windows. The shell fills the hooks at start; a hook left empty means the program has no such
+// service: no calculator opens, docking is off and there is no window list.
+struct TOknaHooks {
+    // Shows the shared calculator window modally.
+    std::function<void()> PokazKalkulator;
+    // Shows the calculator on the page with its close-and-copy command; true with its result after OK.
+    std::function<bool(double& Result, uint8_t Page, const QList<Currency>& StartValues)> PokazKalkulatorPrzepisz;
+    // Whether docking is switched on for the program.
+    std::function<bool()> DockingOn;
+    // The action last executed from the main menu, which the store then forgets.
+    std::function<QAction*()> TakeLastExecAction;
+    // The program-wide list of open MDI windows, made on first request.
+    std::function<QObject*()> ListaOkienMDI;
+};
+
+extern TOknaHooks OknaHooks;
+
+namespace Okna {
+
+void PokazKalkulator();
+// False with Result 0 without a calculator or when it was not closed with OK.
+bool PokazKalkulatorPrzepisz(double& Result, uint8_t Page, const QList<Currency>& StartValues);
+bool DockingOn();
+QAction* TakeLastExecAction();
+QObject* ListaOkienMDI();
+
+} // namespace Okna

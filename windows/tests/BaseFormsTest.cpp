@@ -1,0 +1,253 @@
+#include "windows/forms/csEZForm.h"
+#include "windows/forms/fRE_formaPODSTAWA.h"
+
+#include "controls/edits/QEdit.h"
+#include "foundation/toolbox/GlobalInterfaceProperties.h"
+#include "foundation/toolbox/GlobalSystem.h"
+#include "platform/data/MemDataSet.h"
+#include "windows/browse/DataSetTableModel.h"
+#include "windows/forms/OknaHooks.h"
+#include "windows/tests/WindowsTestSupport.h"
+
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTableView>
+#include <QTableWidget>
+#include <QVBoxLayout>
+#include <QWheelEvent>
+#include <gtest/gtest.h>
+
+namespace {
+
+std::unique_ptr<TMemDataSet> Rows(int count)
+{
+    auto table = std::make_unique<TMemDataSet>();
+    table->FieldDefs().Add(QStringLiteral("ID"), ftInteger);
+    table->CreateDataSet();
+    for (int i = 1; i <= count; ++i) {
+        table->Append();
+        table->Fields()[0]->SetAsInteger(i);
+        table->Post();
+    }
+    table->First();
+    return table;
+}
+
+void Wheel(QWidget* target, int delta)
+{
+    const QPoint at = target->rect().center();
+    QWheelEvent event(at, target->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(target, &event);
+}
+
+// A dialog with a DB grid, a string grid, a number field, a text field and a default button.
+class TDialog : public TformEdycjaPodstawa {
+public:
+    explicit TDialog(TDataSet* data)
+    {
+        auto* layout = new QVBoxLayout(this);
+        Grid = new QTableView(this);
+        Grid->setModel(new TDataSetTableModel(data, Grid));
+        StringGrid = new QTableWidget(4, 2, this);
+        StringGrid->setCurrentCell(0, 0);
+        Liczba = new TQEdit(this);
+        Liczba->Settypdanych(TDOUBLE);
+        Liczba->SetPrecision(2);
+        Tekst = new QLineEdit(this);
+        Wlasny = new QLineEdit(this);
+        Wlasny->setProperty("Tag", TagOwnColor);
+        Ok = new QPushButton(QStringLiteral("OK"), this);
+        Ok->setDefault(true);
+        connect(Ok, &QPushButton::clicked, this, [this] { ++OkClicks; });
+        for (QWidget* control : std::initializer_list<QWidget*>{Grid, StringGrid, Liczba, Tekst, Wlasny, Ok})
+            layout->addWidget(control);
+    }
+    QTableView* Grid = nullptr;
+    QTableWidget* StringGrid = nullptr;
+    TQEdit* Liczba = nullptr;
+    QLineEdit* Tekst = nullptr;
+    QLineEdit* Wlasny = nullptr;
+    QPushButton* Ok = nullptr;
+    int OkClicks = 0;
+};
+
+class BaseFormsTest : public ::testing::Test {
+protected:
+    BaseFormsTest() : Data(Rows(5)), Dialog(Data.get())
+    {
+        FPrevious = std::exchange(zg_InterfaceProp, TInterfaceProperties::CreateDefault());
+        zg_InterfaceProp->KolorEditActiv = 0x80FFFF;
+        zg_InterfaceProp->KolorEditInActiv = 0xE0E0E0;
+    }
+    ~BaseFormsTest() override
+    {
+        OknaHooks = {};
+        zg_InterfaceProp = std::move(FPrevious);
+    }
+    void ShowDialog()
+    {
+        Dialog.show();
+        Dialog.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&Dialog));
+    }
+
+    std::unique_ptr<TMemDataSet> Data;
+    TDialog Dialog;
+    std::unique_ptr<TInterfaceProperties> FPrevious;
+};
+
+TEST_F(BaseFormsTest, OneWheelNotchStepsTheFocusedGridAndTwoDoNothing)
+{
+    ShowDialog();
+    Dialog.Grid->setFocus();
+    const struct {
+        int Delta;
+        int RecNo;
+    } grid[] = {{-120, 2}, {-120, 3}, {120, 2}, {-240, 2}, {240, 2}};
+    for (const auto& step : grid) {
+        Wheel(Dialog.Grid->viewport(), step.Delta);
+        EXPECT_EQ(Data->RecNo(), step.RecNo) << step.Delta;
+    }
+    Dialog.StringGrid->setFocus();
+    const struct {
+        int Delta;
+        int Row;
+    } rows[] = {{120, 0}, {-120, 1}, {-120, 2}, {-120, 3}, {-120, 3}, {240, 3}, {120, 2}};
+    for (const auto& step : rows) {
+        Wheel(Dialog.StringGrid->viewport(), step.Delta);
+        EXPECT_EQ(Dialog.StringGrid->currentRow(), step.Row) << step.Delta;
+    }
+    // A closed data set does not move.
+    Data->Close();
+    Dialog.Grid->setFocus();
+    Wheel(Dialog.Grid->viewport(), -120);
+    EXPECT_FALSE(Data->Active());
+}
+
+TEST_F(BaseFormsTest, TheDefaultButtonComesBackWhenNavigationIsSwitchedOff)
+{
+    ShowDialog();
+    EXPECT_FALSE(Dialog.Ok->isDefault());
+    EXPECT_TRUE(Dialog.KeyPreview());
+    Dialog.Tekst->setFocus();
+    QTest::keyClick(Dialog.Tekst, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), Dialog.Wlasny);
+    EXPECT_EQ(Dialog.OkClicks, 0);
+
+    GetcsEZFormOptions().SetEnabled(false);
+    EXPECT_TRUE(Dialog.Ok->isDefault());
+    EXPECT_FALSE(Dialog.KeyPreview());
+    GetcsEZFormOptions().SetEnabled(true);
+    EXPECT_FALSE(Dialog.Ok->isDefault());
+    EXPECT_TRUE(Dialog.KeyPreview());
+    Dialog.SelectDefaultBtn();
+    EXPECT_EQ(Dialog.OkClicks, 1);
+}
+
+TEST_F(BaseFormsTest, TheCalculatorWritesOnlyIntoAnEditableNumberField)
+{
+    int plain = 0;
+    OknaHooks.PokazKalkulator = [&] { ++plain; };
+    OknaHooks.PokazKalkulatorPrzepisz = [](double& result, uint8_t page, const QList<Currency>& start) {
+        EXPECT_EQ(page, 0);
+        EXPECT_TRUE(start.isEmpty());
+        result = 12.5;
+        return true;
+    };
+    ShowDialog();
+    Dialog.Liczba->setFocus();
+    QTest::keyClick(Dialog.Liczba, Qt::Key_K, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(Dialog.Liczba->Value().toDouble(), 12.5);
+    EXPECT_EQ(plain, 0);
+
+    Dialog.Liczba->SetValue(QVariant(1.0));
+    Dialog.Liczba->setReadOnly(true);
+    QTest::keyClick(Dialog.Liczba, Qt::Key_K, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(Dialog.Liczba->Value().toDouble(), 1.0);
+    EXPECT_EQ(plain, 1);
+    Dialog.Tekst->setFocus();
+    QTest::keyClick(Dialog.Tekst, Qt::Key_K, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(Dialog.Tekst->text(), QString());
+    EXPECT_EQ(plain, 2);
+}
+
+TEST_F(BaseFormsTest, FocusedFieldsTakeTheActiveColourAndATaggedOneKeepsItsOwn)
+{
+    const QColor active = Global::ColorToQColor(0x80FFFF);
+    const QColor inactive = Global::ColorToQColor(0xE0E0E0);
+    const QColor own(Qt::yellow);
+    QPalette palette = Dialog.Wlasny->palette();
+    palette.setColor(QPalette::Base, own);
+    Dialog.Wlasny->setPalette(palette);
+    ShowDialog();
+    EXPECT_EQ(TformEdycjaPodstawa::ControlColor(Dialog.Tekst), inactive);
+    EXPECT_EQ(TformEdycjaPodstawa::ControlColor(Dialog.Wlasny), own);
+    Dialog.Tekst->setFocus();
+    EXPECT_EQ(TformEdycjaPodstawa::ControlColor(Dialog.Tekst), active);
+    Dialog.Wlasny->setFocus();
+    EXPECT_EQ(TformEdycjaPodstawa::ControlColor(Dialog.Tekst), inactive);
+    EXPECT_EQ(TformEdycjaPodstawa::ControlColor(Dialog.Wlasny), own);
+    // A tagged control with the inactive colour still follows the focus.
+    palette.setColor(QPalette::Base, inactive);
+    Dialog.Wlasny->setPalette(palette);
+    Dialog.Tekst->setFocus();
+    Dialog.Wlasny->setFocus();
+    EXPECT_EQ(TformEdycjaPodstawa::ControlColor(Dialog.Wlasny), active);
+}
+
+// A form whose making fails.
+class TBrokenForm : public TcsEZForm {
+public:
+    TBrokenForm() { throw Exception(QStringLiteral("brak danych")); }
+};
+
+TEST_F(BaseFormsTest, AFailedMakingIsShownOnceAndEndsInASilentAbort)
+{
+    QString shown;
+    wintest::WhenModal([&](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        ASSERT_NE(box, nullptr);
+        shown = box->windowTitle() + u'|' + box->text();
+        box->accept();
+    });
+    EXPECT_THROW(TcsEZForm::PCreate<TBrokenForm>(), EAbort);
+    EXPECT_EQ(shown, QStringLiteral("Błąd|Błąd tworzenia okna o treści: brak danych"));
+}
+
+// A list window's base with a DB grid.
+class TListWindow : public TfRE_formaPODSTAWA {
+public:
+    explicit TListWindow(TDataSet* data)
+    {
+        auto* layout = new QVBoxLayout(this);
+        Grid = new QTableView(this);
+        Grid->setModel(new TDataSetTableModel(data, Grid));
+        layout->addWidget(Grid);
+    }
+    QTableView* Grid = nullptr;
+};
+
+TEST_F(BaseFormsTest, TheGridLookIsAppliedWhenShownAndOnTheMessage)
+{
+    zg_InterfaceProp->KolorTabel = 0x00FF00;
+    zg_InterfaceProp->GridFont = QFont(QStringLiteral("DejaVu Sans"), 11);
+    zg_InterfaceProp->GridTitleFont = QFont(QStringLiteral("DejaVu Serif"), 9);
+    zg_InterfaceProp->MarkBitmapDarkStyle = true;
+    TListWindow window(Data.get());
+    window.show();
+    EXPECT_EQ(window.Grid->palette().color(QPalette::Base), QColor(0, 0xFF, 0));
+    EXPECT_EQ(window.Grid->horizontalHeader()->palette().color(QPalette::Button), QColor(0, 0xFF, 0));
+    EXPECT_EQ(window.Grid->font().pointSize(), 11);
+    EXPECT_EQ(window.Grid->horizontalHeader()->font().family(), QStringLiteral("DejaVu Serif"));
+    EXPECT_TRUE(window.Grid->property("MarkBitmapDarkStyle").toBool());
+
+    zg_InterfaceProp->KolorTabel = 0x0000FF;
+    QCoreApplication::postEvent(&window, new QEvent(TfRE_formaPODSTAWA::WMRefreshGridLookType));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window.Grid->palette().color(QPalette::Base), QColor(0xFF, 0, 0));
+}
+
+} // namespace

@@ -1,0 +1,141 @@
+#include "windows/dialogs/oZakresWyboru.h"
+
+#include "foundation/toolbox/GlobalStartup.h"
+#include "windows/tests/WindowsTestSupport.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace biblStr;
+
+QList<int> Tops(const QList<QPushButton*>& buttons)
+{
+    QList<int> tops;
+    for (const QPushButton* button : buttons)
+        tops << button->y();
+    return tops;
+}
+
+// Writes a picture of the dialog beside the test for a person to look at.
+void Picture(QWidget& dialog, const QString& name)
+{
+    QDir().mkpath(QStringLiteral("pictures"));
+    EXPECT_TRUE(dialog.grab().save(QStringLiteral("pictures/") + name));
+}
+
+class ZakresWyboruTest : public ::testing::Test {
+protected:
+    ZakresWyboruTest()
+    {
+        zg_UstawieniaUserId = 12;
+        zg_UstawieniaKatalog = Dir.path();
+    }
+    ~ZakresWyboruTest() override
+    {
+        zg_UstawieniaUserId = 0;
+        zg_UstawieniaKatalog.clear();
+        TpropSaver::ClearCache();
+    }
+    QTemporaryDir Dir;
+};
+
+TEST_F(ZakresWyboruTest, AUserScopeAddsAFourthChoice)
+{
+    TfZakresWyboru dialog;
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Wybierz"));
+    wintest::WhenModal([](QWidget* modal) {
+        auto* shown = static_cast<TfZakresWyboru*>(modal);
+        EXPECT_EQ(shown->height(), 160);
+        EXPECT_TRUE(shown->BB_UserDef->isHidden());
+        EXPECT_EQ(shown->BB_Anuluj->y(), 119);
+        EXPECT_EQ(QApplication::focusWidget(), shown->BB_Marked);
+        Picture(*shown, QStringLiteral("Wybierz.png"));
+        QTest::mouseClick(shown->BB_Marked, Qt::LeftButton);
+    });
+    EXPECT_EQ(dialog.Run(sftMarked, QString()), sftMarked);
+
+    TfZakresWyboru named;
+    wintest::WhenModal([](QWidget* modal) {
+        auto* shown = static_cast<TfZakresWyboru*>(modal);
+        EXPECT_EQ(shown->height(), 200);
+        EXPECT_EQ(shown->BB_UserDef->text(), QStringLiteral("Wybrane faktury"));
+        EXPECT_EQ(shown->BB_Anuluj->y(), 158);
+        Picture(*shown, QStringLiteral("Wybierz-wybrane.png"));
+        QTest::mouseClick(shown->BB_UserDef, Qt::LeftButton);
+    });
+    EXPECT_EQ(named.Run(sftAll, QStringLiteral("Wybrane faktury")), sftUserDef);
+
+    TfZakresWyboru cancelled;
+    wintest::WhenModal([](QWidget* modal) { modal->close(); });
+    EXPECT_EQ(cancelled.Run(sftAll, QString()), sftCancel);
+}
+
+TEST_F(ZakresWyboruTest, NamesGiveButtonsWithTagsFromFour)
+{
+    TFZakresWyboruUserDef dialog(nullptr, {QStringLiteral("Pierwszy"), QStringLiteral("Drugi"), QStringLiteral("Trzeci")});
+    QList<QPushButton*> named;
+    for (QPushButton* button : dialog.findChildren<QPushButton*>()) {
+        if (!button->isHidden() && button != dialog.BB_Anuluj)
+            named << button;
+    }
+    ASSERT_EQ(named.size(), 3);
+    EXPECT_EQ(Tops(named), (QList<int>{2, 41, 80}));
+    EXPECT_EQ(dialog.BB_Anuluj->y(), 119);
+    EXPECT_EQ(dialog.height(), 160);
+    dialog.SetButtonEnabled(QStringLiteral("Drugi"), false);
+    EXPECT_FALSE(named.at(1)->isEnabled());
+    dialog.SetButtonEnabled(QStringLiteral("Drugi"), true);
+    wintest::WhenModal([](QWidget* modal) {
+        for (QPushButton* button : modal->findChildren<QPushButton*>()) {
+            if (button->text() == QStringLiteral("Trzeci"))
+                QTest::mouseClick(button, Qt::LeftButton);
+        }
+    });
+    EXPECT_EQ(dialog.Run(sftAll, QString()), sftUserDef2);
+}
+
+TEST_F(ZakresWyboruTest, TheExtendedDialogsPlaceTheirScopes)
+{
+    TfZakresWyboruExt ext;
+    EXPECT_EQ(ext.BB_AllPozZaznacz->y(), 158);
+    EXPECT_EQ(ext.BB_WybPozZaznacz->y(), 197);
+    ext.SetDodFunName(QString());
+    EXPECT_EQ(ext.BB_Anuluj->y(), 236);
+    EXPECT_EQ(ext.height(), 278);
+    EXPECT_TRUE(ext.GetSelVisible(6));
+
+    TfZakresWyboruExtWZdoFWZ shortForm;
+    shortForm.SetDodFunName(QString());
+    EXPECT_EQ(Tops({shortForm.BB_OneSelected, shortForm.BB_AllPozZaznacz, shortForm.BB_Anuluj}),
+              (QList<int>{2, 42, 82}));
+    EXPECT_EQ(shortForm.BB_AllPozZaznacz->text(), QStringLiteral("Wybrane pozycje"));
+    EXPECT_EQ(shortForm.height(), 126);
+}
+
+TEST_F(ZakresWyboruTest, TheUnmarkChoiceIsKeptPerUser)
+{
+    {
+        TfZakresWyboru dialog;
+        dialog.SetObslugaOdznaczWiersze(true);
+        wintest::WhenModal([](QWidget* modal) {
+            auto* shown = static_cast<TfZakresWyboru*>(modal);
+            EXPECT_EQ(shown->height(), 225);
+            EXPECT_EQ(shown->CB_OdznaczWiersze->y(), 158 + 40 + 3);
+            shown->CB_OdznaczWiersze->setChecked(false);
+            QTest::mouseClick(shown->BB_All, Qt::LeftButton);
+        });
+        EXPECT_EQ(dialog.Run(sftAll, QStringLiteral("Wybrane")), sftAll);
+        EXPECT_FALSE(dialog.OdznaczWiersze());
+    }
+    EXPECT_TRUE(TpropSaver::SaveAllToDisk());
+    EXPECT_TRUE(QFile::exists(Dir.filePath(QStringLiteral("U0000012/00064700set"))));
+    TfZakresWyboru again;
+    EXPECT_FALSE(again.OdznaczWiersze());
+}
+
+} // namespace
