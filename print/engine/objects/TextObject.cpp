@@ -3,6 +3,8 @@
 #include "foundation/toolbox/GlobalText.h"
 #include "print/engine/objects/TextChars.h"
 
+#include <QStringList>
+
 #include <algorithm>
 
 namespace {

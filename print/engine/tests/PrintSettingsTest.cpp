@@ -1,4 +1,5 @@
 #include "foundation/toolbox/GlobalFiles.h"
+#include "platform/printers/Printers.h"
 #include "print/engine/objects/PrintObject.h"
 #include "print/engine/settings/KitOfParams.h"
 #include "print/engine/settings/PrintParamList.h"
@@ -188,6 +189,15 @@ TEST_P(PrintSettingsTest, SharedSwitchesAndDerivedProperties)
     p.SetEditStateReadOnly(true);
     EXPECT_EQ(sender, &p);
     EXPECT_TRUE(p.EditStateReadOnly());
+}
+
+TEST_P(PrintSettingsTest, AnUnknownPrinterNameMakesTheDefaultCurrent)
+{
+    TPrintParamList p(&global);
+    p.SetPrinterName(QStringLiteral("no such queue"));
+    EXPECT_EQ(p.PrinterName(), QStringLiteral("no such queue"));
+    EXPECT_EQ(Printer().PrinterIndex(), Printer().Printers().indexOf(QPrinterInfo::defaultPrinterName()));
+    Printer().SetPrinterIndex(-1);
 }
 
 TEST_P(PrintSettingsTest, FileNameForPrintToFile)
