@@ -8,7 +8,7 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   firebird-dev libfbclient2 firebird3.0-server-core firebird3.0-utils firebird3.0-server
   libsqlite3-dev zlib1g-dev libssl-dev libgif-dev libcurl4-openssl-dev nlohmann-json3-dev libzip-dev
-  fonts-dejavu-core xvfb xauth
+  fonts-dejavu-core fonts-liberation xvfb xauth
   qpdf poppler-utils python3-xlrd gifsicle imagemagick python3-aiosmtpd unrtf openssl
   cups printer-driver-cups-pdf
 )

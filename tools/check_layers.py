@@ -14,7 +14,7 @@ import re
 import sys
 
 PLATFORM = ['platform/rtl', 'platform/data', 'platform/xls', 'platform/mail', 'platform/net', 'platform/crypto',
-            'platform/firebird', 'platform/reportengine']
+            'platform/firebird', 'platform/reportengine', 'platform/printers']
 
 # The layers, lowest first, each with the layers it sits on directly.
 LAYERS = {
@@ -24,6 +24,7 @@ LAYERS = {
     'platform/mail': ['platform/rtl'],
     'platform/net': ['platform/rtl'],
     'platform/crypto': ['platform/rtl'],
+    'platform/printers': ['platform/rtl'],
     'platform/firebird': ['platform/data'],
     'platform/reportengine': ['platform/firebird', 'platform/xls'],
     'foundation': PLATFORM,

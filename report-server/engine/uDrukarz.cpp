@@ -1,9 +1,9 @@
 #include "report-server/engine/uDrukarz.h"
 
+#include "platform/printers/Printers.h"
 #include "platform/rtl/Exception.h"
 
 #include <QHash>
-#include <QPrinterInfo>
 #include <QProcess>
 
 namespace {
@@ -15,8 +15,6 @@ constexpr double Margin = 36;
 constexpr double LineHeight = 12; // six lines to the inch
 // Courier's characters are 0.6 of its size wide.
 constexpr double CourierAdvance = 0.6;
-
-int SelectedPrinter = -2;
 
 // The printable characters: ASCII and the Polish letters, by their glyph names in the printer's fonts.
 const char* const AsciiGlyphs[] = {
@@ -165,19 +163,13 @@ void TopisDruk::AddLinia(const QString& text, const QString&) { FLinie << text; 
 
 void TopisDruk::NastepnaLinia() { FLinie << QString(); }
 
-QStringList TAllPrinter::GetPrinters() { return QPrinterInfo::availablePrinterNames(); }
+QStringList TAllPrinter::GetPrinters() { return Printer().Printers(); }
 
-int TAllPrinter::GetPrinterIndex()
-{
-    const QStringList printers = GetPrinters();
-    if (SelectedPrinter >= 0 && SelectedPrinter < printers.size())
-        return SelectedPrinter;
-    return printers.indexOf(QPrinterInfo::defaultPrinterName());
-}
+int TAllPrinter::GetPrinterIndex() { return Printer().PrinterIndex(); }
 
-void TAllPrinter::SetPrinterIndex(int index) { SelectedPrinter = index; }
+void TAllPrinter::SetPrinterIndex(int index) { Printer().SetPrinterIndex(index); }
 
-QString TAllPrinter::PrinterName() { return GetPrinters().value(GetPrinterIndex()); }
+QString TAllPrinter::PrinterName() { return Printer().PrinterName(); }
 
 QByteArray TDrukarz::PostScript() const
 {

@@ -19,7 +19,8 @@ private:
     QStringList FLinie;
 };
 
-// The installed printers of the line-report printer (CUPS) and the one it prints on.
+// The installed printers of the line-report printer (CUPS) and the one it prints on: the process's
+// current printer.
 class TAllPrinter {
 public:
     static QStringList GetPrinters();
