@@ -134,5 +134,7 @@ bool PytanieDomTak(const QString& text, int size) { return YesNo(text, TKomButto
 
 bool MoznaZapytac()
 {
+    if (!PresetAnswers.isEmpty())
+        return true;
     return KomunikatyFormClassRegistered(WindowClassName) && !(MessageRedirect != nullptr && MessageRedirect->Active);
 }
