@@ -4,13 +4,20 @@
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/SysUtils.h"
 
+void ImpExp::DomyslneUstawieniaImpExp(TImpExpRekUstawPola& rekUstaw)
+{
+    rekUstaw.SeparatorDziesietny = QStringLiteral(".");
+    rekUstaw.SeparatorTysieczny.clear();
+    rekUstaw.ZnakIdzDoNastepnejLini = QStringLiteral("^");
+    rekUstaw.ZnakOddzielaniaPol = QStringLiteral("\t");
+    rekUstaw.Baza.clear();
+}
+
 TImpExpOb::TImpExpOb(bool ADanePaczkaPK)
     : FDanePaczkaPK(ADanePaczkaPK)
     , lista(std::make_unique<TImpExpListaPol>())
 {
-    rekUstaw.SeparatorDziesietny = QStringLiteral(".");
-    rekUstaw.ZnakIdzDoNastepnejLini = QStringLiteral("^");
-    rekUstaw.ZnakOddzielaniaPol = QStringLiteral("\t");
+    ImpExp::DomyslneUstawieniaImpExp(rekUstaw);
 }
 
 TImpExpOb::~TImpExpOb() = default;

@@ -7,23 +7,34 @@
 #include <cstdint>
 #include <memory>
 
+namespace ImpExp {
+
+// The settings a record starts with: decimal ".", no thousand separator, new-line mark "^", fields
+// separated by TAB, no company database.
+void DomyslneUstawieniaImpExp(TImpExpRekUstawPola& rekUstaw);
+
+} // namespace ImpExp
+
 // The base of the text import/export record definitions. A definition lists its fields once, in Przepisz;
 // the status chooses what a registration does: 0 defines the field, above 0 exports the bound member into
 // the field's text, below 0 imports the member from it. One object holds one line at a time.
 class TImpExpOb : public TObject {
 public:
-    // Builds a definition and its field list (a constructor cannot reach the descendant's Przepisz).
-    // In a package (ADanePaczkaPK) a required value that fails to convert falls back to its default.
+    // Builds a definition and its field list (a constructor cannot reach the descendant's Przepisz), so the
+    // constructors are protected and this is the only way to a definition. In a package (ADanePaczkaPK) a
+    // required value that fails to convert falls back to its default.
     template <std::derived_from<TImpExpOb> T>
     static std::unique_ptr<T> MCreate(bool ADanePaczkaPK)
     {
-        auto record = std::make_unique<T>(ADanePaczkaPK);
+        // Only a class derived from T may call T's protected constructor.
+        struct TZbudowany final : T {
+            explicit TZbudowany(bool APaczka) : T(APaczka) {}
+        };
+        std::unique_ptr<T> record = std::make_unique<TZbudowany>(ADanePaczkaPK);
         static_cast<TImpExpOb*>(record.get())->Przepisz();
         return record;
     }
 
-    // Leaves the field list empty: MCreate fills it. Descendants with sub-lists create them here.
-    explicit TImpExpOb(bool ADanePaczkaPK);
     ~TImpExpOb() override;
 
     int32_t iStatus() const { return FiStatus; }
@@ -64,6 +75,10 @@ public:
     TImpExpRekUstawPola rekUstaw;
 
 protected:
+    // Leaves the field list empty: MCreate fills it. Descendants with sub-lists create them in their own
+    // protected constructor.
+    explicit TImpExpOb(bool ADanePaczkaPK);
+
     // Registration of one field bound to a member, one overload per member type; and of an unbound field,
     // whose value the owner reads and writes by name.
     void iPrzepisz(QString& Dana, const QString& Nazwa, int32_t Pozycja, int32_t Sekcja, bool Wymagana,

@@ -14,6 +14,20 @@ namespace {
 // The plain texts of amounts use "." whatever the locale.
 const QString PlainDecimal = QStringLiteral(".");
 
+EConvertError BladDaty(const QString& AText)
+{
+    return EConvertError(QStringLiteral("Błąd przetworzenia ciągu: \r\n") + AText + QStringLiteral("\r\n na datę!"));
+}
+
+// The number at a fixed place of a date text; a part that is missing or no number fails like a bad date.
+int32_t CzescDaty(const QString& AText, int APozycja, int ADlugosc)
+{
+    int32_t value = 0;
+    if (!TryStrToInt(AText.mid(APozycja - 1, ADlugosc), value))
+        throw BladDaty(AText);
+    return value;
+}
+
 } // namespace
 
 // The plain text has no thousand separators, so there are none to replace.
@@ -40,7 +54,15 @@ TDateTime StrToDateImpExp(const QString& AText)
 {
     if (AText.isEmpty() || AText == QStringLiteral("0"))
         return TDateTime();
-    return Global::StrToDateTimeYMD(AText, true, 4);
+    TDateTime date;
+    if (!TDateTime::TryEncodeDate(CzescDaty(AText, 1, 4), CzescDaty(AText, 6, 2), CzescDaty(AText, 9, 2), date))
+        throw BladDaty(AText);
+    if (AText.size() <= 10)
+        return date;
+    TDateTime time;
+    if (!TDateTime::TryEncodeTime(CzescDaty(AText, 12, 2), CzescDaty(AText, 15, 2), 0, 0, time))
+        throw BladDaty(AText);
+    return ComposeDateTime(date, time);
 }
 
 QString BoolToStrImpExp(bool AValue) { return AValue ? QStringLiteral("T") : QStringLiteral("N"); }

@@ -36,7 +36,8 @@ QString CurrToStrImpExp(const QString& ADecimalSeparator, const QString& AThousa
 Currency StrToCurrImpExp(const QString& AText, const QString& ADecimalSeparator, const QString& AThousandSeparator);
 // yyyy-mm-dd, with -hh-nn when the time is not midnight; seconds are never written; empty for 0.
 QString DateToStrImpExp(TDateTime AValue);
-// 0 for "" and "0"; the characters between the parts of yyyy-mm-dd-hh-nn are not examined.
+// 0 for "" and "0"; the characters between the parts of yyyy-mm-dd-hh-nn are not examined, but a part that
+// is missing, no number or out of range fails.
 TDateTime StrToDateImpExp(const QString& AText);
 QString BoolToStrImpExp(bool AValue);
 // True for "T" and "<TAK>" in any case and for exactly "1".

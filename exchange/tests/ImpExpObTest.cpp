@@ -9,6 +9,7 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <gtest/gtest.h>
+#include <type_traits>
 
 namespace {
 
@@ -45,6 +46,23 @@ public:
     bool Aktywny = false;
     QString Ukryte;
 };
+
+// A definition without its field list cannot be had: only MCreate builds one.
+static_assert(!std::is_constructible_v<TImpExpOb, bool>);
+static_assert(!std::is_constructible_v<TDaneWszystkieRodzaje, bool>);
+static_assert(!std::is_constructible_v<TRIEUstawnienia, bool>);
+
+TEST(ImpExpObTest, DefaultSettingsReplaceEveryMember)
+{
+    TImpExpRekUstawPola ustawienia{QStringLiteral(","), QStringLiteral(" "), QStringLiteral("|"), QStringLiteral(";"),
+                                   QStringLiteral("FIRMA")};
+    ImpExp::DomyslneUstawieniaImpExp(ustawienia);
+    EXPECT_EQ(ustawienia.SeparatorDziesietny, QStringLiteral("."));
+    EXPECT_EQ(ustawienia.SeparatorTysieczny, QString());
+    EXPECT_EQ(ustawienia.ZnakIdzDoNastepnejLini, QStringLiteral("^"));
+    EXPECT_EQ(ustawienia.ZnakOddzielaniaPol, QStringLiteral("\t"));
+    EXPECT_EQ(ustawienia.Baza, QString());
+}
 
 TEST(ImpExpObTest, DefineModeBuildsTheListWithDefaults)
 {

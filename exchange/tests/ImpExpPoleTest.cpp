@@ -81,7 +81,8 @@ TEST(ImpExpConversionsTest, DatesHaveFixedPlacesAndNoSeconds)
         SCOPED_TRACE(c.text);
         EXPECT_DOUBLE_EQ(ImpExp::StrToDateImpExp(QString::fromUtf8(c.text)).Value(), c.expected.Value());
     }
-    for (const char* bad : {"05-03-2024", "2024-13-05", "2024-02-30", "2024-03-05-25-00", "abcd-ef-gh"}) {
+    for (const char* bad : {"05-03-2024", "2024-13-05", "2024-02-30", "2024-03-05-25-00", "abcd-ef-gh", "abc",
+                            "2024-3-5", "2024-03-05-14", "2024-03-05-1x-30", "00"}) {
         SCOPED_TRACE(bad);
         EXPECT_THROW(ImpExp::StrToDateImpExp(QString::fromUtf8(bad)), EConvertError);
     }
@@ -173,6 +174,30 @@ TEST(ImpExpPoleTest, DateViewFailsOnlyWhenRequired)
     pole.SetAsDateTime(Chwila(2024, 3, 5, 14, 30, 45));
     EXPECT_EQ(pole.AsString(), QStringLiteral("2024-03-05-14-30"));
     EXPECT_DOUBLE_EQ(pole.AsDateTime().Value(), Chwila(2024, 3, 5, 14, 30).Value());
+}
+
+TEST(ImpExpPoleTest, UnreadableDatesFailWhenRequiredAndElseTakeTheDefault)
+{
+    for (const char* text : {"05-03-2024", "abc", "2024-3-5"}) {
+        SCOPED_TRACE(text);
+        TImpExpPole pole(Ustawienia(QStringLiteral("."), QString()));
+        pole.SetAsString(QString::fromUtf8(text));
+        pole.SetwartDomyslna(QStringLiteral("2020-01-02"));
+        EXPECT_DOUBLE_EQ(pole.AsDateTime().Value(), Chwila(2020, 1, 2).Value());
+        pole.SetwartDomyslna(QString());
+        EXPECT_DOUBLE_EQ(pole.AsDateTime().Value(), 0.0);
+
+        pole.SetPoleWymagane(true);
+        const QString message =
+            QStringLiteral("Błąd przetworzenia ciągu: \r\n") + QString::fromUtf8(text) + QStringLiteral("\r\n na datę!");
+        try {
+            pole.AsDateTime();
+            ADD_FAILURE() << "no error";
+        } catch (const EConvertError& e) {
+            EXPECT_EQ(e.Message(), message);
+        }
+        EXPECT_EQ(pole.LastError(), message);
+    }
 }
 
 TEST(ImpExpListaPolTest, LookupsFindTheFirstFieldIgnoringCase)
