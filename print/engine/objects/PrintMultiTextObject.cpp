@@ -1,6 +1,7 @@
 #include "print/engine/objects/PrintMultiTextObject.h"
 
 #include "foundation/toolbox/GlobalSeparatedLists.h"
+#include "print/engine/DecimalInteger.h"
 #include "print/engine/objects/TextChars.h"
 
 #include <algorithm>
@@ -80,8 +81,10 @@ bool TTextObjectList::SizeOk() const
 void TTextObjectList::SetSizeOk(bool value)
 {
     fSizeok = value;
+    if (!value)
+        return;
     for (int i = 0; i < Count(); ++i)
-        Piece(i)->SetSizeOk(value);
+        Piece(i)->SetSizeOk(true);
 }
 
 TPrintMultiTextObject::TPrintMultiTextObject(TPrintAlign aAlign, int32_t aSize)
@@ -160,9 +163,8 @@ void TPrintMultiTextObject::SetTextHtml(const QString& aText)
                 rest.clear();
                 continue;
             }
-            bool ok = false;
-            const int size = rest.mid(2, close - 2).toInt(&ok);
-            if (ok) {
+            int32_t size = 0;
+            if (TryDecimalInteger(rest.mid(2, close - 2), size)) {
                 state.size = size;
                 rest.remove(0, close + 1);
             } else {
@@ -361,7 +363,7 @@ void TPrintMultiTextObject::Print(TPrintLength X, TPrintLength Y)
                             TPrintLength qw, qh, qa;
                             fBuforCanvas->ParamTekstu(Segment(q, 1, qHard), qw, qh, qa);
                             lineTotal += qw;
-                            if (q->EnterOnEndIsSetting() && q->LineCount() == 1) {
+                            if (q->EnterOnEndIsSetting()) {
                                 lineHard = true;
                                 break;
                             }

@@ -25,12 +25,13 @@ QString WithoutLeadingSpaces(QString text)
     return text;
 }
 
-// The pattern repeated (whole part of free ÷ its width) + 1 times.
+// The pattern repeated (whole part of free ÷ its width) + 1 times; a line overfilled by one pattern or
+// more gets none.
 QString Dots(IBuforCanvas* canvas, const QString& pattern, TPrintLength free)
 {
     const TPrintLength unit = canvas->TextWidth(pattern);
-    const int64_t count = unit.Raw() <= 0 || free.Raw() <= 0 ? 0 : (free / unit).Trunc();
-    return pattern.repeated(qsizetype(count + 1));
+    const int64_t count = (unit.Raw() <= 0 ? 0 : (free / unit).Trunc()) + 1;
+    return count > 0 ? pattern.repeated(qsizetype(count)) : QString();
 }
 
 } // namespace
@@ -165,15 +166,13 @@ void TPrintTextObject::Print(TPrintLength X, TPrintLength Y)
     TPrintLength top = Y + FAditionalSpaceY;
     for (int32_t i = 1; i <= lines; ++i) {
         bool hard = false;
-        QString line = PrintedLine(i, hard);
+        const QString line = PrintedLine(i, hard);
         TPrintLength lineWidth = fAvailableWidth;
         TPrintLength left = X;
         if (i == 1) {
             lineWidth -= t.SpaceForFirstLine();
             left += t.SpaceForFirstLine();
         }
-        if (t.Align() == paCenter)
-            line = line.trimmed();
         fBuforCanvas->ZmienFont(t.FontName(), t.Size(), t.GetFontStyle());
         TPrintLength w = fBuforCanvas->TextWidth(line);
         const bool reduced = w > lineWidth && w != TPrintLength();
@@ -188,7 +187,7 @@ void TPrintTextObject::Print(TPrintLength X, TPrintLength Y)
             fPrintCanvas->TextOut(left, top, w, line);
             break;
         case paCenter:
-            fPrintCanvas->TextOut(left + (lineWidth - w) / Currency(2), top, w, line);
+            fPrintCanvas->TextOut(left + (lineWidth - w) / Currency(2), top, w, WithoutLeadingSpaces(WithoutTrailingSpaces(line)));
             break;
         case paRight:
             fPrintCanvas->TextOut(X + fAvailableWidth - w, top, w, line);

@@ -1,5 +1,7 @@
 #include "print/engine/settings/PrintParam.h"
 
+#include "print/engine/DecimalInteger.h"
+
 TPrintParam::TPrintParam(int32_t aParamNo) : fParamNo(aParamNo) {}
 
 QString TPrintParam::GetFirstValue(const QString& aText)
@@ -23,16 +25,14 @@ void TPrintParam::DeleteFirstValue(QString& aText)
 
 bool TPrintParam::StrToBoolDef(const QString& aText, bool aDefault)
 {
-    bool ok = false;
-    const int value = aText.toInt(&ok);
-    return ok ? value == 1 : aDefault;
+    int32_t value = 0;
+    return TryDecimalInteger(aText, value) ? value == 1 : aDefault;
 }
 
 int32_t TPrintParam::StrToIntDef(const QString& aText, int32_t aDefault)
 {
-    bool ok = false;
-    const int value = aText.toInt(&ok);
-    return ok ? value : aDefault;
+    int32_t value = 0;
+    return TryDecimalInteger(aText, value) ? value : aDefault;
 }
 
 TPrintParamBool::TPrintParamBool(int32_t aParamNo, const QString& aCaption, bool aDefault)

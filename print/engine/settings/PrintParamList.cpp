@@ -8,16 +8,14 @@
 #include "print/engine/settings/PrintParam.h"
 #include "print/engine/settings/SaveParam.h"
 
-#include <QPrinterInfo>
-
 #include <algorithm>
 
 namespace {
 
 QString DefaultDirectoryName() { return Global::JoinPath(Global::GetTempDir(), QStringLiteral("Wydruki")); }
 
-// Text straight to a printer goes to the system's default queue until one is chosen.
-QString DefaultPortToPrint() { return QPrinterInfo::defaultPrinterName(); }
+// Text straight to a printer goes to the process's current printer queue until one is chosen.
+QString DefaultPortToPrint() { return Printer().PrinterName(); }
 
 struct TCodeSet {
     int32_t id;

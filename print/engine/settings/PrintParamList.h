@@ -113,6 +113,8 @@ public:
     bool EditStateReadOnly() const { return fEditStateReadOnly; }
     void SetEditStateReadOnly(bool value);
     TPrintFileParamList* FileParamList();
+    // The list of generated files was created by these settings (and is freed with them).
+    bool FileParamListCreated() const { return fFileParamListCreated; }
     int32_t KitOfParams() const { return fKitOfParams; }
     void SetKitOfParams(int32_t value) { fKitOfParams = value; }
     bool ItIsKitParams() const { return fItIsKitParams; }

@@ -3,6 +3,7 @@
 #include "foundation/toolbox/GlobalSeparatedLists.h"
 #include "foundation/toolbox/GlobalText.h"
 #include "platform/rtl/Exception.h"
+#include "print/engine/DecimalInteger.h"
 
 namespace {
 
@@ -183,9 +184,8 @@ void TTxtCodePrinter::FromMemo(const QString& text, TArrayCode& codes)
     const int count = Global::GetIloscPol(text, u';');
     for (int i = 1; i <= count; ++i) {
         const QString item = Global::GetNazwaPola(text, i, u';');
-        bool ok = false;
-        const int n = Global::GetNazwaPola(item, 1, u':').toInt(&ok);
-        if (ok && n >= 1 && n <= MaxCode)
+        int32_t n = 0;
+        if (TryDecimalInteger(Global::GetNazwaPola(item, 1, u':'), n) && n >= 1 && n <= MaxCode)
             codes[size_t(n - 1)] = Global::GetNazwaPola(item, 2, u':');
     }
 }

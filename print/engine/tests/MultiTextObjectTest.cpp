@@ -29,7 +29,14 @@ protected:
     std::unique_ptr<TPrintMultiTextObject> object;
 };
 
-TEST_F(MultiTextObjectTest, ReadsTheMarkup)
+// Reading and writing the markup must not depend on the decimal and thousand separators of the process.
+class MultiTextLocaleTest : public MultiTextObjectTest, public ::testing::WithParamInterface<TLocaleCase> {
+protected:
+    void SetUp() override { PinLocale(GetParam()); }
+    TFormatSettingsGuard guard;
+};
+
+TEST_P(MultiTextLocaleTest, ReadsTheMarkup)
 {
     struct {
         const char* html;
@@ -40,6 +47,9 @@ TEST_F(MultiTextObjectTest, ReadsTheMarkup)
         {"<s10>x", {u"x"_qs}},
         {"<S>x", {u""_qs, u">x"_qs}},
         {"<S12", {u"<S12"_qs}},
+        {"<S 10>x", {u""_qs, u" 10>x"_qs}},
+        {"<S10 >x", {u""_qs, u"10 >x"_qs}},
+        {"<S+10>x", {u""_qs, u"+10>x"_qs}},
         {"<Z1>a<z5>b<JUSTIFY>c", {u"a"_qs, u"b"_qs, u"c"_qs}},
     };
     for (const auto& c : cases) {
@@ -58,7 +68,7 @@ TEST_F(MultiTextObjectTest, ReadsTheMarkup)
     EXPECT_EQ(object->Lista()->Piece(0)->Size(), 10);
 }
 
-TEST_F(MultiTextObjectTest, WritesTheMarkupBack)
+TEST_P(MultiTextLocaleTest, WritesTheMarkupBack)
 {
     struct {
         const char* html;
@@ -71,6 +81,24 @@ TEST_F(MultiTextObjectTest, WritesTheMarkupBack)
     };
     for (const auto& c : cases)
         EXPECT_EQ(Make(QString::fromUtf8(c.html)).GetHtmlText(), QString::fromUtf8(c.written)) << c.html;
+}
+
+INSTANTIATE_TEST_SUITE_P(Locales, MultiTextLocaleTest, ::testing::Values(PolishLocale, DotLocale),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(MultiTextObjectTest, ClearingTheListFlagLeavesThePiecesAlone)
+{
+    Make(QStringLiteral("a<B>b"));
+    TTextObjectList& pieces = *object->Lista();
+    ASSERT_TRUE(pieces.SizeOk());
+    pieces.SetSizeOk(false);
+    EXPECT_FALSE(pieces.SizeOk());
+    EXPECT_TRUE(pieces.Piece(0)->SizeOk());
+    EXPECT_TRUE(pieces.Piece(1)->SizeOk());
+    pieces.Piece(1)->SetSizeOk(false);
+    pieces.SetSizeOk(true);
+    EXPECT_TRUE(pieces.Piece(1)->SizeOk());
+    EXPECT_TRUE(pieces.SizeOk());
 }
 
 TEST_F(MultiTextObjectTest, PiecesShareOneLine)
@@ -135,6 +163,18 @@ TEST_F(MultiTextObjectTest, JustifiedPiecesStretchAsOneLine)
     ASSERT_EQ(out.TextList(), (QStringList{u"a "_qs, u"b"_qs, u" c"_qs, u"dd"_qs}));
     // "a b c" is 10 mm of 10: fits exactly; the last line is not stretched.
     EXPECT_EQ(out.Texts[3].Width, Mm(4));
+}
+
+TEST_F(MultiTextObjectTest, AFollowingPieceEndingHardEndsTheSharedLine)
+{
+    // The bold piece has two lines and a hard end: the line it shares with "a " is not stretched.
+    object.reset(TPrintMultiTextObject::CreateHtml(QStringLiteral("a <B>b\rcc\r"), 10, paJustify));
+    object->SetCanvas(&out, &buf);
+    object->SetAvailableWidth(Mm(10));
+    object->Print(Mm(0), Mm(0));
+    ASSERT_EQ(out.TextList(), (QStringList{u"a "_qs, u"b"_qs, u"cc"_qs}));
+    EXPECT_EQ(out.Texts[0].X, Mm(0));
+    EXPECT_EQ(out.Texts[0].Width, Mm(4));
 }
 
 TEST(PrintHtmlTest, CreateFontStartsInBold)

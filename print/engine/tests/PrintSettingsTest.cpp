@@ -41,7 +41,7 @@ TEST_P(PrintSettingsTest, FreshSettingsHoldTheDefaults)
     EXPECT_EQ(p.CalcFileSeparator(), cfsComma);
     EXPECT_EQ(p.GreyColor(), 0xEBEBEB);
     EXPECT_EQ(p.DirectoryName(), Global::JoinPath(Global::GetTempDir(), QStringLiteral("Wydruki")));
-    EXPECT_EQ(p.PortToPrint(), QPrinterInfo::defaultPrinterName());
+    EXPECT_EQ(p.PortToPrint(), Printer().PrinterName());
     EXPECT_EQ(p.TxtPaperSize(), 1);
     EXPECT_EQ(p.TxtCodePrinter(), 1);
     EXPECT_EQ(p.KitOfParams(), 1);
@@ -179,7 +179,9 @@ TEST_P(PrintSettingsTest, SharedSwitchesAndDerivedProperties)
 
     p.SetEmailAdress(QStringLiteral("a@b.pl"));
     p.SetID_PodmiotWydruku(7);
+    EXPECT_FALSE(p.FileParamListCreated());
     p.SetGeneratedFile(QStringLiteral("/tmp/x.pdf"));
+    EXPECT_TRUE(p.FileParamListCreated());
     ASSERT_EQ(p.FileParamList()->Count(), 1);
     EXPECT_EQ(p.FileParamList()->GetParam(0)->fEmail, QStringLiteral("a@b.pl"));
     EXPECT_EQ(p.FileParamList()->GetParam(0)->fID_PodmiotWydruku, 7);
@@ -240,6 +242,13 @@ TEST_P(PrintSettingsTest, ValueTextRoutines)
     EXPECT_EQ(TPrintParam::StrToIntDef(QString(), 42), 42);
     EXPECT_EQ(TPrintParam::StrToIntDef(QStringLiteral("17"), 42), 17);
     EXPECT_EQ(TPrintParam::StrToIntDef(QStringLiteral("1,5"), 42), 42);
+    // Only plain decimal integers count.
+    for (const char* text : {"1 ", " 1", "+1", "0x1", "$1", "1.0", "-", "2147483648"}) {
+        EXPECT_EQ(TPrintParam::StrToIntDef(QString::fromUtf8(text), 42), 42) << text;
+        EXPECT_FALSE(TPrintParam::StrToBoolDef(QString::fromUtf8(text), false)) << text;
+    }
+    EXPECT_EQ(TPrintParam::StrToIntDef(QStringLiteral("-2147483648"), 42), INT32_MIN);
+    EXPECT_EQ(TPrintParam::StrToIntDef(QStringLiteral("007"), 42), 7);
 }
 
 INSTANTIATE_TEST_SUITE_P(Locales, PrintSettingsTest, ::testing::Values(PolishLocale, DotLocale),

@@ -110,7 +110,7 @@ TEST(TxtCodePrinterTest, MemoTextOfTheCodes)
     TTxtCodePrinter read(10002, QStringLiteral("y"));
     read.SetCPI(12, QStringLiteral("#kept"));
     read.SetState(spsNorm);
-    read.FromMemoCPI(QStringLiteral("10:#18;abc:#1;41:#2;0:#3;15:#27#103#18"));
+    read.FromMemoCPI(QStringLiteral("10:#18;abc:#1;41:#2;0:#3;+16:#4; 17:#5;18 :#6;15:#27#103#18"));
     EXPECT_EQ(read.CPI(10), QStringLiteral("#18"));
     EXPECT_EQ(read.CPI(15), QStringLiteral("#27#103#18"));
     EXPECT_EQ(read.CPI(12), QStringLiteral("#kept"));

@@ -30,6 +30,13 @@ protected:
     std::unique_ptr<TPrintTextObject> object;
 };
 
+// Breaking must not depend on the decimal and thousand separators of the process.
+class TextObjectLocaleTest : public TextObjectTest, public ::testing::WithParamInterface<TLocaleCase> {
+protected:
+    void SetUp() override { PinLocale(GetParam()); }
+    TFormatSettingsGuard guard;
+};
+
 struct TBreakCase {
     const char* text;
     double width;
@@ -37,7 +44,7 @@ struct TBreakCase {
     QStringList lines;
 };
 
-TEST_F(TextObjectTest, BreaksLinesAsPolishTypesettingAsks)
+TEST_P(TextObjectLocaleTest, BreaksLinesAsPolishTypesettingAsks)
 {
     const TBreakCase cases[] = {
         {"Idę w las", 13, false, {u"Idę"_qs, u"w las"_qs}},
@@ -58,6 +65,9 @@ TEST_F(TextObjectTest, BreaksLinesAsPolishTypesettingAsks)
         EXPECT_EQ(Lines(), c.lines) << c.text << " in " << c.width << " mm";
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Locales, TextObjectLocaleTest, ::testing::Values(PolishLocale, DotLocale),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(HyphenationTest, BreakPoints)
 {
@@ -139,6 +149,13 @@ TEST_F(TextObjectTest, AlignsLines)
         EXPECT_EQ(out.Texts[0].Y, Mm(20));
         EXPECT_EQ(out.Texts[0].Width, Mm(c.width));
     }
+    // A centred line is placed by its full width and drawn without its outer spaces.
+    out.Texts.clear();
+    Make(QStringLiteral("  ab"), 10, paCenter).Print(Mm(100), Mm(20));
+    ASSERT_EQ(out.Texts.size(), 1u);
+    EXPECT_EQ(out.Texts[0].Text, QStringLiteral("ab"));
+    EXPECT_EQ(out.Texts[0].X, Mm(101));
+    EXPECT_EQ(out.Texts[0].Width, Mm(8));
 }
 
 TEST_F(TextObjectTest, JustifiedLinesStretchButNotTheLast)
@@ -183,6 +200,16 @@ TEST_F(TextObjectTest, DotsFillTheFreePart)
     EXPECT_EQ(out.Texts[1].Text, QStringLiteral(" . . ."));
     EXPECT_EQ(out.Texts[1].X, Mm(4));
     EXPECT_EQ(out.Texts[1].Width, Mm(8));
+    // A line 6 mm wider than its room: the whole part of -6 / 4 is -1, so no dots at all.
+    out.Texts.clear();
+    dots = std::make_unique<TPrintDotsTextObject>(QStringLiteral("abcdefgh"), 10, false, paLeft);
+    dots->SetOnlyOneLine(true);
+    dots->SetAllwaysAllText(true);
+    dots->SetCanvas(&out, &buf);
+    dots->SetAvailableWidth(Mm(10));
+    dots->Print(Mm(0), Mm(0));
+    ASSERT_EQ(out.Texts.size(), 2u);
+    EXPECT_EQ(out.Texts[1].Text, QString());
 }
 
 TEST_F(TextObjectTest, CopyKeepsFormattingAndText)
