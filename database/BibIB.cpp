@@ -52,7 +52,10 @@ void DropTempObjects()
     TvhSQL statement;
     statement.SetDatabase(GlobalFirmaDatabase);
     statement.SetTransaction(&transaction);
+    // The list is read in the transaction that drops and commits, never in the company's browse transaction.
     TvhQuery query;
+    query.SetDatabase(GlobalFirmaDatabase);
+    query.SetTransaction(&transaction);
     DropListed(transaction, statement, query,
                QStringLiteral("SELECT RDB$RELATION_NAME FROM RDB$RELATIONS WHERE RDB$RELATION_NAME LIKE '%1'"),
                QStringLiteral("ST$_%"), QStringLiteral("DROP TABLE "));
