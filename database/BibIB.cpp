@@ -68,6 +68,11 @@ namespace {
 
 const QString KNotInstalled = QStringLiteral("Server FireBird nie jest zainstalowany na tym komputerze.");
 
+bool JestSerwer(const QString& ADir)
+{
+    return QFileInfo::exists(QDir(ADir).filePath(QStringLiteral("firebird.conf")));
+}
+
 QStringList ServerDirCandidates()
 {
     QStringList dirs;
@@ -83,18 +88,24 @@ QStringList ServerDirCandidates()
 
 } // namespace
 
+std::function<QString(const QString& ACaption)> WybierzKatalogSerwera;
+
 bool FindFbServerDir(QString& Dir, bool ShowMessage, bool AskUser)
 {
-    Q_UNUSED(AskUser);
     for (const QString& dir : ServerDirCandidates()) {
-        if (QFileInfo::exists(QDir(dir).filePath(QStringLiteral("firebird.conf")))) {
+        if (JestSerwer(dir)) {
             Dir = dir;
             return true;
         }
     }
-    if (ShowMessage)
+    bool found = false;
+    if (AskUser && WybierzKatalogSerwera) {
+        Dir = WybierzKatalogSerwera(QStringLiteral("Podaj katalog serwera bazy danych"));
+        found = !Dir.isEmpty() && JestSerwer(Dir);
+    }
+    if (!found && ShowMessage)
         qWarning().noquote() << KNotInstalled;
-    return false;
+    return found;
 }
 
 bool IsDbServerRunning()

@@ -1,6 +1,7 @@
 #include "database/tests/vhDatabaseTestSupport.h"
 #include "database/vhDatabase.h"
 #include "database/vhGlobals.h"
+#include "database/vhSQL.h"
 #include "database/vhTransaction.h"
 #include "foundation/messages/uKomunikatyQOR.h"
 #include "platform/rtl/Exception.h"
@@ -13,6 +14,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <latch>
+#include <thread>
 #include <memory>
 
 namespace {
@@ -144,6 +147,71 @@ TEST_F(NumeracjaTest, ASecondAttachmentIsBlockedUntilTheFirstEnds)
         ASSERT_TRUE(TrB.vhRollback(QString()));
     }
     EXPECT_EQ(Serie().size(), 1);
+}
+
+// Two workstations give the first document of a series that does not exist yet at the same moment, each
+// on its own attachment: the series row is made once, and the later workstation either waits and gets the
+// next number or is told that the series is held; never the same number twice.
+TEST_F(NumeracjaTest, TwoWorkstationsCreatingOneSeriesAtOnceGetDifferentNumbers)
+{
+    struct TStanowisko {
+        TvhDatabase* Baza;
+        int32_t IdDokumentu;
+        bool Zablokowal = false;
+        int32_t IdSerii = 0;
+        int32_t Numer = 0;
+        QString Blad;
+    };
+    TStanowisko stanowiska[] = {{&A, 101}, {&B, 102}};
+    std::latch start(std::size(stanowiska));
+    const auto wystaw = [&start](TStanowisko& s) {
+        try {
+            TDMsystem dm;
+            TvhTransaction tr;
+            tr.SetDefaultDatabase(s.Baza);
+            if (!tr.vhBeginTrans(QString()))
+                throw Exception(QStringLiteral("transakcja nie ruszyła"));
+            start.arrive_and_wait();
+            s.Zablokowal = dm.ZablokujNumeracje(&tr, 31, 0, 0, 4, 0, 6, 7, QStringLiteral("FV"), s.IdSerii);
+            if (s.Zablokowal) {
+                s.Numer = dm.GetNextNr(&tr, QStringLiteral("DOKNUM"), QStringLiteral("NRDOK"), QString(), s.IdSerii,
+                                       false, QStringLiteral("ID_NUMERACJA"));
+                TvhSQL insert;
+                insert.SetDatabase(s.Baza);
+                insert.SetTransaction(&tr);
+                insert.SetSQL(QStringLiteral("INSERT INTO DOKNUM (ID_DOKNUM, ID_NUMERACJA, NRDOK) VALUES (%1, %2, %3)")
+                                  .arg(s.IdDokumentu)
+                                  .arg(s.IdSerii)
+                                  .arg(s.Numer));
+                if (!insert.vhExecQuery(QString()) || !tr.vhCommit(QString()))
+                    throw Exception(QStringLiteral("dokument nie został zapisany"));
+            } else {
+                tr.vhRollback(QString());
+            }
+        } catch (const std::exception& e) {
+            s.Blad = ExceptionMessage(e);
+        }
+    };
+    {
+        std::jthread pierwszy(wystaw, std::ref(stanowiska[0]));
+        std::jthread drugi(wystaw, std::ref(stanowiska[1]));
+    }
+    const QStringList serie = Serie(QStringLiteral("ID_TABELI1 = 31"));
+    EXPECT_EQ(serie.size(), 1);
+    QList<int32_t> numery;
+    for (const TStanowisko& s : stanowiska) {
+        SCOPED_TRACE(s.IdDokumentu);
+        EXPECT_TRUE(s.Blad.isEmpty()) << s.Blad.toStdString();
+        if (s.Zablokowal) {
+            EXPECT_FALSE(numery.contains(s.Numer));
+            numery << s.Numer;
+        } else {
+            EXPECT_TRUE(Komunikaty.Texts.contains(Zablokowana));
+        }
+    }
+    EXPECT_FALSE(numery.isEmpty());
+    EXPECT_EQ(systest::Rows(File, QStringLiteral("SELECT COUNT(*), COUNT(DISTINCT NRDOK) FROM DOKNUM WHERE ID_DOKNUM > 100")),
+              QStringList{QStringLiteral("%1|%1").arg(numery.size())});
 }
 
 // A series made by PobierzNumeracje stays when the caller's transaction is rolled back, and is found again.

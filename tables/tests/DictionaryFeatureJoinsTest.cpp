@@ -190,7 +190,7 @@ TEST_F(DictionaryFeatureJoinsTest, AFeatureNameWithAColumnListSeparatorIsRefused
         {"stock", 5, false, [](TQCECHADOKK& c, TJoinTable* p) { c.AddJoinTableStanMag(p); }},
         {"goods cards", 1, false, [](TQCECHADOKK& c, TJoinTable* p) { c.AddJoinTableKart(p); }},
     };
-    for (const QString nazwa : {QStringLiteral("Waga>5"), QStringLiteral("Kolor;ID_NAGL")}) {
+    for (const QString& nazwa : {QStringLiteral("Waga>5"), QStringLiteral("Kolor;ID_NAGL")}) {
         for (const TCase& c : cases) {
             SCOPED_TRACE(nazwa.toStdString() + " / " + c.Name);
             Exec(QStringLiteral("INSERT INTO CECHADOKK (ID_CECHADOKK, NAZWA, TYP, AKTYWNY, DOTYCZY) "
@@ -202,7 +202,7 @@ TEST_F(DictionaryFeatureJoinsTest, AFeatureNameWithAColumnListSeparatorIsRefused
             SelectFields(cechy, QStringLiteral("ID_CECHADOKK = 30"));
             auto podmiot = Wezel(tables::DefId_T_NAGL, QStringLiteral("N"), QStringLiteral("ID_NAGL"));
             const QString blad = FailureOf([&] { c.Dodaj(cechy, podmiot.get()); });
-            EXPECT_TRUE(blad.contains(QLatin1Char('"') + nazwa)) << blad.toStdString();
+            EXPECT_TRUE(blad.contains(nazwa + QStringLiteral("\" zawiera znak"))) << blad.toStdString();
             EXPECT_EQ(podmiot->JoinedTables().Count(), 0);
             Exec(QStringLiteral("DELETE FROM CECHADOKK WHERE ID_CECHADOKK = 30"));
         }
