@@ -122,11 +122,11 @@ bool DodajSerie(systemdb::TQNUMERACJA& query, const TKluczNumeracji& k, int32_t&
     return true;
 }
 
-// Finds the series, or creates it in a transaction of its own committed at once, so that another
-// workstation sees it at once. The series key is unique: a workstation creating the same series at the
+// Finds the series ACondition selects (AMarks fills the marks' parameters when it names them), or creates
+// it from AKlucz in a transaction of its own committed at once, so that another workstation sees it. The series key is unique: a workstation creating the same series at the
 // same moment waits for the first one's row and then finds it. False when neither happened.
-bool UtworzSerie(TFbDatabase& ADatabase, const QString& ACondition, const TKluczNumeracji& AKlucz,
-                 int32_t& ID_Numeracja)
+bool UtworzSerie(TFbDatabase& ADatabase, const QString& ACondition, const TKluczNumeracji* AMarks,
+                 const TKluczNumeracji& AKlucz, int32_t& ID_Numeracja)
 {
     for (int proba = 0; proba < 2; ++proba) {
         TvhTransaction own;
@@ -137,7 +137,7 @@ bool UtworzSerie(TFbDatabase& ADatabase, const QString& ACondition, const TKlucz
             TvhQuery::NewEditable<systemdb::TQNUMERACJA>(nullptr, &own, true, true, false));
         TvhZakresTransakcji zakres(own, TvhRodzajZakresu::Poziom, QStringLiteral("-e-a"));
         Wymagaj(zakres.Rozpoczety());
-        OtworzSerie(*ownQuery, ACondition, &AKlucz);
+        OtworzSerie(*ownQuery, ACondition, AMarks);
         const bool found = !ownQuery->IsEmpty();
         if (found)
             ID_Numeracja = IdSerii(*ownQuery);
@@ -149,6 +149,26 @@ bool UtworzSerie(TFbDatabase& ADatabase, const QString& ACondition, const TKlucz
         }
     }
     return false;
+}
+
+// Whether the transaction sees only what was committed before it began (a snapshot, the server's
+// default without read_committed): a series another transaction commits later stays out of its sight.
+bool CzytaMigawke(const TvhTransaction& ATransaction)
+{
+    switch (ATransaction.TPBMode()) {
+    case TTPBMode::tpbReadCommitted:
+        return false;
+    case TTPBMode::tpbRepeatableRead:
+        return true;
+    case TTPBMode::tpbDefault:
+        break;
+    }
+    for (QString line : ATransaction.TRParams()) {
+        line = line.trimmed().toLower();
+        if (line == QLatin1String("read_committed") || line == QLatin1String("isc_tpb_read_committed"))
+            return false;
+    }
+    return true;
 }
 
 // The highest number read by an open next-number query plus 1; for an empty series 1, or the first
@@ -213,25 +233,25 @@ bool TSerieNumeracji::ZablokujSerie(TvhTransaction* Transaction, const QString& 
 {
     systemdb::TQNUMERACJA& query = Zwiaz(Transaction);
     numeracja::OtworzSerie(query, ACondition, AMarks);
-    if (query.IsEmpty()) {
-        // A new series is committed before it is locked: a row that stayed in the caller's transaction
-        // would let another workstation create the same series and give number 1 a second time.
+    bool result = false;
+    if (!query.IsEmpty()) {
+        result = ZablokujWiersz(query, ID_Numeracja);
+    } else if (numeracja::CzytaMigawke(*Transaction)) {
+        // A snapshot would not see a series committed apart from it: the row is made in the caller's
+        // transaction, which holds it until the end; the unique series key refuses a second one.
+        result = numeracja::DodajSerie(query, ANowa(), ID_Numeracja);
+    } else {
+        // A new series is committed before it is locked, so that a workstation creating the same series
+        // at the same moment waits for it under the unique series key instead of giving number 1 again.
         query.vhClose(QString());
         TFbDatabase* database = Transaction->DefaultDatabase();
         if (!database)
             throw Exception(QStringLiteral("Brak połączenia z bazą firmy"));
-        bool created = numeracja::UtworzSerie(*database, ACondition, ANowa(), ID_Numeracja);
-        if (created)
+        if (numeracja::UtworzSerie(*database, ACondition, AMarks, ANowa(), ID_Numeracja)) {
             numeracja::OtworzSerie(query, ACondition, AMarks);
-        // A caller whose snapshot began before the series existed cannot lock it.
-        created = created && !query.IsEmpty();
-        if (!created) {
-            query.vhClose(QString());
-            Inf(QString::fromUtf8(NumeracjaZablokowanaText), 100);
-            return false;
+            result = !query.IsEmpty() && ZablokujWiersz(query, ID_Numeracja);
         }
     }
-    const bool result = ZablokujWiersz(query, ID_Numeracja);
     query.vhClose(QString());
     if (!result)
         Inf(QString::fromUtf8(NumeracjaZablokowanaText), 100);
@@ -289,7 +309,7 @@ bool TSerieNumeracji::PobierzNumeracje(TvhTransaction* Transaction, const TKlucz
     if (found)
         return true;
     // A new series is committed at once, apart from the caller's transaction.
-    if (!numeracja::UtworzSerie(numeracja::FirmaDatabase(), condition, AKlucz, ID_Numeracja)) {
+    if (!numeracja::UtworzSerie(numeracja::FirmaDatabase(), condition, &AKlucz, AKlucz, ID_Numeracja)) {
         Inf(QString::fromUtf8(NumeracjaZablokowanaText), 100);
         return false;
     }

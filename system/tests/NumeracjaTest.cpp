@@ -15,8 +15,8 @@
 
 #include <functional>
 #include <latch>
-#include <thread>
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -162,7 +162,7 @@ TEST_F(NumeracjaTest, TwoWorkstationsCreatingOneSeriesAtOnceGetDifferentNumbers)
         int32_t Numer = 0;
         QString Blad;
     };
-    TStanowisko stanowiska[] = {{&A, 101}, {&B, 102}};
+    TStanowisko stanowiska[] = {{&A, 101, false, 0, 0, {}}, {&B, 102, false, 0, 0, {}}};
     std::latch start(std::size(stanowiska));
     const auto wystaw = [&start](TStanowisko& s) {
         try {
@@ -212,6 +212,66 @@ TEST_F(NumeracjaTest, TwoWorkstationsCreatingOneSeriesAtOnceGetDifferentNumbers)
     EXPECT_FALSE(numery.isEmpty());
     EXPECT_EQ(systest::Rows(File, QStringLiteral("SELECT COUNT(*), COUNT(DISTINCT NRDOK) FROM DOKNUM WHERE ID_DOKNUM > 100")),
               QStringList{QStringLiteral("%1|%1").arg(numery.size())});
+}
+
+// Whatever the isolation of the caller's transaction, the first document of a brand-new series gets
+// number 1 and the series row is made once. Another workstation whose transaction began before that then
+// gets number 2 when it reads committed rows; a snapshot cannot see the series and is told it is held,
+// never making a second series or giving number 1 again.
+TEST_F(NumeracjaTest, TheFirstDocumentOfANewSeriesGetsNumberOneInAnyIsolation)
+{
+    struct TCase {
+        const char* Name;
+        std::function<void(TvhTransaction&)> Ustaw;
+        bool Migawka;
+    } const cases[] = {
+        {"the usual transaction", [](TvhTransaction&) {}, false},
+        {"the read committed preset", [](TvhTransaction& t) { t.SetTPBMode(TTPBMode::tpbReadCommitted); }, false},
+        {"a snapshot", [](TvhTransaction& t) { t.SetTransIsolation(tiSnapshot); }, true},
+        {"the snapshot preset", [](TvhTransaction& t) { t.SetTPBMode(TTPBMode::tpbRepeatableRead); }, true},
+        {"the server's default", [](TvhTransaction& t) { t.Params().clear(); }, true},
+    };
+    // New series get ids no document of the fixture uses.
+    File.Execute(QStringLiteral("SET GENERATOR GEN_NUMERACJA TO 100;"));
+    int32_t tabela = 40;
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        ++tabela;
+        Komunikaty.Texts.clear();
+        TvhTransaction wczesniejsza;
+        wczesniejsza.SetDefaultDatabase(&B);
+        c.Ustaw(wczesniejsza);
+        ASSERT_TRUE(wczesniejsza.vhBeginTrans(QString()));
+        TvhTransaction tr;
+        tr.SetDefaultDatabase(&A);
+        c.Ustaw(tr);
+        ASSERT_TRUE(tr.vhBeginTrans(QString()));
+
+        int32_t id = 0;
+        ASSERT_TRUE(DM->ZablokujNumeracje(&tr, tabela, 0, 0, 4, 0, 6, 7, "FV", id));
+        EXPECT_EQ(DM->GetNextNr(&tr, "DOKNUM", "NRDOK", QString(), id, false, "ID_NUMERACJA"), 1);
+        TvhSQL insert;
+        insert.SetDatabase(&A);
+        insert.SetTransaction(&tr);
+        insert.SetSQL(
+            QStringLiteral("INSERT INTO DOKNUM (ID_DOKNUM, ID_NUMERACJA, NRDOK) VALUES (%1, %2, 1)").arg(tabela).arg(id));
+        ASSERT_TRUE(insert.vhExecQuery(QString()));
+        ASSERT_TRUE(tr.vhCommit(QString()));
+        EXPECT_TRUE(Komunikaty.Texts.isEmpty());
+
+        TDMsystem drugi;
+        int32_t drugieId = 0;
+        const bool zablokowal = drugi.ZablokujNumeracje(&wczesniejsza, tabela, 0, 0, 4, 0, 6, 7, "FV", drugieId);
+        EXPECT_EQ(zablokowal, !c.Migawka);
+        if (zablokowal) {
+            EXPECT_EQ(drugieId, id);
+            EXPECT_EQ(drugi.GetNextNr(&wczesniejsza, "DOKNUM", "NRDOK", QString(), drugieId, false, "ID_NUMERACJA"), 2);
+        } else {
+            EXPECT_EQ(Komunikaty.Texts, QStringList{Zablokowana});
+        }
+        ASSERT_TRUE(wczesniejsza.vhRollback(QString()));
+        EXPECT_EQ(Serie(QStringLiteral("ID_TABELI1 = %1").arg(tabela)).size(), 1);
+    }
 }
 
 // A series made by PobierzNumeracje stays when the caller's transaction is rolled back, and is found again.

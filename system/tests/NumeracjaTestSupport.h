@@ -18,7 +18,8 @@ namespace numtest {
 
 inline const QString Zablokowana = QStringLiteral("Nie można nadać numeracji - jest zablokowana.");
 
-// The series key is unique, as in a company database. Series 1 holds numbers 3 and 7 besides ignored ones, series 2 only ignored ones, series 4 is empty.
+// The series key is unique, as in a company database. Series 1 holds numbers 3 and 7 besides ignored
+// ones, series 2 only ignored ones, series 4 is empty.
 // DOKNUM's extra keys: the warehouse, and the day within it.
 inline QString Ddl()
 {
