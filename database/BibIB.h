@@ -1,14 +1,14 @@
 #pragma once
 
+#include <QString>
+#include <functional>
+
 // Drops the temporary tables ("ST$...") and procedures ("SP$...") of the current company database;
 // never raises.
 void DropTempObjects();
 
-#include <QString>
-#include <functional>
-
-// The folder picker of the windows, filled by them: the chosen folder, empty when none was chosen.
-// Empty, nobody can be asked.
+// The folder picker, filled where the window services are installed: the chosen folder, empty when none
+// was chosen. Empty, as in a program without windows, nobody can be asked.
 extern std::function<QString(const QString& ACaption)> WybierzKatalogSerwera;
 
 // The folder of the local Firebird installation: $FIREBIRD, then the distribution's folder, then

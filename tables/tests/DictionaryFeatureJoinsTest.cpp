@@ -202,7 +202,10 @@ TEST_F(DictionaryFeatureJoinsTest, AFeatureNameWithAColumnListSeparatorIsRefused
             SelectFields(cechy, QStringLiteral("ID_CECHADOKK = 30"));
             auto podmiot = Wezel(tables::DefId_T_NAGL, QStringLiteral("N"), QStringLiteral("ID_NAGL"));
             const QString blad = FailureOf([&] { c.Dodaj(cechy, podmiot.get()); });
-            EXPECT_TRUE(blad.contains(nazwa + QStringLiteral("\" zawiera znak"))) << blad.toStdString();
+            EXPECT_TRUE(blad.startsWith(QStringLiteral("Nazwa \"")) && blad.contains(nazwa)
+                        && blad.endsWith(QStringLiteral("\" zawiera znak \">\" lub \";\", którego nie może mieć "
+                                                        "opis kolumny zestawienia. Zmień tę nazwę.")))
+                << blad.toStdString();
             EXPECT_EQ(podmiot->JoinedTables().Count(), 0);
             Exec(QStringLiteral("DELETE FROM CECHADOKK WHERE ID_CECHADOKK = 30"));
         }
