@@ -156,17 +156,23 @@ TEST_F(NumeracjaTest, TwoWorkstationsCreatingOneSeriesAtOnceGetDifferentNumbers)
 {
     struct TStanowisko {
         TvhDatabase* Baza;
+        TDMsystem* Modul;
         int32_t IdDokumentu;
         bool Zablokowal = false;
         int32_t IdSerii = 0;
         int32_t Numer = 0;
         QString Blad;
     };
-    TStanowisko stanowiska[] = {{&A, 101, false, 0, 0, {}}, {&B, 102, false, 0, 0, {}}};
+    TDMsystem drugiModul;
+    TStanowisko stanowiska[] = {{&A, DM.get(), 101, false, 0, 0, {}}, {&B, &drugiModul, 102, false, 0, 0, {}}};
+    // Each workstation works only through its own module and attachment: the program's default company
+    // connection, which every new query joins, is left out of both.
+    GlobalFirmaDatabase = nullptr;
+    GlobalFirmaTransaction = nullptr;
     std::latch start(std::size(stanowiska));
     const auto wystaw = [&start](TStanowisko& s) {
         try {
-            TDMsystem dm;
+            TDMsystem& dm = *s.Modul;
             TvhTransaction tr;
             tr.SetDefaultDatabase(s.Baza);
             if (!tr.vhBeginTrans(QString()))
