@@ -52,7 +52,10 @@ void DropTempObjects()
     TvhSQL statement;
     statement.SetDatabase(GlobalFirmaDatabase);
     statement.SetTransaction(&transaction);
+    // The list is read in the transaction that drops and commits, never in the company's browse transaction.
     TvhQuery query;
+    query.SetDatabase(GlobalFirmaDatabase);
+    query.SetTransaction(&transaction);
     DropListed(transaction, statement, query,
                QStringLiteral("SELECT RDB$RELATION_NAME FROM RDB$RELATIONS WHERE RDB$RELATION_NAME LIKE '%1'"),
                QStringLiteral("ST$_%"), QStringLiteral("DROP TABLE "));
@@ -64,6 +67,11 @@ void DropTempObjects()
 namespace {
 
 const QString KNotInstalled = QStringLiteral("Server FireBird nie jest zainstalowany na tym komputerze.");
+
+bool JestSerwer(const QString& ADir)
+{
+    return QFileInfo::exists(QDir(ADir).filePath(QStringLiteral("firebird.conf")));
+}
 
 QStringList ServerDirCandidates()
 {
@@ -80,18 +88,24 @@ QStringList ServerDirCandidates()
 
 } // namespace
 
+std::function<QString(const QString& ACaption)> WybierzKatalogSerwera;
+
 bool FindFbServerDir(QString& Dir, bool ShowMessage, bool AskUser)
 {
-    Q_UNUSED(AskUser);
     for (const QString& dir : ServerDirCandidates()) {
-        if (QFileInfo::exists(QDir(dir).filePath(QStringLiteral("firebird.conf")))) {
+        if (JestSerwer(dir)) {
             Dir = dir;
             return true;
         }
     }
-    if (ShowMessage)
+    bool found = false;
+    if (AskUser && WybierzKatalogSerwera) {
+        Dir = WybierzKatalogSerwera(QStringLiteral("Podaj katalog serwera bazy danych"));
+        found = !Dir.isEmpty() && JestSerwer(Dir);
+    }
+    if (!found && ShowMessage)
         qWarning().noquote() << KNotInstalled;
-    return false;
+    return found;
 }
 
 bool IsDbServerRunning()

@@ -1,14 +1,20 @@
 #pragma once
 
+#include <QString>
+#include <functional>
+
 // Drops the temporary tables ("ST$...") and procedures ("SP$...") of the current company database;
 // never raises.
 void DropTempObjects();
 
-#include <QString>
+// The folder picker, filled where the window services are installed: the chosen folder, empty when none
+// was chosen. Empty, as in a program without windows, nobody can be asked.
+extern std::function<QString(const QString& ACaption)> WybierzKatalogSerwera;
 
 // The folder of the local Firebird installation: $FIREBIRD, then the distribution's folder, then
-// /opt/firebird, the first that holds firebird.conf. Nobody is asked for a folder here: AskUser is
-// ignored. ShowMessage logs the not-installed text when none is found.
+// /opt/firebird, the first that holds firebird.conf. When none does and AskUser, the folder picker asks
+// ("Podaj katalog serwera bazy danych"): Dir is the chosen folder and the answer whether it holds
+// firebird.conf. ShowMessage logs the not-installed text when the answer is false.
 bool FindFbServerDir(QString& Dir, bool ShowMessage, bool AskUser);
 // Whether a Firebird server answers on this machine's port 3050.
 bool IsDbServerRunning();

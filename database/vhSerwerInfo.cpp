@@ -2,7 +2,11 @@
 
 #include "database/vhDatabase.h"
 #include "database/vhGlobals.h"
+#include "foundation/messages/PytanieOHaslo.h"
+#include "foundation/messages/komunikaty.h"
 #include "platform/firebird/EFbError.h"
+
+#include <QThread>
 
 #include <QtDebug>
 
@@ -41,6 +45,23 @@ bool TvhSerwerInfo::vhFetchAll(bool aVerOnly)
     SetServerName(ServiceServerName(FRemoteSerwer, FSerwerName));
     SetUserName(GetDbUserName());
     SetPassword(GetDbPassword());
+    if (Proba(aVerOnly))
+        return true;
+    // No built-in password is ever tried: only the one the administrator types.
+    QString haslo;
+    if (!PytanieOHaslo(QString::fromUtf8(PytanieOHasloSysdbaText), haslo, HasloSysdbaMaxLength))
+        return false;
+    SetUserName(QStringLiteral("SYSDBA"));
+    SetPassword(haslo);
+    if (Proba(aVerOnly))
+        return true;
+    QThread::msleep(1000);
+    Inf(QString::fromUtf8(NieprawidloweHasloText), 100);
+    return false;
+}
+
+bool TvhSerwerInfo::Proba(bool aVerOnly)
+{
     FFetched = false;
     FLastErrorCode = 0;
     FLastSQLCode = 0;

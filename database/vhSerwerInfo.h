@@ -14,7 +14,10 @@ public:
     explicit TvhSerwerInfo(bool ALoadFromLBFile, const QString& ALocationFile = QString());
 
     // Reads the version, and unless aVerOnly also the server's folders. Never raises because of the
-    // server: a failure answers false, leaves Fetched false and keeps the error (LastError...).
+    // server: a failure answers false, leaves Fetched false and keeps the error (LastError...). When the
+    // login of every connection fails and a window can answer, the server administrator's password is
+    // asked for (the message API's password question) and tried once; a wrong one is reported. Without a
+    // window nothing is asked.
     bool vhFetchAll(bool aVerOnly);
 
     bool Fetched() const { return FFetched; }
@@ -36,6 +39,8 @@ public:
     void SetProtocolName(TIBNetProtocol value) { FProtocolName = value; }
 
 private:
+    bool Proba(bool aVerOnly);
+
     QString FSerwerName;
     bool FRemoteSerwer = false;
     TIBNetProtocol FProtocolName = npTCP;
@@ -47,6 +52,12 @@ private:
     int32_t FLastSQLCode = 0;
     QString FLastErrorMessage;
 };
+
+// The question for the server administrator's password, and the message after a wrong one.
+inline constexpr const char* PytanieOHasloSysdbaText = "Proszę podać hasło dla użytkownika bazy \"SYSDBA\": ";
+inline constexpr int HasloSysdbaMaxLength = 200;
+inline constexpr const char* NieprawidloweHasloText =
+    "Podano nieprawidłowe hasło - nie można odczytać wszystkich danych!";
 
 // The version and implementation texts of the server named by the location file; empty when it could not
 // be asked, "LI ..." when the server refused the services call as unsupported.

@@ -2,7 +2,19 @@
 
 #include "tables/KonfigHooks.h"
 
+#include "platform/rtl/Exception.h"
+
 namespace tables {
+
+QString KolumnaZlacza(const QString& aColumn, const QString& aAlias, const QString& aLabel)
+{
+    for (const QString& part : {aColumn, aAlias, aLabel})
+        if (part.contains(u'>') || part.contains(u';'))
+            throw Exception(QStringLiteral("Nazwa \"%1\" zawiera znak \">\" lub \";\", którego nie może mieć "
+                                           "opis kolumny zestawienia. Zmień tę nazwę.")
+                                .arg(part));
+    return aColumn + u'>' + aAlias + u'>' + aLabel;
+}
 
 std::unique_ptr<TJoinTable> UtworzJoinTableCechy(int32_t ATableDefId, const QString& aCaption, const QString& aPrefix,
                                                  const QString& aBaseColumn, const QString& aColumnName,
@@ -24,7 +36,7 @@ std::unique_ptr<TJoinTable> UtworzJoinTableCechy(int32_t ATableDefId, const QStr
         }
     }
     return std::make_unique<TJoinTable>(ATableDefId, aCaption, aPrefix,
-                                        column + u'>' + aColumnName + u'>' + aLabel + decimals, aJoinColumn,
+                                        KolumnaZlacza(column, aColumnName, aLabel) + decimals, aJoinColumn,
                                         aOwnerJoinColumn, AJoinType);
 }
 

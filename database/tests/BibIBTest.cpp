@@ -59,6 +59,23 @@ TEST_F(BibIBTest, DropTempObjectsDropsTheTemporaryTablesAndProcedures)
     EXPECT_TRUE(Database.ProcedureExists(QStringLiteral("SPRAWDZ")));
 }
 
+// The objects are listed in the transaction that drops them: the company's browse transaction is neither
+// started nor used, so a table made after it began is dropped too.
+TEST_F(BibIBTest, DropTempObjectsListsInItsOwnTransaction)
+{
+    EXPECT_FALSE(Browse.Active());
+    DropTempObjects();
+    EXPECT_FALSE(Browse.Active());
+
+    Browse.Params() = QStringList{QStringLiteral("concurrency"), QStringLiteral("nowait")};
+    ASSERT_TRUE(Browse.vhBeginTrans(QString()));
+    File.Execute(QStringLiteral("CREATE TABLE ST$_NOWA (ID INTEGER);"));
+    DropTempObjects();
+    EXPECT_TRUE(Browse.Active());
+    ASSERT_TRUE(Browse.vhCommit(QString()));
+    EXPECT_FALSE(Database.RelactionExists(QStringLiteral("ST$_NOWA")));
+}
+
 TEST_F(BibIBTest, DropTempObjectsWithoutAConnectionDoesNothing)
 {
     Database.SetConnected(false);

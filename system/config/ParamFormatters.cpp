@@ -32,25 +32,26 @@ TParamValue& TPFBoolean::getFormat(const TParamValue& aValue)
     return Formatted(FFormatParam, aValue.Value() == QStringLiteral("1") ? BooleanTrue : BooleanFalse);
 }
 
-void TPFStringList::SetDictionaryList(const TParamList* aList, int32_t aFormatType)
+void TPFStringList::SetDictionaryList(std::weak_ptr<const TParamList> aList, int32_t aFormatType)
 {
-    FList = aList;
+    FList = std::move(aList);
     FFormatType = aFormatType;
 }
 
 TParamValue& TPFStringList::getFormat(const TParamValue& aValue)
 {
+    const std::shared_ptr<const TParamList> list = FList.lock();
     QString text;
     if (FFormatType == 0) {
-        if (!FList)
+        if (!list)
             text = aValue.Value();
-        else if (const int index = FList->IndexOfId(aValue.AsInteger()); index >= 0)
-            text = FList->Text(index);
-    } else if (FFormatType == 1 && FList) {
+        else if (const int index = list->IndexOfId(aValue.AsInteger()); index >= 0)
+            text = list->Text(index);
+    } else if (FFormatType == 1 && list) {
         // An index outside the list shows nothing, as -1 does.
         const int index = aValue.AsInteger();
-        if (index >= 0 && index < FList->Count())
-            text = FList->Text(index);
+        if (index >= 0 && index < list->Count())
+            text = list->Text(index);
     }
     return Formatted(FFormatParam, text);
 }

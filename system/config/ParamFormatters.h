@@ -5,6 +5,7 @@
 #include "system/config/ParamList.h"
 
 #include <cstdint>
+#include <memory>
 
 // The display texts of parameter values; each class has one shared instance (getInstance) that a kind
 // sets up right before use.
@@ -30,11 +31,12 @@ class TPFStringList : public TParamFormatter {
 public:
     static TPFStringList* getInstance() { return SharedParamObjects::Instance<TPFStringList>(); }
     TParamValue& getFormat(const TParamValue& aValue) override;
-    // The list stays the kind's; the formatter only reads it.
-    void SetDictionaryList(const TParamList* aList, int32_t aFormatType);
+    // The list stays the kind's; the formatter only reads it while the kind keeps it, and once the kind
+    // is gone formats as without a list.
+    void SetDictionaryList(std::weak_ptr<const TParamList> aList, int32_t aFormatType);
 
 private:
-    const TParamList* FList = nullptr;
+    std::weak_ptr<const TParamList> FList;
     int32_t FFormatType = 0;
 };
 

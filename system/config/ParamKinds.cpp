@@ -41,7 +41,7 @@ void SetComboList(const TDefParam& def, const TParamList* list, int32_t resultTy
         editor->SetDictionaryList(list, resultType);
 }
 
-void SetFormatterList(const TDefParam& def, const TParamList* list, int32_t formatType)
+void SetFormatterList(const TDefParam& def, const std::shared_ptr<TParamList>& list, int32_t formatType)
 {
     if (auto* formatter = SharedAs<TPFStringList>(def.Formatter()))
         formatter->SetDictionaryList(list, formatType);
@@ -141,7 +141,7 @@ void TDPTableDictionaryList::SetDictionary(const QString& aTable, const QString&
 void TDPTableDictionaryList::BuildList()
 {
     if (!FList)
-        FList = std::make_unique<TParamList>();
+        FList = std::make_shared<TParamList>();
     FList->Clear();
     TvhQuery query;
     QStringList sql{QStringLiteral("SELECT ") + FIdColumn + QStringLiteral(", ") + FDisplayColumn
@@ -163,7 +163,7 @@ void TDPTableDictionaryList::BuildList()
 void TDPTableDictionaryList::PrepareFormater()
 {
     BuildList();
-    SetFormatterList(*this, FList.get(), 0);
+    SetFormatterList(*this, FList, 0);
 }
 
 void TDPTableDictionaryList::PrepareRenderer() { SetRendererFlags(*this, DrawTextFormat::Left); }
@@ -178,7 +178,7 @@ void TDPTableDictionaryList::PrepareEditor()
 TDPStringListIndex::TDPStringListIndex(int32_t aIdValue, const QString& aName, TKonfigBranch* aBranch,
                                        TKonfigType* aType, const QString& aDefValue)
     : TDefParam(aIdValue, aName, aBranch, aType, aDefValue)
-    , FList(std::make_unique<TParamList>())
+    , FList(std::make_shared<TParamList>())
 {
     SetFormatter(TPFStringList::getInstance());
     SetRenderer(TPRString::getInstance());
@@ -210,7 +210,7 @@ QString TDPStringListIndex::GetFormatValue(const QString& aValue) const
     return index >= 1 && index < FList->Count() ? FList->Text(index) : QString();
 }
 
-void TDPStringListIndex::PrepareFormater() { SetFormatterList(*this, FList.get(), 1); }
+void TDPStringListIndex::PrepareFormater() { SetFormatterList(*this, FList, 1); }
 
 void TDPStringListIndex::PrepareRenderer() { SetRendererFlags(*this, DrawTextFormat::Left); }
 
@@ -315,7 +315,7 @@ void TDPDataSetField::BuildList()
                             .arg(Name())
                             .arg(FTableID)
                             .arg(FFieldName));
-    FList = std::make_unique<TParamList>();
+    FList = std::make_shared<TParamList>();
     if (HasNumberValues(field->FieldType)) {
         const QVariantList values = field->wartosci.toList();
         const QVariantList descriptions = field->opisy.toList();
@@ -328,7 +328,7 @@ void TDPDataSetField::BuildList()
 void TDPDataSetField::PrepareFormater()
 {
     BuildList();
-    SetFormatterList(*this, FList.get(), 0);
+    SetFormatterList(*this, FList, 0);
 }
 
 void TDPDataSetField::PrepareRenderer() { SetRendererFlags(*this, DrawTextFormat::Left); }

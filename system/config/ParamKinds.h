@@ -64,7 +64,7 @@ public:
 private:
     void BuildList();
 
-    std::unique_ptr<TParamList> FList;
+    std::shared_ptr<TParamList> FList;
     QString FTable;
     QString FIdColumn;
     QString FDisplayColumn;
@@ -93,7 +93,8 @@ public:
     const TParamList& List() const { return *FList; }
 
 protected:
-    std::unique_ptr<TParamList> FList;
+    // Shared so that the common list formatter can tell when the kind and its list are gone.
+    std::shared_ptr<TParamList> FList;
 };
 
 // Kind 4.
@@ -148,7 +149,7 @@ public:
 private:
     void BuildList();
 
-    std::unique_ptr<TParamList> FList;
+    std::shared_ptr<TParamList> FList;
     bool FListBuilt = false;
     int32_t FTableID = 0;
     QString FFieldName;

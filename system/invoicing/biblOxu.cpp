@@ -1,6 +1,7 @@
 #include "system/invoicing/biblOxu.h"
 
 #include "system/config/KonfiguracjaOxu.h"
+#include "tables/FeatureJoins.h"
 #include "tables/cache/TreeList.h"
 
 #include <initializer_list>
@@ -229,7 +230,7 @@ QString KolumnyCechy(const QString& AColumn, const QString& AAlias, const QStrin
             break;
         }
     }
-    return AColumn + sufiks + u'>' + AAlias + u'>' + ALabel + numer;
+    return tables::KolumnaZlacza(AColumn + sufiks, AAlias, ALabel) + numer;
 }
 
 std::unique_ptr<TJoinTable> UtworzJoinTableCechy(int32_t ATableDefId, const QString& ATableCaption,

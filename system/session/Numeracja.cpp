@@ -90,16 +90,6 @@ void UstawWiersz(systemdb::TQNUMERACJA& query, const TKluczNumeracji& k)
     set("NREWIDENCJI", k.NrEwi);
 }
 
-// Appends the series row and posts it; the row's id once posted.
-bool DodajSerie(systemdb::TQNUMERACJA& query, const TKluczNumeracji& k, int32_t& ID_Numeracja)
-{
-    Wymagaj(query.vhAppendNextRow(QString()));
-    UstawWiersz(query, k);
-    const bool posted = query.vhPost(QString());
-    ID_Numeracja = query.FieldByName(QStringLiteral("ID_NUMERACJA"))->AsInteger();
-    return posted;
-}
-
 TvhDatabase& FirmaDatabase()
 {
     if (!GlobalFirmaDatabase)
@@ -117,6 +107,68 @@ TvhTransaction& FirmaTransaction()
 int32_t IdSerii(const systemdb::TQNUMERACJA& query)
 {
     return query.FieldByName(QStringLiteral("ID_NUMERACJA"))->AsInteger();
+}
+
+// Appends the series row and posts it without a message or an abort; the row's id once posted.
+bool DodajSerie(systemdb::TQNUMERACJA& query, const TKluczNumeracji& k, int32_t& ID_Numeracja)
+{
+    Wymagaj(query.vhAppendNextRow(QString()));
+    UstawWiersz(query, k);
+    if (!query.vhPost(QStringLiteral("-e-a"))) {
+        query.vhCancel(QString());
+        return false;
+    }
+    ID_Numeracja = query.FieldByName(QStringLiteral("ID_NUMERACJA"))->AsInteger();
+    return true;
+}
+
+// Finds the series ACondition selects (AMarks fills the marks' parameters when it names them), or creates
+// it from AKlucz in a transaction of its own committed at once, so that another workstation sees it. The series key is unique: a workstation creating the same series at the
+// same moment waits for the first one's row and then finds it. False when neither happened.
+bool UtworzSerie(TFbDatabase& ADatabase, const QString& ACondition, const TKluczNumeracji* AMarks,
+                 const TKluczNumeracji& AKlucz, int32_t& ID_Numeracja)
+{
+    for (int proba = 0; proba < 2; ++proba) {
+        TvhTransaction own;
+        own.SetDefaultDatabase(&ADatabase);
+        own.Params() = {QStringLiteral("write"), QStringLiteral("read_committed"), QStringLiteral("rec_version"),
+                        QStringLiteral("wait"), QStringLiteral("lock_timeout=30")};
+        std::unique_ptr<systemdb::TQNUMERACJA> ownQuery(
+            TvhQuery::NewEditable<systemdb::TQNUMERACJA>(nullptr, &own, true, true, false));
+        TvhZakresTransakcji zakres(own, TvhRodzajZakresu::Poziom, QStringLiteral("-e-a"));
+        Wymagaj(zakres.Rozpoczety());
+        OtworzSerie(*ownQuery, ACondition, AMarks);
+        const bool found = !ownQuery->IsEmpty();
+        if (found)
+            ID_Numeracja = IdSerii(*ownQuery);
+        const bool ready = found || DodajSerie(*ownQuery, AKlucz, ID_Numeracja);
+        ownQuery->vhClose(QString());
+        if (ready) {
+            Wymagaj(zakres.Commit());
+            return true;
+        }
+    }
+    return false;
+}
+
+// Whether the transaction sees only what was committed before it began (a snapshot, the server's
+// default without read_committed): a series another transaction commits later stays out of its sight.
+bool CzytaMigawke(const TvhTransaction& ATransaction)
+{
+    switch (ATransaction.TPBMode()) {
+    case TTPBMode::tpbReadCommitted:
+        return false;
+    case TTPBMode::tpbRepeatableRead:
+        return true;
+    case TTPBMode::tpbDefault:
+        break;
+    }
+    for (QString line : ATransaction.TRParams()) {
+        line = line.trimmed().toLower();
+        if (line == QLatin1String("read_committed") || line == QLatin1String("isc_tpb_read_committed"))
+            return false;
+    }
+    return true;
 }
 
 // The highest number read by an open next-number query plus 1; for an empty series 1, or the first
@@ -171,10 +223,35 @@ bool TSerieNumeracji::ZablokujWiersz(systemdb::TQNUMERACJA& query, int32_t& ID_N
 bool TSerieNumeracji::ZablokujNumeracjeDef(TvhTransaction* Transaction, const TKluczNumeracji& AKlucz,
                                            int32_t& ID_Numeracja)
 {
+    return ZablokujSerie(Transaction, numeracja::WarunekSerii(AKlucz), &AKlucz, [&AKlucz] { return AKlucz; },
+                         ID_Numeracja);
+}
+
+bool TSerieNumeracji::ZablokujSerie(TvhTransaction* Transaction, const QString& ACondition,
+                                    const TKluczNumeracji* AMarks,
+                                    const std::function<TKluczNumeracji()>& ANowa, int32_t& ID_Numeracja)
+{
     systemdb::TQNUMERACJA& query = Zwiaz(Transaction);
-    numeracja::OtworzSerie(query, numeracja::WarunekSerii(AKlucz), &AKlucz);
-    const bool result =
-        query.IsEmpty() ? numeracja::DodajSerie(query, AKlucz, ID_Numeracja) : ZablokujWiersz(query, ID_Numeracja);
+    numeracja::OtworzSerie(query, ACondition, AMarks);
+    bool result = false;
+    if (!query.IsEmpty()) {
+        result = ZablokujWiersz(query, ID_Numeracja);
+    } else if (numeracja::CzytaMigawke(*Transaction)) {
+        // A snapshot would not see a series committed apart from it: the row is made in the caller's
+        // transaction, which holds it until the end; the unique series key refuses a second one.
+        result = numeracja::DodajSerie(query, ANowa(), ID_Numeracja);
+    } else {
+        // A new series is committed before it is locked, so that a workstation creating the same series
+        // at the same moment waits for it under the unique series key instead of giving number 1 again.
+        query.vhClose(QString());
+        TFbDatabase* database = Transaction->DefaultDatabase();
+        if (!database)
+            throw Exception(QStringLiteral("Brak połączenia z bazą firmy"));
+        if (numeracja::UtworzSerie(*database, ACondition, AMarks, ANowa(), ID_Numeracja)) {
+            numeracja::OtworzSerie(query, ACondition, AMarks);
+            result = !query.IsEmpty() && ZablokujWiersz(query, ID_Numeracja);
+        }
+    }
     query.vhClose(QString());
     if (!result)
         Inf(QString::fromUtf8(NumeracjaZablokowanaText), 100);
@@ -186,7 +263,6 @@ bool TSerieNumeracji::ZablokujNumeracjeBORozrach(TvhTransaction* Transaction, in
 {
     constexpr int32_t GrupaBO = 110;
     constexpr int32_t SpisDokBO = 540;
-    systemdb::TQNUMERACJA& query = Zwiaz(Transaction);
     const QString condition = QStringLiteral("ID_Tabeli1=%1 and ID_Tabeli2=%2 and ID_Tabeli3=%3 and Id_GrupaDok=%4"
                                              " and Id_SpisDok=%5")
                                   .arg(Id_Tabeli1)
@@ -194,9 +270,7 @@ bool TSerieNumeracji::ZablokujNumeracjeBORozrach(TvhTransaction* Transaction, in
                                   .arg(Id_Tabeli3)
                                   .arg(GrupaBO)
                                   .arg(SpisDokBO);
-    numeracja::OtworzSerie(query, condition, nullptr);
-    bool result = false;
-    if (query.IsEmpty()) {
+    const auto nowa = [&] {
         TvhTransaction& firma = numeracja::FirmaTransaction();
         TKluczNumeracji klucz;
         klucz.Id_Tabeli1 = Id_Tabeli1;
@@ -206,14 +280,9 @@ bool TSerieNumeracji::ZablokujNumeracjeBORozrach(TvhTransaction* Transaction, in
                               .AsInteger();
         klucz.ID_GrupaDok = GrupaBO;
         klucz.Id_SpisDok = SpisDokBO;
-        result = numeracja::DodajSerie(query, klucz, ID_Numeracja);
-    } else {
-        result = ZablokujWiersz(query, ID_Numeracja);
-    }
-    query.vhClose(QString());
-    if (!result)
-        Inf(QString::fromUtf8(NumeracjaZablokowanaText), 100);
-    return result;
+        return klucz;
+    };
+    return ZablokujSerie(Transaction, condition, nullptr, nowa, ID_Numeracja);
 }
 
 bool TSerieNumeracji::JestNumeracja(TvhTransaction* Transaction, const TKluczNumeracji& AKlucz,
@@ -239,21 +308,11 @@ bool TSerieNumeracji::PobierzNumeracje(TvhTransaction* Transaction, const TKlucz
     query.vhClose(QString());
     if (found)
         return true;
-    // A new series is committed at once, apart from the caller's transaction. The query of that
-    // transaction goes with it, so the module's series query is not left bound to a freed transaction.
-    TvhTransaction own;
-    own.SetDefaultDatabase(&numeracja::FirmaDatabase());
-    std::unique_ptr<systemdb::TQNUMERACJA> ownQuery(
-        TvhQuery::NewEditable<systemdb::TQNUMERACJA>(nullptr, &own, true, true, false));
-    TvhZakresTransakcji zakres(own, TvhRodzajZakresu::Poziom, QStringLiteral("-e-a"));
-    numeracja::Wymagaj(zakres.Rozpoczety());
-    numeracja::OtworzSerie(*ownQuery, condition, &AKlucz);
-    if (ownQuery->IsEmpty())
-        numeracja::Wymagaj(numeracja::DodajSerie(*ownQuery, AKlucz, ID_Numeracja));
-    else
-        ID_Numeracja = numeracja::IdSerii(*ownQuery);
-    ownQuery->vhClose(QString());
-    numeracja::Wymagaj(zakres.Commit());
+    // A new series is committed at once, apart from the caller's transaction.
+    if (!numeracja::UtworzSerie(numeracja::FirmaDatabase(), condition, &AKlucz, AKlucz, ID_Numeracja)) {
+        Inf(QString::fromUtf8(NumeracjaZablokowanaText), 100);
+        return false;
+    }
     return true;
 }
 

@@ -55,13 +55,16 @@ class TSerieNumeracji {
 public:
     TSerieNumeracji(QObject* AOwner, systemdb::TQNUMERACJA*& AQNumeracja, TvhQuery& AQPodajNumer);
 
-    // Finds or creates the series and locks its row in Transaction. False (after the message) when
+    // Finds or creates the series and locks its row in Transaction. A new series is created and committed
+    // in a transaction of its own first, so that a workstation creating the same series at the same time
+    // (the series key is unique) waits for it and then has to lock it too. False (after the message) when
     // another transaction holds it; ID_Numeracja is the series id either way.
     bool ZablokujNumeracjeDef(TvhTransaction* Transaction, const TKluczNumeracji& AKlucz, int32_t& ID_Numeracja);
     bool ZablokujNumeracjeBORozrach(TvhTransaction* Transaction, int32_t Id_Tabeli1, int32_t Id_Tabeli2,
                                     int32_t Id_Tabeli3, int32_t& ID_Numeracja);
     bool JestNumeracja(TvhTransaction* Transaction, const TKluczNumeracji& AKlucz, int32_t& ID_Numeracja);
-    // Finds the series in Transaction, or creates it in a transaction of its own that is committed at once.
+    // Finds the series in Transaction, or creates it in a transaction of its own that is committed at once;
+    // False (after the message) when it could be neither found nor created.
     bool PobierzNumeracje(TvhTransaction* Transaction, const TKluczNumeracji& AKlucz, int32_t& ID_Numeracja);
     // Locks a known series without any message.
     bool BlokadaNumeracjiF8(TvhTransaction* aTransaction, int32_t aID_Numeracja);
@@ -79,6 +82,9 @@ public:
 
 private:
     systemdb::TQNUMERACJA& Zwiaz(TvhTransaction* Transaction);
+    // Locks the series ACondition finds; a missing one is first created from ANowa and committed.
+    bool ZablokujSerie(TvhTransaction* Transaction, const QString& ACondition, const TKluczNumeracji* AMarks,
+                       const std::function<TKluczNumeracji()>& ANowa, int32_t& ID_Numeracja);
     bool ZablokujWiersz(systemdb::TQNUMERACJA& query, int32_t& ID_Numeracja);
 
     QObject* FOwner;

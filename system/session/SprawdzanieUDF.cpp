@@ -12,8 +12,6 @@
 #include <QDir>
 #include <memory>
 
-std::function<QString(const QString& ATytul)> WybierzKatalogHandler;
-
 namespace {
 
 const QString NotRegistered = QStringLiteral("NOT_REGISTERED");
@@ -63,10 +61,10 @@ TFBServerKind TCheckingVersionUdfLibrary::GetFBServerKind()
 QString TCheckingVersionUdfLibrary::GetFireBird_UDFDir()
 {
     QString dir;
-    if (!FindFbServerDir(dir, false, true)) {
-        if (!WybierzKatalogHandler)
+    if (!FindFbServerDir(dir, false, false)) {
+        if (!WybierzKatalogSerwera)
             return QString();
-        dir = WybierzKatalogHandler(QStringLiteral("Podaj katalog serwera bazy danych"));
+        dir = WybierzKatalogSerwera(QStringLiteral("Podaj katalog serwera bazy danych"));
         if (dir.isEmpty())
             return QString();
     }

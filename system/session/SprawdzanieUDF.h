@@ -2,13 +2,8 @@
 
 #include <QString>
 #include <cstdint>
-#include <functional>
 
 class TvhTransaction;
-
-// The folder picker of the subsystem's windows (empty when the user gives up), filled when they are
-// installed; unset, as in a program without windows, nobody can be asked.
-extern std::function<QString(const QString& ATytul)> WybierzKatalogHandler;
 
 enum TFBServerKind : uint8_t { fbskLocal = 0, fbskRemote = 1 };
 
@@ -23,7 +18,7 @@ public:
     QString GetCurrentUDFVersion(TvhTransaction* aTransaction);
     TFBServerKind GetFBServerKind();
     // The library folder of the local server's installation ("UDF/" under it); the user picks the server
-    // folder when no installation is found.
+    // folder (WybierzKatalogSerwera) when no installation is found. Empty when nobody picked one.
     QString GetFireBird_UDFDir();
     // True without GETVER; otherwise true only for that version.
     bool UdfVersionOK(const QString& aUdfVersionAvailable);

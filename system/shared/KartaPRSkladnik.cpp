@@ -80,14 +80,17 @@ Currency Numeric(const QString& text)
 // The text of decimal hours, minutes rounded half to even; empty when the hours do not fit the edit.
 QString ValueText(Currency value)
 {
-    const Currency a = Abs(value);
-    const int64_t ulamek = (a.Raw() % Currency::Scale) * 60;
-    int64_t minuty = ulamek / Currency::Scale;
-    const int64_t reszta = ulamek % Currency::Scale;
-    if (reszta * 2 > Currency::Scale || (reszta * 2 == Currency::Scale && minuty % 2 == 1))
+    // The magnitude is taken unsigned: the lowest amount has no positive counterpart.
+    const int64_t raw = value.Raw();
+    const uint64_t a = raw < 0 ? 0 - static_cast<uint64_t>(raw) : static_cast<uint64_t>(raw);
+    const uint64_t scale = Currency::Scale;
+    const uint64_t ulamek = (a % scale) * 60;
+    uint64_t minuty = ulamek / scale;
+    const uint64_t reszta = ulamek % scale;
+    if (reszta * 2 > scale || (reszta * 2 == scale && minuty % 2 == 1))
         ++minuty;
-    return NormalizeText((value < Currency() ? QStringLiteral("-") : QString()) + TwoDigits(a.Trunc()) + u':'
-                         + TwoDigits(minuty));
+    return NormalizeText((raw < 0 ? QStringLiteral("-") : QString()) + TwoDigits(static_cast<int64_t>(a / scale))
+                         + u':' + TwoDigits(static_cast<int64_t>(minuty)));
 }
 
 } // namespace CzasIloscGodzin

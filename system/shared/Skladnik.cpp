@@ -25,7 +25,9 @@ void Tskladnik::SetWartosc(Currency value)
         FWartosc = MinW;
     if (MaxW < FWartosc)
         FWartosc = MaxW;
-    FWartosc = Global::ZAOK(FWartosc.ToDouble(), static_cast<uint8_t>(IloscMiejscPoPrzec));
+    // A negative decimal count leaves the amount at the currency's own four decimals.
+    if (IloscMiejscPoPrzec >= 0)
+        FWartosc = Global::ZAOK(FWartosc.ToDouble(), static_cast<uint8_t>(IloscMiejscPoPrzec));
     if (jestWWalucie)
         FWartoscWWalucie = FKurs == Currency() ? Currency() : Global::MulDivRounded2(FWartosc, FKurs, FKrotnosc, 2);
 }

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace {
 
 Currency C(const char* text)
@@ -46,7 +48,9 @@ TEST(KartaPRSkladnikTest, ANumberOfHoursIsShownRoundedToMinutes)
     };
     for (const TPrzypadek& c : {TPrzypadek{C("1.9999"), "01:59"}, TPrzypadek{C("0.025"), "00:02"},
                                 TPrzypadek{C("0.075"), "00:04"}, TPrzypadek{C("-2.5"), "-02:30"},
-                                TPrzypadek{Currency(int64_t(5000000000)), "0:00"}}) {
+                                TPrzypadek{Currency(int64_t(5000000000)), "0:00"},
+                                TPrzypadek{Currency::FromRaw(std::numeric_limits<int64_t>::min()), "0:00"},
+                                TPrzypadek{Currency::FromRaw(std::numeric_limits<int64_t>::max()), "0:00"}}) {
         TKartaPR_skladnik s;
         s.SetWartoscCurr(c.liczba);
         EXPECT_EQ(s.DajCzas(), QString::fromLatin1(c.czas)) << c.liczba.ToDecimalText().toStdString();

@@ -1,6 +1,7 @@
 #include "database/tests/vhDatabaseTestSupport.h"
 #include "database/vhDatabase.h"
 #include "database/vhGlobals.h"
+#include "database/vhSQL.h"
 #include "database/vhTransaction.h"
 #include "foundation/messages/uKomunikatyQOR.h"
 #include "platform/rtl/Exception.h"
@@ -13,7 +14,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <latch>
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -144,6 +147,137 @@ TEST_F(NumeracjaTest, ASecondAttachmentIsBlockedUntilTheFirstEnds)
         ASSERT_TRUE(TrB.vhRollback(QString()));
     }
     EXPECT_EQ(Serie().size(), 1);
+}
+
+// Two workstations give the first document of a series that does not exist yet at the same moment, each
+// on its own attachment: the series row is made once, and the later workstation either waits and gets the
+// next number or is told that the series is held; never the same number twice.
+TEST_F(NumeracjaTest, TwoWorkstationsCreatingOneSeriesAtOnceGetDifferentNumbers)
+{
+    struct TStanowisko {
+        TvhDatabase* Baza;
+        TDMsystem* Modul;
+        int32_t IdDokumentu;
+        bool Zablokowal = false;
+        int32_t IdSerii = 0;
+        int32_t Numer = 0;
+        QString Blad;
+    };
+    TDMsystem drugiModul;
+    TStanowisko stanowiska[] = {{&A, DM.get(), 101, false, 0, 0, {}}, {&B, &drugiModul, 102, false, 0, 0, {}}};
+    // Each workstation works only through its own module and attachment: the program's default company
+    // connection, which every new query joins, is left out of both.
+    GlobalFirmaDatabase = nullptr;
+    GlobalFirmaTransaction = nullptr;
+    std::latch start(std::size(stanowiska));
+    const auto wystaw = [&start](TStanowisko& s) {
+        try {
+            TDMsystem& dm = *s.Modul;
+            TvhTransaction tr;
+            tr.SetDefaultDatabase(s.Baza);
+            if (!tr.vhBeginTrans(QString()))
+                throw Exception(QStringLiteral("transakcja nie ruszyła"));
+            start.arrive_and_wait();
+            s.Zablokowal = dm.ZablokujNumeracje(&tr, 31, 0, 0, 4, 0, 6, 7, QStringLiteral("FV"), s.IdSerii);
+            if (s.Zablokowal) {
+                s.Numer = dm.GetNextNr(&tr, QStringLiteral("DOKNUM"), QStringLiteral("NRDOK"), QString(), s.IdSerii,
+                                       false, QStringLiteral("ID_NUMERACJA"));
+                TvhSQL insert;
+                insert.SetDatabase(s.Baza);
+                insert.SetTransaction(&tr);
+                insert.SetSQL(QStringLiteral("INSERT INTO DOKNUM (ID_DOKNUM, ID_NUMERACJA, NRDOK) VALUES (%1, %2, %3)")
+                                  .arg(s.IdDokumentu)
+                                  .arg(s.IdSerii)
+                                  .arg(s.Numer));
+                if (!insert.vhExecQuery(QString()) || !tr.vhCommit(QString()))
+                    throw Exception(QStringLiteral("dokument nie został zapisany"));
+            } else {
+                tr.vhRollback(QString());
+            }
+        } catch (const std::exception& e) {
+            s.Blad = ExceptionMessage(e);
+        }
+    };
+    {
+        std::jthread pierwszy(wystaw, std::ref(stanowiska[0]));
+        std::jthread drugi(wystaw, std::ref(stanowiska[1]));
+    }
+    const QStringList serie = Serie(QStringLiteral("ID_TABELI1 = 31"));
+    EXPECT_EQ(serie.size(), 1);
+    QList<int32_t> numery;
+    for (const TStanowisko& s : stanowiska) {
+        SCOPED_TRACE(s.IdDokumentu);
+        EXPECT_TRUE(s.Blad.isEmpty()) << s.Blad.toStdString();
+        if (s.Zablokowal) {
+            EXPECT_FALSE(numery.contains(s.Numer));
+            numery << s.Numer;
+        } else {
+            EXPECT_TRUE(Komunikaty.Texts.contains(Zablokowana));
+        }
+    }
+    EXPECT_FALSE(numery.isEmpty());
+    EXPECT_EQ(systest::Rows(File, QStringLiteral("SELECT COUNT(*), COUNT(DISTINCT NRDOK) FROM DOKNUM WHERE ID_DOKNUM > 100")),
+              QStringList{QStringLiteral("%1|%1").arg(numery.size())});
+}
+
+// Whatever the isolation of the caller's transaction, the first document of a brand-new series gets
+// number 1 and the series row is made once. Another workstation whose transaction began before that then
+// gets number 2 when it reads committed rows; a snapshot cannot see the series and is told it is held,
+// never making a second series or giving number 1 again.
+TEST_F(NumeracjaTest, TheFirstDocumentOfANewSeriesGetsNumberOneInAnyIsolation)
+{
+    struct TCase {
+        const char* Name;
+        std::function<void(TvhTransaction&)> Ustaw;
+        bool Migawka;
+    } const cases[] = {
+        {"the usual transaction", [](TvhTransaction&) {}, false},
+        {"the read committed preset", [](TvhTransaction& t) { t.SetTPBMode(TTPBMode::tpbReadCommitted); }, false},
+        {"a snapshot", [](TvhTransaction& t) { t.SetTransIsolation(tiSnapshot); }, true},
+        {"the snapshot preset", [](TvhTransaction& t) { t.SetTPBMode(TTPBMode::tpbRepeatableRead); }, true},
+        {"the server's default", [](TvhTransaction& t) { t.Params().clear(); }, true},
+    };
+    // New series get ids no document of the fixture uses.
+    File.Execute(QStringLiteral("SET GENERATOR GEN_NUMERACJA TO 100;"));
+    int32_t tabela = 40;
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        ++tabela;
+        Komunikaty.Texts.clear();
+        TvhTransaction wczesniejsza;
+        wczesniejsza.SetDefaultDatabase(&B);
+        c.Ustaw(wczesniejsza);
+        ASSERT_TRUE(wczesniejsza.vhBeginTrans(QString()));
+        TvhTransaction tr;
+        tr.SetDefaultDatabase(&A);
+        c.Ustaw(tr);
+        ASSERT_TRUE(tr.vhBeginTrans(QString()));
+
+        int32_t id = 0;
+        ASSERT_TRUE(DM->ZablokujNumeracje(&tr, tabela, 0, 0, 4, 0, 6, 7, "FV", id));
+        EXPECT_EQ(DM->GetNextNr(&tr, "DOKNUM", "NRDOK", QString(), id, false, "ID_NUMERACJA"), 1);
+        TvhSQL insert;
+        insert.SetDatabase(&A);
+        insert.SetTransaction(&tr);
+        insert.SetSQL(
+            QStringLiteral("INSERT INTO DOKNUM (ID_DOKNUM, ID_NUMERACJA, NRDOK) VALUES (%1, %2, 1)").arg(tabela).arg(id));
+        ASSERT_TRUE(insert.vhExecQuery(QString()));
+        ASSERT_TRUE(tr.vhCommit(QString()));
+        EXPECT_TRUE(Komunikaty.Texts.isEmpty());
+
+        TDMsystem drugi;
+        int32_t drugieId = 0;
+        const bool zablokowal = drugi.ZablokujNumeracje(&wczesniejsza, tabela, 0, 0, 4, 0, 6, 7, "FV", drugieId);
+        EXPECT_EQ(zablokowal, !c.Migawka);
+        if (zablokowal) {
+            EXPECT_EQ(drugieId, id);
+            EXPECT_EQ(drugi.GetNextNr(&wczesniejsza, "DOKNUM", "NRDOK", QString(), drugieId, false, "ID_NUMERACJA"), 2);
+        } else {
+            EXPECT_EQ(Komunikaty.Texts, QStringList{Zablokowana});
+        }
+        ASSERT_TRUE(wczesniejsza.vhRollback(QString()));
+        EXPECT_EQ(Serie(QStringLiteral("ID_TABELI1 = %1").arg(tabela)).size(), 1);
+    }
 }
 
 // A series made by PobierzNumeracje stays when the caller's transaction is rolled back, and is found again.

@@ -198,6 +198,20 @@ TEST_F(ParamKindsTest, FormatValueOfTheIndexKindSkipsPositionZero)
     EXPECT_EQ(def.GetFormatValue(QStringLiteral("x")), QString());
 }
 
+// The list formatter is shared by every list kind: once the kind that prepared it is gone, it formats as
+// without a list instead of reading the freed list.
+TEST_F(ParamKindsTest, TheSharedListFormatterOutlivesTheKindThatPreparedIt)
+{
+    auto def = std::make_unique<TDPStringListIndex>(1, QStringLiteral("Lista"), nullptr, nullptr, QString());
+    def->AddStrings({QStringLiteral("zero"), QStringLiteral("jeden")});
+    TParamFormatter* formatter = def->Formatter();
+    EXPECT_EQ(Shown(*def, QStringLiteral("1")), QStringLiteral("jeden"));
+    def.reset();
+    TParamValue value(1);
+    value.SetAsString(QStringLiteral("1"));
+    EXPECT_EQ(formatter->getFormat(value).Value(), QString());
+}
+
 TEST_F(ParamKindsTest, PresetsStartWithTheEntryForAnyValue)
 {
     TDPDefaultStringValues shortKind(1, QStringLiteral("a"), nullptr, nullptr, QString());

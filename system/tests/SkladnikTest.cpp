@@ -24,6 +24,24 @@ TEST(SkladnikTest, LimitsApplyOnlyWhileComputing)
     }
 }
 
+TEST(SkladnikTest, AComputedAmountIsRoundedToItsDecimals)
+{
+    struct TPrzypadek {
+        int8_t Miejsca;
+        Currency Wynik;
+    };
+    for (const TPrzypadek& c : {TPrzypadek{0, 123}, TPrzypadek{2, Currency::FromRaw(1234600)},
+                                TPrzypadek{4, Currency::FromRaw(1234567)}, TPrzypadek{-1, Currency::FromRaw(1234567)},
+                                TPrzypadek{-128, Currency::FromRaw(1234567)}}) {
+        Tskladnik s;
+        s.MaxW = 1000;
+        s.IloscMiejscPoPrzec = c.Miejsca;
+        s.Stan = Liczony;
+        s.SetWartosc(Currency::FromRaw(1234567));
+        EXPECT_EQ(s.Wartosc(), c.Wynik) << int(c.Miejsca);
+    }
+}
+
 TEST(SkladnikTest, ForeignAmountFollowsTheRate)
 {
     Tskladnik s;

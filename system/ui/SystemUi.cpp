@@ -1,12 +1,13 @@
 #include "system/ui/SystemUi.h"
 
+#include "database/BibIB.h"
 #include "system/config/ui/OknaEdytorow.h"
 #include "system/documents/ui/OknaParamNaDate.h"
 #include "system/locks/ui/vhDbLocksWnd.h"
 #include "system/rights/ui/BrakPrawaWnd.h"
-#include "system/session/SprawdzanieUDF.h"
 #include "system/session/ui/NumeracjaWOknach.h"
 #include "system/session/ui/oLogin.h"
+#include "windows/dialogs/CzytajCos.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -21,7 +22,8 @@ void Zainstaluj()
     ZainstalujOknaBlokad();
     ZainstalujOknaLogowania();
     ZainstalujNumeracjeWOknach();
-    WybierzKatalogHandler = [](const QString& ATytul) {
+    ZainstalujPytanieOHaslo();
+    WybierzKatalogSerwera = [](const QString& ATytul) {
         return qobject_cast<QApplication*>(QCoreApplication::instance())
                    ? QFileDialog::getExistingDirectory(nullptr, ATytul)
                    : QString();

@@ -40,7 +40,8 @@ void TQCECHADOKK::AddJoinTableLP(TJoinTable* aPodmiotCech)
                         return;
                 aPodmiotCech->JoinedTables().AddTable(
                     Wezel(tables::DefId_T_WYSTCECHLISTPRZEWOZ, QStringLiteral("WystCechListPrzewoz"), prefiks,
-                          QStringLiteral("WARTOSC>") + prefiks + QStringLiteral(">Cecha - ") + NAZWA->AsString(),
+                          tables::KolumnaZlacza(QStringLiteral("WARTOSC"), prefiks,
+                                                QStringLiteral("Cecha - ") + NAZWA->AsString()),
                           QStringLiteral("ID_LISTPRZEWOZNAGL"),
                           u'(' + prefiks + QStringLiteral(".Id_CechaDokK=") + id + u')'));
             });
@@ -63,7 +64,7 @@ void TQCECHADOKK::AddJoinTableNagl(TJoinTable* aPodmiotCech, int aDotyczy, const
                                                          kolumnaZlacza, jtLeftOuter, TYP->AsInteger(), 0);
                 else
                     wezel = std::make_unique<TJoinTable>(tables::DefId_T_WYSTCECHNAGL, QStringLiteral("WartośćCechy"),
-                                                         prefiks, QStringLiteral("WARTOSC>") + prefiks + u'>' + opis,
+                                                         prefiks, tables::KolumnaZlacza(QStringLiteral("WARTOSC"), prefiks, opis),
                                                          kolumnaZlacza, kolumnaZlacza, jtLeftOuter);
                 wezel->TableWhere = u'(' + prefiks + QStringLiteral(".id_CECHADOKK=") + id + u')';
                 aPodmiotCech->JoinedTables().AddTable(std::move(wezel));
@@ -78,7 +79,8 @@ void TQCECHADOKK::AddJoinTableStanMag(TJoinTable* aPodmiotCech)
                 const QString prefiks = QStringLiteral("CK") + id;
                 aPodmiotCech->JoinedTables().AddTable(
                     Wezel(tables::DefId_T_WYSTCECHSTANMAG, QStringLiteral("Cecha"), prefiks,
-                          QStringLiteral("Wartosc>") + prefiks + u'>' + NAZWA->AsString(), QStringLiteral("Id_Kartoteka"),
+                          tables::KolumnaZlacza(QStringLiteral("Wartosc"), prefiks, NAZWA->AsString()),
+                          QStringLiteral("Id_Kartoteka"),
                           u'(' + prefiks + QStringLiteral(".Id_CechaDokK=") + id + QStringLiteral(" AND ") + prefiks
                               + QStringLiteral(".ID_MAGAZYN=SM.ID_MAGAZYN)")));
             });
@@ -92,7 +94,8 @@ void TQCECHADOKK::AddJoinTableKart(TJoinTable* aPodmiotCech)
                 const QString prefiks = QStringLiteral("CK") + id;
                 aPodmiotCech->JoinedTables().AddTable(
                     Wezel(tables::DefId_T_WYSTCECHKART, QStringLiteral("Cecha"), prefiks,
-                          QStringLiteral("Wartosc>") + prefiks + u'>' + NAZWA->AsString(), QStringLiteral("Id_Kartoteka"),
+                          tables::KolumnaZlacza(QStringLiteral("Wartosc"), prefiks, NAZWA->AsString()),
+                          QStringLiteral("Id_Kartoteka"),
                           u'(' + prefiks + QStringLiteral(".Id_CechaDokK=") + id + u')'));
             });
 }

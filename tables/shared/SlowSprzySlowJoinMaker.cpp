@@ -3,6 +3,7 @@
 #include "database/vhFields.h"
 #include "database/vhGlobals.h"
 #include "database/vhTransaction.h"
+#include "tables/FeatureJoins.h"
 #include "tables/KonfigHooks.h"
 #include "tables/cache/SharedDictionaries.h"
 #include "tables/generated/Registry.h"
@@ -104,8 +105,9 @@ void TSlowSprzySlowJoinMaker::DodajPowiazania()
         const QString sl = QStringLiteral("SL") + link;
         auto wezelSlownika = std::make_unique<TJoinTable>(
             tables::DefId_T_systemdb_SLOWNIK, analityka, sl,
-            QStringLiteral("NAZWA>N") + sl + u'>' + analityka + QStringLiteral("-Nazwa;KOD>K") + sl + u'>' + analityka
-                + QStringLiteral("-Kod"),
+            tables::KolumnaZlacza(QStringLiteral("NAZWA"), QStringLiteral("N") + sl, analityka + QStringLiteral("-Nazwa"))
+                + u';'
+                + tables::KolumnaZlacza(QStringLiteral("KOD"), QStringLiteral("K") + sl, analityka + QStringLiteral("-Kod")),
             fFieldName, QStringLiteral("ID_SLOWNIK_POWIAZANY"), fJoinType);
         wezelSlownika->ID_Analityka = idAnalityki;
         TJoinTable* slownik = wezelPowiazania->JoinedTables().AddTable(std::move(wezelSlownika));

@@ -1,6 +1,7 @@
 #include "tables/generated/shared.h"
 
 #include "database/vhFields.h"
+#include "tables/FeatureJoins.h"
 #include "tables/generated/Registry.h"
 #include "tables/trade-stock-bookkeeping/GroupJoins.h"
 
@@ -28,7 +29,7 @@ void TQCecha::DodajCechy(TJoinTable& aPodmiotCech, int aZakres, const TPodmiot& 
         const QString prefiks = podmiot.Prefiks + id;
         auto wezel = std::make_unique<TJoinTable>(
             podmiot.DefId, QStringLiteral("Wartość cechy"), prefiks,
-            QStringLiteral("WARTOSC>") + prefiks + u'>' + NAZWA->AsString() + podmiot.DopisekOpisu,
+            tables::KolumnaZlacza(QStringLiteral("WARTOSC"), prefiks, NAZWA->AsString() + podmiot.DopisekOpisu),
             podmiot.KolumnaZlacza, podmiot.KolumnaZlacza, jtLeftOuter);
         wezel->TableWhere = u'(' + prefiks + QStringLiteral(".id_CECHA")
                             + (podmiot.SpacjeWWarunku ? QStringLiteral(" = ") : QStringLiteral("=")) + id + u')';

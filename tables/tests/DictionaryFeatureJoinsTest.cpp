@@ -172,6 +172,46 @@ TEST_F(DictionaryFeatureJoinsTest, DocumentFeatureJoins)
                  }).isEmpty());
 }
 
+// A feature whose name holds a separator of a join's column list (">" or ";") is refused by name, and
+// no node is built from it.
+TEST_F(DictionaryFeatureJoinsTest, AFeatureNameWithAColumnListSeparatorIsRefused)
+{
+    struct TCase {
+        const char* Name;
+        int Dotyczy;
+        bool Rzutuj;
+        std::function<void(TQCECHADOKK&, TJoinTable*)> Dodaj;
+    } const cases[] = {
+        {"transport lists", 3, false, [](TQCECHADOKK& c, TJoinTable* p) { c.AddJoinTableLP(p); }},
+        {"headers as text", 2, false,
+         [](TQCECHADOKK& c, TJoinTable* p) { c.AddJoinTableNagl(p, 2, QStringLiteral("CN")); }},
+        {"headers as typed columns", 2, true,
+         [](TQCECHADOKK& c, TJoinTable* p) { c.AddJoinTableNagl(p, 2, QStringLiteral("CN")); }},
+        {"stock", 5, false, [](TQCECHADOKK& c, TJoinTable* p) { c.AddJoinTableStanMag(p); }},
+        {"goods cards", 1, false, [](TQCECHADOKK& c, TJoinTable* p) { c.AddJoinTableKart(p); }},
+    };
+    for (const QString& nazwa : {QStringLiteral("Waga>5"), QStringLiteral("Kolor;ID_NAGL")}) {
+        for (const TCase& c : cases) {
+            SCOPED_TRACE(nazwa.toStdString() + " / " + c.Name);
+            Exec(QStringLiteral("INSERT INTO CECHADOKK (ID_CECHADOKK, NAZWA, TYP, AKTYWNY, DOTYCZY) "
+                                "VALUES (30, '%1', 1, 1, %2)")
+                     .arg(nazwa)
+                     .arg(c.Dotyczy));
+            tables::KonfigHooks.GetRzutujCechy = [&c] { return c.Rzutuj; };
+            TQCECHADOKK cechy;
+            SelectFields(cechy, QStringLiteral("ID_CECHADOKK = 30"));
+            auto podmiot = Wezel(tables::DefId_T_NAGL, QStringLiteral("N"), QStringLiteral("ID_NAGL"));
+            const QString blad = FailureOf([&] { c.Dodaj(cechy, podmiot.get()); });
+            EXPECT_TRUE(blad.startsWith(QStringLiteral("Nazwa \"")) && blad.contains(nazwa)
+                        && blad.endsWith(QStringLiteral("\" zawiera znak \">\" lub \";\", którego nie może mieć "
+                                                        "opis kolumny zestawienia. Zmień tę nazwę.")))
+                << blad.toStdString();
+            EXPECT_EQ(podmiot->JoinedTables().Count(), 0);
+            Exec(QStringLiteral("DELETE FROM CECHADOKK WHERE ID_CECHADOKK = 30"));
+        }
+    }
+}
+
 TEST_F(DictionaryFeatureJoinsTest, FeatureColumnOfItsType)
 {
     struct TCase {

@@ -1,6 +1,7 @@
 #include "tables/trade-stock-bookkeeping/GroupJoins.h"
 
 #include "database/vhQuery.h"
+#include "tables/FeatureJoins.h"
 #include "platform/rtl/Exception.h"
 
 #include <memory>
@@ -29,9 +30,12 @@ void AddGroupJoins(TvhQuery& kinds, TField& kindId, TField& kindName, TJoinTable
                                                        kind.JoinType);
         membership->TableWhere =
             QStringLiteral("(") + membershipAlias + u'.' + kind.KindColumn + u'=' + k + QStringLiteral(")");
-        const QString columns = QStringLiteral("KodZlozony>GKK") + aDodDoAlias + k + u'>' + n + QStringLiteral("-Kod")
-                                + kind.DescriptionSuffix + QStringLiteral(";NazwaZlozona>GKN") + aDodDoAlias + k
-                                + u'>' + n + QStringLiteral("-Nazwa") + kind.DescriptionSuffix;
+        const QString columns =
+            tables::KolumnaZlacza(QStringLiteral("KodZlozony"), QStringLiteral("GKK") + aDodDoAlias + k,
+                                  n + QStringLiteral("-Kod") + kind.DescriptionSuffix)
+            + u';'
+            + tables::KolumnaZlacza(QStringLiteral("NazwaZlozona"), QStringLiteral("GKN") + aDodDoAlias + k,
+                                    n + QStringLiteral("-Nazwa") + kind.DescriptionSuffix);
         auto group = std::make_unique<TJoinTable>(kind.GroupDefId, QStringLiteral("Grupa"),
                                                   QStringLiteral("GK") + aDodDoAlias + k, columns,
                                                   kind.GroupJoinColumn, kind.GroupJoinColumn, kind.JoinType);

@@ -2,6 +2,7 @@
 
 #include "database/DefFields.h"
 #include "database/vhFields.h"
+#include "tables/FeatureJoins.h"
 #include "tables/generated/Registry.h"
 
 #include <memory>
@@ -31,7 +32,8 @@ void TQTrasy::AddJoinTable(TJoinTable* aKontrah)
         const QString r = ID_TRASY->AsString();
         const QString t = NAZWA->AsString().remove(u';');
         auto route = std::make_unique<TJoinTable>(tables::DefId_T_WYSTKTRWTRASIE, QStringLiteral("Trasy"),
-                                                  QStringLiteral("TR") + r, QStringLiteral("JEST>TR") + r + u'>' + t,
+                                                  QStringLiteral("TR") + r,
+                                                  tables::KolumnaZlacza(QStringLiteral("JEST"), QStringLiteral("TR") + r, t),
                                                   QStringLiteral("Id_Kontrah"), QStringLiteral("Id_Kontrah"),
                                                   jtLeftOuter);
         route->TableWhere = QStringLiteral("(TR") + r + QStringLiteral(".id_Trasy=") + r + QStringLiteral(")");

@@ -1,6 +1,7 @@
 #include "windows/dialogs/CzytajCos.h"
 
 #include "controls/edits/QEdit.h"
+#include "foundation/messages/PytanieOHaslo.h"
 #include "foundation/messages/komunikaty.h"
 #include "foundation/forms/ModalResult.h"
 
@@ -100,6 +101,17 @@ void CzytajCosMaskuj(TfCzytajCos* ADialog)
     // The style's own mask character differs between platforms; these questions show "*".
     ADialog->Edit->setStyleSheet(QStringLiteral("lineedit-password-character: 42"));
     ADialog->Edit->setEchoMode(QLineEdit::Password);
+}
+
+void ZainstalujPytanieOHaslo()
+{
+    PytanieOHasloHook = [](const QString& ALabel, QString& AValue, int AMaxLength) {
+        CzytajCosActivateHook = CzytajCosMaskuj;
+        struct TOdmaskuj {
+            ~TOdmaskuj() { CzytajCosActivateHook = nullptr; }
+        } odmaskuj;
+        return CzytajString(ALabel, AValue, AMaxLength);
+    };
 }
 
 bool CzytajInteger(const QString& ALabel, int32_t& AValue, int32_t AMin, int32_t AMax, bool ASelectAll)

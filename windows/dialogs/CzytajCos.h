@@ -50,6 +50,9 @@ inline auto& CzytajCosActivateHook = CzytajCosOnActivate;
 // Masks every character of the dialog's edit with "*" (the hook for password questions).
 void CzytajCosMaskuj(TfCzytajCos* ADialog);
 
+// Fills the message API's password question with CzytajString, the edit masked for that one question.
+void ZainstalujPytanieOHaslo();
+
 // Asks for an integer; true on OK. The edited value is written back whatever closed the dialog; with
 // AMin different from AMax a value outside them is refused at OK.
 bool CzytajInteger(const QString& ALabel, int32_t& AValue, int32_t AMin, int32_t AMax, bool ASelectAll);

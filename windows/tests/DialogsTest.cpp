@@ -6,6 +6,7 @@
 #include "controls/edits/QEdit.h"
 #include "windows/tests/WindowsTestSupport.h"
 
+#include "foundation/messages/PytanieOHaslo.h"
 #include "foundation/system/biblStr.h"
 
 #include <QFile>
@@ -65,6 +66,31 @@ TEST(CzytajStringTest, TheTextIsLimitedAndMaskedWhileTheHookIsSet)
     EXPECT_EQ(value, QStringLiteral("abcde"));
     EXPECT_EQ(echo, QLineEdit::Password);
     EXPECT_EQ(shown, QStringLiteral("*****"));
+}
+
+// The message API's password question, once installed, asks through the value dialog masked for that
+// question only: the next plain question shows its text again.
+TEST(CzytajStringTest, TheInstalledPasswordQuestionMasksOnlyItsOwnDialog)
+{
+    ZainstalujPytanieOHaslo();
+    QList<QLineEdit::EchoMode> echoes;
+    const auto answer = [&echoes](QWidget* modal) {
+        auto* dialog = static_cast<TfCzytajCos*>(modal);
+        echoes << dialog->Edit->echoMode();
+        QTest::keyClicks(dialog->Edit, QStringLiteral("tajne"));
+        QTest::keyClick(dialog->Edit, Qt::Key_Return);
+    };
+    QString password;
+    wintest::WhenModal(answer);
+    const bool asked = PytanieOHaslo(QStringLiteral("Hasło"), password, 200);
+    PytanieOHasloHook = nullptr;
+    QString plain;
+    wintest::WhenModal(answer);
+    EXPECT_TRUE(CzytajString(QStringLiteral("Nazwa"), plain, 20));
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(password, QStringLiteral("tajne"));
+    EXPECT_EQ(plain, QStringLiteral("tajne"));
+    EXPECT_EQ(echoes, (QList<QLineEdit::EchoMode>{QLineEdit::Password, QLineEdit::Normal}));
 }
 
 TEST(CzytajStringTest, ALongLabelIsSplitAtItsFirstOneAndTheEditWidened)

@@ -1,10 +1,11 @@
+#include "database/BibIB.h"
+#include "foundation/messages/PytanieOHaslo.h"
 #include "system/config/ParamEditors.h"
 #include "system/documents/DefDokIParametryNaDate.h"
 #include "system/locks/vhDbLocks.h"
 #include "system/rights/BrakPrawa.h"
 #include "system/session/DM_system.h"
 #include "system/session/Numeracja.h"
-#include "system/session/SprawdzanieUDF.h"
 #include "system/ui/SystemUi.h"
 
 #include <gtest/gtest.h>
@@ -26,7 +27,8 @@ TEST(SystemUiTest, InstallingFillsEveryHookOfTheLogic)
     EXPECT_TRUE(HakiSesji.OknoLogowania);
     EXPECT_TRUE(HakiSesji.OknoUstaleniaUzytkownika);
     EXPECT_TRUE(HakiNumeracji.CzytajInteger);
-    EXPECT_TRUE(WybierzKatalogHandler);
+    EXPECT_TRUE(WybierzKatalogSerwera);
+    EXPECT_TRUE(PytanieOHasloHook);
 
     OknaEdytorow.reset();
     ParamNaDateOkna::WybierzDefDok = nullptr;
@@ -36,7 +38,8 @@ TEST(SystemUiTest, InstallingFillsEveryHookOfTheLogic)
     DbLockWindows() = TDbLockWindows();
     HakiSesji = sesja;
     HakiNumeracji = THakiNumeracji();
-    WybierzKatalogHandler = nullptr;
+    WybierzKatalogSerwera = nullptr;
+    PytanieOHasloHook = nullptr;
 }
 
 } // namespace
