@@ -841,6 +841,12 @@ class Gen:
                 # A recipient's other id is NULL, and a unique index lets NULLs repeat: compare them as 0.
                 'CREATE UNIQUE INDEX MK_SERWERRBUZYT_OPERATOR ON SERWERRBUZYT COMPUTED BY (ID_SERWERRB || \'/\' || '
                 'COALESCE(ID_UZYTKOWNIK, 0) || \'/\' || COALESCE(ID_OSOBAKONTRAH, 0));',
+                # Two workstations creating one numbering series at once: the second waits for the first's row.
+                'CREATE UNIQUE INDEX MK_NUMERACJA_SERIA ON NUMERACJA COMPUTED BY (' + " || '/' || ".join(
+                    ['COALESCE(%s, %s)' % (c, "''" if c.startswith('DODOZNNR') else '0') for c in (
+                        'ID_TABELI1', 'ID_TABELI2', 'ID_TABELI3', 'ID_ROKOBR', 'ID_MIESOBR', 'ID_GRUPADOK', 'ID_SPISDOK',
+                        'ID_UZYTKOWNIK', 'DODOZNNR', 'DODOZNNR2', 'ID_AKWIZYTOR', 'ID_RAPORTKBI', 'ID_MSCWYSTDOK',
+                        'ROKKAL', 'NREWIDENCJI')]) + ');',
                 '-- The route joins of contractors read whether a contractor is on a route.',
                 'ALTER TABLE WYSTKTRWTRASIE ADD JEST COMPUTED BY (CAST(1 AS SMALLINT));', '']
         out += grants
