@@ -157,6 +157,16 @@ TPrintObject* TPrintTextObject::GetCopy()
 
 QString TPrintTextObject::ToString() { return TPrintObject::ToString() + QStringLiteral(", text: ") + GetText(); }
 
+void TPrintTextObject::LineRoom(int32_t i, TPrintLength X, TPrintLength& left, TPrintLength& width) const
+{
+    left = X;
+    width = fAvailableWidth;
+    if (i == 1) {
+        width -= fTextObject->SpaceForFirstLine();
+        left += fTextObject->SpaceForFirstLine();
+    }
+}
+
 void TPrintTextObject::Print(TPrintLength X, TPrintLength Y)
 {
     TPrintObject::Print(X, Y);
@@ -167,12 +177,9 @@ void TPrintTextObject::Print(TPrintLength X, TPrintLength Y)
     for (int32_t i = 1; i <= lines; ++i) {
         bool hard = false;
         const QString line = PrintedLine(i, hard);
-        TPrintLength lineWidth = fAvailableWidth;
-        TPrintLength left = X;
-        if (i == 1) {
-            lineWidth -= t.SpaceForFirstLine();
-            left += t.SpaceForFirstLine();
-        }
+        TPrintLength lineWidth;
+        TPrintLength left;
+        LineRoom(i, X, left, lineWidth);
         fBuforCanvas->ZmienFont(t.FontName(), t.Size(), t.GetFontStyle());
         TPrintLength w = fBuforCanvas->TextWidth(line);
         const bool reduced = w > lineWidth && w != TPrintLength();
@@ -218,12 +225,9 @@ void TPrintDotsTextObject::Print(TPrintLength X, TPrintLength Y)
     for (int32_t i = 1; i <= lines; ++i, top += t.HeightLine()) {
         bool hard = false;
         const QString line = PrintedLine(i, hard);
-        TPrintLength lineWidth = fAvailableWidth;
-        TPrintLength left = X;
-        if (i == 1) {
-            lineWidth -= t.SpaceForFirstLine();
-            left += t.SpaceForFirstLine();
-        }
+        TPrintLength lineWidth;
+        TPrintLength left;
+        LineRoom(i, X, left, lineWidth);
         fBuforCanvas->ZmienFont(t.FontName(), t.Size(), t.GetFontStyle());
         const TPrintLength textWidth = fBuforCanvas->TextWidth(line);
         const TPrintLength free = lineWidth - textWidth;

@@ -68,6 +68,8 @@ protected:
     int32_t PrintedLineCount() const;
     // Line i (from 1) of the broken text without its CR; hard tells whether it had one.
     QString PrintedLine(int32_t i, bool& hard) const;
+    // Where line i starts and how wide it may be: the first line gives up its indent.
+    void LineRoom(int32_t i, TPrintLength X, TPrintLength& left, TPrintLength& width) const;
 
     TPrintLength fWysokosc;
     bool fOnlyOneLine = false;
