@@ -2,7 +2,7 @@
 #include "controls/buttons/vhSpeedButton.h"
 #include "controls/buttons/vhStyleQOR.h"
 #include "controls/buttons/vhTreeView.h"
-#include "controls/pages/vhXPageControl.h"
+#include "controls/pages/vhPageControl.h"
 
 #include <QAction>
 #include <QApplication>
@@ -178,6 +178,32 @@ TEST_F(StyleTest, FlatTabsAreOneRowTwentyFourHighAndLightenUnderTheMouse)
     QApplication::sendEvent(bar, &leave);
     EXPECT_EQ(pages->HotTab(), nullptr);
     EXPECT_EQ(bar->TabColor(1), QColor(0xE5, 0xE5, 0xE5));
+}
+
+TEST_F(StyleTest, TheSearchDialogsPageControlTakesTheLookOrStaysThePlatforms)
+{
+    const struct {
+        bool Look;
+        bool Flat;
+    } cases[] = {{true, true}, {false, false}};
+    for (const auto& look : cases) {
+        TvhXPageControl::DefaultWin10Look = look.Look;
+        QWidget holder;
+        holder.resize(400, 200);
+        auto* pages = new TvhPageControl(&holder);
+        TvhXPageControl::DefaultWin10Look = false;
+        pages->setGeometry(0, 0, 400, 200);
+        pages->addTab(new QWidget, QStringLiteral("Pole"));
+        pages->addTab(new QWidget, QStringLiteral("Grupa"));
+        holder.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&holder));
+        TvhXTabBar* bar = pages->XTabBar();
+        EXPECT_EQ(pages->Win10Look(), look.Flat);
+        EXPECT_EQ(bar->tabRect(0).height() == 24, look.Flat);
+        EXPECT_EQ(pages->font().family() == QStringLiteral("Segoe UI"), look.Flat);
+        QTest::mouseMove(bar, bar->tabRect(1).center());
+        EXPECT_EQ(pages->HotTab(), look.Flat ? pages->widget(1) : nullptr);
+    }
 }
 
 } // namespace

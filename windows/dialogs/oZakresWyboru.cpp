@@ -3,6 +3,8 @@
 #include "foundation/forms/ModalResult.h"
 #include "foundation/messages/komunikaty.h"
 #include "foundation/toolbox/GlobalStartup.h"
+#include "foundation/toolbox/GlobalSystem.h"
+#include "windows/dialogs/ZakresWyboruObrazki.h"
 
 #include <QCheckBox>
 #include <QPushButton>
@@ -35,7 +37,8 @@ void TPSZakresWyboru::SetOdznaczWiersze(bool Value)
         Box()->setChecked(Value);
 }
 
-TfZakresWyboru::TfZakresWyboru(QWidget* AOwner) : TfRE_formaPODSTAWA(AOwner)
+TfZakresWyboru::TfZakresWyboru(QWidget* AOwner)
+    : TfRE_formaPODSTAWA(AOwner), PngIL(ZakresWyboruObrazki::PngIL())
 {
     setObjectName(QStringLiteral("fZakresWyboru"));
     setWindowTitle(QStringLiteral("Wybierz"));
@@ -102,6 +105,16 @@ void TfZakresWyboru::done(int r)
         SaveSettings();
     }
     TfRE_formaPODSTAWA::done(r);
+}
+
+void TfZakresWyboru::FormActivate()
+{
+    TfRE_formaPODSTAWA::FormActivate();
+    const QList<QPushButton*> buttons{BB_All, BB_OneSelected, BB_Marked, BB_UserDef, BB_Anuluj};
+    for (int i = 0; i < buttons.size(); ++i) {
+        Global::AssignPngFromImageList(buttons.at(i), PngIL, i);
+        buttons.at(i)->setIconSize(QSize(ZakresWyboruObrazki::Size, ZakresWyboruObrazki::Size));
+    }
 }
 
 TSelectFromListType TfZakresWyboru::Run(TSelectFromListType ADefSelection, const QString& ADodFunName)

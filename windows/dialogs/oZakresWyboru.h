@@ -4,6 +4,8 @@
 #include "windows/forms/fRE_formaPODSTAWA.h"
 #include "windows/settings/propSaver.h"
 
+#include <QList>
+#include <QPixmap>
 #include <QStringList>
 
 class QCheckBox;
@@ -61,6 +63,11 @@ public:
     QCheckBox* CB_OdznaczWiersze = nullptr;
 
     void done(int r) override;
+    // Gives the five buttons their pictures.
+    void FormActivate() override;
+
+    // The pictures of "Wszystkie", "Jeden wybrany", "Zaznaczone", "Wybrane" and "Anuluj".
+    const QList<QPixmap> PngIL;
 
 protected:
     // The button of a choice; null for a choice the dialog does not offer.

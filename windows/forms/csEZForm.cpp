@@ -1,8 +1,12 @@
 #include "windows/forms/csEZForm.h"
 
+#include "controls/edits/DBComboBox.h"
+#include "controls/edits/DBEdit.h"
 #include "controls/edits/QEdit.h"
 #include "foundation/toolbox/GlobalInterfaceProperties.h"
 #include "foundation/toolbox/GlobalSystem.h"
+#include "platform/data/DataSet.h"
+#include "platform/data/Field.h"
 #include "windows/forms/OknaHooks.h"
 
 #include <QAbstractItemView>
@@ -16,6 +20,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTextEdit>
+
+#include <cmath>
 
 void TcsEZFormOptions::Init()
 {
@@ -142,9 +148,41 @@ bool TcsEZForm::CanIntercept(TNavigationKey KeyType, QWidget* Ctrl) const
     return false;
 }
 
+namespace {
+
+// The whole-number or currency field of a data-aware control the user may change; null otherwise.
+template <class TControl>
+TField* EditableNumberFieldOf(const TControl* control)
+{
+    if (control == nullptr || control->ReadOnly() || !control->isEnabled())
+        return nullptr;
+    TField* field = control->Field();
+    if (field == nullptr || (field->DataType() != ftInteger && field->DataType() != ftCurrency))
+        return nullptr;
+    return field->DataSet() != nullptr && field->DataSet()->CanModify() ? field : nullptr;
+}
+
+// The data-aware field behind the focused control, whose inner line edit may hold the focus.
+TField* EditableDataField(QWidget* focused)
+{
+    if (focused == nullptr)
+        return nullptr;
+    if (auto* edit = qobject_cast<TDBEdit*>(focused))
+        return EditableNumberFieldOf(edit);
+    auto* combo = qobject_cast<TDBComboBox*>(focused);
+    if (combo == nullptr)
+        combo = qobject_cast<TDBComboBox*>(focused->parentWidget());
+    return EditableNumberFieldOf(combo);
+}
+
+} // namespace
+
 QWidget* TcsEZForm::EditableNumberField() const
 {
-    auto* edit = qobject_cast<TQEdit*>(focusWidget());
+    QWidget* focused = focusWidget();
+    if (EditableDataField(focused) != nullptr)
+        return focused;
+    auto* edit = qobject_cast<TQEdit*>(focused);
     if (edit == nullptr || edit->isReadOnly() || !edit->isEnabled())
         return nullptr;
     return edit->typdanych() == TINTEGER || edit->typdanych() == TDOUBLE ? edit : nullptr;
@@ -158,8 +196,18 @@ void TcsEZForm::KalkulatorDoPola(const QPoint&)
     double result = 0;
     if (!Okna::PokazKalkulatorPrzepisz(result, 0, {}))
         return;
-    if (auto* edit = qobject_cast<TQEdit*>(field))
+    if (auto* edit = qobject_cast<TQEdit*>(field)) {
         edit->SetValue(QVariant(result));
+        return;
+    }
+    TField* dataField = EditableDataField(field);
+    if (dataField == nullptr)
+        return;
+    dataField->DataSet()->Edit();
+    if (dataField->DataType() == ftInteger)
+        dataField->SetAsInteger(static_cast<int32_t>(std::trunc(result)));
+    else
+        dataField->SetAsCurrency(Currency::FromDouble(result));
 }
 
 bool TcsEZForm::EZKeyDown(QKeyEvent* event)

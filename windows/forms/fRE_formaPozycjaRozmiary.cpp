@@ -160,6 +160,8 @@ void TfRE_formaPozycjaRozmiary::FormActivate()
         FMaksymalizowanoStart = true;
         WypelnijMDI();
     }
+    if (FCloseOnActivate)
+        close();
 }
 
 void TfRE_formaPozycjaRozmiary::WypelnijMDI()

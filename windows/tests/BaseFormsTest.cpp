@@ -1,9 +1,13 @@
 #include "windows/forms/csEZForm.h"
 #include "windows/forms/fRE_formaPODSTAWA.h"
 
+#include "controls/edits/DBComboBox.h"
+#include "controls/edits/DBEdit.h"
 #include "controls/edits/QEdit.h"
 #include "foundation/toolbox/GlobalInterfaceProperties.h"
 #include "foundation/toolbox/GlobalSystem.h"
+#include "platform/data/DataSource.h"
+#include "platform/data/Field.h"
 #include "platform/data/MemDataSet.h"
 #include "windows/browse/DataSetTableModel.h"
 #include "windows/forms/OknaHooks.h"
@@ -248,6 +252,95 @@ TEST_F(BaseFormsTest, TheGridLookIsAppliedWhenShownAndOnTheMessage)
     QCoreApplication::postEvent(&window, new QEvent(TfRE_formaPODSTAWA::WMRefreshGridLookType));
     QCoreApplication::processEvents();
     EXPECT_EQ(window.Grid->palette().color(QPalette::Base), QColor(0xFF, 0, 0));
+}
+
+// A row of a whole number, an amount and a name behind data-aware edits and a combo box.
+class TDataForm : public TcsEZForm {
+public:
+    TDataForm()
+    {
+        Row.FieldDefs().Add(QStringLiteral("ILOSC"), ftInteger);
+        Row.FieldDefs().Add(QStringLiteral("KWOTA"), ftCurrency, 4);
+        Row.FieldDefs().Add(QStringLiteral("NAZWA"), ftString, 20);
+        Row.CreateDataSet();
+        Row.Append();
+        Row.FieldByName(QStringLiteral("ILOSC"))->SetAsInteger(1);
+        Row.FieldByName(QStringLiteral("KWOTA"))->SetAsCurrency(Currency(1));
+        Row.FieldByName(QStringLiteral("NAZWA"))->SetAsString(QStringLiteral("x"));
+        Row.Post();
+        Source.SetDataSet(&Row);
+        auto* layout = new QVBoxLayout(this);
+        Ilosc = Linked(new TDBEdit(this), QStringLiteral("ILOSC"));
+        Kwota = Linked(new TDBEdit(this), QStringLiteral("KWOTA"));
+        KwotaCombo = Linked(new TDBComboBox(this), QStringLiteral("KWOTA"));
+        Nazwa = Linked(new TDBEdit(this), QStringLiteral("NAZWA"));
+        for (QWidget* control : std::initializer_list<QWidget*>{Ilosc, Kwota, KwotaCombo, Nazwa})
+            layout->addWidget(control);
+    }
+    template <class TControl>
+    TControl* Linked(TControl* control, const QString& field)
+    {
+        control->SetDataSource(&Source);
+        control->SetDataField(field);
+        return control;
+    }
+    TMemDataSet Row;
+    TDataSource Source;
+    TDBEdit* Ilosc = nullptr;
+    TDBEdit* Kwota = nullptr;
+    TDBComboBox* KwotaCombo = nullptr;
+    TDBEdit* Nazwa = nullptr;
+};
+
+TEST_F(BaseFormsTest, TheCalculatorWritesIntoAWholeNumberOrAmountFieldTheUserMayChange)
+{
+    int plain = 0;
+    OknaHooks.PokazKalkulator = [&] { ++plain; };
+    OknaHooks.PokazKalkulatorPrzepisz = [](double& result, uint8_t, const QList<Currency>&) {
+        result = 12.75;
+        return true;
+    };
+    TDataForm form;
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    TField* ilosc = form.Row.FieldByName(QStringLiteral("ILOSC"));
+    TField* kwota = form.Row.FieldByName(QStringLiteral("KWOTA"));
+    const struct {
+        QWidget* Control;
+        bool ReadOnly;
+        int Ilosc;
+        double Kwota;
+        bool Plain;
+    } cases[] = {
+        {form.Ilosc, false, 12, 1, false},     {form.Kwota, false, 1, 12.75, false},
+        {form.KwotaCombo, false, 1, 12.75, false}, {form.KwotaCombo, true, 1, 1, true},
+        {form.Kwota, true, 1, 1, true},        {form.Nazwa, false, 1, 1, true},
+    };
+    for (const auto& step : cases) {
+        const std::string name = step.Control->metaObject()->className();
+        form.Row.Edit();
+        ilosc->SetAsInteger(1);
+        kwota->SetAsCurrency(Currency(1));
+        form.Row.Post();
+        auto* edit = qobject_cast<TDBEdit*>(step.Control);
+        auto* combo = qobject_cast<TDBComboBox*>(step.Control);
+        if (edit != nullptr)
+            edit->SetReadOnly(step.ReadOnly);
+        else
+            combo->SetReadOnly(step.ReadOnly);
+        step.Control->setFocus();
+        const int before = plain;
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_K, Qt::ControlModifier | Qt::ShiftModifier);
+        EXPECT_EQ(ilosc->AsInteger(), step.Ilosc) << name;
+        EXPECT_EQ(kwota->AsCurrency().ToDouble(), step.Kwota) << name;
+        EXPECT_EQ(plain - before, step.Plain ? 1 : 0) << name;
+        form.Row.Cancel();
+        if (edit != nullptr)
+            edit->SetReadOnly(false);
+        else
+            combo->SetReadOnly(false);
+    }
 }
 
 } // namespace

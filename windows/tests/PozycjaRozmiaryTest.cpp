@@ -15,6 +15,12 @@ public:
     TOknoPozycji(const QString& folder) : TfRE_formaPozycjaRozmiary(nullptr, 4560, 12, folder) {}
 };
 
+// A window that is only opened to close again at once.
+class TOknoZamykane : public TOknoPozycji {
+public:
+    TOknoZamykane(const QString& folder) : TOknoPozycji(folder) { FCloseOnActivate = true; }
+};
+
 class PozycjaRozmiaryTest : public ::testing::Test {
 protected:
     void TearDown() override
@@ -116,6 +122,22 @@ TEST_F(PozycjaRozmiaryTest, AMaximisedMdiChildFillsTheAreaAlsoAtItsNextOpening)
     area.setActiveSubWindow(nullptr);
     area.setActiveSubWindow(next);
     EXPECT_EQ(next->geometry(), QRect(QPoint(0, 0), area.viewport()->size()));
+}
+
+TEST_F(PozycjaRozmiaryTest, AWindowMarkedToCloseClosesAtItsActivation)
+{
+    QMdiArea area;
+    area.resize(800, 600);
+    area.show();
+    auto* window = new TOknoZamykane(Dir.path());
+    QMdiSubWindow* sub = area.addSubWindow(window);
+    sub->setGeometry(40, 30, 300, 200);
+    sub->show();
+    area.setActiveSubWindow(nullptr);
+    // The activation itself closes it, before any focus-correction tick could run.
+    area.setActiveSubWindow(sub);
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_TRUE(window->isHidden());
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "windows/dialogs/oZakresWyboru.h"
 
 #include "foundation/toolbox/GlobalStartup.h"
+#include "windows/dialogs/ZakresWyboruObrazki.h"
 #include "windows/tests/WindowsTestSupport.h"
 
 #include <QCheckBox>
@@ -136,6 +137,68 @@ TEST_F(ZakresWyboruTest, TheUnmarkChoiceIsKeptPerUser)
     EXPECT_TRUE(QFile::exists(Dir.filePath(QStringLiteral("U0000012/00064700set"))));
     TfZakresWyboru again;
     EXPECT_FALSE(again.OdznaczWiersze());
+}
+
+TEST_F(ZakresWyboruTest, TheButtonsShowTheirFivePicturesOnceActive)
+{
+    const QList<QPixmap> pictures = ZakresWyboruObrazki::PngIL();
+    ASSERT_EQ(pictures.size(), 5);
+    for (qsizetype i = 0; i < pictures.size(); ++i) {
+        EXPECT_EQ(pictures.at(i).size(), QSize(24, 24));
+        for (qsizetype j = 0; j < i; ++j)
+            EXPECT_NE(pictures.at(i).toImage(), pictures.at(j).toImage()) << i << " " << j;
+    }
+    TfZakresWyboru dialog;
+    EXPECT_TRUE(dialog.BB_All->icon().isNull());
+    wintest::WhenModal([&pictures](QWidget* modal) {
+        auto* shown = static_cast<TfZakresWyboru*>(modal);
+        const QList<QPushButton*> buttons{shown->BB_All, shown->BB_OneSelected, shown->BB_Marked,
+                                          shown->BB_UserDef, shown->BB_Anuluj};
+        for (qsizetype i = 0; i < buttons.size(); ++i) {
+            const QImage shownPicture = buttons.at(i)->icon().pixmap(QSize(24, 24)).toImage();
+            EXPECT_EQ(shownPicture.convertToFormat(QImage::Format_ARGB32),
+                      pictures.at(i).toImage().convertToFormat(QImage::Format_ARGB32))
+                << buttons.at(i)->text().toStdString();
+        }
+        Picture(*shown, QStringLiteral("Wybierz-obrazki.png"));
+        shown->close();
+    });
+    EXPECT_EQ(dialog.Run(sftAll, QStringLiteral("Wybrane")), sftCancel);
+}
+
+// The captions the Tab key walks through from the first shown button, one full round.
+QStringList TabWalk(TfZakresWyboru& dialog)
+{
+    QStringList walked;
+    wintest::WhenModal([&walked](QWidget* modal) {
+        auto* first = qobject_cast<QPushButton*>(QApplication::focusWidget());
+        if (first == nullptr) {
+            modal->close();
+            return;
+        }
+        do {
+            walked << static_cast<QPushButton*>(QApplication::focusWidget())->text();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        } while (QApplication::focusWidget() != first && walked.size() < 20);
+        modal->close();
+    });
+    dialog.Run(sftOneSelected, QString());
+    return walked;
+}
+
+TEST_F(ZakresWyboruTest, TabWalksTheShownScopesTopDownAndCancelLast)
+{
+    TfZakresWyboruExt ext;
+    EXPECT_EQ(TabWalk(ext), (QStringList{QStringLiteral("Jeden wybrany"), QStringLiteral("Zaznaczone"),
+                                          QStringLiteral("Wybrane pozycje wszystkich"),
+                                          QStringLiteral("Wybrane pozycje zaznaczonych"), QStringLiteral("Anuluj"),
+                                          QStringLiteral("Wszystkie")}));
+    TfZakresWyboruExtWZdoFWZ shortForm;
+    EXPECT_EQ(TabWalk(shortForm), (QStringList{QStringLiteral("Jeden wybrany"), QStringLiteral("Wybrane pozycje"),
+                                                QStringLiteral("Anuluj")}));
+    TFZakresWyboruUserDef named(nullptr, {QStringLiteral("Pierwszy"), QStringLiteral("Drugi")});
+    EXPECT_EQ(TabWalk(named),
+              (QStringList{QStringLiteral("Pierwszy"), QStringLiteral("Drugi"), QStringLiteral("Anuluj")}));
 }
 
 } // namespace
