@@ -22,7 +22,8 @@ TMWform::~TMWform() { qApp->removeEventFilter(this); }
 
 bool TMWform::IsOwnControl(QObject* watched) const
 {
-    return watched->isWidgetType() && static_cast<QWidget*>(watched)->window() == this;
+    // Not the control's window: a form shown as an MDI child lies inside the main window.
+    return watched->isWidgetType() && isAncestorOf(static_cast<QWidget*>(watched));
 }
 
 bool TMWform::eventFilter(QObject* watched, QEvent* event)

@@ -7,6 +7,8 @@
 #include "foundation/toolbox/GlobalSystem.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/Field.h"
+#include "windows/browse/DataSetTableModel.h"
+#include "windows/forms/FormActivation.h"
 #include "windows/forms/OknaHooks.h"
 
 #include <QAbstractItemView>
@@ -141,9 +143,28 @@ bool TcsEZForm::CanIntercept(TNavigationKey KeyType, QWidget* Ctrl) const
     case nkUpDnArrows:
         return qobject_cast<QLineEdit*>(Ctrl) != nullptr;
     case nkEnter:
-        if (MemoKeepsEnter(Ctrl))
+        // Lists and string grids let Enter move on; a grid's own editor keeps it to finish the edit.
+        if (MemoKeepsEnter(Ctrl) || IsGridEditor(Ctrl))
             return false;
-        return EnterStepOnGrid || qobject_cast<QAbstractItemView*>(Ctrl) == nullptr;
+        return EnterStepOnGrid || !IsDBGrid(Ctrl);
+    }
+    return false;
+}
+
+bool TcsEZForm::IsDBGrid(const QWidget* Ctrl)
+{
+    const auto* view = qobject_cast<const QAbstractItemView*>(Ctrl);
+    return view != nullptr && qobject_cast<const TDataSetTableModel*>(view->model()) != nullptr;
+}
+
+bool TcsEZForm::IsGridEditor(const QWidget* Ctrl) const
+{
+    if (Ctrl == nullptr || qobject_cast<const QAbstractItemView*>(Ctrl) != nullptr)
+        return false;
+    for (const QWidget* parent = Ctrl->parentWidget(); parent != nullptr && parent != this;
+         parent = parent->parentWidget()) {
+        if (qobject_cast<const QAbstractItemView*>(parent) != nullptr)
+            return true;
     }
     return false;
 }
@@ -214,6 +235,8 @@ bool TcsEZForm::EZKeyDown(QKeyEvent* event)
 {
     int key = event->key();
     const Qt::KeyboardModifiers shift = event->modifiers();
+    // Also when the form's own handler takes the key or navigation is off.
+    FJestShift = shift.testFlag(Qt::ShiftModifier);
     if (OnKeyDown) {
         OnKeyDown(key, shift);
         if (key == 0)
@@ -221,7 +244,6 @@ bool TcsEZForm::EZKeyDown(QKeyEvent* event)
     }
     QWidget* active = focusWidget();
     const bool ctrl = shift.testFlag(Qt::ControlModifier);
-    FJestShift = shift.testFlag(Qt::ShiftModifier);
     if (key == Qt::Key_K && ctrl && FJestShift) {
         if (QWidget* field = EditableNumberField())
             KalkulatorDoPola(field->mapToGlobal(QPoint(0, 0)));
@@ -234,8 +256,8 @@ bool TcsEZForm::EZKeyDown(QKeyEvent* event)
     switch (key) {
     case Qt::Key_Down:
     case Qt::Key_Up:
-        // The key itself goes on to the control.
-        if (!ctrl && CanIntercept(nkUpDnArrows, active))
+        // Whatever the modifiers; the key itself goes on to the control.
+        if (CanIntercept(nkUpDnArrows, active))
             focusNextPrevChild(key == Qt::Key_Down);
         return false;
     case Qt::Key_Tab:
@@ -250,18 +272,33 @@ bool TcsEZForm::EZKeyDown(QKeyEvent* event)
     }
 }
 
+bool TcsEZForm::PressFocusedButton(QKeyEvent* event)
+{
+    const Qt::KeyboardModifiers held = Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier;
+    if ((event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter) || (event->modifiers() & held) != 0)
+        return false;
+    auto* button = qobject_cast<QPushButton*>(focusWidget());
+    if (button == nullptr || !button->isEnabled())
+        return false;
+    button->click();
+    return true;
+}
+
 bool TcsEZForm::EZKeyPress(QKeyEvent* event)
 {
-    if (event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter)
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (!enter && event->text().isEmpty())
         return false;
-    int key = event->key();
+    QChar key = enter ? QChar(u'\r') : event->text().at(0);
+    // Ctrl+Enter types a line feed, which does not navigate.
+    if (enter && event->modifiers().testFlag(Qt::ControlModifier))
+        key = u'\n';
     if (OnKeyPress) {
         OnKeyPress(key);
-        if (key == 0)
+        if (key.isNull())
             return true;
     }
-    if (!GetcsEZFormOptions().Enabled() || event->modifiers().testFlag(Qt::ControlModifier)
-        || !CanIntercept(nkEnter, focusWidget()))
+    if (key != u'\r' || !GetcsEZFormOptions().Enabled() || !CanIntercept(nkEnter, focusWidget()))
         return false;
     if (isVisible() && isEnabled())
         focusNextPrevChild(!FJestShift);
@@ -286,24 +323,10 @@ bool TcsEZForm::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::KeyPress && FKeyPreview && watched == QApplication::focusWidget()
         && IsOwnControl(watched)) {
         auto* key = static_cast<QKeyEvent*>(event);
-        if (EZKeyDown(key) || EZKeyPress(key))
+        if (EZKeyDown(key) || PressFocusedButton(key) || EZKeyPress(key))
             return true;
     }
     return TMWform::eventFilter(watched, event);
-}
-
-TformEdycjaPodstawa::TformEdycjaPodstawa(QWidget* AOwner) : TcsEZForm(AOwner) {}
-
-QColor TformEdycjaPodstawa::ControlColor(const QWidget* Control) { return Control->palette().color(QPalette::Base); }
-
-void TformEdycjaPodstawa::FormActivate() { UstawWszystkieEnterExit(this); }
-
-void TformEdycjaPodstawa::UstawWszystkieEnterExit(QWidget* Owner)
-{
-    for (QObject* child : Owner->children()) {
-        if (child->isWidgetType())
-            UstawEnterExit(static_cast<QWidget*>(child), false);
-    }
 }
 
 namespace {
@@ -321,6 +344,31 @@ bool IsColouredControl(const QWidget* control)
 }
 
 } // namespace
+
+TformEdycjaPodstawa::TformEdycjaPodstawa(QWidget* AOwner) : TcsEZForm(AOwner)
+{
+    resize(445, 159);
+    new TFormActivation(this, [this] { FormActivate(); });
+}
+
+QColor TformEdycjaPodstawa::ControlColor(const QWidget* Control) { return Control->palette().color(QPalette::Base); }
+
+void TformEdycjaPodstawa::FormActivate()
+{
+    UstawWszystkieEnterExit(this);
+    // A click into an MDI child gives the control the focus before the child is activated.
+    QWidget* focused = QApplication::focusWidget();
+    if (focused != nullptr && focused->property(WatchedProperty).toBool() && IsOwnControl(focused))
+        OnEnterControl(focused);
+}
+
+void TformEdycjaPodstawa::UstawWszystkieEnterExit(QWidget* Owner)
+{
+    for (QObject* child : Owner->children()) {
+        if (child->isWidgetType())
+            UstawEnterExit(static_cast<QWidget*>(child), false);
+    }
+}
 
 void TformEdycjaPodstawa::UstawEnterExit(QWidget* Control, bool KeepColor)
 {
@@ -365,14 +413,6 @@ void TformEdycjaPodstawa::OnExitControl(QObject* Sender)
     if (zg_InterfaceProp && Sender->isWidgetType())
         ZmienKolorKontrolki(static_cast<QWidget*>(Sender), Global::ColorToQColor(zg_InterfaceProp->KolorEditActiv),
                             Global::ColorToQColor(zg_InterfaceProp->KolorEditInActiv));
-}
-
-bool TformEdycjaPodstawa::event(QEvent* event)
-{
-    const bool result = TcsEZForm::event(event);
-    if (event->type() == QEvent::WindowActivate)
-        FormActivate();
-    return result;
 }
 
 bool TformEdycjaPodstawa::eventFilter(QObject* watched, QEvent* event)

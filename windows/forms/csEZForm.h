@@ -93,9 +93,11 @@ public:
     // Opens the calculator for the number field in focus; its result goes into the field after OK.
     virtual void KalkulatorDoPola(const QPoint& AScreenPoint);
 
-    // The form's own key handlers, run before navigation; setting the key to 0 stops it.
+    // The form's own key handlers, run before navigation. OnKeyDown gets every key, OnKeyPress every typed
+    // character (carriage return for Enter, line feed for Ctrl+Enter); a key set to 0 or a null character
+    // stops the key there.
     std::function<void(int& Key, Qt::KeyboardModifiers Shift)> OnKeyDown;
-    std::function<void(int& Key)> OnKeyPress;
+    std::function<void(QChar& Key)> OnKeyPress;
 
     friend class TcsEZFormOptions;
 
@@ -112,7 +114,14 @@ private:
     void Setup();
     bool EZKeyDown(QKeyEvent* event);
     bool EZKeyPress(QKeyEvent* event);
+    // Enter without Shift, Ctrl or Alt clicks the push button that has the focus, before the form's key
+    // handling sees it: a focused button is pressed by Enter even while Enter navigates.
+    bool PressFocusedButton(QKeyEvent* event);
     bool MemoKeepsEnter(QWidget* Ctrl) const;
+    // A DB grid: a view over a data set.
+    static bool IsDBGrid(const QWidget* Ctrl);
+    // An editor a grid opened inside itself.
+    bool IsGridEditor(const QWidget* Ctrl) const;
     // The number field the calculator may write into; null when the focused control is none.
     QWidget* EditableNumberField() const;
 
@@ -136,7 +145,7 @@ public:
 
     explicit TformEdycjaPodstawa(QWidget* AOwner = nullptr);
 
-    // Runs at every activation; descendants call it first.
+    // Runs at every activation, also of the form as an MDI child; descendants call it first.
     virtual void FormActivate();
     virtual void ZmienKolorKontrolki(QWidget* Control, const QColor& OldColor, const QColor& NewColor);
     // Colours the control and watches its focus (once); descends into containers.
@@ -149,6 +158,5 @@ public:
     static QColor ControlColor(const QWidget* Control);
 
 protected:
-    bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 };

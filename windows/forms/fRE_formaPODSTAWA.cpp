@@ -3,6 +3,7 @@
 #include "foundation/toolbox/GlobalInterfaceProperties.h"
 #include "foundation/toolbox/GlobalSystem.h"
 #include "windows/browse/DataSetTableModel.h"
+#include "windows/forms/FormActivation.h"
 #include "windows/forms/OknaHooks.h"
 
 #include <QApplication>
@@ -13,6 +14,7 @@
 TfRE_formaPODSTAWA::TfRE_formaPODSTAWA(QWidget* AOwner) : TXPForm(AOwner)
 {
     resize(603, 234);
+    new TFormActivation(this, [this] { FormActivate(); });
     // The form sees every key pressed in its controls.
     qApp->installEventFilter(this);
 }
@@ -79,16 +81,14 @@ bool TfRE_formaPODSTAWA::event(QEvent* event)
         WMRefreshGridLook();
         return true;
     }
-    const bool result = TXPForm::event(event);
-    if (event->type() == QEvent::WindowActivate)
-        FormActivate();
-    return result;
+    return TXPForm::event(event);
 }
 
 bool TfRE_formaPODSTAWA::eventFilter(QObject* watched, QEvent* event)
 {
+    // The control may lie in this form shown as an MDI child, whose window is the main window.
     if (event->type() == QEvent::KeyPress && watched == QApplication::focusWidget() && watched->isWidgetType()
-        && static_cast<QWidget*>(watched)->window() == this && FormKeyDown(static_cast<QKeyEvent*>(event)))
+        && isAncestorOf(static_cast<QWidget*>(watched)) && FormKeyDown(static_cast<QKeyEvent*>(event)))
         return true;
     return TXPForm::eventFilter(watched, event);
 }

@@ -195,7 +195,6 @@ void TfRE_formaPozycjaRozmiary::FollowSubWindow()
     if (sub == nullptr)
         return;
     connect(sub, &QMdiSubWindow::windowStateChanged, this, &TfRE_formaPozycjaRozmiary::SubWindowStateChanged);
-    connect(sub, &QMdiSubWindow::aboutToActivate, this, &TfRE_formaPozycjaRozmiary::FormActivate);
 }
 
 void TfRE_formaPozycjaRozmiary::FormClose()
