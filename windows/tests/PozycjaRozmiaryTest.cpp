@@ -56,23 +56,30 @@ TEST_F(PozycjaRozmiaryTest, StoredBoundsAreFittedToTheScreen)
     struct TCase {
         QSize Screen;
         QRect Stored;
+        int SavedScreenHeight;
         QRect Shown;
     };
     const TCase cases[] = {
         // Too far right: the width is cut to the work area and raised to 200, then the window is centred.
-        {{1280, 1024}, {1200, 10, 800, 300}, {540, 10, 200, 300}},
+        {{1280, 1024}, {1200, 10, 800, 300}, 1024, {540, 10, 200, 300}},
         // Too low: centred vertically.
-        {{1280, 1024}, {10, 700, 400, 500}, {10, 262, 400, 500}},
+        {{1280, 1024}, {10, 700, 400, 500}, 1024, {10, 262, 400, 500}},
         // Too small: at least 200 wide and 140 high.
-        {{1920, 1080}, {30, 40, 150, 100}, {30, 40, 200, 140}},
+        {{1920, 1080}, {30, 40, 150, 100}, 1080, {30, 40, 200, 140}},
+        // Saved on a lower screen: the height grows by the difference, read from the image before the height.
+        {{1280, 1024}, {10, 20, 400, 300}, 768, {10, 20, 400, 556}},
+        // Saved on a higher screen: it shrinks by the difference, but not below 140.
+        {{1024, 768}, {10, 20, 400, 500}, 1080, {10, 20, 400, 188}},
+        {{1024, 768}, {10, 20, 400, 400}, 1080, {10, 20, 400, 140}},
     };
     for (const TCase& c : cases) {
         const wintest::TPinnedScreen screen(c.Screen.width(), c.Screen.height());
-        Store(c.Stored.x(), c.Stored.y(), c.Stored.width(), c.Stored.height(), c.Screen.height());
+        Store(c.Stored.x(), c.Stored.y(), c.Stored.width(), c.Stored.height(), c.SavedScreenHeight);
         TpropSaver::ClearCache();
         TOknoPozycji window(Dir.path());
         window.show();
-        EXPECT_EQ(QRect(window.pos(), window.size()), c.Shown) << c.Stored.x() << "," << c.Stored.y();
+        EXPECT_EQ(QRect(window.pos(), window.size()), c.Shown)
+            << c.Stored.x() << "," << c.Stored.y() << " saved at " << c.SavedScreenHeight;
     }
 }
 
