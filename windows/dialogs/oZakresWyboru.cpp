@@ -43,10 +43,11 @@ TfZakresWyboru::TfZakresWyboru(QWidget* AOwner)
     setObjectName(QStringLiteral("fZakresWyboru"));
     setWindowTitle(QStringLiteral("Wybierz"));
     setWindowFlag(Qt::Tool);
-    BB_All = AddChoiceButton(QStringLiteral("Wszystkie"), 2, sftAll);
-    BB_OneSelected = AddChoiceButton(QStringLiteral("Jeden wybrany"), 41, sftOneSelected);
-    BB_Marked = AddChoiceButton(QStringLiteral("Zaznaczone"), 80, sftMarked);
-    BB_UserDef = AddChoiceButton(QStringLiteral("Wybrane"), 119, sftUserDef);
+    BB_All = AddChoiceButton(QStringLiteral("BB_All"), QStringLiteral("Wszystkie"), 2, sftAll);
+    BB_OneSelected =
+        AddChoiceButton(QStringLiteral("BB_OneSelected"), QStringLiteral("Jeden wybrany"), 41, sftOneSelected);
+    BB_Marked = AddChoiceButton(QStringLiteral("BB_Marked"), QStringLiteral("Zaznaczone"), 80, sftMarked);
+    BB_UserDef = AddChoiceButton(QStringLiteral("BB_UserDef"), QStringLiteral("Wybrane"), 119, sftUserDef);
     BB_Anuluj = new QPushButton(QStringLiteral("Anuluj"), this);
     BB_Anuluj->setObjectName(QStringLiteral("BB_Anuluj"));
     BB_Anuluj->setGeometry(ButtonLeft, 158, ButtonWidth, ButtonHeight);
@@ -61,10 +62,10 @@ TfZakresWyboru::TfZakresWyboru(QWidget* AOwner)
     LoadSettings();
 }
 
-QPushButton* TfZakresWyboru::AddChoiceButton(const QString& ACaption, int ATop, int ATag)
+QPushButton* TfZakresWyboru::AddChoiceButton(const QString& AName, const QString& ACaption, int ATop, int ATag)
 {
     auto* button = new QPushButton(ACaption, this);
-    button->setAutoDefault(false);
+    button->setObjectName(AName);
     button->setGeometry(ButtonLeft, ATop, ButtonWidth, ButtonHeight);
     button->setProperty("Tag", ATag);
     connect(button, &QPushButton::clicked, this, [this, ATag] { Choose(ATag); });
@@ -207,9 +208,11 @@ TfZakresWyboruExt::TfZakresWyboruExt(QWidget* AOwner) : TfZakresWyboru(AOwner)
 {
     const int extra = 2 * BB_All->height() - 2;
     SetClientHeight(height() + extra);
-    BB_AllPozZaznacz = AddChoiceButton(QStringLiteral("Wybrane pozycje wszystkich"),
+    BB_AllPozZaznacz = AddChoiceButton(QStringLiteral("BB_AllPozZaznacz"),
+                                       QStringLiteral("Wybrane pozycje wszystkich"),
                                        BB_UserDef->y() + BB_UserDef->height() - 1, 5);
-    BB_WybPozZaznacz = AddChoiceButton(QStringLiteral("Wybrane pozycje zaznaczonych"),
+    BB_WybPozZaznacz = AddChoiceButton(QStringLiteral("BB_WybPozZaznacz"),
+                                       QStringLiteral("Wybrane pozycje zaznaczonych"),
                                        BB_UserDef->y() + 2 * BB_UserDef->height() - 2, 6);
     for (QPushButton* button : {BB_AllPozZaznacz, BB_WybPozZaznacz})
         button->setFont(BB_All->font());
@@ -268,7 +271,7 @@ TFZakresWyboruUserDef::TFZakresWyboruUserDef(QWidget* AOwner, const QStringList&
     int top = 2;
     QWidget* previous = nullptr;
     for (qsizetype i = 0; i < ANamesArr.size(); ++i) {
-        QPushButton* button = AddChoiceButton(ANamesArr.at(i), top, sftUserDef + static_cast<int>(i));
+        QPushButton* button = AddChoiceButton(QString(), ANamesArr.at(i), top, sftUserDef + static_cast<int>(i));
         button->setFont(BB_All->font());
         if (previous != nullptr)
             setTabOrder(previous, button);

@@ -72,8 +72,8 @@ public:
 protected:
     // The button of a choice; null for a choice the dialog does not offer.
     virtual QPushButton* ButtonOf(int ASel) const;
-    // A button of the dialog's size and font at the top, choosing its tag.
-    QPushButton* AddChoiceButton(const QString& ACaption, int ATop, int ATag);
+    // A button of the dialog's size and font at the top, choosing its tag; Enter presses it while focused.
+    QPushButton* AddChoiceButton(const QString& AName, const QString& ACaption, int ATop, int ATag);
     void SetClientHeight(int AHeight);
     // Stores the choice and closes with OK.
     void Choose(int ASel);

@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTableWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 #include <gtest/gtest.h>
@@ -219,6 +220,34 @@ TEST_F(BaseFormsTest, AFailedMakingIsShownOnceAndEndsInASilentAbort)
     });
     EXPECT_THROW(TcsEZForm::PCreate<TBrokenForm>(), EAbort);
     EXPECT_EQ(shown, QStringLiteral("Błąd|Błąd tworzenia okna o treści: brak danych"));
+}
+
+// A form whose making ends in a silent abort, after it told the user why.
+class TAbortedForm : public TcsEZForm {
+public:
+    TAbortedForm() { Abort(); }
+};
+
+TEST_F(BaseFormsTest, ASilentAbortOfTheMakingPassesWithoutASecondMessage)
+{
+    bool shown = false;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&shown] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            shown = true;
+            modal->close();
+        }
+    });
+    watch.start(10);
+    EXPECT_THROW(TcsEZForm::PCreate<TAbortedForm>(), EAbort);
+    QTest::qWait(30);
+    EXPECT_FALSE(shown);
+}
+
+TEST_F(BaseFormsTest, AnEditFormStartsWithItsDesignedClientArea)
+{
+    TformEdycjaPodstawa form;
+    EXPECT_EQ(form.size(), QSize(445, 159));
 }
 
 // A list window's base with a DB grid.

@@ -22,11 +22,12 @@ QList<int> Tops(const QList<QPushButton*>& buttons)
     return tops;
 }
 
-// Writes a picture of the dialog beside the test for a person to look at.
+// Writes a picture of the dialog into the build folder for a person to look at.
 void Picture(QWidget& dialog, const QString& name)
 {
-    QDir().mkpath(QStringLiteral("pictures"));
-    EXPECT_TRUE(dialog.grab().save(QStringLiteral("pictures/") + name));
+    const QDir pictures(QCoreApplication::applicationDirPath() + QStringLiteral("/pictures"));
+    ASSERT_TRUE(pictures.mkpath(QStringLiteral(".")));
+    EXPECT_TRUE(dialog.grab().save(pictures.filePath(name)));
 }
 
 class ZakresWyboruTest : public ::testing::Test {
@@ -74,6 +75,36 @@ TEST_F(ZakresWyboruTest, AUserScopeAddsAFourthChoice)
     TfZakresWyboru cancelled;
     wintest::WhenModal([](QWidget* modal) { modal->close(); });
     EXPECT_EQ(cancelled.Run(sftAll, QString()), sftCancel);
+}
+
+TEST_F(ZakresWyboruTest, TheButtonsCarryTheirNamesAndEnterChoosesTheFocusedScope)
+{
+    TfZakresWyboruExt dialog;
+    const struct {
+        const char* Name;
+        QPushButton* Button;
+    } named[] = {
+        {"BB_All", dialog.BB_All},
+        {"BB_OneSelected", dialog.BB_OneSelected},
+        {"BB_Marked", dialog.BB_Marked},
+        {"BB_UserDef", dialog.BB_UserDef},
+        {"BB_Anuluj", dialog.BB_Anuluj},
+        {"BB_AllPozZaznacz", dialog.BB_AllPozZaznacz},
+        {"BB_WybPozZaznacz", dialog.BB_WybPozZaznacz},
+    };
+    for (const auto& n : named)
+        EXPECT_EQ(dialog.findChild<QPushButton*>(QString::fromLatin1(n.Name)), n.Button) << n.Name;
+    // A dialog that Enter did not close is closed, which chooses nothing.
+    const auto enter = [](QWidget* modal) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        if (modal->isVisible())
+            modal->close();
+    };
+    wintest::WhenModal(enter);
+    EXPECT_EQ(dialog.Run(static_cast<TSelectFromListType>(6), QString()), 6);
+    TfZakresWyboru plain;
+    wintest::WhenModal(enter);
+    EXPECT_EQ(plain.Run(sftMarked, QString()), sftMarked);
 }
 
 TEST_F(ZakresWyboruTest, NamesGiveButtonsWithTagsFromFour)
