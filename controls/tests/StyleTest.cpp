@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFontDatabase>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -70,10 +71,12 @@ public:
     int UserChanges = 0;
 };
 
+// Writes a picture of the window into the build folder for a person to look at.
 void Picture(QWidget& window, const QString& name)
 {
-    QDir().mkpath(QStringLiteral("pictures"));
-    EXPECT_TRUE(window.grab().save(QStringLiteral("pictures/") + name));
+    const QDir pictures(QCoreApplication::applicationDirPath() + QStringLiteral("/pictures"));
+    ASSERT_TRUE(pictures.mkpath(QStringLiteral(".")));
+    EXPECT_TRUE(window.grab().save(pictures.filePath(name)));
 }
 
 class StyleTest : public ::testing::Test {
@@ -92,7 +95,9 @@ TEST_F(StyleTest, WithoutAStyleOrItsIniKeyTheLookIsClassic)
         EXPECT_FALSE(IsWin10Look());
         EXPECT_EQ(TvhStyleQOR::Instance()->StatusPanel(), nullptr);
     }
-    EXPECT_EQ(DefaultFontName(), QStringLiteral("MS Sans Serif"));
+    // Segoe UI where the machine has it, else the classic font.
+    const bool segoe = QFontDatabase::hasFamily(QStringLiteral("Segoe UI"));
+    EXPECT_EQ(DefaultFontName(), segoe ? QStringLiteral("Segoe UI") : QStringLiteral("MS Sans Serif"));
     EXPECT_EQ(TvhStyleQOR::Instance()->GetColorForModule(7), QColor(0x5C, 0x5C, 0x5C));
 }
 
