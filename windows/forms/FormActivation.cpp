@@ -1,7 +1,7 @@
 #include "windows/forms/FormActivation.h"
 
 #include <QEvent>
-#include <QMdiSubWindow>
+#include <QMdiArea>
 #include <QWidget>
 
 TFormActivation::TFormActivation(QWidget* AForm, std::function<void()> AOnActivate)
@@ -23,13 +23,19 @@ void TFormActivation::FollowSubWindow()
         connect(sub, &QMdiSubWindow::aboutToActivate, this, [this] { FOnActivate(); });
 }
 
+bool TFormActivation::IsActiveSubWindow() const
+{
+    const QMdiArea* area = FSubWindow->mdiArea();
+    return area != nullptr && area->activeSubWindow() == FSubWindow;
+}
+
 bool TFormActivation::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == FForm) {
         if (event->type() == QEvent::ParentChange)
             FollowSubWindow();
-        // The top-level window's activation reaches every MDI child; only the sub-window's own counts.
-        else if (event->type() == QEvent::WindowActivate && !FSubWindow)
+        // The top-level window's activation reaches every MDI child; only the active one is activated again.
+        else if (event->type() == QEvent::WindowActivate && (!FSubWindow || IsActiveSubWindow()))
             FOnActivate();
     }
     return QObject::eventFilter(watched, event);

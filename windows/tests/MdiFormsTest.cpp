@@ -204,4 +204,22 @@ TEST_F(MdiFormsTest, SwitchingChildrenActivatesTheChildAndColoursItsFields)
     EXPECT_EQ(List->Activations, listActivations + 1);
 }
 
+TEST_F(MdiFormsTest, TheActiveChildIsActivatedAgainWhenTheMainWindowIs)
+{
+    Activate(FirstSub);
+    First->Pierwsze->setFocus();
+    QWidget elsewhere;
+    elsewhere.show();
+    elsewhere.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&elsewhere));
+    const int first = First->Activations;
+    const int second = Second->Activations;
+    Area.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&Area));
+    EXPECT_EQ(First->Activations, first + 1);
+    EXPECT_EQ(Second->Activations, second);
+    EXPECT_EQ(QApplication::focusWidget(), First->Pierwsze);
+    EXPECT_EQ(TformEdycjaPodstawa::ControlColor(First->Pierwsze), Active);
+}
+
 } // namespace
