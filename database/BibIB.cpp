@@ -7,6 +7,7 @@
 #include "database/vhTransaction.h"
 #include "database/vhZakresTransakcji.h"
 
+#include "foundation/messages/komunikaty.h"
 #include "foundation/toolbox/GlobalSystem.h"
 #include "platform/rtl/Exception.h"
 
@@ -104,7 +105,7 @@ bool FindFbServerDir(QString& Dir, bool ShowMessage, bool AskUser)
         found = !Dir.isEmpty() && JestSerwer(Dir);
     }
     if (!found && ShowMessage)
-        qWarning().noquote() << KNotInstalled;
+        Inf(KNotInstalled, 100);
     return found;
 }
 

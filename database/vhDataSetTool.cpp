@@ -455,7 +455,8 @@ bool TvhDataSetTool::LockRow(const QString& param, bool pentla, const QString& k
                 if (!retry) {
                     if (TopDbErrorHandlingType() != htOknoIAbort)
                         return false;
-                    if (!vhDataSetTool::NoMessage(param) && !pentla)
+                    // A retry loop nobody could stop still says which row was held.
+                    if (!vhDataSetTool::NoMessage(param) && (!pentla || !MoznaZapytac()))
                         Inf(vhDataSetTool::LockServerHolderText(FLockServerReply, komunikat), 100);
                     if (!vhDataSetTool::NoAbort(param))
                         Abort();
@@ -494,7 +495,7 @@ bool TvhDataSetTool::LockRow(const QString& param, bool pentla, const QString& k
                     HandleException(e, param);
                     return false;
                 }
-                if (!vhDataSetTool::NoMessage(param) && !pentla)
+                if (!vhDataSetTool::NoMessage(param) && (!pentla || !MoznaZapytac()))
                     Inf(komunikat.isEmpty() ? vhDataSetTool::BlockedRowText(TableName(), blocker(), false) : komunikat, 100);
                 if (!vhDataSetTool::NoAbort(param))
                     Abort();

@@ -842,7 +842,8 @@ class Gen:
                 'CREATE UNIQUE INDEX MK_SERWERRBUZYT_OPERATOR ON SERWERRBUZYT COMPUTED BY (ID_SERWERRB || \'/\' || '
                 'COALESCE(ID_UZYTKOWNIK, 0) || \'/\' || COALESCE(ID_OSOBAKONTRAH, 0));',
                 # Two workstations creating one numbering series at once: the second waits for the first's row.
-                'CREATE UNIQUE INDEX MK_NUMERACJA_SERIA ON NUMERACJA COMPUTED BY (' + " || '/' || ".join(
+                # The parts are joined by a character no mark holds, so two different keys never read alike.
+                'CREATE UNIQUE INDEX MK_NUMERACJA_SERIA ON NUMERACJA COMPUTED BY (' + " || ASCII_CHAR(1) || ".join(
                     ['COALESCE(%s, %s)' % (c, "''" if c.startswith('DODOZNNR') else '0') for c in (
                         'ID_TABELI1', 'ID_TABELI2', 'ID_TABELI3', 'ID_ROKOBR', 'ID_MIESOBR', 'ID_GRUPADOK', 'ID_SPISDOK',
                         'ID_UZYTKOWNIK', 'DODOZNNR', 'DODOZNNR2', 'ID_AKWIZYTOR', 'ID_RAPORTKBI', 'ID_MSCWYSTDOK',

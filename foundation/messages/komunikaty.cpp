@@ -136,5 +136,7 @@ bool MoznaZapytac()
 {
     if (!PresetAnswers.isEmpty())
         return true;
+    if (AutoAnswerOn)
+        return false;
     return KomunikatyFormClassRegistered(WindowClassName) && !(MessageRedirect != nullptr && MessageRedirect->Active);
 }

@@ -36,8 +36,8 @@ void UnRegisterKomunikatyFormClass(const QString& className);
 std::unique_ptr<ITKomunikatyForm> CreateKomunikatyForm(const QString& className);
 bool KomunikatyFormClassRegistered(const QString& className);
 
-// Whether a question gets a real answer: an answer is preset, or the message window is registered and no host
-// takes the texts instead. Without one a question takes its default unseen, so a question whose yes repeats an attempt
+// Whether a question gets a real answer: an answer is preset, or the message window is registered and neither
+// automatic answers nor a host taking the texts stand in for the person. Without one a question takes its default unseen, so a question whose yes repeats an attempt
 // must not be asked.
 bool MoznaZapytac();
 

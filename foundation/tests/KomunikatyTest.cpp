@@ -321,4 +321,40 @@ TEST_F(KomunikatyTest, WithoutAWindowClassTheDefaultButtonAnswersAndTheMessageIs
     EXPECT_TRUE(Script.Shown.isEmpty());
 }
 
+// A question is asked only where someone can answer it: a preset answer, or the window with nobody standing in.
+TEST_F(KomunikatyTest, AQuestionIsAskableOnlyWhereSomeoneAnswersIt)
+{
+    TMessageRedirect host{true, {}};
+    struct TCase {
+        const char* Name;
+        bool Window;
+        bool Preset;
+        bool Auto;
+        TMessageRedirect* Redirect;
+        bool Askable;
+    };
+    const TCase cases[] = {
+        {"the window", true, false, false, nullptr, true},
+        {"no window", false, false, false, nullptr, false},
+        {"a preset answer without a window", false, true, false, nullptr, true},
+        {"automatic answers before the window", true, false, true, nullptr, false},
+        {"a preset answer before automatic ones", true, true, true, nullptr, true},
+        {"a host taking the texts", true, false, false, &host, false},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        if (c.Window)
+            RegisterKomunikatyFormClass(QStringLiteral("TfKomunikat"),
+                                        [] { return std::make_unique<TRecordingKomunikat>(); });
+        else
+            UnRegisterKomunikatyFormClass(QStringLiteral("TfKomunikat"));
+        PresetAnswers.clear();
+        if (c.Preset)
+            PresetAnswers << TKomButtonType::kNie;
+        AutoAnswerOn = c.Auto;
+        MessageRedirect = c.Redirect;
+        EXPECT_EQ(MoznaZapytac(), c.Askable);
+    }
+}
+
 } // namespace

@@ -3,6 +3,7 @@
 #include "foundation/messages/komunikaty.h"
 #include "shell/panel/KlawiaturaEkranowa.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QScopeGuard>

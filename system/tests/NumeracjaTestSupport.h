@@ -18,15 +18,13 @@ namespace numtest {
 
 inline const QString Zablokowana = QStringLiteral("Nie można nadać numeracji - jest zablokowana.");
 
-// The series key is unique, as in a company database. Series 1 holds numbers 3 and 7 besides ignored
+// The series key is unique, with the index of the generated schema. Series 1 holds numbers 3 and 7 besides ignored
 // ones, series 2 only ignored ones, series 4 is empty.
 // DOKNUM's extra keys: the warehouse, and the day within it.
 inline QString Ddl()
 {
-    return systest::GeneratedTables({QStringLiteral("NUMERACJA"), QStringLiteral("ROKOBR")}) + QStringLiteral(R"(
-CREATE UNIQUE INDEX MK_NUMERACJA_SERIA ON NUMERACJA (ID_TABELI1, ID_TABELI2, ID_TABELI3, ID_ROKOBR, ID_MIESOBR,
-  ID_GRUPADOK, ID_SPISDOK, ID_UZYTKOWNIK, DODOZNNR, DODOZNNR2, ID_AKWIZYTOR, ID_RAPORTKBI, ID_MSCWYSTDOK, ROKKAL,
-  NREWIDENCJI);
+    return systest::GeneratedTables({QStringLiteral("NUMERACJA"), QStringLiteral("ROKOBR")})
+        + systest::GeneratedIndex(QStringLiteral("MK_NUMERACJA_SERIA")) + QStringLiteral(R"(
 CREATE GENERATOR GEN_NUMERACJA;
 GRANT USAGE ON GENERATOR GEN_NUMERACJA TO PUBLIC;
 INSERT INTO ROKOBR (ID_ROKOBR, ROKOBR) VALUES (12, 2025);

@@ -99,6 +99,17 @@ inline QString GeneratedTables(const QStringList& names)
     return ddl;
 }
 
+// One index of the generated schema, as a statement of its own.
+inline QString GeneratedIndex(const QString& name)
+{
+    QFile file(QStringLiteral(TABLES_SCHEMA_FILE));
+    if (!file.open(QIODevice::ReadOnly))
+        return QString();
+    const QRegularExpression create(QStringLiteral("CREATE UNIQUE INDEX %1 .*?;\\n").arg(name),
+                                    QRegularExpression::DotMatchesEverythingOption);
+    return create.match(QString::fromUtf8(file.readAll())).captured(0);
+}
+
 // The company database: company configuration, company data, fiscal printers and the older register table.
 inline QString CompanyDdl()
 {
