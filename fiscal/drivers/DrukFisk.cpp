@@ -111,7 +111,8 @@ void TdrukFisk::WyswDataiCzasDrFisk()
     if (BladTrans)
         return;
     Inf(QStringLiteral("Data i czas drukarki fiskalnej.\r\rData: %1\rCzas: %2")
-            .arg(DateToStr(DataCzasDrFisk), TimeToStr(DataCzasDrFisk)),
+            .arg(FormatDateTime(QStringLiteral("ddddd"), DataCzasDrFisk),
+                 FormatDateTime(QStringLiteral("t"), DataCzasDrFisk)),
         100);
 }
 
