@@ -34,9 +34,18 @@ bool BezOdpowiedzi(char kod)
     return kod == 0x06 || kod == 0x07 || kod == 0x09;
 }
 
+// Two bytes: the low one first, or the tens and the units of a digit pair.
+QByteArray DwaBajty(int pierwszy, int drugi)
+{
+    QByteArray bajty;
+    bajty.append(static_cast<char>(pierwszy));
+    bajty.append(static_cast<char>(drugi));
+    return bajty;
+}
+
 QByteArray Cyfry(int wartosc)
 {
-    return QByteArray{static_cast<char>(wartosc / 10), static_cast<char>(wartosc % 10)};
+    return DwaBajty(wartosc / 10, wartosc % 10);
 }
 
 } // namespace
@@ -100,7 +109,7 @@ QByteArray TSymulatorElzab::DaneZapytania(char kod) const
         return Cyfry(data.year() % 100) + Cyfry(data.month()) + Cyfry(data.day()) + Cyfry(czas.hour())
                + Cyfry(czas.minute());
     case 'f':
-        return QByteArray{static_cast<char>(NrParagonu & 0xFF), static_cast<char>(NrParagonu >> 8)};
+        return DwaBajty(NrParagonu & 0xFF, NrParagonu >> 8);
     case 'p':
         return Stawki;
     case 'q':
@@ -122,8 +131,8 @@ void TSymulatorElzab::Wykonaj(char kod, const QByteArray& dane)
     }
     if (Milczy || BezOdpowiedzi(kod))
         return;
-    QByteArray odpowiedz(SmieciPrzedOdpowiedzia, 'x');
     const QByteArray daneZapytania = DaneZapytania(kod);
+    QByteArray odpowiedz(daneZapytania.isEmpty() ? 0 : SmieciPrzedOdpowiedzia, 'x');
     if (NakDla.contains(kod))
         odpowiedz += NAK + QByteArray(daneZapytania.size(), '\0');
     else

@@ -34,7 +34,7 @@ public:
     // Commands answered with NAK.
     QSet<char> NakDla;
     bool Milczy = false;
-    // Bytes sent before each answer, which the driver must skip.
+    // Bytes sent before the answer of each query, which the driver must skip.
     int SmieciPrzedOdpowiedzia = 0;
 
 protected:
