@@ -250,4 +250,16 @@ TEST_F(ElzabSerialTest, BytesBeforeTheAnswerAreSkipped)
     EXPECT_TRUE(FShown.isEmpty());
 }
 
+TEST_F(ElzabSerialTest, AnAnswerLostInNoiseIsAFailure)
+{
+    TSymulatorElzab symulator;
+    symulator.SmieciPrzedOdpowiedzia = 1001;
+    TdfElzab elzab;
+    Przygotuj(elzab, symulator.Urzadzenie());
+    elzab.CzytajCzasDrFisk(false);
+    EXPECT_FALSE(elzab.DrukarkaZainicjowana);
+    EXPECT_EQ(FShown, (QStringList{QStringLiteral("Odczytanie czasu i daty drukarki fiskalnej nie jest możliwe"),
+                                   QStringLiteral("Brak połączenia z drukarką fiskalną.")}));
+}
+
 } // namespace
