@@ -364,7 +364,7 @@ public:
     int32_t IDDrukFisk() { return DrukarkaInt(QStringLiteral("ID_DRUKARKAFISK"), 0); }
     TrodzajDrukFisk RodzajDrukFisk()
     {
-        return TRodzajeDrukarekFiskalnych::KonfNumerNaTypLMKQOR(DrukarkaInt(QStringLiteral("TYPDRUKARKI"), 0));
+        return RodzajeDrukarekFiskalnych->KonfNumerNaTypLMKQOR(DrukarkaInt(QStringLiteral("TYPDRUKARKI"), 0));
     }
     // Saves the workstation's fiscal printer (drfNone removes it) and reloads it, also after a failure.
     void zapiszDrukarkeFisk(TrodzajDrukFisk ARodzajDrukFisk, bool ADrukowacJM, bool AWysuwSzuflada, int32_t AilZnakIndeks,

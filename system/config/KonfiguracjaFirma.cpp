@@ -97,7 +97,7 @@ void TKonfig::zapiszDrukarkeFisk(TrodzajDrukFisk ARodzajDrukFisk, bool ADrukowac
             } else {
                 SprawdzZapisDrukarki(query->vhEdit(QString()));
             }
-            query->TYPDRUKARKI->SetAsInteger(TRodzajeDrukarekFiskalnych::TypNaKonfNumerLMKQOR(ARodzajDrukFisk));
+            query->TYPDRUKARKI->SetAsInteger(RodzajeDrukarekFiskalnych->TypNaKonfNumerLMKQOR(ARodzajDrukFisk));
             query->PORT->SetAsInteger(ANrPortuDrukarki);
             query->ILZNAKOWINDEKSU->SetAsInteger(AilZnakIndeks);
             query->ILZNAKOWIDENTYF->SetAsInteger(AilZnakIdentyf);

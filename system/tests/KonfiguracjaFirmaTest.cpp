@@ -105,10 +105,10 @@ TEST_F(KonfiguracjaFirmaTest, PrinterNumbersOfTheConfigurationMapToKinds)
     } cases[] = {{0, drfNone}, {2, drfElzab}, {8, drfSterowEPZAP}, {9, drfNone}, {10, drfPosnet2001},
                  {13, drfNewPosnet}, {14, drfNone}, {-1, drfNone}};
     for (const auto& c : cases)
-        EXPECT_EQ(TRodzajeDrukarekFiskalnych::KonfNumerNaTypLMKQOR(c.numer), c.typ) << c.numer;
-    EXPECT_EQ(TRodzajeDrukarekFiskalnych::TypNaKonfNumerLMKQOR(drfPosnet2001), 10);
-    EXPECT_EQ(TRodzajeDrukarekFiskalnych::TypNaKonfNumerLMKQOR(drfSterowSPARK), 0);
-    EXPECT_EQ(TRodzajeDrukarekFiskalnych::TypNaKonfNumerLMKQOR(drfProgZew), 0);
+        EXPECT_EQ(RodzajeDrukarekFiskalnych->KonfNumerNaTypLMKQOR(c.numer), c.typ) << c.numer;
+    EXPECT_EQ(RodzajeDrukarekFiskalnych->TypNaKonfNumerLMKQOR(drfPosnet2001), 10);
+    EXPECT_EQ(RodzajeDrukarekFiskalnych->TypNaKonfNumerLMKQOR(drfSterowSPARK), 0);
+    EXPECT_EQ(RodzajeDrukarekFiskalnych->TypNaKonfNumerLMKQOR(drfProgZew), 0);
 }
 
 TEST_F(KonfiguracjaFirmaTest, FiscalPrinterIsSavedOnceAndRemovedWithNoPrinter)

@@ -1,0 +1,212 @@
+#include "fiscal/drivers/DrukFisk.h"
+
+#include "foundation/messages/komunikaty.h"
+#include "foundation/toolbox/GlobalSystem.h"
+#include "foundation/toolbox/GlobalText.h"
+#include "platform/rtl/Exception.h"
+#include "platform/rtl/SysUtils.h"
+
+#include <QFileInfo>
+#include <QProcess>
+#include <QThread>
+
+TDateTime DataCzasDrFisk;
+
+Tpozycja& TlistaPozycji::Add()
+{
+    FItems.push_back(std::make_unique<Tpozycja>());
+    return *FItems.back();
+}
+
+Tpozycja& TlistaPozycji::Items(int32_t index) const
+{
+    if (index < 0 || index >= Count())
+        throw EListError(QStringLiteral("Indeks pozycji dokumentu fiskalnego poza zakresem (%1)").arg(index));
+    return *FItems[static_cast<size_t>(index)];
+}
+
+TdrukFisk::TdrukFisk() : Czekaj(&Global::WaitMs)
+{
+    TdrukFisk::UtworzPort();
+}
+
+TdrukFisk::~TdrukFisk() = default;
+
+void TdrukFisk::UtworzPort()
+{
+    FRS232 = std::make_unique<TRS232>(rsrsNormal);
+}
+
+QByteArray TdrukFisk::ZamienStandardLiter(const QByteArray& we, uint8_t jakiTypLiter)
+{
+    return Global::convertToAnsiString(Global::ConvertPolishChars(Global::convertToString(we), jakiTypLiter));
+}
+
+QByteArray TdrukFisk::ZamienStandardLiterDlaParametrow(const QByteArray& AValue)
+{
+    return ZamienStandardLiter(AValue, FStronaKodowaDlaParametrow);
+}
+
+QByteArray TdrukFisk::IndeksDrukarki(TDokFisk& DokFisk)
+{
+    Tpozycja& poz = DokFisk.pozycje.AktPoz();
+    QByteArray nazwa = poz.NazwaM;
+    nazwa.replace("\r\n", ";");
+    const qsizetype srednik = nazwa.indexOf(';');
+    if (srednik >= 0)
+        nazwa.truncate(srednik);
+    poz.NazwaM = nazwa;
+    const auto czesc = [this](const QByteArray& text, int32_t width) {
+        return DrukFisk::DopelnijObetnij(ZamienStandardLiter(text, KonfFisk.PolskieZnaki), width);
+    };
+    return czesc(poz.IndexMat, KonfFisk.ilZnIndeks) + czesc(poz.IdentyfMat, KonfFisk.ilZnIdentyf)
+           + czesc(nazwa, KonfFisk.ilZnNazwa);
+}
+
+long double TdrukFisk::StringToFloat(const QByteArray& S)
+{
+    QString text = QString::fromLatin1(S);
+    long double value = 0;
+    if (TryStrToFloat(text, value))
+        return value;
+    // The other separator, without touching the process's formats.
+    if (!text.contains(u'.'))
+        text.replace(u',', u'.');
+    else
+        text.replace(u'.', u',');
+    if (TryStrToFloat(text, value))
+        return value;
+    throw EConvertError(QStringLiteral("\"%1\" nie jest poprawną liczbą").arg(QString::fromLatin1(S)));
+}
+
+QByteArray TdrukFisk::CurrencyToString(Currency Value, char DecSep, int32_t Digits)
+{
+    const int32_t digits = Digits < 0 ? 0 : Digits;
+    QByteArray text = Value.ToFixedText(std::min(digits, 4)).toLatin1();
+    if (digits > 4)
+        text.append(QByteArray(digits - 4, '0'));
+    text.replace('.', DecSep);
+    return text;
+}
+
+bool TdrukFisk::RowneDatyDrFiskiNAGL(TDokFisk& DokFisk, bool AInfo)
+{
+    PobierzDateCzas(false, 0);
+    if (BladTrans)
+        return false;
+    if (DokFisk.DataD.DatePart() == DataCzasDrFisk.DatePart())
+        return true;
+    if (KonfFisk.AktUserWlamywacz || KonfFisk.KonfOxuPozwolNaDrukZInnaData) {
+        if (!AInfo)
+            return true;
+        return Pytanie(QStringLiteral("Data dokumentu jest różna od daty w drukarce. Czy na pewno drukować dokument?"));
+    }
+    if (AInfo)
+        BladOk(QStringLiteral("Data dokumentu jest różna od daty w drukarce. Wydruk dokumentu nie jest możliwy."), 100);
+    return false;
+}
+
+void TdrukFisk::WyswDataiCzasDrFisk()
+{
+    if (BladTrans)
+        return;
+    Inf(QStringLiteral("Data i czas drukarki fiskalnej.\r\rData: %1\rCzas: %2")
+            .arg(FormatDateTime(QStringLiteral("ddddd"), DataCzasDrFisk),
+                 FormatDateTime(QStringLiteral("t"), DataCzasDrFisk)),
+        100);
+}
+
+IfDrukFiskStatus& TdrukFisk::OknoStatusu()
+{
+    if (!fDrukFiskStatus) {
+        if (!UtworzOknoStatusuDrukFisk)
+            throw Exception(QStringLiteral("Okno statusu drukarki fiskalnej nie jest dostępne w tym programie."));
+        fDrukFiskStatus = UtworzOknoStatusuDrukFisk();
+    }
+    return *fDrukFiskStatus;
+}
+
+void TdrukFisk::ZwolnijOknoStatusu()
+{
+    fDrukFiskStatus.reset();
+}
+
+namespace DrukFisk {
+
+QString BrakPolaczenia()
+{
+    return QStringLiteral("Brak połączenia z drukarką fiskalną.");
+}
+
+QString BrakZegara()
+{
+    return QStringLiteral("Odczytanie czasu i daty drukarki fiskalnej nie jest możliwe");
+}
+
+TDateTime KodujDate(uint16_t year, uint16_t month, uint16_t day)
+{
+    const int pelnyRok = year < 50 ? 2000 + year : 1900 + year;
+    TDateTime result;
+    if (!TDateTime::TryEncodeDate(pelnyRok, month, day, result)) {
+        BladOk(QStringLiteral("Błąd przetwarzania daty.\r\rRok : %1\rMiesiąc : %2\rDzień : %3")
+                   .arg(pelnyRok)
+                   .arg(month)
+                   .arg(day),
+               100);
+        Abort();
+    }
+    return result;
+}
+
+TDateTime KodujCzas(uint16_t hour, uint16_t minute, uint16_t second, uint16_t msec)
+{
+    TDateTime result;
+    if (!TDateTime::TryEncodeTime(hour, minute, second, msec, result)) {
+        BladOk(QStringLiteral("Błąd przetwarzania czasu.\r\rGodzina : %1\rMinuta : %2\rSekunda : %3\rMSekunda : %4")
+                   .arg(hour)
+                   .arg(minute)
+                   .arg(second)
+                   .arg(msec),
+               100);
+        Abort();
+    }
+    return result;
+}
+
+int32_t LiczbaZTekstu(const QByteArray& text)
+{
+    int32_t value = 0;
+    return TryStrToInt(QString::fromLatin1(text), value) ? value : 0;
+}
+
+bool UruchomIPoczekaj(const QString& program, int, const QString& parameters)
+{
+    if (!QFileInfo::exists(program))
+        return false;
+    QProcess process;
+    process.setProgram(program);
+    process.setArguments(QProcess::splitCommand(parameters));
+    process.start();
+    if (!process.waitForStarted()) {
+        Blad(QStringLiteral("Blad uruchamiania, kod: %1").arg(static_cast<int>(process.error())));
+        return false;
+    }
+    QThread::msleep(500);
+    while (!process.waitForFinished(200) && process.state() != QProcess::NotRunning) {
+    }
+    return true;
+}
+
+QByteArray DopelnijObetnij(const QByteArray& text, int32_t width)
+{
+    if (width <= 0)
+        return QByteArray();
+    return text.left(width).leftJustified(width, ' ');
+}
+
+QByteArray LiczbaZZerami(int64_t value, int32_t width)
+{
+    return QByteArray::number(value).rightJustified(width, '0');
+}
+
+} // namespace DrukFisk

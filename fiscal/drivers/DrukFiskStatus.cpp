@@ -1,0 +1,3 @@
+#include "fiscal/drivers/DrukFiskStatus.h"
+
+std::function<std::unique_ptr<IfDrukFiskStatus>()> UtworzOknoStatusuDrukFisk;

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "fiscal/drivers/DrukFisk.h"
+
+// Spark printers over the serial line: STX, the command, ETX and an XOR checksum; the printer answers ACK,
+// NAK or a reply frame. TdfSpark behaves as the 1.05 firmware.
+class TdfSpark : public TdrukFisk {
+public:
+    TdfSpark();
+
+    void PobierzDateCzas(bool WylKom, int32_t aCzekaj) override;
+    void InicjujDrukarke() override;
+    void UstawCzasDrFisk(TDateTime aCzas) override;
+    void CzytajCzasDrFisk(bool WylKom) override;
+    void StatusDrFisk() override;
+    void DobowyRaportFiskalny() override;
+    void RaportOkresowy(TDateTime aOd, TDateTime aDo) override;
+    void OtwarcieSzuflady() override;
+    // Spark takes Windows-1250 letters (mapped to its own table per line), whatever mode is asked.
+    QByteArray ZamienStandardLiter(const QByteArray& we, uint8_t jakiTypLiter) override;
+    void WysylajDoDrukarkiFisk(TDokFisk& DokFisk) override;
+    void WysylajFvDoDrukarkiFisk(TDokFisk& DokFisk) override;
+
+    void ZalogujKasjera();
+    void WylogujKasjera();
+    void OtworzDrukarke();
+    void ZamknjiDrukarke();
+
+    // The frame of a command: STX, the command, ETX and the checksum.
+    static QByteArray Ramka(const QByteArray& komenda);
+    // XOR of every byte after STX up to and including ETX.
+    static uint8_t SumaKontrolna(const QByteArray& odStxDoEtx);
+    // The Windows-1250 Polish letters in the printer's code table; names over 255 bytes raise ERangeError.
+    static QByteArray PolskieLiteryDrukarki(const QByteArray& text);
+    QByteArray RamkaPozycji(TDokFisk& DokFisk);
+
+protected:
+    bool Spark108 = false;
+
+private:
+    void PotwierdzonaWysylka(int32_t aOpoznienie);
+    void KomendaZOdpowiedzia(const QByteArray& komenda, bool zSuma);
+    // One send of the receipt; on failure the printer is asked whether it took the document.
+    bool WyslijParagonu(const QByteArray& komenda, int32_t aOpoznienie);
+    void SprawdzenieBledu();
+    static QByteArray DwieCyfry(int value);
+    static QByteArray Rok(int year);
+};
+
+class TdfSpark105 : public TdfSpark {
+public:
+    TdfSpark105();
+    void WysylajFvDoDrukarkiFisk(TDokFisk& DokFisk) override;
+};
+
+class TdfSpark108 : public TdfSpark {
+public:
+    TdfSpark108();
+    void WysylajFvDoDrukarkiFisk(TDokFisk& DokFisk) override;
+};

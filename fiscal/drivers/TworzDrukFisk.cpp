@@ -1,0 +1,28 @@
+#include "fiscal/drivers/TworzDrukFisk.h"
+
+#include "fiscal/drivers/Elzab.h"
+#include "fiscal/drivers/Spark.h"
+#include "foundation/toolbox/GlobalText.h"
+#include "platform/rtl/Exception.h"
+
+std::unique_ptr<TdrukFisk> UtworzDrukFisk(TrodzajDrukFisk aTyp)
+{
+    switch (aTyp) {
+    case drfNone:
+        return nullptr;
+    case drfSpark:
+        return std::make_unique<TdfSpark>();
+    case drfSpark108:
+        return std::make_unique<TdfSpark108>();
+    case drfElzab:
+        return std::make_unique<TdfElzab>();
+    case drfElzabDLL:
+        return std::make_unique<TdfElzabDLL>();
+    default:
+        break;
+    }
+    const int32_t index = RodzajeDrukarekFiskalnych->TypNaIndex(aTyp);
+    const QString nazwa = index < 0 ? QString::number(aTyp)
+                                    : Global::convertToString(RodzajeDrukarekFiskalnych->GetNazwaDrukarki(index));
+    throw Exception(QStringLiteral("Brak sterownika drukarki fiskalnej \"%1\" w tym programie.").arg(nazwa));
+}
