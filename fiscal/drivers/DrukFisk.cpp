@@ -8,7 +8,8 @@
 
 #include <QFileInfo>
 #include <QProcess>
-#include <QThread>
+#include <algorithm>
+#include <cerrno>
 
 TDateTime DataCzasDrFisk;
 
@@ -27,7 +28,6 @@ Tpozycja& TlistaPozycji::Items(int32_t index) const
 
 TdrukFisk::TdrukFisk() : Czekaj(&Global::WaitMs)
 {
-    TdrukFisk::UtworzPort();
 }
 
 TdrukFisk::~TdrukFisk() = default;
@@ -35,6 +35,13 @@ TdrukFisk::~TdrukFisk() = default;
 void TdrukFisk::UtworzPort()
 {
     FRS232 = std::make_unique<TRS232>(rsrsNormal);
+}
+
+TRS232& TdrukFisk::Port() const
+{
+    if (!FRS232)
+        throw Exception(QStringLiteral("Sterownik drukarki fiskalnej nie ma portu szeregowego."));
+    return *FRS232;
 }
 
 QByteArray TdrukFisk::ZamienStandardLiter(const QByteArray& we, uint8_t jakiTypLiter)
@@ -79,13 +86,24 @@ long double TdrukFisk::StringToFloat(const QByteArray& S)
     throw EConvertError(QStringLiteral("\"%1\" nie jest poprawną liczbą").arg(QString::fromLatin1(S)));
 }
 
+// Printers and receipts round a half away from zero, as fixed notation does.
 QByteArray TdrukFisk::CurrencyToString(Currency Value, char DecSep, int32_t Digits)
 {
+    static constexpr uint64_t Potegi[] = {1, 10, 100, 1000, 10000};
     const int32_t digits = Digits < 0 ? 0 : Digits;
-    QByteArray text = Value.ToFixedText(std::min(digits, 4)).toLatin1();
-    if (digits > 4)
-        text.append(QByteArray(digits - 4, '0'));
-    text.replace('.', DecSep);
+    const int32_t kept = std::min(digits, 4);
+    const uint64_t jednostka = Potegi[4 - kept];
+    const bool ujemna = Value.Raw() < 0;
+    const uint64_t modul = ujemna ? 0 - static_cast<uint64_t>(Value.Raw()) : static_cast<uint64_t>(Value.Raw());
+    const uint64_t zaokraglona = (modul + jednostka / 2) / jednostka;
+    QByteArray text = QByteArray::number(static_cast<quint64>(zaokraglona / Potegi[kept]));
+    if (digits > 0) {
+        text.append(DecSep);
+        text.append(QByteArray::number(static_cast<quint64>(zaokraglona % Potegi[kept])).rightJustified(kept, '0'));
+        text.append(QByteArray(digits - kept, '0'));
+    }
+    if (ujemna && zaokraglona != 0)
+        text.prepend('-');
     return text;
 }
 
@@ -130,6 +148,21 @@ void TdrukFisk::ZwolnijOknoStatusu()
 {
     fDrukFiskStatus.reset();
 }
+
+namespace {
+
+// QProcess gives the system error of a failed start only as its text ("execvp: " and the error's text).
+int KodBleduSystemu(const QProcess& process)
+{
+    const QString tekst = process.errorString();
+    for (int kod = 1; kod < 256; ++kod) {
+        if (tekst.endsWith(QStringLiteral(": ") + qt_error_string(kod)))
+            return kod;
+    }
+    return process.error() == QProcess::Timedout ? ETIMEDOUT : -1;
+}
+
+} // namespace
 
 namespace DrukFisk {
 
@@ -179,7 +212,7 @@ int32_t LiczbaZTekstu(const QByteArray& text)
     return TryStrToInt(QString::fromLatin1(text), value) ? value : 0;
 }
 
-bool UruchomIPoczekaj(const QString& program, int, const QString& parameters)
+bool UruchomIPoczekaj(const QString& program, int, const QString& parameters, const std::function<void(int)>& czekaj)
 {
     if (!QFileInfo::exists(program))
         return false;
@@ -188,12 +221,12 @@ bool UruchomIPoczekaj(const QString& program, int, const QString& parameters)
     process.setArguments(QProcess::splitCommand(parameters));
     process.start();
     if (!process.waitForStarted()) {
-        Blad(QStringLiteral("Blad uruchamiania, kod: %1").arg(static_cast<int>(process.error())));
+        Blad(QStringLiteral("Blad uruchamiania, kod: %1").arg(KodBleduSystemu(process)));
         return false;
     }
-    QThread::msleep(500);
-    while (!process.waitForFinished(200) && process.state() != QProcess::NotRunning) {
-    }
+    czekaj(500);
+    while (process.state() != QProcess::NotRunning && !process.waitForFinished(0))
+        czekaj(200);
     return true;
 }
 

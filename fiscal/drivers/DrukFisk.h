@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 // One position of a fiscal document; texts in Windows-1250.
@@ -97,15 +98,19 @@ extern TDateTime DataCzasDrFisk;
 // The abstract fiscal-printer driver. Drivers report failures by messages, by BladTrans and
 // DrukarkaZainicjowana and by the document's DokFiskalny; they raise nothing of their own but the silent
 // abort after a date or time the printer gave that does not exist.
+// Drivers are made only by Utworz, so that the port comes from the finished driver's own UtworzPort; their
+// constructors are protected and no driver class is final.
 class TdrukFisk {
 public:
-    TdrukFisk();
     virtual ~TdrukFisk();
     TdrukFisk(const TdrukFisk&) = delete;
     TdrukFisk& operator=(const TdrukFisk&) = delete;
 
+    template <typename Sterownik, typename... Argumenty>
+    static std::unique_ptr<Sterownik> Utworz(Argumenty&&... argumenty);
+
     virtual void PobierzDateCzas(bool WylKom, int32_t aCzekaj) = 0;
-    // The base makes the plain port; the constructor makes it before a derived driver exists.
+    // The base makes the plain port; a driver with another port, or none, overrides it.
     virtual void UtworzPort();
     virtual void InicjujDrukarke() = 0;
     virtual void UstawCzasDrFisk(TDateTime aCzas) = 0;
@@ -136,7 +141,8 @@ public:
     bool RowneDatyDrFiskiNAGL(TDokFisk& DokFisk, bool AInfo);
     void WyswDataiCzasDrFisk();
 
-    TRS232& Port() const { return *FRS232; }
+    // Raises when the driver made no serial port.
+    TRS232& Port() const;
 
     QByteArray BufDrFisk;
     bool DrukarkaZainicjowana = false;
@@ -148,6 +154,8 @@ public:
     std::function<void(int)> Czekaj;
 
 protected:
+    TdrukFisk();
+
     // Creates the status window through the installed factory when the driver holds none.
     IfDrukFiskStatus& OknoStatusu();
     void ZwolnijOknoStatusu();
@@ -160,6 +168,27 @@ protected:
     int32_t fRodzajSpPlatnosci = 0;
     bool fTrybOffLine = false;
 };
+
+namespace DrukFisk {
+
+// The driver made whole before its port: its UtworzPort is the one that runs.
+template <typename Sterownik>
+class TUtworzony final : public Sterownik {
+public:
+    template <typename... Argumenty>
+    explicit TUtworzony(Argumenty&&... argumenty) : Sterownik(std::forward<Argumenty>(argumenty)...)
+    {
+        this->UtworzPort();
+    }
+};
+
+} // namespace DrukFisk
+
+template <typename Sterownik, typename... Argumenty>
+std::unique_ptr<Sterownik> TdrukFisk::Utworz(Argumenty&&... argumenty)
+{
+    return std::make_unique<DrukFisk::TUtworzony<Sterownik>>(std::forward<Argumenty>(argumenty)...);
+}
 
 // Routines the drivers share.
 namespace DrukFisk {
@@ -183,8 +212,10 @@ TDateTime KodujDate(uint16_t year, uint16_t month, uint16_t day);
 TDateTime KodujCzas(uint16_t hour, uint16_t minute, uint16_t second, uint16_t msec);
 // 0 when the text is no integer.
 int32_t LiczbaZTekstu(const QByteArray& text);
-// Runs the program and waits for its end; false when it does not exist or cannot be started.
-bool UruchomIPoczekaj(const QString& program, int showMode, const QString& parameters);
+// Runs the program and waits for its end, polling through the driver's wait; false when it does not exist or
+// cannot be started (the system error number is shown).
+bool UruchomIPoczekaj(const QString& program, int showMode, const QString& parameters,
+                      const std::function<void(int)>& czekaj);
 // The text left-aligned, padded with spaces and cut to exactly the width, byte for byte.
 QByteArray DopelnijObetnij(const QByteArray& text, int32_t width);
 // The number right-aligned and zero-padded to the width; a longer number is not cut.

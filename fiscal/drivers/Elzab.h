@@ -56,11 +56,12 @@ protected:
 // Elzab over the serial line.
 class TdfElzab : public TdfElzabWspolny {
 public:
-    TdfElzab();
     void InicjujDrukarke() override;
     void zatwierdzPOZYCJE(Currency rabat, Currency wplata, Currency total, const QByteArray& NrDok) override;
 
 protected:
+    TdfElzab();
+
     void Komenda(uint8_t kod, const QByteArray& dane, bool czekajNaAck) override;
     void Zapytanie(uint8_t kod, int n) override;
     bool WyslijBajty(const QByteArray& bajty) override;
@@ -72,8 +73,6 @@ protected:
 // Elzab through the maker's library port.
 class TdfElzabDLL : public TdfElzabWspolny {
 public:
-    // The folder of the maker's library; the executable's by default. Raises when the library is unusable.
-    explicit TdfElzabDLL(const QString& folderBiblioteki = QCoreApplication::applicationDirPath());
     ~TdfElzabDLL() override;
     void InicjujDrukarke() override;
     void zatwierdzPOZYCJE(Currency rabat, Currency wplata, Currency total, const QByteArray& NrDok) override;
@@ -82,6 +81,9 @@ public:
     TBuforBajtow BufBajtowDoPOsl{};
 
 protected:
+    // The folder of the maker's library; the executable's by default. Raises when the library is unusable.
+    explicit TdfElzabDLL(const QString& folderBiblioteki = QCoreApplication::applicationDirPath());
+
     void Komenda(uint8_t kod, const QByteArray& dane, bool czekajNaAck) override;
     void Zapytanie(uint8_t kod, int n) override;
     bool WyslijBajty(const QByteArray& bajty) override;

@@ -127,11 +127,12 @@ void TdfSpark::KomendaZOdpowiedzia(const QByteArray& komenda, bool zSuma)
     seqTrans = komenda;
     if (zSuma)
         seqTrans.append(static_cast<char>(SumaKontrolna(komenda)));
+    // Emptied before sending, so that a failed send leaves no earlier reply to be read as this one's.
+    BufDrFisk.clear();
     if (!seqTrans.isEmpty() && !FRS232->SendString(seqTrans, QByteArray())) {
         BladTrans = true;
         return;
     }
-    BufDrFisk.clear();
     bool koniec = false;
     while (!koniec) {
         uint8_t byte = 0;

@@ -6,8 +6,6 @@
 // NAK or a reply frame. TdfSpark behaves as the 1.05 firmware.
 class TdfSpark : public TdrukFisk {
 public:
-    TdfSpark();
-
     void PobierzDateCzas(bool WylKom, int32_t aCzekaj) override;
     void InicjujDrukarke() override;
     void UstawCzasDrFisk(TDateTime aCzas) override;
@@ -35,6 +33,8 @@ public:
     QByteArray RamkaPozycji(TDokFisk& DokFisk);
 
 protected:
+    TdfSpark();
+
     bool Spark108 = false;
 
 private:
@@ -49,12 +49,16 @@ private:
 
 class TdfSpark105 : public TdfSpark {
 public:
-    TdfSpark105();
     void WysylajFvDoDrukarkiFisk(TDokFisk& DokFisk) override;
+
+protected:
+    TdfSpark105();
 };
 
 class TdfSpark108 : public TdfSpark {
 public:
-    TdfSpark108();
     void WysylajFvDoDrukarkiFisk(TDokFisk& DokFisk) override;
+
+protected:
+    TdfSpark108();
 };

@@ -11,13 +11,13 @@ std::unique_ptr<TdrukFisk> UtworzDrukFisk(TrodzajDrukFisk aTyp)
     case drfNone:
         return nullptr;
     case drfSpark:
-        return std::make_unique<TdfSpark>();
+        return TdrukFisk::Utworz<TdfSpark>();
     case drfSpark108:
-        return std::make_unique<TdfSpark108>();
+        return TdrukFisk::Utworz<TdfSpark108>();
     case drfElzab:
-        return std::make_unique<TdfElzab>();
+        return TdrukFisk::Utworz<TdfElzab>();
     case drfElzabDLL:
-        return std::make_unique<TdfElzabDLL>();
+        return TdrukFisk::Utworz<TdfElzabDLL>();
     default:
         break;
     }

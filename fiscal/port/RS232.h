@@ -47,6 +47,7 @@ public:
     bool RecChar(char& C, const QByteArray& typ);
     bool RecByte(uint8_t& B, const QByteArray& typ);
     bool Flush(const QByteArray& typ);
+    TRodzajObslugi RodzajObslugi() const { return FRodzajObslugi; }
 
     int32_t Port = 0;
     bool Is_Open = false;

@@ -29,9 +29,9 @@ protected:
     {
         std::unique_ptr<TdfElzabWspolny> elzab;
         if (GetParam())
-            elzab = std::make_unique<TdfElzabDLL>(QStringLiteral(WINSERIA_DIR));
+            elzab = TdrukFisk::Utworz<TdfElzabDLL>(QStringLiteral(WINSERIA_DIR));
         else
-            elzab = std::make_unique<TdfElzab>();
+            elzab = TdrukFisk::Utworz<TdfElzab>();
         Przygotuj(*elzab, FSymulator.Urzadzenie());
         elzab->KonfFisk.ilZnNazwa = 12;
         elzab->KonfFisk.PilGl = 3;
@@ -64,7 +64,7 @@ TEST(ElzabBytesTest, AmountsAreFourBytesOfGrosze)
 
 TEST(ElzabBytesTest, TheReceiptLineHasFortyNineBytes)
 {
-    TdfElzab elzab;
+    const auto elzab = TdrukFisk::Utworz<TdfElzab>();
     const struct {
         int32_t pilGl;
         QByteArray ilosc;
@@ -72,8 +72,8 @@ TEST(ElzabBytesTest, TheReceiptLineHasFortyNineBytes)
     } cases[] = {{3, QByteArray("\xDC\x05\x00\x00", 4), 3}, {0, QByteArray("\x01\x00\x00\x00", 4), 0},
                  {-2, QByteArray("\x01\x00\x00\x00", 4), 0}, {1, QByteArray("\x0F\x00\x00\x00", 4), 1}};
     for (const auto& c : cases) {
-        elzab.KonfFisk.PilGl = c.pilGl;
-        const QByteArray linia = elzab.LiniaParagonu("Mleko", Kwota("1.5"), "litr", 'B', Kwota("2"), Kwota("3"));
+        elzab->KonfFisk.PilGl = c.pilGl;
+        const QByteArray linia = elzab->LiniaParagonu("Mleko", Kwota("1.5"), "litr", 'B', Kwota("2"), Kwota("3"));
         ASSERT_EQ(linia.size(), 49);
         EXPECT_EQ(linia.left(30), QByteArray(" Mleko                       0"));
         EXPECT_EQ(linia.mid(30, 4), c.ilosc) << c.pilGl;
@@ -87,17 +87,17 @@ TEST(ElzabBytesTest, TheReceiptLineHasFortyNineBytes)
 
 TEST(ElzabBytesTest, ShortNamesAreMadeUpWithDots)
 {
-    TdfElzab elzab;
+    const auto elzab = TdrukFisk::Utworz<TdfElzab>();
     TDokFisk dok;
     dok.pozycje.Add().NazwaM = "ABC";
-    elzab.KonfFisk.ilZnIndeks = 5;
-    elzab.KonfFisk.ilZnNazwa = 15;
+    elzab->KonfFisk.ilZnIndeks = 5;
+    elzab->KonfFisk.ilZnNazwa = 15;
     dok.pozycje.AktPoz().IndexMat = "";
-    EXPECT_EQ(elzab.IndeksDrukarki(dok), QByteArray("ABC.......") + QByteArray(10, ' '));
+    EXPECT_EQ(elzab->IndeksDrukarki(dok), QByteArray("ABC.......") + QByteArray(10, ' '));
     dok.pozycje.AktPoz().NazwaM = "Chleb razowy 500g";
-    EXPECT_EQ(elzab.IndeksDrukarki(dok), QByteArray("     Chleb razowy 50"));
+    EXPECT_EQ(elzab->IndeksDrukarki(dok), QByteArray("     Chleb razowy 50"));
     dok.pozycje.AktPoz().NazwaM = Global::convertToAnsiString(QStringLiteral("Żółw"));
-    EXPECT_EQ(elzab.IndeksDrukarki(dok).left(10), QByteArray("\xBD\xA2\x88w......"));
+    EXPECT_EQ(elzab->IndeksDrukarki(dok).left(10), QByteArray("\xBD\xA2\x88w......"));
 }
 
 TEST_P(ElzabTest, AReceiptGoesOutCommandByCommand)
@@ -241,12 +241,12 @@ TEST_F(ElzabSerialTest, BytesBeforeTheAnswerAreSkipped)
 {
     TSymulatorElzab symulator;
     symulator.SmieciPrzedOdpowiedzia = 7;
-    TdfElzab elzab;
-    Przygotuj(elzab, symulator.Urzadzenie());
-    elzab.CzytajCzasDrFisk(false);
-    EXPECT_TRUE(elzab.DrukarkaZainicjowana);
+    const auto elzab = TdrukFisk::Utworz<TdfElzab>();
+    Przygotuj(*elzab, symulator.Urzadzenie());
+    elzab->CzytajCzasDrFisk(false);
+    EXPECT_TRUE(elzab->DrukarkaZainicjowana);
     EXPECT_EQ(DataCzasDrFisk.ToQDateTime(), symulator.Zegar);
-    EXPECT_EQ(elzab.Port().ReadTO, 5000);
+    EXPECT_EQ(elzab->Port().ReadTO, 5000);
     EXPECT_TRUE(FShown.isEmpty());
 }
 
@@ -254,10 +254,10 @@ TEST_F(ElzabSerialTest, AnAnswerLostInNoiseIsAFailure)
 {
     TSymulatorElzab symulator;
     symulator.SmieciPrzedOdpowiedzia = 1001;
-    TdfElzab elzab;
-    Przygotuj(elzab, symulator.Urzadzenie());
-    elzab.CzytajCzasDrFisk(false);
-    EXPECT_FALSE(elzab.DrukarkaZainicjowana);
+    const auto elzab = TdrukFisk::Utworz<TdfElzab>();
+    Przygotuj(*elzab, symulator.Urzadzenie());
+    elzab->CzytajCzasDrFisk(false);
+    EXPECT_FALSE(elzab->DrukarkaZainicjowana);
     EXPECT_EQ(FShown, (QStringList{QStringLiteral("Odczytanie czasu i daty drukarki fiskalnej nie jest możliwe"),
                                    QStringLiteral("Brak połączenia z drukarką fiskalną.")}));
 }

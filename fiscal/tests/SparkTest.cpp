@@ -40,7 +40,7 @@ protected:
     template <typename Drukarka>
     std::unique_ptr<Drukarka> Sterownik(const TSymulatorSpark& symulator)
     {
-        auto drukarka = std::make_unique<Drukarka>();
+        auto drukarka = TdrukFisk::Utworz<Drukarka>();
         Przygotuj(*drukarka, symulator.Urzadzenie());
         drukarka->KonfFisk.ilZnNazwa = 30;
         return drukarka;
@@ -59,20 +59,20 @@ TEST_F(SparkTest, FramesEndWithTheXorOfTheirBytes)
 TEST_F(SparkTest, LineFramesFollowTheFirmware)
 {
     Dokument(QDate(2026, 12, 13));
-    TdfSpark105 spark105;
-    TdfSpark108 spark108;
-    EXPECT_EQ(spark105.Typ(), drfSpark);
-    EXPECT_EQ(TdfSpark().Typ(), drfSpark);
-    EXPECT_EQ(spark108.Typ(), drfSpark108);
-    for (TdfSpark* spark : {static_cast<TdfSpark*>(&spark105), static_cast<TdfSpark*>(&spark108)})
+    const auto spark105 = TdrukFisk::Utworz<TdfSpark105>();
+    const auto spark108 = TdrukFisk::Utworz<TdfSpark108>();
+    EXPECT_EQ(spark105->Typ(), drfSpark);
+    EXPECT_EQ(TdrukFisk::Utworz<TdfSpark>()->Typ(), drfSpark);
+    EXPECT_EQ(spark108->Typ(), drfSpark108);
+    for (TdfSpark* spark : {static_cast<TdfSpark*>(spark105.get()), static_cast<TdfSpark*>(spark108.get())})
         spark->KonfFisk.ilZnNazwa = 30;
     FDok.pozycje.NraktPoz = 0;
-    EXPECT_EQ(spark105.RamkaPozycji(FDok), TdfSpark::Ramka(Linia(0x22, "00000199", "00002500", "Mleko")));
-    EXPECT_EQ(spark108.RamkaPozycji(FDok), TdfSpark::Ramka(Linia(0x22, "00000199", "00250", "Mleko")));
+    EXPECT_EQ(spark105->RamkaPozycji(FDok), TdfSpark::Ramka(Linia(0x22, "00000199", "00002500", "Mleko")));
+    EXPECT_EQ(spark108->RamkaPozycji(FDok), TdfSpark::Ramka(Linia(0x22, "00000199", "00250", "Mleko")));
     FDok.pozycje.NraktPoz = 1;
-    EXPECT_EQ(spark105.RamkaPozycji(FDok), TdfSpark::Ramka(Linia(0x21, "00001000", "00001000", "\xB7\xCD\xCA\xC3")));
+    EXPECT_EQ(spark105->RamkaPozycji(FDok), TdfSpark::Ramka(Linia(0x21, "00001000", "00001000", "\xB7\xCD\xCA\xC3")));
     FDok.pozycje.AktPoz().ZnakStawki = '1';
-    EXPECT_EQ(spark105.RamkaPozycji(FDok).at(1), 0x20);
+    EXPECT_EQ(spark105->RamkaPozycji(FDok).at(1), 0x20);
 }
 
 TEST_F(SparkTest, AReceiptGoesOutFrameByFrame)
@@ -225,6 +225,20 @@ TEST_F(SparkTest, StatusWithSalesThatAreNoNumberShowsNoWindow)
     EXPECT_THROW(spark->StatusDrFisk(), EConvertError);
     EXPECT_EQ(FOkno.Pokazano, 0);
     EXPECT_EQ(FOkno.Zwolniono, 1);
+}
+
+TEST_F(SparkTest, AStatusThatCannotBeAskedForShowsNoEarlierReply)
+{
+    // The printer's line names no device: nothing can be sent.
+    auto spark = TdrukFisk::Utworz<TdfSpark>();
+    Przygotuj(*spark, FConfig.File("brak-urzadzenia"));
+    spark->BufDrFisk = QByteArray("\x02S1") + "3\n12345\n17\n15\n5250000000\nABC12345678\n\x03";
+    EXPECT_THROW(spark->StatusDrFisk(), EConvertError);
+    EXPECT_TRUE(spark->BladTrans);
+    EXPECT_TRUE(spark->BufDrFisk.isEmpty());
+    EXPECT_EQ(FOkno.Pokazano, 0);
+    EXPECT_TRUE(FOkno.Teksty.isEmpty());
+    EXPECT_TRUE(FShown.contains(QStringLiteral("Brak połączenia z drukarką fiskalną.")));
 }
 
 } // namespace

@@ -19,9 +19,61 @@ int Klucz(TPoleStatusu pole)
     return static_cast<int>(pole);
 }
 
-QPlainTextEdit* Memo(QWidget* parent)
+QString NazwaKomponentu(TPoleStatusu pole)
+{
+    switch (pole) {
+    case TPoleStatusu::L_KodBleduWykonania:
+        return QStringLiteral("L_KodBleduWykonania");
+    case TPoleStatusu::L_TrybPracy:
+        return QStringLiteral("L_TrybPracy");
+    case TPoleStatusu::L_LiczbaZerowanRAM:
+        return QStringLiteral("L_LiczbaZerowanRAM");
+    case TPoleStatusu::L_DataZapisu:
+        return QStringLiteral("L_DataZapisu");
+    case TPoleStatusu::L_LiczbaParagonow:
+        return QStringLiteral("L_LiczbaParagonow");
+    case TPoleStatusu::L_StanGotowki:
+        return QStringLiteral("L_StanGotowki");
+    case TPoleStatusu::L_NumerUnikatowy:
+        return QStringLiteral("L_NumerUnikatowy");
+    case TPoleStatusu::L_TotalizerZ:
+        return QStringLiteral("L_TotalizerZ");
+    case TPoleStatusu::M_StawkiVAT:
+        return QStringLiteral("M_StawkiVAT");
+    case TPoleStatusu::M_Totalizer:
+        return QStringLiteral("M_Totalizer");
+    case TPoleStatusu::L_NrParagonu:
+        return QStringLiteral("L_NrParagonu");
+    case TPoleStatusu::L_PTUA:
+        return QStringLiteral("L_PTUA");
+    case TPoleStatusu::L_PTUB:
+        return QStringLiteral("L_PTUB");
+    case TPoleStatusu::L_PTUC:
+        return QStringLiteral("L_PTUC");
+    case TPoleStatusu::L_PTUD:
+        return QStringLiteral("L_PTUD");
+    case TPoleStatusu::L_NrUnikatowyElzab:
+        return QStringLiteral("L_NrUnikatowyElzab");
+    case TPoleStatusu::L_NrKasjera:
+        return QStringLiteral("L_NrKasjera");
+    case TPoleStatusu::L_Sprzedaz:
+        return QStringLiteral("L_Sprzedaz");
+    case TPoleStatusu::L_NrPar:
+        return QStringLiteral("L_NrPar");
+    case TPoleStatusu::L_NrFisk:
+        return QStringLiteral("L_NrFisk");
+    case TPoleStatusu::L_TAXKod:
+        return QStringLiteral("L_TAXKod");
+    case TPoleStatusu::L_NrUnikatowySPARK:
+        return QStringLiteral("L_NrUnikatowySPARK");
+    }
+    return QString();
+}
+
+QPlainTextEdit* Memo(QWidget* parent, const QString& nazwa)
 {
     auto* memo = new QPlainTextEdit(parent);
+    memo->setObjectName(nazwa);
     memo->setReadOnly(true);
     memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     return memo;
@@ -59,7 +111,7 @@ QWidget* TfDrukFiskStatus::Etykiety(const QList<QPair<QString, TPoleStatusu>>& p
     uklad->setVerticalSpacing(2);
     for (const auto& [podpis, pole] : pary) {
         auto* wartosc = new QLabel(panel);
-        wartosc->setObjectName(QStringLiteral("L_%1").arg(Klucz(pole)));
+        wartosc->setObjectName(NazwaKomponentu(pole));
         uklad->addRow(podpis, wartosc);
         FEtykiety.insert(Klucz(pole), wartosc);
     }
@@ -70,8 +122,14 @@ QWidget* TfDrukFiskStatus::StronaPosnet()
 {
     auto* strona = new QWidget;
     strona->setObjectName(QStringLiteral("Posnet"));
-    auto* Panel1 = new QHBoxLayout(strona);
-    Panel1->setContentsMargins(0, 0, 0, 0);
+    auto* uklad = new QVBoxLayout(strona);
+    uklad->setContentsMargins(0, 0, 0, 0);
+    auto* Panel1 = new QWidget(strona);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    auto* panele = new QHBoxLayout(Panel1);
+    panele->setContentsMargins(0, 0, 0, 0);
+    uklad->addWidget(Panel1);
+
     QWidget* Panel2 = Etykiety({{QStringLiteral("Kod błędu wykonania:"), TPoleStatusu::L_KodBleduWykonania},
                                 {QStringLiteral("Tryb pracy:"), TPoleStatusu::L_TrybPracy},
                                 {QStringLiteral("Liczba zerowań RAM:"), TPoleStatusu::L_LiczbaZerowanRAM},
@@ -80,22 +138,24 @@ QWidget* TfDrukFiskStatus::StronaPosnet()
                                 {QStringLiteral("Stan gotówki w kasie:"), TPoleStatusu::L_StanGotowki},
                                 {QStringLiteral("Numer unikatowy:"), TPoleStatusu::L_NumerUnikatowy},
                                 {QStringLiteral("Totalizer Z:"), TPoleStatusu::L_TotalizerZ}});
+    Panel2->setObjectName(QStringLiteral("Panel2"));
     // The Z totalizer's value is never shown.
     L_TotalizerZ = FEtykiety.value(Klucz(TPoleStatusu::L_TotalizerZ));
     L_TotalizerZ->setVisible(false);
     L_TotalizerZ->setEnabled(false);
-    Panel1->addWidget(Panel2);
+    panele->addWidget(Panel2);
 
-    auto* Panel3 = new QWidget(strona);
+    auto* Panel3 = new QWidget(Panel1);
+    Panel3->setObjectName(QStringLiteral("Panel3"));
     auto* prawy = new QVBoxLayout(Panel3);
     prawy->setContentsMargins(4, 4, 4, 4);
     prawy->addWidget(new QLabel(QStringLiteral("Stawki VAT"), Panel3));
-    M_StawkiVAT = Memo(Panel3);
+    M_StawkiVAT = Memo(Panel3, NazwaKomponentu(TPoleStatusu::M_StawkiVAT));
     prawy->addWidget(M_StawkiVAT);
     prawy->addWidget(new QLabel(QStringLiteral("Totalizer"), Panel3));
-    M_Totalizer = Memo(Panel3);
+    M_Totalizer = Memo(Panel3, NazwaKomponentu(TPoleStatusu::M_Totalizer));
     prawy->addWidget(M_Totalizer);
-    Panel1->addWidget(Panel3);
+    panele->addWidget(Panel3);
     return strona;
 }
 

@@ -69,6 +69,55 @@ TEST_F(DrukFiskStatusWndTest, PagesWithoutTabsAndTheirTexts)
     EXPECT_EQ(okno.LB_GigaStatus->count(), 2);
 }
 
+TEST_F(DrukFiskStatusWndTest, ValuesLandInTheLabelsOfTheirNames)
+{
+    TfDrukFiskStatus okno;
+    const struct {
+        TPoleStatusu pole;
+        const char* nazwa;
+        int strona;
+    } cases[] = {{TPoleStatusu::L_KodBleduWykonania, "L_KodBleduWykonania", 0},
+                 {TPoleStatusu::L_TrybPracy, "L_TrybPracy", 0},
+                 {TPoleStatusu::L_LiczbaZerowanRAM, "L_LiczbaZerowanRAM", 0},
+                 {TPoleStatusu::L_DataZapisu, "L_DataZapisu", 0},
+                 {TPoleStatusu::L_LiczbaParagonow, "L_LiczbaParagonow", 0},
+                 {TPoleStatusu::L_StanGotowki, "L_StanGotowki", 0},
+                 {TPoleStatusu::L_NumerUnikatowy, "L_NumerUnikatowy", 0},
+                 {TPoleStatusu::L_TotalizerZ, "L_TotalizerZ", 0},
+                 {TPoleStatusu::L_NrParagonu, "L_NrParagonu", 1},
+                 {TPoleStatusu::L_PTUA, "L_PTUA", 1},
+                 {TPoleStatusu::L_PTUB, "L_PTUB", 1},
+                 {TPoleStatusu::L_PTUC, "L_PTUC", 1},
+                 {TPoleStatusu::L_PTUD, "L_PTUD", 1},
+                 {TPoleStatusu::L_NrUnikatowyElzab, "L_NrUnikatowyElzab", 1},
+                 {TPoleStatusu::L_NrKasjera, "L_NrKasjera", 2},
+                 {TPoleStatusu::L_Sprzedaz, "L_Sprzedaz", 2},
+                 {TPoleStatusu::L_NrPar, "L_NrPar", 2},
+                 {TPoleStatusu::L_NrFisk, "L_NrFisk", 2},
+                 {TPoleStatusu::L_TAXKod, "L_TAXKod", 2},
+                 {TPoleStatusu::L_NrUnikatowySPARK, "L_NrUnikatowySPARK", 2}};
+    for (const auto& c : cases) {
+        const QString tekst = QStringLiteral("wartość %1").arg(QLatin1String(c.nazwa));
+        okno.UstawTekst(c.pole, tekst);
+        const auto etykiety = okno.N_Drukarki->widget(c.strona)->findChildren<QLabel*>(QLatin1String(c.nazwa));
+        ASSERT_EQ(etykiety.size(), 1) << c.nazwa;
+        EXPECT_EQ(etykiety.first()->text(), tekst);
+    }
+    EXPECT_EQ(okno.L_TotalizerZ->objectName(), QStringLiteral("L_TotalizerZ"));
+    EXPECT_EQ(okno.M_StawkiVAT->objectName(), QStringLiteral("M_StawkiVAT"));
+    EXPECT_EQ(okno.M_Totalizer->objectName(), QStringLiteral("M_Totalizer"));
+    // Panel1 holds the Posnet values on the left and the two memos on the right.
+    auto* Panel1 = okno.N_Drukarki->widget(0)->findChild<QWidget*>(QStringLiteral("Panel1"));
+    ASSERT_NE(Panel1, nullptr);
+    auto* Panel2 = Panel1->findChild<QWidget*>(QStringLiteral("Panel2"));
+    auto* Panel3 = Panel1->findChild<QWidget*>(QStringLiteral("Panel3"));
+    ASSERT_NE(Panel2, nullptr);
+    ASSERT_NE(Panel3, nullptr);
+    EXPECT_NE(Panel2->findChild<QLabel*>(QStringLiteral("L_StanGotowki")), nullptr);
+    EXPECT_EQ(okno.M_StawkiVAT->parent(), Panel3);
+    EXPECT_EQ(okno.M_Totalizer->parent(), Panel3);
+}
+
 TEST_F(DrukFiskStatusWndTest, SparkButtonsDoNothingWithoutADriver)
 {
     TfDrukFiskStatus okno;
@@ -76,10 +125,10 @@ TEST_F(DrukFiskStatusWndTest, SparkButtonsDoNothingWithoutADriver)
     for (QPushButton* button : {okno.Button1, okno.Button2, okno.Button3, okno.Button4})
         button->click();
     EXPECT_EQ(okno.pDrukFisk, nullptr);
-    TdfElzab elzab;
-    okno.UstawDrukFisk(&elzab);
+    const auto elzab = TdrukFisk::Utworz<TdfElzab>();
+    okno.UstawDrukFisk(elzab.get());
     okno.Button1->click();
-    EXPECT_FALSE(elzab.Port().Is_Open);
+    EXPECT_FALSE(elzab->Port().Is_Open);
 }
 
 TEST_F(DrukFiskStatusWndTest, TheSparkStatusIsShownAndItsButtonsReachThePrinter)
@@ -87,19 +136,19 @@ TEST_F(DrukFiskStatusWndTest, TheSparkStatusIsShownAndItsButtonsReachThePrinter)
     vhtest::TSymulatorSpark symulator;
     symulator.PolaStatusu = {"3", "12345", "17", "15", "5250000000", "ABC12345678"};
     PortyCOM::UstawUrzadzeniePortu(1, symulator.Urzadzenie());
-    TdfSpark spark;
-    spark.KonfFisk.NrPortuDrukarki = 1;
+    const auto spark = TdrukFisk::Utworz<TdfSpark>();
+    spark->KonfFisk.NrPortuDrukarki = 1;
     QString sprzedaz;
     GdyPokazane([&](TfDrukFiskStatus& okno) {
         EXPECT_EQ(okno.N_Drukarki->currentIndex(), 2);
-        EXPECT_EQ(okno.pDrukFisk, &spark);
-        sprzedaz = okno.findChild<QLabel*>(QStringLiteral("L_%1").arg(int(TPoleStatusu::L_Sprzedaz)))->text();
+        EXPECT_EQ(okno.pDrukFisk, spark.get());
+        sprzedaz = okno.findChild<QLabel*>(QStringLiteral("L_Sprzedaz"))->text();
         const QImage obraz = okno.grab().toImage();
         EXPECT_TRUE(obraz.save(QStringLiteral(FISCAL_UI_PNG_DIR "/DrukFiskStatus-Spark.png")));
         okno.Button2->click();
         okno.Button3->click();
     });
-    spark.StatusDrFisk();
+    spark->StatusDrFisk();
     EXPECT_EQ(sprzedaz, QStringLiteral("123,45"));
     EXPECT_EQ(symulator.Komendy(), (QList<QByteArray>{"S1", "S1", "500001", "6"}));
     EXPECT_TRUE(FShown.isEmpty());
