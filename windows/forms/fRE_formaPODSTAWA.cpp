@@ -2,7 +2,7 @@
 
 #include "foundation/toolbox/GlobalInterfaceProperties.h"
 #include "foundation/toolbox/GlobalSystem.h"
-#include "windows/browse/DataSetTableModel.h"
+#include "controls/grids/DataSetTableModel.h"
 #include "windows/forms/OknaHooks.h"
 
 #include <QApplication>
