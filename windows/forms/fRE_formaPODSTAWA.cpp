@@ -3,6 +3,8 @@
 #include "foundation/toolbox/GlobalInterfaceProperties.h"
 #include "foundation/toolbox/GlobalSystem.h"
 #include "controls/grids/DataSetTableModel.h"
+#include "controls/grids/KrDBGrid.h"
+#include "windows/dialogs/KrDBGridDialogs.h"
 #include "windows/forms/OknaHooks.h"
 
 #include <QApplication>
@@ -13,6 +15,7 @@
 TfRE_formaPODSTAWA::TfRE_formaPODSTAWA(QWidget* AOwner) : TXPForm(AOwner)
 {
     resize(603, 234);
+    ZainstalujDialogiSiatki();
     // The form sees every key pressed in its controls.
     qApp->installEventFilter(this);
 }
@@ -63,6 +66,8 @@ void TfRE_formaPODSTAWA::WMRefreshGridLook()
         // Read by the grid's drawing: the header style and whether the row mark is the dark picture.
         grid->setProperty("DrawingStyle", static_cast<int>(look.GridDrawingStyle));
         grid->setProperty("MarkBitmapDarkStyle", look.MarkBitmapDarkStyle);
+        if (auto* krGrid = qobject_cast<TKrDBGrid*>(grid))
+            krGrid->MarkBitmapDarkStyle = look.MarkBitmapDarkStyle;
         grid->viewport()->update();
     }
 }
