@@ -228,7 +228,8 @@ void TKrDBGrid::SetWin10Look(bool value)
 
 void TKrDBGrid::SectionResized(int logical, int, int newSize)
 {
-    if (logical < 0 || logical >= ColumnCount())
+    // A hidden column keeps its width.
+    if (logical < 0 || logical >= ColumnCount() || !Columns(logical).Visible || FTitle->isSectionHidden(logical))
         return;
     FModel->Column(logical).Width = newSize;
     ColWidthsChanged();
@@ -271,8 +272,10 @@ void TKrDBGrid::LinkActive(bool Value)
 void TKrDBGrid::DataSetChanged()
 {
     TDataSet* data = DataSet();
-    if (data != nullptr && data->Active() && (FModel->rowCount() != data->RecordCount() || data->ControlsDisabled()))
-        FModel->Reset(), ApplyColumnsToView();
+    if (data != nullptr && data->Active() && FModel->rowCount() != data->RecordCount()) {
+        FModel->Reset();
+        ApplyColumnsToView();
+    }
     SyncCurrentRow();
     viewport()->update();
     FIndicator->viewport()->update();

@@ -16,7 +16,15 @@ QString DefaultAmountFormat = QStringLiteral(",##0.00");
 
 namespace {
 
-bool TryCellNumber(const QString& text, Currency& value) { return Currency::TryFromDecimalText(text, value); }
+// Cells hold plain decimal text with the decimal separator of the settings.
+bool TryCellNumber(const QString& text, Currency& value)
+{
+    int64_t raw = 0;
+    if (!FieldText::TryStrToScaled(text, 4, raw))
+        return false;
+    value = Currency::FromRaw(raw);
+    return true;
+}
 
 QString FormattedCell(const QString& text)
 {
@@ -198,7 +206,8 @@ void TSummary::Start()
     if (fDataSet->MarkCount() > 0)
         ShowSelected(true);
     CalculateAll();
-    if (fDataSet->MarkCount() > 0)
+    // The marked sums start at zero without marks, so that the first mark brings the row with its sums.
+    if (fDataSet->MarkEnabled())
         CalculateSelected();
     if (OnAfterCalcSummary)
         OnAfterCalcSummary(this);
@@ -305,6 +314,8 @@ void TSummary::CalculateSelected()
         }
         FPBProgres->hide();
     }
+    if (!fShowSelected)
+        return;
     for (std::size_t k = 0; k < fCalculatedSelectedValues.size(); ++k)
         SetCellText(SelectedRow(), fCalculatedColumnsIndex[k].SummaryColumn,
                     FieldText::CurrToStr(fCalculatedSelectedValues[k]));
