@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QScrollBar>
+#include <QTest>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -109,6 +110,8 @@ void BM_GridOpensAndPaints100000Rows(benchmark::State& state)
         grid.resize(1000, 700);
         grid.SetDataSource(&source);
         grid.show();
+        if (!QTest::qWaitForWindowExposed(&grid))
+            state.SkipWithError("the grid was not shown");
         grid.viewport()->repaint();
         if (grid.GridModel()->rowCount() != 100000)
             state.SkipWithError("wrong row count");
@@ -136,6 +139,8 @@ void BM_GridScrollsAMillionRowsByPages(benchmark::State& state)
         grid.resize(1000, 700);
         grid.SetDataSource(&source);
         grid.show();
+        if (!QTest::qWaitForWindowExposed(&grid))
+            state.SkipWithError("the grid was not shown");
         QScrollBar* bar = grid.verticalScrollBar();
         double worstMs = 0;
         double totalMs = 0;

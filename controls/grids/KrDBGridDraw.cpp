@@ -258,7 +258,7 @@ void TKrDBGridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
             const Qt::Alignment horizontal = field->Alignment() == taRightJustify ? Qt::AlignRight
                                              : field->Alignment() == taCenter     ? Qt::AlignHCenter
                                                                                   : Qt::AlignLeft;
-            painter->drawText(textRect, horizontal | Qt::AlignVCenter, text);
+            painter->drawText(textRect, horizontal | Qt::AlignVCenter | Qt::TextSingleLine, text);
         });
     }
     if (FGrid->Win10Look()) {

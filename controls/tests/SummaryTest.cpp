@@ -4,6 +4,8 @@
 #include "platform/data/FieldText.h"
 #include "platform/data/Variants.h"
 
+#include <QLayout>
+
 namespace {
 
 using gridtest::AllColumns;
@@ -19,6 +21,7 @@ protected:
 
     void StartSummary(TSummary& summary)
     {
+        FForm.layout()->addWidget(&summary);
         summary.SetGrid(FGrid);
         summary.Start();
     }
