@@ -11,7 +11,6 @@
 #include "platform/data/Field.h"
 
 #include <QAbstractButton>
-#include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -233,8 +232,6 @@ void TKrDBGrid::SectionResized(int logical, int, int newSize)
         return;
     FModel->Column(logical).Width = newSize;
     ColWidthsChanged();
-    if (OnAfterSizeCol && QApplication::mouseButtons() == Qt::NoButton)
-        OnAfterSizeCol(Columns(logical));
 }
 
 void TKrDBGrid::SectionMoved(int, int oldVisual, int newVisual)

@@ -8,7 +8,10 @@
 #include "platform/data/Field.h"
 
 #include <QClipboard>
+#include <QCoreApplication>
 #include <QGuiApplication>
+#include <algorithm>
+#include <optional>
 
 using namespace Global;
 

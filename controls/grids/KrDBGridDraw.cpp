@@ -132,6 +132,8 @@ void TKrDBGridTitle::mouseReleaseEvent(QMouseEvent* event)
     const int released = logicalIndexAt(event->position().toPoint());
     FPressed = -1;
     QHeaderView::mouseReleaseEvent(event);
+    if (pressed >= 0 && resized && FGrid->OnAfterSizeCol && pressed < FGrid->ColumnCount())
+        FGrid->OnAfterSizeCol(FGrid->Columns(pressed));
     if (pressed < 0 || resized)
         return;
     if (event->button() == Qt::RightButton && released == pressed)

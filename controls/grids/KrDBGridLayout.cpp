@@ -9,6 +9,7 @@
 #include <QHeaderView>
 #include <QScreen>
 #include <QStyle>
+#include <algorithm>
 
 using namespace Global;
 
