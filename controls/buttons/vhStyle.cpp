@@ -3,6 +3,7 @@
 #include "controls/buttons/vhMenuPanel.h"
 #include "controls/buttons/vhSpeedButton.h"
 #include "controls/buttons/vhTreeView.h"
+#include "controls/grids/KrDBGrid.h"
 #include "controls/pages/vhXPageControl.h"
 
 #include <QFontDatabase>
@@ -49,6 +50,7 @@ void TvhStyle::SpreadWin10Look()
     TvhMenuPanel::DefaultWin10Look = fWin10Look;
     TvhTreeView::DefaultWin10Look = fWin10Look;
     TvhXPageControl::DefaultWin10Look = fWin10Look;
+    TKrDBGrid::DefaultWin10Look = fWin10Look;
 }
 
 bool TvhStyle::ConfiguredWin10Look() const { return false; }

@@ -477,6 +477,28 @@ void TDataSet::Reposition(int index)
     DoAfterScroll();
 }
 
+TRecordBuffer TDataSet::VisibleRecord(int recNo)
+{
+    if (FState == dsInactive || recNo < 1)
+        return nullptr;
+    if ((FState == dsEdit || FState == dsInsert) && recNo == RecNo())
+        return FActive;
+    int index = -1;
+    if (!FFiltered) {
+        index = recNo <= int(FRows.size()) ? recNo - 1 : -1;
+    } else {
+        for (int i = 0, n = 0; i < int(FRows.size()) && index < 0; ++i)
+            if (RecordVisible(FRows[std::size_t(i)]) && ++n == recNo)
+                index = i;
+    }
+    if (index < 0)
+        return nullptr;
+    TRecordBuffer record = FRows[std::size_t(index)];
+    if (record != FActive)
+        CalculateFields(record);
+    return record;
+}
+
 int TDataSet::RecordCount() const
 {
     CheckActive();

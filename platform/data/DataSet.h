@@ -180,6 +180,10 @@ public:
 
     // The record the fields read and write now (nullptr when there is none).
     TRecordBuffer ActiveBuffer() const { return FActive; }
+    // The record of the recNo-th visible fetched row (1-based), its calculated fields worked out, for
+    // reading through TTempRecord without moving the cursor; the row being edited gives its edited
+    // values. nullptr when there is no such row.
+    TRecordBuffer VisibleRecord(int recNo);
 
 protected:
     // Event hooks; each calls its event.

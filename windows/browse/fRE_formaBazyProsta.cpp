@@ -4,7 +4,7 @@
 #include "foundation/messages/komunikaty.h"
 #include "platform/data/Field.h"
 #include "platform/rtl/Exception.h"
-#include "windows/browse/DataSetTableModel.h"
+#include "controls/grids/DataSetTableModel.h"
 #include "windows/edit/DmEdycjaV2.h"
 #include "windows/edit/REDmEdycja.h"
 #include "foundation/forms/ModalResult.h"

@@ -5,7 +5,14 @@
 #include "foundation/messages/komunikaty.h"
 #include "foundation/forms/ModalResult.h"
 
+#include "controls/edits/DateEdit.h"
+#include "foundation/toolbox/GlobalNumbers.h"
+#include "platform/data/FieldText.h"
+#include "platform/data/Variants.h"
+
 #include <QEvent>
+#include <QListWidget>
+#include <QVBoxLayout>
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
@@ -69,10 +76,15 @@ void TfCzytajCos::FormActivate()
 {
     if (!Edit->isHidden()) {
         Edit->setFocus(Qt::OtherFocusReason);
-        if (SelectAll)
+        if (SelectAll) {
             Edit->selectAll();
-        else
+        } else {
             Edit->setCursorPosition(InitialTextLength);
+            if (KeepFirstChar && Edit->typdanych() == TDOUBLE) {
+                Edit->setText(Edit->text().left(1));
+                Edit->setCursorPosition(1);
+            }
+        }
     }
     if (CzytajCosOnActivate)
         CzytajCosOnActivate(this);
@@ -80,6 +92,34 @@ void TfCzytajCos::FormActivate()
 
 void TfCzytajCos::BitBtn1Click()
 {
+    if (Edit->typdanych() == TDOUBLE && !Edit->isHidden()) {
+        const Currency value = VarToCurrency(Edit->Value());
+        bool refused = false;
+        QString refusal;
+        const auto limit = [this](Currency v) { return Global::FloatToStrRounded(v.ToDouble(), Edit->Precision(), QString()); };
+        if (ZakresMinMax == tzmm_Dodatnie && value <= Currency()) {
+            refused = true;
+            refusal = QStringLiteral("Podaj wartość >0");
+        } else if (ZakresMinMax == tzmm_RozneOdZera && value == Currency()) {
+            refused = true;
+        } else if (ZakresMinMax == tzmm_MinMax && AmountMin != AmountMax) {
+            if (value < AmountMin) {
+                refused = true;
+                refusal = QStringLiteral("Podaj wartość większą lub równą: ") + limit(AmountMin);
+            } else if (value > AmountMax) {
+                refused = true;
+                refusal = QStringLiteral("Podaj wartość mniejszą lub równą: ") + limit(AmountMax);
+            }
+        }
+        if (refused) {
+            if (!refusal.isEmpty())
+                Inf(refusal, 100);
+            Edit->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+        done(mrOk);
+        return;
+    }
     if (IntegerLimits && IntegerMin != IntegerMax) {
         const int32_t value = Edit->Value().toInt();
         QString refusal;
@@ -153,5 +193,96 @@ bool CzytajString(const QString& ALabel, QString& AValue, int AMaxLength, bool A
         dialog.Edit->resize(std::min(10 * AMaxLength, 600), dialog.Edit->height());
     const int result = dialog.ShowModal();
     AValue = dialog.Edit->text();
+    return result == mrOk;
+}
+
+bool CzytajDate(const QString& ALabel, TDateTime& ADate, TDateTime AMinDate, TDateTime AMaxDate)
+{
+    TfCzytajCos dialog;
+    dialog.Edit->hide();
+    dialog.Edit->resize(113, dialog.Edit->height());
+    auto dateEdit = std::make_unique<TDateEdit>();
+    dateEdit->setParent(dialog.Panel1);
+    dateEdit->setGeometry(0, 10, 113, dialog.Edit->height());
+    dateEdit->SetMinDate(AMinDate);
+    dateEdit->SetCheckMinDate(AMinDate.Value() != 0);
+    if (AMinDate <= AMaxDate) {
+        dateEdit->SetMaxDate(AMaxDate);
+        dateEdit->SetCheckMaxDate(AMaxDate.Value() != 0);
+    }
+    if (ADate.Value() == 0)
+        dateEdit->SetText(QString());
+    else
+        dateEdit->SetDate(ADate);
+    dialog.Label1->setText(ALabel);
+    dialog.Label1->adjustSize();
+    dateEdit->move(dialog.Label1->x() + dialog.Label1->width() + 10, 10);
+    dateEdit->show();
+    dateEdit->setFocus(Qt::OtherFocusReason);
+    const int result = dialog.ShowModal();
+    ADate = dateEdit->Date();
+    return result == mrOk;
+}
+
+bool CzytajCurrency(const QString& ALabel, Currency& AValue, uint8_t APrecision, Currency AMin, Currency AMax,
+                    TZakresMinMax ARange, bool AKeepFirstChar, bool ASelectAll)
+{
+    TfCzytajCos dialog;
+    dialog.Edit->Settypdanych(TDOUBLE);
+    dialog.Edit->SetPrecision(APrecision);
+    dialog.ZakresMinMax = ARange;
+    dialog.AmountMin = AMin;
+    dialog.AmountMax = AMax;
+    dialog.KeepFirstChar = AKeepFirstChar;
+    dialog.SelectAll = ASelectAll;
+    dialog.Edit->SetValue(QVariant::fromValue(AValue));
+    dialog.Label1->setText(ALabel);
+    dialog.InitialTextLength = static_cast<int>(FieldText::CurrToStr(AValue).size());
+    const int result = dialog.ShowModal();
+    AValue = VarToCurrency(dialog.Edit->Value());
+    return result == mrOk;
+}
+
+bool CzytajStringZFiltrem(const QString& ALabel, QString& AValue, int AMaxLength, bool ASelectAll,
+                          const std::function<void(QObject* sender, char16_t& key, Qt::KeyboardModifiers shift)>& AOnFilter)
+{
+    TfCzytajCos dialog;
+    dialog.Edit->setMaxLength(AMaxLength);
+    dialog.Edit->setText(AValue);
+    dialog.InitialTextLength = static_cast<int>(AValue.size());
+    dialog.SelectAll = ASelectAll;
+    dialog.Edit->OnFilter = AOnFilter;
+    dialog.Label1->setText(ALabel);
+    const int result = dialog.ShowModal();
+    AValue = dialog.Edit->text();
+    return result == mrOk;
+}
+
+bool CzytajListe(const QString& ACaption, const QStringList& AItems, QStringList& AChecked)
+{
+    TfCzytajCos dialog;
+    dialog.setWindowTitle(ACaption);
+    auto* list = new QListWidget(dialog.Panel1);
+    auto* layout = new QVBoxLayout(dialog.Panel1);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(list);
+    dialog.Label1->hide();
+    dialog.Label2->hide();
+    dialog.Edit->hide();
+    dialog.resize(350, 350);
+    dialog.Panel1->setGeometry(0, 0, 350, 350 - 31);
+    dialog.BitBtn1->move(dialog.BitBtn1->x(), 350 - 27);
+    dialog.BitBtn2->move(dialog.BitBtn2->x(), 350 - 27);
+    for (const QString& text : AItems) {
+        auto* item = new QListWidgetItem(text, list);
+        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+        item->setCheckState(AChecked.contains(text) ? Qt::Checked : Qt::Unchecked);
+    }
+    list->setFocus(Qt::OtherFocusReason);
+    const int result = dialog.ShowModal();
+    AChecked.clear();
+    for (int i = 0; i < list->count(); ++i)
+        if (list->item(i)->checkState() == Qt::Checked)
+            AChecked << list->item(i)->text();
     return result == mrOk;
 }

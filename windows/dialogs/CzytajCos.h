@@ -1,15 +1,27 @@
 #pragma once
 
 #include "foundation/forms/XPForm.h"
+#include "platform/rtl/Currency.h"
+#include "platform/rtl/DateTime.h"
 
 #include <QString>
 #include <cstdint>
 #include <functional>
 
 class QFrame;
+class QKeyEvent;
+#include <QStringList>
 class QLabel;
 class QPushButton;
 class TQEdit;
+
+// The range rule of an amount prompt, checked at OK.
+enum TZakresMinMax : uint8_t {
+    // Within the minimum and maximum, unless both are equal.
+    tzmm_MinMax,
+    tzmm_Dodatnie,
+    tzmm_RozneOdZera,
+};
 
 // The modal "Podaj" dialog that asks for one value; opened only through the Czytaj routines.
 class TfCzytajCos : public TXPForm {
@@ -31,6 +43,10 @@ public:
     bool IntegerLimits = false;
     int32_t IntegerMin = 0;
     int32_t IntegerMax = 0;
+    bool KeepFirstChar = false;
+    TZakresMinMax ZakresMinMax = tzmm_MinMax;
+    Currency AmountMin;
+    Currency AmountMax;
 
     void FormShow();
     void FormActivate();
@@ -61,3 +77,20 @@ bool CzytajInteger(const QString& ALabel, int32_t& AValue, int32_t AMin, int32_t
 // case. A label over 100 characters is split into two lines at its first "1".
 bool CzytajString(const QString& ALabel, QString& AValue, int AMaxLength, bool ASelectAll = false,
                   bool AAdjustWidth = false);
+
+// Asks for a date between AMinDate and AMaxDate (the maximum only when not before the minimum); a date
+// of 0 shows an empty edit.
+bool CzytajDate(const QString& ALabel, TDateTime& ADate, TDateTime AMinDate, TDateTime AMaxDate);
+
+// Asks for an amount with APrecision decimals, checked at OK by ARange; with AKeepFirstChar the edit
+// starts with the amount's first character only, so that typing continues the number.
+bool CzytajCurrency(const QString& ALabel, Currency& AValue, uint8_t APrecision, Currency AMin, Currency AMax,
+                    TZakresMinMax ARange, bool AKeepFirstChar, bool ASelectAll);
+
+// Asks for a text whose typed characters pass through AOnFilter.
+bool CzytajStringZFiltrem(const QString& ALabel, QString& AValue, int AMaxLength, bool ASelectAll,
+                          const std::function<void(QObject* sender, char16_t& key, Qt::KeyboardModifiers shift)>& AOnFilter);
+
+// Asks which of AItems are checked (those in AChecked at the start); AChecked is refilled with the
+// checked items in the order of AItems whatever closed the dialog.
+bool CzytajListe(const QString& ACaption, const QStringList& AItems, QStringList& AChecked);

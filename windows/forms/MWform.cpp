@@ -1,7 +1,7 @@
 #include "windows/forms/MWform.h"
 
 #include "platform/data/DataSet.h"
-#include "windows/browse/DataSetTableModel.h"
+#include "controls/grids/DataSetTableModel.h"
 
 #include <QApplication>
 #include <QTableWidget>

@@ -3,11 +3,11 @@
 #include "controls/edits/DBComboBox.h"
 #include "controls/edits/DBEdit.h"
 #include "controls/edits/QEdit.h"
+#include "controls/grids/DataSetTableModel.h"
 #include "foundation/toolbox/GlobalInterfaceProperties.h"
 #include "foundation/toolbox/GlobalSystem.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/Field.h"
-#include "windows/browse/DataSetTableModel.h"
 #include "windows/forms/FormActivation.h"
 #include "windows/forms/OknaHooks.h"
 

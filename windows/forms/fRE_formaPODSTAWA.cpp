@@ -2,7 +2,9 @@
 
 #include "foundation/toolbox/GlobalInterfaceProperties.h"
 #include "foundation/toolbox/GlobalSystem.h"
-#include "windows/browse/DataSetTableModel.h"
+#include "controls/grids/DataSetTableModel.h"
+#include "controls/grids/KrDBGrid.h"
+#include "windows/dialogs/KrDBGridDialogs.h"
 #include "windows/forms/FormActivation.h"
 #include "windows/forms/OknaHooks.h"
 
@@ -15,6 +17,7 @@ TfRE_formaPODSTAWA::TfRE_formaPODSTAWA(QWidget* AOwner) : TXPForm(AOwner)
 {
     resize(603, 234);
     new TFormActivation(this, [this] { FormActivate(); });
+    ZainstalujDialogiSiatki();
     // The form sees every key pressed in its controls.
     qApp->installEventFilter(this);
 }
@@ -65,6 +68,8 @@ void TfRE_formaPODSTAWA::WMRefreshGridLook()
         // Read by the grid's drawing: the header style and whether the row mark is the dark picture.
         grid->setProperty("DrawingStyle", static_cast<int>(look.GridDrawingStyle));
         grid->setProperty("MarkBitmapDarkStyle", look.MarkBitmapDarkStyle);
+        if (auto* krGrid = qobject_cast<TKrDBGrid*>(grid))
+            krGrid->MarkBitmapDarkStyle = look.MarkBitmapDarkStyle;
         grid->viewport()->update();
     }
 }

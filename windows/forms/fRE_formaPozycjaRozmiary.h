@@ -1,5 +1,6 @@
 #pragma once
 
+#include "controls/grids/KrDBGridHooks.h"
 #include "windows/forms/fRE_formaPODSTAWA.h"
 #include "windows/settings/propSaver.h"
 
@@ -45,7 +46,7 @@ private:
 // The window that remembers where it was, per user and window id: its bounds and maximised state are
 // read when it is made and written when it closes. An MDI child is not maximised the platform's way: it
 // fills the MDI area instead and keeps that state, also for its next opening.
-class TfRE_formaPozycjaRozmiary : public TfRE_formaPODSTAWA {
+class TfRE_formaPozycjaRozmiary : public TfRE_formaPODSTAWA, public IKrDBGridOwnerWindow {
     Q_OBJECT
 
 public:
@@ -54,7 +55,7 @@ public:
     explicit TfRE_formaPozycjaRozmiary(QWidget* AOwner = nullptr, int32_t AWindowId = 0);
     TfRE_formaPozycjaRozmiary(QWidget* AOwner, int32_t AWindowId, int32_t AUserId, const QString& AStoreDirectory);
 
-    int32_t WindowId() const { return FWindowId; }
+    int32_t WindowId() const override { return FWindowId; }
     void SetWindowId(int32_t id) { FWindowId = id; }
     int32_t UserId() const { return FUserId; }
     void SetUserId(int32_t id) { FUserId = id; }
@@ -73,7 +74,7 @@ public:
     virtual void ShowMdiWindow();
     void SaveWindowInWebMode() { SaveWindowSettings(); }
     // The window's plain settings file; empty without a saver.
-    QString PropSaverProfileFile() const;
+    QString PropSaverProfileFile() const override;
     // The program's list of open MDI windows; null without a desktop shell.
     static QObject* GetFromListaOkienMDI();
 

@@ -9,7 +9,7 @@
 #include "platform/data/DataSource.h"
 #include "platform/data/Field.h"
 #include "platform/data/MemDataSet.h"
-#include "windows/browse/DataSetTableModel.h"
+#include "controls/grids/DataSetTableModel.h"
 #include "windows/forms/OknaHooks.h"
 #include "windows/tests/WindowsTestSupport.h"
 

@@ -1,4 +1,4 @@
-#include "windows/browse/DataSetTableModel.h"
+#include "controls/grids/DataSetTableModel.h"
 #include "windows/browse/fRE_formaBazyProsta.h"
 
 #include "database/vhGlobals.h"

@@ -1,7 +1,7 @@
 #include "windows/forms/csEZForm.h"
 
+#include "controls/grids/DataSetTableModel.h"
 #include "platform/data/MemDataSet.h"
-#include "windows/browse/DataSetTableModel.h"
 #include "windows/tests/WindowsTestSupport.h"
 
 #include <QComboBox>

@@ -1,11 +1,11 @@
 #include "windows/forms/csEZForm.h"
 #include "windows/forms/fRE_formaPODSTAWA.h"
 
+#include "controls/grids/DataSetTableModel.h"
 #include "foundation/toolbox/GlobalInterfaceProperties.h"
 #include "foundation/toolbox/GlobalSystem.h"
 #include "platform/data/Field.h"
 #include "platform/data/MemDataSet.h"
-#include "windows/browse/DataSetTableModel.h"
 #include "windows/forms/OknaHooks.h"
 #include "windows/tests/WindowsTestSupport.h"
 

@@ -293,6 +293,40 @@ TEST(DataSetFilters, ExpressionAndEventBothDecide)
     EXPECT_EQ(ds.RecordCount(), 3);
 }
 
+// A view reads any row in place: the cursor stays, filtered rows count as the view shows them and the
+// row being edited shows its edited values.
+TEST(DataSetRecords, AVisibleRowIsReadInPlaceWithoutMovingTheCursor)
+{
+    TRowSource ds;
+    ThreeRows(ds).Open();
+    QStringList log;
+    Record(ds, log);
+    const auto nameOf = [&ds](int recNo) {
+        TRecordBuffer record = ds.VisibleRecord(recNo);
+        if (record == nullptr)
+            return QStringLiteral("-");
+        TDataSet::TTempRecord temp(ds, record, dsBrowse);
+        return ds.FieldByName("NAME")->AsString();
+    };
+    EXPECT_EQ(nameOf(3), QStringLiteral("Gamma"));
+    EXPECT_EQ(nameOf(4), QStringLiteral("-"));
+    EXPECT_EQ(nameOf(0), QStringLiteral("-"));
+    EXPECT_EQ(ds.RecNo(), 1);
+    EXPECT_EQ(ds.FieldByName("NAME")->AsString(), QStringLiteral("Alfa"));
+    EXPECT_TRUE(log.isEmpty());
+
+    ds.SetFilter("ID <> 2");
+    ds.SetFiltered(true);
+    EXPECT_EQ(nameOf(2), QStringLiteral("Gamma"));
+    ds.SetFiltered(false);
+
+    ds.Edit();
+    ds.FieldByName("NAME")->SetAsString(QStringLiteral("Zmieniona"));
+    EXPECT_EQ(nameOf(1), QStringLiteral("Zmieniona"));
+    EXPECT_EQ(nameOf(2), QStringLiteral("beta"));
+    EXPECT_EQ(ds.State(), dsEdit);
+}
+
 TEST(DataSetFilters, APostedRowThatNoLongerPassesLeavesTheView)
 {
     TMemDataSet table;

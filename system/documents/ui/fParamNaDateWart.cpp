@@ -8,7 +8,7 @@
 #include "system/documents/ui/DMParamNaDateWart.h"
 #include "system/documents/DefDokIParametryNaDate.h"
 #include "tables/generated/Registry.h"
-#include "windows/browse/DataSetTableModel.h"
+#include "controls/grids/DataSetTableModel.h"
 
 #include <QAction>
 #include <QFrame>

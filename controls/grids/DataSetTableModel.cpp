@@ -1,0 +1,136 @@
+#include "controls/grids/DataSetTableModel.h"
+
+#include "platform/data/DataSet.h"
+#include "platform/data/Field.h"
+
+TDataSetTableModel::TDataSetTableModel(TDataSet* ADataSet, QObject* parent)
+    : QAbstractTableModel(parent), FDataSet(ADataSet)
+{
+    Reset();
+}
+
+int TDataSetTableModel::rowCount(const QModelIndex& parent) const
+{
+    if (parent.isValid() || FDataSet == nullptr || !FDataSet->Active())
+        return 0;
+    return FDataSet->RecordCount();
+}
+
+int TDataSetTableModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(FColumns.size());
+}
+
+bool TDataSetTableModel::ReadRow(int row, const std::function<void()>& action) const
+{
+    if (FDataSet == nullptr || !FDataSet->Active())
+        return false;
+    TRecordBuffer record = FDataSet->VisibleRecord(row + 1);
+    if (record == nullptr)
+        return false;
+    const TDataSetState state = FDataSet->State() == dsInactive ? dsBrowse : FDataSet->State();
+    TDataSet::TTempRecord temp(*FDataSet, record, state);
+    action();
+    return true;
+}
+
+QString TDataSetTableModel::CellText(int row, int column) const
+{
+    if (column < 0 || column >= FColumns.size())
+        return {};
+    TField* field = FColumns[column].Field;
+    if (field == nullptr)
+        return {};
+    QString text;
+    ReadRow(row, [&text, field] { text = field->DisplayText(); });
+    return text;
+}
+
+QVariant TDataSetTableModel::data(const QModelIndex& index, int role) const
+{
+    if (role != Qt::DisplayRole || !index.isValid())
+        return {};
+    return CellText(index.row(), index.column());
+}
+
+QVariant TDataSetTableModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (role != Qt::DisplayRole || orientation != Qt::Horizontal || section < 0 || section >= FColumns.size())
+        return {};
+    return FColumns[section].Caption;
+}
+
+void TDataSetTableModel::SetDataSet(TDataSet* ADataSet)
+{
+    FDataSet = ADataSet;
+    Reset();
+}
+
+void TDataSetTableModel::Reset()
+{
+    beginResetModel();
+    if (FDataSet != nullptr && FDataSet->Active()) {
+        FDataSet->FetchAll();
+        if (FDefaultColumns) {
+            FColumns.clear();
+            for (int i = 0; i < FDataSet->FieldCount(); ++i) {
+                TField* field = FDataSet->Fields()[i];
+                if (field->Visible())
+                    FColumns.append(TColumn{field->FieldName(), field->DisplayLabel(), 64, true, false, nullptr});
+            }
+        }
+    }
+    BindColumns();
+    endResetModel();
+}
+
+void TDataSetTableModel::BindColumns()
+{
+    const bool active = FDataSet != nullptr && FDataSet->Active();
+    for (TColumn& column : FColumns)
+        column.Field = active ? FDataSet->FindField(column.FieldName) : nullptr;
+}
+
+void TDataSetTableModel::SetColumns(const QList<TColumn>& columns)
+{
+    beginResetModel();
+    FColumns = columns;
+    FDefaultColumns = false;
+    BindColumns();
+    endResetModel();
+}
+
+TColumn& TDataSetTableModel::AddColumn(const QString& FieldName)
+{
+    beginInsertColumns({}, int(FColumns.size()), int(FColumns.size()));
+    TColumn column;
+    column.FieldName = FieldName;
+    column.Caption = FieldName;
+    if (FDataSet != nullptr && FDataSet->Active())
+        column.Field = FDataSet->FindField(FieldName);
+    if (column.Field != nullptr)
+        column.Caption = column.Field->DisplayLabel();
+    FColumns.append(column);
+    FDefaultColumns = false;
+    endInsertColumns();
+    return FColumns.last();
+}
+
+void TDataSetTableModel::RemoveColumn(int index)
+{
+    beginRemoveColumns({}, index, index);
+    FColumns.removeAt(index);
+    FDefaultColumns = false;
+    endRemoveColumns();
+}
+
+void TDataSetTableModel::MoveColumn(int from, int to)
+{
+    if (from == to || from < 0 || to < 0 || from >= FColumns.size() || to >= FColumns.size())
+        return;
+    // Qt names the place before which the column lands.
+    beginMoveColumns({}, from, from, {}, to > from ? to + 1 : to);
+    FColumns.move(from, to);
+    FDefaultColumns = false;
+    endMoveColumns();
+}

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "controls/grids/GridColumn.h"
+
+#include <QAbstractTableModel>
+#include <QList>
+
+#include <functional>
+
+class TDataSet;
+class TField;
+
+// A read-only table model over an open data set: each cell is read from the data set's row when the view
+// asks, nothing is copied and the data set's cursor does not move. Its columns are the visible fields of
+// the data set (the default columns) until a grid gives it columns of its own.
+class TDataSetTableModel : public QAbstractTableModel {
+    Q_OBJECT
+
+public:
+    explicit TDataSetTableModel(TDataSet* ADataSet, QObject* parent = nullptr);
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+
+    TDataSet* DataSet() const { return FDataSet; }
+    void SetDataSet(TDataSet* ADataSet);
+
+    // Re-reads the shape after the data set was opened, closed or re-queried: every row is fetched, the
+    // default columns are made again and the columns bound to the fields.
+    void Reset();
+
+    // The columns in display order.
+    const QList<TColumn>& Columns() const { return FColumns; }
+    TColumn& Column(int index) { return FColumns[index]; }
+    // True while the columns were made from the data set rather than given.
+    bool DefaultColumns() const { return FDefaultColumns; }
+    // Takes the columns as they are from now on (no longer the default ones).
+    void SetColumns(const QList<TColumn>& columns);
+    TColumn& AddColumn(const QString& FieldName);
+    void RemoveColumn(int index);
+    void MoveColumn(int from, int to);
+
+    // Runs action with the fields reading the row (0-based), the cursor unmoved; false for no such row.
+    bool ReadRow(int row, const std::function<void()>& action) const;
+    // The cell's text as the grid shows it.
+    QString CellText(int row, int column) const;
+
+private:
+    void BindColumns();
+
+    TDataSet* FDataSet;
+    QList<TColumn> FColumns;
+    bool FDefaultColumns = true;
+};

@@ -1,0 +1,3 @@
+#include "controls/grids/KrDBGridHooks.h"
+
+TKrDBGridHooks KrDBGridHooks;

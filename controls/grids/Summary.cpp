@@ -1,0 +1,484 @@
+#include "controls/grids/Summary.h"
+
+#include "controls/grids/KrDBGrid.h"
+#include "database/DefFields.h"
+#include "platform/data/Field.h"
+#include "platform/data/FieldText.h"
+
+#include <QEvent>
+#include <QHeaderView>
+#include <QPainter>
+#include <QProgressBar>
+#include <QScrollBar>
+#include <QStyledItemDelegate>
+
+QString DefaultAmountFormat = QStringLiteral(",##0.00");
+
+namespace {
+
+// Cells hold plain decimal text with the decimal separator of the settings.
+bool TryCellNumber(const QString& text, Currency& value)
+{
+    int64_t raw = 0;
+    if (!FieldText::TryStrToScaled(text, 4, raw))
+        return false;
+    value = Currency::FromRaw(raw);
+    return true;
+}
+
+QString FormattedCell(const QString& text)
+{
+    Currency value;
+    if (!TryCellNumber(text, value))
+        return {};
+    return FieldText::FormatScaled(DefaultAmountFormat, value.Raw(), 4);
+}
+
+// Cells without a value are filled with the empty colour; numbers are formatted, right-aligned.
+class TSummaryDelegate : public QStyledItemDelegate {
+public:
+    explicit TSummaryDelegate(TSummary* summary) : QStyledItemDelegate(summary), FSummary(summary) {}
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        const QString text = index.data().toString();
+        const bool header = FSummary->ShowHeader() && index.row() == 0;
+        const bool indicator = FSummary->Grid() != nullptr && FSummary->Grid()->IndicatorWidth() > 0 &&
+                               index.column() == 0;
+        const bool hasValue =
+            indicator || (!text.isEmpty() && (text != QLatin1String("0") || FSummary->PrindZerosValues || header));
+        painter->save();
+        painter->fillRect(option.rect, hasValue ? FSummary->palette().color(QPalette::Base) : FSummary->EmptyValuesColor);
+        painter->setPen(FSummary->palette().color(QPalette::Mid));
+        painter->drawLine(option.rect.topRight(), option.rect.bottomRight());
+        painter->drawLine(option.rect.bottomLeft(), option.rect.bottomRight());
+        painter->setPen(FSummary->palette().color(QPalette::Text));
+        if (indicator && FSummary->SelectedRowShown() && index.row() == (FSummary->ShowHeader() ? 1 : 0))
+            painter->drawPixmap(option.rect.left() + 2, option.rect.top() + 2, FSummary->Grid()->MarkBitmap());
+        else if (hasValue && !indicator) {
+            const QString shown = header ? text : FormattedCell(text);
+            const QRect r = option.rect.adjusted(3, 0, -3, 0);
+            painter->drawText(r, (header ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter,
+                              option.fontMetrics.elidedText(shown, Qt::ElideRight, r.width()));
+        }
+        painter->restore();
+    }
+
+private:
+    TSummary* FSummary;
+};
+
+} // namespace
+
+TSummary::TSummary(QWidget* AOwner)
+    : QTableWidget(AOwner), EmptyValuesColor(QColor(240, 240, 240)), fLocalQuery(std::make_unique<TvhQuery>())
+{
+    horizontalHeader()->hide();
+    verticalHeader()->hide();
+    setColumnCount(0);
+    setRowCount(0);
+    setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setSelectionMode(QAbstractItemView::NoSelection);
+    setFocusPolicy(Qt::NoFocus);
+    setShowGrid(false);
+    setItemDelegate(new TSummaryDelegate(this));
+    verticalHeader()->setMinimumSectionSize(1);
+    verticalHeader()->setDefaultSectionSize(fDefaultRowHeight);
+    horizontalHeader()->setMinimumSectionSize(1);
+    setFixedHeight(18);
+    FPBProgres = new QProgressBar(this);
+    FPBProgres->setRange(0, 100);
+    FPBProgres->setGeometry(0, 0, 200, fDefaultRowHeight);
+    FPBProgres->hide();
+}
+
+TSummary::~TSummary()
+{
+    ReleaseDataSet();
+    ReleaseGrid();
+}
+
+void TSummary::SetDefaultRowHeight(int value)
+{
+    fDefaultRowHeight = value;
+    verticalHeader()->setDefaultSectionSize(value);
+    FitHeight();
+}
+
+int TSummary::Offset() const { return fGrid != nullptr && fGrid->IndicatorWidth() > 0 ? 1 : 0; }
+
+void TSummary::ReleaseGrid()
+{
+    if (fGrid == nullptr)
+        return;
+    fGrid->OnColWidthsChanged = foldOnColWidthsChanged;
+    fGrid->OnScrolling = foldOnScrolling;
+    fGrid->OnColumnMoved = foldOnGridColumnMoved;
+    fGrid->removeEventFilter(this);
+    fGrid = nullptr;
+}
+
+void TSummary::ReleaseDataSet()
+{
+    if (fDataSet == nullptr)
+        return;
+    fDataSet->AfterOpen = foldOnAfterOpenDataSet;
+    fDataSet->RemoveOnMarkChangeFromEventList(this);
+    fDataSet = nullptr;
+}
+
+void TSummary::SetGrid(TKrDBGrid* value)
+{
+    ReleaseGrid();
+    fGrid = value;
+    if (fGrid == nullptr)
+        return;
+    foldOnColWidthsChanged = fGrid->OnColWidthsChanged;
+    foldOnScrolling = fGrid->OnScrolling;
+    foldOnGridColumnMoved = fGrid->OnColumnMoved;
+    fGrid->OnColWidthsChanged = [this](QObject* sender) {
+        if (foldOnColWidthsChanged)
+            foldOnColWidthsChanged(sender);
+        ColWidthsChanged();
+    };
+    fGrid->OnScrolling = [this](QObject*, int pos) {
+        if (foldOnScrolling)
+            foldOnScrolling(this, pos);
+        horizontalScrollBar()->setValue(pos);
+    };
+    fGrid->OnColumnMoved = [this](int from, int to) {
+        if (foldOnGridColumnMoved)
+            foldOnGridColumnMoved(from, to);
+        ColumnMoved(from, to);
+    };
+    fGrid->installEventFilter(this);
+    if (WithDepende)
+        setFixedWidth(fGrid->width());
+    setFont(fGrid->font());
+    if (auto* query = fGrid->Query())
+        SetDataSet(query);
+}
+
+void TSummary::SetDataSet(TvhQuery* value)
+{
+    ReleaseDataSet();
+    if (fGrid == nullptr || fGrid->DataSet() == nullptr || value == nullptr)
+        return;
+    fDataSet = value;
+    foldOnAfterOpenDataSet = fDataSet->AfterOpen;
+    fDataSet->AfterOpen = [this](TDataSet* dataSet) {
+        if (foldOnAfterOpenDataSet)
+            foldOnAfterOpenDataSet(dataSet);
+        Start();
+    };
+    fLocalQuery->SetTransaction(fDataSet->Transaction());
+    fLocalQuery->SetDatabase(fDataSet->Database());
+    fDataSet->AddOnMarkChangedToEventList(this);
+}
+
+bool TSummary::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == fGrid && event->type() == QEvent::Resize && WithDepende)
+        setFixedWidth(fGrid->width());
+    return QTableWidget::eventFilter(watched, event);
+}
+
+void TSummary::AddCalculateColumns(const QStringList& Value) { fCalculatedColumns << Value; }
+
+void TSummary::Reset()
+{
+    setColumnCount(0);
+    fCalculatedColumnsIndex.clear();
+    fCalculatedSelectedValues.clear();
+    ShowSelected(false);
+}
+
+void TSummary::Start()
+{
+    Reset();
+    if (fGrid == nullptr || fDataSet == nullptr)
+        return;
+    BuildColumns();
+    if (fDataSet->MarkCount() > 0)
+        ShowSelected(true);
+    CalculateAll();
+    // The marked sums start at zero without marks, so that the first mark brings the row with its sums.
+    if (fDataSet->MarkEnabled())
+        CalculateSelected();
+    if (OnAfterCalcSummary)
+        OnAfterCalcSummary(this);
+}
+
+void TSummary::BuildColumns()
+{
+    if (!fDataSet->Active())
+        return;
+    const int offset = fGrid->ColumnCount() > 0 ? Offset() : 0;
+    setRowCount(fShowHeader ? 2 : 1);
+    setColumnCount(fGrid->ColumnCount() + offset);
+    if (offset == 1)
+        setColumnWidth(0, fGrid->IndicatorWidth());
+    for (int i = 0; i < fGrid->ColumnCount(); ++i) {
+        const int c = i + offset;
+        const TColumn& column = fGrid->Columns(i);
+        if (fShowHeader)
+            SetCellText(0, c, column.FieldName);
+        const TField* field = column.Field;
+        const bool amount = field != nullptr && field->DataType() == ftBCD && (CalculatedColumnsType & cd_Currency);
+        const bool integer =
+            field != nullptr && field->DataType() == ftInteger && (CalculatedColumnsType & cd_Integer);
+        if ((amount || integer) && (fCalculatedColumns.isEmpty() || fCalculatedColumns.contains(column.FieldName)))
+            fCalculatedColumnsIndex.push_back({i, c, integer});
+        if (fWidthColumnDepended)
+            setColumnWidth(c, column.Width);
+        setColumnHidden(c, !column.Visible);
+    }
+    FitHeight();
+}
+
+void TSummary::CalculateAll()
+{
+    if (!fDataSet->Active() || fLocalQuery->Transaction() == nullptr || fCalculatedColumnsIndex.empty())
+        return;
+    QStringList select;
+    for (std::size_t k = 0; k < fCalculatedColumnsIndex.size(); ++k) {
+        const TColumn& column = fGrid->Columns(fCalculatedColumnsIndex[k].GridColumn);
+        QString name = GetFieldSqlName(column.Field);
+        if (name.size() >= column.FieldName.size() && !name.endsWith(column.FieldName))
+            name = column.FieldName;
+        select << QStringLiteral("sum(%1) AS %2%3").arg(name, column.FieldName).arg(k);
+    }
+    fLocalQuery->SetSqlSelect(select.join(u','));
+    FPBProgres->show();
+    if (FromTableName.isEmpty()) {
+        fLocalQuery->SetSqlFrom(fDataSet->SqlFrom());
+        fLocalQuery->SetAllWhereSQL(*fDataSet);
+    } else {
+        // The condition is set afresh at every computation, never appended to the last one.
+        fLocalQuery->SetSqlFrom(FromTableName);
+        fLocalQuery->SetSqlWhereProg(QString());
+    }
+    if (!AdditionalSqlWhere.isEmpty())
+        fLocalQuery->SetSqlWhereProg(fLocalQuery->SqlWhereProg().isEmpty()
+                                         ? AdditionalSqlWhere
+                                         : fLocalQuery->SqlWhereProg() + QStringLiteral(" and ") + AdditionalSqlWhere);
+    if (fLocalQuery->Transaction() != fDataSet->Transaction())
+        fLocalQuery->SetTransaction(fDataSet->Transaction());
+    TArrayCurrency sums(fCalculatedColumnsIndex.size());
+    struct TClose {
+        TSummary& Summary;
+        ~TClose()
+        {
+            Summary.fLocalQuery->Close();
+            Summary.FPBProgres->hide();
+        }
+    } close{*this};
+    if (!fLocalQuery->vhOpen(QString()))
+        return;
+    for (std::size_t k = 0; k < fCalculatedColumnsIndex.size(); ++k) {
+        const QString name = fGrid->Columns(fCalculatedColumnsIndex[k].GridColumn).FieldName + QString::number(k);
+        const TField* field = fLocalQuery->FindField(name);
+        if (field == nullptr || field->IsNull())
+            continue;
+        sums[k] = sums[k] + (fCalculatedColumnsIndex[k].Integer ? Currency::FromRaw(field->AsLargeInt() * Currency::Scale)
+                                                                : field->AsCurrency());
+    }
+    for (std::size_t k = 0; k < sums.size(); ++k)
+        SetCellText(AllRow(), fCalculatedColumnsIndex[k].SummaryColumn, FieldText::CurrToStr(sums[k]));
+}
+
+void TSummary::CalculateSelected()
+{
+    if (!fDataSet->Active() || fCalculatedColumnsIndex.empty())
+        return;
+    fCalculatedSelectedValues.assign(fCalculatedColumnsIndex.size(), Currency());
+    if (fDataSet->MarkCount() > 0 && fDataSet->MarkEnabled()) {
+        FPBProgres->show();
+        TDataSetTableModel& model = *fGrid->GridModel();
+        for (int row = 0; row < model.rowCount(); ++row) {
+            if (row % 500 == 0)
+                FPBProgres->setValue((FPBProgres->value() + 10) % (FPBProgres->maximum() + 1));
+            model.ReadRow(row, [this] {
+                if (!fDataSet->RowMarked())
+                    return;
+                for (std::size_t k = 0; k < fCalculatedColumnsIndex.size(); ++k) {
+                    const TField* field = fGrid->Columns(fCalculatedColumnsIndex[k].GridColumn).Field;
+                    if (field != nullptr && !field->IsNull())
+                        fCalculatedSelectedValues[k] = fCalculatedSelectedValues[k] + field->AsCurrency();
+                }
+            });
+        }
+        FPBProgres->hide();
+    }
+    if (!fShowSelected)
+        return;
+    for (std::size_t k = 0; k < fCalculatedSelectedValues.size(); ++k)
+        SetCellText(SelectedRow(), fCalculatedColumnsIndex[k].SummaryColumn,
+                    FieldText::CurrToStr(fCalculatedSelectedValues[k]));
+}
+
+void TSummary::MarkChanged(QObject*, biblStr::TOnMarkChangeType MarkType)
+{
+    if (fCalculatedSelectedValues.empty() || fDataSet == nullptr || !fDataSet->MarkEnabled())
+        return;
+    const int all = AllRow();
+    for (std::size_t k = 0; k < fCalculatedSelectedValues.size(); ++k) {
+        const int column = fCalculatedColumnsIndex[k].SummaryColumn;
+        const TField* field = fGrid->Columns(fCalculatedColumnsIndex[k].GridColumn).Field;
+        const Currency current = field != nullptr && !field->IsNull() ? field->AsCurrency() : Currency();
+        Currency& sum = fCalculatedSelectedValues[k];
+        switch (MarkType) {
+        case biblStr::mtMarkAllRows: sum = CellValue(all, column); break;
+        case biblStr::mtUnMarkAllRows: sum = Currency(); break;
+        case biblStr::mtMarkRow: sum = sum + current; break;
+        case biblStr::mtUnMarkRow: sum = sum - current; break;
+        case biblStr::mtReverseMarkRows: sum = fDataSet->RowMarked() ? sum + current : sum - current; break;
+        case biblStr::mtReverseMarkAllRows: sum = CellValue(all, column) - sum; break;
+        }
+    }
+    if (fDataSet->MarkCount() > 0) {
+        ShowSelected(true);
+        for (std::size_t k = 0; k < fCalculatedSelectedValues.size(); ++k)
+            SetCellText(SelectedRow(), fCalculatedColumnsIndex[k].SummaryColumn,
+                        FieldText::CurrToStr(fCalculatedSelectedValues[k]));
+    } else {
+        ShowSelected(false);
+    }
+    if (OnAfterCalcSummary)
+        OnAfterCalcSummary(this);
+}
+
+void TSummary::ShowSelected(bool value)
+{
+    if (value == fShowSelected || fGrid == nullptr || fDataSet == nullptr)
+        return;
+    if (value && (!fDataSet->MarkEnabled() || fDataSet->MarkCount() == 0))
+        return;
+    fShowSelected = value;
+    if (value) {
+        fShowSummaryInfo |= si_Selected;
+        insertRow(SelectedRow());
+    } else {
+        fShowSummaryInfo &= ~si_Selected;
+        removeRow(SelectedRow());
+    }
+    FitHeight();
+}
+
+void TSummary::SetShowHeader(bool value)
+{
+    if (fGrid == nullptr || value == fShowHeader)
+        return;
+    fShowHeader = value;
+    if (value) {
+        fShowSummaryInfo |= si_Header;
+        insertRow(0);
+        for (int i = 0; i < fGrid->ColumnCount() && i + Offset() < columnCount(); ++i)
+            SetCellText(0, i + Offset(), fGrid->Columns(i).FieldName);
+    } else {
+        fShowSummaryInfo &= ~si_Header;
+        removeRow(0);
+    }
+    FitHeight();
+}
+
+void TSummary::FitHeight()
+{
+    const int rows = std::max(1, rowCount());
+    setFixedHeight((fDefaultRowHeight + 1) * rows + 1);
+    for (int r = 0; r < rowCount(); ++r)
+        setRowHeight(r, fDefaultRowHeight + 1);
+    if (ParentCanGrow && parentWidget() != nullptr)
+        parentWidget()->setFixedHeight(height() + ParentHeightPlus);
+}
+
+void TSummary::SetWidthColumnDepended(bool value)
+{
+    fWidthColumnDepended = value;
+    if (value && fGrid != nullptr)
+        Start();
+}
+
+void TSummary::SetCellText(int row, int column, const QString& text)
+{
+    if (row < 0 || column < 0 || row >= rowCount() || column >= columnCount())
+        return;
+    auto* cell = item(row, column);
+    if (cell == nullptr) {
+        cell = new QTableWidgetItem;
+        setItem(row, column, cell);
+    }
+    cell->setText(text);
+    cell->setToolTip(FormattedCell(text));
+}
+
+Currency TSummary::CellValue(int row, int column) const
+{
+    const auto* cell = item(row, column);
+    Currency value;
+    if (cell != nullptr && TryCellNumber(cell->text(), value))
+        return value;
+    return {};
+}
+
+Currency TSummary::GetSum(const QString& aFieldName) const
+{
+    for (const TEntry& entry : fCalculatedColumnsIndex)
+        if (fGrid->Columns(entry.GridColumn).FieldName == aFieldName)
+            return CellValue(AllRow(), entry.SummaryColumn);
+    return {};
+}
+
+Currency TSummary::GetSumZazn(const QString& aFieldName) const
+{
+    if (!fShowSelected)
+        return {};
+    for (const TEntry& entry : fCalculatedColumnsIndex)
+        if (fGrid->Columns(entry.GridColumn).FieldName == aFieldName)
+            return CellValue(SelectedRow(), entry.SummaryColumn);
+    return {};
+}
+
+void TSummary::ColWidthsChanged()
+{
+    if (!fWidthColumnDepended || fGrid == nullptr || columnCount() != fGrid->ColumnCount() + Offset())
+        return;
+    for (int i = 0; i < fGrid->ColumnCount(); ++i)
+        if (columnWidth(i + Offset()) != fGrid->Columns(i).Width)
+            setColumnWidth(i + Offset(), fGrid->Columns(i).Width);
+}
+
+void TSummary::ColumnMoved(int from, int to)
+{
+    if (from == to)
+        return;
+    const int sFrom = from + Offset();
+    const int sTo = to + Offset();
+    for (TEntry& entry : fCalculatedColumnsIndex) {
+        if (entry.GridColumn == from) {
+            entry.GridColumn = to;
+            entry.SummaryColumn = sTo;
+        } else if (from < to && entry.GridColumn > from && entry.GridColumn <= to) {
+            --entry.GridColumn;
+            --entry.SummaryColumn;
+        } else if (from > to && entry.GridColumn >= to && entry.GridColumn < from) {
+            ++entry.GridColumn;
+            ++entry.SummaryColumn;
+        }
+    }
+    if (sFrom >= columnCount() || sTo >= columnCount())
+        return;
+    QList<QTableWidgetItem*> moved;
+    for (int r = 0; r < rowCount(); ++r)
+        moved << takeItem(r, sFrom);
+    const int width = columnWidth(sFrom);
+    removeColumn(sFrom);
+    insertColumn(sTo);
+    setColumnWidth(sTo, width);
+    for (int r = 0; r < rowCount(); ++r)
+        setItem(r, sTo, moved[r]);
+}

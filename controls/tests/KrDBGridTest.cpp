@@ -1,0 +1,366 @@
+#include "controls/tests/KrDBGridTestSupport.h"
+
+#include "platform/data/FieldText.h"
+#include "platform/data/Variants.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QScreen>
+
+namespace {
+
+using gridtest::AllColumns;
+
+class KrDBGridTest : public gridtest::KrDBGridFixture {};
+
+QList<QVariant> AsInts(const QList<QVariant>& values)
+{
+    QList<QVariant> list;
+    for (const QVariant& v : values)
+        list << v.toInt();
+    return list;
+}
+
+TEST_F(KrDBGridTest, TitleClicksCycleAscendingDescendingAndTheQuerysOwnOrderKeepingTheCursor)
+{
+    Open(AllColumns, QStringLiteral("K.DATA"), QStringLiteral("DESC"));
+    FGrid->TitleClickSortEnabled = true;
+    FQuery->Locate(QStringLiteral("ID_KONTRAH"), 4);
+    struct TStep {
+        QString Title;
+        QString OrderBy;
+        QString OrderType;
+        QString Sql;
+    };
+    const QList<TStep> steps = {
+        {"NAZWA", "K.NAZWA", "ASC", "SELECT ID_KONTRAH FROM KONTRAH K ORDER BY K.NAZWA ASC"},
+        {"NAZWA", "K.NAZWA", "DESC", "SELECT ID_KONTRAH FROM KONTRAH K ORDER BY K.NAZWA DESC"},
+        {"NAZWA", "K.DATA", "DESC", "SELECT ID_KONTRAH FROM KONTRAH K ORDER BY K.DATA DESC"},
+        {"CENA", "K.CENA", "ASC", "SELECT ID_KONTRAH FROM KONTRAH K ORDER BY K.CENA ASC"},
+        {"KOD", "K.KOD", "ASC", "SELECT ID_KONTRAH FROM KONTRAH K ORDER BY K.KOD ASC"},
+    };
+    for (const TStep& step : steps) {
+        ClickTitle(step.Title);
+        EXPECT_EQ(FQuery->SqlOrderBy(), step.OrderBy) << step.Title.toStdString();
+        EXPECT_EQ(FQuery->SqlOrderType(), step.OrderType);
+        EXPECT_EQ(GridIds(), AsInts(Column(step.Sql)));
+        EXPECT_EQ(FQuery->FieldByName(QStringLiteral("ID_KONTRAH"))->AsInteger(), 4);
+        EXPECT_EQ(FGrid->currentIndex().row(), FQuery->RecNo() - 1);
+    }
+}
+
+TEST_F(KrDBGridTest, TheClickEndingAColumnMoveDoesNotSortAndTheNextOneDoes)
+{
+    Open(AllColumns, QStringLiteral("K.ID_KONTRAH"));
+    FGrid->TitleClickSortEnabled = true;
+    FGrid->SetColumnMovingEnabled(true);
+    FGrid->horizontalHeader()->moveSection(2, 0);
+    EXPECT_EQ(FGrid->Columns(0).FieldName, QStringLiteral("NAZWA"));
+    ClickTitle(QStringLiteral("NAZWA"));
+    EXPECT_EQ(FQuery->SqlOrderBy(), QStringLiteral("K.ID_KONTRAH"));
+    ClickTitle(QStringLiteral("NAZWA"));
+    EXPECT_EQ(FQuery->SqlOrderBy(), QStringLiteral("K.NAZWA"));
+}
+
+TEST_F(KrDBGridTest, WithoutTitleSortingAClickChangesNothing)
+{
+    Open(AllColumns, QStringLiteral("K.ID_KONTRAH"));
+    ClickTitle(QStringLiteral("NAZWA"));
+    EXPECT_EQ(FQuery->SqlOrderBy(), QStringLiteral("K.ID_KONTRAH"));
+}
+
+TEST_F(KrDBGridTest, AStoredSortIsAppliedOnceOrClearedWhenItNamesAMissingField)
+{
+    FGrid->SortStr = QStringLiteral("K.CENA");
+    FGrid->SortTypeStr = QStringLiteral("DESC");
+    Open(AllColumns, QStringLiteral("K.ID_KONTRAH"));
+    EXPECT_EQ(FQuery->SqlOrderBy(), QStringLiteral("K.CENA"));
+    EXPECT_EQ(GridIds(), AsInts(Column(QStringLiteral("SELECT ID_KONTRAH FROM KONTRAH ORDER BY CENA DESC"))));
+    FQuery->SetSort(QStringLiteral("K.KOD"), QStringLiteral("ASC"));
+    EXPECT_EQ(FQuery->SqlOrderBy(), QStringLiteral("K.KOD"));
+
+    TKrDBGrid other(&FForm);
+    other.SortStr = QStringLiteral("K.NIEMA");
+    other.SortTypeStr = QStringLiteral("ASC");
+    other.SetDataSource(&FSource);
+    EXPECT_TRUE(other.SortStr.isEmpty());
+    EXPECT_EQ(FQuery->SqlOrderBy(), QStringLiteral("K.KOD"));
+}
+
+TEST_F(KrDBGridTest, AClickInTheIndicatorInvertsThatRowsMarkAndTheCursorStays)
+{
+    Open(AllColumns, QStringLiteral("K.ID_KONTRAH"));
+    FQuery->PrepareMark();
+    FQuery->SetRecNo(2);
+    ClickIndicator(4);
+    ClickIndicator(0);
+    EXPECT_EQ(FQuery->RecNo(), 2);
+    EXPECT_EQ(FQuery->MarkCount(), 2);
+    const QString marked = FQuery->GetMarkedRows();
+    EXPECT_TRUE(marked == QStringLiteral("(1,5)") || marked == QStringLiteral("(5,1)")) << marked.toStdString();
+    EXPECT_TRUE(FGrid->RowIsMarked(4));
+    EXPECT_FALSE(FGrid->RowIsMarked(1));
+    ClickIndicator(4);
+    EXPECT_EQ(FQuery->GetMarkedRows(), QStringLiteral("(1)"));
+    EXPECT_EQ(FQuery->RecNo(), 2);
+}
+
+TEST_F(KrDBGridTest, TheLayoutTextOrdersAndSizesColumnsAndReadsBackTheSame)
+{
+    Open(QStringLiteral("K.KOD, K.NAZWA, K.CENA"), QStringLiteral("K.KOD"));
+    FGrid->SetColumnsStr(QStringLiteral("KOD:64;NAZWA:250;CENA:80"));
+    EXPECT_EQ(FGrid->ColumnsStr(), QStringLiteral("KOD:64;NAZWA:250;CENA:80"));
+    FGrid->SetColumnsStr(QStringLiteral("CENA:100;KOD:50"));
+    EXPECT_EQ(FGrid->ColumnsStr(), QStringLiteral("CENA:100;KOD:50;NAZWA:250"));
+    EXPECT_EQ(FGrid->horizontalHeader()->sectionSize(0), 100);
+
+    FGrid->SetColumnVisible(2, false);
+    FGrid->SetColumnsStr(FGrid->ColumnsStr());
+    EXPECT_EQ(FGrid->ColumnsStr(), QStringLiteral("CENA:100;KOD:50;NAZWA:250"));
+    EXPECT_TRUE(FGrid->isColumnHidden(2));
+
+    const int cap = QGuiApplication::primaryScreen()->size().width() * 3 / 4;
+    FGrid->SetColumnsStr(QStringLiteral("KOD:5000"));
+    EXPECT_EQ(FGrid->Columns(0).Width, cap);
+    FGrid->MaxColumnWidthOnLoad = 300;
+    FGrid->SetColumnsStr(QStringLiteral("KOD:5000;CENA:x"));
+    EXPECT_EQ(FGrid->Columns(0).Width, 300);
+    EXPECT_EQ(FGrid->Columns(1).Width, 100);
+}
+
+TEST_F(KrDBGridTest, ColumnsTheTextNamesForFieldsTheQueryLacksAreSkippedAfterOpen)
+{
+    Open(QStringLiteral("K.KOD, K.NAZWA"), QStringLiteral("K.KOD"));
+    FGrid->SetColumnsStrAfterOpen(QStringLiteral("NAZWA:90;ZNIKLA:40;KOD:30"));
+    EXPECT_EQ(FGrid->ColumnsStr(), QStringLiteral("NAZWA:90;KOD:30"));
+}
+
+TEST_F(KrDBGridTest, AutomaticWidthsSpreadTheFreeRoomOnePixelAtATimeNeverBelowTwenty)
+{
+    Open(QStringLiteral("K.KOD, K.NAZWA, K.OPIS"), QStringLiteral("K.KOD"));
+    FGrid->SetColumnsStr(QStringLiteral("KOD:60;NAZWA:100;OPIS:100"));
+    const auto freeRoom = [this] {
+        return FGrid->viewport()->width() - FGrid->Columns(0).Width - FGrid->Columns(1).Width - FGrid->Columns(2).Width;
+    };
+    FGrid->SetColumnWidth(1, FGrid->Columns(1).Width + freeRoom() - 37);
+    ASSERT_EQ(freeRoom(), 37);
+    const int nazwa = FGrid->Columns(1).Width;
+    FGrid->SetAutoSizeColumns(QStringLiteral("NAZWA"));
+    EXPECT_EQ(FGrid->Columns(1).Width, nazwa + 37);
+
+    FGrid->SetColumnWidth(1, nazwa);
+    const int opis = FGrid->Columns(2).Width;
+    FGrid->SetAutoSizeColumns(QStringLiteral("NAZWA;OPIS"));
+    EXPECT_EQ(FGrid->Columns(1).Width, nazwa + 19);
+    EXPECT_EQ(FGrid->Columns(2).Width, opis + 18);
+
+    FGrid->SetAutoSizeColumns(QString());
+    FGrid->SetColumnWidth(0, FGrid->viewport()->width());
+    FGrid->SetColumnWidth(1, 25);
+    FGrid->SetColumnWidth(2, 22);
+    FGrid->SetAutoSizeColumns(QStringLiteral("NAZWA;OPIS"));
+    EXPECT_EQ(FGrid->Columns(1).Width, 20);
+    EXPECT_EQ(FGrid->Columns(2).Width, 20);
+}
+
+TEST_F(KrDBGridTest, TypedLettersFindTheRowOnTheLastSortColumnAndAMissDropsTheLetter)
+{
+    Open(AllColumns, QStringLiteral("K.KOD, K.NAZWA"));
+    FGrid->setFocus();
+    QTest::keyClicks(FGrid, QStringLiteral("ab"));
+    EXPECT_EQ(FGrid->SearchFieldName(), QStringLiteral("NAZWA"));
+    EXPECT_EQ(FGrid->SearchStr(), QStringLiteral("ab"));
+    EXPECT_EQ(FQuery->FieldByName(QStringLiteral("NAZWA"))->AsString(), QStringLiteral("Abc"));
+    gridtest::KrDBGridFixture::Picture(FForm, QStringLiteral("krdbgrid-szukanie.png"));
+    QTest::keyClick(FGrid, Qt::Key_X);
+    EXPECT_EQ(FGrid->SearchStr(), QStringLiteral("ab"));
+    QTest::keyClick(FGrid, Qt::Key_D);
+    EXPECT_EQ(FQuery->FieldByName(QStringLiteral("NAZWA"))->AsString(), QStringLiteral("abd"));
+    QTest::keyClick(FGrid, Qt::Key_Escape);
+    EXPECT_TRUE(FGrid->SearchStr().isEmpty());
+
+    FGrid->FingerSearchColNo = 0;
+    QTest::keyClicks(FGrid, QStringLiteral("k05"));
+    EXPECT_EQ(FGrid->SearchFieldName(), QStringLiteral("KOD"));
+    EXPECT_EQ(FQuery->FieldByName(QStringLiteral("ID_KONTRAH"))->AsInteger(), 5);
+    QTest::keyClick(FGrid, Qt::Key_Backspace);
+    EXPECT_EQ(FGrid->SearchStr(), QStringLiteral("k0"));
+}
+
+TEST_F(KrDBGridTest, TheFirstTypedCharacterOfANumberAmountOrDateOpensThePromptWithIt)
+{
+    Open(AllColumns, QStringLiteral("K.ID_KONTRAH"));
+    QList<int> asked;
+    KrDBGridHooks.CzytajInteger = [&asked](const QString& label, int32_t& value, int32_t, int32_t, bool) {
+        EXPECT_EQ(label, QStringLiteral("Podaj"));
+        asked << value;
+        value = asked.size() == 1 ? 3 : 99;
+        return true;
+    };
+    FGrid->setFocus();
+    QTest::keyClick(FGrid, Qt::Key_7);
+    EXPECT_EQ(asked, QList<int>{7});
+    EXPECT_EQ(FQuery->FieldByName(QStringLiteral("ID_KONTRAH"))->AsInteger(), 3);
+    EXPECT_EQ(FGrid->SearchStr(), QStringLiteral("3"));
+    FGrid->ClearFingerSearchBuffer();
+    QTest::keyClick(FGrid, Qt::Key_A);
+    EXPECT_EQ(asked, (QList<int>{7, 0}));
+    EXPECT_TRUE(FGrid->SearchStr().isEmpty());
+    EXPECT_EQ(FQuery->FieldByName(QStringLiteral("ID_KONTRAH"))->AsInteger(), 3);
+
+    Currency amountAsked;
+    KrDBGridHooks.CzytajCurrency = [&amountAsked](const QString&, Currency& value, uint8_t, Currency, Currency,
+                                                  uint8_t, bool keepFirst, bool) {
+        EXPECT_TRUE(keepFirst);
+        amountAsked = value;
+        value = Currency::FromRaw(72500);
+        return true;
+    };
+    FQuery->SetSort(QStringLiteral("K.CENA"), QStringLiteral("ASC"));
+    QTest::keyClick(FGrid, Qt::Key_7);
+    EXPECT_EQ(amountAsked, Currency(7));
+    EXPECT_EQ(FQuery->FieldByName(QStringLiteral("ID_KONTRAH"))->AsInteger(), 3);
+
+    TDateTime dateAsked;
+    KrDBGridHooks.CzytajDate = [&dateAsked](const QString&, TDateTime& date, TDateTime, TDateTime) {
+        dateAsked = date;
+        date = TDateTime::EncodeDate(2026, 4, 20);
+        return true;
+    };
+    FGrid->ClearFingerSearchBuffer();
+    FQuery->SetSort(QStringLiteral("K.DATA"), QStringLiteral("ASC"));
+    QTest::keyClick(FGrid, Qt::Key_1);
+    EXPECT_EQ(dateAsked, TDateTime::Today());
+    EXPECT_EQ(FQuery->FieldByName(QStringLiteral("ID_KONTRAH"))->AsInteger(), 4);
+}
+
+TEST_F(KrDBGridTest, CopiedRowsAreTabSeparatedLinesEndedByCrLfAsTheDatabaseHoldsThem)
+{
+    Open(QStringLiteral("K.ID_KONTRAH, K.NAZWA, K.CENA, K.OPIS, K.OBRAZ"), QStringLiteral("K.ID_KONTRAH"));
+    FQuery->PrepareMark();
+    ClickIndicator(1);
+    ClickIndicator(3);
+    const QString sql = QStringLiteral("SELECT ID_KONTRAH, NAZWA, CENA, OPIS FROM KONTRAH %1 ORDER BY ID_KONTRAH");
+    const auto expected = [this, &sql](const QString& where, bool headers) {
+        const QString text = sql.arg(where);
+        const QList<QVariant> ids = Column(text, 0), names = Column(text, 1), amounts = Column(text, 2),
+                              notes = Column(text, 3);
+        QString result = headers ? QStringLiteral("ID_KONTRAH\tNAZWA\tCENA\tOPIS\t\r\n") : QString();
+        for (int i = 0; i < ids.size(); ++i)
+            result += QStringLiteral("%1\t%2\t%3\t%4\t\r\n")
+                          .arg(ids[i].toString(), names[i].toString(), FieldText::CurrToStr(VarToCurrency(amounts[i])),
+                               notes[i].toString().replace(QStringLiteral("\r\n"), QStringLiteral(" ")));
+        return result;
+    };
+    EXPECT_EQ(FGrid->CopyText(2, true), expected(QString(), true));
+    EXPECT_EQ(FGrid->CopyText(1, false), expected(QStringLiteral("WHERE ID_KONTRAH IN (2, 4)"), false));
+    FQuery->SetRecNo(5);
+    EXPECT_EQ(FGrid->CopyText(0, false), expected(QStringLiteral("WHERE ID_KONTRAH = 5"), false));
+
+    bool offered = false;
+    KrDBGridHooks.KopiowanieDoSchowka = [&offered](QWidget*, bool activeSelected, bool& headers) {
+        offered = activeSelected;
+        headers = false;
+        return 1;
+    };
+    FGrid->setFocus();
+    QTest::keyClick(FGrid, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_TRUE(offered);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), expected(QStringLiteral("WHERE ID_KONTRAH IN (2, 4)"), false));
+    QTest::keyClick(FGrid, Qt::Key_K);
+    EXPECT_EQ(FGrid->SearchStr(), QString());
+}
+
+TEST_F(KrDBGridTest, TheRightToCopyDecidesWhetherCtrlCCopies)
+{
+    Open(QStringLiteral("K.ID_KONTRAH, K.NAZWA"), QStringLiteral("K.ID_KONTRAH"));
+    QGuiApplication::clipboard()->setText(QStringLiteral("przed"));
+    KrDBGridHooks.KopiowanieDoSchowka = [](QWidget*, bool, bool&) { return 0; };
+    TKrDBGrid::setOnSprawdzPrawoDoKopiowania([](bool& allowed) { allowed = false; });
+    FGrid->setFocus();
+    QTest::keyClick(FGrid, Qt::Key_C, Qt::ControlModifier);
+    TKrDBGrid::setOnSprawdzPrawoDoKopiowania(nullptr);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("przed"));
+    QTest::keyClick(FGrid, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("1\tAbc\r\n"));
+}
+
+TEST(KrDBGridCopyProgressTest, ProgressShowsAboveTenThousandCellsWithAStepPerThousandRows)
+{
+    struct TCase {
+        int Rows;
+        int Columns;
+        int Steps;
+    };
+    for (const TCase& c : {TCase{2000, 6, 2}, TCase{1000, 10, 0}, TCase{10001, 1, 10}, TCase{5000, 2, 0}})
+        EXPECT_EQ(TKrDBGrid::CopyProgressSteps(c.Rows, c.Columns), c.Steps) << c.Rows << " x " << c.Columns;
+}
+
+TEST_F(KrDBGridTest, CtrlShiftPeriodShowsTheIdentifiersOutsideAPositionWindowAsBrak)
+{
+    Open(AllColumns, QStringLiteral("K.ID_KONTRAH"));
+    QStringList shown;
+    KrDBGridHooks.ShowValuesOfFields = [&shown](TDataSet* data, const QString& id, const QString& profile) {
+        shown << id << profile << data->FieldByName(QStringLiteral("ID_KONTRAH"))->AsString();
+    };
+    FGrid->setFocus();
+    QTest::keyClick(FGrid, Qt::Key_Period, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(shown, (QStringList{QStringLiteral("Brak"), QStringLiteral("Brak"), QStringLiteral("1")}));
+}
+
+TEST_F(KrDBGridTest, ArrowKeysMoveTheQueryAndLeftRightOnlyScrollInRowSelect)
+{
+    Open(AllColumns, QStringLiteral("K.ID_KONTRAH"));
+    FGrid->setFocus();
+    QTest::keyClick(FGrid, Qt::Key_Down);
+    QTest::keyClick(FGrid, Qt::Key_Down);
+    EXPECT_EQ(FQuery->RecNo(), 3);
+    QTest::keyClick(FGrid, Qt::Key_Right);
+    QTest::keyClick(FGrid, Qt::Key_Left);
+    EXPECT_EQ(FQuery->RecNo(), 3);
+    QTest::mouseClick(FGrid->viewport(), Qt::LeftButton, {}, FGrid->visualRect(FGrid->GridModel()->index(4, 1)).center());
+    EXPECT_EQ(FQuery->RecNo(), 5);
+}
+
+TEST_F(KrDBGridTest, PicturesOfTheClassicAndWindows10LooksWithMarksAndTheFilterSign)
+{
+    Open(AllColumns, QStringLiteral("K.KOD, K.NAZWA"));
+    FQuery->PrepareMark();
+    FGrid->SetOptions(FGrid->Options());
+    ClickIndicator(1);
+    FGrid->setFocus();
+    Picture(FForm, QStringLiteral("krdbgrid-klasyczny.png"));
+    EXPECT_EQ(FGrid->IndicatorWidth(), 11);
+
+    FQuery->SetSqlWhereFilter(QStringLiteral("K.CENA > 1"));
+    FQuery->Close();
+    FQuery->vhOpen(QString());
+    Picture(FForm, QStringLiteral("krdbgrid-filtr.png"));
+    EXPECT_EQ(FGrid->GridModel()->rowCount(), Column(QStringLiteral("SELECT COUNT(*) FROM KONTRAH WHERE CENA > 1"))[0].toInt());
+
+    FGrid->SetWin10Look(true);
+    EXPECT_EQ(FGrid->IndicatorWidth(), 19);
+    EXPECT_FALSE(FGrid->Options() & dgColLines);
+    EXPECT_TRUE(FGrid->Options() & dgAlwaysShowSelection);
+    Picture(FForm, QStringLiteral("krdbgrid-win10-znaczniki.png"));
+    FQuery->UnPrepareMark();
+    FGrid->SetOptions(FGrid->Options());
+    EXPECT_EQ(FGrid->IndicatorWidth(), 0);
+    Picture(FForm, QStringLiteral("krdbgrid-win10.png"));
+}
+
+TEST_F(KrDBGridTest, TheWindows10CheckBoxIsFilledWithAWhiteTickOnlyOnMarkedRows)
+{
+    Open(AllColumns, QStringLiteral("K.ID_KONTRAH"));
+    FQuery->PrepareMark();
+    FGrid->SetWin10Look(true);
+    ClickIndicator(0);
+    QImage picture = FGrid->verticalHeader()->grab().toImage();
+    const int h = FGrid->verticalHeader()->sectionSize(0);
+    const QColor blue(0, 120, 214);
+    EXPECT_EQ(QColor(picture.pixel(5, 5)), blue);
+    EXPECT_NE(QColor(picture.pixel(5, h + 5)), blue);
+    EXPECT_EQ(QColor(picture.pixel(3, h + 3)), QColor(150, 150, 150));
+}
+
+} // namespace

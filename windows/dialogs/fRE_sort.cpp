@@ -1,0 +1,289 @@
+#include "windows/dialogs/fRE_sort.h"
+
+#include "controls/grids/KrDBGrid.h"
+#include "database/DefFields.h"
+#include "database/vhQuery.h"
+#include "foundation/forms/ModalResult.h"
+#include "foundation/toolbox/GlobalSystem.h"
+#include "platform/data/Field.h"
+
+#include <QButtonGroup>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollArea>
+
+namespace {
+
+// Enter on a column box: with one column the box is taken alone, and the dialog closes with OK.
+class TEnterOnBox : public QObject {
+public:
+    TEnterOnBox(TfRE_sort* dialog, TmyCheckBox* box) : QObject(box), FDialog(dialog), FBox(box) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+                if (FDialog->CB_Jedna->isChecked() && !FBox->isChecked())
+                    FBox->click();
+                FDialog->done(mrOk);
+                return true;
+            }
+        }
+        if (event->type() == QEvent::MouseButtonDblClick) {
+            FDialog->done(mrOk);
+            return true;
+        }
+        return false;
+    }
+
+private:
+    TfRE_sort* FDialog;
+    TmyCheckBox* FBox;
+};
+
+} // namespace
+
+void TmyCheckBox::SetDisplayLabel(const QString& value)
+{
+    FDisplayLabel = value;
+    SetCaption();
+}
+
+void TmyCheckBox::SetSelectionNo(int value)
+{
+    FSelectionNo = value;
+    SetCaption();
+}
+
+void TmyCheckBox::SetCaption()
+{
+    setText(FSelectionNo > 0 && isChecked() ? FDisplayLabel + QStringLiteral(" (") + QString::number(FSelectionNo) + u')'
+                                            : FDisplayLabel);
+}
+
+TfRE_sort::TfRE_sort(QWidget* AOwner, TKrDBGrid* AGrid, TvhQuery* AQuery)
+    : TfRE_formaPODSTAWA(AOwner), fvhQuery(AQuery), FDBGrid(AGrid)
+{
+    setWindowTitle(QStringLiteral("Sortuj według kolumn(y)"));
+    setMinimumWidth(263);
+    setMaximumWidth(271);
+    setMinimumHeight(320);
+    ScrollBox1 = new QScrollArea(this);
+    ScrollBox1->setGeometry(3, 3, 249, 199);
+    ScrollBox1->setBackgroundRole(QPalette::Base);
+    FList = new QWidget;
+    ScrollBox1->setWidget(FList);
+    ScrollBox1->setWidgetResizable(false);
+    RB_ASC = new QRadioButton(QStringLiteral("&Rosnąco"), this);
+    RB_ASC->setGeometry(8, 205, 110, 20);
+    RB_DESC = new QRadioButton(QStringLiteral("&Malejąco"), this);
+    RB_DESC->setGeometry(125, 205, 110, 20);
+    CB_Jedna = new QCheckBox(QStringLiteral("&Jedna kolumna"), this);
+    CB_Jedna->setGeometry(8, 225, 240, 20);
+    CB_MoveToFirst = new QCheckBox(QStringLiteral("&Przesuń sortowaną kolumnę na początek"), this);
+    CB_MoveToFirst->setGeometry(8, 245, 245, 20);
+    RGFindColumn = new QGroupBox(QStringLiteral(" Szukanie po kolumnie "), this);
+    RGFindColumn->setGeometry(3, 263, 249, 28);
+    auto* group = new QHBoxLayout(RGFindColumn);
+    group->setContentsMargins(6, 0, 6, 0);
+    RGFindColumnFirst = new QRadioButton(QStringLiteral("Pierwszej"), RGFindColumn);
+    RGFindColumnLast = new QRadioButton(QStringLiteral("Ostatniej"), RGFindColumn);
+    group->addWidget(RGFindColumnFirst);
+    group->addWidget(RGFindColumnLast);
+    RGFindColumnLast->setChecked(true);
+    BBzapisz = new QPushButton(QStringLiteral("&Ok"), this);
+    BBzapisz->setGeometry(4, 293, 75, 25);
+    BBanuluj = new QPushButton(QStringLiteral("&Anuluj"), this);
+    BBanuluj->setGeometry(90, 293, 75, 25);
+    BBanuluj->setAutoDefault(false);
+    BBpomoc = new QPushButton(QStringLiteral("Pomoc"), this);
+    BBpomoc->setGeometry(176, 293, 75, 25);
+    BBpomoc->setAutoDefault(false);
+    resize(255, BBzapisz->y() + 27);
+    connect(BBzapisz, &QPushButton::clicked, this, [this] { done(mrOk); });
+    connect(BBanuluj, &QPushButton::clicked, this, [this] { done(mrAbort); });
+    connect(CB_Jedna, &QCheckBox::clicked, this, [this] { CB_JednaClick(); });
+}
+
+TfRE_sort::~TfRE_sort() = default;
+
+int TfRE_sort::FindColumnIndex() const { return RGFindColumnFirst->isChecked() ? 0 : 1; }
+
+void TfRE_sort::SetFindColumnIndex(int value)
+{
+    if (value == 0)
+        RGFindColumnFirst->setChecked(true);
+    else
+        RGFindColumnLast->setChecked(true);
+}
+
+void TfRE_sort::LoadFields()
+{
+    FListMarked.clear();
+    qDeleteAll(FBoxes);
+    FBoxes.clear();
+    for (int i = 0; i < fvhQuery->FieldCount(); ++i) {
+        TField* field = fvhQuery->Fields()[i];
+        const TFieldType type = field->DataType();
+        const bool sortable = type == ftString || type == ftWideString || type == ftSmallint || type == ftInteger ||
+                              type == ftCurrency || type == ftBCD || type == ftDateTime || type == ftDate;
+        if (!field->Visible() || field->FieldKind() == fkCalculated || !sortable)
+            continue;
+        auto* box = new TmyCheckBox(FList);
+        box->SetDisplayLabel(field->DisplayLabel());
+        box->FieldName = GetFieldSqlName(field);
+        box->AsName = field->FieldName();
+        const QString hint = GetFieldOpisPola(field);
+        if (!hint.isEmpty())
+            box->setToolTip(hint);
+        box->setGeometry(36, 20 * int(FBoxes.size()) + 26, 165, 18);
+        box->installEventFilter(new TEnterOnBox(this, box));
+        connect(box, &QCheckBox::clicked, this, [this, box] { BoxClicked(box); });
+        box->show();
+        FBoxes << box;
+    }
+    FList->resize(220, 20 * int(FBoxes.size()) + 50);
+}
+
+void TfRE_sort::Renumber()
+{
+    for (int i = 0; i < FListMarked.size(); ++i)
+        FListMarked[i]->SetSelectionNo(i + 1);
+}
+
+void TfRE_sort::Mark(TmyCheckBox* box)
+{
+    const bool saved = FExitOnClick;
+    FExitOnClick = true;
+    if (CB_Jedna->isChecked())
+        for (TmyCheckBox* other : FBoxes)
+            if (other != box && other->isChecked())
+                UnMark(other);
+    box->setChecked(true);
+    if (!FListMarked.contains(box))
+        FListMarked << box;
+    Renumber();
+    FExitOnClick = saved;
+}
+
+void TfRE_sort::UnMark(TmyCheckBox* box)
+{
+    const bool saved = FExitOnClick;
+    FExitOnClick = true;
+    box->setChecked(false);
+    FListMarked.removeAll(box);
+    box->SetSelectionNo(0);
+    Renumber();
+    FExitOnClick = saved;
+}
+
+void TfRE_sort::BoxClicked(TmyCheckBox* box)
+{
+    if (FExitOnClick)
+        return;
+    if (box->isChecked())
+        Mark(box);
+    else
+        UnMark(box);
+}
+
+void TfRE_sort::CB_JednaClick()
+{
+    if (CB_Jedna->isChecked())
+        while (FListMarked.size() > 1)
+            UnMark(FListMarked.last());
+    RGFindColumn->setEnabled(!CB_Jedna->isChecked());
+}
+
+bool TfRE_sort::RunSortWnd()
+{
+    for (TmyCheckBox* box : FBoxes)
+        UnMark(box);
+    if (fvhQuery->SqlOrderType() == QLatin1String("DESC"))
+        RB_DESC->setChecked(true);
+    else
+        RB_ASC->setChecked(true);
+    {
+        const bool saved = FExitOnClick;
+        FExitOnClick = true;
+        QString orderBy = fvhQuery->SqlOrderBy();
+        orderBy.remove(u' ');
+        for (const QString& item : orderBy.split(u',', Qt::SkipEmptyParts)) {
+            for (TmyCheckBox* box : FBoxes) {
+                const bool matches = item.indexOf(u'.') == box->FieldName.indexOf(u'.')
+                                         ? item == box->FieldName
+                                         : box->FieldName.contains(u'.' + item);
+                if (matches && !box->isChecked()) {
+                    Mark(box);
+                    break;
+                }
+            }
+        }
+        FExitOnClick = saved;
+    }
+    CB_Jedna->setChecked(FListMarked.size() < 2);
+    RGFindColumn->setEnabled(!CB_Jedna->isChecked());
+    SetFindColumnIndex(FDBGrid != nullptr ? FDBGrid->FingerSearchColNo : 1);
+    CB_MoveToFirst->setEnabled(!UstawEnabledMoveToFirst);
+    if (ShowModal() != mrOk)
+        return false;
+    ApplyChoice();
+    return true;
+}
+
+void TfRE_sort::ApplyChoice()
+{
+    QStringList sortColumns;
+    QStringList gridNames;
+    for (TmyCheckBox* box : FListMarked) {
+        sortColumns << box->FieldName;
+        gridNames << box->AsName;
+    }
+    {
+        Global::TKlepsydraScope wait;
+        QVariant id;
+        const bool keep = fvhQuery->Active() && !fvhQuery->IdColumns().contains(u';') && !fvhQuery->IdColumns().isEmpty();
+        if (keep)
+            id = fvhQuery->IdValue();
+        struct TPutBack {
+            TvhQuery* Query;
+            bool Keep;
+            QVariant Id;
+            ~TPutBack()
+            {
+                if (Keep && Query->Active())
+                    Query->vhLocate(Query->IdColumns(), Id, {}, QString());
+            }
+        } putBack{fvhQuery, keep, id};
+        fvhQuery->SetSort(sortColumns.join(u','), RB_ASC->isChecked() ? QStringLiteral("ASC") : QStringLiteral("DESC"));
+    }
+    if (FDBGrid != nullptr) {
+        if (CB_MoveToFirst->isChecked())
+            for (int i = 0; i < gridNames.size(); ++i) {
+                const int index = FDBGrid->FindColumnIndex(gridNames[i]);
+                if (index >= 0)
+                    FDBGrid->MoveColumn(index, i);
+            }
+        FDBGrid->FingerSearchColNo = FindColumnIndex();
+    }
+}
+
+void TfRE_sort::FormActivate()
+{
+    TfRE_formaPODSTAWA::FormActivate();
+    TmyCheckBox* first = nullptr;
+    for (TmyCheckBox* box : FBoxes)
+        if (box->isChecked()) {
+            first = box;
+            break;
+        }
+    if (first == nullptr && !FBoxes.isEmpty())
+        first = FBoxes.first();
+    if (first != nullptr)
+        first->setFocus(Qt::OtherFocusReason);
+}
