@@ -181,6 +181,11 @@ bool IsEncrypted(const QByteArray& bytes)
         QPDF pdf;
         Open(pdf, bytes);
         return pdf.isEncrypted();
+    } catch (const QPDFExc& e) {
+        // A file that asks for a user password is encrypted before anything else.
+        if (e.getErrorCode() == qpdf_e_password)
+            return true;
+        throw Exception(QStringLiteral("Nie można odczytać pliku PDF: %1").arg(QString::fromStdString(e.what())));
     } catch (const std::exception& e) {
         throw Exception(QStringLiteral("Nie można odczytać pliku PDF: %1").arg(QString::fromStdString(e.what())));
     }
@@ -306,6 +311,10 @@ QByteArray Sign(const QByteArray& bytes, const TX509Certificate& certificate, co
         out.replace(int(contentsStart) + 1, hex.size(), hex);
     } catch (const Exception&) {
         throw;
+    } catch (const QPDFExc& e) {
+        if (e.getErrorCode() == qpdf_e_password)
+            throw EPdfEncrypted(QStringLiteral("Plik PDF jest zaszyfrowany"));
+        throw Exception(QString::fromStdString(e.what()));
     } catch (const std::exception& e) {
         throw Exception(QString::fromStdString(e.what()));
     }
