@@ -81,8 +81,14 @@ QByteArray BoxContent(const TX509Certificate& certificate, const TPdfSignatureRe
         BoxText(QStringLiteral("Data: ") + request.SigningTime.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))),
         BoxText(QStringLiteral("Powód: ") + request.Reason),
     };
-    const double title = request.TitleFontSize > 0 ? request.TitleFontSize : std::max(1.0, h / 5.5);
-    const double text = request.TextFontSize > 0 ? request.TextFontSize : std::max(1.0, h / 6.5);
+    double title = request.TitleFontSize > 0 ? request.TitleFontSize : std::max(1.0, h / 5.5);
+    double text = request.TextFontSize > 0 ? request.TextFontSize : std::max(1.0, h / 6.5);
+    // Sizes too big for the box shrink together, so that every line stays inside it.
+    const double needed = title * 1.1 + lines.size() * text * 1.25 + 2;
+    if (needed > h && h > 0) {
+        title *= h / needed;
+        text *= h / needed;
+    }
     QByteArray content = "q 0 0 0 RG 0.5 w 0.25 0.25 " + Fixed(w - 0.5) + ' ' + Fixed(h - 0.5) + " re S Q\n";
     double y = h - title * 1.1;
     content += "BT /F1 " + Fixed(title) + " Tf 2 " + Fixed(y) + " Td (" + BoxText(QStringLiteral("Podpis elektroniczny"))

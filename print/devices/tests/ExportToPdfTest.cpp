@@ -139,6 +139,12 @@ TEST(ExportToPdf, SampleDocumentPassesTheOutsideTools)
         SCOPED_TRACE(embed);
         const QString path = dir.File(embed ? QStringLiteral("embedded.pdf") : QStringLiteral("plain.pdf"));
         WriteSample(path, embed);
+        if (embed) {
+            // Kept in the build folder for a look.
+            const QString artefact = QDir(QStringLiteral(QT_TESTCASE_BUILDDIR)).filePath(QStringLiteral("ExportToPdfSample.pdf"));
+            QFile::remove(artefact);
+            QFile::copy(path, artefact);
+        }
 
         const pdftest::TToolRun check = RunTool(QStringLiteral("qpdf"), {QStringLiteral("--check"), path});
         EXPECT_EQ(check.ExitCode, 0) << check.Out.toStdString() << check.Err.toStdString();

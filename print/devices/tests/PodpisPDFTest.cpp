@@ -69,6 +69,11 @@ TEST_F(PodpisPDFTest, EveryKindSignsAndOutsideVerifiersAgree)
         WriteInvoice(path, 2);
         ASSERT_TRUE(signer.PodpiszPDF(cert, path, path, QStringLiteral("Jan Kowalski"), QStringLiteral("Zatwierdzam"),
                                       kind, FWork.Path(), 40, 120, 400, 700));
+        if (kind == 2) {
+            const QString artefact = QDir(QStringLiteral(QT_TESTCASE_BUILDDIR)).filePath(QStringLiteral("PodpisPDFSample.pdf"));
+            QFile::remove(artefact);
+            QFile::copy(path, artefact);
+        }
         EXPECT_TRUE(FMessages.Shown().isEmpty()) << FMessages.Shown().join('|').toStdString();
 
         const pdftest::TToolRun check = RunTool(QStringLiteral("qpdf"), {QStringLiteral("--check"), path});
