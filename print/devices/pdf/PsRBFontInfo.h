@@ -10,7 +10,6 @@
 struct TPsRBFontAttrib {
     uint8_t Charset = PdfCharset::Default;
     QString Name;
-    bool FixedPitch = false;
     int Size = 10; // points, positive
     QColor Color;
     bool Bold = false;

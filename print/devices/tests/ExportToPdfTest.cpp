@@ -447,3 +447,36 @@ TEST(TrueTypeFile, CollectionFaceBecomesAFileOfItsOwn)
     EXPECT_EQ(mono.Post().FIsFixedPitch, 1u);
     EXPECT_FALSE(TTrueTypeFile(ReadAll(ttc), 2).IsTrueType());
 }
+
+TEST(ExportToPdf, FontsThatAreNotTrueTypeTakeTheMeasuredFallback)
+{
+    const vhtest::TempDir dir;
+    const QString path = dir.File(QStringLiteral("fallback.pdf"));
+    {
+        TExportToPdf pdf(nullptr, path, 595, 842);
+        pdf.SetEmbedFonts(true);
+        pdf.StartJob();
+        pdf.StartPage();
+        // A CFF font and a font of the symbol set: neither reads as TrueType.
+        pdf.Font().Name = QStringLiteral("URW Bookman");
+        pdf.Font().Underline = true;
+        pdf.DrawText("Bookman (x)", 10, 10, 300, 14);
+        pdf.Font() = TPdfFont();
+        pdf.Font().Charset = PdfCharset::Symbol;
+        pdf.DrawText("abc", 10, 40, 300, 14);
+        pdf.EndPage();
+        pdf.EndJob();
+    }
+    const QByteArray pdf = ReadAll(path);
+    EXPECT_TRUE(pdf.contains("/BaseFont /URWBookman\r\n/Encoding /WinAnsiEncoding\r\n/FirstChar 32\r\n/LastChar 255\r\n/Widths [320 300 "));
+    EXPECT_FALSE(pdf.contains("/FontFile2"));
+    EXPECT_TRUE(pdf.contains("/FontName /URWBookman\r\n/Flags 32\r\n"));
+    EXPECT_TRUE(pdf.contains("/FontName /Arial\r\n/Flags 4\r\n"));
+    EXPECT_EQ(RunTool(QStringLiteral("qpdf"), {QStringLiteral("--check"), path}).ExitCode, 0);
+    const QByteArray content = Uncompressed(dir, path);
+    EXPECT_FALSE(content.contains(" Tc\r"));
+    EXPECT_TRUE(content.contains("(Bookman \\(x\\)) Tj\rET\r0.0000 0.0000 0.0000 RG\r"));
+    EXPECT_TRUE(content.contains("/F1 10 Tf\r10.0000 "));
+    const pdftest::TToolRun text = RunTool(QStringLiteral("pdftotext"), {path, QStringLiteral("-")});
+    EXPECT_TRUE(text.Out.contains(QStringLiteral("Bookman (x)"))) << text.Out.toStdString();
+}
