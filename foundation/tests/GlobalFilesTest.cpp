@@ -204,7 +204,7 @@ TEST(GlobalFiles, FileDosDateTimeIsTheFileTestOfPrintouts)
     EXPECT_TRUE(FileDosDateTime(file));
     EXPECT_FALSE(FileDosDateTime(dir.Path()));
     EXPECT_FALSE(FileDosDateTime(dir.File(QStringLiteral("missing.pfx"))));
-    EXPECT_FALSE(FileDosDateTime(QStringLiteral("a:\certyfikaty\cert.pfx")));
+    EXPECT_FALSE(FileDosDateTime(QStringLiteral("a:\\certyfikaty\\cert.pfx")));
     EXPECT_FALSE(FileDosDateTime(QString()));
 }
 

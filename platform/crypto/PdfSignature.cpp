@@ -78,7 +78,8 @@ QByteArray BoxContent(const TX509Certificate& certificate, const TPdfSignatureRe
     const double h = request.Height;
     const QList<QByteArray> lines{
         BoxText(QStringLiteral("Podpisał: ") + certificate.SubjectCommonName()),
-        BoxText(QStringLiteral("Data: ") + request.SigningTime.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))),
+        BoxText(QStringLiteral("Data: ")
+                + request.SigningTime.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))),
         BoxText(QStringLiteral("Powód: ") + request.Reason),
     };
     double title = request.TitleFontSize > 0 ? request.TitleFontSize : std::max(1.0, h / 5.5);
@@ -91,8 +92,8 @@ QByteArray BoxContent(const TX509Certificate& certificate, const TPdfSignatureRe
     }
     QByteArray content = "q 0 0 0 RG 0.5 w 0.25 0.25 " + Fixed(w - 0.5) + ' ' + Fixed(h - 0.5) + " re S Q\n";
     double y = h - title * 1.1;
-    content += "BT /F1 " + Fixed(title) + " Tf 2 " + Fixed(y) + " Td (" + BoxText(QStringLiteral("Podpis elektroniczny"))
-               + ") Tj ET\n";
+    content += "BT /F1 " + Fixed(title) + " Tf 2 " + Fixed(y) + " Td ("
+               + BoxText(QStringLiteral("Podpis elektroniczny")) + ") Tj ET\n";
     for (const QByteArray& line : lines) {
         y -= text * 1.25;
         content += "BT /F1 " + Fixed(text) + " Tf 2 " + Fixed(y) + " Td (" + line + ") Tj ET\n";
@@ -161,8 +162,8 @@ public:
     void Object(const QPDFObjGen& gen, const QByteArray& body)
     {
         FObjects[gen.getObj()] = {FOut.size(), gen.getGen()};
-        FOut += QByteArray::number(gen.getObj()) + ' ' + QByteArray::number(gen.getGen()) + " obj\n" + body
-                + "\nendobj\n";
+        FOut +=
+            QByteArray::number(gen.getObj()) + ' ' + QByteArray::number(gen.getGen()) + " obj\n" + body + "\nendobj\n";
     }
     const std::map<int, std::pair<int64_t, int>>& Objects() const { return FObjects; }
 
@@ -213,8 +214,8 @@ QByteArray Sign(const QByteArray& bytes, const TX509Certificate& certificate, co
         if (pages.empty())
             throw Exception(QStringLiteral("Plik PDF nie ma stron"));
         QPDFObjectHandle page = pages.front().getObjectHandle();
-        const bool visible = request.Kind == TPdfSignatureRequest::Visible
-                             || request.Kind == TPdfSignatureRequest::Certification;
+        const bool visible =
+            request.Kind == TPdfSignatureRequest::Visible || request.Kind == TPdfSignatureRequest::Certification;
         const bool certification = request.Kind == TPdfSignatureRequest::Certification;
 
         QPDFObjectHandle widget = QPDFObjectHandle::newReserved(&pdf);
@@ -232,7 +233,7 @@ QByteArray Sign(const QByteArray& bytes, const TX509Certificate& certificate, co
 
         QPDFObjectHandle rootCopy = root.shallowCopy();
         QPDFObjectHandle form = root.getKey("/AcroForm").isDictionary() ? root.getKey("/AcroForm").shallowCopy()
-                                                                         : QPDFObjectHandle::newDictionary();
+                                                                        : QPDFObjectHandle::newDictionary();
         QPDFObjectHandle fields = QPDFObjectHandle::newArray();
         if (form.getKey("/Fields").isArray())
             for (QPDFObjectHandle item : form.getKey("/Fields").aitems())
@@ -244,7 +245,7 @@ QByteArray Sign(const QByteArray& bytes, const TX509Certificate& certificate, co
         rootCopy.replaceKey("/AcroForm", form);
         if (certification) {
             QPDFObjectHandle perms = root.getKey("/Perms").isDictionary() ? root.getKey("/Perms").shallowCopy()
-                                                                           : QPDFObjectHandle::newDictionary();
+                                                                          : QPDFObjectHandle::newDictionary();
             perms.replaceKey("/DocMDP", value);
             rootCopy.replaceKey("/Perms", perms);
         }
@@ -254,8 +255,8 @@ QByteArray Sign(const QByteArray& bytes, const TX509Certificate& certificate, co
         TUpdateWriter writer(out);
         writer.Object(page.getObjGen(), Unparsed(pageCopy));
         writer.Object(root.getObjGen(), Unparsed(rootCopy));
-        const QByteArray rect = visible ? "[" + QByteArray::number(request.X) + ' ' + QByteArray::number(request.Y) + ' '
-                                              + QByteArray::number(request.X + request.Width) + ' '
+        const QByteArray rect = visible ? "[" + QByteArray::number(request.X) + ' ' + QByteArray::number(request.Y)
+                                              + ' ' + QByteArray::number(request.X + request.Width) + ' '
                                               + QByteArray::number(request.Y + request.Height) + "]"
                                         : QByteArray("[0 0 0 0]");
         QByteArray widgetBody = "<< /Type /Annot /Subtype /Widget /FT /Sig /T (Podpis" + QByteArray::number(fieldNumber)
@@ -301,10 +302,9 @@ QByteArray Sign(const QByteArray& bytes, const TX509Certificate& certificate, co
                + "\n%%EOF\n";
 
         char range[64];
-        const int rangeLength = std::snprintf(range, sizeof range, "/ByteRange [0 %10lld %10lld %10lld]",
-                                              static_cast<long long>(contentsStart),
-                                              static_cast<long long>(contentsEnd),
-                                              static_cast<long long>(out.size() - contentsEnd));
+        const int rangeLength = std::snprintf(
+            range, sizeof range, "/ByteRange [0 %10lld %10lld %10lld]", static_cast<long long>(contentsStart),
+            static_cast<long long>(contentsEnd), static_cast<long long>(out.size() - contentsEnd));
         if (rangeLength != ByteRangePlaceholder.size())
             throw Exception(QStringLiteral("Plik PDF jest za duży do podpisu"));
         out.replace(int(out.indexOf(ByteRangePlaceholder, valueStart)), rangeLength, QByteArray(range, rangeLength));

@@ -59,7 +59,7 @@ QString OpenSslError()
     return QString::fromLatin1(text);
 }
 
-TX509Certificate::TX509Certificate(X509* certificate, EVP_PKEY* key, STACK_OF(X509)* chain)
+TX509Certificate::TX509Certificate(X509* certificate, EVP_PKEY* key, STACK_OF(X509) * chain)
     : FCertificate(certificate), FKey(key), FChain(chain ? chain : sk_X509_new_null())
 {
 }
@@ -175,9 +175,9 @@ TCertificateFolder::TCertificateFolder(const QString& folder)
     if (folder.isEmpty())
         return;
     const QDir dir(folder);
-    const QStringList files = dir.entryList({QStringLiteral("*.pem"), QStringLiteral("*.crt"),
-                                             QStringLiteral("*.p12"), QStringLiteral("*.pfx")},
-                                            QDir::Files, QDir::Name);
+    const QStringList files = dir.entryList(
+        {QStringLiteral("*.pem"), QStringLiteral("*.crt"), QStringLiteral("*.p12"), QStringLiteral("*.pfx")},
+        QDir::Files, QDir::Name);
     for (const QString& name : files) {
         try {
             FCertificates.append(TX509Certificate::LoadFromFile(dir.filePath(name), QString()));

@@ -19,7 +19,7 @@ class ECertificateFormat : public Exception {
 // An X.509 certificate with its private key and the chain that came with it.
 class TX509Certificate {
 public:
-    TX509Certificate(X509* certificate, EVP_PKEY* key, STACK_OF(X509)* chain);
+    TX509Certificate(X509* certificate, EVP_PKEY* key, STACK_OF(X509) * chain);
     ~TX509Certificate();
     TX509Certificate(const TX509Certificate&) = delete;
     TX509Certificate& operator=(const TX509Certificate&) = delete;
@@ -40,12 +40,12 @@ public:
 
     X509* Certificate() const { return FCertificate; }
     EVP_PKEY* PrivateKey() const { return FKey; }
-    STACK_OF(X509)* Chain() const { return FChain; }
+    STACK_OF(X509) * Chain() const { return FChain; }
 
 private:
     X509* FCertificate;
     EVP_PKEY* FKey;
-    STACK_OF(X509)* FChain;
+    STACK_OF(X509) * FChain;
 };
 
 using TX509CertificateRef = std::shared_ptr<TX509Certificate>;

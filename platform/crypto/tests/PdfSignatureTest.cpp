@@ -59,8 +59,8 @@ protected:
     {
         int code = 0;
         Tool(QStringLiteral("openssl"),
-             {"req", "-utf8", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", File("key.pem"), "-out", File("cert.pem"),
-              "-days", "5", "-subj", "/CN=Zażółć Signer/O=Varnholt", "-addext",
+             {"req", "-utf8", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", File("key.pem"), "-out",
+              File("cert.pem"), "-days", "5", "-subj", "/CN=Zażółć Signer/O=Varnholt", "-addext",
               "keyUsage=digitalSignature"},
              {}, &code);
         ASSERT_EQ(code, 0);
@@ -92,9 +92,10 @@ TEST_F(PdfSignatureTest, FormatsAreFoundFromTheContents)
     EXPECT_FALSE(der->HasPrivateKey());
 
     // The hash is SHA-1 of the public key itself (the key bits of the certificate).
-    const QByteArray publicKey = Tool(QStringLiteral("openssl"), {"x509", "-in", File("cert.pem"), "-noout", "-pubkey"});
-    const QByteArray rsa = Tool(QStringLiteral("openssl"), {"rsa", "-pubin", "-RSAPublicKey_out", "-outform", "DER"},
-                                publicKey);
+    const QByteArray publicKey =
+        Tool(QStringLiteral("openssl"), {"x509", "-in", File("cert.pem"), "-noout", "-pubkey"});
+    const QByteArray rsa =
+        Tool(QStringLiteral("openssl"), {"rsa", "-pubin", "-RSAPublicKey_out", "-outform", "DER"}, publicKey);
     const QString expected = QString::fromLatin1(QCryptographicHash::hash(rsa, QCryptographicHash::Sha1).toHex());
     EXPECT_EQ(p12->PublicKeyHash(), expected);
     EXPECT_EQ(der->PublicKeyHash(), expected);
@@ -144,9 +145,9 @@ TEST_F(PdfSignatureTest, SignedUpdateVerifiesOverItsByteRange)
     content.write(signedBytes);
     content.close();
     const QByteArray verify =
-        Tool(QStringLiteral("openssl"), {"cms", "-verify", "-binary", "-inform", "DER", "-in", File("sig.der"),
-                                         "-content", File("content.bin"), "-CAfile", File("cert.pem"), "-purpose",
-                                         "any", "-out", "/dev/null"},
+        Tool(QStringLiteral("openssl"),
+             {"cms", "-verify", "-binary", "-inform", "DER", "-in", File("sig.der"), "-content", File("content.bin"),
+              "-CAfile", File("cert.pem"), "-purpose", "any", "-out", "/dev/null"},
              {}, &code);
     EXPECT_EQ(code, 0) << verify.toStdString();
 

@@ -22,8 +22,9 @@ const QByteArray& Row(int i)
     static const QList<QByteArray> rows = [] {
         QList<QByteArray> list;
         for (int r = 0; r < Rows; ++r)
-            list << CodePage::Encode(QStringLiteral("%1. Zażółć gęślą jaźń – pozycja faktury %2, 12,50 zł").arg(r + 1).arg(r * 7),
-                                     CodePage::Ansi);
+            list << CodePage::Encode(
+                QStringLiteral("%1. Zażółć gęślą jaźń – pozycja faktury %2, 12,50 zł").arg(r + 1).arg(r * 7),
+                CodePage::Ansi);
         return list;
     }();
     return rows[i];
@@ -48,7 +49,8 @@ void Ours(benchmark::State& state)
         }
         pdf.EndJob();
     }
-    state.counters["pages/s"] = benchmark::Counter(double(Pages) * double(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["pages/s"] =
+        benchmark::Counter(double(Pages) * double(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["bytes"] = double(QFile(path).size());
 }
 
@@ -77,7 +79,8 @@ void QtWriter(benchmark::State& state)
         }
         painter.end();
     }
-    state.counters["pages/s"] = benchmark::Counter(double(Pages) * double(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["pages/s"] =
+        benchmark::Counter(double(Pages) * double(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["bytes"] = double(QFile(path).size());
 }
 
@@ -89,7 +92,8 @@ BENCHMARK(QtWriter)->Name("QPdfWriter")->Unit(benchmark::kMillisecond)->MinTime(
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
+    qputenv("QT_QPA_PLATFORM",
+            qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
     QGuiApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

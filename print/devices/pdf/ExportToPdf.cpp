@@ -185,8 +185,8 @@ int TExportToPdf::FontIndex()
     if (font->IsTrueTypeFont())
         entry.TrueType = std::move(font);
     else
-        entry.Fallback = std::make_unique<TPsRBFontInfo>(RBFontAttribOf(FFont, FPixelsPerInch), objNo, NewObjNo(),
-                                                         FPixelsPerInch);
+        entry.Fallback =
+            std::make_unique<TPsRBFontInfo>(RBFontAttribOf(FFont, FPixelsPerInch), objNo, NewObjNo(), FPixelsPerInch);
     FFontTable.push_back(std::move(entry));
     const int index = int(FFontTable.size()) - 1;
     FFontIndex.insert(key, index);
@@ -244,8 +244,8 @@ QByteArray TExportToPdf::DecorationLine(TFontEntry& entry, TPsLineType type, dou
         t = entry.Fallback->fiStrikeoutSize;
         d = entry.Fallback->fiStrikeoutPosition;
     }
-    return Fixed(t) + " w" + CR + Fixed(x) + ' ' + Fixed(y + d) + " m" + CR + Fixed(x + w) + ' ' + Fixed(y + d)
-           + " l" + CR + "S";
+    return Fixed(t) + " w" + CR + Fixed(x) + ' ' + Fixed(y + d) + " m" + CR + Fixed(x + w) + ' ' + Fixed(y + d) + " l"
+           + CR + "S";
 }
 
 QByteArray TExportToPdf::DashAndWidth() const
@@ -482,8 +482,8 @@ void TExportToPdf::WriteXRefAndTrailer()
     table.reserve(table.size() + 20 * (int(FXRefTable.size()) + 1));
     char entry[32];
     for (size_t objNo = 1; objNo <= FXRefTable.size() && objNo < offsets.size(); ++objNo) {
-        const int length = std::snprintf(entry, sizeof entry, "%.10lld %.5d %s", static_cast<long long>(offsets[objNo]),
-                                         0, "n");
+        const int length =
+            std::snprintf(entry, sizeof entry, "%.10lld %.5d %s", static_cast<long long>(offsets[objNo]), 0, "n");
         table.append(entry, length);
         table.append(CRLF);
     }

@@ -32,9 +32,7 @@ struct TImageCtlObj {
 
 // One image of the current page: where its object starts in the page's image buffer.
 struct TImageXRefObj {
-    TImageXRefObj(int AImageStreamSize, int AImageObjNo) : ImageStreamSize(AImageStreamSize), ImageObjNo(AImageObjNo)
-    {
-    }
+    TImageXRefObj(int AImageStreamSize, int AImageObjNo) : ImageStreamSize(AImageStreamSize), ImageObjNo(AImageObjNo) {}
     int ImageStreamSize;
     int ImageObjNo;
 };
@@ -96,8 +94,8 @@ public:
     // Signs the finished file in place; true when the signed file is there.
     bool PodpiszDokPDF(const QString& aAutor, const QString& aPowod, int aRodzaj, bool aCertZPlik,
                        const QString& aCertZPlikPath, const QString& aCertZPlikHaslo, bool aCertZKluczUsb,
-                       const QString& aCertzKluczUsbPath, const QString& aKatalogTemp, int aWysokosc,
-                       int aSzerokosc, int aX, int aY);
+                       const QString& aCertzKluczUsbPath, const QString& aKatalogTemp, int aWysokosc, int aSzerokosc,
+                       int aX, int aY);
 
     // The creation date's time-zone suffix for a standard-time bias in minutes (UTC = local + bias).
     static QByteArray TimeZoneSuffix(int bias);

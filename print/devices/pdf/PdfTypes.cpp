@@ -13,8 +13,20 @@ namespace {
 
 // Code page and character set pairs, as Windows pairs them.
 constexpr std::array<std::pair<int, uint8_t>, 14> CodePageCharsets{{
-    {1252, 0}, {932, 128}, {949, 129}, {1361, 130}, {936, 134}, {950, 136}, {874, 222},
-    {1253, 161}, {1254, 162}, {1258, 163}, {1255, 177}, {1256, 178}, {1257, 186}, {1250, 238},
+    {1252, 0},
+    {932, 128},
+    {949, 129},
+    {1361, 130},
+    {936, 134},
+    {950, 136},
+    {874, 222},
+    {1253, 161},
+    {1254, 162},
+    {1258, 163},
+    {1255, 177},
+    {1256, 178},
+    {1257, 186},
+    {1250, 238},
 }};
 
 // Windows-1252 differs from Latin-1 only between 0x80 and 0x9F; its five unused codes stay themselves.
@@ -101,9 +113,9 @@ QByteArray Compress(const QByteArray& data)
 {
     uLongf size = compressBound(uLong(data.size()));
     QByteArray result(int(size), Qt::Uninitialized);
-    const int status = compress2(reinterpret_cast<Bytef*>(result.data()), &size,
-                                 reinterpret_cast<const Bytef*>(data.constData()), uLong(data.size()),
-                                 Z_DEFAULT_COMPRESSION);
+    const int status =
+        compress2(reinterpret_cast<Bytef*>(result.data()), &size, reinterpret_cast<const Bytef*>(data.constData()),
+                  uLong(data.size()), Z_DEFAULT_COMPRESSION);
     if (status != Z_OK)
         throw Exception(QStringLiteral("Nie można skompresować danych PDF (zlib %1)").arg(status));
     result.truncate(int(size));

@@ -75,10 +75,9 @@ Currency TPodpisPDF::mmNaPT(Currency aValue)
     return Currency::FromRaw(quotient);
 }
 
-bool TPodpisPDF::PodpiszPDF(const TPdfCertificateRef& aCert, const QString& aPlikWejscie,
-                            const QString& aPlikWyjscie, const QString& aAutor, const QString& aPowod,
-                            int aTypPodPisu, const QString& aKatalogTemp, int aWysokosc, int aSzerokosc, int aX,
-                            int aY)
+bool TPodpisPDF::PodpiszPDF(const TPdfCertificateRef& aCert, const QString& aPlikWejscie, const QString& aPlikWyjscie,
+                            const QString& aAutor, const QString& aPowod, int aTypPodPisu, const QString& aKatalogTemp,
+                            int aWysokosc, int aSzerokosc, int aX, int aY)
 {
     if (!aCert) {
         BladOk(QStringLiteral("Nie znaleziono certyfikatu!"), 100);

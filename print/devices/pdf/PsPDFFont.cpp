@@ -8,7 +8,6 @@
 
 namespace {
 
-
 QByteArray Hex4(unsigned value)
 {
     return QByteArray::number(value, 16).toUpper().rightJustified(4, '0');
@@ -287,8 +286,8 @@ TPsPDFFontAttrib TPsPDFFont::GetPDFFontAttrib() const
     return a;
 }
 
-QByteArray TPsPDFFont::GetPDFFontObj(int AFontNo, const QByteArray& ABaseFont, bool IsCharsetANSI,
-                                     int ADescriptorObjNo, int AToUnicodeObjNo, int ADescendantObjNo) const
+QByteArray TPsPDFFont::GetPDFFontObj(int AFontNo, const QByteArray& ABaseFont, bool IsCharsetANSI, int ADescriptorObjNo,
+                                     int AToUnicodeObjNo, int ADescendantObjNo) const
 {
     const QByteArray n = QByteArray::number(AFontNo);
     if (IsCharsetANSI) {
@@ -299,9 +298,9 @@ QByteArray TPsPDFFont::GetPDFFontObj(int AFontNo, const QByteArray& ABaseFont, b
             widths += ' ' + QByteArray::number(width < 0 ? 600 : width);
         }
         return "/Type /Font" + CRLF + "/Subtype /TrueType" + CRLF + "/Name /F" + n + CRLF + "/BaseFont /" + ABaseFont
-               + CRLF + "/Encoding /" + PDFFontEncodingName(FEncoding) + CRLF + "/FirstChar 32" + CRLF
-               + "/LastChar 255" + CRLF + "/Widths [" + widths + "]" + CRLF + "/FontDescriptor "
-               + QByteArray::number(ADescriptorObjNo) + " 0 R";
+               + CRLF + "/Encoding /" + PDFFontEncodingName(FEncoding) + CRLF + "/FirstChar 32" + CRLF + "/LastChar 255"
+               + CRLF + "/Widths [" + widths + "]" + CRLF + "/FontDescriptor " + QByteArray::number(ADescriptorObjNo)
+               + " 0 R";
     }
     QByteArray body;
     if (FEmbedFonts)
@@ -313,8 +312,7 @@ QByteArray TPsPDFFont::GetPDFFontObj(int AFontNo, const QByteArray& ABaseFont, b
            + QByteArray::number(ADescendantObjNo) + " 0 R]";
 }
 
-QByteArray TPsPDFFont::GetPDFDescendentFont(const QByteArray& ABaseFont, bool IsCharsetANSI,
-                                            int ADescriptorObjNo) const
+QByteArray TPsPDFFont::GetPDFDescendentFont(const QByteArray& ABaseFont, bool IsCharsetANSI, int ADescriptorObjNo) const
 {
     QByteArray w;
     for (const uint16_t glyph : FUsedChars) {
@@ -323,9 +321,9 @@ QByteArray TPsPDFFont::GetPDFDescendentFont(const QByteArray& ABaseFont, bool Is
     }
     const QByteArray prefix = FEmbedFonts && !IsCharsetANSI ? QByteArrayLiteral("ABCDEF+") : QByteArray();
     return "/Type /Font" + CRLF + "/Subtype /CIDFontType2" + CRLF + "/BaseFont /" + prefix + ABaseFont + CRLF
-           + "/CIDSystemInfo <<" + CRLF + "/Registry (Adobe)" + CRLF + "/Ordering (Identity)" + CRLF
-           + "/Supplement 0" + CRLF + ">>" + CRLF + "/CIDToGIDMap /Identity" + CRLF + "/W [" + w + "]" + CRLF
-           + "/DW 1000" + CRLF + "/FontDescriptor " + QByteArray::number(ADescriptorObjNo) + " 0 R" + CRLF;
+           + "/CIDSystemInfo <<" + CRLF + "/Registry (Adobe)" + CRLF + "/Ordering (Identity)" + CRLF + "/Supplement 0"
+           + CRLF + ">>" + CRLF + "/CIDToGIDMap /Identity" + CRLF + "/W [" + w + "]" + CRLF + "/DW 1000" + CRLF
+           + "/FontDescriptor " + QByteArray::number(ADescriptorObjNo) + " 0 R" + CRLF;
 }
 
 QByteArray TPsPDFFont::GetPDFFontDescriptor(const QByteArray& ABaseFont, bool IsCharsetANSI) const
@@ -333,12 +331,12 @@ QByteArray TPsPDFFont::GetPDFFontDescriptor(const QByteArray& ABaseFont, bool Is
     const TPsPDFFontAttrib a = GetPDFFontAttrib();
     const QByteArray prefix = !IsCharsetANSI && FEmbedFonts ? QByteArrayLiteral("ABCDEF+") : QByteArray();
     return "/Type /FontDescriptor" + CRLF + "/FontName /" + prefix + ABaseFont + CRLF + "/Flags " + a.FFlags + CRLF
-           + "/FontBBox [" + QByteArray::number(a.FFontBBox.Left) + ' ' + QByteArray::number(a.FFontBBox.Bottom)
-           + ' ' + QByteArray::number(a.FFontBBox.Right) + ' ' + QByteArray::number(a.FFontBBox.Top) + "]" + CRLF
-           + "/Ascent " + QByteArray::number(a.FAscent) + CRLF + "/Descent " + QByteArray::number(a.FDescent) + CRLF
-           + "/CapHeight " + QByteArray::number(a.FCapHeight) + CRLF + "/AvgWidth " + QByteArray::number(a.FAvgWidth)
-           + CRLF + "/MaxWidth " + QByteArray::number(a.FMaxWidth) + CRLF + "/StemV " + QByteArray::number(a.FStemV)
-           + CRLF + "/ItalicAngle " + QByteArray::number(a.FItalicAngle) + CRLF;
+           + "/FontBBox [" + QByteArray::number(a.FFontBBox.Left) + ' ' + QByteArray::number(a.FFontBBox.Bottom) + ' '
+           + QByteArray::number(a.FFontBBox.Right) + ' ' + QByteArray::number(a.FFontBBox.Top) + "]" + CRLF + "/Ascent "
+           + QByteArray::number(a.FAscent) + CRLF + "/Descent " + QByteArray::number(a.FDescent) + CRLF + "/CapHeight "
+           + QByteArray::number(a.FCapHeight) + CRLF + "/AvgWidth " + QByteArray::number(a.FAvgWidth) + CRLF
+           + "/MaxWidth " + QByteArray::number(a.FMaxWidth) + CRLF + "/StemV " + QByteArray::number(a.FStemV) + CRLF
+           + "/ItalicAngle " + QByteArray::number(a.FItalicAngle) + CRLF;
 }
 
 QByteArray TPsPDFFont::GetPDFToUnicode() const
@@ -353,12 +351,32 @@ QByteArray TPsPDFFont::GetPDFToUnicode() const
     line("%%Version: 10.001");
     for (const char* notice : IdentityHNotice)
         line(notice);
-    for (const char* text :
-         {"%%EndComments", "", "/CIDInit /ProcSet findresource begin", "", "12 dict begin", "", "begincmap", "",
-          "/CIDSystemInfo 3 dict dup begin", " /Registry (Adobe) def", " /Ordering (Identity) def",
-          " /Supplement 0 def", "end def", "", "/CMapName /Identity-H def", "/CMapVersion 10.001 def",
-          "/CMapType 1 def", "", "/XUID [1 10 25404 9999] def", "", "/WMode 0 def", "", "1 begincodespacerange",
-          " <0000> <FFFF>", "endcodespacerange", ""})
+    for (const char* text : {"%%EndComments",
+                             "",
+                             "/CIDInit /ProcSet findresource begin",
+                             "",
+                             "12 dict begin",
+                             "",
+                             "begincmap",
+                             "",
+                             "/CIDSystemInfo 3 dict dup begin",
+                             " /Registry (Adobe) def",
+                             " /Ordering (Identity) def",
+                             " /Supplement 0 def",
+                             "end def",
+                             "",
+                             "/CMapName /Identity-H def",
+                             "/CMapVersion 10.001 def",
+                             "/CMapType 1 def",
+                             "",
+                             "/XUID [1 10 25404 9999] def",
+                             "",
+                             "/WMode 0 def",
+                             "",
+                             "1 begincodespacerange",
+                             " <0000> <FFFF>",
+                             "endcodespacerange",
+                             ""})
         line(text);
     auto entry = FPDFcidToChar.cbegin();
     for (size_t left = FPDFcidToChar.size(); left > 0;) {
@@ -369,8 +387,8 @@ QByteArray TPsPDFFont::GetPDFToUnicode() const
         line("endbfchar");
         left -= block;
     }
-    for (const char* text : {"endcmap", "CMapName currentdict /CMap defineresource pop", "end", "end", "",
-                             "%%EndResource", "%%EOF"})
+    for (const char* text :
+         {"endcmap", "CMapName currentdict /CMap defineresource pop", "end", "end", "", "%%EndResource", "%%EOF"})
         line(text);
     return map;
 }

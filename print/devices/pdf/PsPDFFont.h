@@ -31,8 +31,7 @@ struct TPsFontHeader {
 struct TPsFontHorizontalHeader {
     int16_t FAscender = 0, FDescender = 0, FLineGap = 0;
     uint16_t FAdvanceWidthMax = 0;
-    int16_t FMinLeftSideBearing = 0, FMinRightSideBearing = 0, FXMaxExtent = 0, FCaretSlopeRise = 0,
-            FCaretSlopeRun = 0;
+    int16_t FMinLeftSideBearing = 0, FMinRightSideBearing = 0, FXMaxExtent = 0, FCaretSlopeRise = 0, FCaretSlopeRun = 0;
     uint16_t FNumberOfHMetrics = 0;
 };
 
@@ -73,8 +72,8 @@ public:
     TPsPDFFont(const TPdfFont& AFont, TPDFFontEncoding AEncoding, bool AEmbedUsedFonts, bool AEmbedFonts,
                int AFontObjNo);
     // A font from a font file already read (tests give restricted or old-table fonts this way).
-    TPsPDFFont(const TPdfFont& AFont, const QByteArray& AFontFile, TPDFFontEncoding AEncoding,
-               bool AEmbedUsedFonts, bool AEmbedFonts, int AFontObjNo);
+    TPsPDFFont(const TPdfFont& AFont, const QByteArray& AFontFile, TPDFFontEncoding AEncoding, bool AEmbedUsedFonts,
+               bool AEmbedFonts, int AFontObjNo);
 
     int FontObjNo() const { return FFontObjNo; }
     bool IsTrueTypeFont() const { return FIsTrueTypeFont; }

@@ -7,7 +7,6 @@
 
 namespace {
 
-
 // GDI measures at 1000 points.
 constexpr double MeasureSize = 1000;
 
@@ -26,8 +25,7 @@ TPsRBFontAttrib RBFontAttribOf(const TPdfFont& font, int pixelsPerInch)
     return attrib;
 }
 
-TPsRBFontInfo::TPsRBFontInfo(const TPsRBFontAttrib& AAttrib, int AFontObjRef, int ADescriptorObjRef,
-                             int APixelsPerInch)
+TPsRBFontInfo::TPsRBFontInfo(const TPsRBFontAttrib& AAttrib, int AFontObjRef, int ADescriptorObjRef, int APixelsPerInch)
     : fiFontObjRef(AFontObjRef), fiFontDescriptorObjRef(ADescriptorObjRef)
 {
     fiWidths.fill(600);

@@ -39,8 +39,8 @@ TTrueTypeFile::TTrueTypeFile(const QByteArray& data, int faceIndex)
     } else {
         ReadDirectory(data, 0);
     }
-    FIsTrueType = FTables.contains("glyf") && FTables.contains("head") && FTables.contains("hhea")
-                  && FTables.contains("hmtx");
+    FIsTrueType =
+        FTables.contains("glyf") && FTables.contains("head") && FTables.contains("hhea") && FTables.contains("hmtx");
 }
 
 void TTrueTypeFile::ReadDirectory(const QByteArray& data, int directoryOffset)

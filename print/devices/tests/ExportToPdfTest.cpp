@@ -34,8 +34,8 @@ QByteArray ReadAll(const QString& path)
 QByteArray Uncompressed(const vhtest::TempDir& dir, const QString& path)
 {
     const QString qdf = dir.File(QStringLiteral("qdf.pdf"));
-    RunTool(QStringLiteral("qpdf"), {QStringLiteral("--stream-data=uncompress"), QStringLiteral("--object-streams=disable"),
-                                     path, qdf});
+    RunTool(QStringLiteral("qpdf"),
+            {QStringLiteral("--stream-data=uncompress"), QStringLiteral("--object-streams=disable"), path, qdf});
     return ReadAll(qdf);
 }
 
@@ -67,7 +67,7 @@ void WriteSample(const QString& path, bool embed)
     pdf.SetMarginesLewy(20);
     pdf.SetMarginesGorny(30);
     pdf.StartJob();
-    const QList<Qt::PenStyle> styles{Qt::SolidLine,  Qt::DashLine, Qt::DotLine,
+    const QList<Qt::PenStyle> styles{Qt::SolidLine,   Qt::DashLine,       Qt::DotLine,
                                      Qt::DashDotLine, Qt::DashDotDotLine, Qt::NoPen};
     for (int page = 0; page < 3; ++page) {
         pdf.StartPage();
@@ -141,14 +141,16 @@ TEST(ExportToPdf, SampleDocumentPassesTheOutsideTools)
         WriteSample(path, embed);
         if (embed) {
             // Kept in the build folder for a look.
-            const QString artefact = QDir(QStringLiteral(QT_TESTCASE_BUILDDIR)).filePath(QStringLiteral("ExportToPdfSample.pdf"));
+            const QString artefact =
+                QDir(QStringLiteral(QT_TESTCASE_BUILDDIR)).filePath(QStringLiteral("ExportToPdfSample.pdf"));
             QFile::remove(artefact);
             QFile::copy(path, artefact);
         }
 
         const pdftest::TToolRun check = RunTool(QStringLiteral("qpdf"), {QStringLiteral("--check"), path});
         EXPECT_EQ(check.ExitCode, 0) << check.Out.toStdString() << check.Err.toStdString();
-        EXPECT_TRUE(check.Out.contains(QStringLiteral("No syntax or stream encoding errors"))) << check.Out.toStdString();
+        EXPECT_TRUE(check.Out.contains(QStringLiteral("No syntax or stream encoding errors")))
+            << check.Out.toStdString();
 
         const pdftest::TToolRun info = RunTool(QStringLiteral("pdfinfo"), {path});
         EXPECT_EQ(info.ExitCode, 0);
@@ -159,14 +161,15 @@ TEST(ExportToPdf, SampleDocumentPassesTheOutsideTools)
         const pdftest::TToolRun fonts = RunTool(QStringLiteral("pdffonts"), {path});
         EXPECT_EQ(fonts.ExitCode, 0);
         const QString yesNo = embed ? QStringLiteral("yes yes yes") : QStringLiteral("no  no  yes");
-        for (const QString& name : {QStringLiteral("Arial"), QStringLiteral("TimesNewRoman,BoldItalic"),
-                                    QStringLiteral("CourierNew")}) {
+        for (const QString& name :
+             {QStringLiteral("Arial"), QStringLiteral("TimesNewRoman,BoldItalic"), QStringLiteral("CourierNew")}) {
             const QString base = (embed ? QStringLiteral("ABCDEF\\+") : QString()) + QRegularExpression::escape(name);
-            EXPECT_TRUE(fonts.Out.contains(QRegularExpression(
-                QStringLiteral("\n%1\\s+CID TrueType\\s+Identity-H\\s+%2").arg(base, yesNo))))
+            EXPECT_TRUE(fonts.Out.contains(
+                QRegularExpression(QStringLiteral("\n%1\\s+CID TrueType\\s+Identity-H\\s+%2").arg(base, yesNo))))
                 << fonts.Out.toStdString();
         }
-        EXPECT_TRUE(fonts.Out.contains(QRegularExpression(QStringLiteral("\nArial\\s+TrueType\\s+WinAnsi\\s+no  no  no"))))
+        EXPECT_TRUE(
+            fonts.Out.contains(QRegularExpression(QStringLiteral("\nArial\\s+TrueType\\s+WinAnsi\\s+no  no  no"))))
             << fonts.Out.toStdString();
 
         const pdftest::TToolRun text = RunTool(QStringLiteral("pdftotext"), {path, QStringLiteral("-")});
@@ -185,7 +188,8 @@ TEST(ExportToPdf, BytesFollowTheFileLayout)
     QLocale::setDefault(QLocale::c());
     const QByteArray pdf = ReadAll(path);
 
-    EXPECT_TRUE(pdf.startsWith(QByteArray("%PDF-1.4\r\n%\xE2\xE3\xCF\xD3\r\n1 0 obj\r\n<<\r\n/Type /Catalog\r\n/Pages 2 0 R\r\n>>\r\nendobj\r\n")));
+    EXPECT_TRUE(pdf.startsWith(QByteArray(
+        "%PDF-1.4\r\n%\xE2\xE3\xCF\xD3\r\n1 0 obj\r\n<<\r\n/Type /Catalog\r\n/Pages 2 0 R\r\n>>\r\nendobj\r\n")));
     EXPECT_TRUE(pdf.endsWith("\r\n%%EOF"));
     EXPECT_TRUE(pdf.contains("/Producer (Varnholt V2.05)"));
     EXPECT_TRUE(pdf.contains("/Author (author)\r\n/CreationDate (D:"));
@@ -194,7 +198,8 @@ TEST(ExportToPdf, BytesFollowTheFileLayout)
     EXPECT_TRUE(pdf.contains("[/PDF /Text /ImageC]"));
     // A page takes three numbers at its start: the first page is 6, its contents 7 and their length 8.
     EXPECT_TRUE(pdf.contains("/Kids [6 0 R "));
-    EXPECT_TRUE(pdf.contains("6 0 obj\r\n<<\r\n/Type /Page\r\n/MediaBox [0 0 595.0000 842.0000]\r\n/Parent 2 0 R\r\n/Contents 7 0 R\r\n>>"));
+    EXPECT_TRUE(pdf.contains(
+        "6 0 obj\r\n<<\r\n/Type /Page\r\n/MediaBox [0 0 595.0000 842.0000]\r\n/Parent 2 0 R\r\n/Contents 7 0 R\r\n>>"));
     EXPECT_TRUE(pdf.contains("7 0 obj\r\n<<\r\n/Length 8 0 R\r\n/Filter /FlateDecode\r\n>>\r\nstream\r\n"));
 
     const int xref = int(pdf.lastIndexOf("\r\nxref\r\n")) + 2;
@@ -223,13 +228,16 @@ TEST(ExportToPdf, BytesFollowTheFileLayout)
     EXPECT_TRUE(content.contains("/Img0 Do\r"));
     EXPECT_TRUE(content.contains("/Img1 Do\r"));
     // The fourth page: one line from the margins' corner.
-    EXPECT_TRUE(content.contains("q\r[]0 d\r0.7500 w 0.0000 0.0000 0.0000 RG\r20.0000 812.0000 m\r120.0000 712.0000 l\rs\rQ\r\n"));
-    EXPECT_TRUE(pdf.contains("/Type/XObject/Subtype/Image/Name/Img0/Width 41/Height 31/BitsPerComponent 8/ColorSpace/DeviceRGB/Filter/FlateDecode/Length "));
+    EXPECT_TRUE(content.contains(
+        "q\r[]0 d\r0.7500 w 0.0000 0.0000 0.0000 RG\r20.0000 812.0000 m\r120.0000 712.0000 l\rs\rQ\r\n"));
+    EXPECT_TRUE(pdf.contains(
+        "/Type/XObject/Subtype/Image/Name/Img0/Width 41/Height 31/BitsPerComponent 8/ColorSpace/DeviceRGB/Filter/FlateDecode/Length "));
     EXPECT_TRUE(pdf.contains("/Name/Img1/Width 80/Height 60/"));
     EXPECT_TRUE(pdf.contains("/XObject <<\r\n/Img0 "));
     EXPECT_TRUE(pdf.contains("/Font <<\r\n/F0 "));
     EXPECT_TRUE(pdf.contains("/Subtype /CIDFontType2\r\n/BaseFont /ABCDEF+TimesNewRoman,BoldItalic\r\n"));
-    EXPECT_TRUE(pdf.contains("/Subtype /TrueType\r\n/Name /F3\r\n/BaseFont /Arial\r\n/Encoding /WinAnsiEncoding\r\n/FirstChar 32\r\n/LastChar 255\r\n/Widths [ "));
+    EXPECT_TRUE(pdf.contains(
+        "/Subtype /TrueType\r\n/Name /F3\r\n/BaseFont /Arial\r\n/Encoding /WinAnsiEncoding\r\n/FirstChar 32\r\n/LastChar 255\r\n/Widths [ "));
 }
 
 TEST(ExportToPdf, DocumentWithoutTextOrImagesStillListsArial)
@@ -255,8 +263,8 @@ TEST(ExportToPdf, DocumentWithoutTextOrImagesStillListsArial)
 
 TEST(ExportToPdf, TimeZoneSuffixFromTheStandardBias)
 {
-    const QList<std::pair<int, QByteArray>> cases{
-        {-60, "+01'00'"}, {-330, "+05'30'"}, {300, "-05'00'"}, {0, "+00'00'"}, {330, "-05'30'"}, {-720, "+12'00'"}};
+    const QList<std::pair<int, QByteArray>> cases{{-60, "+01'00'"}, {-330, "+05'30'"}, {300, "-05'00'"},
+                                                  {0, "+00'00'"},   {330, "-05'30'"},  {-720, "+12'00'"}};
     for (const auto& [bias, suffix] : cases)
         EXPECT_EQ(TExportToPdf::TimeZoneSuffix(bias), suffix) << bias;
 }
@@ -314,17 +322,18 @@ TEST(PsPDFFont, WidthsAndGlyphsMatchTheEmbeddedFont)
     const QRegularExpressionMatch match = w.match(QString::fromLatin1(pdf));
     ASSERT_TRUE(match.hasMatch());
     const QString widths = match.captured(1);
-    const int fileObj = QRegularExpression(QStringLiteral("/FontFile2 (\\d+) 0 R")).match(QString::fromLatin1(pdf)).captured(1).toInt();
+    const int fileObj =
+        QRegularExpression(QStringLiteral("/FontFile2 (\\d+) 0 R")).match(QString::fromLatin1(pdf)).captured(1).toInt();
     ASSERT_GT(fileObj, 0);
     const QString ttf = dir.File(QStringLiteral("embedded.ttf"));
     const pdftest::TToolRun extract = RunTool(QStringLiteral("qpdf"), {QStringLiteral("--show-object=%1").arg(fileObj),
-                                                                    QStringLiteral("--filtered-stream-data"), path});
+                                                                       QStringLiteral("--filtered-stream-data"), path});
     ASSERT_EQ(extract.ExitCode, 0);
     {
         QProcess save;
         save.setStandardOutputFile(ttf);
-        save.start(QStringLiteral("qpdf"), {QStringLiteral("--show-object=%1").arg(fileObj),
-                                            QStringLiteral("--filtered-stream-data"), path});
+        save.start(QStringLiteral("qpdf"),
+                   {QStringLiteral("--show-object=%1").arg(fileObj), QStringLiteral("--filtered-stream-data"), path});
         ASSERT_TRUE(save.waitForFinished(30000));
     }
     const QString script = QStringLiteral(
@@ -335,7 +344,8 @@ TEST(PsPDFFont, WidthsAndGlyphsMatchTheEmbeddedFont)
         "upm = f['head'].unitsPerEm\n"
         "ids = sorted({f.getGlyphID(cmap[ord(c)]) for c in sys.argv[2] if ord(c) in cmap})\n"
         "print(''.join('%d [%d] ' % (g, f['hmtx'][f.getGlyphName(g)][0] * 1000 // upm) for g in ids), end='')\n");
-    const pdftest::TToolRun fontTools = RunTool(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), script, ttf, Polish + QStringLiteral("a")});
+    const pdftest::TToolRun fontTools =
+        RunTool(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), script, ttf, Polish + QStringLiteral("a")});
     ASSERT_EQ(fontTools.ExitCode, 0) << fontTools.Err.toStdString();
     EXPECT_EQ(widths, fontTools.Out);
     EXPECT_EQ(ReadAll(ttf), LiberationSans());
@@ -421,26 +431,26 @@ TEST(TrueTypeFile, CollectionFaceBecomesAFileOfItsOwn)
 {
     const vhtest::TempDir dir;
     const QString ttc = dir.File(QStringLiteral("pair.ttc"));
-    const QString script = QStringLiteral(
-        "import sys\n"
-        "from fontTools.ttLib import TTFont, TTCollection\n"
-        "c = TTCollection()\n"
-        "c.fonts = [TTFont(sys.argv[1]), TTFont(sys.argv[2])]\n"
-        "c.save(sys.argv[3])\n");
-    const pdftest::TToolRun made = RunTool(
-        QStringLiteral("/usr/bin/python3"),
-        {QStringLiteral("-c"), script, QStringLiteral("/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf"),
-         QStringLiteral("/usr/share/fonts/truetype/liberation/LiberationMono-Regular.ttf"), ttc});
+    const QString script = QStringLiteral("import sys\n"
+                                          "from fontTools.ttLib import TTFont, TTCollection\n"
+                                          "c = TTCollection()\n"
+                                          "c.fonts = [TTFont(sys.argv[1]), TTFont(sys.argv[2])]\n"
+                                          "c.save(sys.argv[3])\n");
+    const pdftest::TToolRun made =
+        RunTool(QStringLiteral("/usr/bin/python3"),
+                {QStringLiteral("-c"), script,
+                 QStringLiteral("/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf"),
+                 QStringLiteral("/usr/share/fonts/truetype/liberation/LiberationMono-Regular.ttf"), ttc});
     ASSERT_EQ(made.ExitCode, 0) << made.Err.toStdString();
     const TTrueTypeFile face(ReadAll(ttc), 1);
     ASSERT_TRUE(face.IsTrueType());
     const QString single = dir.Write(QStringLiteral("face.ttf"), face.FontFile());
-    const pdftest::TToolRun read = RunTool(
-        QStringLiteral("/usr/bin/python3"),
-        {QStringLiteral("-c"),
-         QStringLiteral("import sys\nfrom fontTools.ttLib import TTFont\nf = TTFont(sys.argv[1])\n"
-                        "print(f['name'].getDebugName(4), f['post'].isFixedPitch, len(f.getGlyphOrder()))"),
-         single});
+    const pdftest::TToolRun read =
+        RunTool(QStringLiteral("/usr/bin/python3"),
+                {QStringLiteral("-c"),
+                 QStringLiteral("import sys\nfrom fontTools.ttLib import TTFont\nf = TTFont(sys.argv[1])\n"
+                                "print(f['name'].getDebugName(4), f['post'].isFixedPitch, len(f.getGlyphOrder()))"),
+                 single});
     ASSERT_EQ(read.ExitCode, 0) << read.Err.toStdString();
     EXPECT_TRUE(read.Out.startsWith(QStringLiteral("Liberation Mono 1 "))) << read.Out.toStdString();
     const TPsPDFFont mono(TPdfFont(), face.FontFile(), TPDFFontEncoding::feWinAnsiEncoding, false, true, 7);
@@ -468,7 +478,8 @@ TEST(ExportToPdf, FontsThatAreNotTrueTypeTakeTheMeasuredFallback)
         pdf.EndJob();
     }
     const QByteArray pdf = ReadAll(path);
-    EXPECT_TRUE(pdf.contains("/BaseFont /URWBookman\r\n/Encoding /WinAnsiEncoding\r\n/FirstChar 32\r\n/LastChar 255\r\n/Widths [320 300 "));
+    EXPECT_TRUE(pdf.contains(
+        "/BaseFont /URWBookman\r\n/Encoding /WinAnsiEncoding\r\n/FirstChar 32\r\n/LastChar 255\r\n/Widths [320 300 "));
     EXPECT_FALSE(pdf.contains("/FontFile2"));
     EXPECT_TRUE(pdf.contains("/FontName /URWBookman\r\n/Flags 32\r\n"));
     EXPECT_TRUE(pdf.contains("/FontName /Arial\r\n/Flags 4\r\n"));

@@ -70,7 +70,8 @@ TEST_F(PodpisPDFTest, EveryKindSignsAndOutsideVerifiersAgree)
         ASSERT_TRUE(signer.PodpiszPDF(cert, path, path, QStringLiteral("Jan Kowalski"), QStringLiteral("Zatwierdzam"),
                                       kind, FWork.Path(), 40, 120, 400, 700));
         if (kind == 2) {
-            const QString artefact = QDir(QStringLiteral(QT_TESTCASE_BUILDDIR)).filePath(QStringLiteral("PodpisPDFSample.pdf"));
+            const QString artefact =
+                QDir(QStringLiteral(QT_TESTCASE_BUILDDIR)).filePath(QStringLiteral("PodpisPDFSample.pdf"));
             QFile::remove(artefact);
             QFile::copy(path, artefact);
         }
@@ -79,7 +80,8 @@ TEST_F(PodpisPDFTest, EveryKindSignsAndOutsideVerifiersAgree)
         const pdftest::TToolRun check = RunTool(QStringLiteral("qpdf"), {QStringLiteral("--check"), path});
         EXPECT_EQ(check.ExitCode, 0) << check.Out.toStdString() << check.Err.toStdString();
         const pdftest::TToolRun sig = RunTool(QStringLiteral("pdfsig"), {QStringLiteral("-nocert"), path});
-        EXPECT_TRUE(sig.Out.contains(QStringLiteral("Signature Validation: Signature is Valid."))) << sig.Out.toStdString();
+        EXPECT_TRUE(sig.Out.contains(QStringLiteral("Signature Validation: Signature is Valid.")))
+            << sig.Out.toStdString();
         EXPECT_TRUE(sig.Out.contains(QStringLiteral("Signer Certificate Common Name: Jan Kowalski")));
         EXPECT_TRUE(sig.Out.contains(QStringLiteral("Signature Type: adbe.pkcs7.detached")));
         EXPECT_TRUE(sig.Out.contains(QStringLiteral("Signed Ranges:"))) << sig.Out.toStdString();
@@ -97,9 +99,10 @@ TEST_F(PodpisPDFTest, EveryKindSignsAndOutsideVerifiersAgree)
              QStringLiteral("-out"), QStringLiteral("/dev/null")});
         EXPECT_EQ(verify.ExitCode, 0) << verify.Err.toStdString();
         EXPECT_TRUE(verify.Err.contains(QStringLiteral("Verification successful")));
-        const pdftest::TToolRun digest = RunTool(
-            QStringLiteral("openssl"), {QStringLiteral("cms"), QStringLiteral("-cmsout"), QStringLiteral("-print"),
-                                        QStringLiteral("-inform"), QStringLiteral("DER"), QStringLiteral("-in"), derPath});
+        const pdftest::TToolRun digest =
+            RunTool(QStringLiteral("openssl"),
+                    {QStringLiteral("cms"), QStringLiteral("-cmsout"), QStringLiteral("-print"),
+                     QStringLiteral("-inform"), QStringLiteral("DER"), QStringLiteral("-in"), derPath});
         EXPECT_TRUE(digest.Out.contains(QStringLiteral("sha256"))) << digest.Out.toStdString();
 
         const QByteArray pdf = ReadFile(path);
@@ -174,7 +177,7 @@ TEST_F(PodpisPDFTest, FailuresLeaveTheOutputAsItWas)
 
     const QString encrypted = FWork.File(QStringLiteral("zaszyfrowany.pdf"));
     ASSERT_EQ(RunTool(QStringLiteral("qpdf"), {QStringLiteral("--encrypt"), QStringLiteral("u"), QStringLiteral("o"),
-                                                QStringLiteral("256"), QStringLiteral("--"), path, encrypted})
+                                               QStringLiteral("256"), QStringLiteral("--"), path, encrypted})
                   .ExitCode,
               0);
     const QByteArray locked = ReadFile(encrypted);
@@ -191,9 +194,9 @@ TEST_F(PodpisPDFTest, FailuresLeaveTheOutputAsItWas)
 
 TEST(PodpisPDF, MillimetresToPointsWithItsOwnDivisor)
 {
-    const QList<std::pair<QString, QString>> cases{
-        {"10", "28.4147"}, {"1", "2.8415"}, {"0", "0.0000"}, {"-5", "-14.2073"}, {"0.0005", "0.0014"}, {"25.339", "72.0000"},
-        {"0.0001", "0.0003"}};
+    const QList<std::pair<QString, QString>> cases{{"10", "28.4147"},   {"1", "2.8415"},      {"0", "0.0000"},
+                                                   {"-5", "-14.2073"},  {"0.0005", "0.0014"}, {"25.339", "72.0000"},
+                                                   {"0.0001", "0.0003"}};
     for (const auto& [mm, pt] : cases)
         EXPECT_EQ(TPodpisPDF::mmNaPT(Currency::FromDecimalText(mm)).ToFixedText(4), pt) << mm.toStdString();
 }
@@ -209,8 +212,8 @@ TEST_F(PodpisPDFTest, WriterSignsItsOwnFile)
     pdf.EndPage();
     pdf.EndJob();
     const QString hash = pdf.Signer().Certyfikaty().at(1)->PublicKeyHash();
-    EXPECT_TRUE(pdf.PodpiszDokPDF(QStringLiteral("Autor"), QStringLiteral("Powód"), 1, false, QString(), QString(), true,
-                                  hash, FWork.Path(), 40, 120, 30, 30));
+    EXPECT_TRUE(pdf.PodpiszDokPDF(QStringLiteral("Autor"), QStringLiteral("Powód"), 1, false, QString(), QString(),
+                                  true, hash, FWork.Path(), 40, 120, 30, 30));
     EXPECT_TRUE(RunTool(QStringLiteral("pdfsig"), {QStringLiteral("-nocert"), path})
                     .Out.contains(QStringLiteral("Signature is Valid.")));
     EXPECT_TRUE(pdf.PodpiszDokPDF(QStringLiteral("Autor"), QStringLiteral("Powód"), 0, true, Certs->File("signer.pfx"),

@@ -37,8 +37,8 @@ protected:
 
 bool BoxEnabled(const TfUstawieniaPodpisPDF& window)
 {
-    return window.QE_X->isEnabled() && window.QE_Y->isEnabled() && window.QE_S->isEnabled()
-           && window.QE_W->isEnabled() && window.GB_Przesuniecie->isEnabled() && window.GB_Rozmiar->isEnabled();
+    return window.QE_X->isEnabled() && window.QE_Y->isEnabled() && window.QE_S->isEnabled() && window.QE_W->isEnabled()
+           && window.GB_Przesuniecie->isEnabled() && window.GB_Rozmiar->isEnabled();
 }
 
 } // namespace

@@ -34,9 +34,8 @@ TQEdit* IntegerEdit(const QString& name, QWidget* parent, int left, int top)
 } // namespace
 
 TfUstawieniaPodpisPDF::TfUstawieniaPodpisPDF(const QString& aKatalogMagazynu)
-    : TformaEDYCJAWsp(nullptr),
-      FPodpisPDF(std::make_unique<TPodpisPDF>(aKatalogMagazynu.isEmpty() ? TPodpisPDF::KatalogMagazynu()
-                                                                         : aKatalogMagazynu))
+    : TformaEDYCJAWsp(nullptr), FPodpisPDF(std::make_unique<TPodpisPDF>(
+                                    aKatalogMagazynu.isEmpty() ? TPodpisPDF::KatalogMagazynu() : aKatalogMagazynu))
 {
     setObjectName(QStringLiteral("fUstawieniaPodpisPDF"));
     setWindowTitle(QStringLiteral("Konfiguracja podpisu PDF"));
@@ -184,10 +183,9 @@ void TfUstawieniaPodpisPDF::FormActivate()
     CB_RodzajChange();
 }
 
-void TfUstawieniaPodpisPDF::SetStartData(const QString& aAutor, const QString& aPowod, int aRodzaj,
-                                         bool aCertZPliku, const QString& aCertZPlikuPath,
-                                         const QString& aCertZPlikuHaslo, bool aCertZKlucz,
-                                         const QString& aCertZKluczPath)
+void TfUstawieniaPodpisPDF::SetStartData(const QString& aAutor, const QString& aPowod, int aRodzaj, bool aCertZPliku,
+                                         const QString& aCertZPlikuPath, const QString& aCertZPlikuHaslo,
+                                         bool aCertZKlucz, const QString& aCertZKluczPath)
 {
     E_Autor->setText(aAutor);
     E_powod->setText(aPowod);
