@@ -310,15 +310,13 @@ void TExportToPdf::DrawImage(const QImage& APicture, double ALeft, double ATop, 
     const double x = ALeft + fMarginesLewy;
     const double y = ATop + fMarginesGorny;
     QImage raster;
-    if (std::abs(APicture.width() - AWidth) > 2 || std::abs(APicture.height() - AHeight) > 2) {
-        raster = APicture;
-    } else if (AWidth > 0 && AHeight > 0) {
-        raster = QImage(AWidth, AHeight, QImage::Format_RGB32);
-        raster.fill(Qt::white);
-        QPainter painter(&raster);
-        painter.drawImage(0, 0, APicture);
+    // A picture that cannot be rastered is reported; what was drawn of it still goes in, and the document goes on.
+    try {
+        BuildRaster(APicture, AWidth, AHeight, raster);
+    } catch (const std::exception& e) {
+        BladOk(ExceptionMessage(e), 100);
     }
-    if (raster.width() <= 0 || raster.height() <= 0)
+    if (raster.isNull() || raster.width() <= 0 || raster.height() <= 0)
         return;
     FCurrImageIndex += 1;
     WriteImageObject(raster);
@@ -328,6 +326,24 @@ void TExportToPdf::DrawImage(const QImage& APicture, double ALeft, double ATop, 
     FPDFStream += "q" + QByteArray(1, CR) + Fixed(W) + " 0 0 " + Fixed(H) + ' ' + Fixed(x) + ' '
                   + Fixed(FPageHeight - y - H) + " cm" + CR + "/Img" + QByteArray::number(name) + " Do" + CR + "Q"
                   + CRLF;
+}
+
+void TExportToPdf::BuildRaster(const QImage& APicture, int AWidth, int AHeight, QImage& raster) const
+{
+    const bool ownSize = std::abs(APicture.width() - AWidth) > 2 || std::abs(APicture.height() - AHeight) > 2;
+    const QSize size = ownSize ? APicture.size() : QSize(AWidth, AHeight);
+    if (size.isEmpty())
+        return;
+    // Transparent pixels end up white at either size.
+    raster = QImage(size, FImagePixelFormat);
+    if (raster.isNull())
+        throw Exception(
+            QStringLiteral("Nie można utworzyć obrazu %1 x %2 pikseli").arg(size.width()).arg(size.height()));
+    raster.fill(Qt::white);
+    QPainter painter;
+    if (!painter.begin(&raster))
+        throw Exception(QStringLiteral("Nie można rysować obrazu %1 x %2 pikseli").arg(size.width()).arg(size.height()));
+    painter.drawImage(0, 0, APicture);
 }
 
 void TExportToPdf::WriteImageObject(const QImage& raster)
@@ -430,6 +446,7 @@ void TExportToPdf::WriteTrueTypeFont(TFontEntry& entry, int position)
         ansi = name.startsWith('1');
         name = name.mid(1);
     }
+    name = PdfName::Escape(name);
     const int descriptor = NewObjNo();
     const int toUnicode = ansi ? 0 : NewObjNo();
     const int descendant = ansi ? 0 : NewObjNo();
@@ -458,7 +475,8 @@ void TExportToPdf::WriteTrueTypeFont(TFontEntry& entry, int position)
 void TExportToPdf::WriteFallbackFont(TFontEntry& entry, int position)
 {
     const TPsRBFontInfo& font = *entry.Fallback;
-    const QByteArray name = entry.Key.startsWith('1') || entry.Key.startsWith('0') ? entry.Key.mid(1) : entry.Key;
+    const QByteArray name =
+        PdfName::Escape(entry.Key.startsWith('1') || entry.Key.startsWith('0') ? entry.Key.mid(1) : entry.Key);
     WriteObject(font.FontObj(position, name), font.fiFontObjRef, true);
     WriteObject(font.FontDescriptor(name), font.fiFontDescriptorObjRef, true);
 }

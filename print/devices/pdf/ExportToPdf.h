@@ -120,6 +120,8 @@ private:
     QByteArray DashAndWidth() const;
     QByteArray PaintOperator() const;
     QByteArray DecorationLine(TFontEntry& entry, TPsLineType type, double x, double y, double w) const;
+    // The picture on white, at the box's size or at its own; throws when the raster cannot be made or drawn on.
+    void BuildRaster(const QImage& APicture, int AWidth, int AHeight, QImage& raster) const;
     void WriteImageObject(const QImage& raster);
     void WriteFonts();
     void WriteTrueTypeFont(TFontEntry& entry, int position);

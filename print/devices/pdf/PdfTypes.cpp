@@ -7,6 +7,7 @@
 
 #include <array>
 #include <charconv>
+#include <string_view>
 #include <utility>
 
 namespace {
@@ -94,11 +95,6 @@ QByteArray Fixed(double value)
     return QByteArray(buffer, int(result.ptr - buffer));
 }
 
-QByteArray Int(int64_t value)
-{
-    return QByteArray::number(qlonglong(value));
-}
-
 QByteArray Color(const QColor& color)
 {
     const QColor rgb = color.toRgb();
@@ -106,6 +102,29 @@ QByteArray Color(const QColor& color)
 }
 
 } // namespace PdfNumber
+
+namespace PdfName {
+
+QByteArray Escape(const QByteArray& name)
+{
+    static constexpr char Hex[] = "0123456789ABCDEF";
+    static constexpr std::string_view Delimiters = "()<>[]{}/%#";
+    QByteArray result;
+    result.reserve(name.size());
+    for (const char c : name) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x21 || byte > 0x7E || Delimiters.find(c) != std::string_view::npos) {
+            result += '#';
+            result += Hex[byte >> 4];
+            result += Hex[byte & 0x0F];
+        } else {
+            result += c;
+        }
+    }
+    return result;
+}
+
+} // namespace PdfName
 
 namespace PdfFlate {
 

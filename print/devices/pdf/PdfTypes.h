@@ -13,7 +13,6 @@ namespace PdfCharset {
 constexpr uint8_t Ansi = 0;
 constexpr uint8_t Default = 1;
 constexpr uint8_t Symbol = 2;
-constexpr uint8_t EastEurope = 238;
 
 // The system's ANSI code page (the code page of the system's 8-bit texts).
 int SystemAnsiCodePage();
@@ -55,10 +54,15 @@ inline const QByteArray CRLF = QByteArrayLiteral("\r\n");
 // Numbers as the file writes them: four decimals and "." whatever the locale.
 namespace PdfNumber {
 QByteArray Fixed(double value);
-QByteArray Int(int64_t value);
 // A colour as its three components, red first: "r g b" with four decimals each.
 QByteArray Color(const QColor& color);
 } // namespace PdfNumber
+
+namespace PdfName {
+// The bytes of a name as a PDF name writes them: a byte outside "!" .. "~", a delimiter or "#" becomes
+// "#" and two hexadecimal digits.
+QByteArray Escape(const QByteArray& name);
+} // namespace PdfName
 
 namespace PdfFlate {
 // zlib stream (with its header, as /FlateDecode reads it) at zlib's default level.

@@ -11,7 +11,6 @@
 #include <QStandardPaths>
 #include <QTemporaryFile>
 
-TPodpisPDF::TPodpisPDF(const QString& aKatalogMagazynu) : fWinCertStorage(aKatalogMagazynu) {}
 
 QString TPodpisPDF::KatalogMagazynu()
 {
@@ -23,6 +22,13 @@ QString TPodpisPDF::KatalogMagazynu()
     }
     return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation))
         .filePath(QStringLiteral("Kelmar/Certyfikaty"));
+}
+
+const QList<TPdfCertificateRef>& TPodpisPDF::Certyfikaty() const
+{
+    if (!fWinCertStorage)
+        fWinCertStorage.emplace(fKatalogMagazynu ? *fKatalogMagazynu : KatalogMagazynu());
+    return fWinCertStorage->Certificates();
 }
 
 void TPodpisPDF::LoadComboBoxCert(TvhCustomComboBox& aCombobox) const

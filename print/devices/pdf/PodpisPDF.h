@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <optional>
+
 class TvhCustomComboBox;
 
 using TPdfCertificateRef = TX509CertificateRef;
@@ -14,8 +16,9 @@ using TPdfCertificateRef = TX509CertificateRef;
 // "\Software\Kelmar\PodpisPDF\KatalogCertyfikatow".
 class TPodpisPDF {
 public:
-    // The store's folder; KatalogMagazynu() when none is given.
-    explicit TPodpisPDF(const QString& aKatalogMagazynu = KatalogMagazynu());
+    // The store of the configured folder (KatalogMagazynu()).
+    TPodpisPDF() = default;
+    explicit TPodpisPDF(const QString& aKatalogMagazynu) : fKatalogMagazynu(aKatalogMagazynu) {}
 
     static QString KatalogMagazynu();
 
@@ -42,10 +45,13 @@ public:
                     const QString& aAutor, const QString& aPowod, int aTypPodPisu, const QString& aKatalogTemp,
                     int aWysokosc, int aSzerokosc, int aX, int aY);
 
-    const QList<TPdfCertificateRef>& Certyfikaty() const { return fWinCertStorage.Certificates(); }
+    // The store's certificates; the folder is read at the first question, so a signer that never signs
+    // from the store never reads it.
+    const QList<TPdfCertificateRef>& Certyfikaty() const;
 
 private:
-    TCertificateFolder fWinCertStorage;
+    std::optional<QString> fKatalogMagazynu;
+    mutable std::optional<TCertificateFolder> fWinCertStorage;
     Currency fFontTytul;
     Currency fFontTekst;
 };

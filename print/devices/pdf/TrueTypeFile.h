@@ -14,7 +14,6 @@ public:
     int16_t S16() { return int16_t(U16()); }
     uint32_t U32();
     void Skip(int count) { FPosition += count; }
-    void Seek(int position) { FPosition = position; }
     int Position() const { return FPosition; }
 
 private:

@@ -13,6 +13,8 @@
 #include <QPainter>
 #include <QRegularExpression>
 
+#include <cstring>
+
 using pdftest::RunTool;
 
 namespace {
@@ -287,6 +289,132 @@ TEST(ExportToPdf, FontKeysAndEscaping)
     EXPECT_EQ(PdfCharset::CodePageOf(204), 1250);
     EXPECT_EQ(PdfNumber::Fixed(-3.5), "-3.5000");
     EXPECT_EQ(PdfNumber::Color(QColor(255, 0, 0)), "1.0000 0.0000 0.0000");
+}
+
+namespace {
+
+// The pixels of image n as the file holds them: rows of red, green, blue bytes.
+QImage ImageOf(const QByteArray& pdf, int n)
+{
+    static const QRegularExpression header(
+        QStringLiteral("/Name/Img(\\d+)/Width (\\d+)/Height (\\d+).*?/Length (\\d+) >>\r\nstream\r\n"));
+    for (auto match = header.globalMatch(QString::fromLatin1(pdf)); match.hasNext();) {
+        const QRegularExpressionMatch m = match.next();
+        if (m.captured(1).toInt() != n)
+            continue;
+        const int width = m.captured(2).toInt();
+        const int height = m.captured(3).toInt();
+        const QByteArray packed = pdf.mid(m.capturedEnd(), m.captured(4).toInt());
+        QByteArray sized(4, '\0');
+        const quint32 size = quint32(width * height * 3);
+        for (int i = 0; i < 4; ++i)
+            sized[i] = char(size >> (24 - 8 * i));
+        const QByteArray pixels = qUncompress(sized + packed);
+        QImage image(width, height, QImage::Format_RGB888);
+        for (int row = 0; row < height && pixels.size() == int(size); ++row)
+            std::memcpy(image.scanLine(row), pixels.constData() + row * width * 3, size_t(width) * 3);
+        return image;
+    }
+    return {};
+}
+
+} // namespace
+
+TEST(ExportToPdf, TransparentPixelsAreWhiteAtEitherSize)
+{
+    const vhtest::TempDir dir;
+    const QString path = dir.File(QStringLiteral("alpha.pdf"));
+    QImage picture(20, 10, QImage::Format_ARGB32);
+    picture.fill(Qt::transparent);
+    QPainter(&picture).fillRect(10, 0, 10, 10, Qt::blue);
+    {
+        TExportToPdf pdf(nullptr, path, 200, 200);
+        pdf.StartJob();
+        pdf.StartPage();
+        pdf.DrawImage(picture, 10, 10, 21, 11);
+        pdf.DrawImage(picture, 10, 50, 60, 30);
+        pdf.EndPage();
+        pdf.EndJob();
+    }
+    const QByteArray pdf = ReadAll(path);
+    const QList<QSize> sizes{QSize(21, 11), QSize(20, 10)};
+    for (int n = 0; n < sizes.size(); ++n) {
+        const QImage image = ImageOf(pdf, n);
+        ASSERT_EQ(image.size(), sizes[n]) << n;
+        EXPECT_EQ(image.pixel(0, 0), qRgb(255, 255, 255)) << n;
+        EXPECT_EQ(image.pixel(9, 9), qRgb(255, 255, 255)) << n;
+        EXPECT_EQ(image.pixel(10, 0), qRgb(0, 0, 255)) << n;
+        EXPECT_EQ(image.pixel(19, 9), qRgb(0, 0, 255)) << n;
+    }
+    EXPECT_EQ(ImageOf(pdf, 0).pixel(20, 10), qRgb(255, 255, 255));
+    EXPECT_EQ(RunTool(QStringLiteral("qpdf"), {QStringLiteral("--check"), path}).ExitCode, 0);
+}
+
+TEST(ExportToPdf, PictureThatCannotBeRasteredIsReportedAndTheDocumentGoesOn)
+{
+    const pdftest::TMessages messages;
+    const vhtest::TempDir dir;
+    const QString path = dir.File(QStringLiteral("raster.pdf"));
+    // One bit a pixel fits; three bytes a pixel of the same width do not.
+    QImage huge(100000000, 1, QImage::Format_Mono);
+    ASSERT_FALSE(huge.isNull());
+    huge.fill(0);
+    {
+        TExportToPdf pdf(nullptr, path, 200, 200);
+        pdf.StartJob();
+        pdf.StartPage();
+        pdf.DrawImage(huge, 10, 10, 40, 40);
+        pdf.DrawImage(Picture(20, 20, Qt::red), 10, 60, 20, 20);
+        pdf.EndPage();
+        pdf.EndJob();
+    }
+    EXPECT_EQ(messages.Shown(), QStringList{QStringLiteral("Nie można utworzyć obrazu 100000000 x 1 pikseli")});
+    const QByteArray pdf = ReadAll(path);
+    EXPECT_EQ(pdf.count("/Subtype/Image"), 1);
+    EXPECT_EQ(ImageOf(pdf, 0).pixel(5, 5), qRgb(255, 0, 0));
+    EXPECT_EQ(RunTool(QStringLiteral("qpdf"), {QStringLiteral("--check"), path}).ExitCode, 0);
+}
+
+TEST(ExportToPdf, FontNamesAreWrittenAsPdfNames)
+{
+    const QList<std::pair<QByteArray, QByteArray>> cases{
+        {"TimesNewRoman,BoldItalic", "TimesNewRoman,BoldItalic"},
+        {"\xC5\x81\xC3\xB3" "d\xC5\xBA", "#C5#81#C3#B3d#C5#BA"},
+        {"a(b)<c>[d]{e}/f%g#h", "a#28b#29#3Cc#3E#5Bd#5D#7Be#7D#2Ff#25g#23h"},
+        {"tab\tdel\x7F", "tab#09del#7F"},
+    };
+    for (const auto& [name, written] : cases)
+        EXPECT_EQ(PdfName::Escape(name), written) << name.toStdString();
+
+    const vhtest::TempDir dir;
+    for (const bool embed : {false, true}) {
+        const QString path = dir.File(QStringLiteral("nazwy%1.pdf").arg(int(embed)));
+        {
+            TExportToPdf pdf(nullptr, path, 300, 200);
+            pdf.SetEmbedFonts(embed);
+            pdf.StartJob();
+            pdf.StartPage();
+            pdf.Font().Name = QStringLiteral("Łódź (Próba)");
+            Text(pdf, Ansi(Polish), 10, 10);
+            pdf.Font().Charset = PdfCharset::Ansi;
+            Text(pdf, "Western", 10, 40);
+            pdf.EndPage();
+            pdf.EndJob();
+        }
+        const QByteArray pdf = ReadAll(path);
+        const QByteArray name = "#C5#81#C3#B3d#C5#BA#28Pr#C3#B3ba#29";
+        const QByteArray prefix = embed ? "ABCDEF+" : "";
+        EXPECT_TRUE(pdf.contains("/BaseFont/" + name + "/Encoding/Identity-H") != embed) << embed;
+        EXPECT_TRUE(pdf.contains("/BaseFont /" + prefix + name + "\r\n")) << embed;
+        EXPECT_TRUE(pdf.contains("/FontName /" + prefix + name + "\r\n")) << embed;
+        EXPECT_TRUE(pdf.contains("/BaseFont /" + name + "\r\n/Encoding /WinAnsiEncoding")) << embed;
+        EXPECT_FALSE(pdf.contains("/\xC5\x81") || pdf.contains("+\xC5\x81")) << embed;
+        const pdftest::TToolRun check = RunTool(QStringLiteral("qpdf"), {QStringLiteral("--check"), path});
+        EXPECT_EQ(check.ExitCode, 0) << check.Out.toStdString() << check.Err.toStdString();
+        EXPECT_FALSE(check.Err.contains(QStringLiteral("WARNING"))) << check.Err.toStdString();
+        const pdftest::TToolRun fonts = RunTool(QStringLiteral("pdffonts"), {path});
+        EXPECT_TRUE(fonts.Out.contains(QStringLiteral("Łódź(Próba)"))) << fonts.Out.toStdString();
+    }
 }
 
 TEST(ExportToPdf, FileThatCannotBeCreatedStopsWithOneMessageAndLeavesWhatIsThere)

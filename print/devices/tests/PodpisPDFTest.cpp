@@ -201,6 +201,22 @@ TEST(PodpisPDF, MillimetresToPointsWithItsOwnDivisor)
         EXPECT_EQ(TPodpisPDF::mmNaPT(Currency::FromDecimalText(mm)).ToFixedText(4), pt) << mm.toStdString();
 }
 
+TEST_F(PodpisPDFTest, StoreIsReadAtItsFirstQuestion)
+{
+    // A signer that is never asked about its store never reads it: what the folder holds then is what counts.
+    const QString folder = FWork.File(QStringLiteral("pozny"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const TPodpisPDF signer(folder);
+    ASSERT_TRUE(QFile::copy(Certs->Store() + QStringLiteral("/signer.p12"), folder + QStringLiteral("/signer.p12")));
+    const TPodpisPDF store(Certs->Store());
+    const QString hash = store.Certyfikaty().at(1)->PublicKeyHash();
+    const TPdfCertificateRef found = signer.CertyfikatZHasha(hash);
+    ASSERT_TRUE(found);
+    EXPECT_EQ(found->SubjectCommonName(), QStringLiteral("Jan Kowalski"));
+    ASSERT_TRUE(QFile::remove(folder + QStringLiteral("/signer.p12")));
+    EXPECT_EQ(signer.Certyfikaty().size(), 1);
+}
+
 TEST_F(PodpisPDFTest, WriterSignsItsOwnFile)
 {
     const QString path = FWork.File(QStringLiteral("wlasny.pdf"));

@@ -95,11 +95,28 @@ TEST_F(UstawieniaPodpisPDFTest, KindAndSourceDecideWhatCanBeEdited)
     EXPECT_TRUE(window.SB_Plik_Cert->Enabled());
     EXPECT_FALSE(window.CB_Cert->isEnabled());
 
-    window.WybierzPlik = [](QWidget*, const QString& filter) {
+}
+
+TEST_F(UstawieniaPodpisPDFTest, OneClickOnTheFileButtonAsksForTheFileOnce)
+{
+    TfUstawieniaPodpisPDF window(Certs->Store());
+    window.show();
+    int asked = 0;
+    window.WybierzPlik = [&asked](QWidget*, const QString& filter) {
+        ++asked;
         EXPECT_EQ(filter, QStringLiteral("Certyfikat PKCS#12 (*.pfx);;Wszystkie (*.*)"));
         return QStringLiteral("/certyfikaty/jan.pfx");
     };
-    window.SB_Plik_Cert->OnClick(window.SB_Plik_Cert);
+    QTest::mouseClick(window.SB_Plik_Cert->Arrow(), Qt::LeftButton);
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(window.E_PlikCert->text(), QStringLiteral("/certyfikaty/jan.pfx"));
+
+    window.WybierzPlik = [&asked](QWidget*, const QString&) {
+        ++asked;
+        return QString();
+    };
+    QTest::mouseClick(window.SB_Plik_Cert->Arrow(), Qt::LeftButton);
+    EXPECT_EQ(asked, 2);
     EXPECT_EQ(window.E_PlikCert->text(), QStringLiteral("/certyfikaty/jan.pfx"));
 }
 

@@ -114,7 +114,6 @@ void TfUstawieniaPodpisPDF::BuildControls()
     SB_Plik_Cert->setObjectName(QStringLiteral("SB_Plik_Cert"));
     SB_Plik_Cert->setGeometry(438, 224, 22, 21);
     SB_Plik_Cert->OnClick = [this](QObject*) { SB_Plik_CertClick(); };
-    SB_Plik_Cert->OnDictionaryBtnClick = [this](QObject*) { SB_Plik_CertClick(); };
     L_Haslo = Caption(QStringLiteral("Hasło"), Pedycja, 30, 252, 90);
     E_Haslo = new QLineEdit(Pedycja);
     E_Haslo->setObjectName(QStringLiteral("E_Haslo"));
