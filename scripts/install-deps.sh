@@ -11,6 +11,7 @@ packages=(
   fonts-dejavu-core fonts-liberation xvfb xauth
   qpdf poppler-utils python3-xlrd gifsicle imagemagick python3-aiosmtpd unrtf openssl
   cups printer-driver-cups-pdf
+  libqpdf-dev libfreetype-dev libfontconfig-dev python3-fonttools
 )
 
 missing=()

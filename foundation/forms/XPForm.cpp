@@ -167,6 +167,17 @@ void TXPForm::setVisible(bool visible)
     }
 }
 
+QWidget* TXPForm::GetActiveControl() const { return focusWidget(); }
+
+void TXPForm::SetActiveControl(QWidget* control)
+{
+    if (control != nullptr) {
+        control->setFocus(Qt::OtherFocusReason);
+    } else if (QWidget* active = focusWidget()) {
+        active->clearFocus();
+    }
+}
+
 void TXPForm::RefreshTheme() {}
 
 TFromEventKeyDownLista* TXPForm::GetFromEventKeyDownLista()

@@ -41,6 +41,11 @@ public:
     int exec() override;
     void setVisible(bool visible) override;
 
+    // The form's active control: the one that has, or gets when the form is activated, the focus.
+    QWidget* GetActiveControl() const;
+    // Makes the control the active one (the focus moves there); none clears the form's focus.
+    void SetActiveControl(QWidget* control);
+
     // Re-applies the form's look after a theme change.
     virtual void RefreshTheme();
 

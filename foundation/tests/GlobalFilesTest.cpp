@@ -197,6 +197,17 @@ TEST(GlobalFiles, ExistenceSizeAndDate)
     EXPECT_FALSE(SafeFileExists(file));
 }
 
+TEST(GlobalFiles, FileDosDateTimeIsTheFileTestOfPrintouts)
+{
+    const vhtest::TempDir dir;
+    const QString file = Touch(dir, QStringLiteral("cert.pfx"), QByteArray("x"));
+    EXPECT_TRUE(FileDosDateTime(file));
+    EXPECT_FALSE(FileDosDateTime(dir.Path()));
+    EXPECT_FALSE(FileDosDateTime(dir.File(QStringLiteral("missing.pfx"))));
+    EXPECT_FALSE(FileDosDateTime(QStringLiteral("a:\\certyfikaty\\cert.pfx")));
+    EXPECT_FALSE(FileDosDateTime(QString()));
+}
+
 TEST(GlobalFiles, LocksAndReadOnly)
 {
     const vhtest::TempDir dir;

@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QTimer>
 #include <memory>
 
@@ -236,3 +237,25 @@ TEST_F(TXPFormTest, FormClosesAtTheFirstFocusCorrectionWhenAskedTo)
 } // namespace
 
 #include "XPFormTest.moc"
+
+TEST_F(TXPFormTest, ActiveControlIsReadAndSetBeforeAndAfterShowing)
+{
+    TfZwykla form;
+    auto* first = new QLineEdit(&form);
+    auto* second = new QLineEdit(&form);
+    form.SetActiveControl(second);
+    EXPECT_EQ(form.GetActiveControl(), second);
+
+    form.show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(form.GetActiveControl(), second);
+    // What the preview does to commit an edit: keep the control, move on, come back.
+    QWidget* kept = form.GetActiveControl();
+    form.SetActiveControl(first);
+    EXPECT_EQ(form.GetActiveControl(), first);
+    form.SetActiveControl(kept);
+    EXPECT_EQ(form.GetActiveControl(), second);
+
+    form.SetActiveControl(nullptr);
+    EXPECT_EQ(form.GetActiveControl(), nullptr);
+}

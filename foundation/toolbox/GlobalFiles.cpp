@@ -319,6 +319,13 @@ bool SafeFileExists(const QString& fileName)
     return DateTimeToDosDateTime(QFileInfo(fileName).lastModified(), dosDateTime);
 }
 
+bool FileDosDateTime(const QString& fileName)
+{
+    if (fileName.startsWith(QStringLiteral("a:"), Qt::CaseInsensitive))
+        return false;
+    return SafeFileExists(fileName);
+}
+
 uint32_t FileSizeByName(const QString& fileName)
 {
     if (IsWindowsOnlyPath(fileName))

@@ -47,6 +47,9 @@ bool GetSysWOW64Dir(QString& folder);
 // False for a folder part "a:\" or "A:\"; else true when a file (not a folder) exists and its
 // last-write time is a valid local DOS date-time (1980 to 2107).
 bool SafeFileExists(const QString& fileName);
+// The file test of printouts: a file (not a folder) exists, the path is not on drive A: and its
+// last-write time is a DOS date-time.
+bool FileDosDateTime(const QString& fileName);
 // The low 32 bits of the size; 0 when the file cannot be examined.
 uint32_t FileSizeByName(const QString& fileName);
 // True when the file exists and cannot be opened for reading and writing or another holder has an

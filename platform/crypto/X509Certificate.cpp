@@ -1,0 +1,188 @@
+#include "platform/crypto/X509Certificate.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <openssl/bio.h>
+#include <openssl/err.h>
+#include <openssl/evp.h>
+#include <openssl/pem.h>
+#include <openssl/pkcs12.h>
+#include <openssl/x509.h>
+#include <openssl/x509v3.h>
+
+namespace {
+
+struct TBioFree {
+    void operator()(BIO* bio) const { BIO_free(bio); }
+};
+using TBio = std::unique_ptr<BIO, TBioFree>;
+
+TBio MemoryBio(const QByteArray& data)
+{
+    return TBio(BIO_new_mem_buf(data.constData(), int(data.size())));
+}
+
+QString CommonName(const X509_NAME* name)
+{
+    const int index = X509_NAME_get_index_by_NID(name, NID_commonName, -1);
+    if (index < 0)
+        return {};
+    const ASN1_STRING* value = X509_NAME_ENTRY_get_data(X509_NAME_get_entry(name, index));
+    unsigned char* utf8 = nullptr;
+    const int length = ASN1_STRING_to_UTF8(&utf8, value);
+    if (length < 0)
+        return {};
+    const QString result = QString::fromUtf8(reinterpret_cast<const char*>(utf8), length);
+    OPENSSL_free(utf8);
+    return result;
+}
+
+int PassphraseCallback(char* buffer, int size, int, void* userData)
+{
+    const auto* password = static_cast<const QByteArray*>(userData);
+    const int length = std::min(size, int(password->size()));
+    std::copy_n(password->constData(), length, buffer);
+    return length;
+}
+
+} // namespace
+
+QString OpenSslError()
+{
+    const unsigned long code = ERR_get_error();
+    ERR_clear_error();
+    if (code == 0)
+        return QStringLiteral("nieznany błąd OpenSSL");
+    char text[256];
+    ERR_error_string_n(code, text, sizeof text);
+    return QString::fromLatin1(text);
+}
+
+TX509Certificate::TX509Certificate(X509* certificate, EVP_PKEY* key, STACK_OF(X509) * chain)
+    : FCertificate(certificate), FKey(key), FChain(chain ? chain : sk_X509_new_null())
+{
+}
+
+TX509Certificate::~TX509Certificate()
+{
+    X509_free(FCertificate);
+    EVP_PKEY_free(FKey);
+    sk_X509_pop_free(FChain, X509_free);
+}
+
+std::shared_ptr<TX509Certificate> TX509Certificate::LoadFromData(const QByteArray& data, const QString& password)
+{
+    QByteArray secret = password.toUtf8();
+    {
+        TBio bio = MemoryBio(data);
+        if (PKCS12* p12 = d2i_PKCS12_bio(bio.get(), nullptr)) {
+            X509* cert = nullptr;
+            EVP_PKEY* key = nullptr;
+            STACK_OF(X509)* chain = nullptr;
+            const int ok = PKCS12_parse(p12, secret.constData(), &key, &cert, &chain);
+            PKCS12_free(p12);
+            if (ok != 1 || !cert) {
+                X509_free(cert);
+                EVP_PKEY_free(key);
+                sk_X509_pop_free(chain, X509_free);
+                throw ECertificateFormat(QStringLiteral("Nie można otworzyć pliku PKCS#12: %1").arg(OpenSslError()));
+            }
+            return std::make_shared<TX509Certificate>(cert, key, chain);
+        }
+    }
+    ERR_clear_error();
+    {
+        TBio bio = MemoryBio(data);
+        if (X509* cert = d2i_X509_bio(bio.get(), nullptr))
+            return std::make_shared<TX509Certificate>(cert, nullptr, nullptr);
+    }
+    ERR_clear_error();
+    TBio bio = MemoryBio(data);
+    X509* cert = PEM_read_bio_X509(bio.get(), nullptr, PassphraseCallback, &secret);
+    if (!cert) {
+        ERR_clear_error();
+        throw ECertificateFormat(QStringLiteral("Nieznany format pliku z certyfikatem"));
+    }
+    STACK_OF(X509)* chain = sk_X509_new_null();
+    EVP_PKEY* key = nullptr;
+    TBio rest = MemoryBio(data);
+    STACK_OF(X509_INFO)* infos = PEM_X509_INFO_read_bio(rest.get(), nullptr, PassphraseCallback, &secret);
+    for (int i = 0; infos && i < sk_X509_INFO_num(infos); ++i) {
+        X509_INFO* info = sk_X509_INFO_value(infos, i);
+        if (info->x509 && X509_cmp(info->x509, cert) != 0) {
+            X509_up_ref(info->x509);
+            sk_X509_push(chain, info->x509);
+        }
+    }
+    sk_X509_INFO_pop_free(infos, X509_INFO_free);
+    ERR_clear_error();
+    TBio keyBio = MemoryBio(data);
+    key = PEM_read_bio_PrivateKey(keyBio.get(), nullptr, PassphraseCallback, &secret);
+    ERR_clear_error();
+    secret.fill('\0');
+    return std::make_shared<TX509Certificate>(cert, key, chain);
+}
+
+std::shared_ptr<TX509Certificate> TX509Certificate::LoadFromFile(const QString& path, const QString& password)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw ECertificateFormat(QStringLiteral("Nie można otworzyć pliku %1: %2").arg(path, file.errorString()));
+    return LoadFromData(file.readAll(), password);
+}
+
+QString TX509Certificate::SubjectCommonName() const
+{
+    return CommonName(X509_get_subject_name(FCertificate));
+}
+
+QString TX509Certificate::IssuerCommonName() const
+{
+    return CommonName(X509_get_issuer_name(FCertificate));
+}
+
+QString TX509Certificate::PublicKeyHash() const
+{
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    if (X509_pubkey_digest(FCertificate, EVP_sha1(), digest, &length) != 1)
+        return {};
+    return QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(digest), int(length)).toHex());
+}
+
+QStringList TX509Certificate::SigningProblems(const QDateTime& at) const
+{
+    QStringList problems;
+    time_t moment = time_t(at.toSecsSinceEpoch());
+    if (X509_cmp_time(X509_get0_notBefore(FCertificate), &moment) > 0)
+        problems << QStringLiteral("Certyfikat nie jest jeszcze ważny.");
+    if (X509_cmp_time(X509_get0_notAfter(FCertificate), &moment) < 0)
+        problems << QStringLiteral("Certyfikat utracił ważność.");
+    if (!FKey)
+        problems << QStringLiteral("Brak klucza prywatnego certyfikatu.");
+    else if (X509_check_private_key(FCertificate, FKey) != 1)
+        problems << QStringLiteral("Klucz prywatny nie należy do certyfikatu.");
+    ERR_clear_error();
+    const uint32_t usage = X509_get_key_usage(FCertificate);
+    if (usage != UINT32_MAX && (usage & (KU_DIGITAL_SIGNATURE | KU_NON_REPUDIATION)) == 0)
+        problems << QStringLiteral("Certyfikat nie służy do podpisu.");
+    return problems;
+}
+
+TCertificateFolder::TCertificateFolder(const QString& folder)
+{
+    if (folder.isEmpty())
+        return;
+    const QDir dir(folder);
+    const QStringList files = dir.entryList(
+        {QStringLiteral("*.pem"), QStringLiteral("*.crt"), QStringLiteral("*.p12"), QStringLiteral("*.pfx")},
+        QDir::Files, QDir::Name);
+    for (const QString& name : files) {
+        try {
+            FCertificates.append(TX509Certificate::LoadFromFile(dir.filePath(name), QString()));
+        } catch (const ECertificateFormat&) {
+            // A file the store cannot read is not a certificate of the store.
+        }
+    }
+}

@@ -1,0 +1,135 @@
+#include "print/devices/pdf/PodpisPDF.h"
+
+#include "controls/lists/vhComboBox.h"
+#include "foundation/messages/komunikaty.h"
+#include "platform/crypto/PdfSignature.h"
+#include "platform/rtl/Registry.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStandardPaths>
+#include <QTemporaryFile>
+
+
+QString TPodpisPDF::KatalogMagazynu()
+{
+    TRegistry registry;
+    if (registry.OpenKey(QStringLiteral("\\Software\\Kelmar\\PodpisPDF"), false)) {
+        const QString folder = registry.ReadString(QStringLiteral("KatalogCertyfikatow"));
+        if (!folder.isEmpty())
+            return folder;
+    }
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation))
+        .filePath(QStringLiteral("Kelmar/Certyfikaty"));
+}
+
+const QList<TPdfCertificateRef>& TPodpisPDF::Certyfikaty() const
+{
+    if (!fWinCertStorage)
+        fWinCertStorage.emplace(fKatalogMagazynu ? *fKatalogMagazynu : KatalogMagazynu());
+    return fWinCertStorage->Certificates();
+}
+
+void TPodpisPDF::LoadComboBoxCert(TvhCustomComboBox& aCombobox) const
+{
+    for (const TPdfCertificateRef& cert : Certyfikaty())
+        aCombobox.AddItem(QStringLiteral("Właściciel: ") + cert->SubjectCommonName() + QStringLiteral(", Emitent: ")
+                              + cert->IssuerCommonName(),
+                          nullptr);
+}
+
+TPdfCertificateRef TPodpisPDF::CertyfikatZCombo(const TvhCustomComboBox& aCombobox) const
+{
+    const int index = aCombobox.ItemIndex();
+    if (index < 0 || index >= Certyfikaty().size())
+        return nullptr;
+    return Certyfikaty().at(index);
+}
+
+TPdfCertificateRef TPodpisPDF::CertyfikatZHasha(const QString& aHash) const
+{
+    for (const TPdfCertificateRef& cert : Certyfikaty())
+        if (cert->PublicKeyHash() == aHash)
+            return cert;
+    return nullptr;
+}
+
+TPdfCertificateRef TPodpisPDF::CertyfikatZPliku(const QString& aPlik, const QString& aHaslo) const
+{
+    try {
+        return TX509Certificate::LoadFromFile(aPlik, aHaslo);
+    } catch (const ECertificateFormat&) {
+        BladOk(QStringLiteral("Nie można odczytać pliku z certyfikatem"), 100);
+        return nullptr;
+    }
+}
+
+bool TPodpisPDF::SprawdzPoprawnosc(const TPdfCertificateRef& aCert)
+{
+    return aCert && aCert->SigningProblems(QDateTime::currentDateTimeUtc()).isEmpty();
+}
+
+Currency TPodpisPDF::mmNaPT(Currency aValue)
+{
+    const int64_t numerator = aValue.Raw() * 72000;
+    constexpr int64_t denominator = 25339;
+    int64_t quotient = numerator / denominator;
+    const int64_t twiceRest = 2 * std::abs(numerator % denominator);
+    if (twiceRest > denominator || (twiceRest == denominator && quotient % 2 != 0))
+        quotient += numerator < 0 ? -1 : 1;
+    return Currency::FromRaw(quotient);
+}
+
+bool TPodpisPDF::PodpiszPDF(const TPdfCertificateRef& aCert, const QString& aPlikWejscie, const QString& aPlikWyjscie,
+                            const QString& aAutor, const QString& aPowod, int aTypPodPisu, const QString& aKatalogTemp,
+                            int aWysokosc, int aSzerokosc, int aX, int aY)
+{
+    if (!aCert) {
+        BladOk(QStringLiteral("Nie znaleziono certyfikatu!"), 100);
+        return false;
+    }
+    // A private copy no one else can have made or read, removed whatever happens.
+    const QString folder = aKatalogTemp.isEmpty() ? QDir::tempPath() : aKatalogTemp;
+    QTemporaryFile copy(QDir(folder).filePath(QFileInfo(aPlikWejscie).fileName() + QStringLiteral(".XXXXXX")));
+    QFile input(aPlikWejscie);
+    if (!copy.open() || !input.open(QIODevice::ReadOnly) || copy.write(input.readAll()) != input.size()
+        || !copy.flush()) {
+        BladOk(QStringLiteral("Nie udało się utworzyć pliku tymczasowego!"), 100);
+        return false;
+    }
+    input.close();
+    if (!copy.seek(0))
+        throw EInOutError(QStringLiteral("Nie można odczytać pliku tymczasowego %1").arg(copy.fileName()));
+    const QByteArray document = copy.readAll();
+    try {
+        if (PdfSignature::IsEncrypted(document)) {
+            Inf(QStringLiteral("Nie można podpisać zakodowanego pliku."), 100);
+            return false;
+        }
+        TPdfSignatureRequest request;
+        request.Author = aAutor;
+        request.Reason = aPowod;
+        request.Kind = aTypPodPisu;
+        request.Width = aSzerokosc;
+        request.Height = aWysokosc;
+        request.X = aX;
+        request.Y = aY;
+        request.TitleFontSize = mmNaPT(fFontTytul).ToDouble();
+        request.TextFontSize = mmNaPT(fFontTekst).ToDouble();
+        const QByteArray signedDocument = PdfSignature::Sign(document, *aCert, request);
+        if (!copy.resize(0) || copy.write(signedDocument) != signedDocument.size() || !copy.flush())
+            throw EInOutError(copy.errorString());
+    } catch (const std::exception& e) {
+        BladOk(QStringLiteral("Błąd: ") + ExceptionMessage(e), 100);
+        return false;
+    }
+    if (!copy.seek(0))
+        throw EInOutError(QStringLiteral("Nie można odczytać pliku tymczasowego %1").arg(copy.fileName()));
+    QSaveFile output(aPlikWyjscie);
+    if (!output.open(QIODevice::WriteOnly) || output.write(copy.readAll()) != copy.size() || !output.commit()) {
+        BladOk(QStringLiteral("Błąd zapisu pliku tymczasowego"), 100);
+        return false;
+    }
+    return true;
+}

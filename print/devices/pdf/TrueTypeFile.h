@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+
+#include <cstdint>
+
+// Big-endian reading from a font table; reads past the end give 0, so a short table cannot crash a reader.
+class TBigEndianReader {
+public:
+    TBigEndianReader(const QByteArray& data, int position = 0) : FData(data), FPosition(position) {}
+
+    uint16_t U16();
+    int16_t S16() { return int16_t(U16()); }
+    uint32_t U32();
+    void Skip(int count) { FPosition += count; }
+    int Position() const { return FPosition; }
+
+private:
+    const QByteArray& FData;
+    int FPosition;
+};
+
+// A TrueType font file (or one face of a collection) read through its table directory.
+class TTrueTypeFile {
+public:
+    // A collection ("ttcf") is read at its face; the face becomes a file of its own.
+    TTrueTypeFile(const QByteArray& data, int faceIndex);
+
+    // Outlines in TrueType form (a "glyf" table); CFF fonts and unreadable files are not.
+    bool IsTrueType() const { return FIsTrueType; }
+    // The bytes of a table; empty when the directory does not list it or it lies outside the file.
+    QByteArray Table(const char* tag) const;
+    // The whole font as a file of its own.
+    const QByteArray& FontFile() const { return FFile; }
+
+private:
+    void ReadDirectory(const QByteArray& data, int directoryOffset);
+    QByteArray RebuildFace(const QByteArray& data) const;
+
+    struct TEntry {
+        uint32_t Offset = 0;
+        uint32_t Length = 0;
+    };
+    QHash<QByteArray, TEntry> FTables;
+    QByteArray FFile;
+    bool FIsTrueType = false;
+};
