@@ -3,6 +3,7 @@
 #include "platform/desktop/DesktopLauncher.h"
 #include "testing/TempDir.h"
 
+#include <QDir>
 #include <QFile>
 
 #include <gtest/gtest.h>
@@ -310,4 +311,99 @@ TEST(PrintJob, SaveAsPdfNamesTheMissingPdfCanvas)
     } catch (const Exception& e) {
         EXPECT_TRUE(e.Message().contains(QStringLiteral("ptPDFFile"))) << e.Message().toStdString();
     }
+}
+
+namespace {
+
+// A block that writes itself to a table output.
+class TTableBlock : public TBlock {
+public:
+    using TBlock::TBlock;
+    bool CanWriteToTable() override { return true; }
+    void WriteToTable(TPrAction aPrintAction) override { Written << aPrintAction; }
+    QList<TPrAction> Written;
+};
+
+// An output canvas that writes one file per document into the settings' folder.
+class TFileCanvas : public TPageRecordingCanvas {
+public:
+    void SetParams(TPrintParamList* aParamList) override { fParams = aParamList; }
+    void EndDoc() override
+    {
+        const QString name = QDir(fParams->DirectoryName()).filePath(fParams->FileNameForPrintToFile() + QStringLiteral(".pdf"));
+        QFile file(name);
+        file.open(QIODevice::WriteOnly);
+        file.write("%PDF-1.4 new");
+        file.close();
+        fParams->SetGeneratedFile(name);
+    }
+
+private:
+    TPrintParamList* fParams = nullptr;
+};
+
+class TFileCanvasFactory : public TFakeCanvasFactory {
+public:
+    std::unique_ptr<IPrintCanvas> CreatePrintCanvas(TPrintManager&, TPrintType, bool) override
+    {
+        return std::make_unique<TFileCanvas>();
+    }
+};
+
+} // namespace
+
+TEST(PrintJob, TableOutputsWriteThemselvesWithoutCanvases)
+{
+    TFakeCanvases canvases;
+    auto* block = new TTableBlock(QStringLiteral("T"), 10);
+    TTestJob job([block](TTestJob& j) { j.AddObjectTop(block, false); });
+    job.Params()->SetPrintType(ptDBFFile);
+    job.ExecutePrint();
+    EXPECT_TRUE(job.Params()->CanWriteToTabObj());
+    EXPECT_EQ(block->Written, QList<TPrAction>{paPrintWrite});
+    EXPECT_EQ(canvases.Factory.Made, 0);
+}
+
+TEST(PrintJob, SaveAsPdfMovesTheGeneratedFileOverAnExistingOne)
+{
+    TFileCanvasFactory factory;
+    PrintCanvasFactoryHook = &factory;
+    vhtest::TempDir dir;
+    const QString target = dir.Write(QStringLiteral("wynik.pdf"), "old");
+    TTestJob job(Pages(1, nullptr), QStringLiteral("Faktura"));
+    job.Copy = [] { return new TTestJob(Pages(1, nullptr), QStringLiteral("Faktura")); };
+    job.saveAsPdf(dir.Path(), QStringLiteral("wynik.pdf"));
+    PrintCanvasFactoryHook = nullptr;
+    QFile file(target);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("%PDF-1.4 new"));
+    EXPECT_FALSE(QFile::exists(dir.File(QStringLiteral("Faktura.pdf"))));
+}
+
+TEST(PrintJob, PreviewPrintHandlersUseADeviceCanvasAndPutThePreviewBack)
+{
+    TFakeCanvases canvases;
+    QStringList log;
+    // The preview of a printer output keeps its pages while its window is open: the handlers run then.
+    struct TPreviewJob : TTestJob {
+        using TTestJob::TTestJob;
+        void AfterPrintAction(TPrAction aPrintAction) override
+        {
+            if (aPrintAction == paPreview && !InHandler) {
+                InHandler = true;
+                Preview = PrintCanvas();
+                onPrintPage(2, 1, nullptr);
+                Restored = PrintCanvas() == Preview;
+            }
+            TTestJob::AfterPrintAction(aPrintAction);
+        }
+        bool InHandler = false;
+        bool Restored = false;
+        IPrintCanvas* Preview = nullptr;
+    };
+    TPreviewJob preview(Pages(3, &log));
+    preview.ExecutePreview();
+    EXPECT_TRUE(preview.Restored);
+    EXPECT_EQ(log.join(u' '), QStringLiteral("2@2.1"));
+    EXPECT_TRUE(canvases.Factory.LastDevice);
 }

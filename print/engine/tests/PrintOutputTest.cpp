@@ -8,6 +8,8 @@
 #include "testing/TempDir.h"
 
 #include <QCoreApplication>
+#include <QDesktopServices>
+#include <QUrl>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -194,3 +196,32 @@ TEST(PrintOutputPrinter, TwoCopiesOfTwoPagesOnTheCupsPdfQueue)
     EXPECT_EQ(both.count(QStringLiteral("KOPIA")), 1);
     EXPECT_TRUE(both.contains(QStringLiteral("Faktura VAT nr FV/12345")));
 }
+
+namespace {
+
+class TOpenedDocuments : public QObject {
+    Q_OBJECT
+public slots:
+    void Open(const QUrl& url) { Urls << url; }
+
+public:
+    QList<QUrl> Urls;
+};
+
+} // namespace
+
+TEST(PrintOutputGif, ThePreviewOfAFileOutputOpensEveryPage)
+{
+    vhtest::TempDir dir;
+    TOpenedDocuments opened;
+    QDesktopServices::setUrlHandler(QStringLiteral("file"), &opened, "Open");
+    TTestJob job(Invoice(), QStringLiteral("Podglad"));
+    job.Params()->SetPrintType(ptGifFile);
+    job.Params()->SetDirectoryName(dir.Path());
+    job.ExecutePreview();
+    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+    ASSERT_EQ(opened.Urls.size(), 2);
+    EXPECT_EQ(opened.Urls[0], QUrl::fromLocalFile(job.Files[0]));
+}
+
+#include "PrintOutputTest.moc"
