@@ -10,7 +10,7 @@ packages=(
   libsqlite3-dev zlib1g-dev libssl-dev libgif-dev libcurl4-openssl-dev nlohmann-json3-dev libzip-dev
   fonts-dejavu-core fonts-liberation xvfb xauth
   qpdf poppler-utils python3-xlrd gifsicle imagemagick python3-aiosmtpd unrtf openssl
-  cups printer-driver-cups-pdf
+  cups printer-driver-cups-pdf libzint-dev zbar-tools
   libqpdf-dev libfreetype-dev libfontconfig-dev python3-fonttools
 )
 

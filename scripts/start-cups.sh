@@ -33,6 +33,10 @@ if ! lpstat -p "$PRINTER" >/dev/null 2>&1; then
     lpadmin -p "$PRINTER" -E -v cups-pdf:/ -P "$PPD"
     echo "start-cups: printer $PRINTER added"
 fi
+# Graphics printouts reach cups-pdf as PostScript; the cairo renderer keeps their text extractable.
+if ! lpoptions -p "$PRINTER" | grep -q "pdftops-renderer=pdftocairo"; then
+    lpadmin -p "$PRINTER" -o pdftops-renderer-default=pdftocairo
+fi
 # A printer whose job failed is stopped by CUPS: start it again.
 if ! lpstat -p "$PRINTER" | grep -q "enabled"; then
     cupsenable "$PRINTER"

@@ -11,12 +11,21 @@ namespace vhtest {
 
 namespace {
 
+QString Output(const QString& program, const QStringList& arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(10000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+        return QString();
+    return QString::fromLocal8Bit(process.readAllStandardOutput());
+}
+
+// Enabled, and set up to keep the text of graphics printouts (see start-cups.sh).
 bool Installed()
 {
-    QProcess lpstat;
-    lpstat.start(QStringLiteral("lpstat"), {QStringLiteral("-p"), CupsPdfPrinter::Name()});
-    return lpstat.waitForFinished(10000) && lpstat.exitStatus() == QProcess::NormalExit && lpstat.exitCode() == 0
-           && lpstat.readAllStandardOutput().contains("enabled");
+    return Output(QStringLiteral("lpstat"), {QStringLiteral("-p"), CupsPdfPrinter::Name()}).contains(u"enabled")
+           && Output(QStringLiteral("lpoptions"), {QStringLiteral("-p"), CupsPdfPrinter::Name()})
+                  .contains(u"pdftops-renderer=pdftocairo");
 }
 
 // cups-pdf's output folder for this user ("Out ${HOME}/PDF" in Debian's cups-pdf.conf).

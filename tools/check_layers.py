@@ -14,7 +14,7 @@ import re
 import sys
 
 PLATFORM = ['platform/rtl', 'platform/data', 'platform/xls', 'platform/mail', 'platform/net', 'platform/crypto',
-            'platform/firebird', 'platform/reportengine', 'platform/printers']
+            'platform/firebird', 'platform/reportengine', 'platform/printers', 'platform/desktop']
 
 # The layers, lowest first, each with the layers it sits on directly.
 LAYERS = {
@@ -25,6 +25,7 @@ LAYERS = {
     'platform/net': ['platform/rtl'],
     'platform/crypto': ['platform/rtl'],
     'platform/printers': ['platform/rtl'],
+    'platform/desktop': ['platform/rtl'],
     'platform/firebird': ['platform/data'],
     'platform/reportengine': ['platform/firebird', 'platform/xls'],
     'foundation': PLATFORM,

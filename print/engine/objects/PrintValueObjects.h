@@ -80,6 +80,7 @@ public:
     // Raises EInOutError when the file does not load.
     void LoadFromFile(const QString& aFileName);
     void SetHeight(TPrintLength aHeight) { fHeight = aHeight; }
+    void SetBitmap(QImage aBitmap) { fBitmap = std::move(aBitmap); }
     void SetSize(TPrintLength aWidth, TPrintLength aHeight);
     int64_t ToPixels(TPrintLength aLength) const;
 

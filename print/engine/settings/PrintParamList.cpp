@@ -277,6 +277,14 @@ void TPrintParamList::SetEditStateReadOnly(bool value)
         fOnSetEditStateReadOnly(this);
 }
 
+void TPrintParamList::SetFileParamList(TPrintFileParamList* value)
+{
+    if (fFileParamListCreated)
+        delete fFileParamList;
+    fFileParamList = value;
+    fFileParamListCreated = false;
+}
+
 TPrintFileParamList* TPrintParamList::FileParamList()
 {
     if (!fFileParamList) {

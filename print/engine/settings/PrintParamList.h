@@ -113,6 +113,8 @@ public:
     bool EditStateReadOnly() const { return fEditStateReadOnly; }
     void SetEditStateReadOnly(bool value);
     TPrintFileParamList* FileParamList();
+    // Shares the list of generated files of another job's settings (a linked job); that job keeps it.
+    void SetFileParamList(TPrintFileParamList* value);
     // The list of generated files was created by these settings (and is freed with them).
     bool FileParamListCreated() const { return fFileParamListCreated; }
     int32_t KitOfParams() const { return fKitOfParams; }

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// The one way the program reaches the desktop: a message handed to the user's mail client (xdg-email,
+// which shows the client's compose window) and a generated document opened in the desktop's viewer.
+// Executables and scripts are never launched.
+namespace DesktopLauncher {
+
+// The mail program; tests put a recording script here.
+QString MailProgram();
+void SetMailProgram(const QString& program);
+
+// Opens the compose window with the subject, the recipients and one attachment per file; raises
+// Exception when the mail program cannot be started or reports a failure.
+void ComposeMail(const QString& subject, const QStringList& recipients, const QStringList& attachments);
+
+// Opens an existing generated document (PDF, picture, text, HTML, RTF, table file) in its viewer;
+// anything else is refused with Exception.
+void OpenDocument(const QString& fileName);
+
+// http and https addresses only.
+void OpenWebAddress(const QString& address);
+
+} // namespace DesktopLauncher

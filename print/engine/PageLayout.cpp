@@ -1,0 +1,363 @@
+#include "print/engine/PrintManager.h"
+
+#include "print/engine/PrintCanvasFactory.h"
+#include "print/engine/objects/PrintFooterObjects.h"
+
+#include <algorithm>
+
+namespace {
+
+// The measuring canvas's block around one object, closed also on failure.
+class TMeasuringBlock {
+public:
+    explicit TMeasuringBlock(IBuforCanvas* canvas) : fCanvas(canvas) { fCanvas->PoczatekBloku(); }
+    ~TMeasuringBlock() { fCanvas->KoniecBloku(); }
+    TMeasuringBlock(const TMeasuringBlock&) = delete;
+    TMeasuringBlock& operator=(const TMeasuringBlock&) = delete;
+
+private:
+    IBuforCanvas* fCanvas;
+};
+
+// Both canvases' blocks around drawing one object.
+class TDrawingBlock {
+public:
+    TDrawingBlock(IBuforCanvas* bufor, IPrintCanvas* print, TPrintLength y) : fBufor(bufor), fPrint(print)
+    {
+        fBufor->PoczatekBloku();
+        fPrint->PoczatekBloku(y);
+    }
+    ~TDrawingBlock()
+    {
+        fPrint->KoniecBloku();
+        fBufor->KoniecBloku();
+    }
+    TDrawingBlock(const TDrawingBlock&) = delete;
+    TDrawingBlock& operator=(const TDrawingBlock&) = delete;
+
+private:
+    IBuforCanvas* fBufor;
+    IPrintCanvas* fPrint;
+};
+
+bool IsShown(TPrintObject* o) { return o->GetVisible() && o->VisibleProgramer(); }
+
+const TPrintLength EndlessPageHeight = Currency(10000000);
+
+} // namespace
+
+
+bool TPrintManager::IsFramed() const
+{
+    return fPrintParamList->RectangleType() && fPrintParamList->IsGraphicsPrintType();
+}
+
+TPrintLength TPrintManager::FrameWidth() const
+{
+    return IsFramed() ? fBuforCanvas->PodajParametr(cpSzerokoscRamki) : TPrintLength();
+}
+
+TPrintLength TPrintManager::FrameHeight() const
+{
+    return IsFramed() ? fBuforCanvas->PodajParametr(cpWysokoscRamki) : TPrintLength();
+}
+
+bool TPrintManager::IsEndlessPaper() const
+{
+    return fPrintParamList->TxtPaperFullHeight() && fPrintParamList->IsTextPrintType();
+}
+
+bool TPrintManager::IsEveryPageTop(TPrintObject* aObject) const
+{
+    for (int i = 0; i < fPrintEveryPageTop.Count(); ++i)
+        if (fPrintEveryPageTop.Items(i) == aObject)
+            return true;
+    return false;
+}
+
+TPrintLength TPrintManager::PageAvailableHeight() const
+{
+    const TPrintLength height = IsEndlessPaper() ? EndlessPageHeight : fPrintParamList->ClientPageHeight();
+    return height - fLayout->FooterReservation;
+}
+
+bool TPrintManager::FooterInLists() const { return fMoveFooter && !IsFramed(); }
+
+void TPrintManager::SetObjectWidths()
+{
+    TPrintParamList* p = fPrintParamList.get();
+    for (int i = 0; i < fPrintAllObjectList->Count(); ++i) {
+        TMeasuringBlock block(fBuforCanvas);
+        TPrintObject* object = fPrintAllObjectList->Items(i);
+        object->SetParams(p);
+        object->SetAvailableWidth(p->ClientPageWidth() - FrameWidth() * Currency(2));
+    }
+    if (fMoveFooter) {
+        TMeasuringBlock block(fBuforCanvas);
+        fMoveFooter->SetParams(p);
+        fMoveFooter->AvailableWidth(p->ClientPageWidth());
+    }
+}
+
+void TPrintManager::ShareObjectsOnPages()
+{
+    fLayout = std::make_unique<TLayoutState>();
+    TLayoutState& s = *fLayout;
+    for (int i = 0; i < fPrintAllObjectList->Count(); ++i) {
+        TPrintObject* object = fPrintAllObjectList->Items(i);
+        object->BeforePrinting();
+        object->SetCanvas(fPrintCanvas, fBuforCanvas);
+    }
+    if (fMoveFooter)
+        fMoveFooter->SetCanvas(fPrintCanvas, fBuforCanvas);
+    SetObjectWidths();
+    s.FooterReservation = fMoveFooter ? fMoveFooter->Height() + FrameHeight() * Currency(2) : TPrintLength();
+    s.EveryPageTopHeight = fPrintEveryPageTop.TotalHeight();
+    s.EveryPageBottomHeight = fPrintEveryPageBottom.TotalHeight();
+    s.EveryPageHeight = s.EveryPageTopHeight + s.EveryPageBottomHeight;
+    fPomijamyStopki = PageAvailableHeight() <= s.EveryPageHeight;
+    if (fPomijamyStopki) {
+        s.EveryPageBottomHeight = TPrintLength();
+        s.EveryPageHeight = TPrintLength();
+    }
+    NewPage();
+
+    fIndexOfObject = 0;
+    fStartGettingObject = true;
+    TPrintObject* object = NextObject();
+    while (object) {
+        if (dynamic_cast<TPrintEndOfPiece*>(object)) {
+            const TPrintLength h = PieceHeight();
+            if (h != TPrintLength() && h >= s.Remaining && !s.Fresh) {
+                EndPage();
+                NewPage();
+            }
+        }
+        PlaceObject(object);
+        object = NextObject();
+        if (dynamic_cast<TPrintEndOfPageNewPage*>(object)) {
+            SetSectionPageCount();
+            s.SectionPage = 0;
+            s.SectionPages = 0;
+        }
+    }
+
+    s.Remaining += s.EveryPageBottomHeight;
+    for (int i = 0; i < fPrintAllObjectBottom.Count(); ++i) {
+        TPrintObject* o = fPrintAllObjectBottom.Items(i);
+        if (!IsShown(o))
+            continue;
+        TMeasuringBlock block(fBuforCanvas);
+        if (o->CanDivideOnPage()) {
+            TPrintLength used;
+            while (!o->ShareRowsOnPages(s.Page->PageNo, used, s.Remaining)) {
+                s.Page->PrintBottomList()->Add(o);
+                EndClosingPage();
+                NewPage();
+                s.Remaining += s.EveryPageBottomHeight;
+            }
+            s.Page->PrintBottomList()->Add(o);
+            s.Remaining -= used;
+        } else {
+            const TPrintLength h = o->Height();
+            if (s.Remaining < h) {
+                EndClosingPage();
+                NewPage();
+                s.Remaining += s.EveryPageBottomHeight;
+            }
+            s.Page->PrintBottomList()->Add(o);
+            s.Remaining -= h;
+        }
+    }
+    EndClosingPage();
+    SetSectionPageCount();
+    fPrintParamList->SetPageCount(fPageList->Count());
+    fPrintParamList->SetPageColumnCount(fPrintAllObjectList->GetMaxColumnCount());
+}
+
+TPrintObject* TPrintManager::NextObject()
+{
+    if (fIndexOfObject >= fPrintAllObjectTop.Count())
+        return nullptr;
+    if (fStartGettingObject) {
+        fStartGettingObject = false;
+        return fPrintAllObjectTop.Items(fIndexOfObject);
+    }
+    if (TPrintObject* under = fPrintAllObjectTop.Items(fIndexOfObject)->GetActUnderObject())
+        return under;
+    ++fIndexOfObject;
+    return fIndexOfObject < fPrintAllObjectTop.Count() ? fPrintAllObjectTop.Items(fIndexOfObject) : nullptr;
+}
+
+namespace {
+
+// Adds the shown objects of the list and their under-objects up to the next piece marker; true once
+// the marker is reached.
+bool AddPiece(TPrintObjectList* list, TPrintLength& height);
+
+bool AddPieceObject(TPrintObject* o, TPrintLength& height)
+{
+    if (dynamic_cast<TPrintEndOfPiece*>(o))
+        return true;
+    if (IsShown(o))
+        height += o->AbsoluteHeight();
+    return o->ListUnderObject() && AddPiece(o->ListUnderObject(), height);
+}
+
+bool AddPiece(TPrintObjectList* list, TPrintLength& height)
+{
+    for (int i = 0; i < list->Count(); ++i)
+        if (AddPieceObject(list->Items(i), height))
+            return true;
+    return false;
+}
+
+} // namespace
+
+TPrintLength TPrintManager::PieceHeight()
+{
+    // Walks the flow after the current object without touching the iterator or the objects' own.
+    TPrintLength height;
+    for (int i = fIndexOfObject + 1; i < fPrintAllObjectTop.Count(); ++i)
+        if (AddPieceObject(fPrintAllObjectTop.Items(i), height))
+            break;
+    return height;
+}
+
+void TPrintManager::NewPage()
+{
+    TLayoutState& s = *fLayout;
+    s.Fresh = true;
+    s.Page = fPageList->Add();
+    ++s.SectionPage;
+    ++s.SectionPages;
+    s.Page->PageNo = fPageList->Count();
+    s.Page->RealPageNo = s.SectionPage;
+    s.Page->RealPageMax = s.SectionPages;
+    s.Remaining = PageAvailableHeight() - s.EveryPageHeight;
+    if (FooterInLists() && fPrintParamList->FooterOnTop())
+        s.Page->PrintTopList()->Add(fMoveFooter.get());
+    if (s.Page->PageNo >= 2 && !fPomijamyStopki)
+        for (int i = 0; i < fPrintEveryPageTop.Count(); ++i)
+            if (IsShown(fPrintEveryPageTop.Items(i)))
+                s.Page->PrintTopList()->Add(fPrintEveryPageTop.Items(i));
+}
+
+void TPrintManager::EndPage()
+{
+    TLayoutState& s = *fLayout;
+    if (!fPomijamyStopki)
+        for (int i = 0; i < fPrintEveryPageBottom.Count(); ++i)
+            if (IsShown(fPrintEveryPageBottom.Items(i)))
+                s.Page->PrintBottomList()->Add(fPrintEveryPageBottom.Items(i));
+    if (FooterInLists() && !fPrintParamList->FooterOnTop())
+        s.Page->PrintBottomList()->Add(fMoveFooter.get());
+}
+
+void TPrintManager::EndClosingPage()
+{
+    TLayoutState& s = *fLayout;
+    s.Remaining += s.EveryPageBottomHeight;
+    if (FooterInLists() && !fPrintParamList->FooterOnTop())
+        s.Page->PrintBottomList()->Add(fMoveFooter.get());
+    if (IsEndlessPaper())
+        fPrintParamList->SetPageHeight(EndlessPageHeight - s.Remaining + s.EveryPageHeight + s.FooterReservation);
+}
+
+void TPrintManager::SetSectionPageCount()
+{
+    const TLayoutState& s = *fLayout;
+    const int count = fPageList->Count();
+    for (int i = std::max(0, count - s.SectionPage); i < count; ++i)
+        fPageList->Items(i)->RealPageMax = s.SectionPages;
+}
+
+void TPrintManager::PlaceDivisible(TPrintObject* aObject)
+{
+    TLayoutState& s = *fLayout;
+    TPrintLength used;
+    while (!aObject->ShareRowsOnPages(s.Page->PageNo, used, s.Remaining)) {
+        if (used > TPrintLength())
+            s.Page->PrintTopList()->Add(aObject);
+        EndPage();
+        NewPage();
+    }
+    s.Page->PrintTopList()->Add(aObject);
+    s.Remaining -= used;
+}
+
+void TPrintManager::PlaceObject(TPrintObject* aObject)
+{
+    if (!IsShown(aObject))
+        return;
+    TLayoutState& s = *fLayout;
+    TMeasuringBlock block(fBuforCanvas);
+    if (s.Page->PageNo == 1 && !fPomijamyStopki && IsEveryPageTop(aObject)) {
+        if (aObject->CanDivideOnPage())
+            PlaceDivisible(aObject);
+        else
+            s.Page->PrintTopList()->Add(aObject);
+    } else if (aObject->CanDivideOnPage()) {
+        PlaceDivisible(aObject);
+    } else {
+        const TPrintLength h = aObject->Height();
+        if (s.Remaining < h && (s.Page->RealPageNo != 1 || s.Page->PrintTopList()->Count() > 0)) {
+            EndPage();
+            NewPage();
+        }
+        s.Page->PrintTopList()->Add(aObject);
+        s.Remaining -= h;
+    }
+    s.Fresh = false;
+}
+
+void TPrintManager::PrintList(TPrintList* aList, int32_t aPageNo, int32_t aColumnNo, TPrintLength X, TPrintLength& Y)
+{
+    for (int i = 0; i < aList->Count(); ++i) {
+        TPrintObject* o = aList->Items(i);
+        TDrawingBlock block(fBuforCanvas, fPrintCanvas, Y);
+        o->SetPageNo(aPageNo, aColumnNo);
+        o->Print(X, Y);
+        Y += o->Height();
+    }
+}
+
+void TPrintManager::PositionBottomList(TPageContainer* aPage, TPrintLength& Y)
+{
+    TDrawingBlock block(fBuforCanvas, fPrintCanvas, Y);
+    const TPrintLength newY = fPrintParamList->ClientPageHeight() - aPage->PrintBottomList()->TotalHeight()
+                              + VerticalMarginShift() - FrameHeight();
+    fPrintCanvas->VerticalSpace(newY - Y);
+    Y = newY;
+}
+
+void TPrintManager::PrintPage(int32_t aPageNo, int32_t aColumnNo)
+{
+    TPageContainer* page = fPageList->FindPage(aPageNo);
+    if (!page)
+        return;
+    TPrintLength Y = VerticalMarginShift() + FrameHeight();
+    const TPrintLength X = HorizontalMarginShift() + FrameWidth();
+    PrintList(page->PrintTopList(), aPageNo, aColumnNo, X, Y);
+    PositionBottomList(page, Y);
+    PrintList(page->PrintBottomList(), aPageNo, aColumnNo, X, Y);
+    if (IsFramed() && fMoveFooter) {
+        TDrawingBlock block(fBuforCanvas, fPrintCanvas, VerticalMarginShift());
+        fMoveFooter->SetPageNo(aPageNo, aColumnNo);
+        fMoveFooter->Print(HorizontalMarginShift(), VerticalMarginShift());
+    }
+}
+
+TPageContainer* TPageContainerList::Add()
+{
+    fPages.push_back(std::make_unique<TPageContainer>());
+    return fPages.back().get();
+}
+
+TPageContainer* TPageContainerList::FindPage(int32_t aPageNo) const
+{
+    for (const auto& page : fPages)
+        if (page->PageNo == aPageNo)
+            return page.get();
+    return nullptr;
+}

@@ -1,0 +1,91 @@
+#include "print/engine/PrintGIFCanvas.h"
+
+#include "foundation/messages/komunikaty.h"
+#include "foundation/toolbox/GlobalFiles.h"
+#include "print/engine/GifWriter.h"
+#include "print/engine/PrintCanvasFactory.h"
+#include "print/engine/settings/PrintParamList.h"
+#include "platform/rtl/Exception.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace {
+
+constexpr int32_t GifDpi = 96;
+constexpr int NameVariants = 25;
+
+int32_t& DocumentCounter()
+{
+    static int32_t counter = 1;
+    return counter;
+}
+
+} // namespace
+
+TPrintGIFCanvas::~TPrintGIFCanvas()
+{
+    if (fPainter.isActive())
+        fPainter.end();
+}
+
+int32_t TPrintGIFCanvas::NextDocumentNumber() { return DocumentCounter(); }
+
+void TPrintGIFCanvas::BeginDoc()
+{
+    TGraphicsPrintCanvas::BeginDoc();
+    fFileCount = DocumentCounter()++;
+    FBitmap = std::make_unique<QImage>();
+    SetCanvas(&fPainter, GifDpi);
+}
+
+void TPrintGIFCanvas::ResetPageBitmap()
+{
+    if (fPainter.isActive())
+        fPainter.end();
+    *FBitmap = QImage(ToPixels(fPrintParamList->PageWidth()), ToPixels(fPrintParamList->PageHeight()),
+                      QImage::Format_RGB32);
+    FBitmap->fill(Qt::white);
+    fPainter.begin(FBitmap.get());
+}
+
+void TPrintGIFCanvas::NewPage()
+{
+    ++fPageCount;
+    ResetPageBitmap();
+}
+
+void TPrintGIFCanvas::EndPage()
+{
+    fPainter.end();
+    const QString name = PageFileName();
+    try {
+        GifWriter::Save(*FBitmap, name);
+    } catch (...) {
+        QFile::remove(name);
+        throw;
+    }
+    fPrintParamList->SetGeneratedFile(name);
+    ResetPageBitmap();
+}
+
+void TPrintGIFCanvas::EndDoc()
+{
+    if (fPainter.isActive())
+        fPainter.end();
+    FBitmap.reset();
+}
+
+QString TPrintGIFCanvas::PageFileName()
+{
+    const QString folder = fPrintParamList->DirectoryName();
+    Global::ForceDirectory(folder);
+    const QString name = PrintCanvasFactory::CorrectFileName(
+        QStringLiteral("%1.%2.%3.gif").arg(fPrintParamList->FileNameForPrintToFile()).arg(fPageCount).arg(fFileCount));
+    QString result;
+    if (!Global::UniqueFileNameNumber(folder, name, NameVariants, result)) {
+        BladOk(QStringLiteral("Nie można utworzyć pliku: ^") + QDir(folder).filePath(name), 100);
+        Abort();
+    }
+    return result;
+}

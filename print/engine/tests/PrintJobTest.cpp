@@ -1,0 +1,409 @@
+#include "print/engine/tests/PrintJobSupport.h"
+#include "print/engine/tests/ScriptedMessages.h"
+#include "platform/desktop/DesktopLauncher.h"
+#include "testing/TempDir.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+using namespace printtest;
+
+namespace {
+
+// Pages of one block each, named after their page, that log where they are drawn.
+std::function<void(TTestJob&)> Pages(int count, QStringList* log, int columns = 1)
+{
+    return [count, log, columns](TTestJob& j) {
+        for (int i = 1; i <= count; ++i) {
+            auto* block = new TBlock(QString::number(i), 281, log);
+            block->Columns = columns;
+            j.AddObjectTop(block, false);
+        }
+    };
+}
+
+struct TRangeCase {
+    const char* name;
+    bool all;
+    int32_t since, to;
+    const char* printed;
+};
+
+const TRangeCase RangeCases[] = {
+    {"all pages", true, 3, 4, "1@1.1 2@2.1 3@3.1 4@4.1 5@5.1"},
+    {"a range past the end stops at the last page", false, 3, 99, "3@3.1 4@4.1 5@5.1"},
+    {"a range from 0 starts at the first page", false, 0, 2, "1@1.1 2@2.1"},
+};
+
+class PrintJobRange : public ::testing::TestWithParam<TRangeCase> {};
+
+} // namespace
+
+TEST_P(PrintJobRange, PrintsThePagesOfTheRange)
+{
+    TFakeCanvases canvases;
+    QStringList log;
+    TTestJob job(Pages(5, &log));
+    job.Params()->SetPrintAllPage(GetParam().all);
+    job.Params()->SetPageRangeSince(GetParam().since);
+    job.Params()->SetPageRangeTo(GetParam().to);
+    job.ExecutePrint();
+    EXPECT_EQ(log.join(u' '), QString::fromLatin1(GetParam().printed));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PrintJobRange, ::testing::ValuesIn(RangeCases),
+                         [](const ::testing::TestParamInfo<TRangeCase>& info) { return "case" + std::to_string(info.index); });
+
+TEST(PrintJob, CopiesArePrintedAsDocumentsOfTheirOwnAndNoneForZero)
+{
+    TFakeCanvases canvases;
+    QStringList log;
+    TTestJob job(Pages(2, &log));
+    job.Params()->SetCopyCount(2);
+    job.ExecutePrint();
+    EXPECT_EQ(canvases.Factory.LastCanvas->Count(QStringLiteral("begindoc")), 2);
+    EXPECT_EQ(log.join(u' '), QStringLiteral("1@1.1 2@2.1 1@1.1 2@2.1"));
+    EXPECT_EQ(job.Params()->CopyNo(), 2);
+
+    log.clear();
+    job.Params()->SetCopyCount(0);
+    job.DoPrintAction(paPrintWrite);
+    EXPECT_EQ(canvases.Factory.LastCanvas->Count(QStringLiteral("begindoc")), 0);
+    EXPECT_TRUE(log.isEmpty());
+
+    job.Params()->SetPrintType(ptGifFile);
+    job.DoPrintAction(paPrintWrite);
+    EXPECT_EQ(canvases.Factory.LastCanvas->Count(QStringLiteral("begindoc")), 1) << "a file output is written once";
+    EXPECT_EQ(log.join(u' '), QStringLiteral("1@1.1 2@2.1"));
+}
+
+TEST(PrintJob, DescendingOrderRunsColumnsAndPagesBackwards)
+{
+    TFakeCanvases canvases;
+    QStringList log;
+    TTestJob job(Pages(2, &log, 2));
+    job.Params()->SetPageOrderType(potDownto);
+    job.ExecutePrint();
+    EXPECT_EQ(log.join(u' '), QStringLiteral("2@2.2 1@1.2 2@2.1 1@1.1"));
+}
+
+TEST(PrintJob, OddPagesFirstAsksBeforeTheEvenOnes)
+{
+    TFakeCanvases canvases;
+    TScriptedMessages messages;
+    QStringList log;
+    TTestJob job(Pages(2, &log));
+    job.Params()->SetPageOrderType(potFirstOdd);
+    job.Params()->SetPrintAllPage(false);
+    job.Params()->SetPageRangeSince(2);
+    job.Params()->SetPageRangeTo(2);
+    job.ExecutePrint();
+    EXPECT_EQ(messages.Shown, QStringList{QStringLiteral("Wydrukowano nieparzyste strony. Kontynuować parzyste?")});
+    EXPECT_EQ(canvases.Factory.LastCanvas->Calls.filter(QStringLiteral("doc")).join(u' '),
+              QStringLiteral("begindoc enddoc begindoc enddoc"))
+        << "the odd pass opens and closes an empty document";
+    EXPECT_EQ(log.join(u' '), QStringLiteral("2@2.1"));
+
+    log.clear();
+    messages.Answers = {TKomButtonType::kNie};
+    job.Params()->SetPrintAllPage(true);
+    job.Params()->SetCopyCount(2);
+    job.DoPrintAction(paPrintWrite);
+    EXPECT_EQ(log.join(u' '), QStringLiteral("1@1.1")) << "No ends the whole printing, further copies included";
+}
+
+TEST(PrintJob, NewSheetForEveryPageAsksAndPrintsEachPageAlone)
+{
+    TFakeCanvases canvases;
+    TScriptedMessages messages;
+    QStringList log;
+    TTestJob job(Pages(3, &log, 2));
+    job.Params()->SetPageOrderType(potAscEveryPage);
+    messages.Answers = {TKomButtonType::kOK, TKomButtonType::kNie, TKomButtonType::kAnuluj};
+    job.ExecutePrint();
+    EXPECT_EQ(log.join(u' '), QStringLiteral("1@1.1"));
+    ASSERT_EQ(messages.Shown.size(), 3);
+    EXPECT_EQ(messages.Shown[0], QStringLiteral("Drukuję 1 stronę z 3, 1 kolumnę z 2 . Włóż nową kartkę."));
+    EXPECT_EQ(canvases.Factory.LastCanvas->Count(QStringLiteral("begindoc")), 1);
+}
+
+namespace {
+
+struct TProviderLog {
+    int Saved = 0;
+    TPrintType SavedType = ptGraphics;
+    bool CanSave = true;
+};
+
+class TTestProvider : public TPrintBaseSaverProvider {
+public:
+    explicit TTestProvider(TProviderLog* aLog) : fLog(aLog) {}
+    int32_t SaveToBase(TPrintParamList*, TPrintType aPrintType, const QString&, const QString&) override
+    {
+        ++fLog->Saved;
+        fLog->SavedType = aPrintType;
+        return 41;
+    }
+    bool CanSave(TPrintParamList*) override { return fLog->CanSave; }
+    void ShowBrowse(int32_t, int32_t) override {}
+    bool BrowseHasRows(int32_t, int32_t) override { return false; }
+
+private:
+    TProviderLog* fLog;
+};
+
+// Registers a provider class for the life of the object.
+class TProviderScope {
+public:
+    TProviderScope()
+    {
+        TPrintManager::SetPrintBaseSaverProviderClass(
+            [this](int32_t) { return std::make_unique<TTestProvider>(&Log); });
+    }
+    ~TProviderScope() { TPrintManager::SetPrintBaseSaverProviderClass({}); }
+    TProviderScope(const TProviderScope&) = delete;
+    TProviderScope& operator=(const TProviderScope&) = delete;
+    TProviderLog Log;
+};
+
+} // namespace
+
+TEST(PrintJob, AProviderThatKeepsPrintoutsGetsASecondRenderAsPdfBase)
+{
+    TFakeCanvases canvases;
+    TProviderScope provider;
+    QStringList log;
+    TTestJob job(Pages(1, &log));
+    job.ExecutePrint();
+    EXPECT_EQ(job.Types, (QList<TPrintType>{ptGraphics, ptPDFBase}));
+    EXPECT_EQ(provider.Log.Saved, 1);
+    EXPECT_EQ(provider.Log.SavedType, ptGraphics) << "the type the user chose is stored with the copy";
+    EXPECT_EQ(job.GetLast_ID_DODDOKUMWYDRUK(), 41);
+    EXPECT_EQ(job.Params()->PrintType(), ptGraphics);
+    EXPECT_EQ(job.getPrintAction(), paPrintWrite);
+
+    job.Types.clear();
+    job.DoPrintAction(paPreview);
+    EXPECT_EQ(job.Types, QList<TPrintType>{ptGraphics}) << "a preview is never stored";
+    EXPECT_FALSE(canvases.Factory.LastDevice);
+
+    job.Types.clear();
+    provider.Log.CanSave = false;
+    job.DoPrintAction(paPrintWrite);
+    EXPECT_EQ(job.Types, QList<TPrintType>{ptGraphics});
+}
+
+TEST(PrintJob, ProviderThatAllowsOnlyYesForcesTheDatabaseCopy)
+{
+    TFakeCanvases canvases;
+    TProviderScope provider;
+    TTestJob job([](TTestJob& j) {
+        j.Provider()->PrintSaveToRegisterKindSet = {psYes};
+    });
+    job.Execute(true);
+    EXPECT_EQ(job.Params()->SaveToRegisterKind(), psYes);
+}
+
+namespace {
+
+class TCountingSaver : public IPrintSaver {
+public:
+    using IPrintSaver::IPrintSaver;
+    void Read(Global::TlistObject*) override { ++Reads; }
+    void Write(Global::TlistObject*) override { ++Writes; }
+    static inline int Reads = 0;
+    static inline int Writes = 0;
+};
+
+} // namespace
+
+TEST(PrintJob, SettingsAreWrittenOnlyWhenTheWindowKeepsThem)
+{
+    TFakeCanvases canvases;
+    TPrintManager::SetPrintSaver({[](QObject* owner, const QString&, const QString&) { return new TCountingSaver(owner); }, false});
+    int result = 13;
+    ShowPrintWindowHook = [&result](TPrintManager& job, bool) {
+        job.DoPrintAction(paPreview);
+        return result;
+    };
+    TCountingSaver::Reads = TCountingSaver::Writes = 0;
+    {
+        TTestJob job;
+        job.Execute(false);
+        result = 2;
+        job.Execute(false);
+    }
+    ShowPrintWindowHook = nullptr;
+    TPrintManager::SetPrintSaver({});
+    EXPECT_EQ(TCountingSaver::Reads, 2);
+    EXPECT_EQ(TCountingSaver::Writes, 1);
+}
+
+TEST(PrintJob, AFailingIniSaverLeavesTheJobWithoutStoredSettings)
+{
+    TFakeCanvases canvases;
+    TPrintManager::SetPrintSaver(
+        {[](QObject*, const QString&, const QString&) -> IPrintSaver* { throw Exception(QStringLiteral("no folder")); }, true});
+    TTestJob job;
+    EXPECT_NO_THROW(job.Execute(true));
+    EXPECT_EQ(job.Saver(), nullptr);
+    TPrintManager::SetPrintSaver(
+        {[](QObject*, const QString&, const QString&) -> IPrintSaver* { throw Exception(QStringLiteral("no table")); }, false});
+    TTestJob other;
+    EXPECT_THROW(other.Execute(true), Exception);
+    TPrintManager::SetPrintSaver({});
+}
+
+TEST(PrintJob, AFailingPageStillClosesThePageAndDocumentAndClearsTheRender)
+{
+    TFakeCanvases canvases;
+    QStringList log;
+    TBlock* failing = nullptr;
+    TTestJob job([&](TTestJob& j) {
+        Pages(2, &log)(j);
+        failing = static_cast<TBlock*>(j.LastObject());
+    });
+    job.Execute(true);
+    failing->Fail = true;
+    EXPECT_THROW(job.DoPrintAction(paPrintWrite), Exception);
+    const QStringList calls = canvases.Factory.LastCanvas->Calls.filter(QRegularExpression(QStringLiteral("doc|page")));
+    EXPECT_EQ(calls.join(u' '), QStringLiteral("begindoc newpage endpage newpage endpage enddoc"));
+    EXPECT_EQ(job.PageList()->Count(), 0);
+}
+
+TEST(PrintJob, FooterTextCarriesThePrintingTime)
+{
+    TFakeCanvases canvases;
+    TTestJob job;
+    job.Params()->SetDateAndTimeOnFooter(true);
+    job.ExecutePreview();
+    ASSERT_NE(job.MoveFooter(), nullptr);
+    const QString stamp = QStringLiteral("^\\(data i czas wydruku: \\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d\\)  ");
+    // The footer made by the first render adds a space to its text; a renewed text is taken as it is.
+    EXPECT_TRUE(QRegularExpression(stamp + QStringLiteral(" $")).match(job.MoveFooter()->LeftText()).hasMatch())
+        << job.MoveFooter()->LeftText().toStdString();
+    job.DoPrintAction(paPreview);
+    EXPECT_TRUE(QRegularExpression(stamp + u'$').match(job.MoveFooter()->LeftText()).hasMatch())
+        << job.MoveFooter()->LeftText().toStdString();
+}
+
+TEST(PrintJob, APrinterPreviewOnlyOpensAndClosesTheDocument)
+{
+    TFakeCanvases canvases;
+    QStringList log;
+    TTestJob job(Pages(2, &log));
+    job.ExecutePreview();
+    EXPECT_EQ(canvases.Factory.LastCanvas->Calls.join(u' '), QStringLiteral("begindoc enddoc"));
+    EXPECT_EQ(job.Params()->CopyNo(), 1);
+    EXPECT_TRUE(log.isEmpty());
+}
+
+TEST(PrintJob, SaveAsPdfNamesTheMissingPdfCanvas)
+{
+    TTestJob job;
+    job.Copy = [] { return new TTestJob(); };
+    vhtest::TempDir dir;
+    try {
+        job.saveAsPdf(dir.Path(), QStringLiteral("x.pdf"));
+        FAIL() << "no PDF canvas is registered";
+    } catch (const Exception& e) {
+        EXPECT_TRUE(e.Message().contains(QStringLiteral("ptPDFFile"))) << e.Message().toStdString();
+    }
+}
+
+namespace {
+
+// A block that writes itself to a table output.
+class TTableBlock : public TBlock {
+public:
+    using TBlock::TBlock;
+    bool CanWriteToTable() override { return true; }
+    void WriteToTable(TPrAction aPrintAction) override { Written << aPrintAction; }
+    QList<TPrAction> Written;
+};
+
+// An output canvas that writes one file per document into the settings' folder.
+class TFileCanvas : public TPageRecordingCanvas {
+public:
+    void SetParams(TPrintParamList* aParamList) override { fParams = aParamList; }
+    void EndDoc() override
+    {
+        const QString name = QDir(fParams->DirectoryName()).filePath(fParams->FileNameForPrintToFile() + QStringLiteral(".pdf"));
+        QFile file(name);
+        file.open(QIODevice::WriteOnly);
+        file.write("%PDF-1.4 new");
+        file.close();
+        fParams->SetGeneratedFile(name);
+    }
+
+private:
+    TPrintParamList* fParams = nullptr;
+};
+
+class TFileCanvasFactory : public TFakeCanvasFactory {
+public:
+    std::unique_ptr<IPrintCanvas> CreatePrintCanvas(TPrintManager&, TPrintType, bool) override
+    {
+        return std::make_unique<TFileCanvas>();
+    }
+};
+
+} // namespace
+
+TEST(PrintJob, TableOutputsWriteThemselvesWithoutCanvases)
+{
+    TFakeCanvases canvases;
+    auto* block = new TTableBlock(QStringLiteral("T"), 10);
+    TTestJob job([block](TTestJob& j) { j.AddObjectTop(block, false); });
+    job.Params()->SetPrintType(ptDBFFile);
+    job.ExecutePrint();
+    EXPECT_TRUE(job.Params()->CanWriteToTabObj());
+    EXPECT_EQ(block->Written, QList<TPrAction>{paPrintWrite});
+    EXPECT_EQ(canvases.Factory.Made, 0);
+}
+
+TEST(PrintJob, SaveAsPdfMovesTheGeneratedFileOverAnExistingOne)
+{
+    TFileCanvasFactory factory;
+    PrintCanvasFactoryHook = &factory;
+    vhtest::TempDir dir;
+    const QString target = dir.Write(QStringLiteral("wynik.pdf"), "old");
+    TTestJob job(Pages(1, nullptr), QStringLiteral("Faktura"));
+    job.Copy = [] { return new TTestJob(Pages(1, nullptr), QStringLiteral("Faktura")); };
+    job.saveAsPdf(dir.Path(), QStringLiteral("wynik.pdf"));
+    PrintCanvasFactoryHook = nullptr;
+    QFile file(target);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("%PDF-1.4 new"));
+    EXPECT_FALSE(QFile::exists(dir.File(QStringLiteral("Faktura.pdf"))));
+}
+
+TEST(PrintJob, PreviewPrintHandlersUseADeviceCanvasAndPutThePreviewBack)
+{
+    TFakeCanvases canvases;
+    QStringList log;
+    // The preview of a printer output keeps its pages while its window is open: the handlers run then.
+    struct TPreviewJob : TTestJob {
+        using TTestJob::TTestJob;
+        void AfterPrintAction(TPrAction aPrintAction) override
+        {
+            if (aPrintAction == paPreview && !InHandler) {
+                InHandler = true;
+                Preview = PrintCanvas();
+                onPrintPage(2, 1, nullptr);
+                Restored = PrintCanvas() == Preview;
+            }
+            TTestJob::AfterPrintAction(aPrintAction);
+        }
+        bool InHandler = false;
+        bool Restored = false;
+        IPrintCanvas* Preview = nullptr;
+    };
+    TPreviewJob preview(Pages(3, &log));
+    preview.ExecutePreview();
+    EXPECT_TRUE(preview.Restored);
+    EXPECT_EQ(log.join(u' '), QStringLiteral("2@2.1"));
+    EXPECT_TRUE(canvases.Factory.LastDevice);
+}

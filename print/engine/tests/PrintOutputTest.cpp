@@ -1,0 +1,227 @@
+#include "print/engine/GifWriter.h"
+#include "print/engine/PrintGIFCanvas.h"
+#include "print/engine/objects/PrintGridObjects.h"
+#include "print/engine/tests/PrintJobSupport.h"
+#include "print/engine/tests/ScriptedMessages.h"
+#include "platform/desktop/DesktopLauncher.h"
+#include "testing/CupsPdfPrinter.h"
+#include "testing/TempDir.h"
+
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QUrl>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <sys/file.h>
+
+using namespace printtest;
+
+namespace {
+
+QString RunTool(const QString& program, const QStringList& arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    process.waitForFinished(60000);
+    return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+}
+
+// An invoice-like printout of two pages with a footer, a copy mark, a grid and a barcode.
+std::function<void(TTestJob&)> Invoice()
+{
+    return [](TTestJob& j) {
+        j.Params()->SetOrginalCopyPossible(true);
+        j.Params()->SetPrintOriginalCopy(true);
+        j.AddObjectTop(new TPrintOryginalKopia(12, true), false);
+        j.AddObjectTop(new TPrintTextObject(QStringLiteral("Faktura VAT nr FV/12345"), 14, true, paCenter), false);
+        auto* grid = new TPrintGridObjectRow;
+        grid->AddColumnMM(Mm(30));
+        grid->AddColumnPercent(40);
+        grid->AddColumnPercent(40);
+        for (int i = 1; i <= 5; ++i) {
+            grid->AddRow(false);
+            grid->AddData(new TPrintTextObject(QString::number(i), 10, false, paRight));
+            grid->AddData(new TPrintTextObject(QStringLiteral("Towar %1").arg(i), 10, false, paLeft));
+            grid->AddData(new TPrintTextObject(QStringLiteral("%1,00").arg(i * 10), 10, false, paRight));
+        }
+        j.AddObjectTop(grid, false);
+        auto* barcode = new TPrintObjectBarcode(QStringLiteral("FV12345"));
+        barcode->SetModul(2);
+        j.AddObjectTop(barcode, false);
+        j.AddObjectTop(new TPrintEndOfPage, false);
+        j.AddObjectTop(new TPrintTextObject(QStringLiteral("Warunki płatności: przelew 14 dni"), 10, false, paLeft), false);
+        j.AddObjectTop(new TPrintTextDotText(QStringLiteral("Wystawił"), QStringLiteral("podpis"), Mm(60)), false);
+    };
+}
+
+} // namespace
+
+TEST(PrintOutputGif, OneA4FilePerPageNamedByPageAndDocument)
+{
+    vhtest::TempDir dir;
+    TTestJob job(Invoice(), QStringLiteral("Faktura"));
+    job.Params()->SetPrintType(ptGifFile);
+    job.Params()->SetDirectoryName(dir.Path());
+    const int32_t document = TPrintGIFCanvas::NextDocumentNumber();
+    job.ExecutePrint();
+    const QStringList expected{QDir(dir.Path()).filePath(QStringLiteral("Faktura.1.%1.gif").arg(document)),
+                               QDir(dir.Path()).filePath(QStringLiteral("Faktura.2.%1.gif").arg(document))};
+    EXPECT_EQ(job.Files, expected);
+    for (const QString& file : expected)
+        EXPECT_EQ(RunTool(QStringLiteral("identify"), {QStringLiteral("-format"), QStringLiteral("%wx%h"), file}),
+                  QStringLiteral("794x1123"));
+    EXPECT_EQ(RunTool(QStringLiteral("zbarimg"), {QStringLiteral("-q"), expected[0]}), QStringLiteral("CODE-39:FV12345"));
+    EXPECT_EQ(job.Params()->FileParamList()->Count(), 0) << "the list of generated files is cleared after the action";
+
+    // The page for people to look at.
+    QImage page(expected[0]);
+    ASSERT_FALSE(page.isNull());
+    EXPECT_TRUE(page.save(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("print-job-page.png"))));
+
+    const QString taken = QDir(dir.Path()).filePath(QStringLiteral("Faktura.2.%1.gif").arg(document + 1));
+    // A name another process holds is not free.
+    QFile held(taken);
+    ASSERT_TRUE(held.open(QIODevice::WriteOnly));
+    ASSERT_EQ(::flock(held.handle(), LOCK_EX | LOCK_NB), 0);
+    job.DoPrintAction(paPrintWrite);
+    EXPECT_EQ(job.Files.value(1).toStdString(),
+              QDir(dir.Path()).filePath(QStringLiteral("Faktura.2.%1_1.gif").arg(document + 1)).toStdString());
+}
+
+TEST(PrintOutputGif, NoFreeNameStopsTheRenderAfterTheMessage)
+{
+    vhtest::TempDir dir;
+    TScriptedMessages messages;
+    const QString name = QString(300, u'x');
+    TTestJob job(Invoice(), name);
+    job.Params()->SetPrintType(ptGifFile);
+    job.Params()->SetDirectoryName(dir.Path());
+    EXPECT_THROW(job.ExecutePrint(), EAbort);
+    ASSERT_EQ(messages.Shown.size(), 1);
+    EXPECT_TRUE(messages.Shown[0].startsWith(QStringLiteral("Nie można utworzyć pliku: ^") + dir.Path()));
+    EXPECT_TRUE(QDir(dir.Path()).entryList(QDir::Files).isEmpty());
+}
+
+TEST(PrintOutputGif, APageThatCannotBeWrittenIsAnError)
+{
+    QImage page(10, 10, QImage::Format_RGB32);
+    page.fill(Qt::white);
+    EXPECT_THROW(GifWriter::Save(page, QStringLiteral("/proc/no-such-folder/page.gif")), EInOutError);
+}
+
+TEST(PrintOutputMail, TheMessageCarriesTheFilesOfTheJobAndItsLinkedJob)
+{
+    vhtest::TempDir dir;
+    const QString record = dir.File(QStringLiteral("mail.txt"));
+    const QString script = dir.Write(
+        QStringLiteral("mail.sh"),
+        QStringLiteral("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > '%1'\n").arg(record).toUtf8());
+    QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QString savedProgram = DesktopLauncher::MailProgram();
+    DesktopLauncher::SetMailProgram(script);
+
+    TTestJob job(Invoice(), QStringLiteral("Faktura"));
+    job.Params()->SetPrintTypeToEmail(ptGifFile);
+    job.Params()->SetDirectoryName(dir.Path());
+    job.SetEmailAdress(QStringLiteral("biuro@firma.pl;ksiegowosc@firma.pl"));
+    auto* linked = new TTestJob([](TTestJob& j) { j.AddObjectTop(new TPrintTextObject(QStringLiteral("Załącznik"), 10, false, paLeft), false); },
+                                QStringLiteral("Zalacznik"));
+    linked->Params()->SetDirectoryName(dir.Path());
+    job.AddAdditionalManager(linked);
+    job.ExecuteSendEmail();
+    DesktopLauncher::SetMailProgram(savedProgram);
+
+    QFile file(record);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QStringList args = QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts);
+    EXPECT_EQ(args.mid(0, 3), (QStringList{QStringLiteral("--utf8"), QStringLiteral("--subject"), QStringLiteral("Faktura")}));
+    EXPECT_EQ(args.count(QStringLiteral("--attach")), 3);
+    EXPECT_EQ(args.filter(QStringLiteral("Zalacznik.1.")).size(), 1);
+    EXPECT_EQ(args.mid(args.size() - 2), (QStringList{QStringLiteral("biuro@firma.pl"), QStringLiteral("ksiegowosc@firma.pl")}));
+}
+
+namespace {
+
+// The PDFs cups-pdf writes for a job title, once `count` of them have arrived and can be read.
+QStringList WaitForPdfs(const QStringList& before, const QString& title, int count)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < 90000) {
+        QStringList found;
+        for (const QString& file : vhtest::CupsPdfPrinter::Outputs())
+            if (!before.contains(file) && QFileInfo(file).fileName().contains(title)
+                && RunTool(QStringLiteral("qpdf"), {QStringLiteral("--check"), file}).contains(QStringLiteral("No syntax or stream encoding errors")))
+                found << file;
+        if (found.size() >= count) {
+            found.sort();
+            return found;
+        }
+        QThread::msleep(300);
+    }
+    return {};
+}
+
+} // namespace
+
+TEST(PrintOutputPrinter, TwoCopiesOfTwoPagesOnTheCupsPdfQueue)
+{
+    VH_CUPS_PDF_PRINTER();
+    const QString title = QStringLiteral("PrintJobCopies%1").arg(QCoreApplication::applicationPid());
+    const QStringList before = vhtest::CupsPdfPrinter::Outputs();
+    TTestJob job(Invoice(), title);
+    job.Params()->SetPrinterName(vhtest::CupsPdfPrinter::Name());
+    job.Params()->SetCopyCount(2);
+    job.ExecutePrint();
+    const QStringList pdfs = WaitForPdfs(before, title, 2);
+    ASSERT_EQ(pdfs.size(), 2);
+    QStringList texts;
+    for (const QString& pdf : pdfs) {
+        EXPECT_TRUE(RunTool(QStringLiteral("pdfinfo"), {pdf}).contains(QRegularExpression(QStringLiteral("Pages:\\s+2\\n"))));
+        texts << RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    }
+    const QString both = texts.join(u'\n');
+    EXPECT_EQ(both.count(QStringLiteral("Strona 1 z 2")), 2);
+    EXPECT_EQ(both.count(QStringLiteral("Strona 2 z 2")), 2);
+    // cups-pdf gets the document as PostScript, where letters outside Windows-1252 lose their text
+    // mapping: the Ł is drawn but pdftotext cannot name it.
+    EXPECT_EQ(both.count(QStringLiteral("ORYGINA")), 1) << both.toStdString();
+    EXPECT_EQ(both.count(QStringLiteral("KOPIA")), 1);
+    EXPECT_TRUE(both.contains(QStringLiteral("Faktura VAT nr FV/12345")));
+}
+
+namespace {
+
+class TOpenedDocuments : public QObject {
+    Q_OBJECT
+public slots:
+    void Open(const QUrl& url) { Urls << url; }
+
+public:
+    QList<QUrl> Urls;
+};
+
+} // namespace
+
+TEST(PrintOutputGif, ThePreviewOfAFileOutputOpensEveryPage)
+{
+    vhtest::TempDir dir;
+    TOpenedDocuments opened;
+    QDesktopServices::setUrlHandler(QStringLiteral("file"), &opened, "Open");
+    TTestJob job(Invoice(), QStringLiteral("Podglad"));
+    job.Params()->SetPrintType(ptGifFile);
+    job.Params()->SetDirectoryName(dir.Path());
+    job.ExecutePreview();
+    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+    ASSERT_EQ(opened.Urls.size(), 2);
+    EXPECT_EQ(opened.Urls[0], QUrl::fromLocalFile(job.Files[0]));
+}
+
+#include "PrintOutputTest.moc"
