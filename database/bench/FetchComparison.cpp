@@ -27,8 +27,7 @@
 
 namespace {
 
-constexpr int LargestRun = 3'000'000;
-constexpr int Sizes[] = {100'000, 1'000'000, 3'000'000};
+constexpr int LargestRun = FetchSizes[std::size(FetchSizes) - 1];
 
 using Clock = std::chrono::steady_clock;
 
@@ -53,9 +52,9 @@ SET TERM ; ^
     return file;
 }
 
-// The file both loops read. FETCH_COMPARISON_DB names a copy kept between runs (made when missing), so
-// that repeated profiling runs skip filling the table.
-QString ComparisonDatabasePath()
+} // namespace
+
+QString FetchComparisonDatabasePath()
 {
     const QString kept = qEnvironmentVariable("FETCH_COMPARISON_DB");
     if (kept.isEmpty())
@@ -64,6 +63,8 @@ QString ComparisonDatabasePath()
         QFile::copy(ComparisonDatabase().FilePath(), kept);
     return kept;
 }
+
+namespace {
 
 QString SelectList() { return QStringLiteral("ID, NAZWA, KWOTA, DATA"); }
 QString WhereFor(int rows) { return QStringLiteral("ID < %1").arg(rows); }
@@ -232,12 +233,6 @@ private:
     TvhTransaction FTransaction;
 };
 
-double Median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
 double ThreadSeconds()
 {
     timespec now{};
@@ -245,20 +240,13 @@ double ThreadSeconds()
     return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
 }
 
-// The wall time and the calling thread's processor time of one run (the embedded engine reads the rows
-// in the calling thread).
-struct TTimes {
-    double Wall = 0;
-    double Cpu = 0;
-};
-
 template <class TLoop>
-TTimes TimeOne(TLoop& loop, int rows)
+TFetchTimes TimeOne(TLoop& loop, int rows)
 {
     const auto start = Clock::now();
     const double cpuStart = ThreadSeconds();
     const TChecksum sum = loop.Run(rows);
-    TTimes times{std::chrono::duration<double>(Clock::now() - start).count(), ThreadSeconds() - cpuStart};
+    TFetchTimes times{std::chrono::duration<double>(Clock::now() - start).count(), ThreadSeconds() - cpuStart};
     benchmark::DoNotOptimize(sum);
     return times;
 }
@@ -266,16 +254,22 @@ TTimes TimeOne(TLoop& loop, int rows)
 struct TSeries {
     std::vector<double> Wall;
     std::vector<double> Cpu;
-    void Add(const TTimes& times)
+    void Add(const TFetchTimes& times)
     {
         Wall.push_back(times.Wall);
         Cpu.push_back(times.Cpu);
     }
 };
 
-// The bytes of one row's values as the server hands them over: INTEGER 4, VARCHAR its length word and
-// characters, NUMERIC(15,2) 8, TIMESTAMP 8.
-double RowDataBytes(int rows)
+} // namespace
+
+double FetchMedian(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+double FetchRowDataBytes(int rows)
 {
     double characters = 0;
     for (int i = 0; i < rows; ++i)
@@ -283,11 +277,19 @@ double RowDataBytes(int rows)
     return 4 + 2 + characters / rows + 8 + 8;
 }
 
-} // namespace
+TFetchTimes TimeFetchOnce(bool query, const QString& path, int rows)
+{
+    if (query) {
+        TQueryLoop loop(path);
+        return TimeOne(loop, rows);
+    }
+    TBareLoop loop(path);
+    return TimeOne(loop, rows);
+}
 
 int RunSingleLoop(bool query, int rows, int repetitions)
 {
-    const QString path = ComparisonDatabasePath();
+    const QString path = FetchComparisonDatabasePath();
     std::unique_ptr<TBareLoop> bare;
     std::unique_ptr<TQueryLoop> vhQuery;
     if (query)
@@ -298,18 +300,18 @@ int RunSingleLoop(bool query, int rows, int repetitions)
     for (int i = 0; i < repetitions; ++i)
         times.Add(query ? TimeOne(*vhQuery, rows) : TimeOne(*bare, rows));
     std::printf("%s, %d rows: median %.1f ms, processor %.1f ms\n", query ? "TvhQuery" : "bare loop", rows,
-                Median(times.Wall) * 1000, Median(times.Cpu) * 1000);
+                FetchMedian(times.Wall) * 1000, FetchMedian(times.Cpu) * 1000);
     return 0;
 }
 
 int RunFetchComparison(int repetitions, int onlyRows)
 {
-    const QString path = ComparisonDatabasePath();
+    const QString path = FetchComparisonDatabasePath();
     TBareLoop bare(path);
     TQueryLoop query(path);
     std::printf("%10s %10s %12s %7s %10s %12s %7s %10s %10s %10s\n", "rows", "bare ms", "TvhQuery ms", "ratio", "bare min",
                 "TvhQuery min", "ratio", "data B/row", "held B/row", "left after");
-    for (int rows : Sizes) {
+    for (int rows : FetchSizes) {
         if (onlyRows > 0 && rows != onlyRows)
             continue;
         TSeries bareTimes;
@@ -329,13 +331,13 @@ int RunFetchComparison(int repetitions, int onlyRows)
         std::size_t held = 0;
         std::size_t left = 0;
         query.Memory(rows, held, left);
-        const double bareWall = Median(bareTimes.Wall);
-        const double queryWall = Median(queryTimes.Wall);
+        const double bareWall = FetchMedian(bareTimes.Wall);
+        const double queryWall = FetchMedian(queryTimes.Wall);
         // The fastest runs are the ones least disturbed by other work on the machine.
         const double bareFastest = *std::min_element(bareTimes.Wall.begin(), bareTimes.Wall.end());
         const double queryFastest = *std::min_element(queryTimes.Wall.begin(), queryTimes.Wall.end());
         std::printf("%10d %10.1f %12.1f %7.3f %10.1f %12.1f %7.3f %10.1f %10.1f %10zu\n", rows, bareWall * 1000, queryWall * 1000,
-                    bareWall / queryWall, bareFastest * 1000, queryFastest * 1000, bareFastest / queryFastest, RowDataBytes(rows),
+                    bareWall / queryWall, bareFastest * 1000, queryFastest * 1000, bareFastest / queryFastest, FetchRowDataBytes(rows),
                     double(held) / rows, left);
         std::fflush(stdout);
     }

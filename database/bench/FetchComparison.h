@@ -1,5 +1,33 @@
 #pragma once
 
+#include <QString>
+
+#include <iterator>
+#include <vector>
+
+// The row counts the comparisons run at.
+inline constexpr int FetchSizes[] = {100'000, 1'000'000, 3'000'000};
+
+// The wall time and the calling thread's processor time of one run (the embedded engine reads the rows
+// in the calling thread).
+struct TFetchTimes {
+    double Wall = 0;
+    double Cpu = 0;
+};
+
+// The file both loops read. FETCH_COMPARISON_DB names a copy kept between runs (made when missing), so
+// that repeated profiling runs skip filling the table.
+QString FetchComparisonDatabasePath();
+
+// The bytes of one row's values as the server hands them over, averaged over the first `rows` rows:
+// INTEGER 4, VARCHAR its length word and characters, NUMERIC(15,2) 8, TIMESTAMP 8.
+double FetchRowDataBytes(int rows);
+
+// One run of the query or the bare loop on the database at `path`, timed from prepare to close.
+TFetchTimes TimeFetchOnce(bool query, const QString& path, int rows);
+
+double FetchMedian(std::vector<double> values);
+
 // Times the query against the client library's bare cursor loop on the same embedded database,
 // interleaved, at several row counts; prints the medians, their ratio and the bytes a buffered query
 // holds per row; onlyRows > 0 picks one of the row counts. Returns the process exit code.
