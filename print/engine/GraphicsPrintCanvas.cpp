@@ -112,7 +112,7 @@ void TGraphicsPrintCanvas::TextOut(TPrintLength X, TPrintLength Y, TPrintLength 
                 const QString c = rest.left(1);
                 DrawText(x, y, c);
                 x += Advance(c) - 1;
-                if (c == u" " && g > 0)
+                if (c == u" ")
                     --g;
                 else
                     --n;

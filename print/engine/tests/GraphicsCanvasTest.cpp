@@ -1,4 +1,5 @@
 #include "print/engine/GraphicsBuforCanvas.h"
+#include "print/engine/GraphicsFont.h"
 #include "print/engine/GraphicsPrintCanvas.h"
 #include "print/engine/tests/PrintJobSupport.h"
 
@@ -138,6 +139,37 @@ TEST(GraphicsPrintCanvas, TextWithoutSpacesOverlapsOnePixelPerCharacter)
     const QString text = QStringLiteral("1234567890");
     const int natural = NaturalWidth(text);
     EXPECT_NEAR(DrawnWidth(text, natural - 5, true), DrawnWidth(text, natural, true) - 5, 1);
+}
+
+TEST(GraphicsPrintCanvas, SpacesOverlappedWithoutNarrowingDoNotCountAgainstThePixelsToRemove)
+{
+    // At 4 points a space is one pixel wide, too narrow to narrow: spaces drawn one by one overlap as
+    // well, and only the other characters pay off the pixels to remove.
+    const QString text = QStringLiteral("WW WW WW WW WW");
+    QFont font(QStringLiteral("Liberation Serif"));
+    GraphicsFont::SetSize(font, 4, ScreenDpi);
+    const QFontMetrics metrics(font);
+    ASSERT_LT(metrics.horizontalAdvance(u' '), 2);
+    const int natural = metrics.horizontalAdvance(text);
+    // Draws the first `single` characters one pixel into each other, then the rest at once.
+    const auto overlapped = [&](int single) {
+        TPictureCanvas picture;
+        picture.Painter.setFont(font);
+        picture.Painter.setPen(Qt::black);
+        int x = 0;
+        for (int i = 0; i < single; ++i) {
+            picture.Painter.drawText(x, metrics.ascent(), text.mid(i, 1));
+            x += metrics.horizontalAdvance(text.mid(i, 1)) - 1;
+        }
+        picture.Painter.drawText(x, metrics.ascent(), text.mid(single));
+        return picture.Finish();
+    };
+    TPictureCanvas picture;
+    picture.Canvas.ZmienFont(QStringLiteral("Liberation Serif"), 4, 0, 0);
+    picture.Canvas.TextOut(TPrintLength(), TPrintLength(), PrintLength::FromPixels(natural - 8, ScreenDpi), text);
+    const QImage drawn = picture.Finish();
+    EXPECT_EQ(drawn, overlapped(11)) << "eight W and the three spaces between them";
+    EXPECT_NE(drawn, overlapped(8));
 }
 
 TEST(GraphicsPrintCanvas, PenIsAtLeastOnePixel)
