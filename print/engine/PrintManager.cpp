@@ -539,10 +539,12 @@ void TPrintManager::SetFooter()
 
 void TPrintManager::SendEmail()
 {
-    const QString address = EmailAdress();
     QStringList recipients;
-    if (!address.isEmpty())
-        recipients = address.contains(u';') ? address.split(u';') : QStringList{address};
+    for (const QString& part : EmailAdress().split(u';')) {
+        const QString recipient = part.trimmed();
+        if (!recipient.isEmpty())
+            recipients << recipient;
+    }
     QStringList files;
     TPrintFileParamList* list = fPrintParamList->FileParamList();
     for (int i = 0; i < list->Count(); ++i)

@@ -5,6 +5,9 @@
 
 #include <QPainter>
 
+#include <array>
+#include <functional>
+
 #include <gtest/gtest.h>
 
 using namespace printtest;
@@ -197,6 +200,44 @@ TEST(GraphicsPrintCanvas, RoundRectTakesWidthAndHeight)
     EXPECT_EQ(ink.top, 76);
     EXPECT_NEAR(ink.right, 151, 1);
     EXPECT_NEAR(ink.bottom, 132, 1);
+}
+
+TEST(GraphicsPrintCanvas, FramesEndOnePixelBeforeTheirRightAndBottomEdges)
+{
+    // 10, 20, 40 and 35 mm are pixels 38, 76, 151 and 132 at 96 dpi.
+    struct TCase {
+        const char* name;
+        std::function<void(TGraphicsPrintCanvas&)> draw;
+        TInk ink;
+    };
+    const TCase cases[] = {
+        {"rounded frame", [](TGraphicsPrintCanvas& c) { c.RoundRect(Mm(10), Mm(20), Mm(30), Mm(15)); }, {38, 150, 76, 131}},
+        {"shaded rectangle of a one-pixel pen (m = -1)",
+         [](TGraphicsPrintCanvas& c) { c.RectangleBackRound(Mm(10), Mm(20), Mm(40), Mm(35)); }, {38, 151, 76, 132}},
+    };
+    for (const TCase& c : cases) {
+        TPictureCanvas picture;
+        picture.Canvas.SetPenWidth(TPrintLength());
+        c.draw(picture.Canvas);
+        const TInk ink = InkOf(picture.Finish());
+        EXPECT_EQ((std::array{ink.left, ink.right, ink.top, ink.bottom}),
+                  (std::array{c.ink.left, c.ink.right, c.ink.top, c.ink.bottom}))
+            << c.name;
+    }
+}
+
+TEST(GraphicsPrintCanvas, LinesAndRectanglesLeaveTheSurfaceAOnePixelPen)
+{
+    for (const bool rectangle : {false, true}) {
+        TPictureCanvas picture;
+        picture.Canvas.SetPenWidth(Mm(1));
+        if (rectangle)
+            picture.Canvas.Rectangle(Mm(5), Mm(5), Mm(50), Mm(30));
+        else
+            picture.Canvas.Line(Mm(5), Mm(20), Mm(100), Mm(20));
+        EXPECT_EQ(picture.Painter.pen().width(), 1) << rectangle;
+        picture.Finish();
+    }
 }
 
 TEST(GraphicsPrintCanvas, PrintScaleHalvesGeometryAndFontScaleOnlyTexts)
