@@ -91,7 +91,8 @@ void Save(const QImage& picture, const QString& fileName)
     }
     if (EGifCloseFile(gif.release(), &error) == GIF_ERROR)
         Fail(fileName, QString::fromUtf8(GifErrorString(error)));
-    if (!file.commit())
+    // Commit overlooks a failing flush of its buffer (a full disk): the file would be kept cut short.
+    if (!file.flush() || !file.commit())
         Fail(fileName, file.errorString());
 }
 

@@ -19,6 +19,11 @@ QColor ColorOf(int32_t color)
 
 int SpaceCount(const QString& text) { return int(text.count(u' ')); }
 
+// Frames are given with their right and bottom edges outside, as the printer's drawing calls take them:
+// a one-pixel frame covers left to right - 1, and a fill without a pen stops one pixel short of that.
+// Qt strokes a rectangle one pixel past its size and fills exactly its size, so it is one pixel smaller.
+QRect FrameRect(int left, int top, int right, int bottom) { return QRect(left, top, right - left - 1, bottom - top - 1); }
+
 } // namespace
 
 TGraphicsPrintCanvas::TGraphicsPrintCanvas() : fPen(Qt::black), fBrush(Qt::white, Qt::NoBrush), fFontColor(Qt::black)
@@ -112,7 +117,7 @@ void TGraphicsPrintCanvas::TextOut(TPrintLength X, TPrintLength Y, TPrintLength 
                 const QString c = rest.left(1);
                 DrawText(x, y, c);
                 x += Advance(c) - 1;
-                if (c == u" " && g > 0)
+                if (c == u" ")
                     --g;
                 else
                     --n;
@@ -184,7 +189,14 @@ void TGraphicsPrintCanvas::Line(TPrintLength aLeft, TPrintLength aTop, TPrintLen
         return;
     ApplyPenWidth();
     fCanvas->drawLine(ToPixels(aLeft), ToPixels(aTop), ToPixels(aRight) - fKorektaPena, ToPixels(aBottom) - fKorektaPena);
-    fPen.setWidth(1);
+    ResetSurfacePen();
+}
+
+void TGraphicsPrintCanvas::ResetSurfacePen()
+{
+    QPen pen = fCanvas->pen();
+    pen.setWidth(1);
+    fCanvas->setPen(pen);
 }
 
 void TGraphicsPrintCanvas::Rectangle(TPrintLength aLeft, TPrintLength aTop, TPrintLength aRight, TPrintLength aBottom)
@@ -197,7 +209,7 @@ void TGraphicsPrintCanvas::Rectangle(TPrintLength aLeft, TPrintLength aTop, TPri
     fCanvas->drawLine(l, b, r, b);
     fCanvas->drawLine(l, t, l, b);
     fCanvas->drawLine(r, t, r, b);
-    fPen.setWidth(1);
+    ResetSurfacePen();
 }
 
 void TGraphicsPrintCanvas::RectangleBackRound(TPrintLength aLeft, TPrintLength aTop, TPrintLength aRight,
@@ -207,8 +219,7 @@ void TGraphicsPrintCanvas::RectangleBackRound(TPrintLength aLeft, TPrintLength a
         return;
     ApplyPenWidth();
     const int m = int(std::trunc((fPenWidth / Currency(2)).ToDouble() * fPktNaMM.ToDouble())) - 1;
-    const int l = ToPixels(aLeft), t = ToPixels(aTop);
-    fCanvas->drawRect(QRect(QPoint(l, t), QPoint(ToPixels(aRight) - m - 1, ToPixels(aBottom) - m - 1)));
+    fCanvas->drawRect(FrameRect(ToPixels(aLeft), ToPixels(aTop), ToPixels(aRight) - m, ToPixels(aBottom) - m));
 }
 
 void TGraphicsPrintCanvas::RoundRect(TPrintLength aLeft, TPrintLength aTop, TPrintLength aRight, TPrintLength aBottom)
@@ -216,10 +227,9 @@ void TGraphicsPrintCanvas::RoundRect(TPrintLength aLeft, TPrintLength aTop, TPri
     if (!fCanvas)
         return;
     ApplyPenWidth();
-    const int l = ToPixels(aLeft), t = ToPixels(aTop);
     const double corner = ToPixels(Currency(5)) / 2.0;
-    fCanvas->drawRoundedRect(QRect(QPoint(l, t), QPoint(ToPixels(aLeft + aRight), ToPixels(aTop + aBottom))), corner,
-                             corner);
+    fCanvas->drawRoundedRect(FrameRect(ToPixels(aLeft), ToPixels(aTop), ToPixels(aLeft + aRight), ToPixels(aTop + aBottom)),
+                             corner, corner);
 }
 
 void TGraphicsPrintCanvas::DrawBitmap(const QImage& ABitmap, TPrintLength ALeft, TPrintLength ATop,

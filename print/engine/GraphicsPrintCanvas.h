@@ -73,6 +73,8 @@ protected:
 
 private:
     void ApplyPenWidth();
+    // After a line or rectangle the surface draws with a one-pixel pen again.
+    void ResetSurfacePen();
     void ApplyFont();
     void ReadFontMetrics();
     void DrawText(int x, int y, const QString& text);

@@ -189,38 +189,24 @@ TPrintObject* TPrintManager::NextObject()
     return fIndexOfObject < fPrintAllObjectTop.Count() ? fPrintAllObjectTop.Items(fIndexOfObject) : nullptr;
 }
 
-namespace {
-
-// Adds the shown objects of the list and their under-objects up to the next piece marker; true once
-// the marker is reached.
-bool AddPiece(TPrintObjectList* list, TPrintLength& height);
-
-bool AddPieceObject(TPrintObject* o, TPrintLength& height)
-{
-    if (dynamic_cast<TPrintEndOfPiece*>(o))
-        return true;
-    if (IsShown(o))
-        height += o->AbsoluteHeight();
-    return o->ListUnderObject() && AddPiece(o->ListUnderObject(), height);
-}
-
-bool AddPiece(TPrintObjectList* list, TPrintLength& height)
-{
-    for (int i = 0; i < list->Count(); ++i)
-        if (AddPieceObject(list->Items(i), height))
-            return true;
-    return false;
-}
-
-} // namespace
-
 TPrintLength TPrintManager::PieceHeight()
 {
-    // Walks the flow after the current object without touching the iterator or the objects' own.
+    // Walks the flow after the current object, depth first like NextObject, without moving the iterator.
     TPrintLength height;
-    for (int i = fIndexOfObject + 1; i < fPrintAllObjectTop.Count(); ++i)
-        if (AddPieceObject(fPrintAllObjectTop.Items(i), height))
+    const auto add = [&height](TPrintObject* o) {
+        if (dynamic_cast<TPrintEndOfPiece*>(o))
+            return true;
+        if (IsShown(o))
+            height += o->AbsoluteHeight();
+        return false;
+    };
+    for (int i = fIndexOfObject; i < fPrintAllObjectTop.Count(); ++i) {
+        TPrintObject* o = fPrintAllObjectTop.Items(i);
+        if (i > fIndexOfObject && add(o))
             break;
+        if (o->VisitRemainingUnderObjects(add))
+            break;
+    }
     return height;
 }
 

@@ -13,7 +13,9 @@
 namespace {
 
 constexpr int32_t GifDpi = 96;
+// The numbered variants tried are _1 to _25: the search itself goes one past the count it is given.
 constexpr int NameVariants = 25;
+constexpr int NameVariantsCount = NameVariants - 1;
 
 int32_t& DocumentCounter()
 {
@@ -83,7 +85,7 @@ QString TPrintGIFCanvas::PageFileName()
     const QString name = PrintCanvasFactory::CorrectFileName(
         QStringLiteral("%1.%2.%3.gif").arg(fPrintParamList->FileNameForPrintToFile()).arg(fPageCount).arg(fFileCount));
     QString result;
-    if (!Global::UniqueFileNameNumber(folder, name, NameVariants, result)) {
+    if (!Global::UniqueFileNameNumber(folder, name, NameVariantsCount, result)) {
         BladOk(QStringLiteral("Nie można utworzyć pliku: ^") + QDir(folder).filePath(name), 100);
         Abort();
     }

@@ -13,6 +13,8 @@
 #include <QFile>
 #include <QMenu>
 
+#include <exception>
+
 TShowPrintWindowHook ShowPrintWindowHook;
 
 namespace {
@@ -33,17 +35,29 @@ TClassWide& ClassWide()
     return settings;
 }
 
-// Runs the cleanup when the scope ends, also on failure.
+// Runs the cleanup when the scope ends, also on failure. While an earlier error unwinds, that error is the
+// one the caller gets: a failing cleanup then must not raise a second one.
 template <typename F>
 class TFinally {
 public:
-    explicit TFinally(F f) : fF(std::move(f)) {}
-    ~TFinally() noexcept(false) { fF(); }
+    explicit TFinally(F f) : fF(std::move(f)), fUncaught(std::uncaught_exceptions()) {}
+    ~TFinally() noexcept(false)
+    {
+        if (std::uncaught_exceptions() == fUncaught) {
+            fF();
+            return;
+        }
+        try {
+            fF();
+        } catch (...) {
+        }
+    }
     TFinally(const TFinally&) = delete;
     TFinally& operator=(const TFinally&) = delete;
 
 private:
     F fF;
+    int fUncaught;
 };
 
 } // namespace
@@ -525,10 +539,12 @@ void TPrintManager::SetFooter()
 
 void TPrintManager::SendEmail()
 {
-    const QString address = EmailAdress();
     QStringList recipients;
-    if (!address.isEmpty())
-        recipients = address.contains(u';') ? address.split(u';') : QStringList{address};
+    for (const QString& part : EmailAdress().split(u';')) {
+        const QString recipient = part.trimmed();
+        if (!recipient.isEmpty())
+            recipients << recipient;
+    }
     QStringList files;
     TPrintFileParamList* list = fPrintParamList->FileParamList();
     for (int i = 0; i < list->Count(); ++i)

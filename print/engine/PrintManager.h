@@ -164,9 +164,6 @@ public:
 
     void PrepareDefinition();
 
-protected:
-    bool fStandardFooter = true;
-
 private:
     // The state of one layout run.
     struct TLayoutState {

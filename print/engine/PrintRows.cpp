@@ -106,14 +106,16 @@ bool TPrintRows::ShareRowsOnPages(int32_t aPageNo, TPrintLength& aUsedHeight, TP
             page->LastRow = fSharedRowsIndex;
             page->RowHeight += h;
             a -= h;
-            if (all) {
-                ++fSharedRowsIndex;
-                if (fSharedRowsIndex >= rows) {
-                    result = true;
-                    page->LastPage = true;
-                }
+            if (!all) {
+                done = true;
+                continue;
             }
-            done = true;
+            ++fSharedRowsIndex;
+            if (fSharedRowsIndex >= rows) {
+                result = true;
+                page->LastPage = true;
+                done = true;
+            }
             continue;
         }
         const TPrintLength sp = GetRowSpacing(n, r);

@@ -147,6 +147,21 @@ TPrintObject* TPrintObject::GetActUnderObject()
     return nullptr;
 }
 
+bool TPrintObject::VisitRemainingUnderObjects(const std::function<bool(TPrintObject*)>& aVisit) const
+{
+    if (!fListUnderObject)
+        return false;
+    for (int32_t i = fIndexUnderObject; i < fListUnderObject->Count(); ++i) {
+        TPrintObject* o = fListUnderObject->Items(i);
+        const bool returned = i == fIndexUnderObject && fContinueGetUnderObject;
+        if (!returned && aVisit(o))
+            return true;
+        if (o->VisitRemainingUnderObjects(aVisit))
+            return true;
+    }
+    return false;
+}
+
 QString TPrintObject::ToString()
 {
     int status = 0;

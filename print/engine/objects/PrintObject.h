@@ -10,6 +10,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 class TPrintObjectList;
@@ -70,6 +71,9 @@ public:
     void AddUnderObject(TPrintObject* aObject);
     // The next under-object, depth first; nil once all were returned, after which it starts again.
     TPrintObject* GetActUnderObject();
+    // Visits, in order and without moving the iterator, the under-objects that GetActUnderObject has still
+    // to return; stops and gives true as soon as aVisit does.
+    bool VisitRemainingUnderObjects(const std::function<bool(TPrintObject*)>& aVisit) const;
     virtual QString ToString();
     // An amount with two decimals and thousand separators.
     static QString CurrToPrint(Currency aValue);

@@ -142,6 +142,15 @@ void TPrintTextObjectDivided::ClearAfterAction()
     FPagesInfo.clear();
 }
 
+int32_t TPrintTextObjectDivided::FirstTextPage() const
+{
+    // A page that had no room for a line keeps an empty record; the text starts on the next one.
+    for (const auto& [page, info] : FPagesInfo)
+        if (info.StopTextLine >= info.StartTextLine)
+            return page;
+    return 0;
+}
+
 TPrintTextObjectDividedFrame TPrintTextObjectDivided::PageFrame() const
 {
     TPrintTextObjectDividedFrame frame;
@@ -149,7 +158,7 @@ TPrintTextObjectDividedFrame TPrintTextObjectDivided::PageFrame() const
         frame = all->second;
     if (const auto page = FPagesFrame.find(fActPageNo); page != FPagesFrame.end())
         frame = page->second;
-    if (!FPagesInfo.empty() && fActPageNo == FPagesInfo.begin()->first)
+    if (fActPageNo == FirstTextPage())
         if (const auto first = FPagesFrame.find(FirstPageKey); first != FPagesFrame.end())
             frame = first->second;
     if (!FPagesInfo.empty() && fActPageNo == FPagesInfo.rbegin()->first)

@@ -54,6 +54,8 @@ private:
     int32_t LineCount() const;
     // The last line from aFrom that fits the height; aUsed includes the line that did not fit.
     int32_t FittingLines(int32_t aFrom, TPrintLength aAvailable, TPrintLength& aUsed) const;
+    // The first page that holds a line of the text, 0 when none does.
+    int32_t FirstTextPage() const;
     TPrintTextObjectDividedFrame PageFrame() const;
 
     TPrintLength FHeightFix;

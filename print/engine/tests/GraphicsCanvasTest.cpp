@@ -1,8 +1,12 @@
 #include "print/engine/GraphicsBuforCanvas.h"
+#include "print/engine/GraphicsFont.h"
 #include "print/engine/GraphicsPrintCanvas.h"
 #include "print/engine/tests/PrintJobSupport.h"
 
 #include <QPainter>
+
+#include <array>
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -140,6 +144,37 @@ TEST(GraphicsPrintCanvas, TextWithoutSpacesOverlapsOnePixelPerCharacter)
     EXPECT_NEAR(DrawnWidth(text, natural - 5, true), DrawnWidth(text, natural, true) - 5, 1);
 }
 
+TEST(GraphicsPrintCanvas, SpacesOverlappedWithoutNarrowingDoNotCountAgainstThePixelsToRemove)
+{
+    // At 4 points a space is one pixel wide, too narrow to narrow: spaces drawn one by one overlap as
+    // well, and only the other characters pay off the pixels to remove.
+    const QString text = QStringLiteral("WW WW WW WW WW");
+    QFont font(QStringLiteral("Liberation Serif"));
+    GraphicsFont::SetSize(font, 4, ScreenDpi);
+    const QFontMetrics metrics(font);
+    ASSERT_LT(metrics.horizontalAdvance(u' '), 2);
+    const int natural = metrics.horizontalAdvance(text);
+    // Draws the first `single` characters one pixel into each other, then the rest at once.
+    const auto overlapped = [&](int single) {
+        TPictureCanvas picture;
+        picture.Painter.setFont(font);
+        picture.Painter.setPen(Qt::black);
+        int x = 0;
+        for (int i = 0; i < single; ++i) {
+            picture.Painter.drawText(x, metrics.ascent(), text.mid(i, 1));
+            x += metrics.horizontalAdvance(text.mid(i, 1)) - 1;
+        }
+        picture.Painter.drawText(x, metrics.ascent(), text.mid(single));
+        return picture.Finish();
+    };
+    TPictureCanvas picture;
+    picture.Canvas.ZmienFont(QStringLiteral("Liberation Serif"), 4, 0, 0);
+    picture.Canvas.TextOut(TPrintLength(), TPrintLength(), PrintLength::FromPixels(natural - 8, ScreenDpi), text);
+    const QImage drawn = picture.Finish();
+    EXPECT_EQ(drawn, overlapped(11)) << "eight W and the three spaces between them";
+    EXPECT_NE(drawn, overlapped(8));
+}
+
 TEST(GraphicsPrintCanvas, PenIsAtLeastOnePixel)
 {
     struct TCase {
@@ -165,6 +200,44 @@ TEST(GraphicsPrintCanvas, RoundRectTakesWidthAndHeight)
     EXPECT_EQ(ink.top, 76);
     EXPECT_NEAR(ink.right, 151, 1);
     EXPECT_NEAR(ink.bottom, 132, 1);
+}
+
+TEST(GraphicsPrintCanvas, FramesEndOnePixelBeforeTheirRightAndBottomEdges)
+{
+    // 10, 20, 40 and 35 mm are pixels 38, 76, 151 and 132 at 96 dpi.
+    struct TCase {
+        const char* name;
+        std::function<void(TGraphicsPrintCanvas&)> draw;
+        TInk ink;
+    };
+    const TCase cases[] = {
+        {"rounded frame", [](TGraphicsPrintCanvas& c) { c.RoundRect(Mm(10), Mm(20), Mm(30), Mm(15)); }, {38, 150, 76, 131}},
+        {"shaded rectangle of a one-pixel pen (m = -1)",
+         [](TGraphicsPrintCanvas& c) { c.RectangleBackRound(Mm(10), Mm(20), Mm(40), Mm(35)); }, {38, 151, 76, 132}},
+    };
+    for (const TCase& c : cases) {
+        TPictureCanvas picture;
+        picture.Canvas.SetPenWidth(TPrintLength());
+        c.draw(picture.Canvas);
+        const TInk ink = InkOf(picture.Finish());
+        EXPECT_EQ((std::array{ink.left, ink.right, ink.top, ink.bottom}),
+                  (std::array{c.ink.left, c.ink.right, c.ink.top, c.ink.bottom}))
+            << c.name;
+    }
+}
+
+TEST(GraphicsPrintCanvas, LinesAndRectanglesLeaveTheSurfaceAOnePixelPen)
+{
+    for (const bool rectangle : {false, true}) {
+        TPictureCanvas picture;
+        picture.Canvas.SetPenWidth(Mm(1));
+        if (rectangle)
+            picture.Canvas.Rectangle(Mm(5), Mm(5), Mm(50), Mm(30));
+        else
+            picture.Canvas.Line(Mm(5), Mm(20), Mm(100), Mm(20));
+        EXPECT_EQ(picture.Painter.pen().width(), 1) << rectangle;
+        picture.Finish();
+    }
 }
 
 TEST(GraphicsPrintCanvas, PrintScaleHalvesGeometryAndFontScaleOnlyTexts)

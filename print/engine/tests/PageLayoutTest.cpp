@@ -21,6 +21,16 @@ private:
     TPrintLength fTitle;
 };
 
+// Rows that are themselves row containers, each placed whole or shared over pages by itself.
+class TNestedRows : public TPrintRows {
+public:
+    TNestedRows(int aGroups, int aRows, double aRowHeight)
+    {
+        for (int i = 0; i < aGroups; ++i)
+            AddRow(new TTitledRows(0, aRows, aRowHeight));
+    }
+};
+
 struct TLayoutCase {
     const char* name;
     std::function<void(TTestJob&)> define;
@@ -70,6 +80,25 @@ const TLayoutCase LayoutCases[] = {
          j.AddObjectTop(Block("C", 39), false);
      },
      "1:1/1 T[A,P,B,C] B[F]"},
+    {"a piece that starts among under-objects counts the under-objects after its marker",
+     [](TTestJob& j) {
+         TBlock* a = Block("A", 181);
+         TBlock* b = Block("B", 60);
+         b->AddUnderObject(Block("C", 40));
+         a->AddUnderObject(new TPrintEndOfPiece);
+         a->AddUnderObject(b);
+         j.AddObjectTop(a, false);
+     },
+     "1:1/2 T[A] B[F] | 2:2/2 T[P,B,C] B[F]"},
+    {"a piece among under-objects one millimetre lower stays",
+     [](TTestJob& j) {
+         TBlock* a = Block("A", 181);
+         a->AddUnderObject(new TPrintEndOfPiece);
+         a->AddUnderObject(Block("B", 60));
+         a->AddUnderObject(Block("C", 39));
+         j.AddObjectTop(a, false);
+     },
+     "1:1/1 T[A,P,B,C] B[F]"},
     {"a piece of height 0 never breaks",
      [](TTestJob& j) {
          j.AddObjectTop(Block("A", 281), false);
@@ -115,6 +144,14 @@ const TLayoutCase LayoutCases[] = {
      [](TTestJob& j) {
          j.AddObjectTop(Block("A", 241), false);
          j.AddObjectTop(new TTitledRows(0, 6, 10), false);
+     },
+     "1:1/2 T[A,R] B[F] | 2:2/2 T[R] B[F]"},
+    {"divisible rows placed whole leave room for the next ones on the same page",
+     [](TTestJob& j) { j.AddObjectTop(new TNestedRows(3, 3, 10), false); }, "1:1/1 T[R] B[F]"},
+    {"a divisible row that does not fit continues on the next page",
+     [](TTestJob& j) {
+         j.AddObjectTop(Block("A", 200), false);
+         j.AddObjectTop(new TNestedRows(3, 4, 10), false);
      },
      "1:1/2 T[A,R] B[F] | 2:2/2 T[R] B[F]"},
     {"with half a page left a too tall first row is cut where it is",

@@ -273,6 +273,70 @@ TEST(PrintJob, AFailingPageStillClosesThePageAndDocumentAndClearsTheRender)
     EXPECT_EQ(job.PageList()->Count(), 0);
 }
 
+namespace {
+
+// An output canvas whose page and document ends fail.
+class TFailingCloseCanvas : public TPageRecordingCanvas {
+public:
+    void EndPage() override
+    {
+        TPageRecordingCanvas::EndPage();
+        throw Exception(QStringLiteral("closing the page failed"));
+    }
+    void EndDoc() override
+    {
+        TPageRecordingCanvas::EndDoc();
+        throw Exception(QStringLiteral("closing the document failed"));
+    }
+};
+
+class TFailingCloseFactory : public TFakeCanvasFactory {
+public:
+    std::unique_ptr<IPrintCanvas> CreatePrintCanvas(TPrintManager&, TPrintType, bool) override
+    {
+        auto canvas = std::make_unique<TFailingCloseCanvas>();
+        LastCanvas = canvas.get();
+        return canvas;
+    }
+};
+
+struct TCloseFailureCase {
+    bool pageFails;
+    const char* error;
+};
+
+class PrintJobCloseFailure : public ::testing::TestWithParam<TCloseFailureCase> {};
+
+} // namespace
+
+TEST_P(PrintJobCloseFailure, TheFirstErrorReachesTheCaller)
+{
+    TFakeCanvases canvases;
+    TFailingCloseFactory factory;
+    PrintCanvasFactoryHook = &factory;
+    QStringList log;
+    TBlock* failing = nullptr;
+    TTestJob job([&](TTestJob& j) {
+        Pages(1, &log)(j);
+        failing = static_cast<TBlock*>(j.LastObject());
+    });
+    job.Execute(true);
+    failing->Fail = GetParam().pageFails;
+    try {
+        job.DoPrintAction(paPrintWrite);
+        FAIL() << "the render must fail";
+    } catch (const Exception& e) {
+        EXPECT_EQ(e.Message(), QString::fromLatin1(GetParam().error));
+    }
+    EXPECT_EQ(factory.LastCanvas->Count(QStringLiteral("endpage")), 1);
+    EXPECT_EQ(factory.LastCanvas->Count(QStringLiteral("enddoc")), 1);
+    EXPECT_EQ(job.PageList()->Count(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PrintJobCloseFailure,
+                         ::testing::Values(TCloseFailureCase{true, "drawing failed"},
+                                           TCloseFailureCase{false, "closing the page failed"}));
+
 TEST(PrintJob, FooterTextCarriesThePrintingTime)
 {
     TFakeCanvases canvases;

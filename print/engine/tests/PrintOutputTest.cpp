@@ -19,7 +19,12 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <memory>
+#include <vector>
+
 #include <sys/file.h>
+#include <sys/resource.h>
 
 using namespace printtest;
 
@@ -109,6 +114,72 @@ TEST(PrintOutputGif, NoFreeNameStopsTheRenderAfterTheMessage)
     EXPECT_TRUE(QDir(dir.Path()).entryList(QDir::Files).isEmpty());
 }
 
+TEST(PrintOutputGif, TwentyFiveNumberedVariantsAreTriedAndNoMore)
+{
+    vhtest::TempDir dir;
+    TScriptedMessages messages;
+    TTestJob job(Invoice(), QStringLiteral("Faktura"));
+    job.Params()->SetPrintType(ptGifFile);
+    job.Params()->SetDirectoryName(dir.Path());
+    const QString base = QStringLiteral("Faktura.1.%1").arg(TPrintGIFCanvas::NextDocumentNumber());
+    // Names another process holds are not free.
+    std::vector<std::unique_ptr<QFile>> held;
+    const auto hold = [&](const QString& name) {
+        held.push_back(std::make_unique<QFile>(QDir(dir.Path()).filePath(name)));
+        ASSERT_TRUE(held.back()->open(QIODevice::WriteOnly));
+        ASSERT_EQ(::flock(held.back()->handle(), LOCK_EX | LOCK_NB), 0);
+    };
+    hold(base + QStringLiteral(".gif"));
+    for (int i = 1; i <= 24; ++i)
+        hold(QStringLiteral("%1_%2.gif").arg(base).arg(i));
+    job.ExecutePrint();
+    EXPECT_EQ(job.Files.value(0), QDir(dir.Path()).filePath(base + QStringLiteral("_25.gif")));
+
+    const QString next = QStringLiteral("Faktura.1.%1").arg(TPrintGIFCanvas::NextDocumentNumber());
+    hold(next + QStringLiteral(".gif"));
+    for (int i = 1; i <= 25; ++i)
+        hold(QStringLiteral("%1_%2.gif").arg(next).arg(i));
+    EXPECT_THROW(job.DoPrintAction(paPrintWrite), EAbort);
+    ASSERT_EQ(messages.Shown.size(), 1);
+    EXPECT_TRUE(messages.Shown[0].contains(next + QStringLiteral(".gif"))) << messages.Shown[0].toStdString();
+    EXPECT_FALSE(QFileInfo::exists(QDir(dir.Path()).filePath(next + QStringLiteral("_26.gif"))));
+}
+
+TEST(PrintOutputGif, APageThatFailsToBeWrittenIsNotAGeneratedFile)
+{
+    vhtest::TempDir dir;
+    TGlobalParams global;
+    TPrintParamList params(&global);
+    params.SetDirectoryName(dir.Path());
+    params.SetFileName(QStringLiteral("Strona"));
+    params.SetPageWidth(Currency(210));
+    params.SetPageHeight(Currency(297));
+    TPrintGIFCanvas canvas;
+    canvas.SetParams(&params);
+    canvas.BeginDoc();
+    canvas.NewPage();
+    {
+        // Files may grow to 100 bytes only, far less than a page; the write then fails instead of
+        // stopping the process.
+        const auto previousSignal = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit previous{};
+        ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &previous), 0);
+        rlimit small = previous;
+        small.rlim_cur = 100;
+        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+        EXPECT_THROW(canvas.EndPage(), EInOutError);
+        ::setrlimit(RLIMIT_FSIZE, &previous);
+        std::signal(SIGXFSZ, previousSignal);
+    }
+    EXPECT_EQ(params.FileParamList()->Count(), 0);
+    EXPECT_TRUE(QDir(dir.Path()).entryList(QDir::Files).isEmpty()) << "the half-written page is removed";
+    canvas.NewPage();
+    canvas.EndPage();
+    canvas.EndDoc();
+    ASSERT_EQ(params.FileParamList()->Count(), 1);
+    EXPECT_TRUE(QFileInfo(params.FileParamList()->GetParam(0)->fFileName).size() > 100);
+}
+
 TEST(PrintOutputGif, APageThatCannotBeWrittenIsAnError)
 {
     QImage page(10, 10, QImage::Format_RGB32);
@@ -130,7 +201,7 @@ TEST(PrintOutputMail, TheMessageCarriesTheFilesOfTheJobAndItsLinkedJob)
     TTestJob job(Invoice(), QStringLiteral("Faktura"));
     job.Params()->SetPrintTypeToEmail(ptGifFile);
     job.Params()->SetDirectoryName(dir.Path());
-    job.SetEmailAdress(QStringLiteral("biuro@firma.pl;ksiegowosc@firma.pl"));
+    job.SetEmailAdress(QStringLiteral(" biuro@firma.pl ;; ksiegowosc@firma.pl; "));
     auto* linked = new TTestJob([](TTestJob& j) { j.AddObjectTop(new TPrintTextObject(QStringLiteral("Załącznik"), 10, false, paLeft), false); },
                                 QStringLiteral("Zalacznik"));
     linked->Params()->SetDirectoryName(dir.Path());
@@ -140,11 +211,16 @@ TEST(PrintOutputMail, TheMessageCarriesTheFilesOfTheJobAndItsLinkedJob)
 
     QFile file(record);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const QStringList args = QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts);
+    QStringList args = QString::fromUtf8(file.readAll()).split(u'\n');
+    ASSERT_TRUE(args.last().isEmpty()) << "every argument ends its line";
+    args.removeLast();
     EXPECT_EQ(args.mid(0, 3), (QStringList{QStringLiteral("--utf8"), QStringLiteral("--subject"), QStringLiteral("Faktura")}));
     EXPECT_EQ(args.count(QStringLiteral("--attach")), 3);
     EXPECT_EQ(args.filter(QStringLiteral("Zalacznik.1.")).size(), 1);
-    EXPECT_EQ(args.mid(args.size() - 2), (QStringList{QStringLiteral("biuro@firma.pl"), QStringLiteral("ksiegowosc@firma.pl")}));
+    ASSERT_GE(args.size(), 3);
+    EXPECT_TRUE(args[args.size() - 3].endsWith(QStringLiteral(".gif"))) << "the recipients follow the last file";
+    EXPECT_EQ(args.mid(args.size() - 2), (QStringList{QStringLiteral("biuro@firma.pl"), QStringLiteral("ksiegowosc@firma.pl")}))
+        << "the recipients trimmed, empty ones left out";
 }
 
 namespace {

@@ -293,3 +293,23 @@ TEST(DividedText, FirstAndLastPageFramesAddUpOnASinglePage)
     // The page reports two lines for its one: the frame closes under the second.
     EXPECT_EQ(stage.Print.Calls.filter(QStringLiteral("line")), (QStringList{line(10, 20, 110, 20), line(10, 30, 110, 30)}));
 }
+
+TEST(DividedText, TheFirstPageFrameGoesWhereTheTextStartsAfterAPageWithoutRoom)
+{
+    TStage stage;
+    TPrintTextObjectDivided text(QStringLiteral("jedna linia"), 10, false, paLeft);
+    text.SetForceWidth(Mm(100));
+    stage.Prepare(text, 150);
+    text.AddFrameToFirstPage(true, false, false, false);
+    TPrintLength used;
+    EXPECT_FALSE(text.ShareRowsOnPages(1, used, Mm(3)));
+    EXPECT_TRUE(text.ShareRowsOnPages(2, used, Mm(100)));
+    text.SetPageNo(1, 1);
+    text.Print(Mm(10), Mm(20));
+    EXPECT_TRUE(stage.Print.Calls.filter(QStringLiteral("line")).isEmpty()) << "no line of the text is on page 1";
+    text.SetPageNo(2, 1);
+    text.Print(Mm(10), Mm(20));
+    EXPECT_EQ(stage.Print.Calls.filter(QStringLiteral("line")),
+              QStringList{QStringLiteral("line %1 %2 %3 %2")
+                              .arg(Mm(10).ToDecimalText(), Mm(20).ToDecimalText(), Mm(110).ToDecimalText())});
+}
