@@ -4,7 +4,6 @@
 #include "foundation/toolbox/GlobalSystem.h"
 #include "controls/grids/DataSetTableModel.h"
 #include "controls/grids/KrDBGrid.h"
-#include "windows/dialogs/KrDBGridDialogs.h"
 #include "windows/forms/OknaHooks.h"
 
 #include <QApplication>
@@ -15,7 +14,6 @@
 TfRE_formaPODSTAWA::TfRE_formaPODSTAWA(QWidget* AOwner) : TXPForm(AOwner)
 {
     resize(603, 234);
-    ZainstalujDialogiSiatki();
     // The form sees every key pressed in its controls.
     qApp->installEventFilter(this);
 }
