@@ -82,6 +82,7 @@ public:
         GlobalFirmaTransaction = nullptr;
     }
 
+    // Opens the query with its first rows fetched, as a grid is given it.
     std::unique_ptr<TvhQuery> Open(const QString& where)
     {
         auto query = std::make_unique<TvhQuery>();
@@ -89,7 +90,6 @@ public:
         query->SqlSet(QStringLiteral("ID, KOD, NAZWA, KWOTA, DATA, OPIS"), QStringLiteral("BENCH"), where, QString(),
                       QString(), QStringLiteral("ID"), QStringLiteral("ASC"));
         query->vhOpen(QString());
-        query->FetchAll();
         return query;
     }
 
@@ -97,6 +97,11 @@ private:
     TvhDatabase FDatabase;
     TvhTransaction FTransaction;
 };
+
+// The bounds the grid keeps over a million rows: its peak memory against that of the query alone holding
+// every row (a grid scrolled to the bottom has fetched them all), and one page painted within a frame at 60 Hz.
+constexpr double PeakRatioBound = 1.1;
+constexpr double PageMsBound = 1000.0 / 60.0;
 
 // Opens a query of 100 000 rows, shows it in a grid and paints the first page.
 void BM_GridOpensAndPaints100000Rows(benchmark::State& state)
@@ -113,14 +118,15 @@ void BM_GridOpensAndPaints100000Rows(benchmark::State& state)
         if (!QTest::qWaitForWindowExposed(&grid))
             state.SkipWithError("the grid was not shown");
         grid.viewport()->repaint();
-        if (grid.GridModel()->rowCount() != 100000)
+        // The grid shows the rows fetched so far, never waiting for the rest.
+        if (grid.GridModel()->rowCount() != query->RecordCount() || query->AllFetched())
             state.SkipWithError("wrong row count");
     }
 }
 BENCHMARK(BM_GridOpensAndPaints100000Rows)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // Scrolls a grid over a million rows from the top to the bottom by pages, painting each page; the peak
-// memory is compared with that of the open query alone.
+// memory is compared with that of the query alone with every row fetched.
 void BM_GridScrollsAMillionRowsByPages(benchmark::State& state)
 {
     TBenchConnection connection;
@@ -128,6 +134,7 @@ void BM_GridScrollsAMillionRowsByPages(benchmark::State& state)
     {
         ResetPeak();
         auto query = connection.Open(QString());
+        query->FetchAll();
         queryPeakKb = StatusKb("VmHWM:");
     }
     for (auto _ : state) {
@@ -147,15 +154,25 @@ void BM_GridScrollsAMillionRowsByPages(benchmark::State& state)
         int pages = 0;
         QElapsedTimer timer;
         for (int value = 0;; value += bar->pageStep()) {
+            value = std::min(value, bar->maximum());
             timer.start();
-            bar->setValue(std::min(value, bar->maximum()));
+            bar->setValue(value);
             grid.viewport()->repaint();
             const double ms = double(timer.nsecsElapsed()) / 1e6;
             worstMs = std::max(worstMs, ms);
             totalMs += ms;
             ++pages;
-            if (value >= bar->maximum())
-                break;
+            if (value >= bar->maximum()) {
+                if (!grid.GridModel()->canFetchMore({}))
+                    break;
+                // At the bottom the view fetched the next rows; they lengthen the scroll bar once laid out.
+                const int bottom = bar->maximum();
+                QCoreApplication::processEvents();
+                if (bar->maximum() == bottom) {
+                    grid.GridModel()->fetchMore({});
+                    QCoreApplication::processEvents();
+                }
+            }
         }
         const long gridPeakKb = StatusKb("VmHWM:");
         state.counters["pages"] = pages;
@@ -163,9 +180,18 @@ void BM_GridScrollsAMillionRowsByPages(benchmark::State& state)
         state.counters["page_ms_worst"] = worstMs;
         state.counters["query_peak_MB"] = double(queryPeakKb) / 1024.0;
         state.counters["grid_peak_MB"] = double(gridPeakKb) / 1024.0;
-        state.counters["peak_ratio"] = double(gridPeakKb) / double(queryPeakKb);
+        const double ratio = double(gridPeakKb) / double(queryPeakKb);
+        state.counters["peak_ratio"] = ratio;
+        std::printf("peak memory %.1f MB against %.1f MB for the query alone: ratio %.3f (bound %.2f)\n"
+                    "page painted in %.2f ms on average, %.2f ms at worst (bound %.2f ms) over %d pages\n",
+                    double(gridPeakKb) / 1024.0, double(queryPeakKb) / 1024.0, ratio, PeakRatioBound,
+                    totalMs / pages, worstMs, PageMsBound, pages);
         if (grid.GridModel()->rowCount() != RowCount)
             state.SkipWithError("wrong row count");
+        else if (ratio > PeakRatioBound)
+            state.SkipWithError("the grid's peak memory is above its bound");
+        else if (worstMs > PageMsBound)
+            state.SkipWithError("a page took longer than a frame to paint");
     }
 }
 BENCHMARK(BM_GridScrollsAMillionRowsByPages)->Unit(benchmark::kMillisecond)->Iterations(1);

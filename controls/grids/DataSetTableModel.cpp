@@ -11,9 +11,38 @@ TDataSetTableModel::TDataSetTableModel(TDataSet* ADataSet, QObject* parent)
 
 int TDataSetTableModel::rowCount(const QModelIndex& parent) const
 {
-    if (parent.isValid() || FDataSet == nullptr || !FDataSet->Active())
-        return 0;
-    return FDataSet->RecordCount();
+    return parent.isValid() ? 0 : FRowCount;
+}
+
+bool TDataSetTableModel::canFetchMore(const QModelIndex& parent) const
+{
+    return !parent.isValid() && FDataSet != nullptr && FDataSet->Active() && !FDataSet->AllFetched();
+}
+
+void TDataSetTableModel::fetchMore(const QModelIndex& parent)
+{
+    if (canFetchMore(parent))
+        FDataSet->FetchMore();
+    FollowFetched();
+}
+
+void TDataSetTableModel::FollowFetched()
+{
+    const int count = FDataSet != nullptr && FDataSet->Active() ? FDataSet->RecordCount() : 0;
+    if (count < FRowCount) {
+        Reset();
+    } else if (count > FRowCount) {
+        beginInsertRows({}, FRowCount, count - 1);
+        FRowCount = count;
+        endInsertRows();
+    }
+}
+
+void TDataSetTableModel::FetchAllRows()
+{
+    if (FDataSet != nullptr && FDataSet->Active())
+        FDataSet->FetchAll();
+    FollowFetched();
 }
 
 int TDataSetTableModel::columnCount(const QModelIndex& parent) const
@@ -69,8 +98,9 @@ void TDataSetTableModel::SetDataSet(TDataSet* ADataSet)
 void TDataSetTableModel::Reset()
 {
     beginResetModel();
+    FRowCount = 0;
     if (FDataSet != nullptr && FDataSet->Active()) {
-        FDataSet->FetchAll();
+        FRowCount = FDataSet->RecordCount();
         if (FDefaultColumns) {
             FColumns.clear();
             for (int i = 0; i < FDataSet->FieldCount(); ++i) {

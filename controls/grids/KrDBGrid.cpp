@@ -111,7 +111,6 @@ void TKrDBGrid::SetDataSource(TDataSource* ASource)
     FDataSource = ASource;
     FLink->SetDataSource(ASource);
     FModel->SetDataSet(DataSet());
-    FLinkWasActive = false;
     if (FLink->Active())
         LinkActive(true);
     else
@@ -269,9 +268,11 @@ void TKrDBGrid::LinkActive(bool Value)
 void TKrDBGrid::DataSetChanged()
 {
     TDataSet* data = DataSet();
-    if (data != nullptr && data->Active() && FModel->rowCount() != data->RecordCount()) {
+    if (data != nullptr && data->Active() && FModel->rowCount() > data->RecordCount()) {
         FModel->Reset();
         ApplyColumnsToView();
+    } else {
+        FModel->FollowFetched();
     }
     SyncCurrentRow();
     viewport()->update();
@@ -280,6 +281,8 @@ void TKrDBGrid::DataSetChanged()
 
 void TKrDBGrid::DataSetScrolled()
 {
+    // Moving past the rows fetched so far fetches the next ones.
+    FModel->FollowFetched();
     SyncCurrentRow();
     viewport()->update();
     FIndicator->viewport()->update();

@@ -178,6 +178,8 @@ public:
     void ClearFingerSearchBuffer();
     const QString& SearchStr() const { return FSearchStr; }
     const QString& SearchFieldName() const { return FsearchFieldName; }
+    // A field defined as an enumeration: it shows descriptions of its stored values.
+    static bool IsEnumerationField(const TField* field);
 
     // Copying and the identifier-values window.
     static void setOnSprawdzPrawoDoKopiowania(TOnSprawdzPrawoDoKopiowania AOnSprawdzPrawo);
@@ -273,5 +275,4 @@ private:
     QPixmap fMarkBitmap;
     QPixmap fMarkDarkBitmap;
     int fLastRowCount = 0;
-    bool FLinkWasActive = false;
 };

@@ -74,6 +74,9 @@ QString TKrDBGrid::CopyText(int ARange, bool ACopyHeaders)
     TvhQuery* query = Query();
     if (query == nullptr || !query->Active() || ARange < 0)
         return {};
+    // Marked rows may lie beyond the rows shown so far (all marked but some).
+    if (ARange != 0)
+        FModel->FetchAllRows();
     const int rows = FModel->rowCount();
     const int steps = CopyProgressSteps(rows, ColumnCount());
     TZarzadcaPostep* progress = steps > 0 ? PodajZarzadcePostepu() : nullptr;
@@ -120,7 +123,8 @@ void TKrDBGrid::CopyToClipboard()
         return;
     const bool marked = query->MarkEnabled() && query->AnyRowMarked();
     bool headers = false;
-    const int range = KrDBGridHooks.KopiowanieDoSchowka ? KrDBGridHooks.KopiowanieDoSchowka(this, marked, headers) : -1;
+    // A program without the copy dialog copies the current row.
+    const int range = KrDBGridHooks.KopiowanieDoSchowka ? KrDBGridHooks.KopiowanieDoSchowka(this, marked, headers) : 0;
     if (range == -1)
         return;
     const QString text = CopyText(range, headers);

@@ -35,6 +35,8 @@ bool IsGraphicField(const TField* field)
     return def != nullptr && def->FieldType == ftGraphic;
 }
 
+// The flat look's frame of any cell; a rectangle's bottom() is the last row inside it, the title's second
+// line lies one above it.
 void DrawFlatFrame(QPainter& painter, const QRect& r, bool title, bool firstColumn)
 {
     painter.setPen(FlatLine);
@@ -44,6 +46,8 @@ void DrawFlatFrame(QPainter& painter, const QRect& r, bool title, bool firstColu
         painter.drawLine(r.left(), r.top(), r.left(), r.bottom());
     painter.drawLine(r.left(), r.bottom(), r.right(), r.bottom());
     painter.drawLine(r.right(), r.top(), r.right(), r.bottom());
+    if (title)
+        painter.drawLine(r.left(), r.bottom() - 1, r.right(), r.bottom() - 1);
 }
 
 } // namespace
@@ -202,16 +206,17 @@ QColor TKrDBGridDelegate::Background(int row, bool selected) const
             return ClassicSelection;
         return FGrid->hasFocus() ? GradientInactiveCaption : LightenColor(GradientInactiveCaption, 23);
     }
+    // The alternating colours are laid last over the cell, so they hide the changed-row colour.
+    if (zg_InterfaceProp && zg_InterfaceProp->KolorowanieWierszyParzystych) {
+        // Grid rows count from the title row, so the first data row is an odd one.
+        return ColorToQColor((row + 1) % 2 == 1 ? zg_InterfaceProp->KolorTabel : zg_InterfaceProp->KolorParzystyTabel);
+    }
     TvhQuery* query = FGrid->Query();
     if (FGrid->MarkNullUpdatable && query != nullptr && query->NullUpdatableQuery()) {
         bool changed = false;
         FGrid->GridModel()->ReadRow(row, [&changed, query] { changed = query->RowIsNullUpdatable(); });
         if (changed)
             return DarkenColor(FGrid->palette().color(QPalette::Base), 15);
-    }
-    if (zg_InterfaceProp && zg_InterfaceProp->KolorowanieWierszyParzystych) {
-        // Grid rows count from the title row, so the first data row is an odd one.
-        return ColorToQColor((row + 1) % 2 == 1 ? zg_InterfaceProp->KolorTabel : zg_InterfaceProp->KolorParzystyTabel);
     }
     return FGrid->palette().color(QPalette::Base);
 }
@@ -242,9 +247,11 @@ void TKrDBGridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
             }
             if (field->IsBlob() && field->DataType() != ftMemo && field->DataType() != ftWideMemo)
                 return;
-            const QString text = field->DisplayText();
             const QRect textRect = r.adjusted(2, 0, -2, 0);
             if (!FGrid->SearchStr().isEmpty() && field == FGrid->SearchField() && row + 1 == FGrid->SearchRecNo()) {
+                const QString text = field->DataType() == ftString || TKrDBGrid::IsEnumerationField(field)
+                                         ? field->DisplayText()
+                                         : field->AsString();
                 QFont bold = option.font;
                 bold.setBold(true);
                 bold.setUnderline(true);
@@ -257,6 +264,7 @@ void TKrDBGridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
                                   text.mid(typed.size()));
                 return;
             }
+            const QString text = field->DisplayText();
             const Qt::Alignment horizontal = field->Alignment() == taRightJustify ? Qt::AlignRight
                                              : field->Alignment() == taCenter     ? Qt::AlignHCenter
                                                                                   : Qt::AlignLeft;
@@ -278,6 +286,8 @@ void TKrDBGridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
             painter->drawLine(r.left(), r.bottom(), r.right(), r.bottom());
         if ((FGrid->Options() & dgColLines) || FGrid->AlwaysDrawVertLines)
             painter->drawLine(r.right(), r.top(), r.right(), r.bottom());
+        if (FGrid->Flat())
+            DrawFlatFrame(*painter, r, false, FGrid->horizontalHeader()->visualIndex(col) == 0 && FGrid->IndicatorWidth() == 0);
     }
     painter->restore();
     if (FGrid->OnDrawColumnCell) {

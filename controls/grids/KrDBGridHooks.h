@@ -11,8 +11,8 @@ class QWidget;
 class TDataSet;
 
 // What the data grid reaches of the windows above it: the "Podaj" prompts of its finger search, the copy
-// dialog and the identifier-values window. The window framework fills them (see the common dialogs); a
-// hook left empty answers as a cancelled dialog.
+// dialog and the identifier-values window. The window framework fills them (see the common dialogs); an
+// empty prompt hook answers as a cancelled dialog, an empty copy hook as a dialog choosing the current row.
 struct TKrDBGridHooks {
     std::function<bool(const QString& ALabel, int32_t& AValue, int32_t AMin, int32_t AMax, bool ASelectAll)>
         CzytajInteger;

@@ -17,17 +17,17 @@ namespace {
 
 constexpr int MaxSearchLength = 40;
 
-bool IsEnumerationField(const TField* field)
-{
-    const TdefPola* def = GetFieldDefPola(field);
-    return def != nullptr && def->rodzajPola == rpDataSet;
-}
-
 bool IsDateField(const TField* field) { return field->DataType() == ftDateTime || field->DataType() == ftDate; }
 
 int FirstDigit(QChar key) { return key.isDigit() ? key.digitValue() : 0; }
 
 } // namespace
+
+bool TKrDBGrid::IsEnumerationField(const TField* field)
+{
+    const TdefPola* def = GetFieldDefPola(field);
+    return def != nullptr && def->rodzajPola == rpDataSet;
+}
 
 void TKrDBGrid::ClearFingerSearchBuffer()
 {

@@ -43,19 +43,15 @@ public:
     {
         const QString text = index.data().toString();
         const bool header = FSummary->ShowHeader() && index.row() == 0;
-        const bool indicator = FSummary->Grid() != nullptr && FSummary->Grid()->IndicatorWidth() > 0 &&
-                               index.column() == 0;
         const bool hasValue =
-            indicator || (!text.isEmpty() && (text != QLatin1String("0") || FSummary->PrindZerosValues || header));
+            !text.isEmpty() && (text != QLatin1String("0") || FSummary->PrindZerosValues || header);
         painter->save();
         painter->fillRect(option.rect, hasValue ? FSummary->palette().color(QPalette::Base) : FSummary->EmptyValuesColor);
         painter->setPen(FSummary->palette().color(QPalette::Mid));
         painter->drawLine(option.rect.topRight(), option.rect.bottomRight());
         painter->drawLine(option.rect.bottomLeft(), option.rect.bottomRight());
         painter->setPen(FSummary->palette().color(QPalette::Text));
-        if (indicator && FSummary->SelectedRowShown() && index.row() == (FSummary->ShowHeader() ? 1 : 0))
-            painter->drawPixmap(option.rect.left() + 2, option.rect.top() + 2, FSummary->Grid()->MarkBitmap());
-        else if (hasValue && !indicator) {
+        if (hasValue) {
             const QString shown = header ? text : FormattedCell(text);
             const QRect r = option.rect.adjusted(3, 0, -3, 0);
             painter->drawText(r, (header ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter,
@@ -68,11 +64,41 @@ private:
     TSummary* FSummary;
 };
 
+// The indicator cells in front of the sums, the view's row header so that they stay put while the sums
+// scroll: framed on the left, right and bottom, the marked-rows row showing the mark picture.
+class TSummaryIndicator : public QHeaderView {
+public:
+    explicit TSummaryIndicator(TSummary* summary) : QHeaderView(Qt::Vertical, summary), FSummary(summary)
+    {
+        setSectionResizeMode(QHeaderView::Fixed);
+        setFixedWidth(TSummary::IndicatorColumnWidth);
+    }
+
+protected:
+    void paintSection(QPainter* painter, const QRect& r, int logicalIndex) const override
+    {
+        painter->save();
+        painter->fillRect(r, FSummary->palette().color(QPalette::Base));
+        painter->setPen(FSummary->palette().color(QPalette::Mid));
+        painter->drawLine(r.topLeft(), r.bottomLeft());
+        painter->drawLine(r.topRight(), r.bottomRight());
+        painter->drawLine(r.bottomLeft(), r.bottomRight());
+        if (FSummary->Grid() != nullptr && FSummary->SelectedRowShown() &&
+            logicalIndex == (FSummary->ShowHeader() ? 1 : 0))
+            painter->drawPixmap(r.left() + 2, r.top() + 2, FSummary->Grid()->MarkBitmap());
+        painter->restore();
+    }
+
+private:
+    TSummary* FSummary;
+};
+
 } // namespace
 
 TSummary::TSummary(QWidget* AOwner)
     : QTableWidget(AOwner), EmptyValuesColor(QColor(240, 240, 240)), fLocalQuery(std::make_unique<TvhQuery>())
 {
+    setVerticalHeader(new TSummaryIndicator(this));
     horizontalHeader()->hide();
     verticalHeader()->hide();
     setColumnCount(0);
@@ -220,8 +246,12 @@ void TSummary::BuildColumns()
     const int offset = fGrid->ColumnCount() > 0 ? Offset() : 0;
     setRowCount(fShowHeader ? 2 : 1);
     setColumnCount(fGrid->ColumnCount() + offset);
-    if (offset == 1)
-        setColumnWidth(0, fGrid->IndicatorWidth());
+    if (offset == 1) {
+        setColumnWidth(0, IndicatorColumnWidth);
+        setColumnHidden(0, true);
+    }
+    // The indicator column is drawn by the row header, which does not scroll.
+    verticalHeader()->setVisible(offset == 1);
     for (int i = 0; i < fGrid->ColumnCount(); ++i) {
         const int c = i + offset;
         const TColumn& column = fGrid->Columns(i);
@@ -299,6 +329,7 @@ void TSummary::CalculateSelected()
     if (fDataSet->MarkCount() > 0 && fDataSet->MarkEnabled()) {
         FPBProgres->show();
         TDataSetTableModel& model = *fGrid->GridModel();
+        model.FetchAllRows();
         for (int row = 0; row < model.rowCount(); ++row) {
             if (row % 500 == 0)
                 FPBProgres->setValue((FPBProgres->value() + 10) % (FPBProgres->maximum() + 1));
@@ -360,10 +391,8 @@ void TSummary::ShowSelected(bool value)
         return;
     fShowSelected = value;
     if (value) {
-        fShowSummaryInfo |= si_Selected;
         insertRow(SelectedRow());
     } else {
-        fShowSummaryInfo &= ~si_Selected;
         removeRow(SelectedRow());
     }
     FitHeight();
@@ -375,15 +404,20 @@ void TSummary::SetShowHeader(bool value)
         return;
     fShowHeader = value;
     if (value) {
-        fShowSummaryInfo |= si_Header;
         insertRow(0);
         for (int i = 0; i < fGrid->ColumnCount() && i + Offset() < columnCount(); ++i)
             SetCellText(0, i + Offset(), fGrid->Columns(i).FieldName);
     } else {
-        fShowSummaryInfo &= ~si_Header;
         removeRow(0);
     }
     FitHeight();
+}
+
+void TSummary::updateGeometries()
+{
+    QTableWidget::updateGeometries();
+    if (fGrid != nullptr)
+        horizontalScrollBar()->setMaximum(std::max(horizontalScrollBar()->maximum(), fGrid->horizontalScrollBar()->maximum()));
 }
 
 void TSummary::FitHeight()

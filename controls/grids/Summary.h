@@ -16,8 +16,6 @@ class TKrDBGrid;
 using TArrayCurrency = std::vector<Currency>;
 enum TCalculateColumnsType : uint8_t { cd_Currency = 1, cd_Integer = 2 };
 using TCalculateColumnsTypes = uint8_t;
-enum TSumaryShowInfoKind : uint8_t { si_Header = 1, si_Selected = 2, si_All = 4 };
-using TSymmaryShowInfo = uint8_t;
 
 // The program's amount display format, which the sum row formats its cells with.
 extern QString DefaultAmountFormat;
@@ -68,8 +66,13 @@ public:
 
     void MarkChanged(QObject* Sender, biblStr::TOnMarkChangeType MarkType) override;
 
+    // The fixed width of the indicator column in front of the sums while the grid has an indicator.
+    static constexpr int IndicatorColumnWidth = 11;
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // The sums scroll as far as the grid does, whatever room this row leaves them.
+    void updateGeometries() override;
 
 private:
     struct TEntry {
@@ -97,7 +100,6 @@ private:
     QProgressBar* FPBProgres = nullptr;
     TKrDBGrid* fGrid = nullptr;
     TvhQuery* fDataSet = nullptr;
-    TSymmaryShowInfo fShowSummaryInfo = si_All;
     bool fShowSelected = false;
     bool fShowHeader = false;
     bool fWidthColumnDepended = true;

@@ -271,6 +271,44 @@ TEST_F(KrDBGridTest, CopiedRowsAreTabSeparatedLinesEndedByCrLfAsTheDatabaseHolds
     EXPECT_EQ(FGrid->SearchStr(), QString());
 }
 
+// A grid over a long query waits for no more rows than it shows: the rest come as it is scrolled, and
+// work over every row fetches them first.
+TEST_F(KrDBGridTest, RowsAreFetchedAsTheGridNeedsThemAndCopyingEveryRowFetchesTheRest)
+{
+    FForm.resize(700, 80);
+    FQuery->SetBufferChunks(2);
+    Open(QStringLiteral("K.ID_KONTRAH, K.NAZWA"), QStringLiteral("K.ID_KONTRAH"));
+    QCoreApplication::processEvents();
+    const int shown = FGrid->GridModel()->rowCount();
+    EXPECT_FALSE(FQuery->AllFetched());
+    EXPECT_LT(shown, 6);
+    EXPECT_EQ(shown, FQuery->RecordCount());
+    const QString sql = QStringLiteral("SELECT ID_KONTRAH, NAZWA FROM KONTRAH %1 ORDER BY ID_KONTRAH");
+    const auto expected = [this, &sql](const QString& where) {
+        const QString text = sql.arg(where);
+        const QList<QVariant> ids = Column(text, 0), names = Column(text, 1);
+        QString result;
+        for (int i = 0; i < ids.size(); ++i)
+            result += QStringLiteral("%1\t%2\r\n").arg(ids[i].toString(), names[i].toString());
+        return result;
+    };
+    EXPECT_EQ(FGrid->CopyText(0, false), expected(QStringLiteral("WHERE ID_KONTRAH = 1")));
+    EXPECT_FALSE(FQuery->AllFetched());
+
+    FGrid->setFocus();
+    for (int row = 1; row < shown; ++row)
+        QTest::keyClick(FGrid, Qt::Key_Down);
+    FQuery->Next();
+    EXPECT_EQ(FQuery->RecNo(), shown + 1);
+    EXPECT_GT(FGrid->GridModel()->rowCount(), shown);
+    EXPECT_EQ(FGrid->currentIndex().row(), shown);
+
+    EXPECT_EQ(FGrid->CopyText(2, false), expected(QString()));
+    EXPECT_TRUE(FQuery->AllFetched());
+    EXPECT_EQ(FGrid->GridModel()->rowCount(), 6);
+    EXPECT_EQ(GridIds(), AsInts(Column(QStringLiteral("SELECT ID_KONTRAH FROM KONTRAH ORDER BY 1"))));
+}
+
 TEST_F(KrDBGridTest, TheRightToCopyDecidesWhetherCtrlCCopies)
 {
     Open(QStringLiteral("K.ID_KONTRAH, K.NAZWA"), QStringLiteral("K.ID_KONTRAH"));
@@ -283,6 +321,13 @@ TEST_F(KrDBGridTest, TheRightToCopyDecidesWhetherCtrlCCopies)
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("przed"));
     QTest::keyClick(FGrid, Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("1\tAbc\r\n"));
+
+    // Without the copy dialog the current row is copied.
+    KrDBGridHooks.KopiowanieDoSchowka = nullptr;
+    QGuiApplication::clipboard()->setText(QStringLiteral("przed"));
+    FQuery->SetRecNo(2);
+    QTest::keyClick(FGrid, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("2\tabd\r\n"));
 }
 
 TEST(KrDBGridCopyProgressTest, ProgressShowsAboveTenThousandCellsWithAStepPerThousandRows)
@@ -361,6 +406,43 @@ TEST_F(KrDBGridTest, TheWindows10CheckBoxIsFilledWithAWhiteTickOnlyOnMarkedRows)
     EXPECT_EQ(QColor(picture.pixel(5, 5)), blue);
     EXPECT_NE(QColor(picture.pixel(5, h + 5)), blue);
     EXPECT_EQ(QColor(picture.pixel(3, h + 3)), QColor(150, 150, 150));
+}
+
+// The flat classic look frames every cell whatever the line options: a line along its bottom and its right
+// edge, and title cells a second line above the bottom one.
+TEST_F(KrDBGridTest, TheFlatLookFramesEveryCellWhateverTheLineOptions)
+{
+    Open(QStringLiteral("K.ID_KONTRAH, K.NAZWA"), QStringLiteral("K.ID_KONTRAH"));
+    FGrid->SetOptions(FGrid->Options() & ~(dgRowLines | dgColLines));
+    FGrid->AlwaysDrawVertLines = false;
+    const QColor line(160, 160, 160);
+    const auto frameOf = [](const QImage& picture, const QRect& r) {
+        return QStringList{QColor(picture.pixel(r.center().x(), r.bottom())).name(),
+                           QColor(picture.pixel(r.right(), r.center().y())).name(),
+                           QColor(picture.pixel(r.left(), r.center().y())).name(),
+                           QColor(picture.pixel(r.center().x(), r.bottom() - 1)).name()};
+    };
+    for (const bool flat : {true, false}) {
+        SCOPED_TRACE(flat);
+        FGrid->SetFlat(flat);
+        const QImage cells = FGrid->viewport()->grab().toImage();
+        const QStringList first = frameOf(cells, FGrid->visualRect(FGrid->GridModel()->index(1, 0)));
+        const QStringList second = frameOf(cells, FGrid->visualRect(FGrid->GridModel()->index(1, 1)));
+        EXPECT_EQ(first[0] == line.name(), flat) << "the bottom line";
+        EXPECT_EQ(first[1] == line.name(), flat) << "the right line";
+        // The indicator is the grid's first column: no data cell has a left line.
+        ASSERT_GT(FGrid->IndicatorWidth(), 0);
+        EXPECT_NE(first[2], line.name());
+        EXPECT_NE(second[2], line.name());
+        EXPECT_NE(first[3], line.name()) << "a single bottom line in data cells";
+
+        QHeaderView* title = FGrid->horizontalHeader();
+        const QImage titles = title->grab().toImage();
+        const QRect titleCell(title->sectionViewportPosition(1), 0, title->sectionSize(1), title->height());
+        EXPECT_EQ(QColor(titles.pixel(titleCell.center().x(), titleCell.top())) == line, flat) << "the top line";
+        EXPECT_EQ(frameOf(titles, titleCell)[0] == line.name(), flat);
+        EXPECT_EQ(frameOf(titles, titleCell)[3] == line.name(), flat) << "the title's second line";
+    }
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "platform/data/Variants.h"
 
 #include <QLayout>
+#include <QScrollBar>
 
 namespace {
 
@@ -96,6 +97,39 @@ TEST_F(SummaryTest, ItFollowsColumnMovesAndWidthsAndRestartsWhenTheQueryReopens)
     FQuery->Close();
     FQuery->vhOpen(QString());
     EXPECT_EQ(summary.GetSum(QStringLiteral("CENA")), Sum(QStringLiteral("CENA"), QStringLiteral("WHERE CENA < 50")));
+}
+
+// Scrolled to the grid's far right the sums stay under their columns, and the 11-pixel indicator cell in
+// front of them stays where it was.
+TEST_F(SummaryTest, TheSumsFollowTheGridsScrollingToItsFarRightAndTheIndicatorCellStays)
+{
+    Open(AllColumns, QStringLiteral("K.ID_KONTRAH"));
+    FQuery->PrepareMark();
+    FGrid->SetOptions(FGrid->Options());
+    for (int i = 0; i < FGrid->ColumnCount(); ++i)
+        FGrid->horizontalHeader()->resizeSection(i, 170);
+    TSummary summary(&FForm);
+    StartSummary(summary);
+    QCoreApplication::processEvents();
+    ASSERT_GT(FGrid->horizontalScrollBar()->maximum(), 0);
+    EXPECT_EQ(summary.verticalHeader()->width(), TSummary::IndicatorColumnWidth);
+    EXPECT_TRUE(summary.verticalHeader()->isVisibleTo(&summary));
+    const auto shifts = [this, &summary] {
+        QList<int> list;
+        for (int i = 0; i < FGrid->ColumnCount(); ++i)
+            list << summary.viewport()->mapTo(&FForm, QPoint(summary.columnViewportPosition(i + 1), 0)).x() -
+                        FGrid->viewport()->mapTo(&FForm, QPoint(FGrid->columnViewportPosition(i), 0)).x();
+        return list;
+    };
+    const QList<int> atLeft = shifts();
+    const int indicatorAt = summary.verticalHeader()->mapTo(&FForm, QPoint(0, 0)).x();
+    for (const int value : {FGrid->horizontalScrollBar()->maximum() / 2, FGrid->horizontalScrollBar()->maximum()}) {
+        SCOPED_TRACE(value);
+        FGrid->horizontalScrollBar()->setValue(value);
+        EXPECT_EQ(summary.horizontalScrollBar()->value(), value);
+        EXPECT_EQ(shifts(), atLeft);
+        EXPECT_EQ(summary.verticalHeader()->mapTo(&FForm, QPoint(0, 0)).x(), indicatorAt);
+    }
 }
 
 TEST_F(SummaryTest, WithItsOwnFromTheExtraConditionIsSetOnceAtEveryStart)

@@ -487,9 +487,7 @@ TRecordBuffer TDataSet::VisibleRecord(int recNo)
     if (!FFiltered) {
         index = recNo <= int(FRows.size()) ? recNo - 1 : -1;
     } else {
-        for (int i = 0, n = 0; i < int(FRows.size()) && index < 0; ++i)
-            if (RecordVisible(FRows[std::size_t(i)]) && ++n == recNo)
-                index = i;
+        index = FindVisible(recNo);
     }
     if (index < 0)
         return nullptr;
@@ -497,6 +495,27 @@ TRecordBuffer TDataSet::VisibleRecord(int recNo)
     if (record != FActive)
         CalculateFields(record);
     return record;
+}
+
+int TDataSet::FindVisible(int recNo)
+{
+    const TVisibleHint hint = FVisibleHint;
+    const bool hinted = hint.RecNo > 0 && hint.Index < int(FRows.size());
+    int index = -1;
+    if (hinted && recNo < hint.RecNo && hint.RecNo - recNo < recNo) {
+        for (int i = hint.Index - 1, n = hint.RecNo; i >= 0 && index < 0; --i)
+            if (RecordVisible(FRows[std::size_t(i)]) && --n == recNo)
+                index = i;
+    } else {
+        const bool fromHint = hinted && recNo >= hint.RecNo;
+        int n = fromHint ? hint.RecNo - 1 : 0;
+        for (int i = fromHint ? hint.Index : 0; i < int(FRows.size()) && index < 0; ++i)
+            if (RecordVisible(FRows[std::size_t(i)]) && ++n == recNo)
+                index = i;
+    }
+    if (index >= 0)
+        FVisibleHint = {recNo, index};
+    return index;
 }
 
 int TDataSet::RecordCount() const
@@ -1170,6 +1189,7 @@ void TDataSet::RepositionCurrent(const std::function<bool(const std::byte*, cons
 {
     if (FCurrent < 0)
         return;
+    FVisibleHint = {};
     TRecordBuffer record = FRows[std::size_t(FCurrent)];
     FRows.erase(FRows.begin() + FCurrent);
     const auto at = std::upper_bound(FRows.begin(), FRows.end(), record, less);

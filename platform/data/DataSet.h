@@ -102,6 +102,10 @@ public:
     int BufferChunks() const { return FBufferChunks; }
     void SetBufferChunks(int rows) { FBufferChunks = rows > 0 ? rows : 1; }
     void FetchAll();
+    // Fetches the next chunk of rows; false when the cursor gave no more.
+    bool FetchMore();
+    // True once the cursor gave its last row.
+    bool AllFetched() const { return FFetchedAll; }
 
     void Append();
     void Insert();
@@ -267,6 +271,8 @@ protected:
     // Inline: with no data source attached, which is how reading code walks rows, a move has nothing to tell.
     void DataEvent(TDataEvent event, TField* field = nullptr)
     {
+        if (event != deDataSetScroll)
+            FVisibleHint = {};
         if (event != deFieldChange && FDataSources.empty())
             return;
         DispatchDataEvent(event, field);
@@ -292,11 +298,12 @@ private:
     void CloseCursor();
     void BindFields();
     void BuildLayout();
-    bool FetchMore();
     bool RecordVisible(TRecordBuffer record);
     int NextVisible(int from);
     int PriorVisible(int from);
     int FirstVisibleFrom(int from);
+    // Index of the recNo-th visible fetched row of a filtered set; -1 when there is none.
+    int FindVisible(int recNo);
     void CalculateFields(TRecordBuffer record);
     void CheckRequiredFields();
     void CheckOperation(const std::function<void()>& operation, const TDataSetErrorEvent& onError);
@@ -324,6 +331,12 @@ private:
     bool FHasCalcFields = false;
     int FBufferChunks = 1000;
     int FCurrent = -1;
+    // The last filtered row VisibleRecord found: painting asks for neighbouring rows, so it walks on from
+    // there. Any change of rows, values or filter forgets it.
+    struct TVisibleHint {
+        int RecNo = 0;
+        int Index = -1;
+    } FVisibleHint;
     TRecordBuffer FActive = nullptr;
     std::vector<TRecordBuffer, TBlockAllocator<TRecordBuffer>> FRows;
     TRecordPool FPool;

@@ -8,6 +8,7 @@
 #include "system/session/ui/NumeracjaWOknach.h"
 #include "system/session/ui/oLogin.h"
 #include "windows/dialogs/CzytajCos.h"
+#include "windows/dialogs/KrDBGridDialogs.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -23,6 +24,7 @@ void Zainstaluj()
     ZainstalujOknaLogowania();
     ZainstalujNumeracjeWOknach();
     ZainstalujPytanieOHaslo();
+    ZainstalujDialogiSiatki();
     WybierzKatalogSerwera = [](const QString& ATytul) {
         return qobject_cast<QApplication*>(QCoreApplication::instance())
                    ? QFileDialog::getExistingDirectory(nullptr, ATytul)

@@ -82,6 +82,8 @@ void TfRE_formaBazyProsta::SyncGridRow()
 {
     if (!FQueryMain->Active() || FQueryMain->IsEmpty())
         return;
+    // Locating a row may have fetched rows the list does not show yet.
+    FModel->FollowFetched();
     const QModelIndex index = FModel->index(FQueryMain->RecNo() - 1, 0);
     const QSignalBlocker blocker(FDBGrid->selectionModel());
     FDBGrid->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect

@@ -146,9 +146,9 @@ void CzytajCosMaskuj(TfCzytajCos* ADialog)
 void ZainstalujPytanieOHaslo()
 {
     PytanieOHasloHook = [](const QString& ALabel, QString& AValue, int AMaxLength) {
-        CzytajCosActivateHook = CzytajCosMaskuj;
+        CzytajCosOnActivate = CzytajCosMaskuj;
         struct TOdmaskuj {
-            ~TOdmaskuj() { CzytajCosActivateHook = nullptr; }
+            ~TOdmaskuj() { CzytajCosOnActivate = nullptr; }
         } odmaskuj;
         return CzytajString(ALabel, AValue, AMaxLength);
     };

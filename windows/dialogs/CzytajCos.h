@@ -5,12 +5,12 @@
 #include "platform/rtl/DateTime.h"
 
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <functional>
 
 class QFrame;
 class QKeyEvent;
-#include <QStringList>
 class QLabel;
 class QPushButton;
 class TQEdit;
@@ -61,7 +61,6 @@ protected:
 // Called at the end of every activation of the dialog when set; a caller asking for a password sets it
 // for the duration of its question to mask the edit.
 extern std::function<void(TfCzytajCos* ADialog)> CzytajCosOnActivate;
-inline auto& CzytajCosActivateHook = CzytajCosOnActivate;
 
 // Masks every character of the dialog's edit with "*" (the hook for password questions).
 void CzytajCosMaskuj(TfCzytajCos* ADialog);

@@ -265,9 +265,16 @@ void TfRE_sort::ApplyChoice()
     if (FDBGrid != nullptr) {
         if (CB_MoveToFirst->isChecked())
             for (int i = 0; i < gridNames.size(); ++i) {
-                const int index = FDBGrid->FindColumnIndex(gridNames[i]);
-                if (index >= 0)
-                    FDBGrid->MoveColumn(index, i);
+                int index = -1;
+                for (int c = 0; c < FDBGrid->ColumnCount() && index < 0; ++c)
+                    if (FDBGrid->Columns(c).FieldName == gridNames[i])
+                        index = c;
+                if (index < 0 || index == i)
+                    continue;
+                FDBGrid->MoveColumn(index, i);
+                // Whatever follows the grid's columns (the sum row) follows this move too.
+                if (FDBGrid->OnColumnMoved)
+                    FDBGrid->OnColumnMoved(index, i);
             }
         FDBGrid->FingerSearchColNo = FindColumnIndex();
     }

@@ -5,9 +5,30 @@
 
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QPainter>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyledItemDelegate>
 #include <QTableWidget>
+
+namespace {
+
+// Lines between the columns only, none between the rows.
+class TColumnLinesDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::paint(painter, option, index);
+        painter->save();
+        painter->setPen(option.palette.color(QPalette::Mid));
+        painter->drawLine(option.rect.topRight(), option.rect.bottomRight());
+        painter->restore();
+    }
+};
+
+} // namespace
 
 TformaWyb::TformaWyb(QWidget* Aowner, const QString& tytul, int x, int y, const QString&)
     : TXPForm(Aowner), Fx(x), Fy(y)
@@ -17,8 +38,13 @@ TformaWyb::TformaWyb(QWidget* Aowner, const QString& tytul, int x, int y, const 
     SG = new QTableWidget(this);
     SG->setGeometry(0, 0, 264, 248);
     SG->horizontalHeader()->hide();
+    SG->horizontalHeader()->setSectionsClickable(false);
+    SG->horizontalHeader()->setHighlightSections(false);
+    SG->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     SG->verticalHeader()->hide();
     SG->verticalHeader()->setDefaultSectionSize(18);
+    SG->setShowGrid(false);
+    SG->setItemDelegate(new TColumnLinesDelegate(SG));
     SG->setSelectionBehavior(QAbstractItemView::SelectRows);
     SG->setSelectionMode(QAbstractItemView::SingleSelection);
     SG->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -86,11 +112,16 @@ int TformaWyb::Show()
     resize(clientWidth, clientHeight);
     BBok->move(clientWidth / 2 - BBok->width() - 5, clientHeight - BBok->height() - 5);
     BBanuluj->move(clientWidth / 2 + 5, clientHeight - BBanuluj->height() - 5);
-    // The header row stays a row of the grid, fixed at its top and never chosen.
+    // The header row keeps its place as row 0, so that the first item is row 1, but is shown by the
+    // title bar above the rows: it neither scrolls nor takes the cursor.
+    SG->horizontalHeader()->setVisible(Fnaglowek);
     if (Fnaglowek && SG->rowCount() > 0) {
+        QStringList titles;
         for (int i = 0; i < SG->columnCount(); ++i)
-            if (auto* item = SG->item(0, i))
-                item->setFlags(Qt::ItemIsEnabled);
+            titles << (SG->item(0, i) != nullptr ? SG->item(0, i)->text() : QString());
+        SG->setHorizontalHeaderLabels(titles);
+        SG->horizontalHeader()->setFixedHeight(rowHeight + 1);
+        SG->setRowHidden(0, true);
         if (SG->currentRow() < 1 && FrowCount > 1)
             SG->setCurrentCell(1, 0);
     } else if (SG->currentRow() < 0 && FrowCount > 0) {

@@ -3,6 +3,7 @@
 #include "database/vhQuery.h"
 #include "foundation/toolbox/GlobalText.h"
 #include "platform/data/DataSet.h"
+#include "system/config/Konfiguracja.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -11,7 +12,11 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-std::function<bool()> PokazSQLUzytkownika;
+bool PokazSQLUzytkownika()
+{
+    // Every user kind but the ordinary one is a service login.
+    return Konfig != nullptr && (Konfig->AktUserType() != utZwykly || Konfig->PokazSQL());
+}
 
 TfKrDbgValuesOfFields::TfKrDbgValuesOfFields(QWidget* AOwner) : QDialog(AOwner)
 {
@@ -61,7 +66,7 @@ void TfKrDbgValuesOfFields::Fill(TDataSet* ADataSet, const QString& aWindow_ID, 
             set(row++, field->FieldName(), field->AsString());
     }
     auto* query = qobject_cast<TvhQuery*>(ADataSet);
-    const bool showSql = query != nullptr && PokazSQLUzytkownika && PokazSQLUzytkownika();
+    const bool showSql = query != nullptr && PokazSQLUzytkownika();
     M_Sql->setVisible(showSql);
     if (showSql) {
         M_Sql->setPlainText(query->TextSQL());

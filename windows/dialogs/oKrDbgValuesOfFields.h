@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QDialog>
-#include <functional>
 
 class QPlainTextEdit;
 class QTableWidget;
@@ -27,9 +26,9 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 };
 
-// Whether the logged-in user may see statements (a service user, or the user setting "PokazSQL"); the
-// configuration fills it, without it the statement stays hidden.
-extern std::function<bool()> PokazSQLUzytkownika;
+// Whether the logged-in user may see statements: a service user, or the user setting "PokazSQL" on; never
+// in a program without a configuration.
+bool PokazSQLUzytkownika();
 
 // Shows the program's one identifier-values window, made at first use.
 void ShowValuesOfFields(TDataSet* ADataSet, const QString& aWindow_ID, const QString& aStoredDir);

@@ -1,10 +1,9 @@
 #include "windows/forms/fRE_formaPODSTAWA.h"
 
-#include "foundation/toolbox/GlobalInterfaceProperties.h"
-#include "foundation/toolbox/GlobalSystem.h"
 #include "controls/grids/DataSetTableModel.h"
 #include "controls/grids/KrDBGrid.h"
-#include "windows/dialogs/KrDBGridDialogs.h"
+#include "foundation/toolbox/GlobalInterfaceProperties.h"
+#include "foundation/toolbox/GlobalSystem.h"
 #include "windows/forms/FormActivation.h"
 #include "windows/forms/OknaHooks.h"
 
@@ -17,7 +16,6 @@ TfRE_formaPODSTAWA::TfRE_formaPODSTAWA(QWidget* AOwner) : TXPForm(AOwner)
 {
     resize(603, 234);
     new TFormActivation(this, [this] { FormActivate(); });
-    ZainstalujDialogiSiatki();
     // The form sees every key pressed in its controls.
     qApp->installEventFilter(this);
 }

@@ -52,7 +52,7 @@ TEST(CzytajStringTest, TheTextIsLimitedAndMaskedWhileTheHookIsSet)
     QString value = QStringLiteral("ab");
     QLineEdit::EchoMode echo = QLineEdit::Normal;
     QString shown;
-    CzytajCosActivateHook = CzytajCosMaskuj;
+    CzytajCosOnActivate = CzytajCosMaskuj;
     wintest::WhenModal([&echo, &shown](QWidget* modal) {
         auto* dialog = static_cast<TfCzytajCos*>(modal);
         echo = dialog->Edit->echoMode();
@@ -61,7 +61,7 @@ TEST(CzytajStringTest, TheTextIsLimitedAndMaskedWhileTheHookIsSet)
         QTest::keyClick(dialog->Edit, Qt::Key_Return);
     });
     const bool ok = CzytajString(QStringLiteral("Hasło"), value, 5);
-    CzytajCosActivateHook = nullptr;
+    CzytajCosOnActivate = nullptr;
     EXPECT_TRUE(ok);
     EXPECT_EQ(value, QStringLiteral("abcde"));
     EXPECT_EQ(echo, QLineEdit::Password);

@@ -18,10 +18,13 @@
 #include "platform/data/MemDataSet.h"
 #include "platform/data/StdFields.h"
 #include "platform/rtl/Exception.h"
+#include "system/config/Konfiguracja.h"
+#include "system/tests/SystemTestSupport.h"
 #include "windows/tests/WindowsTestSupport.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -141,6 +144,17 @@ TEST(FormaWybTest, WithoutAHeaderRowTheFirstItemIsRowZeroAndWithOneRowOne)
         });
         EXPECT_EQ(dialog.RunNr(), header ? 1 : 0);
         EXPECT_EQ(dialog.RowCount(), header ? 3 : 2);
+        // The header stands above the rows: it does not scroll, and the cursor never reaches it.
+        EXPECT_EQ(dialog.SG->horizontalHeader()->isVisibleTo(&dialog), header);
+        EXPECT_EQ(dialog.SG->isRowHidden(0), header);
+        if (header) {
+            EXPECT_EQ(dialog.SG->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Symbol"));
+            dialog.SG->setFocus();
+            dialog.SG->setCurrentCell(1, 0);
+            QTest::keyClick(dialog.SG, Qt::Key_Up);
+            EXPECT_EQ(dialog.SG->currentRow(), 1);
+        }
+        EXPECT_FALSE(dialog.SG->showGrid());
         wintest::WhenModal([](QWidget* modal) {
             auto* wyb = static_cast<TformaWyb*>(modal);
             wyb->SG->setCurrentCell(wyb->SG->rowCount() - 1, 0);
@@ -266,6 +280,8 @@ TEST_F(SortDialogDatabaseTest, OneColumnKeepsTheFirstMarkAndOkSortsTheQueryMoves
     source.SetDataSet(FQuery.get());
     TKrDBGrid grid;
     grid.SetDataSource(&source);
+    QList<QPair<int, int>> moves;
+    grid.OnColumnMoved = [&moves](int from, int to) { moves << qMakePair(from, to); };
     FQuery->Locate(QStringLiteral("ID_KONTRAH"), 3);
     TfRE_sort dialog(nullptr, &grid, FQuery.get());
     dialog.LoadFields();
@@ -292,6 +308,7 @@ TEST_F(SortDialogDatabaseTest, OneColumnKeepsTheFirstMarkAndOkSortsTheQueryMoves
     EXPECT_EQ(FQuery->SqlOrderType(), QStringLiteral("DESC"));
     EXPECT_EQ(FQuery->FieldByName(QStringLiteral("ID_KONTRAH"))->AsInteger(), 3);
     EXPECT_EQ(grid.Columns(0).FieldName, QStringLiteral("NAZWA"));
+    EXPECT_EQ(moves, (QList<QPair<int, int>>{{2, 0}}));
     EXPECT_EQ(grid.FingerSearchColNo, 0);
     FQuery->First();
     EXPECT_EQ(FQuery->FieldByName(QStringLiteral("NAZWA"))->AsString(), QStringLiteral("Zeta"));
@@ -348,6 +365,35 @@ TEST(ValuesOfFieldsTest, TheWindowListsItsIdProfileAndEveryIdField)
                                  QStringLiteral("ID_KONTRAH=42")}));
     EXPECT_EQ(window.SG_Main->item(4, 0), nullptr);
     EXPECT_FALSE(window.M_Sql->isVisibleTo(&window));
+}
+
+TEST(ValuesOfFieldsTest, TheStatementShowsForServiceUsersAndTheUserSetting)
+{
+    systest::TSystemAndCompany db;
+    TvhQuery query;
+    query.SetSQL({QStringLiteral("SELECT K.ID_KONTRAH"), QStringLiteral("FROM KONTRAH K")});
+    TfKrDbgValuesOfFields window;
+    window.Fill(&query, QStringLiteral("Brak"), QStringLiteral("Brak"));
+    EXPECT_FALSE(window.M_Sql->isVisibleTo(&window)) << "a program without a configuration";
+
+    TKonfig konfig;
+    konfig.KonfUser->SetOwnerIdValue(5);
+    const struct {
+        TUserType type;
+        bool pokazSql;
+        bool shown;
+    } cases[] = {{utZwykly, false, false}, {utZwykly, true, true}, {utSerwis, false, true}, {utSerwis, true, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QStringLiteral("type %1, setting %2").arg(c.type).arg(c.pokazSql).toStdString());
+        konfig.SetAktUserType(c.type);
+        konfig.SetPokazSQL(c.pokazSql);
+        window.Fill(&query, QStringLiteral("Brak"), QStringLiteral("Brak"));
+        EXPECT_EQ(window.M_Sql->isVisibleTo(&window), c.shown);
+        EXPECT_EQ(window.size(), c.shown ? QSize(500, 500) : QSize(305, 312));
+        if (c.shown) {
+            EXPECT_EQ(window.M_Sql->toPlainText(), query.TextSQL());
+        }
+    }
 }
 
 } // namespace

@@ -327,6 +327,60 @@ TEST(DataSetRecords, AVisibleRowIsReadInPlaceWithoutMovingTheCursor)
     EXPECT_EQ(ds.State(), dsEdit);
 }
 
+// Painting reads neighbouring rows of a filtered set one by one: each read walks on from the last one,
+// in either direction, and every change of rows, values or filter starts the walk afresh.
+TEST(DataSetRecords, FilteredRowsAreReadInPlaceWithoutWalkingFromTheFirst)
+{
+    TMemDataSet ds;
+    ds.FieldDefs().Add("ID", ftInteger);
+    ds.CreateDataSet();
+    const int rows = 2000;
+    for (int id = 1; id <= rows; ++id) {
+        ds.Append();
+        ds.FieldByName("ID")->SetAsInteger(id);
+        ds.Post();
+    }
+    int tests = 0;
+    int divisor = 2;
+    ds.OnFilterRecord = [&tests, &divisor](TDataSet* d, bool& accept) {
+        ++tests;
+        accept = d->FieldByName("ID")->AsInteger() % divisor == 0;
+    };
+    ds.SetFiltered(true);
+    const auto idOf = [&ds](int recNo) {
+        TRecordBuffer record = ds.VisibleRecord(recNo);
+        if (record == nullptr)
+            return -1;
+        TDataSet::TTempRecord temp(ds, record, dsBrowse);
+        return ds.FieldByName("ID")->AsInteger();
+    };
+    tests = 0;
+    for (int recNo = 1; recNo <= rows / 2; ++recNo)
+        ASSERT_EQ(idOf(recNo), 2 * recNo);
+    for (int recNo = rows / 2; recNo >= 1; --recNo)
+        ASSERT_EQ(idOf(recNo), 2 * recNo);
+    EXPECT_LT(tests, 3 * rows) << "each read walks from the first row";
+    const struct {
+        int recNo;
+        int id;
+    } jumps[] = {{700, 1400}, {3, 6}, {999, 1998}, {1001, -1}, {500, 1000}, {499, 998}, {0, -1}};
+    for (const auto& j : jumps)
+        EXPECT_EQ(idOf(j.recNo), j.id) << j.recNo;
+
+    divisor = 4;
+    ds.Resync();
+    EXPECT_EQ(idOf(400), 1600);
+    EXPECT_EQ(idOf(501), -1);
+    ds.First();
+    ds.Edit();
+    ds.FieldByName("ID")->SetAsInteger(1);
+    ds.Post();
+    EXPECT_EQ(idOf(400), 1604);
+    EXPECT_EQ(idOf(499), 2000);
+    ds.SetFiltered(false);
+    EXPECT_EQ(idOf(1600), 1600);
+}
+
 TEST(DataSetFilters, APostedRowThatNoLongerPassesLeavesTheView)
 {
     TMemDataSet table;

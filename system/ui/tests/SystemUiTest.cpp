@@ -1,3 +1,4 @@
+#include "controls/grids/KrDBGridHooks.h"
 #include "database/BibIB.h"
 #include "foundation/messages/PytanieOHaslo.h"
 #include "system/config/ParamEditors.h"
@@ -29,6 +30,11 @@ TEST(SystemUiTest, InstallingFillsEveryHookOfTheLogic)
     EXPECT_TRUE(HakiNumeracji.CzytajInteger);
     EXPECT_TRUE(WybierzKatalogSerwera);
     EXPECT_TRUE(PytanieOHasloHook);
+    EXPECT_TRUE(KrDBGridHooks.CzytajInteger);
+    EXPECT_TRUE(KrDBGridHooks.CzytajCurrency);
+    EXPECT_TRUE(KrDBGridHooks.CzytajDate);
+    EXPECT_TRUE(KrDBGridHooks.KopiowanieDoSchowka);
+    EXPECT_TRUE(KrDBGridHooks.ShowValuesOfFields);
 
     OknaEdytorow.reset();
     ParamNaDateOkna::WybierzDefDok = nullptr;
@@ -40,6 +46,7 @@ TEST(SystemUiTest, InstallingFillsEveryHookOfTheLogic)
     HakiNumeracji = THakiNumeracji();
     WybierzKatalogSerwera = nullptr;
     PytanieOHasloHook = nullptr;
+    KrDBGridHooks = TKrDBGridHooks();
 }
 
 } // namespace
