@@ -443,21 +443,16 @@ void TKrDBGrid::SortVhQuery(int AColumn)
         orderType = FOrginalSqlOrderType;
         FOrginalSqlOrderModify = false;
     }
-    QVariant id;
-    const bool keep = query->Active() && GetIloscPol(query->IdColumns()) == 1;
-    if (keep)
-        id = query->IdValue();
-    struct TPutBack {
-        TvhQuery* Query;
-        bool Keep;
-        QVariant Id;
-        ~TPutBack()
-        {
-            if (Keep && Query->Active())
-                Query->vhLocate(Query->IdColumns(), Id, {}, QString());
-        }
-    } putBack{query, keep, id};
-    query->SetSort(name, orderType);
+    SortKeepingRow(*query, name, orderType);
+}
+
+void SortKeepingRow(TvhQuery& query, const QString& orderBy, const QString& orderType)
+{
+    const bool keep = query.Active() && GetIloscPol(query.IdColumns()) == 1;
+    const QVariant id = keep ? query.IdValue() : QVariant();
+    query.SetSort(orderBy, orderType);
+    if (keep && query.Active())
+        query.vhLocate(query.IdColumns(), id, {}, QString());
 }
 
 void TKrDBGrid::ApplyStoredSort()

@@ -276,3 +276,6 @@ private:
     QPixmap fMarkDarkBitmap;
     int fLastRowCount = 0;
 };
+
+// Sorts the query anew and puts it back on the row it stood on, when one id column names that row.
+void SortKeepingRow(TvhQuery& query, const QString& orderBy, const QString& orderType);

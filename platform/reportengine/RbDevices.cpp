@@ -5,6 +5,7 @@
 #include "platform/reportengine/RbExpression.h"
 #include "platform/reportengine/RbOutputFile.h"
 #include "platform/reportengine/RbRender.h"
+#include "platform/rtl/GifEncoder.h"
 #include "platform/xls/XlsWriter.h"
 
 #include <QDir>
@@ -16,7 +17,6 @@
 #include <QPrintDialog>
 #include <QPrinter>
 
-#include <gif_lib.h>
 
 #include <algorithm>
 #include <cmath>
@@ -34,73 +34,13 @@ QPageSize PageSizeOf(const Rb::TPageSetup& page)
     return QPageSize(QSizeF(page.Width, page.Height), QPageSize::Millimeter, page.PaperName, QPageSize::ExactMatch);
 }
 
-// 216 colours of the 6x6x6 cube and 40 greys.
-constexpr int CubeLevels = 6;
-constexpr int GreyLevels = 40;
-
-int PaletteIndex(QRgb pixel)
-{
-    const int r = qRed(pixel), g = qGreen(pixel), b = qBlue(pixel);
-    if (std::max({r, g, b}) - std::min({r, g, b}) < 16) {
-        const int grey = (r * 30 + g * 59 + b * 11) / 100;
-        return CubeLevels * CubeLevels * CubeLevels + (grey * (GreyLevels - 1) + 127) / 255;
-    }
-    const auto level = [](int c) { return (c * (CubeLevels - 1) + 127) / 255; };
-    return (level(r) * CubeLevels + level(g)) * CubeLevels + level(b);
-}
-
-struct TGifCloser {
-    void operator()(GifFileType* gif) const
-    {
-        int error = 0;
-        EGifCloseFile(gif, &error);
-    }
-};
-struct TMapFree {
-    void operator()(ColorMapObject* map) const { GifFreeMapObject(map); }
-};
-
-int PutGifBytes(GifFileType* gif, const GifByteType* bytes, int count)
-{
-    auto* device = static_cast<QIODevice*>(gif->UserData);
-    return int(device->write(reinterpret_cast<const char*>(bytes), count));
-}
-
 void WriteGifFile(const QImage& image, RbOutput::TOutputFile& file)
 {
-    GifColorType colors[256];
-    for (int r = 0; r < CubeLevels; ++r)
-        for (int g = 0; g < CubeLevels; ++g)
-            for (int b = 0; b < CubeLevels; ++b) {
-                auto& color = colors[(r * CubeLevels + g) * CubeLevels + b];
-                color.Red = GifByteType(r * 51);
-                color.Green = GifByteType(g * 51);
-                color.Blue = GifByteType(b * 51);
-            }
-    for (int i = 0; i < GreyLevels; ++i) {
-        auto& color = colors[CubeLevels * CubeLevels * CubeLevels + i];
-        color.Red = color.Green = color.Blue = GifByteType(i * 255 / (GreyLevels - 1));
-    }
-    std::unique_ptr<ColorMapObject, TMapFree> map(GifMakeMapObject(256, colors));
-    int error = 0;
-    std::unique_ptr<GifFileType, TGifCloser> gif(EGifOpen(&file.Device(), PutGifBytes, &error));
-    if (!gif)
-        file.Fail(QString::fromUtf8(GifErrorString(error)));
-    const int width = image.width(), height = image.height();
-    if (EGifPutScreenDesc(gif.get(), width, height, 8, 0, map.get()) == GIF_ERROR
-        || EGifPutImageDesc(gif.get(), 0, 0, width, height, false, nullptr) == GIF_ERROR)
-        file.Fail(QString::fromUtf8(GifErrorString(gif->Error)));
-    std::vector<GifPixelType> line(static_cast<size_t>(width));
-    for (int y = 0; y < height; ++y) {
-        const auto* pixels = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-        for (int x = 0; x < width; ++x)
-            line[size_t(x)] = GifPixelType(PaletteIndex(pixels[x]));
-        if (EGifPutLine(gif.get(), line.data(), width) == GIF_ERROR)
-            file.Fail(QString::fromUtf8(GifErrorString(gif->Error)));
-    }
-    GifFileType* raw = gif.release();
-    if (EGifCloseFile(raw, &error) == GIF_ERROR)
-        file.Fail(QString::fromUtf8(GifErrorString(error)));
+    const QString reason = GifEncoder::Write(file.Device(), image.width(), image.height(), [&image](int y) {
+        return reinterpret_cast<const uint32_t*>(image.constScanLine(y));
+    });
+    if (!reason.isEmpty())
+        file.Fail(reason);
     file.Check();
 }
 

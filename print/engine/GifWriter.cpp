@@ -1,50 +1,13 @@
 #include "print/engine/GifWriter.h"
 
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/GifEncoder.h"
 
 #include <QSaveFile>
-
-#include <gif_lib.h>
-
-#include <algorithm>
-#include <memory>
-#include <vector>
 
 namespace GifWriter {
 
 namespace {
-
-constexpr int CubeLevels = 6;
-constexpr int GreyLevels = 40;
-
-int PaletteIndex(QRgb pixel)
-{
-    const int r = qRed(pixel), g = qGreen(pixel), b = qBlue(pixel);
-    if (std::max({r, g, b}) - std::min({r, g, b}) < 16) {
-        const int grey = (r * 30 + g * 59 + b * 11) / 100;
-        return CubeLevels * CubeLevels * CubeLevels + (grey * (GreyLevels - 1) + 127) / 255;
-    }
-    const auto level = [](int c) { return (c * (CubeLevels - 1) + 127) / 255; };
-    return (level(r) * CubeLevels + level(g)) * CubeLevels + level(b);
-}
-
-struct TMapFree {
-    void operator()(ColorMapObject* map) const { GifFreeMapObject(map); }
-};
-
-struct TGifCloser {
-    void operator()(GifFileType* gif) const
-    {
-        int error = 0;
-        EGifCloseFile(gif, &error);
-    }
-};
-
-int PutBytes(GifFileType* gif, const GifByteType* bytes, int count)
-{
-    auto* device = static_cast<QIODevice*>(gif->UserData);
-    return int(device->write(reinterpret_cast<const char*>(bytes), count));
-}
 
 [[noreturn]] void Fail(const QString& fileName, const QString& reason)
 {
@@ -56,41 +19,14 @@ int PutBytes(GifFileType* gif, const GifByteType* bytes, int count)
 void Save(const QImage& picture, const QString& fileName)
 {
     const QImage image = picture.convertToFormat(QImage::Format_RGB32);
-    GifColorType colors[256] = {};
-    for (int r = 0; r < CubeLevels; ++r)
-        for (int g = 0; g < CubeLevels; ++g)
-            for (int b = 0; b < CubeLevels; ++b) {
-                GifColorType& color = colors[(r * CubeLevels + g) * CubeLevels + b];
-                color.Red = GifByteType(r * 51);
-                color.Green = GifByteType(g * 51);
-                color.Blue = GifByteType(b * 51);
-            }
-    for (int i = 0; i < GreyLevels; ++i) {
-        GifColorType& color = colors[CubeLevels * CubeLevels * CubeLevels + i];
-        color.Red = color.Green = color.Blue = GifByteType(i * 255 / (GreyLevels - 1));
-    }
-    std::unique_ptr<ColorMapObject, TMapFree> map(GifMakeMapObject(256, colors));
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly))
         Fail(fileName, file.errorString());
-    int error = 0;
-    std::unique_ptr<GifFileType, TGifCloser> gif(EGifOpen(&file, PutBytes, &error));
-    if (!gif)
-        Fail(fileName, QString::fromUtf8(GifErrorString(error)));
-    const int width = image.width(), height = image.height();
-    if (EGifPutScreenDesc(gif.get(), width, height, 8, 0, map.get()) == GIF_ERROR
-        || EGifPutImageDesc(gif.get(), 0, 0, width, height, false, nullptr) == GIF_ERROR)
-        Fail(fileName, QString::fromUtf8(GifErrorString(gif->Error)));
-    std::vector<GifPixelType> line(static_cast<size_t>(width));
-    for (int y = 0; y < height; ++y) {
-        const auto* pixels = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-        for (int x = 0; x < width; ++x)
-            line[size_t(x)] = GifPixelType(PaletteIndex(pixels[x]));
-        if (EGifPutLine(gif.get(), line.data(), width) == GIF_ERROR)
-            Fail(fileName, QString::fromUtf8(GifErrorString(gif->Error)));
-    }
-    if (EGifCloseFile(gif.release(), &error) == GIF_ERROR)
-        Fail(fileName, QString::fromUtf8(GifErrorString(error)));
+    const QString reason = GifEncoder::Write(file, image.width(), image.height(), [&image](int y) {
+        return reinterpret_cast<const uint32_t*>(image.constScanLine(y));
+    });
+    if (!reason.isEmpty())
+        Fail(fileName, reason);
     // Commit overlooks a failing flush of its buffer (a full disk): the file would be kept cut short.
     if (!file.flush() || !file.commit())
         Fail(fileName, file.errorString());

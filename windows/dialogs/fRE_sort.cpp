@@ -246,21 +246,8 @@ void TfRE_sort::ApplyChoice()
     }
     {
         Global::TKlepsydraScope wait;
-        QVariant id;
-        const bool keep = fvhQuery->Active() && !fvhQuery->IdColumns().contains(u';') && !fvhQuery->IdColumns().isEmpty();
-        if (keep)
-            id = fvhQuery->IdValue();
-        struct TPutBack {
-            TvhQuery* Query;
-            bool Keep;
-            QVariant Id;
-            ~TPutBack()
-            {
-                if (Keep && Query->Active())
-                    Query->vhLocate(Query->IdColumns(), Id, {}, QString());
-            }
-        } putBack{fvhQuery, keep, id};
-        fvhQuery->SetSort(sortColumns.join(u','), RB_ASC->isChecked() ? QStringLiteral("ASC") : QStringLiteral("DESC"));
+        SortKeepingRow(*fvhQuery, sortColumns.join(u','),
+                       RB_ASC->isChecked() ? QStringLiteral("ASC") : QStringLiteral("DESC"));
     }
     if (FDBGrid != nullptr) {
         if (CB_MoveToFirst->isChecked())
