@@ -446,7 +446,9 @@ bool TvhDataSetTool::LockRow(const QString& param, bool pentla, const QString& k
             if (attempt == TLockAttempt::Refused) {
                 ++counter;
                 bool retry = pentla;
+                bool nobodyAsked = false;
                 if (retry && counter > limit) {
+                    nobodyAsked = !MoznaZapytac();
                     retry = AskToRetry(param, vhDataSetTool::LockServerHolderText(FLockServerReply, komunikat)
                                                   + QStringLiteral("\rPowtórzyć?"));
                     if (retry)
@@ -456,7 +458,7 @@ bool TvhDataSetTool::LockRow(const QString& param, bool pentla, const QString& k
                     if (TopDbErrorHandlingType() != htOknoIAbort)
                         return false;
                     // A retry loop nobody could stop still says which row was held.
-                    if (!vhDataSetTool::NoMessage(param) && (!pentla || !MoznaZapytac()))
+                    if (!vhDataSetTool::NoMessage(param) && (!pentla || nobodyAsked))
                         Inf(vhDataSetTool::LockServerHolderText(FLockServerReply, komunikat), 100);
                     if (!vhDataSetTool::NoAbort(param))
                         Abort();
@@ -476,6 +478,7 @@ bool TvhDataSetTool::LockRow(const QString& param, bool pentla, const QString& k
             }
             ++counter;
             bool retry = pentla;
+            bool nobodyAsked = false;
             // Who holds the row, asked only when a message is to name it.
             const auto blocker = [this, &e] {
                 QString text;
@@ -486,6 +489,7 @@ bool TvhDataSetTool::LockRow(const QString& param, bool pentla, const QString& k
             if (retry && counter > limit) {
                 const QString question = komunikat.isEmpty() ? vhDataSetTool::BlockedRowText(TableName(), blocker(), true)
                                                              : komunikat;
+                nobodyAsked = !MoznaZapytac();
                 retry = AskToRetry(param, question);
                 if (retry)
                     counter = 0;
@@ -495,7 +499,7 @@ bool TvhDataSetTool::LockRow(const QString& param, bool pentla, const QString& k
                     HandleException(e, param);
                     return false;
                 }
-                if (!vhDataSetTool::NoMessage(param) && (!pentla || !MoznaZapytac()))
+                if (!vhDataSetTool::NoMessage(param) && (!pentla || nobodyAsked))
                     Inf(komunikat.isEmpty() ? vhDataSetTool::BlockedRowText(TableName(), blocker(), false) : komunikat, 100);
                 if (!vhDataSetTool::NoAbort(param))
                     Abort();
