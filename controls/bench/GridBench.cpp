@@ -152,6 +152,8 @@ void BM_GridScrollsAMillionRowsByPages(benchmark::State& state)
         double worstMs = 0;
         double totalMs = 0;
         int pages = 0;
+        int worstPage = 0;
+        int slowPages = 0;
         QElapsedTimer timer;
         for (int value = 0;; value += bar->pageStep()) {
             value = std::min(value, bar->maximum());
@@ -159,8 +161,11 @@ void BM_GridScrollsAMillionRowsByPages(benchmark::State& state)
             bar->setValue(value);
             grid.viewport()->repaint();
             const double ms = double(timer.nsecsElapsed()) / 1e6;
+            if (ms > worstMs)
+                worstPage = pages;
             worstMs = std::max(worstMs, ms);
             totalMs += ms;
+            slowPages += ms > PageMsBound ? 1 : 0;
             ++pages;
             if (value >= bar->maximum()) {
                 if (!grid.GridModel()->canFetchMore({}))
@@ -183,9 +188,10 @@ void BM_GridScrollsAMillionRowsByPages(benchmark::State& state)
         const double ratio = double(gridPeakKb) / double(queryPeakKb);
         state.counters["peak_ratio"] = ratio;
         std::printf("peak memory %.1f MB against %.1f MB for the query alone: ratio %.3f (bound %.2f)\n"
-                    "page painted in %.2f ms on average, %.2f ms at worst (bound %.2f ms) over %d pages\n",
+                    "page painted in %.2f ms on average, %.2f ms at worst (page %d; bound %.2f ms) over %d pages, "
+                    "%d above the bound\n",
                     double(gridPeakKb) / 1024.0, double(queryPeakKb) / 1024.0, ratio, PeakRatioBound,
-                    totalMs / pages, worstMs, PageMsBound, pages);
+                    totalMs / pages, worstMs, worstPage, PageMsBound, pages, slowPages);
         if (grid.GridModel()->rowCount() != RowCount)
             state.SkipWithError("wrong row count");
         else if (ratio > PeakRatioBound)
