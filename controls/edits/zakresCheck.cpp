@@ -7,6 +7,7 @@
 #include "platform/rtl/SysUtils.h"
 
 #include <QLineEdit>
+#include <QRegularExpression>
 
 namespace {
 

@@ -1,5 +1,6 @@
 #include "controls/images/FormBinary.h"
 
+#include <QStringList>
 #include <QtEndian>
 #include <stdexcept>
 

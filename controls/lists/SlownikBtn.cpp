@@ -4,6 +4,7 @@
 #include "foundation/messages/komunikaty.h"
 #include "platform/rtl/Exception.h"
 
+#include <QEvent>
 #include <QMenu>
 #include <QPainter>
 #include <QStyle>

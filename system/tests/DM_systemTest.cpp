@@ -18,6 +18,7 @@
 #include "tables/generated/system-database.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QScopeGuard>
 #include <QTcpSocket>

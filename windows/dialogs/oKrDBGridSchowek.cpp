@@ -2,6 +2,7 @@
 
 #include "foundation/forms/ModalResult.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QFrame>
 #include <QGroupBox>

@@ -9,6 +9,7 @@
 
 #include <QCoreApplication>
 #include <QDesktopServices>
+#include <QRegularExpression>
 #include <QUrl>
 #include <QDir>
 #include <QElapsedTimer>

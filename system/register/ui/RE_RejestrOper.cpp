@@ -1,9 +1,12 @@
 #include "system/register/ui/RE_RejestrOper.h"
 
+#include "database/vhDatabase.h"
 #include "database/vhGlobals.h"
 #include "database/vhQuery.h"
+#include "database/vhTransaction.h"
 #include "foundation/messages/komunikaty.h"
 #include "platform/data/Field.h"
+#include "platform/rtl/Exception.h"
 #include "system/config/Konfiguracja.h"
 #include "system/register/ui/DM_RejestrOper.h"
 #include "system/register/RejestrOperOpis.h"

@@ -9,6 +9,7 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QPushButton>
 #include <QTableView>
 #include <QTest>
 #include <gtest/gtest.h>
