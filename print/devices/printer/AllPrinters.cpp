@@ -185,8 +185,16 @@ void TAllPrinter::SetPrinter(const QString& ADevice, const QString& ADriver, con
 
 void TAllPrinter::ZapewnijDrukarke()
 {
-    if (FPrinterIndex == -1 && !Printers().isEmpty())
-        WybierzDomyslna();
+    // Measuring falls back to a plain A4 page when CUPS names no default, so that file outputs work on
+    // machines without printers; only an explicit read of the index asks for the default.
+    if (FPrinterIndex != -1)
+        return;
+    const QString nazwa = CupsPrinters::Domyslna();
+    for (const TPrinterDevice& d : PrinterDevices())
+        if (!nazwa.isEmpty() && d.Device.compare(nazwa, Qt::CaseInsensitive) == 0) {
+            SetPrinter(d.Device, d.Driver, d.Port);
+            return;
+        }
 }
 
 void TAllPrinter::PrzejdzDoIC()

@@ -95,7 +95,8 @@ void TAllPrinter::StartZadania()
 {
     if (FPrinting)
         throw EPrinter(PrinterTexts::SPrinting);
-    if (FRodzaj <= rdDoPortu)
+    // Ports and files need no printer on this platform; the spooler's kinds hold its device.
+    if (FRodzaj <= rdTekstowy)
         PrzejdzDoDC();
     FPrinting = true;
     FAborted = false;
