@@ -46,7 +46,11 @@ private:
 QFont TAllPrinter::FontKanwy() const
 {
     QFont font(Czcionka.nazwa);
-    font.setPointSizeF(Czcionka.size > 0 ? Czcionka.size : 10);
+    double rozmiar = Czcionka.size > 0 ? Czcionka.size : 10;
+    // The printer's font scale enlarges or shrinks its fonts at the same point size.
+    if (FRodzaj == rdGraficzny && Skala >= TPrintLength::FromDouble(0.1) && Skala != TPrintLength(1))
+        rozmiar *= Skala.ToDouble();
+    font.setPointSizeF(rozmiar);
     font.setBold(AktKody.wytl);
     font.setItalic(AktKody.Pochyl);
     font.setUnderline(AktKody.podkr);
@@ -124,7 +128,7 @@ void TAllPrinter::OtworzRysownik()
 
 void TAllPrinter::ZamknijRysownik()
 {
-    if (FRysownik)
+    if (FRysownik && FRysownik->isActive())
         FRysownik->end();
     FRysownik.reset();
 }
@@ -483,7 +487,8 @@ void TAllPrinter::WriteKat(const QString& tekst, TPrintLength kat, TPrintLength 
                 p->setFont(font);
                 p->translate(NaPunktyX(x), NaPunktyY(y));
                 p->rotate(-kat.ToDouble());
-                p->drawText(QPointF(0, 0), tekst);
+                // The point is the text's top left corner, as for upright text.
+                p->drawText(QRectF(0, 0, 1e6, 1e6), Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, tekst);
                 p->restore();
             }
         }

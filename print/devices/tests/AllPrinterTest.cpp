@@ -4,7 +4,9 @@
 #include "print/devices/printer/AllPrinters.h"
 #include "print/devices/printer/EkranForm.h"
 #include "print/devices/printer/KodyDruk.h"
+#include "platform/desktop/DesktopLauncher.h"
 #include "print/devices/tests/PdfTestTools.h"
+#include "print/devices/tests/TestCertificates.h"
 #include "testing/CupsPdfPrinter.h"
 #include "testing/SmtpServer.h"
 #include "testing/TempDir.h"
@@ -639,6 +641,125 @@ TEST_F(AllPrinterCupsTest, TheGraphicKindPrintsOnTheQueue)
     const QString tekst = vhtest::CupsPdfPrinter::WaitForNewOutput(przed, tytul);
     EXPECT_TRUE(tekst.contains(u"Wydruk rysowany strona pierwsza")) << tekst.toStdString();
     EXPECT_TRUE(tekst.contains(u"Wydruk rysowany strona druga")) << tekst.toStdString();
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(AllPrinterTest, TheWatermarkRunsDownTheRightEdge)
+{
+    TAllPrinter drukarka;
+    drukarka.SetRodzajDrukowania(rdGIF);
+    drukarka.PrzygotujDaneDrukarki();
+    drukarka.BeginDoc();
+    drukarka.DrukNapisJakoZnakWodny = true;
+    drukarka.NapisJakoZnakWodny = QStringLiteral("KOPIA");
+    drukarka.OdcienSzarosciZnakuWodnego = 128;
+    drukarka.PrintZnakWodny();
+    drukarka.Canvas()->end();
+    const QImage& strona = drukarka.GifBitmap();
+    const int prawa = TAllPrinter::Zaokraglij(drukarka.Papier.SzerokoscMM * drukarka.Papier.pktNaMmSzer);
+    int szare = 0;
+    int inne = 0;
+    for (int y = 0; y < strona.height(); ++y)
+        for (int x = 0; x < strona.width(); ++x) {
+            const QRgb p = strona.pixel(x, y);
+            if (p == qRgb(255, 255, 255))
+                continue;
+            if (x >= prawa - 40 && x < prawa && qRed(p) == qGreen(p) && qGreen(p) == qBlue(p))
+                ++szare;
+            else
+                ++inne;
+        }
+    EXPECT_GT(szare, 100) << "grey text in the last 40 pixels before the right edge";
+    EXPECT_EQ(inne, 0);
+    EXPECT_TRUE(drukarka.DrukNapisJakoZnakWodny) << "only the job's end switches it off";
+}
+
+TEST_F(AllPrinterTest, WithoutSmtpTheMailGoesToTheDesktopMailClient)
+{
+    vhtest::TempDir katalog;
+    const QString zapis = katalog.File(QStringLiteral("argumenty.txt"));
+    const QString skrypt = katalog.Write(QStringLiteral("xdg-email"),
+                                         "#!/bin/sh\nfor a in \"$@\"; do echo \"$a\"; done > '" + zapis.toUtf8() + "'\n");
+    QFile::setPermissions(skrypt, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    const QString poprzedni = DesktopLauncher::MailProgram();
+    DesktopLauncher::SetMailProgram(skrypt);
+    TPlikowa t(rdPDF);
+    t.Drukarka.SetTerazWydrukDoEmail(true);
+    JedenPdf(t.Drukarka, QStringLiteral("Wydruk"));
+    const QStringList pliki = t.Drukarka.ListMailFile();
+    ASSERT_EQ(pliki.size(), 1);
+    EXPECT_TRUE(t.Drukarka.WyslijMailem(QStringLiteral("anna@example.com"), QStringLiteral("Anna"), true));
+    DesktopLauncher::SetMailProgram(poprzedni);
+    const QStringList argumenty = QString::fromUtf8(Czytaj(zapis)).chopped(1).split(u'\n');
+    EXPECT_EQ(argumenty, QStringList({QStringLiteral("--utf8"), QStringLiteral("--subject"), QString(), QStringLiteral("--attach"),
+                                      QFileInfo(pliki[0]).absoluteFilePath(), QStringLiteral("anna@example.com")}))
+        << argumenty.join(u'|').toStdString();
+    EXPECT_TRUE(t.Drukarka.ListMailFile().isEmpty());
+    EXPECT_TRUE(QFile::exists(pliki[0]));
+}
+
+TEST_F(AllPrinterTest, APdfIsSignedAtTheEndOfTheJob)
+{
+    vhtest::TempDir certyfikaty;
+    const pdftest::TTestCertificates certs(certyfikaty.Path());
+    TPlikowa t(rdPDF);
+    t.Drukarka.SetNiePokazujInfoPowstalePliki(true);
+    t.Drukarka.PodpiszDokPDF = true;
+    t.Drukarka.PodpisPDFAutor = QStringLiteral("Jan Kowalski");
+    t.Drukarka.PodpisPDFPowod = QStringLiteral("Zatwierdzam");
+    t.Drukarka.PodpisPDFRodzaj = 1;
+    t.Drukarka.PodpisPDFZPliku = true;
+    t.Drukarka.PodpisPDFZPlikuPath = certs.File(QStringLiteral("signer.pfx"));
+    t.Drukarka.PodpisPDFZPlikuHaslo = QStringLiteral("tajne");
+    t.Drukarka.KatalogTemp = certyfikaty.Path();
+    t.Drukarka.SetPodpisPDFSzerokosc(50);
+    t.Drukarka.SetPodpisPDFWysokosc(20);
+    t.Drukarka.SetPodpisPDFMarginesBoczny(10);
+    t.Drukarka.SetPodpisPDFMarginesGorny(15);
+    JedenPdf(t.Drukarka, QStringLiteral("Dokument do podpisu"));
+    ASSERT_EQ(t.Drukarka.PrintListFile().size(), 1);
+    const QString plik = t.Drukarka.PrintListFile().first();
+    const auto sig = RunTool(QStringLiteral("pdfsig"), {QStringLiteral("-nocert"), plik});
+    EXPECT_TRUE(sig.Out.contains(QStringLiteral("Signature Validation: Signature is Valid."))) << sig.Out.toStdString();
+    EXPECT_TRUE(sig.Out.contains(QStringLiteral("Signer Certificate Common Name: Jan Kowalski")));
+    const int x = t.Drukarka.PodpisPDFMarginesBoczny();
+    const int y = t.Drukarka.PodpisPDFMarginesGorny();
+    EXPECT_EQ(x, 28);
+    EXPECT_EQ(t.Drukarka.PodpisPDFWysokosc(), 57);
+    EXPECT_EQ(y, TAllPrinter::Zaokraglij(TPrintLength(t.Drukarka.Papier.WysokoscPKT) - TPrintLength(15) * Mm(2.8346) - TPrintLength(57)));
+    const QByteArray rect = "/Rect [" + QByteArray::number(x) + ' ' + QByteArray::number(y) + ' ';
+    EXPECT_TRUE(Czytaj(plik).contains(rect)) << rect.toStdString();
+}
+
+TEST_F(AllPrinterCupsTest, JoinedPrintoutsMakeOneSpoolerJob)
+{
+    VH_CUPS_PDF_PRINTER();
+    TAllPrinter drukarka;
+    drukarka.SetPrinterIndex(Indeks(drukarka, vhtest::CupsPdfPrinter::Name()));
+    drukarka.SetRodzajDrukowania(rdGraficzny);
+    const QString tytul = QStringLiteral("Razem%1").arg(QCoreApplication::applicationPid());
+    drukarka.Title = tytul;
+    const QStringList przed = vhtest::CupsPdfPrinter::Outputs();
+    drukarka.WlaczKilkaDokumentowRazem();
+    for (const QString& tekst : {QStringLiteral("Pierwszy dokument"), QStringLiteral("Drugi dokument")}) {
+        drukarka.PrzygotujDaneDrukarki();
+        drukarka.BeginDoc();
+        drukarka.TextOutMm(TPrintLength(20), TPrintLength(20), tekst);
+        drukarka.EndDoc();
+        EXPECT_TRUE(drukarka.Printing()) << "the joined job goes on";
+        const TPrinterOrientation orientacja = drukarka.Orientation();
+        drukarka.SetOrientation(orientacja == poPortrait ? poLandscape : poPortrait);
+        EXPECT_EQ(drukarka.Orientation(), orientacja);
+    }
+    drukarka.WydrukujKilkaDokumentowRazem();
+    EXPECT_FALSE(drukarka.Printing());
+    const QString tekst = vhtest::CupsPdfPrinter::WaitForNewOutput(przed, tytul);
+    EXPECT_TRUE(tekst.contains(u"Pierwszy dokument")) << tekst.toStdString();
+    EXPECT_TRUE(tekst.contains(u"Drugi dokument")) << tekst.toStdString();
+    EXPECT_EQ(tekst.count(u'\f'), 2) << "two pages in one file";
 }
 
 } // namespace
