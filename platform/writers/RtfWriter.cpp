@@ -1,5 +1,6 @@
 #include "platform/writers/RtfWriter.h"
 
+#include "platform/rtl/CodePage.h"
 #include "platform/rtl/Exception.h"
 
 #include <QBuffer>
@@ -15,16 +16,20 @@ constexpr int A4WysTw = 16838;
 
 QByteArray Tw(double mm) { return QByteArray::number(std::lround(mm * TwipsNaMM)); }
 
-// Text as RTF writes it: ASCII as it stands, control characters escaped, everything else as \uN?.
+// Text as RTF writes it: ASCII as it stands with its control characters escaped, letters of the document's
+// code page (1250) as \'hh, anything else as \uN with "?" for readers without Unicode.
 QByteArray RtfTekst(const QString& tekst)
 {
     QByteArray wynik;
     for (const QChar c : tekst) {
         const char16_t u = c.unicode();
+        unsigned char bajt = 0;
         if (u == u'\\' || u == u'{' || u == u'}')
             wynik += '\\' + QByteArray(1, char(u));
         else if (u >= 32 && u < 128)
             wynik += char(u);
+        else if (CodePage::ByteOf(u, CodePage::Ansi, bajt) && bajt >= 0x80)
+            wynik += "\\'" + QByteArray::number(bajt, 16).rightJustified(2, '0');
         else
             wynik += "\\u" + QByteArray::number(int16_t(u)) + '?';
     }

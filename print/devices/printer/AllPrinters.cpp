@@ -10,6 +10,7 @@
 #include "print/devices/printer/EkranForm.h"
 #include "print/devices/printer/PrinterPort.h"
 
+#include <QCoreApplication>
 #include <QFontDatabase>
 #include <QPageLayout>
 #include <QPainter>
@@ -58,6 +59,9 @@ TAllPrinter::~TAllPrinter()
         // The process is ending; an unfinished job cannot be reported any more.
     }
     FRysownik.reset();
+    // The process's printer outlives the application object: a window can no longer be destroyed then.
+    if (!QCoreApplication::instance())
+        static_cast<void>(FPodglad.release());
 }
 
 TAllPrinter& AllPrinter()

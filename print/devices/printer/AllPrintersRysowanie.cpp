@@ -270,7 +270,12 @@ void TAllPrinter::ParamTekstu(const QString& poz, TPrintLength& Szer, TPrintLeng
         fx = Papier.pktNaMmSzer.ToDouble();
         fy = Papier.pktNaMmWys.ToDouble();
     }
-    const QFontMetricsF m(FFontKanwy, UrzadzenieMiary());
+    // A fixed table grid on PDF is measured as the preview shows it, at 96 dots per inch.
+    const bool siatka96 = FRodzaj == rdPDF && ZnakTabStaly && !ToDokumDruk && !PitToPDF;
+    const double fyBazy = fy;
+    if (siatka96)
+        fx = fy = 96 / 25.4;
+    const QFontMetricsF m(FFontKanwy, siatka96 ? &UrzadzenieDpi(96) : UrzadzenieMiary());
     fCanvasDoObliczen = ekran ? false : poprzednia;
     if (fx <= 0 || fy <= 0)
         return;
@@ -282,7 +287,7 @@ void TAllPrinter::ParamTekstu(const QString& poz, TPrintLength& Szer, TPrintLeng
     }
     Szer = Dl(w);
     wys = Dl(h);
-    wysBazy = Dl(Czcionka.Baza / fy);
+    wysBazy = Dl(Czcionka.Baza / fyBazy);
 }
 
 void TAllPrinter::TextOutMm(TPrintLength x, TPrintLength y, const QString& Text)

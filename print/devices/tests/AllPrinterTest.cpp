@@ -20,6 +20,7 @@
 #include <QJsonDocument>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTextDocumentFragment>
 
 #include <cups/cups.h>
 #include <fcntl.h>
@@ -416,6 +417,7 @@ TEST_F(AllPrinterTest, RtfPagesAreReadable)
     t.Drukarka.PrzygotujDaneDrukarki();
     t.Drukarka.BeginDoc();
     t.Drukarka.TextOutMm(TPrintLength(20), TPrintLength(20), QStringLiteral("Zestawienie roczne"));
+    t.Drukarka.TextOutMm(TPrintLength(20), TPrintLength(60), QStringLiteral("Żółte pole"));
     t.Drukarka.LineMM(TPrintLength(20), TPrintLength(30), TPrintLength(120), TPrintLength(30));
     QImage obraz(8, 8, QImage::Format_RGB32);
     obraz.fill(Qt::red);
@@ -426,8 +428,9 @@ TEST_F(AllPrinterTest, RtfPagesAreReadable)
     ASSERT_EQ(Komunikaty().size(), 1);
     const QString plik = Komunikaty().first().mid(QStringLiteral("Utworzono pliki:^").size());
     EXPECT_TRUE(plik.endsWith(u".rtf"));
-    const QString tekst = RunTool(QStringLiteral("unrtf"), {QStringLiteral("--text"), plik}).Out;
+    const QString tekst = QTextDocumentFragment::fromHtml(RunTool(QStringLiteral("unrtf"), {QStringLiteral("--html"), plik}).Out).toPlainText();
     EXPECT_TRUE(tekst.contains(u"Zestawienie roczne")) << tekst.toStdString();
+    EXPECT_TRUE(tekst.contains(u"Żółte pole")) << tekst.toStdString();
     EXPECT_TRUE(tekst.contains(u"Strona druga")) << tekst.toStdString();
     EXPECT_TRUE(Czytaj(plik).contains("\\pngblip"));
 }
