@@ -13,6 +13,7 @@
 #include <QCoreApplication>
 #include <QFontDatabase>
 #include <QPageLayout>
+#include <QPageSize>
 #include <QPainter>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -212,6 +213,8 @@ void TAllPrinter::PrzejdzDoIC()
             FPrinter.reset();
             throw EPrinter(PrinterTexts::SInvalidPrinter);
         }
+        if (QPageSize::id(FPaperSize) != QPageSize::Custom)
+            FPrinter->setPageSize(QPageSize(QPageSize::id(FPaperSize)));
         FPrinter->setPageOrientation(FOrientacja == poLandscape ? QPageLayout::Landscape : QPageLayout::Portrait);
         FPrinter->setCopyCount(FKopie);
     }

@@ -268,6 +268,8 @@ void TAllPrinter::NewPage()
             throw EPrinter(PrinterTexts::SNotPrinting);
         FPrinter->newPage();
         ++FPageNumber;
+        // Long jobs keep the program answering between pages.
+        QCoreApplication::processEvents();
         PrintZnakWodny();
         break;
     case rdTekstowy:
@@ -367,20 +369,22 @@ void TAllPrinter::EndDoc()
         ZamknijRysownik();
         ResetZadania();
         break;
-    case rdTekstowy:
-        if (!FAborted) {
-            AddTekstBezTl(KodySter.close);
-            WyslijBufor();
-        }
-        if (FRawJob) {
-            std::unique_ptr<TCupsRawJob> zadanie = std::move(FRawJob);
-            ResetZadania();
-            FStanStrony = 0;
-            if (zadanie->Trwa())
-                zadanie->Zakoncz();
-        }
+    case rdTekstowy: {
+        // The job is over whatever the spooler answers: the state is reset before the last sending.
+        std::unique_ptr<TCupsRawJob> zadanie = std::move(FRawJob);
+        const bool wyslac = !FAborted;
         ResetZadania();
+        FStanStrony = 0;
+        if (wyslac) {
+            AddTekstBezTl(KodySter.close);
+            if (zadanie && zadanie->Trwa())
+                zadanie->Wyslij(FBufor);
+        }
+        FBufor.clear();
+        if (zadanie && zadanie->Trwa())
+            zadanie->Zakoncz();
         break;
+    }
     case rdDoPortu:
         try {
             if (!FAborted) {

@@ -4,6 +4,7 @@
 #include "platform/writers/RtfWriter.h"
 #include "print/devices/pdf/ExportToPdf.h"
 #include "print/devices/printer/EkranForm.h"
+#include "print/devices/printer/TekstOSzerokosci.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -359,48 +360,12 @@ void TAllPrinter::WyswietlTekstOSzerokosci(TPrintLength X, TPrintLength Y, TPrin
     if (!p)
         return;
     const QFontMetricsF m(FFontKanwy, p->device());
-    double x = NaPunktyX(X);
+    const double x = NaPunktyX(X);
     const double y = NaPunktyY(Y);
-    auto rysuj = [&](const QString& t) {
-        p->drawText(QRectF(x, y, 1e6, 1e6), Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, t);
-    };
-    const int e = Zaokraglij(Szer * PktNaMMSzer());
-    const int w = int(std::lround(m.horizontalAdvance(Text)));
-    if (e >= w) {
-        rysuj(Text);
-        return;
-    }
-    int n = w - e;
-    int h = int(Text.count(u' '));
-    if (h == 0 || m.horizontalAdvance(u' ') < 2)
-        h = 0;
-    else {
-        h = std::min(h, n);
-        n -= h;
-    }
-    QString reszta = Text;
-    while (!reszta.isEmpty()) {
-        if (n >= 1) {
-            const QString znak = reszta.left(1);
-            rysuj(znak);
-            x += std::lround(m.horizontalAdvance(znak)) - 1;
-            if (znak == u" ")
-                --h;
-            else
-                --n;
-            reszta.remove(0, 1);
-        } else if (h >= 1) {
-            const qsizetype spacja = reszta.indexOf(u' ');
-            const QString kawalek = spacja < 0 ? reszta : reszta.left(spacja + 1);
-            rysuj(kawalek);
-            x += std::lround(m.horizontalAdvance(kawalek)) - 1;
-            --h;
-            reszta.remove(0, kawalek.size());
-        } else {
-            rysuj(reszta);
-            return;
-        }
-    }
+    const auto kawalki = TekstOSzerokosci::Rozloz(Text, Zaokraglij(Szer * PktNaMMSzer()),
+                                                  [&m](const QString& t) { return int(std::lround(m.horizontalAdvance(t))); });
+    for (const TekstOSzerokosci::TKawalek& k : kawalki)
+        p->drawText(QRectF(x + k.X, y, 1e6, 1e6), Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, k.Tekst);
 }
 
 void TAllPrinter::TextRectMM(TPrintLength x, TPrintLength y, TPrintLength szer, TPrintLength wys, const QString& Tekst,

@@ -21,6 +21,10 @@ QString TPrinterPort::Urzadzenie(const QString& port)
             return wlasne;
         return nazwa == u"LPT1" ? QStringLiteral("/dev/lp0") : QStringLiteral("/dev/lp1");
     }
+    // A CUPS queue on a local port names its device in the URI: "parallel:/dev/lp0", "serial:/dev/ttyS0?baud=9600".
+    for (const QString& schemat : {QStringLiteral("parallel:"), QStringLiteral("serial:")})
+        if (port.startsWith(schemat))
+            return port.mid(schemat.size()).section(u'?', 0, 0);
     return port;
 }
 

@@ -13,7 +13,7 @@ public:
     TPrinterPort(const TPrinterPort&) = delete;
     TPrinterPort& operator=(const TPrinterPort&) = delete;
 
-    // The device of a port name ("LPT1", "LPT2"); any other name is taken as a device path.
+    // The device of a port name ("LPT1", "LPT2") or of a local CUPS device URI; any other name is taken as a device path.
     static QString Urzadzenie(const QString& port);
     // False when the device cannot be opened or another program holds it.
     bool Otworz(const QString& sciezka);

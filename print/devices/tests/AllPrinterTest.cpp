@@ -4,6 +4,8 @@
 #include "print/devices/printer/AllPrinters.h"
 #include "print/devices/printer/EkranForm.h"
 #include "print/devices/printer/KodyDruk.h"
+#include "print/devices/printer/PrinterPort.h"
+#include "print/devices/printer/TekstOSzerokosci.h"
 #include "platform/desktop/DesktopLauncher.h"
 #include "print/devices/tests/PdfTestTools.h"
 #include "print/devices/tests/TestCertificates.h"
@@ -763,6 +765,70 @@ TEST_F(AllPrinterCupsTest, JoinedPrintoutsMakeOneSpoolerJob)
     EXPECT_TRUE(tekst.contains(u"Pierwszy dokument")) << tekst.toStdString();
     EXPECT_TRUE(tekst.contains(u"Drugi dokument")) << tekst.toStdString();
     EXPECT_EQ(tekst.count(u'\f'), 2) << "two pages in one file";
+}
+
+} // namespace
+
+namespace {
+
+TEST(TekstOSzerokosciTest, SpacesGiveWayFirstOnePixelEach)
+{
+    // Letters 6 pixels wide, spaces 3.
+    const auto szerokosc = [](const QString& t) { return int(t.size() * 6 - t.count(u' ') * 3); };
+    const QString tekst = QStringLiteral("a b c d e f");
+    const int w = szerokosc(tekst);
+    using K = TekstOSzerokosci::TKawalek;
+    const auto jakTekst = [](const QList<K>& l) {
+        QStringList s;
+        for (const K& k : l)
+            s << k.Tekst + u'@' + QString::number(k.X);
+        return s.join(u'|');
+    };
+    EXPECT_EQ(jakTekst(TekstOSzerokosci::Rozloz(tekst, w, szerokosc)), QStringLiteral("a b c d e f@0"));
+    // Three pixels too wide with five spaces: three spaces are one pixel narrower each.
+    EXPECT_EQ(jakTekst(TekstOSzerokosci::Rozloz(tekst, w - 3, szerokosc)), QStringLiteral("a @0|b @8|c @16|d e f@24"));
+    // Seven pixels too wide: two letters give one pixel each and the five spaces the rest.
+    EXPECT_EQ(jakTekst(TekstOSzerokosci::Rozloz(tekst, w - 7, szerokosc)),
+              QStringLiteral("a@0| @5|b@7| @12|c @14|d @22|e @30|f@38"));
+    // No spaces: letters alone give way.
+    EXPECT_EQ(jakTekst(TekstOSzerokosci::Rozloz(QStringLiteral("abc"), 16, szerokosc)), QStringLiteral("a@0|b@5|c@10"));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(AllPrinterTest, WithoutBazaSetTheSharedFolderIsEmptyAndReported)
+{
+    const QString katalog = QDir(QCoreApplication::applicationDirPath()).absolutePath() + u'/';
+    ASSERT_FALSE(QFile::exists(katalog + QStringLiteral("baza.set"))) << "the test expects no installation beside it";
+    EXPECT_EQ(KodyDruk::GetSharedDir(), QString());
+    EXPECT_EQ(Komunikaty(), QStringList(QStringLiteral("Nie znaleziono pliku \"Baza.set\" w katalogu: \r") + katalog));
+    EXPECT_EQ(KodyDruk::NazwaPliku(), QStringLiteral("KodyDruk.ini"));
+}
+
+TEST(PrinterPortTest, PortNamesBecomeDevices)
+{
+    const QByteArray lpt1 = qgetenv("TALVO_LPT1");
+    qunsetenv("TALVO_LPT1");
+    const struct {
+        const char* Port;
+        const char* Urzadzenie;
+    } przypadki[] = {
+        {"LPT1", "/dev/lp0"},
+        {"lpt2", "/dev/lp1"},
+        {"parallel:/dev/lp2", "/dev/lp2"},
+        {"serial:/dev/ttyS0?baud=9600", "/dev/ttyS0"},
+        {"/dev/usb/lp0", "/dev/usb/lp0"},
+    };
+    for (const auto& p : przypadki)
+        EXPECT_EQ(TPrinterPort::Urzadzenie(QString::fromLatin1(p.Port)), QString::fromLatin1(p.Urzadzenie)) << p.Port;
+    qputenv("TALVO_LPT1", "/dev/pts/99");
+    EXPECT_EQ(TPrinterPort::Urzadzenie(QStringLiteral("LPT1")), QStringLiteral("/dev/pts/99"));
+    if (lpt1.isEmpty())
+        qunsetenv("TALVO_LPT1");
+    else
+        qputenv("TALVO_LPT1", lpt1);
 }
 
 } // namespace
