@@ -9,7 +9,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QMessageBox>
 
 namespace {
 
@@ -37,6 +36,11 @@ const TKlucz KluczePrzed[] = {
     {"RozszerzOff", &TKodyDruk::RozszerzOff}, {"PodkreslOn", &TKodyDruk::PodkreslOn},
     {"PodkreslOff", &TKodyDruk::PodkreslOff}, {"PochylOn", &TKodyDruk::PochylOn}, {"PochylOff", &TKodyDruk::PochylOff}};
 const TKlucz KluczePo[] = {{"KodyTextInit", &TKodyDruk::KodyTextInit}, {"KodyTextClose", &TKodyDruk::KodyTextClose}};
+
+// The private-use block that carries code bytes inside text.
+constexpr char16_t PoczatekKodow = 0xF000;
+
+bool JestKodem(QChar c) { return c.unicode() >= PoczatekKodow && c.unicode() <= PoczatekKodow + 0xFF; }
 
 const QString SekcjaWysStr = QStringLiteral("WysStr");
 
@@ -69,6 +73,17 @@ QString NazwaPliku()
     return katalog.isEmpty() ? QStringLiteral("KodyDruk.ini") : QDir(katalog).filePath(QStringLiteral("KodyDruk.ini"));
 }
 
+QChar ZnakKodu(uint8_t bajt) { return QChar(char16_t(PoczatekKodow + bajt)); }
+
+QString ZnakiKodu(const QByteArray& bajty)
+{
+    QString wynik;
+    wynik.reserve(bajty.size());
+    for (const char bajt : bajty)
+        wynik += ZnakKodu(static_cast<uint8_t>(bajt));
+    return wynik;
+}
+
 QString Dekoduj(const QString& kod)
 {
     QString tekst = kod;
@@ -82,7 +97,7 @@ QString Dekoduj(const QString& kod)
         const int wartosc = kawalek.trimmed().toInt(&ok);
         if (!ok)
             return QString();
-        wynik += QChar(char16_t(wartosc & 0xFF));
+        wynik += ZnakKodu(static_cast<uint8_t>(wartosc & 0xFF));
     }
     return wynik;
 }
@@ -109,8 +124,9 @@ void Czytaj(const QString& drukarka, TKodyDruk& kodyIni, TKodyDruk& kody)
             kodyIni.*klucz.Pole = ini.ReadString(drukarka, QString::fromLatin1(klucz.Nazwa), QString());
         DekodujWszystkie(kodyIni, kody);
     } catch (const Exception&) {
-        QMessageBox::information(nullptr, QString(), QStringLiteral("Nie udało się odczytanie kodów sterujących drukarką tekstową"),
-                                 QMessageBox::Ok);
+        // The application's own box: an empty caption and OK alone.
+        Komunikat(QStringLiteral("Nie udało się odczytanie kodów sterujących drukarką tekstową"), {TKomButtonType::kOK},
+                  TKomButtonType::kOK, TKomRodzajOkna::kCustomCaption);
     }
 }
 
@@ -166,12 +182,12 @@ QByteArray Kody(const QString& txt, TPolskieZnaki znaki, bool tlumacz)
         litery.clear();
     };
     for (const QChar c : txt) {
-        if (c.unicode() > 0xFF) {
+        if (!JestKodem(c)) {
             litery += c;
             continue;
         }
         dopiszLitery();
-        wynik += char(c.unicode());
+        wynik += char(c.unicode() - PoczatekKodow);
     }
     dopiszLitery();
     return wynik;

@@ -3,7 +3,10 @@
 #include "print/devices/printer/AllPrinterTypes.h"
 
 #include <QByteArray>
+#include <QChar>
 #include <QString>
+
+#include <cstdint>
 
 // The control codes of text-printer types, kept in "KodyDruk.ini" in the installation's shared folder,
 // and the encodings of Polish letters on text printers.
@@ -14,7 +17,13 @@ namespace KodyDruk {
 QString GetSharedDir();
 QString NazwaPliku();
 
-// "27#64", "#27#64" and "27##64" give ESC "@"; a piece that is not a number empties the whole code.
+// A code byte as it travels in text: a private-use character of its own, so that it never meets a letter
+// of the same value and keeps its byte through the translation of Polish letters.
+QChar ZnakKodu(uint8_t bajt);
+QString ZnakiKodu(const QByteArray& bajty);
+
+// "27#64", "#27#64" and "27##64" give ESC "@" as code characters; a piece that is not a number empties the
+// whole code.
 QString Dekoduj(const QString& kod);
 
 // Reads the type's section into the stored form and decodes it; nothing for an empty name.
@@ -30,8 +39,8 @@ bool StaraWersjaDbf();
 QByteArray TlumaczAnsi(const QByteArray& txt, TPolskieZnaki znaki);
 // Text for the printer: Windows-1250, translated.
 QByteArray Tekst(const QString& txt, TPolskieZnaki znaki);
-// Codes and frames for the printer: characters 0 to 255 are their own bytes and are never translated; only
-// letters beyond (which no code holds) are encoded, and translated when asked.
+// Text with embedded codes for the printer: code characters give their bytes, every other run is converted
+// to Windows-1250 and, when asked, translated.
 QByteArray Kody(const QString& txt, TPolskieZnaki znaki, bool tlumacz = true);
 
 } // namespace KodyDruk

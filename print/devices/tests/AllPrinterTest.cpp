@@ -112,9 +112,24 @@ TEST_F(AllPrinterTest, PolishLettersAreTranslatedForTheTextPrinter)
     EXPECT_EQ(KodyDruk::TlumaczAnsi(ansi, TPolskieZnaki::Mazovia).toHex(' '),
               QByteArray("86 8f 8d 95 91 90 9e 98 a7 a1 a6 a0 a4 a5 92 9c a2 a3 78 59 31"));
     EXPECT_EQ(KodyDruk::TlumaczAnsi(ansi, TPolskieZnaki::BezPl), QByteArray("aAcCeEsSzZzZnNlLoOxY1"));
-    // Codes and frames keep their bytes, also those a code page would read as letters.
-    const QString ramka = QString(QChar(0x80)) + QChar(0x9F) + QChar(0xB9) + QStringLiteral("ł");
-    EXPECT_EQ(KodyDruk::Kody(ramka, TPolskieZnaki::Mazovia).toHex(' '), QByteArray("80 9f b9 92"));
+    // Code bytes keep their values, also those a code page would read as letters; the text around them,
+    // every letter included, is translated.
+    const QString kod = KodyDruk::ZnakiKodu(QByteArray("\x80\x9F\xB9\xF3\xD3"));
+    const struct {
+        TPolskieZnaki Znaki;
+        QByteArray Litery;
+    } przypadki[] = {
+        {TPolskieZnaki::Latin, CodePage::Encode(litery, TCodePage::Cp852)},
+        {TPolskieZnaki::Mazovia, QByteArray::fromHex("868f8d9591909e98a7a1a6a0a4a5929ca2a3")},
+        {TPolskieZnaki::BezPl, "aAcCeEsSzZzZnNlLoO"},
+    };
+    for (const auto& p : przypadki) {
+        EXPECT_EQ(KodyDruk::Kody(kod + litery + kod, p.Znaki).toHex(' '),
+                  (QByteArray("\x80\x9F\xB9\xF3\xD3") + p.Litery + "\x80\x9F\xB9\xF3\xD3").toHex(' '))
+            << int(p.Znaki);
+        EXPECT_EQ(KodyDruk::Kody(kod + litery, p.Znaki, false), QByteArray("\x80\x9F\xB9\xF3\xD3") + CodePage::Encode(litery, CodePage::Ansi))
+            << int(p.Znaki);
+    }
 }
 
 TEST_F(AllPrinterTest, PageGeometryFollowsTheKind)
@@ -600,7 +615,7 @@ TEST_F(AllPrinterCupsTest, TheDriverKindSendsRawBytesThroughTheQueue)
     drukarka.PolskieZnaki = TPolskieZnaki::Latin;
     drukarka.BeginDoc();
     drukarka.AddLinia(QStringLiteral("Zażółć"));
-    drukarka.AddTekstBezTl(QString(QChar(0x9B)));
+    drukarka.AddTekstBezTl(QString(KodyDruk::ZnakKodu(0x9B)) + QStringLiteral("ó"));
     drukarka.EndDoc();
     EXPECT_FALSE(drukarka.Printing());
 
@@ -618,7 +633,7 @@ TEST_F(AllPrinterCupsTest, TheDriverKindSendsRawBytesThroughTheQueue)
                 break;
         }
     }
-    const QByteArray oczekiwane = "\x1B@" + CodePage::Encode(QStringLiteral("Zażółć"), TCodePage::Cp852) + "\r\n\x9B\f";
+    const QByteArray oczekiwane = "\x1B@" + CodePage::Encode(QStringLiteral("Zażółć"), TCodePage::Cp852) + "\r\n\x9B\xA2\f";
     EXPECT_EQ(odebrane.toHex(' '), oczekiwane.toHex(' '));
 }
 

@@ -75,7 +75,7 @@ QString Znaki(std::initializer_list<int> kody)
 {
     QString s;
     for (const int k : kody)
-        s += QChar(char16_t(k));
+        s += KodyDruk::ZnakKodu(uint8_t(k));
     return s;
 }
 
@@ -207,10 +207,11 @@ TEST_F(KodyDrukTest, ThePortReceivesTheCodesTheLettersAndTheFramesAsBytes)
         TPolskieZnaki Znaki;
         QByteArray KodZnakow;
         QByteArray Litery;
+        QByteArray LiteryBezTl;
     } przypadki[] = {
-        {TPolskieZnaki::Latin, "\x1B\x74\x02", "\x9D\xA2\xAB"},
-        {TPolskieZnaki::Mazovia, "\x1B\x74\x03", "\x9C\xA2\xA6"},
-        {TPolskieZnaki::BezPl, "", "Loz"},
+        {TPolskieZnaki::Latin, "\x1B\x74\x02", "\x9D\xA2\xAB", "\xA2\xE0\xA5\x97"},
+        {TPolskieZnaki::Mazovia, "\x1B\x74\x03", "\x9C\xA2\xA6", "\xA2\xA3\x86\x98"},
+        {TPolskieZnaki::BezPl, "", "Loz", "oOaS"},
     };
     for (const auto& p : przypadki) {
         TAllPrinter drukarka;
@@ -225,6 +226,8 @@ TEST_F(KodyDrukTest, ThePortReceivesTheCodesTheLettersAndTheFramesAsBytes)
         EXPECT_TRUE(drukarka.Printing());
         drukarka.AddTekst(QStringLiteral("Łóź"));
         drukarka.AddTekstBezTl(Znaki({0x80, 0x9F, 0xA5, 0xD3}));
+        // Letters that share their values with code bytes are still letters.
+        drukarka.AddTekstBezTl(QStringLiteral("óÓ") + Znaki({0xF3}) + QStringLiteral("ąŚ"));
         drukarka.Z3On();
         drukarka.WytluscOn();
         drukarka.AddLinia(QString());
@@ -233,6 +236,7 @@ TEST_F(KodyDrukTest, ThePortReceivesTheCodesTheLettersAndTheFramesAsBytes)
         drukarka.EndDoc();
         EXPECT_FALSE(drukarka.Printing());
         const QByteArray oczekiwane = "\x1B@" + QByteArray("\x1B\x32") + "\x12" + p.KodZnakow + p.Litery + "\x80\x9F\xA5\xD3"
+                                      + p.LiteryBezTl.left(2) + "\xF3" + p.LiteryBezTl.mid(2)
                                       + "\x1B\x45" + "\r\n" + "\x0C" + "B\r\n" + "\x0C\x0C";
         EXPECT_EQ(terminal.Odczytaj().toHex(' '), oczekiwane.toHex(' ')) << int(p.Znaki);
     }
