@@ -1,9 +1,11 @@
 #include "print/devices/printer/AllPrinters.h"
 
+#include "foundation/mail/WyslijEmail.h"
 #include "foundation/messages/komunikaty.h"
 #include "platform/desktop/DesktopLauncher.h"
 #include "platform/printers/Printers.h"
 #include "platform/writers/DbfWriter.h"
+#include "platform/writers/RtfPaintDevice.h"
 #include "platform/writers/RtfWriter.h"
 #include "print/devices/pdf/ExportToPdf.h"
 #include "print/devices/printer/CupsPrinters.h"
@@ -29,8 +31,48 @@ const QString SPrinterIndexError = QStringLiteral("Indeks drukarki jest poza zak
 const QString SNoDefaultPrinter = QStringLiteral("Nie wybrano drukarki domyślnej");
 } // namespace PrinterTexts
 
+QStringList TMailWydrukow::AdresaciZNazwa() const
+{
+    if (Nazwa.trimmed().isEmpty())
+        return Adresaci;
+    // Quoted, so that a comma or a dot in the name does not split the address list; the characters that
+    // would end the quoting or the address are left out.
+    QString nazwa = Nazwa.trimmed();
+    nazwa.remove(u'"').remove(u'\\').remove(u'<').remove(u'>');
+    QStringList wynik;
+    for (const QString& adres : Adresaci)
+        wynik << u'"' + nazwa + QStringLiteral("\" <") + adres + u'>';
+    return wynik;
+}
+
+TUstawPocztyWydrukow UstawPocztyWydrukowHook;
+
+namespace {
+
+bool JestPulpit() { return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"); }
+
+void WyslijPrzezSmtp(const TMailWydrukow& mail)
+{
+    if (!UstawPocztyWydrukowHook)
+        throw Exception(QStringLiteral("Nie można wysłać wydruków e-mailem: brak pulpitu z programem pocztowym i brak ustawień serwera poczty."));
+    TWyslijeMail wyslij;
+    UstawPocztyWydrukowHook(wyslij);
+    wyslij.SetDoAdres(mail.AdresaciZNazwa().join(QStringLiteral(", ")));
+    wyslij.SetTemat(mail.Temat);
+    for (const QString& zalacznik : mail.Zalaczniki)
+        wyslij.Zalacznik().Add(zalacznik);
+    QString wynik;
+    if (!wyslij.WyslijMail(wynik))
+        throw Exception(QStringLiteral("Nie udało się wysłać wydruków e-mailem: ") + wynik);
+}
+
+} // namespace
+
 TWyslijMailWydrukow WyslijMailWydrukowHook = [](const TMailWydrukow& mail) {
-    DesktopLauncher::ComposeMail(mail.Temat, mail.Adresaci, mail.Zalaczniki);
+    if (JestPulpit())
+        DesktopLauncher::ComposeMail(mail.Temat, mail.AdresaciZNazwa(), mail.Zalaczniki);
+    else
+        WyslijPrzezSmtp(mail);
 };
 
 namespace {
@@ -399,13 +441,14 @@ void TAllPrinter::UstawPapier()
     case rdGIF:
         p.WysokoscPKT = uint16_t((p.WysokoscMM * TPrintLength(96) / Dlugosc(25.4)).Trunc());
         p.SzerokoscPKT = uint16_t((p.SzerokoscMM * TPrintLength(96) / Dlugosc(25.4)).Trunc());
-        fizyczneOffsety();
         p.pktNaMmWys = Dlugosc(3.7795);
         p.pktNaMmSzer = Dlugosc(3.7795);
         p.CalWysMM = p.WysokoscMM + dziesiec;
         p.CalSzerMM = p.SzerokoscMM + dziesiec;
         p.CalWysPkt = uint16_t(Iloczyn(p.CalWysMM, p.pktNaMmWys));
         p.CalSzerPkt = uint16_t(Iloczyn(p.CalSzerMM, p.pktNaMmSzer));
+        // The printer's offsets at the GIF's own resolution.
+        fizyczneOffsety();
         WyczyscGif();
         break;
     case rdPDF:

@@ -23,6 +23,8 @@ class TDbfWriter;
 class TEkranForm;
 class TExportToPdf;
 class TPrinterPort;
+class TRtfPaintDevice;
+class TWyslijeMail;
 class TRtfWriter;
 
 // The printer errors, with the platform's printer texts.
@@ -46,12 +48,20 @@ struct TMailWydrukow {
     QString Temat;
     QStringList Zalaczniki;
     bool PokazOkno = false;
+
+    // Every recipient as "name <address>" (the address alone without a name).
+    QStringList AdresaciZNazwa() const;
 };
 
-// Sends a mail of printouts; raises on failure. The default hands it to the desktop's mail client; a program
-// without a desktop installs an SMTP sender.
+// Sends a mail of printouts; raises on failure. The default hands it to the desktop's mail client, or,
+// where no desktop session runs, to the SMTP sender set up by UstawPocztyWydrukowHook.
 using TWyslijMailWydrukow = std::function<void(const TMailWydrukow&)>;
 extern TWyslijMailWydrukow WyslijMailWydrukowHook;
+
+// Gives the SMTP sender the program's mail server: host, port, login and sender address. Filled by the
+// program that keeps the mail settings; without it mail cannot go where no desktop runs.
+using TUstawPocztyWydrukow = std::function<void(TWyslijeMail&)>;
+extern TUstawPocztyWydrukow UstawPocztyWydrukowHook;
 
 using TStringEvent = std::function<void(QString& nazwa)>;
 using TMailEvent = std::function<void(QString& adres, QString& nazwa, QString& temat)>;
@@ -159,8 +169,14 @@ public:
     int NrLinii() const { return FNrLinii; }
     int StanStrony() const { return FStanStrony; }
 
-    // The drawing canvas of the kind: the printer, the GIF page, the preview's page; none for PDF and RTF.
+    // The drawing canvas of the kind: the printer, the GIF page, the preview's page (the one to print on
+    // when set, on the screen kinds), the preview's page at 72 dpi for PDF, the RTF document while a job
+    // writes one.
     QPainter* Canvas();
+    QPainter* CanvasDoDrukowania() const { return FCanvasDoDrukowania; }
+    void SetCanvasDoDrukowania(QPainter* value) { FCanvasDoDrukowania = value; }
+    // Where PDF text is measured: the preview's page.
+    QPainter* CanvasPDF();
     TExportToPdf* ExportToPDF() const { return FPdf.get(); }
     TRtfWriter* ExportToRTF() const { return FRtf.get(); }
     const QImage& GifBitmap() const { return FGifBitmap; }
@@ -320,7 +336,11 @@ private:
     void OtworzPort();
     void ZapiszPlik(const QByteArray& bajty, bool flush);
     void UstawStylKanwy(int styl, bool wlacz);
+    void UstawFontNaKanwach();
+    // Windows colours are 0x00BBGGRR.
+    static QColor KolorWin(int32_t kolor);
     QFont FontKanwy() const;
+    QFont FontPodKatem(const QString& NazwaFontu, int rozmiarCzionki, const QPaintDevice* urzadzenie) const;
     void UstawFontKanwy();
     QPaintDevice* UrzadzenieMiary();
     TPrintLength PrzesunX(TPrintLength x) const;
@@ -368,6 +388,8 @@ private:
     QImage FGifBitmap;
     std::unique_ptr<TExportToPdf> FPdf;
     std::unique_ptr<TRtfWriter> FRtf;
+    std::unique_ptr<TRtfPaintDevice> FRtfKanwa;
+    QPainter* FCanvasDoDrukowania = nullptr;
     QString FNazwaRtf;
     std::unique_ptr<TEkranForm> FPodglad;
     int FNrLinii = 1;

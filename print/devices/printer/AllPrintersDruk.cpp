@@ -4,6 +4,7 @@
 #include "foundation/toolbox/GlobalConditions.h"
 #include "platform/rtl/CodePage.h"
 #include "platform/writers/DbfWriter.h"
+#include "platform/writers/RtfPaintDevice.h"
 #include "platform/writers/RtfWriter.h"
 #include "print/devices/pdf/ExportToPdf.h"
 #include "print/devices/printer/CupsPrinters.h"
@@ -13,6 +14,8 @@
 #include <QCoreApplication>
 #include <QPainter>
 #include <QPrinter>
+
+#include <algorithm>
 
 namespace {
 
@@ -52,6 +55,10 @@ void TAllPrinter::PodgladPrzygotuj()
     ZapewnijPodglad();
     ResetFontu();
     ZmienFont(AktKody.Czcionka.nazwa, Czcionka.size, Czcionka.kolor);
+    FormaPodglad->PaintBoxFont() = QFont(Czcionka.nazwa);
+    FormaPodglad->PaintBoxFont().setPointSize(std::max<int>(1, Czcionka.size));
+    FormaPodglad->SetPaintBoxFontColor(KolorWin(Czcionka.kolor));
+    FormaPodglad->UpdateFontResolution();
 }
 
 void TAllPrinter::PrzygotujDaneDrukarki()
@@ -250,6 +257,8 @@ void TAllPrinter::BeginDoc()
         ResetFontu();
         ZapiszPowstalyPlik(FNazwaRtf, false, false);
         FRtf = std::make_unique<TRtfWriter>(Papier.MarLewyFiz.ToDouble(), Papier.MarGornyFiz.ToDouble(), FOrientacja == poLandscape);
+        FRtfKanwa = std::make_unique<TRtfPaintDevice>(*FRtf, Papier.SzerokoscMM.ToDouble(), Papier.WysokoscMM.ToDouble(),
+                                                      Papier.pktNaMmSzer.ToDouble(), Papier.pktNaMmWys.ToDouble());
         ZmienFont(Czcionka.nazwa, Czcionka.size, Czcionka.kolor);
         UstawFontKanwy();
         break;
@@ -422,6 +431,7 @@ void TAllPrinter::EndDoc()
         KomunikatPowstalePliki();
         break;
     case rdPDF:
+        ZamknijRysownik();
         if (FPdf) {
             std::unique_ptr<TExportToPdf> pdf = std::move(FPdf);
             FStanStrony = 0;
@@ -435,6 +445,8 @@ void TAllPrinter::EndDoc()
         KomunikatPowstalePliki();
         break;
     case rdRTF:
+        ZamknijRysownik();
+        FRtfKanwa.reset();
         if (FRtf) {
             const std::unique_ptr<TRtfWriter> rtf = std::move(FRtf);
             FStanStrony = 0;

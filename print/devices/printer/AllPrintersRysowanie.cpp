@@ -1,6 +1,7 @@
 #include "print/devices/printer/AllPrinters.h"
 
 #include "platform/rtl/CodePage.h"
+#include "platform/writers/RtfPaintDevice.h"
 #include "platform/writers/RtfWriter.h"
 #include "print/devices/pdf/ExportToPdf.h"
 #include "print/devices/printer/EkranForm.h"
@@ -10,6 +11,7 @@
 #include <QPainter>
 #include <QPrinter>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -23,9 +25,6 @@ QImage& UrzadzenieDpi(double dpi)
     obraz.setDotsPerMeterY(naMetr);
     return obraz;
 }
-
-// Windows colours are 0x00BBGGRR.
-QColor KolorWin(int32_t kolor) { return QColor(kolor & 0xFF, (kolor >> 8) & 0xFF, (kolor >> 16) & 0xFF); }
 
 TPrintLength Dl(double v) { return TPrintLength::FromDouble(v); }
 
@@ -44,6 +43,8 @@ private:
 
 } // namespace
 
+QColor TAllPrinter::KolorWin(int32_t kolor) { return QColor(kolor & 0xFF, (kolor >> 8) & 0xFF, (kolor >> 16) & 0xFF); }
+
 QFont TAllPrinter::FontKanwy() const
 {
     QFont font(Czcionka.nazwa);
@@ -58,14 +59,21 @@ QFont TAllPrinter::FontKanwy() const
     return font;
 }
 
+void TAllPrinter::UstawFontNaKanwach()
+{
+    for (QPainter* p : {FRysownik.get(), EkranRodzaj() ? FCanvasDoDrukowania : nullptr})
+        if (p && p->isActive())
+            p->setFont(FFontKanwy);
+}
+
 void TAllPrinter::UstawFontKanwy()
 {
     FFontKanwy = FontKanwy();
     FKolorKanwy = KolorWin(Czcionka.kolor);
-    if (FRysownik) {
-        FRysownik->setFont(FFontKanwy);
-        FRysownik->setPen(QPen(FKolorKanwy));
-    }
+    UstawFontNaKanwach();
+    for (QPainter* p : {FRysownik.get(), EkranRodzaj() ? FCanvasDoDrukowania : nullptr})
+        if (p && p->isActive())
+            p->setPen(QPen(FKolorKanwy));
     if (FPdf) {
         FPdf->Font().Name = Czcionka.nazwa;
         FPdf->Font().Size = Czcionka.size;
@@ -99,7 +107,29 @@ QPaintDevice* TAllPrinter::UrzadzenieMiary()
 
 QPainter* TAllPrinter::Canvas()
 {
-    if ((EkranRodzaj() || FRodzaj == rdGIF || FRodzaj == rdGraficzny) && !FRysownik)
+    if (EkranRodzaj() && !(fCanvasDoObliczen && ZastosujCanvasDrukarkiDoObliczen)) {
+        ZapewnijPodglad();
+        if (FormaPodglad->PixelsPerInch() != 96)
+            FormaPodglad->SetPixelsPerInch(96);
+        if (FCanvasDoDrukowania)
+            return FCanvasDoDrukowania;
+    } else if (FRodzaj == rdPDF) {
+        ZapewnijPodglad();
+        if (FormaPodglad->PixelsPerInch() != 72)
+            FormaPodglad->SetPixelsPerInch(72);
+    }
+    if (!FRysownik)
+        OtworzRysownik();
+    return FRysownik.get();
+}
+
+QPainter* TAllPrinter::CanvasPDF()
+{
+    // The preview's page takes one painter at a time: the kinds drawing elsewhere have no measuring canvas.
+    if (FRodzaj != rdPDF && !EkranRodzaj())
+        return nullptr;
+    ZapewnijPodglad();
+    if (!FRysownik)
         OtworzRysownik();
     return FRysownik.get();
 }
@@ -112,10 +142,11 @@ void TAllPrinter::OtworzRysownik()
         urzadzenie = FPrinter.get();
     else if (FRodzaj == rdGIF)
         urzadzenie = &FGifBitmap;
-    else if (EkranRodzaj()) {
+    else if (EkranRodzaj() || FRodzaj == rdPDF) {
         ZapewnijPodglad();
         urzadzenie = &FormaPodglad->PaintBox();
-    }
+    } else if (FRodzaj == rdRTF)
+        urzadzenie = FRtfKanwa.get();
     if (!urzadzenie)
         return;
     FRysownik = std::make_unique<QPainter>();
@@ -428,14 +459,34 @@ void TAllPrinter::TextRectMM(TPrintLength x, TPrintLength y, TPrintLength szer, 
         pisz(linia);
         linia = slowoWLinii || (slowo.isEmpty() && tekst.isEmpty()) ? QString() : slowo;
         biezaceY += wysLinii;
-        if (biezaceY > y + wys) {
+        if (biezaceY > y + wys)
             tekst.clear();
-            linia.clear();
-        }
     }
     if (!linia.isEmpty())
         pisz(linia);
     fCanvasDoObliczen = poprzednia;
+}
+
+QFont TAllPrinter::FontPodKatem(const QString& NazwaFontu, int rozmiarCzionki, const QPaintDevice* urzadzenie) const
+{
+    // Windows rounds halves to even, as the preview's measures assume.
+    double wysokosc = 0;
+    double szerokosc = 0;
+    if (EkranRodzaj()) {
+        const int skala = FormaPodglad ? FormaPodglad->Skala() : 100;
+        wysokosc = std::nearbyint(rozmiarCzionki * skala / 68.0);
+        szerokosc = std::nearbyint(skala * rozmiarCzionki * 0.14 / 0.392 / 68);
+    } else {
+        wysokosc = Zaokraglij(Dl(rozmiarCzionki * 0.392) * Papier.pktNaMmSzer);
+        szerokosc = Zaokraglij(Dl(rozmiarCzionki * 0.14) * Papier.pktNaMmWys);
+    }
+    QFont font(NazwaFontu);
+    font.setPixelSize(std::max(1, int(wysokosc)));
+    // The logical width is the average character width; the face's own width at that height sets the stretch.
+    const double naturalna = QFontMetricsF(font, urzadzenie).averageCharWidth();
+    if (szerokosc > 0 && naturalna > 0)
+        font.setStretch(std::clamp(int(std::lround(100 * szerokosc / naturalna)), 1, 4000));
+    return font;
 }
 
 void TAllPrinter::WriteKat(const QString& tekst, TPrintLength kat, TPrintLength x, TPrintLength y, const QString& NazwaFontu,
@@ -445,16 +496,12 @@ void TAllPrinter::WriteKat(const QString& tekst, TPrintLength kat, TPrintLength 
     fCanvasDoObliczen = false;
     const QFont zapamietany = FFontKanwy;
     try {
-        if (FRodzaj == rdPDF || FRodzaj == rdRTF) {
+        if (FRodzaj == rdPDF) {
             TextOutMm(x, y, tekst);
         } else if (FRodzaj != rdNaEkranTxt) {
             if (QPainter* p = Canvas()) {
-                QFont font(NazwaFontu);
-                const double wysokosc = EkranRodzaj() ? std::lround(rozmiarCzionki * (FormaPodglad ? FormaPodglad->Skala() : 100) / 68.0)
-                                                      : rozmiarCzionki * 0.392 * Papier.pktNaMmSzer.ToDouble();
-                font.setPixelSize(std::max(1, int(std::lround(wysokosc))));
                 p->save();
-                p->setFont(font);
+                p->setFont(FontPodKatem(NazwaFontu, rozmiarCzionki, p->device()));
                 p->translate(NaPunktyX(x), NaPunktyY(y));
                 p->rotate(-kat.ToDouble());
                 // The point is the text's top left corner, as for upright text.

@@ -1,6 +1,7 @@
 #include "print/devices/printer/AllPrinters.h"
 
 #include "platform/rtl/CodePage.h"
+#include "platform/writers/RtfPaintDevice.h"
 #include "platform/writers/RtfWriter.h"
 #include "print/devices/pdf/ExportToPdf.h"
 #include "print/devices/printer/CupsPrinters.h"
@@ -251,8 +252,10 @@ void TAllPrinter::UstawStylKanwy(int styl, bool wlacz)
         FFontKanwy.setItalic(wlacz);
     else
         FFontKanwy.setUnderline(wlacz);
-    if (FRysownik)
-        FRysownik->setFont(FFontKanwy);
+    UstawFontNaKanwach();
+    // Underline reaches only the canvas fonts; the writers take it with the next bold or italic change.
+    if (styl == fsUnderline)
+        return;
     if (FPdf) {
         FPdf->Font().Bold = FFontKanwy.bold();
         FPdf->Font().Italic = FFontKanwy.italic();
@@ -332,7 +335,7 @@ void TAllPrinter::WykonajZageszczenie(uint8_t Zag)
     }
     if (FRodzaj == rdDoDbf || FRodzaj == rdArkusz)
         return;
-    Czcionka.size = uint8_t(std::lround(AktKody.Czcionka.size * 10.0 / cpi));
+    Czcionka.size = uint8_t(Zaokraglij(TPrintLength(AktKody.Czcionka.size * 10) / TPrintLength(cpi)));
     if (FRodzaj == rdNaEkranTxt) {
         AktKody.Czcionka.SzerZnTab = GetDlZnaku(1);
         Czcionka.SzerZnTab = GetDlZnaku(Zag);

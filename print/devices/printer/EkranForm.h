@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QColor>
 #include <QDialog>
+#include <QFont>
 #include <QImage>
 
 class QLabel;
@@ -25,6 +27,12 @@ public:
     // The page, sized in paint-box pixels for a page of that many millimetres and cleared to white.
     void UstawStroneMM(double szerMM, double wysMM);
     QImage& PaintBox() { return FStrona; }
+    // The paint box's font, its colour and the resolution its point sizes are drawn at.
+    QFont& PaintBoxFont() { return FFont; }
+    const QColor& PaintBoxFontColor() const { return FKolorFontu; }
+    void SetPaintBoxFontColor(const QColor& value) { FKolorFontu = value; }
+    int FontPixelsPerInch() const { return FFontPixelsPerInch; }
+    void UpdateFontResolution() { FFontPixelsPerInch = FPixelsPerInch; }
     void UstawStrone(int iloscStr, int iloscKol, int aktStr, int aktKol);
     int IloscStron() const { return FIloscStron; }
     int AktStr() const { return FAktStr; }
@@ -41,5 +49,8 @@ private:
     int FAktKol = 0;
     bool FWasPrintedOnPodglad = false;
     QImage FStrona;
+    QFont FFont;
+    QColor FKolorFontu = Qt::black;
+    int FFontPixelsPerInch = 96;
     QLabel* FObraz;
 };

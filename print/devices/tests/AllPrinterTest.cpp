@@ -1,6 +1,7 @@
 #include "foundation/mail/WyslijEmail.h"
 #include "foundation/messages/uKomunikatyQOR.h"
 #include "platform/rtl/CodePage.h"
+#include "print/devices/pdf/ExportToPdf.h"
 #include "print/devices/printer/AllPrinters.h"
 #include "print/devices/printer/EkranForm.h"
 #include "print/devices/printer/KodyDruk.h"
@@ -20,10 +21,12 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QPainter>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTextDocumentFragment>
 
+#include <cmath>
 #include <cups/cups.h>
 #include <fcntl.h>
 #include <pty.h>
@@ -452,6 +455,157 @@ TEST_F(AllPrinterTest, RtfPagesAreReadable)
     EXPECT_TRUE(Czytaj(plik).contains("\\pngblip"));
 }
 
+TEST_F(AllPrinterTest, TheRtfCanvasDrawsIntoTheDocument)
+{
+    TPlikowa t(rdRTF);
+    t.Drukarka.PrzygotujDaneDrukarki();
+    EXPECT_EQ(t.Drukarka.Canvas(), nullptr) << "no document before the job";
+    t.Drukarka.BeginDoc();
+    QPainter* p = t.Drukarka.Canvas();
+    ASSERT_NE(p, nullptr);
+    // Device pixels of the RTF page: 900 across 210 mm, 1400 down 297 mm.
+    EXPECT_EQ(p->device()->width(), 900);
+    EXPECT_EQ(p->device()->height(), 1400);
+    p->drawText(QPointF(100, 200), QStringLiteral("Tekst z kanwy"));
+    p->drawLine(QPointF(100, 300), QPointF(500, 300));
+    p->drawRect(QRectF(100, 400, 200, 100));
+    QImage obraz(4, 4, QImage::Format_RGB32);
+    obraz.fill(Qt::blue);
+    p->drawImage(QRectF(100, 600, 43, 47), obraz);
+    t.Drukarka.WriteKat(QStringLiteral("Napis pod katem"), TPrintLength(90), TPrintLength(150), TPrintLength(20),
+                        QStringLiteral("Arial"), 20);
+    t.Drukarka.EndDoc();
+    const QString plik = Komunikaty().first().mid(QStringLiteral("Utworzono pliki:^").size());
+    const QString tekst = QTextDocumentFragment::fromHtml(RunTool(QStringLiteral("unrtf"), {QStringLiteral("--html"), plik}).Out).toPlainText();
+    EXPECT_TRUE(tekst.contains(u"Tekst z kanwy")) << tekst.toStdString();
+    EXPECT_TRUE(tekst.contains(u"Napis pod katem")) << tekst.toStdString();
+    const QByteArray rtf = Czytaj(plik);
+    EXPECT_TRUE(rtf.contains("\\pngblip"));
+    EXPECT_GE(rtf.count("\\shp"), 2) << "the line and the rectangle are shapes";
+    // 100 pixels across are 100 / (900 / 210) = 23.33 mm from the printable area's edge.
+    EXPECT_TRUE(rtf.contains("\\posx1323")) << rtf.toStdString();
+}
+
+TEST_F(AllPrinterTest, ThePdfKindsCanvasIsThePreviewsPageAt72Dpi)
+{
+    TPlikowa t(rdPDF);
+    t.Drukarka.AktKody.Czcionka.kolor = 0x0000FF;
+    t.Drukarka.PrzygotujDaneDrukarki();
+    ASSERT_NE(t.Drukarka.FormaPodglad, nullptr);
+    // The preview's page font follows the printout's font at the preview's resolution.
+    EXPECT_EQ(t.Drukarka.FormaPodglad->PaintBoxFont().family(), t.Drukarka.Czcionka.nazwa);
+    EXPECT_EQ(t.Drukarka.FormaPodglad->PaintBoxFont().pointSize(), t.Drukarka.Czcionka.size);
+    EXPECT_EQ(t.Drukarka.FormaPodglad->PaintBoxFontColor(), QColor(Qt::red));
+    EXPECT_EQ(t.Drukarka.FormaPodglad->FontPixelsPerInch(), t.Drukarka.FormaPodglad->PixelsPerInch());
+    QPainter* p = t.Drukarka.Canvas();
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->device(), &t.Drukarka.FormaPodglad->PaintBox());
+    EXPECT_EQ(t.Drukarka.FormaPodglad->PixelsPerInch(), 72);
+    EXPECT_EQ(t.Drukarka.CanvasPDF(), p);
+}
+
+TEST_F(AllPrinterTest, TheScreenDrawsOnTheCanvasToPrintOnWhenOneIsSet)
+{
+    TAllPrinter drukarka;
+    drukarka.SetRodzajDrukowania(rdNaEkran);
+    drukarka.BeginDoc();
+    QImage cel(800, 800, QImage::Format_RGB32);
+    cel.fill(Qt::white);
+    QPainter malarz(&cel);
+    drukarka.SetCanvasDoDrukowania(&malarz);
+    EXPECT_EQ(drukarka.Canvas(), &malarz);
+    EXPECT_EQ(drukarka.FormaPodglad->PixelsPerInch(), 96);
+    drukarka.LineMM(TPrintLength(10), TPrintLength(10), TPrintLength(50), TPrintLength(10));
+    malarz.end();
+    int ciemne = 0;
+    for (int x = 0; x < cel.width(); ++x)
+        ciemne += qGray(cel.pixel(x, int(std::lround(10 * drukarka.FormaPodglad->PikseleNaMM())))) < 128;
+    EXPECT_GT(ciemne, 100) << "the line is on the canvas to print on";
+    // Measuring on the printer keeps the printer's canvas.
+    drukarka.ZastosujCanvasDrukarkiDoObliczen = true;
+    drukarka.fCanvasDoObliczen = true;
+    EXPECT_NE(drukarka.Canvas(), &malarz);
+    drukarka.SetCanvasDoDrukowania(nullptr);
+    drukarka.EndDoc();
+}
+
+TEST_F(AllPrinterTest, DensityFontSizesRoundHalvesToEven)
+{
+    const struct {
+        uint8_t Rozmiar;
+        uint8_t Zag;
+        uint8_t Wynik;
+    } przypadki[] = {{9, 5, 4}, {11, 5, 6}, {3, 2, 2}, {9, 2, 8}, {10, 4, 6}, {12, 1, 12}};
+    for (const auto& p : przypadki) {
+        TPlikowa t(rdGIF);
+        t.Drukarka.PrzygotujDaneDrukarki();
+        t.Drukarka.FUstawionoFont = false;
+        t.Drukarka.AktKody.Czcionka.size = p.Rozmiar;
+        t.Drukarka.WykonajZageszczenie(p.Zag);
+        EXPECT_EQ(t.Drukarka.Czcionka.size, p.Wynik) << int(p.Rozmiar) << " pt at density " << int(p.Zag);
+    }
+}
+
+TEST_F(AllPrinterTest, AWordCarriedBelowTheRectangleIsStillWritten)
+{
+    TPlikowa t(rdRTF);
+    t.Drukarka.PrzygotujDaneDrukarki();
+    t.Drukarka.BeginDoc();
+    t.Drukarka.TextRectMM(TPrintLength(20), TPrintLength(20), TPrintLength(25), TPrintLength(1),
+                          QStringLiteral("Ab Cd Przeniesionewyrazenie Ostatnie"), QString(), QString());
+    t.Drukarka.EndDoc();
+    const QString plik = Komunikaty().first().mid(QStringLiteral("Utworzono pliki:^").size());
+    const QString tekst = QTextDocumentFragment::fromHtml(RunTool(QStringLiteral("unrtf"), {QStringLiteral("--html"), plik}).Out).toPlainText();
+    EXPECT_TRUE(tekst.contains(u"Ab Cd")) << tekst.toStdString();
+    EXPECT_TRUE(tekst.contains(u"Przeniesionewyrazenie")) << tekst.toStdString();
+    EXPECT_FALSE(tekst.contains(u"Ostatnie")) << tekst.toStdString();
+}
+
+TEST_F(AllPrinterTest, UnderlineOnPdfReachesTheWriterOnlyWithTheNextStyleChange)
+{
+    TPlikowa t(rdPDF);
+    t.Drukarka.SetNiePokazujInfoPowstalePliki(true);
+    t.Drukarka.PrzygotujDaneDrukarki();
+    t.Drukarka.BeginDoc();
+    ASSERT_NE(t.Drukarka.ExportToPDF(), nullptr);
+    t.Drukarka.PodkreslOn();
+    EXPECT_TRUE(t.Drukarka.AktKody.podkr);
+    EXPECT_TRUE(t.Drukarka.Canvas()->font().underline());
+    EXPECT_FALSE(t.Drukarka.ExportToPDF()->Font().Underline);
+    t.Drukarka.WytluscOn();
+    EXPECT_TRUE(t.Drukarka.ExportToPDF()->Font().Bold);
+    EXPECT_TRUE(t.Drukarka.ExportToPDF()->Font().Underline);
+    t.Drukarka.PodkreslOff();
+    EXPECT_TRUE(t.Drukarka.ExportToPDF()->Font().Underline);
+    t.Drukarka.EndDoc();
+}
+
+// An environment variable set, or removed when the value is null, for the test's duration.
+class TSrodowisko {
+public:
+    TSrodowisko(const char* nazwa, const char* wartosc) : FNazwa(nazwa), FBylo(qEnvironmentVariableIsSet(nazwa)), FPoprzednia(qgetenv(nazwa))
+    {
+        if (wartosc)
+            qputenv(nazwa, wartosc);
+        else
+            qunsetenv(nazwa);
+    }
+    ~TSrodowisko()
+    {
+        if (FBylo)
+            qputenv(FNazwa, FPoprzednia);
+        else
+            qunsetenv(FNazwa);
+    }
+    TSrodowisko(const TSrodowisko&) = delete;
+    TSrodowisko& operator=(const TSrodowisko&) = delete;
+
+private:
+    const char* FNazwa;
+    bool FBylo;
+    QByteArray FPoprzednia;
+};
+
 // Sends the printouts' mail through the SMTP sender to the loopback server.
 class TSmtpHook {
 public:
@@ -706,6 +860,7 @@ TEST_F(AllPrinterTest, WithoutSmtpTheMailGoesToTheDesktopMailClient)
     QFile::setPermissions(skrypt, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     const QString poprzedni = DesktopLauncher::MailProgram();
     DesktopLauncher::SetMailProgram(skrypt);
+    const TSrodowisko pulpit("DISPLAY", ":0");
     TPlikowa t(rdPDF);
     t.Drukarka.SetTerazWydrukDoEmail(true);
     JedenPdf(t.Drukarka, QStringLiteral("Wydruk"));
@@ -715,10 +870,53 @@ TEST_F(AllPrinterTest, WithoutSmtpTheMailGoesToTheDesktopMailClient)
     DesktopLauncher::SetMailProgram(poprzedni);
     const QStringList argumenty = QString::fromUtf8(Czytaj(zapis)).chopped(1).split(u'\n');
     EXPECT_EQ(argumenty, QStringList({QStringLiteral("--utf8"), QStringLiteral("--subject"), QString(), QStringLiteral("--attach"),
-                                      QFileInfo(pliki[0]).absoluteFilePath(), QStringLiteral("anna@example.com")}))
+                                      QFileInfo(pliki[0]).absoluteFilePath(), QStringLiteral("\"Anna\" <anna@example.com>")}))
         << argumenty.join(u'|').toStdString();
     EXPECT_TRUE(t.Drukarka.ListMailFile().isEmpty());
     EXPECT_TRUE(QFile::exists(pliki[0]));
+}
+
+TEST_F(AllPrinterTest, WithoutADesktopTheMailGoesThroughTheMailServer)
+{
+    VH_SMTP_SERVER(serwer, vhtest::SmtpServerOptions{});
+    const TSrodowisko x11("DISPLAY", nullptr);
+    const TSrodowisko wayland("WAYLAND_DISPLAY", nullptr);
+    TPlikowa t(rdPDF);
+    t.Drukarka.SetTerazWydrukDoEmail(true);
+    JedenPdf(t.Drukarka, QStringLiteral("Wydruk"));
+    ASSERT_FALSE(UstawPocztyWydrukowHook);
+    try {
+        t.Drukarka.WyslijMailem(QStringLiteral("anna@example.com"), QString(), false);
+        FAIL() << "a mail went without a mail server";
+    } catch (const Exception& e) {
+        EXPECT_TRUE(e.Message().contains(u"brak ustawień serwera poczty")) << e.Message().toStdString();
+    }
+    EXPECT_TRUE(t.Drukarka.ListMailFile().isEmpty());
+
+    JedenPdf(t.Drukarka, QStringLiteral("Wydruk"));
+    const QStringList pliki = t.Drukarka.ListMailFile();
+    ASSERT_EQ(pliki.size(), 1);
+    UstawPocztyWydrukowHook = [&serwer](TWyslijeMail& wyslij) {
+        wyslij.SetHost(serwer.Host());
+        wyslij.SetPort(serwer.Port());
+        wyslij.SetOdAdres(QStringLiteral("wydruki@example.com"));
+    };
+    t.Drukarka.onEmail = [](QString&, QString&, QString& temat) { temat = QStringLiteral("Faktura"); };
+    const bool wyslano = t.Drukarka.WyslijMailem(QStringLiteral("anna@example.com;jan@example.com"), QStringLiteral("Biuro, Kraków"), false);
+    UstawPocztyWydrukowHook = nullptr;
+    EXPECT_TRUE(wyslano);
+    const auto listy = serwer.WaitForMessages(1);
+    ASSERT_EQ(listy.size(), 1);
+    EXPECT_EQ(listy[0].Recipients, QStringList({QStringLiteral("anna@example.com"), QStringLiteral("jan@example.com")}));
+    const QJsonObject mail = vhtest::ParseMail(listy[0].Data);
+    EXPECT_EQ(mail.value(QStringLiteral("to")).toString(),
+              QStringLiteral("\"Biuro, Kraków\" <anna@example.com>, \"Biuro, Kraków\" <jan@example.com>"));
+    EXPECT_EQ(mail.value(QStringLiteral("subject")).toString(), QStringLiteral("Faktura"));
+    QStringList nazwy;
+    for (const QJsonValue& czesc : mail.value(QStringLiteral("parts")).toArray())
+        if (!czesc.toObject().value(QStringLiteral("filename")).toString().isEmpty())
+            nazwy << czesc.toObject().value(QStringLiteral("filename")).toString();
+    EXPECT_EQ(nazwy, QStringList(QFileInfo(pliki[0]).fileName()));
 }
 
 TEST_F(AllPrinterTest, APdfIsSignedAtTheEndOfTheJob)
