@@ -336,7 +336,8 @@ private:
     void OtworzPort();
     void ZapiszPlik(const QByteArray& bajty, bool flush);
     void UstawStylKanwy(int styl, bool wlacz);
-    void UstawFontNaKanwach();
+    // The painters the current font reaches: the kind's canvas and, on the screen kinds, the one to print on.
+    QList<QPainter*> AktywneKanwy() const;
     // Windows colours are 0x00BBGGRR.
     static QColor KolorWin(int32_t kolor);
     QFont FontKanwy() const;

@@ -195,6 +195,8 @@ void TAllPrinter::BeginDoc()
     case rdNaEkran:
         UstawPapier();
         ZapewnijPodglad();
+        // A new page image: a painter left on the old one (the PDF kind's canvas) ends first.
+        ZamknijRysownik();
         FormaPodglad->UstawStroneMM(Papier.SzerokoscMM.ToDouble(), Papier.WysokoscMM.ToDouble());
         ResetFontu();
         ZmienFont(Czcionka.nazwa, Czcionka.size, Czcionka.kolor);
@@ -203,6 +205,8 @@ void TAllPrinter::BeginDoc()
         SetOrientation(poPortrait);
         UstawPapier();
         ZapewnijPodglad();
+        // A new page image: a painter left on the old one (the PDF kind's canvas) ends first.
+        ZamknijRysownik();
         FormaPodglad->UstawStroneMM(Papier.SzerokoscMM.ToDouble(), Papier.WysokoscMM.ToDouble());
         ResetFontu();
         FontStandart = true;

@@ -59,21 +59,23 @@ QFont TAllPrinter::FontKanwy() const
     return font;
 }
 
-void TAllPrinter::UstawFontNaKanwach()
+QList<QPainter*> TAllPrinter::AktywneKanwy() const
 {
+    QList<QPainter*> kanwy;
     for (QPainter* p : {FRysownik.get(), EkranRodzaj() ? FCanvasDoDrukowania : nullptr})
         if (p && p->isActive())
-            p->setFont(FFontKanwy);
+            kanwy << p;
+    return kanwy;
 }
 
 void TAllPrinter::UstawFontKanwy()
 {
     FFontKanwy = FontKanwy();
     FKolorKanwy = KolorWin(Czcionka.kolor);
-    UstawFontNaKanwach();
-    for (QPainter* p : {FRysownik.get(), EkranRodzaj() ? FCanvasDoDrukowania : nullptr})
-        if (p && p->isActive())
-            p->setPen(QPen(FKolorKanwy));
+    for (QPainter* p : AktywneKanwy()) {
+        p->setFont(FFontKanwy);
+        p->setPen(QPen(FKolorKanwy));
+    }
     if (FPdf) {
         FPdf->Font().Name = Czcionka.nazwa;
         FPdf->Font().Size = Czcionka.size;

@@ -1,7 +1,6 @@
 #include "print/devices/printer/AllPrinters.h"
 
 #include "platform/rtl/CodePage.h"
-#include "platform/writers/RtfPaintDevice.h"
 #include "platform/writers/RtfWriter.h"
 #include "print/devices/pdf/ExportToPdf.h"
 #include "print/devices/printer/CupsPrinters.h"
@@ -252,7 +251,8 @@ void TAllPrinter::UstawStylKanwy(int styl, bool wlacz)
         FFontKanwy.setItalic(wlacz);
     else
         FFontKanwy.setUnderline(wlacz);
-    UstawFontNaKanwach();
+    for (QPainter* p : AktywneKanwy())
+        p->setFont(FFontKanwy);
     // Underline reaches only the canvas fonts; the writers take it with the next bold or italic change.
     if (styl == fsUnderline)
         return;

@@ -823,7 +823,9 @@ namespace {
 
 TEST_F(AllPrinterTest, TheWatermarkRunsDownTheRightEdge)
 {
+    vhtest::TempDir katalog;
     TAllPrinter drukarka;
+    drukarka.KatalogPlikow = katalog.Path();
     drukarka.SetRodzajDrukowania(rdGIF);
     drukarka.PrzygotujDaneDrukarki();
     drukarka.BeginDoc();
