@@ -791,6 +791,24 @@ TEST_F(AllPrinterCupsTest, TheDriverKindSendsRawBytesThroughTheQueue)
     EXPECT_EQ(odebrane.toHex(' '), oczekiwane.toHex(' '));
 }
 
+TEST_F(AllPrinterCupsTest, GifOffsetsAreMeasuredAtTheGifsResolution)
+{
+    VH_CUPS_PDF_PRINTER();
+    TAllPrinter drukarka;
+    const int indeks = Indeks(drukarka, vhtest::CupsPdfPrinter::Name());
+    ASSERT_GE(indeks, 0);
+    drukarka.SetPrinterIndex(indeks);
+    drukarka.UstawPapier();
+    // The printer's own offsets in its pixels, from the graphic kind's geometry.
+    const double offsetX = drukarka.Papier.MarLewyFiz.ToDouble() * drukarka.Papier.pktNaMmSzer.ToDouble();
+    const double offsetY = drukarka.Papier.MarGornyFiz.ToDouble() * drukarka.Papier.pktNaMmWys.ToDouble();
+    ASSERT_GT(offsetX, 1) << "the test queue's page has margins";
+    drukarka.SetRodzajDrukowania(rdGIF);
+    drukarka.UstawPapier();
+    EXPECT_NEAR(drukarka.Papier.MarLewyFiz.ToDouble(), offsetX / 3.7795, 0.01);
+    EXPECT_NEAR(drukarka.Papier.MarGornyFiz.ToDouble(), offsetY / 3.7795, 0.01);
+}
+
 TEST_F(AllPrinterCupsTest, TheGraphicKindPrintsOnTheQueue)
 {
     VH_CUPS_PDF_PRINTER();
