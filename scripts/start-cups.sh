@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
 # Starts the CUPS scheduler when it does not answer and adds the virtual PDF printer that the text
-# printout tests print on (cups-pdf, writing into the printing user's ~/PDF). Idempotent.
+# printout tests print on (cups-pdf, writing into the printing user's ~/PDF), and a raw queue whose
+# device is a socket on loopback that the text-printer tests serve themselves. Idempotent.
 set -euo pipefail
 
 PRINTER=${VH_CUPS_PDF_PRINTER:-TalvoRB_PDF}
 PPD=/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd
+RAW_PRINTER=${VH_CUPS_RAW_PRINTER:-TalvoRB_Raw}
+RAW_PORT=${VH_CUPS_RAW_PORT:-9101}
 
 if [ ! -x /usr/sbin/cupsd ] || [ ! -f "$PPD" ]; then
     echo "start-cups: cups or printer-driver-cups-pdf is not installed" >&2
@@ -43,4 +46,17 @@ if ! lpstat -p "$PRINTER" | grep -q "enabled"; then
 fi
 if ! lpstat -a "$PRINTER" | grep -q "accepting"; then
     cupsaccept "$PRINTER"
+fi
+
+# The raw queue passes a job's bytes to the socket unchanged (raw queues are deprecated in CUPS 2.4 but
+# still served, which is what a text printer needs).
+if ! lpstat -v "$RAW_PRINTER" 2>/dev/null | grep -q "socket://127.0.0.1:$RAW_PORT"; then
+    lpadmin -p "$RAW_PRINTER" -E -v "socket://127.0.0.1:$RAW_PORT" -m raw 2>/dev/null
+    echo "start-cups: printer $RAW_PRINTER added"
+fi
+if ! lpstat -p "$RAW_PRINTER" | grep -q "enabled"; then
+    cupsenable "$RAW_PRINTER"
+fi
+if ! lpstat -a "$RAW_PRINTER" | grep -q "accepting"; then
+    cupsaccept "$RAW_PRINTER"
 fi

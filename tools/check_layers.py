@@ -13,7 +13,7 @@ import pathlib
 import re
 import sys
 
-PLATFORM = ['platform/rtl', 'platform/data', 'platform/xls', 'platform/mail', 'platform/net', 'platform/crypto',
+PLATFORM = ['platform/rtl', 'platform/data', 'platform/xls', 'platform/writers', 'platform/mail', 'platform/net', 'platform/crypto',
             'platform/firebird', 'platform/reportengine', 'platform/printers', 'platform/desktop']
 
 # The layers, lowest first, each with the layers it sits on directly.
@@ -21,6 +21,7 @@ LAYERS = {
     'platform/rtl': [],
     'platform/data': ['platform/rtl'],
     'platform/xls': ['platform/rtl'],
+    'platform/writers': ['platform/rtl'],
     'platform/mail': ['platform/rtl'],
     'platform/net': ['platform/rtl'],
     'platform/crypto': ['platform/rtl'],

@@ -163,14 +163,6 @@ void TopisDruk::AddLinia(const QString& text, const QString&) { FLinie << text; 
 
 void TopisDruk::NastepnaLinia() { FLinie << QString(); }
 
-QStringList TAllPrinter::GetPrinters() { return Printer().Printers(); }
-
-int TAllPrinter::GetPrinterIndex() { return Printer().PrinterIndex(); }
-
-void TAllPrinter::SetPrinterIndex(int index) { Printer().SetPrinterIndex(index); }
-
-QString TAllPrinter::PrinterName() { return Printer().PrinterName(); }
-
 QByteArray TDrukarz::PostScript() const
 {
     QByteArray ps = Prolog(FTytul);
@@ -184,7 +176,7 @@ QByteArray TDrukarz::PostScript() const
 
 void TDrukarz::Drukuj(const QString& printerName) const
 {
-    if (printerName.isEmpty() || !TAllPrinter::GetPrinters().contains(printerName))
+    if (printerName.isEmpty() || !Printer().Printers().contains(printerName))
         throw Exception(QStringLiteral("Drukarka \"%1\" nie jest zainstalowana.").arg(printerName));
     QProcess lp;
     lp.start(QStringLiteral("lp"), {QStringLiteral("-d"), printerName, QStringLiteral("-t"), FTytul, QStringLiteral("--")});

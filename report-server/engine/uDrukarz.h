@@ -19,17 +19,6 @@ private:
     QStringList FLinie;
 };
 
-// The installed printers of the line-report printer (CUPS) and the one it prints on: the process's
-// current printer.
-class TAllPrinter {
-public:
-    static QStringList GetPrinters();
-    // The current printer: the system's default until one is selected; -1 when none is installed.
-    static int GetPrinterIndex();
-    static void SetPrinterIndex(int index);
-    static QString PrinterName();
-};
-
 // The line-report printer: prints its description on a printer as a text printer would, on a grid of
 // characters whose width follows the pitch codes, six lines to the inch. The job is PostScript in the
 // printer-resident Courier faces, handed to the spooler with lp.

@@ -1,5 +1,7 @@
 #include "report-server/engine/uRE_Wydruk.h"
 
+#include "platform/printers/Printers.h"
+
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QLabel>
@@ -18,7 +20,7 @@ TfRE_Wydruk::TfRE_Wydruk(QWidget* owner, int nrUstawien, const QString& tytul)
     layout->addWidget(FDrukarki);
     layout->addWidget(buttons);
     connect(drukuj, &QPushButton::clicked, this, [this] {
-        TAllPrinter::SetPrinterIndex(FDrukarki->currentIndex());
+        Printer().SetPrinterIndex(FDrukarki->currentIndex());
         BtnDrukujClick();
     });
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
@@ -39,7 +41,7 @@ void TfRE_Wydruk::BtnDrukujClick()
     FDrukarz.Opis().Clear();
     if (FProcDrukuj)
         FProcDrukuj(FDrukarz);
-    FDrukarz.Drukuj(TAllPrinter::PrinterName());
+    FDrukarz.Drukuj(Printer().PrinterName());
     FWydrukowano = true;
     if (FZamknijPoWydruku && isVisible())
         accept();
@@ -48,8 +50,8 @@ void TfRE_Wydruk::BtnDrukujClick()
 void TfRE_Wydruk::DoOnShow()
 {
     FDrukarki->clear();
-    FDrukarki->addItems(TAllPrinter::GetPrinters());
-    FDrukarki->setCurrentIndex(TAllPrinter::GetPrinterIndex());
+    FDrukarki->addItems(Printer().Printers());
+    FDrukarki->setCurrentIndex(Printer().PrinterIndex());
 }
 
 void TfRE_Wydruk::showEvent(QShowEvent* event)

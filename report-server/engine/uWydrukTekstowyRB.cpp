@@ -1,6 +1,7 @@
 #include "report-server/engine/uWydrukTekstowyRB.h"
 
 #include "foundation/messages/komunikaty.h"
+#include "platform/printers/Printers.h"
 #include "platform/rtl/Exception.h"
 #include "report-server/engine/ScriptFunctionsBiblRF.h"
 #include "report-server/engine/uRE_Wydruk.h"
@@ -72,26 +73,26 @@ bool TWydrukTekstowyRB::DrukujTXT(bool aShowDialogTxt)
         }
         return FRE_Wydruk->Wydrukowano();
     }
-    const int zapamietana = TAllPrinter::GetPrinterIndex();
+    const int zapamietana = Printer().PrinterIndex();
     QString drukarka;
     FRaport->GetPrinterName(drukarka);
-    const int indeks = TAllPrinter::GetPrinters().indexOf(drukarka);
+    const int indeks = Printer().Printers().indexOf(drukarka);
     try {
         if (indeks < 0) {
             FRE_Wydruk->ShowModal();
         } else {
             if (!FRE_Wydruk_ByloShow)
                 FRE_Wydruk->DoOnShow();
-            TAllPrinter::SetPrinterIndex(indeks);
+            Printer().SetPrinterIndex(indeks);
             FRE_Wydruk->BtnDrukujClick();
         }
     } catch (...) {
-        if (TAllPrinter::GetPrinterIndex() != zapamietana)
-            TAllPrinter::SetPrinterIndex(zapamietana);
+        if (Printer().PrinterIndex() != zapamietana)
+            Printer().SetPrinterIndex(zapamietana);
         throw;
     }
-    if (TAllPrinter::GetPrinterIndex() != zapamietana)
-        TAllPrinter::SetPrinterIndex(zapamietana);
+    if (Printer().PrinterIndex() != zapamietana)
+        Printer().SetPrinterIndex(zapamietana);
     return FRE_Wydruk->Wydrukowano();
 }
 

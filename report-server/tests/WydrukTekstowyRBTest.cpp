@@ -1,3 +1,4 @@
+#include "platform/printers/Printers.h"
 #include "report-server/engine/DM_FormularzCustom.h"
 #include "report-server/engine/RBMgr.h"
 #include "report-server/engine/ScriptFunctionsBiblRF.h"
@@ -78,7 +79,7 @@ protected:
             FSuppressed->SetIgnoreShow(false);
             FSuppressed->SetOnIgnoreShow(TNotifyEvent());
         }
-        TAllPrinter::SetPrinterIndex(-2);
+        Printer().SetPrinterIndex(-2);
     }
 
     void Load(TDMFormularzCustom& dm, const QString& printer)
@@ -118,7 +119,7 @@ TEST_F(WydrukTekstowyRBTest, TheTextFormIsWrittenConvertedAndPrinted)
     OwnTextFile(wydruk);
     EXPECT_TRUE(wydruk.OkTypWydruku(true));
     EXPECT_FALSE(wydruk.OkTypWydruku(false));
-    TAllPrinter::SetPrinterIndex(TAllPrinter::GetPrinters().indexOf(vhtest::CupsPdfPrinter::Name()));
+    Printer().SetPrinterIndex(Printer().Printers().indexOf(vhtest::CupsPdfPrinter::Name()));
     const QStringList before = vhtest::CupsPdfPrinter::Outputs();
 
     ASSERT_TRUE(wydruk.DrukujTXT(false));
@@ -150,11 +151,11 @@ TEST_F(WydrukTekstowyRBTest, TheReportsOwnPrinterIsUsedWithoutTheDialog)
     TWydrukTekstowyRB wydruk(dm.Report());
     OwnTextFile(wydruk);
     wydruk.SetDrukNaDrukarkaZRaportu(true);
-    const int remembered = TAllPrinter::GetPrinterIndex();
+    const int remembered = Printer().PrinterIndex();
     const QStringList before = vhtest::CupsPdfPrinter::Outputs();
     EXPECT_TRUE(wydruk.DrukujTXT(true));
     EXPECT_EQ(FShown, 0);
-    EXPECT_EQ(TAllPrinter::GetPrinterIndex(), remembered);
+    EXPECT_EQ(Printer().PrinterIndex(), remembered);
     EXPECT_TRUE(vhtest::CupsPdfPrinter::WaitForNewOutput(before, FName).contains(QStringLiteral("Faktura tekstowa")));
 }
 

@@ -1,0 +1,104 @@
+#include "platform/writers/DbfWriter.h"
+
+#include "platform/rtl/CodePage.h"
+#include "platform/rtl/Exception.h"
+
+#include <QDate>
+#include <QtEndian>
+
+namespace {
+
+constexpr char DbfLanguageCp1250 = char(0xC8);
+// The FoxPro header is followed by the 263-byte back-link to a database container.
+constexpr int FoxProBackLink = 263;
+
+void UstawLE16(QByteArray& b, int pos, int v) { qToLittleEndian<quint16>(quint16(v), b.data() + pos); }
+void UstawLE32(QByteArray& b, int pos, int v) { qToLittleEndian<quint32>(quint32(v), b.data() + pos); }
+
+} // namespace
+
+TDbfWriter::~TDbfWriter()
+{
+    if (FPlik.isOpen())
+        FPlik.close();
+}
+
+void TDbfWriter::Utworz(const QString& plik)
+{
+    FPlik.setFileName(plik);
+    if (!FPlik.open(QIODevice::ReadWrite | QIODevice::Truncate))
+        throw EInOutError(QStringLiteral("Nie można utworzyć pliku %1: %2").arg(plik, FPlik.errorString()));
+    FRekordy = 0;
+    const int dlugoscNaglowka = 32 + 32 * int(FPola.size()) + 1 + (FFormat == TFormat::FoxPro ? FoxProBackLink : 0);
+    int dlugoscRekordu = 1;
+    for (const TPole& pole : FPola)
+        dlugoscRekordu += pole.Rozmiar;
+    QByteArray naglowek(32, '\0');
+    naglowek[0] = FFormat == TFormat::FoxPro ? char(0x30) : char(0x03);
+    const QDate dzis = QDate::currentDate();
+    naglowek[1] = char(dzis.year() % 100);
+    naglowek[2] = char(dzis.month());
+    naglowek[3] = char(dzis.day());
+    UstawLE16(naglowek, 8, dlugoscNaglowka);
+    UstawLE16(naglowek, 10, dlugoscRekordu);
+    naglowek[29] = DbfLanguageCp1250;
+    int przesuniecie = 1;
+    for (const TPole& pole : FPola) {
+        QByteArray opis(32, '\0');
+        const QByteArray nazwa = CodePage::Encode(pole.Nazwa.toUpper(), CodePage::Ansi).left(10);
+        opis.replace(0, nazwa.size(), nazwa);
+        opis[11] = pole.Typ;
+        UstawLE32(opis, 12, przesuniecie);
+        opis[16] = char(pole.Rozmiar);
+        opis[17] = char(pole.Dziesietne);
+        naglowek += opis;
+        przesuniecie += pole.Rozmiar;
+    }
+    naglowek += char(0x0D);
+    if (FFormat == TFormat::FoxPro)
+        naglowek += QByteArray(FoxProBackLink, '\0');
+    if (FPlik.write(naglowek) != naglowek.size())
+        throw EInOutError(QStringLiteral("Nie można zapisać pliku %1: %2").arg(plik, FPlik.errorString()));
+}
+
+QByteArray TDbfWriter::Wartosc(const TPole& pole, const QString& tekst) const
+{
+    QByteArray b;
+    switch (pole.Typ) {
+    case 'N': b = tekst.trimmed().replace(u',', u'.').toLatin1().right(pole.Rozmiar).rightJustified(pole.Rozmiar, ' '); break;
+    case 'L': {
+        const QString t = tekst.trimmed().toUpper();
+        b = (t == u"T" || t == u"Y" || t == u"1" || t == u"TRUE" || t == u"TAK") ? "T" : (t.isEmpty() ? "?" : "F");
+        break;
+    }
+    case 'D': {
+        QDate data = QDate::fromString(tekst.trimmed().left(10), Qt::ISODate);
+        b = data.isValid() ? data.toString(QStringLiteral("yyyyMMdd")).toLatin1() : QByteArray(8, ' ');
+        break;
+    }
+    default: b = CodePage::Encode(tekst, CodePage::Ansi).left(pole.Rozmiar); break;
+    }
+    return b.leftJustified(pole.Rozmiar, ' ', true);
+}
+
+void TDbfWriter::DodajRekord(const QStringList& wartosci)
+{
+    QByteArray rekord(1, ' ');
+    for (int i = 0; i < FPola.size(); ++i)
+        rekord += Wartosc(FPola[i], wartosci.value(i));
+    if (FPlik.write(rekord) != rekord.size())
+        throw EInOutError(QStringLiteral("Nie można zapisać pliku %1: %2").arg(FPlik.fileName(), FPlik.errorString()));
+    ++FRekordy;
+}
+
+void TDbfWriter::Zamknij()
+{
+    if (!FPlik.isOpen())
+        return;
+    FPlik.write(QByteArray(1, char(0x1A)));
+    QByteArray liczba(4, '\0');
+    UstawLE32(liczba, 0, FRekordy);
+    FPlik.seek(4);
+    FPlik.write(liczba);
+    FPlik.close();
+}

@@ -1,0 +1,74 @@
+#include "platform/writers/DbfWriter.h"
+#include "platform/writers/RtfWriter.h"
+#include "testing/SmtpServer.h"
+#include "testing/TempDir.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QTextDocumentFragment>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QString Uruchom(const QString& program, const QStringList& argumenty)
+{
+    QProcess proces;
+    proces.start(program, argumenty);
+    proces.waitForFinished(30000);
+    return QString::fromUtf8(proces.readAllStandardOutput()).trimmed() + QString::fromUtf8(proces.readAllStandardError()).trimmed();
+}
+
+TEST(DbfWriterTest, BothFormatsAreReadWithTheirCodePage)
+{
+    const struct {
+        TDbfWriter::TFormat Format;
+        int Wersja;
+    } formaty[] = {{TDbfWriter::TFormat::dBase, 3}, {TDbfWriter::TFormat::FoxPro, 48}};
+    for (const auto& f : formaty) {
+        vhtest::TempDir katalog;
+        const QString plik = katalog.File(QStringLiteral("tabela.dbf"));
+        {
+            TDbfWriter dbf(f.Format);
+            dbf.DodajPole({QStringLiteral("nazwa"), 'C', 12, 0});
+            dbf.DodajPole({QStringLiteral("cena"), 'N', 10, 2});
+            dbf.DodajPole({QStringLiteral("data"), 'D', 8, 0});
+            dbf.DodajPole({QStringLiteral("jest"), 'L', 1, 0});
+            dbf.Utworz(plik);
+            dbf.DodajRekord({QStringLiteral("Źdźbło trawy długie"), QStringLiteral("12,50"), QStringLiteral("2026-03-01"), QStringLiteral("T")});
+            dbf.DodajRekord({QStringLiteral("Koc")});
+            dbf.Zamknij();
+        }
+        const QString wynik = Uruchom(vhtest::SystemPython(),
+                                      {QStringLiteral("-c"),
+                                       QStringLiteral("import sys\nfrom dbfread import DBF\nt=DBF(sys.argv[1])\nprint(t.header.dbversion, "
+                                                      "t.encoding, [[str(v) for v in r.values()] for r in t])"),
+                                       plik});
+        EXPECT_EQ(wynik, QStringLiteral("%1 cp1250 [['Źdźbło trawy', '12.5', '2026-03-01', 'True'], ['Koc', 'None', 'None', 'None']]")
+                             .arg(f.Wersja));
+    }
+}
+
+TEST(RtfWriterTest, PositionedTextAndPagesAreReadable)
+{
+    vhtest::TempDir katalog;
+    const QString plik = katalog.File(QStringLiteral("dokument.rtf"));
+    TRtfWriter rtf(5, 5, false);
+    rtf.Font().Pogrubiona = true;
+    rtf.Tekst(10, 10, QStringLiteral("Zażółć {gęślą} jaźń"));
+    rtf.Prostokat(10, 20, 50, 40);
+    rtf.NowaStrona();
+    rtf.Tekst(10, 10, QStringLiteral("Druga strona"));
+    rtf.Zapisz(plik);
+    // unrtf's text output knows ASCII only; its HTML carries every letter as an entity.
+    const QString tekst = QTextDocumentFragment::fromHtml(Uruchom(QStringLiteral("unrtf"), {QStringLiteral("--html"), plik})).toPlainText();
+    EXPECT_TRUE(tekst.contains(QStringLiteral("Zażółć {gęślą} jaźń"))) << tekst.toStdString();
+    EXPECT_TRUE(tekst.contains(QStringLiteral("Druga strona"))) << tekst.toStdString();
+    QFile f(plik);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray zawartosc = f.readAll();
+    EXPECT_TRUE(zawartosc.contains("\\paperw11906\\paperh16838"));
+    EXPECT_TRUE(zawartosc.contains("\\page"));
+}
+
+} // namespace

@@ -1,0 +1,478 @@
+#include "print/devices/printer/AllPrinters.h"
+
+#include "foundation/mail/WyslijEmail.h"
+#include "foundation/messages/komunikaty.h"
+#include "platform/desktop/DesktopLauncher.h"
+#include "platform/printers/Printers.h"
+#include "platform/writers/DbfWriter.h"
+#include "platform/writers/RtfPaintDevice.h"
+#include "platform/writers/RtfWriter.h"
+#include "print/devices/pdf/ExportToPdf.h"
+#include "print/devices/printer/CupsPrinters.h"
+#include "print/devices/printer/EkranForm.h"
+#include "print/devices/printer/PrinterPort.h"
+
+#include <QCoreApplication>
+#include <QFontDatabase>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPrinter>
+#include <QPrinterInfo>
+
+#include <cmath>
+
+namespace PrinterTexts {
+const QString SInvalidPrinter = QStringLiteral("Wybrano nieprawidłową drukarkę");
+const QString SNotPrinting = QStringLiteral("Drukarka aktualnie nie drukuje");
+const QString SPrinting = QStringLiteral("Trwa drukowanie...");
+const QString SInvalidPrinterOp = QStringLiteral("Operacja nie jest obsługiwana przez wybraną drukarkę");
+const QString SPrinterIndexError = QStringLiteral("Indeks drukarki jest poza zakresem");
+const QString SNoDefaultPrinter = QStringLiteral("Nie wybrano drukarki domyślnej");
+} // namespace PrinterTexts
+
+QStringList TMailWydrukow::AdresaciZNazwa() const
+{
+    if (Nazwa.trimmed().isEmpty())
+        return Adresaci;
+    // Quoted, so that a comma or a dot in the name does not split the address list; the characters that
+    // would end the quoting or the address are left out.
+    QString nazwa = Nazwa.trimmed();
+    nazwa.remove(u'"').remove(u'\\').remove(u'<').remove(u'>');
+    QStringList wynik;
+    for (const QString& adres : Adresaci)
+        wynik << u'"' + nazwa + QStringLiteral("\" <") + adres + u'>';
+    return wynik;
+}
+
+TUstawPocztyWydrukow UstawPocztyWydrukowHook;
+
+namespace {
+
+bool JestPulpit() { return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"); }
+
+void WyslijPrzezSmtp(const TMailWydrukow& mail)
+{
+    if (!UstawPocztyWydrukowHook)
+        throw Exception(QStringLiteral("Nie można wysłać wydruków e-mailem: brak pulpitu z programem pocztowym i brak ustawień serwera poczty."));
+    TWyslijeMail wyslij;
+    UstawPocztyWydrukowHook(wyslij);
+    wyslij.SetDoAdres(mail.AdresaciZNazwa().join(QStringLiteral(", ")));
+    wyslij.SetTemat(mail.Temat);
+    for (const QString& zalacznik : mail.Zalaczniki)
+        wyslij.Zalacznik().Add(zalacznik);
+    QString wynik;
+    if (!wyslij.WyslijMail(wynik))
+        throw Exception(QStringLiteral("Nie udało się wysłać wydruków e-mailem: ") + wynik);
+}
+
+} // namespace
+
+TWyslijMailWydrukow WyslijMailWydrukowHook = [](const TMailWydrukow& mail) {
+    if (JestPulpit())
+        DesktopLauncher::ComposeMail(mail.Temat, mail.AdresaciZNazwa(), mail.Zalaczniki);
+    else
+        WyslijPrzezSmtp(mail);
+};
+
+namespace {
+
+// Round(length × ratio) of two print lengths, halves to even.
+int Iloczyn(TPrintLength a, TPrintLength b) { return TAllPrinter::Zaokraglij(a * b); }
+
+TPrintLength Dlugosc(double v) { return TPrintLength::FromDouble(v); }
+
+} // namespace
+
+TAllPrinter::TAllPrinter()
+{
+    Czcionka.nazwa = QStringLiteral("Times New Roman");
+    Czcionka.size = 10;
+    AktKody.Czcionka = Czcionka;
+    AktKody.zag = 1;
+    AktKody.AlignWLinii = 4;
+    FGifBitmap = QImage(1, 1, QImage::Format_RGB32);
+}
+
+TAllPrinter::~TAllPrinter()
+{
+    try {
+        EndDoc();
+    } catch (const std::exception&) {
+        // The process is ending; an unfinished job cannot be reported any more.
+    }
+    FRysownik.reset();
+    // The process's printer outlives the application object: a window can no longer be destroyed then.
+    if (!QCoreApplication::instance())
+        static_cast<void>(FPodglad.release());
+}
+
+TAllPrinter& AllPrinter()
+{
+    static TAllPrinter printer;
+    return printer;
+}
+
+int TAllPrinter::Zaokraglij(TPrintLength wartosc)
+{
+    const int64_t raw = wartosc.Raw();
+    int64_t calosc = raw / 10000;
+    int64_t reszta = raw % 10000;
+    if (reszta < 0) {
+        reszta += 10000;
+        --calosc;
+    }
+    if (reszta > 5000 || (reszta == 5000 && (calosc & 1)))
+        ++calosc;
+    return int(calosc);
+}
+
+void TAllPrinter::SetRodzajDrukowania(TRodzajDrukowania value)
+{
+    if (value == FRodzaj)
+        return;
+    if (FPrinting && !PominSprawdzanieIsPrinting)
+        throw Exception(QStringLiteral("Nie wolno zmieniać rodzaju drukowania podczas druku."));
+    FRodzaj = value;
+}
+
+const QStringList& TAllPrinter::Printers()
+{
+    if (!FListaZbudowana) {
+        FDrukarki = CupsPrinters::Lista();
+        FNazwyDrukarek.clear();
+        for (const TPrinterDevice& d : FDrukarki)
+            FNazwyDrukarek << d.Device;
+        FListaZbudowana = true;
+    }
+    return FNazwyDrukarek;
+}
+
+const QList<TPrinterDevice>& TAllPrinter::PrinterDevices()
+{
+    Printers();
+    return FDrukarki;
+}
+
+void TAllPrinter::WybierzDomyslna()
+{
+    const QString nazwa = CupsPrinters::Domyslna();
+    const QList<TPrinterDevice>& lista = PrinterDevices();
+    for (const TPrinterDevice& d : lista) {
+        if (!nazwa.isEmpty() && d.Device.compare(nazwa, Qt::CaseInsensitive) == 0) {
+            SetPrinter(d.Device, d.Driver, d.Port);
+            return;
+        }
+    }
+    Inf(QStringLiteral("Nie ma ustawionej drukarki domyślnej."), 100);
+    ::Abort();
+}
+
+int TAllPrinter::PrinterIndex()
+{
+    if (FPrinterIndex == -1)
+        WybierzDomyslna();
+    return FPrinterIndex;
+}
+
+void TAllPrinter::SetPrinterIndex(int value)
+{
+    if (FPrinting)
+        throw EPrinter(PrinterTexts::SPrinting);
+    if (value == -1) {
+        WybierzDomyslna();
+        FPrinterIndex = -1;
+        return;
+    }
+    if (value < 0 || value >= Printers().size())
+        throw EPrinter(PrinterTexts::SPrinterIndexError);
+    const TPrinterDevice d = FDrukarki[value];
+    SetPrinter(d.Device, d.Driver, d.Port);
+}
+
+void TAllPrinter::GetPrinter(QString& ADevice, QString& ADriver, QString& APort)
+{
+    const TPrinterDevice d = PrinterDevices().value(PrinterIndex());
+    ADevice = d.Device;
+    ADriver = d.Driver;
+    APort = d.Port;
+}
+
+void TAllPrinter::SetPrinter(const QString& ADevice, const QString& ADriver, const QString& APort)
+{
+    if (FPrinting)
+        throw EPrinter(PrinterTexts::SPrinting);
+    FFonty.clear();
+    PrzejdzDoNoHandle();
+    Printers();
+    int indeks = -1;
+    for (int i = 0; i < FDrukarki.size(); ++i) {
+        if (FDrukarki[i].Device == ADevice && (FDrukarki[i].Port.isEmpty() || FDrukarki[i].Port == APort)) {
+            FDrukarki[i].Port = APort;
+            indeks = i;
+            break;
+        }
+    }
+    if (indeks < 0) {
+        FDrukarki.append({ADriver, ADevice, APort});
+        FNazwyDrukarek << ADevice;
+        indeks = int(FDrukarki.size()) - 1;
+    }
+    FPrinterIndex = indeks;
+    Printer().SelectByName(ADevice);
+    const QPrinterInfo info = QPrinterInfo::printerInfo(ADevice);
+    FMaDevMode = !info.isNull();
+    FCapabilities = FMaDevMode ? TPrinterCapabilities(pcCopies | pcOrientation | pcCollation) : 0;
+    if (FMaDevMode) {
+        FOrientacja = poPortrait;
+        FPaperSize = info.defaultPageSize().windowsId();
+        FKopie = 1;
+    }
+}
+
+void TAllPrinter::ZapewnijDrukarke()
+{
+    // Measuring falls back to a plain A4 page when CUPS names no default, so that file outputs work on
+    // machines without printers; only an explicit read of the index asks for the default.
+    if (FPrinterIndex != -1)
+        return;
+    const QString nazwa = CupsPrinters::Domyslna();
+    for (const TPrinterDevice& d : PrinterDevices())
+        if (!nazwa.isEmpty() && d.Device.compare(nazwa, Qt::CaseInsensitive) == 0) {
+            SetPrinter(d.Device, d.Driver, d.Port);
+            return;
+        }
+}
+
+void TAllPrinter::PrzejdzDoIC()
+{
+    if (FState != TPrinterState::psNoHandle)
+        return;
+    ZapewnijDrukarke();
+    if (FPrinterIndex >= 0) {
+        FPrinter = std::make_unique<QPrinter>(QPrinterInfo::printerInfo(FDrukarki[FPrinterIndex].Device), QPrinter::HighResolution);
+        if (!FPrinter->isValid()) {
+            FPrinter.reset();
+            throw EPrinter(PrinterTexts::SInvalidPrinter);
+        }
+        if (QPageSize::id(FPaperSize) != QPageSize::Custom)
+            FPrinter->setPageSize(QPageSize(QPageSize::id(FPaperSize)));
+        FPrinter->setPageOrientation(FOrientacja == poLandscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+        FPrinter->setCopyCount(FKopie);
+    }
+    FState = TPrinterState::psHandleIC;
+}
+
+void TAllPrinter::PrzejdzDoDC()
+{
+    PrzejdzDoIC();
+    if (!FPrinter)
+        throw EPrinter(PrinterTexts::SInvalidPrinter);
+    FState = TPrinterState::psHandleDC;
+}
+
+void TAllPrinter::PrzejdzDoNoHandle()
+{
+    if (FState == TPrinterState::psNoHandle)
+        return;
+    if (FPrinting)
+        throw EPrinter(PrinterTexts::SPrinting);
+    if (FRodzaj == rdGraficzny)
+        FRysownik.reset();
+    FPrinter.reset();
+    FState = TPrinterState::psNoHandle;
+}
+
+TAllPrinter::TCaps TAllPrinter::Caps()
+{
+    PrzejdzDoIC();
+    TCaps caps;
+    if (!FPrinter) {
+        if (FOrientacja == poLandscape) {
+            std::swap(caps.HorzSize, caps.VertSize);
+            std::swap(caps.HorzRes, caps.VertRes);
+            std::swap(caps.PhysicalWidth, caps.PhysicalHeight);
+        }
+        return caps;
+    }
+    const QRectF papier = FPrinter->paperRect(QPrinter::DevicePixel);
+    const QRectF strona = FPrinter->pageRect(QPrinter::DevicePixel);
+    const QRectF stronaMM = FPrinter->pageRect(QPrinter::Millimeter);
+    caps.HorzSize = int(std::lround(stronaMM.width()));
+    caps.VertSize = int(std::lround(stronaMM.height()));
+    caps.HorzRes = int(std::lround(strona.width()));
+    caps.VertRes = int(std::lround(strona.height()));
+    caps.PhysicalWidth = int(std::lround(papier.width()));
+    caps.PhysicalHeight = int(std::lround(papier.height()));
+    caps.PhysicalOffsetX = int(std::lround(strona.left() - papier.left()));
+    caps.PhysicalOffsetY = int(std::lround(strona.top() - papier.top()));
+    caps.LogPixelsY = FPrinter->resolution();
+    return caps;
+}
+
+TPrinterOrientation TAllPrinter::Orientation()
+{
+    ZapewnijDrukarke();
+    if (!FMaDevMode)
+        throw EPrinter(PrinterTexts::SInvalidPrinterOp);
+    return FOrientacja;
+}
+
+void TAllPrinter::SetOrientation(TPrinterOrientation value)
+{
+    if (FKilkaDokumentow && FKilkaRozpoczete)
+        return;
+    if (FPrinting)
+        throw EPrinter(PrinterTexts::SPrinting);
+    ZapewnijDrukarke();
+    if (!FMaDevMode && FPrinterIndex >= 0)
+        throw EPrinter(PrinterTexts::SInvalidPrinterOp);
+    PrzejdzDoNoHandle();
+    FOrientacja = value;
+}
+
+int TAllPrinter::PaperSize()
+{
+    ZapewnijDrukarke();
+    if (!FMaDevMode)
+        throw EPrinter(PrinterTexts::SInvalidPrinterOp);
+    return FPaperSize;
+}
+
+void TAllPrinter::SetPaperSize(int value)
+{
+    if (FKilkaDokumentow && FKilkaRozpoczete)
+        return;
+    if (FPrinting)
+        throw EPrinter(PrinterTexts::SPrinting);
+    ZapewnijDrukarke();
+    if (!FMaDevMode)
+        throw EPrinter(PrinterTexts::SInvalidPrinterOp);
+    PrzejdzDoNoHandle();
+    FPaperSize = value;
+}
+
+int TAllPrinter::Copies()
+{
+    ZapewnijDrukarke();
+    if (!FMaDevMode)
+        throw EPrinter(PrinterTexts::SInvalidPrinterOp);
+    return FKopie;
+}
+
+void TAllPrinter::SetCopies(int value)
+{
+    if (FPrinting)
+        throw EPrinter(PrinterTexts::SPrinting);
+    ZapewnijDrukarke();
+    if (!FMaDevMode)
+        throw EPrinter(PrinterTexts::SInvalidPrinterOp);
+    PrzejdzDoNoHandle();
+    FKopie = value;
+}
+
+int TAllPrinter::PageWidth() { return Caps().HorzRes; }
+
+int TAllPrinter::PageHeight() { return Caps().VertRes; }
+
+int TAllPrinter::GetSzerokoscMMZDrivera() { return Caps().HorzSize; }
+
+QStringList TAllPrinter::Fonts()
+{
+    if (FFonty.isEmpty())
+        FFonty = QFontDatabase::families();
+    return FFonty;
+}
+
+int TAllPrinter::GetDPIDrukarki()
+{
+    if (Printers().isEmpty())
+        return 600;
+    const int dpi = Caps().LogPixelsY;
+    return dpi == 0 ? 600 : dpi;
+}
+
+void TAllPrinter::StandardFont()
+{
+    RozmiarStandart = true;
+    KolorStandart = true;
+    FontStandart = true;
+    ZagStandart = true;
+}
+
+void TAllPrinter::UstawPapier()
+{
+    const TCaps caps = Caps();
+    Tpapier& p = Papier;
+    p.WysokoscMM = TPrintLength(caps.VertSize);
+    p.SzerokoscMM = TPrintLength(caps.HorzSize);
+    p.WysokoscPKT = uint16_t(caps.VertRes);
+    p.SzerokoscPKT = uint16_t(caps.HorzRes);
+    p.pktNaMmWys = TPrintLength(caps.VertRes) / p.WysokoscMM;
+    p.pktNaMmSzer = TPrintLength(caps.HorzRes) / p.SzerokoscMM;
+    const TPrintLength dziesiec(10);
+    auto fizyczneOffsety = [&] {
+        p.MarLewyFiz = TPrintLength(caps.PhysicalOffsetX) / p.pktNaMmSzer;
+        p.MarGornyFiz = TPrintLength(caps.PhysicalOffsetY) / p.pktNaMmWys;
+    };
+    auto calaKartka = [&] {
+        p.CalWysPkt = uint16_t(caps.PhysicalHeight);
+        p.CalSzerPkt = uint16_t(caps.PhysicalWidth);
+        p.CalWysMM = TPrintLength(Zaokraglij(TPrintLength(p.CalWysPkt) / p.pktNaMmWys));
+        p.CalSzerMM = TPrintLength(Zaokraglij(TPrintLength(p.CalSzerPkt) / p.pktNaMmSzer));
+        fizyczneOffsety();
+    };
+    switch (FRodzaj) {
+    case rdTekstowy:
+    case rdDoPortu:
+    case rdDoPlikuTxt:
+    case rdNaEkranTxt:
+        p.WysokoscMM = WysTekst;
+        p.SzerokoscMM = SzerTekst;
+        p.iloscLiniiTxt = uint16_t((p.WysokoscMM / Dlugosc(25.4) * TPrintLength(DrukLpi8 ? 8 : 6)).Trunc());
+        p.WysLiniiTxtMM = DrukLpi8 ? Dlugosc(3.175) : Dlugosc(4.2333);
+        p.CalWysMM = p.WysokoscMM + dziesiec;
+        p.CalSzerMM = p.SzerokoscMM + dziesiec;
+        p.CalWysPkt = uint16_t(Iloczyn(p.CalWysMM, p.pktNaMmWys));
+        p.CalSzerPkt = uint16_t(Iloczyn(p.CalSzerMM, p.pktNaMmSzer));
+        p.MarLewyFiz = TPrintLength(5);
+        p.MarGornyFiz = TPrintLength(5);
+        break;
+    case rdGIF:
+        p.WysokoscPKT = uint16_t((p.WysokoscMM * TPrintLength(96) / Dlugosc(25.4)).Trunc());
+        p.SzerokoscPKT = uint16_t((p.SzerokoscMM * TPrintLength(96) / Dlugosc(25.4)).Trunc());
+        p.pktNaMmWys = Dlugosc(3.7795);
+        p.pktNaMmSzer = Dlugosc(3.7795);
+        p.CalWysMM = p.WysokoscMM + dziesiec;
+        p.CalSzerMM = p.SzerokoscMM + dziesiec;
+        p.CalWysPkt = uint16_t(Iloczyn(p.CalWysMM, p.pktNaMmWys));
+        p.CalSzerPkt = uint16_t(Iloczyn(p.CalSzerMM, p.pktNaMmSzer));
+        // The printer's offsets at the GIF's own resolution.
+        fizyczneOffsety();
+        WyczyscGif();
+        break;
+    case rdPDF:
+        p.pktNaMmWysOrg = p.pktNaMmWys;
+        p.pktNaMmSzerOrg = p.pktNaMmSzer;
+        calaKartka();
+        p.WysokoscPKT = uint16_t((p.WysokoscMM * TPrintLength(72) / Dlugosc(25.4)).Trunc());
+        p.SzerokoscPKT = uint16_t((p.SzerokoscMM * TPrintLength(72) / Dlugosc(25.4)).Trunc());
+        p.pktNaMmWys = Dlugosc(2.8346);
+        p.pktNaMmSzer = Dlugosc(2.8346);
+        p.CalWysPkt = uint16_t(Iloczyn(p.CalWysMM, p.pktNaMmWys));
+        p.CalSzerPkt = uint16_t(Iloczyn(p.CalSzerMM, p.pktNaMmSzer));
+        break;
+    case rdRTF:
+        p.WysokoscMM = TPrintLength(297);
+        p.SzerokoscMM = TPrintLength(210);
+        p.WysokoscPKT = 1400;
+        p.SzerokoscPKT = 900;
+        p.pktNaMmWys = TPrintLength(1400) / TPrintLength(297);
+        p.pktNaMmSzer = TPrintLength(900) / TPrintLength(210);
+        calaKartka();
+        break;
+    default: calaKartka(); break;
+    }
+    p.SzerokoscMargMM = p.SzerokoscMM - TPrintLength(p.MarginesLewyMM) - TPrintLength(p.MarginesPrawyMM);
+    p.WysokoscMargMM = p.WysokoscMM - TPrintLength(p.MarginesDolnyMM) - TPrintLength(p.MarginesGornyMM);
+}

@@ -1,0 +1,422 @@
+#pragma once
+
+#include "platform/rtl/Exception.h"
+#include "print/devices/printer/AllPrinterTypes.h"
+
+#include <QByteArray>
+#include <QColor>
+#include <QFile>
+#include <QFont>
+#include <QImage>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+class QPainter;
+class QPaintDevice;
+class QPrinter;
+class TCupsRawJob;
+class TDbfWriter;
+class TEkranForm;
+class TExportToPdf;
+class TPrinterPort;
+class TRtfPaintDevice;
+class TWyslijeMail;
+class TRtfWriter;
+
+// The printer errors, with the platform's printer texts.
+class EPrinter : public Exception {
+    using Exception::Exception;
+};
+
+namespace PrinterTexts {
+extern const QString SInvalidPrinter;
+extern const QString SNotPrinting;
+extern const QString SPrinting;
+extern const QString SInvalidPrinterOp;
+extern const QString SPrinterIndexError;
+extern const QString SNoDefaultPrinter;
+} // namespace PrinterTexts
+
+// A mail of printouts: recipients, subject and the attached files.
+struct TMailWydrukow {
+    QStringList Adresaci;
+    QString Nazwa;
+    QString Temat;
+    QStringList Zalaczniki;
+    bool PokazOkno = false;
+
+    // Every recipient as "name <address>" (the address alone without a name).
+    QStringList AdresaciZNazwa() const;
+};
+
+// Sends a mail of printouts; raises on failure. The default hands it to the desktop's mail client, or,
+// where no desktop session runs, to the SMTP sender set up by UstawPocztyWydrukowHook.
+using TWyslijMailWydrukow = std::function<void(const TMailWydrukow&)>;
+extern TWyslijMailWydrukow WyslijMailWydrukowHook;
+
+// Gives the SMTP sender the program's mail server: host, port, login and sender address. Filled by the
+// program that keeps the mail settings; without it mail cannot go where no desktop runs.
+using TUstawPocztyWydrukow = std::function<void(TWyslijeMail&)>;
+extern TUstawPocztyWydrukow UstawPocztyWydrukowHook;
+
+using TStringEvent = std::function<void(QString& nazwa)>;
+using TMailEvent = std::function<void(QString& adres, QString& nazwa, QString& temat)>;
+using TOnSprPrawDrukEvent = std::function<void(QObject* sender, bool& wolno)>;
+
+// The single output device of the line reports and the older printing code: printers through CUPS
+// (drawn, or raw text bytes), text printers on a port, text, DBF, sheet, GIF, PDF and RTF files and the
+// preview window. Lengths are millimetres with four decimals. Main thread only.
+class TAllPrinter {
+public:
+    TAllPrinter();
+    ~TAllPrinter();
+    TAllPrinter(const TAllPrinter&) = delete;
+    TAllPrinter& operator=(const TAllPrinter&) = delete;
+
+    // Public fields, set by the callers.
+    bool DrukLpi8 = false;
+    TPorty Port = TPorty::portUnknown;
+    TPolskieZnaki PolskieZnaki = TPolskieZnaki::Latin;
+    bool BierzZmienneWkontekscieKartki = false;
+    QString KatalogPlikow;
+    bool OsadzanieCzcionek = false;
+    QString ZnakArkusza;
+    int RozszerzenieArkusza = 0;
+    Tpapier Papier;
+    TCzcionka PodstawowaCzcionka;
+    TCzcionka Czcionka;
+    TParamPoz AktKody;
+    TKodyDruk KodySterIni;
+    TKodyDruk KodySter;
+    void* PDrukarz = nullptr;
+    bool FontStandart = true;
+    bool KolorStandart = true;
+    bool RozmiarStandart = true;
+    bool ZagStandart = false;
+    bool ZnakTabStaly = false;
+    TPrintLength PodstawaZnakuStalegoTabelki;
+    bool PapierAutomatyczny = false;
+    bool FazaWstepna = true;
+    TEkranForm* FormaPodglad = nullptr;
+    bool PrzerwacDruk = false;
+    bool OminacStrone = false;
+    int IloscStron = 0;
+    int IloscKolumn = 0;
+    int AktStr = 0;
+    int AktKol = 0;
+    TPrintLength WysTekst;
+    TPrintLength SzerTekst;
+    bool stronyWymienione = false;
+    QString Wymienione;
+    QString KolWymienione;
+    TPrintLength OffsetX;
+    TPrintLength OffsetY;
+    TPrintLength Skala;
+    bool FUstawionoFont = false;
+    int ZapSkala = 0;
+    bool DrukNapisJakoZnakWodny = false;
+    QString NapisJakoZnakWodny;
+    int OdcienSzarosciZnakuWodnego = 0;
+    bool fDrukowaniePodKatem = false;
+    bool fCanvasDoObliczen = true;
+    bool PodpiszDokPDF = false;
+    QString PodpisPDFAutor;
+    QString PodpisPDFPowod;
+    int PodpisPDFRodzaj = 0;
+    bool PodpisPDFZPliku = false;
+    QString PodpisPDFZPlikuPath;
+    QString PodpisPDFZPlikuHaslo;
+    bool PodpisPDFZKluczaUsb = false;
+    QString PodpisPDFZKluczaUsbPath;
+    QString KatalogTemp;
+
+    // Output kind; a different kind during a job raises unless the check is switched off.
+    TRodzajDrukowania RodzajDrukowania() const { return FRodzaj; }
+    void SetRodzajDrukowania(TRodzajDrukowania value);
+    bool PominSprawdzanieIsPrinting = false;
+
+    // Printer choice.
+    const QStringList& Printers();
+    const QList<TPrinterDevice>& PrinterDevices();
+    int PrinterIndex();
+    void SetPrinterIndex(int value);
+    void GetPrinter(QString& ADevice, QString& ADriver, QString& APort);
+    void SetPrinter(const QString& ADevice, const QString& ADriver, const QString& APort);
+    TPrinterOrientation Orientation();
+    void SetOrientation(TPrinterOrientation value);
+    int PaperSize();
+    void SetPaperSize(int value);
+    int Copies();
+    void SetCopies(int value);
+    TPrinterCapabilities Capabilities() const { return FCapabilities; }
+    TPrinterState State() const { return FState; }
+    int PageWidth();
+    int PageHeight();
+    QStringList Fonts();
+    int GetSzerokoscMMZDrivera();
+    int GetDPIDrukarki();
+    void StandardFont();
+
+    bool Printing() const { return FPrinting; }
+    void SetPrinting(bool value) { FPrinting = value; }
+    QString Title;
+    bool Aborted() const { return FAborted; }
+    int PageNumber() const { return FPageNumber; }
+    int NrLinii() const { return FNrLinii; }
+    int StanStrony() const { return FStanStrony; }
+
+    // The drawing canvas of the kind: the printer, the GIF page, the preview's page (the one to print on
+    // when set, on the screen kinds), the preview's page at 72 dpi for PDF, the RTF document while a job
+    // writes one.
+    QPainter* Canvas();
+    QPainter* CanvasDoDrukowania() const { return FCanvasDoDrukowania; }
+    void SetCanvasDoDrukowania(QPainter* value) { FCanvasDoDrukowania = value; }
+    // Where PDF text is measured: the preview's page.
+    QPainter* CanvasPDF();
+    TExportToPdf* ExportToPDF() const { return FPdf.get(); }
+    TRtfWriter* ExportToRTF() const { return FRtf.get(); }
+    const QImage& GifBitmap() const { return FGifBitmap; }
+
+    // Text printers.
+    QString AktDruk() const { return FAktDruk; }
+    void SetAktDruk(const QString& value);
+    void czytajKodySterujace(const QString& Drukarka);
+    void ZapiszKodySterujace(const QString& Drukarka);
+    QString GetSharedDir() const;
+    QByteArray TlumaczAnsi(const QByteArray& txt) const;
+    void AddTekst(const QString& txt);
+    void AddTekstBezTl(const QString& txt);
+    void AddLinia(const QString& txt);
+    void AddLiniaBezTl(const QString& txt);
+    void Z1On();
+    void Z2On();
+    void Z3On();
+    void Z4On();
+    void Z5On();
+    void WysokiOn();
+    void WysokiOff();
+    void WytluscOn();
+    void WytluscOff();
+    void RozszerzOn();
+    void RozszerzOff();
+    void PodkreslOn();
+    void PodkreslOff();
+    void PochylOn();
+    void PochylOff();
+    void KodyTextOn();
+    void KodyTextOff();
+    void WykonajZageszczenie(uint8_t Zag);
+    void UstawParametryZAktKody();
+    TPrintLength GetDlZnaku(uint8_t zag) const;
+    int obliczIloscLiniiNaStronie() const;
+    const QByteArray& BuforStrony() const { return FBufor; }
+
+    // Geometry, fonts and drawing in millimetres.
+    void UstawPapier();
+    void ZmienFont(const QString& nazwa, uint8_t size, int32_t Kolor);
+    void ZmienFontNiestandartowy(const QString& nazwa, uint8_t size, int32_t Kolor);
+    void ZmienFontPodstawowy(const QString& nazwa, uint8_t size, int32_t Kolor);
+    void ObliczFont();
+    void ParamTekstu(const QString& poz, TPrintLength& Szer, TPrintLength& wys, TPrintLength& wysBazy);
+    TPrintLength PktNaMMSzer() const;
+    TPrintLength PktNaMMWys() const;
+    void ZamienMMtoPKT(TPrintLength& X, TPrintLength& Y) const;
+    void TextOutMm(TPrintLength x, TPrintLength y, const QString& Text);
+    void TextOutMmRight(TPrintLength x, TPrintLength y, const QString& Text);
+    void TextRectMM(TPrintLength x, TPrintLength y, TPrintLength szer, TPrintLength wys, const QString& Tekst,
+                    const QString& ZNAKI, const QString& typ);
+    void WyswietlTekstOSzerokosci(TPrintLength X, TPrintLength Y, TPrintLength Szer, const QString& Text);
+    void WriteKat(const QString& tekst, TPrintLength kat, TPrintLength x, TPrintLength y, const QString& NazwaFontu,
+                  int rozmiarCzionki);
+    void LineMM(TPrintLength x, TPrintLength y, TPrintLength x1, TPrintLength y1);
+    void RectangleMM(TPrintLength x, TPrintLength y, TPrintLength x1, TPrintLength y1);
+    void EllipseMM(TPrintLength x, TPrintLength y, TPrintLength x1, TPrintLength y1);
+    void BmpMM(const QImage& Bitmap, TPrintLength x, TPrintLength y, TPrintLength szer, TPrintLength wys);
+    TPrintLength penWidthMM() const { return FPenWidthMM; }
+    void SetPenWidthMM(TPrintLength value);
+    QColor& Brush() { return FBrush; }
+    void PrintZnakWodny();
+    // mm to device units, halves to even.
+    static int Zaokraglij(TPrintLength wartosc);
+    bool ZastosujCanvasDrukarkiDoObliczen = false;
+    bool ToDokumDruk = false;
+    bool PitToPDF = false;
+
+    // Job and page lifecycle.
+    void PrzygotujDaneDrukarki();
+    void BeginDoc();
+    void NewPage();
+    void NowaStrona(bool CheckLandScape, bool MaBycLandScape);
+    void EndDoc();
+    void Abort();
+    void WlaczKilkaDokumentowRazem();
+    void WydrukujKilkaDokumentowRazem();
+    void UruchomWydrukZpodgladu();
+    void ZakonczWydrukZpodgladu();
+    void PokazEkran();
+    void UstawStrone(int iloscStr, int IloscKol, int aAktStr, int aAktKol);
+    bool WasPrintedOnPodglad = false;
+
+    // Files and mail.
+    QString GetNazwaTXT();
+    QString GetNazwaArkusz();
+    QString GetNazwaDBF();
+    QString GetNazwaPDF();
+    QString GetNazwaRTF();
+    QString GetGifName(int aPageNumber);
+    QString GetNrWydr() const;
+    void Dbf_StworzPlik();
+    void Dbf_AddKolumne(const QString& Nazwa, char Typ, int Size);
+    bool JestBDECreateTable();
+    void DBF_DodajRekord(const QString& tekst);
+    void WlaczPaczkeEmail();
+    bool WyslijPaczkeEmail();
+    bool WieleWydrukowEmail() const { return FGlebokoscPaczki > 0; }
+    bool WyslijMailem(const QString& aAdres, const QString& aNazwa, bool aShowWindow);
+    bool TerazWydrukDoEmail() const { return FTerazWydrukDoEmail; }
+    void SetTerazWydrukDoEmail(bool value);
+    bool NiePokazujInfoPowstalePliki() const { return FNiePokazujInfo; }
+    void SetNiePokazujInfoPowstalePliki(bool value);
+    QStringList& ListMailFile() { return FZapiszPlikBezWysylania ? FListaMailZapis : FListaMail; }
+    QStringList& PrintListFile() { return FPrintListFile; }
+    const QString& UtworzonePliki() const { return FUtworzonePliki; }
+    bool DopiszDoIstniejacegoPliku = false;
+    bool NazwaPlikuJestUnikalna = false;
+    bool ZapiszPlikBezWysylania() const { return FZapiszPlikBezWysylania; }
+    void SetZapiszPlikBezWysylania(bool value) { FZapiszPlikBezWysylania = value; }
+    bool UsunZalacznikiZDysku = false;
+    bool WyslacPomimoBrakuAdresu = true;
+    TMailEvent onEmail;
+    TStringEvent onNazwaPliku;
+    TOnSprPrawDrukEvent OnSprPrawDoMail;
+    // The signature box: written in millimetres, read in PDF points.
+    void SetPodpisPDFSzerokosc(int mm) { FPodpisSzer = mm; }
+    void SetPodpisPDFWysokosc(int mm) { FPodpisWys = mm; }
+    void SetPodpisPDFMarginesGorny(int mm) { FPodpisMargGorny = mm; }
+    void SetPodpisPDFMarginesBoczny(int mm) { FPodpisMargBoczny = mm; }
+    int PodpisPDFSzerokosc() const;
+    int PodpisPDFWysokosc() const;
+    int PodpisPDFMarginesGorny() const;
+    int PodpisPDFMarginesBoczny() const;
+
+private:
+    // What a device context reports: sizes in mm and pixels, physical page and offsets, resolution.
+    struct TCaps {
+        int HorzSize = 210;
+        int VertSize = 297;
+        int HorzRes = 4960;
+        int VertRes = 7015;
+        int PhysicalWidth = 4960;
+        int PhysicalHeight = 7015;
+        int PhysicalOffsetX = 0;
+        int PhysicalOffsetY = 0;
+        int LogPixelsY = 600;
+    };
+    TCaps Caps();
+    void ZapewnijDrukarke();
+    void PrzejdzDoIC();
+    void PrzejdzDoDC();
+    void PrzejdzDoNoHandle();
+    void WybierzDomyslna();
+    bool TekstowyRodzaj() const { return FRodzaj >= rdTekstowy && FRodzaj <= rdDoPlikuTxt; }
+    bool EkranRodzaj() const { return FRodzaj == rdNaEkran || FRodzaj == rdNaEkranTxt; }
+    void ResetFontu();
+    void PodgladPrzygotuj();
+    void ZapewnijPodglad();
+    void StartZadania();
+    void ResetZadania();
+    void KodyStartu();
+    void Emituj(const QString& kod);
+    void WyslijBufor();
+    void ZapiszDoPortu();
+    void OtworzPort();
+    void ZapiszPlik(const QByteArray& bajty, bool flush);
+    void UstawStylKanwy(int styl, bool wlacz);
+    // The painters the current font reaches: the kind's canvas and, on the screen kinds, the one to print on.
+    QList<QPainter*> AktywneKanwy() const;
+    // Windows colours are 0x00BBGGRR.
+    static QColor KolorWin(int32_t kolor);
+    QFont FontKanwy() const;
+    QFont FontPodKatem(const QString& NazwaFontu, int rozmiarCzionki, const QPaintDevice* urzadzenie) const;
+    void UstawFontKanwy();
+    QPaintDevice* UrzadzenieMiary();
+    TPrintLength PrzesunX(TPrintLength x) const;
+    TPrintLength PrzesunY(TPrintLength y) const;
+    double NaPunktyX(TPrintLength x) const;
+    double NaPunktyY(TPrintLength y) const;
+    double WspolczynnikX() const;
+    double WspolczynnikY() const;
+    void OtworzRysownik();
+    void ZamknijRysownik();
+    void ZapiszStroneGif();
+    void WyczyscGif();
+    QString NazwaBazowa();
+    QString WolnaNazwa(const QString& nazwa, bool gif);
+    QString KatalogWynikow(bool temp);
+    void ZapiszPowstalyPlik(const QString& nazwa, bool gif, bool dbf);
+    void KomunikatPowstalePliki();
+    bool WyslijPaczke(const QString& aAdres, const QString& aNazwa, bool aShowWindow);
+    void PodpiszPdf();
+
+    TRodzajDrukowania FRodzaj = rdGraficzny;
+    QStringList FNazwyDrukarek;
+    QList<TPrinterDevice> FDrukarki;
+    bool FListaZbudowana = false;
+    int FPrinterIndex = -1;
+    bool FMaDevMode = false;
+    TPrinterOrientation FOrientacja = poPortrait;
+    int FPaperSize = 9;
+    int FKopie = 1;
+    TPrinterCapabilities FCapabilities = 0;
+    TPrinterState FState = TPrinterState::psNoHandle;
+    std::unique_ptr<QPrinter> FPrinter;
+    std::unique_ptr<QPainter> FRysownik;
+    QStringList FFonty;
+    bool FPrinting = false;
+    bool FAborted = false;
+    int FPageNumber = 0;
+    int FPortTimeout = 10000;
+    std::unique_ptr<TPrinterPort> FPort;
+    std::unique_ptr<TCupsRawJob> FRawJob;
+    QByteArray FBufor;
+    QFile FPlikTxt;
+    std::unique_ptr<TDbfWriter> FDbf;
+    QString FNazwaDbf;
+    QImage FGifBitmap;
+    std::unique_ptr<TExportToPdf> FPdf;
+    std::unique_ptr<TRtfWriter> FRtf;
+    std::unique_ptr<TRtfPaintDevice> FRtfKanwa;
+    QPainter* FCanvasDoDrukowania = nullptr;
+    QString FNazwaRtf;
+    std::unique_ptr<TEkranForm> FPodglad;
+    int FNrLinii = 1;
+    int FStanStrony = 0;
+    int FStanStronyZapisany = 0;
+    QString FAktDruk;
+    QString FUtworzonePliki;
+    QStringList FPrintListFile;
+    QStringList FListaMail;
+    QStringList FListaMailZapis;
+    bool FTerazWydrukDoEmail = false;
+    bool FNiePokazujInfo = false;
+    bool FZapiszPlikBezWysylania = false;
+    int FGlebokoscPaczki = 0;
+    int FNrWydruku = 0;
+    TPrintLength FPenWidthMM;
+    QColor FBrush = Qt::white;
+    QFont FFontKanwy;
+    QColor FKolorKanwy = Qt::black;
+    bool FKilkaDokumentow = false;
+    bool FKilkaRozpoczete = false;
+    int FPodpisSzer = 0;
+    int FPodpisWys = 0;
+    int FPodpisMargGorny = 0;
+    int FPodpisMargBoczny = 0;
+};
+
+// The one multi-output printer of the process, made on first use.
+TAllPrinter& AllPrinter();

@@ -1,0 +1,297 @@
+#include "print/devices/printer/AllPrinters.h"
+
+#include "foundation/messages/komunikaty.h"
+#include "foundation/toolbox/GlobalFiles.h"
+#include "platform/rtl/GifEncoder.h"
+#include "platform/writers/DbfWriter.h"
+#include "print/devices/pdf/ExportToPdf.h"
+#include "print/devices/printer/KodyDruk.h"
+
+#include <QDir>
+#include <QFile>
+#include <QPainter>
+#include <QSaveFile>
+
+namespace {
+
+// How many numbered names a free name may try.
+constexpr int IleNazw = 25;
+
+// The process-wide counter of base names.
+int& LicznikPlikow()
+{
+    static int licznik = 1;
+    return licznik;
+}
+
+} // namespace
+
+QString TAllPrinter::GetNrWydr() const
+{
+    if (NazwaPlikuJestUnikalna)
+        return QString();
+    QString nr;
+    if (WieleWydrukowEmail())
+        nr = u'_' + QString::number(FNrWydruku);
+    return nr + u'_' + QString::number(LicznikPlikow());
+}
+
+QString TAllPrinter::NazwaBazowa()
+{
+    QString nazwa = QStringLiteral("Wydruk");
+    if (onNazwaPliku)
+        onNazwaPliku(nazwa);
+    if (NazwaPlikuJestUnikalna)
+        return nazwa;
+    if (WieleWydrukowEmail())
+        nazwa += u'_' + QString::number(FNrWydruku);
+    nazwa += u'_' + QString::number(LicznikPlikow()++);
+    return nazwa;
+}
+
+QString TAllPrinter::KatalogWynikow(bool temp)
+{
+    if (KatalogPlikow.isEmpty() && temp)
+        KatalogPlikow = QDir::tempPath();
+    if (!KatalogPlikow.isEmpty())
+        QDir().mkpath(KatalogPlikow);
+    return KatalogPlikow;
+}
+
+QString TAllPrinter::WolnaNazwa(const QString& nazwa, bool gif)
+{
+    const QString katalog = KatalogPlikow;
+    QString wynik;
+    if (Global::UniqueFileNameNumber(katalog, nazwa, IleNazw, wynik))
+        return wynik;
+    if (gif) {
+        BladOk(QStringLiteral("Nie można było utworzyć nowego pliku: ^") + wynik + u'^'
+                   + QStringLiteral("Podczas wysyłania emaila załączony może być poprzednia wersja."),
+               100);
+        return wynik;
+    }
+    BladOk(QStringLiteral("Nie można utworzyć pliku: ^") + wynik, 100);
+    ::Abort();
+}
+
+QString TAllPrinter::GetNazwaTXT()
+{
+    KatalogWynikow(false);
+    const QString nazwa = NazwaBazowa() + QStringLiteral(".txt");
+    if (DopiszDoIstniejacegoPliku)
+        return Global::JoinPath(KatalogPlikow, nazwa);
+    return WolnaNazwa(nazwa, false);
+}
+
+QString TAllPrinter::GetNazwaArkusz()
+{
+    KatalogWynikow(false);
+    const QString rozszerzenie = RozszerzenieArkusza == 0 ? QStringLiteral("csv") : RozszerzenieArkusza == 2 ? QStringLiteral("ark") : QStringLiteral("txt");
+    return Global::JoinPath(KatalogPlikow, NazwaBazowa() + u'.' + rozszerzenie);
+}
+
+QString TAllPrinter::GetNazwaDBF()
+{
+    KatalogWynikow(false);
+    return Global::JoinPath(KatalogPlikow, NazwaBazowa() + QStringLiteral(".dbf"));
+}
+
+QString TAllPrinter::GetNazwaPDF()
+{
+    KatalogWynikow(true);
+    return WolnaNazwa(NazwaBazowa() + QStringLiteral(".pdf"), false);
+}
+
+QString TAllPrinter::GetNazwaRTF()
+{
+    KatalogWynikow(true);
+    return WolnaNazwa(NazwaBazowa() + QStringLiteral(".rtf"), false);
+}
+
+QString TAllPrinter::GetGifName(int aPageNumber)
+{
+    KatalogWynikow(false);
+    return WolnaNazwa(NazwaBazowa() + QStringLiteral("_Str") + QString::number(aPageNumber) + QStringLiteral(".GIF"), true);
+}
+
+void TAllPrinter::ZapiszPowstalyPlik(const QString& nazwa, bool gif, bool dbf)
+{
+    if (FTerazWydrukDoEmail) {
+        ListMailFile().append(nazwa);
+        return;
+    }
+    if (dbf)
+        return;
+    if (FNiePokazujInfo) {
+        FPrintListFile.append(nazwa);
+        return;
+    }
+    if (gif && !FUtworzonePliki.isEmpty())
+        FUtworzonePliki += u';' + nazwa;
+    else
+        FUtworzonePliki = nazwa;
+}
+
+void TAllPrinter::KomunikatPowstalePliki()
+{
+    if (FNiePokazujInfo || FTerazWydrukDoEmail || FUtworzonePliki.isEmpty())
+        return;
+    Inf(QStringLiteral("Utworzono pliki:^") + FUtworzonePliki.split(u';').join(u'^'), 100);
+}
+
+void TAllPrinter::SetNiePokazujInfoPowstalePliki(bool value)
+{
+    FNiePokazujInfo = value;
+    FPrintListFile.clear();
+}
+
+void TAllPrinter::SetTerazWydrukDoEmail(bool value)
+{
+    if (value && !WieleWydrukowEmail())
+        ListMailFile().clear();
+    FTerazWydrukDoEmail = value;
+}
+
+void TAllPrinter::WyczyscGif()
+{
+    ZamknijRysownik();
+    FGifBitmap = QImage(std::max<int>(1, Papier.SzerokoscPKT), std::max<int>(1, Papier.WysokoscPKT), QImage::Format_RGB32);
+    FGifBitmap.fill(Qt::white);
+    FGifBitmap.setDotsPerMeterX(3780);
+    FGifBitmap.setDotsPerMeterY(3780);
+}
+
+void TAllPrinter::ZapiszStroneGif()
+{
+    ZamknijRysownik();
+    const QString nazwa = GetGifName(FPageNumber);
+    QSaveFile plik(nazwa);
+    if (!plik.open(QIODevice::WriteOnly))
+        throw EInOutError(QStringLiteral("Nie można utworzyć pliku %1: %2").arg(nazwa, plik.errorString()));
+    const QImage obraz = FGifBitmap.convertToFormat(QImage::Format_ARGB32);
+    const QString blad = GifEncoder::Write(plik, obraz.width(), obraz.height(), [&obraz](int y) {
+        return reinterpret_cast<const uint32_t*>(obraz.constScanLine(y));
+    });
+    if (!blad.isEmpty())
+        throw EInOutError(QStringLiteral("Nie można zapisać pliku %1: %2").arg(nazwa, blad));
+    if (!plik.commit())
+        throw EInOutError(QStringLiteral("Nie można zapisać pliku %1: %2").arg(nazwa, plik.errorString()));
+    ZapiszPowstalyPlik(nazwa, true, false);
+}
+
+void TAllPrinter::Dbf_StworzPlik()
+{
+    FDbf = std::make_unique<TDbfWriter>(KodyDruk::StaraWersjaDbf() ? TDbfWriter::TFormat::dBase : TDbfWriter::TFormat::FoxPro);
+    FNazwaDbf = GetNazwaDBF();
+    ZapiszPowstalyPlik(FNazwaDbf, false, true);
+}
+
+void TAllPrinter::Dbf_AddKolumne(const QString& Nazwa, char Typ, int Size)
+{
+    if (FDbf)
+        FDbf->DodajPole({Nazwa, Typ, Size, 0});
+}
+
+bool TAllPrinter::JestBDECreateTable()
+{
+    if (!FDbf)
+        Dbf_StworzPlik();
+    FDbf->Utworz(FNazwaDbf);
+    return true;
+}
+
+void TAllPrinter::DBF_DodajRekord(const QString& tekst)
+{
+    if (FDbf)
+        FDbf->DodajRekord(tekst.split(QChar(0)));
+}
+
+void TAllPrinter::WlaczPaczkeEmail()
+{
+    if (FZapiszPlikBezWysylania)
+        return;
+    if (FGlebokoscPaczki == 0) {
+        FNrWydruku = 0;
+        SetTerazWydrukDoEmail(true);
+    }
+    ++FGlebokoscPaczki;
+    if (OnSprPrawDoMail) {
+        bool wolno = true;
+        OnSprPrawDoMail(nullptr, wolno);
+        if (!wolno) {
+            // A refused packet must not stay open: the next printouts would never be sent or announced.
+            if (--FGlebokoscPaczki == 0)
+                FTerazWydrukDoEmail = false;
+            ::Abort();
+        }
+    }
+}
+
+bool TAllPrinter::WyslijPaczkeEmail()
+{
+    if (FZapiszPlikBezWysylania)
+        return false;
+    const int bylo = FGlebokoscPaczki;
+    FGlebokoscPaczki = std::max(0, FGlebokoscPaczki - 1);
+    if (bylo != 1)
+        return false;
+    FTerazWydrukDoEmail = false;
+    return WyslijPaczke(QString(), QString(), true);
+}
+
+bool TAllPrinter::WyslijMailem(const QString& aAdres, const QString& aNazwa, bool aShowWindow)
+{
+    if (WieleWydrukowEmail() && !FZapiszPlikBezWysylania)
+        return false;
+    return WyslijPaczke(aAdres, aNazwa, aShowWindow);
+}
+
+bool TAllPrinter::WyslijPaczke(const QString& aAdres, const QString& aNazwa, bool aShowWindow)
+{
+    QStringList& lista = ListMailFile();
+    if (lista.isEmpty())
+        return false;
+    QString adres = aAdres;
+    QString nazwa = aNazwa;
+    QString temat;
+    if (onEmail)
+        onEmail(adres, nazwa, temat);
+    if (adres.isEmpty() && !WyslacPomimoBrakuAdresu && !FZapiszPlikBezWysylania)
+        return false;
+    TMailWydrukow mail;
+    for (const QString& czesc : adres.split(u';'))
+        if (!czesc.trimmed().isEmpty())
+            mail.Adresaci << czesc.trimmed();
+    mail.Nazwa = nazwa;
+    mail.Temat = temat;
+    mail.Zalaczniki = lista;
+    mail.PokazOkno = aShowWindow;
+    const QStringList zalaczniki = lista;
+    lista.clear();
+    if (!FZapiszPlikBezWysylania)
+        WyslijMailWydrukowHook(mail);
+    // Only a mail that went keeps no use for its attachments.
+    if (UsunZalacznikiZDysku)
+        for (const QString& plik : zalaczniki)
+            QFile::remove(plik);
+    return true;
+}
+
+int TAllPrinter::PodpisPDFSzerokosc() const { return Zaokraglij(TPrintLength(FPodpisSzer) * Papier.pktNaMmSzer); }
+
+int TAllPrinter::PodpisPDFWysokosc() const { return Zaokraglij(TPrintLength(FPodpisWys) * Papier.pktNaMmWys); }
+
+int TAllPrinter::PodpisPDFMarginesBoczny() const { return Zaokraglij(TPrintLength(FPodpisMargBoczny) * Papier.pktNaMmSzer); }
+
+int TAllPrinter::PodpisPDFMarginesGorny() const
+{
+    return Zaokraglij(TPrintLength(Papier.WysokoscPKT) - TPrintLength(FPodpisMargGorny) * Papier.pktNaMmWys
+                      - TPrintLength(PodpisPDFWysokosc()));
+}
+
+void TAllPrinter::PodpiszPdf()
+{
+    FPdf->PodpiszDokPDF(PodpisPDFAutor, PodpisPDFPowod, PodpisPDFRodzaj, PodpisPDFZPliku, PodpisPDFZPlikuPath,
+                        PodpisPDFZPlikuHaslo, PodpisPDFZKluczaUsb, PodpisPDFZKluczaUsbPath, KatalogTemp, PodpisPDFWysokosc(),
+                        PodpisPDFSzerokosc(), PodpisPDFMarginesBoczny(), PodpisPDFMarginesGorny());
+}

@@ -1,0 +1,610 @@
+#include "print/devices/printer/AllPrinters.h"
+
+#include "platform/rtl/CodePage.h"
+#include "platform/writers/RtfPaintDevice.h"
+#include "platform/writers/RtfWriter.h"
+#include "print/devices/pdf/ExportToPdf.h"
+#include "print/devices/printer/EkranForm.h"
+#include "print/devices/printer/TekstOSzerokosci.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPrinter>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// A blank device of the given resolution, for measuring text without a page.
+QImage& UrzadzenieDpi(double dpi)
+{
+    static QImage obraz(1, 1, QImage::Format_RGB32);
+    const int naMetr = int(std::lround(dpi / 0.0254));
+    obraz.setDotsPerMeterX(naMetr);
+    obraz.setDotsPerMeterY(naMetr);
+    return obraz;
+}
+
+TPrintLength Dl(double v) { return TPrintLength::FromDouble(v); }
+
+// Restores the measuring flag when a drawing step ends, also after a failure.
+class TFlagaKanwy {
+public:
+    TFlagaKanwy(bool& flaga, bool wTrakcie, bool poKoncu) : FFlaga(flaga), FPoKoncu(poKoncu) { FFlaga = wTrakcie; }
+    ~TFlagaKanwy() { FFlaga = FPoKoncu; }
+    TFlagaKanwy(const TFlagaKanwy&) = delete;
+    TFlagaKanwy& operator=(const TFlagaKanwy&) = delete;
+
+private:
+    bool& FFlaga;
+    bool FPoKoncu;
+};
+
+} // namespace
+
+QColor TAllPrinter::KolorWin(int32_t kolor) { return QColor(kolor & 0xFF, (kolor >> 8) & 0xFF, (kolor >> 16) & 0xFF); }
+
+QFont TAllPrinter::FontKanwy() const
+{
+    QFont font(Czcionka.nazwa);
+    double rozmiar = Czcionka.size > 0 ? Czcionka.size : 10;
+    // The printer's font scale enlarges or shrinks its fonts at the same point size.
+    if (FRodzaj == rdGraficzny && Skala >= TPrintLength::FromDouble(0.1) && Skala != TPrintLength(1))
+        rozmiar *= Skala.ToDouble();
+    font.setPointSizeF(rozmiar);
+    font.setBold(AktKody.wytl);
+    font.setItalic(AktKody.Pochyl);
+    font.setUnderline(AktKody.podkr);
+    return font;
+}
+
+QList<QPainter*> TAllPrinter::AktywneKanwy() const
+{
+    QList<QPainter*> kanwy;
+    for (QPainter* p : {FRysownik.get(), EkranRodzaj() ? FCanvasDoDrukowania : nullptr})
+        if (p && p->isActive())
+            kanwy << p;
+    return kanwy;
+}
+
+void TAllPrinter::UstawFontKanwy()
+{
+    FFontKanwy = FontKanwy();
+    FKolorKanwy = KolorWin(Czcionka.kolor);
+    for (QPainter* p : AktywneKanwy()) {
+        p->setFont(FFontKanwy);
+        p->setPen(QPen(FKolorKanwy));
+    }
+    if (FPdf) {
+        FPdf->Font().Name = Czcionka.nazwa;
+        FPdf->Font().Size = Czcionka.size;
+        FPdf->Font().Color = FKolorKanwy;
+    }
+    if (FRtf) {
+        FRtf->Font().Nazwa = Czcionka.nazwa;
+        FRtf->Font().Rozmiar = Czcionka.size;
+        FRtf->Font().Kolor = FKolorKanwy;
+    }
+}
+
+QPaintDevice* TAllPrinter::UrzadzenieMiary()
+{
+    switch (FRodzaj) {
+    case rdGraficzny:
+        if (FPrinter)
+            return FPrinter.get();
+        return &UrzadzenieDpi(GetDPIDrukarki());
+    case rdGIF: return &UrzadzenieDpi(96);
+    case rdNaEkran:
+    case rdNaEkranTxt:
+        if (ZastosujCanvasDrukarkiDoObliczen && fCanvasDoObliczen)
+            return &UrzadzenieDpi(Papier.pktNaMmSzer.ToDouble() * 25.4);
+        ZapewnijPodglad();
+        return &FormaPodglad->PaintBox();
+    case rdPDF: return &UrzadzenieDpi(72);
+    default: return &UrzadzenieDpi(Papier.pktNaMmSzer.ToDouble() * 25.4);
+    }
+}
+
+QPainter* TAllPrinter::Canvas()
+{
+    if (EkranRodzaj() && !(fCanvasDoObliczen && ZastosujCanvasDrukarkiDoObliczen)) {
+        ZapewnijPodglad();
+        if (FormaPodglad->PixelsPerInch() != 96)
+            FormaPodglad->SetPixelsPerInch(96);
+        if (FCanvasDoDrukowania)
+            return FCanvasDoDrukowania;
+    } else if (FRodzaj == rdPDF) {
+        ZapewnijPodglad();
+        if (FormaPodglad->PixelsPerInch() != 72)
+            FormaPodglad->SetPixelsPerInch(72);
+    }
+    if (!FRysownik)
+        OtworzRysownik();
+    return FRysownik.get();
+}
+
+QPainter* TAllPrinter::CanvasPDF()
+{
+    // The preview's page takes one painter at a time: the kinds drawing elsewhere have no measuring canvas.
+    if (FRodzaj != rdPDF && !EkranRodzaj())
+        return nullptr;
+    ZapewnijPodglad();
+    if (!FRysownik)
+        OtworzRysownik();
+    return FRysownik.get();
+}
+
+void TAllPrinter::OtworzRysownik()
+{
+    FRysownik.reset();
+    QPaintDevice* urzadzenie = nullptr;
+    if (FRodzaj == rdGraficzny && FPrinting && FPrinter)
+        urzadzenie = FPrinter.get();
+    else if (FRodzaj == rdGIF)
+        urzadzenie = &FGifBitmap;
+    else if (EkranRodzaj() || FRodzaj == rdPDF) {
+        ZapewnijPodglad();
+        urzadzenie = &FormaPodglad->PaintBox();
+    } else if (FRodzaj == rdRTF)
+        urzadzenie = FRtfKanwa.get();
+    if (!urzadzenie)
+        return;
+    FRysownik = std::make_unique<QPainter>();
+    if (!FRysownik->begin(urzadzenie)) {
+        FRysownik.reset();
+        throw EPrinter(PrinterTexts::SInvalidPrinter);
+    }
+    FRysownik->setFont(FFontKanwy);
+    FRysownik->setPen(QPen(FKolorKanwy));
+}
+
+void TAllPrinter::ZamknijRysownik()
+{
+    if (FRysownik && FRysownik->isActive())
+        FRysownik->end();
+    FRysownik.reset();
+}
+
+double TAllPrinter::WspolczynnikX() const
+{
+    if (FRodzaj == rdGraficzny || FRodzaj == rdGIF || FRodzaj == rdPDF || FRodzaj == rdRTF)
+        return Papier.pktNaMmSzer.ToDouble();
+    if (EkranRodzaj() && FormaPodglad)
+        return FormaPodglad->PikseleNaMM();
+    return 0;
+}
+
+double TAllPrinter::WspolczynnikY() const
+{
+    if (FRodzaj == rdGraficzny || FRodzaj == rdGIF || FRodzaj == rdPDF || FRodzaj == rdRTF)
+        return Papier.pktNaMmWys.ToDouble();
+    if (EkranRodzaj() && FormaPodglad)
+        return FormaPodglad->PikseleNaMM();
+    return 0;
+}
+
+TPrintLength TAllPrinter::PktNaMMSzer() const { return Dl(WspolczynnikX()); }
+
+TPrintLength TAllPrinter::PktNaMMWys() const { return Dl(WspolczynnikY()); }
+
+TPrintLength TAllPrinter::PrzesunX(TPrintLength x) const
+{
+    x += OffsetX;
+    return BierzZmienneWkontekscieKartki ? x - Papier.MarLewyFiz : x;
+}
+
+TPrintLength TAllPrinter::PrzesunY(TPrintLength y) const
+{
+    y += OffsetY;
+    return BierzZmienneWkontekscieKartki ? y - Papier.MarGornyFiz : y;
+}
+
+double TAllPrinter::NaPunktyX(TPrintLength x) const { return Zaokraglij(PrzesunX(x) * PktNaMMSzer()); }
+
+double TAllPrinter::NaPunktyY(TPrintLength y) const { return Zaokraglij(PrzesunY(y) * PktNaMMWys()); }
+
+void TAllPrinter::ZamienMMtoPKT(TPrintLength& X, TPrintLength& Y) const
+{
+    X = PrzesunX(X);
+    Y = PrzesunY(Y);
+    if (FRodzaj == rdGraficzny || FRodzaj == rdGIF || FRodzaj == rdPDF || FRodzaj == rdRTF || EkranRodzaj()) {
+        X = TPrintLength(Zaokraglij(X * PktNaMMSzer()));
+        Y = TPrintLength(Zaokraglij(Y * PktNaMMWys()));
+    }
+}
+
+void TAllPrinter::ZmienFont(const QString& nazwa, uint8_t size, int32_t Kolor)
+{
+    if (FUstawionoFont && nazwa == AktKody.Czcionka.nazwa && size == AktKody.Czcionka.size && Kolor == AktKody.Czcionka.kolor)
+        return;
+    if (FontStandart)
+        AktKody.Czcionka.nazwa = nazwa;
+    if (RozmiarStandart)
+        AktKody.Czcionka.size = size;
+    if (KolorStandart)
+        AktKody.Czcionka.kolor = Kolor;
+    const uint8_t zag = AktKody.zag;
+    AktKody.zag = 0;
+    WykonajZageszczenie(zag);
+    FUstawionoFont = true;
+}
+
+void TAllPrinter::ZmienFontNiestandartowy(const QString& nazwa, uint8_t size, int32_t Kolor)
+{
+    if (!FontStandart)
+        Czcionka.nazwa = nazwa;
+    if (!RozmiarStandart)
+        Czcionka.size = size;
+    if (!KolorStandart)
+        Czcionka.kolor = Kolor;
+    AktKody.Czcionka = Czcionka;
+}
+
+void TAllPrinter::ZmienFontPodstawowy(const QString& nazwa, uint8_t size, int32_t Kolor)
+{
+    PodstawowaCzcionka.nazwa = nazwa;
+    PodstawowaCzcionka.size = size;
+    PodstawowaCzcionka.kolor = Kolor;
+    AktKody.Czcionka = Czcionka;
+}
+
+void TAllPrinter::ObliczFont()
+{
+    if (FRodzaj == rdDoDbf || FRodzaj == rdArkusz)
+        return;
+    if (TekstowyRodzaj() || FRodzaj == rdNaEkranTxt) {
+        Czcionka.SredniaSzerZn = Czcionka.SzerZnTab = Czcionka.SzerTekstu = GetDlZnaku(AktKody.zag);
+        Czcionka.wysokosc = Czcionka.Baza = 0;
+        AktKody.Czcionka.SredniaSzerZn = AktKody.Czcionka.SzerZnTab = AktKody.Czcionka.SzerTekstu = GetDlZnaku(1);
+        AktKody.Czcionka.wysokosc = AktKody.Czcionka.Baza = 0;
+        return;
+    }
+    const bool poPomiarze = EkranRodzaj() ? false : fCanvasDoObliczen;
+    const TFlagaKanwy flaga(fCanvasDoObliczen, true, poPomiarze);
+    double czynnik = Papier.pktNaMmSzer.ToDouble();
+    if (EkranRodzaj()) {
+        ZapewnijPodglad();
+        if (!ZastosujCanvasDrukarkiDoObliczen)
+            czynnik = FormaPodglad->PikseleNaMM();
+    }
+    UstawFontKanwy();
+    if (czynnik <= 0)
+        return;
+    const QFontMetricsF m(FFontKanwy, UrzadzenieMiary());
+    Czcionka.SredniaSzerZn = Dl(m.averageCharWidth() / czynnik);
+    Czcionka.Baza = int(std::lround(m.ascent()));
+    Czcionka.wysokosc = int(std::lround(m.height()));
+    Czcionka.SzerTekstu = Dl(m.horizontalAdvance(QStringLiteral("Nazwa")) / czynnik / 5);
+    if (FRodzaj != rdGIF) {
+        Czcionka.tmInternalLeading = int(std::lround(m.height() - m.ascent() - m.descent()));
+        Czcionka.tmDescent = int(std::lround(m.descent()));
+        Czcionka.tmExternalLeading = int(std::lround(m.leading()));
+    }
+}
+
+void TAllPrinter::ParamTekstu(const QString& poz, TPrintLength& Szer, TPrintLength& wys, TPrintLength& wysBazy)
+{
+    Szer = TPrintLength();
+    if (FRodzaj == rdDoDbf || FRodzaj == rdArkusz)
+        return;
+    if (TekstowyRodzaj() || FRodzaj == rdNaEkranTxt) {
+        wys = poz.isEmpty() ? TPrintLength() : Papier.WysLiniiTxtMM;
+        Szer = TPrintLength(int(poz.size())) * GetDlZnaku(AktKody.zag);
+        wysBazy = FRodzaj == rdNaEkranTxt ? Papier.WysLiniiTxtMM : TPrintLength();
+        return;
+    }
+    const bool ekran = EkranRodzaj();
+    const bool poprzednia = fCanvasDoObliczen;
+    fCanvasDoObliczen = true;
+    double fx = WspolczynnikX();
+    double fy = WspolczynnikY();
+    if (ekran && ZastosujCanvasDrukarkiDoObliczen) {
+        fx = Papier.pktNaMmSzer.ToDouble();
+        fy = Papier.pktNaMmWys.ToDouble();
+    }
+    // A fixed table grid on PDF is measured as the preview shows it, at 96 dots per inch.
+    const bool siatka96 = FRodzaj == rdPDF && ZnakTabStaly && !ToDokumDruk && !PitToPDF;
+    const double fyBazy = fy;
+    if (siatka96)
+        fx = fy = 96 / 25.4;
+    const QFontMetricsF m(FFontKanwy, siatka96 ? &UrzadzenieDpi(96) : UrzadzenieMiary());
+    fCanvasDoObliczen = ekran ? false : poprzednia;
+    if (fx <= 0 || fy <= 0)
+        return;
+    double w = m.horizontalAdvance(poz) / fx;
+    double h = m.height() / fy;
+    if (FRodzaj == rdPDF && ToDokumDruk) {
+        w *= 0.945;
+        h = Czcionka.wysokosc / fy * 0.945;
+    }
+    Szer = Dl(w);
+    wys = Dl(h);
+    wysBazy = Dl(Czcionka.Baza / fyBazy);
+}
+
+void TAllPrinter::TextOutMm(TPrintLength x, TPrintLength y, const QString& Text)
+{
+    if (Text.isEmpty())
+        return;
+    const TFlagaKanwy flaga(fCanvasDoObliczen, false, true);
+    switch (FRodzaj) {
+    case rdGraficzny:
+    case rdGIF:
+        if (QPainter* p = Canvas())
+            p->drawText(QRectF(NaPunktyX(x), NaPunktyY(y), 1e6, 1e6), Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, Text);
+        break;
+    case rdNaEkran:
+        if (fDrukowaniePodKatem) {
+            if (QPainter* p = Canvas())
+                p->drawText(QPointF(NaPunktyX(x), NaPunktyY(y)), Text);
+        } else {
+            TPrintLength szer, wys, baza;
+            ParamTekstu(Text, szer, wys, baza);
+            WyswietlTekstOSzerokosci(x, y, szer, Text);
+        }
+        break;
+    case rdNaEkranTxt:
+        if (!fDrukowaniePodKatem) {
+            if (QPainter* p = Canvas()) {
+                TPrintLength pozycja = x;
+                for (const QChar c : Text) {
+                    p->drawText(QRectF(NaPunktyX(pozycja), NaPunktyY(y), 1e6, 1e6), Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip,
+                                QString(c));
+                    pozycja += GetDlZnaku(AktKody.zag);
+                }
+            }
+        }
+        break;
+    case rdPDF:
+        if (FPdf) {
+            TPrintLength szer, wys, baza;
+            ParamTekstu(Text, szer, wys, baza);
+            double gora = NaPunktyY(y);
+            if (!ToDokumDruk)
+                gora -= Czcionka.tmDescent;
+            FPdf->DrawText(CodePage::Encode(Text, CodePage::Ansi), NaPunktyX(x), gora, Zaokraglij(szer * Papier.pktNaMmSzer),
+                           Zaokraglij(baza * Papier.pktNaMmWys));
+        }
+        break;
+    case rdRTF:
+        if (FRtf)
+            FRtf->Tekst(PrzesunX(x).ToDouble(), PrzesunY(y).ToDouble(), Text);
+        break;
+    default: break;
+    }
+}
+
+void TAllPrinter::TextOutMmRight(TPrintLength x, TPrintLength y, const QString& Text)
+{
+    if (FRodzaj != rdNaEkran || Text.isEmpty())
+        return;
+    QPainter* p = Canvas();
+    if (!p)
+        return;
+    const double szer = QFontMetricsF(FFontKanwy, &FormaPodglad->PaintBox()).horizontalAdvance(Text);
+    p->drawText(QRectF(NaPunktyX(x) - szer, NaPunktyY(y), 1e6, 1e6), Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, Text);
+}
+
+void TAllPrinter::WyswietlTekstOSzerokosci(TPrintLength X, TPrintLength Y, TPrintLength Szer, const QString& Text)
+{
+    QPainter* p = Canvas();
+    if (!p)
+        return;
+    const QFontMetricsF m(FFontKanwy, p->device());
+    const double x = NaPunktyX(X);
+    const double y = NaPunktyY(Y);
+    const auto kawalki = TekstOSzerokosci::Rozloz(Text, Zaokraglij(Szer * PktNaMMSzer()),
+                                                  [&m](const QString& t) { return int(std::lround(m.horizontalAdvance(t))); });
+    for (const TekstOSzerokosci::TKawalek& k : kawalki)
+        p->drawText(QRectF(x + k.X, y, 1e6, 1e6), Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, k.Tekst);
+}
+
+void TAllPrinter::TextRectMM(TPrintLength x, TPrintLength y, TPrintLength szer, TPrintLength wys, const QString& Tekst,
+                             const QString& ZNAKI, const QString& typ)
+{
+    const bool poprzednia = fCanvasDoObliczen;
+    fCanvasDoObliczen = false;
+    const QString znaki = ZNAKI.isEmpty() ? QStringLiteral(" ") : ZNAKI;
+    const bool srodek = typ.contains(u'C');
+    const bool prawo = !srodek && typ.contains(u'P');
+    const double wf = WspolczynnikY();
+    const TPrintLength wysLinii =
+        wf > 0 ? Dl(QFontMetricsF(FFontKanwy, UrzadzenieMiary()).height() / wf) : Papier.WysLiniiTxtMM;
+    TPrintLength biezaceY = y;
+    QString linia;
+    QString tekst = Tekst;
+    auto szerokosc = [&](const QString& t) {
+        TPrintLength s, h, b;
+        ParamTekstu(t, s, h, b);
+        return s;
+    };
+    auto pisz = [&](const QString& l) {
+        const TPrintLength sz = szerokosc(l);
+        TPrintLength px = x;
+        if (srodek)
+            px = x + (szer - sz) / TPrintLength(2);
+        else if (prawo)
+            px = x + szer - sz - TPrintLength(2);
+        TextOutMm(px, biezaceY, l);
+    };
+    while (!tekst.isEmpty()) {
+        qsizetype koniec = -1;
+        for (qsizetype i = 0; i < tekst.size(); ++i)
+            if (znaki.contains(tekst[i])) {
+                koniec = i;
+                break;
+            }
+        QString slowo = koniec < 0 ? tekst : tekst.left(koniec + 1);
+        const qsizetype daszek = slowo.indexOf(u'^');
+        const bool wymuszone = daszek >= 0;
+        if (wymuszone) {
+            slowo = slowo.left(daszek);
+            tekst.remove(0, daszek + 1);
+        } else
+            tekst.remove(0, slowo.size());
+        const bool miesci = szerokosc(linia) + szerokosc(slowo) <= szer;
+        if (miesci && !tekst.isEmpty() && !wymuszone) {
+            linia += slowo;
+            continue;
+        }
+        bool slowoWLinii = false;
+        if (miesci) {
+            linia += slowo;
+            slowo.clear();
+            slowoWLinii = true;
+        } else if (linia.isEmpty()) {
+            linia = slowo;
+            slowoWLinii = true;
+        }
+        pisz(linia);
+        linia = slowoWLinii || (slowo.isEmpty() && tekst.isEmpty()) ? QString() : slowo;
+        biezaceY += wysLinii;
+        if (biezaceY > y + wys)
+            tekst.clear();
+    }
+    if (!linia.isEmpty())
+        pisz(linia);
+    fCanvasDoObliczen = poprzednia;
+}
+
+QFont TAllPrinter::FontPodKatem(const QString& NazwaFontu, int rozmiarCzionki, const QPaintDevice* urzadzenie) const
+{
+    // Windows rounds halves to even, as the preview's measures assume.
+    double wysokosc = 0;
+    double szerokosc = 0;
+    if (EkranRodzaj()) {
+        const int skala = FormaPodglad ? FormaPodglad->Skala() : 100;
+        wysokosc = std::nearbyint(rozmiarCzionki * skala / 68.0);
+        szerokosc = std::nearbyint(skala * rozmiarCzionki * 0.14 / 0.392 / 68);
+    } else {
+        wysokosc = Zaokraglij(Dl(rozmiarCzionki * 0.392) * Papier.pktNaMmSzer);
+        szerokosc = Zaokraglij(Dl(rozmiarCzionki * 0.14) * Papier.pktNaMmWys);
+    }
+    QFont font(NazwaFontu);
+    font.setPixelSize(std::max(1, int(wysokosc)));
+    // The logical width is the average character width; the face's own width at that height sets the stretch.
+    const double naturalna = QFontMetricsF(font, urzadzenie).averageCharWidth();
+    if (szerokosc > 0 && naturalna > 0)
+        font.setStretch(std::clamp(int(std::lround(100 * szerokosc / naturalna)), 1, 4000));
+    return font;
+}
+
+void TAllPrinter::WriteKat(const QString& tekst, TPrintLength kat, TPrintLength x, TPrintLength y, const QString& NazwaFontu,
+                           int rozmiarCzionki)
+{
+    fDrukowaniePodKatem = true;
+    fCanvasDoObliczen = false;
+    const QFont zapamietany = FFontKanwy;
+    try {
+        if (FRodzaj == rdPDF) {
+            TextOutMm(x, y, tekst);
+        } else if (FRodzaj != rdNaEkranTxt) {
+            if (QPainter* p = Canvas()) {
+                p->save();
+                p->setFont(FontPodKatem(NazwaFontu, rozmiarCzionki, p->device()));
+                p->translate(NaPunktyX(x), NaPunktyY(y));
+                p->rotate(-kat.ToDouble());
+                // The point is the text's top left corner, as for upright text.
+                p->drawText(QRectF(0, 0, 1e6, 1e6), Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, tekst);
+                p->restore();
+            }
+        }
+    } catch (...) {
+        FFontKanwy = zapamietany;
+        fDrukowaniePodKatem = false;
+        fCanvasDoObliczen = true;
+        throw;
+    }
+    FFontKanwy = zapamietany;
+    fDrukowaniePodKatem = false;
+    fCanvasDoObliczen = true;
+}
+
+void TAllPrinter::PrintZnakWodny()
+{
+    if (!DrukNapisJakoZnakWodny)
+        return;
+    const QString tekst = (NapisJakoZnakWodny + QStringLiteral("  ")).repeated(11);
+    const QColor poprzedni = FKolorKanwy;
+    if (QPainter* p = Canvas()) {
+        p->setBackgroundMode(Qt::TransparentMode);
+        p->setPen(QColor(OdcienSzarosciZnakuWodnego, OdcienSzarosciZnakuWodnego, OdcienSzarosciZnakuWodnego));
+    }
+    WriteKat(tekst, TPrintLength(270), Papier.SzerokoscMM, TPrintLength(), QStringLiteral("Arial"), 20);
+    if (QPainter* p = Canvas())
+        p->setPen(poprzedni);
+}
+
+void TAllPrinter::LineMM(TPrintLength x, TPrintLength y, TPrintLength x1, TPrintLength y1)
+{
+    const TFlagaKanwy flaga(fCanvasDoObliczen, false, true);
+    if (FRodzaj == rdPDF) {
+        if (FPdf)
+            FPdf->DrawLine(NaPunktyX(x), NaPunktyY(y), NaPunktyX(x1), NaPunktyY(y1));
+    } else if (FRodzaj == rdRTF) {
+        if (FRtf)
+            FRtf->Linia(PrzesunX(x).ToDouble(), PrzesunY(y).ToDouble(), PrzesunX(x1).ToDouble(), PrzesunY(y1).ToDouble());
+    } else if (FRodzaj == rdGraficzny || FRodzaj == rdGIF || EkranRodzaj()) {
+        if (QPainter* p = Canvas())
+            p->drawLine(QPointF(NaPunktyX(x), NaPunktyY(y)), QPointF(NaPunktyX(x1), NaPunktyY(y1)));
+    }
+}
+
+void TAllPrinter::RectangleMM(TPrintLength x, TPrintLength y, TPrintLength x1, TPrintLength y1)
+{
+    const TFlagaKanwy flaga(fCanvasDoObliczen, false, true);
+    if (FRodzaj == rdPDF) {
+        if (FPdf)
+            FPdf->DrawRect(NaPunktyX(x), NaPunktyY(y), NaPunktyX(x1), NaPunktyY(y1));
+    } else if (FRodzaj == rdRTF) {
+        if (FRtf)
+            FRtf->Prostokat(PrzesunX(x).ToDouble(), PrzesunY(y).ToDouble(), PrzesunX(x1).ToDouble(), PrzesunY(y1).ToDouble());
+    } else if (FRodzaj == rdGraficzny || FRodzaj == rdGIF || EkranRodzaj()) {
+        if (QPainter* p = Canvas()) {
+            p->setBrush(FBrush);
+            p->drawRect(QRectF(QPointF(NaPunktyX(x), NaPunktyY(y)), QPointF(NaPunktyX(x1), NaPunktyY(y1))));
+        }
+    }
+}
+
+void TAllPrinter::EllipseMM(TPrintLength x, TPrintLength y, TPrintLength x1, TPrintLength y1)
+{
+    const TFlagaKanwy flaga(fCanvasDoObliczen, false, true);
+    if (FRodzaj == rdGraficzny || FRodzaj == rdGIF || EkranRodzaj())
+        if (QPainter* p = Canvas()) {
+            p->setBrush(FBrush);
+            p->drawEllipse(QRectF(QPointF(NaPunktyX(x), NaPunktyY(y)), QPointF(NaPunktyX(x1), NaPunktyY(y1))));
+        }
+}
+
+void TAllPrinter::BmpMM(const QImage& Bitmap, TPrintLength x, TPrintLength y, TPrintLength szer, TPrintLength wys)
+{
+    const TFlagaKanwy flaga(fCanvasDoObliczen, false, true);
+    if (FRodzaj == rdPDF) {
+        if (FPdf)
+            FPdf->DrawImage(Bitmap, NaPunktyX(x), NaPunktyY(y), Zaokraglij(szer * TPrintLength(96) / Dl(25.4)),
+                            Zaokraglij(wys * TPrintLength(96) / Dl(25.4)));
+    } else if (FRodzaj == rdRTF) {
+        if (FRtf)
+            FRtf->Obraz(Bitmap, PrzesunX(x).ToDouble(), PrzesunY(y).ToDouble(), szer.ToDouble(), wys.ToDouble());
+    } else if (FRodzaj == rdGraficzny || FRodzaj == rdGIF || EkranRodzaj()) {
+        if (QPainter* p = Canvas())
+            p->drawImage(QRectF(NaPunktyX(x), NaPunktyY(y), Zaokraglij(szer * PktNaMMSzer()), Zaokraglij(wys * PktNaMMWys())), Bitmap);
+    }
+}
+
+void TAllPrinter::SetPenWidthMM(TPrintLength value)
+{
+    const bool poprzednia = fCanvasDoObliczen;
+    fCanvasDoObliczen = false;
+    if (FRodzaj == rdGraficzny || FRodzaj == rdGIF || EkranRodzaj())
+        if (QPainter* p = Canvas()) {
+            QPen pioro = p->pen();
+            pioro.setWidth(Zaokraglij(value * PktNaMMSzer()));
+            p->setPen(pioro);
+        }
+    FPenWidthMM = value;
+    fCanvasDoObliczen = poprzednia;
+}

@@ -1,0 +1,389 @@
+#include "print/devices/printer/AllPrinters.h"
+
+#include "platform/rtl/CodePage.h"
+#include "platform/writers/RtfWriter.h"
+#include "print/devices/pdf/ExportToPdf.h"
+#include "print/devices/printer/CupsPrinters.h"
+#include "print/devices/printer/KodyDruk.h"
+#include "print/devices/printer/PrinterPort.h"
+
+#include <QPainter>
+
+#include <cstring>
+
+namespace {
+
+const QByteArray CRLF_Tekst = QByteArrayLiteral("\r\n");
+
+int ZnakowNaCal(uint8_t zag)
+{
+    switch (zag) {
+    case 2: return 12;
+    case 3: return 15;
+    case 4: return 17;
+    case 5: return 20;
+    default: return 10;
+    }
+}
+
+} // namespace
+
+void TAllPrinter::SetAktDruk(const QString& value)
+{
+    if (value == FAktDruk)
+        return;
+    FAktDruk = value;
+    czytajKodySterujace(value);
+}
+
+void TAllPrinter::czytajKodySterujace(const QString& Drukarka) { KodyDruk::Czytaj(Drukarka, KodySterIni, KodySter); }
+
+void TAllPrinter::ZapiszKodySterujace(const QString& Drukarka) { KodyDruk::Zapisz(Drukarka, KodySterIni, KodySter); }
+
+QString TAllPrinter::GetSharedDir() const { return KodyDruk::GetSharedDir(); }
+
+QByteArray TAllPrinter::TlumaczAnsi(const QByteArray& txt) const { return KodyDruk::TlumaczAnsi(txt, PolskieZnaki); }
+
+void TAllPrinter::ZapiszPlik(const QByteArray& bajty, bool flush)
+{
+    if (!FPlikTxt.isOpen())
+        return;
+    if (FPlikTxt.write(bajty) != bajty.size())
+        throw EInOutError(QStringLiteral("Nie można zapisać pliku %1: %2").arg(FPlikTxt.fileName(), FPlikTxt.errorString()));
+    if (flush)
+        FPlikTxt.flush();
+}
+
+void TAllPrinter::AddTekst(const QString& txt)
+{
+    switch (FRodzaj) {
+    case rdTekstowy:
+    case rdDoPortu: FBufor += KodyDruk::Tekst(txt, PolskieZnaki); break;
+    case rdDoPlikuTxt: ZapiszPlik(KodyDruk::Tekst(txt, PolskieZnaki), true); break;
+    case rdArkusz: ZapiszPlik(KodyDruk::Tekst(txt, PolskieZnaki) + CodePage::Encode(ZnakArkusza, CodePage::Ansi), true); break;
+    default: break;
+    }
+}
+
+void TAllPrinter::AddTekstBezTl(const QString& txt)
+{
+    switch (FRodzaj) {
+    case rdTekstowy:
+    case rdDoPortu: FBufor += KodyDruk::Kody(txt, PolskieZnaki); break;
+    case rdDoPlikuTxt: ZapiszPlik(KodyDruk::Kody(txt, PolskieZnaki, false), true); break;
+    case rdArkusz: ZapiszPlik(KodyDruk::Kody(txt, PolskieZnaki, false) + CodePage::Encode(ZnakArkusza, CodePage::Ansi), true); break;
+    default: break;
+    }
+}
+
+void TAllPrinter::AddLinia(const QString& txt)
+{
+    switch (FRodzaj) {
+    case rdTekstowy:
+    case rdDoPortu:
+        FBufor += KodyDruk::Tekst(txt, PolskieZnaki);
+        if (FNrLinii != Papier.iloscLiniiTxt)
+            FBufor += CRLF_Tekst;
+        break;
+    case rdDoPlikuTxt:
+    case rdArkusz: ZapiszPlik(KodyDruk::Tekst(txt, PolskieZnaki) + CRLF_Tekst, true); break;
+    default: break;
+    }
+    ++FNrLinii;
+}
+
+void TAllPrinter::AddLiniaBezTl(const QString& txt)
+{
+    switch (FRodzaj) {
+    case rdTekstowy:
+    case rdDoPortu:
+        FBufor += KodyDruk::Kody(txt, PolskieZnaki);
+        if (FNrLinii != Papier.iloscLiniiTxt)
+            FBufor += "\n\r";
+        break;
+    case rdDoPlikuTxt:
+        ZapiszPlik(KodyDruk::Kody(txt, PolskieZnaki, false) + (FNrLinii != Papier.iloscLiniiTxt ? CRLF_Tekst : QByteArray()), true);
+        break;
+    case rdArkusz: ZapiszPlik(KodyDruk::Kody(txt, PolskieZnaki, false) + CRLF_Tekst, true); break;
+    default: break;
+    }
+    ++FNrLinii;
+}
+
+void TAllPrinter::Emituj(const QString& kod)
+{
+    if (!FazaWstepna && TekstowyRodzaj())
+        AddTekstBezTl(kod);
+}
+
+void TAllPrinter::KodyStartu()
+{
+    AddTekstBezTl(KodySter.Init);
+    AddTekstBezTl(DrukLpi8 ? KodySter.Lpi8 : KodySter.Lpi6);
+    if (!ZagStandart) {
+        const QString* gestosci[] = {&KodySter.Z1On, &KodySter.Z2On, &KodySter.Z3On, &KodySter.Z4On, &KodySter.Z5On};
+        if (AktKody.zag >= 1 && AktKody.zag <= 5)
+            AddTekstBezTl(*gestosci[AktKody.zag - 1]);
+    }
+    if (PolskieZnaki == TPolskieZnaki::Latin)
+        AddTekstBezTl(KodySter.Latin);
+    else if (PolskieZnaki == TPolskieZnaki::Mazovia)
+        AddTekstBezTl(KodySter.Mazovia);
+}
+
+void TAllPrinter::WyslijBufor()
+{
+    // The bytes go to the device exactly as composed: no length prefix and no second translation.
+    if (FRawJob && FRawJob->Trwa())
+        FRawJob->Wyslij(FBufor);
+    FBufor.clear();
+}
+
+void TAllPrinter::OtworzPort()
+{
+    QString nazwa;
+    if (Port == TPorty::LPT1)
+        nazwa = QStringLiteral("LPT1");
+    else if (Port == TPorty::LPT2)
+        nazwa = QStringLiteral("LPT2");
+    else
+        nazwa = PrinterDevices().value(PrinterIndex()).Port;
+    FPort = std::make_unique<TPrinterPort>();
+    if (!FPort->Otworz(TPrinterPort::Urzadzenie(nazwa))) {
+        FPort.reset();
+        FPrinting = false;
+        throw Exception(QStringLiteral("Nie udało się połączyć z portem drukarki"));
+    }
+}
+
+void TAllPrinter::ZapiszDoPortu()
+{
+    if (FBufor.isEmpty() || !FPort)
+        return;
+    int blad = 0;
+    if (!FPort->Zapisz(FBufor, FPortTimeout, blad)) {
+        FPrinting = false;
+        throw Exception(QStringLiteral("Wystąpił błąd drukowania nr ") + QString::number(blad) + QStringLiteral(" - ")
+                        + QString::fromLocal8Bit(std::strerror(blad)) + u'.');
+    }
+    FBufor.clear();
+}
+
+void TAllPrinter::Z1On()
+{
+    if (!ZagStandart)
+        return;
+    WykonajZageszczenie(1);
+    Emituj(KodySter.Z1On);
+}
+
+void TAllPrinter::Z2On()
+{
+    if (!ZagStandart)
+        return;
+    WykonajZageszczenie(2);
+    Emituj(KodySter.Z2On);
+}
+
+void TAllPrinter::Z3On()
+{
+    if (!ZagStandart)
+        return;
+    WykonajZageszczenie(3);
+    Emituj(KodySter.Z3On);
+}
+
+void TAllPrinter::Z4On()
+{
+    if (!ZagStandart)
+        return;
+    WykonajZageszczenie(4);
+    Emituj(KodySter.Z4On);
+}
+
+void TAllPrinter::Z5On()
+{
+    if (!ZagStandart)
+        return;
+    WykonajZageszczenie(5);
+    Emituj(KodySter.Z5On);
+}
+
+void TAllPrinter::WysokiOn()
+{
+    if (!ZagStandart)
+        return;
+    AktKody.wys = true;
+    Emituj(KodySter.WysokiOn);
+}
+
+void TAllPrinter::WysokiOff()
+{
+    if (!ZagStandart)
+        return;
+    AktKody.wys = false;
+    Emituj(KodySter.WysokiOff);
+}
+
+void TAllPrinter::RozszerzOn()
+{
+    if (!ZagStandart)
+        return;
+    AktKody.rozsze = true;
+    Emituj(KodySter.RozszerzOn);
+}
+
+void TAllPrinter::RozszerzOff()
+{
+    if (!ZagStandart)
+        return;
+    AktKody.rozsze = false;
+    Emituj(KodySter.RozszerzOff);
+}
+
+void TAllPrinter::UstawStylKanwy(int styl, bool wlacz)
+{
+    if (TekstowyRodzaj() || FRodzaj == rdDoDbf || FRodzaj == rdArkusz)
+        return;
+    if (styl == fsBold)
+        FFontKanwy.setBold(wlacz);
+    else if (styl == fsItalic)
+        FFontKanwy.setItalic(wlacz);
+    else
+        FFontKanwy.setUnderline(wlacz);
+    for (QPainter* p : AktywneKanwy())
+        p->setFont(FFontKanwy);
+    // Underline reaches only the canvas fonts; the writers take it with the next bold or italic change.
+    if (styl == fsUnderline)
+        return;
+    if (FPdf) {
+        FPdf->Font().Bold = FFontKanwy.bold();
+        FPdf->Font().Italic = FFontKanwy.italic();
+        FPdf->Font().Underline = FFontKanwy.underline();
+    }
+    if (FRtf) {
+        FRtf->Font().Pogrubiona = FFontKanwy.bold();
+        FRtf->Font().Pochylona = FFontKanwy.italic();
+        FRtf->Font().Podkreslona = FFontKanwy.underline();
+    }
+}
+
+void TAllPrinter::WytluscOn()
+{
+    AktKody.wytl = true;
+    Emituj(KodySter.WytluscOn);
+    UstawStylKanwy(fsBold, true);
+}
+
+void TAllPrinter::WytluscOff()
+{
+    AktKody.wytl = false;
+    Emituj(KodySter.WytluscOff);
+    UstawStylKanwy(fsBold, false);
+}
+
+void TAllPrinter::PochylOn()
+{
+    AktKody.Pochyl = true;
+    Emituj(KodySter.PochylOn);
+    UstawStylKanwy(fsItalic, true);
+}
+
+void TAllPrinter::PochylOff()
+{
+    AktKody.Pochyl = false;
+    Emituj(KodySter.PochylOff);
+    UstawStylKanwy(fsItalic, false);
+}
+
+void TAllPrinter::PodkreslOn()
+{
+    AktKody.podkr = true;
+    Emituj(KodySter.PodkreslOn);
+    UstawStylKanwy(fsUnderline, true);
+}
+
+void TAllPrinter::PodkreslOff()
+{
+    AktKody.podkr = false;
+    Emituj(KodySter.PodkreslOff);
+    UstawStylKanwy(fsUnderline, false);
+}
+
+void TAllPrinter::KodyTextOn()
+{
+    if (!FazaWstepna && (FRodzaj == rdTekstowy || FRodzaj == rdDoPlikuTxt))
+        AddTekstBezTl(KodySter.KodyTextInit);
+}
+
+void TAllPrinter::KodyTextOff()
+{
+    if (!FazaWstepna && (FRodzaj == rdTekstowy || FRodzaj == rdDoPlikuTxt))
+        AddTekstBezTl(KodySter.KodyTextClose);
+}
+
+void TAllPrinter::WykonajZageszczenie(uint8_t Zag)
+{
+    if (Zag == AktKody.zag && FUstawionoFont)
+        return;
+    AktKody.zag = Zag;
+    const int cpi = ZnakowNaCal(Zag);
+    Czcionka = AktKody.Czcionka;
+    if (TekstowyRodzaj()) {
+        ObliczFont();
+        return;
+    }
+    if (FRodzaj == rdDoDbf || FRodzaj == rdArkusz)
+        return;
+    Czcionka.size = uint8_t(Zaokraglij(TPrintLength(AktKody.Czcionka.size * 10) / TPrintLength(cpi)));
+    if (FRodzaj == rdNaEkranTxt) {
+        AktKody.Czcionka.SzerZnTab = GetDlZnaku(1);
+        Czcionka.SzerZnTab = GetDlZnaku(Zag);
+        ObliczFont();
+    } else {
+        ObliczFont();
+        if (ZnakTabStaly) {
+            AktKody.Czcionka.SzerZnTab = PodstawaZnakuStalegoTabelki;
+            Czcionka.SzerZnTab = PodstawaZnakuStalegoTabelki * TPrintLength(10) / TPrintLength(cpi);
+        } else {
+            AktKody.Czcionka.SzerZnTab = AktKody.Czcionka.SzerTekstu;
+            Czcionka.SzerZnTab = Czcionka.SzerTekstu;
+        }
+    }
+    UstawFontKanwy();
+}
+
+void TAllPrinter::UstawParametryZAktKody()
+{
+    ZmienFont(AktKody.Czcionka.nazwa, AktKody.Czcionka.size, AktKody.Czcionka.kolor);
+    AktKody.wys ? WysokiOn() : WysokiOff();
+    AktKody.wytl ? WytluscOn() : WytluscOff();
+    AktKody.Pochyl ? PochylOn() : PochylOff();
+    AktKody.rozsze ? RozszerzOn() : RozszerzOff();
+    AktKody.podkr ? PodkreslOn() : PodkreslOff();
+}
+
+TPrintLength TAllPrinter::GetDlZnaku(uint8_t zag) const
+{
+    TPrintLength szer;
+    switch (zag) {
+    case 1: szer = TPrintLength::FromDecimalText(QStringLiteral("2.54")); break;
+    case 2: szer = TPrintLength::FromDecimalText(QStringLiteral("2.1167")); break;
+    case 3: szer = TPrintLength::FromDecimalText(QStringLiteral("1.6933")); break;
+    case 4: szer = TPrintLength::FromDecimalText(QStringLiteral("1.4941")); break;
+    case 5: szer = TPrintLength::FromDecimalText(QStringLiteral("1.27")); break;
+    default: return TPrintLength();
+    }
+    if ((TekstowyRodzaj() || FRodzaj == rdNaEkranTxt) && AktKody.rozsze)
+        szer = szer * TPrintLength(2);
+    return szer;
+}
+
+int TAllPrinter::obliczIloscLiniiNaStronie() const
+{
+    if (TekstowyRodzaj() || FRodzaj == rdNaEkranTxt)
+        return Papier.iloscLiniiTxt;
+    if (Czcionka.wysokosc == 0)
+        return 0;
+    return int((Papier.WysokoscMM / TPrintLength(Czcionka.wysokosc)).Trunc());
+}

@@ -1,0 +1,196 @@
+#include "print/devices/printer/KodyDruk.h"
+
+#include "foundation/messages/komunikaty.h"
+#include "platform/rtl/CodePage.h"
+#include "platform/rtl/Exception.h"
+#include "platform/rtl/SysUtils.h"
+#include "platform/rtl/IniFile.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+// The Windows-1250 bytes of "ąĄćĆęĘśŚżŻźŹńŃłŁóÓ" and their replacements.
+constexpr unsigned char PolskieAnsi[18] = {0xB9, 0xA5, 0xE6, 0xC6, 0xEA, 0xCA, 0x9C, 0x8C, 0xBF,
+                                           0xAF, 0x9F, 0x8F, 0xF1, 0xD1, 0xB3, 0xA3, 0xF3, 0xD3};
+constexpr unsigned char PolskieLatin[18] = {0xA5, 0xA4, 0x86, 0x8F, 0xA9, 0xA8, 0x98, 0x97, 0xBE,
+                                            0xBD, 0xAB, 0x8D, 0xE4, 0xE3, 0x88, 0x9D, 0xA2, 0xE0};
+constexpr unsigned char PolskieMazovia[18] = {0x86, 0x8F, 0x8D, 0x95, 0x91, 0x90, 0x9E, 0x98, 0xA7,
+                                              0xA1, 0xA6, 0xA0, 0xA4, 0xA5, 0x92, 0x9C, 0xA2, 0xA3};
+constexpr char PolskieBezPl[19] = "aAcCeEsSzZzZnNlLoO";
+
+struct TKlucz {
+    const char* Nazwa;
+    QString TKodyDruk::*Pole;
+};
+
+// The keys in the order they are read and written; WysStr sits between PochylOff and KodyTextInit.
+const TKlucz KluczePrzed[] = {
+    {"Init", &TKodyDruk::Init},           {"Close", &TKodyDruk::close},          {"koniecStr", &TKodyDruk::koniecstr},
+    {"Lpi8", &TKodyDruk::Lpi8},           {"Lpi6", &TKodyDruk::Lpi6},            {"Latin", &TKodyDruk::Latin},
+    {"Mazovia", &TKodyDruk::Mazovia},     {"z1on", &TKodyDruk::Z1On},            {"z2on", &TKodyDruk::Z2On},
+    {"z3on", &TKodyDruk::Z3On},           {"z4on", &TKodyDruk::Z4On},            {"z5on", &TKodyDruk::Z5On},
+    {"WytluscOn", &TKodyDruk::WytluscOn}, {"WytluscOff", &TKodyDruk::WytluscOff}, {"RozszerzOn", &TKodyDruk::RozszerzOn},
+    {"RozszerzOff", &TKodyDruk::RozszerzOff}, {"PodkreslOn", &TKodyDruk::PodkreslOn},
+    {"PodkreslOff", &TKodyDruk::PodkreslOff}, {"PochylOn", &TKodyDruk::PochylOn}, {"PochylOff", &TKodyDruk::PochylOff}};
+const TKlucz KluczePo[] = {{"KodyTextInit", &TKodyDruk::KodyTextInit}, {"KodyTextClose", &TKodyDruk::KodyTextClose}};
+
+// The private-use block that carries code bytes inside text.
+constexpr char16_t PoczatekKodow = 0xF000;
+
+bool JestKodem(QChar c) { return c.unicode() >= PoczatekKodow && c.unicode() <= PoczatekKodow + 0xFF; }
+
+const QString SekcjaWysStr = QStringLiteral("WysStr");
+
+TPrintLength CzytajWysStr(const TIniFile& ini, const QString& sekcja)
+{
+    const QString tekst = ini.ReadString(sekcja, SekcjaWysStr, QString()).trimmed();
+    double cale = 0;
+    if (!TryStrToFloat(tekst, cale))
+        return TPrintLength(10);
+    const TPrintLength wynik = TPrintLength::FromDouble(cale);
+    return wynik < TPrintLength(5) ? TPrintLength(5) : wynik;
+}
+
+} // namespace
+
+namespace KodyDruk {
+
+QString GetSharedDir()
+{
+    const QString katalog = QDir(QCoreApplication::applicationDirPath()).absolutePath() + u'/';
+    const QString plik = katalog + QStringLiteral("baza.set");
+    if (!QFileInfo::exists(plik))
+        BladOk(QStringLiteral("Nie znaleziono pliku \"Baza.set\" w katalogu: ") + u'\r' + katalog, 100);
+    return TIniFile(plik).ReadString(QStringLiteral("MAIN"), QStringLiteral("SHARED_DIR"), QString());
+}
+
+QString NazwaPliku()
+{
+    const QString katalog = GetSharedDir();
+    return katalog.isEmpty() ? QStringLiteral("KodyDruk.ini") : QDir(katalog).filePath(QStringLiteral("KodyDruk.ini"));
+}
+
+QChar ZnakKodu(uint8_t bajt) { return QChar(char16_t(PoczatekKodow + bajt)); }
+
+QString ZnakiKodu(const QByteArray& bajty)
+{
+    QString wynik;
+    wynik.reserve(bajty.size());
+    for (const char bajt : bajty)
+        wynik += ZnakKodu(static_cast<uint8_t>(bajt));
+    return wynik;
+}
+
+QString Dekoduj(const QString& kod)
+{
+    QString tekst = kod;
+    if (tekst.startsWith(u'#'))
+        tekst.remove(0, 1);
+    QString wynik;
+    for (const QString& kawalek : tekst.split(u'#')) {
+        if (kawalek.isEmpty())
+            continue;
+        bool ok = false;
+        const int wartosc = kawalek.trimmed().toInt(&ok);
+        if (!ok)
+            return QString();
+        wynik += ZnakKodu(static_cast<uint8_t>(wartosc & 0xFF));
+    }
+    return wynik;
+}
+
+void DekodujWszystkie(const TKodyDruk& kodyIni, TKodyDruk& kody)
+{
+    for (const TKlucz& klucz : KluczePrzed)
+        kody.*klucz.Pole = Dekoduj(kodyIni.*klucz.Pole);
+    for (const TKlucz& klucz : KluczePo)
+        kody.*klucz.Pole = Dekoduj(kodyIni.*klucz.Pole);
+    kody.WysStr = kodyIni.WysStr;
+}
+
+void Czytaj(const QString& drukarka, TKodyDruk& kodyIni, TKodyDruk& kody)
+{
+    if (drukarka.isEmpty())
+        return;
+    try {
+        const TIniFile ini(NazwaPliku());
+        for (const TKlucz& klucz : KluczePrzed)
+            kodyIni.*klucz.Pole = ini.ReadString(drukarka, QString::fromLatin1(klucz.Nazwa), QString());
+        kodyIni.WysStr = CzytajWysStr(ini, drukarka);
+        for (const TKlucz& klucz : KluczePo)
+            kodyIni.*klucz.Pole = ini.ReadString(drukarka, QString::fromLatin1(klucz.Nazwa), QString());
+        DekodujWszystkie(kodyIni, kody);
+    } catch (const Exception&) {
+        // The application's own box: an empty caption and OK alone.
+        Komunikat(QStringLiteral("Nie udało się odczytanie kodów sterujących drukarką tekstową"), {TKomButtonType::kOK},
+                  TKomButtonType::kOK, TKomRodzajOkna::kCustomCaption);
+    }
+}
+
+void Zapisz(const QString& drukarka, const TKodyDruk& kodyIni, TKodyDruk& kody)
+{
+    if (drukarka.isEmpty())
+        return;
+    TIniFile ini(NazwaPliku());
+    for (const TKlucz& klucz : KluczePrzed)
+        ini.WriteString(drukarka, QString::fromLatin1(klucz.Nazwa), kodyIni.*klucz.Pole);
+    ini.WriteString(drukarka, SekcjaWysStr, FloatToStrF(kodyIni.WysStr.ToDouble(), TFloatFormat::ffGeneral, 15, 0));
+    for (const TKlucz& klucz : KluczePo)
+        ini.WriteString(drukarka, QString::fromLatin1(klucz.Nazwa), kodyIni.*klucz.Pole);
+    DekodujWszystkie(kodyIni, kody);
+}
+
+bool StaraWersjaDbf()
+{
+    try {
+        return TIniFile(NazwaPliku()).ReadString(QStringLiteral("DBF"), QStringLiteral("StaraWersja"), QString()) == u"T";
+    } catch (const Exception&) {
+        return false;
+    }
+}
+
+QByteArray TlumaczAnsi(const QByteArray& txt, TPolskieZnaki znaki)
+{
+    QByteArray wynik = txt;
+    for (char& bajt : wynik) {
+        for (int i = 0; i < 18; ++i) {
+            if (static_cast<unsigned char>(bajt) != PolskieAnsi[i])
+                continue;
+            switch (znaki) {
+            case TPolskieZnaki::Latin: bajt = char(PolskieLatin[i]); break;
+            case TPolskieZnaki::Mazovia: bajt = char(PolskieMazovia[i]); break;
+            case TPolskieZnaki::BezPl: bajt = PolskieBezPl[i]; break;
+            }
+            break;
+        }
+    }
+    return wynik;
+}
+
+QByteArray Tekst(const QString& txt, TPolskieZnaki znaki) { return TlumaczAnsi(CodePage::Encode(txt, CodePage::Ansi), znaki); }
+
+QByteArray Kody(const QString& txt, TPolskieZnaki znaki, bool tlumacz)
+{
+    QByteArray wynik;
+    wynik.reserve(txt.size());
+    QString litery;
+    auto dopiszLitery = [&] {
+        wynik += tlumacz ? Tekst(litery, znaki) : CodePage::Encode(litery, CodePage::Ansi);
+        litery.clear();
+    };
+    for (const QChar c : txt) {
+        if (!JestKodem(c)) {
+            litery += c;
+            continue;
+        }
+        dopiszLitery();
+        wynik += char(c.unicode() - PoczatekKodow);
+    }
+    dopiszLitery();
+    return wynik;
+}
+
+} // namespace KodyDruk
