@@ -30,8 +30,7 @@ TEXRS232::TEXRS232(int32_t aComNumber, bool aConnect) : FComNumber(aComNumber)
 TEXRS232::~TEXRS232()
 {
     FClosing = true;
-    FCom.Abort(TTermiosPort::kZapis);
-    FCom.Abort(TTermiosPort::kOdczyt);
+    FCom.AbortAll();
     while (FWorkers > 0) {
         QCoreApplication::processEvents();
         QThread::msleep(1);

@@ -2,6 +2,7 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
@@ -67,8 +68,12 @@ bool TTermiosPort::Open(const QString& devicePath)
         ::tcsetattr(fd, TCSANOW, &line);
     }
     FFd = fd;
+    FPseudoTerminal = QFileInfo(devicePath).canonicalFilePath().startsWith(QStringLiteral("/dev/pts/"));
     FStan = DCB();
-    GetState(FStan);
+    const speed_t predkosc = ::cfgetospeed(&line);
+    for (const TPredkosc& p : Predkosci)
+        if (p.stala == predkosc)
+            FStan.BaudRate = p.baud;
     return true;
 }
 
@@ -87,36 +92,6 @@ bool TTermiosPort::GetState(DCB& state) const
     if (FFd < 0 || ::tcgetattr(FFd, &line) != 0)
         return false;
     state = FStan;
-    const speed_t predkosc = ::cfgetospeed(&line);
-    for (const TPredkosc& p : Predkosci)
-        if (p.stala == predkosc)
-            state.BaudRate = p.baud;
-    switch (line.c_cflag & CSIZE) {
-    case CS5:
-        state.ByteSize = 5;
-        break;
-    case CS6:
-        state.ByteSize = 6;
-        break;
-    case CS7:
-        state.ByteSize = 7;
-        break;
-    default:
-        state.ByteSize = 8;
-        break;
-    }
-    if (!(line.c_cflag & PARENB))
-        state.Parity = 0;
-    else if (line.c_cflag & CMSPAR)
-        state.Parity = (line.c_cflag & PARODD) ? 3 : 4;
-    else
-        state.Parity = (line.c_cflag & PARODD) ? 1 : 2;
-    if (!(line.c_cflag & CSTOPB))
-        state.StopBits = 0;
-    else if (FStan.StopBits == 0)
-        state.StopBits = 2;
-    state.XonChar = static_cast<char>(line.c_cc[VSTART]);
-    state.XoffChar = static_cast<char>(line.c_cc[VSTOP]);
     return true;
 }
 
@@ -149,6 +124,11 @@ bool TTermiosPort::SetState(const DCB& state)
         line.c_iflag |= INPCK;
     line.c_cc[VSTART] = static_cast<cc_t>(state.XonChar);
     line.c_cc[VSTOP] = static_cast<cc_t>(state.XoffChar);
+    // A pseudo-terminal has no line: it takes the handshake and the characters, not the frame's shape.
+    if (FPseudoTerminal) {
+        line.c_cflag &= ~tcflag_t(CSIZE | PARENB | PARODD | CMSPAR | CSTOPB);
+        line.c_cflag |= CS8;
+    }
     if (::tcsetattr(FFd, TCSANOW, &line) != 0)
         return false;
     // A pseudo-terminal has no modem lines; the request is kept all the same.
@@ -180,6 +160,13 @@ bool TTermiosPort::SetTimeouts(const COMMTIMEOUTS& timeouts)
     return true;
 }
 
+void TTermiosPort::AbortAll()
+{
+    FKoniec = true;
+    Abort(kOdczyt);
+    Abort(kZapis);
+}
+
 void TTermiosPort::Abort(TKierunek kierunek)
 {
     ++FPokolenie[kierunek];
@@ -203,7 +190,7 @@ bool TTermiosPort::Czekaj(TKierunek kierunek, int64_t limitMs, uint64_t pokoleni
     QElapsedTimer zegar;
     zegar.start();
     for (;;) {
-        if (FPokolenie[kierunek] != pokolenie)
+        if (FKoniec || FPokolenie[kierunek] != pokolenie)
             return false;
         int limit = -1;
         if (limitMs >= 0) {

@@ -52,8 +52,8 @@ struct COMMTIMEOUTS {
 // A serial device file opened for transfers that may run on other threads: a read and a write can go on at
 // the same time, each bounded by the time-out record (a read of n bytes waits at most n times the multiplier
 // plus the constant, or without limit when both are 0) and each cut short by the abort of its direction.
-// The line state maps onto termios; what termios cannot say (handshake lines of a pseudo-terminal, the
-// reserved fields) is kept as it was last written.
+// The line state maps onto termios and is read back as it was last written; a pseudo-terminal, which has no
+// line, is given the handshake and the characters but keeps eight data bits without parity.
 class TTermiosPort {
 public:
     enum TKierunek : uint8_t { kOdczyt = 0, kZapis = 1 };
@@ -75,6 +75,8 @@ public:
     bool SetTimeouts(const COMMTIMEOUTS& timeouts);
     // Ends the transfer of the direction that is waiting now.
     void Abort(TKierunek kierunek);
+    // Ends every transfer, now and from now on: the port is going away.
+    void AbortAll();
     // Drops what waits in the queue of the direction.
     bool Clear(TKierunek kierunek);
     // Waits until the output queue has gone out.
@@ -90,8 +92,10 @@ private:
     bool Czekaj(TKierunek kierunek, int64_t limitMs, uint64_t pokolenie);
 
     int FFd = -1;
+    bool FPseudoTerminal = false;
     std::array<int, 2> FPrzerwij{-1, -1};
     std::array<std::atomic<uint64_t>, 2> FPokolenie{};
+    std::atomic<bool> FKoniec{false};
     DCB FStan;
     mutable std::mutex FMutexCzasow;
     COMMTIMEOUTS FCzasy;
