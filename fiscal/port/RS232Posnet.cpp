@@ -3,17 +3,26 @@
 #include "platform/rtl/Exception.h"
 
 #include <QDir>
+#include <atomic>
+
+namespace {
+
+// The transports that hold the library: handles of one file share their load, so the last one unloads it.
+std::atomic<int> Uzytkownicy{0};
+
+} // namespace
 
 TRS232POSNET::TRS232POSNET(const QString& folder)
 {
     LoadLib(folder);
+    ++Uzytkownicy;
 }
 
 TRS232POSNET::~TRS232POSNET()
 {
     if (FPortIsOpen)
         CloseCom();
-    if (FLibHandle.isLoaded())
+    if (--Uzytkownicy == 0 && FLibHandle.isLoaded())
         FLibHandle.unload();
 }
 
@@ -53,7 +62,8 @@ void TRS232POSNET::GetProc(Entry& entry, const char* name)
 {
     entry = reinterpret_cast<Entry>(FLibHandle.resolve(name));
     if (entry == nullptr) {
-        FLibHandle.unload();
+        if (Uzytkownicy == 0)
+            FLibHandle.unload();
         throw Exception(QStringLiteral("Błąd ładowania funkcji \"%1\" z bibiloteki obsługi drukarki fiskalnej \"%2\".")
                             .arg(QLatin1String(name), NazwaBiblioteki()));
     }

@@ -82,6 +82,15 @@ TEST_F(PosnetLibraryTest, WhatTheLibraryDoesNotServeAnswersFalse)
     EXPECT_TRUE(FBiblioteka.Wywolania().isEmpty());
 }
 
+TEST_F(PosnetLibraryTest, TheLibraryStaysLoadedForTheTransportsStillAlive)
+{
+    auto pierwszy = std::make_unique<TRS232POSNET>(TThermalStandIn::Folder());
+    TRS232POSNET drugi(TThermalStandIn::Folder());
+    pierwszy.reset();
+    EXPECT_TRUE(drugi.OpenCom(1, false, false, "+k"));
+    EXPECT_EQ(FBiblioteka.Wywolania(), QStringList{QStringLiteral("Port_Open PortName=com1 BoundRate=9600")});
+}
+
 TEST_F(PosnetLibraryTest, RecordsReachTheLibraryInItsLayout)
 {
     TRS232POSNET port(TThermalStandIn::Folder());
