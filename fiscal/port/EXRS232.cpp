@@ -40,6 +40,7 @@ TEXRS232::~TEXRS232()
 
 bool TEXRS232::OpenCom()
 {
+    CloseCom();
     FConnected = FCom.Open(PortyCOM::UrzadzeniePortu(FComNumber));
     if (!FConnected)
         return false;
