@@ -392,20 +392,21 @@ void TdfPosnetThermal::WyslijLBFVHDR(const TDokFisk& DokFisk, int32_t dlugoscLin
     BladTrans = !FRS232POSNET->LBFVHDR(parametry);
 }
 
-void TdfPosnetThermal::ZakonczLBTRXEND1(const TDokFisk& DokFisk, bool zamienLitery)
+void TdfPosnetThermal::ZakonczLBTRXEND1(const QByteArray& aNrDok, const QByteArray& aNazwaOperatora,
+                                        Currency aWartosc, Currency aGotowka, bool zamienLitery)
 {
     const auto litery = [&](const QByteArray& tekst) {
         return zamienLitery ? ZamienStandardLiterDlaParametrow(tekst) : tekst;
     };
-    QByteArray numer = litery(DokFisk.CiagDok);
+    QByteArray numer = litery(aNrDok);
     QByteArray kasa = litery(QByteArray());
-    QByteArray kasjer = litery(KrotkaNazwaOperatora(DokFisk.NazwaOperatora));
-    QByteArray wartosc = Kwota2(DokFisk.WartoscBrutto);
+    QByteArray kasjer = litery(KrotkaNazwaOperatora(aNazwaOperatora));
+    QByteArray wartosc = Kwota2(aWartosc);
     QByteArray rabat = "0";
-    QByteArray gotowka = Kwota2(DokFisk.Gotowka);
-    QByteArray reszta = Kwota2(DokFisk.Gotowka - DokFisk.WartoscBrutto);
+    QByteArray gotowka = Kwota2(aGotowka);
+    QByteArray reszta = Kwota2(aGotowka - aWartosc);
     TLBTRXEND1_PARAMS parametry{};
-    if (!DokFisk.CiagDok.isEmpty()) {
+    if (!aNrDok.isEmpty()) {
         parametry.Pns = 1;
         parametry.SystemNr = numer.data();
     }
@@ -416,7 +417,7 @@ void TdfPosnetThermal::ZakonczLBTRXEND1(const TDokFisk& DokFisk, bool zamienLite
     parametry.Discount = Kwota(rabat);
     parametry.Cash = Kwota(gotowka);
     parametry.Pg = 1;
-    if (DokFisk.WartoscBrutto < DokFisk.Gotowka) {
+    if (aWartosc < aGotowka) {
         parametry.Pr = 1;
         parametry.Rest = Kwota(reszta);
     }
@@ -474,7 +475,7 @@ void TdfPosnetU::KoniecParagonu(TDokFisk& DokFisk)
 void TdfPosnetU::ZakonczTransakcje(TDokFisk& DokFisk, const QByteArray& aNrDok, Currency aWartosc, Currency aGotowka)
 {
     if (FNowyProtokol2001) {
-        ZakonczLBTRXEND1(DokFisk, false);
+        ZakonczLBTRXEND1(aNrDok, DokFisk.NazwaOperatora, aWartosc, aGotowka, false);
         return;
     }
     QByteArray numer = aNrDok;
@@ -572,7 +573,7 @@ void TdfPosnetDLL::WyslijNaglowek(TDokFisk& DokFisk)
 void TdfPosnetDLL::ZakonczParagon(TDokFisk& DokFisk)
 {
     if (FNowyProtokol2001) {
-        ZakonczLBTRXEND1(DokFisk, true);
+        ZakonczLBTRXEND1(DokFisk.CiagDok, DokFisk.NazwaOperatora, DokFisk.WartoscBrutto, DokFisk.Gotowka, true);
         return;
     }
     QByteArray numer = DokFisk.CiagDok;

@@ -64,7 +64,8 @@ protected:
     // The library's invoice header with the buyer lines cut to the given length.
     void WyslijLBFVHDR(const TDokFisk& DokFisk, int32_t dlugoscLinii);
     // The 2001 end of a receipt; the texts pass through the parameters' letters when asked.
-    void ZakonczLBTRXEND1(const TDokFisk& DokFisk, bool zamienLitery);
+    void ZakonczLBTRXEND1(const QByteArray& aNrDok, const QByteArray& aNazwaOperatora, Currency aWartosc,
+                          Currency aGotowka, bool zamienLitery);
 
     std::unique_ptr<TRS232POSNETABST> FRS232POSNET;
     bool FNowyProtokol2001 = false;
