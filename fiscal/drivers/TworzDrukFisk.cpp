@@ -27,6 +27,7 @@ std::unique_ptr<TdrukFisk> UtworzDrukFisk(TrodzajDrukFisk aTyp)
     case drfInnova:
         return TdrukFisk::Utworz<TdfInova>();
     case drfPosnetDLL:
+        // Printers reached through the maker's library take the 2001 command set (error mode 3, seven rates).
         return TdrukFisk::Utworz<TdfPosnetDLL>(true);
     default:
         break;

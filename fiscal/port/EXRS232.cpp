@@ -377,8 +377,9 @@ bool TEXRS232::Receiving()
 bool TEXRS232::DoSend(uint8_t* aBytes, uint32_t aSize, QObject* aExObj, bool aEvents)
 {
     const bool ok = FCom.Write(aBytes, aSize) == aSize;
-    EndSending();
+    // The handler is taken while the port is still busy: once it is free, the next transfer installs its own.
     const TOnRS232Send zdarzenie = ok ? OnSend : OnSendError;
+    EndSending();
     if (aEvents && zdarzenie)
         zdarzenie(this, aExObj);
     return ok;
@@ -387,8 +388,9 @@ bool TEXRS232::DoSend(uint8_t* aBytes, uint32_t aSize, QObject* aExObj, bool aEv
 bool TEXRS232::DoReceive(uint8_t* aBytes, uint32_t aSize, QObject* aExObj, bool aEvents)
 {
     const bool ok = FCom.Read(aBytes, aSize) == aSize;
-    EndReceiving();
+    // Taken while still busy, for the same reason as in DoSend.
     const TOnRS232Receive zdarzenie = ok ? OnReceive : OnReceiveError;
+    EndReceiving();
     if (aEvents && zdarzenie)
         zdarzenie(this, aExObj);
     return ok;
