@@ -230,6 +230,13 @@ bool UruchomIPoczekaj(const QString& program, int, const QString& parameters, co
     return true;
 }
 
+int32_t RokRaportu(int32_t rok)
+{
+    if (rok < 1900)
+        throw ERangeError(QStringLiteral("Rok %1 poza zakresem raportu drukarki fiskalnej").arg(rok));
+    return rok >= 2000 ? rok - 2000 : rok - 1900;
+}
+
 QByteArray DopelnijObetnij(const QByteArray& text, int32_t width)
 {
     if (width <= 0)

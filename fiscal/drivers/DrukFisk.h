@@ -216,6 +216,8 @@ int32_t LiczbaZTekstu(const QByteArray& text);
 // cannot be started (the system error number is shown).
 bool UruchomIPoczekaj(const QString& program, int showMode, const QString& parameters,
                       const std::function<void(int)>& czekaj);
+// The two digits of a report year: counted from 2000 from then on, from 1900 before; ERangeError before 1900.
+int32_t RokRaportu(int32_t rok);
 // The text left-aligned, padded with spaces and cut to exactly the width, byte for byte.
 QByteArray DopelnijObetnij(const QByteArray& text, int32_t width);
 // The number right-aligned and zero-padded to the width; a longer number is not cut.

@@ -1,6 +1,8 @@
 #include "fiscal/drivers/TworzDrukFisk.h"
 
 #include "fiscal/drivers/Elzab.h"
+#include "fiscal/drivers/Posnet.h"
+#include "fiscal/drivers/PosnetU.h"
 #include "fiscal/drivers/Spark.h"
 #include "foundation/toolbox/GlobalText.h"
 #include "platform/rtl/Exception.h"
@@ -18,6 +20,15 @@ std::unique_ptr<TdrukFisk> UtworzDrukFisk(TrodzajDrukFisk aTyp)
         return TdrukFisk::Utworz<TdfElzab>();
     case drfElzabDLL:
         return TdrukFisk::Utworz<TdfElzabDLL>();
+    case drfPosnet:
+        return TdrukFisk::Utworz<TdfPosnet>();
+    case drfPosnet2001:
+        return TdrukFisk::Utworz<TdfPosnet2001>();
+    case drfInnova:
+        return TdrukFisk::Utworz<TdfInova>();
+    case drfPosnetDLL:
+        // Printers reached through the maker's library take the 2001 command set (error mode 3, seven rates).
+        return TdrukFisk::Utworz<TdfPosnetDLL>(true);
     default:
         break;
     }

@@ -1,0 +1,405 @@
+#include "fiscal/drivers/Posnet.h"
+
+#include "fiscal/port/RS232UsbPosnet.h"
+#include "foundation/messages/komunikaty.h"
+#include "foundation/toolbox/GlobalSystem.h"
+#include "foundation/toolbox/GlobalText.h"
+#include "platform/rtl/Exception.h"
+#include "platform/rtl/SysUtils.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr uint8_t XOFF = 0x13;
+constexpr uint8_t BityStatusu = 0x60;
+constexpr uint8_t BitPoprawnejKomendy = 0x04;
+constexpr int MaksPominietychPosnet = 2000;
+constexpr int MaksOdpowiedzPosnet = 255;
+constexpr int32_t CzasZakonczenia = 60000;
+const QString NieFiskalnyPosnet = QStringLiteral("Dokument nie jest przyjęty jako fiskalny.");
+
+QByteArray LiczbyPosnet(std::initializer_list<int> liczby)
+{
+    QByteArray wynik;
+    for (const int l : liczby) {
+        if (!wynik.isEmpty())
+            wynik += ';';
+        wynik += QByteArray::number(l);
+    }
+    return wynik;
+}
+
+// The fields of the status reply read one after another, each up to its separator.
+class TPolaStatusu {
+public:
+    explicit TPolaStatusu(QByteArray tekst) : FTekst(std::move(tekst)) {}
+
+    QByteArray Pole(char separator)
+    {
+        const qsizetype koniec = FTekst.indexOf(separator, FPoz);
+        if (koniec < 0 || koniec - FPoz >= MaksOdpowiedzPosnet)
+            return QByteArray();
+        const QByteArray pole = FTekst.mid(FPoz, koniec - FPoz);
+        FPoz = koniec + 1;
+        return pole;
+    }
+
+    // The rest up to the frame's end.
+    QByteArray DoKonca() const
+    {
+        const QByteArray reszta = FTekst.mid(FPoz);
+        const qsizetype esc = reszta.indexOf(DrukFisk::ESC);
+        return esc < 0 ? reszta : reszta.left(esc);
+    }
+
+private:
+    QByteArray FTekst;
+    qsizetype FPoz = 0;
+};
+
+} // namespace
+
+TdfPosnet::TdfPosnet()
+{
+    FTyp = drfPosnet;
+}
+
+TdfPosnet2001::TdfPosnet2001()
+{
+    FHom2001 = true;
+    FTyp = drfPosnet2001;
+}
+
+TdfInova::TdfInova()
+{
+    FTyp = drfInnova;
+}
+
+void TdfInova::UtworzPort()
+{
+    FRS232 = std::make_unique<TRS232>(rsrsNew);
+}
+
+void TdfInova::WysylajFvDoDrukarkiFisk(TDokFisk& DokFisk)
+{
+    TdfPosnet::WysylajFvDoDrukarkiFisk(DokFisk);
+}
+
+void TdfInova::WyslijNaglowek(const QByteArray& aNrDok)
+{
+    Wyslij(DodajSumeKontrolna(QByteArray(1, DrukFisk::ESC) + "P0;1$h#" + aNrDok + '\r'), true);
+}
+
+QByteArray TdfPosnet::DodajSumeKontrolna(const QByteArray& poczatek)
+{
+    return poczatek + TRS232USBPOSNET::SumaKontrolna(poczatek.mid(2)) + DrukFisk::ESC + '\\';
+}
+
+QByteArray TdfPosnet::ZamienStandardLiter(const QByteArray& we, uint8_t)
+{
+    return TdrukFisk::ZamienStandardLiter(we, 1);
+}
+
+void TdfPosnet::Wyslij(const QByteArray& ramka, bool zEnq)
+{
+    BladTrans = !FRS232->SendString(ramka, QByteArray());
+    if (BladTrans || !zEnq)
+        return;
+    FRS232->SendByte(DrukFisk::ENQ, QByteArray());
+    uint8_t ostatni = 0;
+    int bezStatusu = 0;
+    while (bezStatusu < 3) {
+        uint8_t bajt = 0;
+        const bool odebrano = FRS232->RecByte(bajt, QByteArray());
+        if (odebrano)
+            ostatni = bajt;
+        if (odebrano && (bajt & BityStatusu) == BityStatusu)
+            break;
+        bezStatusu = odebrano && bajt == XOFF ? 0 : bezStatusu + 1;
+    }
+    BladTrans = (ostatni & BitPoprawnejKomendy) == 0;
+}
+
+void TdfPosnet::KomendaZOdpowiedzia(const QByteArray& body, bool zSuma)
+{
+    // Emptied before sending, so that a failed send leaves no earlier reply to be read as this one's.
+    BufDrFisk.clear();
+    BladTrans = !FRS232->SendString(TRS232USBPOSNET::BuildFrame(body, zSuma), QByteArray());
+    int pominiete = 0;
+    while (!BladTrans) {
+        uint8_t bajt = 0;
+        if (!FRS232->RecByte(bajt, QByteArray())) {
+            BladTrans = true;
+            return;
+        }
+        if (BufDrFisk.isEmpty() && bajt != static_cast<uint8_t>(DrukFisk::ESC)) {
+            BladTrans = ++pominiete > MaksPominietychPosnet;
+            continue;
+        }
+        BufDrFisk.append(static_cast<char>(bajt));
+        if (BufDrFisk.endsWith(QByteArray(1, DrukFisk::ESC) + '\\'))
+            return;
+        BladTrans = BufDrFisk.size() >= MaksOdpowiedzPosnet;
+    }
+}
+
+void TdfPosnet::InicjujDrukarke()
+{
+    DrukarkaZainicjowana = true;
+    BladTrans = !FRS232->OpenCom(KonfFisk.NrPortuDrukarki, "+k");
+    if (!BladTrans)
+        BladTrans = !FRS232->SetCom(B9, PN, HHNo, HSXonXoff, 256, 256, "+k");
+    if (!BladTrans)
+        BladTrans = !FRS232->Flush("+k");
+    if (!BladTrans)
+        PobierzDateCzas(true, 2000);
+    if (BladTrans) {
+        FRS232->CloseCom();
+        BladOk(DrukFisk::BrakPolaczenia(), 100);
+    }
+    DrukarkaZainicjowana = !BladTrans;
+}
+
+void TdfPosnet::PobierzDateCzas(bool WylKom, int32_t aCzekaj)
+{
+    BladTrans = !FRS232->SetTimeOuts(DrukFisk::CzasZegara, DrukFisk::CzasZegara, "+k");
+    if (!BladTrans)
+        KomendaZOdpowiedzia("0#c", true);
+    if (aCzekaj > 0)
+        Czekaj(aCzekaj);
+    if (BladTrans) {
+        if (!WylKom)
+            BladOk(DrukFisk::BrakZegara(), 100);
+        return;
+    }
+    const QList<QByteArray> pola = BufDrFisk.mid(5).chopped(2).split(';');
+    const auto pole = [&pola](int numer) {
+        return static_cast<uint16_t>(numer <= pola.size() ? DrukFisk::LiczbaZTekstu(pola[numer - 1]) : 0);
+    };
+    DataCzasDrFisk = TDateTime(DrukFisk::KodujDate(pole(1), pole(2), pole(3)) + DrukFisk::KodujCzas(pole(4), pole(5), 0, 0));
+    BladTrans = !FRS232->SetTimeOuts(DrukFisk::CzasZwykly, DrukFisk::CzasZwykly, "+k");
+}
+
+void TdfPosnet::CzytajCzasDrFisk(bool WylKom)
+{
+    InicjujDrukarke();
+    if (DrukarkaZainicjowana)
+        PobierzDateCzas(WylKom, 0);
+}
+
+void TdfPosnet::UstawCzasDrFisk(TDateTime aCzas)
+{
+    if (aCzas.Value() == 0)
+        return;
+    InicjujDrukarke();
+    if (!DrukarkaZainicjowana)
+        return;
+    DataCzasDrFisk = aCzas;
+    int rok = 0, miesiac = 0, dzien = 0, godzina = 0, minuta = 0, sekunda = 0, ms = 0;
+    aCzas.DecodeDate(rok, miesiac, dzien);
+    aCzas.DecodeTime(godzina, minuta, sekunda, ms);
+    Wyslij(TRS232USBPOSNET::BuildFrame(LiczbyPosnet({rok % 100, miesiac, dzien, godzina, minuta}) + ";0$c"), true);
+    if (!BladTrans)
+        return;
+    KomendaZOdpowiedzia("0#s", true);
+    BladTrans = true;
+    BladOk(QStringLiteral("[LBSETCK]\rUstawienie czasu drukarki fiskalnej nie jest możliwe."), 100);
+}
+
+void TdfPosnet::DobowyRaportFiskalny()
+{
+    InicjujDrukarke();
+    if (DrukarkaZainicjowana)
+        Wyslij(TRS232USBPOSNET::BuildFrame("0#r"), false);
+}
+
+void TdfPosnet::RaportOkresowy(TDateTime aOd, TDateTime aDo)
+{
+    InicjujDrukarke();
+    if (!DrukarkaZainicjowana)
+        return;
+    const QByteArray body = LiczbyPosnet({DrukFisk::RokRaportu(aOd.Year()), aOd.Month(), aOd.Day(), DrukFisk::RokRaportu(aDo.Year()),
+                                          aDo.Month(), aDo.Day()})
+                            + "#o";
+    Wyslij(TRS232USBPOSNET::BuildFrame(body), true);
+    if (BladTrans)
+        BladOk(QStringLiteral("Wydrukowanie raportu okresowego nie jest możliwe."), 100);
+}
+
+void TdfPosnet::OtwarcieSzuflady()
+{
+    InicjujDrukarke();
+    if (!DrukarkaZainicjowana)
+        return;
+    Wyslij(TRS232USBPOSNET::BuildFrame("1$d", false), true);
+    if (BladTrans)
+        BladOk(QStringLiteral("Otwarcie szuflady nie jest możliwe."), 100);
+}
+
+void TdfPosnet::StatusDrFisk()
+{
+    InicjujDrukarke();
+    KomendaZOdpowiedzia("0#s", true);
+    if (BladTrans) {
+        KomendaZOdpowiedzia("0#s", true);
+        BladTrans = true;
+        BladOkAnsi("[LBFSTRQ]", 100);
+        return;
+    }
+    const QByteArray tekst = BufDrFisk.mid(5);
+    const auto stawki = static_cast<int>(std::nearbyint(tekst.count('/') / 2.0 - 2));
+    TPolaStatusu pola(tekst);
+    const QByteArray kodBledu = pola.Pole(';');
+    const QByteArray tryb = pola.Pole(';');
+    for (int i = 0; i < 3; ++i)
+        pola.Pole(';');
+    const QByteArray zerowania = pola.Pole(';');
+    const QByteArray rok = pola.Pole(';');
+    const QByteArray miesiac = pola.Pole(';');
+    const QByteArray dzien = pola.Pole('/');
+    const auto litera = [](int i) { return QString(QChar(u'A' + i)); };
+    const auto liczbowe = [&pola](QByteArray& pole) {
+        pole = pola.Pole('/');
+        StringToFloat(pole);
+    };
+    QStringList stawkiVat;
+    for (int i = 0; i < stawki; ++i) {
+        QByteArray pole;
+        liczbowe(pole);
+        stawkiVat << QStringLiteral("Stawka podatkowa PTU %1 %2").arg(litera(i), QString::fromLatin1(pole));
+    }
+    const QByteArray paragony = pola.Pole('/');
+    QStringList totalizery;
+    for (int i = 0; i < stawki; ++i) {
+        QByteArray pole;
+        liczbowe(pole);
+        totalizery << QStringLiteral("Totalizer %1 %2").arg(litera(i), QString::fromLatin1(pole));
+    }
+    QByteArray totalizerZ;
+    liczbowe(totalizerZ);
+    QByteArray gotowka;
+    liczbowe(gotowka);
+    const QByteArray unikatowy = pola.DoKonca();
+    const TDateTime dataZapisu = DrukFisk::KodujDate(static_cast<uint16_t>(DrukFisk::LiczbaZTekstu(rok)),
+                                                     static_cast<uint16_t>(DrukFisk::LiczbaZTekstu(miesiac)),
+                                                     static_cast<uint16_t>(DrukFisk::LiczbaZTekstu(dzien)));
+    try {
+        IfDrukFiskStatus& okno = OknoStatusu();
+        okno.UstawTekst(TPoleStatusu::L_KodBleduWykonania, QString::fromLatin1(kodBledu));
+        okno.UstawTekst(TPoleStatusu::L_TrybPracy, tryb == "0" ? QStringLiteral("fiskalny") : QStringLiteral("szkoleniowy"));
+        okno.UstawTekst(TPoleStatusu::L_LiczbaZerowanRAM, QString::fromLatin1(zerowania));
+        okno.UstawTekst(TPoleStatusu::L_DataZapisu, DateToStr(dataZapisu));
+        okno.UstawTekst(TPoleStatusu::M_StawkiVAT, stawkiVat.join(u'\n'));
+        okno.UstawTekst(TPoleStatusu::L_LiczbaParagonow, QString::fromLatin1(paragony));
+        okno.UstawTekst(TPoleStatusu::M_Totalizer, totalizery.join(u'\n'));
+        okno.UstawTekst(TPoleStatusu::L_TotalizerZ, QString::fromLatin1(totalizerZ));
+        okno.UstawTekst(TPoleStatusu::L_StanGotowki, QString::fromLatin1(gotowka));
+        okno.UstawTekst(TPoleStatusu::L_NumerUnikatowy, QString::fromLatin1(unikatowy));
+        okno.PokazStrone(TStronaStatusu::Posnet);
+        okno.ShowModal();
+    } catch (...) {
+        ZwolnijOknoStatusu();
+        throw;
+    }
+    ZwolnijOknoStatusu();
+}
+
+void TdfPosnet::WyslijNaglowek(const QByteArray& aNrDok)
+{
+    const QByteArray body = FHom2001 ? QByteArray("0$h") : "0;1$hKOMP. " + aNrDok + '\r';
+    Wyslij(TRS232USBPOSNET::BuildFrame(body), true);
+}
+
+QByteArray TdfPosnet::RamkaPozycji(TDokFisk& DokFisk, int32_t numer)
+{
+    const QByteArray nazwa = IndeksDrukarki(DokFisk);
+    const Tpozycja& poz = DokFisk.pozycje.AktPoz();
+    const int32_t miejsca = std::max(KonfFisk.PilGl, 0);
+    QByteArray ilosc = CurrencyToString(poz.ilosc, '.', miejsca).rightJustified(miejsca + 6, ' ');
+    if (KonfFisk.DrukowacJM) {
+        QByteArray jm;
+        for (const char ch : poz.Jm.left(5))
+            if (!(ch >= '0' && ch <= '9') && ch != ',' && ch != '.')
+                jm += ch;
+        ilosc += ' ' + jm.leftJustified(5, ' ');
+    }
+    return TRS232USBPOSNET::BuildFrame(QByteArray::number(numer) + "$l" + nazwa + '\r' + ilosc + '\r' + poz.ZnakStawki
+                                       + '/' + CurrencyToString(poz.CenaBrutto, '.', 2).rightJustified(10, ' ') + '/'
+                                       + CurrencyToString(poz.WartoscBrutto, '.', 2) + '/');
+}
+
+QByteArray TdfPosnet::Kasjer(const QByteArray& NazwaOperatora)
+{
+    const qsizetype spacja = NazwaOperatora.indexOf(' ');
+    if (spacja < 0)
+        return NazwaOperatora.left(10);
+    return (NazwaOperatora.left(std::min<qsizetype>(spacja, 1)) + '.' + NazwaOperatora.mid(spacja + 1)).left(10);
+}
+
+QByteArray TdfPosnet::RamkaZakonczenia(const TDokFisk& DokFisk) const
+{
+    const Currency total = DokFisk.WartoscBrutto;
+    if (!FHom2001)
+        return TRS232USBPOSNET::BuildFrame("1;0$e01A\r" + CurrencyToString(DokFisk.Gotowka, '.', 2) + '/'
+                                           + CurrencyToString(total, '.', 2) + '/');
+    const Currency gotowka = DokFisk.Gotowka < total ? total : DokFisk.Gotowka;
+    return TRS232USBPOSNET::BuildFrame("0;0;0;0;1;0;0;1;0;0;1;0$y\r" + Kasjer(DokFisk.NazwaOperatora) + '\r'
+                                       + DokFisk.CiagDok + '\r' + CurrencyToString(total, '.', 2) + '/'
+                                       + CurrencyToString(total, '.', 2) + "/0.00/" + CurrencyToString(gotowka, '.', 2)
+                                       + '/' + CurrencyToString(gotowka - total, '.', 2) + '/');
+}
+
+void TdfPosnet::RaportBledu(const char* nazwa)
+{
+    if (!BladTrans)
+        return;
+    KomendaZOdpowiedzia("0#s", true);
+    BladTrans = true;
+    BladOkAnsi(QByteArray(nazwa) + '\r' + Global::convertToAnsiString(NieFiskalnyPosnet), 100);
+}
+
+void TdfPosnet::WysylajDoDrukarkiFisk(TDokFisk& DokFisk)
+{
+    InicjujDrukarke();
+    if (!DrukarkaZainicjowana) {
+        DokFisk.DokFiskalny = 2;
+        return;
+    }
+    if (!RowneDatyDrFiskiNAGL(DokFisk, true))
+        return;
+    Global::TKlepsydraScope klepsydra;
+    WyslijNaglowek(DokFisk.CiagDok);
+    if (BladTrans) {
+        RaportBledu("[LBTRSHDR]");
+        return;
+    }
+    bool blad = false;
+    for (int32_t i = 0; !blad && i < DokFisk.pozycje.Count(); ++i) {
+        DokFisk.pozycje.NraktPoz = i;
+        Wyslij(RamkaPozycji(DokFisk, i + 1), true);
+        blad = BladTrans;
+        RaportBledu("[LBTRSLN]");
+    }
+    if (!blad) {
+        FRS232->SetTimeOuts(CzasZakonczenia, CzasZakonczenia, QByteArray());
+        Wyslij(RamkaZakonczenia(DokFisk), true);
+        blad = BladTrans;
+        FRS232->SetTimeOuts(DrukFisk::CzasZwykly, DrukFisk::CzasZwykly, QByteArray());
+        RaportBledu("[LBTREXIT]");
+    }
+    if (blad) {
+        Wyslij(TRS232USBPOSNET::BuildFrame("0$e"), true);
+        RaportBledu("[LBTREXIT]");
+        BladTrans = true;
+        DokFisk.DokFiskalny = 2;
+    } else {
+        DokFisk.DokFiskalny = 1;
+    }
+    if (KonfFisk.WysuwSzuflada)
+        OtwarcieSzuflady();
+}
+
+void TdfPosnet::WysylajFvDoDrukarkiFisk(TDokFisk&)
+{
+}

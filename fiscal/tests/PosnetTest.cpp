@@ -1,0 +1,235 @@
+#include "fiscal/drivers/Posnet.h"
+#include "fiscal/drivers/TworzDrukFisk.h"
+#include "fiscal/port/RS232UsbPosnet.h"
+#include "fiscal/tests/FiscalDrivers.h"
+#include "foundation/toolbox/GlobalText.h"
+#include "platform/rtl/Exception.h"
+#include "platform/rtl/SysUtils.h"
+#include "testing/fiscal/SymulatorPosnet.h"
+
+namespace {
+
+using fiscaltest::TDriverTest;
+using vhtest::TSymulatorPosnet;
+
+// What the simulator reads on its own thread arrives a moment after the driver wrote it.
+bool Poczekaj(const std::function<bool()>& warunek)
+{
+    for (int i = 0; i < 500 && !warunek(); ++i)
+        QThread::msleep(2);
+    return warunek();
+}
+
+class PosnetTest : public TDriverTest {
+protected:
+    TSymulatorPosnet FSymulator{TSymulatorPosnet::TTryb::Enq};
+    TDokFisk FDok;
+
+    void Dokument()
+    {
+        FDok.DataD = TDateTime::FromQDate(FSymulator.Zegar.date());
+        FDok.CiagDok = "PAR/1";
+        FDok.WartoscBrutto = Currency::FromDecimalText(QStringLiteral("8.70"));
+        FDok.Gotowka = Currency::FromDecimalText(QStringLiteral("10"));
+        FDok.NazwaOperatora = "Jan Kowalski";
+        for (const auto& [nazwa, ilosc, cena, wartosc] :
+             {std::tuple{"Mleko", "2", "2.5", "5"}, std::tuple{"Chleb", "1", "3.7", "3.7"}, std::tuple{"Maslo", "1", "0", "0"}}) {
+            Tpozycja& poz = FDok.pozycje.Add();
+            poz.NazwaM = nazwa;
+            poz.ilosc = Currency::FromDecimalText(QString::fromLatin1(ilosc));
+            poz.CenaBrutto = Currency::FromDecimalText(QString::fromLatin1(cena));
+            poz.WartoscBrutto = Currency::FromDecimalText(QString::fromLatin1(wartosc));
+        }
+    }
+
+    template <typename Drukarka>
+    std::unique_ptr<Drukarka> Sterownik()
+    {
+        auto drukarka = TdrukFisk::Utworz<Drukarka>();
+        Przygotuj(*drukarka, FSymulator.Urzadzenie());
+        drukarka->KonfFisk.ilZnNazwa = 5;
+        drukarka->KonfFisk.PilGl = 3;
+        return drukarka;
+    }
+};
+
+TEST_F(PosnetTest, FramesFollowTheThermalLayout)
+{
+    EXPECT_EQ(TdfPosnet::DodajSumeKontrolna("\x1BP0#r"), QByteArray("\x1BP0#r9E\x1B\\"));
+    Dokument();
+    auto posnet = Sterownik<TdfPosnet>();
+    FDok.pozycje.NraktPoz = 0;
+    EXPECT_EQ(posnet->RamkaPozycji(FDok, 3), TRS232USBPOSNET::BuildFrame("3$lMleko\r    2.000\rA/      2.50/5.00/"));
+    posnet->KonfFisk.DrukowacJM = true;
+    FDok.pozycje.AktPoz().Jm = "szt.";
+    EXPECT_EQ(posnet->RamkaPozycji(FDok, 3),
+              TRS232USBPOSNET::BuildFrame("3$lMleko\r    2.000 szt  \rA/      2.50/5.00/"));
+    EXPECT_EQ(posnet->RamkaZakonczenia(FDok), TRS232USBPOSNET::BuildFrame("1;0$e01A\r10.00/8.70/"));
+
+    const QList<QPair<QByteArray, QByteArray>> kasjerzy = {
+        {"Jan Kowalski", "J.Kowalski"}, {"Administrator", "Administra"}, {" Nowak", ".Nowak"}, {"", ""}};
+    for (const auto& [nazwa, kasjer] : kasjerzy)
+        EXPECT_EQ(TdfPosnet::Kasjer(nazwa), kasjer) << nazwa.toStdString();
+
+    auto posnet2001 = Sterownik<TdfPosnet2001>();
+    FDok.WartoscBrutto = Currency::FromDecimalText(QStringLiteral("10"));
+    FDok.Gotowka = Currency::FromDecimalText(QStringLiteral("8"));
+    EXPECT_EQ(posnet2001->RamkaZakonczenia(FDok),
+              TRS232USBPOSNET::BuildFrame("0;0;0;0;1;0;0;1;0;0;1;0$y\rJ.Kowalski\rPAR/1\r10.00/10.00/0.00/10.00/0.00/"));
+}
+
+TEST_F(PosnetTest, AReceiptGoesOutWithAStatusEnquiryAfterEachCommand)
+{
+    Dokument();
+    auto posnet = Sterownik<TdfPosnet>();
+    posnet->KonfFisk.WysuwSzuflada = true;
+    posnet->WysylajDoDrukarkiFisk(FDok);
+    EXPECT_EQ(FDok.DokFiskalny, 1);
+    EXPECT_EQ(FSymulator.Tresci(),
+              (QList<QByteArray>{"0#c", "0#c", "0;1$hKOMP. PAR/1\r", "1$lMleko\r    2.000\rA/      2.50/5.00/",
+                                 "2$lChleb\r    1.000\rA/      3.70/3.70/", "3$lMaslo\r    1.000\rA/      0.00/0.00/",
+                                 "1;0$e01A\r10.00/8.70/", "0#c", "1$d"}));
+    EXPECT_TRUE(FSymulator.Ramki()[0].zSuma);
+    EXPECT_FALSE(FSymulator.Ramki().last().zSuma) << "the drawer goes without checksum";
+    EXPECT_EQ(FSymulator.IleEnq(), 6);
+    EXPECT_EQ(DataCzasDrFisk.ToQDateTime(), QDateTime(QDate(2026, 12, 13), QTime(10, 20)));
+    EXPECT_TRUE(FShown.isEmpty()) << FShown.join('|').toStdString();
+    EXPECT_EQ(FCzekania, (QList<int>{2000, 2000}));
+    EXPECT_FALSE(posnet->BladTrans);
+}
+
+TEST_F(PosnetTest, ARefusedLineIsReportedAndTheReceiptCancelled)
+{
+    Dokument();
+    FSymulator.KodDlaTresci["Chleb"] = 1;
+    auto posnet = Sterownik<TdfPosnet>();
+    posnet->WysylajDoDrukarkiFisk(FDok);
+    EXPECT_EQ(FDok.DokFiskalny, 2);
+    const QList<QByteArray> tresci = FSymulator.Tresci();
+    ASSERT_EQ(tresci.size(), 7);
+    EXPECT_TRUE(tresci[4].startsWith("2$lChleb"));
+    EXPECT_EQ(tresci[5], "0#s");
+    EXPECT_EQ(tresci[6], "0$e");
+    EXPECT_EQ(FShown, QStringList{QStringLiteral("[LBTRSLN]\rDokument nie jest przyjęty jako fiskalny.")});
+    EXPECT_TRUE(posnet->BladTrans);
+
+    // A refused header ends the receipt where it is: no cancel, the document as it was.
+    TDokFisk drugi;
+    drugi.DataD = FDok.DataD;
+    FSymulator.KodDla["$h"] = 1;
+    FShown.clear();
+    posnet->WysylajDoDrukarkiFisk(drugi);
+    EXPECT_EQ(drugi.DokFiskalny, 0);
+    EXPECT_EQ(FSymulator.Tresci().last(), "0#s");
+    EXPECT_EQ(FShown, QStringList{QStringLiteral("[LBTRSHDR]\rDokument nie jest przyjęty jako fiskalny.")});
+}
+
+TEST_F(PosnetTest, TheStatusByteDecidesWhetherACommandWasTaken)
+{
+    auto posnet = Sterownik<TdfPosnet>();
+    const QList<QPair<QByteArray, bool>> przypadki = {{"\x64", true},
+                                                      {"\x62", false},
+                                                      {"\x01\x02\x04", true},
+                                                      {"\x04\x04\x01", false},
+                                                      {"\x01\x6C", true}};
+    for (const auto& [bajty, przyjeta] : przypadki) {
+        FSymulator.BajtyEnq = bajty;
+        FShown.clear();
+        posnet->OtwarcieSzuflady();
+        EXPECT_EQ(posnet->BladTrans, !przyjeta) << bajty.toHex().toStdString();
+        EXPECT_EQ(FShown, przyjeta ? QStringList() : QStringList{QStringLiteral("Otwarcie szuflady nie jest możliwe.")})
+            << bajty.toHex().toStdString();
+    }
+}
+
+TEST_F(PosnetTest, ReportsAndTheClock)
+{
+    auto posnet = Sterownik<TdfPosnet>();
+    posnet->DobowyRaportFiskalny();
+    EXPECT_TRUE(Poczekaj([&] { return FSymulator.Odebrane().endsWith("\x1BP0#r9E\x1B\\"); }));
+    EXPECT_EQ(FSymulator.IleEnq(), 0);
+    posnet->RaportOkresowy(TDateTime::FromQDate(QDate(1999, 3, 15)), TDateTime::FromQDate(QDate(2001, 1, 2)));
+    EXPECT_EQ(FSymulator.Tresci().last(), "99;3;15;1;1;2#o");
+    EXPECT_THROW(posnet->RaportOkresowy(TDateTime::FromQDate(QDate(1899, 3, 15)), TDateTime::FromQDate(QDate(2001, 1, 2))),
+                 ERangeError);
+    const int przed = static_cast<int>(FSymulator.Tresci().size());
+    posnet->UstawCzasDrFisk(TDateTime());
+    EXPECT_EQ(FSymulator.Tresci().size(), przed);
+    posnet->UstawCzasDrFisk(TDateTime::FromQDateTime(QDateTime(QDate(2024, 12, 31), QTime(14, 5, 30))));
+    EXPECT_EQ(FSymulator.Tresci().last(), "24;12;31;14;5;0$c");
+    EXPECT_EQ(DataCzasDrFisk.ToQDateTime(), QDateTime(QDate(2024, 12, 31), QTime(14, 5, 30)));
+    posnet->CzytajCzasDrFisk(false);
+    EXPECT_EQ(DataCzasDrFisk.ToQDateTime(), QDateTime(QDate(2026, 12, 13), QTime(10, 20)));
+    FSymulator.KodDla["$c"] = 1;
+    posnet->UstawCzasDrFisk(TDateTime::FromQDate(QDate(2024, 12, 31)));
+    EXPECT_EQ(FSymulator.Tresci().last(), "0#s");
+    EXPECT_TRUE(posnet->BladTrans);
+    EXPECT_EQ(FShown, QStringList{QStringLiteral("[LBSETCK]\rUstawienie czasu drukarki fiskalnej nie jest możliwe.")});
+}
+
+TEST_F(PosnetTest, TheStatusWindowShowsTheReplyFieldByField)
+{
+    auto posnet = Sterownik<TdfPosnet>();
+    posnet->StatusDrFisk();
+    EXPECT_EQ(FOkno.Pokazano, 1);
+    EXPECT_EQ(FOkno.Zwolniono, 1);
+    EXPECT_EQ(FOkno.Strona, TStronaStatusu::Posnet);
+    const auto& t = FOkno.Teksty;
+    EXPECT_EQ(t[TPoleStatusu::L_KodBleduWykonania], QStringLiteral("0"));
+    EXPECT_EQ(t[TPoleStatusu::L_TrybPracy], QStringLiteral("fiskalny"));
+    EXPECT_EQ(t[TPoleStatusu::L_LiczbaZerowanRAM], QStringLiteral("2"));
+    EXPECT_EQ(t[TPoleStatusu::L_DataZapisu], DateToStr(TDateTime::FromQDate(QDate(2026, 12, 1))));
+    EXPECT_EQ(t[TPoleStatusu::M_StawkiVAT], QStringLiteral("Stawka podatkowa PTU A 23.00\nStawka podatkowa PTU B 8.00\n"
+                                                          "Stawka podatkowa PTU C 5.00"));
+    EXPECT_EQ(t[TPoleStatusu::M_Totalizer], QStringLiteral("Totalizer A 100.00\nTotalizer B 20.00\nTotalizer C 3.50"));
+    EXPECT_EQ(t[TPoleStatusu::L_LiczbaParagonow], QStringLiteral("42"));
+    EXPECT_EQ(t[TPoleStatusu::L_TotalizerZ], QStringLiteral("0.00"));
+    EXPECT_EQ(t[TPoleStatusu::L_StanGotowki], QStringLiteral("150.00"));
+    EXPECT_EQ(t[TPoleStatusu::L_NumerUnikatowy], QStringLiteral("ABC12345678"));
+
+    // A rate that is no number shows nothing.
+    FSymulator.Stawki[1] = "x";
+    EXPECT_THROW(posnet->StatusDrFisk(), EConvertError);
+    EXPECT_EQ(FOkno.Pokazano, 1);
+}
+
+TEST_F(PosnetTest, TheVariantsChangeTheHeaderAndTheEnd)
+{
+    Dokument();
+    auto posnet2001 = Sterownik<TdfPosnet2001>();
+    EXPECT_EQ(posnet2001->Typ(), drfPosnet2001);
+    posnet2001->WysylajDoDrukarkiFisk(FDok);
+    EXPECT_EQ(FDok.DokFiskalny, 1);
+    EXPECT_EQ(FSymulator.Tresci()[2], "0$h");
+    EXPECT_EQ(FSymulator.Tresci().last(), "0;0;0;0;1;0;0;1;0;0;1;0$y\rJ.Kowalski\rPAR/1\r8.70/8.70/0.00/10.00/1.30/");
+
+    posnet2001->Port().CloseCom();
+    auto inova = Sterownik<TdfInova>();
+    EXPECT_EQ(inova->Typ(), drfInnova);
+    EXPECT_EQ(inova->Port().RodzajObslugi(), rsrsNew);
+    EXPECT_EQ(Sterownik<TdfPosnet>()->Port().RodzajObslugi(), rsrsNormal);
+    ASSERT_TRUE((inova->InicjujDrukarke(), inova->DrukarkaZainicjowana));
+    inova->WyslijNaglowek("12/2024");
+    const QByteArray poczatek = "\x1BP0;1$h#12/2024\r";
+    EXPECT_TRUE(FSymulator.Odebrane().endsWith(poczatek + TRS232USBPOSNET::SumaKontrolna(poczatek.mid(2)) + "\x1B\\" + "\x05"))
+        << FSymulator.Odebrane().right(30).toHex().toStdString();
+    EXPECT_FALSE(inova->BladTrans);
+
+    const int przed = static_cast<int>(FSymulator.Tresci().size());
+    TDokFisk faktura;
+    for (TdfPosnet* drukarka : {static_cast<TdfPosnet*>(inova.get()), static_cast<TdfPosnet*>(posnet2001.get())}) {
+        drukarka->WysylajFvDoDrukarkiFisk(faktura);
+        EXPECT_EQ(faktura.DokFiskalny, 0);
+    }
+    EXPECT_EQ(FSymulator.Tresci().size(), przed);
+}
+
+TEST_F(PosnetTest, DriversAreMadeForThePosnetKinds)
+{
+    EXPECT_EQ(UtworzDrukFisk(drfPosnet)->Typ(), drfPosnet);
+    EXPECT_EQ(UtworzDrukFisk(drfPosnet2001)->Typ(), drfPosnet2001);
+    EXPECT_EQ(UtworzDrukFisk(drfInnova)->Typ(), drfInnova);
+    EXPECT_EQ(UtworzDrukFisk(drfInnova)->Port().RodzajObslugi(), rsrsNew);
+}
+
+} // namespace
