@@ -5,6 +5,7 @@
 #include "platform/rtl/StringList.h"
 #include "print/engine/PrintTypes.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -142,6 +143,9 @@ public:
     void WriteToLastKitOfParams();
     // Keeps the programmer's values: of the kit-page parameters, and all of them in the basic kit.
     void WriteProgramerDefinition();
+    // Stored kits, paper sizes or code sets got other ids (former id -> new id): the items and every
+    // setting that names them (of the printout and of its kits) follow.
+    void ChangeSaveParamIDs(TSaveParamList* aList, const QHash<int32_t, int32_t>& aNewIDs);
     // The kit-relevant settings from one settings object to another.
     static void CopyKitSettings(const TPrintParamList& aSource, TPrintParamList& aTarget);
 

@@ -174,3 +174,26 @@ void TPrintParamList::CopyKitSettings(const TPrintParamList& aSource, TPrintPara
     aTarget.fCopyCount = aSource.fCopyCount;
     aTarget.fPrintOriginalCopy = aSource.PrintOriginalCopy();
 }
+
+void TPrintParamList::ChangeSaveParamIDs(TSaveParamList* aList, const QHash<int32_t, int32_t>& aNewIDs)
+{
+    // Items first found by their former ids, then renumbered: a new id may be another item's former one.
+    QList<std::pair<TSaveParam*, int32_t>> items;
+    for (auto it = aNewIDs.constBegin(); it != aNewIDs.constEnd(); ++it)
+        if (TSaveParam* item = aList->GetParam(it.key()))
+            items.append({item, it.value()});
+    for (const auto& [item, id] : items)
+        item->SetID(id);
+    const auto follow = [&aNewIDs](int32_t& reference) { reference = aNewIDs.value(reference, reference); };
+    if (aList == fListKitOfParams.get())
+        follow(fKitOfParams);
+    QList<TPrintParamList*> settings{this};
+    for (int i = 0; fListKitOfParams && i < fListKitOfParams->Count(); ++i)
+        settings << static_cast<TKitOfParams*>(fListKitOfParams->GetParamFromIndex(i))->Params();
+    for (TPrintParamList* each : settings) {
+        if (aList == fTxtListPaperSize.get())
+            follow(each->fTxtPaperSize);
+        if (aList == fTxtListCodePrinter.get())
+            follow(each->fTxtCodePrinter);
+    }
+}
