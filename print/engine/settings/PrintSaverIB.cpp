@@ -80,6 +80,10 @@ TPrintSaverIB::TPrintSaverIB(QObject* AOwner) : TPrintSaver(AOwner)
     editable(fQKitNagl, QStringLiteral("PRINT_KIT_NAGL P"), QStringLiteral("P.ID_PRINT_KIT_NAGL = :ID_PRINT_KIT_NAGL"));
     editable(fQKitPoz, QStringLiteral("PRINT_KIT_POZ P"),
              QStringLiteral("P.ID_PRINT_KIT_NAGL = :ID_PRINT_KIT_NAGL AND P.ID_PARAM = :ID_PARAM"));
+    // Names are kept as typed, apostrophes included.
+    for (TmySF* text : {fQStanParams->PRINTER, fQStanParams->USERFONTNAME, fQKitNagl->NAZWA, fQKitNagl->USERFONTNAME,
+                        fQKitNagl->PORTTOPRINT})
+        text->SetNieZmieniajApostrofu(true);
     fSql = new TvhSQL(this);
     fSql->SetDatabase(GlobalSystemDatabase);
     fSql->SetTransaction(fEditTrans);
