@@ -319,7 +319,9 @@ void TPanelPrintObject::CreateControls()
         QPalette colours = fCBVisible->palette();
         colours.setColor(QPalette::WindowText, captionColour);
         fCBVisible->setPalette(colours);
-        fWidthCaption = fCBVisible->fontMetrics().horizontalAdvance(fCBVisible->text()) + 18;
+        // The caption's width and 18 pixels for the box, or what the platform's box needs when it is wider.
+        fWidthCaption = std::max(fCBVisible->fontMetrics().horizontalAdvance(fCBVisible->text()) + 18,
+                                 fCBVisible->sizeHint().width());
         fCBVisible->setGeometry(0, PanelTop, fWidthCaption, fCBVisible->sizeHint().height());
         if (fBevRight)
             fBevRight->move(fBevRight->x(), 10);
