@@ -206,6 +206,7 @@ void TPrintManager::PrepareDefinition()
         [this] { DefineTableCapability(); },
         [this] { DefineKits(); },
         [this] { ExecuteAdditionalManagers(); },
+        [this] { fPrintParamList->SetBasicKits(); },
         [this] { ReadSettings(); },
         [this] { AfterDefine(); },
         [this] {
@@ -220,7 +221,11 @@ void TPrintManager::PrepareDefinition()
     }
 }
 
-void TPrintManager::DefineTableCapability() { fPrintParamList->SetCanWriteToTabObj(fPrintAllObjectList->CanWriteToTab()); }
+void TPrintManager::DefineTableCapability()
+{
+    fPrintParamList->SetCanWriteToTabObj(fPrintAllObjectList->CanWriteToTab());
+    fPrintParamList->WriteProgramerDefinition();
+}
 
 void TPrintManager::ExecuteAdditionalManagers()
 {

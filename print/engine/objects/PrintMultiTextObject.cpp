@@ -3,6 +3,8 @@
 #include "foundation/toolbox/GlobalSeparatedLists.h"
 #include "print/engine/DecimalInteger.h"
 #include "print/engine/objects/TextChars.h"
+#include "print/engine/settings/PrintParamList.h"
+#include "print/engine/windows/PrintParamPredef.h"
 
 #include <algorithm>
 
@@ -213,6 +215,14 @@ QString TPrintMultiTextObject::GetHtmlText() const
         state = {piece->Bold(), piece->Italic(), false, piece->Size(), piece->Align()};
     }
     return html.replace(TextChars::Cr, QStringLiteral("\r\n"));
+}
+
+void TPrintMultiTextObject::DefaultPrintParam(int32_t aParamNo, const QString& aCaption, TPrintParamList* aParamList)
+{
+    auto* param = new TPrintParamTextHTML(aParamNo, aCaption);
+    aParamList->AddParam(param);
+    SetPrintParam(param);
+    param->AddObject(this);
 }
 
 QString TPrintMultiTextObject::ToString() { return TPrintObject::ToString() + QStringLiteral(", text: ") + GetHtmlText(); }

@@ -39,6 +39,8 @@ public:
     QString GetHtmlText() const;
     TFontStyles GetFontStyle() const { return fActBold ? TFontStyles(fsBold) : TFontStyles(0); }
     QString ToString() override;
+    // The object's parameter is a marked-up text parameter, so the user may also rewrite the text.
+    void DefaultPrintParam(int32_t aParamNo, const QString& aCaption, TPrintParamList* aParamList) override;
 
     TTextObjectList* Lista() const { return fLista.get(); }
     bool AllowOneLetterAtEndLine() const { return fAllowOneLetterAtEndLine; }

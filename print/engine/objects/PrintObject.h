@@ -79,6 +79,8 @@ public:
     static QString CurrToPrint(Currency aValue);
 
 protected:
+    // The parameter a kind made for the object in DefaultPrintParam.
+    void SetPrintParam(TPrintObjectParam* value) { fPrintParam = value; }
     void DrawGreyBackGround(TPrintLength X1, TPrintLength Y1, TPrintLength X2, TPrintLength Y2);
     void FillBackGround(TPrintLength X1, TPrintLength Y1, TPrintLength X2, TPrintLength Y2);
     void ResetBrush();

@@ -1,6 +1,7 @@
 #include "print/engine/settings/PrintParam.h"
 
 #include "print/engine/DecimalInteger.h"
+#include "print/engine/windows/PanelPrintParamPredef.h"
 
 TPrintParam::TPrintParam(int32_t aParamNo) : fParamNo(aParamNo) {}
 
@@ -38,8 +39,9 @@ int32_t TPrintParam::StrToIntDef(const QString& aText, int32_t aDefault)
 TPrintParamBool::TPrintParamBool(int32_t aParamNo, const QString& aCaption, bool aDefault)
     : TPrintParam(aParamNo), fCaption(aCaption), fValue(aDefault)
 {
+    fPanelClass = &TPanelPrintBool::Create;
 }
 
 QString TPrintParamBool::GetString() { return fValue ? QStringLiteral("1") : QStringLiteral("0"); }
 
-void TPrintParamBool::SetString(const QString& aValue) { fValue = StrToBoolDef(aValue, fValue); }
+void TPrintParamBool::SetString(const QString& aValue) { fValue = aValue == u"1"; }

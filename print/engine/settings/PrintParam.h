@@ -51,7 +51,7 @@ protected:
     TPanelPrintParamClass fPanelClass = nullptr;
 };
 
-// A yes/no parameter; its value text is "1" or "0".
+// A yes/no parameter; its value text is "1" or "0", and only "1" reads as set.
 class TPrintParamBool : public TPrintParam {
 public:
     TPrintParamBool(int32_t aParamNo, const QString& aCaption, bool aDefault);

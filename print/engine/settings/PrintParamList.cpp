@@ -224,11 +224,6 @@ TTxtPaperSize* TPrintParamList::GetActTxtListPaperSize() const
     return static_cast<TTxtPaperSize*>(size ? size : fTxtListPaperSize->GetParam(1));
 }
 
-TKitOfParams* TPrintParamList::GetActKitOfParams() const
-{
-    return fListKitOfParams ? static_cast<TKitOfParams*>(fListKitOfParams->GetParam(fKitOfParams)) : nullptr;
-}
-
 TPrintLength TPrintParamList::MarginesLewy() const { return std::max(FMarginesLewyUzyt, FMarginesLewyFiz); }
 TPrintLength TPrintParamList::MarginesPrawy() const { return std::max(FMarginesPrawyUzyt, FMarginesPrawyFiz); }
 TPrintLength TPrintParamList::MarginesGorny() const { return std::max(FMarginesGornyUzyt, FMarginesGornyFiz); }

@@ -5,6 +5,7 @@
 #include "platform/rtl/StringList.h"
 #include "print/engine/PrintTypes.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -118,13 +119,35 @@ public:
     // The list of generated files was created by these settings (and is freed with them).
     bool FileParamListCreated() const { return fFileParamListCreated; }
     int32_t KitOfParams() const { return fKitOfParams; }
-    void SetKitOfParams(int32_t value) { fKitOfParams = value; }
+    // Makes another existing kit active and applies it: the programmer's kit-page values first, then the
+    // kit's settings and values. The active id or an unknown one changes nothing.
+    void SetKitOfParams(int32_t value);
     bool ItIsKitParams() const { return fItIsKitParams; }
     TSaveParamList* TxtListPaperSize() const { return fTxtListPaperSize.get(); }
     TSaveParamList* TxtListCodePrinter() const { return fTxtListCodePrinter.get(); }
     TSaveParamList* ListKitOfParams() const { return fListKitOfParams.get(); }
     TStringList* ProgramerDefinitionObjectList() const { return fProgramerDefinitionObjectList.get(); }
     TKitOfParams* GetActKitOfParams() const;
+
+    // Kits.
+    // Id 1 renames the basic kit; any other id appends a kit directly (predefined below 10000).
+    TKitOfParams* AddKitOfParams(int32_t aID, const QString& aName);
+    // A new user kit with the next free id, without a name check.
+    TKitOfParams* AddNewKitOfParams(const QString& aName);
+    // A kit by name after the name check and the user's choice; nil when none is to be filled.
+    TKitOfParams* AddKitOfParamsImp(const QString& aName, bool aAlwaysStateNormIfNew);
+    TKitOfParams* LastKitOfParams() const;
+    // Applies the basic kit without changing the active id.
+    void SetBasicKits();
+    void WriteToKitOfParams(TKitOfParams* aKitOfParams);
+    void WriteToLastKitOfParams();
+    // Keeps the programmer's values: of the kit-page parameters, and all of them in the basic kit.
+    void WriteProgramerDefinition();
+    // Stored kits, paper sizes or code sets got other ids (former id -> new id): the items and every
+    // setting that names them (of the printout and of its kits) follow.
+    void ChangeSaveParamIDs(TSaveParamList* aList, const QHash<int32_t, int32_t>& aNewIDs);
+    // The kit-relevant settings from one settings object to another.
+    static void CopyKitSettings(const TPrintParamList& aSource, TPrintParamList& aTarget);
 
     // Plain settings.
     const QString& Title() const { return fTitle; }
@@ -258,6 +281,10 @@ private:
     TPrintParamList(TGlobalParams* AGlobalParam, bool aInKit);
     void CreateTxtPaperSizes();
     void CreateTxtCodePrinters();
+    void RestoreProgramerDefinition();
+    void ApplyKit(TKitOfParams* aKit);
+    // The smallest name + 1, 2, ... that no kit has.
+    QString FreeKitName(const QString& aName) const;
 
     QString fTitle;  // title of the printout, also the e-mail subject
     QString fFileName;  // base name of output files

@@ -1,0 +1,294 @@
+#include "print/engine/settings/KitOfParams.h"
+#include "print/engine/settings/PrintParamList.h"
+#include "print/engine/settings/PrintSaverINI.h"
+#include "print/engine/tests/ScriptedMessages.h"
+#include "print/engine/windows/PrintParamPredef.h"
+#include "testing/TempDir.h"
+
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+using printtest::TScriptedMessages;
+
+QString FileText(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QStringLiteral("<none>");
+}
+
+// One printout as a job defines it: a frame switch, a remark with line breaks and a kit-page text.
+class TPrintout {
+public:
+    explicit TPrintout(int32_t printId = 42)
+    {
+        params.SetPrintID(printId);
+        params.SetPortToPrint(QStringLiteral("LPT1"));
+        params.SetDirectoryName(QStringLiteral("/tmp/wydruki"));
+        params.AddParamRectangle(true);
+        remark = new TPrintParamEditStr(20, QStringLiteral("Uwagi"), QStringLiteral("brak"));
+        params.AddParam(remark);
+        header = new TPrintParamTextHTML(30, QStringLiteral("Nagłówek"));
+        header->SetText(QStringLiteral("<B>Firma</B>"));
+        params.AddParam(header);
+        params.WriteProgramerDefinition();
+        params.SetBasicKits();
+    }
+    TKitOfParams* Kit(const QString& name) const
+    {
+        TSaveParamList* kits = params.ListKitOfParams();
+        const int index = kits->IndexOfNameAlreadyExists(name, 0);
+        return index < 0 ? nullptr : static_cast<TKitOfParams*>(kits->GetParamFromIndex(index));
+    }
+
+    TGlobalParams global;
+    TPrintParamList params{&global};
+    TPrintParamEditStr* remark;
+    TPrintParamTextHTML* header;
+};
+
+class PrintSaverIniTest : public ::testing::Test {
+protected:
+    std::unique_ptr<TPrintSaverINI> Saver() const
+    {
+        return std::make_unique<TPrintSaverINI>(nullptr, stan.Path(), common.Path());
+    }
+    vhtest::TempDir stan;
+    vhtest::TempDir common;
+    TScriptedMessages messages;
+};
+
+TEST_F(PrintSaverIniTest, TheFirstWriteCreatesTheFilesAsGolden)
+{
+    TPrintout printout;
+    printout.remark->SetString(QStringLiteral("wiersz 1\r\nwiersz 2"));
+    Saver()->Write(&printout.params);
+
+    EXPECT_EQ(FileText(stan.File(QStringLiteral("UstWydr"))),
+              QStringLiteral("[STAN]\n"
+                             "PORTTOPRINT=LPT1\n"
+                             "POLISHLETTERS=0\n"
+                             "TXTCODEPRINTER=1\n"
+                             "JOINFONTTOPDF=0\n"
+                             "CALCFILEEXTENSION=0\n"
+                             "CALCFILESEPARATOR=3\n"
+                             "PRINTTYPETOEMAIL=2\n"
+                             "DIRECTORYNAME=/tmp/wydruki\n"
+                             "VERSIONDBF=0\n"
+                             "GREYCOLOR=15461355\n"
+                             "\n"
+                             "[PRINTID_42]\n"
+                             "MARG_LEWY=5.0000\n"
+                             "MARG_PRAWY=5.0000\n"
+                             "MARG_GORNY=5.0000\n"
+                             "MARG_DOLNY=5.0000\n"
+                             "FOOTERONTOP=0\n"
+                             "DATEANDTIMEONFOOTER=0\n"
+                             "LPI=8\n"
+                             "PRINTER=\n"
+                             "SKALAWYDRUK=100\n"
+                             "SKALACZCIONKA=100\n"
+                             "USERFONTNAME=Times New Roman\n"
+                             "USERFONTNAMEUSE=0\n"
+                             "USERFONTSIZE=10\n"
+                             "USERFONTSIZEUSE=0\n"
+                             "DRUKUJBEZPODZIALSTR=0\n"
+                             "TXTPAPERSIZE=1\n"
+                             "PRINTTYPE=0\n"
+                             "ORIENTATION=0\n"
+                             "PAGEORDERTYPE=0\n"
+                             "COPYCOUNT=1\n"
+                             "PREVIEWSCALE=125\n"
+                             "PRINTORIGINALCOPY=0\n"
+                             "12_PD_WARTOSC=1\n"
+                             "20_PD_WARTOSC=wiersz 1#11wiersz 2\n"
+                             "ID_KITOFPARAMS=1\n"));
+    EXPECT_EQ(FileText(common.File(QStringLiteral("UstOnlyWydr"))),
+              QStringLiteral("[GLOBAL]\nDONAZWAPLIKDODAJNAZWAFIRMA=0\n\n[42]\nRODZAJZAPISDOBAZY=0\n"));
+    EXPECT_FALSE(QFile::exists(common.File(QStringLiteral("42_zestawy")))) << "no kit to store";
+    EXPECT_FALSE(QFile::exists(common.File(QStringLiteral("UstWydr.lock")))) << "the lock goes with the bracket";
+
+    TPrintout again;
+    Saver()->Read(&again.params);
+    EXPECT_EQ(again.remark->GetString(), QStringLiteral("wiersz 1\r\nwiersz 2"));
+}
+
+TEST_F(PrintSaverIniTest, StoredValuesComeBackAndWinOverTheKit)
+{
+    TPrintout first;
+    first.params.SetMarginesLewyUzyt(Currency::FromRaw(123456));
+    first.params.SetPrintType(ptPDFFile);
+    first.params.SetCopyCount(3);
+    first.params.SetDoNazwaPlikDodajNazwaFirma(true);
+    first.params.SetSaveToRegisterKind(psNo);
+    first.params.SetCalcFileSeparator(cfsTab);
+    first.params.SetRectangleType(false);
+    Saver()->Write(&first.params);
+
+    TPrintout second;
+    Saver()->Read(&second.params);
+    EXPECT_EQ(second.params.MarginesLewyUzyt(), Currency::FromRaw(123456));
+    EXPECT_EQ(second.params.MarginesPrawyUzyt(), Currency(5));
+    EXPECT_EQ(second.params.PrintType(), ptPDFFile);
+    EXPECT_EQ(second.params.CopyCount(), 3);
+    EXPECT_TRUE(second.params.DoNazwaPlikDodajNazwaFirma());
+    EXPECT_EQ(second.params.SaveToRegisterKind(), psNo);
+    EXPECT_EQ(second.params.CalcFileSeparator(), cfsTab);
+    EXPECT_FALSE(second.params.RectangleType());
+    EXPECT_EQ(second.header->Text(), QStringLiteral("<B>Firma</B>")) << "kit-page values stay under a predefined kit";
+}
+
+TEST_F(PrintSaverIniTest, DamagedValuesKeepTheCurrentSettings)
+{
+    vhtest::TempDir files;
+    files.Write(QStringLiteral("UstWydr"), "[STAN]\nPOLISHLETTERS=7\nTXTCODEPRINTER=abc\nDIRECTORYNAME=!?*#\n"
+                                           "[PRINTID_42]\nPRINTTYPE=15\nCOPYCOUNT=2\nMARG_LEWY=7,5\nLPI=\n"
+                                           "ID_KITOFPARAMS=99\n");
+    files.Write(QStringLiteral("UstOnlyWydr"), "[42]\nRODZAJZAPISDOBAZY=3\n");
+    files.Write(QStringLiteral("TxtKody"), "[Epson]\nNAME=Zła\n[10001]\nNAME=Moja\nKODYCPI=10:#18;abc:#1;41:#2\n"
+                                           "BOLDON=#27#69\n");
+    files.Write(QStringLiteral("TxtRozmiary"), "[10001]\nNAME=Rolka\nWIDTH=80.0000\nHEIGHT=3000.5000\n");
+    TPrintout printout;
+    TPrintSaverINI(nullptr, files.Path(), files.Path()).Read(&printout.params);
+    EXPECT_EQ(printout.params.PolishLetters(), Latin);
+    EXPECT_EQ(printout.params.TxtCodePrinter(), 1);
+    EXPECT_EQ(printout.params.DirectoryName(), QStringLiteral("/tmp/wydruki"));
+    EXPECT_EQ(printout.params.PrintType(), ptGraphics);
+    EXPECT_EQ(printout.params.CopyCount(), 2);
+    EXPECT_EQ(printout.params.MarginesLewyUzyt(), Currency::FromRaw(75000));
+    EXPECT_EQ(printout.params.LPI(), 8);
+    EXPECT_EQ(printout.params.KitOfParams(), 1) << "a kit that no longer exists";
+    EXPECT_EQ(printout.params.SaveToRegisterKind(), psConfiguration);
+    ASSERT_EQ(printout.params.TxtListCodePrinter()->Count(), 4) << "a section named by a non-number is skipped";
+    auto* codes = static_cast<TTxtCodePrinter*>(printout.params.TxtListCodePrinter()->GetParam(10001));
+    EXPECT_EQ(codes->Name(), QStringLiteral("Moja"));
+    EXPECT_EQ(codes->CPI(10), QStringLiteral("#18"));
+    EXPECT_EQ(codes->BoldOn(), QStringLiteral("#27#69"));
+    EXPECT_EQ(codes->State(), spsNorm);
+    auto* paper = static_cast<TTxtPaperSize*>(printout.params.TxtListPaperSize()->GetParam(10001));
+    ASSERT_NE(paper, nullptr);
+    EXPECT_EQ(paper->Height(), Currency::FromRaw(30005000));
+}
+
+TEST_F(PrintSaverIniTest, KitsRoundTripAndLeaveWithTheirSections)
+{
+    {
+        TPrintout printout;
+        TKitOfParams* kit = printout.params.AddNewKitOfParams(QStringLiteral("Mój wzorzec"));
+        printout.params.SetLPI(6);
+        printout.remark->SetString(QStringLiteral("a\r\nb\nc"));
+        printout.remark->SetIsSaved(true);
+        printout.header->SetIsSaved(true);
+        printout.header->SetText(QStringLiteral("<I>Oddział</I>"));
+        printout.params.WriteToKitOfParams(kit);
+        printout.params.SetKitOfParams(kit->ID());
+        Saver()->Write(&printout.params);
+    }
+    const QString kits = FileText(common.File(QStringLiteral("42_zestawy")));
+    EXPECT_TRUE(kits.startsWith(QStringLiteral("[Mój wzorzec]\nUSERENABLED=1\nNRPREDEFINIOWANY=0\nMARG_LEWY=5.0000\n")))
+        << kits.toStdString();
+    EXPECT_TRUE(kits.contains(QStringLiteral("@20_CANCHANGE=1\n@20_PRINTPARAMONWINDOW=0\n@20_WARTOSC=a#11b#11c\n")))
+        << kits.toStdString();
+
+    TPrintout read;
+    const std::unique_ptr<TPrintSaverINI> jobSaver = Saver();
+    jobSaver->Read(&read.params);
+    TKitOfParams* kit = read.Kit(QStringLiteral("Mój wzorzec"));
+    ASSERT_NE(kit, nullptr);
+    EXPECT_EQ(kit->ID(), 10001);
+    EXPECT_EQ(read.params.KitOfParams(), 10001);
+    EXPECT_EQ(kit->Params()->LPI(), 6);
+    EXPECT_EQ(read.remark->GetString(), QStringLiteral("a\r\nb\r\nc"));
+    EXPECT_EQ(read.header->Text(), QStringLiteral("<I>Oddział</I>"));
+
+    kit->SetName(QStringLiteral("Wzorzec działu"));
+    jobSaver->Write(&read.params);
+    EXPECT_FALSE(FileText(common.File(QStringLiteral("42_zestawy"))).contains(QStringLiteral("[Mój wzorzec]")))
+        << "the former section of a renamed kit";
+
+    TPrintout again;
+    Saver()->Read(&again.params);
+    ASSERT_NE(again.Kit(QStringLiteral("Wzorzec działu")), nullptr);
+    again.params.ListKitOfParams()->Delete(again.Kit(QStringLiteral("Wzorzec działu"))->ID());
+    Saver()->Write(&again.params);
+    EXPECT_FALSE(QFile::exists(common.File(QStringLiteral("42_zestawy")))) << "the last kit's file goes with it";
+}
+
+TEST_F(PrintSaverIniTest, ASwitchedOffPredefinedKitIsWrittenWithItsNumber)
+{
+    {
+        TPrintout printout;
+        TKitOfParams* basic = printout.params.GetActKitOfParams();
+        basic->SetUserEnabled(false);
+        basic->SetState(spsChanged);
+        Saver()->Write(&printout.params);
+    }
+    EXPECT_TRUE(FileText(common.File(QStringLiteral("42_zestawy"))).contains(QStringLiteral("NRPREDEFINIOWANY=1")));
+    TPrintout read;
+    Saver()->Read(&read.params);
+    EXPECT_FALSE(read.params.GetActKitOfParams()->UserEnabled());
+    EXPECT_EQ(read.params.ListKitOfParams()->Count(), 1);
+
+    read.params.GetActKitOfParams()->SetUserEnabled(true);
+    read.params.GetActKitOfParams()->SetState(spsChanged);
+    Saver()->Write(&read.params);
+    EXPECT_FALSE(QFile::exists(common.File(QStringLiteral("42_zestawy"))));
+}
+
+TEST_F(PrintSaverIniTest, ExportThenImportBetweenTwoFoldersKeepsTheKits)
+{
+    vhtest::TempDir exported;
+    TPrintout source;
+    for (const char* name : {"Pierwszy", "Drugi"}) {
+        TKitOfParams* kit = source.params.AddNewKitOfParams(QString::fromUtf8(name));
+        source.params.SetCopyCount(kit->ID() - 9999);
+        for (int i = 0; i < source.params.Count(); ++i)
+            source.params.ParamAt(i)->SetIsSaved(false);
+        source.remark->SetIsSaved(true);
+        source.remark->SetString(QString::fromUtf8(name) + QStringLiteral(" uwaga"));
+        source.params.WriteToKitOfParams(kit);
+    }
+    TPrintSaverINIEkspImp(nullptr, QString(), exported.Path())
+        .EksportKits(&source.params, source.params.ListKitOfParams());
+    EXPECT_TRUE(messages.Shown.isEmpty());
+    EXPECT_FALSE(FileText(exported.File(QStringLiteral("42_zestawy"))).contains(QStringLiteral("Podstawowy")))
+        << "predefined kits are not exported";
+
+    TPrintout target;
+    TPrintSaverINIEkspImp(nullptr, QString(), exported.Path()).ImportKits(&target.params);
+    ASSERT_EQ(target.params.ListKitOfParams()->Count(), 3);
+    for (const auto& [name, copies] : {std::pair{"Pierwszy", 2}, std::pair{"Drugi", 3}}) {
+        TKitOfParams* kit = target.Kit(QString::fromUtf8(name));
+        ASSERT_NE(kit, nullptr) << name;
+        EXPECT_EQ(kit->State(), spsNew) << "stored by the printout's own saver at its next write";
+        EXPECT_EQ(kit->Params()->CopyCount(), copies);
+        ASSERT_EQ(kit->ParamStringList()->Count(), 1);
+        EXPECT_EQ(kit->ParamStringList()->Strings(0), QString::fromUtf8(name) + QStringLiteral(" uwaga"));
+    }
+
+    messages.Answers.push_back(TKomButtonType::kDod2);
+    TPrintSaverINIEkspImp(nullptr, QString(), exported.Path()).ImportKits(&target.params);
+    ASSERT_NE(target.Kit(QStringLiteral("Pierwszy1")), nullptr) << "a name taken: added with a new name";
+    EXPECT_EQ(target.Kit(QStringLiteral("Pierwszy1"))->ParamStringList()->Count(), 1)
+        << "its values still come from the section it was read from";
+
+    const QString before = FileText(exported.File(QStringLiteral("42_zestawy")));
+    messages.Answers.push_back(TKomButtonType::kAnuluj);
+    TPrintout other;
+    other.params.AddNewKitOfParams(QStringLiteral("Inny"));
+    TPrintSaverINIEkspImp(nullptr, QString(), exported.Path())
+        .EksportKits(&other.params, other.params.ListKitOfParams());
+    EXPECT_EQ(messages.Shown.last(), QStringLiteral("We wskazanym katalogu istnieje już plik z ustawienieniami "
+                                                    "zestawów z tego wydruku.^Jaką operację wykonać?"));
+    EXPECT_EQ(FileText(exported.File(QStringLiteral("42_zestawy"))), before) << "Cancel writes nothing";
+
+    TPrintSaverINIEkspImp(nullptr, QString(), exported.Path())
+        .EksportKits(&other.params, other.params.ListKitOfParams());
+    EXPECT_EQ(FileText(exported.File(QStringLiteral("42_zestawy"))).count(u'['), 1) << "\"Utwórz nowy\" is the default";
+}
+
+} // namespace
