@@ -11,7 +11,7 @@ packages=(
   fonts-dejavu-core fonts-liberation xvfb xauth
   qpdf poppler-utils python3-xlrd gifsicle imagemagick python3-aiosmtpd unrtf openssl
   cups printer-driver-cups-pdf libzint-dev zbar-tools
-  libqpdf-dev libfreetype-dev libfontconfig-dev python3-fonttools
+  libqpdf-dev libfreetype-dev libfontconfig-dev python3-fonttools qt6-charts-dev libqt6opengl6-dev libxlsxwriter-dev python3-openpyxl libxml2-utils
 )
 
 missing=()
