@@ -176,7 +176,8 @@ private:
 // ---- table view
 
 TvhCxGridTableView::TvhCxGridTableView(TvhCxGrid* AGrid)
-    : QTreeView(AGrid), FGrid(AGrid), FModel(std::make_unique<TvhCxGridModel>())
+    : QTreeView(AGrid), FGrid(AGrid), FModel(std::make_unique<TvhCxGridModel>()),
+      FIndicator(new TvhCxGridIndicator(AGrid, this))
 {
     setModel(FModel.get());
     setUniformRowHeights(true);
@@ -188,7 +189,6 @@ TvhCxGridTableView::TvhCxGridTableView(TvhCxGrid* AGrid)
     header()->setSectionsMovable(true);
     header()->setSectionsClickable(true);
     header()->setStretchLastSection(false);
-    FIndicator = new TvhCxGridIndicator(AGrid, this);
     setViewportMargins(IndicatorWidth, 0, 0, 0);
     setItemDelegate(new TvhCxGridDelegate(AGrid, this));
     connect(header(), &QHeaderView::sectionClicked, this, &TvhCxGridTableView::ColumnHeaderClick);
@@ -213,7 +213,8 @@ void TvhCxGridTableView::paintEvent(QPaintEvent* event)
 void TvhCxGridTableView::currentChanged(const QModelIndex& current, const QModelIndex& previous)
 {
     QTreeView::currentChanged(current, previous);
-    FGrid->SyncDataSetToView(current);
+    if (FGrid->DBTableView == this)
+        FGrid->SyncDataSetToView(current);
     if (FModel->DataRow(current) < 0)
         FIncSearchText.clear();
     FIndicator->update();
@@ -530,14 +531,9 @@ int TvhCxGrid::FindColumn(const QString& AFieldName) const
 
 QString TvhCxGrid::ColumnsStr() const
 {
-    const auto& columns = DBTableView->DataController().Columns();
-    const QHeaderView* titles = DBTableView->header();
     QStringList items;
-    for (int visual = 0; visual < int(columns.size()); ++visual) {
-        const int logical = titles->logicalIndex(visual);
-        const TvhCxGridColumn& column = columns[logical >= 0 ? logical : visual];
+    for (const TvhCxGridColumn& column : DBTableView->DataController().Columns())
         items << column.FieldName + u':' + QString::number(column.Width);
-    }
     return items.join(u';');
 }
 
@@ -755,25 +751,42 @@ void TvhCxGrid::SetColumnWidth(int column, int width)
     DBTableView->header()->resizeSection(column, width);
 }
 
-void TvhCxGrid::MoveColumn(int from, int to)
-{
-    QHeaderView* titles = DBTableView->header();
-    titles->moveSection(titles->visualIndex(from), titles->visualIndex(to));
-}
+void TvhCxGrid::MoveColumn(int from, int to) { DBTableView->header()->moveSection(from, to); }
 
-void TvhCxGrid::SectionMoved(int logical, int, int)
+void TvhCxGrid::SectionMoved(int, int oldVisual, int newVisual)
 {
-    if (!FRebuilding && OnColumnPosChanged)
-        OnColumnPosChanged(logical);
+    if (FRebuilding)
+        return;
+    // The model keeps the view's order: the move goes into the columns and the header starts again from them.
+    auto& columns = Columns();
+    TvhCxGridColumn moved = columns[oldVisual];
+    columns.erase(columns.begin() + oldVisual);
+    columns.insert(columns.begin() + newVisual, std::move(moved));
+    RefreshRows();
+    if (OnColumnPosChanged)
+        OnColumnPosChanged(newVisual);
 }
 
 void TvhCxGrid::SectionResized(int logical, int, int newSize)
 {
     if (FRebuilding || logical < 0 || logical >= ColumnCount())
         return;
+    // The stretch of the last column under auto width is the view's, not the user's width.
+    const QHeaderView* titles = DBTableView->header();
+    if (titles->stretchLastSection() && titles->visualIndex(logical) == LastShownColumn())
+        return;
     Columns()[logical].Width = newSize;
     if (OnColumnSizeChanged)
         OnColumnSizeChanged(logical);
+}
+
+int TvhCxGrid::LastShownColumn() const
+{
+    const QHeaderView* titles = DBTableView->header();
+    for (int visual = titles->count() - 1; visual >= 0; --visual)
+        if (!titles->isSectionHidden(titles->logicalIndex(visual)))
+            return visual;
+    return -1;
 }
 
 void TvhCxGrid::ApplyColumnsToView()
@@ -809,14 +822,6 @@ void TvhCxGrid::RefreshRows()
 {
     if (FRebuilding)
         return;
-    // The column order the user made in the view goes into the model before the rows are made again.
-    QHeaderView* titles = DBTableView->header();
-    if (titles->count() == ColumnCount()) {
-        std::vector<TvhCxGridColumn> ordered;
-        for (int visual = 0; visual < ColumnCount(); ++visual)
-            ordered.push_back(Columns()[titles->logicalIndex(visual)]);
-        Columns() = std::move(ordered);
-    }
     FRebuilding = true;
     DBTableView->DataController().Rebuild();
     FRebuilding = false;

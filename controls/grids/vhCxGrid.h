@@ -86,8 +86,8 @@ public:
     QTabBar* Levels() const { return FTabs; }
     int ActiveLevel() const;
     void SetActiveLevel(int level);
-    TvhCxGridTableView* DBTableView;
-    QChartView* DBChartView;
+    TvhCxGridTableView* DBTableView = nullptr;
+    QChartView* DBChartView = nullptr;
     QChart* Chart() const;
     QLabel* GroupByBoxPanel() const { return FGroupByBox; }
     TvhCxGridFooter* FooterPanel() const { return FFooter; }
@@ -202,6 +202,7 @@ private:
     void StoreFooterKinds();
     void StoreGroupFooterKinds();
     void ApplyColumnsToView();
+    int LastShownColumn() const;
     void ExportToFile(TcxExportKind AKind, int AFilterIndex);
     bool CanExport() const;
     void OnDBTableViewKeyDown(QKeyEvent* event);

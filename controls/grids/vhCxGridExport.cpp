@@ -166,7 +166,8 @@ void TvhCxGridExporter::WriteText(const QString& AFileName) const
 {
     TExportFile file(AFileName);
     QStringList out;
-    out << QStringList(Captions().begin(), Captions().end()).join(u'\t');
+    const std::vector<QString> captions = Captions();
+    out << QStringList(captions.begin(), captions.end()).join(u'\t');
     for (const TLine& line : Lines(false)) {
         QStringList cells;
         for (const TCell& cell : line.Cells)
