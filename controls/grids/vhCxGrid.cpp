@@ -515,6 +515,8 @@ void TvhCxGrid::SetGroupFooters(int value)
 {
     PropSaverParams.GroupFooters = value;
     DBTableView->DataController().SetGroupFooters(value == 1 || value == 2 ? value : 0);
+    SpanGroupRows(QModelIndex());
+    DBTableView->expandAll();
     UpdateChecks();
 }
 
@@ -826,8 +828,23 @@ void TvhCxGrid::RefreshRows()
     DBTableView->DataController().Rebuild();
     FRebuilding = false;
     ApplyColumnsToView();
+    SpanGroupRows(QModelIndex());
     DBTableView->expandAll();
     FollowDataSet();
+}
+
+void TvhCxGrid::SpanGroupRows(const QModelIndex& parent)
+{
+    TvhCxGridModel& model = DBTableView->DataController();
+    // Group rows span the whole width unless their own row shows the group's summaries.
+    const bool span = PropSaverParams.GroupFooters != 1;
+    for (int row = 0; row < model.rowCount(parent); ++row) {
+        const QModelIndex index = model.index(row, 0, parent);
+        if (model.Kind(index) != TvhCxGridModel::nkGroup)
+            continue;
+        DBTableView->setFirstColumnSpanned(row, parent, span);
+        SpanGroupRows(index);
+    }
 }
 
 void TvhCxGrid::FollowDataSet()

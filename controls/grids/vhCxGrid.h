@@ -203,6 +203,7 @@ private:
     void StoreGroupFooterKinds();
     void ApplyColumnsToView();
     int LastShownColumn() const;
+    void SpanGroupRows(const QModelIndex& parent);
     void ExportToFile(TcxExportKind AKind, int AFilterIndex);
     bool CanExport() const;
     void OnDBTableViewKeyDown(QKeyEvent* event);

@@ -299,7 +299,8 @@ QVariant TvhCxGridModel::data(const QModelIndex& index, int role) const
     case nkData:
         return Text(node.DataRow, index.column());
     case nkGroup:
-        if (index.column() == FGroupTextColumn)
+        // A spanned group row shows its first column's cell.
+        if (index.column() == FGroupTextColumn || (FGroupFooters != 1 && index.column() == 0))
             return GroupText(index);
         return FGroupFooters == 1 ? GroupFooterText(index, index.column()) : QString();
     case nkGroupFooter:

@@ -162,6 +162,7 @@ TEST_F(CxGridFixture, ChartTakesSummarisedColumnsAndGroupsInTextOrder)
     // The regions in order: Południe, Północ, Zachód.
     EXPECT_DOUBLE_EQ(bars->barSets()[0]->at(0), 2010.0);
     EXPECT_DOUBLE_EQ(bars->barSets()[0]->at(2), -50.0);
+    QTest::qWait(100);
     Picture(FForm, QStringLiteral("cxgrid-chart.png"));
 }
 

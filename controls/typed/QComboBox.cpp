@@ -92,12 +92,7 @@ void TQComboBox::setVisible(bool visible)
         fCheckCombo->setVisible(visible && FMultiselect);
 }
 
-void TQComboBox::SetMaxLength(int value)
-{
-    FMaxLength = value;
-    if (lineEdit() != nullptr)
-        lineEdit()->setMaxLength(value > 0 ? value : 32767);
-}
+void TQComboBox::SetMaxLength(int value) { FMaxLength = value; }
 
 QString TQComboBox::RawText() const
 {
@@ -181,8 +176,6 @@ void TQComboBox::FillCheckCombo()
         items << itemText(i);
     fCheckCombo->SetItems(items);
     fCheckCombo->SetText(FTmpText);
-    if (fCheckCombo->lineEdit() != nullptr && FMaxLength > 0)
-        fCheckCombo->lineEdit()->setMaxLength(32767);
 }
 
 void TQComboBox::focusInEvent(QFocusEvent* event)
