@@ -11,7 +11,6 @@
 #include "foundation/toolbox/GlobalSystem.h"
 #include "platform/data/DataSource.h"
 #include "platform/data/Field.h"
-#include "system/config/Konfiguracja.h"
 #include "system/rights/DM_prawa.h"
 
 #include <QAction>
@@ -1034,7 +1033,7 @@ bool TvhCxGrid::CanExport() const { return JestPrawoDoAkcji(62350, 0, true); }
 
 void TvhCxGrid::ExportTo(TcxExportKind AKind, const QString& AFileName)
 {
-    const bool native = Konfig == nullptr || Konfig->NatywnyFormatDlaEksportuZTabZaawansowanej();
+    const bool native = vhCxGridNativeExportFormat();
     TvhCxGridExporter(DBTableView->DataController(), ExportColumns(), Footer(), ChartTitle)
         .Export(AKind, AFileName, native);
 }

@@ -16,3 +16,6 @@ extern TvhCxGridHooks vhCxGridHooks;
 
 // The help topic of the advanced grid.
 inline constexpr int32_t cxGridHelpContext = 10027;
+
+// The firm's choice of typed cells (true) or texts in exported workbooks; true without a configuration.
+bool vhCxGridNativeExportFormat();
