@@ -187,12 +187,23 @@ void TEdytorCechProperty::PlaceEditor()
         return;
     }
     FPlacing = true;
+    try {
+        PlaceEditorOn(*data, cell);
+    } catch (const std::exception& error) {
+        HideEditors();
+        BladOk(QString::fromUtf8(error.what()), 100);
+    }
+    FPlacing = false;
+}
+
+void TEdytorCechProperty::PlaceEditorOn(TDataSet& dataSet, const QModelIndex& cell)
+{
+    TDataSet* data = &dataSet;
     const int recNo = data->RecNo();
     if (fBlockRecNo >= 0 && (fBlockRecNo != recNo || fBlockIndex != cell.column())) {
         // A required feature without value keeps the cursor in its cell.
         data->SetRecNo(fBlockRecNo);
         FGrid->setCurrentIndex(FGrid->model()->index(fBlockRecNo - 1, fBlockIndex));
-        FPlacing = false;
         EC_SetFocus();
         return;
     }
@@ -237,7 +248,6 @@ void TEdytorCechProperty::PlaceEditor()
         fActIndex = cell.column();
         fActID = framework && query != nullptr ? query->IdValue() : QVariant();
     }
-    FPlacing = false;
 }
 
 void TEdytorCechProperty::ChooseEditor(TField* field)

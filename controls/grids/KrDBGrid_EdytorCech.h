@@ -82,6 +82,7 @@ protected:
 
 private:
     void HideEditors();
+    void PlaceEditorOn(class TDataSet& dataSet, const class QModelIndex& cell);
     void ShowEditor(QWidget* editor);
     void SetEditMode(bool value);
     // Handles a key of an editor; true when it was used up.

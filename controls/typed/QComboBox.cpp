@@ -68,7 +68,7 @@ TQComboBox::TQComboBox(QWidget* parent) : QComboBox(parent), fCheckCombo(new TQC
     fCheckCombo->hide();
 }
 
-TQComboBox::~TQComboBox() { delete fCheckCombo; }
+TQComboBox::~TQComboBox() { delete fCheckCombo.data(); }
 
 void TQComboBox::SetStyle(TComboBoxStyle value)
 {

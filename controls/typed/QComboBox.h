@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QComboBox>
+#include <QPointer>
 #include <QString>
 
 class QStandardItemModel;
@@ -68,7 +69,8 @@ private:
     bool FMultiselect = false;
     bool FVisible = true;
     QString FTmpText;
-    TQCheckComboBox* fCheckCombo;
+    // A sibling under the same parent, which may free it first.
+    QPointer<TQCheckComboBox> fCheckCombo;
     bool fOnlyFromList = false;
     QString fLastText;
     TComboBoxStyle FStyle = csDropDown;
