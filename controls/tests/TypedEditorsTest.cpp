@@ -1,3 +1,9 @@
+#include "controls/grids/GrupyPanel.h"
+#include "controls/grids/KrDBGrid_Tree.h"
+#include "database/vhRamQuery.h"
+#include "platform/data/DataSource.h"
+#include "platform/data/Field.h"
+#include "controls/lists/SlownikBtn.h"
 #include "controls/tests/ControlsTestSupport.h"
 #include "controls/typed/QComboBox.h"
 #include "controls/typed/QMaskEdit.h"
@@ -234,4 +240,134 @@ TEST(QComboBox, VisibilityFollowsMultiselect)
     box.setVisible(true);
     EXPECT_TRUE(box.isVisible());
     EXPECT_FALSE(box.CheckCombo()->isVisible());
+}
+
+TEST(GrupyPanel, RowsStackAndRequiredKindsNeedAGroup)
+{
+    TMessageCatcher messages;
+    TGrupyPanel panel;
+    panel.resize(460, 200);
+    TPanelGrupa* colour = panel.AddRodzaj(1, QStringLiteral("Kolor"), true);
+    TPanelGrupa* size = panel.AddRodzaj(2, QStringLiteral("Rozmiar bardzo długiej nazwy rodzaju grupy kartoteki"), false);
+    EXPECT_EQ(colour->y(), 10);
+    EXPECT_EQ(size->y(), 10 + TPanelGrupa::RowHeight);
+    EXPECT_GT(size->LabelRodzaj()->width(), colour->LabelRodzaj()->width());
+    EXPECT_TRUE(panel.CheckRequiredData(true, false));
+    colour->SetGrupa(0, QStringLiteral("-"), QStringLiteral("-"), true);
+    EXPECT_FALSE(panel.CheckRequiredData(true, false));
+    EXPECT_EQ(messages.Texts, QStringList{QStringLiteral("Określenie grupy dla rodzaju \"Kolor\" jest wymagane.")});
+    colour->OnBtnClick = [](QObject*, int32_t kind, int32_t& id, QString& code, QString& name, bool& none) {
+        id = kind * 100;
+        code = QStringLiteral("CZ");
+        name = QStringLiteral("Czerwony");
+        none = false;
+    };
+    colour->SlownikBtn()->OnDictionaryBtnClick(colour->SlownikBtn());
+    EXPECT_EQ(colour->IdGrupa(), 100);
+    EXPECT_EQ(colour->Kod(), QStringLiteral("CZ"));
+    EXPECT_TRUE(panel.CheckRequiredData(true, false));
+}
+
+namespace {
+
+// Memory rows with their own ids and their parents' ids.
+std::unique_ptr<TvhRamQuery> TreeRows(const QList<QPair<int, int>>& rows)
+{
+    auto data = std::make_unique<TvhRamQuery>();
+    data->CreateIntegerField(QStringLiteral("ID"), QStringLiteral("ID"), true);
+    data->CreateIntegerField(QStringLiteral("ID_NAD"), QStringLiteral("ID_NAD"), true);
+    data->CreateStringField(QStringLiteral("NAZWA"), QStringLiteral("Nazwa"), 20);
+    data->CreateDataSet();
+    for (const auto& [id, parent] : rows) {
+        data->Append();
+        data->FieldByName(QStringLiteral("ID"))->SetAsInteger(id);
+        if (parent != 0)
+            data->FieldByName(QStringLiteral("ID_NAD"))->SetAsInteger(parent);
+        data->FieldByName(QStringLiteral("NAZWA"))->SetAsString(QStringLiteral("Pozycja %1").arg(id));
+        data->Post();
+    }
+    data->First();
+    return data;
+}
+
+} // namespace
+
+TEST(KrDBGrid_Tree, ParentsShowBoxesAndChildrenStepIn)
+{
+    auto data = TreeRows({{1, 0}, {2, 1}, {3, 2}});
+    TDataSource source;
+    source.SetDataSet(data.get());
+    auto* grid = new TKrDBGrid_Tree;
+    TTestForm form(grid);
+    grid->SetDataSource(&source);
+    grid->SetMasterField(QStringLiteral("ID"));
+    grid->SetSlaveField(QStringLiteral("ID_NAD"));
+    ASSERT_TRUE(grid->TreeMode());
+    TVH_TreeGridDataLink& link = grid->DataLink();
+    ASSERT_EQ(link.RecordList().size(), 1u);
+    EXPECT_EQ(link.RecordExpandable(1), 1);
+    EXPECT_TRUE(grid->isRowHidden(1));
+    grid->RowExpand();
+    ASSERT_EQ(link.RecordList().size(), 2u);
+    EXPECT_EQ(link.RecordExpandable(1), 2);
+    EXPECT_EQ(link.RecordLevel(2), 1);
+    EXPECT_EQ(link.RecordExpandable(2), 1);
+    data->Next();
+    grid->RowExpand();
+    ASSERT_EQ(link.RecordList().size(), 3u);
+    EXPECT_EQ(link.RecordExpandable(3), 0);
+    EXPECT_EQ(link.RecordLevel(3), 2);
+    QDir().mkpath(QStringLiteral("pictures"));
+    EXPECT_TRUE(form.grab().save(QStringLiteral("pictures/tree-grid.png")));
+
+    // A snapshot comes back once.
+    grid->ExpandSave();
+    grid->ColapseAll();
+    EXPECT_EQ(link.RecordList().size(), 1u);
+    grid->ExpandRestore();
+    EXPECT_EQ(link.RecordList().size(), 3u);
+    EXPECT_EQ(data->FieldByName(QStringLiteral("ID"))->AsInteger(), 2);
+    grid->ColapseAll();
+    grid->ExpandRestore();
+    EXPECT_EQ(link.RecordList().size(), 1u);
+
+    // A locked id shows no box and locking an expanded row collapses it.
+    grid->ExpandAll();
+    EXPECT_EQ(link.RecordList().size(), 3u);
+    grid->SetCustomRecordExpandable(1, false);
+    EXPECT_EQ(link.RecordList().size(), 1u);
+    EXPECT_EQ(link.RecordExpandable(1), 0);
+}
+
+TEST(KrDBGrid_Tree, AChildNotRightAfterItsParentGivesNoBox)
+{
+    auto data = TreeRows({{1, 0}, {4, 0}, {2, 1}});
+    TDataSource source;
+    source.SetDataSet(data.get());
+    auto* grid = new TKrDBGrid_Tree;
+    TTestForm form(grid);
+    grid->SetDataSource(&source);
+    grid->SetMasterField(QStringLiteral("ID"));
+    grid->SetSlaveField(QStringLiteral("ID_NAD"));
+    EXPECT_EQ(grid->DataLink().RecordExpandable(1), 0);
+    EXPECT_EQ(grid->DataLink().RecordList().size(), 2u);
+}
+
+TEST(KrDBGrid_Tree, InsertMarksTheRowAndMovesDown)
+{
+    auto data = TreeRows({{1, 0}, {2, 0}, {3, 0}});
+    data->PrepareMark(QStringLiteral("ID"));
+    TDataSource source;
+    source.SetDataSet(data.get());
+    auto* grid = new TKrDBGrid_Tree;
+    TTestForm form(grid);
+    grid->SetDataSource(&source);
+    grid->setFocus();
+    QTest::keyClick(grid, Qt::Key_Insert);
+    EXPECT_EQ(data->MarkList(), QList<int32_t>{1});
+    EXPECT_EQ(data->FieldByName(QStringLiteral("ID"))->AsInteger(), 2);
+    grid->OnCanMarkRow = [](int id, bool& allowed) { allowed = id != 2; };
+    QTest::keyClick(grid, Qt::Key_Insert);
+    EXPECT_EQ(data->MarkList(), QList<int32_t>{1});
+    EXPECT_EQ(data->FieldByName(QStringLiteral("ID"))->AsInteger(), 3);
 }
