@@ -325,7 +325,7 @@ void TKrDBGrid_Tree::keyPressEvent(QKeyEvent* event)
     if (event->key() == Qt::Key_Insert && memory != nullptr && memory->Active() && memory->MarkEnabled()) {
         bool allowed = true;
         if (OnCanMarkRow)
-            OnCanMarkRow(CurrentId(), allowed);
+            OnCanMarkRow(memory->MarkField()->AsInteger(), allowed);
         // Marking moves the memory data to the next row itself.
         if (allowed)
             memory->MarkUnmarkRow();
