@@ -40,6 +40,7 @@ protected:
         FTr.StartTransaction();
         GlobalFirmaDatabase = &FDb;
         GlobalFirmaTransaction = &FTr;
+        FQuery.SetDatabase(&FDb);
         FQuery.SetTransaction(&FTr);
         FQuery.SetIdColumns(QStringLiteral("ID_TOWAR"));
         FQuery.SqlSet(QStringLiteral("T.ID_TOWAR, T.KOD, T.NAZWA, T.CENA"), QStringLiteral("TOWAR T"), QString(),
