@@ -18,6 +18,7 @@
 #include <QChartView>
 #include <QFileDialog>
 #include <QHeaderView>
+#include <QInputDialog>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPainter>
@@ -73,6 +74,10 @@ TcxSummaryKind KindOf(const QString& list, const QString& fieldName)
 } // namespace
 
 TvhCxGrid::TAskFileName TvhCxGrid::AskFileName = AskExportFileNameDialog;
+
+TvhCxGrid::TAskFilterMask TvhCxGrid::AskFilterMask = [](QWidget* parent, const QString& caption) {
+    return QInputDialog::getText(parent, TvhCxGrid::FilterCustomCaption, caption);
+};
 
 // Hears the data set: a re-read rebuilds the rows, a move follows the current row.
 class TvhCxGrid::TGridLink : public TDataLink {
@@ -191,6 +196,7 @@ TvhCxGridTableView::TvhCxGridTableView(TvhCxGrid* AGrid)
     setViewportMargins(IndicatorWidth, 0, 0, 0);
     setItemDelegate(new TvhCxGridDelegate(AGrid, this));
     connect(header(), &QHeaderView::sectionClicked, this, &TvhCxGridTableView::ColumnHeaderClick);
+    header()->viewport()->installEventFilter(this);
     connect(verticalScrollBar(), &QScrollBar::valueChanged, FIndicator, qOverload<>(&QWidget::update));
     connect(this, &QTreeView::expanded, FIndicator, qOverload<>(&QWidget::update));
     connect(this, &QTreeView::collapsed, FIndicator, qOverload<>(&QWidget::update));
@@ -219,8 +225,28 @@ void TvhCxGridTableView::currentChanged(const QModelIndex& current, const QModel
     FIndicator->update();
 }
 
+bool TvhCxGridTableView::eventFilter(QObject* watched, QEvent* event)
+{
+    // A press on the right end of a title opens the column's filter box instead of sorting.
+    if (watched == header()->viewport() && event->type() == QEvent::MouseButtonPress) {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        const int column = header()->logicalIndexAt(mouse->position().toPoint());
+        if (mouse->button() == Qt::LeftButton && column >= 0 &&
+            mouse->position().x() >= header()->sectionViewportPosition(column) + header()->sectionSize(column) -
+                                         FilterButtonWidth) {
+            FGrid->ShowFilterBox(column);
+            return true;
+        }
+    }
+    return QTreeView::eventFilter(watched, event);
+}
+
 void TvhCxGridTableView::keyPressEvent(QKeyEvent* event)
 {
+    if (event->key() == Qt::Key_Down && (event->modifiers() & Qt::AltModifier) && currentIndex().isValid()) {
+        FGrid->ShowFilterBox(currentIndex().column());
+        return;
+    }
     FGrid->OnDBTableViewKeyDown(event);
     if (event->isAccepted() && event->key() == Qt::Key_Period && (event->modifiers() & Qt::ControlModifier) &&
         (event->modifiers() & Qt::ShiftModifier))
@@ -753,6 +779,68 @@ void TvhCxGrid::SetColumnWidth(int column, int width)
 }
 
 void TvhCxGrid::MoveColumn(int from, int to) { DBTableView->header()->moveSection(from, to); }
+
+QStringList TvhCxGrid::FilterBoxItems(int column) const
+{
+    QStringList items{FilterAllCaption, FilterBlanksCaption, FilterNonBlanksCaption, FilterCustomCaption};
+    items += DBTableView->DataController().DistinctTexts(column);
+    return items;
+}
+
+void TvhCxGrid::ChooseFilterItem(int column, const QString& AItem)
+{
+    if (AItem == FilterAllCaption)
+        SetColumnFilter(column, TvhCxGridColumnFilter());
+    else if (AItem == FilterBlanksCaption || AItem == FilterNonBlanksCaption)
+        SetColumnFilter(column, TvhCxGridColumnFilter::Blanks(AItem == FilterBlanksCaption));
+    else if (AItem == FilterCustomCaption) {
+        const QString mask = AskFilterMask ? AskFilterMask(this, Columns()[column].Caption) : QString();
+        if (!mask.isEmpty())
+            SetColumnFilter(column, TvhCxGridColumnFilter::OfMask(mask));
+    } else
+        SetColumnFilter(column, TvhCxGridColumnFilter::OfValues({AItem}));
+}
+
+void TvhCxGrid::SetColumnFilter(int column, const TvhCxGridColumnFilter& AFilter)
+{
+    Columns()[column].Filter = AFilter;
+    RefreshRows();
+    // The data set's row may be filtered out: it moves to the first row shown, and the view follows it.
+    TDataSet* data = FDataSource != nullptr ? FDataSource->DataSet() : nullptr;
+    if (!DBTableView->currentIndex().isValid() && data != nullptr && data->Active())
+        for (QModelIndex index = DBTableView->DataController().index(0, 0); index.isValid();
+             index = DBTableView->indexBelow(index))
+            if (DBTableView->DataController().DataRow(index) >= 0) {
+                data->SetRecNo(DBTableView->DataController().DataRow(index) + 1);
+                FollowDataSet();
+                break;
+            }
+    DBTableView->header()->viewport()->update();
+}
+
+void TvhCxGrid::ShowFilterBox(int column)
+{
+    if (column < 0 || column >= ColumnCount())
+        return;
+    auto* box = new QMenu(this);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    const TvhCxGridColumnFilter& filter = Columns()[column].Filter;
+    for (const QString& item : FilterBoxItems(column)) {
+        QAction* action = box->addAction(item);
+        action->setCheckable(true);
+        action->setChecked((item == FilterAllCaption && !filter.Active()) ||
+                           (item == FilterBlanksCaption && filter.Kind == fkBlanks) ||
+                           (item == FilterNonBlanksCaption && filter.Kind == fkNonBlanks) ||
+                           (item == FilterCustomCaption && filter.Kind == fkCustom) ||
+                           (filter.Kind == fkValues && filter.Values.contains(item)));
+        connect(action, &QAction::triggered, this, [this, column, item] { ChooseFilterItem(column, item); });
+        if (item == FilterCustomCaption)
+            box->addSeparator();
+    }
+    const QHeaderView* titles = DBTableView->header();
+    box->popup(titles->viewport()->mapToGlobal(
+        QPoint(titles->sectionViewportPosition(column), titles->height())));
+}
 
 void TvhCxGrid::SectionMoved(int, int oldVisual, int newVisual)
 {

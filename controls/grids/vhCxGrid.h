@@ -31,6 +31,8 @@ class TvhCxGridTableView : public QTreeView {
 
 public:
     static constexpr int IndicatorWidth = 12;
+    // The right end of a title that opens the filter box.
+    static constexpr int FilterButtonWidth = 14;
 
     explicit TvhCxGridTableView(TvhCxGrid* AGrid);
 
@@ -40,12 +42,14 @@ public:
     // The incremental search: the column searched and the text typed so far.
     int IncSearchColumn = 0;
     const QString& IncSearchText() const { return FIncSearchText; }
-    bool FilterActive() const { return false; }
+    // Whether a column's filter box holds rows back.
+    bool FilterActive() const { return FModel->Filtered(); }
 
 signals:
     void ColumnHeaderClick(int column);
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
@@ -78,6 +82,9 @@ public:
     static const QString FilterAllCaption, FilterBlanksCaption, FilterNonBlanksCaption, FilterCustomCaption;
     // The file question, replaceable where no one can answer a dialog.
     static TAskFileName AskFileName;
+    // The question of the filter box's "(Użytkownika...)" item: a mask of the texts to keep; empty cancels.
+    using TAskFilterMask = std::function<QString(QWidget* AParent, const QString& AColumnCaption)>;
+    static TAskFilterMask AskFilterMask;
 
     explicit TvhCxGrid(QWidget* AOwner = nullptr);
     ~TvhCxGrid() override;
@@ -122,6 +129,11 @@ public:
     void SetColumnGroupFooterKind(int column, TcxSummaryKind kind);
     void SetColumnWidth(int column, int width);
     void MoveColumn(int from, int to);
+    // A column's filter box: its items, choosing one as the user does, and showing it under the title.
+    QStringList FilterBoxItems(int column) const;
+    void ChooseFilterItem(int column, const QString& AItem);
+    void SetColumnFilter(int column, const TvhCxGridColumnFilter& AFilter);
+    void ShowFilterBox(int column);
     // Rebuilds the rows after grouping, sorting or the data changed, keeping the current row.
     void RefreshRows();
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "controls/grids/vhCxGridFilter.h"
+
 #include <QString>
 #include <cstdint>
 
@@ -25,5 +27,7 @@ struct TvhCxGridColumn {
     // The footer's display format; empty shows the value as it is.
     QString FooterFormat;
     QString GroupFooterFormat;
+    // What the column's filter box keeps of the rows.
+    TvhCxGridColumnFilter Filter;
     TField* Field = nullptr;
 };

@@ -4,6 +4,8 @@
 #include "platform/data/DataSet.h"
 #include "platform/data/Field.h"
 
+#include <QFont>
+
 #include <algorithm>
 #include <numeric>
 
@@ -60,8 +62,7 @@ void TvhCxGridModel::SortRows()
 {
     TDataSet* data = DataSet();
     const int count = data != nullptr && data->Active() ? data->RecordCount() : 0;
-    FOrder.resize(count);
-    std::iota(FOrder.begin(), FOrder.end(), 0);
+    FilterRows(count);
     // The keys: the grouped columns first, then the sorted ones by their sort index.
     std::vector<int> keyColumns = FGroupColumns;
     std::vector<int> sorted;
@@ -71,7 +72,7 @@ void TvhCxGridModel::SortRows()
     std::stable_sort(sorted.begin(), sorted.end(),
                      [this](int a, int b) { return FColumns[a].SortIndex < FColumns[b].SortIndex; });
     keyColumns.insert(keyColumns.end(), sorted.begin(), sorted.end());
-    if (keyColumns.empty() || count == 0)
+    if (keyColumns.empty() || FOrder.empty())
         return;
     const size_t width = keyColumns.size();
     std::vector<QVariant> keys(size_t(count) * width);
@@ -101,6 +102,55 @@ void TvhCxGridModel::SortRows()
     });
 }
 
+bool TvhCxGridModel::Filtered() const
+{
+    return std::any_of(FColumns.begin(), FColumns.end(),
+                       [](const TvhCxGridColumn& column) { return column.Filter.Active(); });
+}
+
+void TvhCxGridModel::FilterRows(int count)
+{
+    FOrder.resize(count);
+    std::iota(FOrder.begin(), FOrder.end(), 0);
+    std::vector<int> filtered;
+    for (int i = 0; i < int(FColumns.size()); ++i)
+        if (FColumns[i].Filter.Active() && FColumns[i].Field != nullptr)
+            filtered.push_back(i);
+    if (filtered.empty())
+        return;
+    std::erase_if(FOrder, [&](int row) {
+        bool passes = true;
+        FRows.ReadRow(row, [&] {
+            for (int column : filtered) {
+                const TvhCxGridColumn& c = FColumns[column];
+                if (!c.Filter.Passes(c.Field->IsNull() ? QString() : c.Field->DisplayText())) {
+                    passes = false;
+                    return;
+                }
+            }
+        });
+        return !passes;
+    });
+}
+
+QStringList TvhCxGridModel::DistinctTexts(int column) const
+{
+    TDataSet* data = DataSet();
+    TField* field = FColumns[column].Field;
+    if (field == nullptr || data == nullptr || !data->Active())
+        return {};
+    QStringList texts;
+    for (int row = 0; row < data->RecordCount(); ++row)
+        FRows.ReadRow(row, [&] {
+            if (!field->IsNull())
+                texts.append(field->DisplayText());
+        });
+    texts.removeAll(QString());
+    texts.sort(Qt::CaseInsensitive);
+    texts.removeDuplicates();
+    return texts;
+}
+
 int TvhCxGridModel::AddNode(TNode node)
 {
     FNodes.push_back(std::move(node));
@@ -116,7 +166,8 @@ void TvhCxGridModel::BuildTree()
     FNodes.clear();
     FNodes.push_back(TNode{});
     FNodes[0].Last = int(FOrder.size());
-    FNodeOfDataRow.assign(FOrder.size(), -1);
+    // Indexed by the data set's row: filtered rows have no node.
+    FNodeOfDataRow.assign(FOrder.empty() ? 0 : size_t(*std::max_element(FOrder.begin(), FOrder.end())) + 1, -1);
     // Groups are split level by level over ranges of the sorted rows.
     std::vector<int> level{0};
     for (int column : FGroupColumns) {
@@ -321,7 +372,15 @@ QString TvhCxGridModel::GroupText(const QModelIndex& group) const
 
 QVariant TvhCxGridModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    if (role != Qt::DisplayRole || orientation != Qt::Horizontal || section < 0 || section >= int(FColumns.size()))
+    if (orientation != Qt::Horizontal || section < 0 || section >= int(FColumns.size()))
         return {};
-    return FColumns[section].Caption;
+    if (role == Qt::DisplayRole)
+        return FColumns[section].Caption;
+    // A filtered column shows its title in bold.
+    if (role == Qt::FontRole && FColumns[section].Filter.Active()) {
+        QFont font;
+        font.setBold(true);
+        return font;
+    }
+    return {};
 }

@@ -61,6 +61,10 @@ public:
     QVariant FooterValue(int column) const;
     QVariant GroupSummary(const QModelIndex& group, int column, TcxSummaryKind kind) const;
     int DataRowCount() const { return int(FOrder.size()); }
+    // Whether any column's filter box holds rows back.
+    bool Filtered() const;
+    // The different texts of a column over all the data set's rows, in text order, blanks left out.
+    QStringList DistinctTexts(int column) const;
     const TDataSetTableModel& RowReader() const { return FRows; }
 
 private:
@@ -78,6 +82,7 @@ private:
     };
 
     void BindFields();
+    void FilterRows(int count);
     void SortRows();
     void BuildTree();
     int AddNode(TNode node);

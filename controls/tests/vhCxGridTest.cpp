@@ -191,6 +191,72 @@ TEST_F(CxGridFixture, TitleClickSortsAndKeepsTheRow)
     EXPECT_EQ(FGrid->DBTableView->IncSearchColumn, kwota);
 }
 
+TEST_F(CxGridFixture, FilterBoxKeepsTheChosenRows)
+{
+    OpenWith(QString(), SalesColumns);
+    const int region = FGrid->FindColumn(QStringLiteral("REGION"));
+    EXPECT_EQ(FGrid->FilterBoxItems(region),
+              QStringList({QStringLiteral("(Wszystkie)"), QStringLiteral("(Puste)"), QStringLiteral("(Niepuste)"),
+                           QStringLiteral("(Użytkownika...)"), QStringLiteral("Południe"), QStringLiteral("Północ"),
+                           QStringLiteral("Zachód")}));
+    TvhCxGridModel& model = FGrid->DBTableView->DataController();
+    FGrid->AskFilterMask = [](QWidget*, const QString& caption) {
+        EXPECT_EQ(caption, QStringLiteral("REGION"));
+        return QStringLiteral("p*c");
+    };
+    struct Case {
+        const char* item;
+        int rows;
+        bool active;
+    };
+    const Case cases[] = {
+        {"Południe", 2, true}, {"(Puste)", 0, true},         {"(Niepuste)", 5, true},
+        {"Zachód", 1, true},   {"(Użytkownika...)", 2, true}, {"(Wszystkie)", 5, false},
+    };
+    for (const Case& c : cases) {
+        FGrid->ChooseFilterItem(region, QString::fromUtf8(c.item));
+        EXPECT_EQ(model.DataRowCount(), c.rows) << c.item;
+        EXPECT_EQ(FGrid->DBTableView->FilterActive(), c.active) << c.item;
+        if (c.rows > 0) {
+            EXPECT_GE(model.DataRow(FGrid->DBTableView->currentIndex()), 0) << c.item;
+        }
+    }
+    // A cancelled mask question leaves the filter as it was.
+    FGrid->AskFilterMask = [](QWidget*, const QString&) { return QString(); };
+    FGrid->ChooseFilterItem(region, QStringLiteral("(Użytkownika...)"));
+    EXPECT_FALSE(FGrid->DBTableView->FilterActive());
+    FGrid->AskFilterMask = nullptr;
+}
+
+TEST_F(CxGridFixture, FilterOfOneColumnNarrowsTheOthersSummaries)
+{
+    OpenWith(QStringLiteral("#######KWOTA:1#"), SalesColumns);
+    const int kwota = FGrid->FindColumn(QStringLiteral("KWOTA"));
+    FGrid->ChooseFilterItem(FGrid->FindColumn(QStringLiteral("REGION")), QStringLiteral("Południe"));
+    EXPECT_EQ(FGrid->DBTableView->DataController().FooterText(kwota), QStringLiteral(" 2\u00A0010,00"));
+}
+
+TEST_F(CxGridFixture, RightEndOfATitleOpensTheFilterBoxWithoutSorting)
+{
+    OpenWith(QString(), SalesColumns);
+    const int region = FGrid->FindColumn(QStringLiteral("REGION"));
+    QHeaderView* header = FGrid->DBTableView->header();
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                      QPoint(header->sectionViewportPosition(region) + header->sectionSize(region) - 4,
+                             header->height() / 2));
+    EXPECT_EQ(FGrid->Columns()[region].SortOrder, soNone);
+    QMenu* box = FGrid->findChild<QMenu*>(QString(), Qt::FindDirectChildrenOnly);
+    ASSERT_NE(box, nullptr);
+    ASSERT_TRUE(box->isVisible());
+    EXPECT_EQ(box->actions().value(0)->text(), QStringLiteral("(Wszystkie)"));
+    EXPECT_TRUE(box->actions().value(0)->isChecked());
+    for (QAction* action : box->actions())
+        if (action->text() == QStringLiteral("Północ"))
+            action->trigger();
+    EXPECT_EQ(FGrid->DBTableView->DataController().DataRowCount(), 2);
+    box->close();
+}
+
 TEST_F(CxGridFixture, MarksOfTheQueryShowAndCrossOver)
 {
     OpenWith(QString(), SalesColumns);

@@ -170,6 +170,21 @@ TEST_F(ManagerFixture, ColumnsMovedOrResizedInTheAdvancedGridReachTheSimpleGrid)
     EXPECT_EQ(FManager->GetDBcxGridMainPropSaverParams(), advanced->PropSaverParams.AsString());
 }
 
+TEST_F(ManagerFixture, FilterBoxOfTheAdvancedGridIsTheWindowsFilteringState)
+{
+    Bind();
+    EXPECT_FALSE(FManager->IsDBcxGridMainAndFiltering());
+    FManager->AW_ShowKrGridxcGrid()->trigger();
+    TvhCxGrid* advanced = FManager->DBcxGridMain();
+    ASSERT_NE(advanced, nullptr);
+    EXPECT_FALSE(FManager->IsDBcxGridMainAndFiltering());
+    advanced->ChooseFilterItem(advanced->FindColumn(QStringLiteral("KOD")), QStringLiteral("T2"));
+    EXPECT_TRUE(FManager->IsDBcxGridMainAndFiltering());
+    EXPECT_EQ(advanced->DBTableView->DataController().DataRowCount(), 1);
+    advanced->ChooseFilterItem(advanced->FindColumn(QStringLiteral("KOD")), TvhCxGrid::FilterAllCaption);
+    EXPECT_FALSE(FManager->IsDBcxGridMainAndFiltering());
+}
+
 TEST_F(ManagerFixture, GroupListFindsPairsByAnyMember)
 {
     Bind();
