@@ -2,6 +2,7 @@
 
 #include "controls/edits/DateEdit.h"
 #include "controls/grids/KrDBGrid.h"
+#include "controls/lists/SlownikBtn.h"
 #include "controls/typed/QComboBox.h"
 #include "controls/typed/QMaskEdit.h"
 #include "database/DefFields.h"
@@ -21,6 +22,8 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QScrollBar>
 
 namespace {
 
@@ -31,6 +34,29 @@ constexpr int InternalLeaveKey = 131;
 bool IsArrow(int key) { return key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up || key == Qt::Key_Down; }
 
 QString ValueText(const QVariant& value) { return value.isNull() ? QString() : value.toString(); }
+
+// Watches the whole program's shortcut test while the editor is on: letters typed into an editor must
+// never run a menu item.
+class TLetterShortcutGuard : public QObject {
+public:
+    explicit TLetterShortcutGuard(TEdytorCechProperty* owner) : QObject(owner), FOwner(owner) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::ShortcutOverride && FOwner->EC_Enabled() && FOwner->EC_EditFocused()) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            if (key->key() >= Qt::Key_A && key->key() <= Qt::Key_Z && !(key->modifiers() & Qt::ControlModifier)) {
+                event->accept();
+                return true;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    TEdytorCechProperty* FOwner;
+};
 
 } // namespace
 
@@ -43,7 +69,8 @@ TEdytorCechProperty& TEdytorCechProperty::Of(TKrDBGrid& AGrid)
 TEdytorCechProperty::TEdytorCechProperty(TKrDBGrid* AGrid)
     : QObject(AGrid), FGrid(AGrid), fQEdit(new TQMaskEdit(AGrid->viewport())),
       fDateEdit(new TDateEdit(AGrid->viewport())), fComboBox(new TQComboBox(AGrid->viewport())),
-      fDateTimeEdit(new TQMaskEdit(AGrid->viewport()))
+      fDateTimeEdit(new TQMaskEdit(AGrid->viewport())), fSlownikBtn(new TSlownikBtn(AGrid->viewport())),
+      FShortcutGuard(new TLetterShortcutGuard(this))
 {
     setObjectName(PropertyName);
     fDateTimeEdit->Settypdanych(QMaskEdit::TQDATETIME);
@@ -53,6 +80,11 @@ TEdytorCechProperty::TEdytorCechProperty(TKrDBGrid* AGrid)
         editor->installEventFilter(this);
     }
     fComboBox->CheckCombo()->installEventFilter(this);
+    fSlownikBtn->hide();
+    fSlownikBtn->SetSlowButtons(TSlowBtns{btDictionary, btClear});
+    fSlownikBtn->OnDictionaryBtnClick = [this](QObject*) { SlownikButonClick(false); };
+    fSlownikBtn->OnClearBtnClick = [this](QObject*) { SlownikButonClick(true); };
+    AGrid->viewport()->installEventFilter(this);
     fQEdit->OnDblClick = [this](QObject* sender) {
         if (EC_OnDblClick)
             EC_OnDblClick(sender);
@@ -63,8 +95,15 @@ TEdytorCechProperty::~TEdytorCechProperty()
 {
     QObject::disconnect(FCurrentChanged);
     QObject::disconnect(FFocusChanged);
+    QObject::disconnect(FScrolled);
     if (FEnabled)
-        qApp->removeEventFilter(this);
+        qApp->removeEventFilter(FShortcutGuard);
+}
+
+void TEdytorCechProperty::SetEG_Enabled(bool value)
+{
+    FGroupMode = value;
+    SetEC_Enabled(value);
 }
 
 // ---- on and off
@@ -87,8 +126,13 @@ void TEdytorCechProperty::SetEC_Enabled(bool value)
         FCurrentChanged = connect(FGrid->selectionModel(), &QItemSelectionModel::currentChanged, this,
                                   [this] { PlaceEditor(); });
         FFocusChanged = connect(qApp, &QApplication::focusChanged, this, &TEdytorCechProperty::FocusChanged);
+        // A scrolled grid draws its rows anew: the editor must not stay over a row that moved.
+        FScrolled = connect(FGrid->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
+            fNeedInvalidate = true;
+            FGrid->setFocus();
+        });
         // Letters typed into an editor must never run a menu item.
-        qApp->installEventFilter(this);
+        qApp->installEventFilter(FShortcutGuard);
         // Enter belongs to the editor, not to the form's default button.
         for (QPushButton* button : FGrid->window()->findChildren<QPushButton*>())
             if (button->isDefault()) {
@@ -105,7 +149,8 @@ void TEdytorCechProperty::SetEC_Enabled(bool value)
     FGrid->SetOptions(FOrgOptions);
     QObject::disconnect(FCurrentChanged);
     QObject::disconnect(FFocusChanged);
-    qApp->removeEventFilter(this);
+    QObject::disconnect(FScrolled);
+    qApp->removeEventFilter(FShortcutGuard);
     if (auto* button = qobject_cast<QPushButton*>(FDefaultButton.data()))
         button->setDefault(true);
     FDefaultButton.clear();
@@ -174,6 +219,17 @@ void TEdytorCechProperty::HideEditors()
     for (QWidget* editor : std::initializer_list<QWidget*>{fQEdit, fDateEdit, fDateTimeEdit})
         editor->hide();
     fComboBox->setVisible(false);
+    fSlownikBtn->hide();
+}
+
+bool TEdytorCechProperty::IsEditor(const QObject* object) const
+{
+    for (const QWidget* editor : std::initializer_list<const QWidget*>{fQEdit, fDateEdit, fComboBox, fDateTimeEdit,
+                                                                       fComboBox->CheckCombo(), fSlownikBtn})
+        if (object == editor || (object != nullptr && object->isWidgetType() &&
+                                 editor->isAncestorOf(static_cast<const QWidget*>(object))))
+            return true;
+    return false;
 }
 
 void TEdytorCechProperty::PlaceEditor()
@@ -187,6 +243,7 @@ void TEdytorCechProperty::PlaceEditor()
         return;
     }
     FPlacing = true;
+    fShowEditor = true;
     try {
         PlaceEditorOn(*data, cell);
     } catch (const std::exception& error) {
@@ -200,6 +257,19 @@ void TEdytorCechProperty::PlaceEditorOn(TDataSet& dataSet, const QModelIndex& ce
 {
     TDataSet* data = &dataSet;
     const int recNo = data->RecNo();
+    auto* query = qobject_cast<TvhQuery*>(data);
+    const bool framework = query != nullptr || qobject_cast<TvhRamQuery*>(data) != nullptr;
+    if (FGroupMode) {
+        HideEditors();
+        TField* field = FGrid->Columns(cell.column()).Field;
+        if (field != nullptr && fSlownikColumns.split(u';').contains(field->FieldName()))
+            ShowSlownikEdit(field);
+        fActField = field;
+        fActRecNo = recNo;
+        fActIndex = cell.column();
+        fActID = framework && query != nullptr ? query->IdValue() : QVariant();
+        return;
+    }
     if (fBlockRecNo >= 0 && (fBlockRecNo != recNo || fBlockIndex != cell.column())) {
         // A required feature without value keeps the cursor in its cell.
         data->SetRecNo(fBlockRecNo);
@@ -208,10 +278,16 @@ void TEdytorCechProperty::PlaceEditorOn(TDataSet& dataSet, const QModelIndex& ce
         return;
     }
     HideEditors();
+    if (fNeedInvalidate) {
+        // A cell at the top or bottom edge came into view by scrolling: the rows are drawn anew.
+        const QRect rect = FGrid->visualRect(cell);
+        if (rect.top() <= 0 || rect.bottom() + rect.height() >= FGrid->viewport()->height()) {
+            FGrid->viewport()->update();
+            fNeedInvalidate = false;
+        }
+    }
     TField* field = FGrid->Columns(cell.column()).Field;
     const TFieldNames names = FieldNamesOf(field);
-    auto* query = qobject_cast<TvhQuery*>(data);
-    const bool framework = query != nullptr || qobject_cast<TvhRamQuery*>(data) != nullptr;
     bool canShow = field != nullptr;
     if (canShow && EC_OnlyPrimaryTable)
         canShow = query != nullptr && names.Table.toUpper() == query->PrimaryTableName().toUpper();
@@ -395,6 +471,83 @@ void TEdytorCechProperty::ShowEditor(QWidget* editor)
         editor->setFocus();
 }
 
+void TEdytorCechProperty::ShowSlownikEdit(TField* field)
+{
+    const QRect cell = FGrid->visualRect(FGrid->currentIndex());
+    fQEdit->Settypdanych(QMaskEdit::TSTRING);
+    fQEdit->SetValue(field->IsNull() ? QVariant(QString()) : field->Value());
+    fQEdit->SetMaxHeight(cell.height());
+    const int strip = fSlownikBtn->sizeHint().width();
+    fQEdit->setGeometry(cell.left(), cell.top(), qMax(cell.width() - strip, 0), cell.height());
+    fSlownikBtn->setGeometry(fQEdit->geometry().right() - 1, cell.top(), strip, cell.height());
+    fQEdit->show();
+    fSlownikBtn->show();
+    fQEdit->raise();
+    fSlownikBtn->raise();
+    SetEC_OrgValue(EC_Value());
+    FinEditMode = false;
+    fQEdit->setFocus();
+}
+
+void TEdytorCechProperty::CheckAfterPaint()
+{
+    FAfterPaintPending = false;
+    TDataSet* data = FGrid->DataSet();
+    if (FEnabled && !fShowEditor && data != nullptr && VisibleEditor() != nullptr && fActRecNo > data->RecordCount() &&
+        fActRecNo != data->RecNo()) {
+        HideEditors();
+        FGrid->setFocus();
+    }
+    fShowEditor = false;
+}
+
+// ---- group events
+
+void TEdytorCechProperty::AddSlownikBtn(const QString& aColumnName, TGrupaBtnClick aBtnClick, TGrupaBtnClick aBtnClear)
+{
+    fSlownikColumns = aColumnName;
+    FSlownikBtnClick = std::move(aBtnClick);
+    FSlownikBtnClear = std::move(aBtnClear);
+}
+
+void TEdytorCechProperty::SetFieldNamesForGrupy(const QString& AFieldNameID_RodzajGrup,
+                                                const QString& AFieldNameID_GRUPKART, const QString& AFieldNameKodZlozony,
+                                                const QString& AFieldNameNazwaZlozona, const QString& AFieldNameZEROWY,
+                                                const QString& AFieldNameID_RodzajGrup_Alt)
+{
+    FFieldNameID_RodzajGrup = AFieldNameID_RodzajGrup;
+    FFieldNameID_GRUPKART = AFieldNameID_GRUPKART;
+    FFieldNameKodZlozony = AFieldNameKodZlozony;
+    FFieldNameNazwaZlozona = AFieldNameNazwaZlozona;
+    FFieldNameZEROWY = AFieldNameZEROWY;
+    FFieldNameID_RodzajGrup_ALT = AFieldNameID_RodzajGrup_Alt;
+}
+
+void TEdytorCechProperty::SlownikButonClick(bool aClear)
+{
+    const TGrupaBtnClick& handler = aClear ? FSlownikBtnClear : FSlownikBtnClick;
+    TDataSet* data = FGrid->DataSet();
+    if (!handler || data == nullptr || !data->Active() || data->IsEmpty())
+        return;
+    const auto valueOf = [data](const QString& name) {
+        const TField* field = name.isEmpty() ? nullptr : data->FindField(name);
+        return field == nullptr || field->IsNull() ? QVariant() : field->Value();
+    };
+    QVariant kind = valueOf(FFieldNameID_RodzajGrup);
+    if (kind.isNull())
+        kind = valueOf(FFieldNameID_RodzajGrup_ALT);
+    if (kind.isNull())
+        return;
+    const QVariant group = valueOf(FFieldNameID_GRUPKART);
+    int idGrupa = group.isNull() ? 0 : group.toInt();
+    QString kod = ValueText(valueOf(FFieldNameKodZlozony));
+    QString nazwa = ValueText(valueOf(FFieldNameNazwaZlozona));
+    bool zerowa = valueOf(FFieldNameZEROWY).toInt() != 0;
+    // What the event chose it writes itself; its answers are not used here.
+    handler(FGrid, kind.toInt(), idGrupa, kod, nazwa, zerowa);
+    FGrid->setFocus();
+}
+
 // ---- value
 
 QVariant TEdytorCechProperty::EC_Value() const
@@ -477,14 +630,22 @@ void TEdytorCechProperty::SetEditMode(bool value)
 
 bool TEdytorCechProperty::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::ShortcutOverride && FEnabled && EC_EditFocused()) {
-        const auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() >= Qt::Key_A && key->key() <= Qt::Key_Z && !(key->modifiers() & Qt::ControlModifier)) {
-            event->accept();
-            return true;
+    if (event->type() == QEvent::Paint && watched == FGrid->viewport()) {
+        if (FEnabled && !FAfterPaintPending) {
+            FAfterPaintPending = true;
+            QMetaObject::invokeMethod(this, &TEdytorCechProperty::CheckAfterPaint, Qt::QueuedConnection);
         }
+        return false;
     }
-    if (event->type() == QEvent::KeyPress && watched != qApp && FEnabled) {
+    // An editor that loses the focus on its own cell (a click elsewhere, another control) ends its edit there.
+    if (event->type() == QEvent::FocusOut && FEnabled && !FLeaving && IsEditor(watched) &&
+        static_cast<QWidget*>(watched)->isVisible() &&
+        static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason && !IsEditor(QApplication::focusWidget())) {
+        SetEditMode(false);
+        LeaveCell(InternalLeaveKey, nullptr);
+        return false;
+    }
+    if (event->type() == QEvent::KeyPress && FEnabled) {
         auto* widget = qobject_cast<QWidget*>(watched);
         if (widget != nullptr && (widget == fQEdit || widget == fDateEdit || widget == fComboBox ||
                                   widget == fDateTimeEdit || widget == fComboBox->CheckCombo()))
@@ -512,8 +673,10 @@ bool TEdytorCechProperty::EditorKeyDown(QKeyEvent* event)
             auto* line = qobject_cast<QLineEdit*>(QApplication::focusWidget());
             const int caret = line != nullptr ? line->cursorPosition() : 0;
             const int length = line != nullptr ? int(line->text().size()) : 0;
-            if ((key == Qt::Key_Left && caret == 0) || (key == Qt::Key_Right && caret >= length) || key == Qt::Key_Up ||
-                key == Qt::Key_Down)
+            if (key == Qt::Key_Up || key == Qt::Key_Down) {
+                SetEditMode(false);
+                fNeedInvalidate = true;
+            } else if ((key == Qt::Key_Left && caret == 0) || (key == Qt::Key_Right && caret >= length))
                 SetEditMode(false);
             else
                 return false;
@@ -532,12 +695,16 @@ bool TEdytorCechProperty::EditorKeyDown(QKeyEvent* event)
         QApplication::sendEvent(FGrid, &again);
         return true;
     }
+    if (key == Qt::Key_Delete || key == Qt::Key_F6)
+        SlownikButonClick(key == Qt::Key_Delete);
     SetEditMode(!list);
     return false;
 }
 
 bool TEdytorCechProperty::LeaveCell(int key, QKeyEvent*)
 {
+    FLeaving = true;
+    const auto leaving = qScopeGuard([this] { FLeaving = false; });
     if (EC_CheckEdited())
         SaveEditedValue();
     if (fTypCechy.AKTYWNY && fTypCechy.CECHAWYMAGANA && !EC_EnableLeaveEditWymagany) {
@@ -705,6 +872,28 @@ namespace KrDBGrid_EdytorCech {
 bool EdytorCech(TKrDBGrid& AGrid) { return TEdytorCechProperty::Of(AGrid).EC_Enabled(); }
 
 void SetEdytorCech(TKrDBGrid& AGrid, bool value) { TEdytorCechProperty::Of(AGrid).SetEC_Enabled(value); }
+
+bool EdytorGrup(TKrDBGrid& AGrid) { return TEdytorCechProperty::Of(AGrid).EG_Enabled(); }
+
+void SetEdytorGrup(TKrDBGrid& AGrid, bool value) { TEdytorCechProperty::Of(AGrid).SetEG_Enabled(value); }
+
+void Edytor_AddSlownikBtn(TKrDBGrid& AGrid, const QString& aColumnName, TEdytorCechProperty::TGrupaBtnClick aBtnClick,
+                          TEdytorCechProperty::TGrupaBtnClick aBtnClear)
+{
+    TEdytorCechProperty::Of(AGrid).AddSlownikBtn(aColumnName, std::move(aBtnClick), std::move(aBtnClear));
+}
+
+void Edytor_SetFieldNamesForGrupy(TKrDBGrid& AGrid, const QString& AFieldNameID_RodzajGrup,
+                                  const QString& AFieldNameID_GRUPKART, const QString& AFieldNameKodZlozony,
+                                  const QString& AFieldNameNazwaZlozona, const QString& AFieldNameZEROWY,
+                                  const QString& AFieldNameID_RodzajGrup_Alt)
+{
+    TEdytorCechProperty::Of(AGrid).SetFieldNamesForGrupy(AFieldNameID_RodzajGrup, AFieldNameID_GRUPKART,
+                                                         AFieldNameKodZlozony, AFieldNameNazwaZlozona,
+                                                         AFieldNameZEROWY, AFieldNameID_RodzajGrup_Alt);
+}
+
+void Edytor_SlownikButonClick(TKrDBGrid& AGrid, bool aClear) { TEdytorCechProperty::Of(AGrid).SlownikButonClick(aClear); }
 
 void Edytor_AddFieldToEdit(TKrDBGrid& AGrid, const TField* aField)
 {

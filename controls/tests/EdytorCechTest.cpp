@@ -1,5 +1,6 @@
 #include "controls/grids/KrDBGrid.h"
 #include "controls/grids/KrDBGrid_EdytorCech.h"
+#include "controls/lists/SlownikBtn.h"
 #include "controls/tests/ControlsTestSupport.h"
 #include "controls/typed/QComboBox.h"
 #include "controls/typed/QMaskEdit.h"
@@ -13,6 +14,7 @@
 
 #include <QAction>
 #include <QDir>
+#include <QLineEdit>
 #include <QTest>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
@@ -310,4 +312,111 @@ TEST_F(EdytorCechFixture, ATableWithoutTheIdColumnIsNotWrittenAndSaysSo)
     ASSERT_EQ(messages.Texts.size(), 1);
     EXPECT_TRUE(messages.Texts[0].contains(QStringLiteral("KARTCECHY")));
     EXPECT_EQ(Editor().QEdit()->text(), QStringLiteral("czerwony"));
+}
+
+TEST_F(EdytorCechFixture, ClickOnAnotherCellWritesTheEditedValue)
+{
+    Open(QStringLiteral("KARTCECHY"), QStringLiteral("ID_KARTCECHY;ID_CECHA"), QStringLiteral("WARTOSC"), 10);
+    Editor().QEdit()->selectAll();
+    QTest::keyClicks(Editor().QEdit(), QStringLiteral("niebieski"));
+    const QRect other = FGrid->visualRect(FGrid->model()->index(1, FGrid->FindColumnIndex(QStringLiteral("WARTOSC"))));
+    QTest::mouseClick(FGrid->viewport(), Qt::LeftButton, {}, other.center());
+    EXPECT_EQ(Stored(QStringLiteral("select WARTOSC from KARTCECHY where ID_KARTCECHY = 10")).toString(),
+              QStringLiteral("niebieski"));
+    EXPECT_EQ(FQuery->FieldByName(QStringLiteral("ID_KARTCECHY"))->AsInteger(), 11);
+    EXPECT_EQ(Editor().VisibleEditor(), Editor().QEdit());
+}
+
+TEST_F(EdytorCechFixture, FocusGoingElsewhereWritesTheValueAndSwitchesTheEditorOff)
+{
+    auto* other = new QLineEdit(&FForm);
+    FForm.layout()->addWidget(other);
+    Open(QStringLiteral("KARTCECHY"), QStringLiteral("ID_KARTCECHY;ID_CECHA"), QStringLiteral("WARTOSC"), 10);
+    Editor().QEdit()->selectAll();
+    QTest::keyClicks(Editor().QEdit(), QStringLiteral("zolty"));
+    other->setFocus();
+    EXPECT_EQ(Stored(QStringLiteral("select WARTOSC from KARTCECHY where ID_KARTCECHY = 10")).toString(),
+              QStringLiteral("zolty"));
+    EXPECT_FALSE(KrDBGrid_EdytorCech::EdytorCech(*FGrid));
+    // Back in the grid, the editor comes back by itself.
+    FGrid->setFocus();
+    EXPECT_TRUE(KrDBGrid_EdytorCech::EdytorCech(*FGrid));
+}
+
+TEST_F(EdytorCechFixture, LeavingUpOrDownRepaintsOnceTheEditorReachesAnEdgeRow)
+{
+    Open(QStringLiteral("KARTCECHY"), QStringLiteral("ID_KARTCECHY;ID_CECHA"), QStringLiteral("WARTOSC"), 10);
+    QTest::keyClick(Editor().QEdit(), Qt::Key_End);
+    QTest::keyClick(Editor().QEdit(), Qt::Key_Down);
+    EXPECT_EQ(FQuery->FieldByName(QStringLiteral("ID_KARTCECHY"))->AsInteger(), 11);
+    EXPECT_TRUE(Editor().NeedInvalidate());
+    Editor().EC_EnableLeaveEditWymagany = true;
+    QTest::keyClick(Editor().QEdit(), Qt::Key_End);
+    QTest::keyClick(Editor().QEdit(), Qt::Key_Up);
+    EXPECT_EQ(FQuery->FieldByName(QStringLiteral("ID_KARTCECHY"))->AsInteger(), 10);
+    EXPECT_FALSE(Editor().NeedInvalidate());
+}
+
+TEST_F(EdytorCechFixture, GroupModeShowsTheDictionaryEditOnItsColumnsAndRunsTheGroupEvents)
+{
+    struct Call {
+        bool clear;
+        int kind, group;
+        QString code, name;
+        bool zero;
+    };
+    std::vector<Call> calls;
+    const auto recorder = [&calls](bool clear) {
+        return [&calls, clear](QObject*, int kind, int& group, QString& code, QString& name, bool& zero) {
+            calls.push_back({clear, kind, group, code, name, zero});
+        };
+    };
+    Open(QStringLiteral("KARTCECHY"), QStringLiteral("ID_KARTCECHY"), QStringLiteral("WARTOSC"), 10,
+         QStringLiteral("ID_KARTCECHY, ID_KARTA, WARTOSC, CAST(NULL AS INTEGER) AS ID_RODZAJ, ID_CECHA AS ID_RODZAJ_ALT, "
+                        "ID_KARTA AS ID_GRUPKART, 'G1' AS KOD, 'Grupa pierwsza' AS NAZWA, 1 AS ZEROWY"));
+    KrDBGrid_EdytorCech::SetEdytorCech(*FGrid, false);
+    KrDBGrid_EdytorCech::Edytor_AddSlownikBtn(*FGrid, QStringLiteral("WARTOSC;KOD"), recorder(false), recorder(true));
+    KrDBGrid_EdytorCech::Edytor_SetFieldNamesForGrupy(*FGrid, QStringLiteral("ID_RODZAJ"), QStringLiteral("id_grupkart"),
+                                                      QStringLiteral("KOD"), QStringLiteral("NAZWA"),
+                                                      QStringLiteral("ZEROWY"), QStringLiteral("ID_RODZAJ_ALT"));
+    FGrid->setCurrentIndex(FGrid->model()->index(0, FGrid->FindColumnIndex(QStringLiteral("WARTOSC"))));
+    FGrid->setFocus();
+    KrDBGrid_EdytorCech::SetEdytorGrup(*FGrid, true);
+    EXPECT_TRUE(KrDBGrid_EdytorCech::EdytorCech(*FGrid));
+    ASSERT_EQ(Editor().VisibleEditor(), Editor().QEdit());
+    EXPECT_EQ(Editor().QEdit()->text(), QStringLiteral("czerwony"));
+    ASSERT_TRUE(Editor().SlownikBtn()->isVisible());
+    const QRect cell = FGrid->visualRect(FGrid->currentIndex());
+    EXPECT_EQ(Editor().QEdit()->width(), cell.width() - Editor().SlownikBtn()->width());
+    EXPECT_EQ(Editor().SlownikBtn()->x(), Editor().QEdit()->geometry().right() - 1);
+    QTest::keyClick(Editor().QEdit(), Qt::Key_F6);
+    QTest::keyClick(Editor().QEdit(), Qt::Key_Delete);
+    ASSERT_EQ(calls.size(), 2U);
+    EXPECT_FALSE(calls[0].clear);
+    EXPECT_TRUE(calls[1].clear);
+    EXPECT_EQ(calls[0].kind, 1);
+    EXPECT_EQ(calls[0].group, 1);
+    EXPECT_EQ(calls[0].code, QStringLiteral("G1"));
+    EXPECT_EQ(calls[0].name, QStringLiteral("Grupa pierwsza"));
+    EXPECT_TRUE(calls[0].zero);
+    EXPECT_TRUE(FGrid->hasFocus());
+    // Another column has no dictionary edit.
+    FGrid->setCurrentIndex(FGrid->model()->index(0, FGrid->FindColumnIndex(QStringLiteral("ID_KARTA"))));
+    EXPECT_EQ(Editor().VisibleEditor(), nullptr);
+    KrDBGrid_EdytorCech::SetEdytorGrup(*FGrid, false);
+    EXPECT_FALSE(KrDBGrid_EdytorCech::EdytorCech(*FGrid));
+}
+
+TEST_F(EdytorCechFixture, GroupEventsNeedAKind)
+{
+    int runs = 0;
+    Open(QStringLiteral("KARTCECHY"), QStringLiteral("ID_KARTCECHY"), QStringLiteral("WARTOSC"), 10,
+         QStringLiteral("ID_KARTCECHY, WARTOSC, CAST(NULL AS INTEGER) AS ID_RODZAJ"));
+    KrDBGrid_EdytorCech::Edytor_AddSlownikBtn(
+        *FGrid, QStringLiteral("WARTOSC"), [&runs](QObject*, int, int&, QString&, QString&, bool&) { ++runs; }, nullptr);
+    KrDBGrid_EdytorCech::Edytor_SetFieldNamesForGrupy(*FGrid, QStringLiteral("ID_RODZAJ"), QString(), QString(),
+                                                      QString(), QString(), QStringLiteral("BRAK"));
+    KrDBGrid_EdytorCech::Edytor_SlownikButonClick(*FGrid, false);
+    KrDBGrid_EdytorCech::Edytor_SlownikButonClick(*FGrid, true);
+    EXPECT_EQ(runs, 0);
 }
