@@ -6,6 +6,7 @@
 #include "controls/grids/vhCxGridSummary.h"
 #include "database/vhQuery.h"
 #include "foundation/messages/komunikaty.h"
+#include "foundation/toolbox/GlobalInterfaceProperties.h"
 #include "foundation/toolbox/GlobalNumbers.h"
 #include "foundation/toolbox/GlobalSeparatedLists.h"
 #include "foundation/toolbox/GlobalSystem.h"
@@ -17,9 +18,11 @@
 #include <QChart>
 #include <QChartView>
 #include <QFileDialog>
+#include <QFontInfo>
 #include <QHeaderView>
 #include <QInputDialog>
 #include <QKeyEvent>
+#include <QLegend>
 #include <QMenu>
 #include <QPainter>
 #include <QScreen>
@@ -170,6 +173,12 @@ public:
             }
         }
         QStyledItemDelegate::paint(painter, option, index);
+    }
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        const QSize size = QStyledItemDelegate::sizeHint(option, index);
+        return FView->RowHeight > 0 ? QSize(size.width(), FView->RowHeight) : size;
     }
 
 private:
@@ -366,6 +375,7 @@ void TvhCxGrid::CreateViews()
     layout->addWidget(FPages, 1);
     DBTableView->header()->setDefaultSectionSize(30);
     DBTableView->setStyleSheet(QString());
+    ApplyStyles();
     connect(FTabs, &QTabBar::currentChanged, this, &TvhCxGrid::OnvhCxGridActiveTabChanged);
     connect(DBTableView, &TvhCxGridTableView::ColumnHeaderClick, this, &TvhCxGrid::OnDBTableViewColumnHeaderClick);
     connect(DBTableView, &QTreeView::doubleClicked, this, [this] {
@@ -374,6 +384,48 @@ void TvhCxGrid::CreateViews()
     });
     connect(DBTableView->header(), &QHeaderView::sectionMoved, this, &TvhCxGrid::SectionMoved);
     connect(DBTableView->header(), &QHeaderView::sectionResized, this, &TvhCxGrid::SectionResized);
+}
+
+namespace {
+
+int FontSize(const QFont& font) { return font.pointSize() > 0 ? font.pointSize() : QFontInfo(font).pointSize(); }
+
+void Colour(QWidget* widget, QPalette::ColorRole role, Global::TColor color)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(role, ColorToQColor(color));
+    widget->setPalette(palette);
+}
+
+} // namespace
+
+void TvhCxGrid::ApplyStyles()
+{
+    if (!zg_InterfaceProp)
+        return;
+    const TInterfaceProperties& look = *zg_InterfaceProp;
+    Colour(DBTableView, QPalette::Base, look.vhCxGrid_DataColor1);
+    Colour(DBTableView, QPalette::AlternateBase, look.vhCxGrid_DataColor2);
+    Colour(DBTableView, QPalette::Highlight, look.vhCxGrid_SelectionColor);
+    // Without horizontal lines the rows alternate between the two data colours.
+    DBTableView->setAlternatingRowColors(!look.vhCxGridShowRecordHorizontalLines);
+    DBTableView->setFont(look.vhCxGrid_DataFont);
+    DBTableView->RowHeight = RowHeightForFont(FontSize(look.vhCxGrid_DataFont), false);
+    QHeaderView* titles = DBTableView->header();
+    titles->setFont(look.vhCxGrid_HeaderFont);
+    Colour(titles, QPalette::Button, look.vhCxGrid_HeaderColor);
+    Colour(titles, QPalette::Window, look.vhCxGrid_HeaderColor);
+    titles->setFixedHeight(RowHeightForFont(FontSize(look.vhCxGrid_HeaderFont), true));
+    for (QWidget* panel : std::initializer_list<QWidget*>{FFooter, FGroupByBox}) {
+        panel->setFont(look.vhCxGrid_DataFont);
+        panel->setAutoFillBackground(true);
+    }
+    Colour(FFooter, QPalette::Window, look.vhCxGrid_FooterColor);
+    Colour(FGroupByBox, QPalette::Window, look.vhCxGrid_GroupByBoxColor);
+    QChart* chart = DBChartView->chart();
+    chart->setBackgroundBrush(ColorToQColor(look.vhCxChart_BackgroundColor));
+    chart->legend()->setFont(look.vhCxChart_DataFont);
+    chart->setTitleFont(look.vhCxChart_HeaderFont);
 }
 
 int TvhCxGrid::RowHeightForFont(int size, bool header)

@@ -41,6 +41,8 @@ public:
     QString KeyFieldNames;
     // The incremental search: the column searched and the text typed so far.
     int IncSearchColumn = 0;
+    // The height of a row from the data font; 0 leaves it to the style.
+    int RowHeight = 0;
     const QString& IncSearchText() const { return FIncSearchText; }
     // Whether a column's filter box holds rows back.
     bool FilterActive() const { return FModel->Filtered(); }
@@ -202,6 +204,8 @@ private:
     class TGridLink;
 
     void CreateViews();
+    // Colours and fonts of the program's look settings, and the row and title heights they give.
+    void ApplyStyles();
     void CreateMenus();
     void BindMenus(TvhCxGridPopupMenus& menus);
     void UpdateChecks();

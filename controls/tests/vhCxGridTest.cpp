@@ -2,6 +2,8 @@
 #include "controls/grids/vhCxGridPropSaverParams.h"
 #include "controls/grids/vhCxGridSummary.h"
 #include "controls/tests/vhCxGridTestSupport.h"
+#include "foundation/toolbox/GlobalInterfaceProperties.h"
+#include "foundation/toolbox/GlobalSystem.h"
 
 #include <QAction>
 #include <QBarSeries>
@@ -10,6 +12,7 @@
 #include <QChartView>
 #include <QHeaderView>
 #include <QMenu>
+#include <QScopeGuard>
 #include <QTabBar>
 
 using namespace cxgridtest;
@@ -255,6 +258,43 @@ TEST_F(CxGridFixture, RightEndOfATitleOpensTheFilterBoxWithoutSorting)
             action->trigger();
     EXPECT_EQ(FGrid->DBTableView->DataController().DataRowCount(), 2);
     box->close();
+}
+
+TEST(vhCxGridLook, StylesAndRowHeightsComeFromTheLookSettings)
+{
+    std::unique_ptr<TInterfaceProperties> look = TInterfaceProperties::CreateDefault();
+    look->vhCxGrid_DataColor1 = 0x00F0E0D0;
+    look->vhCxGrid_DataColor2 = 0x00C0B0A0;
+    look->vhCxGrid_SelectionColor = 0x00102030;
+    look->vhCxGrid_HeaderColor = 0x00405060;
+    look->vhCxGrid_FooterColor = 0x00708090;
+    look->vhCxGrid_GroupByBoxColor = 0x00A0A0A0;
+    look->vhCxChart_BackgroundColor = 0x00E0E0E0;
+    look->vhCxGrid_DataFont = QFont(QStringLiteral("DejaVu Sans"), 10);
+    look->vhCxGrid_HeaderFont = QFont(QStringLiteral("DejaVu Sans"), 12);
+    look->vhCxGridShowRecordHorizontalLines = false;
+    std::swap(look, zg_InterfaceProp);
+    const auto restore = qScopeGuard([&look] { std::swap(look, zg_InterfaceProp); });
+    TvhCxGrid grid;
+    const QPalette rows = grid.DBTableView->palette();
+    EXPECT_EQ(rows.color(QPalette::Base), Global::ColorToQColor(0x00F0E0D0));
+    EXPECT_EQ(rows.color(QPalette::AlternateBase), Global::ColorToQColor(0x00C0B0A0));
+    EXPECT_EQ(rows.color(QPalette::Highlight), Global::ColorToQColor(0x00102030));
+    EXPECT_TRUE(grid.DBTableView->alternatingRowColors());
+    EXPECT_EQ(grid.DBTableView->font().pointSize(), 10);
+    EXPECT_EQ(grid.DBTableView->RowHeight, TvhCxGrid::RowHeightForFont(10, false));
+    EXPECT_EQ(grid.DBTableView->header()->height(), TvhCxGrid::RowHeightForFont(12, true));
+    EXPECT_EQ(grid.DBTableView->header()->palette().color(QPalette::Button), Global::ColorToQColor(0x00405060));
+    EXPECT_EQ(grid.FooterPanel()->palette().color(QPalette::Window), Global::ColorToQColor(0x00708090));
+    EXPECT_EQ(grid.GroupByBoxPanel()->palette().color(QPalette::Window), Global::ColorToQColor(0x00A0A0A0));
+    EXPECT_EQ(grid.Chart()->backgroundBrush().color(), Global::ColorToQColor(0x00E0E0E0));
+}
+
+TEST(vhCxGridLook, RowHeightFollowsTheScreenDensity)
+{
+    // The offscreen screen has 96 pixels per inch: twice the size, plus one for a row and three for a title.
+    EXPECT_EQ(TvhCxGrid::RowHeightForFont(8, false), 17);
+    EXPECT_EQ(TvhCxGrid::RowHeightForFont(8, true), 19);
 }
 
 TEST_F(CxGridFixture, MarksOfTheQueryShowAndCrossOver)
