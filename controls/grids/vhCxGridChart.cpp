@@ -54,7 +54,7 @@ void TvhCxGrid::ActualizeChart()
             series.push_back(c);
             ChartSeriesFields << column.FieldName;
         }
-        // The group indexes are kept sorted as texts, as the list of the original grid keeps them.
+        // The group indexes are kept sorted as texts (10 before 2), as the grid's group list keeps them.
         if (column.GroupIndex >= 0 && !groupIndexes.contains(QString::number(column.GroupIndex)))
             groupIndexes << QString::number(column.GroupIndex);
     }

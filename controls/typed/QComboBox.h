@@ -32,7 +32,7 @@ class TQComboBox : public QComboBox {
     Q_OBJECT
 
 public:
-    // The style list of the original control; 3 means "values of the list only" here.
+    // The stored combo style; 3 means "values of the list only".
     enum TComboBoxStyle { csDropDown, csSimple, csDropDownList, csOwnerDrawFixed, csOwnerDrawVariable };
 
     explicit TQComboBox(QWidget* parent = nullptr);

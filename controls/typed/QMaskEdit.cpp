@@ -27,7 +27,7 @@ bool IsPolishLetter(char16_t c)
            (c >= 377 && c <= 380);
 }
 
-// Qt's mask for the original notation: 9 optional and 0 required digits swap, "!" has no counterpart.
+// Qt's mask for the stored notation: 9 optional and 0 required digits swap, "!" has no counterpart.
 QString QtMask(const QString& mask)
 {
     QString result;

@@ -43,7 +43,7 @@ public:
     void SetPrecision(uint8_t value);
     int MaxHeight() const { return FMaxHeight; }
     void SetMaxHeight(int value);
-    // The mask in the notation of the original control ("!9000-00-00 90:00"); empty without one.
+    // The mask in the stored notation ("!9000-00-00 90:00"); empty without one.
     const QString& EditMask() const { return FEditMask; }
     void SetEditMask(const QString& value);
     // The whole text is visible: keeps the mask's blanks, unlike text() of a masked line edit.
