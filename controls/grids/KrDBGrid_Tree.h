@@ -1,0 +1,122 @@
+#pragma once
+
+#include "controls/grids/KrDBGrid.h"
+
+#include <QHash>
+#include <QList>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace KrDBGrid_Tree {
+
+// One visible row of the tree: the data set's row (0-based), its tree row, box state, level and ids.
+// ExpandedStatus: 0 no children, 1 collapsed, 2 expanded.
+struct TRecordInfo {
+    int DataSetRecord = 0;
+    int Treerecord = 0;
+    int ExpandedStatus = 0;
+    int Level = 0;
+    int Master_ID = 0;
+    int Slave_ID = 0;
+};
+
+using TVisList = QList<int>;
+// For each expanded id its parent id, -1 for a row without parent.
+using TRecordLinkList = QHash<int, int>;
+
+struct TVH_SaveExpandTree {
+    TVisList VisList;
+    TRecordLinkList RecordLink;
+    int ActiveRecord = 0;
+    int TopRow = 0;
+};
+
+} // namespace KrDBGrid_Tree
+
+// The tree of a flat data set whose rows name their own id and their parent's id: which rows show, at
+// which level, and which parents show a box. A parent shows a box only when its first child directly
+// follows it in the data set's order.
+class TVH_TreeGridDataLink {
+public:
+    using TRecordInfo = KrDBGrid_Tree::TRecordInfo;
+
+    QString MasterFieldName;
+    QString SlaveFieldName;
+    bool TreeMode() const { return FTreeMode; }
+    void SetTreeMode(bool value) { FTreeMode = value && !MasterFieldName.isEmpty() && !SlaveFieldName.isEmpty(); }
+
+    // Rebuilds the visible rows; the count of them.
+    int CountMasterRows(TDataSet& ADataSet);
+    const std::vector<TRecordInfo>& RecordList() const { return FRecordList; }
+    // 1-based tree record: 0 none, 1 collapsed box, 2 expanded box (a locked id shows none).
+    int RecordExpandable(int ARecord) const;
+    int RecordLevel(int ARecord) const;
+    // The tree record showing the data set's row, -1 when it is hidden.
+    int TreeRecordOf(int ADataSetRecord) const;
+    void RecordExpand(int AId, const QVariant& AParent);
+    void SetRecordColapse(int AId);
+    bool IsExpanded(int AId) const { return fVisList.contains(AId); }
+    void ClearExpanded();
+    void SetCustomRecordExpandable(int AId, bool AExpandable);
+    KrDBGrid_Tree::TVisList& VisList() { return fVisList; }
+    KrDBGrid_Tree::TRecordLinkList& RecordLink() { return fRecordLink; }
+
+private:
+    int Level(int parentId, int recordCount) const;
+
+    bool FTreeMode = false;
+    KrDBGrid_Tree::TVisList fVisList;
+    KrDBGrid_Tree::TRecordLinkList fRecordLink;
+    std::vector<TRecordInfo> FRecordList;
+    QList<int> fCustomLockExpandable;
+};
+
+// The data grid over memory data in tree mode: rows of a flat data set shown as a tree with boxes,
+// indentation by level and a snapshot of the expanded rows; with the Insert key marking memory rows.
+class TKrDBGrid_Tree : public TKrDBGrid {
+    Q_OBJECT
+
+public:
+    using TOnCanMarkRow = std::function<void(int AIdValue, bool& ACanMarkRow)>;
+
+    explicit TKrDBGrid_Tree(QWidget* AOwner = nullptr);
+    ~TKrDBGrid_Tree() override;
+
+    QString MasterField() const { return FST_DataLink.MasterFieldName; }
+    void SetMasterField(const QString& value);
+    QString SlaveField() const { return FST_DataLink.SlaveFieldName; }
+    void SetSlaveField(const QString& value);
+    bool TreeMode() const { return FST_DataLink.TreeMode(); }
+    void SetTreeMode(bool value);
+    TVH_TreeGridDataLink& DataLink() { return FST_DataLink; }
+
+    void ColapseAll();
+    void ExpandAll();
+    void ExpandSave();
+    void ExpandRestore();
+    bool CanColapse() const;
+    void RowColapse();
+    void RowExpand();
+    void SetCustomRecordExpandable(int AId_Master, bool AExpandable);
+    // Shows the rows of the tree again after the data or the expanded rows changed.
+    void RefreshTree();
+    // The tree record (1-based) of the grid's current row, 0 when none.
+    int CurrentTreeRecord() const;
+
+    TOnCanMarkRow OnCanMarkRow;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void LinkActive(bool Value) override;
+
+private:
+    friend class TKrDBGridTreeDelegate;
+    int CurrentId() const;
+
+    TVH_TreeGridDataLink FST_DataLink;
+    std::optional<KrDBGrid_Tree::TVH_SaveExpandTree> fSaveExpand;
+    class TKrDBGridTreeDelegate* FTreeDelegate;
+};

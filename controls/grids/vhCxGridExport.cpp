@@ -1,0 +1,338 @@
+#include "controls/grids/vhCxGridExport.h"
+
+#include "controls/grids/vhCxGridModel.h"
+#include "platform/data/Field.h"
+#include "platform/rtl/Exception.h"
+#include "platform/xls/XlsWriter.h"
+
+#include <QSaveFile>
+#include <QXmlStreamWriter>
+
+#include <xlsxwriter.h>
+
+namespace {
+
+bool IsNumberField(TFieldType type)
+{
+    switch (type) {
+    case ftSmallint:
+    case ftInteger:
+    case ftWord:
+    case ftFloat:
+    case ftCurrency:
+    case ftBCD:
+    case ftLargeint:
+    case ftFMTBcd:
+    case ftLongWord:
+    case ftShortint:
+    case ftByte:
+    case ftExtended:
+    case ftSingle:
+    case ftAutoInc:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool IsDateField(TFieldType type) { return type == ftDate || type == ftDateTime || type == ftTimeStamp; }
+
+// A file written in full or not at all.
+class TExportFile {
+public:
+    explicit TExportFile(const QString& name) : FFile(name)
+    {
+        if (!FFile.open(QIODevice::WriteOnly))
+            throw Exception(QStringLiteral("Nie można zapisać pliku %1: %2").arg(name, FFile.errorString()));
+    }
+    QIODevice& Device() { return FFile; }
+    void Commit()
+    {
+        if (!FFile.commit())
+            throw Exception(QStringLiteral("Nie można zapisać pliku %1: %2").arg(FFile.fileName(), FFile.errorString()));
+    }
+
+private:
+    QSaveFile FFile;
+};
+
+} // namespace
+
+TvhCxGridExporter::TvhCxGridExporter(const TvhCxGridModel& AModel, std::vector<int> AColumns, bool AFooter,
+                                     QString ATitle)
+    : FModel(AModel), FColumns(std::move(AColumns)), FFooter(AFooter), FTitle(std::move(ATitle))
+{
+}
+
+void TvhCxGridExporter::Export(TcxExportKind AKind, const QString& AFileName, bool ANativeFormat) const
+{
+    switch (AKind) {
+    case TcxExportKind::HTML:
+        WriteHtml(AFileName);
+        break;
+    case TcxExportKind::XML:
+        WriteXml(AFileName);
+        break;
+    case TcxExportKind::Text:
+        WriteText(AFileName);
+        break;
+    case TcxExportKind::XLS:
+        WriteXls(AFileName, ANativeFormat);
+        break;
+    case TcxExportKind::XLSX:
+        WriteXlsx(AFileName, ANativeFormat);
+        break;
+    }
+}
+
+std::vector<QString> TvhCxGridExporter::Captions() const
+{
+    std::vector<QString> captions;
+    for (int column : FColumns)
+        captions.push_back(FModel.Columns()[column].Caption);
+    return captions;
+}
+
+void TvhCxGridExporter::CollectRows(const QModelIndex& parent, int level, bool typed, std::vector<TLine>& lines) const
+{
+    for (int r = 0; r < FModel.rowCount(parent); ++r) {
+        const QModelIndex index = FModel.index(r, 0, parent);
+        TLine line;
+        line.Level = level;
+        switch (FModel.Kind(index)) {
+        case TvhCxGridModel::nkGroup:
+            line.Kind = TLine::Group;
+            line.Cells.push_back(TCell{FModel.GroupText(index)});
+            lines.push_back(std::move(line));
+            CollectRows(index, level + 1, typed, lines);
+            continue;
+        case TvhCxGridModel::nkGroupFooter:
+            line.Kind = TLine::Footer;
+            for (int column : FColumns)
+                line.Cells.push_back(TCell{FModel.GroupFooterText(parent, column)});
+            break;
+        default: {
+            const int row = FModel.DataRow(index);
+            FModel.RowReader().ReadRow(row, [&] {
+                for (int column : FColumns) {
+                    TField* field = FModel.Columns()[column].Field;
+                    TCell cell;
+                    if (field != nullptr) {
+                        cell.Text = field->DisplayText();
+                        if (typed && !field->IsNull() && IsNumberField(field->DataType())) {
+                            cell.Kind = 1;
+                            cell.Number = field->AsFloat();
+                        } else if (typed && !field->IsNull() && IsDateField(field->DataType())) {
+                            cell.Kind = 2;
+                            cell.Number = XlsDateSerial(field->AsDateTime());
+                        }
+                    }
+                    line.Cells.push_back(std::move(cell));
+                }
+            });
+            break;
+        }
+        }
+        lines.push_back(std::move(line));
+    }
+}
+
+std::vector<TvhCxGridExporter::TLine> TvhCxGridExporter::Lines(bool ATyped) const
+{
+    std::vector<TLine> lines;
+    CollectRows(QModelIndex(), 0, ATyped, lines);
+    if (FFooter) {
+        TLine footer;
+        footer.Kind = TLine::Footer;
+        bool any = false;
+        for (int column : FColumns) {
+            TCell cell{FModel.FooterText(column)};
+            const QVariant value = FModel.FooterValue(column);
+            if (ATyped && value.isValid() && !value.isNull() && value.canConvert<double>() &&
+                FModel.Columns()[column].FooterKind != skNone) {
+                cell.Kind = 1;
+                cell.Number = value.toDouble();
+            }
+            any = any || !cell.Text.isEmpty();
+            footer.Cells.push_back(std::move(cell));
+        }
+        if (any)
+            lines.push_back(std::move(footer));
+    }
+    return lines;
+}
+
+void TvhCxGridExporter::WriteText(const QString& AFileName) const
+{
+    TExportFile file(AFileName);
+    QStringList out;
+    const std::vector<QString> captions = Captions();
+    out << QStringList(captions.begin(), captions.end()).join(u'\t');
+    for (const TLine& line : Lines(false)) {
+        QStringList cells;
+        for (const TCell& cell : line.Cells)
+            cells << cell.Text;
+        out << QString(line.Level * 2, u' ') + cells.join(u'\t');
+    }
+    file.Device().write((out.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8());
+    file.Commit();
+}
+
+void TvhCxGridExporter::WriteHtml(const QString& AFileName) const
+{
+    TExportFile file(AFileName);
+    QXmlStreamWriter xml(&file.Device());
+    xml.setAutoFormatting(true);
+    xml.writeDTD(QStringLiteral("<!DOCTYPE html>"));
+    xml.writeStartElement(QStringLiteral("html"));
+    xml.writeDefaultNamespace(QStringLiteral("http://www.w3.org/1999/xhtml"));
+    xml.writeStartElement(QStringLiteral("head"));
+    xml.writeEmptyElement(QStringLiteral("meta"));
+    xml.writeAttribute(QStringLiteral("charset"), QStringLiteral("utf-8"));
+    xml.writeTextElement(QStringLiteral("title"), FTitle);
+    xml.writeEndElement();
+    xml.writeStartElement(QStringLiteral("body"));
+    xml.writeStartElement(QStringLiteral("table"));
+    xml.writeAttribute(QStringLiteral("border"), QStringLiteral("1"));
+    xml.writeStartElement(QStringLiteral("tr"));
+    for (const QString& caption : Captions())
+        xml.writeTextElement(QStringLiteral("th"), caption);
+    xml.writeEndElement();
+    const int width = int(FColumns.size());
+    for (const TLine& line : Lines(false)) {
+        xml.writeStartElement(QStringLiteral("tr"));
+        if (line.Kind == TLine::Group) {
+            xml.writeStartElement(QStringLiteral("td"));
+            xml.writeAttribute(QStringLiteral("colspan"), QString::number(qMax(width, 1)));
+            xml.writeTextElement(QStringLiteral("b"), QString(line.Level * 2, QChar(0x00A0)) + line.Cells[0].Text);
+            xml.writeEndElement();
+        } else {
+            for (const TCell& cell : line.Cells)
+                xml.writeTextElement(line.Kind == TLine::Footer ? QStringLiteral("th") : QStringLiteral("td"),
+                                     cell.Text);
+        }
+        xml.writeEndElement();
+    }
+    xml.writeEndElement();
+    xml.writeEndElement();
+    xml.writeEndElement();
+    xml.writeEndDocument();
+    file.Commit();
+}
+
+void TvhCxGridExporter::WriteXml(const QString& AFileName) const
+{
+    TExportFile file(AFileName);
+    QXmlStreamWriter xml(&file.Device());
+    xml.setAutoFormatting(true);
+    xml.writeStartDocument();
+    xml.writeStartElement(QStringLiteral("grid"));
+    xml.writeAttribute(QStringLiteral("title"), FTitle);
+    xml.writeStartElement(QStringLiteral("columns"));
+    for (int column : FColumns) {
+        xml.writeStartElement(QStringLiteral("column"));
+        xml.writeAttribute(QStringLiteral("field"), FModel.Columns()[column].FieldName);
+        xml.writeCharacters(FModel.Columns()[column].Caption);
+        xml.writeEndElement();
+    }
+    xml.writeEndElement();
+    int openGroups = 0;
+    std::vector<int> levels;
+    for (const TLine& line : Lines(false)) {
+        while (!levels.empty() && levels.back() >= line.Level + (line.Kind == TLine::Group ? 0 : 1)) {
+            xml.writeEndElement();
+            levels.pop_back();
+            --openGroups;
+        }
+        if (line.Kind == TLine::Group) {
+            xml.writeStartElement(QStringLiteral("group"));
+            xml.writeAttribute(QStringLiteral("caption"), line.Cells[0].Text);
+            levels.push_back(line.Level);
+            ++openGroups;
+            continue;
+        }
+        xml.writeStartElement(line.Kind == TLine::Footer ? QStringLiteral("footer") : QStringLiteral("row"));
+        for (size_t i = 0; i < line.Cells.size(); ++i) {
+            xml.writeStartElement(QStringLiteral("cell"));
+            xml.writeAttribute(QStringLiteral("field"), FModel.Columns()[FColumns[i]].FieldName);
+            xml.writeCharacters(line.Cells[i].Text);
+            xml.writeEndElement();
+        }
+        xml.writeEndElement();
+    }
+    for (; openGroups > 0; --openGroups)
+        xml.writeEndElement();
+    xml.writeEndElement();
+    xml.writeEndDocument();
+    file.Commit();
+}
+
+void TvhCxGridExporter::WriteXls(const QString& AFileName, bool ANativeFormat) const
+{
+    TXlsStreamWriter writer(AFileName);
+    writer.AddSheet(QStringLiteral("Arkusz1"));
+    std::vector<TXlsCell> header;
+    for (const QString& caption : Captions())
+        header.push_back(TXlsCell{TXlsCell::TKind::Text, 0.0, caption});
+    writer.AppendRow(header, true);
+    for (const TLine& line : Lines(ANativeFormat)) {
+        std::vector<TXlsCell> cells;
+        for (const TCell& cell : line.Cells) {
+            if (cell.Kind == 1)
+                cells.push_back(TXlsCell{TXlsCell::TKind::Number, cell.Number, {}});
+            else if (cell.Kind == 2)
+                cells.push_back(TXlsCell{TXlsCell::TKind::Date, cell.Number, {}});
+            else if (cell.Text.isEmpty())
+                cells.push_back(TXlsCell{});
+            else
+                cells.push_back(TXlsCell{TXlsCell::TKind::Text, 0.0, cell.Text});
+        }
+        writer.AppendRow(cells, line.Kind != TLine::Row);
+    }
+    writer.Finish();
+}
+
+void TvhCxGridExporter::WriteXlsx(const QString& AFileName, bool ANativeFormat) const
+{
+    // Written beside the target first, so a failed export leaves no partial workbook.
+    const QString temporary = AFileName + QStringLiteral(".part");
+    const QByteArray path = QFile::encodeName(temporary);
+    lxw_workbook* book = workbook_new(path.constData());
+    if (book == nullptr)
+        throw Exception(QStringLiteral("Nie można zapisać pliku %1").arg(AFileName));
+    lxw_worksheet* sheet = workbook_add_worksheet(book, "Arkusz1");
+    lxw_format* bold = workbook_add_format(book);
+    format_set_bold(bold);
+    lxw_format* date = workbook_add_format(book);
+    format_set_num_format(date, "yyyy-mm-dd");
+    int row = 0;
+    int col = 0;
+    for (const QString& caption : Captions())
+        worksheet_write_string(sheet, lxw_row_t(row), lxw_col_t(col++), caption.toUtf8().constData(), bold);
+    for (const TLine& line : Lines(ANativeFormat)) {
+        ++row;
+        col = 0;
+        lxw_format* format = line.Kind == TLine::Row ? nullptr : bold;
+        for (const TCell& cell : line.Cells) {
+            if (cell.Kind == 1)
+                worksheet_write_number(sheet, lxw_row_t(row), lxw_col_t(col), cell.Number, format);
+            else if (cell.Kind == 2)
+                worksheet_write_number(sheet, lxw_row_t(row), lxw_col_t(col), cell.Number, date);
+            else if (!cell.Text.isEmpty())
+                worksheet_write_string(sheet, lxw_row_t(row), lxw_col_t(col), cell.Text.toUtf8().constData(),
+                                       format);
+            ++col;
+        }
+    }
+    const lxw_error error = workbook_close(book);
+    if (error != LXW_NO_ERROR) {
+        QFile::remove(temporary);
+        throw Exception(QStringLiteral("Nie można zapisać pliku %1: %2")
+                            .arg(AFileName, QString::fromUtf8(lxw_strerror(error))));
+    }
+    QFile::remove(AFileName);
+    if (!QFile::rename(temporary, AFileName)) {
+        QFile::remove(temporary);
+        throw Exception(QStringLiteral("Nie można zapisać pliku %1").arg(AFileName));
+    }
+}

@@ -1,0 +1,5 @@
+#include "controls/grids/vhCxGridHooks.h"
+
+#include "system/config/Konfiguracja.h"
+
+bool vhCxGridNativeExportFormat() { return Konfig == nullptr || Konfig->NatywnyFormatDlaEksportuZTabZaawansowanej(); }

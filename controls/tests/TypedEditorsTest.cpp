@@ -1,0 +1,373 @@
+#include "controls/grids/GrupyPanel.h"
+#include "controls/grids/KrDBGrid_Tree.h"
+#include "database/vhRamQuery.h"
+#include "platform/data/DataSource.h"
+#include "platform/data/Field.h"
+#include "controls/lists/SlownikBtn.h"
+#include "controls/tests/ControlsTestSupport.h"
+#include "controls/typed/QComboBox.h"
+#include "controls/typed/QMaskEdit.h"
+
+#include <QDir>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <gtest/gtest.h>
+
+namespace {
+
+
+// Types each character as a key press carrying its text, also letters no key code stands for.
+void TypeUnicode(QWidget* control, const QString& text)
+{
+    for (QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, c.unicode() < 128 ? QChar(c).toUpper().unicode() : 0, Qt::NoModifier,
+                        QString(c));
+        QApplication::sendEvent(control, &press);
+    }
+}
+
+} // namespace
+
+TEST(QMaskEdit, TypingFollowsTheType)
+{
+    TPolishDates dates;
+    struct Case {
+        QMaskEdit::TtypDanych type;
+        uint8_t precision;
+        const char* typed;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {QMaskEdit::TINTEGER, 0, "12-", "-12"},
+        {QMaskEdit::TINTEGER, 0, "1-2-3", "-123"},
+        {QMaskEdit::TDOUBLE, 2, "3.456", "3,45"},
+        {QMaskEdit::TDOUBLE, 2, "1,2,3", "1,23"},
+        {QMaskEdit::TWORD, 0, "4a-5", "45"},
+        {QMaskEdit::TBOOLEAN, 0, "yT", "T"},
+        {QMaskEdit::TBOOLEAN, 0, "n", "N"},
+        {QMaskEdit::TSTRING, 0, "ab~", "ab~"},
+    };
+    for (const Case& c : cases) {
+        auto* editOwned = new TQMaskEdit;
+        TQMaskEdit& edit = *editOwned;
+        edit.Settypdanych(c.type);
+        edit.SetPrecision(c.precision);
+        TTestForm form(editOwned);
+        edit.setFocus();
+        TypeUnicode(&edit, QString::fromUtf8(c.typed));
+        EXPECT_EQ(edit.text(), QString::fromUtf8(c.shown)) << c.typed;
+    }
+}
+
+TEST(QMaskEdit, PolishLettersAndOtherCharactersInText)
+{
+    auto* editOwned = new TQMaskEdit;
+    TQMaskEdit& edit = *editOwned;
+    TTestForm form(editOwned);
+    edit.setFocus();
+    TypeUnicode(&edit, QStringLiteral("Żółć€"));
+    EXPECT_EQ(edit.text(), QStringLiteral("Żółć"));
+}
+
+TEST(QMaskEdit, LeavingChecksRangeAndTidies)
+{
+    TPolishDates dates;
+    struct Case {
+        QMaskEdit::TtypDanych type;
+        int min, max;
+        const char* text;
+        const char* left;
+        const char* message;
+        bool keepsFocus;
+    };
+    const Case cases[] = {
+        {QMaskEdit::TINTEGER, 0, 0, "007", "7", "", false},
+        {QMaskEdit::TINTEGER, 5, 10, "3", "3", "Podaj wartość większą lub równą : 5", true},
+        {QMaskEdit::TINTEGER, 5, 10, "11", "11", "Podaj wartość mniejszą lub równą: 10", true},
+        {QMaskEdit::TWORD, 0, 0, "65536", "0", "Przekroczono zakres", true},
+        {QMaskEdit::TDOUBLE, 0, 0, "0,5", "0,5", "", false},
+    };
+    for (const Case& c : cases) {
+        TMessageCatcher messages;
+        auto* editOwned = new TQMaskEdit;
+        TQMaskEdit& edit = *editOwned;
+        edit.Settypdanych(c.type);
+        edit.SetMin(c.min);
+        edit.SetMax(c.max);
+        if (c.type == QMaskEdit::TDOUBLE)
+            edit.SetPrecision(1);
+        int exits = 0;
+        edit.OnExit = [&exits](QObject*) { ++exits; };
+        TTestForm form(editOwned);
+        edit.setFocus();
+        edit.setText(QString::fromUtf8(c.text));
+        form.Other->setFocus();
+        QTest::qWait(20);
+        EXPECT_EQ(edit.text(), QString::fromUtf8(c.left)) << c.text;
+        EXPECT_EQ(messages.Texts.join(QString()), QString::fromUtf8(c.message)) << c.text;
+        EXPECT_EQ(exits, c.keepsFocus ? 0 : 1) << c.text;
+        EXPECT_EQ(edit.hasFocus(), c.keepsFocus) << c.text;
+    }
+}
+
+TEST(QMaskEdit, RangeSettersFollowTheType)
+{
+    TQMaskEdit word;
+    word.Settypdanych(QMaskEdit::TWORD);
+    word.SetMax(70000);
+    EXPECT_EQ(word.Max(), 65535);
+    word.SetMin(-3);
+    EXPECT_EQ(word.Min(), 0);
+    EXPECT_TRUE(word.MinCheck());
+    TQMaskEdit text;
+    text.SetMin(5);
+    EXPECT_EQ(text.Min(), 0);
+    text.SetMax(9);
+    EXPECT_EQ(text.Max(), 0);
+    word.Settypdanych(QMaskEdit::TINTEGER);
+    EXPECT_EQ(word.Max(), 0);
+    EXPECT_FALSE(word.MaxCheck());
+}
+
+TEST(QMaskEdit, ValuesByType)
+{
+    TPolishDates dates;
+    TQMaskEdit edit;
+    edit.Settypdanych(QMaskEdit::TDOUBLE);
+    edit.SetPrecision(2);
+    edit.SetValue(1234.567);
+    EXPECT_EQ(edit.text(), QStringLiteral("1\u00A0234,57"));
+    EXPECT_DOUBLE_EQ(edit.Value().toDouble(), 1234.57);
+    edit.setText(QString());
+    EXPECT_TRUE(edit.Value().isNull());
+    edit.Settypdanych(QMaskEdit::TBOOLEAN);
+    edit.SetValue(true);
+    EXPECT_EQ(edit.text(), QStringLiteral("T"));
+    EXPECT_TRUE(edit.Value().toBool());
+    edit.Settypdanych(QMaskEdit::TINTEGER_Z_SEPARATOR);
+    edit.SetValue(1234567);
+    EXPECT_EQ(edit.text(), QStringLiteral("1\u00A0234\u00A0567"));
+    EXPECT_EQ(edit.Value().toLongLong(), 1234567);
+    edit.ustawTyp(ftDateTime);
+    EXPECT_EQ(edit.typdanych(), QMaskEdit::TQDATETIME);
+    EXPECT_EQ(edit.podajTyp(), ftDateTime);
+    TMessageCatcher messages;
+    edit.ustawTyp(ftBlob);
+    EXPECT_EQ(messages.Texts, QStringList{QStringLiteral("Zły typ danych dla komponentu QEdit.")});
+    EXPECT_EQ(edit.typdanych(), QMaskEdit::TQDATETIME);
+}
+
+TEST(QMaskEdit, DateTimeTakesItsMaskAndABlankIsEmpty)
+{
+    auto* editOwned = new TQMaskEdit;
+    TQMaskEdit& edit = *editOwned;
+    edit.Settypdanych(QMaskEdit::TQDATETIME);
+    TTestForm form(editOwned);
+    edit.setFocus();
+    TypeUnicode(&edit, QStringLiteral("2026"));
+    EXPECT_EQ(edit.EditMask(), QStringLiteral("!9000-00-00 90:00"));
+    edit.SetText(TQMaskEdit::BlankDateTime);
+    EXPECT_EQ(edit.Value().toString(), QString());
+    edit.SetText(QStringLiteral("2026-02-30 10:00"));
+    EXPECT_FALSE(edit.TestDateTimeValue(false));
+    edit.SetText(QStringLiteral("2026-02-28 10:05"));
+    EXPECT_TRUE(edit.TestDateTimeValue(false));
+    EXPECT_EQ(edit.Value().toString(), QStringLiteral("2026-02-28 10:05"));
+    QDir().mkpath(QStringLiteral("pictures"));
+    EXPECT_TRUE(form.grab().save(QStringLiteral("pictures/cell-editor-datetime.png")));
+}
+
+TEST(QComboBox, OnlyFromListTakesTheListsSpellingOrTheEnteredText)
+{
+    auto* boxOwned = new TQComboBox;
+    TQComboBox& box = *boxOwned;
+    box.addItems({QStringLiteral("Nie"), QStringLiteral("Tak")});
+    box.SetStyle(TQComboBox::csOwnerDrawFixed);
+    EXPECT_TRUE(box.OnlyFromList());
+    TTestForm form(boxOwned);
+    box.SetText(QStringLiteral("Nie"));
+    box.setFocus();
+    box.SetText(QStringLiteral("tak"));
+    EXPECT_EQ(box.Text(), QStringLiteral("Tak"));
+    box.SetText(QStringLiteral("Może"));
+    EXPECT_EQ(box.Text(), QStringLiteral("Nie"));
+    box.SetStyle(TQComboBox::csDropDown);
+    EXPECT_FALSE(box.OnlyFromList());
+}
+
+TEST(QComboBox, TooLongTextIsCutWithAMessage)
+{
+    struct Case {
+        bool multiselect;
+        const char* message;
+    };
+    const Case cases[] = {
+        {false, "Łączna długość wybranych wartości przekracza długość pola wartości (10 znaków).\n\rZapisana wartosć "
+                "zostanie obcięta do 10 znaków. Proszę skrócić nazwy wartości."},
+        {true, "Łączna długość wybranych wartości przekracza długość pola wartości (10 znaków).\n\r"},
+    };
+    for (const Case& c : cases) {
+        TMessageCatcher messages;
+        QWidget owner;
+        TQComboBox box(&owner);
+        box.addItems({QStringLiteral("abcd"), QStringLiteral("efghi"), QStringLiteral("jk")});
+        box.SetMaxLength(10);
+        box.SetMultiselect(c.multiselect);
+        box.SetText(QStringLiteral("abcd;efghi"));
+        EXPECT_EQ(box.Text(), QStringLiteral("abcd;efghi"));
+        EXPECT_TRUE(messages.Texts.isEmpty());
+        box.SetText(QStringLiteral("abcd;efghi;jk"));
+        EXPECT_EQ(box.Text(), QStringLiteral("abcd;efghi"));
+        EXPECT_EQ(messages.Texts, QStringList{QString::fromUtf8(c.message)});
+        if (c.multiselect) {
+            EXPECT_TRUE(box.CheckCombo()->Text() == QStringLiteral("abcd;efghi"));
+        }
+    }
+}
+
+TEST(QComboBox, VisibilityFollowsMultiselect)
+{
+    QWidget owner;
+    TQComboBox box(&owner);
+    owner.show();
+    box.SetMultiselect(true);
+    box.setVisible(true);
+    EXPECT_FALSE(box.isVisible());
+    EXPECT_TRUE(box.CheckCombo()->isVisible());
+    box.setVisible(false);
+    EXPECT_FALSE(box.CheckCombo()->isVisible());
+    box.SetMultiselect(false);
+    box.setVisible(true);
+    EXPECT_TRUE(box.isVisible());
+    EXPECT_FALSE(box.CheckCombo()->isVisible());
+}
+
+TEST(GrupyPanel, RowsStackAndRequiredKindsNeedAGroup)
+{
+    TMessageCatcher messages;
+    TGrupyPanel panel;
+    panel.resize(460, 200);
+    TPanelGrupa* colour = panel.AddRodzaj(1, QStringLiteral("Kolor"), true);
+    TPanelGrupa* size = panel.AddRodzaj(2, QStringLiteral("Rozmiar bardzo długiej nazwy rodzaju grupy kartoteki"), false);
+    EXPECT_EQ(colour->y(), 10);
+    EXPECT_EQ(size->y(), 10 + TPanelGrupa::RowHeight);
+    EXPECT_GT(size->LabelRodzaj()->width(), colour->LabelRodzaj()->width());
+    EXPECT_TRUE(panel.CheckRequiredData(true, false));
+    colour->SetGrupa(0, QStringLiteral("-"), QStringLiteral("-"), true);
+    EXPECT_FALSE(panel.CheckRequiredData(true, false));
+    EXPECT_EQ(messages.Texts, QStringList{QStringLiteral("Określenie grupy dla rodzaju \"Kolor\" jest wymagane.")});
+    colour->OnBtnClick = [](QObject*, int32_t kind, int32_t& id, QString& code, QString& name, bool& none) {
+        id = kind * 100;
+        code = QStringLiteral("CZ");
+        name = QStringLiteral("Czerwony");
+        none = false;
+    };
+    colour->SlownikBtn()->OnDictionaryBtnClick(colour->SlownikBtn());
+    EXPECT_EQ(colour->IdGrupa(), 100);
+    EXPECT_EQ(colour->Kod(), QStringLiteral("CZ"));
+    EXPECT_TRUE(panel.CheckRequiredData(true, false));
+}
+
+namespace {
+
+// Memory rows with their own ids and their parents' ids.
+std::unique_ptr<TvhRamQuery> TreeRows(const QList<QPair<int, int>>& rows)
+{
+    auto data = std::make_unique<TvhRamQuery>();
+    data->CreateIntegerField(QStringLiteral("ID"), QStringLiteral("ID"), true);
+    data->CreateIntegerField(QStringLiteral("ID_NAD"), QStringLiteral("ID_NAD"), true);
+    data->CreateStringField(QStringLiteral("NAZWA"), QStringLiteral("Nazwa"), 20);
+    data->CreateDataSet();
+    for (const auto& [id, parent] : rows) {
+        data->Append();
+        data->FieldByName(QStringLiteral("ID"))->SetAsInteger(id);
+        if (parent != 0)
+            data->FieldByName(QStringLiteral("ID_NAD"))->SetAsInteger(parent);
+        data->FieldByName(QStringLiteral("NAZWA"))->SetAsString(QStringLiteral("Pozycja %1").arg(id));
+        data->Post();
+    }
+    data->First();
+    return data;
+}
+
+} // namespace
+
+TEST(KrDBGrid_Tree, ParentsShowBoxesAndChildrenStepIn)
+{
+    auto data = TreeRows({{1, 0}, {2, 1}, {3, 2}});
+    TDataSource source;
+    source.SetDataSet(data.get());
+    auto* grid = new TKrDBGrid_Tree;
+    TTestForm form(grid);
+    grid->SetDataSource(&source);
+    grid->SetMasterField(QStringLiteral("ID"));
+    grid->SetSlaveField(QStringLiteral("ID_NAD"));
+    ASSERT_TRUE(grid->TreeMode());
+    TVH_TreeGridDataLink& link = grid->DataLink();
+    ASSERT_EQ(link.RecordList().size(), 1u);
+    EXPECT_EQ(link.RecordExpandable(1), 1);
+    EXPECT_TRUE(grid->isRowHidden(1));
+    grid->RowExpand();
+    ASSERT_EQ(link.RecordList().size(), 2u);
+    EXPECT_EQ(link.RecordExpandable(1), 2);
+    EXPECT_EQ(link.RecordLevel(2), 1);
+    EXPECT_EQ(link.RecordExpandable(2), 1);
+    data->Next();
+    grid->RowExpand();
+    ASSERT_EQ(link.RecordList().size(), 3u);
+    EXPECT_EQ(link.RecordExpandable(3), 0);
+    EXPECT_EQ(link.RecordLevel(3), 2);
+    QDir().mkpath(QStringLiteral("pictures"));
+    EXPECT_TRUE(form.grab().save(QStringLiteral("pictures/tree-grid.png")));
+
+    // A snapshot comes back once.
+    grid->ExpandSave();
+    grid->ColapseAll();
+    EXPECT_EQ(link.RecordList().size(), 1u);
+    grid->ExpandRestore();
+    EXPECT_EQ(link.RecordList().size(), 3u);
+    EXPECT_EQ(data->FieldByName(QStringLiteral("ID"))->AsInteger(), 2);
+    grid->ColapseAll();
+    grid->ExpandRestore();
+    EXPECT_EQ(link.RecordList().size(), 1u);
+
+    // A locked id shows no box and locking an expanded row collapses it.
+    grid->ExpandAll();
+    EXPECT_EQ(link.RecordList().size(), 3u);
+    grid->SetCustomRecordExpandable(1, false);
+    EXPECT_EQ(link.RecordList().size(), 1u);
+    EXPECT_EQ(link.RecordExpandable(1), 0);
+}
+
+TEST(KrDBGrid_Tree, AChildNotRightAfterItsParentGivesNoBox)
+{
+    auto data = TreeRows({{1, 0}, {4, 0}, {2, 1}});
+    TDataSource source;
+    source.SetDataSet(data.get());
+    auto* grid = new TKrDBGrid_Tree;
+    TTestForm form(grid);
+    grid->SetDataSource(&source);
+    grid->SetMasterField(QStringLiteral("ID"));
+    grid->SetSlaveField(QStringLiteral("ID_NAD"));
+    EXPECT_EQ(grid->DataLink().RecordExpandable(1), 0);
+    EXPECT_EQ(grid->DataLink().RecordList().size(), 2u);
+}
+
+TEST(KrDBGrid_Tree, InsertMarksTheRowAndMovesDown)
+{
+    auto data = TreeRows({{1, 0}, {2, 0}, {3, 0}});
+    data->PrepareMark(QStringLiteral("ID"));
+    TDataSource source;
+    source.SetDataSet(data.get());
+    auto* grid = new TKrDBGrid_Tree;
+    TTestForm form(grid);
+    grid->SetDataSource(&source);
+    grid->setFocus();
+    QTest::keyClick(grid, Qt::Key_Insert);
+    EXPECT_EQ(data->MarkList(), QList<int32_t>{1});
+    EXPECT_EQ(data->FieldByName(QStringLiteral("ID"))->AsInteger(), 2);
+    grid->OnCanMarkRow = [](int id, bool& allowed) { allowed = id != 2; };
+    QTest::keyClick(grid, Qt::Key_Insert);
+    EXPECT_EQ(data->MarkList(), QList<int32_t>{1});
+    EXPECT_EQ(data->FieldByName(QStringLiteral("ID"))->AsInteger(), 3);
+}

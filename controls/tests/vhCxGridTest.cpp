@@ -1,0 +1,389 @@
+#include "controls/grids/vhCxGridMenus.h"
+#include "controls/grids/vhCxGridPropSaverParams.h"
+#include "controls/grids/vhCxGridSummary.h"
+#include "controls/tests/vhCxGridTestSupport.h"
+#include "foundation/toolbox/GlobalInterfaceProperties.h"
+#include "foundation/toolbox/GlobalSystem.h"
+
+#include <QAction>
+#include <QBarSeries>
+#include <QBarSet>
+#include <QChart>
+#include <QChartView>
+#include <QHeaderView>
+#include <QMenu>
+#include <QScopeGuard>
+#include <QTabBar>
+
+using namespace cxgridtest;
+
+// ---- the settings line
+
+TEST(vhCxGridPropSaverParams, FreshObjectWritesTheDefaultLine)
+{
+    EXPECT_EQ(TvhCxGridPropSaverParams().AsString(), QStringLiteral("##-1#-1#0#-1#0##"));
+}
+
+TEST(vhCxGridPropSaverParams, LinesReadAsTheRulesSay)
+{
+    struct Case {
+        const char* line;
+        bool autoWidth, groupByBox, footer;
+        int layout, groupFooters;
+        const char* grouping;
+    };
+    const Case cases[] = {
+        {"", true, true, true, 0, 0, ""},
+        {"REGION:0#KWOTA:1:0#0", false, true, true, 0, 0, "REGION:0"},
+        {"##True#yes#3#0#2##", true, true, false, 3, 2, ""},
+        {"##FALSE#-1#x#1#9##", false, true, true, 0, 9, ""},
+    };
+    for (const Case& c : cases) {
+        TvhCxGridPropSaverParams params;
+        params.Layout = 7;
+        params.SetAsString(QString::fromUtf8(c.line));
+        EXPECT_EQ(params.AutoWidthColumns, c.autoWidth) << c.line;
+        EXPECT_EQ(params.GroupByBox, c.groupByBox) << c.line;
+        EXPECT_EQ(params.Footer, c.footer) << c.line;
+        EXPECT_EQ(params.Layout, c.layout) << c.line;
+        EXPECT_EQ(params.GroupFooters, c.groupFooters) << c.line;
+        EXPECT_EQ(params.ColumnGrupBy, QString::fromUtf8(c.grouping)) << c.line;
+        EXPECT_TRUE(params.FooterKind.isEmpty()) << c.line;
+    }
+}
+
+TEST(vhCxGridPropSaverParams, ALineWrittenByTheObjectReadsBackTheSame)
+{
+    const QString line = QStringLiteral("REGION:0#KWOTA:1:0;ILOSC:0:-1#0#-1#2#0#1#KWOTA:1;ILOSC:4#KWOTA:1");
+    TvhCxGridPropSaverParams params;
+    params.SetAsString(line);
+    EXPECT_EQ(params.AsString(), line);
+}
+
+TEST(vhCxGridSummary, FooterFormatShowsTwoDecimalsWithSignPlace)
+{
+    TFormatSettingsGuard guard;
+    FormatSettings().DecimalSeparator = u',';
+    FormatSettings().ThousandSeparator = u' ';
+    EXPECT_EQ(vhCxSummary::Format(1234.5, cxSummaryFormat), QStringLiteral(" 1 234,50"));
+    EXPECT_EQ(vhCxSummary::Format(-7.0, cxSummaryFormat), QStringLiteral("-7,00"));
+    EXPECT_EQ(vhCxSummary::Format(qlonglong(3), cxSummaryFormat), QStringLiteral(" 3,00"));
+    EXPECT_EQ(vhCxSummary::Format(qlonglong(3), QString()), QStringLiteral("3"));
+    EXPECT_EQ(vhCxSummary::Calculate(skCount, {QVariant(), 1, 2}).toInt(), 3);
+    EXPECT_EQ(vhCxSummary::Calculate(skMax, {QVariant(), 1, 5, 2}).toInt(), 5);
+    EXPECT_DOUBLE_EQ(vhCxSummary::Calculate(skAverage, {QVariant(), 1.0, 2.0}).toDouble(), 1.5);
+}
+
+// ---- columns and settings
+
+TEST_F(CxGridFixture, LayoutWithFieldsMissingGivesHiddenColumnsAndTheyAreListedAfterwards)
+{
+    OpenWith(QString(), QStringLiteral("KLIENT:150;KWOTA:80"));
+    ASSERT_EQ(FGrid->ColumnCount(), 6);
+    EXPECT_EQ(FGrid->Columns()[0].FieldName, QStringLiteral("KLIENT"));
+    EXPECT_EQ(FGrid->Columns()[0].Width, 150);
+    EXPECT_TRUE(FGrid->Columns()[1].Visible);
+    for (int i = 2; i < 6; ++i)
+        EXPECT_FALSE(FGrid->Columns()[i].Visible) << FGrid->Columns()[i].FieldName.toStdString();
+    EXPECT_TRUE(FGrid->ColumnsStr().startsWith(QStringLiteral("KLIENT:150;KWOTA:80;ID_SPRZEDAZ:")));
+    EXPECT_EQ(FGrid->ColumnsStr().count(u';'), 5);
+}
+
+TEST_F(CxGridFixture, SameFieldSequenceChangesNothingAndLocatesNothing)
+{
+    OpenWith(QString(), SalesColumns);
+    FQuery->First();
+    FGrid->SetColumnWidth(2, 200);
+    FGrid->SetColumnsStr(QStringLiteral("id_sprzedaz:1;region:1;klient:1;kwota:1;ilosc:1;data:1"));
+    FGrid->ActualizeColumns(3);
+    EXPECT_EQ(FGrid->Columns()[2].Width, 200);
+    EXPECT_EQ(FQuery->FieldByName(QStringLiteral("ID_SPRZEDAZ"))->AsInteger(), 1);
+}
+
+TEST_F(CxGridFixture, UserWidthWinsAndANewFieldGetsThirty)
+{
+    OpenWith(QString(), QStringLiteral("REGION:90;ILOSC"));
+    EXPECT_EQ(FGrid->Columns()[FGrid->FindColumn(QStringLiteral("ILOSC"))].Width, 30);
+    FGrid->SetColumnWidth(FGrid->FindColumn(QStringLiteral("REGION")), 222);
+    FGrid->SetColumnsStr(QStringLiteral("REGION:50;KWOTA:70"));
+    FGrid->ActualizeColumns(4);
+    EXPECT_EQ(FGrid->Columns()[FGrid->FindColumn(QStringLiteral("REGION"))].Width, 222);
+    EXPECT_FALSE(FGrid->Columns()[FGrid->FindColumn(QStringLiteral("ILOSC"))].Visible);
+    EXPECT_EQ(FQuery->FieldByName(QStringLiteral("ID_SPRZEDAZ"))->AsInteger(), 4);
+}
+
+TEST_F(CxGridFixture, SummariesSortsAndGroupsApplyAsStored)
+{
+    // Footer kinds ignore case, sort orders and groups need the exact name; a group index that is no
+    // number is left out.
+    OpenWith(QStringLiteral("region:0;KLIENT:x#kwota:2:0;ILOSC:2:1#-1#-1#0#-1#1#kwota:4;ILOSC:1#KWOTA:4;ILOSC:1"),
+             SalesColumns);
+    const auto column = [this](const char* name) { return FGrid->Columns()[FGrid->FindColumn(QLatin1String(name))]; };
+    EXPECT_EQ(column("KWOTA").FooterKind, skCount);
+    EXPECT_EQ(column("KWOTA").FooterFormat, cxSummaryFormat);
+    EXPECT_EQ(column("KWOTA").GroupFooterKind, skCount);
+    EXPECT_TRUE(column("KWOTA").GroupFooterFormat.isEmpty());
+    EXPECT_EQ(column("ILOSC").GroupFooterFormat, cxSummaryFormat);
+    EXPECT_EQ(column("KWOTA").SortOrder, soNone);
+    EXPECT_EQ(column("ILOSC").SortOrder, soDescending);
+    EXPECT_EQ(column("REGION").GroupIndex, -1);
+    EXPECT_EQ(column("KLIENT").GroupIndex, -1);
+    // The query's ORDER BY shows on its column.
+    EXPECT_EQ(column("ID_SPRZEDAZ").SortOrder, soAscending);
+    EXPECT_EQ(FGrid->PropSaverParams.FooterKind, QStringLiteral("KWOTA:4;ILOSC:1"));
+    EXPECT_EQ(FGrid->DBTableView->DataController().FooterText(FGrid->FindColumn(QStringLiteral("KWOTA"))),
+              QStringLiteral(" 5,00"));
+}
+
+TEST_F(CxGridFixture, GroupingGathersRowsWithGroupSumsAndStoresBack)
+{
+    OpenWith(QStringLiteral("REGION:0#KLIENT:1:0#-1#-1#0#-1#1#KWOTA:1#KWOTA:1"), SalesColumns);
+    TvhCxGridModel& model = FGrid->DBTableView->DataController();
+    ASSERT_EQ(model.rowCount(), 3);
+    const QModelIndex north = model.index(0, 0);
+    EXPECT_EQ(model.GroupText(north), QStringLiteral("REGION : Południe"));
+    EXPECT_EQ(model.rowCount(north), 2);
+    EXPECT_EQ(model.GroupFooterText(north, FGrid->FindColumn(QStringLiteral("KWOTA"))),
+              QStringLiteral(" 2\u00A0010,00"));
+    EXPECT_EQ(model.FooterText(FGrid->FindColumn(QStringLiteral("KWOTA"))), QStringLiteral(" 3\u00A0260,75"));
+    FGrid->StoreDataToSave();
+    EXPECT_EQ(FGrid->PropSaverParams.ColumnGrupBy, QStringLiteral("REGION:0"));
+    EXPECT_TRUE(FGrid->PropSaverParams.SortOrder.contains(QStringLiteral("KLIENT:1:0")));
+    FForm.resize(760, 360);
+    Picture(FForm, QStringLiteral("cxgrid-grouped.png"));
+}
+
+TEST_F(CxGridFixture, ChartTakesSummarisedColumnsAndGroupsInTextOrder)
+{
+    OpenWith(QStringLiteral("REGION:10;KLIENT:2#######KWOTA:1;ID_SPRZEDAZ:4;ILOSC:5#"), SalesColumns);
+    FGrid->SetActiveLevel(1);
+    EXPECT_EQ(FGrid->ChartSeriesFields, QStringList({QStringLiteral("KWOTA"), QStringLiteral("ILOSC")}));
+    EXPECT_EQ(FGrid->ChartDataGroupFields, QStringList({QStringLiteral("REGION"), QStringLiteral("KLIENT")}));
+    auto* bars = qobject_cast<QBarSeries*>(FGrid->Chart()->series().value(0));
+    ASSERT_NE(bars, nullptr);
+    ASSERT_EQ(bars->count(), 2);
+    // The regions in order: Południe, Północ, Zachód.
+    EXPECT_DOUBLE_EQ(bars->barSets()[0]->at(0), 2010.0);
+    EXPECT_DOUBLE_EQ(bars->barSets()[0]->at(2), -50.0);
+    QTest::qWait(100);
+    Picture(FForm, QStringLiteral("cxgrid-chart.png"));
+}
+
+TEST_F(CxGridFixture, ChartWithoutSummaryReturnsToTheTable)
+{
+    OpenWith(QString(), SalesColumns);
+    TMessageCatcher messages;
+    FGrid->Levels()->setCurrentIndex(1);
+    EXPECT_EQ(FGrid->ActiveLevel(), 0);
+    EXPECT_EQ(messages.Texts, QStringList{QStringLiteral("Brak podsumowania jakiejkolwiek kolumny")});
+}
+
+TEST_F(CxGridFixture, TitleClickSortsAndKeepsTheRow)
+{
+    OpenWith(QString(), SalesColumns);
+    ASSERT_TRUE(FGrid->LocateKey(4));
+    const int kwota = FGrid->FindColumn(QStringLiteral("KWOTA"));
+    QHeaderView* header = FGrid->DBTableView->header();
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                      QPoint(header->sectionViewportPosition(kwota) + 5, header->height() / 2));
+    EXPECT_EQ(FGrid->Columns()[kwota].SortOrder, soAscending);
+    TvhCxGridModel& model = FGrid->DBTableView->DataController();
+    EXPECT_EQ(model.Text(model.DataRow(model.index(0, 0)), kwota), QStringLiteral("-50"));
+    EXPECT_EQ(FQuery->FieldByName(QStringLiteral("ID_SPRZEDAZ"))->AsInteger(), 4);
+    EXPECT_EQ(FGrid->DBTableView->currentIndex(), model.IndexOfDataRow(FQuery->RecNo() - 1));
+    EXPECT_EQ(FGrid->DBTableView->IncSearchColumn, kwota);
+}
+
+TEST_F(CxGridFixture, FilterBoxKeepsTheChosenRows)
+{
+    OpenWith(QString(), SalesColumns);
+    const int region = FGrid->FindColumn(QStringLiteral("REGION"));
+    EXPECT_EQ(FGrid->FilterBoxItems(region),
+              QStringList({QStringLiteral("(Wszystkie)"), QStringLiteral("(Puste)"), QStringLiteral("(Niepuste)"),
+                           QStringLiteral("(Użytkownika...)"), QStringLiteral("Południe"), QStringLiteral("Północ"),
+                           QStringLiteral("Zachód")}));
+    TvhCxGridModel& model = FGrid->DBTableView->DataController();
+    FGrid->AskFilterMask = [](QWidget*, const QString& caption) {
+        EXPECT_EQ(caption, QStringLiteral("REGION"));
+        return QStringLiteral("p*c");
+    };
+    struct Case {
+        const char* item;
+        int rows;
+        bool active;
+    };
+    const Case cases[] = {
+        {"Południe", 2, true}, {"(Puste)", 0, true},         {"(Niepuste)", 5, true},
+        {"Zachód", 1, true},   {"(Użytkownika...)", 2, true}, {"(Wszystkie)", 5, false},
+    };
+    for (const Case& c : cases) {
+        FGrid->ChooseFilterItem(region, QString::fromUtf8(c.item));
+        EXPECT_EQ(model.DataRowCount(), c.rows) << c.item;
+        EXPECT_EQ(FGrid->DBTableView->FilterActive(), c.active) << c.item;
+        if (c.rows > 0) {
+            EXPECT_GE(model.DataRow(FGrid->DBTableView->currentIndex()), 0) << c.item;
+        }
+    }
+    // A cancelled mask question leaves the filter as it was.
+    FGrid->AskFilterMask = [](QWidget*, const QString&) { return QString(); };
+    FGrid->ChooseFilterItem(region, QStringLiteral("(Użytkownika...)"));
+    EXPECT_FALSE(FGrid->DBTableView->FilterActive());
+    FGrid->AskFilterMask = nullptr;
+}
+
+TEST_F(CxGridFixture, FilterOfOneColumnNarrowsTheOthersSummaries)
+{
+    OpenWith(QStringLiteral("#######KWOTA:1#"), SalesColumns);
+    const int kwota = FGrid->FindColumn(QStringLiteral("KWOTA"));
+    FGrid->ChooseFilterItem(FGrid->FindColumn(QStringLiteral("REGION")), QStringLiteral("Południe"));
+    EXPECT_EQ(FGrid->DBTableView->DataController().FooterText(kwota), QStringLiteral(" 2\u00A0010,00"));
+}
+
+TEST_F(CxGridFixture, RightEndOfATitleOpensTheFilterBoxWithoutSorting)
+{
+    OpenWith(QString(), SalesColumns);
+    const int region = FGrid->FindColumn(QStringLiteral("REGION"));
+    QHeaderView* header = FGrid->DBTableView->header();
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                      QPoint(header->sectionViewportPosition(region) + header->sectionSize(region) - 4,
+                             header->height() / 2));
+    EXPECT_EQ(FGrid->Columns()[region].SortOrder, soNone);
+    QMenu* box = FGrid->findChild<QMenu*>(QString(), Qt::FindDirectChildrenOnly);
+    ASSERT_NE(box, nullptr);
+    ASSERT_TRUE(box->isVisible());
+    EXPECT_EQ(box->actions().value(0)->text(), QStringLiteral("(Wszystkie)"));
+    EXPECT_TRUE(box->actions().value(0)->isChecked());
+    for (QAction* action : box->actions())
+        if (action->text() == QStringLiteral("Północ"))
+            action->trigger();
+    EXPECT_EQ(FGrid->DBTableView->DataController().DataRowCount(), 2);
+    box->close();
+}
+
+TEST(vhCxGridLook, StylesAndRowHeightsComeFromTheLookSettings)
+{
+    std::unique_ptr<TInterfaceProperties> look = TInterfaceProperties::CreateDefault();
+    look->vhCxGrid_DataColor1 = 0x00F0E0D0;
+    look->vhCxGrid_DataColor2 = 0x00C0B0A0;
+    look->vhCxGrid_SelectionColor = 0x00102030;
+    look->vhCxGrid_HeaderColor = 0x00405060;
+    look->vhCxGrid_FooterColor = 0x00708090;
+    look->vhCxGrid_GroupByBoxColor = 0x00A0A0A0;
+    look->vhCxChart_BackgroundColor = 0x00E0E0E0;
+    look->vhCxGrid_DataFont = QFont(QStringLiteral("DejaVu Sans"), 10);
+    look->vhCxGrid_HeaderFont = QFont(QStringLiteral("DejaVu Sans"), 12);
+    look->vhCxGridShowRecordHorizontalLines = false;
+    std::swap(look, zg_InterfaceProp);
+    const auto restore = qScopeGuard([&look] { std::swap(look, zg_InterfaceProp); });
+    TvhCxGrid grid;
+    const QPalette rows = grid.DBTableView->palette();
+    EXPECT_EQ(rows.color(QPalette::Base), Global::ColorToQColor(0x00F0E0D0));
+    EXPECT_EQ(rows.color(QPalette::AlternateBase), Global::ColorToQColor(0x00C0B0A0));
+    EXPECT_EQ(rows.color(QPalette::Highlight), Global::ColorToQColor(0x00102030));
+    EXPECT_TRUE(grid.DBTableView->alternatingRowColors());
+    EXPECT_EQ(grid.DBTableView->font().pointSize(), 10);
+    EXPECT_EQ(grid.DBTableView->RowHeight, TvhCxGrid::RowHeightForFont(10, false));
+    EXPECT_EQ(grid.DBTableView->header()->height(), TvhCxGrid::RowHeightForFont(12, true));
+    EXPECT_EQ(grid.DBTableView->header()->palette().color(QPalette::Button), Global::ColorToQColor(0x00405060));
+    EXPECT_EQ(grid.FooterPanel()->palette().color(QPalette::Window), Global::ColorToQColor(0x00708090));
+    EXPECT_EQ(grid.GroupByBoxPanel()->palette().color(QPalette::Window), Global::ColorToQColor(0x00A0A0A0));
+    EXPECT_EQ(grid.Chart()->backgroundBrush().color(), Global::ColorToQColor(0x00E0E0E0));
+}
+
+TEST(vhCxGridLook, RowHeightFollowsTheScreenDensity)
+{
+    // The offscreen screen has 96 pixels per inch: twice the size, plus one for a row and three for a title.
+    EXPECT_EQ(TvhCxGrid::RowHeightForFont(8, false), 17);
+    EXPECT_EQ(TvhCxGrid::RowHeightForFont(8, true), 19);
+}
+
+TEST_F(CxGridFixture, MarksOfTheQueryShowAndCrossOver)
+{
+    OpenWith(QString(), SalesColumns);
+    FQuery->PrepareMark();
+    ASSERT_TRUE(FQuery->vhLocate(QStringLiteral("ID_SPRZEDAZ"), 2, {}, QString()));
+    FQuery->MarkRow();
+    FGrid->WriteMarketRowsFromQuery(FQuery.get());
+    EXPECT_EQ(FGrid->MarkList(), QList<int32_t>{2});
+    EXPECT_TRUE(FGrid->RowShowsMark(1));
+    EXPECT_FALSE(FGrid->RowShowsMark(0));
+    FQuery->UnMarkAllRows(false);
+    FGrid->WriteMarketRowsToQuery(FQuery.get());
+    ASSERT_TRUE(FQuery->vhLocate(QStringLiteral("ID_SPRZEDAZ"), 2, {}, QString()));
+    EXPECT_TRUE(FQuery->RowMarked());
+}
+
+TEST_F(CxGridFixture, TextKeyMarksAreTestedOnTheDrawnRow)
+{
+    Open();
+    FQuery->PrepareMark(QStringLiteral("ID_SPRZEDAZ;REGION"));
+    ASSERT_NE(FQuery->MarkedRowsStr(), nullptr);
+    FGrid->SetColumnsStr(SalesColumns);
+    FGrid->ActualizeColumns(0);
+    FQuery->vhLocate(QStringLiteral("ID_SPRZEDAZ"), 3, {}, QString());
+    FQuery->MarkRow();
+    FQuery->First();
+    EXPECT_TRUE(FGrid->RowShowsMark(2));
+    EXPECT_FALSE(FGrid->RowShowsMark(0));
+}
+
+TEST_F(CxGridFixture, PictureRulesInCells)
+{
+    TFielsdToPaintImageInCell& rules = FGrid->FielsdToPaintImageInCell;
+    EXPECT_EQ(rules.GetImageIndexOf(QStringLiteral("dokfisk"), QStringLiteral("2")), 5);
+    EXPECT_EQ(rules.GetImageIndexOf(QStringLiteral("DOKFISK"), QStringLiteral("1")), -1);
+    rules.AddField(QStringLiteral("REGION"), QStringLiteral("Zachód"), 0);
+    rules.AddField(QStringLiteral("REGION"), QStringLiteral("Północ"), 0);
+    rules.AddField(QStringLiteral("KLIENT"), QStringLiteral("Abc"), -1);
+    EXPECT_EQ(rules.FielsdToPaintImage(), QStringLiteral("REGION:Zachód:0;REGION:Północ:0;KLIENT:Abc:-1"));
+    EXPECT_EQ(rules.GetImageIndexOf(QStringLiteral("REGION"), QStringLiteral("Północ")), 0);
+    EXPECT_EQ(rules.GetImageIndexOf(QStringLiteral("REGION"), QStringLiteral("północ")), -1);
+    EXPECT_EQ(rules.GetImageIndexOf(QStringLiteral("KLIENT"), QStringLiteral("Abc")), -1);
+    rules.SetAddStandard(false);
+    EXPECT_EQ(rules.GetImageIndexOf(QStringLiteral("DOKFISK"), QStringLiteral("2")), -1);
+}
+
+// ---- menus
+
+TEST_F(CxGridFixture, ActionItemsStandInThreeMenusWithChecksInStep)
+{
+    QMenu popup, mainItem, button;
+    popup.addAction(QStringLiteral("Widok"));
+    FGrid->ApplyPopupMenu(&popup);
+    FGrid->ApplyMainMenu(&mainItem);
+    FGrid->ApplyButtoMenu(&button);
+    ASSERT_EQ(popup.actions().size(), 2);
+    EXPECT_EQ(popup.actions()[1]->text(), QStringLiteral("Akcje dla zaawansowanej tabeli"));
+    EXPECT_EQ(mainItem.actions().size(), 1);
+    QStringList flat;
+    for (QAction* item : button.actions())
+        flat << item->text();
+    EXPECT_EQ(flat, QStringList({QStringLiteral("Zwiń"), QStringLiteral("Rozwiń"), QStringLiteral("Pole grupownia"),
+                                 QStringLiteral("Paski podsumowań"), QStringLiteral("Auto szerokość kolumn"),
+                                 QStringLiteral("Wygląd"), QStringLiteral("Export"),
+                                 QStringLiteral("Pomoc - jak używać tabeli")}));
+    EXPECT_EQ(FGrid->PopupMenuItems()->Items().size(), 22u);
+
+    FGrid->SetGroupFooters(2);
+    FGrid->MainMenuItems()->GroupFootersAlways->trigger();
+    EXPECT_EQ(FGrid->GroupFooters(), 1);
+    for (TvhCxGridPopupMenus* menus : {FGrid->PopupMenuItems(), FGrid->MainMenuItems(), FGrid->ButtonMenuItems()}) {
+        EXPECT_TRUE(menus->GroupFootersAlways->isChecked());
+        EXPECT_FALSE(menus->GroupFootersAfterExpand->isChecked());
+    }
+    FGrid->ButtonMenuItems()->GroupFootersAlways->trigger();
+    EXPECT_EQ(FGrid->GroupFooters(), 0);
+    FGrid->PopupMenuItems()->LayoutOffice11->trigger();
+    EXPECT_EQ(FGrid->Layout(), 3);
+    EXPECT_FALSE(FGrid->NativeStyle());
+    EXPECT_TRUE(FGrid->ButtonMenuItems()->LayoutOffice11->isChecked());
+    EXPECT_FALSE(FGrid->ButtonMenuItems()->LayoutStandard->isChecked());
+    FGrid->ButtonMenuItems()->GroupByBoxVisible->trigger();
+    EXPECT_FALSE(FGrid->GroupByBox());
+    EXPECT_FALSE(FGrid->MainMenuItems()->GroupByBoxVisible->isChecked());
+
+    FGrid->SetVisibleAllPopupMenus(false);
+    for (TvhCxGridPopupMenus* menus : {FGrid->PopupMenuItems(), FGrid->MainMenuItems(), FGrid->ButtonMenuItems()})
+        for (QAction* item : menus->Items())
+            EXPECT_FALSE(item->isVisible()) << item->text().toStdString();
+}

@@ -1,0 +1,198 @@
+#include "controls/buttons/vhMenuPanel.h"
+#include "controls/grids/KrDBGrid.h"
+#include "controls/grids/vhCxGrid.h"
+#include "database/tests/vhDatabaseTestSupport.h"
+#include "database/vhGlobals.h"
+#include "database/vhQuery.h"
+#include "database/vhTransaction.h"
+#include "platform/data/DataSource.h"
+#include "platform/rtl/FormatSettings.h"
+#include "windows/grids/vhCxGridWindowMenager.h"
+
+#include <QAction>
+#include <QDir>
+#include <QHeaderView>
+#include <QMenu>
+#include <QTest>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+
+namespace {
+
+QString ManagerSchema()
+{
+    return QStringLiteral(R"(
+CREATE TABLE TOWAR (ID_TOWAR INTEGER NOT NULL PRIMARY KEY, KOD VARCHAR(20), NAZWA VARCHAR(40), CENA NUMERIC(15,2));
+INSERT INTO TOWAR VALUES (1, 'T1', 'Śruba', 1.50);
+INSERT INTO TOWAR VALUES (2, 'T2', 'Nakrętka', 0.75);
+INSERT INTO TOWAR VALUES (3, 'T3', 'Podkładka', 0.10);
+GRANT ALL ON TOWAR TO PUBLIC;
+)");
+}
+
+// A list window in small: a button panel, the grid panel with the simple grid, a popup and a main menu.
+class ManagerFixture : public ::testing::Test {
+protected:
+    ManagerFixture() : FFile(ManagerSchema())
+    {
+        vhdbtest::ConnectEmbedded(FDb, FFile);
+        FTr.SetDefaultDatabase(&FDb);
+        FTr.StartTransaction();
+        GlobalFirmaDatabase = &FDb;
+        GlobalFirmaTransaction = &FTr;
+        FQuery.SetDatabase(&FDb);
+        FQuery.SetTransaction(&FTr);
+        FQuery.SetIdColumns(QStringLiteral("ID_TOWAR"));
+        FQuery.SqlSet(QStringLiteral("T.ID_TOWAR, T.KOD, T.NAZWA, T.CENA"), QStringLiteral("TOWAR T"), QString(),
+                      QString(), QString(), QStringLiteral("T.ID_TOWAR"), QStringLiteral("ASC"));
+        FQuery.vhOpen(QString());
+        FSource.SetDataSet(&FQuery);
+        FForm.setWindowTitle(QStringLiteral("Towary"));
+        auto* layout = new QVBoxLayout(&FForm);
+        FButtons = new TvhMenuPanel(&FForm);
+        layout->addWidget(FButtons);
+        FBrowse = new QWidget(&FForm);
+        new QVBoxLayout(FBrowse);
+        layout->addWidget(FBrowse, 1);
+        FGrid = new TKrDBGrid(FBrowse);
+        FBrowse->layout()->addWidget(FGrid);
+        FGrid->SetDataSource(&FSource);
+        FGrid->SetColumnsStr(QStringLiteral("ID_TOWAR:40;KOD:60;NAZWA:120;CENA:80"));
+        FPopup.addAction(QStringLiteral("Widok"));
+        FPopup.addAction(QStringLiteral("Odśwież"));
+        FForm.resize(640, 320);
+        FForm.show();
+        FForm.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&FForm));
+    }
+    ~ManagerFixture() override
+    {
+        FManager.reset();
+        delete FBrowse;
+        GlobalFirmaDatabase = nullptr;
+        GlobalFirmaTransaction = nullptr;
+    }
+
+    void Bind(QMenu* extra = nullptr)
+    {
+        FManager = std::make_unique<TvhCxGridWindowMenager>();
+        FManager->SetObjects(&FForm, FBrowse, FGrid, &FQuery, &FForm, FButtons, &FPopup, &FMainItem, extra);
+    }
+
+    TFormatSettingsGuard FFormat;
+    vhtest::TempFirebirdDatabase FFile;
+    TvhDatabase FDb;
+    TvhTransaction FTr;
+    TvhQuery FQuery;
+    TDataSource FSource;
+    QWidget FForm;
+    TvhMenuPanel* FButtons = nullptr;
+    QWidget* FBrowse = nullptr;
+    TKrDBGrid* FGrid = nullptr;
+    QMenu FPopup;
+    QMenu FMainItem;
+    std::unique_ptr<TvhCxGridWindowMenager> FManager;
+};
+
+} // namespace
+
+TEST_F(ManagerFixture, SwitchingItemStandsAfterViewInBothMenusOnly)
+{
+    Bind();
+    ASSERT_NE(FManager->AW_ShowKrGridxcGrid(), nullptr);
+    EXPECT_EQ(FManager->AW_ShowKrGridxcGrid()->text(), QStringLiteral("Pokaż tabele zaawansowaną/prostą"));
+    EXPECT_EQ(FManager->AW_ShowKrGridxcGrid()->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Z));
+    ASSERT_EQ(FPopup.actions().size(), 3);
+    EXPECT_EQ(FPopup.actions()[1], FManager->MI_ShowKrGridxcGridPM());
+    EXPECT_EQ(FMainItem.actions().value(0), FManager->MI_ShowKrGridxcGridMM());
+    EXPECT_EQ(FManager->MI_ShowKrGridxcGridDodInfo(), nullptr);
+    QStringList exports;
+    for (QAction* item : FManager->PM_cxGridExport()->actions())
+        exports << item->text();
+    EXPECT_EQ(exports, QStringList({QStringLiteral("Plik HTML"), QStringLiteral("Plik XML"),
+                                    QStringLiteral("Plik tekstowy"), QStringLiteral("Excel XP,2003"),
+                                    QStringLiteral("Excel 2007")}));
+}
+
+TEST_F(ManagerFixture, WithoutTheRightNothingIsMade)
+{
+    FManager = std::make_unique<TvhCxGridWindowMenager>();
+    FManager->OnEnableDBcxGridMain = [](QObject*, bool& enable) { enable = false; };
+    FManager->SetObjects(&FForm, FBrowse, FGrid, &FQuery, &FForm, FButtons, &FPopup, &FMainItem, nullptr);
+    EXPECT_EQ(FManager->AW_ShowKrGridxcGrid(), nullptr);
+    EXPECT_EQ(FPopup.actions().size(), 2);
+    EXPECT_EQ(FManager->P_cxGridProps(), nullptr);
+}
+
+TEST_F(ManagerFixture, CtrlZTwiceReturnsToTheSimpleGridOnTheSameRow)
+{
+    QMenu extra;
+    Bind(&extra);
+    EXPECT_EQ(extra.actions().size(), 1);
+    ASSERT_TRUE(FQuery.vhLocate(QStringLiteral("ID_TOWAR"), 2, {}, QString()));
+    FQuery.PrepareMark();
+    FQuery.MarkRow();
+    FGrid->setFocus();
+    QTest::keyClick(&FForm, Qt::Key_Z, Qt::ControlModifier);
+    ASSERT_TRUE(FManager->IsDBcxGridMain());
+    EXPECT_FALSE(FGrid->isVisible());
+    EXPECT_TRUE(FManager->P_cxGridProps()->isVisible());
+    EXPECT_EQ(FManager->DBcxGridMain()->MarkList(), QList<int32_t>{2});
+    EXPECT_TRUE(FManager->ShowDBcxGridMainOnActivate());
+    EXPECT_EQ(FManager->DBcxGridMain()->ChartTitle, QStringLiteral("Towary"));
+    QDir().mkpath(QStringLiteral("pictures"));
+    EXPECT_TRUE(FForm.grab().save(QStringLiteral("pictures/grid-window-manager.png")));
+    // The user moves a row in the advanced grid, then switches back.
+    TvhCxGridModel& model = FManager->DBcxGridMain()->DBTableView->DataController();
+    FManager->DBcxGridMain()->DBTableView->setCurrentIndex(model.IndexOfDataRow(2));
+    EXPECT_EQ(FQuery.FieldByName(QStringLiteral("ID_TOWAR"))->AsInteger(), 3);
+    QTest::keyClick(&FForm, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_FALSE(FManager->IsDBcxGridMain());
+    EXPECT_TRUE(FGrid->isVisible());
+    EXPECT_FALSE(FManager->ShowDBcxGridMainOnActivate());
+    EXPECT_EQ(FQuery.FieldByName(QStringLiteral("ID_TOWAR"))->AsInteger(), 3);
+    EXPECT_EQ(FGrid->CurrRow(), 2);
+}
+
+TEST_F(ManagerFixture, ColumnsMovedOrResizedInTheAdvancedGridReachTheSimpleGrid)
+{
+    Bind();
+    FManager->AW_ShowKrGridxcGrid()->trigger();
+    TvhCxGrid* advanced = FManager->DBcxGridMain();
+    ASSERT_NE(advanced, nullptr);
+    advanced->MoveColumn(advanced->FindColumn(QStringLiteral("NAZWA")), 0);
+    advanced->SetAutoWidthColumns(false);
+    advanced->DBTableView->header()->resizeSection(advanced->FindColumn(QStringLiteral("KOD")), 99);
+    FManager->AW_ShowKrGridxcGrid()->trigger();
+    EXPECT_TRUE(FGrid->ColumnsStr().startsWith(QStringLiteral("NAZWA:")));
+    EXPECT_EQ(FGrid->Columns(FGrid->FindColumnIndex(QStringLiteral("KOD"))).Width, 99);
+    FManager->StoreDataToSave();
+    EXPECT_EQ(FManager->GetDBcxGridMainPropSaverParams(), advanced->PropSaverParams.AsString());
+}
+
+TEST_F(ManagerFixture, FilterBoxOfTheAdvancedGridIsTheWindowsFilteringState)
+{
+    Bind();
+    EXPECT_FALSE(FManager->IsDBcxGridMainAndFiltering());
+    FManager->AW_ShowKrGridxcGrid()->trigger();
+    TvhCxGrid* advanced = FManager->DBcxGridMain();
+    ASSERT_NE(advanced, nullptr);
+    EXPECT_FALSE(FManager->IsDBcxGridMainAndFiltering());
+    advanced->ChooseFilterItem(advanced->FindColumn(QStringLiteral("KOD")), QStringLiteral("T2"));
+    EXPECT_TRUE(FManager->IsDBcxGridMainAndFiltering());
+    EXPECT_EQ(advanced->DBTableView->DataController().DataRowCount(), 1);
+    advanced->ChooseFilterItem(advanced->FindColumn(QStringLiteral("KOD")), TvhCxGrid::FilterAllCaption);
+    EXPECT_FALSE(FManager->IsDBcxGridMainAndFiltering());
+}
+
+TEST_F(ManagerFixture, GroupListFindsPairsByAnyMember)
+{
+    Bind();
+    FManager->SetEnableMulticxGrid(true);
+    FManager->AW_ShowKrGridxcGrid()->trigger();
+    ASSERT_EQ(FManager->GroupList.Count(), 1);
+    EXPECT_EQ(FManager->GroupList.GetByKrDbGrid(FGrid)->DBcxGridMain, FManager->DBcxGridMain());
+    EXPECT_EQ(FManager->GroupList.GetByQueryMain(&FQuery)->KrDbGrid, FGrid);
+    EXPECT_EQ(FManager->GroupList.GetByDBcxGridMain(FManager->DBcxGridMain())->QueryMain, &FQuery);
+    EXPECT_EQ(FManager->GroupList.GetCxGridWindowMenagerGroup(1), nullptr);
+}
