@@ -76,6 +76,7 @@ TvhDbNavigator::TvhDbNavigator(QWidget* parent) : QFrame(parent), FDataLink(std:
     InitButtons();
     InitHints();
     resize(241, 25);
+    SetSize();
     ActiveChanged();
 }
 

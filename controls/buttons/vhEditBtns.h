@@ -1,6 +1,7 @@
 #pragma once
 
 #include "controls/buttons/vhSpeedButton.h"
+#include "controls/images/vhPngImageList.h"
 #include "foundation/toolbox/GlobalEnums.h"
 #include "platform/data/DataSource.h"
 
@@ -13,7 +14,6 @@
 #include <memory>
 
 class TvhEditBtns;
-class TvhPngImageList;
 
 // The operations of the edit-button bar, in button order.
 enum TvhEditBtnType : uint8_t {
