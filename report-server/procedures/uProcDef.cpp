@@ -8,9 +8,11 @@
 #include "database/vhZakresTransakcji.h"
 #include "foundation/messages/komunikaty.h"
 #include "foundation/system/KonfigRaportyHooks.h"
+#include "foundation/system/uGlobalInterface.h"
 #include "platform/data/Field.h"
 #include "platform/data/Params.h"
 #include "platform/rtl/Exception.h"
+#include "report-server/procedures/uInputParamsHooks.h"
 
 #include <QRegularExpression>
 
@@ -155,6 +157,7 @@ void TProcDef::PrepareProcSource()
         }
     }
     FQr->Close();
+    FInputListParams->ReadParamsValues(FId_ProcDef);
 
     auto declarations = [this](const TListParamsProcDef& list) {
         QStringList lines{QStringLiteral("(")};
@@ -339,6 +342,19 @@ bool TProcDef::ExecuteProcEx(TvhTransaction* aTrans, QString& AParamsValue)
     }
     if (!aTrans)
         FTransEdit->vhRollback(QString());
+    return true;
+}
+
+bool TProcDef::GetInputParamsWindow(bool aTestowanie)
+{
+    if ((ServerHelper != nullptr && ServerHelper->WebMode()) || !FInputListParams->ShowInputParamsWindow())
+        return true;
+    // Without the window of an interactive program nobody can answer: the procedure does not run.
+    if (!InputParamsHooks::InputParamsWindow)
+        return false;
+    if (!InputParamsHooks::InputParamsWindow(FId_ProcDef, aTestowanie, *FInputListParams))
+        return false;
+    FInputListParams->SaveParamsValues();
     return true;
 }
 

@@ -51,6 +51,9 @@ public:
     bool ExecuteProc(QString& AParamsValue);
     // The same on the caller's transaction, which the caller commits.
     bool ExecuteProcEx(TvhTransaction* aTrans, QString& AParamsValue);
+    // Asks for the input values that want asking, in the input-parameter window of an interactive
+    // program, and stores them when confirmed; true when the procedure may go on.
+    bool GetInputParamsWindow(bool aTestowanie);
     // The input values as SQL literals, each followed by the separator, the last character removed. An
     // empty value ends with the silent abort (after a message when aKom).
     QString GetInputParams(const QString& aZnakRozdzielajacy, bool aKom) const;

@@ -9,6 +9,7 @@
 #include "system/session/ui/oLogin.h"
 #include "windows/dialogs/CzytajCos.h"
 #include "windows/dialogs/KrDBGridDialogs.h"
+#include "windows/dialogs/oInputParamsEd.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -25,6 +26,7 @@ void Zainstaluj()
     ZainstalujNumeracjeWOknach();
     ZainstalujPytanieOHaslo();
     ZainstalujDialogiSiatki();
+    InputParamsDialogs::Zainstaluj();
     WybierzKatalogSerwera = [](const QString& ATytul) {
         return qobject_cast<QApplication*>(QCoreApplication::instance())
                    ? QFileDialog::getExistingDirectory(nullptr, ATytul)
