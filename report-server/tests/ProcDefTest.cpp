@@ -7,6 +7,7 @@
 #include "tables/generated/Registry.h"
 #include "database/vhFields.h"
 #include "tables/generated/contact-user-crm.h"
+#include "report-server/procedures/uInputParamsHooks.h"
 #include "report-server/procedures/uProcDef.h"
 #include "report-server/procedures/uProcDefBibl.h"
 #include "report-server/procedures/uProcDefRB.h"
@@ -355,3 +356,50 @@ TEST_F(ProcDefTest, TheScheduleOfACyclicProcedure)
     EXPECT_TRUE(cykl.Active());
     EXPECT_EQ(cykl.LastRunDate().ToQDateTime(), QDateTime(QDate(2024, 5, 6), QTime(7, 8)));
 }
+
+namespace {
+
+// Clears the interactive program's hooks when a test ends.
+struct TInputHooksScope {
+    ~TInputHooksScope()
+    {
+        InputParamsHooks::InputParamsWindow = nullptr;
+        InputParamsHooks::ReadParamsValues = nullptr;
+        InputParamsHooks::SaveParamsValues = nullptr;
+    }
+};
+
+TEST_F(ProcDefTest, InputValuesAreAskedOnlyInTheWindowOfAnInteractiveProgram)
+{
+    AddSalesProcedure(Db);
+    TInputHooksScope hooks;
+    TProcDef unattended;
+    unattended.LoadMainDataAndPrepare(10);
+    EXPECT_FALSE(unattended.GetInputParamsWindow(false));
+
+    QStringList stored;
+    InputParamsHooks::ReadParamsValues = [](int32_t id, QString& values) {
+        values = QStringLiteral("%1:Kow;%2:60").arg(id * 10 + 1).arg(id * 10 + 2);
+        return true;
+    };
+    InputParamsHooks::SaveParamsValues = [&stored](int32_t id, const QString& values) {
+        stored << QString::number(id) + u'=' + values;
+    };
+    TProcDef asked;
+    asked.LoadMainDataAndPrepare(10);
+    EXPECT_EQ(asked.InputListParams().GetParamsValues(), QStringLiteral("101:Kow;102:60"));
+    bool confirm = true;
+    InputParamsHooks::InputParamsWindow = [&confirm](int32_t id, bool testowanie, TListParamsProcDef& list) {
+        EXPECT_EQ(id, 10);
+        EXPECT_FALSE(testowanie);
+        list.GetParametr(0)->SetValue(QStringLiteral("Now"));
+        return confirm;
+    };
+    EXPECT_TRUE(asked.GetInputParamsWindow(false));
+    confirm = false;
+    EXPECT_FALSE(asked.GetInputParamsWindow(false));
+    EXPECT_EQ(stored, QStringList{QStringLiteral("10=101:Now;102:60")});
+    EXPECT_EQ(asked.GetInputParams(QStringLiteral(", "), false), QStringLiteral("'Now', 60,"));
+}
+
+} // namespace
