@@ -1,6 +1,7 @@
 #include "system/ui/SystemUi.h"
 
 #include "database/BibIB.h"
+#include "report-server/engine/ScriptDialogHooks.h"
 #include "system/config/ui/OknaEdytorow.h"
 #include "system/documents/ui/OknaParamNaDate.h"
 #include "system/locks/ui/vhDbLocksWnd.h"
@@ -10,6 +11,7 @@
 #include "windows/dialogs/CzytajCos.h"
 #include "windows/dialogs/KrDBGridDialogs.h"
 #include "windows/dialogs/oInputParamsEd.h"
+#include "windows/dialogs/oPytajTekstAsk.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -27,6 +29,7 @@ void Zainstaluj()
     ZainstalujPytanieOHaslo();
     ZainstalujDialogiSiatki();
     InputParamsDialogs::Zainstaluj();
+    ScriptDialogHooks::PodajTekstAsk = &PodajTekstAsk;
     WybierzKatalogSerwera = [](const QString& ATytul) {
         return qobject_cast<QApplication*>(QCoreApplication::instance())
                    ? QFileDialog::getExistingDirectory(nullptr, ATytul)
