@@ -12,6 +12,7 @@
 #include "windows/dialogs/KrDBGridDialogs.h"
 #include "windows/dialogs/oInputParamsEd.h"
 #include "windows/dialogs/oPytajTekstAsk.h"
+#include "windows/dialogs/oSearchExpression.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -30,6 +31,7 @@ void Zainstaluj()
     ZainstalujDialogiSiatki();
     InputParamsDialogs::Zainstaluj();
     ScriptDialogHooks::PodajTekstAsk = &PodajTekstAsk;
+    SearchExpressionDialog::Zainstaluj();
     WybierzKatalogSerwera = [](const QString& ATytul) {
         return qobject_cast<QApplication*>(QCoreApplication::instance())
                    ? QFileDialog::getExistingDirectory(nullptr, ATytul)

@@ -1,0 +1,172 @@
+#include "windows/dialogs/oSearchExpression.h"
+
+#include "controls/tests/ControlsTestSupport.h"
+#include "report-server/engine/RBMgr.h"
+#include "report-server/engine/ScriptDialogHooks.h"
+#include "windows/dialogs/FiltrFrames.h"
+#include "windows/tests/WindowsTestSupport.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTabBar>
+#include <QTabWidget>
+#include <gtest/gtest.h>
+
+namespace {
+
+QString Definition(const QString& fields, const QString& variables = QString())
+{
+    return QStringLiteral(R"(<?xml version="1.0" encoding="UTF-8"?>
+<report name="Sprzedaż">
+  <variables>%2</variables>
+  <dataSets><dataSet name="Dane"><sql>SELECT * FROM SPRZEDAZ</sql></dataSet></dataSets>
+  <autoSearch>%1</autoSearch>
+  <bands><band kind="detail" height="5"/></bands>
+</report>)")
+        .arg(fields, variables);
+}
+
+class SearchExpressionTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(RBMgr::State(), RBMgr::TRBLibraryState::Bound);
+        FReport = TvhIntf<iTvhReport>::Attach(RBMgr::CreateVhReport(nullptr));
+        ASSERT_TRUE(FReport);
+    }
+
+    QString Expression(int index)
+    {
+        iTvhAutoSearchField* raw = nullptr;
+        FReport->GetAutoSearchField(index, raw);
+        const auto field = TvhIntf<iTvhAutoSearchField>::Attach(raw);
+        QString text;
+        field->GetSearchExpression(text);
+        return (field->GetShowAllValues() ? QStringLiteral("all:") : QString()) + text;
+    }
+
+    static void SavePicture(QWidget& window, const QString& name)
+    {
+        window.grab().save(QDir(QStringLiteral(QT_TESTCASE_BUILDDIR)).filePath(name));
+    }
+
+    RBMgr::TLibraryScope FLibrary{QString()};
+    TvhIntf<iTvhReport> FReport;
+};
+
+TEST_F(SearchExpressionTest, TwoGroupsShowTabsInLowerCaseAndFramesByOperator)
+{
+    FReport->LoadFromText(Definition(QStringLiteral(R"(
+    <field table="Klienci" field="NAZWA" operator="soEqual"><value>Kowal</value></field>
+    <field table="Klienci" field="KWOTA" operator="soBetween"><value>10</value><value>20</value></field>
+    <field table="Klienci" field="MIASTO" operator="soInList"><value>Łódź</value><value>Kraków</value></field>
+    <field table="Klienci" field="UKRYTE" operator="soEqual" hidden="true"/>
+    <field table="Ukryta" field="X" operator="soEqual" hidden="true"/>
+    <field table="Pozycje" field="UWAGI" operator="soNotBlank"/>)"),
+                                     QStringLiteral(R"(<variable name="TekstMemoUwagi" value="Raport sprzedaży"/>)")));
+    TfSearchExpression dialog;
+    dialog.SetReport(FReport.Get());
+    ASSERT_TRUE(dialog.BuildFrames());
+    ASSERT_EQ(dialog.FiltrLista().size(), 4);
+    EXPECT_NE(dynamic_cast<TfrSimple*>(dialog.FiltrLista().at(0)), nullptr);
+    EXPECT_NE(dynamic_cast<TfrBetween*>(dialog.FiltrLista().at(1)), nullptr);
+    EXPECT_NE(dynamic_cast<TfrLista*>(dialog.FiltrLista().at(2)), nullptr);
+    EXPECT_EQ(QString::fromLatin1(dialog.FiltrLista().at(3)->metaObject()->className()), QStringLiteral("TreFiltr"));
+    EXPECT_EQ(dialog.FiltrLista().at(0)->objectName(), QStringLiteral("frSimple0_0"));
+    EXPECT_EQ(dialog.FiltrLista().at(0)->L_Opis->text(), QStringLiteral("jest równe"));
+    EXPECT_EQ(dialog.FiltrLista().at(3)->L_Opis->text(), QStringLiteral("ma wartość"));
+    EXPECT_EQ(dialog.FiltrLista().at(1)->L_Nazwa->text(), QStringLiteral("KWOTA"));
+    EXPECT_EQ(dialog.PC_Notebook->tabText(0), QStringLiteral("klienci"));
+    EXPECT_TRUE(dialog.PC_Notebook->tabBar()->isVisible() || dialog.PC_Notebook->tabBar()->isVisibleTo(&dialog));
+    EXPECT_FALSE(dialog.PC_Notebook->isTabVisible(1));
+    ASSERT_NE(dialog.Notes(), nullptr);
+    EXPECT_EQ(dialog.Notes()->MemoHeight(), 20);
+    auto* between = static_cast<TfrBetween*>(dialog.FiltrLista().at(1));
+    EXPECT_EQ(between->E_Value1->text(), QStringLiteral("10"));
+    EXPECT_EQ(between->E_Value2->text(), QStringLiteral("20"));
+    dialog.show();
+    dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    EXPECT_EQ(dialog.BBpomoc->x() + dialog.BBpomoc->width(), dialog.width() - 2);
+    SavePicture(dialog, QStringLiteral("search-dialog-two-groups.png"));
+}
+
+TEST_F(SearchExpressionTest, SavingWritesTheConditionsAndCancellingKeepsThem)
+{
+    FReport->LoadFromText(Definition(QStringLiteral(R"(
+    <field table="K" field="NAZWA" operator="soEqual"><value>Kowal</value></field>
+    <field table="K" field="MIASTO" operator="soLike"><value>Kra</value></field>
+    <field table="K" field="KOD" operator="soEqual"/>)")));
+    {
+        TfSearchExpression dialog;
+        dialog.SetReport(FReport.Get());
+        wintest::WhenModal([&dialog](QWidget*) {
+            auto* name = static_cast<TfrSimple*>(dialog.FiltrLista().at(0));
+            name->E_Value->setText(QStringLiteral("Nowak"));
+            QTest::mouseClick(dialog.FiltrLista().at(1)->CB_All, Qt::LeftButton);
+            SavePicture(dialog, QStringLiteral("search-dialog-one-group.png"));
+            QTest::keyClick(&dialog, Qt::Key_Escape);
+        });
+        EXPECT_FALSE(dialog.RUN());
+        EXPECT_TRUE(dialog.PC_Notebook->tabBar()->isHidden());
+    }
+    EXPECT_EQ(Expression(0), QStringLiteral("Kowal"));
+    {
+        TfSearchExpression dialog;
+        dialog.SetReport(FReport.Get());
+        wintest::WhenModal([&dialog](QWidget*) {
+            static_cast<TfrSimple*>(dialog.FiltrLista().at(0))->E_Value->setText(QStringLiteral("Nowak"));
+            dialog.FiltrLista().at(1)->CB_All->click();
+            EXPECT_FALSE(static_cast<TfrSimple*>(dialog.FiltrLista().at(1))->E_Value->isEnabled());
+            QTest::mouseClick(dialog.BBzapisz, Qt::LeftButton);
+        });
+        EXPECT_TRUE(dialog.RUN());
+    }
+    EXPECT_EQ(Expression(0), QStringLiteral("Nowak"));
+    EXPECT_EQ(Expression(1), QStringLiteral("all:"));
+    EXPECT_EQ(Expression(2), QStringLiteral("all:"));
+}
+
+TEST_F(SearchExpressionTest, AReportWithoutVisibleFieldsAsksNothing)
+{
+    FReport->LoadFromText(Definition(QStringLiteral(R"(<field table="K" field="A" operator="soEqual" hidden="true"/>)")));
+    TfSearchExpression dialog;
+    dialog.SetReport(FReport.Get());
+    EXPECT_TRUE(dialog.RUN());
+    EXPECT_FALSE(dialog.isVisible());
+}
+
+TEST_F(SearchExpressionTest, ManyFramesGrowTheWindowByAtMostFiveHundredPixels)
+{
+    QString fields;
+    for (int i = 0; i < 30; ++i)
+        fields += QStringLiteral(R"(<field table="K" field="POLE%1" operator="soEqual"/>)").arg(i);
+    FReport->LoadFromText(Definition(fields));
+    TfSearchExpression dialog;
+    dialog.SetReport(FReport.Get());
+    ASSERT_TRUE(dialog.BuildFrames());
+    EXPECT_EQ(dialog.height(), 5 + 500 + 100);
+}
+
+TEST_F(SearchExpressionTest, ScriptsReachTheDialogThroughTheInstalledHook)
+{
+    FReport->LoadFromText(Definition(QStringLiteral(R"(<field table="K" field="A" operator="soEqual" hidden="true"/>)")));
+    SearchExpressionDialog::Zainstaluj();
+    const bool result = ScriptDialogHooks::SearchExpressionRun(*FReport.Get());
+    ScriptDialogHooks::SearchExpressionRun = nullptr;
+    EXPECT_TRUE(result);
+}
+
+TEST(FiltrFramesTest, OperatorTextsAndAttributeKindFields)
+{
+    EXPECT_EQ(RE_Filtr::OperatorText(0), QStringLiteral("jest równe"));
+    EXPECT_EQ(RE_Filtr::OperatorText(0x80 | 9), QStringLiteral("nie jest z przedziału"));
+    EXPECT_EQ(RE_Filtr::OperatorText(20), QStringLiteral("warunek"));
+    EXPECT_TRUE(RE_Filtr::IsAttributeKindField(QStringLiteral("cecha"), QStringLiteral("Dotyczy")));
+    EXPECT_FALSE(RE_Filtr::IsAttributeKindField(QStringLiteral("CECHA"), QStringLiteral("TYPKBI")));
+    EXPECT_EQ(RE_Filtr::FieldCaption(QStringLiteral("BRAK"), QStringLiteral("DATA_WYST")), QStringLiteral("DATA WYST"));
+}
+
+} // namespace
