@@ -4,6 +4,12 @@
 #include "report-server/engine/RBMgr.h"
 #include "report-server/engine/ScriptDialogHooks.h"
 #include "windows/dialogs/FiltrFrames.h"
+#include "controls/edits/CzasEdit.h"
+#include "controls/edits/DateEdit.h"
+#include "controls/lists/vhComboBox.h"
+#include "database/DefFields.h"
+#include "database/vhGlobals.h"
+#include "database/vhTransaction.h"
 #include "windows/tests/WindowsTestSupport.h"
 
 #include <QCheckBox>
@@ -167,6 +173,80 @@ TEST(FiltrFramesTest, OperatorTextsAndAttributeKindFields)
     EXPECT_TRUE(RE_Filtr::IsAttributeKindField(QStringLiteral("cecha"), QStringLiteral("Dotyczy")));
     EXPECT_FALSE(RE_Filtr::IsAttributeKindField(QStringLiteral("CECHA"), QStringLiteral("TYPKBI")));
     EXPECT_EQ(RE_Filtr::FieldCaption(QStringLiteral("BRAK"), QStringLiteral("DATA_WYST")), QStringLiteral("DATA WYST"));
+}
+
+} // namespace
+
+namespace {
+
+// Date columns of a registered table, and the company transaction the presets read the server's date in.
+class DateFramesTest : public SearchExpressionTest {
+protected:
+    void SetUp() override
+    {
+        SearchExpressionTest::SetUp();
+        static const bool registered = [] {
+            auto pol = std::make_shared<TdefPol>();
+            pol->DodajPoleDef("DATAWYST", ftDate, 0, false, true, "Data wystawienia", QString(), QString(), rpData,
+                              rwInne, false, false);
+            RegisterDefTabeli("FAKTURA_FILTR", QString(), pol);
+            return true;
+        }();
+        ASSERT_TRUE(registered);
+        vhdbtest::ConnectEmbedded(FDb, FFile);
+        FTr.SetDefaultDatabase(&FDb);
+        GlobalFirmaTransaction = &FTr;
+    }
+    void TearDown() override { GlobalFirmaTransaction = nullptr; }
+
+    TDateTime Today() { return FTr.GetTimeFromServer().DatePart(); }
+
+    TPolishDates FDates;
+    vhtest::TempFirebirdDatabase FFile{QStringLiteral("CREATE TABLE T (ID INTEGER);")};
+    TvhDatabase FDb;
+    TvhTransaction FTr;
+};
+
+TEST_F(DateFramesTest, ADateColumnGetsTheDateFrameOfItsOperator)
+{
+    FReport->LoadFromText(Definition(QStringLiteral(R"(
+    <field table="FAKTURA_FILTR" field="DATAWYST" operator="soEqual"/>
+    <field table="FAKTURA_FILTR" field="DATAWYST" operator="soBetween"/>
+    <field table="FAKTURA_FILTR" field="DATAWYST" operator="soNotBetween"/>
+    <field table="FAKTURA_FILTR" field="DATAWYST" operator="soInList"/>)")));
+    TfSearchExpression dialog;
+    dialog.SetReport(FReport.Get());
+    ASSERT_TRUE(dialog.BuildFrames());
+    ASSERT_EQ(dialog.FiltrLista().size(), 4);
+    auto* simple = dynamic_cast<TfrSimpleDate*>(dialog.FiltrLista().at(0));
+    auto* between = dynamic_cast<TfrBetweenDate*>(dialog.FiltrLista().at(1));
+    ASSERT_NE(simple, nullptr);
+    ASSERT_NE(between, nullptr);
+    EXPECT_NE(dynamic_cast<TfrBetweenDateDay*>(dialog.FiltrLista().at(2)), nullptr);
+    EXPECT_NE(dynamic_cast<TfrListaDate*>(dialog.FiltrLista().at(3)), nullptr);
+    EXPECT_EQ(simple->L_Nazwa->text(), QStringLiteral("Data wystawienia"));
+    EXPECT_EQ(dialog.FiltrLista().at(2)->L_Opis->text(), QStringLiteral("jest z zakresu ostatnich"));
+    EXPECT_EQ(between->CE_Value2->text(), QStringLiteral("23:59"));
+    EXPECT_EQ(simple->DE_Value->Date(), Today());
+
+    simple->CB_Value->SelectIntIndex(5);
+    simple->CB_ValueChange();
+    simple->E_IleWstecz->setText(QStringLiteral("5"));
+    QTest::keyClick(simple->E_IleWstecz, Qt::Key_End);
+    simple->CB_ValueChange();
+    EXPECT_EQ(simple->DE_Value->Date(), TDateTime(Today().Value() - 5));
+    EXPECT_EQ(simple->Field()->GetTag(), -5);
+    simple->CommitValidate();
+    QString expression;
+    simple->Field()->GetSearchExpression(expression);
+    EXPECT_EQ(expression, simple->DE_Value->text() + QStringLiteral(" 00:00 /*5*/"));
+
+    between->CB_Value->SelectIntIndex(13);
+    between->CB_ValueChange();
+    EXPECT_EQ(between->Field()->GetTag(), -13);
+    EXPECT_EQ(between->DE_Value1->Date().Day(), 1);
+    EXPECT_EQ(between->DE_Value2->Date().Month(), Today().Month());
+    EXPECT_FALSE(between->DE_Value1->isEnabled());
 }
 
 } // namespace
