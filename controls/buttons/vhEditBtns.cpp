@@ -3,6 +3,7 @@
 #include "controls/images/vhPngImageList.h"
 #include "foundation/toolbox/GlobalSeparatedLists.h"
 #include "platform/data/DataSet.h"
+#include "platform/firebird/FbDatabase.h"
 #include "platform/firebird/FbDataSet.h"
 #include "platform/firebird/FbTransaction.h"
 
