@@ -18,8 +18,6 @@
 
 namespace {
 
-constexpr int DateKind = 3;
-
 QString FieldText(iTvhAutoSearchField& field, void (iTvhAutoSearchField::*getter)(QString&))
 {
     QString text;
@@ -30,15 +28,6 @@ QString FieldText(iTvhAutoSearchField& field, void (iTvhAutoSearchField::*getter
 } // namespace
 
 namespace SearchExpressionDialog {
-
-int DataKind(iTvhAutoSearchField& field)
-{
-    const TdefPola* pole = RE_Filtr::FieldDefinition(FieldText(field, &iTvhAutoSearchField::GetTableName),
-                                                     FieldText(field, &iTvhAutoSearchField::GetFieldName));
-    if (pole == nullptr)
-        return 0;
-    return pole->FieldType == ftDate || pole->FieldType == ftDateTime ? DateKind : 0;
-}
 
 void Zainstaluj()
 {
@@ -139,7 +128,7 @@ bool TfSearchExpression::IsDictionaryField(const QString& name) const
 TreFiltr* TfSearchExpression::CreateFilterFrame(QWidget* parent, iTvhAutoSearchField* field)
 {
     const int code = int(field->GetSearchOperator()) & 0x7F;
-    const bool date = SearchExpressionDialog::DataKind(*field) == DateKind;
+    const bool date = field->GetDataKind() == dkDate;
     const QString name = FieldText(*field, &iTvhAutoSearchField::GetFieldName);
     const bool dictionary = !date && IsDictionaryField(name);
     TreFiltr* frame = nullptr;

@@ -69,8 +69,6 @@ private:
 };
 
 namespace SearchExpressionDialog {
-// The data kind of an auto-search field: 3 for a date column of the table definitions, else 0.
-int DataKind(iTvhAutoSearchField& field);
 // Lets report scripts open the filter dialog.
 void Zainstaluj();
 } // namespace SearchExpressionDialog

@@ -10,12 +10,15 @@
 #include "database/DefFields.h"
 #include "database/vhGlobals.h"
 #include "database/vhTransaction.h"
+#include "platform/rtl/SysUtils.h"
 #include "windows/tests/WindowsTestSupport.h"
 
 #include <QCheckBox>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QSpinBox>
 #include <QTabBar>
 #include <QTabWidget>
 #include <gtest/gtest.h>
@@ -210,14 +213,17 @@ protected:
 TEST_F(DateFramesTest, ADateColumnGetsTheDateFrameOfItsOperator)
 {
     FReport->LoadFromText(Definition(QStringLiteral(R"(
-    <field table="FAKTURA_FILTR" field="DATAWYST" operator="soEqual"/>
-    <field table="FAKTURA_FILTR" field="DATAWYST" operator="soBetween"/>
-    <field table="FAKTURA_FILTR" field="DATAWYST" operator="soNotBetween"/>
-    <field table="FAKTURA_FILTR" field="DATAWYST" operator="soInList"/>)")));
+    <field table="FAKTURA_FILTR" field="DATAWYST" operator="soEqual" dataType="date"/>
+    <field table="FAKTURA_FILTR" field="DATAWYST" operator="soBetween" dataType="date"/>
+    <field table="FAKTURA_FILTR" field="DATAWYST" operator="soNotBetween" dataType="date"/>
+    <field table="FAKTURA_FILTR" field="DATAWYST" operator="soInList" dataType="date"/>
+    <field table="FAKTURA_FILTR" field="DATAWYST" operator="soEqual"/>)")));
     TfSearchExpression dialog;
     dialog.SetReport(FReport.Get());
     ASSERT_TRUE(dialog.BuildFrames());
-    ASSERT_EQ(dialog.FiltrLista().size(), 4);
+    ASSERT_EQ(dialog.FiltrLista().size(), 5);
+    // The engine, not the table definitions, tells a date field.
+    EXPECT_NE(dynamic_cast<TfrSimple*>(dialog.FiltrLista().at(4)), nullptr);
     auto* simple = dynamic_cast<TfrSimpleDate*>(dialog.FiltrLista().at(0));
     auto* between = dynamic_cast<TfrBetweenDate*>(dialog.FiltrLista().at(1));
     ASSERT_NE(simple, nullptr);
@@ -247,6 +253,70 @@ TEST_F(DateFramesTest, ADateColumnGetsTheDateFrameOfItsOperator)
     EXPECT_EQ(between->DE_Value1->Date().Day(), 1);
     EXPECT_EQ(between->DE_Value2->Date().Month(), Today().Month());
     EXPECT_FALSE(between->DE_Value1->isEnabled());
+}
+
+TEST_F(DateFramesTest, EveryFrameReadsItsConditionBackFromTheEngine)
+{
+    FReport->LoadFromText(Definition(QStringLiteral(R"(
+    <field table="K" field="NAZWA" operator="soBetween"/>
+    <field table="K" field="MIASTO" operator="soInList"/>
+    <field table="F" field="DATAWYST" operator="soBetween" dataType="date"/>
+    <field table="F" field="DATAWYST" operator="soNotBetween" dataType="date"/>
+    <field table="F" field="DATAWYST" operator="soInList" dataType="date"/>
+    <field table="F" field="DATAWYST" operator="soEqual" dataType="date"/>)")));
+    const TDateTime first = TDateTime::EncodeDate(2024, 3, 1);
+    const TDateTime last = TDateTime::EncodeDate(2024, 3, 31);
+    const TDateTime tenth = TDateTime::EncodeDate(2024, 3, 10);
+    {
+        TfSearchExpression dialog;
+        dialog.SetReport(FReport.Get());
+        ASSERT_TRUE(dialog.BuildFrames());
+        ASSERT_EQ(dialog.FiltrLista().size(), 6);
+        auto* between = dynamic_cast<TfrBetween*>(dialog.FiltrLista().at(0));
+        auto* lista = dynamic_cast<TfrLista*>(dialog.FiltrLista().at(1));
+        auto* dates = dynamic_cast<TfrBetweenDate*>(dialog.FiltrLista().at(2));
+        auto* days = dynamic_cast<TfrBetweenDateDay*>(dialog.FiltrLista().at(3));
+        auto* dateList = dynamic_cast<TfrListaDate*>(dialog.FiltrLista().at(4));
+        auto* date = dynamic_cast<TfrSimpleDate*>(dialog.FiltrLista().at(5));
+        ASSERT_TRUE(between && lista && dates && days && dateList && date);
+        between->E_Value1->setText(QStringLiteral("A"));
+        between->E_Value2->setText(QStringLiteral("M, N"));
+        lista->LB_Value->addItem(QStringLiteral("Kraków"));
+        lista->LB_Value->addItem(QStringLiteral("Gdańsk"));
+        dates->DE_Value1->SetDate(first);
+        dates->DE_Value2->SetDate(last);
+        days->DE_Value->SetDate(tenth);
+        days->E_Value->setValue(5);
+        dateList->LB_Value->addItem(DateToStr(first));
+        dateList->LB_Value->addItem(DateToStr(tenth) + QStringLiteral(" 10:00"));
+        date->CB_Value->SelectIntIndex(0);
+        date->CB_ValueChange();
+        date->DE_Value->SetDate(tenth);
+        ASSERT_TRUE(dialog.CommitFrames());
+    }
+    EXPECT_EQ(Expression(0), QStringLiteral("A,M, N"));
+    EXPECT_EQ(Expression(1), QStringLiteral("Gdańsk,Kraków"));
+    EXPECT_EQ(Expression(2), DateToStr(first) + QStringLiteral(",\"") + DateToStr(last) + QStringLiteral(" 23:59\""));
+    EXPECT_EQ(Expression(3), DateToStr(TDateTime::EncodeDate(2024, 3, 5)) + u',' + DateToStr(tenth) + QStringLiteral(" 23:59:59"));
+    EXPECT_EQ(Expression(4), DateToStr(first) + u',' + DateToStr(tenth) + QStringLiteral(" 10:00"));
+    EXPECT_EQ(Expression(5), DateToStr(tenth));
+
+    TfSearchExpression again;
+    again.SetReport(FReport.Get());
+    ASSERT_TRUE(again.BuildFrames());
+    auto* between = static_cast<TfrBetween*>(again.FiltrLista().at(0));
+    EXPECT_EQ(between->E_Value1->text(), QStringLiteral("A"));
+    EXPECT_EQ(between->E_Value2->text(), QStringLiteral("M, N"));
+    EXPECT_EQ(static_cast<TfrLista*>(again.FiltrLista().at(1))->LB_Value->count(), 2);
+    auto* dates = static_cast<TfrBetweenDate*>(again.FiltrLista().at(2));
+    EXPECT_EQ(dates->DE_Value1->Date(), first);
+    EXPECT_EQ(dates->DE_Value2->Date(), last);
+    EXPECT_EQ(dates->CE_Value2->text(), QStringLiteral("23:59"));
+    auto* days = static_cast<TfrBetweenDateDay*>(again.FiltrLista().at(3));
+    EXPECT_EQ(days->DE_Value->Date(), tenth);
+    EXPECT_EQ(days->E_Value->value(), 5);
+    EXPECT_EQ(static_cast<TfrListaDate*>(again.FiltrLista().at(4))->LB_Value->count(), 2);
+    EXPECT_EQ(static_cast<TfrSimpleDate*>(again.FiltrLista().at(5))->DE_Value->Date(), tenth);
 }
 
 } // namespace
