@@ -1,5 +1,6 @@
 #include "report-server/procedures/uProcDef.h"
 
+#include "database/DefFields.h"
 #include "database/vhDbError.h"
 #include "database/vhQuery.h"
 #include "database/vhSQL.h"
@@ -34,6 +35,28 @@ QStringList TextLines(const QString& text)
     lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     lines.replace(u'\r', u'\n');
     return lines.split(u'\n');
+}
+
+TFieldType FieldTypeOf(TParamsType kind)
+{
+    switch (kind) {
+    case ptInteger: return ftInteger;
+    case ptNumeric: return ftBCD;
+    case ptSmallInt: return ftSmallint;
+    case ptTimeStamp: return ftDateTime;
+    case ptVarchar: return ftString;
+    case ptInt64: return ftLargeint;
+    }
+    return ftUnknown;
+}
+
+// The display kind follows the decimals of a numeric size such as "18,4".
+TrodzajWysw DisplayKindOf(const QString& size)
+{
+    const int decimals = size.section(u',', 1, 1).trimmed().toInt();
+    if (decimals >= 4)
+        return rwCztery;
+    return decimals == 3 ? rwWartoscTrzy : rwInne;
 }
 
 TParamsType ParamsTypeOf(int32_t value)
@@ -385,6 +408,29 @@ QString TProcDef::GetValueAndNameInputNotRequiredParams(const QString& aZnakRozd
     }
     result.chop(1);
     return result;
+}
+
+void TProcDef::SetFieldsToQuery(TvhQuery& aQuery, bool aWithStandardZestTableFields)
+{
+    static const QString alias = QStringLiteral("ST");
+    auto fields = std::make_shared<TdefPol>();
+    if (aWithStandardZestTableFields) {
+        for (const QString& column : {ProcTableIdZestColumn(), ProcTableIdRowColumn()})
+            fields->DodajPoleDef(column, ftLargeint, 0, false, true, QString(), QString(), QString(), rpData, rwInne,
+                                 false, false);
+    }
+    for (int i = 0; i < FOutputListParams->Count(); ++i) {
+        const TParametrProcDef& parametr = *FOutputListParams->GetParametr(i);
+        const int32_t size = parametr.Kind() == ptNumeric ? 4
+                             : parametr.Kind() == ptVarchar ? parametr.Size().trimmed().toInt()
+                                                            : 0;
+        fields->DodajPoleDef(parametr.Name(), FieldTypeOf(parametr.Kind()), size, false, true, parametr.Title(),
+                             QString(), QString(), rpData, DisplayKindOf(parametr.Size()), false, false);
+    }
+    const int32_t id = RegisterDefTabeli(FNameDB, QString(), fields);
+    GetDefTabeli(id)->AliasTabeli = alias;
+    for (int i = 0; i < fields->Count(); ++i)
+        aQuery.AddField(id, fields->PodajPole(i)->FieldName, alias);
 }
 
 bool TProcDef::RequiredParamsOk()

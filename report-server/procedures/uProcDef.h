@@ -60,6 +60,9 @@ public:
     // "name&value" of every optional input parameter that asks for its value, each followed by the
     // separator, the last character removed.
     QString GetValueAndNameInputNotRequiredParams(const QString& aZnakRozdzielajacy) const;
+    // Registers the result row's table definition (alias "ST": with the flag the run id and row id
+    // columns, then the output parameters) and adds its fields to the query under that alias.
+    void SetFieldsToQuery(TvhQuery& aQuery, bool aWithStandardZestTableFields);
     // Whether the parameters the kind needs are there.
     virtual bool RequiredParamsOk();
 
