@@ -24,17 +24,23 @@
 #include "platform/data/Field.h"
 #include "platform/rtl/Exception.h"
 #include "windows/edit/DmEdycjaV2.h"
+#include "windows/edit/HelpHooks.h"
 #include "windows/edit/REDmEdycja.h"
 #include "windows/edit/TranslationHooks.h"
+#include "windows/forms/OknaHooks.h"
 #include "windows/settings/propSaver.h"
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
 #include <QCheckBox>
+#include <QCloseEvent>
+#include <QCoreApplication>
 #include <QComboBox>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -77,6 +83,15 @@ TformaEDYCJAWsp::TformaEDYCJAWsp(QWidget* AOwner) : TformEdycjaPodstawa(AOwner)
     connect(BBzapisz, &QPushButton::clicked, this, [this] { SaveAndClose(); });
     connect(BBanuluj, &QPushButton::clicked, this, [this] { CancelAndClose(); });
     connect(BBTranslate, &QPushButton::clicked, this, [this] { RunGuarded([this] { BBTranslateClick(); }); });
+    connect(BBpomoc, &QPushButton::clicked, this, [this] { RunGuarded([this] { BBpomocClick(); }); });
+}
+
+void TformaEDYCJAWsp::BBpomocClick()
+{
+    if (BBpomoc->text() != u"Pomoc" || !EditHelp::PokazPomoc)
+        return;
+    const int32_t context = property("HelpContext").toInt();
+    EditHelp::PokazPomoc(context, context != 0 ? QString() : QStringLiteral("1_oProgramie"));
 }
 
 void TformaEDYCJAWsp::RunGuarded(const std::function<void()>& operation)
@@ -539,10 +554,88 @@ void TformaEDYCJA::CheckRequiredField(QWidget* Control, TField* Field)
         RefuseEmpty(*this, Control, Field);
 }
 
+bool TformaEDYCJA::MdiModule() const { return DM_Edycja != nullptr && DM_Edycja->IsMdi; }
+
 bool TformaEDYCJA::RunWindow()
 {
-    WewModalResult = ShowModal();
+    TREDmEdycja* module = DM_Edycja;
+    const bool f2 = module != nullptr && module->Kl() == Global::F2;
+    if (!MdiModule() || (LicznikEdycji >= 2 && !f2)) {
+        FIsShowModal = true;
+        WewModalResult = ShowModal();
+        return WewModalResult == mrOk;
+    }
+    if (module->IsOnCloseMDIImplemended() && f2) {
+        OnCloseWhenIfMDI_ReFormaBazyProsta = module->OnCloseWhenIfMDI_ReFormaBazyProsta;
+        OnCloseWhenIfMDI_DataModule = [module](bool& AResult, int32_t AID) { module->CloseWhenIfMDI(AResult, AID); };
+    }
+    FIsShowModal = false;
+    setResult(mrNone);
+    ShowNonModal();
+    WewModalResult = mrNone;
+    if (f2)
+        return false;
+    while (isVisible() && WewModalResult == mrNone)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    QCoreApplication::processEvents();
+    if (WewModalResult == mrNone)
+        WewModalResult = result();
     return WewModalResult == mrOk;
+}
+
+void TformaEDYCJA::ShowNonModal()
+{
+    QMdiArea* area = Okna::ObszarMDI();
+    if (area == nullptr) {
+        show();
+        return;
+    }
+    QMdiSubWindow* sub = area->addSubWindow(this);
+    // The sub-window goes with the edit window; the edit window belongs to whoever made it.
+    connect(this, &QDialog::finished, sub, [sub, this] {
+        setParent(nullptr);
+        sub->deleteLater();
+    });
+    sub->show();
+    show();
+}
+
+bool TformaEDYCJA::WMSysCommand(int ACmdType)
+{
+    if (ACmdType != SC_CLOSE || !MdiModule())
+        return false;
+    setResult(mrAbort);
+    if (FIsShowModal) {
+        TformEdycjaPodstawa::done(mrAbort);
+        return true;
+    }
+    WewModalResult = mrAbort;
+    TformEdycjaPodstawa::done(mrAbort);
+    CloseWhenIfMDI();
+    return true;
+}
+
+void TformaEDYCJA::CloseWhenIfMDI()
+{
+    bool result = WewModalResult == mrOk;
+    if (DM_Edycja == nullptr || DM_Edycja->Kl() != Global::F2)
+        return;
+    const int32_t id = DM_Edycja->GetEditQueryIdValue();
+    if (OnCloseWhenIfMDI_BiblIb)
+        OnCloseWhenIfMDI_BiblIb(result);
+    if (OnCloseWhenIfMDI_DataModule)
+        OnCloseWhenIfMDI_DataModule(result, id);
+    if (OnCloseWhenIfMDI_ReFormaBazyProsta)
+        OnCloseWhenIfMDI_ReFormaBazyProsta(result, id);
+}
+
+void TformaEDYCJA::closeEvent(QCloseEvent* event)
+{
+    if (isVisible() && WMSysCommand(SC_CLOSE)) {
+        event->ignore();
+        return;
+    }
+    TformaEDYCJAWsp::closeEvent(event);
 }
 
 TformaEDYCJAv2::TformaEDYCJAv2(QWidget* AOwner) : TformaEDYCJAWsp(AOwner)

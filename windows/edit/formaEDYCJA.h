@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 
+class QCloseEvent;
 class QFrame;
 class QPushButton;
 
@@ -66,6 +67,9 @@ public:
     virtual bool CanTranslateData();
     virtual void PrzygotujTlumaczenie();
     void BBTranslateClick();
+    // While the button reads "Pomoc": the window's help context (property "HelpContext") when set, else
+    // the topic about the program.
+    void BBpomocClick();
     // Moves the focus to the save button so that the control being edited writes its value.
     void SelectNextPostData();
 
@@ -123,8 +127,28 @@ public:
     virtual void CheckRequiredFields(QWidget* Container);
     // One control's field: in edit or insert state a required field must have a value.
     virtual void CheckRequiredField(QWidget* Control, TField* Field);
-    // Shows the window modally; true when it closed with mrOk.
+    // Modal, or for a module that runs MDI windows non-modal in the program's MDI area; true when saved.
+    // A non-modal F2 window stays open and gives false at once.
     bool RunWindow();
+    // The title bar's close (SC_CLOSE) of a window of an MDI module closes with mrAbort without the
+    // cancel handling; other commands and other windows go the usual way. True when handled.
+    virtual bool WMSysCommand(int ACmdType);
+    // Reports the closing of a non-modal F2 window through the three events.
+    virtual void CloseWhenIfMDI();
+
+    static constexpr int SC_CLOSE = 0xF060;
+    std::function<void(bool& AResult)> OnCloseWhenIfMDI_BiblIb;
+    std::function<void(bool& AResult, int32_t AID)> OnCloseWhenIfMDI_DataModule;
+    std::function<void(bool& AResult, int32_t AID)> OnCloseWhenIfMDI_ReFormaBazyProsta;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    bool MdiModule() const;
+    void ShowNonModal();
+
+    bool FIsShowModal = false;
 };
 
 // The edit window bound to an edit data module of version 2.
