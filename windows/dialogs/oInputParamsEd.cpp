@@ -10,7 +10,11 @@
 #include "report-server/procedures/uInputParamsHooks.h"
 #include "report-server/procedures/uProcDefBibl.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -298,7 +302,36 @@ void TfInputParamsEd::BuildParamFrames()
         frame->setProperty("Tag", i);
         frame->setMinimumHeight(frame->height());
         FFramesLayout->insertWidget(FFramesLayout->count() - 1, frame);
+        for (QWidget* control : frame->findChildren<QWidget*>())
+            control->installEventFilter(this);
     }
+}
+
+bool TfInputParamsEd::IsShortCut(const QKeyEvent& Message)
+{
+    const QKeySequence key(Message.keyCombination());
+    TreFrame* frame = nullptr;
+    for (QWidget* control = QApplication::focusWidget(); control != nullptr && control != this && frame == nullptr;
+         control = control->parentWidget())
+        frame = qobject_cast<TreFrame*>(control);
+    if (frame == nullptr)
+        return false;
+    for (TSlownikBtn* button : frame->findChildren<TSlownikBtn*>())
+        for (QMenu* popup : button->findChildren<QMenu*>())
+            for (QAction* action : popup->actions())
+                if (action->isEnabled() && action->isVisible() && !action->shortcut().isEmpty()
+                    && action->shortcut() == key) {
+                    action->trigger();
+                    return true;
+                }
+    return false;
+}
+
+bool TfInputParamsEd::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress && IsShortCut(static_cast<const QKeyEvent&>(*event)))
+        return true;
+    return TformaEDYCJA::eventFilter(watched, event);
 }
 
 void TfInputParamsEd::ReadParamFrames()

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 
+class QKeyEvent;
 class QScrollArea;
 class QVBoxLayout;
 class TDateEdit;
@@ -147,9 +148,13 @@ public:
 
     // Shows the window; the frames' values go back into the parameters whatever the answer. True on OK.
     bool Run(bool aTestowanie, TListParamsProcDef* AListParams);
+    // A key pressed inside a frame goes first to the popup menus of the frame's dictionary buttons; true
+    // when one of them took it.
+    bool IsShortCut(const QKeyEvent& Message);
 
 protected:
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void BuildParamFrames();

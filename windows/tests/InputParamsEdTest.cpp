@@ -2,6 +2,7 @@
 
 #include "controls/edits/DateEdit.h"
 #include "controls/edits/QEdit.h"
+#include "controls/lists/SlownikBtn.h"
 #include "controls/tests/ControlsTestSupport.h"
 #include "foundation/toolbox/GlobalStartup.h"
 #include "report-server/procedures/uInputParamsHooks.h"
@@ -9,6 +10,9 @@
 #include "windows/tests/WindowsTestSupport.h"
 
 #include <QDir>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -135,6 +139,41 @@ TEST_F(InputParamsEdTest, TheProcedureHooksAskAndRememberTheValues)
     InputParamsHooks::InputParamsWindow = nullptr;
     InputParamsHooks::ReadParamsValues = nullptr;
     InputParamsHooks::SaveParamsValues = nullptr;
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(InputParamsEdTest, KeysInAFrameReachThePopupMenusOfItsDictionaryButtons)
+{
+    TfInputParamsEd window(nullptr, 12);
+    int picked = 0;
+    int typed = 0;
+    wintest::WhenModal([&](QWidget*) {
+        auto* kwota = window.findChild<TfrParam*>(QStringLiteral("frParam0"));
+        ASSERT_NE(kwota, nullptr);
+        auto* button = new TSlownikBtn(kwota);
+        auto* popup = new QMenu(button);
+        QAction* pick = popup->addAction(QStringLiteral("Wybierz"));
+        pick->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_K));
+        QObject::connect(pick, &QAction::triggered, [&picked] { ++picked; });
+        kwota->QE->setFocus();
+        QObject::connect(kwota->QE, &QLineEdit::textEdited, [&typed] { ++typed; });
+        QTest::keyClick(kwota->QE, Qt::Key_K, Qt::ControlModifier);
+        QTest::keyClick(kwota->QE, Qt::Key_7);
+        pick->setEnabled(false);
+        QTest::keyClick(kwota->QE, Qt::Key_K, Qt::ControlModifier);
+        // Outside the frames the window's own handling stays.
+        window.BBzapisz->setFocus();
+        QKeyEvent outside(QEvent::KeyPress, Qt::Key_K, Qt::ControlModifier);
+        pick->setEnabled(true);
+        EXPECT_FALSE(window.IsShortCut(outside));
+        QTest::keyClick(&window, Qt::Key_Escape);
+    });
+    window.Run(false, &FList);
+    EXPECT_EQ(picked, 1);
+    EXPECT_EQ(typed, 1);
 }
 
 } // namespace
