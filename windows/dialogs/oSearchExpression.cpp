@@ -1,6 +1,7 @@
 #include "windows/dialogs/oSearchExpression.h"
 
 #include "database/DefFields.h"
+#include "controls/pages/vhPageControl.h"
 #include "foundation/messages/komunikaty.h"
 #include "foundation/system/uGlobalInterface.h"
 #include "foundation/toolbox/GlobalSystem.h"
@@ -70,7 +71,7 @@ TfSearchExpression::TfSearchExpression(QWidget* AOwner) : TformaEDYCJA(AOwner), 
     auto* layout = new QVBoxLayout(Pedycja);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(2);
-    PC_Notebook = new QTabWidget(Pedycja);
+    PC_Notebook = new TvhPageControl(Pedycja);
     layout->addWidget(PC_Notebook);
     BBzapiszModalResult = mrOk;
     RBMgr::GetAutoSearchGroups(nullptr, FAutoSearchGroups);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "controls/pages/vhPageControl.h"
 #include "platform/reportengine/vhRBInterfaces.h"
 #include "windows/dialogs/RE_Frame.h"
 #include "windows/edit/formaEDYCJA.h"
@@ -11,7 +12,7 @@
 
 class QPlainTextEdit;
 class QScrollArea;
-class QTabWidget;
+
 class TGetIDNumer;
 class TreFiltr;
 
@@ -40,7 +41,7 @@ public:
     explicit TfSearchExpression(QWidget* AOwner = nullptr);
     ~TfSearchExpression() override;
 
-    QTabWidget* PC_Notebook = nullptr;
+    TvhPageControl* PC_Notebook = nullptr;
     iTvhReport* Report() const { return FReport.Get(); }
     void SetReport(iTvhReport* value) { FReport = TvhIntf<iTvhReport>(value); }
     const QList<TreFiltr*>& FiltrLista() const { return FFiltrLista; }

@@ -102,6 +102,30 @@ TEST_F(SearchExpressionTest, TwoGroupsShowTabsInLowerCaseAndFramesByOperator)
     SavePicture(dialog, QStringLiteral("search-dialog-two-groups.png"));
 }
 
+TEST_F(SearchExpressionTest, AltWithATabsAcceleratorOpensThatTab)
+{
+    FReport->LoadFromText(Definition(QStringLiteral(R"(
+    <field table="KLIENT" field="NAZWA" operator="soEqual"/>
+    <field table="FAKTURA" field="NUMER" operator="soEqual"/>)")));
+    TfSearchExpression dialog;
+    dialog.SetReport(FReport.Get());
+    ASSERT_TRUE(dialog.BuildFrames());
+    ASSERT_EQ(dialog.PC_Notebook->count(), 2);
+    dialog.PC_Notebook->setTabText(0, QStringLiteral("&klient"));
+    dialog.PC_Notebook->setTabText(1, QStringLiteral("&faktura"));
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    int changes = 0;
+    QObject::connect(dialog.PC_Notebook, &QTabWidget::currentChanged, [&changes] { ++changes; });
+    QTest::keyClick(&dialog, Qt::Key_F, Qt::AltModifier);
+    EXPECT_EQ(dialog.PC_Notebook->currentIndex(), 1);
+    QTest::keyClick(&dialog, Qt::Key_F, Qt::AltModifier);
+    EXPECT_EQ(changes, 1) << "the active tab's accelerator changes nothing";
+    QTest::keyClick(&dialog, Qt::Key_K, Qt::AltModifier);
+    EXPECT_EQ(dialog.PC_Notebook->currentIndex(), 0);
+    EXPECT_EQ(changes, 2);
+}
+
 TEST_F(SearchExpressionTest, SavingWritesTheConditionsAndCancellingKeepsThem)
 {
     FReport->LoadFromText(Definition(QStringLiteral(R"(
