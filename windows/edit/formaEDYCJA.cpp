@@ -604,14 +604,13 @@ bool TformaEDYCJA::WMSysCommand(int ACmdType)
 {
     if (ACmdType != SC_CLOSE || !MdiModule())
         return false;
+    // Past the cancel handling: the window closes with mrAbort as it stands.
     setResult(mrAbort);
-    if (FIsShowModal) {
-        TformEdycjaPodstawa::done(mrAbort);
-        return true;
-    }
-    WewModalResult = mrAbort;
-    TformEdycjaPodstawa::done(mrAbort);
-    CloseWhenIfMDI();
+    if (!FIsShowModal)
+        WewModalResult = mrAbort;
+    TformaEDYCJAWsp::done(mrAbort);
+    if (!FIsShowModal)
+        CloseWhenIfMDI();
     return true;
 }
 
