@@ -227,7 +227,7 @@ void TvhQueryLookupList::SetQueryListener(TAbsQueryListener* listener)
     FListener = listener;
 }
 
-void TvhDBLookupComboBox::GetLookupList(const QString&, IGetLookupListRef& list)
+void TvhLookupComboBox::GetLookupList(const QString&, IGetLookupListRef& list)
 {
     list = std::make_shared<TvhQueryLookupList>();
 }

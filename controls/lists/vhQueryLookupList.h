@@ -58,7 +58,7 @@ private:
 };
 
 // The data-aware lookup combo reading its dictionary with a query-based lookup list.
-class TvhDBLookupComboBox : public TvhCustomLookupComboBox {
+class TvhLookupComboBox : public TvhCustomLookupComboBox {
     Q_OBJECT
 
 public:

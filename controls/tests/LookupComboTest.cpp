@@ -85,9 +85,9 @@ protected:
     ~LookupComboTest() override { GlobalEventInstance().onDictionaryServiceCreateEvent = nullptr; }
 
     // A warehouse combo on ID_MAGAZYN with its dictionary button, on a shown form.
-    TvhDBLookupComboBox* Warehouses(const std::function<void(TvhDBLookupComboBox&)>& setUp = {})
+    TvhLookupComboBox* Warehouses(const std::function<void(TvhLookupComboBox&)>& setUp = {})
     {
-        auto* combo = new TvhDBLookupComboBox;
+        auto* combo = new TvhLookupComboBox;
         combo->SetListTableName(QStringLiteral("MAGAZYN"));
         combo->SetListDisplayFields(QStringLiteral("SYMBOL;NAZWA"));
         combo->SetSlownikName(QStringLiteral("MAGAZYNY"));
@@ -124,7 +124,7 @@ protected:
 
 TEST_F(LookupComboTest, ARecordReadsItsOneRowAndEnteringReadsTheWholeList)
 {
-    TvhDBLookupComboBox* combo = Warehouses();
+    TvhLookupComboBox* combo = Warehouses();
     EXPECT_FALSE(combo->ListLoaded());
     EXPECT_EQ(ItemTexts(*combo), QStringList{QStringLiteral("MZ - Zewnętrzny")});
     EXPECT_EQ(combo->text(), QStringLiteral("MZ - Zewnętrzny"));
@@ -149,7 +149,7 @@ TEST_F(LookupComboTest, ARecordReadsItsOneRowAndEnteringReadsTheWholeList)
 
 TEST_F(LookupComboTest, TheOneRowReadCanTakeTheTableFilterTwiceOrGiveWayToTheWholeList)
 {
-    TvhDBLookupComboBox* combo = Warehouses([](TvhDBLookupComboBox& c) {
+    TvhLookupComboBox* combo = Warehouses([](TvhLookupComboBox& c) {
         c.SetListTableWhere(QStringLiteral("AKTYWNY = 1"));
         c.SetUseInitWhere(true);
     });
@@ -161,7 +161,7 @@ TEST_F(LookupComboTest, TheOneRowReadCanTakeTheTableFilterTwiceOrGiveWayToTheWho
         QStringLiteral("WHERE (AKTYWNY = 1 and (AKTYWNY = 1) and ID_MAGAZYN = :LOOKUP_KEY)")))
         << list->SelectText().toStdString();
 
-    combo = Warehouses([](TvhDBLookupComboBox& c) { c.SetWylaczLadowanieJednejWartosci(true); });
+    combo = Warehouses([](TvhLookupComboBox& c) { c.SetWylaczLadowanieJednejWartosci(true); });
     EXPECT_TRUE(combo->ListLoaded()) << "the record's value is shown from the whole list";
     EXPECT_EQ(combo->Items().Count(), 4);
     EXPECT_EQ(combo->text(), QStringLiteral("MZ - Zewnętrzny"));
@@ -173,7 +173,7 @@ TEST_F(LookupComboTest, AnInactiveCurrentRowIsShownInItalicsAndLeavesWhenAnActiv
     FRows.Edit();
     Warehouse()->SetAsInteger(3);
     FRows.Post();
-    TvhDBLookupComboBox* combo = Warehouses();
+    TvhLookupComboBox* combo = Warehouses();
     EXPECT_TRUE(combo->EnableFiltrColActive());
     EXPECT_EQ(combo->Style(), csOwnerDrawVariable);
     EXPECT_EQ(combo->text(), QStringLiteral("MS - Stary"));
@@ -199,7 +199,7 @@ TEST_F(LookupComboTest, AnInactiveCurrentRowIsShownInItalicsAndLeavesWhenAnActiv
 
 TEST_F(LookupComboTest, TheButtonOffersWhatTheServiceCanUnlessRequiredOrOnlyF6)
 {
-    TvhDBLookupComboBox* combo = Warehouses();
+    TvhLookupComboBox* combo = Warehouses();
     TSlownikBtn* button = combo->SlownikBtn();
     ASSERT_NE(button, nullptr);
     EXPECT_EQ(button->SlowButtons(), (TSlowBtns{btDictionary, btClear, btShow, btSetDefault, btF3, btF5, btCtrlP}));
@@ -244,7 +244,7 @@ TEST_F(LookupComboTest, TheButtonOffersWhatTheServiceCanUnlessRequiredOrOnlyF6)
 
 TEST_F(LookupComboTest, KeysInTheComboRunTheDictionaryActions)
 {
-    TvhDBLookupComboBox* combo = Warehouses();
+    TvhLookupComboBox* combo = Warehouses();
     combo->setFocus();
     TvhComboWew* list = combo->ComboWew();
     ASSERT_NE(list, nullptr);
@@ -273,7 +273,7 @@ TEST_F(LookupComboTest, KeysInTheComboRunTheDictionaryActions)
 
 TEST_F(LookupComboTest, AChangedDictionaryKeepsACancelledValueButIsReadAgain)
 {
-    TvhDBLookupComboBox* combo = Warehouses();
+    TvhLookupComboBox* combo = Warehouses();
     combo->setFocus();
     EXPECT_TRUE(combo->ListLoaded());
     Service->ChosenId = 4;
@@ -297,7 +297,7 @@ TEST_F(LookupComboTest, AChangedDictionaryKeepsACancelledValueButIsReadAgain)
 
 TEST_F(LookupComboTest, TheKeyZeroClearsTheFieldUnlessZeroIsValid)
 {
-    TvhDBLookupComboBox* combo = Warehouses();
+    TvhLookupComboBox* combo = Warehouses();
     Service->ChosenId = 0;
     Service->ChosenResult = biblStr::drOk;
     combo->DictChoose();
@@ -314,8 +314,8 @@ TEST_F(LookupComboTest, AnEmptyValueTakesTheFirstDictionaryRowAndMemoryColumnsTr
     FRows.Edit();
     Warehouse()->Clear();
     FRows.Post();
-    TvhDBLookupComboBox* combo = Warehouses(
-        [](TvhDBLookupComboBox& c) { c.SetListMemoryFields(QStringLiteral("MAGAZYN.SYMBOL;AKTYWNY")); });
+    TvhLookupComboBox* combo = Warehouses(
+        [](TvhLookupComboBox& c) { c.SetListMemoryFields(QStringLiteral("MAGAZYN.SYMBOL;AKTYWNY")); });
     EXPECT_EQ(combo->ItemIndex(), -1);
     combo->RefreshLockupList();
     EXPECT_EQ(Warehouse()->AsInteger(), 1);
@@ -336,7 +336,7 @@ TEST_F(LookupComboTest, AnEmptyValueTakesTheFirstDictionaryRowAndMemoryColumnsTr
 
 TEST_F(LookupComboTest, AFailedReadIsShownAndLeavesTheListToBeReadAgain)
 {
-    TvhDBLookupComboBox* combo = Warehouses();
+    TvhLookupComboBox* combo = Warehouses();
     EXPECT_THROW(combo->SetListTableWhere(QStringLiteral("BRAK_KOLUMNY = 1")), EDatabaseError);
     EXPECT_FALSE(combo->ListLoaded());
     EXPECT_THROW(combo->DropDownList(), EDatabaseError);
@@ -357,7 +357,7 @@ TEST_F(LookupComboTest, AFailedReadIsShownAndLeavesTheListToBeReadAgain)
 
 TEST_F(LookupComboTest, TextKeysAreBoundAndNamesAreChecked)
 {
-    auto* units = new TvhDBLookupComboBox;
+    auto* units = new TvhLookupComboBox;
     units->SetListTableName(QStringLiteral("JM"));
     units->SetListDisplayFields(QStringLiteral("NAZWA"));
     units->SetListID_FieldName(QStringLiteral("KOD"));

@@ -1,6 +1,6 @@
 #include "platform/reportengine/RbAutoSearch.h"
 
-#include "platform/reportengine/RbTexts.h"
+#include "platform/reportengine/RbSearchExpression.h"
 
 TRbAutoSearchField::TRbAutoSearchField(Rb::TAutoSearchDef definition)
     : TRbCounted(IID_iTvhAutoSearchField), FDefinition(std::move(definition))
@@ -14,9 +14,9 @@ QString TRbAutoSearchField::QualifiedName() const
 
 void TRbAutoSearchField::SetSearchExpression(const QString& text)
 {
-    const QString line = RbTexts::OperatorWord(FDefinition.Operator);
-    const auto parsed = RbTexts::ParseFilter(QStringLiteral("X ") + line + u' ' + text);
-    FDefinition.Values = parsed.empty() ? QStringList() : parsed.front().Values;
+    FDefinition.Values = RbSearchExpression::Values(text, FDefinition.Operator, FDefinition.Kind);
+    FExpression = text;
+    FExpressionValues = FDefinition.Values;
 }
 
 void TRbAutoSearchField::GetDescription(QString& description)
@@ -26,9 +26,7 @@ void TRbAutoSearchField::GetDescription(QString& description)
 
 void TRbAutoSearchField::GetSearchExpression(QString& text)
 {
-    const QString line = RbTexts::FormatFilterLine(QStringLiteral("X"), FDefinition.Operator, false, FDefinition.Values);
-    const qsizetype second = line.indexOf(u' ', 2);
-    text = second < 0 ? QString() : line.mid(second + 1);
+    text = FDefinition.Values == FExpressionValues ? FExpression : RbSearchExpression::Format(FDefinition.Values);
 }
 
 void TRbAutoSearchField::GetValue(int32_t index, QVariant& value)

@@ -20,12 +20,12 @@ public:
     void SetTag(int32_t tag) override { FTag = tag; }
     void SetSearchOperator(TppSearchOperatorType op) override { FDefinition.Operator = op; }
     void SetDisplayLabel(const QString& label) override { FDefinition.Label = label; }
-    // The values in the filter-text form: separated by ";", "\;" for a semicolon in a value.
+    // The dialog's expression (RbSearchExpression); it reads back as written while the values it gave stay.
     void SetSearchExpression(const QString& text) override;
     void SetMandatory(bool value) override { FDefinition.Mandatory = value; }
     void SetShowAllValues(bool value) override { FDefinition.ShowAll = value; }
     void SetHidden(bool value) override { FDefinition.Hidden = value; }
-    bool GetMandatory() override { return FDefinition.Mandatory; }
+    TvhAutoSearchDataKind GetDataKind() override { return FDefinition.Kind; }
     void GetDescription(QString& description) override;
     int32_t GetTag() override { return FTag; }
     void GetFieldName(QString& name) override { name = FDefinition.Field; }
@@ -41,6 +41,8 @@ public:
 private:
     Rb::TAutoSearchDef FDefinition;
     int32_t FTag = 0;
+    QString FExpression;
+    QStringList FExpressionValues;
 };
 
 class TRbAutoSearchGroup final : public TRbCounted<iTvhAutoSearchGroup> {

@@ -1,6 +1,7 @@
 #include "platform/reportengine/RbData.h"
 
 #include "platform/data/DataSet.h"
+#include "platform/data/FieldText.h"
 #include "platform/firebird/FbDatabase.h"
 #include "platform/firebird/FbStatement.h"
 #include "platform/firebird/FbTransaction.h"
@@ -215,6 +216,18 @@ TTable ReadDataSet(TDataSet& dataSet)
     return table;
 }
 
+namespace {
+
+QVariant BoundValue(const QString& value, TvhAutoSearchDataKind kind)
+{
+    TDateTime date;
+    if (kind == dkDate && FieldText::TryStrToDateTime(value.trimmed(), date))
+        return date.ToQDateTime();
+    return value;
+}
+
+} // namespace
+
 QString BuildSql(const QString& sql, const std::vector<TSearchCondition>& conditions, QVariantList& values)
 {
     static const QString mark = QStringLiteral("/*AUTOSEARCH*/");
@@ -245,7 +258,7 @@ QString BuildSql(const QString& sql, const std::vector<TSearchCondition>& condit
         }
         if (condition.Operator != soBlank && condition.Operator != soNotBlank)
             for (const auto& value : condition.Values)
-                values << value;
+                values << BoundValue(value, condition.Kind);
         parts << part;
     }
     if (marked) {

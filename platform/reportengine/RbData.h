@@ -59,6 +59,8 @@ struct TSearchCondition {
     QString Field;
     TppSearchOperatorType Operator = soEqual;
     QStringList Values;
+    // Date values are bound as date-times; a text that is no date goes as it stands.
+    TvhAutoSearchDataKind Kind = dkText;
 };
 
 // Every record of a program's data set, from the first; the data set is opened when it is closed.

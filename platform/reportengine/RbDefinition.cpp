@@ -11,6 +11,7 @@ constexpr std::array ComponentNames{"label", "field", "expression", "memo", "lin
 constexpr std::array OperatorNames{"soEqual", "soNotEqual", "soLessThan", "soLessThanOrEqualTo", "soGreaterThan",
                                    "soGreaterThanOrEqualTo", "soLike", "soNotLike", "soBetween", "soNotBetween",
                                    "soInList", "soNotInList", "soBlank", "soNotBlank"};
+constexpr std::array DataKindNames{"text", "integer", "number", "date"};
 
 template <class T, size_t N>
 bool FromName(const std::array<const char*, N>& names, const QString& name, T& out)
@@ -58,5 +59,7 @@ QString ComponentKindName(TComponentKind kind) { return QLatin1String(ComponentN
 bool ComponentKindFromName(const QString& name, TComponentKind& kind) { return FromName(ComponentNames, name, kind); }
 QString SearchOperatorName(TppSearchOperatorType op) { return QLatin1String(OperatorNames.at(size_t(op))); }
 bool SearchOperatorFromName(const QString& name, TppSearchOperatorType& op) { return FromName(OperatorNames, name, op); }
+QString DataKindName(TvhAutoSearchDataKind kind) { return QLatin1String(DataKindNames.at(size_t(kind))); }
+bool DataKindFromName(const QString& name, TvhAutoSearchDataKind& kind) { return FromName(DataKindNames, name, kind); }
 
 } // namespace Rb

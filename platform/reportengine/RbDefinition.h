@@ -85,6 +85,7 @@ struct TAutoSearchDef {
     QString Field;
     QString Label;
     TppSearchOperatorType Operator = soEqual;
+    TvhAutoSearchDataKind Kind = dkText;
     QStringList Values;
     bool ShowAll = false;
     bool Mandatory = false;
@@ -125,5 +126,7 @@ QString ComponentKindName(TComponentKind kind);
 bool ComponentKindFromName(const QString& name, TComponentKind& kind);
 QString SearchOperatorName(TppSearchOperatorType op);
 bool SearchOperatorFromName(const QString& name, TppSearchOperatorType& op);
+QString DataKindName(TvhAutoSearchDataKind kind);
+bool DataKindFromName(const QString& name, TvhAutoSearchDataKind& kind);
 
 } // namespace Rb

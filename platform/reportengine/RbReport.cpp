@@ -42,6 +42,12 @@ private:
 
 bool NeedsValues(TppSearchOperatorType op) { return op != soBlank && op != soNotBlank; }
 
+// On a date field "not between" is the dialog's "the last N days up to a date": the range itself.
+TppSearchOperatorType AppliedOperator(const Rb::TAutoSearchDef& search)
+{
+    return search.Kind == dkDate && search.Operator == soNotBetween ? soBetween : search.Operator;
+}
+
 } // namespace
 
 TRbReport::TRbReport(QObject* owner)
@@ -351,7 +357,7 @@ std::map<QString, RbData::TTable> TRbReport::LoadTables(const Rb::TDefinition& d
                 continue;
             if (NeedsValues(search.Operator) && search.Values.isEmpty())
                 continue;
-            conditions.push_back({search.Table, search.Field, search.Operator, search.Values});
+            conditions.push_back({search.Table, search.Field, AppliedOperator(search), search.Values, search.Kind});
         }
         TFbDatabase* database = nullptr;
         TFbTransaction* transaction = nullptr;

@@ -190,6 +190,9 @@ private:
             const QString op = Text(u"operator", QStringLiteral("soEqual"));
             if (!SearchOperatorFromName(op, field.Operator))
                 Fail(QStringLiteral("nieznany operator \"%1\"").arg(op));
+            const QString kind = Text(u"dataType", DataKindName(field.Kind));
+            if (!DataKindFromName(kind, field.Kind))
+                Fail(QStringLiteral("nieznany rodzaj danych \"%1\"").arg(kind));
             field.ShowAll = Bool(u"showAll", false);
             field.Mandatory = Bool(u"mandatory", false);
             field.Hidden = Bool(u"hidden", false);
@@ -398,6 +401,8 @@ QByteArray Write(const Rb::TDefinition& definition)
             xml.writeAttribute(QStringLiteral("field"), field.Field);
             xml.writeAttribute(QStringLiteral("label"), field.Label);
             xml.writeAttribute(QStringLiteral("operator"), SearchOperatorName(field.Operator));
+            if (field.Kind != dkText)
+                xml.writeAttribute(QStringLiteral("dataType"), DataKindName(field.Kind));
             if (field.ShowAll)
                 xml.writeAttribute(QStringLiteral("showAll"), Bool(true));
             if (field.Mandatory)

@@ -109,6 +109,10 @@ enum TppSearchOperatorType {
     soNotBlank,
 };
 
+// The kind of data an auto-search field filters; date fields get date frames and date-typed values.
+enum TvhAutoSearchDataKind : int32_t { dkText = 0, dkInteger = 1, dkNumber = 2, dkDate = 3 };
+
+
 enum TppDataType {
     dtBoolean,
     dtDate,
@@ -386,7 +390,7 @@ public:
     virtual void SetMandatory(bool value) = 0;                                         // 9
     virtual void SetShowAllValues(bool value) = 0;                                     // 10
     virtual void SetHidden(bool value) = 0;                                            // 11
-    virtual bool GetMandatory() = 0;                                                   // 12
+    virtual TvhAutoSearchDataKind GetDataKind() = 0;                                   // 12
     virtual void GetDescription(QString& description) = 0;                             // 13
     virtual int32_t GetTag() = 0;                                                      // 14
     virtual void GetFieldName(QString& name) = 0;                                      // 15

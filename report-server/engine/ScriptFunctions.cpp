@@ -19,6 +19,7 @@
 #include "platform/rtl/Exception.h"
 #include "report-server/engine/DM_FormularzCustom.h"
 #include "report-server/engine/DesktopGlobals.h"
+#include "report-server/engine/ScriptDialogHooks.h"
 #include "report-server/engine/ScriptFunctionsBiblRF.h"
 #include "report-server/lookup/IDNumer.h"
 #include "report-server/procedures/uProcDefRB.h"
@@ -171,6 +172,8 @@ const TEntry Entries[] = {
          iTvhReport* report = a.Value(0).value<iTvhReport*>();
          if (!report)
              throw EConvertError(QStringLiteral("argument 1 nie jest raportem"));
+         if (ScriptDialogHooks::SearchExpressionRun)
+             return QVariant(ScriptDialogHooks::SearchExpressionRun(*report));
          if (NothingToAsk(*report))
              return QVariant(true);
          BladOk(QStringLiteral("Wywołano źle zdefiniowany raport! W trybie serwerowym raport nie może wyświetlać okna filtrów!"), 100);
@@ -229,7 +232,13 @@ const TEntry Entries[] = {
          return QVariant(stream);
      }},
     // Nobody answers a question in the report server: the text stays as given, as after Cancel.
-    {u"PodajTekstAsk", 3, 3, [](const TArgs& a) { return QVariant(a.Text(1)); }},
+    {u"PodajTekstAsk", 3, 3,
+     [](const TArgs& a) {
+         QString value = a.Text(1);
+         if (ScriptDialogHooks::PodajTekstAsk)
+             ScriptDialogHooks::PodajTekstAsk(value, a.Int(2), a.Text(0));
+         return QVariant(value);
+     }},
     {u"Slownie", 5, 5,
      [](const TArgs& a) {
          return QVariant(Global::Slownie(a.Money(0), a.Bool(1), a.Bool(2), a.Text(3), a.Text(4)));

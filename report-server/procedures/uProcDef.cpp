@@ -1,5 +1,6 @@
 #include "report-server/procedures/uProcDef.h"
 
+#include "database/DefFields.h"
 #include "database/vhDbError.h"
 #include "database/vhQuery.h"
 #include "database/vhSQL.h"
@@ -8,9 +9,11 @@
 #include "database/vhZakresTransakcji.h"
 #include "foundation/messages/komunikaty.h"
 #include "foundation/system/KonfigRaportyHooks.h"
+#include "foundation/system/uGlobalInterface.h"
 #include "platform/data/Field.h"
 #include "platform/data/Params.h"
 #include "platform/rtl/Exception.h"
+#include "report-server/procedures/uInputParamsHooks.h"
 
 #include <QRegularExpression>
 
@@ -32,6 +35,28 @@ QStringList TextLines(const QString& text)
     lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     lines.replace(u'\r', u'\n');
     return lines.split(u'\n');
+}
+
+TFieldType FieldTypeOf(TParamsType kind)
+{
+    switch (kind) {
+    case ptInteger: return ftInteger;
+    case ptNumeric: return ftBCD;
+    case ptSmallInt: return ftSmallint;
+    case ptTimeStamp: return ftDateTime;
+    case ptVarchar: return ftString;
+    case ptInt64: return ftLargeint;
+    }
+    return ftUnknown;
+}
+
+// The display kind follows the decimals of a numeric size such as "18,4".
+TrodzajWysw DisplayKindOf(const QString& size)
+{
+    const int decimals = size.section(u',', 1, 1).trimmed().toInt();
+    if (decimals >= 4)
+        return rwCztery;
+    return decimals == 3 ? rwWartoscTrzy : rwInne;
 }
 
 TParamsType ParamsTypeOf(int32_t value)
@@ -155,6 +180,7 @@ void TProcDef::PrepareProcSource()
         }
     }
     FQr->Close();
+    FInputListParams->ReadParamsValues(FId_ProcDef);
 
     auto declarations = [this](const TListParamsProcDef& list) {
         QStringList lines{QStringLiteral("(")};
@@ -342,6 +368,19 @@ bool TProcDef::ExecuteProcEx(TvhTransaction* aTrans, QString& AParamsValue)
     return true;
 }
 
+bool TProcDef::GetInputParamsWindow(bool aTestowanie)
+{
+    if ((ServerHelper != nullptr && ServerHelper->WebMode()) || !FInputListParams->ShowInputParamsWindow())
+        return true;
+    // Without the window of an interactive program nobody can answer: the procedure does not run.
+    if (!InputParamsHooks::InputParamsWindow)
+        return false;
+    if (!InputParamsHooks::InputParamsWindow(FId_ProcDef, aTestowanie, *FInputListParams))
+        return false;
+    FInputListParams->SaveParamsValues();
+    return true;
+}
+
 QString TProcDef::GetInputParams(const QString& aZnakRozdzielajacy, bool aKom) const
 {
     QString result;
@@ -369,6 +408,29 @@ QString TProcDef::GetValueAndNameInputNotRequiredParams(const QString& aZnakRozd
     }
     result.chop(1);
     return result;
+}
+
+void TProcDef::SetFieldsToQuery(TvhQuery& aQuery, bool aWithStandardZestTableFields)
+{
+    static const QString alias = QStringLiteral("ST");
+    auto fields = std::make_shared<TdefPol>();
+    if (aWithStandardZestTableFields) {
+        for (const QString& column : {ProcTableIdZestColumn(), ProcTableIdRowColumn()})
+            fields->DodajPoleDef(column, ftLargeint, 0, false, true, QString(), QString(), QString(), rpData, rwInne,
+                                 false, false);
+    }
+    for (int i = 0; i < FOutputListParams->Count(); ++i) {
+        const TParametrProcDef& parametr = *FOutputListParams->GetParametr(i);
+        const int32_t size = parametr.Kind() == ptNumeric ? 4
+                             : parametr.Kind() == ptVarchar ? parametr.Size().trimmed().toInt()
+                                                            : 0;
+        fields->DodajPoleDef(parametr.Name(), FieldTypeOf(parametr.Kind()), size, false, true, parametr.Title(),
+                             QString(), QString(), rpData, DisplayKindOf(parametr.Size()), false, false);
+    }
+    const int32_t id = RegisterDefTabeli(FNameDB, QString(), fields);
+    GetDefTabeli(id)->AliasTabeli = alias;
+    for (int i = 0; i < fields->Count(); ++i)
+        aQuery.AddField(id, fields->PodajPole(i)->FieldName, alias);
 }
 
 bool TProcDef::RequiredParamsOk()

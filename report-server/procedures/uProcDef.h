@@ -51,12 +51,18 @@ public:
     bool ExecuteProc(QString& AParamsValue);
     // The same on the caller's transaction, which the caller commits.
     bool ExecuteProcEx(TvhTransaction* aTrans, QString& AParamsValue);
+    // Asks for the input values that want asking, in the input-parameter window of an interactive
+    // program, and stores them when confirmed; true when the procedure may go on.
+    bool GetInputParamsWindow(bool aTestowanie);
     // The input values as SQL literals, each followed by the separator, the last character removed. An
     // empty value ends with the silent abort (after a message when aKom).
     QString GetInputParams(const QString& aZnakRozdzielajacy, bool aKom) const;
     // "name&value" of every optional input parameter that asks for its value, each followed by the
     // separator, the last character removed.
     QString GetValueAndNameInputNotRequiredParams(const QString& aZnakRozdzielajacy) const;
+    // Registers the result row's table definition (alias "ST": with the flag the run id and row id
+    // columns, then the output parameters) and adds its fields to the query under that alias.
+    void SetFieldsToQuery(TvhQuery& aQuery, bool aWithStandardZestTableFields);
     // Whether the parameters the kind needs are there.
     virtual bool RequiredParamsOk();
 

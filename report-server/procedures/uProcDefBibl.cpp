@@ -1,5 +1,7 @@
 #include "report-server/procedures/uProcDefBibl.h"
 
+#include "report-server/procedures/uInputParamsHooks.h"
+
 #include "foundation/toolbox/GlobalDates.h"
 #include "platform/data/Field.h"
 #include "platform/rtl/Exception.h"
@@ -151,6 +153,24 @@ bool TListParamsProcDef::ShowInputParamsWindow() const
         if (parametr->PytajOWartosc())
             return true;
     return false;
+}
+
+void TListParamsProcDef::ReadParamsValues(int32_t AId_ProcDef)
+{
+    if (FId_ProcDef == 0)
+        FId_ProcDef = AId_ProcDef;
+    if (FId_ProcDef == 0 || FKindListParams != klpInput || !InputParamsHooks::ReadParamsValues)
+        return;
+    FValuesStore = true;
+    QString values;
+    if (InputParamsHooks::ReadParamsValues(FId_ProcDef, values))
+        SetParamsValues(values);
+}
+
+void TListParamsProcDef::SaveParamsValues()
+{
+    if (FKindListParams == klpInput && FValuesStore && InputParamsHooks::SaveParamsValues)
+        InputParamsHooks::SaveParamsValues(FId_ProcDef, GetParamsValues());
 }
 
 void TListParamsProcDef::AddParametr(std::unique_ptr<TParametrProcDef> AParametr)

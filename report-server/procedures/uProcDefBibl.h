@@ -109,11 +109,16 @@ public:
     // Takes the value of the first "id:value" item of each parameter's id, when it converts to the
     // parameter's kind; other parameters keep their values.
     void SetParamsValues(const QString& aValue);
+    // An input list takes the values its user gave the procedure last time, when they are stored.
+    void ReadParamsValues(int32_t AId_ProcDef);
+    // An input list that read its stored values stores its current ones.
+    void SaveParamsValues();
 
 private:
     std::vector<std::unique_ptr<TParametrProcDef>> FListParams;
     TKindListParams FKindListParams;
     int32_t FId_ProcDef;
+    bool FValuesStore = false;
 };
 
 // The schedule of a defined procedure that runs in cycles.

@@ -7,6 +7,7 @@
 #include "tables/generated/Registry.h"
 #include "database/vhFields.h"
 #include "tables/generated/contact-user-crm.h"
+#include "report-server/procedures/uInputParamsHooks.h"
 #include "report-server/procedures/uProcDef.h"
 #include "report-server/procedures/uProcDefBibl.h"
 #include "report-server/procedures/uProcDefRB.h"
@@ -354,4 +355,112 @@ TEST_F(ProcDefTest, TheScheduleOfACyclicProcedure)
     EXPECT_EQ(cykl.WhereTabSterujaca(), QStringLiteral("ID > 5"));
     EXPECT_TRUE(cykl.Active());
     EXPECT_EQ(cykl.LastRunDate().ToQDateTime(), QDateTime(QDate(2024, 5, 6), QTime(7, 8)));
+}
+
+namespace {
+
+// Clears the interactive program's hooks when a test ends.
+struct TInputHooksScope {
+    ~TInputHooksScope()
+    {
+        InputParamsHooks::InputParamsWindow = nullptr;
+        InputParamsHooks::ReadParamsValues = nullptr;
+        InputParamsHooks::SaveParamsValues = nullptr;
+    }
+};
+
+TEST_F(ProcDefTest, InputValuesAreAskedOnlyInTheWindowOfAnInteractiveProgram)
+{
+    AddSalesProcedure(Db);
+    TInputHooksScope hooks;
+    TProcDef unattended;
+    unattended.LoadMainDataAndPrepare(10);
+    EXPECT_FALSE(unattended.GetInputParamsWindow(false));
+
+    QStringList stored;
+    InputParamsHooks::ReadParamsValues = [](int32_t id, QString& values) {
+        values = QStringLiteral("%1:Kow;%2:60").arg(id * 10 + 1).arg(id * 10 + 2);
+        return true;
+    };
+    InputParamsHooks::SaveParamsValues = [&stored](int32_t id, const QString& values) {
+        stored << QString::number(id) + u'=' + values;
+    };
+    TProcDef asked;
+    asked.LoadMainDataAndPrepare(10);
+    EXPECT_EQ(asked.InputListParams().GetParamsValues(), QStringLiteral("101:Kow;102:60"));
+    bool confirm = true;
+    InputParamsHooks::InputParamsWindow = [&confirm](int32_t id, bool testowanie, TListParamsProcDef& list) {
+        EXPECT_EQ(id, 10);
+        EXPECT_FALSE(testowanie);
+        list.GetParametr(0)->SetValue(QStringLiteral("Now"));
+        return confirm;
+    };
+    EXPECT_TRUE(asked.GetInputParamsWindow(false));
+    confirm = false;
+    EXPECT_FALSE(asked.GetInputParamsWindow(false));
+    EXPECT_EQ(stored, QStringList{QStringLiteral("10=101:Now;102:60")});
+    EXPECT_EQ(asked.GetInputParams(QStringLiteral(", "), false), QStringLiteral("'Now', 60,"));
+}
+
+} // namespace
+
+TEST_F(ProcDefTest, SetFieldsToQueryGivesTheResultRowItsFields)
+{
+    Db.AddProcDef(20, QStringLiteral("POLA"), kpdZestProc,
+                  QStringLiteral("I = 1; N = 2.5; S = 3; T = '2024-05-06 07:08'; V = 'x'; L = 4; C = 1.125; D = 1; SUSPEND;"),
+                  {{201, "I", "INTEGER", ptInteger, klpOutput, 0, "Liczba"},
+                   {202, "N", "NUMERIC(18,4)", ptNumeric, klpOutput, 0, "Kwota"},
+                   {203, "S", "SMALLINT", ptSmallInt, klpOutput},
+                   {204, "T", "TIMESTAMP", ptTimeStamp, klpOutput},
+                   {205, "V", "VARCHAR(40)", ptVarchar, klpOutput},
+                   {206, "L", "BIGINT", ptInt64, klpOutput},
+                   {207, "C", "NUMERIC(18,3)", ptNumeric, klpOutput},
+                   {208, "D", "NUMERIC(18,2)", ptNumeric, klpOutput}});
+    Db.Exec("UPDATE PROCDEFPARAM SET ROZMIAR = '18,4' WHERE ID_PROCDEFPARAM = 202");
+    Db.Exec("UPDATE PROCDEFPARAM SET ROZMIAR = '40' WHERE ID_PROCDEFPARAM = 205");
+    Db.Exec("UPDATE PROCDEFPARAM SET ROZMIAR = '18,3' WHERE ID_PROCDEFPARAM = 207");
+    Db.Exec("UPDATE PROCDEFPARAM SET ROZMIAR = '18,2' WHERE ID_PROCDEFPARAM = 208");
+    auto procDef = TProcDef::MCreateExistsProc(20);
+    Db.Exec("INSERT INTO ST$_POLA VALUES (7, 8, 1, 2.5, 3, '2024-05-06 07:08:00', 'x', 4, 1.125, 1)");
+
+    struct TExpected {
+        const char* Name;
+        TFieldType Type;
+        const char* Label;
+        TrodzajWysw Display;
+    };
+    const TExpected expected[]{{"ID_20", ftLargeint, "", rwInne},       {"ID_ST$_POLA", ftLargeint, "", rwInne},
+                               {"I", ftInteger, "Liczba", rwInne},     {"N", ftBCD, "Kwota", rwCztery},
+                               {"S", ftSmallint, "S", rwInne},         {"T", ftDateTime, "T", rwInne},
+                               {"V", ftString, "V", rwInne},           {"L", ftLargeint, "L", rwInne},
+                               {"C", ftBCD, "C", rwWartoscTrzy},       {"D", ftBCD, "D", rwInne}};
+    for (const bool standard : {true, false}) {
+        TvhQuery query;
+        query.SetDatabase(&Db.Db());
+        procDef->SetFieldsToQuery(query, standard);
+        const TdefTabeli* table = FindDefTabeli(QStringLiteral("SP$_POLA"));
+        ASSERT_NE(table, nullptr);
+        EXPECT_EQ(table->AliasTabeli, QStringLiteral("ST"));
+        const int first = standard ? 0 : 2;
+        ASSERT_EQ(query.FieldCount(), int(std::size(expected)) - first);
+        for (int i = first; i < int(std::size(expected)); ++i) {
+            const TField* field = query.Fields()[i - first];
+            EXPECT_EQ(field->FieldName(), QString::fromLatin1(expected[i].Name));
+            EXPECT_EQ(field->DataType(), expected[i].Type) << expected[i].Name;
+            if (*expected[i].Label) {
+                EXPECT_EQ(field->DisplayLabel(), QString::fromLatin1(expected[i].Label));
+            }
+        }
+        query.SetSQL(QStringList{QStringLiteral("SELECT ST.* FROM ST$_POLA ST")});
+        query.Open();
+        EXPECT_EQ(query.FieldByName(QStringLiteral("V"))->AsString(), QStringLiteral("x"));
+        EXPECT_EQ(query.FieldByName(QStringLiteral("N"))->AsFloat(), 2.5);
+        EXPECT_EQ(query.FieldByName(QStringLiteral("L"))->AsLargeInt(), 4);
+        query.Close();
+    }
+    // The latest registration is the one the query used; its display kinds follow the decimals.
+    const TdefTabeli* table = GetDefTabeli(GlobalDefTabel().Count() - 1);
+    ASSERT_EQ(table->defPol->Count(), int(std::size(expected)) - 2);
+    for (int i = 2; i < int(std::size(expected)); ++i)
+        EXPECT_EQ(table->defPol->PodajPole(i - 2)->rodzajWysw, expected[i].Display) << expected[i].Name;
 }

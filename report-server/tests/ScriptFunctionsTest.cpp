@@ -6,6 +6,7 @@
 #include "database/vhGlobals.h"
 #include "foundation/toolbox/GlobalInterfaceProperties.h"
 #include "report-server/engine/DM_FormularzCustom.h"
+#include "report-server/engine/ScriptDialogHooks.h"
 #include "report-server/procedures/uProcDefRB.h"
 #include "report-server/tests/RBMgrTestSupport.h"
 
@@ -145,6 +146,19 @@ TEST(ScriptFunctionsTableTest, ObjectsAbsentFromTheReportServerGiveTheirDefaults
     EXPECT_TRUE(QRegularExpression("^\\d+\\.\\d+\\.\\d+\\.\\d+$")
                     .match(Value("GetFileVersionInfoParam(fvFileVersion)").toString())
                     .hasMatch());
+}
+
+TEST(ScriptFunctionsTableTest, AnInteractiveProgramAnswersTheTextQuestionInItsDialog)
+{
+    QStringList asked;
+    ScriptDialogHooks::PodajTekstAsk = [&asked](QString& value, int capacity, const QString& prompt) {
+        asked << prompt + u'|' + value + u'|' + QString::number(capacity);
+        value = QStringLiteral("FV/2");
+    };
+    const QVariant answer = Value("PodajTekstAsk", {"Podaj numer", "FV/1", 10});
+    ScriptDialogHooks::PodajTekstAsk = nullptr;
+    EXPECT_EQ(answer, "FV/2");
+    EXPECT_EQ(asked, QStringList{QStringLiteral("Podaj numer|FV/1|10")});
 }
 
 TEST(ScriptFunctionsTableTest, EditColoursComeFromTheLookSettingsOrAreWhite)

@@ -1,6 +1,7 @@
 #include "system/ui/SystemUi.h"
 
 #include "database/BibIB.h"
+#include "report-server/engine/ScriptDialogHooks.h"
 #include "system/config/ui/OknaEdytorow.h"
 #include "system/documents/ui/OknaParamNaDate.h"
 #include "system/locks/ui/vhDbLocksWnd.h"
@@ -9,6 +10,9 @@
 #include "system/session/ui/oLogin.h"
 #include "windows/dialogs/CzytajCos.h"
 #include "windows/dialogs/KrDBGridDialogs.h"
+#include "windows/dialogs/oInputParamsEd.h"
+#include "windows/dialogs/oPytajTekstAsk.h"
+#include "windows/dialogs/oSearchExpression.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -25,6 +29,9 @@ void Zainstaluj()
     ZainstalujNumeracjeWOknach();
     ZainstalujPytanieOHaslo();
     ZainstalujDialogiSiatki();
+    InputParamsDialogs::Zainstaluj();
+    ScriptDialogHooks::PodajTekstAsk = &PodajTekstAsk;
+    SearchExpressionDialog::Zainstaluj();
     WybierzKatalogSerwera = [](const QString& ATytul) {
         return qobject_cast<QApplication*>(QCoreApplication::instance())
                    ? QFileDialog::getExistingDirectory(nullptr, ATytul)

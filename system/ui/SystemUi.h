@@ -4,7 +4,7 @@ namespace system_ui {
 
 // Fills the hooks the subsystem's logic opens its windows through: the parameter editors, the dated
 // parameters, the no-access window, the lock conflicts, the login windows, the first number of a
-// series, the password question and the database server's folder. A program with windows calls it once at start.
+// series, the password question, the database server's folder and the defined procedures' input values. A program with windows calls it once at start.
 void Zainstaluj();
 
 } // namespace system_ui

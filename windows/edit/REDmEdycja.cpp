@@ -27,6 +27,8 @@ void TREDmEdycja::DataModuleCreate()
     ID_WeEd64 = -2;
 }
 
+void TREDmEdycja::CloseWhenIfMDI(bool&, int32_t) {}
+
 bool TREDmEdycja::ObsKl(Global::Tklawisz AKl, int32_t& Id)
 {
     FKl = AKl;

@@ -30,6 +30,8 @@ public:
     virtual QWidget* GetOknoEd() const { return nullptr; }
     virtual TvhQuery* GetEditQueryP() const { return nullptr; }
     virtual bool IsOnCloseMDIImplemended() const { return false; }
+    // Told when a non-modal edit window of an F2 operation closes; empty in the base.
+    virtual void CloseWhenIfMDI(bool& AResult, int32_t AID);
     virtual QString GetEditQueryTableName() const;
 
     TvhTransaction* TransactionEdit() const;
@@ -50,6 +52,8 @@ public:
     int32_t ID_WeEd = -2;
     int64_t ID_WeEd64 = -2;
     bool IsMdi = false;
+    // Set by the list window, handed to the edit window.
+    std::function<void(bool& AResult, int32_t AID)> OnCloseWhenIfMDI_ReFormaBazyProsta;
 
 protected:
     virtual void DataModuleCreate();
@@ -61,6 +65,10 @@ private:
     Global::Tklawisz FKl = Global::F0;
     TvhSQL* fSQL = nullptr; // made on first use, owned by the module
 };
+
+// The add and edit operations of list windows in progress; from two on, version 1 edit windows of
+// MDI modules open modally (except for F2).
+inline int LicznikEdycji = 0;
 
 // Called before the commit (true) or rollback (false) that ends a standard key operation.
 using TOnBeforeCommitRollbackTrans = std::function<void(bool ACommit)>;

@@ -1,26 +1,50 @@
 #include "windows/edit/formaEDYCJA.h"
 
+#include "controls/buttons/vhDbNavigator.h"
+#include "controls/buttons/vhEditBtns.h"
+#include "controls/edits/CzasEdit.h"
+#include "controls/edits/DBComboBox.h"
+#include "controls/edits/DBCzasEdit.h"
 #include "controls/edits/DBDateEdit.h"
+#include "controls/edits/DBEdit.h"
+#include "controls/edits/vhCzasEdit.h"
+#include "controls/lists/SlownikBtn.h"
 #include "controls/lists/vhComboBox.h"
+#include "controls/lists/vhDBLookupComboBox.h"
+#include "controls/menus/vhDBPopupMenu.h"
 #include "controls/rich/vhRichEdit.h"
 #include "database/DefFields.h"
+#include "database/vhQuery.h"
+#include "foundation/forms/vhBitBtn.h"
 #include "foundation/system/biblStr.h"
 #include "foundation/messages/komunikaty.h"
+#include "foundation/toolbox/GlobalStartup.h"
 #include "platform/data/DataSet.h"
+#include "platform/data/DataSource.h"
 #include "platform/data/Field.h"
 #include "platform/rtl/Exception.h"
 #include "windows/edit/DmEdycjaV2.h"
+#include "windows/edit/HelpHooks.h"
+#include "windows/edit/REDmEdycja.h"
+#include "windows/edit/TranslationHooks.h"
+#include "windows/forms/OknaHooks.h"
+#include "windows/settings/propSaver.h"
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
 #include <QCheckBox>
+#include <QCloseEvent>
+#include <QCoreApplication>
 #include <QComboBox>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTextEdit>
 
 namespace {
@@ -28,9 +52,9 @@ namespace {
 // Controls whose Tag carries this bit stay editable in a show-mode window.
 constexpr int TagKeepEditable = 1024;
 
-QPushButton* MakeButton(QWidget* parent, const QString& caption, int left)
+TvhBitBtn* MakeButton(QWidget* parent, const QString& caption, int left)
 {
-    auto* button = new QPushButton(caption, parent);
+    auto* button = new TvhBitBtn(caption, parent);
     button->setAutoDefault(false);
     button->setGeometry(left, 167, 75, 25);
     return button;
@@ -51,8 +75,23 @@ TformaEDYCJAWsp::TformaEDYCJAWsp(QWidget* AOwner) : TformEdycjaPodstawa(AOwner)
     BBanuluj->setObjectName(QStringLiteral("BBanuluj"));
     BBpomoc = MakeButton(this, QStringLiteral("Pomoc"), 398);
     BBpomoc->setObjectName(QStringLiteral("BBpomoc"));
+    BBTranslate = MakeButton(this, QString(), 175);
+    BBTranslate->setObjectName(QStringLiteral("BBTranslate"));
+    BBTranslate->resize(25, 25);
+    BBTranslate->setToolTip(QStringLiteral("Tłumaczenie danych"));
+    BBTranslate->hide();
     connect(BBzapisz, &QPushButton::clicked, this, [this] { SaveAndClose(); });
     connect(BBanuluj, &QPushButton::clicked, this, [this] { CancelAndClose(); });
+    connect(BBTranslate, &QPushButton::clicked, this, [this] { RunGuarded([this] { BBTranslateClick(); }); });
+    connect(BBpomoc, &QPushButton::clicked, this, [this] { RunGuarded([this] { BBpomocClick(); }); });
+}
+
+void TformaEDYCJAWsp::BBpomocClick()
+{
+    if (BBpomoc->text() != u"Pomoc" || !EditHelp::PokazPomoc)
+        return;
+    const int32_t context = property("HelpContext").toInt();
+    EditHelp::PokazPomoc(context, context != 0 ? QString() : QStringLiteral("1_oProgramie"));
 }
 
 void TformaEDYCJAWsp::RunGuarded(const std::function<void()>& operation)
@@ -95,7 +134,37 @@ void TformaEDYCJAWsp::CancelAndClose()
     });
 }
 
-void TformaEDYCJAWsp::reject() { CancelAndClose(); }
+void TformaEDYCJAWsp::reject()
+{
+    RunGuarded([this] {
+        if (GetklEdycji() != Global::F2 && (FClosingWindowOptions & (1u << cwoSelectCloseAction)) != 0) {
+            SelectCloseAction();
+            return;
+        }
+        BBanulujClick(this);
+        done(mrCancel);
+    });
+}
+
+void TformaEDYCJAWsp::SelectCloseAction()
+{
+    const TKomButtonType choice = KomunikatIkony(
+        QStringLiteral("Wybierz operację do wykonania:"),
+        {TKomButtonType::kDod1, TKomButtonType::kDod2, TKomButtonType::kDod3}, TKomButtonType::kDod1,
+        QStringLiteral("Zapisz zmiany;Anuluj zmiany;Powróć do edycji"),
+        {TKomKDodIkona::kiOk, TKomKDodIkona::kiCancel, TKomKDodIkona::kiIgnore}, TKomRodzajOkna::kPytanie, QString(), -1,
+        100);
+    if (choice == TKomButtonType::kDod1) {
+        setResult(mrNone);
+        SaveAndClose();
+    } else if (choice == TKomButtonType::kDod2) {
+        BBanulujClick(nullptr);
+        done(mrCancel);
+    } else {
+        setResult(mrNone);
+        Abort();
+    }
+}
 
 void TformaEDYCJAWsp::done(int r)
 {
@@ -104,18 +173,53 @@ void TformaEDYCJAWsp::done(int r)
         SetAllReadOnly(false);
 }
 
+void TformaEDYCJAWsp::UstawStartClientHeight()
+{
+    if (FSetStartClientHeight)
+        return;
+    FSetStartClientHeight = true;
+    resize(width(), Pedycja->height() + OdstepPodPEdycja);
+}
+
+void TformaEDYCJAWsp::UstawStartTop()
+{
+    if (FSetStartTop)
+        return;
+    FSetStartTop = true;
+    if (parentWidget() == nullptr && screen() != nullptr)
+        move(x(), (screen()->geometry().height() - frameGeometry().height()) / 2);
+}
+
 void TformaEDYCJAWsp::FormActivate()
 {
-    if (!FSetStartClientHeight) {
-        FSetStartClientHeight = true;
-        resize(width(), Pedycja->height() + OdstepPodPEdycja);
-    }
+    UstawStartClientHeight();
+    UstawStartTop();
+    BBTranslate->setVisible(CanTranslateData());
+    BBTranslate->setEnabled(BBTranslate->isVisible());
     const bool show = GetklEdycji() == Global::F2;
     if (show)
         SetAllReadOnly(true);
     BBzapisz->setVisible(!show);
     BBanuluj->setText(show ? QStringLiteral("&Zamknij") : QStringLiteral("&Anuluj"));
+    TformEdycjaPodstawa::FormActivate();
+    DopasujSzerokosc();
     SetButtons();
+}
+
+void TformaEDYCJAWsp::DopasujSzerokosc()
+{
+    int sum = 0;
+    int n = 0;
+    for (QObject* child : children()) {
+        auto* button = qobject_cast<TvhBitBtn*>(child);
+        if (button != nullptr && !button->isHidden()) {
+            sum += button->width();
+            ++n;
+        }
+    }
+    const int needed = sum + 2 * n + 2;
+    if (width() < needed)
+        resize(needed, height());
 }
 
 void TformaEDYCJAWsp::SetAllReadOnly(bool ReadOnly)
@@ -127,13 +231,26 @@ void TformaEDYCJAWsp::SetAllReadOnly(bool ReadOnly)
 void TformaEDYCJAWsp::SetButtons()
 {
     const int top = height() - BBzapisz->height() - 2;
+    for (TvhBitBtn* button : {BBzapisz, BBanuluj, BBpomoc, BBTranslate})
+        button->move(button->x(), top);
+    if (!BBTranslate->isHidden())
+        BBTranslate->move(2, top);
     int right = width() - 2;
-    for (QPushButton* button : {BBpomoc, BBanuluj, BBzapisz}) {
+    for (TvhBitBtn* button : {BBpomoc, BBanuluj, BBzapisz}) {
         if (button->isHidden() && button != BBzapisz)
             continue;
         button->move(right - button->width(), top);
         right -= button->width() + 2;
     }
+    if (isVisible() && !BBpomoc->isHidden() && BBpomoc->isEnabled()) {
+        // The help button takes the focus for a moment so that the layout is repainted with it.
+        QWidget* focused = focusWidget();
+        BBpomoc->setFocus(Qt::OtherFocusReason);
+        if (focused != nullptr)
+            focused->setFocus(Qt::OtherFocusReason);
+    }
+    if (OnSetButtons)
+        OnSetButtons(this);
 }
 
 void TformaEDYCJAWsp::FormKeyDown(QObject* Sender, int& Key, Qt::KeyboardModifiers Shift)
@@ -145,6 +262,13 @@ void TformaEDYCJAWsp::KeyDownHook(QObject*, int&, Qt::KeyboardModifiers) {}
 
 void TformaEDYCJAWsp::keyPressEvent(QKeyEvent* event)
 {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && !BBanuluj->isHidden()
+        && BBanuluj->isEnabled()) {
+        // Esc presses the cancel button.
+        BBanuluj->click();
+        event->accept();
+        return;
+    }
     int key = event->key();
     FormKeyDown(this, key, event->modifiers());
     if (key != 0)
@@ -157,7 +281,22 @@ void TformaEDYCJAWsp::SetControlReadOnly(QObject* Component, bool ReadOnly)
 {
     if (!CanSetReadOnly(Component))
         return;
-    if (auto* edit = qobject_cast<QLineEdit*>(Component))
+    if (auto* dbEdit = qobject_cast<TDBEdit*>(Component))
+        dbEdit->SetReadOnly(ReadOnly);
+    else if (auto* dbCombo = qobject_cast<TDBComboBox*>(Component))
+        dbCombo->SetReadOnly(ReadOnly);
+    else if (auto* dbDate = qobject_cast<TDBDateEdit*>(Component))
+        dbDate->SetReadOnly(ReadOnly);
+    else if (auto* vhCombo = qobject_cast<TvhCustomComboBox*>(Component))
+        vhCombo->SetReadOnly(ReadOnly);
+    else if (auto* slownik = qobject_cast<TSlownikBtn*>(Component))
+        slownik->SetReadOnly(ReadOnly);
+    else if (auto* bar = qobject_cast<TvhEditBtns*>(Component))
+        bar->SetEnabledFromDataSet(bar->EnabledFromDataSet());
+    else if (qobject_cast<TCzasEdit*>(Component) || qobject_cast<TvhCzasEdit*>(Component)
+             || qobject_cast<TvhDBLookupComboBox*>(Component))
+        return;
+    else if (auto* edit = qobject_cast<QLineEdit*>(Component))
         edit->setReadOnly(ReadOnly);
     else if (auto* memo = qobject_cast<QPlainTextEdit*>(Component))
         memo->setReadOnly(ReadOnly);
@@ -168,8 +307,83 @@ void TformaEDYCJAWsp::SetControlReadOnly(QObject* Component, bool ReadOnly)
     else if (qobject_cast<QComboBox*>(Component) || qobject_cast<QCheckBox*>(Component)
              || qobject_cast<QRadioButton*>(Component))
         static_cast<QWidget*>(Component)->setEnabled(!ReadOnly);
-    else if (auto* button = qobject_cast<QPushButton*>(Component); button && button->text().isEmpty())
+    else if (auto* button = qobject_cast<QPushButton*>(Component);
+             button && button->text().isEmpty() && button != BBTranslate)
         button->setEnabled(!ReadOnly);
+}
+
+QString TformaEDYCJAWsp::TranslationTables() const
+{
+    QStringList tables;
+    const auto add = [&tables](const TDataSet* dataSet) {
+        const auto* query = dynamic_cast<const TvhQuery*>(dataSet);
+        if (query == nullptr)
+            return;
+        const QString table = query->PrimaryTableName().toUpper();
+        if (!table.isEmpty() && !tables.contains(table))
+            tables << table;
+    };
+    const Global::Tklawisz key = GetklEdycji();
+    if (key == Global::F3 || key == Global::F5) {
+        for (const TDataSource* source : findChildren<TDataSource*>()) {
+            const TDataSet* dataSet = source->DataSet();
+            if (dataSet != nullptr && (dataSet->State() == dsEdit || dataSet->State() == dsInsert))
+                add(dataSet);
+        }
+    } else if (key == Global::F2) {
+        for (const TDBEdit* edit : findChildren<TDBEdit*>())
+            add(edit->DataSource() != nullptr ? edit->DataSource()->DataSet() : nullptr);
+        for (const TDBComboBox* combo : findChildren<TDBComboBox*>())
+            add(combo->DataSource() != nullptr ? combo->DataSource()->DataSet() : nullptr);
+        for (const TDBDateEdit* date : findChildren<TDBDateEdit*>())
+            add(date->DataSource() != nullptr ? date->DataSource()->DataSet() : nullptr);
+    }
+    return tables.join(u';');
+}
+
+bool TformaEDYCJAWsp::CanTranslateData()
+{
+    const QString tables = TranslationTables();
+    return !tables.trimmed().isEmpty() && TranslationMgr != nullptr && TranslationMgr->MoznaTlumaczycDlaTabeli(tables);
+}
+
+void TformaEDYCJAWsp::PrepareTranslation(const TvhQuery& query)
+{
+    const QStringList columns = query.IdColumns().split(u';');
+    const QString table = query.PrimaryTableName();
+    if (columns.size() == 1) {
+        TranslationMgr->Prepare(table, query.FieldByName(columns.at(0))->AsInteger(), 0, QVariant());
+        return;
+    }
+    if (columns.size() != 2)
+        return;
+    const TField* first = query.FieldByName(columns.at(0));
+    const TField* second = query.FieldByName(columns.at(1));
+    if (first->IsNull() || second->IsNull())
+        return;
+    if (TranslationMgr->CzyOdwrocicKolejnoscColumn(query.IdColumns()))
+        TranslationMgr->Prepare(table, second->AsInteger(), 0, first->Value());
+    else
+        TranslationMgr->Prepare(table, first->AsInteger(), 0, second->Value());
+}
+
+void TformaEDYCJAWsp::PrzygotujTlumaczenie()
+{
+    if (TranslationMgr == nullptr)
+        return;
+    const QStringList tables = TranslationTables().split(u';', Qt::SkipEmptyParts);
+    for (const TDataSource* source : findChildren<TDataSource*>()) {
+        const auto* query = dynamic_cast<const TvhQuery*>(source->DataSet());
+        if (query != nullptr && query->Active() && tables.contains(query->PrimaryTableName().toUpper()))
+            PrepareTranslation(*query);
+    }
+}
+
+void TformaEDYCJAWsp::BBTranslateClick()
+{
+    PrzygotujTlumaczenie();
+    if (TranslationMgr != nullptr && TranslationMgr->GetPrepared())
+        TranslationMgr->Run(GetklEdycji() == Global::F2);
 }
 
 void TformaEDYCJAWsp::SelectNextPostData()
@@ -180,6 +394,14 @@ void TformaEDYCJAWsp::SelectNextPostData()
 
 TField* TRequiredFieldsCheck::FieldOf(QWidget* control)
 {
+    if (auto* edit = qobject_cast<TDBEdit*>(control))
+        return edit->Field();
+    if (auto* dbCombo = qobject_cast<TDBComboBox*>(control))
+        return dbCombo->Field();
+    if (auto* time = qobject_cast<TDBCzasEdit*>(control))
+        return time->Field();
+    if (auto* lookup = qobject_cast<TvhDBLookupComboBox*>(control))
+        return lookup->Field();
     if (auto* date = qobject_cast<TDBDateEdit*>(control))
         return date->Field();
     if (auto* combo = qobject_cast<TvhDBComboBox*>(control))
@@ -253,6 +475,31 @@ bool CanSetReadOnlyByTag(QObject* Component)
     return (Component->property("Tag").toInt() & TagKeepEditable) == 0;
 }
 
+// The classes both module-bound versions handle before the common table: true when handled.
+bool SetModuleWindowControlReadOnly(QObject* Component, bool ReadOnly)
+{
+    if (auto* menu = qobject_cast<TvhDBPopupMenu*>(Component)) {
+        menu->SetEnabled(!ReadOnly);
+        return true;
+    }
+    if (auto* navigator = qobject_cast<TvhDbNavigator*>(Component)) {
+        navigator->SetEnabled(!ReadOnly);
+        return true;
+    }
+    if (auto* lookup = qobject_cast<TvhDBLookupComboBox*>(Component)) {
+        lookup->SetReadOnly(ReadOnly);
+        return true;
+    }
+    return false;
+}
+
+// Translation asks about the primary table of the module's edit query.
+bool CanTranslateQuery(const TvhQuery* query)
+{
+    return query != nullptr && TranslationMgr != nullptr
+           && TranslationMgr->MoznaTlumaczycDlaTabeli(query->PrimaryTableName().toUpper());
+}
+
 } // namespace
 
 TformaEDYCJA::TformaEDYCJA(QWidget* AOwner) : TformaEDYCJAWsp(AOwner)
@@ -272,6 +519,30 @@ void TformaEDYCJA::BBzapiszClick(QObject* Sender)
 
 bool TformaEDYCJA::CanSetReadOnly(QObject* Component) const { return CanSetReadOnlyByTag(Component); }
 
+void TformaEDYCJA::SetControlReadOnly(QObject* Component, bool ReadOnly)
+{
+    if (!CanSetReadOnly(Component) || SetModuleWindowControlReadOnly(Component, ReadOnly))
+        return;
+    TformaEDYCJAWsp::SetControlReadOnly(Component, ReadOnly);
+}
+
+bool TformaEDYCJA::CanTranslateData()
+{
+    if (DM_Edycja != nullptr && DM_Edycja->GetEditQueryP() != nullptr)
+        return CanTranslateQuery(DM_Edycja->GetEditQueryP());
+    return TformaEDYCJAWsp::CanTranslateData();
+}
+
+void TformaEDYCJA::PrzygotujTlumaczenie()
+{
+    if (DM_Edycja == nullptr || DM_Edycja->GetEditQueryP() == nullptr) {
+        TformaEDYCJAWsp::PrzygotujTlumaczenie();
+        return;
+    }
+    if (TranslationMgr != nullptr)
+        PrepareTranslation(*DM_Edycja->GetEditQueryP());
+}
+
 void TformaEDYCJA::CheckRequiredFields(QWidget* Container)
 {
     WalkRequired(Container, [this](QWidget* control, TField* field) { CheckRequiredField(control, field); });
@@ -283,10 +554,87 @@ void TformaEDYCJA::CheckRequiredField(QWidget* Control, TField* Field)
         RefuseEmpty(*this, Control, Field);
 }
 
+bool TformaEDYCJA::MdiModule() const { return DM_Edycja != nullptr && DM_Edycja->IsMdi; }
+
 bool TformaEDYCJA::RunWindow()
 {
-    WewModalResult = ShowModal();
+    TREDmEdycja* module = DM_Edycja;
+    const bool f2 = module != nullptr && module->Kl() == Global::F2;
+    if (!MdiModule() || (LicznikEdycji >= 2 && !f2)) {
+        FIsShowModal = true;
+        WewModalResult = ShowModal();
+        return WewModalResult == mrOk;
+    }
+    if (module->IsOnCloseMDIImplemended() && f2) {
+        OnCloseWhenIfMDI_ReFormaBazyProsta = module->OnCloseWhenIfMDI_ReFormaBazyProsta;
+        OnCloseWhenIfMDI_DataModule = [module](bool& AResult, int32_t AID) { module->CloseWhenIfMDI(AResult, AID); };
+    }
+    FIsShowModal = false;
+    setResult(mrNone);
+    ShowNonModal();
+    WewModalResult = mrNone;
+    if (f2)
+        return false;
+    while (isVisible() && WewModalResult == mrNone)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    QCoreApplication::processEvents();
+    if (WewModalResult == mrNone)
+        WewModalResult = result();
     return WewModalResult == mrOk;
+}
+
+void TformaEDYCJA::ShowNonModal()
+{
+    QMdiArea* area = Okna::ObszarMDI();
+    if (area == nullptr) {
+        show();
+        return;
+    }
+    QMdiSubWindow* sub = area->addSubWindow(this);
+    // The sub-window goes with the edit window; the edit window belongs to whoever made it.
+    connect(this, &QDialog::finished, sub, [sub, this] {
+        setParent(nullptr);
+        sub->deleteLater();
+    });
+    sub->show();
+    show();
+}
+
+bool TformaEDYCJA::WMSysCommand(int ACmdType)
+{
+    if (ACmdType != SC_CLOSE || !MdiModule())
+        return false;
+    // Past the cancel handling: the window closes with mrAbort as it stands.
+    setResult(mrAbort);
+    if (!FIsShowModal)
+        WewModalResult = mrAbort;
+    TformaEDYCJAWsp::done(mrAbort);
+    if (!FIsShowModal)
+        CloseWhenIfMDI();
+    return true;
+}
+
+void TformaEDYCJA::CloseWhenIfMDI()
+{
+    bool result = WewModalResult == mrOk;
+    if (DM_Edycja == nullptr || DM_Edycja->Kl() != Global::F2)
+        return;
+    const int32_t id = DM_Edycja->GetEditQueryIdValue();
+    if (OnCloseWhenIfMDI_BiblIb)
+        OnCloseWhenIfMDI_BiblIb(result);
+    if (OnCloseWhenIfMDI_DataModule)
+        OnCloseWhenIfMDI_DataModule(result, id);
+    if (OnCloseWhenIfMDI_ReFormaBazyProsta)
+        OnCloseWhenIfMDI_ReFormaBazyProsta(result, id);
+}
+
+void TformaEDYCJA::closeEvent(QCloseEvent* event)
+{
+    if (isVisible() && WMSysCommand(SC_CLOSE)) {
+        event->ignore();
+        return;
+    }
+    TformaEDYCJAWsp::closeEvent(event);
 }
 
 TformaEDYCJAv2::TformaEDYCJAv2(QWidget* AOwner) : TformaEDYCJAWsp(AOwner)
@@ -342,6 +690,67 @@ void TformaEDYCJAv2::FormActivate()
 
 bool TformaEDYCJAv2::CanSetReadOnly(QObject* Component) const { return CanSetReadOnlyByTag(Component); }
 
+void TformaEDYCJAv2::SetControlReadOnly(QObject* Component, bool ReadOnly)
+{
+    if (!CanSetReadOnly(Component) || SetModuleWindowControlReadOnly(Component, ReadOnly))
+        return;
+    if (auto* dbTime = qobject_cast<TDBCzasEdit*>(Component)) {
+        dbTime->SetReadOnly(ReadOnly);
+        return;
+    }
+    if (auto* time = qobject_cast<TCzasEdit*>(Component)) {
+        time->setReadOnly(ReadOnly);
+        return;
+    }
+    TformaEDYCJAWsp::SetControlReadOnly(Component, ReadOnly);
+}
+
+bool TformaEDYCJAv2::CanTranslateData()
+{
+    if (FDM_Edycja != nullptr && FDM_Edycja->EditQuery() != nullptr)
+        return CanTranslateQuery(FDM_Edycja->EditQuery());
+    return TformaEDYCJAWsp::CanTranslateData();
+}
+
+void TformaEDYCJAv2::PrzygotujTlumaczenie()
+{
+    if (FDM_Edycja == nullptr || FDM_Edycja->EditQuery() == nullptr) {
+        TformaEDYCJAWsp::PrzygotujTlumaczenie();
+        return;
+    }
+    if (TranslationMgr != nullptr)
+        PrepareTranslation(*FDM_Edycja->EditQuery());
+}
+
+void TformaEDYCJAv2::done(int r)
+{
+    if (FWylaczAnulujDlaF5 && GetklEdycji() == Global::F5 && r != mrOk) {
+        // Closing an edit window without a cancel button saves; a refused save keeps it open.
+        if (isVisible())
+            SaveAndClose();
+        if (isVisible())
+            return;
+        TformaEDYCJAWsp::done(result());
+        return;
+    }
+    TformaEDYCJAWsp::done(r);
+}
+
+bool TformaEDYCJAv2::CanHandleKey(TvhQuery* Query, Global::Tklawisz Key) const
+{
+    using namespace Global;
+    const bool listKey = Key == F2 || Key == F3 || Key == F5 || Key == F8 || Key == CtrlF3 || Key == ShiftF3
+                         || Key == ShiftCtrlF3;
+    if (!listKey)
+        return true;
+    const bool empty = Query == nullptr || Query->IsEmpty();
+    if (GetklEdycji() == F2)
+        return !(Key == F2 && !empty);
+    if (!empty)
+        return false;
+    return Key != F3;
+}
+
 void TformaEDYCJAv2::CheckRequiredFields(QWidget* Container)
 {
     WalkRequired(Container, [this](QWidget* control, TField* field) { CheckRequiredField(control, field); });
@@ -374,6 +783,44 @@ bool TformaEDYCJAv2::Run()
 }
 
 TREformaEDYCJAv2::TREformaEDYCJAv2(QWidget* AOwner) : TformaEDYCJAv2(AOwner) {}
+
+TREformaEDYCJAv2::~TREformaEDYCJAv2() = default;
+
+void TREformaEDYCJAv2::showEvent(QShowEvent* event)
+{
+    if (!FCreated) {
+        FCreated = true;
+        setUpdatesEnabled(false);
+        RunGuarded([this] {
+            LoadSettings();
+            PoUtworzeniu();
+        });
+        setUpdatesEnabled(true);
+    }
+    TformaEDYCJAv2::showEvent(event);
+}
+
+void TREformaEDYCJAv2::LoadSettings()
+{
+    if (FPropSaver == nullptr || FWindowID == 0)
+        return;
+    FPropSaver->SavedClass = this;
+    FPropSaver->SetWindowID(FWindowID);
+    FPropSaver->SetUserId(AktUserIdUstawien);
+    FPropSaver->SetDirectory(KatalogUstawien);
+    FPropSaver->LoadFromFile(QStringLiteral("okna"));
+}
+
+void TREformaEDYCJAv2::done(int r)
+{
+    TformaEDYCJAv2::done(r);
+    if (isVisible() || FPropSaver == nullptr || FWindowID == 0)
+        return;
+    if (!FPropSaver->SaveToFile())
+        BladOk(QStringLiteral("Błąd zapisu ustawień okna"), 100);
+}
+
+void TREformaEDYCJAv2::PoUtworzeniu() {}
 
 void TREformaEDYCJAv2::DmEdycjaAssigned()
 {

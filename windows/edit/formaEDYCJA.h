@@ -2,13 +2,16 @@
 
 #include "foundation/toolbox/GlobalEnums.h"
 #include "foundation/forms/ModalResult.h"
+#include "foundation/forms/vhBitBtn.h"
 #include "windows/forms/csEZForm.h"
 
 #include <cstdint>
 #include <functional>
 
+class QCloseEvent;
 class QFrame;
 class QPushButton;
+
 class TDmEdycjaV2;
 class TField;
 class TREDmEdycja;
@@ -26,10 +29,14 @@ public:
     explicit TformaEDYCJAWsp(QWidget* AOwner = nullptr);
 
     QFrame* Pedycja = nullptr;
-    QPushButton* BBzapisz = nullptr;
-    QPushButton* BBanuluj = nullptr;
-    QPushButton* BBpomoc = nullptr;
+    TvhBitBtn* BBzapisz = nullptr;
+    TvhBitBtn* BBanuluj = nullptr;
+    TvhBitBtn* BBpomoc = nullptr;
+    // Data translation; shown only when the translation manager can translate the window's tables.
+    TvhBitBtn* BBTranslate = nullptr;
     int OdstepPodPEdycja = 30;
+    // Fired after the buttons were laid out.
+    std::function<void(QObject* Sender)> OnSetButtons;
     // The result the save button closes the window with once its handler has run without an abort and
     // left the result set (a handler keeps the window open by setting the result back to mrNone).
     // mrNone in the base: the save button does not close by itself.
@@ -50,26 +57,44 @@ public:
     virtual void KeyDownHook(QObject* Sender, int& Key, Qt::KeyboardModifiers Shift);
     virtual bool CanSetReadOnly(QObject* Component) const;
     virtual void SetControlReadOnly(QObject* Component, bool ReadOnly);
+    // Lays the buttons out from the right edge, 2 pixels apart, the translation button at the left.
     virtual void SetButtons();
+    // Widens the window to hold its visible buttons.
+    virtual void DopasujSzerokosc();
+    virtual void UstawStartTop();
+    virtual void UstawStartClientHeight();
+    // The tables of the window's data can be translated by the translation manager.
+    virtual bool CanTranslateData();
+    virtual void PrzygotujTlumaczenie();
+    void BBTranslateClick();
+    // While the button reads "Pomoc": the window's help context (property "HelpContext") when set, else
+    // the topic about the program.
+    void BBpomocClick();
     // Moves the focus to the save button so that the control being edited writes its value.
     void SelectNextPostData();
 
-    // The cancel path of Esc and of the title bar.
+    // The title bar's close: the close-action choice when asked for, else the cancel handling.
     void reject() override;
     void done(int r) override;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    // The ";"-joined primary tables of the window's queries the translation works on.
+    QString TranslationTables() const;
+    // Prepares the translation of one query's current row.
+    static void PrepareTranslation(const class TvhQuery& query);
+    void SaveAndClose();
     // Runs one user operation: a silent abort ends it quietly, any other error is shown.
     static void RunGuarded(const std::function<void()>& operation);
 
 private:
     void SetAllReadOnly(bool ReadOnly);
-    void SaveAndClose();
     void CancelAndClose();
+    void SelectCloseAction();
 
     Global::Tklawisz FKlEdycji = Global::F0;
     TClosingWindowOptions FClosingWindowOptions = 0;
+    bool FSetStartTop = false;
     bool FSetStartClientHeight = false;
 };
 
@@ -95,12 +120,35 @@ public:
 
     void BBzapiszClick(QObject* Sender) override;
     bool CanSetReadOnly(QObject* Component) const override;
+    void SetControlReadOnly(QObject* Component, bool ReadOnly) override;
+    bool CanTranslateData() override;
+    void PrzygotujTlumaczenie() override;
     // The first data-aware control without its required value gets the focus and the message; aborts.
     virtual void CheckRequiredFields(QWidget* Container);
     // One control's field: in edit or insert state a required field must have a value.
     virtual void CheckRequiredField(QWidget* Control, TField* Field);
-    // Shows the window modally; true when it closed with mrOk.
+    // Modal, or for a module that runs MDI windows non-modal in the program's MDI area; true when saved.
+    // A non-modal F2 window stays open and gives false at once.
     bool RunWindow();
+    // The title bar's close (SC_CLOSE) of a window of an MDI module closes with mrAbort without the
+    // cancel handling; other commands and other windows go the usual way. True when handled.
+    virtual bool WMSysCommand(int ACmdType);
+    // Reports the closing of a non-modal F2 window through the three events.
+    virtual void CloseWhenIfMDI();
+
+    static constexpr int SC_CLOSE = 0xF060;
+    std::function<void(bool& AResult)> OnCloseWhenIfMDI_BiblIb;
+    std::function<void(bool& AResult, int32_t AID)> OnCloseWhenIfMDI_DataModule;
+    std::function<void(bool& AResult, int32_t AID)> OnCloseWhenIfMDI_ReFormaBazyProsta;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    bool MdiModule() const;
+    void ShowNonModal();
+
+    bool FIsShowModal = false;
 };
 
 // The edit window bound to an edit data module of version 2.
@@ -121,6 +169,11 @@ public:
     void BBanulujClick(QObject* Sender) override;
     void FormActivate() override;
     bool CanSetReadOnly(QObject* Component) const override;
+    void SetControlReadOnly(QObject* Component, bool ReadOnly) override;
+    bool CanTranslateData() override;
+    void PrzygotujTlumaczenie() override;
+    // An edit window without a cancel button saves before it closes and stays open when that fails.
+    void done(int r) override;
     virtual void CheckRequiredFields(QWidget* Container);
     virtual void CheckRequiredField(QWidget* Control, TField* Field);
     virtual void PokazNiespelnionyWarunek(int ANrWarunku);
@@ -131,6 +184,8 @@ public:
     virtual void BeforeRun();
     // Shows the window modally; true when it was saved.
     virtual bool Run();
+    // Whether a list key may be handled for the query in this window's mode.
+    virtual bool CanHandleKey(class TvhQuery* Query, Global::Tklawisz Key) const;
 
 private:
     TDmEdycjaV2* FDM_Edycja = nullptr;
@@ -142,12 +197,29 @@ class TREformaEDYCJAv2 : public TformaEDYCJAv2 {
 
 public:
     explicit TREformaEDYCJAv2(QWidget* AOwner = nullptr);
+    ~TREformaEDYCJAv2() override;
 
     int FWindowID = 0;
+
+    // The end of creation: runs once, when the window is first shown, after its settings were loaded.
+    virtual void PoUtworzeniu();
+    // Closing saves the window's settings.
+    void done(int r) override;
 
     void DmEdycjaAssigned() override;
     void BeforeRun() override;
     virtual void AfterDmEdycjaAssigned1();
     virtual void AfterDmEdycjaAssigned2();
     virtual void BeforeRunRE();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+    // Created by a descendant that keeps settings; owned by the window.
+    class TpropSaver* FPropSaver = nullptr;
+
+private:
+    void LoadSettings();
+
+    bool FCreated = false;
 };

@@ -27,4 +27,6 @@ QAction* TakeLastExecAction() { return OknaHooks.TakeLastExecAction ? OknaHooks.
 
 QObject* ListaOkienMDI() { return OknaHooks.ListaOkienMDI ? OknaHooks.ListaOkienMDI() : nullptr; }
 
+QMdiArea* ObszarMDI() { return OknaHooks.ObszarMDI ? OknaHooks.ObszarMDI() : nullptr; }
+
 } // namespace Okna

@@ -7,6 +7,7 @@
 #include <functional>
 
 class QAction;
+class QMdiArea;
 class QObject;
 
 // What the base windows reach of the desktop shell above them: the calculator, docking and the list of
@@ -23,6 +24,8 @@ struct TOknaHooks {
     std::function<QAction*()> TakeLastExecAction;
     // The program-wide list of open MDI windows, made on first request.
     std::function<QObject*()> ListaOkienMDI;
+    // The main window's MDI area that non-modal windows open in.
+    std::function<QMdiArea*()> ObszarMDI;
 };
 
 extern TOknaHooks OknaHooks;
@@ -35,5 +38,7 @@ bool PokazKalkulatorPrzepisz(double& Result, uint8_t Page, const QList<Currency>
 bool DockingOn();
 QAction* TakeLastExecAction();
 QObject* ListaOkienMDI();
+// Null without an MDI area.
+QMdiArea* ObszarMDI();
 
 } // namespace Okna

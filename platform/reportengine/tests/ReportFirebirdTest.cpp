@@ -435,7 +435,7 @@ TEST_F(ReportEngineTest, AutoSearchFieldsAreOfferedToTheFilterDialog)
     field->GetTableName(text);
     EXPECT_EQ(text, QStringLiteral("S"));
     EXPECT_EQ(field->GetSearchOperator(), soInList);
-    field->SetSearchExpression(QStringLiteral("Kraków;Gdańsk"));
+    field->SetSearchExpression(QStringLiteral("Kraków,Gdańsk"));
     EXPECT_EQ(field->ValueCount(), 2);
     QVariant value;
     field->GetValue(1, value);

@@ -1,0 +1,247 @@
+#include "controls/edits/CzasEdit.h"
+#include "controls/edits/DBCzasEdit.h"
+#include "controls/edits/vhCzasEdit.h"
+#include "controls/tests/ControlsTestSupport.h"
+#include "platform/data/DataSource.h"
+#include "platform/data/Field.h"
+#include "platform/data/MemDataSet.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Types into the edit with real key events and leaves it for the form's other edit.
+QString TypeAndLeave(QLineEdit& edit, TTestForm& form, const QString& typed)
+{
+    edit.setFocus();
+    edit.selectAll();
+    QTest::keyClick(&edit, Qt::Key_Delete);
+    QTest::keyClicks(&edit, typed);
+    form.Other->setFocus();
+    return edit.text();
+}
+
+struct TTypedCase {
+    const char* Typed;
+    const char* Shown;
+    CzasEdit::TvhRodzaj Kind = CzasEdit::rCzas24h;
+    TsrRodzWpisywania Entry = rwStandardowy;
+    bool Max = false;
+    uint16_t MaxHours = 999;
+};
+
+TEST(CzasEditTest, TheTextIsPutIntoCanonicalFormWhenTheEditIsLeft)
+{
+    const TTypedCase cases[] = {
+        {"7", "07:00"},
+        {"1234", "12:34"},
+        {"12345", "23:00"},
+        {"25:70", "23:59"},
+        {"1,5", "01:30"},
+        {"1.75", "01:45"},
+        {"1,25", "01:15"},
+        {"0,1", "00:06"},
+        {"-1:30", "-01:30"},
+        {"ab", ""},
+        {"5", "00:05", CzasEdit::rCzas24h, rwDwaMiejscOdKonMin},
+        {"130", "01:30", CzasEdit::rCzas24h, rwDwaMiejscOdKonMin},
+        {"12345", "123:45", CzasEdit::rIloscGodz, rwDwaMiejscOdKonMin},
+        {"9", "08:00", CzasEdit::rIloscGodz, rwStandardowy, true, 8},
+        {"9:30", "07:30", CzasEdit::rIloscGodz, rwStandardowy, true, 8},
+        {"8:30", "07:30", CzasEdit::rIloscGodz, rwStandardowy, true, 8},
+        {"7:59", "07:59", CzasEdit::rIloscGodz, rwStandardowy, true, 8},
+        {"999:30", "998:30", CzasEdit::rIloscGodz, rwStandardowy, true, 999},
+    };
+    auto* edit = new TCzasEdit;
+    TTestForm form(edit);
+    ASSERT_TRUE(form.Active);
+    for (const TTypedCase& c : cases) {
+        edit->SetRodzajCzasu(c.Kind);
+        edit->SetRodzajWpisywania(c.Entry);
+        edit->SetMaxIlosc(c.Max);
+        edit->SetMaxIloscGodzin(c.MaxHours);
+        EXPECT_EQ(TypeAndLeave(*edit, form, QString::fromLatin1(c.Typed)), QString::fromLatin1(c.Shown)) << c.Typed;
+    }
+}
+
+TEST(CzasEditTest, OnlyDigitsSignAndOneSeparatorCanBeTyped)
+{
+    auto* edit = new TCzasEdit;
+    TTestForm form(edit);
+    ASSERT_TRUE(form.Active);
+    edit->setFocus();
+    edit->clear();
+    QTest::keyClicks(edit, QStringLiteral("1x,2.3:4"));
+    EXPECT_EQ(edit->text(), QStringLiteral("1,234"));
+}
+
+TEST(CzasEditTest, NumericIsDecimalHoursToFourPlaces)
+{
+    TCzasEdit edit;
+    const std::pair<const char*, int64_t> cases[] = {
+        {"00:20", 3333}, {"00:40", 6667}, {"-01:30", -15000}, {"01:30", 15000}, {"", 0},
+    };
+    for (const auto& [text, raw] : cases) {
+        edit.setText(QString::fromLatin1(text));
+        EXPECT_EQ(edit.Numeric().Raw(), raw) << text;
+    }
+    edit.setText(QStringLiteral("ab"));
+    EXPECT_EQ(edit.Numeric().Raw(), 0);
+    EXPECT_EQ(edit.text(), QString());
+    edit.SetNumeric(Currency::FromRaw(19999));
+    EXPECT_EQ(edit.text(), QStringLiteral("01:59"));
+    EXPECT_EQ(TCzasEdit().text(), QStringLiteral("00:00"));
+}
+
+TEST(CzasEditTest, DateTimeGoesThroughHoursAndMinutes)
+{
+    TCzasEdit edit;
+    edit.SetRodzajCzasu(CzasEdit::rIloscGodz);
+    edit.SetDateTime(TDateTime(1.0 + 6.5 / 24.0));
+    EXPECT_EQ(edit.text(), QStringLiteral("30:30"));
+    EXPECT_NEAR(edit.DateTime().Value(), 1.0 + 6.5 / 24.0, 1e-9);
+    edit.SetRodzajCzasu(CzasEdit::rCzas24h);
+    EXPECT_EQ(edit.text(), QStringLiteral("23:30"));
+}
+
+TEST(CzasEditTest, KeypadPlusAndMinusStepTheValue)
+{
+    auto* edit = new TCzasEdit;
+    TTestForm form(edit);
+    ASSERT_TRUE(form.Active);
+    edit->setFocus();
+    edit->setText(QStringLiteral("01:00"));
+    QTest::keyClick(edit, Qt::Key_Plus, Qt::KeypadModifier);
+    EXPECT_EQ(edit->text(), QStringLiteral("01:01"));
+    QTest::keyClick(edit, Qt::Key_Plus, Qt::KeypadModifier | Qt::ControlModifier);
+    EXPECT_EQ(edit->text(), QStringLiteral("02:01"));
+    QTest::keyClick(edit, Qt::Key_Minus, Qt::KeypadModifier);
+    EXPECT_EQ(edit->text(), QStringLiteral("02:00"));
+    QTest::keyClick(edit, Qt::Key_Minus, Qt::KeypadModifier | Qt::ShiftModifier);
+    EXPECT_EQ(edit->text(), QStringLiteral("02:00"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(edit->cursorPosition(), 0);
+    edit->setReadOnly(true);
+    QTest::keyClick(edit, Qt::Key_Plus, Qt::KeypadModifier);
+    EXPECT_EQ(edit->text(), QStringLiteral("02:00"));
+}
+
+TEST(CzasEditTest, RoundToDigitsLiftsHalves)
+{
+    EXPECT_EQ(TCzasEdit::RoundToDigits(1.5, 4).Raw(), 15000);
+    EXPECT_EQ(TCzasEdit::RoundToDigits(0.00005, 4).Raw(), 1);
+    EXPECT_EQ(TCzasEdit::RoundToDigits(-0.5, 0).Raw(), -10000);
+}
+
+TEST(DBCzasEditTest, ShowsAndWritesANumericAndADateTimeField)
+{
+    TMemDataSet rows;
+    rows.FieldDefs().Add(QStringLiteral("GODZINY"), ftCurrency, 4);
+    rows.FieldDefs().Add(QStringLiteral("CZAS"), ftDateTime, 0);
+    rows.CreateDataSet();
+    rows.Append();
+    rows.FieldByName(QStringLiteral("GODZINY"))->SetAsCurrency(Currency::FromRaw(15000));
+    rows.Post();
+    TDataSource source;
+    source.SetDataSet(&rows);
+    auto* hours = new TDBCzasEdit;
+    hours->SetRodzajCzasu(CzasEdit::rIloscGodz);
+    hours->SetDataSource(&source);
+    hours->SetDataField(QStringLiteral("GODZINY"));
+    auto* time = new TDBCzasEdit;
+    time->SetDataSource(&source);
+    time->SetDataField(QStringLiteral("CZAS"));
+    TTestForm form(hours);
+    form.layout()->addWidget(time);
+    time->show();
+    ASSERT_TRUE(form.Active);
+    EXPECT_EQ(hours->text(), QStringLiteral("01:30"));
+    EXPECT_EQ(time->text(), QStringLiteral("00:00"));
+    EXPECT_TRUE(hours->isReadOnly());
+
+    rows.Edit();
+    EXPECT_FALSE(hours->isReadOnly());
+    TypeAndLeave(*hours, form, QStringLiteral("2,25"));
+    EXPECT_EQ(rows.FieldByName(QStringLiteral("GODZINY"))->AsCurrency().Raw(), 22500);
+    EXPECT_EQ(hours->text(), QStringLiteral("02:15"));
+    EXPECT_EQ(TypeAndLeave(*time, form, QStringLiteral("0730")), QStringLiteral("07:30"));
+    EXPECT_FALSE(time->isReadOnly());
+    EXPECT_NEAR(rows.FieldByName(QStringLiteral("CZAS"))->AsDateTime().Value(), 7.5 / 24.0, 1e-9);
+    rows.Post();
+    EXPECT_EQ(time->text(), QStringLiteral("07:30"));
+}
+
+struct TSecondsCase {
+    vhCzasEdit::TvhRodzaj Kind;
+    bool Seconds;
+    const char* Typed;
+    int32_t Held;
+    const char* Shown;
+};
+
+TEST(vhCzasEditTest, LeavingReadsTheValueAndWritesItBack)
+{
+    const TSecondsCase cases[] = {
+        {vhCzasEdit::rCzas24h, true, "093015", 9 * 3600 + 30 * 60 + 15, "09:30:15"},
+        {vhCzasEdit::rCzas24h, false, "930", 9 * 3600 + 30 * 60, "09:30"},
+        {vhCzasEdit::rCzas24h, false, "25:70", 23 * 3600 + 59 * 60, "23:59"},
+        {vhCzasEdit::rCzas24h, true, "12345", 3600 + 23 * 60 + 45, "01:23:45"},
+        {vhCzasEdit::rCzas, false, "-1:30", -5400, "-01:30"},
+        {vhCzasEdit::rCzas, false, "30", 30 * 3600, "30:00"},
+        {vhCzasEdit::rIloscGodz, false, "1,5", 5400, "1,5"},
+        {vhCzasEdit::rIloscSekund, false, "-75", -75, "-75"},
+        {vhCzasEdit::rCzas24h, false, "", 0, ""},
+    };
+    TPolishDates polish;
+    auto* edit = new TvhCzasEdit;
+    TTestForm form(edit);
+    ASSERT_TRUE(form.Active);
+    for (const TSecondsCase& c : cases) {
+        edit->SetRodzajCzasu(c.Kind);
+        edit->SetSecondActive(c.Seconds);
+        EXPECT_EQ(TypeAndLeave(*edit, form, QString::fromLatin1(c.Typed)), QString::fromLatin1(c.Shown)) << c.Typed;
+        EXPECT_EQ(edit->Czas(), c.Held) << c.Typed;
+    }
+    edit->SetRodzajCzasu(vhCzasEdit::rCzas);
+    edit->SetSecondActive(false);
+    TypeAndLeave(*edit, form, QStringLiteral("-1:30"));
+    edit->setFocus();
+    form.Other->setFocus();
+    EXPECT_EQ(edit->Czas(), -5400);
+    EXPECT_EQ(edit->text(), QStringLiteral("-01:30"));
+}
+
+TEST(vhCzasEditTest, ConversionsBetweenSecondsHoursAndDates)
+{
+    TvhCzasEdit edit;
+    edit.SetNumeric(Currency::FromRaw(166));
+    EXPECT_EQ(edit.Czas(), 0);
+    edit.SetNumeric(Currency::FromRaw(167));
+    EXPECT_EQ(edit.Czas(), 60);
+    EXPECT_EQ(TvhCzasEdit::SecondsToHours(5400).Raw(), 15000);
+    EXPECT_EQ(TvhCzasEdit::SecondsToHours(-5400).Raw(), -15000);
+    EXPECT_EQ(TvhCzasEdit::DateTimeToSeconds(TDateTime(1.5)), 86400 + 43200);
+    EXPECT_NEAR(TvhCzasEdit::SecondsToDateTime(90000).Value(), 1.0 + 1.0 / 24.0, 1e-9);
+    edit.SetRodzajCzasu(vhCzasEdit::rCzas);
+    EXPECT_NEAR(edit.getTime(QStringLiteral("-2:00")).Value(), -2.0 / 24.0, 1e-9);
+    EXPECT_EQ(edit.Czas(), 60);
+}
+
+TEST(vhCzasEditTest, StepKeysMoveByMinutesOrSeconds)
+{
+    auto* edit = new TvhCzasEdit;
+    TTestForm form(edit);
+    ASSERT_TRUE(form.Active);
+    edit->setFocus();
+    edit->SetCzas(3600);
+    QTest::keyClick(edit, Qt::Key_Plus, Qt::KeypadModifier);
+    EXPECT_EQ(edit->Czas(), 3660);
+    QTest::keyClick(edit, Qt::Key_Minus, Qt::KeypadModifier | Qt::ControlModifier);
+    EXPECT_EQ(edit->Czas(), 60);
+    edit->SetSecondActive(true);
+    QTest::keyClick(edit, Qt::Key_Plus, Qt::KeypadModifier);
+    EXPECT_EQ(edit->Czas(), 61);
+    EXPECT_EQ(edit->text(), QStringLiteral("00:01:01"));
+}
+
+} // namespace

@@ -1,0 +1,3 @@
+#include "windows/edit/TranslationHooks.h"
+
+ITranslationMgr* TranslationMgr = nullptr;
