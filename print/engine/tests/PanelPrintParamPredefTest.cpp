@@ -1,5 +1,6 @@
 #include "controls/edits/QEdit.h"
 #include "controls/lists/vhComboBox.h"
+#include "print/engine/objects/PrintObject.h"
 #include "print/engine/windows/PanelPrintParamPredef.h"
 #include "print/engine/windows/PrintParamPredef.h"
 
@@ -13,9 +14,11 @@
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QWheelEvent>
 #include <QtTest/QTest>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -189,6 +192,21 @@ TEST_F(PanelTest, TheMarkupMenuInsertsAtTheCaret)
     Picture(window, QStringLiteral("PanelPrintTextHTML.png"));
 }
 
+TEST_F(PanelTest, APlainObjectSwitchGetsItsOwnPanel)
+{
+    TPrintObjectParam param(40, QStringLiteral("Stopka"));
+    param.SetVisible(true);
+    TPanelPrintParam* built = Show(&param, true);
+    auto* panel = dynamic_cast<TPanelPrintObject*>(built);
+    ASSERT_NE(panel, nullptr);
+    ASSERT_NE(panel->CBVisible(), nullptr);
+    EXPECT_EQ(panel->CBVisible()->text(), QStringLiteral("Drukuj - \"Stopka\""));
+    EXPECT_TRUE(panel->CBVisible()->isChecked());
+    Click(panel->CBVisible());
+    panels.GetFromPanel();
+    EXPECT_FALSE(param.Visible());
+}
+
 TEST_F(PanelTest, TheFreeStandingEditorHasNoFirstRow)
 {
     TPanelPrintTextHTMLAdv editor(&window);
@@ -228,6 +246,29 @@ TEST_F(PanelTest, TheShiftPanelEditsAWorkingCopy)
     panels.GetFromPanel();
     EXPECT_FALSE(param.Value());
     EXPECT_EQ(param.GetString(), QStringLiteral("0;1=3.0000=4.0000|2=9.0000=-6.0000"));
+}
+
+TEST_F(PanelTest, TheShiftArrowsStepOnFromTheTypedValue)
+{
+    TPrintParamPityPrzesun param(11, QStringLiteral("Drukuj dane na oryginalnym formularzu"), 1, true);
+    auto* panel = static_cast<TPanelPrintPityPrzesun*>(Show(&param));
+    QScrollBar* upDown = panel->UpDownLewo();
+    EXPECT_EQ(upDown->singleStep(), 1);
+    EXPECT_EQ(upDown->pageStep(), 1);
+
+    panel->QELewo()->SetValue(50);
+    panel->QELewo()->OnChange(panel->QELewo());
+    EXPECT_EQ(upDown->value(), 50);
+    upDown->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    EXPECT_EQ(panel->QELewo()->GetValue().toInt(), 51);
+    EXPECT_EQ(panel->WorkingCopy()[0][0], Currency(51));
+
+    const QPointF centre(upDown->width() / 2.0, upDown->height() / 2.0);
+    QWheelEvent wheel(centre, upDown->mapToGlobal(centre), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(upDown, &wheel);
+    EXPECT_EQ(std::abs(upDown->value() - 51), 1) << "one wheel notch is one millimetre";
+    EXPECT_EQ(panel->QELewo()->GetValue().toInt(), upDown->value());
 }
 
 } // namespace

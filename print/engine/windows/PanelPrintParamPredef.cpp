@@ -298,6 +298,11 @@ TPanelPrintObject::TPanelPrintObject(QWidget* aOwner, bool aEditForKit, TPrintPa
     CreateControls();
 }
 
+TPanelPrintParam* TPanelPrintObject::Create(QWidget* aOwner, bool aEditForKit, TPrintParam* aPrintParam)
+{
+    return new TPanelPrintObject(aOwner, aEditForKit, aPrintParam);
+}
+
 TPrintObjectParam* TPanelPrintObject::GetPrintObjectParam() const
 {
     return static_cast<TPrintObjectParam*>(PrintParam());
@@ -511,6 +516,7 @@ TPanelPrintPityPrzesun::TPanelPrintPityPrzesun(QWidget* aOwner, bool aEditForKit
     for (const auto& [upDown, edit] : pairs) {
         upDown->setRange(-200, 200);
         upDown->setSingleStep(1);
+        upDown->setPageStep(1);
         upDown->setInvertedAppearance(true);
         upDown->setGeometry(0, top, 17, fCB_Strony->height());
         connect(upDown, &QScrollBar::valueChanged, this, [this, edit = edit](int value) {
@@ -566,7 +572,13 @@ void TPanelPrintPityPrzesun::StoreEdit(TQEdit* aEdit)
     if (fShowing || page < 1 || page > TPrintParamPityPrzesun::MaxStron)
         return;
     const int side = aEdit->property("tag").toInt() - 1;
-    fPrzesuniecie[page - 1][side] = Currency(aEdit->GetValue().toInt());
+    const int value = aEdit->GetValue().toInt();
+    fPrzesuniecie[page - 1][side] = Currency(value);
+    // The arrows step on from what was typed, not from their own last position.
+    QScrollBar* upDown = side == 0 ? fUpDown_Lewo : fUpDown_Gora;
+    fShowing = true;
+    upDown->setValue(value);
+    fShowing = false;
 }
 
 void TPanelPrintPityPrzesun::EnableShifts()

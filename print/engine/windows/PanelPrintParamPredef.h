@@ -156,6 +156,7 @@ class TPanelPrintObject : public TPanelPrintParam {
     Q_OBJECT
 public:
     TPanelPrintObject(QWidget* aOwner, bool aEditForKit, TPrintParam* aPrintParam);
+    static TPanelPrintParam* Create(QWidget* aOwner, bool aEditForKit, TPrintParam* aPrintParam);
 
     void SetPositions(int aLeft, int aLine2, int aRight) override;
     void GetFromPanel() override;
