@@ -18,7 +18,6 @@
 #include <QtTest/QTest>
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <memory>
 
 namespace {
@@ -229,7 +228,7 @@ TEST_F(PanelTest, TheShiftPanelEditsAWorkingCopy)
     EXPECT_EQ(panel->CBStrony()->Text(), QStringLiteral("Strona 1"));
     EXPECT_EQ(panel->QELewo()->GetValue().toInt(), 3);
     EXPECT_EQ(panel->QEGora()->GetValue().toInt(), 4);
-    EXPECT_EQ(panel->UpDownLewo()->value(), 3);
+    EXPECT_EQ(panel->UpDownLewo()->Millimetres(), 3);
     EXPECT_EQ(panel->height(), panel->CBStrony()->geometry().bottom() + 1 + 2);
 
     panel->CBStrony()->SetIntIndex(2);
@@ -252,23 +251,25 @@ TEST_F(PanelTest, TheShiftArrowsStepOnFromTheTypedValue)
 {
     TPrintParamPityPrzesun param(11, QStringLiteral("Drukuj dane na oryginalnym formularzu"), 1, true);
     auto* panel = static_cast<TPanelPrintPityPrzesun*>(Show(&param));
-    QScrollBar* upDown = panel->UpDownLewo();
+    TUpDownBar* upDown = panel->UpDownLewo();
     EXPECT_EQ(upDown->singleStep(), 1);
     EXPECT_EQ(upDown->pageStep(), 1);
 
     panel->QELewo()->SetValue(50);
     panel->QELewo()->OnChange(panel->QELewo());
-    EXPECT_EQ(upDown->value(), 50);
-    upDown->triggerAction(QAbstractSlider::SliderSingleStepAdd);
-    EXPECT_EQ(panel->QELewo()->GetValue().toInt(), 51);
+    EXPECT_EQ(upDown->Millimetres(), 50);
+    QTest::mouseClick(upDown, Qt::LeftButton, {}, QPoint(upDown->width() / 2, 2));
+    EXPECT_EQ(panel->QELewo()->GetValue().toInt(), 51) << "the upper arrow adds";
     EXPECT_EQ(panel->WorkingCopy()[0][0], Currency(51));
 
     const QPointF centre(upDown->width() / 2.0, upDown->height() / 2.0);
     QWheelEvent wheel(centre, upDown->mapToGlobal(centre), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
                       Qt::NoScrollPhase, false);
     QCoreApplication::sendEvent(upDown, &wheel);
-    EXPECT_EQ(std::abs(upDown->value() - 51), 1) << "one wheel notch is one millimetre";
-    EXPECT_EQ(panel->QELewo()->GetValue().toInt(), upDown->value());
+    EXPECT_EQ(upDown->Millimetres(), 52) << "one wheel notch up is one millimetre more";
+    EXPECT_EQ(panel->QELewo()->GetValue().toInt(), 52);
+    QTest::mouseClick(upDown, Qt::LeftButton, {}, QPoint(upDown->width() / 2, upDown->height() - 3));
+    EXPECT_EQ(panel->QELewo()->GetValue().toInt(), 51) << "the lower arrow takes one away";
 }
 
 } // namespace
