@@ -3,6 +3,7 @@
 #include "foundation/toolbox/GlobalNumbers.h"
 #include "print/engine/objects/PrintTextObject.h"
 #include "print/engine/settings/PrintParamList.h"
+#include "print/engine/windows/PanelPrintParamPredef.h"
 
 #include <cxxabi.h>
 
@@ -201,6 +202,7 @@ TPrintObjectParam::TPrintObjectParam(int32_t aParamNo, const QString& aCaption)
     : TPrintParam(aParamNo), fCaption(aCaption)
 {
     fPrintParamOnWindow = ppwKit;
+    fPanelClass = &TPanelPrintObject::Create;
 }
 
 QString TPrintObjectParam::GetString()

@@ -4,6 +4,8 @@
 #include "print/engine/settings/KitOfParams.h"
 #include "print/engine/settings/PrintParamList.h"
 
+#include <optional>
+
 TPrintStanValues TPrintStanValues::From(const TPrintParamList& aParams)
 {
     TPrintStanValues values;
@@ -224,18 +226,41 @@ void TPrintSaver::ReadSequence(TPrintParamList* aPrintParamList)
 void TPrintSaver::Write(Global::TlistObject* aPrintParamList)
 {
     TPrintParamList* settings = Settings(aPrintParamList);
+    fNewKeys = {};
+    std::optional<TWrittenItems> written;
     try {
         if (BeginWrite(settings))
-            WriteSequence(settings);
+            written = WriteSequence(settings);
     } catch (...) {
         EndWrite();
         throw;
     }
     EndWrite();
+    if (!written)
+        return;
+    Settle(settings, settings->TxtListPaperSize(), fNewKeys.Papers, written->Papers);
+    Settle(settings, settings->TxtListCodePrinter(), fNewKeys.Codes, written->Codes);
+    Settle(settings, settings->ListKitOfParams(), fNewKeys.Kits, written->Kits);
 }
 
-void TPrintSaver::WriteSequence(TPrintParamList* aPrintParamList)
+void TPrintSaver::Settle(TPrintParamList* aPrintParamList, TSaveParamList* aList,
+                         const QHash<int32_t, int32_t>& aNewKeys, const QList<TSaveParam*>& aWritten)
 {
+    aPrintParamList->ChangeSaveParamIDs(aList, aNewKeys);
+    for (TSaveParam* item : aWritten) {
+        if (item->State() != spsDeleted) {
+            item->SetState(spsNorm);
+            continue;
+        }
+        const int index = aList->IndexOf(item);
+        if (index >= 0)
+            aList->MyDelete(index);
+    }
+}
+
+TPrintSaver::TWrittenItems TPrintSaver::WriteSequence(TPrintParamList* aPrintParamList)
+{
+    TWrittenItems written;
     WriteGlobalParams(aPrintParamList->DoNazwaPlikDodajNazwaFirma());
     WriteStanParams(TPrintStanValues::From(*aPrintParamList));
     WritePrintParams(TPrintPrintoutValues::From(*aPrintParamList));
@@ -250,22 +275,29 @@ void TPrintSaver::WriteSequence(TPrintParamList* aPrintParamList)
     TSaveParamList* papers = aPrintParamList->TxtListPaperSize();
     for (int i = 0; i < papers->Count(); ++i) {
         auto* paper = static_cast<TTxtPaperSize*>(papers->GetParamFromIndex(i));
-        if (!paper->Predefined() && paper->State() != spsNorm)
+        if (!paper->Predefined() && paper->State() != spsNorm) {
             WriteTxtPaperSize(paper);
+            written.Papers.append(paper);
+        }
     }
     TSaveParamList* codes = aPrintParamList->TxtListCodePrinter();
     for (int i = 0; i < codes->Count(); ++i) {
         auto* code = static_cast<TTxtCodePrinter*>(codes->GetParamFromIndex(i));
-        if (!code->Predefined() && code->State() != spsNorm)
+        if (!code->Predefined() && code->State() != spsNorm) {
             WriteTxtCodePrinter(code);
+            written.Codes.append(code);
+        }
     }
-    WriteKits(aPrintParamList->ListKitOfParams());
+    written.Kits = WriteKits(aPrintParamList->ListKitOfParams());
     WriteSaveToRegisterKind(aPrintParamList->SaveToRegisterKind());
     CommitWrite();
+    return written;
 }
 
+// Exported kits stay as they are in the printout: only its own store's write settles them.
 void TPrintSaver::EksportKits(TPrintParamList* aPrintParamList, TSaveParamList* aSaveParamList)
 {
+    fNewKeys = {};
     try {
         if (BeginWrite(aPrintParamList)) {
             WriteKits(aSaveParamList);
@@ -303,12 +335,14 @@ void TPrintSaver::ReadKits(TPrintParamList* aPrintParamList)
     }
 }
 
-void TPrintSaver::WriteKits(TSaveParamList* aList)
+QList<TSaveParam*> TPrintSaver::WriteKits(TSaveParamList* aList)
 {
+    QList<TSaveParam*> written;
     for (int i = 0; i < aList->Count(); ++i) {
         auto* kit = static_cast<TKitOfParams*>(aList->GetParamFromIndex(i));
         if (!CanWriteKitOfParams(kit))
             continue;
+        written.append(kit);
         const int32_t id = WriteKitOfParams(kit->State(), kit->ID(), TPrintKitRecord::From(*kit));
         if (kit->Predefined())
             continue;
@@ -320,6 +354,7 @@ void TPrintSaver::WriteKits(TSaveParamList* aList)
                               info->PrintParam->ParamNo(), kit->State());
         }
     }
+    return written;
 }
 
 TKitOfParams* TPrintSaver::NewKitOfParams(TPrintParamList* aPrintParamList, int32_t aID, const QString& aName)

@@ -6,6 +6,8 @@
 #include "print/engine/settings/PrintParam.h"
 #include "print/engine/settings/SaveParam.h"
 
+#include <QHash>
+#include <QList>
 #include <QString>
 
 class TKitOfParams;
@@ -163,10 +165,29 @@ protected:
     static void StoreReadTxtPaperSize(TSaveParamList* aList, int32_t aID, TPrintLength aHeight, TPrintLength aWidth,
                                       const QString& aName);
 
+    // Former id -> the id a new item took in the store during the current write; a store that keeps the
+    // ids leaves them empty.
+    struct TNewKeys {
+        QHash<int32_t, int32_t> Papers;
+        QHash<int32_t, int32_t> Codes;
+        QHash<int32_t, int32_t> Kits;
+    };
+    TNewKeys fNewKeys;
+
 private:
+    // The items a write handed to the store, settled once it is committed.
+    struct TWrittenItems {
+        QList<TSaveParam*> Papers;
+        QList<TSaveParam*> Codes;
+        QList<TSaveParam*> Kits;
+    };
+
     void ReadSequence(TPrintParamList* aPrintParamList);
-    void WriteSequence(TPrintParamList* aPrintParamList);
+    TWrittenItems WriteSequence(TPrintParamList* aPrintParamList);
     void ReadKits(TPrintParamList* aPrintParamList);
-    void WriteKits(TSaveParamList* aList);
+    QList<TSaveParam*> WriteKits(TSaveParamList* aList);
+    // The written items take their new ids and become unchanged; the deleted ones leave the list.
+    static void Settle(TPrintParamList* aPrintParamList, TSaveParamList* aList, const QHash<int32_t, int32_t>& aNewKeys,
+                       const QList<TSaveParam*>& aWritten);
     static TPrintParamList* Settings(Global::TlistObject* aPrintParamList);
 };

@@ -114,10 +114,6 @@ bool TPrintSaverIB::BeginRead(TPrintParamList* aPrintParamList)
 
 void TPrintSaverIB::Open(bool aReadOnly, TPrintParamList* aPrintParamList)
 {
-    fSettings = aPrintParamList;
-    fPapers = {};
-    fCodes = {};
-    fKits = {};
     fWrittenTxtCodePrinter = 0;
     fEditTrans->SetAsReadOnly(aReadOnly);
     Check(fEditTrans->vhBeginTrans(QString()), QStringLiteral("rozpocząć transakcji"));
@@ -168,7 +164,6 @@ void TPrintSaverIB::Close()
         query->vhClose(QStringLiteral("-a"));
     while (fEditTrans->InTransaction())
         fEditTrans->vhRollback(QStringLiteral("-a"));
-    fSettings = nullptr;
 }
 
 void TPrintSaverIB::CommitRead() { fEditTrans->vhRollback(QString()); }
@@ -249,13 +244,17 @@ void TPrintSaverIB::ReadParams(TPrintParamList* aPrintParamList)
 {
     if (aPrintParamList->Count() == 0)
         return;
-    QStringList numbers;
-    for (int i = 0; i < aPrintParamList->Count(); ++i)
-        numbers << QString::number(aPrintParamList->ParamAt(i)->ParamNo());
+    QStringList placeholders;
+    QList<std::pair<QString, int32_t>> params{{QStringLiteral("ID_PRINT_STANPARAMS"), fCurrID_PRINT_STANPARAMS}};
+    for (int i = 0; i < aPrintParamList->Count(); ++i) {
+        const QString name = QStringLiteral("ID_PARAM_") + QString::number(i);
+        placeholders << u':' + name;
+        params.append({name, aPrintParamList->ParamAt(i)->ParamNo()});
+    }
     OpenQuery(QStringLiteral("ID_PARAM, WARTOSC"), QStringLiteral("PRINT_STANPARAMSDEF"),
-              QStringLiteral("ID_PRINT_STANPARAMS = :ID_PRINT_STANPARAMS AND ID_PARAM IN (") + numbers.join(u',')
-                  + u')',
-              {{QStringLiteral("ID_PRINT_STANPARAMS"), fCurrID_PRINT_STANPARAMS}});
+              QStringLiteral("ID_PRINT_STANPARAMS = :ID_PRINT_STANPARAMS AND ID_PARAM IN (")
+                  + placeholders.join(u',') + u')',
+              params);
     for (; !fQuery->Eof(); fQuery->vhNext(QString())) {
         const TField* value = fQuery->FieldByName(QStringLiteral("WARTOSC"));
         if (!value->IsNull())
@@ -438,7 +437,7 @@ void TPrintSaverIB::WriteSaveToRegisterKind(TPrintSaveToRegisterKind aKind)
 }
 
 void TPrintSaverIB::WriteTxtItem(const QString& aTable, TSaveParam* aItem, const QStringList& aColumns,
-                                 const QList<QVariant>& aValues, TWritten& aWritten)
+                                 const QList<QVariant>& aValues, QHash<int32_t, int32_t>& aNewKeys)
 {
     const QString key = QStringLiteral("ID_") + aTable;
     QList<std::pair<QString, QVariant>> params;
@@ -453,14 +452,12 @@ void TPrintSaverIB::WriteTxtItem(const QString& aTable, TSaveParam* aItem, const
                     + QStringLiteral(") VALUES (GEN_ID(GEN_") + aTable + QStringLiteral(", 1),")
                     + placeholders.join(u',') + QStringLiteral(") RETURNING ") + key,
                 params);
-        aWritten.NewKeys.insert(aItem->ID(), fSql->Field(0).AsInteger());
-        aWritten.Stored.append(aItem);
+        aNewKeys.insert(aItem->ID(), fSql->Field(0).AsInteger());
         break;
     }
     case spsDeleted:
         ExecSql(QStringLiteral("DELETE FROM ") + aTable + QStringLiteral(" WHERE ") + key + QStringLiteral(" = :") + key,
                 {{key, aItem->ID()}});
-        aWritten.Deleted.append(aItem);
         break;
     case spsChanged: {
         QStringList pairs;
@@ -470,7 +467,6 @@ void TPrintSaverIB::WriteTxtItem(const QString& aTable, TSaveParam* aItem, const
         ExecSql(QStringLiteral("UPDATE ") + aTable + QStringLiteral(" SET ") + pairs.join(u',') + QStringLiteral(" WHERE ")
                     + key + QStringLiteral(" = :") + key,
                 params);
-        aWritten.Stored.append(aItem);
         break;
     }
     case spsNorm:
@@ -483,7 +479,7 @@ void TPrintSaverIB::WriteTxtPaperSize(TTxtPaperSize* aPaperSize)
     WriteTxtItem(QStringLiteral("PRINT_TXTPAPERSIZE"), aPaperSize,
                  {QStringLiteral("NAZWA"), QStringLiteral("WIDTH"), QStringLiteral("HEIGHT")},
                  {aPaperSize->Name(), QVariant::fromValue(aPaperSize->Width()), QVariant::fromValue(aPaperSize->Height())},
-                 fPapers);
+                 fNewKeys.Papers);
 }
 
 void TPrintSaverIB::WriteTxtCodePrinter(TTxtCodePrinter* aCodePrinter)
@@ -495,22 +491,16 @@ void TPrintSaverIB::WriteTxtCodePrinter(TTxtCodePrinter* aCodePrinter)
                  {aCodePrinter->Name(), aCodePrinter->CPIToMemo(), aCodePrinter->LPIToMemo(), aCodePrinter->BoldOn(),
                   aCodePrinter->BoldOff(), aCodePrinter->ItalicOn(), aCodePrinter->ItalicOff(), aCodePrinter->NextPage(),
                   aCodePrinter->Init()},
-                 fCodes);
+                 fNewKeys.Codes);
 }
 
 int32_t TPrintSaverIB::WriteKitOfParams(TSaveParamState aState, int32_t aID, const TPrintKitRecord& aKit)
 {
     TPrintKitRecord kit = aKit;
-    kit.TxtPaperSize = fPapers.NewKeys.value(kit.TxtPaperSize, kit.TxtPaperSize);
-    kit.TxtCodePrinter = fCodes.NewKeys.value(kit.TxtCodePrinter, kit.TxtCodePrinter);
+    kit.TxtPaperSize = fNewKeys.Papers.value(kit.TxtPaperSize, kit.TxtPaperSize);
+    kit.TxtCodePrinter = fNewKeys.Codes.value(kit.TxtCodePrinter, kit.TxtCodePrinter);
     const int32_t key = kit.NrPredefiniowany < 1 ? WriteUserKit(aState, aID, kit) : WritePredefinedKit(kit);
     fQKitNagl->vhClose(QString());
-    if (TSaveParam* item = fSettings->ListKitOfParams()->GetParam(aID)) {
-        if (aState == spsDeleted)
-            fKits.Deleted.append(item);
-        else
-            fKits.Stored.append(item);
-    }
     return key;
 }
 
@@ -575,7 +565,7 @@ int32_t TPrintSaverIB::WriteUserKit(TSaveParamState aState, int32_t aID, const T
     Check(fQKitNagl->vhPost(QString()), QStringLiteral("zapisać wiersza PRINT_KIT_NAGL"));
     const int32_t key = fQKitNagl->ID_PRINT_KIT_NAGL->AsInteger();
     if (appended)
-        fKits.NewKeys.insert(aID, key);
+        fNewKeys.Kits.insert(aID, key);
     else
         ExecSql(IbKitPozDelete, {{QStringLiteral("ID_PRINT_KIT_NAGL"), key}});
     return key;
@@ -629,31 +619,16 @@ void TPrintSaverIB::WriteKitParam(int32_t aKitID, const QString&, const QString&
 void TPrintSaverIB::CommitWrite()
 {
     const int32_t paper = fQStanParams->TXTPAPERSIZE->AsInteger();
-    fQStanParams->TXTPAPERSIZE->SetAsInteger(fPapers.NewKeys.value(paper, paper));
+    fQStanParams->TXTPAPERSIZE->SetAsInteger(fNewKeys.Papers.value(paper, paper));
     const int32_t kit = fQStanFirmaParams->ID_KITOFPARAMS->AsInteger();
-    fQStanFirmaParams->ID_KITOFPARAMS->SetAsInteger(fKits.NewKeys.value(kit, kit));
+    fQStanFirmaParams->ID_KITOFPARAMS->SetAsInteger(fNewKeys.Kits.value(kit, kit));
     Check(fQStanParams->vhPost(QString()), QStringLiteral("zapisać wiersza PRINT_STANPARAMS"));
     Check(fQStanFirmaParams->vhPost(QString()), QStringLiteral("zapisać wiersza PRINT_FIRMAPARAMS"));
     Check(fQPrintParams->vhPost(QString()), QStringLiteral("zapisać wiersza PRINT_PARAMS"));
     Check(fEditTrans->vhCommit(QString()), QStringLiteral("zatwierdzić zapisu"));
-    Settle(fSettings->TxtListPaperSize(), fPapers);
-    Settle(fSettings->TxtListCodePrinter(), fCodes);
-    Settle(fSettings->ListKitOfParams(), fKits);
-    if (fCodes.NewKeys.contains(fWrittenTxtCodePrinter)) {
+    if (fNewKeys.Codes.contains(fWrittenTxtCodePrinter)) {
         PrintKonfig::TStan stan;
-        stan.TxtCodePrinter = fCodes.NewKeys.value(fWrittenTxtCodePrinter);
+        stan.TxtCodePrinter = fNewKeys.Codes.value(fWrittenTxtCodePrinter);
         PrintKonfig::WriteStan(stan);
-    }
-}
-
-void TPrintSaverIB::Settle(TSaveParamList* aList, const TWritten& aWritten)
-{
-    fSettings->ChangeSaveParamIDs(aList, aWritten.NewKeys);
-    for (TSaveParam* item : aWritten.Stored)
-        item->SetState(spsNorm);
-    for (TSaveParam* item : aWritten.Deleted) {
-        const int index = aList->IndexOf(item);
-        if (index >= 0)
-            aList->MyDelete(index);
     }
 }

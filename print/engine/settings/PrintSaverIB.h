@@ -58,26 +58,17 @@ protected:
     void EndRead() override { Close(); }
 
 private:
-    // The items of one kind written in the bracket: new ones with their database keys, the deleted and
-    // the rewritten ones, to be settled once the write is committed.
-    struct TWritten {
-        QHash<int32_t, int32_t> NewKeys;  // former id -> database key
-        QList<TSaveParam*> Stored;
-        QList<TSaveParam*> Deleted;
-    };
-
     void Open(bool aReadOnly, TPrintParamList* aPrintParamList);
     void Close();
     // A text-mode item: inserted under a generator key, updated or deleted.
     void WriteTxtItem(const QString& aTable, TSaveParam* aItem, const QStringList& aColumns,
-                      const QList<QVariant>& aValues, TWritten& aWritten);
+                      const QList<QVariant>& aValues, QHash<int32_t, int32_t>& aNewKeys);
     int32_t WriteUserKit(TSaveParamState aState, int32_t aID, const TPrintKitRecord& aKit);
     int32_t WritePredefinedKit(const TPrintKitRecord& aKit);
     void SetKitColumns(const TPrintKitRecord& aKit);
     void ExecSql(const QString& aSql, const QList<std::pair<QString, QVariant>>& aParams);
     void OpenQuery(const QString& aSelect, const QString& aFrom, const QString& aWhere,
                    const QList<std::pair<QString, int32_t>>& aParams);
-    void Settle(TSaveParamList* aList, const TWritten& aWritten);
     static void Check(bool aDone, const QString& aWhat);
 
     int32_t fCurrID_PRINT_STANPARAMS = -1;
@@ -91,9 +82,5 @@ private:
     TvhSQL* fSql;
     TvhQuery* fQuery;
     int32_t fId_Wydruk = 0;
-    TPrintParamList* fSettings = nullptr;
-    TWritten fPapers;
-    TWritten fCodes;
-    TWritten fKits;
     int32_t fWrittenTxtCodePrinter = 0;
 };

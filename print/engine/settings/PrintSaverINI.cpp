@@ -15,7 +15,6 @@ namespace {
 const QString IniSentinel = QStringLiteral("!?*#");
 const QString IniNoSection = QStringLiteral("?*@!%^");
 const QString IniLineBreak = QStringLiteral("#11");
-constexpr int IniLockTimeoutMs = 30000;
 constexpr int IniMessageSize = 100;
 
 QString IniBool(bool value) { return value ? QStringLiteral("1") : QStringLiteral("0"); }
@@ -137,10 +136,7 @@ bool TPrintSaverINI::OpenFiles(bool, TPrintParamList* aPrintParamList)
 {
     fId_Wydruk = aPrintParamList->PrintID();
     fSectionWydruk = QStringLiteral("PRINTID_") + QString::number(fId_Wydruk);
-    fLock = std::make_unique<QLockFile>(Global::JoinPath(fKatalogWspolny, QStringLiteral("UstWydr.lock")));
-    if (!fLock->tryLock(IniLockTimeoutMs))
-        throw Exception(QStringLiteral("Nie można zablokować wspólnych ustawień wydruków w katalogu: ")
-                        + fKatalogWspolny);
+    TakeLocks();
     fKodyTxt = std::make_unique<TIniFile>(Global::JoinPath(fKatalogWspolny, QStringLiteral("TxtKody")));
     fWydrukIni = std::make_unique<TIniFile>(Global::JoinPath(fKatalogWspolny, QStringLiteral("UstOnlyWydr")));
     fRozmiaryTxt = std::make_unique<TIniFile>(Global::JoinPath(fKatalogWspolny, QStringLiteral("TxtRozmiary")));
@@ -162,7 +158,37 @@ void TPrintSaverINI::CloseFiles(bool aForRead)
     fRozmiaryTxt.reset();
     fUstawIni.reset();
     fKits.reset();
-    fLock.reset();
+    ReleaseLocks();
+}
+
+std::unique_ptr<QLockFile> TPrintSaverINI::LockFolder(const QString& aFolder, const QString& aFileName,
+                                                      const QString& aMessage) const
+{
+    if (aFolder.isEmpty())
+        return nullptr;
+    auto lock = std::make_unique<QLockFile>(Global::JoinPath(aFolder, aFileName));
+    if (!lock->tryLock(fLockTimeoutMs))
+        throw Exception(aMessage + aFolder);
+    return lock;
+}
+
+void TPrintSaverINI::TakeLocks()
+{
+    fLockWspolny = LockFolder(fKatalogWspolny, QStringLiteral("UstOnlyWydr.lock"),
+                              QStringLiteral("Nie można zablokować wspólnych ustawień wydruków w katalogu: "));
+    try {
+        fLockStan = LockFolder(fKatalogStan, QStringLiteral("UstWydr.lock"),
+                               QStringLiteral("Nie można zablokować ustawień wydruków stanowiska w katalogu: "));
+    } catch (...) {
+        fLockWspolny.reset();
+        throw;
+    }
+}
+
+void TPrintSaverINI::ReleaseLocks()
+{
+    fLockStan.reset();
+    fLockWspolny.reset();
 }
 
 TKitOfParams* TPrintSaverINI::NewKitOfParams(TPrintParamList* aPrintParamList, int32_t, const QString& aName)
@@ -523,12 +549,15 @@ bool TPrintSaverINIEkspImp::OpenFiles(bool aForRead, TPrintParamList* aPrintPara
     TPrintSaverINI::OpenFiles(aForRead, aPrintParamList);
     if (aForRead || !QFile::exists(KitsFileName()))
         return true;
+    // Other workstations may go on while the user thinks.
+    ReleaseLocks();
     const TKomButtonType answer = Komunikat(
         QStringLiteral("We wskazanym katalogu istnieje już plik z ustawienieniami zestawów z tego wydruku.^"
                        "Jaką operację wykonać?"),
         {TKomButtonType::kAnuluj, TKomButtonType::kDod1, TKomButtonType::kDod2}, TKomButtonType::kDod1,
         TKomRodzajOkna::kPytanie, QStringLiteral("Utwórz nowy;Dopisz"), QString(), -1, TArrayKDodIkony(),
         IniMessageSize);
+    TakeLocks();
     if (answer == TKomButtonType::kDod1) {
         try {
             Global::DeleteFileChecked(KitsFileName());

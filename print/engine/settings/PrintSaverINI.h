@@ -12,7 +12,7 @@
 // Keeps printout settings in INI files: "UstWydr" in the workstation folder; "UstOnlyWydr", "TxtKody",
 // "TxtRozmiary" and one kits file per printout (print id + "_zestawy") in the common folder that all
 // workstations share. Each bracket holds a lock on the common folder, so that workstations writing at
-// the same time lose no keys.
+// the same time lose no keys; "UstWydr" has a lock of its own beside it in the workstation folder.
 class TPrintSaverINI : public TPrintSaver {
     Q_OBJECT
 public:
@@ -22,12 +22,17 @@ public:
 
     const QString& KatalogStan() const { return fKatalogStan; }
     const QString& KatalogWspolny() const { return fKatalogWspolny; }
+    // How long a bracket waits for a lock another holder keeps.
+    void SetLockTimeoutMs(int aTimeoutMs) { fLockTimeoutMs = aTimeoutMs; }
 
 protected:
     virtual bool OpenFiles(bool aForRead, TPrintParamList* aPrintParamList);
     virtual bool IsExportImport() { return false; }
     // The kits file of the current bracket.
     QString KitsFileName() const;
+    // Both folders' locks, the common folder's first; a folder left empty has none.
+    void TakeLocks();
+    void ReleaseLocks();
 
     TKitOfParams* NewKitOfParams(TPrintParamList* aPrintParamList, int32_t aID, const QString& aName) override;
     bool BeginWrite(TPrintParamList* aPrintParamList) override { return OpenFiles(false, aPrintParamList); }
@@ -59,6 +64,8 @@ protected:
 
 private:
     void CloseFiles(bool aForRead);
+    std::unique_ptr<QLockFile> LockFolder(const QString& aFolder, const QString& aFileName,
+                                          const QString& aMessage) const;
     void WriteWholeKit(const QString& aSection, const TPrintKitRecord& aKit);
     // The section a kit was read from, when the kit has since been given another name.
     void ForgetFormerSection(int32_t aID, const QString& aName);
@@ -77,7 +84,9 @@ private:
     TStringList fListPrzejscKitNaglNames;
     // Kit id -> the section it was read from or last written to.
     QHash<int32_t, QString> fKitSections;
-    std::unique_ptr<QLockFile> fLock;
+    int fLockTimeoutMs = 30000;
+    std::unique_ptr<QLockFile> fLockWspolny;
+    std::unique_ptr<QLockFile> fLockStan;
 };
 
 // The INI saver on a folder the user chose, for exporting and importing kits: predefined kits are

@@ -1,5 +1,6 @@
 #include "controls/edits/QEdit.h"
 #include "controls/lists/vhComboBox.h"
+#include "print/engine/objects/PrintObject.h"
 #include "print/engine/windows/PanelPrintParamPredef.h"
 #include "print/engine/windows/PrintParamPredef.h"
 
@@ -13,6 +14,7 @@
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QWheelEvent>
 #include <QtTest/QTest>
 #include <gtest/gtest.h>
 
@@ -189,6 +191,21 @@ TEST_F(PanelTest, TheMarkupMenuInsertsAtTheCaret)
     Picture(window, QStringLiteral("PanelPrintTextHTML.png"));
 }
 
+TEST_F(PanelTest, APlainObjectSwitchGetsItsOwnPanel)
+{
+    TPrintObjectParam param(40, QStringLiteral("Stopka"));
+    param.SetVisible(true);
+    TPanelPrintParam* built = Show(&param, true);
+    auto* panel = dynamic_cast<TPanelPrintObject*>(built);
+    ASSERT_NE(panel, nullptr);
+    ASSERT_NE(panel->CBVisible(), nullptr);
+    EXPECT_EQ(panel->CBVisible()->text(), QStringLiteral("Drukuj - \"Stopka\""));
+    EXPECT_TRUE(panel->CBVisible()->isChecked());
+    Click(panel->CBVisible());
+    panels.GetFromPanel();
+    EXPECT_FALSE(param.Visible());
+}
+
 TEST_F(PanelTest, TheFreeStandingEditorHasNoFirstRow)
 {
     TPanelPrintTextHTMLAdv editor(&window);
@@ -211,7 +228,7 @@ TEST_F(PanelTest, TheShiftPanelEditsAWorkingCopy)
     EXPECT_EQ(panel->CBStrony()->Text(), QStringLiteral("Strona 1"));
     EXPECT_EQ(panel->QELewo()->GetValue().toInt(), 3);
     EXPECT_EQ(panel->QEGora()->GetValue().toInt(), 4);
-    EXPECT_EQ(panel->UpDownLewo()->value(), 3);
+    EXPECT_EQ(panel->UpDownLewo()->Millimetres(), 3);
     EXPECT_EQ(panel->height(), panel->CBStrony()->geometry().bottom() + 1 + 2);
 
     panel->CBStrony()->SetIntIndex(2);
@@ -228,6 +245,31 @@ TEST_F(PanelTest, TheShiftPanelEditsAWorkingCopy)
     panels.GetFromPanel();
     EXPECT_FALSE(param.Value());
     EXPECT_EQ(param.GetString(), QStringLiteral("0;1=3.0000=4.0000|2=9.0000=-6.0000"));
+}
+
+TEST_F(PanelTest, TheShiftArrowsStepOnFromTheTypedValue)
+{
+    TPrintParamPityPrzesun param(11, QStringLiteral("Drukuj dane na oryginalnym formularzu"), 1, true);
+    auto* panel = static_cast<TPanelPrintPityPrzesun*>(Show(&param));
+    TUpDownBar* upDown = panel->UpDownLewo();
+    EXPECT_EQ(upDown->singleStep(), 1);
+    EXPECT_EQ(upDown->pageStep(), 1);
+
+    panel->QELewo()->SetValue(50);
+    panel->QELewo()->OnChange(panel->QELewo());
+    EXPECT_EQ(upDown->Millimetres(), 50);
+    QTest::mouseClick(upDown, Qt::LeftButton, {}, QPoint(upDown->width() / 2, 2));
+    EXPECT_EQ(panel->QELewo()->GetValue().toInt(), 51) << "the upper arrow adds";
+    EXPECT_EQ(panel->WorkingCopy()[0][0], Currency(51));
+
+    const QPointF centre(upDown->width() / 2.0, upDown->height() / 2.0);
+    QWheelEvent wheel(centre, upDown->mapToGlobal(centre), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(upDown, &wheel);
+    EXPECT_EQ(upDown->Millimetres(), 52) << "one wheel notch up is one millimetre more";
+    EXPECT_EQ(panel->QELewo()->GetValue().toInt(), 52);
+    QTest::mouseClick(upDown, Qt::LeftButton, {}, QPoint(upDown->width() / 2, upDown->height() - 3));
+    EXPECT_EQ(panel->QELewo()->GetValue().toInt(), 51) << "the lower arrow takes one away";
 }
 
 } // namespace

@@ -1,5 +1,7 @@
+#include "print/engine/settings/PrintParamList.h"
 #include "print/engine/tests/PrintJobSupport.h"
 #include "print/engine/tests/ScriptedMessages.h"
+#include "print/engine/windows/PrintParamPredef.h"
 #include "platform/desktop/DesktopLauncher.h"
 #include "testing/TempDir.h"
 
@@ -471,4 +473,22 @@ TEST(PrintJob, PreviewPrintHandlersUseADeviceCanvasAndPutThePreviewBack)
     EXPECT_TRUE(preview.Restored);
     EXPECT_EQ(log.join(u' '), QStringLiteral("2@2.1"));
     EXPECT_TRUE(canvases.Factory.LastDevice);
+}
+
+TEST(PrintJob, PreparingTheDefinitionKeepsTheProgrammersValuesAndAppliesTheBasicKit)
+{
+    TPrintParamEditStr* note = nullptr;
+    TTestJob job([&note](TTestJob& j) {
+        note = new TPrintParamEditStr(20, QStringLiteral("Uwagi"), QStringLiteral("programista"));
+        note->SetPrintParamOnWindow(ppwKit);
+        j.Params()->AddParam(note);
+        j.Params()->SetCopyCount(2);
+    });
+    job.PrepareDefinition();
+    ASSERT_NE(note, nullptr);
+    ASSERT_EQ(job.Params()->ProgramerDefinitionObjectList()->Count(), 1);
+    EXPECT_EQ(job.Params()->ProgramerDefinitionObjectList()->Strings(0), QStringLiteral("programista"));
+    EXPECT_TRUE(note->IsSaved()) << "the basic kit applied its values";
+    EXPECT_EQ(job.Params()->KitOfParams(), 1);
+    EXPECT_EQ(job.Params()->CopyCount(), 2);
 }

@@ -1,5 +1,6 @@
 #include "database/vhDbError.h"
 #include "print/engine/settings/KitOfParams.h"
+#include "print/engine/settings/PrintKonfig.h"
 #include "print/engine/settings/PrintParamList.h"
 #include "print/engine/settings/PrintSaverIB.h"
 #include "print/engine/tests/PrintDatabaseSupport.h"
@@ -206,6 +207,42 @@ TEST_F(PrintSaverIBTest, AFailingWriteStoresNothing)
             << table;
     EXPECT_EQ(kit->ID(), 10001) << "nothing follows a write that was not committed";
     EXPECT_EQ(kit->State(), spsNew);
+}
+
+TEST_F(PrintSaverIBTest, TheChosenCodePrinterFollowsItsNewRow)
+{
+    db.Execute(QStringLiteral("SET GENERATOR GEN_PRINT_TXTCODEPRINTER TO 10070;"));
+    TPrintout printout;
+    auto* code = new TTxtCodePrinter(0, QStringLiteral("Igłowa"));
+    printout.params.TxtListCodePrinter()->AddNew(code);
+    const int32_t formerId = code->ID();
+    printout.params.SetTxtCodePrinter(formerId);
+    saver.Write(&printout.params);
+
+    EXPECT_EQ(code->ID(), 10071);
+    EXPECT_NE(formerId, 10071);
+    EXPECT_EQ(code->State(), spsNorm);
+    EXPECT_EQ(printout.params.TxtCodePrinter(), 10071) << "the printout names the new row";
+    EXPECT_EQ(PrintKonfig::ReadStan().TxtCodePrinter, std::optional<int32_t>(10071))
+        << "the workstation's setting names the new row";
+    EXPECT_EQ(Rows("SELECT ID_PRINT_TXTCODEPRINTER, NAZWA FROM PRINT_TXTCODEPRINTER"),
+              QStringList{QStringLiteral("10071|Igłowa")});
+}
+
+TEST_F(PrintSaverIBTest, ParametersAreReadOnlyForTheirOwnNumbers)
+{
+    TPrintout printout;
+    printout.remark->SetString(QStringLiteral("zapisana"));
+    saver.Write(&printout.params);
+    db.Execute(QStringLiteral("INSERT INTO PRINT_STANPARAMSDEF (ID_PRINT_STANPARAMS, ID_PARAM, WARTOSC) "
+                              "VALUES (10001, 99, 'obca');"));
+
+    TPrintout read;
+    auto* other = new TPrintParamEditStr(21, QStringLiteral("Inna"), QStringLiteral("domyślna"));
+    read.params.AddParam(other);
+    saver.Read(&read.params);
+    EXPECT_EQ(read.remark->GetString(), QStringLiteral("zapisana"));
+    EXPECT_EQ(other->GetString(), QStringLiteral("domyślna"));
 }
 
 } // namespace

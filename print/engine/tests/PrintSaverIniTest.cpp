@@ -1,3 +1,4 @@
+#include "platform/rtl/Exception.h"
 #include "print/engine/settings/KitOfParams.h"
 #include "print/engine/settings/PrintParamList.h"
 #include "print/engine/settings/PrintSaverINI.h"
@@ -6,10 +7,14 @@
 #include "testing/TempDir.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QLockFile>
+#include <QThread>
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -289,6 +294,112 @@ TEST_F(PrintSaverIniTest, ExportThenImportBetweenTwoFoldersKeepsTheKits)
     TPrintSaverINIEkspImp(nullptr, QString(), exported.Path())
         .EksportKits(&other.params, other.params.ListKitOfParams());
     EXPECT_EQ(FileText(exported.File(QStringLiteral("42_zestawy"))).count(u'['), 1) << "\"Utwórz nowy\" is the default";
+}
+
+TEST_F(PrintSaverIniTest, AKitDeletedAfterItsFirstWriteLeavesTheFile)
+{
+    TPrintout printout;
+    const std::unique_ptr<TPrintSaverINI> jobSaver = Saver();
+    TKitOfParams* kit = printout.params.AddNewKitOfParams(QStringLiteral("Chwilowy"));
+    printout.params.WriteToKitOfParams(kit);
+    jobSaver->Write(&printout.params);
+    EXPECT_EQ(kit->State(), spsNorm) << "a written kit is settled";
+    ASSERT_TRUE(FileText(common.File(QStringLiteral("42_zestawy"))).contains(QStringLiteral("[Chwilowy]")));
+
+    printout.params.ListKitOfParams()->Delete(kit->ID());
+    jobSaver->Write(&printout.params);
+    EXPECT_FALSE(QFile::exists(common.File(QStringLiteral("42_zestawy"))));
+    EXPECT_EQ(printout.Kit(QStringLiteral("Chwilowy")), nullptr) << "the deleted kit leaves the list once written";
+}
+
+TEST_F(PrintSaverIniTest, ExportingLeavesThePrintoutsKitsUnsettled)
+{
+    vhtest::TempDir exported;
+    TPrintout printout;
+    TKitOfParams* kit = printout.params.AddNewKitOfParams(QStringLiteral("Do przeniesienia"));
+    TPrintSaverINIEkspImp(nullptr, QString(), exported.Path())
+        .EksportKits(&printout.params, printout.params.ListKitOfParams());
+    EXPECT_EQ(kit->State(), spsNew) << "the printout's own store still has to get it";
+}
+
+TEST_F(PrintSaverIniTest, EachFolderIsLockedBesideItsOwnFiles)
+{
+    struct TLockCase {
+        const char* what;
+        bool common;
+        const char* message;
+    };
+    const TLockCase cases[] = {
+        {"common folder", true, "Nie można zablokować wspólnych ustawień wydruków w katalogu: "},
+        {"workstation folder", false, "Nie można zablokować ustawień wydruków stanowiska w katalogu: "},
+    };
+    for (const TLockCase& lockCase : cases) {
+        const vhtest::TempDir& folder = lockCase.common ? common : stan;
+        QLockFile other(folder.File(lockCase.common ? QStringLiteral("UstOnlyWydr.lock") : QStringLiteral("UstWydr.lock")));
+        ASSERT_TRUE(other.tryLock(0)) << lockCase.what;
+        TPrintout printout;
+        const std::unique_ptr<TPrintSaverINI> saver = Saver();
+        saver->SetLockTimeoutMs(100);
+        try {
+            saver->Write(&printout.params);
+            ADD_FAILURE() << lockCase.what << ": written under another holder's lock";
+        } catch (const Exception& error) {
+            EXPECT_EQ(error.Message(), QString::fromUtf8(lockCase.message) + folder.Path()) << lockCase.what;
+        }
+        EXPECT_FALSE(QFile::exists(stan.File(QStringLiteral("UstWydr")))) << lockCase.what;
+
+        saver->SetLockTimeoutMs(10000);
+        std::thread release([&other] {
+            QThread::msleep(200);
+            other.unlock();
+        });
+        QElapsedTimer waited;
+        waited.start();
+        EXPECT_NO_THROW(saver->Write(&printout.params)) << lockCase.what;
+        release.join();
+        EXPECT_GE(waited.elapsed(), 150) << lockCase.what << ": the write waits for the holder";
+        EXPECT_TRUE(QFile::exists(stan.File(QStringLiteral("UstWydr")))) << lockCase.what;
+        QFile::remove(stan.File(QStringLiteral("UstWydr")));
+    }
+}
+
+TEST_F(PrintSaverIniTest, EmptyFoldersTakeNoLockInTheCurrentDirectory)
+{
+    vhtest::TempDir current;
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(current.Path()));
+    {
+        TPrintout printout;
+        QLockFile other(QStringLiteral("UstWydr.lock"));
+        ASSERT_TRUE(other.tryLock(0));
+        TPrintSaverINI saver(nullptr, QString(), common.Path());
+        saver.SetLockTimeoutMs(100);
+        EXPECT_NO_THROW(saver.Write(&printout.params));
+    }
+    QDir::setCurrent(before);
+    EXPECT_TRUE(QFile::exists(current.File(QStringLiteral("UstWydr")))) << "an empty folder means the current one";
+}
+
+TEST_F(PrintSaverIniTest, TheExportQuestionIsAskedWithoutTheLock)
+{
+    vhtest::TempDir exported;
+    TPrintout printout;
+    printout.params.AddNewKitOfParams(QStringLiteral("Pierwszy"));
+    TPrintSaverINIEkspImp(nullptr, QString(), exported.Path())
+        .EksportKits(&printout.params, printout.params.ListKitOfParams());
+
+    bool freeDuringQuestion = false;
+    messages.OnShow = [&] {
+        QLockFile probe(exported.File(QStringLiteral("UstOnlyWydr.lock")));
+        freeDuringQuestion = probe.tryLock(0);
+    };
+    messages.Answers.push_back(TKomButtonType::kDod2);
+    TPrintSaverINIEkspImp(nullptr, QString(), exported.Path())
+        .EksportKits(&printout.params, printout.params.ListKitOfParams());
+    messages.OnShow = nullptr;
+    ASSERT_EQ(messages.Shown.size(), 1);
+    EXPECT_TRUE(freeDuringQuestion);
+    EXPECT_TRUE(FileText(exported.File(QStringLiteral("42_zestawy"))).contains(QStringLiteral("[Pierwszy]")));
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include <deque>
+#include <functional>
 #include <memory>
 
 namespace printtest {
@@ -28,6 +29,8 @@ public:
 
     QStringList Shown;
     std::deque<TKomButtonType> Answers;
+    // Runs while a message is on the screen, before it is answered.
+    std::function<void()> OnShow;
 
 private:
     static TScriptedMessages*& Current()
@@ -56,6 +59,8 @@ private:
         {
             TScriptedMessages* script = Current();
             script->Shown << text;
+            if (script->OnShow)
+                script->OnShow();
             if (script->Answers.empty())
                 return aDefault;
             const TKomButtonType answer = script->Answers.front();

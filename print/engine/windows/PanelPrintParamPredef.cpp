@@ -13,6 +13,7 @@
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QWheelEvent>
 
 #include <algorithm>
 #include <cmath>
@@ -298,6 +299,11 @@ TPanelPrintObject::TPanelPrintObject(QWidget* aOwner, bool aEditForKit, TPrintPa
     CreateControls();
 }
 
+TPanelPrintParam* TPanelPrintObject::Create(QWidget* aOwner, bool aEditForKit, TPrintParam* aPrintParam)
+{
+    return new TPanelPrintObject(aOwner, aEditForKit, aPrintParam);
+}
+
 TPrintObjectParam* TPanelPrintObject::GetPrintObjectParam() const
 {
     return static_cast<TPrintObjectParam*>(PrintParam());
@@ -484,11 +490,27 @@ void TPanelPrintTextHTMLAdv::SetPositions(int aLeft, int, int aRight)
     fbutton->move(Right(fMemo) + 1, fMemo->y());
 }
 
+TUpDownBar::TUpDownBar(QWidget* aParent) : QScrollBar(Qt::Vertical, aParent)
+{
+    setRange(-200, 200);
+    setSingleStep(1);
+    setPageStep(1);
+}
+
+void TUpDownBar::wheelEvent(QWheelEvent* event)
+{
+    fAngle += event->angleDelta().y();
+    const int notches = fAngle / QWheelEvent::DefaultDeltasPerStep;
+    fAngle -= notches * QWheelEvent::DefaultDeltasPerStep;
+    SetMillimetres(Millimetres() + notches);
+    event->accept();
+}
+
 TPanelPrintPityPrzesun::TPanelPrintPityPrzesun(QWidget* aOwner, bool aEditForKit, TPrintParam* aPrintParam)
     : TPanelPrintBool(aOwner, aEditForKit, aPrintParam), fL_Opis(new QLabel(QStringLiteral("Przesunięcie w mm"), this)),
       fL_Lewo(new QLabel(QStringLiteral("Od lewej"), this)), fL_Gora(new QLabel(QStringLiteral("Od góry"), this)),
       fCB_Strony(new TvhComboBox(this)), fQE_Lewo(new TQEdit(this)), fQE_Gora(new TQEdit(this)),
-      fUpDown_Lewo(new QScrollBar(Qt::Vertical, this)), fUpDown_Gora(new QScrollBar(Qt::Vertical, this))
+      fUpDown_Lewo(new TUpDownBar(this)), fUpDown_Gora(new TUpDownBar(this))
 {
     const int top = Bottom(CheckBox()) + 2;
     for (int32_t page = 1; page <= Param()->IloscStron(); ++page)
@@ -507,16 +529,13 @@ TPanelPrintPityPrzesun::TPanelPrintPityPrzesun(QWidget* aOwner, bool aEditForKit
     CentreOn(fL_Lewo, fQE_Lewo);
     CentreOn(fL_Gora, fQE_Gora);
     CentreOn(fL_Opis, fQE_Gora);
-    const std::pair<QScrollBar*, TQEdit*> pairs[] = {{fUpDown_Lewo, fQE_Lewo}, {fUpDown_Gora, fQE_Gora}};
+    const std::pair<TUpDownBar*, TQEdit*> pairs[] = {{fUpDown_Lewo, fQE_Lewo}, {fUpDown_Gora, fQE_Gora}};
     for (const auto& [upDown, edit] : pairs) {
-        upDown->setRange(-200, 200);
-        upDown->setSingleStep(1);
-        upDown->setInvertedAppearance(true);
         upDown->setGeometry(0, top, 17, fCB_Strony->height());
-        connect(upDown, &QScrollBar::valueChanged, this, [this, edit = edit](int value) {
+        connect(upDown, &QScrollBar::valueChanged, this, [this, edit = edit, upDown = upDown] {
             if (fShowing)
                 return;
-            edit->SetValue(value);
+            edit->SetValue(upDown->Millimetres());
             StoreEdit(edit);
         });
     }
@@ -551,11 +570,11 @@ void TPanelPrintPityPrzesun::ShowPage()
     if (page < 1 || page > TPrintParamPityPrzesun::MaxStron)
         return;
     fShowing = true;
-    const std::pair<TQEdit*, QScrollBar*> pairs[] = {{fQE_Lewo, fUpDown_Lewo}, {fQE_Gora, fUpDown_Gora}};
+    const std::pair<TQEdit*, TUpDownBar*> pairs[] = {{fQE_Lewo, fUpDown_Lewo}, {fQE_Gora, fUpDown_Gora}};
     for (int side = 0; side < 2; ++side) {
         const int value = int(std::trunc(fPrzesuniecie[page - 1][side].ToDouble()));
         pairs[side].first->SetValue(value);
-        pairs[side].second->setValue(value);
+        pairs[side].second->SetMillimetres(value);
     }
     fShowing = false;
 }
@@ -566,7 +585,13 @@ void TPanelPrintPityPrzesun::StoreEdit(TQEdit* aEdit)
     if (fShowing || page < 1 || page > TPrintParamPityPrzesun::MaxStron)
         return;
     const int side = aEdit->property("tag").toInt() - 1;
-    fPrzesuniecie[page - 1][side] = Currency(aEdit->GetValue().toInt());
+    const int value = aEdit->GetValue().toInt();
+    fPrzesuniecie[page - 1][side] = Currency(value);
+    // The arrows step on from what was typed, not from their own last position.
+    TUpDownBar* upDown = side == 0 ? fUpDown_Lewo : fUpDown_Gora;
+    fShowing = true;
+    upDown->SetMillimetres(value);
+    fShowing = false;
 }
 
 void TPanelPrintPityPrzesun::EnableShifts()

@@ -4,6 +4,7 @@
 #include "print/engine/windows/PrintParamPredef.h"
 
 #include <QList>
+#include <QScrollBar>
 
 class QButtonGroup;
 class QCheckBox;
@@ -12,7 +13,7 @@ class QGroupBox;
 class QLabel;
 class QMenu;
 class QPlainTextEdit;
-class QScrollBar;
+class QWheelEvent;
 class TPrintObjectParam;
 class TQEdit;
 class TSlownikBtn;
@@ -156,6 +157,7 @@ class TPanelPrintObject : public TPanelPrintParam {
     Q_OBJECT
 public:
     TPanelPrintObject(QWidget* aOwner, bool aEditForKit, TPrintParam* aPrintParam);
+    static TPanelPrintParam* Create(QWidget* aOwner, bool aEditForKit, TPrintParam* aPrintParam);
 
     void SetPositions(int aLeft, int aLine2, int aRight) override;
     void GetFromPanel() override;
@@ -217,6 +219,22 @@ private:
     static TPrintParamTextHTML* NewParam();
 };
 
+// An up-down of millimetres: a scroll bar holding the negated value, so that its upper arrow adds; a wheel
+// notch turns it by one millimetre.
+class TUpDownBar : public QScrollBar {
+public:
+    explicit TUpDownBar(QWidget* aParent);
+
+    int Millimetres() const { return -value(); }
+    void SetMillimetres(int aMillimetres) { setValue(-aMillimetres); }
+
+protected:
+    void wheelEvent(QWheelEvent* event) override;
+
+private:
+    int fAngle = 0;
+};
+
 // The tax-form shift per page, edited in a working copy that reaches the parameter only on GetFromPanel.
 class TPanelPrintPityPrzesun : public TPanelPrintBool {
     Q_OBJECT
@@ -230,7 +248,7 @@ public:
     TvhComboBox* CBStrony() const { return fCB_Strony; }
     TQEdit* QELewo() const { return fQE_Lewo; }
     TQEdit* QEGora() const { return fQE_Gora; }
-    QScrollBar* UpDownLewo() const { return fUpDown_Lewo; }
+    TUpDownBar* UpDownLewo() const { return fUpDown_Lewo; }
     const TPrzesuniecie& WorkingCopy() const { return fPrzesuniecie; }
 
 private:
@@ -246,8 +264,8 @@ private:
     TvhComboBox* fCB_Strony;
     TQEdit* fQE_Lewo;
     TQEdit* fQE_Gora;
-    QScrollBar* fUpDown_Lewo;
-    QScrollBar* fUpDown_Gora;
+    TUpDownBar* fUpDown_Lewo;
+    TUpDownBar* fUpDown_Gora;
     TPrzesuniecie fPrzesuniecie{};
     bool fShowing = false;
 };
