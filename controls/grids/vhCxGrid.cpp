@@ -393,7 +393,7 @@ int FontSize(const QFont& font) { return font.pointSize() > 0 ? font.pointSize()
 void Colour(QWidget* widget, QPalette::ColorRole role, Global::TColor color)
 {
     QPalette palette = widget->palette();
-    palette.setColor(role, ColorToQColor(color));
+    palette.setColor(role, Global::ColorToQColor(color));
     widget->setPalette(palette);
 }
 
@@ -423,7 +423,7 @@ void TvhCxGrid::ApplyStyles()
     Colour(FFooter, QPalette::Window, look.vhCxGrid_FooterColor);
     Colour(FGroupByBox, QPalette::Window, look.vhCxGrid_GroupByBoxColor);
     QChart* chart = DBChartView->chart();
-    chart->setBackgroundBrush(ColorToQColor(look.vhCxChart_BackgroundColor));
+    chart->setBackgroundBrush(Global::ColorToQColor(look.vhCxChart_BackgroundColor));
     chart->legend()->setFont(look.vhCxChart_DataFont);
     chart->setTitleFont(look.vhCxChart_HeaderFont);
 }
