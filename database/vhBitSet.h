@@ -63,6 +63,7 @@ public:
 
     // Appends a key field; the field is not owned.
     void AddField(TField* aField) { fFieldList.append(aField); }
+    void ClearFields() { fFieldList.clear(); }
     const QList<TField*>& FieldList() const { return fFieldList; }
     // The key of the current row of the key fields' data set.
     QString CurrentKey() const;

@@ -981,6 +981,7 @@ void TvhQuery::OpenCached()
 void TvhQuery::DoAfterOpen()
 {
     TFbDataSet::DoAfterOpen();
+    BindMarkFields();
     if (!fCacheAble)
         return;
     for (IQueryListener* listener : FListaDoOdsw.Items())
@@ -1095,21 +1096,51 @@ void TvhQuery::PrepareMark(const QString& aIdColumnName)
     QString name = aIdColumnName;
     if (name.isEmpty() && !FIdColumns.contains(u';'))
         name = FIdColumns;
-    if (name.contains(u';') || IsStringField(*FieldByName(name))) {
+    if (name.contains(u';') || IsStringField(*FieldByName(name)))
         FMarkedRowsStr = std::make_unique<TvhBitSetStr>();
-        for (const QString& column : name.split(u';'))
-            FMarkedRowsStr->AddField(FieldByName(column));
-    } else {
-        TField* field = FieldByName(name);
-        if (field->DataType() == ftLargeint) {
-            FMarkField64 = field;
-            FMarkedRows64 = std::make_shared<TvhBitSet64>();
-        } else {
-            FMarkFieldInt = field;
-            FMarkedRows = std::make_shared<TvhBitSet>();
-        }
-    }
+    else if (FieldByName(name)->DataType() == ftLargeint)
+        FMarkedRows64 = std::make_shared<TvhBitSet64>();
+    else
+        FMarkedRows = std::make_shared<TvhBitSet>();
     FIdColumnName = name;
+    BindMarkFields();
+}
+
+void TvhQuery::BindMarkFields()
+{
+    UnbindMarkFields();
+    if (FIdColumnName.isEmpty() || !Active())
+        return;
+    if (FMarkedRowsStr) {
+        QList<TField*> fields;
+        for (const QString& column : FIdColumnName.split(u';')) {
+            TField* field = FindField(column);
+            if (!field)
+                return;
+            fields.append(field);
+        }
+        for (TField* field : fields)
+            FMarkedRowsStr->AddField(field);
+    } else if (FMarkedRows64) {
+        FMarkField64 = FindField(FIdColumnName);
+    } else if (FMarkedRows) {
+        FMarkFieldInt = FindField(FIdColumnName);
+    }
+}
+
+void TvhQuery::UnbindMarkFields()
+{
+    FMarkFieldInt = nullptr;
+    FMarkField64 = nullptr;
+    if (FMarkedRowsStr)
+        FMarkedRowsStr->ClearFields();
+}
+
+void TvhQuery::DoAfterClose()
+{
+    // Default fields die with the cursor; the marks stay and bind again on the next open.
+    UnbindMarkFields();
+    TFbDataSet::DoAfterClose();
 }
 
 void TvhQuery::UnPrepareMark()
@@ -1124,25 +1155,27 @@ void TvhQuery::UnPrepareMark()
 
 bool TvhQuery::MarkEnabled() const
 {
-    return (FMarkedRows && FMarkFieldInt) || (FMarkedRows64 && FMarkField64) || FMarkedRowsStr;
+    return FMarkedRows || FMarkedRows64 || FMarkedRowsStr;
 }
 
 void TvhQuery::ApplyMark(TMarkOp op)
 {
     if (FMarkedRowsStr) {
+        if (FMarkedRowsStr->FieldList().isEmpty())
+            return;
         switch (op) {
         case TMarkOp::Mark: FMarkedRowsStr->Zaznacz(); break;
         case TMarkOp::UnMark: FMarkedRowsStr->Odznacz(); break;
         case TMarkOp::Reverse: FMarkedRowsStr->Odwroc(); break;
         }
-    } else if (FMarkedRows64 && FMarkField64) {
+    } else if (FMarkField64) {
         const int64_t id = FMarkField64->AsLargeInt();
         switch (op) {
         case TMarkOp::Mark: FMarkedRows64->Zaznacz(id); break;
         case TMarkOp::UnMark: FMarkedRows64->Odznacz(id); break;
         case TMarkOp::Reverse: FMarkedRows64->Odwroc(id); break;
         }
-    } else if (FMarkedRows && FMarkFieldInt) {
+    } else if (FMarkFieldInt) {
         const int32_t id = FMarkFieldInt->AsInteger();
         switch (op) {
         case TMarkOp::Mark: FMarkedRows->Zaznacz(id); break;
@@ -1179,7 +1212,7 @@ void TvhQuery::ReverseMarkRow()
 bool TvhQuery::RowMarked() const
 {
     if (FMarkedRowsStr)
-        return FMarkedRowsStr->JestZaznaczony();
+        return !FMarkedRowsStr->FieldList().isEmpty() && FMarkedRowsStr->JestZaznaczony();
     if (FMarkedRows64 && FMarkField64)
         return FMarkedRows64->JestZaznaczony(FMarkField64->AsLargeInt());
     if (FMarkedRows && FMarkFieldInt)
@@ -1191,9 +1224,9 @@ int32_t TvhQuery::MarkCount() const
 {
     if (FMarkedRowsStr)
         return FMarkedRowsStr->IloscZaznaczonych();
-    if (FMarkedRows64 && FMarkField64)
+    if (FMarkedRows64)
         return FMarkedRows64->IloscZaznaczonych();
-    if (FMarkedRows && FMarkFieldInt)
+    if (FMarkedRows)
         return FMarkedRows->IloscZaznaczonych();
     return 0;
 }
@@ -1311,8 +1344,8 @@ void TvhQuery::SetMarkedFromQuery(const TvhQuery& aQuery)
     FMarkedRows = aQuery.FMarkedRows;
     FMarkedRows64 = aQuery.FMarkedRows64;
     fOutsideMark = true;
-    FMarkFieldInt = aQuery.FMarkFieldInt ? FieldByName(aQuery.FMarkFieldInt->FieldName()) : nullptr;
-    FMarkField64 = aQuery.FMarkField64 ? FieldByName(aQuery.FMarkField64->FieldName()) : nullptr;
+    FIdColumnName = aQuery.FIdColumnName;
+    BindMarkFields();
 }
 
 QString TvhQuery::GetMarkedRows() const
@@ -1321,14 +1354,14 @@ QString TvhQuery::GetMarkedRows() const
         return QStringLiteral("(0)");
     if (FMarkedRowsStr)
         return u'(' + FMarkedRowsStr->GetMarkRowsAsString() + u')';
-    if (FMarkedRows64 && FMarkField64)
+    if (FMarkedRows64)
         return u'(' + FMarkedRows64->GetMarkRowsAsString() + u')';
     return u'(' + FMarkedRows->GetMarkRowsAsString() + u')';
 }
 
 QString TvhQuery::GetMarkedRows(const QString& aIdColumn) const
 {
-    if (MarkEnabled() && !FMarkedRowsStr && !(FMarkedRows64 && FMarkField64))
+    if (FMarkedRows)
         return u'(' + FMarkedRows->GetMarkRowsAsString(aIdColumn) + u')';
     return GetMarkedRows();
 }

@@ -409,6 +409,7 @@ public:
 protected:
     void DoSelectSQLChanged() override;
     void DoAfterOpen() override;
+    void DoAfterClose() override;
     void DoOnNewRecord() override;
     // The end of the transaction also ends the row's lock on the lock server.
     void DoTransactionEnded(TFbTransaction& transaction, TFbTransactionAction action) override;
@@ -426,6 +427,9 @@ private:
     QStringList TrackedValues() const;
     enum class TMarkOp { Mark, UnMark, Reverse };
     void ApplyMark(TMarkOp op);
+    // The key fields of the marks, found by name each time the data set opens.
+    void BindMarkFields();
+    void UnbindMarkFields();
     void MarkWalk(const QString& AOpis, TMarkOp op);
     void DoMarkChanged(biblStr::TOnMarkChangeType MarkType);
     // Runs perRow on the rows from the first while it answers true, with controls disabled and the

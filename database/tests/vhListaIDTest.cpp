@@ -270,6 +270,38 @@ TEST_F(vhQueryMarkTest, WholeSetOperationsKeepThePosition)
     EXPECT_EQ(listener.Types, expected);
 }
 
+TEST_F(vhQueryMarkTest, MarksOutliveAStatementChangeAndFollowTheNewFields)
+{
+    struct Case {
+        const char* name;
+        QString select;
+        QString idColumns;
+    };
+    const Case cases[] = {
+        {"integer id", QStringLiteral("ID_KRAJ, KOD, NR"), QStringLiteral("ID_KRAJ")},
+        {"composite id", QStringLiteral("ID_KRAJ, KOD, NR"), QStringLiteral("ID_KRAJ;KOD")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto query = Open(c.select, QStringLiteral("KRAJ"), c.idColumns, QStringLiteral("ID_KRAJ"));
+        query->PrepareMark(c.idColumns);
+        Goto(*query, 3);
+        query->MarkRow();
+        // A new condition closes the statement; its fields are made anew on the next open.
+        query->SetSqlWhereProg(QStringLiteral("ID_KRAJ > 1"));
+        EXPECT_FALSE(query->Active());
+        EXPECT_FALSE(query->RowMarked());
+        EXPECT_EQ(query->MarkCount(), 1);
+        ASSERT_TRUE(query->vhOpen(QString()));
+        Goto(*query, 3);
+        EXPECT_TRUE(query->RowMarked());
+        Goto(*query, 2);
+        EXPECT_FALSE(query->RowMarked());
+        query->MarkRow();
+        EXPECT_EQ(query->MarkCount(), 2);
+    }
+}
+
 TEST_F(vhQueryMarkTest, MarkingMoreThanAHundredRowsFetchesThemAll)
 {
     auto query = Open(QStringLiteral("ID"), QStringLiteral("MNOGO"), QStringLiteral("ID"), QStringLiteral("ID"));

@@ -122,7 +122,7 @@ TDMsystem::TDMsystem(QObject* AOwner)
         FFirmaDatabase->SetIsProcedureNieaktywnyIndex(Global::nbTrue);
     if (HakiSesji.UtworzPrawa)
         FPrawa = HakiSesji.UtworzPrawa(*this);
-    QNumeracja = TvhQuery::NewEditable<systemdb::TQNUMERACJA>(this, nullptr, true, true, false);
+    QNumeracja.reset(TvhQuery::NewEditable<systemdb::TQNUMERACJA>(nullptr, nullptr, true, true, false));
     FQPodajNumer = new TvhQuery(this);
     FStanProgUzyt = std::make_unique<TStanProgUzyt>(FFirmaDatabase, this);
     SQLMonitor.SetActive(false);

@@ -287,7 +287,7 @@ public:
     const QString& UserName() const { return fUserName; }
     const QString& Stanowisko() const { return fStanowisko; }
     int32_t SQLEventNumber() const { return FSQLEventNumber; }
-    systemdb::TQNUMERACJA* QNumeracjaQuery() const { return QNumeracja; }
+    systemdb::TQNUMERACJA* QNumeracjaQuery() const { return QNumeracja.get(); }
     TvhQuery* QPodajNumer() const { return FQPodajNumer; }
     // Where SystemConnect and FirmaConnect find the databases; none: the installation's location file.
     void SetMiejsceBaz(const std::optional<TMiejsceBaz>& value) { FMiejsceBaz = value; }
@@ -346,7 +346,7 @@ private:
     std::unique_ptr<TGlobalDatabaseLock> FBlokadaFirmaGlobal;
     int32_t FlDokRunAppSystem = -1;
     int32_t FlDokRunAppFirma = -1;
-    systemdb::TQNUMERACJA* QNumeracja = nullptr;
+    std::unique_ptr<systemdb::TQNUMERACJA> QNumeracja;
     std::unique_ptr<TStanProgUzyt> FStanProgUzyt;
     std::unique_ptr<QObject> FLoginHistoria;
     int32_t FSQLEventNumber = 0;

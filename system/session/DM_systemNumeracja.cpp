@@ -12,7 +12,7 @@ bool TDMsystem::ZablokujNumeracjeDef(TvhTransaction* Transaction, int32_t Id_Tab
     const TKluczNumeracji klucz{Id_Tabeli1,    Id_Tabeli2,   Id_Tabeli3,     Id_RokObr, ID_MiesObr,
                                 ID_GrupaDok,   Id_SpisDok,   Id_Uzytkownik,  DodOznNr,  DodOznNr2,
                                 Id_Akwizytor,  ID_RaportKBI, aId_MscWystDok, aRokKal,   aNrEwi};
-    return TSerieNumeracji(this, QNumeracja, *FQPodajNumer).ZablokujNumeracjeDef(Transaction, klucz, ID_Numeracja);
+    return TSerieNumeracji(QNumeracja, *FQPodajNumer).ZablokujNumeracjeDef(Transaction, klucz, ID_Numeracja);
 }
 
 bool TDMsystem::ZablokujNumeracje(TvhTransaction* Transaction, int32_t Id_Tabeli1, int32_t Id_Tabeli2,
@@ -53,7 +53,7 @@ bool TDMsystem::ZablokujNumeracjeBankKal(TvhTransaction* Transaction, int32_t Id
 bool TDMsystem::ZablokujNumeracjeBORozrach(TvhTransaction* Transaction, int32_t Id_Tabeli1, int32_t Id_Tabeli2,
                                            int32_t Id_Tabeli3, int32_t& ID_Numeracja)
 {
-    return TSerieNumeracji(this, QNumeracja, *FQPodajNumer)
+    return TSerieNumeracji(QNumeracja, *FQPodajNumer)
         .ZablokujNumeracjeBORozrach(Transaction, Id_Tabeli1, Id_Tabeli2, Id_Tabeli3, ID_Numeracja);
 }
 
@@ -72,7 +72,7 @@ bool TDMsystem::JestNumeracja(TvhTransaction* Transaction, int32_t Id_Tabeli1, i
     klucz.DodOznNr = DodOznNr;
     klucz.RokKal = RokKal;
     klucz.NrEwi = aNrEwi;
-    return TSerieNumeracji(this, QNumeracja, *FQPodajNumer).JestNumeracja(Transaction, klucz, ID_Numeracja);
+    return TSerieNumeracji(QNumeracja, *FQPodajNumer).JestNumeracja(Transaction, klucz, ID_Numeracja);
 }
 
 bool TDMsystem::PobierzNumeracje(TvhTransaction* Transaction, int32_t Id_Tabeli1, int32_t Id_Tabeli2,
@@ -91,25 +91,25 @@ bool TDMsystem::PobierzNumeracje(TvhTransaction* Transaction, int32_t Id_Tabeli1
     klucz.DodOznNr = DodOznNr;
     klucz.DodOznNr2 = DodOznNr2;
     klucz.Id_MscWystDok = aId_MscWystDok;
-    return TSerieNumeracji(this, QNumeracja, *FQPodajNumer).PobierzNumeracje(Transaction, klucz, ID_Numeracja);
+    return TSerieNumeracji(QNumeracja, *FQPodajNumer).PobierzNumeracje(Transaction, klucz, ID_Numeracja);
 }
 
 bool TDMsystem::BlokadaNumeracjiF8(TvhTransaction* aTransaction, int32_t aID_Numeracja)
 {
-    return TSerieNumeracji(this, QNumeracja, *FQPodajNumer).BlokadaNumeracjiF8(aTransaction, aID_Numeracja);
+    return TSerieNumeracji(QNumeracja, *FQPodajNumer).BlokadaNumeracjiF8(aTransaction, aID_Numeracja);
 }
 
 void TDMsystem::SetGetNrQuery(TvhTransaction* Transaction, const QString& TableName, const QString& FieldName,
                               int32_t id_muneracja, const QString& aNumeracjaFieldName)
 {
-    TSerieNumeracji(this, QNumeracja, *FQPodajNumer)
+    TSerieNumeracji(QNumeracja, *FQPodajNumer)
         .SetGetNrQuery(Transaction, TableName, FieldName, id_muneracja, aNumeracjaFieldName);
 }
 
 int32_t TDMsystem::GetMaxNr(TvhTransaction* Transaction, const QString& TableName, const QString& FieldName,
                             int32_t id_muneracja, const QString& aNumeracjaFieldName)
 {
-    return TSerieNumeracji(this, QNumeracja, *FQPodajNumer)
+    return TSerieNumeracji(QNumeracja, *FQPodajNumer)
         .GetMaxNr(Transaction, TableName, FieldName, id_muneracja, aNumeracjaFieldName);
 }
 
@@ -117,7 +117,7 @@ int32_t TDMsystem::GetNextNr(TvhTransaction* Transaction, const QString& TableNa
                              const QString& opisNumeracji, int32_t id_muneracja, bool withFirstAsk,
                              const QString& aNumeracjaFieldName)
 {
-    return TSerieNumeracji(this, QNumeracja, *FQPodajNumer)
+    return TSerieNumeracji(QNumeracja, *FQPodajNumer)
         .GetNextNr(Transaction, TableName, FieldName, opisNumeracji, id_muneracja, withFirstAsk, aNumeracjaFieldName);
 }
 
@@ -126,7 +126,7 @@ int32_t TDMsystem::GetNextNrExtraField(TvhTransaction* aTransaction, const QStri
                                        const QString& aExtraFieldName, int32_t aID_NUMERACJA, int32_t aID_ExtraField,
                                        bool aWithFirstAsk)
 {
-    return TSerieNumeracji(this, QNumeracja, *FQPodajNumer)
+    return TSerieNumeracji(QNumeracja, *FQPodajNumer)
         .GetNextNrExtraField(aTransaction, aTableName, aFieldName, aOpisNumeracji, aExtraFieldName, aID_NUMERACJA,
                              aID_ExtraField, aWithFirstAsk);
 }

@@ -195,8 +195,8 @@ int32_t PierwszaWartosc(TvhQuery& query)
 
 // ---- TSerieNumeracji
 
-TSerieNumeracji::TSerieNumeracji(QObject* AOwner, systemdb::TQNUMERACJA*& AQNumeracja, TvhQuery& AQPodajNumer)
-    : FOwner(AOwner), FQNumeracja(AQNumeracja), FQPodajNumer(AQPodajNumer)
+TSerieNumeracji::TSerieNumeracji(std::unique_ptr<systemdb::TQNUMERACJA>& AQNumeracja, TvhQuery& AQPodajNumer)
+    : FQNumeracja(AQNumeracja), FQPodajNumer(AQPodajNumer)
 {
 }
 
@@ -205,9 +205,8 @@ systemdb::TQNUMERACJA& TSerieNumeracji::Zwiaz(TvhTransaction* Transaction)
     if (!FQNumeracja || FQNumeracja->Transaction() != Transaction) {
         if (FQNumeracja)
             FQNumeracja->vhClose(QString());
-        delete FQNumeracja;
-        FQNumeracja = nullptr;
-        FQNumeracja = TvhQuery::NewEditable<systemdb::TQNUMERACJA>(FOwner, Transaction, true, true, false);
+        FQNumeracja.reset();
+        FQNumeracja.reset(TvhQuery::NewEditable<systemdb::TQNUMERACJA>(nullptr, Transaction, true, true, false));
     }
     return *FQNumeracja;
 }

@@ -48,12 +48,12 @@ struct TKluczNumeracji {
 };
 
 // The series operations of the system data module over its series query and its next-number query. The
-// series query is re-created under the owner whenever a call brings another transaction, so the pointer
-// is the module's own. Table and column names are checked as plain SQL names before they are spliced into
+// series query is re-created whenever a call brings another transaction; the module owns it, not the Qt
+// parent tree, since workstations may run it from threads of their own. Table and column names are checked as plain SQL names before they are spliced into
 // a statement; marks reach the database as bound values.
 class TSerieNumeracji {
 public:
-    TSerieNumeracji(QObject* AOwner, systemdb::TQNUMERACJA*& AQNumeracja, TvhQuery& AQPodajNumer);
+    TSerieNumeracji(std::unique_ptr<systemdb::TQNUMERACJA>& AQNumeracja, TvhQuery& AQPodajNumer);
 
     // Finds or creates the series and locks its row in Transaction. A new series is created and committed
     // in a transaction of its own first, so that a workstation creating the same series at the same time
@@ -87,8 +87,7 @@ private:
                        const std::function<TKluczNumeracji()>& ANowa, int32_t& ID_Numeracja);
     bool ZablokujWiersz(systemdb::TQNUMERACJA& query, int32_t& ID_Numeracja);
 
-    QObject* FOwner;
-    systemdb::TQNUMERACJA*& FQNumeracja;
+    std::unique_ptr<systemdb::TQNUMERACJA>& FQNumeracja;
     TvhQuery& FQPodajNumer;
 };
 
