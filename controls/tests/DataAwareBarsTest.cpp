@@ -230,6 +230,15 @@ QStringList EnabledItems(const TvhDBPopupMenu& menu)
     return captions;
 }
 
+// Opens the menu and clicks the item with the mouse.
+void ChooseFromPopup(TvhDBPopupMenu& menu, TPopupItem item)
+{
+    menu.popup(QPoint(50, 50));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&menu));
+    QTest::mouseClick(&menu, Qt::LeftButton, Qt::NoModifier, menu.actionGeometry(menu.Item(item)).center());
+    EXPECT_FALSE(menu.isVisible());
+}
+
 TEST(PopupMenuTest, ANewMenuShowsFiveOfItsFourteenItems)
 {
     TvhDBPopupMenu menu;
@@ -268,10 +277,10 @@ TEST_F(DataAwareBarsTest, ThePopupMenuFollowsTheDataSet)
     menu.SetDataSource(Source());
     std::vector<TPopupItem> before;
     menu.BeforeAction = [&](QObject*, TPopupItem item) { before.push_back(item); };
-    menu.Item(piEdit)->trigger();
+    ChooseFromPopup(menu, piEdit);
     EXPECT_EQ(users.State(), dsEdit);
     EXPECT_EQ(EnabledItems(menu), (QStringList{QStringLiteral("Zapisz zmiany"), QStringLiteral("Anuluj zmiany")}));
-    menu.Item(piCancel)->trigger();
+    ChooseFromPopup(menu, piCancel);
     EXPECT_EQ(users.State(), dsBrowse);
     EXPECT_EQ(before, (std::vector<TPopupItem>{piEdit, piCancel}));
     menu.SetEnabled(false);

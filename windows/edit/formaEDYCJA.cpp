@@ -872,7 +872,11 @@ bool TformaEDYCJAv2::Run()
     return WewModalResult == mrOk;
 }
 
-TREformaEDYCJAv2::TREformaEDYCJAv2(QWidget* AOwner) : TformaEDYCJAv2(AOwner) {}
+TREformaEDYCJAv2::TREformaEDYCJAv2(QWidget* AOwner) : TformaEDYCJAv2(AOwner)
+{
+    // Once per closing, however many handlers took part in it.
+    connect(this, &QDialog::finished, this, [this] { SaveSettings(); });
+}
 
 TREformaEDYCJAv2::~TREformaEDYCJAv2() { FormDestroy(); }
 
@@ -919,10 +923,9 @@ void TREformaEDYCJAv2::LoadSettings()
     FPropSaver->LoadFromFile(QStringLiteral("okna"));
 }
 
-void TREformaEDYCJAv2::done(int r)
+void TREformaEDYCJAv2::SaveSettings()
 {
-    TformaEDYCJAv2::done(r);
-    if (isVisible() || FPropSaver == nullptr || FWindowID == 0)
+    if (FPropSaver == nullptr || FWindowID == 0)
         return;
     if (!FPropSaver->SaveToFile())
         BladOk(QStringLiteral("Błąd zapisu ustawień okna"), 100);

@@ -231,8 +231,6 @@ public:
     virtual void PoUtworzeniu();
     // The start of destruction, before the settings saver goes.
     virtual void PrzedZwolnieniem();
-    // Closing saves the window's settings.
-    void done(int r) override;
 
     void DmEdycjaAssigned() override;
     void BeforeRun() override;
@@ -265,6 +263,8 @@ protected:
 
 private:
     void LoadSettings();
+    // Closing saves the window's settings.
+    void SaveSettings();
 
     bool FCreated = false;
     bool FDestroyed = false;

@@ -10,12 +10,15 @@
 #include "database/vhQuery.h"
 #include "database/vhTransaction.h"
 #include "foundation/forms/WindowRights.h"
+#include "foundation/toolbox/GlobalStartup.h"
 #include "platform/rtl/Exception.h"
 #include "windows/tests/WindowsTestSupport.h"
 
+#include <QDirIterator>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QPushButton>
 #include <gtest/gtest.h>
@@ -340,6 +343,30 @@ TEST(EditWindowRegisterTest, TheRegisterGetsTheWindowAndRowAndTheWindowItsHooksB
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(hook);
     EXPECT_TRUE(saverGone);
+}
+
+TEST(EditWindowSettingsTest, ClosingTheWindowWritesItsSettings)
+{
+    QTemporaryDir folder;
+    const QString savedFolder = KatalogUstawien;
+    KatalogUstawien = folder.path();
+    const int32_t savedUser = AktUserIdUstawien;
+    AktUserIdUstawien = 7;
+    const bool cached = TpropSaver::GetUseCache();
+    TpropSaver::SetUseCache(false);
+    struct TKept : TMiastoWindow {
+        TKept()
+        {
+            FWindowID = 4560;
+            FPropSaver = std::make_unique<TpropSaver>();
+        }
+    } window;
+    wintest::WhenModal([&window](QWidget*) { QTest::mouseClick(window.BBanuluj, Qt::LeftButton); });
+    window.ShowModal();
+    KatalogUstawien = savedFolder;
+    AktUserIdUstawien = savedUser;
+    TpropSaver::SetUseCache(cached);
+    EXPECT_TRUE(QDirIterator(folder.path(), QDir::Files, QDirIterator::Subdirectories).hasNext());
 }
 
 TEST_F(EditDataModuleTest, ACopyShowsTheCopiedRowForEditingAndSavesItAsANewRow)
