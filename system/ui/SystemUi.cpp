@@ -5,6 +5,7 @@
 #include "system/config/ui/OknaEdytorow.h"
 #include "system/documents/ui/OknaParamNaDate.h"
 #include "system/locks/ui/vhDbLocksWnd.h"
+#include "system/register/ui/RE_RejestrOper.h"
 #include "system/rights/ui/BrakPrawaWnd.h"
 #include "system/session/ui/NumeracjaWOknach.h"
 #include "system/session/ui/oLogin.h"
@@ -13,6 +14,7 @@
 #include "windows/dialogs/oInputParamsEd.h"
 #include "windows/dialogs/oPytajTekstAsk.h"
 #include "windows/dialogs/oSearchExpression.h"
+#include "windows/edit/RegisterHooks.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -32,6 +34,11 @@ void Zainstaluj()
     InputParamsDialogs::Zainstaluj();
     ScriptDialogHooks::PodajTekstAsk = &PodajTekstAsk;
     SearchExpressionDialog::Zainstaluj();
+    EditRegister::PokazRejestrOper = [](int32_t AWindowId, int32_t ARowId) {
+        TfRE_RejestrOper window;
+        window.Mcreate(biblStr::rboFirma, AWindowId, ARowId, false, QString());
+        window.Run();
+    };
     WybierzKatalogSerwera = [](const QString& ATytul) {
         return qobject_cast<QApplication*>(QCoreApplication::instance())
                    ? QFileDialog::getExistingDirectory(nullptr, ATytul)
