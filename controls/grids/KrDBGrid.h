@@ -160,7 +160,7 @@ public:
     bool MarksEnabled() const;
 
     // Title-click sorting.
-    void OnTitleClickEvent(int AColumn);
+    virtual void OnTitleClickEvent(int AColumn);
     void SortVhQuery(int AColumn);
     void SetHorScrollPos() {}
 
@@ -210,6 +210,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
     virtual void LinkActive(bool Value);
+    // The data set's rows changed (a re-read, a row added or deleted).
+    virtual void DataSetChanged();
     virtual void TitleRightClick(int) {}
     void KeyDown(QKeyEvent* event);
     void KeyPress(QChar Key);
@@ -226,7 +228,6 @@ private:
     friend class TKrDBGridTitle;
 
     void ApplyStoredSort();
-    void DataSetChanged();
     void DataSetScrolled();
     void SyncCurrentRow();
     void ApplyColumnsToView();

@@ -221,14 +221,18 @@ QColor TKrDBGridDelegate::Background(int row, bool selected) const
     return FGrid->palette().color(QPalette::Base);
 }
 
+bool TKrDBGridDelegate::Selected(int row) const
+{
+    return row == FGrid->CurrRow() &&
+           (FGrid->hasFocus() || (FGrid->Options() & dgAlwaysShowSelection) || FGrid->Win10Look());
+}
+
 void TKrDBGridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
     const int row = index.row();
     const int col = index.column();
     const TColumn& column = FGrid->Columns(col);
-    const bool current = row == FGrid->CurrRow();
-    const bool selected =
-        current && (FGrid->hasFocus() || (FGrid->Options() & dgAlwaysShowSelection) || FGrid->Win10Look());
+    const bool selected = Selected(row);
     const QRect r = option.rect;
     painter->save();
     painter->fillRect(r, Background(row, selected));

@@ -12,18 +12,21 @@
 #include "database/vhSQL.h"
 #include "database/vhTransaction.h"
 #include "foundation/messages/komunikaty.h"
+#include "foundation/toolbox/GlobalInterfaceProperties.h"
 #include "foundation/toolbox/GlobalNumbers.h"
 #include "foundation/toolbox/GlobalSeparatedLists.h"
 #include "platform/data/Field.h"
 #include "platform/rtl/FormatSettings.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QScrollBar>
+#include <QTimer>
 
 namespace {
 
@@ -80,6 +83,21 @@ TEdytorCechProperty::TEdytorCechProperty(TKrDBGrid* AGrid)
         editor->installEventFilter(this);
     }
     fComboBox->CheckCombo()->installEventFilter(this);
+    // The editors' right button opens the grid's own menu.
+    for (QWidget* editor : std::initializer_list<QWidget*>{fQEdit, fDateEdit, fComboBox, fDateTimeEdit,
+                                                           fComboBox->CheckCombo()}) {
+        editor->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(editor, &QWidget::customContextMenuRequested, this, [this, editor](const QPoint& pos) {
+            const QPoint inGrid = editor->mapTo(FGrid->viewport(), pos);
+            QContextMenuEvent menu(QContextMenuEvent::Mouse, inGrid, FGrid->viewport()->mapToGlobal(inGrid));
+            QApplication::sendEvent(FGrid->viewport(), &menu);
+        });
+    }
+    fCBDropDownTimer = new QTimer(this);
+    fCBDropDownTimer->setSingleShot(true);
+    fCBDropDownTimer->setInterval(50);
+    connect(fCBDropDownTimer, &QTimer::timeout, this, [this] { fComboBox->SetDroppedDown(true); });
+    ColourEditors();
     fSlownikBtn->hide();
     fSlownikBtn->SetSlowButtons(TSlowBtns{btDictionary, btClear});
     fSlownikBtn->OnDictionaryBtnClick = [this](QObject*) { SlownikButonClick(false); };
@@ -137,6 +155,7 @@ void TEdytorCechProperty::SetEC_Enabled(bool value)
         for (QPushButton* button : FGrid->window()->findChildren<QPushButton*>())
             if (button->isDefault()) {
                 FDefaultButton = button;
+                FDefaultButtonAuto = button->autoDefault();
                 button->setDefault(false);
                 button->setAutoDefault(false);
             }
@@ -151,8 +170,10 @@ void TEdytorCechProperty::SetEC_Enabled(bool value)
     QObject::disconnect(FFocusChanged);
     QObject::disconnect(FScrolled);
     qApp->removeEventFilter(FShortcutGuard);
-    if (auto* button = qobject_cast<QPushButton*>(FDefaultButton.data()))
+    if (auto* button = qobject_cast<QPushButton*>(FDefaultButton.data())) {
+        button->setAutoDefault(FDefaultButtonAuto);
         button->setDefault(true);
+    }
     FDefaultButton.clear();
     FGrid->DoFocusOnMouseScroll = false;
     fActField = nullptr;
@@ -341,7 +362,8 @@ void TEdytorCechProperty::ChooseEditor(TField* field)
         return;
     }
     QMaskEdit::TtypDanych type = field->DataType() == ftWideString ? QMaskEdit::TWIDESTRING : QMaskEdit::TSTRING;
-    switch (def != nullptr ? def->FieldType : field->DataType()) {
+    // Without a definition every field is edited as text.
+    switch (def != nullptr ? def->FieldType : ftUnknown) {
     case ftSmallint:
     case ftInteger:
     case ftWord:
@@ -414,9 +436,11 @@ void TEdytorCechProperty::ShowTypedEdit(TField* field, int typ)
         }
     }
     fQEdit->Settypdanych(type);
-    fQEdit->setMaxLength(type == QMaskEdit::TSTRING || type == QMaskEdit::TWIDESTRING
-                             ? (field->Size() > 0 ? field->Size() : 32767)
-                             : 32767);
+    const TdefPola* def = GetFieldDefPola(field);
+    const int size = def != nullptr ? def->size : field->Size();
+    fQEdit->setMaxLength(type == QMaskEdit::TSTRING || type == QMaskEdit::TWIDESTRING ? (size > 0 ? size : 32767)
+                                                                                      : 32767);
+    fQEdit->SetUpperCase(def != nullptr && def->UpperCase);
     fQEdit->setReadOnly(field->ReadOnly());
     fQEdit->SetPrecision(uint8_t(std::clamp(GetFieldDecimals(field), 0, 4)));
     if (fTypCechy.AKTYWNY) {
@@ -525,6 +549,7 @@ void TEdytorCechProperty::SetFieldNamesForGrupy(const QString& AFieldNameID_Rodz
 
 void TEdytorCechProperty::SlownikButonClick(bool aClear)
 {
+    const auto refresh = qScopeGuard([was = vhQuery::RefreshOnReQuery] { vhQuery::RefreshOnReQuery = was; });
     const TGrupaBtnClick& handler = aClear ? FSlownikBtnClear : FSlownikBtnClick;
     TDataSet* data = FGrid->DataSet();
     if (!handler || data == nullptr || !data->Active() || data->IsEmpty())
@@ -624,8 +649,25 @@ void TEdytorCechProperty::SetEditMode(bool value)
 {
     if (value)
         FEditedBeforeCheck = true;
+    const bool changed = FinEditMode != value;
     FinEditMode = value;
     FGrid->DisableMouseWheel = value;
+    if (changed)
+        ColourEditors();
+}
+
+void TEdytorCechProperty::ColourEditors()
+{
+    if (!zg_InterfaceProp)
+        return;
+    const QColor colour =
+        Global::ColorToQColor(FinEditMode ? zg_InterfaceProp->KolorEditActiv : zg_InterfaceProp->KolorEditInActiv);
+    for (QWidget* editor : std::initializer_list<QWidget*>{fQEdit, fDateEdit, fComboBox, fDateTimeEdit,
+                                                           fComboBox->CheckCombo()}) {
+        QPalette palette = editor->palette();
+        palette.setColor(QPalette::Base, colour);
+        editor->setPalette(palette);
+    }
 }
 
 bool TEdytorCechProperty::eventFilter(QObject* watched, QEvent* event)
@@ -660,6 +702,16 @@ bool TEdytorCechProperty::EditorKeyDown(QKeyEvent* event)
     const bool list = VisibleEditor() == fComboBox;
     if (list && fComboBox->DroppedDown())
         return false;
+    // Enter in a list drops it down a moment later; the check combo takes it as a space.
+    if (list && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
+        fCBDropDownTimer->start();
+        if (QApplication::focusWidget() == fComboBox->CheckCombo()) {
+            SetEditMode(false);
+            QKeyEvent space(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+            QApplication::sendEvent(fComboBox->CheckCombo(), &space);
+        }
+        return true;
+    }
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
         if (!FinEditMode && !list) {
             SetEditMode(true);
@@ -760,6 +812,7 @@ void TEdytorCechProperty::SaveEditedValue()
 {
     if (fActField == nullptr)
         return;
+    const auto refresh = qScopeGuard([was = vhQuery::RefreshOnReQuery] { vhQuery::RefreshOnReQuery = was; });
     TDataSet* data = FGrid->DataSet();
     if (qobject_cast<TvhRamQuery*>(data) != nullptr) {
         fwasSave = true;

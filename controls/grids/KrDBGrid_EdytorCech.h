@@ -9,6 +9,7 @@
 
 class QEvent;
 class QKeyEvent;
+class QTimer;
 class QWidget;
 class TDateEdit;
 class TField;
@@ -101,6 +102,8 @@ private:
     void PlaceEditorOn(class TDataSet& dataSet, const class QModelIndex& cell);
     void ShowEditor(QWidget* editor);
     void SetEditMode(bool value);
+    // The editors' colour: active in edit mode, inactive otherwise.
+    void ColourEditors();
     // Handles a key of an editor; true when it was used up.
     bool EditorKeyDown(QKeyEvent* event);
     bool LeaveCell(int key, QKeyEvent* event);
@@ -149,6 +152,9 @@ private:
     TSlownikBtn* fSlownikBtn;
     QObject* FShortcutGuard;
     QPointer<QWidget> FDefaultButton;
+    bool FDefaultButtonAuto = false;
+    // Drops the list down a moment after Enter.
+    QTimer* fCBDropDownTimer = nullptr;
     QMetaObject::Connection FCurrentChanged;
     QMetaObject::Connection FFocusChanged;
     QMetaObject::Connection FScrolled;

@@ -60,6 +60,11 @@ public:
     bool IsExpanded(int AId) const { return fVisList.contains(AId); }
     void ClearExpanded();
     void SetCustomRecordExpandable(int AId, bool AExpandable);
+    // Forgets the ids that may not be expanded.
+    void ClearLocked() { fCustomLockExpandable.clear(); }
+    // The count is kept for the data set's record count it was made at; another count needs a new one.
+    bool CountValidFor(int ARecordCount) const { return FRecordCount_FromBuf && FRecordCount_Org == ARecordCount; }
+    void InvalidateCount() { FRecordCount_FromBuf = false; }
     KrDBGrid_Tree::TVisList& VisList() { return fVisList; }
     KrDBGrid_Tree::TRecordLinkList& RecordLink() { return fRecordLink; }
 
@@ -67,6 +72,8 @@ private:
     int Level(int parentId, int recordCount) const;
 
     bool FTreeMode = false;
+    bool FRecordCount_FromBuf = false;
+    int FRecordCount_Org = 0;
     KrDBGrid_Tree::TVisList fVisList;
     KrDBGrid_Tree::TRecordLinkList fRecordLink;
     std::vector<TRecordInfo> FRecordList;
@@ -111,10 +118,13 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void LinkActive(bool Value) override;
+    void DataSetChanged() override;
 
 private:
     friend class TKrDBGridTreeDelegate;
     int CurrentId() const;
+    // Hides the rows the tree does not show, counting it again only when it is out of date.
+    void ShowTreeRows();
 
     TVH_TreeGridDataLink FST_DataLink;
     std::optional<KrDBGrid_Tree::TVH_SaveExpandTree> fSaveExpand;
