@@ -1,11 +1,14 @@
 #include "controls/grids/vhCxGridBuiltInMenus.h"
+#include "controls/grids/vhCxGridButtonImages.h"
 #include "controls/grids/vhCxGridGroupByBox.h"
 #include "controls/grids/vhCxGridMenus.h"
 #include "controls/grids/vhCxGridPropSaverParams.h"
 #include "controls/grids/vhCxGridSummary.h"
+#include "controls/images/vhPngImageList.h"
 #include "controls/tests/vhCxGridTestSupport.h"
 #include "foundation/toolbox/GlobalInterfaceProperties.h"
 #include "foundation/toolbox/GlobalSystem.h"
+#include "platform/data/Field.h"
 
 #include <QAction>
 #include <QApplication>
@@ -554,4 +557,74 @@ TEST_F(CxGridFixture, TitlesDraggedOntoTheBoxGroupAndButtonsDraggedOutUngroup)
     Choose(menu, QStringLiteral("Usuń grupowanie"));
     EXPECT_EQ(FGrid->GroupedColumnCount(), 0);
     EXPECT_EQ(FGrid->DBTableView->DataController().rowCount(), 5);
+}
+
+TEST_F(CxGridFixture, MarksAreClearedEvenForAClosedQuery)
+{
+    OpenWith(QString(), SalesColumns);
+    FQuery->PrepareMark();
+    ASSERT_TRUE(FQuery->vhLocate(QStringLiteral("ID_SPRZEDAZ"), 2, {}, QString()));
+    FQuery->MarkRow();
+    FGrid->WriteMarketRowsFromQuery(FQuery.get());
+    FQuery->vhClose(QString());
+    ASSERT_EQ(FQuery->MarkCount(), 1);
+    FGrid->WriteMarketRowsToQuery(FQuery.get());
+    EXPECT_EQ(FQuery->MarkCount(), 0);
+}
+
+TEST_F(CxGridFixture, InsertKeyIsLeftToTheOwnerAndAnEmptyViewSaysSo)
+{
+    OpenWith(QString(), SalesColumns);
+    int inserts = 0;
+    FGrid->OnInsertClick = [&inserts](QObject*) { ++inserts; };
+    FGrid->DBTableView->setFocus();
+    QTest::keyClick(FGrid->DBTableView, Qt::Key_Insert);
+    EXPECT_EQ(inserts, 0);
+
+    EXPECT_FALSE(FGrid->DBTableView->ShowsEmptyText());
+    FGrid->SetColumnFilter(FGrid->FindColumn(QStringLiteral("KLIENT")), TvhCxGridColumnFilter::OfMask(QStringLiteral("Nikt*")));
+    EXPECT_TRUE(FGrid->DBTableView->ShowsEmptyText());
+    EXPECT_EQ(TvhCxGridTableView::EmptyViewText, QStringLiteral("Brak danych do wyświetlenia"));
+    Picture(FForm, QStringLiteral("cxgrid-empty.png"));
+}
+
+TEST_F(CxGridFixture, ButtonPicturesAndAutoWidthOverAllColumns)
+{
+    ASSERT_NE(FGrid->PngIL_Buttons, nullptr);
+    ASSERT_EQ(FGrid->PngIL_Buttons->Count(), 4);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(FGrid->PngIL_Buttons->Image(i).size(), QSize(24, 24)) << i;
+    EXPECT_EQ(vhCxGridButtonImages::Names(),
+              QStringList({QStringLiteral("table4_24"), QStringLiteral("table2_collapse2_24"),
+                           QStringLiteral("table2_elapse2_24"), QStringLiteral("table3_export_24")}));
+
+    OpenWith(QStringLiteral("##0#0#0#-1#0##"), SalesColumns);
+    ASSERT_FALSE(FGrid->AutoWidthColumns());
+    QHeaderView* header = FGrid->DBTableView->header();
+    const int region = FGrid->FindColumn(QStringLiteral("REGION"));
+    EXPECT_EQ(header->sectionSize(region), 90);
+    FGrid->SetAutoWidthColumns(true);
+    QApplication::processEvents();
+    int total = 0;
+    for (int i = 0; i < FGrid->ColumnCount(); ++i)
+        if (!header->isSectionHidden(i))
+            total += header->sectionSize(i);
+    EXPECT_NEAR(total, FGrid->DBTableView->viewport()->width(), FGrid->ColumnCount());
+    // Every column shares the width, not only the last one.
+    EXPECT_NE(header->sectionSize(region), 90);
+    FGrid->SetAutoWidthColumns(false);
+    EXPECT_EQ(header->sectionSize(region), 90);
+}
+
+TEST_F(CxGridFixture, A64BitIntegerKeyIsNoBcdKey)
+{
+    FQuery->SqlSet(QStringLiteral("CAST(S.ID_SPRZEDAZ AS BIGINT) AS ID_SPRZEDAZ, S.REGION"), QStringLiteral("SPRZEDAZ S"),
+                   QString(), QString(), QString(), QStringLiteral("S.ID_SPRZEDAZ"), QStringLiteral("ASC"));
+    ASSERT_TRUE(FQuery->vhOpen(QString()));
+    FGrid->SetDataSource(&FSource);
+    FGrid->SetColumnsStr(QStringLiteral("ID_SPRZEDAZ:40;REGION:90"));
+    FGrid->ActualizeColumns(0);
+    ASSERT_EQ(FQuery->FieldByName(QStringLiteral("ID_SPRZEDAZ"))->DataType(), ftLargeint);
+    EXPECT_FALSE(FGrid->IsKey64());
+    EXPECT_EQ(FGrid->GetKeyValue(), 1);
 }
