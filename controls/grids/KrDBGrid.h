@@ -214,7 +214,14 @@ protected:
     virtual void DataSetChanged();
     virtual void TitleRightClick(int) {}
     void KeyDown(QKeyEvent* event);
-    void KeyPress(QChar Key);
+    virtual void KeyPress(QChar Key);
+    // Whether the title click just ended a column move (then it sorts nothing); asking forgets it.
+    bool TakeTitleClickByMovedColumn()
+    {
+        const bool moved = FOnTitleClickByMovedColumn;
+        FOnTitleClickByMovedColumn = false;
+        return moved;
+    }
     void ColWidthsChanged();
     void PerformColumnsCorrection();
     void AutoSizeColumnsNow();

@@ -193,6 +193,14 @@ void TKrDBGrid_Tree::SetTreeMode(bool value)
     FST_DataLink.SetTreeMode(value);
     FST_DataLink.ClearExpanded();
     RefreshTree();
+    // Sorted memory data takes the same sort again in the new mode, without stepping it on.
+    TvhRamQuery* memory = ActiveMemData();
+    if (!FSortStrAssigned || memory == nullptr || FLastSortFieldName.isEmpty())
+        return;
+    if (TreeMode())
+        SortTree(*memory, FLastSortFieldName, false);
+    else
+        SortFlat(*memory, FLastSortFieldName, false);
 }
 
 void TKrDBGrid_Tree::LinkActive(bool Value)
@@ -203,6 +211,8 @@ void TKrDBGrid_Tree::LinkActive(bool Value)
     if (!Value)
         FST_DataLink.ClearLocked();
     RefreshTree();
+    if (Value)
+        ApplyRememberedMemSort();
 }
 
 void TKrDBGrid_Tree::DataSetChanged()

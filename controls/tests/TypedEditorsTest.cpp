@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <gtest/gtest.h>
@@ -489,4 +490,108 @@ TEST(KrDBGrid_Tree, RowsAddedOrDeletedRecountTheTreeAndAReopenStartsAfresh)
     EXPECT_TRUE(grid->isRowHidden(1));
     grid->RowExpand();
     EXPECT_EQ(link.RecordExpandable(2), 1);
+}
+
+namespace {
+
+QList<int> Ids(TvhRamQuery& data)
+{
+    QList<int> ids;
+    for (data.First(); !data.Eof(); data.Next())
+        ids << data.FieldByName(QStringLiteral("ID"))->AsInteger();
+    data.First();
+    return ids;
+}
+
+void ClickTitle(TKrDBGrid& grid, int column)
+{
+    QHeaderView* titles = grid.horizontalHeader();
+    QTest::mouseClick(titles->viewport(), Qt::LeftButton, {},
+                      QPoint(titles->sectionViewportPosition(column) + 5, titles->height() / 2));
+}
+
+} // namespace
+
+TEST(KrDBGrid_Tree, TitleClicksSortMemoryDataThroughAscendingDescendingAndNone)
+{
+    auto data = TreeRows({{3, 0}, {1, 0}, {2, 0}});
+    TDataSource source;
+    source.SetDataSet(data.get());
+    auto* grid = new TKrDBGrid_Tree;
+    TTestForm form(grid);
+    grid->TitleClickSortEnabled = true;
+    grid->SetDataSource(&source);
+    const int name = grid->FindColumnIndex(QStringLiteral("NAZWA"));
+    ClickTitle(*grid, name);
+    EXPECT_EQ(grid->ColumnSortType(), cstASC);
+    EXPECT_EQ(grid->LastSortFieldName(), QStringLiteral("NAZWA"));
+    EXPECT_TRUE(grid->SortStrAssigned());
+    EXPECT_EQ(Ids(*data), QList<int>({1, 2, 3}));
+    ClickTitle(*grid, name);
+    EXPECT_EQ(grid->ColumnSortType(), cstDESC);
+    EXPECT_EQ(Ids(*data), QList<int>({3, 2, 1}));
+    ClickTitle(*grid, name);
+    EXPECT_EQ(grid->ColumnSortType(), cstNONE);
+
+    // The finger search looks in the sorted field.
+    ClickTitle(*grid, name);
+    grid->setFocus();
+    QTest::keyClicks(grid, QStringLiteral("pozycja 2"));
+    EXPECT_EQ(data->FieldByName(QStringLiteral("ID"))->AsInteger(), 2);
+    QTest::keyClicks(grid, QStringLiteral("x"));
+    EXPECT_EQ(data->FieldByName(QStringLiteral("ID"))->AsInteger(), 2);
+}
+
+TEST(KrDBGrid_Tree, TreeSortKeepsEveryChildUnderItsParent)
+{
+    auto data = TreeRows({{1, 0}, {2, 1}, {5, 1}, {3, 0}, {4, 3}, {6, 5}});
+    TDataSource source;
+    source.SetDataSet(data.get());
+    auto* grid = new TKrDBGrid_Tree;
+    TTestForm form(grid);
+    grid->TitleClickSortEnabled = true;
+    grid->SetDataSource(&source);
+    grid->SetMasterField(QStringLiteral("ID"));
+    grid->SetSlaveField(QStringLiteral("ID_NAD"));
+    grid->ExpandAll();
+    const int name = grid->FindColumnIndex(QStringLiteral("NAZWA"));
+    for (int click = 0; click < 2; ++click) {
+        ClickTitle(*grid, name);
+        QHash<int, int> parentOf;
+        QList<int> order;
+        for (data->First(); !data->Eof(); data->Next()) {
+            const int id = data->FieldByName(QStringLiteral("ID"))->AsInteger();
+            parentOf.insert(id, data->FieldByName(QStringLiteral("ID_NAD"))->AsInteger());
+            order << id;
+        }
+        ASSERT_EQ(order.size(), 6) << click;
+        // A child stands right after its parent or after a row of the parent's own subtree.
+        for (int i = 0; i < order.size(); ++i) {
+            const int parent = parentOf.value(order[i]);
+            if (parent == 0)
+                continue;
+            ASSERT_GT(i, 0);
+            int above = order[i - 1];
+            while (above != 0 && above != parent)
+                above = parentOf.value(above);
+            EXPECT_EQ(above, parent) << "row " << order[i] << " click " << click;
+        }
+    }
+    EXPECT_EQ(grid->DataLink().RecordList().size(), 6u);
+}
+
+TEST(KrDBGrid_Tree, TheStoredSortComesOnWhenTheMemoryDataOpens)
+{
+    auto data = TreeRows({{3, 0}, {1, 0}, {2, 0}});
+    TDataSource source;
+    source.SetDataSet(data.get());
+    auto* grid = new TKrDBGrid_Tree;
+    TTestForm form(grid);
+    grid->SortStr = QStringLiteral("NAZWA");
+    grid->SortTypeStr = QStringLiteral("DESC");
+    grid->SetDataSource(&source);
+    EXPECT_TRUE(grid->SortStrAssigned());
+    EXPECT_EQ(grid->LastSortFieldName(), QStringLiteral("NAZWA"));
+    EXPECT_EQ(grid->ColumnSortType(), cstDESC);
+    EXPECT_EQ(Ids(*data), QList<int>({3, 2, 1}));
 }
