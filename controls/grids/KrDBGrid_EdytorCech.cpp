@@ -279,7 +279,16 @@ void TEdytorCechProperty::PlaceEditorOn(TDataSet& dataSet, const QModelIndex& ce
     TDataSet* data = &dataSet;
     const int recNo = data->RecNo();
     auto* query = qobject_cast<TvhQuery*>(data);
-    const bool framework = query != nullptr || qobject_cast<TvhRamQuery*>(data) != nullptr;
+    auto* memory = qobject_cast<TvhRamQuery*>(data);
+    // Memory data stands for its source query: its table, its ids and its source's transaction.
+    const QString primaryTable = query != nullptr ? query->PrimaryTableName()
+                                 : memory != nullptr ? memory->PrimaryTableName()
+                                                     : QString();
+    const QString idColumns = query != nullptr ? query->IdColumns() : memory != nullptr ? memory->IdColumns() : QString();
+    const auto idValue = [query, memory] {
+        return query != nullptr ? query->IdValue() : memory != nullptr ? memory->IdValue() : QVariant();
+    };
+    TvhQuery* source = query != nullptr ? query : memory != nullptr ? memory->vhQuery() : nullptr;
     if (FGroupMode) {
         HideEditors();
         TField* field = FGrid->Columns(cell.column()).Field;
@@ -288,7 +297,7 @@ void TEdytorCechProperty::PlaceEditorOn(TDataSet& dataSet, const QModelIndex& ce
         fActField = field;
         fActRecNo = recNo;
         fActIndex = cell.column();
-        fActID = framework && query != nullptr ? query->IdValue() : QVariant();
+        fActID = idValue();
         return;
     }
     if (fBlockRecNo >= 0 && (fBlockRecNo != recNo || fBlockIndex != cell.column())) {
@@ -311,7 +320,7 @@ void TEdytorCechProperty::PlaceEditorOn(TDataSet& dataSet, const QModelIndex& ce
     const TFieldNames names = FieldNamesOf(field);
     bool canShow = field != nullptr;
     if (canShow && EC_OnlyPrimaryTable)
-        canShow = query != nullptr && names.Table.toUpper() == query->PrimaryTableName().toUpper();
+        canShow = (query != nullptr || memory != nullptr) && names.Table.toUpper() == primaryTable.toUpper();
     if (canShow && !EC_FieldsToEdit.isEmpty())
         canShow = Global::JestPoleNaLiscie(names.FullName().toUpper(), EC_FieldsToEdit.toUpper());
     if (canShow && EC_OnCanShowEdit)
@@ -320,16 +329,18 @@ void TEdytorCechProperty::PlaceEditorOn(TDataSet& dataSet, const QModelIndex& ce
     if (canShow) {
         const QString column = names.Column.toUpper();
         QString featureTable;
-        if (query != nullptr && (column == QLatin1String("WARTOSC") || column == QLatin1String("WARTCECHY"))) {
+        if ((query != nullptr || memory != nullptr) &&
+            (column == QLatin1String("WARTOSC") || column == QLatin1String("WARTCECHY"))) {
             auto* transaction = EC_EditTransaction != nullptr ? EC_EditTransaction
-                                                               : qobject_cast<TvhTransaction*>(query->Transaction());
+                                : source != nullptr       ? qobject_cast<TvhTransaction*>(source->Transaction())
+                                                          : nullptr;
             auto* database = transaction != nullptr ? qobject_cast<TvhDatabase*>(transaction->DefaultDatabase()) : nullptr;
             if (database != nullptr && EdytorCech::FindCechaTable(*database, *transaction, names.Table, featureTable)) {
-                const QStringList ids = query->IdColumns().split(u';');
-                const QVariant idValue = query->IdValue();
+                const QStringList ids = idColumns.split(u';');
+                const QVariant rowId = idValue();
                 for (int i = 0; i < ids.size(); ++i)
                     if (ids[i].trimmed().toUpper().mid(3) == featureTable) {
-                        const QVariant id = idValue.typeId() == QMetaType::QVariantList ? idValue.toList().value(i) : idValue;
+                        const QVariant id = rowId.typeId() == QMetaType::QVariantList ? rowId.toList().value(i) : rowId;
                         fTypCechy = EdytorCech::LoadCechaDefinition(*transaction, featureTable, ids[i].trimmed(), id.toInt());
                         break;
                     }
@@ -343,7 +354,7 @@ void TEdytorCechProperty::PlaceEditorOn(TDataSet& dataSet, const QModelIndex& ce
         fActField = field;
         fActRecNo = recNo;
         fActIndex = cell.column();
-        fActID = framework && query != nullptr ? query->IdValue() : QVariant();
+        fActID = idValue();
     }
 }
 

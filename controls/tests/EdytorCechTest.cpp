@@ -7,6 +7,7 @@
 #include "database/tests/vhDatabaseTestSupport.h"
 #include "database/vhGlobals.h"
 #include "database/vhQuery.h"
+#include "database/vhRamQuery.h"
 #include "database/vhSQL.h"
 #include "database/vhTransaction.h"
 #include "foundation/toolbox/GlobalInterfaceProperties.h"
@@ -486,4 +487,37 @@ TEST_F(EdytorCechFixture, GroupEventsPutTheRefreshSwitchBack)
     KrDBGrid_EdytorCech::Edytor_SlownikButonClick(*FGrid, false);
     EXPECT_EQ(runs, 1);
     EXPECT_FALSE(vhQuery::RefreshOnReQuery);
+}
+
+TEST_F(EdytorCechFixture, MemoryDataStandsForItsQueryInTheFeatureLookupAndThePrimaryTableRule)
+{
+    Open(QStringLiteral("KARTCECHY"), QStringLiteral("ID_KARTCECHY;ID_CECHA"), QStringLiteral("WARTOSC"), 10);
+    KrDBGrid_EdytorCech::SetEdytorCech(*FGrid, false);
+    TvhRamQuery memory(nullptr, FQuery.get());
+    memory.SetIdColumns(QStringLiteral("ID_KARTCECHY;ID_CECHA"));
+    // Its fields name the columns they were read from, as the query's do.
+    for (int i = 0; i < memory.FieldCount(); ++i)
+        if (const TField* read = FQuery->FindField(memory.Fields()[i]->FieldName()))
+            memory.Fields()[i]->SetOrigin(read->Origin());
+    TDataSource memorySource;
+    memorySource.SetDataSet(&memory);
+    FGrid->SetDataSource(&memorySource);
+    Editor().EC_OnlyPrimaryTable = true;
+    const int value = FGrid->FindColumnIndex(QStringLiteral("WARTOSC"));
+    for (const char* table : {"KARTCECHY", "INNA"}) {
+        memory.SetPrimaryTableName(QString::fromUtf8(table));
+        ASSERT_TRUE(memory.Locate(QStringLiteral("ID_KARTCECHY"), 10));
+        FGrid->setCurrentIndex(FGrid->model()->index(memory.RecNo() - 1, value));
+        FGrid->setFocus();
+        KrDBGrid_EdytorCech::SetEdytorCech(*FGrid, true);
+        if (QLatin1String(table) == QLatin1String("KARTCECHY")) {
+            EXPECT_EQ(Editor().VisibleEditor(), Editor().QEdit());
+            EXPECT_TRUE(Editor().TypCechy().AKTYWNY);
+        } else {
+            EXPECT_EQ(Editor().VisibleEditor(), nullptr);
+        }
+        KrDBGrid_EdytorCech::SetEdytorCech(*FGrid, false);
+    }
+    Editor().EC_OnlyPrimaryTable = false;
+    FGrid->SetDataSource(nullptr);
 }
