@@ -695,7 +695,7 @@ bool TEdytorCechProperty::eventFilter(QObject* watched, QEvent* event)
         static_cast<QWidget*>(watched)->isVisible() &&
         static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason && !IsEditor(QApplication::focusWidget())) {
         SetEditMode(false);
-        LeaveCell(InternalLeaveKey, nullptr);
+        LeaveCell(InternalLeaveKey);
         return false;
     }
     if (event->type() == QEvent::KeyPress && FEnabled) {
@@ -729,7 +729,7 @@ bool TEdytorCechProperty::EditorKeyDown(QKeyEvent* event)
             return true;
         }
         SetEditMode(false);
-        return LeaveCell(Qt::Key_Down, event);
+        return LeaveCell(Qt::Key_Down);
     }
     if (IsArrow(key)) {
         if (FinEditMode) {
@@ -744,7 +744,7 @@ bool TEdytorCechProperty::EditorKeyDown(QKeyEvent* event)
             else
                 return false;
         }
-        return LeaveCell(key, event);
+        return LeaveCell(key);
     }
     if (key == Qt::Key_Escape) {
         SetEC_Value(FOrgValue);
@@ -764,7 +764,7 @@ bool TEdytorCechProperty::EditorKeyDown(QKeyEvent* event)
     return false;
 }
 
-bool TEdytorCechProperty::LeaveCell(int key, QKeyEvent*)
+bool TEdytorCechProperty::LeaveCell(int key)
 {
     FLeaving = true;
     const auto leaving = qScopeGuard([this] { FLeaving = false; });

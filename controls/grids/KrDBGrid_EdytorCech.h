@@ -106,7 +106,7 @@ private:
     void ColourEditors();
     // Handles a key of an editor; true when it was used up.
     bool EditorKeyDown(QKeyEvent* event);
-    bool LeaveCell(int key, QKeyEvent* event);
+    bool LeaveCell(int key);
     void ChooseEditor(TField* field);
     void ShowTypedEdit(TField* field, int typ);
     void ShowList(TField* field, const QStringList& items, bool listOnly);

@@ -173,10 +173,12 @@ public:
                 painter->fillRect(cell, CellBrush(option, index));
                 painter->drawPixmap(cell.left() + cell.width() / 2 - 8, cell.top() + cell.height() / 2 - 8,
                                     CellImage(image));
+                DrawGridLines(painter, cell);
                 return;
             }
         }
         QStyledItemDelegate::paint(painter, option, index);
+        DrawGridLines(painter, option.rect);
     }
 
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
@@ -186,6 +188,19 @@ public:
     }
 
 private:
+    // The cell's right edge always, its bottom edge when rows have lines, in the view's grid line colour.
+    void DrawGridLines(QPainter* painter, const QRect& cell) const
+    {
+        if (!FView->GridLineColor.isValid())
+            return;
+        painter->save();
+        painter->setPen(FView->GridLineColor);
+        painter->drawLine(cell.topRight(), cell.bottomRight());
+        if (FView->HorizontalGridLines)
+            painter->drawLine(cell.bottomLeft(), cell.bottomRight());
+        painter->restore();
+    }
+
     // The brush the cell's own drawing fills it with: the highlight, the alternate or the base colour.
     QBrush CellBrush(const QStyleOptionViewItem& option, const QModelIndex& index) const
     {
@@ -492,6 +507,8 @@ void TvhCxGrid::ApplyStyles()
     Colour(DBTableView, QPalette::Highlight, look.vhCxGrid_SelectionColor);
     // Without horizontal lines the rows alternate between the two data colours.
     DBTableView->setAlternatingRowColors(!look.vhCxGridShowRecordHorizontalLines);
+    DBTableView->GridLineColor = Global::ColorToQColor(look.vhCxGrid_FooterColor);
+    DBTableView->HorizontalGridLines = look.vhCxGridShowRecordHorizontalLines;
     DBTableView->setFont(look.vhCxGrid_DataFont);
     DBTableView->RowHeight = RowHeightForFont(FontSize(look.vhCxGrid_DataFont), false);
     QHeaderView* titles = DBTableView->header();

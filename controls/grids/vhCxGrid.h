@@ -6,6 +6,7 @@
 #include "controls/grids/vhCxGridModel.h"
 #include "controls/grids/vhCxGridPropSaverParams.h"
 
+#include <QColor>
 #include <QPixmap>
 #include <QTreeView>
 #include <QWidget>
@@ -48,6 +49,9 @@ public:
     int IncSearchColumn = 0;
     // The height of a row from the data font; 0 leaves it to the style.
     int RowHeight = 0;
+    // The lines between cells take the footer's colour; rows get lines only when the look asks for them.
+    QColor GridLineColor;
+    bool HorizontalGridLines = true;
     const QString& IncSearchText() const { return FIncSearchText; }
     // Whether a column's filter box holds rows back.
     bool FilterActive() const { return FModel->Filtered(); }

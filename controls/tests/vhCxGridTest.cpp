@@ -293,6 +293,8 @@ TEST(vhCxGridLook, StylesAndRowHeightsComeFromTheLookSettings)
     EXPECT_EQ(grid.DBTableView->header()->height(), TvhCxGrid::RowHeightForFont(12, true));
     EXPECT_EQ(grid.DBTableView->header()->palette().color(QPalette::Button), Global::ColorToQColor(0x00405060));
     EXPECT_EQ(grid.FooterPanel()->palette().color(QPalette::Window), Global::ColorToQColor(0x00708090));
+    EXPECT_EQ(grid.DBTableView->GridLineColor, Global::ColorToQColor(0x00708090));
+    EXPECT_FALSE(grid.DBTableView->HorizontalGridLines);
     EXPECT_EQ(grid.GroupByBoxPanel()->palette().color(QPalette::Window), Global::ColorToQColor(0x00A0A0A0));
     EXPECT_EQ(grid.Chart()->backgroundBrush().color(), Global::ColorToQColor(0x00E0E0E0));
 }
