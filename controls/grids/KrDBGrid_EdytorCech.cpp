@@ -15,6 +15,7 @@
 #include "foundation/toolbox/GlobalInterfaceProperties.h"
 #include "foundation/toolbox/GlobalNumbers.h"
 #include "foundation/toolbox/GlobalSeparatedLists.h"
+#include "platform/data/DataSet.h"
 #include "platform/data/Field.h"
 #include "platform/rtl/FormatSettings.h"
 
@@ -114,8 +115,18 @@ TEdytorCechProperty::~TEdytorCechProperty()
     QObject::disconnect(FCurrentChanged);
     QObject::disconnect(FFocusChanged);
     QObject::disconnect(FScrolled);
-    if (FEnabled)
+    if (FEnabled) {
         qApp->removeEventFilter(FShortcutGuard);
+        RestoreAfterOpen();
+    }
+}
+
+void TEdytorCechProperty::RestoreAfterOpen()
+{
+    if (auto* data = qobject_cast<TDataSet*>(FDataSet.data()))
+        data->AfterOpen = FOrgAfterOpen;
+    FDataSet.clear();
+    FOrgAfterOpen = nullptr;
 }
 
 void TEdytorCechProperty::SetEG_Enabled(bool value)
@@ -160,6 +171,19 @@ void TEdytorCechProperty::SetEC_Enabled(bool value)
                 button->setAutoDefault(false);
             }
         FGrid->DoFocusOnMouseScroll = true;
+        // The wheel and a data set opened again bring the focus back to the grid.
+        FOrgOnMouseWheelUp = FGrid->OnMouseWheelUp;
+        FOrgOnMouseWheelDown = FGrid->OnMouseWheelDown;
+        FGrid->OnMouseWheelUp = [this](QObject*) { FGrid->setFocus(); };
+        FGrid->OnMouseWheelDown = [this](QObject*) { FGrid->setFocus(); };
+        if (TDataSet* data = FGrid->DataSet()) {
+            FDataSet = data;
+            FOrgAfterOpen = data->AfterOpen;
+            data->AfterOpen = [this](TDataSet*) {
+                if (EC_EditFocused())
+                    FGrid->setFocus();
+            };
+        }
         PlaceEditor();
         return;
     }
@@ -176,6 +200,9 @@ void TEdytorCechProperty::SetEC_Enabled(bool value)
     }
     FDefaultButton.clear();
     FGrid->DoFocusOnMouseScroll = false;
+    FGrid->OnMouseWheelUp = FOrgOnMouseWheelUp;
+    FGrid->OnMouseWheelDown = FOrgOnMouseWheelDown;
+    RestoreAfterOpen();
     fActField = nullptr;
     fActRecNo = fActIndex = -1;
     fBlockRecNo = fBlockIndex = -1;

@@ -12,6 +12,7 @@ class QKeyEvent;
 class QTimer;
 class QWidget;
 class TDateEdit;
+class TDataSet;
 class TField;
 class TKrDBGrid;
 class TSlownikBtn;
@@ -102,6 +103,7 @@ private:
     void PlaceEditorOn(class TDataSet& dataSet, const class QModelIndex& cell);
     void ShowEditor(QWidget* editor);
     void SetEditMode(bool value);
+    void RestoreAfterOpen();
     // The editors' colour: active in edit mode, inactive otherwise.
     void ColourEditors();
     // Handles a key of an editor; true when it was used up.
@@ -145,6 +147,11 @@ private:
     bool FInternalAutoEnable = false;
     bool FPlacing = false;
     uint32_t FOrgOptions = 0;
+    // The grid's wheel events and the data set's after-open event, kept while the editor is on.
+    std::function<void(QObject*)> FOrgOnMouseWheelUp;
+    std::function<void(QObject*)> FOrgOnMouseWheelDown;
+    std::function<void(TDataSet*)> FOrgAfterOpen;
+    QPointer<QObject> FDataSet;
     TQMaskEdit* fQEdit;
     TDateEdit* fDateEdit;
     TQComboBox* fComboBox;

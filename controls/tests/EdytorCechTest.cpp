@@ -521,3 +521,26 @@ TEST_F(EdytorCechFixture, MemoryDataStandsForItsQueryInTheFeatureLookupAndThePri
     Editor().EC_OnlyPrimaryTable = false;
     FGrid->SetDataSource(nullptr);
 }
+
+TEST_F(EdytorCechFixture, TheWheelAndTheAfterOpenEventAreTakenWhileOnAndGivenBack)
+{
+    int opens = 0;
+    int wheels = 0;
+    FGrid->OnMouseWheelUp = [&wheels](QObject*) { ++wheels; };
+    Open(QStringLiteral("KARTCECHY"), QStringLiteral("ID_KARTCECHY;ID_CECHA"), QStringLiteral("WARTOSC"), 10);
+    ASSERT_EQ(Editor().VisibleEditor(), Editor().QEdit());
+    ASSERT_TRUE(FQuery->AfterOpen);
+    FGrid->OnMouseWheelUp(FGrid);
+    EXPECT_EQ(wheels, 0);
+    EXPECT_TRUE(FGrid->hasFocus());
+    KrDBGrid_EdytorCech::SetEdytorCech(*FGrid, false);
+    EXPECT_FALSE(FQuery->AfterOpen);
+    FGrid->OnMouseWheelUp(FGrid);
+    EXPECT_EQ(wheels, 1);
+    FQuery->AfterOpen = [&opens](TDataSet*) { ++opens; };
+    KrDBGrid_EdytorCech::SetEdytorCech(*FGrid, true);
+    KrDBGrid_EdytorCech::SetEdytorCech(*FGrid, false);
+    FQuery->vhClose(QString());
+    ASSERT_TRUE(FQuery->vhOpen(QString()));
+    EXPECT_EQ(opens, 1);
+}
