@@ -161,6 +161,8 @@ public:
 
     // Title-click sorting.
     virtual void OnTitleClickEvent(int AColumn);
+    // A sort of the grid's own that a title shows besides the query's ORDER BY; none by default.
+    virtual TColumnSortType TitleSortArrow(int) const { return cstNONE; }
     void SortVhQuery(int AColumn);
     void SetHorScrollPos() {}
 

@@ -123,6 +123,8 @@ public:
     // The sort of memory data by a title click: flat, or regrouped under the parents in tree mode.
     void OnTitleClickEvent(int AColumn) override;
     void SortMemData(int AColumn);
+    // The arrow of the memory sort, the owner's when it shows one.
+    TColumnSortType TitleSortArrow(int AColumn) const override;
     const QString& LastSortFieldName() const { return FLastSortFieldName; }
     void SetLastSortFieldName(const QString& value) { FLastSortFieldName = value; }
     bool SortStrAssigned() const { return FSortStrAssigned; }

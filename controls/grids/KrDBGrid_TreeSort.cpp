@@ -45,6 +45,15 @@ void TKrDBGrid_Tree::OnTitleClickEvent(int AColumn)
     SortMemData(AColumn);
 }
 
+TColumnSortType TKrDBGrid_Tree::TitleSortArrow(int AColumn) const
+{
+    const QString field = !LastSortFieldNameExternal.isEmpty() ? LastSortFieldNameExternal : FLastSortFieldName;
+    if (ActiveMemData() == nullptr || field.isEmpty() || AColumn < 0 || AColumn >= ColumnCount() ||
+        field.compare(Columns(AColumn).FieldName, Qt::CaseInsensitive) != 0)
+        return cstNONE;
+    return ColumnSortTypeExternal != cstNONE ? ColumnSortTypeExternal : fColumnSortType;
+}
+
 void TKrDBGrid_Tree::SortMemData(int AColumn)
 {
     TvhRamQuery* memory = ActiveMemData();

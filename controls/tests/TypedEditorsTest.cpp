@@ -530,6 +530,13 @@ TEST(KrDBGrid_Tree, TitleClicksSortMemoryDataThroughAscendingDescendingAndNone)
     ClickTitle(*grid, name);
     EXPECT_EQ(grid->ColumnSortType(), cstDESC);
     EXPECT_EQ(Ids(*data), QList<int>({3, 2, 1}));
+    EXPECT_EQ(grid->TitleSortArrow(name), cstDESC);
+    EXPECT_EQ(grid->TitleSortArrow(grid->FindColumnIndex(QStringLiteral("ID"))), cstNONE);
+    grid->LastSortFieldNameExternal = QStringLiteral("ID");
+    grid->ColumnSortTypeExternal = cstASC;
+    EXPECT_EQ(grid->TitleSortArrow(grid->FindColumnIndex(QStringLiteral("ID"))), cstASC);
+    grid->LastSortFieldNameExternal.clear();
+    grid->ColumnSortTypeExternal = cstNONE;
     ClickTitle(*grid, name);
     EXPECT_EQ(grid->ColumnSortType(), cstNONE);
 
