@@ -602,10 +602,10 @@ void TvhCxGrid::UpdateChecks()
         menus->MainFooter->setChecked(Footer());
         menus->GroupFootersAlways->setChecked(GroupFooters() == 1);
         menus->GroupFootersAfterExpand->setChecked(GroupFooters() == 2);
-        const QAction* layouts[] = {menus->LayoutStandard, menus->LayoutFlat, menus->LayoutUltrFlat,
-                                    menus->LayoutOffice11, menus->LayoutNativStyle};
+        QAction* layouts[] = {menus->LayoutStandard, menus->LayoutFlat, menus->LayoutUltrFlat, menus->LayoutOffice11,
+                              menus->LayoutNativStyle};
         for (int i = 0; i < 5; ++i)
-            const_cast<QAction*>(layouts[i])->setChecked(Layout() == i);
+            layouts[i]->setChecked(Layout() == i);
     }
 }
 
