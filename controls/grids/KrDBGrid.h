@@ -160,7 +160,9 @@ public:
     bool MarksEnabled() const;
 
     // Title-click sorting.
-    void OnTitleClickEvent(int AColumn);
+    virtual void OnTitleClickEvent(int AColumn);
+    // A sort of the grid's own that a title shows besides the query's ORDER BY; none by default.
+    virtual TColumnSortType TitleSortArrow(int) const { return cstNONE; }
     void SortVhQuery(int AColumn);
     void SetHorScrollPos() {}
 
@@ -210,9 +212,18 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
     virtual void LinkActive(bool Value);
+    // The data set's rows changed (a re-read, a row added or deleted).
+    virtual void DataSetChanged();
     virtual void TitleRightClick(int) {}
     void KeyDown(QKeyEvent* event);
-    void KeyPress(QChar Key);
+    virtual void KeyPress(QChar Key);
+    // Whether the title click just ended a column move (then it sorts nothing); asking forgets it.
+    bool TakeTitleClickByMovedColumn()
+    {
+        const bool moved = FOnTitleClickByMovedColumn;
+        FOnTitleClickByMovedColumn = false;
+        return moved;
+    }
     void ColWidthsChanged();
     void PerformColumnsCorrection();
     void AutoSizeColumnsNow();
@@ -226,7 +237,6 @@ private:
     friend class TKrDBGridTitle;
 
     void ApplyStoredSort();
-    void DataSetChanged();
     void DataSetScrolled();
     void SyncCurrentRow();
     void ApplyColumnsToView();

@@ -89,6 +89,18 @@ void TKrDBGridTitle::paintSection(QPainter* painter, const QRect& rect, int logi
     const TColumn& column = FGrid->Columns(logicalIndex);
     painter->drawText(rect.adjusted(3, 0, -12, 0), Qt::AlignLeft | Qt::AlignVCenter, column.Caption.trimmed());
 
+    // Down for an ascending sort, up for a descending one.
+    const auto drawArrow = [&](bool ascending) {
+        const QColor arrow = DarkenColor(win10 ? FGrid->Win10Options().TitleBrushColor() : QColor(214, 214, 214), 160);
+        const int r = rect.right() + 1;
+        const int b = rect.bottom() + 1;
+        const QPolygon triangle =
+            ascending ? QPolygon({QPoint(r - 11, rect.top() + 2), QPoint(r - 3, rect.top() + 2), QPoint(r - 7, b - 11)})
+                      : QPolygon({QPoint(r - 11, b - 11), QPoint(r - 3, b - 11), QPoint(r - 7, rect.top() + 2)});
+        painter->setPen(arrow);
+        painter->setBrush(arrow);
+        painter->drawPolygon(triangle);
+    };
     TvhQuery* query = FGrid->Query();
     if (query != nullptr && query->Active()) {
         if (visualIndex(logicalIndex) == 0 && FGrid->IndicatorWidth() == 0 && !query->SqlWhereFilter().isEmpty())
@@ -96,24 +108,17 @@ void TKrDBGridTitle::paintSection(QPainter* painter, const QRect& rect, int logi
                               FilterSign);
         if (!query->SqlOrderBy().isEmpty() && column.Field != nullptr) {
             const QString sqlName = GetFieldSqlName(column.Field);
-            const QColor arrow = DarkenColor(win10 ? FGrid->Win10Options().TitleBrushColor() : QColor(214, 214, 214), 160);
             for (const QString& item : query->SqlOrderBy().split(u',')) {
                 const QString name = item.trimmed();
-                if (name.compare(column.FieldName, Qt::CaseInsensitive) != 0 &&
-                    name.compare(sqlName, Qt::CaseInsensitive) != 0)
-                    continue;
-                const int r = rect.right() + 1;
-                const int b = rect.bottom() + 1;
-                const QPolygon triangle =
-                    query->SqlOrderType() == QLatin1String("ASC")
-                        ? QPolygon({QPoint(r - 11, rect.top() + 2), QPoint(r - 3, rect.top() + 2), QPoint(r - 7, b - 11)})
-                        : QPolygon({QPoint(r - 11, b - 11), QPoint(r - 3, b - 11), QPoint(r - 7, rect.top() + 2)});
-                painter->setPen(arrow);
-                painter->setBrush(arrow);
-                painter->drawPolygon(triangle);
+                if (name.compare(column.FieldName, Qt::CaseInsensitive) == 0 ||
+                    name.compare(sqlName, Qt::CaseInsensitive) == 0)
+                    drawArrow(query->SqlOrderType() == QLatin1String("ASC"));
             }
         }
     }
+    const TColumnSortType own = FGrid->TitleSortArrow(logicalIndex);
+    if (own != cstNONE)
+        drawArrow(own == cstASC);
     painter->restore();
     if (FGrid->OnDrawTitleCell) {
         painter->save();
@@ -221,14 +226,18 @@ QColor TKrDBGridDelegate::Background(int row, bool selected) const
     return FGrid->palette().color(QPalette::Base);
 }
 
+bool TKrDBGridDelegate::Selected(int row) const
+{
+    return row == FGrid->CurrRow() &&
+           (FGrid->hasFocus() || (FGrid->Options() & dgAlwaysShowSelection) || FGrid->Win10Look());
+}
+
 void TKrDBGridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
     const int row = index.row();
     const int col = index.column();
     const TColumn& column = FGrid->Columns(col);
-    const bool current = row == FGrid->CurrRow();
-    const bool selected =
-        current && (FGrid->hasFocus() || (FGrid->Options() & dgAlwaysShowSelection) || FGrid->Win10Look());
+    const bool selected = Selected(row);
     const QRect r = option.rect;
     painter->save();
     painter->fillRect(r, Background(row, selected));

@@ -54,9 +54,12 @@ public:
     explicit TKrDBGridDelegate(TKrDBGrid* AGrid);
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    // The colour a row's cells are filled with, the current row's highlight included.
+    QColor CellBackground(int row) const { return Background(row, Selected(row)); }
 
 private:
     QColor Background(int row, bool selected) const;
+    bool Selected(int row) const;
 
     TKrDBGrid* FGrid;
 };

@@ -12,18 +12,22 @@
 #include "database/vhSQL.h"
 #include "database/vhTransaction.h"
 #include "foundation/messages/komunikaty.h"
+#include "foundation/toolbox/GlobalInterfaceProperties.h"
 #include "foundation/toolbox/GlobalNumbers.h"
 #include "foundation/toolbox/GlobalSeparatedLists.h"
+#include "platform/data/DataSet.h"
 #include "platform/data/Field.h"
 #include "platform/rtl/FormatSettings.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QScrollBar>
+#include <QTimer>
 
 namespace {
 
@@ -80,6 +84,21 @@ TEdytorCechProperty::TEdytorCechProperty(TKrDBGrid* AGrid)
         editor->installEventFilter(this);
     }
     fComboBox->CheckCombo()->installEventFilter(this);
+    // The editors' right button opens the grid's own menu.
+    for (QWidget* editor : std::initializer_list<QWidget*>{fQEdit, fDateEdit, fComboBox, fDateTimeEdit,
+                                                           fComboBox->CheckCombo()}) {
+        editor->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(editor, &QWidget::customContextMenuRequested, this, [this, editor](const QPoint& pos) {
+            const QPoint inGrid = editor->mapTo(FGrid->viewport(), pos);
+            QContextMenuEvent menu(QContextMenuEvent::Mouse, inGrid, FGrid->viewport()->mapToGlobal(inGrid));
+            QApplication::sendEvent(FGrid->viewport(), &menu);
+        });
+    }
+    fCBDropDownTimer = new QTimer(this);
+    fCBDropDownTimer->setSingleShot(true);
+    fCBDropDownTimer->setInterval(50);
+    connect(fCBDropDownTimer, &QTimer::timeout, this, [this] { fComboBox->SetDroppedDown(true); });
+    ColourEditors();
     fSlownikBtn->hide();
     fSlownikBtn->SetSlowButtons(TSlowBtns{btDictionary, btClear});
     fSlownikBtn->OnDictionaryBtnClick = [this](QObject*) { SlownikButonClick(false); };
@@ -96,8 +115,18 @@ TEdytorCechProperty::~TEdytorCechProperty()
     QObject::disconnect(FCurrentChanged);
     QObject::disconnect(FFocusChanged);
     QObject::disconnect(FScrolled);
-    if (FEnabled)
+    if (FEnabled) {
         qApp->removeEventFilter(FShortcutGuard);
+        RestoreAfterOpen();
+    }
+}
+
+void TEdytorCechProperty::RestoreAfterOpen()
+{
+    if (auto* data = qobject_cast<TDataSet*>(FDataSet.data()))
+        data->AfterOpen = FOrgAfterOpen;
+    FDataSet.clear();
+    FOrgAfterOpen = nullptr;
 }
 
 void TEdytorCechProperty::SetEG_Enabled(bool value)
@@ -137,10 +166,24 @@ void TEdytorCechProperty::SetEC_Enabled(bool value)
         for (QPushButton* button : FGrid->window()->findChildren<QPushButton*>())
             if (button->isDefault()) {
                 FDefaultButton = button;
+                FDefaultButtonAuto = button->autoDefault();
                 button->setDefault(false);
                 button->setAutoDefault(false);
             }
         FGrid->DoFocusOnMouseScroll = true;
+        // The wheel and a data set opened again bring the focus back to the grid.
+        FOrgOnMouseWheelUp = FGrid->OnMouseWheelUp;
+        FOrgOnMouseWheelDown = FGrid->OnMouseWheelDown;
+        FGrid->OnMouseWheelUp = [this](QObject*) { FGrid->setFocus(); };
+        FGrid->OnMouseWheelDown = [this](QObject*) { FGrid->setFocus(); };
+        if (TDataSet* data = FGrid->DataSet()) {
+            FDataSet = data;
+            FOrgAfterOpen = data->AfterOpen;
+            data->AfterOpen = [this](TDataSet*) {
+                if (EC_EditFocused())
+                    FGrid->setFocus();
+            };
+        }
         PlaceEditor();
         return;
     }
@@ -151,10 +194,15 @@ void TEdytorCechProperty::SetEC_Enabled(bool value)
     QObject::disconnect(FFocusChanged);
     QObject::disconnect(FScrolled);
     qApp->removeEventFilter(FShortcutGuard);
-    if (auto* button = qobject_cast<QPushButton*>(FDefaultButton.data()))
+    if (auto* button = qobject_cast<QPushButton*>(FDefaultButton.data())) {
+        button->setAutoDefault(FDefaultButtonAuto);
         button->setDefault(true);
+    }
     FDefaultButton.clear();
     FGrid->DoFocusOnMouseScroll = false;
+    FGrid->OnMouseWheelUp = FOrgOnMouseWheelUp;
+    FGrid->OnMouseWheelDown = FOrgOnMouseWheelDown;
+    RestoreAfterOpen();
     fActField = nullptr;
     fActRecNo = fActIndex = -1;
     fBlockRecNo = fBlockIndex = -1;
@@ -258,7 +306,16 @@ void TEdytorCechProperty::PlaceEditorOn(TDataSet& dataSet, const QModelIndex& ce
     TDataSet* data = &dataSet;
     const int recNo = data->RecNo();
     auto* query = qobject_cast<TvhQuery*>(data);
-    const bool framework = query != nullptr || qobject_cast<TvhRamQuery*>(data) != nullptr;
+    auto* memory = qobject_cast<TvhRamQuery*>(data);
+    // Memory data stands for its source query: its table, its ids and its source's transaction.
+    const QString primaryTable = query != nullptr ? query->PrimaryTableName()
+                                 : memory != nullptr ? memory->PrimaryTableName()
+                                                     : QString();
+    const QString idColumns = query != nullptr ? query->IdColumns() : memory != nullptr ? memory->IdColumns() : QString();
+    const auto idValue = [query, memory] {
+        return query != nullptr ? query->IdValue() : memory != nullptr ? memory->IdValue() : QVariant();
+    };
+    TvhQuery* source = query != nullptr ? query : memory != nullptr ? memory->vhQuery() : nullptr;
     if (FGroupMode) {
         HideEditors();
         TField* field = FGrid->Columns(cell.column()).Field;
@@ -267,7 +324,7 @@ void TEdytorCechProperty::PlaceEditorOn(TDataSet& dataSet, const QModelIndex& ce
         fActField = field;
         fActRecNo = recNo;
         fActIndex = cell.column();
-        fActID = framework && query != nullptr ? query->IdValue() : QVariant();
+        fActID = idValue();
         return;
     }
     if (fBlockRecNo >= 0 && (fBlockRecNo != recNo || fBlockIndex != cell.column())) {
@@ -290,7 +347,7 @@ void TEdytorCechProperty::PlaceEditorOn(TDataSet& dataSet, const QModelIndex& ce
     const TFieldNames names = FieldNamesOf(field);
     bool canShow = field != nullptr;
     if (canShow && EC_OnlyPrimaryTable)
-        canShow = query != nullptr && names.Table.toUpper() == query->PrimaryTableName().toUpper();
+        canShow = (query != nullptr || memory != nullptr) && names.Table.toUpper() == primaryTable.toUpper();
     if (canShow && !EC_FieldsToEdit.isEmpty())
         canShow = Global::JestPoleNaLiscie(names.FullName().toUpper(), EC_FieldsToEdit.toUpper());
     if (canShow && EC_OnCanShowEdit)
@@ -299,16 +356,18 @@ void TEdytorCechProperty::PlaceEditorOn(TDataSet& dataSet, const QModelIndex& ce
     if (canShow) {
         const QString column = names.Column.toUpper();
         QString featureTable;
-        if (query != nullptr && (column == QLatin1String("WARTOSC") || column == QLatin1String("WARTCECHY"))) {
+        if ((query != nullptr || memory != nullptr) &&
+            (column == QLatin1String("WARTOSC") || column == QLatin1String("WARTCECHY"))) {
             auto* transaction = EC_EditTransaction != nullptr ? EC_EditTransaction
-                                                               : qobject_cast<TvhTransaction*>(query->Transaction());
+                                : source != nullptr       ? qobject_cast<TvhTransaction*>(source->Transaction())
+                                                          : nullptr;
             auto* database = transaction != nullptr ? qobject_cast<TvhDatabase*>(transaction->DefaultDatabase()) : nullptr;
             if (database != nullptr && EdytorCech::FindCechaTable(*database, *transaction, names.Table, featureTable)) {
-                const QStringList ids = query->IdColumns().split(u';');
-                const QVariant idValue = query->IdValue();
+                const QStringList ids = idColumns.split(u';');
+                const QVariant rowId = idValue();
                 for (int i = 0; i < ids.size(); ++i)
                     if (ids[i].trimmed().toUpper().mid(3) == featureTable) {
-                        const QVariant id = idValue.typeId() == QMetaType::QVariantList ? idValue.toList().value(i) : idValue;
+                        const QVariant id = rowId.typeId() == QMetaType::QVariantList ? rowId.toList().value(i) : rowId;
                         fTypCechy = EdytorCech::LoadCechaDefinition(*transaction, featureTable, ids[i].trimmed(), id.toInt());
                         break;
                     }
@@ -322,7 +381,7 @@ void TEdytorCechProperty::PlaceEditorOn(TDataSet& dataSet, const QModelIndex& ce
         fActField = field;
         fActRecNo = recNo;
         fActIndex = cell.column();
-        fActID = framework && query != nullptr ? query->IdValue() : QVariant();
+        fActID = idValue();
     }
 }
 
@@ -341,7 +400,8 @@ void TEdytorCechProperty::ChooseEditor(TField* field)
         return;
     }
     QMaskEdit::TtypDanych type = field->DataType() == ftWideString ? QMaskEdit::TWIDESTRING : QMaskEdit::TSTRING;
-    switch (def != nullptr ? def->FieldType : field->DataType()) {
+    // Without a definition every field is edited as text.
+    switch (def != nullptr ? def->FieldType : ftUnknown) {
     case ftSmallint:
     case ftInteger:
     case ftWord:
@@ -414,9 +474,11 @@ void TEdytorCechProperty::ShowTypedEdit(TField* field, int typ)
         }
     }
     fQEdit->Settypdanych(type);
-    fQEdit->setMaxLength(type == QMaskEdit::TSTRING || type == QMaskEdit::TWIDESTRING
-                             ? (field->Size() > 0 ? field->Size() : 32767)
-                             : 32767);
+    const TdefPola* def = GetFieldDefPola(field);
+    const int size = def != nullptr ? def->size : field->Size();
+    fQEdit->setMaxLength(type == QMaskEdit::TSTRING || type == QMaskEdit::TWIDESTRING ? (size > 0 ? size : 32767)
+                                                                                      : 32767);
+    fQEdit->SetUpperCase(def != nullptr && def->UpperCase);
     fQEdit->setReadOnly(field->ReadOnly());
     fQEdit->SetPrecision(uint8_t(std::clamp(GetFieldDecimals(field), 0, 4)));
     if (fTypCechy.AKTYWNY) {
@@ -525,6 +587,7 @@ void TEdytorCechProperty::SetFieldNamesForGrupy(const QString& AFieldNameID_Rodz
 
 void TEdytorCechProperty::SlownikButonClick(bool aClear)
 {
+    const auto refresh = qScopeGuard([was = vhQuery::RefreshOnReQuery] { vhQuery::RefreshOnReQuery = was; });
     const TGrupaBtnClick& handler = aClear ? FSlownikBtnClear : FSlownikBtnClick;
     TDataSet* data = FGrid->DataSet();
     if (!handler || data == nullptr || !data->Active() || data->IsEmpty())
@@ -624,8 +687,25 @@ void TEdytorCechProperty::SetEditMode(bool value)
 {
     if (value)
         FEditedBeforeCheck = true;
+    const bool changed = FinEditMode != value;
     FinEditMode = value;
     FGrid->DisableMouseWheel = value;
+    if (changed)
+        ColourEditors();
+}
+
+void TEdytorCechProperty::ColourEditors()
+{
+    if (!zg_InterfaceProp)
+        return;
+    const QColor colour =
+        Global::ColorToQColor(FinEditMode ? zg_InterfaceProp->KolorEditActiv : zg_InterfaceProp->KolorEditInActiv);
+    for (QWidget* editor : std::initializer_list<QWidget*>{fQEdit, fDateEdit, fComboBox, fDateTimeEdit,
+                                                           fComboBox->CheckCombo()}) {
+        QPalette palette = editor->palette();
+        palette.setColor(QPalette::Base, colour);
+        editor->setPalette(palette);
+    }
 }
 
 bool TEdytorCechProperty::eventFilter(QObject* watched, QEvent* event)
@@ -642,7 +722,7 @@ bool TEdytorCechProperty::eventFilter(QObject* watched, QEvent* event)
         static_cast<QWidget*>(watched)->isVisible() &&
         static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason && !IsEditor(QApplication::focusWidget())) {
         SetEditMode(false);
-        LeaveCell(InternalLeaveKey, nullptr);
+        LeaveCell(InternalLeaveKey);
         return false;
     }
     if (event->type() == QEvent::KeyPress && FEnabled) {
@@ -660,13 +740,23 @@ bool TEdytorCechProperty::EditorKeyDown(QKeyEvent* event)
     const bool list = VisibleEditor() == fComboBox;
     if (list && fComboBox->DroppedDown())
         return false;
+    // Enter in a list drops it down a moment later; the check combo takes it as a space.
+    if (list && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
+        fCBDropDownTimer->start();
+        if (QApplication::focusWidget() == fComboBox->CheckCombo()) {
+            SetEditMode(false);
+            QKeyEvent space(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+            QApplication::sendEvent(fComboBox->CheckCombo(), &space);
+        }
+        return true;
+    }
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
         if (!FinEditMode && !list) {
             SetEditMode(true);
             return true;
         }
         SetEditMode(false);
-        return LeaveCell(Qt::Key_Down, event);
+        return LeaveCell(Qt::Key_Down);
     }
     if (IsArrow(key)) {
         if (FinEditMode) {
@@ -681,7 +771,7 @@ bool TEdytorCechProperty::EditorKeyDown(QKeyEvent* event)
             else
                 return false;
         }
-        return LeaveCell(key, event);
+        return LeaveCell(key);
     }
     if (key == Qt::Key_Escape) {
         SetEC_Value(FOrgValue);
@@ -701,7 +791,7 @@ bool TEdytorCechProperty::EditorKeyDown(QKeyEvent* event)
     return false;
 }
 
-bool TEdytorCechProperty::LeaveCell(int key, QKeyEvent*)
+bool TEdytorCechProperty::LeaveCell(int key)
 {
     FLeaving = true;
     const auto leaving = qScopeGuard([this] { FLeaving = false; });
@@ -760,6 +850,7 @@ void TEdytorCechProperty::SaveEditedValue()
 {
     if (fActField == nullptr)
         return;
+    const auto refresh = qScopeGuard([was = vhQuery::RefreshOnReQuery] { vhQuery::RefreshOnReQuery = was; });
     TDataSet* data = FGrid->DataSet();
     if (qobject_cast<TvhRamQuery*>(data) != nullptr) {
         fwasSave = true;

@@ -9,8 +9,10 @@
 
 class QEvent;
 class QKeyEvent;
+class QTimer;
 class QWidget;
 class TDateEdit;
+class TDataSet;
 class TField;
 class TKrDBGrid;
 class TSlownikBtn;
@@ -101,9 +103,12 @@ private:
     void PlaceEditorOn(class TDataSet& dataSet, const class QModelIndex& cell);
     void ShowEditor(QWidget* editor);
     void SetEditMode(bool value);
+    void RestoreAfterOpen();
+    // The editors' colour: active in edit mode, inactive otherwise.
+    void ColourEditors();
     // Handles a key of an editor; true when it was used up.
     bool EditorKeyDown(QKeyEvent* event);
-    bool LeaveCell(int key, QKeyEvent* event);
+    bool LeaveCell(int key);
     void ChooseEditor(TField* field);
     void ShowTypedEdit(TField* field, int typ);
     void ShowList(TField* field, const QStringList& items, bool listOnly);
@@ -142,6 +147,11 @@ private:
     bool FInternalAutoEnable = false;
     bool FPlacing = false;
     uint32_t FOrgOptions = 0;
+    // The grid's wheel events and the data set's after-open event, kept while the editor is on.
+    std::function<void(QObject*)> FOrgOnMouseWheelUp;
+    std::function<void(QObject*)> FOrgOnMouseWheelDown;
+    std::function<void(TDataSet*)> FOrgAfterOpen;
+    QPointer<QObject> FDataSet;
     TQMaskEdit* fQEdit;
     TDateEdit* fDateEdit;
     TQComboBox* fComboBox;
@@ -149,6 +159,9 @@ private:
     TSlownikBtn* fSlownikBtn;
     QObject* FShortcutGuard;
     QPointer<QWidget> FDefaultButton;
+    bool FDefaultButtonAuto = false;
+    // Drops the list down a moment after Enter.
+    QTimer* fCBDropDownTimer = nullptr;
     QMetaObject::Connection FCurrentChanged;
     QMetaObject::Connection FFocusChanged;
     QMetaObject::Connection FScrolled;

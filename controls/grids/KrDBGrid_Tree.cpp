@@ -1,5 +1,7 @@
 #include "controls/grids/KrDBGrid_Tree.h"
 
+#include "controls/grids/KrDBGridDraw.h"
+
 #include "database/vhRamQuery.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/Field.h"
@@ -29,6 +31,7 @@ int TVH_TreeGridDataLink::Level(int parentId, int recordCount) const
 int TVH_TreeGridDataLink::CountMasterRows(TDataSet& ADataSet)
 {
     FRecordList.clear();
+    FRecordCount_FromBuf = false;
     if (!ADataSet.Active() || ADataSet.IsEmpty() || SlaveFieldName.isEmpty())
         return 0;
     TField* master = ADataSet.FindField(MasterFieldName);
@@ -59,6 +62,9 @@ int TVH_TreeGridDataLink::CountMasterRows(TDataSet& ADataSet)
         previous = info;
         havePrevious = true;
     }
+    // Counted before the controls hear of the data again: what they hear must not count once more.
+    FRecordCount_Org = count;
+    FRecordCount_FromBuf = true;
     ADataSet.GotoBookmark(place);
     ADataSet.EnableControls();
     return int(FRecordList.size());
@@ -139,7 +145,9 @@ public:
         moved.rect.setLeft(option.rect.left() + indent);
         base->paint(painter, moved, index);
         const QRect area(option.rect.left(), option.rect.top(), indent, option.rect.height() - 1);
-        painter->fillRect(area, option.palette.base());
+        const auto* cells = qobject_cast<const TKrDBGridDelegate*>(base);
+        painter->fillRect(area,
+                          cells != nullptr ? cells->CellBackground(index.row()) : option.palette.base().color());
         const int status = FGrid->FST_DataLink.RecordExpandable(tree + 1);
         if (status == 0)
             return;
@@ -185,15 +193,42 @@ void TKrDBGrid_Tree::SetTreeMode(bool value)
     FST_DataLink.SetTreeMode(value);
     FST_DataLink.ClearExpanded();
     RefreshTree();
+    // Sorted memory data takes the same sort again in the new mode, without stepping it on.
+    TvhRamQuery* memory = ActiveMemData();
+    if (!FSortStrAssigned || memory == nullptr || FLastSortFieldName.isEmpty())
+        return;
+    if (TreeMode())
+        SortTree(*memory, FLastSortFieldName, false);
+    else
+        SortFlat(*memory, FLastSortFieldName, false);
 }
 
 void TKrDBGrid_Tree::LinkActive(bool Value)
 {
     TKrDBGrid::LinkActive(Value);
+    // A data set opened again starts collapsed; one closed forgets its locked ids.
+    FST_DataLink.ClearExpanded();
+    if (!Value)
+        FST_DataLink.ClearLocked();
     RefreshTree();
+    if (Value)
+        ApplyRememberedMemSort();
+}
+
+void TKrDBGrid_Tree::DataSetChanged()
+{
+    TKrDBGrid::DataSetChanged();
+    // Rows added or deleted need the tree counted again; the rows shown are set anew in any case.
+    ShowTreeRows();
 }
 
 void TKrDBGrid_Tree::RefreshTree()
+{
+    FST_DataLink.InvalidateCount();
+    ShowTreeRows();
+}
+
+void TKrDBGrid_Tree::ShowTreeRows()
 {
     TDataSet* data = DataSet();
     const int rows = model()->rowCount();
@@ -203,7 +238,8 @@ void TKrDBGrid_Tree::RefreshTree()
         viewport()->update();
         return;
     }
-    FST_DataLink.CountMasterRows(*data);
+    if (!FST_DataLink.CountValidFor(data->RecordCount()))
+        FST_DataLink.CountMasterRows(*data);
     for (int row = 0; row < rows; ++row)
         setRowHidden(row, FST_DataLink.TreeRecordOf(row) < 0);
     viewport()->update();

@@ -60,6 +60,11 @@ public:
     bool IsExpanded(int AId) const { return fVisList.contains(AId); }
     void ClearExpanded();
     void SetCustomRecordExpandable(int AId, bool AExpandable);
+    // Forgets the ids that may not be expanded.
+    void ClearLocked() { fCustomLockExpandable.clear(); }
+    // The count is kept for the data set's record count it was made at; another count needs a new one.
+    bool CountValidFor(int ARecordCount) const { return FRecordCount_FromBuf && FRecordCount_Org == ARecordCount; }
+    void InvalidateCount() { FRecordCount_FromBuf = false; }
     KrDBGrid_Tree::TVisList& VisList() { return fVisList; }
     KrDBGrid_Tree::TRecordLinkList& RecordLink() { return fRecordLink; }
 
@@ -67,6 +72,8 @@ private:
     int Level(int parentId, int recordCount) const;
 
     bool FTreeMode = false;
+    bool FRecordCount_FromBuf = false;
+    int FRecordCount_Org = 0;
     KrDBGrid_Tree::TVisList fVisList;
     KrDBGrid_Tree::TRecordLinkList fRecordLink;
     std::vector<TRecordInfo> FRecordList;
@@ -75,11 +82,16 @@ private:
 
 // The data grid over memory data in tree mode: rows of a flat data set shown as a tree with boxes,
 // indentation by level and a snapshot of the expanded rows; with the Insert key marking memory rows.
+class TvhRamQuery;
+
 class TKrDBGrid_Tree : public TKrDBGrid {
     Q_OBJECT
 
 public:
     using TOnCanMarkRow = std::function<void(int AIdValue, bool& ACanMarkRow)>;
+    // The owner's own sort of the tree: it gets the field, the last sort field and the sort type to step.
+    using TOnSortTreeExternal = std::function<void(const QString& ASortFieldName, const QString& ALastSortFieldName,
+                                                   TColumnSortType& AColumnSortType)>;
 
     explicit TKrDBGrid_Tree(QWidget* AOwner = nullptr);
     ~TKrDBGrid_Tree() override;
@@ -106,17 +118,46 @@ public:
     int CurrentTreeRecord() const;
 
     TOnCanMarkRow OnCanMarkRow;
+    TOnSortTreeExternal OnSortTreeExternal;
+
+    // The sort of memory data by a title click: flat, or regrouped under the parents in tree mode.
+    void OnTitleClickEvent(int AColumn) override;
+    void SortMemData(int AColumn);
+    // The arrow of the memory sort, the owner's when it shows one.
+    TColumnSortType TitleSortArrow(int AColumn) const override;
+    const QString& LastSortFieldName() const { return FLastSortFieldName; }
+    void SetLastSortFieldName(const QString& value) { FLastSortFieldName = value; }
+    bool SortStrAssigned() const { return FSortStrAssigned; }
+    void SetSortStrAssigned(bool value) { FSortStrAssigned = value; }
+    TColumnSortType ColumnSortType() const { return fColumnSortType; }
+    // A sort shown by the owner instead of the grid's own.
+    QString LastSortFieldNameExternal;
+    TColumnSortType ColumnSortTypeExternal = cstNONE;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void LinkActive(bool Value) override;
+    void DataSetChanged() override;
+    void KeyPress(QChar Key) override;
 
 private:
     friend class TKrDBGridTreeDelegate;
     int CurrentId() const;
+    // Hides the rows the tree does not show, counting it again only when it is out of date.
+    void ShowTreeRows();
+    void SortFlat(TvhRamQuery& AData, const QString& AField, bool AStep);
+    void SortTree(TvhRamQuery& AData, const QString& AField, bool AStep);
+    void Regroup(TvhRamQuery& AData, const QString& AField, bool AStep);
+    // The sort the owner stored (SortStr, SortTypeStr), put on memory data once when it opens.
+    void ApplyRememberedMemSort();
+    TvhRamQuery* ActiveMemData() const;
 
     TVH_TreeGridDataLink FST_DataLink;
     std::optional<KrDBGrid_Tree::TVH_SaveExpandTree> fSaveExpand;
+    QString FLastSortFieldName;
+    bool FSortStrAssigned = false;
+    TColumnSortType fColumnSortType = cstNONE;
+    QString FMemSearchStr;
     class TKrDBGridTreeDelegate* FTreeDelegate;
 };

@@ -1,6 +1,9 @@
 #include "controls/grids/vhCxGrid.h"
 
 #include "controls/grids/KrDBGridHooks.h"
+#include "controls/grids/vhCxGridBuiltInMenus.h"
+#include "controls/grids/vhCxGridButtonImages.h"
+#include "controls/grids/vhCxGridGroupByBox.h"
 #include "controls/grids/vhCxGridHooks.h"
 #include "controls/grids/vhCxGridMenus.h"
 #include "controls/grids/vhCxGridSummary.h"
@@ -15,6 +18,7 @@
 #include "system/rights/DM_prawa.h"
 
 #include <QAction>
+#include <QContextMenuEvent>
 #include <QChart>
 #include <QChartView>
 #include <QFileDialog>
@@ -166,13 +170,15 @@ public:
                                   : FGrid->FielsdToPaintImageInCell.GetImageIndexOf(column.FieldName, text);
             if (image >= 0) {
                 const QRect cell = option.rect;
-                painter->fillRect(cell, option.palette.base());
+                painter->fillRect(cell, CellBrush(option, index));
                 painter->drawPixmap(cell.left() + cell.width() / 2 - 8, cell.top() + cell.height() / 2 - 8,
                                     CellImage(image));
+                DrawGridLines(painter, cell);
                 return;
             }
         }
         QStyledItemDelegate::paint(painter, option, index);
+        DrawGridLines(painter, option.rect);
     }
 
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
@@ -182,11 +188,38 @@ public:
     }
 
 private:
+    // The cell's right edge always, its bottom edge when rows have lines, in the view's grid line colour.
+    void DrawGridLines(QPainter* painter, const QRect& cell) const
+    {
+        if (!FView->GridLineColor.isValid())
+            return;
+        painter->save();
+        painter->setPen(FView->GridLineColor);
+        painter->drawLine(cell.topRight(), cell.bottomRight());
+        if (FView->HorizontalGridLines)
+            painter->drawLine(cell.bottomLeft(), cell.bottomRight());
+        painter->restore();
+    }
+
+    // The brush the cell's own drawing fills it with: the highlight, the alternate or the base colour.
+    QBrush CellBrush(const QStyleOptionViewItem& option, const QModelIndex& index) const
+    {
+        QStyleOptionViewItem cell(option);
+        initStyleOption(&cell, index);
+        if (cell.state & QStyle::State_Selected)
+            return cell.palette.highlight();
+        if (cell.backgroundBrush.style() != Qt::NoBrush)
+            return cell.backgroundBrush;
+        return cell.features & QStyleOptionViewItem::Alternate ? cell.palette.alternateBase() : cell.palette.base();
+    }
+
     TvhCxGrid* FGrid;
     TvhCxGridTableView* FView;
 };
 
 // ---- table view
+
+const QString TvhCxGridTableView::EmptyViewText = QStringLiteral("Brak danych do wyświetlenia");
 
 TvhCxGridTableView::TvhCxGridTableView(TvhCxGrid* AGrid)
     : QTreeView(AGrid), FGrid(AGrid), FModel(std::make_unique<TvhCxGridModel>()),
@@ -221,6 +254,11 @@ void TvhCxGridTableView::resizeEvent(QResizeEvent* event)
 void TvhCxGridTableView::paintEvent(QPaintEvent* event)
 {
     QTreeView::paintEvent(event);
+    if (ShowsEmptyText()) {
+        QPainter painter(viewport());
+        painter.setPen(palette().color(QPalette::Text));
+        painter.drawText(viewport()->rect().adjusted(0, 8, 0, 0), Qt::AlignHCenter | Qt::AlignTop, EmptyViewText);
+    }
     FIndicator->update();
 }
 
@@ -234,11 +272,50 @@ void TvhCxGridTableView::currentChanged(const QModelIndex& current, const QModel
     FIndicator->update();
 }
 
+bool TvhCxGridTableView::HeaderMouseEvent(QMouseEvent* event)
+{
+    TvhCxGridGroupByBox* box = FGrid->GroupByBoxPanel();
+    const QPoint inBox = box->mapFromGlobal(event->globalPosition().toPoint());
+    const bool overBox = box->isVisible() && box->rect().contains(inBox);
+    switch (event->type()) {
+    case QEvent::MouseButtonPress: {
+        const int column = header()->logicalIndexAt(event->position().toPoint());
+        FDraggedField = event->button() == Qt::LeftButton && column >= 0 && column < int(FModel->Columns().size())
+                            ? FModel->Columns()[column].FieldName
+                            : QString();
+        return false;
+    }
+    case QEvent::MouseMove:
+        // Over the box the title is on its way to be grouped, not moved among the titles.
+        return !FDraggedField.isEmpty() && overBox;
+    case QEvent::MouseButtonRelease: {
+        const QString field = FDraggedField;
+        FDraggedField.clear();
+        if (field.isEmpty() || !overBox)
+            return false;
+        // The titles end their press away from every title: no click, no sort.
+        QMouseEvent away(QEvent::MouseButtonRelease, QPointF(-1, -1), event->globalPosition(), event->button(),
+                         event->buttons(), event->modifiers());
+        QCoreApplication::sendEvent(header()->viewport(), &away);
+        const int column = FGrid->FindColumn(field);
+        if (column >= 0)
+            FGrid->GroupByColumn(column, box->DropIndexAt(inBox));
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
 bool TvhCxGridTableView::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == header()->viewport() &&
+        (event->type() == QEvent::MouseMove || event->type() == QEvent::MouseButtonRelease) &&
+        HeaderMouseEvent(static_cast<QMouseEvent*>(event)))
+        return true;
     // A press on the right end of a title opens the column's filter box instead of sorting.
     if (watched == header()->viewport() && event->type() == QEvent::MouseButtonPress) {
-        const auto* mouse = static_cast<QMouseEvent*>(event);
+        auto* mouse = static_cast<QMouseEvent*>(event);
         const int column = header()->logicalIndexAt(mouse->position().toPoint());
         if (mouse->button() == Qt::LeftButton && column >= 0 &&
             mouse->position().x() >= header()->sectionViewportPosition(column) + header()->sectionSize(column) -
@@ -246,6 +323,7 @@ bool TvhCxGridTableView::eventFilter(QObject* watched, QEvent* event)
             FGrid->ShowFilterBox(column);
             return true;
         }
+        HeaderMouseEvent(mouse);
     }
     return QTreeView::eventFilter(watched, event);
 }
@@ -260,10 +338,6 @@ void TvhCxGridTableView::keyPressEvent(QKeyEvent* event)
     if (event->isAccepted() && event->key() == Qt::Key_Period && (event->modifiers() & Qt::ControlModifier) &&
         (event->modifiers() & Qt::ShiftModifier))
         return;
-    if (event->key() == Qt::Key_Insert && FGrid->OnInsertClick) {
-        FGrid->OnInsertClick(FGrid);
-        return;
-    }
     if (event->key() == Qt::Key_Backspace && !FIncSearchText.isEmpty()) {
         FIncSearchText.chop(1);
         return;
@@ -305,6 +379,19 @@ TvhCxGridFooter::TvhCxGridFooter(TvhCxGridTableView* AView) : QWidget(AView->par
 
 QSize TvhCxGridFooter::sizeHint() const { return {100, fontMetrics().height() + 8}; }
 
+int TvhCxGridFooter::ColumnAt(const QPoint& APos) const
+{
+    const int column = FView->header()->logicalIndexAt(APos.x() - FView->viewport()->x());
+    return column < int(FView->DataController().Columns().size()) ? column : -1;
+}
+
+void TvhCxGridFooter::contextMenuEvent(QContextMenuEvent* event)
+{
+    const int column = ColumnAt(event->pos());
+    if (column >= 0)
+        TvhCxGridBuiltInMenus::Popup(FView->Grid()->GridPopupMenu()->FooterMenu(column), event->globalPos());
+}
+
 void TvhCxGridFooter::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
@@ -328,6 +415,7 @@ void TvhCxGridFooter::paintEvent(QPaintEvent*)
 TvhCxGrid::TvhCxGrid(QWidget* AOwner) : QWidget(AOwner), FLink(std::make_unique<TGridLink>(*this))
 {
     setObjectName(Global::NextUniqueName());
+    PngIL_Buttons = vhCxGridButtonImages::Create(this);
     QFont own(QStringLiteral("MS Sans Serif"));
     own.setPointSize(8);
     setFont(own);
@@ -353,9 +441,10 @@ void TvhCxGrid::CreateViews()
     auto* tableLayout = new QVBoxLayout(tablePage);
     tableLayout->setContentsMargins(0, 0, 0, 0);
     tableLayout->setSpacing(0);
-    FGroupByBox = new QLabel(tablePage);
+    FGridPopupMenu = new TvhCxGridBuiltInMenus(*this);
+    FGridPopupMenu->setObjectName(Global::NextUniqueName());
+    FGroupByBox = new TvhCxGridGroupByBox(*this, tablePage);
     FGroupByBox->setObjectName(Global::NextUniqueName());
-    FGroupByBox->setMargin(6);
     FGroupByBox->setVisible(false);
     DBTableView = new TvhCxGridTableView(this);
     DBTableView->setParent(tablePage);
@@ -383,6 +472,15 @@ void TvhCxGrid::CreateViews()
             OnAdditionalDBTableViewDblClick(this);
     });
     connect(DBTableView->header(), &QHeaderView::sectionMoved, this, &TvhCxGrid::SectionMoved);
+    DBTableView->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(DBTableView, &QWidget::customContextMenuRequested, this, &TvhCxGrid::OnDBTableViewContextMenu);
+    DBTableView->header()->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(DBTableView->header(), &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
+        const int column = DBTableView->header()->logicalIndexAt(pos);
+        if (column >= 0 && column < ColumnCount())
+            TvhCxGridBuiltInMenus::Popup(FGridPopupMenu->HeaderMenu(column),
+                                         DBTableView->header()->viewport()->mapToGlobal(pos));
+    });
     connect(DBTableView->header(), &QHeaderView::sectionResized, this, &TvhCxGrid::SectionResized);
 }
 
@@ -409,6 +507,8 @@ void TvhCxGrid::ApplyStyles()
     Colour(DBTableView, QPalette::Highlight, look.vhCxGrid_SelectionColor);
     // Without horizontal lines the rows alternate between the two data colours.
     DBTableView->setAlternatingRowColors(!look.vhCxGridShowRecordHorizontalLines);
+    DBTableView->GridLineColor = Global::ColorToQColor(look.vhCxGrid_FooterColor);
+    DBTableView->HorizontalGridLines = look.vhCxGridShowRecordHorizontalLines;
     DBTableView->setFont(look.vhCxGrid_DataFont);
     DBTableView->RowHeight = RowHeightForFont(FontSize(look.vhCxGrid_DataFont), false);
     QHeaderView* titles = DBTableView->header();
@@ -502,10 +602,10 @@ void TvhCxGrid::UpdateChecks()
         menus->MainFooter->setChecked(Footer());
         menus->GroupFootersAlways->setChecked(GroupFooters() == 1);
         menus->GroupFootersAfterExpand->setChecked(GroupFooters() == 2);
-        const QAction* layouts[] = {menus->LayoutStandard, menus->LayoutFlat, menus->LayoutUltrFlat,
-                                    menus->LayoutOffice11, menus->LayoutNativStyle};
+        QAction* layouts[] = {menus->LayoutStandard, menus->LayoutFlat, menus->LayoutUltrFlat, menus->LayoutOffice11,
+                              menus->LayoutNativStyle};
         for (int i = 0; i < 5; ++i)
-            const_cast<QAction*>(layouts[i])->setChecked(Layout() == i);
+            layouts[i]->setChecked(Layout() == i);
     }
 }
 
@@ -513,11 +613,6 @@ void TvhCxGrid::ApplyPopupMenu(QMenu* ARootMenuItem)
 {
     FPopupMenuItems->ApplyToMenu(ARootMenuItem, false);
     FPopupMenu = ARootMenuItem;
-    DBTableView->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(DBTableView, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
-        if (FPopupMenu != nullptr)
-            FPopupMenu->popup(DBTableView->viewport()->mapToGlobal(pos));
-    });
 }
 
 void TvhCxGrid::ApplyMainMenu(QMenu* ARootMenuItem) { FMainMenuItems->ApplyToMainMenu(ARootMenuItem, false); }
@@ -546,7 +641,13 @@ void TvhCxGrid::OnHelpDescription()
 void TvhCxGrid::SetAutoWidthColumns(bool value)
 {
     PropSaverParams.AutoWidthColumns = value;
-    DBTableView->header()->setStretchLastSection(value);
+    // Auto width shares the view's width among all columns; otherwise each keeps its own width.
+    FRebuilding = true;
+    DBTableView->header()->setSectionResizeMode(value ? QHeaderView::Stretch : QHeaderView::Interactive);
+    FRebuilding = false;
+    if (!value)
+        for (int i = 0; i < ColumnCount(); ++i)
+            DBTableView->header()->resizeSection(i, Columns()[i].Width);
     UpdateChecks();
 }
 
@@ -912,22 +1013,12 @@ void TvhCxGrid::SectionResized(int logical, int, int newSize)
 {
     if (FRebuilding || logical < 0 || logical >= ColumnCount())
         return;
-    // The stretch of the last column under auto width is the view's, not the user's width.
-    const QHeaderView* titles = DBTableView->header();
-    if (titles->stretchLastSection() && titles->visualIndex(logical) == LastShownColumn())
+    // Widths shared out under auto width are the view's, not the user's.
+    if (AutoWidthColumns())
         return;
     Columns()[logical].Width = newSize;
     if (OnColumnSizeChanged)
         OnColumnSizeChanged(logical);
-}
-
-int TvhCxGrid::LastShownColumn() const
-{
-    const QHeaderView* titles = DBTableView->header();
-    for (int visual = titles->count() - 1; visual >= 0; --visual)
-        if (!titles->isSectionHidden(titles->logicalIndex(visual)))
-            return visual;
-    return -1;
 }
 
 void TvhCxGrid::ApplyColumnsToView()
@@ -950,11 +1041,7 @@ void TvhCxGrid::ApplyColumnsToView()
             textColumn = i;
     }
     DBTableView->DataController().SetGroupTextColumn(qMax(textColumn, 0));
-    QStringList grouped;
-    for (int index : DBTableView->DataController().GroupColumns())
-        grouped << Columns()[index].Caption;
-    FGroupByBox->setText(grouped.isEmpty() ? QStringLiteral("Przeciągnij tutaj nagłówek kolumny, aby grupować")
-                                           : grouped.join(QStringLiteral("  ›  ")));
+    FGroupByBox->update();
     FRebuilding = false;
     FFooter->update();
 }
@@ -1017,7 +1104,7 @@ bool TvhCxGrid::IsKey64() const
     if (query == nullptr || query->IsEmpty())
         return false;
     const TField* field = query->FindField(Global::GetNazwaPola(DBTableView->KeyFieldNames, 1, u','));
-    return field != nullptr && (field->DataType() == ftBCD || field->DataType() == ftLargeint);
+    return field != nullptr && field->DataType() == ftBCD;
 }
 
 int32_t TvhCxGrid::GetKeyValue() const
@@ -1090,9 +1177,11 @@ void TvhCxGrid::WriteMarketRowsFromQuery(TvhQuery* AQueryMain)
 
 void TvhCxGrid::WriteMarketRowsToQuery(TvhQuery* AQueryMain)
 {
-    if (AQueryMain == nullptr || !AQueryMain->Active())
+    if (AQueryMain == nullptr)
         return;
     AQueryMain->UnMarkAllRows(false);
+    if (!AQueryMain->Active())
+        return;
     const TBookmark place = AQueryMain->GetBookmark();
     AQueryMain->DisableControls();
     for (AQueryMain->vhFirst(QString()); !AQueryMain->Eof(); AQueryMain->vhNext(QString()))
@@ -1134,25 +1223,89 @@ void TvhCxGrid::ShowKeyValues()
     KrDBGridHooks.ShowValuesOfFields(data, windowId, profile);
 }
 
-void TvhCxGrid::OnDBTableViewColumnHeaderClick(int column)
+template <typename Change>
+void TvhCxGrid::KeepingCurrentRow(Change change)
 {
     const bool key64 = IsKey64();
     const int64_t key = key64 ? GetKeyValue64() : GetKeyValue();
-    DBTableView->IncSearchColumn = column;
-    // The grid's own sort by a title: that column alone, ascending first, then the other way.
-    const TcxSortOrder order = Columns()[column].SortOrder == soAscending ? soDescending : soAscending;
-    for (TvhCxGridColumn& c : Columns())
-        if (c.GroupIndex < 0) {
-            c.SortOrder = soNone;
-            c.SortIndex = -1;
-        }
-    Columns()[column].SortOrder = order;
-    Columns()[column].SortIndex = 0;
+    change();
     RefreshRows();
     if (key64)
         LocateKey64(key);
     else
         LocateKey(int32_t(key));
+}
+
+void TvhCxGrid::OnDBTableViewColumnHeaderClick(int column)
+{
+    DBTableView->IncSearchColumn = column;
+    // The grid's own sort by a title: ascending first, then the other way.
+    SortByColumn(column, Columns()[column].SortOrder == soAscending ? soDescending : soAscending);
+}
+
+void TvhCxGrid::SortByColumn(int column, TcxSortOrder order)
+{
+    KeepingCurrentRow([this, column, order] {
+        for (TvhCxGridColumn& c : Columns())
+            if (c.GroupIndex < 0) {
+                c.SortOrder = soNone;
+                c.SortIndex = -1;
+            }
+        Columns()[column].SortOrder = order;
+        Columns()[column].SortIndex = order != soNone ? 0 : -1;
+    });
+}
+
+int TvhCxGrid::GroupedColumnCount() const { return int(DBTableView->DataController().GroupColumns().size()); }
+
+void TvhCxGrid::SetGroupColumns(const std::vector<int>& AColumns)
+{
+    KeepingCurrentRow([this, &AColumns] {
+        for (TvhCxGridColumn& c : Columns())
+            c.GroupIndex = -1;
+        for (int i = 0; i < int(AColumns.size()); ++i)
+            Columns()[AColumns[i]].GroupIndex = i;
+    });
+}
+
+void TvhCxGrid::GroupByColumn(int column, int place)
+{
+    std::vector<int> groups = DBTableView->DataController().GroupColumns();
+    std::erase(groups, column);
+    groups.insert(groups.begin() + qBound(0, place, int(groups.size())), column);
+    SetGroupColumns(groups);
+}
+
+void TvhCxGrid::UngroupColumn(int column)
+{
+    std::vector<int> groups = DBTableView->DataController().GroupColumns();
+    std::erase(groups, column);
+    SetGroupColumns(groups);
+}
+
+void TvhCxGrid::ClearGrouping() { SetGroupColumns({}); }
+
+void TvhCxGrid::BestFitColumn(int column)
+{
+    const TvhCxGridModel& model = DBTableView->DataController();
+    int width = DBTableView->header()->fontMetrics().horizontalAdvance(Columns()[column].Caption);
+    for (int row = 0; row < model.DataRowCount(); ++row)
+        width = qMax(width, DBTableView->fontMetrics().horizontalAdvance(model.Text(row, column)));
+    SetColumnWidth(column, width + 2 * TvhCxGridTableView::FilterButtonWidth);
+}
+
+void TvhCxGrid::OnDBTableViewContextMenu(const QPoint& pos)
+{
+    // A group footer cell offers its column's group summary; anywhere else the window's popup menu shows.
+    const QModelIndex index = DBTableView->indexAt(pos);
+    const TvhCxGridModel& model = DBTableView->DataController();
+    const QPoint global = DBTableView->viewport()->mapToGlobal(pos);
+    const bool groupFooterCell = model.Kind(index) == TvhCxGridModel::nkGroupFooter ||
+                                 (model.Kind(index) == TvhCxGridModel::nkGroup && GroupFooters() == 1);
+    if (index.isValid() && groupFooterCell)
+        TvhCxGridBuiltInMenus::Popup(FGridPopupMenu->GroupFooterMenu(index.column()), global);
+    else if (FPopupMenu != nullptr)
+        FPopupMenu->popup(global);
 }
 
 // ---- export

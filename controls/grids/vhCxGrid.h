@@ -6,6 +6,7 @@
 #include "controls/grids/vhCxGridModel.h"
 #include "controls/grids/vhCxGridPropSaverParams.h"
 
+#include <QColor>
 #include <QPixmap>
 #include <QTreeView>
 #include <QWidget>
@@ -14,6 +15,8 @@
 #include <vector>
 
 class QChart;
+class TvhCxGridBuiltInMenus;
+class TvhCxGridGroupByBox;
 class QChartView;
 class QLabel;
 class QMenu;
@@ -23,6 +26,7 @@ class TDataSource;
 class TvhCxGrid;
 class TvhCxGridFooter;
 class TvhCxGridPopupMenus;
+class TvhPngImageList;
 class TvhQuery;
 
 // The table view of the advanced grid: the grouped rows with an indicator strip that shows row marks.
@@ -33,19 +37,26 @@ public:
     static constexpr int IndicatorWidth = 12;
     // The right end of a title that opens the filter box.
     static constexpr int FilterButtonWidth = 14;
+    static const QString EmptyViewText;
 
     explicit TvhCxGridTableView(TvhCxGrid* AGrid);
 
     TvhCxGridModel& DataController() { return *FModel; }
+    TvhCxGrid* Grid() const { return FGrid; }
     // The key field names: the query's id columns separated by ",".
     QString KeyFieldNames;
     // The incremental search: the column searched and the text typed so far.
     int IncSearchColumn = 0;
     // The height of a row from the data font; 0 leaves it to the style.
     int RowHeight = 0;
+    // The lines between cells take the footer's colour; rows get lines only when the look asks for them.
+    QColor GridLineColor;
+    bool HorizontalGridLines = true;
     const QString& IncSearchText() const { return FIncSearchText; }
     // Whether a column's filter box holds rows back.
     bool FilterActive() const { return FModel->Filtered(); }
+    // An empty view says so in its rows' place.
+    bool ShowsEmptyText() const { return FModel->DataRowCount() == 0; }
 
 signals:
     void ColumnHeaderClick(int column);
@@ -60,11 +71,14 @@ protected:
 private:
     friend class TvhCxGridIndicator;
     void IncrementalSearch(const QString& text);
+    bool HeaderMouseEvent(QMouseEvent* event);
 
     TvhCxGrid* FGrid;
     std::unique_ptr<TvhCxGridModel> FModel;
     QWidget* FIndicator;
     QString FIncSearchText;
+    // The field of the title pressed, while it may be dragged onto the group-by box.
+    QString FDraggedField;
 };
 
 // The advanced grid of list windows: a table level "Tabela" with grouping, sorting, footer and group
@@ -98,7 +112,7 @@ public:
     TvhCxGridTableView* DBTableView = nullptr;
     QChartView* DBChartView = nullptr;
     QChart* Chart() const;
-    QLabel* GroupByBoxPanel() const { return FGroupByBox; }
+    TvhCxGridGroupByBox* GroupByBoxPanel() const { return FGroupByBox; }
     TvhCxGridFooter* FooterPanel() const { return FFooter; }
 
     void SetDataSource(TDataSource* ASource);
@@ -127,6 +141,17 @@ public:
     // Sets a column's group index, sort or summaries as the user does in the grid and shows it.
     void SetColumnGroupIndex(int column, int groupIndex);
     void SetColumnSort(int column, TcxSortOrder order, int sortIndex);
+    // What the grid's own menus and the group-by box do: the column alone sorted that way, grouped at a
+    // place among the grouped columns (0 first) or ungrouped, all grouping dropped, the width that shows
+    // every title and value. The current row stays.
+    void SortByColumn(int column, TcxSortOrder order);
+    void GroupByColumn(int column, int place);
+    void UngroupColumn(int column);
+    void ClearGrouping();
+    int GroupedColumnCount() const;
+    void BestFitColumn(int column);
+    // The grid's own header, footer and group-by box menus.
+    TvhCxGridBuiltInMenus* GridPopupMenu() const { return FGridPopupMenu; }
     void SetColumnFooterKind(int column, TcxSummaryKind kind);
     void SetColumnGroupFooterKind(int column, TcxSummaryKind kind);
     void SetColumnWidth(int column, int width);
@@ -182,6 +207,8 @@ public:
     std::vector<int> ExportColumns() const;
 
     TFielsdToPaintImageInCell FielsdToPaintImageInCell;
+    // The 24 x 24 pictures of the owner's buttons: the actions menu, collapse, expand, export.
+    TvhPngImageList* PngIL_Buttons = nullptr;
     const QPixmap& MarkBitmap() const { return FmarkBitmap; }
     QString ChartTitle;
     // The series (field names) and data groups (field names) of the chart, as last built.
@@ -218,12 +245,17 @@ private:
     void StoreFooterKinds();
     void StoreGroupFooterKinds();
     void ApplyColumnsToView();
-    int LastShownColumn() const;
     void SpanGroupRows(const QModelIndex& parent);
     void ExportToFile(TcxExportKind AKind, int AFilterIndex);
     bool CanExport() const;
     void OnDBTableViewKeyDown(QKeyEvent* event);
     void OnDBTableViewColumnHeaderClick(int column);
+    void OnDBTableViewContextMenu(const QPoint& pos);
+    // Regroups by the columns in that order and keeps the current row.
+    void SetGroupColumns(const std::vector<int>& AColumns);
+    // Runs a change of the rows and puts the row of the same key back as the current one.
+    template <typename Change>
+    void KeepingCurrentRow(Change change);
     void FollowDataSet();
     void SyncDataSetToView(const QModelIndex& current);
     void SectionMoved(int logical, int oldVisual, int newVisual);
@@ -236,7 +268,8 @@ private:
     std::unique_ptr<TGridLink> FLink;
     QTabBar* FTabs;
     QStackedWidget* FPages;
-    QLabel* FGroupByBox;
+    TvhCxGridGroupByBox* FGroupByBox;
+    TvhCxGridBuiltInMenus* FGridPopupMenu = nullptr;
     TvhCxGridFooter* FFooter;
     QMenu* FPopupMenu = nullptr;
     std::unique_ptr<TvhCxGridPopupMenus> FPopupMenuItems;
@@ -255,8 +288,12 @@ public:
     explicit TvhCxGridFooter(TvhCxGridTableView* AView);
     QSize sizeHint() const override;
 
+    // The column whose summary stands at that point, -1 for none.
+    int ColumnAt(const QPoint& APos) const;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     TvhCxGridTableView* FView;

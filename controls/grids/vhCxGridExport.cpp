@@ -144,6 +144,7 @@ std::vector<TvhCxGridExporter::TLine> TvhCxGridExporter::Lines(bool ATyped) cons
     if (FFooter) {
         TLine footer;
         footer.Kind = TLine::Footer;
+        footer.Grand = true;
         bool any = false;
         for (int column : FColumns) {
             TCell cell{FModel.FooterText(column)};
@@ -239,7 +240,8 @@ void TvhCxGridExporter::WriteXml(const QString& AFileName) const
     int openGroups = 0;
     std::vector<int> levels;
     for (const TLine& line : Lines(false)) {
-        while (!levels.empty() && levels.back() >= line.Level + (line.Kind == TLine::Group ? 0 : 1)) {
+        while (!levels.empty() &&
+               (line.Grand || levels.back() >= line.Level + (line.Kind == TLine::Group ? 0 : 1))) {
             xml.writeEndElement();
             levels.pop_back();
             --openGroups;

@@ -25,10 +25,12 @@ private:
         int Kind = 0;
         double Number = 0.0;
     };
-    // One line of the export: a group line (its text), a row of cells or the footer.
+    // One line of the export: a group line (its text), a row of cells, a group's footer or the grid's.
     struct TLine {
         enum TKind { Group, Row, Footer } Kind = Row;
         int Level = 0;
+        // The footer of the whole grid, outside every group.
+        bool Grand = false;
         std::vector<TCell> Cells;
     };
 

@@ -7,14 +7,20 @@
 #include "database/tests/vhDatabaseTestSupport.h"
 #include "database/vhGlobals.h"
 #include "database/vhQuery.h"
+#include "database/vhRamQuery.h"
 #include "database/vhSQL.h"
 #include "database/vhTransaction.h"
+#include "foundation/toolbox/GlobalInterfaceProperties.h"
+#include "foundation/toolbox/GlobalSystem.h"
 #include "platform/data/DataSource.h"
 #include "platform/data/Field.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QTest>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
@@ -419,4 +425,122 @@ TEST_F(EdytorCechFixture, GroupEventsNeedAKind)
     KrDBGrid_EdytorCech::Edytor_SlownikButonClick(*FGrid, false);
     KrDBGrid_EdytorCech::Edytor_SlownikButonClick(*FGrid, true);
     EXPECT_EQ(runs, 0);
+}
+
+TEST_F(EdytorCechFixture, EditorsTakeTheEditColoursAndOpenTheGridsMenu)
+{
+    std::unique_ptr<TInterfaceProperties> look = TInterfaceProperties::CreateDefault();
+    look->KolorEditActiv = 0x0080FFFF;
+    look->KolorEditInActiv = 0x00E0E0E0;
+    std::swap(look, zg_InterfaceProp);
+    const auto restore = qScopeGuard([&look] { std::swap(look, zg_InterfaceProp); });
+    Open(QStringLiteral("KARTCECHY"), QStringLiteral("ID_KARTCECHY;ID_CECHA"), QStringLiteral("WARTOSC"), 10);
+    TQMaskEdit* edit = Editor().QEdit();
+    ASSERT_EQ(Editor().VisibleEditor(), edit);
+    EXPECT_EQ(edit->palette().color(QPalette::Base), Global::ColorToQColor(0x00E0E0E0));
+    QTest::keyClick(edit, Qt::Key_B);
+    EXPECT_EQ(edit->palette().color(QPalette::Base), Global::ColorToQColor(0x0080FFFF));
+    QTest::keyClick(edit, Qt::Key_Escape);
+    EXPECT_EQ(edit->palette().color(QPalette::Base), Global::ColorToQColor(0x00E0E0E0));
+
+    int menus = 0;
+    FGrid->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(FGrid, &QWidget::customContextMenuRequested, [&menus] { ++menus; });
+    QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(3, 3), edit->mapToGlobal(QPoint(3, 3)));
+    QApplication::sendEvent(edit, &click);
+    EXPECT_EQ(menus, 1);
+}
+
+TEST_F(EdytorCechFixture, EnterInAListDropsItDownAndStaysInTheCell)
+{
+    Open(QStringLiteral("DOKCECHY"), QStringLiteral("ID_DOKCECHY;ID_CECHADOKK"), QStringLiteral("WARTOSC"), 20);
+    ASSERT_EQ(Editor().VisibleEditor(), Editor().ComboBox());
+    QTest::keyClick(Editor().ComboBox(), Qt::Key_Return);
+    EXPECT_FALSE(Editor().ComboBox()->DroppedDown());
+    QTRY_VERIFY_WITH_TIMEOUT(Editor().ComboBox()->DroppedDown(), 1000);
+    EXPECT_EQ(FQuery->FieldByName(QStringLiteral("ID_DOKCECHY"))->AsInteger(), 20);
+    Editor().ComboBox()->SetDroppedDown(false);
+}
+
+TEST_F(EdytorCechFixture, AFieldWithoutDefinitionIsEditedAsText)
+{
+    Open(QStringLiteral("KARTCECHY"), QStringLiteral("ID_KARTCECHY;ID_CECHA"), QStringLiteral("ID_KARTA"), 10);
+    ASSERT_EQ(Editor().VisibleEditor(), Editor().QEdit());
+    EXPECT_EQ(Editor().QEdit()->typdanych(), QMaskEdit::TSTRING);
+}
+
+TEST_F(EdytorCechFixture, GroupEventsPutTheRefreshSwitchBack)
+{
+    Open(QStringLiteral("KARTCECHY"), QStringLiteral("ID_KARTCECHY"), QStringLiteral("WARTOSC"), 10,
+         QStringLiteral("ID_KARTCECHY, WARTOSC, ID_CECHA AS ID_RODZAJ"));
+    int runs = 0;
+    KrDBGrid_EdytorCech::Edytor_AddSlownikBtn(
+        *FGrid, QStringLiteral("WARTOSC"),
+        [&runs](QObject*, int, int&, QString&, QString&, bool&) {
+            ++runs;
+            vhQuery::RefreshOnReQuery = true;
+        },
+        nullptr);
+    KrDBGrid_EdytorCech::Edytor_SetFieldNamesForGrupy(*FGrid, QStringLiteral("ID_RODZAJ"), QString(), QString(),
+                                                      QString(), QString(), QString());
+    vhQuery::RefreshOnReQuery = false;
+    KrDBGrid_EdytorCech::Edytor_SlownikButonClick(*FGrid, false);
+    EXPECT_EQ(runs, 1);
+    EXPECT_FALSE(vhQuery::RefreshOnReQuery);
+}
+
+TEST_F(EdytorCechFixture, MemoryDataStandsForItsQueryInTheFeatureLookupAndThePrimaryTableRule)
+{
+    Open(QStringLiteral("KARTCECHY"), QStringLiteral("ID_KARTCECHY;ID_CECHA"), QStringLiteral("WARTOSC"), 10);
+    KrDBGrid_EdytorCech::SetEdytorCech(*FGrid, false);
+    TvhRamQuery memory(nullptr, FQuery.get());
+    memory.SetIdColumns(QStringLiteral("ID_KARTCECHY;ID_CECHA"));
+    // Its fields name the columns they were read from, as the query's do.
+    for (int i = 0; i < memory.FieldCount(); ++i)
+        if (const TField* read = FQuery->FindField(memory.Fields()[i]->FieldName()))
+            memory.Fields()[i]->SetOrigin(read->Origin());
+    TDataSource memorySource;
+    memorySource.SetDataSet(&memory);
+    FGrid->SetDataSource(&memorySource);
+    Editor().EC_OnlyPrimaryTable = true;
+    const int value = FGrid->FindColumnIndex(QStringLiteral("WARTOSC"));
+    for (const char* table : {"KARTCECHY", "INNA"}) {
+        memory.SetPrimaryTableName(QString::fromUtf8(table));
+        ASSERT_TRUE(memory.Locate(QStringLiteral("ID_KARTCECHY"), 10));
+        FGrid->setCurrentIndex(FGrid->model()->index(memory.RecNo() - 1, value));
+        FGrid->setFocus();
+        KrDBGrid_EdytorCech::SetEdytorCech(*FGrid, true);
+        if (QLatin1String(table) == QLatin1String("KARTCECHY")) {
+            EXPECT_EQ(Editor().VisibleEditor(), Editor().QEdit());
+            EXPECT_TRUE(Editor().TypCechy().AKTYWNY);
+        } else {
+            EXPECT_EQ(Editor().VisibleEditor(), nullptr);
+        }
+        KrDBGrid_EdytorCech::SetEdytorCech(*FGrid, false);
+    }
+    Editor().EC_OnlyPrimaryTable = false;
+    FGrid->SetDataSource(nullptr);
+}
+
+TEST_F(EdytorCechFixture, TheWheelAndTheAfterOpenEventAreTakenWhileOnAndGivenBack)
+{
+    int opens = 0;
+    int wheels = 0;
+    FGrid->OnMouseWheelUp = [&wheels](QObject*) { ++wheels; };
+    Open(QStringLiteral("KARTCECHY"), QStringLiteral("ID_KARTCECHY;ID_CECHA"), QStringLiteral("WARTOSC"), 10);
+    ASSERT_EQ(Editor().VisibleEditor(), Editor().QEdit());
+    ASSERT_TRUE(FQuery->AfterOpen);
+    FGrid->OnMouseWheelUp(FGrid);
+    EXPECT_EQ(wheels, 0);
+    EXPECT_TRUE(FGrid->hasFocus());
+    KrDBGrid_EdytorCech::SetEdytorCech(*FGrid, false);
+    EXPECT_FALSE(FQuery->AfterOpen);
+    FGrid->OnMouseWheelUp(FGrid);
+    EXPECT_EQ(wheels, 1);
+    FQuery->AfterOpen = [&opens](TDataSet*) { ++opens; };
+    KrDBGrid_EdytorCech::SetEdytorCech(*FGrid, true);
+    KrDBGrid_EdytorCech::SetEdytorCech(*FGrid, false);
+    FQuery->vhClose(QString());
+    ASSERT_TRUE(FQuery->vhOpen(QString()));
+    EXPECT_EQ(opens, 1);
 }

@@ -8,7 +8,9 @@
 #include "controls/typed/QComboBox.h"
 #include "controls/typed/QMaskEdit.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <gtest/gtest.h>
@@ -85,6 +87,8 @@ TEST(QMaskEdit, LeavingChecksRangeAndTidies)
         {QMaskEdit::TINTEGER, 5, 10, "3", "3", "Podaj wartość większą lub równą : 5", true},
         {QMaskEdit::TINTEGER, 5, 10, "11", "11", "Podaj wartość mniejszą lub równą: 10", true},
         {QMaskEdit::TWORD, 0, 0, "65536", "0", "Przekroczono zakres", true},
+        // An integer beyond 32 bits is no integer.
+        {QMaskEdit::TINTEGER, 0, 0, "4294967296", "0", "", true},
         {QMaskEdit::TDOUBLE, 0, 0, "0,5", "0,5", "", false},
     };
     for (const Case& c : cases) {
@@ -127,6 +131,29 @@ TEST(QMaskEdit, RangeSettersFollowTheType)
     word.Settypdanych(QMaskEdit::TINTEGER);
     EXPECT_EQ(word.Max(), 0);
     EXPECT_FALSE(word.MaxCheck());
+}
+
+TEST(QMaskEdit, NonZeroLooksAtTheTextGivenAndHeightStaysUnderItsLimit)
+{
+    TQMaskEdit edit;
+    edit.Settypdanych(QMaskEdit::TINTEGER);
+    edit.NonZero(QStringLiteral("12"));
+    EXPECT_EQ(edit.text(), QStringLiteral("12"));
+    edit.setText(QString());
+    edit.NonZero(QString());
+    EXPECT_EQ(edit.text(), QString());
+    edit.setText(QStringLiteral("5"));
+    edit.NonZero(QString());
+    EXPECT_EQ(edit.text(), QString());
+
+    edit.SetMaxHeight(20);
+    edit.setGeometry(0, 0, 80, 40);
+    EXPECT_EQ(edit.height(), 20);
+    edit.SetBounds(0, 0, 80, 35);
+    EXPECT_EQ(edit.height(), 20);
+    edit.SetMaxHeight(0);
+    edit.resize(80, 35);
+    EXPECT_EQ(edit.height(), 35);
 }
 
 TEST(QMaskEdit, ValuesByType)
@@ -242,6 +269,54 @@ TEST(QComboBox, VisibilityFollowsMultiselect)
     EXPECT_FALSE(box.CheckCombo()->isVisible());
 }
 
+TEST(QComboBox, TheCheckComboIsFilledWhenEntered)
+{
+    auto* box = new TQComboBox;
+    TTestForm form(box);
+    ASSERT_TRUE(form.Active);
+    box->addItems({QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")});
+    box->SetMultiselect(true);
+    box->SetText(QStringLiteral("A;C"));
+    box->CheckCombo()->SetItems({});
+    // Entered by the mouse or the tab key, not through SetFocus.
+    box->CheckCombo()->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    ASSERT_TRUE(box->CheckCombo()->hasFocus());
+    ASSERT_EQ(box->CheckCombo()->count(), 3);
+    EXPECT_TRUE(box->CheckCombo()->Checked(0));
+    EXPECT_FALSE(box->CheckCombo()->Checked(1));
+    EXPECT_TRUE(box->CheckCombo()->Checked(2));
+}
+
+TEST(QComboBox, HelpersSeeTheComboAndItsCheckComboAsOne)
+{
+    auto* box = new TQComboBox;
+    TTestForm form(box);
+    box->addItems({QStringLiteral("A"), QStringLiteral("B")});
+    EXPECT_TRUE(QComboHelper::IsQCombo(box));
+    EXPECT_TRUE(QComboHelper::IsQCombo(box->CheckCombo()));
+    EXPECT_FALSE(QComboHelper::IsQCombo(form.Other));
+    for (QWidget* control : std::initializer_list<QWidget*>{box, box->CheckCombo()}) {
+        // The check combo shows in the box's place with several values.
+        box->SetMultiselect(control != box);
+        box->FillCheckCombo();
+        QComboHelper::SetQComboDroppedDown(control, true);
+        EXPECT_TRUE(QComboHelper::QComboDroppedDown(control));
+        QComboHelper::SetQComboDroppedDown(control, false);
+        EXPECT_FALSE(QComboHelper::QComboDroppedDown(control));
+    }
+    box->SetMultiselect(false);
+    QComboHelper::SetQComboDroppedDown(form.Other, true);
+    EXPECT_FALSE(QComboHelper::QComboDroppedDown(form.Other));
+
+    // The raw style waits for the window to be made again.
+    box->vhSetFStyle(TQComboBox::csOwnerDrawFixed);
+    EXPECT_EQ(box->vhGetFStyle(), TQComboBox::csOwnerDrawFixed);
+    EXPECT_FALSE(box->OnlyFromList());
+    box->vhRecreateWnd();
+    EXPECT_TRUE(box->OnlyFromList());
+}
+
 TEST(GrupyPanel, RowsStackAndRequiredKindsNeedAGroup)
 {
     TMessageCatcher messages;
@@ -270,6 +345,19 @@ TEST(GrupyPanel, RowsStackAndRequiredKindsNeedAGroup)
 
 namespace {
 
+void AppendTreeRows(TvhRamQuery& data, const QList<QPair<int, int>>& rows)
+{
+    for (const auto& [id, parent] : rows) {
+        data.Append();
+        data.FieldByName(QStringLiteral("ID"))->SetAsInteger(id);
+        if (parent != 0)
+            data.FieldByName(QStringLiteral("ID_NAD"))->SetAsInteger(parent);
+        data.FieldByName(QStringLiteral("NAZWA"))->SetAsString(QStringLiteral("Pozycja %1").arg(id));
+        data.Post();
+    }
+    data.First();
+}
+
 // Memory rows with their own ids and their parents' ids.
 std::unique_ptr<TvhRamQuery> TreeRows(const QList<QPair<int, int>>& rows)
 {
@@ -278,15 +366,7 @@ std::unique_ptr<TvhRamQuery> TreeRows(const QList<QPair<int, int>>& rows)
     data->CreateIntegerField(QStringLiteral("ID_NAD"), QStringLiteral("ID_NAD"), true);
     data->CreateStringField(QStringLiteral("NAZWA"), QStringLiteral("Nazwa"), 20);
     data->CreateDataSet();
-    for (const auto& [id, parent] : rows) {
-        data->Append();
-        data->FieldByName(QStringLiteral("ID"))->SetAsInteger(id);
-        if (parent != 0)
-            data->FieldByName(QStringLiteral("ID_NAD"))->SetAsInteger(parent);
-        data->FieldByName(QStringLiteral("NAZWA"))->SetAsString(QStringLiteral("Pozycja %1").arg(id));
-        data->Post();
-    }
-    data->First();
+    AppendTreeRows(*data, rows);
     return data;
 }
 
@@ -370,4 +450,155 @@ TEST(KrDBGrid_Tree, InsertMarksTheRowAndMovesDown)
     QTest::keyClick(grid, Qt::Key_Insert);
     EXPECT_EQ(data->MarkList(), QList<int32_t>{1});
     EXPECT_EQ(data->FieldByName(QStringLiteral("ID"))->AsInteger(), 3);
+}
+
+TEST(KrDBGrid_Tree, RowsAddedOrDeletedRecountTheTreeAndAReopenStartsAfresh)
+{
+    auto data = TreeRows({{1, 0}, {2, 1}, {3, 2}});
+    TDataSource source;
+    source.SetDataSet(data.get());
+    auto* grid = new TKrDBGrid_Tree;
+    TTestForm form(grid);
+    grid->SetDataSource(&source);
+    grid->SetMasterField(QStringLiteral("ID"));
+    grid->SetSlaveField(QStringLiteral("ID_NAD"));
+    grid->RowExpand();
+    TVH_TreeGridDataLink& link = grid->DataLink();
+    ASSERT_EQ(link.RecordList().size(), 2u);
+
+    AppendTreeRows(*data, {{4, 0}});
+    ASSERT_EQ(link.RecordList().size(), 3u);
+    EXPECT_EQ(link.RecordList()[2].Master_ID, 4);
+    const QList<bool> hiddenAfterAppend{grid->isRowHidden(0), grid->isRowHidden(1), grid->isRowHidden(2),
+                                        grid->isRowHidden(3)};
+    EXPECT_EQ(hiddenAfterAppend, QList<bool>({false, false, true, false}));
+
+    // A deleted row leaves the hidden rows hidden.
+    ASSERT_TRUE(data->Locate(QStringLiteral("ID"), 4));
+    data->Delete();
+    ASSERT_EQ(link.RecordList().size(), 2u);
+    EXPECT_TRUE(grid->isRowHidden(2));
+    EXPECT_FALSE(grid->isRowHidden(1));
+
+    // Closed and opened again: collapsed, and locks forgotten.
+    grid->SetCustomRecordExpandable(2, false);
+    EXPECT_EQ(link.RecordExpandable(2), 0);
+    data->Close();
+    data->CreateDataSet();
+    AppendTreeRows(*data, {{1, 0}, {2, 1}, {3, 2}});
+    EXPECT_EQ(link.RecordList().size(), 1u);
+    EXPECT_TRUE(grid->isRowHidden(1));
+    grid->RowExpand();
+    EXPECT_EQ(link.RecordExpandable(2), 1);
+}
+
+namespace {
+
+QList<int> Ids(TvhRamQuery& data)
+{
+    QList<int> ids;
+    for (data.First(); !data.Eof(); data.Next())
+        ids << data.FieldByName(QStringLiteral("ID"))->AsInteger();
+    data.First();
+    return ids;
+}
+
+void ClickTitle(TKrDBGrid& grid, int column)
+{
+    QHeaderView* titles = grid.horizontalHeader();
+    QTest::mouseClick(titles->viewport(), Qt::LeftButton, {},
+                      QPoint(titles->sectionViewportPosition(column) + 5, titles->height() / 2));
+}
+
+} // namespace
+
+TEST(KrDBGrid_Tree, TitleClicksSortMemoryDataThroughAscendingDescendingAndNone)
+{
+    auto data = TreeRows({{3, 0}, {1, 0}, {2, 0}});
+    TDataSource source;
+    source.SetDataSet(data.get());
+    auto* grid = new TKrDBGrid_Tree;
+    TTestForm form(grid);
+    grid->TitleClickSortEnabled = true;
+    grid->SetDataSource(&source);
+    const int name = grid->FindColumnIndex(QStringLiteral("NAZWA"));
+    ClickTitle(*grid, name);
+    EXPECT_EQ(grid->ColumnSortType(), cstASC);
+    EXPECT_EQ(grid->LastSortFieldName(), QStringLiteral("NAZWA"));
+    EXPECT_TRUE(grid->SortStrAssigned());
+    EXPECT_EQ(Ids(*data), QList<int>({1, 2, 3}));
+    ClickTitle(*grid, name);
+    EXPECT_EQ(grid->ColumnSortType(), cstDESC);
+    EXPECT_EQ(Ids(*data), QList<int>({3, 2, 1}));
+    EXPECT_EQ(grid->TitleSortArrow(name), cstDESC);
+    EXPECT_EQ(grid->TitleSortArrow(grid->FindColumnIndex(QStringLiteral("ID"))), cstNONE);
+    grid->LastSortFieldNameExternal = QStringLiteral("ID");
+    grid->ColumnSortTypeExternal = cstASC;
+    EXPECT_EQ(grid->TitleSortArrow(grid->FindColumnIndex(QStringLiteral("ID"))), cstASC);
+    grid->LastSortFieldNameExternal.clear();
+    grid->ColumnSortTypeExternal = cstNONE;
+    ClickTitle(*grid, name);
+    EXPECT_EQ(grid->ColumnSortType(), cstNONE);
+
+    // The finger search looks in the sorted field.
+    ClickTitle(*grid, name);
+    grid->setFocus();
+    QTest::keyClicks(grid, QStringLiteral("pozycja 2"));
+    EXPECT_EQ(data->FieldByName(QStringLiteral("ID"))->AsInteger(), 2);
+    QTest::keyClicks(grid, QStringLiteral("x"));
+    EXPECT_EQ(data->FieldByName(QStringLiteral("ID"))->AsInteger(), 2);
+}
+
+TEST(KrDBGrid_Tree, TreeSortKeepsEveryChildUnderItsParent)
+{
+    auto data = TreeRows({{1, 0}, {2, 1}, {5, 1}, {3, 0}, {4, 3}, {6, 5}});
+    TDataSource source;
+    source.SetDataSet(data.get());
+    auto* grid = new TKrDBGrid_Tree;
+    TTestForm form(grid);
+    grid->TitleClickSortEnabled = true;
+    grid->SetDataSource(&source);
+    grid->SetMasterField(QStringLiteral("ID"));
+    grid->SetSlaveField(QStringLiteral("ID_NAD"));
+    grid->ExpandAll();
+    const int name = grid->FindColumnIndex(QStringLiteral("NAZWA"));
+    for (int click = 0; click < 2; ++click) {
+        ClickTitle(*grid, name);
+        QHash<int, int> parentOf;
+        QList<int> order;
+        for (data->First(); !data->Eof(); data->Next()) {
+            const int id = data->FieldByName(QStringLiteral("ID"))->AsInteger();
+            parentOf.insert(id, data->FieldByName(QStringLiteral("ID_NAD"))->AsInteger());
+            order << id;
+        }
+        ASSERT_EQ(order.size(), 6) << click;
+        // A child stands right after its parent or after a row of the parent's own subtree.
+        for (int i = 0; i < order.size(); ++i) {
+            const int parent = parentOf.value(order[i]);
+            if (parent == 0)
+                continue;
+            ASSERT_GT(i, 0);
+            int above = order[i - 1];
+            while (above != 0 && above != parent)
+                above = parentOf.value(above);
+            EXPECT_EQ(above, parent) << "row " << order[i] << " click " << click;
+        }
+    }
+    EXPECT_EQ(grid->DataLink().RecordList().size(), 6u);
+}
+
+TEST(KrDBGrid_Tree, TheStoredSortComesOnWhenTheMemoryDataOpens)
+{
+    auto data = TreeRows({{3, 0}, {1, 0}, {2, 0}});
+    TDataSource source;
+    source.SetDataSet(data.get());
+    auto* grid = new TKrDBGrid_Tree;
+    TTestForm form(grid);
+    grid->SortStr = QStringLiteral("NAZWA");
+    grid->SortTypeStr = QStringLiteral("DESC");
+    grid->SetDataSource(&source);
+    EXPECT_TRUE(grid->SortStrAssigned());
+    EXPECT_EQ(grid->LastSortFieldName(), QStringLiteral("NAZWA"));
+    EXPECT_EQ(grid->ColumnSortType(), cstDESC);
+    EXPECT_EQ(Ids(*data), QList<int>({3, 2, 1}));
 }

@@ -99,6 +99,16 @@ TEST_F(CxGridExportFixture, XmlAndHtmlAreWellFormedWithTheRows)
         QStringLiteral("xmllint"),
         {QStringLiteral("--xpath"), QStringLiteral("count(//row)"), Path(QStringLiteral("s.xml"))});
     EXPECT_EQ(customers, QStringLiteral("5"));
+    // The grid's footer stands after the groups, not inside the last one.
+    EXPECT_EQ(RunTool(QStringLiteral("xmllint"),
+                      {QStringLiteral("--xpath"), QStringLiteral("count(/grid/footer)"), Path(QStringLiteral("s.xml"))}),
+              QStringLiteral("1"));
+    const auto footersOfGroup = [this](const QString& group) {
+        return RunTool(QStringLiteral("xmllint"), {QStringLiteral("--xpath"),
+                                                   QStringLiteral("count(/grid/group[%1]/footer)").arg(group),
+                                                   Path(QStringLiteral("s.xml"))});
+    };
+    EXPECT_EQ(footersOfGroup(QStringLiteral("last()")), footersOfGroup(QStringLiteral("1")));
     const QString ela = RunTool(QStringLiteral("xmllint"),
                                 {QStringLiteral("--xpath"),
                                  QStringLiteral("string(//group[1]/row[2]/cell[@field='KLIENT'])"),

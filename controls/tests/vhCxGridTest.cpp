@@ -1,11 +1,18 @@
+#include "controls/grids/vhCxGridBuiltInMenus.h"
+#include "controls/grids/vhCxGridButtonImages.h"
+#include "controls/grids/vhCxGridGroupByBox.h"
 #include "controls/grids/vhCxGridMenus.h"
 #include "controls/grids/vhCxGridPropSaverParams.h"
 #include "controls/grids/vhCxGridSummary.h"
+#include "controls/images/vhPngImageList.h"
 #include "controls/tests/vhCxGridTestSupport.h"
 #include "foundation/toolbox/GlobalInterfaceProperties.h"
 #include "foundation/toolbox/GlobalSystem.h"
+#include "platform/data/Field.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QBarSeries>
 #include <QBarSet>
 #include <QChart>
@@ -286,6 +293,8 @@ TEST(vhCxGridLook, StylesAndRowHeightsComeFromTheLookSettings)
     EXPECT_EQ(grid.DBTableView->header()->height(), TvhCxGrid::RowHeightForFont(12, true));
     EXPECT_EQ(grid.DBTableView->header()->palette().color(QPalette::Button), Global::ColorToQColor(0x00405060));
     EXPECT_EQ(grid.FooterPanel()->palette().color(QPalette::Window), Global::ColorToQColor(0x00708090));
+    EXPECT_EQ(grid.DBTableView->GridLineColor, Global::ColorToQColor(0x00708090));
+    EXPECT_FALSE(grid.DBTableView->HorizontalGridLines);
     EXPECT_EQ(grid.GroupByBoxPanel()->palette().color(QPalette::Window), Global::ColorToQColor(0x00A0A0A0));
     EXPECT_EQ(grid.Chart()->backgroundBrush().color(), Global::ColorToQColor(0x00E0E0E0));
 }
@@ -386,4 +395,238 @@ TEST_F(CxGridFixture, ActionItemsStandInThreeMenusWithChecksInStep)
     for (TvhCxGridPopupMenus* menus : {FGrid->PopupMenuItems(), FGrid->MainMenuItems(), FGrid->ButtonMenuItems()})
         for (QAction* item : menus->Items())
             EXPECT_FALSE(item->isVisible()) << item->text().toStdString();
+}
+
+// ---- the grid's own menus and the group-by box
+
+namespace {
+
+// The menu that a right click opened.
+QMenu* OpenedMenu()
+{
+    QApplication::processEvents();
+    return qobject_cast<QMenu*>(QApplication::activePopupWidget());
+}
+
+QStringList MenuTexts(const QMenu* menu)
+{
+    QStringList texts;
+    for (const QAction* item : menu->actions())
+        if (!item->isSeparator())
+            texts << item->text();
+    return texts;
+}
+
+// Clicks the item of that caption, as a person does; the menu closes.
+void Choose(QMenu* menu, const QString& caption)
+{
+    for (QAction* item : menu->actions())
+        if (item->text() == caption) {
+            QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
+            QApplication::processEvents();
+            return;
+        }
+    ADD_FAILURE() << "no item " << caption.toStdString();
+}
+
+void RightClick(QWidget* widget, const QPoint& pos)
+{
+    QContextMenuEvent event(QContextMenuEvent::Mouse, pos, widget->mapToGlobal(pos));
+    QApplication::sendEvent(widget, &event);
+}
+
+} // namespace
+
+TEST_F(CxGridFixture, TitleMenuSortsGroupsAndSwitchesTheBoxAndFooter)
+{
+    OpenWith(QString(), SalesColumns);
+    ASSERT_TRUE(FGrid->LocateKey(4));
+    QHeaderView* header = FGrid->DBTableView->header();
+    const int region = FGrid->FindColumn(QStringLiteral("REGION"));
+    const int kwota = FGrid->FindColumn(QStringLiteral("KWOTA"));
+    RightClick(header->viewport(), QPoint(header->sectionViewportPosition(kwota) + 5, header->height() / 2));
+    QMenu* menu = OpenedMenu();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(MenuTexts(menu), QStringList({QStringLiteral("Sortuj rosnąco"), QStringLiteral("Sortuj malejąco"),
+                                            QStringLiteral("Usuń sortowanie"),
+                                            QStringLiteral("Grupuj według tej kolumny"),
+                                            QStringLiteral("Pole grupowania"), QStringLiteral("Podsumowanie ogólne"),
+                                            QStringLiteral("Dopasuj szerokość")}));
+    Choose(menu, QStringLiteral("Sortuj malejąco"));
+    TvhCxGridModel& model = FGrid->DBTableView->DataController();
+    EXPECT_EQ(FGrid->Columns()[kwota].SortOrder, soDescending);
+    EXPECT_EQ(model.Text(model.DataRow(model.index(0, 0)), kwota), QStringLiteral("2000"));
+    EXPECT_EQ(FQuery->FieldByName(QStringLiteral("ID_SPRZEDAZ"))->AsInteger(), 4);
+
+    RightClick(header->viewport(), QPoint(header->sectionViewportPosition(region) + 5, header->height() / 2));
+    Choose(OpenedMenu(), QStringLiteral("Grupuj według tej kolumny"));
+    EXPECT_EQ(FGrid->GroupedColumnCount(), 1);
+    EXPECT_EQ(model.rowCount(), 3);
+    EXPECT_EQ(FQuery->FieldByName(QStringLiteral("ID_SPRZEDAZ"))->AsInteger(), 4);
+    FGrid->StoreDataToSave();
+    EXPECT_EQ(FGrid->PropSaverParams.ColumnGrupBy, QStringLiteral("REGION:0"));
+
+    const bool footer = FGrid->Footer();
+    const int klient = FGrid->FindColumn(QStringLiteral("KLIENT"));
+    RightClick(header->viewport(), QPoint(header->sectionViewportPosition(klient) + 5, header->height() / 2));
+    Choose(OpenedMenu(), QStringLiteral("Podsumowanie ogólne"));
+    EXPECT_EQ(FGrid->Footer(), !footer);
+    EXPECT_EQ(FGrid->PopupMenuItems()->MainFooter->isChecked(), !footer);
+}
+
+TEST_F(CxGridFixture, FooterAndGroupFooterMenusChooseTheSummaryKind)
+{
+    OpenWith(QStringLiteral("REGION:0####0#-1#2##"), SalesColumns);
+    const int kwota = FGrid->FindColumn(QStringLiteral("KWOTA"));
+    TvhCxGridFooter* footer = FGrid->FooterPanel();
+    const QHeaderView* header = FGrid->DBTableView->header();
+    const QPoint cell(FGrid->DBTableView->viewport()->x() + header->sectionViewportPosition(kwota) + 5,
+                      footer->height() / 2);
+    EXPECT_EQ(footer->ColumnAt(cell), kwota);
+    RightClick(footer, cell);
+    QMenu* menu = OpenedMenu();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(MenuTexts(menu), QStringList({QStringLiteral("Brak"), QStringLiteral("Suma"), QStringLiteral("Minimum"),
+                                            QStringLiteral("Maksimum"), QStringLiteral("Ilość"),
+                                            QStringLiteral("Średnia")}));
+    EXPECT_TRUE(menu->actions()[0]->isChecked());
+    Choose(menu, QStringLiteral("Maksimum"));
+    TvhCxGridModel& model = FGrid->DBTableView->DataController();
+    EXPECT_EQ(FGrid->Columns()[kwota].FooterKind, skMax);
+    EXPECT_EQ(model.FooterText(kwota), QStringLiteral(" 2\u00A0000,00"));
+
+    // A group footer row offers its column's group summary.
+    QModelIndex groupFooter;
+    for (int row = 0; row < model.rowCount(model.index(0, 0)) && !groupFooter.isValid(); ++row)
+        if (model.Kind(model.index(row, kwota, model.index(0, 0))) == TvhCxGridModel::nkGroupFooter)
+            groupFooter = model.index(row, kwota, model.index(0, 0));
+    ASSERT_TRUE(groupFooter.isValid());
+    FGrid->DBTableView->scrollTo(groupFooter);
+    RightClick(FGrid->DBTableView->viewport(), FGrid->DBTableView->visualRect(groupFooter).center());
+    Choose(OpenedMenu(), QStringLiteral("Suma"));
+    EXPECT_EQ(FGrid->Columns()[kwota].GroupFooterKind, skSum);
+    EXPECT_EQ(model.GroupFooterText(model.index(0, 0), kwota), QStringLiteral(" 2\u00A0010,00"));
+    FGrid->StoreDataToSave();
+    EXPECT_EQ(FGrid->PropSaverParams.FooterKind, QStringLiteral("KWOTA:3"));
+    EXPECT_EQ(FGrid->PropSaverParams.GroupFootersKind, QStringLiteral("KWOTA:1"));
+}
+
+TEST_F(CxGridFixture, TitlesDraggedOntoTheBoxGroupAndButtonsDraggedOutUngroup)
+{
+    OpenWith(QStringLiteral("##-1#-1#0#-1#0##"), SalesColumns);
+    TvhCxGridGroupByBox* box = FGrid->GroupByBoxPanel();
+    ASSERT_TRUE(box->isVisible());
+    QHeaderView* header = FGrid->DBTableView->header();
+    QWidget* titles = header->viewport();
+    const auto dragTitle = [&](const QString& field, const QPoint& inBox) {
+        const int column = FGrid->FindColumn(field);
+        const QPoint press(header->sectionViewportPosition(column) + 5, header->height() / 2);
+        const QPoint drop = titles->mapFromGlobal(box->mapToGlobal(inBox));
+        QTest::mousePress(titles, Qt::LeftButton, {}, press);
+        QTest::mouseMove(titles, press + QPoint(0, -4));
+        QTest::mouseMove(titles, drop);
+        QTest::mouseRelease(titles, Qt::LeftButton, {}, drop);
+    };
+    dragTitle(QStringLiteral("REGION"), QPoint(box->width() / 2, box->height() / 2));
+    const int region = FGrid->FindColumn(QStringLiteral("REGION"));
+    EXPECT_EQ(FGrid->Columns()[region].GroupIndex, 0);
+    // The drop is no click on the title: nothing sorted.
+    EXPECT_EQ(FGrid->Columns()[region].SortOrder, soNone);
+    EXPECT_EQ(FGrid->DBTableView->DataController().rowCount(), 3);
+    ASSERT_EQ(box->Buttons().size(), 1u);
+
+    // Left of the region's button: the customer groups first.
+    dragTitle(QStringLiteral("KLIENT"), QPoint(box->Buttons()[0].Rect.left() + 1, box->height() / 2));
+    FGrid->StoreDataToSave();
+    EXPECT_EQ(FGrid->PropSaverParams.ColumnGrupBy, QStringLiteral("REGION:1;KLIENT:0"));
+    Picture(FForm, QStringLiteral("cxgrid-groupbybox.png"));
+
+    // The region's button dragged out onto the rows ungroups it.
+    const std::vector<TvhCxGridGroupByBox::TButton> buttons = box->Buttons();
+    ASSERT_EQ(buttons.size(), 2u);
+    const QPoint onRows = box->mapFromGlobal(FGrid->DBTableView->viewport()->mapToGlobal(QPoint(40, 40)));
+    QTest::mousePress(box, Qt::LeftButton, {}, buttons[1].Rect.center());
+    QTest::mouseRelease(box, Qt::LeftButton, {}, onRows);
+    FGrid->StoreDataToSave();
+    EXPECT_EQ(FGrid->PropSaverParams.ColumnGrupBy, QStringLiteral("KLIENT:0"));
+
+    RightClick(box, QPoint(5, 5));
+    QMenu* menu = OpenedMenu();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(MenuTexts(menu), QStringList({QStringLiteral("Rozwiń wszystko"), QStringLiteral("Zwiń wszystko"),
+                                            QStringLiteral("Usuń grupowanie"),
+                                            QStringLiteral("Ukryj pole grupowania")}));
+    Choose(menu, QStringLiteral("Usuń grupowanie"));
+    EXPECT_EQ(FGrid->GroupedColumnCount(), 0);
+    EXPECT_EQ(FGrid->DBTableView->DataController().rowCount(), 5);
+}
+
+TEST_F(CxGridFixture, MarksAreClearedEvenForAClosedQuery)
+{
+    OpenWith(QString(), SalesColumns);
+    FQuery->PrepareMark();
+    ASSERT_TRUE(FQuery->vhLocate(QStringLiteral("ID_SPRZEDAZ"), 2, {}, QString()));
+    FQuery->MarkRow();
+    FGrid->WriteMarketRowsFromQuery(FQuery.get());
+    FQuery->vhClose(QString());
+    ASSERT_EQ(FQuery->MarkCount(), 1);
+    FGrid->WriteMarketRowsToQuery(FQuery.get());
+    EXPECT_EQ(FQuery->MarkCount(), 0);
+}
+
+TEST_F(CxGridFixture, InsertKeyIsLeftToTheOwnerAndAnEmptyViewSaysSo)
+{
+    OpenWith(QString(), SalesColumns);
+    int inserts = 0;
+    FGrid->OnInsertClick = [&inserts](QObject*) { ++inserts; };
+    FGrid->DBTableView->setFocus();
+    QTest::keyClick(FGrid->DBTableView, Qt::Key_Insert);
+    EXPECT_EQ(inserts, 0);
+
+    EXPECT_FALSE(FGrid->DBTableView->ShowsEmptyText());
+    FGrid->SetColumnFilter(FGrid->FindColumn(QStringLiteral("KLIENT")), TvhCxGridColumnFilter::OfMask(QStringLiteral("Nikt*")));
+    EXPECT_TRUE(FGrid->DBTableView->ShowsEmptyText());
+    EXPECT_EQ(TvhCxGridTableView::EmptyViewText, QStringLiteral("Brak danych do wyświetlenia"));
+    Picture(FForm, QStringLiteral("cxgrid-empty.png"));
+}
+
+TEST_F(CxGridFixture, ButtonPicturesAndAutoWidthOverAllColumns)
+{
+    ASSERT_NE(FGrid->PngIL_Buttons, nullptr);
+    ASSERT_EQ(FGrid->PngIL_Buttons->Count(), 4);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(FGrid->PngIL_Buttons->Image(i).size(), QSize(24, 24)) << i;
+    EXPECT_EQ(vhCxGridButtonImages::Names(),
+              QStringList({QStringLiteral("table4_24"), QStringLiteral("table2_collapse2_24"),
+                           QStringLiteral("table2_elapse2_24"), QStringLiteral("table3_export_24")}));
+
+    OpenWith(QStringLiteral("##0#0#0#-1#0##"), SalesColumns);
+    ASSERT_FALSE(FGrid->AutoWidthColumns());
+    QHeaderView* header = FGrid->DBTableView->header();
+    const int region = FGrid->FindColumn(QStringLiteral("REGION"));
+    EXPECT_EQ(header->sectionSize(region), 90);
+    FGrid->SetAutoWidthColumns(true);
+    QApplication::processEvents();
+    int total = 0;
+    for (int i = 0; i < FGrid->ColumnCount(); ++i)
+        if (!header->isSectionHidden(i))
+            total += header->sectionSize(i);
+    EXPECT_NEAR(total, FGrid->DBTableView->viewport()->width(), FGrid->ColumnCount());
+    // Every column shares the width, not only the last one.
+    EXPECT_NE(header->sectionSize(region), 90);
+    FGrid->SetAutoWidthColumns(false);
+    EXPECT_EQ(header->sectionSize(region), 90);
+}
+
+TEST_F(CxGridFixture, A64BitIntegerKeyIsNoBcdKey)
+{
+    FQuery->SqlSet(QStringLiteral("CAST(S.ID_SPRZEDAZ AS BIGINT) AS ID_SPRZEDAZ, S.REGION"), QStringLiteral("SPRZEDAZ S"),
+                   QString(), QString(), QString(), QStringLiteral("S.ID_SPRZEDAZ"), QStringLiteral("ASC"));
+    ASSERT_TRUE(FQuery->vhOpen(QString()));
+    FGrid->SetDataSource(&FSource);
+    FGrid->SetColumnsStr(QStringLiteral("ID_SPRZEDAZ:40;REGION:90"));
+    FGrid->ActualizeColumns(0);
+    ASSERT_EQ(FQuery->FieldByName(QStringLiteral("ID_SPRZEDAZ"))->DataType(), ftLargeint);
+    EXPECT_FALSE(FGrid->IsKey64());
+    EXPECT_EQ(FGrid->GetKeyValue(), 1);
 }

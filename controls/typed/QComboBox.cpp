@@ -61,11 +61,19 @@ void TQCheckComboBox::TextFromTicks()
 
 // ---- typed combo
 
+void TQCheckComboBox::focusInEvent(QFocusEvent* event)
+{
+    if (OnEnter)
+        OnEnter();
+    QComboBox::focusInEvent(event);
+}
+
 TQComboBox::TQComboBox(QWidget* parent) : QComboBox(parent), fCheckCombo(new TQCheckComboBox(parent))
 {
     setFrame(false);
     setEditable(true);
     fCheckCombo->hide();
+    fCheckCombo->OnEnter = [this] { FillCheckCombo(); };
 }
 
 TQComboBox::~TQComboBox() { delete fCheckCombo.data(); }
@@ -154,7 +162,6 @@ bool TQComboBox::Focused() const { return FMultiselect ? fCheckCombo->hasFocus()
 void TQComboBox::SetFocus()
 {
     if (FMultiselect) {
-        FillCheckCombo();
         fCheckCombo->setFocus();
     } else {
         setFocus();
@@ -183,3 +190,34 @@ void TQComboBox::focusInEvent(QFocusEvent* event)
     fLastText = RawText();
     QComboBox::focusInEvent(event);
 }
+
+namespace QComboHelper {
+
+bool IsQCombo(const QWidget* AControl)
+{
+    return qobject_cast<const TQComboBox*>(AControl) != nullptr ||
+           qobject_cast<const TQCheckComboBox*>(AControl) != nullptr;
+}
+
+bool QComboDroppedDown(const QWidget* AControl)
+{
+    if (const auto* box = qobject_cast<const TQComboBox*>(AControl))
+        return box->DroppedDown();
+    if (const auto* check = qobject_cast<const TQCheckComboBox*>(AControl))
+        return check->view()->isVisible();
+    return false;
+}
+
+void SetQComboDroppedDown(QWidget* AControl, bool AValue)
+{
+    if (auto* box = qobject_cast<TQComboBox*>(AControl))
+        box->SetDroppedDown(AValue);
+    else if (auto* check = qobject_cast<TQCheckComboBox*>(AControl)) {
+        if (AValue)
+            check->showPopup();
+        else
+            check->hidePopup();
+    }
+}
+
+} // namespace QComboHelper

@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QPointer>
 #include <QString>
+#include <functional>
 
 class QStandardItemModel;
 
@@ -20,6 +21,12 @@ public:
     void SetText(const QString& value);
     bool Checked(int index) const;
     void SetChecked(int index, bool value);
+
+    // Told when the check combo is entered, before it takes the focus.
+    std::function<void()> OnEnter;
+
+protected:
+    void focusInEvent(QFocusEvent* event) override;
 
 private:
     void TextFromTicks();
@@ -40,6 +47,10 @@ public:
 
     TComboBoxStyle Style() const { return FStyle; }
     void SetStyle(TComboBoxStyle value);
+    // The style stored without effect, and its effect made again from the stored style.
+    TComboBoxStyle vhGetFStyle() const { return FStyle; }
+    void vhSetFStyle(TComboBoxStyle value) { FStyle = value; }
+    void vhRecreateWnd() { SetStyle(FStyle); }
     bool OnlyFromList() const { return fOnlyFromList; }
     bool Multiselect() const { return FMultiselect; }
     void SetMultiselect(bool value);
@@ -76,3 +87,14 @@ private:
     TComboBoxStyle FStyle = csDropDown;
     int FMaxLength = 0;
 };
+
+// The typed combo box and its check combo seen as one kind of control.
+namespace QComboHelper {
+
+// True for a typed combo box and for a check combo.
+bool IsQCombo(const QWidget* AControl);
+// The dropped-down state of either; false for any other control, which a write leaves alone.
+bool QComboDroppedDown(const QWidget* AControl);
+void SetQComboDroppedDown(QWidget* AControl, bool AValue);
+
+} // namespace QComboHelper

@@ -41,7 +41,16 @@ QString QtMask(const QString& mask)
 
 } // namespace
 
-TQMaskEdit::TQMaskEdit(QWidget* parent) : QLineEdit(parent) {}
+TQMaskEdit::TQMaskEdit(QWidget* parent) : QLineEdit(parent)
+{
+    connect(this, &QLineEdit::textEdited, this, [this](const QString& typed) {
+        if (!FUpperCase || typed == typed.toUpper())
+            return;
+        const int caret = cursorPosition();
+        setText(typed.toUpper());
+        setCursorPosition(caret);
+    });
+}
 
 bool TQMaskEdit::IsNumeric() const
 {
@@ -120,14 +129,11 @@ void TQMaskEdit::SetPrecision(uint8_t value)
 void TQMaskEdit::SetMaxHeight(int value)
 {
     FMaxHeight = value;
-    if (FMaxHeight > 0 && height() > FMaxHeight)
-        resize(width(), FMaxHeight);
+    // Every way of sizing the control, layouts included, stays under the limit.
+    setMaximumHeight(FMaxHeight > 0 ? FMaxHeight : QWIDGETSIZE_MAX);
 }
 
-void TQMaskEdit::SetBounds(int left, int top, int width, int height)
-{
-    setGeometry(left, top, width, FMaxHeight > 0 ? std::min(height, FMaxHeight) : height);
-}
+void TQMaskEdit::SetBounds(int left, int top, int width, int height) { setGeometry(left, top, width, height); }
 
 void TQMaskEdit::ustawTyp(TFieldType AType)
 {
@@ -358,7 +364,7 @@ bool TQMaskEdit::CheckOnExit()
                 const double amount = QString(plain).replace(decimal, u'.').toDouble(&ok);
                 v = ok ? int64_t(std::llround(amount)) : 0;
             } else {
-                v = plain.toLongLong(&ok);
+                v = plain.toInt(&ok);
             }
             QString failure;
             if (ok && FTypDanych == QMaskEdit::TWORD && v >= 65536)
@@ -416,7 +422,7 @@ QVariant TQMaskEdit::Value() const
     }
     default: {
         bool ok = false;
-        const qlonglong number = Plain(text()).toLongLong(&ok);
+        const int number = Plain(text()).toInt(&ok);
         return ok ? number : 0;
     }
     }
@@ -462,7 +468,7 @@ void TQMaskEdit::SetValue(const QVariant& value)
 
 void TQMaskEdit::NonZero(const QString& AText)
 {
-    if (text().isEmpty() && Value().toDouble() == 0)
+    if (AText.isEmpty() && Value().toDouble() == 0)
         return;
     SetValue(QString(AText).remove(FormatSettings().ThousandSeparator));
 }

@@ -43,6 +43,9 @@ public:
     void SetPrecision(uint8_t value);
     int MaxHeight() const { return FMaxHeight; }
     void SetMaxHeight(int value);
+    // Letters typed become capitals.
+    bool UpperCase() const { return FUpperCase; }
+    void SetUpperCase(bool value) { FUpperCase = value; }
     // The mask in the stored notation ("!9000-00-00 90:00"); empty without one.
     const QString& EditMask() const { return FEditMask; }
     void SetEditMask(const QString& value);
@@ -88,6 +91,7 @@ private:
     bool FMaxCheck = false;
     bool FFocused = false;
     int FMaxHeight = 0;
+    bool FUpperCase = false;
     QString FEditMask;
     bool FLeaving = false;
 };

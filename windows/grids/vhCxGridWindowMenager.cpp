@@ -4,6 +4,7 @@
 #include "controls/grids/KrDBGrid.h"
 #include "controls/grids/vhCxGrid.h"
 #include "controls/grids/vhCxGridMenus.h"
+#include "controls/images/vhPngImageList.h"
 #include "database/vhQuery.h"
 #include "foundation/toolbox/GlobalSystem.h"
 #include "system/rights/DM_prawa.h"
@@ -167,8 +168,10 @@ void TvhCxGridWindowMenager::CreateMenuItems()
         item->setObjectName(Global::NextUniqueName());
         item->setProperty("Tag", 9);
         item->setProperty("GroupIndex", 1);
+        // The item shows the action's key; only the action itself answers it, so the key stays unambiguous.
         item->setShortcut(FAW_ShowKrGridxcGrid->shortcut());
-        QObject::connect(item, &QAction::triggered, FAW_ShowKrGridxcGrid, &QAction::trigger);
+        item->setShortcutContext(Qt::WidgetShortcut);
+        FollowAction(item);
         menu->insertAction(before, item);
         return item;
     };
@@ -180,10 +183,21 @@ void TvhCxGridWindowMenager::CreateMenuItems()
         auto* item = new QAction(FAW_ShowKrGridxcGrid->text(), FPM_DodInfo);
         item->setObjectName(Global::NextUniqueName());
         item->setProperty("GroupIndex", 1);
-        QObject::connect(item, &QAction::triggered, FAW_ShowKrGridxcGrid, &QAction::trigger);
+        FollowAction(item);
         FPM_DodInfo->addAction(item);
         FMI_ShowKrGridxcGridDodInfo = item;
     }
+}
+
+void TvhCxGridWindowMenager::FollowAction(QAction* AItem)
+{
+    QObject::connect(AItem, &QAction::triggered, FAW_ShowKrGridxcGrid, &QAction::trigger);
+    const auto follow = [item = AItem, action = FAW_ShowKrGridxcGrid] {
+        item->setEnabled(action->isEnabled());
+        item->setVisible(action->isVisible());
+    };
+    follow();
+    QObject::connect(FAW_ShowKrGridxcGrid, &QAction::changed, AItem, follow);
 }
 
 void TvhCxGridWindowMenager::CreateButtonPanel()
@@ -233,7 +247,7 @@ void TvhCxGridWindowMenager::PopupAt(QMenu* menu, const TvhMenuFlatButton* butto
 bool TvhCxGridWindowMenager::IsDBcxGridMain()
 {
     SetActual();
-    return FDBcxGridMain != nullptr && FDBcxGridMain->isVisible();
+    return FDBcxGridMain != nullptr && !FDBcxGridMain->isHidden();
 }
 
 bool TvhCxGridWindowMenager::IsDBcxGridMainAndFiltering()
@@ -313,6 +327,10 @@ void TvhCxGridWindowMenager::ShowDBcxGridMain()
         parent->layout()->removeWidget(FKrDbGrid);
     FKrDbGrid->hide();
     FKrDbGrid->setEnabled(false);
+    TvhMenuFlatButton* buttons[] = {FSB_cxShowGridProps, FSB_cxGridContract, FSB_cxGridExpand, FSB_cxGridExport};
+    for (int i = 0; i < 4; ++i)
+        if (buttons[i] != nullptr)
+            buttons[i]->SetPngImage(FDBcxGridMain->PngIL_Buttons->Image(i));
     if (OnBeforeShowDBcxGridMain)
         OnBeforeShowDBcxGridMain(FDBcxGridMain);
     if (parent != nullptr && parent->layout() != nullptr)
@@ -345,7 +363,7 @@ void TvhCxGridWindowMenager::ShowKrDbGrid()
     if (FKrDbGrid == nullptr)
         return;
     QWidget* parent = FKrDbGrid->parentWidget();
-    if (FDBcxGridMain != nullptr && FDBcxGridMain->isVisible()) {
+    if (FDBcxGridMain != nullptr && !FDBcxGridMain->isHidden()) {
         FDBcxGridMain->SetDataSource(nullptr);
         FDBcxGridMain->hide();
         FDBcxGridMain->setEnabled(false);

@@ -120,6 +120,8 @@ private:
     void CreateActions();
     void CreateMenuItems();
     void CreateButtonPanel();
+    // A menu copy of the switching action: it runs the action and shows and enables as the action does.
+    void FollowAction(QAction* AItem);
     void CreateDBcxGridMain();
     void SetActual();
     QAction* NewAction(const QString& caption, const QString& hint, std::function<void()> handler);

@@ -1,6 +1,7 @@
 #include "controls/buttons/vhMenuPanel.h"
 #include "controls/grids/KrDBGrid.h"
 #include "controls/grids/vhCxGrid.h"
+#include "controls/images/vhPngImageList.h"
 #include "database/tests/vhDatabaseTestSupport.h"
 #include "database/vhGlobals.h"
 #include "database/vhQuery.h"
@@ -13,6 +14,7 @@
 #include <QDir>
 #include <QHeaderView>
 #include <QMenu>
+#include <QMenuBar>
 #include <QTest>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
@@ -195,4 +197,50 @@ TEST_F(ManagerFixture, GroupListFindsPairsByAnyMember)
     EXPECT_EQ(FManager->GroupList.GetByQueryMain(&FQuery)->KrDbGrid, FGrid);
     EXPECT_EQ(FManager->GroupList.GetByDBcxGridMain(FManager->DBcxGridMain())->QueryMain, &FQuery);
     EXPECT_EQ(FManager->GroupList.GetCxGridWindowMenagerGroup(1), nullptr);
+}
+
+TEST_F(ManagerFixture, MenuCopiesOfTheSwitchFollowItAndLeaveItsKeyUnambiguous)
+{
+    // The main menu item stands in the window's own menu bar, where its key would be live.
+    auto* bar = new QMenuBar(&FForm);
+    FMainItem.setTitle(QStringLiteral("Widok"));
+    bar->addMenu(&FMainItem);
+    FForm.addAction(FPopup.menuAction());
+    Bind();
+    QAction* copy = FManager->MI_ShowKrGridxcGridMM();
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Z));
+    FGrid->setFocus();
+    QTest::keyClick(&FForm, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_TRUE(FManager->IsDBcxGridMain());
+
+    FManager->AW_ShowKrGridxcGrid()->setEnabled(false);
+    EXPECT_FALSE(copy->isEnabled());
+    EXPECT_FALSE(FManager->MI_ShowKrGridxcGridPM()->isEnabled());
+    FManager->AW_ShowKrGridxcGrid()->setVisible(false);
+    EXPECT_FALSE(copy->isVisible());
+    FManager->AW_ShowKrGridxcGrid()->setEnabled(true);
+    FManager->AW_ShowKrGridxcGrid()->setVisible(true);
+    EXPECT_TRUE(copy->isEnabled());
+    EXPECT_TRUE(copy->isVisible());
+}
+
+TEST_F(ManagerFixture, ButtonsShowTheGridsPicturesAndAHiddenWindowKeepsTheGridShown)
+{
+    Bind();
+    FManager->AW_ShowKrGridxcGrid()->trigger();
+    ASSERT_TRUE(FManager->IsDBcxGridMain());
+    const TvhMenuFlatButton* buttons[] = {FManager->SB_cxShowGridProps(), FManager->SB_cxGridContract(),
+                                          FManager->SB_cxGridExpand(), FManager->SB_cxGridExport()};
+    for (int i = 0; i < 4; ++i) {
+        ASSERT_FALSE(buttons[i]->PngImage().isNull()) << i;
+        EXPECT_EQ(buttons[i]->PngImage().size(), QSize(24, 24)) << i;
+        EXPECT_EQ(buttons[i]->PngImage().toImage(), FManager->DBcxGridMain()->PngIL_Buttons->Image(i).toImage()) << i;
+    }
+    // A window not on screen still shows the advanced grid as far as the grid is concerned.
+    FForm.hide();
+    EXPECT_TRUE(FManager->IsDBcxGridMain());
+    FManager->AW_ShowKrGridxcGrid()->trigger();
+    EXPECT_FALSE(FManager->IsDBcxGridMain());
+    EXPECT_FALSE(FGrid->isHidden());
 }
