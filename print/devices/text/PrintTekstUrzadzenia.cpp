@@ -63,7 +63,7 @@ void TPrintTxtDriver::BeginDoc()
     UstawTlumaczenie();
     TAllPrinter& drukarka = AllPrinter();
     const int indeks = int(drukarka.Printers().indexOf(fPrintParamList->PrinterName()));
-    if (indeks >= 0 && indeks != drukarka.PrinterIndex())
+    if (indeks >= 0)
         drukarka.SetPrinterIndex(indeks);
     QString urzadzenie, sterownik, port;
     drukarka.GetPrinter(urzadzenie, sterownik, port);
