@@ -2,6 +2,7 @@
 #include "print/devices/printer/CupsPrinters.h"
 #include "print/devices/printer/KodyDruk.h"
 #include "print/devices/text/BuforTekstCanvas.h"
+#include "print/devices/text/PrintPodgladTekstCanvasOld.h"
 #include "print/devices/text/PrintTekstOld.h"
 #include "print/devices/text/PrintTekstPliki.h"
 #include "print/devices/text/PrintTekstUrzadzenia.h"
@@ -18,6 +19,8 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QImage>
+#include <QPainter>
 #include <QTcpServer>
 #include <QTcpSocket>
 
@@ -550,6 +553,37 @@ TEST_F(TekstCanvasTest, TheLineReportFamilyHandsLinesOverAsTheyAre)
         plik.close();
         EXPECT_EQ(CzytajPlik(plik.fileName()).toHex(' '), c.bytes.toHex(' '));
     }
+}
+
+TEST_F(TekstCanvasTest, TheScreenVariantDrawsEveryCharacterInItsCell)
+{
+    QImage obraz(600, 200, QImage::Format_RGB32);
+    obraz.setDotsPerMeterX(3780);
+    obraz.setDotsPerMeterY(3780);
+    obraz.fill(Qt::white);
+    QPainter malarz(&obraz);
+    TPrintPodgladTekstCanvasOld podglad;
+    podglad.SetCanvas(&malarz);
+    podglad.PoczatekBloku(TPrintLength());
+    podglad.ZmienFont(QStringLiteral("Arial"), 12, 0, 0);
+    podglad.TextOut(Mm(2.54 * 4), Mm(3.175), TPrintLength(), QStringLiteral("MMM"));
+    malarz.end();
+    EXPECT_EQ(podglad.Siatka().Linia(1), QStringLiteral("    MMM"));
+    // At 96 dpi a cell of CPI 10 is 9.6 pixels: the ink lies in columns 4 to 6, on line 1.
+    int lewa = -1;
+    int prawa = -1;
+    int gorna = -1;
+    for (int x = 0; x < obraz.width(); ++x)
+        for (int y = 0; y < obraz.height(); ++y)
+            if (qGray(obraz.pixel(x, y)) < 128) {
+                lewa = lewa < 0 ? x : lewa;
+                prawa = x;
+                gorna = gorna < 0 ? y : std::min(gorna, y);
+            }
+    EXPECT_GE(lewa, 38);
+    EXPECT_LE(prawa, 68);
+    EXPECT_GE(gorna, 12);
+    EXPECT_LE(gorna, 24);
 }
 
 } // namespace tekstcanvastest
