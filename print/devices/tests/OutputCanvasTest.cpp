@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLocale>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -231,6 +232,43 @@ TEST_F(OutputCanvasTest, TheRtfFileHoldsTextsAndFramesOnRealPages)
     for (const QString& fragment : {QStringLiteral("Strona 1"), QStringLiteral("Strona 2"), QStringLiteral("A & B < \"C\"")})
         EXPECT_TRUE(unrtf.Out.contains(fragment)) << fragment.toStdString() << "\n" << unrtf.Out.toStdString();
     EXPECT_FALSE(unrtf.Out.contains(QStringLiteral("Obrocony")));
+}
+
+TEST_F(OutputCanvasTest, ThePdfTextTakesTheMeasuredWidthOnlyInWysiwyg)
+{
+    Params.SetJoinFontToPDF(true);
+    const auto szerokosc = [this](bool wysiwyg) {
+        TPrintPDFCanvas pdf(nullptr);
+        EXPECT_EQ(pdf.GetDpi(), 96);
+        EXPECT_EQ(pdf.PktNaMM(), Mm(3.7795));
+        pdf.SetParams(&Params);
+        pdf.BeginDoc();
+        pdf.NewPage();
+        pdf.WYSWIGOn(wysiwyg);
+        pdf.ZmienFont(QStringLiteral("Liberation Sans"), 10, 0, 0);
+        pdf.TextOut(Mm(10), Mm(10), TPrintLength(100), QStringLiteral("Ala"));
+        pdf.EndPage();
+        pdf.EndDoc();
+        const QString bbox = RunTool(QStringLiteral("pdftotext"),
+                                     {QStringLiteral("-bbox"), Params.GeneratedFile(), QStringLiteral("-")}).Out;
+        // Stretched text may come apart into letters: the span of everything on the page counts.
+        const QRegularExpression slowo(QStringLiteral("xMin=\"([0-9.]+)\" yMin=\"[0-9.]+\" xMax=\"([0-9.]+)\""));
+        double lewa = 1e9;
+        double prawa = 0;
+        for (auto it = slowo.globalMatch(bbox.mid(bbox.indexOf(QStringLiteral("<page")))); it.hasNext();) {
+            const QRegularExpressionMatch m = it.next();
+            lewa = std::min(lewa, m.captured(1).toDouble());
+            prawa = std::max(prawa, m.captured(2).toDouble());
+        }
+        EXPECT_LT(lewa, prawa) << bbox.toStdString();
+        return prawa - lewa;
+    };
+    const double zwykla = szerokosc(false);
+    const double wysiwyg = szerokosc(true);
+    EXPECT_LT(zwykla, 30);
+    // The box is 283 points wide; the letters spread over it.
+    EXPECT_GT(wysiwyg, 150);
+    EXPECT_LT(wysiwyg, 100 * 72 / 25.4 + 3);
 }
 
 } // namespace outputcanvastest
