@@ -4,6 +4,7 @@
 #include "foundation/toolbox/GlobalFiles.h"
 #include "print/engine/GifWriter.h"
 #include "print/engine/PrintCanvasFactory.h"
+#include "print/engine/PrintFileCounter.h"
 #include "print/engine/settings/PrintParamList.h"
 #include "platform/rtl/Exception.h"
 
@@ -17,12 +18,6 @@ constexpr int32_t GifDpi = 96;
 constexpr int NameVariants = 25;
 constexpr int NameVariantsCount = NameVariants - 1;
 
-int32_t& DocumentCounter()
-{
-    static int32_t counter = 1;
-    return counter;
-}
-
 } // namespace
 
 TPrintGIFCanvas::~TPrintGIFCanvas()
@@ -31,12 +26,12 @@ TPrintGIFCanvas::~TPrintGIFCanvas()
         fPainter.end();
 }
 
-int32_t TPrintGIFCanvas::NextDocumentNumber() { return DocumentCounter(); }
+int32_t TPrintGIFCanvas::NextDocumentNumber() { return PrintFileCounter; }
 
 void TPrintGIFCanvas::BeginDoc()
 {
     TGraphicsPrintCanvas::BeginDoc();
-    fFileCount = DocumentCounter()++;
+    fFileCount = TakePrintFileNumber();
     FBitmap = std::make_unique<QImage>();
     SetCanvas(&fPainter, GifDpi);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/rtl/Currency.h"
+#include "system/config/PrintType.h"
 
 #include <cstdint>
 
@@ -11,24 +12,6 @@
 using TPrintLength = Currency;
 
 enum TPrAction : uint8_t { paPreview, paPrintWrite, paSendEmail };
-
-enum TPrintType : uint8_t {
-    ptGraphics,
-    ptText,
-    ptPDFFile,
-    ptTxtFile,
-    ptHtmlFile,
-    ptGifFile,
-    ptRTFFile,
-    ptDBFFile,
-    ptCalcFile,
-    ptTxtCPIFile,
-    ptPort,
-    ptTxtPrnFile,
-    ptCopyToPort,
-    ptXMLFile,
-    ptPDFBase,
-};
 
 enum TPageOrderType : uint8_t { potNormal, potDownto, potFirstOdd, potAscEveryPage };
 

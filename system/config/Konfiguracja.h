@@ -5,6 +5,7 @@
 #include "platform/rtl/DateTime.h"
 #include "system/config/ButtonsKonfigJSON.h"
 #include "system/config/KonfigTypesReg.h"
+#include "system/config/PrintType.h"
 #include "system/config/RodzajDrukFisk.h"
 #include "system/register/RejestrOper.h"
 
@@ -120,11 +121,6 @@ enum TPolishLetters : uint8_t { Latin, Mazovia, WithOutPl };
 enum TCalcFileExtention : uint8_t { cfeCSV, cfeTXT, cfeARK };
 enum TCalcFileSeparator : uint8_t { cfsSemiColon, cfsTab, cfsLine, cfsComma };
 enum TDBFVersion : uint8_t { dvBDE, dvFoxPro };
-// The output kind of a printout, stored as its ordinal.
-enum TPrintType : uint8_t {
-    ptGraphics, ptText, ptPDFFile, ptTxtFile, ptHtmlFile, ptGifFile, ptRTFFile, ptDBFFile, ptCalcFile,
-    ptTxtCPIFile, ptPort, ptTxtPrnFile, ptCopyToPort, ptXMLFile, ptPDFBase,
-};
 
 // The configuration module: who and where the program runs, and its parameters in six scopes.
 class TKonfig : public IKonfig {

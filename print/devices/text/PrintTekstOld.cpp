@@ -1,0 +1,38 @@
+#include "print/devices/text/PrintTekstOld.h"
+
+#include "print/devices/text/PrintTekstPliki.h"
+#include "platform/rtl/Exception.h"
+
+#include <QIODevice>
+
+void TPrintTekstCanvasOld::KoniecBloku()
+{
+    TPrintTekst::KoniecBloku();
+    for (int32_t i = 0; i < fSiatkaTekstowa.Count(); ++i) {
+        const QString linia = PodajLinie(i);
+        if (fOnTekst)
+            fOnTekst(linia);
+    }
+}
+
+void TPrintPrnFileOld::KoniecBloku()
+{
+    TPrintTekst::KoniecBloku();
+    for (int32_t i = 0; i < fSiatkaTekstowa.Count(); ++i) {
+        const QByteArray bajty = Bajty(PodajLinie(i)) + "\r\n";
+        if (!fTxtFile || fTxtFile->write(bajty) != bajty.size())
+            throw EInOutError(QStringLiteral("Błąd zapisu pliku wydruku"));
+    }
+}
+
+void TPrintPrnTxtFileOld::SetKodyDrukarki(const TKodyPrnTxt&)
+{
+    fKody.BoldOn = QStringLiteral("<B>");
+    fKody.BoldOff = QStringLiteral("</B>");
+    fKody.ItalicOn = QStringLiteral("<I>");
+    fKody.ItalicOff = QStringLiteral("</I>");
+}
+
+QString TPrintPrnTxtFileOld::KodCPI() { return TagiKodow::CPI(fCPI); }
+
+QString TPrintPrnTxtFileOld::KodLPI() { return TagiKodow::LPI(fLPI); }
