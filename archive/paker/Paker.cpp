@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QThread>
 #include <algorithm>
 #include <limits>
@@ -25,7 +26,7 @@ constexpr char Version[] = "@101@";
 constexpr int32_t MaxStoredName = 264;
 constexpr uint32_t MaxCodedLength = Lzrw1KHBlockSize + 1;
 
-// A limit of the format met while packing: unlike other failures it names itself in the error list.
+// A limit of the format met while packing.
 class EPakLimit : public Exception {
     using Exception::Exception;
 };
@@ -219,10 +220,11 @@ bool Tpaker::PakExecute()
     bool result = true;
     try {
         DoPak();
-    } catch (const EPakLimit& e) {
-        AddError(e.Message());
+    } catch (const EAbort&) {
         result = false;
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        // A limit of the format or a failed write names itself; what was announced on the way aborted silently.
+        AddError(ExceptionMessage(e));
         result = false;
     }
     if (DestFile) {

@@ -265,4 +265,25 @@ TEST_F(PakerTest, RootDirAndUncNamesAreStrippedFromStoredNames)
     EXPECT_EQ(paker.FileNameList()[0], P("Dane/a.txt") + QStringLiteral(";a.txt"));
 }
 
+TEST_F(PakerTest, FormatLimitsFailClearlyAndLeaveNoArchive)
+{
+    // More than .v00 - .v99: 102 volumes of 1000 bytes do not hold 110 000 random bytes.
+    WriteFile(P("big/r.bin"), RandomBytes(110000, 5));
+    Tpaker paker;
+    paker.SetRootDir(P("big/"));
+    EXPECT_FALSE(paker.PakExecuteEx(QStringLiteral("-w+v1"), P("big"), QStringLiteral("*.*"), P("v")));
+    ASSERT_FALSE(Messages.isEmpty());
+    EXPECT_TRUE(Messages.last().contains(QStringLiteral("nie mieści się w 100 woluminach"))) << Messages.last().toStdString();
+    EXPECT_TRUE(QDir(dir.path()).entryList({QStringLiteral("v.*")}, QDir::Files).isEmpty());
+
+    // A stored name of more than 264 bytes.
+    const QString longName = QString(200, u'a') + u'/' + QString(70, u'b') + QStringLiteral(".txt");
+    WriteFile(P("long/") + longName, "x");
+    Tpaker names;
+    names.SetRootDir(P("long/"));
+    EXPECT_FALSE(names.PakExecuteEx(QStringLiteral("-w+r"), P("long"), QStringLiteral("*.*"), P("n")));
+    EXPECT_TRUE(Messages.last().contains(QStringLiteral("jest dłuższa niż 264 bajtów"))) << Messages.last().toStdString();
+    EXPECT_FALSE(QFileInfo::exists(P("n.VHP")));
+}
+
 } // namespace
