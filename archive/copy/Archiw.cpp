@@ -291,7 +291,7 @@ void TArchiw::Pakuj(const QString& fileList)
         const QRegularExpression volume(QStringLiteral("^V\\d\\d$"));
         for (const QString& name : FilesOf(FSourceDir, P.Firma)) {
             const QString ext = Suffix(name).toUpper();
-            if (ext != QStringLiteral("VHP") && !volume.match(ext).hasMatch() && ext != QStringLiteral("INI"))
+            if (ext != QStringLiteral("VHP") && !volume.match(ext).hasMatch())
                 DeleteOrRaise(Join(FSourceDir, name));
         }
         return;
@@ -304,7 +304,7 @@ void TArchiw::Pakuj(const QString& fileList)
     if (!manager.Pakuj(FSourceDir, FTemp, fileList, base))
         throw Exception(QStringLiteral("Nie udało się spakować kopii ") + base);
     for (const QString& name : FilesOf(FSourceDir, P.Firma))
-        if (Suffix(name).toUpper() != P.InnyPakerExt.toUpper() && Suffix(name).toUpper() != QStringLiteral("INI"))
+        if (Suffix(name).toUpper() != P.InnyPakerExt.toUpper())
             DeleteOrRaise(Join(FSourceDir, name));
 }
 
