@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QThread>
+#include <algorithm>
 #include <ibase.h>
 
 namespace {
@@ -139,7 +140,7 @@ void TFbServices::Sweep(const QString& Database)
     SetProperty(Database, isc_spb_options, isc_spb_rpr_sweep_db, false);
 }
 
-void TFbServices::Backup(const QString& Database, const QStringList& Files, const QList<int64_t>& Lengths)
+void TFbServices::Backup(const QString& Database, const QStringList& Files, const QList<int64_t>& Lengths, bool Verbose)
 {
     if (Files.isEmpty())
         throw EFbError(QStringLiteral("A backup needs at least one file"));
@@ -155,9 +156,59 @@ void TFbServices::Backup(const QString& Database, const QStringList& Files, cons
             spb.Int(isc_spb_bkp_length, int(Lengths[i]));
         }
     }
-    spb.Tag(isc_spb_verbose);
+    if (Verbose)
+        spb.Tag(isc_spb_verbose);
     CheckedService()->start(&status, spb.Length(), spb.Buffer());
+    ReadLines();
     WaitForEnd();
+}
+
+void TFbServices::Restore(const QStringList& BackupFiles, const QStringList& DatabaseFiles,
+                          const QList<int32_t>& PageCounts, int32_t PageSize, const TFbRestoreOptions& Options,
+                          bool Verbose)
+{
+    if (BackupFiles.isEmpty() || DatabaseFiles.isEmpty())
+        throw EFbError(QStringLiteral("A restore needs at least one backup file and one database file"));
+    Fb::TFbStatus status;
+    Fb::TParamBlock spb(Firebird::IXpbBuilder::SPB_START, status);
+    spb.Tag(isc_action_svc_restore);
+    for (const QString& file : BackupFiles)
+        spb.String(isc_spb_bkp_file, QFile::encodeName(file));
+    for (qsizetype i = 0; i < DatabaseFiles.size(); ++i) {
+        spb.String(isc_spb_dbname, QFile::encodeName(DatabaseFiles[i]));
+        if (i + 1 < DatabaseFiles.size()) {
+            if (i >= PageCounts.size())
+                throw EFbError(QStringLiteral("Every database file but the last needs a length"));
+            spb.Int(isc_spb_res_length, PageCounts[i]);
+        }
+    }
+    if (PageSize > 0)
+        spb.Int(isc_spb_res_page_size, PageSize);
+    int options = Options.Replace ? isc_spb_res_replace : isc_spb_res_create;
+    if (Options.NoShadow)
+        options |= isc_spb_res_no_shadow;
+    if (Options.DeactivateIndexes)
+        options |= isc_spb_res_deactivate_idx;
+    spb.Int(isc_spb_options, options);
+    if (Verbose)
+        spb.Tag(isc_spb_verbose);
+    CheckedService()->start(&status, spb.Length(), spb.Buffer());
+    ReadLines();
+    WaitForEnd();
+}
+
+void TFbServices::ReadLines()
+{
+    for (;;) {
+        const QByteArray buffer = Query(QByteArray(1, char(isc_info_svc_line)));
+        if (buffer.size() < 3 || static_cast<unsigned char>(buffer[0]) != isc_info_svc_line)
+            return;
+        const int length = ReadLength(buffer, 1);
+        if (length == 0)
+            return;
+        if (FOnOutputLine)
+            FOnOutputLine(QString::fromUtf8(buffer.constData() + 3, std::min<qsizetype>(length, buffer.size() - 3)));
+    }
 }
 
 bool TFbServices::Running()

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <functional>
 
 namespace Firebird {
 class IService;
@@ -15,6 +16,14 @@ struct TFbServerConfig {
     QString LockFileLocation;
     QString MessageFileLocation;
     QString SecurityDatabaseLocation;
+};
+
+// How a restore treats the target and what it leaves out.
+struct TFbRestoreOptions {
+    // Replace an existing database; otherwise the database must be new.
+    bool Replace = false;
+    bool NoShadow = true;
+    bool DeactivateIndexes = false;
 };
 
 // The services manager of one Firebird server: what the server says about itself and the work it does on
@@ -51,7 +60,16 @@ public:
     void BringOnline(const QString& Database);
     void Sweep(const QString& Database);
     // A backup into the volumes Files; Lengths holds the size in bytes of every volume but the last.
-    void Backup(const QString& Database, const QStringList& Files, const QList<int64_t>& Lengths = {});
+    void Backup(const QString& Database, const QStringList& Files, const QList<int64_t>& Lengths = {},
+                bool Verbose = true);
+    // A restore of the backup volumes BackupFiles into the database files DatabaseFiles; PageCounts holds the
+    // length in pages of every database file but the last.
+    void Restore(const QStringList& BackupFiles, const QStringList& DatabaseFiles, const QList<int32_t>& PageCounts,
+                 int32_t PageSize, const TFbRestoreOptions& Options, bool Verbose);
+
+    // Receives every line the server writes while it works (backup and restore), on the calling thread.
+    using TOutputLine = std::function<void(const QString&)>;
+    void SetOnOutputLine(TOutputLine value) { FOnOutputLine = std::move(value); }
 
     // Whether the last started work still runs.
     bool Running();
@@ -64,9 +82,12 @@ private:
     void SetProperty(const QString& Database, unsigned char tag, int32_t value, bool asByte);
     // Reads the work's output to its end, then waits (polling every 5 ms) until the server reports it done.
     void WaitForEnd();
+    // Reads the work's output line by line to its end, handing each line on.
+    void ReadLines();
 
     QString FServerName;
     QString FUserName;
     QString FPassword;
     Firebird::IService* FService = nullptr;
+    TOutputLine FOnOutputLine;
 };

@@ -30,6 +30,73 @@ TEST(FbServicesTest, TheServerTellsItsVersionAndDoesWorkOnADatabase)
     EXPECT_FALSE(services.Attached());
 }
 
+// Backs up into two volumes, collecting the server's lines; returns the volumes.
+QStringList BackupInTwo(TFbServices& services, const QString& database, const QString& folder, QStringList& lines)
+{
+    services.SetOnOutputLine([&lines](const QString& line) { lines << line; });
+    const QStringList backup = {QDir(folder).filePath(QStringLiteral("BAZA.gbk")), QDir(folder).filePath(QStringLiteral("BAZA.gbkK"))};
+    services.Backup(database, backup, {2048}, true);
+    EXPECT_EQ(QFileInfo(backup[0]).size(), 2048);
+    EXPECT_GT(QFileInfo(backup[1]).size(), 0);
+    EXPECT_TRUE(lines.join(u'\n').contains(QStringLiteral("gbak:"))) << lines.join(u'\n').toStdString();
+    return backup;
+}
+
+// Restores into the files, the first of 200 pages, collecting the lines of the verbose restore.
+void RestoreInto(TFbServices& services, const QStringList& backup, const QStringList& files, bool replace)
+{
+    QStringList lines;
+    services.SetOnOutputLine([&lines](const QString& line) { lines << line; });
+    TFbRestoreOptions options;
+    options.Replace = replace;
+    QList<int32_t> pages;
+    for (qsizetype i = 1; i < files.size(); ++i)
+        pages << 200;
+    services.Restore(backup, files, pages, 16384, options, true);
+    for (const QString& file : files)
+        EXPECT_TRUE(QFileInfo::exists(file)) << file.toStdString();
+    if (files.size() > 1) {
+        EXPECT_GE(QFileInfo(files[0]).size(), 200 * 16384);
+    }
+    EXPECT_GT(lines.size(), 5);
+    EXPECT_TRUE(lines.join(u'\n').contains(QStringLiteral("gbak:"))) << lines.join(u'\n').toStdString();
+}
+
+TEST(FbServicesTest, BackupAndRestoreReportEveryLineEmbedded)
+{
+    vhtest::TempFirebirdDatabase file(FbTestSchema());
+    vhtest::TempDir dir;
+    TFbServices services;
+    services.SetUserName(QStringLiteral("SYSDBA"));
+    services.Attach();
+    QStringList lines;
+    const QStringList backup = BackupInTwo(services, file.FilePath(), dir.Path(), lines);
+    const QStringList files = {QDir(dir.Path()).filePath(QStringLiteral("BAZA.gdb")), QDir(dir.Path()).filePath(QStringLiteral("BAZA.gdbK"))};
+    RestoreInto(services, backup, files, false);
+    // Without replace an existing database is refused; quietly, no line is reported.
+    QStringList quiet;
+    services.SetOnOutputLine([&quiet](const QString& line) { quiet << line; });
+    EXPECT_THROW(services.Restore(backup, files, {200}, 16384, TFbRestoreOptions{}, false), EFbError);
+    RestoreInto(services, backup, {files[0]}, true);
+}
+
+TEST(FbServicesTest, BackupAndRestoreReportEveryLineOnTheServer)
+{
+    VH_FIREBIRD_SERVER_DATABASE(file, FbTestSchema());
+    TFbServices services;
+    services.SetServerName(QStringLiteral("127.0.0.1/3050"));
+    services.SetUserName(vhtest::ServerUser());
+    services.Attach();
+    QStringList lines;
+    const QStringList backup = BackupInTwo(services, file->FilePath(), QFileInfo(file->FilePath()).absolutePath(), lines);
+    // The server's user may not create databases: the engine in this process restores what the server wrote.
+    vhtest::TempDir dir;
+    TFbServices embedded;
+    embedded.SetUserName(QStringLiteral("SYSDBA"));
+    embedded.Attach();
+    RestoreInto(embedded, backup, {QDir(dir.Path()).filePath(QStringLiteral("BAZA.gdb")), QDir(dir.Path()).filePath(QStringLiteral("BAZA.gdbK"))}, false);
+}
+
 TEST(FbServicesTest, FailuresRaiseWithoutThePassword)
 {
     VH_FIREBIRD_SERVER_DATABASE(file, QString());

@@ -1,0 +1,198 @@
+#include "archive/backup/vhBackup.h"
+
+#include "database/BibIB.h"
+#include "database/vhDatabase.h"
+#include "database/vhGlobals.h"
+#include "database/vhSerwerInfo.h"
+#include "database/vhTransaction.h"
+#include "foundation/mail/LokalizacjaBazyFile.h"
+#include "foundation/messages/komunikaty.h"
+#include "foundation/toolbox/GlobalFiles.h"
+#include "platform/firebird/FbServices.h"
+#include "platform/rtl/Exception.h"
+
+#include <QList>
+#include <QStringList>
+
+namespace VhBackupServices {
+
+void Attach(TFbServices& services, const TLokalizacjaBazyFile& location)
+{
+    if (location.RemoteSerwer() && location.ProtocolName() != npTCP)
+        throw Exception(QStringLiteral("Kopia i odtwarzanie bazy danych działają tylko przez TCP; protokół %1 "
+                                       "(named pipe / SPX) nie jest obsługiwany w tym systemie.")
+                            .arg(int(location.ProtocolName())));
+    services.SetServerName(ServiceServerName(location.RemoteSerwer(), location.SerwerName()));
+    services.SetUserName(GetDbUserName());
+    services.SetPassword(GetDbPassword());
+    services.Attach();
+}
+
+QString DatabasePath(const QString& folder, const QString& nazwaBazy, const QString& ext)
+{
+    return Global::JoinPath(folder, nazwaBazy + ext);
+}
+
+} // namespace VhBackupServices
+
+namespace {
+
+// Connects a database of the location with errors raised, for the checks and settings around the services.
+void Locate(TvhDatabase& database, const TLokalizacjaBazyFile& location, const QString& folder, const QString& file)
+{
+    database.SetInfoError(Global::ieException);
+    database.SetRemoteSerwer(location.RemoteSerwer());
+    database.SetSerwerName(location.SerwerName());
+    database.SetProtocolName(location.ProtocolName());
+    database.SetDatabaseDir(folder);
+    database.SetDatabaseFileExt(location.DatabaseFileExt());
+    database.SetDatabaseFileName(file);
+    database.PrepareParams();
+}
+
+} // namespace
+
+TvhBackup::TvhBackup(const QString& ALocationFile) : FLocationFile(ALocationFile) {}
+
+QStringList TvhBackup::BackupFiles() const
+{
+    QStringList files;
+    for (int i = 1; i <= FIloscPlikow; ++i)
+        files << Global::JoinPath(FKatalogArch, FNazwaBazy + BackupFileExt(i, FIloscPlikow));
+    return files;
+}
+
+QList<int64_t> TvhBackup::BackupLengths() const
+{
+    QList<int64_t> lengths;
+    for (int i = 1; i < FIloscPlikow; ++i)
+        lengths << int64_t(FRozmiarPliku) * 1024;
+    return lengths;
+}
+
+void TvhBackup::Run()
+{
+    TLokalizacjaBazyFile location(FLocationFile);
+    location.Load();
+    {
+        TvhDatabase database;
+        Locate(database, location, location.DatabaseDir(), FNazwaBazy + location.DatabaseFileExt());
+        database.SetConnected(true);
+        TvhTransaction transaction;
+        transaction.SetDefaultDatabase(&database);
+        transaction.StartTransaction();
+        // A mismatch raises its own message: the backup of a database moved between platforms is not made.
+        database.CheckSerwerToDatabasePlatform();
+        transaction.Commit();
+        database.SetConnected(false);
+    }
+    DropTempObjects();
+    TFbServices services;
+    VhBackupServices::Attach(services, location);
+    services.SetOnOutputLine([this](const QString& line) {
+        if (OnProgress)
+            OnProgress(line);
+    });
+    try {
+        services.Backup(VhBackupServices::DatabasePath(location.DatabaseDir(), FNazwaBazy, location.DatabaseFileExt()),
+                        BackupFiles(), BackupLengths(), FPodajPrzebiegOperacji);
+    } catch (...) {
+        services.Detach();
+        throw;
+    }
+    services.Detach();
+}
+
+TvhRestore::TvhRestore(const QString& ALocationFile) : FLocationFile(ALocationFile) {}
+
+QStringList TvhRestore::DatabaseFiles(const QString& folder, const QString& ext) const
+{
+    if (FTempRestore)
+        return {Global::JoinPath(folder, FNazwaBazy + ext + QStringLiteral("_$"))};
+    QStringList files;
+    for (int i = 1; i <= FIloscPlikowBazy; ++i)
+        files << Global::JoinPath(folder, FNazwaBazy + BackupFileName(i, FIloscPlikowBazy, ext));
+    return files;
+}
+
+QList<int32_t> TvhRestore::DatabasePageCounts() const
+{
+    QList<int32_t> pages;
+    const int files = FTempRestore ? 1 : FIloscPlikowBazy;
+    for (int i = 1; i < files; ++i)
+        pages << FIloscStronWPliku;
+    return pages;
+}
+
+QStringList TvhRestore::BackupFiles() const
+{
+    QStringList files;
+    for (int i = 1; i <= FIloscPlikowArch; ++i)
+        files << Global::JoinPath(FKatalogArch, FNazwaArchiwum + BackupFileExt(i, FIloscPlikowArch));
+    return files;
+}
+
+void TvhRestore::Run()
+{
+    TLokalizacjaBazyFile location(FLocationFile);
+    location.Load();
+    const QString folder = FDestinationDirectory.isEmpty() ? location.DatabaseDir() : FDestinationDirectory;
+    TFbServices services;
+    VhBackupServices::Attach(services, location);
+    services.SetOnOutputLine([this](const QString& line) {
+        if (OnProgress)
+            OnProgress(line);
+    });
+    TFbRestoreOptions options;
+    options.Replace = FReplaceOldDatabase;
+    options.NoShadow = !FShadowFiles;
+    options.DeactivateIndexes = FBezIndeksow;
+    try {
+        services.Restore(BackupFiles(), DatabaseFiles(folder, location.DatabaseFileExt()), DatabasePageCounts(),
+                         FRozmiarStrony, options, FPodajPrzebiegOperacji);
+    } catch (...) {
+        services.Detach();
+        throw;
+    }
+    services.Detach();
+    // A temporary restore wrote another file than the database these settings are about.
+    if (!FTempRestore)
+        SettingsAfterwards(location, folder);
+}
+
+void TvhRestore::SettingsAfterwards(const TLokalizacjaBazyFile& location, const QString& folder)
+{
+    const QString path = VhBackupServices::DatabasePath(folder, FNazwaBazy, location.DatabaseFileExt());
+    TFbServices services;
+    VhBackupServices::Attach(services, location);
+    if (FBringOnLine) {
+        try {
+            services.BringOnline(path);
+        } catch (const std::exception&) {
+            // A database that is online already refuses; the connect below tells whether it is usable.
+        }
+    }
+    TvhDatabase database;
+    Locate(database, location, folder, FNazwaBazy + location.DatabaseFileExt());
+    try {
+        database.SetConnected(true);
+        database.SetSerwerToDatabasePlatform();
+        if (FDeleteBlokady)
+            database.DeleteBlokady();
+        database.SetConnected(false);
+        if (FForcedWrites) {
+            try {
+                services.SetForcedWrites(path, true);
+            } catch (const std::exception& e) {
+                BladOk(QStringLiteral("Nie powiodła sie próba ustawiania parametru \"ForcedWrites\". Błąd: ")
+                           + ExceptionMessage(e),
+                       100);
+            }
+        }
+    } catch (...) {
+        database.SetConnected(false);
+        services.Detach();
+        throw;
+    }
+    services.Detach();
+}

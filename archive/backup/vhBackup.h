@@ -1,0 +1,122 @@
+#pragma once
+
+#include <QString>
+#include <cstdint>
+#include <functional>
+
+class TLokalizacjaBazyFile;
+class TFbServices;
+
+// One output line of the server's backup or restore.
+using TOnProgresVhBackupRestEv = std::function<void(const QString& AMessage)>;
+
+// The server's services for one database of the system, reached through the location file: the server
+// and protocol, the login, the database folder and extension. Named pipes and SPX have no meaning here.
+namespace VhBackupServices {
+void Attach(TFbServices& services, const TLokalizacjaBazyFile& location);
+QString DatabasePath(const QString& folder, const QString& nazwaBazy, const QString& ext);
+} // namespace VhBackupServices
+
+// A backup of one database of the system into FIloscPlikow files in a folder (.gbk, .gbk1 ... .gbkK).
+// The server writes the files: the folder must be writable by the server's user.
+class TvhBackup {
+public:
+    // An empty location file is the default one beside the program.
+    explicit TvhBackup(const QString& ALocationFile = QString());
+
+    // Waits until the server has sent its last line; failures raise.
+    void Run();
+
+    const QString& NazwaBazy() const { return FNazwaBazy; }
+    void SetNazwaBazy(const QString& value) { FNazwaBazy = value; }
+    const QString& KatalogArch() const { return FKatalogArch; }
+    void SetKatalogArch(const QString& value) { FKatalogArch = value; }
+    int32_t RozmiarPliku() const { return FRozmiarPliku; }
+    void SetRozmiarPliku(int32_t value) { FRozmiarPliku = value; }
+    int32_t IloscPlikow() const { return FIloscPlikow; }
+    void SetIloscPlikow(int32_t value) { FIloscPlikow = value; }
+    bool PodajPrzebiegOperacji() const { return FPodajPrzebiegOperacji; }
+    void SetPodajPrzebiegOperacji(bool value) { FPodajPrzebiegOperacji = value; }
+    TOnProgresVhBackupRestEv OnProgress;
+
+    // The backup files with the lengths in bytes of all but the last.
+    QStringList BackupFiles() const;
+    QList<int64_t> BackupLengths() const;
+
+private:
+    QString FLocationFile;
+    QString FNazwaBazy;
+    QString FKatalogArch;
+    int32_t FRozmiarPliku = 0;
+    int32_t FIloscPlikow = 1;
+    bool FPodajPrzebiegOperacji = false;
+};
+
+// A restore of a backup into one or more database files, with the settings made afterwards.
+class TvhRestore {
+public:
+    explicit TvhRestore(const QString& ALocationFile = QString());
+
+    void Run();
+
+    const QString& NazwaBazy() const { return FNazwaBazy; }
+    void SetNazwaBazy(const QString& value) { FNazwaBazy = value; }
+    const QString& KatalogArch() const { return FKatalogArch; }
+    void SetKatalogArch(const QString& value) { FKatalogArch = value; }
+    const QString& DestinationDirectory() const { return FDestinationDirectory; }
+    void SetDestinationDirectory(const QString& value) { FDestinationDirectory = value; }
+    int32_t RozmiarStrony() const { return FRozmiarStrony; }
+    void SetRozmiarStrony(int32_t value) { FRozmiarStrony = value; }
+    int32_t IloscPlikowArch() const { return FIloscPlikowArch; }
+    void SetIloscPlikowArch(int32_t value) { FIloscPlikowArch = value; }
+    int32_t IloscPlikowBazy() const { return FIloscPlikowBazy; }
+    void SetIloscPlikowBazy(int32_t value) { FIloscPlikowBazy = value; }
+    int32_t IloscStronWPliku() const { return FIloscStronWPliku; }
+    void SetIloscStronWPliku(int32_t value) { FIloscStronWPliku = value; }
+    bool TempRestore() const { return FTempRestore; }
+    void SetTempRestore(bool value) { FTempRestore = value; }
+    const QString& NazwaArchiwum() const { return FNazwaArchiwum; }
+    void SetNazwaArchiwum(const QString& value) { FNazwaArchiwum = value; }
+    bool ReplaceOldDatabase() const { return FReplaceOldDatabase; }
+    void SetReplaceOldDatabase(bool value) { FReplaceOldDatabase = value; }
+    bool ShadowFiles() const { return FShadowFiles; }
+    void SetShadowFiles(bool value) { FShadowFiles = value; }
+    bool ForcedWrites() const { return FForcedWrites; }
+    void SetForcedWrites(bool value) { FForcedWrites = value; }
+    bool PodajPrzebiegOperacji() const { return FPodajPrzebiegOperacji; }
+    void SetPodajPrzebiegOperacji(bool value) { FPodajPrzebiegOperacji = value; }
+    bool DeleteBlokady() const { return FDeleteBlokady; }
+    void SetDeleteBlokady(bool value) { FDeleteBlokady = value; }
+    bool BezIndeksow() const { return FBezIndeksow; }
+    void SetBezIndeksow(bool value) { FBezIndeksow = value; }
+    bool BringOnLine() const { return FBringOnLine; }
+    void SetBringOnLine(bool value) { FBringOnLine = value; }
+    TOnProgresVhBackupRestEv OnProgress;
+
+    // The database files of the restore in the given folder and extension, and the page count of each but
+    // the last; the backup files.
+    QStringList DatabaseFiles(const QString& folder, const QString& ext) const;
+    QList<int32_t> DatabasePageCounts() const;
+    QStringList BackupFiles() const;
+
+private:
+    void SettingsAfterwards(const TLokalizacjaBazyFile& location, const QString& folder);
+
+    QString FLocationFile;
+    QString FNazwaBazy;
+    QString FKatalogArch;
+    QString FDestinationDirectory;
+    int32_t FRozmiarStrony = 16384;
+    int32_t FIloscPlikowArch = 1;
+    int32_t FIloscPlikowBazy = 1;
+    int32_t FIloscStronWPliku = 200000;
+    bool FTempRestore = false;
+    QString FNazwaArchiwum;
+    bool FReplaceOldDatabase = false;
+    bool FShadowFiles = false;
+    bool FForcedWrites = false;
+    bool FPodajPrzebiegOperacji = false;
+    bool FDeleteBlokady = false;
+    bool FBezIndeksow = false;
+    bool FBringOnLine = false;
+};

@@ -1,0 +1,106 @@
+#pragma once
+
+#include "archive/paker/Paker.h"
+#include "foundation/toolbox/GlobalEnums.h"
+
+#include <QDateTime>
+#include <QString>
+#include <cstdint>
+#include <functional>
+
+// The descriptor of one data copy ("[Kopia]" in C.ini beside the archive).
+struct TWlasKopii {
+    uint8_t IloscDyskietek = 0;
+    QString NazwaSkr;
+    QString Podkatalog;
+    int32_t Id = 0;
+    // Days since 30 December 1899 of Czas.
+    int32_t DataArch = 0;
+    QDateTime Czas;
+    QString ProgramName;
+    QString Wersja;
+    QString ArchiveExt = QStringLiteral("vhp");
+};
+
+namespace WlasKopii {
+// A missing or unreadable descriptor reads as zeros and empty texts with the extension "vhp".
+TWlasKopii Czytaj(const QString& path);
+// Plain lines in the ANSI code page, in the order of the keys.
+void Zapisz(const QString& path, const TWlasKopii& wlas);
+// "yyyy-mm-dd, h:nn"; a text that does not parse gives an invalid time.
+QString CzasTekst(const QDateTime& czas);
+QDateTime CzasZTekstu(const QString& text);
+int32_t DzienOd1899(const QDate& date);
+} // namespace WlasKopii
+
+// What the configuration says about data copies, read by the caller.
+struct TArchiwParams {
+    QString Firma;
+    bool Archiwizowac = false;
+    bool Archiwizowac_A = false;
+    QString ArchiwKat[5];
+    int32_t ArchiwCzestotliwosc = 0;
+    int32_t ArchiwIloscKopii = 0;
+    // The folder of the databases; empty: "BAZA" in the program's folder.
+    QString KatalogBazy;
+    Global::TRodzajArchiwizacja RodzajArchiwizacja = Global::raVhp;
+    QString InnyPakerExePath;
+    QString InnyPakerExt;
+    QString InnyPakerParams;
+};
+
+// One data-copy run: backs up the system and company databases, packs them into the company's archive in
+// a copy folder (a dated folder or the rotation Arch01 ... ArchNN), describes it and repeats it into the
+// other copy folders.
+class TArchiw {
+public:
+    explicit TArchiw(const TArchiwParams& params);
+
+    // Where the location settings are read (empty: the default file), the temporary folder of the backups
+    // (empty: KOPIABAZY in the system's temporary folder; the database server writes into it) and the clock.
+    QString LocationFile;
+    QString TempDir;
+    std::function<QDateTime()> Now = [] { return QDateTime::currentDateTime(); };
+
+    void Wykonaj();
+    bool Archiwizowac() const { return P.Archiwizowac; }
+
+    // The copy folder and sub-folder the run used.
+    const QString& SourceDir() const { return FSourceDir; }
+    const TWlasKopii& WlasArch() const { return FWlasArch; }
+
+    // The name of piece i of the copy at base (piece 0 the descriptor, 1 the archive, 2... its volumes).
+    static QString PieceName(const QString& base, int i, const QString& archiveExt);
+    static int32_t CopiesKept(int32_t archiwIloscKopii);
+    static int32_t MinimumDays(int32_t archiwCzestotliwosc);
+
+private:
+    bool ZnajdzKatalog();
+    bool ZaWczesnie(const QDate& today);
+    void Rotuj(const QDate& today);
+    void RotujKatalog(const QString& kat, const QDate& today);
+    bool Kopia(const QString& nazwaBazy, const QString& naglowek);
+    void Pakuj(const QString& fileList);
+    void KopiujDoInnych();
+    void KopiujDo(const QString& kat);
+
+    TArchiwParams P;
+    Tpaker pakowacz;
+    int32_t IleKopiiPrzechowywac = 0;
+    QString PodKatalog;
+    QString Root;
+    QString FSourceDir;
+    QString SourceDirKopia;
+    TWlasKopii wlasKopii;
+    TWlasKopii FWlasArch;
+    QString FTemp;
+};
+
+// The data copy when the ERP closes: runs when Archiwizowac is set; any failure shows
+// "Nie udało się stworzenie kopii danych.".
+void Archiwizuj(const TArchiwParams& params);
+// The same for a run whose location file, temporary folder or clock are set.
+void Archiwizuj(TArchiw& archiw);
+void WykonajArchiwizacje(TArchiw& archiw);
+// Kept for the callers of the empty variant: does nothing.
+void ArchiwizacjaPusta();

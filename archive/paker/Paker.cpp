@@ -1,0 +1,660 @@
+#include "archive/paker/Paker.h"
+
+#include "archive/compression/Lzrw1KH.h"
+#include "archive/paker/MaskFile.h"
+#include "archive/paker/PakVolumes.h"
+#include "foundation/messages/komunikaty.h"
+#include "foundation/toolbox/GlobalSystem.h"
+#include "platform/rtl/CodePage.h"
+#include "platform/rtl/Exception.h"
+#include "platform/rtl/SysUtils.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QThread>
+#include <algorithm>
+#include <limits>
+#include <zlib.h>
+
+namespace {
+
+constexpr char Signature[] = "V#H#R";
+constexpr char Version[] = "@101@";
+constexpr int32_t MaxStoredName = 264;
+constexpr uint32_t MaxCodedLength = Lzrw1KHBlockSize + 1;
+
+// A limit of the format met while packing.
+class EPakLimit : public Exception {
+    using Exception::Exception;
+};
+
+// A damaged archive: reported like any other reading failure.
+class EPakDamaged : public Exception {
+    using Exception::Exception;
+};
+
+QString ProgramDirValue;
+
+QString Quoted(const QString& path) { return u'"' + path + u'"'; }
+
+bool IsAbsoluteFolder(const QString& d)
+{
+    return d.mid(1, 2) == QStringLiteral(":\\") || d.startsWith(QStringLiteral("\\\\"))
+        || d.startsWith(QStringLiteral("//")) || d.startsWith(u'/');
+}
+
+QString JoinOne(const QString& folder, const QString& name)
+{
+    if (folder.isEmpty())
+        return name;
+    if (folder.endsWith(u'/') || folder.endsWith(u'\\'))
+        return folder + name;
+    return folder + u'/' + name;
+}
+
+QString ForcePakExtension(const QString& path)
+{
+    const QFileInfo info(path);
+    const QString suffix = info.suffix();
+    if (suffix.isEmpty())
+        return path + QStringLiteral(".VHP");
+    return path.left(path.size() - suffix.size()) + QStringLiteral("VHP");
+}
+
+void Beep()
+{
+    if (qobject_cast<QApplication*>(QCoreApplication::instance()))
+        QApplication::beep();
+}
+
+template<typename T>
+void WriteValue(TPakVolumeWriter& writer, T value)
+{
+    uint8_t bytes[sizeof(T)];
+    for (size_t i = 0; i < sizeof(T); ++i)
+        bytes[i] = uint8_t(uint64_t(value) >> (8 * i));
+    writer.Write(bytes, sizeof(T));
+}
+
+template<typename T>
+T ReadValue(TPakVolumeReader& reader)
+{
+    uint8_t bytes[sizeof(T)];
+    reader.ReadExact(bytes, sizeof(T));
+    uint64_t value = 0;
+    for (size_t i = 0; i < sizeof(T); ++i)
+        value |= uint64_t(bytes[i]) << (8 * i);
+    return T(value);
+}
+
+const QDate DateBase(1899, 12, 30);
+
+// A stored name that would leave the output folder.
+bool UnsafeStoredName(const QString& name)
+{
+    if (name.isEmpty() || IsAbsoluteFolder(name) || name.mid(1, 1) == QStringLiteral(":"))
+        return true;
+    const QStringList parts = name.split(u'/');
+    return std::any_of(parts.begin(), parts.end(), [](const QString& part) { return part == QStringLiteral(".."); });
+}
+
+} // namespace
+
+Tpaker::Tpaker() = default;
+
+Tpaker::~Tpaker() = default;
+
+QString Tpaker::ProgramDir()
+{
+    return ProgramDirValue.isEmpty() ? QCoreApplication::applicationDirPath() : ProgramDirValue;
+}
+
+void Tpaker::SetProgramDir(const QString& value) { ProgramDirValue = value; }
+
+QStringList Tpaker::FileNameList() const
+{
+    QStringList result;
+    for (const TPakFileEntry& entry : FfileNameList)
+        result << entry.Source + u';' + entry.Stored;
+    return result;
+}
+
+bool Tpaker::ParseOptions(const QString& Options)
+{
+    FRecurseSubdirectories = Options.contains(QStringLiteral("+r"));
+    FOverwriteExistingFiles = Options.contains(QStringLiteral("+o"));
+    FYesOnAllQueries = Options.contains(QStringLiteral("+y"));
+    FDisplayControlWindow = !Options.contains(QStringLiteral("-w"));
+    FextractPathNames = !Options.contains(QStringLiteral("-p"));
+    FDisplayErrorsMessagesWindow = !Options.contains(QStringLiteral("-e"));
+    FRestoreFileDate = !Options.contains(QStringLiteral("-d"));
+    FVolumeSize = 0;
+    const qsizetype at = Options.indexOf(QStringLiteral("+v"));
+    if (at < 0)
+        return true;
+    QString number = Options.mid(at + 2);
+    const qsizetype end = number.indexOf(u';');
+    if (end >= 0)
+        number = number.left(end);
+    int32_t value = 0;
+    if (TryStrToInt(number, value) && int64_t(value) * 1000 <= std::numeric_limits<int32_t>::max()
+        && int64_t(value) * 1000 >= std::numeric_limits<int32_t>::min()) {
+        FVolumeSize = int64_t(value) * 1000;
+        return true;
+    }
+    if (PytanieDomTak(QStringLiteral("Ciag: ") + number
+                          + QStringLiteral(" nie jest prawidłowym rozmiarem paczki. Przyjąć rozmiar standardowy 1,44MB ?"),
+                      100)) {
+        FVolumeSize = 1440000;
+        return true;
+    }
+    return false;
+}
+
+void Tpaker::AddError(const QString& text)
+{
+    FErrorsList << QStringLiteral("%1 - %2").arg(FErrorsList.size(), 3, 10, QLatin1Char('0')).arg(text);
+}
+
+void Tpaker::ShowErrors()
+{
+    if (FErrorsList.isEmpty())
+        return;
+    if (!FDisplayErrorsMessagesWindow) {
+        const QString text = (Fstan == psPak ? QStringLiteral("Podczas tworzenia archiwum ")
+                                             : QStringLiteral("Podczas dekompresji archiwum "))
+            + Quoted(FPakFile) + QStringLiteral(" powstały błędy. Pokazać listę?");
+        if (!PytanieDomTak(text, 100))
+            return;
+    }
+    if (PakErrorWindow)
+        PakErrorWindow(FErrorsList);
+    else
+        BladOk(FErrorsList.join(u'^'), 100);
+    FErrorsList.clear();
+}
+
+void Tpaker::OpenWindow(const QString& captionPrefix)
+{
+    std::unique_ptr<IPakWindow> window;
+    if (FDisplayControlWindow && PakWindowFactory)
+        window = PakWindowFactory();
+    TPakProgress::TCallBack callBack;
+    if (ProcessCallBack)
+        callBack = [this](int position, int max) { ProcessCallBack(this, position, max); };
+    FwinPak = std::make_unique<TPakProgress>(std::move(window), callBack);
+    FwinPak->Caption(captionPrefix + QFileInfo(FPakFile).fileName());
+}
+
+void Tpaker::NewVolumeCaption(const QString& path)
+{
+    FPakFile = path;
+    FwinPak->Caption((Fstan == psPak ? QStringLiteral("Tworzenie archiwum: ") : QStringLiteral("Odtwarzanie z archiwum: "))
+                     + QFileInfo(path).fileName());
+}
+
+bool Tpaker::PakExecuteEx(const QString& Options, const QString& DirList, const QString& FileList,
+                          const QString& PakFile)
+{
+    if (!ParseOptions(Options))
+        return false;
+    FDirList = DirList;
+    FFileList = FileList;
+    FPakFile = PakFile;
+    return PakExecute();
+}
+
+bool Tpaker::PakExecute()
+{
+    if (FDirList.isEmpty())
+        FDirList = QStringLiteral("aktualny");
+    if (FFileList.isEmpty())
+        FFileList = QStringLiteral("*.*");
+    if (FPakFile.isEmpty())
+        FPakFile = JoinOne(ProgramDir(), QStringLiteral("PACKED"));
+    FPakFile = ForcePakExtension(FPakFile);
+    FOutputFileModified = false;
+    bool result = true;
+    try {
+        DoPak();
+    } catch (const EAbort&) {
+        result = false;
+    } catch (const std::exception& e) {
+        // A limit of the format or a failed write names itself; what was announced on the way aborted silently.
+        AddError(ExceptionMessage(e));
+        result = false;
+    }
+    if (DestFile) {
+        const QStringList created = DestFile->CreatedFiles();
+        try {
+            DestFile->Close();
+        } catch (const std::exception&) {
+            result = false;
+        }
+        if (!result)
+            for (const QString& path : created)
+                QFile::remove(path);
+        DestFile.reset();
+    }
+    FwinPak.reset();
+    if (!result)
+        Beep();
+    ShowErrors();
+    return result;
+}
+
+void Tpaker::DoPak()
+{
+    Fstan = psPak;
+    OpenWindow(QStringLiteral("Tworzenie archiwum: "));
+    BuildFileList();
+    FAllstartTime = QDateTime::currentDateTime();
+    FwinPak->Start(FsizeAllFiles);
+    if (FfileNameList.isEmpty()) {
+        if (!FDontCareEmptyArch)
+            AddError(QStringLiteral("Brak plików do utworzenia archiwum"));
+        return;
+    }
+    OpenArchive();
+    DestFile->Write(Signature, 5);
+    DestFile->Write(Version, 5);
+    for (const TPakFileEntry& entry : std::as_const(FfileNameList)) {
+        if (BeforePakFile)
+            BeforePakFile(this, entry.Source);
+        PackFile(entry);
+        if (AfterPakFile)
+            AfterPakFile(this, entry.Source);
+    }
+    FwinPak->End();
+    DestFile->Close();
+    // Lets the end state be seen before the window closes.
+    if (FwinPak->HasWindow())
+        QThread::msleep(200);
+}
+
+void Tpaker::OpenArchive()
+{
+    if (QFileInfo::exists(FPakFile)) {
+        if (!FYesOnAllQueries
+            && !PytanieDomTak(QStringLiteral("Plik wynikowy : ") + Quoted(FPakFile) + QStringLiteral(" już istnieje. Nadpisać?"),
+                              100)) {
+            AddError(QStringLiteral("Plik wynikowy : ") + Quoted(FPakFile) + QStringLiteral(" już istnieje."));
+            Abort();
+        }
+    }
+    const QFileInfo info(FPakFile);
+    const QString mask = info.completeBaseName() + QStringLiteral(".V??");
+    const QStringList names = info.dir().entryList(QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString& name : names)
+        if (MatchesFileMask(name, mask))
+            QFile::remove(info.dir().filePath(name));
+    DestFile = std::make_unique<TPakVolumeWriter>(FPakFile, FVolumeSize, [this](const QString& path) { NewVolumeCaption(path); });
+    FOutputFileModified = true;
+}
+
+void Tpaker::BuildFileList()
+{
+    Global::TKlepsydraScope klepsydra;
+    FwinPak->FileLabel(QStringLiteral("Budowanie listy plików"));
+    FfileNameList.clear();
+    FsizeAllFiles = 0;
+    if (FDirList == QStringLiteral("aktualny")) {
+        ScanFolder(QString());
+    } else {
+        const QStringList folders = FDirList.split(u';', Qt::SkipEmptyParts);
+        for (const QString& folder : folders)
+            ScanFolder(folder);
+    }
+    const QStringList entries = FFileList.split(u';', Qt::SkipEmptyParts);
+    for (const QString& entry : entries) {
+        if (!IsAbsoluteFolder(entry))
+            continue;
+        const QFileInfo info(entry);
+        if (info.isFile()) {
+            FfileNameList << TPakFileEntry{entry, CleanStoredName(entry), info.size()};
+            FsizeAllFiles += info.size();
+        } else {
+            AddError(QStringLiteral("Nie znaleziono pliku: ") + Quoted(entry));
+        }
+    }
+    std::stable_sort(FfileNameList.begin(), FfileNameList.end(), [](const TPakFileEntry& a, const TPakFileEntry& b) {
+        return QString::compare(a.Source + u';' + a.Stored, b.Source + u';' + b.Stored, Qt::CaseInsensitive) < 0;
+    });
+}
+
+void Tpaker::ScanFolder(const QString& folder)
+{
+    const QString disk = IsAbsoluteFolder(folder) ? folder : JoinOne(ProgramDir(), folder);
+    const QDir dir(disk);
+    if (!dir.exists()) {
+        AddError(QStringLiteral("Katalog : ") + disk + QStringLiteral(" nie istnieje."));
+        return;
+    }
+    QStringList masks;
+    for (const QString& entry : FFileList.split(u';', Qt::SkipEmptyParts))
+        if (!IsAbsoluteFolder(entry))
+            masks << entry;
+    const QFileInfoList items =
+        dir.entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Name);
+    for (const QFileInfo& item : items) {
+        if (item.isDir()) {
+            if (FRecurseSubdirectories)
+                ScanFolder(JoinOne(folder, item.fileName()));
+            continue;
+        }
+        const bool matches = std::any_of(masks.begin(), masks.end(),
+                                         [&item](const QString& mask) { return MatchesFileMask(item.fileName(), mask); });
+        if (!matches)
+            continue;
+        FfileNameList << TPakFileEntry{JoinOne(disk, item.fileName()), CleanStoredName(JoinOne(folder, item.fileName())),
+                                       item.size()};
+        FsizeAllFiles += item.size();
+    }
+}
+
+QString Tpaker::CleanStoredName(const QString& stored) const
+{
+    QString name = stored;
+    if (!FRootDir.isEmpty() && name.startsWith(FRootDir))
+        name.remove(0, FRootDir.size());
+    if (name.mid(1, 2) == QStringLiteral(":\\") || name.mid(1, 2) == QStringLiteral(":/")) {
+        name.remove(0, 3);
+    } else if (name.startsWith(QStringLiteral("\\\\")) || name.startsWith(QStringLiteral("//"))) {
+        name.remove(0, 2);
+        const qsizetype server = name.indexOf(QRegularExpression(QStringLiteral("[\\\\/]")));
+        name = server < 0 ? QString() : name.mid(server + 1);
+    }
+    while (name.startsWith(u'/') || name.startsWith(u'\\'))
+        name.remove(0, 1);
+    name.replace(u'/', u'\\');
+    return name;
+}
+
+QByteArray Tpaker::EncodeBlock(const uint8_t* data, uint32_t size)
+{
+    if (!FZlib_method) {
+        QByteArray coded(int(Lzrw1KHBlockSize + Lzrw1KHBufferSlack), '\0');
+        coded.resize(Lzrw1KHCompress(data, reinterpret_cast<uint8_t*>(coded.data()), size));
+        return coded;
+    }
+    uLongf length = compressBound(size);
+    QByteArray coded(int(length), '\0');
+    if (compress2(reinterpret_cast<Bytef*>(coded.data()), &length, data, size, Z_DEFAULT_COMPRESSION) != Z_OK)
+        throw Exception(QStringLiteral("Błąd kompresji zlib."));
+    if (length > MaxCodedLength)
+        throw EPakLimit(QStringLiteral("Blok zlib dłuższy niż %1 bajtów.").arg(MaxCodedLength));
+    coded.resize(int(length));
+    return coded;
+}
+
+uint32_t Tpaker::DecodeBlock(const QByteArray& coded, uint8_t* dest)
+{
+    const auto* source = reinterpret_cast<const uint8_t*>(coded.constData());
+    if (!FZlib_method)
+        return Lzrw1KHDecompress(source, dest, uint32_t(coded.size()), Lzrw1KHBlockSize);
+    uLongf length = Lzrw1KHBlockSize;
+    if (uncompress(dest, &length, source, uLong(coded.size())) != Z_OK)
+        throw EPakDamaged(QStringLiteral("Uszkodzony blok zlib w archiwum."));
+    return uint32_t(length);
+}
+
+void Tpaker::PackFile(const TPakFileEntry& entry)
+{
+    if (!QFileInfo(entry.Source).isFile()) {
+        AddError(QStringLiteral("Brak pliku : ") + Quoted(entry.Source));
+        return;
+    }
+    QFile source(entry.Source);
+    if (!source.open(QIODevice::ReadOnly)) {
+        const QString reason = source.errorString();
+        AddError(QStringLiteral("Pominięto plik : ") + Quoted(entry.Source) + QStringLiteral(". ")
+                 + (reason.isEmpty() ? QStringLiteral("Bład czytania pliku : ") + Quoted(entry.Source) : reason));
+        Abort();
+    }
+    const int64_t size = source.size();
+    if (size >= (int64_t(1) << 32))
+        throw EPakLimit(QStringLiteral("Plik : ") + Quoted(entry.Source)
+                        + QStringLiteral(" ma 4 GB lub więcej; archiwum nie może go zapisać."));
+    if (size > std::numeric_limits<int32_t>::max()) {
+        BladOk(QStringLiteral("Plik : ") + Quoted(entry.Source)
+                   + QStringLiteral(" posiada ujemną wielkość. Prawdopodobne uszkodzenie systemu plików."),
+               100);
+        Abort();
+    }
+    const QByteArray name = CodePage::Encode(entry.Stored, CodePage::Ansi);
+    if (name.size() > MaxStoredName)
+        throw EPakLimit(QStringLiteral("Nazwa pliku : ") + Quoted(entry.Stored)
+                        + QStringLiteral(" jest dłuższa niż %1 bajtów.").arg(MaxStoredName));
+    WriteValue<int32_t>(*DestFile, int32_t(size));
+    WriteValue<int32_t>(*DestFile, int32_t(name.size()));
+    DestFile->Write(name.constData(), name.size());
+    WriteValue<int32_t>(*DestFile, int32_t(DateBase.daysTo(QFileInfo(entry.Source).lastModified().date())));
+    FwinPak->FileStart(QFileInfo(entry.Source).fileName(), size);
+    QByteArray block(int(Lzrw1KHBlockSize + Lzrw1KHBufferSlack), '\0');
+    int64_t done = 0;
+    for (;;) {
+        const int64_t want = std::min<int64_t>(Lzrw1KHBlockSize, size - done);
+        const int64_t got = want > 0 ? source.read(block.data(), want) : 0;
+        if (got < 0)
+            throw EInOutError(QStringLiteral("Bład czytania pliku : ") + Quoted(entry.Source));
+        done += got;
+        FwinPak->Block(got, got);
+        const QByteArray coded = EncodeBlock(reinterpret_cast<const uint8_t*>(block.constData()), uint32_t(got));
+        WriteValue<uint16_t>(*DestFile, uint16_t(coded.size()));
+        DestFile->Write(coded.constData(), coded.size());
+        if (FwinPak->Cancelled())
+            Abort();
+        if (got < int64_t(Lzrw1KHBlockSize))
+            break;
+    }
+    WriteValue<uint16_t>(*DestFile, 0);
+    FwinPak->FileEnd();
+}
+
+bool Tpaker::UnPakExecuteEx(const QString& Options, const QString& PakFile, const QString& OutputDir,
+                            const QString& FileList)
+{
+    if (!ParseOptions(Options))
+        return false;
+    FPakFile = PakFile;
+    FOutputDir = OutputDir;
+    FFileList = FileList;
+    return UnPakExecute();
+}
+
+bool Tpaker::UnPakExecute()
+{
+    Fstan = psUnPak;
+    if (FPakFile.isEmpty()) {
+        BladOk(QStringLiteral("Brak nazwy archiwum do dekompresji."), 100);
+        return false;
+    }
+    if (QFileInfo(FPakFile).suffix().isEmpty())
+        FPakFile += QStringLiteral(".VHP");
+    if (FOutputDir.isEmpty())
+        FOutputDir = ProgramDir();
+    if (!QFileInfo(FOutputDir).isDir()) {
+        if (!FYesOnAllQueries
+            && !PytanieDomTak(QStringLiteral("Brak katalogu :") + Quoted(FOutputDir) + QStringLiteral(". Utowrzyć?"), 100))
+            return false;
+        QDir().mkpath(FOutputDir);
+        if (!QFileInfo(FOutputDir).isDir()) {
+            AddError(QStringLiteral("Nie można utworzyć katalogu :") + Quoted(FOutputDir) + u'.');
+            Beep();
+            ShowErrors();
+            return false;
+        }
+    }
+    if (FFileList.isEmpty())
+        FFileList = QStringLiteral("*.*");
+    bool result = false;
+    try {
+        DoUnPak();
+        result = true;
+    } catch (const EAbort&) {
+        result = false;
+    } catch (const std::exception& e) {
+        BladOk(QStringLiteral("Wystąpił błąd o treści: ") + ExceptionMessage(e), 100);
+        result = false;
+    }
+    SRCFile.reset();
+    FwinPak.reset();
+    if (!result)
+        Beep();
+    ShowErrors();
+    return result;
+}
+
+void Tpaker::DoUnPak()
+{
+    OpenWindow(QStringLiteral("Odtwarzanie z archiwum: "));
+    FAllstartTime = QDateTime::currentDateTime();
+    const QString found = PakVolumes::FindFileNoCase(FPakFile);
+    if (found.isEmpty()) {
+        BladOk(QStringLiteral("Plik archiwum : ") + Quoted(FPakFile) + QStringLiteral(" nie istnije."), 100);
+        Abort();
+    }
+    FPakFile = found;
+    int64_t total = 0;
+    for (const QString& volume : TPakVolumeReader::ExistingVolumes(FPakFile))
+        total += QFileInfo(volume).size();
+    FwinPak->Start(total);
+    SRCFile = std::make_unique<TPakVolumeReader>(FPakFile, [this](const QString& path) { NewVolumeCaption(path); });
+    char header[5];
+    if (SRCFile->Read(header, 5) != 5 || QByteArray(header, 5) != QByteArray(Signature)) {
+        BladOk(QStringLiteral("Plik : ") + Quoted(FPakFile) + QStringLiteral(" nie jest prawidłowym archiwum VHR."), 100);
+        Abort();
+    }
+    SRCFile->ReadExact(header, 5);
+    bool newer = false;
+    bool withDates = true;
+    for (int i = 0; i < 5; ++i) {
+        newer = newer || uint8_t(header[i]) > uint8_t(Version[i]);
+        withDates = withDates && uint8_t(header[i]) >= uint8_t(Version[i]);
+    }
+    if (newer) {
+        BladOk(QStringLiteral("Plik : ") + Quoted(FPakFile)
+                   + QStringLiteral(" został skompresowany nowszą wersją programu kompresującego."),
+               100);
+        Abort();
+    }
+    FCommpresedFileStoreFileDate = withDates;
+    while (!SRCFile->AtEnd()) {
+        const int32_t uncoded = ReadValue<int32_t>(*SRCFile);
+        const int64_t written = UnpackFile(uncoded);
+        if (written >= 0 && uncoded >= 0 && written != uncoded) {
+            BladOk(QStringLiteral("Rozmiar pliku po dekompresji jest różny od rozmiaru przed kompresją."), 100);
+            Abort();
+        }
+    }
+    FwinPak->End();
+    SRCFile.reset();
+    // Lets the end state be seen before the window closes.
+    if (FwinPak->HasWindow())
+        QThread::msleep(200);
+}
+
+int64_t Tpaker::UnpackFile(int64_t uncodedSize)
+{
+    const int32_t nameLength = ReadValue<int32_t>(*SRCFile);
+    if (nameLength < 0 || nameLength > MaxStoredName)
+        throw EPakDamaged(QStringLiteral("Uszkodzone archiwum ") + Quoted(FPakFile)
+                          + QStringLiteral(": długość nazwy pliku %1 poza zakresem 0 - %2.").arg(nameLength).arg(MaxStoredName));
+    QByteArray rawName(nameLength, '\0');
+    SRCFile->ReadExact(rawName.data(), nameLength);
+    int32_t days = 0;
+    if (FCommpresedFileStoreFileDate)
+        days = ReadValue<int32_t>(*SRCFile);
+    QString stored = CodePage::Decode(rawName, CodePage::Ansi);
+    stored.replace(u'\\', u'/');
+    const bool unsafe = UnsafeStoredName(stored);
+    const QString relative = FextractPathNames ? stored : stored.mid(stored.lastIndexOf(u'/') + 1);
+    const QString output = JoinOne(FOutputDir, relative);
+    FLastUnpackFileName = output;
+
+    bool skipped = true;
+    for (const QString& mask : FFileList.split(u';', Qt::SkipEmptyParts))
+        if (!IsAbsoluteFolder(mask) && MatchesFileMask(output, mask))
+            skipped = false;
+    if (unsafe) {
+        AddError(QStringLiteral("Pominięto plik o niedozwolonej nazwie : ") + Quoted(stored));
+        skipped = true;
+    }
+    if (uncodedSize < 0)
+        AddError(QStringLiteral("Błędna informacja o rozmiarze pliku przed kompresją : ") + Quoted(output) + u'.');
+    if (!skipped) {
+        if (BeforeUnPakFile)
+            BeforeUnPakFile(this, output);
+        QDir().mkpath(QFileInfo(output).absolutePath());
+        if (QFileInfo::exists(output)) {
+            if (!FOverwriteExistingFiles) {
+                AddError(QStringLiteral("Plik : ") + Quoted(output)
+                         + QStringLiteral(" nie został zdekompresowany ponieważ istnieje plik o tej nazwie. Użyj ")
+                         + Quoted(QStringLiteral("+o")) + u'.');
+                skipped = true;
+            } else {
+                QFile::setPermissions(output, QFile::permissions(output) | QFileDevice::WriteOwner);
+            }
+        }
+    }
+    FfileSkiped = skipped;
+    const QString shown = QFileInfo(output).fileName();
+    FwinPak->FileStart(skipped ? QStringLiteral("pomijanie : ") + shown : shown, std::max<int64_t>(0, uncodedSize));
+    QFile target(output);
+    if (!skipped && !target.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        throw EInOutError(QStringLiteral("Nie można utworzyć pliku ") + Quoted(output) + QStringLiteral(": ")
+                          + target.errorString());
+    int64_t count = 0;
+    bool cancelled = false;
+    try {
+        QByteArray coded;
+        QByteArray plain(int(Lzrw1KHBlockSize), '\0');
+        for (;;) {
+            const uint16_t length = ReadValue<uint16_t>(*SRCFile);
+            if (length == 0 || length > MaxCodedLength)
+                throw EPakDamaged(QStringLiteral("Uszkodzone archiwum ") + Quoted(FPakFile)
+                                  + QStringLiteral(": blok o długości %1.").arg(length));
+            coded.resize(length);
+            SRCFile->ReadExact(coded.data(), length);
+            const uint32_t decoded = DecodeBlock(coded, reinterpret_cast<uint8_t*>(plain.data()));
+            if (!skipped) {
+                if (target.write(plain.constData(), decoded) != int64_t(decoded))
+                    throw EInOutError(QStringLiteral("Błąd zapisu na dysk. Plik: ") + Quoted(output) + u'.');
+                count += decoded;
+                FwinPak->Block(decoded, length);
+            }
+            if (FwinPak->Cancelled()) {
+                cancelled = true;
+                Abort();
+            }
+            if (decoded < Lzrw1KHBlockSize)
+                break;
+        }
+        if (ReadValue<uint16_t>(*SRCFile) != 0) {
+            BladOk(QStringLiteral("Błąd odczytu zakończenia pliku."), 100);
+            Abort();
+        }
+        if (!skipped) {
+            target.flush();
+            if (target.size() != count) {
+                AddError(QStringLiteral("Błąd zapisu na dysk. Plik: ") + Quoted(output) + u'.');
+                Abort();
+            }
+            if (AfterUnPakFile)
+                AfterUnPakFile(this, output);
+        }
+    } catch (...) {
+        target.close();
+        if (cancelled)
+            QFile::remove(output);
+        throw;
+    }
+    if (!skipped && FRestoreFileDate && FCommpresedFileStoreFileDate)
+        target.setFileTime(QDateTime(DateBase.addDays(days), QTime(0, 0)), QFileDevice::FileModificationTime);
+    target.close();
+    FwinPak->FileEnd();
+    return skipped ? -1 : count;
+}

@@ -1,0 +1,95 @@
+#include "archive/runner/CommandRunner.h"
+
+#include "foundation/messages/komunikaty.h"
+#include "platform/rtl/Exception.h"
+
+#include <QCoreApplication>
+#include <QProcess>
+#include <cstring>
+
+namespace {
+
+constexpr uint32_t StillActive = 259;
+
+} // namespace
+
+QString TCommandRunner::ExitCodeString() const { return QString::fromLocal8Bit(std::strerror(int(FExitCode))); }
+
+QStringList TCommandRunner::SplitOutputLines(const QString& output)
+{
+    QStringList lines;
+    QString line;
+    for (const QChar c : output) {
+        if (c == u'\r' || c == u'\n') {
+            if (line.size() >= 2)
+                lines << line;
+            line.clear();
+        } else {
+            line += c;
+        }
+    }
+    return lines;
+}
+
+bool TCommandRunner::Finish(bool executed)
+{
+    if (!executed)
+        throw Exception(QStringLiteral("Pproces not executed ..."));
+    if (FOutputcontrol)
+        *FOutputcontrol << SplitOutputLines(FLastThreadOutput);
+    return FExitCode == 0;
+}
+
+bool TCommandRunner::Run(const QStringList& aArguments)
+{
+    FLastThreadOutput.clear();
+    FExitCode = 65535;
+    QProcess process;
+    process.setWorkingDirectory(FWorkDir);
+    process.setProcessChannelMode(FStdInOutProcess ? QProcess::ForwardedChannels : QProcess::MergedChannels);
+    process.setInputChannelMode(FStdInOutProcess ? QProcess::ForwardedInputChannel : QProcess::ManagedInputChannel);
+    process.start(FBinary.trimmed(), aArguments);
+    if (!process.waitForStarted(-1)) {
+        BladOk(process.errorString(), 100);
+        return Finish(false);
+    }
+    if (!FStdInOutProcess)
+        process.closeWriteChannel();
+    QByteArray output;
+    while (!process.waitForFinished(10)) {
+        output += process.readAllStandardOutput();
+        QCoreApplication::processEvents();
+    }
+    output += process.readAllStandardOutput();
+    const qsizetype zero = output.indexOf('\0');
+    FLastThreadOutput = QString::fromLocal8Bit(zero >= 0 ? output.left(zero) : output);
+    if (process.exitStatus() == QProcess::CrashExit) {
+        BladOk(process.errorString(), 100);
+        return Finish(false);
+    }
+    FExitCode = uint32_t(process.exitCode());
+    return Finish(true);
+}
+
+bool TCommandRunner::Run(const QString& aCommand) { return Run(QProcess::splitCommand(aCommand)); }
+
+bool TCommandRunner::RunNoWait(const QStringList& aArguments)
+{
+    FLastThreadOutput.clear();
+    FExitCode = 65535;
+    auto* process = new QProcess(QCoreApplication::instance());
+    process->setWorkingDirectory(FWorkDir);
+    process->setProcessChannelMode(QProcess::ForwardedChannels);
+    QObject::connect(process, &QProcess::finished, process, &QObject::deleteLater);
+    process->start(FBinary.trimmed(), aArguments);
+    if (!process->waitForStarted(-1)) {
+        BladOk(process->errorString(), 100);
+        process->deleteLater();
+        return Finish(false);
+    }
+    if (process->waitForFinished(200))
+        FExitCode = uint32_t(process->exitCode());
+    else
+        FExitCode = StillActive;
+    return Finish(true);
+}

@@ -1,0 +1,172 @@
+#include "archive/copy/Archiw.h"
+
+#include "database/vhDatabase.h"
+#include "foundation/mail/LokalizacjaBazyFile.h"
+#include "foundation/messages/uKomunikatyQOR.h"
+#include "platform/firebird/FbServices.h"
+#include "testing/FirebirdFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+QByteArray ReadFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+TEST(WlasKopii, TimesOfTheDescriptor)
+{
+    EXPECT_EQ(WlasKopii::CzasZTekstu(QStringLiteral("2024-01-05, 9:07")), QDateTime(QDate(2024, 1, 5), QTime(9, 7)));
+    EXPECT_EQ(WlasKopii::CzasZTekstu(QStringLiteral("2024-01-05, 19:07")), QDateTime(QDate(2024, 1, 5), QTime(19, 7)));
+    EXPECT_FALSE(WlasKopii::CzasZTekstu(QStringLiteral("wczoraj")).isValid());
+    EXPECT_EQ(WlasKopii::CzasTekst(QDateTime(QDate(2024, 1, 5), QTime(9, 7))), QStringLiteral("2024-01-05, 9:07"));
+    const TWlasKopii missing = WlasKopii::Czytaj(QStringLiteral("/nie/ma/takiego.ini"));
+    EXPECT_EQ(missing.DataArch, 0);
+    EXPECT_EQ(missing.ArchiveExt, QStringLiteral("vhp"));
+    EXPECT_EQ(TArchiw::PieceName(QStringLiteral("/s/C"), 0, QStringLiteral("vhp")), QStringLiteral("/s/C.ini"));
+    EXPECT_EQ(TArchiw::PieceName(QStringLiteral("/s/C"), 1, QStringLiteral("vhp")), QStringLiteral("/s/C.vhp"));
+    EXPECT_EQ(TArchiw::PieceName(QStringLiteral("/s/C"), 3, QStringLiteral("vhp")), QStringLiteral("/s/C.V01"));
+    EXPECT_EQ(TArchiw::PieceName(QStringLiteral("/s/C"), 3, QStringLiteral("zip")), QStringLiteral("/s/C.zip"));
+    EXPECT_EQ(TArchiw::CopiesKept(2), 10);
+    EXPECT_EQ(TArchiw::MinimumDays(3), 7);
+    EXPECT_EQ(TArchiw::MinimumDays(6), 0);
+}
+
+// A system and a company database of the system's user in Root, with the location file that names them.
+class ArchiwTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Redirect.Active = true;
+        Redirect.TextReceiver = [this](const QString& text) { Messages << text; };
+        MessageRedirect = &Redirect;
+        vhtest::TempFirebirdDatabase seed(QStringLiteral("CREATE TABLE POZ (ID INTEGER);\nINSERT INTO POZ VALUES (7);\n"));
+        const QString gbk = QDir(work.Path()).filePath(QStringLiteral("seed.gbk"));
+        TFbServices sysdba;
+        sysdba.SetUserName(QStringLiteral("SYSDBA"));
+        sysdba.Attach();
+        sysdba.Backup(seed.FilePath(), {gbk}, {}, false);
+        TFbServices owner;
+        owner.SetUserName(GetDbUserName());
+        owner.Attach();
+        QDir().mkpath(P("baza"));
+        for (const char* name : {"SYSTEMVH.fdb", "FIRMA.fdb"})
+            owner.Restore({gbk}, {P(QStringLiteral("baza/") + QLatin1String(name))}, {}, 8192, TFbRestoreOptions{}, false);
+        TLokalizacjaBazyFile location(P("baza.set"));
+        location.SetRemoteSerwer(false);
+        location.SetDatabaseDir(P("baza"));
+        location.SetDatabaseFileExt(QStringLiteral(".fdb"));
+        location.Save();
+    }
+    void TearDown() override { MessageRedirect = nullptr; }
+
+    QString P(const QString& name) const { return QDir(work.Path()).filePath(name); }
+
+    TArchiwParams Params(int iloscKopii, int czestotliwosc) const
+    {
+        TArchiwParams params;
+        params.Firma = QStringLiteral("FIRMA");
+        params.Archiwizowac = true;
+        params.ArchiwKat[0] = P("kopie1");
+        params.ArchiwKat[1] = P("kopie2");
+        params.ArchiwIloscKopii = iloscKopii;
+        params.ArchiwCzestotliwosc = czestotliwosc;
+        params.KatalogBazy = P("baza");
+        return params;
+    }
+
+    // One run on the given day at 9:07.
+    void RunOn(const TArchiwParams& params, const QDate& day)
+    {
+        TArchiw archiw(params);
+        archiw.LocationFile = P("baza.set");
+        archiw.TempDir = P("temp");
+        archiw.Now = [day] { return QDateTime(day, QTime(9, 7)); };
+        Archiwizuj(archiw);
+    }
+
+    vhtest::TempDir work;
+    TMessageRedirect Redirect;
+    QStringList Messages;
+};
+
+TEST_F(ArchiwTest, TheRotationMovesOlderCopiesOncePerDayAndCopiesToTheOtherFolder)
+{
+    const TArchiwParams params = Params(3, 0);
+    RunOn(params, QDate(2024, 1, 1));
+    ASSERT_TRUE(Messages.isEmpty()) << Messages.join(u'\n').toStdString();
+    const QString arch01 = P("kopie1/Arch01");
+    ASSERT_TRUE(QFileInfo::exists(arch01 + QStringLiteral("/FIRMA.VHP")));
+    const QString descriptor = QString::fromLatin1(ReadFile(arch01 + QStringLiteral("/FIRMA.ini")));
+    EXPECT_TRUE(descriptor.startsWith(QStringLiteral("[Kopia]\r\nIloscDysk=1\r\nNazwaSkr=FIRMA\r\nPodKatalog=FIRMA\r\nId=")))
+        << descriptor.toStdString();
+    EXPECT_TRUE(descriptor.contains(QStringLiteral("\r\nCzas=2024-01-01, 9:07\r\nProgramName=LUMERAK_SQL\r\nWersja=")));
+    EXPECT_TRUE(descriptor.endsWith(QStringLiteral("ArchiveExt=vhp\r\n")));
+    EXPECT_EQ(ReadFile(P("kopie2/Arch01/FIRMA.VHP")), ReadFile(arch01 + QStringLiteral("/FIRMA.VHP")));
+    EXPECT_TRUE(QFileInfo::exists(P("kopie1/Arch05")));
+
+    Tpaker paker;
+    ASSERT_TRUE(paker.UnPakExecuteEx(QStringLiteral("-w-p"), arch01 + QStringLiteral("/FIRMA.VHP"), P("rozpakowane"), QString()));
+    EXPECT_TRUE(QFileInfo::exists(P("rozpakowane/SYSTEMVH.gbk")));
+    EXPECT_TRUE(QFileInfo::exists(P("rozpakowane/FIRMA.gbk")));
+
+    RunOn(params, QDate(2024, 1, 2));
+    EXPECT_EQ(WlasKopii::Czytaj(P("kopie1/Arch02/FIRMA.ini")).Czas.date(), QDate(2024, 1, 1));
+    EXPECT_EQ(WlasKopii::Czytaj(P("kopie1/Arch01/FIRMA.ini")).Czas.date(), QDate(2024, 1, 2));
+    EXPECT_EQ(WlasKopii::Czytaj(P("kopie2/Arch02/FIRMA.ini")).Czas.date(), QDate(2024, 1, 1));
+    // A second run on the same day replaces Arch01 and moves nothing.
+    RunOn(params, QDate(2024, 1, 2));
+    EXPECT_FALSE(QFileInfo::exists(P("kopie1/Arch03/FIRMA.ini")));
+    EXPECT_EQ(WlasKopii::Czytaj(P("kopie1/Arch02/FIRMA.ini")).Czas.date(), QDate(2024, 1, 1));
+}
+
+TEST_F(ArchiwTest, DatedCopiesKeepTheInterval)
+{
+    const TArchiwParams params = Params(0, 2);
+    RunOn(params, QDate(2024, 3, 1));
+    ASSERT_TRUE(QFileInfo::exists(P("kopie1/2024_03_01/FIRMA.VHP")));
+    RunOn(params, QDate(2024, 3, 2));
+    EXPECT_FALSE(QFileInfo::exists(P("kopie1/2024_03_02/FIRMA.VHP")));
+    RunOn(params, QDate(2024, 3, 4));
+    EXPECT_TRUE(QFileInfo::exists(P("kopie1/2024_03_04/FIRMA.VHP")));
+    EXPECT_TRUE(QFileInfo::exists(P("kopie2/2024_03_04/FIRMA.ini")));
+}
+
+TEST_F(ArchiwTest, MissingDatabasesAndFoldersEndTheRunWithAMessage)
+{
+    TArchiwParams params = Params(0, 0);
+    params.Firma = QStringLiteral("INNA");
+    RunOn(params, QDate(2024, 3, 1));
+    EXPECT_EQ(Messages, QStringList{QStringLiteral("We wskazanym katalogu nie ma bazy firmy.")});
+    EXPECT_FALSE(QFileInfo::exists(P("kopie1")));
+
+    Messages.clear();
+    params = Params(0, 0);
+    params.ArchiwKat[0] = QStringLiteral("wzgledny/nie/tworzony");
+    params.ArchiwKat[1].clear();
+    RunOn(params, QDate(2024, 3, 1));
+    EXPECT_EQ(Messages, QStringList{QStringLiteral("Nie udało się stworzenie kopii danych.")});
+}
+
+TEST_F(ArchiwTest, ZipPacksTheCopyWhenConfigured)
+{
+    TArchiwParams params = Params(0, 0);
+    params.RodzajArchiwizacja = Global::raInny;
+    params.InnyPakerExePath = QStringLiteral("/usr/bin/zip");
+    params.InnyPakerExt = QStringLiteral("zip");
+    params.InnyPakerParams = QStringLiteral("-q @PLIKARCHIWUM @PLIKZRODLO");
+    RunOn(params, QDate(2024, 5, 6));
+    ASSERT_TRUE(QFileInfo::exists(P("kopie1/2024_05_06/FIRMA.zip"))) << Messages.join(u'\n').toStdString();
+    const TWlasKopii wlas = WlasKopii::Czytaj(P("kopie1/2024_05_06/FIRMA.ini"));
+    EXPECT_EQ(wlas.ArchiveExt, QStringLiteral("zip"));
+    EXPECT_EQ(wlas.IloscDyskietek, 1);
+    EXPECT_TRUE(QFileInfo::exists(P("kopie2/2024_05_06/FIRMA.zip")));
+}
+
+} // namespace

@@ -1,0 +1,189 @@
+#include "archive/backup/vhBackup.h"
+
+#include "database/vhDatabase.h"
+#include "database/vhTransaction.h"
+#include "foundation/mail/LokalizacjaBazyFile.h"
+#include "platform/firebird/FbServices.h"
+#include "testing/FirebirdFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+
+namespace {
+
+const QString Schema = QStringLiteral(
+    "CREATE TABLE POZ (ID INTEGER NOT NULL PRIMARY KEY, NAZWA VARCHAR(40));\n"
+    "INSERT INTO POZ VALUES (1, 'pierwsza');\n"
+    "INSERT INTO POZ VALUES (2, 'druga');\n"
+    "CREATE TABLE DANE (ID INTEGER, T VARCHAR(200));\n"
+    "SET TERM ^ ;\n"
+    "EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN WHILE (I < 500) DO BEGIN "
+    "INSERT INTO DANE VALUES (:I, RPAD(:I, 200, 'x')); I = I + 1; END END^\n"
+    "SET TERM ; ^\n");
+
+QString WriteLocation(const QString& folder, const QString& databaseDir, bool remote)
+{
+    const QString path = QDir(folder).filePath(QStringLiteral("baza.set"));
+    TLokalizacjaBazyFile location(path);
+    location.SetRemoteSerwer(remote);
+    location.SetSerwerName(QStringLiteral("127.0.0.1/3050"));
+    location.SetProtocolName(npTCP);
+    location.SetDatabaseDir(databaseDir);
+    location.SetDatabaseFileExt(QStringLiteral(".fdb"));
+    location.Save();
+    return path;
+}
+
+int32_t CountRows(const QString& path)
+{
+    TvhDatabase database;
+    database.SetDatabaseName(path);
+    database.SetConnected(true);
+    TvhTransaction transaction;
+    transaction.SetDefaultDatabase(&database);
+    return transaction.PodajzQuery(QStringLiteral("COUNT(*)"), QStringLiteral("POZ"), QString()).AsInteger();
+}
+
+TEST(BackupNames, FilesAndLengthsFollowTheVolumeNames)
+{
+    TvhBackup one;
+    one.SetNazwaBazy(QStringLiteral("BAZA"));
+    one.SetKatalogArch(QStringLiteral("/k"));
+    EXPECT_EQ(one.BackupFiles(), QStringList{QStringLiteral("/k/BAZA.gbk")});
+    EXPECT_TRUE(one.BackupLengths().isEmpty());
+    TvhBackup three;
+    three.SetNazwaBazy(QStringLiteral("BAZA"));
+    three.SetKatalogArch(QStringLiteral("/k"));
+    three.SetIloscPlikow(3);
+    three.SetRozmiarPliku(1024);
+    EXPECT_EQ(three.BackupFiles(),
+              (QStringList{QStringLiteral("/k/BAZA.gbk"), QStringLiteral("/k/BAZA.gbk1"), QStringLiteral("/k/BAZA.gbkK")}));
+    EXPECT_EQ(three.BackupLengths(), (QList<int64_t>{1048576, 1048576}));
+
+    TvhRestore restore;
+    restore.SetNazwaBazy(QStringLiteral("BAZA"));
+    restore.SetIloscPlikowBazy(2);
+    EXPECT_EQ(restore.RozmiarStrony(), 16384);
+    EXPECT_EQ(restore.DatabaseFiles(QStringLiteral("/d"), QStringLiteral(".gdb")),
+              (QStringList{QStringLiteral("/d/BAZA.gdb"), QStringLiteral("/d/BAZA.gdbK")}));
+    EXPECT_EQ(restore.DatabasePageCounts(), (QList<int32_t>{200000}));
+    restore.SetTempRestore(true);
+    EXPECT_EQ(restore.DatabaseFiles(QStringLiteral("/d"), QStringLiteral(".gdb")), QStringList{QStringLiteral("/d/BAZA.gdb_$")});
+}
+
+TEST(BackupNames, NamedPipesAndSpxAreRefusedClearly)
+{
+    vhtest::TempDir dir;
+    const QString path = QDir(dir.Path()).filePath(QStringLiteral("baza.set"));
+    TLokalizacjaBazyFile location(path);
+    location.SetRemoteSerwer(true);
+    location.SetSerwerName(QStringLiteral("srv"));
+    location.SetProtocolName(npNamedPipes);
+    location.Save();
+    TFbServices services;
+    location.Load();
+    try {
+        VhBackupServices::Attach(services, location);
+        FAIL() << "named pipes accepted";
+    } catch (const Exception& e) {
+        EXPECT_TRUE(e.Message().contains(QStringLiteral("named pipe / SPX")));
+    }
+}
+
+// The system's database user owns the database it backs up: the test's database is restored under it first.
+QString OwnedCopy(const vhtest::TempFirebirdDatabase& file, const QString& folder)
+{
+    const QString gbk = QDir(folder).filePath(QStringLiteral("seed.gbk"));
+    TFbServices sysdba;
+    sysdba.SetUserName(QStringLiteral("SYSDBA"));
+    sysdba.Attach();
+    sysdba.Backup(file.FilePath(), {gbk}, {}, false);
+    TFbServices owner;
+    owner.SetUserName(GetDbUserName());
+    owner.Attach();
+    const QString copy = QDir(folder).filePath(QStringLiteral("BAZA.fdb"));
+    owner.Restore({gbk}, {copy}, {}, 8192, TFbRestoreOptions{}, false);
+    QFile::remove(gbk);
+    return copy;
+}
+
+TEST(Backup, BackupAndRestoreRunEmbeddedAndGbakReadsTheBackup)
+{
+    vhtest::TempFirebirdDatabase file(Schema);
+    vhtest::TempDir dbDir;
+    vhtest::TempDir arch;
+    vhtest::TempDir target;
+    OwnedCopy(file, dbDir.Path());
+    const QString location = WriteLocation(arch.Path(), dbDir.Path(), false);
+
+    TvhBackup backup(location);
+    backup.SetNazwaBazy(QStringLiteral("BAZA"));
+    backup.SetKatalogArch(arch.Path());
+    backup.SetIloscPlikow(2);
+    backup.SetRozmiarPliku(2);
+    backup.SetPodajPrzebiegOperacji(true);
+    QStringList lines;
+    backup.OnProgress = [&lines](const QString& line) { lines << line; };
+    backup.Run();
+    EXPECT_EQ(QFileInfo(QDir(arch.Path()).filePath(QStringLiteral("BAZA.gbk"))).size(), 2048);
+    EXPECT_TRUE(QFileInfo::exists(QDir(arch.Path()).filePath(QStringLiteral("BAZA.gbkK"))));
+    EXPECT_GT(lines.size(), 5);
+
+    const QString byGbak = QDir(target.Path()).filePath(QStringLiteral("gbak.fdb"));
+    QProcess gbak;
+    gbak.start(QStringLiteral("gbak"), {QStringLiteral("-c"), QStringLiteral("-user"), QStringLiteral("SYSDBA"),
+                                        QDir(arch.Path()).filePath(QStringLiteral("BAZA.gbk")),
+                                        QDir(arch.Path()).filePath(QStringLiteral("BAZA.gbkK")), byGbak});
+    ASSERT_TRUE(gbak.waitForFinished(60000));
+    ASSERT_EQ(gbak.exitCode(), 0) << gbak.readAllStandardError().toStdString();
+    EXPECT_EQ(CountRows(byGbak), 2);
+
+    TvhRestore restore(location);
+    restore.SetNazwaBazy(QStringLiteral("NOWA"));
+    restore.SetNazwaArchiwum(QStringLiteral("BAZA"));
+    restore.SetKatalogArch(arch.Path());
+    restore.SetIloscPlikowArch(2);
+    restore.SetIloscPlikowBazy(2);
+    restore.SetIloscStronWPliku(100);
+    restore.SetDestinationDirectory(target.Path());
+    restore.SetPodajPrzebiegOperacji(true);
+    restore.SetDeleteBlokady(false);
+    lines.clear();
+    restore.OnProgress = [&lines](const QString& line) { lines << line; };
+    restore.Run();
+    EXPECT_GT(lines.size(), 5);
+    EXPECT_GE(QFileInfo(QDir(target.Path()).filePath(QStringLiteral("NOWA.fdb"))).size(), 100 * 16384);
+    EXPECT_TRUE(QFileInfo::exists(QDir(target.Path()).filePath(QStringLiteral("NOWA.fdbK"))));
+    EXPECT_EQ(CountRows(QDir(target.Path()).filePath(QStringLiteral("NOWA.fdb"))), 2);
+}
+
+TEST(Backup, TheLoopbackServerWritesTheBackup)
+{
+    VH_FIREBIRD_SERVER_DATABASE(file, Schema);
+    const QString folder = QFileInfo(file->FilePath()).absolutePath();
+    vhtest::TempDir settings;
+    const QString location = WriteLocation(settings.Path(), folder, true);
+    TvhBackup backup(location);
+    backup.SetNazwaBazy(QFileInfo(file->FilePath()).completeBaseName());
+    backup.SetKatalogArch(folder);
+    backup.SetPodajPrzebiegOperacji(true);
+    QStringList lines;
+    backup.OnProgress = [&lines](const QString& line) { lines << line; };
+    backup.Run();
+    const QString gbk = QDir(folder).filePath(QFileInfo(file->FilePath()).completeBaseName() + QStringLiteral(".gbk"));
+    EXPECT_GT(QFileInfo(gbk).size(), 0);
+    EXPECT_GT(lines.size(), 5);
+    // What the server wrote restores in this process.
+    vhtest::TempDir target;
+    TFbServices embedded;
+    embedded.SetUserName(QStringLiteral("SYSDBA"));
+    embedded.Attach();
+    const QString restored = QDir(target.Path()).filePath(QStringLiteral("r.fdb"));
+    embedded.Restore({gbk}, {restored}, {}, 16384, TFbRestoreOptions{}, false);
+    EXPECT_EQ(CountRows(restored), 2);
+}
+
+} // namespace

@@ -1,0 +1,289 @@
+#include "archive/paker/Paker.h"
+
+#include "foundation/messages/uKomunikatyQOR.h"
+
+#include <gtest/gtest.h>
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <random>
+
+namespace {
+
+QByteArray RandomBytes(int size, unsigned seed)
+{
+    std::mt19937 gen(seed);
+    QByteArray out(size, '\0');
+    for (auto& b : out)
+        b = char(gen());
+    return out;
+}
+
+void WriteFile(const QString& path, const QByteArray& data)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(data);
+}
+
+QByteArray ReadFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Takes every message text and answers questions from a preset list.
+class PakerTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        Redirect.Active = true;
+        Redirect.TextReceiver = [this](const QString& text) { Messages << text; };
+        MessageRedirect = &Redirect;
+        Tpaker::SetProgramDir(dir.path());
+    }
+    void TearDown() override
+    {
+        MessageRedirect = nullptr;
+        PresetAnswers.clear();
+        Tpaker::SetProgramDir(QString());
+    }
+    QString P(const QString& name) const { return dir.filePath(name); }
+
+    QTemporaryDir dir;
+    TMessageRedirect Redirect;
+    QStringList Messages;
+};
+
+TEST_F(PakerTest, EmptyFileArchivesAsTheKnownBytes)
+{
+    WriteFile(P("src/a.txt"), {});
+    QFile file(P("src/a.txt"));
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.setFileTime(QDateTime(QDate(2024, 1, 1), QTime(12, 0)), QFileDevice::FileModificationTime));
+    file.close();
+    Tpaker paker;
+    paker.SetRootDir(P("src/"));
+    QDir().mkpath(P("out"));
+    ASSERT_TRUE(paker.PakExecuteEx(QStringLiteral("-w"), P("src"), QStringLiteral("*.*"), P("out/a")));
+    QByteArray expected("V#H#R@101@");
+    expected += QByteArray::fromHex("0000000005000000");
+    expected += "a.txt";
+    expected += QByteArray::fromHex("ECB00000010080" "0000");
+    EXPECT_EQ(ReadFile(P("out/a.VHP")), expected);
+}
+
+TEST_F(PakerTest, TreesRoundTripWithAndWithoutVolumes)
+{
+    WriteFile(P("src/empty.bin"), {});
+    WriteFile(P("src/full.bin"), QByteArray(32768, 'z'));
+    WriteFile(P("src/sub/random.bin"), RandomBytes(100000, 1));
+    WriteFile(P("src/sub/deeper/text.txt"), QByteArray("zażółć gęślą jaźń ").repeated(4000));
+    for (const QString& options : {QStringLiteral("+r-w"), QStringLiteral("+r-w+v40")}) {
+        SCOPED_TRACE(options.toStdString());
+        QDir(P("out")).removeRecursively();
+        QDir(P("restored")).removeRecursively();
+        QDir().mkpath(P("out"));
+        Tpaker paker;
+        paker.SetRootDir(P("src") + u'/');
+        ASSERT_TRUE(paker.PakExecuteEx(options, P("src"), QStringLiteral("*.*"), P("out/tree.zip")));
+        ASSERT_TRUE(paker.ErrorsList().isEmpty()) << paker.ErrorsList().join(u'\n').toStdString();
+        ASSERT_TRUE(QFileInfo::exists(P("out/tree.VHP")));
+        EXPECT_EQ(QFileInfo::exists(P("out/tree.v00")), options.contains(QStringLiteral("+v")));
+        ASSERT_TRUE(paker.UnPakExecuteEx(QStringLiteral("+y-w"), P("out/tree.VHP"), P("restored"), QString()));
+        for (const QString& name : {QStringLiteral("empty.bin"), QStringLiteral("full.bin"), QStringLiteral("sub/random.bin"),
+                                    QStringLiteral("sub/deeper/text.txt")}) {
+            SCOPED_TRACE(name.toStdString());
+            EXPECT_TRUE(QFileInfo::exists(P("restored/") + name));
+            EXPECT_EQ(ReadFile(P("restored/") + name), ReadFile(P("src/") + name));
+        }
+        EXPECT_EQ(QFileInfo(P("restored/full.bin")).lastModified().time(), QTime(0, 0));
+    }
+}
+
+TEST_F(PakerTest, VolumesOf100000BytesCutTheArchiveExactly)
+{
+    // Random blocks are stored copied, so the archive is 10 + 17 + 7 x 32771 + (2 + 20571 + 1) + 2 bytes.
+    WriteFile(P("src/r.bin"), RandomBytes(7 * 32768 + 20571, 9));
+    Tpaker paker;
+    paker.SetRootDir(P("src/"));
+    ASSERT_TRUE(paker.PakExecuteEx(QStringLiteral("-w+v100"), P("src"), QStringLiteral("*.*"), P("x.VHP")));
+    EXPECT_EQ(QFileInfo(P("x.VHP")).size(), 100000);
+    EXPECT_EQ(QFileInfo(P("x.v00")).size(), 100000);
+    EXPECT_EQ(QFileInfo(P("x.v01")).size(), 50000);
+    EXPECT_TRUE(paker.PakFile().endsWith(QStringLiteral("x.v01")));
+    // The reader finds the volumes whatever the case of their names.
+    ASSERT_TRUE(QFile::rename(P("x.v00"), P("x.V00")));
+    ASSERT_TRUE(paker.UnPakExecuteEx(QStringLiteral("-w"), P("x.VHP"), P("restored"), QString()));
+    EXPECT_EQ(ReadFile(P("restored/r.bin")), ReadFile(P("src/r.bin")));
+}
+
+TEST_F(PakerTest, OptionsAndNames)
+{
+    WriteFile(P("src/f.txt"), "abc");
+    Tpaker paker;
+    PresetAnswers = {TKomButtonType::kNie};
+    EXPECT_FALSE(paker.PakExecuteEx(QStringLiteral("+v12x"), P("src"), QStringLiteral("*.*"), P("v")));
+    EXPECT_FALSE(QFileInfo::exists(P("v.VHP")));
+    PresetAnswers = {TKomButtonType::kNie};
+    EXPECT_FALSE(paker.PakExecuteEx(QStringLiteral("+v100-w"), P("src"), QStringLiteral("*.*"), P("v")));
+    EXPECT_FALSE(QFileInfo::exists(P("v.VHP")));
+    // Unanswered, the question takes its default yes: the standard size.
+    ASSERT_TRUE(paker.PakExecuteEx(QStringLiteral("-w+v12x"), P("src"), QStringLiteral("*.*"), P("v")));
+    ASSERT_FALSE(Messages.isEmpty());
+    EXPECT_EQ(Messages.last(), QStringLiteral("Ciag: 12x nie jest prawidłowym rozmiarem paczki. Przyjąć rozmiar standardowy 1,44MB ?"));
+    EXPECT_EQ(paker.VolumeSize(), 1440000);
+    ASSERT_TRUE(paker.PakExecuteEx(QStringLiteral("+v100;-w"), P("src"), QStringLiteral("*.*"), P("v")));
+    EXPECT_EQ(paker.VolumeSize(), 100000);
+    EXPECT_FALSE(paker.DisplayControlWindow());
+    ASSERT_TRUE(paker.PakExecuteEx(QStringLiteral("-w"), P("src"), QStringLiteral("*.*"), QString()));
+    EXPECT_TRUE(QFileInfo::exists(P("PACKED.VHP")));
+    ASSERT_TRUE(paker.PakExecuteEx(QStringLiteral("-w+y"), P("src"), QStringLiteral("*.*"), P("PACKED.zip")));
+    EXPECT_EQ(paker.PakFile(), P("PACKED.VHP"));
+}
+
+TEST_F(PakerTest, EmptyFileListIsReportedAndCreatesNothing)
+{
+    QDir().mkpath(P("none"));
+    Tpaker paker;
+    EXPECT_TRUE(paker.PakExecuteEx(QStringLiteral("-w"), P("none"), QStringLiteral("*.*"), P("e")));
+    EXPECT_FALSE(QFileInfo::exists(P("e.VHP")));
+    ASSERT_FALSE(Messages.isEmpty());
+    EXPECT_EQ(Messages.last(), QStringLiteral("000 - Brak plików do utworzenia archiwum"));
+    Tpaker quiet;
+    quiet.SetDontCareEmptyArch(true);
+    Messages.clear();
+    EXPECT_TRUE(quiet.PakExecuteEx(QStringLiteral("-w"), P("none"), QStringLiteral("*.*"), P("e")));
+    EXPECT_TRUE(Messages.isEmpty());
+}
+
+TEST_F(PakerTest, ExistingFilesNeedOverwrite)
+{
+    WriteFile(P("src/f.txt"), "new");
+    WriteFile(P("dst/f.txt"), "old");
+    Tpaker paker;
+    paker.SetRootDir(P("src/"));
+    ASSERT_TRUE(paker.PakExecuteEx(QStringLiteral("-w"), P("src"), QStringLiteral("*.*"), P("a")));
+    EXPECT_TRUE(paker.UnPakExecuteEx(QStringLiteral("-w"), P("a"), P("dst"), QString()));
+    EXPECT_EQ(ReadFile(P("dst/f.txt")), "old");
+    EXPECT_TRUE(!Messages.isEmpty() && Messages.last().contains(QStringLiteral("nie został zdekompresowany ponieważ istnieje plik o tej nazwie. Użyj \"+o\".")));
+    EXPECT_TRUE(paker.UnPakExecuteEx(QStringLiteral("-w+o"), P("a"), P("dst"), QString()));
+    EXPECT_EQ(ReadFile(P("dst/f.txt")), "new");
+}
+
+TEST_F(PakerTest, VersionsOfTheFormat)
+{
+    WriteFile(P("src/f.txt"), "hello");
+    Tpaker paker;
+    paker.SetRootDir(P("src/"));
+    ASSERT_TRUE(paker.PakExecuteEx(QStringLiteral("-w"), P("src"), QStringLiteral("*.*"), P("a")));
+    const QByteArray archive = ReadFile(P("a.VHP"));
+    // Without the date field: the same archive less its 4 date bytes.
+    QByteArray old = archive;
+    old.replace(5, 5, "@100@");
+    old.remove(10 + 4 + 4 + 5, 4);
+    WriteFile(P("old.VHP"), old);
+    EXPECT_TRUE(paker.UnPakExecuteEx(QStringLiteral("-w"), P("old"), P("o100"), QString()));
+    EXPECT_EQ(ReadFile(P("o100/f.txt")), "hello");
+    for (const char* version : {"@102@", "@099@"}) {
+        QByteArray newer = archive;
+        newer.replace(5, 5, version);
+        WriteFile(P("new.VHP"), newer);
+        EXPECT_FALSE(paker.UnPakExecuteEx(QStringLiteral("-w"), P("new"), P("n"), QString()));
+        EXPECT_TRUE(!Messages.isEmpty() && Messages.last().contains(QStringLiteral("został skompresowany nowszą wersją programu kompresującego.")));
+    }
+}
+
+TEST_F(PakerTest, StoredNamesThatLeaveTheFolderAreRefused)
+{
+    for (const QByteArray& name : {QByteArray("..\\evil.txt"), QByteArray("/tmp/evil.txt"), QByteArray("a\\..\\..\\e.txt"),
+                                   QByteArray("C:\\e.txt")}) {
+        SCOPED_TRACE(name.toStdString());
+        QByteArray archive("V#H#R@101@");
+        archive += QByteArray::fromHex("00000000");
+        const int32_t length = int32_t(name.size());
+        archive += QByteArray(reinterpret_cast<const char*>(&length), 4);
+        archive += name;
+        archive += QByteArray::fromHex("ECB00000010080" "0000");
+        WriteFile(P("bad.VHP"), archive);
+        Tpaker paker;
+        EXPECT_TRUE(paker.UnPakExecuteEx(QStringLiteral("-w"), P("bad"), P("out/inner"), QString()));
+        EXPECT_FALSE(QFileInfo::exists(P("out/evil.txt")));
+        EXPECT_FALSE(QFileInfo::exists(P("evil.txt")));
+        EXPECT_FALSE(QFileInfo::exists(P("e.txt")));
+        EXPECT_TRUE(!Messages.isEmpty() && Messages.last().contains(QStringLiteral("niedozwolonej nazwie")));
+    }
+}
+
+TEST_F(PakerTest, RandomlyDamagedArchivesFailCleanly)
+{
+    WriteFile(P("src/a.txt"), QByteArray("line of text, line of text\n").repeated(3000));
+    WriteFile(P("src/b.bin"), RandomBytes(40000, 4));
+    Tpaker paker;
+    ASSERT_TRUE(paker.PakExecuteEx(QStringLiteral("-w"), P("src"), QStringLiteral("*.*"), P("a")));
+    const QByteArray archive = ReadFile(P("a.VHP"));
+    std::mt19937 gen(21);
+    for (int round = 0; round < 300; ++round) {
+        QByteArray damaged = archive;
+        if (round % 3 == 0)
+            damaged.truncate(int(gen() % damaged.size()));
+        for (int k = 0; k < 3 && !damaged.isEmpty(); ++k)
+            damaged[int(gen() % damaged.size())] = char(gen());
+        WriteFile(P("d.VHP"), damaged);
+        QDir(P("dout")).removeRecursively();
+        Tpaker reader;
+        reader.UnPakExecuteEx(QStringLiteral("-w+o"), P("d"), P("dout"), QString());
+    }
+}
+
+TEST_F(PakerTest, NamesOfTheMasks)
+{
+    WriteFile(P("src/a.txt"), "1");
+    WriteFile(P("src/b.dat"), "2");
+    WriteFile(P("src/noext"), "3");
+    Tpaker paker;
+    ASSERT_TRUE(paker.PakExecuteEx(QStringLiteral("-w"), P("src"), QStringLiteral("*.TXT;noext"), P("m")));
+    const QStringList list = paker.FileNameList();
+    ASSERT_EQ(list.size(), 2);
+    EXPECT_TRUE(list[0].endsWith(QStringLiteral(";a.txt").prepend(P("src"))) || list[0].endsWith(QStringLiteral("a.txt")));
+    ASSERT_TRUE(paker.PakExecuteEx(QStringLiteral("-w+y"), P("src"), QStringLiteral("*.*"), P("m")));
+    EXPECT_EQ(paker.FileNameList().size(), 3);
+}
+
+TEST_F(PakerTest, RootDirAndUncNamesAreStrippedFromStoredNames)
+{
+    WriteFile(P("Dane/a.txt"), "a");
+    Tpaker paker;
+    paker.SetRootDir(P("Dane/"));
+    ASSERT_TRUE(paker.PakExecuteEx(QStringLiteral("-w"), QStringLiteral("x"), P("Dane/a.txt"), P("r")));
+    ASSERT_EQ(paker.FileNameList().size(), 1);
+    EXPECT_EQ(paker.FileNameList()[0], P("Dane/a.txt") + QStringLiteral(";a.txt"));
+}
+
+TEST_F(PakerTest, FormatLimitsFailClearlyAndLeaveNoArchive)
+{
+    // More than .v00 - .v99: 102 volumes of 1000 bytes do not hold 110 000 random bytes.
+    WriteFile(P("big/r.bin"), RandomBytes(110000, 5));
+    Tpaker paker;
+    paker.SetRootDir(P("big/"));
+    EXPECT_FALSE(paker.PakExecuteEx(QStringLiteral("-w+v1"), P("big"), QStringLiteral("*.*"), P("v")));
+    ASSERT_FALSE(Messages.isEmpty());
+    EXPECT_TRUE(Messages.last().contains(QStringLiteral("nie mieści się w 100 woluminach"))) << Messages.last().toStdString();
+    EXPECT_TRUE(QDir(dir.path()).entryList({QStringLiteral("v.*")}, QDir::Files).isEmpty());
+
+    // A stored name of more than 264 bytes.
+    const QString longName = QString(200, u'a') + u'/' + QString(70, u'b') + QStringLiteral(".txt");
+    WriteFile(P("long/") + longName, "x");
+    Tpaker names;
+    names.SetRootDir(P("long/"));
+    EXPECT_FALSE(names.PakExecuteEx(QStringLiteral("-w+r"), P("long"), QStringLiteral("*.*"), P("n")));
+    EXPECT_TRUE(Messages.last().contains(QStringLiteral("jest dłuższa niż 264 bajtów"))) << Messages.last().toStdString();
+    EXPECT_FALSE(QFileInfo::exists(P("n.VHP")));
+}
+
+} // namespace

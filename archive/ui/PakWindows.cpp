@@ -1,0 +1,155 @@
+#include "archive/ui/PakWindows.h"
+
+#include "archive/manager/PakerManager.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <algorithm>
+
+namespace {
+
+void SetText(QLabel* label, const QString& text)
+{
+    label->setText(text);
+    label->repaint();
+}
+
+void SetBar(QProgressBar* bar, int max, int position)
+{
+    if (bar->maximum() != max)
+        bar->setRange(0, std::max(0, max));
+    bar->setValue(std::clamp(position, 0, std::max(0, max)));
+}
+
+} // namespace
+
+TfwinPak::TfwinPak(QWidget* AOwner) : QDialog(AOwner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+{
+    setWindowTitle(QStringLiteral("Towrzenie archiwum"));
+    auto* layout = new QVBoxLayout(this);
+    auto* panel = new QFrame(this);
+    panel->setFrameShape(QFrame::StyledPanel);
+    auto* grid = new QGridLayout(panel);
+    grid->addWidget(new QLabel(QStringLiteral("Plik:"), panel), 0, 0);
+    L_fileName = new QLabel(QStringLiteral("---"), panel);
+    L_fileName->setMinimumWidth(300);
+    grid->addWidget(L_fileName, 0, 1, 1, 2);
+    PB_file = new QProgressBar(panel);
+    PB_file->setRange(0, 100);
+    PB_file->setTextVisible(false);
+    grid->addWidget(PB_file, 1, 0, 1, 3);
+    grid->addWidget(new QLabel(QStringLiteral("Czas od począkku:"), panel), 2, 0);
+    L_elapsed = new QLabel(QStringLiteral("00:00:00"), panel);
+    grid->addWidget(L_elapsed, 2, 1);
+    grid->addWidget(new QLabel(QStringLiteral("Przewidywany czas do końca:"), panel), 3, 0);
+    L_estimated = new QLabel(QStringLiteral("00:00:00"), panel);
+    grid->addWidget(L_estimated, 3, 1);
+    grid->addWidget(new QLabel(QStringLiteral("Przewidywany czas całkowity:"), panel), 4, 0);
+    L_all = new QLabel(QStringLiteral("00:00:00"), panel);
+    grid->addWidget(L_all, 4, 1);
+    L_proc = new QLabel(QStringLiteral("00 %"), panel);
+    L_proc->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    grid->addWidget(L_proc, 4, 2);
+    PB_all = new QProgressBar(panel);
+    PB_all->setTextVisible(false);
+    grid->addWidget(PB_all, 5, 0, 1, 3);
+    layout->addWidget(panel);
+    Button1 = new QPushButton(QStringLiteral("Anuluj"), this);
+    connect(Button1, &QPushButton::clicked, this, &TfwinPak::Button1Click);
+    layout->addWidget(Button1, 0, Qt::AlignHCenter);
+    resize(413, 139);
+}
+
+void TfwinPak::SetCaption(const QString& text) { setWindowTitle(text); }
+void TfwinPak::SetFileName(const QString& text) { SetText(L_fileName, text); }
+void TfwinPak::SetFileBar(int max, int position) { SetBar(PB_file, max, position); }
+void TfwinPak::SetAllBar(int max, int position) { SetBar(PB_all, max, position); }
+void TfwinPak::SetElapsed(const QString& text) { SetText(L_elapsed, text); }
+void TfwinPak::SetEstimated(const QString& text) { SetText(L_estimated, text); }
+void TfwinPak::SetAll(const QString& text) { SetText(L_all, text); }
+void TfwinPak::SetProc(const QString& text) { SetText(L_proc, text); }
+
+TfwinPakError::TfwinPakError(const QStringList& lines, QWidget* AOwner) : QDialog(AOwner)
+{
+    setWindowTitle(QStringLiteral("Błędy - Komunikaty"));
+    auto* layout = new QVBoxLayout(this);
+    Memo1 = new QPlainTextEdit(this);
+    Memo1->setReadOnly(true);
+    Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
+    Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Memo1->setPlainText(lines.join(u'\n'));
+    layout->addWidget(Memo1);
+    Button1 = new QPushButton(QStringLiteral("Zamknij"), this);
+    connect(Button1, &QPushButton::clicked, this, &QDialog::accept);
+    layout->addWidget(Button1, 0, Qt::AlignHCenter);
+    resize(456, 306);
+}
+
+TfChoiceOfPackFile::TfChoiceOfPackFile(const QString& APackFilesDir, Global::TRodzajArchiwizacja ARodzajArchiwizacja,
+                                       QWidget* AOwner)
+    : TformEdycjaPodstawa(AOwner), FPackFilesDir(APackFilesDir),
+      FPackFileExt(ARodzajArchiwizacja == Global::raInny ? QStringLiteral(".zip") : QStringLiteral(".vhp")),
+      FRodzajArchiwizacja(ARodzajArchiwizacja)
+{
+    setWindowTitle(QStringLiteral("Wybór plików archiwum"));
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(new QLabel(QStringLiteral("Wybór pliku(ów) archiwum, w których znajduje się baza do dearchiwizacji"), this));
+    PackFileList = new QListWidget(this);
+    for (const QString& name : PackFilesInDir(APackFilesDir, ARodzajArchiwizacja)) {
+        auto* item = new QListWidgetItem(name, PackFileList);
+        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+        item->setCheckState(Qt::Unchecked);
+    }
+    layout->addWidget(PackFileList);
+    auto* buttons = new QHBoxLayout;
+    BOk = new QPushButton(QStringLiteral("&Ok"), this);
+    BAnuluj = new QPushButton(QStringLiteral("&Anuluj"), this);
+    connect(BOk, &QPushButton::clicked, this, &QDialog::accept);
+    connect(BAnuluj, &QPushButton::clicked, this, &QDialog::reject);
+    buttons->addStretch();
+    buttons->addWidget(BOk);
+    buttons->addWidget(BAnuluj);
+    layout->addLayout(buttons);
+}
+
+QStringList TfChoiceOfPackFile::Ticked() const
+{
+    QStringList names;
+    for (int i = 0; i < PackFileList->count(); ++i)
+        if (PackFileList->item(i)->checkState() == Qt::Checked)
+            names << QDir(FPackFilesDir).filePath(PackFileList->item(i)->text());
+    return names;
+}
+
+bool TfChoiceOfPackFile::Run(const QString& APackFilesDir, Global::TRodzajArchiwizacja ARodzajArchiwizacja, QStringList& AListFile)
+{
+    TfChoiceOfPackFile window(APackFilesDir, ARodzajArchiwizacja);
+    if (window.exec() != QDialog::Accepted)
+        return false;
+    AListFile << window.Ticked();
+    return true;
+}
+
+void ZainstalujOknaArchiwum()
+{
+    PakWindowFactory = [] {
+        auto window = std::make_unique<TfwinPak>();
+        window->show();
+        return std::unique_ptr<IPakWindow>(std::move(window));
+    };
+    PakErrorWindow = [](const QStringList& lines) {
+        TfwinPakError window(lines);
+        window.exec();
+    };
+    ChoiceOfPackFileHook = &TfChoiceOfPackFile::Run;
+}
