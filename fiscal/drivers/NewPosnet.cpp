@@ -141,10 +141,11 @@ void TdfNewPosnet::StatusDrFisk()
             tot = fPosLib->stot();
         }))
         return;
-    const auto linie = [](const std::array<Currency, 7>& kwoty) {
+    const auto linie = [](std::initializer_list<Currency> kwoty) {
         QStringList wynik;
-        for (size_t i = 0; i < kwoty.size(); ++i)
-            wynik << QString(QChar(u'A' + static_cast<int>(i))) + QStringLiteral(": ") + TekstKwoty(kwoty[i]);
+        char16_t litera = u'A';
+        for (const Currency kwota : kwoty)
+            wynik << QString(QChar(litera++)) + QStringLiteral(": ") + TekstKwoty(kwota);
         return wynik.join(u'\n');
     };
     try {
@@ -158,8 +159,10 @@ void TdfNewPosnet::StatusDrFisk()
         okno.UstawTekst(TPoleStatusu::L_StanGotowki, QStringLiteral("-"));
         okno.UstawTekst(TPoleStatusu::L_NumerUnikatowy, Global::convertToString(fsk.numer));
         okno.UstawTekst(TPoleStatusu::L_TotalizerZ, QString());
-        okno.UstawTekst(TPoleStatusu::M_StawkiVAT, linie(tot.warSt));
-        okno.UstawTekst(TPoleStatusu::M_Totalizer, linie(tot.totalPar));
+        okno.UstawTekst(TPoleStatusu::M_StawkiVAT,
+                        linie({tot.warStA, tot.warStB, tot.warStC, tot.warStD, tot.warStE, tot.warStF, tot.warStG}));
+        okno.UstawTekst(TPoleStatusu::M_Totalizer, linie({tot.totalParA, tot.totalParB, tot.totalParC, tot.totalParD,
+                                                          tot.totalParE, tot.totalParF, tot.totalParG}));
         okno.PokazStrone(TStronaStatusu::Posnet);
         okno.ShowModal();
     } catch (...) {

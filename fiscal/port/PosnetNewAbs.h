@@ -2,7 +2,6 @@
 
 #include "fiscal/port/PosnetNewRequest.h"
 
-#include <array>
 
 enum TStatusUrzadzenia : uint8_t { suGotowy = 0, suWMenu = 1, suOczekNaKlaw = 2, suOczekNaRekcje = 3 };
 
@@ -11,7 +10,8 @@ enum TStatusMechanizmu : uint8_t {
     smZlaTempLubZas = 6, smZanikZas = 7, smBladObcinacz = 8, smBladZasilacza = 9, smPodPokrywaPrzyObs = 10,
 };
 
-// The status records of a new-protocol Posnet printer. Arrays of seven run over the VAT rates A to G.
+// The status records of a new-protocol Posnet printer; the seven amounts of a kind run over the VAT rates A
+// to G.
 struct T_SCOMM_RESPONSE {
     bool trybFiskalny = false;
     bool totalizeryZerowe = false;
@@ -23,7 +23,7 @@ struct T_SCOMM_RESPONSE {
 struct T_STRNS_RESPONSE {
     bool transOtwarta = false;
     uint8_t trybTranskacji = 0;
-    std::array<Currency, 7> total{};
+    Currency totalA, totalB, totalC, totalD, totalE, totalF, totalG;
     Currency opakDodatnia;
     Currency opakUjemna;
     Currency reszty;
@@ -35,21 +35,21 @@ struct T_SFSK_RESPONSE {
     int32_t ileZerowanRam = 0;
     int32_t ileRaportowDobowych = 0;
     int32_t ileZmianStawVat = 0;
-    std::array<Currency, 7> warProcStaw{};
+    Currency warProcStawA, warProcStawB, warProcStawC, warProcStawD, warProcStawE, warProcStawF, warProcStawG;
     TDateTime dataOstRaprotu;
     QByteArray numer;
 };
 
 struct T_STOT_RESPONSE {
     Currency numNastRapDobowego;
-    std::array<Currency, 7> totalFa{};
+    Currency totalFaA, totalFaB, totalFaC, totalFaD, totalFaE, totalFaF, totalFaG;
     int32_t ileFaktur = 0;
-    std::array<Currency, 7> totalPar{};
+    Currency totalParA, totalParB, totalParC, totalParD, totalParE, totalParF, totalParG;
     int32_t ileParagonow = 0;
     Currency totalAnulPar;
     int32_t ileAnulPar = 0;
     int32_t ileZmianBazyTow = 0;
-    std::array<Currency, 7> warSt{};
+    Currency warStA, warStB, warStC, warStD, warStE, warStF, warStG;
 };
 
 struct T_SCNT_RESPONSE {

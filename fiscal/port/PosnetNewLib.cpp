@@ -32,6 +32,17 @@ QString Nazwa(const QByteArray& text)
     return Global::convertToString(text);
 }
 
+// The seven amounts of one kind of a record, rates A to G.
+template <typename Rekord>
+using TStawki = Currency Rekord::*[7];
+
+template <typename Rekord>
+void CzytajStawki(const TResponse& odp, char litera, Rekord& rekord, const TStawki<Rekord>& pola)
+{
+    for (int i = 0; i < 7; ++i)
+        rekord.*pola[i] = odp.GetCurr(QByteArray(1, litera) + char('a' + i));
+}
+
 int32_t Calkowita(Currency value)
 {
     return static_cast<int32_t>(std::floor(value.ToDouble()));
@@ -582,8 +593,9 @@ T_STRNS_RESPONSE TPosnetNewLib::strns()
     T_STRNS_RESPONSE wynik;
     wynik.transOtwarta = odp->GetBool("to");
     wynik.trybTranskacji = static_cast<uint8_t>(Calkowita(odp->GetCurr("ts")));
-    for (int i = 0; i < 7; ++i)
-        wynik.total[static_cast<size_t>(i)] = odp->GetCurr(QByteArray("v") + char('a' + i));
+    using R = T_STRNS_RESPONSE;
+    CzytajStawki<R>(*odp, 'v', wynik, {&R::totalA, &R::totalB, &R::totalC, &R::totalD, &R::totalE, &R::totalF,
+                                       &R::totalG});
     wynik.opakDodatnia = odp->GetCurr("pp");
     wynik.opakUjemna = odp->GetCurr("pm");
     wynik.reszty = odp->GetCurr("re");
@@ -602,8 +614,9 @@ T_SFSK_RESPONSE TPosnetNewLib::sfsk()
     wynik.ileZerowanRam = Calkowita(odp->GetCurr("cl"));
     wynik.ileRaportowDobowych = Calkowita(odp->GetCurr("rd"));
     wynik.ileZmianStawVat = Calkowita(odp->GetCurr("vt"));
-    for (int i = 0; i < 7; ++i)
-        wynik.warProcStaw[static_cast<size_t>(i)] = odp->GetCurr(QByteArray("v") + char('a' + i));
+    using R = T_SFSK_RESPONSE;
+    CzytajStawki<R>(*odp, 'v', wynik, {&R::warProcStawA, &R::warProcStawB, &R::warProcStawC, &R::warProcStawD,
+                                       &R::warProcStawE, &R::warProcStawF, &R::warProcStawG});
     wynik.dataOstRaprotu = odp->GetDate("rw");
     wynik.numer = odp->GetString("nu");
     return wynik;
@@ -620,12 +633,13 @@ T_STOT_RESPONSE TPosnetNewLib::stot()
     const auto odp = ExecuteReqWithResponse("stot", pola, nullptr);
     T_STOT_RESPONSE wynik;
     wynik.numNastRapDobowego = odp->GetCurr("no");
-    for (int i = 0; i < 7; ++i) {
-        const auto idx = static_cast<size_t>(i);
-        wynik.totalFa[idx] = odp->GetCurr(QByteArray("f") + char('a' + i));
-        wynik.totalPar[idx] = odp->GetCurr(QByteArray("p") + char('a' + i));
-        wynik.warSt[idx] = odp->GetCurr(QByteArray("v") + char('a' + i));
-    }
+    using R = T_STOT_RESPONSE;
+    CzytajStawki<R>(*odp, 'f', wynik, {&R::totalFaA, &R::totalFaB, &R::totalFaC, &R::totalFaD, &R::totalFaE,
+                                       &R::totalFaF, &R::totalFaG});
+    CzytajStawki<R>(*odp, 'p', wynik, {&R::totalParA, &R::totalParB, &R::totalParC, &R::totalParD, &R::totalParE,
+                                       &R::totalParF, &R::totalParG});
+    CzytajStawki<R>(*odp, 'v', wynik, {&R::warStA, &R::warStB, &R::warStC, &R::warStD, &R::warStE, &R::warStF,
+                                       &R::warStG});
     wynik.ileFaktur = Calkowita(odp->GetCurr("fn"));
     wynik.ileParagonow = Calkowita(odp->GetCurr("pn"));
     wynik.totalAnulPar = odp->GetCurr("ct");

@@ -318,7 +318,7 @@ TEST_F(PosnetNewLibTest, StatusRepliesFillTheirRecords)
     const T_SFSK_RESPONSE fsk = lib->sfsk();
     EXPECT_TRUE(fsk.trybFiskalny);
     EXPECT_EQ(fsk.ileZerowanRam, 4);
-    EXPECT_EQ(fsk.warProcStaw[0], Kwota("23"));
+    EXPECT_EQ(fsk.warProcStawA, Kwota("23"));
     EXPECT_EQ(fsk.dataOstRaprotu.ToQDate(), QDate(2024, 1, 2));
     EXPECT_EQ(fsk.numer, QByteArray("ABC123"));
     const QStringList rozkazy = FBiblioteka.Rozkazy();
