@@ -11,6 +11,8 @@
 #include <QProcess>
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
+#include <unistd.h>
 
 TDateTime DataCzasDrFisk;
 
@@ -227,6 +229,8 @@ bool UruchomIPoczekaj(const QString& program, int, const QStringList& arguments,
     QProcess process;
     process.setProgram(program);
     process.setArguments(arguments);
+    // A group of its own, so that a program ended for its time takes the processes it started with it.
+    process.setChildProcessModifier([] { ::setpgid(0, 0); });
     process.start();
     if (!process.waitForStarted()) {
         Blad(QStringLiteral("Blad uruchamiania, kod: %1").arg(KodBleduSystemu(process)));
@@ -237,7 +241,7 @@ bool UruchomIPoczekaj(const QString& program, int, const QStringList& arguments,
     czekaj(500);
     while (process.state() != QProcess::NotRunning && !process.waitForFinished(0)) {
         if (limitMs > 0 && czas.hasExpired(limitMs)) {
-            process.kill();
+            ::kill(-static_cast<pid_t>(process.processId()), SIGKILL);
             process.waitForFinished();
             return false;
         }
