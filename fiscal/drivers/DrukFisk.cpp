@@ -6,10 +6,13 @@
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/SysUtils.h"
 
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
+#include <unistd.h>
 
 TDateTime DataCzasDrFisk;
 
@@ -212,21 +215,38 @@ int32_t LiczbaZTekstu(const QByteArray& text)
     return TryStrToInt(QString::fromLatin1(text), value) ? value : 0;
 }
 
-bool UruchomIPoczekaj(const QString& program, int, const QString& parameters, const std::function<void(int)>& czekaj)
+bool UruchomIPoczekaj(const QString& program, int showMode, const QString& parameters,
+                      const std::function<void(int)>& czekaj)
+{
+    return UruchomIPoczekaj(program, showMode, QProcess::splitCommand(parameters), czekaj, 0);
+}
+
+bool UruchomIPoczekaj(const QString& program, int, const QStringList& arguments, const std::function<void(int)>& czekaj,
+                      int limitMs)
 {
     if (!QFileInfo::exists(program))
         return false;
     QProcess process;
     process.setProgram(program);
-    process.setArguments(QProcess::splitCommand(parameters));
+    process.setArguments(arguments);
+    // A group of its own, so that a program ended for its time takes the processes it started with it.
+    process.setChildProcessModifier([] { ::setpgid(0, 0); });
     process.start();
     if (!process.waitForStarted()) {
         Blad(QStringLiteral("Blad uruchamiania, kod: %1").arg(KodBleduSystemu(process)));
         return false;
     }
+    QElapsedTimer czas;
+    czas.start();
     czekaj(500);
-    while (process.state() != QProcess::NotRunning && !process.waitForFinished(0))
+    while (process.state() != QProcess::NotRunning && !process.waitForFinished(0)) {
+        if (limitMs > 0 && czas.hasExpired(limitMs)) {
+            ::kill(-static_cast<pid_t>(process.processId()), SIGKILL);
+            process.waitForFinished();
+            return false;
+        }
         czekaj(200);
+    }
     return true;
 }
 

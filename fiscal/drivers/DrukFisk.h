@@ -7,6 +7,7 @@
 #include "system/config/RodzajDrukFisk.h"
 
 #include <QByteArray>
+#include <QStringList>
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -216,6 +217,10 @@ int32_t LiczbaZTekstu(const QByteArray& text);
 // cannot be started (the system error number is shown).
 bool UruchomIPoczekaj(const QString& program, int showMode, const QString& parameters,
                       const std::function<void(int)>& czekaj);
+// The same with the arguments as they stand, no shell or splitting between; a program still running after
+// limitMs (0: no limit) is ended and gives false.
+bool UruchomIPoczekaj(const QString& program, int showMode, const QStringList& arguments,
+                      const std::function<void(int)>& czekaj, int limitMs);
 // The two digits of a report year: counted from 2000 from then on, from 1900 before; ERangeError before 1900.
 int32_t RokRaportu(int32_t rok);
 // The text left-aligned, padded with spaces and cut to exactly the width, byte for byte.

@@ -1,6 +1,9 @@
 #include "fiscal/drivers/TworzDrukFisk.h"
 
 #include "fiscal/drivers/Elzab.h"
+#include "fiscal/drivers/GigaDLL.h"
+#include "fiscal/drivers/NewPosnet.h"
+#include "fiscal/drivers/PorgZew.h"
 #include "fiscal/drivers/Posnet.h"
 #include "fiscal/drivers/PosnetU.h"
 #include "fiscal/drivers/Spark.h"
@@ -29,6 +32,16 @@ std::unique_ptr<TdrukFisk> UtworzDrukFisk(TrodzajDrukFisk aTyp)
     case drfPosnetDLL:
         // Printers reached through the maker's library take the 2001 command set (error mode 3, seven rates).
         return TdrukFisk::Utworz<TdfPosnetDLL>(true);
+    case drfGiga:
+        return TdrukFisk::Utworz<TdfGigaDLL>();
+    case drfNewPosnet:
+        return TdrukFisk::Utworz<TdfNewPosnet>(false);
+    case drfSterowPOSNET:
+        return TdrukFisk::Utworz<TdfPorgZew>(rsdfPosnet);
+    case drfSterowEPZAP:
+        return TdrukFisk::Utworz<TdfPorgZew>(rsdfElzap);
+    case drfSterowSPARK:
+        return TdrukFisk::Utworz<TdfPorgZew>(rsdfSpark);
     default:
         break;
     }

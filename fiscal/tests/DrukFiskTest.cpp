@@ -222,7 +222,8 @@ TEST_F(DrukFiskTest, DriversAreMadeForTheKindsThatHaveThem)
     EXPECT_EQ(UtworzDrukFisk(drfSpark)->Typ(), drfSpark);
     EXPECT_EQ(UtworzDrukFisk(drfSpark108)->Typ(), drfSpark108);
     EXPECT_EQ(UtworzDrukFisk(drfElzab)->Typ(), drfElzab);
-    EXPECT_THROW(UtworzDrukFisk(drfGiga), Exception);
+    EXPECT_THROW(UtworzDrukFisk(drfGiga), Exception) << "the maker's library is not beside the tests";
+    EXPECT_THROW(UtworzDrukFisk(drfProgZew), Exception) << "no program kind is configured for it";
 }
 
 TEST_F(DrukFiskTest, ProgramsAreRunAndAwaited)

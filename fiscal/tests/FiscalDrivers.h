@@ -14,6 +14,7 @@ class TZapisOknaStatusu final : public IfDrukFiskStatus {
 public:
     struct TZapis {
         QMap<TPoleStatusu, QString> Teksty;
+        QStringList LinieGiga;
         TStronaStatusu Strona = TStronaStatusu::Posnet;
         TdrukFisk* DrukFisk = nullptr;
         int Pokazano = 0;
@@ -24,7 +25,7 @@ public:
     ~TZapisOknaStatusu() override { ++FZapis.Zwolniono; }
 
     void UstawTekst(TPoleStatusu pole, const QString& tekst) override { FZapis.Teksty[pole] = tekst; }
-    void UstawLinieGiga(const QStringList&) override {}
+    void UstawLinieGiga(const QStringList& linie) override { FZapis.LinieGiga = linie; }
     void PokazStrone(TStronaStatusu strona) override { FZapis.Strona = strona; }
     void UstawDrukFisk(TdrukFisk* drukFisk) override { FZapis.DrukFisk = drukFisk; }
     int ShowModal() override { return ++FZapis.Pokazano; }

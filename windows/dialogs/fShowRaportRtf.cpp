@@ -24,6 +24,19 @@ TfShowRaportRtf::TfShowRaportRtf(QWidget* AOwner) : TXPForm(AOwner)
     layout->addWidget(close, 0, Qt::AlignRight);
 }
 
+std::unique_ptr<TfShowRaportRtf> TfShowRaportRtf::CreateRaport(QWidget* AOwner, const QString& ATitle)
+{
+    auto raport = std::make_unique<TfShowRaportRtf>(AOwner);
+    raport->setWindowTitle(ATitle);
+    return raport;
+}
+
+void TfShowRaportRtf::SetRichEditLines(const QStringList& ALines)
+{
+    FRichEditLines = ALines;
+    Render();
+}
+
 void TfShowRaportRtf::AddPoz(const QString& APoz, bool AWithSepLine, bool AError)
 {
     if (APoz.isEmpty())
@@ -48,13 +61,30 @@ void TfShowRaportRtf::ClearRaport()
     FLines.clear();
     FHtmlLines.clear();
     FErrorCount = 0;
+    FRichEditLines.clear();
     Render();
 }
 
-void TfShowRaportRtf::Render() { RE_Raport->RichEdit()->setHtml(FHtmlLines.join(QStringLiteral("<br>"))); }
+void TfShowRaportRtf::Render()
+{
+    QStringList html;
+    if (!FHeading.isEmpty())
+        html << QStringLiteral("<b>%1</b>").arg(FHeading.toHtmlEscaped());
+    html << FHtmlLines;
+    // The lines keep their blanks: programs align columns with them.
+    for (const QString& line : FRichEditLines)
+        html << line.toHtmlEscaped().replace(u' ', QStringLiteral("&nbsp;"));
+    RE_Raport->RichEdit()->setHtml(html.join(QStringLiteral("<br>")));
+}
 
 void TfShowRaportRtf::ShowRaport(const QString& ACaption)
 {
-    setWindowTitle(ACaption);
+    if (FHtmlLines.isEmpty() && FRichEditLines.isEmpty())
+        return;
+    if (!ACaption.isEmpty()) {
+        setWindowTitle(ACaption);
+        FHeading = ACaption;
+        Render();
+    }
     ShowModal();
 }

@@ -3,6 +3,7 @@
 #include "foundation/forms/XPForm.h"
 
 #include <QStringList>
+#include <memory>
 
 class TvhRichEdit;
 
@@ -13,13 +14,19 @@ class TfShowRaportRtf : public TXPForm {
 
 public:
     explicit TfShowRaportRtf(QWidget* AOwner = nullptr);
+    // A viewer with the caption and no lines; the caller fills it and frees it after showing.
+    static std::unique_ptr<TfShowRaportRtf> CreateRaport(QWidget* AOwner, const QString& ATitle);
 
     TvhRichEdit* RE_Raport = nullptr;
 
     // An empty APoz adds nothing.
     void AddPoz(const QString& APoz, bool AWithSepLine = false, bool AError = false);
     void ClearRaport();
-    // Shows the collected text modally under the caption.
+    // Lines shown as they stand, without time stamps, below the collected ones.
+    void SetRichEditLines(const QStringList& ALines);
+    const QStringList& RichEditLines() const { return FRichEditLines; }
+    // Shows the text modally; a caption replaces the window's and heads the text. Nothing is shown when there
+    // are no lines at all.
     void ShowRaport(const QString& ACaption);
 
     int ErrorCount() const { return FErrorCount; }
@@ -31,5 +38,7 @@ private:
 
     QStringList FLines;
     QStringList FHtmlLines;
+    QStringList FRichEditLines;
+    QString FHeading;
     int FErrorCount = 0;
 };

@@ -1,0 +1,3 @@
+#include "fiscal/drivers/RaportDrukFisk.h"
+
+std::function<void(const QString& tytul, const QStringList& linie)> PokazRaportDrukFisk;
