@@ -17,7 +17,7 @@
 #include "system/tests/SystemTestSupport.h"
 #include "testing/EnvGuard.h"
 #include "testing/TempDir.h"
-#include "shell/panel/KlawiaturaEkranowa.h"
+#include "shell/touch/Klawiatura.h"
 #include "windows/main/fRE_MNU.h"
 
 #include <QComboBox>
@@ -467,7 +467,7 @@ TEST_F(OknaLogowaniaTest, ThePanelWaitsOnTheClockAndShowsItsOwnMessages)
         Wpisz(p.E_uzyt, QString());
         p.E_uzyt->setFocus();
         for (const char* klawisz : {"A", "N", "O", "W", "A", "K"})
-            QTest::mouseClick(p.Klawiatura()->Klawisz(QString::fromLatin1(klawisz)), Qt::LeftButton);
+            QTest::mouseClick(p.Klawiatura()->Klawisz(uint16_t(klawisz[0])), Qt::LeftButton);
         EXPECT_EQ(p.E_uzyt->text(), QStringLiteral("anowak"));
         QTest::mouseClick(p.SB_Cent, Qt::LeftButton);
         EXPECT_EQ(p.Klawiatura(), nullptr);
