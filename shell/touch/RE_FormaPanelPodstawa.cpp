@@ -452,15 +452,6 @@ bool TfRE_FormaPanelPodstawa::event(QEvent* event)
     return TMWform::event(event);
 }
 
-void TfRE_FormaPanelPodstawa::keyPressEvent(QKeyEvent* event)
-{
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && isVisible() && isEnabled()) {
-        focusNextPrevChild(!(event->modifiers() & Qt::ShiftModifier));
-        return;
-    }
-    TMWform::keyPressEvent(event);
-}
-
 void TfRE_FormaPanelPodstawa::showEvent(QShowEvent* event)
 {
     TMWform::showEvent(event);

@@ -3,6 +3,7 @@
 #include "windows/forms/MWform.h"
 #include "windows/settings/propSaver.h"
 #include "platform/rtl/Currency.h"
+#include "shell/touch/Klawiatura.h"
 
 #include <QPointer>
 #include <cstdint>
@@ -13,7 +14,6 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTimer;
-class TPanelKlawiatura;
 class TvhQuery;
 
 // How a touch panel was left.
@@ -100,7 +100,6 @@ public:
 protected:
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
