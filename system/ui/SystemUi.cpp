@@ -2,6 +2,9 @@
 
 #include "database/BibIB.h"
 #include "report-server/engine/ScriptDialogHooks.h"
+#include "shell/touch/PanelHooks.h"
+#include "system/config/Konfiguracja.h"
+#include "system/config/KonfiguracjaOxu.h"
 #include "system/config/ui/OknaEdytorow.h"
 #include "system/documents/ui/OknaParamNaDate.h"
 #include "system/locks/ui/vhDbLocksWnd.h"
@@ -39,6 +42,8 @@ void Zainstaluj()
         window.Mcreate(biblStr::rboFirma, AWindowId, ARowId, false, QString());
         window.Run();
     };
+    PanelHooks.AktStanowiskoId = [] { return Konfig ? Konfig->AktStanowiskoId() : 0; };
+    PanelHooks.PanelKlawiszFunkcyjny = [] { return KonfOxu ? KonfOxu->GetPanelKlawiszFunkcyjny() : 0; };
     WybierzKatalogSerwera = [](const QString& ATytul) {
         return qobject_cast<QApplication*>(QCoreApplication::instance())
                    ? QFileDialog::getExistingDirectory(nullptr, ATytul)

@@ -49,21 +49,21 @@ TfLoginPanel::TfLoginPanel(TDMsystem& ADM, QWidget* AOwner)
     czcionka.setPixelSize(RozmiarCzcionki);
     setFont(czcionka);
 
-    L_Tytul = new QLabel(Global::GetFileVersionInfoParam(QStringLiteral("ProductName")), P_Srodek);
+    L_Tytul = new QLabel(Global::GetFileVersionInfoParam(QStringLiteral("ProductName")), P_Edycja);
     L_Tytul->setObjectName(QStringLiteral("L_Tytul"));
     L_Tytul->setAlignment(Qt::AlignCenter);
-    L_Wersja = new QLabel(P_Srodek);
+    L_Wersja = new QLabel(P_Edycja);
     L_Wersja->setObjectName(QStringLiteral("L_Wersja"));
     L_Wersja->setAlignment(Qt::AlignCenter);
-    CB_Firma = new QComboBox(P_Srodek);
+    CB_Firma = new QComboBox(P_Edycja);
     CB_Firma->setObjectName(QStringLiteral("CB_Firma"));
-    L_Firma = new QLabel(QStringLiteral("Firma"), P_Srodek);
+    L_Firma = new QLabel(QStringLiteral("Firma"), P_Edycja);
     L_Firma->setObjectName(QStringLiteral("L_Firma"));
     L_Firma->setBuddy(CB_Firma);
-    E_uzyt = new QLineEdit(P_Srodek);
+    E_uzyt = new QLineEdit(P_Edycja);
     E_uzyt->setObjectName(QStringLiteral("E_uzyt"));
     E_uzyt->setMaxLength(20);
-    E_haslo = new QLineEdit(P_Srodek);
+    E_haslo = new QLineEdit(P_Edycja);
     E_haslo->setObjectName(QStringLiteral("E_haslo"));
     E_haslo->setMaxLength(12);
     HasloGwiazdkami(E_haslo);
@@ -72,7 +72,7 @@ TfLoginPanel::TfLoginPanel(TDMsystem& ADM, QWidget* AOwner)
     pola->addRow(L_Firma, CB_Firma);
     pola->addRow(E_uzyt);
     pola->addRow(E_haslo);
-    auto* uklad = new QVBoxLayout(P_Srodek);
+    auto* uklad = new QVBoxLayout(P_Edycja);
     uklad->addWidget(L_Tytul);
     uklad->addWidget(L_Wersja);
     uklad->addStretch(1);
@@ -82,6 +82,10 @@ TfLoginPanel::TfLoginPanel(TDMsystem& ADM, QWidget* AOwner)
     SB_Right->setText(QStringLiteral("OK"));
     SB_Left->setText(QStringLiteral("Wyjście"));
     SB_Cent->setText(QStringLiteral("Klawiatura"));
+    for (QPushButton* przycisk : {SB_Left, SB_Cent, SB_Right}) {
+        przycisk->show();
+        przycisk->setEnabled(true);
+    }
 
     TM_AutoLoad = new QTimer(this);
     TM_AutoLoad->setObjectName(QStringLiteral("TM_AutoLoad"));

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/panel/fRE_FormaPanelPodstawa.h"
+#include "shell/touch/RE_FormaPanelPodstawa.h"
 #include "system/session/LoginPotwierdzenie.h"
 
 #include <QStringList>

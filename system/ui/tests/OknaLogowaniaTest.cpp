@@ -17,7 +17,7 @@
 #include "system/tests/SystemTestSupport.h"
 #include "testing/EnvGuard.h"
 #include "testing/TempDir.h"
-#include "shell/panel/KlawiaturaEkranowa.h"
+#include "shell/touch/Klawiatura.h"
 #include "windows/main/fRE_MNU.h"
 
 #include <QComboBox>
@@ -380,6 +380,9 @@ TEST_F(OknaLogowaniaTest, TheServiceWindowRegistersFromAFileAndIdentifies)
     EXPECT_EQ(GlobalIdUzytkownik, 0);
 }
 
+// The touch panels show their messages large.
+QString Duzy(const char* AText) { return QStringLiteral("<FONT:MS Sans Serif><SIZE:24>") + QString::fromUtf8(AText); }
+
 TEST_F(OknaLogowaniaTest, ThePanelLogsInFromTheCommandLine)
 {
     const vhtest::TEnvGuard haslo(ZmiennaHaslaLogowania, "Tajne1");
@@ -420,7 +423,7 @@ TEST_F(OknaLogowaniaTest, ThePanelWithALockedMissingFirmOpensNothing)
         EXPECT_FALSE(panel.Run());
         EXPECT_EQ(przy.Pokazane, 0);
         EXPECT_EQ(panel.ShowModal(), 2);
-        EXPECT_EQ(Komunikaty.Texts, QStringList{"Brak firmy BRAK w spisie dostępnych firm."});
+        EXPECT_EQ(Komunikaty.Texts, QStringList{Duzy("Brak firmy BRAK w spisie dostępnych firm.")});
         panel.SetArgumenty({QStringLiteral("/f"), QStringLiteral("brak"), QStringLiteral("/w")});
         EXPECT_FALSE(panel.Run());
         EXPECT_EQ(przy.Pokazane, 1);
@@ -451,7 +454,7 @@ TEST_F(OknaLogowaniaTest, ThePanelWaitsOnTheClockAndShowsItsOwnMessages)
         }
         EXPECT_EQ(czekania, (std::vector<std::chrono::seconds>{1s, 4s}));
         EXPECT_EQ(Komunikaty.Texts.size(), 6);
-        EXPECT_EQ(Komunikaty.Texts.value(0), QStringLiteral("Niepoprawna nazwa użytkownika lub niepoprawne hasło."));
+        EXPECT_EQ(Komunikaty.Texts.value(0), Duzy("Niepoprawna nazwa użytkownika lub niepoprawne hasło."));
         QEvent aktywacja(QEvent::WindowActivate);
         QApplication::sendEvent(&p, &aktywacja);
         EXPECT_EQ(p.CountBadLogin(), 0);
@@ -459,7 +462,7 @@ TEST_F(OknaLogowaniaTest, ThePanelWaitsOnTheClockAndShowsItsOwnMessages)
         Wpisz(p.E_uzyt, QStringLiteral("technik"));
         Wpisz(p.E_haslo, QStringLiteral("Serwis1"));
         QTest::keyClick(p.E_haslo, Qt::Key_Return);
-        EXPECT_EQ(Komunikaty.Texts, QStringList{"Logowanie na wbudowane konta jest zabronione."});
+        EXPECT_EQ(Komunikaty.Texts, QStringList{Duzy("Logowanie na wbudowane konta jest zabronione.")});
         EXPECT_EQ(QApplication::focusWidget(), p.E_haslo);
         // The keyboard types into the field that had the focus.
         QTest::mouseClick(p.SB_Cent, Qt::LeftButton);
@@ -467,7 +470,7 @@ TEST_F(OknaLogowaniaTest, ThePanelWaitsOnTheClockAndShowsItsOwnMessages)
         Wpisz(p.E_uzyt, QString());
         p.E_uzyt->setFocus();
         for (const char* klawisz : {"A", "N", "O", "W", "A", "K"})
-            QTest::mouseClick(p.Klawiatura()->Klawisz(QString::fromLatin1(klawisz)), Qt::LeftButton);
+            QTest::mouseClick(p.Klawiatura()->Klawisz(uint16_t(klawisz[0])), Qt::LeftButton);
         EXPECT_EQ(p.E_uzyt->text(), QStringLiteral("anowak"));
         QTest::mouseClick(p.SB_Cent, Qt::LeftButton);
         EXPECT_EQ(p.Klawiatura(), nullptr);
@@ -496,7 +499,7 @@ TEST_F(OknaLogowaniaTest, ThePanelIdentifiesInactiveUsersToo)
         });
         EXPECT_EQ(panel.RunTlkoUstal(false, false), 8);
     }
-    EXPECT_EQ(Komunikaty.Texts, QStringList{"Niepoprawna nazwa użytkownika lub niepoprawne hasło."});
+    EXPECT_EQ(Komunikaty.Texts, QStringList{Duzy("Niepoprawna nazwa użytkownika lub niepoprawne hasło.")});
     EXPECT_EQ(GlobalIdUzytkownik, 0);
     TPrzyOknie<TfLoginPanel> wyjscie([](TfLoginPanel& p) {
         EXPECT_FALSE(p.E_uzyt->isEnabled());

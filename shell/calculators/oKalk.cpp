@@ -1,0 +1,870 @@
+#include "shell/calculators/oKalk.h"
+
+#include "controls/edits/QEdit.h"
+#include "controls/lists/SlownikBtn.h"
+#include "foundation/forms/Notepad.h"
+#include "foundation/toolbox/GlobalDates.h"
+#include "foundation/toolbox/GlobalInterfaceProperties.h"
+#include "foundation/toolbox/GlobalNumbers.h"
+#include "foundation/toolbox/GlobalSystem.h"
+#include "platform/rtl/FormatSettings.h"
+#include "platform/rtl/StringList.h"
+#include "platform/rtl/SysUtils.h"
+#include "shell/calculators/Kkalk.h"
+#include "shell/calculators/calcStringGrid.h"
+#include "shell/calculators/notaOdsetkowa.h"
+#include "shell/calculators/vhReszta.h"
+#include "windows/forms/OknaHooks.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QScreen>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QToolButton>
+
+TFkalk* Fkalk = nullptr;
+
+namespace {
+
+const QString PustaData = QStringLiteral("    -  -  ");
+
+// Only blanks and the date separator: a date cell nobody filled.
+bool PustaKomorkaDaty(const QString& AText)
+{
+    for (const QChar c : AText) {
+        if (c != u' ' && c != u'-')
+            return false;
+    }
+    return true;
+}
+
+long double Rozszerzona(Currency AWartosc) { return static_cast<long double>(AWartosc.Raw()) / 10000.0L; }
+
+QString BezTysiecy(QString AText)
+{
+    const QChar separator = FormatSettings().ThousandSeparator;
+    if (!separator.isNull())
+        AText.remove(separator);
+    return AText;
+}
+
+// The amount of a cell; false when it cannot be read.
+bool CzytajKwote(const QString& AText, Currency& AKwota) { return TryStrToCurr(BezTysiecy(AText).trimmed(), AKwota); }
+
+TQEdit* KwotaEdit(QWidget* AParent, const QString& AName)
+{
+    auto* edit = new TQEdit(AParent);
+    edit->setObjectName(AName);
+    edit->Settypdanych(TDOUBLE);
+    edit->SetPrecision(2);
+    return edit;
+}
+
+QLabel* Etykieta(QWidget* AParent, const QString& AText, const QRect& AGeometry)
+{
+    auto* label = new QLabel(AText, AParent);
+    label->setGeometry(AGeometry);
+    return label;
+}
+
+} // namespace
+
+TFkalk::TFkalk(QWidget* AOwner) : TXPForm(AOwner)
+{
+    setObjectName(QStringLiteral("Fkalk"));
+    setWindowTitle(QStringLiteral("Kalkulator"));
+    setFixedSize(344, 415);
+    Kalkulator = new TKalkulator(this);
+    obReszta = std::make_unique<TvhReszta>();
+    obReszta->MCreate(QStringLiteral("zł"), QStringLiteral("gr"), Currency(200));
+    UtworzKomponenty();
+    UtworzAkcje();
+    UtworzSiatki();
+    UstawSume(0);
+}
+
+TFkalk::~TFkalk()
+{
+    if (Fkalk == this)
+        Fkalk = nullptr;
+}
+
+void TFkalk::UtworzKomponenty()
+{
+    SB_Okno = new QToolButton(this);
+    SB_Okno->setObjectName(QStringLiteral("SB_Okno"));
+    SB_Okno->setText(QStringLiteral("Okno"));
+    SB_Okno->setAutoRaise(true);
+    SB_Okno->setGeometry(2, 2, 60, 22);
+    SB_Opcje = new QToolButton(this);
+    SB_Opcje->setObjectName(QStringLiteral("SB_Opcje"));
+    SB_Opcje->setText(QStringLiteral("Opcje"));
+    SB_Opcje->setAutoRaise(true);
+    SB_Opcje->setGeometry(64, 2, 60, 22);
+
+    Notebook1 = new QStackedWidget(this);
+    Notebook1->setObjectName(QStringLiteral("Notebook1"));
+    Notebook1->setGeometry(0, 26, 344, 306);
+    for (const char* strona : {"Sumator", "Arkusz", "Reszta", "Nota odsetkowa"}) {
+        auto* page = new QWidget(Notebook1);
+        page->setObjectName(QString::fromUtf8(strona));
+        Notebook1->addWidget(page);
+    }
+    TabSet1 = new QTabBar(this);
+    TabSet1->setObjectName(QStringLiteral("TabSet1"));
+    TabSet1->setShape(QTabBar::RoundedSouth);
+    TabSet1->setGeometry(0, 332, 344, 24);
+    TabSet1->setFocusPolicy(Qt::NoFocus);
+    for (const char* tab : {"&Sumator", "&Arkusz", "&Reszta"})
+        TabSet1->addTab(QString::fromUtf8(tab));
+
+    L_Razem = Etykieta(this, QStringLiteral("Razem ..."), QRect(8, 362, 120, 22));
+    L_Razem->setObjectName(QStringLiteral("L_Razem"));
+    QE_suma = KwotaEdit(this, QStringLiteral("QE_suma"));
+    QE_suma->setReadOnly(true);
+    QE_suma->setGeometry(130, 360, 206, 24);
+    QE_suma->installEventFilter(this);
+    SB_Info = new QLabel(this);
+    SB_Info->setObjectName(QStringLiteral("SB_Info"));
+    SB_Info->setFrameShape(QFrame::StyledPanel);
+    SB_Info->setGeometry(0, 393, 344, 22);
+
+    QWidget* reszta = Notebook1->widget(2);
+    Etykieta(reszta, QStringLiteral("Kwota do zapłaty"), QRect(8, 6, 150, 22));
+    QE_KwDoZaplaty = KwotaEdit(reszta, QStringLiteral("QE_KwDoZaplaty"));
+    QE_KwDoZaplaty->setGeometry(170, 6, 166, 24);
+    Etykieta(reszta, QStringLiteral("Kwota wpłacona"), QRect(8, 36, 150, 22));
+    QE_KwWplacona = KwotaEdit(reszta, QStringLiteral("QE_KwWplacona"));
+    QE_KwWplacona->setGeometry(170, 36, 166, 24);
+    QE_KwDoZaplaty->OnExit = [this](QObject*) { PoliczReszte(); };
+    QE_KwWplacona->OnExit = [this](QObject*) { PoliczReszte(); };
+    QE_KwDoZaplaty->installEventFilter(this);
+    QE_KwWplacona->installEventFilter(this);
+
+    QWidget* nota = Notebook1->widget(3);
+    Etykieta(nota, QStringLiteral("Rodzaj odsetek"), QRect(8, 6, 100, 22));
+    E_RodzajOdsetek = new QLineEdit(nota);
+    E_RodzajOdsetek->setObjectName(QStringLiteral("E_RodzajOdsetek"));
+    E_RodzajOdsetek->setReadOnly(true);
+    E_RodzajOdsetek->setGeometry(110, 6, 200, 24);
+    E_RodzajOdsetek->installEventFilter(this);
+    SlB_RodzajOdsetek = new TSlownikBtn(nota);
+    SlB_RodzajOdsetek->setObjectName(QStringLiteral("SlB_RodzajOdsetek"));
+    SlB_RodzajOdsetek->setGeometry(312, 6, 26, 24);
+    SlB_RodzajOdsetek->OnClick = [this](QObject*) { OdswiezNote(true); };
+
+    connect(TabSet1, &QTabBar::currentChanged, this, [this](int tab) { ZmianaStrony(tab); });
+}
+
+void TFkalk::UtworzAkcje()
+{
+    const auto akcja = [this](const QString& nazwa, const QString& tekst, const QKeySequence& skrot,
+                              const std::function<void()>& wykonaj) {
+        auto* a = new QAction(tekst, this);
+        a->setObjectName(nazwa);
+        a->setShortcut(skrot);
+        a->setShortcutContext(Qt::WindowShortcut);
+        addAction(a);
+        connect(a, &QAction::triggered, this, wykonaj);
+        return a;
+    };
+    AE_Wyczysc = akcja(QStringLiteral("AE_Wyczysc"), QStringLiteral("Wyczyść"), QKeySequence(Qt::CTRL | Qt::Key_Delete),
+                       [this] { Wyczysc(); });
+    A_PrzepiszDoSumatora = akcja(QStringLiteral("A_PrzepiszDoSumatora"), QStringLiteral("Przepisz do sumatora"),
+                                 QKeySequence(Qt::CTRL | Qt::Key_S), [this] { PrzepiszDoSumatora(); });
+    AI_ZamknijPrzepisz = akcja(QStringLiteral("AI_ZamknijPrzepisz"), QStringLiteral("Zamknij i przepisz"),
+                               QKeySequence(Qt::Key_F10), [this] { ZamknijPrzepisz(); });
+    AI_Zamknij = akcja(QStringLiteral("AI_Zamknij"), QStringLiteral("Zamknij"), QKeySequence(), [this] { reject(); });
+    AE_PokazWzorNoty = akcja(QStringLiteral("AE_PokazWzorNoty"), QStringLiteral("Sposób obiczenia odsetek"),
+                             QKeySequence(Qt::CTRL | Qt::Key_O), [this] { PokazWzorNoty(); });
+    AE_PokazWzorNoty->setToolTip(QStringLiteral("Pokaż sposób obiczenia odsetek"));
+
+    PM_Okno = new QMenu(this);
+    PM_Okno->setObjectName(QStringLiteral("PM_Okno"));
+    PM_Okno->addAction(AE_Wyczysc);
+    PM_Okno->addAction(A_PrzepiszDoSumatora);
+    PM_Okno->addSeparator();
+    PM_Okno->addAction(AI_ZamknijPrzepisz);
+    PM_Okno->addAction(AI_Zamknij);
+    PM_Opcje = new QMenu(this);
+    PM_Opcje->setObjectName(QStringLiteral("PM_Opcje"));
+    MI_Precyzja = PM_Opcje->addMenu(QStringLiteral("Precyzja"));
+    auto* grupa = new QActionGroup(this);
+    const QStringList precyzje = {QStringLiteral("0"), QStringLiteral("0,0"), QStringLiteral("0,00"),
+                                  QStringLiteral("0,000"), QStringLiteral("0,0000")};
+    for (int i = 0; i < precyzje.size(); ++i) {
+        QAction* a = akcja(QStringLiteral("MI_Precyzja%1").arg(i), precyzje[i],
+                           QKeySequence(Qt::CTRL | Qt::Key(Qt::Key_0 + i)), [this, i] { UstawPrecyzje(i); });
+        a->setCheckable(true);
+        a->setChecked(i == 2);
+        a->setActionGroup(grupa);
+        MI_Precyzja->addAction(a);
+        MI_Precyzje << a;
+    }
+    auto* sposob = PM_Opcje->addAction(QStringLiteral("Sposób obliczenia odsetek"));
+    connect(sposob, &QAction::triggered, AE_PokazWzorNoty, &QAction::trigger);
+    connect(AE_PokazWzorNoty, &QAction::changed, sposob, [this, sposob] { sposob->setEnabled(AE_PokazWzorNoty->isEnabled()); });
+    connect(SB_Okno, &QToolButton::clicked, this, [this] { PM_Okno->popup(SB_Okno->mapToGlobal(QPoint(0, SB_Okno->height()))); });
+    connect(SB_Opcje, &QToolButton::clicked, this, [this] { PM_Opcje->popup(SB_Opcje->mapToGlobal(QPoint(0, SB_Opcje->height()))); });
+}
+
+void TFkalk::UtworzSiatki()
+{
+    const auto siatka = [this](int strona, const QString& nazwa, int gora, const QList<QPair<QString, int>>& kolumny,
+                               int wiersze) {
+        QWidget* page = Notebook1->widget(strona);
+        auto* grid = new TcalcStringGrid(page);
+        grid->setObjectName(nazwa);
+        grid->setGeometry(2, gora, 340, 304 - gora);
+        grid->setColumnCount(int(kolumny.size()));
+        int stale = 0;
+        int elastyczna = -1;
+        for (int i = 0; i < kolumny.size(); ++i) {
+            grid->SetCells(i, 0, kolumny[i].first);
+            if (kolumny[i].second < 0)
+                elastyczna = i;
+            else {
+                grid->setColumnWidth(i, kolumny[i].second);
+                stale += kolumny[i].second;
+            }
+        }
+        if (elastyczna >= 0)
+            grid->setColumnWidth(elastyczna, grid->width() - stale - 4);
+        grid->SetRowCount(wiersze);
+        QPalette paleta = grid->palette();
+        paleta.setColor(QPalette::Base, QColor(255, 255, 225));
+        grid->setPalette(paleta);
+        return grid;
+    };
+    SG = siatka(0, QStringLiteral("SG"), 2, {{QStringLiteral("Lp"), 24}, {QStringLiteral("Znak"), -1}, {QStringLiteral("Kwota"), 216}},
+                WierszeSumatora);
+    SG->TypedColumns = {};
+    SG->OnKeyPress = [this](char16_t& key) { SG_KeyPress(key); };
+    SG->OnKeyDown = [this](int& key, Qt::KeyboardModifiers) { SG_KeyDown(key); };
+    SG->OnSelectCell = [this](int c, int r) { return SG_SelectCell(c, r); };
+    SG->OnEdited = [this] { SG_Suma(); };
+
+    SGA = siatka(1, QStringLiteral("SGA"), 2, {{QStringLiteral("Lp"), 24}, {QStringLiteral("Wzór"), -1}, {QStringLiteral("Kwota"), 76}},
+                 WierszeArkusza);
+    SGA->SetCells(0, 1, QStringLiteral("1"));
+    SGA->TypedColumns = {1};
+    SGA->OnKeyPress = [this](char16_t& key) { SGA_KeyPress(key); };
+    SGA->OnSelectCell = [this](int c, int r) { return SGA_SelectCell(c, r); };
+
+    SG_Reszta = siatka(2, QStringLiteral("SG_Reszta"), 66,
+                       {{QStringLiteral("Lp"), 24}, {QStringLiteral("Banknot / Bilon"), -1}, {QStringLiteral("Waluta"), 76}, {QStringLiteral("Ilość"), 76}},
+                       WierszeReszty);
+    SG_Reszta->setFocusPolicy(Qt::NoFocus);
+    SG_Reszta->setSelectionMode(QAbstractItemView::NoSelection);
+    SG_Reszta->OnSelectCell = [](int, int) { return false; };
+
+    SG_Nota = siatka(3, QStringLiteral("SG_Nota"), 36,
+                     {{QStringLiteral("Lp"), 24}, {QStringLiteral("Termin dok."), 71}, {QStringLiteral("Data zapłaty"), 71},
+                      {QStringLiteral("Spłata"), 76}, {QStringLiteral("Odsetki"), -1}},
+                     WierszeNoty);
+    SG_Nota->TypedColumns = {1, 2, 3};
+    SG_Nota->OnKeyPress = [this](char16_t& key) { SG_Nota_KeyPress(key); };
+    SG_Nota->OnSelectCell = [this](int c, int r) { return SG_Nota_SelectCell(c, r); };
+    SG_Nota->setFocusPolicy(Qt::ClickFocus);
+    SG->SetCell(1, 1);
+    SGA->SetCell(1, 1);
+    SG_Nota->SetCell(1, 1);
+}
+
+void TFkalk::ZapewnijNote()
+{
+    if (FNotaUtworzona)
+        return;
+    FNotaUtworzona = true;
+    FObNotaOdsetkowa = CreateObNotaOdsetkowa();
+}
+
+QString TFkalk::Status() const { return SB_Info->text(); }
+
+void TFkalk::Komunikat(bool ABlad, const QString& ATekst)
+{
+    SB_Info->setText((ABlad ? QStringLiteral("!!!") : QString()) + u' ' + ATekst);
+}
+
+void TFkalk::UstawSume(long double ASuma)
+{
+    FSuma = ASuma;
+    QE_suma->SetPrecision(uint8_t(PREC));
+    QE_suma->SetValue(double(ASuma));
+}
+
+void TFkalk::ZmianaStrony(int ATab)
+{
+    if (ATab == 3 && !FObNotaOdsetkowa) {
+        TabSet1->setCurrentIndex(ActiveSG);
+        return;
+    }
+    Notebook1->setCurrentIndex(ATab);
+    ActiveSG = ATab;
+    L_Razem->setText(ATab == 2 ? QStringLiteral("Reszta ...") : QStringLiteral("Razem ..."));
+    MI_Precyzja->setEnabled(ATab != 2);
+    AE_PokazWzorNoty->setEnabled(ATab == 3);
+    switch (ATab) {
+    case 0:
+        SG_Suma();
+        break;
+    case 1:
+        SGA_Suma();
+        break;
+    case 2:
+        PoliczReszte();
+        break;
+    default:
+        if (SG_Nota->isVisible())
+            SG_Nota->setFocus();
+        PoliczWierszNoty(SG_Nota->Row());
+        break;
+    }
+}
+
+void TFkalk::PrzygotujPokazanie(bool APrzepisz, int ALeft, int ATop, const QList<Currency>& AWartosci,
+                                TRodzjaPokazania ATyp)
+{
+    ZapewnijNote();
+    if (FObNotaOdsetkowa && !FObNotaOdsetkowaAdded) {
+        TabSet1->addTab(QStringLiteral("&Odsetki"));
+        FObNotaOdsetkowaAdded = true;
+    }
+    AI_ZamknijPrzepisz->setEnabled(APrzepisz);
+    switch (ATyp) {
+    case rpSumator:
+        TabSet1->setCurrentIndex(0);
+        break;
+    case rpArkusz:
+        TabSet1->setCurrentIndex(1);
+        break;
+    case rpReszta:
+        TabSet1->setCurrentIndex(2);
+        break;
+    case rpNota:
+        TabSet1->setCurrentIndex(FObNotaOdsetkowa ? 3 : 0);
+        break;
+    case rpJakPoprzednio:
+        break;
+    }
+    if (ATyp == rpReszta && AWartosci.size() == 2) {
+        QE_KwDoZaplaty->SetValue(double(Rozszerzona(AWartosci[0])));
+        QE_KwWplacona->SetValue(double(Rozszerzona(AWartosci[1])));
+        SetActiveControl(QE_KwWplacona);
+        PoliczReszte();
+    }
+    UstawPolozenie(ALeft, ATop);
+}
+
+void TFkalk::UstawPolozenie(int ALeft, int ATop)
+{
+    if (ALeft != 0 || ATop != 0) {
+        move(ALeft, ATop);
+        return;
+    }
+    if (const QScreen* ekran = screen())
+        move(ekran->availableGeometry().center() - rect().center());
+}
+
+void TFkalk::showEvent(QShowEvent* event)
+{
+    TXPForm::showEvent(event);
+    if (zg_InterfaceProp) {
+        for (TcalcStringGrid* grid : {SG, SGA}) {
+            QPalette paleta = grid->palette();
+            paleta.setColor(QPalette::Base, Global::ColorToQColor(zg_InterfaceProp->KolorTabel));
+            grid->setPalette(paleta);
+        }
+    }
+    OdswiezNote(false);
+    if (QApplication::focusWidget() == QE_KwWplacona)
+        QE_KwWplacona->selectAll();
+    ZmianaStrony(TabSet1->currentIndex());
+}
+
+bool TFkalk::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return TXPForm::eventFilter(watched, event);
+    const auto* klawisz = static_cast<QKeyEvent*>(event);
+    const bool enter = klawisz->key() == Qt::Key_Return || klawisz->key() == Qt::Key_Enter;
+    if (watched == QE_KwDoZaplaty && enter) {
+        QE_KwWplacona->setFocus();
+        PoliczReszte();
+        return true;
+    }
+    if (watched == QE_KwWplacona && enter) {
+        PoliczReszte();
+        return true;
+    }
+    if (watched == QE_suma && klawisz->key() == Qt::Key_Escape) {
+        reject();
+        return true;
+    }
+    if (watched == E_RodzajOdsetek) {
+        SlB_RodzajOdsetek->ProcessKeyDown(klawisz->key(), klawisz->modifiers());
+        return false;
+    }
+    return TXPForm::eventFilter(watched, event);
+}
+
+// The tape.
+
+void TFkalk::SG_KeyPress(char16_t& Key)
+{
+    const int wiersz = SG->Row();
+    if (SG->Col() == 1) {
+        if (Key == 13 || Key == u'+')
+            SG->SetCells(1, wiersz, QStringLiteral("+"));
+        else if (Key == u'-')
+            SG->SetCells(1, wiersz, QStringLiteral("-"));
+        Key = 0;
+        if (SG_SelectCell(2, wiersz))
+            SG->SetCell(2, wiersz);
+        SG_Suma();
+        return;
+    }
+    if (SG->Col() != 2)
+        return;
+    if (SG->Cells(1, wiersz).isEmpty())
+        SG->SetCells(1, wiersz, QStringLiteral("+"));
+    if (Key == 13) {
+        Key = 0;
+        if (wiersz == SG->RowCount() - 1)
+            SG_DodajWiersz();
+        if (SG->Cells(2, wiersz).isEmpty())
+            SG->SetCells(2, wiersz, QStringLiteral("0"));
+        if (SG->Cells(2, wiersz + 1).isEmpty() && SG_SelectCell(1, wiersz + 1))
+            SG->SetCell(1, wiersz + 1);
+    } else if (Key == u'-') {
+        Key = 0;
+        SG->SetCells(1, wiersz, QStringLiteral("-"));
+    } else if (Key != 8 && Key != 3) {
+        QString tekst = SG->Cells(2, wiersz);
+        int kursor = int(tekst.size());
+        char16_t znak = Key;
+        QEditFiltrujZnak(tekst, znak, TDOUBLE, uint8_t(PREC), kursor, 0);
+        SG->SetCells(2, wiersz, tekst);
+        Key = 0;
+    } else if (Key == 8) {
+        QString tekst = SG->Cells(2, wiersz);
+        tekst.chop(1);
+        SG->SetCells(2, wiersz, tekst);
+        Key = 0;
+    }
+    SG_Suma();
+}
+
+void TFkalk::SG_KeyDown(int& Key)
+{
+    const int wiersz = SG->Row();
+    if (Key != Qt::Key_Delete || SG->Col() != 1 || SG->Cells(1, wiersz).isEmpty())
+        return;
+    Key = 0;
+    const int ostatni = SG->RowCount() - 1;
+    for (int r = wiersz; r < ostatni; ++r) {
+        SG->SetCells(1, r, SG->Cells(1, r + 1));
+        SG->SetCells(2, r, SG->Cells(2, r + 1));
+    }
+    SG->SetCells(1, ostatni, QString());
+    SG->SetCells(2, ostatni, QString());
+    if (SG->RowCount() > WierszeSumatora)
+        SG->SetRowCount(SG->RowCount() - 1);
+    for (int r = 1; r < SG->RowCount(); ++r)
+        SG->SetCells(0, r, SG->Cells(1, r).isEmpty() ? QString() : QString::number(r));
+    SG_Uklad();
+    SG_Suma();
+}
+
+bool TFkalk::SG_SelectCell(int ACol, int ARow)
+{
+    if (ARow > 1 && SG->Cells(1, ARow - 1).isEmpty())
+        return false;
+    SG->SetCells(0, ARow, QString::number(ARow));
+    SG_Pokaz(ACol, ARow);
+    return true;
+}
+
+void TFkalk::SG_Pokaz(int AZaznaczonaKol, int AZaznaczonyWiersz)
+{
+    for (int r = 1; r < SG->RowCount(); ++r) {
+        if (SG->Cells(0, r).isEmpty() || SG->Cells(2, r).isEmpty())
+            continue;
+        Currency kwota;
+        if (!CzytajKwote(SG->Cells(2, r), kwota))
+            kwota = Currency();
+        if (r == AZaznaczonyWiersz && AZaznaczonaKol == 2)
+            SG->SetCells(2, r, BezTysiecy(SG->Cells(2, r)));
+        else
+            SG->SetCells(2, r, Global::FloatToStrRounded(Rozszerzona(kwota), uint8_t(PREC), QString()));
+        if (QTableWidgetItem* komorka = SG->item(r - 1, 2))
+            komorka->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    }
+    for (int r = 1; r < SG->RowCount(); ++r) {
+        if (QTableWidgetItem* znak = SG->item(r - 1, 1)) {
+            znak->setTextAlignment(Qt::AlignCenter);
+            QFont czcionka = SG->font();
+            if (znak->text() == u"-") {
+                czcionka.setBold(true);
+                czcionka.setPointSize(czcionka.pointSize() + 2);
+            }
+            znak->setFont(czcionka);
+        }
+    }
+}
+
+void TFkalk::SG_DodajWiersz()
+{
+    SG->SetRowCount(SG->RowCount() + 1);
+    SG_Uklad();
+}
+
+void TFkalk::SG_Uklad()
+{
+    SG->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    SG->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    SG->setColumnWidth(2, SG->RowCount() > WierszeSumatora ? 200 : 216);
+}
+
+void TFkalk::SG_Suma()
+{
+    Currency suma;
+    for (int r = 1; r < SG->RowCount(); ++r) {
+        const QString tekst = SG->Cells(2, r);
+        if (tekst.isEmpty())
+            continue;
+        Currency kwota;
+        if (!CzytajKwote(tekst, kwota)) {
+            QApplication::beep();
+            suma = Currency();
+            continue;
+        }
+        const QString znak = SG->Cells(1, r);
+        if (znak.startsWith(u'+'))
+            suma += kwota;
+        else if (znak.startsWith(u'-'))
+            suma -= kwota;
+    }
+    if (ActiveSG == 0)
+        UstawSume(Rozszerzona(suma));
+}
+
+// The sheet.
+
+void TFkalk::SGA_KeyPress(char16_t& Key)
+{
+    if (Key == 13) {
+        if (!SGA_Enter())
+            Key = 0;
+        return;
+    }
+    if (Key == 3)
+        return;
+    if (SGA->Col() == 1)
+        CanSelectA = false;
+    else
+        Key = 0;
+}
+
+bool TFkalk::SGA_Enter()
+{
+    const int wiersz = SGA->Row();
+    const QString wzor = SGA->Cells(1, wiersz);
+    for (int n = wiersz; n < SGA->RowCount(); ++n) {
+        if (!wzor.contains(u'[' + QString::number(n) + u']'))
+            continue;
+        Komunikat(true, n == wiersz ? QStringLiteral("Odwołanie do tej samej komórki !")
+                                    : QStringLiteral("Odwołanie do dalszej komórki !"));
+        QApplication::beep();
+        CanSelectA = false;
+        return false;
+    }
+    for (int r = 1; r < SGA->RowCount(); ++r) {
+        if (SGA->Cells(0, r).isEmpty())
+            continue;
+        SGA->SetCells(2, r, QString());
+        long double wynik = 0;
+        if (!Kalkulator->Oblicz(SGA->Cells(1, r), wynik)) {
+            Komunikat(true, Kalkulator->getBlad());
+            SGA->SetCell(1, r);
+            if (QLineEdit* editor = SGA->OpenEditor())
+                editor->setCursorPosition(std::max(Kalkulator->getPozBlad() - 1, 0));
+            QApplication::beep();
+            CanSelectA = false;
+            return false;
+        }
+        const Currency zaokraglony = Global::ZAOK(wynik, uint8_t(PREC));
+        Kalkulator->SetPam(r, Rozszerzona(zaokraglony));
+        SGA->SetCells(2, r, Global::FloatToStrRounded(Rozszerzona(zaokraglony), uint8_t(PREC), QString()));
+        if (QTableWidgetItem* komorka = SGA->item(r - 1, 2))
+            komorka->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    }
+    SGA->CloseEditor();
+    Komunikat(false, QStringLiteral("Ok"));
+    SGA_Suma();
+    CanSelectA = true;
+    return true;
+}
+
+bool TFkalk::SGA_SelectCell(int ACol, int ARow)
+{
+    const bool mozna = CanSelectA && (ACol == 1 || ACol == 2) && (ARow == 1 || !SGA->Cells(ACol, ARow - 1).isEmpty());
+    if (ACol != 1)
+        CanSelectA = true;
+    if (mozna)
+        SGA->SetCells(0, ARow, QString::number(ARow));
+    return mozna;
+}
+
+void TFkalk::SGA_Suma()
+{
+    long double suma = 0;
+    for (int r = 1; r < SGA->RowCount(); ++r) {
+        if (!SGA->Cells(2, r).isEmpty())
+            suma += Kalkulator->GetPam(r);
+    }
+    if (ActiveSG == 1)
+        UstawSume(suma);
+}
+
+// The change.
+
+void TFkalk::PoliczReszte()
+{
+    const Currency reszta = obReszta->DajReszte(Global::StrToCurrNoThousands(QE_KwDoZaplaty->text()),
+                                                Global::StrToCurrNoThousands(QE_KwWplacona->text()));
+    if (ActiveSG == 2)
+        UstawSume(Rozszerzona(reszta));
+    for (int r = 1; r < WierszeReszty; ++r) {
+        for (int c = 0; c < 4; ++c)
+            SG_Reszta->SetCells(c, r, QString());
+    }
+    const QString wartosci = obReszta->JakieWartosci();
+    if (wartosci.isEmpty())
+        return;
+    const QStringList pozycje = wartosci.split(u';');
+    SG_Reszta->SetRowCount(int(pozycje.size()) + 1);
+    for (int i = 0; i < pozycje.size(); ++i) {
+        const int gwiazdka = int(pozycje[i].indexOf(u'*'));
+        const QString ilosc = pozycje[i].left(gwiazdka);
+        QString wartosc = pozycje[i].mid(gwiazdka + 1);
+        const bool banknot = wartosc.contains(obReszta->WalutaSkr());
+        wartosc.remove(banknot ? obReszta->WalutaSkr() : obReszta->WalutaSkrBilon());
+        SG_Reszta->SetCells(0, i + 1, QString::number(i + 1));
+        SG_Reszta->SetCells(1, i + 1, wartosc);
+        SG_Reszta->SetCells(2, i + 1, u' ' + (banknot ? obReszta->WalutaSkr() : obReszta->WalutaSkrBilon()));
+        SG_Reszta->SetCells(3, i + 1, ilosc);
+        for (int c : {1, 3})
+            SG_Reszta->item(i, c)->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    }
+}
+
+// The interest note.
+
+void TFkalk::OdswiezNote(bool AWybor)
+{
+    if (!FObNotaOdsetkowa)
+        return;
+    if (AWybor)
+        FObNotaOdsetkowa->WyborTabeliOdsetek();
+    E_RodzajOdsetek->setText(FObNotaOdsetkowa->NazwaSposobuOdsetek);
+    for (int r = 1; r < SG_Nota->RowCount(); ++r) {
+        if (!SG_Nota->Cells(3, r).isEmpty())
+            PoliczWierszNoty(r);
+    }
+}
+
+void TFkalk::PoliczWierszNoty(int ARow)
+{
+    if (!FObNotaOdsetkowa || ARow < 1)
+        return;
+    TDateTime daty[2];
+    for (int c : {1, 2}) {
+        const QString tekst = SG_Nota->Cells(c, ARow);
+        if (tekst == PustaData) {
+            SG_Nota->SetCells(c, ARow, QString());
+            return;
+        }
+        if (tekst.isEmpty())
+            return;
+        if (!TryStrToDate(tekst, daty[c - 1])) {
+            Komunikat(true, QStringLiteral("Błędny format daty w polu \"%1\"")
+                                .arg(c == 1 ? QStringLiteral("Tremin dok.") : QStringLiteral("Data zapłaty")));
+            return;
+        }
+    }
+    if (SG_Nota->Cells(3, ARow).isEmpty())
+        return;
+    Currency kwota;
+    if (!CzytajKwote(SG_Nota->Cells(3, ARow), kwota)) {
+        Komunikat(true, QStringLiteral("Błędny format kwoty w polu \"Spłata\""));
+        return;
+    }
+    FObNotaOdsetkowa->WyliczOdsetki(kwota, daty[0], daty[1]);
+    SG_Nota->SetCells(4, ARow, Global::FloatToStrRounded(Rozszerzona(FObNotaOdsetkowa->WartoscOdsetek()), uint8_t(PREC), QString()));
+    for (int c : {3, 4})
+        SG_Nota->item(ARow - 1, c)->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    if (FObNotaOdsetkowa->DobrzeWyliczone())
+        Komunikat(false, QStringLiteral("OK"));
+    else
+        Komunikat(true, QStringLiteral("Błędna wartość spowodowana błędem we wzorach"));
+    Currency suma;
+    for (int r = 1; r < SG_Nota->RowCount(); ++r) {
+        Currency odsetki;
+        if (CzytajKwote(SG_Nota->Cells(4, r), odsetki))
+            suma += odsetki;
+    }
+    if (ActiveSG == 3)
+        UstawSume(Rozszerzona(suma));
+}
+
+void TFkalk::SG_Nota_KeyPress(char16_t& Key)
+{
+    const int kolumna = SG_Nota->Col();
+    if (kolumna == 3 && (Key == u',' || Key == u'.'))
+        Key = FormatSettings().DecimalSeparator.unicode();
+    if (Key != 13)
+        return;
+    Key = 0;
+    const int wiersz = SG_Nota->Row();
+    if (kolumna == 1 || kolumna == 2)
+        SG_Nota->SetCell(kolumna + 1, wiersz);
+    PoliczWierszNoty(wiersz);
+}
+
+bool TFkalk::SG_Nota_SelectCell(int ACol, int ARow)
+{
+    for (int c : {1, 2}) {
+        if (c != ACol && PustaKomorkaDaty(SG_Nota->Cells(c, ARow)))
+            SG_Nota->SetCells(c, ARow, QString());
+    }
+    if (ACol < 1 || ACol > 3)
+        return false;
+    if (ARow > 1 && PustaKomorkaDaty(SG_Nota->Cells(ACol, ARow - 1)))
+        return false;
+    SG_Nota->SetCells(0, ARow, QString::number(ARow));
+    return true;
+}
+
+void TFkalk::PokazWzorNoty()
+{
+    if (!FObNotaOdsetkowa || !FObNotaOdsetkowa->Wyliczone())
+        return;
+    TStringList linie;
+    TListaObOdsetek& okresy = FObNotaOdsetkowa->ListaObliczen();
+    if (okresy.Count() > 0)
+        linie.Add(QStringLiteral("Od daty       Do daty        Wzór"));
+    for (int i = 0; i < okresy.Count(); ++i) {
+        const TobOdseteka& okres = *okresy.Pole(i);
+        linie.Add(Global::DateToStrYMD(okres.DataOd()) + QStringLiteral(" | ") + Global::DateToStrYMD(okres.DataDo())
+                  + QStringLiteral(" | ") + okres.Wzor());
+    }
+    if (linie.Count() > 0)
+        PokazNotatnik(linie, QStringLiteral("Jak obliczono notę odsetkową"), true, false, true, QString());
+}
+
+void TFkalk::Wyczysc()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    TcalcStringGrid* grids[] = {SG, SGA, SG_Reszta, SG_Nota};
+    const int wiersze[] = {WierszeSumatora, WierszeArkusza, WierszeReszty, WierszeNoty};
+    TcalcStringGrid* grid = grids[ActiveSG];
+    for (int r = 1; r < grid->RowCount(); ++r) {
+        for (int c = 0; c < grid->columnCount(); ++c)
+            grid->SetCells(c, r, QString());
+    }
+    grid->SetRowCount(wiersze[ActiveSG]);
+    if (grid->focusPolicy() != Qt::NoFocus)
+        grid->SetCell(1, 1);
+    QApplication::restoreOverrideCursor();
+    ZmianaStrony(ActiveSG);
+}
+
+void TFkalk::PrzepiszDoSumatora()
+{
+    QString wartosc;
+    if (ActiveSG == 1)
+        wartosc = SGA->Cells(2, SGA->Row());
+    else if (ActiveSG >= 2)
+        wartosc = QE_suma->text();
+    else
+        return;
+    int wiersz = 0;
+    if (SG->RowCount() < 18) {
+        for (int r = 1; r < SG->RowCount() && wiersz == 0; ++r) {
+            if (SG->Cells(2, r).isEmpty())
+                wiersz = r;
+        }
+    }
+    if (wiersz == 0) {
+        SG_DodajWiersz();
+        wiersz = SG->RowCount() - 1;
+    }
+    SG->SetCells(0, wiersz, QString::number(wiersz));
+    SG->SetCells(1, wiersz, QStringLiteral("+"));
+    SG->SetCells(2, wiersz, wartosc);
+    SG_Uklad();
+    SG_Suma();
+}
+
+void TFkalk::ZamknijPrzepisz()
+{
+    if (!AI_ZamknijPrzepisz->isEnabled())
+        return;
+    if (QApplication::focusWidget() == QE_KwWplacona)
+        Wynik = Rozszerzona(Global::StrToCurrNoThousands(QE_KwWplacona->text()));
+    else
+        Wynik = FSuma;
+    accept();
+}
+
+void TFkalk::UstawPrecyzje(int APrecyzja)
+{
+    PREC = APrecyzja;
+    MI_Precyzje[APrecyzja]->setChecked(true);
+    QE_suma->SetPrecision(uint8_t(PREC));
+    QE_suma->SetValue(double(FSuma));
+    SG_Suma();
+}
+
+void PokazKalkulator()
+{
+    if (!Fkalk)
+        return;
+    Fkalk->PrzygotujPokazanie(false, 0, 0, {}, rpJakPoprzednio);
+    Fkalk->ShowModal();
+}
+
+bool PokazKalkulatorPrzepisz(int ALeft, int ATop, long double& AWynik, const QList<Currency>& AWartosci,
+                             TRodzjaPokazania ATyp)
+{
+    AWynik = 0;
+    if (!Fkalk)
+        return false;
+    Fkalk->PrzygotujPokazanie(true, ALeft, ATop, AWartosci, ATyp);
+    // The window opens centred wherever the caller stands.
+    Fkalk->UstawPolozenie(0, 0);
+    if (Fkalk->ShowModal() != QDialog::Accepted)
+        return false;
+    AWynik = Fkalk->Wynik;
+    return true;
+}
+
+void ZainstalujKalkulatorWOknach()
+{
+    OknaHooks.PokazKalkulator = [] { PokazKalkulator(); };
+    OknaHooks.PokazKalkulatorPrzepisz = [](double& Result, uint8_t Page, const QList<Currency>& StartValues) {
+        long double wynik = 0;
+        const bool ok = PokazKalkulatorPrzepisz(0, 0, wynik, StartValues,
+                                                Page <= rpNota ? TRodzjaPokazania(Page) : rpJakPoprzednio);
+        Result = double(wynik);
+        return ok;
+    };
+}

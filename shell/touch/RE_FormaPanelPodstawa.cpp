@@ -1,0 +1,480 @@
+#include "shell/touch/RE_FormaPanelPodstawa.h"
+
+#include "database/vhDatabase.h"
+#include "database/vhGlobals.h"
+#include "database/vhQuery.h"
+#include "foundation/messages/komunikaty.h"
+#include "foundation/messages/uKomunikatyQOR.h"
+#include "foundation/toolbox/GlobalInterfaceProperties.h"
+#include "foundation/toolbox/GlobalStartup.h"
+#include "foundation/toolbox/GlobalSystem.h"
+#include "shell/touch/KalkulatorPanel.h"
+#include "shell/touch/Klawiatura.h"
+#include "shell/touch/PanelHooks.h"
+
+#include <QAbstractSpinBox>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QTextEdit>
+#include <QTimer>
+#include <QVBoxLayout>
+
+TPanelHooks PanelHooks;
+
+namespace {
+
+constexpr int WysokoscPaska = 80;
+constexpr int TagWlasnegoKoloru = 999;
+const char* const KolorowanyProperty = "vhPanelKolorowany";
+
+QPushButton* PrzyciskPanelu(QWidget* AParent, const QString& AName, int AWidth)
+{
+    auto* button = new QPushButton(AParent);
+    button->setObjectName(AName);
+    button->resize(AWidth, 69);
+    // Enter belongs to the panel's fields.
+    button->setAutoDefault(false);
+    button->setDefault(false);
+    button->setFocusPolicy(Qt::NoFocus);
+    return button;
+}
+
+bool PoleEdycji(const QWidget* AKontrolka)
+{
+    return qobject_cast<const QLineEdit*>(AKontrolka) || qobject_cast<const QComboBox*>(AKontrolka)
+           || qobject_cast<const QTextEdit*>(AKontrolka) || qobject_cast<const QPlainTextEdit*>(AKontrolka)
+           || qobject_cast<const QListView*>(AKontrolka) || qobject_cast<const QAbstractSpinBox*>(AKontrolka);
+}
+
+QColor Kolor(const QWidget* AKontrolka) { return AKontrolka->palette().color(QPalette::Base); }
+
+void UstawKolor(QWidget* AKontrolka, const QColor& AKolor)
+{
+    QPalette paleta = AKontrolka->palette();
+    paleta.setColor(QPalette::Base, AKolor);
+    AKontrolka->setPalette(paleta);
+}
+
+} // namespace
+
+TfRE_FormaPanelPodstawa::TfRE_FormaPanelPodstawa(QWidget* AOwner) : TMWform(AOwner)
+{
+    InitWindowId();
+    InitStoreSettings();
+    setObjectName(QStringLiteral("fRE_FormaPanelPodstawa"));
+    setWindowFlag(Qt::FramelessWindowHint);
+
+    P_Window = new QFrame(this);
+    P_Window->setObjectName(QStringLiteral("P_Window"));
+    P_Window->setAutoFillBackground(true);
+    P_Edycja = new QFrame(P_Window);
+    P_Edycja->setObjectName(QStringLiteral("P_Edycja"));
+    P_Edycja->setAutoFillBackground(true);
+    QPalette krem = P_Edycja->palette();
+    krem.setColor(QPalette::Window, QColor(255, 251, 240));
+    P_Edycja->setPalette(krem);
+    auto* ramka = new QVBoxLayout(P_Window);
+    ramka->setContentsMargins(3, 3, 3, 3);
+    ramka->addWidget(P_Edycja);
+
+    P_Main = new QFrame(this);
+    P_Main->setObjectName(QStringLiteral("P_Main"));
+    P_Main->setFixedHeight(WysokoscPaska);
+    Image = new QLabel(P_Main);
+    Image->setObjectName(QStringLiteral("Image"));
+    SB_Left = PrzyciskPanelu(P_Main, QStringLiteral("SB_Left"), 120);
+    SB_Cent = PrzyciskPanelu(P_Main, QStringLiteral("SB_Cent"), 120);
+    SB_Right = PrzyciskPanelu(P_Main, QStringLiteral("SB_Right"), 120);
+    SB_Kalkulator = PrzyciskPanelu(P_Main, QStringLiteral("SB_Kalkulator"), 140);
+    SB_Kalkulator->setText(QStringLiteral("Kalkulator"));
+    for (QPushButton* b : {SB_Left, SB_Cent, SB_Right}) {
+        b->hide();
+        b->setEnabled(false);
+    }
+    SB_Kalkulator->hide();
+
+    Bufor = new QLineEdit(this);
+    Bufor->setObjectName(QStringLiteral("Bufor"));
+    Bufor->setFixedSize(23, 18);
+    Bufor->setFocusPolicy(Qt::ClickFocus);
+    Bufor->setFrame(false);
+    Bufor->installEventFilter(this);
+    TimerBufor = new QTimer(this);
+    TimerBufor->setObjectName(QStringLiteral("TimerBufor"));
+    TimerBufor->setInterval(OpoznienieBufora);
+    connect(TimerBufor, &QTimer::timeout, this, [this] { TimerBuforTimer(); });
+
+    auto* uklad = new QVBoxLayout(this);
+    uklad->setContentsMargins(0, 0, 0, 0);
+    uklad->setSpacing(0);
+    uklad->addWidget(P_Window, 1);
+    uklad->addWidget(P_Main);
+
+    connect(SB_Left, &QPushButton::clicked, this, [this] { SB_LeftClick(); });
+    connect(SB_Cent, &QPushButton::clicked, this, [this] { SB_CentClick(); });
+    connect(SB_Right, &QPushButton::clicked, this, [this] { SB_RightClick(); });
+    connect(SB_Kalkulator, &QPushButton::clicked, this, [this] { ShowKalkulator(Currency()); });
+    // The keyboard types into the panel's field that had the focus last.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (fKlawiatura && now && now != Bufor && isAncestorOf(now) && !fKlawiatura->isAncestorOf(now))
+            fKlawiatura->SetTarget(now);
+    });
+
+    BuforName = Bufor->objectName();
+    SetWindowLayout();
+    SetBuforActive(false);
+    fReturnActionPanel = rapNone;
+    FUserId = zg_UstawieniaUserId;
+    FStoreDirectory = zg_UstawieniaKatalog;
+    LoadWindowProps();
+    fQStanow = std::make_unique<TvhQuery>();
+    fQStanow->SqlSet(QStringLiteral("*"), QStringLiteral("PANELDOTYKOWY"), QStringLiteral("AKTYWNY = 1 AND Id_Stanow = :id"));
+    ReadPanelSettings();
+}
+
+TfRE_FormaPanelPodstawa::~TfRE_FormaPanelPodstawa()
+{
+    if (fQStanow)
+        fQStanow->Close();
+    delete fKlawiatura.data();
+    PokazKursor();
+}
+
+void TfRE_FormaPanelPodstawa::InitWindowId() { FWindowId = 0; }
+
+void TfRE_FormaPanelPodstawa::InitStoreSettings()
+{
+    FUserId = 0;
+    FStoreDirectory.clear();
+}
+
+void TfRE_FormaPanelPodstawa::SetWindowLayout() { setWindowState(windowState() | Qt::WindowMaximized); }
+
+void TfRE_FormaPanelPodstawa::UkryjKursor()
+{
+    if (FKursorUkryty)
+        return;
+    QGuiApplication::setOverrideCursor(Qt::BlankCursor);
+    FKursorUkryty = true;
+}
+
+void TfRE_FormaPanelPodstawa::PokazKursor()
+{
+    if (!FKursorUkryty)
+        return;
+    QGuiApplication::restoreOverrideCursor();
+    FKursorUkryty = false;
+}
+
+void TfRE_FormaPanelPodstawa::ReadPanelSettings()
+{
+    UkryjKursor();
+    if (!GlobalFirmaDatabase || !GlobalFirmaDatabase->Connected() || !PanelHooks.AktStanowiskoId)
+        return;
+    fQStanow->SetDatabase(GlobalFirmaDatabase);
+    if (GlobalFirmaTransaction)
+        fQStanow->SetTransaction(GlobalFirmaTransaction);
+    fQStanow->vhPrepare(QString());
+    fQStanow->vhClose(QString());
+    fQStanow->ParamByName(QStringLiteral("id")).SetAsInteger(PanelHooks.AktStanowiskoId());
+    fQStanow->vhOpen(QString());
+    if (!fQStanow->Eof() && (fQStanow->FieldByName(QStringLiteral("PRZELACZNIK1"))->AsInteger() & 1) != 0)
+        PokazKursor();
+}
+
+void TfRE_FormaPanelPodstawa::LoadWindowProps()
+{
+    if (FWindowId == 0)
+        return;
+    if (!FPropSaver)
+        FPropSaver = new TpropSaverFPP(this);
+    FPropSaver->SavedClass = this;
+    FPropSaver->SetWindowID(FWindowId);
+    FPropSaver->SetUserId(FUserId);
+    FPropSaver->SetDirectory(FStoreDirectory);
+    FPropSaver->LoadFromFile(QStringLiteral("okna"));
+}
+
+void TfRE_FormaPanelPodstawa::SaveWindowProps()
+{
+    if (FWindowId > 0 && FPropSaver)
+        FPropSaver->SaveToFile();
+}
+
+TReturnActionPanel TfRE_FormaPanelPodstawa::ShowPanel()
+{
+    fReturnActionPanel = rapNone;
+    BeforeShowPanel();
+    ShowModal();
+    return fReturnActionPanel;
+}
+
+int TfRE_FormaPanelPodstawa::ShowModal()
+{
+    --XPFormModalCount;
+    const auto przywroc = qScopeGuard([] { ++XPFormModalCount; });
+    return TMWform::ShowModal();
+}
+
+void TfRE_FormaPanelPodstawa::BeforeShowPanel() { ClearBufor(); }
+
+void TfRE_FormaPanelPodstawa::BuforEntered() {}
+
+void TfRE_FormaPanelPodstawa::FormActivate()
+{
+    RysujTlo();
+    UstawKoloryEdycji(this);
+}
+
+void TfRE_FormaPanelPodstawa::UstawWynik(TReturnActionPanel AWynik)
+{
+    if (fReturnActionPanel == rapNone)
+        fReturnActionPanel = AWynik;
+}
+
+void TfRE_FormaPanelPodstawa::SB_RightClick() { UstawWynik(rapRight); }
+
+void TfRE_FormaPanelPodstawa::SB_LeftClick() { UstawWynik(rapLeft); }
+
+void TfRE_FormaPanelPodstawa::SB_CentClick() { UstawWynik(rapCent); }
+
+void TfRE_FormaPanelPodstawa::ClearBufor() { Bufor->clear(); }
+
+QString TfRE_FormaPanelPodstawa::BuforKlawiatury() const { return Bufor->text(); }
+
+void TfRE_FormaPanelPodstawa::UstawTylkoDoOdczytu(QWidget* ARodzic, bool ATylko)
+{
+    for (QObject* dziecko : ARodzic->children()) {
+        auto* kontrolka = qobject_cast<QWidget*>(dziecko);
+        if (!kontrolka || kontrolka == Bufor || (fKlawiatura && kontrolka == fKlawiatura))
+            continue;
+        if (qobject_cast<QComboBox*>(kontrolka) || qobject_cast<QCheckBox*>(kontrolka)
+            || qobject_cast<QDateTimeEdit*>(kontrolka))
+            kontrolka->setEnabled(!ATylko);
+        else if (auto* linia = qobject_cast<QLineEdit*>(kontrolka))
+            linia->setReadOnly(ATylko);
+        else if (auto* tekst = qobject_cast<QTextEdit*>(kontrolka))
+            tekst->setReadOnly(ATylko);
+        else if (auto* zwykly = qobject_cast<QPlainTextEdit*>(kontrolka))
+            zwykly->setReadOnly(ATylko);
+        else if (auto* licznik = qobject_cast<QAbstractSpinBox*>(kontrolka))
+            licznik->setReadOnly(ATylko);
+        else
+            UstawTylkoDoOdczytu(kontrolka, ATylko);
+    }
+}
+
+void TfRE_FormaPanelPodstawa::SetBuforActive(bool value)
+{
+    UstawTylkoDoOdczytu(this, value);
+    if (value)
+        TimerBufor->start();
+    else
+        TimerBufor->stop();
+    FBuforActive = value;
+    if (value)
+        Bufor->setFocus(Qt::OtherFocusReason);
+}
+
+void TfRE_FormaPanelPodstawa::TimerBuforTimer()
+{
+    TimerBufor->stop();
+    if (!Bufor->hasFocus() && Bufor->isVisible() && Bufor->isEnabled()) {
+        ClearBufor();
+        Bufor->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+bool TfRE_FormaPanelPodstawa::KlawiszBufora(QKeyEvent* AKlawisz)
+{
+    switch (AKlawisz->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (Bufor->text().isEmpty())
+            return true;
+        fJestControl = false;
+        fJestAlt = false;
+        BuforEntered();
+        ClearBufor();
+        return true;
+    case Qt::Key_Control:
+        fJestControl = true;
+        ClearBufor();
+        return true;
+    case Qt::Key_Alt:
+        fJestAlt = true;
+        ClearBufor();
+        return true;
+    case Qt::Key_Z:
+        if (!fJestControl && !(AKlawisz->modifiers() & Qt::ControlModifier))
+            return false;
+        fJestControl = false;
+        fJestAlt = false;
+        ClearBufor();
+        SB_CentClick();
+        return true;
+    default:
+        return false;
+    }
+}
+
+void TfRE_FormaPanelPodstawa::KlawiszPuszczonyBufora(QKeyEvent* AKlawisz)
+{
+    if (AKlawisz->key() == Qt::Key_Control)
+        fJestControl = false;
+    else if (AKlawisz->key() == Qt::Key_Alt)
+        fJestAlt = false;
+}
+
+bool TfRE_FormaPanelPodstawa::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == Bufor) {
+        if (event->type() == QEvent::KeyPress && KlawiszBufora(static_cast<QKeyEvent*>(event)))
+            return true;
+        if (event->type() == QEvent::KeyRelease)
+            KlawiszPuszczonyBufora(static_cast<QKeyEvent*>(event));
+        if (event->type() == QEvent::FocusOut && FBuforActive)
+            TimerBufor->start();
+        return TMWform::eventFilter(watched, event);
+    }
+    if (zg_InterfaceProp && watched->property(KolorowanyProperty).toBool()
+        && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
+        auto* kontrolka = static_cast<QWidget*>(watched);
+        const bool wejscie = event->type() == QEvent::FocusIn;
+        const QColor stary = Global::ColorToQColor(wejscie ? zg_InterfaceProp->KolorEditInActiv : zg_InterfaceProp->KolorEditActiv);
+        const QColor nowy = Global::ColorToQColor(wejscie ? zg_InterfaceProp->KolorEditActiv : zg_InterfaceProp->KolorEditInActiv);
+        if (!qobject_cast<QCheckBox*>(kontrolka) && Kolor(kontrolka) == stary)
+            UstawKolor(kontrolka, nowy);
+    }
+    return TMWform::eventFilter(watched, event);
+}
+
+void TfRE_FormaPanelPodstawa::UstawKoloryEdycji(QWidget* ARodzic)
+{
+    if (!zg_InterfaceProp)
+        return;
+    for (QObject* dziecko : ARodzic->children()) {
+        auto* kontrolka = qobject_cast<QWidget*>(dziecko);
+        if (!kontrolka || kontrolka == Bufor)
+            continue;
+        const bool pole = PoleEdycji(kontrolka);
+        const bool przelacznik = qobject_cast<QCheckBox*>(kontrolka) != nullptr;
+        if (!pole && !przelacznik) {
+            UstawKoloryEdycji(kontrolka);
+            continue;
+        }
+        if (kontrolka->property("Tag").toInt() == TagWlasnegoKoloru)
+            continue;
+        if (!kontrolka->property(KolorowanyProperty).toBool()) {
+            kontrolka->setProperty(KolorowanyProperty, true);
+            kontrolka->installEventFilter(this);
+        }
+        if (przelacznik) {
+            QPalette paleta = kontrolka->palette();
+            paleta.setColor(QPalette::Window, paleta.color(QPalette::Button));
+            kontrolka->setPalette(paleta);
+        } else if (!kontrolka->hasFocus())
+            UstawKolor(kontrolka, Global::ColorToQColor(zg_InterfaceProp->KolorEditInActiv));
+    }
+}
+
+void TfRE_FormaPanelPodstawa::RysujTlo()
+{
+    const int wysokosc = std::min(P_Main->height(), 255);
+    QPalette szary = P_Window->palette();
+    szary.setColor(QPalette::Window, QColor(wysokosc, wysokosc, wysokosc));
+    P_Window->setPalette(szary);
+    Image->setGeometry(P_Main->rect());
+    QPixmap obraz(std::max(P_Main->width(), 1), std::max(wysokosc, 1));
+    QPainter malarz(&obraz);
+    for (int r = 0; r < wysokosc; ++r) {
+        malarz.setPen(QColor(wysokosc - r, wysokosc - r, wysokosc - r));
+        malarz.drawLine(0, r, obraz.width(), r);
+    }
+    malarz.end();
+    Image->setPixmap(obraz);
+    Image->lower();
+}
+
+void TfRE_FormaPanelPodstawa::ShowKomunikat(const QString& AText, int AValue)
+{
+    const bool bufor = FBuforActive;
+    SetBuforActive(false);
+    LargeMessages = true;
+    const auto przywroc = qScopeGuard([this, bufor] {
+        SetBuforActive(bufor);
+        LargeMessages = false;
+    });
+    Inf(AText, AValue);
+}
+
+void TfRE_FormaPanelPodstawa::ToggleKlawiatura()
+{
+    setUpdatesEnabled(false);
+    const auto odblokuj = qScopeGuard([this] { setUpdatesEnabled(true); });
+    if (fKlawiatura) {
+        delete fKlawiatura.data();
+        return;
+    }
+    QWidget* cel = focusWidget();
+    fKlawiatura = new TPanelKlawiatura(P_Edycja);
+    fKlawiatura->move((width() - TfrKlawiatura::Szerokosc) / 2, height() - 380);
+    fKlawiatura->SetTarget(cel != Bufor ? cel : nullptr);
+    fKlawiatura->show();
+    fKlawiatura->raise();
+}
+
+Currency TfRE_FormaPanelPodstawa::ShowKalkulator(Currency AValue)
+{
+    const bool bufor = FBuforActive;
+    SetBuforActive(false);
+    const auto przywroc = qScopeGuard([this, bufor] { SetBuforActive(bufor); });
+    TfKalkulatorPanel kalkulator(this);
+    kalkulator.SetValue(AValue);
+    kalkulator.ShowModal();
+    return kalkulator.Value();
+}
+
+bool TfRE_FormaPanelPodstawa::event(QEvent* event)
+{
+    if (event->type() == QEvent::WindowActivate)
+        FormActivate();
+    return TMWform::event(event);
+}
+
+void TfRE_FormaPanelPodstawa::showEvent(QShowEvent* event)
+{
+    TMWform::showEvent(event);
+    if (!SB_Kalkulator->isHidden()) {
+        SB_Kalkulator->setGeometry(SB_Cent->x() / 2, SB_Left->y(), SB_Left->width(), SB_Left->height());
+    }
+}
+
+void TfRE_FormaPanelPodstawa::closeEvent(QCloseEvent* event)
+{
+    TimerBufor->stop();
+    SaveWindowProps();
+    TMWform::closeEvent(event);
+}
+
+void TfRE_FormaPanelPodstawa::resizeEvent(QResizeEvent* event)
+{
+    TMWform::resizeEvent(event);
+    const int y = (P_Main->height() - 69) / 2;
+    SB_Left->move(8, y);
+    SB_Cent->move((width() - SB_Cent->width()) / 2, y);
+    SB_Right->move(width() - SB_Right->width() - 8, y);
+    Bufor->move(0, height() - Bufor->height());
+    RysujTlo();
+    update();
+}
