@@ -93,7 +93,6 @@ private:
     void ZmianaStrony(int ATab);
     void Komunikat(bool ABlad, const QString& ATekst);
     void UstawSume(long double ASuma);
-    long double Suma() const { return FSuma; }
 
     // The tape.
     void SG_KeyPress(char16_t& Key);
