@@ -237,7 +237,13 @@ void TdfNewPosnet::Drukuj(TDokFisk& DokFisk, const QString& aBlad, const std::fu
         DokFisk.DokFiskalny = 1;
     } catch (const std::exception& e) {
         DokFisk.DokFiskalny = 2;
-        Wykonaj(QStringLiteral("Komunikat drukarki fiskalnej:"), [this] { fPosLib->prncancel(); });
+        // A cancel that fails is what the operator is told of, in place of the fault that led to it.
+        try {
+            fPosLib->prncancel();
+        } catch (const EDeviceException& anulowanie) {
+            PokazBlad(aBlad, anulowanie);
+            return;
+        }
         const auto* urzadzenie = dynamic_cast<const EDeviceException*>(&e);
         if (urzadzenie == nullptr)
             throw;

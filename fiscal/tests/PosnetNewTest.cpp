@@ -458,6 +458,17 @@ TEST_F(NewPosnetTest, APrinterErrorCancelsTheReceiptWithAMessage)
     EXPECT_EQ(Rozkazy().mid(4), QStringList{"prncancel"});
 }
 
+TEST_F(NewPosnetTest, AFailedCancelIsTheOnlyMessageOfTheReceipt)
+{
+    Dokument();
+    FBiblioteka.UstawWynik("POS_GetRequestStatus:trline", 0x20, 2);
+    FBiblioteka.UstawWynik("POS_GetRequestStatus:prncancel", 0x3A01);
+    auto drukarka = Sterownik();
+    drukarka->WysylajDoDrukarkiFisk(FDok);
+    EXPECT_EQ(FDok.DokFiskalny, 2);
+    EXPECT_EQ(FShown, QStringList{Tekst("Nieudany wydruk paragonu:\rBład: 00003A01 - Błąd 3A01")});
+}
+
 TEST_F(NewPosnetTest, TheForcedPaymentFormCountsOnlyFromTwoToEight)
 {
     auto drukarka = Sterownik();
