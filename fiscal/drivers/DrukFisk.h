@@ -91,6 +91,8 @@ struct TKonfFisk {
     QByteArray GigaKasjer;
     QByteArray GigaHaslo;
     bool KonfOxuPozwolNaDrukZInnaData = false;
+    // An external driver program still running after this many seconds is ended and reported as error 4.
+    int32_t LimitCzasuProgramu = 300;
 };
 
 // The printer clock last read by a driver (or last set by the Spark driver); 0 until first read.

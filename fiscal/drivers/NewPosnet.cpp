@@ -4,6 +4,7 @@
 #include "foundation/toolbox/GlobalNumbers.h"
 #include "foundation/toolbox/GlobalSystem.h"
 #include "foundation/toolbox/GlobalText.h"
+#include "platform/data/FieldText.h"
 #include "platform/rtl/SysUtils.h"
 
 namespace {
@@ -13,11 +14,6 @@ const QByteArray SymboleStawek = "ABCDEFG";
 void PokazBlad(const QString& tekst, const Exception& e)
 {
     BladOk(tekst + u'\r' + e.Message(), 100);
-}
-
-QString TekstKwoty(Currency value)
-{
-    return FloatToStrF(value.ToDouble(), TFloatFormat::ffGeneral, 18, 0);
 }
 
 } // namespace
@@ -145,7 +141,7 @@ void TdfNewPosnet::StatusDrFisk()
         QStringList wynik;
         char16_t litera = u'A';
         for (const Currency kwota : kwoty)
-            wynik << QString(QChar(litera++)) + QStringLiteral(": ") + TekstKwoty(kwota);
+            wynik << QString(QChar(litera++)) + QStringLiteral(": ") + FieldText::CurrToStr(kwota);
         return wynik.join(u'\n');
     };
     try {
@@ -237,7 +233,13 @@ void TdfNewPosnet::Drukuj(TDokFisk& DokFisk, const QString& aBlad, const std::fu
         DokFisk.DokFiskalny = 1;
     } catch (const std::exception& e) {
         DokFisk.DokFiskalny = 2;
-        Wykonaj(QStringLiteral("Komunikat drukarki fiskalnej:"), [this] { fPosLib->prncancel(); });
+        // A cancel that fails is what the operator is told of, in place of the fault that led to it.
+        try {
+            fPosLib->prncancel();
+        } catch (const EDeviceException& anulowanie) {
+            PokazBlad(aBlad, anulowanie);
+            return;
+        }
         const auto* urzadzenie = dynamic_cast<const EDeviceException*>(&e);
         if (urzadzenie == nullptr)
             throw;

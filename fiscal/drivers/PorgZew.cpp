@@ -72,8 +72,6 @@ TdfPorgZew::TdfPorgZew(TRodzSterowDrukFisk ARodzSterow, const QString& aKatalog)
     : ProgramSterownika(QString::fromUtf16(Program(ARodzSterow).plik)), Katalog(aKatalog), FRodzSterow(ARodzSterow)
 {
     FTyp = drfProgZew;
-    if (!QFileInfo::exists(SciezkaProgramu()))
-        BladOk(QStringLiteral("Brak pliku sterownika"), 100);
 }
 
 uint8_t TdfPorgZew::TrybLiter() const
@@ -166,7 +164,16 @@ bool TdfPorgZew::Uruchom(int32_t nf, const QByteArray& extra)
     const QStringList argumenty =
         Global::convertToString(ParametryProgramu(nf, extra)).split(u' ', Qt::SkipEmptyParts);
     const QString program = SciezkaProgramu();
-    if (!UruchomIPoczekaj(program, 0, argumenty, Czekaj, LimitCzasuProgramu * 1000)) {
+    // Checked at the first run, so that a program name set after construction is the one looked for.
+    if (!FProgramSprawdzony) {
+        FProgramSprawdzony = true;
+        if (!QFileInfo::exists(program))
+            BladOk(QStringLiteral("Brak pliku sterownika"), 100);
+    }
+    // Files of an earlier run must not pass for this run's answer.
+    QFile::remove(PlikBledu());
+    QFile::remove(PlikWyniku());
+    if (!UruchomIPoczekaj(program, 0, argumenty, Czekaj, KonfFisk.LimitCzasuProgramu * 1000)) {
         ZglosBlad(4, program);
         return false;
     }

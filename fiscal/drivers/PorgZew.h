@@ -42,8 +42,6 @@ public:
     QString ProgramSterownika;
     // The folder of the program and its files.
     QString Katalog;
-    // A program still running after this many seconds is ended and reported as error 4.
-    int32_t LimitCzasuProgramu = 300;
 
 protected:
     explicit TdfPorgZew(TRodzSterowDrukFisk ARodzSterow,
@@ -61,4 +59,5 @@ private:
     QString Plik(const char* wzor) const;
 
     TRodzSterowDrukFisk FRodzSterow;
+    bool FProgramSprawdzony = false;
 };

@@ -107,7 +107,8 @@ protected:
 TEST_F(PorgZewTest, TheParameterWordsOfEachProgram)
 {
     const auto posnet = Sterownik(rsdfPosnet, false);
-    EXPECT_EQ(FShown, QStringList{QStringLiteral("Brak pliku sterownika")});
+    EXPECT_TRUE(FShown.isEmpty()) << "the program is looked for at the first run";
+    EXPECT_EQ(posnet->KonfFisk.LimitCzasuProgramu, 300);
     EXPECT_EQ(posnet->Typ(), drfProgZew);
     EXPECT_EQ(posnet->ParametryProgramu(6, QByteArray()), QByteArray("ci=4 ca=3F8 pl=M nf=6 rp=0 ns=1 "));
     EXPECT_EQ(posnet->ParametryProgramu(7, "od=24-03-01 do=24-03-31"),
@@ -124,10 +125,29 @@ TEST_F(PorgZewTest, TheParameterWordsOfEachProgram)
     EXPECT_EQ(TdfPorgZew::SkrotOperatora("Administrator"), QByteArray("Administra"));
     EXPECT_EQ(TdfPorgZew::SkrotOperatora(" Ewa"), QByteArray("Ewa"));
 
-    FShown.clear();
     const auto zTypu = UtworzDrukFisk(drfSterowEPZAP);
     EXPECT_EQ(dynamic_cast<TdfPorgZew&>(*zTypu).RodzSterow(), rsdfElzap);
-    EXPECT_EQ(FShown, QStringList{QStringLiteral("Brak pliku sterownika")}) << "not beside the tests' executable";
+    zTypu->OtwarcieSzuflady();
+    ASSERT_FALSE(FShown.isEmpty());
+    EXPECT_EQ(FShown.first(), QStringLiteral("Brak pliku sterownika")) << "not beside the tests' executable";
+}
+
+TEST_F(PorgZewTest, TheProgramIsLookedForOnceUnderTheNameSetBeforeTheFirstRun)
+{
+    auto brak = Sterownik(rsdfPosnet, false);
+    brak->OtwarcieSzuflady();
+    brak->OtwarcieSzuflady();
+    EXPECT_EQ(FShown.count(QStringLiteral("Brak pliku sterownika")), 1);
+    EXPECT_EQ(brak->NrBladTrans, 4);
+
+    FShown.clear();
+    auto drukarka = Sterownik(rsdfPosnet);
+    ASSERT_TRUE(QFile::rename(drukarka->SciezkaProgramu(), Plik(QStringLiteral("sterownik_posnet"))));
+    drukarka->ProgramSterownika = QStringLiteral("sterownik_posnet");
+    drukarka->OtwarcieSzuflady();
+    EXPECT_TRUE(FShown.isEmpty());
+    EXPECT_FALSE(drukarka->BladTrans);
+    EXPECT_EQ(Wywolania(), QStringList{"ci=4|ca=3F8|pl=M|nf=8|rp=0|ns=1|"});
 }
 
 TEST_F(PorgZewTest, AReceiptIsWrittenToTheDataFileAndPrintedByTheProgram)
@@ -209,10 +229,29 @@ TEST_F(PorgZewTest, AMissingErrorFileMissingProgramOrDataFileAreReported)
     EXPECT_EQ(FDok.DokFiskalny, 0) << "nothing was sent";
 }
 
+TEST_F(PorgZewTest, FilesOfAnEarlierRunAreNotTakenForThisRunsAnswer)
+{
+    auto drukarka = Sterownik(rsdfPosnet);
+    QFile::remove(Plik(QStringLiteral("skrypt_err")));
+    Zapisz(QStringLiteral("df_err1.txt"), "stary blad\r\n");
+    Zapisz(QStringLiteral("df_wyn1.txt"), "24-03-15\r\n10:00:00\r\n");
+    drukarka->OtwarcieSzuflady();
+    EXPECT_EQ(FShown, QStringList{QStringLiteral("Błąd : 6\r\n")});
+    EXPECT_TRUE(FRaporty.isEmpty()) << "the old error is not shown";
+
+    FShown.clear();
+    Zapisz(QStringLiteral("skrypt_err"), "\r\n");
+    Zapisz(QStringLiteral("df_wyn1.txt"), "24-03-15\r\n10:00:00\r\n");
+    drukarka->CzytajCzasDrFisk(false);
+    EXPECT_EQ(DataCzasDrFisk.Value(), 0.0) << "the old clock is not taken";
+    EXPECT_TRUE(drukarka->BladTrans);
+    EXPECT_TRUE(FShown.isEmpty());
+}
+
 TEST_F(PorgZewTest, AProgramThatDoesNotEndInTimeIsEndedAsError4)
 {
     auto drukarka = Sterownik(rsdfPosnet);
-    drukarka->LimitCzasuProgramu = 1;
+    drukarka->KonfFisk.LimitCzasuProgramu = 1;
     Zapisz(QStringLiteral("skrypt_czekaj"), "30");
     QElapsedTimer czas;
     czas.start();

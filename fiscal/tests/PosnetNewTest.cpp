@@ -3,6 +3,7 @@
 #include "fiscal/tests/StandInBiblioteki.h"
 #include "foundation/toolbox/GlobalNumbers.h"
 #include "foundation/toolbox/GlobalText.h"
+#include "platform/rtl/FormatSettings.h"
 #include "platform/rtl/SysUtils.h"
 #include "testing/TempDir.h"
 
@@ -458,6 +459,17 @@ TEST_F(NewPosnetTest, APrinterErrorCancelsTheReceiptWithAMessage)
     EXPECT_EQ(Rozkazy().mid(4), QStringList{"prncancel"});
 }
 
+TEST_F(NewPosnetTest, AFailedCancelIsTheOnlyMessageOfTheReceipt)
+{
+    Dokument();
+    FBiblioteka.UstawWynik("POS_GetRequestStatus:trline", 0x20, 2);
+    FBiblioteka.UstawWynik("POS_GetRequestStatus:prncancel", 0x3A01);
+    auto drukarka = Sterownik();
+    drukarka->WysylajDoDrukarkiFisk(FDok);
+    EXPECT_EQ(FDok.DokFiskalny, 2);
+    EXPECT_EQ(FShown, QStringList{Tekst("Nieudany wydruk paragonu:\rBład: 00003A01 - Błąd 3A01")});
+}
+
 TEST_F(NewPosnetTest, TheForcedPaymentFormCountsOnlyFromTwoToEight)
 {
     auto drukarka = Sterownik();
@@ -553,6 +565,9 @@ TEST_F(NewPosnetTest, TheStatusWindowShowsTheFiscalAndTotalsReplies)
     FBiblioteka.UstawOdpowiedz("stot", "pn", "17");
     FBiblioteka.UstawOdpowiedz("stot", "va", "23,00");
     FBiblioteka.UstawOdpowiedz("stot", "pa", "100,50");
+    FBiblioteka.UstawOdpowiedz("stot", "pb", "123456789012,3456");
+    TFormatSettingsGuard ustawienia;
+    FormatSettings().DecimalSeparator = u',';
     auto drukarka = Sterownik();
     drukarka->StatusDrFisk();
     EXPECT_TRUE(FShown.isEmpty()) << FShown.join('|').toStdString();
@@ -565,7 +580,8 @@ TEST_F(NewPosnetTest, TheStatusWindowShowsTheFiscalAndTotalsReplies)
     EXPECT_EQ(FOkno.Teksty[TPoleStatusu::L_NumerUnikatowy], QStringLiteral("ABC123"));
     EXPECT_EQ(FOkno.Teksty[TPoleStatusu::L_DataZapisu], QStringLiteral("-"));
     EXPECT_TRUE(FOkno.Teksty[TPoleStatusu::M_StawkiVAT].startsWith(QStringLiteral("A: 23\nB: 0\n")));
-    EXPECT_TRUE(FOkno.Teksty[TPoleStatusu::M_Totalizer].startsWith(QStringLiteral("A: 100")));
+    EXPECT_TRUE(FOkno.Teksty[TPoleStatusu::M_Totalizer].startsWith(QStringLiteral("A: 100,5\nB: 123456789012,3456\nC: 0\n")))
+        << "every digit of the amount, in the settings' form";
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "controls/rich/vhRichEdit.h"
 
 #include <QDialogButtonBox>
+#include <QFontDatabase>
 #include <QPushButton>
 #include <QTime>
 #include <QVBoxLayout>
@@ -62,6 +63,7 @@ void TfShowRaportRtf::ClearRaport()
     FHtmlLines.clear();
     FErrorCount = 0;
     FRichEditLines.clear();
+    FHeading.clear();
     Render();
 }
 
@@ -71,10 +73,13 @@ void TfShowRaportRtf::Render()
     if (!FHeading.isEmpty())
         html << QStringLiteral("<b>%1</b>").arg(FHeading.toHtmlEscaped());
     html << FHtmlLines;
-    // The lines keep their blanks: programs align columns with them.
-    for (const QString& line : FRichEditLines)
-        html << line.toHtmlEscaped().replace(u' ', QStringLiteral("&nbsp;"));
-    RE_Raport->RichEdit()->setHtml(html.join(QStringLiteral("<br>")));
+    QString text = html.join(QStringLiteral("<br>"));
+    // Programs align columns with blanks and TABs: the lines keep them, in a fixed-pitch font.
+    if (!FRichEditLines.isEmpty())
+        text += QStringLiteral("<pre style=\"font-family:'%1'\">%2</pre>")
+                    .arg(QFontDatabase::systemFont(QFontDatabase::FixedFont).family().toHtmlEscaped(),
+                         FRichEditLines.join(u'\n').toHtmlEscaped());
+    RE_Raport->RichEdit()->setHtml(text);
 }
 
 void TfShowRaportRtf::ShowRaport(const QString& ACaption)

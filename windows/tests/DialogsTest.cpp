@@ -4,12 +4,17 @@
 #include "windows/main/fRE_MNU.h"
 
 #include "controls/edits/QEdit.h"
+#include "controls/rich/vhRichEdit.h"
 #include "windows/tests/WindowsTestSupport.h"
 
 #include "foundation/messages/PytanieOHaslo.h"
 #include "foundation/system/biblStr.h"
 
 #include <QFile>
+#include <QFontDatabase>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QPushButton>
@@ -156,6 +161,21 @@ TEST(ShowRaportRtfTest, LinesAreStampedErrorsCountedAndClearingEmptiesAll)
     report.ClearRaport();
     EXPECT_TRUE(report.Lines().isEmpty());
     EXPECT_EQ(report.ErrorCount(), 0);
+    EXPECT_TRUE(report.RE_Raport->RichEdit()->toPlainText().isEmpty()) << "the heading goes too";
+}
+
+TEST(ShowRaportRtfTest, ProgramLinesKeepTheirColumnsInAFixedPitchFont)
+{
+    TfShowRaportRtf report;
+    report.SetRichEditLines({QStringLiteral("Stawka A\t23%  100,00"), QStringLiteral("Razem     <b>  100,00")});
+    QTextDocument* document = report.RE_Raport->RichEdit()->document();
+    EXPECT_EQ(document->toPlainText(), QStringLiteral("Stawka A\t23%  100,00\nRazem     <b>  100,00"));
+    const QString fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont).family();
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+        QTextCursor cursor(block);
+        cursor.movePosition(QTextCursor::NextCharacter);
+        EXPECT_TRUE(cursor.charFormat().fontFamilies().toStringList().contains(fixed)) << block.text().toStdString();
+    }
 }
 
 TEST(MainWindowTest, ClosingAsksUnlessTheQueryIsSwitchedOff)

@@ -17,7 +17,6 @@ printf '\n' >> "$dir/wywolania"
 if [ -f "$dir/skrypt_czekaj" ]; then
   sleep "$(cat "$dir/skrypt_czekaj")"
 fi
-rm -f "$dir/df_wyn$ns.txt" "$dir/df_err$ns.txt"
 if [ -f "$dir/skrypt_wyn" ]; then
   cp "$dir/skrypt_wyn" "$dir/df_wyn$ns.txt"
 fi
