@@ -142,8 +142,8 @@ TEST_F(ManagerFixture, CtrlZTwiceReturnsToTheSimpleGridOnTheSameRow)
     EXPECT_EQ(FManager->DBcxGridMain()->MarkList(), QList<int32_t>{2});
     EXPECT_TRUE(FManager->ShowDBcxGridMainOnActivate());
     EXPECT_EQ(FManager->DBcxGridMain()->ChartTitle, QStringLiteral("Towary"));
-    QDir().mkpath(QStringLiteral("pictures"));
-    EXPECT_TRUE(FForm.grab().save(QStringLiteral("pictures/grid-window-manager.png")));
+    EXPECT_TRUE(FForm.grab().save(
+        QDir(QStringLiteral(QT_TESTCASE_BUILDDIR)).filePath(QStringLiteral("grid-window-manager.png"))));
     // The user moves a row in the advanced grid, then switches back.
     TvhCxGridModel& model = FManager->DBcxGridMain()->DBTableView->DataController();
     FManager->DBcxGridMain()->DBTableView->setCurrentIndex(model.IndexOfDataRow(2));
