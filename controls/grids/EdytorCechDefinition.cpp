@@ -60,7 +60,7 @@ TFieldNames FieldNamesOf(const TField* field)
 
 namespace EdytorCech {
 
-QStringList TableColumns(TvhDatabase&, TvhTransaction& ATransaction, const QString& ATable)
+QStringList TableColumns(TvhTransaction& ATransaction, const QString& ATable)
 {
     QStringList columns;
     ForEachRow(ATransaction,
@@ -69,10 +69,9 @@ QStringList TableColumns(TvhDatabase&, TvhTransaction& ATransaction, const QStri
     return columns;
 }
 
-bool FindCechaTable(TvhDatabase& ADatabase, TvhTransaction& ATransaction, const QString& AValueTable,
-                    QString& AFeatureTable)
+bool FindCechaTable(TvhTransaction& ATransaction, const QString& AValueTable, QString& AFeatureTable)
 {
-    for (const QString& column : TableColumns(ADatabase, ATransaction, AValueTable)) {
+    for (const QString& column : TableColumns(ATransaction, AValueTable)) {
         if (column.left(3).toUpper() != QLatin1String("ID_"))
             continue;
         const QString x = column.mid(3).toUpper();
@@ -81,7 +80,7 @@ bool FindCechaTable(TvhDatabase& ADatabase, TvhTransaction& ATransaction, const 
             required = QStringLiteral("TYPCECHY;WARTCECHZESPISWART;WARTDOMYSLNA;CECHAWYMAGANA");
         else if (x == QLatin1String("ZLSER_CECHA"))
             required = QStringLiteral("TYPCECHY;WARTDOMYSLNA");
-        const QStringList own = TableColumns(ADatabase, ATransaction, x);
+        const QStringList own = TableColumns(ATransaction, x);
         bool all = !own.isEmpty();
         for (const QString& name : required.split(u';'))
             all = all && own.contains(name, Qt::CaseInsensitive);

@@ -56,11 +56,10 @@ struct TCellUpdate {
 namespace EdytorCech {
 
 // The columns of a table, from the catalogue.
-QStringList TableColumns(TvhDatabase& ADatabase, TvhTransaction& ATransaction, const QString& ATable);
+QStringList TableColumns(TvhTransaction& ATransaction, const QString& ATable);
 // The feature table whose id column the value table holds: the first "ID_X" column whose X has every
 // required column. False when the cell holds no feature.
-bool FindCechaTable(TvhDatabase& ADatabase, TvhTransaction& ATransaction, const QString& AValueTable,
-                    QString& AFeatureTable);
+bool FindCechaTable(TvhTransaction& ATransaction, const QString& AValueTable, QString& AFeatureTable);
 // Reads the feature's definition (the row of X with that id) and its allowed values.
 TCechyType LoadCechaDefinition(TvhTransaction& ATransaction, const QString& AFeatureTable, const QString& AIdColumn,
                                int32_t AId);

@@ -25,6 +25,10 @@ struct TKrDBGridHooks {
     // the current row, 1 the marked rows, 2 all rows) with the headers choice in ACopyHeaders.
     std::function<int(QWidget* AParent, bool AActiveSelected, bool& ACopyHeaders)> KopiowanieDoSchowka;
     std::function<void(TDataSet* ADataSet, const QString& AWindowId, const QString& AStoredDir)> ShowValuesOfFields;
+    // The forms' keyboard-navigation switch, which the attribute editor turns off while it needs Enter and the
+    // arrows; the forms fill it, so it stays empty while no navigating form exists.
+    std::function<bool()> FormNavigationEnabled;
+    std::function<void(bool AEnabled)> SetFormNavigationEnabled;
 };
 
 extern TKrDBGridHooks KrDBGridHooks;

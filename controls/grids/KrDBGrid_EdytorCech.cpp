@@ -2,6 +2,7 @@
 
 #include "controls/edits/DateEdit.h"
 #include "controls/grids/KrDBGrid.h"
+#include "controls/grids/KrDBGridHooks.h"
 #include "controls/lists/SlownikBtn.h"
 #include "controls/typed/QComboBox.h"
 #include "controls/typed/QMaskEdit.h"
@@ -118,6 +119,9 @@ TEdytorCechProperty::~TEdytorCechProperty()
     if (FEnabled) {
         qApp->removeEventFilter(FShortcutGuard);
         RestoreAfterOpen();
+        // A grid closed with its editor on must not leave every form without navigation.
+        if (FOrgFormNavigation.has_value() && KrDBGridHooks.SetFormNavigationEnabled)
+            KrDBGridHooks.SetFormNavigationEnabled(*FOrgFormNavigation);
     }
 }
 
@@ -162,7 +166,11 @@ void TEdytorCechProperty::SetEC_Enabled(bool value)
         });
         // Letters typed into an editor must never run a menu item.
         qApp->installEventFilter(FShortcutGuard);
-        // Enter belongs to the editor, not to the form's default button.
+        // Enter and the arrows belong to the editor, not to the forms' navigation or default button.
+        if (KrDBGridHooks.FormNavigationEnabled) {
+            FOrgFormNavigation = KrDBGridHooks.FormNavigationEnabled();
+            KrDBGridHooks.SetFormNavigationEnabled(false);
+        }
         for (QPushButton* button : FGrid->window()->findChildren<QPushButton*>())
             if (button->isDefault()) {
                 FDefaultButton = button;
@@ -193,6 +201,9 @@ void TEdytorCechProperty::SetEC_Enabled(bool value)
     QObject::disconnect(FCurrentChanged);
     QObject::disconnect(FFocusChanged);
     QObject::disconnect(FScrolled);
+    if (FOrgFormNavigation.has_value() && KrDBGridHooks.SetFormNavigationEnabled)
+        KrDBGridHooks.SetFormNavigationEnabled(*FOrgFormNavigation);
+    FOrgFormNavigation.reset();
     qApp->removeEventFilter(FShortcutGuard);
     if (auto* button = qobject_cast<QPushButton*>(FDefaultButton.data())) {
         button->setAutoDefault(FDefaultButtonAuto);
@@ -361,8 +372,8 @@ void TEdytorCechProperty::PlaceEditorOn(TDataSet& dataSet, const QModelIndex& ce
             auto* transaction = EC_EditTransaction != nullptr ? EC_EditTransaction
                                 : source != nullptr       ? qobject_cast<TvhTransaction*>(source->Transaction())
                                                           : nullptr;
-            auto* database = transaction != nullptr ? qobject_cast<TvhDatabase*>(transaction->DefaultDatabase()) : nullptr;
-            if (database != nullptr && EdytorCech::FindCechaTable(*database, *transaction, names.Table, featureTable)) {
+            if (transaction != nullptr && transaction->DefaultDatabase() != nullptr &&
+                EdytorCech::FindCechaTable(*transaction, names.Table, featureTable)) {
                 const QStringList ids = idColumns.split(u';');
                 const QVariant rowId = idValue();
                 for (int i = 0; i < ids.size(); ++i)
@@ -399,8 +410,9 @@ void TEdytorCechProperty::ChooseEditor(TField* field)
         fComboBox->setCurrentIndex(field->IsNull() ? -1 : field->AsInteger());
         return;
     }
-    QMaskEdit::TtypDanych type = field->DataType() == ftWideString ? QMaskEdit::TWIDESTRING : QMaskEdit::TSTRING;
-    // Without a definition every field is edited as text.
+    // A definition speaks for the field; without one every field is edited as text.
+    const TFieldType fieldType = def != nullptr ? def->FieldType : field->DataType();
+    QMaskEdit::TtypDanych type = fieldType == ftWideString ? QMaskEdit::TWIDESTRING : QMaskEdit::TSTRING;
     switch (def != nullptr ? def->FieldType : ftUnknown) {
     case ftSmallint:
     case ftInteger:
@@ -690,8 +702,13 @@ void TEdytorCechProperty::SetEditMode(bool value)
     const bool changed = FinEditMode != value;
     FinEditMode = value;
     FGrid->DisableMouseWheel = value;
-    if (changed)
-        ColourEditors();
+    if (!changed)
+        return;
+    // The data set moved away from the edited row: the grid shows the row it is on.
+    TDataSet* data = FGrid->DataSet();
+    if (data != nullptr && data->RecNo() != fActRecNo && FGrid->isVisible() && FGrid->isEnabled())
+        FGrid->setFocus();
+    ColourEditors();
 }
 
 void TEdytorCechProperty::ColourEditors()
@@ -799,8 +816,9 @@ bool TEdytorCechProperty::LeaveCell(int key)
         SaveEditedValue();
     if (fTypCechy.AKTYWNY && fTypCechy.CECHAWYMAGANA && !EC_EnableLeaveEditWymagany) {
         const QVariant value = EC_Value();
-        const bool missing = value.isNull() || (value.typeId() == QMetaType::QString && value.toString().isEmpty()) ||
-                             (fActField != nullptr && fActField->AsString().isEmpty());
+        const bool text = value.typeId() == QMetaType::QString;
+        const bool missing = value.isNull() || (text && (value.toString().isEmpty() ||
+                                                         (fActField != nullptr && fActField->AsString().isEmpty())));
         if (missing) {
             EC_SetFocus();
             return true;
@@ -876,7 +894,7 @@ bool TEdytorCechProperty::WriteByStatement(const TFieldNames& names)
     TvhQuery* query = FGrid->Query();
     if (CallOwner(names, false))
         return true;
-    if (fTypCechy.AKTYWNY && (fTypCechy.SPOSLICZ == 2 || fTypCechy.SPOSLICZ == 3))
+    if (FGroupMode || (fTypCechy.AKTYWNY && (fTypCechy.SPOSLICZ == 2 || fTypCechy.SPOSLICZ == 3)))
         return false;
     auto* transaction =
         EC_EditTransaction != nullptr ? EC_EditTransaction : qobject_cast<TvhTransaction*>(query->Transaction());

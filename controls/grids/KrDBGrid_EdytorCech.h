@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QVariant>
 #include <functional>
+#include <optional>
 
 class QEvent;
 class QKeyEvent;
@@ -158,6 +159,8 @@ private:
     TQMaskEdit* fDateTimeEdit;
     TSlownikBtn* fSlownikBtn;
     QObject* FShortcutGuard;
+    // The forms' keyboard navigation from before the editor came on, when the forms keep one.
+    std::optional<bool> FOrgFormNavigation;
     QPointer<QWidget> FDefaultButton;
     bool FDefaultButtonAuto = false;
     // Drops the list down a moment after Enter.
@@ -182,4 +185,73 @@ void Edytor_SetFieldNamesForGrupy(TKrDBGrid& AGrid, const QString& AFieldNameID_
 void Edytor_SlownikButonClick(TKrDBGrid& AGrid, bool aClear);
 void Edytor_AddFieldToEdit(TKrDBGrid& AGrid, const TField* aField);
 void SetFocusOnColumnWartosc(TKrDBGrid& AGrid);
+
+// The editor's settings read and written through the grid.
+inline QVariant EdytorWartosc(TKrDBGrid& AGrid) { return TEdytorCechProperty::Of(AGrid).EC_Value(); }
+inline void SetEdytorWartosc(TKrDBGrid& AGrid, const QVariant& value)
+{
+    TEdytorCechProperty::Of(AGrid).SetEC_Value(value);
+}
+inline bool EdytorCech_AutoEnable(TKrDBGrid& AGrid) { return TEdytorCechProperty::Of(AGrid).EC_AutoEnable; }
+inline void SetEdytorCech_AutoEnable(TKrDBGrid& AGrid, bool value)
+{
+    TEdytorCechProperty::Of(AGrid).EC_AutoEnable = value;
+}
+inline bool Edytor_OnlyPrimaryTable(TKrDBGrid& AGrid) { return TEdytorCechProperty::Of(AGrid).EC_OnlyPrimaryTable; }
+inline void SetEdytor_OnlyPrimaryTable(TKrDBGrid& AGrid, bool value)
+{
+    TEdytorCechProperty::Of(AGrid).EC_OnlyPrimaryTable = value;
+}
+inline TvhTransaction* Edytor_Transaction(TKrDBGrid& AGrid)
+{
+    return TEdytorCechProperty::Of(AGrid).EC_EditTransaction;
+}
+inline void SetEdytor_Transaction(TKrDBGrid& AGrid, TvhTransaction* value)
+{
+    TEdytorCechProperty::Of(AGrid).EC_EditTransaction = value;
+}
+inline TEdytorCechProperty::TCanShowEdit Edytor_OnCanShowEdit(TKrDBGrid& AGrid)
+{
+    return TEdytorCechProperty::Of(AGrid).EC_OnCanShowEdit;
+}
+inline void SetEdytor_OnCanShowEdit(TKrDBGrid& AGrid, const TEdytorCechProperty::TCanShowEdit& value)
+{
+    TEdytorCechProperty::Of(AGrid).EC_OnCanShowEdit = value;
+}
+inline TEdytorCechProperty::TWriteCellEvent Edytor_OnWriteCell(TKrDBGrid& AGrid)
+{
+    return TEdytorCechProperty::Of(AGrid).EC_OnWriteCell;
+}
+inline void SetEdytor_OnWriteCell(TKrDBGrid& AGrid, const TEdytorCechProperty::TWriteCellEvent& value)
+{
+    TEdytorCechProperty::Of(AGrid).EC_OnWriteCell = value;
+}
+inline QString Edytor_FieldsToEdit(TKrDBGrid& AGrid) { return TEdytorCechProperty::Of(AGrid).EC_FieldsToEdit; }
+inline void SetEdytor_FieldsToEdit(TKrDBGrid& AGrid, const QString& value)
+{
+    TEdytorCechProperty::Of(AGrid).EC_FieldsToEdit = value;
+}
+inline bool Edytor_EnableLeaveEditWymagany(TKrDBGrid& AGrid)
+{
+    return TEdytorCechProperty::Of(AGrid).EC_EnableLeaveEditWymagany;
+}
+inline void SetEdytor_EnableLeaveEditWymagany(TKrDBGrid& AGrid, bool value)
+{
+    TEdytorCechProperty::Of(AGrid).EC_EnableLeaveEditWymagany = value;
+}
+inline bool UpdateDirect(TKrDBGrid& AGrid) { return TEdytorCechProperty::Of(AGrid).EC_UpdateDirect; }
+inline void SetUpdateDirect(TKrDBGrid& AGrid, bool value) { TEdytorCechProperty::Of(AGrid).EC_UpdateDirect = value; }
+inline QString NewIdColumns(TKrDBGrid& AGrid) { return TEdytorCechProperty::Of(AGrid).EC_NewIdColumns; }
+inline void SetNewIdColumns(TKrDBGrid& AGrid, const QString& value)
+{
+    TEdytorCechProperty::Of(AGrid).EC_NewIdColumns = value;
+}
+inline std::function<void(QObject* Sender)> OnMyDblClick(TKrDBGrid& AGrid)
+{
+    return TEdytorCechProperty::Of(AGrid).EC_OnDblClick;
+}
+inline void SetOnMyDblClick(TKrDBGrid& AGrid, const std::function<void(QObject* Sender)>& value)
+{
+    TEdytorCechProperty::Of(AGrid).EC_OnDblClick = value;
+}
 } // namespace KrDBGrid_EdytorCech

@@ -357,18 +357,18 @@ void TKrDBGrid_Tree::mousePressEvent(QMouseEvent* event)
 
 void TKrDBGrid_Tree::keyPressEvent(QKeyEvent* event)
 {
-    auto* memory = qobject_cast<TvhRamQuery*>(DataSet());
-    if (event->key() == Qt::Key_Insert && memory != nullptr && memory->Active() && memory->MarkEnabled()) {
-        bool allowed = true;
-        if (OnCanMarkRow)
-            OnCanMarkRow(memory->MarkField()->AsInteger(), allowed);
-        // Marking moves the memory data to the next row itself.
-        if (allowed)
-            memory->MarkUnmarkRow();
-        else
-            memory->Next();
-        viewport()->update();
-        return;
-    }
     TKrDBGrid::keyPressEvent(event);
+    auto* memory = qobject_cast<TvhRamQuery*>(DataSet());
+    if (event->key() != Qt::Key_Insert || memory == nullptr || !memory->Active() || !memory->MarkEnabled())
+        return;
+    bool allowed = true;
+    if (OnCanMarkRow)
+        OnCanMarkRow(memory->MarkField()->AsInteger(), allowed);
+    // Marking moves the memory data to the next row itself.
+    if (allowed)
+        memory->MarkUnmarkRow();
+    else
+        memory->Next();
+    event->accept();
+    viewport()->update();
 }

@@ -249,6 +249,7 @@ void TvhCxGridTableView::resizeEvent(QResizeEvent* event)
     QTreeView::resizeEvent(event);
     const QRect area = viewport()->geometry();
     FIndicator->setGeometry(area.left() - IndicatorWidth, area.top(), IndicatorWidth, area.height());
+    FGrid->ShareAutoWidth(-1);
 }
 
 void TvhCxGridTableView::paintEvent(QPaintEvent* event)
@@ -576,16 +577,16 @@ void TvhCxGrid::BindMenus(TvhCxGridPopupMenus& menus)
     const auto bind = [this](QAction* item, auto handler) { connect(item, &QAction::triggered, this, handler); };
     bind(menus.ContractRows, [this] { OnContractRows(); });
     bind(menus.ExpandRows, [this] { OnExpandRows(); });
-    bind(menus.GroupByBoxVisible, [this] { SetGroupByBox(!GroupByBox()); });
-    bind(menus.MainFooter, [this] { SetFooter(!Footer()); });
-    bind(menus.GroupFootersAlways, [this] { SetGroupFooters(GroupFooters() == 1 ? 0 : 1); });
-    bind(menus.GroupFootersAfterExpand, [this] { SetGroupFooters(GroupFooters() == 2 ? 0 : 2); });
-    bind(menus.AutoWidthColumns, [this] { SetAutoWidthColumns(!AutoWidthColumns()); });
-    bind(menus.LayoutStandard, [this] { SetLayout(0); });
-    bind(menus.LayoutFlat, [this] { SetLayout(1); });
-    bind(menus.LayoutUltrFlat, [this] { SetLayout(2); });
-    bind(menus.LayoutOffice11, [this] { SetLayout(3); });
-    bind(menus.LayoutNativStyle, [this] { SetLayout(4); });
+    bind(menus.GroupByBoxVisible, [this] { OnGroupByBoxVisible(); });
+    bind(menus.MainFooter, [this] { OnMainFooter(); });
+    bind(menus.GroupFootersAlways, [this] { OnGroupFootersAlways(); });
+    bind(menus.GroupFootersAfterExpand, [this] { OnGroupFootersAfterExpand(); });
+    bind(menus.AutoWidthColumns, [this] { OnAutoWidthColumns(); });
+    bind(menus.LayoutStandard, [this] { OnLayoutStandard(); });
+    bind(menus.LayoutFlat, [this] { OnLayoutFlat(); });
+    bind(menus.LayoutUltrFlat, [this] { OnLayoutUltrFlat(); });
+    bind(menus.LayoutOffice11, [this] { OnLayoutOffice11(); });
+    bind(menus.LayoutNativStyle, [this] { OnLayoutNativStyle(); });
     bind(menus.ExportToFileHTML, [this] { OnExportToFileHTML(); });
     bind(menus.ExportToFileXML, [this] { OnExportToFileXML(); });
     bind(menus.ExportToFileTxt, [this] { OnExportToFileTxt(); });
@@ -642,13 +643,45 @@ void TvhCxGrid::SetAutoWidthColumns(bool value)
 {
     PropSaverParams.AutoWidthColumns = value;
     // Auto width shares the view's width among all columns; otherwise each keeps its own width.
-    FRebuilding = true;
-    DBTableView->header()->setSectionResizeMode(value ? QHeaderView::Stretch : QHeaderView::Interactive);
-    FRebuilding = false;
-    if (!value)
+    if (value) {
+        ShareAutoWidth(-1);
+    } else {
+        const bool was = FRebuilding;
+        FRebuilding = true;
         for (int i = 0; i < ColumnCount(); ++i)
             DBTableView->header()->resizeSection(i, Columns()[i].Width);
+        FRebuilding = was;
+    }
     UpdateChecks();
+}
+
+void TvhCxGrid::ShareAutoWidth(int AKept)
+{
+    if (!AutoWidthColumns())
+        return;
+    QHeaderView* titles = DBTableView->header();
+    std::vector<int> sharing;
+    int64_t weights = 0;
+    for (int i = 0; i < ColumnCount(); ++i)
+        if (i != AKept && !titles->isSectionHidden(i)) {
+            sharing.push_back(i);
+            weights += qMax(Columns()[i].Width, 1);
+        }
+    const int room = DBTableView->viewport()->width() - (AKept >= 0 ? titles->sectionSize(AKept) : 0);
+    if (sharing.empty() || room <= 0)
+        return;
+    const bool was = FRebuilding;
+    FRebuilding = true;
+    int left = room;
+    for (size_t k = 0; k < sharing.size(); ++k) {
+        const int share = k + 1 == sharing.size()
+                              ? left
+                              : static_cast<int>(qMax(Columns()[sharing[k]].Width, 1) * int64_t{room} / weights);
+        const int size = qMax(share, titles->minimumSectionSize());
+        titles->resizeSection(sharing[k], size);
+        left -= size;
+    }
+    FRebuilding = was;
 }
 
 void TvhCxGrid::SetGroupByBox(bool value)
@@ -1013,10 +1046,15 @@ void TvhCxGrid::SectionResized(int logical, int, int newSize)
 {
     if (FRebuilding || logical < 0 || logical >= ColumnCount())
         return;
-    // Widths shared out under auto width are the view's, not the user's.
-    if (AutoWidthColumns())
-        return;
     Columns()[logical].Width = newSize;
+    // Under auto width the other columns give up or take the difference; the layout keeps what is shown.
+    if (AutoWidthColumns()) {
+        ShareAutoWidth(logical);
+        QHeaderView* titles = DBTableView->header();
+        for (int i = 0; i < ColumnCount(); ++i)
+            if (!titles->isSectionHidden(i))
+                Columns()[i].Width = titles->sectionSize(i);
+    }
     if (OnColumnSizeChanged)
         OnColumnSizeChanged(logical);
 }
@@ -1043,6 +1081,7 @@ void TvhCxGrid::ApplyColumnsToView()
     DBTableView->DataController().SetGroupTextColumn(qMax(textColumn, 0));
     FGroupByBox->update();
     FRebuilding = false;
+    ShareAutoWidth(-1);
     FFooter->update();
 }
 

@@ -195,6 +195,16 @@ public:
     // Handlers of the action items.
     void OnContractRows();
     void OnExpandRows();
+    void OnGroupByBoxVisible() { SetGroupByBox(!GroupByBox()); }
+    void OnMainFooter() { SetFooter(!Footer()); }
+    void OnGroupFootersAlways() { SetGroupFooters(GroupFooters() == 1 ? 0 : 1); }
+    void OnGroupFootersAfterExpand() { SetGroupFooters(GroupFooters() == 2 ? 0 : 2); }
+    void OnAutoWidthColumns() { SetAutoWidthColumns(!AutoWidthColumns()); }
+    void OnLayoutStandard() { SetLayout(0); }
+    void OnLayoutFlat() { SetLayout(1); }
+    void OnLayoutUltrFlat() { SetLayout(2); }
+    void OnLayoutOffice11() { SetLayout(3); }
+    void OnLayoutNativStyle() { SetLayout(4); }
     void OnExportToFileHTML() { ExportToFile(TcxExportKind::HTML, 2); }
     void OnExportToFileXML() { ExportToFile(TcxExportKind::XML, 3); }
     void OnExportToFileTxt() { ExportToFile(TcxExportKind::Text, 4); }
@@ -260,6 +270,8 @@ private:
     void SyncDataSetToView(const QModelIndex& current);
     void SectionMoved(int logical, int oldVisual, int newVisual);
     void SectionResized(int logical, int oldSize, int newSize);
+    // Under auto width the shown columns share the view's width by their widths, all but the kept one (-1 none).
+    void ShareAutoWidth(int AKept);
 
     QString FColumnsStr;
     QPixmap FmarkBitmap;

@@ -182,13 +182,13 @@ TEST_F(EdytorCechFixture, FeatureTableIsFoundByItsRequiredColumns)
 {
     QString feature;
     // KARTCECHY holds ID_KARTA first, whose table lacks the columns, then ID_CECHA.
-    EXPECT_TRUE(EdytorCech::FindCechaTable(FDb, FTr, QStringLiteral("KARTCECHY"), feature));
+    EXPECT_TRUE(EdytorCech::FindCechaTable(FTr, QStringLiteral("KARTCECHY"), feature));
     EXPECT_EQ(feature, QStringLiteral("CECHA"));
-    EXPECT_TRUE(EdytorCech::FindCechaTable(FDb, FTr, QStringLiteral("ZDARZCECHY"), feature));
+    EXPECT_TRUE(EdytorCech::FindCechaTable(FTr, QStringLiteral("ZDARZCECHY"), feature));
     EXPECT_EQ(feature, QStringLiteral("CECHAZDARZCRM"));
-    EXPECT_TRUE(EdytorCech::FindCechaTable(FDb, FTr, QStringLiteral("ZLSER_CECHYZL"), feature));
+    EXPECT_TRUE(EdytorCech::FindCechaTable(FTr, QStringLiteral("ZLSER_CECHYZL"), feature));
     EXPECT_EQ(feature, QStringLiteral("ZLSER_CECHA"));
-    EXPECT_FALSE(EdytorCech::FindCechaTable(FDb, FTr, QStringLiteral("WARTOSCCECHY"), feature) &&
+    EXPECT_FALSE(EdytorCech::FindCechaTable(FTr, QStringLiteral("WARTOSCCECHY"), feature) &&
                  feature != QStringLiteral("CECHA"));
     const TCechyType crm = EdytorCech::LoadCechaDefinition(FTr, QStringLiteral("CECHAZDARZCRM"),
                                                            QStringLiteral("ID_CECHAZDARZCRM"), 8);
@@ -411,6 +411,23 @@ TEST_F(EdytorCechFixture, GroupModeShowsTheDictionaryEditOnItsColumnsAndRunsTheG
     EXPECT_EQ(Editor().VisibleEditor(), nullptr);
     KrDBGrid_EdytorCech::SetEdytorGrup(*FGrid, false);
     EXPECT_FALSE(KrDBGrid_EdytorCech::EdytorCech(*FGrid));
+}
+
+TEST_F(EdytorCechFixture, TextTypedIntoTheGroupDictionaryEditIsNeverWritten)
+{
+    Open(QStringLiteral("KARTCECHY"), QStringLiteral("ID_KARTCECHY"), QStringLiteral("WARTOSC"), 10);
+    KrDBGrid_EdytorCech::SetEdytorCech(*FGrid, false);
+    KrDBGrid_EdytorCech::Edytor_AddSlownikBtn(*FGrid, QStringLiteral("WARTOSC"), nullptr, nullptr);
+    FGrid->setCurrentIndex(FGrid->model()->index(0, FGrid->FindColumnIndex(QStringLiteral("WARTOSC"))));
+    FGrid->setFocus();
+    KrDBGrid_EdytorCech::SetEdytorGrup(*FGrid, true);
+    ASSERT_EQ(Editor().VisibleEditor(), Editor().QEdit());
+    Editor().QEdit()->selectAll();
+    QTest::keyClicks(Editor().QEdit(), QStringLiteral("zielony"));
+    const QRect other = FGrid->visualRect(FGrid->model()->index(1, FGrid->FindColumnIndex(QStringLiteral("WARTOSC"))));
+    QTest::mouseClick(FGrid->viewport(), Qt::LeftButton, {}, other.center());
+    EXPECT_EQ(Stored(QStringLiteral("select WARTOSC from KARTCECHY where ID_KARTCECHY = 10")).toString(),
+              QStringLiteral("czerwony"));
 }
 
 TEST_F(EdytorCechFixture, GroupEventsNeedAKind)

@@ -277,15 +277,49 @@ TEST(QComboBox, TheCheckComboIsFilledWhenEntered)
     box->addItems({QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")});
     box->SetMultiselect(true);
     box->SetText(QStringLiteral("A;C"));
+    box->SetMaxLength(12);
     box->CheckCombo()->SetItems({});
     // Entered by the mouse or the tab key, not through SetFocus.
     box->CheckCombo()->setFocus(Qt::TabFocusReason);
     QApplication::processEvents();
     ASSERT_TRUE(box->CheckCombo()->hasFocus());
+    EXPECT_EQ(box->CheckCombo()->MaxLength(), 12);
     ASSERT_EQ(box->CheckCombo()->count(), 3);
     EXPECT_TRUE(box->CheckCombo()->Checked(0));
     EXPECT_FALSE(box->CheckCombo()->Checked(1));
     EXPECT_TRUE(box->CheckCombo()->Checked(2));
+}
+
+TEST(QComboBox, TicksOutliveTheDropDownClosingAndALaterEntry)
+{
+    // The check combo stands beside the box under the same parent, as in a grid.
+    auto* holder = new QWidget;
+    auto* box = new TQComboBox(holder);
+    TTestForm form(holder);
+    ASSERT_TRUE(form.Active);
+    box->addItems({QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")});
+    box->SetMultiselect(true);
+    box->SetText(QStringLiteral("A"));
+    box->CheckCombo()->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    ASSERT_TRUE(box->CheckCombo()->hasFocus());
+    box->SetDroppedDown(true);
+    QApplication::processEvents();
+    box->CheckCombo()->SetChecked(2, true);
+    box->SetDroppedDown(false);
+    QApplication::processEvents();
+    EXPECT_TRUE(box->Text() == QStringLiteral("A;C"));
+    // The focus comes back from the drop-down, from another window, and by a new entry.
+    for (Qt::FocusReason reason : {Qt::PopupFocusReason, Qt::ActiveWindowFocusReason, Qt::TabFocusReason}) {
+        form.Other->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        box->CheckCombo()->setFocus(reason);
+        QApplication::processEvents();
+        ASSERT_TRUE(box->CheckCombo()->hasFocus()) << reason;
+        EXPECT_TRUE(box->Text() == QStringLiteral("A;C")) << reason;
+        EXPECT_TRUE(box->CheckCombo()->Checked(2)) << reason;
+        EXPECT_FALSE(box->CheckCombo()->Checked(1)) << reason;
+    }
 }
 
 TEST(QComboBox, HelpersSeeTheComboAndItsCheckComboAsOne)

@@ -614,6 +614,20 @@ TEST_F(CxGridFixture, ButtonPicturesAndAutoWidthOverAllColumns)
     EXPECT_NEAR(total, FGrid->DBTableView->viewport()->width(), FGrid->ColumnCount());
     // Every column shares the width, not only the last one.
     EXPECT_NE(header->sectionSize(region), 90);
+    // The user still resizes a column; the others give up the difference and the width stays shared.
+    int told = -1;
+    FGrid->OnColumnSizeChanged = [&told](int column) { told = column; };
+    header->resizeSection(region, 60);
+    EXPECT_EQ(header->sectionSize(region), 60);
+    EXPECT_EQ(FGrid->Columns()[region].Width, 60);
+    EXPECT_EQ(told, region);
+    total = 0;
+    for (int i = 0; i < FGrid->ColumnCount(); ++i)
+        if (!header->isSectionHidden(i))
+            total += header->sectionSize(i);
+    EXPECT_NEAR(total, FGrid->DBTableView->viewport()->width(), FGrid->ColumnCount());
+    EXPECT_EQ(header->sectionResizeMode(region), QHeaderView::Interactive);
+    header->resizeSection(region, 90);
     FGrid->SetAutoWidthColumns(false);
     EXPECT_EQ(header->sectionSize(region), 90);
 }

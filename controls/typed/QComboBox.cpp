@@ -4,6 +4,7 @@
 
 #include <QAbstractItemView>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QLineEdit>
 #include <QRegion>
 #include <QStandardItemModel>
@@ -63,7 +64,8 @@ void TQCheckComboBox::TextFromTicks()
 
 void TQCheckComboBox::focusInEvent(QFocusEvent* event)
 {
-    if (OnEnter)
+    // Its own drop-down closing is no entry.
+    if (event->reason() != Qt::PopupFocusReason && OnEnter)
         OnEnter();
     QComboBox::focusInEvent(event);
 }
@@ -74,6 +76,11 @@ TQComboBox::TQComboBox(QWidget* parent) : QComboBox(parent), fCheckCombo(new TQC
     setEditable(true);
     fCheckCombo->hide();
     fCheckCombo->OnEnter = [this] { FillCheckCombo(); };
+    // The ticks are the value: the next entry fills the check combo from them.
+    connect(fCheckCombo->lineEdit(), &QLineEdit::textChanged, this, [this](const QString& text) {
+        if (FMultiselect)
+            FTmpText = text;
+    });
 }
 
 TQComboBox::~TQComboBox() { delete fCheckCombo.data(); }
@@ -183,6 +190,7 @@ void TQComboBox::FillCheckCombo()
         items << itemText(i);
     fCheckCombo->SetItems(items);
     fCheckCombo->SetText(FTmpText);
+    fCheckCombo->SetMaxLength(FMaxLength);
 }
 
 void TQComboBox::focusInEvent(QFocusEvent* event)

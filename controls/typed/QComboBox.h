@@ -21,6 +21,9 @@ public:
     void SetText(const QString& value);
     bool Checked(int index) const;
     void SetChecked(int index, bool value);
+    // The longest text the owner keeps; the ticks themselves are never cut here, the owner says so when reading.
+    int MaxLength() const { return FMaxLength; }
+    void SetMaxLength(int value) { FMaxLength = value; }
 
     // Told when the check combo is entered, before it takes the focus.
     std::function<void()> OnEnter;
@@ -31,6 +34,7 @@ protected:
 private:
     void TextFromTicks();
     QStandardItemModel* FItems;
+    int FMaxLength = 0;
 };
 
 // A combo box that can take only the values of its list (style 3), let the user tick several values

@@ -4,6 +4,7 @@
 #include "controls/edits/DBEdit.h"
 #include "controls/edits/QEdit.h"
 #include "controls/grids/DataSetTableModel.h"
+#include "controls/grids/KrDBGridHooks.h"
 #include "foundation/toolbox/GlobalInterfaceProperties.h"
 #include "foundation/toolbox/GlobalSystem.h"
 #include "platform/data/DataSet.h"
@@ -51,6 +52,11 @@ TcsEZFormOptions& GetcsEZFormOptions()
         made.Init();
         return made;
     }();
+    // The grids' attribute editor switches the navigation off while it edits.
+    if (!KrDBGridHooks.FormNavigationEnabled) {
+        KrDBGridHooks.FormNavigationEnabled = [] { return GetcsEZFormOptions().Enabled(); };
+        KrDBGridHooks.SetFormNavigationEnabled = [](bool AEnabled) { GetcsEZFormOptions().SetEnabled(AEnabled); };
+    }
     return options;
 }
 

@@ -1,6 +1,8 @@
 #include "windows/forms/csEZForm.h"
 
 #include "controls/grids/DataSetTableModel.h"
+#include "controls/grids/KrDBGrid.h"
+#include "controls/grids/KrDBGrid_EdytorCech.h"
 #include "platform/data/MemDataSet.h"
 #include "windows/tests/WindowsTestSupport.h"
 
@@ -104,6 +106,28 @@ TEST_F(CsEZFormTest, SwitchedOffNavigationLeavesEnterToTheDialog)
     QTest::keyClick(Form.E1, Qt::Key_Return);
     GetcsEZFormOptions().SetEnabled(true);
     EXPECT_EQ(Form.OkClicks, 1);
+}
+
+TEST_F(CsEZFormTest, TheGridsAttributeEditorSwitchesNavigationOffWhileOnAndBackAfter)
+{
+    auto* grid = new TKrDBGrid(&Form);
+    Form.layout()->addWidget(grid);
+    ASSERT_TRUE(GetcsEZFormOptions().Enabled());
+    KrDBGrid_EdytorCech::SetEdytorCech(*grid, true);
+    EXPECT_FALSE(GetcsEZFormOptions().Enabled());
+    KrDBGrid_EdytorCech::SetEdytorCech(*grid, false);
+    EXPECT_TRUE(GetcsEZFormOptions().Enabled());
+    // A grid closed with the editor on gives the navigation back too.
+    KrDBGrid_EdytorCech::SetEdytorCech(*grid, true);
+    delete grid;
+    EXPECT_TRUE(GetcsEZFormOptions().Enabled());
+    // Switched off before, it stays off after.
+    grid = new TKrDBGrid(&Form);
+    GetcsEZFormOptions().SetEnabled(false);
+    KrDBGrid_EdytorCech::SetEdytorCech(*grid, true);
+    KrDBGrid_EdytorCech::SetEdytorCech(*grid, false);
+    EXPECT_FALSE(GetcsEZFormOptions().Enabled());
+    GetcsEZFormOptions().SetEnabled(true);
 }
 
 TEST_F(CsEZFormTest, EnterOnAFocusedButtonPressesItAndShiftEnterMovesBack)

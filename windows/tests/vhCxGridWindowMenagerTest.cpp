@@ -163,13 +163,20 @@ TEST_F(ManagerFixture, ColumnsMovedOrResizedInTheAdvancedGridReachTheSimpleGrid)
     TvhCxGrid* advanced = FManager->DBcxGridMain();
     ASSERT_NE(advanced, nullptr);
     advanced->MoveColumn(advanced->FindColumn(QStringLiteral("NAZWA")), 0);
-    advanced->SetAutoWidthColumns(false);
-    advanced->DBTableView->header()->resizeSection(advanced->FindColumn(QStringLiteral("KOD")), 99);
-    FManager->AW_ShowKrGridxcGrid()->trigger();
-    EXPECT_TRUE(FGrid->ColumnsStr().startsWith(QStringLiteral("NAZWA:")));
-    EXPECT_EQ(FGrid->Columns(FGrid->FindColumnIndex(QStringLiteral("KOD"))).Width, 99);
-    FManager->StoreDataToSave();
-    EXPECT_EQ(FManager->GetDBcxGridMainPropSaverParams(), advanced->PropSaverParams.AsString());
+    // With the width shared out or not, the user's width is the one the simple grid gets.
+    for (bool autoWidth : {false, true}) {
+        if (!advanced->isVisible())
+            FManager->AW_ShowKrGridxcGrid()->trigger();
+        advanced->SetAutoWidthColumns(autoWidth);
+        const int width = autoWidth ? 77 : 99;
+        advanced->DBTableView->header()->resizeSection(advanced->FindColumn(QStringLiteral("KOD")), width);
+        EXPECT_EQ(advanced->DBTableView->header()->sectionSize(advanced->FindColumn(QStringLiteral("KOD"))), width);
+        FManager->AW_ShowKrGridxcGrid()->trigger();
+        EXPECT_TRUE(FGrid->ColumnsStr().startsWith(QStringLiteral("NAZWA:"))) << autoWidth;
+        EXPECT_EQ(FGrid->Columns(FGrid->FindColumnIndex(QStringLiteral("KOD"))).Width, width) << autoWidth;
+        FManager->StoreDataToSave();
+        EXPECT_EQ(FManager->GetDBcxGridMainPropSaverParams(), advanced->PropSaverParams.AsString()) << autoWidth;
+    }
 }
 
 TEST_F(ManagerFixture, FilterBoxOfTheAdvancedGridIsTheWindowsFilteringState)
