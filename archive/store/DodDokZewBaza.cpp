@@ -406,10 +406,10 @@ bool TDodDokZewBaza::PorownajMD5(int32_t AId, const QString& APlik)
     query.SetDatabase(FFirmaDatabaseDokZew.get());
     query.SetTransaction(FFirmaTransDokZew.get());
     query.SQL() = {QStringLiteral("SELECT dokument FROM DodDokumZew WHERE id_DodDokumZew = :ID")};
-    query.ParamByName(QStringLiteral("ID")).SetAsInteger(AId);
     const bool own = !FFirmaTransDokZew->InTransaction();
     if (own)
         FFirmaTransDokZew->StartTransaction();
+    query.ParamByName(QStringLiteral("ID")).SetAsInteger(AId);
     QByteArray stored;
     if (query.vhExecQuery(QStringLiteral("-a")) && !query.Eof())
         stored = query.Fields()[0].AsBytes();
