@@ -268,6 +268,27 @@ TEST_F(DodDokZewBazaTest, CopyAndDelete)
     EXPECT_EQ(LiczDokZew(QStringLiteral("SELECT COUNT(*) FROM DODDOKUMZEW WHERE ID_DODDOKUMZEW = %1").arg(kopia)), 1);
 }
 
+// Saving under a chosen name keeps the written extension when the name has none; showing writes a
+// read-only copy named after the id and opens it.
+TEST_F(DodDokZewBazaTest, SaveAsAndShow)
+{
+    const int32_t id = Dodaj(Plik(QStringLiteral("raport.pdf"), QByteArray("%PDF raport")), true);
+    QTemporaryDir out;
+    EXPECT_TRUE(Store->SaveAsDokumentToFile(id, out.path(), QStringLiteral("kopia"), &FirmaTrans));
+    EXPECT_EQ(Czytaj(QDir(out.path()).filePath(QStringLiteral("kopia.pdf"))), QByteArray("%PDF raport"));
+    EXPECT_TRUE(WpisyRejestru().contains(
+        QStringLiteral("428|%1|F2:ID_DODDOKUMZEW:%1 - podgląd / zapis na dysk dokumentu").arg(id)));
+
+    Store->ShowDokument(id, &FirmaTrans);
+    ASSERT_EQ(Otwarte.size(), 1);
+    const QFileInfo shown(Otwarte.first());
+    EXPECT_EQ(shown.fileName(), QStringLiteral("%1_raport.pdf").arg(id));
+    EXPECT_FALSE(shown.permissions() & (QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther));
+    EXPECT_EQ(Czytaj(shown.filePath()), QByteArray("%PDF raport"));
+    QFile::setPermissions(shown.filePath(), QFile::ReadOwner | QFile::WriteOwner);
+    QFile::remove(shown.filePath());
+}
+
 // Without the right nothing is done; the global limit refuses with its message.
 TEST_F(DodDokZewBazaTest, RightAndGlobalLimit)
 {
