@@ -60,6 +60,8 @@ public:
     uint32_t FileSizeLimitGlobal() const { return FFileSizeLimitGlobal; }
     void SetFileSizeLimitGlobal(uint32_t value) { FFileSizeLimitGlobal = value; }
     TvhTransaction* Transaction() const { return FFirmaTransDokZew.get(); }
+    // The connection to the attached-documents database; null while not connected.
+    TvhTimeDisconectDatabase* Database() const { return FFirmaDatabaseDokZew.get(); }
 
     // The rights check (window id, show the no-access window); the rights module's by default.
     std::function<bool(int32_t AOkno, bool AWithWindow)> JestPrawoHandler;

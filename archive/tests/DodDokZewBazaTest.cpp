@@ -5,6 +5,7 @@
 #include "database/vhDatabase.h"
 #include "database/vhGlobals.h"
 #include "database/vhSQL.h"
+#include "database/vhTimeDisconnectDatabase.h"
 #include "database/vhTransaction.h"
 #include "foundation/messages/uKomunikatyQOR.h"
 #include "system/register/RejestrOper.h"
@@ -287,6 +288,26 @@ TEST_F(DodDokZewBazaTest, SaveAsAndShow)
     EXPECT_EQ(Czytaj(shown.filePath()), QByteArray("%PDF raport"));
     QFile::setPermissions(shown.filePath(), QFile::ReadOwner | QFile::WriteOwner);
     QFile::remove(shown.filePath());
+}
+
+// The connection drops itself after 300 idle seconds with minimal buffers; loading into an existing id
+// replaces its bytes and keeps its packing.
+TEST_F(DodDokZewBazaTest, IdleConnectionAndReplacedBytes)
+{
+    ASSERT_NE(Store->Database(), nullptr);
+    EXPECT_EQ(Store->Database()->TimeToAutoDsiconnect(), 300);
+    EXPECT_TRUE(Store->Database()->UseMinBuffers());
+    int32_t id = Dodaj(Plik(QStringLiteral("e.txt"), QByteArray("pierwsza")), true);
+    QString name = Plik(QStringLiteral("e2.txt"), QByteArray("druga wersja"));
+    const int32_t przed = id;
+    ASSERT_TRUE(Store->LoadDokumentFromFile(id, name, &FirmaTrans, 0, false, 0, 0, true));
+    EXPECT_EQ(id, przed);
+    EXPECT_EQ(LiczDokZew(QStringLiteral("SELECT COMPRESSION FROM DODDOKUMZEW WHERE ID_DODDOKUMZEW = %1").arg(id)), 1);
+    QTemporaryDir out;
+    QString written;
+    ASSERT_TRUE(Store->SaveDokumentToFile(id, out.path(), written, &FirmaTrans));
+    EXPECT_EQ(Czytaj(written), QByteArray("druga wersja"));
+    EXPECT_EQ(QFileInfo(written).fileName(), QStringLiteral("e2.txt"));
 }
 
 // Without the right nothing is done; the global limit refuses with its message.
