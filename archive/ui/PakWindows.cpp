@@ -1,9 +1,11 @@
 #include "archive/ui/PakWindows.h"
 
 #include "archive/manager/PakerManager.h"
+#include "archive/store/DodDokZewBaza.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QFileDialog>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -140,6 +142,15 @@ bool TfChoiceOfPackFile::Run(const QString& APackFilesDir, Global::TRodzajArchiw
     return true;
 }
 
+QString FiltrDialogu(const QString& AFilter)
+{
+    const qsizetype bar = AFilter.indexOf(u'|');
+    if (bar < 0)
+        return AFilter;
+    return AFilter.left(bar) + QStringLiteral(" (") + AFilter.mid(bar + 1).split(u';', Qt::SkipEmptyParts).join(u' ')
+           + u')';
+}
+
 void ZainstalujOknaArchiwum()
 {
     PakWindowFactory = [] {
@@ -152,4 +163,7 @@ void ZainstalujOknaArchiwum()
         window.exec();
     };
     ChoiceOfPackFileHook = &TfChoiceOfPackFile::Run;
+    WybierzPlikDokZewHandler = [](const QString& AFileName, const QString& AFilter) {
+        return QFileDialog::getSaveFileName(nullptr, QString(), AFileName, FiltrDialogu(AFilter));
+    };
 }

@@ -77,5 +77,8 @@ private:
     Global::TRodzajArchiwizacja FRodzajArchiwizacja;
 };
 
-// Installs the progress, error and archive-choice windows into the archive logic's hooks.
+// A filter "description|mask;mask" as the file dialog reads it: "description (mask mask)".
+QString FiltrDialogu(const QString& AFilter);
+
+// Installs the progress, error, archive-choice and document-target windows into the archive logic's hooks.
 void ZainstalujOknaArchiwum();

@@ -1,4 +1,5 @@
 #include "archive/paker/Paker.h"
+#include "archive/store/DodDokZewBaza.h"
 #include "archive/ui/PakWindows.h"
 
 #include <gtest/gtest.h>
@@ -6,6 +7,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
@@ -13,6 +15,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -37,6 +40,7 @@ protected:
     {
         PakWindowFactory = nullptr;
         PakErrorWindow = nullptr;
+        WybierzPlikDokZewHandler = nullptr;
     }
     QTemporaryDir dir;
 };
@@ -102,6 +106,43 @@ TEST_F(PakWindowsTest, TheErrorWindowShowsTheList)
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Błędy - Komunikaty"));
     EXPECT_EQ(window.Memo1->toPlainText(), QStringLiteral("000 - a\n001 - b"));
     EXPECT_TRUE(window.Memo1->isReadOnly());
+}
+
+TEST(DokZewFilter, DialogFilterFromTheStoreFilter)
+{
+    EXPECT_EQ(FiltrDialogu(QStringLiteral("Dokumenty(*.pdf,*.doc)|*.pdf;*.doc")),
+              QStringLiteral("Dokumenty(*.pdf,*.doc) (*.pdf *.doc)"));
+    EXPECT_EQ(FiltrDialogu(QStringLiteral("*.txt")), QStringLiteral("*.txt"));
+}
+
+// The save dialog proposes the name, and the chosen file gives the name and its folder with a trailing
+// delimiter; without the right no dialog opens.
+TEST_F(PakWindowsTest, DocumentTargetChosenInTheSaveDialog)
+{
+    TDodDokZewBaza store(true);
+    bool prawo = false;
+    store.JestPrawoHandler = [&prawo](int32_t okno, bool) { return okno == 64400 && prawo; };
+    QString name = QStringLiteral("umowa.pdf");
+    QString folder;
+    EXPECT_FALSE(store.SetDestDokZewFileNameAndDir(QStringLiteral("*.pdf"), name, folder, false));
+
+    prawo = true;
+    const QString target = dir.filePath(QStringLiteral("src/kopia.pdf"));
+    QString proposed;
+    QStringList filters;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        proposed = dialog->selectedFiles().value(0);
+        filters = dialog->nameFilters();
+        dialog->selectFile(target);
+        static_cast<QDialog*>(dialog)->accept();
+    });
+    ASSERT_TRUE(store.SetDestDokZewFileNameAndDir(QStringLiteral("*.pdf,*.doc"), name, folder, false));
+    EXPECT_TRUE(proposed.endsWith(QStringLiteral("umowa.pdf")));
+    EXPECT_EQ(filters, QStringList{QStringLiteral("Dokumenty(*.pdf,*.doc) (*.pdf *.doc)")});
+    EXPECT_EQ(name, QStringLiteral("kopia.pdf"));
+    EXPECT_EQ(folder, QFileInfo(target).absolutePath() + u'/');
 }
 
 } // namespace
