@@ -4,9 +4,6 @@
 #include <QStringList>
 #include <cstdint>
 
-// How the process's error output is collected: apart, or merged into the standard output.
-enum TExtProcessMode : uint8_t { epmSeparate, epmPlainText, epmRichText };
-
 // Runs an external program with its arguments (never through a shell), keeps the user interface alive while
 // it runs and returns its exit code and its output split into lines.
 class TCommandRunner {
