@@ -36,6 +36,7 @@
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
 #include <QCheckBox>
+#include <QChildEvent>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QComboBox>
@@ -103,6 +104,7 @@ bool TformaEDYCJAWsp::event(QEvent* event)
 
 void TformaEDYCJAWsp::showEvent(QShowEvent* event)
 {
+    WatchKeys(this);
     GridLook::Apply(*this);
     TformEdycjaPodstawa::showEvent(event);
 }
@@ -316,6 +318,44 @@ void TformaEDYCJAWsp::FormKeyPress(QObject* Sender, QChar& Key) { KeyPressHook(S
 
 void TformaEDYCJAWsp::KeyPressHook(QObject*, QChar&) {}
 
+void TformaEDYCJAWsp::WatchKeys(QObject* object)
+{
+    object->installEventFilter(this);
+    for (QObject* child : object->children())
+        WatchKeys(child);
+}
+
+bool TformaEDYCJAWsp::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::ChildAdded) {
+        WatchKeys(static_cast<QChildEvent*>(event)->child());
+        return false;
+    }
+    if (event->type() == QEvent::KeyRelease)
+        FPreviewedKey = nullptr;
+    auto* widget = qobject_cast<QWidget*>(watched);
+    // Only the focused control's own key: the parents it passes an unused key on to are not asked again.
+    if (event->type() != QEvent::KeyPress || watched == this || !widget || widget->window() != this
+        || widget != focusWidget())
+        return false;
+    auto* keyEvent = static_cast<QKeyEvent*>(event);
+    // The platform may hand the same press to the control twice; the form sees it once.
+    if (keyEvent == FPreviewedKey && !keyEvent->isAutoRepeat())
+        return false;
+    FPreviewedKey = keyEvent;
+    int key = keyEvent->key();
+    FormKeyDown(watched, key, keyEvent->modifiers());
+    if (key == 0)
+        return true;
+    if (keyEvent->text().size() == 1) {
+        QChar character = keyEvent->text().at(0);
+        FormKeyPress(watched, character);
+        if (character.isNull())
+            return true;
+    }
+    return false;
+}
+
 void TformaEDYCJAWsp::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
@@ -325,15 +365,19 @@ void TformaEDYCJAWsp::keyPressEvent(QKeyEvent* event)
         event->accept();
         return;
     }
-    int key = event->key();
-    FormKeyDown(this, key, event->modifiers());
-    if (key == 0)
-        return;
-    if (event->text().size() == 1) {
-        QChar character = event->text().at(0);
-        FormKeyPress(this, character);
-        if (character.isNull())
+    // A key of a control was previewed already; only the window's own keys reach the handlers here.
+    QWidget* focused = focusWidget();
+    if (focused == nullptr || focused == this) {
+        int key = event->key();
+        FormKeyDown(this, key, event->modifiers());
+        if (key == 0)
             return;
+        if (event->text().size() == 1) {
+            QChar character = event->text().at(0);
+            FormKeyPress(this, character);
+            if (character.isNull())
+                return;
+        }
     }
     TformEdycjaPodstawa::keyPressEvent(event);
 }

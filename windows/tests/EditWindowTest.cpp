@@ -171,7 +171,7 @@ TEST_F(EditWindowTest, EscWithTheCancelButtonHiddenLeavesTheWindowOpen)
     EXPECT_TRUE(open);
 }
 
-// Notes the characters typed on the window itself and uses up the letter q.
+// Notes the characters typed and the Home keys pressed in the window, using up the letter q and Home.
 class TKeyWindow : public TformaEDYCJA {
 public:
     void KeyPressHook(QObject*, QChar& Key) override
@@ -180,7 +180,15 @@ public:
         if (Key == u'q')
             Key = QChar();
     }
+    void KeyDownHook(QObject* Sender, int& Key, Qt::KeyboardModifiers) override
+    {
+        if (Key != Qt::Key_Home)
+            return;
+        Homes << Sender;
+        Key = 0;
+    }
     QString Typed;
+    QList<QObject*> Homes;
 };
 
 TEST(EditWindowKeysTest, TheKeyPressHookSeesTypedCharactersAndMayUseThemUp)
@@ -193,6 +201,25 @@ TEST(EditWindowKeysTest, TheKeyPressHookSeesTypedCharactersAndMayUseThemUp)
     QTest::keyClick(window.BBpomoc, Qt::Key_Q);
     QTest::keyClick(window.BBpomoc, Qt::Key_W);
     EXPECT_EQ(window.Typed, QStringLiteral("qw"));
+}
+
+TEST(EditWindowKeysTest, TheWindowSeesTheKeysOfTheFocusedEditFirstAndMayUseThemUp)
+{
+    TKeyWindow window;
+    window.SetklEdycji(Global::F5);
+    auto* panel = new QFrame(window.Pedycja);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    // An edit made after the window is shown is watched as well.
+    auto* edit = new QLineEdit(panel);
+    edit->show();
+    edit->setFocus();
+    QTest::keyClicks(edit, QStringLiteral("aqb"));
+    EXPECT_EQ(window.Typed, QStringLiteral("aqb")) << "each character once";
+    EXPECT_EQ(edit->text(), QStringLiteral("ab"));
+    QTest::keyClick(edit, Qt::Key_Home);
+    EXPECT_EQ(edit->cursorPosition(), 2) << "Home was used up before the edit";
+    EXPECT_EQ(window.Homes, QList<QObject*>{edit});
 }
 
 TEST_F(EditWindowTest, ButtonsStandAtTheRightEdgeWhenHelpIsHidden)
