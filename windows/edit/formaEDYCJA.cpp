@@ -96,7 +96,7 @@ TformaEDYCJAWsp::TformaEDYCJAWsp(QWidget* AOwner) : TformEdycjaPodstawa(AOwner)
 bool TformaEDYCJAWsp::event(QEvent* event)
 {
     if (event->type() == TfRE_formaPODSTAWA::WMRefreshGridLookType) {
-        GridLook::Apply(*this);
+        GridLook::ApplyToEditWindow(*this);
         return true;
     }
     return TformEdycjaPodstawa::event(event);
@@ -105,7 +105,7 @@ bool TformaEDYCJAWsp::event(QEvent* event)
 void TformaEDYCJAWsp::showEvent(QShowEvent* event)
 {
     WatchKeys(this);
-    GridLook::Apply(*this);
+    GridLook::ApplyToEditWindow(*this);
     TformEdycjaPodstawa::showEvent(event);
 }
 
@@ -621,6 +621,12 @@ TformaEDYCJA::TformaEDYCJA(QWidget* AOwner) : TformaEDYCJAWsp(AOwner)
     BBzapisz->move(250, 167);
     BBanuluj->move(326, 167);
     BBpomoc->move(402, 167);
+}
+
+void TformaEDYCJA::showEvent(QShowEvent* event)
+{
+    GridLook::ApplyToKrGrids(*this);
+    TformaEDYCJAWsp::showEvent(event);
 }
 
 void TformaEDYCJA::BBzapiszClick(QObject* Sender)

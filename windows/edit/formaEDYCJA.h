@@ -165,6 +165,8 @@ public:
     std::function<void(bool& AResult, int32_t AID)> OnCloseWhenIfMDI_ReFormaBazyProsta;
 
 protected:
+    // Its own grid type takes the whole grid fonts as well.
+    void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
