@@ -23,6 +23,7 @@
 #include "platform/data/DataSource.h"
 #include "platform/data/Field.h"
 #include "platform/rtl/Exception.h"
+#include "windows/dialogs/RE_Frame.h"
 #include "windows/edit/DmEdycjaV2.h"
 #include "windows/edit/HelpHooks.h"
 #include "windows/edit/REDmEdycja.h"
@@ -276,8 +277,8 @@ void TformaEDYCJAWsp::SetReadOnlyBelow(QObject* Parent, bool ReadOnly)
 {
     for (QObject* component : Parent->children()) {
         SetControlReadOnly(component, ReadOnly);
-        // A container kept editable by its tag keeps everything inside it editable too.
-        if ((component->property("Tag").toInt() & TagKeepEditable) == 0)
+        // A frame kept editable by its tag keeps its own controls editable; other containers only themselves.
+        if (qobject_cast<TreFrame*>(component) == nullptr || CanSetReadOnly(component))
             SetReadOnlyBelow(component, ReadOnly);
     }
 }

@@ -5,6 +5,7 @@
 #include "database/vhFields.h"
 #include "platform/data/DataSource.h"
 #include "platform/data/MemDataSet.h"
+#include "windows/dialogs/RE_Frame.h"
 #include "windows/tests/WindowsTestSupport.h"
 
 #include <QFrame>
@@ -26,10 +27,14 @@ public:
         Kept = new QLineEdit(Pedycja);
         Kept->setProperty("Tag", 1024);
         layout->addWidget(Kept);
-        auto* keptFrame = new QFrame(Pedycja);
+        auto* keptFrame = new TreFrame(Pedycja);
         keptFrame->setProperty("Tag", 1024);
         InKeptFrame = new QLineEdit(keptFrame);
         layout->addWidget(keptFrame);
+        auto* taggedPanel = new QFrame(Pedycja);
+        taggedPanel->setProperty("Tag", 1024);
+        InTaggedPanel = new QLineEdit(taggedPanel);
+        layout->addWidget(taggedPanel);
         Date = new TDBDateEdit(Pedycja);
         Date->SetDataSource(source);
         Date->SetDataField(QStringLiteral("DATA"));
@@ -43,6 +48,7 @@ public:
     QLineEdit* Name = nullptr;
     QLineEdit* Kept = nullptr;
     QLineEdit* InKeptFrame = nullptr;
+    QLineEdit* InTaggedPanel = nullptr;
     TDBDateEdit* Date = nullptr;
 };
 
@@ -73,7 +79,7 @@ TEST_F(EditWindowTest, ShowModeIsReadOnlyWithACloseButtonAndEditableAgainAfterwa
     bool saveVisible = true;
     QString cancelCaption;
     wintest::WhenModal([&](QWidget*) {
-        readOnly = Window->Name->isReadOnly();
+        readOnly = Window->Name->isReadOnly() && Window->InTaggedPanel->isReadOnly();
         keptEditable = !Window->Kept->isReadOnly() && !Window->InKeptFrame->isReadOnly();
         saveVisible = Window->BBzapisz->isVisible();
         cancelCaption = Window->BBanuluj->text();
