@@ -7,6 +7,7 @@
 #include "controls/edits/DBCzasEdit.h"
 #include "controls/edits/DBDateEdit.h"
 #include "controls/edits/DBEdit.h"
+#include "controls/edits/DateEdit.h"
 #include "controls/edits/vhCzasEdit.h"
 #include "controls/lists/SlownikBtn.h"
 #include "controls/lists/vhComboBox.h"
@@ -35,14 +36,17 @@
 #include "windows/settings/propSaver.h"
 
 #include <QAbstractButton>
+#include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
 #include <QCheckBox>
 #include <QChildEvent>
 #include <QCloseEvent>
-#include <QCoreApplication>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFrame>
+#include <QGroupBox>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -51,8 +55,10 @@
 #include <QRadioButton>
 #include <QResizeEvent>
 #include <QScreen>
+#include <QTabWidget>
 #include <QTextEdit>
 
+#include <cstring>
 #include <limits>
 
 namespace {
@@ -563,6 +569,17 @@ bool TRequiredFieldsCheck::IsEmptyRequired(const TField* field, bool largeIntToo
 namespace {
 
 // Walks the controls in order, containers included, and checks each data-aware control's field.
+// Panels, frames, page controls with their pages, group boxes and the date and time edits hold controls to
+// check; any other control is skipped with what it holds.
+bool SearchedForRequired(const QWidget* control)
+{
+    if (qobject_cast<const QLabel*>(control) || qobject_cast<const QAbstractScrollArea*>(control))
+        return false;
+    return std::strcmp(control->metaObject()->className(), "QWidget") == 0 || qobject_cast<const QFrame*>(control)
+           || qobject_cast<const QTabWidget*>(control) || qobject_cast<const QGroupBox*>(control)
+           || qobject_cast<const TDateEdit*>(control) || qobject_cast<const TCzasEdit*>(control);
+}
+
 void WalkRequired(QWidget* container, const std::function<void(QWidget*, TField*)>& check)
 {
     for (QObject* child : container->children()) {
@@ -571,7 +588,7 @@ void WalkRequired(QWidget* container, const std::function<void(QWidget*, TField*
             continue;
         if (TField* field = TRequiredFieldsCheck::FieldOf(control))
             check(control, field);
-        else
+        else if (SearchedForRequired(control))
             WalkRequired(control, check);
     }
 }

@@ -5,14 +5,20 @@
 #include "database/vhFields.h"
 #include "platform/data/DataSource.h"
 #include "platform/data/MemDataSet.h"
+#include "platform/rtl/Exception.h"
 #include "windows/dialogs/RE_Frame.h"
 #include "windows/tests/WindowsTestSupport.h"
 
 #include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTextEdit>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
+
+#include <cstring>
 
 namespace {
 
@@ -118,6 +124,35 @@ TEST_F(EditWindowTest, AnEmptyRequiredFieldStopsTheSaveAndTakesTheFocus)
     ASSERT_EQ(messages.Texts.size(), 1);
     EXPECT_EQ(messages.Texts.at(0), QStringLiteral("Pole \"Data wystawienia\" wymaga podania wartości."));
     EXPECT_FALSE(Rows.FieldByName(QStringLiteral("DATA"))->IsNull());
+}
+
+TEST_F(EditWindowTest, RequiredFieldsAreSoughtInContainersAndDateEditsButNotInsideOtherControls)
+{
+    wintest::TMessages messages;
+    Rows.Append();
+    const struct {
+        const char* Holder;
+        bool Checked;
+    } cases[] = {{"QGroupBox", true}, {"QFrame", true}, {"QLabel", false}, {"QTextEdit", false}};
+    for (const auto& row : cases) {
+        QWidget outer;
+        QWidget* holder = std::strcmp(row.Holder, "QGroupBox") == 0 ? new QGroupBox(&outer)
+                          : std::strcmp(row.Holder, "QFrame") == 0 ? new QFrame(&outer)
+                          : std::strcmp(row.Holder, "QLabel") == 0 ? static_cast<QWidget*>(new QLabel(&outer))
+                                                                   : new QTextEdit(&outer);
+        auto* date = new TDBDateEdit(holder);
+        date->SetDataSource(&Source);
+        date->SetDataField(QStringLiteral("DATA"));
+        bool refused = false;
+        try {
+            Window->CheckRequiredFields(&outer);
+        } catch (const EAbort&) {
+            refused = true;
+        }
+        EXPECT_EQ(refused, row.Checked) << row.Holder;
+    }
+    EXPECT_EQ(messages.Texts.size(), 2);
+    Rows.Cancel();
 }
 
 TEST_F(EditWindowTest, ASaveButtonWithAModalResultClosesOnlyAfterTheChecksPass)
