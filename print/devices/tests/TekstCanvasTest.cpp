@@ -459,7 +459,7 @@ TEST_F(TekstCanvasTest, ThePortSinkWritesTheBytesOfAFileSink)
     }
 }
 
-TEST_F(TekstCanvasTest, TheDriverSinkSendsOneRawJobWithoutALeadingBlankPage)
+TEST_F(TekstCanvasTest, TheDriverSinkSendsOneRawJobFeedingEveryPageButNoneBeforeTheFirst)
 {
     VH_CUPS_PDF_PRINTER();
     bool jest = false;
@@ -469,6 +469,7 @@ TEST_F(TekstCanvasTest, TheDriverSinkSendsOneRawJobWithoutALeadingBlankPage)
     QTcpServer gniazdo;
     ASSERT_TRUE(gniazdo.listen(QHostAddress::LocalHost, 9101)) << gniazdo.errorString().toStdString();
     UstawProsteKody();
+    ZestawKodow()->SetNextPage(QStringLiteral("#13#12"));
     Params.SetPolishLetters(Mazovia);
     Params.SetPrintType(ptText);
     Params.SetPrinterName(QStringLiteral("TalvoRB_Raw"));
@@ -508,7 +509,8 @@ TEST_F(TekstCanvasTest, TheDriverSinkSendsOneRawJobWithoutALeadingBlankPage)
     QByteArray oczekiwane = "\x1B@\x1B" "0\x12";
     for (int i = 0; i < 2000; ++i)
         oczekiwane += QByteArray(40, 'x') + "\r\n";
-    oczekiwane += "\x92\r\n\f\x12koniec\r\n";
+    // Every page, the last one too, ends with the code set's feed.
+    oczekiwane += "\x92\r\n\r\f\x12koniec\r\n\r\f";
     EXPECT_EQ(odebrane.size(), oczekiwane.size());
     EXPECT_TRUE(odebrane == oczekiwane) << odebrane.left(64).toHex(' ').toStdString() << " ... "
                                         << odebrane.right(32).toHex(' ').toStdString();

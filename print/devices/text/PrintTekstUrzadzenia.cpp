@@ -9,12 +9,6 @@
 
 #include <limits>
 
-namespace {
-
-const QString WysuwStronyTekstu = QStringLiteral("\f");
-
-} // namespace
-
 TPrintLpt::TPrintLpt() = default;
 
 TPrintLpt::~TPrintLpt() = default;
@@ -69,20 +63,13 @@ void TPrintTxtDriver::BeginDoc()
     drukarka.GetPrinter(urzadzenie, sterownik, port);
     fZadanie = std::make_unique<TCupsRawJob>();
     fZadanie->Rozpocznij(urzadzenie, fPrintParamList->Title());
-    fJestBeginDoc = true;
     Wyslij(fKody.Init + KodLPI());
 }
 
 void TPrintTxtDriver::Wyslij(const QString& aTekst) { fZadanie->Wyslij(Bajty(aTekst)); }
 
-void TPrintTxtDriver::NewPage()
-{
-    if (fJestBeginDoc) {
-        fJestBeginDoc = false;
-        return;
-    }
-    Wyslij(WysuwStronyTekstu);
-}
+// A raw job has no page break of its own: every page, the last one too, ends with the code set's feed.
+void TPrintTxtDriver::EndPage() { Wyslij(fKody.NextPage); }
 
 void TPrintTxtDriver::KoniecBloku()
 {
