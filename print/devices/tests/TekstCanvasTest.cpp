@@ -148,6 +148,15 @@ TEST_F(TekstCanvasTest, CharactersPerInchFollowTheFontSize)
     EXPECT_EQ(bufor.ToZiarno(Mm(25.4)), Mm(2.1167 * 11));
 }
 
+TEST_F(TekstCanvasTest, BothCanvasesStartOnTheSameGrid)
+{
+    TBuforTekstCanvas bufor;
+    TPrintTekst tekst;
+    EXPECT_EQ(bufor.CPI(), tekst.CPI());
+    EXPECT_EQ(bufor.TextWidth(QStringLiteral("x")), tekst.SredniaSzerokoscZnaku());
+    EXPECT_EQ(bufor.TextWidth(QStringLiteral("x")), Mm(2.54));
+}
+
 TEST_F(TekstCanvasTest, OnlyTheFirstSizeOfABlockCounts)
 {
     TBuforTekstCanvas bufor;
@@ -347,11 +356,13 @@ TEST_F(TekstCanvasTest, NoFreeNameStopsAfterTheMessage)
 {
     Params.SetFileName(QString(300, u'x'));
     Params.SetPrintType(ptTxtFile);
+    const int32_t numer = PrintFileCounter;
     TPrintTxtFile plik;
     plik.SetParams(&Params);
     EXPECT_THROW(plik.BeginDoc(), EAbort);
     ASSERT_EQ(TZapisaneKomunikaty::Teksty().size(), 1);
-    EXPECT_TRUE(TZapisaneKomunikaty::Teksty()[0].startsWith(QStringLiteral("Nie można utworzyć pliku: ^")));
+    EXPECT_EQ(TZapisaneKomunikaty::Teksty()[0],
+              QStringLiteral("Nie można utworzyć pliku: ^") + Params.FileNameForPrintToFile() + QStringLiteral(".%1.txt").arg(numer));
 }
 
 TEST_F(TekstCanvasTest, FileSinksMatchTheirGoldenFiles)
@@ -406,6 +417,17 @@ TEST_F(TekstCanvasTest, CopyToPortSendsTheFinishedFileToTheNamedPort)
     qunsetenv("TALVO_LPT1");
     ::close(master);
     ::close(slave);
+
+    // A port that does not answer.
+    qputenv("TALVO_LPT1", "/nonexistent/lpt1");
+    try {
+        TPrintPrnFileCopyLPT gluchy;
+        MalyWydruk(gluchy);
+        ADD_FAILURE();
+    } catch (const Exception& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("Nie udało się połączyć z portem drukarki"));
+    }
+    qunsetenv("TALVO_LPT1");
 
     // A port text is never a command or a path.
     for (const QString& port : {QStringLiteral("LPT1 & rm -rf ~"), QStringLiteral("/tmp/plik"), QStringLiteral("COM1")}) {
