@@ -56,8 +56,9 @@ void TPrintTxtDriver::BeginDoc()
     WczytajKody();
     UstawTlumaczenie();
     TAllPrinter& drukarka = AllPrinter();
+    // The printer already current is left alone, so a job in progress keeps it without an error.
     const int indeks = int(drukarka.Printers().indexOf(fPrintParamList->PrinterName()));
-    if (indeks >= 0)
+    if (indeks >= 0 && indeks != drukarka.PrinterIndex())
         drukarka.SetPrinterIndex(indeks);
     QString urzadzenie, sterownik, port;
     drukarka.GetPrinter(urzadzenie, sterownik, port);
