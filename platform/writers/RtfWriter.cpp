@@ -38,8 +38,15 @@ QByteArray RtfTekst(const QString& tekst)
 
 } // namespace
 
+TRtfWriter::TRtfWriter(double marginesLewyMM, double marginesGornyMM, double marginesPrawyMM,
+                       double marginesDolnyMM, bool pozioma)
+    : FMarginesLewy(marginesLewyMM), FMarginesGorny(marginesGornyMM), FMarginesPrawy(marginesPrawyMM),
+      FMarginesDolny(marginesDolnyMM), FPozioma(pozioma)
+{
+}
+
 TRtfWriter::TRtfWriter(double marginesLewyMM, double marginesGornyMM, bool pozioma)
-    : FMarginesLewy(marginesLewyMM), FMarginesGorny(marginesGornyMM), FPozioma(pozioma)
+    : TRtfWriter(marginesLewyMM, marginesGornyMM, marginesLewyMM, marginesGornyMM, pozioma)
 {
 }
 
@@ -129,7 +136,7 @@ void TRtfWriter::Zapisz(const QString& plik) const
     const int szer = FPozioma ? A4WysTw : A4SzerTw;
     const int wys = FPozioma ? A4SzerTw : A4WysTw;
     rtf += "\\paperw" + QByteArray::number(szer) + "\\paperh" + QByteArray::number(wys) + "\\margl" + Tw(FMarginesLewy)
-           + "\\margr" + Tw(FMarginesLewy) + "\\margt" + Tw(FMarginesGorny) + "\\margb" + Tw(FMarginesGorny)
+           + "\\margr" + Tw(FMarginesPrawy) + "\\margt" + Tw(FMarginesGorny) + "\\margb" + Tw(FMarginesDolny)
            + (FPozioma ? "\\landscape" : "") + "\n" + FTresc + "}\n";
     QFile f(plik);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(rtf) != rtf.size())

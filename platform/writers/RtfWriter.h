@@ -20,6 +20,9 @@ public:
         QColor Kolor = Qt::black;
     };
 
+    TRtfWriter(double marginesLewyMM, double marginesGornyMM, double marginesPrawyMM, double marginesDolnyMM,
+               bool pozioma);
+    // The right margin as the left one and the bottom margin as the top one.
     TRtfWriter(double marginesLewyMM, double marginesGornyMM, bool pozioma);
 
     TFont& Font() { return FFont; }
@@ -38,6 +41,8 @@ private:
 
     double FMarginesLewy;
     double FMarginesGorny;
+    double FMarginesPrawy;
+    double FMarginesDolny;
     bool FPozioma;
     TFont FFont;
     QList<QString> FFonty;

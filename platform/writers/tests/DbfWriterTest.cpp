@@ -67,8 +67,20 @@ TEST(RtfWriterTest, PositionedTextAndPagesAreReadable)
     QFile f(plik);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QByteArray zawartosc = f.readAll();
-    EXPECT_TRUE(zawartosc.contains("\\paperw11906\\paperh16838"));
+    EXPECT_TRUE(zawartosc.contains("\\paperw11906\\paperh16838\\margl283\\margr283\\margt283\\margb283\n"));
     EXPECT_TRUE(zawartosc.contains("\\page"));
+}
+
+TEST(RtfWriterTest, EachOfTheFourMarginsIsItsOwn)
+{
+    vhtest::TempDir katalog;
+    const QString plik = katalog.File(QStringLiteral("marginesy.rtf"));
+    TRtfWriter rtf(10, 20, 15, 25, true);
+    rtf.Tekst(0, 0, QStringLiteral("Poziomo"));
+    rtf.Zapisz(plik);
+    QFile f(plik);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(f.readAll().contains("\\paperw16838\\paperh11906\\margl567\\margr850\\margt1134\\margb1417\\landscape\n"));
 }
 
 } // namespace

@@ -80,9 +80,10 @@ void TPrintRTFCanvas::BeginDoc()
 {
     fPages = 0;
     fFileCount = TakePrintFileNumber();
-    fDokument = std::make_unique<TRtfWriter>(MmRtf(fPrintParamList->MarginesLewyFiz()),
-                                             MmRtf(fPrintParamList->MarginesGornyFiz()),
-                                             fPrintParamList->Orientation() != poPortrait);
+    fDokument = std::make_unique<TRtfWriter>(
+        MmRtf(fPrintParamList->MarginesLewyFiz()), MmRtf(fPrintParamList->MarginesGornyFiz()),
+        MmRtf(fPrintParamList->MarginesPrawyFiz()), MmRtf(fPrintParamList->MarginesDolnyFiz()),
+        fPrintParamList->Orientation() != poPortrait);
     const QString nazwa = PrintCanvasFactory::CorrectFileName(
         QStringLiteral("%1.%2.rtf").arg(fPrintParamList->FileNameForPrintToFile()).arg(fFileCount));
     fPlik = PlikWydruku::Zarezerwuj(fPrintParamList, nazwa);

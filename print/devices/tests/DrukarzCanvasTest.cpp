@@ -100,6 +100,56 @@ TEST(DrukarzCanvas, TheSecondWordMovesAndTheFirstStays)
     EXPECT_TRUE(dwa.Obraz == reka.Obraz);
 }
 
+// Draws pieces of text by hand, each at the start pixel plus its offset, as the canvas should.
+void RysujRecznie(TStrona& aStrona, const QList<std::pair<QString, int>>& aKawalki)
+{
+    const QFontMetrics metryka(aStrona.Malarz->font(), &aStrona.Obraz);
+    const int x = int(std::nearbyint(Mm(1).ToDouble() * Dpi / 25.4));
+    for (const auto& [tekst, przesuniecie] : aKawalki)
+        aStrona.Malarz->drawText(x + przesuniecie, x + metryka.ascent(), tekst);
+    aStrona.Malarz->end();
+}
+
+TEST(DrukarzCanvas, WithoutSpacesTheFirstLettersTakeOneMorePixelEach)
+{
+    TStrona trzy;
+    trzy.Canvas.TextOut(Mm(1), Mm(1), trzy.Szerokosc(QStringLiteral("abc"), 2), QStringLiteral("abc"));
+    trzy.Malarz->end();
+    TStrona reka;
+    const QFontMetrics metryka(reka.Malarz->font(), &reka.Obraz);
+    const int a = metryka.horizontalAdvance(u'a');
+    const int b = metryka.horizontalAdvance(u'b');
+    RysujRecznie(reka, {{QStringLiteral("a"), 0}, {QStringLiteral("b"), a + 1}, {QStringLiteral("c"), a + 1 + b + 1}});
+    EXPECT_TRUE(trzy.Obraz == reka.Obraz);
+}
+
+TEST(DrukarzCanvas, NarrowingTakesNoPixelFromOnePixelSpaces)
+{
+    // The smallest size of the font whose space is a single pixel at 300 dpi.
+    int rozmiar = 1;
+    const QString tekst = QStringLiteral("WW WW WW");
+    TStrona waska;
+    for (; rozmiar < 6; ++rozmiar) {
+        waska.Canvas.ZmienFont(QStringLiteral("DejaVu Sans"), rozmiar, 0, 0);
+        if (QFontMetrics(waska.Malarz->font(), &waska.Obraz).horizontalAdvance(u' ') == 1)
+            break;
+    }
+    ASSERT_LT(rozmiar, 6) << "no size gives a 1-pixel space";
+    waska.Canvas.TextOut(Mm(1), Mm(1), waska.Szerokosc(tekst, -2), tekst);
+    waska.Malarz->end();
+    // Two pixels taken from the first two letters; the space between them costs nothing.
+    TStrona reka;
+    reka.Canvas.ZmienFont(QStringLiteral("DejaVu Sans"), rozmiar, 0, 0);
+    const int w = QFontMetrics(reka.Malarz->font(), &reka.Obraz).horizontalAdvance(u'W');
+    RysujRecznie(reka, {{QStringLiteral("W"), 0}, {QStringLiteral("W"), w - 1}, {QStringLiteral(" WW WW"), 2 * (w - 1)}});
+    EXPECT_TRUE(waska.Obraz == reka.Obraz);
+    // Had the spaces given their pixel, the second and third words would each stand one pixel further left.
+    TStrona zeSpacji;
+    zeSpacji.Canvas.ZmienFont(QStringLiteral("DejaVu Sans"), rozmiar, 0, 0);
+    RysujRecznie(zeSpacji, {{QStringLiteral("WW "), 0}, {QStringLiteral("WW "), 2 * w}, {QStringLiteral("WW"), 4 * w}});
+    EXPECT_FALSE(waska.Obraz == zeSpacji.Obraz);
+}
+
 TEST(DrukarzCanvas, PenWidthsAreMillimetresAtTheDevicesResolution)
 {
     TStrona strona;

@@ -234,6 +234,22 @@ TEST_F(OutputCanvasTest, TheRtfFileHoldsTextsAndFramesOnRealPages)
     EXPECT_FALSE(unrtf.Out.contains(QStringLiteral("Obrocony")));
 }
 
+TEST_F(OutputCanvasTest, TheRtfPageTakesThePrintoutsFourMargins)
+{
+    TPrintRTFCanvas rtf(nullptr);
+    rtf.SetParams(&Params);
+    Params.SetMarginesLewyFiz(Mm(4));
+    Params.SetMarginesGornyFiz(Mm(6));
+    Params.SetMarginesPrawyFiz(Mm(8));
+    Params.SetMarginesDolnyFiz(Mm(10));
+    rtf.BeginDoc();
+    rtf.NewPage();
+    rtf.TextOut(Mm(10), Mm(10), TPrintLength(), QStringLiteral("Marginesy"));
+    rtf.EndPage();
+    rtf.EndDoc();
+    EXPECT_TRUE(CzytajWynik(Params.GeneratedFile()).contains("\\paperw11906\\paperh16838\\margl227\\margr454\\margt340\\margb567\n"));
+}
+
 TEST_F(OutputCanvasTest, ThePdfTextTakesTheMeasuredWidthOnlyInWysiwyg)
 {
     Params.SetJoinFontToPDF(true);

@@ -7,10 +7,13 @@
 #include "print/engine/GraphicsBuforCanvas.h"
 #include "print/engine/PrintCanvasFactory.h"
 #include "print/engine/PrintManager.h"
+#include "print/engine/objects/PrintGridObjects.h"
 #include "print/engine/objects/PrintTextObject.h"
+#include "print/engine/settings/SaveParam.h"
 #include "platform/rtl/CodePage.h"
 #include "testing/TempDir.h"
 
+#include <QDir>
 #include <QFile>
 
 #include <gtest/gtest.h>
@@ -47,7 +50,14 @@ public:
     }
 };
 
-// An invoice heading, a bold line and a paragraph, written to a folder of the test.
+QByteArray CzytajPlik(const QString& plik)
+{
+    QFile f(plik);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// An invoice heading, a line, a frame grid of a plain and a bold cell and a bold total, written to a
+// folder of the test.
 class TJob : public TPrintManager {
 public:
     TJob() : TPrintManager(nullptr, 7, QStringLiteral("Faktura"), QString()) { SetNoProgress(true); }
@@ -55,6 +65,13 @@ public:
     {
         AddObjectTop(new TPrintTextObject(QStringLiteral("Faktura VAT 12/2026"), 14, true, paCenter), false);
         AddObjectTop(new TPrintTextObject(QStringLiteral("Nabywca: Zakład Usług Różnych"), 10, false, paLeft), false);
+        auto* ramki = new TPrintGridRectangle(10);
+        ramki->ListaKolumn()->AddMM(TPrintLength(50));
+        ramki->ListaKolumn()->AddMM(TPrintLength(30));
+        ramki->ListaWierszy()->AddHeightMaxInRow();
+        ramki->AddRamka(1, 1, 1, 1, new TPrintTextObject(QStringLiteral("Usługa"), 10, false, paLeft), pavUp);
+        ramki->AddRamka(2, 1, 1, 1, new TPrintTextObject(QStringLiteral("100,00"), 10, true, paRight), pavUp);
+        AddObjectTop(ramki, false);
         AddObjectTop(new TPrintTextObject(QStringLiteral("Razem do zapłaty: 123,45 zł"), 10, true, paRight), false);
     }
     void AfterPrintAction(TPrAction) override
@@ -73,6 +90,15 @@ protected:
     QString Drukuj(TPrintType aTyp)
     {
         TJob job;
+        TTxtCodePrinter* kody = job.Params()->GetActTxtCodePrinter();
+        kody->SetInit(QStringLiteral("#27#64"));
+        kody->SetLPI(8, QStringLiteral("#27#48"));
+        kody->SetCPI(10, QStringLiteral("#18"));
+        kody->SetCPI(12, QStringLiteral("#27#77"));
+        kody->SetBoldOn(QStringLiteral("#27#69"));
+        kody->SetBoldOff(QStringLiteral("#27#70"));
+        kody->SetNextPage(QStringLiteral("#12"));
+        job.Params()->SetPolishLetters(Latin);
         job.Params()->SetPrintType(aTyp);
         job.Params()->SetDirectoryName(Katalog.Path());
         job.ExecutePrint();
@@ -84,16 +110,23 @@ protected:
     vhtest::TempDir Katalog;
 };
 
-TEST_F(SilnikWydrukuTest, AJobReachesEveryTextFile)
+TEST_F(SilnikWydrukuTest, AJobReachesEveryTextFileAsItsGoldenFile)
 {
-    for (TPrintType typ : {ptTxtFile, ptTxtPrnFile, ptTxtCPIFile}) {
-        const QString plik = Drukuj(typ);
-        QFile f(plik);
-        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << plik.toStdString();
-        const QString tekst = CodePage::Decode(f.readAll(), CodePage::Ansi);
-        for (const QString& fragment : {QStringLiteral("Faktura VAT 12/2026"), QStringLiteral("Nabywca:"),
-                                        QStringLiteral("123,45")})
-            EXPECT_TRUE(tekst.contains(fragment)) << int(typ) << "\n" << tekst.toStdString();
+    const struct {
+        TPrintType typ;
+        const char* golden;
+    } cases[] = {{ptTxtFile, "faktura.txt"}, {ptTxtPrnFile, "faktura.prn.txt"}, {ptTxtCPIFile, "faktura.code.txt"}};
+    for (const auto& c : cases) {
+        const QByteArray wynik = CzytajPlik(Drukuj(c.typ));
+        const QByteArray golden = CzytajPlik(QStringLiteral(PRINT_DEVICES_TESTS_DIR "/golden/") + QLatin1String(c.golden));
+        if (wynik != golden) {
+            // Kept in the build folder, to be compared with the golden file by eye.
+            QFile rzeczywisty(QDir::current().filePath(QLatin1String(c.golden)));
+            if (rzeczywisty.open(QIODevice::WriteOnly | QIODevice::Truncate))
+                rzeczywisty.write(wynik);
+        }
+        EXPECT_FALSE(golden.isEmpty()) << c.golden;
+        EXPECT_EQ(wynik, golden) << c.golden << "\n" << CodePage::Decode(wynik, CodePage::Ansi).toStdString();
     }
 }
 
@@ -110,7 +143,13 @@ TEST_F(SilnikWydrukuTest, AJobReachesThePdfHtmlAndRtfFiles)
     EXPECT_EQ(lint.ExitCode, 0) << lint.Err.toStdString();
     QFile f(html);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(CodePage::Decode(f.readAll(), CodePage::Ansi).contains(QStringLiteral("Faktura&nbsp;VAT&nbsp;12/2026")));
+    const QString strona = CodePage::Decode(f.readAll(), CodePage::Ansi);
+    EXPECT_TRUE(strona.contains(QStringLiteral("Faktura&nbsp;VAT&nbsp;12/2026")));
+    // The bold cell and its frame.
+    EXPECT_TRUE(strona.contains(QStringLiteral("margin: 0px;font-weight: bold; \">100,00</div>")))
+        << strona.toStdString();
+    EXPECT_GE(strona.count(QStringLiteral("border-top: 1px #000000 solid;")), 2);
+    EXPECT_GE(strona.count(QStringLiteral("border-left: 1px #000000 solid;")), 3);
 
     const QString rtf = Drukuj(ptRTFFile);
     const QString unrtf = RunTool(QStringLiteral("unrtf"), {QStringLiteral("--text"), rtf}).Out;

@@ -148,6 +148,15 @@ TEST_F(TekstCanvasTest, CharactersPerInchFollowTheFontSize)
     EXPECT_EQ(bufor.ToZiarno(Mm(25.4)), Mm(2.1167 * 11));
 }
 
+TEST_F(TekstCanvasTest, BothCanvasesStartOnTheSameGrid)
+{
+    TBuforTekstCanvas bufor;
+    TPrintTekst tekst;
+    EXPECT_EQ(bufor.CPI(), tekst.CPI());
+    EXPECT_EQ(bufor.TextWidth(QStringLiteral("x")), tekst.SredniaSzerokoscZnaku());
+    EXPECT_EQ(bufor.TextWidth(QStringLiteral("x")), Mm(2.54));
+}
+
 TEST_F(TekstCanvasTest, OnlyTheFirstSizeOfABlockCounts)
 {
     TBuforTekstCanvas bufor;
@@ -347,11 +356,13 @@ TEST_F(TekstCanvasTest, NoFreeNameStopsAfterTheMessage)
 {
     Params.SetFileName(QString(300, u'x'));
     Params.SetPrintType(ptTxtFile);
+    const int32_t numer = PrintFileCounter;
     TPrintTxtFile plik;
     plik.SetParams(&Params);
     EXPECT_THROW(plik.BeginDoc(), EAbort);
     ASSERT_EQ(TZapisaneKomunikaty::Teksty().size(), 1);
-    EXPECT_TRUE(TZapisaneKomunikaty::Teksty()[0].startsWith(QStringLiteral("Nie można utworzyć pliku: ^")));
+    EXPECT_EQ(TZapisaneKomunikaty::Teksty()[0],
+              QStringLiteral("Nie można utworzyć pliku: ^") + Params.FileNameForPrintToFile() + QStringLiteral(".%1.txt").arg(numer));
 }
 
 TEST_F(TekstCanvasTest, FileSinksMatchTheirGoldenFiles)
@@ -407,6 +418,17 @@ TEST_F(TekstCanvasTest, CopyToPortSendsTheFinishedFileToTheNamedPort)
     ::close(master);
     ::close(slave);
 
+    // A port that does not answer.
+    qputenv("TALVO_LPT1", "/nonexistent/lpt1");
+    try {
+        TPrintPrnFileCopyLPT gluchy;
+        MalyWydruk(gluchy);
+        ADD_FAILURE();
+    } catch (const Exception& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("Nie udało się połączyć z portem drukarki"));
+    }
+    qunsetenv("TALVO_LPT1");
+
     // A port text is never a command or a path.
     for (const QString& port : {QStringLiteral("LPT1 & rm -rf ~"), QStringLiteral("/tmp/plik"), QStringLiteral("COM1")}) {
         Params.SetPortToPrint(port);
@@ -459,7 +481,7 @@ TEST_F(TekstCanvasTest, ThePortSinkWritesTheBytesOfAFileSink)
     }
 }
 
-TEST_F(TekstCanvasTest, TheDriverSinkSendsOneRawJobWithoutALeadingBlankPage)
+TEST_F(TekstCanvasTest, TheDriverSinkSendsOneRawJobFeedingEveryPageButNoneBeforeTheFirst)
 {
     VH_CUPS_PDF_PRINTER();
     bool jest = false;
@@ -469,6 +491,7 @@ TEST_F(TekstCanvasTest, TheDriverSinkSendsOneRawJobWithoutALeadingBlankPage)
     QTcpServer gniazdo;
     ASSERT_TRUE(gniazdo.listen(QHostAddress::LocalHost, 9101)) << gniazdo.errorString().toStdString();
     UstawProsteKody();
+    ZestawKodow()->SetNextPage(QStringLiteral("#13#12"));
     Params.SetPolishLetters(Mazovia);
     Params.SetPrintType(ptText);
     Params.SetPrinterName(QStringLiteral("TalvoRB_Raw"));
@@ -508,7 +531,8 @@ TEST_F(TekstCanvasTest, TheDriverSinkSendsOneRawJobWithoutALeadingBlankPage)
     QByteArray oczekiwane = "\x1B@\x1B" "0\x12";
     for (int i = 0; i < 2000; ++i)
         oczekiwane += QByteArray(40, 'x') + "\r\n";
-    oczekiwane += "\x92\r\n\f\x12koniec\r\n";
+    // Every page, the last one too, ends with the code set's feed.
+    oczekiwane += "\x92\r\n\r\f\x12koniec\r\n\r\f";
     EXPECT_EQ(odebrane.size(), oczekiwane.size());
     EXPECT_TRUE(odebrane == oczekiwane) << odebrane.left(64).toHex(' ').toStdString() << " ... "
                                         << odebrane.right(32).toHex(' ').toStdString();

@@ -3,16 +3,11 @@
 #include "print/devices/text/TekstGeometria.h"
 #include "print/engine/settings/PrintParamList.h"
 
-namespace {
-
-constexpr int32_t PoczatkowyRozmiarTekstu = 10;
-
-} // namespace
-
+// Starts on the output canvas's grid, so both agree before the first font is set.
 TBuforTekstCanvas::TBuforTekstCanvas()
+    : fCPI(TekstGeometria::CpiZwykly), fSredniaSzerokoscZnaku(TekstGeometria::Krok(TekstGeometria::CpiZwykly))
 {
     SetLPI(TekstGeometria::PoczatkoweLPI);
-    ZmienSize(PoczatkowyRozmiarTekstu);
 }
 
 void TBuforTekstCanvas::ParamTekstu(const QString& aText, TPrintLength& aSzerokosc, TPrintLength& aWysokosc,

@@ -5,8 +5,6 @@
 #include "print/engine/settings/PrintParamList.h"
 #include "platform/rtl/Exception.h"
 
-#include <QDir>
-
 namespace PlikWydruku {
 
 namespace {
@@ -21,7 +19,7 @@ QString Zarezerwuj(TPrintParamList* aParamList, const QString& aNazwa)
     Global::ForceDirectory(katalog);
     QString sciezka;
     if (!Global::UniqueFileNameNumber(katalog, aNazwa, WariantyNazwyPliku, sciezka)) {
-        BladOk(QStringLiteral("Nie można utworzyć pliku: ^") + QDir(katalog).filePath(aNazwa), 100);
+        BladOk(QStringLiteral("Nie można utworzyć pliku: ^") + aNazwa, 100);
         Abort();
     }
     aParamList->SetGeneratedFile(sciezka);

@@ -4,7 +4,6 @@
 #include "print/devices/printer/PrinterPort.h"
 #include "platform/rtl/Exception.h"
 
-#include <cstring>
 #include <limits>
 
 namespace PortyDrukarki {
@@ -35,11 +34,10 @@ void Wyslij(const QString& aNazwa, const QByteArray& aDane, const QString& aTytu
     if (!port.isEmpty()) {
         TPrinterPort urzadzenie;
         if (!urzadzenie.Otworz(TPrinterPort::Urzadzenie(port)))
-            throw Exception(QStringLiteral("Nie udało się połączyć z portem drukarki %1").arg(port));
+            throw Exception(QStringLiteral("Nie udało się połączyć z portem drukarki"));
         int blad = 0;
         if (!urzadzenie.Zapisz(aDane, std::numeric_limits<int>::max(), blad))
-            throw Exception(QStringLiteral("Wystąpił błąd drukowania nr %1 (%2).").arg(blad).arg(
-                QString::fromLocal8Bit(std::strerror(blad))));
+            throw Exception(QStringLiteral("Wystąpił błąd drukowania nr %1.").arg(blad));
         return;
     }
     if (!JestKolejkaDrukarki(aNazwa))

@@ -9,12 +9,6 @@
 
 #include <limits>
 
-namespace {
-
-const QString WysuwStronyTekstu = QStringLiteral("\f");
-
-} // namespace
-
 TPrintLpt::TPrintLpt() = default;
 
 TPrintLpt::~TPrintLpt() = default;
@@ -62,27 +56,21 @@ void TPrintTxtDriver::BeginDoc()
     WczytajKody();
     UstawTlumaczenie();
     TAllPrinter& drukarka = AllPrinter();
+    // The printer already current is left alone, so a job in progress keeps it without an error.
     const int indeks = int(drukarka.Printers().indexOf(fPrintParamList->PrinterName()));
-    if (indeks >= 0)
+    if (indeks >= 0 && indeks != drukarka.PrinterIndex())
         drukarka.SetPrinterIndex(indeks);
     QString urzadzenie, sterownik, port;
     drukarka.GetPrinter(urzadzenie, sterownik, port);
     fZadanie = std::make_unique<TCupsRawJob>();
     fZadanie->Rozpocznij(urzadzenie, fPrintParamList->Title());
-    fJestBeginDoc = true;
     Wyslij(fKody.Init + KodLPI());
 }
 
 void TPrintTxtDriver::Wyslij(const QString& aTekst) { fZadanie->Wyslij(Bajty(aTekst)); }
 
-void TPrintTxtDriver::NewPage()
-{
-    if (fJestBeginDoc) {
-        fJestBeginDoc = false;
-        return;
-    }
-    Wyslij(WysuwStronyTekstu);
-}
+// A raw job has no page break of its own: every page, the last one too, ends with the code set's feed.
+void TPrintTxtDriver::EndPage() { Wyslij(fKody.NextPage); }
 
 void TPrintTxtDriver::KoniecBloku()
 {

@@ -32,15 +32,15 @@ private:
 };
 
 // Text printing through the settings' printer as a raw job: each block leaves as one piece of data, of
-// any length, and every page after the first starts with a form feed.
+// any length, and every page ends with the code set's page feed.
 class TPrintTxtDriver : public TPrintTekst {
 public:
     TPrintTxtDriver();
     ~TPrintTxtDriver() override;
 
     void BeginDoc() override;
-    void NewPage() override;
     void KoniecBloku() override;
+    void EndPage() override;
     void EndDoc() override;
 
 protected:
@@ -50,6 +50,5 @@ protected:
 private:
     void Wyslij(const QString& aTekst);
 
-    bool fJestBeginDoc = false;
     std::unique_ptr<TCupsRawJob> fZadanie;
 };
