@@ -268,6 +268,8 @@ void TKrDBGrid::LinkActive(bool Value)
 void TKrDBGrid::DataSetChanged()
 {
     TDataSet* data = DataSet();
+    // A data set reopened while its controls were disabled reports only a change: its fields are new.
+    FModel->BindColumns();
     if (data != nullptr && data->Active() && FModel->rowCount() > data->RecordCount()) {
         FModel->Reset();
         ApplyColumnsToView();
