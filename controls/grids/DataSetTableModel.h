@@ -54,9 +54,10 @@ public:
     // The cell's text as the grid shows it.
     QString CellText(int row, int column) const;
 
-private:
+    // Points every column at the data set's field of its name (none while the data set is closed).
     void BindColumns();
 
+private:
     TDataSet* FDataSet;
     QList<TColumn> FColumns;
     bool FDefaultColumns = true;
