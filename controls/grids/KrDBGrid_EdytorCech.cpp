@@ -83,6 +83,13 @@ TEdytorCechProperty::TEdytorCechProperty(TKrDBGrid* AGrid)
         editor->hide();
         editor->setFont(AGrid->font());
         editor->installEventFilter(this);
+        connect(editor, &QObject::destroyed, this, [this] {
+            // The grid is taking its editors down: nothing may reach the ones still standing.
+            FEditorsGoing = true;
+            QObject::disconnect(FCurrentChanged);
+            QObject::disconnect(FFocusChanged);
+            QObject::disconnect(FScrolled);
+        });
     }
     fComboBox->CheckCombo()->installEventFilter(this);
     // The editors' right button opens the grid's own menu.
@@ -727,6 +734,8 @@ void TEdytorCechProperty::ColourEditors()
 
 bool TEdytorCechProperty::eventFilter(QObject* watched, QEvent* event)
 {
+    if (FEditorsGoing)
+        return false;
     if (event->type() == QEvent::Paint && watched == FGrid->viewport()) {
         if (FEnabled && !FAfterPaintPending) {
             FAfterPaintPending = true;

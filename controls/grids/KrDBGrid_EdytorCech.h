@@ -124,6 +124,8 @@ private:
 
     TKrDBGrid* FGrid;
     bool FEnabled = false;
+    // Set once the grid starts taking its editors down: the rest of them must not be looked at.
+    bool FEditorsGoing = false;
     QVariant FOrgValue;
     bool FinEditMode = false;
     bool FEditedBeforeCheck = false;
