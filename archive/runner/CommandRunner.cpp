@@ -56,7 +56,8 @@ bool TCommandRunner::Run(const QStringList& aArguments)
     if (!FStdInOutProcess)
         process.closeWriteChannel();
     QByteArray output;
-    while (!process.waitForFinished(10)) {
+    // Events processed here may deliver the end of the process, after which waiting reports false for good.
+    while (process.state() != QProcess::NotRunning && !process.waitForFinished(10)) {
         output += process.readAllStandardOutput();
         QCoreApplication::processEvents();
     }
