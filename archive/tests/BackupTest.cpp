@@ -134,8 +134,9 @@ TEST(Backup, BackupAndRestoreRunEmbeddedAndGbakReadsTheBackup)
 
     const QString byGbak = QDir(target.Path()).filePath(QStringLiteral("gbak.fdb"));
     QProcess gbak;
-    gbak.start(QStringLiteral("gbak"), {QStringLiteral("-c"), QStringLiteral("-user"), QStringLiteral("SYSDBA"),
-                                        QDir(arch.Path()).filePath(QStringLiteral("BAZA.gbk")),
+    // gbak connects as the environment's user, as the reading connection below does: the owner of the
+    // restored tables is one that may read them.
+    gbak.start(QStringLiteral("gbak"), {QStringLiteral("-c"), QDir(arch.Path()).filePath(QStringLiteral("BAZA.gbk")),
                                         QDir(arch.Path()).filePath(QStringLiteral("BAZA.gbkK")), byGbak});
     ASSERT_TRUE(gbak.waitForFinished(60000));
     ASSERT_EQ(gbak.exitCode(), 0) << gbak.readAllStandardError().toStdString();
