@@ -86,3 +86,11 @@ QString CupsPdfPrinter::WaitForNewOutput(const QStringList& before, const QStrin
 }
 
 } // namespace vhtest
+
+std::unique_ptr<QLockFile> vhtest::CupsPdfPrinter::LockRawQueue()
+{
+    auto lock = std::make_unique<QLockFile>(QDir(QDir::tempPath()).filePath(QStringLiteral("TalvoRB_Raw.lock")));
+    lock->setStaleLockTime(0);
+    lock->lock();
+    return lock;
+}

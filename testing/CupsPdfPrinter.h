@@ -2,8 +2,11 @@
 
 #include "testing/FirebirdFixture.h"
 
+#include <QLockFile>
 #include <QString>
 #include <QStringList>
+
+#include <memory>
 
 namespace vhtest {
 
@@ -19,6 +22,9 @@ public:
     // Waits for a PDF that is not among `before`, whose file name holds `titlePart` (cups-pdf names the
     // file after the job title), and returns its text (pdftotext -layout); empty when none arrived in time.
     static QString WaitForNewOutput(const QStringList& before, const QString& titlePart = QString(), int timeoutMs = 60000);
+    // The raw queue "TalvoRB_Raw" sends to one loopback port: a test that listens there holds this lock
+    // while it does, since the test programs run side by side.
+    static std::unique_ptr<QLockFile> LockRawQueue();
 };
 
 } // namespace vhtest

@@ -758,6 +758,7 @@ TEST_F(AllPrinterCupsTest, TheDriverKindSendsRawBytesThroughTheQueue)
     TAllPrinter drukarka;
     const int indeks = Indeks(drukarka, QStringLiteral("TalvoRB_Raw"));
     ASSERT_GE(indeks, 0) << "scripts/start-cups.sh adds the raw queue";
+    const auto kolejka = vhtest::CupsPdfPrinter::LockRawQueue();
     QTcpServer gniazdo;
     ASSERT_TRUE(gniazdo.listen(QHostAddress::LocalHost, 9101)) << gniazdo.errorString().toStdString();
     drukarka.SetPrinterIndex(indeks);

@@ -488,6 +488,7 @@ TEST_F(TekstCanvasTest, TheDriverSinkSendsOneRawJobFeedingEveryPageButNoneBefore
     for (const TPrinterDevice& kolejka : CupsPrinters::Lista())
         jest = jest || kolejka.Device == u"TalvoRB_Raw";
     ASSERT_TRUE(jest) << "scripts/start-cups.sh adds the raw queue";
+    const auto kolejka = vhtest::CupsPdfPrinter::LockRawQueue();
     QTcpServer gniazdo;
     ASSERT_TRUE(gniazdo.listen(QHostAddress::LocalHost, 9101)) << gniazdo.errorString().toStdString();
     UstawProsteKody();
