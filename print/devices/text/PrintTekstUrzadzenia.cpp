@@ -56,9 +56,10 @@ void TPrintTxtDriver::BeginDoc()
     WczytajKody();
     UstawTlumaczenie();
     TAllPrinter& drukarka = AllPrinter();
-    // The printer already current is left alone, so a job in progress keeps it without an error.
+    // A job in progress keeps its printer without an error; asking for the current one would fall back on the
+    // system's default printer, which need not exist.
     const int indeks = int(drukarka.Printers().indexOf(fPrintParamList->PrinterName()));
-    if (indeks >= 0 && indeks != drukarka.PrinterIndex())
+    if (indeks >= 0 && !drukarka.Printing())
         drukarka.SetPrinterIndex(indeks);
     QString urzadzenie, sterownik, port;
     drukarka.GetPrinter(urzadzenie, sterownik, port);
