@@ -14,9 +14,6 @@ TreFrame::TreFrame(QWidget* AOwner) : QFrame(AOwner)
     bev = new QFrame(this);
     bev->setFrameShape(QFrame::HLine);
     bev->setFrameShadow(QFrame::Sunken);
-    B_Right = new QFrame(this);
-    B_Right->setFrameShape(QFrame::VLine);
-    B_Right->setFrameShadow(QFrame::Sunken);
     FOriginalWidth = width();
     if (ServerHelper != nullptr)
         FWebMode = ServerHelper->WebMode() || ServerHelper->Plugin();
@@ -26,9 +23,7 @@ TreFrame::TreFrame(QWidget* AOwner) : QFrame(AOwner)
 void TreFrame::AlignHeader()
 {
     const int left = L_Nazwa->x() + L_Nazwa->width() + 3;
-    const int top = L_Nazwa->y() + L_Nazwa->height() / 2;
-    bev->setGeometry(left, top, std::max(FOriginalWidth - left - 3, 0), 2);
-    B_Right->setGeometry(bev->geometry().right() - 1, top, 2, 8);
+    bev->setGeometry(left, L_Nazwa->y() + L_Nazwa->height() / 2, std::max(FOriginalWidth - left - 3, 0), 2);
 }
 
 void TreFrame::SetEnabledFrame(bool aEnabled)

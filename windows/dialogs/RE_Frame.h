@@ -4,8 +4,7 @@
 
 class QLabel;
 
-// The base of the frames that dialogs stack one per value: a name label with a line beside it, closed on
-// the right by a short upright line.
+// The base of the frames that dialogs stack one per value: a name label with a line beside it.
 class TreFrame : public QFrame {
     Q_OBJECT
 
@@ -14,7 +13,6 @@ public:
 
     QFrame* bev = nullptr;
     QLabel* L_Nazwa = nullptr;
-    QFrame* B_Right = nullptr;
     bool WebMode() const { return FWebMode; }
     int OriginalWidth() const { return FOriginalWidth; }
 
