@@ -97,9 +97,9 @@ QWidget* Labelled(const QString& caption, QWidget* control)
 // A warehouse dictionary held in memory, with one inactive row.
 class TWarehouseList : public IGetLookupList {
 public:
-    void SetParams(const QString&, const QString& idFieldName, const QString&, const QString&, const QString&,
-                   const QString&, const QString&, bool oneValue, const QVariant& keyValue,
-                   const QString& activeColumnName, int32_t activeValue) override
+    void Prepare(const QString&, const QString& idFieldName, const QString&, const QString&, const QString&,
+                 const QString&, const QString&, bool oneValue, const QVariant& keyValue,
+                 const QString& activeColumnName, int32_t activeValue) override
     {
         FPending.clear();
         for (const TRow& row : FRows) {
@@ -111,9 +111,9 @@ public:
         }
         FKeyIsActive = idFieldName == QStringLiteral("AKTYWNY");
     }
-    bool SetDynamicParams(const QString&) override { return false; }
+    bool SetParams(const QString&) override { return false; }
     void Open() override { FNext = 0; }
-    bool Next(QString& text, int64_t& key) override
+    bool NextInt(QString& text, int64_t& key) override
     {
         if (FNext >= FPending.size())
             return false;
@@ -122,17 +122,17 @@ public:
         ++FNext;
         return true;
     }
-    bool NextActive(QString& text, int64_t& key, bool& active) override
+    bool NextIntActive(QString& text, int64_t& key, bool& active) override
     {
-        const bool read = Next(text, key);
-        active = key != 0;
-        return read;
+        if (FNext < FPending.size())
+            active = FPending[FNext].Active;
+        return NextInt(text, key);
     }
-    bool NextString(QString&, QString&) override { return false; }
-    bool NextFields(QString&, std::unique_ptr<Global::TFieldsInt>&) override { return false; }
+    bool NextStr(QString&, QString&) override { return false; }
+    bool NextObj(QString&, std::unique_ptr<Global::TFieldsInt>&) override { return false; }
     void Close() override {}
     void SetDataLink(TFieldDataLink*) override {}
-    void SetListener(TAbsQueryListener*) override {}
+    void SetQueryListener(TAbsQueryListener*) override {}
 
 private:
     struct TRow {
