@@ -27,7 +27,7 @@ public:
     bool CommitValidate() override;
 
 protected:
-    void FrameExit() override;
+    void focusOutEvent(QFocusEvent* event) override;
 };
 
 // One dictionary row; "0" when none was picked.
@@ -59,9 +59,6 @@ public:
     void UpdateEnabled() override;
     bool CommitValidate() override;
     void FillItems();
-
-protected:
-    void FrameExit() override;
 };
 
 // A range of two typed values.

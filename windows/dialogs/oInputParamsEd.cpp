@@ -6,7 +6,6 @@
 #include "foundation/toolbox/GlobalDates.h"
 #include "foundation/toolbox/GlobalStartup.h"
 #include "platform/rtl/Exception.h"
-#include "report-server/engine/DesktopGlobals.h"
 #include "report-server/lookup/IDNumer.h"
 #include "report-server/procedures/uInputParamsHooks.h"
 #include "report-server/procedures/uProcDefBibl.h"
@@ -218,7 +217,6 @@ TfInputParamsEd::TfInputParamsEd(QWidget* AOwner, int32_t AProcDefId)
 {
     setWindowTitle(QStringLiteral("Parametry wejściowe"));
     setSizeGripEnabled(true);
-    AnchorToEdges();
     setMinimumSize(MinimumWidth, MinimumHeight);
     setMaximumWidth(MinimumWidth);
     resize(MinimumWidth, MinimumHeight);
@@ -365,7 +363,7 @@ void Zainstaluj()
         saver.SavedClass = &saver;
         saver.SetWindowID(AProcDefId);
         saver.SetUserId(zg_UstawieniaUserId);
-        saver.SetDirectory(UserProfileFolder);
+        saver.SetDirectory(zg_UstawieniaKatalog);
         if (!saver.LoadFromFile(QString()))
             return false;
         AValues = saver.Values();
@@ -376,7 +374,7 @@ void Zainstaluj()
         saver.SavedClass = &saver;
         saver.SetWindowID(AProcDefId);
         saver.SetUserId(zg_UstawieniaUserId);
-        saver.SetDirectory(UserProfileFolder);
+        saver.SetDirectory(zg_UstawieniaKatalog);
         saver.SetValues(AValues);
         saver.SaveToFile();
     };
