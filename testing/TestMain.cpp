@@ -1,5 +1,54 @@
 #include <QApplication>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QPointer>
+#include <QTimer>
 #include <gtest/gtest.h>
+
+namespace {
+
+// A modal window that nobody answers (an error window opened by a failing statement, say) would hold the
+// test in its loop until ctest's timeout: after a while the test fails with the window's texts instead.
+class ModalWatchdog : public QObject {
+public:
+    explicit ModalWatchdog(int limitMs) : FLimitMs(limitMs)
+    {
+        connect(&FTimer, &QTimer::timeout, this, [this] { Check(); });
+        FTimer.start(250);
+    }
+
+private:
+    void Check()
+    {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal != FModal) {
+            FModal = modal;
+            FSince.start();
+            return;
+        }
+        if (!FModal || FSince.elapsed() < FLimitMs)
+            return;
+        QStringList texts;
+        for (const QLabel* label : FModal->findChildren<QLabel*>())
+            if (!label->text().isEmpty())
+                texts << label->text();
+        ADD_FAILURE() << "A modal window was left open: " << FModal->metaObject()->className() << " \""
+                      << FModal->windowTitle().toStdString() << "\" " << texts.join(u" | ").toStdString();
+        if (auto* dialog = qobject_cast<QDialog*>(FModal.data()))
+            dialog->reject();
+        else
+            FModal->close();
+        FModal = nullptr;
+    }
+
+    const int FLimitMs;
+    QTimer FTimer;
+    QPointer<QWidget> FModal;
+    QElapsedTimer FSince;
+};
+
+} // namespace
 
 // Every test executable runs inside a Qt application on the offscreen platform, so that code which
 // needs an application object (fonts, widgets, timers) behaves as in the programs.
@@ -9,5 +58,6 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     ::testing::InitGoogleTest(&argc, argv);
     QApplication app(argc, argv);
+    ModalWatchdog watchdog(20000);
     return RUN_ALL_TESTS();
 }
