@@ -7,8 +7,13 @@
 #include "platform/rtl/Exception.h"
 
 #include <gtest/gtest.h>
+#include <type_traits>
 
 namespace {
+
+// Only MCreate makes a generated definition, with its field list.
+static_assert(!std::is_constructible_v<TDaneNagl, bool>);
+static_assert(!std::is_constructible_v<TDaneKBIDOK, bool>);
 
 // A record that counts its own destruction, for the records a list or member holds.
 template <class T>
@@ -84,6 +89,16 @@ TEST(TDaneWzoryKHTest, OneNameStandsInTwoColumnsAndANameReachesTheFirst)
     EXPECT_EQ(wczytane->PolePoNazwie(QStringLiteral("P.ID_SLOWNIK"))->AsInteger(), 5);
     EXPECT_EQ(wczytane->PolePoIndex(wczytane->CountAll() - 1)->Nazwa(), QStringLiteral("P.ID_SLOWNIK"));
     EXPECT_EQ(wczytane->PolePoIndex(wczytane->CountAll() - 1)->AsString(), QStringLiteral("6"));
+}
+
+TEST(TDaneImpExpPLANKONTTest, MissingColumnsReadEmptyNotTheirDefaults)
+{
+    auto konto = Wczytany<TDaneImpExpPLANKONT>(false, QStringLiteral("7\t2024\t201"));
+    EXPECT_EQ(konto->PolePoNazwie(QStringLiteral("NR"))->AsString(), QStringLiteral("201"));
+    EXPECT_EQ(konto->PolePoNazwie(QStringLiteral("S.NAZWA"))->wartDomyslna(), QStringLiteral(" "));
+    EXPECT_EQ(konto->PolePoNazwie(QStringLiteral("S.NAZWA"))->AsString(), QString());
+    EXPECT_EQ(konto->PolePoNazwie(QStringLiteral("RGST.WYMAGANY"))->AsString(), QString());
+    EXPECT_EQ(konto->PolePoNazwie(QStringLiteral("Wersja_Bazy"))->AsString(), QStringLiteral("233"));
 }
 
 // A header line whose required document date is no date.
