@@ -145,9 +145,9 @@ def member_declaration(m):
         return ['TRodzajPaczki %s = TRodzajPaczki::rpPK;' % name]
     if t == 'list':
         if m['created']:
-            return ['// The %s records of the line, owned; made with the record.' % m['of'],
+            return ['// Holds and frees %s records; made with the record.' % m['of'],
                     'std::unique_ptr<Global::TlistObject> %s = std::make_unique<Global::TlistObject>();' % name]
-        return ['// The %s records of the line, owned; set by the owner.' % m['of'],
+        return ['// Holds and frees %s records; set by the owner.' % m['of'],
                 'std::unique_ptr<Global::TlistObject> %s;' % name]
     if m.get('owned'):
         return ['// Set by the owner, freed with the record.', 'std::unique_ptr<%s> %s;' % (t, name)]
