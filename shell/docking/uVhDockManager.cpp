@@ -3,6 +3,8 @@
 #include "foundation/system/SystemFunctions.h"
 #include "platform/rtl/Exception.h"
 #include "shell/desktop/VclUtils.h"
+#include "shell/docking/uDWMStyles.h"
+#include "shell/docking/vhCaptionPanel.h"
 #include "shell/docking/vhDockProtocol.h"
 #include "shell/docking/vhDockingUtils.h"
 
@@ -38,6 +40,17 @@ QPointer<QAction>& LastExecAction()
 {
     static QPointer<QAction> action;
     return action;
+}
+
+QPointer<QWidget>& RememberedFocus()
+{
+    static QPointer<QWidget> control;
+    return control;
+}
+
+bool MainIsErpWindow()
+{
+    return vhDockingUtils::MainWindow() != nullptr;
 }
 
 uint32_t SteadyTickCount()
@@ -194,11 +207,86 @@ QIcon TvhDockManager::GetFormImage(QWidget* aForm)
     return action != nullptr ? action->icon() : QIcon();
 }
 
-QWidget* TvhDockManager::vhCaptionPanel(QWidget* aForm)
+TVhCaptionPanel* TvhDockManager::vhCaptionPanel(QWidget* aForm)
 {
-    return aForm != nullptr
-        ? aForm->findChild<QWidget*>(QStringLiteral("VHCaptionPanel"), Qt::FindDirectChildrenOnly)
-        : nullptr;
+    if (aForm == nullptr)
+        return nullptr;
+    // A detached panel stays with its form; a placed one lives in the dock site above the form.
+    if (auto* own = aForm->findChild<TVhCaptionPanel*>(QStringLiteral("VHCaptionPanel"), Qt::FindDirectChildrenOnly))
+        return own;
+    if (QWidget* site = aForm->parentWidget()) {
+        for (auto* panel : site->findChildren<TVhCaptionPanel*>(QStringLiteral("VHCaptionPanel"),
+                                                                Qt::FindDirectChildrenOnly)) {
+            if (panel->Form() == aForm)
+                return panel;
+        }
+    }
+    return nullptr;
+}
+
+void TvhDockManager::AddControlCaption(QWidget* aForm)
+{
+    if (aForm == nullptr || !DockSite::IsDockSite(aForm->parentWidget()))
+        return;
+    TVhCaptionPanel* panel = vhCaptionPanel(aForm);
+    if (panel == nullptr)
+        panel = new TVhCaptionPanel(aForm);
+    RemoveZoneForControl(aForm, true);
+    QWidget* site = aForm->parentWidget();
+    if (panel->parentWidget() != site)
+        panel->setParent(site);
+    const std::unique_ptr<TRegistry>& registry = Registry();
+    const int grabber = registry && !registry->empty() ? registry->front().first->GrabberSize() : 0;
+    panel->setGeometry(aForm->x(), aForm->y() - grabber + 1, aForm->width(), grabber - 1);
+    panel->setAutoFillBackground(false);
+    panel->PineButton()->SetDockCaptionPinButton(site == vhDockingUtils::GetMainDockPanel()
+                                                     ? TDockCaptionPinButton::dcpbDown
+                                                     : TDockCaptionPinButton::dcpbUp);
+    panel->PineButton()->setVisible(DockProtocol::CanDock(aForm).value_or(false));
+    panel->show();
+    panel->raise();
+}
+
+void TvhDockManager::DelControlCaption(QWidget* aForm)
+{
+    if (TVhCaptionPanel* panel = vhCaptionPanel(aForm)) {
+        panel->setParent(aForm);
+        panel->hide();
+    }
+}
+
+void TvhDockManager::PlaceCaptions()
+{
+    for (QWidget* form : FormsList()) {
+        if (!form->isHidden())
+            AddControlCaption(form);
+    }
+}
+
+void TvhDockManager::InstallApplicationHooks()
+{
+    QObject::connect(qApp, &QGuiApplication::applicationStateChanged, qApp, [](Qt::ApplicationState aState) {
+        if (aState == Qt::ApplicationActive)
+            ApplicationActivate();
+        else if (aState == Qt::ApplicationInactive)
+            ApplicationDeactivate();
+    });
+}
+
+void TvhDockManager::ApplicationActivate()
+{
+    if (!MainIsErpWindow() || !DockingOn())
+        return;
+    QWidget* control = RememberedFocus();
+    if (control != nullptr && TVclUtils::CanFocus(control))
+        control->setFocus(Qt::ActiveWindowFocusReason);
+    TDWMStyles::Reload();
+}
+
+void TvhDockManager::ApplicationDeactivate()
+{
+    if (DockingOn() && MainIsErpWindow())
+        RememberedFocus() = QApplication::activeWindow() != nullptr ? QApplication::focusWidget() : nullptr;
 }
 
 void TvhDockManager::SetModuleColorProvider(std::function<QColor(QAction*)> aProvider)
@@ -266,7 +354,9 @@ TvhDockZone* TvhDockManager::HitTest(const QPoint& aPoint, int& aHitCode) const
         if (SplitterRect(aZone).contains(aPoint)) {
             aHitCode = HTBORDER;
         } else if (aZone->ChildControl() != nullptr && CaptionRect(aZone).contains(aPoint)) {
-            aHitCode = HTCAPTION;
+            // Right after a click on one of the caption's buttons the caption itself was not hit.
+            aHitCode = TSystemCaptionButton::LastClicked() == nullptr ? HTCAPTION : HTNOWHERE;
+            TSystemCaptionButton::ForgetLastClicked();
         } else {
             return false;
         }
@@ -431,6 +521,12 @@ void TvhDockManager::ReUpdateALL()
     RepairConstraints(WorstZone(), repairing);
     ResetBounds();
     UpdateAll();
+    for (QWidget* form : FormsList()) {
+        if (TVhCaptionPanel* panel = vhCaptionPanel(form)) {
+            panel->SetDrawFocused(form->isAncestorOf(QApplication::focusWidget()));
+            panel->update();
+        }
+    }
     TDockingUtils::UpdatePanelColor();
 }
 

@@ -12,6 +12,7 @@
 #include <optional>
 
 class QAction;
+class TVhCaptionPanel;
 
 // Called for each window Load re-opens: the set, the window's index in it and the action that opens it.
 using TOnItemLoad = std::function<void(TvhDockGroup* aSave, int aIndex, QAction* aAction)>;
@@ -48,8 +49,20 @@ public:
     static QColor GetModuleColor(QWidget* aForm);
     // The image of the run action; a null icon without one.
     static QIcon GetFormImage(QWidget* aForm);
-    // The form's caption panel (its child "VHCaptionPanel"), or null.
-    static QWidget* vhCaptionPanel(QWidget* aForm);
+    // Gives a docked form its caption panel over the caption strip above it.
+    static void AddControlCaption(QWidget* aForm);
+    // Detaches and hides the form's caption panel.
+    static void DelControlCaption(QWidget* aForm);
+    // The form's caption panel ("VHCaptionPanel"), or null.
+    static TVhCaptionPanel* vhCaptionPanel(QWidget* aForm);
+
+    // Follows the application's activation from then on (done once at start-up).
+    static void InstallApplicationHooks();
+    // When the main window is an ERP main window: gives the focus back to the control that had it when
+    // the application was left, and reloads the caption styles.
+    static void ApplicationActivate();
+    // Remembers the focused control of the active window while docking is on.
+    static void ApplicationDeactivate();
 
     static void SetModuleColorProvider(std::function<QColor(QAction*)> aProvider);
     static void SetLastExecAction(QAction* aAction);
@@ -92,6 +105,7 @@ protected:
     void MouseMove(QMouseEvent* aEvent) override;
     void MouseUp(QMouseEvent* aEvent) override;
     int ClampSplitter(int aPos) override;
+    void PlaceCaptions() override;
 
 private:
     TvhDockZone* WorstZone() const;

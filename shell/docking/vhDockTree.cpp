@@ -283,8 +283,11 @@ void TvhDockTree::UpdateAll()
         }
         return false;
     });
+    PlaceCaptions();
     fDockSite->update();
 }
+
+void TvhDockTree::PlaceCaptions() {}
 
 void TvhDockTree::WalkZones(TvhDockZone* aStart, const std::function<bool(TvhDockZone*)>& aVisit) const
 {

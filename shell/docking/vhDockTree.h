@@ -69,6 +69,8 @@ protected:
     virtual void MouseUp(QMouseEvent* aEvent);
     // The control of a name in the stream: a child of the site, else a top-level window of that name.
     virtual QWidget* ReloadDockedControl(const QString& aName) const;
+    // Places whatever shows the captions of the docked controls, after the controls were placed.
+    virtual void PlaceCaptions();
     // Moves the splitter being dragged; descendants clamp the position.
     virtual int ClampSplitter(int aPos);
     void BeginSizing(TvhDockZone* aZone, int aPos);

@@ -1,11 +1,14 @@
 #include "platform/rtl/Exception.h"
+#include "shell/docking/DWMStyleSourceQt.h"
 #include "shell/docking/uVhDockManager.h"
+#include "shell/docking/vhCaptionPanel.h"
 #include "shell/docking/vhDockingUtils.h"
 #include "testing/TempDir.h"
 #include "windows/forms/fRE_formaPozycjaRozmiary.h"
 #include "windows/main/fRE_MNU.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFrame>
 #include <QLineEdit>
 #include <QTest>
@@ -24,8 +27,28 @@ public:
         setObjectName(aAction->objectName().mid(1));
         Edit = new QLineEdit(this);
         setMinimumSize(120, 80);
+        setWindowTitle(QStringLiteral("Okno ") + objectName());
     }
     QLineEdit* Edit;
+    // Whether the window was still in a dock tree when it handled its close.
+    bool ZoneAtClose = false;
+
+protected:
+    void closeEvent(QCloseEvent* event) override
+    {
+        ZoneAtClose = parentWidget() != nullptr && TvhDockManager::GetInstance(parentWidget()) != nullptr
+            && TvhDockManager::GetInstance(parentWidget())->FindControlZone(this) != nullptr;
+        TfRE_formaPozycjaRozmiary::closeEvent(event);
+    }
+};
+
+// A list window that may be docked and so shows its pin.
+class TOknoDokowane : public TOknoListy {
+    Q_OBJECT
+
+public:
+    using TOknoListy::TOknoListy;
+    Q_INVOKABLE bool CanDock() const { return true; }
 };
 
 // The list window that shows a record of a place.
@@ -66,9 +89,13 @@ public:
     // the whole panel.
     QWidget* Open(QAction* aAction, TAlign aSide = TAlign::alRight, QWidget* aDrop = nullptr)
     {
-        TOknoListy* window = aAction->objectName() == QLatin1String("AMiejsca")
-            ? new TfReMiejsceData(Folder, aAction)
-            : new TOknoListy(Folder, aAction);
+        TOknoListy* window = nullptr;
+        if (aAction->objectName() == QLatin1String("AMiejsca"))
+            window = new TfReMiejsceData(Folder, aAction);
+        else if (aAction->objectName() == QLatin1String("ADokumenty"))
+            window = new TOknoDokowane(Folder, aAction);
+        else
+            window = new TOknoListy(Folder, aAction);
         window->setAttribute(Qt::WA_DeleteOnClose);
         LoadingIds.append(TvhDockManager::GetInstance(Panel)->LoadingId());
         WasLoading.append(TvhDockManager::GetInstance(Panel)->Loading());
@@ -364,6 +391,31 @@ TEST_F(DockManagerTest, FocusCyclingWrapsAround)
     EXPECT_EQ(backward, (QList<QWidget*>{forms[2], forms[1], forms[0]}));
 }
 
+TEST_F(DockManagerTest, ReturningToTheApplicationRestoresTheFocusAndReloadsTheCaptionStyle)
+{
+    DockThree();
+    Main->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Main.get()));
+    int sources = 0;
+    TDWMStyles::SetSourceFactory([&sources] {
+        ++sources;
+        return std::make_unique<TDWMStyleSourceQt>();
+    });
+    TDWMStyles::Reload();
+    TDWMStyles::BarColor(true);
+    auto* second = static_cast<TOknoListy*>(Window(QStringLiteral("Towary")));
+    second->Edit->setFocus();
+    TvhDockManager::ApplicationDeactivate();
+    static_cast<TOknoListy*>(Window(QStringLiteral("Kontrahenci")))->Edit->setFocus();
+
+    TvhDockManager::ApplicationActivate();
+    EXPECT_EQ(QApplication::focusWidget(), second->Edit);
+    TDWMStyles::BarColor(true);
+    EXPECT_EQ(sources, 2);
+    TDWMStyles::SetSourceFactory({});
+    TDWMStyles::Reload();
+}
+
 TEST_F(DockManagerTest, ModuleColourAndRunAction)
 {
     Main->Open(Main->Action(QStringLiteral("ATowary")));
@@ -394,6 +446,105 @@ TEST_F(DockManagerTest, ClosingRemovesTheWindowsFromTheTree)
     TvhDockManager::CloseAllFormOnAllDockSites(false);
     EXPECT_TRUE(Manager->FormsList().isEmpty());
     EXPECT_FALSE(Main->Panel->autoFillBackground());
+}
+
+TEST_F(DockManagerTest, EveryDockedWindowGetsACaptionPanelAboveIt)
+{
+    DockThree();
+    const int grabber = Manager->GrabberSize();
+    for (QWidget* form : Manager->FormsList()) {
+        TVhCaptionPanel* panel = TvhDockManager::vhCaptionPanel(form);
+        ASSERT_NE(panel, nullptr) << form->objectName().toStdString();
+        EXPECT_EQ(panel->parentWidget(), Main->Panel);
+        EXPECT_EQ(panel->geometry(), QRect(form->x(), form->y() - grabber + 1, form->width(), grabber - 1));
+        EXPECT_TRUE(panel->isVisible());
+        EXPECT_FALSE(panel->CloseButton()->isHidden());
+        EXPECT_EQ(panel->CloseButton()->objectName(), QStringLiteral("vhBClose"));
+        EXPECT_EQ(panel->CloseButton()->toolTip(), QStringLiteral("Zamykanie okna"));
+        EXPECT_TRUE(panel->MaxButton()->isHidden());
+        EXPECT_TRUE(panel->MinButton()->isHidden());
+        EXPECT_EQ(panel->PineButton()->objectName(), QStringLiteral("vhBPine"));
+        EXPECT_EQ(panel->PineButton()->isHidden(), form->objectName() != QLatin1String("Dokumenty"));
+        EXPECT_EQ(panel->PineButton()->DockCaptionPinButton(), TDockCaptionPinButton::dcpbDown);
+        EXPECT_EQ(panel->CloseButton()->geometry().right(), panel->width() - 1);
+    }
+    QWidget* pinned = Window(QStringLiteral("Dokumenty"));
+    TVhCaptionPanel* panel = TvhDockManager::vhCaptionPanel(pinned);
+    panel->grab().save(QDir::current().filePath(QStringLiteral("caption-panel.png")));
+    EXPECT_EQ(panel->PineButton()->toolTip(), QStringLiteral("Odepnij z zestawu okien"));
+    Main->grab().save(QDir::current().filePath(QStringLiteral("dock-panel.png")));
+}
+
+TEST(CaptionPanelTest, ACaptionIsCutToTheSpaceLeft)
+{
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(12);
+    const QFontMetrics metrics(font);
+    const QString text = QStringLiteral("Kontrahenci i ich adresy");
+    const int full = metrics.horizontalAdvance(text);
+    EXPECT_EQ(TVhCaptionPanel::FitCaption(text, metrics, full), text);
+    EXPECT_EQ(TVhCaptionPanel::FitCaption(text, metrics, 0), QString());
+    const QString cut = TVhCaptionPanel::FitCaption(text, metrics, full / 2);
+    EXPECT_TRUE(cut.endsWith(QStringLiteral("..."))) << cut.toStdString();
+    EXPECT_EQ(cut.left(cut.size() - 3), text.left(cut.size() - 3));
+    EXPECT_LE(metrics.horizontalAdvance(text.left(cut.size())), full / 2);
+    EXPECT_GT(metrics.horizontalAdvance(text.left(cut.size() + 1)), full / 2);
+    EXPECT_EQ(TVhCaptionPanel::FitCaption(text, metrics, metrics.horizontalAdvance(QStringLiteral("Kon"))),
+              QStringLiteral("..."));
+}
+
+TEST_F(DockManagerTest, TheCloseButtonTakesTheZoneAwayBeforeTheWindowCloses)
+{
+    DockThree();
+    auto* closing = static_cast<TOknoListy*>(Window(QStringLiteral("Towary")));
+    QWidget* other = Window(QStringLiteral("Kontrahenci"));
+    TVhCaptionPanel* panel = TvhDockManager::vhCaptionPanel(closing);
+    QTest::mouseClick(panel->CloseButton(), Qt::LeftButton);
+    // A caption test right after the click does not count as a press on the caption.
+    const QPoint caption(other->x() + 20, other->y() - Manager->GrabberSize() / 2);
+    int code = 0;
+    Manager->HitTest(caption, code);
+    EXPECT_EQ(code, TvhDockManager::HTNOWHERE);
+    Manager->HitTest(caption, code);
+    EXPECT_EQ(code, TvhDockManager::HTCAPTION);
+    EXPECT_EQ(Manager->FormsList().size(), 3);
+
+    QApplication::processEvents();
+    EXPECT_FALSE(closing->ZoneAtClose);
+    EXPECT_EQ(Manager->FormsList().size(), 2);
+}
+
+TEST_F(DockManagerTest, TheCaptionShowsWhichWindowHasTheFocus)
+{
+    DockThree();
+    Main->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Main.get()));
+    auto* first = static_cast<TOknoListy*>(Window(QStringLiteral("Kontrahenci")));
+    auto* second = static_cast<TOknoListy*>(Window(QStringLiteral("Towary")));
+    first->Edit->setFocus();
+    EXPECT_TRUE(TvhDockManager::vhCaptionPanel(first)->DrawFocused());
+    EXPECT_FALSE(TvhDockManager::vhCaptionPanel(second)->DrawFocused());
+    second->Edit->setFocus();
+    EXPECT_FALSE(TvhDockManager::vhCaptionPanel(first)->DrawFocused());
+    EXPECT_TRUE(TvhDockManager::vhCaptionPanel(second)->DrawFocused());
+}
+
+TEST_F(DockManagerTest, APressOnTheCaptionPanelStartsTheDragInTheDockSite)
+{
+    DockThree();
+    uint32_t now = 1000;
+    TvhDockManager::TickCount = [&now] { return now; };
+    QList<QWidget*> dragged;
+    TvhDockManager::BeginDockDrag = [&dragged](QWidget* aControl) { dragged.append(aControl); };
+    QWidget* window = Window(QStringLiteral("Kontrahenci"));
+    TVhCaptionPanel* panel = TvhDockManager::vhCaptionPanel(window);
+    const QPoint onPanel(20, panel->height() / 2);
+    ASSERT_EQ(panel->childAt(onPanel), nullptr);
+    QTest::mousePress(panel, Qt::LeftButton, {}, onPanel);
+    now += 30;
+    QTest::mouseMove(Main->Panel, panel->mapToParent(onPanel) + QPoint(8, 8));
+    QTest::mouseRelease(Main->Panel, Qt::LeftButton, {}, panel->mapToParent(onPanel) + QPoint(8, 8));
+    EXPECT_EQ(dragged, QList<QWidget*>{window});
 }
 
 } // namespace
