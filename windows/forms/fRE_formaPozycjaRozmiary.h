@@ -61,7 +61,7 @@ public:
     void SetUserId(int32_t id) { FUserId = id; }
     const QString& StoreDirectory() const { return FStoreDirectory; }
     void SetStoreDirectory(const QString& directory) { FStoreDirectory = directory; }
-    QAction* ActionFromMenu() const { return FAkcjaZMenu; }
+    Q_INVOKABLE QAction* ActionFromMenu() const { return FAkcjaZMenu; }
     void SetActionFromMenu(QAction* action) { FAkcjaZMenu = action; }
     bool Maksymalizuj() const { return FMaksymalizuj; }
     TpropSaver* PropSaver() const { return FPropSaver; }

@@ -1,0 +1,552 @@
+#include "platform/rtl/Exception.h"
+#include "shell/docking/DWMStyleSourceQt.h"
+#include "shell/docking/uVhDockManager.h"
+#include "shell/docking/vhCaptionPanel.h"
+#include "shell/docking/vhDockingUtils.h"
+#include "testing/TempDir.h"
+#include "windows/forms/fRE_formaPozycjaRozmiary.h"
+#include "windows/main/fRE_MNU.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFrame>
+#include <QLineEdit>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+// A list window of the kind window sets record.
+class TOknoListy : public TfRE_formaPozycjaRozmiary {
+    Q_OBJECT
+
+public:
+    TOknoListy(const QString& aFolder, QAction* aAction) : TfRE_formaPozycjaRozmiary(nullptr, 4560, 12, aFolder)
+    {
+        SetActionFromMenu(aAction);
+        setObjectName(aAction->objectName().mid(1));
+        Edit = new QLineEdit(this);
+        setMinimumSize(120, 80);
+        setWindowTitle(QStringLiteral("Okno ") + objectName());
+    }
+    QLineEdit* Edit;
+    // Whether the window was still in a dock tree when it handled its close.
+    bool ZoneAtClose = false;
+
+protected:
+    void closeEvent(QCloseEvent* event) override
+    {
+        ZoneAtClose = parentWidget() != nullptr && TvhDockManager::GetInstance(parentWidget()) != nullptr
+            && TvhDockManager::GetInstance(parentWidget())->FindControlZone(this) != nullptr;
+        TfRE_formaPozycjaRozmiary::closeEvent(event);
+    }
+};
+
+// A list window that may be docked and so shows its pin.
+class TOknoDokowane : public TOknoListy {
+    Q_OBJECT
+
+public:
+    using TOknoListy::TOknoListy;
+    Q_INVOKABLE bool CanDock() const { return true; }
+};
+
+// The list window that shows a record of a place.
+class TfReMiejsceData : public TOknoListy {
+    Q_OBJECT
+
+public:
+    using TOknoListy::TOknoListy;
+    Q_INVOKABLE int LastId_Miejsce() const { return 77; }
+};
+
+// A main window with the dock panel and the actions that open the list windows.
+class TTestMainWindow : public TfRE_MNU {
+    Q_OBJECT
+
+public:
+    explicit TTestMainWindow(const QString& aFolder) : Folder(aFolder)
+    {
+        fBezPytania = true;
+        DisplayCloseQuery = false;
+        resize(800, 600);
+        Panel = new QFrame(this);
+        Panel->setObjectName(QStringLiteral("P_DockPanel"));
+        Panel->setGeometry(0, 0, 800, 600);
+        DockSite::SetDockSite(Panel, true);
+        Actions = new TActionList(this);
+        for (const QString& name : {QStringLiteral("AKontrahenci"), QStringLiteral("ATowary"),
+                                    QStringLiteral("ADokumenty"), QStringLiteral("AMiejsca")}) {
+            auto* action = new QAction(name, Actions);
+            action->setObjectName(name);
+            connect(action, &QAction::triggered, this, [this, action] { Open(action); });
+        }
+    }
+
+    QAction* Action(const QString& aName) const { return Actions->findChild<QAction*>(aName); }
+
+    // Opens the action's window and docks it as the docking would, on a side of the drop window or of
+    // the whole panel.
+    QWidget* Open(QAction* aAction, TAlign aSide = TAlign::alRight, QWidget* aDrop = nullptr)
+    {
+        TOknoListy* window = nullptr;
+        if (aAction->objectName() == QLatin1String("AMiejsca"))
+            window = new TfReMiejsceData(Folder, aAction);
+        else if (aAction->objectName() == QLatin1String("ADokumenty"))
+            window = new TOknoDokowane(Folder, aAction);
+        else
+            window = new TOknoListy(Folder, aAction);
+        window->setAttribute(Qt::WA_DeleteOnClose);
+        LoadingIds.append(TvhDockManager::GetInstance(Panel)->LoadingId());
+        WasLoading.append(TvhDockManager::GetInstance(Panel)->Loading());
+        TvhDockManager::GetInstance(Panel)->InsertControl(window, aSide, aDrop);
+        return window;
+    }
+
+    QString Folder;
+    QFrame* Panel;
+    TActionList* Actions;
+    QList<int32_t> LoadingIds;
+    QList<bool> WasLoading;
+};
+
+class DockManagerTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        DockingActive = true;
+        Main = std::make_unique<TTestMainWindow>(Dir.Path());
+        vhDockingUtils::SetMainDockPanel(Main->Panel);
+        Main->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(Main.get()));
+        Manager = TvhDockManager::GetMainInstance();
+        ASSERT_NE(Manager, nullptr);
+    }
+    void TearDown() override
+    {
+        TvhDockManager::TickCount = Saved;
+        TvhDockManager::BeginDockDrag = {};
+        TvhDockManager::SetModuleColorProvider({});
+        Main.reset();
+        DockingActive = false;
+    }
+
+    // Three list windows: two side by side, the third below the second.
+    void DockThree()
+    {
+        Main->Open(Main->Action(QStringLiteral("AKontrahenci")));
+        QWidget* second = Main->Open(Main->Action(QStringLiteral("ATowary")));
+        Main->Open(Main->Action(QStringLiteral("ADokumenty")), TAlign::alBottom, second);
+        Manager->ReUpdateALL();
+    }
+
+    QWidget* Window(const QString& aName) const { return Main->Panel->findChild<QWidget*>(aName); }
+
+    QMap<QString, QRect> Geometries() const
+    {
+        QMap<QString, QRect> geometries;
+        for (QWidget* form : Manager->FormsList())
+            geometries.insert(form->objectName(), form->geometry());
+        return geometries;
+    }
+
+    vhtest::TempDir Dir;
+    std::unique_ptr<TTestMainWindow> Main;
+    TvhDockManager* Manager = nullptr;
+    std::function<uint32_t()> Saved = TvhDockManager::TickCount;
+};
+
+TEST_F(DockManagerTest, OneManagerPerDockSite)
+{
+    EXPECT_EQ(TvhDockManager::GetInstance(Main->Panel), Manager);
+    EXPECT_EQ(TvhDockManager::GetInstance(nullptr), nullptr);
+    QFrame plain(Main.get());
+    EXPECT_EQ(TvhDockManager::GetInstance(&plain), nullptr);
+    EXPECT_EQ(plain.findChildren<TvhDockManager*>().size(), 0);
+    try {
+        new TvhDockManager(Main->Panel);
+        FAIL() << "a second manager was made";
+    } catch (const Exception& error) {
+        EXPECT_EQ(error.Message(), QStringLiteral("TvhDockManager może być tylko 1 dla DockSite!!!"));
+    }
+    EXPECT_EQ(TvhDockManager::GetInstance(Main->Panel), Manager);
+    EXPECT_EQ(Manager->BorderWidth(), 3);
+}
+
+TEST_F(DockManagerTest, SavingThreeListWindowsGivesTheirActionsAndZeroIds)
+{
+    DockThree();
+    TOknoListy floating(Dir.Path(), Main->Action(QStringLiteral("AMiejsca")));
+    TvhDockGroup group;
+    Manager->Save(&group);
+    EXPECT_EQ(group.ActionList,
+              (QStringList{QStringLiteral("AKontrahenci"), QStringLiteral("ATowary"), QStringLiteral("ADokumenty")}));
+    EXPECT_EQ(group.IdList, (QList<int32_t>{0, 0, 0}));
+    EXPECT_FALSE(group.HexStream.isEmpty());
+    EXPECT_FALSE(Manager->Modified());
+
+    Main->Open(Main->Action(QStringLiteral("AMiejsca")), TAlign::alTop);
+    Manager->Save(&group);
+    EXPECT_EQ(group.ActionList.size(), 4);
+    EXPECT_EQ(group.IdList.value(group.ActionList.indexOf(QStringLiteral("AMiejsca"))), 77);
+}
+
+TEST_F(DockManagerTest, LoadReopensTheWindowsInOrderIntoTheSameZones)
+{
+    DockThree();
+    TvhDockGroup group;
+    Manager->Save(&group);
+    group.IdList = {5, 6, 7};
+    const QMap<QString, QRect> before = Geometries();
+    ASSERT_EQ(before.size(), 3);
+    const QStringList order{QStringLiteral("AKontrahenci"), QStringLiteral("ATowary"), QStringLiteral("ADokumenty")};
+    group.ActionList = {order[0], order[1].toLower(), order[2]};
+    Main->LoadingIds.clear();
+    Main->WasLoading.clear();
+    QList<int> indexes;
+    Manager->OnItemLoad = [&](TvhDockGroup* aSave, int aIndex, QAction* aAction) {
+        EXPECT_EQ(aSave, &group);
+        EXPECT_EQ(aAction->objectName(), order[aIndex]);
+        indexes.append(aIndex);
+    };
+    int movementStarts = 0;
+    Manager->OnLoadMovementStart = [&](QObject* aSender) {
+        EXPECT_EQ(aSender, Manager);
+        EXPECT_EQ(Manager->FormsList().size(), 3);
+        ++movementStarts;
+    };
+
+    EXPECT_TRUE(Manager->Load(&group));
+    EXPECT_EQ(indexes, (QList<int>{0, 1, 2}));
+    EXPECT_EQ(movementStarts, 1);
+    EXPECT_EQ(Main->LoadingIds, (QList<int32_t>{5, 6, 7}));
+    EXPECT_EQ(Main->WasLoading, (QList<bool>{true, true, true}));
+    EXPECT_FALSE(Manager->Loading());
+    EXPECT_FALSE(Manager->Modified());
+    EXPECT_EQ(Geometries(), before);
+}
+
+TEST_F(DockManagerTest, AnIncompleteSetIsNotLoaded)
+{
+    DockThree();
+    TvhDockGroup group;
+    Manager->Save(&group);
+    const QList<QWidget*> open = Manager->FormsList();
+    for (const auto& spoil : std::vector<std::function<void(TvhDockGroup&)>>{
+             [](TvhDockGroup& aGroup) { aGroup.IdList.clear(); },
+             [](TvhDockGroup& aGroup) { aGroup.ActionList.clear(); },
+             [](TvhDockGroup& aGroup) { aGroup.HexStream.clear(); }}) {
+        TvhDockGroup incomplete = group;
+        spoil(incomplete);
+        EXPECT_FALSE(Manager->Load(&incomplete));
+        EXPECT_EQ(Manager->FormsList(), open);
+    }
+    EXPECT_FALSE(Manager->Load(nullptr));
+}
+
+TEST_F(DockManagerTest, ADamagedLayoutRaisesAfterTheCleanUp)
+{
+    DockThree();
+    TvhDockGroup group;
+    Manager->Save(&group);
+    const QByteArray stream = vhDockGroups::DecodeLayout(group.HexStream);
+    for (const QByteArray& damaged : {stream.left(stream.size() - 3), QByteArray("XXXX") + stream.mid(4),
+                                      stream + QByteArray(1, '\0'), stream.left(8) + QByteArray(9, '\x7f')}) {
+        group.HexStream = vhDockGroups::EncodeLayout(damaged);
+        EXPECT_THROW(Manager->Load(&group), Exception);
+        EXPECT_FALSE(Manager->Loading());
+        EXPECT_FALSE(Manager->Modified());
+        EXPECT_TRUE(Main->updatesEnabled());
+        EXPECT_EQ(Manager->FormsList().size(), 3);
+    }
+}
+
+TEST_F(DockManagerTest, TheLayoutStreamGoesToAFileAndBack)
+{
+    DockThree();
+    const QMap<QString, QRect> before = Geometries();
+    Manager->SaveToFile(Dir.File(QStringLiteral("uklad.bin")));
+    Manager->RemoveControl(Window(QStringLiteral("Towary")));
+    Manager->InsertControl(Window(QStringLiteral("Towary")), TAlign::alLeft, nullptr);
+    EXPECT_NE(Geometries(), before);
+    Manager->LoadFromFile(Dir.File(QStringLiteral("uklad.bin")));
+    EXPECT_EQ(Geometries(), before);
+    EXPECT_THROW(Manager->LoadFromFile(Dir.File(QStringLiteral("brak.bin"))), EInOutError);
+}
+
+TEST_F(DockManagerTest, ACaptionDragStartsOnlyAfterTheDelay)
+{
+    DockThree();
+    uint32_t now = 1000;
+    TvhDockManager::TickCount = [&now] { return now; };
+    QList<QWidget*> dragged;
+    TvhDockManager::BeginDockDrag = [&dragged](QWidget* aControl) { dragged.append(aControl); };
+    QWidget* window = Window(QStringLiteral("Kontrahenci"));
+    const QPoint caption(window->x() + 20, window->y() - Manager->GrabberSize() / 2);
+    int code = 0;
+    ASSERT_EQ(Manager->HitTest(caption, code), Manager->ZoneByCC(window));
+    ASSERT_EQ(code, TvhDockManager::HTCAPTION);
+
+    QTest::mousePress(Main->Panel, Qt::LeftButton, {}, caption);
+    now += 24;
+    QTest::mouseMove(Main->Panel, caption + QPoint(5, 5));
+    QTest::mouseRelease(Main->Panel, Qt::LeftButton, {}, caption + QPoint(5, 5));
+    EXPECT_TRUE(dragged.isEmpty());
+
+    QTest::mousePress(Main->Panel, Qt::LeftButton, {}, caption);
+    now += 25;
+    QTest::mouseMove(Main->Panel, caption + QPoint(10, 10));
+    EXPECT_EQ(dragged, QList<QWidget*>{window});
+    QTest::mouseMove(Main->Panel, caption + QPoint(20, 20));
+    QTest::mouseRelease(Main->Panel, Qt::LeftButton, {}, caption + QPoint(20, 20));
+    EXPECT_EQ(dragged.size(), 1);
+}
+
+TEST_F(DockManagerTest, ASplitterDragKeepsTheNeighbourAtItsMinimum)
+{
+    DockThree();
+    QWidget* upper = Window(QStringLiteral("Towary"));
+    QWidget* lower = Window(QStringLiteral("Dokumenty"));
+    TvhDockZone* zone = Manager->ZoneByCC(upper);
+    const QRect splitter = Manager->SplitterRect(zone);
+    int code = 0;
+    ASSERT_EQ(Manager->HitTest(splitter.center(), code), zone);
+    ASSERT_EQ(code, TvhDockManager::HTBORDER);
+
+    QTest::mousePress(Main->Panel, Qt::LeftButton, {}, splitter.center());
+    QTest::mouseMove(Main->Panel, QPoint(splitter.center().x(), 599));
+    EXPECT_TRUE(Manager->Modified());
+    const int margin = Manager->GrabberSize() + 3;
+    EXPECT_EQ(Manager->SizePos(), 600 - lower->minimumHeight() - margin);
+    QTest::mouseRelease(Main->Panel, Qt::LeftButton, {}, QPoint(splitter.center().x(), 599));
+    EXPECT_EQ(Manager->ZoneByCC(lower)->Height(), lower->minimumHeight() + margin);
+    EXPECT_GE(lower->height(), lower->minimumHeight());
+
+    const QRect moved = Manager->SplitterRect(zone);
+    QTest::mousePress(Main->Panel, Qt::LeftButton, {}, moved.center());
+    QTest::mouseMove(Main->Panel, QPoint(moved.center().x(), 1));
+    QTest::mouseRelease(Main->Panel, Qt::LeftButton, {}, QPoint(moved.center().x(), 1));
+    EXPECT_EQ(Manager->ZoneByCC(upper)->Height(), upper->minimumHeight() + margin);
+
+    // A side-by-side splitter is clamped the same way along the width.
+    QWidget* left = Window(QStringLiteral("Kontrahenci"));
+    const QRect vertical = Manager->SplitterRect(Manager->ZoneByCC(left));
+    QTest::mousePress(Main->Panel, Qt::LeftButton, {}, vertical.center());
+    QTest::mouseMove(Main->Panel, QPoint(0, vertical.center().y()));
+    QTest::mouseRelease(Main->Panel, Qt::LeftButton, {}, QPoint(0, vertical.center().y()));
+    EXPECT_EQ(Manager->ZoneByCC(left)->Width(), left->minimumWidth() + margin);
+}
+
+TEST_F(DockManagerTest, ZoneConstrainAddsAlongAndTakesTheWidestAcross)
+{
+    DockThree();
+    TvhDockZone* right = Manager->ZoneByCC(Window(QStringLiteral("Towary")))->ParentZone();
+    ASSERT_EQ(right->Orientation(), TDockOrientation::doHorizontal);
+    EXPECT_EQ(Manager->ZoneConstrain(Manager->ZoneByCC(Window(QStringLiteral("Towary")))), 80);
+    EXPECT_EQ(Manager->ZoneConstrain(right, false, false, TDockOrientation::doHorizontal, true), 160);
+    EXPECT_EQ(Manager->ZoneConstrain(right), 120);
+    EXPECT_EQ(Manager->ZoneConstrain(right, false, true, TDockOrientation::doHorizontal),
+              80 + Manager->ZoneByCC(Window(QStringLiteral("Dokumenty")))->Height());
+    EXPECT_EQ(Manager->ZoneConstrain(nullptr), 0);
+    EXPECT_EQ(Manager->ZoneConstrain(Manager->TopZone()), 0);
+}
+
+TEST_F(DockManagerTest, AShortWindowIsGivenItsMinimumBack)
+{
+    DockThree();
+    QWidget* lower = Window(QStringLiteral("Dokumenty"));
+    lower->setMinimumHeight(400);
+    Manager->ReUpdateALL();
+    EXPECT_GE(Manager->ZoneByCC(lower)->Height(), 400);
+}
+
+// The docked list window that holds the focus.
+QWidget* FocusedForm()
+{
+    QWidget* focused = QApplication::focusWidget();
+    while (focused != nullptr && qobject_cast<TOknoListy*>(focused) == nullptr)
+        focused = focused->parentWidget();
+    return focused;
+}
+
+TEST_F(DockManagerTest, FocusCyclingWrapsAround)
+{
+    DockThree();
+    Main->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Main.get()));
+    const QList<QWidget*> forms = Manager->FormsList();
+    ASSERT_EQ(forms.size(), 3);
+    static_cast<TOknoListy*>(forms.first())->Edit->setFocus();
+    QList<QWidget*> forward;
+    for (int step = 0; step < 3; ++step) {
+        TvhDockManager::FocusNextDockClient(true);
+        forward.append(FocusedForm());
+    }
+    EXPECT_EQ(forward, (QList<QWidget*>{forms[1], forms[2], forms[0]}));
+    QList<QWidget*> backward;
+    for (int step = 0; step < 3; ++step) {
+        TvhDockManager::FocusNextDockClient(false);
+        backward.append(FocusedForm());
+    }
+    EXPECT_EQ(backward, (QList<QWidget*>{forms[2], forms[1], forms[0]}));
+}
+
+TEST_F(DockManagerTest, ReturningToTheApplicationRestoresTheFocusAndReloadsTheCaptionStyle)
+{
+    DockThree();
+    Main->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Main.get()));
+    int sources = 0;
+    TDWMStyles::SetSourceFactory([&sources] {
+        ++sources;
+        return std::make_unique<TDWMStyleSourceQt>();
+    });
+    TDWMStyles::Reload();
+    TDWMStyles::BarColor(true);
+    auto* second = static_cast<TOknoListy*>(Window(QStringLiteral("Towary")));
+    second->Edit->setFocus();
+    TvhDockManager::ApplicationDeactivate();
+    static_cast<TOknoListy*>(Window(QStringLiteral("Kontrahenci")))->Edit->setFocus();
+
+    TvhDockManager::ApplicationActivate();
+    EXPECT_EQ(QApplication::focusWidget(), second->Edit);
+    TDWMStyles::BarColor(true);
+    EXPECT_EQ(sources, 2);
+    TDWMStyles::SetSourceFactory({});
+    TDWMStyles::Reload();
+}
+
+TEST_F(DockManagerTest, ModuleColourAndRunAction)
+{
+    Main->Open(Main->Action(QStringLiteral("ATowary")));
+    QWidget* window = Window(QStringLiteral("Towary"));
+    EXPECT_EQ(TvhDockManager::GetModuleColor(window), QColor(255, 0, 0));
+    TvhDockManager::SetModuleColorProvider([](QAction* aAction) {
+        return aAction->objectName() == QLatin1String("ATowary") ? QColor(Qt::blue) : QColor(Qt::black);
+    });
+    EXPECT_EQ(TvhDockManager::GetModuleColor(window), QColor(Qt::blue));
+    EXPECT_EQ(TvhDockManager::GetRunFormAction(window), Main->Action(QStringLiteral("ATowary")));
+    QWidget plain;
+    TvhDockManager::SetLastExecAction(Main->Action(QStringLiteral("ADokumenty")));
+    EXPECT_EQ(TvhDockManager::GetRunFormAction(&plain), Main->Action(QStringLiteral("ADokumenty")));
+    TvhDockManager::SetLastExecAction(nullptr);
+    EXPECT_EQ(TvhDockManager::GetRunFormAction(nullptr), nullptr);
+}
+
+TEST_F(DockManagerTest, ClosingRemovesTheWindowsFromTheTree)
+{
+    DockThree();
+    EXPECT_EQ(TvhDockManager::AllForms().size(), 3);
+    EXPECT_TRUE(Main->Panel->autoFillBackground());
+    QWidget* window = Window(QStringLiteral("Towary"));
+    QWidget stranger;
+    EXPECT_FALSE(Manager->CloseAndRemove(&stranger));
+    EXPECT_TRUE(Manager->CloseAndRemove(window));
+    EXPECT_EQ(Manager->FormsList().size(), 2);
+    TvhDockManager::CloseAllFormOnAllDockSites(false);
+    EXPECT_TRUE(Manager->FormsList().isEmpty());
+    EXPECT_FALSE(Main->Panel->autoFillBackground());
+}
+
+TEST_F(DockManagerTest, EveryDockedWindowGetsACaptionPanelAboveIt)
+{
+    DockThree();
+    const int grabber = Manager->GrabberSize();
+    for (QWidget* form : Manager->FormsList()) {
+        TVhCaptionPanel* panel = TvhDockManager::vhCaptionPanel(form);
+        ASSERT_NE(panel, nullptr) << form->objectName().toStdString();
+        EXPECT_EQ(panel->parentWidget(), Main->Panel);
+        EXPECT_EQ(panel->geometry(), QRect(form->x(), form->y() - grabber + 1, form->width(), grabber - 1));
+        EXPECT_TRUE(panel->isVisible());
+        EXPECT_FALSE(panel->CloseButton()->isHidden());
+        EXPECT_EQ(panel->CloseButton()->objectName(), QStringLiteral("vhBClose"));
+        EXPECT_EQ(panel->CloseButton()->toolTip(), QStringLiteral("Zamykanie okna"));
+        EXPECT_TRUE(panel->MaxButton()->isHidden());
+        EXPECT_TRUE(panel->MinButton()->isHidden());
+        EXPECT_EQ(panel->PineButton()->objectName(), QStringLiteral("vhBPine"));
+        EXPECT_EQ(panel->PineButton()->isHidden(), form->objectName() != QLatin1String("Dokumenty"));
+        EXPECT_EQ(panel->PineButton()->DockCaptionPinButton(), TDockCaptionPinButton::dcpbDown);
+        EXPECT_EQ(panel->CloseButton()->geometry().right(), panel->width() - 1);
+    }
+    QWidget* pinned = Window(QStringLiteral("Dokumenty"));
+    TVhCaptionPanel* panel = TvhDockManager::vhCaptionPanel(pinned);
+    panel->grab().save(QDir::current().filePath(QStringLiteral("caption-panel.png")));
+    EXPECT_EQ(panel->PineButton()->toolTip(), QStringLiteral("Odepnij z zestawu okien"));
+    Main->grab().save(QDir::current().filePath(QStringLiteral("dock-panel.png")));
+}
+
+TEST(CaptionPanelTest, ACaptionIsCutToTheSpaceLeft)
+{
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(12);
+    const QFontMetrics metrics(font);
+    const QString text = QStringLiteral("Kontrahenci i ich adresy");
+    const int full = metrics.horizontalAdvance(text);
+    EXPECT_EQ(TVhCaptionPanel::FitCaption(text, metrics, full), text);
+    EXPECT_EQ(TVhCaptionPanel::FitCaption(text, metrics, 0), QString());
+    const QString cut = TVhCaptionPanel::FitCaption(text, metrics, full / 2);
+    EXPECT_TRUE(cut.endsWith(QStringLiteral("..."))) << cut.toStdString();
+    EXPECT_EQ(cut.left(cut.size() - 3), text.left(cut.size() - 3));
+    EXPECT_LE(metrics.horizontalAdvance(text.left(cut.size())), full / 2);
+    EXPECT_GT(metrics.horizontalAdvance(text.left(cut.size() + 1)), full / 2);
+    EXPECT_EQ(TVhCaptionPanel::FitCaption(text, metrics, metrics.horizontalAdvance(QStringLiteral("Kon"))),
+              QStringLiteral("..."));
+}
+
+TEST_F(DockManagerTest, TheCloseButtonTakesTheZoneAwayBeforeTheWindowCloses)
+{
+    DockThree();
+    auto* closing = static_cast<TOknoListy*>(Window(QStringLiteral("Towary")));
+    QWidget* other = Window(QStringLiteral("Kontrahenci"));
+    TVhCaptionPanel* panel = TvhDockManager::vhCaptionPanel(closing);
+    QTest::mouseClick(panel->CloseButton(), Qt::LeftButton);
+    // A caption test right after the click does not count as a press on the caption.
+    const QPoint caption(other->x() + 20, other->y() - Manager->GrabberSize() / 2);
+    int code = 0;
+    Manager->HitTest(caption, code);
+    EXPECT_EQ(code, TvhDockManager::HTNOWHERE);
+    Manager->HitTest(caption, code);
+    EXPECT_EQ(code, TvhDockManager::HTCAPTION);
+    EXPECT_EQ(Manager->FormsList().size(), 3);
+
+    QApplication::processEvents();
+    EXPECT_FALSE(closing->ZoneAtClose);
+    EXPECT_EQ(Manager->FormsList().size(), 2);
+}
+
+TEST_F(DockManagerTest, TheCaptionShowsWhichWindowHasTheFocus)
+{
+    DockThree();
+    Main->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Main.get()));
+    auto* first = static_cast<TOknoListy*>(Window(QStringLiteral("Kontrahenci")));
+    auto* second = static_cast<TOknoListy*>(Window(QStringLiteral("Towary")));
+    first->Edit->setFocus();
+    EXPECT_TRUE(TvhDockManager::vhCaptionPanel(first)->DrawFocused());
+    EXPECT_FALSE(TvhDockManager::vhCaptionPanel(second)->DrawFocused());
+    second->Edit->setFocus();
+    EXPECT_FALSE(TvhDockManager::vhCaptionPanel(first)->DrawFocused());
+    EXPECT_TRUE(TvhDockManager::vhCaptionPanel(second)->DrawFocused());
+}
+
+TEST_F(DockManagerTest, APressOnTheCaptionPanelStartsTheDragInTheDockSite)
+{
+    DockThree();
+    uint32_t now = 1000;
+    TvhDockManager::TickCount = [&now] { return now; };
+    QList<QWidget*> dragged;
+    TvhDockManager::BeginDockDrag = [&dragged](QWidget* aControl) { dragged.append(aControl); };
+    QWidget* window = Window(QStringLiteral("Kontrahenci"));
+    TVhCaptionPanel* panel = TvhDockManager::vhCaptionPanel(window);
+    const QPoint onPanel(20, panel->height() / 2);
+    ASSERT_EQ(panel->childAt(onPanel), nullptr);
+    QTest::mousePress(panel, Qt::LeftButton, {}, onPanel);
+    now += 30;
+    QTest::mouseMove(Main->Panel, panel->mapToParent(onPanel) + QPoint(8, 8));
+    QTest::mouseRelease(Main->Panel, Qt::LeftButton, {}, panel->mapToParent(onPanel) + QPoint(8, 8));
+    EXPECT_EQ(dragged, QList<QWidget*>{window});
+}
+
+} // namespace
+
+#include "DockManagerTest.moc"
