@@ -267,6 +267,7 @@ void TFkalk::UtworzSiatki()
     SGA = siatka(1, QStringLiteral("SGA"), 2, {{QStringLiteral("Lp"), 24}, {QStringLiteral("Wzór"), -110}, {QStringLiteral("Kwota"), 76}},
                  WierszeArkusza);
     SGA->SetCells(0, 1, QStringLiteral("1"));
+    SGA->setSelectionMode(QAbstractItemView::ContiguousSelection);
     SGA->EditColumns = {1};
     SGA->OnKeyPress = [this](char16_t& key) { SGA_KeyPress(key); };
     SGA->OnSelectCell = [this](int c, int r) { return SGA_SelectCell(c, r); };

@@ -182,6 +182,10 @@ TEST_F(KalkulatorOknoTest, TheGridsHaveTheirColumns)
         EXPECT_EQ(k.Siatka->verticalHeader()->defaultSectionSize(), 17);
     }
     EXPECT_EQ(okno.SGA->Cells(0, 1), QStringLiteral("1"));
+    EXPECT_EQ(okno.SGA->selectionMode(), QAbstractItemView::ContiguousSelection);
+    EXPECT_EQ(okno.SG_Reszta->selectionMode(), QAbstractItemView::NoSelection);
+    EXPECT_EQ(okno.SG_Reszta->focusPolicy(), Qt::NoFocus);
+    EXPECT_FALSE(okno.SG_Nota->focusPolicy() & Qt::TabFocus);
     EXPECT_EQ(okno.AI_Zamknij->shortcut(), QKeySequence(Qt::Key_Escape));
     EXPECT_EQ(okno.AE_Wyczysc->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Delete));
     EXPECT_EQ(okno.AI_ZamknijPrzepisz->shortcut(), QKeySequence(Qt::Key_F10));
