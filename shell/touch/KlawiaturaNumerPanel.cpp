@@ -290,13 +290,17 @@ void TfKlawiaturaNumerPanel::Klawisz(int ATag)
     try {
         Edytuj(ATag);
     } catch (const Exception&) {
-        // The key would leave a quantity beyond the range of amounts: it is not taken.
-        fsValue = glowny;
-        fsValueZast = zastepczy;
-        E_Display->setText(fsValue);
-        E_DisplayZast->setText(fsValueZast);
-        Inf(QStringLiteral("Przekroczony zakres obliczeń kalkulatora!"), 100);
+        Cofnij(glowny, zastepczy);
     }
+}
+
+void TfKlawiaturaNumerPanel::Cofnij(const QString& AGlowny, const QString& AZastepczy)
+{
+    fsValue = AGlowny;
+    fsValueZast = AZastepczy;
+    E_Display->setText(fsValue);
+    E_DisplayZast->setText(fsValueZast);
+    Inf(QStringLiteral("Przekroczony zakres obliczeń kalkulatora!"), 100);
 }
 
 void TfKlawiaturaNumerPanel::Edytuj(int ATag)
@@ -351,6 +355,8 @@ void TfKlawiaturaNumerPanel::PokazKalkulator()
     FUkrytyDlaKalkulatora = widoczna && FWModalu;
     hide();
     const bool ok = kalkulator.PokazKalk();
+    const QString glowny = fsValue;
+    const QString zastepczy = fsValueZast;
     if (ok)
         TekstFokusu() = FieldText::CurrToStr(kalkulator.Value());
     if (widoczna && !FWModalu) {
@@ -359,7 +365,11 @@ void TfKlawiaturaNumerPanel::PokazKalkulator()
     }
     E_Display->setText(fsValue);
     E_DisplayZast->setText(fsValueZast);
-    Przelicz();
+    try {
+        Przelicz();
+    } catch (const Exception&) {
+        Cofnij(glowny, zastepczy);
+    }
 }
 
 void TfKlawiaturaNumerPanel::KlawiszFunkcyjny()

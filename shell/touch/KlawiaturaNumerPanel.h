@@ -86,6 +86,8 @@ protected:
 private:
     void CzytajJMzast();
     void Edytuj(int ATag);
+    // A quantity beyond the range of amounts is not taken: the displays go back to the texts before it.
+    void Cofnij(const QString& AGlowny, const QString& AZastepczy);
     // The quantity of a display's text; a text beyond the range of amounts raises a range error.
     static Currency Kwota(const QString& ATekst);
     void Przelicz();
