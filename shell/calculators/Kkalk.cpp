@@ -49,6 +49,7 @@ long double TKalkulator::GetPam(int32_t ANr) const
 void TKalkulator::Nastepny()
 {
     const int32_t dlugosc = int32_t(Fwzor.size());
+    FPoOdstepie = false;
     do {
         ++Fnrzn;
         if (Fnrzn <= dlugosc && Fwzor[Fnrzn - 1] == u'{') {
@@ -59,6 +60,8 @@ void TKalkulator::Nastepny()
             else
                 Blad(QStringLiteral("Brak  } "));
         }
+        if (Fnrzn <= dlugosc && Fwzor[Fnrzn - 1] == u' ')
+            FPoOdstepie = true;
     } while (Fnrzn <= dlugosc && Fwzor[Fnrzn - 1] == u' ');
     if (JestBlad() || Fnrzn > dlugosc) {
         FZnak = KoniecWzoru;
@@ -207,16 +210,30 @@ void TKalkulator::Nawias()
     Nastepny();
 }
 
+bool TKalkulator::GrupaTysiecy(const QString& ATekst) const
+{
+    if (ATekst.contains(u'E') || ATekst.contains(FormatSettings().DecimalSeparator))
+        return false;
+    const qsizetype poczatek = Fnrzn - 1;
+    for (qsizetype i = poczatek; i < poczatek + 3; ++i) {
+        if (i >= Fwzor.size() || !Cyfra(Fwzor[i]))
+            return false;
+    }
+    return poczatek + 3 >= Fwzor.size() || !Cyfra(Fwzor[poczatek + 3]);
+}
+
 void TKalkulator::Liczba()
 {
     QString tekst;
     const auto zbieraj = [this, &tekst] {
-        while (ZnakLiczby(FZnak)) {
+        while (ZnakLiczby(FZnak) && (!FPoOdstepie || GrupaTysiecy(tekst))) {
             if (tekst.size() < MaxZnakow)
                 tekst += FZnak;
             Nastepny();
         }
     };
+    // The blank before the number's first digit separates nothing.
+    FPoOdstepie = false;
     zbieraj();
     while (!JestBlad() && tekst.endsWith(u'E')) {
         if (Fnrzn > Fwzor.size()) {

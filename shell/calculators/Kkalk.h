@@ -56,6 +56,8 @@ private:
     void Czynnik();
     void Nawias();
     void Liczba();
+    // A blank inside a number only separates thousands: the digits after it are a group of three.
+    bool GrupaTysiecy(const QString& ATekst) const;
     void Identyfikator();
     void Pamiec();
     void Wybor();
@@ -77,4 +79,6 @@ private:
     uint8_t FSzczyt = 0;
     QChar FZnak;
     int32_t FPozBledu = 0;
+    // The last step of the reader skipped a blank.
+    bool FPoOdstepie = false;
 };

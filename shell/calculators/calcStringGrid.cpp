@@ -1,5 +1,7 @@
 #include "shell/calculators/calcStringGrid.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -10,29 +12,31 @@ namespace {
 // Hands every editor it makes to the grid, which sees the editor's keys before the delegate does.
 class TcalcDelegate : public QStyledItemDelegate {
 public:
-    TcalcDelegate(QObject* AGrid, std::function<void(QLineEdit*)> ANowy, std::function<bool(QLineEdit*, QKeyEvent*)> AKlawisz)
+    TcalcDelegate(QObject* AGrid, std::function<void(QLineEdit*, const QModelIndex&)> ANowy,
+                  std::function<bool(QLineEdit*, QEvent*)> AKlawisz)
         : QStyledItemDelegate(AGrid), FNowy(std::move(ANowy)), FKlawisz(std::move(AKlawisz))
     {
     }
-    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex&) const override
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const override
     {
         auto* editor = new QLineEdit(parent);
         editor->setFrame(false);
-        FNowy(editor);
+        FNowy(editor, index);
         return editor;
     }
 
 protected:
     bool eventFilter(QObject* object, QEvent* event) override
     {
-        if (event->type() == QEvent::KeyPress && FKlawisz(qobject_cast<QLineEdit*>(object), static_cast<QKeyEvent*>(event)))
+        if ((event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride)
+            && FKlawisz(qobject_cast<QLineEdit*>(object), event))
             return true;
         return QStyledItemDelegate::eventFilter(object, event);
     }
 
 private:
-    std::function<void(QLineEdit*)> FNowy;
-    std::function<bool(QLineEdit*, QKeyEvent*)> FKlawisz;
+    std::function<void(QLineEdit*, const QModelIndex&)> FNowy;
+    std::function<bool(QLineEdit*, QEvent*)> FKlawisz;
 };
 
 } // namespace
@@ -40,6 +44,9 @@ private:
 TcalcStringGrid::TcalcStringGrid(QWidget* AParent) : QTableWidget(AParent)
 {
     verticalHeader()->hide();
+    // The sizes are the grid's own, not the style's minimum.
+    verticalHeader()->setMinimumSectionSize(0);
+    horizontalHeader()->setMinimumSectionSize(0);
     verticalHeader()->setDefaultSectionSize(17);
     horizontalHeader()->setSectionsClickable(false);
     horizontalHeader()->setHighlightSections(false);
@@ -50,14 +57,53 @@ TcalcStringGrid::TcalcStringGrid(QWidget* AParent) : QTableWidget(AParent)
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setItemDelegate(new TcalcDelegate(
         this,
-        [this](QLineEdit* editor) {
-            FEditor = editor;
-            connect(editor, &QObject::destroyed, this, [this, editor] {
-                if (FEditor == editor)
-                    FEditor = nullptr;
-            });
-        },
-        [this](QLineEdit* editor, QKeyEvent* event) { return editor != nullptr && editor == FEditor && TypedKey(event, editor); }));
+        [this](QLineEdit* editor, const QModelIndex& index) { NowyEdytor(editor, index); },
+        [this](QLineEdit* editor, QEvent* event) {
+            auto* klawisz = static_cast<QKeyEvent*>(event);
+            if (event->type() == QEvent::ShortcutOverride)
+                return SkrotOkna(klawisz);
+            return !FPrzekazywany && editor != nullptr && editor == FEditor && TypedKey(klawisz, editor);
+        }));
+}
+
+bool TcalcStringGrid::SkrotOkna(QKeyEvent* AKlawisz) const
+{
+    const QKeySequence sekwencja(AKlawisz->keyCombination());
+    for (const QAction* akcja : window()->actions()) {
+        if (akcja->isEnabled() && akcja->shortcut() == sekwencja) {
+            AKlawisz->ignore();
+            return true;
+        }
+    }
+    return false;
+}
+
+bool TcalcStringGrid::Edytowana(int ACol, int ARow) const
+{
+    return FEditor && FEdytowana.column() == ACol && FEdytowana.row() == ARow - 1;
+}
+
+void TcalcStringGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)
+{
+    if (editor == FEditor)
+        FEditor = nullptr;
+    QTableWidget::closeEditor(editor, hint);
+}
+
+void TcalcStringGrid::NowyEdytor(QLineEdit* AEditor, const QModelIndex& AIndex)
+{
+    FEditor = AEditor;
+    FEdytowana = AIndex;
+    if (OnGetEditMask)
+        AEditor->setInputMask(OnGetEditMask(AIndex.column(), AIndex.row() + 1));
+    connect(AEditor, &QObject::destroyed, this, [this, AEditor] {
+        if (FEditor == AEditor)
+            FEditor = nullptr;
+    });
+    connect(AEditor, &QLineEdit::textEdited, this, [this] {
+        if (OnEdited)
+            OnEdited();
+    });
 }
 
 QString TcalcStringGrid::Cells(int ACol, int ARow) const
@@ -66,6 +112,8 @@ QString TcalcStringGrid::Cells(int ACol, int ARow) const
         const QTableWidgetItem* naglowek = horizontalHeaderItem(ACol);
         return naglowek ? naglowek->text() : QString();
     }
+    if (Edytowana(ACol, ARow))
+        return FEditor->text();
     const QTableWidgetItem* komorka = item(ARow - 1, ACol);
     return komorka ? komorka->text() : QString();
 }
@@ -76,6 +124,8 @@ void TcalcStringGrid::SetCells(int ACol, int ARow, const QString& AText)
         setHorizontalHeaderItem(ACol, new QTableWidgetItem(AText));
         return;
     }
+    if (Edytowana(ACol, ARow))
+        FEditor->setText(AText);
     if (QTableWidgetItem* komorka = item(ARow - 1, ACol)) {
         komorka->setText(AText);
         return;
@@ -94,8 +144,11 @@ QLineEdit* TcalcStringGrid::InplaceEditor() const { return FEditor; }
 
 QLineEdit* TcalcStringGrid::OpenEditor()
 {
-    if (!FEditor)
+    if (!FEditor && currentIndex().isValid()) {
         edit(currentIndex());
+        if (FEditor)
+            FEditor->selectAll();
+    }
     return FEditor;
 }
 
@@ -131,29 +184,36 @@ bool TcalcStringGrid::TypedKey(QKeyEvent* event, QLineEdit* AEditor)
 {
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
     const bool ctrlC = event->matches(QKeySequence::Copy);
+    const bool backspace = event->key() == Qt::Key_Backspace;
     const QString tekst = event->text();
-    if (!enter && !ctrlC && (tekst.size() != 1 || !tekst[0].isPrint()) && event->key() != Qt::Key_Backspace)
+    if (!enter && !ctrlC && !backspace && (tekst.size() != 1 || !tekst[0].isPrint()))
         return false;
+    const bool otwarty = AEditor == nullptr && !enter && !ctrlC && EditColumns.contains(Col());
+    if (otwarty)
+        AEditor = OpenEditor();
     if (AEditor && enter) {
         SetCells(Col(), Row(), AEditor->text());
         if (OnEdited)
             OnEdited();
     }
-    char16_t klawisz = enter ? char16_t(13) : ctrlC ? char16_t(3) : event->key() == Qt::Key_Backspace ? char16_t(8) : tekst[0].unicode();
+    const char16_t wcisniety = enter ? char16_t(13) : ctrlC ? char16_t(3) : backspace ? char16_t(8) : tekst[0].unicode();
+    char16_t klawisz = wcisniety;
     if (OnKeyPress)
         OnKeyPress(klawisz);
-    if (klawisz == 0)
+    if (klawisz == 0 || enter)
         return true;
-    if (AEditor)
-        return enter;
-    if (!TypedColumns.contains(Col()) || enter || klawisz == 3)
-        return enter;
-    QString komorka = Cells(Col(), Row());
-    if (klawisz == 8)
-        komorka.chop(1);
-    else
-        komorka += QChar(klawisz);
-    SetCells(Col(), Row(), komorka);
+    if (klawisz == 3)
+        return false;
+    if (!AEditor)
+        return true;
+    if (klawisz != wcisniety) {
+        AEditor->insert(QString(QChar(klawisz)));
+    } else if (otwarty) {
+        FPrzekazywany = true;
+        QApplication::sendEvent(AEditor, event);
+        FPrzekazywany = false;
+    } else
+        return false;
     if (OnEdited)
         OnEdited();
     return true;
@@ -166,6 +226,12 @@ void TcalcStringGrid::keyPressEvent(QKeyEvent* event)
         OnKeyDown(klawisz, event->modifiers());
         if (klawisz == 0)
             return;
+    }
+    // A key sent to the grid while its editor is open belongs to the editor; the keys the editor
+    // itself passed on move the cursor as usual.
+    if (FEditor && !FEditor->hasFocus()) {
+        QApplication::sendEvent(FEditor, event);
+        return;
     }
     if (TypedKey(event, nullptr))
         return;

@@ -133,16 +133,13 @@ void TobNotaOdsetkowa::ObliczOkres(Currency AKwota, TDateTime AOd, TDateTime ADo
         QString wyrazenie = AWzor;
         wyrazenie.replace(u'%', QStringLiteral("/100")).replace(u'.', FormatSettings().DecimalSeparator);
         long double wynik = 0;
-        bool dobrze = false;
-        try {
-            dobrze = kalkulator.Oblicz(wyrazenie, wynik);
-        } catch (const Exception&) {
-            dobrze = false;
-        }
-        const long double skalowany = std::nearbyint(wynik * 10000.0L);
-        if (dobrze && std::fabs(skalowany) < 9.2e18L)
+        // The evaluator's range errors reach the caller: they are no failure of the formula.
+        if (kalkulator.Oblicz(wyrazenie, wynik)) {
+            const long double skalowany = std::nearbyint(wynik * 10000.0L);
+            if (!(std::fabs(skalowany) < 9.2e18L))
+                throw ERangeError(QStringLiteral("Odsetki według wzoru \"%1\" przekraczają zakres kwot").arg(AWzor));
             odsetki = Global::ZAOK(static_cast<long double>(static_cast<int64_t>(skalowany)) / 10000.0L, 2);
-        else
+        } else
             FDobrzeWyliczone = false;
     }
     FWartoscOdsetek += odsetki;

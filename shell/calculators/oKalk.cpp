@@ -7,6 +7,7 @@
 #include "foundation/toolbox/GlobalInterfaceProperties.h"
 #include "foundation/toolbox/GlobalNumbers.h"
 #include "foundation/toolbox/GlobalSystem.h"
+#include "platform/rtl/Exception.h"
 #include "platform/rtl/FormatSettings.h"
 #include "platform/rtl/StringList.h"
 #include "platform/rtl/SysUtils.h"
@@ -33,16 +34,35 @@ TFkalk* Fkalk = nullptr;
 
 namespace {
 
-const QString PustaData = QStringLiteral("    -  -  ");
-
-// Only blanks and the date separator: a date cell nobody filled.
+// Only blanks and date separators: a date cell nobody filled, or its editor's empty mask.
 bool PustaKomorkaDaty(const QString& AText)
 {
+    const QChar separator = FormatSettings().DateSeparator;
     for (const QChar c : AText) {
-        if (c != u' ' && c != u'-')
+        if (c != u' ' && c != separator && c != u'-')
             return false;
     }
     return true;
+}
+
+// The editor mask of the date cells: a digit for every letter of the locale's short date format, the
+// date separator for "/", other characters as they are.
+QString MaskaDaty()
+{
+    static const QString znakiMaski = QStringLiteral("AaNnXx90Dd#HhBb<>![]{}\\;");
+    QString maska;
+    for (QChar c : FormatSettings().ShortDateFormat.toUpper()) {
+        if (c == u'R' || c == u'Y' || c == u'M' || c == u'D')
+            maska += u'9';
+        else {
+            if (c == u'/')
+                c = FormatSettings().DateSeparator;
+            if (znakiMaski.contains(c))
+                maska += u'\\';
+            maska += c;
+        }
+    }
+    return maska + QStringLiteral(";_");
 }
 
 long double Rozszerzona(Currency AWartosc) { return static_cast<long double>(AWartosc.Raw()) / 10000.0L; }
@@ -181,7 +201,8 @@ void TFkalk::UtworzAkcje()
                                  QKeySequence(Qt::CTRL | Qt::Key_S), [this] { PrzepiszDoSumatora(); });
     AI_ZamknijPrzepisz = akcja(QStringLiteral("AI_ZamknijPrzepisz"), QStringLiteral("Zamknij i przepisz"),
                                QKeySequence(Qt::Key_F10), [this] { ZamknijPrzepisz(); });
-    AI_Zamknij = akcja(QStringLiteral("AI_Zamknij"), QStringLiteral("Zamknij"), QKeySequence(), [this] { reject(); });
+    AI_Zamknij = akcja(QStringLiteral("AI_Zamknij"), QStringLiteral("Zamknij"), QKeySequence(Qt::Key_Escape),
+                       [this] { reject(); });
     AE_PokazWzorNoty = akcja(QStringLiteral("AE_PokazWzorNoty"), QStringLiteral("Sposób obiczenia odsetek"),
                              QKeySequence(Qt::CTRL | Qt::Key_O), [this] { PokazWzorNoty(); });
     AE_PokazWzorNoty->setToolTip(QStringLiteral("Pokaż sposób obiczenia odsetek"));
@@ -224,42 +245,35 @@ void TFkalk::UtworzSiatki()
         grid->setObjectName(nazwa);
         grid->setGeometry(2, gora, 340, 304 - gora);
         grid->setColumnCount(int(kolumny.size()));
-        int stale = 0;
-        int elastyczna = -1;
+        // A negative width is taken from the grid's width.
         for (int i = 0; i < kolumny.size(); ++i) {
             grid->SetCells(i, 0, kolumny[i].first);
-            if (kolumny[i].second < 0)
-                elastyczna = i;
-            else {
-                grid->setColumnWidth(i, kolumny[i].second);
-                stale += kolumny[i].second;
-            }
+            grid->setColumnWidth(i, kolumny[i].second < 0 ? grid->width() + kolumny[i].second : kolumny[i].second);
         }
-        if (elastyczna >= 0)
-            grid->setColumnWidth(elastyczna, grid->width() - stale - 4);
         grid->SetRowCount(wiersze);
         QPalette paleta = grid->palette();
         paleta.setColor(QPalette::Base, QColor(255, 255, 225));
         grid->setPalette(paleta);
         return grid;
     };
-    SG = siatka(0, QStringLiteral("SG"), 2, {{QStringLiteral("Lp"), 24}, {QStringLiteral("Znak"), -1}, {QStringLiteral("Kwota"), 216}},
+    SG = siatka(0, QStringLiteral("SG"), 2, {{QStringLiteral("Lp"), 24}, {QStringLiteral("Znak"), -250}, {QStringLiteral("Kwota"), 216}},
                 WierszeSumatora);
-    SG->TypedColumns = {};
+    SG->EditColumns = {2};
     SG->OnKeyPress = [this](char16_t& key) { SG_KeyPress(key); };
     SG->OnKeyDown = [this](int& key, Qt::KeyboardModifiers) { SG_KeyDown(key); };
     SG->OnSelectCell = [this](int c, int r) { return SG_SelectCell(c, r); };
     SG->OnEdited = [this] { SG_Suma(); };
 
-    SGA = siatka(1, QStringLiteral("SGA"), 2, {{QStringLiteral("Lp"), 24}, {QStringLiteral("Wzór"), -1}, {QStringLiteral("Kwota"), 76}},
+    SGA = siatka(1, QStringLiteral("SGA"), 2, {{QStringLiteral("Lp"), 24}, {QStringLiteral("Wzór"), -110}, {QStringLiteral("Kwota"), 76}},
                  WierszeArkusza);
     SGA->SetCells(0, 1, QStringLiteral("1"));
-    SGA->TypedColumns = {1};
+    SGA->setSelectionMode(QAbstractItemView::ContiguousSelection);
+    SGA->EditColumns = {1};
     SGA->OnKeyPress = [this](char16_t& key) { SGA_KeyPress(key); };
     SGA->OnSelectCell = [this](int c, int r) { return SGA_SelectCell(c, r); };
 
     SG_Reszta = siatka(2, QStringLiteral("SG_Reszta"), 66,
-                       {{QStringLiteral("Lp"), 24}, {QStringLiteral("Banknot / Bilon"), -1}, {QStringLiteral("Waluta"), 76}, {QStringLiteral("Ilość"), 76}},
+                       {{QStringLiteral("Lp"), 24}, {QStringLiteral("Banknot / Bilon"), -187}, {QStringLiteral("Waluta"), 76}, {QStringLiteral("Ilość"), 76}},
                        WierszeReszty);
     SG_Reszta->setFocusPolicy(Qt::NoFocus);
     SG_Reszta->setSelectionMode(QAbstractItemView::NoSelection);
@@ -267,9 +281,10 @@ void TFkalk::UtworzSiatki()
 
     SG_Nota = siatka(3, QStringLiteral("SG_Nota"), 36,
                      {{QStringLiteral("Lp"), 24}, {QStringLiteral("Termin dok."), 71}, {QStringLiteral("Data zapłaty"), 71},
-                      {QStringLiteral("Spłata"), 76}, {QStringLiteral("Odsetki"), -1}},
+                      {QStringLiteral("Spłata"), 76}, {QStringLiteral("Odsetki"), -254}},
                      WierszeNoty);
-    SG_Nota->TypedColumns = {1, 2, 3};
+    SG_Nota->EditColumns = {1, 2, 3};
+    SG_Nota->OnGetEditMask = [](int c, int) { return c == 1 || c == 2 ? MaskaDaty() : QString(); };
     SG_Nota->OnKeyPress = [this](char16_t& key) { SG_Nota_KeyPress(key); };
     SG_Nota->OnSelectCell = [this](int c, int r) { return SG_Nota_SelectCell(c, r); };
     SG_Nota->setFocusPolicy(Qt::ClickFocus);
@@ -447,19 +462,23 @@ void TFkalk::SG_KeyPress(char16_t& Key)
         Key = 0;
         SG->SetCells(1, wiersz, QStringLiteral("-"));
     } else if (Key != 8 && Key != 3) {
-        QString tekst = SG->Cells(2, wiersz);
-        int kursor = int(tekst.size());
-        char16_t znak = Key;
-        QEditFiltrujZnak(tekst, znak, TDOUBLE, uint8_t(PREC), kursor, 0);
-        SG->SetCells(2, wiersz, tekst);
-        Key = 0;
-    } else if (Key == 8) {
-        QString tekst = SG->Cells(2, wiersz);
-        tekst.chop(1);
-        SG->SetCells(2, wiersz, tekst);
+        FiltrujKwote(Key);
         Key = 0;
     }
     SG_Suma();
+}
+
+void TFkalk::FiltrujKwote(char16_t AKey)
+{
+    QLineEdit* editor = SG->InplaceEditor();
+    if (!editor)
+        return;
+    QString tekst = editor->text();
+    int kursor = editor->hasSelectedText() ? int(editor->selectionStart()) : editor->cursorPosition();
+    const int zaznaczone = editor->hasSelectedText() ? int(editor->selectedText().size()) : 0;
+    QEditFiltrujZnak(tekst, AKey, TDOUBLE, uint8_t(PREC), kursor, zaznaczone);
+    editor->setText(tekst);
+    editor->setCursorPosition(kursor);
 }
 
 void TFkalk::SG_KeyDown(int& Key)
@@ -591,8 +610,16 @@ bool TFkalk::SGA_Enter()
             continue;
         SGA->SetCells(2, r, QString());
         long double wynik = 0;
-        if (!Kalkulator->Oblicz(SGA->Cells(1, r), wynik)) {
-            Komunikat(true, Kalkulator->getBlad());
+        bool dobrze = false;
+        QString blad;
+        try {
+            dobrze = Kalkulator->Oblicz(SGA->Cells(1, r), wynik);
+            blad = Kalkulator->getBlad();
+        } catch (const Exception& e) {
+            blad = e.Message();
+        }
+        if (!dobrze) {
+            Komunikat(true, blad);
             SGA->SetCell(1, r);
             if (QLineEdit* editor = SGA->OpenEditor())
                 editor->setCursorPosition(std::max(Kalkulator->getPozBlad() - 1, 0));
@@ -688,12 +715,10 @@ void TFkalk::PoliczWierszNoty(int ARow)
     TDateTime daty[2];
     for (int c : {1, 2}) {
         const QString tekst = SG_Nota->Cells(c, ARow);
-        if (tekst == PustaData) {
+        if (tekst.isEmpty() || PustaKomorkaDaty(tekst)) {
             SG_Nota->SetCells(c, ARow, QString());
             return;
         }
-        if (tekst.isEmpty())
-            return;
         if (!TryStrToDate(tekst, daty[c - 1])) {
             Komunikat(true, QStringLiteral("Błędny format daty w polu \"%1\"")
                                 .arg(c == 1 ? QStringLiteral("Tremin dok.") : QStringLiteral("Data zapłaty")));
@@ -707,7 +732,13 @@ void TFkalk::PoliczWierszNoty(int ARow)
         Komunikat(true, QStringLiteral("Błędny format kwoty w polu \"Spłata\""));
         return;
     }
-    FObNotaOdsetkowa->WyliczOdsetki(kwota, daty[0], daty[1]);
+    try {
+        FObNotaOdsetkowa->WyliczOdsetki(kwota, daty[0], daty[1]);
+    } catch (const Exception& e) {
+        Komunikat(true, e.Message());
+        QApplication::beep();
+        return;
+    }
     SG_Nota->SetCells(4, ARow, Global::FloatToStrRounded(Rozszerzona(FObNotaOdsetkowa->WartoscOdsetek()), uint8_t(PREC), QString()));
     for (int c : {3, 4})
         SG_Nota->item(ARow - 1, c)->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -772,18 +803,21 @@ void TFkalk::PokazWzorNoty()
 
 void TFkalk::Wyczysc()
 {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const Global::TKlepsydraScope klepsydra;
     TcalcStringGrid* grids[] = {SG, SGA, SG_Reszta, SG_Nota};
     const int wiersze[] = {WierszeSumatora, WierszeArkusza, WierszeReszty, WierszeNoty};
     TcalcStringGrid* grid = grids[ActiveSG];
+    grid->CloseEditor();
     for (int r = 1; r < grid->RowCount(); ++r) {
         for (int c = 0; c < grid->columnCount(); ++c)
             grid->SetCells(c, r, QString());
     }
     grid->SetRowCount(wiersze[ActiveSG]);
-    if (grid->focusPolicy() != Qt::NoFocus)
+    // An emptied sheet blocks no move; row 1 is selected as a click would, which numbers it.
+    if (grid == SGA)
+        CanSelectA = true;
+    if (grid != SG_Reszta && grid->OnSelectCell(1, 1))
         grid->SetCell(1, 1);
-    QApplication::restoreOverrideCursor();
     ZmianaStrony(ActiveSG);
 }
 

@@ -96,6 +96,8 @@ private:
 
     // The tape.
     void SG_KeyPress(char16_t& Key);
+    // Types the key into the amount's editor through the numeric filter, at the caret.
+    void FiltrujKwote(char16_t AKey);
     void SG_KeyDown(int& Key);
     bool SG_SelectCell(int ACol, int ARow);
     void SG_Uklad();

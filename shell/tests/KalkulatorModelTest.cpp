@@ -86,7 +86,7 @@ TEST(KalkulatorTest, EvaluatesFormulasInEitherLocale)
     const std::vector<TWzor> wspolne = {
         {"2+3*4", 14},     {"(2+3)*4", 20},  {"2^3^2", 64},     {"-2^2", -4},         {"", 0},
         {"   ", 0},        {"{nic}", 0},     {"{note} 2+2", 4}, {"1E3", 1000},        {"2E-3", 0.002},
-        {"1 000", 1000},   {"0^0", 0},       {"0^(-1)", 0},       {"-(2+3)", -5},       {"10/4", 2.5},
+        {"1 000", 1000},   {"1 000 000", 1000000}, {"2 + 3", 5}, {"0^0", 0},       {"0^(-1)", 0},       {"-(2+3)", -5},       {"10/4", 2.5},
         {"[3]", 0},        {"PI", 3.14159265358979323846L},     {"SIN(30)", 0.5},     {"ARCTAN(1)", 45},
         {"abs(-3)+sqrt(16)", 7}, {"LN(EXP(2))", 2}, {"COS(60)", 0.5}, {"TAN(45)", 1}, {"8/2/2", 2},
         {"2*(3+4)-5", 9},  {"<15; (1),(10)=1; (11),(20)=2>", 2},
@@ -97,7 +97,7 @@ TEST(KalkulatorTest, EvaluatesFormulasInEitherLocale)
     }
     {
         const TSeparator polski(u',');
-        SprawdzWyniki({{"1,5*2", 3}, {"<5; (0),(10)=1>", 1}, {"1,23456:2", 1.23}});
+        SprawdzWyniki({{"1,5*2", 3}, {"<5; (0),(10)=1>", 1}, {"1,23456:2", 1.23}, {"1 234,5", 1234.5}});
         SprawdzBledy({{"1.5", "Nieznany symbol", 2}, {"<5; 0,10=1>", "Brak  , ", 0}});
     }
     const TSeparator kropka(u'.');
@@ -112,6 +112,10 @@ TEST(KalkulatorTest, ReportsTheFirstErrorWithItsTextAndPosition)
     SprawdzBledy({
         {"2*-3", "Nieznany symbol", 3},
         {"1 (2)", "Zle wyrazenie", 0},
+        // A blank inside a number only stands before a group of three digits.
+        {"1 2", "Zle wyrazenie", 4},
+        {"1 0000", "Zle wyrazenie", 0},
+        {"1.5 000", "Zle wyrazenie", 0},
         {"(1) 2", "Zle wyrazenie", 0},
         {"1E", "Zly format liczby", 0},
         {"sqrt(-1)", "Niwlasciwy argument lub przekroczony zakres liczb", 0},
@@ -302,6 +306,18 @@ TEST(NotaOdsetkowaTest, SplitsThePeriodsAtTheTableDates)
         EXPECT_EQ(nota.DobrzeWyliczone(), p.Dobrze) << double(p.Termin);
         EXPECT_EQ(nota.WartoscOdsetek().ToDecimalText(), QString::fromLatin1(p.Odsetki)) << double(p.Termin);
         EXPECT_EQ(nota.ListaObliczen().Pole(nota.ListaObliczen().Count()), nullptr);
+    }
+}
+
+TEST(NotaOdsetkowaTest, PassesTheEvaluatorsRangeErrorsOn)
+{
+    const TSeparator kropka(u'.');
+    for (const char* wzor : {"KWOTA:200", "KWOTA*1E16"}) {
+        TNotaTestowa nota;
+        nota.MCreate(QStringLiteral("Ustawowe"), QStringLiteral("zł"));
+        nota.Tabela = {{QString::fromLatin1(wzor), Dzien(1)}};
+        ASSERT_TRUE(nota.WyborTabeliOdsetek());
+        EXPECT_THROW(nota.WyliczOdsetki(Currency(1000), Dzien(1), Dzien(31)), ERangeError) << wzor;
     }
 }
 

@@ -4,9 +4,11 @@
 #include "shell/calculators/calcStringGrid.h"
 #include "shell/calculators/notaOdsetkowa.h"
 #include "shell/calculators/oKalk.h"
+#include "windows/forms/OknaHooks.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QStackedWidget>
 #include <QTabBar>
@@ -50,7 +52,12 @@ private:
 
 class KalkulatorOknoTest : public ::testing::Test {
 protected:
-    void TearDown() override { Fkalk = nullptr; }
+    void TearDown() override
+    {
+        Fkalk = nullptr;
+        OknaHooks.PokazKalkulator = nullptr;
+        OknaHooks.PokazKalkulatorPrzepisz = nullptr;
+    }
 
     // Runs the steps once the calculator is shown and active.
     void GdyPokazany(TFkalk& AOkno, std::function<void()> AKroki)
@@ -63,10 +70,15 @@ protected:
         });
     }
 
-    static void Wpisz(QWidget* ACel, const QString& ATekst)
+    // Types into the widget with the focus, as a keyboard does.
+    static void Wpisz(const QString& ATekst)
     {
         for (const QChar c : ATekst)
-            QTest::keyClick(ACel, c.toLatin1());
+            QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+    }
+    static void Klawisz(Qt::Key AKey, Qt::KeyboardModifiers AModyfikatory = Qt::NoModifier)
+    {
+        QTest::keyClick(QApplication::focusWidget(), AKey, AModyfikatory);
     }
 
     static void Zapisz(QWidget& AOkno, const char* ANazwa)
@@ -91,22 +103,25 @@ TEST_F(KalkulatorOknoTest, TheTapeSumsSignedAmounts)
         EXPECT_FALSE(okno.AI_ZamknijPrzepisz->isEnabled());
         TcalcStringGrid* sg = okno.SG;
         sg->setFocus();
-        QTest::keyClick(sg, '+');
+        Wpisz(QStringLiteral("+"));
         EXPECT_EQ(sg->Col(), 2);
-        Wpisz(sg, QStringLiteral("10"));
-        QTest::keyClick(sg, Qt::Key_Return);
+        Wpisz(QStringLiteral("10"));
+        ASSERT_NE(sg->InplaceEditor(), nullptr);
+        EXPECT_EQ(sg->InplaceEditor()->text(), QStringLiteral("10"));
+        Klawisz(Qt::Key_Return);
         EXPECT_EQ(sg->Row(), 2);
         EXPECT_EQ(sg->Col(), 1);
-        QTest::keyClick(sg, '-');
-        QTest::keyClick(sg, '3');
-        QTest::keyClick(sg, Qt::Key_Return);
+        EXPECT_EQ(sg->Cells(2, 1), QStringLiteral("10,00"));
+        Wpisz(QStringLiteral("-3"));
+        Klawisz(Qt::Key_Return);
         EXPECT_EQ(sg->Cells(1, 1), QStringLiteral("+"));
         EXPECT_EQ(sg->Cells(1, 2), QStringLiteral("-"));
         EXPECT_EQ(okno.QE_suma->text(), QStringLiteral("7,00"));
         // A digit in the sign column only moves to the amount.
-        QTest::keyClick(sg, '5');
+        Wpisz(QStringLiteral("5"));
         EXPECT_EQ(sg->Col(), 2);
         EXPECT_TRUE(sg->Cells(2, 3).isEmpty());
+        EXPECT_EQ(sg->InplaceEditor(), nullptr);
         // A row below an empty row cannot be entered.
         sg->SetCell(1, 3);
         QTest::keyClick(sg, Qt::Key_Down);
@@ -122,8 +137,58 @@ TEST_F(KalkulatorOknoTest, TheTapeSumsSignedAmounts)
         QTest::keyClick(sg, Qt::Key_Delete);
         EXPECT_EQ(sg->Cells(1, 1), QStringLiteral("-"));
         EXPECT_EQ(okno.QE_suma->text(), QStringLiteral("-3,00"));
+        // The amount's editor takes keys at its caret, through the numeric filter.
+        sg->SetCell(2, 2);
+        sg->setFocus();
+        Wpisz(QStringLiteral("5"));
+        Klawisz(Qt::Key_Home);
+        Wpisz(QStringLiteral("1x"));
+        EXPECT_EQ(sg->InplaceEditor()->text(), QStringLiteral("15"));
+        EXPECT_EQ(okno.QE_suma->text(), QStringLiteral("12,00"));
+        // Esc closes the window, also from the editor.
+        Klawisz(Qt::Key_Escape);
+        EXPECT_FALSE(okno.isVisible());
     });
-    PokazKalkulator();
+    ZainstalujKalkulatorWOknach();
+    Okna::PokazKalkulator();
+    EXPECT_EQ(okno.result(), QDialog::Rejected);
+}
+
+TEST_F(KalkulatorOknoTest, TheGridsHaveTheirColumns)
+{
+    TKalkTestowy okno(true);
+    struct TKolumny {
+        TcalcStringGrid* Siatka;
+        QStringList Naglowki;
+        QList<int> Szerokosci;
+        int Wiersze;
+    };
+    const auto w = [](TcalcStringGrid* g, int odejmij) { return g->width() - odejmij; };
+    for (const TKolumny& k : std::vector<TKolumny>{
+             {okno.SG, {"Lp", "Znak", "Kwota"}, {24, w(okno.SG, 250), 216}, 17},
+             {okno.SGA, {"Lp", "Wzór", "Kwota"}, {24, w(okno.SGA, 110), 76}, 17},
+             {okno.SG_Reszta, {"Lp", "Banknot / Bilon", "Waluta", "Ilość"}, {24, w(okno.SG_Reszta, 187), 76, 76}, 14},
+             {okno.SG_Nota,
+              {"Lp", "Termin dok.", "Data zapłaty", "Spłata", "Odsetki"},
+              {24, 71, 71, 76, w(okno.SG_Nota, 254)},
+              15}}) {
+        SCOPED_TRACE(k.Siatka->objectName().toStdString());
+        ASSERT_EQ(k.Siatka->columnCount(), k.Naglowki.size());
+        for (int c = 0; c < k.Naglowki.size(); ++c) {
+            EXPECT_EQ(k.Siatka->Cells(c, 0), k.Naglowki[c]);
+            EXPECT_EQ(k.Siatka->columnWidth(c), k.Szerokosci[c]) << c;
+        }
+        EXPECT_EQ(k.Siatka->RowCount(), k.Wiersze);
+        EXPECT_EQ(k.Siatka->verticalHeader()->defaultSectionSize(), 17);
+    }
+    EXPECT_EQ(okno.SGA->Cells(0, 1), QStringLiteral("1"));
+    EXPECT_EQ(okno.SGA->selectionMode(), QAbstractItemView::ContiguousSelection);
+    EXPECT_EQ(okno.SG_Reszta->selectionMode(), QAbstractItemView::NoSelection);
+    EXPECT_EQ(okno.SG_Reszta->focusPolicy(), Qt::NoFocus);
+    EXPECT_FALSE(okno.SG_Nota->focusPolicy() & Qt::TabFocus);
+    EXPECT_EQ(okno.AI_Zamknij->shortcut(), QKeySequence(Qt::Key_Escape));
+    EXPECT_EQ(okno.AE_Wyczysc->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Delete));
+    EXPECT_EQ(okno.AI_ZamknijPrzepisz->shortcut(), QKeySequence(Qt::Key_F10));
 }
 
 TEST_F(KalkulatorOknoTest, TheSheetRefersToEarlierRows)
@@ -134,13 +199,13 @@ TEST_F(KalkulatorOknoTest, TheSheetRefersToEarlierRows)
         EXPECT_EQ(okno.Notebook1->currentIndex(), 1);
         TcalcStringGrid* sga = okno.SGA;
         sga->setFocus();
-        Wpisz(sga, QStringLiteral("2*3"));
-        QTest::keyClick(sga, Qt::Key_Return);
+        Wpisz(QStringLiteral("2*3"));
+        Klawisz(Qt::Key_Return);
         EXPECT_EQ(sga->Cells(2, 1), QStringLiteral("6,00"));
-        QTest::keyClick(sga, Qt::Key_Down);
+        Klawisz(Qt::Key_Down);
         EXPECT_EQ(sga->Row(), 2);
-        Wpisz(sga, QStringLiteral("[1]+1"));
-        QTest::keyClick(sga, Qt::Key_Return);
+        Wpisz(QStringLiteral("[1]+1"));
+        Klawisz(Qt::Key_Return);
         EXPECT_EQ(sga->Cells(2, 2), QStringLiteral("7,00"));
         EXPECT_EQ(okno.Status(), QStringLiteral(" Ok"));
         EXPECT_EQ(okno.QE_suma->text(), QStringLiteral("13,00"));
@@ -165,6 +230,27 @@ TEST_F(KalkulatorOknoTest, TheSheetRefersToEarlierRows)
         EXPECT_EQ(sga->Cells(2, 1), QStringLiteral("1,26"));
         EXPECT_EQ(sga->Cells(2, 2), QStringLiteral("2,26"));
         EXPECT_TRUE(okno.CanSelectA);
+        // The evaluator's range error stops the handling with its text, as a formula error does.
+        sga->SetCell(1, 1);
+        sga->setFocus();
+        Wpisz(QStringLiteral("1:200"));
+        Klawisz(Qt::Key_Return);
+        EXPECT_TRUE(okno.Status().startsWith(QStringLiteral("!!! "))) << okno.Status().toStdString();
+        EXPECT_FALSE(okno.CanSelectA);
+        // Clearing leaves an empty sheet that takes a formula in row 1 again.
+        Klawisz(Qt::Key_Delete, Qt::ControlModifier);
+        EXPECT_EQ(sga->InplaceEditor(), nullptr);
+        EXPECT_TRUE(okno.CanSelectA);
+        EXPECT_EQ(sga->Row(), 1);
+        EXPECT_EQ(sga->Cells(0, 1), QStringLiteral("1"));
+        EXPECT_TRUE(sga->Cells(1, 1).isEmpty());
+        EXPECT_TRUE(sga->Cells(0, 2).isEmpty());
+        EXPECT_EQ(okno.QE_suma->text(), QStringLiteral("0,00"));
+        sga->setFocus();
+        Wpisz(QStringLiteral("4*5"));
+        Klawisz(Qt::Key_Return);
+        EXPECT_EQ(sga->Cells(2, 1), QStringLiteral("20,00"));
+        EXPECT_EQ(okno.QE_suma->text(), QStringLiteral("20,00"));
     });
     okno.PrzygotujPokazanie(false, 0, 0, {}, rpArkusz);
     okno.ShowModal();
@@ -191,9 +277,11 @@ TEST_F(KalkulatorOknoTest, TheChangePageHandsBackThePaidAmountOrTheChange)
         Zapisz(okno, "kalkulator-reszta");
         QTest::keyClick(&okno, Qt::Key_F10);
     });
+    ZainstalujKalkulatorWOknach();
+    double przepisany = 0;
+    EXPECT_TRUE(Okna::PokazKalkulatorPrzepisz(przepisany, rpReszta, wartosci));
+    EXPECT_EQ(przepisany, 100.0);
     long double wynik = 0;
-    EXPECT_TRUE(PokazKalkulatorPrzepisz(10, 10, wynik, wartosci, rpReszta));
-    EXPECT_EQ(double(wynik), 100.0);
 
     GdyPokazany(okno, [&] {
         okno.QE_KwDoZaplaty->setFocus();
@@ -228,19 +316,33 @@ TEST_F(KalkulatorOknoTest, TheInterestPageComesWithAModel)
         TcalcStringGrid* nota = okno.SG_Nota;
         nota->setFocus();
         nota->SetCell(1, 1);
-        Wpisz(nota, QStringLiteral("2024-01-01"));
-        QTest::keyClick(nota, Qt::Key_Return);
+        // The date editors take digits into the locale's date mask.
+        Wpisz(QStringLiteral("2024"));
+        ASSERT_NE(nota->InplaceEditor(), nullptr);
+        EXPECT_EQ(nota->InplaceEditor()->inputMask(), QStringLiteral("9999-99-99;_"));
+        Wpisz(QStringLiteral("0101"));
+        Klawisz(Qt::Key_Return);
+        EXPECT_EQ(nota->Cells(1, 1), QStringLiteral("2024-01-01"));
         EXPECT_EQ(nota->Col(), 2);
-        Wpisz(nota, QStringLiteral("2024-01-31"));
-        QTest::keyClick(nota, Qt::Key_Return);
-        Wpisz(nota, QStringLiteral("1000.00"));
-        QTest::keyClick(nota, Qt::Key_Return);
+        Wpisz(QStringLiteral("20240131"));
+        Klawisz(Qt::Key_Return);
+        Wpisz(QStringLiteral("1000.00"));
+        Klawisz(Qt::Key_Return);
         EXPECT_EQ(nota->Cells(3, 1), QStringLiteral("1000,00"));
         EXPECT_EQ(nota->Cells(4, 1), QStringLiteral("10,68"));
         EXPECT_EQ(okno.Status(), QStringLiteral(" OK"));
         EXPECT_EQ(okno.QE_suma->text(), QStringLiteral("10,68"));
+        nota->SetCell(1, 1);
         nota->SetCells(1, 1, QStringLiteral("2024-13-01"));
         QTest::keyClick(nota, Qt::Key_Return);
+        EXPECT_EQ(okno.Status(), QStringLiteral("!!! Błędny format daty w polu \"Tremin dok.\""));
+        // A date editor left with its empty mask empties the cell and computes nothing.
+        nota->SetCell(1, 2);
+        nota->setFocus();
+        Wpisz(QStringLiteral("1"));
+        Klawisz(Qt::Key_Backspace);
+        Klawisz(Qt::Key_Return);
+        EXPECT_TRUE(nota->Cells(1, 2).isEmpty());
         EXPECT_EQ(okno.Status(), QStringLiteral("!!! Błędny format daty w polu \"Tremin dok.\""));
         Zapisz(okno, "kalkulator-odsetki");
     });

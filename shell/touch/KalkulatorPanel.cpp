@@ -75,6 +75,8 @@ TfKalkulatorPanel::TfKalkulatorPanel(QWidget* AOwner) : TXPForm(AOwner)
         accept();
     });
     SB_Zapisz->setGeometry(462 - 6 - 2 * RozmiarPrzycisku, 130 + 5 * (RozmiarPrzycisku + 4), 2 * RozmiarPrzycisku, 2 * RozmiarPrzycisku / 3);
+    // Only PokazKalk offers saving; shown otherwise, the calculator hands back its current value.
+    SB_Zapisz->hide();
     SetValue(Currency());
 }
 

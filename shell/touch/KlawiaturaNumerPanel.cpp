@@ -1,10 +1,12 @@
 #include "shell/touch/KlawiaturaNumerPanel.h"
 
 #include "database/CacheQuery.h"
+#include "foundation/messages/komunikaty.h"
 #include "foundation/toolbox/GlobalNumbers.h"
 #include "platform/data/FieldText.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/FormatSettings.h"
+#include "platform/rtl/SysUtils.h"
 #include "shell/touch/KalkulatorPanel.h"
 #include "shell/touch/Klawiatura.h"
 #include "shell/touch/PanelHooks.h"
@@ -15,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -140,6 +143,33 @@ TfKlawiaturaNumerPanel::TfKlawiaturaNumerPanel(QWidget* AOwner) : TXPForm(AOwner
 
 TfKlawiaturaNumerPanel::~TfKlawiaturaNumerPanel() = default;
 
+int TfKlawiaturaNumerPanel::ShowModal()
+{
+    const bool wModalu = FWModalu;
+    FWModalu = true;
+    const auto przywroc = qScopeGuard([this, wModalu] { FWModalu = wModalu; });
+    for (;;) {
+        FUkrytyDlaKalkulatora = false;
+        const int wynik = TXPForm::ShowModal();
+        if (!FUkrytyDlaKalkulatora)
+            return wynik;
+        // Hiding ended the modal loop; the keypad is shown again without its showing steps.
+        FPowrotZKalkulatora = true;
+    }
+}
+
+Currency TfKlawiaturaNumerPanel::Kwota(const QString& ATekst)
+{
+    QString tekst = ATekst;
+    tekst.remove(FormatSettings().ThousandSeparator);
+    if (tekst.isEmpty() || tekst == FormatSettings().DecimalSeparator)
+        return Currency();
+    Currency kwota;
+    if (!TryStrToCurr(tekst, kwota))
+        throw ERangeError(QStringLiteral("Ilość %1 poza zakresem kwot").arg(ATekst));
+    return kwota;
+}
+
 void TfKlawiaturaNumerPanel::SetValue(Currency value)
 {
     fValue = value;
@@ -183,8 +213,10 @@ void TfKlawiaturaNumerPanel::CzytajJMzast()
 void TfKlawiaturaNumerPanel::showEvent(QShowEvent* event)
 {
     TXPForm::showEvent(event);
-    if (FPowrotZKalkulatora)
+    if (FPowrotZKalkulatora) {
+        FPowrotZKalkulatora = false;
         return;
+    }
     FLastFastKey = -1;
     P_Top->setVisible(!L_Top->text().isEmpty());
     CzytajJMzast();
@@ -200,6 +232,7 @@ void TfKlawiaturaNumerPanel::showEvent(QShowEvent* event)
 
 void TfKlawiaturaNumerPanel::PokazDodInfo()
 {
+    qDeleteAll(P_Desc->findChildren<QLabel*>(Qt::FindDirectChildrenOnly));
     if (!FDodInfo || FDodInfo->isEmpty())
         return;
     P_Desc->setFixedWidth(655);
@@ -230,7 +263,7 @@ void TfKlawiaturaNumerPanel::Przelicz()
 {
     if (!fObslugaJMzast)
         return;
-    const auto kwota = [](const QString& tekst) { return static_cast<long double>(Global::StrToCurrNoThousands(tekst).Raw()) / 10000.0L; };
+    const auto kwota = [](const QString& tekst) { return static_cast<long double>(Kwota(tekst).Raw()) / 10000.0L; };
     if (fFocus == fcMain) {
         if (fsValue.isEmpty())
             fsValueZast.clear();
@@ -252,6 +285,26 @@ void TfKlawiaturaNumerPanel::Klawisz(int ATag)
         FFirst = false;
         fsValue.clear();
     }
+    const QString glowny = fsValue;
+    const QString zastepczy = fsValueZast;
+    try {
+        Edytuj(ATag);
+    } catch (const Exception&) {
+        Cofnij(glowny, zastepczy);
+    }
+}
+
+void TfKlawiaturaNumerPanel::Cofnij(const QString& AGlowny, const QString& AZastepczy)
+{
+    fsValue = AGlowny;
+    fsValueZast = AZastepczy;
+    E_Display->setText(fsValue);
+    E_DisplayZast->setText(fsValueZast);
+    Inf(QStringLiteral("Przekroczony zakres obliczeń kalkulatora!"), 100);
+}
+
+void TfKlawiaturaNumerPanel::Edytuj(int ATag)
+{
     QString& tekst = TekstFokusu();
     const QChar separator = FormatSettings().DecimalSeparator;
     if (ATag == 11)
@@ -261,6 +314,7 @@ void TfKlawiaturaNumerPanel::Klawisz(int ATag)
             tekst += separator;
     } else {
         tekst += QChar(u'0' + ATag);
+        Kwota(tekst);
         if (FEnableProtectFastEnter) {
             FLastFastKey = ATag;
             T_TooFastEnter->start();
@@ -297,16 +351,25 @@ void TfKlawiaturaNumerPanel::PokazKalkulator()
 {
     TfKalkulatorPanel kalkulator(this);
     kalkulator.SetValue(Global::StrStToCurrNoSpaces(TekstFokusu()));
+    const bool widoczna = isVisible();
+    FUkrytyDlaKalkulatora = widoczna && FWModalu;
     hide();
     const bool ok = kalkulator.PokazKalk();
+    const QString glowny = fsValue;
+    const QString zastepczy = fsValueZast;
     if (ok)
         TekstFokusu() = FieldText::CurrToStr(kalkulator.Value());
-    FPowrotZKalkulatora = true;
-    show();
-    FPowrotZKalkulatora = false;
+    if (widoczna && !FWModalu) {
+        FPowrotZKalkulatora = true;
+        show();
+    }
     E_Display->setText(fsValue);
     E_DisplayZast->setText(fsValueZast);
-    Przelicz();
+    try {
+        Przelicz();
+    } catch (const Exception&) {
+        Cofnij(glowny, zastepczy);
+    }
 }
 
 void TfKlawiaturaNumerPanel::KlawiszFunkcyjny()

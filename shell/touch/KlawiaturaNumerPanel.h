@@ -29,6 +29,9 @@ public:
     explicit TfKlawiaturaNumerPanel(QWidget* AOwner = nullptr);
     ~TfKlawiaturaNumerPanel() override;
 
+    // Shows the keypad modally; the calculator opened from it hides it without ending the showing.
+    int ShowModal() override;
+
     Currency Value() const { return fValue; }
     void SetValue(Currency value);
     QString TopLabel() const { return FTopLabel; }
@@ -82,6 +85,11 @@ protected:
 
 private:
     void CzytajJMzast();
+    void Edytuj(int ATag);
+    // A quantity beyond the range of amounts is not taken: the displays go back to the texts before it.
+    void Cofnij(const QString& AGlowny, const QString& AZastepczy);
+    // The quantity of a display's text; a text beyond the range of amounts raises a range error.
+    static Currency Kwota(const QString& ATekst);
     void Przelicz();
     void PokazDodInfo();
     void KlawiszFunkcyjny();
@@ -107,4 +115,7 @@ private:
     int32_t fId_Operacja = 0;
     const QMap<QString, QString>* FDodInfo = nullptr;
     bool FPowrotZKalkulatora = false;
+    // Inside ShowModal, and hidden for the calculator: the showing goes on afterwards.
+    bool FWModalu = false;
+    bool FUkrytyDlaKalkulatora = false;
 };

@@ -3,6 +3,7 @@
 #include "database/vhDatabase.h"
 #include "database/vhGlobals.h"
 #include "database/vhQuery.h"
+#include "database/vhTransaction.h"
 #include "foundation/messages/komunikaty.h"
 #include "foundation/messages/uKomunikatyQOR.h"
 #include "foundation/toolbox/GlobalInterfaceProperties.h"
@@ -13,8 +14,10 @@
 #include "shell/touch/PanelHooks.h"
 
 #include <QAbstractSpinBox>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCursor>
 #include <QDateTimeEdit>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -56,6 +59,25 @@ bool PoleEdycji(const QWidget* AKontrolka)
            || qobject_cast<const QListView*>(AKontrolka) || qobject_cast<const QAbstractSpinBox*>(AKontrolka);
 }
 
+// The panels' hiding of the mouse cursor: one blank override cursor while any panel hides it.
+int UkryciaKursora = 0;
+
+void UkryjKursorPaneli()
+{
+    if (UkryciaKursora++ == 0)
+        QGuiApplication::setOverrideCursor(Qt::BlankCursor);
+}
+
+void PokazKursorPaneli()
+{
+    if (UkryciaKursora == 0 || --UkryciaKursora > 0)
+        return;
+    // Only the panels' own entry is taken off the stack of override cursors.
+    const QCursor* kursor = QGuiApplication::overrideCursor();
+    if (kursor && kursor->shape() == Qt::BlankCursor)
+        QGuiApplication::restoreOverrideCursor();
+}
+
 QColor Kolor(const QWidget* AKontrolka) { return AKontrolka->palette().color(QPalette::Base); }
 
 void UstawKolor(QWidget* AKontrolka, const QColor& AKolor)
@@ -69,8 +91,6 @@ void UstawKolor(QWidget* AKontrolka, const QColor& AKolor)
 
 TfRE_FormaPanelPodstawa::TfRE_FormaPanelPodstawa(QWidget* AOwner) : TMWform(AOwner)
 {
-    InitWindowId();
-    InitStoreSettings();
     setObjectName(QStringLiteral("fRE_FormaPanelPodstawa"));
     setWindowFlag(Qt::FramelessWindowHint);
 
@@ -131,15 +151,31 @@ TfRE_FormaPanelPodstawa::TfRE_FormaPanelPodstawa(QWidget* AOwner) : TMWform(AOwn
     });
 
     BuforName = Bufor->objectName();
+    fQStanow = std::make_unique<TvhQuery>();
+    fQStanow->SqlSet(QStringLiteral("*"), QStringLiteral("PANELDOTYKOWY"), QStringLiteral("AKTYWNY = 1 AND Id_Stanow = :id"));
+}
+
+void TfRE_FormaPanelPodstawa::Inicjuj()
+{
+    if (FZainicjowany)
+        return;
+    FZainicjowany = true;
+    InitWindowId();
+    InitStoreSettings();
     SetWindowLayout();
     SetBuforActive(false);
     fReturnActionPanel = rapNone;
     FUserId = zg_UstawieniaUserId;
     FStoreDirectory = zg_UstawieniaKatalog;
     LoadWindowProps();
-    fQStanow = std::make_unique<TvhQuery>();
-    fQStanow->SqlSet(QStringLiteral("*"), QStringLiteral("PANELDOTYKOWY"), QStringLiteral("AKTYWNY = 1 AND Id_Stanow = :id"));
     ReadPanelSettings();
+}
+
+void TfRE_FormaPanelPodstawa::WlaczKursor()
+{
+    UkryciaKursora = 0;
+    while (QGuiApplication::overrideCursor() && QGuiApplication::overrideCursor()->shape() == Qt::BlankCursor)
+        QGuiApplication::restoreOverrideCursor();
 }
 
 TfRE_FormaPanelPodstawa::~TfRE_FormaPanelPodstawa()
@@ -164,7 +200,7 @@ void TfRE_FormaPanelPodstawa::UkryjKursor()
 {
     if (FKursorUkryty)
         return;
-    QGuiApplication::setOverrideCursor(Qt::BlankCursor);
+    UkryjKursorPaneli();
     FKursorUkryty = true;
 }
 
@@ -172,7 +208,7 @@ void TfRE_FormaPanelPodstawa::PokazKursor()
 {
     if (!FKursorUkryty)
         return;
-    QGuiApplication::restoreOverrideCursor();
+    PokazKursorPaneli();
     FKursorUkryty = false;
 }
 
@@ -213,6 +249,7 @@ void TfRE_FormaPanelPodstawa::SaveWindowProps()
 
 TReturnActionPanel TfRE_FormaPanelPodstawa::ShowPanel()
 {
+    Inicjuj();
     fReturnActionPanel = rapNone;
     BeforeShowPanel();
     ShowModal();
@@ -221,6 +258,7 @@ TReturnActionPanel TfRE_FormaPanelPodstawa::ShowPanel()
 
 int TfRE_FormaPanelPodstawa::ShowModal()
 {
+    Inicjuj();
     --XPFormModalCount;
     const auto przywroc = qScopeGuard([] { ++XPFormModalCount; });
     return TMWform::ShowModal();
@@ -336,8 +374,19 @@ void TfRE_FormaPanelPodstawa::KlawiszPuszczonyBufora(QKeyEvent* AKlawisz)
         fJestAlt = false;
 }
 
+void TfRE_FormaPanelPodstawa::KlawiszFormy(QObject* AWatched, const QKeyEvent* AKlawisz)
+{
+    const bool enter = AKlawisz->key() == Qt::Key_Return || AKlawisz->key() == Qt::Key_Enter;
+    // The control still gets its Enter afterwards, as with a form that previews the keys.
+    if (enter && AWatched != Bufor && AWatched == focusWidget() && IsOwnControl(AWatched) && isVisible()
+        && isEnabled())
+        focusNextPrevChild(!AKlawisz->modifiers().testFlag(Qt::ShiftModifier));
+}
+
 bool TfRE_FormaPanelPodstawa::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::KeyPress)
+        KlawiszFormy(watched, static_cast<QKeyEvent*>(event));
     if (watched == Bufor) {
         if (event->type() == QEvent::KeyPress && KlawiszBufora(static_cast<QKeyEvent*>(event)))
             return true;
@@ -383,6 +432,7 @@ void TfRE_FormaPanelPodstawa::UstawKoloryEdycji(QWidget* ARodzic)
             QPalette paleta = kontrolka->palette();
             paleta.setColor(QPalette::Window, paleta.color(QPalette::Button));
             kontrolka->setPalette(paleta);
+            kontrolka->setAutoFillBackground(true);
         } else if (!kontrolka->hasFocus())
             UstawKolor(kontrolka, Global::ColorToQColor(zg_InterfaceProp->KolorEditInActiv));
     }

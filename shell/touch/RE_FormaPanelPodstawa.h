@@ -30,7 +30,9 @@ public:
 // The base of the full-screen windows of touch-screen workstations: a cream edit area (P_Edycja) for the
 // descendant's controls, big buttons below, a buffer that collects a barcode scanner's keystrokes, the
 // on-screen keyboard and the touch calculator. The workstation's row of PANELDOTYKOWY decides whether the
-// mouse cursor shows.
+// mouse cursor shows. Made in two steps: the constructor builds the window, Inicjuj then runs the
+// virtual steps (ids, layout, saved properties, panel settings), so that a descendant's overrides take
+// part; showing the panel runs Inicjuj when its creator did not.
 class TfRE_FormaPanelPodstawa : public TMWform {
     Q_OBJECT
 
@@ -40,6 +42,11 @@ public:
 
     explicit TfRE_FormaPanelPodstawa(QWidget* AOwner = nullptr);
     ~TfRE_FormaPanelPodstawa() override;
+
+    // The second step of the making; runs once.
+    void Inicjuj();
+    // Shows the mouse cursor whatever hid it; a panel's own showing then undoes nothing more.
+    static void WlaczKursor();
 
     // Shows the panel modally and tells which way it was left.
     TReturnActionPanel ShowPanel();
@@ -81,7 +88,7 @@ public:
     TReturnActionPanel ReturnActionPanel() const { return fReturnActionPanel; }
     // The shown on-screen keyboard, null when none is.
     TPanelKlawiatura* Klawiatura() const { return fKlawiatura; }
-    // Whether this panel hides the mouse cursor now.
+    // Whether this panel keeps the mouse cursor hidden.
     bool KursorUkryty() const { return FKursorUkryty; }
     // The buffer's refocusing step, run by TimerBufor.
     void TimerBuforTimer();
@@ -113,6 +120,8 @@ private:
     void UstawTylkoDoOdczytu(QWidget* ARodzic, bool ATylko);
     // True when the buffer took the key.
     bool KlawiszBufora(QKeyEvent* AKlawisz);
+    // Enter moves to the next control, Shift+Enter to the previous one.
+    void KlawiszFormy(QObject* AWatched, const QKeyEvent* AKlawisz);
     void KlawiszPuszczonyBufora(QKeyEvent* AKlawisz);
     void PokazKursor();
     void UkryjKursor();
@@ -128,4 +137,5 @@ private:
     bool fJestControl = false;
     bool fJestAlt = false;
     bool FKursorUkryty = false;
+    bool FZainicjowany = false;
 };

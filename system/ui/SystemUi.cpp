@@ -2,6 +2,7 @@
 
 #include "database/BibIB.h"
 #include "report-server/engine/ScriptDialogHooks.h"
+#include "shell/calculators/oKalk.h"
 #include "shell/touch/PanelHooks.h"
 #include "system/config/Konfiguracja.h"
 #include "system/config/KonfiguracjaOxu.h"
@@ -35,6 +36,7 @@ void Zainstaluj()
     InputParamsDialogs::Zainstaluj();
     ScriptDialogHooks::PodajTekstAsk = &PodajTekstAsk;
     SearchExpressionDialog::Zainstaluj();
+    ZainstalujKalkulatorWOknach();
     PanelHooks.AktStanowiskoId = [] { return Konfig ? Konfig->AktStanowiskoId() : 0; };
     PanelHooks.PanelKlawiszFunkcyjny = [] { return KonfOxu ? KonfOxu->GetPanelKlawiszFunkcyjny() : 0; };
     WybierzKatalogSerwera = [](const QString& ATytul) {

@@ -4,7 +4,9 @@ namespace system_ui {
 
 // Fills the hooks the subsystem's logic opens its windows through: the parameter editors, the dated
 // parameters, the no-access window, the lock conflicts, the login windows, the first number of a
-// series, the password question, the database server's folder and the defined procedures' input values. A program with windows calls it once at start.
+// series, the password question, the database server's folder, the defined procedures' input values, the
+// calculator of the base windows and the touch panels' configuration. A program with windows calls it once at
+// start.
 void Zainstaluj();
 
 } // namespace system_ui

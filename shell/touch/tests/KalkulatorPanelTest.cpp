@@ -60,6 +60,13 @@ void Przyciski(TfKalkulatorPanel& AKalk, const QString& AKlawisze)
     }
 }
 
+// The timer's time has come: the test decides when, nothing sleeps.
+void Tyknij(QTimer* ATimer)
+{
+    ASSERT_TRUE(ATimer->isActive()) << ATimer->objectName().toStdString();
+    QMetaObject::invokeMethod(ATimer, "timeout");
+}
+
 } // namespace
 
 TEST(KalkulatorPanelTest, ComputesLikeAPocketCalculator)
@@ -94,6 +101,23 @@ TEST(KalkulatorPanelTest, ComputesLikeAPocketCalculator)
     }
 }
 
+TEST(KalkulatorPanelTest, OnlyPokazKalkOffersSaving)
+{
+    TfKalkulatorPanel kalk;
+    kalk.SetValue(Currency(3));
+    QTimer::singleShot(0, &kalk, [&] {
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&kalk));
+        EXPECT_FALSE(kalk.SB_Zapisz->isVisible());
+        EXPECT_EQ(kalk.SB_Zamknij->text(), QStringLiteral("Zamknij"));
+        QTest::mouseClick(kalk.Przycisk(QStringLiteral("SB_107")), Qt::LeftButton);
+        QTest::mouseClick(kalk.Przycisk(QStringLiteral("SB_4")), Qt::LeftButton);
+        QTest::mouseClick(kalk.Przycisk(QStringLiteral("SB_13")), Qt::LeftButton);
+        QTest::mouseClick(kalk.SB_Zamknij, Qt::LeftButton);
+    });
+    EXPECT_EQ(kalk.ShowModal(), QDialog::Rejected);
+    EXPECT_EQ(kalk.Value(), Currency(7));
+}
+
 TEST(KalkulatorPanelTest, SavesOrCancelsWithTheKeys)
 {
     TfKalkulatorPanel kalk;
@@ -111,6 +135,7 @@ TEST(KalkulatorPanelTest, SavesOrCancelsWithTheKeys)
     EXPECT_TRUE(kalk.PokazKalk());
     EXPECT_EQ(kalk.Value(), Currency(12));
     EXPECT_EQ(kalk.SB_Zamknij->text(), QStringLiteral("Anuluj"));
+    EXPECT_FALSE(kalk.SB_Zapisz->isHidden());
     QTimer::singleShot(0, &kalk, [&] {
         ASSERT_TRUE(QTest::qWaitForWindowActive(&kalk));
         QTest::keyClick(&kalk, Qt::Key_5);
@@ -224,11 +249,11 @@ TEST_F(KlawiaturaNumerTest, AFastEnterAfterADigitDoesNotConfirm)
     klawiatura.SetEnableProtectFastEnter(true);
     Pokaz(klawiatura, [&] {
         QTest::keyClick(&klawiatura, Qt::Key_8);
-        EXPECT_TRUE(klawiatura.T_TooFastEnter->isActive());
         EXPECT_EQ(klawiatura.T_TooFastEnter->interval(), 150);
+        EXPECT_TRUE(klawiatura.T_TooFastEnter->isSingleShot());
         QTest::keyClick(&klawiatura, Qt::Key_Return);
         EXPECT_TRUE(klawiatura.isVisible());
-        klawiatura.T_TooFastEnterTimer();
+        Tyknij(klawiatura.T_TooFastEnter);
         QTest::keyClick(&klawiatura, Qt::Key_Return);
         EXPECT_FALSE(klawiatura.isVisible());
     });
@@ -242,6 +267,65 @@ TEST_F(KlawiaturaNumerTest, AFastEnterAfterADigitDoesNotConfirm)
     });
     EXPECT_EQ(anulowana.Value(), Currency(7));
     EXPECT_EQ(anulowana.E_Display->text(), QStringLiteral("7"));
+}
+
+TEST_F(KlawiaturaNumerTest, TheCalculatorOpenedFromTheKeypadHandsItsValueBack)
+{
+    TfKlawiaturaNumerPanel klawiatura;
+    klawiatura.SetId_Kartoteka(10);
+    Pokaz(klawiatura, [&] {
+        QTest::keyClick(&klawiatura, Qt::Key_2);
+        QTimer::singleShot(0, &klawiatura, [] {
+            auto* kalk = qobject_cast<TfKalkulatorPanel*>(QApplication::activeModalWidget());
+            ASSERT_NE(kalk, nullptr);
+            ASSERT_TRUE(QTest::qWaitForWindowActive(kalk));
+            EXPECT_EQ(kalk->E_Display->text(), QStringLiteral("2"));
+            QTest::keyClick(kalk, Qt::Key_Asterisk, Qt::KeypadModifier);
+            QTest::keyClick(kalk, Qt::Key_6);
+            QTest::keyClick(kalk, Qt::Key_Return);
+            QTest::mouseClick(kalk->SB_Zapisz, Qt::LeftButton);
+        });
+        QTest::keyClick(&klawiatura, Qt::Key_K);
+        // Hidden for the calculator, the keypad's showing goes on.
+        EXPECT_EQ(klawiatura.E_Display->text(), QStringLiteral("12"));
+        EXPECT_EQ(klawiatura.E_DisplayZast->text(), QStringLiteral("1"));
+        QTimer::singleShot(0, &klawiatura, [&] {
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&klawiatura));
+            EXPECT_TRUE(klawiatura.P_JMZast->isVisible());
+            QTest::keyClick(&klawiatura, Qt::Key_Return);
+        });
+    });
+    EXPECT_EQ(klawiatura.result(), QDialog::Accepted);
+    EXPECT_EQ(klawiatura.Value(), Currency(12));
+}
+
+TEST_F(KlawiaturaNumerTest, KeepsItsExtraLinesOnceAndRefusesQuantitiesBeyondAmounts)
+{
+    const QMap<QString, QString> dodatkowe = {{QStringLiteral("Towar"), QString(70, u'x')},
+                                              {QStringLiteral("Partia"), QStringLiteral("P-1")}};
+    TfKlawiaturaNumerPanel klawiatura;
+    klawiatura.SetDodInfo(&dodatkowe);
+    for (int pokaz = 0; pokaz < 2; ++pokaz)
+        Pokaz(klawiatura, [] {});
+    const QList<QLabel*> linie = klawiatura.P_Desc->findChildren<QLabel*>();
+    ASSERT_EQ(linie.size(), 4);
+    EXPECT_EQ(klawiatura.P_Desc->width(), 655);
+    QStringList teksty;
+    for (const QLabel* l : linie)
+        teksty << l->text();
+    EXPECT_TRUE(teksty.contains(QString(60, u'x') + QStringLiteral(" ... ")));
+    EXPECT_TRUE(teksty.contains(QStringLiteral("P-1 ")));
+
+    TfKlawiaturaNumerPanel duza;
+    Pokaz(duza, [&] {
+        for (int i = 0; i < 20; ++i)
+            QTest::keyClick(&duza, Qt::Key_9);
+        EXPECT_EQ(duza.E_Display->text(), QString(14, u'9'));
+        QTest::keyClick(&duza, Qt::Key_Return);
+    });
+    EXPECT_EQ(duza.Value(), Currency::FromDecimalText(QString(14, u'9')));
+    EXPECT_EQ(FKomunikaty.Teksty, QStringList(6, QStringLiteral("Przekroczony zakres obliczeń kalkulatora!")));
+    FKomunikaty.Teksty.clear();
 }
 
 TEST_F(KlawiaturaNumerTest, TheFunctionButtonSendsTheFirmsKey)

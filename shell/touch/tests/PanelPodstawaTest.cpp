@@ -11,6 +11,7 @@
 #include "testing/FirebirdFixture.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QLineEdit>
@@ -34,9 +35,11 @@ public:
         Wlasne = new QLineEdit(P_Edycja);
         Wlasne->setProperty("Tag", 999);
         Lista = new QComboBox(P_Edycja);
+        Przelacznik = new QCheckBox(QStringLiteral("Zawsze"), P_Edycja);
         uklad->addWidget(Pole);
         uklad->addWidget(Wlasne);
         uklad->addWidget(Lista);
+        uklad->addWidget(Przelacznik);
         for (QPushButton* b : {SB_Left, SB_Cent, SB_Right}) {
             b->show();
             b->setEnabled(true);
@@ -50,6 +53,7 @@ public:
     QLineEdit* Pole;
     QLineEdit* Wlasne;
     QComboBox* Lista;
+    QCheckBox* Przelacznik;
     QStringList Skany;
     // The clicks that close the panel; the others only set the result.
     int Zamykajace = 1;
@@ -72,6 +76,13 @@ void GdyAktywny(TfRE_FormaPanelPodstawa& APanel, std::function<void()> AAkcja)
         if (APanel.isVisible())
             APanel.reject();
     });
+}
+
+// The timer's time has come: the test decides when, nothing sleeps.
+void Tyknij(QTimer* ATimer)
+{
+    ASSERT_TRUE(ATimer->isActive()) << ATimer->objectName().toStdString();
+    QMetaObject::invokeMethod(ATimer, "timeout");
 }
 
 void Zapisz(QWidget& AOkno, const char* ANazwa)
@@ -154,9 +165,11 @@ TEST(PanelPodstawaTest, TheBufferCollectsAScanAndTakesTheFocusBack)
         QTest::keyClick(panel.Bufor, Qt::Key_Return);
         EXPECT_EQ(panel.Skany.size(), 1);
         // Another control took the focus: the buffer has it again on the timer's tick.
-        panel.Pole->setFocus();
-        EXPECT_TRUE(panel.TimerBufor->isActive());
-        panel.TimerBuforTimer();
+        Tyknij(panel.TimerBufor);
+        EXPECT_FALSE(panel.TimerBufor->isActive());
+        QTest::mouseClick(panel.Pole, Qt::LeftButton);
+        EXPECT_EQ(QApplication::focusWidget(), panel.Pole);
+        Tyknij(panel.TimerBufor);
         EXPECT_EQ(QApplication::focusWidget(), panel.Bufor);
         EXPECT_FALSE(panel.TimerBufor->isActive());
         // Ctrl+Z is the centre button.
@@ -192,6 +205,12 @@ TEST(PanelPodstawaTest, EditsTakeTheFocusColoursUnlessTaggedToKeepTheirOwn)
             EXPECT_EQ(panel.Pole->palette().color(QPalette::Base), nieaktywny);
             EXPECT_EQ(panel.Wlasne->palette().color(QPalette::Base), wlasny);
             EXPECT_EQ(panel.Bufor->palette().color(QPalette::Base), panel.palette().color(QPalette::Base));
+            // A check box takes the button face, whatever the focus.
+            panel.Przelacznik->setFocus();
+            const QPalette przelacznik = panel.Przelacznik->palette();
+            EXPECT_TRUE(panel.Przelacznik->autoFillBackground());
+            EXPECT_EQ(przelacznik.color(QPalette::Window), przelacznik.color(QPalette::Button));
+            EXPECT_NE(przelacznik.color(QPalette::Window), aktywny);
         });
         panel.ShowPanel();
     }
@@ -258,6 +277,94 @@ TEST(PanelPodstawaTest, TheKeyboardTypesIntoTheFieldAndStandsAtTheBottomCentre)
     EXPECT_EQ(panel.ShowPanel(), rapRight);
 }
 
+TEST(PanelPodstawaTest, EnterMovesToTheNextControlAndShiftEnterBack)
+{
+    TPanelTestowy panel;
+    QStringList wpisane;
+    QObject::connect(panel.Pole, &QLineEdit::returnPressed, [&] { wpisane << panel.Pole->text(); });
+    GdyAktywny(panel, [&] {
+        panel.Pole->setFocus();
+        QTest::keyClicks(panel.Pole, QStringLiteral("12"));
+        QTest::keyClick(panel.Pole, Qt::Key_Return);
+        EXPECT_EQ(QApplication::focusWidget(), panel.Wlasne);
+        QTest::keyClick(panel.Wlasne, Qt::Key_Enter, Qt::KeypadModifier);
+        EXPECT_EQ(QApplication::focusWidget(), panel.Lista);
+        QTest::keyClick(panel.Lista, Qt::Key_Return, Qt::ShiftModifier);
+        EXPECT_EQ(QApplication::focusWidget(), panel.Wlasne);
+        QTest::keyClick(panel.Wlasne, Qt::Key_Return, Qt::ShiftModifier);
+        EXPECT_EQ(QApplication::focusWidget(), panel.Pole);
+        // The buffer keeps its Enter.
+        panel.SetBuforActive(true);
+        QTest::keyClicks(panel.Bufor, QStringLiteral("77"));
+        QTest::keyClick(panel.Bufor, Qt::Key_Return);
+        EXPECT_EQ(QApplication::focusWidget(), panel.Bufor);
+        EXPECT_EQ(panel.Skany, QStringList{"77"});
+    });
+    panel.ShowPanel();
+    // The field still saw its own Enter.
+    EXPECT_EQ(wpisane, QStringList{"12"});
+}
+
+// A panel whose virtual steps say where they ran.
+class TPanelWlasnyUklad : public TfRE_FormaPanelPodstawa {
+public:
+    void InitWindowId() override { Kroki << QStringLiteral("InitWindowId"); }
+    void InitStoreSettings() override { Kroki << QStringLiteral("InitStoreSettings"); }
+    void SetWindowLayout() override
+    {
+        Kroki << QStringLiteral("SetWindowLayout");
+        setWindowState(Qt::WindowNoState);
+        resize(640, 480);
+    }
+    void LoadWindowProps() override { Kroki << QStringLiteral("LoadWindowProps"); }
+    void ReadPanelSettings() override { Kroki << QStringLiteral("ReadPanelSettings"); }
+    QStringList Kroki;
+};
+
+TEST(PanelPodstawaTest, TheDescendantsStepsRunInTheInitialisation)
+{
+    const QStringList kroki = {"InitWindowId", "InitStoreSettings", "SetWindowLayout", "LoadWindowProps",
+                               "ReadPanelSettings"};
+    TPanelWlasnyUklad panel;
+    EXPECT_TRUE(panel.Kroki.isEmpty());
+    panel.Inicjuj();
+    panel.Inicjuj();
+    EXPECT_EQ(panel.Kroki, kroki);
+    EXPECT_FALSE(panel.KursorUkryty());
+
+    // Showing initialises a panel its creator did not.
+    TPanelWlasnyUklad pokazany;
+    GdyAktywny(pokazany, [&] {
+        EXPECT_EQ(pokazany.Kroki, kroki);
+        EXPECT_FALSE(pokazany.windowState().testFlag(Qt::WindowMaximized));
+        EXPECT_EQ(pokazany.size(), QSize(640, 480));
+    });
+    EXPECT_EQ(pokazany.ShowPanel(), rapNone);
+}
+
+TEST(PanelPodstawaTest, PanelsHideTheCursorInPairs)
+{
+    ASSERT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    {
+        TPanelTestowy pierwszy;
+        pierwszy.Inicjuj();
+        {
+            TPanelTestowy drugi;
+            drugi.Inicjuj();
+            EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::BlankCursor);
+        }
+        EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::BlankCursor);
+        // Forcing the cursor on: the panels' own showing then takes nobody's cursor off.
+        TfRE_FormaPanelPodstawa::WlaczKursor();
+        EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    }
+    ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    QGuiApplication::restoreOverrideCursor();
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+}
+
 class PanelDotykowyTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
@@ -321,6 +428,8 @@ TEST_F(PanelDotykowyTest, TheActiveRowOfTheWorkstationShowsTheCursor)
         PanelHooks.AktStanowiskoId = [&p] { return p.Stanowisko; };
         {
             TPanelTestowy panel;
+            EXPECT_FALSE(panel.KursorUkryty());
+            panel.Inicjuj();
             EXPECT_EQ(panel.KursorUkryty(), !p.Kursor) << p.Stanowisko;
             EXPECT_EQ(QGuiApplication::overrideCursor() != nullptr, !p.Kursor) << p.Stanowisko;
         }
@@ -328,5 +437,6 @@ TEST_F(PanelDotykowyTest, TheActiveRowOfTheWorkstationShowsTheCursor)
     }
     PanelHooks = {};
     TPanelTestowy bezStanowiska;
+    bezStanowiska.Inicjuj();
     EXPECT_TRUE(bezStanowiska.KursorUkryty());
 }

@@ -166,10 +166,10 @@ void TfLoginPanel::Przygotuj()
 
 bool TfLoginPanel::Run()
 {
+    Inicjuj();
     if (FForceCursorEnabled) {
         // A touch program hides the pointer for the whole application.
-        while (QGuiApplication::overrideCursor() && QGuiApplication::overrideCursor()->shape() == Qt::BlankCursor)
-            QGuiApplication::restoreOverrideCursor();
+        WlaczKursor();
         setCursor(Qt::ArrowCursor);
     }
     FTylkoUstal = false;

@@ -1,6 +1,7 @@
 #include "controls/grids/KrDBGridHooks.h"
 #include "database/BibIB.h"
 #include "foundation/messages/PytanieOHaslo.h"
+#include "shell/touch/PanelHooks.h"
 #include "system/config/ParamEditors.h"
 #include "system/documents/DefDokIParametryNaDate.h"
 #include "system/locks/vhDbLocks.h"
@@ -8,6 +9,7 @@
 #include "system/session/DM_system.h"
 #include "system/session/Numeracja.h"
 #include "system/ui/SystemUi.h"
+#include "windows/forms/OknaHooks.h"
 
 #include <gtest/gtest.h>
 
@@ -35,6 +37,10 @@ TEST(SystemUiTest, InstallingFillsEveryHookOfTheLogic)
     EXPECT_TRUE(KrDBGridHooks.CzytajDate);
     EXPECT_TRUE(KrDBGridHooks.KopiowanieDoSchowka);
     EXPECT_TRUE(KrDBGridHooks.ShowValuesOfFields);
+    EXPECT_TRUE(OknaHooks.PokazKalkulator);
+    EXPECT_TRUE(OknaHooks.PokazKalkulatorPrzepisz);
+    EXPECT_TRUE(PanelHooks.AktStanowiskoId);
+    EXPECT_TRUE(PanelHooks.PanelKlawiszFunkcyjny);
 
     OknaEdytorow.reset();
     ParamNaDateOkna::WybierzDefDok = nullptr;
@@ -47,6 +53,9 @@ TEST(SystemUiTest, InstallingFillsEveryHookOfTheLogic)
     WybierzKatalogSerwera = nullptr;
     PytanieOHasloHook = nullptr;
     KrDBGridHooks = TKrDBGridHooks();
+    OknaHooks.PokazKalkulator = nullptr;
+    OknaHooks.PokazKalkulatorPrzepisz = nullptr;
+    PanelHooks = TPanelHooks();
 }
 
 } // namespace
