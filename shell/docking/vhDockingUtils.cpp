@@ -3,6 +3,7 @@
 #include "shell/desktop/VclUtils.h"
 #include "shell/docking/uVhDockManager.h"
 #include "shell/docking/vhDockProtocol.h"
+#include "shell/docking/vhDockTabSet.h"
 #include "shell/docking/vhDockTree.h"
 #include "shell/docking/vhDragObjects.h"
 #include "windows/main/fRE_MNU.h"
@@ -132,9 +133,27 @@ int TabSetSize(TAlign aFirst, TAlign aSecond)
     return align == TAlign::alTop || align == TAlign::alBottom ? tabSet->height() : tabSet->width();
 }
 
-// Docks the form at the right side when it fits beside the others, else at the bottom when it fits below.
+TvhDockTabSet* MainTabSet()
+{
+    return qobject_cast<TvhDockTabSet*>(vhDockingUtils::GetMainDockTabSet());
+}
+
+// Into the main tab strip as a new tab, unless it is there already.
+void DockIntoTabSet(QWidget* aForm)
+{
+    TvhDockTabSet* strip = MainTabSet();
+    if (strip != nullptr && !strip->Clients().contains(aForm))
+        strip->DockClient(aForm);
+}
+
+// Docks the form at the right side when it fits beside the others, else at the bottom when it fits below;
+// into a tab strip site as a tab.
 void DockStep(QWidget* aForm, QWidget* aDockSite, bool aCanVert, bool aCanHoriz)
 {
+    if (qobject_cast<TvhDockTabSet*>(aDockSite) != nullptr) {
+        DockIntoTabSet(aForm);
+        return;
+    }
     TvhDockManager* manager = TvhDockManager::GetInstance(aDockSite);
     if (manager == nullptr || !IsPanel(aDockSite))
         return;
@@ -254,7 +273,11 @@ bool TDockingUtils::ShowDockableForm(QWidget* aForm, QWidget* aDockSite)
     TvhDockManager* manager = TvhDockManager::GetInstance(aDockSite);
     const bool loading = manager != nullptr && manager->Loading();
     const bool docked = aForm->parentWidget() != nullptr && DockSite::IsDockSite(aForm->parentWidget());
-    if (loading || !docked) {
+    TvhDockTabSet* strip = MainTabSet();
+    const bool inStrip = strip != nullptr && strip->Clients().contains(aForm);
+    if (loading || !(docked || inStrip)) {
+        if (loading && inStrip)
+            strip->UndockClient(aForm);
         auto* subWindow = qobject_cast<QMdiSubWindow*>(aForm->parentWidget());
         if (subWindow == nullptr)
             return false;
@@ -273,16 +296,32 @@ bool TDockingUtils::ShowDockableForm(QWidget* aForm, QWidget* aDockSite)
         bool canVert = true;
         bool canHoriz = true;
         CanDock(aForm, nullptr, aDockSite, canVert, canHoriz);
-        DockStep(aForm, aDockSite, canVert, canHoriz);
+        TvhDockTabSet* strip = MainTabSet();
+        const bool intoStrip = strip != nullptr && !loading && aDockSite != strip;
+        if (intoStrip)
+            DockIntoTabSet(aForm);
+        else
+            DockStep(aForm, aDockSite, canVert, canHoriz);
         aForm->show();
-        DockStep(aForm, aDockSite, canVert, canHoriz);
+        if (!intoStrip)
+            DockStep(aForm, aDockSite, canVert, canHoriz);
         UpdatePanelColor();
-        ReUpdateAll(aForm);
+        if (intoStrip)
+            strip->SetTabIndex(static_cast<int>(strip->Clients().indexOf(aForm)));
+        else
+            ReUpdateAll(aForm);
         if (locked)
             main->setUpdatesEnabled(true);
         SetFormLockSizing(aForm, false);
         return true;
     }
+    if (strip != nullptr && !inStrip) {
+        strip->HideCurrentWindow();
+        if (TvhDockManager* panelManager = TvhDockManager::GetMainInstance())
+            panelManager->ReUpdateALL();
+    }
+    if (inStrip)
+        strip->SetTabIndex(static_cast<int>(strip->Clients().indexOf(aForm)));
     if (aForm->isHidden())
         aForm->show();
     if (TVclUtils::CanFocus(aForm))

@@ -2,6 +2,7 @@
 
 #include "shell/desktop/VclUtils.h"
 #include "shell/docking/uVhDockManager.h"
+#include "shell/docking/vhDockTabSet.h"
 #include "shell/docking/vhDockingUtils.h"
 #include "shell/docking/vhTransparentForms.h"
 #include "windows/settings/ScreenMetrics.h"
@@ -230,6 +231,8 @@ void TTransparentDragDockObject::DrawDragDockImage(const QPoint& aScreenPoint)
     TfDockableButtons* indicator = Indicator();
     if (indicator->isHidden())
         indicator->show();
+    if (auto* strip = qobject_cast<TvhDockTabSet*>(vhDockingUtils::GetMainDockTabSet()))
+        strip->HideCurrentWindow();
     if (form->isHidden())
         form->show();
 }
