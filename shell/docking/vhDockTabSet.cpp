@@ -14,7 +14,9 @@
 #include <QDialog>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QImage>
 #include <QPainter>
+#include <QTransform>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -377,9 +379,27 @@ void TvhDockTabSet::paintEvent(QPaintEvent*)
     LayoutTabs();
     QPainter painter(this);
     painter.fillRect(rect(), palette().color(QPalette::Window));
-    for (int index = 0; index < fTabsRect.size(); ++index)
-        DrawTab(painter, index, fTabsRect[index]);
-    DrawTab(painter, -1, fGroupControlRect);
+    for (int index = -1; index < fTabsRect.size(); ++index) {
+        const QRect target = index < 0 ? fGroupControlRect : fTabsRect[index];
+        if (!Vertical()) {
+            DrawTab(painter, index, target);
+            continue;
+        }
+        // A strip at a side draws each tab lying and turns it: three quarters at the left, one at the right.
+        QImage lying(target.height(), target.width(), QImage::Format_ARGB32_Premultiplied);
+        lying.fill(Qt::transparent);
+        {
+            QPainter tabPainter(&lying);
+            DrawTab(tabPainter, index, lying.rect());
+        }
+        const int turn = ControlAlign::GetAlign(this) == TAlign::alLeft ? 270 : 90;
+        painter.drawImage(target.topLeft(), lying.transformed(QTransform().rotate(turn)));
+    }
+    if (Vertical()) {
+        fPopUpClickRect = ControlAlign::GetAlign(this) == TAlign::alLeft
+            ? QRect(fGroupControlRect.left(), fGroupControlRect.bottom() - ImageSize + 1, fGroupControlRect.width(), ImageSize)
+            : QRect(fGroupControlRect.left(), fGroupControlRect.top(), fGroupControlRect.width(), ImageSize);
+    }
 }
 
 int TvhDockTabSet::TabAt(const QPoint& aPoint) const

@@ -272,6 +272,18 @@ TEST_F(DockTabSetTest, DraggingTheStripToTheRightEdgeStandsItThere)
     QTest::mouseRelease(Strip, Qt::LeftButton, {}, edge);
     EXPECT_EQ(ControlAlign::GetAlign(Strip), TAlign::alRight);
     EXPECT_EQ(Strip->width(), 36);
+
+    // Standing at the side, the tabs run downwards with their close zones at their lower ends.
+    Strip->setGeometry(0, 0, 36, 600);
+    Strip->repaint();
+    const QRect second = Strip->TabsRect().at(1);
+    EXPECT_EQ(second.width(), 36);
+    EXPECT_GT(second.top(), Strip->TabsRect().at(0).top());
+    QTest::mouseMove(Strip, QPoint(18, second.bottom() - 5));
+    EXPECT_EQ(Strip->MouseInCloseTabIndex(), 1);
+    QTest::mouseMove(Strip, QPoint(18, second.top() + 5));
+    EXPECT_EQ(Strip->MouseInCloseTabIndex(), -1);
+    Strip->grab().save(QStringLiteral(QT_TESTCASE_BUILDDIR "/tab-strip-right.png"));
 }
 
 } // namespace
