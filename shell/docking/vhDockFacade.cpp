@@ -1,5 +1,7 @@
 #include "shell/docking/vhDockFacade.h"
 
+#include "controls/buttons/vhStyleQOR.h"
+#include "foundation/forms/oPostep.h"
 #include "foundation/messages/komunikaty.h"
 #include "foundation/system/uGlobalInterface.h"
 #include "foundation/toolbox/GlobalStartup.h"
@@ -71,6 +73,10 @@ bool ReadDockingActive(const QString& aIniFile)
 void InitDockingActive(const QString& aIniFile)
 {
     DockingActive = ServerHelper != nullptr && !ServerHelper->Server() && ReadDockingActive(aIniFile);
+    TvhDockManager::SetModuleColorProvider([](QAction* aAction) {
+        const TvhStyleQOR* style = TvhStyleQOR::Instance();
+        return style != nullptr ? style->GetColorForModule(aAction) : QColor(255, 0, 0);
+    });
 }
 
 bool DockGroupNameCharAllowed(char16_t aChar)
@@ -99,6 +105,7 @@ TDockFacade::TDockFacade(QWidget* aMnu) : fMnu(aMnu)
     vhDockingUtils::SetMainDockPanel(fDockPanel);
     vhDockingUtils::SetMainDockTabSet(fDockTabSet);
     WireStrip();
+    WireLoading();
     if (QAction* next = aMnu->findChild<QAction*>(QStringLiteral("AO_WNext"))) {
         QObject::connect(next, &QAction::triggered, next, [] {
             if (DockingActive)
@@ -159,6 +166,29 @@ void TDockFacade::WireStrip()
             BladOk(QStringLiteral("Nie udało się załadować zapisanych zestawów okien."), 100);
         }
     };
+}
+
+void TDockFacade::WireLoading()
+{
+    TvhDockManager* manager = TvhDockManager::GetInstance(fDockPanel);
+    manager->OnItemLoad = [](TvhDockGroup* aSave, int aIndex, QAction* aAction) {
+        TZarzadcaPostep* progress = PodajZarzadcePostepu();
+        const QString caption = aAction != nullptr ? aAction->text() : QString();
+        if (aIndex == 0)
+            progress->DodajOknoPostepu(caption, static_cast<int32_t>(aSave->ActionList.size()), false, false, nullptr);
+        else
+            progress->StepIt(caption);
+        progress->SetOpisNagl(QStringLiteral("Otwieranie zestawu okien"));
+        if (QWidget* window = progress->Okno()) {
+            if (QWidget* active = QApplication::activeWindow(); active != nullptr && active->screen() != nullptr)
+                window->setScreen(active->screen());
+            window->setWindowFlag(Qt::WindowStaysOnTopHint, true);
+        }
+    };
+    manager->OnLoadMovementStart = [](QObject*) {
+        PodajZarzadcePostepu()->StepIt(QStringLiteral("Wczytywanie ustawienia zestawu okien"));
+    };
+    manager->OnItemsLoadingEnd = [](QObject*) { PodajZarzadcePostepu()->EndStepIt(); };
 }
 
 void TDockFacade::DisableComponentsAndActions()

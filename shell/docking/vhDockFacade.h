@@ -72,6 +72,8 @@ public:
 
 private:
     void WireStrip();
+    // Shows the opening of a set in the shared progress window.
+    void WireLoading();
     bool AskName(const QString& aLabel, QString& aName);
 
     QPointer<TvhDockTabSet> fDockTabSet;

@@ -1,3 +1,4 @@
+#include "foundation/forms/oPostep.h"
 #include "foundation/messages/uKomunikatyQOR.h"
 #include "foundation/system/uGlobalInterface.h"
 #include "foundation/toolbox/GlobalStartup.h"
@@ -155,13 +156,20 @@ TEST_F(DockFacadeTest, TheSetsOfAUserAreWrittenAtCloseAndReadAtStart)
     Facade.reset();
     Main.reset();
     Main = std::move(second);
+    delete Main->Panel;
     Facade = std::make_unique<TDockFacade>(Main.get());
+    Main->Panel = Facade->DockPanel();
     Facade->LoadGroups();
     const TvhDockGroups& read = Facade->DockTabSet()->Groups();
     ASSERT_EQ(read.size(), 2u);
     EXPECT_EQ(read[0]->Name, QStringLiteral("Pierwszy"));
     EXPECT_EQ(read[0]->ActionList, (QStringList{"AKontrahenci", "ATowary", "AMiejsca"}));
     EXPECT_EQ(read[0]->IdList, (QList<int32_t>{0, 0, 77}));
+
+    // Opening the set re-opens its windows under the progress window, which is gone afterwards.
+    Facade->DockTabSet()->SetGroupIndex(0);
+    EXPECT_EQ(Facade->vhGetMDIChildCount(), 3);
+    EXPECT_TRUE(PodajZarzadcePostepu()->ListaZadan().empty());
 }
 
 TEST_F(DockFacadeTest, SettingsNumberZeroNeitherReadsNorWritesSets)
