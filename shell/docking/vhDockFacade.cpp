@@ -6,6 +6,7 @@
 #include "foundation/system/uGlobalInterface.h"
 #include "foundation/toolbox/GlobalStartup.h"
 #include "shell/desktop/ControlAlign.h"
+#include "shell/docking/fDockGroup.h"
 #include "shell/docking/uVhDockManager.h"
 #include "shell/docking/vhDockTabSet.h"
 #include "shell/docking/vhDockTree.h"
@@ -156,6 +157,11 @@ void TDockFacade::WireStrip()
     };
     strip->OnAutoSaveGroup = [strip](QObject*, bool& aDo) {
         aDo = PytanieDomTak(QStringLiteral("Zapisać zmiany w zestawie \"%1\"?").arg(strip->GroupLabel()), 100);
+    };
+    strip->OnEditGroups = [](TvhDockTabSet* aTabSet, bool& aComplete) {
+        TfDockGroup editor;
+        aComplete = editor.Run(aTabSet, {});
+        return std::move(editor.fGroups);
     };
     strip->OnError = [this, strip](QObject*) {
         if (strip->LastErrorType() == TvhDockTabSet::TErrorType::etSameName) {

@@ -2,6 +2,7 @@
 #include "foundation/messages/uKomunikatyQOR.h"
 #include "foundation/system/uGlobalInterface.h"
 #include "foundation/toolbox/GlobalStartup.h"
+#include "shell/docking/fDockGroup.h"
 #include "shell/docking/uVhDockManager.h"
 #include "shell/docking/vhDockFacade.h"
 #include "shell/docking/vhDockTabSet.h"
@@ -10,6 +11,8 @@
 #include "testing/TempDir.h"
 
 #include <QFile>
+#include <QLineEdit>
+#include <QTableWidget>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -193,6 +196,85 @@ TEST_F(DockFacadeTest, ADuplicateNameIsReported)
     Facade->DockTabSet()->MenuItem(QStringLiteral("MI_New"))->trigger();
     Facade->DockTabSet()->MenuItem(QStringLiteral("MI_SaveNew"))->trigger();
     EXPECT_EQ(Messages.last(), QStringLiteral("Zestaw o podanej nazwie już istnieje."));
+}
+
+} // namespace
+
+namespace {
+
+class DockGroupEditorTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Main = std::make_unique<TTestMainWindow>(Dir.Path());
+        Strip = new TvhDockTabSet(Main.get());
+        Main->Action(QStringLiteral("AKontrahenci"))->setText(QStringLiteral("Kontrahenci"));
+        Main->Action(QStringLiteral("ATowary"))->setText(QStringLiteral("Towary"));
+    }
+    void TearDown() override { PresetAnswers.clear(); }
+
+    TvhDockGroups Sets() const
+    {
+        TvhDockGroups groups;
+        auto first = std::make_unique<TvhDockGroup>();
+        first->Name = QStringLiteral("Pierwszy");
+        first->ActionList = {QStringLiteral("akontrahenci"), QStringLiteral("AUsunieta"), QStringLiteral("ATowary")};
+        first->IdList = {1, 2, 3};
+        groups.push_back(std::move(first));
+        auto second = std::make_unique<TvhDockGroup>();
+        second->Name = QStringLiteral("Drugi");
+        groups.push_back(std::move(second));
+        return groups;
+    }
+
+    vhtest::TempDir Dir;
+    std::unique_ptr<TTestMainWindow> Main;
+    TvhDockTabSet* Strip = nullptr;
+};
+
+TEST_F(DockGroupEditorTest, WithoutSetsOneEmptyRowAndAReadOnlyName)
+{
+    TfDockGroup editor;
+    EXPECT_FALSE(editor.Run(nullptr, {}));
+    editor.Prepare(Strip, {});
+    EXPECT_EQ(editor.windowTitle(), QStringLiteral("Zestawy okien"));
+    EXPECT_EQ(editor.SG_Main->rowCount(), 1);
+    EXPECT_EQ(editor.SG_Main->item(0, 0)->text(), QString());
+    EXPECT_TRUE(editor.LE_Name->isReadOnly());
+    EXPECT_EQ(editor.SG_Wnds->rowCount(), 1);
+}
+
+TEST_F(DockGroupEditorTest, ListsWindowsByActionCaptionAndDeletesOneFromBothLists)
+{
+    TfDockGroup editor;
+    editor.Prepare(Strip, Sets());
+    EXPECT_EQ(editor.SG_Main->item(0, 1)->text(), QStringLiteral("3"));
+    ASSERT_EQ(editor.SG_Wnds->rowCount(), 3);
+    EXPECT_EQ(editor.SG_Wnds->item(0, 0)->text(), QStringLiteral("Kontrahenci"));
+    EXPECT_EQ(editor.SG_Wnds->item(1, 0), nullptr);
+    EXPECT_EQ(editor.SG_Wnds->item(2, 0)->text(), QStringLiteral("Towary"));
+
+    editor.SG_Wnds->setCurrentCell(1, 0);
+    PresetAnswers = {TKomButtonType::kTak};
+    editor.DeleteWindow();
+    EXPECT_EQ(editor.fGroups[0]->ActionList, (QStringList{"akontrahenci", "ATowary"}));
+    EXPECT_EQ(editor.fGroups[0]->IdList, (QList<int32_t>{1, 3}));
+    EXPECT_EQ(editor.SG_Main->item(0, 1)->text(), QStringLiteral("2"));
+}
+
+TEST_F(DockGroupEditorTest, ATypedNameIsStoredWhenAnotherRowIsSelected)
+{
+    TfDockGroup editor;
+    editor.Prepare(Strip, Sets());
+    EXPECT_FALSE(editor.LE_Name->isReadOnly());
+    QTest::keyClicks(editor.LE_Name, QStringLiteral(" nowy"));
+    EXPECT_EQ(editor.SG_Main->item(0, 0)->text(), QStringLiteral("Pierwszy nowy"));
+    EXPECT_EQ(editor.fGroups[0]->Name, QStringLiteral("Pierwszy"));
+    const QRect second = editor.SG_Main->visualItemRect(editor.SG_Main->item(1, 0));
+    QTest::mouseClick(editor.SG_Main->viewport(), Qt::LeftButton, {}, second.center());
+    EXPECT_EQ(editor.fGroups[0]->Name, QStringLiteral("Pierwszy nowy"));
+    EXPECT_EQ(editor.LE_Name->text(), QStringLiteral("Drugi"));
+    EXPECT_EQ(Strip->Groups().size(), 0u);
 }
 
 } // namespace
