@@ -453,4 +453,18 @@ TEST_F(DockManagerTest, APressOnTheCaptionPanelStartsTheDragInTheDockSite)
     EXPECT_EQ(dragged, QList<QWidget*>{window});
 }
 
+TEST_F(DockManagerTest, ALayoutFindsAWindowOfTheApplicationByNameIgnoringCase)
+{
+    QWidget* window = Main->Open(Main->Action(QStringLiteral("AKontrahenci")));
+    Main->Open(Main->Action(QStringLiteral("ATowary")));
+    Manager->ReUpdateALL();
+    const QByteArray stream = Manager->SaveToStream();
+    Manager->RemoveControl(window);
+    window->setParent(nullptr, Qt::Window);
+    window->setObjectName(QStringLiteral("KONTRAHENCI"));
+    Manager->LoadFromStream(stream);
+    EXPECT_EQ(window->parentWidget(), Main->Panel);
+    EXPECT_NE(Manager->FindControlZone(window), nullptr);
+}
+
 } // namespace
