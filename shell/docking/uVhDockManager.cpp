@@ -6,6 +6,7 @@
 #include "shell/docking/uDWMStyles.h"
 #include "shell/docking/vhCaptionPanel.h"
 #include "shell/docking/vhDockProtocol.h"
+#include "shell/docking/vhDockTabSet.h"
 #include "shell/docking/vhDockingUtils.h"
 
 #include <QAction>
@@ -59,6 +60,11 @@ uint32_t SteadyTickCount()
     if (!timer.isValid())
         timer.start();
     return static_cast<uint32_t>(timer.elapsed());
+}
+
+TvhDockTabSet* MainTabSet()
+{
+    return qobject_cast<TvhDockTabSet*>(vhDockingUtils::GetMainDockTabSet());
 }
 
 bool IsPanel(const QWidget* aSite)
@@ -156,13 +162,29 @@ QList<QWidget*> TvhDockManager::AllForms()
         for (const auto& entry : *registry)
             forms.append(entry.first->FormsList());
     }
+    if (TvhDockTabSet* strip = MainTabSet()) {
+        for (QWidget* client : strip->Clients()) {
+            if (IsForm(client))
+                forms.append(client);
+        }
+    }
     return forms;
 }
 
-void TvhDockManager::CloseAllFormOnAllDockSites(bool)
+void TvhDockManager::CloseAllFormOnAllDockSites(bool aResetGroupIndex)
 {
-    if (TvhDockManager* main = GetMainInstance())
+    TvhDockTabSet* strip = MainTabSet();
+    if (strip != nullptr && aResetGroupIndex)
+        strip->SetGroupIndex(-1);
+    else if (TvhDockManager* main = GetMainInstance())
         main->CloseAllForms();
+    if (strip != nullptr) {
+        strip->CloseAllWindow();
+        for (QWidget* client : strip->Clients()) {
+            if (IsForm(client))
+                strip->vhRemoveControl(client);
+        }
+    }
 }
 
 void TvhDockManager::FocusNextDockClient(bool aDirection)
@@ -180,8 +202,11 @@ void TvhDockManager::RemoveZoneForControl(QWidget* aForm, bool aInvert)
         return;
     QWidget* panel = vhDockingUtils::GetMainDockPanel();
     const bool onPanel = (aForm->parentWidget() == panel) != aInvert;
-    if (!onPanel)
+    if (!onPanel) {
+        if (TvhDockTabSet* strip = MainTabSet(); strip != nullptr && !aInvert)
+            strip->UndockClient(aForm);
         return;
+    }
     if (TvhDockManager* manager = GetInstance(panel)) {
         manager->RemoveControl(aForm);
         manager->ReUpdateALL();
@@ -607,6 +632,8 @@ bool TvhDockManager::Load(TvhDockGroup* aSave)
         QCoreApplication::processEvents();
         ReUpdateALL();
         fModified = false;
+        if (TvhDockTabSet* strip = MainTabSet())
+            strip->HideCurrentWindow();
     };
     try {
         CloseAllForms();

@@ -4,6 +4,8 @@
 #include "shell/docking/uDWMStyles.h"
 #include "shell/docking/uVhDockManager.h"
 #include "shell/docking/vhDockProtocol.h"
+#include "shell/docking/vhDockTabSet.h"
+#include "shell/docking/vhDockingUtils.h"
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -106,9 +108,29 @@ void TSystemCaptionButton::Click()
     case 28:
         form->setWindowState(Qt::WindowNoState);
         break;
+    case -1:
+        PinClick(form);
+        break;
     default:
         break;
     }
+}
+
+void TSystemCaptionButton::PinClick(QWidget* aForm)
+{
+    auto* strip = qobject_cast<TvhDockTabSet*>(vhDockingUtils::GetMainDockTabSet());
+    if (strip == nullptr)
+        return;
+    if (strip->Clients().contains(aForm)) {
+        // From the strip into the window set of the dock panel.
+        ForgetLastClicked();
+        strip->UndockClient(aForm);
+        TDockingUtils::Dock(aForm, vhDockingUtils::GetMainDockPanel());
+    } else {
+        strip->DockClient(aForm);
+        strip->SetTabIndex(static_cast<int>(strip->Clients().size()) - 1);
+    }
+    aForm->show();
 }
 
 void TSystemCaptionButton::paintEvent(QPaintEvent*)

@@ -37,6 +37,8 @@ protected:
 
 private:
     void Click();
+    // Moves the form between the dock panel's window set and the tab strip.
+    static void PinClick(QWidget* aForm);
     void DrawPin(QPainter& aPainter, bool aFocused);
 
     int FButtonKind;

@@ -416,8 +416,9 @@ QWidget* TvhDockTree::ReloadDockedControl(const QString& aName) const
     }
     if (!children.isEmpty())
         return children.first();
+    // A window of the application rather than of the site's owner: the names of forms ignore case.
     for (QWidget* window : QApplication::topLevelWidgets()) {
-        if (window->objectName() == aName)
+        if (window->objectName().compare(aName, Qt::CaseInsensitive) == 0)
             return window;
     }
     return nullptr;

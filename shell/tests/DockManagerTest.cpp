@@ -3,112 +3,18 @@
 #include "shell/docking/uVhDockManager.h"
 #include "shell/docking/vhCaptionPanel.h"
 #include "shell/docking/vhDockingUtils.h"
+#include "shell/tests/DockTestWindows.h"
 #include "testing/TempDir.h"
-#include "windows/forms/fRE_formaPozycjaRozmiary.h"
-#include "windows/main/fRE_MNU.h"
 
 #include <QAction>
 #include <QDir>
 #include <QFrame>
-#include <QLineEdit>
 #include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
 
-// A list window of the kind window sets record.
-class TOknoListy : public TfRE_formaPozycjaRozmiary {
-    Q_OBJECT
-
-public:
-    TOknoListy(const QString& aFolder, QAction* aAction) : TfRE_formaPozycjaRozmiary(nullptr, 4560, 12, aFolder)
-    {
-        SetActionFromMenu(aAction);
-        setObjectName(aAction->objectName().mid(1));
-        Edit = new QLineEdit(this);
-        setMinimumSize(120, 80);
-        setWindowTitle(QStringLiteral("Okno ") + objectName());
-    }
-    QLineEdit* Edit;
-    // Whether the window was still in a dock tree when it handled its close.
-    bool ZoneAtClose = false;
-
-protected:
-    void closeEvent(QCloseEvent* event) override
-    {
-        ZoneAtClose = parentWidget() != nullptr && TvhDockManager::GetInstance(parentWidget()) != nullptr
-            && TvhDockManager::GetInstance(parentWidget())->FindControlZone(this) != nullptr;
-        TfRE_formaPozycjaRozmiary::closeEvent(event);
-    }
-};
-
-// A list window that may be docked and so shows its pin.
-class TOknoDokowane : public TOknoListy {
-    Q_OBJECT
-
-public:
-    using TOknoListy::TOknoListy;
-    Q_INVOKABLE bool CanDock() const { return true; }
-};
-
-// The list window that shows a record of a place.
-class TfReMiejsceData : public TOknoListy {
-    Q_OBJECT
-
-public:
-    using TOknoListy::TOknoListy;
-    Q_INVOKABLE int LastId_Miejsce() const { return 77; }
-};
-
-// A main window with the dock panel and the actions that open the list windows.
-class TTestMainWindow : public TfRE_MNU {
-    Q_OBJECT
-
-public:
-    explicit TTestMainWindow(const QString& aFolder) : Folder(aFolder)
-    {
-        fBezPytania = true;
-        DisplayCloseQuery = false;
-        resize(800, 600);
-        Panel = new QFrame(this);
-        Panel->setObjectName(QStringLiteral("P_DockPanel"));
-        Panel->setGeometry(0, 0, 800, 600);
-        DockSite::SetDockSite(Panel, true);
-        Actions = new TActionList(this);
-        for (const QString& name : {QStringLiteral("AKontrahenci"), QStringLiteral("ATowary"),
-                                    QStringLiteral("ADokumenty"), QStringLiteral("AMiejsca")}) {
-            auto* action = new QAction(name, Actions);
-            action->setObjectName(name);
-            connect(action, &QAction::triggered, this, [this, action] { Open(action); });
-        }
-    }
-
-    QAction* Action(const QString& aName) const { return Actions->findChild<QAction*>(aName); }
-
-    // Opens the action's window and docks it as the docking would, on a side of the drop window or of
-    // the whole panel.
-    QWidget* Open(QAction* aAction, TAlign aSide = TAlign::alRight, QWidget* aDrop = nullptr)
-    {
-        TOknoListy* window = nullptr;
-        if (aAction->objectName() == QLatin1String("AMiejsca"))
-            window = new TfReMiejsceData(Folder, aAction);
-        else if (aAction->objectName() == QLatin1String("ADokumenty"))
-            window = new TOknoDokowane(Folder, aAction);
-        else
-            window = new TOknoListy(Folder, aAction);
-        window->setAttribute(Qt::WA_DeleteOnClose);
-        LoadingIds.append(TvhDockManager::GetInstance(Panel)->LoadingId());
-        WasLoading.append(TvhDockManager::GetInstance(Panel)->Loading());
-        TvhDockManager::GetInstance(Panel)->InsertControl(window, aSide, aDrop);
-        return window;
-    }
-
-    QString Folder;
-    QFrame* Panel;
-    TActionList* Actions;
-    QList<int32_t> LoadingIds;
-    QList<bool> WasLoading;
-};
+using namespace dockTest;
 
 class DockManagerTest : public ::testing::Test {
 protected:
@@ -547,6 +453,18 @@ TEST_F(DockManagerTest, APressOnTheCaptionPanelStartsTheDragInTheDockSite)
     EXPECT_EQ(dragged, QList<QWidget*>{window});
 }
 
-} // namespace
+TEST_F(DockManagerTest, ALayoutFindsAWindowOfTheApplicationByNameIgnoringCase)
+{
+    QWidget* window = Main->Open(Main->Action(QStringLiteral("AKontrahenci")));
+    Main->Open(Main->Action(QStringLiteral("ATowary")));
+    Manager->ReUpdateALL();
+    const QByteArray stream = Manager->SaveToStream();
+    Manager->RemoveControl(window);
+    window->setParent(nullptr, Qt::Window);
+    window->setObjectName(QStringLiteral("KONTRAHENCI"));
+    Manager->LoadFromStream(stream);
+    EXPECT_EQ(window->parentWidget(), Main->Panel);
+    EXPECT_NE(Manager->FindControlZone(window), nullptr);
+}
 
-#include "DockManagerTest.moc"
+} // namespace
