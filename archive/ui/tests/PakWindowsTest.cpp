@@ -71,6 +71,25 @@ TEST_F(PakWindowsTest, CancelWhilePackingDeletesTheArchive)
     EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("a.VHP"))));
 }
 
+// Nobody but the window processes events while the archiver works: a click waiting in the event queue
+// still cancels.
+TEST_F(PakWindowsTest, TheWindowTakesItsCancelClickDuringTheWork)
+{
+    bool clicked = false;
+    QTimer::singleShot(0, [&clicked] {
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (auto* window = qobject_cast<TfwinPak*>(widget); window && window->isVisible()) {
+                QTest::mouseClick(window->Button1, Qt::LeftButton);
+                clicked = true;
+            }
+    });
+    Tpaker paker;
+    EXPECT_FALSE(paker.PakExecuteEx(QString(), dir.filePath(QStringLiteral("src")), QStringLiteral("*.*"),
+                                    dir.filePath(QStringLiteral("a"))));
+    EXPECT_TRUE(clicked);
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("a.VHP"))));
+}
+
 TEST_F(PakWindowsTest, CancelWhileUnpackingDeletesTheFileBeingWritten)
 {
     Tpaker packer;
