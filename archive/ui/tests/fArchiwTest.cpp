@@ -93,7 +93,7 @@ TEST(ArchiwOkno, RowsAreDrawnInTheirColumns)
 
 TEST_F(ArchiwOknoTest, LeavingWithoutArchivingIsConfirmed)
 {
-    PresetAnswers = {kNie};
+    PresetAnswers = {TKomButtonType::kNie};
     QTest::mouseClick(okno.BitBtn1, Qt::LeftButton);
     EXPECT_TRUE(okno.isVisible());
     EXPECT_EQ(okno.ListaFirm->size(), 2);
