@@ -86,10 +86,19 @@ TfwinPak::TfwinPak(QWidget* AOwner) : QDialog(AOwner, Qt::Dialog | Qt::Customize
     FormCreate();
 }
 
+namespace {
+
+void Wysrodkuj(QWidget* okno)
+{
+    if (const QScreen* ekran = okno->screen())
+        okno->move(ekran->availableGeometry().center() - okno->rect().center());
+}
+
+} // namespace
+
 void TfwinPak::showEvent(QShowEvent* event)
 {
-    if (const QScreen* ekran = screen())
-        move(ekran->availableGeometry().center() - rect().center());
+    Wysrodkuj(this);
     QDialog::showEvent(event);
 }
 
@@ -127,6 +136,12 @@ TfwinPakError::TfwinPakError(const QStringList& lines, QWidget* AOwner) : QDialo
     connect(Button1, &QPushButton::clicked, this, &QDialog::accept);
     layout->addWidget(Button1, 0, Qt::AlignHCenter);
     resize(456, 306);
+}
+
+void TfwinPakError::showEvent(QShowEvent* event)
+{
+    Wysrodkuj(this);
+    QDialog::showEvent(event);
 }
 
 TfChoiceOfPackFile::TfChoiceOfPackFile(const QString& APackFilesDir, Global::TRodzajArchiwizacja ARodzajArchiwizacja,

@@ -69,6 +69,10 @@ public:
     QFrame* Panel1 = nullptr;
     QPlainTextEdit* Memo1 = nullptr;
     QPushButton* Button1 = nullptr;
+
+protected:
+    // Opens in the middle of the screen.
+    void showEvent(QShowEvent* event) override;
 };
 
 // Lets the user tick the archive files of a folder that hold the database to restore.
