@@ -9,7 +9,6 @@
 #include "platform/rtl/Exception.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 
