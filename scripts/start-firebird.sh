@@ -90,6 +90,16 @@ else
     echo "start-firebird: user $DB_USER created"
 fi
 
+# The system restores databases (backup and restore services) with its own login: the server lets it
+# create them. The grant is made in a scratch database of the server's own (the security database takes
+# no remote connection); repeating it changes nothing.
+grant_dir=$(mktemp -d)
+chown firebird:firebird "$grant_dir"
+printf "CREATE DATABASE '127.0.0.1/3050:%s/grant.fdb';\nGRANT CREATE DATABASE TO USER %s;\nCOMMIT;\nDROP DATABASE;\n" \
+    "$grant_dir" "$DB_USER" | ISC_USER=SYSDBA ISC_PASSWORD=$sysdba_password isql-fb -q >/dev/null 2>&1 \
+    || echo "start-firebird: could not let $DB_USER create databases" >&2
+rm -rf "$grant_dir"
+
 if [ "$new_file" -eq 1 ]; then
     umask 077
     printf 'ISC_USER=%s\nISC_PASSWORD=%s\n' "$DB_USER" "$password" >"$CREDENTIALS_FILE"

@@ -11,6 +11,8 @@
 #include "platform/firebird/FbServices.h"
 #include "platform/rtl/Exception.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QList>
 #include <QStringList>
 
@@ -103,6 +105,34 @@ void TvhBackup::Run()
     services.Detach();
 }
 
+void TvhBackup::SprawdzKatalogArch()
+{
+    TLokalizacjaBazyFile location(FLocationFile);
+    location.Load();
+    const QString probe = Global::JoinPath(FKatalogArch, FNazwaBazy + QStringLiteral(".proba_zapisu.gbk"));
+    const QString advice =
+        location.RemoteSerwer()
+            ? QStringLiteral(" Pliki kopii zapisuje serwer bazy danych jako swój użytkownik systemowy: katalog musi "
+                             "istnieć na komputerze serwera i być dla tego użytkownika dostępny do zapisu.")
+            : QString();
+    if (!QFileInfo(FKatalogArch).isDir())
+        throw Exception(QStringLiteral("Katalog kopii bazy danych \"") + FKatalogArch + QStringLiteral("\" nie istnieje.")
+                        + advice);
+    TFbServices services;
+    VhBackupServices::Attach(services, location);
+    try {
+        services.Backup(VhBackupServices::DatabasePath(location.DatabaseDir(), FNazwaBazy, location.DatabaseFileExt()),
+                        {probe}, {}, false, true);
+    } catch (const std::exception& e) {
+        services.Detach();
+        QFile::remove(probe);
+        throw Exception(QStringLiteral("Nie można zapisać kopii bazy danych w katalogu \"") + FKatalogArch
+                        + QStringLiteral("\".") + advice + QStringLiteral(" Błąd: ") + ExceptionMessage(e));
+    }
+    services.Detach();
+    QFile::remove(probe);
+}
+
 TvhRestore::TvhRestore(const QString& ALocationFile) : FLocationFile(ALocationFile) {}
 
 QStringList TvhRestore::DatabaseFiles(const QString& folder, const QString& ext) const
@@ -118,8 +148,9 @@ QStringList TvhRestore::DatabaseFiles(const QString& folder, const QString& ext)
 QList<int32_t> TvhRestore::DatabasePageCounts() const
 {
     QList<int32_t> pages;
-    const int files = FTempRestore ? 1 : FIloscPlikowBazy;
-    for (int i = 1; i < files; ++i)
+    if (FTempRestore)
+        return pages;
+    for (int i = 1; i <= FIloscPlikowBazy; ++i)
         pages << FIloscStronWPliku;
     return pages;
 }

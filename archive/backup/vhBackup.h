@@ -26,6 +26,10 @@ public:
 
     // Waits until the server has sent its last line; failures raise.
     void Run();
+    // Whether the writer of the backup files can write into KatalogArch: the server, which writes them as
+    // its own user, or this process for a local database. Raises a clear error when it cannot; writes and
+    // removes a definitions-only backup there to find out.
+    void SprawdzKatalogArch();
 
     const QString& NazwaBazy() const { return FNazwaBazy; }
     void SetNazwaBazy(const QString& value) { FNazwaBazy = value; }
@@ -93,8 +97,8 @@ public:
     void SetBringOnLine(bool value) { FBringOnLine = value; }
     TOnProgresVhBackupRestEv OnProgress;
 
-    // The database files of the restore in the given folder and extension, and the page count of each but
-    // the last; the backup files.
+    // The database files of the restore in the given folder and extension, and the page count of each (none
+    // for a temporary restore); the backup files.
     QStringList DatabaseFiles(const QString& folder, const QString& ext) const;
     QList<int32_t> DatabasePageCounts() const;
     QStringList BackupFiles() const;

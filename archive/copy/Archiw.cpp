@@ -389,6 +389,15 @@ void TArchiw::Wykonaj()
     for (const QString& name : QDir(FTemp).entryList(QDir::Files | QDir::Hidden))
         QFile::remove(Join(FTemp, name));
 
+    try {
+        TvhBackup proba(LocationFile);
+        proba.SetNazwaBazy(QStringLiteral("SYSTEMVH"));
+        proba.SetKatalogArch(FTemp);
+        proba.SprawdzKatalogArch();
+    } catch (const std::exception& e) {
+        InfOk(ExceptionMessage(e));
+        return;
+    }
     if (!Kopia(QStringLiteral("SYSTEMVH"), QStringLiteral("Archiwizacja bazy systemowej")))
         return;
     if (!Kopia(P.Firma, QStringLiteral("Archiwizacja bazy firmy: ") + P.Firma))

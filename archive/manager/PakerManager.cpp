@@ -5,9 +5,10 @@
 #include "archive/runner/CommandRunner.h"
 #include "foundation/forms/UnzipInterface.h"
 #include "foundation/messages/komunikaty.h"
+#include "foundation/toolbox/GlobalFiles.h"
+#include "platform/rtl/Exception.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 
@@ -120,10 +121,12 @@ bool TPakerManager::PakujInny(const QString& AZipFileDir, const QString& ASource
         const QString base = ArchiveName(AZipFileDir, AFiles, FJedenPlikArchiwum ? 0 : i, ANazwaPlikArchive);
         const QString suffix = QFileInfo(base).suffix();
         const QString archive = (suffix.isEmpty() ? base : base.left(base.size() - suffix.size() - 1)) + u'.' + FInnyPakerExt;
-        if ((i == 0 || !FJedenPlikArchiwum) && QFileInfo::exists(archive)) {
-            QFile::setPermissions(archive, QFile::permissions(archive) | QFileDevice::WriteOwner);
-            if (!QFile::remove(archive))
-                BladOk(QStringLiteral("Błąd usuwania pliku: \r\n") + archive, 100);
+        if (i == 0 || !FJedenPlikArchiwum) {
+            try {
+                Global::DeleteFileChecked(archive);
+            } catch (const std::exception& e) {
+                BladOk(ExceptionMessage(e), 100);
+            }
         }
         const QString source = QFileInfo(EntryPath(AFiles[i])).fileName();
         try {

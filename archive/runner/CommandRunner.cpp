@@ -10,6 +10,7 @@
 namespace {
 
 constexpr uint32_t StillActive = 259;
+constexpr uint32_t ExitCodeUnreadable = 65533;
 
 } // namespace
 
@@ -64,11 +65,8 @@ bool TCommandRunner::Run(const QStringList& aArguments)
     output += process.readAllStandardOutput();
     const qsizetype zero = output.indexOf('\0');
     FLastThreadOutput = QString::fromLocal8Bit(zero >= 0 ? output.left(zero) : output);
-    if (process.exitStatus() == QProcess::CrashExit) {
-        BladOk(process.errorString(), 100);
-        return Finish(false);
-    }
-    FExitCode = uint32_t(process.exitCode());
+    // A program killed by a signal ran and ended without an exit code of its own.
+    FExitCode = process.exitStatus() == QProcess::CrashExit ? ExitCodeUnreadable : uint32_t(process.exitCode());
     return Finish(true);
 }
 

@@ -20,10 +20,12 @@
 #include "system/register/RejestrOper.h"
 #include "system/rights/DM_prawa.h"
 #include "system/session/DM_system.h"
+#include "system/session/FirmaHooks.h"
 #include "system/session/vhDbVersionInfo.h"
 #include "tables/generated/contact-user-crm.h"
 #include "tables/generated/system-database.h"
 
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
@@ -33,6 +35,22 @@
 
 std::unique_ptr<TDodDokZewBaza> DodDokZewBaza;
 std::function<QString(const QString& AFileName, const QString& AFilter)> WybierzPlikDokZewHandler;
+
+void ZainstalujDodDokZewBaze()
+{
+    PoUstawieniuFirmyHandler = [](const QString& AIdent) {
+        if (!DodDokZewBaza)
+            DodDokZewBaza = std::make_unique<TDodDokZewBaza>(true);
+        DodDokZewBaza->DisConnect();
+        DodDokZewBaza->Connect(AIdent);
+    };
+    PrzedRozlaczeniemFirmyHandler = [] {
+        if (DodDokZewBaza)
+            DodDokZewBaza->DisConnect();
+    };
+    if (QCoreApplication::instance())
+        qAddPostRoutine([] { DodDokZewBaza.reset(); });
+}
 
 namespace DodDokZew {
 

@@ -98,6 +98,10 @@ private:
 
 // The one store of the program; the window framework commits and rolls it back with its own edits.
 extern std::unique_ptr<TDodDokZewBaza> DodDokZewBaza;
+// Called by the program at start: the session's company hooks create the one store when the first company
+// is set, connect it to every company set and disconnect it with the company; the store is freed when the
+// application ends. It commits after each change, so that nothing waits for a commit nobody makes.
+void ZainstalujDodDokZewBaze();
 
 // Asks where to save a document: the proposed name and the dialog's filter; the chosen path, empty when
 // cancelled. Filled where windows exist; empty, nobody can be asked.

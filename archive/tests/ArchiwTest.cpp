@@ -154,6 +154,46 @@ TEST_F(ArchiwTest, MissingDatabasesAndFoldersEndTheRunWithAMessage)
     EXPECT_EQ(Messages, QStringList{QStringLiteral("Nie udało się stworzenie kopii danych.")});
 }
 
+// On the loopback server the server writes the backups as its own user: a temporary folder it may not write
+// into is reported before any backup; one open to it gives the copy.
+TEST_F(ArchiwTest, TheServerMustBeAbleToWriteTheTemporaryFolder)
+{
+    VH_FIREBIRD_SERVER_DATABASE(gate, QString());
+    const auto open = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup
+                      | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::ExeOther;
+    const auto all = open | QFileDevice::WriteGroup | QFileDevice::WriteOther;
+    QFile::setPermissions(work.Path(), open);
+    QFile::setPermissions(P("baza"), all);
+    for (const char* name : {"baza/SYSTEMVH.fdb", "baza/FIRMA.fdb"})
+        QFile::setPermissions(P(QLatin1String(name)), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
+                                                          | QFileDevice::WriteGroup | QFileDevice::ReadOther | QFileDevice::WriteOther);
+    TLokalizacjaBazyFile location(P("baza.set"));
+    location.SetRemoteSerwer(true);
+    location.SetSerwerName(QStringLiteral("127.0.0.1/3050"));
+    location.SetProtocolName(npTCP);
+    location.SetDatabaseDir(P("baza"));
+    location.SetDatabaseFileExt(QStringLiteral(".fdb"));
+    location.Save();
+    const TArchiwParams params = Params(0, 0);
+
+    QDir().mkpath(P("temp"));
+    QFile::setPermissions(P("temp"), open);
+    RunOn(params, QDate(2024, 6, 3));
+    ASSERT_EQ(Messages.size(), 1);
+    EXPECT_TRUE(Messages[0].startsWith(QStringLiteral("Nie można zapisać kopii bazy danych w katalogu \"") + P("temp")))
+        << Messages[0].toStdString();
+    EXPECT_TRUE(QDir(P("temp")).isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(P("kopie1/2024_06_03/FIRMA.VHP")));
+
+    Messages.clear();
+    QFile::setPermissions(P("temp"), all);
+    RunOn(params, QDate(2024, 6, 3));
+    EXPECT_TRUE(Messages.isEmpty()) << Messages.join(u'\n').toStdString();
+    EXPECT_TRUE(QFileInfo::exists(P("kopie1/2024_06_03/FIRMA.VHP")));
+    EXPECT_TRUE(QFileInfo::exists(P("kopie2/2024_06_03/FIRMA.ini")));
+    EXPECT_FALSE(QFileInfo::exists(P("temp/SYSTEMVH.proba_zapisu.gbk")));
+}
+
 TEST_F(ArchiwTest, ZipPacksTheCopyWhenConfigured)
 {
     TArchiwParams params = Params(0, 0);

@@ -69,9 +69,11 @@ TEST(BackupNames, FilesAndLengthsFollowTheVolumeNames)
     EXPECT_EQ(restore.RozmiarStrony(), 16384);
     EXPECT_EQ(restore.DatabaseFiles(QStringLiteral("/d"), QStringLiteral(".gdb")),
               (QStringList{QStringLiteral("/d/BAZA.gdb"), QStringLiteral("/d/BAZA.gdbK")}));
-    EXPECT_EQ(restore.DatabasePageCounts(), (QList<int32_t>{200000}));
+    // Every database file, the last one too, gets its length.
+    EXPECT_EQ(restore.DatabasePageCounts(), (QList<int32_t>{200000, 200000}));
     restore.SetTempRestore(true);
     EXPECT_EQ(restore.DatabaseFiles(QStringLiteral("/d"), QStringLiteral(".gdb")), QStringList{QStringLiteral("/d/BAZA.gdb_$")});
+    EXPECT_TRUE(restore.DatabasePageCounts().isEmpty());
 }
 
 TEST(BackupNames, NamedPipesAndSpxAreRefusedClearly)
@@ -185,6 +187,37 @@ TEST(Backup, TheLoopbackServerWritesTheBackup)
     const QString restored = QDir(target.Path()).filePath(QStringLiteral("r.fdb"));
     embedded.Restore({gbk}, {restored}, {}, 16384, TFbRestoreOptions{}, false);
     EXPECT_EQ(CountRows(restored), 2);
+}
+
+// The server restores what it backed up, into two database files of given lengths, and makes the settings
+// afterwards over its own connection.
+TEST(Backup, TheLoopbackServerRestoresIntoTwoFiles)
+{
+    VH_FIREBIRD_SERVER_DATABASE(file, Schema);
+    const QString folder = QFileInfo(file->FilePath()).absolutePath();
+    vhtest::TempDir settings;
+    const QString location = WriteLocation(settings.Path(), folder, true);
+    const QString name = QFileInfo(file->FilePath()).completeBaseName();
+    TvhBackup backup(location);
+    backup.SetNazwaBazy(name);
+    backup.SetKatalogArch(folder);
+    backup.Run();
+
+    TvhRestore restore(location);
+    restore.SetNazwaBazy(QStringLiteral("NOWA"));
+    restore.SetNazwaArchiwum(name);
+    restore.SetKatalogArch(folder);
+    restore.SetIloscPlikowBazy(2);
+    restore.SetIloscStronWPliku(200);
+    restore.SetPodajPrzebiegOperacji(true);
+    restore.SetForcedWrites(true);
+    QStringList lines;
+    restore.OnProgress = [&lines](const QString& line) { lines << line; };
+    restore.Run();
+    EXPECT_GT(lines.size(), 5);
+    EXPECT_TRUE(QFileInfo::exists(QDir(folder).filePath(QStringLiteral("NOWA.fdb"))));
+    EXPECT_TRUE(QFileInfo::exists(QDir(folder).filePath(QStringLiteral("NOWA.fdbK"))));
+    EXPECT_EQ(CountRows(QStringLiteral("127.0.0.1/3050:") + QDir(folder).filePath(QStringLiteral("NOWA.fdb"))), 2);
 }
 
 } // namespace

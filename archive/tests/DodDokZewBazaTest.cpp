@@ -10,6 +10,7 @@
 #include "foundation/messages/uKomunikatyQOR.h"
 #include "system/register/RejestrOper.h"
 #include "system/session/DM_system.h"
+#include "system/session/FirmaHooks.h"
 #include "tables/generated/Registry.h"
 #include "testing/FirebirdFixture.h"
 
@@ -400,6 +401,30 @@ TEST(DodDokZewBaza, FilterAndNewerDatabaseRefused)
     EXPECT_FALSE(store.Connected());
     EXPECT_TRUE(messages.join(u'|').contains(QStringLiteral("jest wyższa niż wymagana"))) << messages.join(u'|').toStdString();
     MessageRedirect = nullptr;
+}
+
+} // namespace
+
+namespace {
+
+// The program's installation makes the one store with the first company and keeps it across companies.
+TEST(DodDokZewBazaGlobal, TheSessionCreatesTheStoreWithTheFirstCompany)
+{
+    DodDokZewBaza.reset();
+    ZainstalujDodDokZewBaze();
+    ASSERT_TRUE(PoUstawieniuFirmyHandler);
+    ASSERT_TRUE(PrzedRozlaczeniemFirmyHandler);
+    PoUstawieniuFirmyHandler(QStringLiteral("FIRMA"));
+    ASSERT_NE(DodDokZewBaza, nullptr);
+    // No configuration names an attached-documents database here: the store waits unconnected.
+    EXPECT_FALSE(DodDokZewBaza->Connected());
+    const TDodDokZewBaza* first = DodDokZewBaza.get();
+    PrzedRozlaczeniemFirmyHandler();
+    PoUstawieniuFirmyHandler(QStringLiteral("FIRMA02"));
+    EXPECT_EQ(DodDokZewBaza.get(), first);
+    PoUstawieniuFirmyHandler = nullptr;
+    PrzedRozlaczeniemFirmyHandler = nullptr;
+    DodDokZewBaza.reset();
 }
 
 } // namespace

@@ -85,6 +85,10 @@ TEST_F(RunnerTest, ExitCodesAndMissingPrograms)
     EXPECT_EQ(runner.ExitCodeString(), QString::fromLocal8Bit(strerror(1)));
     ASSERT_TRUE(runner.Run(QStringList{QStringLiteral("-c"), QStringLiteral("pwd")}));
     EXPECT_EQ(runner.LastThreadOutput().trimmed(), QDir(P(QString())).canonicalPath());
+    // A program killed by a signal ran: no exception and no message, an exit code that is not 0.
+    EXPECT_FALSE(runner.Run(QStringList{QStringLiteral("-c"), QStringLiteral("kill -9 $$")}));
+    EXPECT_EQ(runner.ExitCode(), 65533u);
+    EXPECT_TRUE(Messages.isEmpty()) << Messages.join(u'\n').toStdString();
     TCommandRunner missing;
     missing.SetBinary(P(QStringLiteral("nie-ma-takiego-programu")));
     try {

@@ -14,6 +14,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -38,37 +39,67 @@ TfwinPak::TfwinPak(QWidget* AOwner) : QDialog(AOwner, Qt::Dialog | Qt::Customize
 {
     setWindowTitle(QStringLiteral("Towrzenie archiwum"));
     auto* layout = new QVBoxLayout(this);
-    auto* panel = new QFrame(this);
-    panel->setFrameShape(QFrame::StyledPanel);
-    auto* grid = new QGridLayout(panel);
-    grid->addWidget(new QLabel(QStringLiteral("Plik:"), panel), 0, 0);
-    L_fileName = new QLabel(QStringLiteral("---"), panel);
-    L_fileName->setMinimumWidth(300);
-    grid->addWidget(L_fileName, 0, 1, 1, 2);
-    PB_file = new QProgressBar(panel);
+    Panel1 = new QFrame(this);
+    auto* panel = new QVBoxLayout(Panel1);
+    panel->setContentsMargins(0, 0, 0, 0);
+    // The upper frame holds the file, the lower one the times and the whole operation.
+    Bevel2 = new QFrame(Panel1);
+    Bevel2->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    auto* upper = new QGridLayout(Bevel2);
+    Label1 = new QLabel(QStringLiteral("Plik:"), Bevel2);
+    upper->addWidget(Label1, 0, 0);
+    L_fileName = new QLabel(QStringLiteral("---"), Bevel2);
+    L_fileName->setFixedWidth(320);
+    upper->addWidget(L_fileName, 0, 1);
+    PB_file = new QProgressBar(Bevel2);
     PB_file->setRange(0, 100);
     PB_file->setTextVisible(false);
-    grid->addWidget(PB_file, 1, 0, 1, 3);
-    grid->addWidget(new QLabel(QStringLiteral("Czas od począkku:"), panel), 2, 0);
-    L_elapsed = new QLabel(QStringLiteral("00:00:00"), panel);
-    grid->addWidget(L_elapsed, 2, 1);
-    grid->addWidget(new QLabel(QStringLiteral("Przewidywany czas do końca:"), panel), 3, 0);
-    L_estimated = new QLabel(QStringLiteral("00:00:00"), panel);
-    grid->addWidget(L_estimated, 3, 1);
-    grid->addWidget(new QLabel(QStringLiteral("Przewidywany czas całkowity:"), panel), 4, 0);
-    L_all = new QLabel(QStringLiteral("00:00:00"), panel);
-    grid->addWidget(L_all, 4, 1);
-    L_proc = new QLabel(QStringLiteral("00 %"), panel);
+    upper->addWidget(PB_file, 1, 0, 1, 2);
+    panel->addWidget(Bevel2);
+    Bevel1 = new QFrame(Panel1);
+    Bevel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    auto* lower = new QGridLayout(Bevel1);
+    Label3 = new QLabel(QStringLiteral("Czas od począkku:"), Bevel1);
+    lower->addWidget(Label3, 0, 0);
+    L_elapsed = new QLabel(QStringLiteral("00:00:00"), Bevel1);
+    lower->addWidget(L_elapsed, 0, 1);
+    Label5 = new QLabel(QStringLiteral("Przewidywany czas do końca:"), Bevel1);
+    lower->addWidget(Label5, 1, 0);
+    L_estimated = new QLabel(QStringLiteral("00:00:00"), Bevel1);
+    lower->addWidget(L_estimated, 1, 1);
+    Label7 = new QLabel(QStringLiteral("Przewidywany czas całkowity:"), Bevel1);
+    lower->addWidget(Label7, 2, 0);
+    L_all = new QLabel(QStringLiteral("00:00:00"), Bevel1);
+    lower->addWidget(L_all, 2, 1);
+    L_proc = new QLabel(QStringLiteral("00 %"), Bevel1);
     L_proc->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    grid->addWidget(L_proc, 4, 2);
-    PB_all = new QProgressBar(panel);
+    lower->addWidget(L_proc, 2, 2);
+    PB_all = new QProgressBar(Bevel1);
     PB_all->setTextVisible(false);
-    grid->addWidget(PB_all, 5, 0, 1, 3);
-    layout->addWidget(panel);
+    lower->addWidget(PB_all, 3, 0, 1, 3);
+    panel->addWidget(Bevel1);
+    layout->addWidget(Panel1);
     Button1 = new QPushButton(QStringLiteral("Anuluj"), this);
     connect(Button1, &QPushButton::clicked, this, &TfwinPak::Button1Click);
     layout->addWidget(Button1, 0, Qt::AlignHCenter);
     resize(413, 139);
+    FormCreate();
+}
+
+namespace {
+
+void Wysrodkuj(QWidget* okno)
+{
+    if (const QScreen* ekran = okno->screen())
+        okno->move(ekran->availableGeometry().center() - okno->rect().center());
+}
+
+} // namespace
+
+void TfwinPak::showEvent(QShowEvent* event)
+{
+    Wysrodkuj(this);
+    QDialog::showEvent(event);
 }
 
 void TfwinPak::SetCaption(const QString& text) { setWindowTitle(text); }
@@ -80,21 +111,37 @@ void TfwinPak::SetEstimated(const QString& text) { SetText(L_estimated, text); }
 void TfwinPak::SetAll(const QString& text) { SetText(L_all, text); }
 void TfwinPak::SetProc(const QString& text) { SetText(L_proc, text); }
 
+bool TfwinPak::UserBreak() const
+{
+    QCoreApplication::processEvents();
+    return FUserBreak;
+}
+
 TfwinPakError::TfwinPakError(const QStringList& lines, QWidget* AOwner) : QDialog(AOwner)
 {
     setWindowTitle(QStringLiteral("Błędy - Komunikaty"));
     auto* layout = new QVBoxLayout(this);
-    Memo1 = new QPlainTextEdit(this);
+    Panel1 = new QFrame(this);
+    auto* panel = new QVBoxLayout(Panel1);
+    panel->setContentsMargins(0, 0, 0, 0);
+    Memo1 = new QPlainTextEdit(Panel1);
     Memo1->setReadOnly(true);
     Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
     Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Memo1->setPlainText(lines.join(u'\n'));
-    layout->addWidget(Memo1);
+    panel->addWidget(Memo1);
+    layout->addWidget(Panel1);
     Button1 = new QPushButton(QStringLiteral("Zamknij"), this);
     connect(Button1, &QPushButton::clicked, this, &QDialog::accept);
     layout->addWidget(Button1, 0, Qt::AlignHCenter);
     resize(456, 306);
+}
+
+void TfwinPakError::showEvent(QShowEvent* event)
+{
+    Wysrodkuj(this);
+    QDialog::showEvent(event);
 }
 
 TfChoiceOfPackFile::TfChoiceOfPackFile(const QString& APackFilesDir, Global::TRodzajArchiwizacja ARodzajArchiwizacja,

@@ -6,6 +6,7 @@
 
 #include <QDialog>
 
+class QFrame;
 class QLabel;
 class QListWidget;
 class QPlainTextEdit;
@@ -28,18 +29,31 @@ public:
     void SetEstimated(const QString& text) override;
     void SetAll(const QString& text) override;
     void SetProc(const QString& text) override;
-    bool UserBreak() const override { return FUserBreak; }
+    // Asked after every block: lets the window's events in first, so that a click on Cancel counts.
+    bool UserBreak() const override;
 
     void Button1Click() { FUserBreak = true; }
+    void FormCreate() { FUserBreak = false; }
 
     QPushButton* Button1 = nullptr;
+    QFrame* Panel1 = nullptr;
+    QFrame* Bevel1 = nullptr;
+    QFrame* Bevel2 = nullptr;
+    QLabel* Label1 = nullptr;
     QLabel* L_fileName = nullptr;
     QProgressBar* PB_file = nullptr;
+    QLabel* Label3 = nullptr;
     QLabel* L_elapsed = nullptr;
+    QLabel* Label5 = nullptr;
     QLabel* L_estimated = nullptr;
+    QLabel* Label7 = nullptr;
     QLabel* L_all = nullptr;
     QLabel* L_proc = nullptr;
     QProgressBar* PB_all = nullptr;
+
+protected:
+    // Opens in the middle of the screen.
+    void showEvent(QShowEvent* event) override;
 
 private:
     bool FUserBreak = false;
@@ -52,8 +66,13 @@ class TfwinPakError : public QDialog {
 public:
     explicit TfwinPakError(const QStringList& lines, QWidget* AOwner = nullptr);
 
+    QFrame* Panel1 = nullptr;
     QPlainTextEdit* Memo1 = nullptr;
     QPushButton* Button1 = nullptr;
+
+protected:
+    // Opens in the middle of the screen.
+    void showEvent(QShowEvent* event) override;
 };
 
 // Lets the user tick the archive files of a folder that hold the database to restore.

@@ -140,7 +140,8 @@ void TFbServices::Sweep(const QString& Database)
     SetProperty(Database, isc_spb_options, isc_spb_rpr_sweep_db, false);
 }
 
-void TFbServices::Backup(const QString& Database, const QStringList& Files, const QList<int64_t>& Lengths, bool Verbose)
+void TFbServices::Backup(const QString& Database, const QStringList& Files, const QList<int64_t>& Lengths, bool Verbose,
+                         bool MetadataOnly)
 {
     if (Files.isEmpty())
         throw EFbError(QStringLiteral("A backup needs at least one file"));
@@ -156,6 +157,8 @@ void TFbServices::Backup(const QString& Database, const QStringList& Files, cons
             spb.Int(isc_spb_bkp_length, int(Lengths[i]));
         }
     }
+    if (MetadataOnly)
+        spb.Int(isc_spb_options, isc_spb_bkp_metadata_only);
     if (Verbose)
         spb.Tag(isc_spb_verbose);
     CheckedService()->start(&status, spb.Length(), spb.Buffer());
@@ -176,11 +179,10 @@ void TFbServices::Restore(const QStringList& BackupFiles, const QStringList& Dat
         spb.String(isc_spb_bkp_file, QFile::encodeName(file));
     for (qsizetype i = 0; i < DatabaseFiles.size(); ++i) {
         spb.String(isc_spb_dbname, QFile::encodeName(DatabaseFiles[i]));
-        if (i + 1 < DatabaseFiles.size()) {
-            if (i >= PageCounts.size())
-                throw EFbError(QStringLiteral("Every database file but the last needs a length"));
+        if (i < PageCounts.size())
             spb.Int(isc_spb_res_length, PageCounts[i]);
-        }
+        else if (i + 1 < DatabaseFiles.size())
+            throw EFbError(QStringLiteral("Every database file but the last needs a length"));
     }
     if (PageSize > 0)
         spb.Int(isc_spb_res_page_size, PageSize);

@@ -59,11 +59,12 @@ public:
     void ShutdownDenyAttachments(const QString& Database, int32_t WaitSeconds);
     void BringOnline(const QString& Database);
     void Sweep(const QString& Database);
-    // A backup into the volumes Files; Lengths holds the size in bytes of every volume but the last.
+    // A backup into the volumes Files; Lengths holds the size in bytes of every volume but the last. With
+    // MetadataOnly the definitions are written without the data.
     void Backup(const QString& Database, const QStringList& Files, const QList<int64_t>& Lengths = {},
-                bool Verbose = true);
+                bool Verbose = true, bool MetadataOnly = false);
     // A restore of the backup volumes BackupFiles into the database files DatabaseFiles; PageCounts holds the
-    // length in pages of every database file but the last.
+    // length in pages of every database file but the last, and may hold one for the last as well.
     void Restore(const QStringList& BackupFiles, const QStringList& DatabaseFiles, const QList<int32_t>& PageCounts,
                  int32_t PageSize, const TFbRestoreOptions& Options, bool Verbose);
 

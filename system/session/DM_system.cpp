@@ -16,6 +16,7 @@
 #include "system/locks/vhDbLocks.h"
 #include "system/monitor/LMKMonitor.h"
 #include "system/register/RejestrOper.h"
+#include "system/session/FirmaHooks.h"
 #include "system/session/ProgramInfo.h"
 #include "system/session/SprawdzanieUDF.h"
 #include "system/session/SprawdzenieBazy.h"
@@ -36,6 +37,8 @@ QString FolderStatystykZapytan;
 bool StatystykiZapytanWlaczone = false;
 TLockDef* LockDefRunApp = nullptr;
 THakiSesji HakiSesji;
+std::function<void(const QString& AIdent)> PoUstawieniuFirmyHandler;
+std::function<void()> PrzedRozlaczeniemFirmyHandler;
 TDMsystem* DMsystem = nullptr;
 
 namespace {
@@ -476,6 +479,8 @@ bool TDMsystem::SetFirma(int32_t ID_firma, bool CheckVersion, bool CheckPlatform
         Konfig->SetAktFirma(ID_firma, ident, opis, maBazeDokZew);
     if (biblStr::IdentyfikatorProgramu == -13 || mainProgram)
         PrawaStanowiskaIModulyFirmy(*this);
+    if (PoUstawieniuFirmyHandler)
+        PoUstawieniuFirmyHandler(ident);
     return true;
 }
 
@@ -499,6 +504,8 @@ void TDMsystem::FirmaDisConnect()
     if (!FFirmaConnected)
         return;
     FFirmaConnected = false;
+    if (PrzedRozlaczeniemFirmyHandler)
+        PrzedRozlaczeniemFirmyHandler();
     if (!FFirmaDatabase->Connected())
         return;
     FStanProgUzyt->Save();

@@ -7,6 +7,7 @@
 #include "system/monitor/LMKMonitor.h"
 #include "system/register/RejestrOper.h"
 #include "system/session/DM_system.h"
+#include "system/session/FirmaHooks.h"
 #include "system/session/ProgramInfo.h"
 #include "system/session/SprawdzenieBazy.h"
 #include "system/session/StanProgUzyt.h"
@@ -364,7 +365,19 @@ TEST_F(DMsystemTest, TheConfigurationLearnsTheCompanyAndAnAdministratorNeedsNoRi
     konfig.SetAktUser(7);
     ASSERT_TRUE(konfig.AktUserAdmin());
     EXPECT_TRUE(DM->JestPrawoDoFirmy(2, "FIRMA02", true));
+    // The layers above follow the company through the session's hooks.
+    QStringList followed;
+    PoUstawieniuFirmyHandler = [&followed](const QString& ident) { followed << ident; };
+    PrzedRozlaczeniemFirmyHandler = [&followed] { followed << QStringLiteral("-"); };
+    struct THakiZPowrotem {
+        ~THakiZPowrotem()
+        {
+            PoUstawieniuFirmyHandler = nullptr;
+            PrzedRozlaczeniemFirmyHandler = nullptr;
+        }
+    } hakiZPowrotem;
     ASSERT_TRUE(DM->SetFirma(2, true, true));
+    EXPECT_EQ(followed, QStringList{QStringLiteral("FIRMA02")});
     EXPECT_EQ(konfig.AktFirma(), 2);
     EXPECT_EQ(konfig.AktFirmaIdent(), "FIRMA02");
     EXPECT_EQ(konfig.AktFirmaOpis(), "Druga");
@@ -392,6 +405,8 @@ TEST_F(DMsystemTest, TheConfigurationLearnsTheCompanyAndAnAdministratorNeedsNoRi
     while (!received.contains("DataBase - FIRMA02") && client.waitForReadyRead(3000))
         received += client.readAll();
     EXPECT_TRUE(received.contains("DataBase - FIRMA02")) << received.toStdString();
+    DM->FirmaDisConnect();
+    EXPECT_EQ(followed, (QStringList{QStringLiteral("FIRMA02"), QStringLiteral("-")}));
 }
 
 TEST_F(DMsystemTest, FillComboFirmListsTheCompanies)

@@ -71,6 +71,42 @@ TEST_F(PakWindowsTest, CancelWhilePackingDeletesTheArchive)
     EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("a.VHP"))));
 }
 
+TEST(PakWindow, TheProgressWindowShowsItsTextsAndTakesCancel)
+{
+    TfwinPak window;
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Towrzenie archiwum"));
+    const QStringList texts = {window.Label1->text(), window.L_fileName->text(), window.Label3->text(), window.L_elapsed->text(),
+                               window.Label5->text(), window.L_estimated->text(), window.Label7->text(), window.L_all->text(),
+                               window.L_proc->text(), window.Button1->text()};
+    EXPECT_EQ(texts, (QStringList{QStringLiteral("Plik:"), QStringLiteral("---"), QStringLiteral("Czas od począkku:"),
+                                  QStringLiteral("00:00:00"), QStringLiteral("Przewidywany czas do końca:"), QStringLiteral("00:00:00"),
+                                  QStringLiteral("Przewidywany czas całkowity:"), QStringLiteral("00:00:00"), QStringLiteral("00 %"),
+                                  QStringLiteral("Anuluj")}));
+    window.show();
+    EXPECT_FALSE(window.UserBreak());
+    QTest::mouseClick(window.Button1, Qt::LeftButton);
+    EXPECT_TRUE(window.UserBreak());
+}
+
+// Nobody but the window processes events while the archiver works: a click waiting in the event queue
+// still cancels.
+TEST_F(PakWindowsTest, TheWindowTakesItsCancelClickDuringTheWork)
+{
+    bool clicked = false;
+    QTimer::singleShot(0, [&clicked] {
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (auto* window = qobject_cast<TfwinPak*>(widget); window && window->isVisible()) {
+                QTest::mouseClick(window->Button1, Qt::LeftButton);
+                clicked = true;
+            }
+    });
+    Tpaker paker;
+    EXPECT_FALSE(paker.PakExecuteEx(QString(), dir.filePath(QStringLiteral("src")), QStringLiteral("*.*"),
+                                    dir.filePath(QStringLiteral("a"))));
+    EXPECT_TRUE(clicked);
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("a.VHP"))));
+}
+
 TEST_F(PakWindowsTest, CancelWhileUnpackingDeletesTheFileBeingWritten)
 {
     Tpaker packer;

@@ -42,7 +42,8 @@ QStringList BackupInTwo(TFbServices& services, const QString& database, const QS
     return backup;
 }
 
-// Restores into the files, the first of 200 pages, collecting the lines of the verbose restore.
+// Restores into the files, each of 200 pages (the last one's length is taken too), collecting the lines of
+// the verbose restore.
 void RestoreInto(TFbServices& services, const QStringList& backup, const QStringList& files, bool replace)
 {
     QStringList lines;
@@ -50,7 +51,7 @@ void RestoreInto(TFbServices& services, const QStringList& backup, const QString
     TFbRestoreOptions options;
     options.Replace = replace;
     QList<int32_t> pages;
-    for (qsizetype i = 1; i < files.size(); ++i)
+    for (qsizetype i = 0; i < files.size(); ++i)
         pages << 200;
     services.Restore(backup, files, pages, 16384, options, true);
     for (const QString& file : files)
@@ -78,6 +79,15 @@ TEST(FbServicesTest, BackupAndRestoreReportEveryLineEmbedded)
     services.SetOnOutputLine([&quiet](const QString& line) { quiet << line; });
     EXPECT_THROW(services.Restore(backup, files, {200}, 16384, TFbRestoreOptions{}, false), EFbError);
     RestoreInto(services, backup, {files[0]}, true);
+
+    // A backup of the definitions alone is small and restores.
+    const QString definitions = QDir(dir.Path()).filePath(QStringLiteral("DEF.gbk"));
+    services.SetOnOutputLine(nullptr);
+    services.Backup(file.FilePath(), {definitions}, {}, false, true);
+    EXPECT_GT(QFileInfo(definitions).size(), 0);
+    EXPECT_LT(QFileInfo(definitions).size(), QFileInfo(backup[0]).size() + QFileInfo(backup[1]).size());
+    services.Restore({definitions}, {QDir(dir.Path()).filePath(QStringLiteral("DEF.gdb"))}, {}, 16384, TFbRestoreOptions{}, false);
+    EXPECT_TRUE(QFileInfo::exists(QDir(dir.Path()).filePath(QStringLiteral("DEF.gdb"))));
 }
 
 TEST(FbServicesTest, BackupAndRestoreReportEveryLineOnTheServer)

@@ -1,0 +1,76 @@
+#pragma once
+
+#include <QDateTime>
+#include <QDialog>
+#include <QList>
+#include <QString>
+#include <memory>
+
+class QCheckBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+
+// One company of the archiving window's list.
+struct TArchiwFirma {
+    QString Skrot;
+    QString Opis;
+    // Invalid while the company has never been archived.
+    QDateTime DataOstArchiwizacji;
+    bool Blokada = false;
+    QString Komputer;
+    QString Uzytkownik;
+};
+
+// One column of a company row: its text between two distances from the row's left edge, in pixels.
+struct TKolumnaFirmy {
+    int Od = 0;
+    int Do = 0;
+    QString Tekst;
+};
+
+// The data-copy dialog: the companies with their last archiving and lock, the folder of the copy and what
+// to archive. Leaving it before anything was archived is confirmed.
+class TfArchiw : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit TfArchiw(QWidget* AOwner = nullptr);
+    ~TfArchiw() override;
+
+    // Fills the list (the dialog owns it from now on).
+    void UstawFirmy(const QList<TArchiwFirma>& AFirmy);
+    // The columns of a company's row as the list draws them.
+    static QList<TKolumnaFirmy> KolumnyWiersza(const TArchiwFirma& AFirma);
+
+    void BitBtn1Click();
+    // Closing frees the company list.
+    void done(int r) override;
+
+protected:
+    // The dialog opens in the middle of the screen.
+    void showEvent(QShowEvent* event) override;
+
+public:
+
+    QFrame* Panel1 = nullptr;
+    QPushButton* BitBtn1 = nullptr;
+    QPushButton* BitBtn2 = nullptr;
+    QPushButton* BitBtn3 = nullptr;
+    QLabel* Label2 = nullptr;
+    QLabel* Label3 = nullptr;
+    QLabel* Label4 = nullptr;
+    QLabel* Label5 = nullptr;
+    QLabel* Label6 = nullptr;
+    QLabel* Label7 = nullptr;
+    QLineEdit* edArch = nullptr;
+    QCheckBox* CBSystem = nullptr;
+    QCheckBox* CBWszys = nullptr;
+    QListWidget* CheckListBox = nullptr;
+    std::unique_ptr<QList<TArchiwFirma>> ListaFirm;
+    bool ZArchiwizowano = false;
+    QString GdzieArch;
+    QString SkadArch;
+};
