@@ -5,6 +5,7 @@
 #include "foundation/toolbox/GlobalSeparatedLists.h"
 #include "report-server/lookup/IDNumer.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QVariant>
@@ -63,6 +64,17 @@ TreFiltr::TreFiltr(QWidget* AOwner) : TreFrame(AOwner)
     CB_All->adjustSize();
     CB_All->move(369, 19);
     connect(CB_All, &QCheckBox::clicked, this, [this] { CB_AllClick(); });
+    if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance()))
+        connect(app, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
+            if (old != nullptr && isAncestorOf(old) && (now == nullptr || !isAncestorOf(now)))
+                FrameExit();
+        });
+}
+
+void TreFiltr::RememberAttributeKind(const QString& value)
+{
+    if (IsAttributeKindField(TableName(), FieldName()))
+        WartoscDotyczy = value;
 }
 
 void TreFiltr::resizeEvent(QResizeEvent* event)

@@ -58,6 +58,10 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    // The focus went from a control of the frame to one outside it.
+    virtual void FrameExit() {}
+    // Leaving the attribute-kind field's frame remembers the kind typed, for the attribute frames after it.
+    void RememberAttributeKind(const QString& value);
 
 private:
     TvhIntf<iTvhAutoSearchField> FField;

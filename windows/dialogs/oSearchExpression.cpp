@@ -65,6 +65,7 @@ TfSearchExpression::TfSearchExpression(QWidget* AOwner) : TformaEDYCJA(AOwner), 
 {
     setWindowTitle(QStringLiteral("Filtr"));
     setSizeGripEnabled(true);
+    AnchorToEdges();
     setMinimumSize(400, 75);
     resize(540, 159);
     Pedycja->resize(540, 159 - OdstepPodPEdycja);
@@ -152,7 +153,8 @@ TreFiltr* TfSearchExpression::CreateFilterFrame(QWidget* parent, iTvhAutoSearchF
         frame = pole != nullptr && pole->rodzajPola == rpDataSet ? static_cast<TreFiltr*>(new TfrCombo(parent))
                                                                  : new TfrSimple(parent);
     }
-    frame->setObjectName(QString::fromLatin1(frame->metaObject()->className()).replace(QStringLiteral("Tfr"), QStringLiteral("fr")));
+    // A frame is named after its class without the leading T: frSimple, frBetweenDate.
+    frame->setObjectName(QString::fromLatin1(frame->metaObject()->className()).mid(1));
     frame->GetIDNumer = FGIN.get();
     frame->setMinimumHeight(frame->height());
     frame->SetField(field);

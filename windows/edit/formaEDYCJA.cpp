@@ -26,8 +26,11 @@
 #include "windows/edit/DmEdycjaV2.h"
 #include "windows/edit/HelpHooks.h"
 #include "windows/edit/REDmEdycja.h"
+#include "windows/edit/RegisterHooks.h"
 #include "windows/edit/TranslationHooks.h"
+#include "windows/forms/GridLook.h"
 #include "windows/forms/OknaHooks.h"
+#include "windows/forms/fRE_formaPODSTAWA.h"
 #include "windows/settings/propSaver.h"
 
 #include <QAbstractButton>
@@ -44,8 +47,11 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QResizeEvent>
 #include <QScreen>
 #include <QTextEdit>
+
+#include <limits>
 
 namespace {
 
@@ -86,6 +92,21 @@ TformaEDYCJAWsp::TformaEDYCJAWsp(QWidget* AOwner) : TformEdycjaPodstawa(AOwner)
     connect(BBpomoc, &QPushButton::clicked, this, [this] { RunGuarded([this] { BBpomocClick(); }); });
 }
 
+bool TformaEDYCJAWsp::event(QEvent* event)
+{
+    if (event->type() == TfRE_formaPODSTAWA::WMRefreshGridLookType) {
+        GridLook::Apply(*this);
+        return true;
+    }
+    return TformEdycjaPodstawa::event(event);
+}
+
+void TformaEDYCJAWsp::showEvent(QShowEvent* event)
+{
+    GridLook::Apply(*this);
+    TformEdycjaPodstawa::showEvent(event);
+}
+
 void TformaEDYCJAWsp::BBpomocClick()
 {
     if (BBpomoc->text() != u"Pomoc" || !EditHelp::PokazPomoc)
@@ -110,8 +131,10 @@ void TformaEDYCJAWsp::BBzapiszClick(QObject*) {}
 void TformaEDYCJAWsp::BBanulujClick(QObject*)
 {
     if ((FClosingWindowOptions & (1u << cwoAskBeforeCancel)) != 0 && GetklEdycji() != Global::F2
-        && !Pytanie(QStringLiteral("Czy na pewno anulować wprowadzone zmiany?")))
+        && !Pytanie(QStringLiteral("Czy na pewno anulować wprowadzone zmiany?"))) {
+        setResult(mrNone);
         Abort();
+    }
 }
 
 void TformaEDYCJAWsp::SaveAndClose()
@@ -128,8 +151,9 @@ void TformaEDYCJAWsp::SaveAndClose()
 void TformaEDYCJAWsp::CancelAndClose()
 {
     RunGuarded([this] {
+        // The Cancel button's own result is mrAbort while its handler runs; the caller gets mrCancel.
+        setResult(mrAbort);
         BBanulujClick(BBanuluj);
-        // The Cancel button's own result reaches the caller as mrCancel.
         done(mrCancel);
     });
 }
@@ -141,6 +165,7 @@ void TformaEDYCJAWsp::reject()
             SelectCloseAction();
             return;
         }
+        setResult(mrCancel);
         BBanulujClick(this);
         done(mrCancel);
     });
@@ -158,6 +183,7 @@ void TformaEDYCJAWsp::SelectCloseAction()
         setResult(mrNone);
         SaveAndClose();
     } else if (choice == TKomButtonType::kDod2) {
+        setResult(mrCancel);
         BBanulujClick(nullptr);
         done(mrCancel);
     } else {
@@ -178,7 +204,24 @@ void TformaEDYCJAWsp::UstawStartClientHeight()
     if (FSetStartClientHeight)
         return;
     FSetStartClientHeight = true;
+    // The panel keeps its height while the window takes the height it sets.
+    const bool anchored = FAnchored;
+    FAnchored = false;
     resize(width(), Pedycja->height() + OdstepPodPEdycja);
+    FAnchored = anchored;
+}
+
+void TformaEDYCJAWsp::resizeEvent(QResizeEvent* event)
+{
+    if (FAnchored && event->oldSize().isValid()) {
+        const int dw = event->size().width() - event->oldSize().width();
+        const int dh = event->size().height() - event->oldSize().height();
+        Pedycja->resize(Pedycja->width() + dw, Pedycja->height() + dh);
+        for (TvhBitBtn* button : {BBzapisz, BBanuluj, BBpomoc})
+            button->move(button->x() + dw, button->y() + dh);
+        BBTranslate->move(BBTranslate->x(), BBTranslate->y() + dh);
+    }
+    TformEdycjaPodstawa::resizeEvent(event);
 }
 
 void TformaEDYCJAWsp::UstawStartTop()
@@ -224,8 +267,17 @@ void TformaEDYCJAWsp::DopasujSzerokosc()
 
 void TformaEDYCJAWsp::SetAllReadOnly(bool ReadOnly)
 {
-    for (QObject* component : findChildren<QObject*>())
+    SetReadOnlyBelow(this, ReadOnly);
+}
+
+void TformaEDYCJAWsp::SetReadOnlyBelow(QObject* Parent, bool ReadOnly)
+{
+    for (QObject* component : Parent->children()) {
         SetControlReadOnly(component, ReadOnly);
+        // A container kept editable by its tag keeps everything inside it editable too.
+        if ((component->property("Tag").toInt() & TagKeepEditable) == 0)
+            SetReadOnlyBelow(component, ReadOnly);
+    }
 }
 
 void TformaEDYCJAWsp::SetButtons()
@@ -260,19 +312,30 @@ void TformaEDYCJAWsp::FormKeyDown(QObject* Sender, int& Key, Qt::KeyboardModifie
 
 void TformaEDYCJAWsp::KeyDownHook(QObject*, int&, Qt::KeyboardModifiers) {}
 
+void TformaEDYCJAWsp::FormKeyPress(QObject* Sender, QChar& Key) { KeyPressHook(Sender, Key); }
+
+void TformaEDYCJAWsp::KeyPressHook(QObject*, QChar&) {}
+
 void TformaEDYCJAWsp::keyPressEvent(QKeyEvent* event)
 {
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && !BBanuluj->isHidden()
-        && BBanuluj->isEnabled()) {
-        // Esc presses the cancel button.
-        BBanuluj->click();
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        // Esc presses the cancel button; without a usable one it does nothing rather than close the window.
+        if (!BBanuluj->isHidden() && BBanuluj->isEnabled())
+            BBanuluj->click();
         event->accept();
         return;
     }
     int key = event->key();
     FormKeyDown(this, key, event->modifiers());
-    if (key != 0)
-        TformEdycjaPodstawa::keyPressEvent(event);
+    if (key == 0)
+        return;
+    if (event->text().size() == 1) {
+        QChar character = event->text().at(0);
+        FormKeyPress(this, character);
+        if (character.isNull())
+            return;
+    }
+    TformEdycjaPodstawa::keyPressEvent(event);
 }
 
 bool TformaEDYCJAWsp::CanSetReadOnly(QObject*) const { return false; }
@@ -312,31 +375,40 @@ void TformaEDYCJAWsp::SetControlReadOnly(QObject* Component, bool ReadOnly)
         button->setEnabled(!ReadOnly);
 }
 
-QString TformaEDYCJAWsp::TranslationTables() const
+QList<const TvhQuery*> TformaEDYCJAWsp::TranslationQueries() const
 {
-    QStringList tables;
-    const auto add = [&tables](const TDataSet* dataSet) {
-        const auto* query = dynamic_cast<const TvhQuery*>(dataSet);
-        if (query == nullptr)
-            return;
-        const QString table = query->PrimaryTableName().toUpper();
-        if (!table.isEmpty() && !tables.contains(table))
-            tables << table;
+    QList<const TvhQuery*> queries;
+    const auto add = [&queries](const TDataSource* source) {
+        const auto* query = source != nullptr ? dynamic_cast<const TvhQuery*>(source->DataSet()) : nullptr;
+        if (query != nullptr && !query->PrimaryTableName().isEmpty() && !queries.contains(query))
+            queries << query;
     };
     const Global::Tklawisz key = GetklEdycji();
     if (key == Global::F3 || key == Global::F5) {
         for (const TDataSource* source : findChildren<TDataSource*>()) {
             const TDataSet* dataSet = source->DataSet();
             if (dataSet != nullptr && (dataSet->State() == dsEdit || dataSet->State() == dsInsert))
-                add(dataSet);
+                add(source);
         }
     } else if (key == Global::F2) {
+        // The controls' data sources, wherever they belong.
         for (const TDBEdit* edit : findChildren<TDBEdit*>())
-            add(edit->DataSource() != nullptr ? edit->DataSource()->DataSet() : nullptr);
+            add(edit->DataSource());
         for (const TDBComboBox* combo : findChildren<TDBComboBox*>())
-            add(combo->DataSource() != nullptr ? combo->DataSource()->DataSet() : nullptr);
+            add(combo->DataSource());
         for (const TDBDateEdit* date : findChildren<TDBDateEdit*>())
-            add(date->DataSource() != nullptr ? date->DataSource()->DataSet() : nullptr);
+            add(date->DataSource());
+    }
+    return queries;
+}
+
+QString TformaEDYCJAWsp::TranslationTables() const
+{
+    QStringList tables;
+    for (const TvhQuery* query : TranslationQueries()) {
+        const QString table = query->PrimaryTableName().toUpper();
+        if (!tables.contains(table))
+            tables << table;
     }
     return tables.join(u';');
 }
@@ -349,7 +421,9 @@ bool TformaEDYCJAWsp::CanTranslateData()
 
 void TformaEDYCJAWsp::PrepareTranslation(const TvhQuery& query)
 {
-    const QStringList columns = query.IdColumns().split(u';');
+    const QStringList columns = query.IdColumns().split(u';', Qt::SkipEmptyParts);
+    if (columns.isEmpty() || !query.Active())
+        return;
     const QString table = query.PrimaryTableName();
     if (columns.size() == 1) {
         TranslationMgr->Prepare(table, query.FieldByName(columns.at(0))->AsInteger(), 0, QVariant());
@@ -371,12 +445,8 @@ void TformaEDYCJAWsp::PrzygotujTlumaczenie()
 {
     if (TranslationMgr == nullptr)
         return;
-    const QStringList tables = TranslationTables().split(u';', Qt::SkipEmptyParts);
-    for (const TDataSource* source : findChildren<TDataSource*>()) {
-        const auto* query = dynamic_cast<const TvhQuery*>(source->DataSet());
-        if (query != nullptr && query->Active() && tables.contains(query->PrimaryTableName().toUpper()))
-            PrepareTranslation(*query);
-    }
+    for (const TvhQuery* query : TranslationQueries())
+        PrepareTranslation(*query);
 }
 
 void TformaEDYCJAWsp::BBTranslateClick()
@@ -583,7 +653,7 @@ bool TformaEDYCJA::RunWindow()
     return WewModalResult == mrOk;
 }
 
-void TformaEDYCJA::ShowNonModal()
+void TformaEDYCJAWsp::ShowNonModal()
 {
     QMdiArea* area = Okna::ObszarMDI();
     if (area == nullptr) {
@@ -666,6 +736,7 @@ void TformaEDYCJAv2::BBzapiszClick(QObject* Sender)
     if (FDM_Edycja != nullptr)
         FDM_Edycja->PostDane(false, false, false);
     AfterPostDane();
+    setResult(mrOk);
     WewModalResult = mrOk;
     done(mrOk);
 }
@@ -675,7 +746,7 @@ void TformaEDYCJAv2::BBanulujClick(QObject* Sender)
     TformaEDYCJAWsp::BBanulujClick(Sender);
     if (FDM_Edycja != nullptr)
         FDM_Edycja->CancelDane();
-    WewModalResult = mrCancel;
+    WewModalResult = result();
 }
 
 void TformaEDYCJAv2::FormActivate()
@@ -722,18 +793,26 @@ void TformaEDYCJAv2::PrzygotujTlumaczenie()
         PrepareTranslation(*FDM_Edycja->EditQuery());
 }
 
+bool TformaEDYCJAv2::SavesOnClosing() const { return FWylaczAnulujDlaF5 && GetklEdycji() == Global::F5; }
+
 void TformaEDYCJAv2::done(int r)
 {
-    if (FWylaczAnulujDlaF5 && GetklEdycji() == Global::F5 && r != mrOk) {
-        // Closing an edit window without a cancel button saves; a refused save keeps it open.
-        if (isVisible())
-            SaveAndClose();
-        if (isVisible())
-            return;
-        TformaEDYCJAWsp::done(result());
+    if (SavesOnClosing() && r != mrOk && isVisible()) {
+        // The save closes the window with mrOk; a refused save keeps it open.
+        setResult(r);
+        SaveAndClose();
         return;
     }
     TformaEDYCJAWsp::done(r);
+}
+
+void TformaEDYCJAv2::reject()
+{
+    if (SavesOnClosing()) {
+        done(mrCancel);
+        return;
+    }
+    TformaEDYCJAWsp::reject();
 }
 
 bool TformaEDYCJAv2::CanHandleKey(TvhQuery* Query, Global::Tklawisz Key) const
@@ -774,17 +853,50 @@ void TformaEDYCJAv2::SetCaptionFromRecord()
         setWindowTitle(FDM_Edycja->OpisAktRec_NazwaRec());
 }
 
+void TformaEDYCJAv2::showEvent(QShowEvent* event)
+{
+    SetCaptionFromRecord();
+    TformaEDYCJAWsp::showEvent(event);
+}
+
 bool TformaEDYCJAv2::Run()
 {
     BeforeRun();
-    SetCaptionFromRecord();
     WewModalResult = mrNone;
-    return ShowModal() == mrOk;
+    if (FDM_Edycja == nullptr || !FDM_Edycja->IsMdi)
+        return ShowModal() == mrOk;
+    setResult(mrNone);
+    ShowNonModal();
+    while (isVisible() && WewModalResult == mrNone)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    return WewModalResult == mrOk;
 }
 
-TREformaEDYCJAv2::TREformaEDYCJAv2(QWidget* AOwner) : TformaEDYCJAv2(AOwner) {}
+TREformaEDYCJAv2::TREformaEDYCJAv2(QWidget* AOwner) : TformaEDYCJAv2(AOwner)
+{
+    // Once per closing, however many handlers took part in it.
+    connect(this, &QDialog::finished, this, [this] { SaveSettings(); });
+}
 
-TREformaEDYCJAv2::~TREformaEDYCJAv2() = default;
+TREformaEDYCJAv2::~TREformaEDYCJAv2() { FormDestroy(); }
+
+bool TREformaEDYCJAv2::event(QEvent* event)
+{
+    if (event->type() == QEvent::DeferredDelete)
+        FormDestroy();
+    return TformaEDYCJAv2::event(event);
+}
+
+void TREformaEDYCJAv2::FormDestroy()
+{
+    if (FDestroyed)
+        return;
+    FDestroyed = true;
+    RunGuarded([this] { PrzedZwolnieniem(); });
+    FPropSaver.reset();
+}
+
+void TREformaEDYCJAv2::PrzedZwolnieniem() {}
 
 void TREformaEDYCJAv2::showEvent(QShowEvent* event)
 {
@@ -811,10 +923,9 @@ void TREformaEDYCJAv2::LoadSettings()
     FPropSaver->LoadFromFile(QStringLiteral("okna"));
 }
 
-void TREformaEDYCJAv2::done(int r)
+void TREformaEDYCJAv2::SaveSettings()
 {
-    TformaEDYCJAv2::done(r);
-    if (isVisible() || FPropSaver == nullptr || FWindowID == 0)
+    if (FPropSaver == nullptr || FWindowID == 0)
         return;
     if (!FPropSaver->SaveToFile())
         BladOk(QStringLiteral("Błąd zapisu ustawień okna"), 100);
@@ -838,3 +949,45 @@ void TREformaEDYCJAv2::BeforeRun()
 void TREformaEDYCJAv2::AfterDmEdycjaAssigned1() {}
 void TREformaEDYCJAv2::AfterDmEdycjaAssigned2() {}
 void TREformaEDYCJAv2::BeforeRunRE() {}
+void TREformaEDYCJAv2::PoOtwarciuZapytania(TvhQuery*) {}
+
+void TREformaEDYCJAv2::PokazRejestrOper(int32_t AWindowId, int64_t ARowId)
+{
+    if (ARowId < std::numeric_limits<int32_t>::min() || ARowId > std::numeric_limits<int32_t>::max())
+        throw ERangeError(QStringLiteral("Range check error"));
+    if (EditRegister::PokazRejestrOper)
+        EditRegister::PokazRejestrOper(AWindowId, static_cast<int32_t>(ARowId));
+}
+
+int32_t TREformaEDYCJAv2::PodajIdRekordu()
+{
+    const TvhQuery* query = GetDmEdycja() != nullptr ? GetDmEdycja()->EditQuery() : nullptr;
+    if (query == nullptr)
+        return 0;
+    const QString column = query->IdColumns();
+    if (column.isEmpty() || column.contains(u';'))
+        return 0;
+    return query->FieldByName(column)->AsInteger();
+}
+
+void TREformaEDYCJAv2::UstawParamId(TvhQuery* ADataSet)
+{
+    ADataSet->Params().Items(0).SetAsInteger(PodajIdRekordu());
+}
+
+void TREformaEDYCJAv2::CommitPozostawDoEdycji()
+{
+    GetDmEdycja()->CommitPozostawDoEdycji();
+    SetklEdycji(Global::F5);
+}
+
+void TREformaEDYCJAv2::TS_QueryOpen(TvhQuery* AQuery, bool AKl, int32_t AId)
+{
+    if (!AKl) {
+        AQuery->Close();
+        UstawParamId(AQuery);
+    }
+    // Reopened as after an add: it stands on the given row.
+    AQuery->ReQuery(Global::F3, AId, QString());
+    PoOtwarciuZapytania(AQuery);
+}

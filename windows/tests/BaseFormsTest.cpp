@@ -1,4 +1,5 @@
 #include "windows/forms/csEZForm.h"
+#include "windows/edit/formaEDYCJA.h"
 #include "windows/forms/fRE_formaPODSTAWA.h"
 
 #include "controls/edits/DBComboBox.h"
@@ -281,6 +282,23 @@ TEST_F(BaseFormsTest, TheGridLookIsAppliedWhenShownAndOnTheMessage)
     QCoreApplication::postEvent(&window, new QEvent(TfRE_formaPODSTAWA::WMRefreshGridLookType));
     QCoreApplication::processEvents();
     EXPECT_EQ(window.Grid->palette().color(QPalette::Base), QColor(0xFF, 0, 0));
+}
+
+TEST_F(BaseFormsTest, EditWindowsGiveTheirGridsTheGridLookToo)
+{
+    zg_InterfaceProp->KolorTabel = 0x00FF00;
+    zg_InterfaceProp->GridFont = QFont(QStringLiteral("DejaVu Sans"), 11);
+    TformaEDYCJA window;
+    auto* grid = new QTableView(window.Pedycja);
+    grid->setModel(new TDataSetTableModel(Data.get(), grid));
+    window.show();
+    EXPECT_EQ(grid->palette().color(QPalette::Base), QColor(0, 0xFF, 0));
+    EXPECT_EQ(grid->font().pointSize(), 11);
+
+    zg_InterfaceProp->KolorTabel = 0x0000FF;
+    QCoreApplication::postEvent(&window, new QEvent(TfRE_formaPODSTAWA::WMRefreshGridLookType));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(grid->palette().color(QPalette::Base), QColor(0xFF, 0, 0));
 }
 
 // A row of a whole number, an amount and a name behind data-aware edits and a combo box.

@@ -1,4 +1,5 @@
 #include "windows/edit/formaEDYCJA.h"
+#include "windows/edit/TranslationHooks.h"
 
 #include "controls/buttons/vhDbNavigator.h"
 #include "controls/buttons/vhEditBtns.h"
@@ -201,6 +202,60 @@ TEST_F(EditWindowControlsTest, EscWithTheCancelQuestionAnsweredNoKeepsTheWindow)
     EXPECT_EQ(window.ShowModal(), mrCancel);
     EXPECT_TRUE(openAfterNo);
     EXPECT_TRUE(PresetAnswers.isEmpty());
+}
+
+// Notes what the edit windows ask of the translation manager.
+class TRecordingTranslations : public ITranslationMgr {
+public:
+    bool MoznaTlumaczycDlaTabeli(const QString& TableNames) override
+    {
+        Asked << TableNames;
+        return true;
+    }
+    void Prepare(const QString& TableName, int RowId, int, const QVariant&) override
+    {
+        Prepared << QStringLiteral("%1:%2").arg(TableName).arg(RowId);
+    }
+    bool GetPrepared() override { return !Prepared.isEmpty(); }
+    bool Run(bool ReadOnly) override
+    {
+        Runs << ReadOnly;
+        return true;
+    }
+    bool CzyOdwrocicKolejnoscColumn(const QString&) override { return false; }
+
+    QStringList Asked;
+    QStringList Prepared;
+    QList<bool> Runs;
+};
+
+TEST_F(EditWindowControlsTest, TranslationTakesTheControlsQueriesWhoeverOwnsTheirSources)
+{
+    wintest::TMessages messages;
+    TRecordingTranslations translations;
+    TranslationMgr = &translations;
+    FQuery.SetPrimaryTableName(QStringLiteral("uzytkownik"));
+    TformaEDYCJA window;
+    auto* name = new TDBEdit(window.Pedycja);
+    name->SetDataSource(&FSource);
+    name->SetDataField(QStringLiteral("NAZWA"));
+    window.SetklEdycji(Global::F2);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    EXPECT_TRUE(window.BBTranslate->isVisible());
+    EXPECT_EQ(translations.Asked, QStringList(QStringLiteral("UZYTKOWNIK")));
+
+    // Without id columns there is no row to name: nothing is prepared and nothing fails.
+    QTest::mouseClick(window.BBTranslate, Qt::LeftButton);
+    EXPECT_TRUE(translations.Prepared.isEmpty());
+    EXPECT_TRUE(messages.Texts.isEmpty()) << messages.Texts.join(u'|').toStdString();
+
+    FQuery.SetIdColumns(QStringLiteral("ID_UZYTKOWNIK"));
+    QTest::mouseClick(window.BBTranslate, Qt::LeftButton);
+    EXPECT_EQ(translations.Prepared, QStringList(QStringLiteral("uzytkownik:1")));
+    EXPECT_EQ(translations.Runs, QList<bool>({true}));
+    window.done(mrCancel);
+    TranslationMgr = nullptr;
 }
 
 TEST_F(EditWindowControlsTest, AWindowWithoutCancelForEditSavesWhenClosed)

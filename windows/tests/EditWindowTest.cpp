@@ -26,6 +26,10 @@ public:
         Kept = new QLineEdit(Pedycja);
         Kept->setProperty("Tag", 1024);
         layout->addWidget(Kept);
+        auto* keptFrame = new QFrame(Pedycja);
+        keptFrame->setProperty("Tag", 1024);
+        InKeptFrame = new QLineEdit(keptFrame);
+        layout->addWidget(keptFrame);
         Date = new TDBDateEdit(Pedycja);
         Date->SetDataSource(source);
         Date->SetDataField(QStringLiteral("DATA"));
@@ -38,6 +42,7 @@ public:
     }
     QLineEdit* Name = nullptr;
     QLineEdit* Kept = nullptr;
+    QLineEdit* InKeptFrame = nullptr;
     TDBDateEdit* Date = nullptr;
 };
 
@@ -69,7 +74,7 @@ TEST_F(EditWindowTest, ShowModeIsReadOnlyWithACloseButtonAndEditableAgainAfterwa
     QString cancelCaption;
     wintest::WhenModal([&](QWidget*) {
         readOnly = Window->Name->isReadOnly();
-        keptEditable = !Window->Kept->isReadOnly();
+        keptEditable = !Window->Kept->isReadOnly() && !Window->InKeptFrame->isReadOnly();
         saveVisible = Window->BBzapisz->isVisible();
         cancelCaption = Window->BBanuluj->text();
         QTest::keyClick(Window->Name, Qt::Key_Escape);
@@ -150,6 +155,44 @@ TEST_F(EditWindowTest, DecliningTheCancelQuestionKeepsTheWindowOpen)
     EXPECT_TRUE(stayed);
     EXPECT_EQ(Window->result(), mrCancel);
     EXPECT_TRUE(PresetAnswers.isEmpty());
+}
+
+TEST_F(EditWindowTest, EscWithTheCancelButtonHiddenLeavesTheWindowOpen)
+{
+    Window->SetklEdycji(Global::F5);
+    bool open = false;
+    wintest::WhenModal([&](QWidget*) {
+        Window->BBanuluj->hide();
+        QTest::keyClick(Window->Name, Qt::Key_Escape);
+        open = Window->isVisible();
+        Window->done(mrCancel);
+    });
+    Window->RunWindow();
+    EXPECT_TRUE(open);
+}
+
+// Notes the characters typed on the window itself and uses up the letter q.
+class TKeyWindow : public TformaEDYCJA {
+public:
+    void KeyPressHook(QObject*, QChar& Key) override
+    {
+        Typed += Key;
+        if (Key == u'q')
+            Key = QChar();
+    }
+    QString Typed;
+};
+
+TEST(EditWindowKeysTest, TheKeyPressHookSeesTypedCharactersAndMayUseThemUp)
+{
+    TKeyWindow window;
+    window.SetklEdycji(Global::F5);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    window.BBpomoc->setFocus();
+    QTest::keyClick(window.BBpomoc, Qt::Key_Q);
+    QTest::keyClick(window.BBpomoc, Qt::Key_W);
+    EXPECT_EQ(window.Typed, QStringLiteral("qw"));
 }
 
 TEST_F(EditWindowTest, ButtonsStandAtTheRightEdgeWhenHelpIsHidden)

@@ -6,6 +6,7 @@
 #include "windows/dialogs/FiltrFrames.h"
 #include "controls/edits/CzasEdit.h"
 #include "controls/edits/DateEdit.h"
+#include "controls/lists/SlownikBtn.h"
 #include "controls/lists/vhComboBox.h"
 #include "database/DefFields.h"
 #include "database/vhGlobals.h"
@@ -162,6 +163,45 @@ TEST_F(SearchExpressionTest, SavingWritesTheConditionsAndCancellingKeepsThem)
     EXPECT_EQ(Expression(2), QStringLiteral("all:"));
 }
 
+TEST_F(SearchExpressionTest, LeavingTheAttributeKindFrameRemembersTheKindTyped)
+{
+    FReport->LoadFromText(Definition(QStringLiteral(R"(
+    <field table="CECHA" field="DOTYCZY" operator="soEqual"><value>1</value></field>
+    <field table="K" field="NAZWA" operator="soEqual"/>)")));
+    TfSearchExpression dialog;
+    dialog.SetReport(FReport.Get());
+    wintest::WhenModal([&dialog](QWidget*) {
+        auto* kind = static_cast<TfrSimple*>(dialog.FiltrLista().at(0));
+        auto* name = static_cast<TfrSimple*>(dialog.FiltrLista().at(1));
+        QTest::mouseClick(kind->E_Value, Qt::LeftButton);
+        kind->E_Value->selectAll();
+        QTest::keyClicks(kind->E_Value, QStringLiteral("7"));
+        // The dialog noted the kind the report holds; the one typed counts once the frame is left.
+        EXPECT_EQ(RE_Filtr::WartoscDotyczy, QStringLiteral("1"));
+        QTest::mouseClick(name->E_Value, Qt::LeftButton);
+        EXPECT_EQ(RE_Filtr::WartoscDotyczy, QStringLiteral("7"));
+        QTest::keyClick(&dialog, Qt::Key_Escape);
+    });
+    EXPECT_FALSE(dialog.RUN());
+}
+
+TEST_F(SearchExpressionTest, ThePanelAndTheButtonsFollowAResize)
+{
+    FReport->LoadFromText(Definition(QStringLiteral(R"(<field table="K" field="NAZWA" operator="soEqual"/>)")));
+    TfSearchExpression dialog;
+    dialog.SetReport(FReport.Get());
+    wintest::WhenModal([&dialog](QWidget*) {
+        const QSize panel = dialog.Pedycja->size();
+        const QPoint fromCorner = QPoint(dialog.width(), dialog.height()) - dialog.BBanuluj->pos();
+        dialog.resize(dialog.width() + 120, dialog.height() + 70);
+        EXPECT_EQ(dialog.Pedycja->size(), panel + QSize(120, 70));
+        EXPECT_EQ(QPoint(dialog.width(), dialog.height()) - dialog.BBanuluj->pos(), fromCorner);
+        EXPECT_EQ(dialog.BBzapisz->y(), dialog.BBanuluj->y());
+        QTest::keyClick(&dialog, Qt::Key_Escape);
+    });
+    EXPECT_FALSE(dialog.RUN());
+}
+
 TEST_F(SearchExpressionTest, AReportWithoutVisibleFieldsAsksNothing)
 {
     FReport->LoadFromText(Definition(QStringLiteral(R"(<field table="K" field="A" operator="soEqual" hidden="true"/>)")));
@@ -200,6 +240,20 @@ TEST(FiltrFramesTest, OperatorTextsAndAttributeKindFields)
     EXPECT_TRUE(RE_Filtr::IsAttributeKindField(QStringLiteral("cecha"), QStringLiteral("Dotyczy")));
     EXPECT_FALSE(RE_Filtr::IsAttributeKindField(QStringLiteral("CECHA"), QStringLiteral("TYPKBI")));
     EXPECT_EQ(RE_Filtr::FieldCaption(QStringLiteral("BRAK"), QStringLiteral("DATA_WYST")), QStringLiteral("DATA WYST"));
+}
+
+TEST(FiltrFramesTest, TheDictionaryShortcutWorksInTheEditBesideTheButton)
+{
+    TfrBetweenID frame;
+    frame.show();
+    int first = 0;
+    int second = 0;
+    frame.SB_Slownik1->OnClick = [&first](QObject*) { ++first; };
+    frame.SB_Slownik2->OnClick = [&second](QObject*) { ++second; };
+    QTest::keyClick(frame.E_Value2, Qt::Key_F6);
+    QTest::keyClick(frame.E_Value2, Qt::Key_F5);
+    EXPECT_EQ(first, 0);
+    EXPECT_EQ(second, 1);
 }
 
 } // namespace
@@ -266,6 +320,10 @@ TEST_F(DateFramesTest, ADateColumnGetsTheDateFrameOfItsOperator)
     simple->CB_ValueChange();
     EXPECT_EQ(simple->DE_Value->Date(), TDateTime(Today().Value() - 5));
     EXPECT_EQ(simple->Field()->GetTag(), -5);
+    QTest::keyClick(simple->E_IleWstecz, Qt::Key_Backspace);
+    EXPECT_TRUE(simple->E_IleWstecz->text().isEmpty());
+    EXPECT_EQ(simple->DE_Value->Date(), TDateTime(Today().Value() - 5));
+    QTest::keyClick(simple->E_IleWstecz, Qt::Key_5);
     simple->CommitValidate();
     QString expression;
     simple->Field()->GetSearchExpression(expression);
@@ -277,6 +335,24 @@ TEST_F(DateFramesTest, ADateColumnGetsTheDateFrameOfItsOperator)
     EXPECT_EQ(between->DE_Value1->Date().Day(), 1);
     EXPECT_EQ(between->DE_Value2->Date().Month(), Today().Month());
     EXPECT_FALSE(between->DE_Value1->isEnabled());
+}
+
+TEST_F(DateFramesTest, ADateBeforeTheEpochNamesThePresetByItsWholeDays)
+{
+    FReport->LoadFromText(Definition(QStringLiteral(R"(
+    <field table="FAKTURA_FILTR" field="DATAWYST" operator="soEqual" dataType="date"><value>29.12.1899</value></field>
+    <field table="FAKTURA_FILTR" field="DATAWYST" operator="soEqual" dataType="date"><value>10.03.2024</value></field>)")));
+    TfSearchExpression dialog;
+    dialog.SetReport(FReport.Get());
+    ASSERT_TRUE(dialog.BuildFrames());
+    auto* dayBack = dynamic_cast<TfrSimpleDate*>(dialog.FiltrLista().at(0));
+    auto* typed = dynamic_cast<TfrSimpleDate*>(dialog.FiltrLista().at(1));
+    ASSERT_NE(dayBack, nullptr);
+    ASSERT_NE(typed, nullptr);
+    EXPECT_EQ(dayBack->CB_Value->IntIndex(), 1);
+    EXPECT_EQ(dayBack->DE_Value->Date(), Today());
+    EXPECT_EQ(typed->CB_Value->IntIndex(), 0);
+    EXPECT_EQ(typed->DE_Value->Date(), TDateTime::EncodeDate(2024, 3, 10));
 }
 
 TEST_F(DateFramesTest, EveryFrameReadsItsConditionBackFromTheEngine)
