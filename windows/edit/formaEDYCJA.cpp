@@ -7,6 +7,7 @@
 #include "controls/edits/DBCzasEdit.h"
 #include "controls/edits/DBDateEdit.h"
 #include "controls/edits/DBEdit.h"
+#include "controls/edits/DateEdit.h"
 #include "controls/edits/vhCzasEdit.h"
 #include "controls/lists/SlownikBtn.h"
 #include "controls/lists/vhComboBox.h"
@@ -23,6 +24,7 @@
 #include "platform/data/DataSource.h"
 #include "platform/data/Field.h"
 #include "platform/rtl/Exception.h"
+#include "windows/dialogs/RE_Frame.h"
 #include "windows/edit/DmEdycjaV2.h"
 #include "windows/edit/HelpHooks.h"
 #include "windows/edit/REDmEdycja.h"
@@ -34,13 +36,17 @@
 #include "windows/settings/propSaver.h"
 
 #include <QAbstractButton>
+#include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
 #include <QCheckBox>
+#include <QChildEvent>
 #include <QCloseEvent>
-#include <QCoreApplication>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFrame>
+#include <QGroupBox>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -49,8 +55,10 @@
 #include <QRadioButton>
 #include <QResizeEvent>
 #include <QScreen>
+#include <QTabWidget>
 #include <QTextEdit>
 
+#include <cstring>
 #include <limits>
 
 namespace {
@@ -95,7 +103,7 @@ TformaEDYCJAWsp::TformaEDYCJAWsp(QWidget* AOwner) : TformEdycjaPodstawa(AOwner)
 bool TformaEDYCJAWsp::event(QEvent* event)
 {
     if (event->type() == TfRE_formaPODSTAWA::WMRefreshGridLookType) {
-        GridLook::Apply(*this);
+        GridLook::ApplyToEditWindow(*this);
         return true;
     }
     return TformEdycjaPodstawa::event(event);
@@ -103,7 +111,8 @@ bool TformaEDYCJAWsp::event(QEvent* event)
 
 void TformaEDYCJAWsp::showEvent(QShowEvent* event)
 {
-    GridLook::Apply(*this);
+    WatchKeys(this);
+    GridLook::ApplyToEditWindow(*this);
     TformEdycjaPodstawa::showEvent(event);
 }
 
@@ -274,8 +283,8 @@ void TformaEDYCJAWsp::SetReadOnlyBelow(QObject* Parent, bool ReadOnly)
 {
     for (QObject* component : Parent->children()) {
         SetControlReadOnly(component, ReadOnly);
-        // A container kept editable by its tag keeps everything inside it editable too.
-        if ((component->property("Tag").toInt() & TagKeepEditable) == 0)
+        // A frame kept editable by its tag keeps its own controls editable; other containers only themselves.
+        if (qobject_cast<TreFrame*>(component) == nullptr || CanSetReadOnly(component))
             SetReadOnlyBelow(component, ReadOnly);
     }
 }
@@ -316,6 +325,44 @@ void TformaEDYCJAWsp::FormKeyPress(QObject* Sender, QChar& Key) { KeyPressHook(S
 
 void TformaEDYCJAWsp::KeyPressHook(QObject*, QChar&) {}
 
+void TformaEDYCJAWsp::WatchKeys(QObject* object)
+{
+    object->installEventFilter(this);
+    for (QObject* child : object->children())
+        WatchKeys(child);
+}
+
+bool TformaEDYCJAWsp::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::ChildAdded) {
+        WatchKeys(static_cast<QChildEvent*>(event)->child());
+        return false;
+    }
+    if (event->type() == QEvent::KeyRelease)
+        FPreviewedKey = nullptr;
+    auto* widget = qobject_cast<QWidget*>(watched);
+    // Only the focused control's own key: the parents it passes an unused key on to are not asked again.
+    if (event->type() != QEvent::KeyPress || watched == this || !widget || widget->window() != this
+        || widget != focusWidget())
+        return false;
+    auto* keyEvent = static_cast<QKeyEvent*>(event);
+    // The platform may hand the same press to the control twice; the form sees it once.
+    if (keyEvent == FPreviewedKey && !keyEvent->isAutoRepeat())
+        return false;
+    FPreviewedKey = keyEvent;
+    int key = keyEvent->key();
+    FormKeyDown(watched, key, keyEvent->modifiers());
+    if (key == 0)
+        return true;
+    if (keyEvent->text().size() == 1) {
+        QChar character = keyEvent->text().at(0);
+        FormKeyPress(watched, character);
+        if (character.isNull())
+            return true;
+    }
+    return false;
+}
+
 void TformaEDYCJAWsp::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
@@ -325,15 +372,19 @@ void TformaEDYCJAWsp::keyPressEvent(QKeyEvent* event)
         event->accept();
         return;
     }
-    int key = event->key();
-    FormKeyDown(this, key, event->modifiers());
-    if (key == 0)
-        return;
-    if (event->text().size() == 1) {
-        QChar character = event->text().at(0);
-        FormKeyPress(this, character);
-        if (character.isNull())
+    // A key of a control was previewed already; only the window's own keys reach the handlers here.
+    QWidget* focused = focusWidget();
+    if (focused == nullptr || focused == this) {
+        int key = event->key();
+        FormKeyDown(this, key, event->modifiers());
+        if (key == 0)
             return;
+        if (event->text().size() == 1) {
+            QChar character = event->text().at(0);
+            FormKeyPress(this, character);
+            if (character.isNull())
+                return;
+        }
     }
     TformEdycjaPodstawa::keyPressEvent(event);
 }
@@ -518,6 +569,17 @@ bool TRequiredFieldsCheck::IsEmptyRequired(const TField* field, bool largeIntToo
 namespace {
 
 // Walks the controls in order, containers included, and checks each data-aware control's field.
+// Panels, frames, page controls with their pages, group boxes and the date and time edits hold controls to
+// check; any other control is skipped with what it holds.
+bool SearchedForRequired(const QWidget* control)
+{
+    if (qobject_cast<const QLabel*>(control) || qobject_cast<const QAbstractScrollArea*>(control))
+        return false;
+    return std::strcmp(control->metaObject()->className(), "QWidget") == 0 || qobject_cast<const QFrame*>(control)
+           || qobject_cast<const QTabWidget*>(control) || qobject_cast<const QGroupBox*>(control)
+           || qobject_cast<const TDateEdit*>(control) || qobject_cast<const TCzasEdit*>(control);
+}
+
 void WalkRequired(QWidget* container, const std::function<void(QWidget*, TField*)>& check)
 {
     for (QObject* child : container->children()) {
@@ -526,7 +588,7 @@ void WalkRequired(QWidget* container, const std::function<void(QWidget*, TField*
             continue;
         if (TField* field = TRequiredFieldsCheck::FieldOf(control))
             check(control, field);
-        else
+        else if (SearchedForRequired(control))
             WalkRequired(control, check);
     }
 }
@@ -577,6 +639,12 @@ TformaEDYCJA::TformaEDYCJA(QWidget* AOwner) : TformaEDYCJAWsp(AOwner)
     BBzapisz->move(250, 167);
     BBanuluj->move(326, 167);
     BBpomoc->move(402, 167);
+}
+
+void TformaEDYCJA::showEvent(QShowEvent* event)
+{
+    GridLook::ApplyToKrGrids(*this);
+    TformaEDYCJAWsp::showEvent(event);
 }
 
 void TformaEDYCJA::BBzapiszClick(QObject* Sender)

@@ -86,9 +86,13 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    // The form previews the keys of the focused control: its key handlers see them first and may use them up.
+    bool eventFilter(QObject* watched, QEvent* event) override;
     // The grids take the user's grid look when shown and when told that it changed (message 2025).
     bool event(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void WatchKeys(QObject* object);
+    const QKeyEvent* FPreviewedKey = nullptr;
     // The window's queries the translation works on, and their ";"-joined primary tables.
     QList<const TvhQuery*> TranslationQueries() const;
     QString TranslationTables() const;
@@ -161,6 +165,8 @@ public:
     std::function<void(bool& AResult, int32_t AID)> OnCloseWhenIfMDI_ReFormaBazyProsta;
 
 protected:
+    // Its own grid type takes the whole grid fonts as well.
+    void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
