@@ -101,7 +101,8 @@ private:
     bool fIsCached = false;
     std::unique_ptr<Global::TIntList> fCachedList;
     int fCachedID = 0;
-    TvhQuery* fQueryForListener = nullptr;
+    // The cache's query is the cache's own and may go before the list.
+    QPointer<TvhQuery> fQueryForListener;
     std::unique_ptr<IQueryListener> fReopenForwarder;
 };
 

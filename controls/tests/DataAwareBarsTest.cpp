@@ -42,7 +42,7 @@ TEST(EditBtnsTest, AllTenButtonsAndTheCustomOrder)
     EXPECT_EQ(bar.width(), 384);
     const int origin = bar.GetButton(ebtPokaz)->x();
     EXPECT_EQ(bar.GetButton(ebtCustom3)->x() - origin, 9 * 38);
-    bar.SetCustomButtonOrder(1, 0);
+    bar.SetCustom1ButtonOrder(0);
     EXPECT_EQ(bar.GetButton(ebtCustom1)->x(), origin);
     EXPECT_EQ(bar.GetButton(ebtPokaz)->x() - origin, 38);
     EXPECT_EQ(bar.GetButton(ebtCustom2)->x() - origin, 8 * 38);
@@ -58,6 +58,9 @@ TEST(EditBtnsTest, HintsComeFromTheSemicolonList)
     bar.SetHint(QStringLiteral("a;b;c"));
     EXPECT_EQ(bar.GetButton(ebtKopiuj)->toolTip(), QStringLiteral("c"));
     EXPECT_EQ(bar.GetButton(ebtPopraw)->toolTip(), QString());
+    bar.SetCustom3Hint(QStringLiteral("Drukuj"));
+    EXPECT_EQ(bar.Custom3Hint(), QStringLiteral("Drukuj"));
+    EXPECT_EQ(bar.GetButton(ebtCustom3)->toolTip(), QStringLiteral("Drukuj"));
     bar.SetTag(1024);
     EXPECT_EQ(bar.GetButton(ebtUsun)->property("Tag").toInt(), 1024);
 }
@@ -90,7 +93,7 @@ TEST_F(DataAwareBarsTest, TheBarFollowsTheDataSetState)
     bar.SetDataSource(Source());
     EXPECT_EQ(EnabledStandard(bar), EditBtnBit(ebtDodaj));
     EXPECT_TRUE(bar.GetButton(ebtCustom1)->isEnabled());
-    bar.SetCustomEnabledWhenEmpty(1, false);
+    bar.SetCustom1EnabledWhenEmpty(false);
     bar.RefreshButtons();
     EXPECT_FALSE(bar.GetButton(ebtCustom1)->isEnabled());
 
@@ -116,9 +119,12 @@ TEST_F(DataAwareBarsTest, AReadOnlyTransactionLeavesOnlyShowing)
     bar.SetDataSource(Source());
     EXPECT_EQ(EnabledStandard(bar), EditBtnBit(ebtPokaz));
     EXPECT_FALSE(bar.GetButton(ebtCustom1)->isEnabled());
-    bar.SetCustomEnabledWhenF2(1, true);
+    bar.SetCustom1EnabledWhenF2(true);
+    bar.SetCustom4EnabledWhenF2(true);
     bar.RefreshButtons();
     EXPECT_TRUE(bar.GetButton(ebtCustom1)->isEnabled());
+    EXPECT_FALSE(bar.GetButton(ebtCustom2)->isEnabled());
+    EXPECT_TRUE(bar.GetButton(ebtCustom3)->isEnabled());
     bar.SetTransactionReadOnly(true);
     bar.RefreshButtons();
     EXPECT_TRUE(bar.GetButton(ebtPopraw)->isEnabled());

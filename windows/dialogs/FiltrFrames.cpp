@@ -11,6 +11,7 @@
 #include "report-server/engine/ScriptFunctionsBiblRF.h"
 #include "report-server/lookup/IDNumer.h"
 
+#include <QIntValidator>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -544,6 +545,8 @@ TfrSimpleDate::TfrSimpleDate(QWidget* AOwner) : TreFiltr(AOwner)
     L_IleWstecz = new QLabel(QStringLiteral("Ile :"), this);
     L_IleWstecz->move(106, Row + 3);
     E_IleWstecz = MakeEdit(this, 130, 28);
+    // A count of months or days: digits only.
+    E_IleWstecz->setValidator(new QIntValidator(0, 99999, E_IleWstecz));
     CB_Value->OnChange = [this](QObject*) { CB_ValueChange(); };
     // An emptied count keeps the date of the last one.
     connect(E_IleWstecz, &QLineEdit::textEdited, this, [this](const QString& text) {

@@ -32,6 +32,7 @@ class TreFiltr : public TreFrame {
 
 public:
     explicit TreFiltr(QWidget* AOwner = nullptr);
+    ~TreFiltr() override;
 
     QCheckBox* CB_All = nullptr;
     QLabel* L_Opis = nullptr;
@@ -65,6 +66,7 @@ protected:
 
 private:
     TvhIntf<iTvhAutoSearchField> FField;
+    QMetaObject::Connection FFocusWatch;
 };
 
 // A filter frame over a dictionary field: ids picked from the field's dictionary table.

@@ -247,7 +247,7 @@ TfInputParamsEd::~TfInputParamsEd()
 
 void TfInputParamsEd::SaveWindowSize()
 {
-    if (FPropSaverWindow != nullptr && FReadWindow)
+    if (FPropSaverWindow != nullptr)
         FPropSaverWindow->SaveToFile();
 }
 

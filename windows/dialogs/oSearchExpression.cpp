@@ -44,6 +44,8 @@ void Zainstaluj()
 TfrMemo::TfrMemo(const QString& aText, QWidget* AOwner) : TreFrame(AOwner)
 {
     setMinimumSize(300, 17);
+    L_Nazwa->move(75, 11);
+    B_Right->hide();
     Memo1 = new QPlainTextEdit(this);
     Memo1->setPlainText(aText);
     Memo1->setEnabled(false);
@@ -58,7 +60,6 @@ TfrMemo::TfrMemo(const QString& aText, QWidget* AOwner) : TreFrame(AOwner)
     FMemoHeight = std::max(lines > 2 ? 17 * lines : 20 * lines, 17);
     setFixedHeight(FMemoHeight);
     L_Nazwa->hide();
-    bev->hide();
 }
 
 TfSearchExpression::TfSearchExpression(QWidget* AOwner) : TformaEDYCJA(AOwner), FGIN(std::make_unique<TGetIDNumer>())

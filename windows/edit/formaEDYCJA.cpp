@@ -39,7 +39,6 @@
 #include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
 #include <QCheckBox>
-#include <QChildEvent>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -111,7 +110,6 @@ bool TformaEDYCJAWsp::event(QEvent* event)
 
 void TformaEDYCJAWsp::showEvent(QShowEvent* event)
 {
-    WatchKeys(this);
     GridLook::ApplyToEditWindow(*this);
     TformEdycjaPodstawa::showEvent(event);
 }
@@ -283,8 +281,11 @@ void TformaEDYCJAWsp::SetReadOnlyBelow(QObject* Parent, bool ReadOnly)
 {
     for (QObject* component : Parent->children()) {
         SetControlReadOnly(component, ReadOnly);
-        // A frame kept editable by its tag keeps its own controls editable; other containers only themselves.
-        if (qobject_cast<TreFrame*>(component) == nullptr || CanSetReadOnly(component))
+        // A rich-text panel switches its own editor; a frame kept editable by its tag keeps its own controls
+        // editable; other containers only themselves.
+        const bool richPanel = qobject_cast<TContainerPanel*>(component) != nullptr;
+        const bool keptFrame = qobject_cast<TreFrame*>(component) != nullptr && !CanSetReadOnly(component);
+        if (!richPanel && !keptFrame)
             SetReadOnlyBelow(component, ReadOnly);
     }
 }
@@ -325,42 +326,29 @@ void TformaEDYCJAWsp::FormKeyPress(QObject* Sender, QChar& Key) { KeyPressHook(S
 
 void TformaEDYCJAWsp::KeyPressHook(QObject*, QChar&) {}
 
-void TformaEDYCJAWsp::WatchKeys(QObject* object)
-{
-    object->installEventFilter(this);
-    for (QObject* child : object->children())
-        WatchKeys(child);
-}
-
 bool TformaEDYCJAWsp::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::ChildAdded) {
-        WatchKeys(static_cast<QChildEvent*>(event)->child());
-        return false;
-    }
     if (event->type() == QEvent::KeyRelease)
         FPreviewedKey = nullptr;
-    auto* widget = qobject_cast<QWidget*>(watched);
     // Only the focused control's own key: the parents it passes an unused key on to are not asked again.
-    if (event->type() != QEvent::KeyPress || watched == this || !widget || widget->window() != this
-        || widget != focusWidget())
-        return false;
-    auto* keyEvent = static_cast<QKeyEvent*>(event);
-    // The platform may hand the same press to the control twice; the form sees it once.
-    if (keyEvent == FPreviewedKey && !keyEvent->isAutoRepeat())
-        return false;
-    FPreviewedKey = keyEvent;
-    int key = keyEvent->key();
-    FormKeyDown(watched, key, keyEvent->modifiers());
-    if (key == 0)
-        return true;
-    if (keyEvent->text().size() == 1) {
-        QChar character = keyEvent->text().at(0);
-        FormKeyPress(watched, character);
-        if (character.isNull())
-            return true;
+    if (event->type() == QEvent::KeyPress && watched != this && watched == focusWidget() && IsOwnControl(watched)) {
+        auto* keyEvent = static_cast<QKeyEvent*>(event);
+        // The form watches the whole application and some controls as well: it previews a press once.
+        if (keyEvent != FPreviewedKey || keyEvent->isAutoRepeat()) {
+            FPreviewedKey = keyEvent;
+            int key = keyEvent->key();
+            FormKeyDown(watched, key, keyEvent->modifiers());
+            if (key == 0)
+                return true;
+            if (keyEvent->text().size() == 1) {
+                QChar character = keyEvent->text().at(0);
+                FormKeyPress(watched, character);
+                if (character.isNull())
+                    return true;
+            }
+        }
     }
-    return false;
+    return TformEdycjaPodstawa::eventFilter(watched, event);
 }
 
 void TformaEDYCJAWsp::keyPressEvent(QKeyEvent* event)
@@ -405,6 +393,10 @@ void TformaEDYCJAWsp::SetControlReadOnly(QObject* Component, bool ReadOnly)
         vhCombo->SetReadOnly(ReadOnly);
     else if (auto* slownik = qobject_cast<TSlownikBtn*>(Component))
         slownik->SetReadOnly(ReadOnly);
+    else if (auto* richPanel = qobject_cast<TvhRichEdit*>(Component))
+        richPanel->SetReadOnly(ReadOnly);
+    else if (auto* dbRichPanel = qobject_cast<TvhDBRichEdit*>(Component))
+        dbRichPanel->SetReadOnly(ReadOnly);
     else if (auto* bar = qobject_cast<TvhEditBtns*>(Component))
         bar->SetEnabledFromDataSet(bar->EnabledFromDataSet());
     else if (qobject_cast<TCzasEdit*>(Component) || qobject_cast<TvhCzasEdit*>(Component)
@@ -742,11 +734,11 @@ bool TformaEDYCJA::WMSysCommand(int ACmdType)
 {
     if (ACmdType != SC_CLOSE || !MdiModule())
         return false;
-    // Past the cancel handling: the window closes with mrAbort as it stands.
+    // Past the cancel handling: the window closes as aborted, which the caller sees as mrCancel.
     setResult(mrAbort);
     if (!FIsShowModal)
         WewModalResult = mrAbort;
-    TformaEDYCJAWsp::done(mrAbort);
+    TformaEDYCJAWsp::done(mrCancel);
     if (!FIsShowModal)
         CloseWhenIfMDI();
     return true;

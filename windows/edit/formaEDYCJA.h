@@ -87,12 +87,11 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     // The form previews the keys of the focused control: its key handlers see them first and may use them up.
+    // Unused keys go on to the base form's handling (field navigation, focus colours).
     bool eventFilter(QObject* watched, QEvent* event) override;
     // The grids take the user's grid look when shown and when told that it changed (message 2025).
     bool event(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
-    void WatchKeys(QObject* object);
-    const QKeyEvent* FPreviewedKey = nullptr;
     // The window's queries the translation works on, and their ";"-joined primary tables.
     QList<const TvhQuery*> TranslationQueries() const;
     QString TranslationTables() const;
@@ -111,6 +110,9 @@ protected:
 private:
     void SetAllReadOnly(bool ReadOnly);
     void SetReadOnlyBelow(QObject* Parent, bool ReadOnly);
+
+    // The press previewed last; a press delivered to the form twice is previewed once.
+    const QKeyEvent* FPreviewedKey = nullptr;
     void CancelAndClose();
     void SelectCloseAction();
 

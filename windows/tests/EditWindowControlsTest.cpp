@@ -7,6 +7,7 @@
 #include "controls/edits/DBEdit.h"
 #include "controls/lists/vhDBLookupComboBox.h"
 #include "controls/menus/vhDBPopupMenu.h"
+#include "controls/rich/vhRichEdit.h"
 #include "database/vhQuery.h"
 #include "database/vhTransaction.h"
 #include "platform/data/DataSource.h"
@@ -62,6 +63,8 @@ public:
         Uwagi = new QLineEdit(Pedycja);
         Uwagi->setProperty("Tag", 1024);
         layout->addWidget(Uwagi);
+        Opis = new TvhRichEdit(Pedycja);
+        layout->addWidget(Opis);
         Przyciski = new TvhEditBtns(Pedycja);
         layout->addWidget(Przyciski);
         Nawigator = new TvhDbNavigator(Pedycja);
@@ -75,6 +78,7 @@ public:
     TvhDBLookupComboBox* Grupa = nullptr;
     TDBCzasEdit* Czas = nullptr;
     QLineEdit* Uwagi = nullptr;
+    TvhRichEdit* Opis = nullptr;
     TvhEditBtns* Przyciski = nullptr;
     TvhDbNavigator* Nawigator = nullptr;
     TvhDBPopupMenu* Menu = nullptr;
@@ -116,6 +120,8 @@ TEST_F(EditWindowControlsTest, ShowModeMakesEveryDataControlReadOnlyUntilClosed)
         EXPECT_TRUE(window.Grupa->ReadOnly());
         EXPECT_TRUE(window.Czas->ReadOnly());
         EXPECT_FALSE(window.Uwagi->isReadOnly());
+        EXPECT_TRUE(window.Opis->ReadOnly());
+        EXPECT_FALSE(window.Opis->MemoModeButtonVisible()) << "the panel itself is switched, not only its editor";
         EXPECT_FALSE(window.Menu->Enabled());
         EXPECT_FALSE(window.Nawigator->isEnabled());
         EXPECT_TRUE(window.BBTranslate->isHidden());
@@ -130,6 +136,8 @@ TEST_F(EditWindowControlsTest, ShowModeMakesEveryDataControlReadOnlyUntilClosed)
     EXPECT_EQ(shown, mrCancel);
     EXPECT_FALSE(window.Nazwa->ReadOnly());
     EXPECT_FALSE(window.Grupa->ReadOnly());
+    EXPECT_FALSE(window.Opis->ReadOnly());
+    EXPECT_TRUE(window.Opis->MemoModeButtonVisible());
     EXPECT_TRUE(window.Menu->Enabled());
 }
 

@@ -3,12 +3,14 @@
 #include "controls/edits/DBDateEdit.h"
 #include "controls/tests/ControlsTestSupport.h"
 #include "database/vhFields.h"
+#include "foundation/toolbox/GlobalInterfaceProperties.h"
 #include "platform/data/DataSource.h"
 #include "platform/data/MemDataSet.h"
 #include "platform/rtl/Exception.h"
 #include "windows/dialogs/RE_Frame.h"
 #include "windows/tests/WindowsTestSupport.h"
 
+#include <QApplication>
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
@@ -261,6 +263,25 @@ TEST(EditWindowKeysTest, TheWindowSeesTheKeysOfTheFocusedEditFirstAndMayUseThemU
     QTest::keyClick(edit, Qt::Key_Home);
     EXPECT_EQ(edit->cursorPosition(), 2) << "Home was used up before the edit";
     EXPECT_EQ(window.Homes, QList<QObject*>{edit});
+}
+
+TEST_F(EditWindowTest, EnterMovesToTheNextFieldAndTheFocusedFieldTakesTheActiveColour)
+{
+    auto previous = std::exchange(zg_InterfaceProp, TInterfaceProperties::CreateDefault());
+    zg_InterfaceProp->KolorEditActiv = 0x80FFFF;
+    zg_InterfaceProp->KolorEditInActiv = 0xE0E0E0;
+    const QColor active = Global::ColorToQColor(0x80FFFF);
+    const QColor inactive = Global::ColorToQColor(0xE0E0E0);
+    Window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Window.get()));
+    Window->Name->setFocus();
+    EXPECT_EQ(TformEdycjaPodstawa::ControlColor(Window->Name), active);
+    QTest::keyClick(Window->Name, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), Window->Kept);
+    EXPECT_EQ(TformEdycjaPodstawa::ControlColor(Window->Name), inactive);
+    EXPECT_EQ(TformEdycjaPodstawa::ControlColor(Window->Kept), active);
+    Window->hide();
+    zg_InterfaceProp = std::move(previous);
 }
 
 TEST_F(EditWindowTest, ButtonsStandAtTheRightEdgeWhenHelpIsHidden)

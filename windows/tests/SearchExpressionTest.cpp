@@ -100,6 +100,15 @@ TEST_F(SearchExpressionTest, TwoGroupsShowTabsInLowerCaseAndFramesByOperator)
     dialog.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
     EXPECT_EQ(dialog.BBpomoc->x() + dialog.BBpomoc->width(), dialog.width() - 2);
+    // A value frame's header line ends in the short upright line; the notes frame keeps only the line.
+    const TreFiltr* first = dialog.FiltrLista().at(0);
+    EXPECT_TRUE(first->B_Right->isVisible());
+    EXPECT_EQ(first->B_Right->geometry().right(), first->bev->geometry().right());
+    EXPECT_EQ(first->B_Right->y(), first->bev->y());
+    EXPECT_FALSE(dialog.Notes()->bev->isHidden());
+    EXPECT_TRUE(dialog.Notes()->B_Right->isHidden());
+    EXPECT_TRUE(dialog.Notes()->L_Nazwa->isHidden());
+    EXPECT_EQ(dialog.Notes()->L_Nazwa->pos(), QPoint(75, 11));
     SavePicture(dialog, QStringLiteral("search-dialog-two-groups.png"));
 }
 
@@ -323,6 +332,8 @@ TEST_F(DateFramesTest, ADateColumnGetsTheDateFrameOfItsOperator)
     QTest::keyClick(simple->E_IleWstecz, Qt::Key_Backspace);
     EXPECT_TRUE(simple->E_IleWstecz->text().isEmpty());
     EXPECT_EQ(simple->DE_Value->Date(), TDateTime(Today().Value() - 5));
+    QTest::keyClicks(simple->E_IleWstecz, QStringLiteral("a-"));
+    EXPECT_TRUE(simple->E_IleWstecz->text().isEmpty()) << "the count takes digits only";
     QTest::keyClick(simple->E_IleWstecz, Qt::Key_5);
     simple->CommitValidate();
     QString expression;
