@@ -95,9 +95,20 @@ bool TfSearchExpression::CollectFields()
         if (!visible && !field->GetHidden())
             visible = true;
     }
-    if (FAutoSearchGroups)
-        FAutoSearchGroups->SetFields(FAutoSearchFields);
+    AssignAutosearchFields(FAutoSearchFields);
     return visible;
+}
+
+void TfSearchExpression::SetAutoSearchGroups(iTvhAutosearchGroups* value)
+{
+    if (FAutoSearchGroups)
+        FAutoSearchGroups->Assign(value);
+}
+
+void TfSearchExpression::AssignAutosearchFields(const QList<void*>& aAutosearchFields)
+{
+    if (FAutoSearchGroups)
+        FAutoSearchGroups->SetFields(aAutosearchFields);
 }
 
 QScrollArea* TfSearchExpression::CreateScrollBox(QWidget* parent)
@@ -169,6 +180,8 @@ bool TfSearchExpression::BuildFrames()
         return false;
     int tallest = 0;
     int notes = 5;
+    // The list owns its frames.
+    qDeleteAll(FFiltrLista);
     FFiltrLista.clear();
     if (FReport->IsVarOnReport(QStringLiteral("TekstMemoUwagi"))) {
         QString text;

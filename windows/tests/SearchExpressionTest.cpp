@@ -9,9 +9,13 @@
 #include "controls/lists/SlownikBtn.h"
 #include "controls/lists/vhComboBox.h"
 #include "database/DefFields.h"
+#include "database/vhDatabase.h"
+#include "database/vhDbError.h"
 #include "database/vhGlobals.h"
 #include "database/vhTransaction.h"
+#include "foundation/system/KonfigRaportyHooks.h"
 #include "platform/rtl/SysUtils.h"
+#include "report-server/lookup/IDNumer.h"
 #include "windows/tests/WindowsTestSupport.h"
 
 #include <QCheckBox>
@@ -428,6 +432,66 @@ TEST_F(DateFramesTest, EveryFrameReadsItsConditionBackFromTheEngine)
     EXPECT_EQ(days->E_Value->value(), 5);
     EXPECT_EQ(static_cast<TfrListaDate*>(again.FiltrLista().at(4))->LB_Value->count(), 2);
     EXPECT_EQ(static_cast<TfrSimpleDate*>(again.FiltrLista().at(5))->DE_Value->Date(), tenth);
+}
+
+} // namespace
+
+namespace {
+
+// A dictionary table whose rows the rights module checks one by one, read through the company database.
+class IdFramesTest : public SearchExpressionTest {
+protected:
+    void SetUp() override
+    {
+        SearchExpressionTest::SetUp();
+        vhdbtest::ConnectEmbedded(FDb, FFile);
+        FTr.SetDefaultDatabase(&FDb);
+        FTr.SetAsReadOnly(true);
+        FTr.StartTransaction();
+        GlobalFirmaDatabase = &FDb;
+        GlobalFirmaTransaction = &FTr;
+        KonfigRaportyHooks.SprawdzWiersz = [this](int32_t, int32_t row, bool) {
+            Asked << row;
+            return row != 2;
+        };
+    }
+    void TearDown() override
+    {
+        KonfigRaportyHooks.SprawdzWiersz = nullptr;
+        GlobalFirmaDatabase = nullptr;
+        GlobalFirmaTransaction = nullptr;
+    }
+
+    TDbErrorHandlingTypeScope FNoWindows{htBezOkna};
+    QList<int32_t> Asked;
+    vhtest::TempFirebirdDatabase FFile{QStringLiteral(R"(
+CREATE TABLE GRUPAKART (ID_GRUPAKART INTEGER NOT NULL, KODZLOZONY VARCHAR(20), NAZWAZLOZONA VARCHAR(40));
+INSERT INTO GRUPAKART VALUES (1, 'S', 'Stałe');
+INSERT INTO GRUPAKART VALUES (2, 'Z', 'Sezonowe');
+GRANT ALL ON GRUPAKART TO PUBLIC;
+)")};
+    TvhDatabase FDb;
+    TvhTransaction FTr;
+};
+
+TEST_F(IdFramesTest, ATableNotFullyAllowedUnchecksAllOnBindingAndLeavesTheValueToPick)
+{
+    FReport->LoadFromText(Definition(
+        QStringLiteral(R"(<field table="KARTOTEKA" field="ID_GRUPAKART" operator="soEqual" showAll="true"/>)")));
+    iTvhAutoSearchField* raw = nullptr;
+    FReport->GetAutoSearchField(0, raw);
+    const auto field = TvhIntf<iTvhAutoSearchField>::Attach(raw);
+    ASSERT_TRUE(field->GetShowAllValues());
+    TGetIDNumer lookup;
+    TfrSimpleID frame;
+    frame.GetIDNumer = &lookup;
+    frame.SetField(field.Get());
+    EXPECT_EQ(Asked, (QList<int32_t>{1, 2})) << "the rows were read and asked about";
+    EXPECT_FALSE(frame.All());
+    EXPECT_TRUE(frame.E_Value->isEnabled());
+    EXPECT_TRUE(frame.SB_Slownik->isEnabled());
+    frame.CommitValidate();
+    EXPECT_EQ(Expression(0), QStringLiteral("0")) << "nothing picked";
 }
 
 } // namespace
