@@ -4,8 +4,13 @@
 #include "foundation/messages/komunikaty.h"
 #include "platform/data/DataSet.h"
 
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLayout>
+#include <QStyleOptionFocusRect>
+#include <QStylePainter>
+
+#include <algorithm>
 
 namespace {
 
@@ -90,6 +95,7 @@ void TvhDbNavigator::InitButtons()
     int x = 0;
     for (int i = 0; i < NavigateBtnCount; ++i) {
         auto* button = new TNavButton(TNavigateBtn(i), this);
+        button->installEventFilter(this);
         button->SetFlat(FFlat);
         button->setFocusPolicy(Qt::NoFocus);
         button->setGeometry(x, 0, MinBtnWidth, MinBtnHeight);
@@ -97,7 +103,7 @@ void TvhDbNavigator::InitButtons()
         button->SetGlyph(QPixmap(QStringLiteral(":/buttons/vhdbn_%1.png").arg(QLatin1String(GlyphNames.at(i)))));
         if (i == nbPrior || i == nbNext)
             button->setAutoRepeat(true);
-        connect(button, &QToolButton::pressed, this, [this, i] { FFocusedButton = TNavigateBtn(i); });
+        connect(button, &QToolButton::pressed, this, [this, i] { ButtonPressed(TNavigateBtn(i)); });
         connect(button, &QToolButton::clicked, this, [this, i] { BtnClick(TNavigateBtn(i)); });
         FButtons.at(i) = button;
         x += MinBtnWidth;
@@ -146,11 +152,11 @@ void TvhDbNavigator::SetFlat(bool value)
         button->SetFlat(value);
 }
 
-void TvhDbNavigator::SetSingleBorder(bool value)
+void TvhDbNavigator::SetBorderStyle(TBorderStyle value)
 {
-    FSingleBorder = value;
-    setLineWidth(value ? 2 : 0);
-    setFrameShape(value ? QFrame::Panel : QFrame::NoFrame);
+    FBorderStyle = value;
+    setLineWidth(value == bsSingle ? 2 : 0);
+    setFrameShape(value == bsSingle ? QFrame::Panel : QFrame::NoFrame);
     SetSize();
 }
 
@@ -314,6 +320,62 @@ void TvhDbNavigator::ActiveChanged()
     } else {
         DisableAll();
     }
+}
+
+TNavButton::TNavButton(TNavigateBtn index, TvhDbNavigator* navigator) : TvhSpeedButton(navigator), FIndex(index) {}
+
+bool TNavButton::ShowsFocus() const
+{
+    const auto* navigator = static_cast<const TvhDbNavigator*>(parentWidget());
+    return navigator->hasFocus() && navigator->FocusedButton() == FIndex;
+}
+
+void TNavButton::paintEvent(QPaintEvent* event)
+{
+    TvhSpeedButton::paintEvent(event);
+    if (!ShowsFocus())
+        return;
+    QStylePainter painter(this);
+    QStyleOptionFocusRect option;
+    option.initFrom(this);
+    option.rect = rect().adjusted(3, 3, -3, -3);
+    painter.drawPrimitive(QStyle::PE_FrameFocusRect, option);
+}
+
+void TvhDbNavigator::ButtonPressed(TNavigateBtn Index)
+{
+    const TNavigateBtn old = FFocusedButton;
+    FFocusedButton = Index;
+    if ((focusPolicy() & Qt::TabFocus) == 0)
+        return;
+    if (!hasFocus()) {
+        if (isEnabled() && isVisible())
+            setFocus(Qt::MouseFocusReason);
+    } else if (old != Index) {
+        FButtons.at(old)->update();
+        FButtons.at(Index)->update();
+    }
+}
+
+void TvhDbNavigator::focusInEvent(QFocusEvent* event)
+{
+    QFrame::focusInEvent(event);
+    FButtons.at(FFocusedButton)->update();
+}
+
+void TvhDbNavigator::focusOutEvent(QFocusEvent* event)
+{
+    QFrame::focusOutEvent(event);
+    FButtons.at(FFocusedButton)->update();
+}
+
+bool TvhDbNavigator::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Leave && isVisible()
+        && std::any_of(FButtons.begin(), FButtons.end(),
+                       [](const TNavButton* button) { return !button->isHidden() && button->isEnabled(); }))
+        update();
+    return QFrame::eventFilter(watched, event);
 }
 
 void TvhDbNavigator::changeEvent(QEvent* event)

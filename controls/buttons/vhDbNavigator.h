@@ -30,8 +30,13 @@ class TNavButton : public TvhSpeedButton {
     Q_OBJECT
 
 public:
-    TNavButton(TNavigateBtn index, QWidget* parent) : TvhSpeedButton(parent), FIndex(index) {}
+    TNavButton(TNavigateBtn index, TvhDbNavigator* navigator);
     TNavigateBtn Index() const { return FIndex; }
+    // The navigator has the focus and this is its focused button: it is drawn with a focus frame.
+    bool ShowsFocus() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     TNavigateBtn FIndex;
@@ -76,8 +81,9 @@ public:
     void SetHints(const QStringList& value);
     bool ConfirmDelete() const { return FConfirmDelete; }
     void SetConfirmDelete(bool value) { FConfirmDelete = value; }
-    bool SingleBorder() const { return FSingleBorder; }
-    void SetSingleBorder(bool value);
+    enum TBorderStyle : uint8_t { bsNone, bsSingle };
+    TBorderStyle BorderStyle() const { return FBorderStyle; }
+    void SetBorderStyle(TBorderStyle value);
     void SetEnabled(bool value);
     void SetFocusControlInsert(QWidget* control) { FFocusControlInsert = control; }
     void SetFocusControlEdit(QWidget* control) { FFocusControlEdit = control; }
@@ -101,16 +107,22 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    // The mouse leaving a button repaints the navigator.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void InitButtons();
     void InitHints();
     void CalcMinSize(int& w, int& h) const;
     void SetSize();
-    int Border() const { return FSingleBorder ? 4 : 0; }
+    int Border() const { return FBorderStyle == bsSingle ? 4 : 0; }
     int VisibleCount() const;
     bool Aligned() const;
     void FocusAfter(QWidget* control);
+    // A pressed button becomes the focused one; a navigator that is a tab stop takes the focus.
+    void ButtonPressed(TNavigateBtn Index);
     void DisableAll();
 
     std::unique_ptr<TvhNavDataLink> FDataLink;
@@ -120,7 +132,7 @@ private:
     TNavigateBtn FFocusedButton = nbFirst;
     bool FConfirmDelete = false;
     bool FFlat = true;
-    bool FSingleBorder = true;
+    TBorderStyle FBorderStyle = bsSingle;
     bool FSizing = false;
     QPointer<QWidget> FFocusControlEdit;
     QPointer<QWidget> FFocusControlInsert;

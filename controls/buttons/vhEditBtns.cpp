@@ -92,7 +92,9 @@ void TvhEditButton::LoadImage()
         SetGlyph(QPixmap(QStringLiteral(":/buttons/%1.png").arg(QLatin1String(ButtonInfo.at(FBtnType).Glyph))));
         return;
     }
-    const int index = FBar->CustomImageIndex(FBtnType - ebtCustom1 + 1);
+    const int index = FBtnType == ebtCustom1   ? FBar->Custom1ImageIndex()
+                      : FBtnType == ebtCustom2 ? FBar->Custom2ImageIndex()
+                                               : FBar->Custom3ImageIndex();
     const QPixmap image = FBar->ImageList() != nullptr ? FBar->ImageList()->Image(index) : QPixmap();
     SetGlyph(image.isNull() ? QPixmap() : TwoStateGlyph(image));
 }
@@ -215,21 +217,21 @@ void TvhEditBtns::SetEnabled(bool value)
     }
 }
 
-void TvhEditBtns::SetCustomHint(int index, const QString& value)
+void TvhEditBtns::SetCustomHint(int c, const QString& value)
 {
-    FCustom.at(index - 1).Hint = value;
-    FBtnsTable.at(ebtCustom1 + index - 1)->setToolTip(value);
+    FCustom.at(c).Hint = value;
+    FBtnsTable.at(ebtCustom1 + c)->setToolTip(value);
 }
 
-void TvhEditBtns::SetCustomImageIndex(int index, int value)
+void TvhEditBtns::SetCustomImageIndex(int c, int value)
 {
-    FCustom.at(index - 1).ImageNo = value;
-    FBtnsTable.at(ebtCustom1 + index - 1)->LoadImage();
+    FCustom.at(c).ImageNo = value;
+    FBtnsTable.at(ebtCustom1 + c)->LoadImage();
 }
 
-void TvhEditBtns::SetCustomButtonOrder(int index, int value)
+void TvhEditBtns::SetCustomButtonOrder(int c, int value)
 {
-    FCustom.at(index - 1).ButtonOrder = value;
+    FCustom.at(c).ButtonOrder = value;
     ArrangeButtons();
 }
 

@@ -96,18 +96,37 @@ public:
     // Sets the bar's Enabled and, when the buttons do not follow the data set, every button's too.
     void SetEnabled(bool value);
 
-    // The custom buttons' settings; index 1 to 3.
-    const QString& CustomHint(int index) const { return FCustom.at(index - 1).Hint; }
-    void SetCustomHint(int index, const QString& value);
-    int CustomImageIndex(int index) const { return FCustom.at(index - 1).ImageNo; }
-    void SetCustomImageIndex(int index, int value);
-    int CustomButtonOrder(int index) const { return FCustom.at(index - 1).ButtonOrder; }
-    void SetCustomButtonOrder(int index, int value);
-    // The third custom button's flag keeps the name it always had: Custom4EnabledWhenF2.
-    bool CustomEnabledWhenF2(int index) const { return FCustom.at(index - 1).EnabledWhenF2; }
-    void SetCustomEnabledWhenF2(int index, bool value) { FCustom.at(index - 1).EnabledWhenF2 = value; }
-    bool CustomEnabledWhenEmpty(int index) const { return FCustom.at(index - 1).EnabledWhenEmpty; }
-    void SetCustomEnabledWhenEmpty(int index, bool value) { FCustom.at(index - 1).EnabledWhenEmpty = value; }
+    // The custom buttons' settings; the third button's enabled-when-F2 flag is named Custom4EnabledWhenF2.
+    const QString& Custom1Hint() const { return FCustom[0].Hint; }
+    void SetCustom1Hint(const QString& value) { SetCustomHint(0, value); }
+    const QString& Custom2Hint() const { return FCustom[1].Hint; }
+    void SetCustom2Hint(const QString& value) { SetCustomHint(1, value); }
+    const QString& Custom3Hint() const { return FCustom[2].Hint; }
+    void SetCustom3Hint(const QString& value) { SetCustomHint(2, value); }
+    int Custom1ImageIndex() const { return FCustom[0].ImageNo; }
+    void SetCustom1ImageIndex(int value) { SetCustomImageIndex(0, value); }
+    int Custom2ImageIndex() const { return FCustom[1].ImageNo; }
+    void SetCustom2ImageIndex(int value) { SetCustomImageIndex(1, value); }
+    int Custom3ImageIndex() const { return FCustom[2].ImageNo; }
+    void SetCustom3ImageIndex(int value) { SetCustomImageIndex(2, value); }
+    int Custom1ButtonOrder() const { return FCustom[0].ButtonOrder; }
+    void SetCustom1ButtonOrder(int value) { SetCustomButtonOrder(0, value); }
+    int Custom2ButtonOrder() const { return FCustom[1].ButtonOrder; }
+    void SetCustom2ButtonOrder(int value) { SetCustomButtonOrder(1, value); }
+    int Custom3ButtonOrder() const { return FCustom[2].ButtonOrder; }
+    void SetCustom3ButtonOrder(int value) { SetCustomButtonOrder(2, value); }
+    bool Custom1EnabledWhenF2() const { return FCustom[0].EnabledWhenF2; }
+    void SetCustom1EnabledWhenF2(bool value) { FCustom[0].EnabledWhenF2 = value; }
+    bool Custom2EnabledWhenF2() const { return FCustom[1].EnabledWhenF2; }
+    void SetCustom2EnabledWhenF2(bool value) { FCustom[1].EnabledWhenF2 = value; }
+    bool Custom4EnabledWhenF2() const { return FCustom[2].EnabledWhenF2; }
+    void SetCustom4EnabledWhenF2(bool value) { FCustom[2].EnabledWhenF2 = value; }
+    bool Custom1EnabledWhenEmpty() const { return FCustom[0].EnabledWhenEmpty; }
+    void SetCustom1EnabledWhenEmpty(bool value) { FCustom[0].EnabledWhenEmpty = value; }
+    bool Custom2EnabledWhenEmpty() const { return FCustom[1].EnabledWhenEmpty; }
+    void SetCustom2EnabledWhenEmpty(bool value) { FCustom[1].EnabledWhenEmpty = value; }
+    bool Custom3EnabledWhenEmpty() const { return FCustom[2].EnabledWhenEmpty; }
+    void SetCustom3EnabledWhenEmpty(bool value) { FCustom[2].EnabledWhenEmpty = value; }
 
     TvhPngImageList* ImageList() const { return FImageList; }
     void SetImageList(TvhPngImageList* value);
@@ -132,6 +151,10 @@ private:
         bool EnabledWhenEmpty = true;
     };
 
+    // Custom button c, from 0.
+    void SetCustomHint(int c, const QString& value);
+    void SetCustomImageIndex(int c, int value);
+    void SetCustomButtonOrder(int c, int value);
     void ButtonClick(TvhEditButton* button);
     void ApplyHints();
     void PlaceButton(TvhEditButton* button, int& slot);

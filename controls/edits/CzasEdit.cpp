@@ -250,6 +250,7 @@ void TCzasEdit::keyPressEvent(QKeyEvent* event)
         if (!EditReadOnly() && isEnabled() && (shift == Qt::NoModifier || shift == Qt::ControlModifier)) {
             const Currency delta = shift == Qt::ControlModifier ? Currency(1) : Currency::FromRaw(167);
             SetNumeric(Numeric() + (step > 0 ? delta : -delta));
+            Stepped();
             PostHomeKey(*this);
         }
         // The step key is used up: typing its character too would spoil the value just set.

@@ -55,6 +55,8 @@ protected:
     // Called first when the edit loses the focus.
     virtual void BeforeExit();
     virtual bool EditReadOnly() const { return isReadOnly(); }
+    // The value was changed by a step key rather than by typing.
+    virtual void Stepped() {}
 
     void keyPressEvent(QKeyEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;

@@ -29,6 +29,8 @@ protected:
     // Writes a pending value into the field; a refusal is shown and the focus stays here.
     void BeforeExit() override;
     bool EditReadOnly() const override { return isReadOnly(); }
+    // A stepped value is a change of the field like a typed one.
+    void Stepped() override { FDataLink->Modified(); }
     void focusInEvent(QFocusEvent* event) override;
 
 private:

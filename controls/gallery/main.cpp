@@ -97,9 +97,9 @@ QWidget* Labelled(const QString& caption, QWidget* control)
 // A warehouse dictionary held in memory, with one inactive row.
 class TWarehouseList : public IGetLookupList {
 public:
-    void Prepare(const QString&, const QString& idFieldName, const QString&, const QString&, const QString&,
-                 const QString&, const QString&, bool oneValue, const QVariant& keyValue,
-                 const QString& activeColumnName, int32_t activeValue) override
+    void SetParams(const QString&, const QString& idFieldName, const QString&, const QString&, const QString&,
+                   const QString&, const QString&, bool oneValue, const QVariant& keyValue,
+                   const QString& activeColumnName, int32_t activeValue) override
     {
         FPending.clear();
         for (const TRow& row : FRows) {
@@ -111,9 +111,9 @@ public:
         }
         FKeyIsActive = idFieldName == QStringLiteral("AKTYWNY");
     }
-    bool SetParams(const QString&) override { return false; }
+    bool SetDynamicParams(const QString&) override { return false; }
     void Open() override { FNext = 0; }
-    bool NextInt(QString& text, int64_t& key) override
+    bool Next(QString& text, int64_t& key) override
     {
         if (FNext >= FPending.size())
             return false;
@@ -122,17 +122,17 @@ public:
         ++FNext;
         return true;
     }
-    bool NextIntActive(QString& text, int64_t& key, bool& active) override
+    bool NextActive(QString& text, int64_t& key, bool& active) override
     {
-        if (FNext < FPending.size())
-            active = FPending[FNext].Active;
-        return NextInt(text, key);
+        const bool read = Next(text, key);
+        active = key != 0;
+        return read;
     }
-    bool NextStr(QString&, QString&) override { return false; }
-    bool NextObj(QString&, std::unique_ptr<Global::TFieldsInt>&) override { return false; }
+    bool NextString(QString&, QString&) override { return false; }
+    bool NextFields(QString&, std::unique_ptr<Global::TFieldsInt>&) override { return false; }
     void Close() override {}
     void SetDataLink(TFieldDataLink*) override {}
-    void SetQueryListener(TAbsQueryListener*) override {}
+    void SetListener(TAbsQueryListener*) override {}
 
 private:
     struct TRow {

@@ -26,29 +26,29 @@ class IGetLookupList {
 public:
     virtual ~IGetLookupList() = default;
 
-    // Sets up the next read; nothing is read yet. Display and memory columns are ";"-separated. With
-    // oneValue the table filter picks one row; it names the searched key (an integer or a text) as the
-    // parameter :LOOKUP_KEY, which the list binds from keyValue. With an active-column name only rows whose
-    // active column equals activeValue are read.
-    virtual void Prepare(const QString& tableName, const QString& idFieldName, const QString& displayFields,
-                         const QString& tableWhere, const QString& orderBy, const QString& valueSeparator,
-                         const QString& memoryFields, bool oneValue, const QVariant& keyValue,
-                         const QString& activeColumnName, int32_t activeValue) = 0;
-    // True when the list's content changed and the combo must reload.
-    virtual bool SetParams(const QString& params) = 0;
+    // Sets up the next read; nothing is read yet. Display and memory columns are ";"-separated. A table
+    // filter may name a searched key as the parameter :LOOKUP_KEY, which the list binds from idValue. With an
+    // active-column name only rows whose active column equals activeValue are read.
+    virtual void SetParams(const QString& tableName, const QString& idFieldName, const QString& displayFields,
+                           const QString& tableWhere, const QString& orderBy, const QString& valueSeparator,
+                           const QString& memoryFields, bool oneValue, const QVariant& idValue,
+                           const QString& activeField, int32_t activeValue) = 0;
+    // The condition added to the table filter; true when the list's content changed and the combo must reload.
+    virtual bool SetDynamicParams(const QString& params) = 0;
     virtual void Open() = 0;
     // The current row's text (display columns joined by the separator) and integer key, then the next row;
     // false when no row is left, the key column is no integer column or memory columns were asked for.
-    virtual bool NextInt(QString& text, int64_t& key) = 0;
-    virtual bool NextIntActive(QString& text, int64_t& key, bool& active) = 0;
-    // As NextInt for a text key column without memory columns.
-    virtual bool NextStr(QString& text, QString& key) = 0;
+    virtual bool Next(QString& text, int64_t& key) = 0;
+    // As Next; active is true exactly when the key is not 0.
+    virtual bool NextActive(QString& text, int64_t& key, bool& active) = 0;
+    // As Next for a text key column without memory columns.
+    virtual bool NextString(QString& text, QString& key) = 0;
     // Only with memory columns: a new record keyed by the key column holding the memory columns.
-    virtual bool NextObj(QString& text, std::unique_ptr<Global::TFieldsInt>& record) = 0;
+    virtual bool NextFields(QString& text, std::unique_ptr<Global::TFieldsInt>& record) = 0;
     virtual void Close() = 0;
     // The list reads through the database and transaction of the link's data set.
     virtual void SetDataLink(TFieldDataLink* link) = 0;
-    virtual void SetQueryListener(TAbsQueryListener* listener) = 0;
+    virtual void SetListener(TAbsQueryListener* listener) = 0;
 };
 
 // The dictionary windows behind a dictionary button.

@@ -21,7 +21,7 @@ int32_t Key32(int64_t key)
     return int32_t(key);
 }
 
-// Runs Close once Prepare has run, also when a read fails.
+// Runs Close once SetParams has run, also when a read fails.
 class TReadScope {
 public:
     explicit TReadScope(IGetLookupList& list) : FList(list) {}
@@ -46,7 +46,7 @@ TvhCustomLookupComboBox::~TvhCustomLookupComboBox()
 {
     delete fSlownikBtn.data();
     if (fLookupList)
-        fLookupList->SetQueryListener(nullptr);
+        fLookupList->SetListener(nullptr);
     fLookupList.reset();
     fDictionaryService.reset();
 }
@@ -69,7 +69,7 @@ void TvhCustomLookupComboBox::CreateLookupList()
     if (!fQueryListener)
         fQueryListener = std::make_unique<TLookupQueryListener>(this);
     if (fLookupList)
-        fLookupList->SetQueryListener(fQueryListener.get());
+        fLookupList->SetListener(fQueryListener.get());
 }
 
 void TvhCustomLookupComboBox::CreateServices()
@@ -172,7 +172,7 @@ void TvhCustomLookupComboBox::SetParams(const QString& value)
     if (fDictionaryService)
         fDictionaryService->SetParams(value);
     UpdateButtonActions();
-    if (fLookupList && fLookupList->SetParams(value)) {
+    if (fLookupList && fLookupList->SetDynamicParams(value)) {
         Clear();
         DataChange();
     }
@@ -351,17 +351,17 @@ void TvhCustomLookupComboBox::ReadFullList()
             TvhStringList* target = active ? &Items() : FListNotActiveRec.get();
             if (!active)
                 target->Clear();
-            list.Prepare(FListTableName, FListID_FieldName, FListDisplayFields, FListTableWhere, FListOrderBy,
+            list.SetParams(FListTableName, FListID_FieldName, FListDisplayFields, FListTableWhere, FListOrderBy,
                          FValueSeparator, FListMemoryFields, false, 0, FColActiveName, active);
             TReadScope reading(list);
             list.Open();
-            while (list.NextInt(text, key)) {
+            while (list.Next(text, key)) {
                 if (active)
                     AddInt(text, key);
                 else
                     target->AddInt(text, key);
             }
-            while (list.NextObj(text, record)) {
+            while (list.NextFields(text, record)) {
                 if (active) {
                     AddObj(text, record.release());
                 } else {
@@ -371,15 +371,15 @@ void TvhCustomLookupComboBox::ReadFullList()
             }
         }
     } else {
-        list.Prepare(FListTableName, FListID_FieldName, FListDisplayFields, FListTableWhere, FListOrderBy,
+        list.SetParams(FListTableName, FListID_FieldName, FListDisplayFields, FListTableWhere, FListOrderBy,
                      FValueSeparator, FListMemoryFields, false, 0, QString(), 0);
         TReadScope reading(list);
         list.Open();
-        while (list.NextInt(text, key))
+        while (list.Next(text, key))
             AddInt(text, key);
-        while (list.NextStr(text, strKey))
+        while (list.NextString(text, strKey))
             AddStr(text, strKey);
-        while (list.NextObj(text, record))
+        while (list.NextFields(text, record))
             AddObj(text, record.release());
     }
 }
@@ -414,31 +414,31 @@ void TvhCustomLookupComboBox::ReadOneRow(const QVariant& searched)
     std::unique_ptr<TFieldsInt> record;
     const int64_t searchedInt = searched.typeId() == QMetaType::QString ? 0 : searched.toLongLong();
     if (FEnableFiltrColActive) {
-        list.Prepare(FListTableName, FColActiveName, FListDisplayFields, filter, QString(), FValueSeparator,
+        list.SetParams(FListTableName, FColActiveName, FListDisplayFields, filter, QString(), FValueSeparator,
                      FListMemoryFields, true, searched, QString(), 0);
         TReadScope reading(list);
         list.Open();
         bool active = false;
-        if (list.NextIntActive(text, key, active)) {
+        if (list.NextActive(text, key, active)) {
             AddInt(text, searchedInt);
             FId_RecNotActive = active ? 0 : int32_t(searchedInt);
             UpdateItalic();
-        } else if (list.NextObj(text, record)) {
+        } else if (list.NextFields(text, record)) {
             FId_RecNotActive = record->i == 0 ? int32_t(searchedInt) : 0;
             record->i = searchedInt;
             AddObj(text, record.release());
             UpdateItalic();
         }
     } else {
-        list.Prepare(FListTableName, FListID_FieldName, FListDisplayFields, filter, QString(), FValueSeparator,
+        list.SetParams(FListTableName, FListID_FieldName, FListDisplayFields, filter, QString(), FValueSeparator,
                      FListMemoryFields, true, searched, QString(), 0);
         TReadScope reading(list);
         list.Open();
-        if (list.NextInt(text, key))
+        if (list.Next(text, key))
             AddInt(text, key);
-        else if (list.NextStr(text, strKey))
+        else if (list.NextString(text, strKey))
             AddStr(text, strKey);
-        else if (list.NextObj(text, record))
+        else if (list.NextFields(text, record))
             AddObj(text, record.release());
     }
 }
@@ -600,7 +600,7 @@ void TvhCustomLookupComboBox::DictChoose()
         ~TDontClear() { Flag = false; }
     } dontClear(fDontClearActive);
     if (fLookupList)
-        fLookupList->Prepare(FListTableName, FListID_FieldName, FListDisplayFields, FListTableWhere, FListOrderBy,
+        fLookupList->SetParams(FListTableName, FListID_FieldName, FListDisplayFields, FListTableWhere, FListOrderBy,
                              FValueSeparator, FListMemoryFields, false, 0, QString(), 0);
     const int32_t old = SelectedKey32();
     int32_t id = old;
@@ -687,16 +687,16 @@ void TvhCustomLookupComboBox::SetFirstValueIfEmpty()
     if (fLookupList) {
         TKlepsydraScope hourglass;
         IGetLookupList& list = *fLookupList;
-        list.Prepare(FListTableName, FListID_FieldName, FListDisplayFields, FListTableWhere, FListOrderBy,
+        list.SetParams(FListTableName, FListID_FieldName, FListDisplayFields, FListTableWhere, FListOrderBy,
                      FValueSeparator, FListMemoryFields, true, 0, QString(), 0);
         TReadScope reading(list);
         list.Open();
         QString text;
         int64_t key = 0;
         std::unique_ptr<TFieldsInt> record;
-        if (list.NextInt(text, key))
+        if (list.Next(text, key))
             first = key;
-        else if (list.NextObj(text, record))
+        else if (list.NextFields(text, record))
             first = record->i;
     }
     SetValue(first);

@@ -8,6 +8,10 @@
 #include "platform/firebird/FbDataSet.h"
 #include "platform/firebird/FbDatabase.h"
 #include "platform/firebird/FbTransaction.h"
+#include "database/vhDatabase.h"
+#include "database/vhGlobals.h"
+#include "database/vhQuery.h"
+#include "database/vhTransaction.h"
 
 
 using Global::TFieldsInt;
@@ -75,156 +79,288 @@ bool IsIntegerKey(const TField* field)
 
 } // namespace
 
-TvhQueryLookupList::TvhQueryLookupList(TFbDatabase* database, TFbTransaction* transaction)
-    : FDatabase(database), FTransaction(transaction), FQuery(std::make_unique<TFbDataSet>())
-{
-}
+TAbsCacheQueryLookup* CacheQueryLookup = nullptr;
 
-TvhQueryLookupList::~TvhQueryLookupList() = default;
+namespace {
 
-void TvhQueryLookupList::Prepare(const QString& tableName, const QString& idFieldName, const QString& displayFields,
-                                 const QString& tableWhere, const QString& orderBy, const QString& valueSeparator,
-                                 const QString& memoryFields, bool oneValue, const QVariant& keyValue,
-                                 const QString& activeColumnName, int32_t activeValue)
-{
-    FQuery->Close();
-    const QString table = CheckedTable(tableName);
-    CheckLookupName(idFieldName.trimmed());
-    const QStringList display = SplitNames(displayFields);
-    const QStringList memory = SplitNames(memoryFields);
-    FActiveColumn = !activeColumnName.trimmed().isEmpty();
-    QStringList columns{idFieldName.trimmed()};
-    columns << display << memory;
-    if (FActiveColumn) {
-        CheckLookupName(activeColumnName.trimmed());
-        columns << activeColumnName.trimmed();
+// Tells the combo's listener when a shared dictionary query is read again.
+class TReopenForwarder : public IQueryListener {
+public:
+    explicit TReopenForwarder(TAbsQueryListener*& listener) : FListener(listener) {}
+    void QueryReopened() override
+    {
+        if (FListener)
+            FListener->AfterOpen();
     }
-    QStringList conditions;
-    if (!tableWhere.trimmed().isEmpty())
-        conditions << u'(' + tableWhere + u')';
-    if (FActiveColumn)
-        conditions << QStringLiteral("(%1 = %2) ").arg(activeColumnName.trimmed()).arg(activeValue);
-    QString sql = QStringLiteral("SELECT ") + (oneValue ? QStringLiteral("FIRST 1 ") : QString())
-                  + columns.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + table;
-    if (!conditions.isEmpty())
-        sql += QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
-    // By default the display columns, by position: a column may also be among the memory columns.
-    QStringList positions;
-    for (int i = 0; i < display.size(); ++i)
-        positions << QString::number(i + 2);
-    const QString order = orderBy.trimmed().isEmpty() ? positions.join(QStringLiteral(", ")) : CheckedOrder(orderBy);
-    if (!order.isEmpty())
-        sql += QStringLiteral(" ORDER BY ") + order;
-    FSelect = sql;
-    FKeyValue = keyValue;
-    FSeparator = valueSeparator;
-    FDisplayCount = int(display.size());
-    FMemoryNames.clear();
-    for (const QString& column : memory)
-        FMemoryNames << ShortName(column);
+
+private:
+    TAbsQueryListener*& FListener;
+};
+
+QString WithCommas(const QString& names) { return SplitNames(names).join(QStringLiteral(", ")); }
+
+} // namespace
+
+TvhQueryLookupList::TvhQueryLookupList(TFbDatabase* database, TFbTransaction* transaction)
+    : fDatabase(database), fLinkTransaction(transaction)
+{
 }
 
-bool TvhQueryLookupList::SetParams(const QString& params)
+TvhQueryLookupList::~TvhQueryLookupList()
 {
-    if (params == FParams)
+    if (fQueryForListener)
+        fQueryForListener->UnRegisterAbs(fReopenForwarder.get());
+}
+
+void TvhQueryLookupList::SetParams(const QString& tableName, const QString& idFieldName, const QString& displayFields,
+                                   const QString& tableWhere, const QString& orderBy, const QString& valueSeparator,
+                                   const QString& memoryFields, bool oneValue, const QVariant& idValue,
+                                   const QString& activeField, int32_t activeValue)
+{
+    CheckedTable(tableName);
+    CheckLookupName(idFieldName.trimmed());
+    SplitNames(displayFields);
+    SplitNames(memoryFields);
+    if (!orderBy.trimmed().isEmpty())
+        CheckedOrder(orderBy);
+    if (!activeField.trimmed().isEmpty())
+        CheckLookupName(activeField.trimmed());
+    fListTableName = tableName.simplified();
+    fListID_FieldName = idFieldName.trimmed();
+    fListDisplayFields = displayFields;
+    fListTableWhere = tableWhere;
+    fListOrderBy = orderBy.trimmed();
+    fValueSeparator = valueSeparator;
+    fListMemoryFields = memoryFields;
+    fOneValue = oneValue;
+    fID_Value = idValue;
+    fActiveField = activeField.trimmed();
+    fActiveValue = activeValue != 0;
+}
+
+bool TvhQueryLookupList::SetDynamicParams(const QString& params)
+{
+    if (params == fParams)
         return false;
-    FParams = params;
-    return false;
+    fParams = params;
+    return ParamsChanged();
+}
+
+bool TvhQueryLookupList::ParamsChanged() { return false; }
+
+void TvhQueryLookupList::GetDictionaryInfo(QString& idField, QString& dictionaryName) const
+{
+    idField = fDictionaryID_Field;
+    dictionaryName = fDictionaryName;
+}
+
+QString TvhQueryLookupList::BuildWhere() const
+{
+    QString where = fListTableWhere;
+    if (!fActiveField.isEmpty()) {
+        const QString active = QStringLiteral("(%1 = %2) ").arg(fActiveField).arg(fActiveValue ? 1 : 0);
+        where = where.isEmpty() ? active : where + QStringLiteral(" and ") + active;
+    }
+    if (!fDynamicWhere.isEmpty()) {
+        if (!where.isEmpty())
+            where = u'(' + where + QStringLiteral(") and ");
+        where += u'(' + fDynamicWhere + u')';
+    }
+    return where;
+}
+
+QString TvhQueryLookupList::BuildSelect() const
+{
+    const QString display = WithCommas(fListDisplayFields);
+    QString sql = QStringLiteral("SELECT ") + fListID_FieldName + QStringLiteral(", ") + display;
+    if (!fListMemoryFields.trimmed().isEmpty())
+        sql += QStringLiteral(", ") + WithCommas(fListMemoryFields);
+    sql += QStringLiteral(" FROM ") + fListTableName + u' ';
+    const QString where = BuildWhere();
+    if (!where.isEmpty())
+        sql += QStringLiteral("WHERE ") + where + u' ';
+    sql += QStringLiteral("ORDER BY ") + (fListOrderBy.isEmpty() ? DefaultOrder() : CheckedOrder(fListOrderBy));
+    return sql;
+}
+
+QString TvhQueryLookupList::DefaultOrder() const
+{
+    // A display column named again among the memory columns is ambiguous by name, so it goes by position.
+    const QStringList display = SplitNames(fListDisplayFields);
+    QStringList memory;
+    for (const QString& name : SplitNames(fListMemoryFields))
+        memory << ShortName(name).toUpper();
+    QStringList order;
+    for (int i = 0; i < display.size(); ++i)
+        order << (memory.contains(ShortName(display[i]).toUpper()) ? QString::number(i + 2) : display[i]);
+    return order.join(QStringLiteral(", "));
 }
 
 void TvhQueryLookupList::Open()
 {
-    if (!FDatabase || !FTransaction)
-        throw EDatabaseError(QStringLiteral("Brak połączenia z bazą danych słownika."));
-    FQuery->Close();
-    FQuery->SetDatabase(FDatabase);
-    FQuery->SetTransaction(FTransaction);
-    FQuery->SetSelectSQL(FSelect);
-    if (TParam* key = FQuery->FindParam(QStringLiteral("LOOKUP_KEY")))
-        key->SetValue(FKeyValue);
-    if (!FTransaction->InTransaction())
-        FTransaction->StartTransaction();
-    FQuery->Open();
-    if (FListener)
-        FListener->AfterOpen();
+    std::unique_ptr<Global::TIntList> cached;
+    if (CacheQueryLookup && fListMemoryFields.trimmed().isEmpty())
+        cached = CacheQueryLookup->GetList(this);
+    if (!cached) {
+        OpenOwnQuery();
+        return;
+    }
+    fIsCached = true;
+    fCachedList = std::move(cached);
+    fCachedID = 0;
+    TvhQuery* shared = CacheQueryLookup->GetQuery();
+    fQuery = shared;
+    if (!fReopenForwarder)
+        fReopenForwarder = std::make_unique<TReopenForwarder>(fAbsListener);
+    if (fQueryForListener != shared) {
+        if (fQueryForListener)
+            fQueryForListener->UnRegisterAbs(fReopenForwarder.get());
+        shared->RegisterAbs(fReopenForwarder.get());
+        fQueryForListener = shared;
+    }
+}
+
+void TvhQueryLookupList::OpenOwnQuery()
+{
+    fIsCached = false;
+    if (!fOwnQuery)
+        fOwnQuery = std::make_unique<TFbDataSet>();
+    fQuery = fOwnQuery.get();
+    fQuery->Close();
+    fTransaction.reset();
+    TFbDatabase* database = fDatabase ? fDatabase : static_cast<TFbDatabase*>(GlobalFirmaDatabase);
+    TFbTransaction* transaction = fLinkTransaction;
+    if (!transaction) {
+        fTransaction = std::make_unique<TvhTransaction>();
+        fTransaction->SetDefaultDatabase(database);
+        fTransaction->SetAsReadOnly(true);
+        transaction = fTransaction.get();
+    }
+    fQuery->SetDatabase(database);
+    fQuery->SetTransaction(transaction);
+    fQuery->SetSelectSQL(BuildSelect());
+    if (TParam* key = fQuery->FindParam(QStringLiteral("LOOKUP_KEY")))
+        key->SetValue(fID_Value);
+    if (fTransaction)
+        fTransaction->StartTransaction();
+    else if (!transaction->InTransaction())
+        transaction->StartTransaction();
+    fQuery->Open();
+    fQuery->First();
+    if (fAbsListener)
+        fAbsListener->AfterOpen();
 }
 
 bool TvhQueryLookupList::RowReady() const
 {
-    return FQuery->Active() && !FQuery->Eof();
+    return fQuery && fQuery->Active() && !fQuery->Eof();
 }
 
 TField* TvhQueryLookupList::KeyField() const
 {
-    return FQuery->Fields().Fields(0);
+    return fQuery->Fields().Fields(0);
+}
+
+QString TvhQueryLookupList::FieldText(const TField& field) const
+{
+    return field.AsString();
 }
 
 QString TvhQueryLookupList::RowText() const
 {
     QStringList parts;
-    for (int i = 1; i <= FDisplayCount; ++i)
-        parts << FQuery->Fields().Fields(i)->AsString();
-    return parts.join(FSeparator);
+    const qsizetype count = SplitNames(fListDisplayFields).size();
+    for (int i = 1; i <= count; ++i)
+        parts << FieldText(*fQuery->Fields().Fields(i));
+    return parts.join(fValueSeparator);
 }
 
-bool TvhQueryLookupList::NextInt(QString& text, int64_t& key)
+QString TvhQueryLookupList::TextOfId(int64_t id) const
 {
-    if (!RowReady() || !FMemoryNames.isEmpty() || !IsIntegerKey(KeyField()))
+    if (!fQuery->Locate(ShortName(fListID_FieldName), QVariant::fromValue(id)))
+        return {};
+    QStringList parts;
+    for (const QString& name : SplitNames(fListDisplayFields))
+        parts << FieldText(*fQuery->FieldByName(ShortName(name)));
+    return parts.join(fValueSeparator);
+}
+
+bool TvhQueryLookupList::Next(QString& text, int64_t& key)
+{
+    if (fIsCached) {
+        if (!fCachedList || fCachedID >= fCachedList->Count())
+            return false;
+        key = fCachedList->GetValue(fCachedID);
+        text = TextOfId(key);
+        ++fCachedID;
+        return true;
+    }
+    if (!RowReady() || !fListMemoryFields.trimmed().isEmpty() || !IsIntegerKey(KeyField()))
         return false;
     text = RowText();
     key = KeyField()->AsLargeInt();
-    FQuery->Next();
+    fQuery->Next();
     return true;
 }
 
-bool TvhQueryLookupList::NextIntActive(QString& text, int64_t& key, bool& active)
+bool TvhQueryLookupList::NextActive(QString& text, int64_t& key, bool& active)
 {
-    if (!RowReady() || !FMemoryNames.isEmpty() || !IsIntegerKey(KeyField()))
-        return false;
-    const TField* flag = FActiveColumn ? FQuery->Fields().Fields(FQuery->FieldCount() - 1) : KeyField();
-    active = !flag->IsNull() && flag->AsLargeInt() != 0;
-    return NextInt(text, key);
+    const bool read = Next(text, key);
+    if (read)
+        active = key != 0;
+    return read;
 }
 
-bool TvhQueryLookupList::NextStr(QString& text, QString& key)
+bool TvhQueryLookupList::NextString(QString& text, QString& key)
 {
-    if (!RowReady() || !FMemoryNames.isEmpty() || !dynamic_cast<const TStringField*>(KeyField()))
+    if (fIsCached || !RowReady() || !fListMemoryFields.trimmed().isEmpty()
+        || !dynamic_cast<const TStringField*>(KeyField()))
         return false;
     text = RowText();
     key = KeyField()->AsString();
-    FQuery->Next();
+    fQuery->Next();
     return true;
 }
 
-bool TvhQueryLookupList::NextObj(QString& text, std::unique_ptr<TFieldsInt>& record)
+bool TvhQueryLookupList::NextFields(QString& text, std::unique_ptr<TFieldsInt>& record)
 {
-    if (!RowReady() || FMemoryNames.isEmpty())
+    if (fIsCached || !RowReady() || fListMemoryFields.trimmed().isEmpty())
         return false;
+    const QStringList memory = SplitNames(fListMemoryFields);
+    const int displayCount = int(SplitNames(fListDisplayFields).size());
     text = RowText();
     record = std::make_unique<TFieldsInt>(IsIntegerKey(KeyField()) ? KeyField()->AsLargeInt() : 0);
-    for (int i = 0; i < FMemoryNames.size(); ++i)
-        record->Add(FMemoryNames[i], FQuery->Fields().Fields(1 + FDisplayCount + i)->AsString());
-    FQuery->Next();
+    for (int i = 0; i < memory.size(); ++i)
+        record->Add(ShortName(memory[i]), fQuery->Fields().Fields(1 + displayCount + i)->AsString());
+    fQuery->Next();
     return true;
 }
 
 void TvhQueryLookupList::Close()
 {
-    FQuery->Close();
+    if (fIsCached) {
+        fQuery = nullptr;
+        fCachedList.reset();
+        return;
+    }
+    if (fQuery)
+        fQuery->Close();
+    if (fTransaction && fTransaction->InTransaction())
+        fTransaction->Rollback();
 }
 
 void TvhQueryLookupList::SetDataLink(TFieldDataLink* link)
 {
     const auto* rows = link ? dynamic_cast<const TFbDataSet*>(link->DataSet()) : nullptr;
     if (rows && rows->Database() && rows->Transaction()) {
-        FDatabase = rows->Database();
-        FTransaction = rows->Transaction();
+        fDatabase = rows->Database();
+        fLinkTransaction = rows->Transaction();
     }
 }
 
-void TvhQueryLookupList::SetQueryListener(TAbsQueryListener* listener)
+void TvhQueryLookupList::SetListener(TAbsQueryListener* listener)
 {
-    FListener = listener;
+    fAbsListener = listener;
 }
 
 void TvhLookupComboBox::GetLookupList(const QString&, IGetLookupListRef& list)

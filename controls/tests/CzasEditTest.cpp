@@ -171,6 +171,31 @@ TEST(DBCzasEditTest, ShowsAndWritesANumericAndADateTimeField)
     EXPECT_EQ(time->text(), QStringLiteral("07:30"));
 }
 
+TEST(DBCzasEditTest, AKeypadStepReachesTheFieldOnLeaving)
+{
+    TMemDataSet rows;
+    rows.FieldDefs().Add(QStringLiteral("GODZINY"), ftCurrency, 4);
+    rows.CreateDataSet();
+    rows.Append();
+    rows.FieldByName(QStringLiteral("GODZINY"))->SetAsCurrency(Currency(2));
+    rows.Post();
+    TDataSource source;
+    source.SetDataSet(&rows);
+    auto* hours = new TDBCzasEdit;
+    hours->SetRodzajCzasu(CzasEdit::rIloscGodz);
+    hours->SetDataSource(&source);
+    hours->SetDataField(QStringLiteral("GODZINY"));
+    TTestForm form(hours);
+    ASSERT_TRUE(form.Active);
+    rows.Edit();
+    hours->setFocus();
+    QTest::keyClick(hours, Qt::Key_Plus, Qt::KeypadModifier | Qt::ControlModifier);
+    EXPECT_EQ(hours->text(), QStringLiteral("03:00"));
+    form.Other->setFocus();
+    EXPECT_EQ(rows.FieldByName(QStringLiteral("GODZINY"))->AsCurrency(), Currency(3));
+    rows.Cancel();
+}
+
 struct TSecondsCase {
     vhCzasEdit::TvhRodzaj Kind;
     bool Seconds;

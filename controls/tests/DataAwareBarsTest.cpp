@@ -42,7 +42,7 @@ TEST(EditBtnsTest, AllTenButtonsAndTheCustomOrder)
     EXPECT_EQ(bar.width(), 384);
     const int origin = bar.GetButton(ebtPokaz)->x();
     EXPECT_EQ(bar.GetButton(ebtCustom3)->x() - origin, 9 * 38);
-    bar.SetCustomButtonOrder(1, 0);
+    bar.SetCustom1ButtonOrder(0);
     EXPECT_EQ(bar.GetButton(ebtCustom1)->x(), origin);
     EXPECT_EQ(bar.GetButton(ebtPokaz)->x() - origin, 38);
     EXPECT_EQ(bar.GetButton(ebtCustom2)->x() - origin, 8 * 38);
@@ -58,6 +58,9 @@ TEST(EditBtnsTest, HintsComeFromTheSemicolonList)
     bar.SetHint(QStringLiteral("a;b;c"));
     EXPECT_EQ(bar.GetButton(ebtKopiuj)->toolTip(), QStringLiteral("c"));
     EXPECT_EQ(bar.GetButton(ebtPopraw)->toolTip(), QString());
+    bar.SetCustom3Hint(QStringLiteral("Drukuj"));
+    EXPECT_EQ(bar.Custom3Hint(), QStringLiteral("Drukuj"));
+    EXPECT_EQ(bar.GetButton(ebtCustom3)->toolTip(), QStringLiteral("Drukuj"));
     bar.SetTag(1024);
     EXPECT_EQ(bar.GetButton(ebtUsun)->property("Tag").toInt(), 1024);
 }
@@ -90,7 +93,7 @@ TEST_F(DataAwareBarsTest, TheBarFollowsTheDataSetState)
     bar.SetDataSource(Source());
     EXPECT_EQ(EnabledStandard(bar), EditBtnBit(ebtDodaj));
     EXPECT_TRUE(bar.GetButton(ebtCustom1)->isEnabled());
-    bar.SetCustomEnabledWhenEmpty(1, false);
+    bar.SetCustom1EnabledWhenEmpty(false);
     bar.RefreshButtons();
     EXPECT_FALSE(bar.GetButton(ebtCustom1)->isEnabled());
 
@@ -116,9 +119,12 @@ TEST_F(DataAwareBarsTest, AReadOnlyTransactionLeavesOnlyShowing)
     bar.SetDataSource(Source());
     EXPECT_EQ(EnabledStandard(bar), EditBtnBit(ebtPokaz));
     EXPECT_FALSE(bar.GetButton(ebtCustom1)->isEnabled());
-    bar.SetCustomEnabledWhenF2(1, true);
+    bar.SetCustom1EnabledWhenF2(true);
+    bar.SetCustom4EnabledWhenF2(true);
     bar.RefreshButtons();
     EXPECT_TRUE(bar.GetButton(ebtCustom1)->isEnabled());
+    EXPECT_FALSE(bar.GetButton(ebtCustom2)->isEnabled());
+    EXPECT_TRUE(bar.GetButton(ebtCustom3)->isEnabled());
     bar.SetTransactionReadOnly(true);
     bar.RefreshButtons();
     EXPECT_TRUE(bar.GetButton(ebtPopraw)->isEnabled());
@@ -142,6 +148,9 @@ TEST(NavigatorTest, FiveButtonsShareTheWidth)
     EXPECT_EQ(navigator.Button(nbPrior)->toolTip(), QStringLiteral("Wstecz"));
     EXPECT_EQ(navigator.Button(nbFirst)->toolTip(), QStringLiteral("Pierwszy wiersz"));
     EXPECT_FALSE(navigator.Button(nbInsert)->Glyph().isNull());
+    EXPECT_EQ(navigator.BorderStyle(), TvhDbNavigator::bsSingle);
+    navigator.SetBorderStyle(TvhDbNavigator::bsNone);
+    EXPECT_EQ(navigator.frameShape(), QFrame::NoFrame);
 }
 
 TEST_F(DataAwareBarsTest, TheNavigatorFollowsAndDrivesTheQuery)
@@ -173,15 +182,44 @@ TEST_F(DataAwareBarsTest, TheNavigatorFollowsAndDrivesTheQuery)
     EXPECT_EQ(clicked, (std::vector<TNavigateBtn>{nbNext, nbEdit, nbCancel}));
 }
 
+TEST_F(DataAwareBarsTest, APressedButtonTakesTheFocusAndShowsIt)
+{
+    Query(QStringLiteral("SELECT * FROM UZYTKOWNIK ORDER BY ID_UZYTKOWNIK"));
+    auto* navigator = new TvhDbNavigator;
+    navigator->SetVisibleButtons(TButtonSet((1u << NavigateBtnCount) - 1));
+    navigator->SetDataSource(Source());
+    TTestForm form(navigator);
+    ASSERT_TRUE(form.Active);
+    form.Other->setFocus();
+    QTest::mouseClick(navigator->Button(nbNext), Qt::LeftButton);
+    EXPECT_TRUE(navigator->hasFocus());
+    EXPECT_EQ(navigator->FocusedButton(), nbNext);
+    EXPECT_TRUE(navigator->Button(nbNext)->ShowsFocus());
+    QTest::keyClick(navigator, Qt::Key_Left);
+    EXPECT_EQ(navigator->FocusedButton(), nbPrior);
+    EXPECT_TRUE(navigator->Button(nbPrior)->ShowsFocus());
+    EXPECT_FALSE(navigator->Button(nbNext)->ShowsFocus());
+    form.Other->setFocus();
+    EXPECT_FALSE(navigator->Button(nbPrior)->ShowsFocus());
+
+    // Without a tab stop the navigator only notes the pressed button.
+    navigator->setFocusPolicy(Qt::NoFocus);
+    QTest::mouseClick(navigator->Button(nbFirst), Qt::LeftButton);
+    EXPECT_EQ(navigator->FocusedButton(), nbFirst);
+    EXPECT_FALSE(navigator->hasFocus());
+}
+
 TEST_F(DataAwareBarsTest, DeclinedDeleteConfirmationKeepsTheRow)
 {
     TvhQuery& users = Query(QStringLiteral("SELECT * FROM UZYTKOWNIK"));
-    TvhDbNavigator navigator;
-    navigator.SetDataSource(Source());
-    navigator.SetConfirmDelete(true);
+    auto* navigator = new TvhDbNavigator;
+    navigator->SetDataSource(Source());
+    navigator->SetConfirmDelete(true);
+    TTestForm form(navigator);
+    ASSERT_TRUE(form.Active);
     TMessageCatcher messages;
     PresetAnswers = {TKomButtonType::kAnuluj};
-    navigator.BtnClick(nbDelete);
+    QTest::mouseClick(navigator->Button(nbDelete), Qt::LeftButton);
     PresetAnswers.clear();
     EXPECT_EQ(users.RecordCount(), 2);
 }
@@ -196,6 +234,15 @@ QStringList EnabledItems(const TvhDBPopupMenu& menu)
             captions << item->text();
     }
     return captions;
+}
+
+// Opens the menu and clicks the item with the mouse.
+void ChooseFromPopup(TvhDBPopupMenu& menu, TPopupItem item)
+{
+    menu.popup(QPoint(50, 50));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&menu));
+    QTest::mouseClick(&menu, Qt::LeftButton, Qt::NoModifier, menu.actionGeometry(menu.Item(item)).center());
+    EXPECT_FALSE(menu.isVisible());
 }
 
 TEST(PopupMenuTest, ANewMenuShowsFiveOfItsFourteenItems)
@@ -236,10 +283,10 @@ TEST_F(DataAwareBarsTest, ThePopupMenuFollowsTheDataSet)
     menu.SetDataSource(Source());
     std::vector<TPopupItem> before;
     menu.BeforeAction = [&](QObject*, TPopupItem item) { before.push_back(item); };
-    menu.Item(piEdit)->trigger();
+    ChooseFromPopup(menu, piEdit);
     EXPECT_EQ(users.State(), dsEdit);
     EXPECT_EQ(EnabledItems(menu), (QStringList{QStringLiteral("Zapisz zmiany"), QStringLiteral("Anuluj zmiany")}));
-    menu.Item(piCancel)->trigger();
+    ChooseFromPopup(menu, piCancel);
     EXPECT_EQ(users.State(), dsBrowse);
     EXPECT_EQ(before, (std::vector<TPopupItem>{piEdit, piCancel}));
     menu.SetEnabled(false);

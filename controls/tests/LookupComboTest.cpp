@@ -1,6 +1,10 @@
 #include "controls/lists/vhQueryLookupList.h"
 #include "controls/tests/ControlsTestSupport.h"
 #include "controls/tests/FirebirdRowsTestSupport.h"
+#include "database/vhDatabase.h"
+#include "database/vhGlobals.h"
+#include "database/vhQuery.h"
+#include "foundation/toolbox/GlobalContainers.h"
 #include "platform/data/DbError.h"
 #include "platform/data/Field.h"
 
@@ -158,7 +162,7 @@ TEST_F(LookupComboTest, TheOneRowReadCanTakeTheTableFilterTwiceOrGiveWayToTheWho
     const auto* list = dynamic_cast<const TvhQueryLookupList*>(combo->LookupList().get());
     ASSERT_NE(list, nullptr);
     EXPECT_TRUE(list->SelectText().contains(
-        QStringLiteral("WHERE (AKTYWNY = 1 and (AKTYWNY = 1) and ID_MAGAZYN = :LOOKUP_KEY)")))
+        QStringLiteral("WHERE AKTYWNY = 1 and (AKTYWNY = 1) and ID_MAGAZYN = :LOOKUP_KEY ORDER BY SYMBOL, NAZWA")))
         << list->SelectText().toStdString();
 
     combo = Warehouses([](TvhLookupComboBox& c) { c.SetWylaczLadowanieJednejWartosci(true); });
@@ -395,23 +399,102 @@ TEST_F(LookupComboTest, TextKeysAreBoundAndNamesAreChecked)
         {QStringLiteral("JM"), QStringLiteral("KOD"), QStringLiteral("\"NA\"\"ZWA\"")},
     };
     for (const auto& names : bad)
-        EXPECT_THROW(list.Prepare(names[0], names[1], names[2], {}, {}, QStringLiteral(" - "), {}, false, 0, {}, 0),
+        EXPECT_THROW(list.SetParams(names[0], names[1], names[2], {}, {}, QStringLiteral(" - "), {}, false, 0, {}, 0),
                      EDatabaseError)
             << names[0].toStdString() << " " << names[1].toStdString() << " " << names[2].toStdString();
-    EXPECT_THROW(list.Prepare(QStringLiteral("JM"), QStringLiteral("KOD"), QStringLiteral("NAZWA"), {},
+    EXPECT_THROW(list.SetParams(QStringLiteral("JM"), QStringLiteral("KOD"), QStringLiteral("NAZWA"), {},
                               QStringLiteral("NAZWA; DROP TABLE DOK"), {}, {}, false, 0, {}, 0),
                  EDatabaseError);
-    list.Prepare(QStringLiteral("JM J"), QStringLiteral("J.KOD"), QStringLiteral("J.NAZWA"), {},
+    list.SetParams(QStringLiteral("JM J"), QStringLiteral("J.KOD"), QStringLiteral("J.NAZWA"), {},
                  QStringLiteral("2 DESC"), {}, {}, false, 0, {}, 0);
     EXPECT_EQ(list.SelectText(), QStringLiteral("SELECT J.KOD, J.NAZWA FROM JM J ORDER BY 2 DESC"));
     list.Open();
     QString text;
     QString key;
-    ASSERT_TRUE(list.NextStr(text, key));
+    ASSERT_TRUE(list.NextString(text, key));
     EXPECT_EQ(text, QStringLiteral("sztuka"));
     int64_t number = 0;
-    EXPECT_FALSE(list.NextInt(text, number)) << "a text key is no integer key";
+    EXPECT_FALSE(list.Next(text, number)) << "a text key is no integer key";
     list.Close();
+}
+
+// A dictionary cache holding the warehouses, giving a list of keys to every lookup list.
+class TTestCache : public TAbsCacheQueryLookup {
+public:
+    std::unique_ptr<Global::TIntList> GetList(const TvhQueryLookupList*) override
+    {
+        auto keys = std::make_unique<Global::TIntList>();
+        for (int32_t key : Keys)
+            keys->Add(key);
+        return keys;
+    }
+    TvhQuery* GetQuery() override { return &Query; }
+    QList<int32_t> Keys;
+    TvhQuery Query;
+};
+
+TEST_F(LookupComboTest, TheListReadsTheCompanyDatabaseInItsOwnTransactionOrACacheAndFlagsActiveByTheKey)
+{
+    TvhDatabase company;
+    company.SetDatabaseName(FFile.ConnectionString());
+    company.DBParams() = QStringList{QStringLiteral("user_name=SYSDBA"), QStringLiteral("lc_ctype=WIN1250")};
+    company.Open();
+    GlobalFirmaDatabase = &company;
+    struct TRestore {
+        ~TRestore() { GlobalFirmaDatabase = nullptr; }
+    } restore;
+
+    TvhQueryLookupList list;
+    list.SetParams(QStringLiteral("MAGAZYN"), QStringLiteral("ID_MAGAZYN"), QStringLiteral("SYMBOL;NAZWA"),
+                   QStringLiteral("ID_MAGAZYN < 4"), {}, QStringLiteral(" - "), {}, true, 2,
+                   QStringLiteral("AKTYWNY"), 1);
+    EXPECT_EQ(list.SelectText(), QStringLiteral("SELECT ID_MAGAZYN, SYMBOL, NAZWA FROM MAGAZYN "
+                                                "WHERE ID_MAGAZYN < 4 and (AKTYWNY = 1)  ORDER BY SYMBOL, NAZWA"));
+    QString text;
+    int64_t key = 0;
+    for (int round = 0; round < 2; ++round) {
+        list.Open();
+        QStringList read;
+        while (list.Next(text, key))
+            read << QStringLiteral("%1=%2").arg(key).arg(text);
+        list.Close();
+        EXPECT_EQ(read, (QStringList{QStringLiteral("1=MG - Główny"), QStringLiteral("2=MZ - Zewnętrzny")}))
+            << "the one-value flag limits nothing; round " << round;
+    }
+
+    const struct {
+        int32_t Id;
+        bool Active;
+    } flags[] = {{1, true}, {3, false}};
+    for (const auto& row : flags) {
+        list.SetParams(QStringLiteral("MAGAZYN"), QStringLiteral("AKTYWNY"), QStringLiteral("NAZWA"),
+                       QStringLiteral("ID_MAGAZYN = %1").arg(row.Id), {}, {}, {}, true, row.Id, {}, 0);
+        list.Open();
+        bool active = !row.Active;
+        ASSERT_TRUE(list.NextActive(text, key, active));
+        EXPECT_EQ(active, row.Active) << row.Id;
+        list.Close();
+    }
+
+    TTestCache cache;
+    cache.Keys = {4, 9, 2};
+    TFbTransaction cacheTransaction;
+    cacheTransaction.SetDefaultDatabase(&company);
+    cacheTransaction.StartTransaction();
+    cache.Query.SetDatabase(&company);
+    cache.Query.SetTransaction(&cacheTransaction);
+    cache.Query.SetSelectSQL(QStringLiteral("SELECT M.ID_MAGAZYN, M.SYMBOL, M.NAZWA FROM MAGAZYN M"));
+    cache.Query.Open();
+    CacheQueryLookup = &cache;
+    list.SetParams(QStringLiteral("MAGAZYN M"), QStringLiteral("M.ID_MAGAZYN"), QStringLiteral("M.SYMBOL;M.NAZWA"),
+                   {}, {}, QStringLiteral("/"), {}, false, 0, {}, 0);
+    list.Open();
+    QStringList cached;
+    while (list.Next(text, key))
+        cached << QStringLiteral("%1=%2").arg(key).arg(text);
+    list.Close();
+    CacheQueryLookup = nullptr;
+    EXPECT_EQ(cached, (QStringList{QStringLiteral("4=SK/Sklep"), QStringLiteral("9="), QStringLiteral("2=MZ/Zewnętrzny")}));
 }
 
 } // namespace

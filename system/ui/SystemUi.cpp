@@ -9,6 +9,7 @@
 #include "system/config/ui/OknaEdytorow.h"
 #include "system/documents/ui/OknaParamNaDate.h"
 #include "system/locks/ui/vhDbLocksWnd.h"
+#include "system/register/ui/RE_RejestrOper.h"
 #include "system/rights/ui/BrakPrawaWnd.h"
 #include "system/session/ui/NumeracjaWOknach.h"
 #include "system/session/ui/oLogin.h"
@@ -17,6 +18,7 @@
 #include "windows/dialogs/oInputParamsEd.h"
 #include "windows/dialogs/oPytajTekstAsk.h"
 #include "windows/dialogs/oSearchExpression.h"
+#include "windows/edit/RegisterHooks.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -37,6 +39,11 @@ void Zainstaluj()
     ScriptDialogHooks::PodajTekstAsk = &PodajTekstAsk;
     SearchExpressionDialog::Zainstaluj();
     ZainstalujKalkulatorWOknach();
+    EditRegister::PokazRejestrOper = [](int32_t AWindowId, int32_t ARowId) {
+        TfRE_RejestrOper window;
+        window.Mcreate(biblStr::rboFirma, AWindowId, ARowId, false, QString());
+        window.Run();
+    };
     PanelHooks.AktStanowiskoId = [] { return Konfig ? Konfig->AktStanowiskoId() : 0; };
     PanelHooks.PanelKlawiszFunkcyjny = [] { return KonfOxu ? KonfOxu->GetPanelKlawiszFunkcyjny() : 0; };
     WybierzKatalogSerwera = [](const QString& ATytul) {

@@ -11,7 +11,8 @@
 #include "report-server/engine/ScriptFunctionsBiblRF.h"
 #include "report-server/lookup/IDNumer.h"
 
-#include <QFocusEvent>
+#include <QIntValidator>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -42,10 +43,33 @@ QLineEdit* MakeEdit(QWidget* parent, int left, int width)
     return edit;
 }
 
-TSlownikBtn* MakeDictionaryButton(QWidget* parent, int left)
+// Hands the keys pressed in an edit to the dictionary button beside it, so that its shortcuts work there.
+class TKeysToDictionary : public QObject {
+public:
+    TKeysToDictionary(QLineEdit* edit, TSlownikBtn* button) : QObject(edit), FButton(button)
+    {
+        edit->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            FButton->ProcessKeyDown(key->key(), key->modifiers());
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    TSlownikBtn* FButton;
+};
+
+TSlownikBtn* MakeDictionaryButton(QWidget* parent, int left, QLineEdit* beside)
 {
     auto* button = new TSlownikBtn(parent);
     button->setGeometry(left, Row, 21, 21);
+    new TKeysToDictionary(beside, button);
     return button;
 }
 
@@ -107,7 +131,7 @@ void ShowPreset(TvhComboBox& presets, iTvhAutoSearchField& field, TDateTime date
     const int32_t code = field.GetTag();
     if (code < 0)
         presets.SelectIntIndex(-code);
-    else if (date.Value() < -1.0)
+    else if (date.Value() < 0)
         presets.SelectIntIndex(-static_cast<int64_t>(date.Value()));
     else
         presets.SelectIntIndex(UserPreset);
@@ -161,12 +185,7 @@ bool TfrSimple::CommitValidate()
     return TreFiltr::CommitValidate();
 }
 
-void TfrSimple::focusOutEvent(QFocusEvent* event)
-{
-    TreFiltr::focusOutEvent(event);
-    if (IsAttributeKindField(TableName(), FieldName()))
-        WartoscDotyczy = E_Value->text();
-}
+void TfrSimple::FrameExit() { RememberAttributeKind(E_Value->text()); }
 
 // ---- TfrSimpleID
 
@@ -174,7 +193,7 @@ TfrSimpleID::TfrSimpleID(QWidget* AOwner) : TreFiltrID(AOwner)
 {
     E_Value = MakeEdit(this, 8, 327);
     E_Value->setReadOnly(true);
-    SB_Slownik = MakeDictionaryButton(this, 337);
+    SB_Slownik = MakeDictionaryButton(this, 337, E_Value);
     SB_Slownik->OnClick = [this](QObject*) {
         QString text;
         FValue = SelectFromDictionary(text);
@@ -214,6 +233,8 @@ TfrCombo::TfrCombo(QWidget* AOwner) : TreFiltr(AOwner)
         E_Value->setText(QString::number(CB_Opisy->ItemIndex() < 0 ? -1 : CB_Opisy->IntIndex()));
     };
 }
+
+void TfrCombo::FrameExit() { RememberAttributeKind(E_Value->text()); }
 
 void TfrCombo::FillItems()
 {
@@ -286,11 +307,11 @@ TfrBetweenID::TfrBetweenID(QWidget* AOwner) : TreFiltrID(AOwner)
 {
     E_Value1 = MakeEdit(this, 8, 140);
     E_Value1->setReadOnly(true);
-    SB_Slownik1 = MakeDictionaryButton(this, 150);
+    SB_Slownik1 = MakeDictionaryButton(this, 150, E_Value1);
     (new QLabel(QStringLiteral("i"), this))->move(176, Row + 3);
     E_Value2 = MakeEdit(this, 188, 140);
     E_Value2->setReadOnly(true);
-    SB_Slownik2 = MakeDictionaryButton(this, 330);
+    SB_Slownik2 = MakeDictionaryButton(this, 330, E_Value2);
     SB_Slownik1->OnClick = [this](QObject*) {
         QString text;
         FValue1 = SelectFromDictionary(text);
@@ -380,7 +401,7 @@ TfrListaID::TfrListaID(QWidget* AOwner) : TreFiltrID(AOwner)
 {
     E_Value = MakeEdit(this, 8, 127);
     E_Value->setReadOnly(true);
-    SB_Slownik = MakeDictionaryButton(this, 137);
+    SB_Slownik = MakeDictionaryButton(this, 137, E_Value);
     SB_Add = MakeButton(this, QStringLiteral("+"), 162, Row);
     SB_Delete = MakeButton(this, QStringLiteral("-"), 162, Row + 21);
     SB_DeletaAll = MakeButton(this, QStringLiteral("x"), 162, Row + 42);
@@ -524,8 +545,14 @@ TfrSimpleDate::TfrSimpleDate(QWidget* AOwner) : TreFiltr(AOwner)
     L_IleWstecz = new QLabel(QStringLiteral("Ile :"), this);
     L_IleWstecz->move(106, Row + 3);
     E_IleWstecz = MakeEdit(this, 130, 28);
+    // A count of months or days: digits only.
+    E_IleWstecz->setValidator(new QIntValidator(0, 99999, E_IleWstecz));
     CB_Value->OnChange = [this](QObject*) { CB_ValueChange(); };
-    connect(E_IleWstecz, &QLineEdit::textEdited, this, [this] { ApplyPreset(); });
+    // An emptied count keeps the date of the last one.
+    connect(E_IleWstecz, &QLineEdit::textEdited, this, [this](const QString& text) {
+        if (!text.isEmpty())
+            ApplyPreset();
+    });
 }
 
 int TfrSimpleDate::PresetKey() const { return CB_Value->ItemIndex() < 0 ? UserPreset : int(CB_Value->IntIndex()); }

@@ -27,7 +27,7 @@ public:
     bool CommitValidate() override;
 
 protected:
-    void focusOutEvent(QFocusEvent* event) override;
+    void FrameExit() override;
 };
 
 // One dictionary row; "0" when none was picked.
@@ -59,6 +59,9 @@ public:
     void UpdateEnabled() override;
     bool CommitValidate() override;
     void FillItems();
+
+protected:
+    void FrameExit() override;
 };
 
 // A range of two typed values.

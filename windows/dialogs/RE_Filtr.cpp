@@ -5,6 +5,7 @@
 #include "foundation/toolbox/GlobalSeparatedLists.h"
 #include "report-server/lookup/IDNumer.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QVariant>
@@ -63,6 +64,20 @@ TreFiltr::TreFiltr(QWidget* AOwner) : TreFrame(AOwner)
     CB_All->adjustSize();
     CB_All->move(369, 19);
     connect(CB_All, &QCheckBox::clicked, this, [this] { CB_AllClick(); });
+    if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance()))
+        FFocusWatch = connect(app, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
+            if (old != nullptr && isAncestorOf(old) && (now == nullptr || !isAncestorOf(now)))
+                FrameExit();
+        });
+}
+
+// A focused control deleted with the frame moves the focus while the frame's own parts are gone already.
+TreFiltr::~TreFiltr() { disconnect(FFocusWatch); }
+
+void TreFiltr::RememberAttributeKind(const QString& value)
+{
+    if (IsAttributeKindField(TableName(), FieldName()))
+        WartoscDotyczy = value;
 }
 
 void TreFiltr::resizeEvent(QResizeEvent* event)
@@ -72,6 +87,7 @@ void TreFiltr::resizeEvent(QResizeEvent* event)
     CB_All->move(width() - (451 - 369), CB_All->y());
     const int left = L_Opis->x() + L_Opis->width() + 3;
     bev->setGeometry(left, bev->y(), std::max(width() - left - 3, 0), 2);
+    PlaceRightBevel();
 }
 
 bool TreFiltr::All() const { return CB_All->isChecked(); }
@@ -169,8 +185,10 @@ void TreFiltr::CB_AllClick() { UpdateEnabled(); }
 void TreFiltrID::SetValues(const QString&, const QString&)
 {
     FTableName = BiblRF::TabelaZPolaID(FieldName());
-    if (GetIDNumer != nullptr && !GetIDNumer->JestPrawoAll(FTableName, WartoscDotyczy))
+    if (GetIDNumer != nullptr && !GetIDNumer->JestPrawoAll(FTableName, WartoscDotyczy)) {
         SetAll(false);
+        UpdateEnabled();
+    }
 }
 
 void TreFiltrID::ShowCaption()

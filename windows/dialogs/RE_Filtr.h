@@ -32,6 +32,7 @@ class TreFiltr : public TreFrame {
 
 public:
     explicit TreFiltr(QWidget* AOwner = nullptr);
+    ~TreFiltr() override;
 
     QCheckBox* CB_All = nullptr;
     QLabel* L_Opis = nullptr;
@@ -58,9 +59,14 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    // The focus went from a control of the frame to one outside it.
+    virtual void FrameExit() {}
+    // Leaving the attribute-kind field's frame remembers the kind typed, for the attribute frames after it.
+    void RememberAttributeKind(const QString& value);
 
 private:
     TvhIntf<iTvhAutoSearchField> FField;
+    QMetaObject::Connection FFocusWatch;
 };
 
 // A filter frame over a dictionary field: ids picked from the field's dictionary table.

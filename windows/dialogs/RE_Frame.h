@@ -4,7 +4,8 @@
 
 class QLabel;
 
-// The base of the frames that dialogs stack one per value: a name label with a line beside it.
+// The base of the frames that dialogs stack one per value: a name label with a line beside it, closed on
+// the right by a short upright line.
 class TreFrame : public QFrame {
     Q_OBJECT
 
@@ -13,6 +14,7 @@ public:
 
     QFrame* bev = nullptr;
     QLabel* L_Nazwa = nullptr;
+    QFrame* B_Right = nullptr;
     bool WebMode() const { return FWebMode; }
     int OriginalWidth() const { return FOriginalWidth; }
 
@@ -23,6 +25,8 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    // The upright line stands at the right end of the header line.
+    void PlaceRightBevel();
 
 private:
     bool FWebMode = false;

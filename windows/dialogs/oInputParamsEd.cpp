@@ -6,6 +6,7 @@
 #include "foundation/toolbox/GlobalDates.h"
 #include "foundation/toolbox/GlobalStartup.h"
 #include "platform/rtl/Exception.h"
+#include "report-server/engine/DesktopGlobals.h"
 #include "report-server/lookup/IDNumer.h"
 #include "report-server/procedures/uInputParamsHooks.h"
 #include "report-server/procedures/uProcDefBibl.h"
@@ -217,6 +218,7 @@ TfInputParamsEd::TfInputParamsEd(QWidget* AOwner, int32_t AProcDefId)
 {
     setWindowTitle(QStringLiteral("Parametry wejściowe"));
     setSizeGripEnabled(true);
+    AnchorToEdges();
     setMinimumSize(MinimumWidth, MinimumHeight);
     setMaximumWidth(MinimumWidth);
     resize(MinimumWidth, MinimumHeight);
@@ -245,7 +247,7 @@ TfInputParamsEd::~TfInputParamsEd()
 
 void TfInputParamsEd::SaveWindowSize()
 {
-    if (FPropSaverWindow != nullptr && FReadWindow)
+    if (FPropSaverWindow != nullptr)
         FPropSaverWindow->SaveToFile();
 }
 
@@ -363,7 +365,7 @@ void Zainstaluj()
         saver.SavedClass = &saver;
         saver.SetWindowID(AProcDefId);
         saver.SetUserId(zg_UstawieniaUserId);
-        saver.SetDirectory(zg_UstawieniaKatalog);
+        saver.SetDirectory(UserProfileFolder);
         if (!saver.LoadFromFile(QString()))
             return false;
         AValues = saver.Values();
@@ -374,7 +376,7 @@ void Zainstaluj()
         saver.SavedClass = &saver;
         saver.SetWindowID(AProcDefId);
         saver.SetUserId(zg_UstawieniaUserId);
-        saver.SetDirectory(zg_UstawieniaKatalog);
+        saver.SetDirectory(UserProfileFolder);
         saver.SetValues(AValues);
         saver.SaveToFile();
     };

@@ -44,6 +44,8 @@ void Zainstaluj()
 TfrMemo::TfrMemo(const QString& aText, QWidget* AOwner) : TreFrame(AOwner)
 {
     setMinimumSize(300, 17);
+    L_Nazwa->move(75, 11);
+    B_Right->hide();
     Memo1 = new QPlainTextEdit(this);
     Memo1->setPlainText(aText);
     Memo1->setEnabled(false);
@@ -58,13 +60,13 @@ TfrMemo::TfrMemo(const QString& aText, QWidget* AOwner) : TreFrame(AOwner)
     FMemoHeight = std::max(lines > 2 ? 17 * lines : 20 * lines, 17);
     setFixedHeight(FMemoHeight);
     L_Nazwa->hide();
-    bev->hide();
 }
 
 TfSearchExpression::TfSearchExpression(QWidget* AOwner) : TformaEDYCJA(AOwner), FGIN(std::make_unique<TGetIDNumer>())
 {
     setWindowTitle(QStringLiteral("Filtr"));
     setSizeGripEnabled(true);
+    AnchorToEdges();
     setMinimumSize(400, 75);
     resize(540, 159);
     Pedycja->resize(540, 159 - OdstepPodPEdycja);
@@ -93,9 +95,20 @@ bool TfSearchExpression::CollectFields()
         if (!visible && !field->GetHidden())
             visible = true;
     }
-    if (FAutoSearchGroups)
-        FAutoSearchGroups->SetFields(FAutoSearchFields);
+    AssignAutosearchFields(FAutoSearchFields);
     return visible;
+}
+
+void TfSearchExpression::SetAutoSearchGroups(iTvhAutosearchGroups* value)
+{
+    if (FAutoSearchGroups)
+        FAutoSearchGroups->Assign(value);
+}
+
+void TfSearchExpression::AssignAutosearchFields(const QList<void*>& aAutosearchFields)
+{
+    if (FAutoSearchGroups)
+        FAutoSearchGroups->SetFields(aAutosearchFields);
 }
 
 QScrollArea* TfSearchExpression::CreateScrollBox(QWidget* parent)
@@ -152,7 +165,8 @@ TreFiltr* TfSearchExpression::CreateFilterFrame(QWidget* parent, iTvhAutoSearchF
         frame = pole != nullptr && pole->rodzajPola == rpDataSet ? static_cast<TreFiltr*>(new TfrCombo(parent))
                                                                  : new TfrSimple(parent);
     }
-    frame->setObjectName(QString::fromLatin1(frame->metaObject()->className()).replace(QStringLiteral("Tfr"), QStringLiteral("fr")));
+    // A frame is named after its class without the leading T: frSimple, frBetweenDate.
+    frame->setObjectName(QString::fromLatin1(frame->metaObject()->className()).mid(1));
     frame->GetIDNumer = FGIN.get();
     frame->setMinimumHeight(frame->height());
     frame->SetField(field);
@@ -166,6 +180,8 @@ bool TfSearchExpression::BuildFrames()
         return false;
     int tallest = 0;
     int notes = 5;
+    // The list owns its frames.
+    qDeleteAll(FFiltrLista);
     FFiltrLista.clear();
     if (FReport->IsVarOnReport(QStringLiteral("TekstMemoUwagi"))) {
         QString text;

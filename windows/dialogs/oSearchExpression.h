@@ -44,6 +44,11 @@ public:
     TvhPageControl* PC_Notebook = nullptr;
     iTvhReport* Report() const { return FReport.Get(); }
     void SetReport(iTvhReport* value) { FReport = TvhIntf<iTvhReport>(value); }
+    iTvhAutosearchGroups* AutoSearchGroups() const { return FAutoSearchGroups.Get(); }
+    // Assigns the given groups into the dialog's own groups object.
+    void SetAutoSearchGroups(iTvhAutosearchGroups* value);
+    // Hands the report's field objects to the groups object, which arranges them in groups.
+    void AssignAutosearchFields(const QList<void*>& aAutosearchFields);
     const QList<TreFiltr*>& FiltrLista() const { return FFiltrLista; }
     TfrMemo* Notes() const { return FNotes; }
 

@@ -37,7 +37,9 @@ TDmEdycjaV2::TDmEdycjaV2(QObject* AOwner, TfShowRaportRtf* AParentRaportRtf, Tvh
 
 TDmEdycjaV2::~TDmEdycjaV2()
 {
-    // The window holds the module; it goes first.
+    // The window holds the module; it goes first, running its destruction hooks while still whole.
+    if (auto* window = dynamic_cast<TREformaEDYCJAv2*>(FOknoEd))
+        window->FormDestroy();
     delete FOknoEd;
 }
 
@@ -327,6 +329,22 @@ void TDmEdycjaV2::PostDane(bool ATylkoJakInsert, bool APonowneOpen, bool AZostaw
     }
     if (AZostawDoEd)
         EditEd();
+}
+
+void TDmEdycjaV2::CommitPozostawDoEdycji()
+{
+    const int32_t id = FEditQuery != nullptr ? FEditQuery->IdValue().toInt() : FIdWe;
+    CommitEd();
+    FByloPostDane = false;
+    FLastNrBladu = 0;
+    FLastExceptionMsg.clear();
+    // A committed add goes on as an edit of the saved row, not as a second add.
+    if (FKlEd == Global::F3 || FKlEd == Global::CtrlF3)
+        FKlEd = Global::F5;
+    FIdWe = id;
+    PrzygotujEd();
+    ID_WeEd = FIdWe;
+    ID_WeEd64 = FIdWe;
 }
 
 bool TDmEdycjaV2::ZapiszEd()

@@ -59,6 +59,8 @@ public:
     bool WywSprWarunkiPrzedZapisem(bool AZOknaEd, int& ANrWarunku);
     void PostDane(bool ATylkoJakInsert, bool APonowneOpen, bool AZostawDoEd);
     void CancelDane() { CancelEd(); }
+    // Commits what the window posted and opens the saved row for editing again in a new transaction.
+    void CommitPozostawDoEdycji();
 
     TvhQuery* EditQuery() const { return FEditQuery; }
     void SetEditQuery(TvhQuery* value) { FEditQuery = value; }

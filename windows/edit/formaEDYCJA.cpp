@@ -7,6 +7,7 @@
 #include "controls/edits/DBCzasEdit.h"
 #include "controls/edits/DBDateEdit.h"
 #include "controls/edits/DBEdit.h"
+#include "controls/edits/DateEdit.h"
 #include "controls/edits/vhCzasEdit.h"
 #include "controls/lists/SlownikBtn.h"
 #include "controls/lists/vhComboBox.h"
@@ -23,29 +24,41 @@
 #include "platform/data/DataSource.h"
 #include "platform/data/Field.h"
 #include "platform/rtl/Exception.h"
+#include "windows/dialogs/RE_Frame.h"
 #include "windows/edit/DmEdycjaV2.h"
 #include "windows/edit/HelpHooks.h"
 #include "windows/edit/REDmEdycja.h"
+#include "windows/edit/RegisterHooks.h"
 #include "windows/edit/TranslationHooks.h"
+#include "windows/forms/GridLook.h"
 #include "windows/forms/OknaHooks.h"
+#include "windows/forms/fRE_formaPODSTAWA.h"
 #include "windows/settings/propSaver.h"
 
 #include <QAbstractButton>
+#include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QCoreApplication>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFrame>
+#include <QGroupBox>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QResizeEvent>
 #include <QScreen>
+#include <QTabWidget>
 #include <QTextEdit>
+
+#include <cstring>
+#include <limits>
 
 namespace {
 
@@ -86,6 +99,21 @@ TformaEDYCJAWsp::TformaEDYCJAWsp(QWidget* AOwner) : TformEdycjaPodstawa(AOwner)
     connect(BBpomoc, &QPushButton::clicked, this, [this] { RunGuarded([this] { BBpomocClick(); }); });
 }
 
+bool TformaEDYCJAWsp::event(QEvent* event)
+{
+    if (event->type() == TfRE_formaPODSTAWA::WMRefreshGridLookType) {
+        GridLook::ApplyToEditWindow(*this);
+        return true;
+    }
+    return TformEdycjaPodstawa::event(event);
+}
+
+void TformaEDYCJAWsp::showEvent(QShowEvent* event)
+{
+    GridLook::ApplyToEditWindow(*this);
+    TformEdycjaPodstawa::showEvent(event);
+}
+
 void TformaEDYCJAWsp::BBpomocClick()
 {
     if (BBpomoc->text() != u"Pomoc" || !EditHelp::PokazPomoc)
@@ -110,8 +138,10 @@ void TformaEDYCJAWsp::BBzapiszClick(QObject*) {}
 void TformaEDYCJAWsp::BBanulujClick(QObject*)
 {
     if ((FClosingWindowOptions & (1u << cwoAskBeforeCancel)) != 0 && GetklEdycji() != Global::F2
-        && !Pytanie(QStringLiteral("Czy na pewno anulować wprowadzone zmiany?")))
+        && !Pytanie(QStringLiteral("Czy na pewno anulować wprowadzone zmiany?"))) {
+        setResult(mrNone);
         Abort();
+    }
 }
 
 void TformaEDYCJAWsp::SaveAndClose()
@@ -128,8 +158,9 @@ void TformaEDYCJAWsp::SaveAndClose()
 void TformaEDYCJAWsp::CancelAndClose()
 {
     RunGuarded([this] {
+        // The Cancel button's own result is mrAbort while its handler runs; the caller gets mrCancel.
+        setResult(mrAbort);
         BBanulujClick(BBanuluj);
-        // The Cancel button's own result reaches the caller as mrCancel.
         done(mrCancel);
     });
 }
@@ -141,6 +172,7 @@ void TformaEDYCJAWsp::reject()
             SelectCloseAction();
             return;
         }
+        setResult(mrCancel);
         BBanulujClick(this);
         done(mrCancel);
     });
@@ -158,6 +190,7 @@ void TformaEDYCJAWsp::SelectCloseAction()
         setResult(mrNone);
         SaveAndClose();
     } else if (choice == TKomButtonType::kDod2) {
+        setResult(mrCancel);
         BBanulujClick(nullptr);
         done(mrCancel);
     } else {
@@ -178,7 +211,24 @@ void TformaEDYCJAWsp::UstawStartClientHeight()
     if (FSetStartClientHeight)
         return;
     FSetStartClientHeight = true;
+    // The panel keeps its height while the window takes the height it sets.
+    const bool anchored = FAnchored;
+    FAnchored = false;
     resize(width(), Pedycja->height() + OdstepPodPEdycja);
+    FAnchored = anchored;
+}
+
+void TformaEDYCJAWsp::resizeEvent(QResizeEvent* event)
+{
+    if (FAnchored && event->oldSize().isValid()) {
+        const int dw = event->size().width() - event->oldSize().width();
+        const int dh = event->size().height() - event->oldSize().height();
+        Pedycja->resize(Pedycja->width() + dw, Pedycja->height() + dh);
+        for (TvhBitBtn* button : {BBzapisz, BBanuluj, BBpomoc})
+            button->move(button->x() + dw, button->y() + dh);
+        BBTranslate->move(BBTranslate->x(), BBTranslate->y() + dh);
+    }
+    TformEdycjaPodstawa::resizeEvent(event);
 }
 
 void TformaEDYCJAWsp::UstawStartTop()
@@ -224,8 +274,20 @@ void TformaEDYCJAWsp::DopasujSzerokosc()
 
 void TformaEDYCJAWsp::SetAllReadOnly(bool ReadOnly)
 {
-    for (QObject* component : findChildren<QObject*>())
+    SetReadOnlyBelow(this, ReadOnly);
+}
+
+void TformaEDYCJAWsp::SetReadOnlyBelow(QObject* Parent, bool ReadOnly)
+{
+    for (QObject* component : Parent->children()) {
         SetControlReadOnly(component, ReadOnly);
+        // A rich-text panel switches its own editor; a frame kept editable by its tag keeps its own controls
+        // editable; other containers only themselves.
+        const bool richPanel = qobject_cast<TContainerPanel*>(component) != nullptr;
+        const bool keptFrame = qobject_cast<TreFrame*>(component) != nullptr && !CanSetReadOnly(component);
+        if (!richPanel && !keptFrame)
+            SetReadOnlyBelow(component, ReadOnly);
+    }
 }
 
 void TformaEDYCJAWsp::SetButtons()
@@ -260,19 +322,59 @@ void TformaEDYCJAWsp::FormKeyDown(QObject* Sender, int& Key, Qt::KeyboardModifie
 
 void TformaEDYCJAWsp::KeyDownHook(QObject*, int&, Qt::KeyboardModifiers) {}
 
+void TformaEDYCJAWsp::FormKeyPress(QObject* Sender, QChar& Key) { KeyPressHook(Sender, Key); }
+
+void TformaEDYCJAWsp::KeyPressHook(QObject*, QChar&) {}
+
+bool TformaEDYCJAWsp::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyRelease)
+        FPreviewedKey = nullptr;
+    // Only the focused control's own key: the parents it passes an unused key on to are not asked again.
+    if (event->type() == QEvent::KeyPress && watched != this && watched == focusWidget() && IsOwnControl(watched)) {
+        auto* keyEvent = static_cast<QKeyEvent*>(event);
+        // The form watches the whole application and some controls as well: it previews a press once.
+        if (keyEvent != FPreviewedKey || keyEvent->isAutoRepeat()) {
+            FPreviewedKey = keyEvent;
+            int key = keyEvent->key();
+            FormKeyDown(watched, key, keyEvent->modifiers());
+            if (key == 0)
+                return true;
+            if (keyEvent->text().size() == 1) {
+                QChar character = keyEvent->text().at(0);
+                FormKeyPress(watched, character);
+                if (character.isNull())
+                    return true;
+            }
+        }
+    }
+    return TformEdycjaPodstawa::eventFilter(watched, event);
+}
+
 void TformaEDYCJAWsp::keyPressEvent(QKeyEvent* event)
 {
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && !BBanuluj->isHidden()
-        && BBanuluj->isEnabled()) {
-        // Esc presses the cancel button.
-        BBanuluj->click();
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        // Esc presses the cancel button; without a usable one it does nothing rather than close the window.
+        if (!BBanuluj->isHidden() && BBanuluj->isEnabled())
+            BBanuluj->click();
         event->accept();
         return;
     }
-    int key = event->key();
-    FormKeyDown(this, key, event->modifiers());
-    if (key != 0)
-        TformEdycjaPodstawa::keyPressEvent(event);
+    // A key of a control was previewed already; only the window's own keys reach the handlers here.
+    QWidget* focused = focusWidget();
+    if (focused == nullptr || focused == this) {
+        int key = event->key();
+        FormKeyDown(this, key, event->modifiers());
+        if (key == 0)
+            return;
+        if (event->text().size() == 1) {
+            QChar character = event->text().at(0);
+            FormKeyPress(this, character);
+            if (character.isNull())
+                return;
+        }
+    }
+    TformEdycjaPodstawa::keyPressEvent(event);
 }
 
 bool TformaEDYCJAWsp::CanSetReadOnly(QObject*) const { return false; }
@@ -291,6 +393,10 @@ void TformaEDYCJAWsp::SetControlReadOnly(QObject* Component, bool ReadOnly)
         vhCombo->SetReadOnly(ReadOnly);
     else if (auto* slownik = qobject_cast<TSlownikBtn*>(Component))
         slownik->SetReadOnly(ReadOnly);
+    else if (auto* richPanel = qobject_cast<TvhRichEdit*>(Component))
+        richPanel->SetReadOnly(ReadOnly);
+    else if (auto* dbRichPanel = qobject_cast<TvhDBRichEdit*>(Component))
+        dbRichPanel->SetReadOnly(ReadOnly);
     else if (auto* bar = qobject_cast<TvhEditBtns*>(Component))
         bar->SetEnabledFromDataSet(bar->EnabledFromDataSet());
     else if (qobject_cast<TCzasEdit*>(Component) || qobject_cast<TvhCzasEdit*>(Component)
@@ -312,31 +418,40 @@ void TformaEDYCJAWsp::SetControlReadOnly(QObject* Component, bool ReadOnly)
         button->setEnabled(!ReadOnly);
 }
 
-QString TformaEDYCJAWsp::TranslationTables() const
+QList<const TvhQuery*> TformaEDYCJAWsp::TranslationQueries() const
 {
-    QStringList tables;
-    const auto add = [&tables](const TDataSet* dataSet) {
-        const auto* query = dynamic_cast<const TvhQuery*>(dataSet);
-        if (query == nullptr)
-            return;
-        const QString table = query->PrimaryTableName().toUpper();
-        if (!table.isEmpty() && !tables.contains(table))
-            tables << table;
+    QList<const TvhQuery*> queries;
+    const auto add = [&queries](const TDataSource* source) {
+        const auto* query = source != nullptr ? dynamic_cast<const TvhQuery*>(source->DataSet()) : nullptr;
+        if (query != nullptr && !query->PrimaryTableName().isEmpty() && !queries.contains(query))
+            queries << query;
     };
     const Global::Tklawisz key = GetklEdycji();
     if (key == Global::F3 || key == Global::F5) {
         for (const TDataSource* source : findChildren<TDataSource*>()) {
             const TDataSet* dataSet = source->DataSet();
             if (dataSet != nullptr && (dataSet->State() == dsEdit || dataSet->State() == dsInsert))
-                add(dataSet);
+                add(source);
         }
     } else if (key == Global::F2) {
+        // The controls' data sources, wherever they belong.
         for (const TDBEdit* edit : findChildren<TDBEdit*>())
-            add(edit->DataSource() != nullptr ? edit->DataSource()->DataSet() : nullptr);
+            add(edit->DataSource());
         for (const TDBComboBox* combo : findChildren<TDBComboBox*>())
-            add(combo->DataSource() != nullptr ? combo->DataSource()->DataSet() : nullptr);
+            add(combo->DataSource());
         for (const TDBDateEdit* date : findChildren<TDBDateEdit*>())
-            add(date->DataSource() != nullptr ? date->DataSource()->DataSet() : nullptr);
+            add(date->DataSource());
+    }
+    return queries;
+}
+
+QString TformaEDYCJAWsp::TranslationTables() const
+{
+    QStringList tables;
+    for (const TvhQuery* query : TranslationQueries()) {
+        const QString table = query->PrimaryTableName().toUpper();
+        if (!tables.contains(table))
+            tables << table;
     }
     return tables.join(u';');
 }
@@ -349,7 +464,9 @@ bool TformaEDYCJAWsp::CanTranslateData()
 
 void TformaEDYCJAWsp::PrepareTranslation(const TvhQuery& query)
 {
-    const QStringList columns = query.IdColumns().split(u';');
+    const QStringList columns = query.IdColumns().split(u';', Qt::SkipEmptyParts);
+    if (columns.isEmpty() || !query.Active())
+        return;
     const QString table = query.PrimaryTableName();
     if (columns.size() == 1) {
         TranslationMgr->Prepare(table, query.FieldByName(columns.at(0))->AsInteger(), 0, QVariant());
@@ -371,12 +488,8 @@ void TformaEDYCJAWsp::PrzygotujTlumaczenie()
 {
     if (TranslationMgr == nullptr)
         return;
-    const QStringList tables = TranslationTables().split(u';', Qt::SkipEmptyParts);
-    for (const TDataSource* source : findChildren<TDataSource*>()) {
-        const auto* query = dynamic_cast<const TvhQuery*>(source->DataSet());
-        if (query != nullptr && query->Active() && tables.contains(query->PrimaryTableName().toUpper()))
-            PrepareTranslation(*query);
-    }
+    for (const TvhQuery* query : TranslationQueries())
+        PrepareTranslation(*query);
 }
 
 void TformaEDYCJAWsp::BBTranslateClick()
@@ -448,6 +561,17 @@ bool TRequiredFieldsCheck::IsEmptyRequired(const TField* field, bool largeIntToo
 namespace {
 
 // Walks the controls in order, containers included, and checks each data-aware control's field.
+// Panels, frames, page controls with their pages, group boxes and the date and time edits hold controls to
+// check; any other control is skipped with what it holds.
+bool SearchedForRequired(const QWidget* control)
+{
+    if (qobject_cast<const QLabel*>(control) || qobject_cast<const QAbstractScrollArea*>(control))
+        return false;
+    return std::strcmp(control->metaObject()->className(), "QWidget") == 0 || qobject_cast<const QFrame*>(control)
+           || qobject_cast<const QTabWidget*>(control) || qobject_cast<const QGroupBox*>(control)
+           || qobject_cast<const TDateEdit*>(control) || qobject_cast<const TCzasEdit*>(control);
+}
+
 void WalkRequired(QWidget* container, const std::function<void(QWidget*, TField*)>& check)
 {
     for (QObject* child : container->children()) {
@@ -456,7 +580,7 @@ void WalkRequired(QWidget* container, const std::function<void(QWidget*, TField*
             continue;
         if (TField* field = TRequiredFieldsCheck::FieldOf(control))
             check(control, field);
-        else
+        else if (SearchedForRequired(control))
             WalkRequired(control, check);
     }
 }
@@ -507,6 +631,12 @@ TformaEDYCJA::TformaEDYCJA(QWidget* AOwner) : TformaEDYCJAWsp(AOwner)
     BBzapisz->move(250, 167);
     BBanuluj->move(326, 167);
     BBpomoc->move(402, 167);
+}
+
+void TformaEDYCJA::showEvent(QShowEvent* event)
+{
+    GridLook::ApplyToKrGrids(*this);
+    TformaEDYCJAWsp::showEvent(event);
 }
 
 void TformaEDYCJA::BBzapiszClick(QObject* Sender)
@@ -583,7 +713,7 @@ bool TformaEDYCJA::RunWindow()
     return WewModalResult == mrOk;
 }
 
-void TformaEDYCJA::ShowNonModal()
+void TformaEDYCJAWsp::ShowNonModal()
 {
     QMdiArea* area = Okna::ObszarMDI();
     if (area == nullptr) {
@@ -604,11 +734,11 @@ bool TformaEDYCJA::WMSysCommand(int ACmdType)
 {
     if (ACmdType != SC_CLOSE || !MdiModule())
         return false;
-    // Past the cancel handling: the window closes with mrAbort as it stands.
+    // Past the cancel handling: the window closes as aborted, which the caller sees as mrCancel.
     setResult(mrAbort);
     if (!FIsShowModal)
         WewModalResult = mrAbort;
-    TformaEDYCJAWsp::done(mrAbort);
+    TformaEDYCJAWsp::done(mrCancel);
     if (!FIsShowModal)
         CloseWhenIfMDI();
     return true;
@@ -666,6 +796,7 @@ void TformaEDYCJAv2::BBzapiszClick(QObject* Sender)
     if (FDM_Edycja != nullptr)
         FDM_Edycja->PostDane(false, false, false);
     AfterPostDane();
+    setResult(mrOk);
     WewModalResult = mrOk;
     done(mrOk);
 }
@@ -675,7 +806,7 @@ void TformaEDYCJAv2::BBanulujClick(QObject* Sender)
     TformaEDYCJAWsp::BBanulujClick(Sender);
     if (FDM_Edycja != nullptr)
         FDM_Edycja->CancelDane();
-    WewModalResult = mrCancel;
+    WewModalResult = result();
 }
 
 void TformaEDYCJAv2::FormActivate()
@@ -722,18 +853,26 @@ void TformaEDYCJAv2::PrzygotujTlumaczenie()
         PrepareTranslation(*FDM_Edycja->EditQuery());
 }
 
+bool TformaEDYCJAv2::SavesOnClosing() const { return FWylaczAnulujDlaF5 && GetklEdycji() == Global::F5; }
+
 void TformaEDYCJAv2::done(int r)
 {
-    if (FWylaczAnulujDlaF5 && GetklEdycji() == Global::F5 && r != mrOk) {
-        // Closing an edit window without a cancel button saves; a refused save keeps it open.
-        if (isVisible())
-            SaveAndClose();
-        if (isVisible())
-            return;
-        TformaEDYCJAWsp::done(result());
+    if (SavesOnClosing() && r != mrOk && isVisible()) {
+        // The save closes the window with mrOk; a refused save keeps it open.
+        setResult(r);
+        SaveAndClose();
         return;
     }
     TformaEDYCJAWsp::done(r);
+}
+
+void TformaEDYCJAv2::reject()
+{
+    if (SavesOnClosing()) {
+        done(mrCancel);
+        return;
+    }
+    TformaEDYCJAWsp::reject();
 }
 
 bool TformaEDYCJAv2::CanHandleKey(TvhQuery* Query, Global::Tklawisz Key) const
@@ -774,17 +913,50 @@ void TformaEDYCJAv2::SetCaptionFromRecord()
         setWindowTitle(FDM_Edycja->OpisAktRec_NazwaRec());
 }
 
+void TformaEDYCJAv2::showEvent(QShowEvent* event)
+{
+    SetCaptionFromRecord();
+    TformaEDYCJAWsp::showEvent(event);
+}
+
 bool TformaEDYCJAv2::Run()
 {
     BeforeRun();
-    SetCaptionFromRecord();
     WewModalResult = mrNone;
-    return ShowModal() == mrOk;
+    if (FDM_Edycja == nullptr || !FDM_Edycja->IsMdi)
+        return ShowModal() == mrOk;
+    setResult(mrNone);
+    ShowNonModal();
+    while (isVisible() && WewModalResult == mrNone)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    return WewModalResult == mrOk;
 }
 
-TREformaEDYCJAv2::TREformaEDYCJAv2(QWidget* AOwner) : TformaEDYCJAv2(AOwner) {}
+TREformaEDYCJAv2::TREformaEDYCJAv2(QWidget* AOwner) : TformaEDYCJAv2(AOwner)
+{
+    // Once per closing, however many handlers took part in it.
+    connect(this, &QDialog::finished, this, [this] { SaveSettings(); });
+}
 
-TREformaEDYCJAv2::~TREformaEDYCJAv2() = default;
+TREformaEDYCJAv2::~TREformaEDYCJAv2() { FormDestroy(); }
+
+bool TREformaEDYCJAv2::event(QEvent* event)
+{
+    if (event->type() == QEvent::DeferredDelete)
+        FormDestroy();
+    return TformaEDYCJAv2::event(event);
+}
+
+void TREformaEDYCJAv2::FormDestroy()
+{
+    if (FDestroyed)
+        return;
+    FDestroyed = true;
+    RunGuarded([this] { PrzedZwolnieniem(); });
+    FPropSaver.reset();
+}
+
+void TREformaEDYCJAv2::PrzedZwolnieniem() {}
 
 void TREformaEDYCJAv2::showEvent(QShowEvent* event)
 {
@@ -811,10 +983,9 @@ void TREformaEDYCJAv2::LoadSettings()
     FPropSaver->LoadFromFile(QStringLiteral("okna"));
 }
 
-void TREformaEDYCJAv2::done(int r)
+void TREformaEDYCJAv2::SaveSettings()
 {
-    TformaEDYCJAv2::done(r);
-    if (isVisible() || FPropSaver == nullptr || FWindowID == 0)
+    if (FPropSaver == nullptr || FWindowID == 0)
         return;
     if (!FPropSaver->SaveToFile())
         BladOk(QStringLiteral("Błąd zapisu ustawień okna"), 100);
@@ -838,3 +1009,45 @@ void TREformaEDYCJAv2::BeforeRun()
 void TREformaEDYCJAv2::AfterDmEdycjaAssigned1() {}
 void TREformaEDYCJAv2::AfterDmEdycjaAssigned2() {}
 void TREformaEDYCJAv2::BeforeRunRE() {}
+void TREformaEDYCJAv2::PoOtwarciuZapytania(TvhQuery*) {}
+
+void TREformaEDYCJAv2::PokazRejestrOper(int32_t AWindowId, int64_t ARowId)
+{
+    if (ARowId < std::numeric_limits<int32_t>::min() || ARowId > std::numeric_limits<int32_t>::max())
+        throw ERangeError(QStringLiteral("Range check error"));
+    if (EditRegister::PokazRejestrOper)
+        EditRegister::PokazRejestrOper(AWindowId, static_cast<int32_t>(ARowId));
+}
+
+int32_t TREformaEDYCJAv2::PodajIdRekordu()
+{
+    const TvhQuery* query = GetDmEdycja() != nullptr ? GetDmEdycja()->EditQuery() : nullptr;
+    if (query == nullptr)
+        return 0;
+    const QString column = query->IdColumns();
+    if (column.isEmpty() || column.contains(u';'))
+        return 0;
+    return query->FieldByName(column)->AsInteger();
+}
+
+void TREformaEDYCJAv2::UstawParamId(TvhQuery* ADataSet)
+{
+    ADataSet->Params().Items(0).SetAsInteger(PodajIdRekordu());
+}
+
+void TREformaEDYCJAv2::CommitPozostawDoEdycji()
+{
+    GetDmEdycja()->CommitPozostawDoEdycji();
+    SetklEdycji(Global::F5);
+}
+
+void TREformaEDYCJAv2::TS_QueryOpen(TvhQuery* AQuery, bool AKl, int32_t AId)
+{
+    if (!AKl) {
+        AQuery->Close();
+        UstawParamId(AQuery);
+    }
+    // Reopened as after an add: it stands on the given row.
+    AQuery->ReQuery(Global::F3, AId, QString());
+    PoOtwarciuZapytania(AQuery);
+}

@@ -5,8 +5,11 @@
 #include "foundation/forms/vhBitBtn.h"
 #include "windows/forms/csEZForm.h"
 
+#include <QList>
+
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 class QCloseEvent;
 class QFrame;
@@ -15,6 +18,7 @@ class QPushButton;
 class TDmEdycjaV2;
 class TField;
 class TREDmEdycja;
+class TvhQuery;
 
 // How an edit window closes.
 enum TClosingWindowOption : uint8_t { cwoAskBeforeCancel, cwoSelectCloseAction };
@@ -55,6 +59,9 @@ public:
     // Key 0 after the handler means the key was used up.
     virtual void FormKeyDown(QObject* Sender, int& Key, Qt::KeyboardModifiers Shift);
     virtual void KeyDownHook(QObject* Sender, int& Key, Qt::KeyboardModifiers Shift);
+    // The typed character; a null character after the handler means it was used up.
+    virtual void FormKeyPress(QObject* Sender, QChar& Key);
+    virtual void KeyPressHook(QObject* Sender, QChar& Key);
     virtual bool CanSetReadOnly(QObject* Component) const;
     virtual void SetControlReadOnly(QObject* Component, bool ReadOnly);
     // Lays the buttons out from the right edge, 2 pixels apart, the translation button at the left.
@@ -79,16 +86,33 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
-    // The ";"-joined primary tables of the window's queries the translation works on.
+    // The form previews the keys of the focused control: its key handlers see them first and may use them up.
+    // Unused keys go on to the base form's handling (field navigation, focus colours).
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    // The grids take the user's grid look when shown and when told that it changed (message 2025).
+    bool event(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    // The window's queries the translation works on, and their ";"-joined primary tables.
+    QList<const TvhQuery*> TranslationQueries() const;
     QString TranslationTables() const;
     // Prepares the translation of one query's current row.
-    static void PrepareTranslation(const class TvhQuery& query);
+    static void PrepareTranslation(const TvhQuery& query);
     void SaveAndClose();
+    // Shows the window non-modally, in the program's MDI area when there is one.
+    void ShowNonModal();
+    // For a sizeable window: the editing panel follows the window on all sides, the buttons keep to the
+    // bottom-right corner and the translation button to the bottom-left one.
+    void AnchorToEdges() { FAnchored = true; }
+    void resizeEvent(QResizeEvent* event) override;
     // Runs one user operation: a silent abort ends it quietly, any other error is shown.
     static void RunGuarded(const std::function<void()>& operation);
 
 private:
     void SetAllReadOnly(bool ReadOnly);
+    void SetReadOnlyBelow(QObject* Parent, bool ReadOnly);
+
+    // The press previewed last; a press delivered to the form twice is previewed once.
+    const QKeyEvent* FPreviewedKey = nullptr;
     void CancelAndClose();
     void SelectCloseAction();
 
@@ -96,6 +120,7 @@ private:
     TClosingWindowOptions FClosingWindowOptions = 0;
     bool FSetStartTop = false;
     bool FSetStartClientHeight = false;
+    bool FAnchored = false;
 };
 
 // Checks the required fields of a container's data-aware controls (shared by both edit-window versions).
@@ -142,11 +167,12 @@ public:
     std::function<void(bool& AResult, int32_t AID)> OnCloseWhenIfMDI_ReFormaBazyProsta;
 
 protected:
+    // Its own grid type takes the whole grid fonts as well.
+    void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
     bool MdiModule() const;
-    void ShowNonModal();
 
     bool FIsShowModal = false;
 };
@@ -174,6 +200,8 @@ public:
     void PrzygotujTlumaczenie() override;
     // An edit window without a cancel button saves before it closes and stays open when that fails.
     void done(int r) override;
+    // Such a window skips the cancel handling of the title bar's close: closing saves.
+    void reject() override;
     virtual void CheckRequiredFields(QWidget* Container);
     virtual void CheckRequiredField(QWidget* Control, TField* Field);
     virtual void PokazNiespelnionyWarunek(int ANrWarunku);
@@ -182,16 +210,22 @@ public:
     virtual void BeforePostDane();
     virtual void AfterPostDane();
     virtual void BeforeRun();
-    // Shows the window modally; true when it was saved.
+    // Modal, or non-modal for a module that runs MDI windows, waiting until it is closed; true when saved.
     virtual bool Run();
     // Whether a list key may be handled for the query in this window's mode.
-    virtual bool CanHandleKey(class TvhQuery* Query, Global::Tklawisz Key) const;
+    virtual bool CanHandleKey(TvhQuery* Query, Global::Tklawisz Key) const;
+
+protected:
+    void showEvent(QShowEvent* event) override;
 
 private:
+    bool SavesOnClosing() const;
+
     TDmEdycjaV2* FDM_Edycja = nullptr;
 };
 
-// Version 2 with the window id under which its settings are kept.
+// Version 2 with the window id under which its settings are kept, the operation register and the reopening
+// of detail queries.
 class TREformaEDYCJAv2 : public TformaEDYCJAv2 {
     Q_OBJECT
 
@@ -203,23 +237,43 @@ public:
 
     // The end of creation: runs once, when the window is first shown, after its settings were loaded.
     virtual void PoUtworzeniu();
-    // Closing saves the window's settings.
-    void done(int r) override;
+    // The start of destruction, before the settings saver goes.
+    virtual void PrzedZwolnieniem();
 
     void DmEdycjaAssigned() override;
     void BeforeRun() override;
     virtual void AfterDmEdycjaAssigned1();
     virtual void AfterDmEdycjaAssigned2();
     virtual void BeforeRunRE();
+    // The operation register of one row, modally; the row id must fit 32 bits.
+    virtual void PokazRejestrOper(int32_t AWindowId, int64_t ARowId);
+    // Runs after a detail query was reopened.
+    virtual void PoOtwarciuZapytania(TvhQuery* AQuery);
+    // The first parameter of a detail query takes the record's id.
+    virtual void UstawParamId(TvhQuery* ADataSet);
+    // The edit query's id when it has exactly one id column, else 0.
+    virtual int32_t PodajIdRekordu();
+    // The module commits and stays in editing; an add window becomes an edit window.
+    void CommitPozostawDoEdycji();
+    // Reopens a detail query on the row AId; without AKl it is first closed and given the record's id.
+    void TS_QueryOpen(TvhQuery* AQuery, bool AKl, int32_t AId);
+    // The start of destruction: the hook, then the settings saver goes. Runs once; whoever deletes the
+    // window directly calls it first so that the descendants' hook runs.
+    void FormDestroy();
 
 protected:
     void showEvent(QShowEvent* event) override;
+    // A deferred delete reaches the window while it is still whole, so its descendants' hooks run.
+    bool event(QEvent* event) override;
 
-    // Created by a descendant that keeps settings; owned by the window.
-    class TpropSaver* FPropSaver = nullptr;
+    // Created by a descendant that keeps settings.
+    std::unique_ptr<class TpropSaver> FPropSaver;
 
 private:
     void LoadSettings();
+    // Closing saves the window's settings.
+    void SaveSettings();
 
     bool FCreated = false;
+    bool FDestroyed = false;
 };

@@ -1,16 +1,12 @@
 #include "windows/forms/fRE_formaPODSTAWA.h"
 
-#include "controls/grids/DataSetTableModel.h"
-#include "controls/grids/KrDBGrid.h"
-#include "foundation/toolbox/GlobalInterfaceProperties.h"
 #include "foundation/toolbox/GlobalSystem.h"
 #include "windows/forms/FormActivation.h"
+#include "windows/forms/GridLook.h"
 #include "windows/forms/OknaHooks.h"
 
 #include <QApplication>
-#include <QHeaderView>
 #include <QKeyEvent>
-#include <QTableView>
 
 TfRE_formaPODSTAWA::TfRE_formaPODSTAWA(QWidget* AOwner) : TXPForm(AOwner)
 {
@@ -43,34 +39,7 @@ bool TfRE_formaPODSTAWA::FormKeyDown(QKeyEvent* event)
     return true;
 }
 
-void TfRE_formaPODSTAWA::WMRefreshGridLook()
-{
-    if (!zg_InterfaceProp)
-        return;
-    const TInterfaceProperties& look = *zg_InterfaceProp;
-    const QColor colour = Global::ColorToQColor(look.KolorTabel);
-    for (QTableView* grid : findChildren<QTableView*>()) {
-        if (qobject_cast<TDataSetTableModel*>(grid->model()) == nullptr)
-            continue;
-        QPalette palette = grid->palette();
-        palette.setColor(QPalette::Base, colour);
-        grid->setPalette(palette);
-        grid->setFont(look.GridFont);
-        for (QHeaderView* header : {grid->horizontalHeader(), grid->verticalHeader()}) {
-            QPalette fixed = header->palette();
-            fixed.setColor(QPalette::Button, colour);
-            fixed.setColor(QPalette::Window, colour);
-            header->setPalette(fixed);
-        }
-        grid->horizontalHeader()->setFont(look.GridTitleFont);
-        // Read by the grid's drawing: the header style and whether the row mark is the dark picture.
-        grid->setProperty("DrawingStyle", static_cast<int>(look.GridDrawingStyle));
-        grid->setProperty("MarkBitmapDarkStyle", look.MarkBitmapDarkStyle);
-        if (auto* krGrid = qobject_cast<TKrDBGrid*>(grid))
-            krGrid->MarkBitmapDarkStyle = look.MarkBitmapDarkStyle;
-        grid->viewport()->update();
-    }
-}
+void TfRE_formaPODSTAWA::WMRefreshGridLook() { GridLook::Apply(*this); }
 
 void TfRE_formaPODSTAWA::showEvent(QShowEvent* event)
 {

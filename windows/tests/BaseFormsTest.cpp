@@ -1,4 +1,5 @@
 #include "windows/forms/csEZForm.h"
+#include "windows/edit/formaEDYCJA.h"
 #include "windows/forms/fRE_formaPODSTAWA.h"
 
 #include "controls/edits/DBComboBox.h"
@@ -10,6 +11,7 @@
 #include "platform/data/Field.h"
 #include "platform/data/MemDataSet.h"
 #include "controls/grids/DataSetTableModel.h"
+#include "controls/grids/KrDBGrid.h"
 #include "windows/forms/OknaHooks.h"
 #include "windows/tests/WindowsTestSupport.h"
 
@@ -281,6 +283,34 @@ TEST_F(BaseFormsTest, TheGridLookIsAppliedWhenShownAndOnTheMessage)
     QCoreApplication::postEvent(&window, new QEvent(TfRE_formaPODSTAWA::WMRefreshGridLookType));
     QCoreApplication::processEvents();
     EXPECT_EQ(window.Grid->palette().color(QPalette::Base), QColor(0xFF, 0, 0));
+}
+
+TEST_F(BaseFormsTest, EditWindowsGiveTheirGridsTheGridLookToo)
+{
+    zg_InterfaceProp->KolorTabel = 0x00FF00;
+    zg_InterfaceProp->FixedKolorTabel = 0x808080;
+    zg_InterfaceProp->GridFont = QFont(QStringLiteral("DejaVu Sans"), 11);
+    zg_InterfaceProp->GridTitleFont = QFont(QStringLiteral("DejaVu Serif"), 9);
+    TformaEDYCJA window;
+    auto* grid = new QTableView(window.Pedycja);
+    grid->setModel(new TDataSetTableModel(Data.get(), grid));
+    const QFont plainFont = grid->font();
+    auto* strings = new QTableWidget(2, 2, window.Pedycja);
+    auto* own = new TKrDBGrid(window.Pedycja);
+    window.show();
+    for (QTableView* coloured : {grid, static_cast<QTableView*>(strings), static_cast<QTableView*>(own)})
+        EXPECT_EQ(coloured->palette().color(QPalette::Base), QColor(0, 0xFF, 0)) << coloured->metaObject()->className();
+    EXPECT_EQ(grid->horizontalHeader()->palette().color(QPalette::Button), QColor(0x80, 0x80, 0x80))
+        << "the fixed colour, not the table colour";
+    EXPECT_EQ(grid->font(), plainFont) << "a plain grid keeps its font";
+    EXPECT_EQ(own->font().pointSize(), 11);
+    EXPECT_EQ(own->horizontalHeader()->font().family(), QStringLiteral("DejaVu Serif"));
+
+    zg_InterfaceProp->KolorTabel = 0x0000FF;
+    QCoreApplication::postEvent(&window, new QEvent(TfRE_formaPODSTAWA::WMRefreshGridLookType));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(grid->palette().color(QPalette::Base), QColor(0xFF, 0, 0));
+    EXPECT_EQ(strings->palette().color(QPalette::Base), QColor(0xFF, 0, 0));
 }
 
 // A row of a whole number, an amount and a name behind data-aware edits and a combo box.

@@ -143,6 +143,15 @@ TEST(PodajTekstAskTest, TheAnswerIsCutToTheBufferAndCancelKeepsTheValue)
     });
     PodajTekstAsk(value, 10, QStringLiteral("Podaj numer"));
     EXPECT_EQ(value, QStringLiteral("Zażółć gęś"));
+
+    // A buffer larger than a length byte can tell still gets at most 255 characters.
+    wintest::WhenModal([](QWidget* modal) {
+        auto* dialog = static_cast<TfPytajTextAsk*>(modal);
+        dialog->Edit1->setText(QString(256, u'ś'));
+        dialog->BBzapisz->click();
+    });
+    PodajTekstAsk(value, 300, QStringLiteral("Podaj numer"));
+    EXPECT_EQ(value, QString(255, u'ś'));
 }
 
 TEST(ShowRaportRtfTest, LinesAreStampedErrorsCountedAndClearingEmptiesAll)

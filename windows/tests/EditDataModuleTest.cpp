@@ -1,15 +1,25 @@
 #include "windows/edit/DmEdycjaV2.h"
 #include "windows/edit/REDmEdycja.h"
 #include "windows/edit/formaEDYCJA.h"
+#include "windows/edit/RegisterHooks.h"
+#include "windows/forms/OknaHooks.h"
+#include "windows/settings/propSaver.h"
 
 #include "database/tests/vhDatabaseTestSupport.h"
 #include "database/vhGlobals.h"
 #include "database/vhQuery.h"
 #include "database/vhTransaction.h"
 #include "foundation/forms/WindowRights.h"
+#include "foundation/toolbox/GlobalStartup.h"
+#include "platform/rtl/Exception.h"
 #include "windows/tests/WindowsTestSupport.h"
 
+#include <QDirIterator>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTemporaryDir>
+#include <QTimer>
 #include <QPushButton>
 #include <gtest/gtest.h>
 
@@ -41,7 +51,19 @@ public:
     {
         GetDmEdycja()->EditQuery()->FieldByName(QStringLiteral("NAZWA"))->SetAsString(Nazwa->text());
     }
+    void PoOtwarciuZapytania(TvhQuery* AQuery) override { Otwarte << AQuery->FieldByName(QStringLiteral("NAZWA"))->AsString(); }
     QLineEdit* Nazwa = nullptr;
+    QStringList Otwarte;
+};
+
+// A city window with no cancel button for an edit, which asks before cancelling otherwise.
+class TMiastoWindowBezAnuluj : public TMiastoWindow {
+public:
+    TMiastoWindowBezAnuluj()
+    {
+        FWylaczAnulujDlaF5 = true;
+        SetClosingWindowOptions(1u << cwoAskBeforeCancel);
+    }
 };
 
 // The module of a city, with its edit query and window.
@@ -68,6 +90,18 @@ protected:
 
 private:
     TvhQuery FQuery;
+};
+
+class TDmMiastoBezAnuluj : public TDmMiasto {
+public:
+    using TDmMiasto::TDmMiasto;
+
+protected:
+    void AfterCreateDM() override
+    {
+        TDmMiasto::AfterCreateDM();
+        SetOknoEdClass([](QWidget*) { return new TMiastoWindowBezAnuluj; });
+    }
 };
 
 class EditDataModuleTest : public ::testing::Test {
@@ -167,6 +201,203 @@ TEST_F(EditDataModuleTest, AnEditCancelledInTheWindowRollsBackAndAbortsSilently)
     EXPECT_EQ(NazwaOf(10001), QStringLiteral("Kraków"));
     EXPECT_FALSE(module->TransactionEdit()->InTransaction());
     EXPECT_TRUE(messages.Texts.isEmpty());
+}
+
+TEST_F(EditDataModuleTest, AnEditWindowWithoutCancelSavesWhenClosedAndIgnoresEsc)
+{
+    wintest::TMessages messages;
+    auto module = TDmEdycjaV2::Create<TDmMiastoBezAnuluj>();
+    int32_t id = 10001;
+    bool cancelHidden = false;
+    bool openAfterEsc = false;
+    wintest::WhenModal([&](QWidget* modal) {
+        auto* window = static_cast<TMiastoWindow*>(modal);
+        cancelHidden = window->BBanuluj->isHidden();
+        window->Nazwa->setText(QStringLiteral("Tarnów"));
+        QTest::keyClick(window->Nazwa, Qt::Key_Escape);
+        openAfterEsc = window->isVisible();
+        window->close();
+        if (window->isVisible())
+            window->hide();
+    });
+    EXPECT_TRUE(module->ObsKl(Global::F5, id));
+    EXPECT_TRUE(cancelHidden);
+    EXPECT_TRUE(openAfterEsc);
+    EXPECT_EQ(NazwaOf(10001), QStringLiteral("Tarnów"));
+    EXPECT_EQ(module->OknoEd()->WewModalResult, mrOk);
+    EXPECT_TRUE(messages.Texts.isEmpty()) << messages.Texts.join(u'|').toStdString();
+}
+
+TEST_F(EditDataModuleTest, TheCancelButtonLeavesAbortInTheInnerResultAndCancelToTheCaller)
+{
+    wintest::TMessages messages;
+    auto module = TDmEdycjaV2::Create<TDmMiasto>();
+    int32_t id = 10001;
+    wintest::WhenModal([](QWidget* modal) {
+        QTest::mouseClick(static_cast<TMiastoWindow*>(modal)->BBanuluj, Qt::LeftButton);
+    });
+    EXPECT_FALSE(module->ObsKl(Global::F5, id));
+    EXPECT_EQ(module->OknoEd()->WewModalResult, mrAbort);
+    EXPECT_EQ(module->OknoEd()->result(), mrCancel);
+}
+
+TEST_F(EditDataModuleTest, AModuleWithMdiWindowsRunsItsWindowInTheAreaAndWaitsForIt)
+{
+    wintest::TMessages messages;
+    QMdiArea area;
+    OknaHooks.ObszarMDI = [&area] { return &area; };
+    area.show();
+    auto module = TDmEdycjaV2::Create<TDmMiasto>();
+    module->IsMdi = true;
+    int32_t id = 10001;
+    bool inArea = false;
+    bool modal = true;
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* window = static_cast<TMiastoWindow*>(module->OknoEd());
+        if (window == nullptr || !window->isVisible())
+            return;
+        poll.stop();
+        inArea = area.subWindowList().size() == 1 && area.subWindowList().front()->widget() == window;
+        modal = QApplication::activeModalWidget() != nullptr;
+        window->Nazwa->setText(QStringLiteral("Płock"));
+        QTest::mouseClick(window->BBzapisz, Qt::LeftButton);
+    });
+    poll.start();
+    EXPECT_TRUE(module->ObsKl(Global::F5, id));
+    OknaHooks.ObszarMDI = nullptr;
+    EXPECT_TRUE(inArea);
+    EXPECT_FALSE(modal);
+    EXPECT_EQ(NazwaOf(10001), QStringLiteral("Płock"));
+    EXPECT_EQ(module->OknoEd()->windowTitle(), module->OpisAktRec_NazwaRec());
+}
+
+TEST_F(EditDataModuleTest, AnAddCommittedFromTheWindowGoesOnAsAnEditOfTheSavedRow)
+{
+    wintest::TMessages messages;
+    auto module = TDmEdycjaV2::Create<TDmMiasto>();
+    int32_t id = 0;
+    QString committed;
+    Global::Tklawisz key = Global::F0;
+    int32_t recordId = 0;
+    bool editing = false;
+    QStringList reopened;
+    wintest::WhenModal([&](QWidget* modal) {
+        auto* window = static_cast<TMiastoWindow*>(modal);
+        window->Nazwa->setText(QStringLiteral("Sopot"));
+        window->BeforePostDane();
+        module->PostDane(false, false, true);
+        window->CommitPozostawDoEdycji();
+        committed = NazwaOf(20001);
+        key = window->GetklEdycji();
+        recordId = window->PodajIdRekordu();
+        editing = module->EditQuery()->State() == dsEdit;
+        TvhQuery detail;
+        detail.SetDatabase(&FDb);
+        detail.SetTransaction(module->TransactionEdit());
+        detail.SetIdColumns(QStringLiteral("ID_MIASTO"));
+        detail.SetSelectSQL(QStringLiteral("SELECT ID_MIASTO, NAZWA FROM MIASTO WHERE ID_MIASTO = :ID"));
+        window->TS_QueryOpen(&detail, false, 20001);
+        reopened = window->Otwarte;
+        window->Nazwa->setText(QStringLiteral("Sopot Górny"));
+        QTest::mouseClick(window->BBzapisz, Qt::LeftButton);
+        if (window->isVisible())
+            window->hide();
+    });
+    EXPECT_TRUE(module->ObsKl(Global::F3, id)) << messages.Texts.join(u'|').toStdString();
+    EXPECT_EQ(committed, QStringLiteral("Sopot"));
+    EXPECT_EQ(key, Global::F5);
+    EXPECT_EQ(recordId, 20001);
+    EXPECT_TRUE(editing);
+    EXPECT_EQ(reopened, QStringList(QStringLiteral("Sopot")));
+    EXPECT_EQ(NazwaOf(20001), QStringLiteral("Sopot Górny"));
+}
+
+TEST(EditWindowRegisterTest, TheRegisterGetsTheWindowAndRowAndTheWindowItsHooksBeforeGoing)
+{
+    QList<QPair<int32_t, int32_t>> shown;
+    EditRegister::PokazRejestrOper = [&shown](int32_t AWindowId, int32_t ARowId) { shown << qMakePair(AWindowId, ARowId); };
+    {
+        TMiastoWindow window;
+        window.PokazRejestrOper(4560, 20001);
+        EXPECT_THROW(window.PokazRejestrOper(4560, int64_t(1) << 40), ERangeError);
+        EXPECT_EQ(window.PodajIdRekordu(), 0);
+    }
+    EditRegister::PokazRejestrOper = nullptr;
+    EXPECT_EQ(shown, (QList<QPair<int32_t, int32_t>>{{4560, 20001}}));
+
+    // A window going by a deferred delete runs its hook while whole and frees its settings saver.
+    struct TGoing : TMiastoWindow {
+        explicit TGoing(bool& hook, bool& saverGone) : FHook(hook)
+        {
+            FPropSaver = std::make_unique<TpropSaver>();
+            QObject::connect(FPropSaver.get(), &QObject::destroyed, [&saverGone] { saverGone = true; });
+        }
+        void PrzedZwolnieniem() override { FHook = true; }
+        bool& FHook;
+    };
+    bool hook = false;
+    bool saverGone = false;
+    (new TGoing(hook, saverGone))->deleteLater();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(hook);
+    EXPECT_TRUE(saverGone);
+}
+
+TEST(EditWindowSettingsTest, ClosingTheWindowWritesItsSettings)
+{
+    QTemporaryDir folder;
+    const QString savedFolder = KatalogUstawien;
+    KatalogUstawien = folder.path();
+    const int32_t savedUser = AktUserIdUstawien;
+    AktUserIdUstawien = 7;
+    const bool cached = TpropSaver::GetUseCache();
+    TpropSaver::SetUseCache(false);
+    struct TKept : TMiastoWindow {
+        TKept()
+        {
+            FWindowID = 4560;
+            FPropSaver = std::make_unique<TpropSaver>();
+        }
+    } window;
+    wintest::WhenModal([&window](QWidget*) { QTest::mouseClick(window.BBanuluj, Qt::LeftButton); });
+    window.ShowModal();
+    KatalogUstawien = savedFolder;
+    AktUserIdUstawien = savedUser;
+    TpropSaver::SetUseCache(cached);
+    EXPECT_TRUE(QDirIterator(folder.path(), QDir::Files, QDirIterator::Subdirectories).hasNext());
+}
+
+TEST_F(EditDataModuleTest, ACopyShowsTheCopiedRowForEditingAndSavesItAsANewRow)
+{
+    wintest::TMessages messages;
+    auto module = TDmEdycjaV2::Create<TDmMiasto>();
+    int32_t id = 10001;
+    QString copied;
+    bool inserting = false;
+    bool saveShown = false;
+    Global::Tklawisz key = Global::F0;
+    wintest::WhenModal([&](QWidget* modal) {
+        auto* window = static_cast<TMiastoWindow*>(modal);
+        copied = module->EditQuery()->FieldByName(QStringLiteral("NAZWA"))->AsString();
+        inserting = module->EditQuery()->State() == dsInsert;
+        saveShown = window->BBzapisz->isVisible();
+        key = window->GetklEdycji();
+        window->Nazwa->setText(QStringLiteral("Kraków 2"));
+        QTest::mouseClick(window->BBzapisz, Qt::LeftButton);
+        if (window->isVisible())
+            window->hide();
+    });
+    EXPECT_TRUE(module->ObsKl(Global::CtrlF3, id)) << messages.Texts.join(u'|').toStdString();
+    EXPECT_EQ(copied, QStringLiteral("Kraków"));
+    EXPECT_TRUE(inserting);
+    EXPECT_TRUE(saveShown);
+    // A copy goes on as an add of the copied row.
+    EXPECT_EQ(key, Global::F3);
+    EXPECT_EQ(id, 20001);
+    EXPECT_EQ(NazwaOf(20001), QStringLiteral("Kraków 2"));
+    EXPECT_EQ(NazwaOf(10001), QStringLiteral("Kraków"));
 }
 
 TEST_F(EditDataModuleTest, DeleteRefusesPredefinedRowsAndAsksForTheOthers)

@@ -1,4 +1,5 @@
 #include "windows/edit/formaEDYCJA.h"
+#include "windows/edit/TranslationHooks.h"
 
 #include "controls/buttons/vhDbNavigator.h"
 #include "controls/buttons/vhEditBtns.h"
@@ -6,6 +7,7 @@
 #include "controls/edits/DBEdit.h"
 #include "controls/lists/vhDBLookupComboBox.h"
 #include "controls/menus/vhDBPopupMenu.h"
+#include "controls/rich/vhRichEdit.h"
 #include "database/vhQuery.h"
 #include "database/vhTransaction.h"
 #include "platform/data/DataSource.h"
@@ -61,6 +63,8 @@ public:
         Uwagi = new QLineEdit(Pedycja);
         Uwagi->setProperty("Tag", 1024);
         layout->addWidget(Uwagi);
+        Opis = new TvhRichEdit(Pedycja);
+        layout->addWidget(Opis);
         Przyciski = new TvhEditBtns(Pedycja);
         layout->addWidget(Przyciski);
         Nawigator = new TvhDbNavigator(Pedycja);
@@ -74,6 +78,7 @@ public:
     TvhDBLookupComboBox* Grupa = nullptr;
     TDBCzasEdit* Czas = nullptr;
     QLineEdit* Uwagi = nullptr;
+    TvhRichEdit* Opis = nullptr;
     TvhEditBtns* Przyciski = nullptr;
     TvhDbNavigator* Nawigator = nullptr;
     TvhDBPopupMenu* Menu = nullptr;
@@ -115,6 +120,8 @@ TEST_F(EditWindowControlsTest, ShowModeMakesEveryDataControlReadOnlyUntilClosed)
         EXPECT_TRUE(window.Grupa->ReadOnly());
         EXPECT_TRUE(window.Czas->ReadOnly());
         EXPECT_FALSE(window.Uwagi->isReadOnly());
+        EXPECT_TRUE(window.Opis->ReadOnly());
+        EXPECT_FALSE(window.Opis->MemoModeButtonVisible()) << "the panel itself is switched, not only its editor";
         EXPECT_FALSE(window.Menu->Enabled());
         EXPECT_FALSE(window.Nawigator->isEnabled());
         EXPECT_TRUE(window.BBTranslate->isHidden());
@@ -129,6 +136,8 @@ TEST_F(EditWindowControlsTest, ShowModeMakesEveryDataControlReadOnlyUntilClosed)
     EXPECT_EQ(shown, mrCancel);
     EXPECT_FALSE(window.Nazwa->ReadOnly());
     EXPECT_FALSE(window.Grupa->ReadOnly());
+    EXPECT_FALSE(window.Opis->ReadOnly());
+    EXPECT_TRUE(window.Opis->MemoModeButtonVisible());
     EXPECT_TRUE(window.Menu->Enabled());
 }
 
@@ -201,6 +210,60 @@ TEST_F(EditWindowControlsTest, EscWithTheCancelQuestionAnsweredNoKeepsTheWindow)
     EXPECT_EQ(window.ShowModal(), mrCancel);
     EXPECT_TRUE(openAfterNo);
     EXPECT_TRUE(PresetAnswers.isEmpty());
+}
+
+// Notes what the edit windows ask of the translation manager.
+class TRecordingTranslations : public ITranslationMgr {
+public:
+    bool MoznaTlumaczycDlaTabeli(const QString& TableNames) override
+    {
+        Asked << TableNames;
+        return true;
+    }
+    void Prepare(const QString& TableName, int RowId, int, const QVariant&) override
+    {
+        Prepared << QStringLiteral("%1:%2").arg(TableName).arg(RowId);
+    }
+    bool GetPrepared() override { return !Prepared.isEmpty(); }
+    bool Run(bool ReadOnly) override
+    {
+        Runs << ReadOnly;
+        return true;
+    }
+    bool CzyOdwrocicKolejnoscColumn(const QString&) override { return false; }
+
+    QStringList Asked;
+    QStringList Prepared;
+    QList<bool> Runs;
+};
+
+TEST_F(EditWindowControlsTest, TranslationTakesTheControlsQueriesWhoeverOwnsTheirSources)
+{
+    wintest::TMessages messages;
+    TRecordingTranslations translations;
+    TranslationMgr = &translations;
+    FQuery.SetPrimaryTableName(QStringLiteral("uzytkownik"));
+    TformaEDYCJA window;
+    auto* name = new TDBEdit(window.Pedycja);
+    name->SetDataSource(&FSource);
+    name->SetDataField(QStringLiteral("NAZWA"));
+    window.SetklEdycji(Global::F2);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    EXPECT_TRUE(window.BBTranslate->isVisible());
+    EXPECT_EQ(translations.Asked, QStringList(QStringLiteral("UZYTKOWNIK")));
+
+    // Without id columns there is no row to name: nothing is prepared and nothing fails.
+    QTest::mouseClick(window.BBTranslate, Qt::LeftButton);
+    EXPECT_TRUE(translations.Prepared.isEmpty());
+    EXPECT_TRUE(messages.Texts.isEmpty()) << messages.Texts.join(u'|').toStdString();
+
+    FQuery.SetIdColumns(QStringLiteral("ID_UZYTKOWNIK"));
+    QTest::mouseClick(window.BBTranslate, Qt::LeftButton);
+    EXPECT_EQ(translations.Prepared, QStringList(QStringLiteral("uzytkownik:1")));
+    EXPECT_EQ(translations.Runs, QList<bool>({true}));
+    window.done(mrCancel);
+    TranslationMgr = nullptr;
 }
 
 TEST_F(EditWindowControlsTest, AWindowWithoutCancelForEditSavesWhenClosed)

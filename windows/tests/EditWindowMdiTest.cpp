@@ -61,7 +61,7 @@ TEST_F(EditWindowMdiTest, AnF2WindowStaysOpenInTheAreaAndReportsItsClosing)
     window.close();
     EXPECT_FALSE(window.isVisible());
     EXPECT_EQ(window.WewModalResult, mrAbort);
-    EXPECT_EQ(window.result(), mrAbort);
+    EXPECT_EQ(window.result(), mrCancel);
     EXPECT_EQ(own, QStringList{QStringLiteral("0")});
     EXPECT_EQ(module.Closings, QStringList{QStringLiteral("0:-1")});
     EXPECT_EQ(list, QStringList{QStringLiteral("0:-1")});

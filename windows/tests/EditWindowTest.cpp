@@ -3,15 +3,24 @@
 #include "controls/edits/DBDateEdit.h"
 #include "controls/tests/ControlsTestSupport.h"
 #include "database/vhFields.h"
+#include "foundation/toolbox/GlobalInterfaceProperties.h"
 #include "platform/data/DataSource.h"
 #include "platform/data/MemDataSet.h"
+#include "platform/rtl/Exception.h"
+#include "windows/dialogs/RE_Frame.h"
 #include "windows/tests/WindowsTestSupport.h"
 
+#include <QApplication>
 #include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTextEdit>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
+
+#include <cstring>
 
 namespace {
 
@@ -26,6 +35,14 @@ public:
         Kept = new QLineEdit(Pedycja);
         Kept->setProperty("Tag", 1024);
         layout->addWidget(Kept);
+        auto* keptFrame = new TreFrame(Pedycja);
+        keptFrame->setProperty("Tag", 1024);
+        InKeptFrame = new QLineEdit(keptFrame);
+        layout->addWidget(keptFrame);
+        auto* taggedPanel = new QFrame(Pedycja);
+        taggedPanel->setProperty("Tag", 1024);
+        InTaggedPanel = new QLineEdit(taggedPanel);
+        layout->addWidget(taggedPanel);
         Date = new TDBDateEdit(Pedycja);
         Date->SetDataSource(source);
         Date->SetDataField(QStringLiteral("DATA"));
@@ -38,6 +55,8 @@ public:
     }
     QLineEdit* Name = nullptr;
     QLineEdit* Kept = nullptr;
+    QLineEdit* InKeptFrame = nullptr;
+    QLineEdit* InTaggedPanel = nullptr;
     TDBDateEdit* Date = nullptr;
 };
 
@@ -68,8 +87,8 @@ TEST_F(EditWindowTest, ShowModeIsReadOnlyWithACloseButtonAndEditableAgainAfterwa
     bool saveVisible = true;
     QString cancelCaption;
     wintest::WhenModal([&](QWidget*) {
-        readOnly = Window->Name->isReadOnly();
-        keptEditable = !Window->Kept->isReadOnly();
+        readOnly = Window->Name->isReadOnly() && Window->InTaggedPanel->isReadOnly();
+        keptEditable = !Window->Kept->isReadOnly() && !Window->InKeptFrame->isReadOnly();
         saveVisible = Window->BBzapisz->isVisible();
         cancelCaption = Window->BBanuluj->text();
         QTest::keyClick(Window->Name, Qt::Key_Escape);
@@ -107,6 +126,35 @@ TEST_F(EditWindowTest, AnEmptyRequiredFieldStopsTheSaveAndTakesTheFocus)
     ASSERT_EQ(messages.Texts.size(), 1);
     EXPECT_EQ(messages.Texts.at(0), QStringLiteral("Pole \"Data wystawienia\" wymaga podania wartości."));
     EXPECT_FALSE(Rows.FieldByName(QStringLiteral("DATA"))->IsNull());
+}
+
+TEST_F(EditWindowTest, RequiredFieldsAreSoughtInContainersAndDateEditsButNotInsideOtherControls)
+{
+    wintest::TMessages messages;
+    Rows.Append();
+    const struct {
+        const char* Holder;
+        bool Checked;
+    } cases[] = {{"QGroupBox", true}, {"QFrame", true}, {"QLabel", false}, {"QTextEdit", false}};
+    for (const auto& row : cases) {
+        QWidget outer;
+        QWidget* holder = std::strcmp(row.Holder, "QGroupBox") == 0 ? new QGroupBox(&outer)
+                          : std::strcmp(row.Holder, "QFrame") == 0 ? new QFrame(&outer)
+                          : std::strcmp(row.Holder, "QLabel") == 0 ? static_cast<QWidget*>(new QLabel(&outer))
+                                                                   : new QTextEdit(&outer);
+        auto* date = new TDBDateEdit(holder);
+        date->SetDataSource(&Source);
+        date->SetDataField(QStringLiteral("DATA"));
+        bool refused = false;
+        try {
+            Window->CheckRequiredFields(&outer);
+        } catch (const EAbort&) {
+            refused = true;
+        }
+        EXPECT_EQ(refused, row.Checked) << row.Holder;
+    }
+    EXPECT_EQ(messages.Texts.size(), 2);
+    Rows.Cancel();
 }
 
 TEST_F(EditWindowTest, ASaveButtonWithAModalResultClosesOnlyAfterTheChecksPass)
@@ -150,6 +198,90 @@ TEST_F(EditWindowTest, DecliningTheCancelQuestionKeepsTheWindowOpen)
     EXPECT_TRUE(stayed);
     EXPECT_EQ(Window->result(), mrCancel);
     EXPECT_TRUE(PresetAnswers.isEmpty());
+}
+
+TEST_F(EditWindowTest, EscWithTheCancelButtonHiddenLeavesTheWindowOpen)
+{
+    Window->SetklEdycji(Global::F5);
+    bool open = false;
+    wintest::WhenModal([&](QWidget*) {
+        Window->BBanuluj->hide();
+        QTest::keyClick(Window->Name, Qt::Key_Escape);
+        open = Window->isVisible();
+        Window->done(mrCancel);
+    });
+    Window->RunWindow();
+    EXPECT_TRUE(open);
+}
+
+// Notes the characters typed and the Home keys pressed in the window, using up the letter q and Home.
+class TKeyWindow : public TformaEDYCJA {
+public:
+    void KeyPressHook(QObject*, QChar& Key) override
+    {
+        Typed += Key;
+        if (Key == u'q')
+            Key = QChar();
+    }
+    void KeyDownHook(QObject* Sender, int& Key, Qt::KeyboardModifiers) override
+    {
+        if (Key != Qt::Key_Home)
+            return;
+        Homes << Sender;
+        Key = 0;
+    }
+    QString Typed;
+    QList<QObject*> Homes;
+};
+
+TEST(EditWindowKeysTest, TheKeyPressHookSeesTypedCharactersAndMayUseThemUp)
+{
+    TKeyWindow window;
+    window.SetklEdycji(Global::F5);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    window.BBpomoc->setFocus();
+    QTest::keyClick(window.BBpomoc, Qt::Key_Q);
+    QTest::keyClick(window.BBpomoc, Qt::Key_W);
+    EXPECT_EQ(window.Typed, QStringLiteral("qw"));
+}
+
+TEST(EditWindowKeysTest, TheWindowSeesTheKeysOfTheFocusedEditFirstAndMayUseThemUp)
+{
+    TKeyWindow window;
+    window.SetklEdycji(Global::F5);
+    auto* panel = new QFrame(window.Pedycja);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    // An edit made after the window is shown is watched as well.
+    auto* edit = new QLineEdit(panel);
+    edit->show();
+    edit->setFocus();
+    QTest::keyClicks(edit, QStringLiteral("aqb"));
+    EXPECT_EQ(window.Typed, QStringLiteral("aqb")) << "each character once";
+    EXPECT_EQ(edit->text(), QStringLiteral("ab"));
+    QTest::keyClick(edit, Qt::Key_Home);
+    EXPECT_EQ(edit->cursorPosition(), 2) << "Home was used up before the edit";
+    EXPECT_EQ(window.Homes, QList<QObject*>{edit});
+}
+
+TEST_F(EditWindowTest, EnterMovesToTheNextFieldAndTheFocusedFieldTakesTheActiveColour)
+{
+    auto previous = std::exchange(zg_InterfaceProp, TInterfaceProperties::CreateDefault());
+    zg_InterfaceProp->KolorEditActiv = 0x80FFFF;
+    zg_InterfaceProp->KolorEditInActiv = 0xE0E0E0;
+    const QColor active = Global::ColorToQColor(0x80FFFF);
+    const QColor inactive = Global::ColorToQColor(0xE0E0E0);
+    Window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Window.get()));
+    Window->Name->setFocus();
+    EXPECT_EQ(TformEdycjaPodstawa::ControlColor(Window->Name), active);
+    QTest::keyClick(Window->Name, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), Window->Kept);
+    EXPECT_EQ(TformEdycjaPodstawa::ControlColor(Window->Name), inactive);
+    EXPECT_EQ(TformEdycjaPodstawa::ControlColor(Window->Kept), active);
+    Window->hide();
+    zg_InterfaceProp = std::move(previous);
 }
 
 TEST_F(EditWindowTest, ButtonsStandAtTheRightEdgeWhenHelpIsHidden)

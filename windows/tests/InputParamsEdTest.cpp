@@ -5,11 +5,13 @@
 #include "controls/lists/SlownikBtn.h"
 #include "controls/tests/ControlsTestSupport.h"
 #include "foundation/toolbox/GlobalStartup.h"
+#include "report-server/engine/DesktopGlobals.h"
 #include "report-server/procedures/uInputParamsHooks.h"
 #include "report-server/procedures/uProcDefBibl.h"
 #include "windows/tests/WindowsTestSupport.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
@@ -126,9 +128,14 @@ TEST_F(InputParamsEdTest, AStoredValueThatDoesNotFitTheEditLeavesItEmpty)
 TEST_F(InputParamsEdTest, TheProcedureHooksAskAndRememberTheValues)
 {
     InputParamsDialogs::Zainstaluj();
+    QTemporaryDir profile;
+    UserProfileFolder = profile.path();
     FList.GetParametr(2)->SetValue(QStringLiteral("zapamiętana"));
     FList.ReadParamsValues(12);
     FList.SaveParamsValues();
+    // The values are the user's own: they live in the profile folder, not with the shared settings.
+    EXPECT_TRUE(QDirIterator(profile.path(), QDir::Files, QDirIterator::Subdirectories).hasNext());
+    EXPECT_FALSE(QDirIterator(FSettings.path(), QDir::Files, QDirIterator::Subdirectories).hasNext());
     TListParamsProcDef next(klpInput, 12);
     next.AddParametr(Parametr(3, QStringLiteral("NAZWA"), QStringLiteral("Nazwa"), QStringLiteral("VARCHAR(40)"),
                               ptVarchar, QString()));
@@ -136,6 +143,7 @@ TEST_F(InputParamsEdTest, TheProcedureHooksAskAndRememberTheValues)
     EXPECT_EQ(next.GetParametr(0)->Value(), QStringLiteral("zapamiętana"));
     wintest::WhenModal([](QWidget* modal) { static_cast<TfInputParamsEd*>(modal)->BBzapisz->click(); });
     EXPECT_TRUE(InputParamsHooks::InputParamsWindow(12, true, next));
+    UserProfileFolder.clear();
     InputParamsHooks::InputParamsWindow = nullptr;
     InputParamsHooks::ReadParamsValues = nullptr;
     InputParamsHooks::SaveParamsValues = nullptr;

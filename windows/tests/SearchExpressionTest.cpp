@@ -6,11 +6,16 @@
 #include "windows/dialogs/FiltrFrames.h"
 #include "controls/edits/CzasEdit.h"
 #include "controls/edits/DateEdit.h"
+#include "controls/lists/SlownikBtn.h"
 #include "controls/lists/vhComboBox.h"
 #include "database/DefFields.h"
+#include "database/vhDatabase.h"
+#include "database/vhDbError.h"
 #include "database/vhGlobals.h"
 #include "database/vhTransaction.h"
+#include "foundation/system/KonfigRaportyHooks.h"
 #include "platform/rtl/SysUtils.h"
+#include "report-server/lookup/IDNumer.h"
 #include "windows/tests/WindowsTestSupport.h"
 
 #include <QCheckBox>
@@ -99,6 +104,15 @@ TEST_F(SearchExpressionTest, TwoGroupsShowTabsInLowerCaseAndFramesByOperator)
     dialog.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
     EXPECT_EQ(dialog.BBpomoc->x() + dialog.BBpomoc->width(), dialog.width() - 2);
+    // A value frame's header line ends in the short upright line; the notes frame keeps only the line.
+    const TreFiltr* first = dialog.FiltrLista().at(0);
+    EXPECT_TRUE(first->B_Right->isVisible());
+    EXPECT_EQ(first->B_Right->geometry().right(), first->bev->geometry().right());
+    EXPECT_EQ(first->B_Right->y(), first->bev->y());
+    EXPECT_FALSE(dialog.Notes()->bev->isHidden());
+    EXPECT_TRUE(dialog.Notes()->B_Right->isHidden());
+    EXPECT_TRUE(dialog.Notes()->L_Nazwa->isHidden());
+    EXPECT_EQ(dialog.Notes()->L_Nazwa->pos(), QPoint(75, 11));
     SavePicture(dialog, QStringLiteral("search-dialog-two-groups.png"));
 }
 
@@ -162,6 +176,45 @@ TEST_F(SearchExpressionTest, SavingWritesTheConditionsAndCancellingKeepsThem)
     EXPECT_EQ(Expression(2), QStringLiteral("all:"));
 }
 
+TEST_F(SearchExpressionTest, LeavingTheAttributeKindFrameRemembersTheKindTyped)
+{
+    FReport->LoadFromText(Definition(QStringLiteral(R"(
+    <field table="CECHA" field="DOTYCZY" operator="soEqual"><value>1</value></field>
+    <field table="K" field="NAZWA" operator="soEqual"/>)")));
+    TfSearchExpression dialog;
+    dialog.SetReport(FReport.Get());
+    wintest::WhenModal([&dialog](QWidget*) {
+        auto* kind = static_cast<TfrSimple*>(dialog.FiltrLista().at(0));
+        auto* name = static_cast<TfrSimple*>(dialog.FiltrLista().at(1));
+        QTest::mouseClick(kind->E_Value, Qt::LeftButton);
+        kind->E_Value->selectAll();
+        QTest::keyClicks(kind->E_Value, QStringLiteral("7"));
+        // The dialog noted the kind the report holds; the one typed counts once the frame is left.
+        EXPECT_EQ(RE_Filtr::WartoscDotyczy, QStringLiteral("1"));
+        QTest::mouseClick(name->E_Value, Qt::LeftButton);
+        EXPECT_EQ(RE_Filtr::WartoscDotyczy, QStringLiteral("7"));
+        QTest::keyClick(&dialog, Qt::Key_Escape);
+    });
+    EXPECT_FALSE(dialog.RUN());
+}
+
+TEST_F(SearchExpressionTest, ThePanelAndTheButtonsFollowAResize)
+{
+    FReport->LoadFromText(Definition(QStringLiteral(R"(<field table="K" field="NAZWA" operator="soEqual"/>)")));
+    TfSearchExpression dialog;
+    dialog.SetReport(FReport.Get());
+    wintest::WhenModal([&dialog](QWidget*) {
+        const QSize panel = dialog.Pedycja->size();
+        const QPoint fromCorner = QPoint(dialog.width(), dialog.height()) - dialog.BBanuluj->pos();
+        dialog.resize(dialog.width() + 120, dialog.height() + 70);
+        EXPECT_EQ(dialog.Pedycja->size(), panel + QSize(120, 70));
+        EXPECT_EQ(QPoint(dialog.width(), dialog.height()) - dialog.BBanuluj->pos(), fromCorner);
+        EXPECT_EQ(dialog.BBzapisz->y(), dialog.BBanuluj->y());
+        QTest::keyClick(&dialog, Qt::Key_Escape);
+    });
+    EXPECT_FALSE(dialog.RUN());
+}
+
 TEST_F(SearchExpressionTest, AReportWithoutVisibleFieldsAsksNothing)
 {
     FReport->LoadFromText(Definition(QStringLiteral(R"(<field table="K" field="A" operator="soEqual" hidden="true"/>)")));
@@ -200,6 +253,20 @@ TEST(FiltrFramesTest, OperatorTextsAndAttributeKindFields)
     EXPECT_TRUE(RE_Filtr::IsAttributeKindField(QStringLiteral("cecha"), QStringLiteral("Dotyczy")));
     EXPECT_FALSE(RE_Filtr::IsAttributeKindField(QStringLiteral("CECHA"), QStringLiteral("TYPKBI")));
     EXPECT_EQ(RE_Filtr::FieldCaption(QStringLiteral("BRAK"), QStringLiteral("DATA_WYST")), QStringLiteral("DATA WYST"));
+}
+
+TEST(FiltrFramesTest, TheDictionaryShortcutWorksInTheEditBesideTheButton)
+{
+    TfrBetweenID frame;
+    frame.show();
+    int first = 0;
+    int second = 0;
+    frame.SB_Slownik1->OnClick = [&first](QObject*) { ++first; };
+    frame.SB_Slownik2->OnClick = [&second](QObject*) { ++second; };
+    QTest::keyClick(frame.E_Value2, Qt::Key_F6);
+    QTest::keyClick(frame.E_Value2, Qt::Key_F5);
+    EXPECT_EQ(first, 0);
+    EXPECT_EQ(second, 1);
 }
 
 } // namespace
@@ -266,6 +333,12 @@ TEST_F(DateFramesTest, ADateColumnGetsTheDateFrameOfItsOperator)
     simple->CB_ValueChange();
     EXPECT_EQ(simple->DE_Value->Date(), TDateTime(Today().Value() - 5));
     EXPECT_EQ(simple->Field()->GetTag(), -5);
+    QTest::keyClick(simple->E_IleWstecz, Qt::Key_Backspace);
+    EXPECT_TRUE(simple->E_IleWstecz->text().isEmpty());
+    EXPECT_EQ(simple->DE_Value->Date(), TDateTime(Today().Value() - 5));
+    QTest::keyClicks(simple->E_IleWstecz, QStringLiteral("a-"));
+    EXPECT_TRUE(simple->E_IleWstecz->text().isEmpty()) << "the count takes digits only";
+    QTest::keyClick(simple->E_IleWstecz, Qt::Key_5);
     simple->CommitValidate();
     QString expression;
     simple->Field()->GetSearchExpression(expression);
@@ -277,6 +350,24 @@ TEST_F(DateFramesTest, ADateColumnGetsTheDateFrameOfItsOperator)
     EXPECT_EQ(between->DE_Value1->Date().Day(), 1);
     EXPECT_EQ(between->DE_Value2->Date().Month(), Today().Month());
     EXPECT_FALSE(between->DE_Value1->isEnabled());
+}
+
+TEST_F(DateFramesTest, ADateBeforeTheEpochNamesThePresetByItsWholeDays)
+{
+    FReport->LoadFromText(Definition(QStringLiteral(R"(
+    <field table="FAKTURA_FILTR" field="DATAWYST" operator="soEqual" dataType="date"><value>29.12.1899</value></field>
+    <field table="FAKTURA_FILTR" field="DATAWYST" operator="soEqual" dataType="date"><value>10.03.2024</value></field>)")));
+    TfSearchExpression dialog;
+    dialog.SetReport(FReport.Get());
+    ASSERT_TRUE(dialog.BuildFrames());
+    auto* dayBack = dynamic_cast<TfrSimpleDate*>(dialog.FiltrLista().at(0));
+    auto* typed = dynamic_cast<TfrSimpleDate*>(dialog.FiltrLista().at(1));
+    ASSERT_NE(dayBack, nullptr);
+    ASSERT_NE(typed, nullptr);
+    EXPECT_EQ(dayBack->CB_Value->IntIndex(), 1);
+    EXPECT_EQ(dayBack->DE_Value->Date(), Today());
+    EXPECT_EQ(typed->CB_Value->IntIndex(), 0);
+    EXPECT_EQ(typed->DE_Value->Date(), TDateTime::EncodeDate(2024, 3, 10));
 }
 
 TEST_F(DateFramesTest, EveryFrameReadsItsConditionBackFromTheEngine)
@@ -341,6 +432,66 @@ TEST_F(DateFramesTest, EveryFrameReadsItsConditionBackFromTheEngine)
     EXPECT_EQ(days->E_Value->value(), 5);
     EXPECT_EQ(static_cast<TfrListaDate*>(again.FiltrLista().at(4))->LB_Value->count(), 2);
     EXPECT_EQ(static_cast<TfrSimpleDate*>(again.FiltrLista().at(5))->DE_Value->Date(), tenth);
+}
+
+} // namespace
+
+namespace {
+
+// A dictionary table whose rows the rights module checks one by one, read through the company database.
+class IdFramesTest : public SearchExpressionTest {
+protected:
+    void SetUp() override
+    {
+        SearchExpressionTest::SetUp();
+        vhdbtest::ConnectEmbedded(FDb, FFile);
+        FTr.SetDefaultDatabase(&FDb);
+        FTr.SetAsReadOnly(true);
+        FTr.StartTransaction();
+        GlobalFirmaDatabase = &FDb;
+        GlobalFirmaTransaction = &FTr;
+        KonfigRaportyHooks.SprawdzWiersz = [this](int32_t, int32_t row, bool) {
+            Asked << row;
+            return row != 2;
+        };
+    }
+    void TearDown() override
+    {
+        KonfigRaportyHooks.SprawdzWiersz = nullptr;
+        GlobalFirmaDatabase = nullptr;
+        GlobalFirmaTransaction = nullptr;
+    }
+
+    TDbErrorHandlingTypeScope FNoWindows{htBezOkna};
+    QList<int32_t> Asked;
+    vhtest::TempFirebirdDatabase FFile{QStringLiteral(R"(
+CREATE TABLE GRUPAKART (ID_GRUPAKART INTEGER NOT NULL, KODZLOZONY VARCHAR(20), NAZWAZLOZONA VARCHAR(40));
+INSERT INTO GRUPAKART VALUES (1, 'S', 'Stałe');
+INSERT INTO GRUPAKART VALUES (2, 'Z', 'Sezonowe');
+GRANT ALL ON GRUPAKART TO PUBLIC;
+)")};
+    TvhDatabase FDb;
+    TvhTransaction FTr;
+};
+
+TEST_F(IdFramesTest, ATableNotFullyAllowedUnchecksAllOnBindingAndLeavesTheValueToPick)
+{
+    FReport->LoadFromText(Definition(
+        QStringLiteral(R"(<field table="KARTOTEKA" field="ID_GRUPAKART" operator="soEqual" showAll="true"/>)")));
+    iTvhAutoSearchField* raw = nullptr;
+    FReport->GetAutoSearchField(0, raw);
+    const auto field = TvhIntf<iTvhAutoSearchField>::Attach(raw);
+    ASSERT_TRUE(field->GetShowAllValues());
+    TGetIDNumer lookup;
+    TfrSimpleID frame;
+    frame.GetIDNumer = &lookup;
+    frame.SetField(field.Get());
+    EXPECT_EQ(Asked, (QList<int32_t>{1, 2})) << "the rows were read and asked about";
+    EXPECT_FALSE(frame.All());
+    EXPECT_TRUE(frame.E_Value->isEnabled());
+    EXPECT_TRUE(frame.SB_Slownik->isEnabled());
+    frame.CommitValidate();
+    EXPECT_EQ(Expression(0), QStringLiteral("0")) << "nothing picked";
 }
 
 } // namespace
