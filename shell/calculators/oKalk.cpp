@@ -325,6 +325,9 @@ void TFkalk::ZmianaStrony(int ATab)
     ActiveSG = ATab;
     L_Razem->setText(ATab == 2 ? QStringLiteral("Reszta ...") : QStringLiteral("Razem ..."));
     MI_Precyzja->setEnabled(ATab != 2);
+    // The items' shortcuts belong to the window: a disabled submenu alone would leave them working.
+    for (QAction* a : MI_Precyzje)
+        a->setEnabled(ATab != 2);
     AE_PokazWzorNoty->setEnabled(ATab == 3);
     switch (ATab) {
     case 0:

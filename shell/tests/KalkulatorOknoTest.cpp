@@ -275,6 +275,10 @@ TEST_F(KalkulatorOknoTest, TheChangePageHandsBackThePaidAmountOrTheChange)
             EXPECT_EQ(okno.SG_Reszta->Cells(3, i + 1), QStringLiteral("1"));
         }
         Zapisz(okno, "kalkulator-reszta");
+        // The precision stays as it is on the change page, also by its shortcuts.
+        QTest::keyClick(&okno, Qt::Key_0, Qt::ControlModifier);
+        EXPECT_EQ(okno.PREC, 2);
+        EXPECT_EQ(okno.QE_suma->text(), QStringLiteral("87,70"));
         QTest::keyClick(&okno, Qt::Key_F10);
     });
     ZainstalujKalkulatorWOknach();

@@ -61,7 +61,10 @@ TfKlawiaturaNumerPanel::TfKlawiaturaNumerPanel(QWidget* AOwner) : TXPForm(AOwner
     setFixedSize(365, 800);
     fCacheQuery = new TCacheQuery(this);
     auto* uklad = new QHBoxLayout(this);
+    // Three keys of 120 pixels fill the keypad's width of 365.
+    uklad->setContentsMargins(2, 2, 2, 2);
     auto* kolumna = new QVBoxLayout;
+    kolumna->setContentsMargins(0, 0, 0, 0);
     uklad->addLayout(kolumna);
 
     P_Top = Panel(this, QStringLiteral("P_Top"));
@@ -93,12 +96,14 @@ TfKlawiaturaNumerPanel::TfKlawiaturaNumerPanel(QWidget* AOwner) : TXPForm(AOwner
     P_JMZast->hide();
     P_Numeryczny = Panel(this, QStringLiteral("P_Numeryczny"));
     auto* siatka = new QGridLayout(P_Numeryczny);
+    siatka->setContentsMargins(0, 0, 0, 0);
+    siatka->setSpacing(0);
     const auto klawisz = [this, siatka](const QString& napis, int tag, int wiersz, int kol) {
         auto* b = new QPushButton(napis, P_Numeryczny);
         b->setObjectName(QStringLiteral("SB_%1").arg(tag));
         b->setFocusPolicy(Qt::NoFocus);
         b->setAutoDefault(false);
-        b->setFixedSize(RozmiarKlawisza - 10, RozmiarKlawisza - 10);
+        b->setFixedSize(RozmiarKlawisza, RozmiarKlawisza);
         siatka->addWidget(b, wiersz, kol);
         connect(b, &QPushButton::clicked, this, [this, tag] { Klawisz(tag); });
     };

@@ -128,6 +128,10 @@ TfRE_FormaPanelPodstawa::TfRE_FormaPanelPodstawa(QWidget* AOwner) : TMWform(AOwn
     Bufor->setFixedSize(23, 18);
     Bufor->setFocusPolicy(Qt::ClickFocus);
     Bufor->setFrame(false);
+    // The buffer blends into the form.
+    QPalette tlo = Bufor->palette();
+    tlo.setColor(QPalette::Base, palette().color(QPalette::Window));
+    Bufor->setPalette(tlo);
     Bufor->installEventFilter(this);
     TimerBufor = new QTimer(this);
     TimerBufor->setObjectName(QStringLiteral("TimerBufor"));

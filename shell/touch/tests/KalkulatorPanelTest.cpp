@@ -225,6 +225,13 @@ TEST_F(KlawiaturaNumerTest, ShowsTheQuantityInTheSubstituteUnit)
         EXPECT_EQ(klawiatura.E_DisplayZast->text(), QStringLiteral("3"));
         EXPECT_EQ(klawiatura.E_Display->text(), QStringLiteral("36"));
         klawiatura.grab().save(QStringLiteral(QT_TESTCASE_BUILDDIR "/panel-klawiatura-numeryczna.png"));
+        // The keys are 120 pixels square and all lie within the keypad.
+        for (int tag = 0; tag <= 11; ++tag) {
+            const auto* k = klawiatura.P_Numeryczny->findChild<QPushButton*>(QStringLiteral("SB_%1").arg(tag));
+            ASSERT_NE(k, nullptr) << tag;
+            EXPECT_EQ(k->size(), QSize(120, 120)) << tag;
+            EXPECT_TRUE(klawiatura.rect().contains(QRect(k->mapTo(&klawiatura, QPoint(0, 0)), k->size()))) << tag;
+        }
         QTest::keyClick(&klawiatura, Qt::Key_Return);
     });
     EXPECT_EQ(klawiatura.result(), QDialog::Accepted);

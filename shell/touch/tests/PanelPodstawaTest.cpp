@@ -204,7 +204,8 @@ TEST(PanelPodstawaTest, EditsTakeTheFocusColoursUnlessTaggedToKeepTheirOwn)
             panel.Wlasne->setFocus();
             EXPECT_EQ(panel.Pole->palette().color(QPalette::Base), nieaktywny);
             EXPECT_EQ(panel.Wlasne->palette().color(QPalette::Base), wlasny);
-            EXPECT_EQ(panel.Bufor->palette().color(QPalette::Base), panel.palette().color(QPalette::Base));
+            // The buffer blends into the form and takes no focus colours.
+            EXPECT_EQ(panel.Bufor->palette().color(QPalette::Base), panel.palette().color(QPalette::Window));
             // A check box takes the button face, whatever the focus.
             panel.Przelacznik->setFocus();
             const QPalette przelacznik = panel.Przelacznik->palette();
