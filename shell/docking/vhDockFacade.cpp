@@ -275,3 +275,15 @@ void TDockFacade::SetLastExecAction(QAction* aAction)
 {
     TvhDockManager::SetLastExecAction(aAction);
 }
+
+void ZainstalujDokowanieWOknach()
+{
+    OknaHooks.UtworzDockFacade = [](QWidget* aMnu) -> std::unique_ptr<IDockFacade> {
+        if (!DockingActive)
+            return nullptr;
+        return std::make_unique<TDockFacade>(aMnu);
+    };
+    OknaHooks.DockingOn = [] { return DockingActive; };
+    OknaHooks.SetLastExecAction = TDockFacade::SetLastExecAction;
+    OknaHooks.TakeLastExecAction = TvhDockManager::TakeLastExecAction;
+}
