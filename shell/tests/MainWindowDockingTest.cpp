@@ -110,6 +110,7 @@ TEST_F(MainWindowDockingTest, DockedWindowsAreTheChildrenAndTheirSetIsSavedAtClo
 
     auto* strip = qobject_cast<TvhDockTabSet*>(vhDockingUtils::GetMainDockTabSet());
     ASSERT_NE(strip, nullptr);
+    EXPECT_EQ(strip->palette().color(QPalette::Window), Main->palette().color(QPalette::Midlight));
     TvhDockGroups groups;
     groups.push_back(std::make_unique<TvhDockGroup>());
     groups.back()->Name = QStringLiteral("Zakupy");

@@ -4,11 +4,14 @@
 #include "foundation/mail/LokalizacjaBazyFile.h"
 #include "foundation/messages/komunikaty.h"
 #include "foundation/system/biblStr.h"
+#include "foundation/toolbox/GlobalFiles.h"
+#include "foundation/toolbox/GlobalStartup.h"
 #include "windows/forms/ActionList.h"
 #include "windows/forms/OknaHooks.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
@@ -44,6 +47,9 @@ void TfRE_MNU::UstawKatalogi(const QString& AIniFile)
     TLokalizacjaBazyFile lokalizacja(AIniFile);
     lokalizacja.Load();
     biblStr::GlobalSharedFolder = lokalizacja.SharedDir();
+    zg_UstawieniaKatalog = Global::JoinPath(
+        Global::JoinPath(lokalizacja.ProfileDir(), QStringLiteral("PROFILE")),
+        QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName());
 }
 
 void TfRE_MNU::PoStarcie()

@@ -28,7 +28,8 @@ public:
     // True without a question in fBezPytania, else the user's answer.
     bool PotwierdzWyjscie();
     // Reads the installation's database-location file (the default one beside the executable when
-    // AIniFile is empty) and sets GlobalSharedFolder to its shared folder.
+    // AIniFile is empty), sets GlobalSharedFolder to its shared folder and the settings folder of the
+    // windows to "PROFILE" and the executable's name under its profile folder.
     void UstawKatalogi(const QString& AIniFile = QString());
     // The end of the start-up, whether it succeeded or not: the docking front hides the parts only MDI
     // windows use and loads the user's window sets.
