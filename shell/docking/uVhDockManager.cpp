@@ -324,6 +324,13 @@ void TvhDockManager::SetLastExecAction(QAction* aAction)
     LastExecAction() = aAction;
 }
 
+QAction* TvhDockManager::TakeLastExecAction()
+{
+    QAction* action = LastExecAction();
+    LastExecAction() = nullptr;
+    return action;
+}
+
 QList<QWidget*> TvhDockManager::FormsList() const
 {
     QList<QWidget*> forms;

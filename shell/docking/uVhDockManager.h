@@ -66,6 +66,8 @@ public:
 
     static void SetModuleColorProvider(std::function<QColor(QAction*)> aProvider);
     static void SetLastExecAction(QAction* aAction);
+    // The last executed main-menu action, which is then forgotten.
+    static QAction* TakeLastExecAction();
     // The tick count in milliseconds the caption-drag delay is measured with.
     static std::function<uint32_t()> TickCount;
     // Starts the drag of a docked control by its caption, installed by the drag machinery.

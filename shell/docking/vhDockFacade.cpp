@@ -15,6 +15,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QPalette>
 #include <QSettings>
 #include <QVBoxLayout>
 
@@ -94,6 +95,10 @@ TDockFacade::TDockFacade(QWidget* aMnu) : fMnu(aMnu)
     fDockPanel = new TvhDockPanel(aMnu);
     fDockTabSet = new TvhDockTabSet(aMnu);
     ControlAlign::SetAlign(fDockTabSet, TAlign::alTop);
+    // The light edge of three-dimensional elements.
+    QPalette palette = fDockTabSet->palette();
+    palette.setColor(QPalette::Window, palette.color(QPalette::Midlight));
+    fDockTabSet->setPalette(palette);
     ControlAlign::SetAlign(fDockPanel, TAlign::alClient);
     fDockTabSet->Realign();
     if (aMnu->layout() == nullptr) {
@@ -274,4 +279,16 @@ QWidget* TDockFacade::vhGetActiveMDIChild() const
 void TDockFacade::SetLastExecAction(QAction* aAction)
 {
     TvhDockManager::SetLastExecAction(aAction);
+}
+
+void ZainstalujDokowanieWOknach()
+{
+    OknaHooks.UtworzDockFacade = [](QWidget* aMnu) -> std::unique_ptr<IDockFacade> {
+        if (!DockingActive)
+            return nullptr;
+        return std::make_unique<TDockFacade>(aMnu);
+    };
+    OknaHooks.DockingOn = [] { return DockingActive; };
+    OknaHooks.SetLastExecAction = TDockFacade::SetLastExecAction;
+    OknaHooks.TakeLastExecAction = TvhDockManager::TakeLastExecAction;
 }

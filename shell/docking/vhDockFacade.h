@@ -1,6 +1,7 @@
 #pragma once
 
 #include "shell/docking/vhDockGroup.h"
+#include "windows/forms/OknaHooks.h"
 #include "windows/settings/propSaver.h"
 
 #include <QFrame>
@@ -53,7 +54,7 @@ bool DockGroupNameCharAllowed(char16_t aChar);
 
 // The main window's docking front: the dock panel, the tab strip of window sets and the saving of the
 // sets of the user.
-class TDockFacade {
+class TDockFacade : public IDockFacade {
 public:
     // Builds nothing while docking is off.
     explicit TDockFacade(QWidget* aMnu);
@@ -61,13 +62,13 @@ public:
     TvhDockTabSet* DockTabSet() const { return fDockTabSet; }
     TvhDockPanel* DockPanel() const { return fDockPanel; }
 
-    void DisableComponentsAndActions();
-    void LoadGroups();
-    void SaveGroups();
-    void CloseAllForms();
-    int vhGetMDIChildCount() const;
-    QWidget* vhGetMDIChildren(int I) const;
-    QWidget* vhGetActiveMDIChild() const;
+    void DisableComponentsAndActions() override;
+    void LoadGroups() override;
+    void SaveGroups() override;
+    void CloseAllForms() override;
+    int vhGetMDIChildCount() const override;
+    QWidget* vhGetMDIChildren(int I) const override;
+    QWidget* vhGetActiveMDIChild() const override;
     static void SetLastExecAction(QAction* aAction);
 
 private:
@@ -81,3 +82,7 @@ private:
     QPointer<QWidget> fMnu;
     QString fTabSetInputName;
 };
+
+// Lets the main window and the list windows of the window framework reach the docking: the front made
+// for the main window while docking is on, the switch and the last executed main-menu action.
+void ZainstalujDokowanieWOknach();

@@ -1,17 +1,9 @@
 #pragma once
 
-#include <QObject>
+#include "windows/forms/ActionList.h"
 
 class QAction;
 class QWidget;
-
-// The main window's list of the actions that open windows: its child actions.
-class TActionList : public QObject {
-    Q_OBJECT
-
-public:
-    using QObject::QObject;
-};
 
 // The shared rules of docking.
 class TDockingUtils {

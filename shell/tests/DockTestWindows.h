@@ -70,11 +70,10 @@ public:
         Panel->setObjectName(QStringLiteral("P_DockPanel"));
         Panel->setGeometry(0, 0, 800, 600);
         DockSite::SetDockSite(Panel, true);
-        Actions = new TActionList(this);
+        Actions = AL_Main;
         for (const QString& name : {QStringLiteral("AKontrahenci"), QStringLiteral("ATowary"),
                                     QStringLiteral("ADokumenty"), QStringLiteral("AMiejsca")}) {
-            auto* action = new QAction(name, Actions);
-            action->setObjectName(name);
+            QAction* action = Actions->Add(name, name);
             connect(action, &QAction::triggered, this, [this, action] { Open(action); });
         }
     }

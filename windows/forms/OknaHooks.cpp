@@ -25,6 +25,17 @@ bool DockingOn() { return OknaHooks.DockingOn && OknaHooks.DockingOn(); }
 
 QAction* TakeLastExecAction() { return OknaHooks.TakeLastExecAction ? OknaHooks.TakeLastExecAction() : nullptr; }
 
+void SetLastExecAction(QAction* aAction)
+{
+    if (OknaHooks.SetLastExecAction)
+        OknaHooks.SetLastExecAction(aAction);
+}
+
+std::unique_ptr<IDockFacade> UtworzDockFacade(QWidget* aMnu)
+{
+    return OknaHooks.UtworzDockFacade ? OknaHooks.UtworzDockFacade(aMnu) : nullptr;
+}
+
 QObject* ListaOkienMDI() { return OknaHooks.ListaOkienMDI ? OknaHooks.ListaOkienMDI() : nullptr; }
 
 QMdiArea* ObszarMDI() { return OknaHooks.ObszarMDI ? OknaHooks.ObszarMDI() : nullptr; }

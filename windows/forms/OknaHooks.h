@@ -5,10 +5,30 @@
 #include <QList>
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 class QAction;
 class QMdiArea;
 class QObject;
+class QWidget;
+
+// The main window's docking front, made by the shell while docking is on.
+class IDockFacade {
+public:
+    virtual ~IDockFacade() = default;
+
+    // Hides the main window's parts that only MDI windows use.
+    virtual void DisableComponentsAndActions() = 0;
+    // Reads the user's window sets.
+    virtual void LoadGroups() = 0;
+    // Saves the open set and writes the user's window sets.
+    virtual void SaveGroups() = 0;
+    virtual void CloseAllForms() = 0;
+    virtual int vhGetMDIChildCount() const = 0;
+    // Null for an index outside 0 .. count - 1.
+    virtual QWidget* vhGetMDIChildren(int I) const = 0;
+    virtual QWidget* vhGetActiveMDIChild() const = 0;
+};
 
 // What the base windows reach of the desktop shell above them: the calculator, docking and the list of
 // open MDI windows. The shell fills the hooks at start; a hook left empty means the program has no such
@@ -22,6 +42,10 @@ struct TOknaHooks {
     std::function<bool()> DockingOn;
     // The action last executed from the main menu, which the store then forgets.
     std::function<QAction*()> TakeLastExecAction;
+    // Remembers the action just executed from the main menu.
+    std::function<void(QAction*)> SetLastExecAction;
+    // The docking front of the main window aMnu; null while docking is off.
+    std::function<std::unique_ptr<IDockFacade>(QWidget* aMnu)> UtworzDockFacade;
     // The program-wide list of open MDI windows, made on first request.
     std::function<QObject*()> ListaOkienMDI;
     // The main window's MDI area that non-modal windows open in.
@@ -37,6 +61,9 @@ void PokazKalkulator();
 bool PokazKalkulatorPrzepisz(double& Result, uint8_t Page, const QList<Currency>& StartValues);
 bool DockingOn();
 QAction* TakeLastExecAction();
+void SetLastExecAction(QAction* aAction);
+// Null without a docking front.
+std::unique_ptr<IDockFacade> UtworzDockFacade(QWidget* aMnu);
 QObject* ListaOkienMDI();
 // Null without an MDI area.
 QMdiArea* ObszarMDI();

@@ -9,6 +9,7 @@
 
 #include "foundation/messages/PytanieOHaslo.h"
 #include "foundation/system/biblStr.h"
+#include "foundation/toolbox/GlobalStartup.h"
 
 #include <QFile>
 #include <QFontDatabase>
@@ -211,10 +212,14 @@ TEST(MainWindowTest, TheSharedFolderComesFromTheDatabaseLocationFile)
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("[MAIN]\nSHARED_DIR=/srv/qor/SHARED\n");
     file.close();
+    const QString savedFolder = zg_UstawieniaKatalog;
     TfRE_MNU window;
     window.UstawKatalogi(ini);
     EXPECT_EQ(biblStr::GlobalSharedFolder, QStringLiteral("/srv/qor/SHARED"));
+    // Without a profile folder of its own the shared one holds the profiles.
+    EXPECT_EQ(zg_UstawieniaKatalog, QStringLiteral("/srv/qor/SHARED/PROFILE/windows_tests"));
     biblStr::GlobalSharedFolder.clear();
+    zg_UstawieniaKatalog = savedFolder;
 }
 
 } // namespace

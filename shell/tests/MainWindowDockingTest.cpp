@@ -1,0 +1,160 @@
+#include "foundation/toolbox/GlobalStartup.h"
+#include "shell/docking/uVhDockManager.h"
+#include "shell/docking/vhDockFacade.h"
+#include "shell/docking/vhDockTabSet.h"
+#include "shell/docking/vhDockingUtils.h"
+#include "testing/TempDir.h"
+#include "windows/forms/OknaHooks.h"
+#include "windows/forms/fRE_formaPozycjaRozmiary.h"
+#include "windows/main/fRE_MNU.h"
+
+#include <QAction>
+#include <QFile>
+#include <QFrame>
+#include <QLineEdit>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+// A real main window whose actions open list windows docked at the right of the panel, as a program's
+// main window does.
+class MainWindowDockingTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ZainstalujDokowanieWOknach();
+        DockingActive = true;
+        SavedUser = zg_UstawieniaUserId;
+        SavedFolder = zg_UstawieniaKatalog;
+        zg_UstawieniaUserId = 12;
+        zg_UstawieniaKatalog = Dir.Path();
+        SavedCache = TpropSaver::GetUseCache();
+        TpropSaver::SetUseCache(false);
+    }
+    void TearDown() override
+    {
+        Main.reset();
+        vhDockingUtils::SetMainDockPanel(nullptr);
+        vhDockingUtils::SetMainDockTabSet(nullptr);
+        OknaHooks = TOknaHooks();
+        zg_UstawieniaUserId = SavedUser;
+        zg_UstawieniaKatalog = SavedFolder;
+        TpropSaver::SetUseCache(SavedCache);
+        DockingActive = false;
+    }
+
+    // Makes the main window with its actions as a program does before its start-up ends.
+    void MakeMain()
+    {
+        Main.reset();
+        Main = std::make_unique<TfRE_MNU>();
+        Main->fBezPytania = true;
+        Main->resize(800, 600);
+        for (const char* name : {"AO_WCascade", "AO_WTitle", "AO_WypWolny", "AO_ListaOkienPanel"})
+            Main->AL_Main->Add(QLatin1String(name), QLatin1String(name));
+        int key = Qt::Key_F2;
+        for (const QString& name : {QStringLiteral("AKontrahenci"), QStringLiteral("ATowary")}) {
+            QAction* action = Main->AL_Main->Add(name, name);
+            action->setShortcut(QKeySequence(key++));
+            Main->addAction(action);
+            QObject::connect(action, &QAction::triggered, Main.get(), [this, name] { Open(name); });
+        }
+    }
+
+    // The list window opens without knowing its menu action: it takes the last executed one when shown.
+    void Open(const QString& aName)
+    {
+        auto* window = new TfRE_formaPozycjaRozmiary(nullptr, 4560, 12, Dir.Path());
+        window->setObjectName(aName.mid(1));
+        window->setMinimumSize(120, 80);
+        new QLineEdit(window);
+        window->setAttribute(Qt::WA_DeleteOnClose);
+        TvhDockManager::GetMainInstance()->InsertControl(window, TAlign::alRight, nullptr);
+        window->show();
+    }
+
+    vhtest::TempDir Dir;
+    std::unique_ptr<TfRE_MNU> Main;
+    int32_t SavedUser = 0;
+    QString SavedFolder;
+    bool SavedCache = false;
+};
+
+TEST_F(MainWindowDockingTest, WithDockingOffTheMainWindowHasNoFront)
+{
+    DockingActive = false;
+    MakeMain();
+    EXPECT_EQ(Main->DockFacade(), nullptr);
+    EXPECT_EQ(Main->findChild<QFrame*>(QStringLiteral("P_DockPanel")), nullptr);
+    Main->PoStarcie();
+    EXPECT_TRUE(Main->AL_Main->findChild<QAction*>(QStringLiteral("AO_WCascade"))->isVisible());
+    EXPECT_EQ(Main->MDIChildCount(), 0);
+    EXPECT_EQ(Main->MDIChildren(0), nullptr);
+    EXPECT_EQ(Main->ActiveMDIChild(), nullptr);
+}
+
+TEST_F(MainWindowDockingTest, DockedWindowsAreTheChildrenAndTheirSetIsSavedAtCloseAndReadAtStart)
+{
+    MakeMain();
+    ASSERT_NE(Main->DockFacade(), nullptr);
+    ASSERT_NE(Main->findChild<QFrame*>(QStringLiteral("P_DockPanel")), nullptr);
+    Main->PoStarcie();
+    for (const char* name : {"AO_WCascade", "AO_WTitle", "AO_WypWolny", "AO_ListaOkienPanel"}) {
+        const QAction* action = Main->AL_Main->findChild<QAction*>(QLatin1String(name));
+        EXPECT_FALSE(action->isVisible()) << name;
+        EXPECT_FALSE(action->isEnabled()) << name;
+    }
+    Main->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Main.get()));
+
+    auto* strip = qobject_cast<TvhDockTabSet*>(vhDockingUtils::GetMainDockTabSet());
+    ASSERT_NE(strip, nullptr);
+    EXPECT_EQ(strip->palette().color(QPalette::Window), Main->palette().color(QPalette::Midlight));
+    TvhDockGroups groups;
+    groups.push_back(std::make_unique<TvhDockGroup>());
+    groups.back()->Name = QStringLiteral("Zakupy");
+    strip->SetGroups(std::move(groups));
+    strip->SetGroupIndex(0);
+
+    QTest::keyClick(Main.get(), Qt::Key_F2);
+    QTest::keyClick(Main.get(), Qt::Key_F3);
+    ASSERT_EQ(Main->MDIChildCount(), 2);
+    EXPECT_EQ(Main->MDIChildren(-1), nullptr);
+    EXPECT_EQ(Main->MDIChildren(2), nullptr);
+    QWidget* first = Main->MDIChildren(0);
+    QWidget* second = Main->MDIChildren(1);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(first->objectName(), QStringLiteral("Kontrahenci"));
+    // Each window took the action that opened it, and the store forgot it.
+    EXPECT_EQ(qobject_cast<TfRE_formaPozycjaRozmiary*>(first)->ActionFromMenu()->objectName(),
+              QStringLiteral("AKontrahenci"));
+    EXPECT_EQ(qobject_cast<TfRE_formaPozycjaRozmiary*>(second)->ActionFromMenu()->objectName(),
+              QStringLiteral("ATowary"));
+    EXPECT_EQ(Okna::TakeLastExecAction(), nullptr);
+    second->findChild<QLineEdit*>()->setFocus();
+    EXPECT_EQ(Main->ActiveMDIChild(), second);
+
+    // Closing saves the open set (its question answers yes without a screen) and writes the user's sets.
+    ASSERT_TRUE(Main->close());
+    EXPECT_EQ(Main->MDIChildCount(), 0);
+    TDockSave written;
+    ASSERT_TRUE(QFile::exists(written.PlainFilePath()));
+
+    MakeMain();
+    Main->PoStarcie();
+    auto* read = qobject_cast<TvhDockTabSet*>(vhDockingUtils::GetMainDockTabSet());
+    ASSERT_EQ(read->Groups().size(), 1u);
+    EXPECT_EQ(read->Groups()[0]->Name, QStringLiteral("Zakupy"));
+    EXPECT_EQ(read->Groups()[0]->ActionList, (QStringList{"AKontrahenci", "ATowary"}));
+    EXPECT_EQ(read->Groups()[0]->IdList, (QList<int32_t>{0, 0}));
+
+    // Opening the set brings the windows back; closing all of them empties the panel.
+    read->SetGroupIndex(0);
+    EXPECT_EQ(Main->MDIChildCount(), 2);
+    Main->ZamknijWszystkieOkna();
+    EXPECT_EQ(Main->MDIChildCount(), 0);
+}
+
+} // namespace
