@@ -176,7 +176,7 @@ const TEntry Entries[] = {
              return QVariant(ScriptDialogHooks::SearchExpressionRun(*report));
          if (NothingToAsk(*report))
              return QVariant(true);
-         BladOk(QStringLiteral("Wywołano źle zdefiniowany raport! W trybie serwerowym raport nie może wyświetlać okna filtrów!"), 100);
+         Inf(QStringLiteral("Wywołano źle zdefiniowany raport! W trybie serwerowym raport nie może wyświetlać okna filtrów!"), 100);
          return QVariant(false);
      }},
     {u"Inf", 1, 2,

@@ -139,10 +139,10 @@ void TvhCxGridWindowMenager::CreateActions()
     });
     FAW_cxGridExport = NewAction(QStringLiteral("Export"), QStringLiteral("Export"),
                                  [this] { PopupAt(FPM_cxGridExport, FSB_cxGridExport); });
-    const auto exportAction = [this](const QString& caption, void (TvhCxGrid::*handler)()) {
-        return NewAction(caption, caption, [this, handler] {
+    const auto exportAction = [this](const QString& caption, std::function<void(TvhCxGrid&)> handler) {
+        return NewAction(caption, caption, [this, handler = std::move(handler)] {
             if (FDBcxGridMain != nullptr)
-                (FDBcxGridMain->*handler)();
+                handler(*FDBcxGridMain);
         });
     };
     FAW_cxGridExportToFileHTML = exportAction(QStringLiteral("Plik HTML"), &TvhCxGrid::OnExportToFileHTML);

@@ -102,6 +102,35 @@ TEST_F(EditWindowTest, ShowModeIsReadOnlyWithACloseButtonAndEditableAgainAfterwa
     EXPECT_FALSE(Window->Name->isReadOnly());
 }
 
+TEST_F(EditWindowTest, EveryModeButShowEditsAndSaves)
+{
+    const Global::Tklawisz keys[] = {Global::F3, Global::F5, Global::F8, Global::CtrlF3};
+    for (const Global::Tklawisz key : keys) {
+        SCOPED_TRACE(int(key));
+        Window = std::make_unique<TDateWindow>(&Source);
+        Rows.Append();
+        Rows.FieldByName(QStringLiteral("DATA"))->SetAsDateTime(TDateTime::EncodeDate(2024, 3, 15));
+        Window->SetklEdycji(key);
+        bool editable = false;
+        bool saveVisible = false;
+        QString cancelCaption;
+        wintest::WhenModal([&](QWidget*) {
+            editable = !Window->Name->isReadOnly() && !Window->InTaggedPanel->isReadOnly();
+            saveVisible = Window->BBzapisz->isVisible();
+            cancelCaption = Window->BBanuluj->text();
+            QTest::mouseClick(Window->BBzapisz, Qt::LeftButton);
+            if (Window->isVisible())
+                Window->done(mrCancel);
+        });
+        EXPECT_TRUE(Window->RunWindow());
+        EXPECT_TRUE(editable);
+        EXPECT_TRUE(saveVisible);
+        EXPECT_EQ(cancelCaption, QStringLiteral("&Anuluj"));
+        EXPECT_EQ(Window->WewModalResult, mrOk);
+        Rows.Cancel();
+    }
+}
+
 TEST_F(EditWindowTest, AnEmptyRequiredFieldStopsTheSaveAndTakesTheFocus)
 {
     wintest::TMessages messages;

@@ -7,7 +7,9 @@
 #include "foundation/toolbox/GlobalStartup.h"
 #include "report-server/engine/DesktopGlobals.h"
 #include "report-server/procedures/uInputParamsHooks.h"
+#include "report-server/procedures/uProcDef.h"
 #include "report-server/procedures/uProcDefBibl.h"
+#include "report-server/tests/ExecuteRaportTestDatabase.h"
 #include "windows/tests/WindowsTestSupport.h"
 
 #include <QDir>
@@ -182,6 +184,84 @@ TEST_F(InputParamsEdTest, KeysInAFrameReachThePopupMenusOfItsDictionaryButtons)
     window.Run(false, &FList);
     EXPECT_EQ(picked, 1);
     EXPECT_EQ(typed, 1);
+}
+
+} // namespace
+
+namespace {
+
+// A defined procedure with two input values, read from the company database.
+class ProcDefInputWindowTest : public InputParamsEdTest {
+protected:
+    void SetUp() override
+    {
+        InputParamsEdTest::SetUp();
+        ASSERT_TRUE(FProfile.isValid());
+        UserProfileFolder = FProfile.path();
+        FDb.AddProcDef(10, QStringLiteral("SPRZ"), kpdFormularzDef,
+                       QStringLiteral("FOR SELECT ID, KLIENT FROM SPRZEDAZ WHERE KLIENT STARTING WITH :PREFIKS "
+                                      "AND KWOTA >= :MINKWOTA INTO :ID, :KLIENT DO SUSPEND;"),
+                       {{101, "PREFIKS", "VARCHAR(60)", ptVarchar, klpInput, 0, "Początek nazwy"},
+                        {102, "MINKWOTA", "NUMERIC(18,2)", ptNumeric, klpInput, 1, "Kwota minimalna"},
+                        {103, "ID", "INTEGER", ptInteger, klpOutput},
+                        {104, "KLIENT", "VARCHAR(60)", ptVarchar, klpOutput}});
+    }
+    void TearDown() override
+    {
+        InputParamsHooks::InputParamsWindow = nullptr;
+        InputParamsHooks::ReadParamsValues = nullptr;
+        InputParamsHooks::SaveParamsValues = nullptr;
+        UserProfileFolder.clear();
+        InputParamsEdTest::TearDown();
+    }
+
+    // Runs the procedure's input step, typing the values into the window and leaving it with the given key.
+    bool Ask(TProcDef& procDef, const QString& prefix, const QString& amount, Qt::Key leaveWith)
+    {
+        wintest::WhenModal([&](QWidget* modal) {
+            auto* first = modal->findChild<TfrParam*>(QStringLiteral("frParam0"));
+            auto* second = modal->findChild<TfrParam*>(QStringLiteral("frParam1"));
+            if (first == nullptr || second == nullptr) {
+                ADD_FAILURE() << "a frame is missing";
+                static_cast<QDialog*>(modal)->reject();
+                return;
+            }
+            first->QE->selectAll();
+            QTest::keyClicks(first->QE, prefix);
+            second->QE->selectAll();
+            QTest::keyClicks(second->QE, amount);
+            if (leaveWith == Qt::Key_Escape)
+                QTest::keyClick(modal, Qt::Key_Escape);
+            else
+                QTest::mouseClick(static_cast<TfInputParamsEd*>(modal)->BBzapisz, Qt::LeftButton);
+        });
+        return procDef.GetInputParamsWindow(false);
+    }
+
+    QTemporaryDir FProfile;
+    rstest::TCompanyDatabase FDb;
+};
+
+TEST_F(ProcDefInputWindowTest, TheInstalledWindowAsksTheValuesAndRemembersThemOnlyWhenConfirmed)
+{
+    TProcDef unattended;
+    unattended.LoadMainDataAndPrepare(10);
+    EXPECT_FALSE(unattended.GetInputParamsWindow(false)) << "no window without an interactive program";
+
+    InputParamsDialogs::Zainstaluj();
+    TProcDef first;
+    first.LoadMainDataAndPrepare(10);
+    ASSERT_TRUE(Ask(first, QStringLiteral("Kow"), QStringLiteral("60"), Qt::Key_Return));
+    EXPECT_EQ(first.GetInputParams(QStringLiteral(", "), false), QStringLiteral("'Kow', 60,"));
+
+    TProcDef second;
+    second.LoadMainDataAndPrepare(10);
+    EXPECT_EQ(second.InputListParams().GetParametr(0)->Value(), QStringLiteral("Kow")) << "read when prepared";
+    EXPECT_FALSE(Ask(second, QStringLiteral("Now"), QStringLiteral("75"), Qt::Key_Escape));
+
+    TProcDef third;
+    third.LoadMainDataAndPrepare(10);
+    EXPECT_EQ(third.GetInputParams(QStringLiteral(", "), false), QStringLiteral("'Kow', 60,")) << "a cancel saves nothing";
 }
 
 } // namespace

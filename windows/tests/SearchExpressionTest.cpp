@@ -116,6 +116,59 @@ TEST_F(SearchExpressionTest, TwoGroupsShowTabsInLowerCaseAndFramesByOperator)
     SavePicture(dialog, QStringLiteral("search-dialog-two-groups.png"));
 }
 
+TEST_F(SearchExpressionTest, EveryRemainingOperatorGetsItsFrameAndWritesItsCondition)
+{
+    struct Case {
+        const char* op;
+        const char* frameClass;
+        const char* text;
+        QString typed;
+        QString expression;
+    };
+    const Case cases[] = {
+        {"soNotEqual", "TfrSimple", "jest różne od", QStringLiteral("Nowak"), QStringLiteral("Nowak")},
+        {"soLessThan", "TfrSimple", "jest mniejsze od", QStringLiteral("10"), QStringLiteral("10")},
+        {"soLessThanOrEqualTo", "TfrSimple", "jest mniejsze równe", QStringLiteral("11"), QStringLiteral("11")},
+        {"soGreaterThan", "TfrSimple", "jest wieksze od", QStringLiteral("12"), QStringLiteral("12")},
+        {"soGreaterThanOrEqualTo", "TfrSimple", "jest większe równe", QString(), QStringLiteral("all:")},
+        {"soNotLike", "TfrSimple", "nie rozpoczyna sie od", QStringLiteral("Kra"), QStringLiteral("Kra")},
+        {"soNotInList", "TfrLista", "nie jest na liście", QStringLiteral("Kalisz"), QStringLiteral("Kalisz")},
+        {"soBlank", "TreFiltr", "jest puste", QString(), QStringLiteral("all:")},
+        // A code the operator table does not name is asked for as a plain condition.
+        {"soEqual", "TfrSimple", "warunek", QStringLiteral("x > 1"), QStringLiteral("x > 1")},
+    };
+    QString fields;
+    for (const Case& c : cases)
+        fields += QStringLiteral(R"(<field table="K" field="POLE" operator="%1"/>)").arg(QLatin1String(c.op));
+    FReport->LoadFromText(Definition(fields));
+    iTvhAutoSearchField* raw = nullptr;
+    FReport->GetAutoSearchField(int(std::size(cases)) - 1, raw);
+    TvhIntf<iTvhAutoSearchField>::Attach(raw)->SetSearchOperator(TppSearchOperatorType(20));
+    {
+        TfSearchExpression dialog;
+        dialog.SetReport(FReport.Get());
+        ASSERT_TRUE(dialog.BuildFrames());
+        dialog.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        ASSERT_EQ(dialog.FiltrLista().size(), qsizetype(std::size(cases)));
+        for (size_t i = 0; i < std::size(cases); ++i) {
+            const Case& c = cases[i];
+            TreFiltr* frame = dialog.FiltrLista().at(qsizetype(i));
+            EXPECT_EQ(QString::fromLatin1(frame->metaObject()->className()), QLatin1String(c.frameClass)) << c.op;
+            EXPECT_EQ(frame->L_Opis->text(), QString::fromUtf8(c.text)) << c.op;
+            if (auto* simple = dynamic_cast<TfrSimple*>(frame))
+                QTest::keyClicks(simple->E_Value, c.typed);
+            if (auto* list = dynamic_cast<TfrLista*>(frame)) {
+                QTest::keyClicks(list->E_Value, c.typed);
+                QTest::mouseClick(list->SB_Add, Qt::LeftButton);
+            }
+        }
+        ASSERT_TRUE(dialog.CommitFrames());
+    }
+    for (size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(Expression(int(i)), cases[i].expression) << cases[i].op;
+}
+
 TEST_F(SearchExpressionTest, AltWithATabsAcceleratorOpensThatTab)
 {
     FReport->LoadFromText(Definition(QStringLiteral(R"(
@@ -492,6 +545,56 @@ TEST_F(IdFramesTest, ATableNotFullyAllowedUnchecksAllOnBindingAndLeavesTheValueT
     EXPECT_TRUE(frame.SB_Slownik->isEnabled());
     frame.CommitValidate();
     EXPECT_EQ(Expression(0), QStringLiteral("0")) << "nothing picked";
+}
+
+TEST_F(IdFramesTest, DictionaryAndValueListFramesReadTheirConditionsBackFromTheEngine)
+{
+    static const bool registered = [] {
+        auto pol = std::make_shared<TdefPol>();
+        pol->DodajPoleDef("STATUS", ftInteger, 0, false, true, "Status", QString(), QString(), rpDataSet, rwInne,
+                          false, false);
+        pol->SetLastPoleDataSet(QVariantList{1, 2}, QVariantList{QStringLiteral("Otwarta"), QStringLiteral("Zamknięta")});
+        RegisterDefTabeli("KARTOTEKA_FILTR", QString(), pol);
+        return true;
+    }();
+    ASSERT_TRUE(registered);
+    FReport->LoadFromText(Definition(QStringLiteral(R"(
+    <field table="KARTOTEKA" field="ID_GRUPAKART" operator="soEqual"/>
+    <field table="KARTOTEKA" field="ID_GRUPAKART" operator="soBetween"><value>1</value><value>2</value></field>
+    <field table="KARTOTEKA" field="ID_GRUPAKART" operator="soInList"><value>2</value><value>1</value></field>
+    <field table="KARTOTEKA_FILTR" field="STATUS" operator="soEqual"><value>1</value></field>)")));
+    wintest::TMessages shown;
+    {
+        TfSearchExpression dialog;
+        dialog.SetReport(FReport.Get());
+        ASSERT_TRUE(dialog.BuildFrames());
+        ASSERT_EQ(dialog.FiltrLista().size(), 4);
+        auto* simple = dynamic_cast<TfrSimpleID*>(dialog.FiltrLista().at(0));
+        auto* between = dynamic_cast<TfrBetweenID*>(dialog.FiltrLista().at(1));
+        auto* list = dynamic_cast<TfrListaID*>(dialog.FiltrLista().at(2));
+        auto* combo = dynamic_cast<TfrCombo*>(dialog.FiltrLista().at(3));
+        ASSERT_TRUE(simple && between && list && combo);
+        EXPECT_EQ(between->E_Value1->text(), QStringLiteral("S Stałe"));
+        EXPECT_EQ(between->E_Value2->text(), QStringLiteral("Z Sezonowe"));
+        EXPECT_EQ(list->LB_Value->count(), 2);
+        EXPECT_EQ(combo->CB_Opisy->IntIndex(), 1);
+        dialog.show();
+        dialog.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        // The rights refuse a row of the table, so "all" cannot be chosen.
+        QTest::mouseClick(simple->CB_All, Qt::LeftButton);
+        EXPECT_FALSE(simple->All());
+        EXPECT_EQ(shown.Texts, QStringList{QStringLiteral("Brak praw do wszystkich danych z tabeli - Grupa kartotekowa.")});
+        combo->CB_Opisy->setFocus();
+        ASSERT_NE(combo->CB_Opisy->ComboWew(), nullptr);
+        QTest::keyClick(combo->CB_Opisy->ComboWew(), Qt::Key_Down);
+        EXPECT_EQ(combo->E_Value->text(), QStringLiteral("2"));
+        ASSERT_TRUE(dialog.CommitFrames());
+    }
+    EXPECT_EQ(Expression(0), QStringLiteral("0")) << "nothing picked";
+    EXPECT_EQ(Expression(1), QStringLiteral("1,2"));
+    EXPECT_EQ(Expression(2), QStringLiteral("2,1"));
+    EXPECT_EQ(Expression(3), QStringLiteral("2"));
 }
 
 } // namespace
