@@ -3,6 +3,7 @@
 #include "database/IbErrorWnd.h"
 #include "database/vhDbError.h"
 #include "foundation/system/uGlobalInterface.h"
+#include "foundation/tests/TestServerHelper.h"
 #include "platform/firebird/FbStatement.h"
 #include "platform/firebird/FbTransaction.h"
 
@@ -13,30 +14,13 @@
 #include <QStackedWidget>
 #include <QTimer>
 #include <functional>
+
 #include <gtest/gtest.h>
 #include <ibase.h>
 
 using namespace vhdbtest;
 
 namespace {
-
-// A host that keeps the log lines it is given.
-class TLoggingHost : public IServerHelper {
-public:
-    void DoLog(const QString& aText, int32_t aLogLevel) override { Lines << QString::number(aLogLevel) + u'|' + aText; }
-    void SetSysPass() override {}
-    QString GetSysPass() override { return {}; }
-    void ShowTrayIcon() override {}
-    void ServerLoop() override {}
-    void ExecutePlugin(const QString&) override {}
-    void ExecuteWebService() override {}
-    void ExecuteGoogleCalSynch() override {}
-    void ExecuteRozliczMeld() override {}
-    void SetLogNamePrefix(const QString&) override {}
-    void AddToLogFile(const QString&, int32_t) override {}
-
-    QStringList Lines;
-};
 
 QStringList Details(const TfIbErrorWnd& wnd) { return wnd.M_details->toPlainText().split(u'\n'); }
 
@@ -101,7 +85,7 @@ TEST_F(IbErrorWndTest, RunOldFillsTheDetailsWithTheScriptAndItsParameters)
     const EFbError error = DuplicateKey();
     TfIbErrorWnd& wnd = IbErrorWnd();
     TMessageCapture messages;
-    TLoggingHost host;
+    TTestServerHelper host;
     ServerHelper = &host;
 
     wnd.RunOld(error, QStringLiteral("FirmaDb"), QStringLiteral("TvhSQL"), &FDb, QStringLiteral("INSERT INTO PARENT"),

@@ -1,28 +1,14 @@
 #include "foundation/forms/oPostep.h"
 #include "foundation/messages/uKomunikatyQOR.h"
 #include "foundation/system/uGlobalInterface.h"
+#include "foundation/tests/TestServerHelper.h"
 #include "platform/rtl/Exception.h"
 
 #include <QTimer>
+
 #include <gtest/gtest.h>
 
 namespace {
-
-class TServerHost : public IServerHelper {
-public:
-    TServerHost() { FServer = true; }
-    void DoLog(const QString&, int32_t) override {}
-    void SetSysPass() override {}
-    QString GetSysPass() override { return {}; }
-    void ShowTrayIcon() override {}
-    void ServerLoop() override {}
-    void ExecutePlugin(const QString&) override {}
-    void ExecuteWebService() override {}
-    void ExecuteGoogleCalSynch() override {}
-    void ExecuteRozliczMeld() override {}
-    void SetLogNamePrefix(const QString&) override {}
-    void AddToLogFile(const QString&, int32_t) override {}
-};
 
 class ProgressTest : public ::testing::Test {
 protected:
@@ -173,7 +159,7 @@ TEST_F(ProgressTest, AnErrorOfTheBreakableOperationComesBackToTheCaller)
 
 TEST_F(ProgressTest, AServerProcessShowsNoWindowButStillRunsTheOperation)
 {
-    TServerHost host;
+    TTestServerHelper host(true);
     ServerHelper = &host;
     manager.DodajOknoPostepu(QStringLiteral("Serwer"), 10, false, true, {});
     EXPECT_FALSE(manager.Okno()->isVisible());

@@ -1,26 +1,9 @@
 #include "foundation/system/uGlobalInterface.h"
+#include "foundation/tests/TestServerHelper.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-class TLoggingHost : public IServerHelper {
-public:
-    explicit TLoggingHost(bool server) { FServer = server; }
-    void DoLog(const QString& aText, int32_t aLogLevel) override { Lines << QStringLiteral("%1:%2").arg(aLogLevel).arg(aText); }
-    void SetSysPass() override {}
-    QString GetSysPass() override { return {}; }
-    void ShowTrayIcon() override {}
-    void ServerLoop() override {}
-    void ExecutePlugin(const QString&) override {}
-    void ExecuteWebService() override {}
-    void ExecuteGoogleCalSynch() override {}
-    void ExecuteRozliczMeld() override {}
-    void SetLogNamePrefix(const QString&) override {}
-    void AddToLogFile(const QString&, int32_t) override {}
-
-    QStringList Lines;
-};
 
 class uGlobalInterfaceTest : public ::testing::Test {
 protected:
@@ -37,12 +20,12 @@ TEST_F(uGlobalInterfaceTest, WithoutAHostNothingIsLoggedAndTheProcessIsInteracti
 
 TEST_F(uGlobalInterfaceTest, AHostTakesTheLogLinesAndTellsTheMode)
 {
-    TLoggingHost host(true);
+    TTestServerHelper host(true);
     ServerHelper = &host;
     ServerHelperDoLog(QStringLiteral("IBError: x"), 100);
-    EXPECT_EQ(host.Lines, QStringList{QStringLiteral("100:IBError: x")});
+    EXPECT_EQ(host.Lines, QStringList{QStringLiteral("100|IBError: x")});
     EXPECT_TRUE(IsServerProcess());
-    TLoggingHost desktop(false);
+    TTestServerHelper desktop(false);
     ServerHelper = &desktop;
     EXPECT_FALSE(IsServerProcess());
     EXPECT_FALSE(desktop.WebMode());

@@ -1,6 +1,7 @@
 #include "foundation/forms/oPostep.h"
 #include "foundation/messages/uKomunikatyQOR.h"
 #include "foundation/system/uGlobalInterface.h"
+#include "foundation/tests/TestServerHelper.h"
 #include "foundation/toolbox/GlobalStartup.h"
 #include "shell/docking/fDockGroup.h"
 #include "shell/docking/uVhDockManager.h"
@@ -14,27 +15,12 @@
 #include <QLineEdit>
 #include <QTableWidget>
 #include <QTest>
+
 #include <gtest/gtest.h>
 
 namespace {
 
 using namespace dockTest;
-
-class THost : public IServerHelper {
-public:
-    explicit THost(bool aServer) { FServer = aServer; }
-    void DoLog(const QString&, int32_t) override {}
-    void SetSysPass() override {}
-    QString GetSysPass() override { return {}; }
-    void ShowTrayIcon() override {}
-    void ServerLoop() override {}
-    void ExecutePlugin(const QString&) override {}
-    void ExecuteWebService() override {}
-    void ExecuteGoogleCalSynch() override {}
-    void ExecuteRozliczMeld() override {}
-    void SetLogNamePrefix(const QString&) override {}
-    void AddToLogFile(const QString&, int32_t) override {}
-};
 
 TEST(DockingSwitchTest, OnlyANonZeroIntegerTurnsDockingOn)
 {
@@ -63,11 +49,11 @@ TEST(DockingSwitchTest, OnlyANonZeroIntegerTurnsDockingOn)
     file.close();
     InitDockingActive(ini);
     EXPECT_FALSE(DockingActive);
-    THost server(true);
+    TTestServerHelper server(true);
     ServerHelper = &server;
     InitDockingActive(ini);
     EXPECT_FALSE(DockingActive);
-    THost desktop(false);
+    TTestServerHelper desktop(false);
     ServerHelper = &desktop;
     InitDockingActive(ini);
     EXPECT_TRUE(DockingActive);
