@@ -12,6 +12,7 @@
 #include "system/session/DM_system.h"
 #include "system/session/FirmaHooks.h"
 #include "tables/generated/Registry.h"
+#include "testing/EnvGuard.h"
 #include "testing/FirebirdFixture.h"
 
 #include <gtest/gtest.h>
@@ -183,6 +184,9 @@ protected:
     TMessageRedirect Redirect;
     QStringList Messages;
     QTemporaryDir Dir;
+    // The packed copy of a document goes to the temporary folder under a fixed name: tests running side by side
+    // must not share it.
+    vhtest::TEnvGuard Tmp{"TMPDIR", Dir.path().toLocal8Bit()};
     vhtest::TempFirebirdDatabase FirmaPlik{FirmaDdl};
     vhtest::TempFirebirdDatabase DokZewPlik{DokZewDdl(100)};
     TvhDatabase Firma;
