@@ -92,9 +92,9 @@ void TGraphicsBuforCanvas::ZmienSize(int32_t aSize)
     ApplyFont();
 }
 
-TPrintLength TGraphicsBuforCanvas::PodajParametr(TCanvasParametr aParametr)
+TPrintLength ParametrZnakow(TCanvasParametr aParametr, TPrintLength aSredniaSzerokoscZnaku)
 {
-    const TPrintLength a = fSredniaSzerokoscZnaku;
+    const TPrintLength a = aSredniaSzerokoscZnaku;
     switch (aParametr) {
     case cpSredniaSzerokoscZnaku:
     case cpSzerokoscZnakuTab:
@@ -108,16 +108,23 @@ TPrintLength TGraphicsBuforCanvas::PodajParametr(TCanvasParametr aParametr)
         return a / Currency(4);
     case cpZiarnoZnak:
         return Currency::FromRaw(1);
-    case cpZiarnoLinia:
+    default:
         return TPrintLength();
+    }
+}
+
+TPrintLength TGraphicsBuforCanvas::PodajParametr(TCanvasParametr aParametr)
+{
+    switch (aParametr) {
     case cpWysokoscRoundRect:
     case cpSzerokoscRamki:
     case cpWysokoscRamki:
         return Currency(5);
     case cpSzerokoscRoundRect:
         return Currency(6);
+    default:
+        return ParametrZnakow(aParametr, fSredniaSzerokoscZnaku);
     }
-    return TPrintLength();
 }
 
 void TGraphicsBuforCanvas::SetParams(TPrintParamList* aParamList)

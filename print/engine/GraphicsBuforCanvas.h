@@ -7,6 +7,9 @@
 
 class TPrintManager;
 
+// The measures every measuring canvas derives from its average character width; any other measure gives 0.
+TPrintLength ParametrZnakow(TCanvasParametr aParametr, TPrintLength aSredniaSzerokoscZnaku);
+
 // The measuring canvas of every graphics output: texts are measured at a fixed virtual resolution on an
 // off-screen surface, and the page geometry comes from the chosen printer (A4 when there is none).
 class TGraphicsBuforCanvas : public IBuforCanvas {

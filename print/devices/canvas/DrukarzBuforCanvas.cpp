@@ -1,6 +1,7 @@
 #include "print/devices/canvas/DrukarzBuforCanvas.h"
 
 #include "platform/rtl/Exception.h"
+#include "print/engine/GraphicsBuforCanvas.h"
 
 #include <QFontMetrics>
 
@@ -75,21 +76,5 @@ void TBuforCanvas::ZmienSize(int32_t aSize)
 
 TPrintLength TBuforCanvas::PodajParametr(TCanvasParametr aParametr)
 {
-    const TPrintLength a = fSredniaSzerokoscZnaku;
-    switch (aParametr) {
-    case cpSredniaSzerokoscZnaku:
-    case cpSzerokoscZnakuTab:
-    case cpWysokoscZnakuTab:
-        return a;
-    case cpPrzesuniecieTabSzerokosc:
-    case cpPrzesuniecieTabWysokosc:
-    case cpWysokoscZnakuTabPodkreslenie:
-        return a / TPrintLength(2);
-    case cpPrzesuniecienakuTabPodkreslenie:
-        return a / TPrintLength(4);
-    case cpZiarnoZnak:
-        return Currency::FromRaw(1);
-    default:
-        return TPrintLength();
-    }
+    return ParametrZnakow(aParametr, fSredniaSzerokoscZnaku);
 }
