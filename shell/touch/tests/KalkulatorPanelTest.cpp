@@ -1,4 +1,5 @@
 #include "controls/edits/QEdit.h"
+#include "database/tests/vhDatabaseTestSupport.h"
 #include "database/vhDatabase.h"
 #include "database/vhGlobals.h"
 #include "database/vhTransaction.h"
@@ -160,14 +161,8 @@ INSERT INTO KARTZASTJM VALUES (12, 2, 1, 0, 12);
 GRANT ALL ON JM TO PUBLIC;
 GRANT ALL ON KARTZASTJM TO PUBLIC;
 )"));
-        const QFileInfo info(File->FilePath());
         Db = std::make_unique<TvhDatabase>();
-        Db->SetRemoteSerwer(false);
-        Db->SetDatabaseDir(info.absolutePath());
-        Db->SetDatabaseFileName(info.fileName());
-        Db->SetDatabaseFileExt(QString());
-        Db->PrepareParams();
-        Db->SetConnected(true);
+        vhdbtest::ConnectEmbedded(*Db, *File);
         Tr = std::make_unique<TvhTransaction>();
         Tr->SetDefaultDatabase(Db.get());
         GlobalFirmaDatabase = Db.get();

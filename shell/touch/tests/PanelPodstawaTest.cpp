@@ -1,3 +1,4 @@
+#include "database/tests/vhDatabaseTestSupport.h"
 #include "database/vhDatabase.h"
 #include "database/vhGlobals.h"
 #include "database/vhTransaction.h"
@@ -378,14 +379,8 @@ INSERT INTO PANELDOTYKOWY VALUES (2, 2, 4, 1);
 INSERT INTO PANELDOTYKOWY VALUES (3, 3, 1, 0);
 GRANT ALL ON PANELDOTYKOWY TO PUBLIC;
 )"));
-        const QFileInfo info(File->FilePath());
         Db = std::make_unique<TvhDatabase>();
-        Db->SetRemoteSerwer(false);
-        Db->SetDatabaseDir(info.absolutePath());
-        Db->SetDatabaseFileName(info.fileName());
-        Db->SetDatabaseFileExt(QString());
-        Db->PrepareParams();
-        Db->SetConnected(true);
+        vhdbtest::ConnectEmbedded(*Db, *File);
         Tr = std::make_unique<TvhTransaction>();
         Tr->SetDefaultDatabase(Db.get());
         GlobalFirmaDatabase = Db.get();
