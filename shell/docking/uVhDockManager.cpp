@@ -632,6 +632,14 @@ bool TvhDockManager::Load(TvhDockGroup* aSave)
         return false;
     main->setUpdatesEnabled(false);
     fLoading = true;
+    bool loadingEndRaised = false;
+    const auto raiseLoadingEnd = [this, &loadingEndRaised] {
+        if (loadingEndRaised)
+            return;
+        loadingEndRaised = true;
+        if (OnItemsLoadingEnd)
+            OnItemsLoadingEnd(this);
+    };
     const auto cleanUp = [this, main] {
         main->setUpdatesEnabled(true);
         fLoading = false;
@@ -658,11 +666,16 @@ bool TvhDockManager::Load(TvhDockGroup* aSave)
         if (OnLoadMovementStart)
             OnLoadMovementStart(this);
         LoadFromStream(vhDockGroups::DecodeLayout(aSave->HexStream));
-        if (OnItemsLoadingEnd)
-            OnItemsLoadingEnd(this);
+        raiseLoadingEnd();
     } catch (...) {
+        // A failed load still ends what the loading handlers began, then the first error goes on.
+        const std::exception_ptr error = std::current_exception();
+        try {
+            raiseLoadingEnd();
+        } catch (...) {
+        }
         cleanUp();
-        throw;
+        std::rethrow_exception(error);
     }
     cleanUp();
     return true;

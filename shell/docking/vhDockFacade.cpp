@@ -18,6 +18,7 @@
 #include <QPalette>
 #include <QSettings>
 #include <QVBoxLayout>
+#include <memory>
 
 TDockSave::TDockSave(QObject* aOwner) : TpropSaver(aOwner)
 {
@@ -182,13 +183,18 @@ void TDockFacade::WireStrip()
 void TDockFacade::WireLoading()
 {
     TvhDockManager* manager = TvhDockManager::GetInstance(fDockPanel);
-    manager->OnItemLoad = [](TvhDockGroup* aSave, int aIndex, QAction* aAction) {
+    // The task belongs to one load: added on the first window found (the set's first action may be gone),
+    // and only that task is advanced and ended, never an outer one.
+    const auto taskOpen = std::make_shared<bool>(false);
+    manager->OnItemLoad = [taskOpen](TvhDockGroup* aSave, int, QAction* aAction) {
         TZarzadcaPostep* progress = PodajZarzadcePostepu();
         const QString caption = aAction != nullptr ? aAction->text() : QString();
-        if (aIndex == 0)
+        if (!*taskOpen) {
             progress->DodajOknoPostepu(caption, static_cast<int32_t>(aSave->ActionList.size()), false, false, nullptr);
-        else
+            *taskOpen = true;
+        } else {
             progress->StepIt(caption);
+        }
         progress->SetOpisNagl(QStringLiteral("Otwieranie zestawu okien"));
         if (QWidget* window = progress->Okno()) {
             if (QWidget* active = QApplication::activeWindow(); active != nullptr && active->screen() != nullptr)
@@ -196,10 +202,16 @@ void TDockFacade::WireLoading()
             window->setWindowFlag(Qt::WindowStaysOnTopHint, true);
         }
     };
-    manager->OnLoadMovementStart = [](QObject*) {
-        PodajZarzadcePostepu()->StepIt(QStringLiteral("Wczytywanie ustawienia zestawu okien"));
+    manager->OnLoadMovementStart = [taskOpen](QObject*) {
+        if (*taskOpen)
+            PodajZarzadcePostepu()->StepIt(QStringLiteral("Wczytywanie ustawienia zestawu okien"));
     };
-    manager->OnItemsLoadingEnd = [](QObject*) { PodajZarzadcePostepu()->EndStepIt(); };
+    manager->OnItemsLoadingEnd = [taskOpen](QObject*) {
+        if (!*taskOpen)
+            return;
+        *taskOpen = false;
+        PodajZarzadcePostepu()->EndStepIt();
+    };
 }
 
 void TDockFacade::DisableComponentsAndActions()
@@ -270,7 +282,8 @@ QWidget* TDockFacade::vhGetActiveMDIChild() const
 {
     for (int index = 0; index < vhGetMDIChildCount(); ++index) {
         QWidget* child = vhGetMDIChildren(index);
-        if (child != nullptr && child->isActiveWindow() && child->isAncestorOf(QApplication::focusWidget()))
+        QWidget* focus = QApplication::focusWidget();
+        if (child != nullptr && child->isActiveWindow() && (child == focus || child->isAncestorOf(focus)))
             return child;
     }
     return nullptr;

@@ -2,6 +2,7 @@
 #include "foundation/messages/uKomunikatyQOR.h"
 #include "foundation/system/uGlobalInterface.h"
 #include "foundation/tests/TestServerHelper.h"
+#include "platform/rtl/Exception.h"
 #include "foundation/toolbox/GlobalStartup.h"
 #include "shell/docking/fDockGroup.h"
 #include "shell/docking/uVhDockManager.h"
@@ -159,6 +160,59 @@ TEST_F(DockFacadeTest, TheSetsOfAUserAreWrittenAtCloseAndReadAtStart)
     Facade->DockTabSet()->SetGroupIndex(0);
     EXPECT_EQ(Facade->vhGetMDIChildCount(), 3);
     EXPECT_TRUE(PodajZarzadcePostepu()->ListaZadan().empty());
+}
+
+TEST_F(DockFacadeTest, OpeningASetLeavesNoProgressTaskBehind)
+{
+    Main->Open(Main->Action(QStringLiteral("AKontrahenci")));
+    Main->Open(Main->Action(QStringLiteral("ATowary")));
+    TvhDockManager* manager = TvhDockManager::GetMainInstance();
+    TvhDockGroup group;
+    manager->Save(&group);
+    TZarzadcaPostep* progress = PodajZarzadcePostepu();
+    progress->DodajOknoPostepu(QStringLiteral("Zewnętrzne"), 10, false, false, nullptr);
+
+    // The set's first action is gone: the task starts on the first window found and ends with the load.
+    TvhDockGroup firstGone = group;
+    firstGone.ActionList = {QStringLiteral("AUsunieta"), QStringLiteral("ATowary")};
+    firstGone.IdList = {0, 0};
+    QList<size_t> tasksWhileOpening;
+    const TOnItemLoad shown = manager->OnItemLoad;
+    manager->OnItemLoad = [&](TvhDockGroup* aSave, int aIndex, QAction* aAction) {
+        shown(aSave, aIndex, aAction);
+        tasksWhileOpening.append(progress->ListaZadan().size());
+    };
+    EXPECT_TRUE(manager->Load(&firstGone));
+    EXPECT_EQ(tasksWhileOpening, QList<size_t>{2});
+    ASSERT_EQ(progress->ListaZadan().size(), 1u);
+    EXPECT_EQ(progress->Position(), 0);
+
+    // A damaged layout: the error comes back and the task that the load began is ended.
+    TvhDockGroup damaged = group;
+    damaged.HexStream = vhDockGroups::EncodeLayout(QByteArray("XXXX"));
+    EXPECT_THROW(manager->Load(&damaged), Exception);
+    EXPECT_EQ(tasksWhileOpening, (QList<size_t>{2, 2, 2}));
+    ASSERT_EQ(progress->ListaZadan().size(), 1u);
+    EXPECT_EQ(progress->OpisOperacji(), QStringLiteral("Zewnętrzne"));
+    progress->EndStepIt();
+}
+
+TEST_F(DockFacadeTest, TheActiveChildIsTheDockedWindowThatHoldsTheFocus)
+{
+    Main->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Main.get()));
+    auto* first = static_cast<TOknoListy*>(Main->Open(Main->Action(QStringLiteral("AKontrahenci"))));
+    QWidget* second = Main->Open(Main->Action(QStringLiteral("ATowary")));
+    TvhDockManager::GetMainInstance()->ReUpdateALL();
+    first->Edit->setFocus();
+    EXPECT_EQ(Facade->vhGetActiveMDIChild(), first);
+    // A form with the focus itself, not on one of its controls.
+    second->setFocusPolicy(Qt::StrongFocus);
+    second->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), second);
+    EXPECT_EQ(Facade->vhGetActiveMDIChild(), second);
+    Main->setFocus();
+    EXPECT_EQ(Facade->vhGetActiveMDIChild(), nullptr);
 }
 
 TEST_F(DockFacadeTest, SettingsNumberZeroNeitherReadsNorWritesSets)
