@@ -1,6 +1,8 @@
 #include "foundation/forms/XPForm.h"
 
+#include "foundation/forms/ParentForm.h"
 #include "foundation/messages/komunikaty.h"
+#include "platform/rtl/Exception.h"
 #include "platform/rtl/StringList.h"
 
 #include <QCoreApplication>
@@ -171,11 +173,17 @@ QWidget* TXPForm::GetActiveControl() const { return focusWidget(); }
 
 void TXPForm::SetActiveControl(QWidget* control)
 {
-    if (control != nullptr) {
-        control->setFocus(Qt::OtherFocusReason);
-    } else if (QWidget* active = focusWidget()) {
-        active->clearFocus();
+    if (control == GetActiveControl())
+        return;
+    if (control == nullptr) {
+        focusWidget()->clearFocus();
+        return;
     }
+    // Shown and enabled up to this form: the form itself may still be hidden.
+    const bool canFocus = control->isVisibleTo(this) && control->isEnabledTo(this);
+    if (control == this || ParentForm::Of(control) != this || !canFocus)
+        throw Exception(QStringLiteral("Cannot focus a disabled or invisible window"));
+    control->setFocus(Qt::OtherFocusReason);
 }
 
 void TXPForm::RefreshTheme() {}

@@ -259,3 +259,18 @@ TEST_F(TXPFormTest, ActiveControlIsReadAndSetBeforeAndAfterShowing)
     form.SetActiveControl(nullptr);
     EXPECT_EQ(form.GetActiveControl(), nullptr);
 }
+
+TEST_F(TXPFormTest, ActiveControlRefusesWhatCannotTakeTheFocusOnThisForm)
+{
+    TfZwykla form;
+    TfZwykla other;
+    auto* hidden = new QLineEdit(&form);
+    hidden->hide();
+    auto* disabled = new QLineEdit(&form);
+    disabled->setEnabled(false);
+    auto* foreign = new QLineEdit(&other);
+    for (QWidget* refused : std::initializer_list<QWidget*>{hidden, disabled, foreign, &form}) {
+        EXPECT_THROW(form.SetActiveControl(refused), Exception) << refused->objectName().toStdString();
+        EXPECT_EQ(form.GetActiveControl(), nullptr);
+    }
+}

@@ -1,5 +1,6 @@
 #include "shell/desktop/VclUtils.h"
 
+#include "foundation/forms/ParentForm.h"
 #include "foundation/system/SystemFunctions.h"
 
 #include <QApplication>
@@ -242,9 +243,9 @@ void TVclUtils::AutoSizeStringGrid(QTableWidget* aGrid)
 
 bool TVclUtils::CanFocus(const QWidget* aControl)
 {
-    if (aControl == nullptr)
+    const QWidget* form = ParentForm::Of(aControl);
+    if (form == nullptr)
         return false;
-    const QWidget* form = aControl->window();
     const QWidget* active = QApplication::activeWindow();
     const bool reachable = active == nullptr || active == form || !active->isModal();
     return reachable && form->isVisible() && form->isEnabled() && aControl->isVisible() && aControl->isEnabled();

@@ -1,5 +1,6 @@
 #include "shell/docking/uVhDockManager.h"
 
+#include "foundation/forms/ParentForm.h"
 #include "foundation/system/SystemFunctions.h"
 #include "platform/rtl/Exception.h"
 #include "shell/desktop/VclUtils.h"
@@ -102,6 +103,38 @@ QWidget* DockedForm(QWidget* aWidget)
     }
     return nullptr;
 }
+
+// What a form does when it is given the focus: the control it last focused takes it, else the form.
+void SendSetFocus(QWidget* aForm)
+{
+    QWidget* last = aForm->focusWidget();
+    if (last != nullptr && last != aForm && last->isVisible() && last->isEnabled())
+        last->setFocus(Qt::OtherFocusReason);
+    else
+        aForm->setFocus(Qt::OtherFocusReason);
+}
+
+// A press on a docked list window that does not hold the focus gives it the focus first, also where the
+// pressed control takes no focus of its own.
+class TDockedListClickFocus : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* aWatched, QEvent* aEvent) override
+    {
+        if (aEvent->type() != QEvent::MouseButtonPress || !aWatched->isWidgetType() || !TvhDockManager::DockingOn())
+            return false;
+        QWidget* form = ParentForm::Of(static_cast<QWidget*>(aWatched));
+        if (form == nullptr || !SystemFunctions::InheritsFromClassName(form, QStringLiteral("TfRE_formaBazyProsta"))
+            || DockedForm(form) != form)
+            return false;
+        QWidget* focus = QApplication::focusWidget();
+        if (focus != form && !form->isAncestorOf(focus))
+            SendSetFocus(form);
+        return false;
+    }
+};
 
 } // namespace
 
@@ -290,6 +323,12 @@ void TvhDockManager::PlaceCaptions()
 
 void TvhDockManager::InstallApplicationHooks()
 {
+    static bool installed = false;
+    if (installed)
+        return;
+    installed = true;
+    ParentForm::NearestFormIsParent = DockingOn;
+    qApp->installEventFilter(new TDockedListClickFocus(qApp));
     QObject::connect(qApp, &QGuiApplication::applicationStateChanged, qApp, [](Qt::ApplicationState aState) {
         if (aState == Qt::ApplicationActive)
             ApplicationActivate();
@@ -303,8 +342,12 @@ void TvhDockManager::ApplicationActivate()
     if (!MainIsErpWindow() || !DockingOn())
         return;
     QWidget* control = RememberedFocus();
-    if (control != nullptr && TVclUtils::CanFocus(control))
-        control->setFocus(Qt::ActiveWindowFocusReason);
+    if (control != nullptr && TVclUtils::CanFocus(control)) {
+        if (IsForm(control))
+            SendSetFocus(control);
+        else
+            control->setFocus(Qt::ActiveWindowFocusReason);
+    }
     TDWMStyles::Reload();
 }
 
@@ -599,7 +642,7 @@ void TvhDockManager::InnerFocusNextDockClient(QWidget* aForm, bool aDirection)
             found = search(first);
     }
     if (found != nullptr && TVclUtils::CanFocus(found->ChildControl()))
-        found->ChildControl()->setFocus(Qt::OtherFocusReason);
+        SendSetFocus(found->ChildControl());
 }
 
 void TvhDockManager::Save(TvhDockGroup* aSaved)

@@ -56,7 +56,8 @@ public:
     // The form's caption panel ("VHCaptionPanel"), or null.
     static TVhCaptionPanel* vhCaptionPanel(QWidget* aForm);
 
-    // Follows the application's activation from then on (done once at start-up).
+    // Follows the application's activation from then on, answers a docked window as the parent form of its
+    // controls and gives the focus to a docked list window pressed on. Once at start-up; later calls add nothing.
     static void InstallApplicationHooks();
     // When the main window is an ERP main window: gives the focus back to the control that had it when
     // the application was left, and reloads the caption styles.

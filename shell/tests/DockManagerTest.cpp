@@ -1,14 +1,19 @@
+#include "foundation/forms/ParentForm.h"
 #include "platform/rtl/Exception.h"
+#include "shell/desktop/VclUtils.h"
 #include "shell/docking/DWMStyleSourceQt.h"
 #include "shell/docking/uVhDockManager.h"
 #include "shell/docking/vhCaptionPanel.h"
 #include "shell/docking/vhDockingUtils.h"
 #include "shell/tests/DockTestWindows.h"
 #include "testing/TempDir.h"
+#include "windows/browse/fRE_formaBazyProsta.h"
 
 #include <QAction>
 #include <QDir>
 #include <QFrame>
+#include <QPushButton>
+#include <QLineEdit>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -320,6 +325,60 @@ TEST_F(DockManagerTest, ReturningToTheApplicationRestoresTheFocusAndReloadsTheCa
     EXPECT_EQ(sources, 2);
     TDWMStyles::SetSourceFactory({});
     TDWMStyles::Reload();
+}
+
+TEST_F(DockManagerTest, ADockedWindowIsTheParentFormOfItsControls)
+{
+    TvhDockManager::InstallApplicationHooks();
+    DockThree();
+    auto* window = static_cast<TOknoListy*>(Window(QStringLiteral("Towary")));
+    EXPECT_EQ(ParentForm::Of(window->Edit), window);
+    EXPECT_TRUE(TVclUtils::CanFocus(window->Edit));
+    window->SetActiveControl(window->Edit);
+    EXPECT_EQ(window->GetActiveControl(), window->Edit);
+    window->SetActiveControl(window->Edit);
+    window->Edit->hide();
+    EXPECT_THROW(window->SetActiveControl(new QLineEdit(Main.get())), Exception);
+    window->Edit->show();
+
+    DockingActive = false;
+    EXPECT_EQ(ParentForm::Of(window->Edit), Main.get());
+    auto* other = static_cast<TOknoListy*>(Window(QStringLiteral("Kontrahenci")));
+    EXPECT_THROW(other->SetActiveControl(other->Edit), Exception);
+}
+
+TEST_F(DockManagerTest, APressOnADockedListWindowGivesItTheFocus)
+{
+    TvhDockManager::InstallApplicationHooks();
+    Main->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Main.get()));
+    auto* other = static_cast<TOknoListy*>(Main->Open(Main->Action(QStringLiteral("AKontrahenci"))));
+    QWidget* plain = Main->Open(Main->Action(QStringLiteral("ATowary")));
+    auto* list = new TfRE_formaBazyProsta;
+    list->setObjectName(QStringLiteral("Lista"));
+    list->setMinimumSize(120, 80);
+    Manager->InsertControl(list, TAlign::alBottom, nullptr);
+    // Buttons that take the press but no focus: the press never reaches the window itself.
+    QList<QPushButton*> buttons;
+    for (QWidget* form : {plain, static_cast<QWidget*>(list)}) {
+        auto* button = new QPushButton(QStringLiteral("Przycisk"), form);
+        button->setFocusPolicy(Qt::NoFocus);
+        button->show();
+        buttons.append(button);
+    }
+    Manager->ReUpdateALL();
+
+    other->Edit->setFocus();
+    QTest::mouseClick(buttons[0], Qt::LeftButton);
+    EXPECT_EQ(QApplication::focusWidget(), other->Edit);
+    QTest::mouseClick(buttons[1], Qt::LeftButton);
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    EXPECT_TRUE(QApplication::focusWidget() == list || list->isAncestorOf(QApplication::focusWidget()));
+
+    other->Edit->setFocus();
+    DockingActive = false;
+    QTest::mouseClick(buttons[1], Qt::LeftButton);
+    EXPECT_EQ(QApplication::focusWidget(), other->Edit);
 }
 
 TEST_F(DockManagerTest, ModuleColourAndRunAction)
