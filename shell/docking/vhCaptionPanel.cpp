@@ -160,10 +160,13 @@ void TSystemCaptionButton::DrawPin(QPainter& aPainter, bool aFocused)
     const bool down = FDockCaptionPinButton == TDockCaptionPinButton::dcpbDown;
     const QPoint origin(width() / 2 - 2, height() / 2 - 2 - (down ? 5 : 0));
     using TPolyline = std::initializer_list<QPoint>;
+    // Each line runs towards its end point without drawing it, as a pen moved from point to point does.
     const auto draw = [&aPainter, origin](TPolyline aPoints) {
         QPolygon line;
         for (const QPoint& point : aPoints)
             line << origin + point;
+        const QPoint step = line[line.size() - 1] - line[line.size() - 2];
+        line[line.size() - 1] -= QPoint((step.x() > 0) - (step.x() < 0), (step.y() > 0) - (step.y() < 0));
         aPainter.drawPolyline(line);
     };
     if (down) {

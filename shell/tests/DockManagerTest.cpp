@@ -2,6 +2,7 @@
 #include "platform/rtl/Exception.h"
 #include "shell/desktop/VclUtils.h"
 #include "shell/docking/DWMStyleSourceQt.h"
+#include "shell/docking/uDWMStyles.h"
 #include "shell/docking/uVhDockManager.h"
 #include "shell/docking/vhCaptionPanel.h"
 #include "shell/docking/vhDockingUtils.h"
@@ -379,6 +380,54 @@ TEST_F(DockManagerTest, APressOnADockedListWindowGivesItTheFocus)
     DockingActive = false;
     QTest::mouseClick(buttons[1], Qt::LeftButton);
     EXPECT_EQ(QApplication::focusWidget(), other->Edit);
+}
+
+// A system without caption styles: buttons have no background images, so the pin's lines show alone.
+class TNoCaptionStyle : public IDWMStyleSource {
+public:
+    bool Open() override { return false; }
+    QByteArray AtlasStream() override { return {}; }
+    std::optional<QRect> AtlasRect(int, int) override { return std::nullopt; }
+    int ImageCount(int, int) override { return 0; }
+    int ColorPrevalence() override { return 0; }
+    std::optional<QColor> ColorizationColor() override { return std::nullopt; }
+    QFont CaptionFont(int& aHeight) override
+    {
+        aHeight = 12;
+        return QFont();
+    }
+    int AppliedDpi() override { return 96; }
+    QString LastError() const override { return {}; }
+};
+
+TEST_F(DockManagerTest, ThePinsLinesStopBeforeTheirEndPoints)
+{
+    TDWMStyles::SetSourceFactory([] { return std::make_unique<TNoCaptionStyle>(); });
+    TDWMStyles::Reload();
+    QWidget* window = Main->Open(Main->Action(QStringLiteral("ADokumenty")));
+    Manager->ReUpdateALL();
+    TSystemCaptionButton* pin = TvhDockManager::vhCaptionPanel(window)->PineButton();
+    const struct {
+        TDockCaptionPinButton State;
+        int Lift;
+        QList<QPoint> Ink;
+        QList<QPoint> Blank;
+    } cases[] = {
+        {TDockCaptionPinButton::dcpbDown, 5, {{1, 2}, {5, 6}, {6, 7}, {3, 11}}, {{7, 7}, {3, 12}}},
+        {TDockCaptionPinButton::dcpbUp, 0, {{9, 0}, {4, 4}, {3, 5}, {2, 2}}, {{3, 6}, {10, 4}}},
+    };
+    for (const auto& test : cases) {
+        pin->SetDockCaptionPinButton(test.State);
+        const QImage image = pin->grab().toImage();
+        const QPoint origin(pin->width() / 2 - 2, pin->height() / 2 - 2 - test.Lift);
+        const QRgb ground = image.pixel(0, 0);
+        for (const QPoint& point : test.Ink)
+            EXPECT_NE(image.pixel(origin + point), ground) << point.x() << "," << point.y();
+        for (const QPoint& point : test.Blank)
+            EXPECT_EQ(image.pixel(origin + point), ground) << point.x() << "," << point.y();
+    }
+    TDWMStyles::SetSourceFactory({});
+    TDWMStyles::Reload();
 }
 
 TEST_F(DockManagerTest, ModuleColourAndRunAction)
