@@ -310,7 +310,8 @@ QRect TvhDockTree::SplitterRect(const TvhDockZone* aZone) const
     const int height = aZone->Height();
     const int width = aZone->Width();
     if (aZone->ParentOrientation() == TDockOrientation::doHorizontal)
-        return QRect(QPoint(left, top + height - fBorderWidth), QPoint(left + width - fBorderWidth, top + height - 1));
+        return QRect(QPoint(left, top + height - fBorderWidth),
+                     QPoint(left + width - fBorderWidth - 1, top + height - 1));
     return QRect(QPoint(left + width - fBorderWidth, top), QPoint(left + width - 1, top + height - 1));
 }
 

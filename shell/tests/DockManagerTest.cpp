@@ -249,6 +249,23 @@ TEST_F(DockManagerTest, ASplitterDragKeepsTheNeighbourAtItsMinimum)
     EXPECT_EQ(Manager->ZoneByCC(left)->Width(), left->minimumWidth() + margin);
 }
 
+TEST_F(DockManagerTest, SplitterStripsEndBeforeTheirRightAndBottomEdges)
+{
+    DockThree();
+    for (QWidget* form : Manager->FormsList()) {
+        TvhDockZone* zone = Manager->ZoneByCC(form);
+        ASSERT_NE(zone, nullptr);
+        const int l = zone->Left();
+        const int t = zone->Top();
+        const int w = zone->Width();
+        const int h = zone->Height();
+        const QRect expected = zone->ParentOrientation() == TDockOrientation::doHorizontal
+            ? QRect(QPoint(l, t + h - 3), QPoint(l + w - 3 - 1, t + h - 1))
+            : QRect(QPoint(l + w - 3, t), QPoint(l + w - 1, t + h - 1));
+        EXPECT_EQ(Manager->SplitterRect(zone), expected) << form->objectName().toStdString();
+    }
+}
+
 TEST_F(DockManagerTest, ZoneConstrainAddsAlongAndTakesTheWidestAcross)
 {
     DockThree();
