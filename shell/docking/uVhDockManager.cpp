@@ -449,6 +449,7 @@ void TvhDockManager::MouseDown(QMouseEvent* aEvent)
     if (code == HTBORDER)
         BeginSizing(zone, zone->ParentOrientation() == TDockOrientation::doHorizontal ? pos.y() : pos.x());
     fMovedControl = nullptr;
+    fDragControl = nullptr;
     if (code == HTCAPTION) {
         fMovedControl = zone->ChildControl();
         FCheckTickCount = TickCount() + CaptionDragDelay;
@@ -457,9 +458,15 @@ void TvhDockManager::MouseDown(QMouseEvent* aEvent)
 
 void TvhDockManager::MouseMove(QMouseEvent* aEvent)
 {
+    const QPoint pos = aEvent->position().toPoint();
     if (fMovedControl && TickCount() >= FCheckTickCount) {
-        QWidget* control = fMovedControl;
+        fDragControl = fMovedControl;
+        fDragOrigin = pos;
         fMovedControl = nullptr;
+    }
+    if (fDragControl && (pos - fDragOrigin).manhattanLength() >= QApplication::startDragDistance()) {
+        QWidget* control = fDragControl;
+        fDragControl = nullptr;
         if (BeginDockDrag)
             BeginDockDrag(control);
     }
@@ -471,6 +478,7 @@ void TvhDockManager::MouseMove(QMouseEvent* aEvent)
 void TvhDockManager::MouseUp(QMouseEvent* aEvent)
 {
     fMovedControl = nullptr;
+    fDragControl = nullptr;
     TvhDockTree::MouseUp(aEvent);
 }
 

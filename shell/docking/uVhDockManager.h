@@ -117,6 +117,10 @@ private:
 
     QPointer<QWidget> fMovedControl;
     uint32_t FCheckTickCount = 0;
+    // After the delay: the control whose drag begins once the mouse has gone the drag distance from
+    // fDragOrigin.
+    QPointer<QWidget> fDragControl;
+    QPoint fDragOrigin;
     bool fModified = false;
     bool fLoading = false;
     int32_t fLoadingId = 0;

@@ -146,6 +146,7 @@ protected:
         QTest::mousePress(Main->Panel, Qt::LeftButton, {}, caption);
         Now += 25;
         QTest::mouseMove(Main->Panel, caption + QPoint(3, 3));
+        QTest::mouseMove(Main->Panel, caption + QPoint(3 + QApplication::startDragDistance(), 3));
         ASSERT_NE(TTransparentDragDockObject::Current(), nullptr);
         ASSERT_TRUE(aWindow->isHidden());
     }

@@ -205,12 +205,23 @@ TEST_F(DockManagerTest, ACaptionDragStartsOnlyAfterTheDelay)
     QTest::mouseRelease(Main->Panel, Qt::LeftButton, {}, caption + QPoint(5, 5));
     EXPECT_TRUE(dragged.isEmpty());
 
+    // After the delay the mouse must still go the drag distance: a jiggle stays a click.
+    const int distance = QApplication::startDragDistance();
+    QTest::mousePress(Main->Panel, Qt::LeftButton, {}, caption);
+    now += 25;
+    QTest::mouseMove(Main->Panel, caption + QPoint(1, 0));
+    QTest::mouseMove(Main->Panel, caption + QPoint(distance, 0));
+    QTest::mouseRelease(Main->Panel, Qt::LeftButton, {}, caption + QPoint(distance, 0));
+    EXPECT_TRUE(dragged.isEmpty());
+
     QTest::mousePress(Main->Panel, Qt::LeftButton, {}, caption);
     now += 25;
     QTest::mouseMove(Main->Panel, caption + QPoint(10, 10));
+    EXPECT_TRUE(dragged.isEmpty());
+    QTest::mouseMove(Main->Panel, caption + QPoint(10 + distance, 10));
     EXPECT_EQ(dragged, QList<QWidget*>{window});
-    QTest::mouseMove(Main->Panel, caption + QPoint(20, 20));
-    QTest::mouseRelease(Main->Panel, Qt::LeftButton, {}, caption + QPoint(20, 20));
+    QTest::mouseMove(Main->Panel, caption + QPoint(20 + distance, 20));
+    QTest::mouseRelease(Main->Panel, Qt::LeftButton, {}, caption + QPoint(20 + distance, 20));
     EXPECT_EQ(dragged.size(), 1);
 }
 
@@ -573,8 +584,10 @@ TEST_F(DockManagerTest, APressOnTheCaptionPanelStartsTheDragInTheDockSite)
     ASSERT_EQ(panel->childAt(onPanel), nullptr);
     QTest::mousePress(panel, Qt::LeftButton, {}, onPanel);
     now += 30;
+    const QPoint away = panel->mapToParent(onPanel) + QPoint(8 + QApplication::startDragDistance(), 8);
     QTest::mouseMove(Main->Panel, panel->mapToParent(onPanel) + QPoint(8, 8));
-    QTest::mouseRelease(Main->Panel, Qt::LeftButton, {}, panel->mapToParent(onPanel) + QPoint(8, 8));
+    QTest::mouseMove(Main->Panel, away);
+    QTest::mouseRelease(Main->Panel, Qt::LeftButton, {}, away);
     EXPECT_EQ(dragged, QList<QWidget*>{window});
 }
 
