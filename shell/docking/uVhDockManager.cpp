@@ -195,9 +195,10 @@ QList<QWidget*> TvhDockManager::AllForms()
         for (const auto& entry : *registry)
             forms.append(entry.first->FormsList());
     }
+    // The strip's windows also when the strip has no manager yet.
     if (TvhDockTabSet* strip = MainTabSet()) {
         for (QWidget* client : strip->Clients()) {
-            if (IsForm(client))
+            if (IsForm(client) && !forms.contains(client))
                 forms.append(client);
         }
     }
@@ -222,7 +223,16 @@ void TvhDockManager::CloseAllFormOnAllDockSites(bool aResetGroupIndex)
 
 void TvhDockManager::FocusNextDockClient(bool aDirection)
 {
-    QWidget* form = DockedForm(QApplication::focusWidget());
+    QWidget* focus = QApplication::focusWidget();
+    if (TvhDockTabSet* strip = MainTabSet()) {
+        for (QWidget* client : strip->Clients()) {
+            if (client == focus || client->isAncestorOf(focus)) {
+                GetInstance(strip)->InnerFocusNextDockClient(client, aDirection);
+                return;
+            }
+        }
+    }
+    QWidget* form = DockedForm(focus);
     if (form == nullptr)
         return;
     if (TvhDockManager* manager = GetInstance(form->parentWidget()))
@@ -377,6 +387,13 @@ QAction* TvhDockManager::TakeLastExecAction()
 QList<QWidget*> TvhDockManager::FormsList() const
 {
     QList<QWidget*> forms;
+    if (auto* strip = qobject_cast<TvhDockTabSet*>(DockSite())) {
+        for (QWidget* client : strip->Clients()) {
+            if (IsForm(client))
+                forms.append(client);
+        }
+        return forms;
+    }
     if (!IsPanel(DockSite()))
         return forms;
     WalkZones(TopZone(), [&forms](TvhDockZone* aZone) {
@@ -615,6 +632,18 @@ void TvhDockManager::ReUpdateALL()
 
 void TvhDockManager::InnerFocusNextDockClient(QWidget* aForm, bool aDirection)
 {
+    if (auto* strip = qobject_cast<TvhDockTabSet*>(DockSite())) {
+        // The strip's next tab, from the last round to the first (backward: from the first to the last).
+        const int count = static_cast<int>(strip->Clients().size());
+        if (count == 0)
+            return;
+        const int index = strip->TabIndex();
+        if (index < 0)
+            strip->SetTabIndex(aDirection ? 0 : count - 1);
+        else
+            strip->SetTabIndex((index + (aDirection ? 1 : count - 1)) % count);
+        return;
+    }
     TvhDockZone* start = FindControlZone(aForm);
     if (start == nullptr)
         return;

@@ -73,6 +73,21 @@ protected:
     TvhDockManager* Manager = nullptr;
 };
 
+TEST_F(DockTabSetTest, FocusCyclingInTheStripSelectsTheNextTabAndWraps)
+{
+    Main->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Main.get()));
+    const QList<QWidget*> windows = FiveTabs();
+    Strip->SetTabIndex(3);
+    static_cast<TOknoListy*>(windows[3])->Edit->setFocus();
+    QList<int> visited;
+    for (bool forward : {true, true, false, false, false}) {
+        TvhDockManager::FocusNextDockClient(forward);
+        visited.append(Strip->TabIndex());
+    }
+    EXPECT_EQ(visited, (QList<int>{4, 0, 4, 3, 2}));
+}
+
 TEST_F(DockTabSetTest, TheSetControlNamesTheActiveSet)
 {
     EXPECT_EQ(Strip->Size(), 36);
