@@ -9,7 +9,6 @@
 #include "system/config/KonfiguracjaOxu.h"
 #include "tables/generated/shared.h"
 
-std::unique_ptr<TTranslationMgr> TranslationMgr;
 std::function<std::unique_ptr<ITranslationEditor>(TTranslationMgr& AMgr)> TranslationEditorFactory;
 
 namespace {

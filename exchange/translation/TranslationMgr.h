@@ -184,6 +184,3 @@ private:
     QStringList FListaTabel;
     TTranslationMode FTranslationMode = TTranslationMode::tmStandard;
 };
-
-// The one manager; the host program creates and frees it.
-extern std::unique_ptr<TTranslationMgr> TranslationMgr;
