@@ -99,7 +99,6 @@ TPanelMemo::TPanelMemo(QWidget* AOwner, QWidget* AParent, int32_t ATag, const TM
     for (QLabel* etykieta : {FLabelNazwa, FLabelSkrot}) {
         etykieta->setFont(Czcionka("MS Sans Serif", 8));
         etykieta->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        etykieta->setAttribute(Qt::WA_TranslucentBackground);
     }
 
     FMemo = new TTranslMemo(FPanelMain);

@@ -179,6 +179,8 @@ public:
     TEdycjaPanelMemo& EdycjaPanelMemo() const { return *FEdycjaPanelMemo; }
     int32_t LastID_TranslDefUsed() const { return FLastID_TranslDefUsed; }
     int32_t LastID_TranslLangUsed() const { return FLastID_TranslLangUsed; }
+    // The ID_TRANSLDEF of the current column; 0 without one.
+    int32_t BiezacaDefinicja() const;
     // Whether the in-cell editor may open on the values grid.
     bool CanShowEdit() const;
     // The values of the current column, and the grid or the memos for it.
@@ -205,7 +207,6 @@ private:
     void QValuesAfterPost();
     void MemoEnter(TTranslMemo* AMemo);
     void MemoExit(TTranslMemo* AMemo);
-    int32_t BiezacaDefinicja() const;
 
     TTranslationMgr* FMgr;
     std::unique_ptr<TEdycjaPanelMemo> FEdycjaPanelMemo;

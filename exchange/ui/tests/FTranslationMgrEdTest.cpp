@@ -214,4 +214,36 @@ TEST_F(FTranslationMgrEdTest, ATextBlobColumnShowsOneMemoPerLanguageAndTypingRea
     EXPECT_EQ(Zapisane(), (QStringList{QStringLiteral("10002|10012|Φθορά"), QStringLiteral("10002|10013|Порча товара")}));
 }
 
+TEST_F(FTranslationMgrEdTest, SettingsKeepTheColumnForTheNextRunAndPanelsFollowTheLanguages)
+{
+    QString plik;
+    EXPECT_FALSE(Uruchom(TTranslationMode::tmStandard, [&](TFTranslationMgrEd& okno) {
+        EXPECT_EQ(okno.BiezacaDefinicja(), DefNazwa);
+        WybierzKolumne(okno, DefOpis);
+        QTest::qWait(TFTranslationMgrEd::ReloadIntervalMs + 200);
+        okno.SaveWindowSettings();
+        plik = okno.PropSaver()->PlainFilePath();
+        okno.BBanuluj->click();
+    }));
+    EXPECT_TRUE(plik.contains(QStringLiteral("00063460")));
+    QFile ustawienia(plik);
+    ASSERT_TRUE(ustawienia.open(QIODevice::ReadOnly));
+    const QByteArray obraz = ustawienia.readAll();
+    for (const char* wlasciwosc : {"DBG_FieldsWidth", "DBGFieldsColumnStr", "DBGValueColumnStr", "DBGFieldsSortBy",
+                                   "DBGValuesSortBy", "DBGFieldsSortType", "DBGValuesSortType", "FormWidth",
+                                   "FormHeight", "LastID_TranslDefUsed", "LastID_TranslLangUsed"})
+        EXPECT_TRUE(obraz.contains(wlasciwosc)) << wlasciwosc;
+
+    // The saved column is selected once; one language fewer frees the last panel.
+    File->Execute(QStringLiteral("DELETE FROM TRANSLLANG WHERE ID_TRANSLLANG = 10013;"));
+    EXPECT_FALSE(Uruchom(TTranslationMode::tmStandard, [](TFTranslationMgrEd& okno) {
+        EXPECT_EQ(okno.BiezacaDefinicja(), DefOpis);
+        EXPECT_EQ(okno.LastID_TranslDefUsed(), 0);
+        EXPECT_TRUE(okno.P_Memo_Background->isVisible());
+        EXPECT_EQ(okno.EdycjaPanelMemo().Count(), 2);
+        EXPECT_EQ(okno.findChildren<TTranslMemo*>().size(), 2);
+        okno.reject();
+    }));
+}
+
 } // namespace
