@@ -246,4 +246,22 @@ TEST_F(FTranslationMgrEdTest, SettingsKeepTheColumnForTheNextRunAndPanelsFollowT
     }));
 }
 
+TEST_F(FTranslationMgrEdTest, AValuePostedInTheGridReachesTheManagerForItsLanguageOnly)
+{
+    EXPECT_TRUE(Uruchom(TTranslationMode::tmStandard, [](TFTranslationMgrEd& okno) {
+        WybierzKolumne(okno, DefNazwa);
+        QTest::qWait(TFTranslationMgrEd::ReloadIntervalMs + 200);
+        const int kolumna = okno.DBG_Values->FindColumnIndex(QStringLiteral("WARTOSC"));
+        ASSERT_GE(kolumna, 0);
+        ASSERT_TRUE(okno.QValues->Locate(QStringLiteral("ID_TRANSLLANG"), Grecki));
+        okno.DBG_Values->setCurrentIndex(okno.DBG_Values->model()->index(1, kolumna));
+        EXPECT_TRUE(okno.CanShowEdit());
+        okno.QValues->Edit();
+        okno.QValues->FieldByName(QStringLiteral("WARTOSC"))->SetAsString(QStringLiteral("Λέξη"));
+        okno.QValues->Post();
+        okno.BBzapisz->click();
+    }));
+    EXPECT_EQ(Zapisane(), (QStringList{QStringLiteral("10001|10012|Λέξη"), QStringLiteral("10002|10013|Порча товара")}));
+}
+
 } // namespace
