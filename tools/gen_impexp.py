@@ -104,9 +104,11 @@ def check(groups):
                 if header:
                     raise CatalogueError('%s: header entries without "version" and "settingsFile"' % where)
                 continue
-            if header.get(1, {}).get('name') != 'Wersja' or header[1]['default'] != d.get('version'):
+            if 'version' not in d or 'settingsFile' not in d:
+                raise CatalogueError('%s: "version" and "settingsFile" go together' % where)
+            if header.get(1, {}).get('name') != 'Wersja' or header[1]['default'] != d['version']:
                 raise CatalogueError('%s: the header entry Wersja is not "%s"' % (where, d['version']))
-            if 2 not in header or header[2]['default'] != d.get('settingsFile'):
+            if 2 not in header or header[2]['default'] != d['settingsFile']:
                 raise CatalogueError('%s: the second header entry is not "%s"' % (where, d['settingsFile']))
     return classes
 
