@@ -447,6 +447,8 @@ void TFTranslationMgrEd::PreparePanels()
 void TFTranslationMgrEd::LoadFields()
 {
     QFields->vhClose(QStringLiteral("-a-e"));
+    if (!GlobalFirmaTransaction)
+        return;
     QFields->SetDatabase(GlobalFirmaTransaction->DefaultDatabase());
     QFields->SetTransaction(GlobalFirmaTransaction);
     QFields->SetSqlWhereProg(FMgr->ListaTableNameRow().GetTextSqlWhere(QStringLiteral("TD.TABLENAME")));
