@@ -14,7 +14,8 @@ tests only: every definition by class name with a function that visits its bound
 rewritten only when their text changes.
 
 A catalogue file holds "definitions", each with:
-- "class", "settingsFile" and "version" (checked against the header entries of its fields);
+- "class", "settingsFile" and "version" (checked against the header entries of its fields; a definition
+  without both has no header entries);
 - "members" in declaration order: "name" and "type", one of Text, Integer, Int64, Amount, Date, Boolean
   (the member types of the seven kinds of field), TRodzajPaczki, list (an owning list of the records of the
   class "of"; "created": made with the record, else the owner sets it) or a definition's class (a record
@@ -99,6 +100,12 @@ def check(groups):
                 if m['type'] in VALUE_TYPES and m.get('inFile', True) and m['name'] not in bound:
                     raise CatalogueError('%s: no field binds member %s' % (where, m['name']))
             header = {f['pos']: f for f in d['fields'] if f['sec'] == 3}
+            if 'version' not in d and 'settingsFile' not in d:
+                if header:
+                    raise CatalogueError('%s: header entries without "version" and "settingsFile"' % where)
+                continue
+            if 'version' not in d or 'settingsFile' not in d:
+                raise CatalogueError('%s: "version" and "settingsFile" go together' % where)
             if header.get(1, {}).get('name') != 'Wersja' or header[1]['default'] != d['version']:
                 raise CatalogueError('%s: the header entry Wersja is not "%s"' % (where, d['version']))
             if 2 not in header or header[2]['default'] != d['settingsFile']:

@@ -258,11 +258,15 @@ TEST(ImpExpCatalogueTest, SampleValuesTravelThroughAFileAndBack)
         definicje.at(d).Odwiedz(*wyeksportowane.at(d), przed);
         definicje.at(d).Odwiedz(*wczytany, po);
         EXPECT_EQ(Tekst(po.Lista), Tekst(przed.Lista));
-        // Unbound columns keep their texts, options and header entries their defaults.
-        for (int32_t i = 0; i < wczytany->CountAll(); ++i)
-            EXPECT_EQ(Tekst(wczytany->PolePoIndex(i)->AsString()),
-                      Tekst(wyeksportowane.at(d)->PolePoIndex(i)->AsString()))
-                << Tekst(wczytany->PolePoIndex(i)->Nazwa());
+        // Unbound columns keep their texts, options and header entries their defaults; a data field outside
+        // the line reads its default.
+        for (int32_t i = 0; i < wczytany->CountAll(); ++i) {
+            const TImpExpPole* pole = wczytany->PolePoIndex(i);
+            const bool pozaLinia = pole->Sekcja() == ImpExp::SekcjaDane && pole->Pozycja() < 1;
+            EXPECT_EQ(Tekst(pole->AsString()), Tekst(pozaLinia ? pole->wartDomyslna()
+                                                               : wyeksportowane.at(d)->PolePoIndex(i)->AsString()))
+                << Tekst(pole->Nazwa());
+        }
     }
 }
 

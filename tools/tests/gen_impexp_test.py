@@ -103,6 +103,9 @@ class GeneratorTest(unittest.TestCase):
             'field ID has the unknown kind Long': lambda d: d['fields'][4].update(kind='Long'),
             'no field binds member ID': lambda d: d['fields'].pop(4),
             'member WALUTA has the unknown type TDaneInna': lambda d: d['members'][4].update(type='TDaneInna'),
+            'header entries without "version" and "settingsFile"': lambda d: [d.pop('version'),
+                                                                               d.pop('settingsFile')],
+            '"version" and "settingsFile" go together': lambda d: d.pop('version'),
         }
         for message, spoil in cases.items():
             with self.subTest(message):
@@ -112,6 +115,16 @@ class GeneratorTest(unittest.TestCase):
                 self.assertNotEqual(result.returncode, 0)
                 self.assertIn('01-proby.json: TDaneProba: ' + message, result.stderr)
                 self.assertFalse(generated.exists())
+
+    def test_a_definition_without_version_and_settings_file_has_no_header(self):
+        definition = copy.deepcopy(DEFINITION)
+        del definition['version'], definition['settingsFile']
+        definition['fields'] = [f for f in definition['fields'] if f['sec'] != 3]
+        result, generated = self.run_generator([definition])
+        self.assertEqual(result.returncode, 0, result.stderr)
+        source = (generated / 'proby.cpp').read_text(encoding='utf-8')
+        self.assertNotIn('Wersja"', source)
+        self.assertIn('iPrzepisz(KWOTA, QStringLiteral("KWOTA"), 1, 1, true', source)
 
 
 if __name__ == '__main__':

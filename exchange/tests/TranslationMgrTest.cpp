@@ -1,0 +1,304 @@
+// The translation manager on an embedded company database made from the generated schema, with its
+// UTF-8 connection: which tables are translatable, what is prepared, and what saving writes.
+#include "exchange/translation/TranslationMgr.h"
+
+#include "database/tests/vhDatabaseTestSupport.h"
+#include "database/uDatabaseConnect.h"
+#include "database/vhDatabase.h"
+#include "database/vhGlobals.h"
+#include "database/vhQuery.h"
+#include "database/vhTimeDisconnectDatabase.h"
+#include "database/vhTransaction.h"
+#include "platform/rtl/Exception.h"
+#include "system/config/KonfiguracjaOxu.h"
+#include "tables/tests/TablesTestSupport.h"
+
+#include <gtest/gtest.h>
+#include <map>
+
+namespace {
+
+constexpr int32_t DefNazwaKart = 10001;
+constexpr int32_t DefNazwaCechy = 10002;
+constexpr int32_t Angielski = 10011;
+constexpr int32_t Grecki = 10012;
+constexpr int32_t Rosyjski = 10013;
+
+// Stands in for the window: hands the values it is given to the manager and keeps what it was shown.
+class TEdytorSkryptowy : public ITranslationEditor {
+public:
+    TEdytorSkryptowy(TTranslationMgr& AMgr, std::map<std::pair<int32_t, int32_t>, QString>& wpisy,
+                     std::map<std::pair<int32_t, int32_t>, QString>& pokazane, bool& tylkoOdczyt, bool zapisz)
+        : FMgr(AMgr), FWpisy(wpisy), FPokazane(pokazane), FTylkoOdczyt(tylkoOdczyt), FZapisz(zapisz)
+    {
+    }
+
+    bool Run(bool AReadOnly) override
+    {
+        FTylkoOdczyt = AReadOnly;
+        FPokazane.clear();
+        TListaFieldLangValue& lista = FMgr.ListaDanych();
+        for (int32_t k = 0; k < lista.Count(); ++k)
+            for (int32_t j = 0; j < lista.Get(k, QString())->Count(); ++j) {
+                const TLangValue& wartosc = *lista.Get(k, QString())->Get(j, QString());
+                FPokazane[{lista.Get(k, QString())->ID_TransDef(), wartosc.ID_TranslLang()}] = wartosc.Wartosc();
+            }
+        for (const auto& [klucz, tekst] : FWpisy)
+            lista.UstawWartosc(klucz.first, klucz.second, tekst);
+        return FZapisz;
+    }
+
+private:
+    TTranslationMgr& FMgr;
+    std::map<std::pair<int32_t, int32_t>, QString>& FWpisy;
+    std::map<std::pair<int32_t, int32_t>, QString>& FPokazane;
+    bool& FTylkoOdczyt;
+    bool FZapisz;
+};
+
+class TranslationMgrTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        File = std::make_unique<vhtest::TempFirebirdDatabase>(tablestest::CompanySchema());
+        tables::AssignTableDefinitionIds();
+    }
+    static void TearDownTestSuite() { File.reset(); }
+
+    void SetUp() override
+    {
+        File->Execute(QStringLiteral(R"(
+DELETE FROM TRANSLVALUE;
+DELETE FROM TRANSLDEF;
+DELETE FROM TRANSLLANG;
+INSERT INTO TRANSLDEF (ID_TRANSLDEF, TABLENAME, FIELDNAME, OPIS) VALUES (10001, 'KARTOTEKA', 'NAZWASKR', 'Nazwa');
+INSERT INTO TRANSLDEF (ID_TRANSLDEF, TABLENAME, FIELDNAME, OPIS) VALUES (10002, 'CECHA', 'NAZWA', 'Cecha');
+INSERT INTO TRANSLLANG (ID_TRANSLLANG, NAZWA, SKROT) VALUES (10011, 'Angielski', 'EN');
+INSERT INTO TRANSLLANG (ID_TRANSLLANG, NAZWA, SKROT) VALUES (10012, 'Grecki', 'EL');
+INSERT INTO TRANSLLANG (ID_TRANSLLANG, NAZWA, SKROT) VALUES (10013, 'Rosyjski', 'RU');
+UPDATE OR INSERT INTO KONFFIRMY (NUMERPARAM, WARTOSC) VALUES (2216, '1');
+)"));
+        vhdbtest::ConnectEmbedded(Firma, *File);
+        FirmaTr.SetDefaultDatabase(&Firma);
+        FirmaTr.SetAsReadOnly(true);
+        GlobalFirmaDatabase = &Firma;
+        GlobalFirmaTransaction = &FirmaTr;
+        const QFileInfo info(File->FilePath());
+        TDatabaseLocation lokalizacja;
+        lokalizacja.DatabaseDir = info.absolutePath();
+        lokalizacja.DatabaseFileName = info.fileName();
+        zg_UTF8ConnectionManager = std::make_unique<TvhUTF8ConnectionManager>();
+        zg_UTF8ConnectionManager->InitConnection(lokalizacja);
+        ASSERT_TRUE(zg_UTF8ConnectionManager->ConnectionInitialized());
+        Konf = std::make_unique<TkonfOxu>();
+        Mgr = std::make_unique<TTranslationMgr>();
+        TranslationEditorFactory = [this](TTranslationMgr& AMgr) {
+            return std::make_unique<TEdytorSkryptowy>(AMgr, Wpisy, Pokazane, TylkoOdczyt, Zapisz);
+        };
+        Mgr->Init();
+    }
+
+    void TearDown() override
+    {
+        TranslationEditorFactory = nullptr;
+        Mgr.reset();
+        Konf.reset();
+        zg_UTF8ConnectionManager.reset();
+        if (FirmaTr.Active())
+            FirmaTr.vhRollback(QString());
+        GlobalFirmaTransaction = nullptr;
+        GlobalFirmaDatabase = nullptr;
+        Firma.SetConnected(false);
+    }
+
+    // The stored translations as "definition|language|row|row2|value", read on a UTF-8 attachment of its own.
+    static QStringList Zapisane()
+    {
+        TvhTimeDisconnectDatabaseUTF8 baza;
+        vhdbtest::Locate(baza, *File);
+        baza.SetConnected(true);
+        TvhTransaction tr;
+        tr.SetDefaultDatabase(&baza);
+        tr.SetAsReadOnly(true);
+        TvhQuery q;
+        q.SetDatabase(&baza);
+        q.SetTransaction(&tr);
+        q.SetSQL({QStringLiteral("SELECT ID_TRANSLVALUE, ID_TRANSLDEF, ID_TRANSLLANG, ID_ROW, ID_ROW2, WARTOSC "
+                                 "FROM TRANSLVALUE ORDER BY ID_TRANSLDEF, ID_TRANSLLANG")});
+        QStringList wiersze;
+        if (!q.vhOpen(QStringLiteral("-a-e")))
+            return {QStringLiteral("<błąd>")};
+        for (; !q.Eof(); q.Next()) {
+            EXPECT_GT(q.Fields().Fields(0)->AsInteger(), TranslGranicaId);
+            QStringList kolumny;
+            for (int i = 1; i < 6; ++i)
+                kolumny << q.Fields().Fields(i)->AsString();
+            wiersze << kolumny.join(u'|');
+        }
+        q.vhClose(QStringLiteral("-a-e"));
+        tr.vhRollback(QStringLiteral("-a-e"));
+        return wiersze;
+    }
+
+    bool Uruchom(TTranslationMode tryb, std::map<std::pair<int32_t, int32_t>, QString> wpisy)
+    {
+        Wpisy = std::move(wpisy);
+        Mgr->Prepare(QStringLiteral("kartoteka"), 7, 0, TTranslationPrepareMode::tpmStandard);
+        return Mgr->Run(tryb);
+    }
+
+    static inline std::unique_ptr<vhtest::TempFirebirdDatabase> File;
+    TvhDatabase Firma;
+    TvhTransaction FirmaTr;
+    std::unique_ptr<TkonfOxu> Konf;
+    std::unique_ptr<TTranslationMgr> Mgr;
+    std::map<std::pair<int32_t, int32_t>, QString> Wpisy;
+    std::map<std::pair<int32_t, int32_t>, QString> Pokazane;
+    bool TylkoOdczyt = false;
+    bool Zapisz = true;
+    TDbErrorHandlingTypeScope FMode{htBezOkna};
+};
+
+TEST_F(TranslationMgrTest, NothingIsTranslatableWhileTranslationsAreOff)
+{
+    File->Execute(QStringLiteral("UPDATE KONFFIRMY SET WARTOSC = '0' WHERE NUMERPARAM = 2216;"));
+    Konf = std::make_unique<TkonfOxu>();
+    Mgr->Init();
+    EXPECT_FALSE(Mgr->MoznaTlumaczycDlaTabeli(QStringLiteral("KARTOTEKA")));
+    Mgr->Prepare(QStringLiteral("KARTOTEKA"), 7, 0, TTranslationPrepareMode::tpmStandard);
+    EXPECT_FALSE(Mgr->Prepared());
+    EXPECT_FALSE(Mgr->Run(TTranslationMode::tmStandard));
+    EXPECT_TRUE(Pokazane.empty());
+}
+
+TEST_F(TranslationMgrTest, TableNamesAreMatchedUpperCasedAndCutAtSemicolons)
+{
+    File->Execute(QStringLiteral("DELETE FROM TRANSLDEF WHERE TABLENAME = 'KARTOTEKA';"));
+    Mgr->Init();
+    EXPECT_TRUE(Mgr->MoznaTlumaczycDlaTabeli(QStringLiteral("kartoteka;CECHA")));
+    EXPECT_FALSE(Mgr->MoznaTlumaczycDlaTabeli(QStringLiteral("CECHA ;KARTOTEKA")));
+    EXPECT_FALSE(Mgr->MoznaTlumaczycDlaTabeli(QStringLiteral("KARTOTEKA; CECHA")));
+    EXPECT_FALSE(Mgr->CzyOdwrocicKolejnoscColumn(QStringLiteral("ID_PROMTOW;ID_CECHA")));
+
+    Mgr->Init();
+    File->Execute(QStringLiteral(
+        "INSERT INTO TRANSLDEF (ID_TRANSLDEF, TABLENAME, FIELDNAME) VALUES (10003, 'kartoteka', 'NAZWADL');"));
+    Mgr->Init();
+    EXPECT_TRUE(Mgr->MoznaTlumaczycDlaTabeli(QStringLiteral("KARTOTEKA; CECHA")));
+}
+
+TEST_F(TranslationMgrTest, PrepareKeepsTheFirstRowOfATableAndIgnoresIdZero)
+{
+    EXPECT_FALSE(Mgr->Prepared());
+    Mgr->Prepare(QStringLiteral("CECHA"), 0, 0, TTranslationPrepareMode::tpmStandard);
+    Mgr->Prepare(QStringLiteral("NIEZNANA"), 3, 0, TTranslationPrepareMode::tpmStandard);
+    EXPECT_FALSE(Mgr->Prepared());
+    Mgr->Prepare(QStringLiteral("kartoteka"), 7, 0, TTranslationPrepareMode::tpmStandard);
+    Mgr->Prepare(QStringLiteral("KARTOTEKA"), 8, 0, TTranslationPrepareMode::tpmStandard);
+    Mgr->Prepare(QStringLiteral("cecha"), 5, 9, TTranslationPrepareMode::tpmStandard);
+    ASSERT_EQ(Mgr->ListaTableNameRow().Count(), 2);
+    EXPECT_EQ(Mgr->ListaTableNameRow().Get(QStringLiteral("KARTOTEKA"))->ID_Row, 7);
+    EXPECT_EQ(Mgr->ListaTableNameRow().Get(QStringLiteral("CECHA"))->ID_Row2, 9);
+    EXPECT_EQ(Mgr->ListaTableNameRow().GetTextSqlWhere(QStringLiteral("TD.TABLENAME")),
+              QStringLiteral("((TD.TABLENAME = 'KARTOTEKA') OR (TD.TABLENAME = 'CECHA'))"));
+    EXPECT_TRUE(Mgr->Prepared());
+    Mgr->UnPrepare();
+    EXPECT_FALSE(Mgr->Prepared());
+}
+
+TEST_F(TranslationMgrTest, TableNamesReachTheConditionOnlyAsIdentifiers)
+{
+    File->Execute(QStringLiteral(
+        "INSERT INTO TRANSLDEF (ID_TRANSLDEF, TABLENAME, FIELDNAME) VALUES (10004, 'A'') OR (1=1', 'X');"));
+    Mgr->Init();
+    ASSERT_TRUE(Mgr->MoznaTlumaczycDlaTabeli(QStringLiteral("A') OR (1=1")));
+    EXPECT_THROW(Mgr->Prepare(QStringLiteral("A') OR (1=1"), 1, 0, TTranslationPrepareMode::tpmStandard), Exception);
+    EXPECT_FALSE(Mgr->Prepared());
+
+    TListaTableNameRow lista;
+    for (const char* nazwa : {"", "KART OTEKA", "KART'", "K;C", "K-1"})
+        EXPECT_THROW(lista.Add(QString::fromUtf8(nazwa), 1, 0, false), Exception) << nazwa;
+    EXPECT_EQ(lista.Add(QStringLiteral("RDB$X_1"), 1, 0, false), 0);
+    EXPECT_EQ(lista.Add(QStringLiteral("CECHA"), 2, 0, true), 0);
+    EXPECT_EQ(lista.Get(1).TableName, QStringLiteral("RDB$X_1"));
+}
+
+TEST_F(TranslationMgrTest, PolishCyrillicAndGreekValuesSurviveInsertUpdateAndDelete)
+{
+    ASSERT_TRUE(zg_UTF8ConnectionManager->Connect());
+    ASSERT_EQ(Mgr->LiczbaTranslLang(), 3);
+    EXPECT_TRUE(Uruchom(TTranslationMode::tmStandard, {{{DefNazwaKart, Angielski}, QStringLiteral("Zażółć gęślą")},
+                                                       {{DefNazwaKart, Grecki}, QStringLiteral("Καλημέρα κόσμε")},
+                                                       {{DefNazwaKart, Rosyjski}, QStringLiteral("   ")}}));
+    EXPECT_FALSE(TylkoOdczyt);
+    EXPECT_FALSE(Mgr->Prepared());
+    EXPECT_EQ(Zapisane(), (QStringList{QStringLiteral("10001|10011|7|0|Zażółć gęślą"),
+                                       QStringLiteral("10001|10012|7|0|Καλημέρα κόσμε")}));
+
+    // What was stored is shown again; an unchanged value is not written, a changed one is, a blank one is
+    // deleted.
+    EXPECT_TRUE(Uruchom(TTranslationMode::tmStandard, {{{DefNazwaKart, Angielski}, QStringLiteral("Zażółć gęślą")},
+                                                       {{DefNazwaKart, Grecki}, QStringLiteral(" \t")},
+                                                       {{DefNazwaKart, Rosyjski}, QStringLiteral("Съешь же ещё")}}));
+    EXPECT_EQ((Pokazane[{DefNazwaKart, Angielski}]), QStringLiteral("Zażółć gęślą"));
+    EXPECT_EQ((Pokazane[{DefNazwaKart, Grecki}]), QStringLiteral("Καλημέρα κόσμε"));
+    EXPECT_EQ(Zapisane(), (QStringList{QStringLiteral("10001|10011|7|0|Zażółć gęślą"),
+                                       QStringLiteral("10001|10013|7|0|Съешь же ещё")}));
+
+    EXPECT_TRUE(Uruchom(TTranslationMode::tmStandard, {{{DefNazwaKart, Rosyjski}, QStringLiteral("Ёлка")}}));
+    EXPECT_EQ(Zapisane(), (QStringList{QStringLiteral("10001|10011|7|0|Zażółć gęślą"),
+                                       QStringLiteral("10001|10013|7|0|Ёлка")}));
+}
+
+TEST_F(TranslationMgrTest, AReadOnlyOrCancelledRunWritesNothing)
+{
+    Zapisz = false;
+    EXPECT_FALSE(Uruchom(TTranslationMode::tmStandardReadOnly, {{{DefNazwaKart, Angielski}, QStringLiteral("x")}}));
+    EXPECT_TRUE(TylkoOdczyt);
+    EXPECT_FALSE(Mgr->Prepared());
+    EXPECT_TRUE(Zapisane().isEmpty());
+}
+
+TEST_F(TranslationMgrTest, CopyingTakesOnlyNonBlankValuesForLanguagesTheTargetHas)
+{
+    File->Execute(QStringLiteral(R"(
+INSERT INTO TRANSLVALUE (ID_TRANSLVALUE, ID_TRANSLDEF, ID_TRANSLLANG, ID_ROW, ID_ROW2, WARTOSC)
+  VALUES (20001, 10001, 10011, 3, 0, 'Źródło');
+INSERT INTO TRANSLVALUE (ID_TRANSLVALUE, ID_TRANSLDEF, ID_TRANSLLANG, ID_ROW, ID_ROW2, WARTOSC)
+  VALUES (20002, 10001, 10013, 3, 0, '  ');
+INSERT INTO TRANSLVALUE (ID_TRANSLVALUE, ID_TRANSLDEF, ID_TRANSLLANG, ID_ROW, ID_ROW2, WARTOSC)
+  VALUES (20003, 10001, 10013, 7, 0, 'Цель');
+INSERT INTO TRANSLVALUE (ID_TRANSLVALUE, ID_TRANSLDEF, ID_TRANSLLANG, ID_ROW, ID_ROW2, WARTOSC)
+  VALUES (20004, 10001, 10099, 3, 0, 'bez języka');
+)"));
+    Mgr->Prepare(QStringLiteral("KARTOTEKA"), 7, 0, TTranslationPrepareMode::tpmStandard);
+    Mgr->Prepare(QStringLiteral("KARTOTEKA"), 3, 0, TTranslationPrepareMode::tpmCopySource);
+    EXPECT_TRUE(Mgr->Run(TTranslationMode::tmCopyOnly));
+    EXPECT_TRUE(Pokazane.empty());
+    EXPECT_FALSE(Mgr->Prepared());
+    EXPECT_EQ(Zapisane(), (QStringList{QStringLiteral("10001|10011|3|0|Źródło"),
+                                       QStringLiteral("10001|10011|7|0|Źródło"),
+                                       QStringLiteral("10001|10013|3|0|  "),
+                                       QStringLiteral("10001|10013|7|0|Цель"),
+                                       QStringLiteral("10001|10099|3|0|bez języka")}));
+
+    // Nothing to change: no save.
+    Mgr->Prepare(QStringLiteral("KARTOTEKA"), 7, 0, TTranslationPrepareMode::tpmStandard);
+    Mgr->Prepare(QStringLiteral("KARTOTEKA"), 3, 0, TTranslationPrepareMode::tpmCopySource);
+    EXPECT_FALSE(Mgr->Run(TTranslationMode::tmCopyOnly));
+}
+
+TEST_F(TranslationMgrTest, ARowThatIsNotPostedFailsTheWholeSave)
+{
+    File->Execute(QStringLiteral("ALTER TABLE TRANSLVALUE ADD CONSTRAINT CHK_TEST_WARTOSC CHECK (WARTOSC <> 'zły');"));
+    vhdbtest::TMessageCapture komunikaty;
+    TDbErrorHandlingTypeScope okno{htOknoIAbort};
+    EXPECT_FALSE(Uruchom(TTranslationMode::tmStandard, {{{DefNazwaKart, Angielski}, QStringLiteral("dobry")},
+                                                        {{DefNazwaKart, Grecki}, QStringLiteral("zły")}}));
+    File->Execute(QStringLiteral("ALTER TABLE TRANSLVALUE DROP CONSTRAINT CHK_TEST_WARTOSC;"));
+    EXPECT_FALSE(komunikaty.Texts.isEmpty());
+    EXPECT_FALSE(Mgr->Prepared());
+    EXPECT_TRUE(Zapisane().isEmpty());
+}
+
+} // namespace

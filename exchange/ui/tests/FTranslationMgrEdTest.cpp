@@ -1,0 +1,267 @@
+// The translation window driven offscreen through the manager on an embedded company database made from
+// the generated schema: a read-only run, the memo panels of a text-blob column, the delayed reload and
+// typing into a memo, its settings; a picture of the window is saved as a PNG.
+#include "exchange/ui/FTranslationMgrEd.h"
+
+#include "controls/grids/KrDBGrid.h"
+#include "controls/grids/KrDBGrid_Tree.h"
+#include "database/tests/vhDatabaseTestSupport.h"
+#include "database/uDatabaseConnect.h"
+#include "database/vhDatabase.h"
+#include "database/vhGlobals.h"
+#include "database/vhQuery.h"
+#include "database/vhRamQuery.h"
+#include "database/vhTimeDisconnectDatabase.h"
+#include "database/vhTransaction.h"
+#include "foundation/forms/vhBitBtn.h"
+#include "foundation/toolbox/GlobalStartup.h"
+#include "system/config/KonfiguracjaOxu.h"
+#include "tables/tests/TablesTestSupport.h"
+#include "testing/TempDir.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QLabel>
+#include <QScrollArea>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr int32_t DefNazwa = 10001;
+constexpr int32_t DefOpis = 10002;
+constexpr int32_t Grecki = 10012;
+
+class FTranslationMgrEdTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        File = std::make_unique<vhtest::TempFirebirdDatabase>(tablestest::CompanySchema());
+        tables::AssignTableDefinitionIds();
+    }
+    static void TearDownTestSuite() { File.reset(); }
+
+    void SetUp() override
+    {
+        File->Execute(QStringLiteral(R"(
+DELETE FROM TRANSLVALUE;
+DELETE FROM TRANSLDEF;
+DELETE FROM TRANSLLANG;
+INSERT INTO TRANSLDEF (ID_TRANSLDEF, TABLENAME, FIELDNAME, OPIS) VALUES (10001, 'KARTOTEKA', 'NAZWASKR', 'Nazwa skrócona');
+INSERT INTO TRANSLDEF (ID_TRANSLDEF, TABLENAME, FIELDNAME, OPIS) VALUES (10002, 'RODZAJ_STRATY', 'OPIS', 'Opis straty');
+INSERT INTO TRANSLLANG (ID_TRANSLLANG, NAZWA, SKROT) VALUES (10011, 'Angielski', 'EN');
+INSERT INTO TRANSLLANG (ID_TRANSLLANG, NAZWA, SKROT) VALUES (10012, 'Grecki nowożytny', 'EL');
+INSERT INTO TRANSLLANG (ID_TRANSLLANG, NAZWA, SKROT) VALUES (10013, 'Rosyjski literac', 'RU');
+INSERT INTO TRANSLVALUE (ID_TRANSLVALUE, ID_TRANSLDEF, ID_TRANSLLANG, ID_ROW, ID_ROW2, WARTOSC)
+  VALUES (20001, 10002, 10013, 3, 0, 'Порча товара');
+UPDATE OR INSERT INTO KONFFIRMY (NUMERPARAM, WARTOSC) VALUES (2216, '1');
+)"));
+        vhdbtest::ConnectEmbedded(Firma, *File);
+        FirmaTr.SetDefaultDatabase(&Firma);
+        FirmaTr.SetAsReadOnly(true);
+        GlobalFirmaDatabase = &Firma;
+        GlobalFirmaTransaction = &FirmaTr;
+        const QFileInfo info(File->FilePath());
+        TDatabaseLocation lokalizacja;
+        lokalizacja.DatabaseDir = info.absolutePath();
+        lokalizacja.DatabaseFileName = info.fileName();
+        zg_UTF8ConnectionManager = std::make_unique<TvhUTF8ConnectionManager>();
+        zg_UTF8ConnectionManager->InitConnection(lokalizacja);
+        zg_UstawieniaUserId = 5;
+        zg_UstawieniaKatalog = Ustawienia.Path();
+        Konf = std::make_unique<TkonfOxu>();
+        Mgr = std::make_unique<TTranslationMgr>();
+        Mgr->Init();
+        ZainstalujEdytorTlumaczen();
+    }
+
+    void TearDown() override
+    {
+        TranslationEditorFactory = nullptr;
+        Mgr.reset();
+        Konf.reset();
+        zg_UTF8ConnectionManager.reset();
+        zg_UstawieniaUserId = 0;
+        zg_UstawieniaKatalog.clear();
+        if (FirmaTr.Active())
+            FirmaTr.vhRollback(QString());
+        GlobalFirmaTransaction = nullptr;
+        GlobalFirmaDatabase = nullptr;
+        Firma.SetConnected(false);
+    }
+
+    // Runs the manager; the action gets the shown window and must close it.
+    bool Uruchom(TTranslationMode tryb, const std::function<void(TFTranslationMgrEd&)>& akcja)
+    {
+        Mgr->Prepare(QStringLiteral("KARTOTEKA"), 7, 0, TTranslationPrepareMode::tpmStandard);
+        Mgr->Prepare(QStringLiteral("RODZAJ_STRATY"), 3, 0, TTranslationPrepareMode::tpmStandard);
+        bool wykonana = false;
+        QTimer::singleShot(0, [&] {
+            auto* okno = qobject_cast<TFTranslationMgrEd*>(QApplication::activeModalWidget());
+            if (!okno) {
+                ADD_FAILURE() << "no window";
+                return;
+            }
+            wykonana = true;
+            EXPECT_TRUE(QTest::qWaitForWindowActive(okno));
+            akcja(*okno);
+        });
+        const bool wynik = Mgr->Run(tryb);
+        EXPECT_TRUE(wykonana);
+        return wynik;
+    }
+
+    // Makes the column of that definition current, as a click on its row does.
+    static void WybierzKolumne(TFTranslationMgrEd& okno, int32_t definicja)
+    {
+        ASSERT_TRUE(okno.QFields->Locate(QStringLiteral("ID_TRANSLDEF"), definicja));
+    }
+
+    // The stored values as "definition|language|value", read on a UTF-8 attachment of its own.
+    static QStringList Zapisane()
+    {
+        TvhTimeDisconnectDatabaseUTF8 baza;
+        vhdbtest::Locate(baza, *File);
+        baza.SetConnected(true);
+        TvhTransaction tr;
+        tr.SetDefaultDatabase(&baza);
+        tr.SetAsReadOnly(true);
+        TvhQuery q;
+        q.SetDatabase(&baza);
+        q.SetTransaction(&tr);
+        q.SetSQL({QStringLiteral("SELECT ID_TRANSLDEF, ID_TRANSLLANG, WARTOSC FROM TRANSLVALUE "
+                                 "ORDER BY ID_TRANSLDEF, ID_TRANSLLANG")});
+        QStringList wiersze;
+        if (!q.vhOpen(QStringLiteral("-a-e")))
+            return {QStringLiteral("<błąd>")};
+        for (; !q.Eof(); q.Next())
+            wiersze << QStringLiteral("%1|%2|%3").arg(q.Fields().Fields(0)->AsString(), q.Fields().Fields(1)->AsString(),
+                                                       q.Fields().Fields(2)->AsString());
+        q.vhClose(QStringLiteral("-a-e"));
+        tr.vhRollback(QStringLiteral("-a-e"));
+        return wiersze;
+    }
+
+    static inline std::unique_ptr<vhtest::TempFirebirdDatabase> File;
+    vhtest::TempDir Ustawienia;
+    TvhDatabase Firma;
+    TvhTransaction FirmaTr;
+    std::unique_ptr<TkonfOxu> Konf;
+    std::unique_ptr<TTranslationMgr> Mgr;
+    vhdbtest::TMessageCapture Komunikaty;
+};
+
+TEST_F(FTranslationMgrEdTest, AReadOnlyRunHidesSaveAndEditsNothing)
+{
+    const bool wynik = Uruchom(TTranslationMode::tmStandardReadOnly, [](TFTranslationMgrEd& okno) {
+        EXPECT_EQ(okno.windowTitle(), QStringLiteral("Tłumaczenie danych"));
+        EXPECT_TRUE(okno.ReadOnly());
+        EXPECT_FALSE(okno.BBzapisz->isVisible());
+        EXPECT_EQ(okno.BBanuluj->text(), QStringLiteral("&Zamknij"));
+        EXPECT_FALSE(okno.CanShowEdit());
+        EXPECT_EQ(okno.QFields->RecordCount(), 2);
+        ASSERT_EQ(okno.EdycjaPanelMemo().Count(), 3);
+        for (int32_t i = 0; i < 3; ++i)
+            EXPECT_TRUE(okno.EdycjaPanelMemo().Panel(i).Memo()->isReadOnly());
+        okno.BBanuluj->click();
+    });
+    EXPECT_FALSE(wynik);
+    EXPECT_FALSE(Mgr->Prepared());
+}
+
+TEST_F(FTranslationMgrEdTest, ATextBlobColumnShowsOneMemoPerLanguageAndTypingReachesTheManager)
+{
+    const bool wynik = Uruchom(TTranslationMode::tmStandard, [](TFTranslationMgrEd& okno) {
+        EXPECT_TRUE(okno.BBzapisz->isVisible());
+        EXPECT_EQ(okno.BBanuluj->text(), QStringLiteral("&Anuluj"));
+        EXPECT_EQ(okno.BBanuluj->geometry().right(), okno.P_Bottom->width() - 1 - 2);
+        EXPECT_EQ(okno.BBzapisz->geometry().right(), okno.BBanuluj->x() - 1 - 2);
+
+        WybierzKolumne(okno, DefNazwa);
+        QTest::qWait(TFTranslationMgrEd::ReloadIntervalMs + 200);
+        EXPECT_TRUE(okno.DBG_Values->isVisible());
+        EXPECT_FALSE(okno.P_Memo_Background->isVisible());
+        EXPECT_EQ(okno.QValues->RecordCount(), 3);
+        EXPECT_TRUE(okno.CanShowEdit());
+
+        // The blob column: the memos take the place of the grid once the selection rests.
+        WybierzKolumne(okno, DefOpis);
+        EXPECT_TRUE(okno.DBG_Values->isVisible());
+        QTest::qWait(TFTranslationMgrEd::ReloadIntervalMs + 200);
+        EXPECT_FALSE(okno.DBG_Values->isVisible());
+        EXPECT_TRUE(okno.P_Memo_Background->isVisible());
+        TEdycjaPanelMemo& panele = okno.EdycjaPanelMemo();
+        ASSERT_EQ(panele.Count(), 3);
+        for (int32_t i = 0; i < 3; ++i)
+            EXPECT_EQ(panele.Panel(i).PanelMain()->y(), i * 100 + 2) << i;
+        EXPECT_EQ(panele.Panel(0).LabelNazwa()->text(), QStringLiteral("Angielski"));
+        EXPECT_EQ(panele.Panel(1).LabelNazwa()->text(), QStringLiteral("Grecki nowoż..."));
+        EXPECT_EQ(panele.Panel(2).LabelSkrot()->text(), QStringLiteral("RU"));
+        EXPECT_EQ(panele.Panel(2).Memo()->toPlainText(), QStringLiteral("Порча товара"));
+
+        TTranslMemo* grecki = panele.Panel(1).Memo();
+        EXPECT_EQ(grecki->ID_TranslLang, Grecki);
+        grecki->setFocus();
+        for (const QChar znak : QStringLiteral("Φθορά"))
+            QTest::sendKeyEvent(QTest::Click, grecki, Qt::Key_unknown, QString(znak), Qt::NoModifier);
+        panele.Panel(0).Memo()->setFocus();
+        EXPECT_EQ(okno.grab().toImage().save(QStringLiteral(EXCHANGE_UI_PNG_DIR "/TranslationMgrEd.png")), true);
+        okno.BBzapisz->click();
+    });
+    EXPECT_TRUE(wynik);
+    EXPECT_EQ(Zapisane(), (QStringList{QStringLiteral("10002|10012|Φθορά"), QStringLiteral("10002|10013|Порча товара")}));
+}
+
+TEST_F(FTranslationMgrEdTest, SettingsKeepTheColumnForTheNextRunAndPanelsFollowTheLanguages)
+{
+    QString plik;
+    EXPECT_FALSE(Uruchom(TTranslationMode::tmStandard, [&](TFTranslationMgrEd& okno) {
+        EXPECT_EQ(okno.BiezacaDefinicja(), DefNazwa);
+        WybierzKolumne(okno, DefOpis);
+        QTest::qWait(TFTranslationMgrEd::ReloadIntervalMs + 200);
+        okno.SaveWindowSettings();
+        plik = okno.PropSaver()->PlainFilePath();
+        okno.BBanuluj->click();
+    }));
+    EXPECT_TRUE(plik.contains(QStringLiteral("00063460")));
+    QFile ustawienia(plik);
+    ASSERT_TRUE(ustawienia.open(QIODevice::ReadOnly));
+    const QByteArray obraz = ustawienia.readAll();
+    for (const char* wlasciwosc : {"DBG_FieldsWidth", "DBGFieldsColumnStr", "DBGValueColumnStr", "DBGFieldsSortBy",
+                                   "DBGValuesSortBy", "DBGFieldsSortType", "DBGValuesSortType", "FormWidth",
+                                   "FormHeight", "LastID_TranslDefUsed", "LastID_TranslLangUsed"})
+        EXPECT_TRUE(obraz.contains(wlasciwosc)) << wlasciwosc;
+
+    // The saved column is selected once; one language fewer frees the last panel.
+    File->Execute(QStringLiteral("DELETE FROM TRANSLLANG WHERE ID_TRANSLLANG = 10013;"));
+    EXPECT_FALSE(Uruchom(TTranslationMode::tmStandard, [](TFTranslationMgrEd& okno) {
+        EXPECT_EQ(okno.BiezacaDefinicja(), DefOpis);
+        EXPECT_EQ(okno.LastID_TranslDefUsed(), 0);
+        EXPECT_TRUE(okno.P_Memo_Background->isVisible());
+        EXPECT_EQ(okno.EdycjaPanelMemo().Count(), 2);
+        EXPECT_EQ(okno.findChildren<TTranslMemo*>().size(), 2);
+        okno.reject();
+    }));
+}
+
+TEST_F(FTranslationMgrEdTest, AValuePostedInTheGridReachesTheManagerForItsLanguageOnly)
+{
+    EXPECT_TRUE(Uruchom(TTranslationMode::tmStandard, [](TFTranslationMgrEd& okno) {
+        WybierzKolumne(okno, DefNazwa);
+        QTest::qWait(TFTranslationMgrEd::ReloadIntervalMs + 200);
+        const int kolumna = okno.DBG_Values->FindColumnIndex(QStringLiteral("WARTOSC"));
+        ASSERT_GE(kolumna, 0);
+        ASSERT_TRUE(okno.QValues->Locate(QStringLiteral("ID_TRANSLLANG"), Grecki));
+        okno.DBG_Values->setCurrentIndex(okno.DBG_Values->model()->index(1, kolumna));
+        EXPECT_TRUE(okno.CanShowEdit());
+        okno.QValues->Edit();
+        okno.QValues->FieldByName(QStringLiteral("WARTOSC"))->SetAsString(QStringLiteral("Λέξη"));
+        okno.QValues->Post();
+        okno.BBzapisz->click();
+    }));
+    EXPECT_EQ(Zapisane(), (QStringList{QStringLiteral("10001|10012|Λέξη"), QStringLiteral("10002|10013|Порча товара")}));
+}
+
+} // namespace
