@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 #include <map>
+#include <utility>
 
 namespace {
 
@@ -169,6 +170,16 @@ TEST_F(TranslationMgrTest, NothingIsTranslatableWhileTranslationsAreOff)
     EXPECT_FALSE(Mgr->Prepared());
     EXPECT_FALSE(Mgr->Run(TTranslationMode::tmStandard));
     EXPECT_TRUE(Pokazane.empty());
+}
+
+TEST_F(TranslationMgrTest, WithoutTheUtf8ConnectionARunFailsAndForgetsThePreparedRows)
+{
+    auto polaczenie = std::exchange(zg_UTF8ConnectionManager, std::make_unique<TvhUTF8ConnectionManager>());
+    EXPECT_FALSE(Uruchom(TTranslationMode::tmStandard, {{{DefNazwaKart, Angielski}, QStringLiteral("x")}}));
+    zg_UTF8ConnectionManager = std::move(polaczenie);
+    EXPECT_TRUE(Pokazane.empty());
+    EXPECT_FALSE(Mgr->Prepared());
+    EXPECT_TRUE(Zapisane().isEmpty());
 }
 
 TEST_F(TranslationMgrTest, TableNamesAreMatchedUpperCasedAndCutAtSemicolons)
