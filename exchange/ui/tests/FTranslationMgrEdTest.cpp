@@ -4,6 +4,7 @@
 #include "exchange/ui/FTranslationMgrEd.h"
 
 #include "controls/grids/KrDBGrid.h"
+#include "controls/grids/KrDBGrid_EdytorCech.h"
 #include "controls/grids/KrDBGrid_Tree.h"
 #include "database/tests/vhDatabaseTestSupport.h"
 #include "database/uDatabaseConnect.h"
@@ -38,6 +39,7 @@ namespace {
 constexpr int32_t DefNazwa = 10001;
 constexpr int32_t DefOpis = 10002;
 constexpr int32_t Grecki = 10012;
+constexpr int32_t Rosyjski = 10013;
 
 class FTranslationMgrEdTest : public ::testing::Test {
 protected:
@@ -165,7 +167,11 @@ TEST_F(FTranslationMgrEdTest, AReadOnlyRunHidesSaveAndEditsNothing)
         EXPECT_TRUE(okno.ReadOnly());
         EXPECT_FALSE(okno.BBzapisz->isVisible());
         EXPECT_EQ(okno.BBanuluj->text(), QStringLiteral("&Zamknij"));
+        okno.DBG_Values->setCurrentIndex(
+            okno.DBG_Values->model()->index(0, okno.DBG_Values->FindColumnIndex(QStringLiteral("WARTOSC"))));
+        okno.DBG_Values->setFocus();
         EXPECT_FALSE(okno.CanShowEdit());
+        EXPECT_EQ(TEdytorCechProperty::Of(*okno.DBG_Values).VisibleEditor(), nullptr);
         EXPECT_EQ(okno.QFields->RecordCount(), 2);
         ASSERT_EQ(okno.EdycjaPanelMemo().Count(), 3);
         for (int32_t i = 0; i < 3; ++i)
@@ -264,6 +270,27 @@ TEST_F(FTranslationMgrEdTest, AValuePostedInTheGridReachesTheManagerForItsLangua
         okno.QValues->Edit();
         okno.QValues->FieldByName(QStringLiteral("WARTOSC"))->SetAsString(QStringLiteral("Λέξη"));
         okno.QValues->Post();
+        okno.BBzapisz->click();
+    }));
+    EXPECT_EQ(Zapisane(), (QStringList{QStringLiteral("10001|10012|Λέξη"), QStringLiteral("10002|10013|Порча товара")}));
+}
+
+TEST_F(FTranslationMgrEdTest, TextTypedIntoTheValueCellReachesTheManagerWhenTheCellIsLeft)
+{
+    EXPECT_TRUE(Uruchom(TTranslationMode::tmStandard, [](TFTranslationMgrEd& okno) {
+        WybierzKolumne(okno, DefNazwa);
+        QTest::qWait(TFTranslationMgrEd::ReloadIntervalMs + 200);
+        ASSERT_TRUE(okno.QValues->Locate(QStringLiteral("ID_TRANSLLANG"), Grecki));
+        okno.DBG_Values->setCurrentIndex(
+            okno.DBG_Values->model()->index(1, okno.DBG_Values->FindColumnIndex(QStringLiteral("WARTOSC"))));
+        okno.DBG_Values->setFocus();
+        TEdytorCechProperty& edytor = TEdytorCechProperty::Of(*okno.DBG_Values);
+        ASSERT_NE(edytor.VisibleEditor(), nullptr);
+        QWidget* pole = edytor.VisibleEditor();
+        for (const QChar znak : QStringLiteral("Λέξη"))
+            QTest::sendKeyEvent(QTest::Click, pole, Qt::Key_unknown, QString(znak), Qt::NoModifier);
+        QTest::keyClick(pole, Qt::Key_Down);
+        EXPECT_EQ(okno.QValues->FieldByName(QStringLiteral("ID_TRANSLLANG"))->AsInteger(), Rosyjski);
         okno.BBzapisz->click();
     }));
     EXPECT_EQ(Zapisane(), (QStringList{QStringLiteral("10001|10012|Λέξη"), QStringLiteral("10002|10013|Порча товара")}));
