@@ -172,6 +172,18 @@ TEST_F(TranslationMgrTest, NothingIsTranslatableWhileTranslationsAreOff)
     EXPECT_TRUE(Pokazane.empty());
 }
 
+TEST_F(TranslationMgrTest, RowsPreparedBeforeTranslationsWereSwitchedOffStayUntilUnPrepare)
+{
+    Mgr->Prepare(QStringLiteral("KARTOTEKA"), 7, 0, TTranslationPrepareMode::tpmStandard);
+    File->Execute(QStringLiteral("UPDATE KONFFIRMY SET WARTOSC = '0' WHERE NUMERPARAM = 2216;"));
+    Konf = std::make_unique<TkonfOxu>();
+    EXPECT_FALSE(Mgr->Run(TTranslationMode::tmStandard));
+    EXPECT_TRUE(Pokazane.empty());
+    EXPECT_TRUE(Mgr->Prepared());
+    Mgr->UnPrepare();
+    EXPECT_FALSE(Mgr->Prepared());
+}
+
 TEST_F(TranslationMgrTest, WithoutTheUtf8ConnectionARunFailsAndForgetsThePreparedRows)
 {
     auto polaczenie = std::exchange(zg_UTF8ConnectionManager, std::make_unique<TvhUTF8ConnectionManager>());
