@@ -119,6 +119,19 @@ TEST(TImpPlanPRTest, OptionNamesAreFoundWithTheirBlanksIgnoringCase)
     EXPECT_FALSE(plan->JestPole(QStringLiteral("nadpisywac istniejace dane")));
 }
 
+TEST(TDaneImpExpGMPOZTest, TextsOfSeveralLinesHoldRealLineBreaks)
+{
+    auto pozycja = TImpExpOb::MCreate<TDaneImpExpGMPOZ>(false);
+    EXPECT_EQ(pozycja->PolePoNazwie(QStringLiteral("RaportNiePrzyjetychPoz"))->Opis(),
+              QStringLiteral("Raport nie przyjętych pozycji podczas importu.\r\nGdy ta opcja jest włączona to "
+                             "powstaje osobny plik dla nie przyjętych pozycji"));
+    EXPECT_EQ(pozycja->PolePoNazwie(QStringLiteral("SufixNazwyExpPliku"))->WartoscDozwolona().split(QStringLiteral("\r\n")),
+              (QStringList{QStringLiteral("<TYPDOK> - typ dokumentu kod"),
+                           QStringLiteral("<DATADOK> - data wystawienia dokumentu"),
+                           QStringLiteral("<NRDOK> - zewnętrzny nr dokumentu"),
+                           QStringLiteral("oraz wszystkie inne znaki dozwolone w nazwach plików.")}));
+}
+
 TEST(TDostawyImpTest, ADeliveryLineGivesIndexQuantityAndNumber)
 {
     auto dostawa = Wczytany<TDostawyImp>(QStringLiteral("A1\t5\tL7"));

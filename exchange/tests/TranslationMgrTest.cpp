@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 #include <map>
+#include <utility>
 
 namespace {
 
@@ -169,6 +170,28 @@ TEST_F(TranslationMgrTest, NothingIsTranslatableWhileTranslationsAreOff)
     EXPECT_FALSE(Mgr->Prepared());
     EXPECT_FALSE(Mgr->Run(TTranslationMode::tmStandard));
     EXPECT_TRUE(Pokazane.empty());
+}
+
+TEST_F(TranslationMgrTest, RowsPreparedBeforeTranslationsWereSwitchedOffStayUntilUnPrepare)
+{
+    Mgr->Prepare(QStringLiteral("KARTOTEKA"), 7, 0, TTranslationPrepareMode::tpmStandard);
+    File->Execute(QStringLiteral("UPDATE KONFFIRMY SET WARTOSC = '0' WHERE NUMERPARAM = 2216;"));
+    Konf = std::make_unique<TkonfOxu>();
+    EXPECT_FALSE(Mgr->Run(TTranslationMode::tmStandard));
+    EXPECT_TRUE(Pokazane.empty());
+    EXPECT_TRUE(Mgr->Prepared());
+    Mgr->UnPrepare();
+    EXPECT_FALSE(Mgr->Prepared());
+}
+
+TEST_F(TranslationMgrTest, WithoutTheUtf8ConnectionARunFailsAndForgetsThePreparedRows)
+{
+    auto polaczenie = std::exchange(zg_UTF8ConnectionManager, std::make_unique<TvhUTF8ConnectionManager>());
+    EXPECT_FALSE(Uruchom(TTranslationMode::tmStandard, {{{DefNazwaKart, Angielski}, QStringLiteral("x")}}));
+    zg_UTF8ConnectionManager = std::move(polaczenie);
+    EXPECT_TRUE(Pokazane.empty());
+    EXPECT_FALSE(Mgr->Prepared());
+    EXPECT_TRUE(Zapisane().isEmpty());
 }
 
 TEST_F(TranslationMgrTest, TableNamesAreMatchedUpperCasedAndCutAtSemicolons)

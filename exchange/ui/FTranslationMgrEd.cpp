@@ -451,7 +451,9 @@ void TFTranslationMgrEd::LoadFields()
         return;
     QFields->SetDatabase(GlobalFirmaTransaction->DefaultDatabase());
     QFields->SetTransaction(GlobalFirmaTransaction);
-    QFields->SetSqlWhereProg(FMgr->ListaTableNameRow().GetTextSqlWhere(QStringLiteral("TD.TABLENAME")));
+    // Without prepared rows the condition is empty and would list every column: the grid stays empty.
+    const QString warunek = FMgr->ListaTableNameRow().GetTextSqlWhere(QStringLiteral("TD.TABLENAME"));
+    QFields->SetSqlWhereProg(warunek.isEmpty() ? QStringLiteral("1 = 0") : warunek);
     QFields->vhOpen(QString());
     if (FLastID_TranslDefUsed <= TranslGranicaId) {
         QFields->First();
@@ -603,7 +605,11 @@ void TFTranslationMgrEd::KolorujPanele()
         if (auto* memo = qobject_cast<TTranslMemo*>(kontrolka)) {
             Pokoloruj(memo, nieaktywny);
             memo->setReadOnly(FReadOnly);
-        } else if (qobject_cast<QFrame*>(kontrolka) || qobject_cast<QScrollArea*>(kontrolka)) {
+        } else if (auto* przewijany = qobject_cast<QScrollArea*>(kontrolka)) {
+            // The scroll box shows its colour through the widget it scrolls.
+            Pokoloruj(przewijany, tlo);
+            Pokoloruj(przewijany->widget(), tlo);
+        } else if (qobject_cast<QFrame*>(kontrolka) && !qobject_cast<QLabel*>(kontrolka)) {
             Pokoloruj(kontrolka, tlo);
         }
     }

@@ -4,6 +4,7 @@
 #include "exchange/ui/FTranslationMgrEd.h"
 
 #include "controls/grids/KrDBGrid.h"
+#include "controls/grids/KrDBGrid_EdytorCech.h"
 #include "controls/grids/KrDBGrid_Tree.h"
 #include "database/tests/vhDatabaseTestSupport.h"
 #include "database/uDatabaseConnect.h"
@@ -14,12 +15,16 @@
 #include "database/vhTimeDisconnectDatabase.h"
 #include "database/vhTransaction.h"
 #include "foundation/forms/vhBitBtn.h"
+#include "foundation/toolbox/GlobalInterfaceProperties.h"
+#include "foundation/toolbox/GlobalSystem.h"
 #include "foundation/toolbox/GlobalStartup.h"
 #include "system/config/KonfiguracjaOxu.h"
 #include "tables/tests/TablesTestSupport.h"
 #include "testing/TempDir.h"
 
 #include <QApplication>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QFile>
 #include <QLabel>
 #include <QScrollArea>
@@ -27,12 +32,14 @@
 #include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
+#include <utility>
 
 namespace {
 
 constexpr int32_t DefNazwa = 10001;
 constexpr int32_t DefOpis = 10002;
 constexpr int32_t Grecki = 10012;
+constexpr int32_t Rosyjski = 10013;
 
 class FTranslationMgrEdTest : public ::testing::Test {
 protected:
@@ -51,7 +58,7 @@ DELETE FROM TRANSLDEF;
 DELETE FROM TRANSLLANG;
 INSERT INTO TRANSLDEF (ID_TRANSLDEF, TABLENAME, FIELDNAME, OPIS) VALUES (10001, 'KARTOTEKA', 'NAZWASKR', 'Nazwa skrócona');
 INSERT INTO TRANSLDEF (ID_TRANSLDEF, TABLENAME, FIELDNAME, OPIS) VALUES (10002, 'RODZAJ_STRATY', 'OPIS', 'Opis straty');
-INSERT INTO TRANSLLANG (ID_TRANSLLANG, NAZWA, SKROT) VALUES (10011, 'Angielski', 'EN');
+INSERT INTO TRANSLLANG (ID_TRANSLLANG, NAZWA, SKROT) VALUES (10011, 'Angielski (USA)', 'EN');
 INSERT INTO TRANSLLANG (ID_TRANSLLANG, NAZWA, SKROT) VALUES (10012, 'Grecki nowożytny', 'EL');
 INSERT INTO TRANSLLANG (ID_TRANSLLANG, NAZWA, SKROT) VALUES (10013, 'Rosyjski literac', 'RU');
 INSERT INTO TRANSLVALUE (ID_TRANSLVALUE, ID_TRANSLDEF, ID_TRANSLLANG, ID_ROW, ID_ROW2, WARTOSC)
@@ -160,7 +167,11 @@ TEST_F(FTranslationMgrEdTest, AReadOnlyRunHidesSaveAndEditsNothing)
         EXPECT_TRUE(okno.ReadOnly());
         EXPECT_FALSE(okno.BBzapisz->isVisible());
         EXPECT_EQ(okno.BBanuluj->text(), QStringLiteral("&Zamknij"));
+        okno.DBG_Values->setCurrentIndex(
+            okno.DBG_Values->model()->index(0, okno.DBG_Values->FindColumnIndex(QStringLiteral("WARTOSC"))));
+        okno.DBG_Values->setFocus();
         EXPECT_FALSE(okno.CanShowEdit());
+        EXPECT_EQ(TEdytorCechProperty::Of(*okno.DBG_Values).VisibleEditor(), nullptr);
         EXPECT_EQ(okno.QFields->RecordCount(), 2);
         ASSERT_EQ(okno.EdycjaPanelMemo().Count(), 3);
         for (int32_t i = 0; i < 3; ++i)
@@ -196,7 +207,7 @@ TEST_F(FTranslationMgrEdTest, ATextBlobColumnShowsOneMemoPerLanguageAndTypingRea
         ASSERT_EQ(panele.Count(), 3);
         for (int32_t i = 0; i < 3; ++i)
             EXPECT_EQ(panele.Panel(i).PanelMain()->y(), i * 100 + 2) << i;
-        EXPECT_EQ(panele.Panel(0).LabelNazwa()->text(), QStringLiteral("Angielski"));
+        EXPECT_EQ(panele.Panel(0).LabelNazwa()->text(), QStringLiteral("Angielski (USA)"));
         EXPECT_EQ(panele.Panel(1).LabelNazwa()->text(), QStringLiteral("Grecki nowoż..."));
         EXPECT_EQ(panele.Panel(2).LabelSkrot()->text(), QStringLiteral("RU"));
         EXPECT_EQ(panele.Panel(2).Memo()->toPlainText(), QStringLiteral("Порча товара"));
@@ -262,6 +273,61 @@ TEST_F(FTranslationMgrEdTest, AValuePostedInTheGridReachesTheManagerForItsLangua
         okno.BBzapisz->click();
     }));
     EXPECT_EQ(Zapisane(), (QStringList{QStringLiteral("10001|10012|Λέξη"), QStringLiteral("10002|10013|Порча товара")}));
+}
+
+TEST_F(FTranslationMgrEdTest, TextTypedIntoTheValueCellReachesTheManagerWhenTheCellIsLeft)
+{
+    EXPECT_TRUE(Uruchom(TTranslationMode::tmStandard, [](TFTranslationMgrEd& okno) {
+        WybierzKolumne(okno, DefNazwa);
+        QTest::qWait(TFTranslationMgrEd::ReloadIntervalMs + 200);
+        ASSERT_TRUE(okno.QValues->Locate(QStringLiteral("ID_TRANSLLANG"), Grecki));
+        okno.DBG_Values->setCurrentIndex(
+            okno.DBG_Values->model()->index(1, okno.DBG_Values->FindColumnIndex(QStringLiteral("WARTOSC"))));
+        okno.DBG_Values->setFocus();
+        TEdytorCechProperty& edytor = TEdytorCechProperty::Of(*okno.DBG_Values);
+        ASSERT_NE(edytor.VisibleEditor(), nullptr);
+        QWidget* pole = edytor.VisibleEditor();
+        for (const QChar znak : QStringLiteral("Λέξη"))
+            QTest::sendKeyEvent(QTest::Click, pole, Qt::Key_unknown, QString(znak), Qt::NoModifier);
+        QTest::keyClick(pole, Qt::Key_Down);
+        EXPECT_EQ(okno.QValues->FieldByName(QStringLiteral("ID_TRANSLLANG"))->AsInteger(), Rosyjski);
+        okno.BBzapisz->click();
+    }));
+    EXPECT_EQ(Zapisane(), (QStringList{QStringLiteral("10001|10012|Λέξη"), QStringLiteral("10002|10013|Порча товара")}));
+}
+
+TEST_F(FTranslationMgrEdTest, WithoutPreparedRowsTheColumnsAreEmptyAndTheRefreshColoursThePanels)
+{
+    auto poprzednie = std::exchange(zg_InterfaceProp, TInterfaceProperties::CreateDefault());
+    ASSERT_TRUE(zg_UTF8ConnectionManager->Connect());
+    TFTranslationMgrEd okno(nullptr, Mgr.get());
+    bool wykonana = false;
+    QTimer::singleShot(0, [&] {
+        wykonana = true;
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&okno));
+        EXPECT_EQ(okno.QFields->RecordCount(), 0);
+        EXPECT_TRUE(okno.DBG_Values->isVisible());
+        EXPECT_FALSE(okno.P_Memo_Background->isVisible());
+        ASSERT_EQ(okno.EdycjaPanelMemo().Count(), 3);
+
+        // New colours reach the panels and memos with the refresh message.
+        zg_InterfaceProp->vhCxGrid_DataColor1 = 0xD0F0E0;
+        zg_InterfaceProp->KolorEditInActiv = 0xE0E0E0;
+        QEvent odswiez(TFTranslationMgrEd::WMRefreshGridLookType);
+        QCoreApplication::sendEvent(&okno, &odswiez);
+        const QColor tlo = Global::ColorToQColor(0xD0F0E0);
+        EXPECT_EQ(okno.P_Memo_Background->widget()->palette().color(QPalette::Window), tlo);
+        EXPECT_EQ(okno.EdycjaPanelMemo().Panel(1).PanelMain()->palette().color(QPalette::Window), tlo);
+        for (int32_t i = 0; i < 3; ++i) {
+            TTranslMemo* memo = okno.EdycjaPanelMemo().Panel(i).Memo();
+            EXPECT_EQ(memo->palette().color(QPalette::Base), Global::ColorToQColor(0xE0E0E0)) << i;
+            EXPECT_TRUE(memo->isReadOnly()) << i;
+        }
+        okno.reject();
+    });
+    EXPECT_FALSE(okno.Run(true));
+    EXPECT_TRUE(wykonana);
+    zg_InterfaceProp = std::move(poprzednie);
 }
 
 } // namespace
