@@ -168,7 +168,7 @@ void TTableToDBF::SaveToFile()
             if (auto* amount = dynamic_cast<TPrintCurrObject*>(cell))
                 value = Global::CurrToStrDot4(amount->Value());
             else if (auto* date = dynamic_cast<TPrintDateObject*>(cell))
-                value = date->Date().Value() == 0.0 ? QString() : date->Date().ToQDate().toString(u"yyyyMMdd");
+                value = date->Date().Value() == 0.0 ? QString() : date->Date().ToQDate().toString(Qt::ISODate);
             else if (CellText(row, column, value))
                 value = value.left(MaxDbfText);
             values << value;

@@ -2,6 +2,7 @@
 
 #include "foundation/messages/uKomunikatyQOR.h"
 
+#include <QProcess>
 #include <QStringList>
 
 namespace tabletest {
@@ -32,5 +33,27 @@ public:
 private:
     TMessageRedirect FRedirect;
 };
+
+// Runs an outside tool and gives its exit code and output.
+struct TToolRun {
+    int ExitCode = -1;
+    QString Out;
+    QString Err;
+};
+
+inline TToolRun RunTool(const QString& program, const QStringList& arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    TToolRun run;
+    if (!process.waitForStarted(10000))
+        return run;
+    process.closeWriteChannel();
+    process.waitForFinished(60000);
+    run.ExitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    run.Out = QString::fromUtf8(process.readAllStandardOutput());
+    run.Err = QString::fromUtf8(process.readAllStandardError());
+    return run;
+}
 
 } // namespace tabletest
