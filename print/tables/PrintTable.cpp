@@ -473,6 +473,10 @@ void TPrintTable::ClearAfterAction()
     fListaKolumn->ClearPrintedColumn();
     for (int32_t i = 0; i < fListaKolumn->Count(); ++i)
         fListaKolumn->Items(i)->ClearAfterAction();
+    fListaKolumnStr.clear();
+    fDaneAktStr = nullptr;
+    fDaneAktKolStr = nullptr;
+    fIsActualPageColumn = false;
 }
 
 void TPrintTable::SetCanvas(IPrintCanvas* aPrintCanvas, IBuforCanvas* aBuforCanvas)

@@ -2,6 +2,7 @@
 
 #include "print/engine/PrintRows.h"
 #include "print/tables/PrintColumn.h"
+#include "print/tables/PageColumn.h"
 #include "print/tables/PrintManyLines.h"
 #include "print/tables/TableRow.h"
 
@@ -43,7 +44,16 @@ public:
     // A stand-alone table with its two parameters, numbered 1 and 6, captioned "Tabela".
     static std::unique_ptr<TPrintTable> CreateMainTable(int32_t aSize, TPrintParamList* aParamList);
 
+    void AvailableWidth(TPrintLength aSzer) override;
+    TPrintLength Width() override { return fWidth; }
     void ClearAfterAction() override;
+    void Print(TPrintLength X, TPrintLength Y) override;
+    bool ShareRowsOnPages(int32_t aPageNo, TPrintLength& aUsedHeight, TPrintLength aAvailableHeight) override;
+    void SetPageNo(int32_t aPageNo, int32_t aColumnNo) override;
+    int32_t ColumnCount() override { return fColumnCount; }
+    TPrintLength GetRowSpacing(int32_t aRowOnPage, TPrintObject* aRow) override;
+    TPrintLength GetTitleHeight() override;
+    TPrintLength GetAdditionalHeight() override;
     void SetCanvas(IPrintCanvas* aPrintCanvas, IBuforCanvas* aBuforCanvas) override;
     bool VisibleProgramer() override;
     void SetParams(TPrintParamList* aParamList) override;
@@ -53,6 +63,24 @@ public:
     void ClearData() override;
 
     virtual void SetSummation(TSumType aSummation) { fSummation = aSummation; }
+    virtual void ObliczWysokosciNaglowka();
+    virtual TPrintLength WysokoscLiniiTytulowych();
+    virtual TPrintLength WysokoscLiniiPodKolumnami();
+    virtual void RozdzielKolumny();
+    virtual void UstawSzerokosciKolumn(const QList<TPrintColumn*>& aColumns);
+    virtual void DrukujLinieTytulowe(TPrintLength X, TPrintLength Y);
+    virtual void DrukujNaglowek(TPrintLength X, TPrintLength Y);
+    virtual void DrukujLiniePodKolumnami(TPrintLength X, TPrintLength Y);
+    virtual void DrukujLiniePionowe(TPrintLength X, TPrintLength Y, TPrintLength aHeight);
+    virtual void UstawSzerokoscKomorki(TPrintColumn* aColumn, TPrintLength aWidth);
+    TPrintLength GetAvailableWidth() const { return fAvailableWidth; }
+    // The width of the current page column's columns on the output canvas.
+    TPrintLength WidthTable();
+    void UstalAktualneListy(int32_t aNrKol);
+    // Whether the k-th row of a page draws a line under itself.
+    bool RowUnderlined(int32_t aRowOnPage, TTableRow* aRow) const;
+    // The width a cell gets: its column's, plus the following taking-part columns it spans with their gaps.
+    TPrintLength CellWidth(TTableRow* aRow, int32_t aPosition) const;
 
     void AddPrintParamSet(TPrintParamTableSet* aPrintParam);
 
@@ -146,6 +174,10 @@ public:
     const std::vector<std::unique_ptr<TPrintObjectList>>& TitleLineList() const { return fTitleLineList; }
     // The gap between columns on the measuring canvas.
     TPrintLength WidthZnakuTabeli() const { return fWidthZnakuTabeli; }
+    bool TableLineWasBreaked() const { return fTableLineWasBreaked; }
+    void SetTableLineWasBreaked(bool value) { fTableLineWasBreaked = value; }
+    TPrintLength TitleHeight() const { return fTitleHeight; }
+    const std::vector<std::unique_ptr<TPageColumn>>& ListaKolumnStr() const { return fListaKolumnStr; }
 
 protected:
     int32_t fSize = 0;
@@ -177,4 +209,24 @@ protected:
     TPrintManyLines* fLastPrintManyLines = nullptr;
     int32_t fNoPrintParamTableSet = 6;
     TPrintLength fWidthZnakuTabeli;
+    TPrintLength fHeightZnakuTabeli;
+    TPrintLength fHeightZnakuTabeliPodkreslenia;
+    TPrintLength fTitleHeight;
+    TPrintLength fHeightDodatkowychLiniiNaglowka;
+    TPrintLength fHeightDodatkowychLiniiNaglowkaUnder;
+    TPrintLength fWidth;
+    TPrintLength fYDlaPodsumowania;
+    bool fTableLineWasBreaked = false;
+    int32_t fColumnCount = 1;
+    std::vector<std::unique_ptr<TPageColumn>> fListaKolumnStr;
+    TDataOfPage* fDaneAktStr = nullptr;
+    TPageColumn* fDaneAktKolStr = nullptr;
+    bool fIsActualPageColumn = false;
+
+private:
+    // The tallest visible cell of one title line (or under-column line) over all page columns.
+    TPrintLength LineHeight(bool aUnder, size_t aLine) const;
+    // Cells of one title or under-column line with vertical separators between them.
+    void PrintLine(TPrintObjectList* aLine, TPrintLength X, TPrintLength Y, TPrintLength aHeight);
+    void NumberUnderColumnCells();
 };

@@ -103,17 +103,10 @@ TPrintLength TTableRow::Height()
     TPrintLength height;
     const int32_t n = std::min(PositionCount(), columns->Count());
     for (int32_t i = 0; i < n; ++i) {
-        TPrintColumn* column = columns->Items(i);
         TPrintObject* cell = fDataList[size_t(i)].get();
-        if (!cell || fListCellCount.at(i) == 0 || !column->TakesPart())
+        if (!cell || fListCellCount.at(i) == 0 || !columns->Items(i)->TakesPart())
             continue;
-        TPrintLength width = column->Width();
-        for (int32_t k = 1; k < fListCellCount.at(i) && i + k < columns->Count(); ++k) {
-            TPrintColumn* next = columns->Items(i + k);
-            if (next->TakesPart())
-                width += next->Width() + fTable->WidthZnakuTabeli();
-        }
-        cell->AvailableWidth(width);
+        cell->AvailableWidth(fTable->CellWidth(this, i));
         height = std::max(height, cell->Height());
     }
     return height;
@@ -130,6 +123,6 @@ void TTableRow::SetCanvas(IPrintCanvas* aPrintCanvas, IBuforCanvas* aBuforCanvas
 void TTableRow::SetMaxHeight(TPrintLength aHeight)
 {
     for (const auto& cell : fDataList)
-        if (cell)
-            cell->SetMaxHeight(aHeight);
+        if (auto* text = dynamic_cast<TPrintTextObject*>(cell.get()))
+            text->AvailableHeight(aHeight);
 }
