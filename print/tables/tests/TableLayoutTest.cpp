@@ -1,4 +1,6 @@
+#include "print/devices/canvas/PrintPDFCanvas.h"
 #include "print/devices/text/BuforTekstCanvas.h"
+#include "print/engine/GraphicsBuforCanvas.h"
 #include "print/devices/text/PrintTekstPliki.h"
 #include "print/engine/PrintFileCounter.h"
 #include "print/engine/settings/PrintParamList.h"
@@ -9,10 +11,13 @@
 #include "testing/TempDir.h"
 
 #include <QFile>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
 namespace {
+
+using tabletest::RunTool;
 
 // A table laid out and printed as the print job does it: measured once, shared over pages, then every page
 // printed once per page column.
@@ -234,6 +239,37 @@ TEST(TableLayout, ASmallRoomThatCannotTakeTheNextRowMovesTheTableOn)
     EXPECT_TRUE(table->ShareRowsOnPages(2, used, render.Params.ClientPageHeight()));
     ASSERT_NE(table->GetDataOfPage(2), nullptr);
     EXPECT_EQ(table->GetDataOfPage(2)->LastRow, 2);
+}
+
+TEST(TableLayout, ThePdfCanvasShowsTheSameTable)
+{
+    TRender render;
+    render.Params.SetPrintType(ptPDFFile);
+    TGraphicsBuforCanvas::SetDefaultPageGeometry(&render.Params);
+    auto table = Sample(90);
+    TGraphicsBuforCanvas bufor(nullptr);
+    TPrintPDFCanvas pdf(nullptr);
+    render.Run(*table, pdf, bufor);
+    const QString file = render.Params.GeneratedFile();
+    EXPECT_EQ(RunTool(QStringLiteral("qpdf"), {QStringLiteral("--check"), file}).ExitCode, 0);
+    const QString text =
+        RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")}).Out;
+    const QStringList pages = text.split(u'\f', Qt::SkipEmptyParts);
+    ASSERT_EQ(render.Pages, 2);
+    EXPECT_EQ(pages.size(), 2);
+    static const QRegularExpression header(QStringLiteral("^\\s*Lp\\s+Nazwa towaru\\s+Kwota$"),
+                                           QRegularExpression::MultilineOption);
+    static const QRegularExpression first(QStringLiteral("^\\s*1\\s+Towar numer 1\\s+1\\s000,00$"),
+                                          QRegularExpression::MultilineOption);
+    static const QRegularExpression last(QStringLiteral("^\\s*90\\s+Towar numer 90\\s+90\\s000,00$"),
+                                         QRegularExpression::MultilineOption);
+    for (const QString& page : pages)
+        EXPECT_TRUE(header.match(page).hasMatch()) << page.toStdString();
+    EXPECT_TRUE(first.match(pages.value(0)).hasMatch()) << text.toStdString();
+    EXPECT_TRUE(last.match(pages.value(1)).hasMatch()) << text.toStdString();
+    const TDataOfPage* one = table->GetDataOfPage(1);
+    ASSERT_NE(one, nullptr);
+    EXPECT_FALSE(pages.value(0).contains(QStringLiteral("Towar numer %1 ").arg(one->LastRow + 2)));
 }
 
 } // namespace
