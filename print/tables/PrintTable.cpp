@@ -90,9 +90,17 @@ bool TPrintColumnList::AreUniqueColumns(const QString& aColumnOrder) const
     return true;
 }
 
-TPrintTable::TPrintTable(int32_t aSize) : fListaKolumn(std::make_unique<TPrintColumnList>())
+TPrintTable::TPrintTable(int32_t aSize)
+    : fListaKolumn(std::make_unique<TPrintColumnList>()),
+      fPrintTableSummation(std::make_unique<TPrintTableSummation>(this))
 {
     SetSize(aSize);
+}
+
+void TPrintTable::SetSummation(TSumType aSummation)
+{
+    fSummation = aSummation;
+    fPrintTableSummation->SetSummation(aSummation);
 }
 
 TPrintTable::~TPrintTable()
@@ -153,6 +161,7 @@ void TPrintTable::SetSize(int32_t aSize)
         line->SetSize(old, aSize);
     for (const auto& line : fTitleLineUnderColumnList)
         line->SetSize(old, aSize);
+    fPrintTableSummation->SetSize(aSize);
     fSize = aSize;
 }
 
@@ -477,6 +486,7 @@ void TPrintTable::ClearAfterAction()
     fDaneAktStr = nullptr;
     fDaneAktKolStr = nullptr;
     fIsActualPageColumn = false;
+    fPrintTableSummation->ClearAfterAction();
 }
 
 void TPrintTable::SetCanvas(IPrintCanvas* aPrintCanvas, IBuforCanvas* aBuforCanvas)
@@ -488,6 +498,7 @@ void TPrintTable::SetCanvas(IPrintCanvas* aPrintCanvas, IBuforCanvas* aBuforCanv
         line->SetCanvas(aPrintCanvas, aBuforCanvas);
     for (const auto& line : fTitleLineUnderColumnList)
         line->SetCanvas(aPrintCanvas, aBuforCanvas);
+    fPrintTableSummation->SetCanvas(aPrintCanvas, aBuforCanvas);
 }
 
 void TPrintTable::SetParams(TPrintParamList* aParamList)
@@ -499,6 +510,7 @@ void TPrintTable::SetParams(TPrintParamList* aParamList)
         line->SetParams(aParamList);
     for (const auto& line : fTitleLineUnderColumnList)
         line->SetParams(aParamList);
+    fPrintTableSummation->SetParams(aParamList);
 }
 
 bool TPrintTable::VisibleProgramer()

@@ -4,6 +4,7 @@
 #include "print/tables/PrintColumn.h"
 #include "print/tables/PageColumn.h"
 #include "print/tables/PrintManyLines.h"
+#include "print/tables/PrintTableSummation.h"
 #include "print/tables/TableRow.h"
 
 #include <QList>
@@ -53,6 +54,8 @@ public:
     int32_t ColumnCount() override { return fColumnCount; }
     TPrintLength GetRowSpacing(int32_t aRowOnPage, TPrintObject* aRow) override;
     TPrintLength GetTitleHeight() override;
+    TPrintLength GetFooterHeight() override;
+    TPrintLength GetLastFooterHeight() override;
     TPrintLength GetAdditionalHeight() override;
     void SetCanvas(IPrintCanvas* aPrintCanvas, IBuforCanvas* aBuforCanvas) override;
     bool VisibleProgramer() override;
@@ -62,7 +65,7 @@ public:
     void DefaultPrintParam(int32_t aParamNo, const QString& aCaption, TPrintParamList* aParamList) override;
     void ClearData() override;
 
-    virtual void SetSummation(TSumType aSummation) { fSummation = aSummation; }
+    virtual void SetSummation(TSumType aSummation);
     virtual void ObliczWysokosciNaglowka();
     virtual TPrintLength WysokoscLiniiTytulowych();
     virtual TPrintLength WysokoscLiniiPodKolumnami();
@@ -166,6 +169,7 @@ public:
     bool OnlySummation() const { return fOnlySummation; }
     void SetOnlySummation(bool value) { fOnlySummation = value; }
     TPrintColumnList* ListaKolumn() const { return fListaKolumn.get(); }
+    TPrintTableSummation* PrintTableSummation() const { return fPrintTableSummation.get(); }
     TPrintTextColumn* LpColumn() const { return fLpColumn; }
     int32_t Lp() const { return fLp; }
     TPrintManyLines* LastPrintManyLines() const { return fLastPrintManyLines; }
@@ -202,6 +206,7 @@ protected:
     QString fColumnSum;
     bool fOnlySummation = false;
     std::unique_ptr<TPrintColumnList> fListaKolumn;
+    std::unique_ptr<TPrintTableSummation> fPrintTableSummation;
     std::vector<std::unique_ptr<TPrintObjectList>> fTitleLineList;
     std::vector<std::unique_ptr<TPrintObjectList>> fTitleLineUnderColumnList;
     TPrintTextColumn* fLpColumn = nullptr;

@@ -50,6 +50,7 @@ void TPrintTable::AvailableWidth(TPrintLength aSzer)
     RozdzielKolumny();
     NumberUnderColumnCells();
     ObliczWysokosciNaglowka();
+    fPrintTableSummation->AvailableWidth(aSzer);
 }
 
 void TPrintTable::RozdzielKolumny()
@@ -299,6 +300,16 @@ TPrintLength TPrintTable::GetTitleHeight()
            fHeightDodatkowychLiniiNaglowka;
 }
 
+TPrintLength TPrintTable::GetFooterHeight()
+{
+    return fPrintTableSummation->HeightNormalPage();
+}
+
+TPrintLength TPrintTable::GetLastFooterHeight()
+{
+    return fPrintTableSummation->WysokoscOstatniejStrony();
+}
+
 TPrintLength TPrintTable::GetAdditionalHeight()
 {
     return fHeightZnakuTabeli / Two + fHeightZnakuTabeliPodkreslenia / Two;
@@ -307,12 +318,15 @@ TPrintLength TPrintTable::GetAdditionalHeight()
 bool TPrintTable::ShareRowsOnPages(int32_t aPageNo, TPrintLength& aUsedHeight, TPrintLength aAvailableHeight)
 {
     fBuforCanvas->ZmienSize(fSize);
-    return TPrintRows::ShareRowsOnPages(aPageNo, aUsedHeight, aAvailableHeight);
+    const bool all = TPrintRows::ShareRowsOnPages(aPageNo, aUsedHeight, aAvailableHeight);
+    fPrintTableSummation->LiczSumyStrony(GetDataOfPage(aPageNo));
+    return all;
 }
 
 void TPrintTable::SetPageNo(int32_t aPageNo, int32_t aColumnNo)
 {
     TPrintRows::SetPageNo(aPageNo, aColumnNo);
+    fPrintTableSummation->SetPageNo(aPageNo, aColumnNo);
     fDaneAktStr = GetDataOfPage(aPageNo);
     UstalAktualneListy(aColumnNo);
 }
@@ -372,6 +386,7 @@ void TPrintTable::Print(TPrintLength X, TPrintLength Y)
         }
         y += height + GetRowSpacing(k, row);
     }
+    fPrintTableSummation->Print(X, fYDlaPodsumowania);
 }
 
 void TPrintTable::PrintLine(TPrintObjectList* aLine, TPrintLength X, TPrintLength Y, TPrintLength aHeight)
