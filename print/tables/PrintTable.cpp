@@ -487,6 +487,9 @@ void TPrintTable::ClearAfterAction()
     fDaneAktKolStr = nullptr;
     fIsActualPageColumn = false;
     fPrintTableSummation->ClearAfterAction();
+    // Group tables and the sum-by table are made again before the next render.
+    if (fListUnderObject && (fListGroupColumn || !fColumnSum.isEmpty()))
+        fListUnderObject->Clear();
 }
 
 void TPrintTable::SetCanvas(IPrintCanvas* aPrintCanvas, IBuforCanvas* aBuforCanvas)

@@ -64,6 +64,8 @@ public:
     void WriteToTable(TPrAction aPrintAction) override;
     void DefaultPrintParam(int32_t aParamNo, const QString& aCaption, TPrintParamList* aParamList) override;
     void ClearData() override;
+    // Builds the group tables and the sum-by table that print instead of or after the table.
+    void BeforePrinting() override;
 
     virtual void SetSummation(TSumType aSummation);
     virtual void ObliczWysokosciNaglowka();
@@ -76,6 +78,9 @@ public:
     virtual void DrukujLiniePodKolumnami(TPrintLength X, TPrintLength Y);
     virtual void DrukujLiniePionowe(TPrintLength X, TPrintLength Y, TPrintLength aHeight);
     virtual void UstawSzerokoscKomorki(TPrintColumn* aColumn, TPrintLength aWidth);
+    // Every column takes the width of the parent's column of the same name.
+    void SzerokosciZTabeliNadrzednej();
+    virtual bool WymiarNadrzedny() { return false; }
     TPrintLength GetAvailableWidth() const { return fAvailableWidth; }
     // The width of the current page column's columns on the output canvas.
     TPrintLength WidthTable();
@@ -170,6 +175,13 @@ public:
     void SetOnlySummation(bool value) { fOnlySummation = value; }
     TPrintColumnList* ListaKolumn() const { return fListaKolumn.get(); }
     TPrintTableSummation* PrintTableSummation() const { return fPrintTableSummation.get(); }
+    bool SeparePage() const { return fSeparePage; }
+    void SetSeparePage(bool value) { fSeparePage = value; }
+    bool ParentDimention() const { return fParentDimention; }
+    void SetParentDimention(bool value) { fParentDimention = value; }
+    const QString& DescriptionGroupPrintTextObject() const { return fDescriptionGroupPrintTextObject; }
+    void SetDescriptionGroupPrintTextObject(const QString& value) { fDescriptionGroupPrintTextObject = value; }
+    TPrintTable* ParentTable() const { return fParentTable; }
     TPrintTextColumn* LpColumn() const { return fLpColumn; }
     int32_t Lp() const { return fLp; }
     TPrintManyLines* LastPrintManyLines() const { return fLastPrintManyLines; }
@@ -207,6 +219,10 @@ protected:
     bool fOnlySummation = false;
     std::unique_ptr<TPrintColumnList> fListaKolumn;
     std::unique_ptr<TPrintTableSummation> fPrintTableSummation;
+    bool fSeparePage = false;
+    bool fParentDimention = true;
+    QString fDescriptionGroupPrintTextObject;
+    TPrintTable* fParentTable = nullptr;
     std::vector<std::unique_ptr<TPrintObjectList>> fTitleLineList;
     std::vector<std::unique_ptr<TPrintObjectList>> fTitleLineUnderColumnList;
     TPrintTextColumn* fLpColumn = nullptr;

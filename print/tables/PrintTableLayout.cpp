@@ -35,6 +35,17 @@ void TPrintTable::UstawSzerokoscKomorki(TPrintColumn* aColumn, TPrintLength aWid
         fTableLineWasBreaked = true;
 }
 
+void TPrintTable::SzerokosciZTabeliNadrzednej()
+{
+    if (!fParentTable)
+        return;
+    for (TPrintColumn* column : fListaKolumn->PrintedList()) {
+        TPrintColumn* parent = fParentTable->ListaKolumn()->GetColumn(column->ConstColumnName());
+        if (parent && parent->Width() > TPrintLength())
+            UstawSzerokoscKomorki(column, parent->Width());
+    }
+}
+
 void TPrintTable::AvailableWidth(TPrintLength aSzer)
 {
     TPrintRows::AvailableWidth(aSzer);
@@ -47,6 +58,8 @@ void TPrintTable::AvailableWidth(TPrintLength aSzer)
     SetPrintedColumn(fColumnOrder.isEmpty() ? GetColumnOrder() : fColumnOrder);
     for (TPrintColumn* column : fListaKolumn->PrintedList())
         column->PrepareWidth(fAvailableWidth - Two * fWidthZnakuTabeli);
+    if (WymiarNadrzedny())
+        SzerokosciZTabeliNadrzednej();
     RozdzielKolumny();
     NumberUnderColumnCells();
     ObliczWysokosciNaglowka();
