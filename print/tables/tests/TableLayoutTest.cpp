@@ -241,6 +241,26 @@ TEST(TableLayout, ASmallRoomThatCannotTakeTheNextRowMovesTheTableOn)
     EXPECT_EQ(table->GetDataOfPage(2)->LastRow, 2);
 }
 
+TEST(TableLayout, SpanningRowsUnderNumberedColumnsDrawTheirOwnSeparators)
+{
+    TRender render;
+    TPrintTable table(10);
+    TPrintObjectList* under = table.AddTitleUnderColumnLine();
+    for (const char* name : {"A", "B", "C"}) {
+        under->Add(new TPrintGroupColumn(QString(), 10, false, paCenter));
+        table.AddTextColumn(QString::fromLatin1(name), QStringLiteral("Kol %1").arg(QString::fromLatin1(name)), paLeft);
+    }
+    table.NewRow();
+    table.AddText(QStringLiteral("a1"));
+    table.AddText(QStringLiteral("b1"));
+    table.AddText(QStringLiteral("c1"));
+    table.NewRow();
+    table.AddText(QStringLiteral("razem przez dwie"), 2);
+    table.AddText(QStringLiteral("c2"));
+    table.SetUnderLineRow(utNever);
+    ExpectGolden(render.Text(table), QStringLiteral("rozpiete.txt"));
+}
+
 TEST(TableLayout, ThePdfCanvasShowsTheSameTable)
 {
     TRender render;
