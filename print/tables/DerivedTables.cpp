@@ -1,0 +1,244 @@
+#include "print/tables/DerivedTables.h"
+
+#include "foundation/messages/komunikaty.h"
+#include "foundation/toolbox/GlobalNumbers.h"
+#include "foundation/toolbox/GlobalSeparatedLists.h"
+#include "foundation/toolbox/GlobalText.h"
+
+#include <algorithm>
+
+namespace {
+
+QString CellText(TTableRow* aRow, TPrintColumn* aColumn)
+{
+    auto* text = dynamic_cast<TPrintTextObject*>(aRow->GetPrintObject(aColumn));
+    return text ? text->GetText() : QString();
+}
+
+QStringList NameList(const QString& aList)
+{
+    QStringList names;
+    for (int32_t i = 1; i <= Global::GetIloscPol(aList); ++i)
+        names << Global::GetNazwaPola(aList, i);
+    return names;
+}
+
+// Rows of a table in a new order, the table keeping them.
+void ReorderRows(TPrintObjectList* aRows, const QList<TPrintObject*>& aOrder)
+{
+    for (TPrintObject* row : aOrder)
+        aRows->Extract(row);
+    for (TPrintObject* row : aOrder)
+        aRows->Add(row);
+}
+
+} // namespace
+
+TPrintGroupTable::TPrintGroupTable(TPrintTable* aParentTable, const QString& aGroupString,
+                                   const QString& aTitleString)
+    : TPrintTable(aParentTable->Size()), fGroupString(aGroupString), fTitleString(aTitleString)
+{
+    fParentTable = aParentTable;
+    fColumnOrder = aParentTable->ColumnOrder();
+    fUnderLineRow = aParentTable->UnderLineRow();
+    fCountOfUnderlineRow = aParentTable->CountOfUnderlineRow();
+    SetAvgAvailableLineCountInRow(aParentTable->AvgAvailableLineCountInRow());
+    SetSummation(aParentTable->Summation());
+    SetSpaceIfZero(aParentTable->SpaceIfZero());
+    fDontPrintColumnIfZero = aParentTable->DontPrintColumnIfZero();
+    fSeparePage = aParentTable->SeparePage();
+    fParentDimention = aParentTable->ParentDimention();
+    fDescriptionGroupPrintTextObject = aParentTable->DescriptionGroupPrintTextObject();
+    QString description = fDescriptionGroupPrintTextObject;
+    if (!description.isEmpty())
+        description += QStringLiteral(": ");
+    AddTitleLine()->Add(new TPrintGroupColumn(description + aTitleString, fSize, false, paCenter));
+    TPrintColumnList* columns = aParentTable->ListaKolumn();
+    for (int32_t i = 0; i < columns->Count(); ++i) {
+        TPrintColumn* column = columns->Items(i);
+        if (aParentTable->IsLpColumn(column))
+            AddLpColumn();
+        else
+            AddColumn(static_cast<TPrintColumn*>(column->GetCopy()));
+    }
+    if (fSeparePage)
+        AddUnderObject(new TPrintEndOfPage());
+    else
+        AddUnderObject(new TPrintObjectSepare(1, 7));
+}
+
+void TPrintGroupTable::CopyRow(TTableRow* aRow)
+{
+    TTableRow* row = NewRow(aRow->Sumable(), false);
+    row->SetUnderline(aRow->Underline());
+    row->SetGreyBackGround(aRow->GreyBackGround());
+    for (int32_t i = 0; i < fListaKolumn->Count(); ++i) {
+        if (IsLpColumn(fListaKolumn->Items(i)))
+            continue;
+        TPrintObject* cell = aRow->Cell(i);
+        AddCell(cell ? cell->GetCopy() : nullptr, 1);
+    }
+}
+
+TPrintSumTable::TPrintSumTable(TPrintTable* aParentTable) : TPrintTable(aParentTable->Size())
+{
+    fParentTable = aParentTable;
+    fTableName = QStringLiteral("Suma");
+}
+
+void TPrintSumTable::ClearData()
+{
+    TPrintTable::ClearData();
+    fColumnOrder.clear();
+}
+
+void TPrintSumTable::BeforePrinting()
+{
+    TPrintTable::BeforePrinting();
+    TPrintTable* parent = fParentTable;
+    if (parent->RowCount() == 0) {
+        ClearData();
+        return;
+    }
+    SetSize(parent->Size());
+    TPrintRows::ClearData();
+    fListaKolumn->Clear();
+    fLpColumn = nullptr;
+    fAdvancedRow = false;
+    const QStringList groups = NameList(fGroupColumn);
+    fCountGroupColumn = int32_t(groups.size());
+    for (const QString& name : groups)
+        if (TPrintColumn* column = parent->ListaKolumn()->GetColumn(name))
+            AddColumn(static_cast<TPrintColumn*>(column->GetCopy()));
+    QStringList countable = NameList(fCountableColumn);
+    if (countable.isEmpty())
+        for (int32_t i = 0; i < parent->ListaKolumn()->Count(); ++i)
+            countable << parent->ListaKolumn()->Items(i)->ConstColumnName();
+    QList<TPrintCurrColumn*> amounts;
+    for (const QString& name : countable) {
+        TPrintCurrColumn* column = parent->ListaKolumn()->GetCurrColumn(name);
+        if (!column || !column->Sumable())
+            continue;
+        TPrintCurrColumn* sum = AddCurrColumn(column->ConstColumnName(), column->GetText());
+        sum->Assign(column);
+        sum->SetPrecision(column->Precision());
+        amounts << sum;
+    }
+    const int32_t keyCount = std::min<int32_t>(fCountGroupColumn, fListaKolumn->Count());
+    for (int32_t r = 0; r < parent->RowCount(); ++r) {
+        TTableRow* source = parent->Row(r);
+        if (!source->Sumable())
+            continue;
+        TTableRow* target = nullptr;
+        for (int32_t s = 0; s < RowCount() && !target; ++s) {
+            bool same = true;
+            for (int32_t g = 0; g < keyCount && same; ++g) {
+                TPrintColumn* column = fListaKolumn->Items(g);
+                TPrintColumn* parentColumn = parent->ListaKolumn()->GetColumn(column->ConstColumnName());
+                if (dynamic_cast<TPrintTextObject*>(source->GetPrintObject(parentColumn)))
+                    same = Global::SameTextAnsi(CellText(Row(s), column), CellText(source, parentColumn));
+            }
+            if (same)
+                target = Row(s);
+        }
+        if (!target) {
+            target = NewRow(true, false);
+            QStringList key;
+            for (int32_t g = 0; g < keyCount; ++g) {
+                TPrintColumn* parentColumn = parent->ListaKolumn()->GetColumn(fListaKolumn->Items(g)->ConstColumnName());
+                TPrintObject* cell = source->GetPrintObject(parentColumn);
+                if (auto* amount = dynamic_cast<TPrintCurrObject*>(cell)) {
+                    AddCurr(amount->Value());
+                    key << amount->GetText();
+                } else if (auto* date = dynamic_cast<TPrintDateObject*>(cell)) {
+                    AddDate(date->Date());
+                    key << date->GetText();
+                } else if (auto* text = dynamic_cast<TPrintTextObject*>(cell)) {
+                    AddText(text->GetText());
+                    key << parentColumn->GetValueFromDataSet(text->GetText());
+                } else {
+                    AddText(QString());
+                }
+            }
+            target->SetGroupString(key.join(u'^'));
+            for (int32_t a = 0; a < amounts.size(); ++a)
+                AddCurr(Currency());
+        }
+        for (int32_t a = 0; a < amounts.size(); ++a) {
+            TPrintCurrColumn* parentColumn = parent->ListaKolumn()->GetCurrColumn(amounts.at(a)->ConstColumnName());
+            auto* from = dynamic_cast<TPrintCurrObject*>(source->GetPrintObject(parentColumn));
+            auto* to = dynamic_cast<TPrintCurrObject*>(target->Cell(keyCount + a));
+            if (from && to)
+                to->SetValue(to->Value() + from->Value());
+        }
+    }
+    for (int32_t a = 0; a < amounts.size(); ++a) {
+        Currency total;
+        for (int32_t r = 0; r < RowCount(); ++r)
+            if (auto* amount = dynamic_cast<TPrintCurrObject*>(Row(r)->Cell(keyCount + a)))
+                total += Global::ZAOK(static_cast<long double>(amount->Value().Raw()) / Currency::Scale,
+                                      uint8_t(std::max(amounts.at(a)->Precision(), 0)));
+        if (TPrintCurrObject* sum = amounts.at(a)->ColumnSumObject())
+            sum->SetValue(total);
+    }
+    QList<TPrintObject*> order;
+    for (int32_t r = 0; r < RowCount(); ++r)
+        order << Row(r);
+    std::stable_sort(order.begin(), order.end(), [](TPrintObject* a, TPrintObject* b) {
+        return static_cast<TTableRow*>(a)->GroupString() < static_cast<TTableRow*>(b)->GroupString();
+    });
+    ReorderRows(fRowList.get(), order);
+    fColumnOrder.clear();
+    fColumnOrder = GetColumnOrder();
+}
+
+void TPrintTable::BeforePrinting()
+{
+    TPrintRows::BeforePrinting();
+    if (fListGroupColumn && !fOnlySummation && RowCount() > 0) {
+        if (fListUnderObject)
+            fListUnderObject->Clear();
+        QList<TPrintGroupTable*> groups;
+        for (int32_t r = 0; r < RowCount(); ++r) {
+            TTableRow* row = Row(r);
+            QStringList key, title;
+            for (TPrintColumn* column : *fListGroupColumn) {
+                const QString text = CellText(row, fListaKolumn->GetColumn(column->ConstColumnName()));
+                key << text;
+                title << text;
+            }
+            const QString groupString = key.join(u'^');
+            auto found = std::find_if(groups.begin(), groups.end(),
+                                      [&](TPrintGroupTable* g) { return g->GroupString() == groupString; });
+            TPrintGroupTable* group = found == groups.end() ? nullptr : *found;
+            if (!group) {
+                group = new TPrintGroupTable(this, groupString, title.join(QStringLiteral(", ")));
+                groups << group;
+            }
+            group->CopyRow(row);
+        }
+        std::stable_sort(groups.begin(), groups.end(),
+                         [](TPrintGroupTable* a, TPrintGroupTable* b) { return a->GroupString() < b->GroupString(); });
+        for (TPrintGroupTable* group : groups) {
+            AddUnderObject(group);
+            group->SetCanvas(fPrintCanvas, fBuforCanvas);
+            group->SetParams(fParamList);
+        }
+    }
+    if (fOnlySummation && (!IsCountableColumn() || fColumnSum.isEmpty())) {
+        Inf(QStringLiteral("W ustawieniach zaawansowanych tabeli zaznaczono parametr: Drukuj tylko podsumowanie.^"
+                           "W wydruku tabeli brak kolumn kwotowych wchodzących do podsumowania^"
+                           "lub nie zaznaczono w ustawieniach zaawansowanych kolumn: Sumuj wg"),
+            100);
+    } else if (!fColumnSum.isEmpty()) {
+        auto* sum = new TPrintSumTable(this);
+        sum->SetGroupColumn(fColumnSum);
+        sum->SetCountableColumn(fColumnOrder);
+        sum->SetSummation(fSummation);
+        sum->SetUnderLineRow(fUnderLineRow);
+        sum->BeforePrinting();
+        AddUnderObject(sum);
+        sum->SetCanvas(fPrintCanvas, fBuforCanvas);
+        sum->SetParams(fParamList);
+    }
+}

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "print/engine/PrintRows.h"
+
+#include <QList>
+
+#include <array>
+#include <memory>
+#include <vector>
+
+class TPrintTable;
+class TPrintCurrColumn;
+
+// The sums of one amount column on one page, line by line for multi-line cells: page sum, carried over,
+// total, balance.
+class TColumnSum : public TObject {
+public:
+    enum TKind { ksPage, ksCarried, ksTotal, ksBalance };
+
+    explicit TColumnSum(TPrintCurrColumn* aColumn) : Kolumna(aColumn), Kwoty(1) {}
+    Currency& At(int32_t aLine, TKind aKind);
+    Currency Value(int32_t aLine, TKind aKind) const;
+    int32_t MaxLines() const { return int32_t(Kwoty.size()) - 1; }
+
+    TPrintCurrColumn* Kolumna;
+    QList<std::array<Currency, 4>> Kwoty;
+};
+
+// The sums of one page, one per summable amount column in column-list order; kept in the page record.
+class TPageSum : public TObject {
+public:
+    TColumnSum* GetForColumn(TPrintCurrColumn* aColumn) const;
+    std::vector<std::unique_ptr<TColumnSum>> fListaSum;
+};
+
+// The sum lines of a table in a framed box under its rows: "Razem" on the last page, or on every page the
+// page sum, the amount carried over, the running total and, for balancing pairs, the balance.
+class TPrintTableSummation : public TPrintObject {
+public:
+    explicit TPrintTableSummation(TPrintTable* aPrintTable);
+
+    void AvailableWidth(TPrintLength aWidth) override;
+    void ClearAfterAction() override;
+    void Print(TPrintLength X, TPrintLength Y) override;
+    void SetCanvas(IPrintCanvas* aPrintCanvas, IBuforCanvas* aBuforCanvas) override;
+    void SetParams(TPrintParamList* aParamList) override;
+
+    void LiczSumyStrony(TDataOfPage* aPage);
+    void SetSummation(TSumType aSummation);
+    void SetSize(int32_t aSize);
+    // Room reserved in addition on the page of the table's last row.
+    TPrintLength WysokoscOstatniejStrony();
+    static QString GetSummationName();
+    TPrintLength HeightLiniiSumowania();
+    // Room reserved at the foot of every page.
+    TPrintLength HeightNormalPage();
+    bool IsSummation() const { return fSummation != stNone && fSaKolumnyDoSumowania; }
+
+    TSumType Summation() const { return fSummation; }
+    bool SaKolumnyDoSumowania() const { return fSaKolumnyDoSumowania; }
+    TPrintObjectList* Captions() const { return fListaNapisowPodsumowan.get(); }
+
+private:
+    TPrintLength GapOffset() const;
+
+    bool fSaKolumnyDoSumowania = false;
+    int32_t fSize = 8;
+    TPrintTable* fPrintTable;
+    TPrintLength fWidthZnakuTabeli;
+    TPrintLength fHeightZnakuTabeli;
+    TSumType fSummation = stNone;
+    TPrintLength fFreeSpaceBeforeSummation;
+    TPageSum* fSumaPoprzedniejStrony = nullptr;
+    int32_t fKolumnaStrDlaPodsumowania = 0;
+    int32_t fKolumnaDlaPodsumowania = 0;
+    int32_t fKolumnaDlaNapisowPodsumowania = -1;
+    std::unique_ptr<TPrintObjectList> fListaNapisowPodsumowan;
+};

@@ -1,0 +1,482 @@
+#include "print/tables/XMLSter.h"
+
+#include "controls/buttons/vhTreeView.h"
+#include "foundation/toolbox/GlobalNumbers.h"
+#include "platform/rtl/Exception.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QStringEncoder>
+#include <QTreeWidgetItem>
+
+namespace {
+
+// Characters XML 1.0 allows in a document.
+bool XmlAllowed(char32_t c)
+{
+    return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD) ||
+           (c >= 0x10000 && c <= 0x10FFFF);
+}
+
+QString DropForbidden(const QString& text)
+{
+    QString result;
+    result.reserve(text.size());
+    for (char32_t c : text.toUcs4())
+        if (XmlAllowed(c))
+            result += QString::fromUcs4(&c, 1);
+    return result;
+}
+
+bool NeedsCData(const QString& text)
+{
+    for (QChar c : text)
+        if (c.unicode() < 0x20 || c.unicode() > 0x80 || c == u'<' || c == u'>' || c == u'&')
+            return true;
+    return false;
+}
+
+bool IsValueNode(const QDomNode& node)
+{
+    return !node.isNull() && !node.isElement() && !node.isAttr();
+}
+
+// The first child node that holds a value (text or CDATA); null when none.
+QDomNode FirstValueNode(const QDomElement& el)
+{
+    for (QDomNode n = el.firstChild(); !n.isNull(); n = n.nextSibling())
+        if (IsValueNode(n))
+            return n;
+    return {};
+}
+
+struct TStep {
+    QString Name;
+    int Index = 1;
+};
+
+// "Name" or "Name[3]"; a non-numeric index raises EConvertError.
+TStep ParseStep(const QString& text)
+{
+    TStep step;
+    const qsizetype open = text.indexOf(u'[');
+    if (open < 0) {
+        step.Name = text;
+        return step;
+    }
+    step.Name = text.left(open);
+    const QString index = text.mid(open + 1, text.indexOf(u']', open) - open - 1);
+    bool ok = false;
+    step.Index = index.toInt(&ok);
+    if (!ok)
+        throw EConvertError(QStringLiteral("'%1' is not a valid integer value").arg(index));
+    return step;
+}
+
+void AddTreeItems(QTreeWidgetItem* parent, const QDomElement& el)
+{
+    for (QDomElement child = el.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
+        auto* item = new QTreeWidgetItem(parent, {child.tagName()});
+        AddTreeItems(item, child);
+    }
+}
+
+QString Two(int value)
+{
+    return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0'));
+}
+
+QByteArray Serialise(const QDomDocument& doc, const QString& encoding)
+{
+    QString text = QStringLiteral("<?xml version=\"1.0\" encoding=\"%1\"?>\n").arg(encoding);
+    for (QDomNode n = doc.firstChild(); !n.isNull(); n = n.nextSibling()) {
+        if (n.isProcessingInstruction() && n.toProcessingInstruction().target() == u"xml")
+            continue;
+        QString part;
+        QTextStream stream(&part);
+        n.save(stream, 1);
+        text += part;
+    }
+    QStringEncoder encoder(encoding.toLatin1().constData());
+    if (!encoder.isValid())
+        throw EInOutError(QStringLiteral("Unknown XML encoding: %1").arg(encoding));
+    return encoder.encode(text);
+}
+
+} // namespace
+
+TXMLSter::TXMLSter(const QString& aCharsetEncoding) : FCharsetEncoding(aCharsetEncoding) {}
+
+bool TXMLSter::Parse(const QByteArray& AData, const QString& ASource)
+{
+    QDomDocument doc;
+    QString message;
+    int line = 0;
+    if (!doc.setContent(AData, &message, &line)) {
+        FLastError = QString::asprintf("File : '%s' Line : %d - %s", ASource.toUtf8().constData(), line,
+                                       message.toUtf8().constData());
+        throw Exception(FLastError);
+    }
+    docXML = doc;
+    FParsed = true;
+    return true;
+}
+
+bool TXMLSter::CzytajPlik(const QString& aPlik)
+{
+    FParsed = false;
+    QFile file(aPlik);
+    if (!QFileInfo::exists(aPlik)) {
+        FLastError = QStringLiteral("Nie znaleziono pliku: ") + aPlik;
+        return false;
+    }
+    if (!file.open(QIODevice::ReadOnly))
+        throw EInOutError(QStringLiteral("Cannot open the XML file %1: %2").arg(aPlik, file.errorString()));
+    QByteArray data = file.readAll();
+    if (data.isEmpty()) {
+        FLastError = QStringLiteral("Pusty plik: ") + aPlik;
+        return false;
+    }
+    const qsizetype lineEnd = data.indexOf('\n');
+    const QByteArray firstLine = data.left(lineEnd < 0 ? data.size() : lineEnd).trimmed();
+    if (!firstLine.isEmpty() && !firstLine.startsWith('<')) {
+        FLastError = QStringLiteral("Plik zawiera znaki poza znacznikami XML; plik: ") + aPlik;
+        const qsizetype start = data.indexOf('<');
+        if (start < 0)
+            return false;
+        // Lines before the first "<" stay as empty lines, so parse errors keep their line numbers.
+        const QByteArray junk = data.left(start);
+        data = QByteArray(junk.count('\n'), '\n') + data.mid(start);
+    }
+    return Parse(data, aPlik);
+}
+
+bool TXMLSter::CzytajZeStrumienia(QIODevice* aStream)
+{
+    FParsed = false;
+    return Parse(aStream->readAll(), QStringLiteral("stream"));
+}
+
+void TXMLSter::ClearDocXML()
+{
+    docXML = QDomDocument();
+}
+
+bool TXMLSter::ZapelnijDrzewo(TvhTreeView& ATreeView)
+{
+    ATreeView.clear();
+    ATreeView.setUpdatesEnabled(false);
+    const QDomElement root = GetRoot();
+    if (!root.isNull()) {
+        auto* item = new QTreeWidgetItem(&ATreeView, {root.tagName()});
+        AddTreeItems(item, root);
+    }
+    ATreeView.setUpdatesEnabled(true);
+    return true;
+}
+
+QDomElement TXMLSter::GetChildByNameIndex(const QString& AName, const QDomElement& AElement, int AIndex) const
+{
+    int found = 0;
+    for (QDomElement child = AElement.firstChildElement(AName); !child.isNull();
+         child = child.nextSiblingElement(AName))
+        if (++found == AIndex)
+            return child;
+    return {};
+}
+
+QDomElement TXMLSter::GetNextChildByName(const QDomElement& AElement) const
+{
+    return AElement.nextSiblingElement(AElement.tagName());
+}
+
+QDomElement TXMLSter::GetChildByNameAtr(const QString& AName, const QDomElement& AElement, const QString& AAtr) const
+{
+    for (QDomElement child = AElement.firstChildElement(AName); !child.isNull();
+         child = child.nextSiblingElement(AName)) {
+        const QDomNamedNodeMap attributes = child.attributes();
+        for (int i = 0; i < attributes.count(); ++i)
+            if (attributes.item(i).nodeValue() == AAtr)
+                return child;
+    }
+    return {};
+}
+
+QDomElement TXMLSter::GetChildByNameAtrAtrValue(const QString& AName, const QDomElement& AElement,
+                                                const QString& AAtr, const QString& AtrValue) const
+{
+    for (QDomElement child = AElement.firstChildElement(AName); !child.isNull();
+         child = child.nextSiblingElement(AName))
+        if (child.hasAttribute(AAtr) && child.attribute(AAtr) == AtrValue)
+            return child;
+    return {};
+}
+
+QDomElement TXMLSter::Follow(const QDomElement& AEl, const QString& AZapytanie) const
+{
+    QDomElement current = AEl;
+    for (const QString& part : AZapytanie.split(u'/')) {
+        if (current.isNull())
+            return {};
+        const TStep step = ParseStep(part);
+        current = GetChildByNameIndex(step.Name, current, step.Index);
+    }
+    return current;
+}
+
+int TXMLSter::IleGalezi(const QDomElement& AEl, const QString& AZapytanie) const
+{
+    QDomElement found = Follow(AEl, AZapytanie);
+    int count = 0;
+    for (; !found.isNull(); found = GetNextChildByName(found))
+        ++count;
+    return count;
+}
+
+QString TXMLSter::ElementName(const QDomNode& AElem)
+{
+    return AElem.isNull() ? QStringLiteral("nil") : AElem.nodeName();
+}
+
+QString TXMLSter::BudujZapytanie(const QStringList& ATab, const QList<int>& ATabIndexes)
+{
+    if (ATab.size() != ATabIndexes.size())
+        throw ERangeError(QString::asprintf("Tablica elementów i indeksów mają różne długości %d, %d",
+                                            int(ATab.size()) - 1, int(ATabIndexes.size()) - 1));
+    QStringList parts;
+    for (int i = 0; i < ATab.size(); ++i)
+        parts << (ATabIndexes.at(i) != 0 ? QStringLiteral("%1[%2]").arg(ATab.at(i)).arg(ATabIndexes.at(i))
+                                         : ATab.at(i));
+    return parts.join(u'/');
+}
+
+QString TXMLSter::DajWartosc(const QDomElement& AEl, const QString& AZapytanie) const
+{
+    const QDomElement found = Follow(AEl, AZapytanie);
+    if (found.isNull() || found.hasAttributes())
+        return {};
+    const QDomNode first = found.firstChild();
+    return IsValueNode(first) ? first.nodeValue() : QString();
+}
+
+QString TXMLSter::DajWartoscAtr(const QDomElement& AEl, const QString& AZapytanie, const QString& AAtr) const
+{
+    const QDomElement found = Follow(AEl, AZapytanie);
+    if (found.isNull() || !found.hasAttribute(AAtr))
+        return {};
+    return found.attribute(AAtr);
+}
+
+QString TXMLSter::DajWartoscByAtr(const QDomElement& AEl, const QString& AZapytanie, const QString& aAtr) const
+{
+    if (aAtr.isEmpty())
+        return DajWartosc(AEl, AZapytanie);
+    QDomElement current = AEl;
+    for (const QString& part : AZapytanie.split(u'/')) {
+        if (current.isNull())
+            return {};
+        current = GetChildByNameAtr(ParseStep(part).Name, current, aAtr);
+    }
+    if (current.isNull())
+        return {};
+    const QDomNode first = current.firstChild();
+    return IsValueNode(first) ? first.nodeValue() : QString();
+}
+
+QString TXMLSter::DajWartoscByAtrAndAtrValue(const QDomElement& AEl, const QString& AZapytanie, const QString& aAtr,
+                                             const QString& aAtrValue) const
+{
+    const qsizetype slash = AZapytanie.lastIndexOf(u'/');
+    const QDomElement parent = slash < 0 ? AEl : Follow(AEl, AZapytanie.left(slash));
+    if (parent.isNull())
+        return {};
+    const QDomElement found =
+        GetChildByNameAtrAtrValue(ParseStep(AZapytanie.mid(slash + 1)).Name, parent, aAtr, aAtrValue);
+    if (found.isNull())
+        return {};
+    return FirstValueNode(found).nodeValue();
+}
+
+TDateTime TXMLSter::DateFromXML(const QString& ADataStr)
+{
+    if (ADataStr.size() != 8)
+        return TDateTime();
+    for (QChar c : ADataStr)
+        if (c < u'0' || c > u'9')
+            return TDateTime();
+    TDateTime result;
+    return TDateTime::TryEncodeDate(ADataStr.left(4).toInt(), ADataStr.mid(4, 2).toInt(), ADataStr.mid(6, 2).toInt(),
+                                    result)
+               ? result
+               : TDateTime();
+}
+
+Currency TXMLSter::CurrFromXML(const QString& AWart)
+{
+    return Global::StrStToCurr(AWart);
+}
+
+QDomElement TXMLSter::AddElementToDocXML(const QString& AElementName, QDomElement AParent)
+{
+    QDomElement element = docXML.createElement(AElementName);
+    if (!AParent.isNull())
+        AParent.appendChild(element);
+    return element;
+}
+
+QDomElement TXMLSter::RemoveElementToDocXML(QDomElement AElement, QDomElement AParent)
+{
+    if (AElement.isNull() || AParent.isNull())
+        return {};
+    return AParent.removeChild(AElement).toElement();
+}
+
+void TXMLSter::ZapiszWartosc(QDomElement AEl, const QString& AValue)
+{
+    if (AEl.isNull())
+        return;
+    const QString value = DropForbidden(AValue);
+    QDomNode node = FirstValueNode(AEl);
+    if (node.isNull())
+        AEl.appendChild(docXML.createTextNode(value));
+    else
+        node.setNodeValue(value);
+}
+
+void TXMLSter::ZapiszWartoscF(QDomElement AEl, int AValue)
+{
+    ZapiszWartosc(AEl, QString::number(AValue));
+}
+
+QString TXMLSter::FormatString(const QString& AValue, TXMLStringFormat AFormat)
+{
+    if (AFormat == txmlsfX)
+        return AValue;
+    QString result;
+    for (QChar c : AValue) {
+        const bool letter = c >= u'A' && c <= u'Z';
+        const bool digit = c >= u'0' && c <= u'9';
+        bool keep = false;
+        switch (AFormat) {
+        case txmlsfA_Z:
+            keep = letter;
+            break;
+        case txmlsf0_9:
+            keep = digit;
+            break;
+        case txmlsfA_Z_0_9:
+            keep = letter || digit;
+            break;
+        case txmlsf_MINUS_0_9:
+            keep = digit || c == u'-';
+            break;
+        case txmlsf_MINUS_POINT_0_9:
+            keep = digit || c == u'-' || c == u'.';
+            break;
+        case txmlsfX:
+            keep = true;
+            break;
+        }
+        if (keep)
+            result += c;
+    }
+    return result;
+}
+
+void TXMLSter::ZapiszWartoscF(QDomElement AEl, const QString& AValue, TXMLStringFormat AFormat, int ALength)
+{
+    QString text = AValue;
+    if (!text.isEmpty() && FChangeChar1310ToSpace) {
+        text.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+        text.replace(u'\r', u' ');
+        text.remove(u'\n');
+    }
+    text = FormatString(text, AFormat);
+    if (ALength < text.size())
+        text = ALength <= 0 ? QString() : text.left(ALength);
+    if (AFormat != txmlsfX || !NeedsCData(text) || AEl.isNull()) {
+        ZapiszWartosc(AEl, text);
+        return;
+    }
+    // A CDATA section cannot hold "]]>": the text is split between two sections there.
+    const QStringList pieces = DropForbidden(text).split(QStringLiteral("]]>"));
+    for (int i = 0; i < pieces.size(); ++i) {
+        QString piece = pieces.at(i);
+        if (i > 0)
+            piece.prepend(u'>');
+        if (i + 1 < pieces.size())
+            piece += QStringLiteral("]]");
+        AEl.appendChild(docXML.createCDATASection(piece));
+    }
+}
+
+QString TXMLSter::FormatDateTime(TDateTime AValue, TXMLDateTimeFormat AFormat)
+{
+    int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0, msec = 0;
+    AValue.DecodeDate(year, month, day);
+    AValue.DecodeTime(hour, minute, second, msec);
+    const bool zero = AValue.Value() == 0.0;
+    const QString date = QStringLiteral("%1-%2-%3").arg(year, 4, 10, QLatin1Char('0')).arg(Two(month), Two(day));
+    switch (AFormat) {
+    case txmldtfCCYY_MM_DD:
+        return zero ? QString() : date;
+    case txmldtfCCYY_MM_DD_HH_MM:
+        if (zero)
+            return {};
+        return hour || minute ? date + u'-' + Two(hour) + u'-' + Two(minute) : date;
+    case txmldtfHH_MM:
+        return Two(hour) + u':' + Two(minute);
+    case txmldtfYYYY_MM_DD_T_HH_MM_SS:
+        return zero ? QString() : date + u'T' + Two(hour) + u':' + Two(minute) + u':' + Two(second);
+    }
+    return {};
+}
+
+void TXMLSter::ZapiszWartoscF(QDomElement AEl, TDateTime AValue, TXMLDateTimeFormat AFormat)
+{
+    ZapiszWartosc(AEl, FormatDateTime(AValue, AFormat));
+}
+
+QString TXMLSter::FormatCurrency(Currency AValue, TXMLCurrencyFormat AFormat, int ADecimalLength)
+{
+    if (ADecimalLength < 0 || ADecimalLength > 127)
+        throw ERangeError(QStringLiteral("Decimal count %1 out of range 0..127").arg(ADecimalLength));
+    const int kept = std::min(ADecimalLength, 4);
+    const Currency rounded = Global::ZAOK(static_cast<long double>(AValue.Raw()) / Currency::Scale, uint8_t(kept));
+    const int64_t raw = rounded.Raw();
+    const uint64_t magnitude = raw < 0 ? uint64_t(-raw) : uint64_t(raw);
+    QString text = QString::number(magnitude / uint64_t(Currency::Scale));
+    if (ADecimalLength > 0) {
+        const QString fraction = QStringLiteral("%1").arg(magnitude % uint64_t(Currency::Scale), 4, 10, QLatin1Char('0'));
+        text += (AFormat == txmlcf_coma ? u',' : u'.') + fraction.left(kept) + QString(ADecimalLength - kept, u'0');
+    }
+    return raw < 0 ? u'-' + text : text;
+}
+
+void TXMLSter::ZapiszWartoscF(QDomElement AEl, Currency AValue, TXMLCurrencyFormat AFormat, int ADecimalLength)
+{
+    ZapiszWartosc(AEl, FormatCurrency(AValue, AFormat, ADecimalLength));
+}
+
+void TXMLSter::ZapiszAtr(QDomElement AEl, const QString& AName, const QString& AValue)
+{
+    if (!AEl.isNull())
+        AEl.setAttribute(AName, DropForbidden(AValue));
+}
+
+bool TXMLSter::ZapiszDoPlik(const QString& APlik, const QString& ACharsetEncoding)
+{
+    const QByteArray data = Serialise(docXML, ACharsetEncoding);
+    QFile file(APlik);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(data) != data.size())
+        throw EInOutError(QStringLiteral("Cannot write the XML file %1: %2").arg(APlik, file.errorString()));
+    return true;
+}
+
+bool TXMLSter::ZapiszDoStream(QIODevice* AStream, const QString& ACharsetEncoding)
+{
+    const QByteArray data = Serialise(docXML, ACharsetEncoding);
+    if (AStream->write(data) != data.size())
+        throw EInOutError(QStringLiteral("Cannot write the XML stream: %1").arg(AStream->errorString()));
+    return true;
+}

@@ -1,0 +1,102 @@
+#include "print/tables/DerivedTables.h"
+#include "print/tables/tests/TableTestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using tabletest::TMessageLog;
+
+QString Text(TPrintTable* table, int row, int col)
+{
+    auto* text = dynamic_cast<TPrintTextObject*>(table->GetCell(row, col));
+    return text ? text->GetText() : QStringLiteral("<none>");
+}
+
+// Lp, GRUPA (text), OPIS (text), KWOTA (amount).
+std::unique_ptr<TPrintTable> Grouped(const QList<QPair<QString, int>>& rows)
+{
+    auto table = std::make_unique<TPrintTable>(8);
+    table->AddLpColumn();
+    table->AddTextColumn(QStringLiteral("GRUPA"), QStringLiteral("Grupa"), paLeft);
+    table->AddTextColumn(QStringLiteral("OPIS"), QStringLiteral("Opis"), paLeft);
+    table->AddCurrColumn(QStringLiteral("KWOTA"), QStringLiteral("Kwota"));
+    int n = 0;
+    for (const auto& row : rows) {
+        table->NewRow();
+        table->AddText(row.first);
+        table->AddText(QStringLiteral("w%1").arg(++n));
+        table->AddCurr(Currency(row.second));
+    }
+    return table;
+}
+
+TEST(DerivedTables, GroupsComeInKeyOrderEachNumberedFromOne)
+{
+    auto table = Grouped({{"B", 1}, {"A", 2}, {"B", 3}});
+    table->AddGroupColumn(table->ListaKolumn()->GetColumn(QStringLiteral("GRUPA")));
+    table->BeforePrinting();
+    EXPECT_FALSE(table->VisibleProgramer());
+    TPrintObjectList* under = table->ListUnderObject();
+    ASSERT_NE(under, nullptr);
+    ASSERT_EQ(under->Count(), 2);
+    auto* a = dynamic_cast<TPrintGroupTable*>(under->Items(0));
+    auto* b = dynamic_cast<TPrintGroupTable*>(under->Items(1));
+    ASSERT_TRUE(a && b);
+    EXPECT_EQ(a->GroupString(), u"A");
+    ASSERT_EQ(a->RowCount(), 1);
+    EXPECT_EQ(Text(a, 0, 0), u"1");
+    EXPECT_EQ(Text(a, 0, 2), u"w2");
+    ASSERT_EQ(b->RowCount(), 2);
+    EXPECT_EQ(Text(b, 0, 0), u"1");
+    EXPECT_EQ(Text(b, 1, 0), u"2");
+    EXPECT_EQ(Text(b, 0, 2), u"w1");
+    EXPECT_EQ(Text(b, 1, 2), u"w3");
+    EXPECT_EQ(static_cast<TPrintGroupColumn*>(b->TitleLineList().front()->Items(0))->GetText(), u"B");
+    ASSERT_NE(b->ListUnderObject(), nullptr);
+    EXPECT_NE(dynamic_cast<TPrintObjectSepare*>(b->ListUnderObject()->Items(0)), nullptr);
+    table->ClearAfterAction();
+    EXPECT_EQ(table->ListUnderObject()->Count(), 0);
+}
+
+TEST(DerivedTables, SumByRowsFollowTheStoredValues)
+{
+    auto table = Grouped({{"Zamknięty", 10}, {"Otwarty", 1}, {"zamknięty", 5}, {"Anulowany", 7}});
+    table->ListaKolumn()->GetColumn(QStringLiteral("GRUPA"))
+        ->SetDataSet({QVariant(2), QVariant(10), QVariant(3)},
+                     {QVariant(QStringLiteral("Zamknięty")), QVariant(QStringLiteral("Otwarty")),
+                      QVariant(QStringLiteral("Anulowany"))});
+    table->NewRow(false);
+    table->AddText(QStringLiteral("Otwarty"));
+    table->AddText(QStringLiteral("nie liczony"));
+    table->AddCurr(Currency(1000));
+    table->SetColumnSum(QStringLiteral("GRUPA"));
+    table->BeforePrinting();
+    ASSERT_NE(table->ListUnderObject(), nullptr);
+    auto* sum = dynamic_cast<TPrintSumTable*>(table->ListUnderObject()->Items(0));
+    ASSERT_NE(sum, nullptr);
+    EXPECT_EQ(sum->TableName(), u"Suma");
+    EXPECT_EQ(sum->ColumnOrder(), u"GRUPA;KWOTA");
+    ASSERT_EQ(sum->RowCount(), 3);
+    EXPECT_EQ(Text(sum, 0, 0), u"Zamknięty");
+    EXPECT_EQ(sum->Row(0)->GroupString(), u"000002");
+    EXPECT_EQ(sum->GetCellValue(0, 1), Currency(15));
+    EXPECT_EQ(Text(sum, 1, 0), u"Anulowany");
+    EXPECT_EQ(Text(sum, 2, 0), u"Otwarty");
+    EXPECT_EQ(sum->GetCellValue(2, 1), Currency(1));
+    EXPECT_EQ(sum->ListaKolumn()->GetCurrColumn(QStringLiteral("KWOTA"))->ColumnSum(), Currency(23));
+}
+
+TEST(DerivedTables, OnlySummaryWithoutSumByColumnsIsExplained)
+{
+    TMessageLog log;
+    auto table = Grouped({{"A", 1}});
+    table->SetOnlySummation(true);
+    table->BeforePrinting();
+    EXPECT_TRUE(log.Contains(QStringLiteral("Drukuj tylko podsumowanie.")));
+    EXPECT_TRUE(log.Contains(QStringLiteral("lub nie zaznaczono w ustawieniach zaawansowanych kolumn: Sumuj wg")));
+    EXPECT_FALSE(table->VisibleProgramer());
+    EXPECT_TRUE(table->ListUnderObject() == nullptr || table->ListUnderObject()->Count() == 0);
+}
+
+} // namespace

@@ -1,0 +1,155 @@
+#include "print/devices/text/BuforTekstCanvas.h"
+#include "print/devices/text/PrintTekstPliki.h"
+#include "print/engine/settings/PrintParamList.h"
+#include "print/tables/PrintTable.h"
+
+#include "platform/rtl/CodePage.h"
+#include "testing/TempDir.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A table printed on text pages with the room the job gives it on every page.
+struct TSumRender {
+    TSumRender() : Params(&Global)
+    {
+        Params.SetDirectoryName(Dir.Path());
+        Params.SetFileName(QStringLiteral("S"));
+        Params.SetPrintType(ptTxtFile);
+    }
+    QString Text(TPrintTable& table, TPrintLength aRoom)
+    {
+        TBuforTekstCanvas bufor;
+        TPrintTxtFile canvas;
+        bufor.SetParams(&Params);
+        canvas.SetParams(&Params);
+        table.SetCanvas(&canvas, &bufor);
+        table.SetParams(&Params);
+        bufor.PoczatekBloku();
+        table.AvailableWidth(Params.ClientPageWidth());
+        Pages = 0;
+        for (bool done = false; !done;) {
+            TPrintLength used;
+            done = table.ShareRowsOnPages(++Pages, used, aRoom);
+        }
+        bufor.KoniecBloku();
+        canvas.BeginDoc();
+        for (int32_t page = 1; page <= Pages; ++page)
+            for (int32_t column = 1; column <= table.ColumnCount(); ++column) {
+                canvas.NewPage();
+                bufor.PoczatekBloku();
+                canvas.PoczatekBloku(TPrintLength());
+                table.SetPageNo(page, column);
+                table.Print(TPrintLength(), TPrintLength());
+                canvas.KoniecBloku();
+                bufor.KoniecBloku();
+                canvas.EndPage();
+            }
+        canvas.EndDoc();
+        QFile file(Params.GeneratedFile());
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+        return CodePage::Decode(file.readAll(), CodePage::Ansi);
+    }
+
+    vhtest::TempDir Dir;
+    TGlobalParams Global;
+    TPrintParamList Params;
+    int32_t Pages = 0;
+};
+
+std::unique_ptr<TPrintTable> Amounts(TSumType aSummation, int rows)
+{
+    auto table = std::make_unique<TPrintTable>(10);
+    table->SetSummation(aSummation);
+    table->AddLpColumn();
+    table->AddTextColumn(QStringLiteral("NAZWA"), QStringLiteral("Nazwa"), paLeft);
+    table->AddCurrColumn(QStringLiteral("KWOTA"), QStringLiteral("Kwota"));
+    for (int r = 1; r <= rows; ++r) {
+        table->NewRow();
+        table->AddText(QStringLiteral("Pozycja %1").arg(r));
+        table->AddCurr(Currency(r * 10));
+    }
+    return table;
+}
+
+QString Golden(const QString& name, const QString& text)
+{
+    QFile out(name);
+    if (out.open(QIODevice::WriteOnly))
+        out.write(text.toUtf8());
+    QFile file(QStringLiteral(PRINT_TABLES_TESTS_DIR "/golden/") + name);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name.toStdString();
+    return QString::fromUtf8(file.readAll());
+}
+
+TEST(TableSums, TheTotalPrintsOnlyOnTheLastPage)
+{
+    TSumRender render;
+    auto table = Amounts(stTotalSum, 8);
+    const QString text = render.Text(*table, Currency(40));
+    EXPECT_EQ(render.Pages, 2);
+    EXPECT_EQ(text.count(QStringLiteral("Razem")), 1);
+    EXPECT_EQ(text.toStdString(), Golden(QStringLiteral("suma.txt"), text).toStdString());
+    EXPECT_EQ(table->ListaKolumn()->GetCurrColumn(QStringLiteral("KWOTA"))->ColumnSum(), Currency(360));
+}
+
+TEST(TableSums, EveryPageCarriesTheTotalsOver)
+{
+    TSumRender render;
+    auto table = Amounts(stEveryPage, 8);
+    table->ListaKolumn()->GetCurrColumn(QStringLiteral("KWOTA"))->SetValueOnPrevPage(Currency(100));
+    const QString text = render.Text(*table, Currency(45));
+    EXPECT_EQ(text.toStdString(), Golden(QStringLiteral("strony.txt"), text).toStdString());
+    const auto* second = dynamic_cast<TPageSum*>(table->GetDataOfPage(2)->TagObject.get());
+    ASSERT_NE(second, nullptr);
+    const TColumnSum* sum = second->fListaSum.front().get();
+    EXPECT_EQ(sum->Value(0, TColumnSum::ksPage), Currency(150));
+    EXPECT_EQ(sum->Value(0, TColumnSum::ksCarried), Currency(310));
+    EXPECT_EQ(sum->Value(0, TColumnSum::ksTotal), Currency(460));
+}
+
+TEST(TableSums, TheBalanceStandsUnderTheLargerOfTwoPartners)
+{
+    TSumRender render;
+    TPrintTable table(10);
+    table.SetSummation(stBalance);
+    table.AddTextColumn(QStringLiteral("OPIS"), QStringLiteral("Opis"), paLeft);
+    TPrintCurrColumn* debit = table.AddCurrColumn(QStringLiteral("WN"), QStringLiteral("Winien"));
+    debit->AddBalanceColumn(table.AddCurrColumn(QStringLiteral("MA"), QStringLiteral("Ma")));
+    EXPECT_TRUE(table.BalanceSumPossible());
+    const int debits[] = {500, 0, 0};
+    const int credits[] = {0, 300, 0};
+    for (int r = 0; r < 3; ++r) {
+        table.NewRow(r < 2);
+        table.AddText(QStringLiteral("%1").arg(QChar(u'a' + r)));
+        table.AddCurr(Currency(debits[r] + (r == 2 ? 1000 : 0)));
+        table.AddCurr(Currency(credits[r]));
+    }
+    const QString text = render.Text(table, Currency(80));
+    EXPECT_EQ(text.toStdString(), Golden(QStringLiteral("saldo.txt"), text).toStdString());
+}
+
+TEST(TableSums, PageSumsKeepEveryLineOfMultiLineCells)
+{
+    TSumRender render;
+    TPrintTable table(10);
+    table.SetSummation(stEveryPage);
+    table.AddCurrColumn(QStringLiteral("K"), QStringLiteral("Kwoty"));
+    for (int r = 0; r < 2; ++r) {
+        table.NewRow();
+        TPrintManyLines* cell = table.AddManyLines();
+        for (int l = 0; l < 13; ++l)
+            cell->AddCurr(Currency(l + 1));
+    }
+    render.Text(table, Currency(250));
+    const auto* page = dynamic_cast<TPageSum*>(table.GetDataOfPage(1)->TagObject.get());
+    ASSERT_NE(page, nullptr);
+    const TColumnSum* sum = page->fListaSum.front().get();
+    EXPECT_EQ(sum->MaxLines(), 12);
+    EXPECT_EQ(sum->Value(12, TColumnSum::ksTotal), Currency(26));
+}
+
+} // namespace

@@ -1,0 +1,196 @@
+#include "print/engine/PrintFileCounter.h"
+#include "print/engine/settings/PrintParamList.h"
+#include "print/tables/PrintTable.h"
+#include "print/tables/TableToFile.h"
+#include "print/tables/tests/TableTestSupport.h"
+
+#include "platform/rtl/FormatSettings.h"
+#include "testing/TempDir.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using tabletest::RunTool;
+
+// A printout writing table files into a temporary folder, the next file numbered 5.
+struct TExport {
+    TExport() : Params(&Global)
+    {
+        Params.SetDirectoryName(Dir.Path());
+        Params.SetFileName(QStringLiteral("B"));
+        PrintFileCounter = 5;
+    }
+    QString Write(TPrintTable& table, TPrintType kind)
+    {
+        Params.SetPrintType(kind);
+        table.SetParams(&Params);
+        table.WriteToTable(paPrintWrite);
+        return Params.GeneratedFile();
+    }
+    QByteArray Bytes(const QString& file) const
+    {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    // Python's reading of a file, one printed line per record.
+    QString Python(const QString& script, const QString& file) const
+    {
+        const auto run = RunTool(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), script, file});
+        EXPECT_EQ(run.ExitCode, 0) << run.Err.toStdString();
+        return run.Out;
+    }
+
+    vhtest::TempDir Dir;
+    TGlobalParams Global;
+    TPrintParamList Params;
+};
+
+// Lp, NAZWA (text), KWOTA (amount), with the given rows.
+std::unique_ptr<TPrintTable> Sample(const QList<QPair<QString, Currency>>& rows)
+{
+    auto table = std::make_unique<TPrintTable>(8);
+    table->AddLpColumn();
+    table->AddTextColumn(QStringLiteral("NAZWA"), QStringLiteral("Nazwa"), paLeft);
+    table->AddCurrColumn(QStringLiteral("KWOTA"), QStringLiteral("Kwota"));
+    for (const auto& row : rows) {
+        table->NewRow();
+        table->AddText(row.first);
+        table->AddCurr(row.second);
+    }
+    return table;
+}
+
+TEST(TableToFile, FileNamesCarryTheTableNameAndTheFileNumber)
+{
+    TExport e;
+    auto table = Sample({});
+    table->SetTableName(QStringLiteral("T"));
+    EXPECT_EQ(QFileInfo(e.Write(*table, ptCalcFile)).fileName(), u"B.T.5.csv");
+    table->SetTableName(QString());
+    e.Params.SetCalcFileExtention(cfeTXT);
+    EXPECT_EQ(QFileInfo(e.Write(*table, ptCalcFile)).fileName(), u"B.6.txt");
+    EXPECT_EQ(QFileInfo(e.Write(*table, ptXMLFile)).fileName(), u"B.7.xml");
+    EXPECT_EQ(PrintFileCounter, 8);
+}
+
+TEST(TableToFile, DbfFieldNamesAreCutToTenCharactersWithTheirPosition)
+{
+    EXPECT_EQ(TTableToDBF::FieldName(QStringLiteral("ABCDEFGHIJKL"), 3), u"ABCDEFGHI3");
+    EXPECT_EQ(TTableToDBF::FieldName(QStringLiteral("ABCDEFGHIJKL"), 12), u"ABCDEFGH12");
+    EXPECT_EQ(TTableToDBF::FieldName(QStringLiteral("ABCDEFGHIJ"), 12), u"ABCDEFGHIJ");
+}
+
+TEST(TableToFile, DbfHoldsAmountsDatesAndTextsCutTo100Characters)
+{
+    TExport e;
+    TPrintTable table(8);
+    table.AddTextColumn(QStringLiteral("OPIS_DLUGI_X"), QStringLiteral("Opis"), paLeft);
+    table.AddCurrColumn(QStringLiteral("KWOTA"), QStringLiteral("Kwota"));
+    table.AddDateColumn(QStringLiteral("DATA"), QStringLiteral("Data"), dfDate);
+    table.NewRow();
+    table.AddText(QString(150, u'ż'));
+    table.AddCurr(Currency::FromRaw(12345678));
+    table.AddDate(TDateTime::EncodeDate(2024, 5, 17));
+    const QString file = e.Write(table, ptDBFFile);
+    EXPECT_TRUE(file.endsWith(u".dbf"));
+    const QString out = e.Python(QStringLiteral("import sys, dbfread\n"
+                                                "t = dbfread.DBF(sys.argv[1], encoding='cp1250')\n"
+                                                "print(t.field_names)\n"
+                                                "for r in t: print(len(r['OPIS_DLUG0']), r['KWOTA'], r['DATA'])\n"),
+                                 file);
+    EXPECT_EQ(out.toStdString(), "['OPIS_DLUG0', 'KWOTA', 'DATA']\n100 1234.5678 2024-05-17\n");
+}
+
+TEST(TableToFile, EmptyTablesGiveHeaderOnlyFiles)
+{
+    TExport e;
+    e.Params.SetCalcFileSeparator(cfsSemiColon);
+    auto table = Sample({});
+    EXPECT_EQ(e.Bytes(e.Write(*table, ptCalcFile)), "Lp;Nazwa;Kwota\r\n");
+    const QString dbf = e.Write(*table, ptDBFFile);
+    EXPECT_EQ(e.Python(QStringLiteral("import sys, dbfread\nprint(len(dbfread.DBF(sys.argv[1])))"), dbf), u"0\n");
+    const QString xml = e.Write(*table, ptXMLFile);
+    const auto run = RunTool(QStringLiteral("xmllint"),
+                             {QStringLiteral("--xpath"), QStringLiteral("string(/Table/Data/Rows/@Count)"), xml});
+    EXPECT_EQ(run.Out.trimmed(), u"0");
+}
+
+TEST(TableToFile, CsvQuotesFieldsAndTurnsLineBreaksIntoSpaces)
+{
+    TExport e;
+    e.Params.SetCalcFileSeparator(cfsComma);
+    auto table = Sample({{QStringLiteral("a, \"b\"\r\nc"), Currency(1)}});
+    const QString file = e.Write(*table, ptCalcFile);
+    const QString out = e.Python(QStringLiteral("import sys, csv\n"
+                                                "for r in csv.reader(open(sys.argv[1], encoding='cp1250', "
+                                                "newline='')): print(repr(r))\n"),
+                                 file);
+    EXPECT_EQ(out.toStdString(), "['Lp', 'Nazwa', 'Kwota']\n['1', 'a, \"b\" c', '1,00']\n");
+}
+
+TEST(TableToFile, CsvSumsByKeyColumnsAfterEveryGroup)
+{
+    TFormatSettingsGuard guard;
+    FormatSettings().ThousandSeparator = u' ';
+    for (TCalcFileSeparator separator : {cfsSemiColon, cfsComma}) {
+        TExport e;
+        e.Params.SetCalcFileSeparator(separator);
+        auto table = Sample({{QStringLiteral("Y"), Currency(7)},
+                             {QStringLiteral("X"), Currency::FromRaw(10005000)},
+                             {QStringLiteral("X"), Currency::FromRaw(25000)}});
+        table->SetColumnSum(QStringLiteral("NAZWA;BRAK"));
+        const QString file = e.Write(*table, ptCalcFile);
+        EXPECT_EQ(table->ColumnSum(), u"NAZWA");
+        EXPECT_TRUE(e.Bytes(file).endsWith("\r\n\r\n"));
+        const QString sep = separator == cfsComma ? QStringLiteral(",") : QStringLiteral(";");
+        const auto run = RunTool(QStringLiteral("/usr/bin/python3"),
+                                 {QStringLiteral("-c"),
+                                  QStringLiteral("import sys, csv\n"
+                                                 "for r in csv.reader(open(sys.argv[1], encoding='cp1250', "
+                                                 "newline=''), delimiter=sys.argv[2]): print('|'.join(r))\n"),
+                                  file, sep});
+        EXPECT_EQ(run.Out.toStdString(), "Lp|Nazwa|Kwota\n"
+                                         "1|X|1 000,50\n"
+                                         "2|X|2,50\n"
+                                         "Razem|X|1003\n"
+                                         "1|Y|7,00\n"
+                                         "Razem|Y|7\n"
+                                         "\n")
+            << run.Err.toStdString();
+    }
+}
+
+TEST(TableToFile, XmlHoldsColumnsAndRowsWithTheirIndexes)
+{
+    TExport e;
+    auto table = Sample({{QStringLiteral("Łódź <&> ]]>\x01"), Currency(3)}, {QStringLiteral("b"), Currency(4)}});
+    table->SetColumnOrder(QStringLiteral("NAZWA;KWOTA"));
+    const QString file = e.Write(*table, ptXMLFile);
+    const auto check = RunTool(QStringLiteral("xmllint"), {QStringLiteral("--noout"), file});
+    EXPECT_EQ(check.ExitCode, 0) << check.Err.toStdString();
+    struct TCase {
+        const char* xpath;
+        const char* value;
+    } cases[] = {
+        {"string(/Table/Header/Columns/@Count)", "2"},
+        {"string(/Table/Header/Columns/Column[2]/Name)", "KWOTA"},
+        {"string(/Table/Header/Columns/Column[1]/Title)", "Nazwa"},
+        {"string(/Table/Header/Columns/Column[2]/ColumnIndex)", "1"},
+        {"string(/Table/Data/Rows/@Count)", "2"},
+        {"string(/Table/Data/Rows/Row[2]/@RowIndex)", "1"},
+        {"string(/Table/Data/Rows/Row[1]/Value[1])", "Łódź <&> ]]>"},
+        {"string(/Table/Data/Rows/Row[2]/Value[2]/@ColumnIndex)", "1"},
+        {"string(/Table/Data/Rows/Row[2]/Value[2])", "4,00"},
+    };
+    for (const TCase& c : cases) {
+        const auto run = RunTool(QStringLiteral("xmllint"), {QStringLiteral("--xpath"), QString::fromUtf8(c.xpath), file});
+        EXPECT_EQ(run.Out.trimmed().toStdString(), c.value) << c.xpath << " " << run.Err.toStdString();
+    }
+    EXPECT_TRUE(e.Bytes(file).startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"));
+}
+
+} // namespace
