@@ -5,14 +5,20 @@
 #include "platform/data/Field.h"
 #include "platform/rtl/Exception.h"
 #include "controls/grids/DataSetTableModel.h"
+#include "windows/browse/ListaDM.h"
 #include "windows/edit/DmEdycjaV2.h"
 #include "windows/edit/REDmEdycja.h"
+#include "windows/edit/RegisterHooks.h"
 #include "foundation/forms/ModalResult.h"
 #include "foundation/forms/WindowRights.h"
+#include "system/config/Konfiguracja.h"
 
+#include <QAction>
+#include <QCloseEvent>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -35,16 +41,124 @@ TfRE_formaBazyProsta::TfRE_formaBazyProsta(QWidget* AOwner)
                 if (current.isValid() && FQueryMain->Active())
                     FQueryMain->SetRecNo(current.row() + 1);
             });
-    connect(FDBGrid, &QTableView::doubleClicked, this, [this] {
-        if (FStanOkna == soSlownik)
-            AZ_ZamknijWybierzExecute();
+    connect(FDBGrid, &QTableView::doubleClicked, this, [this] { GridDblClick(); });
+    UtworzAkcje();
+}
+
+void TfRE_formaBazyProsta::UtworzAkcje()
+{
+    const auto akcja = [this](const QString& caption, const QKeySequence& key, int right) {
+        auto* action = new QAction(caption, this);
+        action->setShortcut(key);
+        action->setData(right);
+        return action;
+    };
+    AD_Pokaz = akcja(QStringLiteral("Pokaż"), QKeySequence(Qt::Key_F2), 1);
+    AD_Dodaj = akcja(QStringLiteral("Dodaj"), QKeySequence(Qt::Key_F3), 2);
+    AD_Popraw = akcja(QStringLiteral("Popraw"), QKeySequence(Qt::Key_F5), 3);
+    AD_Usun = akcja(QStringLiteral("Usuń"), QKeySequence(Qt::Key_F8), 4);
+    AZ_Zamknij = akcja(QStringLiteral("Zamknij"), QKeySequence(), 0);
+    AZ_ZamknijWybierz = akcja(QStringLiteral("Wybierz i zamknij"), QKeySequence(), 0);
+    AZ_ZamknijRezygnuj = akcja(QStringLiteral("Zrezygnuj i zamknij"), QKeySequence(Qt::Key_Escape), 0);
+    AZ_ZamknijWyczysc = akcja(QStringLiteral("Zamknij i wyczyść"), QKeySequence(), 0);
+    AW_ShowEdWindow = akcja(QStringLiteral("Otwarte okna edycyjne"), QKeySequence(), 0);
+    AD_PokazRejestr = akcja(QStringLiteral("Rejestr operacji"), QKeySequence(), 0);
+    AW_ShowEdWindow->setEnabled(false);
+    AD_PokazRejestr->setVisible(false);
+    AD_PokazRejestr->setEnabled(false);
+    connect(AD_Pokaz, &QAction::triggered, this, [this] { WykonajAkcjeEdycji(Global::F2); });
+    connect(AD_Dodaj, &QAction::triggered, this, [this] { WykonajAkcjeEdycji(Global::F3); });
+    connect(AD_Popraw, &QAction::triggered, this, [this] { WykonajAkcjeEdycji(Global::F5); });
+    connect(AD_Usun, &QAction::triggered, this, [this] { WykonajAkcjeEdycji(Global::F8); });
+    connect(AZ_Zamknij, &QAction::triggered, this, [this] { close(); });
+    connect(AZ_ZamknijWybierz, &QAction::triggered, this, [this] { AZ_ZamknijWybierzExecute(); });
+    connect(AZ_ZamknijRezygnuj, &QAction::triggered, this, [this] {
+        FDictionaryResult = drCancel;
+        done(mrCancel);
     });
+    connect(AZ_ZamknijWyczysc, &QAction::triggered, this, [this] {
+        FDictionaryResult = drClear;
+        done(mrOk);
+    });
+    FPM_ShowEdWindows = new QMenu(this);
+    connect(AW_ShowEdWindow, &QAction::triggered, this, [this] {
+        if (GetOknaEdModalne())
+            return;
+        OdswiezMenuOkienEd();
+        FPM_ShowEdWindows->popup(FDBGrid->mapToGlobal(QPoint(0, 0)));
+    });
+    connect(AD_PokazRejestr, &QAction::triggered, this, [this] {
+        const int64_t id = GetIdDoRejOper();
+        if (id < INT32_MIN || id > INT32_MAX) {
+            BladOk(QStringLiteral("Identyfikator wiersza poza zakresem: ") + QString::number(id), 100);
+            return;
+        }
+        if (EditRegister::PokazRejestrOper)
+            EditRegister::PokazRejestrOper(FWndId_RejOper, static_cast<int32_t>(id));
+    });
+    AktualizujAkcjeSlownika();
+}
+
+bool TfRE_formaBazyProsta::UruchomAkcje(QAction* AAction)
+{
+    const int right = AAction->data().toInt();
+    if (!AAction->isEnabled() || (right != 0 && !MaPrawo(right, true)))
+        return false;
+    AAction->trigger();
+    return true;
+}
+
+void TfRE_formaBazyProsta::GridDblClick()
+{
+    // A double click on the titles belongs to sorting.
+    const QPoint cursor = FDBGrid->viewport()->mapFromGlobal(QCursor::pos());
+    if (FDBGrid->horizontalHeader()->isVisible() && cursor.y() < 0)
+        return;
+    try {
+        if (FStanOkna == soSlownik) {
+            UruchomAkcje(AZ_ZamknijWybierz);
+        } else if (FStanOkna == soNormal && Konfig != nullptr) {
+            const TFunkcjaDblClick funkcja = Konfig->ObsFunkcjaDblClick();
+            UruchomAkcje(funkcja == fdcPokaz ? AD_Pokaz : AD_Popraw);
+        }
+    } catch (const EAbort&) {
+    } catch (const std::exception& e) {
+        BladOk(ExceptionMessage(e), 100);
+    }
+}
+
+bool TfRE_formaBazyProsta::JestAktualnyWiersz() const { return FQueryMain->Active() && !FQueryMain->IsEmpty(); }
+
+void TfRE_formaBazyProsta::SetWndIdRejOper(int32_t AWndId)
+{
+    FWndId_RejOper = AWndId != 0 ? AWndId : GetWindowIdRejOper();
+    AD_PokazRejestr->setVisible(true);
+    AD_PokazRejestr->setEnabled(true);
+}
+
+int64_t TfRE_formaBazyProsta::GetIdDoRejOper() const { return AktId(); }
+
+int64_t TfRE_formaBazyProsta::AktId() const
+{
+    return JestAktualnyWiersz() ? FQueryMain->IdValue().toLongLong() : -1;
+}
+
+void TfRE_formaBazyProsta::WylaczEdycje(bool Wylacz, bool PokazTez)
+{
+    QList<QAction*> actions{AD_Dodaj, AD_Popraw, AD_Usun};
+    if (PokazTez)
+        actions << AD_Pokaz;
+    for (QAction* action : actions) {
+        action->setEnabled(!Wylacz);
+        action->setVisible(!Wylacz);
+    }
 }
 
 TfRE_formaBazyProsta::~TfRE_formaBazyProsta()
 {
-    // The module's queries work in the window's transaction; the module goes first.
+    // The modules' queries work in the window's transaction; the modules go first.
     FEditModule.reset();
+    FListaDMV2.reset();
 }
 
 void TfRE_formaBazyProsta::Mcreate(bool Dictionary)
@@ -59,6 +173,13 @@ void TfRE_formaBazyProsta::Mcreate(bool Dictionary)
     } else if (FStanOkna == soNone) {
         FStanOkna = soNormal;
     }
+    AktualizujAkcjeSlownika();
+}
+
+void TfRE_formaBazyProsta::AktualizujAkcjeSlownika()
+{
+    AZ_ZamknijWybierz->setVisible(FStanOkna == soSlownik);
+    AZ_ZamknijWybierz->setEnabled(FStanOkna == soSlownik);
 }
 
 void TfRE_formaBazyProsta::CreateFilter()
@@ -92,7 +213,23 @@ void TfRE_formaBazyProsta::SyncGridRow()
 
 void TfRE_formaBazyProsta::InitEditDM()
 {
-    if (FEditModule || !DMedycjaClass)
+    if (!DMedycjaClass)
+        return;
+    if (!GetOknaEdModalne()) {
+        if (ZnajdzDMDlaWiersza(FKlEd, false))
+            return;
+        std::unique_ptr<QObject> module = DMedycjaClass();
+        if (auto* v2 = qobject_cast<TDmEdycjaV2*>(module.get()))
+            v2->IsMdi = true;
+        else if (auto* v1 = qobject_cast<TREDmEdycja*>(module.get()))
+            v1->IsMdi = true;
+        else
+            throw Exception(QStringLiteral("Nieznana klasa modułu edycji okna."));
+        FListaDMV2->Add(std::move(module));
+        SetProperDataModule(FListaDMV2->Count() - 1);
+        return;
+    }
+    if (FEditModule)
         return;
     FEditModule = DMedycjaClass();
     FDmEdycjaV2 = qobject_cast<TDmEdycjaV2*>(FEditModule.get());
@@ -103,12 +240,178 @@ void TfRE_formaBazyProsta::InitEditDM()
     }
 }
 
-void TfRE_formaBazyProsta::PrzedObsKl(Global::Tklawisz) {}
+void TfRE_formaBazyProsta::CreateListaDM()
+{
+    if (FListaDMV2)
+        return;
+    FListaDMV2 = std::make_unique<TListaDM>();
+    // The kind of the modules is known from the first one made; a probe module would open queries.
+    FListaDMV2->SetId64(fID64);
+}
+
+bool TfRE_formaBazyProsta::ZnajdzDMDlaWiersza(Global::Tklawisz Key, bool NoFallback)
+{
+    if (GetOknaEdModalne())
+        return false;
+    CreateListaDM();
+    const int64_t id = AktId();
+    const auto id32 = static_cast<int32_t>(id);
+    int index = -1;
+    if (Key != Global::F0) {
+        if (Key != Global::F3)
+            index = FListaDMV2->GetIndexByIdWew(id32, id);
+        if (index < 0 && !NoFallback)
+            index = FListaDMV2->GetIndexByIdWew(-2, -2);
+    } else {
+        index = FListaDMV2->GetIndexByIdWew(id32, id);
+        if (index < 0 && !NoFallback)
+            index = FListaDMV2->GetLastGreaterIndexByIdWew(-2, -2);
+    }
+    if (index < 0)
+        return false;
+    SetProperDataModule(index);
+    return true;
+}
+
+void TfRE_formaBazyProsta::SetProperDataModule(int AIndex)
+{
+    FListaDMV2->SetProperDataModule(AIndex, FDMedycja, FDmEdycjaV2);
+    FListaDMV2->SetIsDmV2(FDmEdycjaV2 != nullptr);
+}
+
+bool TfRE_formaBazyProsta::PokazOtwarteOknoEd(Global::Tklawisz Key)
+{
+    if (GetOknaEdModalne())
+        return false;
+    if ((Key == Global::F2 || Key == Global::F5 || Key == Global::F8) && JestAktualnyWiersz()
+        && ZnajdzDMDlaWiersza(Global::F0, true)) {
+        ShowMdiEdWindow();
+        return true;
+    }
+    return PozwolKolejneOknoEd(Key);
+}
+
+bool TfRE_formaBazyProsta::PozwolKolejneOknoEd(Global::Tklawisz) { return false; }
+
+void TfRE_formaBazyProsta::ShowMdiEdWindow()
+{
+    if (GetOknaEdModalne())
+        return;
+    if (FDmEdycjaV2 != nullptr)
+        FDmEdycjaV2->ShowMdiWindow();
+    else if (FDMedycja != nullptr && FDMedycja->IsMdi)
+        FDMedycja->ShowMdiWindow();
+}
+
+void TfRE_formaBazyProsta::PokazOknoEdMDI(int AIndex)
+{
+    if (GetOknaEdModalne())
+        return;
+    if (AIndex == -1) {
+        if (ZnajdzDMDlaWiersza(Global::F0, false))
+            ShowMdiEdWindow();
+        return;
+    }
+    if (AIndex < 0 || AIndex >= FListaDMV2->Count())
+        return;
+    SetProperDataModule(AIndex);
+    ShowMdiEdWindow();
+}
+
+int TfRE_formaBazyProsta::LiczbaOtwartychOkienEd() const
+{
+    if (!FListaDMV2)
+        return 0;
+    int count = 0;
+    for (int i = 0; i < FListaDMV2->Count(); ++i)
+        if (FListaDMV2->IdWewGreater(i, -2, -2))
+            ++count;
+    return count;
+}
+
+void TfRE_formaBazyProsta::OdswiezMenuOkienEd()
+{
+    FPM_ShowEdWindows->clear();
+    if (!FListaDMV2)
+        return;
+    for (int i = FListaDMV2->Count() - 1; i >= 0; --i) {
+        QString caption;
+        if (FListaDMV2->IdWewEqueel(i, -1, -1))
+            caption = QStringLiteral("Dodaj    (F3) ");
+        else if (FListaDMV2->IdWewGreater(i, -2, -2))
+            caption = FListaDMV2->GetKlEd(i) == Global::F2 ? QStringLiteral("Pokaż    (F2) ")
+                                                           : QStringLiteral("Popraw (F5) ");
+        else
+            continue;
+        QAction* item = FPM_ShowEdWindows->addAction(caption + QStringLiteral(": ")
+                                                     + FListaDMV2->GetNameShowEdWindowOpen(i));
+        item->setData(i);
+        connect(item, &QAction::triggered, this, [this, i] { PokazOknoEdMDI(i); });
+    }
+}
+
+bool TfRE_formaBazyProsta::OdswiezaPrzyZamknieciu() const
+{
+    return !GetOknaEdModalne() && FDmEdycjaV2 == nullptr && FDMedycja != nullptr
+           && FDMedycja->IsOnCloseMDIImplemended();
+}
+
+void TfRE_formaBazyProsta::ZwolnijDM()
+{
+    if (!FListaDMV2)
+        return;
+    QObject* current = FDmEdycjaV2 != nullptr ? static_cast<QObject*>(FDmEdycjaV2) : FDMedycja;
+    const int index = FListaDMV2->IndexOf(current);
+    if (index >= 0)
+        FListaDMV2->Zwolnij(index);
+    AW_ShowEdWindow->setEnabled(LiczbaOtwartychOkienEd() > 0);
+}
+
+void TfRE_formaBazyProsta::PrzedObsKl(Global::Tklawisz)
+{
+    if (!OdswiezaPrzyZamknieciu())
+        return;
+    TREDmEdycja* module = FDMedycja;
+    const Global::Tklawisz key = FKlEd;
+    // The list that bound the module hears of the closing, whichever module is current by then.
+    module->OnCloseWhenIfMDI_ReFormaBazyProsta = [this, module, key](bool& AResult, int32_t AID) {
+        SetProperDataModule(FListaDMV2->IndexOf(module));
+        FKlEd = key;
+        CloseWhenIfMDI(AResult, AID);
+    };
+}
 
 void TfRE_formaBazyProsta::PoEdycji(Global::Tklawisz) {}
 
+bool TfRE_formaBazyProsta::ObsKlModulu(Global::Tklawisz Key, int64_t& Id)
+{
+    const auto wasko = [](int64_t id) {
+        if (id < INT32_MIN || id > INT32_MAX)
+            throw Exception(QStringLiteral("Identyfikator wiersza poza zakresem: ") + QString::number(id));
+        return static_cast<int32_t>(id);
+    };
+    if (FDmEdycjaV2 != nullptr) {
+        // A version 2 module takes 32-bit ids: a 64-bit list passes those that fit.
+        int32_t id32 = wasko(Id);
+        FDmEdycjaV2->SetNoAbortInObsKl(true);
+        const bool changed = FDmEdycjaV2->ObsKl(Key, id32, FDodFunkcjaEd);
+        Id = id32;
+        return changed;
+    }
+    if (FDMedycja == nullptr)
+        return false;
+    if (fID64)
+        return FDMedycja->ObsKl64(Key, Id);
+    int32_t id32 = wasko(Id);
+    const bool changed = FDMedycja->ObsKl(Key, id32);
+    Id = id32;
+    return changed;
+}
+
 bool TfRE_formaBazyProsta::WywolajEdycje(Global::Tklawisz Key)
 {
+    if (!GetOknaEdModalne())
+        return WywolajEdycjeMdi(Key);
     FKlEd = Key;
     bool changed = false;
     try {
@@ -116,16 +419,7 @@ bool TfRE_formaBazyProsta::WywolajEdycje(Global::Tklawisz Key)
         int64_t id = FQueryMain->Active() ? FQueryMain->IdValue().toLongLong() : -1;
         FEditWindowActive = true;
         PrzedObsKl(Key);
-        if (id < INT32_MIN || id > INT32_MAX)
-            throw Exception(QStringLiteral("Identyfikator wiersza poza zakresem: ") + QString::number(id));
-        auto id32 = static_cast<int32_t>(id);
-        if (FDmEdycjaV2 != nullptr) {
-            FDmEdycjaV2->SetNoAbortInObsKl(true);
-            changed = FDmEdycjaV2->ObsKl(Key, id32, FDodFunkcjaEd);
-        } else if (FDMedycja != nullptr) {
-            changed = FDMedycja->ObsKl(Key, id32);
-        }
-        id = id32;
+        changed = ObsKlModulu(Key, id);
         FEditWindowActive = false;
         if (changed && Key != Global::F2) {
             OdswiezPoEdycji(Key, id);
@@ -137,8 +431,74 @@ bool TfRE_formaBazyProsta::WywolajEdycje(Global::Tklawisz Key)
         FKlEd = Global::F0;
         throw;
     }
+    FLastDodFunkcjaEd = FDodFunkcjaEd;
     FKlEd = Global::F0;
     return changed;
+}
+
+bool TfRE_formaBazyProsta::WywolajEdycjeMdi(Global::Tklawisz Key)
+{
+    if (PokazOtwarteOknoEd(Key))
+        return false;
+    FKlEd = Key;
+    const bool counted = Key == Global::F3 || Key == Global::F5;
+    bool changed = false;
+    bool staysBound = false;
+    try {
+        InitEditDM();
+    } catch (...) {
+        FKlEd = Global::F0;
+        throw;
+    }
+    if (counted)
+        ++LicznikEdycji;
+    try {
+        int64_t id = FQueryMain->Active() ? FQueryMain->IdValue().toLongLong() : -1;
+        FEditWindowActive = true;
+        PrzedObsKl(Key);
+        AW_ShowEdWindow->setEnabled(true);
+        changed = ObsKlModulu(Key, id);
+        FEditWindowActive = false;
+        staysBound = OdswiezaPrzyZamknieciu();
+        if (changed && Key != Global::F2 && !staysBound) {
+            OdswiezPoEdycji(Key, id);
+            PoEdycji(Key);
+            FDataModified = true;
+        }
+    } catch (...) {
+        FEditWindowActive = false;
+        if (counted)
+            --LicznikEdycji;
+        ZwolnijDM();
+        FKlEd = Global::F0;
+        throw;
+    }
+    if (counted)
+        --LicznikEdycji;
+    FLastDodFunkcjaEd = FDodFunkcjaEd;
+    if (!staysBound) {
+        ZwolnijDM();
+        FKlEd = Global::F0;
+    }
+    return changed;
+}
+
+void TfRE_formaBazyProsta::CloseWhenIfMDI(bool& AResult, int32_t AID)
+{
+    try {
+        if (AResult && FKlEd != Global::F2) {
+            OdswiezPoEdycji(FKlEd, AID);
+            PoEdycji(FKlEd);
+            FDataModified = true;
+        }
+        FLastDodFunkcjaEd = FDodFunkcjaEd;
+    } catch (...) {
+        ZwolnijDM();
+        FKlEd = Global::F0;
+        throw;
+    }
+    ZwolnijDM();
+    FKlEd = Global::F0;
 }
 
 void TfRE_formaBazyProsta::OdswiezPoEdycji(Global::Tklawisz Key, int64_t Id)
@@ -169,9 +529,7 @@ bool TfRE_formaBazyProsta::MaPrawo(int32_t Right, bool ShowNoAccess) const
 
 void TfRE_formaBazyProsta::WykonajAkcjeEdycji(Global::Tklawisz Key)
 {
-    if (Key != Global::F3 && (!FQueryMain->Active() || FQueryMain->IsEmpty()))
-        return;
-    if (!MaPrawo(WindowRights::IdAkcjiZKlawisza(Key), true))
+    if (Key != Global::F3 && !JestAktualnyWiersz())
         return;
     WywolajEdycje(Key);
 }
@@ -208,6 +566,7 @@ TDictionaryResult TfRE_formaBazyProsta::ShowStdDictionaryWnd(const QString& IdFi
     FStanOkna = soSlownik;
     FDictionaryResult = drNone;
     FAnswerFieldValue = 0;
+    AktualizujAkcjeSlownika();
     GoToId(IdFieldName, IdValue);
     SyncGridRow();
     hide();
@@ -246,6 +605,28 @@ void TfRE_formaBazyProsta::keyPressEvent(QKeyEvent* event)
     }
 }
 
+void TfRE_formaBazyProsta::closeEvent(QCloseEvent* event)
+{
+    if (FListaDMV2) {
+        for (int i = 0; i < FListaDMV2->Count(); ++i) {
+            if (FListaDMV2->IdWewGreater(i, -2, -2)) {
+                if (FListaDMV2->GetKlEd(i) == Global::F2)
+                    continue;
+                Inf(QStringLiteral("Na oknie : '") + windowTitle()
+                        + QStringLiteral("'^jesteś w trakcie edycji.^^Zapisz lub anuluj zmiany."),
+                    100);
+                event->ignore();
+                return;
+            }
+        }
+        // Show windows go with the list.
+        for (int i = 0; i < FListaDMV2->Count(); ++i)
+            if (FListaDMV2->IdWewGreater(i, -2, -2))
+                FListaDMV2->CloseMdiWindow(i);
+    }
+    TfRE_formaPozycjaRozmiary::closeEvent(event);
+}
+
 void TfRE_formaBazyProsta::reject()
 {
     if (FDictionaryResult == drNone)
@@ -275,7 +656,7 @@ bool TfRE_formaBazyProsta::eventFilter(QObject* watched, QEvent* event)
     auto* key = static_cast<QKeyEvent*>(event);
     if (key->modifiers() != Qt::NoModifier)
         return false;
-    Global::Tklawisz edit = Global::F0;
+    QAction* action = nullptr;
     switch (key->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
@@ -285,25 +666,25 @@ bool TfRE_formaBazyProsta::eventFilter(QObject* watched, QEvent* event)
         }
         if (FStanOkna != soNormal)
             return false;
-        edit = Global::F2;
+        action = AD_Pokaz;
         break;
     case Qt::Key_F2:
-        edit = Global::F2;
+        action = AD_Pokaz;
         break;
     case Qt::Key_F3:
-        edit = Global::F3;
+        action = AD_Dodaj;
         break;
     case Qt::Key_F5:
-        edit = Global::F5;
+        action = AD_Popraw;
         break;
     case Qt::Key_F8:
-        edit = Global::F8;
+        action = AD_Usun;
         break;
     default:
         return false;
     }
     try {
-        WykonajAkcjeEdycji(edit);
+        UruchomAkcje(action);
     } catch (const EAbort&) {
         // Refused quietly.
     } catch (const std::exception& e) {

@@ -8,8 +8,11 @@
 #include <functional>
 #include <memory>
 
+class QAction;
+class QMenu;
 class QTableView;
 class TDataSetTableModel;
+class TListaDM;
 class TDmEdycjaV2;
 class TREDmEdycja;
 class TvhQuery;
@@ -49,8 +52,31 @@ public:
     // The current edit data module of either version; the other one is null.
     TREDmEdycja* DMedycja() const { return FDMedycja; }
     TDmEdycjaV2* DmEdycjaV2() const { return FDmEdycjaV2; }
-    // Makes the edit data module from DMedycjaClass when there is none yet (one for the window's life).
+    // With modal edit windows: makes the edit data module from DMedycjaClass once, for the window's life.
+    // With non-modal ones: takes the module working on the current row, or an idle one, or makes another.
     virtual void InitEditDM();
+    // True: edit windows run modally with one module; false: each edit runs in a non-modal MDI window with
+    // a module of its own.
+    virtual bool GetOknaEdModalne() const { return true; }
+    // The ids of the list are 64-bit.
+    bool fID64 = false;
+    TListaDM* ListaDMV2() const { return FListaDMV2.get(); }
+    // Brings up the edit window already open on the current row for F2, F5 and F8; true when there is one.
+    bool PokazOtwarteOknoEd(Global::Tklawisz Key);
+    // Whether another edit window may open for the key; false in the base.
+    virtual bool PozwolKolejneOknoEd(Global::Tklawisz Key);
+    void ShowMdiEdWindow();
+    // Makes the module of the list at AIndex the current one.
+    void SetProperDataModule(int AIndex);
+    // Shows the window of the module at AIndex; -1: the module of the current row, or the last one editing.
+    void PokazOknoEdMDI(int AIndex);
+    // Told by a version 1 module whose window refreshes the list when it closes.
+    void CloseWhenIfMDI(bool& AResult, int32_t AID);
+    // Fills the menu of open edit windows, newest first.
+    void OdswiezMenuOkienEd();
+    QMenu* PM_ShowEdWindows() const { return FPM_ShowEdWindows; }
+    // The modules adding a row or with an open edit.
+    int LiczbaOtwartychOkienEd() const;
     // Called before the edit data module handles the key.
     virtual void PrzedObsKl(Global::Tklawisz Key);
     // Called after a saved change of add, edit or delete.
@@ -66,6 +92,30 @@ public:
     bool EditWindowActive() const { return FEditWindowActive; }
     bool DataModified() const { return FDataModified; }
     int32_t FDodFunkcjaEd = 0;
+    int32_t FLastDodFunkcjaEd = 0;
+
+    // The window's actions; each with a right number as its tag is checked before it runs.
+    QAction* AD_Pokaz = nullptr;
+    QAction* AD_Dodaj = nullptr;
+    QAction* AD_Popraw = nullptr;
+    QAction* AD_Usun = nullptr;
+    QAction* AZ_Zamknij = nullptr;
+    QAction* AZ_ZamknijWybierz = nullptr;
+    QAction* AZ_ZamknijRezygnuj = nullptr;
+    QAction* AZ_ZamknijWyczysc = nullptr;
+    QAction* AW_ShowEdWindow = nullptr;
+    QAction* AD_PokazRejestr = nullptr;
+    // Runs the action when its right is granted; false when refused.
+    bool UruchomAkcje(QAction* AAction);
+    // A double click on a row: by the program's setting in a normal list, the choice in a dictionary.
+    void GridDblClick();
+    bool JestAktualnyWiersz() const;
+    // The operation register: the window id it shows (0: the window's own) and the row it shows.
+    void SetWndIdRejOper(int32_t AWndId);
+    int32_t GetWindowIdRejOper() const { return WindowId() / 10 * 10; }
+    int64_t GetIdDoRejOper() const;
+    // Disables and hides add, edit and delete (and show with PokazTez), or brings them back.
+    void WylaczEdycje(bool Wylacz, bool PokazTez);
 
     // The right of the window's action: true when the descendant checks rights itself, else SprawdzPrawo.
     bool MaPrawo(int32_t Right, bool ShowNoAccess) const;
@@ -102,6 +152,7 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
     void reject() override;
 
 private:
@@ -110,11 +161,29 @@ private:
     void SyncGridRow();
     // An action of the window: the edit keys need a row (except add) and the action's right.
     void WykonajAkcjeEdycji(Global::Tklawisz Key);
+    void UtworzAkcje();
+    // "Wybierz i zamknij" is there in the dictionary state only.
+    void AktualizujAkcjeSlownika();
+    void CreateListaDM();
+    // Makes the module of the list working on the current row (or, unless NoFallback, a fitting other
+    // one) the current one; false when there is none.
+    bool ZnajdzDMDlaWiersza(Global::Tklawisz Key, bool NoFallback);
+    // The key through the current module; Id is the current row's and receives the module's answer.
+    bool ObsKlModulu(Global::Tklawisz Key, int64_t& Id);
+    // A version 1 module that refreshes the list itself when its non-modal window closes.
+    bool OdswiezaPrzyZamknieciu() const;
+    // Marks the current module of the list idle again.
+    void ZwolnijDM();
+    bool WywolajEdycjeMdi(Global::Tklawisz Key);
+    int64_t AktId() const;
 
     std::unique_ptr<TvhQuery> FQueryMain;
     QTableView* FDBGrid = nullptr;
     TDataSetTableModel* FModel = nullptr;
     std::unique_ptr<QObject> FEditModule;
+    std::unique_ptr<TListaDM> FListaDMV2;
+    QMenu* FPM_ShowEdWindows = nullptr;
+    int32_t FWndId_RejOper = 0;
     TREDmEdycja* FDMedycja = nullptr;
     TDmEdycjaV2* FDmEdycjaV2 = nullptr;
     Global::Tklawisz FKlEd = Global::F0;
