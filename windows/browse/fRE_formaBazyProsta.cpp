@@ -1,7 +1,9 @@
 #include "windows/browse/fRE_formaBazyProsta.h"
 
+#include "database/vhBitSet.h"
 #include "database/vhQuery.h"
 #include "foundation/messages/komunikaty.h"
+#include "foundation/toolbox/GlobalSystem.h"
 #include "platform/data/Field.h"
 #include "platform/rtl/Exception.h"
 #include "controls/grids/DataSetTableModel.h"
@@ -63,6 +65,20 @@ void TfRE_formaBazyProsta::UtworzAkcje()
     AZ_ZamknijWyczysc = akcja(QStringLiteral("Zamknij i wyczyść"), QKeySequence(), 0);
     AW_ShowEdWindow = akcja(QStringLiteral("Otwarte okna edycyjne"), QKeySequence(), 0);
     AD_PokazRejestr = akcja(QStringLiteral("Rejestr operacji"), QKeySequence(), 0);
+    AM_ZaznOdzn = akcja(QStringLiteral("Zaznacz/Odznacz"), QKeySequence(Qt::Key_Insert), 0);
+    AM_ZaznAll = akcja(QStringLiteral("Zaznacz wszystkie"), QKeySequence(Qt::SHIFT | Qt::Key_Insert), 0);
+    AM_OdznAll = akcja(QStringLiteral("Odznacz wszystkie"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Insert), 0);
+    AM_OdwrocZazn = akcja(QStringLiteral("Odwróć zaznaczenie"), QKeySequence(Qt::CTRL | Qt::Key_Insert), 0);
+    AS_Refresh = akcja(QStringLiteral("Odśwież"), QKeySequence(Qt::Key_F11), 0);
+    AS_FiltrColActive = akcja(QStringLiteral("Pokaż tylko aktywne"), QKeySequence(Qt::SHIFT | Qt::Key_F7), 0);
+    AS_FiltrColActive->setCheckable(true);
+    AS_FiltrColActive->setVisible(false);
+    AS_FiltrColActive->setEnabled(false);
+    UstawAkcjeZaznaczania(false);
+    for (QAction* action : {AM_ZaznOdzn, AM_ZaznAll, AM_OdznAll, AM_OdwrocZazn})
+        connect(action, &QAction::triggered, this, [this, action] { Zaznaczanie(action); });
+    connect(AS_Refresh, &QAction::triggered, this, [this] { Odswiez(); });
+    connect(AS_FiltrColActive, &QAction::triggered, this, [this] { FiltrColActiveExecute(); });
     AW_ShowEdWindow->setEnabled(false);
     AD_PokazRejestr->setVisible(false);
     AD_PokazRejestr->setEnabled(false);
@@ -636,10 +652,18 @@ void TfRE_formaBazyProsta::reject()
 
 void TfRE_formaBazyProsta::PrepareMark(TvhQuery* AQuery, const QString& MarkColumnName)
 {
+    PrepareMarkFocus(AQuery, FDBGrid, MarkColumnName);
+}
+
+void TfRE_formaBazyProsta::PrepareMarkFocus(TvhQuery* AQuery, QWidget* AFocusControlActive,
+                                            const QString& MarkColumnName)
+{
     if (AQuery == nullptr)
         return;
     FMarkQuery = AQuery;
+    FFocusControlActive = AFocusControlActive;
     AQuery->PrepareMark(MarkColumnName);
+    UstawAkcjeZaznaczania(true);
 }
 
 void TfRE_formaBazyProsta::UnPrepareMark()
@@ -647,6 +671,179 @@ void TfRE_formaBazyProsta::UnPrepareMark()
     if (FMarkQuery != nullptr)
         FMarkQuery->UnPrepareMark();
     FMarkQuery = nullptr;
+    UstawAkcjeZaznaczania(false);
+}
+
+void TfRE_formaBazyProsta::UstawAkcjeZaznaczania(bool AOn)
+{
+    for (QAction* action : {AM_ZaznOdzn, AM_ZaznAll, AM_OdznAll, AM_OdwrocZazn}) {
+        action->setVisible(AOn);
+        action->setEnabled(AOn);
+    }
+}
+
+void TfRE_formaBazyProsta::SetMultiSelectDictionary(bool Value)
+{
+    FMultiSelectDictionary = Value;
+    const bool marking = FQueryMain->MarkEnabled();
+    if (Value && !marking)
+        PrepareMark(FQueryMain.get());
+    else if (!Value && marking)
+        UnPrepareMark();
+}
+
+void TfRE_formaBazyProsta::AfterMarkChange(QObject*) {}
+
+void TfRE_formaBazyProsta::Zaznaczanie(QAction* AAction)
+{
+    if (FMarkQuery == nullptr || FFocusControlActive == nullptr || !FFocusControlActive->hasFocus())
+        return;
+    if (AAction == AM_ZaznOdzn) {
+        if (!FMarkQuery->Active() || FMarkQuery->IsEmpty())
+            return;
+        FMarkQuery->ReverseMarkRow();
+        FMarkQuery->vhNext(QString());
+    } else {
+        const bool disabled = FRefreshDisabled;
+        FRefreshDisabled = true;
+        try {
+            if (AAction == AM_ZaznAll)
+                FMarkQuery->MarkAllRows();
+            else if (AAction == AM_OdznAll)
+                FMarkQuery->UnMarkAllRows(false);
+            else
+                FMarkQuery->ReverseMarkAllRows();
+        } catch (...) {
+            FRefreshDisabled = disabled;
+            throw;
+        }
+        FRefreshDisabled = disabled;
+    }
+    if (FMarkQuery == FQueryMain.get())
+        SyncGridRow();
+    FFocusControlActive->update();
+    if (auto* view = qobject_cast<QAbstractItemView*>(FFocusControlActive))
+        view->viewport()->update();
+    AfterMarkChange(AAction);
+}
+
+biblStr::TSelectFromListType TfRE_formaBazyProsta::QMainGetDefSelection() const
+{
+    return FQueryMain->AnyRowMarked() ? biblStr::sftMarked : biblStr::sftOneSelected;
+}
+
+int32_t TfRE_formaBazyProsta::QMainIloscDoPentli()
+{
+    switch (FSelectFromListType) {
+    case biblStr::sftOneSelected:
+    case biblStr::sftUserDef:
+        return 1;
+    case biblStr::sftMarked:
+        return FQueryMain->MarkCount();
+    case biblStr::sftAll:
+        return FQueryMain->vhRecordCount(QString());
+    default:
+        return 0;
+    }
+}
+
+bool TfRE_formaBazyProsta::IdzDoId(int64_t AId)
+{
+    return FQueryMain->Locate(FQueryMain->IdColumns(), QVariant::fromValue(AId));
+}
+
+bool TfRE_formaBazyProsta::QMainPierwszyPentla(bool aWgKolZaz)
+{
+    switch (FSelectFromListType) {
+    case biblStr::sftOneSelected:
+    case biblStr::sftUserDef:
+        return true;
+    case biblStr::sftAll:
+        return FQueryMain->vhFirst(QString()) && !FQueryMain->IsEmpty();
+    case biblStr::sftMarked:
+        if (aWgKolZaz && FQueryMain->MarkedRows() != nullptr) {
+            FIndexQueryMainMarked = -1;
+            return QMainNastepnyPentla(true);
+        }
+        if (!FQueryMain->vhFirst(QString()) || FQueryMain->IsEmpty())
+            return false;
+        return FQueryMain->RowMarked() || QMainNastepnyPentla(false);
+    default:
+        return false;
+    }
+}
+
+bool TfRE_formaBazyProsta::QMainNastepnyPentla(bool aWgKolZaz)
+{
+    switch (FSelectFromListType) {
+    case biblStr::sftAll:
+        FQueryMain->vhNext(QString());
+        return !FQueryMain->Eof();
+    case biblStr::sftMarked:
+        if (aWgKolZaz && FQueryMain->MarkedRows() != nullptr) {
+            const TvhBitSet& marks = *FQueryMain->MarkedRows();
+            // Ids the list no longer holds (a filter, a delete) are passed over.
+            for (int i = FIndexQueryMainMarked + 1; i < marks.IloscZaznaczonych(); ++i) {
+                if (IdzDoId(marks.GetItem(i))) {
+                    FIndexQueryMainMarked = i;
+                    return true;
+                }
+            }
+            FIndexQueryMainMarked = marks.IloscZaznaczonych();
+            return false;
+        }
+        for (;;) {
+            FQueryMain->vhNext(QString());
+            if (FQueryMain->Eof())
+                return false;
+            if (FQueryMain->RowMarked())
+                return true;
+        }
+    default:
+        return false;
+    }
+}
+
+void TfRE_formaBazyProsta::Odswiez()
+{
+    if (FRefreshDisabled || FEditWindowActive || FQueryMain->IdColumns().isEmpty() || !FQueryMain->Active())
+        return;
+    FQueryMain->vhRefresh(QString());
+    RefreshGrid();
+}
+
+void TfRE_formaBazyProsta::EnableFiltrColActive(const QString& AColActivePrefix, const QString& AColActiveName)
+{
+    FColActivePrefix = AColActivePrefix;
+    FColActiveName = AColActiveName;
+    AS_FiltrColActive->setVisible(true);
+    AS_FiltrColActive->setEnabled(true);
+}
+
+void TfRE_formaBazyProsta::FiltrColActiveExecute()
+{
+    if (!AS_FiltrColActive->isEnabled()) {
+        Inf(QStringLiteral("Nie można ustawić filtru ponieważ funkcja jest nieaktywna."), 100);
+        return;
+    }
+    const bool checked = AS_FiltrColActive->isChecked();
+    const QString previous = FQueryMain->SqlWhereProgColActive();
+    Global::TKlepsydraScope klepsydra;
+    try {
+        FQueryMain->Close();
+        FQueryMain->SetSqlWhereProgColActive(
+            checked ? QStringLiteral("(%1.%2 = 1)").arg(FColActivePrefix, FColActiveName) : QString());
+        FQueryMain->Open();
+    } catch (const std::exception& e) {
+        // The list goes back to the condition it had, and the switch shows that condition.
+        BladOk(ExceptionMessage(e), 100);
+        FQueryMain->SetSqlWhereProgColActive(previous);
+        AS_FiltrColActive->setChecked(!previous.isEmpty());
+        if (!FQueryMain->Active())
+            FQueryMain->vhOpen(QString());
+    }
+    FModel->Reset();
+    SyncGridRow();
 }
 
 bool TfRE_formaBazyProsta::eventFilter(QObject* watched, QEvent* event)
@@ -654,10 +851,32 @@ bool TfRE_formaBazyProsta::eventFilter(QObject* watched, QEvent* event)
     if (watched != FDBGrid || event->type() != QEvent::KeyPress)
         return TfRE_formaPozycjaRozmiary::eventFilter(watched, event);
     auto* key = static_cast<QKeyEvent*>(event);
-    if (key->modifiers() != Qt::NoModifier)
-        return false;
+    const Qt::KeyboardModifiers modifiers = key->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier);
     QAction* action = nullptr;
-    switch (key->key()) {
+    if (key->key() == Qt::Key_Insert) {
+        if (modifiers == Qt::NoModifier)
+            action = AM_ZaznOdzn;
+        else if (modifiers == Qt::ShiftModifier)
+            action = AM_ZaznAll;
+        else if (modifiers == (Qt::ControlModifier | Qt::ShiftModifier))
+            action = AM_OdznAll;
+        else
+            action = AM_OdwrocZazn;
+    } else if (key->key() == Qt::Key_F7 && modifiers == Qt::ShiftModifier) {
+        // The switch turns before it runs, as a click on it would.
+        if (AS_FiltrColActive->isEnabled())
+            AS_FiltrColActive->setChecked(!AS_FiltrColActive->isChecked());
+        FiltrColActiveExecute();
+        return true;
+    } else if (key->modifiers() != Qt::NoModifier) {
+        return false;
+    }
+    switch (action != nullptr ? -1 : key->key()) {
+    case -1:
+        break;
+    case Qt::Key_F11:
+        action = AS_Refresh;
+        break;
     case Qt::Key_Return:
     case Qt::Key_Enter:
         if (FStanOkna == soSlownik) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/system/biblStr.h"
 #include "foundation/toolbox/GlobalEnums.h"
 #include "windows/forms/fRE_formaPozycjaRozmiary.h"
 
@@ -105,6 +106,12 @@ public:
     QAction* AZ_ZamknijWyczysc = nullptr;
     QAction* AW_ShowEdWindow = nullptr;
     QAction* AD_PokazRejestr = nullptr;
+    QAction* AM_ZaznOdzn = nullptr;
+    QAction* AM_ZaznAll = nullptr;
+    QAction* AM_OdznAll = nullptr;
+    QAction* AM_OdwrocZazn = nullptr;
+    QAction* AS_Refresh = nullptr;
+    QAction* AS_FiltrColActive = nullptr;
     // Runs the action when its right is granted; false when refused.
     bool UruchomAkcje(QAction* AAction);
     // A double click on a row: by the program's setting in a normal list, the choice in a dictionary.
@@ -138,8 +145,30 @@ public:
     // Starts row marking on the query by the column (empty: its id column); nothing for a null query.
     // Descendants call it for QueryMain when their marking switch allows it.
     void PrepareMark(TvhQuery* AQuery, const QString& MarkColumnName = QString());
+    // The same with another control that must be active for the marking keys.
+    void PrepareMarkFocus(TvhQuery* AQuery, QWidget* AFocusControlActive, const QString& MarkColumnName = QString());
     void UnPrepareMark();
     TvhQuery* MarkQuery() const { return FMarkQuery; }
+    // A dictionary that returns several rows: marking of QueryMain follows the switch.
+    void SetMultiSelectDictionary(bool Value);
+    bool MultiSelectDictionary() const { return FMultiSelectDictionary; }
+    // Called after marks changed by the marking actions; empty in the base.
+    virtual void AfterMarkChange(QObject* Sender);
+
+    // The rows chosen for an operation, by FSelectFromListType: how many, the first and the next (in
+    // marking order with aWgKolZaz, skipping marked ids the list no longer holds; else in list order).
+    biblStr::TSelectFromListType QMainGetDefSelection() const;
+    int32_t QMainIloscDoPentli();
+    bool QMainPierwszyPentla(bool aWgKolZaz);
+    bool QMainNastepnyPentla(bool aWgKolZaz);
+    biblStr::TSelectFromListType FSelectFromListType = biblStr::sftOneSelected;
+
+    // "Odśwież": re-reads the list standing on the current row, unless refreshing is held off or an
+    // edit runs.
+    void Odswiez();
+    bool FRefreshDisabled = false;
+    // Offers "Pokaż tylko aktywne" on the column of the alias.
+    void EnableFiltrColActive(const QString& AColActivePrefix, const QString& AColActiveName);
 
     TStanOkna StanOkna() const { return FStanOkna; }
     TDictionaryResult DictionaryResult() const { return FDictionaryResult; }
@@ -162,6 +191,12 @@ private:
     // An action of the window: the edit keys need a row (except add) and the action's right.
     void WykonajAkcjeEdycji(Global::Tklawisz Key);
     void UtworzAkcje();
+    void UstawAkcjeZaznaczania(bool AOn);
+    // A marking action on FMarkQuery when its control is active; the whole-set ones hold refreshing off.
+    void Zaznaczanie(QAction* AAction);
+    void FiltrColActiveExecute();
+    // Moves to the row of the id; false when the list does not hold it.
+    bool IdzDoId(int64_t AId);
     // "Wybierz i zamknij" is there in the dictionary state only.
     void AktualizujAkcjeSlownika();
     void CreateListaDM();
@@ -191,6 +226,11 @@ private:
     bool FDataModified = false;
     bool FEscZamyka = false;
     TvhQuery* FMarkQuery = nullptr;
+    QWidget* FFocusControlActive = nullptr;
+    bool FMultiSelectDictionary = false;
+    int FIndexQueryMainMarked = -1;
+    QString FColActivePrefix;
+    QString FColActiveName;
     TStanOkna FStanOkna = soNone;
     TDictionaryResult FDictionaryResult = drNone;
     QString FQueryFields;
