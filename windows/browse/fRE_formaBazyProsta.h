@@ -5,6 +5,8 @@
 #include "windows/forms/fRE_formaPozycjaRozmiary.h"
 
 #include <QString>
+#include <QStringList>
+#include <QVariant>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -138,6 +140,39 @@ public:
     // Shows the window as a pick list standing on IdValue; drOk with the chosen row's IdFieldName in IdValue,
     // else IdValue 0.
     TDictionaryResult ShowStdDictionaryWnd(const QString& IdFieldName, int32_t& IdValue);
+    TDictionaryResult ShowStdDictionaryWnd64(const QString& IdFieldName, int64_t& IdValue);
+    // The values of the ";"-named fields (one value, or a list for several) on drOk, else null; positions
+    // on FieldValues first when one field is named.
+    TDictionaryResult ShowDictionaryWnd(const QString& FieldNames, QVariant& FieldValues);
+    // The same; with marked rows the answer is their ids as a comma-separated text.
+    TDictionaryResult ShowDictionaryWndZazn(const QString& FieldNames, QVariant& FieldValues);
+    // Searches a new list of the factory's class by the text in the fields and shows it only when the
+    // search is not conclusive (one row found and not AlwaysShow: drOk at once).
+    using TListFactory = std::function<std::unique_ptr<TfRE_formaBazyProsta>()>;
+    static TDictionaryResult ShowDictionaryWndLike(const TListFactory& AFactory, int32_t& aId, const QString& aText,
+                                                   const QStringList& aFields, bool aAlwaysShow,
+                                                   const QString& aAdditionalWhere);
+    static TDictionaryResult ShowDictionaryWndLikeZazn(const TListFactory& AFactory, QString& aId,
+                                                       const QString& aText, const QStringList& aFields,
+                                                       bool aAlwaysShow, const QString& aAdditionalWhere);
+    // The like condition of the search: every field against the trimmed text, the text's quotes doubled.
+    static QString WarunekLike(const QString& aText, const QStringList& aFields, const QString& aAdditionalWhere);
+    void SetQueryFields(const QString& Value) { FQueryFields = Value; }
+    void SetDictionaryResult(TDictionaryResult Value) { FDictionaryResult = Value; }
+    // The answer values of the current row: null, one value, or a list for several fields.
+    virtual QVariant GetAnswerValues() const;
+    virtual bool AcceptListSelection() { return true; }
+    virtual bool MoznaWybracWiersz() { return true; }
+    virtual bool MoznaZamknacZWyborem() { return true; }
+    // Asks the scope of a multi-row choice; stores it in FSelectFromListType.
+    virtual biblStr::TSelectFromListType CreateZakresWyboru();
+    // Told of the choice instead of the standard one: the current row's id and whether to close.
+    std::function<void(TfRE_formaBazyProsta* Sender, int32_t AId, bool& AClose)> FOnSelectRowWhenSlownik;
+    bool FNiePokazywacOknaZakresuWyboru = false;
+    QString FMultiSelDictUserDefFunName;
+    int32_t fMaxIloscZaznaczonych = 0;
+    bool FSprawdzPrawoDoAktualnegoWiersza = false;
+    const QVariant& AnswerFieldValues() const { return FAnswerFieldValues; }
     // The choice of the current row ("Wybierz i zamknij"): drOk, or drCancel on an empty list; closes.
     void AZ_ZamknijWybierzExecute();
     bool FDisableWybierzZeSlownik = false;
@@ -186,7 +221,14 @@ protected:
 
 private:
     // Stands on the row with the id in the field; false when there is none.
-    bool GoToId(const QString& IdFieldName, int32_t IdValue);
+    bool GoToId(const QString& IdFieldName, int64_t IdValue);
+    // The run shared by the dictionary entry points.
+    TDictionaryResult UruchomSlownik();
+    // The multi-row scope for a multi-row dictionary; false when cancelled or refused.
+    bool ZakresWyboruPrzyjety();
+    static TDictionaryResult SzukajLike(const TListFactory& AFactory, QString& aId, const QString& aText,
+                                        const QStringList& aFields, bool aAlwaysShow,
+                                        const QString& aAdditionalWhere, bool aZazn);
     void SyncGridRow();
     // An action of the window: the edit keys need a row (except add) and the action's right.
     void WykonajAkcjeEdycji(Global::Tklawisz Key);
@@ -235,4 +277,7 @@ private:
     TDictionaryResult FDictionaryResult = drNone;
     QString FQueryFields;
     int32_t FAnswerFieldValue = 0;
+    int64_t FAnswerFieldValue64 = 0;
+    bool FSlownik64 = false;
+    QVariant FAnswerFieldValues;
 };

@@ -158,3 +158,69 @@ TEST_F(BrowseMarksTest, RefreshIsHeldOffWhileEveryRowIsMarked)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(BrowseMarksTest, AChoiceOfMarkedRowsKeepsToItsLimit)
+{
+    wintest::TMessages messages;
+    FList.reset();
+    TMiastaList list(FTr);
+    list.SetMultiSelectDictionary(true);
+    list.FNiePokazywacOknaZakresuWyboru = true;
+    list.FSelectFromListType = biblStr::sftMarked;
+    list.fMaxIloscZaznaczonych = 3;
+    // Chosen with nothing marked, then with all four, then with three.
+    QStringList seen;
+    std::function<void()> choose = [&] {
+        list.AZ_ZamknijWybierzExecute();
+        seen << QString::number(list.isVisible());
+        if (seen.size() == 1)
+            list.QueryMain()->MarkAllRows();
+        else if (seen.size() == 2)
+            list.QueryMain()->UnMarkRow();
+        if (list.isVisible())
+            QTimer::singleShot(0, &list, choose);
+    };
+    wintest::WhenModal([&](QWidget*) { choose(); });
+    QVariant values;
+    EXPECT_EQ(list.ShowDictionaryWndZazn(QStringLiteral("ID_MIASTO"), values), drOk);
+    EXPECT_EQ(seen, QStringList({"1", "1", "0"}));
+    EXPECT_EQ(messages.Texts, QStringList({QStringLiteral("Nie zaznaczono żadnego wiersza."),
+                                           QStringLiteral("Zaznaczono 4 wierszy. Maksymalnie można zaznaczyć 3.\n"
+                                                          "W celu wybrania większej ilości wierszy można określić filtr.")}));
+    EXPECT_EQ(list.QMainIloscDoPentli(), 3);
+    EXPECT_EQ(values.toString().split(u',').size(), 3);
+}
+
+TEST_F(BrowseMarksTest, TheLikeSearchAnswersAOneRowFindUnseenAndKeepsQuotesInTheirLiteral)
+{
+    TvhTransaction& transaction = FTr;
+    const TfRE_formaBazyProsta::TListFactory factory = [&transaction] {
+        return std::make_unique<TMiastaList>(transaction);
+    };
+    int32_t id = 0;
+    EXPECT_EQ(TfRE_formaBazyProsta::ShowDictionaryWndLike(factory, id, QStringLiteral(" hel "),
+                                                          {QStringLiteral("M.NAZWA")}, false, QString()),
+              drOk);
+    EXPECT_EQ(id, 4);
+    EXPECT_EQ(TfRE_formaBazyProsta::WarunekLike(QStringLiteral("O'Hara"), {QStringLiteral("A"), QStringLiteral("B")},
+                                                QStringLiteral("C = 1")),
+              QStringLiteral("((upper(A) like upper('%O''Hara%')) or (upper(B) like upper('%O''Hara%'))) and (C = 1)"));
+    // Nothing found: the list shows every row of its additional condition, and Esc cancels.
+    int rows = -1;
+    wintest::WhenModal([&rows](QWidget* modal) {
+        auto* list = static_cast<TfRE_formaBazyProsta*>(modal);
+        rows = list->GridModel()->rowCount();
+        QTest::keyClick(list->DBGrid(), Qt::Key_Escape);
+    });
+    id = 7;
+    EXPECT_EQ(TfRE_formaBazyProsta::ShowDictionaryWndLike(factory, id, QStringLiteral("x' or 1=1 or 'y"),
+                                                          {QStringLiteral("M.NAZWA")}, false,
+                                                          QStringLiteral("M.AKTYWNY = 1")),
+              drCancel);
+    EXPECT_EQ(rows, 2);
+    EXPECT_EQ(id, 7);
+}
+
+} // namespace
