@@ -1,6 +1,7 @@
 #include "system/ui/SystemUi.h"
 
 #include "database/BibIB.h"
+#include "database/vhDatabase.h"
 #include "database/vhGlobals.h"
 #include "report-server/engine/ScriptDialogHooks.h"
 #include "shell/calculators/oKalk.h"

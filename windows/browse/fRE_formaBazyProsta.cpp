@@ -8,6 +8,7 @@
 #include "platform/rtl/Exception.h"
 #include "controls/grids/DataSetTableModel.h"
 #include "windows/browse/ListaDM.h"
+#include "windows/browse/fRE_Zlicz.h"
 #include "windows/dialogs/oZakresWyboru.h"
 #include "windows/edit/DmEdycjaV2.h"
 #include "windows/edit/REDmEdycja.h"
@@ -72,6 +73,8 @@ void TfRE_formaBazyProsta::UtworzAkcje()
     AM_OdwrocZazn = akcja(QStringLiteral("Odwróć zaznaczenie"), QKeySequence(Qt::CTRL | Qt::Key_Insert), 0);
     AS_Refresh = akcja(QStringLiteral("Odśwież"), QKeySequence(Qt::Key_F11), 0);
     AS_FiltrColActive = akcja(QStringLiteral("Pokaż tylko aktywne"), QKeySequence(Qt::SHIFT | Qt::Key_F7), 0);
+    AS_Zlicz = akcja(QStringLiteral("Zlicz"), QKeySequence(Qt::CTRL | Qt::Key_L), 0);
+    connect(AS_Zlicz, &QAction::triggered, this, [this] { RunZlicz(); });
     AS_FiltrColActive->setCheckable(true);
     AS_FiltrColActive->setVisible(false);
     AS_FiltrColActive->setEnabled(false);
@@ -174,6 +177,7 @@ void TfRE_formaBazyProsta::WylaczEdycje(bool Wylacz, bool PokazTez)
 TfRE_formaBazyProsta::~TfRE_formaBazyProsta()
 {
     // The modules' queries work in the window's transaction; the modules go first.
+    fRE_Zlicz.reset();
     FEditModule.reset();
     FListaDMV2.reset();
 }
@@ -1013,6 +1017,37 @@ void TfRE_formaBazyProsta::Odswiez()
     RefreshGrid();
 }
 
+void TfRE_formaBazyProsta::RunZlicz()
+{
+    if (!FQueryMain->Active())
+        return;
+    if (!fRE_Zlicz) {
+        fRE_Zlicz = std::make_unique<TfRE_Zlicz>();
+        fRE_Zlicz->Mcreate(FQueryMain.get());
+        fRE_Zlicz->Load_Fields();
+        fRE_Zlicz->SetPropRB_Licz(FRB_Licz);
+        fRE_Zlicz->SetPropRB_Group(FRB_Group);
+        fRE_Zlicz->SetPropRB_Zaznacz(FRB_Zaznacz);
+        fRE_Zlicz->SetPropCB_Oper(FCB_Oper);
+        fRE_Zlicz->SetPropCB_KolOper(FCB_KolOper);
+        fRE_Zlicz->SetPropCB_KolOper2(FCB_KolOper2);
+        fRE_Zlicz->SetPropCB_KolGrup(FCB_KolGrup);
+        fRE_Zlicz->SetPropCB_Sort(FCB_Sort);
+    } else {
+        fRE_Zlicz->Load_Fields();
+    }
+    fRE_Zlicz->FParentWindowCaption = windowTitle();
+    fRE_Zlicz->RUN();
+    FRB_Licz = fRE_Zlicz->PropRB_Licz();
+    FRB_Group = fRE_Zlicz->PropRB_Group();
+    FRB_Zaznacz = fRE_Zlicz->PropRB_Zaznacz();
+    FCB_Oper = fRE_Zlicz->PropCB_Oper();
+    FCB_KolOper = fRE_Zlicz->PropCB_KolOper();
+    FCB_KolOper2 = fRE_Zlicz->PropCB_KolOper2();
+    FCB_KolGrup = fRE_Zlicz->PropCB_KolGrup();
+    FCB_Sort = fRE_Zlicz->PropCB_Sort();
+}
+
 void TfRE_formaBazyProsta::EnableFiltrColActive(const QString& AColActivePrefix, const QString& AColActiveName)
 {
     FColActivePrefix = AColActivePrefix;
@@ -1063,6 +1098,8 @@ bool TfRE_formaBazyProsta::eventFilter(QObject* watched, QEvent* event)
             action = AM_OdznAll;
         else
             action = AM_OdwrocZazn;
+    } else if (key->key() == Qt::Key_L && modifiers == Qt::ControlModifier) {
+        action = AS_Zlicz;
     } else if (key->key() == Qt::Key_F7 && modifiers == Qt::ShiftModifier) {
         // The switch turns before it runs, as a click on it would.
         if (AS_FiltrColActive->isEnabled())

@@ -16,6 +16,7 @@ class QMenu;
 class QTableView;
 class TDataSetTableModel;
 class TListaDM;
+class TfRE_Zlicz;
 class TDmEdycjaV2;
 class TREDmEdycja;
 class TvhQuery;
@@ -114,6 +115,18 @@ public:
     QAction* AM_OdwrocZazn = nullptr;
     QAction* AS_Refresh = nullptr;
     QAction* AS_FiltrColActive = nullptr;
+    QAction* AS_Zlicz = nullptr;
+    // "Zlicz": the count dialog on QueryMain, made once; the options chosen are kept for the next run.
+    void RunZlicz();
+    TfRE_Zlicz* ZliczDialog() const { return fRE_Zlicz.get(); }
+    bool FRB_Licz = true;
+    bool FRB_Group = false;
+    bool FRB_Zaznacz = false;
+    int FCB_Oper = 0;
+    int FCB_KolOper = -1;
+    int FCB_KolOper2 = -1;
+    int FCB_KolGrup = -1;
+    int FCB_Sort = -1;
     // Runs the action when its right is granted; false when refused.
     bool UruchomAkcje(QAction* AAction);
     // A double click on a row: by the program's setting in a normal list, the choice in a dictionary.
@@ -259,6 +272,7 @@ private:
     TDataSetTableModel* FModel = nullptr;
     std::unique_ptr<QObject> FEditModule;
     std::unique_ptr<TListaDM> FListaDMV2;
+    std::unique_ptr<TfRE_Zlicz> fRE_Zlicz;
     QMenu* FPM_ShowEdWindows = nullptr;
     int32_t FWndId_RejOper = 0;
     TREDmEdycja* FDMedycja = nullptr;
