@@ -17,7 +17,6 @@ class TListaDM {
 public:
     void SetIsDmV2(bool Value) { FIsDmV2 = Value; }
     void SetId64(bool Value) { FId64 = Value; }
-    bool IsDmV2() const { return FIsDmV2; }
 
     int Count() const { return static_cast<int>(FItems.size()); }
     QObject* Item(int AIndex) const { return FItems.at(static_cast<size_t>(AIndex)).get(); }

@@ -99,6 +99,8 @@ public:
     TvhQuery* SumQuery() const { return FSUMQuery.get(); }
     TvhQuery* GrupQuery() const { return FGrupQuery.get(); }
     tfRE_ZliczSpis* ZliczSpis() const { return fRE_ZliczSpis.get(); }
+    // The results window is showing.
+    bool Pokazano() const { return FPokazano; }
 
     QString FParentWindowCaption;
     std::function<void(TvhQuery& AQuery)> FModifyQueryProc;

@@ -270,7 +270,7 @@ bool TObsKlStd::ZablokujWiersz()
 
 void TObsKlStd::PrzygotujCachedUpdates()
 {
-    if (FKlEd == Global::F2)
+    if (FKlEd == Global::F2 || !FWithCachedUpdates)
         return;
     for (TFbDataSet* dataSet : std::as_const(FCacheDataSets))
         if (dynamic_cast<TvhQuery*>(dataSet) != nullptr || dynamic_cast<TvhTable*>(dataSet) != nullptr)
