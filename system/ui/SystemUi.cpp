@@ -1,6 +1,8 @@
 #include "system/ui/SystemUi.h"
 
 #include "database/BibIB.h"
+#include "database/vhDatabase.h"
+#include "database/vhGlobals.h"
 #include "report-server/engine/ScriptDialogHooks.h"
 #include "shell/calculators/oKalk.h"
 #include "shell/touch/PanelHooks.h"
@@ -11,6 +13,7 @@
 #include "system/locks/ui/vhDbLocksWnd.h"
 #include "system/register/ui/RE_RejestrOper.h"
 #include "system/rights/ui/BrakPrawaWnd.h"
+#include "system/session/DM_system.h"
 #include "system/session/ui/NumeracjaWOknach.h"
 #include "system/session/ui/oLogin.h"
 #include "windows/dialogs/CzytajCos.h"
@@ -43,6 +46,15 @@ void Zainstaluj()
         TfRE_RejestrOper window;
         window.Mcreate(biblStr::rboFirma, AWindowId, ARowId, false, QString());
         window.Run();
+    };
+    EditRegister::RejestrDlaBazy = [](const TFbDatabase* ADatabase) -> TRejestrOper* {
+        if (DMsystem == nullptr)
+            return nullptr;
+        if (ADatabase == GlobalSystemDatabase)
+            return DMsystem->RejSystemOp();
+        if (ADatabase == GlobalFirmaDatabase)
+            return DMsystem->RejFirmaOp();
+        return nullptr;
     };
     PanelHooks.AktStanowiskoId = [] { return Konfig ? Konfig->AktStanowiskoId() : 0; };
     PanelHooks.PanelKlawiszFunkcyjny = [] { return KonfOxu ? KonfOxu->GetPanelKlawiszFunkcyjny() : 0; };

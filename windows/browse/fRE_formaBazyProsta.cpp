@@ -1,18 +1,28 @@
 #include "windows/browse/fRE_formaBazyProsta.h"
 
+#include "database/vhBitSet.h"
 #include "database/vhQuery.h"
 #include "foundation/messages/komunikaty.h"
+#include "foundation/toolbox/GlobalSystem.h"
 #include "platform/data/Field.h"
 #include "platform/rtl/Exception.h"
 #include "controls/grids/DataSetTableModel.h"
+#include "windows/browse/ListaDM.h"
+#include "windows/browse/fRE_Zlicz.h"
+#include "windows/dialogs/oZakresWyboru.h"
 #include "windows/edit/DmEdycjaV2.h"
 #include "windows/edit/REDmEdycja.h"
+#include "windows/edit/RegisterHooks.h"
 #include "foundation/forms/ModalResult.h"
 #include "foundation/forms/WindowRights.h"
+#include "system/config/Konfiguracja.h"
 
+#include <QAction>
+#include <QCloseEvent>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -35,16 +45,141 @@ TfRE_formaBazyProsta::TfRE_formaBazyProsta(QWidget* AOwner)
                 if (current.isValid() && FQueryMain->Active())
                     FQueryMain->SetRecNo(current.row() + 1);
             });
-    connect(FDBGrid, &QTableView::doubleClicked, this, [this] {
-        if (FStanOkna == soSlownik)
-            AZ_ZamknijWybierzExecute();
+    connect(FDBGrid, &QTableView::doubleClicked, this, [this] { GridDblClick(); });
+    UtworzAkcje();
+}
+
+void TfRE_formaBazyProsta::UtworzAkcje()
+{
+    const auto akcja = [this](const QString& caption, const QKeySequence& key, int right) {
+        auto* action = new QAction(caption, this);
+        action->setShortcut(key);
+        action->setData(right);
+        return action;
+    };
+    AD_Pokaz = akcja(QStringLiteral("Pokaż"), QKeySequence(Qt::Key_F2), 1);
+    AD_Dodaj = akcja(QStringLiteral("Dodaj"), QKeySequence(Qt::Key_F3), 2);
+    AD_Popraw = akcja(QStringLiteral("Popraw"), QKeySequence(Qt::Key_F5), 3);
+    AD_Usun = akcja(QStringLiteral("Usuń"), QKeySequence(Qt::Key_F8), 4);
+    AZ_Zamknij = akcja(QStringLiteral("Zamknij"), QKeySequence(), 0);
+    AZ_ZamknijWybierz = akcja(QStringLiteral("Wybierz i zamknij"), QKeySequence(), 0);
+    AZ_ZamknijRezygnuj = akcja(QStringLiteral("Zrezygnuj i zamknij"), QKeySequence(Qt::Key_Escape), 0);
+    AZ_ZamknijWyczysc = akcja(QStringLiteral("Zamknij i wyczyść"), QKeySequence(), 0);
+    AW_ShowEdWindow = akcja(QStringLiteral("Otwarte okna edycyjne"), QKeySequence(), 0);
+    AD_PokazRejestr = akcja(QStringLiteral("Rejestr operacji"), QKeySequence(), 0);
+    AM_ZaznOdzn = akcja(QStringLiteral("Zaznacz/Odznacz"), QKeySequence(Qt::Key_Insert), 0);
+    AM_ZaznAll = akcja(QStringLiteral("Zaznacz wszystkie"), QKeySequence(Qt::SHIFT | Qt::Key_Insert), 0);
+    AM_OdznAll = akcja(QStringLiteral("Odznacz wszystkie"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Insert), 0);
+    AM_OdwrocZazn = akcja(QStringLiteral("Odwróć zaznaczenie"), QKeySequence(Qt::CTRL | Qt::Key_Insert), 0);
+    AS_Refresh = akcja(QStringLiteral("Odśwież"), QKeySequence(Qt::Key_F11), 0);
+    AS_FiltrColActive = akcja(QStringLiteral("Pokaż tylko aktywne"), QKeySequence(Qt::SHIFT | Qt::Key_F7), 0);
+    AS_Zlicz = akcja(QStringLiteral("Zlicz"), QKeySequence(Qt::CTRL | Qt::Key_L), 0);
+    connect(AS_Zlicz, &QAction::triggered, this, [this] { RunZlicz(); });
+    AS_FiltrColActive->setCheckable(true);
+    AS_FiltrColActive->setVisible(false);
+    AS_FiltrColActive->setEnabled(false);
+    UstawAkcjeZaznaczania(false);
+    for (QAction* action : {AM_ZaznOdzn, AM_ZaznAll, AM_OdznAll, AM_OdwrocZazn})
+        connect(action, &QAction::triggered, this, [this, action] { Zaznaczanie(action); });
+    connect(AS_Refresh, &QAction::triggered, this, [this] { Odswiez(); });
+    connect(AS_FiltrColActive, &QAction::triggered, this, [this] { FiltrColActiveExecute(); });
+    AW_ShowEdWindow->setEnabled(false);
+    AD_PokazRejestr->setVisible(false);
+    AD_PokazRejestr->setEnabled(false);
+    connect(AD_Pokaz, &QAction::triggered, this, [this] { WykonajAkcjeEdycji(Global::F2); });
+    connect(AD_Dodaj, &QAction::triggered, this, [this] { WykonajAkcjeEdycji(Global::F3); });
+    connect(AD_Popraw, &QAction::triggered, this, [this] { WykonajAkcjeEdycji(Global::F5); });
+    connect(AD_Usun, &QAction::triggered, this, [this] { WykonajAkcjeEdycji(Global::F8); });
+    connect(AZ_Zamknij, &QAction::triggered, this, [this] { close(); });
+    connect(AZ_ZamknijWybierz, &QAction::triggered, this, [this] { AZ_ZamknijWybierzExecute(); });
+    connect(AZ_ZamknijRezygnuj, &QAction::triggered, this, [this] {
+        FDictionaryResult = drCancel;
+        done(mrCancel);
     });
+    connect(AZ_ZamknijWyczysc, &QAction::triggered, this, [this] {
+        FDictionaryResult = drClear;
+        done(mrOk);
+    });
+    FPM_ShowEdWindows = new QMenu(this);
+    connect(AW_ShowEdWindow, &QAction::triggered, this, [this] {
+        if (GetOknaEdModalne())
+            return;
+        OdswiezMenuOkienEd();
+        FPM_ShowEdWindows->popup(FDBGrid->mapToGlobal(QPoint(0, 0)));
+    });
+    connect(AD_PokazRejestr, &QAction::triggered, this, [this] {
+        const int64_t id = GetIdDoRejOper();
+        if (id < INT32_MIN || id > INT32_MAX) {
+            BladOk(QStringLiteral("Identyfikator wiersza poza zakresem: ") + QString::number(id), 100);
+            return;
+        }
+        if (EditRegister::PokazRejestrOper)
+            EditRegister::PokazRejestrOper(FWndId_RejOper, static_cast<int32_t>(id));
+    });
+    AktualizujAkcjeSlownika();
+}
+
+bool TfRE_formaBazyProsta::UruchomAkcje(QAction* AAction)
+{
+    const int right = AAction->data().toInt();
+    if (!AAction->isEnabled() || (right != 0 && !MaPrawo(right, true)))
+        return false;
+    AAction->trigger();
+    return true;
+}
+
+void TfRE_formaBazyProsta::GridDblClick()
+{
+    // A double click on the titles belongs to sorting.
+    const QPoint cursor = FDBGrid->viewport()->mapFromGlobal(QCursor::pos());
+    if (FDBGrid->horizontalHeader()->isVisible() && cursor.y() < 0)
+        return;
+    try {
+        if (FStanOkna == soSlownik) {
+            UruchomAkcje(AZ_ZamknijWybierz);
+        } else if (FStanOkna == soNormal && Konfig != nullptr) {
+            const TFunkcjaDblClick funkcja = Konfig->ObsFunkcjaDblClick();
+            UruchomAkcje(funkcja == fdcPokaz ? AD_Pokaz : AD_Popraw);
+        }
+    } catch (const EAbort&) {
+    } catch (const std::exception& e) {
+        BladOk(ExceptionMessage(e), 100);
+    }
+}
+
+bool TfRE_formaBazyProsta::JestAktualnyWiersz() const { return FQueryMain->Active() && !FQueryMain->IsEmpty(); }
+
+void TfRE_formaBazyProsta::SetWndIdRejOper(int32_t AWndId)
+{
+    FWndId_RejOper = AWndId != 0 ? AWndId : GetWindowIdRejOper();
+    AD_PokazRejestr->setVisible(true);
+    AD_PokazRejestr->setEnabled(true);
+}
+
+int64_t TfRE_formaBazyProsta::GetIdDoRejOper() const { return AktId(); }
+
+int64_t TfRE_formaBazyProsta::AktId() const
+{
+    return JestAktualnyWiersz() ? FQueryMain->IdValue().toLongLong() : -1;
+}
+
+void TfRE_formaBazyProsta::WylaczEdycje(bool Wylacz, bool PokazTez)
+{
+    QList<QAction*> actions{AD_Dodaj, AD_Popraw, AD_Usun};
+    if (PokazTez)
+        actions << AD_Pokaz;
+    for (QAction* action : actions) {
+        action->setEnabled(!Wylacz);
+        action->setVisible(!Wylacz);
+    }
 }
 
 TfRE_formaBazyProsta::~TfRE_formaBazyProsta()
 {
-    // The module's queries work in the window's transaction; the module goes first.
+    // The modules' queries work in the window's transaction; the modules go first.
+    fRE_Zlicz.reset();
     FEditModule.reset();
+    FListaDMV2.reset();
 }
 
 void TfRE_formaBazyProsta::Mcreate(bool Dictionary)
@@ -59,6 +194,13 @@ void TfRE_formaBazyProsta::Mcreate(bool Dictionary)
     } else if (FStanOkna == soNone) {
         FStanOkna = soNormal;
     }
+    AktualizujAkcjeSlownika();
+}
+
+void TfRE_formaBazyProsta::AktualizujAkcjeSlownika()
+{
+    AZ_ZamknijWybierz->setVisible(FStanOkna == soSlownik);
+    AZ_ZamknijWybierz->setEnabled(FStanOkna == soSlownik);
 }
 
 void TfRE_formaBazyProsta::CreateFilter()
@@ -92,7 +234,23 @@ void TfRE_formaBazyProsta::SyncGridRow()
 
 void TfRE_formaBazyProsta::InitEditDM()
 {
-    if (FEditModule || !DMedycjaClass)
+    if (!DMedycjaClass)
+        return;
+    if (!GetOknaEdModalne()) {
+        if (ZnajdzDMDlaWiersza(FKlEd, false))
+            return;
+        std::unique_ptr<QObject> module = DMedycjaClass();
+        if (auto* v2 = qobject_cast<TDmEdycjaV2*>(module.get()))
+            v2->IsMdi = true;
+        else if (auto* v1 = qobject_cast<TREDmEdycja*>(module.get()))
+            v1->IsMdi = true;
+        else
+            throw Exception(QStringLiteral("Nieznana klasa modułu edycji okna."));
+        FListaDMV2->Add(std::move(module));
+        SetProperDataModule(FListaDMV2->Count() - 1);
+        return;
+    }
+    if (FEditModule)
         return;
     FEditModule = DMedycjaClass();
     FDmEdycjaV2 = qobject_cast<TDmEdycjaV2*>(FEditModule.get());
@@ -103,12 +261,178 @@ void TfRE_formaBazyProsta::InitEditDM()
     }
 }
 
-void TfRE_formaBazyProsta::PrzedObsKl(Global::Tklawisz) {}
+void TfRE_formaBazyProsta::CreateListaDM()
+{
+    if (FListaDMV2)
+        return;
+    FListaDMV2 = std::make_unique<TListaDM>();
+    // The kind of the modules is known from the first one made; a probe module would open queries.
+    FListaDMV2->SetId64(fID64);
+}
+
+bool TfRE_formaBazyProsta::ZnajdzDMDlaWiersza(Global::Tklawisz Key, bool NoFallback)
+{
+    if (GetOknaEdModalne())
+        return false;
+    CreateListaDM();
+    const int64_t id = AktId();
+    const auto id32 = static_cast<int32_t>(id);
+    int index = -1;
+    if (Key != Global::F0) {
+        if (Key != Global::F3)
+            index = FListaDMV2->GetIndexByIdWew(id32, id);
+        if (index < 0 && !NoFallback)
+            index = FListaDMV2->GetIndexByIdWew(-2, -2);
+    } else {
+        index = FListaDMV2->GetIndexByIdWew(id32, id);
+        if (index < 0 && !NoFallback)
+            index = FListaDMV2->GetLastGreaterIndexByIdWew(-2, -2);
+    }
+    if (index < 0)
+        return false;
+    SetProperDataModule(index);
+    return true;
+}
+
+void TfRE_formaBazyProsta::SetProperDataModule(int AIndex)
+{
+    FListaDMV2->SetProperDataModule(AIndex, FDMedycja, FDmEdycjaV2);
+    FListaDMV2->SetIsDmV2(FDmEdycjaV2 != nullptr);
+}
+
+bool TfRE_formaBazyProsta::PokazOtwarteOknoEd(Global::Tklawisz Key)
+{
+    if (GetOknaEdModalne())
+        return false;
+    if ((Key == Global::F2 || Key == Global::F5 || Key == Global::F8) && JestAktualnyWiersz()
+        && ZnajdzDMDlaWiersza(Global::F0, true)) {
+        ShowMdiEdWindow();
+        return true;
+    }
+    return PozwolKolejneOknoEd(Key);
+}
+
+bool TfRE_formaBazyProsta::PozwolKolejneOknoEd(Global::Tklawisz) { return false; }
+
+void TfRE_formaBazyProsta::ShowMdiEdWindow()
+{
+    if (GetOknaEdModalne())
+        return;
+    if (FDmEdycjaV2 != nullptr)
+        FDmEdycjaV2->ShowMdiWindow();
+    else if (FDMedycja != nullptr && FDMedycja->IsMdi)
+        FDMedycja->ShowMdiWindow();
+}
+
+void TfRE_formaBazyProsta::PokazOknoEdMDI(int AIndex)
+{
+    if (GetOknaEdModalne())
+        return;
+    if (AIndex == -1) {
+        if (ZnajdzDMDlaWiersza(Global::F0, false))
+            ShowMdiEdWindow();
+        return;
+    }
+    if (AIndex < 0 || AIndex >= FListaDMV2->Count())
+        return;
+    SetProperDataModule(AIndex);
+    ShowMdiEdWindow();
+}
+
+int TfRE_formaBazyProsta::LiczbaOtwartychOkienEd() const
+{
+    if (!FListaDMV2)
+        return 0;
+    int count = 0;
+    for (int i = 0; i < FListaDMV2->Count(); ++i)
+        if (FListaDMV2->IdWewGreater(i, -2, -2))
+            ++count;
+    return count;
+}
+
+void TfRE_formaBazyProsta::OdswiezMenuOkienEd()
+{
+    FPM_ShowEdWindows->clear();
+    if (!FListaDMV2)
+        return;
+    for (int i = FListaDMV2->Count() - 1; i >= 0; --i) {
+        QString caption;
+        if (FListaDMV2->IdWewEqueel(i, -1, -1))
+            caption = QStringLiteral("Dodaj    (F3) ");
+        else if (FListaDMV2->IdWewGreater(i, -2, -2))
+            caption = FListaDMV2->GetKlEd(i) == Global::F2 ? QStringLiteral("Pokaż    (F2) ")
+                                                           : QStringLiteral("Popraw (F5) ");
+        else
+            continue;
+        QAction* item = FPM_ShowEdWindows->addAction(caption + QStringLiteral(": ")
+                                                     + FListaDMV2->GetNameShowEdWindowOpen(i));
+        item->setData(i);
+        connect(item, &QAction::triggered, this, [this, i] { PokazOknoEdMDI(i); });
+    }
+}
+
+bool TfRE_formaBazyProsta::OdswiezaPrzyZamknieciu() const
+{
+    return !GetOknaEdModalne() && FDmEdycjaV2 == nullptr && FDMedycja != nullptr
+           && FDMedycja->IsOnCloseMDIImplemended();
+}
+
+void TfRE_formaBazyProsta::ZwolnijDM()
+{
+    if (!FListaDMV2)
+        return;
+    QObject* current = FDmEdycjaV2 != nullptr ? static_cast<QObject*>(FDmEdycjaV2) : FDMedycja;
+    const int index = FListaDMV2->IndexOf(current);
+    if (index >= 0)
+        FListaDMV2->Zwolnij(index);
+    AW_ShowEdWindow->setEnabled(LiczbaOtwartychOkienEd() > 0);
+}
+
+void TfRE_formaBazyProsta::PrzedObsKl(Global::Tklawisz)
+{
+    if (!OdswiezaPrzyZamknieciu())
+        return;
+    TREDmEdycja* module = FDMedycja;
+    const Global::Tklawisz key = FKlEd;
+    // The list that bound the module hears of the closing, whichever module is current by then.
+    module->OnCloseWhenIfMDI_ReFormaBazyProsta = [this, module, key](bool& AResult, int32_t AID) {
+        SetProperDataModule(FListaDMV2->IndexOf(module));
+        FKlEd = key;
+        CloseWhenIfMDI(AResult, AID);
+    };
+}
 
 void TfRE_formaBazyProsta::PoEdycji(Global::Tklawisz) {}
 
+bool TfRE_formaBazyProsta::ObsKlModulu(Global::Tklawisz Key, int64_t& Id)
+{
+    const auto wasko = [](int64_t id) {
+        if (id < INT32_MIN || id > INT32_MAX)
+            throw Exception(QStringLiteral("Identyfikator wiersza poza zakresem: ") + QString::number(id));
+        return static_cast<int32_t>(id);
+    };
+    if (FDmEdycjaV2 != nullptr) {
+        // A version 2 module takes 32-bit ids: a 64-bit list passes those that fit.
+        int32_t id32 = wasko(Id);
+        FDmEdycjaV2->SetNoAbortInObsKl(true);
+        const bool changed = FDmEdycjaV2->ObsKl(Key, id32, FDodFunkcjaEd);
+        Id = id32;
+        return changed;
+    }
+    if (FDMedycja == nullptr)
+        return false;
+    if (fID64)
+        return FDMedycja->ObsKl64(Key, Id);
+    int32_t id32 = wasko(Id);
+    const bool changed = FDMedycja->ObsKl(Key, id32);
+    Id = id32;
+    return changed;
+}
+
 bool TfRE_formaBazyProsta::WywolajEdycje(Global::Tklawisz Key)
 {
+    if (!GetOknaEdModalne())
+        return WywolajEdycjeMdi(Key);
     FKlEd = Key;
     bool changed = false;
     try {
@@ -116,16 +440,7 @@ bool TfRE_formaBazyProsta::WywolajEdycje(Global::Tklawisz Key)
         int64_t id = FQueryMain->Active() ? FQueryMain->IdValue().toLongLong() : -1;
         FEditWindowActive = true;
         PrzedObsKl(Key);
-        if (id < INT32_MIN || id > INT32_MAX)
-            throw Exception(QStringLiteral("Identyfikator wiersza poza zakresem: ") + QString::number(id));
-        auto id32 = static_cast<int32_t>(id);
-        if (FDmEdycjaV2 != nullptr) {
-            FDmEdycjaV2->SetNoAbortInObsKl(true);
-            changed = FDmEdycjaV2->ObsKl(Key, id32, FDodFunkcjaEd);
-        } else if (FDMedycja != nullptr) {
-            changed = FDMedycja->ObsKl(Key, id32);
-        }
-        id = id32;
+        changed = ObsKlModulu(Key, id);
         FEditWindowActive = false;
         if (changed && Key != Global::F2) {
             OdswiezPoEdycji(Key, id);
@@ -137,8 +452,74 @@ bool TfRE_formaBazyProsta::WywolajEdycje(Global::Tklawisz Key)
         FKlEd = Global::F0;
         throw;
     }
+    FLastDodFunkcjaEd = FDodFunkcjaEd;
     FKlEd = Global::F0;
     return changed;
+}
+
+bool TfRE_formaBazyProsta::WywolajEdycjeMdi(Global::Tklawisz Key)
+{
+    if (PokazOtwarteOknoEd(Key))
+        return false;
+    FKlEd = Key;
+    const bool counted = Key == Global::F3 || Key == Global::F5;
+    bool changed = false;
+    bool staysBound = false;
+    try {
+        InitEditDM();
+    } catch (...) {
+        FKlEd = Global::F0;
+        throw;
+    }
+    if (counted)
+        ++LicznikEdycji;
+    try {
+        int64_t id = FQueryMain->Active() ? FQueryMain->IdValue().toLongLong() : -1;
+        FEditWindowActive = true;
+        PrzedObsKl(Key);
+        AW_ShowEdWindow->setEnabled(true);
+        changed = ObsKlModulu(Key, id);
+        FEditWindowActive = false;
+        staysBound = OdswiezaPrzyZamknieciu();
+        if (changed && Key != Global::F2 && !staysBound) {
+            OdswiezPoEdycji(Key, id);
+            PoEdycji(Key);
+            FDataModified = true;
+        }
+    } catch (...) {
+        FEditWindowActive = false;
+        if (counted)
+            --LicznikEdycji;
+        ZwolnijDM();
+        FKlEd = Global::F0;
+        throw;
+    }
+    if (counted)
+        --LicznikEdycji;
+    FLastDodFunkcjaEd = FDodFunkcjaEd;
+    if (!staysBound) {
+        ZwolnijDM();
+        FKlEd = Global::F0;
+    }
+    return changed;
+}
+
+void TfRE_formaBazyProsta::CloseWhenIfMDI(bool& AResult, int32_t AID)
+{
+    try {
+        if (AResult && FKlEd != Global::F2) {
+            OdswiezPoEdycji(FKlEd, AID);
+            PoEdycji(FKlEd);
+            FDataModified = true;
+        }
+        FLastDodFunkcjaEd = FDodFunkcjaEd;
+    } catch (...) {
+        ZwolnijDM();
+        FKlEd = Global::F0;
+        throw;
+    }
+    ZwolnijDM();
+    FKlEd = Global::F0;
 }
 
 void TfRE_formaBazyProsta::OdswiezPoEdycji(Global::Tklawisz Key, int64_t Id)
@@ -169,9 +550,7 @@ bool TfRE_formaBazyProsta::MaPrawo(int32_t Right, bool ShowNoAccess) const
 
 void TfRE_formaBazyProsta::WykonajAkcjeEdycji(Global::Tklawisz Key)
 {
-    if (Key != Global::F3 && (!FQueryMain->Active() || FQueryMain->IsEmpty()))
-        return;
-    if (!MaPrawo(WindowRights::IdAkcjiZKlawisza(Key), true))
+    if (Key != Global::F3 && !JestAktualnyWiersz())
         return;
     WywolajEdycje(Key);
 }
@@ -190,7 +569,7 @@ int TfRE_formaBazyProsta::ShowModalWindow(bool CloseWithEsc)
     return result;
 }
 
-bool TfRE_formaBazyProsta::GoToId(const QString& IdFieldName, int32_t IdValue)
+bool TfRE_formaBazyProsta::GoToId(const QString& IdFieldName, int64_t IdValue)
 {
     if (IdValue <= 0 || IdFieldName.isEmpty())
         return false;
@@ -198,7 +577,15 @@ bool TfRE_formaBazyProsta::GoToId(const QString& IdFieldName, int32_t IdValue)
         FQueryMain->vhOpen(QString());
         FModel->Reset();
     }
-    return FQueryMain->Locate(IdFieldName, IdValue);
+    return FQueryMain->Locate(IdFieldName, QVariant::fromValue(IdValue));
+}
+
+TDictionaryResult TfRE_formaBazyProsta::UruchomSlownik()
+{
+    SyncGridRow();
+    hide();
+    ShowModal();
+    return FDictionaryResult;
 }
 
 TDictionaryResult TfRE_formaBazyProsta::ShowStdDictionaryWnd(const QString& IdFieldName, int32_t& IdValue)
@@ -208,26 +595,219 @@ TDictionaryResult TfRE_formaBazyProsta::ShowStdDictionaryWnd(const QString& IdFi
     FStanOkna = soSlownik;
     FDictionaryResult = drNone;
     FAnswerFieldValue = 0;
+    AktualizujAkcjeSlownika();
     GoToId(IdFieldName, IdValue);
-    SyncGridRow();
-    hide();
-    ShowModal();
-    IdValue = FDictionaryResult == drOk ? FAnswerFieldValue : 0;
+    UruchomSlownik();
+    IdValue = FDictionaryResult == drOk ? FAnswerFieldValues.toInt() : 0;
     return FDictionaryResult;
+}
+
+TDictionaryResult TfRE_formaBazyProsta::ShowStdDictionaryWnd64(const QString& IdFieldName, int64_t& IdValue)
+{
+    FDataModified = false;
+    FQueryFields = IdFieldName;
+    FStanOkna = soSlownik;
+    FDictionaryResult = drNone;
+    FAnswerFieldValue64 = 0;
+    AktualizujAkcjeSlownika();
+    FSlownik64 = true;
+    try {
+        GoToId(IdFieldName, IdValue);
+        UruchomSlownik();
+    } catch (...) {
+        FSlownik64 = false;
+        throw;
+    }
+    FSlownik64 = false;
+    IdValue = FDictionaryResult == drOk ? FAnswerFieldValue64 : 0;
+    return FDictionaryResult;
+}
+
+TDictionaryResult TfRE_formaBazyProsta::ShowDictionaryWnd(const QString& FieldNames, QVariant& FieldValues)
+{
+    FDataModified = false;
+    FQueryFields = FieldNames;
+    FStanOkna = soSlownik;
+    FDictionaryResult = drNone;
+    AktualizujAkcjeSlownika();
+    if (!FieldNames.isEmpty() && !FieldNames.contains(u';') && !FieldValues.isNull()
+        && FQueryMain->FindField(FieldNames) != nullptr) {
+        if (!FQueryMain->Active()) {
+            FQueryMain->vhOpen(QString());
+            FModel->Reset();
+        }
+        FQueryMain->Locate(FieldNames, FieldValues);
+    }
+    UruchomSlownik();
+    FieldValues = FDictionaryResult == drOk ? FAnswerFieldValues : QVariant();
+    return FDictionaryResult;
+}
+
+TDictionaryResult TfRE_formaBazyProsta::ShowDictionaryWndZazn(const QString& FieldNames, QVariant& FieldValues)
+{
+    const TDictionaryResult result = ShowDictionaryWnd(FieldNames, FieldValues);
+    if (result == drOk && FSelectFromListType == biblStr::sftMarked && FQueryMain->MarkedRows() != nullptr)
+        FieldValues = FQueryMain->MarkedRows()->GetMarkRowsAsString();
+    return result;
+}
+
+QVariant TfRE_formaBazyProsta::GetAnswerValues() const
+{
+    if (FQueryFields.isEmpty() || !FQueryMain->Active())
+        return QVariant();
+    const QStringList names = FQueryFields.split(u';');
+    const auto value = [this](const QString& name) {
+        const TField* field = FQueryMain->FindField(name);
+        return field == nullptr || field->IsNull() ? QVariant() : field->Value();
+    };
+    if (names.size() == 1)
+        return value(names.front());
+    QVariantList values;
+    for (const QString& name : names)
+        values << value(name);
+    return values;
+}
+
+biblStr::TSelectFromListType TfRE_formaBazyProsta::CreateZakresWyboru()
+{
+    FSelectFromListType = TfZakresWyboru::RunS(QMainGetDefSelection(), FMultiSelDictUserDefFunName);
+    return FSelectFromListType;
+}
+
+bool TfRE_formaBazyProsta::ZakresWyboruPrzyjety()
+{
+    if (!FMultiSelectDictionary || FNiePokazywacOknaZakresuWyboru)
+        return true;
+    return CreateZakresWyboru() != biblStr::sftCancel && AcceptListSelection();
 }
 
 void TfRE_formaBazyProsta::AZ_ZamknijWybierzExecute()
 {
     if (FDisableWybierzZeSlownik)
         return;
-    if (!FQueryMain->Active() || FQueryMain->IsEmpty()) {
+    if (FSlownik64) {
+        const TField* answer = FQueryMain->Active() ? FQueryMain->FindField(FQueryFields) : nullptr;
+        FAnswerFieldValue64 = answer == nullptr || answer->IsNull() ? 0 : answer->Value().toLongLong();
+        FDictionaryResult = drOk;
+        done(mrOk);
+        return;
+    }
+    if (FOnSelectRowWhenSlownik) {
+        if (!ZakresWyboruPrzyjety())
+            return;
+        bool close = true;
+        FOnSelectRowWhenSlownik(this, static_cast<int32_t>(AktId()), close);
+        FDictionaryResult = drOk;
+        if (close)
+            done(mrOk);
+        return;
+    }
+    if (!JestAktualnyWiersz()) {
         FDictionaryResult = drCancel;
     } else {
+        if (!ZakresWyboruPrzyjety())
+            return;
         FDictionaryResult = drOk;
-        const TField* answer = FQueryMain->FindField(FQueryFields);
-        FAnswerFieldValue = answer == nullptr || answer->IsNull() ? 0 : answer->AsInteger();
+    }
+    if (FDictionaryResult == drOk && FSprawdzPrawoDoAktualnegoWiersza && !MoznaWybracWiersz())
+        return;
+    if (FDictionaryResult == drOk && !MoznaZamknacZWyborem()) {
+        FDictionaryResult = drCancel;
+        return;
+    }
+    FAnswerFieldValues = GetAnswerValues();
+    FAnswerFieldValue = FAnswerFieldValues.toInt();
+    if (fMaxIloscZaznaczonych != 0 && FQueryMain->MarkedRows() != nullptr) {
+        const int32_t marked = FQueryMain->MarkCount();
+        if (marked > fMaxIloscZaznaczonych) {
+            Inf(QStringLiteral("Zaznaczono %1 wierszy. Maksymalnie można zaznaczyć %2.").arg(marked).arg(fMaxIloscZaznaczonych)
+                    + u'\n' + QStringLiteral("W celu wybrania większej ilości wierszy można określić filtr."),
+                100);
+            return;
+        }
+        if (marked == 0) {
+            Inf(QStringLiteral("Nie zaznaczono żadnego wiersza."), 100);
+            return;
+        }
     }
     done(mrOk);
+}
+
+QString TfRE_formaBazyProsta::WarunekLike(const QString& aText, const QStringList& aFields,
+                                          const QString& aAdditionalWhere)
+{
+    // The text stays inside its string literal: every quote is doubled.
+    QString text = aText.trimmed();
+    text.replace(u'\'', QStringLiteral("''"));
+    QStringList pieces;
+    for (const QString& field : aFields)
+        pieces << QStringLiteral("(upper(%1) like upper('%%2%'))").arg(field, text);
+    QString condition = pieces.isEmpty() ? QString() : u'(' + pieces.join(QStringLiteral(" or ")) + u')';
+    if (!aAdditionalWhere.isEmpty())
+        condition += condition.isEmpty() ? u'(' + aAdditionalWhere + u')'
+                                         : QStringLiteral(" and (") + aAdditionalWhere + u')';
+    return condition;
+}
+
+TDictionaryResult TfRE_formaBazyProsta::SzukajLike(const TListFactory& AFactory, QString& aId, const QString& aText,
+                                                   const QStringList& aFields, bool aAlwaysShow,
+                                                   const QString& aAdditionalWhere, bool aZazn)
+{
+    std::unique_ptr<TfRE_formaBazyProsta> list = AFactory();
+    if (aZazn)
+        list->PrepareMark(list->QueryMain());
+    TvhQuery& query = *list->QueryMain();
+    query.vhClose(QString());
+    const QString remembered = query.SqlWhereProg();
+    const auto withRemembered = [&remembered](const QString& condition) {
+        if (remembered.isEmpty() || condition.isEmpty())
+            return remembered.isEmpty() ? condition : remembered;
+        return remembered + QStringLiteral(" and ") + condition;
+    };
+    const QString condition = WarunekLike(aText, aFields, aAdditionalWhere);
+    if (!condition.isEmpty()) {
+        query.SetSqlWhereProg(withRemembered(condition));
+        query.vhOpen(QString());
+        if (!aAlwaysShow && query.vhRecordCount(QString()) == 1) {
+            aId = query.IdValue().toString();
+            return drOk;
+        }
+        if (query.IsEmpty()) {
+            query.vhClose(QString());
+            QString additional;
+            if (!aAdditionalWhere.isEmpty())
+                additional = u'(' + aAdditionalWhere + u')';
+            query.SetSqlWhereProg(withRemembered(additional));
+            query.vhOpen(QString());
+        }
+    } else if (!query.Active()) {
+        query.vhOpen(QString());
+    }
+    list->FModel->Reset();
+    QVariant values;
+    const TDictionaryResult result = aZazn ? list->ShowDictionaryWndZazn(query.IdColumns(), values)
+                                           : list->ShowDictionaryWnd(query.IdColumns(), values);
+    if (result == drOk)
+        aId = values.toString();
+    return result;
+}
+
+TDictionaryResult TfRE_formaBazyProsta::ShowDictionaryWndLike(const TListFactory& AFactory, int32_t& aId,
+                                                              const QString& aText, const QStringList& aFields,
+                                                              bool aAlwaysShow, const QString& aAdditionalWhere)
+{
+    QString id;
+    const TDictionaryResult result = SzukajLike(AFactory, id, aText, aFields, aAlwaysShow, aAdditionalWhere, false);
+    if (result == drOk)
+        aId = id.toInt();
+    return result;
+}
+
+TDictionaryResult TfRE_formaBazyProsta::ShowDictionaryWndLikeZazn(const TListFactory& AFactory, QString& aId,
+                                                                  const QString& aText, const QStringList& aFields,
+                                                                  bool aAlwaysShow, const QString& aAdditionalWhere)
+{
+    return SzukajLike(AFactory, aId, aText, aFields, aAlwaysShow, aAdditionalWhere, true);
 }
 
 void TfRE_formaBazyProsta::keyPressEvent(QKeyEvent* event)
@@ -246,6 +826,28 @@ void TfRE_formaBazyProsta::keyPressEvent(QKeyEvent* event)
     }
 }
 
+void TfRE_formaBazyProsta::closeEvent(QCloseEvent* event)
+{
+    if (FListaDMV2) {
+        for (int i = 0; i < FListaDMV2->Count(); ++i) {
+            if (FListaDMV2->IdWewGreater(i, -2, -2)) {
+                if (FListaDMV2->GetKlEd(i) == Global::F2)
+                    continue;
+                Inf(QStringLiteral("Na oknie : '") + windowTitle()
+                        + QStringLiteral("'^jesteś w trakcie edycji.^^Zapisz lub anuluj zmiany."),
+                    100);
+                event->ignore();
+                return;
+            }
+        }
+        // Show windows go with the list.
+        for (int i = 0; i < FListaDMV2->Count(); ++i)
+            if (FListaDMV2->IdWewGreater(i, -2, -2))
+                FListaDMV2->CloseMdiWindow(i);
+    }
+    TfRE_formaPozycjaRozmiary::closeEvent(event);
+}
+
 void TfRE_formaBazyProsta::reject()
 {
     if (FDictionaryResult == drNone)
@@ -255,10 +857,18 @@ void TfRE_formaBazyProsta::reject()
 
 void TfRE_formaBazyProsta::PrepareMark(TvhQuery* AQuery, const QString& MarkColumnName)
 {
+    PrepareMarkFocus(AQuery, FDBGrid, MarkColumnName);
+}
+
+void TfRE_formaBazyProsta::PrepareMarkFocus(TvhQuery* AQuery, QWidget* AFocusControlActive,
+                                            const QString& MarkColumnName)
+{
     if (AQuery == nullptr)
         return;
     FMarkQuery = AQuery;
+    FFocusControlActive = AFocusControlActive;
     AQuery->PrepareMark(MarkColumnName);
+    UstawAkcjeZaznaczania(true);
 }
 
 void TfRE_formaBazyProsta::UnPrepareMark()
@@ -266,6 +876,210 @@ void TfRE_formaBazyProsta::UnPrepareMark()
     if (FMarkQuery != nullptr)
         FMarkQuery->UnPrepareMark();
     FMarkQuery = nullptr;
+    UstawAkcjeZaznaczania(false);
+}
+
+void TfRE_formaBazyProsta::UstawAkcjeZaznaczania(bool AOn)
+{
+    for (QAction* action : {AM_ZaznOdzn, AM_ZaznAll, AM_OdznAll, AM_OdwrocZazn}) {
+        action->setVisible(AOn);
+        action->setEnabled(AOn);
+    }
+}
+
+void TfRE_formaBazyProsta::SetMultiSelectDictionary(bool Value)
+{
+    FMultiSelectDictionary = Value;
+    const bool marking = FQueryMain->MarkEnabled();
+    if (Value && !marking)
+        PrepareMark(FQueryMain.get());
+    else if (!Value && marking)
+        UnPrepareMark();
+}
+
+void TfRE_formaBazyProsta::AfterMarkChange(QObject*) {}
+
+void TfRE_formaBazyProsta::Zaznaczanie(QAction* AAction)
+{
+    if (FMarkQuery == nullptr || FFocusControlActive == nullptr || !FFocusControlActive->hasFocus())
+        return;
+    if (AAction == AM_ZaznOdzn) {
+        if (!FMarkQuery->Active() || FMarkQuery->IsEmpty())
+            return;
+        FMarkQuery->ReverseMarkRow();
+        FMarkQuery->vhNext(QString());
+    } else {
+        const bool disabled = FRefreshDisabled;
+        FRefreshDisabled = true;
+        try {
+            if (AAction == AM_ZaznAll)
+                FMarkQuery->MarkAllRows();
+            else if (AAction == AM_OdznAll)
+                FMarkQuery->UnMarkAllRows(false);
+            else
+                FMarkQuery->ReverseMarkAllRows();
+        } catch (...) {
+            FRefreshDisabled = disabled;
+            throw;
+        }
+        FRefreshDisabled = disabled;
+    }
+    if (FMarkQuery == FQueryMain.get())
+        SyncGridRow();
+    FFocusControlActive->update();
+    if (auto* view = qobject_cast<QAbstractItemView*>(FFocusControlActive))
+        view->viewport()->update();
+    AfterMarkChange(AAction);
+}
+
+biblStr::TSelectFromListType TfRE_formaBazyProsta::QMainGetDefSelection() const
+{
+    return FQueryMain->AnyRowMarked() ? biblStr::sftMarked : biblStr::sftOneSelected;
+}
+
+int32_t TfRE_formaBazyProsta::QMainIloscDoPentli()
+{
+    switch (FSelectFromListType) {
+    case biblStr::sftOneSelected:
+    case biblStr::sftUserDef:
+        return 1;
+    case biblStr::sftMarked:
+        return FQueryMain->MarkCount();
+    case biblStr::sftAll:
+        return FQueryMain->vhRecordCount(QString());
+    default:
+        return 0;
+    }
+}
+
+bool TfRE_formaBazyProsta::IdzDoId(int64_t AId)
+{
+    return FQueryMain->Locate(FQueryMain->IdColumns(), QVariant::fromValue(AId));
+}
+
+bool TfRE_formaBazyProsta::QMainPierwszyPentla(bool aWgKolZaz)
+{
+    switch (FSelectFromListType) {
+    case biblStr::sftOneSelected:
+    case biblStr::sftUserDef:
+        return true;
+    case biblStr::sftAll:
+        return FQueryMain->vhFirst(QString()) && !FQueryMain->IsEmpty();
+    case biblStr::sftMarked:
+        if (aWgKolZaz && FQueryMain->MarkedRows() != nullptr) {
+            FIndexQueryMainMarked = -1;
+            return QMainNastepnyPentla(true);
+        }
+        if (!FQueryMain->vhFirst(QString()) || FQueryMain->IsEmpty())
+            return false;
+        return FQueryMain->RowMarked() || QMainNastepnyPentla(false);
+    default:
+        return false;
+    }
+}
+
+bool TfRE_formaBazyProsta::QMainNastepnyPentla(bool aWgKolZaz)
+{
+    switch (FSelectFromListType) {
+    case biblStr::sftAll:
+        FQueryMain->vhNext(QString());
+        return !FQueryMain->Eof();
+    case biblStr::sftMarked:
+        if (aWgKolZaz && FQueryMain->MarkedRows() != nullptr) {
+            const TvhBitSet& marks = *FQueryMain->MarkedRows();
+            // Ids the list no longer holds (a filter, a delete) are passed over.
+            for (int i = FIndexQueryMainMarked + 1; i < marks.IloscZaznaczonych(); ++i) {
+                if (IdzDoId(marks.GetItem(i))) {
+                    FIndexQueryMainMarked = i;
+                    return true;
+                }
+            }
+            FIndexQueryMainMarked = marks.IloscZaznaczonych();
+            return false;
+        }
+        for (;;) {
+            FQueryMain->vhNext(QString());
+            if (FQueryMain->Eof())
+                return false;
+            if (FQueryMain->RowMarked())
+                return true;
+        }
+    default:
+        return false;
+    }
+}
+
+void TfRE_formaBazyProsta::Odswiez()
+{
+    if (FRefreshDisabled || FEditWindowActive || FQueryMain->IdColumns().isEmpty() || !FQueryMain->Active())
+        return;
+    FQueryMain->vhRefresh(QString());
+    RefreshGrid();
+}
+
+void TfRE_formaBazyProsta::RunZlicz()
+{
+    if (!FQueryMain->Active())
+        return;
+    if (!fRE_Zlicz) {
+        fRE_Zlicz = std::make_unique<TfRE_Zlicz>();
+        fRE_Zlicz->Mcreate(FQueryMain.get());
+        fRE_Zlicz->Load_Fields();
+        fRE_Zlicz->SetPropRB_Licz(FRB_Licz);
+        fRE_Zlicz->SetPropRB_Group(FRB_Group);
+        fRE_Zlicz->SetPropRB_Zaznacz(FRB_Zaznacz);
+        fRE_Zlicz->SetPropCB_Oper(FCB_Oper);
+        fRE_Zlicz->SetPropCB_KolOper(FCB_KolOper);
+        fRE_Zlicz->SetPropCB_KolOper2(FCB_KolOper2);
+        fRE_Zlicz->SetPropCB_KolGrup(FCB_KolGrup);
+        fRE_Zlicz->SetPropCB_Sort(FCB_Sort);
+    } else {
+        fRE_Zlicz->Load_Fields();
+    }
+    fRE_Zlicz->FParentWindowCaption = windowTitle();
+    fRE_Zlicz->RUN();
+    FRB_Licz = fRE_Zlicz->PropRB_Licz();
+    FRB_Group = fRE_Zlicz->PropRB_Group();
+    FRB_Zaznacz = fRE_Zlicz->PropRB_Zaznacz();
+    FCB_Oper = fRE_Zlicz->PropCB_Oper();
+    FCB_KolOper = fRE_Zlicz->PropCB_KolOper();
+    FCB_KolOper2 = fRE_Zlicz->PropCB_KolOper2();
+    FCB_KolGrup = fRE_Zlicz->PropCB_KolGrup();
+    FCB_Sort = fRE_Zlicz->PropCB_Sort();
+}
+
+void TfRE_formaBazyProsta::EnableFiltrColActive(const QString& AColActivePrefix, const QString& AColActiveName)
+{
+    FColActivePrefix = AColActivePrefix;
+    FColActiveName = AColActiveName;
+    AS_FiltrColActive->setVisible(true);
+    AS_FiltrColActive->setEnabled(true);
+}
+
+void TfRE_formaBazyProsta::FiltrColActiveExecute()
+{
+    if (!AS_FiltrColActive->isEnabled()) {
+        Inf(QStringLiteral("Nie można ustawić filtru ponieważ funkcja jest nieaktywna."), 100);
+        return;
+    }
+    const bool checked = AS_FiltrColActive->isChecked();
+    const QString previous = FQueryMain->SqlWhereProgColActive();
+    Global::TKlepsydraScope klepsydra;
+    try {
+        FQueryMain->Close();
+        FQueryMain->SetSqlWhereProgColActive(
+            checked ? QStringLiteral("(%1.%2 = 1)").arg(FColActivePrefix, FColActiveName) : QString());
+        FQueryMain->Open();
+    } catch (const std::exception& e) {
+        // The list goes back to the condition it had, and the switch shows that condition.
+        BladOk(ExceptionMessage(e), 100);
+        FQueryMain->SetSqlWhereProgColActive(previous);
+        AS_FiltrColActive->setChecked(!previous.isEmpty());
+        if (!FQueryMain->Active())
+            FQueryMain->vhOpen(QString());
+    }
+    FModel->Reset();
+    SyncGridRow();
 }
 
 bool TfRE_formaBazyProsta::eventFilter(QObject* watched, QEvent* event)
@@ -273,10 +1087,34 @@ bool TfRE_formaBazyProsta::eventFilter(QObject* watched, QEvent* event)
     if (watched != FDBGrid || event->type() != QEvent::KeyPress)
         return TfRE_formaPozycjaRozmiary::eventFilter(watched, event);
     auto* key = static_cast<QKeyEvent*>(event);
-    if (key->modifiers() != Qt::NoModifier)
+    const Qt::KeyboardModifiers modifiers = key->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier);
+    QAction* action = nullptr;
+    if (key->key() == Qt::Key_Insert) {
+        if (modifiers == Qt::NoModifier)
+            action = AM_ZaznOdzn;
+        else if (modifiers == Qt::ShiftModifier)
+            action = AM_ZaznAll;
+        else if (modifiers == (Qt::ControlModifier | Qt::ShiftModifier))
+            action = AM_OdznAll;
+        else
+            action = AM_OdwrocZazn;
+    } else if (key->key() == Qt::Key_L && modifiers == Qt::ControlModifier) {
+        action = AS_Zlicz;
+    } else if (key->key() == Qt::Key_F7 && modifiers == Qt::ShiftModifier) {
+        // The switch turns before it runs, as a click on it would.
+        if (AS_FiltrColActive->isEnabled())
+            AS_FiltrColActive->setChecked(!AS_FiltrColActive->isChecked());
+        FiltrColActiveExecute();
+        return true;
+    } else if (key->modifiers() != Qt::NoModifier) {
         return false;
-    Global::Tklawisz edit = Global::F0;
-    switch (key->key()) {
+    }
+    switch (action != nullptr ? -1 : key->key()) {
+    case -1:
+        break;
+    case Qt::Key_F11:
+        action = AS_Refresh;
+        break;
     case Qt::Key_Return:
     case Qt::Key_Enter:
         if (FStanOkna == soSlownik) {
@@ -285,25 +1123,25 @@ bool TfRE_formaBazyProsta::eventFilter(QObject* watched, QEvent* event)
         }
         if (FStanOkna != soNormal)
             return false;
-        edit = Global::F2;
+        action = AD_Pokaz;
         break;
     case Qt::Key_F2:
-        edit = Global::F2;
+        action = AD_Pokaz;
         break;
     case Qt::Key_F3:
-        edit = Global::F3;
+        action = AD_Dodaj;
         break;
     case Qt::Key_F5:
-        edit = Global::F5;
+        action = AD_Popraw;
         break;
     case Qt::Key_F8:
-        edit = Global::F8;
+        action = AD_Usun;
         break;
     default:
         return false;
     }
     try {
-        WykonajAkcjeEdycji(edit);
+        UruchomAkcje(action);
     } catch (const EAbort&) {
         // Refused quietly.
     } catch (const std::exception& e) {

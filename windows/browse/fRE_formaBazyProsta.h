@@ -1,15 +1,22 @@
 #pragma once
 
+#include "foundation/system/biblStr.h"
 #include "foundation/toolbox/GlobalEnums.h"
 #include "windows/forms/fRE_formaPozycjaRozmiary.h"
 
 #include <QString>
+#include <QStringList>
+#include <QVariant>
 #include <cstdint>
 #include <functional>
 #include <memory>
 
+class QAction;
+class QMenu;
 class QTableView;
 class TDataSetTableModel;
+class TListaDM;
+class TfRE_Zlicz;
 class TDmEdycjaV2;
 class TREDmEdycja;
 class TvhQuery;
@@ -49,8 +56,31 @@ public:
     // The current edit data module of either version; the other one is null.
     TREDmEdycja* DMedycja() const { return FDMedycja; }
     TDmEdycjaV2* DmEdycjaV2() const { return FDmEdycjaV2; }
-    // Makes the edit data module from DMedycjaClass when there is none yet (one for the window's life).
+    // With modal edit windows: makes the edit data module from DMedycjaClass once, for the window's life.
+    // With non-modal ones: takes the module working on the current row, or an idle one, or makes another.
     virtual void InitEditDM();
+    // True: edit windows run modally with one module; false: each edit runs in a non-modal MDI window with
+    // a module of its own.
+    virtual bool GetOknaEdModalne() const { return true; }
+    // The ids of the list are 64-bit.
+    bool fID64 = false;
+    TListaDM* ListaDMV2() const { return FListaDMV2.get(); }
+    // Brings up the edit window already open on the current row for F2, F5 and F8; true when there is one.
+    bool PokazOtwarteOknoEd(Global::Tklawisz Key);
+    // Whether another edit window may open for the key; false in the base.
+    virtual bool PozwolKolejneOknoEd(Global::Tklawisz Key);
+    void ShowMdiEdWindow();
+    // Makes the module of the list at AIndex the current one.
+    void SetProperDataModule(int AIndex);
+    // Shows the window of the module at AIndex; -1: the module of the current row, or the last one editing.
+    void PokazOknoEdMDI(int AIndex);
+    // Told by a version 1 module whose window refreshes the list when it closes.
+    void CloseWhenIfMDI(bool& AResult, int32_t AID);
+    // Fills the menu of open edit windows, newest first.
+    void OdswiezMenuOkienEd();
+    QMenu* PM_ShowEdWindows() const { return FPM_ShowEdWindows; }
+    // The modules adding a row or with an open edit.
+    int LiczbaOtwartychOkienEd() const;
     // Called before the edit data module handles the key.
     virtual void PrzedObsKl(Global::Tklawisz Key);
     // Called after a saved change of add, edit or delete.
@@ -66,6 +96,48 @@ public:
     bool EditWindowActive() const { return FEditWindowActive; }
     bool DataModified() const { return FDataModified; }
     int32_t FDodFunkcjaEd = 0;
+    int32_t FLastDodFunkcjaEd = 0;
+
+    // The window's actions; each with a right number as its tag is checked before it runs.
+    QAction* AD_Pokaz = nullptr;
+    QAction* AD_Dodaj = nullptr;
+    QAction* AD_Popraw = nullptr;
+    QAction* AD_Usun = nullptr;
+    QAction* AZ_Zamknij = nullptr;
+    QAction* AZ_ZamknijWybierz = nullptr;
+    QAction* AZ_ZamknijRezygnuj = nullptr;
+    QAction* AZ_ZamknijWyczysc = nullptr;
+    QAction* AW_ShowEdWindow = nullptr;
+    QAction* AD_PokazRejestr = nullptr;
+    QAction* AM_ZaznOdzn = nullptr;
+    QAction* AM_ZaznAll = nullptr;
+    QAction* AM_OdznAll = nullptr;
+    QAction* AM_OdwrocZazn = nullptr;
+    QAction* AS_Refresh = nullptr;
+    QAction* AS_FiltrColActive = nullptr;
+    QAction* AS_Zlicz = nullptr;
+    // "Zlicz": the count dialog on QueryMain, made once; the options chosen are kept for the next run.
+    void RunZlicz();
+    TfRE_Zlicz* ZliczDialog() const { return fRE_Zlicz.get(); }
+    bool FRB_Licz = true;
+    bool FRB_Group = false;
+    bool FRB_Zaznacz = false;
+    int FCB_Oper = 0;
+    int FCB_KolOper = -1;
+    int FCB_KolOper2 = -1;
+    int FCB_KolGrup = -1;
+    int FCB_Sort = -1;
+    // Runs the action when its right is granted; false when refused.
+    bool UruchomAkcje(QAction* AAction);
+    // A double click on a row: by the program's setting in a normal list, the choice in a dictionary.
+    void GridDblClick();
+    bool JestAktualnyWiersz() const;
+    // The operation register: the window id it shows (0: the window's own) and the row it shows.
+    void SetWndIdRejOper(int32_t AWndId);
+    int32_t GetWindowIdRejOper() const { return WindowId() / 10 * 10; }
+    int64_t GetIdDoRejOper() const;
+    // Disables and hides add, edit and delete (and show with PokazTez), or brings them back.
+    void WylaczEdycje(bool Wylacz, bool PokazTez);
 
     // The right of the window's action: true when the descendant checks rights itself, else SprawdzPrawo.
     bool MaPrawo(int32_t Right, bool ShowNoAccess) const;
@@ -81,6 +153,39 @@ public:
     // Shows the window as a pick list standing on IdValue; drOk with the chosen row's IdFieldName in IdValue,
     // else IdValue 0.
     TDictionaryResult ShowStdDictionaryWnd(const QString& IdFieldName, int32_t& IdValue);
+    TDictionaryResult ShowStdDictionaryWnd64(const QString& IdFieldName, int64_t& IdValue);
+    // The values of the ";"-named fields (one value, or a list for several) on drOk, else null; positions
+    // on FieldValues first when one field is named.
+    TDictionaryResult ShowDictionaryWnd(const QString& FieldNames, QVariant& FieldValues);
+    // The same; with marked rows the answer is their ids as a comma-separated text.
+    TDictionaryResult ShowDictionaryWndZazn(const QString& FieldNames, QVariant& FieldValues);
+    // Searches a new list of the factory's class by the text in the fields and shows it only when the
+    // search is not conclusive (one row found and not AlwaysShow: drOk at once).
+    using TListFactory = std::function<std::unique_ptr<TfRE_formaBazyProsta>()>;
+    static TDictionaryResult ShowDictionaryWndLike(const TListFactory& AFactory, int32_t& aId, const QString& aText,
+                                                   const QStringList& aFields, bool aAlwaysShow,
+                                                   const QString& aAdditionalWhere);
+    static TDictionaryResult ShowDictionaryWndLikeZazn(const TListFactory& AFactory, QString& aId,
+                                                       const QString& aText, const QStringList& aFields,
+                                                       bool aAlwaysShow, const QString& aAdditionalWhere);
+    // The like condition of the search: every field against the trimmed text, the text's quotes doubled.
+    static QString WarunekLike(const QString& aText, const QStringList& aFields, const QString& aAdditionalWhere);
+    void SetQueryFields(const QString& Value) { FQueryFields = Value; }
+    void SetDictionaryResult(TDictionaryResult Value) { FDictionaryResult = Value; }
+    // The answer values of the current row: null, one value, or a list for several fields.
+    virtual QVariant GetAnswerValues() const;
+    virtual bool AcceptListSelection() { return true; }
+    virtual bool MoznaWybracWiersz() { return true; }
+    virtual bool MoznaZamknacZWyborem() { return true; }
+    // Asks the scope of a multi-row choice; stores it in FSelectFromListType.
+    virtual biblStr::TSelectFromListType CreateZakresWyboru();
+    // Told of the choice instead of the standard one: the current row's id and whether to close.
+    std::function<void(TfRE_formaBazyProsta* Sender, int32_t AId, bool& AClose)> FOnSelectRowWhenSlownik;
+    bool FNiePokazywacOknaZakresuWyboru = false;
+    QString FMultiSelDictUserDefFunName;
+    int32_t fMaxIloscZaznaczonych = 0;
+    bool FSprawdzPrawoDoAktualnegoWiersza = false;
+    const QVariant& AnswerFieldValues() const { return FAnswerFieldValues; }
     // The choice of the current row ("Wybierz i zamknij"): drOk, or drCancel on an empty list; closes.
     void AZ_ZamknijWybierzExecute();
     bool FDisableWybierzZeSlownik = false;
@@ -88,8 +193,30 @@ public:
     // Starts row marking on the query by the column (empty: its id column); nothing for a null query.
     // Descendants call it for QueryMain when their marking switch allows it.
     void PrepareMark(TvhQuery* AQuery, const QString& MarkColumnName = QString());
+    // The same with another control that must be active for the marking keys.
+    void PrepareMarkFocus(TvhQuery* AQuery, QWidget* AFocusControlActive, const QString& MarkColumnName = QString());
     void UnPrepareMark();
     TvhQuery* MarkQuery() const { return FMarkQuery; }
+    // A dictionary that returns several rows: marking of QueryMain follows the switch.
+    void SetMultiSelectDictionary(bool Value);
+    bool MultiSelectDictionary() const { return FMultiSelectDictionary; }
+    // Called after marks changed by the marking actions; empty in the base.
+    virtual void AfterMarkChange(QObject* Sender);
+
+    // The rows chosen for an operation, by FSelectFromListType: how many, the first and the next (in
+    // marking order with aWgKolZaz, skipping marked ids the list no longer holds; else in list order).
+    biblStr::TSelectFromListType QMainGetDefSelection() const;
+    int32_t QMainIloscDoPentli();
+    bool QMainPierwszyPentla(bool aWgKolZaz);
+    bool QMainNastepnyPentla(bool aWgKolZaz);
+    biblStr::TSelectFromListType FSelectFromListType = biblStr::sftOneSelected;
+
+    // "Odśwież": re-reads the list standing on the current row, unless refreshing is held off or an
+    // edit runs.
+    void Odswiez();
+    bool FRefreshDisabled = false;
+    // Offers "Pokaż tylko aktywne" on the column of the alias.
+    void EnableFiltrColActive(const QString& AColActivePrefix, const QString& AColActiveName);
 
     TStanOkna StanOkna() const { return FStanOkna; }
     TDictionaryResult DictionaryResult() const { return FDictionaryResult; }
@@ -102,19 +229,52 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
     void reject() override;
 
 private:
     // Stands on the row with the id in the field; false when there is none.
-    bool GoToId(const QString& IdFieldName, int32_t IdValue);
+    bool GoToId(const QString& IdFieldName, int64_t IdValue);
+    // The run shared by the dictionary entry points.
+    TDictionaryResult UruchomSlownik();
+    // The multi-row scope for a multi-row dictionary; false when cancelled or refused.
+    bool ZakresWyboruPrzyjety();
+    static TDictionaryResult SzukajLike(const TListFactory& AFactory, QString& aId, const QString& aText,
+                                        const QStringList& aFields, bool aAlwaysShow,
+                                        const QString& aAdditionalWhere, bool aZazn);
     void SyncGridRow();
     // An action of the window: the edit keys need a row (except add) and the action's right.
     void WykonajAkcjeEdycji(Global::Tklawisz Key);
+    void UtworzAkcje();
+    void UstawAkcjeZaznaczania(bool AOn);
+    // A marking action on FMarkQuery when its control is active; the whole-set ones hold refreshing off.
+    void Zaznaczanie(QAction* AAction);
+    void FiltrColActiveExecute();
+    // Moves to the row of the id; false when the list does not hold it.
+    bool IdzDoId(int64_t AId);
+    // "Wybierz i zamknij" is there in the dictionary state only.
+    void AktualizujAkcjeSlownika();
+    void CreateListaDM();
+    // Makes the module of the list working on the current row (or, unless NoFallback, a fitting other
+    // one) the current one; false when there is none.
+    bool ZnajdzDMDlaWiersza(Global::Tklawisz Key, bool NoFallback);
+    // The key through the current module; Id is the current row's and receives the module's answer.
+    bool ObsKlModulu(Global::Tklawisz Key, int64_t& Id);
+    // A version 1 module that refreshes the list itself when its non-modal window closes.
+    bool OdswiezaPrzyZamknieciu() const;
+    // Marks the current module of the list idle again.
+    void ZwolnijDM();
+    bool WywolajEdycjeMdi(Global::Tklawisz Key);
+    int64_t AktId() const;
 
     std::unique_ptr<TvhQuery> FQueryMain;
     QTableView* FDBGrid = nullptr;
     TDataSetTableModel* FModel = nullptr;
     std::unique_ptr<QObject> FEditModule;
+    std::unique_ptr<TListaDM> FListaDMV2;
+    std::unique_ptr<TfRE_Zlicz> fRE_Zlicz;
+    QMenu* FPM_ShowEdWindows = nullptr;
+    int32_t FWndId_RejOper = 0;
     TREDmEdycja* FDMedycja = nullptr;
     TDmEdycjaV2* FDmEdycjaV2 = nullptr;
     Global::Tklawisz FKlEd = Global::F0;
@@ -122,8 +282,16 @@ private:
     bool FDataModified = false;
     bool FEscZamyka = false;
     TvhQuery* FMarkQuery = nullptr;
+    QWidget* FFocusControlActive = nullptr;
+    bool FMultiSelectDictionary = false;
+    int FIndexQueryMainMarked = -1;
+    QString FColActivePrefix;
+    QString FColActiveName;
     TStanOkna FStanOkna = soNone;
     TDictionaryResult FDictionaryResult = drNone;
     QString FQueryFields;
     int32_t FAnswerFieldValue = 0;
+    int64_t FAnswerFieldValue64 = 0;
+    bool FSlownik64 = false;
+    QVariant FAnswerFieldValues;
 };

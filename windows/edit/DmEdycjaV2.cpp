@@ -7,10 +7,13 @@
 #include "database/vhTransaction.h"
 #include "foundation/messages/komunikaty.h"
 #include "foundation/messages/vhKonwerterTextToRtf.h"
+#include "foundation/forms/WindowRights.h"
+#include "foundation/toolbox/GlobalSeparatedLists.h"
 #include "foundation/toolbox/GlobalText.h"
 #include "windows/dialogs/fShowRaportRtf.h"
+#include "windows/edit/AttachmentHooks.h"
+#include "windows/edit/RegisterHooks.h"
 #include "windows/edit/formaEDYCJA.h"
-#include "foundation/forms/WindowRights.h"
 
 namespace {
 
@@ -58,11 +61,18 @@ bool TDmEdycjaV2::IsKlObslugiwany(Global::Tklawisz Key) const
            || Key == Global::CtrlF3;
 }
 
+void TDmEdycjaV2::WyczyscBledy()
+{
+    FLastNrBladu = 0;
+    FLastExceptionMsg.clear();
+    FLastExceptionMsgEx.clear();
+}
+
 bool TDmEdycjaV2::ObsKl(Global::Tklawisz AKlEd, int32_t& AId, int32_t ADodFunkcja)
 {
     FByloPostDane = false;
-    FLastNrBladu = 0;
-    FLastExceptionMsg.clear();
+    FBylOpisAktRec_NazwaRec_DoRaportu = false;
+    WyczyscBledy();
     if (!IsKlObslugiwany(AKlEd))
         throw EExceptionDmEdycjaV2(-1, QStringLiteral("Klawisz poza zbiorem obsługiwanych klawiszy"));
     FKlEd = AKlEd;
@@ -89,24 +99,57 @@ bool TDmEdycjaV2::ObsKl(Global::Tklawisz AKlEd, int32_t& AId, int32_t ADodFunkcj
         FinishEd();
         return result;
     } catch (const std::exception& e) {
-        if (const auto* own = dynamic_cast<const EExceptionDmEdycjaV2*>(&e))
-            FLastNrBladu = own->NrBl();
-        else
-            FLastNrBladu = dynamic_cast<const EAbort*>(&e) != nullptr ? -1 : -2;
-        AnulujEd();
-        const QString message = ExceptionMessage(e);
-        if (dynamic_cast<const EAbort*>(&e) == nullptr && !message.isEmpty()) {
-            const auto* db = dynamic_cast<const EVhDbError*>(&e);
-            PokazBlad(db != nullptr && !db->PolMessage().isEmpty() ? db->PolMessage() : message);
-            FLastExceptionMsg = message;
-        }
-        if (FNoAbortInObsKl)
-            return false;
-        Abort();
+        return ObsluzBlad(e);
     }
 }
 
-void TDmEdycjaV2::PrzygotujEd()
+bool TDmEdycjaV2::ObsluzBlad(const std::exception& e)
+{
+    if (const auto* own = dynamic_cast<const EExceptionDmEdycjaV2*>(&e))
+        FLastNrBladu = own->NrBl();
+    else
+        FLastNrBladu = dynamic_cast<const EAbort*>(&e) != nullptr ? -1 : -2;
+    AnulujEd();
+    const QString message = ExceptionMessage(e);
+    if (dynamic_cast<const EAbort*>(&e) == nullptr && !message.isEmpty()) {
+        const auto* db = dynamic_cast<const EVhDbError*>(&e);
+        PokazBlad(db != nullptr && !db->PolMessage().isEmpty() ? db->PolMessage() : message);
+        FLastExceptionMsg = message;
+    }
+    if (FNoAbortInObsKl)
+        return false;
+    Abort();
+}
+
+bool TDmEdycjaV2::ObsKlZew(Global::Tklawisz AKlEd, int32_t& AId, bool AShowWindow, const TOnEditQuery& AOnEditQuery)
+{
+    FEdycjaPrzezOnEditQuery = true;
+    FShowWindowEdOnZew = AShowWindow;
+    FOnEditQuery = AOnEditQuery;
+    const auto restore = [this] {
+        FEdycjaPrzezOnEditQuery = false;
+        FShowWindowEdOnZew = false;
+        FOnEditQuery = nullptr;
+    };
+    try {
+        const bool result = ObsKl(AKlEd, AId, 0);
+        restore();
+        return result;
+    } catch (...) {
+        restore();
+        throw;
+    }
+}
+
+bool TDmEdycjaV2::RunMetodDodFunkcja(int32_t aDodFunkcja)
+{
+    FDodFunkcja = aDodFunkcja;
+    return DoDodFunkcja();
+}
+
+bool TDmEdycjaV2::DoDodFunkcja() { return false; }
+
+void TDmEdycjaV2::PrzygotujWiersz()
 {
     InitObsKl();
     BeginTransEd();
@@ -117,6 +160,11 @@ void TDmEdycjaV2::PrzygotujEd()
     OpenEditQuery(false);
     AfterOpenEd();
     CheckBeforeEd(false);
+}
+
+void TDmEdycjaV2::PrzygotujEd()
+{
+    PrzygotujWiersz();
     switch (FKlEd) {
     case Global::F3:
         InsertEd();
@@ -136,7 +184,14 @@ void TDmEdycjaV2::PrzygotujEd()
     AfterInitDM();
 }
 
-void TDmEdycjaV2::InitObsKl() { FSprawdzonoWarunkiPrzedZapisem = false; }
+void TDmEdycjaV2::InitObsKl()
+{
+    FSprawdzonoWarunkiPrzedZapisem = false;
+    FWymusZapisDoRejOper = false;
+    FObslugaBazyDodatkowychDokumentow = UsesDodDokZewBaza();
+}
+
+bool TDmEdycjaV2::UsesDodDokZewBaza() { return false; }
 
 void TDmEdycjaV2::BeginTransEd()
 {
@@ -223,6 +278,14 @@ bool TDmEdycjaV2::CanDeleteEd() { return true; }
 bool TDmEdycjaV2::CanShowOknoEd() { return true; }
 bool TDmEdycjaV2::CanPostDM(bool) { return true; }
 int32_t TDmEdycjaV2::GetNewIdEd() { return -1; }
+int32_t TDmEdycjaV2::GetIdRejOper() { return FIdWy; }
+void TDmEdycjaV2::BeforeCancelInsertEd() {}
+
+void TDmEdycjaV2::SetTransactionEd(TvhTransaction* Transaction)
+{
+    if (FEditQuery != nullptr)
+        FEditQuery->SetTransaction(Transaction);
+}
 
 void TDmEdycjaV2::InsertEd()
 {
@@ -270,8 +333,15 @@ void TDmEdycjaV2::CopyEd()
 
 bool TDmEdycjaV2::WykonajEd()
 {
+    if (FEdycjaPrzezOnEditQuery) {
+        const bool result = FOnEditQuery ? FOnEditQuery(this) : false;
+        if (!FShowWindowEdOnZew)
+            return result;
+    }
     if (!CanShowOknoEd())
         return false;
+    if (FDodFunkcja != 0)
+        return DoDodFunkcja();
     if (FKlEd == Global::F8)
         return true;
     return ShowOknoEd();
@@ -351,6 +421,7 @@ bool TDmEdycjaV2::ZapiszEd()
 {
     if (FEditQuery != nullptr && (FEditQuery->State() == dsEdit || FEditQuery->State() == dsInsert))
         PostEd();
+    ZapiszRejestrOper();
     CommitEd();
     AfterObsKl();
     return true;
@@ -360,6 +431,8 @@ void TDmEdycjaV2::CommitEd()
 {
     BeforeCommitEd();
     if (FWlasnaTransakcja) {
+        if (FObslugaBazyDodatkowychDokumentow)
+            EditAttachments::CommitJesliJest();
         if (FTransactionEdit->InTransaction())
             FTransactionEdit->vhCommit(QString());
         FTransactionEdit->SetAsReadOnly(false);
@@ -371,6 +444,8 @@ void TDmEdycjaV2::RollbackEd()
 {
     if (!FWlasnaTransakcja)
         return;
+    if (FObslugaBazyDodatkowychDokumentow)
+        EditAttachments::RollbackJesliJest();
     if (FTransactionEdit->InTransaction())
         FTransactionEdit->vhRollback(QStringLiteral("-a"));
     FTransactionEdit->SetAsReadOnly(false);
@@ -382,9 +457,28 @@ void TDmEdycjaV2::CancelEd()
         return;
     const bool wasEditing = FEditQuery->State() == dsEdit;
     FEditQuery->vhCancelIfNeed(QStringLiteral("-a"));
-    // A posted add inside the caller's transaction is undone by deleting the row.
-    if (FKlEd == Global::F3 && !FWlasnaTransakcja && wasEditing)
+    // A posted add inside the caller's transaction is undone by deleting the row, unrecorded.
+    if (FKlEd != Global::F3 || FWlasnaTransakcja || !wasEditing)
+        return;
+    BeforeCancelInsertEd();
+    const bool tracking = FEditQuery->SledzenieZmian();
+    FEditQuery->SetSledzenieZmian(false);
+    try {
         DeleteEd();
+    } catch (...) {
+        FEditQuery->SetSledzenieZmian(tracking);
+        throw;
+    }
+    FEditQuery->SetSledzenieZmian(tracking);
+}
+
+void TDmEdycjaV2::ZapiszRejestrOper()
+{
+    if (FEditQuery == nullptr || !FEditQuery->SledzenieZmian()
+        || (!FEditQuery->JestZmiana() && !FWymusZapisDoRejOper) || FEditQuery->IdColumns().contains(u';'))
+        return;
+    const int32_t id = GetIdRejOper();
+    EditRegister::ZapiszZmiane(*FEditQuery, FKlEd, id != 0 ? id : FIdWy);
 }
 
 void TDmEdycjaV2::AnulujEd()
@@ -402,13 +496,43 @@ void TDmEdycjaV2::AnulujEd()
 
 void TDmEdycjaV2::FinishEd() { CloseEditQuery(); }
 
-QString TDmEdycjaV2::OpisTekstu(const QString& Text) const
+void TDmEdycjaV2::GetOpisAktRec(QString& Nazwa, QString& NazwyPol, QString& WartosciPol)
 {
-    return FOpisAktRec_NazwaRec.isEmpty() ? Text : FOpisAktRec_NazwaRec + QStringLiteral("^^") + Text;
+    Nazwa = FOpisAktRec_NazwaRec;
+    NazwyPol.clear();
+    WartosciPol.clear();
+    for (const TField* field : std::as_const(FOpisAktRec_PolaOpisu)) {
+        Global::DodajPole(field->DisplayLabel(), NazwyPol);
+        Global::DodajPole(field->DisplayText(), WartosciPol);
+    }
+}
+
+QString TDmEdycjaV2::OpisTekstu(const QString& Text)
+{
+    QString opis;
+    // In a report the record is described once per operation.
+    if (FRodzKomunikatow != DoRaportu || !FBylOpisAktRec_NazwaRec_DoRaportu) {
+        GetOpisAktRec(FOpisAktRec_NazwaRec, FOpisAktRec_NazwyPol, FOpisAktRec_WartosciPol);
+        opis = FOpisAktRec_NazwaRec;
+        if (!opis.isEmpty())
+            opis += u'^';
+        // Label and value are paired field by field: the joined lists lose their order at an empty value.
+        for (const TField* field : std::as_const(FOpisAktRec_PolaOpisu)) {
+            const QString label = field->DisplayLabel();
+            const QString value = field->DisplayText();
+            if (!label.isEmpty() && !value.isEmpty())
+                opis += label + QStringLiteral(":\t<B>") + value + QStringLiteral("</B>^");
+        }
+        if (FRodzKomunikatow == DoRaportu)
+            FBylOpisAktRec_NazwaRec_DoRaportu = true;
+    }
+    return opis.isEmpty() ? Text : opis + QStringLiteral("^^") + Text;
 }
 
 void TDmEdycjaV2::DopiszDoRaportu(const QString& Text)
 {
+    if (FRaportRtf == nullptr)
+        FRaportRtf = FParentRaportRtf;
     if (FRaportRtf == nullptr) {
         FOwnRaport = std::make_unique<TfShowRaportRtf>();
         FRaportRtf = FOwnRaport.get();
@@ -441,4 +565,165 @@ bool TDmEdycjaV2::Pytaj(const QString& Text, bool DefaultTak, bool ReportAnswer)
         return ReportAnswer;
     }
     return true;
+}
+
+void TDmEdycjaV2::ShowMdiWindow()
+{
+    if (FOknoEd == nullptr)
+        return;
+    FOknoEd->show();
+    FOknoEd->raise();
+    FOknoEd->activateWindow();
+}
+
+void TDmEdycjaV2::CloseMdiWindow()
+{
+    if (FOknoEd == nullptr || !FOknoEd->isVisible())
+        return;
+    FOknoEd->WewModalResult = mrAbort;
+    FOknoEd->setResult(mrAbort);
+    FOknoEd->close();
+}
+
+QString TDmEdycjaV2::GetNameShowEdWindowOpen() const
+{
+    if (FEditQuery == nullptr || FEditQuery->ColumnShowEdWindowOpen().isEmpty())
+        return QString();
+    const TField* field = FEditQuery->FindField(FEditQuery->ColumnShowEdWindowOpen());
+    return field == nullptr ? QString() : field->AsString();
+}
+
+void TDmEdycjaV2::ServiceActivate(bool Value, TvhTransaction* ATransaction, TfShowRaportRtf* ARaportRTF)
+{
+    FServiceActivated = Value;
+    if (Value) {
+        if (ATransaction != FTransactionEdit && (!FWlasnaTransakcja || ATransaction != nullptr)) {
+            FOwnTransaction.reset();
+            FTransactionEdit = ATransaction;
+            FWlasnaTransakcja = ATransaction == nullptr;
+            if (FWlasnaTransakcja) {
+                FOwnTransaction = std::make_unique<TvhTransaction>();
+                FOwnTransaction->SetDefaultDatabase(GlobalFirmaDatabase);
+                FTransactionEdit = FOwnTransaction.get();
+            }
+        }
+        if (ARaportRTF != FRaportRtf) {
+            FOwnRaport.reset();
+            FParentRaportRtf = ARaportRTF;
+            FRaportRtf = nullptr;
+        }
+    } else {
+        CancelDM();
+        if (FWlasnaTransakcja && FTransactionEdit->InTransaction())
+            FTransactionEdit->vhRollback(QStringLiteral("-a"));
+        if (FOwnRaport)
+            FOwnRaport->ClearRaport();
+    }
+    SetTransactionEd(FTransactionEdit);
+}
+
+void TDmEdycjaV2::InitDM()
+{
+    FByloPostDane = false;
+    FBylOpisAktRec_NazwaRec_DoRaportu = false;
+    WyczyscBledy();
+    if (!IsKlObslugiwany(FKlEd))
+        throw EExceptionDmEdycjaV2(-1, QStringLiteral("Klawisz poza zbiorem obsługiwanych klawiszy"));
+    if (FKlEd == Global::F3)
+        FIdWe = -1;
+    ID_WeEd = FIdWe;
+    ID_WeEd64 = FIdWe;
+    FDodFunkcja = 0;
+    FIdWy = -1;
+    PrzygotujWiersz();
+}
+
+void TDmEdycjaV2::OpenDM(int32_t aId)
+{
+    FKlEd = Global::F2;
+    FIdWe = aId;
+    InitDM();
+    AfterInitDM();
+}
+
+void TDmEdycjaV2::InsertDM()
+{
+    FKlEd = Global::F3;
+    FIdWe = -1;
+    InitDM();
+    InsertEd();
+    AfterInitDM();
+}
+
+void TDmEdycjaV2::EditDM(int32_t aId)
+{
+    FKlEd = Global::F5;
+    FIdWe = aId;
+    InitDM();
+    EditEd();
+    AfterInitDM();
+}
+
+void TDmEdycjaV2::CopyDM(int32_t aId)
+{
+    FKlEd = Global::CtrlF3;
+    FIdWe = aId;
+    InitDM();
+    CopyEd();
+    AfterInitDM();
+}
+
+void TDmEdycjaV2::DeleteDM(int32_t aId)
+{
+    FKlEd = Global::F8;
+    FIdWe = aId;
+    try {
+        InitDM();
+        DeleteEd();
+        AfterInitDM();
+    } catch (const std::exception& e) {
+        FinishEd();
+        ObsluzBlad(e);
+    }
+}
+
+bool TDmEdycjaV2::PostDM()
+{
+    if (!CanPostDM(true)) {
+        FinishEd();
+        return false;
+    }
+    try {
+        bool result = false;
+        try {
+            if (WykonajEd())
+                result = ZapiszEd();
+            else
+                AnulujEd();
+        } catch (...) {
+            FinishEd();
+            throw;
+        }
+        FinishEd();
+        return result;
+    } catch (const std::exception& e) {
+        return ObsluzBlad(e);
+    }
+}
+
+void TDmEdycjaV2::CancelDM()
+{
+    if (FEditQuery == nullptr || !FEditQuery->Active())
+        return;
+    CancelEd();
+    FinishEd();
+}
+
+bool TDmEdycjaV2::SetEditQuery(int32_t aId)
+{
+    if (FEditQuery->State() != dsEdit && FEditQuery->State() != dsInsert) {
+        OtworzDlaId(*FEditQuery, aId, true, Global::F5);
+        FEditQuery->vhEdit(QStringLiteral("-l"));
+    }
+    return FEditQuery->State() == dsEdit || FEditQuery->State() == dsInsert;
 }

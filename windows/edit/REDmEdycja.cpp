@@ -4,8 +4,11 @@
 #include "database/vhGlobals.h"
 #include "database/vhQuery.h"
 #include "database/vhSQL.h"
+#include "database/vhTable.h"
 #include "database/vhTransaction.h"
 #include "foundation/messages/komunikaty.h"
+#include "windows/edit/AttachmentHooks.h"
+#include "windows/edit/RegisterHooks.h"
 #include "windows/edit/formaEDYCJA.h"
 
 TREDmEdycja::TREDmEdycja(QObject* AOwner, TvhTransaction* ParentTransactionEdit)
@@ -38,6 +41,15 @@ bool TREDmEdycja::ObsKl(Global::Tklawisz AKl, int32_t& Id)
     return true;
 }
 
+bool TREDmEdycja::ObsKl64(Global::Tklawisz AKl, int64_t& Id)
+{
+    FKl = AKl;
+    if (AKl == Global::F3)
+        Id = -1;
+    ID_WeEd64 = Id;
+    return true;
+}
+
 QString TREDmEdycja::GetEditQueryTableName() const
 {
     const TvhQuery* query = GetEditQueryP();
@@ -61,6 +73,8 @@ bool TREDmEdycja::CommitJesliWlasnaTrans()
 {
     if (!WlasnaTransakcja())
         return true;
+    if (UsesDodDokZewBaza())
+        EditAttachments::CommitJesliJest();
     const bool result = FTransactionEdit->vhCommit(QString());
     FTransactionEdit->SetAsReadOnly(false);
     return result;
@@ -70,6 +84,8 @@ bool TREDmEdycja::RollBackJesliWlasnaTrans()
 {
     if (!WlasnaTransakcja())
         return true;
+    if (UsesDodDokZewBaza())
+        EditAttachments::RollbackJesliJest();
     const bool result = FTransactionEdit->vhRollback(QString());
     FTransactionEdit->SetAsReadOnly(false);
     return result;
@@ -93,6 +109,34 @@ int32_t TREDmEdycja::GetEditQueryIdValue() const
     return query == nullptr ? -1 : query->IdValue().toInt();
 }
 
+QString TREDmEdycja::GetNameShowEdWindowOpen() const
+{
+    const TvhQuery* query = GetEditQueryP();
+    if (query == nullptr || query->ColumnShowEdWindowOpen().isEmpty())
+        return QString();
+    const TField* field = query->FindField(query->ColumnShowEdWindowOpen());
+    return field == nullptr ? QString() : field->AsString();
+}
+
+void TREDmEdycja::ShowMdiWindow()
+{
+    if (QWidget* window = GetOknoEd()) {
+        window->show();
+        window->raise();
+        window->activateWindow();
+    }
+}
+
+void TREDmEdycja::CloseMdiWindow()
+{
+    auto* window = qobject_cast<TformaEDYCJA*>(GetOknoEd());
+    if (window == nullptr || !window->isVisible())
+        return;
+    window->WewModalResult = mrAbort;
+    window->setResult(mrAbort);
+    window->close();
+}
+
 TObsKlStd::TObsKlStd(TformaEDYCJA* AEditWnd, TvhQuery* AEditQuery, const QString& DelMes, bool WithTrans,
                      bool WithLock, bool WithAutoId, bool WithDelQuest)
     : FEditWnd(AEditWnd), FEditQuery(AEditQuery), FDelMes(DelMes), FWithTrans(WithTrans), FWithLock(WithLock),
@@ -100,49 +144,103 @@ TObsKlStd::TObsKlStd(TformaEDYCJA* AEditWnd, TvhQuery* AEditQuery, const QString
 {
 }
 
+void TObsKlStd::SetCachedUpdatesDataSets(const QList<TFbDataSet*>& DataSets)
+{
+    FCacheDataSets = DataSets;
+    FWithCachedUpdates = true;
+}
+
 bool TObsKlStd::Run(Global::Tklawisz KlEd)
 {
     const bool wasOpen = FEditQuery->Active();
     FKlEd = KlEd;
     FIdValue = -1;
+    FOdroczone = false;
+    FZakonczone = false;
     bool result = false;
     try {
         if (!wasOpen) {
             RozpocznijTransakcje();
             Otworz();
         }
-        if (SprawdzDane() && SprawdzPredefiniowane() && ZablokujWiersz() && MoznaWykonac()) {
-            try {
-                switch (FKlEd) {
-                case Global::F3:
-                    Dodaj();
-                    break;
-                case Global::F5:
-                    Popraw();
-                    break;
-                case Global::F8:
-                    Usun();
-                    break;
-                default:
-                    break;
-                }
-                result = PokazOkno();
-            } catch (...) {
-                AnulujJesliTrzeba();
-                UstawIdValue(false);
-                ZakonczTransakcje(false);
-                throw;
-            }
-            AnulujJesliTrzeba();
-            UstawIdValue(result);
-            ZakonczTransakcje(result);
+        if (!SprawdzDane() || !SprawdzPredefiniowane() || !ZablokujWiersz() || !MoznaWykonac()) {
+            Zakoncz();
+            return false;
         }
+        PrzygotujCachedUpdates();
+    } catch (...) {
+        Zakoncz();
+        throw;
+    }
+    try {
+        switch (FKlEd) {
+        case Global::F3:
+            Dodaj();
+            break;
+        case Global::F5:
+            Popraw();
+            break;
+        case Global::F8:
+            Usun();
+            break;
+        default:
+            break;
+        }
+        result = PokazOkno();
+        if (Odroczyc()) {
+            FOdroczone = true;
+            return result;
+        }
+        Zapisz(result);
+    } catch (...) {
+        Zakonczenie(false);
+        throw;
+    }
+    Zakonczenie(result);
+    return result;
+}
+
+bool TObsKlStd::Odroczyc() const
+{
+    // Only a window still showing can report its closing later; one that closed already ends here.
+    return FKlEd != Global::F8 && FEditWnd->DM_Edycja != nullptr && FEditWnd->DM_Edycja->IsOnCloseMDIImplemended()
+           && FEditWnd->isVisible();
+}
+
+void TObsKlStd::Zapisz(bool AResult)
+{
+    if (!AResult)
+        return;
+    if (FKlEd != Global::F8)
+        PrzedZapisem();
+    ZapiszRejestrOper();
+}
+
+void TObsKlStd::Zakonczenie(bool AResult)
+{
+    FZakonczone = true;
+    try {
+        AnulujJesliTrzeba();
+        UstawIdValue(AResult);
+        ZakonczTransakcje(AResult);
     } catch (...) {
         Zakoncz();
         throw;
     }
     Zakoncz();
-    return result;
+}
+
+void TObsKlStd::CloseWhenIfMDI(bool& AResult)
+{
+    if (!FOdroczone || FZakonczone)
+        return;
+    try {
+        Zapisz(AResult);
+    } catch (...) {
+        Zakonczenie(false);
+        throw;
+    }
+    Zakonczenie(AResult);
 }
 
 bool TObsKlStd::SprawdzDane()
@@ -157,7 +255,7 @@ bool TObsKlStd::SprawdzPredefiniowane()
 {
     if (FKlEd != Global::F8 || NCheckPredefData || FEditQuery->IdColumns().contains(u';'))
         return true;
-    if (FEditQuery->IdValue().toInt() > 10000)
+    if (FEditQuery->IdValue().toLongLong() > 10000)
         return true;
     Inf(QStringLiteral("Predefiniowanych danych nie można usuwać."), 100);
     return false;
@@ -170,6 +268,15 @@ bool TObsKlStd::ZablokujWiersz()
     return FEditQuery->vhLockRow(QStringLiteral("-a"), true, QString());
 }
 
+void TObsKlStd::PrzygotujCachedUpdates()
+{
+    if (FKlEd == Global::F2 || !FWithCachedUpdates)
+        return;
+    for (TFbDataSet* dataSet : std::as_const(FCacheDataSets))
+        if (dynamic_cast<TvhQuery*>(dataSet) != nullptr || dynamic_cast<TvhTable*>(dataSet) != nullptr)
+            dataSet->SetCachedUpdates(true);
+}
+
 void TObsKlStd::Dodaj()
 {
     if (FWithAutoId)
@@ -180,8 +287,18 @@ void TObsKlStd::Dodaj()
 
 void TObsKlStd::Popraw() { FEditQuery->vhEdit(QStringLiteral("-l")); }
 
+int64_t TObsKlStd::IdDoRejestru(bool AForcedForSeveralColumns) const
+{
+    const QString& forced = FEditQuery->WymuszoneId_Gdzie();
+    if (!forced.isEmpty() || (AForcedForSeveralColumns && FEditQuery->IdColumns().contains(u';')))
+        return forced.isEmpty() ? 0 : FEditQuery->FieldByName(forced)->Value().toLongLong();
+    return FEditQuery->IdValue().toLongLong();
+}
+
 void TObsKlStd::Usun()
 {
+    if (FEditQuery->SledzenieZmian())
+        FIdGdzieZmiany = IdDoRejestru(false);
     if (FWithDelQuest) {
         FEditQuery->SetDeleteStr(FDelMes);
         FEditQuery->vhDelete(QStringLiteral("-l+p"));
@@ -195,7 +312,21 @@ bool TObsKlStd::PokazOkno()
     if (FKlEd == Global::F8)
         return true;
     FEditWnd->SetklEdycji(FKlEd);
+    FEditWnd->OnCloseWhenIfMDI_BiblIb = [this](bool& AResult) { CloseWhenIfMDI(AResult); };
     return FEditWnd->RunWindow();
+}
+
+void TObsKlStd::PrzedZapisem()
+{
+    if (FEditQuery->SledzenieZmian())
+        FIdGdzieZmiany = IdDoRejestru(true);
+}
+
+void TObsKlStd::ZapiszRejestrOper()
+{
+    if (!FEditQuery->SledzenieZmian() || (FKlEd != Global::F8 && !FEditQuery->JestZmiana()))
+        return;
+    EditRegister::ZapiszZmiane(*FEditQuery, FKlEd, FIdGdzieZmiany);
 }
 
 void TObsKlStd::AnulujJesliTrzeba()
@@ -225,6 +356,14 @@ void TObsKlStd::ZakonczTransakcje(bool Commit)
     if (transaction == nullptr)
         return;
     const bool commit = Commit && FKlEd != Global::F2;
+    if (FKlEd != Global::F2) {
+        for (TFbDataSet* dataSet : std::as_const(FCacheDataSets)) {
+            if (auto* query = dynamic_cast<TvhQuery*>(dataSet))
+                commit ? query->vhApplyUpdates(QString()) : query->vhCancelUpdates(QString());
+            else if (auto* table = dynamic_cast<TvhTable*>(dataSet))
+                commit ? table->vhApplyUpdates(QString()) : table->vhCancelUpdates(QString());
+        }
+    }
     if (BeforeCommitRollbackTrans)
         BeforeCommitRollbackTrans(commit);
     if (commit)
@@ -259,10 +398,15 @@ int32_t WykonajObsKlStd(Global::Tklawisz AKl, TformaEDYCJA* AEditWnd, TvhQuery* 
                         bool WithTrans, bool WithLock, bool WithAutoId, bool WithDelQuest,
                         const TOnBeforeCommitRollbackTrans& ABeforeCommitRollback)
 {
-    TObsKlStd handler(AEditWnd, AEditQuery, DelMes, WithTrans, WithLock, WithAutoId, WithDelQuest);
+    auto handler =
+        std::make_shared<TObsKlStd>(AEditWnd, AEditQuery, DelMes, WithTrans, WithLock, WithAutoId, WithDelQuest);
     if (ABeforeCommitRollback)
-        handler.BeforeCommitRollbackTrans = ABeforeCommitRollback;
-    return handler.Run(AKl) ? handler.IdValue() : -1;
+        handler->BeforeCommitRollbackTrans = ABeforeCommitRollback;
+    const bool saved = handler->Run(AKl);
+    // The window ends the operation when it closes; it keeps the handler until the next one replaces it.
+    if (handler->ZakonczenieOdroczone())
+        AEditWnd->OnCloseWhenIfMDI_BiblIb = [handler](bool& AResult) { handler->CloseWhenIfMDI(AResult); };
+    return saved ? handler->IdValue() : -1;
 }
 
 void WykonajSQLwTransakcji(TvhTransaction* ATransaction, const QString& AText)

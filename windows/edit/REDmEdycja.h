@@ -2,6 +2,7 @@
 
 #include "foundation/toolbox/GlobalEnums.h"
 
+#include <QList>
 #include <QObject>
 #include <QString>
 #include <cstdint>
@@ -9,6 +10,7 @@
 #include <memory>
 
 class QWidget;
+class TFbDataSet;
 class TformaEDYCJA;
 class TvhQuery;
 class TvhSQL;
@@ -27,8 +29,11 @@ public:
 
     // The base records the key and the input id (-1 for an add); true.
     virtual bool ObsKl(Global::Tklawisz AKl, int32_t& Id);
+    virtual bool ObsKl64(Global::Tklawisz AKl, int64_t& Id);
     virtual QWidget* GetOknoEd() const { return nullptr; }
     virtual TvhQuery* GetEditQueryP() const { return nullptr; }
+    // The attached-documents store takes part in the commit and rollback of the module's own transaction.
+    virtual bool UsesDodDokZewBaza() const { return false; }
     virtual bool IsOnCloseMDIImplemended() const { return false; }
     // Told when a non-modal edit window of an F2 operation closes; empty in the base.
     virtual void CloseWhenIfMDI(bool& AResult, int32_t AID);
@@ -48,6 +53,11 @@ public:
     // The id of the edit query's current row; -1 without an edit query.
     int32_t GetEditQueryIdValue() const;
     bool JestOknoEd() const { return GetOknoEd() != nullptr; }
+    // The text of the edit query's field that names an open edit window; empty without one.
+    QString GetNameShowEdWindowOpen() const;
+    // Brings the edit window up, or closes a showing one as aborted.
+    void ShowMdiWindow();
+    void CloseMdiWindow();
 
     int32_t ID_WeEd = -2;
     int64_t ID_WeEd64 = -2;
@@ -85,6 +95,13 @@ public:
 
     virtual bool Run(Global::Tklawisz KlEd);
     int32_t IdValue() const { return FIdValue; }
+    // Data sets with cached updates: applied on commit, dropped on rollback.
+    void SetCachedUpdatesDataSets(const QList<TFbDataSet*>& DataSets);
+    // The ending of an operation whose window runs on (its module closes MDI windows itself): run by the
+    // window when it closes, once.
+    virtual void CloseWhenIfMDI(bool& AResult);
+    // The operation's ending waits for the window to close; the handler must live until then.
+    bool ZakonczenieOdroczone() const { return FOdroczone && !FZakonczone; }
 
     TOnBeforeCommitRollbackTrans BeforeCommitRollbackTrans;
 
@@ -92,15 +109,18 @@ protected:
     virtual bool SprawdzDane();
     virtual bool SprawdzPredefiniowane();
     virtual bool ZablokujWiersz();
+    virtual void PrzygotujCachedUpdates();
     virtual void Dodaj();
     virtual void Popraw();
     virtual void Usun();
     virtual bool PokazOkno();
+    virtual void PrzedZapisem();
     virtual void AnulujJesliTrzeba();
     virtual void RozpocznijTransakcje();
     virtual void Otworz();
     virtual void ZakonczTransakcje(bool Commit);
     virtual void UstawIdValue(bool Saved);
+    virtual void ZapiszRejestrOper();
     virtual void Zakoncz();
     virtual bool MoznaWykonac() { return true; }
 
@@ -112,12 +132,26 @@ protected:
     bool FWithAutoId;
     bool FWithDelQuest;
     Global::Tklawisz FKlEd = Global::F0;
+    QList<TFbDataSet*> FCacheDataSets;
+    bool FWithCachedUpdates = false;
     int32_t FIdValue = -1;
+    int64_t FIdGdzieZmiany = 0;
     bool NCheckPredefData = false;
+
+private:
+    // The record id of the register: the forced field when named (or for a key of several columns), else
+    // the row's id.
+    int64_t IdDoRejestru(bool AForcedForSeveralColumns) const;
+    void Zapisz(bool AResult);
+    void Zakonczenie(bool AResult);
+    bool Odroczyc() const;
+
+    bool FOdroczone = false;
+    bool FZakonczone = false;
 };
 
 // Runs the standard key handling of an edit window over a query; the affected id (0 after a delete), or
-// -1 when nothing was saved.
+// -1 when nothing was saved. A handler whose ending waits for the window to close lives on until it ran.
 int32_t WykonajObsKlStd(Global::Tklawisz AKl, TformaEDYCJA* AEditWnd, TvhQuery* AEditQuery, const QString& DelMes,
                         bool WithTrans, bool WithLock, bool WithAutoId, bool WithDelQuest,
                         const TOnBeforeCommitRollbackTrans& ABeforeCommitRollback = {});

@@ -1,0 +1,409 @@
+#include "windows/browse/fRE_Zlicz.h"
+
+#include "controls/grids/DataSetTableModel.h"
+#include "database/DefFields.h"
+#include "database/vhQuery.h"
+#include "foundation/forms/ModalResult.h"
+#include "foundation/toolbox/GlobalSystem.h"
+#include "platform/data/Field.h"
+
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
+#include <algorithm>
+
+namespace ZliczHooks {
+std::function<void(TvhQuery& AGrupQuery, const QString& ACaption, const QStringList& ANaglowkiKwot)> DrukujWyniki;
+std::function<void(TfRE_Zlicz& ADialog)> ZmienPolaOper;
+} // namespace ZliczHooks
+
+namespace {
+
+QLabel* Etykieta(QWidget* parent, const QString& text, const QRect& geometry)
+{
+    auto* label = new QLabel(text, parent);
+    label->setGeometry(geometry);
+    return label;
+}
+
+bool LiczbaCalkowita(const TField* field)
+{
+    const TFieldType type = field->DataType();
+    return type == ftSmallint || type == ftInteger || type == ftLargeint;
+}
+
+} // namespace
+
+tfRE_ZliczSpis::tfRE_ZliczSpis(QWidget* AOwner) : TfRE_formaPODSTAWA(AOwner)
+{
+    setWindowTitle(QStringLiteral("Zlicz"));
+    setWindowFlag(Qt::Tool);
+    L_Lp = Etykieta(this, QStringLiteral("Lp"), QRect(7, 8, 36, 16));
+    L_nazwaPola = Etykieta(this, QStringLiteral("Typ"), QRect(55, 8, 150, 16));
+    L_ilosc = Etykieta(this, QStringLiteral("Ilość"), QRect(210, 8, 120, 16));
+    L_kwota = Etykieta(this, QString(), QRect(340, 8, 140, 16));
+    L_Kwota2 = Etykieta(this, QString(), QRect(490, 8, 140, 16));
+    DBCtrlGrid1 = new QTableView(this);
+    DBCtrlGrid1->verticalHeader()->setDefaultSectionSize(20);
+    DBCtrlGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    L_Ogolem = Etykieta(this, QStringLiteral("Ogółem"), QRect(7, 0, 190, 18));
+    DBText4 = Etykieta(this, QString(), QRect(210, 0, 120, 18));
+    DBT_kwotaS = Etykieta(this, QString(), QRect(340, 0, 140, 18));
+    DBT_KwotaS2 = Etykieta(this, QString(), QRect(490, 0, 140, 18));
+    BBanuluj = new QPushButton(QStringLiteral("&Zamknij"), this);
+    BB_Druk = new QPushButton(QStringLiteral("Wydruk"), this);
+    connect(BBanuluj, &QPushButton::clicked, this, [this] { done(mrCancel); });
+    connect(BB_Druk, &QPushButton::clicked, this, [this] {
+        if (ZliczHooks::DrukujWyniki && FGrupQuery != nullptr)
+            ZliczHooks::DrukujWyniki(*FGrupQuery,
+                                     FParentWindowCaption
+                                         + (fZaznaczone ? QStringLiteral("; tylko zaznaczone pozycje") : QString()),
+                                     {L_kwota->text(), L_Kwota2->text()});
+    });
+}
+
+tfRE_ZliczSpis::~tfRE_ZliczSpis() = default;
+
+void tfRE_ZliczSpis::RUN(TvhQuery* ASumQuery, TvhQuery* AGrupQuery, const QString& AKwotaCaption,
+                         const QString& AKwota2Caption, const QString& ANazwaPola)
+{
+    FGrupQuery = AGrupQuery;
+    const bool grouped = AGrupQuery != nullptr;
+    const bool kwota = !AKwotaCaption.isEmpty();
+    const bool kwota2 = !AKwota2Caption.isEmpty();
+    const int width = kwota2 ? 643 : kwota ? 495 : 348;
+    int lines = 0;
+    if (grouped) {
+        AGrupQuery->Last();
+        AGrupQuery->First();
+        lines = AGrupQuery->RecordCount();
+        FPanelHeight = lines > 10 ? 315 : 115 + 20 * lines;
+        FModel = std::make_unique<TDataSetTableModel>(AGrupQuery);
+        DBCtrlGrid1->setModel(FModel.get());
+    } else {
+        FPanelHeight = 103;
+    }
+    DBCtrlGrid1->setVisible(grouped);
+    DBCtrlGrid1->setVerticalScrollBarPolicy(lines > 10 ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+    // The lines sit under the headers; ten fit, more scroll.
+    DBCtrlGrid1->setGeometry(7, 28, width - 34, std::min(lines, 10) * 20 + 4);
+    L_Lp->setVisible(grouped);
+    L_nazwaPola->setText(grouped ? ANazwaPola : QString());
+    L_nazwaPola->move(grouped ? 55 : L_Lp->x(), L_nazwaPola->y());
+    L_kwota->setVisible(kwota);
+    L_kwota->setText(AKwotaCaption);
+    L_Kwota2->setVisible(kwota2);
+    L_Kwota2->setText(AKwota2Caption);
+    L_ilosc->setVisible(kwota || grouped);
+    L_Ogolem->setText(kwota || grouped ? QStringLiteral("Ogółem") : QStringLiteral("Ilość"));
+    L_Ogolem->setAlignment(kwota || grouped ? Qt::AlignRight | Qt::AlignVCenter : Qt::AlignCenter);
+    const int totals = FPanelHeight - 24;
+    for (QLabel* label : {L_Ogolem, DBText4, DBT_kwotaS, DBT_KwotaS2})
+        label->move(label->x(), totals);
+    DBText4->setText(ASumQuery->FieldByName(QStringLiteral("XYZilosc"))->DisplayText());
+    const TField* sum1 = ASumQuery->FindField(QStringLiteral("STR$Kwota"));
+    const TField* sum2 = ASumQuery->FindField(QStringLiteral("STR$Kwota2"));
+    DBT_kwotaS->setVisible(kwota);
+    DBT_kwotaS->setText(kwota && sum1 != nullptr ? sum1->DisplayText() : QString());
+    DBT_KwotaS2->setVisible(kwota2);
+    DBT_KwotaS2->setText(kwota2 && sum2 != nullptr ? sum2->DisplayText() : QString());
+    BB_Druk->setVisible(grouped && static_cast<bool>(ZliczHooks::DrukujWyniki));
+    const int height = FPanelHeight + 35;
+    setFixedSize(width, height);
+    BBanuluj->setGeometry(width - 159, height - 29, 75, 25);
+    BB_Druk->setGeometry(width - 240, height - 29, 75, 25);
+    ShowModal();
+    DBCtrlGrid1->setModel(nullptr);
+    FModel.reset();
+    FGrupQuery = nullptr;
+}
+
+TfRE_Zlicz::TfRE_Zlicz(QWidget* AOwner) : TfRE_formaPODSTAWA(AOwner)
+{
+    setWindowTitle(QStringLiteral("Zlicz"));
+    setFixedSize(407, 360);
+    RB_Licz = new QRadioButton(QStringLiteral("Zlicz ilość wierszy w tabeli"), this);
+    RB_Licz->setGeometry(12, 10, 380, 20);
+    RB_Licz->setChecked(true);
+    RB_LiczOraz = new QRadioButton(QStringLiteral("Zlicz ilość wierszy w tabeli oraz oblicz"), this);
+    RB_LiczOraz->setGeometry(12, 34, 260, 20);
+    CB_Oper = new QComboBox(this);
+    CB_Oper->addItems({QStringLiteral("Sumę"), QStringLiteral("Średnią"), QStringLiteral("Minimum"),
+                       QStringLiteral("Maksimum")});
+    CB_Oper->setGeometry(276, 32, 118, 24);
+    Label1 = Etykieta(this, QStringLiteral("dla kolumny"), QRect(30, 62, 120, 20));
+    CB_KolOper = new QComboBox(this);
+    CB_KolOper->setGeometry(150, 60, 244, 24);
+    Label2 = Etykieta(this, QStringLiteral("oraz dla kolumny"), QRect(30, 90, 120, 20));
+    CB_KolOper2 = new QComboBox(this);
+    CB_KolOper2->setGeometry(150, 88, 244, 24);
+    RB_NieGrup = new QRadioButton(QStringLiteral("Nie grupuj"), this);
+    RB_NieGrup->setGeometry(12, 126, 380, 20);
+    RB_NieGrup->setChecked(true);
+    RB_Grup = new QRadioButton(QStringLiteral("Grupuj według kolumny"), this);
+    RB_Grup->setGeometry(12, 150, 180, 20);
+    CB_KolGrup = new QComboBox(this);
+    CB_KolGrup->setGeometry(196, 148, 198, 24);
+    L_Sort = Etykieta(this, QStringLiteral("Sortuj po"), QRect(30, 180, 120, 20));
+    CB_Sort = new QComboBox(this);
+    CB_Sort->setGeometry(150, 178, 244, 24);
+    RB_Zaznacz = new QRadioButton(QStringLiteral("Dla zaznaczonych"), this);
+    RB_Zaznacz->setGeometry(12, 250, 180, 20);
+    RB_Wszystkie = new QRadioButton(QStringLiteral("Dla wszystkich"), this);
+    RB_Wszystkie->setGeometry(200, 250, 180, 20);
+    BBzapisz = new QPushButton(QStringLiteral("&Ok"), this);
+    BBanuluj = new QPushButton(QStringLiteral("&Anuluj"), this);
+    // The two groups of radios are exclusive among themselves only.
+    for (QRadioButton* radio : {RB_Licz, RB_LiczOraz, RB_NieGrup, RB_Grup, RB_Zaznacz, RB_Wszystkie})
+        radio->setAutoExclusive(false);
+    const auto pair = [this](QRadioButton* a, QRadioButton* b) {
+        connect(a, &QRadioButton::clicked, this, [this, a, b] {
+            a->setChecked(true);
+            b->setChecked(false);
+            Wlaczanie();
+        });
+    };
+    pair(RB_Licz, RB_LiczOraz);
+    pair(RB_LiczOraz, RB_Licz);
+    pair(RB_NieGrup, RB_Grup);
+    pair(RB_Grup, RB_NieGrup);
+    pair(RB_Zaznacz, RB_Wszystkie);
+    pair(RB_Wszystkie, RB_Zaznacz);
+    for (QComboBox* combo : {CB_Oper, CB_KolOper, CB_KolOper2, CB_KolGrup})
+        connect(combo, &QComboBox::currentIndexChanged, this, [this] { Wlaczanie(); });
+    connect(BBzapisz, &QPushButton::clicked, this, [this] { done(mrOk); });
+    connect(BBanuluj, &QPushButton::clicked, this, [this] { done(mrCancel); });
+    Wlaczanie();
+}
+
+TfRE_Zlicz::~TfRE_Zlicz() = default;
+
+void TfRE_Zlicz::Mcreate(TvhQuery* AQuery)
+{
+    FvhQuery = AQuery;
+    CB_Oper->setCurrentIndex(0);
+}
+
+const TField* TfRE_Zlicz::Wybrany(const QComboBox* ACombo, const QList<const TField*>& AFields)
+{
+    const int index = ACombo->currentIndex();
+    return index >= 0 && index < AFields.size() ? AFields.at(index) : nullptr;
+}
+
+void TfRE_Zlicz::Wypelnij(QComboBox* ACombo, QList<const TField*>& AFields, QList<const TField*> ANew)
+{
+    const TField* previous = Wybrany(ACombo, AFields);
+    std::sort(ANew.begin(), ANew.end(), [](const TField* a, const TField* b) {
+        return QString::localeAwareCompare(a->DisplayLabel(), b->DisplayLabel()) < 0;
+    });
+    const QSignalBlocker blocker(ACombo);
+    ACombo->clear();
+    AFields = ANew;
+    for (const TField* field : std::as_const(AFields))
+        ACombo->addItem(field->DisplayLabel());
+    ACombo->setCurrentIndex(static_cast<int>(AFields.indexOf(previous)));
+}
+
+void TfRE_Zlicz::Load_Fields()
+{
+    QList<const TField*> groups;
+    QList<const TField*> operands;
+    for (const auto& owned : FvhQuery->Fields()) {
+        const TField* field = owned.get();
+        if (!field->Visible())
+            continue;
+        const TFieldType type = field->DataType();
+        bool canGroup = type == ftString || type == ftWideString || type == ftSmallint || type == ftInteger
+                        || type == ftDateTime;
+        if (fOnCanGroupField)
+            fOnCanGroupField(field, canGroup);
+        if (canGroup)
+            groups << field;
+        bool canSum = !field->Calculated()
+                      && ((LiczbaCalkowita(field) && GetFieldRodzajPola(field) == rpData) || type == ftCurrency
+                          || type == ftBCD || type == ftFMTBcd);
+        if (fOnCanSumField)
+            fOnCanSumField(field, canSum);
+        if (canSum)
+            operands << field;
+    }
+    Wypelnij(CB_KolGrup, FKolGrup, groups);
+    Wypelnij(CB_KolOper, FKolOper, operands);
+    Wypelnij(CB_KolOper2, FKolOper2, operands);
+    RB_Grup->setEnabled(!FKolGrup.isEmpty());
+    RB_LiczOraz->setEnabled(!FKolOper.isEmpty() && !FvhQuery->SqlDistinct());
+    Wlaczanie();
+}
+
+void TfRE_Zlicz::Wlaczanie()
+{
+    const bool oraz = RB_LiczOraz->isChecked();
+    for (QWidget* widget : {static_cast<QWidget*>(CB_Oper), static_cast<QWidget*>(Label1),
+                            static_cast<QWidget*>(CB_KolOper)})
+        widget->setEnabled(oraz);
+    const bool second = FKolOper.size() > 1 && FvhQuery != nullptr && !FvhQuery->SqlDistinct()
+                        && CB_KolOper->currentIndex() >= 0 && oraz;
+    Label2->setEnabled(second);
+    CB_KolOper2->setEnabled(second);
+    const bool grup = RB_Grup->isChecked();
+    CB_KolGrup->setEnabled(grup);
+    CB_Sort->setEnabled(grup);
+    L_Sort->setEnabled(grup);
+    if (grup)
+        OdbudujSort();
+}
+
+void TfRE_Zlicz::OdbudujSort()
+{
+    const int previous = CB_Sort->currentIndex();
+    QStringList items{QStringLiteral("Kolumnie grupowanej"), QStringLiteral("Kolumnie ilości")};
+    if (RB_LiczOraz->isChecked() && CB_KolOper->currentIndex() >= 0) {
+        items << QStringLiteral("Pierwszej kolumnie operacji");
+        if (CB_KolOper2->isEnabled() && CB_KolOper2->currentIndex() >= 0)
+            items << QStringLiteral("Drugiej kolumnie operacji");
+    }
+    const QSignalBlocker blocker(CB_Sort);
+    CB_Sort->clear();
+    CB_Sort->addItems(items);
+    CB_Sort->setCurrentIndex(previous < 0 ? -1 : previous < items.size() ? previous : 0);
+}
+
+bool TfRE_Zlicz::PropRB_Licz() const { return RB_Licz->isChecked(); }
+
+void TfRE_Zlicz::SetPropRB_Licz(bool Value)
+{
+    RB_Licz->setChecked(Value || !RB_LiczOraz->isEnabled());
+    RB_LiczOraz->setChecked(!RB_Licz->isChecked());
+    Wlaczanie();
+}
+
+bool TfRE_Zlicz::PropRB_Group() const { return RB_Grup->isChecked(); }
+
+void TfRE_Zlicz::SetPropRB_Group(bool Value)
+{
+    RB_Grup->setChecked(Value);
+    RB_NieGrup->setChecked(!Value);
+    Wlaczanie();
+}
+
+bool TfRE_Zlicz::PropRB_Zaznacz() const { return RB_Zaznacz->isChecked(); }
+
+void TfRE_Zlicz::SetPropRB_Zaznacz(bool Value)
+{
+    RB_Zaznacz->setChecked(Value);
+    RB_Wszystkie->setChecked(!Value);
+}
+
+int TfRE_Zlicz::PropCB_Oper() const { return CB_Oper->currentIndex(); }
+void TfRE_Zlicz::SetPropCB_Oper(int Value) { CB_Oper->setCurrentIndex(Value); }
+int TfRE_Zlicz::PropCB_KolOper() const { return CB_KolOper->currentIndex(); }
+void TfRE_Zlicz::SetPropCB_KolOper(int Value) { CB_KolOper->setCurrentIndex(Value); }
+int TfRE_Zlicz::PropCB_KolOper2() const { return CB_KolOper2->currentIndex(); }
+void TfRE_Zlicz::SetPropCB_KolOper2(int Value) { CB_KolOper2->setCurrentIndex(Value); }
+int TfRE_Zlicz::PropCB_KolGrup() const { return CB_KolGrup->currentIndex(); }
+void TfRE_Zlicz::SetPropCB_KolGrup(int Value) { CB_KolGrup->setCurrentIndex(Value); }
+int TfRE_Zlicz::PropCB_Sort() const { return CB_Sort->currentIndex(); }
+
+void TfRE_Zlicz::SetPropCB_Sort(int Value)
+{
+    OdbudujSort();
+    CB_Sort->setCurrentIndex(Value);
+}
+
+TZliczWybor TfRE_Zlicz::Wybor() const
+{
+    TZliczWybor wybor;
+    wybor.LiczOraz = RB_LiczOraz->isChecked();
+    wybor.Oper = CB_Oper->currentIndex();
+    wybor.KolOper = Wybrany(CB_KolOper, FKolOper);
+    wybor.KolOper2 = CB_KolOper2->isEnabled() ? Wybrany(CB_KolOper2, FKolOper2) : nullptr;
+    wybor.Grup = RB_Grup->isChecked();
+    wybor.KolGrup = Wybrany(CB_KolGrup, FKolGrup);
+    wybor.Sort = CB_Sort->currentIndex() + 1;
+    wybor.Zaznacz = RB_Zaznacz->isChecked();
+    return wybor;
+}
+
+int TfRE_Zlicz::RUN()
+{
+    const bool marked = FvhQuery->AnyRowMarked();
+    RB_Zaznacz->setChecked(marked);
+    RB_Wszystkie->setChecked(!marked);
+    RB_Zaznacz->setEnabled(marked);
+    RB_Wszystkie->setEnabled(marked);
+    const int panel = marked ? 314 : 247;
+    setFixedSize(407, marked ? 351 : 281);
+    RB_Zaznacz->setVisible(marked);
+    RB_Wszystkie->setVisible(marked);
+    BBzapisz->setGeometry(407 - 170, panel + 4 - 30, 75, 25);
+    BBanuluj->setGeometry(407 - 88, panel + 4 - 30, 75, 25);
+    // No first operand takes the second's place; the same column twice is counted once.
+    if (CB_KolOper->currentIndex() < 0 && CB_KolOper2->currentIndex() >= 0)
+        CB_KolOper->setCurrentIndex(CB_KolOper2->currentIndex());
+    if (CB_KolOper2->currentIndex() >= 0 && CB_KolOper2->currentIndex() == CB_KolOper->currentIndex())
+        CB_KolOper2->setCurrentIndex(-1);
+    Wlaczanie();
+    const int result = ShowModal();
+    if (result == mrOk)
+        Policz();
+    return result;
+}
+
+void TfRE_Zlicz::Policz()
+{
+    const TZliczWybor wybor = Wybor();
+    FCiagPolaOper = ZliczZapytania::Agregaty(wybor);
+    if (ZliczHooks::ZmienPolaOper)
+        ZliczHooks::ZmienPolaOper(*this);
+    const bool grouped = wybor.Grup && wybor.KolGrup != nullptr;
+    const auto close = [this] {
+        if (FSUMQuery && FSUMQuery->Active())
+            FSUMQuery->Close();
+        if (FGrupQuery && FGrupQuery->Active())
+            FGrupQuery->Close();
+    };
+    try {
+        {
+            Global::TKlepsydraScope klepsydra;
+            if (!FSUMQuery)
+                FSUMQuery = std::make_unique<TvhQuery>();
+            ZliczZapytania::PrzygotujSume(*FSUMQuery, *FvhQuery, wybor, FCiagPolaOper);
+            if (FModifyQueryProc)
+                FModifyQueryProc(*FSUMQuery);
+            FSUMQuery->Open();
+            FPokazano = false;
+            if (grouped) {
+                if (!FGrupQuery)
+                    FGrupQuery = std::make_unique<TvhQuery>();
+                ZliczZapytania::PrzygotujGrupy(*FGrupQuery, *FvhQuery, wybor, FCiagPolaOper);
+                if (FModifyQueryProc)
+                    FModifyQueryProc(*FGrupQuery);
+                FGrupQuery->Open();
+            }
+        }
+        FPokazano = true;
+        if (!fRE_ZliczSpis)
+            fRE_ZliczSpis = std::make_unique<tfRE_ZliczSpis>();
+        fRE_ZliczSpis->FParentWindowCaption = FParentWindowCaption;
+        fRE_ZliczSpis->fZaznaczone = wybor.Zaznacz;
+        const QString operation = CB_Oper->currentText();
+        hide();
+        fRE_ZliczSpis->RUN(FSUMQuery.get(), grouped ? FGrupQuery.get() : nullptr,
+                           wybor.LiczOraz && wybor.KolOper != nullptr
+                               ? operation + QStringLiteral(": ") + wybor.KolOper->DisplayLabel()
+                               : QString(),
+                           wybor.LiczOraz && wybor.KolOper2 != nullptr
+                               ? operation + QStringLiteral(": ") + wybor.KolOper2->DisplayLabel()
+                               : QString(),
+                           grouped ? CB_KolGrup->currentText() : QString());
+    } catch (...) {
+        FPokazano = false;
+        close();
+        throw;
+    }
+    FPokazano = false;
+    close();
+}

@@ -1,0 +1,143 @@
+#pragma once
+
+#include "windows/browse/ZliczZapytania.h"
+#include "windows/forms/fRE_formaPODSTAWA.h"
+
+#include <QList>
+#include <QString>
+#include <functional>
+#include <memory>
+
+class QComboBox;
+class QLabel;
+class QPushButton;
+class QRadioButton;
+class QTableView;
+class TDataSetTableModel;
+class TField;
+class TvhQuery;
+class TfRE_Zlicz;
+
+// The results of a count: the totals line and, when grouped, one line per group (ten, then a scroll).
+class tfRE_ZliczSpis : public TfRE_formaPODSTAWA {
+    Q_OBJECT
+
+public:
+    explicit tfRE_ZliczSpis(QWidget* AOwner = nullptr);
+    ~tfRE_ZliczSpis() override;
+
+    // Arranges the window for the queries (the group one may be null) and shows it modally.
+    void RUN(TvhQuery* ASumQuery, TvhQuery* AGrupQuery, const QString& AKwotaCaption, const QString& AKwota2Caption,
+             const QString& ANazwaPola);
+    QString FParentWindowCaption;
+    bool fZaznaczone = false;
+
+    QLabel* L_Lp = nullptr;
+    QLabel* L_nazwaPola = nullptr;
+    QLabel* L_ilosc = nullptr;
+    QLabel* L_kwota = nullptr;
+    QLabel* L_Kwota2 = nullptr;
+    QTableView* DBCtrlGrid1 = nullptr;
+    QLabel* L_Ogolem = nullptr;
+    QLabel* DBText4 = nullptr;
+    QLabel* DBT_kwotaS = nullptr;
+    QLabel* DBT_KwotaS2 = nullptr;
+    QPushButton* BBanuluj = nullptr;
+    QPushButton* BB_Druk = nullptr;
+    int PanelHeight() const { return FPanelHeight; }
+
+private:
+    std::unique_ptr<TDataSetTableModel> FModel;
+    TvhQuery* FGrupQuery = nullptr;
+    int FPanelHeight = 0;
+};
+
+// The printer of the count results ("Wyniki zliczania", settings 1980): the group lines of the results
+// and the list's caption. Empty: no print, and "Wydruk" stays hidden.
+namespace ZliczHooks {
+extern std::function<void(TvhQuery& AGrupQuery, const QString& ACaption, const QStringList& ANaglowkiKwot)>
+    DrukujWyniki;
+// May change the aggregate part of the statements before they are made.
+extern std::function<void(TfRE_Zlicz& ADialog)> ZmienPolaOper;
+} // namespace ZliczHooks
+
+// "Zlicz": the number of rows of a list's query, optionally with an aggregate of one or two numeric
+// columns, grouped by a column, for all rows or the marked ones.
+class TfRE_Zlicz : public TfRE_formaPODSTAWA {
+    Q_OBJECT
+
+public:
+    explicit TfRE_Zlicz(QWidget* AOwner = nullptr);
+    ~TfRE_Zlicz() override;
+
+    void Mcreate(TvhQuery* AQuery);
+    // Fills the column lists from the query's visible fields, keeping the previous choices.
+    void Load_Fields();
+    // Arranges the dialog for the marks and shows it; OK counts and shows the results.
+    int RUN();
+    // Builds and opens the statements of the current choice and shows the results.
+    void Policz();
+
+    bool PropRB_Licz() const;
+    void SetPropRB_Licz(bool Value);
+    bool PropRB_Group() const;
+    void SetPropRB_Group(bool Value);
+    bool PropRB_Zaznacz() const;
+    void SetPropRB_Zaznacz(bool Value);
+    int PropCB_Oper() const;
+    void SetPropCB_Oper(int Value);
+    int PropCB_KolOper() const;
+    void SetPropCB_KolOper(int Value);
+    int PropCB_KolOper2() const;
+    void SetPropCB_KolOper2(int Value);
+    int PropCB_KolGrup() const;
+    void SetPropCB_KolGrup(int Value);
+    int PropCB_Sort() const;
+    void SetPropCB_Sort(int Value);
+
+    TZliczWybor Wybor() const;
+    TvhQuery* SumQuery() const { return FSUMQuery.get(); }
+    TvhQuery* GrupQuery() const { return FGrupQuery.get(); }
+    tfRE_ZliczSpis* ZliczSpis() const { return fRE_ZliczSpis.get(); }
+    // The results window is showing.
+    bool Pokazano() const { return FPokazano; }
+
+    QString FParentWindowCaption;
+    std::function<void(TvhQuery& AQuery)> FModifyQueryProc;
+    std::function<void(const TField* AField, bool& ACan)> fOnCanSumField;
+    std::function<void(const TField* AField, bool& ACan)> fOnCanGroupField;
+    QString FCiagPolaOper;
+
+    QRadioButton* RB_Licz = nullptr;
+    QRadioButton* RB_LiczOraz = nullptr;
+    QComboBox* CB_Oper = nullptr;
+    QLabel* Label1 = nullptr;
+    QComboBox* CB_KolOper = nullptr;
+    QLabel* Label2 = nullptr;
+    QComboBox* CB_KolOper2 = nullptr;
+    QRadioButton* RB_NieGrup = nullptr;
+    QRadioButton* RB_Grup = nullptr;
+    QComboBox* CB_KolGrup = nullptr;
+    QLabel* L_Sort = nullptr;
+    QComboBox* CB_Sort = nullptr;
+    QRadioButton* RB_Zaznacz = nullptr;
+    QRadioButton* RB_Wszystkie = nullptr;
+    QPushButton* BBzapisz = nullptr;
+    QPushButton* BBanuluj = nullptr;
+
+private:
+    void Wlaczanie();
+    void OdbudujSort();
+    // Fills the combo with the fields, sorted by label, keeping the field chosen before.
+    static void Wypelnij(QComboBox* ACombo, QList<const TField*>& AFields, QList<const TField*> ANew);
+    static const TField* Wybrany(const QComboBox* ACombo, const QList<const TField*>& AFields);
+
+    TvhQuery* FvhQuery = nullptr;
+    QList<const TField*> FKolGrup;
+    QList<const TField*> FKolOper;
+    QList<const TField*> FKolOper2;
+    std::unique_ptr<TvhQuery> FSUMQuery;
+    std::unique_ptr<TvhQuery> FGrupQuery;
+    std::unique_ptr<tfRE_ZliczSpis> fRE_ZliczSpis;
+    bool FPokazano = false;
+};

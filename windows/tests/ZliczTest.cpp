@@ -1,0 +1,194 @@
+#include "controls/grids/DataSetTableModel.h"
+#include "windows/browse/ZliczZapytania.h"
+#include "windows/browse/fRE_Zlicz.h"
+#include "windows/browse/fRE_formaBazyProsta.h"
+
+#include "database/vhGlobals.h"
+#include "database/vhQuery.h"
+#include "database/vhTransaction.h"
+#include "foundation/forms/WindowRights.h"
+#include "windows/tests/WindowsTestSupport.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
+#include <gtest/gtest.h>
+
+namespace {
+
+QString Schema()
+{
+    QString ddl = QStringLiteral(
+        "CREATE TABLE MIASTO (ID_MIASTO INTEGER NOT NULL PRIMARY KEY, NAZWA VARCHAR(40), WOJ VARCHAR(10), "
+        "LUDNOSC INTEGER);\nGRANT ALL ON MIASTO TO PUBLIC;\n");
+    // Eleven regions, the first with two towns.
+    for (int id = 1; id <= 12; ++id)
+        ddl += QStringLiteral("INSERT INTO MIASTO VALUES (%1, 'M%1', 'W%2', %3);\n")
+                   .arg(id)
+                   .arg(std::max(1, id - 1), 2, 10, QLatin1Char('0'))
+                   .arg(id * 100);
+    return ddl;
+}
+
+class TMiastaList : public TfRE_formaBazyProsta {
+public:
+    explicit TMiastaList(TvhTransaction& transaction)
+    {
+        SetWindowId(8881);
+        setWindowTitle(QStringLiteral("Miasta"));
+        Mcreate(false);
+        QueryMain()->SetPrimaryTableName(QStringLiteral("MIASTO"));
+        QueryMain()->SetIdColumns(QStringLiteral("ID_MIASTO"));
+        QueryMain()->SqlSet(QStringLiteral("ID_MIASTO, NAZWA, WOJ, LUDNOSC"), QStringLiteral("MIASTO"), QString(),
+                            QString(), QString(), QStringLiteral("ID_MIASTO"));
+        QueryMain()->SetTransaction(&transaction);
+        QueryMain()->vhOpen(QString());
+        RefreshGrid();
+        PrepareMark(QueryMain());
+    }
+};
+
+class ZliczTest : public ::testing::Test {
+protected:
+    ZliczTest() : FFile(Schema())
+    {
+        vhdbtest::ConnectEmbedded(FDb, FFile);
+        FTr.SetDefaultDatabase(&FDb);
+        FTr.StartTransaction();
+        GlobalFirmaDatabase = &FDb;
+        JestPrawoDoAkcjiOknaHandler = [](int32_t, int32_t, bool) { return true; };
+        FList = std::make_unique<TMiastaList>(FTr);
+        FList->show();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(FList.get()));
+        FList->DBGrid()->setFocus();
+    }
+    ~ZliczTest() override
+    {
+        FList.reset();
+        JestPrawoDoAkcjiOknaHandler = nullptr;
+        GlobalFirmaDatabase = nullptr;
+    }
+    QString Sql(const QString& select, const QString& where = QStringLiteral("1=1"))
+    {
+        TvhTransaction reader;
+        reader.SetDefaultDatabase(&FDb);
+        return reader.PodajzQuery(select, "MIASTO", where).AsString();
+    }
+    static void Wybierz(QComboBox* combo, const QString& text) { combo->setCurrentIndex(combo->findText(text)); }
+    static void Picture(QWidget* widget, const QString& name)
+    {
+        widget->grab().save(QCoreApplication::applicationDirPath() + QStringLiteral("/../") + name);
+    }
+
+    struct TWyniki {
+        int Width = 0;
+        int Panel = 0;
+        int Lines = 0;
+        QString Ilosc;
+        QString Kwota;
+        QString PierwszaGrupa;
+        bool Druk = true;
+    };
+    // Ctrl+L with the choice made by the action in the dialog; the results window is read and closed.
+    TWyniki Zlicz(const std::function<void(TfRE_Zlicz&)>& choose, const QString& picture = QString())
+    {
+        TWyniki wyniki;
+        wintest::WhenModal([&](QWidget* modal) {
+            auto& dialog = *static_cast<TfRE_Zlicz*>(modal);
+            choose(dialog);
+            if (!picture.isEmpty())
+                Picture(&dialog, picture + QStringLiteral("-dialog.png"));
+            wintest::WhenModal(
+                [&](QWidget* results) {
+                    auto& spis = *static_cast<tfRE_ZliczSpis*>(results);
+                    wyniki.Width = spis.width();
+                    wyniki.Panel = spis.PanelHeight();
+                    wyniki.Lines = spis.DBCtrlGrid1->isVisible() ? spis.DBCtrlGrid1->model()->rowCount() : 0;
+                    if (wyniki.Lines > 0)
+                        wyniki.PierwszaGrupa = spis.DBCtrlGrid1->model()->index(0, 0).data().toString();
+                    wyniki.Ilosc = spis.DBText4->text();
+                    wyniki.Kwota = spis.DBT_kwotaS->text();
+                    wyniki.Druk = spis.BB_Druk->isVisible();
+                    if (!picture.isEmpty())
+                        Picture(&spis, picture + QStringLiteral("-wyniki.png"));
+                    QTest::mouseClick(spis.BBanuluj, Qt::LeftButton);
+                },
+                modal);
+            QTest::mouseClick(dialog.BBzapisz, Qt::LeftButton);
+        });
+        QTest::keyClick(FList->DBGrid(), Qt::Key_L, Qt::ControlModifier);
+        return wyniki;
+    }
+
+    vhtest::TempFirebirdDatabase FFile;
+    TvhDatabase FDb;
+    TvhTransaction FTr;
+    std::unique_ptr<TMiastaList> FList;
+};
+
+TEST_F(ZliczTest, GroupedCountsAndSumsMatchTheDatabaseAndTheChoiceIsKept)
+{
+    const TWyniki wyniki = Zlicz(
+        [](TfRE_Zlicz& dialog) {
+            EXPECT_FALSE(dialog.RB_Zaznacz->isEnabled());
+            QTest::mouseClick(dialog.RB_LiczOraz, Qt::LeftButton);
+            Wybierz(dialog.CB_KolOper, QStringLiteral("LUDNOSC"));
+            // The numeric columns are the operands; the text ones the groups.
+            EXPECT_EQ(dialog.CB_KolOper->count(), 2);
+            EXPECT_EQ(dialog.CB_KolGrup->count(), 4);
+            QTest::mouseClick(dialog.RB_Grup, Qt::LeftButton);
+            Wybierz(dialog.CB_KolGrup, QStringLiteral("WOJ"));
+            Wybierz(dialog.CB_Sort, QStringLiteral("Kolumnie ilości"));
+            EXPECT_EQ(dialog.CB_Sort->count(), 3);
+        },
+        QStringLiteral("zlicz"));
+    EXPECT_EQ(wyniki.Ilosc, Sql("COUNT(*)"));
+    EXPECT_EQ(QString(wyniki.Kwota).remove(u' ').remove(QChar(0xa0)), Sql("SUM(LUDNOSC)"));
+    EXPECT_EQ(wyniki.Width, 495);
+    // Eleven groups scroll in a panel of ten lines; the most populous region comes last.
+    EXPECT_EQ(wyniki.Lines, 11);
+    EXPECT_EQ(wyniki.Panel, 315);
+    EXPECT_FALSE(wyniki.Druk);
+    const QString sql = FList->ZliczDialog()->GrupQuery()->SQL().join(u'\n');
+    EXPECT_TRUE(sql.contains(QStringLiteral("COUNT(*) as XYZilosc, SUM(LUDNOSC) as STR$Kwota"))) << sql.toStdString();
+    EXPECT_TRUE(sql.contains(QStringLiteral("ORDER BY 2"))) << sql.toStdString();
+    EXPECT_TRUE(FList->FRB_Group);
+    EXPECT_FALSE(FList->FRB_Licz);
+
+    // The next run starts from the same choice; only the group column changes.
+    const TWyniki again = Zlicz([](TfRE_Zlicz& dialog) {
+        EXPECT_TRUE(dialog.RB_Grup->isChecked());
+        EXPECT_EQ(dialog.CB_KolOper->currentText(), QStringLiteral("LUDNOSC"));
+        Wybierz(dialog.CB_KolGrup, QStringLiteral("NAZWA"));
+        dialog.SetPropCB_Sort(-1);
+    });
+    EXPECT_EQ(again.Lines, 12);
+}
+
+TEST_F(ZliczTest, MarkedRowsAloneAreCountedWithoutGroups)
+{
+    FList->QueryMain()->vhFirst(QString());
+    QTest::keyClick(FList->DBGrid(), Qt::Key_Insert);
+    QTest::keyClick(FList->DBGrid(), Qt::Key_Down);
+    QTest::keyClick(FList->DBGrid(), Qt::Key_Insert);
+    ASSERT_EQ(FList->QueryMain()->MarkCount(), 2);
+    const TWyniki wyniki = Zlicz([](TfRE_Zlicz& dialog) {
+        EXPECT_TRUE(dialog.RB_Zaznacz->isChecked());
+        EXPECT_EQ(dialog.height(), 351);
+    });
+    EXPECT_EQ(wyniki.Ilosc, QStringLiteral("2"));
+    EXPECT_EQ(wyniki.Width, 348);
+    EXPECT_EQ(wyniki.Panel, 103);
+    EXPECT_EQ(wyniki.Lines, 0);
+    EXPECT_TRUE(FList->FRB_Zaznacz);
+    EXPECT_EQ(ZliczZapytania::WarunekUzytkownika(*FList->QueryMain(), true),
+              QStringLiteral("(ID_MIASTO in ") + FList->QueryMain()->GetMarkedRows(QStringLiteral("ID_MIASTO")) + u')');
+    FList->QueryMain()->SetSqlDistinct(true);
+    EXPECT_EQ(ZliczZapytania::WyrazenieLiczenia(*FList->QueryMain()),
+              QStringLiteral("COUNT(DISTINCT ID_MIASTO) as XYZilosc"));
+}
+
+} // namespace
