@@ -97,6 +97,19 @@ TPrintTable::TPrintTable(int32_t aSize)
     SetSize(aSize);
 }
 
+void TPrintTable::SetPrintTableSummation(TPrintTableSummationCust* value)
+{
+    fPrintTableSummation.reset(value);
+    value->SetSize(fSize);
+    value->SetSummation(fSummation);
+    value->SetPrintTable(this);
+}
+
+void TPrintTable::GetObjectColumnSum(TPrintColumn*, QString& aText)
+{
+    aText.clear();
+}
+
 void TPrintTable::SetSummation(TSumType aSummation)
 {
     fSummation = aSummation;
@@ -189,6 +202,10 @@ void TPrintTable::AddColumn(TPrintColumn* aColumn)
 {
     aColumn->SetTable(this);
     fListaKolumn->Append(aColumn);
+    if (!fColumnsJoinTitleLines) {
+        aColumn->SetIndexPierwotny(fListaKolumn->Count() - 1);
+        return;
+    }
     for (const auto& line : fTitleLineList)
         if (auto* cell = dynamic_cast<TPrintGroupColumn*>(line->LastObject()))
             cell->ListColumn().append(aColumn);
@@ -501,6 +518,8 @@ void TPrintTable::SetCanvas(IPrintCanvas* aPrintCanvas, IBuforCanvas* aBuforCanv
         line->SetCanvas(aPrintCanvas, aBuforCanvas);
     for (const auto& line : fTitleLineUnderColumnList)
         line->SetCanvas(aPrintCanvas, aBuforCanvas);
+    if (fObjectUpTheTable)
+        fObjectUpTheTable->SetCanvas(aPrintCanvas, aBuforCanvas);
     fPrintTableSummation->SetCanvas(aPrintCanvas, aBuforCanvas);
 }
 
@@ -514,6 +533,8 @@ void TPrintTable::SetParams(TPrintParamList* aParamList)
     for (const auto& line : fTitleLineUnderColumnList)
         line->SetParams(aParamList);
     fPrintTableSummation->SetParams(aParamList);
+    if (fObjectUpTheTable)
+        fObjectUpTheTable->SetParams(aParamList);
 }
 
 bool TPrintTable::VisibleProgramer()
