@@ -37,6 +37,8 @@ public:
 class TPrintTableSummationCust : public TPrintObject {
 public:
     void AvailableWidth(TPrintLength aWidth) override;
+    // Every summation object can be copied for the group tables of its table.
+    TPrintObject* GetCopy() override = 0;
 
     virtual void LiczSumyStrony(TDataOfPage* aPage) = 0;
     virtual void SetSummation(TSumType aSummation) { fSummation = aSummation; }
