@@ -156,10 +156,55 @@ TEST(TableLayout, TitleLinesAndNumberedUnderColumnLines)
     EXPECT_EQ(table.ListaKolumn()->Items(3)->GetFullTitle(), u"Kwoty Gamma");
 }
 
+// Records every page column started by the layout with its running widths.
+class TWatchedTable : public TPrintTable {
+public:
+    TWatchedTable() : TPrintTable(10) {}
+    void PoRozdzieleniuSzerokosci(TPageColumn*& aPageColumn, TPrintLength& aUsedWidth, TPrintLength& aSumFreeWidth,
+                                  TPrintLength& aFreeWidth) override
+    {
+        Started << aPageColumn->ColumnNo();
+        EXPECT_EQ(aUsedWidth, WidthZnakuTabeli());
+        EXPECT_EQ(aSumFreeWidth, TPrintLength());
+        EXPECT_EQ(aFreeWidth, GetAvailableWidth() - WidthZnakuTabeli());
+    }
+    QList<int32_t> Started;
+};
+
+TEST(TableLayout, AnObjectAboveTheTableAndAGroupCellShowingAnObject)
+{
+    TRender render;
+    render.Room = Currency(40);
+    auto table = std::make_unique<TPrintTable>(10);
+    TPrintTextObject above(QStringLiteral("Zestawienie za maj"), 10, false, paLeft);
+    table->SetObjectUpTheTable(&above);
+    TPrintObjectList* line = table->AddTitleLine();
+    line->Add(new TPrintGroupColumn(QStringLiteral("Towar"), 10, false, paCenter));
+    table->AddLpColumn();
+    table->AddTextColumn(QStringLiteral("NAZWA"), QStringLiteral("Nazwa"), paLeft);
+    line->Add(new TPrintGroupColumnExt(new TPrintTextObject(QStringLiteral("Okres 05"), 10, false, paCenter)));
+    table->AddCurrColumn(QStringLiteral("KWOTA"), QStringLiteral("Kwota"));
+    table->AddTextColumn(QStringLiteral("JM"), QStringLiteral("Jm"), paLeft);
+    for (int r = 1; r <= 8; ++r) {
+        table->NewRow();
+        table->AddText(QStringLiteral("Towar %1").arg(r));
+        table->AddCurr(Currency(r));
+        table->AddText(QStringLiteral("kg"));
+    }
+    const QString text = render.Text(*table);
+    ExpectGolden(text, QStringLiteral("nad.txt"));
+    EXPECT_EQ(text.count(QStringLiteral("Zestawienie za maj")), render.Pages);
+    EXPECT_GT(render.Pages, 1);
+    auto* cell = static_cast<TPrintGroupColumnExt*>(line->Items(1));
+    std::unique_ptr<TPrintObject> copy(cell->GetCopy());
+    EXPECT_EQ(static_cast<TPrintGroupColumnExt*>(copy.get())->PrintObject(), cell->PrintObject());
+    EXPECT_EQ(copy->Height(), cell->PrintObject()->Height());
+}
+
 TEST(TableLayout, TwentyColumnsGoToPageColumnsEachWithItsHeader)
 {
     TRender render;
-    TPrintTable table(10);
+    TWatchedTable table;
     for (int c = 1; c <= 20; ++c)
         table.AddTextColumn(QStringLiteral("K%1").arg(c), QStringLiteral("Kolumna %1").arg(c), paLeft);
     for (int r = 1; r <= 2; ++r) {
@@ -170,6 +215,7 @@ TEST(TableLayout, TwentyColumnsGoToPageColumnsEachWithItsHeader)
     const QString text = render.Text(table);
     EXPECT_EQ(table.ColumnCount(), 2);
     ExpectGolden(text, QStringLiteral("kolumny.txt"));
+    EXPECT_EQ(table.Started, QList<int32_t>({1, 2}));
 }
 
 TEST(TableLayout, EveryThirdRowOfEachPageIsUnderlined)
