@@ -192,7 +192,6 @@ void TPrintSumTable::BeforePrinting()
             continue;
         TPrintCurrColumn* sum = AddCurrColumn(column->ConstColumnName(), column->GetText());
         sum->Assign(column);
-        sum->SetPrecision(column->Precision());
         amounts << sum;
     }
     const int32_t keyCount = std::min<int32_t>(fCountGroupColumn, fListaKolumn->Count());

@@ -520,6 +520,8 @@ void TPrintTable::SetCanvas(IPrintCanvas* aPrintCanvas, IBuforCanvas* aBuforCanv
         line->SetCanvas(aPrintCanvas, aBuforCanvas);
     if (fObjectUpTheTable)
         fObjectUpTheTable->SetCanvas(aPrintCanvas, aBuforCanvas);
+    for (const auto& pageColumn : fListaKolumnStr)
+        pageColumn->SetCanvasTitleLine(aPrintCanvas, aBuforCanvas);
     fPrintTableSummation->SetCanvas(aPrintCanvas, aBuforCanvas);
 }
 
