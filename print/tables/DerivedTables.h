@@ -13,6 +13,7 @@ public:
     // Copies a row of the parent into this table, numbered here.
     void CopyRow(TTableRow* aRow);
     const QString& GroupString() const { return fGroupString; }
+    const QString& TitleString() const { return fTitleString; }
 
 private:
     // The new column joins, in one repeated line, the copy of the parent's cell over the parent's column;
@@ -34,7 +35,9 @@ public:
 
     void BeforePrinting() override;
     void ClearData() override;
+    const QString& GroupColumn() const { return fGroupColumn; }
     void SetGroupColumn(const QString& value) { fGroupColumn = value; }
+    const QString& CountableColumn() const { return fCountableColumn; }
     void SetCountableColumn(const QString& value) { fCountableColumn = value; }
 
 private:

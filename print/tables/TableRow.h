@@ -9,7 +9,9 @@
 #include <vector>
 
 class TPrintColumn;
+class TPrintCurrObject;
 class TPrintTable;
+class TPrintTextObject;
 
 enum TBool : uint8_t { tbNone, tbFALSE, tbTRUE };
 
@@ -35,6 +37,9 @@ public:
     TPrintObject* Cell(int32_t aPosition) const;
     int32_t Span(int32_t aPosition) const { return fListCellCount.value(aPosition); }
     TPrintObject* LastObject() const;
+    // The last entry viewed as a text or an amount cell; nil when it is none.
+    TPrintTextObject* LastText() const;
+    TPrintCurrObject* LastCurr() const;
     int32_t AktIndeksKolumn() const { return fAktIndeksKolumn; }
 
     bool Sumable() const { return fSumable; }
