@@ -201,6 +201,38 @@ TEST(TableLayout, AnObjectAboveTheTableAndAGroupCellShowingAnObject)
     EXPECT_EQ(copy->Height(), cell->PrintObject()->Height());
 }
 
+TEST(TableLayout, AGroupTableRepeatsTheHeaderWithItsDescriptionAndTheParentsWidths)
+{
+    TRender render;
+    TPrintTable table(10);
+    table.SetDescriptionGroupPrintTextObject(QStringLiteral("Magazyn"));
+    TPrintObjectList* line = table.AddTitleLine();
+    TPrintObjectList* under = table.AddTitleUnderColumnLine();
+    line->Add(new TPrintGroupColumn(QStringLiteral("Towar"), 10, false, paCenter));
+    under->Add(new TPrintGroupColumn(QString(), 10, false, paCenter));
+    table.AddLpColumn();
+    table.AddTextColumn(QStringLiteral("NAZWA"), QStringLiteral("Nazwa"), paLeft);
+    auto* description = new TPrintGroupColumn(QString(), 10, false, paCenter);
+    line->Add(description);
+    table.SetGroupPrintTextObject(description);
+    table.AddTextColumn(QStringLiteral("MAG"), QStringLiteral("Mag"), paLeft);
+    table.AddCurrColumn(QStringLiteral("KWOTA"), QStringLiteral("Kwota"));
+    const char* rows[][2] = {{"Śruba długa", "M2"}, {"Nit", "M1"}, {"Podkładka", "M2"}};
+    for (const auto& row : rows) {
+        table.NewRow();
+        table.AddText(QString::fromUtf8(row[0]));
+        table.AddText(QString::fromUtf8(row[1]));
+        table.AddCurr(Currency(12));
+    }
+    table.AddGroupColumn(table.ListaKolumn()->GetColumn(QStringLiteral("MAG")));
+    table.BeforePrinting();
+    render.Text(table);
+    auto* second = static_cast<TPrintTable*>(table.ListUnderObject()->Items(1));
+    ExpectGolden(render.Text(*second), QStringLiteral("grupa.txt"));
+    for (int32_t c = 0; c < table.ListaKolumn()->Count(); ++c)
+        EXPECT_EQ(second->ListaKolumn()->Items(c)->Width(), table.ListaKolumn()->Items(c)->Width()) << c;
+}
+
 TEST(TableLayout, TwentyColumnsGoToPageColumnsEachWithItsHeader)
 {
     TRender render;
