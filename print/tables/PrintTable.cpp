@@ -504,6 +504,8 @@ void TPrintTable::ClearAfterAction()
     fDaneAktKolStr = nullptr;
     fIsActualPageColumn = false;
     fPrintTableSummation->ClearAfterAction();
+    for (int32_t r = 0; r < RowCount(); ++r)
+        Row(r)->ClearAfterAction();
     // Group tables and the sum-by table are made again before the next render.
     if (fListUnderObject && (fListGroupColumn || !fColumnSum.isEmpty()))
         fListUnderObject->Clear();

@@ -131,6 +131,16 @@ void TTableRow::SetCanvas(IPrintCanvas* aPrintCanvas, IBuforCanvas* aBuforCanvas
             cell->SetCanvas(aPrintCanvas, aBuforCanvas);
 }
 
+void TTableRow::ClearAfterAction()
+{
+    TPrintObject::ClearAfterAction();
+    for (const auto& cell : fDataList)
+        if (cell) {
+            cell->ClearAfterAction();
+            cell->AvailableHeight(TPrintLength());
+        }
+}
+
 void TTableRow::SetMaxHeight(TPrintLength aHeight)
 {
     for (const auto& cell : fDataList)

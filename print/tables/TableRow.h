@@ -24,6 +24,8 @@ public:
     TPrintLength Height() override;
     TPrintLength Width() override { return fAvailableWidth; }
     void SetCanvas(IPrintCanvas* aPrintCanvas, IBuforCanvas* aBuforCanvas) override;
+    // Lifts a cut made for the pages of the last render.
+    void ClearAfterAction() override;
     void SetMaxHeight(TPrintLength aHeight) override;
 
     // Puts a cell into the next free position, spanning aCellCount positions; raises ERangeError when the

@@ -298,6 +298,11 @@ TEST(TableLayout, ARowTallerThanThePageStandsAloneAndIsCut)
     EXPECT_TRUE(text.contains(QStringLiteral("linia 50"))) << text.toStdString();
     EXPECT_FALSE(text.contains(QStringLiteral("linia 90"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("|po"))) << text.toStdString();
+    // The cut belongs to that render: the next one measures the whole row again.
+    const TPrintLength cut = table->Row(0)->Height();
+    table->ClearAfterAction();
+    table->AvailableWidth(render.Params.ClientPageWidth());
+    EXPECT_GT(table->Row(0)->Height(), cut);
 }
 
 TEST(TableLayout, ASmallRoomThatCannotTakeTheNextRowMovesTheTableOn)
