@@ -147,7 +147,11 @@ void TPrintGroupTable::CopyRow(TTableRow* aRow)
         if (IsLpColumn(fListaKolumn->Items(i)))
             continue;
         TPrintObject* cell = aRow->Cell(i);
-        AddCell(cell ? cell->GetCopy() : nullptr, 1);
+        TPrintObject* copy = cell ? cell->GetCopy() : nullptr;
+        AddCell(copy, 1);
+        // Its lines were there before it joined its column: the column total takes them now.
+        if (auto* lines = dynamic_cast<TPrintManyLines*>(copy))
+            lines->AddTotalSum();
     }
 }
 

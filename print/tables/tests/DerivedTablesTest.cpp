@@ -145,6 +145,36 @@ TEST(DerivedTables, WithoutADescriptionCellTheGroupTableOpensWithADescriptionLin
     EXPECT_EQ(LineTexts(b->TitleLineList()[1].get()), QStringList({"Dane/2", "/2"}));
 }
 
+TEST(DerivedTables, GroupTablesKeepMultiLineCellsAndTheirTotals)
+{
+    TPrintTable table(8);
+    table.AddTextColumn(QStringLiteral("GRUPA"), QStringLiteral("Grupa"), paLeft);
+    table.AddCurrColumn(QStringLiteral("KWOTY"), QStringLiteral("Kwoty"));
+    for (int r = 1; r <= 2; ++r) {
+        table.NewRow();
+        table.AddText(QStringLiteral("A"));
+        TPrintManyLines* cell = table.AddManyLines();
+        cell->AddCurr(Currency(r));
+        cell->AddCurr(Currency(10 * r));
+    }
+    table.AddGroupColumn(table.ListaKolumn()->GetColumn(QStringLiteral("GRUPA")));
+    table.BeforePrinting();
+    auto* a = dynamic_cast<TPrintGroupTable*>(table.ListUnderObject()->Items(0));
+    ASSERT_NE(a, nullptr);
+    auto* copy = dynamic_cast<TPrintManyLines*>(a->GetCell(1, 1));
+    ASSERT_NE(copy, nullptr);
+    ASSERT_EQ(copy->LineCount(), 2);
+    Currency value;
+    ASSERT_TRUE(copy->LineValue(1, value));
+    EXPECT_EQ(value, Currency(20));
+    TPrintManyLines* total = a->ListaKolumn()->Items(1)->ColumnSumManyLines();
+    ASSERT_NE(total, nullptr);
+    ASSERT_TRUE(total->LineValue(0, value));
+    EXPECT_EQ(value, Currency(3));
+    ASSERT_TRUE(total->LineValue(1, value));
+    EXPECT_EQ(value, Currency(30));
+}
+
 TEST(DerivedTables, SumByRowsFollowTheStoredValues)
 {
     auto table = Grouped({{"Zamknięty", 10}, {"Otwarty", 1}, {"zamknięty", 5}, {"Anulowany", 7}});
