@@ -209,6 +209,9 @@ public:
     bool TableLineWasBreaked() const { return fTableLineWasBreaked; }
     void SetTableLineWasBreaked(bool value) { fTableLineWasBreaked = value; }
     TPrintLength TitleHeight() const { return fTitleHeight; }
+    // The record of the current page and the current page column, set by SetPageNo.
+    TDataOfPage* DaneAktStr() const { return fDaneAktStr; }
+    TPageColumn* DaneAktKolStr() const { return fDaneAktKolStr; }
     const std::vector<std::unique_ptr<TPageColumn>>& ListaKolumnStr() const { return fListaKolumnStr; }
 
 protected:

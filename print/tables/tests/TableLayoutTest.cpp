@@ -248,6 +248,12 @@ TEST(TableLayout, TwentyColumnsGoToPageColumnsEachWithItsHeader)
     EXPECT_EQ(table.ColumnCount(), 2);
     ExpectGolden(text, QStringLiteral("kolumny.txt"));
     EXPECT_EQ(table.Started, QList<int32_t>({1, 2}));
+    table.SetPageNo(1, 2);
+    EXPECT_EQ(table.DaneAktStr(), table.GetDataOfPage(1));
+    ASSERT_NE(table.DaneAktKolStr(), nullptr);
+    EXPECT_EQ(table.DaneAktKolStr()->ColumnNo(), 2);
+    table.SetPageNo(1, 3);
+    EXPECT_EQ(table.DaneAktKolStr(), nullptr);
 }
 
 TEST(TableLayout, EveryThirdRowOfEachPageIsUnderlined)
