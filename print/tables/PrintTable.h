@@ -71,6 +71,8 @@ public:
     virtual void ObliczWysokosciNaglowka();
     virtual TPrintLength WysokoscLiniiTytulowych();
     virtual TPrintLength WysokoscLiniiPodKolumnami();
+    // The room of the sum lines at the foot of a normal page.
+    virtual TPrintLength WysokoscSumowania();
     virtual void RozdzielKolumny();
     virtual void UstawSzerokosciKolumn(const QList<TPrintColumn*>& aColumns);
     // Called whenever a page column is started, with its running widths.

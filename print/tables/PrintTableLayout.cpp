@@ -326,9 +326,14 @@ TPrintLength TPrintTable::GetTitleHeight()
            fHeightDodatkowychLiniiNaglowka;
 }
 
-TPrintLength TPrintTable::GetFooterHeight()
+TPrintLength TPrintTable::WysokoscSumowania()
 {
     return fPrintTableSummation->HeightNormalPage();
+}
+
+TPrintLength TPrintTable::GetFooterHeight()
+{
+    return WysokoscSumowania();
 }
 
 TPrintLength TPrintTable::GetLastFooterHeight()
