@@ -134,6 +134,14 @@ TPrintLength TPrintTableSummationCust::HeightLiniiSumowania()
     return height;
 }
 
+TPrintLength TPrintTableSummation::HeightLiniiSumowania()
+{
+    TPrintLength height = TPrintTableSummationCust::HeightLiniiSumowania();
+    for (int i = 0; i < fListaNapisowPodsumowan->Count(); ++i)
+        height = std::max(height, fListaNapisowPodsumowan->Items(i)->Height());
+    return height;
+}
+
 TPrintLength TPrintTableSummation::HeightNormalPage()
 {
     if ((fSummation == stEveryPage || fSummation == stBalance) && IsSummation())

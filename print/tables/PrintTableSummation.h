@@ -86,6 +86,8 @@ public:
     void SetSize(int32_t aSize) override;
     TPrintLength WysokoscOstatniejStrony() override;
     QString GetSummationName() const override;
+    // At least the height of a caption, so that the lines keep their room without any column total.
+    TPrintLength HeightLiniiSumowania() override;
     TPrintLength HeightNormalPage() override;
 
     TPrintObjectList* Captions() const { return fListaNapisowPodsumowan.get(); }

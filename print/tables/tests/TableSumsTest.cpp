@@ -170,6 +170,20 @@ TEST(TableSums, TheBalanceStandsUnderTheLargerOfTwoPartners)
     EXPECT_EQ(text.toStdString(), Golden(QStringLiteral("saldo.txt"), text).toStdString());
 }
 
+TEST(TableSums, SumLinesKeepTheirRoomWithoutAnySumableRow)
+{
+    TSumRender render;
+    auto table = Amounts(stEveryPage, 0);
+    table->NewRow(false);
+    table->AddText(QStringLiteral("poza sumami"));
+    table->AddCurr(Currency(5));
+    const QString text = render.Text(*table, Currency(100));
+    for (const char* caption : {"|Na stronie", "|Z przen", "|Razem"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(caption))) << caption << "\n" << text.toStdString();
+    TPrintTableSummationCust* summation = table->PrintTableSummation();
+    EXPECT_GT(summation->HeightLiniiSumowania(), TPrintLength());
+}
+
 TEST(TableSums, PageSumsKeepEveryLineOfMultiLineCells)
 {
     TSumRender render;
