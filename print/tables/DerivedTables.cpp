@@ -49,22 +49,93 @@ TPrintGroupTable::TPrintGroupTable(TPrintTable* aParentTable, const QString& aGr
     fSeparePage = aParentTable->SeparePage();
     fParentDimention = aParentTable->ParentDimention();
     fDescriptionGroupPrintTextObject = aParentTable->DescriptionGroupPrintTextObject();
-    QString description = fDescriptionGroupPrintTextObject;
-    if (!description.isEmpty())
-        description += QStringLiteral(": ");
-    AddTitleLine()->Add(new TPrintGroupColumn(description + aTitleString, fSize, false, paCenter));
-    TPrintColumnList* columns = aParentTable->ListaKolumn();
-    for (int32_t i = 0; i < columns->Count(); ++i) {
-        TPrintColumn* column = columns->Items(i);
-        if (aParentTable->IsLpColumn(column))
-            AddLpColumn();
-        else
-            AddColumn(static_cast<TPrintColumn*>(column->GetCopy()));
+    fColumnsJoinTitleLines = false;
+    fDescription = fDescriptionGroupPrintTextObject;
+    if (!fDescription.isEmpty())
+        fDescription += QStringLiteral(": ");
+    fDescription += aTitleString;
+
+    TPrintGroupColumn* descriptionCell = nullptr;
+    if (!aParentTable->GroupPrintTextObject()) {
+        descriptionCell = NewDescriptionCell();
+        AddTitleLine()->Add(descriptionCell);
     }
+    const auto& parentLines = aParentTable->TitleLineList();
+    const auto& parentUnder = aParentTable->TitleLineUnderColumnList();
+    const size_t firstRepeated = fTitleLineList.size();
+    for (size_t i = 0; i < parentLines.size(); ++i)
+        AddTitleLine();
+    for (size_t i = 0; i < parentUnder.size(); ++i)
+        AddTitleUnderColumnLine();
+    std::vector<TPrintObject*> lastTitle(parentLines.size()), lastUnder(parentUnder.size());
+    TPrintColumnList* columns = aParentTable->ListaKolumn();
+    for (int32_t c = 0; c < columns->Count(); ++c) {
+        TPrintColumn* parentColumn = columns->Items(c);
+        TPrintColumn* column = nullptr;
+        if (aParentTable->IsLpColumn(parentColumn)) {
+            column = AddLpColumn();
+        } else {
+            column = static_cast<TPrintColumn*>(parentColumn->GetCopy());
+            AddColumn(column);
+            if (parentColumn == aParentTable->GroupPrintTextObject()) {
+                fGroupPrintTextObject = column;
+                column->SetText(fDescription);
+            }
+        }
+        column->SetGroupColumn(nullptr);
+        if (descriptionCell) {
+            descriptionCell->ListColumn().append(column);
+            column->SetGroupColumn(descriptionCell);
+        }
+        for (size_t i = 0; i < parentLines.size(); ++i) {
+            TPrintGroupColumn* cell = JoinLine(parentLines[i].get(), fTitleLineList[firstRepeated + i].get(),
+                                               lastTitle[i], parentColumn, column);
+            if (i + 1 == parentLines.size())
+                column->SetGroupColumn(cell);
+        }
+        for (size_t i = 0; i < parentUnder.size(); ++i)
+            JoinLine(parentUnder[i].get(), fTitleLineUnderColumnList[i].get(), lastUnder[i], parentColumn, column);
+    }
+    SetPrintTableSummation(dynamic_cast<TPrintTableSummationCust*>(aParentTable->PrintTableSummation()->GetCopy()));
     if (fSeparePage)
         AddUnderObject(new TPrintEndOfPage());
     else
         AddUnderObject(new TPrintObjectSepare(1, 7));
+}
+
+TPrintGroupColumn* TPrintGroupTable::NewDescriptionCell() const
+{
+    return new TPrintGroupColumn(fDescription, fSize, false, paCenter);
+}
+
+TPrintGroupColumn* TPrintGroupTable::JoinLine(TPrintObjectList* aParentLine, TPrintObjectList* aLine,
+                                              TPrintObject*& aLastParentCell, TPrintColumn* aParentColumn,
+                                              TPrintColumn* aColumn)
+{
+    TPrintGroupColumn* parentCell = nullptr;
+    for (int i = 0; i < aParentLine->Count() && !parentCell; ++i) {
+        auto* candidate = dynamic_cast<TPrintGroupColumn*>(aParentLine->Items(i));
+        if (candidate && candidate->IsColumnOnList(aParentColumn))
+            parentCell = candidate;
+    }
+    if (!parentCell)
+        return nullptr;
+    if (parentCell != aLastParentCell) {
+        aLine->Add(parentCell == fParentTable->GroupPrintTextObject()
+                       ? NewDescriptionCell()
+                       : static_cast<TPrintGroupColumn*>(parentCell->GetCopy()));
+        aLastParentCell = parentCell;
+    }
+    auto* cell = static_cast<TPrintGroupColumn*>(aLine->LastObject());
+    cell->ListColumn().append(aColumn);
+    return cell;
+}
+
+void TPrintGroupTable::UstawSzerokoscKomorki(TPrintColumn* aColumn, TPrintLength aWidth)
+{
+    TPrintColumn* parent =
+        WymiarNadrzedny() ? fParentTable->ListaKolumn()->GetColumn(aColumn->ConstColumnName()) : nullptr;
+    TPrintTable::UstawSzerokoscKomorki(aColumn, parent && parent->Width() > TPrintLength() ? parent->Width() : aWidth);
 }
 
 void TPrintGroupTable::CopyRow(TTableRow* aRow)
@@ -76,7 +147,11 @@ void TPrintGroupTable::CopyRow(TTableRow* aRow)
         if (IsLpColumn(fListaKolumn->Items(i)))
             continue;
         TPrintObject* cell = aRow->Cell(i);
-        AddCell(cell ? cell->GetCopy() : nullptr, 1);
+        TPrintObject* copy = cell ? cell->GetCopy() : nullptr;
+        AddCell(copy, 1);
+        // Its lines were there before it joined its column: the column total takes them now.
+        if (auto* lines = dynamic_cast<TPrintManyLines*>(copy))
+            lines->AddTotalSum();
     }
 }
 
@@ -121,7 +196,6 @@ void TPrintSumTable::BeforePrinting()
             continue;
         TPrintCurrColumn* sum = AddCurrColumn(column->ConstColumnName(), column->GetText());
         sum->Assign(column);
-        sum->SetPrecision(column->Precision());
         amounts << sum;
     }
     const int32_t keyCount = std::min<int32_t>(fCountGroupColumn, fListaKolumn->Count());

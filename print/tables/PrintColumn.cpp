@@ -55,6 +55,53 @@ void TPrintGroupColumn::SetColumnWidth(TPrintLength aWidthZnakuTabeli)
         AvailableWidth(sum - aWidthZnakuTabeli);
 }
 
+TPrintGroupColumnExt::TPrintGroupColumnExt(TPrintObject* aPrintObject) : TPrintGroupColumnExt(aPrintObject, true)
+{
+}
+
+TPrintGroupColumnExt::TPrintGroupColumnExt(TPrintObject* aPrintObject, bool aOwnsObject)
+    : TPrintGroupColumn(QStringLiteral(" "), 12, false, paCenter), fPrintObject(aPrintObject),
+      fOwnsObject(aOwnsObject)
+{
+}
+
+TPrintGroupColumnExt::~TPrintGroupColumnExt()
+{
+    if (fOwnsObject)
+        delete fPrintObject;
+}
+
+void TPrintGroupColumnExt::Print(TPrintLength X, TPrintLength Y)
+{
+    TPrintGroupColumn::Print(X, Y);
+    fPrintObject->Print(X, Y);
+}
+
+void TPrintGroupColumnExt::AvailableWidth(TPrintLength aWidth)
+{
+    TPrintGroupColumn::AvailableWidth(aWidth);
+    fPrintObject->AvailableWidth(aWidth);
+}
+
+void TPrintGroupColumnExt::SetCanvas(IPrintCanvas* aPrintCanvas, IBuforCanvas* aBuforCanvas)
+{
+    TPrintGroupColumn::SetCanvas(aPrintCanvas, aBuforCanvas);
+    fPrintObject->SetCanvas(aPrintCanvas, aBuforCanvas);
+}
+
+void TPrintGroupColumnExt::SetParams(TPrintParamList* aParamList)
+{
+    TPrintGroupColumn::SetParams(aParamList);
+    fPrintObject->SetParams(aParamList);
+}
+
+TPrintObject* TPrintGroupColumnExt::GetCopy()
+{
+    auto* copy = new TPrintGroupColumnExt(fPrintObject, false);
+    copy->CopyFrom(this);
+    return copy;
+}
+
 TPrintColumn::TPrintColumn(const QString& aConstColumnName, const QString& aTitle, int32_t aSize, bool aBold,
                            TPrintAlign aAlign)
     : TPrintTextObject(QString(), aSize, aBold, aAlign), fConstColumnName(aConstColumnName)

@@ -29,6 +29,28 @@ private:
     QList<TPrintColumn*> fListColumn;
 };
 
+// A group cell that shows a print object under its text; the cell made with the object owns it, its copies
+// only show it.
+class TPrintGroupColumnExt : public TPrintGroupColumn {
+public:
+    explicit TPrintGroupColumnExt(TPrintObject* aPrintObject);
+    ~TPrintGroupColumnExt() override;
+
+    TPrintLength Height() override { return fPrintObject->Height(); }
+    void Print(TPrintLength X, TPrintLength Y) override;
+    void AvailableWidth(TPrintLength aWidth) override;
+    void SetCanvas(IPrintCanvas* aPrintCanvas, IBuforCanvas* aBuforCanvas) override;
+    void SetParams(TPrintParamList* aParamList) override;
+    TPrintObject* GetCopy() override;
+    TPrintObject* PrintObject() const { return fPrintObject; }
+
+private:
+    TPrintGroupColumnExt(TPrintObject* aPrintObject, bool aOwnsObject);
+
+    TPrintObject* fPrintObject;
+    bool fOwnsObject;
+};
+
 // A column of a printable table; the text object itself is the printed title.
 class TPrintColumn : public TPrintTextObject {
 public:

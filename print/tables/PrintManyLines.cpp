@@ -35,6 +35,16 @@ TPrintLength TPrintManyLines::AbsoluteWidth()
     return fListObject->AbsoluteWidth();
 }
 
+TPrintObject* TPrintManyLines::GetCopy()
+{
+    auto* copy = new TPrintManyLines(fSize);
+    for (int i = 0; i < fListObject->Count(); ++i)
+        copy->fListObject->Add(fListObject->Items(i)->GetCopy());
+    copy->fIsAnyValue = fIsAnyValue;
+    copy->fSumujNieRozbijaj = fSumujNieRozbijaj;
+    return copy;
+}
+
 void TPrintManyLines::SetSize(int32_t aSize)
 {
     for (int i = 0; i < fListObject->Count(); ++i)

@@ -15,6 +15,8 @@ public:
     void Print(TPrintLength X, TPrintLength Y) override;
     void SetCanvas(IPrintCanvas* aPrintCanvas, IBuforCanvas* aBuforCanvas) override;
     TPrintLength AbsoluteWidth() override;
+    // A cell with copies of the lines, not linked to any total.
+    TPrintObject* GetCopy() override;
 
     // An amount line; the linked total grows at the same line number.
     void AddCurr(Currency aValue);

@@ -117,7 +117,7 @@ void TPrintParamTable::SetString(const QString& aValue)
 {
     static const QString Key = QStringLiteral("^ColOrder:");
     const qsizetype p = aValue.indexOf(Key);
-    TPrintObjectParam::SetString(p < 0 ? aValue : aValue.left(p));
+    TPrintObjectParam::SetString(p < 0 ? QString() : aValue.left(p));
     QString rest = p < 0 ? QString() : aValue.mid(p + Key.size());
     const qsizetype caret = rest.indexOf(u'^');
     ColumnOrder = caret < 0 ? rest : rest.left(caret);

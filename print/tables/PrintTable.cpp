@@ -97,6 +97,19 @@ TPrintTable::TPrintTable(int32_t aSize)
     SetSize(aSize);
 }
 
+void TPrintTable::SetPrintTableSummation(TPrintTableSummationCust* value)
+{
+    fPrintTableSummation.reset(value);
+    value->SetSize(fSize);
+    value->SetSummation(fSummation);
+    value->SetPrintTable(this);
+}
+
+void TPrintTable::GetObjectColumnSum(TPrintColumn*, QString& aText)
+{
+    aText.clear();
+}
+
 void TPrintTable::SetSummation(TSumType aSummation)
 {
     fSummation = aSummation;
@@ -189,6 +202,10 @@ void TPrintTable::AddColumn(TPrintColumn* aColumn)
 {
     aColumn->SetTable(this);
     fListaKolumn->Append(aColumn);
+    if (!fColumnsJoinTitleLines) {
+        aColumn->SetIndexPierwotny(fListaKolumn->Count() - 1);
+        return;
+    }
     for (const auto& line : fTitleLineList)
         if (auto* cell = dynamic_cast<TPrintGroupColumn*>(line->LastObject()))
             cell->ListColumn().append(aColumn);
@@ -487,6 +504,8 @@ void TPrintTable::ClearAfterAction()
     fDaneAktKolStr = nullptr;
     fIsActualPageColumn = false;
     fPrintTableSummation->ClearAfterAction();
+    for (int32_t r = 0; r < RowCount(); ++r)
+        Row(r)->ClearAfterAction();
     // Group tables and the sum-by table are made again before the next render.
     if (fListUnderObject && (fListGroupColumn || !fColumnSum.isEmpty()))
         fListUnderObject->Clear();
@@ -501,6 +520,10 @@ void TPrintTable::SetCanvas(IPrintCanvas* aPrintCanvas, IBuforCanvas* aBuforCanv
         line->SetCanvas(aPrintCanvas, aBuforCanvas);
     for (const auto& line : fTitleLineUnderColumnList)
         line->SetCanvas(aPrintCanvas, aBuforCanvas);
+    if (fObjectUpTheTable)
+        fObjectUpTheTable->SetCanvas(aPrintCanvas, aBuforCanvas);
+    for (const auto& pageColumn : fListaKolumnStr)
+        pageColumn->SetCanvasTitleLine(aPrintCanvas, aBuforCanvas);
     fPrintTableSummation->SetCanvas(aPrintCanvas, aBuforCanvas);
 }
 
@@ -514,6 +537,8 @@ void TPrintTable::SetParams(TPrintParamList* aParamList)
     for (const auto& line : fTitleLineUnderColumnList)
         line->SetParams(aParamList);
     fPrintTableSummation->SetParams(aParamList);
+    if (fObjectUpTheTable)
+        fObjectUpTheTable->SetParams(aParamList);
 }
 
 bool TPrintTable::VisibleProgramer()

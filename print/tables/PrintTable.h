@@ -71,8 +71,13 @@ public:
     virtual void ObliczWysokosciNaglowka();
     virtual TPrintLength WysokoscLiniiTytulowych();
     virtual TPrintLength WysokoscLiniiPodKolumnami();
+    // The room of the sum lines at the foot of a normal page.
+    virtual TPrintLength WysokoscSumowania();
     virtual void RozdzielKolumny();
     virtual void UstawSzerokosciKolumn(const QList<TPrintColumn*>& aColumns);
+    // Called whenever a page column is started, with its running widths.
+    virtual void PoRozdzieleniuSzerokosci(TPageColumn*& aPageColumn, TPrintLength& aUsedWidth,
+                                          TPrintLength& aSumFreeWidth, TPrintLength& aFreeWidth);
     virtual void DrukujLinieTytulowe(TPrintLength X, TPrintLength Y);
     virtual void DrukujNaglowek(TPrintLength X, TPrintLength Y);
     virtual void DrukujLiniePodKolumnami(TPrintLength X, TPrintLength Y);
@@ -81,6 +86,8 @@ public:
     // Every column takes the width of the parent's column of the same name.
     void SzerokosciZTabeliNadrzednej();
     virtual bool WymiarNadrzedny() { return false; }
+    // The text under a column in the sum box that is not a summable amount column; empty here.
+    virtual void GetObjectColumnSum(TPrintColumn* aColumn, QString& aText);
     TPrintLength GetAvailableWidth() const { return fAvailableWidth; }
     // The width of the current page column's columns on the output canvas.
     TPrintLength WidthTable();
@@ -174,11 +181,18 @@ public:
     bool OnlySummation() const { return fOnlySummation; }
     void SetOnlySummation(bool value) { fOnlySummation = value; }
     TPrintColumnList* ListaKolumn() const { return fListaKolumn.get(); }
-    TPrintTableSummation* PrintTableSummation() const { return fPrintTableSummation.get(); }
+    TPrintTableSummationCust* PrintTableSummation() const { return fPrintTableSummation.get(); }
+    // Takes the summation object over and gives it the table's size and mode.
+    void SetPrintTableSummation(TPrintTableSummationCust* value);
     bool SeparePage() const { return fSeparePage; }
     void SetSeparePage(bool value) { fSeparePage = value; }
     bool ParentDimention() const { return fParentDimention; }
     void SetParentDimention(bool value) { fParentDimention = value; }
+    TPrintTextObject* GroupPrintTextObject() const { return fGroupPrintTextObject; }
+    void SetGroupPrintTextObject(TPrintTextObject* value) { fGroupPrintTextObject = value; }
+    // The object printed above the header on every page; the caller keeps it.
+    TPrintObject* ObjectUpTheTable() const { return fObjectUpTheTable; }
+    void SetObjectUpTheTable(TPrintObject* value) { fObjectUpTheTable = value; }
     const QString& DescriptionGroupPrintTextObject() const { return fDescriptionGroupPrintTextObject; }
     void SetDescriptionGroupPrintTextObject(const QString& value) { fDescriptionGroupPrintTextObject = value; }
     TPrintTable* ParentTable() const { return fParentTable; }
@@ -188,11 +202,18 @@ public:
     int32_t NoPrintParamTableSet() const { return fNoPrintParamTableSet; }
     void SetNoPrintParamTableSet(int32_t value) { fNoPrintParamTableSet = value; }
     const std::vector<std::unique_ptr<TPrintObjectList>>& TitleLineList() const { return fTitleLineList; }
+    const std::vector<std::unique_ptr<TPrintObjectList>>& TitleLineUnderColumnList() const
+    {
+        return fTitleLineUnderColumnList;
+    }
     // The gap between columns on the measuring canvas.
     TPrintLength WidthZnakuTabeli() const { return fWidthZnakuTabeli; }
     bool TableLineWasBreaked() const { return fTableLineWasBreaked; }
     void SetTableLineWasBreaked(bool value) { fTableLineWasBreaked = value; }
     TPrintLength TitleHeight() const { return fTitleHeight; }
+    // The record of the current page and the current page column, set by SetPageNo.
+    TDataOfPage* DaneAktStr() const { return fDaneAktStr; }
+    TPageColumn* DaneAktKolStr() const { return fDaneAktKolStr; }
     const std::vector<std::unique_ptr<TPageColumn>>& ListaKolumnStr() const { return fListaKolumnStr; }
 
 protected:
@@ -218,11 +239,15 @@ protected:
     QString fColumnSum;
     bool fOnlySummation = false;
     std::unique_ptr<TPrintColumnList> fListaKolumn;
-    std::unique_ptr<TPrintTableSummation> fPrintTableSummation;
+    std::unique_ptr<TPrintTableSummationCust> fPrintTableSummation;
     bool fSeparePage = false;
     bool fParentDimention = true;
+    TPrintTextObject* fGroupPrintTextObject = nullptr;
     QString fDescriptionGroupPrintTextObject;
+    TPrintObject* fObjectUpTheTable = nullptr;
     TPrintTable* fParentTable = nullptr;
+    // Group tables place their columns under their repeated title lines themselves.
+    bool fColumnsJoinTitleLines = true;
     std::vector<std::unique_ptr<TPrintObjectList>> fTitleLineList;
     std::vector<std::unique_ptr<TPrintObjectList>> fTitleLineUnderColumnList;
     TPrintTextColumn* fLpColumn = nullptr;
@@ -245,6 +270,8 @@ protected:
     bool fIsActualPageColumn = false;
 
 private:
+    // The height of the object above the table, 0 without one.
+    TPrintLength HeightUpTheTable();
     // The tallest visible cell of one title line (or under-column line) over all page columns.
     TPrintLength LineHeight(bool aUnder, size_t aLine) const;
     // Cells of one title or under-column line with vertical separators between them.

@@ -51,6 +51,8 @@ void TPrintTable::AvailableWidth(TPrintLength aSzer)
     TPrintRows::AvailableWidth(aSzer);
     fColumnCount = 1;
     fListaKolumnStr.clear();
+    if (fObjectUpTheTable)
+        fObjectUpTheTable->AvailableWidth(aSzer);
     fBuforCanvas->ZmienFont(fFontName, fSize, 0);
     fWidthZnakuTabeli = fBuforCanvas->PodajParametr(cpSzerokoscZnakuTab);
     fHeightZnakuTabeli = fBuforCanvas->PodajParametr(cpWysokoscZnakuTab);
@@ -115,6 +117,8 @@ void TPrintTable::RozdzielKolumny()
         used = G;
         sumFree = TPrintLength();
         free = A - G;
+        TPageColumn* pageColumn = fListaKolumnStr.back().get();
+        PoRozdzieleniuSzerokosci(pageColumn, used, sumFree, free);
     };
     auto take = [&](TPrintColumn* column, TPrintLength c) {
         if (column->WidthIsEstablish())
@@ -158,6 +162,10 @@ void TPrintTable::RozdzielKolumny()
     }
     for (const auto& pageColumn : fListaKolumnStr)
         pageColumn->SetGroupWidths(G);
+}
+
+void TPrintTable::PoRozdzieleniuSzerokosci(TPageColumn*&, TPrintLength&, TPrintLength&, TPrintLength&)
+{
 }
 
 void TPrintTable::NumberUnderColumnCells()
@@ -266,9 +274,14 @@ TPrintLength TPrintTable::LineHeight(bool aUnder, size_t aLine) const
     return height;
 }
 
+TPrintLength TPrintTable::HeightUpTheTable()
+{
+    return fObjectUpTheTable ? fObjectUpTheTable->Height() : TPrintLength();
+}
+
 TPrintLength TPrintTable::WysokoscLiniiTytulowych()
 {
-    TPrintLength height;
+    TPrintLength height = HeightUpTheTable();
     for (size_t i = 0; i < fTitleLineList.size(); ++i)
         height += LineHeight(false, i) + fHeightZnakuTabeli;
     return height;
@@ -313,9 +326,14 @@ TPrintLength TPrintTable::GetTitleHeight()
            fHeightDodatkowychLiniiNaglowka;
 }
 
-TPrintLength TPrintTable::GetFooterHeight()
+TPrintLength TPrintTable::WysokoscSumowania()
 {
     return fPrintTableSummation->HeightNormalPage();
+}
+
+TPrintLength TPrintTable::GetFooterHeight()
+{
+    return WysokoscSumowania();
 }
 
 TPrintLength TPrintTable::GetLastFooterHeight()
@@ -371,10 +389,16 @@ void TPrintTable::Print(TPrintLength X, TPrintLength Y)
         return;
     const TPrintLength G = fWidthZnakuTabeli;
     const TPrintLength H = fHeightZnakuTabeli;
+    const TPrintLength T = HeightUpTheTable();
     fPrintCanvas->ZmienFont(fFontName, fSize, 0, 0);
     fBuforCanvas->ZmienFont(fFontName, fSize, 0);
-    DrukujNaglowek(X, Y);
-    DrukujLinieTytulowe(X + G, Y + H);
+    if (fObjectUpTheTable) {
+        fObjectUpTheTable->Print(X, Y);
+        fPrintCanvas->ZmienFont(fFontName, fSize, 0, 0);
+        fBuforCanvas->ZmienFont(fFontName, fSize, 0);
+    }
+    DrukujNaglowek(X, Y + T);
+    DrukujLinieTytulowe(X + G, Y + T + H);
     DrukujLiniePodKolumnami(X + G, Y + H + fHeightDodatkowychLiniiNaglowka);
     TPrintLength y = Y + H + fHeightDodatkowychLiniiNaglowka + fTitleHeight + H;
     for (size_t i = 0; i < fDaneAktKolStr->TitleLineUnderColumnList().size(); ++i) {
@@ -486,8 +510,10 @@ void TPrintTable::DrukujNaglowek(TPrintLength X, TPrintLength Y)
     const TPrintLength y0 = Y + O;
     const TPrintLength W = fWidth - Two * O;
     const TPrintLength p = fPrintCanvas->PenWidth();
-    const TPrintLength hh = fTitleHeight + H + fHeightDodatkowychLiniiNaglowka + fHeightDodatkowychLiniiNaglowkaUnder;
-    const TPrintLength fh = fDaneAktStr->Height() - fDaneAktStr->FooterHeight - Two * O;
+    const TPrintLength T = HeightUpTheTable();
+    const TPrintLength hh =
+        fTitleHeight + H + fHeightDodatkowychLiniiNaglowka + fHeightDodatkowychLiniiNaglowkaUnder - T;
+    const TPrintLength fh = fDaneAktStr->Height() - fDaneAktStr->FooterHeight - Two * O - T;
     if (fGreyTitle)
         DrawGreyBackGround(x0, y0, x0 + W + Currency(3) * p, y0 + hh + Currency(3) * p);
     TPrintLength y = y0 + hh;
@@ -522,7 +548,7 @@ void TPrintTable::DrukujNaglowek(TPrintLength X, TPrintLength Y)
             x += cell->Width() + G;
         }
     }
-    const TPrintLength titleTop = y0 + fHeightDodatkowychLiniiNaglowka;
+    const TPrintLength titleTop = y0 + fHeightDodatkowychLiniiNaglowka - T;
     const TPrintLength underTitles = titleTop + fTitleHeight + H;
     const TPrintLength bottom = y0 + fh;
     if (!fDaneAktKolStr->TitleLineUnderColumnList().empty()) {

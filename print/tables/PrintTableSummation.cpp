@@ -35,12 +35,29 @@ TColumnSum* TPageSum::GetForColumn(TPrintCurrColumn* aColumn) const
     return nullptr;
 }
 
+void TPrintTableSummationCust::AvailableWidth(TPrintLength aWidth)
+{
+    TPrintObject::AvailableWidth(aWidth);
+    fBuforCanvas->ZmienFont(fPrintTable->FontName(), fPrintTable->Size(), 0);
+    fWidthZnakuTabeli = fBuforCanvas->PodajParametr(cpSzerokoscZnakuTab);
+    fHeightZnakuTabeli = fBuforCanvas->PodajParametr(cpWysokoscZnakuTab);
+    fSaKolumnyDoSumowania = false;
+    for (TPrintColumn* column : fPrintTable->ListaKolumn()->PrintedList())
+        if (IsSummable(column))
+            fSaKolumnyDoSumowania = true;
+}
+
 TPrintTableSummation::TPrintTableSummation(TPrintTable* aPrintTable)
-    : fPrintTable(aPrintTable), fListaNapisowPodsumowan(std::make_unique<TPrintObjectList>())
+    : TPrintTableSummationCust(aPrintTable), fListaNapisowPodsumowan(std::make_unique<TPrintObjectList>())
 {
 }
 
-QString TPrintTableSummation::GetSummationName()
+TPrintObject* TPrintTableSummation::GetCopy()
+{
+    return new TPrintTableSummation(nullptr);
+}
+
+QString TPrintTableSummation::GetSummationName() const
 {
     return QStringLiteral("Bez podsumowania;Na ostatniej stronie;Na każdej stronie");
 }
@@ -49,7 +66,7 @@ void TPrintTableSummation::SetSummation(TSumType aSummation)
 {
     if (aSummation == fSummation)
         return;
-    fSummation = aSummation;
+    TPrintTableSummationCust::SetSummation(aSummation);
     fListaNapisowPodsumowan->Clear();
     QStringList captions;
     switch (aSummation) {
@@ -78,7 +95,7 @@ void TPrintTableSummation::SetSummation(TSumType aSummation)
 void TPrintTableSummation::SetSize(int32_t aSize)
 {
     fListaNapisowPodsumowan->SetSize(fSize, aSize);
-    fSize = aSize;
+    TPrintTableSummationCust::SetSize(aSize);
 }
 
 void TPrintTableSummation::SetCanvas(IPrintCanvas* aPrintCanvas, IBuforCanvas* aBuforCanvas)
@@ -99,11 +116,9 @@ void TPrintTableSummation::ClearAfterAction()
     fSumaPoprzedniejStrony = nullptr;
 }
 
-TPrintLength TPrintTableSummation::HeightLiniiSumowania()
+TPrintLength TPrintTableSummationCust::HeightLiniiSumowania()
 {
     TPrintLength height;
-    for (int i = 0; i < fListaNapisowPodsumowan->Count(); ++i)
-        height = std::max(height, fListaNapisowPodsumowan->Items(i)->Height());
     TPrintColumnList* columns = fPrintTable->ListaKolumn();
     for (int32_t i = 0; i < columns->Count(); ++i) {
         TPrintColumn* column = columns->Items(i);
@@ -116,6 +131,14 @@ TPrintLength TPrintTableSummation::HeightLiniiSumowania()
                                           : h);
         }
     }
+    return height;
+}
+
+TPrintLength TPrintTableSummation::HeightLiniiSumowania()
+{
+    TPrintLength height = TPrintTableSummationCust::HeightLiniiSumowania();
+    for (int i = 0; i < fListaNapisowPodsumowan->Count(); ++i)
+        height = std::max(height, fListaNapisowPodsumowan->Items(i)->Height());
     return height;
 }
 
@@ -140,14 +163,7 @@ TPrintLength TPrintTableSummation::GapOffset() const
 
 void TPrintTableSummation::AvailableWidth(TPrintLength aWidth)
 {
-    TPrintObject::AvailableWidth(aWidth);
-    fBuforCanvas->ZmienFont(fPrintTable->FontName(), fPrintTable->Size(), 0);
-    fWidthZnakuTabeli = fBuforCanvas->PodajParametr(cpSzerokoscZnakuTab);
-    fHeightZnakuTabeli = fBuforCanvas->PodajParametr(cpWysokoscZnakuTab);
-    fSaKolumnyDoSumowania = false;
-    for (TPrintColumn* column : fPrintTable->ListaKolumn()->PrintedList())
-        if (IsSummable(column))
-            fSaKolumnyDoSumowania = true;
+    TPrintTableSummationCust::AvailableWidth(aWidth);
     fKolumnaDlaNapisowPodsumowania = -1;
     if (!IsSummation())
         return;
@@ -324,6 +340,13 @@ void TPrintTableSummation::Print(TPrintLength X, TPrintLength Y)
                         fPrintCanvas->TextOut(x + column->Width() - width, y, width, text);
                     }
                 }
+            }
+        } else {
+            QString text;
+            fPrintTable->GetObjectColumnSum(columns.at(i), text);
+            if (!text.isEmpty()) {
+                const TPrintLength width = fBuforCanvas->TextWidth(text);
+                fPrintCanvas->TextOut(x + columns.at(i)->Width() - width, Y + O, width, text);
             }
         }
         x += columns.at(i)->Width() + G;

@@ -33,9 +33,44 @@ public:
     std::vector<std::unique_ptr<TColumnSum>> fListaSum;
 };
 
+// What a table's summation object offers the table: the mode, the caption size and the room its lines take.
+class TPrintTableSummationCust : public TPrintObject {
+public:
+    void AvailableWidth(TPrintLength aWidth) override;
+    // Every summation object can be copied for the group tables of its table.
+    TPrintObject* GetCopy() override = 0;
+
+    virtual void LiczSumyStrony(TDataOfPage* aPage) = 0;
+    virtual void SetSummation(TSumType aSummation) { fSummation = aSummation; }
+    virtual void SetSize(int32_t aSize) { fSize = aSize; }
+    // Room reserved in addition on the page of the table's last row.
+    virtual TPrintLength WysokoscOstatniejStrony() { return TPrintLength(); }
+    virtual QString GetSummationName() const = 0;
+    virtual TPrintLength HeightLiniiSumowania();
+    // Room reserved at the foot of every page.
+    virtual TPrintLength HeightNormalPage() { return TPrintLength(); }
+    virtual bool IsSummation() const { return fSummation != stNone && fSaKolumnyDoSumowania; }
+
+    TSumType Summation() const { return fSummation; }
+    bool SaKolumnyDoSumowania() const { return fSaKolumnyDoSumowania; }
+    int32_t Size() const { return fSize; }
+    TPrintTable* PrintTable() const { return fPrintTable; }
+    void SetPrintTable(TPrintTable* value) { fPrintTable = value; }
+
+protected:
+    explicit TPrintTableSummationCust(TPrintTable* aPrintTable) : fPrintTable(aPrintTable) {}
+
+    bool fSaKolumnyDoSumowania = false;
+    int32_t fSize = 8;
+    TPrintTable* fPrintTable;
+    TPrintLength fWidthZnakuTabeli;
+    TPrintLength fHeightZnakuTabeli;
+    TSumType fSummation = stNone;
+};
+
 // The sum lines of a table in a framed box under its rows: "Razem" on the last page, or on every page the
 // page sum, the amount carried over, the running total and, for balancing pairs, the balance.
-class TPrintTableSummation : public TPrintObject {
+class TPrintTableSummation : public TPrintTableSummationCust {
 public:
     explicit TPrintTableSummation(TPrintTable* aPrintTable);
 
@@ -44,31 +79,22 @@ public:
     void Print(TPrintLength X, TPrintLength Y) override;
     void SetCanvas(IPrintCanvas* aPrintCanvas, IBuforCanvas* aBuforCanvas) override;
     void SetParams(TPrintParamList* aParamList) override;
+    // A new summation object without a table; the receiving table completes it.
+    TPrintObject* GetCopy() override;
+    void LiczSumyStrony(TDataOfPage* aPage) override;
+    void SetSummation(TSumType aSummation) override;
+    void SetSize(int32_t aSize) override;
+    TPrintLength WysokoscOstatniejStrony() override;
+    QString GetSummationName() const override;
+    // At least the height of a caption, so that the lines keep their room without any column total.
+    TPrintLength HeightLiniiSumowania() override;
+    TPrintLength HeightNormalPage() override;
 
-    void LiczSumyStrony(TDataOfPage* aPage);
-    void SetSummation(TSumType aSummation);
-    void SetSize(int32_t aSize);
-    // Room reserved in addition on the page of the table's last row.
-    TPrintLength WysokoscOstatniejStrony();
-    static QString GetSummationName();
-    TPrintLength HeightLiniiSumowania();
-    // Room reserved at the foot of every page.
-    TPrintLength HeightNormalPage();
-    bool IsSummation() const { return fSummation != stNone && fSaKolumnyDoSumowania; }
-
-    TSumType Summation() const { return fSummation; }
-    bool SaKolumnyDoSumowania() const { return fSaKolumnyDoSumowania; }
     TPrintObjectList* Captions() const { return fListaNapisowPodsumowan.get(); }
 
 private:
     TPrintLength GapOffset() const;
 
-    bool fSaKolumnyDoSumowania = false;
-    int32_t fSize = 8;
-    TPrintTable* fPrintTable;
-    TPrintLength fWidthZnakuTabeli;
-    TPrintLength fHeightZnakuTabeli;
-    TSumType fSummation = stNone;
     TPrintLength fFreeSpaceBeforeSummation;
     TPageSum* fSumaPoprzedniejStrony = nullptr;
     int32_t fKolumnaStrDlaPodsumowania = 0;

@@ -1,6 +1,7 @@
 #include "print/tables/TableRow.h"
 
 #include "platform/rtl/Exception.h"
+#include "print/engine/objects/PrintValueObjects.h"
 #include "print/tables/PrintTable.h"
 
 TTableRow::TTableRow(TPrintTable* aTable, bool aSumable, bool aNoLpRow)
@@ -20,6 +21,16 @@ TPrintObject* TTableRow::Cell(int32_t aPosition) const
 TPrintObject* TTableRow::LastObject() const
 {
     return fDataList.empty() ? nullptr : fDataList.back().get();
+}
+
+TPrintTextObject* TTableRow::LastText() const
+{
+    return dynamic_cast<TPrintTextObject*>(LastObject());
+}
+
+TPrintCurrObject* TTableRow::LastCurr() const
+{
+    return dynamic_cast<TPrintCurrObject*>(LastObject());
 }
 
 void TTableRow::AddPrintObject(TPrintObject* aObject, int32_t aCellCount)
@@ -118,6 +129,16 @@ void TTableRow::SetCanvas(IPrintCanvas* aPrintCanvas, IBuforCanvas* aBuforCanvas
     for (const auto& cell : fDataList)
         if (cell)
             cell->SetCanvas(aPrintCanvas, aBuforCanvas);
+}
+
+void TTableRow::ClearAfterAction()
+{
+    TPrintObject::ClearAfterAction();
+    for (const auto& cell : fDataList)
+        if (cell) {
+            cell->ClearAfterAction();
+            cell->AvailableHeight(TPrintLength());
+        }
 }
 
 void TTableRow::SetMaxHeight(TPrintLength aHeight)

@@ -9,7 +9,9 @@
 #include <vector>
 
 class TPrintColumn;
+class TPrintCurrObject;
 class TPrintTable;
+class TPrintTextObject;
 
 enum TBool : uint8_t { tbNone, tbFALSE, tbTRUE };
 
@@ -22,6 +24,8 @@ public:
     TPrintLength Height() override;
     TPrintLength Width() override { return fAvailableWidth; }
     void SetCanvas(IPrintCanvas* aPrintCanvas, IBuforCanvas* aBuforCanvas) override;
+    // Lifts a cut made for the pages of the last render.
+    void ClearAfterAction() override;
     void SetMaxHeight(TPrintLength aHeight) override;
 
     // Puts a cell into the next free position, spanning aCellCount positions; raises ERangeError when the
@@ -35,6 +39,9 @@ public:
     TPrintObject* Cell(int32_t aPosition) const;
     int32_t Span(int32_t aPosition) const { return fListCellCount.value(aPosition); }
     TPrintObject* LastObject() const;
+    // The last entry viewed as a text or an amount cell; nil when it is none.
+    TPrintTextObject* LastText() const;
+    TPrintCurrObject* LastCurr() const;
     int32_t AktIndeksKolumn() const { return fAktIndeksKolumn; }
 
     bool Sumable() const { return fSumable; }

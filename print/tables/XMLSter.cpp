@@ -324,6 +324,11 @@ QDomElement TXMLSter::AddElementToDocXML(const QString& AElementName, QDomElemen
     return element;
 }
 
+QDomElement TXMLSter::AddAtributeToDocXML(const QString&, QDomElement)
+{
+    return {};
+}
+
 QDomElement TXMLSter::RemoveElementToDocXML(QDomElement AElement, QDomElement AParent)
 {
     if (AElement.isNull() || AParent.isNull())

@@ -70,6 +70,8 @@ public:
     static Currency CurrFromXML(const QString& AWart);
 
     QDomElement AddElementToDocXML(const QString& AElementName, QDomElement AParent);
+    // Does nothing and answers no element: attributes are written with ZapiszAtr.
+    QDomElement AddAtributeToDocXML(const QString& AElementName, QDomElement AParent);
     QDomElement RemoveElementToDocXML(QDomElement AElement, QDomElement AParent);
     void ZapiszWartosc(QDomElement AEl, const QString& AValue);
     void ZapiszWartoscF(QDomElement AEl, int AValue);

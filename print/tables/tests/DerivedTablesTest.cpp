@@ -59,6 +59,122 @@ TEST(DerivedTables, GroupsComeInKeyOrderEachNumberedFromOne)
     EXPECT_EQ(table->ListUnderObject()->Count(), 0);
 }
 
+QStringList LineTexts(TPrintObjectList* line)
+{
+    QStringList texts;
+    for (int i = 0; i < line->Count(); ++i) {
+        auto* cell = static_cast<TPrintGroupColumn*>(line->Items(i));
+        texts << QStringLiteral("%1/%2").arg(cell->GetText()).arg(cell->ListColumn().size());
+    }
+    return texts;
+}
+
+// Lp and GRUPA under "Dane", OPIS and KWOTA under "Reszta", every column numbered in an under-column line.
+std::unique_ptr<TPrintTable> GroupedWithHeader(bool aDescriptionInTitleLine)
+{
+    auto table = std::make_unique<TPrintTable>(8);
+    table->SetSummation(stEveryPage);
+    table->SetDescriptionGroupPrintTextObject(QStringLiteral("Grupa"));
+    TPrintObjectList* line = table->AddTitleLine();
+    TPrintObjectList* under = table->AddTitleUnderColumnLine();
+    line->Add(new TPrintGroupColumn(QStringLiteral("Dane"), 8, false, paCenter));
+    under->Add(new TPrintGroupColumn(QString(), 8, false, paCenter));
+    table->AddLpColumn();
+    table->AddTextColumn(QStringLiteral("GRUPA"), QStringLiteral("Grupa"), paLeft);
+    auto* rest = new TPrintGroupColumn(QString(), 8, false, paCenter);
+    line->Add(rest);
+    table->AddTextColumn(QStringLiteral("OPIS"), QStringLiteral("Opis"), paLeft);
+    table->AddCurrColumn(QStringLiteral("KWOTA"), QStringLiteral("Kwota"));
+    if (aDescriptionInTitleLine)
+        table->SetGroupPrintTextObject(rest);
+    else
+        table->SetGroupPrintTextObject(table->ListaKolumn()->GetColumn(QStringLiteral("OPIS")));
+    for (const char* group : {"B", "A"}) {
+        table->NewRow();
+        table->AddText(QString::fromLatin1(group));
+        table->AddText(QStringLiteral("opis"));
+        table->AddCurr(Currency(1));
+    }
+    table->AddGroupColumn(table->ListaKolumn()->GetColumn(QStringLiteral("GRUPA")));
+    return table;
+}
+
+TEST(DerivedTables, GroupTablesRepeatTheHeaderWithTheDescriptionInItsCell)
+{
+    struct TCase {
+        bool inTitleLine;
+        QStringList titleLine;
+        QString opisTitle;
+        bool columnShowsDescription;
+    } cases[] = {
+        {true, {"Dane/2", "Grupa: A/2"}, "Opis", false},
+        {false, {"Dane/2", "/2"}, "Grupa: A", true},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.inTitleLine);
+        auto table = GroupedWithHeader(c.inTitleLine);
+        table->BeforePrinting();
+        ASSERT_EQ(table->ListUnderObject()->Count(), 2);
+        auto* a = dynamic_cast<TPrintGroupTable*>(table->ListUnderObject()->Items(0));
+        ASSERT_NE(a, nullptr);
+        ASSERT_EQ(a->TitleLineList().size(), 1u);
+        EXPECT_EQ(LineTexts(a->TitleLineList().front().get()), c.titleLine);
+        ASSERT_EQ(a->TitleLineUnderColumnList().size(), 1u);
+        EXPECT_EQ(LineTexts(a->TitleLineUnderColumnList().front().get()), QStringList({"/4"}));
+        TPrintColumn* opis = a->ListaKolumn()->GetColumn(QStringLiteral("OPIS"));
+        EXPECT_EQ(opis->GetText(), c.opisTitle);
+        EXPECT_EQ(a->GroupPrintTextObject() == opis, c.columnShowsDescription);
+        EXPECT_EQ(opis->GroupColumn(), a->TitleLineList().front()->Items(1));
+        EXPECT_TRUE(a->IsLpColumn(a->ListaKolumn()->Items(0)));
+        EXPECT_NE(a->PrintTableSummation(), table->PrintTableSummation());
+        EXPECT_EQ(a->PrintTableSummation()->PrintTable(), a);
+        EXPECT_EQ(a->PrintTableSummation()->Summation(), stEveryPage);
+        EXPECT_EQ(a->PrintTableSummation()->Size(), 8);
+    }
+}
+
+TEST(DerivedTables, WithoutADescriptionCellTheGroupTableOpensWithADescriptionLine)
+{
+    auto table = GroupedWithHeader(true);
+    table->SetGroupPrintTextObject(nullptr);
+    table->BeforePrinting();
+    auto* b = dynamic_cast<TPrintGroupTable*>(table->ListUnderObject()->Items(1));
+    ASSERT_NE(b, nullptr);
+    ASSERT_EQ(b->TitleLineList().size(), 2u);
+    EXPECT_EQ(LineTexts(b->TitleLineList()[0].get()), QStringList({"Grupa: B/4"}));
+    EXPECT_EQ(LineTexts(b->TitleLineList()[1].get()), QStringList({"Dane/2", "/2"}));
+}
+
+TEST(DerivedTables, GroupTablesKeepMultiLineCellsAndTheirTotals)
+{
+    TPrintTable table(8);
+    table.AddTextColumn(QStringLiteral("GRUPA"), QStringLiteral("Grupa"), paLeft);
+    table.AddCurrColumn(QStringLiteral("KWOTY"), QStringLiteral("Kwoty"));
+    for (int r = 1; r <= 2; ++r) {
+        table.NewRow();
+        table.AddText(QStringLiteral("A"));
+        TPrintManyLines* cell = table.AddManyLines();
+        cell->AddCurr(Currency(r));
+        cell->AddCurr(Currency(10 * r));
+    }
+    table.AddGroupColumn(table.ListaKolumn()->GetColumn(QStringLiteral("GRUPA")));
+    table.BeforePrinting();
+    auto* a = dynamic_cast<TPrintGroupTable*>(table.ListUnderObject()->Items(0));
+    ASSERT_NE(a, nullptr);
+    auto* copy = dynamic_cast<TPrintManyLines*>(a->GetCell(1, 1));
+    ASSERT_NE(copy, nullptr);
+    ASSERT_EQ(copy->LineCount(), 2);
+    Currency value;
+    ASSERT_TRUE(copy->LineValue(1, value));
+    EXPECT_EQ(value, Currency(20));
+    TPrintManyLines* total = a->ListaKolumn()->Items(1)->ColumnSumManyLines();
+    ASSERT_NE(total, nullptr);
+    ASSERT_TRUE(total->LineValue(0, value));
+    EXPECT_EQ(value, Currency(3));
+    ASSERT_TRUE(total->LineValue(1, value));
+    EXPECT_EQ(value, Currency(30));
+}
+
 TEST(DerivedTables, SumByRowsFollowTheStoredValues)
 {
     auto table = Grouped({{"Zamknięty", 10}, {"Otwarty", 1}, {"zamknięty", 5}, {"Anulowany", 7}});

@@ -99,6 +99,12 @@ TEST(PrintParamTable, EmptyAndPartialTexts)
     param.SetVisible(false);
     param.SetString(QStringLiteral("ColOrder:A^Summation:3"));
     EXPECT_FALSE(param.Visible());
+    param.SetString(QStringLiteral("VISIBLE:1^Summation:2"));
+    EXPECT_FALSE(param.Visible());
+    param.SetString(QStringLiteral("VISIBLE:1^ColOrder:A^Summation:2"));
+    EXPECT_TRUE(param.Visible());
+    EXPECT_EQ(param.ColumnOrder, u"A");
+    EXPECT_EQ(param.Summation, stEveryPage);
     param.ColumnOrder = QStringLiteral("X");
     param.Summation = stBalance;
     param.PrintVerticalLine = false;

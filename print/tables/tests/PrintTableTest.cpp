@@ -53,6 +53,10 @@ TEST(PrintTable, OrdinalNumbersSkipRowsWithoutThem)
     EXPECT_EQ(TextAt(t.Table, 3, 0), u"3");
     EXPECT_EQ(static_cast<TPrintTextObject*>(t.Table.GetCell(0, 0))->GetAlign(), paRight);
     EXPECT_EQ(TextAt(t.Table, 3, 1), u"d");
+    TTableRow* last = t.Table.LastTableRow();
+    ASSERT_NE(last->LastCurr(), nullptr);
+    EXPECT_EQ(last->LastCurr()->Value(), Currency(4));
+    EXPECT_EQ(last->LastText(), last->LastObject());
     t.Table.ClearData();
     t.Row(QStringLiteral("e"), Currency(5));
     EXPECT_EQ(TextAt(t.Table, 0, 0), u"1");

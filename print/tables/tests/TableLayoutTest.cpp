@@ -156,10 +156,87 @@ TEST(TableLayout, TitleLinesAndNumberedUnderColumnLines)
     EXPECT_EQ(table.ListaKolumn()->Items(3)->GetFullTitle(), u"Kwoty Gamma");
 }
 
-TEST(TableLayout, TwentyColumnsGoToPageColumnsEachWithItsHeader)
+// Records every page column started by the layout with its running widths.
+class TWatchedTable : public TPrintTable {
+public:
+    TWatchedTable() : TPrintTable(10) {}
+    void PoRozdzieleniuSzerokosci(TPageColumn*& aPageColumn, TPrintLength& aUsedWidth, TPrintLength& aSumFreeWidth,
+                                  TPrintLength& aFreeWidth) override
+    {
+        Started << aPageColumn->ColumnNo();
+        EXPECT_EQ(aUsedWidth, WidthZnakuTabeli());
+        EXPECT_EQ(aSumFreeWidth, TPrintLength());
+        EXPECT_EQ(aFreeWidth, GetAvailableWidth() - WidthZnakuTabeli());
+    }
+    QList<int32_t> Started;
+};
+
+TEST(TableLayout, AnObjectAboveTheTableAndAGroupCellShowingAnObject)
+{
+    TRender render;
+    render.Room = Currency(40);
+    auto table = std::make_unique<TPrintTable>(10);
+    TPrintTextObject above(QStringLiteral("Zestawienie za maj"), 10, false, paLeft);
+    table->SetObjectUpTheTable(&above);
+    TPrintObjectList* line = table->AddTitleLine();
+    line->Add(new TPrintGroupColumn(QStringLiteral("Towar"), 10, false, paCenter));
+    table->AddLpColumn();
+    table->AddTextColumn(QStringLiteral("NAZWA"), QStringLiteral("Nazwa"), paLeft);
+    line->Add(new TPrintGroupColumnExt(new TPrintTextObject(QStringLiteral("Okres 05"), 10, false, paCenter)));
+    table->AddCurrColumn(QStringLiteral("KWOTA"), QStringLiteral("Kwota"));
+    table->AddTextColumn(QStringLiteral("JM"), QStringLiteral("Jm"), paLeft);
+    for (int r = 1; r <= 8; ++r) {
+        table->NewRow();
+        table->AddText(QStringLiteral("Towar %1").arg(r));
+        table->AddCurr(Currency(r));
+        table->AddText(QStringLiteral("kg"));
+    }
+    const QString text = render.Text(*table);
+    ExpectGolden(text, QStringLiteral("nad.txt"));
+    EXPECT_EQ(text.count(QStringLiteral("Zestawienie za maj")), render.Pages);
+    EXPECT_GT(render.Pages, 1);
+    auto* cell = static_cast<TPrintGroupColumnExt*>(line->Items(1));
+    std::unique_ptr<TPrintObject> copy(cell->GetCopy());
+    EXPECT_EQ(static_cast<TPrintGroupColumnExt*>(copy.get())->PrintObject(), cell->PrintObject());
+    EXPECT_EQ(copy->Height(), cell->PrintObject()->Height());
+}
+
+TEST(TableLayout, AGroupTableRepeatsTheHeaderWithItsDescriptionAndTheParentsWidths)
 {
     TRender render;
     TPrintTable table(10);
+    table.SetDescriptionGroupPrintTextObject(QStringLiteral("Magazyn"));
+    TPrintObjectList* line = table.AddTitleLine();
+    TPrintObjectList* under = table.AddTitleUnderColumnLine();
+    line->Add(new TPrintGroupColumn(QStringLiteral("Towar"), 10, false, paCenter));
+    under->Add(new TPrintGroupColumn(QString(), 10, false, paCenter));
+    table.AddLpColumn();
+    table.AddTextColumn(QStringLiteral("NAZWA"), QStringLiteral("Nazwa"), paLeft);
+    auto* description = new TPrintGroupColumn(QString(), 10, false, paCenter);
+    line->Add(description);
+    table.SetGroupPrintTextObject(description);
+    table.AddTextColumn(QStringLiteral("MAG"), QStringLiteral("Mag"), paLeft);
+    table.AddCurrColumn(QStringLiteral("KWOTA"), QStringLiteral("Kwota"));
+    const char* rows[][2] = {{"Śruba długa", "M2"}, {"Nit", "M1"}, {"Podkładka", "M2"}};
+    for (const auto& row : rows) {
+        table.NewRow();
+        table.AddText(QString::fromUtf8(row[0]));
+        table.AddText(QString::fromUtf8(row[1]));
+        table.AddCurr(Currency(12));
+    }
+    table.AddGroupColumn(table.ListaKolumn()->GetColumn(QStringLiteral("MAG")));
+    table.BeforePrinting();
+    render.Text(table);
+    auto* second = static_cast<TPrintTable*>(table.ListUnderObject()->Items(1));
+    ExpectGolden(render.Text(*second), QStringLiteral("grupa.txt"));
+    for (int32_t c = 0; c < table.ListaKolumn()->Count(); ++c)
+        EXPECT_EQ(second->ListaKolumn()->Items(c)->Width(), table.ListaKolumn()->Items(c)->Width()) << c;
+}
+
+TEST(TableLayout, TwentyColumnsGoToPageColumnsEachWithItsHeader)
+{
+    TRender render;
+    TWatchedTable table;
     for (int c = 1; c <= 20; ++c)
         table.AddTextColumn(QStringLiteral("K%1").arg(c), QStringLiteral("Kolumna %1").arg(c), paLeft);
     for (int r = 1; r <= 2; ++r) {
@@ -170,6 +247,13 @@ TEST(TableLayout, TwentyColumnsGoToPageColumnsEachWithItsHeader)
     const QString text = render.Text(table);
     EXPECT_EQ(table.ColumnCount(), 2);
     ExpectGolden(text, QStringLiteral("kolumny.txt"));
+    EXPECT_EQ(table.Started, QList<int32_t>({1, 2}));
+    table.SetPageNo(1, 2);
+    EXPECT_EQ(table.DaneAktStr(), table.GetDataOfPage(1));
+    ASSERT_NE(table.DaneAktKolStr(), nullptr);
+    EXPECT_EQ(table.DaneAktKolStr()->ColumnNo(), 2);
+    table.SetPageNo(1, 3);
+    EXPECT_EQ(table.DaneAktKolStr(), nullptr);
 }
 
 TEST(TableLayout, EveryThirdRowOfEachPageIsUnderlined)
@@ -220,6 +304,11 @@ TEST(TableLayout, ARowTallerThanThePageStandsAloneAndIsCut)
     EXPECT_TRUE(text.contains(QStringLiteral("linia 50"))) << text.toStdString();
     EXPECT_FALSE(text.contains(QStringLiteral("linia 90"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("|po"))) << text.toStdString();
+    // The cut belongs to that render: the next one measures the whole row again.
+    const TPrintLength cut = table->Row(0)->Height();
+    table->ClearAfterAction();
+    table->AvailableWidth(render.Params.ClientPageWidth());
+    EXPECT_GT(table->Row(0)->Height(), cut);
 }
 
 TEST(TableLayout, ASmallRoomThatCannotTakeTheNextRowMovesTheTableOn)

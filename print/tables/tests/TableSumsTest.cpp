@@ -7,6 +7,9 @@
 #include "testing/TempDir.h"
 
 #include <QFile>
+#include <QRegularExpression>
+
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -96,6 +99,41 @@ TEST(TableSums, TheTotalPrintsOnlyOnTheLastPage)
     EXPECT_EQ(table->ListaKolumn()->GetCurrColumn(QStringLiteral("KWOTA"))->ColumnSum(), Currency(360));
 }
 
+// Shows a text under its unit column in the sum box.
+class TUnitTable : public TPrintTable {
+public:
+    TUnitTable() : TPrintTable(10) {}
+    void GetObjectColumnSum(TPrintColumn* aColumn, QString& aText) override
+    {
+        aText = aColumn->ConstColumnName() == u"JM" ? QStringLiteral("kg") : QString();
+    }
+};
+
+TEST(TableSums, AColumnBesideTheAmountsShowsTheTableTextInTheSumBox)
+{
+    TSumRender render;
+    TUnitTable table;
+    table.SetSummation(stTotalSum);
+    table.AddTextColumn(QStringLiteral("NAZWA"), QStringLiteral("Nazwa"), paLeft);
+    table.AddCurrColumn(QStringLiteral("KWOTA"), QStringLiteral("Kwota"));
+    table.AddTextColumn(QStringLiteral("JM"), QStringLiteral("Jm"), paLeft);
+    for (int r = 1; r <= 2; ++r) {
+        table.NewRow();
+        table.AddText(QStringLiteral("Pozycja %1").arg(r));
+        table.AddCurr(Currency(r * 10));
+        table.AddText(QStringLiteral("t"));
+    }
+    const QStringList lines = render.Text(table, Currency(100)).split(u'\n');
+    const auto sumLine = std::find_if(lines.begin(), lines.end(),
+                                      [](const QString& line) { return line.contains(QStringLiteral("Razem")); });
+    ASSERT_NE(sumLine, lines.end());
+    EXPECT_TRUE(sumLine->contains(QRegularExpression(QStringLiteral("30,00\\|\\s*kg\\|")))) << sumLine->toStdString();
+    QString text;
+    TPrintTable plain(10);
+    plain.GetObjectColumnSum(table.ListaKolumn()->Items(2), text);
+    EXPECT_TRUE(text.isEmpty());
+}
+
 TEST(TableSums, EveryPageCarriesTheTotalsOver)
 {
     TSumRender render;
@@ -130,6 +168,20 @@ TEST(TableSums, TheBalanceStandsUnderTheLargerOfTwoPartners)
     }
     const QString text = render.Text(table, Currency(80));
     EXPECT_EQ(text.toStdString(), Golden(QStringLiteral("saldo.txt"), text).toStdString());
+}
+
+TEST(TableSums, SumLinesKeepTheirRoomWithoutAnySumableRow)
+{
+    TSumRender render;
+    auto table = Amounts(stEveryPage, 0);
+    table->NewRow(false);
+    table->AddText(QStringLiteral("poza sumami"));
+    table->AddCurr(Currency(5));
+    const QString text = render.Text(*table, Currency(100));
+    for (const char* caption : {"|Na stronie", "|Z przen", "|Razem"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(caption))) << caption << "\n" << text.toStdString();
+    TPrintTableSummationCust* summation = table->PrintTableSummation();
+    EXPECT_GT(summation->HeightLiniiSumowania(), TPrintLength());
 }
 
 TEST(TableSums, PageSumsKeepEveryLineOfMultiLineCells)

@@ -164,6 +164,27 @@ TEST(TableToFile, CsvSumsByKeyColumnsAfterEveryGroup)
     }
 }
 
+TEST(TableToFile, CsvSumsAlsoWhenTheLastCellIsNoText)
+{
+    TExport e;
+    e.Params.SetCalcFileSeparator(cfsSemiColon);
+    auto table = Sample({{QStringLiteral("X"), Currency(1)}});
+    table->NewRow();
+    table->AddText(QStringLiteral("Y"));
+    table->AddManyLines()->AddCurr(Currency(7));
+    table->SetColumnSum(QStringLiteral("NAZWA"));
+    const QString out = e.Python(QStringLiteral("import sys, csv\n"
+                                                "for r in csv.reader(open(sys.argv[1], encoding='cp1250', "
+                                                "newline=''), delimiter=';'): print('|'.join(r))\n"),
+                                 e.Write(*table, ptCalcFile));
+    EXPECT_EQ(out.toStdString(), "Lp|Nazwa|Kwota\n"
+                                 "1|X|1,00\n"
+                                 "Razem|X|1\n"
+                                 "1|Y| \n"
+                                 "Razem|Y|---\n"
+                                 "\n");
+}
+
 TEST(TableToFile, XmlHoldsColumnsAndRowsWithTheirIndexes)
 {
     TExport e;

@@ -126,6 +126,7 @@ TEST(XMLSter, WrittenDocumentsAreWellFormedWithTheirCDataSplit)
     xml.ZapiszAtr(attr, QStringLiteral("k"), QStringLiteral("2"));
     QDomElement gone = xml.AddElementToDocXML(QStringLiteral("Gone"), root);
     EXPECT_EQ(TXMLSter::ElementName(xml.RemoveElementToDocXML(gone, root)), u"Gone");
+    EXPECT_TRUE(xml.AddAtributeToDocXML(QStringLiteral("k"), attr).isNull());
     const QString file = dir.File(QStringLiteral("a.xml"));
     ASSERT_TRUE(xml.ZapiszDoPlik(file, QStringLiteral("UTF-8")));
     EXPECT_EQ(RunTool(QStringLiteral("xmllint"), {QStringLiteral("--noout"), file}).ExitCode, 0);
