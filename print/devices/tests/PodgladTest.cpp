@@ -12,7 +12,9 @@
 #include "print/engine/PrintGIFCanvas.h"
 #include "print/engine/PrintManager.h"
 #include "print/engine/PrinterCanvas.h"
+#include "platform/rtl/Exception.h"
 #include "print/engine/settings/PrintParamList.h"
+#include "print/engine/tests/ScriptedMessages.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -237,6 +239,25 @@ TEST(OknoPodgladu, ZoomPrzeciaganiemIPamiecStron)
         }
     });
     EXPECT_GT(t.Rysowane, 0);
+}
+
+TEST(OknoPodgladu, BladRysowaniaZglaszanyRazStronaPusta)
+{
+    printtest::TScriptedMessages komunikaty;
+    TEkranForm okno;
+    okno.SetonPaintDruk([](int, int, QPainter*) { throw Exception(QStringLiteral("Brak danych strony")); });
+    okno.SetIloscStron(3, 1, 1, 1);
+    Pokaz(okno, [&] {
+        for (int i = 0; i < 3; ++i) {
+            okno.UstawSkale(160 + i, false);
+            okno.Panele()[0]->PaintBox()->repaint();
+            QCoreApplication::processEvents();
+        }
+        const QImage strona = okno.Panele()[0]->PaintBox()->grab().toImage();
+        EXPECT_EQ(strona.pixelColor(strona.width() / 2, strona.height() / 2), QColor(Qt::white));
+        EXPECT_TRUE(okno.updatesEnabled());
+    });
+    EXPECT_EQ(komunikaty.Shown, QStringList{QStringLiteral("Brak danych strony")});
 }
 
 } // namespace podgladtest
