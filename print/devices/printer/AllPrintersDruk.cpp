@@ -503,6 +503,9 @@ void TAllPrinter::PokazEkran()
     ZamknijRysownik();
     FormaPodglad->SetWasPrintedOnPodglad(WasPrintedOnPodglad);
     FormaPodglad->ShowModal();
+    WasPrintedOnPodglad = FormaPodglad->WasPrintedOnPodglad();
+    ZapSkala = FormaPodglad->Skala();
+    SetCanvasDoDrukowania(nullptr);
 }
 
 void TAllPrinter::UstawStrone(int iloscStr, int IloscKol, int aAktStr, int aAktKol)

@@ -12,6 +12,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QHash>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -41,6 +43,34 @@ QString TekstStrony(int aNrStr, int aIloscStr, int aNrKol, int aIloscKol)
     if (aIloscKol > 1)
         tekst += QStringLiteral(", kolumna %1 z %2").arg(aNrKol).arg(aIloscKol);
     return tekst;
+}
+
+// The glyph of a top-bar button: a symbol drawn on a transparent square.
+QIcon Ikona(const QString& aAkcja)
+{
+    static const QHash<QString, QString> symbole{
+        {QStringLiteral("A_MoveLeft"), QStringLiteral("←")},       {QStringLiteral("A_MoveUp"), QStringLiteral("↑")},
+        {QStringLiteral("A_MoveDown"), QStringLiteral("↓")},       {QStringLiteral("A_MoveRight"), QStringLiteral("→")},
+        {QStringLiteral("A_PageFirst"), QStringLiteral("⤒")},      {QStringLiteral("A_PageUp"), QStringLiteral("⇞")},
+        {QStringLiteral("A_PageDown"), QStringLiteral("⇟")},       {QStringLiteral("A_PageLast"), QStringLiteral("⤓")},
+        {QStringLiteral("A_PrintAll"), QStringLiteral("P")},       {QStringLiteral("A_PrintPage"), QStringLiteral("1")},
+        {QStringLiteral("A_PrintEdit"), QStringLiteral("P")},      {QStringLiteral("A_EDeklar"), QStringLiteral("e")},
+        {QStringLiteral("A_GenXML"), QStringLiteral("X")},         {QStringLiteral("AE_WydrukiDodatkowe"), QStringLiteral("≡")},
+        {QStringLiteral("A_ZoomPageWidth"), QStringLiteral("↔")},  {QStringLiteral("A_ZoomPageHeight"), QStringLiteral("↕")},
+        {QStringLiteral("A_ZoomTwoPage"), QStringLiteral("▯▯")},   {QStringLiteral("A_ZoomDecrease"), QStringLiteral("−")},
+        {QStringLiteral("A_ZoomIncrease"), QStringLiteral("+")},   {QStringLiteral("AE_Zatwierdz"), QStringLiteral("✓")},
+        {QStringLiteral("AE_Otworz"), QStringLiteral("✗")},        {QStringLiteral("AE_Przelew"), QStringLiteral("$")},
+        {QStringLiteral("AE_Zapisz"), QStringLiteral("S")},        {QStringLiteral("AE_Anuluj"), QStringLiteral("×")},
+        {QStringLiteral("AE_Wzory"), QStringLiteral("ƒ")},         {QStringLiteral("AE_PoprzedniMies"), QStringLiteral("«")},
+        {QStringLiteral("AE_NastepnyMies"), QStringLiteral("»")}};
+    QPixmap obraz(20, 20);
+    obraz.fill(Qt::transparent);
+    QPainter p(&obraz);
+    QFont font = p.font();
+    font.setPixelSize(15);
+    p.setFont(font);
+    p.drawText(obraz.rect(), Qt::AlignCenter, symbole.value(aAkcja));
+    return QIcon(obraz);
 }
 
 QString TrescBledu(const std::exception& e)
@@ -204,7 +234,7 @@ void TPanelKartka::MouseUp(QPoint aPoint)
     TrwaPowiekszanie = false;
     Pop = aPoint;
     if (std::abs(Pop.x() - Start.x()) >= 10 && std::abs(Pop.y() - Start.y()) >= 10)
-        fForm->PowiekszObszar(this, Start, Pop);
+        fForm->Wykonaj([this] { fForm->PowiekszObszar(this, Start, Pop); });
 }
 
 TEkranForm::TEkranForm(QWidget* owner) : QDialog(owner)
@@ -380,9 +410,14 @@ void TEkranForm::ZbudujPasek()
     const auto przycisk = [&](QAction* a) {
         auto* b = new QToolButton(fPGora);
         b->setObjectName(QStringLiteral("SB_") + a->objectName());
+        a->setIcon(Ikona(a->objectName()));
         b->setDefaultAction(a);
+        b->setToolButtonStyle(Qt::ToolButtonIconOnly);
         b->setAutoRaise(true);
         b->setGeometry(x, 3, 28, 26);
+        // A hidden action hides its button too.
+        b->setVisible(a->isVisible());
+        connect(a, &QAction::changed, b, [a, b] { b->setVisible(a->isVisible()); });
         x += 28;
     };
     for (int i = 0; i < pasek.size(); ++i) {

@@ -9,6 +9,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QPainter>
 #include <QTimer>
@@ -109,6 +110,7 @@ TEST(DrukDokum, PodgladPokazujeStrony)
         for (TPanelKartka* panel : okno->Panele())
             panel->PaintBox()->repaint();
         EXPECT_EQ(okno->Ustawienia().iloscStr, 3);
+        EXPECT_TRUE(okno->grab().save(QDir::current().filePath(QStringLiteral("podglad_dokumentu_100.png"))));
         okno->close();
     });
     d.Podglad();

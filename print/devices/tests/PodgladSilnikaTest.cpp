@@ -9,6 +9,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QTest>
@@ -155,6 +156,11 @@ TEST_F(PodgladSilnika, ZamknieciePrzy150ZapamietujeSkale)
         EXPECT_EQ(f.Ustawienia().IloscKol, 2);
         EXPECT_TRUE(f.Akcja(QStringLiteral("A_PrintAll"))->isVisible());
         EXPECT_TRUE(f.Akcja(QStringLiteral("A_PrintPage"))->isEnabled());
+        for (int skala : {50, 100, 200}) {
+            f.UstawSkale(skala, false);
+            QCoreApplication::processEvents();
+            EXPECT_TRUE(f.grab().save(QDir::current().filePath(QStringLiteral("podglad_wydruku_%1.png").arg(skala))));
+        }
         f.UstawSkale(150, false);
     });
     job.ExecutePreview();
