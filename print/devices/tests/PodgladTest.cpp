@@ -15,6 +15,7 @@
 #include "platform/rtl/Exception.h"
 #include "print/engine/settings/PrintParamList.h"
 #include "print/engine/tests/ScriptedMessages.h"
+#include "report-server/engine/uDrukarz.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -258,6 +259,56 @@ TEST(OknoPodgladu, BladRysowaniaZglaszanyRazStronaPusta)
         EXPECT_TRUE(okno.updatesEnabled());
     });
     EXPECT_EQ(komunikaty.Shown, QStringList{QStringLiteral("Brak danych strony")});
+}
+
+// A line report of 150 lines shown as pages of 60 lines, six lines to the inch in Courier, at the zoom.
+TEST(OknoPodgladu, WydrukWierszowyStronaPoStronie)
+{
+    TopisDruk opis;
+    for (int i = 1; i <= 150; ++i)
+        opis.AddLinia(QChar(1) + QStringLiteral("BPozycja %1 raportu").arg(i) + QChar(1) + u'C', QString());
+    constexpr int WierszyNaStronie = 60;
+    TEkranForm okno;
+    QList<int> rysowane;
+    okno.SetonPaintDruk([&](int aNrStr, int, QPainter* aCanvas) {
+        rysowane << aNrStr;
+        const double naMM = okno.Ustawienia().PktPerMM.ToDouble();
+        QFont font(QStringLiteral("DejaVu Sans Mono"));
+        font.setPixelSize(std::max(1, int(3.5 * naMM)));
+        aCanvas->setFont(font);
+        for (int w = 0; w < WierszyNaStronie; ++w) {
+            const int indeks = (aNrStr - 1) * WierszyNaStronie + w;
+            if (indeks >= opis.Linie().size())
+                break;
+            const QString linia = QString(opis.Linie()[indeks]).remove(QRegularExpression(QChar(1) + u'.'));
+            aCanvas->drawText(QPointF(5 * naMM, (5 + (w + 1) * 25.4 / 6) * naMM), linia);
+        }
+    });
+    okno.SetIloscStron((int(opis.Linie().size()) + WierszyNaStronie - 1) / WierszyNaStronie, 1, 1, 1);
+    Pokaz(okno, [&] {
+        okno.setFocus();
+        QTest::keyClick(&okno, Qt::Key_End);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(okno.ScrollPionowy()->value(), okno.ScrollPionowy()->maximum());
+        EXPECT_EQ(okno.AktStr(), 3);
+        QTest::keyClick(&okno, Qt::Key_Home);
+        QWheelEvent kolko(QPointF(100, 200), okno.mapToGlobal(QPointF(100, 200)), QPoint(), QPoint(0, -120), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(&okno, &kolko);
+        EXPECT_GT(okno.ScrollPionowy()->value(), 0);
+        QWidget* strona = okno.GetStr(1, 1)->PaintBox();
+        QTest::mousePress(strona, Qt::LeftButton, {}, QPoint(40, 40));
+        QTest::mouseMove(strona, QPoint(240, 140));
+        QTest::mouseRelease(strona, Qt::LeftButton, {}, QPoint(240, 140));
+        EXPECT_GT(okno.Skala(), 100);
+        for (int skala : {50, 100, 200}) {
+            okno.UstawSkale(skala, false);
+            QCoreApplication::processEvents();
+            EXPECT_TRUE(okno.grab().save(QDir::current().filePath(QStringLiteral("podglad_raportu_%1.png").arg(skala))));
+        }
+    });
+    EXPECT_TRUE(rysowane.contains(1));
+    EXPECT_TRUE(rysowane.contains(3));
 }
 
 } // namespace podgladtest
