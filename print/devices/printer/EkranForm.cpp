@@ -349,7 +349,12 @@ void TEkranForm::ZbudujPasek()
         }),
         akcja("A_EDeklar", QStringLiteral("Wyślij do systemu e-deklaracji"), false, [this] { Formularz()->WyslijDoEDeklar(); }),
         akcja("A_GenXML", QStringLiteral("Generuj plik XML"), false, [this] { Formularz()->GenerujXML(); }),
-        akcja("AE_WydrukiDodatkowe", QStringLiteral("Wydruki dodatkowe"), false, [] {}),
+        akcja("AE_WydrukiDodatkowe", QStringLiteral("Wydruki dodatkowe"), false, [this] {
+            auto* menu = findChild<QMenu*>(QStringLiteral("PM_WydrukiDodatkowe"));
+            auto* przycisk = fPGora->findChild<QToolButton*>(QStringLiteral("SB_AE_WydrukiDodatkowe"));
+            if (menu && przycisk)
+                menu->popup(przycisk->mapToGlobal(przycisk->rect().topRight()));
+        }),
         akcja("A_ZoomPageWidth", QStringLiteral("Powiększ do szerokości strony"), true, [this] { SkalaSzerokosciStrony(); }),
         akcja("A_ZoomPageHeight", QStringLiteral("Powiększ do wysokości strony"), true, [this] { SkalaWysokosciStrony(); }),
         akcja("A_ZoomTwoPage", QStringLiteral("Strony sąsiadująco"), true, [this] { SkalaDwochStron(); }),
@@ -741,7 +746,10 @@ void TEkranForm::UstawKontrolkiWydruku()
         QAction* a = Akcja(QStringLiteral("AE_WydrukiDodatkowe"));
         a->setVisible(dodatkowe);
         a->setEnabled(dodatkowe);
-        a->setMenu(menu);
+        QMenu* pomoc = findChild<QMenu*>(QStringLiteral("MI_PomocPrawna"));
+        const bool tematy = fPreviewCanvas->PrintManager()->LoadTematyPomocPrawna(pomoc) && !pomoc->isEmpty();
+        pomoc->menuAction()->setVisible(tematy);
+        pomoc->setEnabled(tematy);
     }
 }
 

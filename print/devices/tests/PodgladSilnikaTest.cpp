@@ -6,11 +6,14 @@
 #include "print/engine/PrintManager.h"
 #include "print/engine/objects/PrintObject.h"
 #include "print/engine/settings/PrintParamList.h"
+#include "print/engine/tests/ScriptedMessages.h"
+#include "platform/rtl/Exception.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QLineEdit>
+#include <QMenu>
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
@@ -115,11 +118,13 @@ public:
     int PoprzedniMiesiac() override { return 0; }
     int NastepnyMiesiac() override { return OdpowiedzMiesiaca; }
     void WystawPrzelew() override {}
-    void WydrukujWzory() override {}
+    void WydrukujWzory() override { throw Exception(QStringLiteral("Brak wzorów formularza")); }
     void WyslijDoEDeklar() override {}
     void GenerujXML() override {}
     void ZamienPeselNip() override { ++Zamiany; }
     void SetZapisanoPit(bool aValue) override { Zapisano = aValue; }
+    void FillListaWydrukow(QMenu* aMenu) override { aMenu->addAction(QStringLiteral("PIT-11 dla pracownika")); }
+    void FillTematyPomocPrawna(QMenu* aMenu) override { aMenu->addAction(QStringLiteral("Ustawa o PIT")); }
 
     bool fCzyNip = false;
     int OdpowiedzMiesiaca = 0;
@@ -206,6 +211,7 @@ TEST_F(PodgladSilnika, StanEdycjiTrzyPaneleZKontrolkami)
     QList<IPrintEdit*> edycje{&e1, &e2, &e3};
     TFormularz job(&edycje);
     job.OdpowiedzMiesiaca = 2;
+    printtest::TScriptedMessages komunikaty;
     int wynik = -1;
     WOknie([&](TEkranForm& f) {
         ASSERT_EQ(f.Panele().size(), 6u);
@@ -220,6 +226,13 @@ TEST_F(PodgladSilnika, StanEdycjiTrzyPaneleZKontrolkami)
         EXPECT_FALSE(f.Akcja(QStringLiteral("A_PrintAll"))->isVisible());
         EXPECT_TRUE(f.Akcja(QStringLiteral("A_PrintEdit"))->isVisible());
         EXPECT_TRUE(f.Akcja(QStringLiteral("AE_Zapisz"))->isEnabled());
+        EXPECT_TRUE(f.Akcja(QStringLiteral("AE_WydrukiDodatkowe"))->isVisible());
+        EXPECT_TRUE(f.findChild<QMenu*>(QStringLiteral("MI_PomocPrawna"))->menuAction()->isVisible());
+        EXPECT_EQ(f.findChild<QMenu*>(QStringLiteral("PM_WydrukiDodatkowe"))->actions().size(), 1);
+        // A failing action is reported and leaves the window as it was.
+        f.Akcja(QStringLiteral("AE_Wzory"))->trigger();
+        EXPECT_EQ(komunikaty.Shown, QStringList{QStringLiteral("Brak wzorów formularza")});
+        EXPECT_TRUE(f.updatesEnabled());
         f.Akcja(QStringLiteral("AE_CzyNip"))->trigger();
         EXPECT_EQ(f.Skala(), 150);
         EXPECT_TRUE(job.fCzyNip);
