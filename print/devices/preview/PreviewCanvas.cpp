@@ -1,5 +1,6 @@
 #include "print/devices/preview/PreviewCanvas.h"
 
+#include "print/devices/preview/PodgladFormularza.h"
 #include "print/devices/printer/EkranForm.h"
 #include "print/engine/PrintContracts.h"
 #include "print/engine/PrintEditPopupMenu.h"
@@ -93,6 +94,10 @@ TEditCanvas::TEditCanvas(TPrintManager* aOwner)
     : fOwner(aOwner), fIEditCanvas(std::make_unique<TIEditCanvas>(this, aOwner)),
       fPopup(std::make_unique<TPrintEditPopupMenu>(nullptr)), fPopupSB(std::make_unique<TPrintEditPopupMenu>(nullptr))
 {
+    if (auto* formularz = dynamic_cast<IPodgladFormularza*>(aOwner)) {
+        fPopup->SetIfReadOnlyCustomActionEnabled(formularz->IfReadOnlyCustomActionEnabled());
+        fPopupSB->SetIfReadOnlyCustomActionEnabled(formularz->IfReadOnlyCustomActionEnabled());
+    }
 }
 
 TEditCanvas::~TEditCanvas()

@@ -11,6 +11,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QHash>
 #include <QIcon>
@@ -123,18 +124,20 @@ TPanelKartka::~TPanelKartka()
 
 void TPanelKartka::UstawStrone(int aNrStr, int aNrKol)
 {
-    pgUst.clone(fForm->Ust, false);
+    pgUst.clone(fForm->Ust, fForm->ZmianaOrientacji(aNrStr));
     if (aNrStr == fNrStrony && aNrKol == fNrKolumny)
         return;
     fNarysowanoBitmape = false;
     fNrStrony = aNrStr;
     fNrKolumny = aNrKol;
+    if (size() != QSize(pgUst.PageWidth, pgUst.PageHeight))
+        Rozmiar();
     setToolTip(aNrStr > 0 ? TekstStrony(aNrStr, pgUst.iloscStr, aNrKol, pgUst.IloscKol) : QString());
 }
 
 void TPanelKartka::SetStronaWidoczna(bool aVisible)
 {
-    pgUst.clone(fForm->Ust, false);
+    pgUst.clone(fForm->Ust, fForm->ZmianaOrientacji(fNrStrony));
     fStronaWidoczna = aVisible;
     fPaintBox->setVisible(aVisible);
     Oznacz(aVisible && fNrStrony == fForm->Ust.AktStr && fNrKolumny == fForm->Ust.AktKol);
@@ -142,7 +145,7 @@ void TPanelKartka::SetStronaWidoczna(bool aVisible)
 
 void TPanelKartka::Rozmiar()
 {
-    pgUst.clone(fForm->Ust, false);
+    pgUst.clone(fForm->Ust, fForm->ZmianaOrientacji(fNrStrony));
     fNarysowanoBitmape = false;
     resize(pgUst.PageWidth, pgUst.PageHeight);
     fPaintBox->setGeometry(PikseleZMM(pgUst.MarLewyFiz, pgUst.PktPerMM), PikseleZMM(pgUst.MarGornyFiz, pgUst.PktPerMM),
@@ -160,8 +163,10 @@ void TPanelKartka::Pozycja()
     if (fNrStrony < 1) {
         move(-10 * (width() + 100), -10 * (height() + 100));
     } else {
-        move(u.PozycjaX(fNrStrony, fNrKolumny, fForm->GetMaxPageWidth()),
-             u.PozycjaY(fNrStrony, fForm->GetMaxPageHeight()));
+        int lewa = u.PozycjaX(fNrStrony, fNrKolumny, fForm->GetMaxPageWidth());
+        if (lewa > 30)
+            lewa += fForm->PrzesuniecieStrony(fNrStrony);
+        move(lewa, u.PozycjaY(fNrStrony, fForm->GetMaxPageHeight()));
     }
     fCienPoziom->move(x() + 3, y() + height());
     fCienPion->move(x() + width(), y() + 3);
@@ -401,15 +406,38 @@ void TEkranForm::ZbudujPasek()
         }),
     };
     Akcja(QStringLiteral("AE_Wzory"))->setToolTip(QStringLiteral("Drukuj wzory"));
-    QAction* czyNip = akcja("AE_CzyNip", QStringLiteral("Zamień PESEL na NIP"), false, [this] {
-        Formularz()->SetCzyNip(Akcja(QStringLiteral("AE_CzyNip"))->isChecked());
-        Formularz()->ZamienPeselNip();
+    const auto opcja = [&](const char* name, const QString& caption, auto efekt) {
+        QAction* a = akcja(name, caption, false, efekt);
+        a->setCheckable(true);
+        return a;
+    };
+    const auto odswiezStrony = [this] {
         for (TPanelKartka* panel : fListaStron)
             panel->UstawStrone(-100, -100);
         PrzydzielStrony();
         OdmalujPanele();
-    });
-    czyNip->setCheckable(true);
+    };
+    QList<QAction*> opcje{
+        opcja("AE_ZmienLiczbe", QStringLiteral("Konwertuj"), [this] {
+            Formularz()->SetCzyZL(Akcja(QStringLiteral("AE_ZmienLiczbe"))->isChecked() ? 1 : 0);
+            Formularz()->Konwertuj();
+        }),
+        opcja("AE_Zaokraglaj", QStringLiteral("Nie obcinaj wartości (zaokrąglaj)"), [this] {
+            Formularz()->SetCzyZaokraglac(Akcja(QStringLiteral("AE_Zaokraglaj"))->isChecked() ? 1 : 0);
+            Formularz()->Zaokraglaj();
+        }),
+        opcja("AE_CzyNip", QStringLiteral("Zamień PESEL na NIP"), [this, odswiezStrony] {
+            Formularz()->SetCzyNip(Akcja(QStringLiteral("AE_CzyNip"))->isChecked());
+            Formularz()->ZamienPeselNip();
+            odswiezStrony();
+        }),
+        opcja("AE_CzyNipMalzonka", QStringLiteral("Zamień PESEL na NIP małżonka"), [this, odswiezStrony] {
+            Formularz()->SetCzyNipMalzonka(Akcja(QStringLiteral("AE_CzyNipMalzonka"))->isChecked());
+            Formularz()->ZamienPeselNipMalzonka();
+            odswiezStrony();
+        }),
+    };
+    QAction* kvirta = akcja("A_KVIRTA", QStringLiteral("KVIRTA"), false, [this] { Formularz()->ZapiszDoKvirta(); });
 
     int x = 2;
     const auto przycisk = [&](QAction* a) {
@@ -449,12 +477,32 @@ void TEkranForm::ZbudujPasek()
     x += 6;
     for (QAction* a : formularz)
         przycisk(a);
-    auto* cb = new QToolButton(fPGora);
-    cb->setObjectName(QStringLiteral("CB_CzyNip"));
-    cb->setDefaultAction(czyNip);
-    cb->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    cb->setGeometry(x + 4, 3, 130, 26);
-    fCzyNip = cb;
+    const char* const pola[] = {"CB_Konwertuj", "CB_Zaokraglaj", "CB_CzyNip", "CB_CzyNipMalzonek"};
+    for (int i = 0; i < opcje.size(); ++i) {
+        QAction* a = opcje[i];
+        auto* pole = new QCheckBox(i == 0 ? QStringLiteral("w tys. zł") : a->text(), fPGora);
+        pole->setObjectName(QLatin1String(pola[i]));
+        pole->setGeometry(x + 4, 5, 130, 22);
+        pole->setVisible(false);
+        // Triggering a checkable action toggles it to the box's new state.
+        connect(pole, &QCheckBox::clicked, a, [a, pole] {
+            a->setChecked(!pole->isChecked());
+            a->trigger();
+        });
+        connect(a, &QAction::changed, pole, [a, pole] {
+            pole->setVisible(a->isVisible());
+            pole->setEnabled(a->isEnabled());
+            pole->setChecked(a->isChecked());
+        });
+        x += 134;
+    }
+    auto* sbKvirta = new QToolButton(fPGora);
+    sbKvirta->setObjectName(QStringLiteral("SB_KVIRTA"));
+    sbKvirta->setDefaultAction(kvirta);
+    sbKvirta->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    sbKvirta->setGeometry(x + 4, 3, 70, 26);
+    sbKvirta->setVisible(false);
+    connect(kvirta, &QAction::changed, sbKvirta, [kvirta, sbKvirta] { sbKvirta->setVisible(kvirta->isVisible()); });
 
     for (const char* name : {"A_PageDown", "A_PageUp", "A_PageLast", "A_PageFirst"})
         fMenuWydruk->addAction(Akcja(QLatin1String(name)));
@@ -732,12 +780,30 @@ void TEkranForm::UstawKontrolkiWydruku()
         ustaw("AE_NastepnyMies", f->JestObslugaZmianyMies(), f->AllowClickNastepnyMies());
         ustaw("A_EDeklar", f->JestObslugaEDeklar(), true);
         ustaw("A_GenXML", f->JestObslugaGenXML(), true);
-        ustaw("AE_CzyNip", f->JestObslPeselNip(), edycja && !f->Zatwierdzony());
-        if (!f->ZmienCaptionCzyNip().isEmpty()) {
-            Akcja(QStringLiteral("AE_CzyNip"))->setText(f->ZmienCaptionCzyNip());
-            fCzyNip->resize(10 * int(f->ZmienCaptionCzyNip().size()), fCzyNip->height());
-        }
-        Akcja(QStringLiteral("AE_CzyNip"))->setChecked(f->CzyNip());
+        const bool opcjeWlaczone = edycja && !f->Zatwierdzony();
+        const auto opcja = [&](const char* akcja, const char* pole, bool shown, const QString& caption, bool ticked) {
+            QAction* a = Akcja(QLatin1String(akcja));
+            auto* cb = fPGora->findChild<QCheckBox*>(QLatin1String(pole));
+            if (!caption.isEmpty()) {
+                cb->setText(caption);
+                cb->resize(10 * int(caption.size()), cb->height());
+            }
+            a->setChecked(ticked);
+            ustaw(akcja, shown, opcjeWlaczone);
+        };
+        opcja("AE_ZmienLiczbe", "CB_Konwertuj", f->JestKonwertowanie(), f->ZmienCaptionKonwertowanie(), f->CzyZL() == 1);
+        if (f->JestKonwertowanie())
+            f->SetCzyZL(f->CzyZL() == 1 ? 1 : 0);
+        opcja("AE_Zaokraglaj", "CB_Zaokraglaj", f->JestObslugaZaokraglania(), QString(), f->CzyZaokraglac() == 1);
+        if (f->JestObslugaZaokraglania())
+            f->SetCzyZaokraglac(f->CzyZaokraglac() == 1 ? 1 : 0);
+        opcja("AE_CzyNip", "CB_CzyNip", f->JestObslPeselNip(), f->ZmienCaptionCzyNip(), f->CzyNip());
+        opcja("AE_CzyNipMalzonka", "CB_CzyNipMalzonek", f->JestObslPeselNipMalzonka(), f->ZmienCaptionCzyNipMalzonka(),
+              f->CzyNipMalzonka());
+        UlozPolaFormularza();
+        QAction* kvirta = Akcja(QStringLiteral("A_KVIRTA"));
+        ustaw("A_KVIRTA", f->JestObslugaKvirta(), true);
+        kvirta->setToolTip(QStringLiteral("Wysyła informację o zamknięciu lub otwarciu miesiąca do portalu księgowego"));
     }
     if (fPreviewCanvas) {
         auto* menu = new QMenu(this);
@@ -751,6 +817,43 @@ void TEkranForm::UstawKontrolkiWydruku()
         pomoc->menuAction()->setVisible(tematy);
         pomoc->setEnabled(tematy);
     }
+}
+
+void TEkranForm::UlozPolaFormularza()
+{
+    auto* konwertuj = fPGora->findChild<QCheckBox*>(QStringLiteral("CB_Konwertuj"));
+    auto* zaokraglaj = fPGora->findChild<QCheckBox*>(QStringLiteral("CB_Zaokraglaj"));
+    auto* nip = fPGora->findChild<QCheckBox*>(QStringLiteral("CB_CzyNip"));
+    auto* nipMalzonka = fPGora->findChild<QCheckBox*>(QStringLiteral("CB_CzyNipMalzonek"));
+    const auto widoczne = [this](QWidget* w) { return w->isVisibleTo(this); };
+    zaokraglaj->move(widoczne(konwertuj) ? konwertuj->geometry().right() + 1 : konwertuj->x(), zaokraglaj->y());
+    if (widoczne(zaokraglaj))
+        nip->move(zaokraglaj->geometry().right() + 1, nip->y());
+    else if (widoczne(konwertuj))
+        nip->move(zaokraglaj->x(), nip->y());
+    else
+        nip->move(konwertuj->x(), nip->y());
+    if (widoczne(nipMalzonka) && nip->isEnabled())
+        nipMalzonka->move(nip->geometry().right() + 1 - int(90 * logicalDpiX() / 96), nipMalzonka->y());
+}
+
+bool TEkranForm::ZmianaOrientacji(int aNrStr) const
+{
+    auto* f = fPreviewCanvas ? dynamic_cast<IPodgladFormularza*>(fPreviewCanvas->PrintManager()) : nullptr;
+    if (!f)
+        return false;
+    const QList<int> orientacje = f->GetPageOrientations();
+    if (aNrStr > orientacje.size())
+        return false;
+    if (aNrStr < 1)
+        return true;
+    return orientacje[aNrStr - 1] != int(fPreviewCanvas->ParamList()->Orientation());
+}
+
+int TEkranForm::PrzesuniecieStrony(int aNrStr) const
+{
+    auto* f = fPreviewCanvas ? dynamic_cast<IPodgladFormularza*>(fPreviewCanvas->PrintManager()) : nullptr;
+    return f ? f->PageViewShiftX(aNrStr) : 0;
 }
 
 void TEkranForm::OdswiezKontrolkiFormularza()

@@ -190,6 +190,10 @@ private:
     void PrzesunSuwak(QScrollBar* aBar, int aKrok);
     void ZastosujTekstSkali();
     void OdswiezKontrolkiFormularza();
+    void UlozPolaFormularza();
+    // Tax-form pages of the other orientation and their stored horizontal shift.
+    bool ZmianaOrientacji(int aNrStr) const;
+    int PrzesuniecieStrony(int aNrStr) const;
     IPodgladFormularza* Formularz() const;
 
     TUstawieniaPodgladu Ust;
@@ -218,7 +222,6 @@ private:
     QComboBox* fSkalaBox;
     QLineEdit* fEditFocus;
     QMenu* fMenuWydruk;
-    QWidget* fCzyNip;
 
     int FPixelsPerInch = 96;
     QImage FStrona;

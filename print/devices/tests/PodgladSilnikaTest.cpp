@@ -12,6 +12,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QMenu>
 #include <QScrollBar>
@@ -22,14 +23,14 @@
 
 namespace podgladsilnikatest {
 
-// A block as high as most of a page and two page columns wide; in the edit state it hands the canvas one
-// edit control per page.
+// A block as high as most of a page and two page columns wide; with edit controls (a tax form) it is one
+// column wide and hands the canvas one edit control per page.
 class TBlok : public TPrintObject {
 public:
     explicit TBlok(QList<IPrintEdit*>* aEdycje = nullptr) : fEdycje(aEdycje) {}
     TPrintLength Height() override { return Currency(200); }
-    TPrintLength AbsoluteWidth() override { return Currency(300); }
-    int32_t ColumnCount() override { return 2; }
+    TPrintLength AbsoluteWidth() override { return Currency(fEdycje ? 150 : 300); }
+    int32_t ColumnCount() override { return fEdycje ? 1 : 2; }
     void Print(TPrintLength X, TPrintLength Y) override
     {
         TPrintObject::Print(X, Y);
@@ -109,6 +110,25 @@ public:
     bool WydrukujWzoryAvaible() const override { return true; }
     bool JestPrzelew() const override { return false; }
     bool JestMenu() const override { return true; }
+    bool JestObslugaKvirta() const override { return false; }
+    bool IfReadOnlyCustomActionEnabled() const override { return true; }
+    bool JestKonwertowanie() const override { return true; }
+    QString ZmienCaptionKonwertowanie() const override { return QString(); }
+    int CzyZL() const override { return fCzyZL; }
+    void SetCzyZL(int aValue) override { fCzyZL = aValue; }
+    bool JestObslugaZaokraglania() const override { return false; }
+    int CzyZaokraglac() const override { return 0; }
+    void SetCzyZaokraglac(int) override {}
+    bool JestObslPeselNipMalzonka() const override { return false; }
+    QString ZmienCaptionCzyNipMalzonka() const override { return QString(); }
+    bool CzyNipMalzonka() const override { return false; }
+    void SetCzyNipMalzonka(bool) override {}
+    QList<int> GetPageOrientations() const override { return {0, 1}; }
+    int PageViewShiftX(int aPageNo) const override { return aPageNo == 3 ? 40 : 0; }
+    void ZamienPeselNipMalzonka() override {}
+    void Konwertuj() override { ++Konwersje; }
+    void Zaokraglaj() override {}
+    void ZapiszDoKvirta() override {}
     bool JestObslPeselNip() const override { return true; }
     QString ZmienCaptionCzyNip() const override { return QString(); }
     bool CzyNip() const override { return fCzyNip; }
@@ -127,6 +147,8 @@ public:
     void FillTematyPomocPrawna(QMenu* aMenu) override { aMenu->addAction(QStringLiteral("Ustawa o PIT")); }
 
     bool fCzyNip = false;
+    int fCzyZL = 7;
+    int Konwersje = 0;
     int OdpowiedzMiesiaca = 0;
     int Zamiany = 0;
     bool Zapisano = false;
@@ -214,11 +236,24 @@ TEST_F(PodgladSilnika, StanEdycjiTrzyPaneleZKontrolkami)
     printtest::TScriptedMessages komunikaty;
     int wynik = -1;
     WOknie([&](TEkranForm& f) {
-        ASSERT_EQ(f.Panele().size(), 6u);
+        ASSERT_EQ(f.Panele().size(), 3u);
         for (int i = 0; i < 3; ++i) {
             EXPECT_EQ(edycje[i]->GetParentEdit(), f.Panele()[i]->PaintBox()) << i;
             EXPECT_TRUE(static_cast<TEdycja*>(edycje[i])->Menu);
         }
+        // Page 2 lies the other way; the other pages stand.
+        EXPECT_GT(f.Panele()[1]->width(), f.Panele()[1]->height());
+        EXPECT_LT(f.Panele()[0]->width(), f.Panele()[0]->height());
+        auto* konwertuj = f.findChild<QCheckBox*>(QStringLiteral("CB_Konwertuj"));
+        ASSERT_NE(konwertuj, nullptr);
+        EXPECT_TRUE(konwertuj->isVisible());
+        EXPECT_EQ(konwertuj->text(), QStringLiteral("w tys. zł"));
+        EXPECT_FALSE(konwertuj->isChecked());
+        EXPECT_EQ(job.fCzyZL, 0);
+        QTest::mouseClick(konwertuj, Qt::LeftButton, {}, QPoint(6, konwertuj->height() / 2));
+        EXPECT_EQ(job.fCzyZL, 1);
+        EXPECT_EQ(job.Konwersje, 1);
+        EXPECT_FALSE(f.findChild<QCheckBox*>(QStringLiteral("CB_Zaokraglaj"))->isVisible());
         EXPECT_EQ(f.MinSkala(), 75);
         EXPECT_EQ(f.MaxSkala(), 200);
         f.UstawSkale(150, false);
