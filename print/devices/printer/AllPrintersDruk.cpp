@@ -46,6 +46,7 @@ void TAllPrinter::ZapewnijPodglad()
     if (!FormaPodglad) {
         FPodglad = std::make_unique<TEkranForm>();
         FormaPodglad = FPodglad.get();
+        FormaPodglad->fonZmianaSkali = [this] { ObliczFont(); };
     }
 }
 

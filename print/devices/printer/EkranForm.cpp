@@ -631,6 +631,8 @@ void TEkranForm::UstawSkale(int aSkala, bool aNoRepaint)
     UstawRozmiarKartki();
     if (fPreviewCanvas && fEditCanvas)
         fEditCanvas->SetScale(aSkala);
+    else if (!fPreviewCanvas && fonZmianaSkali)
+        fonZmianaSkali();
     if (!aNoRepaint)
         OdmalujPanele();
     UstawTytul();

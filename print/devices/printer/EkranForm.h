@@ -119,6 +119,8 @@ public:
     void SetonPaintDruk(const TDrukStr& value) { fonPaintDruk = value; }
     void SetonPrintDruk(const TDrukStr& value) { fonPrintDruk = value; }
     std::function<void()> fonPrintAll;
+    // Run after every zoom change when no print job drives the window: the device recomputes its font.
+    std::function<void()> fonZmianaSkali;
     void SetEnablePrint(bool value) { FEnablePrint = value; }
     void SetPreviewCanvas(TABSPreviewCanvas* value) { fPreviewCanvas = value; }
     TABSPreviewCanvas* PreviewCanvas() const { return fPreviewCanvas; }
