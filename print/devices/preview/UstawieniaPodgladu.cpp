@@ -57,7 +57,8 @@ int TUstawieniaPodgladu::WysokoscTresci(int aMaxPageHeight) const
 
 int TUstawieniaPodgladu::SzerokoscTresci(int aMaxPageWidth) const
 {
-    return std::max(1, IloscKol) * (aMaxPageWidth + Odstep);
+    // A printout without pages has nothing to scroll across.
+    return iloscStr > 0 ? std::max(1, IloscKol) * (aMaxPageWidth + Odstep) : 0;
 }
 
 int TUstawieniaPodgladu::Wiersz(int aNrStr) const

@@ -206,6 +206,7 @@ TEST_F(PodgladSilnika, PodgladTekstowyNieDrukuje)
     WOknie([&sprawdzono](TEkranForm& f) {
         EXPECT_FALSE(f.Akcja(QStringLiteral("A_PrintAll"))->isVisible());
         EXPECT_FALSE(f.Akcja(QStringLiteral("A_PrintPage"))->isVisible());
+        EXPECT_TRUE(f.grab().save(QDir::current().filePath(QStringLiteral("podglad_tekstowy_100.png"))));
         sprawdzono = true;
     });
     job.ExecutePreview();

@@ -182,6 +182,18 @@ TEST(OknoPodgladu, SkalaZPolaKlawiszyIKroków)
     });
 }
 
+TEST(OknoPodgladu, WydrukBezStronNiePokazujeStron)
+{
+    TOkno t(0, 1);
+    Pokaz(t.Okno, [&] {
+        for (const TPanelKartka* panel : t.Okno.Panele())
+            EXPECT_EQ(panel->NrStrony(), -100);
+        EXPECT_FALSE(t.Okno.ScrollPionowy()->isVisible());
+        EXPECT_FALSE(t.Okno.ScrollPoziomy()->isVisible());
+    });
+    EXPECT_EQ(t.Rysowane, 0);
+}
+
 TEST(OknoPodgladu, StronyKolumnyIPasek)
 {
     TOkno t(10, 3);
