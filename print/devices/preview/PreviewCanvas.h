@@ -103,7 +103,6 @@ public:
     void SetComponentsParent(QWidget* aParent);
     void SetScale(int aScale);
     TEkranForm* EkranForm() const { return fEkranForm.get(); }
-    int EditCount() const { return int(fComponentList.size()); }
 
 private:
     void OdswiezTylkoOdczyt();

@@ -5,6 +5,7 @@
 #include "foundation/toolbox/GlobalSystem.h"
 #include "platform/rtl/Exception.h"
 
+#include <QRegularExpression>
 #include <QStringList>
 
 #include <cmath>

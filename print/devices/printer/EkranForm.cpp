@@ -521,8 +521,6 @@ void TEkranForm::ZbudujPasek()
 
 QAction* TEkranForm::Akcja(const QString& aName) const { return findChild<QAction*>(aName); }
 
-QWidget* TEkranForm::KontrolkaFormularza(const QString& aName) const { return findChild<QWidget*>(aName); }
-
 IPodgladFormularza* TEkranForm::Formularz() const
 {
     auto* formularz = fPreviewCanvas ? dynamic_cast<IPodgladFormularza*>(fPreviewCanvas->PrintManager()) : nullptr;

@@ -138,19 +138,15 @@ public:
 
     // Read by the panels and tests.
     const TUstawieniaPodgladu& Ustawienia() const { return Ust; }
-    int DPI() const { return fDPI; }
-    bool JuzPokazuje() const { return fJuzPokazuje; }
     const std::vector<TPanelKartka*>& Panele() const { return fListaStron; }
     TPanelKartka* GetStr(int aNrStr, int aNrKol) const;
     int GetMaxPageHeight() const;
     int GetMaxPageWidth() const;
     QScrollBar* ScrollPionowy() const { return fScrollPionowy; }
     QScrollBar* ScrollPoziomy() const { return fScrollPoziomy; }
-    QWidget* PanelClient() const { return fPanelClient; }
     QComboBox* vhSkala() const { return fSkalaBox; }
     QLabel* LNrStrony() const { return fLNrStrony; }
     QAction* Akcja(const QString& aName) const;
-    QWidget* KontrolkaFormularza(const QString& aName) const;
     // Renders one page through the producer; a failing producer is reported once and leaves it blank.
     void RenderujStrone(QPainter& aPainter, int aNrStr, int aNrKol);
 
@@ -159,7 +155,6 @@ protected:
     virtual void DrukujWszystko();
     virtual void PrzygotujStrony() {}
     virtual bool KlawiszEdycyjny(int aKey) const;
-    bool CzyEdycja() const { return fEdycja; }
     void UstawZakresSkali(int aMin, int aMax);
     void PrzydzielStrony();
     void WszystkieStrony(bool aValue) { fEdycja = aValue; }
