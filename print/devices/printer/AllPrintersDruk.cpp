@@ -46,6 +46,7 @@ void TAllPrinter::ZapewnijPodglad()
     if (!FormaPodglad) {
         FPodglad = std::make_unique<TEkranForm>();
         FormaPodglad = FPodglad.get();
+        FormaPodglad->fonZmianaSkali = [this] { ObliczFont(); };
     }
 }
 
@@ -503,6 +504,9 @@ void TAllPrinter::PokazEkran()
     ZamknijRysownik();
     FormaPodglad->SetWasPrintedOnPodglad(WasPrintedOnPodglad);
     FormaPodglad->ShowModal();
+    WasPrintedOnPodglad = FormaPodglad->WasPrintedOnPodglad();
+    ZapSkala = FormaPodglad->Skala();
+    SetCanvasDoDrukowania(nullptr);
 }
 
 void TAllPrinter::UstawStrone(int iloscStr, int IloscKol, int aAktStr, int aAktKol)
