@@ -91,7 +91,10 @@ TEST_F(RaportDrukFiskWndTest, TheViewerShowsNothingWithoutLinesAndHeadsTheTextWi
     raport->ShowRaport(QStringLiteral("Nagłówek"));
     EXPECT_EQ(FPokazano, 1);
     EXPECT_EQ(FTytul, QStringLiteral("Nagłówek"));
-    EXPECT_EQ(raport->RE_Raport->RichEdit()->toPlainText(), QStringLiteral("Nagłówek\na  b"));
+    EXPECT_EQ(raport->RE_Raport->RichEdit()->toPlainText(), QStringLiteral("a  b"));
+    const QString html = raport->GetAsHtml(false);
+    EXPECT_LT(html.indexOf(QStringLiteral(">&nbspNagłówek")), html.indexOf(QStringLiteral("\na  b\n")));
+    EXPECT_GE(html.indexOf(QStringLiteral(">&nbspNagłówek")), 0);
 }
 
 } // namespace

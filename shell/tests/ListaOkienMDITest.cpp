@@ -1,0 +1,90 @@
+#include "shell/desktop/ListaOkienMDI.h"
+#include "windows/forms/OknaHooks.h"
+
+#include <QTabBar>
+#include <QWidget>
+#include <gtest/gtest.h>
+#include <memory>
+#include <stdexcept>
+
+namespace {
+
+std::unique_ptr<QWidget> Okno(const QString& caption)
+{
+    auto okno = std::make_unique<QWidget>();
+    okno->setWindowTitle(caption);
+    return okno;
+}
+
+QStringList Zakladki(const QTabBar& tabs)
+{
+    QStringList texts;
+    for (int i = 0; i < tabs.count(); ++i)
+        texts << tabs.tabText(i);
+    return texts;
+}
+
+} // namespace
+
+TEST(ListaOkienMDITest, TabsFollowTheListAndAFreedWindowLeavesBoth)
+{
+    TvhFormListaOkienMDI lista;
+    QTabBar tabs;
+    TMenedzerOkienMDI menedzer(lista, &tabs);
+    auto a = Okno(QStringLiteral("Kontrahenci"));
+    auto b = Okno(QString(28, u'x'));
+    auto c = Okno(QString(29, u'y'));
+    int dodane = 0;
+    lista.AddEventAdd([&dodane](int32_t) { ++dodane; });
+    lista.AddOknoMDI(a.get());
+    lista.AddOknoMDI(a.get());
+    lista.AddOknoMDI(b.get());
+    lista.AddOknoMDI(c.get());
+    EXPECT_EQ(dodane, 3) << "a form is listed once";
+    EXPECT_EQ(Zakladki(tabs), (QStringList{QStringLiteral("Kontrahenci"), QString(28, u'x'),
+                                           QString(28, u'y') + QStringLiteral("...")}));
+    EXPECT_EQ(tabs.currentIndex(), 2);
+
+    EXPECT_TRUE(lista.ActivateOknoMDI(a.get()));
+    EXPECT_EQ(tabs.currentIndex(), 0);
+    a->setWindowTitle(QStringLiteral("Towary"));
+    EXPECT_TRUE(lista.ChangeCaptionOknoMDI(a.get()));
+    EXPECT_EQ(tabs.tabText(0), QStringLiteral("Towary"));
+
+    b.reset();
+    EXPECT_EQ(lista.CountOkien(), 2);
+    EXPECT_EQ(lista.GetOkno(1), c.get());
+    EXPECT_EQ(Zakladki(tabs), (QStringList{QStringLiteral("Towary"), QString(28, u'y') + QStringLiteral("...")}));
+
+    EXPECT_TRUE(lista.DeleteOknoMDI(c.get()));
+    EXPECT_FALSE(lista.DeleteOknoMDI(c.get()));
+    EXPECT_FALSE(lista.ActivateOknoMDI(c.get()));
+    EXPECT_FALSE(lista.ChangeCaptionOknoMDI(c.get()));
+    EXPECT_EQ(tabs.count(), 1);
+    EXPECT_EQ(lista.GetOkno(-1), nullptr);
+    EXPECT_EQ(lista.GetOkno(lista.CountOkien()), nullptr);
+}
+
+TEST(ListaOkienMDITest, ARaisingHandlerDoesNotStopTheOthersAndAFreedManagerIsNotCalled)
+{
+    TvhFormListaOkienMDI lista;
+    QList<int> wywolane;
+    lista.AddEventAdd([](int32_t) { throw std::runtime_error("zakładka"); });
+    lista.AddEventAdd(nullptr);
+    lista.AddEventAdd([&wywolane](int32_t n) { wywolane << n; });
+    auto tabs = std::make_unique<QTabBar>();
+    {
+        TMenedzerOkienMDI menedzer(lista, tabs.get());
+    }
+    tabs.reset();
+    auto a = Okno(QStringLiteral("a"));
+    lista.AddOknoMDI(a.get());
+    EXPECT_EQ(wywolane, QList<int>{0});
+}
+
+TEST(ListaOkienMDITest, TheWindowsReachTheSharedList)
+{
+    ZainstalujListeOkienWOknach();
+    EXPECT_EQ(Okna::ListaOkienMDI(), &TvhFormListaOkienMDI::Shared());
+    OknaHooks.ListaOkienMDI = nullptr;
+}
