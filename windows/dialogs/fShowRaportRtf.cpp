@@ -16,6 +16,9 @@
 #include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QMenuBar>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QTextTable>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -100,6 +103,29 @@ QVariant TRaportBrowser::loadResource(int type, const QUrl& name)
     QImage image;
     image.loadFromData(QByteArray::fromBase64(text.mid(comma + 1).toLatin1()), "PNG");
     return image.isNull() ? QVariant() : QVariant(image);
+}
+
+void TRaportBrowser::mouseReleaseEvent(QMouseEvent* event)
+{
+    QTextBrowser::mouseReleaseEvent(event);
+    const QTextCursor cursor = cursorForPosition(event->position().toPoint());
+    QTextTable* table = cursor.currentTable();
+    if (!table)
+        return;
+    // The title cell is the one with the marker picture.
+    if (!table->cellAt(cursor).firstCursorPosition().block().text().contains(QChar::ObjectReplacementCharacter))
+        return;
+    const QList<QTextFrame*> frames = document()->rootFrame()->childFrames();
+    int section = 0;
+    for (QTextFrame* frame : frames) {
+        if (!qobject_cast<QTextTable*>(frame))
+            continue;
+        if (frame == table) {
+            emit SekcjaKliknieta(section);
+            return;
+        }
+        ++section;
+    }
 }
 
 TfShowRaportRtf::TfShowRaportRtf(QWidget* AOwner) : TXPForm(AOwner), FCurrentSectionBegin(10, 0)
@@ -519,6 +545,7 @@ void TfShowRaportRtf::ClearRaport()
     FSectionCount = -1;
     FCurrentSection = 0;
     FCurrentSectionBegin.fill(0);
+    FZwiniete.clear();
     ClearOpisPodgrupyBuf();
     FBuff.clear();
 }
@@ -568,6 +595,11 @@ void TfShowRaportRtf::UtworzPrzegladarke()
         return;
     WB_Raport = new TRaportBrowser(P_Raport);
     P_Raport->layout()->addWidget(WB_Raport);
+    connect(WB_Raport, &TRaportBrowser::SekcjaKliknieta, this, [this](int ASekcja) {
+        if (!FZwiniete.remove(ASekcja))
+            FZwiniete.insert(ASekcja);
+        WBLoadHTML();
+    });
     RE_Raport->hide();
 }
 
@@ -575,9 +607,30 @@ void TfShowRaportRtf::WBLoadHTML()
 {
     if (FNoHTML || !WB_Raport)
         return;
+    const int scroll = WB_Raport->verticalScrollBar()->value();
+    WB_Raport->setHtml(StronaPrzegladarki());
+    WB_Raport->verticalScrollBar()->setValue(scroll);
+}
+
+QString TfShowRaportRtf::StronaPrzegladarki()
+{
+    QString html = GetAsHtml(true);
+    static const QRegularExpression row(QStringLiteral("<tr (?!class=\"title\")[^>]*>.*?</tr>"),
+                                        QRegularExpression::DotMatchesEverythingOption);
+    for (const int section : std::as_const(FZwiniete)) {
+        const qsizetype start = html.indexOf(QStringLiteral("<table id=\"t%1\"").arg(section));
+        if (start < 0)
+            continue;
+        qsizetype end = html.indexOf(QStringLiteral("</table>"), start);
+        if (end < 0)
+            end = html.size();
+        QString table = html.mid(start, end - start);
+        table.remove(row).replace(OpenMarker, ClosedMarker);
+        html.replace(start, end - start, table);
+    }
     // Qt's rich text reads only the terminated entity; the page keeps the bare one browsers accept.
     static const QRegularExpression bareSpace(QStringLiteral("&nbsp(?!;)"));
-    WB_Raport->setHtml(GetAsHtml(true).replace(bareSpace, QStringLiteral("&nbsp;")));
+    return html.replace(bareSpace, QStringLiteral("&nbsp;"));
 }
 
 void TfShowRaportRtf::ShowRaport(const QString& ATitle)

@@ -2,6 +2,7 @@
 
 #include "foundation/forms/XPForm.h"
 
+#include <QSet>
 #include <QStringList>
 #include <QTextBrowser>
 #include <QVector>
@@ -22,6 +23,13 @@ class TRaportBrowser : public QTextBrowser {
 public:
     explicit TRaportBrowser(QWidget* parent);
     QVariant loadResource(int type, const QUrl& name) override;
+
+signals:
+    // A click on the title row of the section with that number (its table's place on the page).
+    void SekcjaKliknieta(int ASekcja);
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override;
 };
 
 // The processing report: plain lines in the rich edit, a mirror of them, and an HTML page of titled sections
@@ -128,6 +136,8 @@ private:
     void AddTitleRow(const QString& ATitle);
     void SyncRichEdit();
     void UtworzPrzegladarke();
+    // The page as the browser shows it: folded sections keep their caption and title only.
+    QString StronaPrzegladarki();
     void ZapiszJako();
     void Drukuj();
     void WyslijMailem();
@@ -154,6 +164,8 @@ private:
 
     // The rich edit's lines; the widget shows them.
     QStringList FRichLines;
+    // Sections folded in the browser by a click on their title.
+    QSet<int> FZwiniete;
     QWidget* P_Raport = nullptr;
     QWidget* P_Dol = nullptr;
     QMenuBar* MainMenu = nullptr;

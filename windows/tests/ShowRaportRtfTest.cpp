@@ -8,6 +8,8 @@
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <gtest/gtest.h>
 
 namespace {
@@ -204,4 +206,39 @@ TEST(ShowRaportRtf, SavingAnEmptyDocumentSaysSo)
     TfShowRaportRtf report;
     report.AP_ZapiszJako->trigger();
     EXPECT_EQ(messages.Texts, QStringList{QStringLiteral("Pusty dokument!")});
+}
+
+TEST(ShowRaportRtf, AClickOnASectionTitleFoldsAndUnfoldsItsRows)
+{
+    TfShowRaportRtf report;
+    report.AddLine(QStringLiteral("pierwsza sekcja"), QString());
+    report.NextSection(QStringLiteral("Druga"), QString());
+    report.AddLine(QStringLiteral("wiersz drugiej"), QString());
+    QStringList widoczne;
+    wintest::WhenModal([&widoczne](QWidget* modal) {
+        auto* okno = static_cast<TfShowRaportRtf*>(modal);
+        QTextBrowser* browser = okno->WB_Raport;
+        const auto kliknijTytul = [browser](const QString& tytul) {
+            for (QTextBlock block = browser->document()->begin(); block.isValid(); block = block.next()) {
+                if (!block.text().contains(tytul))
+                    continue;
+                QTextCursor cursor(block);
+                cursor.setPosition(block.position() + int(block.text().indexOf(tytul)) + 1);
+                QTest::mouseClick(browser->viewport(), Qt::LeftButton, {}, browser->cursorRect(cursor).center());
+                return;
+            }
+            ADD_FAILURE() << "no title " << tytul.toStdString();
+        };
+        kliknijTytul(QStringLiteral("Druga"));
+        widoczne << browser->toPlainText();
+        kliknijTytul(QStringLiteral("Druga"));
+        widoczne << browser->toPlainText();
+        QTest::keyClick(modal, Qt::Key_Escape);
+    });
+    report.ShowRaport(QString());
+    ASSERT_EQ(widoczne.size(), 2);
+    EXPECT_FALSE(widoczne.at(0).contains(QStringLiteral("wiersz drugiej")));
+    EXPECT_TRUE(widoczne.at(0).contains(QStringLiteral("pierwsza sekcja")));
+    EXPECT_TRUE(widoczne.at(1).contains(QStringLiteral("wiersz drugiej")));
+    EXPECT_TRUE(report.GetAsHtml(false).contains(QStringLiteral("wiersz drugiej"))) << "the page itself keeps the rows";
 }
