@@ -1,7 +1,5 @@
 #include "shell/desktop/ListaOkienMDI.h"
 
-#include "windows/forms/OknaHooks.h"
-
 #include <QLoggingCategory>
 #include <QPointer>
 #include <QTabBar>
@@ -165,5 +163,5 @@ void TMenedzerOkienMDI::OnChangeCaption(int32_t ANrOkna)
 
 void ZainstalujListeOkienWOknach()
 {
-    OknaHooks.ListaOkienMDI = [] { return static_cast<QObject*>(&TvhFormListaOkienMDI::Shared()); };
+    OknaHooks.ListaOkienMDI = [] { return static_cast<IListaOkienMDI*>(&TvhFormListaOkienMDI::Shared()); };
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "windows/forms/OknaHooks.h"
+
 #include <QHash>
 #include <QList>
 #include <QMetaObject>
@@ -16,7 +18,7 @@ using TmyOknoMDIEvent = std::function<void(int32_t ANrOkna)>;
 
 // The program's list of open MDI windows in the order they were opened; it owns none of them. Four kinds of
 // handlers follow it: added, deleted, activated, caption changed. A freed window leaves the list by itself.
-class TvhFormListaOkienMDI : public QObject {
+class TvhFormListaOkienMDI : public QObject, public IListaOkienMDI {
     Q_OBJECT
 
 public:
@@ -35,10 +37,10 @@ public:
     void RemoveEvents(const void* AOwner);
 
     // A listed form is ignored.
-    void AddOknoMDI(QWidget* AForm);
-    bool DeleteOknoMDI(QWidget* AForm);
-    bool ActivateOknoMDI(QWidget* AForm);
-    bool ChangeCaptionOknoMDI(QWidget* AForm);
+    void AddOknoMDI(QWidget* AForm) override;
+    bool DeleteOknoMDI(QWidget* AForm) override;
+    bool ActivateOknoMDI(QWidget* AForm) override;
+    bool ChangeCaptionOknoMDI(QWidget* AForm) override;
     // Null for a position outside the list.
     QWidget* GetOkno(int32_t ANrOkna) const;
     int32_t CountOkien() const { return int32_t(FListaOkienMDI.size()); }

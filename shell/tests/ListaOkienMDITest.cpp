@@ -1,7 +1,11 @@
 #include "shell/desktop/ListaOkienMDI.h"
 #include "windows/forms/OknaHooks.h"
 
+#include "windows/forms/fRE_formaPozycjaRozmiary.h"
+
+#include <QMdiArea>
 #include <QTabBar>
+#include <QTest>
 #include <QWidget>
 #include <gtest/gtest.h>
 #include <memory>
@@ -85,6 +89,28 @@ TEST(ListaOkienMDITest, ARaisingHandlerDoesNotStopTheOthersAndAFreedManagerIsNot
 TEST(ListaOkienMDITest, TheWindowsReachTheSharedList)
 {
     ZainstalujListeOkienWOknach();
-    EXPECT_EQ(Okna::ListaOkienMDI(), &TvhFormListaOkienMDI::Shared());
+    EXPECT_EQ(Okna::ListaOkienMDI(), static_cast<IListaOkienMDI*>(&TvhFormListaOkienMDI::Shared()));
+    OknaHooks.ListaOkienMDI = nullptr;
+}
+
+TEST(ListaOkienMDITest, BaseWindowsInTheMdiAreaTellTheListOfThemselves)
+{
+    ZainstalujListeOkienWOknach();
+    QTabBar tabs;
+    TMenedzerOkienMDI menedzer(TvhFormListaOkienMDI::Shared(), &tabs);
+    QMdiArea area;
+    area.resize(600, 400);
+    area.show();
+    auto* okno = new TfRE_formaPozycjaRozmiary;
+    okno->setWindowTitle(QStringLiteral("Kontrahenci"));
+    area.addSubWindow(okno);
+    okno->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&area));
+    EXPECT_EQ(Zakladki(tabs), QStringList{QStringLiteral("Kontrahenci")});
+    okno->setWindowTitle(QStringLiteral("Kontrahenci - wybór"));
+    EXPECT_EQ(Zakladki(tabs), QStringList{QStringLiteral("Kontrahenci - wybór")});
+    okno->close();
+    EXPECT_EQ(tabs.count(), 0);
+    EXPECT_EQ(TvhFormListaOkienMDI::Shared().CountOkien(), 0);
     OknaHooks.ListaOkienMDI = nullptr;
 }
