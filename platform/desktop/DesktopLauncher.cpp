@@ -35,9 +35,12 @@ QString MailProgram() { return MailProgramSetting(); }
 
 void SetMailProgram(const QString& program) { MailProgramSetting() = program; }
 
-void ComposeMail(const QString& subject, const QStringList& recipients, const QStringList& attachments)
+void ComposeMail(const QString& subject, const QStringList& recipients, const QStringList& attachments,
+                 const QString& body)
 {
     QStringList arguments{QStringLiteral("--utf8"), QStringLiteral("--subject"), subject};
+    if (!body.isEmpty())
+        arguments << QStringLiteral("--body") << body;
     for (const QString& file : attachments)
         arguments << QStringLiteral("--attach") << QFileInfo(file).absoluteFilePath();
     arguments << recipients;

@@ -12,9 +12,10 @@ namespace DesktopLauncher {
 QString MailProgram();
 void SetMailProgram(const QString& program);
 
-// Opens the compose window with the subject, the recipients and one attachment per file; raises
-// Exception when the mail program cannot be started or reports a failure.
-void ComposeMail(const QString& subject, const QStringList& recipients, const QStringList& attachments);
+// Opens the compose window with the subject, the recipients, one attachment per file and the body when one is
+// given; raises Exception when the mail program cannot be started or reports a failure.
+void ComposeMail(const QString& subject, const QStringList& recipients, const QStringList& attachments,
+                 const QString& body = QString());
 
 // Opens an existing generated document (PDF, picture, text, HTML, RTF, table file) in its viewer;
 // anything else is refused with Exception.

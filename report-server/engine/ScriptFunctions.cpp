@@ -6,6 +6,7 @@
 #include "database/vhTransaction.h"
 #include "foundation/mail/VersionInfo.h"
 #include "foundation/messages/komunikaty.h"
+#include "foundation/system/NazProg.h"
 #include "foundation/toolbox/GlobalCollation.h"
 #include "foundation/toolbox/GlobalDates.h"
 #include "foundation/toolbox/GlobalInterfaceProperties.h"
@@ -192,8 +193,12 @@ const TEntry Entries[] = {
     {u"KonfOXU.GmWydrDefTxtSeparator", 0, 0, [](const TArgs&) { return QVariant(KonfigGmWydrDefTxtSeparator()); }},
     {u"zg_UserId", 0, 0, [](const TArgs&) { return QVariant(zg_UserId); }},
     // No program-name object in the report server.
-    {u"zg_NazProg.JestDysData", 0, 0, [](const TArgs&) { return QVariant(false); }},
-    {u"zg_NazProg.DaneDystrybutora(DANEDYSTRYB_NAZWA_PROGRAMU)", 0, 0, [](const TArgs&) { return QVariant(QString()); }},
+    {u"zg_NazProg.JestDysData", 0, 0,
+     [](const TArgs&) { return QVariant(zg_NazProg != nullptr && zg_NazProg->JestDysData()); }},
+    {u"zg_NazProg.DaneDystrybutora(DANEDYSTRYB_NAZWA_PROGRAMU)", 0, 0,
+     [](const TArgs&) {
+         return QVariant(zg_NazProg ? zg_NazProg->DaneDystrybutora(DANEDYSTRYB_NAZWA_PROGRAMU) : QString());
+     }},
     {u"GetFileVersionInfoParam(fvFileVersion)", 0, 0,
      [](const TArgs&) { return QVariant(Global::GetFileVersionInfoParam(QStringLiteral("FileVersion"))); }},
     {u"GetZnakSterujacy", 1, 1, [](const TArgs& a) { return QVariant(BiblRF::GetZnakSterujacy(a.Int(0))); }},

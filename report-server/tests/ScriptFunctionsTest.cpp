@@ -1,5 +1,6 @@
 #include "report-server/engine/RBMgrFunctions.h"
 #include "report-server/engine/ScriptFunctions.h"
+#include "foundation/system/NazProg.h"
 #include "report-server/engine/ScriptFunctionsBiblRF.h"
 
 #include "database/uDatabaseConnect.h"
@@ -131,6 +132,19 @@ TEST(ScriptFunctionsTableTest, ToolboxRoutinesAnswerUnderTheirNames)
         SCOPED_TRACE(c.Name);
         EXPECT_EQ(Value(c.Name, c.Args), c.Expected);
     }
+}
+
+TEST(ScriptFunctionsTableTest, DistributorFunctionsAskTheProgramsHolder)
+{
+    struct TNazProgStandIn : INazProg {
+        bool JestDysData() override { return true; }
+        QString DaneDystrybutora(int32_t nr) override { return QStringLiteral("linia %1").arg(nr); }
+        void LoadBitmapNazProg(QImage&, const QString&) override {}
+    } holder;
+    zg_NazProg = &holder;
+    EXPECT_EQ(Value("zg_NazProg.JestDysData"), true);
+    EXPECT_EQ(Value("zg_NazProg.DaneDystrybutora(DANEDYSTRYB_NAZWA_PROGRAMU)"), "linia 8");
+    zg_NazProg = nullptr;
 }
 
 TEST(ScriptFunctionsTableTest, ObjectsAbsentFromTheReportServerGiveTheirDefaults)

@@ -36,7 +36,7 @@ std::unique_ptr<IDockFacade> UtworzDockFacade(QWidget* aMnu)
     return OknaHooks.UtworzDockFacade ? OknaHooks.UtworzDockFacade(aMnu) : nullptr;
 }
 
-QObject* ListaOkienMDI() { return OknaHooks.ListaOkienMDI ? OknaHooks.ListaOkienMDI() : nullptr; }
+IListaOkienMDI* ListaOkienMDI() { return OknaHooks.ListaOkienMDI ? OknaHooks.ListaOkienMDI() : nullptr; }
 
 QMdiArea* ObszarMDI() { return OknaHooks.ObszarMDI ? OknaHooks.ObszarMDI() : nullptr; }
 

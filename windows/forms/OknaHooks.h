@@ -30,6 +30,19 @@ public:
     virtual QWidget* vhGetActiveMDIChild() const = 0;
 };
 
+// The program's list of open MDI windows, as the base windows tell it about theirs.
+class IListaOkienMDI {
+public:
+    virtual ~IListaOkienMDI() = default;
+    virtual void AddOknoMDI(QWidget* AForm) = 0;
+    virtual bool DeleteOknoMDI(QWidget* AForm) = 0;
+    virtual bool ActivateOknoMDI(QWidget* AForm) = 0;
+    virtual bool ChangeCaptionOknoMDI(QWidget* AForm) = 0;
+
+protected:
+    IListaOkienMDI() = default;
+};
+
 // What the base windows reach of the desktop shell above them: the calculator, docking and the list of
 // open MDI windows. The shell fills the hooks at start; a hook left empty means the program has no such
 // service: no calculator opens, docking is off and there is no window list.
@@ -47,7 +60,7 @@ struct TOknaHooks {
     // The docking front of the main window aMnu; null while docking is off.
     std::function<std::unique_ptr<IDockFacade>(QWidget* aMnu)> UtworzDockFacade;
     // The program-wide list of open MDI windows, made on first request.
-    std::function<QObject*()> ListaOkienMDI;
+    std::function<IListaOkienMDI*()> ListaOkienMDI;
     // The main window's MDI area that non-modal windows open in.
     std::function<QMdiArea*()> ObszarMDI;
 };
@@ -64,7 +77,7 @@ QAction* TakeLastExecAction();
 void SetLastExecAction(QAction* aAction);
 // Null without a docking front.
 std::unique_ptr<IDockFacade> UtworzDockFacade(QWidget* aMnu);
-QObject* ListaOkienMDI();
+IListaOkienMDI* ListaOkienMDI();
 // Null without an MDI area.
 QMdiArea* ObszarMDI();
 

@@ -123,7 +123,7 @@ QString TfRE_formaPozycjaRozmiary::PropSaverProfileFile() const
                                  : QString();
 }
 
-QObject* TfRE_formaPozycjaRozmiary::GetFromListaOkienMDI() { return Okna::ListaOkienMDI(); }
+IListaOkienMDI* TfRE_formaPozycjaRozmiary::GetFromListaOkienMDI() { return Okna::ListaOkienMDI(); }
 
 QMdiSubWindow* TfRE_formaPozycjaRozmiary::MdiSubWindow() const { return qobject_cast<QMdiSubWindow*>(parentWidget()); }
 
@@ -151,11 +151,15 @@ void TfRE_formaPozycjaRozmiary::FormShow()
     }
     if (Okna::DockingOn() && FAkcjaZMenu == nullptr)
         FAkcjaZMenu = Okna::TakeLastExecAction();
+    if (IListaOkienMDI* lista = GetFromListaOkienMDI(); lista && MdiSubWindow())
+        lista->AddOknoMDI(this);
 }
 
 void TfRE_formaPozycjaRozmiary::FormActivate()
 {
     TfRE_formaPODSTAWA::FormActivate();
+    if (IListaOkienMDI* lista = GetFromListaOkienMDI())
+        lista->ActivateOknoMDI(this);
     if (FMaksymalizuj && !FMaksymalizowanoStart) {
         FMaksymalizowanoStart = true;
         WypelnijMDI();
@@ -206,13 +210,19 @@ void TfRE_formaPozycjaRozmiary::FormClose()
 void TfRE_formaPozycjaRozmiary::closeEvent(QCloseEvent* event)
 {
     TfRE_formaPODSTAWA::closeEvent(event);
-    if (event->isAccepted())
-        FormClose();
+    if (!event->isAccepted())
+        return;
+    FormClose();
+    if (IListaOkienMDI* lista = GetFromListaOkienMDI())
+        lista->DeleteOknoMDI(this);
 }
 
 bool TfRE_formaPozycjaRozmiary::event(QEvent* event)
 {
     if (event->type() == QEvent::ParentChange)
         FollowSubWindow();
+    if (event->type() == QEvent::WindowTitleChange)
+        if (IListaOkienMDI* lista = GetFromListaOkienMDI())
+            lista->ChangeCaptionOknoMDI(this);
     return TfRE_formaPODSTAWA::event(event);
 }

@@ -13,6 +13,8 @@ class QMdiSubWindow;
 // The window state a settings image keeps: normal, minimised or maximised.
 enum TWindowState : uint8_t { wsNormal, wsMinimized, wsMaximized };
 
+class IListaOkienMDI;
+
 class TfRE_formaPozycjaRozmiary;
 
 // The saver of a window's place: its left, top, width, height and maximised state. Loading does not move
@@ -76,7 +78,7 @@ public:
     // The window's plain settings file; empty without a saver.
     QString PropSaverProfileFile() const override;
     // The program's list of open MDI windows; null without a desktop shell.
-    static QObject* GetFromListaOkienMDI();
+    static IListaOkienMDI* GetFromListaOkienMDI();
 
     void FormShow() override;
     void FormActivate() override;

@@ -13,8 +13,6 @@
 
 #include <QFile>
 #include <QFontDatabase>
-#include <QTextBlock>
-#include <QTextCursor>
 #include <QTextDocument>
 #include <QLabel>
 #include <QTemporaryDir>
@@ -155,37 +153,33 @@ TEST(PodajTekstAskTest, TheAnswerIsCutToTheBufferAndCancelKeepsTheValue)
     EXPECT_EQ(value, QString(255, u'ś'));
 }
 
-TEST(ShowRaportRtfTest, LinesAreStampedErrorsCountedAndClearingEmptiesAll)
+TEST(ShowRaportRtfTest, LinesAreKeptErrorsCountedAndClearingEmptiesAll)
 {
     TfShowRaportRtf report;
     report.AddPoz(QStringLiteral("pierwsza"));
     report.AddPoz(QString());
     report.AddPoz(QStringLiteral("błąd"), true, true);
-    ASSERT_EQ(report.Lines().size(), 3);
-    EXPECT_TRUE(report.Lines().at(0).endsWith(QStringLiteral(" pierwsza")));
-    EXPECT_TRUE(report.Lines().at(1).startsWith(u'-'));
+    EXPECT_EQ(report.poz(), (QStringList{TfShowRaportRtf::ProblemyText, TfShowRaportRtf::SepLine53,
+                                         QStringLiteral("pierwsza"), TfShowRaportRtf::SepLine53, QStringLiteral("błąd")}));
     EXPECT_EQ(report.ErrorCount(), 1);
     wintest::WhenModal([](QWidget* modal) { QTest::keyClick(modal, Qt::Key_Escape); });
     report.ShowRaport(QStringLiteral("Raport"));
     EXPECT_EQ(report.windowTitle(), QStringLiteral("Raport"));
     report.ClearRaport();
-    EXPECT_TRUE(report.Lines().isEmpty());
+    EXPECT_TRUE(report.poz().isEmpty());
     EXPECT_EQ(report.ErrorCount(), 0);
-    EXPECT_TRUE(report.RE_Raport->RichEdit()->toPlainText().isEmpty()) << "the heading goes too";
+    EXPECT_TRUE(report.RE_Raport->RichEdit()->toPlainText().isEmpty());
+    EXPECT_TRUE(report.GetAsHtml(false).trimmed().isEmpty());
 }
 
 TEST(ShowRaportRtfTest, ProgramLinesKeepTheirColumnsInAFixedPitchFont)
 {
     TfShowRaportRtf report;
     report.SetRichEditLines({QStringLiteral("Stawka A\t23%  100,00"), QStringLiteral("Razem     <b>  100,00")});
-    QTextDocument* document = report.RE_Raport->RichEdit()->document();
-    EXPECT_EQ(document->toPlainText(), QStringLiteral("Stawka A\t23%  100,00\nRazem     <b>  100,00"));
-    const QString fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont).family();
-    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
-        QTextCursor cursor(block);
-        cursor.movePosition(QTextCursor::NextCharacter);
-        EXPECT_TRUE(cursor.charFormat().fontFamilies().toStringList().contains(fixed)) << block.text().toStdString();
-    }
+    EXPECT_EQ(report.RE_Raport->RichEdit()->document()->toPlainText(),
+              QStringLiteral("Stawka A\t23%  100,00\nRazem     <b>  100,00"));
+    EXPECT_EQ(report.RE_Raport->RichEdit()->font().family(),
+              QFontDatabase::systemFont(QFontDatabase::FixedFont).family());
 }
 
 TEST(MainWindowTest, ClosingAsksUnlessTheQueryIsSwitchedOff)

@@ -70,11 +70,9 @@ TEST_F(RaportDrukFiskWndTest, TheProgramsErrorFileIsShownInTheReportViewer)
     auto drukarka = Sterownik();
     // "Brak papieru w drukarce: ż" with the Mazovia letter, then a line aligned with blanks.
     Zapisz(QStringLiteral("skrypt_err"), "Brak papieru w drukarce: \xA7\r\nkod   12\r\n");
-    GdyPokazany();
+    // The messages go to the fixture's redirect, and so does the report instead of its window.
     drukarka->DobowyRaportFiskalny();
-    EXPECT_EQ(FPokazano, 1);
-    EXPECT_EQ(FTytul, QStringLiteral("Informacje z sterownika drukarki"));
-    EXPECT_EQ(FLinie, (QStringList{QStringLiteral("Brak papieru w drukarce: ż"), QStringLiteral("kod   12")}));
+    EXPECT_TRUE(FShown.contains(QStringLiteral(": , Brak papieru w drukarce: ż, kod   12"))) << FShown.join(u'|').toStdString();
     EXPECT_TRUE(drukarka->BladTrans);
 }
 
@@ -88,10 +86,16 @@ TEST_F(RaportDrukFiskWndTest, TheViewerShowsNothingWithoutLinesAndHeadsTheTextWi
     const auto raport = TfShowRaportRtf::CreateRaport(nullptr, QStringLiteral("Tytuł"));
     raport->SetRichEditLines({QStringLiteral("a  b")});
     GdyPokazany();
+    MessageRedirect = nullptr;
     raport->ShowRaport(QStringLiteral("Nagłówek"));
+    MessageRedirect = &FRedirect;
     EXPECT_EQ(FPokazano, 1);
     EXPECT_EQ(FTytul, QStringLiteral("Nagłówek"));
-    EXPECT_EQ(raport->RE_Raport->RichEdit()->toPlainText(), QStringLiteral("Nagłówek\na  b"));
+    EXPECT_EQ(FLinie, QStringList{QStringLiteral("a  b")});
+    EXPECT_EQ(raport->RE_Raport->RichEdit()->toPlainText(), QStringLiteral("a  b"));
+    const QString html = raport->GetAsHtml(false);
+    EXPECT_LT(html.indexOf(QStringLiteral(">&nbspNagłówek")), html.indexOf(QStringLiteral("\na  b\n")));
+    EXPECT_GE(html.indexOf(QStringLiteral(">&nbspNagłówek")), 0);
 }
 
 } // namespace

@@ -51,6 +51,21 @@ TEST(DesktopLauncher, MailGetsSubjectAttachmentsAndRecipients)
                                  QStringLiteral("a@x.pl"), QStringLiteral("b@x.pl")}));
 }
 
+TEST(DesktopLauncher, MailBodyFollowsTheSubject)
+{
+    vhtest::TempDir dir;
+    const QString output = dir.Path() + QStringLiteral("/args.txt");
+    const QString saved = DesktopLauncher::MailProgram();
+    DesktopLauncher::SetMailProgram(RecordingScript(dir.Path(), output));
+    DesktopLauncher::ComposeMail(QStringLiteral("Raport"), {}, {}, QStringLiteral("treść"));
+    DesktopLauncher::SetMailProgram(saved);
+    QFile file(output);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts),
+              (QStringList{QStringLiteral("--utf8"), QStringLiteral("--subject"), QStringLiteral("Raport"),
+                           QStringLiteral("--body"), QStringLiteral("treść")}));
+}
+
 TEST(DesktopLauncher, MissingMailProgramIsAnError)
 {
     const QString saved = DesktopLauncher::MailProgram();

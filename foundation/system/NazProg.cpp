@@ -1,0 +1,3 @@
+#include "foundation/system/NazProg.h"
+
+INazProg* zg_NazProg = nullptr;

@@ -1,0 +1,122 @@
+#include "shell/desktop/AboutProg.h"
+
+#include "foundation/mail/VersionInfo.h"
+#include "foundation/system/NazProg.h"
+#include "foundation/system/biblStr.h"
+#include "platform/rtl/Exception.h"
+
+#include <QApplication>
+#include <QGridLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+TfRE_AboutProg::TfRE_AboutProg(QWidget* AOwner) : TXPForm(AOwner)
+{
+    setWindowTitle(QStringLiteral("O programie"));
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    auto* layout = new QVBoxLayout(this);
+    IM_Prog = new QLabel(this);
+    IM_Prog->setAlignment(Qt::AlignCenter);
+    layout->addWidget(IM_Prog);
+    L_Wersja = new QLabel(this);
+    L_Data = new QLabel(this);
+    layout->addWidget(L_Wersja);
+    layout->addWidget(L_Data);
+
+    P_Dane = new QWidget(this);
+    P_Dane->setMinimumSize(360, 150);
+    auto* dane = new QVBoxLayout(P_Dane);
+    for (const QString& text : {QStringLiteral("Producent:"), QStringLiteral("tel."), QStringLiteral("e-mail:"),
+                                QStringLiteral("www:")}) {
+        auto* label = new QLabel(text, P_Dane);
+        dane->addWidget(label);
+        KontaktProducenta << label;
+    }
+    Memo1 = new QPlainTextEdit(P_Dane);
+    Memo1->setReadOnly(true);
+    layout->addWidget(P_Dane);
+
+    P_Przewijanie = new QWidget(this);
+    L_Przewijany = new QLabel(P_Przewijanie);
+    P_Przewijanie->setMinimumHeight(80);
+    P_Przewijanie->hide();
+    layout->addWidget(P_Przewijanie);
+    T_Przewijanie = new QTimer(this);
+    T_Przewijanie->setInterval(35);
+    connect(T_Przewijanie, &QTimer::timeout, this, [this] {
+        const int y = L_Przewijany->y() - 1;
+        L_Przewijany->move(0, y + L_Przewijany->height() < 0 ? P_Przewijanie->height() : y);
+    });
+
+    auto* buttons = new QHBoxLayout;
+    B_Info = new QPushButton(QStringLiteral("Info"), this);
+    B_Info->hide();
+    connect(B_Info, &QPushButton::clicked, this, &TfRE_AboutProg::Info);
+    B_OK = new QPushButton(QStringLiteral("OK"), this);
+    connect(B_OK, &QPushButton::clicked, this, &QDialog::accept);
+    connect(this, &QDialog::finished, T_Przewijanie, &QTimer::stop);
+    buttons->addStretch(1);
+    buttons->addWidget(B_Info);
+    buttons->addWidget(B_OK);
+    layout->addLayout(buttons);
+
+    const bool dysData = zg_NazProg && zg_NazProg->JestDysData();
+    QStringList linie;
+    if (dysData) {
+        linie << QStringLiteral("Dystrybutor:");
+        for (int nr = 0; nr <= 7; ++nr)
+            linie << zg_NazProg->DaneDystrybutora(nr);
+        FTekstPrzewijany = linie.mid(0, 6) + QStringList{QString()} + linie.mid(6) + QStringList{QString(), QString()};
+    }
+    L_Przewijany->setText(FTekstPrzewijany.join(u'\n'));
+    L_Przewijany->adjustSize();
+
+    if (biblStr::NazwaProgramu.startsWith(QStringLiteral("res")) && zg_NazProg) {
+        QImage image;
+        try {
+            zg_NazProg->LoadBitmapNazProg(image, biblStr::NazwaProgramu);
+        } catch (const Exception&) {
+            image = QImage();
+        }
+        IM_Prog->setPixmap(QPixmap::fromImage(image));
+    } else {
+        IM_Prog->hide();
+    }
+
+    if (dysData) {
+        Memo1->setPlainText(linie.join(u'\n'));
+        Memo1->setGeometry(0, 0, P_Dane->width(), P_Dane->height());
+        for (QLabel* label : std::as_const(KontaktProducenta))
+            label->hide();
+        dane->addWidget(Memo1);
+    } else {
+        Memo1->hide();
+    }
+    QApplication::restoreOverrideCursor();
+}
+
+void TfRE_AboutProg::showEvent(QShowEvent* event)
+{
+    TXPForm::showEvent(event);
+    L_Wersja->setText(QStringLiteral("Wersja ") + Global::GetFileVersionInfoParam(QStringLiteral("FileVersion")));
+    L_Data->setText(Global::GetFileVersionInfoParam(QStringLiteral("Data")));
+}
+
+void TfRE_AboutProg::Info()
+{
+    const bool pokaz = !P_Przewijanie->isVisible();
+    P_Przewijanie->setVisible(pokaz);
+    if (pokaz)
+        T_Przewijanie->start();
+    else
+        T_Przewijanie->stop();
+}
+
+void ShowAboutProg()
+{
+    TfRE_AboutProg about;
+    about.ShowModal();
+}

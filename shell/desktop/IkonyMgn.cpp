@@ -1,0 +1,180 @@
+#include "shell/desktop/IkonyMgn.h"
+
+#include "foundation/messages/komunikaty.h"
+#include "shell/desktop/Ikony.h"
+#include "shell/desktop/UstawienieIkon.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFontMetrics>
+#include <QScreen>
+#include <QToolButton>
+#include <exception>
+
+TfIkonyMgn::TfIkonyMgn(QWidget* AMainForm, const QList<QAction*>& AActionList, QWidget* APanel)
+    : FMainForm(AMainForm), FActionList(AActionList), FPanel(APanel)
+{
+    if (const QScreen* screen = QApplication::primaryScreen()) {
+        SzerokoscEkranu = screen->availableGeometry().width();
+        WysokoscEkranu = screen->geometry().height();
+    }
+}
+
+QStringList TfIkonyMgn::ZaladujAkcje()
+{
+    ListaIkon.clear();
+    QStringList bezModulu;
+    for (QAction* action : std::as_const(FActionList)) {
+        const QString name = action->objectName();
+        if (action->property("category").toString() == QStringLiteral("Szybka akcja")
+            || name.compare(QStringLiteral("AO_Szukaj"), Qt::CaseInsensitive) == 0
+            || name.compare(QStringLiteral("AO_Alerts"), Qt::CaseInsensitive) == 0)
+            continue;
+        if (action->icon().isNull() || !action->isVisible())
+            continue;
+        const int64_t tag = action->property("tag").toLongLong();
+        if (tag == 0)
+            bezModulu << name;
+        if (tag > 0 && JestPrawoStanowiska && !JestPrawoStanowiska(tag)) {
+            action->setEnabled(false);
+            continue;
+        }
+        action->setEnabled(true);
+        ListaIkon << action;
+    }
+    if (!bezModulu.isEmpty()) {
+        QString text = QStringLiteral("Akcje które nie mają określonej przynależności do modułów - jeżeli mają być "
+                                      "wszędzie prosze w tag wpisać \"-1\", lub bitowo moduły (patrz ZGSTR - stałe np. bt_GM)^");
+        for (const QString& name : std::as_const(bezModulu))
+            text += name + QStringLiteral(", ");
+        InfOk(text);
+    }
+    return bezModulu;
+}
+
+void TfIkonyMgn::UsunIkony()
+{
+    for (QToolButton*& button : ikona) {
+        delete button;
+        button = nullptr;
+    }
+}
+
+QToolButton* TfIkonyMgn::NowyPrzycisk(int ASlot, QAction* AAction)
+{
+    auto* button = new QToolButton(FPanel);
+    button->setDefaultAction(AAction);
+    button->setObjectName(QStringLiteral("ikona%1").arg(ASlot));
+    button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    button->setAutoRaise(true);
+    button->setIconSize(QSize(fRepoImageSize, fRepoImageSize));
+    button->setFont(FPanel->font());
+    if (AAction->toolTip().isEmpty())
+        button->setToolTip(AAction->text());
+    ikona[ASlot] = button;
+    return button;
+}
+
+void TfIkonyMgn::UstawIkony()
+{
+    fRepoImageSize = WysokoscEkranu > 1199 ? 48 : WysokoscEkranu > 999 ? 32 : 24;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    FPanel->setUpdatesEnabled(false);
+    int x = 3;
+    MaxSzer = 3;
+    int liczba = 0;
+    QToolButton* wyjscie = nullptr;
+    QToolButton* szukaj = nullptr;
+    try {
+        Ustawienie = UstawienieIkon::UstawienieModulu(FUstawienieIkon, BitModulu);
+        UsunIkony();
+        const UstawienieIkon::TUklad uklad = UstawienieIkon::Uklad(Ustawienie);
+        czyWyj = uklad.WyjscieZPrawej;
+        const auto naPrawo = [this, &wyjscie, &szukaj] {
+            if (wyjscie)
+                wyjscie->move(SzerokoscEkranu - wyjscie->width() - 2, wyjscie->y());
+            if (szukaj)
+                szukaj->move((wyjscie ? wyjscie->x() : SzerokoscEkranu) - szukaj->width(), szukaj->y());
+        };
+        for (const QString& name : UstawienieIkon::NazwyAkcji(Ustawienie)) {
+            if (liczba >= MaxPrzyciskow)
+                break;
+            QAction* action = nullptr;
+            for (QAction* candidate : std::as_const(ListaIkon))
+                if (candidate->objectName() == name)
+                    action = candidate;
+            if (!action)
+                continue;
+            QToolButton* button = NowyPrzycisk(liczba++, action);
+            button->setGeometry(0, 3, 86, 66);
+            const QString caption = action->text().trimmed();
+            if (caption == QStringLiteral("Szukaj")) {
+                szukaj = button;
+                naPrawo();
+            } else if (caption == QStringLiteral("Wyjście") && czyWyj) {
+                wyjscie = button;
+                naPrawo();
+            } else {
+                button->move(x - 1, 3);
+                x += button->width();
+            }
+            MaxSzer += button->width();
+            button->show();
+        }
+        if (uklad.MaleIkony) {
+            x = 3;
+            for (int i = 0; i < liczba; ++i) {
+                QToolButton* button = ikona[size_t(i)];
+                button->resize(39, 33);
+                button->setToolButtonStyle(Qt::ToolButtonIconOnly);
+                button->setText(QString());
+                if (button != wyjscie && button != szukaj) {
+                    button->move(x, 3);
+                    x += button->width();
+                }
+            }
+            if (wyjscie)
+                wyjscie->move(SzerokoscEkranu - 41, 3);
+            if (szukaj)
+                szukaj->move((wyjscie ? wyjscie->x() : SzerokoscEkranu) - szukaj->width(), 3);
+            FPanel->setFixedHeight(39);
+        } else {
+            FPanel->setFixedHeight(69);
+            if (MaxSzer > SzerokoscEkranu - 6 && liczba > 0)
+                Zwez(liczba, wyjscie);
+        }
+    } catch (const std::exception&) {
+        // The bar keeps the buttons made so far.
+        Ustawienie = UstawienieIkon::DomyslneUstawienie;
+    }
+    FPanel->setUpdatesEnabled(true);
+    QApplication::restoreOverrideCursor();
+    if (fAfterUstawIkony)
+        fAfterUstawIkony();
+}
+
+void TfIkonyMgn::Zwez(int ALiczba, QToolButton* AWyjscie)
+{
+    const int t = (SzerokoscEkranu - 6) / ALiczba;
+    int x = 3;
+    for (int i = 0; i < ALiczba; ++i) {
+        QToolButton* button = ikona[size_t(i)];
+        button->resize(t, button->height());
+        if (button == AWyjscie) {
+            button->move(SzerokoscEkranu - t - 2, button->y());
+        } else if (button->text().trimmed() != QStringLiteral("Szukaj")) {
+            button->move(x, button->y());
+            x += t;
+        }
+        button->setText(UstawienieIkon::SkroconyPodpis(button->defaultAction()->text(), t, QFontMetrics(button->font())));
+    }
+}
+
+bool TfIkonyMgn::OknoIkon(const QString& ADefaulSelectItem)
+{
+    TfIkony okno(FMainForm, ListaIkon, FUstawienieIkon, BitModulu, ADefaulSelectItem);
+    if (okno.ShowModal() != QDialog::Accepted)
+        return false;
+    FUstawienieIkon = okno.Ustawienie;
+    return true;
+}

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <array>
+#include <cstdint>
+#include <functional>
+
+class QAction;
+class QToolButton;
+class QWidget;
+
+// Builds the main window's bar of icon buttons from the icon setting of the active module: ordinary buttons
+// from the left, the search and exit buttons at the right edge; narrowed when they do not fit the screen.
+class TfIkonyMgn {
+public:
+    static constexpr int MaxPrzyciskow = 51;
+
+    // AActionList: the main menu's actions; APanel: the icon panel the buttons go on.
+    TfIkonyMgn(QWidget* AMainForm, const QList<QAction*>& AActionList, QWidget* APanel);
+    TfIkonyMgn(const TfIkonyMgn&) = delete;
+    TfIkonyMgn& operator=(const TfIkonyMgn&) = delete;
+
+    // Whether the workstation has one of the modules of an action's bit mask; every module without a hook.
+    std::function<bool(int64_t AMaska)> JestPrawoStanowiska;
+    std::function<void()> fAfterUstawIkony;
+
+    int64_t BitModulu = 0;
+    // The screen the bar is laid out for; the primary screen's at creation.
+    int SzerokoscEkranu = 0;
+    int WysokoscEkranu = 0;
+    QString FUstawienieIkon;
+    // The active module's setting while the bar is built.
+    QString Ustawienie;
+    QList<QAction*> ListaIkon;
+    std::array<QToolButton*, MaxPrzyciskow> ikona{};
+    int64_t MaxSzer = 0;
+    bool czyWyj = false;
+    int fRepoImageSize = 32;
+
+    // The choosable actions: visible, with an icon, not quick actions, search or alerts, and of a module the
+    // workstation has. Returns the names of actions that belong to no module.
+    QStringList ZaladujAkcje();
+    void UstawIkony();
+    void UsunIkony();
+    // Opens the chooser; true when its new setting was saved.
+    bool OknoIkon(const QString& ADefaulSelectItem);
+    QWidget* Panel() const { return FPanel; }
+
+private:
+    QToolButton* NowyPrzycisk(int ASlot, QAction* AAction);
+    void Zwez(int ALiczba, QToolButton* AWyjscie);
+
+    QWidget* FMainForm;
+    QList<QAction*> FActionList;
+    QWidget* FPanel;
+};

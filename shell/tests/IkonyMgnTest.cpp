@@ -1,0 +1,86 @@
+#include "shell/desktop/IkonyMgn.h"
+
+#include <QAction>
+#include <QPixmap>
+#include <QToolButton>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+namespace {
+
+class IkonyMgnTest : public ::testing::Test {
+protected:
+    QAction* Akcja(const QString& name, const QString& caption)
+    {
+        QPixmap pixmap(16, 16);
+        pixmap.fill(Qt::darkGreen);
+        auto* action = new QAction(QIcon(pixmap), caption, &Okno);
+        action->setObjectName(name);
+        action->setProperty("tag", -1);
+        return action;
+    }
+
+    QWidget Okno;
+    QWidget Panel;
+};
+
+} // namespace
+
+TEST_F(IkonyMgnTest, NineteenIconsOnA1024PixelScreenAreNarrowedTo53)
+{
+    QList<QAction*> akcje;
+    QString ustawienie = QStringLiteral("[32<110000;");
+    for (int i = 0; i < 19; ++i) {
+        akcje << Akcja(QStringLiteral("A%1").arg(i), QStringLiteral("Dokumenty magazynowe %1").arg(i));
+        ustawienie += QStringLiteral("A%1;").arg(i);
+    }
+    akcje << Akcja(QStringLiteral("AO_Wyjscie"), QStringLiteral("Wyjście"));
+    TfIkonyMgn mgn(&Okno, akcje, &Panel);
+    EXPECT_TRUE(mgn.ZaladujAkcje().isEmpty());
+    mgn.BitModulu = 32;
+    mgn.SzerokoscEkranu = 1024;
+    mgn.WysokoscEkranu = 768;
+    mgn.FUstawienieIkon = ustawienie + QStringLiteral(">]");
+    int przebudowy = 0;
+    mgn.fAfterUstawIkony = [&przebudowy] { ++przebudowy; };
+    mgn.UstawIkony();
+    EXPECT_EQ(przebudowy, 1);
+    EXPECT_EQ(mgn.MaxSzer, 3 + 19 * 86);
+    EXPECT_EQ(mgn.fRepoImageSize, 24);
+    EXPECT_EQ(Panel.height(), 69);
+    for (int i = 0; i < 19; ++i) {
+        ASSERT_NE(mgn.ikona[i], nullptr);
+        EXPECT_EQ(mgn.ikona[i]->width(), 53);
+        EXPECT_EQ(mgn.ikona[i]->x(), 3 + i * 53);
+        EXPECT_TRUE(mgn.ikona[i]->text().endsWith(QStringLiteral("..."))) << mgn.ikona[i]->text().toStdString();
+    }
+    EXPECT_EQ(mgn.ikona[19], nullptr);
+}
+
+TEST_F(IkonyMgnTest, SmallIconsKeepTheExitAtTheRightAndAModuleWithoutSegmentHasNone)
+{
+    TfIkonyMgn mgn(&Okno, {Akcja(QStringLiteral("A"), QStringLiteral("Faktury")),
+                           Akcja(QStringLiteral("W"), QStringLiteral("Wyjście")),
+                           Akcja(QStringLiteral("B"), QStringLiteral("Towary"))},
+                   &Panel);
+    mgn.ZaladujAkcje();
+    mgn.BitModulu = 2;
+    mgn.SzerokoscEkranu = 1280;
+    mgn.WysokoscEkranu = 1024;
+    mgn.FUstawienieIkon = QStringLiteral("[2<220258;A;W;B;>]");
+    mgn.UstawIkony();
+    EXPECT_TRUE(mgn.czyWyj);
+    EXPECT_EQ(mgn.fRepoImageSize, 32);
+    EXPECT_EQ(Panel.height(), 39);
+    EXPECT_EQ(mgn.ikona[0]->geometry(), QRect(3, 3, 39, 33));
+    EXPECT_EQ(mgn.ikona[2]->x(), 42);
+    EXPECT_EQ(mgn.ikona[1]->x(), 1280 - 41);
+    EXPECT_TRUE(mgn.ikona[0]->text().isEmpty());
+
+    mgn.BitModulu = 4;
+    mgn.UstawIkony();
+    EXPECT_EQ(mgn.Ustawienie, QStringLiteral("110000;"));
+    EXPECT_EQ(mgn.ikona[0], nullptr);
+    EXPECT_FALSE(mgn.czyWyj);
+    EXPECT_EQ(Panel.height(), 69);
+}

@@ -1,0 +1,92 @@
+#include "shell/desktop/ZmianaFirmy.h"
+
+#include "controls/grids/DataSetTableModel.h"
+#include "database/tests/vhDatabaseTestSupport.h"
+#include "database/vhDatabase.h"
+#include "database/vhQuery.h"
+#include "database/vhTransaction.h"
+#include "testing/FirebirdFixture.h"
+#include "windows/tests/WindowsTestSupport.h"
+
+#include <QPushButton>
+#include <QTableView>
+#include <gtest/gtest.h>
+
+namespace {
+
+class ZmianaFirmyTest : public ::testing::Test {
+protected:
+    ZmianaFirmyTest()
+        : FFile(QStringLiteral(R"(
+CREATE TABLE FIRMA (ID_FIRMA INTEGER NOT NULL, IDENTYFIKATOR VARCHAR(120), OPIS VARCHAR(120),
+  CONSTRAINT PK_FIRMA PRIMARY KEY (ID_FIRMA));
+CREATE TABLE PRAWODOFIRMY (ID_UZYTKOWNIK INTEGER NOT NULL, ID_FIRMA INTEGER NOT NULL,
+  CONSTRAINT PK_PRAWODOFIRMY PRIMARY KEY (ID_UZYTKOWNIK, ID_FIRMA));
+INSERT INTO FIRMA VALUES (1, 'ZETA', 'Zeta sp. z o.o.');
+INSERT INTO FIRMA VALUES (2, 'ALFA', 'Alfa S.A.');
+INSERT INTO FIRMA VALUES (3, 'BETA', 'Beta i synowie');
+INSERT INTO PRAWODOFIRMY VALUES (7, 2);
+GRANT ALL ON FIRMA TO PUBLIC;
+GRANT ALL ON PRAWODOFIRMY TO PUBLIC;
+)"))
+    {
+        vhdbtest::ConnectEmbedded(FDb, FFile);
+        FTr.SetDefaultDatabase(&FDb);
+        FTr.StartTransaction();
+    }
+
+    vhtest::TempFirebirdDatabase FFile;
+    TvhDatabase FDb;
+    TvhTransaction FTr;
+};
+
+} // namespace
+
+TEST_F(ZmianaFirmyTest, TheChosenCompanyIsMadeCurrentByOk)
+{
+    TfZmianaFirmy okno(nullptr, &FTr, 7, 3);
+    EXPECT_EQ(okno.windowTitle(), QStringLiteral("Zmiana firmy"));
+    QList<int32_t> wybrane;
+    okno.SetFirma = [&wybrane](int32_t id) {
+        wybrane << id;
+        return true;
+    };
+    QStringList kolejnosc;
+    int biezacy = -1;
+    wintest::WhenModal([&](QWidget* modal) {
+        auto* o = qobject_cast<TfZmianaFirmy*>(modal);
+        ASSERT_NE(o, nullptr) << modal->windowTitle().toStdString();
+        for (int row = 0; row < o->Model->rowCount(); ++row)
+            kolejnosc << o->Model->CellText(row, 0);
+        biezacy = o->Grid->currentIndex().row();
+        EXPECT_EQ(o->Model->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Opis"));
+        o->grab().save(QStringLiteral(QT_TESTCASE_BUILDDIR "/company-chooser.png"));
+        o->Grid->selectRow(0);
+        QTest::mouseClick(o->B_Ok, Qt::LeftButton);
+    });
+    EXPECT_TRUE(okno.RUN());
+    EXPECT_EQ(kolejnosc, (QStringList{QStringLiteral("ALFA"), QStringLiteral("BETA"), QStringLiteral("ZETA")}));
+    EXPECT_EQ(biezacy, 1) << "the current company is selected";
+    EXPECT_EQ(wybrane, QList<int32_t>{2});
+}
+
+TEST_F(ZmianaFirmyTest, CancellingRestoresThePreviousCompanyAndAFailedSwitchStaysOpen)
+{
+    TfZmianaFirmy okno(nullptr, &FTr, 7, 3);
+    QList<int32_t> wybrane;
+    okno.SetFirma = [&wybrane](int32_t id) {
+        wybrane << id;
+        return id == 3;
+    };
+    wintest::WhenModal([&](QWidget* modal) {
+        auto* o = qobject_cast<TfZmianaFirmy*>(modal);
+        ASSERT_NE(o, nullptr) << modal->windowTitle().toStdString();
+        o->Grid->selectRow(2);
+        QTest::mouseClick(o->B_Ok, Qt::LeftButton);
+        EXPECT_TRUE(o->isVisible()) << "a failed switch leaves the chooser open";
+        EXPECT_TRUE(o->B_Ok->isEnabled());
+        QTest::keyClick(o, Qt::Key_Escape);
+    });
+    EXPECT_FALSE(okno.RUN());
+    EXPECT_EQ(wybrane, (QList<int32_t>{1, 3}));
+}
