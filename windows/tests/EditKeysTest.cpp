@@ -8,6 +8,7 @@
 #include "database/vhGlobals.h"
 #include "database/vhQuery.h"
 #include "database/vhTransaction.h"
+#include "foundation/toolbox/GlobalSystem.h"
 #include "platform/data/StdFields.h"
 #include "platform/rtl/Exception.h"
 #include "system/register/RejestrOper.h"
@@ -168,6 +169,48 @@ TEST_F(EditKeysTest, DeleteRefusesIdsUpToTenThousandAndUnknownKeysAndMissingRows
     EXPECT_THROW(module->ObsKl(Global::F9, id), EExceptionDmEdycjaV2);
     EXPECT_TRUE(Rejestr().isEmpty());
     EXPECT_FALSE(module->TransactionEdit()->InTransaction());
+}
+
+// A row held by another attachment: F5 retries every 500 ms; after nine waits it asks whether to go on, and
+// "no" leaves the row as it was. Released during the waits, the row is edited.
+TEST_F(EditKeysTest, EditOfAHeldRowRetriesThenAsksOrGoesOnOnceReleased)
+{
+    TvhDatabase holderDb;
+    vhdbtest::ConnectEmbedded(holderDb, FFile);
+    TvhTransaction holder;
+    holder.SetDefaultDatabase(&holderDb);
+    const auto hold = [&holder] {
+        holder.StartTransaction();
+        return holder.WykonajSQL(QStringLiteral("UPDATE MIASTO SET NAZWA = NAZWA WHERE ID_MIASTO = 10001"));
+    };
+    ASSERT_TRUE(hold());
+    QList<int> waits;
+    Global::WaitMsHook = [&waits](int milliseconds) { waits << milliseconds; };
+    auto module = TDmEdycjaV2::Create<TDmMiasto>();
+    module->SetNoAbortInObsKl(true);
+    int32_t id = 10001;
+    {
+        wintest::TMessages messages({TKomButtonType::kNie});
+        EXPECT_FALSE(module->ObsKlZew(Global::F5, id, false, Nazwij(QStringLiteral("Kalisz"))));
+        EXPECT_TRUE(PresetAnswers.isEmpty());
+        EXPECT_TRUE(messages.Texts.isEmpty()) << messages.Texts.join(u'|').toStdString();
+    }
+    EXPECT_EQ(waits, QList<int>(9, 500));
+    holder.Rollback();
+    EXPECT_EQ(Nazwa(10001), QStringLiteral("Kraków"));
+
+    ASSERT_TRUE(hold());
+    waits.clear();
+    Global::WaitMsHook = [&waits, &holder](int milliseconds) {
+        waits << milliseconds;
+        if (waits.size() == 3)
+            holder.Rollback();
+    };
+    EXPECT_TRUE(module->ObsKlZew(Global::F5, id, false, Nazwij(QStringLiteral("Kalisz"))));
+    Global::WaitMsHook = nullptr;
+    EXPECT_EQ(waits, QList<int>(3, 500));
+    EXPECT_EQ(Nazwa(10001), QStringLiteral("Kalisz"));
+    EXPECT_EQ(Rejestr(), QStringLiteral("41/10001/F5: NAZWA:Kraków:Kalisz"));
 }
 
 TEST_F(EditKeysTest, ACancelledAddPostedInTheCallersTransactionIsDeletedWithoutARegisterLine)
