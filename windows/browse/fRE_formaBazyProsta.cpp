@@ -32,6 +32,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPointer>
+#include <QStyle>
 #include <QStatusBar>
 #include <QTimer>
 #include <QMenu>
@@ -105,7 +106,7 @@ TfRE_formaBazyProsta::TfRE_formaBazyProsta(QWidget* AOwner)
     FTimerShowMdiChild = new QTimer(this);
     FTimerShowMdiChild->setInterval(100);
     FTimerShowMdiChild->setSingleShot(true);
-    connect(FTimerShowMdiChild, &QTimer::timeout, this, [this] { PokazOknoEdMDI(-1); });
+    connect(FTimerShowMdiChild, &QTimer::timeout, this, [this] { TimerShowMdiChildTimer(); });
     UtworzAkcje();
     UtworzPanele();
     UtworzMenu();
@@ -121,6 +122,20 @@ TfRE_formaBazyProsta::TfRE_formaBazyProsta(QWidget* AOwner)
 
 void TfRE_formaBazyProsta::UtworzPanele()
 {
+    const auto glyph = [](const char* name) { return QIcon(QStringLiteral(":/buttons/%1.png").arg(QLatin1String(name))); };
+    const auto standard = [this](QStyle::StandardPixmap pixmap) { return style()->standardIcon(pixmap); };
+    AD_Pokaz->setIcon(glyph("BTN_F2"));
+    AD_Dodaj->setIcon(glyph("BTN_F3"));
+    AD_Popraw->setIcon(glyph("BTN_F5"));
+    AD_Usun->setIcon(glyph("BTN_F8"));
+    AD_Druk->setIcon(standard(QStyle::SP_FileDialogDetailedView));
+    AS_Sort->setIcon(standard(QStyle::SP_ArrowDown));
+    AS_UstalFiltr->setIcon(standard(QStyle::SP_FileDialogContentsView));
+    AS_FiltrAktywny->setIcon(standard(QStyle::SP_DialogApplyButton));
+    AS_FiltrColActive->setIcon(standard(QStyle::SP_DialogYesButton));
+    AZ_ZamknijWybierz->setIcon(standard(QStyle::SP_DialogOkButton));
+    AW_ShowEdWindow->setIcon(standard(QStyle::SP_TitleBarNormalButton));
+    AZ_Zamknij->setIcon(standard(QStyle::SP_DialogCloseButton));
     FP_przyciski->SetMenuOrderSet(true);
     int order = 0;
     const auto grupa = [this, &order](const QString& name, const QList<QAction*>& actions, int menuOrder) {
@@ -140,6 +155,7 @@ void TfRE_formaBazyProsta::UtworzPanele()
             button->setGeometry(left, 0, 32, 30);
             button->SetMenuOrder(order++);
             button->setDefaultAction(action);
+            button->setToolButtonStyle(Qt::ToolButtonIconOnly);
             button->setVisible(action->isVisible());
             // The button comes and goes with its action.
             connect(action, &QAction::changed, button, [button, action] { button->setVisible(action->isVisible()); });
@@ -386,6 +402,9 @@ TfRE_formaBazyProsta::~TfRE_formaBazyProsta()
     fRE_Zlicz.reset();
     fRE_sort.reset();
     FCxGridWinMgr.reset();
+    // The sum bar and the grid hold the query, which goes before the child widgets.
+    delete FPaSeparator;
+    FDBGrid->SetDataSource(nullptr);
     FEditModule.reset();
     FListaDMV2.reset();
 }
@@ -474,8 +493,10 @@ void TfRE_formaBazyProsta::FormActivate()
     TfRE_formaPozycjaRozmiary::FormActivate();
     if (!FPominietoRefreshOnStart)
         FPominietoRefreshOnStart = true;
-    else if (!FWylaczRefreshOnActivate && Konfig != nullptr && Konfig->OdswiezajPrzyPrzalaczaniuOkienka())
+    else if (!FWylaczRefreshOnActivate && (Konfig == nullptr || Konfig->OdswiezajPrzyPrzalaczaniuOkienka()))
         UruchomAkcje(AS_Refresh);
+    if (AS_UstalFiltr->isEnabled())
+        AS_UstalFiltr->setEnabled(SprawdzPrawo(60850, 0, false));
     if (BrowseHooks.ScalMenuOkna)
         BrowseHooks.ScalMenuOkna(this, FMM_Okno);
     if (!GetOknaEdModalne()) {
@@ -487,6 +508,12 @@ void TfRE_formaBazyProsta::FormActivate()
     }
     if (FCxGridWinMgr->ShowDBcxGridMainOnActivate())
         FCxGridWinMgr->MakeShowDBcxGridMainOnActivate();
+}
+
+void TfRE_formaBazyProsta::TimerShowMdiChildTimer()
+{
+    FTimerShowMdiChild->stop();
+    PokazOknoEdMDI(-1);
 }
 
 void TfRE_formaBazyProsta::SetStatusInfo(const QString& AText) { FSBpanel1->setText(AText); }

@@ -70,6 +70,8 @@ public:
     // non-modal edits a newly activated list brings up its edit window after TimerShowMdiChild.
     void FormActivate() override;
     QTimer* TimerShowMdiChild() const { return FTimerShowMdiChild; }
+    // The timer's work: it stops and brings up the edit window of the current row, or the last one open.
+    void TimerShowMdiChildTimer();
     bool FWylaczRefreshOnActivate = false;
     // The grid's popup menu and the "Okno" menu that joins the main window's menu bar.
     QMenu* PM_main() const { return FPM_main; }
