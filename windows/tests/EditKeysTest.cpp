@@ -7,6 +7,8 @@
 #include "database/tests/vhDatabaseTestSupport.h"
 #include "database/vhGlobals.h"
 #include "database/vhQuery.h"
+#include "database/vhTable.h"
+#include "database/vhUpdateSQL.h"
 #include "database/vhTransaction.h"
 #include "foundation/toolbox/GlobalSystem.h"
 #include "platform/data/StdFields.h"
@@ -377,6 +379,74 @@ TEST_F(StandardKeyRegisterTest, AShowWindowThatRunsOnEndsItsReadOnlyTransactionW
         window.OnCloseWhenIfMDI_BiblIb(result);
     }
     OknaHooks.ObszarMDI = nullptr;
+    EXPECT_TRUE(Rejestr().isEmpty());
+}
+
+// The city window over a table: the typed name goes into the table's row on save.
+class TMiastoTableWindow : public TformaEDYCJA {
+public:
+    explicit TMiastoTableWindow(TvhTable& table) : FTable(table) { Nazwa = new QLineEdit(Pedycja); }
+    void BBzapiszClick(QObject* Sender) override
+    {
+        TformaEDYCJA::BBzapiszClick(Sender);
+        FTable.FieldByName(QStringLiteral("NAZWA"))->SetAsString(Nazwa->text());
+        FTable.vhPost(QString());
+        done(mrOk);
+    }
+    QLineEdit* Nazwa = nullptr;
+
+private:
+    TvhTable& FTable;
+};
+
+TEST_F(EditKeysTest, TheStandardHandlerEditsAndDeletesATableRowInItsTransaction)
+{
+    TvhTransaction transaction;
+    transaction.SetDefaultDatabase(&FDb);
+    TvhTable table;
+    table.SetDatabase(&FDb);
+    table.SetTransaction(&transaction);
+    table.SetTableName(QStringLiteral("MIASTO"));
+    table.SetIdColumns(QStringLiteral("ID_MIASTO"));
+    const QString columns = QStringLiteral("ID_MIASTO;NAZWA");
+    table.SetSelectSQL(QStringLiteral("SELECT ID_MIASTO, NAZWA FROM MIASTO"));
+    auto idField = std::make_unique<TIntegerField>();
+    idField->SetFieldName(QStringLiteral("ID_MIASTO"));
+    table.TDataSet::AddField(std::move(idField));
+    auto nazwaField = std::make_unique<TWideStringField>(40);
+    nazwaField->SetFieldName(QStringLiteral("NAZWA"));
+    table.TDataSet::AddField(std::move(nazwaField));
+    table.SetUpdateSQL(vhUpdateSQL::UpdateLines("MIASTO", "ID_MIASTO", columns));
+    table.SetDeleteSQL(vhUpdateSQL::DeleteLines("MIASTO", "ID_MIASTO"));
+    table.SetRefreshSQL(vhUpdateSQL::RefreshLine("MIASTO", "ID_MIASTO", "*"));
+    TMiastoTableWindow window(table);
+    bool told = false;
+    const auto run = [&](Global::Tklawisz key, int32_t id) {
+        // The caller's open row: the handler works in the transaction it was opened in.
+        transaction.vhBeginTrans(QString());
+        table.vhOpenIdValue(id, QString());
+        TObsKlStd handler(&window, &table, QStringLiteral("miasto"), true, true, false, false);
+        handler.BeforeCommitRollbackTrans = [&told](bool) { told = true; };
+        const bool saved = handler.Run(key);
+        return saved ? handler.IdValue() : -1;
+    };
+    wintest::WhenModal([&window](QWidget*) {
+        window.Nazwa->setText(QStringLiteral("Płock"));
+        QTest::mouseClick(window.BBzapisz, Qt::LeftButton);
+    });
+    EXPECT_EQ(run(Global::F5, 10001), 10001);
+    EXPECT_EQ(Nazwa(10001), QStringLiteral("Płock"));
+    {
+        wintest::TMessages messages;
+        EXPECT_EQ(run(Global::F8, 10000), -1);
+        EXPECT_EQ(messages.Texts, QStringList(QStringLiteral("Predefiniowanych danych nie można usuwać.")));
+    }
+    EXPECT_EQ(run(Global::F8, 10001), 0);
+    EXPECT_TRUE(Nazwa(10001).isEmpty());
+    EXPECT_EQ(Nazwa(10000), QStringLiteral("Stałe"));
+    EXPECT_FALSE(transaction.InTransaction());
+    // A table writes no register lines and has no commit hook.
+    EXPECT_FALSE(told);
     EXPECT_TRUE(Rejestr().isEmpty());
 }
 
