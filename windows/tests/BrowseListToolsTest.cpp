@@ -9,6 +9,7 @@
 #include "database/vhQuery.h"
 #include "database/vhTransaction.h"
 #include "foundation/forms/WindowRights.h"
+#include "windows/tests/CxGridFilterSupport.h"
 #include "windows/tests/WindowsTestSupport.h"
 
 #include <QAction>
@@ -346,6 +347,20 @@ TEST_F(BrowseListToolsTest, F4RunsTheSortDialogAndTheListFollowsIt)
     EXPECT_EQ(list.QueryMain()->SqlOrderType(), QStringLiteral("DESC"));
     EXPECT_EQ(list.QueryMain()->SqlOrderBy(), QStringLiteral("ID_MIASTO"));
     EXPECT_EQ(list.GridModel()->data(list.GridModel()->index(0, 0)).toInt(), 5);
+    list.hide();
+}
+
+TEST_F(BrowseListToolsTest, CountingIsRefusedWhileTheAdvancedGridFilters)
+{
+    TMiastaList list(FTr);
+    list.Mcreate(false);
+    Show(list);
+    ASSERT_TRUE(wintest::FiltrujTabeleZaawansowana(*list.CxGridWinMgr(), QStringLiteral("NAZWA"),
+                                                   QStringLiteral("Miasto 3")));
+    wintest::TMessages messages;
+    list.AS_Zlicz->trigger();
+    EXPECT_EQ(messages.Texts, QStringList(QStringLiteral("Opcja niedostępna przy włączonym filtrze w tabeli zaawansowanej.")));
+    EXPECT_EQ(list.ZliczDialog(), nullptr);
     list.hide();
 }
 
