@@ -166,7 +166,7 @@ void TfRE_formaBazyProsta::UtworzPanele()
     };
     grupa(QStringLiteral("P_edycja"), {AD_Pokaz, AD_Dodaj, AD_Popraw, AD_Usun, AD_Druk}, 1);
     grupa(QStringLiteral("P_find"), {AS_Sort, AS_UstalFiltr, AS_FiltrAktywny, AS_FiltrColActive}, 2);
-    grupa(QStringLiteral("P_Zamnkij"), {AZ_ZamknijWybierz, AW_ShowEdWindow, AZ_Zamknij}, 99);
+    grupa(QStringLiteral("P_Zamnkij"), {AZ_ZamknijWybierz, AW_ShowEdWindow, AZ_ZamknijRezygnuj, AZ_Zamknij}, 99);
     FP_przyciski->ArrangeMenu();
 }
 
@@ -574,8 +574,18 @@ void TfRE_formaBazyProsta::RunSort()
 
 void TfRE_formaBazyProsta::AktualizujAkcjeSlownika()
 {
-    AZ_ZamknijWybierz->setVisible(FStanOkna == soSlownik);
-    AZ_ZamknijWybierz->setEnabled(FStanOkna == soSlownik);
+    const bool slownik = FStanOkna == soSlownik;
+    const bool modalne = GetOknaEdModalne();
+    const auto ustaw = [](QAction* action, bool on) {
+        action->setVisible(on);
+        action->setEnabled(on);
+    };
+    ustaw(AZ_ZamknijWybierz, slownik);
+    ustaw(AZ_ZamknijWyczysc, slownik);
+    ustaw(AZ_ZamknijRezygnuj, modalne && slownik);
+    ustaw(AZ_Zamknij, modalne && FStanOkna == soNormal);
+    AZ_ZamknijRezygnuj->setText(QStringLiteral("Zrezygnuj i zamknij"));
+    AZ_ZamknijRezygnuj->setShortcut(modalne && slownik ? QKeySequence(Qt::Key_Escape) : QKeySequence());
 }
 
 void TfRE_formaBazyProsta::CreateFilter()
@@ -938,9 +948,17 @@ bool TfRE_formaBazyProsta::SprawdzPrawo(int32_t AWindowId, int32_t AActionId, bo
 int TfRE_formaBazyProsta::ShowModalWindow(bool CloseWithEsc)
 {
     hide();
+    // The close button becomes a plain close, with Esc when asked.
+    AZ_ZamknijRezygnuj->setText(QStringLiteral("Zamknij"));
+    AZ_ZamknijRezygnuj->setVisible(true);
+    AZ_ZamknijRezygnuj->setEnabled(true);
+    AZ_ZamknijRezygnuj->setShortcut(CloseWithEsc ? QKeySequence(Qt::Key_Escape) : QKeySequence());
+    AZ_Zamknij->setVisible(false);
+    AZ_Zamknij->setEnabled(false);
     FEscZamyka = CloseWithEsc;
     const int result = ShowModal();
     FEscZamyka = false;
+    AktualizujAkcjeSlownika();
     return result;
 }
 

@@ -350,6 +350,25 @@ TEST_F(BrowseListToolsTest, F4RunsTheSortDialogAndTheListFollowsIt)
     list.hide();
 }
 
+TEST_F(BrowseListToolsTest, TheCloseActionsFollowTheStateAndTheEditWindowsKind)
+{
+    struct TCase {
+        bool Dictionary;
+        bool Mdi;
+        QList<bool> Shown; // Wybierz, Wyczyść, Rezygnuj, Zamknij
+    };
+    for (const TCase& c : {TCase{false, false, {false, false, false, true}}, TCase{true, false, {true, true, true, false}},
+                           TCase{false, true, {false, false, false, false}}, TCase{true, true, {true, true, false, false}}}) {
+        std::unique_ptr<TMiastaList> list = c.Mdi ? std::make_unique<TMiastaListMdi>(FTr) : std::make_unique<TMiastaList>(FTr);
+        list->Mcreate(c.Dictionary);
+        QList<bool> shown;
+        for (QAction* action : {list->AZ_ZamknijWybierz, list->AZ_ZamknijWyczysc, list->AZ_ZamknijRezygnuj, list->AZ_Zamknij})
+            shown << (action->isVisible() && action->isEnabled());
+        EXPECT_EQ(shown, c.Shown) << c.Dictionary << c.Mdi;
+        EXPECT_EQ(list->AZ_ZamknijRezygnuj->shortcut().isEmpty(), !c.Shown[2]);
+    }
+}
+
 TEST_F(BrowseListToolsTest, CountingIsRefusedWhileTheAdvancedGridFilters)
 {
     TMiastaList list(FTr);
