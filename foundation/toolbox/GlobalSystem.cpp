@@ -428,6 +428,10 @@ QString NextUniqueName()
 
 void WaitMs(int milliseconds)
 {
+    if (WaitMsHook) {
+        WaitMsHook(milliseconds);
+        return;
+    }
     if (milliseconds > 0)
         std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
 }

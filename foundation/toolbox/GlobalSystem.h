@@ -9,6 +9,7 @@
 #include <QVariant>
 #include <cstdint>
 #include <exception>
+#include <functional>
 
 class QAbstractButton;
 class QFont;
@@ -78,8 +79,10 @@ void ReportMessage(const QString& text, TInfoAboutErrors mode, bool dialog);
 // "vh_1", "vh_2", ...: names unique within the process.
 QString NextUniqueName();
 
-// Waits the given milliseconds without processing any events.
+// Waits the given milliseconds without processing any events; with WaitMsHook set, the hook stands in
+// for the wait (a test's clock).
 void WaitMs(int milliseconds);
+inline std::function<void(int milliseconds)> WaitMsHook;
 
 // False for the silent abort, true for any other exception.
 bool IsNotAbort(const std::exception& exception);

@@ -7,7 +7,15 @@
 #include "platform/data/Field.h"
 #include "platform/rtl/Exception.h"
 #include "controls/grids/DataSetTableModel.h"
+#include "controls/buttons/vhMenuPanel.h"
+#include "controls/grids/KrDBGrid.h"
+#include "controls/grids/Summary.h"
+#include "platform/data/DataSource.h"
+#include "windows/browse/BrowseHooks.h"
 #include "windows/browse/ListaDM.h"
+#include "windows/browse/propSaverFBP.h"
+#include "windows/dialogs/fRE_sort.h"
+#include "windows/grids/vhCxGridWindowMenager.h"
 #include "windows/browse/fRE_Zlicz.h"
 #include "windows/dialogs/oZakresWyboru.h"
 #include "windows/edit/DmEdycjaV2.h"
@@ -22,92 +30,293 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QPointer>
+#include <QStyle>
+#include <QStatusBar>
+#include <QTimer>
 #include <QMenu>
-#include <QTableView>
 #include <QVBoxLayout>
+
+namespace {
+
+// The list window activated last: a list activated anew brings up its open edit window.
+QPointer<TfRE_formaBazyProsta>& OstatnioAktywowana()
+{
+    static QPointer<TfRE_formaBazyProsta> window;
+    return window;
+}
+
+} // namespace
 
 TfRE_formaBazyProsta::TfRE_formaBazyProsta(QWidget* AOwner)
     : TfRE_formaPozycjaRozmiary(AOwner), FQueryMain(std::make_unique<TvhQuery>())
 {
     auto* layout = new QVBoxLayout(this);
-    FDBGrid = new QTableView(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    FP_przyciski = new TvhMenuPanel(this);
+    FP_przyciski->setObjectName(QStringLiteral("P_przyciski"));
+    FP_przyciski->setFixedHeight(36);
+    layout->addWidget(FP_przyciski);
+    FP_Browse = new QWidget(this);
+    FP_Browse->setObjectName(QStringLiteral("P_Browse"));
+    auto* browse = new QVBoxLayout(FP_Browse);
+    browse->setContentsMargins(2, 2, 2, 2);
+    browse->setSpacing(0);
+    layout->addWidget(FP_Browse, 1);
+    FDS_main = new TDataSource(this);
+    FDS_main->SetDataSet(FQueryMain.get());
+    FDBGrid = new TKrDBGrid(FP_Browse);
     FDBGrid->setObjectName(QStringLiteral("DBGrid"));
-    FDBGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    FDBGrid->SetOptions(FDBGrid->Options() | dgRowSelect | dgAlwaysShowSelection | dgTitleClick | dgTitleHotTrack
+                        | dgColumnResize);
     FDBGrid->setSelectionMode(QAbstractItemView::SingleSelection);
     FDBGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    FDBGrid->verticalHeader()->hide();
-    FModel = new TDataSetTableModel(FQueryMain.get(), this);
-    FDBGrid->setModel(FModel);
+    FDBGrid->SetDataSource(FDS_main);
+    FDBGrid->TitleClickSortEnabled = true;
+    FModel = FDBGrid->GridModel();
     FDBGrid->installEventFilter(this);
-    layout->addWidget(FDBGrid);
-    connect(FDBGrid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex& current) {
-                if (current.isValid() && FQueryMain->Active())
-                    FQueryMain->SetRecNo(current.row() + 1);
-            });
+    browse->addWidget(FDBGrid);
+    FSBmain = new QStatusBar(this);
+    FSBmain->setObjectName(QStringLiteral("SBmain"));
+    FSBmain->setSizeGripEnabled(false);
+    FSBpanel0 = new QLabel(FSBmain);
+    FSBpanel0->setFixedWidth(250);
+    FSBpanel1 = new QLabel(FSBmain);
+    FSBpanel1->setMinimumWidth(50);
+    FSBmain->addWidget(FSBpanel0);
+    FSBmain->addWidget(FSBpanel1, 1);
+    layout->addWidget(FSBmain);
     connect(FDBGrid, &QTableView::doubleClicked, this, [this] { GridDblClick(); });
+    FQueryMain->BeforeOpen = [this](TDataSet*) {
+        // The remembered sort reaches the query through the grid at the first opening, only when the
+        // list may be sorted.
+        // The sum bar takes the query's transaction, which the descendant sets after the bar is made.
+        if (fSummary != nullptr)
+            fSummary->SetDataSet(FQueryMain.get());
+        if (FStartUstawionoSort)
+            return;
+        FStartUstawionoSort = true;
+        if (!AS_Sort->isEnabled()) {
+            FDBGrid->SortStr.clear();
+            FDBGrid->SortTypeStr.clear();
+        }
+    };
+    FTimerShowMdiChild = new QTimer(this);
+    FTimerShowMdiChild->setInterval(100);
+    FTimerShowMdiChild->setSingleShot(true);
+    connect(FTimerShowMdiChild, &QTimer::timeout, this, [this] { TimerShowMdiChildTimer(); });
     UtworzAkcje();
+    UtworzPanele();
+    UtworzMenu();
+    FCxGridWinMgr = std::make_unique<TvhCxGridWindowMenager>();
+    FCxGridWinMgr->SetObjects(this, FP_Browse, FDBGrid, FQueryMain.get(), this, FP_przyciski, FPM_main, FMM_Okno,
+                              nullptr);
+    FCxGridWinMgr->OnDBcxGridMainDblClick = [this](QObject*) { GridDblClick(); };
+    FCxGridWinMgr->OnDBcxGridInsertClick = [this](QObject* Sender) { AfterMarkChange(Sender); };
+    FDBGrid->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(FDBGrid, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& pos) { FPM_main->popup(FDBGrid->viewport()->mapToGlobal(pos)); });
+}
+
+void TfRE_formaBazyProsta::UtworzPanele()
+{
+    const auto glyph = [](const char* name) { return QIcon(QStringLiteral(":/buttons/%1.png").arg(QLatin1String(name))); };
+    const auto standard = [this](QStyle::StandardPixmap pixmap) { return style()->standardIcon(pixmap); };
+    AD_Pokaz->setIcon(glyph("BTN_F2"));
+    AD_Dodaj->setIcon(glyph("BTN_F3"));
+    AD_Popraw->setIcon(glyph("BTN_F5"));
+    AD_Usun->setIcon(glyph("BTN_F8"));
+    AD_Druk->setIcon(standard(QStyle::SP_FileDialogDetailedView));
+    AS_Sort->setIcon(standard(QStyle::SP_ArrowDown));
+    AS_UstalFiltr->setIcon(standard(QStyle::SP_FileDialogContentsView));
+    AS_FiltrAktywny->setIcon(standard(QStyle::SP_DialogApplyButton));
+    AS_FiltrColActive->setIcon(standard(QStyle::SP_DialogYesButton));
+    AZ_ZamknijWybierz->setIcon(standard(QStyle::SP_DialogOkButton));
+    AW_ShowEdWindow->setIcon(standard(QStyle::SP_TitleBarNormalButton));
+    AZ_Zamknij->setIcon(standard(QStyle::SP_DialogCloseButton));
+    FP_przyciski->SetMenuOrderSet(true);
+    int order = 0;
+    const auto grupa = [this, &order](const QString& name, const QList<QAction*>& actions, int menuOrder) {
+        auto* panel = new TvhMenuPanel(FP_przyciski);
+        panel->setObjectName(name);
+        panel->setFrameShape(QFrame::NoFrame);
+        panel->SetMenuOrder(menuOrder);
+        panel->SetMenuOrderSet(true);
+        auto* spacer = new TvhSpaceBar(panel);
+        spacer->setGeometry(0, 0, 8, 30);
+        spacer->SetMenuOrder(0);
+        int left = 8;
+        order = 1;
+        for (QAction* action : actions) {
+            auto* button = new TvhMenuFlatButton(panel);
+            button->setObjectName(QStringLiteral("SB_") + action->objectName().mid(3));
+            button->setGeometry(left, 0, 32, 30);
+            button->SetMenuOrder(order++);
+            button->setDefaultAction(action);
+            button->setToolButtonStyle(Qt::ToolButtonIconOnly);
+            button->setVisible(action->isVisible());
+            // The button comes and goes with its action.
+            connect(action, &QAction::changed, button, [button, action] { button->setVisible(action->isVisible()); });
+            left += 32;
+        }
+        panel->setGeometry(0, 3, left, 30);
+        return panel;
+    };
+    grupa(QStringLiteral("P_edycja"), {AD_Pokaz, AD_Dodaj, AD_Popraw, AD_Usun, AD_Druk}, 1);
+    grupa(QStringLiteral("P_find"), {AS_Sort, AS_UstalFiltr, AS_FiltrAktywny, AS_FiltrColActive}, 2);
+    grupa(QStringLiteral("P_Zamnkij"), {AZ_ZamknijWybierz, AW_ShowEdWindow, AZ_ZamknijRezygnuj, AZ_Zamknij}, 99);
+    FP_przyciski->ArrangeMenu();
+}
+
+void TfRE_formaBazyProsta::UtworzMenu()
+{
+    const auto wypelnij = [this](QMenu* menu, bool withService) {
+        menu->addActions({AD_Pokaz, AD_Dodaj, AD_Popraw, AD_Usun, AD_Druk});
+        menu->addSeparator();
+        for (const auto& [caption, tag] : {std::pair{QStringLiteral("Podstawowe"), 12},
+                                           std::pair{QStringLiteral("Dodatkowe"), 13},
+                                           std::pair{QStringLiteral("Organizacja danych"), 14}}) {
+            QAction* group = menu->addAction(caption);
+            group->setData(tag);
+            group->setVisible(false);
+        }
+        menu->addActions({AS_Refresh, AS_Sort, AS_UstalFiltr, AS_FiltrAktywny, AS_FiltrColActive, AS_Zlicz});
+        QMenu* marks = menu->addMenu(QStringLiteral("Zaznaczanie"));
+        marks->addActions({AM_ZaznOdzn, AM_ZaznAll, AM_OdznAll, AM_OdwrocZazn});
+        marks->menuAction()->setVisible(AM_ZaznOdzn->isVisible());
+        // The submenu comes with the marking actions.
+        connect(AM_ZaznOdzn, &QAction::changed, marks, [this, marks] {
+            marks->menuAction()->setVisible(AM_ZaznOdzn->isVisible());
+        });
+        menu->addSeparator();
+        QMenu* view = menu->addMenu(QStringLiteral("Widok"));
+        view->menuAction()->setData(15);
+        view->addActions({AW_IkonyVisible, AW_PasekStanu, AW_PokazPodsumowanie});
+        view->addSeparator();
+        view->addAction(AW_ShowNaMaksa);
+        QAction* editSeparator = view->addSeparator();
+        editSeparator->setVisible(withService);
+        view->addAction(AW_EdycjaMenu);
+        menu->addAction(AW_SaveWnd);
+        menu->addSeparator();
+        menu->addAction(AD_PokazRejestr);
+        menu->addSeparator();
+        if (withService) {
+            QAction* service = menu->addAction(QStringLiteral("Serwis"));
+            service->setObjectName(QStringLiteral("MI_Serwis999"));
+            service->setVisible(Konfig != nullptr && Konfig->AktUserType() == utSerwis);
+        }
+        menu->addActions({AZ_ZamknijWybierz, AZ_ZamknijRezygnuj, AZ_ZamknijWyczysc, AZ_Zamknij});
+    };
+    FPM_main = new QMenu(this);
+    FPM_main->setObjectName(QStringLiteral("PM_main"));
+    wypelnij(FPM_main, true);
+    FMM_Okno = new QMenu(QStringLiteral("Okno"), this);
+    FMM_Okno->setObjectName(QStringLiteral("MM_Okno"));
+    wypelnij(FMM_Okno, false);
 }
 
 void TfRE_formaBazyProsta::UtworzAkcje()
 {
-    const auto akcja = [this](const QString& caption, const QKeySequence& key, int right) {
+    const auto akcja = [this](const QString& name, const QString& caption, const QKeySequence& key, int right) {
         auto* action = new QAction(caption, this);
+        action->setObjectName(name);
         action->setShortcut(key);
         action->setData(right);
         return action;
     };
-    AD_Pokaz = akcja(QStringLiteral("Pokaż"), QKeySequence(Qt::Key_F2), 1);
-    AD_Dodaj = akcja(QStringLiteral("Dodaj"), QKeySequence(Qt::Key_F3), 2);
-    AD_Popraw = akcja(QStringLiteral("Popraw"), QKeySequence(Qt::Key_F5), 3);
-    AD_Usun = akcja(QStringLiteral("Usuń"), QKeySequence(Qt::Key_F8), 4);
-    AZ_Zamknij = akcja(QStringLiteral("Zamknij"), QKeySequence(), 0);
-    AZ_ZamknijWybierz = akcja(QStringLiteral("Wybierz i zamknij"), QKeySequence(), 0);
-    AZ_ZamknijRezygnuj = akcja(QStringLiteral("Zrezygnuj i zamknij"), QKeySequence(Qt::Key_Escape), 0);
-    AZ_ZamknijWyczysc = akcja(QStringLiteral("Zamknij i wyczyść"), QKeySequence(), 0);
-    AW_ShowEdWindow = akcja(QStringLiteral("Otwarte okna edycyjne"), QKeySequence(), 0);
-    AD_PokazRejestr = akcja(QStringLiteral("Rejestr operacji"), QKeySequence(), 0);
-    AM_ZaznOdzn = akcja(QStringLiteral("Zaznacz/Odznacz"), QKeySequence(Qt::Key_Insert), 0);
-    AM_ZaznAll = akcja(QStringLiteral("Zaznacz wszystkie"), QKeySequence(Qt::SHIFT | Qt::Key_Insert), 0);
-    AM_OdznAll = akcja(QStringLiteral("Odznacz wszystkie"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Insert), 0);
-    AM_OdwrocZazn = akcja(QStringLiteral("Odwróć zaznaczenie"), QKeySequence(Qt::CTRL | Qt::Key_Insert), 0);
-    AS_Refresh = akcja(QStringLiteral("Odśwież"), QKeySequence(Qt::Key_F11), 0);
-    AS_FiltrColActive = akcja(QStringLiteral("Pokaż tylko aktywne"), QKeySequence(Qt::SHIFT | Qt::Key_F7), 0);
-    AS_Zlicz = akcja(QStringLiteral("Zlicz"), QKeySequence(Qt::CTRL | Qt::Key_L), 0);
-    connect(AS_Zlicz, &QAction::triggered, this, [this] { RunZlicz(); });
+    AD_Pokaz = akcja(QStringLiteral("AD_Pokaz"), QStringLiteral("Pokaż"), QKeySequence(Qt::Key_F2), 1);
+    AD_Dodaj = akcja(QStringLiteral("AD_Dodaj"), QStringLiteral("Dodaj"), QKeySequence(Qt::Key_F3), 2);
+    AD_Popraw = akcja(QStringLiteral("AD_Popraw"), QStringLiteral("Popraw"), QKeySequence(Qt::Key_F5), 3);
+    AD_Usun = akcja(QStringLiteral("AD_Usun"), QStringLiteral("Usuń"), QKeySequence(Qt::Key_F8), 4);
+    AZ_Zamknij = akcja(QStringLiteral("AZ_Zamknij"), QStringLiteral("Zamknij"), QKeySequence(), 0);
+    AZ_ZamknijWybierz = akcja(QStringLiteral("AZ_ZamknijWybierz"), QStringLiteral("Wybierz i zamknij"), QKeySequence(), 0);
+    AZ_ZamknijRezygnuj = akcja(QStringLiteral("AZ_ZamknijRezygnuj"), QStringLiteral("Zrezygnuj i zamknij"), QKeySequence(Qt::Key_Escape), 0);
+    AZ_ZamknijWyczysc = akcja(QStringLiteral("AZ_ZamknijWyczysc"), QStringLiteral("Zamknij i wyczyść"), QKeySequence(), 0);
+    AW_ShowEdWindow = akcja(QStringLiteral("AW_ShowEdWindow"), QStringLiteral("Otwarte okna edycyjne"), QKeySequence(), 0);
+    AD_PokazRejestr = akcja(QStringLiteral("AD_PokazRejestr"), QStringLiteral("Rejestr operacji"), QKeySequence(), 0);
+    AM_ZaznOdzn = akcja(QStringLiteral("AM_ZaznOdzn"), QStringLiteral("Zaznacz/Odznacz"), QKeySequence(Qt::Key_Insert), 0);
+    AM_ZaznAll = akcja(QStringLiteral("AM_ZaznAll"), QStringLiteral("Zaznacz wszystkie"), QKeySequence(Qt::SHIFT | Qt::Key_Insert), 0);
+    AM_OdznAll = akcja(QStringLiteral("AM_OdznAll"), QStringLiteral("Odznacz wszystkie"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Insert), 0);
+    AM_OdwrocZazn = akcja(QStringLiteral("AM_OdwrocZazn"), QStringLiteral("Odwróć zaznaczenie"), QKeySequence(Qt::CTRL | Qt::Key_Insert), 0);
+    AS_Refresh = akcja(QStringLiteral("AS_Refresh"), QStringLiteral("Odśwież"), QKeySequence(Qt::Key_F11), 0);
+    AS_FiltrColActive = akcja(QStringLiteral("AS_FiltrColActive"), QStringLiteral("Pokaż tylko aktywne"), QKeySequence(Qt::SHIFT | Qt::Key_F7), 0);
+    AS_Zlicz = akcja(QStringLiteral("AS_Zlicz"), QStringLiteral("Zlicz"), QKeySequence(Qt::CTRL | Qt::Key_L), 0);
+    AD_Druk = akcja(QStringLiteral("AD_Druk"), QStringLiteral("Drukuj"), QKeySequence(Qt::Key_F9), 5);
+    AS_Sort = akcja(QStringLiteral("AS_Sort"), QStringLiteral("Sortuj"), QKeySequence(Qt::Key_F4), 0);
+    AS_UstalFiltr = akcja(QStringLiteral("AS_UstalFiltr"), QStringLiteral("Ustal filtr"), QKeySequence(Qt::Key_F7), 0);
+    AS_FiltrAktywny = akcja(QStringLiteral("AS_FiltrAktywny"), QStringLiteral("Filtr aktywny"), QKeySequence(Qt::CTRL | Qt::Key_F7), 0);
+    AW_IkonyVisible = akcja(QStringLiteral("AW_IkonyVisible"), QStringLiteral("Pasek ikon"), QKeySequence(), 0);
+    AW_PasekStanu = akcja(QStringLiteral("AW_PasekStanu"), QStringLiteral("Pasek stanu"), QKeySequence(), 0);
+    AW_PokazPodsumowanie = akcja(QStringLiteral("AW_PokazPodsumowanie"), QStringLiteral("Pasek podsumowania"), QKeySequence(), 0);
+    AW_ShowNaMaksa = akcja(QStringLiteral("AW_ShowNaMaksa"), QStringLiteral("Zawsze pokaż zmaksymalizowane"), QKeySequence(), 0);
+    AW_SaveWnd = akcja(QStringLiteral("AW_SaveWnd"), QStringLiteral("Zapisz wygląd okna"), QKeySequence(), 0);
+    AW_EdycjaMenu = akcja(QStringLiteral("AW_EdycjaMenu"), QStringLiteral("Edycja menu"), QKeySequence(), 0);
+    AW_EdycjaMenu->setToolTip(QStringLiteral("Edycja wyglądu menu podręcznego"));
+    AW_EdycjaMenu->setVisible(false);
+    AW_EdycjaMenu->setEnabled(false);
+    AD_DrukDef = akcja(QStringLiteral("AD_DrukDef"), QStringLiteral("Wydruki definiowane"), QKeySequence(), 0);
+    AD_DefineWydrDefF3F5F8 = akcja(QStringLiteral("AD_DefineWydrDefF3F5F8"), QStringLiteral("Definiuj automat. drukowanie formularzy"), QKeySequence(), 0);
+    for (QAction* bar : {AW_IkonyVisible, AW_PasekStanu}) {
+        bar->setCheckable(true);
+        bar->setChecked(true);
+    }
+    AW_PokazPodsumowanie->setCheckable(true);
+    AW_PokazPodsumowanie->setEnabled(false);
+    AW_PokazPodsumowanie->setVisible(false);
+    AW_ShowNaMaksa->setCheckable(true);
+    Podlacz(AD_Druk, [this] { UruchomHook(BrowseHooks.Drukuj); });
+    Podlacz(AS_Sort, [this] { RunSort(); });
+    Podlacz(AS_UstalFiltr, [this] { UruchomHook(BrowseHooks.UstalFiltr); });
+    Podlacz(AS_FiltrAktywny, [this] { UruchomHook(BrowseHooks.FiltrAktywny); });
+    Podlacz(AD_DrukDef, [this] { UruchomHook(BrowseHooks.DrukDef); });
+    Podlacz(AD_DefineWydrDefF3F5F8, [this] { UruchomHook(BrowseHooks.DefineWydrDefF3F5F8); });
+    Podlacz(AW_EdycjaMenu, [this] { UruchomHook(BrowseHooks.EdycjaMenu); });
+    connect(AW_IkonyVisible, &QAction::toggled, this, [this](bool on) { FP_przyciski->setVisible(on); });
+    connect(AW_PasekStanu, &QAction::toggled, this, [this](bool on) { FSBmain->setVisible(on); });
+    Podlacz(AW_PokazPodsumowanie, [this] { PokazPodsumowanieExecute(); });
+    Podlacz(AW_ShowNaMaksa, [this] {
+        TfRE_formaPozycjaRozmiary::SetMaksymalizuj(AW_ShowNaMaksa->isChecked());
+        if (AW_ShowNaMaksa->isChecked())
+            WypelnijMDI();
+    });
+    Podlacz(AW_SaveWnd, [this] { SaveWindowSettings(); });
+    Podlacz(AS_Zlicz, [this] { RunZlicz(); });
     AS_FiltrColActive->setCheckable(true);
     AS_FiltrColActive->setVisible(false);
     AS_FiltrColActive->setEnabled(false);
     UstawAkcjeZaznaczania(false);
     for (QAction* action : {AM_ZaznOdzn, AM_ZaznAll, AM_OdznAll, AM_OdwrocZazn})
-        connect(action, &QAction::triggered, this, [this, action] { Zaznaczanie(action); });
-    connect(AS_Refresh, &QAction::triggered, this, [this] { Odswiez(); });
-    connect(AS_FiltrColActive, &QAction::triggered, this, [this] { FiltrColActiveExecute(); });
+        Podlacz(action, [this, action] { Zaznaczanie(action); });
+    Podlacz(AS_Refresh, [this] { Odswiez(); });
+    Podlacz(AS_FiltrColActive, [this] { FiltrColActiveExecute(); });
     AW_ShowEdWindow->setEnabled(false);
     AD_PokazRejestr->setVisible(false);
     AD_PokazRejestr->setEnabled(false);
-    connect(AD_Pokaz, &QAction::triggered, this, [this] { WykonajAkcjeEdycji(Global::F2); });
-    connect(AD_Dodaj, &QAction::triggered, this, [this] { WykonajAkcjeEdycji(Global::F3); });
-    connect(AD_Popraw, &QAction::triggered, this, [this] { WykonajAkcjeEdycji(Global::F5); });
-    connect(AD_Usun, &QAction::triggered, this, [this] { WykonajAkcjeEdycji(Global::F8); });
-    connect(AZ_Zamknij, &QAction::triggered, this, [this] { close(); });
-    connect(AZ_ZamknijWybierz, &QAction::triggered, this, [this] { AZ_ZamknijWybierzExecute(); });
-    connect(AZ_ZamknijRezygnuj, &QAction::triggered, this, [this] {
+    Podlacz(AD_Pokaz, [this] { WykonajAkcjeEdycji(Global::F2); });
+    Podlacz(AD_Dodaj, [this] { WykonajAkcjeEdycji(Global::F3); });
+    Podlacz(AD_Popraw, [this] { WykonajAkcjeEdycji(Global::F5); });
+    Podlacz(AD_Usun, [this] { WykonajAkcjeEdycji(Global::F8); });
+    Podlacz(AZ_Zamknij, [this] { close(); });
+    Podlacz(AZ_ZamknijWybierz, [this] { AZ_ZamknijWybierzExecute(); });
+    Podlacz(AZ_ZamknijRezygnuj, [this] {
         FDictionaryResult = drCancel;
         done(mrCancel);
     });
-    connect(AZ_ZamknijWyczysc, &QAction::triggered, this, [this] {
+    Podlacz(AZ_ZamknijWyczysc, [this] {
         FDictionaryResult = drClear;
         done(mrOk);
     });
     FPM_ShowEdWindows = new QMenu(this);
-    connect(AW_ShowEdWindow, &QAction::triggered, this, [this] {
+    Podlacz(AW_ShowEdWindow, [this] {
         if (GetOknaEdModalne())
             return;
         OdswiezMenuOkienEd();
         FPM_ShowEdWindows->popup(FDBGrid->mapToGlobal(QPoint(0, 0)));
     });
-    connect(AD_PokazRejestr, &QAction::triggered, this, [this] {
+    Podlacz(AD_PokazRejestr, [this] {
         const int64_t id = GetIdDoRejOper();
         if (id < INT32_MIN || id > INT32_MAX) {
             BladOk(QStringLiteral("Identyfikator wiersza poza zakresem: ") + QString::number(id), 100);
@@ -119,13 +328,31 @@ void TfRE_formaBazyProsta::UtworzAkcje()
     AktualizujAkcjeSlownika();
 }
 
+void TfRE_formaBazyProsta::Podlacz(QAction* AAction, const std::function<void()>& AHandler)
+{
+    // However the action runs (key, button, menu), its right is asked first and its failure is shown.
+    connect(AAction, &QAction::triggered, this, [this, AAction, AHandler] {
+        const int right = AAction->data().toInt();
+        if (right != 0 && !MaPrawo(right, true)) {
+            FAkcjaOdmowiona = true;
+            return;
+        }
+        try {
+            AHandler();
+        } catch (const EAbort&) {
+        } catch (const std::exception& e) {
+            BladOk(ExceptionMessage(e), 100);
+        }
+    });
+}
+
 bool TfRE_formaBazyProsta::UruchomAkcje(QAction* AAction)
 {
-    const int right = AAction->data().toInt();
-    if (!AAction->isEnabled() || (right != 0 && !MaPrawo(right, true)))
+    if (!AAction->isEnabled())
         return false;
+    FAkcjaOdmowiona = false;
     AAction->trigger();
-    return true;
+    return !FAkcjaOdmowiona;
 }
 
 void TfRE_formaBazyProsta::GridDblClick()
@@ -134,16 +361,11 @@ void TfRE_formaBazyProsta::GridDblClick()
     const QPoint cursor = FDBGrid->viewport()->mapFromGlobal(QCursor::pos());
     if (FDBGrid->horizontalHeader()->isVisible() && cursor.y() < 0)
         return;
-    try {
-        if (FStanOkna == soSlownik) {
-            UruchomAkcje(AZ_ZamknijWybierz);
-        } else if (FStanOkna == soNormal && Konfig != nullptr) {
-            const TFunkcjaDblClick funkcja = Konfig->ObsFunkcjaDblClick();
-            UruchomAkcje(funkcja == fdcPokaz ? AD_Pokaz : AD_Popraw);
-        }
-    } catch (const EAbort&) {
-    } catch (const std::exception& e) {
-        BladOk(ExceptionMessage(e), 100);
+    if (FStanOkna == soSlownik) {
+        UruchomAkcje(AZ_ZamknijWybierz);
+    } else if (FStanOkna == soNormal && Konfig != nullptr) {
+        const TFunkcjaDblClick funkcja = Konfig->ObsFunkcjaDblClick();
+        UruchomAkcje(funkcja == fdcPokaz ? AD_Pokaz : AD_Popraw);
     }
 }
 
@@ -178,6 +400,11 @@ TfRE_formaBazyProsta::~TfRE_formaBazyProsta()
 {
     // The modules' queries work in the window's transaction; the modules go first.
     fRE_Zlicz.reset();
+    fRE_sort.reset();
+    FCxGridWinMgr.reset();
+    // The sum bar and the grid hold the query, which goes before the child widgets.
+    delete FPaSeparator;
+    FDBGrid->SetDataSource(nullptr);
     FEditModule.reset();
     FListaDMV2.reset();
 }
@@ -194,13 +421,171 @@ void TfRE_formaBazyProsta::Mcreate(bool Dictionary)
     } else if (FStanOkna == soNone) {
         FStanOkna = soNormal;
     }
+    LoadWindowSettings();
+    const int typ = GetTypPodsumowania();
+    AW_PokazPodsumowanie->setEnabled(typ == 1);
+    AW_PokazPodsumowanie->setVisible(typ == 1);
+    if ((typ == 1 && AW_PokazPodsumowanie->isChecked()) || typ == 2) {
+        CreatePodsumowanie();
+        FPaSeparator->show();
+    }
     AktualizujAkcjeSlownika();
+}
+
+void TfRE_formaBazyProsta::McreateGoTo(const QString& goto_ID_where, int32_t goto_ID, bool Dictionary)
+{
+    FGoToIDWhere = goto_ID_where;
+    FGoToIDInProgress = true;
+    FNotOpenQuery = true;
+    Mcreate(Dictionary);
+    TvhQuery& query = *FQueryMain;
+    query.vhClose(QString());
+    query.SetSqlWhereProg2(QString());
+    query.SetSqlWhereProg3(QString());
+    query.SetSqlWhereMscWystDok(QString());
+    query.SetSqlWhereJoinMaker(QString());
+    query.SetSqlWhereProgColActive(QString());
+    query.SetSqlWhereUser(QString());
+    query.SetSqlWhereFilter(QString());
+    query.SetSqlWhereProg(goto_ID_where);
+    BeforeGoToOpen(goto_ID);
+    query.vhOpen(QString());
+    FGoToIDInProgress = false;
+}
+
+void TfRE_formaBazyProsta::BeforeGoToOpen(int32_t) {}
+
+void TfRE_formaBazyProsta::LoadWindowSettings()
+{
+    if (qobject_cast<TpropSaverFBP*>(FPropSaver) == nullptr) {
+        delete FPropSaver;
+        FPropSaver = new TpropSaverFBP(this);
+        FPropSaver->SavedClass = this;
+    }
+    // The dictionary and the search variant keep layouts of their own; rights and filters stay with the
+    // rounded id.
+    const int32_t id = WindowId();
+    const int32_t offset = FTypOkna == toBrowseSearch ? 2 : FStanOkna == soSlownik ? 1 : 0;
+    SetWindowId(id + offset);
+    try {
+        TfRE_formaPozycjaRozmiary::LoadWindowSettings();
+    } catch (...) {
+        SetWindowId(id);
+        throw;
+    }
+    SetWindowId(id);
+}
+
+void TfRE_formaBazyProsta::SaveWindowSettings()
+{
+    FCxGridWinMgr->StoreDataToSave();
+    TfRE_formaPozycjaRozmiary::SaveWindowSettings();
+}
+
+void TfRE_formaBazyProsta::SetMaksymalizuj(bool Value)
+{
+    TfRE_formaPozycjaRozmiary::SetMaksymalizuj(Value);
+    AW_ShowNaMaksa->setChecked(Value);
+}
+
+void TfRE_formaBazyProsta::FormActivate()
+{
+    TfRE_formaPozycjaRozmiary::FormActivate();
+    if (!FPominietoRefreshOnStart)
+        FPominietoRefreshOnStart = true;
+    else if (!FWylaczRefreshOnActivate && (Konfig == nullptr || Konfig->OdswiezajPrzyPrzalaczaniuOkienka()))
+        UruchomAkcje(AS_Refresh);
+    if (AS_UstalFiltr->isEnabled())
+        AS_UstalFiltr->setEnabled(SprawdzPrawo(60850, 0, false));
+    if (BrowseHooks.ScalMenuOkna)
+        BrowseHooks.ScalMenuOkna(this, FMM_Okno);
+    if (!GetOknaEdModalne()) {
+        AW_ShowEdWindow->setEnabled(LiczbaOtwartychOkienEd() > 0);
+        if (OstatnioAktywowana() != this) {
+            FTimerShowMdiChild->start();
+            OstatnioAktywowana() = this;
+        }
+    }
+    if (FCxGridWinMgr->ShowDBcxGridMainOnActivate())
+        FCxGridWinMgr->MakeShowDBcxGridMainOnActivate();
+}
+
+void TfRE_formaBazyProsta::TimerShowMdiChildTimer()
+{
+    FTimerShowMdiChild->stop();
+    PokazOknoEdMDI(-1);
+}
+
+void TfRE_formaBazyProsta::SetStatusInfo(const QString& AText) { FSBpanel1->setText(AText); }
+
+QString TfRE_formaBazyProsta::StatusInfo() const { return FSBpanel1->text(); }
+
+void TfRE_formaBazyProsta::UruchomHook(const std::function<void(TfRE_formaBazyProsta*)>& AHook)
+{
+    if (AHook)
+        AHook(this);
+}
+
+void TfRE_formaBazyProsta::CreatePodsumowanie()
+{
+    if (fSummary != nullptr)
+        return;
+    FPaSeparator = new QWidget(FP_Browse);
+    FPaSeparator->setObjectName(QStringLiteral("FPaSeparator"));
+    FPaSeparator->setFixedHeight(FDBGrid->DefaultRowHeight() + 3);
+    FPaSeparator->hide();
+    FP_Browse->layout()->addWidget(FPaSeparator);
+    fSummary = new TSummary(FPaSeparator);
+    fSummary->setObjectName(QStringLiteral("fSummary"));
+    fSummary->ParentCanGrow = true;
+    fSummary->move(0, 2);
+    fSummary->CalculatedColumnsType = cd_Currency;
+    fSummary->setFixedHeight(FDBGrid->DefaultRowHeight() + 1);
+    fSummary->SetDefaultRowHeight(FDBGrid->DefaultRowHeight());
+    fSummary->SetGrid(FDBGrid);
+    QStringList columns = GetKolumnyPodsumowania().split(u';', Qt::SkipEmptyParts);
+    if (!columns.isEmpty())
+        fSummary->AddCalculateColumns(columns);
+}
+
+void TfRE_formaBazyProsta::PokazPodsumowanieExecute()
+{
+    if (GetTypPodsumowania() == 0)
+        return;
+    if (fSummary == nullptr)
+        CreatePodsumowanie();
+    const bool on = AW_PokazPodsumowanie->isChecked();
+    if (on)
+        fSummary->Start();
+    FPaSeparator->setVisible(on);
+}
+
+void TfRE_formaBazyProsta::RunSort()
+{
+    if (!FQueryMain->Active())
+        return;
+    if (!fRE_sort) {
+        fRE_sort = std::make_unique<TfRE_sort>(nullptr, FDBGrid, FQueryMain.get());
+    }
+    fRE_sort->LoadFields();
+    fRE_sort->RunSortWnd();
+    RefreshGrid();
 }
 
 void TfRE_formaBazyProsta::AktualizujAkcjeSlownika()
 {
-    AZ_ZamknijWybierz->setVisible(FStanOkna == soSlownik);
-    AZ_ZamknijWybierz->setEnabled(FStanOkna == soSlownik);
+    const bool slownik = FStanOkna == soSlownik;
+    const bool modalne = GetOknaEdModalne();
+    const auto ustaw = [](QAction* action, bool on) {
+        action->setVisible(on);
+        action->setEnabled(on);
+    };
+    ustaw(AZ_ZamknijWybierz, slownik);
+    ustaw(AZ_ZamknijWyczysc, slownik);
+    ustaw(AZ_ZamknijRezygnuj, modalne && slownik);
+    ustaw(AZ_Zamknij, modalne && FStanOkna == soNormal);
+    AZ_ZamknijRezygnuj->setText(QStringLiteral("Zrezygnuj i zamknij"));
+    AZ_ZamknijRezygnuj->setShortcut(modalne && slownik ? QKeySequence(Qt::Key_Escape) : QKeySequence());
 }
 
 void TfRE_formaBazyProsta::CreateFilter()
@@ -563,9 +948,17 @@ bool TfRE_formaBazyProsta::SprawdzPrawo(int32_t AWindowId, int32_t AActionId, bo
 int TfRE_formaBazyProsta::ShowModalWindow(bool CloseWithEsc)
 {
     hide();
+    // The close button becomes a plain close, with Esc when asked.
+    AZ_ZamknijRezygnuj->setText(QStringLiteral("Zamknij"));
+    AZ_ZamknijRezygnuj->setVisible(true);
+    AZ_ZamknijRezygnuj->setEnabled(true);
+    AZ_ZamknijRezygnuj->setShortcut(CloseWithEsc ? QKeySequence(Qt::Key_Escape) : QKeySequence());
+    AZ_Zamknij->setVisible(false);
+    AZ_Zamknij->setEnabled(false);
     FEscZamyka = CloseWithEsc;
     const int result = ShowModal();
     FEscZamyka = false;
+    AktualizujAkcjeSlownika();
     return result;
 }
 
@@ -1021,6 +1414,10 @@ void TfRE_formaBazyProsta::RunZlicz()
 {
     if (!FQueryMain->Active())
         return;
+    if (FCxGridWinMgr->IsDBcxGridMainAndFiltering()) {
+        Inf(QStringLiteral("Opcja niedostępna przy włączonym filtrze w tabeli zaawansowanej."), 100);
+        return;
+    }
     if (!fRE_Zlicz) {
         fRE_Zlicz = std::make_unique<TfRE_Zlicz>();
         fRE_Zlicz->Mcreate(FQueryMain.get());
@@ -1100,6 +1497,8 @@ bool TfRE_formaBazyProsta::eventFilter(QObject* watched, QEvent* event)
             action = AM_OdwrocZazn;
     } else if (key->key() == Qt::Key_L && modifiers == Qt::ControlModifier) {
         action = AS_Zlicz;
+    } else if (key->key() == Qt::Key_F7 && modifiers == Qt::ControlModifier) {
+        action = AS_FiltrAktywny;
     } else if (key->key() == Qt::Key_F7 && modifiers == Qt::ShiftModifier) {
         // The switch turns before it runs, as a click on it would.
         if (AS_FiltrColActive->isEnabled())
@@ -1114,6 +1513,15 @@ bool TfRE_formaBazyProsta::eventFilter(QObject* watched, QEvent* event)
         break;
     case Qt::Key_F11:
         action = AS_Refresh;
+        break;
+    case Qt::Key_F4:
+        action = AS_Sort;
+        break;
+    case Qt::Key_F7:
+        action = AS_UstalFiltr;
+        break;
+    case Qt::Key_F9:
+        action = AD_Druk;
         break;
     case Qt::Key_Return:
     case Qt::Key_Enter:
@@ -1140,12 +1548,6 @@ bool TfRE_formaBazyProsta::eventFilter(QObject* watched, QEvent* event)
     default:
         return false;
     }
-    try {
-        UruchomAkcje(action);
-    } catch (const EAbort&) {
-        // Refused quietly.
-    } catch (const std::exception& e) {
-        BladOk(ExceptionMessage(e), 100);
-    }
+    UruchomAkcje(action);
     return true;
 }

@@ -12,17 +12,27 @@
 #include <memory>
 
 class QAction;
+class QLabel;
 class QMenu;
-class QTableView;
+class QStatusBar;
+class QTimer;
 class TDataSetTableModel;
+class TDataSource;
+class TKrDBGrid;
 class TListaDM;
+class TSummary;
 class TfRE_Zlicz;
+class TfRE_sort;
+class TvhCxGridWindowMenager;
+class TvhMenuPanel;
 class TDmEdycjaV2;
 class TREDmEdycja;
 class TvhQuery;
 
 // The state of a list window and the result of a dictionary run.
 enum TStanOkna : uint8_t { soNone, soNormal, soSlownik, soFiltr };
+// The kind of a list window: the search variant keeps settings of its own and adds nothing.
+enum TTypOkna : uint8_t { toNormal, toBrowseSearch };
 enum TDictionaryResult : uint8_t { drNone, drOk, drCancel, drClear };
 // The marking switch of a list window.
 enum TMarkEnable : uint8_t { meDefault, meEnable, meDisable };
@@ -32,6 +42,7 @@ enum TMarkEnable : uint8_t { meDefault, meEnable, meDisable };
 // QueryMain its statement parts and an edit data module class, and opens the query.
 class TfRE_formaBazyProsta : public TfRE_formaPozycjaRozmiary {
     Q_OBJECT
+    friend class TpropSaverFBP;
 
 public:
     // Makes the window's edit data module: a version 2 module (TDmEdycjaV2) or a version 1 one (TREDmEdycja).
@@ -43,11 +54,39 @@ public:
     // The main set-up, after the descendant set its window id; with Dictionary the window starts as a pick
     // list showing active rows only. Without the right to open the window it ends in a silent abort.
     virtual void Mcreate(bool Dictionary);
+    // The set-up that shows only the rows of goto_ID_where, whatever conditions the descendant set.
+    void McreateGoTo(const QString& goto_ID_where, int32_t goto_ID, bool Dictionary);
+    // Called before the go-to query opens, with its target id; empty in the base.
+    virtual void BeforeGoToOpen(int32_t goto_ID);
+    bool GoToIDInProgress() const { return FGoToIDInProgress; }
+    const QString& GoToIDWhere() const { return FGoToIDWhere; }
+    TTypOkna TypOkna() const { return FTypOkna; }
+    void SetTypOkna(TTypOkna Value) { FTypOkna = Value; }
+    // Settings are kept under the window id + 2 for the search variant, + 1 for a dictionary.
+    void LoadWindowSettings() override;
+    void SaveWindowSettings() override;
+    void SetMaksymalizuj(bool Value) override;
+    // No refresh at the first activation; later ones refresh when the company setting asks for it. With
+    // non-modal edits a newly activated list brings up its edit window after TimerShowMdiChild.
+    void FormActivate() override;
+    QTimer* TimerShowMdiChild() const { return FTimerShowMdiChild; }
+    // The timer's work: it stops and brings up the edit window of the current row, or the last one open.
+    void TimerShowMdiChildTimer();
+    bool FWylaczRefreshOnActivate = false;
+    // The grid's popup menu and the "Okno" menu that joins the main window's menu bar.
+    QMenu* PM_main() const { return FPM_main; }
+    QMenu* MM_Okno() const { return FMM_Okno; }
+    TvhMenuPanel* P_przyciski() const { return FP_przyciski; }
+    QStatusBar* SBmain() const { return FSBmain; }
+    // Writes the text into the second panel of the status bar.
+    void SetStatusInfo(const QString& AText);
+    QString StatusInfo() const;
+    TvhCxGridWindowMenager* CxGridWinMgr() const { return FCxGridWinMgr.get(); }
     // The set-up of a hidden window in filter state whose query is not opened.
     void CreateFilter();
 
     TvhQuery* QueryMain() const { return FQueryMain.get(); }
-    QTableView* DBGrid() const { return FDBGrid; }
+    TKrDBGrid* DBGrid() const { return FDBGrid; }
     TDataSetTableModel* GridModel() const { return FModel; }
     // Re-reads the grid after QueryMain was opened or re-queried.
     void RefreshGrid();
@@ -116,6 +155,28 @@ public:
     QAction* AS_Refresh = nullptr;
     QAction* AS_FiltrColActive = nullptr;
     QAction* AS_Zlicz = nullptr;
+    QAction* AD_Druk = nullptr;
+    QAction* AS_Sort = nullptr;
+    QAction* AS_UstalFiltr = nullptr;
+    QAction* AS_FiltrAktywny = nullptr;
+    QAction* AW_IkonyVisible = nullptr;
+    QAction* AW_PasekStanu = nullptr;
+    QAction* AW_PokazPodsumowanie = nullptr;
+    QAction* AW_ShowNaMaksa = nullptr;
+    QAction* AW_SaveWnd = nullptr;
+    QAction* AW_EdycjaMenu = nullptr;
+    QAction* AD_DrukDef = nullptr;
+    QAction* AD_DefineWydrDefF3F5F8 = nullptr;
+    // The summary kind: 0 none, 1 switched by "Pasek podsumowania", 2 always shown; and the ";"-separated
+    // names of the summed columns.
+    virtual int GetTypPodsumowania() const { return 0; }
+    virtual QString GetKolumnyPodsumowania() const { return QString(); }
+    // Makes the summary bar under the grid over the summed columns.
+    void CreatePodsumowanie();
+    TSummary* Summary() const { return fSummary; }
+    // "Sortuj": the sort dialog on QueryMain, made once; the list is reopened in the order chosen.
+    void RunSort();
+    TfRE_sort* SortDialog() const { return fRE_sort.get(); }
     // "Zlicz": the count dialog on QueryMain, made once; the options chosen are kept for the next run.
     void RunZlicz();
     TfRE_Zlicz* ZliczDialog() const { return fRE_Zlicz.get(); }
@@ -127,7 +188,7 @@ public:
     int FCB_KolOper2 = -1;
     int FCB_KolGrup = -1;
     int FCB_Sort = -1;
-    // Runs the action when its right is granted; false when refused.
+    // Runs the action when it is enabled and its right is granted; false when refused.
     bool UruchomAkcje(QAction* AAction);
     // A double click on a row: by the program's setting in a normal list, the choice in a dictionary.
     void GridDblClick();
@@ -225,6 +286,8 @@ public:
     bool FTylkoAktywne = false;
     TMarkEnable FMarkEnable = meDefault;
     bool FNotOpenQuery = false;
+    bool FWszystkiKolumnyWFiltrze = false;
+    bool FJestFilterWhereStrInny = false;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -243,9 +306,16 @@ private:
                                         const QStringList& aFields, bool aAlwaysShow,
                                         const QString& aAdditionalWhere, bool aZazn);
     void SyncGridRow();
+    void UtworzPanele();
+    void UtworzMenu();
+    void PokazPodsumowanieExecute();
+    // Runs a hook of a subsystem above; an absent one does nothing.
+    void UruchomHook(const std::function<void(TfRE_formaBazyProsta*)>& AHook);
     // An action of the window: the edit keys need a row (except add) and the action's right.
     void WykonajAkcjeEdycji(Global::Tklawisz Key);
     void UtworzAkcje();
+    // Binds the action's work behind its right check; a failure is shown, a silent abort ends it quietly.
+    void Podlacz(QAction* AAction, const std::function<void()>& AHandler);
     void UstawAkcjeZaznaczania(bool AOn);
     // A marking action on FMarkQuery when its control is active; the whole-set ones hold refreshing off.
     void Zaznaczanie(QAction* AAction);
@@ -268,8 +338,26 @@ private:
     int64_t AktId() const;
 
     std::unique_ptr<TvhQuery> FQueryMain;
-    QTableView* FDBGrid = nullptr;
+    TDataSource* FDS_main = nullptr;
+    TKrDBGrid* FDBGrid = nullptr;
     TDataSetTableModel* FModel = nullptr;
+    TvhMenuPanel* FP_przyciski = nullptr;
+    QWidget* FP_Browse = nullptr;
+    QStatusBar* FSBmain = nullptr;
+    QLabel* FSBpanel0 = nullptr;
+    QLabel* FSBpanel1 = nullptr;
+    QMenu* FPM_main = nullptr;
+    QMenu* FMM_Okno = nullptr;
+    QWidget* FPaSeparator = nullptr;
+    TSummary* fSummary = nullptr;
+    std::unique_ptr<TfRE_sort> fRE_sort;
+    std::unique_ptr<TvhCxGridWindowMenager> FCxGridWinMgr;
+    QTimer* FTimerShowMdiChild = nullptr;
+    TTypOkna FTypOkna = toNormal;
+    bool FGoToIDInProgress = false;
+    QString FGoToIDWhere;
+    bool FPominietoRefreshOnStart = false;
+    bool FStartUstawionoSort = false;
     std::unique_ptr<QObject> FEditModule;
     std::unique_ptr<TListaDM> FListaDMV2;
     std::unique_ptr<TfRE_Zlicz> fRE_Zlicz;
@@ -281,6 +369,7 @@ private:
     bool FEditWindowActive = false;
     bool FDataModified = false;
     bool FEscZamyka = false;
+    bool FAkcjaOdmowiona = false;
     TvhQuery* FMarkQuery = nullptr;
     QWidget* FFocusControlActive = nullptr;
     bool FMultiSelectDictionary = false;

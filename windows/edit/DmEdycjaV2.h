@@ -15,6 +15,7 @@ class TfShowRaportRtf;
 class TformaEDYCJAv2;
 class TvhQuery;
 class TvhTransaction;
+class TZarzadcaPostep;
 
 // An error of an edit data module, with its number.
 class EExceptionDmEdycjaV2 : public Exception {
@@ -129,6 +130,9 @@ public:
     virtual bool Pytaj(const QString& Text, bool DefaultTak, bool ReportAnswer);
 
 protected:
+    // The progress manager a descendant may use for long work; the base does not.
+    TZarzadcaPostep* FZarzadcaPostep = nullptr;
+
     virtual void BeginTransEd();
     virtual void BeforeCommitEd();
     virtual void AfterCommitEd();

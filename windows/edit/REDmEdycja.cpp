@@ -139,10 +139,26 @@ void TREDmEdycja::CloseMdiWindow()
 
 TObsKlStd::TObsKlStd(TformaEDYCJA* AEditWnd, TvhQuery* AEditQuery, const QString& DelMes, bool WithTrans,
                      bool WithLock, bool WithAutoId, bool WithDelQuest)
-    : FEditWnd(AEditWnd), FEditQuery(AEditQuery), FDelMes(DelMes), FWithTrans(WithTrans), FWithLock(WithLock),
-      FWithAutoId(WithAutoId), FWithDelQuest(WithDelQuest)
+    : FeditType(etQuery), FEditWnd(AEditWnd), FEditQuery(AEditQuery), FEditTable(nullptr), FDelMes(DelMes),
+      FWithTrans(WithTrans), FWithLock(WithLock), FWithAutoId(WithAutoId), FWithDelQuest(WithDelQuest)
 {
 }
+
+TObsKlStd::TObsKlStd(TformaEDYCJA* AEditWnd, TvhTable* AEditTable, const QString& DelMes, bool WithTrans,
+                     bool WithLock, bool WithAutoId, bool WithDelQuest)
+    : FeditType(etTable), FEditWnd(AEditWnd), FEditQuery(nullptr), FEditTable(AEditTable), FDelMes(DelMes),
+      FWithTrans(WithTrans), FWithLock(WithLock), FWithAutoId(WithAutoId), FWithDelQuest(WithDelQuest)
+{
+}
+
+TFbDataSet* TObsKlStd::DataSet() const
+{
+    return FeditType == etQuery ? static_cast<TFbDataSet*>(FEditQuery) : FEditTable;
+}
+
+QString TObsKlStd::IdColumns() const { return FeditType == etQuery ? FEditQuery->IdColumns() : FEditTable->IdColumns(); }
+
+QVariant TObsKlStd::RowIdValue() const { return FeditType == etQuery ? FEditQuery->IdValue() : FEditTable->IdValue(); }
 
 void TObsKlStd::SetCachedUpdatesDataSets(const QList<TFbDataSet*>& DataSets)
 {
@@ -152,7 +168,7 @@ void TObsKlStd::SetCachedUpdatesDataSets(const QList<TFbDataSet*>& DataSets)
 
 bool TObsKlStd::Run(Global::Tklawisz KlEd)
 {
-    const bool wasOpen = FEditQuery->Active();
+    const bool wasOpen = DataSet()->Active();
     FKlEd = KlEd;
     FIdValue = -1;
     FOdroczone = false;
@@ -245,7 +261,7 @@ void TObsKlStd::CloseWhenIfMDI(bool& AResult)
 
 bool TObsKlStd::SprawdzDane()
 {
-    if (FKlEd == Global::F3 || !FEditQuery->IsEmpty())
+    if (FKlEd == Global::F3 || !DataSet()->IsEmpty())
         return true;
     Inf(QStringLiteral("Brak danych."), 100);
     return false;
@@ -253,9 +269,9 @@ bool TObsKlStd::SprawdzDane()
 
 bool TObsKlStd::SprawdzPredefiniowane()
 {
-    if (FKlEd != Global::F8 || NCheckPredefData || FEditQuery->IdColumns().contains(u';'))
+    if (FKlEd != Global::F8 || NCheckPredefData || IdColumns().contains(u';'))
         return true;
-    if (FEditQuery->IdValue().toLongLong() > 10000)
+    if (RowIdValue().toLongLong() > 10000)
         return true;
     Inf(QStringLiteral("Predefiniowanych danych nie można usuwać."), 100);
     return false;
@@ -265,6 +281,8 @@ bool TObsKlStd::ZablokujWiersz()
 {
     if (!FWithLock || FKlEd == Global::F2 || FKlEd == Global::F3)
         return true;
+    if (FeditType == etTable)
+        return FEditTable->vhLockRow(QStringLiteral("-a"));
     return FEditQuery->vhLockRow(QStringLiteral("-a"), true, QString());
 }
 
@@ -279,13 +297,19 @@ void TObsKlStd::PrzygotujCachedUpdates()
 
 void TObsKlStd::Dodaj()
 {
-    if (FWithAutoId)
-        FEditQuery->vhAppendNextRow(QString());
+    if (FeditType == etTable)
+        FWithAutoId ? FEditTable->vhAppendNextRow(QString()) : FEditTable->vhAppend(QString());
     else
-        FEditQuery->vhAppend(QString());
+        FWithAutoId ? FEditQuery->vhAppendNextRow(QString()) : FEditQuery->vhAppend(QString());
 }
 
-void TObsKlStd::Popraw() { FEditQuery->vhEdit(QStringLiteral("-l")); }
+void TObsKlStd::Popraw()
+{
+    if (FeditType == etTable)
+        FEditTable->vhEdit(QStringLiteral("-l"));
+    else
+        FEditQuery->vhEdit(QStringLiteral("-l"));
+}
 
 int64_t TObsKlStd::IdDoRejestru(bool AForcedForSeveralColumns) const
 {
@@ -297,6 +321,12 @@ int64_t TObsKlStd::IdDoRejestru(bool AForcedForSeveralColumns) const
 
 void TObsKlStd::Usun()
 {
+    if (FeditType == etTable) {
+        if (FWithDelQuest)
+            FEditTable->SetDeleteStr(FDelMes);
+        FEditTable->vhDelete(FWithDelQuest ? QStringLiteral("-l+p") : QStringLiteral("-l"));
+        return;
+    }
     if (FEditQuery->SledzenieZmian())
         FIdGdzieZmiany = IdDoRejestru(false);
     if (FWithDelQuest) {
@@ -318,20 +348,24 @@ bool TObsKlStd::PokazOkno()
 
 void TObsKlStd::PrzedZapisem()
 {
-    if (FEditQuery->SledzenieZmian())
+    if (FeditType == etQuery && FEditQuery->SledzenieZmian())
         FIdGdzieZmiany = IdDoRejestru(true);
 }
 
 void TObsKlStd::ZapiszRejestrOper()
 {
-    if (!FEditQuery->SledzenieZmian() || (FKlEd != Global::F8 && !FEditQuery->JestZmiana()))
+    if (FeditType != etQuery || !FEditQuery->SledzenieZmian() || (FKlEd != Global::F8 && !FEditQuery->JestZmiana()))
         return;
     EditRegister::ZapiszZmiane(*FEditQuery, FKlEd, FIdGdzieZmiany);
 }
 
 void TObsKlStd::AnulujJesliTrzeba()
 {
-    if (FKlEd != Global::F3 && FKlEd != Global::F5)
+    if (FKlEd == Global::F3 || FKlEd == Global::F5)
+        return;
+    if (FeditType == etTable)
+        FEditTable->vhCancelIfNeed(QStringLiteral("-a"));
+    else
         FEditQuery->vhCancelIfNeed(QStringLiteral("-a"));
 }
 
@@ -339,20 +373,26 @@ void TObsKlStd::RozpocznijTransakcje()
 {
     if (!FWithTrans)
         return;
-    auto* transaction = qobject_cast<TvhTransaction*>(FEditQuery->Transaction());
+    auto* transaction = qobject_cast<TvhTransaction*>(DataSet()->Transaction());
     if (transaction == nullptr)
         return;
     transaction->SetAsReadOnly(FKlEd == Global::F2);
     transaction->vhBeginTrans(QString());
 }
 
-void TObsKlStd::Otworz() { FEditQuery->vhOpen(QString()); }
+void TObsKlStd::Otworz()
+{
+    if (FeditType == etTable)
+        FEditTable->vhOpen(QString());
+    else
+        FEditQuery->vhOpen(QString());
+}
 
 void TObsKlStd::ZakonczTransakcje(bool Commit)
 {
     if (!FWithTrans)
         return;
-    auto* transaction = qobject_cast<TvhTransaction*>(FEditQuery->Transaction());
+    auto* transaction = qobject_cast<TvhTransaction*>(DataSet()->Transaction());
     if (transaction == nullptr)
         return;
     const bool commit = Commit && FKlEd != Global::F2;
@@ -364,7 +404,7 @@ void TObsKlStd::ZakonczTransakcje(bool Commit)
                 commit ? table->vhApplyUpdates(QString()) : table->vhCancelUpdates(QString());
         }
     }
-    if (BeforeCommitRollbackTrans)
+    if (BeforeCommitRollbackTrans && FeditType == etQuery)
         BeforeCommitRollbackTrans(commit);
     if (commit)
         transaction->vhCommit(QString());
@@ -376,8 +416,8 @@ void TObsKlStd::UstawIdValue(bool Saved)
 {
     if (!Saved)
         FIdValue = -1;
-    else if (FKlEd != Global::F8 && !FEditQuery->IdColumns().isEmpty() && !FEditQuery->IdColumns().contains(u';'))
-        FIdValue = FEditQuery->IdValue().toInt();
+    else if (FKlEd != Global::F8 && !IdColumns().isEmpty() && !IdColumns().contains(u';'))
+        FIdValue = RowIdValue().toInt();
     else
         FIdValue = 0;
 }
@@ -386,7 +426,7 @@ void TObsKlStd::Zakoncz()
 {
     if (!FWithTrans)
         return;
-    auto* transaction = qobject_cast<TvhTransaction*>(FEditQuery->Transaction());
+    auto* transaction = qobject_cast<TvhTransaction*>(DataSet()->Transaction());
     if (transaction == nullptr)
         return;
     if (transaction->InTransaction())

@@ -9,9 +9,11 @@
 #include <functional>
 #include <memory>
 
+class QVariant;
 class QWidget;
 class TFbDataSet;
 class TformaEDYCJA;
+class TvhTable;
 class TvhQuery;
 class TvhSQL;
 class TvhTransaction;
@@ -83,11 +85,17 @@ inline int LicznikEdycji = 0;
 // Called before the commit (true) or rollback (false) that ends a standard key operation.
 using TOnBeforeCommitRollbackTrans = std::function<void(bool ACommit)>;
 
-// The ready-made handler of F3, F5, F8 and F2 for a version 1 edit window over a query: checks, lock,
-// the action, the window, then commit or rollback.
+// What a standard key handler edits: a query or a table.
+enum TeditType : uint8_t { etQuery, etTable };
+
+// The ready-made handler of F3, F5, F8 and F2 for a version 1 edit window over a query or a table: checks,
+// lock, the action, the window, then commit or rollback. Only a query writes the operation register and
+// hears of the commit or rollback.
 class TObsKlStd {
 public:
     TObsKlStd(TformaEDYCJA* AEditWnd, TvhQuery* AEditQuery, const QString& DelMes, bool WithTrans, bool WithLock,
+              bool WithAutoId, bool WithDelQuest);
+    TObsKlStd(TformaEDYCJA* AEditWnd, TvhTable* AEditTable, const QString& DelMes, bool WithTrans, bool WithLock,
               bool WithAutoId, bool WithDelQuest);
     virtual ~TObsKlStd() = default;
     TObsKlStd(const TObsKlStd&) = delete;
@@ -124,8 +132,10 @@ protected:
     virtual void Zakoncz();
     virtual bool MoznaWykonac() { return true; }
 
+    TeditType FeditType;
     TformaEDYCJA* FEditWnd;
     TvhQuery* FEditQuery;
+    TvhTable* FEditTable;
     QString FDelMes;
     bool FWithTrans;
     bool FWithLock;
@@ -139,6 +149,10 @@ protected:
     bool NCheckPredefData = false;
 
 private:
+    // The query or the table.
+    TFbDataSet* DataSet() const;
+    QString IdColumns() const;
+    QVariant RowIdValue() const;
     // The record id of the register: the forced field when named (or for a key of several columns), else
     // the row's id.
     int64_t IdDoRejestru(bool AForcedForSeveralColumns) const;

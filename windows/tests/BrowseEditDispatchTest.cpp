@@ -1,6 +1,7 @@
 #include "controls/grids/DataSetTableModel.h"
 #include "windows/browse/ListaDM.h"
 #include "windows/browse/fRE_formaBazyProsta.h"
+#include "controls/grids/KrDBGrid.h"
 
 #include "database/vhGlobals.h"
 #include "database/vhQuery.h"

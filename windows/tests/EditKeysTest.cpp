@@ -7,7 +7,10 @@
 #include "database/tests/vhDatabaseTestSupport.h"
 #include "database/vhGlobals.h"
 #include "database/vhQuery.h"
+#include "database/vhTable.h"
+#include "database/vhUpdateSQL.h"
 #include "database/vhTransaction.h"
+#include "foundation/toolbox/GlobalSystem.h"
 #include "platform/data/StdFields.h"
 #include "platform/rtl/Exception.h"
 #include "system/register/RejestrOper.h"
@@ -168,6 +171,48 @@ TEST_F(EditKeysTest, DeleteRefusesIdsUpToTenThousandAndUnknownKeysAndMissingRows
     EXPECT_THROW(module->ObsKl(Global::F9, id), EExceptionDmEdycjaV2);
     EXPECT_TRUE(Rejestr().isEmpty());
     EXPECT_FALSE(module->TransactionEdit()->InTransaction());
+}
+
+// A row held by another attachment: F5 retries every 500 ms; after nine waits it asks whether to go on, and
+// "no" leaves the row as it was. Released during the waits, the row is edited.
+TEST_F(EditKeysTest, EditOfAHeldRowRetriesThenAsksOrGoesOnOnceReleased)
+{
+    TvhDatabase holderDb;
+    vhdbtest::ConnectEmbedded(holderDb, FFile);
+    TvhTransaction holder;
+    holder.SetDefaultDatabase(&holderDb);
+    const auto hold = [&holder] {
+        holder.StartTransaction();
+        return holder.WykonajSQL(QStringLiteral("UPDATE MIASTO SET NAZWA = NAZWA WHERE ID_MIASTO = 10001"));
+    };
+    ASSERT_TRUE(hold());
+    QList<int> waits;
+    Global::WaitMsHook = [&waits](int milliseconds) { waits << milliseconds; };
+    auto module = TDmEdycjaV2::Create<TDmMiasto>();
+    module->SetNoAbortInObsKl(true);
+    int32_t id = 10001;
+    {
+        wintest::TMessages messages({TKomButtonType::kNie});
+        EXPECT_FALSE(module->ObsKlZew(Global::F5, id, false, Nazwij(QStringLiteral("Kalisz"))));
+        EXPECT_TRUE(PresetAnswers.isEmpty());
+        EXPECT_TRUE(messages.Texts.isEmpty()) << messages.Texts.join(u'|').toStdString();
+    }
+    EXPECT_EQ(waits, QList<int>(9, 500));
+    holder.Rollback();
+    EXPECT_EQ(Nazwa(10001), QStringLiteral("Kraków"));
+
+    ASSERT_TRUE(hold());
+    waits.clear();
+    Global::WaitMsHook = [&waits, &holder](int milliseconds) {
+        waits << milliseconds;
+        if (waits.size() == 3)
+            holder.Rollback();
+    };
+    EXPECT_TRUE(module->ObsKlZew(Global::F5, id, false, Nazwij(QStringLiteral("Kalisz"))));
+    Global::WaitMsHook = nullptr;
+    EXPECT_EQ(waits, QList<int>(3, 500));
+    EXPECT_EQ(Nazwa(10001), QStringLiteral("Kalisz"));
+    EXPECT_EQ(Rejestr(), QStringLiteral("41/10001/F5: NAZWA:Kraków:Kalisz"));
 }
 
 TEST_F(EditKeysTest, ACancelledAddPostedInTheCallersTransactionIsDeletedWithoutARegisterLine)
@@ -334,6 +379,74 @@ TEST_F(StandardKeyRegisterTest, AShowWindowThatRunsOnEndsItsReadOnlyTransactionW
         window.OnCloseWhenIfMDI_BiblIb(result);
     }
     OknaHooks.ObszarMDI = nullptr;
+    EXPECT_TRUE(Rejestr().isEmpty());
+}
+
+// The city window over a table: the typed name goes into the table's row on save.
+class TMiastoTableWindow : public TformaEDYCJA {
+public:
+    explicit TMiastoTableWindow(TvhTable& table) : FTable(table) { Nazwa = new QLineEdit(Pedycja); }
+    void BBzapiszClick(QObject* Sender) override
+    {
+        TformaEDYCJA::BBzapiszClick(Sender);
+        FTable.FieldByName(QStringLiteral("NAZWA"))->SetAsString(Nazwa->text());
+        FTable.vhPost(QString());
+        done(mrOk);
+    }
+    QLineEdit* Nazwa = nullptr;
+
+private:
+    TvhTable& FTable;
+};
+
+TEST_F(EditKeysTest, TheStandardHandlerEditsAndDeletesATableRowInItsTransaction)
+{
+    TvhTransaction transaction;
+    transaction.SetDefaultDatabase(&FDb);
+    TvhTable table;
+    table.SetDatabase(&FDb);
+    table.SetTransaction(&transaction);
+    table.SetTableName(QStringLiteral("MIASTO"));
+    table.SetIdColumns(QStringLiteral("ID_MIASTO"));
+    const QString columns = QStringLiteral("ID_MIASTO;NAZWA");
+    table.SetSelectSQL(QStringLiteral("SELECT ID_MIASTO, NAZWA FROM MIASTO"));
+    auto idField = std::make_unique<TIntegerField>();
+    idField->SetFieldName(QStringLiteral("ID_MIASTO"));
+    table.TDataSet::AddField(std::move(idField));
+    auto nazwaField = std::make_unique<TWideStringField>(40);
+    nazwaField->SetFieldName(QStringLiteral("NAZWA"));
+    table.TDataSet::AddField(std::move(nazwaField));
+    table.SetUpdateSQL(vhUpdateSQL::UpdateLines("MIASTO", "ID_MIASTO", columns));
+    table.SetDeleteSQL(vhUpdateSQL::DeleteLines("MIASTO", "ID_MIASTO"));
+    table.SetRefreshSQL(vhUpdateSQL::RefreshLine("MIASTO", "ID_MIASTO", "*"));
+    TMiastoTableWindow window(table);
+    bool told = false;
+    const auto run = [&](Global::Tklawisz key, int32_t id) {
+        // The caller's open row: the handler works in the transaction it was opened in.
+        transaction.vhBeginTrans(QString());
+        table.vhOpenIdValue(id, QString());
+        TObsKlStd handler(&window, &table, QStringLiteral("miasto"), true, true, false, false);
+        handler.BeforeCommitRollbackTrans = [&told](bool) { told = true; };
+        const bool saved = handler.Run(key);
+        return saved ? handler.IdValue() : -1;
+    };
+    wintest::WhenModal([&window](QWidget*) {
+        window.Nazwa->setText(QStringLiteral("Płock"));
+        QTest::mouseClick(window.BBzapisz, Qt::LeftButton);
+    });
+    EXPECT_EQ(run(Global::F5, 10001), 10001);
+    EXPECT_EQ(Nazwa(10001), QStringLiteral("Płock"));
+    {
+        wintest::TMessages messages;
+        EXPECT_EQ(run(Global::F8, 10000), -1);
+        EXPECT_EQ(messages.Texts, QStringList(QStringLiteral("Predefiniowanych danych nie można usuwać.")));
+    }
+    EXPECT_EQ(run(Global::F8, 10001), 0);
+    EXPECT_TRUE(Nazwa(10001).isEmpty());
+    EXPECT_EQ(Nazwa(10000), QStringLiteral("Stałe"));
+    EXPECT_FALSE(transaction.InTransaction());
+    // A table writes no register lines and has no commit hook.
+    EXPECT_FALSE(told);
     EXPECT_TRUE(Rejestr().isEmpty());
 }
 

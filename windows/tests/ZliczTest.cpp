@@ -2,6 +2,7 @@
 #include "windows/browse/ZliczZapytania.h"
 #include "windows/browse/fRE_Zlicz.h"
 #include "windows/browse/fRE_formaBazyProsta.h"
+#include "controls/grids/KrDBGrid.h"
 
 #include "database/vhGlobals.h"
 #include "database/vhQuery.h"

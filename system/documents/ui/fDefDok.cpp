@@ -1,5 +1,6 @@
 #include "system/documents/ui/fDefDok.h"
 
+#include "controls/grids/KrDBGrid.h"
 #include "database/vhGlobals.h"
 #include "database/vhQuery.h"
 #include "foundation/system/biblStr.h"

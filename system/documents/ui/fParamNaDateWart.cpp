@@ -1,5 +1,6 @@
 #include "system/documents/ui/fParamNaDateWart.h"
 
+#include "controls/grids/KrDBGrid.h"
 #include "database/vhGlobals.h"
 #include "database/vhQuery.h"
 #include "database/vhTransaction.h"

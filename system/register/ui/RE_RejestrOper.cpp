@@ -1,5 +1,6 @@
 #include "system/register/ui/RE_RejestrOper.h"
 
+#include "controls/grids/KrDBGrid.h"
 #include "database/vhDatabase.h"
 #include "database/vhGlobals.h"
 #include "database/vhQuery.h"

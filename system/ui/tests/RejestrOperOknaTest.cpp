@@ -1,3 +1,4 @@
+#include "controls/grids/KrDBGrid.h"
 #include "database/tests/vhDatabaseTestSupport.h"
 #include "database/vhQuery.h"
 #include "system/config/Konfiguracja.h"

@@ -1,3 +1,4 @@
+#include "controls/grids/KrDBGrid.h"
 #include "database/vhQuery.h"
 #include "platform/data/Field.h"
 #include "system/documents/ui/DMParamNaDateWart.h"

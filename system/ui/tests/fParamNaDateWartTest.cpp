@@ -1,3 +1,4 @@
+#include "controls/grids/KrDBGrid.h"
 #include "controls/edits/DBDateEdit.h"
 #include "controls/edits/QEdit.h"
 #include "database/vhQuery.h"

@@ -1,0 +1,3 @@
+#include "windows/browse/BrowseHooks.h"
+
+TBrowseHooks BrowseHooks;
