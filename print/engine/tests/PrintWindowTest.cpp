@@ -7,6 +7,7 @@
 #include "print/engine/windows/PrintParamPredef.h"
 #include "print/engine/windows/PrintWindow.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QDir>
@@ -227,6 +228,58 @@ TEST_F(PrintWindowTest, ManyParametersScrollWithinTheScreen)
         EXPECT_EQ(window.height(), window.PBase->height() + 38);
         SavePicture(window, QStringLiteral("PrintWindowParams.png"));
     });
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PrintWindowTest, AFormDefinitionKitLocksTheOutput)
+{
+    TKitOfParams* kit = params.AddNewKitOfParams(QStringLiteral("Formularz"));
+    kit->SetFormDefAsKit(true);
+    const int32_t id = kit->ID();
+    Show([this, id] {
+        ASSERT_TRUE(window.CBZestaw->isEnabled());
+        EXPECT_TRUE(window.QKopie->isEnabled());
+        window.CBZestaw->SetIntIndex(id);
+        window.CBZestaw->OnChange(window.CBZestaw);
+        EXPECT_EQ(params.KitOfParams(), id);
+        for (QWidget* control : std::initializer_list<QWidget*>{window.CBRodzaj, window.CBPrinters, window.QKopie,
+                                                               window.QEPageSince, window.BBAdvanced})
+            EXPECT_FALSE(control->isEnabled());
+        EXPECT_TRUE(window.BBPreview->isEnabled());
+    });
+}
+
+} // namespace
+
+namespace {
+
+// A job that writes down the actions its window asks for.
+class TRecordingJob : public TPrintManager {
+public:
+    TRecordingJob() : TPrintManager(nullptr, 5, QStringLiteral("Lista płac"), QString()) { SetNoProgress(true); }
+    void DefinePrint() override {}
+    void DoPrintAction(TPrAction aPrintAction) override { Actions << aPrintAction; }
+    QList<TPrAction> Actions;
+};
+
+TEST(PrintWindowHookTest, AJobShowsThePrintWindowAndRunsItsActions)
+{
+    const TShowPrintWindowHook saved = ShowPrintWindowHook;
+    InstallPrintWindow();
+    TRecordingJob job;
+    QTimer::singleShot(0, [] {
+        auto* window = qobject_cast<TfPrintWindow*>(QApplication::activeModalWidget());
+        ASSERT_NE(window, nullptr);
+        EXPECT_EQ(window->windowTitle(), QStringLiteral("Lista płac"));
+        QTest::mouseClick(window->BBSend, Qt::LeftButton);
+        QTest::mouseClick(window->BBClose, Qt::LeftButton);
+    });
+    job.Execute(false);
+    ShowPrintWindowHook = saved;
+    EXPECT_EQ(job.Actions, QList<TPrAction>{paSendEmail});
 }
 
 } // namespace
