@@ -1,0 +1,285 @@
+#include "ScriptedMessages.h"
+#include "controls/lists/vhComboBox.h"
+#include "foundation/forms/vhBitBtn.h"
+#include "print/engine/settings/KitOfParams.h"
+#include "print/engine/settings/PrintParam.h"
+#include "print/engine/settings/PrintParamList.h"
+#include "print/engine/windows/PrintParamPredef.h"
+#include "print/engine/windows/PrintWindow.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QGroupBox>
+#include <QRadioButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QSpinBox>
+#include <QTimer>
+#include <QtTest/QTest>
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+void SavePicture(QWidget& widget, const QString& name)
+{
+    const QDir pictures(QCoreApplication::applicationDirPath() + QStringLiteral("/pictures"));
+    ASSERT_TRUE(pictures.mkpath(QStringLiteral(".")));
+    EXPECT_TRUE(widget.grab().save(pictures.filePath(name)));
+}
+
+void TypeInto(QSpinBox* aEdit, int aValue)
+{
+    aEdit->setFocus();
+    aEdit->selectAll();
+    QTest::keyClicks(aEdit, QString::number(aValue));
+}
+
+// Leaves the edit as the user does: the focus moves on.
+void Leave(QSpinBox* aEdit, QWidget* aNext)
+{
+    QTest::keyClick(aEdit, Qt::Key_Return);
+    aNext->setFocus();
+}
+
+class PrintWindowTest : public ::testing::Test {
+protected:
+    PrintWindowTest()
+    {
+        params.SetTitle(QStringLiteral("Zestawienie faktur"));
+        window.fPrintParamList = &params;
+        window.fonPrintAction = [this](TPrAction aAction) {
+            actions << aAction;
+            copiesAtAction << params.CopyCount();
+        };
+    }
+    int Show(const std::function<void()>& aStep)
+    {
+        QTimer::singleShot(0, &window, [this, aStep] {
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+            aStep();
+            if (window.isVisible())
+                window.done(99);
+        });
+        return window.ShowModal();
+    }
+
+    TGlobalParams global;
+    TPrintParamList params{&global};
+    TfPrintWindow window;
+    printtest::TScriptedMessages messages;
+    QList<TPrAction> actions;
+    QList<int32_t> copiesAtAction;
+};
+
+TEST_F(PrintWindowTest, WithoutParametersTheWindowEndsBelowThePageGroup)
+{
+    Show([this] {
+        EXPECT_EQ(window.windowTitle(), QStringLiteral("Zestawienie faktur"));
+        const int base = window.GBStrony->y() + window.GBStrony->height() + 16;
+        EXPECT_EQ(window.PBase->height(), base);
+        EXPECT_EQ(window.height(), base + 38);
+        EXPECT_EQ(window.BBPreview->y(), base + 6);
+        EXPECT_TRUE(window.BBPrint->isVisible());
+        EXPECT_FALSE(window.BBSave->isVisible());
+        EXPECT_FALSE(window.CBZestaw->isEnabled()) << "one kit";
+        SavePicture(window, QStringLiteral("PrintWindow.png"));
+    });
+}
+
+TEST_F(PrintWindowTest, ActionsCollectTheWindowAndCloseReturnsThirteen)
+{
+    const int result = Show([this] {
+        TypeInto(window.QKopie, 3);
+        QTest::mouseClick(window.BBPreview, Qt::LeftButton);
+        TypeInto(window.QKopie, 2);
+        QTest::mouseClick(window.BBPrint, Qt::LeftButton);
+        TypeInto(window.QKopie, 4);
+        QTest::keyClick(window.QKopie, Qt::Key_Escape);
+    });
+    EXPECT_EQ(result, TfPrintWindow::ResultClose);
+    EXPECT_EQ(actions, (QList<TPrAction>{paPreview, paPrintWrite}));
+    EXPECT_EQ(copiesAtAction, (QList<int32_t>{3, 2}));
+    EXPECT_EQ(params.CopyCount(), 4) << "the close with 13 collects the window";
+}
+
+TEST_F(PrintWindowTest, TheSystemCloseCollectsNothing)
+{
+    const int result = Show([this] {
+        TypeInto(window.QKopie, 5);
+        window.close();
+    });
+    EXPECT_NE(result, TfPrintWindow::ResultClose);
+    EXPECT_EQ(params.CopyCount(), 1);
+}
+
+// A parameter that refuses its value.
+class TRefusingParam : public TPrintParamBool {
+public:
+    TRefusingParam() : TPrintParamBool(30, QStringLiteral("Zgoda"), false) {}
+    bool PoprawneDane() override { return false; }
+};
+
+TEST_F(PrintWindowTest, InvalidSettingsRunNoActionAndKeepTheWindowOpen)
+{
+    params.AddParam(new TRefusingParam);
+    Show([this] {
+        QTest::mouseClick(window.BBPreview, Qt::LeftButton);
+        QTest::mouseClick(window.BBPrint, Qt::LeftButton);
+        EXPECT_TRUE(window.isVisible());
+    });
+    EXPECT_TRUE(actions.isEmpty());
+}
+
+TEST_F(PrintWindowTest, PageRangeAndCopiesAreCorrectedWhenLeft)
+{
+    global.fOrginalCopyPossible = true;
+    Show([this] {
+        window.RBWszystkie->setChecked(true);
+        TypeInto(window.QEPageSince, 5);
+        EXPECT_TRUE(window.RBWymienione->isChecked());
+        TypeInto(window.QEPageTo, 3);
+        Leave(window.QEPageTo, window.QEPageSince);
+        EXPECT_EQ(window.QEPageSince->value(), 3);
+        TypeInto(window.QEPageSince, 5);
+        Leave(window.QEPageSince, window.QEPageTo);
+        EXPECT_EQ(window.QEPageTo->value(), 5);
+
+        EXPECT_TRUE(window.CBOrginalKopia->isVisible());
+        EXPECT_FALSE(window.CBOrginalKopia->isEnabled());
+        TypeInto(window.QKopie, 2);
+        EXPECT_TRUE(window.CBOrginalKopia->isEnabled());
+        window.CBOrginalKopia->setChecked(true);
+        TypeInto(window.QKopie, 0);
+        Leave(window.QKopie, window.QEPageTo);
+        EXPECT_EQ(window.QKopie->value(), 1);
+        EXPECT_FALSE(window.CBOrginalKopia->isEnabled());
+        QTest::mouseClick(window.BBClose, Qt::LeftButton);
+    });
+    EXPECT_EQ(params.PageRangeSince(), 5);
+    EXPECT_EQ(params.PageRangeTo(), 5);
+    EXPECT_FALSE(params.PrintAllPage());
+    EXPECT_EQ(params.CopyCount(), 1);
+    EXPECT_FALSE(params.PrintOriginalCopy()) << "original and copy need two copies";
+}
+
+TEST_F(PrintWindowTest, TheSpreadsheetKindDisablesThePageGroup)
+{
+    params.SetPrintType(ptCalcFile);
+    params.SetCanWriteToTabWymuszono(true);
+    Show([this] {
+        EXPECT_EQ(window.CBRodzaj->IntIndex(), ptCalcFile);
+        EXPECT_FALSE(window.GBStrony->isEnabled());
+        EXPECT_FALSE(window.QKopie->isEnabled());
+        EXPECT_TRUE(window.BBSave->isVisible());
+        EXPECT_FALSE(window.BBPrint->isVisible());
+        window.CBRodzaj->SetIntIndex(ptGraphics);
+        window.CBRodzaj->OnChange(window.CBRodzaj);
+        EXPECT_TRUE(window.GBStrony->isEnabled());
+        EXPECT_TRUE(window.BBPrint->isVisible());
+    });
+}
+
+TEST_F(PrintWindowTest, WithoutTextOutputTheTextKindsAreGone)
+{
+    global.fTxtIsPossible = false;
+    Show([this] {
+        QStringList kinds;
+        for (int i = 0; i < window.CBRodzaj->Items().Count(); ++i)
+            kinds << window.CBRodzaj->Items().Strings(i);
+        EXPECT_EQ(kinds, (QStringList{QStringLiteral("Graficzny"), QStringLiteral("Do PDF"), QStringLiteral("Do RTF"),
+                                      QStringLiteral("Do pliku HTML"), QStringLiteral("Do pliku GIF")}));
+    });
+}
+
+TEST_F(PrintWindowTest, ADefinedPrintoutAsksWhetherToSave)
+{
+    params.SetTitle(QStringLiteral("Wydruki definiowane"));
+    messages.Answers = {TKomButtonType::kNie};
+    const int declined = Show([this] {
+        TypeInto(window.QKopie, 6);
+        QTest::mouseClick(window.BBClose, Qt::LeftButton);
+    });
+    EXPECT_EQ(declined, TfPrintWindow::ResultNotSaved);
+    EXPECT_EQ(params.CopyCount(), 1);
+    EXPECT_EQ(messages.Shown, QStringList{QStringLiteral("Czy zapisać dane?")});
+
+    const int saved = Show([this] {
+        TypeInto(window.QKopie, 6);
+        window.close();
+    });
+    EXPECT_EQ(saved, TfPrintWindow::ResultClose);
+    EXPECT_EQ(params.CopyCount(), 6);
+}
+
+TEST_F(PrintWindowTest, ManyParametersScrollWithinTheScreen)
+{
+    for (int i = 0; i < 80; ++i)
+        params.AddParam(new TPrintParamBool(100 + i, QStringLiteral("Parametr %1").arg(i), false));
+    Show([this] {
+        EXPECT_EQ(window.Panels().Count(), 80);
+        const int screen = window.screen()->availableGeometry().height();
+        const int rest = window.height() - window.SBMain->height();
+        EXPECT_LE(window.SBMain->height(), screen - rest - 200 + 4);
+        EXPECT_EQ(window.PBase->height(), window.SBMain->y() + window.SBMain->height() + 16);
+        EXPECT_EQ(window.height(), window.PBase->height() + 38);
+        SavePicture(window, QStringLiteral("PrintWindowParams.png"));
+    });
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PrintWindowTest, AFormDefinitionKitLocksTheOutput)
+{
+    TKitOfParams* kit = params.AddNewKitOfParams(QStringLiteral("Formularz"));
+    kit->SetFormDefAsKit(true);
+    const int32_t id = kit->ID();
+    Show([this, id] {
+        ASSERT_TRUE(window.CBZestaw->isEnabled());
+        EXPECT_TRUE(window.QKopie->isEnabled());
+        window.CBZestaw->SetIntIndex(id);
+        window.CBZestaw->OnChange(window.CBZestaw);
+        EXPECT_EQ(params.KitOfParams(), id);
+        for (QWidget* control : std::initializer_list<QWidget*>{window.CBRodzaj, window.CBPrinters, window.QKopie,
+                                                               window.QEPageSince, window.BBAdvanced})
+            EXPECT_FALSE(control->isEnabled());
+        EXPECT_TRUE(window.BBPreview->isEnabled());
+    });
+}
+
+} // namespace
+
+namespace {
+
+// A job that writes down the actions its window asks for.
+class TRecordingJob : public TPrintManager {
+public:
+    TRecordingJob() : TPrintManager(nullptr, 5, QStringLiteral("Lista płac"), QString()) { SetNoProgress(true); }
+    void DefinePrint() override {}
+    void DoPrintAction(TPrAction aPrintAction) override { Actions << aPrintAction; }
+    QList<TPrAction> Actions;
+};
+
+TEST(PrintWindowHookTest, AJobShowsThePrintWindowAndRunsItsActions)
+{
+    const TShowPrintWindowHook saved = ShowPrintWindowHook;
+    InstallPrintWindow();
+    TRecordingJob job;
+    QTimer::singleShot(0, [] {
+        auto* window = qobject_cast<TfPrintWindow*>(QApplication::activeModalWidget());
+        ASSERT_NE(window, nullptr);
+        EXPECT_EQ(window->windowTitle(), QStringLiteral("Lista płac"));
+        QTest::mouseClick(window->BBSend, Qt::LeftButton);
+        QTest::mouseClick(window->BBClose, Qt::LeftButton);
+    });
+    job.Execute(false);
+    ShowPrintWindowHook = saved;
+    EXPECT_EQ(job.Actions, QList<TPrAction>{paSendEmail});
+}
+
+} // namespace
