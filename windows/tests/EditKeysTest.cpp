@@ -252,7 +252,7 @@ TEST_F(EditKeysTest, InReportModeTheRecordIsDescribedOnceAndSilentModeAnswersYes
     module->Query().vhClose(QString());
     // A new operation describes the record again; the delete question is answered from the report.
     EXPECT_TRUE(module->ObsKl(Global::F8, id));
-    const QString report = module->RaportRtf()->Lines().join(u'\n');
+    const QString report = module->RaportRtf()->poz().join(u'\n');
     EXPECT_EQ(report.count(QStringLiteral("Miasto")), 2) << report.toStdString();
     EXPECT_TRUE(report.contains(QStringLiteral("Druga"))) << report.toStdString();
     EXPECT_TRUE(report.contains(QStringLiteral("Czy na pewno skasować ? : Tak"))) << report.toStdString();
