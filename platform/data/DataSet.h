@@ -266,6 +266,14 @@ protected:
         else
             StoreLatin1Converted(record, field, value);
     }
+    // 8-bit text in a code page (see TTextForm), kept as its bytes. Inline like StoreLatin1.
+    void StoreCoded(TRecordBuffer record, const TField& field, QByteArrayView value, TTextForm form)
+    {
+        if (field.Storage() == TFieldStorage::Text)
+            RecordAccess::Put(record, field, FHeap.StoreCoded(value, form));
+        else
+            StoreText(record, field, TTextValue(value.data(), value.size(), form));
+    }
     void StoreBytes(TRecordBuffer record, const TField& field, QByteArrayView value);
 
     // Inline: with no data source attached, which is how reading code walks rows, a move has nothing to tell.

@@ -315,7 +315,9 @@ int TField::CompareRecords(const std::byte* a, const std::byte* b, bool caseInse
     case TFieldStorage::DateTime: return Compare(Get<double>(a, *this), Get<double>(b, *this));
     case TFieldStorage::Boolean: return Compare(Get<bool>(a, *this), Get<bool>(b, *this));
     case TFieldStorage::Text: {
-        const int c = QAnyStringView::compare(RecordAccess::Text(a, *this).View(), RecordAccess::Text(b, *this).View(),
+        QString scratchA;
+        QString scratchB;
+        const int c = QAnyStringView::compare(RecordAccess::Text(a, *this).View(scratchA), RecordAccess::Text(b, *this).View(scratchB),
                                               caseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive);
         return c < 0 ? -1 : (c > 0 ? 1 : 0);
     }
@@ -343,9 +345,10 @@ bool TField::ValueEquals(const std::byte* record, const QVariant& value, bool ca
         const QString key = VarToStr(value);
         const TTextValue text = RecordAccess::Text(record, *this);
         const Qt::CaseSensitivity cs = caseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive;
+        QString scratch;
         if (partialKey)
-            return text.Length() >= key.size() && QAnyStringView::compare(text.Left(key.size()).View(), key, cs) == 0;
-        return QAnyStringView::compare(text.View(), key, cs) == 0;
+            return text.Length() >= key.size() && QAnyStringView::compare(text.Left(key.size()).View(scratch), key, cs) == 0;
+        return QAnyStringView::compare(text.View(scratch), key, cs) == 0;
     }
     case TFieldStorage::Bytes: return RecordAccess::Bytes(record, *this) == value.toByteArray();
     case TFieldStorage::None: return false;

@@ -1,6 +1,7 @@
 #include "platform/data/RecordBuffer.h"
 
 #include "platform/data/DbError.h"
+#include "platform/rtl/CodePage.h"
 
 #include <sys/mman.h>
 
@@ -11,8 +12,6 @@
 #include <new>
 
 namespace {
-
-constexpr uint32_t WideFlag = 0x8000'0000u;
 
 uint32_t HeaderOf(const std::byte* value)
 {
@@ -124,9 +123,19 @@ void TBlockSupply::Clear()
 
 QString TTextValue::ToString() const
 {
-    if (FWide)
-        return QString(reinterpret_cast<const QChar*>(FData), FLength);
-    return QString::fromLatin1(static_cast<const char*>(FData), FLength);
+    switch (FForm) {
+    case TTextForm::Wide: return QString(reinterpret_cast<const QChar*>(FData), FLength);
+    case TTextForm::Latin1: return QString::fromLatin1(static_cast<const char*>(FData), FLength);
+    case TTextForm::Windows1250:
+    case TTextForm::Cp852: break;
+    }
+    const char16_t* table = CodePage::CharTable(FForm == TTextForm::Cp852 ? TCodePage::Cp852 : TCodePage::Windows1250);
+    QString text(FLength, Qt::Uninitialized);
+    char16_t* out = reinterpret_cast<char16_t*>(text.data());
+    const auto* bytes = static_cast<const unsigned char*>(FData);
+    for (qsizetype i = 0; i < FLength; ++i)
+        out[i] = table[bytes[i]];
+    return text;
 }
 
 void TValueHeap::TooLarge(qsizetype length)
@@ -155,7 +164,7 @@ TValueHeap::TStored TValueHeap::StoreText(QStringView text)
         return nullptr;
     const uint32_t length = LengthHeader(text.size());
     if (!FitsLatin1(text))
-        return Store(length | WideFlag, text.utf16(), std::size_t(length) * sizeof(char16_t));
+        return Store(length | FormBits(TTextForm::Wide), text.utf16(), std::size_t(length) * sizeof(char16_t));
     std::byte* target = Allocate(HeaderBytes + length);
     std::memcpy(target, &length, HeaderBytes);
     auto* out = reinterpret_cast<unsigned char*>(target + HeaderBytes);
@@ -169,8 +178,9 @@ TValueHeap::TStored TValueHeap::StoreText(const TTextValue& text)
     if (text.IsEmpty())
         return nullptr;
     if (text.Wide())
-        return Store(LengthHeader(text.Length()) | WideFlag, text.WideView().utf16(), std::size_t(text.Length()) * sizeof(char16_t));
-    return StoreLatin1(text.Latin1View());
+        return Store(LengthHeader(text.Length()) | FormBits(TTextForm::Wide), text.WideView().utf16(),
+                     std::size_t(text.Length()) * sizeof(char16_t));
+    return Store(LengthHeader(text.Length()) | FormBits(text.Form()), text.Bytes().data(), std::size_t(text.Length()));
 }
 
 TValueHeap::TStored TValueHeap::StoreBytes(QByteArrayView bytes)
@@ -185,7 +195,7 @@ TTextValue TValueHeap::Text(TStored value)
     if (!value)
         return {};
     const uint32_t header = HeaderOf(value);
-    return TTextValue(value + HeaderBytes, qsizetype(header & LengthMask), (header & WideFlag) != 0);
+    return TTextValue(value + HeaderBytes, qsizetype(header & LengthMask), TTextForm(header >> FormShift));
 }
 
 QByteArrayView TValueHeap::Bytes(TStored value)

@@ -103,36 +103,46 @@ struct TBlockAllocator {
     bool operator==(const TBlockAllocator<U>&) const noexcept { return true; }
 };
 
-// A text as the value heap keeps it: Latin-1 bytes when every character fits, else UTF-16 units.
+// A text as the value heap keeps it: Latin-1 bytes when every character fits; 8-bit bytes of a code
+// page as they came from a source in it (half the size of UTF-16, decoded when read); else UTF-16 units.
+enum class TTextForm : uint8_t { Latin1, Wide, Windows1250, Cp852 };
+
 class TTextValue {
 public:
     TTextValue() = default;
-    TTextValue(const void* data, qsizetype length, bool wide) : FData(data), FLength(length), FWide(wide) {}
+    TTextValue(const void* data, qsizetype length, TTextForm form) : FData(data), FLength(length), FForm(form) {}
 
     qsizetype Length() const { return FLength; }
     bool IsEmpty() const { return FLength == 0; }
-    bool Wide() const { return FWide; }
-    QAnyStringView View() const
+    TTextForm Form() const { return FForm; }
+    bool Wide() const { return FForm == TTextForm::Wide; }
+    // The characters; code-page text is decoded into `scratch` first.
+    QAnyStringView View(QString& scratch) const
     {
-        if (FWide)
-            return QStringView(static_cast<const char16_t*>(FData), FLength);
-        return QLatin1StringView(static_cast<const char*>(FData), FLength);
+        switch (FForm) {
+        case TTextForm::Wide: return QStringView(static_cast<const char16_t*>(FData), FLength);
+        case TTextForm::Latin1: return QLatin1StringView(static_cast<const char*>(FData), FLength);
+        default: break;
+        }
+        scratch = ToString();
+        return scratch;
     }
-    QStringView WideView() const { return QStringView(static_cast<const char16_t*>(FData), FWide ? FLength : 0); }
-    QLatin1StringView Latin1View() const { return QLatin1StringView(static_cast<const char*>(FData), FWide ? 0 : FLength); }
+    QStringView WideView() const { return QStringView(static_cast<const char16_t*>(FData), Wide() ? FLength : 0); }
+    // The stored bytes of an 8-bit form (Latin-1 or a code page).
+    QByteArrayView Bytes() const { return QByteArrayView(static_cast<const char*>(FData), Wide() ? 0 : FLength); }
     QString ToString() const;
     // The first `count` characters.
-    TTextValue Left(qsizetype count) const { return TTextValue(FData, count < FLength ? count : FLength, FWide); }
+    TTextValue Left(qsizetype count) const { return TTextValue(FData, count < FLength ? count : FLength, FForm); }
 
 private:
     const void* FData = nullptr;
     qsizetype FLength = 0;
-    bool FWide = false;
+    TTextForm FForm = TTextForm::Latin1;
 };
 
 // Bump allocator for the texts and blobs of one open data set; blocks never move. A stored value is a
-// 4-byte header (the length; for texts the top bit marks UTF-16) followed by its data; empty values are
-// not stored (nullptr).
+// 4-byte header (the length; for texts the top two bits hold the TTextForm) followed by its data; empty
+// values are not stored (nullptr).
 class TValueHeap {
 public:
     using TStored = const std::byte*;
@@ -146,6 +156,13 @@ public:
             return nullptr;
         return Store(LengthHeader(text.size()), text.data(), std::size_t(text.size()));
     }
+    // 8-bit text in a code page (form Windows1250 or Cp852), kept as its bytes. Inline like StoreLatin1.
+    TStored StoreCoded(QByteArrayView bytes, TTextForm form)
+    {
+        if (bytes.isEmpty())
+            return nullptr;
+        return Store(LengthHeader(bytes.size()) | FormBits(form), bytes.data(), std::size_t(bytes.size()));
+    }
     TStored StoreText(const TTextValue& text);
     TStored StoreBytes(QByteArrayView bytes);
     void Clear();
@@ -154,8 +171,11 @@ public:
     static QByteArrayView Bytes(TStored value);
 
 private:
-    static constexpr uint32_t LengthMask = 0x7FFF'FFFFu;
+    static constexpr uint32_t LengthMask = 0x3FFF'FFFFu;
+    static constexpr int FormShift = 30;
     static constexpr std::size_t HeaderBytes = sizeof(uint32_t);
+
+    static uint32_t FormBits(TTextForm form) { return uint32_t(form) << FormShift; }
 
     static uint32_t LengthHeader(qsizetype length)
     {
