@@ -165,11 +165,12 @@ void TDataSet::BindFields()
 void TDataSet::BuildLayout()
 {
     const uint32_t count = uint32_t(FFields.Count());
-    uint32_t offset = TRecordPool::HeaderSize + count;
+    uint32_t offset = TRecordPool::HeaderSize + TRecordPool::NullBytes(count);
     // Values are packed without padding: records are read and written with memcpy only.
     for (uint32_t i = 0; i < count; ++i) {
         TField* field = FFields[int(i)];
-        field->FSlot.NullIndex = TRecordPool::HeaderSize + i;
+        field->FSlot.NullIndex = TRecordPool::HeaderSize + i / 8;
+        field->FSlot.NullBit = std::byte(1u << (i % 8));
         field->FSlot.Offset = offset;
         offset += StorageSize(field->Storage());
     }
@@ -782,7 +783,7 @@ void TDataSet::SetFieldData(TField* field, const void* buffer)
     const TFieldSlot& slot = field->Slot();
     const uint32_t size = StorageSize(field->Storage());
     std::byte saved[MaxStorageSize];
-    const std::byte savedNull = record[slot.NullIndex];
+    const std::byte savedNull = record[slot.NullIndex] & slot.NullBit;
     std::memcpy(saved, record + slot.Offset, size);
 
     if (!buffer) {
@@ -803,7 +804,7 @@ void TDataSet::SetFieldData(TField* field, const void* buffer)
             break;
         default:
             std::memcpy(record + slot.Offset, buffer, size);
-            record[slot.NullIndex] = std::byte{0};
+            record[slot.NullIndex] &= ~slot.NullBit;
             break;
         }
     }
@@ -814,7 +815,7 @@ void TDataSet::SetFieldData(TField* field, const void* buffer)
             field->OnValidate(field);
         } catch (...) {
             std::memcpy(record + slot.Offset, saved, size);
-            record[slot.NullIndex] = savedNull;
+            record[slot.NullIndex] = (record[slot.NullIndex] & ~slot.NullBit) | savedNull;
             throw;
         }
     }

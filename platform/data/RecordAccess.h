@@ -20,12 +20,12 @@ template <class T>
 inline void Put(std::byte* record, const TField& field, const T& value)
 {
     std::memcpy(record + field.Slot().Offset, &value, sizeof value);
-    record[field.Slot().NullIndex] = std::byte{0};
+    record[field.Slot().NullIndex] &= ~field.Slot().NullBit;
 }
 
 inline void PutNull(std::byte* record, const TField& field)
 {
-    record[field.Slot().NullIndex] = std::byte{1};
+    record[field.Slot().NullIndex] |= field.Slot().NullBit;
 }
 
 inline TTextValue Text(const std::byte* record, const TField& field)

@@ -220,7 +220,8 @@ void TRecordPool::Reset(uint32_t recordSize, uint32_t nullCount)
     Clear();
     FRecordSize = recordSize;
     FBlank.assign(recordSize - HeaderSize, std::byte{0});
-    std::fill_n(FBlank.begin(), nullCount, std::byte{1});
+    for (uint32_t i = 0; i < nullCount; ++i)
+        FBlank[i / 8] |= std::byte(1u << (i % 8));
 }
 
 void TRecordPool::Clear()
@@ -235,7 +236,7 @@ void TRecordPool::Clear()
 uint64_t TRecordPool::RecordId(const std::byte* record)
 {
     uint64_t id = 0;
-    std::memcpy(&id, record, sizeof id);
+    std::memcpy(&id, record, HeaderSize);
     return id;
 }
 

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringView>
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -13,8 +14,9 @@
 #include <memory>
 #include <vector>
 
-// Packed rows. A record is: an 8-byte record id, one null byte per field (non-zero = null), then each
-// field's value at its offset (see TFieldStorage), without padding (values are read with memcpy).
+// Packed rows. A record is: a 6-byte record id, one null bit per field (set = null; the first field in
+// the lowest bit of the first byte), then each field's value at its offset (see TFieldStorage), without
+// padding (values are read with memcpy).
 // Texts and blobs are a pointer to a stored value in the data set's value heap (nullptr when empty), so
 // copying a record copies its bytes only; a new value is always stored anew, old values stay until the
 // heap is cleared when the data set closes.
@@ -240,7 +242,7 @@ public:
     void Initialize(std::byte* record) const
     {
         const uint64_t zero = 0;
-        std::memcpy(record, &zero, sizeof zero);
+        std::memcpy(record, &zero, HeaderSize);
         CopyShort(record + HeaderSize, FBlank.data(), FBlank.size());
     }
     void Clear();
@@ -249,9 +251,12 @@ public:
     void AssignNewId(std::byte* record)
     {
         const uint64_t id = FNextId++;
-        std::memcpy(record, &id, sizeof id);
+        std::memcpy(record, &id, HeaderSize);
     }
-    static constexpr uint32_t HeaderSize = 8;
+    // The id's bytes: 2^48 ids outlast any data set. Its low bytes are copied, so the order must be.
+    static constexpr uint32_t HeaderSize = 6;
+    static_assert(std::endian::native == std::endian::little);
+    static constexpr uint32_t NullBytes(uint32_t fieldCount) { return (fieldCount + 7) / 8; }
 
 private:
     void AddBlock();

@@ -88,6 +88,7 @@ struct TDirectStore {
     uint8_t Size = 0;   // bytes of an integer or decimal in the message
     uint32_t ValueOffset = 0;
     uint32_t NullIndex = 0;
+    std::byte NullBit{1};
     int64_t Factor = 1;
 };
 
@@ -133,7 +134,7 @@ bool StoreDirect(const TDirectStore& direct, const unsigned char* value, std::by
         *slot = std::byte(*value != 0 ? 1 : 0);
         break;
     }
-    record[direct.NullIndex] = std::byte{0};
+    record[direct.NullIndex] &= ~direct.NullBit;
     return true;
 }
 
@@ -515,6 +516,7 @@ void TFbDataSet::PlanDirect(TColumn& column)
     TDirectStore& direct = column.Direct;
     direct.ValueOffset = field.Slot().Offset;
     direct.NullIndex = field.Slot().NullIndex;
+    direct.NullBit = field.Slot().NullBit;
     direct.Size = uint8_t(column.Kind == K::Int16 || column.Kind == K::Scaled16   ? 2
                           : column.Kind == K::Int32 || column.Kind == K::Scaled32 ? 4
                                                                                   : 8);
