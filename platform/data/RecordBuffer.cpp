@@ -3,6 +3,8 @@
 #include "platform/data/DbError.h"
 #include "platform/rtl/CodePage.h"
 
+#include <QVarLengthArray>
+
 #include <sys/mman.h>
 
 #include <algorithm>
@@ -12,13 +14,6 @@
 #include <new>
 
 namespace {
-
-uint32_t HeaderOf(const std::byte* value)
-{
-    uint32_t header = 0;
-    std::memcpy(&header, value, sizeof header);
-    return header;
-}
 
 bool FitsLatin1(QStringView text)
 {
@@ -143,18 +138,18 @@ void TValueHeap::TooLarge(qsizetype length)
     DatabaseError(QStringLiteral("A value of %1 characters or bytes is too large to hold").arg(length));
 }
 
-std::byte* TValueHeap::AllocateInNewBlock(std::size_t rounded)
+std::byte* TValueHeap::AllocateInNewBlock(std::size_t size)
 {
     const std::size_t blockSize = NextBlockSize(FNextBlock);
-    if (rounded > blockSize / 4) {
+    if (size > blockSize / 4) {
         // Large values get a block of their own, so the current block keeps its free room.
-        FBlocks.emplace_back(rounded);
+        FBlocks.emplace_back(size);
         return FBlocks.back().Data();
     }
     FNextBlock = blockSize;
     FBlocks.push_back(FSupply.Take(blockSize));
-    FCursor = FBlocks.back().Data() + rounded;
-    FLeft = blockSize - rounded;
+    FCursor = FBlocks.back().Data() + size;
+    FLeft = blockSize - size;
     return FBlocks.back().Data();
 }
 
@@ -162,15 +157,12 @@ TValueHeap::TStored TValueHeap::StoreText(QStringView text)
 {
     if (text.isEmpty())
         return nullptr;
-    const uint32_t length = LengthHeader(text.size());
     if (!FitsLatin1(text))
-        return Store(length | FormBits(TTextForm::Wide), text.utf16(), std::size_t(length) * sizeof(char16_t));
-    std::byte* target = Allocate(HeaderBytes + length);
-    std::memcpy(target, &length, HeaderBytes);
-    auto* out = reinterpret_cast<unsigned char*>(target + HeaderBytes);
-    for (uint32_t i = 0; i < length; ++i)
-        out[i] = static_cast<unsigned char>(text[i].unicode());
-    return target;
+        return Store(TTextForm::Wide, text.size(), text.utf16(), std::size_t(text.size()) * sizeof(char16_t));
+    QVarLengthArray<char, 256> latin1(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i)
+        latin1[i] = char(text[i].unicode());
+    return Store(TTextForm::Latin1, text.size(), latin1.data(), std::size_t(text.size()));
 }
 
 TValueHeap::TStored TValueHeap::StoreText(const TTextValue& text)
@@ -178,32 +170,33 @@ TValueHeap::TStored TValueHeap::StoreText(const TTextValue& text)
     if (text.IsEmpty())
         return nullptr;
     if (text.Wide())
-        return Store(LengthHeader(text.Length()) | FormBits(TTextForm::Wide), text.WideView().utf16(),
-                     std::size_t(text.Length()) * sizeof(char16_t));
-    return Store(LengthHeader(text.Length()) | FormBits(text.Form()), text.Bytes().data(), std::size_t(text.Length()));
+        return Store(TTextForm::Wide, text.Length(), text.WideView().utf16(), std::size_t(text.Length()) * sizeof(char16_t));
+    return Store(text.Form(), text.Length(), text.Bytes().data(), std::size_t(text.Length()));
 }
 
 TValueHeap::TStored TValueHeap::StoreBytes(QByteArrayView bytes)
 {
     if (bytes.isEmpty())
         return nullptr;
-    return Store(LengthHeader(bytes.size()), bytes.data(), std::size_t(bytes.size()));
+    return Store(TTextForm::Latin1, bytes.size(), bytes.data(), std::size_t(bytes.size()));
 }
 
 TTextValue TValueHeap::Text(TStored value)
 {
     if (!value)
         return {};
-    const uint32_t header = HeaderOf(value);
-    return TTextValue(value + HeaderBytes, qsizetype(header & LengthMask), TTextForm(header >> FormShift));
+    uint16_t head = 0;
+    std::memcpy(&head, value, sizeof head);
+    const auto form = TTextForm((head >> FormShift) & 3u);
+    if (!(head & LongFlag))
+        return TTextValue(value + ShortHeader, qsizetype(head & ShortMask), form);
+    uint32_t length = 0;
+    std::memcpy(&length, value + ShortHeader, sizeof length);
+    return TTextValue(value + LongHeader, qsizetype(length), form);
 }
 
-QByteArrayView TValueHeap::Bytes(TStored value)
-{
-    if (!value)
-        return {};
-    return QByteArrayView(reinterpret_cast<const char*>(value + HeaderBytes), qsizetype(HeaderOf(value) & LengthMask));
-}
+// Byte values are stored in the Latin-1 form.
+QByteArrayView TValueHeap::Bytes(TStored value) { return Text(value).Bytes(); }
 
 void TValueHeap::Clear()
 {

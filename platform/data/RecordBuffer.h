@@ -143,8 +143,9 @@ private:
 };
 
 // Bump allocator for the texts and blobs of one open data set; blocks never move. A stored value is a
-// 4-byte header (the length; for texts the top two bits hold the TTextForm) followed by its data; empty
-// values are not stored (nullptr).
+// header followed by its data: two bytes (bit 15 clear, bits 13-14 the TTextForm of a text, bits 0-12
+// the length) for up to 8191 characters or bytes, else the same two bytes with bit 15 set and the length
+// in four more. Only UTF-16 values are aligned (to two bytes); empty values are not stored (nullptr).
 class TValueHeap {
 public:
     using TStored = const std::byte*;
@@ -156,14 +157,14 @@ public:
     {
         if (text.isEmpty())
             return nullptr;
-        return Store(LengthHeader(text.size()), text.data(), std::size_t(text.size()));
+        return Store(TTextForm::Latin1, text.size(), text.data(), std::size_t(text.size()));
     }
     // 8-bit text in a code page (form Windows1250 or Cp852), kept as its bytes. Inline like StoreLatin1.
     TStored StoreCoded(QByteArrayView bytes, TTextForm form)
     {
         if (bytes.isEmpty())
             return nullptr;
-        return Store(LengthHeader(bytes.size()) | FormBits(form), bytes.data(), std::size_t(bytes.size()));
+        return Store(form, bytes.size(), bytes.data(), std::size_t(bytes.size()));
     }
     TStored StoreText(const TTextValue& text);
     TStored StoreBytes(QByteArrayView bytes);
@@ -173,42 +174,48 @@ public:
     static QByteArrayView Bytes(TStored value);
 
 private:
-    static constexpr uint32_t LengthMask = 0x3FFF'FFFFu;
-    static constexpr int FormShift = 30;
-    static constexpr std::size_t HeaderBytes = sizeof(uint32_t);
+    static constexpr uint16_t LongFlag = 0x8000u;
+    static constexpr int FormShift = 13;
+    static constexpr uint16_t ShortMask = 0x1FFFu;
+    static constexpr std::size_t ShortHeader = 2;
+    static constexpr std::size_t LongHeader = 6;
+    static constexpr uint64_t LengthLimit = 0x7FFF'FFFFu;
 
-    static uint32_t FormBits(TTextForm form) { return uint32_t(form) << FormShift; }
-
-    static uint32_t LengthHeader(qsizetype length)
-    {
-        if (length < 0 || uint64_t(length) > LengthMask)
-            TooLarge(length);
-        return uint32_t(length);
-    }
     [[noreturn]] static void TooLarge(qsizetype length);
 
-    std::byte* Allocate(std::size_t size)
+    std::byte* Allocate(std::size_t size, bool aligned)
     {
-        // Headers stay 4-byte aligned, so UTF-16 data after them is aligned too.
-        const std::size_t rounded = (size + 3) & ~std::size_t(3);
-        if (FCursor && FLeft >= rounded) {
-            std::byte* result = FCursor;
-            FCursor += rounded;
-            FLeft -= rounded;
+        const std::size_t skip = aligned ? std::size_t(reinterpret_cast<std::uintptr_t>(FCursor) & 1u) : 0;
+        if (FCursor && FLeft >= size + skip) {
+            std::byte* result = FCursor + skip;
+            FCursor = result + size;
+            FLeft -= size + skip;
             return result;
         }
-        return AllocateInNewBlock(rounded);
+        return AllocateInNewBlock(size);
     }
-    std::byte* AllocateInNewBlock(std::size_t rounded);
+    // New blocks start aligned.
+    std::byte* AllocateInNewBlock(std::size_t size);
 
-    std::byte* Store(uint32_t header, const void* data, std::size_t bytes)
+    // A value of `length` characters (or bytes) whose data is `bytes` long.
+    std::byte* Store(TTextForm form, qsizetype length, const void* data, std::size_t bytes)
     {
-        std::byte* target = Allocate(HeaderBytes + bytes);
-        std::memcpy(target, &header, HeaderBytes);
+        if (length < 0 || uint64_t(length) > LengthLimit)
+            TooLarge(length);
+        const uint16_t formBits = uint16_t(unsigned(form) << FormShift);
+        const bool isShort = uint64_t(length) <= ShortMask;
+        const std::size_t headerBytes = isShort ? ShortHeader : LongHeader;
+        std::byte* target = Allocate(headerBytes + bytes, form == TTextForm::Wide);
+        const uint16_t header = uint16_t(formBits | (isShort ? uint16_t(length) : LongFlag));
+        std::memcpy(target, &header, sizeof header);
+        if (!isShort) {
+            const uint32_t longLength = uint32_t(length);
+            std::memcpy(target + ShortHeader, &longLength, sizeof longLength);
+        }
         if (bytes <= 64)
-            CopyShort(target + HeaderBytes, data, bytes);
+            CopyShort(target + headerBytes, data, bytes);
         else
-            std::memcpy(target + HeaderBytes, data, bytes);
+            std::memcpy(target + headerBytes, data, bytes);
         return target;
     }
 
