@@ -35,7 +35,7 @@ std::size_t RoundUp(std::size_t size, std::size_t unit) { return (size + unit - 
 
 } // namespace
 
-std::byte* TMemoryBlock::Allocate(std::size_t size, bool hugePages)
+std::byte* TMemoryBlock::Allocate(std::size_t size, bool hugePages, std::byte* after)
 {
     if (size < HugeSize) {
         void* data = std::malloc(size ? size : 1);
@@ -43,8 +43,19 @@ std::byte* TMemoryBlock::Allocate(std::size_t size, bool hugePages)
             throw std::bad_alloc();
         return static_cast<std::byte*>(data);
     }
-    // Map a huge page more than needed and keep the aligned middle, which the kernel can back with huge pages.
     const std::size_t length = RoundUp(size, HugeSize);
+    if (after && reinterpret_cast<std::uintptr_t>(after) % HugeSize == 0) {
+        void* placed = mmap(after, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED_NOREPLACE, -1, 0);
+        if (placed == after) {
+            if (hugePages)
+                madvise(placed, length, MADV_HUGEPAGE);
+            return after;
+        }
+        // Taken: a kernel that does not know the flag may have mapped it elsewhere.
+        if (placed != MAP_FAILED)
+            munmap(placed, length);
+    }
+    // Map a huge page more than needed and keep the aligned middle, which the kernel can back with huge pages.
     void* mapped = mmap(nullptr, length + HugeSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (mapped == MAP_FAILED)
         throw std::bad_alloc();
@@ -70,7 +81,32 @@ void TMemoryBlock::Free(std::byte* data, std::size_t size) noexcept
         munmap(data, RoundUp(size, HugeSize));
 }
 
-TMemoryBlock::TMemoryBlock(std::size_t size, bool hugePages) : FData(Allocate(size, hugePages)), FSize(size) {}
+TMemoryBlock::TMemoryBlock(std::size_t size, bool hugePages, std::byte* after)
+    : FData(Allocate(size, hugePages, after)), FSize(size)
+{
+}
+
+std::byte* TMemoryBlock::End() const { return FData + (FSize < HugeSize ? FSize : RoundUp(FSize, HugeSize)); }
+
+void TMemoryBlock::ReleaseAll(std::vector<TMemoryBlock>& blocks) noexcept
+{
+    std::vector<TMemoryBlock*> mapped;
+    for (TMemoryBlock& block : blocks)
+        if (block.FData && block.FSize >= HugeSize)
+            mapped.push_back(&block);
+    std::sort(mapped.begin(), mapped.end(), [](const TMemoryBlock* a, const TMemoryBlock* b) { return a->FData < b->FData; });
+    for (std::size_t i = 0; i < mapped.size();) {
+        std::byte* begin = mapped[i]->FData;
+        std::byte* end = mapped[i]->End();
+        mapped[i++]->FData = nullptr;
+        for (; i < mapped.size() && mapped[i]->FData == end; ++i) {
+            end = mapped[i]->End();
+            mapped[i]->FData = nullptr;
+        }
+        munmap(begin, std::size_t(end - begin));
+    }
+    blocks.clear();
+}
 
 TMemoryBlock& TMemoryBlock::operator=(TMemoryBlock&& other) noexcept
 {
@@ -91,11 +127,16 @@ void TMemoryBlock::Release() noexcept
 
 TMemoryBlock TBlockSupply::Take(std::size_t size)
 {
-    if (size != TMemoryBlock::HugeSize || ++FHugeTaken <= OnDemandBlocks)
-        return TMemoryBlock(size);
-    TMemoryBlock block = FAhead.valid() ? FAhead.get() : TMemoryBlock(size, true);
-    FAhead = std::async(std::launch::async, [] {
-        TMemoryBlock next(TMemoryBlock::HugeSize, true);
+    if (size != TMemoryBlock::HugeSize || ++FHugeTaken <= OnDemandBlocks) {
+        TMemoryBlock block(size, false, size == TMemoryBlock::HugeSize ? FEnd : nullptr);
+        if (size == TMemoryBlock::HugeSize)
+            FEnd = block.End();
+        return block;
+    }
+    TMemoryBlock block = FAhead.valid() ? FAhead.get() : TMemoryBlock(size, true, FEnd);
+    FEnd = block.End();
+    FAhead = std::async(std::launch::async, [after = FEnd] {
+        TMemoryBlock next(TMemoryBlock::HugeSize, true, after);
         // One write per small page faults the whole block in, on huge pages or not.
         for (std::size_t offset = 0; offset < next.Size(); offset += 4096)
             *static_cast<volatile std::byte*>(next.Data() + offset) = std::byte{0};
@@ -107,6 +148,7 @@ TMemoryBlock TBlockSupply::Take(std::size_t size)
 void TBlockSupply::Clear()
 {
     FHugeTaken = 0;
+    FEnd = nullptr;
     if (!FAhead.valid())
         return;
     try {
@@ -201,7 +243,7 @@ QByteArrayView TValueHeap::Bytes(TStored value) { return Text(value).Bytes(); }
 void TValueHeap::Clear()
 {
     FSupply.Clear();
-    FBlocks.clear();
+    TMemoryBlock::ReleaseAll(FBlocks);
     FBlocks.shrink_to_fit();
     FNextBlock = 0;
     FCursor = nullptr;
@@ -220,7 +262,7 @@ void TRecordPool::Reset(uint32_t recordSize, uint32_t nullCount)
 void TRecordPool::Clear()
 {
     FSupply.Clear();
-    FBlocks.clear();
+    TMemoryBlock::ReleaseAll(FBlocks);
     FBlocks.shrink_to_fit();
     FRecordsPerBlock = 0;
     FUsedInBlock = 0;

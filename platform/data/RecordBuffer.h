@@ -51,7 +51,9 @@ public:
     static constexpr std::size_t HugeSize = std::size_t(2) << 20;
 
     TMemoryBlock() = default;
-    explicit TMemoryBlock(std::size_t size, bool hugePages = false);
+    // `after` asks for the block to start there (the end of the previous block), so that the blocks of
+    // one store form one range that ReleaseAll unmaps at once.
+    explicit TMemoryBlock(std::size_t size, bool hugePages = false, std::byte* after = nullptr);
     ~TMemoryBlock() { Release(); }
     TMemoryBlock(TMemoryBlock&& other) noexcept : FData(other.FData), FSize(other.FSize) { other.FData = nullptr; }
     TMemoryBlock& operator=(TMemoryBlock&& other) noexcept;
@@ -61,8 +63,13 @@ public:
     std::byte* Data() const { return FData; }
     std::size_t Size() const { return FSize; }
 
-    static std::byte* Allocate(std::size_t size, bool hugePages);
+    std::byte* End() const;
+
+    static std::byte* Allocate(std::size_t size, bool hugePages, std::byte* after = nullptr);
     static void Free(std::byte* data, std::size_t size) noexcept;
+    // Releases the blocks, adjacent mapped ones together: each unmapping makes every processor the
+    // process runs on drop its address translations, which costs more than the unmapping itself.
+    static void ReleaseAll(std::vector<TMemoryBlock>& blocks) noexcept;
 
 private:
     void Release() noexcept;
@@ -90,6 +97,8 @@ private:
     static constexpr int OnDemandBlocks = 2;
     std::future<TMemoryBlock> FAhead;
     int FHugeTaken = 0;
+    // Where the next huge block would continue the last one.
+    std::byte* FEnd = nullptr;
 };
 
 // An allocator over TMemoryBlock, for the list of a data set's rows.
