@@ -3,6 +3,7 @@
 #include "platform/data/Field.h"
 #include "platform/data/RecordBuffer.h"
 
+#include <cstdint>
 #include <cstring>
 
 // Reading and writing the values of a record buffer (internal to the data-set layer).
@@ -23,6 +24,24 @@ inline void Put(std::byte* record, const TField& field, const T& value)
     record[field.Slot().NullIndex] &= ~field.Slot().NullBit;
 }
 
+// A stored text or blob takes six bytes: user-space addresses on Linux fit in 48 bits (the kernel maps
+// nothing above them unless a mapping asks for it).
+constexpr uint32_t StoredSize = 6;
+
+inline void Put(std::byte* record, const TField& field, TValueHeap::TStored value)
+{
+    const auto address = reinterpret_cast<std::uintptr_t>(value);
+    std::memcpy(record + field.Slot().Offset, &address, StoredSize);
+    record[field.Slot().NullIndex] &= ~field.Slot().NullBit;
+}
+
+inline TValueHeap::TStored GetStored(const std::byte* record, const TField& field)
+{
+    std::uintptr_t address = 0;
+    std::memcpy(&address, record + field.Slot().Offset, StoredSize);
+    return reinterpret_cast<TValueHeap::TStored>(address);
+}
+
 inline void PutNull(std::byte* record, const TField& field)
 {
     record[field.Slot().NullIndex] |= field.Slot().NullBit;
@@ -30,12 +49,12 @@ inline void PutNull(std::byte* record, const TField& field)
 
 inline TTextValue Text(const std::byte* record, const TField& field)
 {
-    return TValueHeap::Text(Get<TValueHeap::TStored>(record, field));
+    return TValueHeap::Text(GetStored(record, field));
 }
 
 inline QByteArrayView Bytes(const std::byte* record, const TField& field)
 {
-    return TValueHeap::Bytes(Get<TValueHeap::TStored>(record, field));
+    return TValueHeap::Bytes(GetStored(record, field));
 }
 
 // The most bytes a value takes in a record.
@@ -50,7 +69,7 @@ inline uint32_t StorageSize(TFieldStorage storage)
     case TFieldStorage::Int32: return 4;
     case TFieldStorage::Boolean: return 1;
     case TFieldStorage::Text:
-    case TFieldStorage::Bytes: return sizeof(TValueHeap::TStored);
+    case TFieldStorage::Bytes: return StoredSize;
     default: return 8;
     }
 }
