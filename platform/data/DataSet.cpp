@@ -1094,10 +1094,10 @@ int TDataSet::IndexOfId(uint64_t id, int hint) const
 {
     if (id == 0)
         return -1;
-    if (hint >= 0 && hint < int(FRows.size()) && TRecordPool::RecordId(FRows[std::size_t(hint)]) == id)
+    if (hint >= 0 && hint < int(FRows.size()) && FPool.Key(FRows[std::size_t(hint)]) == id)
         return hint;
     for (std::size_t i = 0; i < FRows.size(); ++i)
-        if (TRecordPool::RecordId(FRows[i]) == id)
+        if (FPool.Key(FRows[i]) == id)
             return int(i);
     return -1;
 }
@@ -1106,7 +1106,7 @@ TBookmark TDataSet::GetBookmark() const
 {
     if (FCurrent < 0 || FState == dsInactive)
         return TBookmark();
-    return TBookmark(TRecordPool::RecordId(FRows[std::size_t(FCurrent)]), FCurrent);
+    return TBookmark(FPool.Key(FRows[std::size_t(FCurrent)]), FCurrent);
 }
 
 void TDataSet::GotoBookmark(const TBookmark& bookmark)
@@ -1178,7 +1178,7 @@ void TDataSet::Resync()
 
 void TDataSet::SortRecords(const std::function<bool(const std::byte*, const std::byte*)>& less)
 {
-    const uint64_t id = FCurrent >= 0 ? TRecordPool::RecordId(FRows[std::size_t(FCurrent)]) : 0;
+    const uint64_t id = FCurrent >= 0 ? FPool.Key(FRows[std::size_t(FCurrent)]) : 0;
     std::stable_sort(FRows.begin(), FRows.end(), less);
     if (id != 0)
         FCurrent = IndexOfId(id, -1);

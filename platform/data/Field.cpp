@@ -15,6 +15,13 @@ using namespace RecordAccess;
 
 namespace RecordAccess {
 
+void AddressOutOfRange(const void* value)
+{
+    DatabaseError(QStringLiteral("A value stored at address %1 lies beyond the %2 bits a record keeps for it")
+                      .arg(quintptr(value), 0, 16)
+                      .arg(8 * StoredSize));
+}
+
 int64_t Pow10(int exponent)
 {
     int64_t result = 1;

@@ -24,13 +24,19 @@ inline void Put(std::byte* record, const TField& field, const T& value)
     record[field.Slot().NullIndex] &= ~field.Slot().NullBit;
 }
 
-// A stored text or blob takes six bytes: user-space addresses on Linux fit in 48 bits (the kernel maps
-// nothing above them unless a mapping asks for it).
+// A stored text or blob takes six bytes: user-space addresses on Linux fit in 48 bits unless the kernel
+// offers a larger address space and a mapping asks for an address above it. Put checks each one.
 constexpr uint32_t StoredSize = 6;
+constexpr std::uintptr_t StoredLimit = std::uintptr_t(1) << (8 * StoredSize);
+
+// Raises the error for a value placed where six bytes cannot hold its address.
+[[noreturn]] void AddressOutOfRange(const void* value);
 
 inline void Put(std::byte* record, const TField& field, TValueHeap::TStored value)
 {
     const auto address = reinterpret_cast<std::uintptr_t>(value);
+    if (address >= StoredLimit) [[unlikely]]
+        AddressOutOfRange(value);
     std::memcpy(record + field.Slot().Offset, &address, StoredSize);
     record[field.Slot().NullIndex] &= ~field.Slot().NullBit;
 }

@@ -266,13 +266,13 @@ void TRecordPool::Clear()
     FBlocks.shrink_to_fit();
     FRecordsPerBlock = 0;
     FUsedInBlock = 0;
+    FNextId = 1;
+    ++FFilling;
 }
 
-uint64_t TRecordPool::RecordId(const std::byte* record)
+void TRecordPool::TooManyRecords()
 {
-    uint64_t id = 0;
-    std::memcpy(&id, record, HeaderSize);
-    return id;
+    DatabaseError(QStringLiteral("A data set cannot make more than %1 records before it is closed").arg(IdLimit));
 }
 
 void TRecordPool::AddBlock()

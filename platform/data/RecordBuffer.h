@@ -6,7 +6,6 @@
 #include <QString>
 #include <QStringView>
 
-#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -14,7 +13,7 @@
 #include <memory>
 #include <vector>
 
-// Packed rows. A record is: a 6-byte record id, one null bit per field (set = null; the first field in
+// Packed rows. A record is: a 4-byte record id, one null bit per field (set = null; the first field in
 // the lowest bit of the first byte), then each field's value at its offset (see TFieldStorage), without
 // padding (values are read with memcpy).
 // Texts and blobs are a pointer to a stored value in the data set's value heap (nullptr when empty), so
@@ -263,19 +262,31 @@ public:
     }
     void Clear();
 
-    static uint64_t RecordId(const std::byte* record);
+    // A record's id, unique among the records of one filling of the pool, in the order they were made.
+    static uint32_t RecordId(const std::byte* record)
+    {
+        uint32_t id = 0;
+        std::memcpy(&id, record, HeaderSize);
+        return id;
+    }
+    // The id together with the filling it belongs to: never the same for two records while the pool
+    // lives, so a key kept from before a Clear matches nothing after it. Never 0.
+    uint64_t Key(const std::byte* record) const { return uint64_t(FFilling) << 32 | RecordId(record); }
     void AssignNewId(std::byte* record)
     {
-        const uint64_t id = FNextId++;
+        if (FNextId > IdLimit) [[unlikely]]
+            TooManyRecords();
+        const auto id = uint32_t(FNextId++);
         std::memcpy(record, &id, HeaderSize);
     }
-    // The id's bytes: 2^48 ids outlast any data set. Its low bytes are copied, so the order must be.
-    static constexpr uint32_t HeaderSize = 6;
-    static_assert(std::endian::native == std::endian::little);
+    static constexpr uint32_t HeaderSize = 4;
     static constexpr uint32_t NullBytes(uint32_t fieldCount) { return (fieldCount + 7) / 8; }
 
 private:
     void AddBlock();
+    [[noreturn]] static void TooManyRecords();
+
+    static constexpr uint64_t IdLimit = 0xFFFF'FFFFu;
 
     // A record after its id: null flags set, values zero.
     std::vector<std::byte> FBlank;
@@ -285,4 +296,6 @@ private:
     uint32_t FRecordsPerBlock = 0;
     uint32_t FUsedInBlock = 0;
     uint64_t FNextId = 1;
+    // Counts the Clears, so that ids may start again at 1 after each.
+    uint32_t FFilling = 0;
 };

@@ -1,11 +1,13 @@
 #include "TestDataSets.h"
 #include "platform/data/DbError.h"
+#include "platform/data/RecordAccess.h"
 #include "platform/rtl/CodePage.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 namespace {
 
@@ -258,6 +260,42 @@ TEST(RecordStore, TooLongAValueIsRefused)
     EXPECT_EQ(TValueHeap::Bytes(stored), QByteArrayView(bytes));
     EXPECT_EQ(heap.StoreBytes(QByteArrayView()), nullptr);
     EXPECT_THROW(heap.StoreLatin1(QLatin1StringView("a", qsizetype(1) << 31)), EDatabaseError);
+}
+
+TEST(RecordStore, AValueBeyondTheAddressesARecordHoldsIsRefused)
+{
+    TRowSource ds;
+    FillRows(ds, 1);
+    ds.Open();
+    const TField& name = *ds.FieldByName(QStringLiteral("NAME"));
+    std::vector<std::byte> record(64);
+    TValueHeap heap;
+    const TValueHeap::TStored stored = heap.StoreText(QStringLiteral("Żółw"));
+    RecordAccess::Put(record.data(), name, stored);
+    const auto beyond = reinterpret_cast<TValueHeap::TStored>(RecordAccess::StoredLimit | reinterpret_cast<std::uintptr_t>(stored));
+    EXPECT_THROW(RecordAccess::Put(record.data(), name, beyond), EDatabaseError);
+    // The record keeps the value it had.
+    EXPECT_EQ(RecordAccess::Text(record.data(), name).ToString(), QStringLiteral("Żółw"));
+}
+
+TEST(RecordStore, ABookmarkFromBeforeAReopenMatchesNoRow)
+{
+    TRowSource ds;
+    FillRows(ds, 20);
+    ds.Open();
+    ds.MoveBy(4);
+    const TBookmark before = ds.GetBookmark();
+    ds.Close();
+    ds.Open();
+    ds.MoveBy(4);
+    // The same row of the new filling has the same id within it, but not the same bookmark.
+    EXPECT_FALSE(ds.GetBookmark() == before);
+    EXPECT_FALSE(ds.BookmarkValid(before));
+    EXPECT_THROW(ds.GotoBookmark(before), EDatabaseError);
+    const TBookmark after = ds.GetBookmark();
+    ds.First();
+    ds.GotoBookmark(after);
+    ExpectRow(ds, 5);
 }
 
 } // namespace
