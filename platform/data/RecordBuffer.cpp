@@ -127,21 +127,10 @@ void TMemoryBlock::Release() noexcept
 
 TMemoryBlock TBlockSupply::Take(std::size_t size)
 {
-    if (size != TMemoryBlock::HugeSize || ++FHugeTaken <= OnDemandBlocks) {
-        TMemoryBlock block(size, false, size == TMemoryBlock::HugeSize ? FEnd : nullptr);
-        if (size == TMemoryBlock::HugeSize)
-            FEnd = block.End();
-        return block;
-    }
-    TMemoryBlock block = FAhead.valid() ? FAhead.get() : TMemoryBlock(size, true, FEnd);
+    if (size != TMemoryBlock::HugeSize)
+        return TMemoryBlock(size);
+    TMemoryBlock block(size, ++FHugeTaken > OnDemandBlocks, FEnd);
     FEnd = block.End();
-    FAhead = std::async(std::launch::async, [after = FEnd] {
-        TMemoryBlock next(TMemoryBlock::HugeSize, true, after);
-        // One write per small page faults the whole block in, on huge pages or not.
-        for (std::size_t offset = 0; offset < next.Size(); offset += 4096)
-            *static_cast<volatile std::byte*>(next.Data() + offset) = std::byte{0};
-        return next;
-    });
     return block;
 }
 
@@ -149,13 +138,6 @@ void TBlockSupply::Clear()
 {
     FHugeTaken = 0;
     FEnd = nullptr;
-    if (!FAhead.valid())
-        return;
-    try {
-        FAhead.get();
-    } catch (const std::bad_alloc&) {
-        // Nothing was made ahead: nothing to drop.
-    }
 }
 
 QString TTextValue::ToString() const

@@ -9,7 +9,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <future>
 #include <memory>
 #include <vector>
 
@@ -77,24 +76,17 @@ private:
     std::size_t FSize = 0;
 };
 
-// Hands out blocks, keeping one huge block ready ahead once a result has proved large: while the rows
-// fill one, a helper thread maps the next and touches its pages, so that the kernel clears the fresh
-// memory beside the fetch rather than in it. The first huge blocks stay on small pages and are made on
-// demand, so that a result of a few megabytes holds no block more and no half-used huge page.
+// Hands out blocks. The first huge blocks stay on small pages, so that a result of a few megabytes holds
+// no half-used huge page; later ones continue the previous one and are offered huge pages, so that filling
+// them costs one page fault per 2 MB. No block is made ahead: a block touched before the rows need it
+// would add its size to the process's peak memory.
 class TBlockSupply {
 public:
-    TBlockSupply() = default;
-    ~TBlockSupply() { Clear(); }
-    TBlockSupply(const TBlockSupply&) = delete;
-    TBlockSupply& operator=(const TBlockSupply&) = delete;
-
     TMemoryBlock Take(std::size_t size);
-    // Drops the block made ahead.
     void Clear();
 
 private:
     static constexpr int OnDemandBlocks = 2;
-    std::future<TMemoryBlock> FAhead;
     int FHugeTaken = 0;
     // Where the next huge block would continue the last one.
     std::byte* FEnd = nullptr;
