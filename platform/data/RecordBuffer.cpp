@@ -235,8 +235,9 @@ void TValueHeap::Clear()
 void TRecordPool::Reset(uint32_t recordSize, uint32_t nullCount)
 {
     Clear();
-    FRecordSize = recordSize;
-    FBlank.assign(recordSize - HeaderSize, std::byte{0});
+    // Records of no fields still take a byte each, so that each has an address of its own.
+    FRecordSize = std::max(recordSize, 1u);
+    FBlank.assign(FRecordSize, std::byte{0});
     for (uint32_t i = 0; i < nullCount; ++i)
         FBlank[i / 8] |= std::byte(1u << (i % 8));
 }
@@ -248,13 +249,18 @@ void TRecordPool::Clear()
     FBlocks.shrink_to_fit();
     FRecordsPerBlock = 0;
     FUsedInBlock = 0;
-    FNextId = 1;
     ++FFilling;
 }
 
-void TRecordPool::TooManyRecords()
+std::size_t TRecordPool::Sequence(const std::byte* record) const
 {
-    DatabaseError(QStringLiteral("A data set cannot make more than %1 records before it is closed").arg(IdLimit));
+    std::size_t before = 0;
+    for (const TMemoryBlock& block : FBlocks) {
+        if (record >= block.Data() && record < block.Data() + block.Size())
+            return before + std::size_t(record - block.Data()) / FRecordSize;
+        before += block.Size() / FRecordSize;
+    }
+    return before;
 }
 
 void TRecordPool::AddBlock()

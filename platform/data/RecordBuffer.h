@@ -12,7 +12,7 @@
 #include <memory>
 #include <vector>
 
-// Packed rows. A record is: a 4-byte record id, one null bit per field (set = null; the first field in
+// Packed rows. A record is: one null bit per field (set = null; the first field in
 // the lowest bit of the first byte), then each field's value at its offset (see TFieldStorage), without
 // padding (values are read with memcpy).
 // Texts and blobs are a pointer to a stored value in the data set's value heap (nullptr when empty), so
@@ -232,62 +232,37 @@ class TRecordPool {
 public:
     void Reset(uint32_t recordSize, uint32_t nullCount);
     uint32_t RecordSize() const { return FRecordSize; }
-    // A fresh record: every value null and zero, with a new record id. Inline: it runs for every
-    // fetched row.
+    // A fresh record: every value null and zero. Inline: it runs for every fetched row.
     std::byte* Allocate()
     {
         if (FUsedInBlock >= FRecordsPerBlock)
             AddBlock();
         std::byte* record = FBlocks.back().Data() + std::size_t(FRecordSize) * FUsedInBlock++;
         Initialize(record);
-        AssignNewId(record);
         return record;
     }
     // A record outside the pool (edit buffers).
     std::unique_ptr<std::byte[]> AllocateLoose() const;
-    // Record id 0, every value null and zero: a copy of the blank record made once by Reset.
-    void Initialize(std::byte* record) const
-    {
-        const uint64_t zero = 0;
-        std::memcpy(record, &zero, HeaderSize);
-        CopyShort(record + HeaderSize, FBlank.data(), FBlank.size());
-    }
+    // Every value null and zero: a copy of the blank record made once by Reset.
+    void Initialize(std::byte* record) const { CopyShort(record, FBlank.data(), FBlank.size()); }
     void Clear();
 
-    // A record's id, unique among the records of one filling of the pool, in the order they were made.
-    static uint32_t RecordId(const std::byte* record)
-    {
-        uint32_t id = 0;
-        std::memcpy(&id, record, HeaderSize);
-        return id;
-    }
-    // The id together with the filling it belongs to: never the same for two records while the pool
-    // lives, so a key kept from before a Clear matches nothing after it. Never 0.
-    uint64_t Key(const std::byte* record) const { return uint64_t(FFilling) << 32 | RecordId(record); }
-    void AssignNewId(std::byte* record)
-    {
-        if (FNextId > IdLimit) [[unlikely]]
-            TooManyRecords();
-        const auto id = uint32_t(FNextId++);
-        std::memcpy(record, &id, HeaderSize);
-    }
-    static constexpr uint32_t HeaderSize = 4;
+    // A record of the pool keeps its address until the pool is cleared, and no other record takes it
+    // before then: the address and the filling (which counts the Clears) name it for as long as the pool lives.
+    uint32_t Filling() const { return FFilling; }
+    // Where the record was made among the records of this filling.
+    std::size_t Sequence(const std::byte* record) const;
     static constexpr uint32_t NullBytes(uint32_t fieldCount) { return (fieldCount + 7) / 8; }
 
 private:
     void AddBlock();
-    [[noreturn]] static void TooManyRecords();
 
-    static constexpr uint64_t IdLimit = 0xFFFF'FFFFu;
-
-    // A record after its id: null flags set, values zero.
+    // Null flags set, values zero.
     std::vector<std::byte> FBlank;
     std::vector<TMemoryBlock> FBlocks;
     TBlockSupply FSupply;
-    uint32_t FRecordSize = HeaderSize;
+    uint32_t FRecordSize = 1;
     uint32_t FRecordsPerBlock = 0;
     uint32_t FUsedInBlock = 0;
-    uint64_t FNextId = 1;
-    // Counts the Clears, so that ids may start again at 1 after each.
     uint32_t FFilling = 0;
 };
