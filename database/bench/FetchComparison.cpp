@@ -104,7 +104,9 @@ public:
         FAttachment = FMaster->getDispatcher()->attachDatabase(&FStatus, name.constData(), dpb->getBufferLength(&FStatus),
                                                                dpb->getBuffer(&FStatus));
         dpb->dispose();
-        FTransaction = FAttachment->startTransaction(&FStatus, 0, nullptr);
+        // The transaction a query of the framework gets by default, so that both sides read rows alike.
+        const unsigned char tpb[] = {isc_tpb_version3, isc_tpb_write, isc_tpb_nowait, isc_tpb_read_committed, isc_tpb_rec_version};
+        FTransaction = FAttachment->startTransaction(&FStatus, sizeof tpb, tpb);
     }
 
     ~TBareLoop()
