@@ -43,7 +43,7 @@ DECLARE I INTEGER = 0;
 BEGIN
   WHILE (I < %1) DO
   BEGIN
-    INSERT INTO FETCHROWS VALUES (:I, 'Kontrahent numer ' || :I, :I * 1.25, DATEADD(MOD(:I, 86400) SECOND TO TIMESTAMP '2024-01-01 00:00:00'));
+    INSERT INTO FETCHROWS VALUES (:I, 'Kontrahent żółć numer ' || :I, :I * 1.25, DATEADD(MOD(:I, 86400) SECOND TO TIMESTAMP '2024-01-01 00:00:00'));
     I = I + 1;
   END
 END^
@@ -104,7 +104,9 @@ public:
         FAttachment = FMaster->getDispatcher()->attachDatabase(&FStatus, name.constData(), dpb->getBufferLength(&FStatus),
                                                                dpb->getBuffer(&FStatus));
         dpb->dispose();
-        FTransaction = FAttachment->startTransaction(&FStatus, 0, nullptr);
+        // The transaction a query of the framework gets by default, so that both sides read rows alike.
+        const unsigned char tpb[] = {isc_tpb_version3, isc_tpb_write, isc_tpb_nowait, isc_tpb_read_committed, isc_tpb_rec_version};
+        FTransaction = FAttachment->startTransaction(&FStatus, sizeof tpb, tpb);
     }
 
     ~TBareLoop()
@@ -273,7 +275,7 @@ double FetchRowDataBytes(int rows)
 {
     double characters = 0;
     for (int i = 0; i < rows; ++i)
-        characters += double(QByteArray::number(i).size() + 17);
+        characters += double(QByteArray::number(i).size() + 22);
     return 4 + 2 + characters / rows + 8 + 8;
 }
 

@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -139,8 +140,9 @@ int RunProcessComparison(int repetitions, int onlyRows)
 {
     const QString path = FetchComparisonDatabasePath();
     std::printf("one process per run, %d runs of each, on %d cores\n", repetitions, AllowedCores());
-    std::printf("%10s %9s %9s %6s %9s %9s %6s %9s %9s %10s %10s %7s\n", "rows", "bare ms", "query ms", "ratio", "bare cpu",
-                "query cpu", "ratio", "bare MB", "query MB", "data B/row", "over B/row", "x data");
+    std::printf("%10s %9s %9s %6s %9s %9s %6s %9s %9s %6s %9s %9s %10s %10s %7s\n", "rows", "bare ms", "query ms", "ratio",
+                "bare min", "query min", "ratio", "bare cpu", "query cpu", "ratio", "bare MB", "query MB", "data B/row",
+                "over B/row", "x data");
     try {
         for (int rows : FetchSizes) {
             if (onlyRows > 0 && rows != onlyRows)
@@ -157,15 +159,19 @@ int RunProcessComparison(int repetitions, int onlyRows)
             }
             const double bareWall = FetchMedian(bare.Wall);
             const double queryWall = FetchMedian(query.Wall);
+            // The fastest runs are the ones least disturbed by other work on the machine.
+            const double bareFastest = *std::min_element(bare.Wall.begin(), bare.Wall.end());
+            const double queryFastest = *std::min_element(query.Wall.begin(), query.Wall.end());
             const double bareCpu = FetchMedian(bare.Cpu);
             const double queryCpu = FetchMedian(query.Cpu);
             const double barePeak = FetchMedian(bare.Peak);
             const double queryPeak = FetchMedian(query.Peak);
             const double data = FetchRowDataBytes(rows);
             const double over = (queryPeak - barePeak) / rows;
-            std::printf("%10d %9.1f %9.1f %6.3f %9.1f %9.1f %6.3f %9.1f %9.1f %10.1f %10.1f %7.2f\n", rows, bareWall * 1000,
-                        queryWall * 1000, bareWall / queryWall, bareCpu * 1000, queryCpu * 1000, bareCpu / queryCpu,
-                        barePeak / 1e6, queryPeak / 1e6, data, over, over / data);
+            std::printf("%10d %9.1f %9.1f %6.3f %9.1f %9.1f %6.3f %9.1f %9.1f %6.3f %9.1f %9.1f %10.1f %10.1f %7.2f\n", rows,
+                        bareWall * 1000, queryWall * 1000, bareWall / queryWall, bareFastest * 1000, queryFastest * 1000,
+                        bareFastest / queryFastest, bareCpu * 1000, queryCpu * 1000, bareCpu / queryCpu, barePeak / 1e6,
+                        queryPeak / 1e6, data, over, over / data);
             std::fflush(stdout);
         }
     } catch (const std::exception& error) {

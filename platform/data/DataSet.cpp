@@ -165,11 +165,12 @@ void TDataSet::BindFields()
 void TDataSet::BuildLayout()
 {
     const uint32_t count = uint32_t(FFields.Count());
-    uint32_t offset = TRecordPool::HeaderSize + count;
+    uint32_t offset = TRecordPool::NullBytes(count);
     // Values are packed without padding: records are read and written with memcpy only.
     for (uint32_t i = 0; i < count; ++i) {
         TField* field = FFields[int(i)];
-        field->FSlot.NullIndex = TRecordPool::HeaderSize + i;
+        field->FSlot.NullIndex = i / 8;
+        field->FSlot.NullBit = std::byte(1u << (i % 8));
         field->FSlot.Offset = offset;
         offset += StorageSize(field->Storage());
     }
@@ -649,8 +650,7 @@ void TDataSet::Post()
     const uint32_t size = FPool.RecordSize();
     if (inserting) {
         TRecordBuffer record = FPool.Allocate();
-        std::memcpy(record + TRecordPool::HeaderSize, FEditBuffer.get() + TRecordPool::HeaderSize,
-                    size - TRecordPool::HeaderSize);
+        std::memcpy(record, FEditBuffer.get(), size);
         FRows.insert(FRows.begin() + FInsertAt, record);
         FCurrent = FInsertAt;
     } else {
@@ -782,7 +782,7 @@ void TDataSet::SetFieldData(TField* field, const void* buffer)
     const TFieldSlot& slot = field->Slot();
     const uint32_t size = StorageSize(field->Storage());
     std::byte saved[MaxStorageSize];
-    const std::byte savedNull = record[slot.NullIndex];
+    const std::byte savedNull = record[slot.NullIndex] & slot.NullBit;
     std::memcpy(saved, record + slot.Offset, size);
 
     if (!buffer) {
@@ -803,7 +803,7 @@ void TDataSet::SetFieldData(TField* field, const void* buffer)
             break;
         default:
             std::memcpy(record + slot.Offset, buffer, size);
-            record[slot.NullIndex] = std::byte{0};
+            record[slot.NullIndex] &= ~slot.NullBit;
             break;
         }
     }
@@ -814,7 +814,7 @@ void TDataSet::SetFieldData(TField* field, const void* buffer)
             field->OnValidate(field);
         } catch (...) {
             std::memcpy(record + slot.Offset, saved, size);
-            record[slot.NullIndex] = savedNull;
+            record[slot.NullIndex] = (record[slot.NullIndex] & ~slot.NullBit) | savedNull;
             throw;
         }
     }
@@ -1089,29 +1089,34 @@ QVariant TDataSet::Lookup(const QString& keyFields, const QVariant& keyValues, c
 
 // ---- bookmarks
 
-int TDataSet::IndexOfId(uint64_t id, int hint) const
+int TDataSet::IndexOfRecord(const std::byte* record, int hint) const
 {
-    if (id == 0)
+    if (!record)
         return -1;
-    if (hint >= 0 && hint < int(FRows.size()) && TRecordPool::RecordId(FRows[std::size_t(hint)]) == id)
+    if (hint >= 0 && hint < int(FRows.size()) && FRows[std::size_t(hint)] == record)
         return hint;
     for (std::size_t i = 0; i < FRows.size(); ++i)
-        if (TRecordPool::RecordId(FRows[i]) == id)
+        if (FRows[i] == record)
             return int(i);
     return -1;
+}
+
+int TDataSet::IndexOfBookmark(const TBookmark& bookmark) const
+{
+    return bookmark.FFilling == FPool.Filling() ? IndexOfRecord(bookmark.FRecord, bookmark.FHint) : -1;
 }
 
 TBookmark TDataSet::GetBookmark() const
 {
     if (FCurrent < 0 || FState == dsInactive)
         return TBookmark();
-    return TBookmark(TRecordPool::RecordId(FRows[std::size_t(FCurrent)]), FCurrent);
+    return TBookmark(FRows[std::size_t(FCurrent)], FPool.Filling(), FCurrent);
 }
 
 void TDataSet::GotoBookmark(const TBookmark& bookmark)
 {
     CheckBrowseMode();
-    const int index = IndexOfId(bookmark.FId, bookmark.FHint);
+    const int index = IndexOfBookmark(bookmark);
     if (index < 0)
         DatabaseError(QStringLiteral("Record not found"), this);
     Reposition(index);
@@ -1119,15 +1124,15 @@ void TDataSet::GotoBookmark(const TBookmark& bookmark)
 
 bool TDataSet::BookmarkValid(const TBookmark& bookmark) const
 {
-    return Active() && IndexOfId(bookmark.FId, bookmark.FHint) >= 0;
+    return Active() && IndexOfBookmark(bookmark) >= 0;
 }
 
 int TDataSet::CompareBookmarks(const TBookmark& a, const TBookmark& b) const
 {
     if (a.IsNull() || b.IsNull())
         return a.IsNull() == b.IsNull() ? 0 : (a.IsNull() ? -1 : 1);
-    const int ia = IndexOfId(a.FId, a.FHint);
-    const int ib = IndexOfId(b.FId, b.FHint);
+    const int ia = IndexOfBookmark(a);
+    const int ib = IndexOfBookmark(b);
     return ia < ib ? -1 : (ia > ib ? 1 : 0);
 }
 
@@ -1177,10 +1182,10 @@ void TDataSet::Resync()
 
 void TDataSet::SortRecords(const std::function<bool(const std::byte*, const std::byte*)>& less)
 {
-    const uint64_t id = FCurrent >= 0 ? TRecordPool::RecordId(FRows[std::size_t(FCurrent)]) : 0;
+    const std::byte* current = FCurrent >= 0 ? FRows[std::size_t(FCurrent)] : nullptr;
     std::stable_sort(FRows.begin(), FRows.end(), less);
-    if (id != 0)
-        FCurrent = IndexOfId(id, -1);
+    if (current)
+        FCurrent = IndexOfRecord(current, -1);
     UpdateActive();
     DataEvent(deDataSetChange);
 }

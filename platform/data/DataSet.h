@@ -22,13 +22,15 @@ class TFilterExpression;
 class TBookmark {
 public:
     TBookmark() = default;
-    bool IsNull() const { return FId == 0; }
-    bool operator==(const TBookmark& other) const { return FId == other.FId; }
+    bool IsNull() const { return FRecord == nullptr; }
+    bool operator==(const TBookmark& other) const { return FRecord == other.FRecord && FFilling == other.FFilling; }
 
 private:
     friend class TDataSet;
-    TBookmark(uint64_t id, int hint) : FId(id), FHint(hint) {}
-    uint64_t FId = 0;
+    TBookmark(const std::byte* record, uint32_t filling, int hint) : FRecord(record), FFilling(filling), FHint(hint) {}
+    // The record's buffer, never read through: it names the record while its filling of the rows lasts.
+    const std::byte* FRecord = nullptr;
+    uint32_t FFilling = 0;
     int FHint = -1;
 };
 
@@ -266,6 +268,14 @@ protected:
         else
             StoreLatin1Converted(record, field, value);
     }
+    // 8-bit text in a code page (see TTextForm), kept as its bytes. Inline like StoreLatin1.
+    void StoreCoded(TRecordBuffer record, const TField& field, QByteArrayView value, TTextForm form)
+    {
+        if (field.Storage() == TFieldStorage::Text)
+            RecordAccess::Put(record, field, FHeap.StoreCoded(value, form));
+        else
+            StoreText(record, field, TTextValue(value.data(), value.size(), form));
+    }
     void StoreBytes(TRecordBuffer record, const TField& field, QByteArrayView value);
 
     // Inline: with no data source attached, which is how reading code walks rows, a move has nothing to tell.
@@ -287,6 +297,8 @@ protected:
     void RepositionCurrent(const std::function<bool(const std::byte*, const std::byte*)>& less);
     int StoredRecordCount() const { return int(FRows.size()); }
     const std::byte* StoredRecord(int index) const { return FRows[std::size_t(index)]; }
+    // Orders records as they were made.
+    std::size_t RecordSequence(const std::byte* record) const { return FPool.Sequence(record); }
 
 private:
     friend class TField;
@@ -312,7 +324,8 @@ private:
     void AfterMove();
     int FindRecord(const std::vector<TField*>& fields, const QVariantList& values, TLocateOptions options);
     std::vector<TField*> FieldList(const QString& names) const;
-    int IndexOfId(uint64_t id, int hint) const;
+    int IndexOfRecord(const std::byte* record, int hint) const;
+    int IndexOfBookmark(const TBookmark& bookmark) const;
     void NotifyDataSources(TDataEvent event, TField* field);
     void DispatchDataEvent(TDataEvent event, TField* field);
     void StoreLatin1Converted(TRecordBuffer record, const TField& field, QLatin1StringView value);

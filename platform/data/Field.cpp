@@ -15,6 +15,13 @@ using namespace RecordAccess;
 
 namespace RecordAccess {
 
+void AddressOutOfRange(const void* value)
+{
+    DatabaseError(QStringLiteral("A value stored at address %1 lies beyond the %2 bits a record keeps for it")
+                      .arg(quintptr(value), 0, 16)
+                      .arg(8 * StoredSize));
+}
+
 int64_t Pow10(int exponent)
 {
     int64_t result = 1;
@@ -315,7 +322,9 @@ int TField::CompareRecords(const std::byte* a, const std::byte* b, bool caseInse
     case TFieldStorage::DateTime: return Compare(Get<double>(a, *this), Get<double>(b, *this));
     case TFieldStorage::Boolean: return Compare(Get<bool>(a, *this), Get<bool>(b, *this));
     case TFieldStorage::Text: {
-        const int c = QAnyStringView::compare(RecordAccess::Text(a, *this).View(), RecordAccess::Text(b, *this).View(),
+        QString scratchA;
+        QString scratchB;
+        const int c = QAnyStringView::compare(RecordAccess::Text(a, *this).View(scratchA), RecordAccess::Text(b, *this).View(scratchB),
                                               caseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive);
         return c < 0 ? -1 : (c > 0 ? 1 : 0);
     }
@@ -343,9 +352,10 @@ bool TField::ValueEquals(const std::byte* record, const QVariant& value, bool ca
         const QString key = VarToStr(value);
         const TTextValue text = RecordAccess::Text(record, *this);
         const Qt::CaseSensitivity cs = caseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive;
+        QString scratch;
         if (partialKey)
-            return text.Length() >= key.size() && QAnyStringView::compare(text.Left(key.size()).View(), key, cs) == 0;
-        return QAnyStringView::compare(text.View(), key, cs) == 0;
+            return text.Length() >= key.size() && QAnyStringView::compare(text.Left(key.size()).View(scratch), key, cs) == 0;
+        return QAnyStringView::compare(text.View(scratch), key, cs) == 0;
     }
     case TFieldStorage::Bytes: return RecordAccess::Bytes(record, *this) == value.toByteArray();
     case TFieldStorage::None: return false;

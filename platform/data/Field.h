@@ -22,7 +22,9 @@ using TRecordBuffer = std::byte*;
 // Where a field's value lives in a record buffer.
 struct TFieldSlot {
     uint32_t Offset = 0;
+    // The byte and the bit within it that flag a null value.
     uint32_t NullIndex = 0;
+    std::byte NullBit{1};
 };
 
 // One column of a data set: typed access to its value in the data set's active record.
@@ -142,7 +144,7 @@ public:
 
     // For record sources: the value's place in the data set's record buffers (valid while open).
     const TFieldSlot& Slot() const { return FSlot; }
-    bool IsNullIn(const std::byte* record) const { return record[FSlot.NullIndex] != std::byte{0}; }
+    bool IsNullIn(const std::byte* record) const { return (record[FSlot.NullIndex] & FSlot.NullBit) != std::byte{0}; }
     // Orders two records by this field's values, nulls first.
     int CompareRecords(const std::byte* a, const std::byte* b, bool caseInsensitive) const;
     // Whether this field's value in the record equals a variant (Null matches null only).

@@ -95,7 +95,7 @@ void TMemDataSet::ApplySort()
         FSortFields.push_back(FieldByName(name.trimmed()));
     CheckBrowseMode();
     if (FSortFields.empty())
-        SortRecords([](const std::byte* a, const std::byte* b) { return TRecordPool::RecordId(a) < TRecordPool::RecordId(b); });
+        SortRecords([this](const std::byte* a, const std::byte* b) { return RecordSequence(a) < RecordSequence(b); });
     else
         SortRecords([this](const std::byte* a, const std::byte* b) { return SortLess(a, b); });
 }

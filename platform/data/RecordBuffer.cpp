@@ -1,6 +1,9 @@
 #include "platform/data/RecordBuffer.h"
 
 #include "platform/data/DbError.h"
+#include "platform/rtl/CodePage.h"
+
+#include <QVarLengthArray>
 
 #include <sys/mman.h>
 
@@ -11,15 +14,6 @@
 #include <new>
 
 namespace {
-
-constexpr uint32_t WideFlag = 0x8000'0000u;
-
-uint32_t HeaderOf(const std::byte* value)
-{
-    uint32_t header = 0;
-    std::memcpy(&header, value, sizeof header);
-    return header;
-}
 
 bool FitsLatin1(QStringView text)
 {
@@ -41,7 +35,7 @@ std::size_t RoundUp(std::size_t size, std::size_t unit) { return (size + unit - 
 
 } // namespace
 
-std::byte* TMemoryBlock::Allocate(std::size_t size, bool hugePages)
+std::byte* TMemoryBlock::Allocate(std::size_t size, bool hugePages, std::byte* after)
 {
     if (size < HugeSize) {
         void* data = std::malloc(size ? size : 1);
@@ -49,8 +43,19 @@ std::byte* TMemoryBlock::Allocate(std::size_t size, bool hugePages)
             throw std::bad_alloc();
         return static_cast<std::byte*>(data);
     }
-    // Map a huge page more than needed and keep the aligned middle, which the kernel can back with huge pages.
     const std::size_t length = RoundUp(size, HugeSize);
+    if (after && reinterpret_cast<std::uintptr_t>(after) % HugeSize == 0) {
+        void* placed = mmap(after, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED_NOREPLACE, -1, 0);
+        if (placed == after) {
+            if (hugePages)
+                madvise(placed, length, MADV_HUGEPAGE);
+            return after;
+        }
+        // Taken: a kernel that does not know the flag may have mapped it elsewhere.
+        if (placed != MAP_FAILED)
+            munmap(placed, length);
+    }
+    // Map a huge page more than needed and keep the aligned middle, which the kernel can back with huge pages.
     void* mapped = mmap(nullptr, length + HugeSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (mapped == MAP_FAILED)
         throw std::bad_alloc();
@@ -76,7 +81,32 @@ void TMemoryBlock::Free(std::byte* data, std::size_t size) noexcept
         munmap(data, RoundUp(size, HugeSize));
 }
 
-TMemoryBlock::TMemoryBlock(std::size_t size, bool hugePages) : FData(Allocate(size, hugePages)), FSize(size) {}
+TMemoryBlock::TMemoryBlock(std::size_t size, bool hugePages, std::byte* after)
+    : FData(Allocate(size, hugePages, after)), FSize(size)
+{
+}
+
+std::byte* TMemoryBlock::End() const { return FData + (FSize < HugeSize ? FSize : RoundUp(FSize, HugeSize)); }
+
+void TMemoryBlock::ReleaseAll(std::vector<TMemoryBlock>& blocks) noexcept
+{
+    std::vector<TMemoryBlock*> mapped;
+    for (TMemoryBlock& block : blocks)
+        if (block.FData && block.FSize >= HugeSize)
+            mapped.push_back(&block);
+    std::sort(mapped.begin(), mapped.end(), [](const TMemoryBlock* a, const TMemoryBlock* b) { return a->FData < b->FData; });
+    for (std::size_t i = 0; i < mapped.size();) {
+        std::byte* begin = mapped[i]->FData;
+        std::byte* end = mapped[i]->End();
+        mapped[i++]->FData = nullptr;
+        for (; i < mapped.size() && mapped[i]->FData == end; ++i) {
+            end = mapped[i]->End();
+            mapped[i]->FData = nullptr;
+        }
+        munmap(begin, std::size_t(end - begin));
+    }
+    blocks.clear();
+}
 
 TMemoryBlock& TMemoryBlock::operator=(TMemoryBlock&& other) noexcept
 {
@@ -97,36 +127,34 @@ void TMemoryBlock::Release() noexcept
 
 TMemoryBlock TBlockSupply::Take(std::size_t size)
 {
-    if (size != TMemoryBlock::HugeSize || ++FHugeTaken <= OnDemandBlocks)
+    if (size != TMemoryBlock::HugeSize)
         return TMemoryBlock(size);
-    TMemoryBlock block = FAhead.valid() ? FAhead.get() : TMemoryBlock(size, true);
-    FAhead = std::async(std::launch::async, [] {
-        TMemoryBlock next(TMemoryBlock::HugeSize, true);
-        // One write per small page faults the whole block in, on huge pages or not.
-        for (std::size_t offset = 0; offset < next.Size(); offset += 4096)
-            *static_cast<volatile std::byte*>(next.Data() + offset) = std::byte{0};
-        return next;
-    });
+    TMemoryBlock block(size, ++FHugeTaken > OnDemandBlocks, FEnd);
+    FEnd = block.End();
     return block;
 }
 
 void TBlockSupply::Clear()
 {
     FHugeTaken = 0;
-    if (!FAhead.valid())
-        return;
-    try {
-        FAhead.get();
-    } catch (const std::bad_alloc&) {
-        // Nothing was made ahead: nothing to drop.
-    }
+    FEnd = nullptr;
 }
 
 QString TTextValue::ToString() const
 {
-    if (FWide)
-        return QString(reinterpret_cast<const QChar*>(FData), FLength);
-    return QString::fromLatin1(static_cast<const char*>(FData), FLength);
+    switch (FForm) {
+    case TTextForm::Wide: return QString(reinterpret_cast<const QChar*>(FData), FLength);
+    case TTextForm::Latin1: return QString::fromLatin1(static_cast<const char*>(FData), FLength);
+    case TTextForm::Windows1250:
+    case TTextForm::Cp852: break;
+    }
+    const char16_t* table = CodePage::CharTable(FForm == TTextForm::Cp852 ? TCodePage::Cp852 : TCodePage::Windows1250);
+    QString text(FLength, Qt::Uninitialized);
+    char16_t* out = reinterpret_cast<char16_t*>(text.data());
+    const auto* bytes = static_cast<const unsigned char*>(FData);
+    for (qsizetype i = 0; i < FLength; ++i)
+        out[i] = table[bytes[i]];
+    return text;
 }
 
 void TValueHeap::TooLarge(qsizetype length)
@@ -134,18 +162,18 @@ void TValueHeap::TooLarge(qsizetype length)
     DatabaseError(QStringLiteral("A value of %1 characters or bytes is too large to hold").arg(length));
 }
 
-std::byte* TValueHeap::AllocateInNewBlock(std::size_t rounded)
+std::byte* TValueHeap::AllocateInNewBlock(std::size_t size)
 {
     const std::size_t blockSize = NextBlockSize(FNextBlock);
-    if (rounded > blockSize / 4) {
+    if (size > blockSize / 4) {
         // Large values get a block of their own, so the current block keeps its free room.
-        FBlocks.emplace_back(rounded);
+        FBlocks.emplace_back(size);
         return FBlocks.back().Data();
     }
     FNextBlock = blockSize;
     FBlocks.push_back(FSupply.Take(blockSize));
-    FCursor = FBlocks.back().Data() + rounded;
-    FLeft = blockSize - rounded;
+    FCursor = FBlocks.back().Data() + size;
+    FLeft = blockSize - size;
     return FBlocks.back().Data();
 }
 
@@ -153,15 +181,12 @@ TValueHeap::TStored TValueHeap::StoreText(QStringView text)
 {
     if (text.isEmpty())
         return nullptr;
-    const uint32_t length = LengthHeader(text.size());
     if (!FitsLatin1(text))
-        return Store(length | WideFlag, text.utf16(), std::size_t(length) * sizeof(char16_t));
-    std::byte* target = Allocate(HeaderBytes + length);
-    std::memcpy(target, &length, HeaderBytes);
-    auto* out = reinterpret_cast<unsigned char*>(target + HeaderBytes);
-    for (uint32_t i = 0; i < length; ++i)
-        out[i] = static_cast<unsigned char>(text[i].unicode());
-    return target;
+        return Store(TTextForm::Wide, text.size(), text.utf16(), std::size_t(text.size()) * sizeof(char16_t));
+    QVarLengthArray<char, 256> latin1(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i)
+        latin1[i] = char(text[i].unicode());
+    return Store(TTextForm::Latin1, text.size(), latin1.data(), std::size_t(text.size()));
 }
 
 TValueHeap::TStored TValueHeap::StoreText(const TTextValue& text)
@@ -169,36 +194,38 @@ TValueHeap::TStored TValueHeap::StoreText(const TTextValue& text)
     if (text.IsEmpty())
         return nullptr;
     if (text.Wide())
-        return Store(LengthHeader(text.Length()) | WideFlag, text.WideView().utf16(), std::size_t(text.Length()) * sizeof(char16_t));
-    return StoreLatin1(text.Latin1View());
+        return Store(TTextForm::Wide, text.Length(), text.WideView().utf16(), std::size_t(text.Length()) * sizeof(char16_t));
+    return Store(text.Form(), text.Length(), text.Bytes().data(), std::size_t(text.Length()));
 }
 
 TValueHeap::TStored TValueHeap::StoreBytes(QByteArrayView bytes)
 {
     if (bytes.isEmpty())
         return nullptr;
-    return Store(LengthHeader(bytes.size()), bytes.data(), std::size_t(bytes.size()));
+    return Store(TTextForm::Latin1, bytes.size(), bytes.data(), std::size_t(bytes.size()));
 }
 
 TTextValue TValueHeap::Text(TStored value)
 {
     if (!value)
         return {};
-    const uint32_t header = HeaderOf(value);
-    return TTextValue(value + HeaderBytes, qsizetype(header & LengthMask), (header & WideFlag) != 0);
+    uint16_t head = 0;
+    std::memcpy(&head, value, sizeof head);
+    const auto form = TTextForm((head >> FormShift) & 3u);
+    if (!(head & LongFlag))
+        return TTextValue(value + ShortHeader, qsizetype(head & ShortMask), form);
+    uint32_t length = 0;
+    std::memcpy(&length, value + ShortHeader, sizeof length);
+    return TTextValue(value + LongHeader, qsizetype(length), form);
 }
 
-QByteArrayView TValueHeap::Bytes(TStored value)
-{
-    if (!value)
-        return {};
-    return QByteArrayView(reinterpret_cast<const char*>(value + HeaderBytes), qsizetype(HeaderOf(value) & LengthMask));
-}
+// Byte values are stored in the Latin-1 form.
+QByteArrayView TValueHeap::Bytes(TStored value) { return Text(value).Bytes(); }
 
 void TValueHeap::Clear()
 {
     FSupply.Clear();
-    FBlocks.clear();
+    TMemoryBlock::ReleaseAll(FBlocks);
     FBlocks.shrink_to_fit();
     FNextBlock = 0;
     FCursor = nullptr;
@@ -208,25 +235,32 @@ void TValueHeap::Clear()
 void TRecordPool::Reset(uint32_t recordSize, uint32_t nullCount)
 {
     Clear();
-    FRecordSize = recordSize;
-    FBlank.assign(recordSize - HeaderSize, std::byte{0});
-    std::fill_n(FBlank.begin(), nullCount, std::byte{1});
+    // Records of no fields still take a byte each, so that each has an address of its own.
+    FRecordSize = std::max(recordSize, 1u);
+    FBlank.assign(FRecordSize, std::byte{0});
+    for (uint32_t i = 0; i < nullCount; ++i)
+        FBlank[i / 8] |= std::byte(1u << (i % 8));
 }
 
 void TRecordPool::Clear()
 {
     FSupply.Clear();
-    FBlocks.clear();
+    TMemoryBlock::ReleaseAll(FBlocks);
     FBlocks.shrink_to_fit();
     FRecordsPerBlock = 0;
     FUsedInBlock = 0;
+    ++FFilling;
 }
 
-uint64_t TRecordPool::RecordId(const std::byte* record)
+std::size_t TRecordPool::Sequence(const std::byte* record) const
 {
-    uint64_t id = 0;
-    std::memcpy(&id, record, sizeof id);
-    return id;
+    std::size_t before = 0;
+    for (const TMemoryBlock& block : FBlocks) {
+        if (record >= block.Data() && record < block.Data() + block.Size())
+            return before + std::size_t(record - block.Data()) / FRecordSize;
+        before += block.Size() / FRecordSize;
+    }
+    return before;
 }
 
 void TRecordPool::AddBlock()

@@ -9,12 +9,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <future>
 #include <memory>
 #include <vector>
 
-// Packed rows. A record is: an 8-byte record id, one null byte per field (non-zero = null), then each
-// field's value at its offset (see TFieldStorage), without padding (values are read with memcpy).
+// Packed rows. A record is: one null bit per field (set = null; the first field in
+// the lowest bit of the first byte), then each field's value at its offset (see TFieldStorage), without
+// padding (values are read with memcpy).
 // Texts and blobs are a pointer to a stored value in the data set's value heap (nullptr when empty), so
 // copying a record copies its bytes only; a new value is always stored anew, old values stay until the
 // heap is cleared when the data set closes.
@@ -49,7 +49,9 @@ public:
     static constexpr std::size_t HugeSize = std::size_t(2) << 20;
 
     TMemoryBlock() = default;
-    explicit TMemoryBlock(std::size_t size, bool hugePages = false);
+    // `after` asks for the block to start there (the end of the previous block), so that the blocks of
+    // one store form one range that ReleaseAll unmaps at once.
+    explicit TMemoryBlock(std::size_t size, bool hugePages = false, std::byte* after = nullptr);
     ~TMemoryBlock() { Release(); }
     TMemoryBlock(TMemoryBlock&& other) noexcept : FData(other.FData), FSize(other.FSize) { other.FData = nullptr; }
     TMemoryBlock& operator=(TMemoryBlock&& other) noexcept;
@@ -59,8 +61,13 @@ public:
     std::byte* Data() const { return FData; }
     std::size_t Size() const { return FSize; }
 
-    static std::byte* Allocate(std::size_t size, bool hugePages);
+    std::byte* End() const;
+
+    static std::byte* Allocate(std::size_t size, bool hugePages, std::byte* after = nullptr);
     static void Free(std::byte* data, std::size_t size) noexcept;
+    // Releases the blocks, adjacent mapped ones together: each unmapping makes every processor the
+    // process runs on drop its address translations, which costs more than the unmapping itself.
+    static void ReleaseAll(std::vector<TMemoryBlock>& blocks) noexcept;
 
 private:
     void Release() noexcept;
@@ -69,25 +76,20 @@ private:
     std::size_t FSize = 0;
 };
 
-// Hands out blocks, keeping one huge block ready ahead once a result has proved large: while the rows
-// fill one, a helper thread maps the next and touches its pages, so that the kernel clears the fresh
-// memory beside the fetch rather than in it. The first huge blocks stay on small pages and are made on
-// demand, so that a result of a few megabytes holds no block more and no half-used huge page.
+// Hands out blocks. The first huge blocks stay on small pages, so that a result of a few megabytes holds
+// no half-used huge page; later ones continue the previous one and are offered huge pages, so that filling
+// them costs one page fault per 2 MB. No block is made ahead: a block touched before the rows need it
+// would add its size to the process's peak memory.
 class TBlockSupply {
 public:
-    TBlockSupply() = default;
-    ~TBlockSupply() { Clear(); }
-    TBlockSupply(const TBlockSupply&) = delete;
-    TBlockSupply& operator=(const TBlockSupply&) = delete;
-
     TMemoryBlock Take(std::size_t size);
-    // Drops the block made ahead.
     void Clear();
 
 private:
     static constexpr int OnDemandBlocks = 2;
-    std::future<TMemoryBlock> FAhead;
     int FHugeTaken = 0;
+    // Where the next huge block would continue the last one.
+    std::byte* FEnd = nullptr;
 };
 
 // An allocator over TMemoryBlock, for the list of a data set's rows.
@@ -103,36 +105,47 @@ struct TBlockAllocator {
     bool operator==(const TBlockAllocator<U>&) const noexcept { return true; }
 };
 
-// A text as the value heap keeps it: Latin-1 bytes when every character fits, else UTF-16 units.
+// A text as the value heap keeps it: Latin-1 bytes when every character fits; 8-bit bytes of a code
+// page as they came from a source in it (half the size of UTF-16, decoded when read); else UTF-16 units.
+enum class TTextForm : uint8_t { Latin1, Wide, Windows1250, Cp852 };
+
 class TTextValue {
 public:
     TTextValue() = default;
-    TTextValue(const void* data, qsizetype length, bool wide) : FData(data), FLength(length), FWide(wide) {}
+    TTextValue(const void* data, qsizetype length, TTextForm form) : FData(data), FLength(length), FForm(form) {}
 
     qsizetype Length() const { return FLength; }
     bool IsEmpty() const { return FLength == 0; }
-    bool Wide() const { return FWide; }
-    QAnyStringView View() const
+    TTextForm Form() const { return FForm; }
+    bool Wide() const { return FForm == TTextForm::Wide; }
+    // The characters; code-page text is decoded into `scratch` first.
+    QAnyStringView View(QString& scratch) const
     {
-        if (FWide)
-            return QStringView(static_cast<const char16_t*>(FData), FLength);
-        return QLatin1StringView(static_cast<const char*>(FData), FLength);
+        switch (FForm) {
+        case TTextForm::Wide: return QStringView(static_cast<const char16_t*>(FData), FLength);
+        case TTextForm::Latin1: return QLatin1StringView(static_cast<const char*>(FData), FLength);
+        default: break;
+        }
+        scratch = ToString();
+        return scratch;
     }
-    QStringView WideView() const { return QStringView(static_cast<const char16_t*>(FData), FWide ? FLength : 0); }
-    QLatin1StringView Latin1View() const { return QLatin1StringView(static_cast<const char*>(FData), FWide ? 0 : FLength); }
+    QStringView WideView() const { return QStringView(static_cast<const char16_t*>(FData), Wide() ? FLength : 0); }
+    // The stored bytes of an 8-bit form (Latin-1 or a code page).
+    QByteArrayView Bytes() const { return QByteArrayView(static_cast<const char*>(FData), Wide() ? 0 : FLength); }
     QString ToString() const;
     // The first `count` characters.
-    TTextValue Left(qsizetype count) const { return TTextValue(FData, count < FLength ? count : FLength, FWide); }
+    TTextValue Left(qsizetype count) const { return TTextValue(FData, count < FLength ? count : FLength, FForm); }
 
 private:
     const void* FData = nullptr;
     qsizetype FLength = 0;
-    bool FWide = false;
+    TTextForm FForm = TTextForm::Latin1;
 };
 
 // Bump allocator for the texts and blobs of one open data set; blocks never move. A stored value is a
-// 4-byte header (the length; for texts the top bit marks UTF-16) followed by its data; empty values are
-// not stored (nullptr).
+// header followed by its data: two bytes (bit 15 clear, bits 13-14 the TTextForm of a text, bits 0-12
+// the length) for up to 8191 characters or bytes, else the same two bytes with bit 15 set and the length
+// in four more. Only UTF-16 values are aligned (to two bytes); empty values are not stored (nullptr).
 class TValueHeap {
 public:
     using TStored = const std::byte*;
@@ -144,7 +157,14 @@ public:
     {
         if (text.isEmpty())
             return nullptr;
-        return Store(LengthHeader(text.size()), text.data(), std::size_t(text.size()));
+        return Store(TTextForm::Latin1, text.size(), text.data(), std::size_t(text.size()));
+    }
+    // 8-bit text in a code page (form Windows1250 or Cp852), kept as its bytes. Inline like StoreLatin1.
+    TStored StoreCoded(QByteArrayView bytes, TTextForm form)
+    {
+        if (bytes.isEmpty())
+            return nullptr;
+        return Store(form, bytes.size(), bytes.data(), std::size_t(bytes.size()));
     }
     TStored StoreText(const TTextValue& text);
     TStored StoreBytes(QByteArrayView bytes);
@@ -154,39 +174,48 @@ public:
     static QByteArrayView Bytes(TStored value);
 
 private:
-    static constexpr uint32_t LengthMask = 0x7FFF'FFFFu;
-    static constexpr std::size_t HeaderBytes = sizeof(uint32_t);
+    static constexpr uint16_t LongFlag = 0x8000u;
+    static constexpr int FormShift = 13;
+    static constexpr uint16_t ShortMask = 0x1FFFu;
+    static constexpr std::size_t ShortHeader = 2;
+    static constexpr std::size_t LongHeader = 6;
+    static constexpr uint64_t LengthLimit = 0x7FFF'FFFFu;
 
-    static uint32_t LengthHeader(qsizetype length)
-    {
-        if (length < 0 || uint64_t(length) > LengthMask)
-            TooLarge(length);
-        return uint32_t(length);
-    }
     [[noreturn]] static void TooLarge(qsizetype length);
 
-    std::byte* Allocate(std::size_t size)
+    std::byte* Allocate(std::size_t size, bool aligned)
     {
-        // Headers stay 4-byte aligned, so UTF-16 data after them is aligned too.
-        const std::size_t rounded = (size + 3) & ~std::size_t(3);
-        if (FCursor && FLeft >= rounded) {
-            std::byte* result = FCursor;
-            FCursor += rounded;
-            FLeft -= rounded;
+        const std::size_t skip = aligned ? std::size_t(reinterpret_cast<std::uintptr_t>(FCursor) & 1u) : 0;
+        if (FCursor && FLeft >= size + skip) {
+            std::byte* result = FCursor + skip;
+            FCursor = result + size;
+            FLeft -= size + skip;
             return result;
         }
-        return AllocateInNewBlock(rounded);
+        return AllocateInNewBlock(size);
     }
-    std::byte* AllocateInNewBlock(std::size_t rounded);
+    // New blocks start aligned.
+    std::byte* AllocateInNewBlock(std::size_t size);
 
-    std::byte* Store(uint32_t header, const void* data, std::size_t bytes)
+    // A value of `length` characters (or bytes) whose data is `bytes` long.
+    std::byte* Store(TTextForm form, qsizetype length, const void* data, std::size_t bytes)
     {
-        std::byte* target = Allocate(HeaderBytes + bytes);
-        std::memcpy(target, &header, HeaderBytes);
+        if (length < 0 || uint64_t(length) > LengthLimit)
+            TooLarge(length);
+        const uint16_t formBits = uint16_t(unsigned(form) << FormShift);
+        const bool isShort = uint64_t(length) <= ShortMask;
+        const std::size_t headerBytes = isShort ? ShortHeader : LongHeader;
+        std::byte* target = Allocate(headerBytes + bytes, form == TTextForm::Wide);
+        const uint16_t header = uint16_t(formBits | (isShort ? uint16_t(length) : LongFlag));
+        std::memcpy(target, &header, sizeof header);
+        if (!isShort) {
+            const uint32_t longLength = uint32_t(length);
+            std::memcpy(target + ShortHeader, &longLength, sizeof longLength);
+        }
         if (bytes <= 64)
-            CopyShort(target + HeaderBytes, data, bytes);
+            CopyShort(target + headerBytes, data, bytes);
         else
-            std::memcpy(target + HeaderBytes, data, bytes);
+            std::memcpy(target + headerBytes, data, bytes);
         return target;
     }
 
@@ -203,45 +232,37 @@ class TRecordPool {
 public:
     void Reset(uint32_t recordSize, uint32_t nullCount);
     uint32_t RecordSize() const { return FRecordSize; }
-    // A fresh record: every value null and zero, with a new record id. Inline: it runs for every
-    // fetched row.
+    // A fresh record: every value null and zero. Inline: it runs for every fetched row.
     std::byte* Allocate()
     {
         if (FUsedInBlock >= FRecordsPerBlock)
             AddBlock();
         std::byte* record = FBlocks.back().Data() + std::size_t(FRecordSize) * FUsedInBlock++;
         Initialize(record);
-        AssignNewId(record);
         return record;
     }
     // A record outside the pool (edit buffers).
     std::unique_ptr<std::byte[]> AllocateLoose() const;
-    // Record id 0, every value null and zero: a copy of the blank record made once by Reset.
-    void Initialize(std::byte* record) const
-    {
-        const uint64_t zero = 0;
-        std::memcpy(record, &zero, sizeof zero);
-        CopyShort(record + HeaderSize, FBlank.data(), FBlank.size());
-    }
+    // Every value null and zero: a copy of the blank record made once by Reset.
+    void Initialize(std::byte* record) const { CopyShort(record, FBlank.data(), FBlank.size()); }
     void Clear();
 
-    static uint64_t RecordId(const std::byte* record);
-    void AssignNewId(std::byte* record)
-    {
-        const uint64_t id = FNextId++;
-        std::memcpy(record, &id, sizeof id);
-    }
-    static constexpr uint32_t HeaderSize = 8;
+    // A record of the pool keeps its address until the pool is cleared, and no other record takes it
+    // before then: the address and the filling (which counts the Clears) name it for as long as the pool lives.
+    uint32_t Filling() const { return FFilling; }
+    // Where the record was made among the records of this filling.
+    std::size_t Sequence(const std::byte* record) const;
+    static constexpr uint32_t NullBytes(uint32_t fieldCount) { return (fieldCount + 7) / 8; }
 
 private:
     void AddBlock();
 
-    // A record after its id: null flags set, values zero.
+    // Null flags set, values zero.
     std::vector<std::byte> FBlank;
     std::vector<TMemoryBlock> FBlocks;
     TBlockSupply FSupply;
-    uint32_t FRecordSize = HeaderSize;
+    uint32_t FRecordSize = 1;
     uint32_t FRecordsPerBlock = 0;
     uint32_t FUsedInBlock = 0;
-    uint64_t FNextId = 1;
+    uint32_t FFilling = 0;
 };

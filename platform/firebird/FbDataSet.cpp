@@ -6,11 +6,9 @@
 #include "platform/firebird/FbDatabase.h"
 #include "platform/firebird/FbGenerator.h"
 #include "platform/firebird/FbMessageBuffer.h"
-#include "platform/rtl/CodePage.h"
 
 #include <ibase.h>
 
-#include <array>
 #include <cstring>
 
 namespace {
@@ -31,42 +29,6 @@ constexpr int DateEpochShift = 15018;
 constexpr unsigned TimeUnitsPerMs = 10;
 using FbMessageBuffer::Get;
 using FbMessageBuffer::MaxSegment;
-
-using TCharTable = std::array<char16_t, 256>;
-
-TCharTable MakeTable(TCodePage codePage)
-{
-    TCharTable table{};
-    for (unsigned i = 0; i < 256; ++i)
-        table[i] = CodePage::CharOf(static_cast<unsigned char>(i), codePage);
-    return table;
-}
-
-TCharTable MakeLatin1Table()
-{
-    TCharTable table{};
-    for (unsigned i = 0; i < 256; ++i)
-        table[i] = char16_t(i);
-    return table;
-}
-
-const TCharTable& Win1250Table()
-{
-    static const TCharTable table = MakeTable(TCodePage::Windows1250);
-    return table;
-}
-
-const TCharTable& Cp852Table()
-{
-    static const TCharTable table = MakeTable(TCodePage::Cp852);
-    return table;
-}
-
-const TCharTable& Latin1Table()
-{
-    static const TCharTable table = MakeLatin1Table();
-    return table;
-}
 
 // The set a column's bytes are in: the column's own, or the connection's for sets the client passes
 // through untranslated.
@@ -126,6 +88,7 @@ struct TDirectStore {
     uint8_t Size = 0;   // bytes of an integer or decimal in the message
     uint32_t ValueOffset = 0;
     uint32_t NullIndex = 0;
+    std::byte NullBit{1};
     int64_t Factor = 1;
 };
 
@@ -171,7 +134,7 @@ bool StoreDirect(const TDirectStore& direct, const unsigned char* value, std::by
         *slot = std::byte(*value != 0 ? 1 : 0);
         break;
     }
-    record[direct.NullIndex] = std::byte{0};
+    record[direct.NullIndex] &= ~direct.NullBit;
     return true;
 }
 
@@ -221,19 +184,19 @@ struct TFbDataSet::TColumn {
         Blob,
         Boolean,
     };
-    enum class TDecoding : uint8_t { Table, Utf8, Other };
+    // Latin-1 bytes are their characters; a code page's bytes are kept as they came (ASCII as Latin-1);
+    // UTF-8 and the other sets are decoded.
+    enum class TDecoding : uint8_t { Latin1, CodePage, Utf8, Other };
 
     const TField* Field = nullptr;
     TKind Kind = TKind::Int32;
-    TDecoding Decoding = TDecoding::Table;
+    TDecoding Decoding = TDecoding::Latin1;
     int Scale = 0;
     unsigned Offset = 0;
     unsigned NullOffset = 0;
     unsigned Length = 0;
     unsigned CharSetId = 0;
-    const TCharTable* Table = nullptr;
-    // Latin-1 columns, whose bytes are their characters.
-    bool Latin1 = false;
+    TTextForm CodePageForm = TTextForm::Windows1250;
     TDirectStore Direct;
 };
 
@@ -522,15 +485,20 @@ std::vector<TFbDataSet::TColumn> TFbDataSet::Plan(TFbSQLDA& message, bool byFiel
                                      .arg(var.SQLType()));
         }
         switch (column.CharSetId) {
-        case CsWin1250: column.Table = &Win1250Table(); break;
-        case CsDos852: column.Table = &Cp852Table(); break;
+        case CsWin1250:
+            column.Decoding = TColumn::TDecoding::CodePage;
+            column.CodePageForm = TTextForm::Windows1250;
+            break;
+        case CsDos852:
+            column.Decoding = TColumn::TDecoding::CodePage;
+            column.CodePageForm = TTextForm::Cp852;
+            break;
         case CsAscii:
-        case CsIso8859_1: column.Table = &Latin1Table(); break;
+        case CsIso8859_1: column.Decoding = TColumn::TDecoding::Latin1; break;
         case CsUtf8:
         case CsUnicodeFss: column.Decoding = TColumn::TDecoding::Utf8; break;
         default: column.Decoding = TColumn::TDecoding::Other; break;
         }
-        column.Latin1 = column.Table == &Latin1Table();
         PlanDirect(column);
         columns.push_back(column);
     }
@@ -548,6 +516,7 @@ void TFbDataSet::PlanDirect(TColumn& column)
     TDirectStore& direct = column.Direct;
     direct.ValueOffset = field.Slot().Offset;
     direct.NullIndex = field.Slot().NullIndex;
+    direct.NullBit = field.Slot().NullBit;
     direct.Size = uint8_t(column.Kind == K::Int16 || column.Kind == K::Scaled16   ? 2
                           : column.Kind == K::Int32 || column.Kind == K::Scaled32 ? 4
                                                                                   : 8);
@@ -598,19 +567,9 @@ QStringView TFbDataSet::DecodeText(const TColumn& column, const char* bytes, int
     if (FTextBuffer.size() < size_t(length) + 2)
         FTextBuffer.resize(size_t(length) + 2);
     QChar* out = FTextBuffer.data();
-    switch (column.Decoding) {
-    case TColumn::TDecoding::Table: {
-        const TCharTable& table = *column.Table;
-        for (int i = 0; i < length; ++i)
-            out[i] = QChar(table[static_cast<unsigned char>(bytes[i])]);
-        return QStringView(out, length);
-    }
-    case TColumn::TDecoding::Utf8: {
+    if (column.Decoding == TColumn::TDecoding::Utf8) {
         const QChar* end = FUtf8.appendToBuffer(out, QByteArrayView(bytes, length));
         return QStringView(out, end - out);
-    }
-    case TColumn::TDecoding::Other:
-        break;
     }
     const QString text = FbText::DecodeCharSetId(bytes, length, column.CharSetId, FDatabase->CharSet());
     std::copy(text.cbegin(), text.cend(), out);
@@ -619,11 +578,13 @@ QStringView TFbDataSet::DecodeText(const TColumn& column, const char* bytes, int
 
 void TFbDataSet::StoreDecodedText(TRecordBuffer record, const TColumn& column, const char* bytes, int length)
 {
-    // ASCII reads the same in every set the loop decodes itself, and Latin-1 is its own decoding: such
-    // text goes to the record as it came.
-    const bool asIs = column.Decoding != TColumn::TDecoding::Other && (column.Latin1 || IsAscii(bytes, length));
-    if (asIs)
+    // ASCII reads the same in every set but the rare ones, and Latin-1 is its own decoding: such text
+    // goes to the record as it came, as does a code page's text (decoded when read).
+    using D = TColumn::TDecoding;
+    if (column.Decoding == D::Latin1 || (column.Decoding != D::Other && IsAscii(bytes, length)))
         StoreLatin1(record, *column.Field, QLatin1StringView(bytes, length));
+    else if (column.Decoding == D::CodePage)
+        StoreCoded(record, *column.Field, QByteArrayView(bytes, length), column.CodePageForm);
     else
         StoreText(record, *column.Field, DecodeText(column, bytes, length));
 }

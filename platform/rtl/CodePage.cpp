@@ -1,5 +1,6 @@
 #include "platform/rtl/CodePage.h"
 
+#include <algorithm>
 #include <array>
 #include <unordered_map>
 
@@ -48,6 +49,17 @@ const ReverseTable& Reverse(TCodePage cp)
     return tables[static_cast<size_t>(cp)];
 }
 
+using TFullTable = std::array<char16_t, 256>;
+
+TFullTable FullTable(TCodePage cp)
+{
+    TFullTable table{};
+    for (unsigned i = 0; i < 128; ++i)
+        table[i] = char16_t(i);
+    std::copy_n(HighHalf(cp), 128, table.begin() + 128);
+    return table;
+}
+
 } // namespace
 
 namespace CodePage {
@@ -55,6 +67,13 @@ namespace CodePage {
 char16_t CharOf(unsigned char byte, TCodePage codePage)
 {
     return byte < 128 ? char16_t(byte) : HighHalf(codePage)[byte - 128];
+}
+
+const char16_t* CharTable(TCodePage codePage)
+{
+    static const std::array<TFullTable, 3> tables = {
+        FullTable(TCodePage::Windows1250), FullTable(TCodePage::Cp852), FullTable(TCodePage::Mazovia)};
+    return tables[static_cast<size_t>(codePage)].data();
 }
 
 bool ByteOf(char16_t ch, TCodePage codePage, unsigned char& byte)

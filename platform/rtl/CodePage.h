@@ -20,6 +20,8 @@ QByteArray Encode(const QString& text, TCodePage codePage);
 QString Decode(const QByteArray& bytes, TCodePage codePage);
 // The character a single byte stands for.
 char16_t CharOf(unsigned char byte, TCodePage codePage);
+// The characters of all 256 bytes, for decoding in a loop.
+const char16_t* CharTable(TCodePage codePage);
 // The byte of a character; false when the code page lacks it.
 bool ByteOf(char16_t ch, TCodePage codePage, unsigned char& byte);
 

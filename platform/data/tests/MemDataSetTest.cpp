@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
 
 QStringList Names(TDataSet& ds)
@@ -64,6 +66,25 @@ TEST(MemDataSet, KeepsRowsSortedByIndexFields)
     table.SetIndexFieldNames("");
     table.First();
     EXPECT_EQ(table.FieldByName("ID")->AsInteger(), 1);   // order of entry
+}
+
+TEST(MemDataSet, OrderOfEntryComesBackAcrossManyRecordBlocks)
+{
+    // Enough rows for several blocks of records; each later row sorts before the earlier ones.
+    constexpr int Count = 20'000;
+    std::vector<std::pair<int, QString>> rows;
+    for (int id = 1; id <= Count; ++id)
+        rows.emplace_back(id, QStringLiteral("%1").arg(Count - id, 5, 10, QLatin1Char('0')));
+    TMemDataSet table;
+    FillNames(table, rows);
+    table.SetIndexFieldNames("NAME");
+    table.First();
+    EXPECT_EQ(table.FieldByName("ID")->AsInteger(), Count);
+    table.SetIndexFieldNames("");
+    int expected = 1;
+    for (table.First(); !table.Eof(); table.Next())
+        ASSERT_EQ(table.FieldByName("ID")->AsInteger(), expected++);
+    EXPECT_EQ(expected, Count + 1);
 }
 
 TEST(MemDataSet, CopiesStructureAndRowsOfAnotherDataSet)

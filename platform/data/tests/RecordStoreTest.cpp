@@ -1,7 +1,13 @@
 #include "TestDataSets.h"
 #include "platform/data/DbError.h"
+#include "platform/data/RecordAccess.h"
+#include "platform/rtl/CodePage.h"
 
 #include <gtest/gtest.h>
+
+#include <array>
+#include <cstdint>
+#include <vector>
 
 namespace {
 
@@ -180,6 +186,72 @@ TEST(RecordStore, AFilterSpansTheChunkBoundaries)
     EXPECT_TRUE(expected.isEmpty());
 }
 
+TEST(RecordStore, EveryFormOfStoredTextReadsBackAtAnyLength)
+{
+    // Lengths on both sides of the short header's limit; odd 8-bit lengths leave UTF-16 values unaligned
+    // unless the heap aligns them.
+    TValueHeap heap;
+    const QByteArray polish = CodePage::Encode(QStringLiteral("Zażółć gęślą jaźń"), TCodePage::Windows1250);
+    const QByteArray mazur = CodePage::Encode(QStringLiteral("Łódź"), TCodePage::Cp852);
+    for (const int repeat : {1, 3, 8191, 8192, 20000}) {
+        const QString wide = QStringLiteral("Ż").repeated(repeat);
+        const QString latin1 = QStringLiteral("é").repeated(repeat);
+        const QByteArray coded = polish.repeated(repeat);
+        const TValueHeap::TStored a = heap.StoreLatin1(QLatin1StringView(latin1.toLatin1()));
+        const TValueHeap::TStored b = heap.StoreText(wide);
+        const TValueHeap::TStored c = heap.StoreCoded(coded, TTextForm::Windows1250);
+        const TValueHeap::TStored d = heap.StoreCoded(mazur, TTextForm::Cp852);
+        const TValueHeap::TStored e = heap.StoreBytes(coded);
+        EXPECT_EQ(TValueHeap::Text(a).ToString(), latin1) << repeat;
+        EXPECT_EQ(TValueHeap::Text(b).ToString(), wide) << repeat;
+        EXPECT_EQ(reinterpret_cast<std::uintptr_t>(TValueHeap::Text(b).WideView().utf16()) % 2, 0u) << repeat;
+        EXPECT_EQ(TValueHeap::Text(c).ToString(), QStringLiteral("Zażółć gęślą jaźń").repeated(repeat)) << repeat;
+        EXPECT_EQ(TValueHeap::Text(c).Length(), coded.size()) << repeat;
+        EXPECT_EQ(TValueHeap::Text(d).ToString(), QStringLiteral("Łódź")) << repeat;
+        EXPECT_EQ(TValueHeap::Bytes(e), QByteArrayView(coded)) << repeat;
+        // A stored value copied as it is keeps its form.
+        EXPECT_EQ(TValueHeap::Text(heap.StoreText(TValueHeap::Text(c))).ToString(), TValueHeap::Text(c).ToString()) << repeat;
+        EXPECT_EQ(TValueHeap::Text(heap.StoreText(TValueHeap::Text(c))).Form(), TTextForm::Windows1250) << repeat;
+    }
+}
+
+TEST(RecordStore, NullsOfManyFieldsStayApart)
+{
+    // Ten fields: their null flags share bytes, and each must be set and cleared alone.
+    constexpr int Count = 10;
+    TMemDataSet table;
+    for (int i = 0; i < Count; ++i)
+        table.FieldDefs().Add(QStringLiteral("F%1").arg(i), ftInteger);
+    table.CreateDataSet();
+    constexpr std::array Masks{0x000, 0x3FF, 0x155, 0x2AA, 0x101, 0x0FE};
+    for (int mask : Masks) {
+        table.Append();
+        for (int i = 0; i < Count; ++i)
+            if (mask & (1 << i))
+                table.Fields()[i]->SetAsInteger(i + 1);
+        table.Post();
+    }
+    int row = 0;
+    for (table.First(); !table.Eof(); table.Next(), ++row) {
+        const int mask = Masks[std::size_t(row)];
+        for (int i = 0; i < Count; ++i) {
+            EXPECT_EQ(table.Fields()[i]->IsNull(), !(mask & (1 << i))) << row << ' ' << i;
+            if (mask & (1 << i)) {
+                EXPECT_EQ(table.Fields()[i]->AsInteger(), i + 1) << row << ' ' << i;
+            }
+        }
+    }
+    // A value refused by its validation leaves the null flags of the other fields as they were.
+    table.First();
+    table.Edit();
+    table.Fields()[9]->SetAsInteger(10);
+    table.Fields()[8]->OnValidate = [](TField*) { throw EDatabaseError(QStringLiteral("refused")); };
+    EXPECT_THROW(table.Fields()[8]->SetAsInteger(9), EDatabaseError);
+    EXPECT_TRUE(table.Fields()[8]->IsNull());
+    EXPECT_FALSE(table.Fields()[9]->IsNull());
+    EXPECT_TRUE(table.Fields()[0]->IsNull());
+}
+
 TEST(RecordStore, TooLongAValueIsRefused)
 {
     TValueHeap heap;
@@ -188,6 +260,42 @@ TEST(RecordStore, TooLongAValueIsRefused)
     EXPECT_EQ(TValueHeap::Bytes(stored), QByteArrayView(bytes));
     EXPECT_EQ(heap.StoreBytes(QByteArrayView()), nullptr);
     EXPECT_THROW(heap.StoreLatin1(QLatin1StringView("a", qsizetype(1) << 31)), EDatabaseError);
+}
+
+TEST(RecordStore, AValueBeyondTheAddressesARecordHoldsIsRefused)
+{
+    TRowSource ds;
+    FillRows(ds, 1);
+    ds.Open();
+    const TField& name = *ds.FieldByName(QStringLiteral("NAME"));
+    std::vector<std::byte> record(64);
+    TValueHeap heap;
+    const TValueHeap::TStored stored = heap.StoreText(QStringLiteral("Żółw"));
+    RecordAccess::Put(record.data(), name, stored);
+    const auto beyond = reinterpret_cast<TValueHeap::TStored>(RecordAccess::StoredLimit | reinterpret_cast<std::uintptr_t>(stored));
+    EXPECT_THROW(RecordAccess::Put(record.data(), name, beyond), EDatabaseError);
+    // The record keeps the value it had.
+    EXPECT_EQ(RecordAccess::Text(record.data(), name).ToString(), QStringLiteral("Żółw"));
+}
+
+TEST(RecordStore, ABookmarkFromBeforeAReopenMatchesNoRow)
+{
+    TRowSource ds;
+    FillRows(ds, 20);
+    ds.Open();
+    ds.MoveBy(4);
+    const TBookmark before = ds.GetBookmark();
+    ds.Close();
+    ds.Open();
+    ds.MoveBy(4);
+    // The same row of the new filling has the same id within it, but not the same bookmark.
+    EXPECT_FALSE(ds.GetBookmark() == before);
+    EXPECT_FALSE(ds.BookmarkValid(before));
+    EXPECT_THROW(ds.GotoBookmark(before), EDatabaseError);
+    const TBookmark after = ds.GetBookmark();
+    ds.First();
+    ds.GotoBookmark(after);
+    ExpectRow(ds, 5);
 }
 
 } // namespace

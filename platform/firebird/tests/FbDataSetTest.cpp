@@ -1,5 +1,6 @@
 #include "FbTestSchema.h"
 #include "platform/data/DbError.h"
+#include "platform/data/MemDataSet.h"
 #include "platform/data/StdFields.h"
 #include "platform/firebird/EFbError.h"
 #include "platform/firebird/FbDataSet.h"
@@ -54,6 +55,12 @@ SET TERM ; ^
 INSERT INTO KRAJ (ID_KRAJ, NAZWA) VALUES (1, 'Polska');
 INSERT INTO KRAJ (ID_KRAJ, NAZWA) VALUES (2, 'Niemcy');
 INSERT INTO KRAJ (ID_KRAJ, NAZWA) VALUES (3, 'Czechy');
+CREATE TABLE NAPISY (ID INTEGER NOT NULL PRIMARY KEY, W VARCHAR(20), M BLOB SUB_TYPE TEXT,
+  M852 BLOB SUB_TYPE TEXT CHARACTER SET DOS852);
+INSERT INTO NAPISY VALUES (1, 'Żółw', 'Gęś', 'Łódź');
+INSERT INTO NAPISY VALUES (2, 'źdźbło', RPAD('', 9000, 'ż') || 'koniec', 'łąka');
+INSERT INTO NAPISY VALUES (3, 'zebra', 'Zebra', 'Zakopane');
+INSERT INTO NAPISY VALUES (4, 'Ćma', 'ćma', 'Ćma');
 )");
 }
 
@@ -266,6 +273,58 @@ TEST_P(FbDataSetTest, ALetterBeyondAsciiIsKeptWhereverItStands)
         ASSERT_EQ(FDs.FieldByName(QStringLiteral("T"))->AsString(), expected) << id;
     }
     EXPECT_EQ(rows, 17 * 18 / 2);
+}
+
+TEST_P(FbDataSetTest, PolishTextOfEachCodePageIsReadSearchedAndSortedAsText)
+{
+    FDs.SetSelectSQL(QStringLiteral("SELECT ID, W, M, M852 FROM NAPISY ORDER BY ID"));
+    FDs.Open();
+    const QString names[] = {"Żółw", "źdźbło", "zebra", "Ćma"};
+    const QString memos[] = {"Gęś", QString(9000, u'ż') + "koniec", "Zebra", "ćma"};
+    const QString memos852[] = {"Łódź", "łąka", "Zakopane", "Ćma"};
+    for (int i = 0; i < 4; ++i, FDs.Next()) {
+        EXPECT_EQ(FDs.FieldByName(QStringLiteral("W"))->AsString(), names[i]) << i;
+        EXPECT_EQ(FDs.FieldByName(QStringLiteral("M"))->AsString(), memos[i]) << i;
+        EXPECT_EQ(FDs.FieldByName(QStringLiteral("M852"))->AsString(), memos852[i]) << i;
+    }
+
+    struct TCase {
+        const char* field;
+        QString key;
+        TLocateOptions options;
+        int id;
+    };
+    const TCase cases[] = {
+        {"W", "Żółw", {}, 1},
+        {"W", "ŻÓŁW", loCaseInsensitive, 1},
+        {"W", "ŹDŹ", loCaseInsensitive | loPartialKey, 2},
+        {"W", "żółw", {}, 0},
+        {"M", QString(9000, u'Ż') + "KONIEC", loCaseInsensitive, 2},
+        {"M852", "łą", loPartialKey, 2},
+        {"M852", "ćMA", loCaseInsensitive, 4},
+    };
+    for (const TCase& c : cases) {
+        FDs.First();
+        EXPECT_EQ(FDs.Locate(QString::fromLatin1(c.field), c.key, c.options), c.id != 0) << c.field << ' ' << c.key.left(8).toStdString();
+        if (c.id != 0) {
+            EXPECT_EQ(FDs.FieldByName(QStringLiteral("ID"))->AsInteger(), c.id) << c.field;
+        }
+    }
+
+    // Copied rows keep their texts, and an index orders them by their characters.
+    TMemDataSet copy;
+    copy.CopyDataSet(FDs, TMemDataSet::coStructure | TMemDataSet::coRestart | TMemDataSet::coAppend);
+    copy.SetIndexFieldNames(QStringLiteral("W"));
+    QStringList order;
+    for (copy.First(); !copy.Eof(); copy.Next())
+        order << copy.FieldByName(QStringLiteral("W"))->AsString();
+    EXPECT_EQ(order, QStringList({"zebra", "Ćma", "źdźbło", "Żółw"}));
+    copy.SetSortOptions(TMemDataSet::soCaseInsensitive);
+    copy.SetIndexFieldNames(QStringLiteral("M852"));
+    order.clear();
+    for (copy.First(); !copy.Eof(); copy.Next())
+        order << copy.FieldByName(QStringLiteral("M852"))->AsString();
+    EXPECT_EQ(order, QStringList({"Zakopane", "Ćma", "Łódź", "łąka"}));
 }
 
 TEST_P(FbDataSetTest, ColumnsOfTheSameNameAreToldApart)
