@@ -1082,9 +1082,12 @@ void TEkranForm::UstawRozmiarKartki()
     RozmiescStrony();
     UstawSuwaki();
     UpdateFont();
-    if (Ust.Skala != Ust.PopSkala) {
-        Ust.PrzesuniecieY = TUstawieniaPodgladu::PrzeliczPrzesuniecie(Ust.PrzesuniecieY, Ust.PageHeight, Ust.Skala, Ust.PopSkala);
-        Ust.PrzesuniecieX = TUstawieniaPodgladu::PrzeliczPrzesuniecie(Ust.PrzesuniecieX, Ust.PageWidth, Ust.Skala, Ust.PopSkala);
+    // The offsets are converted once per zoom change, from the zoom they were last brought to.
+    const int skalaPrzesuniec = fSkalaPrzesuniec;
+    fSkalaPrzesuniec = Ust.Skala;
+    if (Ust.Skala != skalaPrzesuniec) {
+        Ust.PrzesuniecieY = TUstawieniaPodgladu::PrzeliczPrzesuniecie(Ust.PrzesuniecieY, Ust.PageHeight, Ust.Skala, skalaPrzesuniec);
+        Ust.PrzesuniecieX = TUstawieniaPodgladu::PrzeliczPrzesuniecie(Ust.PrzesuniecieX, Ust.PageWidth, Ust.Skala, skalaPrzesuniec);
         const int y = Ust.PrzesuniecieY;
         const int x = Ust.PrzesuniecieX;
         fScrollPionowy->setValue(y);

@@ -198,6 +198,8 @@ private:
     int fMinSkala = 25;
     int fMaxSkala = 500;
     int fLockCount = 0;
+    // The zoom at which the scroll offsets are expressed.
+    int fSkalaPrzesuniec = 100;
     bool fJuzPokazuje = false;
     bool fEdycja = false;
     bool fNoChange = false;

@@ -221,6 +221,24 @@ TEST(OknoPodgladu, StronyKolumnyIPasek)
     });
 }
 
+// The offset is brought to a new zoom once: a later resolution change keeps it where it is.
+TEST(OknoPodgladu, PrzesuniecieDoSkaliTylkoRaz)
+{
+    TOkno t(10, 1);
+    Pokaz(t.Okno, [&] {
+        TEkranForm& f = t.Okno;
+        f.ScrollPionowy()->setValue(2 * (f.Ustawienia().PageHeight + 30));
+        f.UstawSkale(200, false);
+        const int poZmianie = f.ScrollPionowy()->value();
+        EXPECT_NEAR(poZmianie, 2 * (f.Ustawienia().PageHeight + 30), 4);
+        f.SetDPI(72);
+        EXPECT_EQ(f.ScrollPionowy()->value(), poZmianie);
+        EXPECT_EQ(f.Ustawienia().PrzesuniecieY, poZmianie);
+        f.SetDPI(96);
+        EXPECT_EQ(f.ScrollPionowy()->value(), poZmianie);
+    });
+}
+
 TEST(OknoPodgladu, ZoomPrzeciaganiemIPamiecStron)
 {
     TOkno t(5, 1);
