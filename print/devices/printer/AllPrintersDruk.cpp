@@ -503,7 +503,7 @@ void TAllPrinter::PokazEkran()
     ZapewnijPodglad();
     ZamknijRysownik();
     FormaPodglad->SetWasPrintedOnPodglad(WasPrintedOnPodglad);
-    FormaPodglad->ShowModal();
+    FormaPodglad->PokaZEkran();
     WasPrintedOnPodglad = FormaPodglad->WasPrintedOnPodglad();
     ZapSkala = FormaPodglad->Skala();
     SetCanvasDoDrukowania(nullptr);

@@ -242,7 +242,7 @@ void TPanelKartka::MouseUp(QPoint aPoint)
         fForm->Wykonaj([this] { fForm->PowiekszObszar(this, Start, Pop); });
 }
 
-TEkranForm::TEkranForm(QWidget* owner) : QDialog(owner)
+TEkranForm::TEkranForm(QWidget* owner) : TXPForm(owner)
 {
     setWindowTitle(QStringLiteral("Podgląd wydruku"));
     setAutoFillBackground(true);
@@ -707,7 +707,7 @@ bool TEkranForm::eventFilter(QObject* aObject, QEvent* aEvent)
             fNoChange = false;
         }
     }
-    return QDialog::eventFilter(aObject, aEvent);
+    return TXPForm::eventFilter(aObject, aEvent);
 }
 
 void TEkranForm::UstawTytul()
@@ -947,7 +947,7 @@ void TEkranForm::keyPressEvent(QKeyEvent* aEvent)
     default: break;
     }
     if (kod == 0) {
-        QDialog::keyPressEvent(aEvent);
+        TXPForm::keyPressEvent(aEvent);
         return;
     }
     ObslugaKlawiszy(kod);
@@ -989,7 +989,7 @@ void TEkranForm::PrzesunStrone(int aKierunek)
 
 void TEkranForm::resizeEvent(QResizeEvent* aEvent)
 {
-    QDialog::resizeEvent(aEvent);
+    TXPForm::resizeEvent(aEvent);
     fPanelClient->setGeometry(0, Ust.PGoraHeight, width(), std::max(0, height() - Ust.PGoraHeight - WysokoscStatusu));
     fPDolny->setGeometry(0, height() - WysokoscStatusu, width(), WysokoscStatusu);
     if (fJuzPokazuje) {
@@ -1004,7 +1004,7 @@ void TEkranForm::resizeEvent(QResizeEvent* aEvent)
 
 void TEkranForm::showEvent(QShowEvent* aEvent)
 {
-    QDialog::showEvent(aEvent);
+    TXPForm::showEvent(aEvent);
     UstawTytul();
     if (!fPreviewCanvas)
         UstawAkcjeDrukowania();
@@ -1033,7 +1033,7 @@ int TEkranForm::PokaZEkran()
     }
     Unlock();
     setWindowState(windowState() | Qt::WindowMaximized);
-    return exec();
+    return ShowModal();
 }
 
 void TEkranForm::done(int aResult)
@@ -1051,7 +1051,7 @@ void TEkranForm::done(int aResult)
     fJuzPokazuje = false;
     if (fEditCanvas)
         fEditCanvas->SetComponentsParent(nullptr);
-    QDialog::done(aResult);
+    TXPForm::done(aResult);
 }
 
 void TEkranForm::UpdateFont()

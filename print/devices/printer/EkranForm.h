@@ -1,9 +1,9 @@
 #pragma once
 
+#include "foundation/forms/XPForm.h"
 #include "print/devices/preview/UstawieniaPodgladu.h"
 
 #include <QColor>
-#include <QDialog>
 #include <QFont>
 #include <QImage>
 #include <QWidget>
@@ -75,7 +75,7 @@ private:
 // The print preview, "Podgląd wydruku": pages as panels on a grey area, zoom 25..500 %, scrolling, the
 // current page, zoom by dragging, printing and the tax-form actions. Both the line-report device and the
 // print engine's preview canvases drive it.
-class TEkranForm : public QDialog {
+class TEkranForm : public TXPForm {
     Q_OBJECT
 
 public:
@@ -98,7 +98,6 @@ public:
     int AktStr() const { return Ust.AktStr; }
     void SetWasPrintedOnPodglad(bool value) { FWasPrintedOnPodglad = value; }
     bool WasPrintedOnPodglad() const { return FWasPrintedOnPodglad; }
-    int ShowModal() { return PokaZEkran(); }
 
     // Zoom.
     int Skala() const { return Ust.Skala; }

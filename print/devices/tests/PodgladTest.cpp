@@ -272,6 +272,19 @@ TEST(OknoPodgladu, ZoomPrzeciaganiemIPamiecStron)
     EXPECT_GT(t.Rysowane, 0);
 }
 
+// An unattended host that suppresses the preview gets its preset result without a window.
+TEST(OknoPodgladu, WstrzymanyPodgladNieOtwieraOkna)
+{
+    TOkno t(3, 1);
+    t.Okno.SetIgnoreShow(true);
+    t.Okno.SetIgnoreShowModalResult(1);
+    const int wynik = t.Okno.PokaZEkran();
+    t.Okno.SetIgnoreShow(false);
+    EXPECT_EQ(wynik, 1);
+    EXPECT_FALSE(t.Okno.isVisible());
+    EXPECT_EQ(t.Rysowane, 0);
+}
+
 TEST(OknoPodgladu, BladRysowaniaZglaszanyRazStronaPusta)
 {
     printtest::TScriptedMessages komunikaty;
