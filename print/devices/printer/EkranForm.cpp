@@ -38,6 +38,23 @@ constexpr int WysokoscStatusu = 23;
 
 int Zaokraglij(double aValue) { return int(std::nearbyint(aValue)); }
 
+// Fonts given in points on the image take this resolution.
+void UstawRozdzielczosc(QImage& aObraz, int aDPI)
+{
+    const int naMetr = Zaokraglij(aDPI / 0.0254);
+    aObraz.setDotsPerMeterX(naMetr);
+    aObraz.setDotsPerMeterY(naMetr);
+}
+
+// A white page image whose point-sized fonts follow the zoom.
+QImage ObrazStrony(QSize aRozmiar, int aDPI)
+{
+    QImage obraz(aRozmiar.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+    obraz.fill(Qt::white);
+    UstawRozdzielczosc(obraz, aDPI);
+    return obraz;
+}
+
 QString TekstStrony(int aNrStr, int aIloscStr, int aNrKol, int aIloscKol)
 {
     QString tekst = QStringLiteral("Strona %1 z %2").arg(aNrStr).arg(aIloscStr);
@@ -196,10 +213,10 @@ void TPanelKartka::RysujStrone(QPainter& aPainter)
 {
     if (fNrStrony < 1)
         return;
+    const int dpi = Zaokraglij(fForm->Ust.PktPerInch.ToDouble());
     if (fForm->Ust.Skala <= 150) {
         if (!fNarysowanoBitmape) {
-            Bitmap = QImage(fPaintBox->size(), QImage::Format_RGB32);
-            Bitmap.fill(Qt::white);
+            Bitmap = ObrazStrony(fPaintBox->size(), dpi);
             QPainter obraz(&Bitmap);
             fForm->RenderujStrone(obraz, fNrStrony, fNrKolumny);
             fNarysowanoBitmape = true;
@@ -207,9 +224,14 @@ void TPanelKartka::RysujStrone(QPainter& aPainter)
         aPainter.drawImage(0, 0, Bitmap);
         return;
     }
+    // The screen's resolution is fixed, so the page is drawn on an image of the zoomed one, kept for this paint only.
     Bitmap = QImage();
-    aPainter.fillRect(fPaintBox->rect(), Qt::white);
-    fForm->RenderujStrone(aPainter, fNrStrony, fNrKolumny);
+    QImage strona = ObrazStrony(fPaintBox->size(), dpi);
+    {
+        QPainter obraz(&strona);
+        fForm->RenderujStrone(obraz, fNrStrony, fNrKolumny);
+    }
+    aPainter.drawImage(0, 0, strona);
 }
 
 void TPanelKartka::MouseDown(QPoint aPoint)
@@ -581,9 +603,13 @@ void TEkranForm::Unlock()
 void TEkranForm::SetPixelsPerInch(int value)
 {
     FPixelsPerInch = value;
-    const int naMetr = Zaokraglij(value / 0.0254);
-    FStrona.setDotsPerMeterX(naMetr);
-    FStrona.setDotsPerMeterY(naMetr);
+    UstawRozdzielczosc(FStrona, value);
+}
+
+void TEkranForm::UpdateFontResolution()
+{
+    FFontPixelsPerInch = FPixelsPerInch;
+    UstawRozdzielczosc(FStrona, FPixelsPerInch);
 }
 
 void TEkranForm::UstawStroneMM(double szerMM, double wysMM)
@@ -1049,6 +1075,8 @@ void TEkranForm::done(int aResult)
             return;
     }
     fJuzPokazuje = false;
+    // The device measures at its own resolution again once the preview is gone.
+    UpdateFontResolution();
     if (fEditCanvas)
         fEditCanvas->SetComponentsParent(nullptr);
     TXPForm::done(aResult);
@@ -1056,7 +1084,9 @@ void TEkranForm::done(int aResult)
 
 void TEkranForm::UpdateFont()
 {
-    FFontPixelsPerInch = Zaokraglij(Ust.PktPerInch.ToDouble());
+    const double skala = fonSkalaCzcionki ? fonSkalaCzcionki() : 1.0;
+    FFontPixelsPerInch = Zaokraglij(skala * Ust.PktPerInch.ToDouble());
+    UstawRozdzielczosc(FStrona, FFontPixelsPerInch);
 }
 
 void TEkranForm::UstawRozmiarKartki()

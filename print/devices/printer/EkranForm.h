@@ -92,7 +92,7 @@ public:
     const QColor& PaintBoxFontColor() const { return FKolorFontu; }
     void SetPaintBoxFontColor(const QColor& value) { FKolorFontu = value; }
     int FontPixelsPerInch() const { return FFontPixelsPerInch; }
-    void UpdateFontResolution() { FFontPixelsPerInch = FPixelsPerInch; }
+    void UpdateFontResolution();
     void UstawStrone(int iloscStr, int iloscKol, int aktStr, int aktKol) { SetIloscStron(iloscStr, iloscKol, aktKol, aktStr); }
     int IloscStron() const { return Ust.iloscStr; }
     int AktStr() const { return Ust.AktStr; }
@@ -120,6 +120,8 @@ public:
     std::function<void()> fonPrintAll;
     // Run after every zoom change when no print job drives the window: the device recomputes its font.
     std::function<void()> fonZmianaSkali;
+    // The output device's printer font scale; 1 without a device.
+    std::function<double()> fonSkalaCzcionki;
     void SetEnablePrint(bool value) { FEnablePrint = value; }
     void SetPreviewCanvas(TABSPreviewCanvas* value) { fPreviewCanvas = value; }
     TABSPreviewCanvas* PreviewCanvas() const { return fPreviewCanvas; }

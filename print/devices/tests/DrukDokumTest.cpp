@@ -11,6 +11,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QMap>
 #include <QPainter>
 #include <QTimer>
 
@@ -116,6 +117,47 @@ TEST(DrukDokum, PodgladPokazujeStrony)
     d.Podglad();
     EXPECT_FALSE(strony.isEmpty());
     EXPECT_TRUE(strony.contains(1));
+    EXPECT_TRUE(komunikaty.Shown.isEmpty()) << komunikaty.Shown.join(u'|').toStdString();
+}
+
+// The document's text grows with the zoom like the page it stands on.
+TEST(DrukDokum, TekstPodgladuRosnieZPowiekszeniem)
+{
+    printtest::TScriptedMessages komunikaty;
+    TAllPrinter drukarka;
+    TDrukDokum d(&drukarka);
+    d.SetonDruk([&](int) {
+        d.ZmienFont(QStringLiteral("DejaVu Sans"), 12, 0);
+        d.Writeln(QStringLiteral("MMMMMMMMMM"));
+    });
+    const auto szerokoscTekstu = [](QWidget* aStrona) {
+        const QImage obraz = aStrona->grab().toImage();
+        int lewy = obraz.width();
+        int prawy = -1;
+        for (int y = 0; y < obraz.height(); ++y)
+            for (int x = 0; x < obraz.width(); ++x)
+                if (qGray(obraz.pixel(x, y)) < 128) {
+                    lewy = std::min(lewy, x);
+                    prawy = std::max(prawy, x);
+                }
+        return prawy - lewy + 1;
+    };
+    QMap<int, int> szerokosci;
+    QTimer::singleShot(0, [&] {
+        auto* okno = qobject_cast<TEkranForm*>(QApplication::activeModalWidget());
+        ASSERT_NE(okno, nullptr);
+        okno->resize(900, 700);
+        for (int skala : {100, 150, 200}) {
+            okno->UstawSkale(skala, false);
+            QCoreApplication::processEvents();
+            szerokosci[skala] = szerokoscTekstu(okno->GetStr(1, 1)->PaintBox());
+        }
+        okno->close();
+    });
+    d.Podglad();
+    ASSERT_GT(szerokosci[100], 20);
+    EXPECT_NEAR(double(szerokosci[150]) / szerokosci[100], 1.5, 0.1);
+    EXPECT_NEAR(double(szerokosci[200]) / szerokosci[100], 2.0, 0.1);
     EXPECT_TRUE(komunikaty.Shown.isEmpty()) << komunikaty.Shown.join(u'|').toStdString();
 }
 

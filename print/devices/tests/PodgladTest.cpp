@@ -272,6 +272,21 @@ TEST(OknoPodgladu, ZoomPrzeciaganiemIPamiecStron)
     EXPECT_GT(t.Rysowane, 0);
 }
 
+// The device's font scale enlarges the window's font resolution at every zoom; closing gives back its own.
+TEST(OknoPodgladu, CzcionkaWedlugSkaliDrukarki)
+{
+    TOkno t(2, 1);
+    t.Okno.fonSkalaCzcionki = [] { return 1.5; };
+    Pokaz(t.Okno, [&] {
+        for (auto [skala, dpi] : {std::pair{100, 144}, std::pair{200, 288}, std::pair{75, 108}}) {
+            t.Okno.UstawSkale(skala, false);
+            EXPECT_EQ(t.Okno.FontPixelsPerInch(), dpi) << skala;
+            EXPECT_EQ(t.Okno.PaintBox().logicalDpiX(), dpi) << skala;
+        }
+    });
+    EXPECT_EQ(t.Okno.FontPixelsPerInch(), t.Okno.PixelsPerInch());
+}
+
 // An unattended host that suppresses the preview gets its preset result without a window.
 TEST(OknoPodgladu, WstrzymanyPodgladNieOtwieraOkna)
 {
