@@ -530,7 +530,15 @@ void TEkranForm::ZbudujPasek()
         fMenuWydruk->addAction(Akcja(QLatin1String(name)));
     fMenuWydruk->addSeparator();
     QAction* ustawienia = fMenuWydruk->addAction(QStringLiteral("Ustawienia wydruku"));
+    ustawienia->setObjectName(QStringLiteral("MI_UstawieniaWydruku"));
     ustawienia->setVisible(false);
+    ustawienia->setEnabled(false);
+    connect(ustawienia, &QAction::triggered, this, [this] {
+        Wykonaj([this] {
+            if (fonPrintSettings)
+                fonPrintSettings();
+        });
+    });
     for (const char* name : {"A_PrintAll", "A_PrintPage", "A_ShowMargines"})
         fMenuWydruk->addAction(Akcja(QLatin1String(name)));
     fMenuWydruk->addSeparator();
@@ -770,6 +778,9 @@ void TEkranForm::UstawAkcjeDrukowania()
     QAction* wszystko = Akcja(QStringLiteral("A_PrintAll"));
     wszystko->setVisible(bool(fonPrintAll));
     wszystko->setEnabled(bool(fonPrintAll) && FEnablePrint);
+    QAction* ustawienia = Akcja(QStringLiteral("MI_UstawieniaWydruku"));
+    ustawienia->setVisible(FEnablePrint && bool(fonPrintSettings));
+    ustawienia->setEnabled(ustawienia->isVisible());
 }
 
 void TEkranForm::UstawKontrolkiWydruku()

@@ -287,6 +287,40 @@ TEST(OknoPodgladu, CzcionkaWedlugSkaliDrukarki)
     EXPECT_EQ(t.Okno.FontPixelsPerInch(), t.Okno.PixelsPerInch());
 }
 
+// The print actions follow their handlers and the print flag; the settings item runs its handler.
+TEST(OknoPodgladu, AkcjeDrukowaniaWedlugObslugi)
+{
+    struct TPrzypadek {
+        bool strona, wszystko, ustawienia, wlaczony;
+    };
+    for (const TPrzypadek p : {TPrzypadek{false, false, false, true}, TPrzypadek{true, true, true, true},
+                               TPrzypadek{true, false, true, false}}) {
+        TOkno t(2, 1);
+        int ustawienia = 0;
+        if (p.strona)
+            t.Okno.SetonPrintDruk([](int, int, QPainter*) {});
+        if (p.wszystko)
+            t.Okno.fonPrintAll = [] {};
+        if (p.ustawienia)
+            t.Okno.fonPrintSettings = [&ustawienia] { ++ustawienia; };
+        t.Okno.SetEnablePrint(p.wlaczony);
+        Pokaz(t.Okno, [&] {
+            QAction* strona = t.Okno.Akcja(QStringLiteral("A_PrintPage"));
+            QAction* wszystko = t.Okno.Akcja(QStringLiteral("A_PrintAll"));
+            QAction* menu = t.Okno.Akcja(QStringLiteral("MI_UstawieniaWydruku"));
+            EXPECT_EQ(strona->isVisible(), p.strona);
+            EXPECT_EQ(strona->isEnabled(), p.strona && p.wlaczony);
+            EXPECT_EQ(wszystko->isVisible(), p.wszystko);
+            EXPECT_EQ(wszystko->isEnabled(), p.wszystko && p.wlaczony);
+            EXPECT_EQ(menu->isVisible(), p.ustawienia && p.wlaczony);
+            EXPECT_EQ(menu->text(), QStringLiteral("Ustawienia wydruku"));
+            if (menu->isEnabled())
+                menu->trigger();
+        });
+        EXPECT_EQ(ustawienia, p.ustawienia && p.wlaczony ? 1 : 0);
+    }
+}
+
 // An unattended host that suppresses the preview gets its preset result without a window.
 TEST(OknoPodgladu, WstrzymanyPodgladNieOtwieraOkna)
 {
