@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFrame>
 #include <QHash>
 #include <QIcon>
 #include <QKeyEvent>
@@ -362,23 +363,23 @@ void TEkranForm::ZbudujPasek()
         akcja("A_PageDown", QStringLiteral("Następna strona"), true, [this] { PrzesunStrone(1); }),
         akcja("A_PageLast", QStringLiteral("Ostatnia strona"), true, [this] { PrzesunStrone(2); }),
         akcja("A_PrintAll", QStringLiteral("Drukuj"), false, [this] { DrukujWszystko(); }),
-        akcja("A_PrintPage", QStringLiteral("Drukuj aktualną stronę"), false, [this] {
-            if (fonPrintDruk) {
-                fonPrintDruk(Ust.AktStr, Ust.AktKol, nullptr);
-                FWasPrintedOnPodglad = true;
-            }
-        }),
         akcja("A_PrintEdit", QString(), false, [this] {
             Lock();
             struct TOdblokuj { TEkranForm* f; ~TOdblokuj() { f->Unlock(); } } odblokuj{this};
             if (fPreviewCanvas)
                 fPreviewCanvas->PrintManager()->ExecuteOnEdit();
         }),
+        akcja("A_PrintPage", QStringLiteral("Drukuj aktualną stronę"), false, [this] {
+            if (fonPrintDruk) {
+                fonPrintDruk(Ust.AktStr, Ust.AktKol, nullptr);
+                FWasPrintedOnPodglad = true;
+            }
+        }),
         akcja("A_EDeklar", QStringLiteral("Wyślij do systemu e-deklaracji"), false, [this] { Formularz()->WyslijDoEDeklar(); }),
         akcja("A_GenXML", QStringLiteral("Generuj plik XML"), false, [this] { Formularz()->GenerujXML(); }),
         akcja("AE_WydrukiDodatkowe", QStringLiteral("Wydruki dodatkowe"), false, [this] {
             auto* menu = findChild<QMenu*>(QStringLiteral("PM_WydrukiDodatkowe"));
-            auto* przycisk = fPGora->findChild<QToolButton*>(QStringLiteral("SB_AE_WydrukiDodatkowe"));
+            auto* przycisk = fPGora->findChild<QToolButton*>(QStringLiteral("SB_DrukiDod"));
             if (menu && przycisk)
                 menu->popup(przycisk->mapToGlobal(przycisk->rect().topRight()));
         }),
@@ -461,19 +462,41 @@ void TEkranForm::ZbudujPasek()
     };
     QAction* kvirta = akcja("A_KVIRTA", QStringLiteral("KVIRTA"), false, [this] { Formularz()->ZapiszDoKvirta(); });
 
+    static const QHash<QString, QString> nazwyPrzyciskow{
+        {QStringLiteral("A_PrintAll"), QStringLiteral("SBPrintPreview")},
+        {QStringLiteral("A_PrintEdit"), QStringLiteral("SB_PrintEdit")},
+        {QStringLiteral("A_EDeklar"), QStringLiteral("SB_EDeklar")},
+        {QStringLiteral("A_GenXML"), QStringLiteral("SB_GenerujXML")},
+        {QStringLiteral("AE_WydrukiDodatkowe"), QStringLiteral("SB_DrukiDod")},
+        {QStringLiteral("A_FilePDF"), QStringLiteral("SB_FilePDF")},
+        {QStringLiteral("A_PrintPdfSendEmail"), QStringLiteral("SBEmail")},
+        {QStringLiteral("AE_Zatwierdz"), QStringLiteral("SB_Zatwierdz")},
+        {QStringLiteral("AE_Otworz"), QStringLiteral("SB_UnZatwierdz")},
+        {QStringLiteral("AE_Przelew"), QStringLiteral("SB_Przelew")},
+        {QStringLiteral("AE_Zapisz"), QStringLiteral("SB_Zapisz")},
+        {QStringLiteral("AE_Anuluj"), QStringLiteral("SB_Anuluj")},
+        {QStringLiteral("AE_Wzory"), QStringLiteral("SB_Wzory")},
+        {QStringLiteral("AE_PoprzedniMies"), QStringLiteral("SB_PopMies")},
+        {QStringLiteral("AE_NastepnyMies"), QStringLiteral("SB_NastMies")}};
+    // Buttons that share a place with the one before: only one of the two actions shows at a time.
+    static const QStringList naMiejscuPoprzedniego{QStringLiteral("A_PrintEdit"), QStringLiteral("A_GenXML"),
+                                                   QStringLiteral("AE_Otworz")};
     int x = 2;
     const auto przycisk = [&](QAction* a) {
         auto* b = new QToolButton(fPGora);
-        b->setObjectName(QStringLiteral("SB_") + a->objectName());
+        b->setObjectName(nazwyPrzyciskow.value(a->objectName(), QStringLiteral("SB_") + a->objectName()));
         a->setIcon(Ikona(a->objectName()));
         b->setDefaultAction(a);
         b->setToolButtonStyle(Qt::ToolButtonIconOnly);
         b->setAutoRaise(true);
+        if (naMiejscuPoprzedniego.contains(a->objectName()))
+            x -= 28;
         b->setGeometry(x, 3, 28, 26);
         // A hidden action hides its button too.
         b->setVisible(a->isVisible());
         connect(a, &QAction::changed, b, [a, b] { b->setVisible(a->isVisible()); });
         x += 28;
+        return b;
     };
     for (int i = 0; i < pasek.size(); ++i) {
         if (i == 4 || i == 8 || i == 14)
@@ -496,6 +519,18 @@ void TEkranForm::ZbudujPasek()
     fSkalaBox->lineEdit()->installEventFilter(this);
     connect(fSkalaBox, &QComboBox::textActivated, this, [this] { Wykonaj([this] { ZastosujTekstSkali(); }); });
     x += 58;
+    // The window never shows its PDF buttons.
+    for (const char* name : {"A_FilePDF", "A_PrintPdfSendEmail"}) {
+        QToolButton* b = przycisk(Akcja(QLatin1String(name)));
+        disconnect(Akcja(QLatin1String(name)), &QAction::changed, b, nullptr);
+        b->hide();
+    }
+    auto* bvEdycja = new QFrame(fPGora);
+    bvEdycja->setObjectName(QStringLiteral("BV_Edycja"));
+    bvEdycja->setFrameShape(QFrame::VLine);
+    bvEdycja->setFrameShadow(QFrame::Raised);
+    bvEdycja->setGeometry(x + 2, 3, 2, 26);
+    bvEdycja->hide();
     x += 6;
     for (QAction* a : formularz)
         przycisk(a);
@@ -817,6 +852,10 @@ void TEkranForm::UstawKontrolkiWydruku()
         ustaw("AE_NastepnyMies", f->JestObslugaZmianyMies(), f->AllowClickNastepnyMies());
         ustaw("A_EDeklar", f->JestObslugaEDeklar(), true);
         ustaw("A_GenXML", f->JestObslugaGenXML(), true);
+        bool edycjaWidoczna = false;
+        for (const char* name : {"AE_Zapisz", "AE_Przelew", "AE_Zatwierdz", "AE_Otworz", "AE_PoprzedniMies", "AE_NastepnyMies"})
+            edycjaWidoczna = edycjaWidoczna || Akcja(QLatin1String(name))->isVisible();
+        fPGora->findChild<QFrame*>(QStringLiteral("BV_Edycja"))->setVisible(edycjaWidoczna);
         const bool opcjeWlaczone = edycja && !f->Zatwierdzony();
         const auto opcja = [&](const char* akcja, const char* pole, bool shown, const QString& caption, bool ticked) {
             QAction* a = Akcja(QLatin1String(akcja));
