@@ -91,6 +91,41 @@ TEST(DrukDokum, WyjustowanaLiniaKonczySieRowno)
     EXPECT_NEAR(prawy(20), 15 + 100, 1.0);
 }
 
+// The box with rotated text writes it in bold: more ink than the same text rotated at the normal weight.
+TEST(DrukDokum, PionowaKratkaPogrubiona)
+{
+    const auto tusz = [](bool aKratka) {
+        TAllPrinter drukarka;
+        drukarka.SetRodzajDrukowania(rdNaEkran);
+        drukarka.BierzZmienneWkontekscieKartki = true;
+        drukarka.BeginDoc();
+        TDrukDokum d(&drukarka);
+        d.SetonDruk([&](int) {
+            if (aKratka)
+                d.Kratka2Pion(QStringLiteral("Suma"), Mm(0), Mm(0), Mm(20), Mm(40), false, 0);
+            else
+                d.WriteKat(QStringLiteral("Suma"), 90, d.MargL() + Mm(3), d.MargG() + Mm(39), QStringLiteral("Times New Roman"), 10);
+        });
+        QImage strona(800, 800, QImage::Format_RGB32);
+        strona.fill(Qt::white);
+        QPainter malarz(&strona);
+        d.WykonajDruk(1, 1, &malarz);
+        malarz.end();
+        drukarka.SetCanvasDoDrukowania(nullptr);
+        drukarka.EndDoc();
+        // Inside the box, clear of its lines.
+        const double naMM = drukarka.FormaPodglad->PikseleNaMM();
+        int ciemne = 0;
+        for (int y = int(21 * naMM); y < int(59 * naMM); ++y)
+            for (int x = int(16 * naMM); x < int(34 * naMM); ++x)
+                ciemne += qGray(strona.pixel(x, y)) < 128;
+        return ciemne;
+    };
+    const int normalny = tusz(false);
+    ASSERT_GT(normalny, 20);
+    EXPECT_GT(tusz(true), normalny * 1.15);
+}
+
 // The document shown in the preview with its pages as panels.
 TEST(DrukDokum, PodgladPokazujeStrony)
 {
