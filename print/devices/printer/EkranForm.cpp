@@ -1203,8 +1203,6 @@ TPanelKartka* TEkranForm::GetStr(int aNrStr, int aNrKol) const
 
 void TEkranForm::RozmiescStrony()
 {
-    Ust.Height = fPanelClient->height();
-    Ust.Width = fPanelClient->width();
     Ust.RozmiescStrony(GetMaxPageWidth(), GetMaxPageHeight(), fEdycja);
     while (int(fListaStron.size()) < Ust.IleMaxStron) {
         auto* panel = new TPanelKartka(this, fPanelClient);
