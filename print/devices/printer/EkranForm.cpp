@@ -571,7 +571,7 @@ void TEkranForm::ZbudujPasek()
     connect(ustawienia, &QAction::triggered, this, [this] {
         Wykonaj([this] {
             if (fonPrintSettings)
-                fonPrintSettings();
+                fonPrintSettings(this);
         });
     });
     for (const char* name : {"A_PrintAll", "A_PrintPage", "A_ShowMargines"})

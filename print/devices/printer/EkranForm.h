@@ -119,7 +119,7 @@ public:
     void SetonPrintDruk(const TDrukStr& value) { fonPrintDruk = value; }
     std::function<void()> fonPrintAll;
     // Optional: offered in the menu while printing is allowed.
-    std::function<void()> fonPrintSettings;
+    TNotifyEvent fonPrintSettings;
     // Run after every zoom change when no print job drives the window: the device recomputes its font.
     std::function<void()> fonZmianaSkali;
     // The output device's printer font scale; 1 without a device.

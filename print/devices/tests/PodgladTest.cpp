@@ -302,7 +302,7 @@ TEST(OknoPodgladu, AkcjeDrukowaniaWedlugObslugi)
         if (p.wszystko)
             t.Okno.fonPrintAll = [] {};
         if (p.ustawienia)
-            t.Okno.fonPrintSettings = [&ustawienia] { ++ustawienia; };
+            t.Okno.fonPrintSettings = [&ustawienia](QObject*) { ++ustawienia; };
         t.Okno.SetEnablePrint(p.wlaczony);
         Pokaz(t.Okno, [&] {
             QAction* strona = t.Okno.Akcja(QStringLiteral("A_PrintPage"));
