@@ -47,6 +47,7 @@ void TAllPrinter::ZapewnijPodglad()
         FPodglad = std::make_unique<TEkranForm>();
         FormaPodglad = FPodglad.get();
         FormaPodglad->fonZmianaSkali = [this] { ObliczFont(); };
+        FormaPodglad->fonRysowanieStrony = [this] { FUstawionoFont = false; };
         // A scale below 0.1 is not set yet: the job starts with 1.
         FormaPodglad->fonSkalaCzcionki = [this] { return Skala < TPrintLength::FromDouble(0.1) ? 1.0 : Skala.ToDouble(); };
     }

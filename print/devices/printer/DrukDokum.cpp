@@ -108,8 +108,6 @@ void TDrukDokum::Podglad()
     FKopiadrukowana = 1;
     d.UstawStrone(IloscStron, 1, 1, 1);
     d.FormaPodglad->SetonPaintDruk([this](int aNrStr, int aNrKol, QPainter* aCanvas) {
-        // The page's painter is new: the next text selects its font again.
-        Drukarka().FUstawionoFont = false;
         WykonajDruk(aNrStr, aNrKol, aCanvas);
         Drukarka().SetCanvasDoDrukowania(nullptr);
     });

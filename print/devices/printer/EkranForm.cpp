@@ -212,6 +212,8 @@ void TPanelKartka::paintEvent(QPaintEvent*)
 
 void TPanelKartka::RysujStrone(QPainter& aPainter)
 {
+    if (fForm->fonRysowanieStrony)
+        fForm->fonRysowanieStrony();
     if (fNrStrony < 1)
         return;
     const int dpi = Zaokraglij(fForm->Ust.PktPerInch.ToDouble());

@@ -122,6 +122,8 @@ public:
     TNotifyEvent fonPrintSettings;
     // Run after every zoom change when no print job drives the window: the device recomputes its font.
     std::function<void()> fonZmianaSkali;
+    // Run before every page paint: the output device's next text selects its font again.
+    std::function<void()> fonRysowanieStrony;
     // The output device's printer font scale; 1 without a device.
     std::function<double()> fonSkalaCzcionki;
     void SetEnablePrint(bool value) { FEnablePrint = value; }
