@@ -510,6 +510,10 @@ void TAllPrinter::PokazEkran()
     WasPrintedOnPodglad = FormaPodglad->WasPrintedOnPodglad();
     ZapSkala = FormaPodglad->Skala();
     SetCanvasDoDrukowania(nullptr);
+    // The window ends with its showing: the next preview opens a fresh one at its first page.
+    ZamknijRysownik();
+    FormaPodglad = nullptr;
+    FPodglad.reset();
 }
 
 void TAllPrinter::UstawStrone(int iloscStr, int IloscKol, int aAktStr, int aAktKol)

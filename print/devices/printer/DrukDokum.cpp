@@ -112,7 +112,6 @@ void TDrukDokum::Podglad()
         Drukarka().SetCanvasDoDrukowania(nullptr);
     });
     d.PokazEkran();
-    d.FormaPodglad->SetonPaintDruk({});
     KoniecDokumentu();
 }
 

@@ -13,6 +13,9 @@
 #include <QFile>
 #include <QMap>
 #include <QPainter>
+#include <QScrollBar>
+#include <QLabel>
+#include <QTest>
 #include <QTimer>
 
 #include <cmath>
@@ -194,6 +197,34 @@ TEST(DrukDokum, TekstPodgladuRosnieZPowiekszeniem)
     EXPECT_NEAR(double(szerokosci[150]) / szerokosci[100], 1.5, 0.1);
     EXPECT_NEAR(double(szerokosci[200]) / szerokosci[100], 2.0, 0.1);
     EXPECT_TRUE(komunikaty.Shown.isEmpty()) << komunikaty.Shown.join(u'|').toStdString();
+}
+
+// Each showing opens at the first page, whatever the previous one was scrolled to.
+TEST(DrukDokum, KolejnyPodgladOdPierwszejStrony)
+{
+    printtest::TScriptedMessages komunikaty;
+    TAllPrinter drukarka;
+    TDrukDokum d(&drukarka);
+    d.SetonDruk([&](int nr) { d.Writeln(QStringLiteral("Strona %1").arg(nr)); });
+    QList<int> pozycje;
+    QStringList statusy;
+    for (int strony : {10, 3}) {
+        d.IloscStron = strony;
+        QTimer::singleShot(0, [&] {
+            auto* okno = qobject_cast<TEkranForm*>(QApplication::activeModalWidget());
+            ASSERT_NE(okno, nullptr);
+            okno->resize(900, 700);
+            QCoreApplication::processEvents();
+            pozycje << okno->ScrollPionowy()->value();
+            statusy << okno->LNrStrony()->text();
+            okno->setFocus();
+            QTest::keyClick(okno, Qt::Key_End);
+            okno->close();
+        });
+        d.Podglad();
+    }
+    EXPECT_EQ(pozycje, (QList<int>{0, 0}));
+    EXPECT_EQ(statusy, (QStringList{QStringLiteral("Strona 1 z 10"), QStringLiteral("Strona 1 z 3")}));
 }
 
 // Mails are caught here; the PDF kind's file is read back.
