@@ -333,6 +333,8 @@ void TEkranForm::ZbudujPasek()
     auto* menu = new QMenuBar(this);
     fMenuWydruk = menu->addMenu(QStringLiteral("Wydruk"));
     fMenuWydruk->setObjectName(QStringLiteral("MI_Wydruk"));
+    auto* wydrukiDodatkowe = new QMenu(this);
+    wydrukiDodatkowe->setObjectName(QStringLiteral("PM_WydrukiDodatkowe"));
     QMenu* pomoc = menu->addMenu(QStringLiteral("Pomoc prawna"));
     pomoc->setObjectName(QStringLiteral("MI_PomocPrawna"));
     pomoc->menuAction()->setVisible(false);
@@ -884,17 +886,32 @@ void TEkranForm::UstawKontrolkiWydruku()
         kvirta->setToolTip(QStringLiteral("Wysyła informację o zamknięciu lub otwarciu miesiąca do portalu księgowego"));
     }
     if (fPreviewCanvas) {
-        auto* menu = new QMenu(this);
-        menu->setObjectName(QStringLiteral("PM_WydrukiDodatkowe"));
-        const bool dodatkowe = fPreviewCanvas->PrintManager()->LoadListaWydrukow(menu) && !menu->isEmpty();
-        QAction* a = Akcja(QStringLiteral("AE_WydrukiDodatkowe"));
-        a->setVisible(dodatkowe);
-        a->setEnabled(dodatkowe);
+        TPrintManager* job = fPreviewCanvas->PrintManager();
+        UstawWydrukiDodatkowe();
         QMenu* pomoc = findChild<QMenu*>(QStringLiteral("MI_PomocPrawna"));
-        const bool tematy = fPreviewCanvas->PrintManager()->LoadTematyPomocPrawna(pomoc) && !pomoc->isEmpty();
+        const bool tematy = job->LoadTematyPomocPrawna(pomoc) && !pomoc->isEmpty();
         pomoc->menuAction()->setVisible(tematy);
         pomoc->setEnabled(tematy);
+        const auto opis = [this](const char* name, const QString& tekst) {
+            if (tekst.isEmpty())
+                return;
+            QAction* a = Akcja(QLatin1String(name));
+            a->setText(tekst);
+            a->setToolTip(tekst);
+        };
+        opis("AE_PoprzedniMies", job->SetOpisPrzyciskuPoprzMiesiac());
+        opis("AE_NastepnyMies", job->SetOpisPrzyciskuNastMiesiac());
+        opis("AE_WydrukiDodatkowe", job->SetOpisPrzyciskuWydrukiDodatkowe());
     }
+}
+
+void TEkranForm::UstawWydrukiDodatkowe()
+{
+    QMenu* menu = findChild<QMenu*>(QStringLiteral("PM_WydrukiDodatkowe"));
+    const bool dodatkowe = fPreviewCanvas->PrintManager()->LoadListaWydrukow(menu) && !menu->isEmpty();
+    QAction* a = Akcja(QStringLiteral("AE_WydrukiDodatkowe"));
+    a->setVisible(dodatkowe);
+    a->setEnabled(dodatkowe);
 }
 
 void TEkranForm::UlozPolaFormularza()
@@ -959,6 +976,7 @@ void TEkranForm::OdswiezKontrolkiFormularza()
     Akcja(QStringLiteral("AE_Anuluj"))->setEnabled(zatwierdz->isEnabled());
     if (!zatwierdz->isEnabled())
         f->SetZapisanoPit(true);
+    UstawWydrukiDodatkowe();
 }
 
 void TEkranForm::DrukujWszystko()

@@ -192,6 +192,8 @@ private:
     void PrzesunSuwak(QScrollBar* aBar, int aKrok);
     void ZastosujTekstSkali();
     void OdswiezKontrolkiFormularza();
+    // The additional-printouts action shows when the job fills its menu.
+    void UstawWydrukiDodatkowe();
     void UlozPolaFormularza();
     // Tax-form pages of the other orientation and their stored horizontal shift.
     bool ZmianaOrientacji(int aNrStr) const;

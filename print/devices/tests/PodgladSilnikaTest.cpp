@@ -99,6 +99,7 @@ private:
 class TFormularz : public TWydruk, public IPodgladFormularza {
 public:
     using TWydruk::TWydruk;
+    QString SetOpisPrzyciskuNastMiesiac() override { return QStringLiteral("Następny kwartał"); }
     bool JuzTylkoWydruk() const override { return false; }
     bool Zatwierdzony() const override { return false; }
     bool JestObslugaWrite() const override { return true; }
@@ -274,6 +275,10 @@ TEST_F(PodgladSilnika, StanEdycjiTrzyPaneleZKontrolkami)
             EXPECT_FALSE(f.findChild<QToolButton*>(QLatin1String(ukryty))->isVisible()) << ukryty;
         EXPECT_TRUE(f.Akcja(QStringLiteral("AE_Zapisz"))->isEnabled());
         EXPECT_TRUE(f.Akcja(QStringLiteral("AE_WydrukiDodatkowe"))->isVisible());
+        // The job's own caption replaces the action's; an empty one keeps it.
+        EXPECT_EQ(f.Akcja(QStringLiteral("AE_NastepnyMies"))->text(), QStringLiteral("Następny kwartał"));
+        EXPECT_EQ(f.Akcja(QStringLiteral("AE_NastepnyMies"))->toolTip(), QStringLiteral("Następny kwartał"));
+        EXPECT_EQ(f.Akcja(QStringLiteral("AE_PoprzedniMies"))->text(), QStringLiteral("Poprzedni miesiąc"));
         EXPECT_TRUE(f.findChild<QMenu*>(QStringLiteral("MI_PomocPrawna"))->menuAction()->isVisible());
         EXPECT_EQ(f.findChild<QMenu*>(QStringLiteral("PM_WydrukiDodatkowe"))->actions().size(), 1);
         // A failing action is reported and leaves the window as it was.
