@@ -231,7 +231,7 @@ public:
                     const QString& ZNAKI, const QString& typ);
     void WyswietlTekstOSzerokosci(TPrintLength X, TPrintLength Y, TPrintLength Szer, const QString& Text);
     void WriteKat(const QString& tekst, TPrintLength kat, TPrintLength x, TPrintLength y, const QString& NazwaFontu,
-                  int rozmiarCzionki);
+                  int rozmiarCzionki, bool pogrubiony = false);
     void LineMM(TPrintLength x, TPrintLength y, TPrintLength x1, TPrintLength y1);
     void RectangleMM(TPrintLength x, TPrintLength y, TPrintLength x1, TPrintLength y1);
     void EllipseMM(TPrintLength x, TPrintLength y, TPrintLength x1, TPrintLength y1);
@@ -341,7 +341,7 @@ private:
     // Windows colours are 0x00BBGGRR.
     static QColor KolorWin(int32_t kolor);
     QFont FontKanwy() const;
-    QFont FontPodKatem(const QString& NazwaFontu, int rozmiarCzionki, const QPaintDevice* urzadzenie) const;
+    QFont FontPodKatem(const QString& NazwaFontu, int rozmiarCzionki, bool pogrubiony, const QPaintDevice* urzadzenie) const;
     void UstawFontKanwy();
     QPaintDevice* UrzadzenieMiary();
     TPrintLength PrzesunX(TPrintLength x) const;

@@ -47,6 +47,9 @@ void TAllPrinter::ZapewnijPodglad()
         FPodglad = std::make_unique<TEkranForm>();
         FormaPodglad = FPodglad.get();
         FormaPodglad->fonZmianaSkali = [this] { ObliczFont(); };
+        FormaPodglad->fonRysowanieStrony = [this] { FUstawionoFont = false; };
+        // A scale below 0.1 is not set yet: the job starts with 1.
+        FormaPodglad->fonSkalaCzcionki = [this] { return Skala < TPrintLength::FromDouble(0.1) ? 1.0 : Skala.ToDouble(); };
     }
 }
 
@@ -503,10 +506,14 @@ void TAllPrinter::PokazEkran()
     ZapewnijPodglad();
     ZamknijRysownik();
     FormaPodglad->SetWasPrintedOnPodglad(WasPrintedOnPodglad);
-    FormaPodglad->ShowModal();
+    FormaPodglad->PokaZEkran();
     WasPrintedOnPodglad = FormaPodglad->WasPrintedOnPodglad();
     ZapSkala = FormaPodglad->Skala();
     SetCanvasDoDrukowania(nullptr);
+    // The window ends with its showing: the next preview opens a fresh one at its first page.
+    ZamknijRysownik();
+    FormaPodglad = nullptr;
+    FPodglad.reset();
 }
 
 void TAllPrinter::UstawStrone(int iloscStr, int IloscKol, int aAktStr, int aAktKol)

@@ -469,7 +469,8 @@ void TAllPrinter::TextRectMM(TPrintLength x, TPrintLength y, TPrintLength szer, 
     fCanvasDoObliczen = poprzednia;
 }
 
-QFont TAllPrinter::FontPodKatem(const QString& NazwaFontu, int rozmiarCzionki, const QPaintDevice* urzadzenie) const
+QFont TAllPrinter::FontPodKatem(const QString& NazwaFontu, int rozmiarCzionki, bool pogrubiony,
+                                const QPaintDevice* urzadzenie) const
 {
     // Windows rounds halves to even, as the preview's measures assume.
     double wysokosc = 0;
@@ -484,6 +485,7 @@ QFont TAllPrinter::FontPodKatem(const QString& NazwaFontu, int rozmiarCzionki, c
     }
     QFont font(NazwaFontu);
     font.setPixelSize(std::max(1, int(wysokosc)));
+    font.setBold(pogrubiony);
     // The logical width is the average character width; the face's own width at that height sets the stretch.
     const double naturalna = QFontMetricsF(font, urzadzenie).averageCharWidth();
     if (szerokosc > 0 && naturalna > 0)
@@ -492,7 +494,7 @@ QFont TAllPrinter::FontPodKatem(const QString& NazwaFontu, int rozmiarCzionki, c
 }
 
 void TAllPrinter::WriteKat(const QString& tekst, TPrintLength kat, TPrintLength x, TPrintLength y, const QString& NazwaFontu,
-                           int rozmiarCzionki)
+                           int rozmiarCzionki, bool pogrubiony)
 {
     fDrukowaniePodKatem = true;
     fCanvasDoObliczen = false;
@@ -503,7 +505,7 @@ void TAllPrinter::WriteKat(const QString& tekst, TPrintLength kat, TPrintLength 
         } else if (FRodzaj != rdNaEkranTxt) {
             if (QPainter* p = Canvas()) {
                 p->save();
-                p->setFont(FontPodKatem(NazwaFontu, rozmiarCzionki, p->device()));
+                p->setFont(FontPodKatem(NazwaFontu, rozmiarCzionki, pogrubiony, p->device()));
                 p->translate(NaPunktyX(x), NaPunktyY(y));
                 p->rotate(-kat.ToDouble());
                 // The point is the text's top left corner, as for upright text.

@@ -108,13 +108,10 @@ void TDrukDokum::Podglad()
     FKopiadrukowana = 1;
     d.UstawStrone(IloscStron, 1, 1, 1);
     d.FormaPodglad->SetonPaintDruk([this](int aNrStr, int aNrKol, QPainter* aCanvas) {
-        // The page's painter is new: the next text selects its font again.
-        Drukarka().FUstawionoFont = false;
         WykonajDruk(aNrStr, aNrKol, aCanvas);
         Drukarka().SetCanvasDoDrukowania(nullptr);
     });
     d.PokazEkran();
-    d.FormaPodglad->SetonPaintDruk({});
     KoniecDokumentu();
 }
 
@@ -462,9 +459,11 @@ void TDrukDokum::Kratka2Pion(const QString& tekst, TPrintLength x, TPrintLength 
     QString reszta = tekst;
     const QString pierwsza = PobierzLinie(reszta, wys - Mm(2), false);
     const int size = asize != 0 ? asize : 10;
-    d.WriteKat(pierwsza, TPrintLength(90), FMargL + x + Mm(3), FMargG + y + wys - Mm(1), QStringLiteral("Times New Roman"), size);
+    d.WriteKat(pierwsza, TPrintLength(90), FMargL + x + Mm(3), FMargG + y + wys - Mm(1), QStringLiteral("Times New Roman"), size,
+               true);
     if (!reszta.isEmpty())
-        d.WriteKat(reszta, TPrintLength(90), FMargL + x + Mm(8), FMargG + y + wys - Mm(1), QStringLiteral("Times New Roman"), size);
+        d.WriteKat(reszta, TPrintLength(90), FMargL + x + Mm(8), FMargG + y + wys - Mm(1), QStringLiteral("Times New Roman"),
+                   size, true);
     if (asize != 0)
         SizeFont(rozmiar);
 }

@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFrame>
 #include <QHash>
 #include <QIcon>
 #include <QKeyEvent>
@@ -37,6 +38,23 @@ constexpr int WysokoscPaska = 33;
 constexpr int WysokoscStatusu = 23;
 
 int Zaokraglij(double aValue) { return int(std::nearbyint(aValue)); }
+
+// Fonts given in points on the image take this resolution.
+void UstawRozdzielczosc(QImage& aObraz, int aDPI)
+{
+    const int naMetr = Zaokraglij(aDPI / 0.0254);
+    aObraz.setDotsPerMeterX(naMetr);
+    aObraz.setDotsPerMeterY(naMetr);
+}
+
+// A white page image whose point-sized fonts follow the zoom.
+QImage ObrazStrony(QSize aRozmiar, int aDPI)
+{
+    QImage obraz(aRozmiar.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+    obraz.fill(Qt::white);
+    UstawRozdzielczosc(obraz, aDPI);
+    return obraz;
+}
 
 QString TekstStrony(int aNrStr, int aIloscStr, int aNrKol, int aIloscKol)
 {
@@ -194,12 +212,14 @@ void TPanelKartka::paintEvent(QPaintEvent*)
 
 void TPanelKartka::RysujStrone(QPainter& aPainter)
 {
+    if (fForm->fonRysowanieStrony)
+        fForm->fonRysowanieStrony();
     if (fNrStrony < 1)
         return;
+    const int dpi = Zaokraglij(fForm->Ust.PktPerInch.ToDouble());
     if (fForm->Ust.Skala <= 150) {
         if (!fNarysowanoBitmape) {
-            Bitmap = QImage(fPaintBox->size(), QImage::Format_RGB32);
-            Bitmap.fill(Qt::white);
+            Bitmap = ObrazStrony(fPaintBox->size(), dpi);
             QPainter obraz(&Bitmap);
             fForm->RenderujStrone(obraz, fNrStrony, fNrKolumny);
             fNarysowanoBitmape = true;
@@ -207,9 +227,14 @@ void TPanelKartka::RysujStrone(QPainter& aPainter)
         aPainter.drawImage(0, 0, Bitmap);
         return;
     }
+    // The screen's resolution is fixed, so the page is drawn on an image of the zoomed one, kept for this paint only.
     Bitmap = QImage();
-    aPainter.fillRect(fPaintBox->rect(), Qt::white);
-    fForm->RenderujStrone(aPainter, fNrStrony, fNrKolumny);
+    QImage strona = ObrazStrony(fPaintBox->size(), dpi);
+    {
+        QPainter obraz(&strona);
+        fForm->RenderujStrone(obraz, fNrStrony, fNrKolumny);
+    }
+    aPainter.drawImage(0, 0, strona);
 }
 
 void TPanelKartka::MouseDown(QPoint aPoint)
@@ -242,7 +267,7 @@ void TPanelKartka::MouseUp(QPoint aPoint)
         fForm->Wykonaj([this] { fForm->PowiekszObszar(this, Start, Pop); });
 }
 
-TEkranForm::TEkranForm(QWidget* owner) : QDialog(owner)
+TEkranForm::TEkranForm(QWidget* owner) : TXPForm(owner)
 {
     setWindowTitle(QStringLiteral("Podgląd wydruku"));
     setAutoFillBackground(true);
@@ -308,6 +333,8 @@ void TEkranForm::ZbudujPasek()
     auto* menu = new QMenuBar(this);
     fMenuWydruk = menu->addMenu(QStringLiteral("Wydruk"));
     fMenuWydruk->setObjectName(QStringLiteral("MI_Wydruk"));
+    auto* wydrukiDodatkowe = new QMenu(this);
+    wydrukiDodatkowe->setObjectName(QStringLiteral("PM_WydrukiDodatkowe"));
     QMenu* pomoc = menu->addMenu(QStringLiteral("Pomoc prawna"));
     pomoc->setObjectName(QStringLiteral("MI_PomocPrawna"));
     pomoc->menuAction()->setVisible(false);
@@ -340,23 +367,23 @@ void TEkranForm::ZbudujPasek()
         akcja("A_PageDown", QStringLiteral("Następna strona"), true, [this] { PrzesunStrone(1); }),
         akcja("A_PageLast", QStringLiteral("Ostatnia strona"), true, [this] { PrzesunStrone(2); }),
         akcja("A_PrintAll", QStringLiteral("Drukuj"), false, [this] { DrukujWszystko(); }),
-        akcja("A_PrintPage", QStringLiteral("Drukuj aktualną stronę"), false, [this] {
-            if (fonPrintDruk) {
-                fonPrintDruk(Ust.AktStr, Ust.AktKol, nullptr);
-                FWasPrintedOnPodglad = true;
-            }
-        }),
         akcja("A_PrintEdit", QString(), false, [this] {
             Lock();
             struct TOdblokuj { TEkranForm* f; ~TOdblokuj() { f->Unlock(); } } odblokuj{this};
             if (fPreviewCanvas)
                 fPreviewCanvas->PrintManager()->ExecuteOnEdit();
         }),
+        akcja("A_PrintPage", QStringLiteral("Drukuj aktualną stronę"), false, [this] {
+            if (fonPrintDruk) {
+                fonPrintDruk(Ust.AktStr, Ust.AktKol, nullptr);
+                FWasPrintedOnPodglad = true;
+            }
+        }),
         akcja("A_EDeklar", QStringLiteral("Wyślij do systemu e-deklaracji"), false, [this] { Formularz()->WyslijDoEDeklar(); }),
         akcja("A_GenXML", QStringLiteral("Generuj plik XML"), false, [this] { Formularz()->GenerujXML(); }),
         akcja("AE_WydrukiDodatkowe", QStringLiteral("Wydruki dodatkowe"), false, [this] {
             auto* menu = findChild<QMenu*>(QStringLiteral("PM_WydrukiDodatkowe"));
-            auto* przycisk = fPGora->findChild<QToolButton*>(QStringLiteral("SB_AE_WydrukiDodatkowe"));
+            auto* przycisk = fPGora->findChild<QToolButton*>(QStringLiteral("SB_DrukiDod"));
             if (menu && przycisk)
                 menu->popup(przycisk->mapToGlobal(przycisk->rect().topRight()));
         }),
@@ -439,19 +466,41 @@ void TEkranForm::ZbudujPasek()
     };
     QAction* kvirta = akcja("A_KVIRTA", QStringLiteral("KVIRTA"), false, [this] { Formularz()->ZapiszDoKvirta(); });
 
+    static const QHash<QString, QString> nazwyPrzyciskow{
+        {QStringLiteral("A_PrintAll"), QStringLiteral("SBPrintPreview")},
+        {QStringLiteral("A_PrintEdit"), QStringLiteral("SB_PrintEdit")},
+        {QStringLiteral("A_EDeklar"), QStringLiteral("SB_EDeklar")},
+        {QStringLiteral("A_GenXML"), QStringLiteral("SB_GenerujXML")},
+        {QStringLiteral("AE_WydrukiDodatkowe"), QStringLiteral("SB_DrukiDod")},
+        {QStringLiteral("A_FilePDF"), QStringLiteral("SB_FilePDF")},
+        {QStringLiteral("A_PrintPdfSendEmail"), QStringLiteral("SBEmail")},
+        {QStringLiteral("AE_Zatwierdz"), QStringLiteral("SB_Zatwierdz")},
+        {QStringLiteral("AE_Otworz"), QStringLiteral("SB_UnZatwierdz")},
+        {QStringLiteral("AE_Przelew"), QStringLiteral("SB_Przelew")},
+        {QStringLiteral("AE_Zapisz"), QStringLiteral("SB_Zapisz")},
+        {QStringLiteral("AE_Anuluj"), QStringLiteral("SB_Anuluj")},
+        {QStringLiteral("AE_Wzory"), QStringLiteral("SB_Wzory")},
+        {QStringLiteral("AE_PoprzedniMies"), QStringLiteral("SB_PopMies")},
+        {QStringLiteral("AE_NastepnyMies"), QStringLiteral("SB_NastMies")}};
+    // Buttons that share a place with the one before: only one of the two actions shows at a time.
+    static const QStringList naMiejscuPoprzedniego{QStringLiteral("A_PrintEdit"), QStringLiteral("A_GenXML"),
+                                                   QStringLiteral("AE_Otworz")};
     int x = 2;
     const auto przycisk = [&](QAction* a) {
         auto* b = new QToolButton(fPGora);
-        b->setObjectName(QStringLiteral("SB_") + a->objectName());
+        b->setObjectName(nazwyPrzyciskow.value(a->objectName(), QStringLiteral("SB_") + a->objectName()));
         a->setIcon(Ikona(a->objectName()));
         b->setDefaultAction(a);
         b->setToolButtonStyle(Qt::ToolButtonIconOnly);
         b->setAutoRaise(true);
+        if (naMiejscuPoprzedniego.contains(a->objectName()))
+            x -= 28;
         b->setGeometry(x, 3, 28, 26);
         // A hidden action hides its button too.
         b->setVisible(a->isVisible());
         connect(a, &QAction::changed, b, [a, b] { b->setVisible(a->isVisible()); });
         x += 28;
+        return b;
     };
     for (int i = 0; i < pasek.size(); ++i) {
         if (i == 4 || i == 8 || i == 14)
@@ -474,6 +523,18 @@ void TEkranForm::ZbudujPasek()
     fSkalaBox->lineEdit()->installEventFilter(this);
     connect(fSkalaBox, &QComboBox::textActivated, this, [this] { Wykonaj([this] { ZastosujTekstSkali(); }); });
     x += 58;
+    // The window never shows its PDF buttons.
+    for (const char* name : {"A_FilePDF", "A_PrintPdfSendEmail"}) {
+        QToolButton* b = przycisk(Akcja(QLatin1String(name)));
+        disconnect(Akcja(QLatin1String(name)), &QAction::changed, b, nullptr);
+        b->hide();
+    }
+    auto* bvEdycja = new QFrame(fPGora);
+    bvEdycja->setObjectName(QStringLiteral("BV_Edycja"));
+    bvEdycja->setFrameShape(QFrame::VLine);
+    bvEdycja->setFrameShadow(QFrame::Raised);
+    bvEdycja->setGeometry(x + 2, 3, 2, 26);
+    bvEdycja->hide();
     x += 6;
     for (QAction* a : formularz)
         przycisk(a);
@@ -508,7 +569,15 @@ void TEkranForm::ZbudujPasek()
         fMenuWydruk->addAction(Akcja(QLatin1String(name)));
     fMenuWydruk->addSeparator();
     QAction* ustawienia = fMenuWydruk->addAction(QStringLiteral("Ustawienia wydruku"));
+    ustawienia->setObjectName(QStringLiteral("MI_UstawieniaWydruku"));
     ustawienia->setVisible(false);
+    ustawienia->setEnabled(false);
+    connect(ustawienia, &QAction::triggered, this, [this] {
+        Wykonaj([this] {
+            if (fonPrintSettings)
+                fonPrintSettings(this);
+        });
+    });
     for (const char* name : {"A_PrintAll", "A_PrintPage", "A_ShowMargines"})
         fMenuWydruk->addAction(Akcja(QLatin1String(name)));
     fMenuWydruk->addSeparator();
@@ -581,9 +650,13 @@ void TEkranForm::Unlock()
 void TEkranForm::SetPixelsPerInch(int value)
 {
     FPixelsPerInch = value;
-    const int naMetr = Zaokraglij(value / 0.0254);
-    FStrona.setDotsPerMeterX(naMetr);
-    FStrona.setDotsPerMeterY(naMetr);
+    UstawRozdzielczosc(FStrona, value);
+}
+
+void TEkranForm::UpdateFontResolution()
+{
+    FFontPixelsPerInch = FPixelsPerInch;
+    UstawRozdzielczosc(FStrona, FPixelsPerInch);
 }
 
 void TEkranForm::UstawStroneMM(double szerMM, double wysMM)
@@ -707,7 +780,7 @@ bool TEkranForm::eventFilter(QObject* aObject, QEvent* aEvent)
             fNoChange = false;
         }
     }
-    return QDialog::eventFilter(aObject, aEvent);
+    return TXPForm::eventFilter(aObject, aEvent);
 }
 
 void TEkranForm::UstawTytul()
@@ -744,6 +817,9 @@ void TEkranForm::UstawAkcjeDrukowania()
     QAction* wszystko = Akcja(QStringLiteral("A_PrintAll"));
     wszystko->setVisible(bool(fonPrintAll));
     wszystko->setEnabled(bool(fonPrintAll) && FEnablePrint);
+    QAction* ustawienia = Akcja(QStringLiteral("MI_UstawieniaWydruku"));
+    ustawienia->setVisible(FEnablePrint && bool(fonPrintSettings));
+    ustawienia->setEnabled(ustawienia->isVisible());
 }
 
 void TEkranForm::UstawKontrolkiWydruku()
@@ -780,6 +856,10 @@ void TEkranForm::UstawKontrolkiWydruku()
         ustaw("AE_NastepnyMies", f->JestObslugaZmianyMies(), f->AllowClickNastepnyMies());
         ustaw("A_EDeklar", f->JestObslugaEDeklar(), true);
         ustaw("A_GenXML", f->JestObslugaGenXML(), true);
+        bool edycjaWidoczna = false;
+        for (const char* name : {"AE_Zapisz", "AE_Przelew", "AE_Zatwierdz", "AE_Otworz", "AE_PoprzedniMies", "AE_NastepnyMies"})
+            edycjaWidoczna = edycjaWidoczna || Akcja(QLatin1String(name))->isVisible();
+        fPGora->findChild<QFrame*>(QStringLiteral("BV_Edycja"))->setVisible(edycjaWidoczna);
         const bool opcjeWlaczone = edycja && !f->Zatwierdzony();
         const auto opcja = [&](const char* akcja, const char* pole, bool shown, const QString& caption, bool ticked) {
             QAction* a = Akcja(QLatin1String(akcja));
@@ -806,17 +886,32 @@ void TEkranForm::UstawKontrolkiWydruku()
         kvirta->setToolTip(QStringLiteral("Wysyła informację o zamknięciu lub otwarciu miesiąca do portalu księgowego"));
     }
     if (fPreviewCanvas) {
-        auto* menu = new QMenu(this);
-        menu->setObjectName(QStringLiteral("PM_WydrukiDodatkowe"));
-        const bool dodatkowe = fPreviewCanvas->PrintManager()->LoadListaWydrukow(menu) && !menu->isEmpty();
-        QAction* a = Akcja(QStringLiteral("AE_WydrukiDodatkowe"));
-        a->setVisible(dodatkowe);
-        a->setEnabled(dodatkowe);
+        TPrintManager* job = fPreviewCanvas->PrintManager();
+        UstawWydrukiDodatkowe();
         QMenu* pomoc = findChild<QMenu*>(QStringLiteral("MI_PomocPrawna"));
-        const bool tematy = fPreviewCanvas->PrintManager()->LoadTematyPomocPrawna(pomoc) && !pomoc->isEmpty();
+        const bool tematy = job->LoadTematyPomocPrawna(pomoc) && !pomoc->isEmpty();
         pomoc->menuAction()->setVisible(tematy);
         pomoc->setEnabled(tematy);
+        const auto opis = [this](const char* name, const QString& tekst) {
+            if (tekst.isEmpty())
+                return;
+            QAction* a = Akcja(QLatin1String(name));
+            a->setText(tekst);
+            a->setToolTip(tekst);
+        };
+        opis("AE_PoprzedniMies", job->SetOpisPrzyciskuPoprzMiesiac());
+        opis("AE_NastepnyMies", job->SetOpisPrzyciskuNastMiesiac());
+        opis("AE_WydrukiDodatkowe", job->SetOpisPrzyciskuWydrukiDodatkowe());
     }
+}
+
+void TEkranForm::UstawWydrukiDodatkowe()
+{
+    QMenu* menu = findChild<QMenu*>(QStringLiteral("PM_WydrukiDodatkowe"));
+    const bool dodatkowe = fPreviewCanvas->PrintManager()->LoadListaWydrukow(menu) && !menu->isEmpty();
+    QAction* a = Akcja(QStringLiteral("AE_WydrukiDodatkowe"));
+    a->setVisible(dodatkowe);
+    a->setEnabled(dodatkowe);
 }
 
 void TEkranForm::UlozPolaFormularza()
@@ -881,6 +976,7 @@ void TEkranForm::OdswiezKontrolkiFormularza()
     Akcja(QStringLiteral("AE_Anuluj"))->setEnabled(zatwierdz->isEnabled());
     if (!zatwierdz->isEnabled())
         f->SetZapisanoPit(true);
+    UstawWydrukiDodatkowe();
 }
 
 void TEkranForm::DrukujWszystko()
@@ -947,7 +1043,7 @@ void TEkranForm::keyPressEvent(QKeyEvent* aEvent)
     default: break;
     }
     if (kod == 0) {
-        QDialog::keyPressEvent(aEvent);
+        TXPForm::keyPressEvent(aEvent);
         return;
     }
     ObslugaKlawiszy(kod);
@@ -989,7 +1085,7 @@ void TEkranForm::PrzesunStrone(int aKierunek)
 
 void TEkranForm::resizeEvent(QResizeEvent* aEvent)
 {
-    QDialog::resizeEvent(aEvent);
+    TXPForm::resizeEvent(aEvent);
     fPanelClient->setGeometry(0, Ust.PGoraHeight, width(), std::max(0, height() - Ust.PGoraHeight - WysokoscStatusu));
     fPDolny->setGeometry(0, height() - WysokoscStatusu, width(), WysokoscStatusu);
     if (fJuzPokazuje) {
@@ -1004,7 +1100,7 @@ void TEkranForm::resizeEvent(QResizeEvent* aEvent)
 
 void TEkranForm::showEvent(QShowEvent* aEvent)
 {
-    QDialog::showEvent(aEvent);
+    TXPForm::showEvent(aEvent);
     UstawTytul();
     if (!fPreviewCanvas)
         UstawAkcjeDrukowania();
@@ -1033,7 +1129,7 @@ int TEkranForm::PokaZEkran()
     }
     Unlock();
     setWindowState(windowState() | Qt::WindowMaximized);
-    return exec();
+    return ShowModal();
 }
 
 void TEkranForm::done(int aResult)
@@ -1049,14 +1145,18 @@ void TEkranForm::done(int aResult)
             return;
     }
     fJuzPokazuje = false;
+    // The device measures at its own resolution again once the preview is gone.
+    UpdateFontResolution();
     if (fEditCanvas)
         fEditCanvas->SetComponentsParent(nullptr);
-    QDialog::done(aResult);
+    TXPForm::done(aResult);
 }
 
 void TEkranForm::UpdateFont()
 {
-    FFontPixelsPerInch = Zaokraglij(Ust.PktPerInch.ToDouble());
+    const double skala = fonSkalaCzcionki ? fonSkalaCzcionki() : 1.0;
+    FFontPixelsPerInch = Zaokraglij(skala * Ust.PktPerInch.ToDouble());
+    UstawRozdzielczosc(FStrona, FFontPixelsPerInch);
 }
 
 void TEkranForm::UstawRozmiarKartki()
@@ -1082,9 +1182,12 @@ void TEkranForm::UstawRozmiarKartki()
     RozmiescStrony();
     UstawSuwaki();
     UpdateFont();
-    if (Ust.Skala != Ust.PopSkala) {
-        Ust.PrzesuniecieY = TUstawieniaPodgladu::PrzeliczPrzesuniecie(Ust.PrzesuniecieY, Ust.PageHeight, Ust.Skala, Ust.PopSkala);
-        Ust.PrzesuniecieX = TUstawieniaPodgladu::PrzeliczPrzesuniecie(Ust.PrzesuniecieX, Ust.PageWidth, Ust.Skala, Ust.PopSkala);
+    // The offsets are converted once per zoom change, from the zoom they were last brought to.
+    const int skalaPrzesuniec = fSkalaPrzesuniec;
+    fSkalaPrzesuniec = Ust.Skala;
+    if (Ust.Skala != skalaPrzesuniec) {
+        Ust.PrzesuniecieY = TUstawieniaPodgladu::PrzeliczPrzesuniecie(Ust.PrzesuniecieY, Ust.PageHeight, Ust.Skala, skalaPrzesuniec);
+        Ust.PrzesuniecieX = TUstawieniaPodgladu::PrzeliczPrzesuniecie(Ust.PrzesuniecieX, Ust.PageWidth, Ust.Skala, skalaPrzesuniec);
         const int y = Ust.PrzesuniecieY;
         const int x = Ust.PrzesuniecieX;
         fScrollPionowy->setValue(y);
@@ -1120,8 +1223,6 @@ TPanelKartka* TEkranForm::GetStr(int aNrStr, int aNrKol) const
 
 void TEkranForm::RozmiescStrony()
 {
-    Ust.Height = fPanelClient->height();
-    Ust.Width = fPanelClient->width();
     Ust.RozmiescStrony(GetMaxPageWidth(), GetMaxPageHeight(), fEdycja);
     while (int(fListaStron.size()) < Ust.IleMaxStron) {
         auto* panel = new TPanelKartka(this, fPanelClient);

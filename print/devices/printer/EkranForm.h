@@ -1,9 +1,9 @@
 #pragma once
 
+#include "foundation/forms/XPForm.h"
 #include "print/devices/preview/UstawieniaPodgladu.h"
 
 #include <QColor>
-#include <QDialog>
 #include <QFont>
 #include <QImage>
 #include <QWidget>
@@ -75,7 +75,7 @@ private:
 // The print preview, "Podgląd wydruku": pages as panels on a grey area, zoom 25..500 %, scrolling, the
 // current page, zoom by dragging, printing and the tax-form actions. Both the line-report device and the
 // print engine's preview canvases drive it.
-class TEkranForm : public QDialog {
+class TEkranForm : public TXPForm {
     Q_OBJECT
 
 public:
@@ -92,13 +92,12 @@ public:
     const QColor& PaintBoxFontColor() const { return FKolorFontu; }
     void SetPaintBoxFontColor(const QColor& value) { FKolorFontu = value; }
     int FontPixelsPerInch() const { return FFontPixelsPerInch; }
-    void UpdateFontResolution() { FFontPixelsPerInch = FPixelsPerInch; }
+    void UpdateFontResolution();
     void UstawStrone(int iloscStr, int iloscKol, int aktStr, int aktKol) { SetIloscStron(iloscStr, iloscKol, aktKol, aktStr); }
     int IloscStron() const { return Ust.iloscStr; }
     int AktStr() const { return Ust.AktStr; }
     void SetWasPrintedOnPodglad(bool value) { FWasPrintedOnPodglad = value; }
     bool WasPrintedOnPodglad() const { return FWasPrintedOnPodglad; }
-    int ShowModal() { return PokaZEkran(); }
 
     // Zoom.
     int Skala() const { return Ust.Skala; }
@@ -119,8 +118,14 @@ public:
     void SetonPaintDruk(const TDrukStr& value) { fonPaintDruk = value; }
     void SetonPrintDruk(const TDrukStr& value) { fonPrintDruk = value; }
     std::function<void()> fonPrintAll;
+    // Optional: offered in the menu while printing is allowed.
+    TNotifyEvent fonPrintSettings;
     // Run after every zoom change when no print job drives the window: the device recomputes its font.
     std::function<void()> fonZmianaSkali;
+    // Run before every page paint: the output device's next text selects its font again.
+    std::function<void()> fonRysowanieStrony;
+    // The output device's printer font scale; 1 without a device.
+    std::function<double()> fonSkalaCzcionki;
     void SetEnablePrint(bool value) { FEnablePrint = value; }
     void SetPreviewCanvas(TABSPreviewCanvas* value) { fPreviewCanvas = value; }
     TABSPreviewCanvas* PreviewCanvas() const { return fPreviewCanvas; }
@@ -187,6 +192,8 @@ private:
     void PrzesunSuwak(QScrollBar* aBar, int aKrok);
     void ZastosujTekstSkali();
     void OdswiezKontrolkiFormularza();
+    // The additional-printouts action shows when the job fills its menu.
+    void UstawWydrukiDodatkowe();
     void UlozPolaFormularza();
     // Tax-form pages of the other orientation and their stored horizontal shift.
     bool ZmianaOrientacji(int aNrStr) const;
@@ -198,6 +205,8 @@ private:
     int fMinSkala = 25;
     int fMaxSkala = 500;
     int fLockCount = 0;
+    // The zoom at which the scroll offsets are expressed.
+    int fSkalaPrzesuniec = 100;
     bool fJuzPokazuje = false;
     bool fEdycja = false;
     bool fNoChange = false;

@@ -11,7 +11,11 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QMap>
 #include <QPainter>
+#include <QScrollBar>
+#include <QLabel>
+#include <QTest>
 #include <QTimer>
 
 #include <cmath>
@@ -90,6 +94,41 @@ TEST(DrukDokum, WyjustowanaLiniaKonczySieRowno)
     EXPECT_NEAR(prawy(20), 15 + 100, 1.0);
 }
 
+// The box with rotated text writes it in bold: more ink than the same text rotated at the normal weight.
+TEST(DrukDokum, PionowaKratkaPogrubiona)
+{
+    const auto tusz = [](bool aKratka) {
+        TAllPrinter drukarka;
+        drukarka.SetRodzajDrukowania(rdNaEkran);
+        drukarka.BierzZmienneWkontekscieKartki = true;
+        drukarka.BeginDoc();
+        TDrukDokum d(&drukarka);
+        d.SetonDruk([&](int) {
+            if (aKratka)
+                d.Kratka2Pion(QStringLiteral("Suma"), Mm(0), Mm(0), Mm(20), Mm(40), false, 0);
+            else
+                d.WriteKat(QStringLiteral("Suma"), 90, d.MargL() + Mm(3), d.MargG() + Mm(39), QStringLiteral("Times New Roman"), 10);
+        });
+        QImage strona(800, 800, QImage::Format_RGB32);
+        strona.fill(Qt::white);
+        QPainter malarz(&strona);
+        d.WykonajDruk(1, 1, &malarz);
+        malarz.end();
+        drukarka.SetCanvasDoDrukowania(nullptr);
+        drukarka.EndDoc();
+        // Inside the box, clear of its lines.
+        const double naMM = drukarka.FormaPodglad->PikseleNaMM();
+        int ciemne = 0;
+        for (int y = int(21 * naMM); y < int(59 * naMM); ++y)
+            for (int x = int(16 * naMM); x < int(34 * naMM); ++x)
+                ciemne += qGray(strona.pixel(x, y)) < 128;
+        return ciemne;
+    };
+    const int normalny = tusz(false);
+    ASSERT_GT(normalny, 20);
+    EXPECT_GT(tusz(true), normalny * 1.15);
+}
+
 // The document shown in the preview with its pages as panels.
 TEST(DrukDokum, PodgladPokazujeStrony)
 {
@@ -117,6 +156,75 @@ TEST(DrukDokum, PodgladPokazujeStrony)
     EXPECT_FALSE(strony.isEmpty());
     EXPECT_TRUE(strony.contains(1));
     EXPECT_TRUE(komunikaty.Shown.isEmpty()) << komunikaty.Shown.join(u'|').toStdString();
+}
+
+// The document's text grows with the zoom like the page it stands on.
+TEST(DrukDokum, TekstPodgladuRosnieZPowiekszeniem)
+{
+    printtest::TScriptedMessages komunikaty;
+    TAllPrinter drukarka;
+    TDrukDokum d(&drukarka);
+    d.SetonDruk([&](int) {
+        d.ZmienFont(QStringLiteral("DejaVu Sans"), 12, 0);
+        d.Writeln(QStringLiteral("MMMMMMMMMM"));
+    });
+    const auto szerokoscTekstu = [](QWidget* aStrona) {
+        const QImage obraz = aStrona->grab().toImage();
+        int lewy = obraz.width();
+        int prawy = -1;
+        for (int y = 0; y < obraz.height(); ++y)
+            for (int x = 0; x < obraz.width(); ++x)
+                if (qGray(obraz.pixel(x, y)) < 128) {
+                    lewy = std::min(lewy, x);
+                    prawy = std::max(prawy, x);
+                }
+        return prawy - lewy + 1;
+    };
+    QMap<int, int> szerokosci;
+    QTimer::singleShot(0, [&] {
+        auto* okno = qobject_cast<TEkranForm*>(QApplication::activeModalWidget());
+        ASSERT_NE(okno, nullptr);
+        okno->resize(900, 700);
+        for (int skala : {100, 150, 200}) {
+            okno->UstawSkale(skala, false);
+            QCoreApplication::processEvents();
+            szerokosci[skala] = szerokoscTekstu(okno->GetStr(1, 1)->PaintBox());
+        }
+        okno->close();
+    });
+    d.Podglad();
+    ASSERT_GT(szerokosci[100], 20);
+    EXPECT_NEAR(double(szerokosci[150]) / szerokosci[100], 1.5, 0.1);
+    EXPECT_NEAR(double(szerokosci[200]) / szerokosci[100], 2.0, 0.1);
+    EXPECT_TRUE(komunikaty.Shown.isEmpty()) << komunikaty.Shown.join(u'|').toStdString();
+}
+
+// Each showing opens at the first page, whatever the previous one was scrolled to.
+TEST(DrukDokum, KolejnyPodgladOdPierwszejStrony)
+{
+    printtest::TScriptedMessages komunikaty;
+    TAllPrinter drukarka;
+    TDrukDokum d(&drukarka);
+    d.SetonDruk([&](int nr) { d.Writeln(QStringLiteral("Strona %1").arg(nr)); });
+    QList<int> pozycje;
+    QStringList statusy;
+    for (int strony : {10, 3}) {
+        d.IloscStron = strony;
+        QTimer::singleShot(0, [&] {
+            auto* okno = qobject_cast<TEkranForm*>(QApplication::activeModalWidget());
+            ASSERT_NE(okno, nullptr);
+            okno->resize(900, 700);
+            QCoreApplication::processEvents();
+            pozycje << okno->ScrollPionowy()->value();
+            statusy << okno->LNrStrony()->text();
+            okno->setFocus();
+            QTest::keyClick(okno, Qt::Key_End);
+            okno->close();
+        });
+        d.Podglad();
+    }
+    EXPECT_EQ(pozycje, (QList<int>{0, 0}));
+    EXPECT_EQ(statusy, (QStringList{QStringLiteral("Strona 1 z 10"), QStringLiteral("Strona 1 z 3")}));
 }
 
 // Mails are caught here; the PDF kind's file is read back.

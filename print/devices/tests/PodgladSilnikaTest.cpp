@@ -13,6 +13,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QCheckBox>
+#include <QFrame>
+#include <QToolButton>
 #include <QLineEdit>
 #include <QMenu>
 #include <QScrollBar>
@@ -97,6 +99,7 @@ private:
 class TFormularz : public TWydruk, public IPodgladFormularza {
 public:
     using TWydruk::TWydruk;
+    QString SetOpisPrzyciskuNastMiesiac() override { return QStringLiteral("Następny kwartał"); }
     bool JuzTylkoWydruk() const override { return false; }
     bool Zatwierdzony() const override { return false; }
     bool JestObslugaWrite() const override { return true; }
@@ -261,8 +264,21 @@ TEST_F(PodgladSilnika, StanEdycjiTrzyPaneleZKontrolkami)
         EXPECT_EQ(e2.Skala, 150);
         EXPECT_FALSE(f.Akcja(QStringLiteral("A_PrintAll"))->isVisible());
         EXPECT_TRUE(f.Akcja(QStringLiteral("A_PrintEdit"))->isVisible());
+        // The edit-state print button stands where the print-all one would; the tax-form group has its separator.
+        auto* drukujEdycje = f.findChild<QToolButton*>(QStringLiteral("SB_PrintEdit"));
+        ASSERT_NE(drukujEdycje, nullptr);
+        EXPECT_TRUE(drukujEdycje->isVisible());
+        EXPECT_EQ(drukujEdycje->geometry(), f.findChild<QToolButton*>(QStringLiteral("SBPrintPreview"))->geometry());
+        EXPECT_TRUE(f.findChild<QToolButton*>(QStringLiteral("SB_EDeklar"))->isVisible());
+        EXPECT_TRUE(f.findChild<QFrame*>(QStringLiteral("BV_Edycja"))->isVisible());
+        for (const char* ukryty : {"SB_FilePDF", "SBEmail", "SBPrintPreview", "SB_GenerujXML"})
+            EXPECT_FALSE(f.findChild<QToolButton*>(QLatin1String(ukryty))->isVisible()) << ukryty;
         EXPECT_TRUE(f.Akcja(QStringLiteral("AE_Zapisz"))->isEnabled());
         EXPECT_TRUE(f.Akcja(QStringLiteral("AE_WydrukiDodatkowe"))->isVisible());
+        // The job's own caption replaces the action's; an empty one keeps it.
+        EXPECT_EQ(f.Akcja(QStringLiteral("AE_NastepnyMies"))->text(), QStringLiteral("Następny kwartał"));
+        EXPECT_EQ(f.Akcja(QStringLiteral("AE_NastepnyMies"))->toolTip(), QStringLiteral("Następny kwartał"));
+        EXPECT_EQ(f.Akcja(QStringLiteral("AE_PoprzedniMies"))->text(), QStringLiteral("Poprzedni miesiąc"));
         EXPECT_TRUE(f.findChild<QMenu*>(QStringLiteral("MI_PomocPrawna"))->menuAction()->isVisible());
         EXPECT_EQ(f.findChild<QMenu*>(QStringLiteral("PM_WydrukiDodatkowe"))->actions().size(), 1);
         // A failing action is reported and leaves the window as it was.

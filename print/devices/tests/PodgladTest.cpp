@@ -221,6 +221,24 @@ TEST(OknoPodgladu, StronyKolumnyIPasek)
     });
 }
 
+// The offset is brought to a new zoom once: a later resolution change keeps it where it is.
+TEST(OknoPodgladu, PrzesuniecieDoSkaliTylkoRaz)
+{
+    TOkno t(10, 1);
+    Pokaz(t.Okno, [&] {
+        TEkranForm& f = t.Okno;
+        f.ScrollPionowy()->setValue(2 * (f.Ustawienia().PageHeight + 30));
+        f.UstawSkale(200, false);
+        const int poZmianie = f.ScrollPionowy()->value();
+        EXPECT_NEAR(poZmianie, 2 * (f.Ustawienia().PageHeight + 30), 4);
+        f.SetDPI(72);
+        EXPECT_EQ(f.ScrollPionowy()->value(), poZmianie);
+        EXPECT_EQ(f.Ustawienia().PrzesuniecieY, poZmianie);
+        f.SetDPI(96);
+        EXPECT_EQ(f.ScrollPionowy()->value(), poZmianie);
+    });
+}
+
 TEST(OknoPodgladu, ZoomPrzeciaganiemIPamiecStron)
 {
     TOkno t(5, 1);
@@ -252,6 +270,68 @@ TEST(OknoPodgladu, ZoomPrzeciaganiemIPamiecStron)
         }
     });
     EXPECT_GT(t.Rysowane, 0);
+}
+
+// The device's font scale enlarges the window's font resolution at every zoom; closing gives back its own.
+TEST(OknoPodgladu, CzcionkaWedlugSkaliDrukarki)
+{
+    TOkno t(2, 1);
+    t.Okno.fonSkalaCzcionki = [] { return 1.5; };
+    Pokaz(t.Okno, [&] {
+        for (auto [skala, dpi] : {std::pair{100, 144}, std::pair{200, 288}, std::pair{75, 108}}) {
+            t.Okno.UstawSkale(skala, false);
+            EXPECT_EQ(t.Okno.FontPixelsPerInch(), dpi) << skala;
+            EXPECT_EQ(t.Okno.PaintBox().logicalDpiX(), dpi) << skala;
+        }
+    });
+    EXPECT_EQ(t.Okno.FontPixelsPerInch(), t.Okno.PixelsPerInch());
+}
+
+// The print actions follow their handlers and the print flag; the settings item runs its handler.
+TEST(OknoPodgladu, AkcjeDrukowaniaWedlugObslugi)
+{
+    struct TPrzypadek {
+        bool strona, wszystko, ustawienia, wlaczony;
+    };
+    for (const TPrzypadek p : {TPrzypadek{false, false, false, true}, TPrzypadek{true, true, true, true},
+                               TPrzypadek{true, false, true, false}}) {
+        TOkno t(2, 1);
+        int ustawienia = 0;
+        if (p.strona)
+            t.Okno.SetonPrintDruk([](int, int, QPainter*) {});
+        if (p.wszystko)
+            t.Okno.fonPrintAll = [] {};
+        if (p.ustawienia)
+            t.Okno.fonPrintSettings = [&ustawienia](QObject*) { ++ustawienia; };
+        t.Okno.SetEnablePrint(p.wlaczony);
+        Pokaz(t.Okno, [&] {
+            QAction* strona = t.Okno.Akcja(QStringLiteral("A_PrintPage"));
+            QAction* wszystko = t.Okno.Akcja(QStringLiteral("A_PrintAll"));
+            QAction* menu = t.Okno.Akcja(QStringLiteral("MI_UstawieniaWydruku"));
+            EXPECT_EQ(strona->isVisible(), p.strona);
+            EXPECT_EQ(strona->isEnabled(), p.strona && p.wlaczony);
+            EXPECT_EQ(wszystko->isVisible(), p.wszystko);
+            EXPECT_EQ(wszystko->isEnabled(), p.wszystko && p.wlaczony);
+            EXPECT_EQ(menu->isVisible(), p.ustawienia && p.wlaczony);
+            EXPECT_EQ(menu->text(), QStringLiteral("Ustawienia wydruku"));
+            if (menu->isEnabled())
+                menu->trigger();
+        });
+        EXPECT_EQ(ustawienia, p.ustawienia && p.wlaczony ? 1 : 0);
+    }
+}
+
+// An unattended host that suppresses the preview gets its preset result without a window.
+TEST(OknoPodgladu, WstrzymanyPodgladNieOtwieraOkna)
+{
+    TOkno t(3, 1);
+    t.Okno.SetIgnoreShow(true);
+    t.Okno.SetIgnoreShowModalResult(1);
+    const int wynik = t.Okno.PokaZEkran();
+    t.Okno.SetIgnoreShow(false);
+    EXPECT_EQ(wynik, 1);
+    EXPECT_FALSE(t.Okno.isVisible());
+    EXPECT_EQ(t.Rysowane, 0);
 }
 
 TEST(OknoPodgladu, BladRysowaniaZglaszanyRazStronaPusta)
