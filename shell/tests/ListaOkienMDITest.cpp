@@ -3,7 +3,10 @@
 
 #include "windows/forms/fRE_formaPozycjaRozmiary.h"
 
+#include <QAction>
+#include <QCloseEvent>
 #include <QMdiArea>
+#include <QMenu>
 #include <QTabBar>
 #include <QTest>
 #include <QWidget>
@@ -28,7 +31,61 @@ QStringList Zakladki(const QTabBar& tabs)
     return texts;
 }
 
+// A window that leaves the list when it is closed, as the framework's windows do, noting the order of closing.
+class ZamykaneOkno : public QWidget {
+public:
+    ZamykaneOkno(TvhFormListaOkienMDI& AList, const QString& ACaption, QStringList& AZamkniete)
+        : FList(AList), FZamkniete(AZamkniete)
+    {
+        setWindowTitle(ACaption);
+    }
+
+protected:
+    void closeEvent(QCloseEvent* event) override
+    {
+        FZamkniete << windowTitle();
+        FList.DeleteOknoMDI(this);
+        event->accept();
+    }
+
+private:
+    TvhFormListaOkienMDI& FList;
+    QStringList& FZamkniete;
+};
+
 } // namespace
+
+TEST(ListaOkienMDITest, TheTabMenuClosesTheWindowOrAllTheOthersFromTheLast)
+{
+    TvhFormListaOkienMDI lista;
+    QTabBar tabs;
+    TMenedzerOkienMDI menedzer(lista, &tabs);
+    QStringList zamkniete;
+    std::vector<std::unique_ptr<ZamykaneOkno>> okna;
+    for (const char* caption : {"a", "b", "c", "d"}) {
+        okna.push_back(std::make_unique<ZamykaneOkno>(lista, QString::fromLatin1(caption), zamkniete));
+        okna.back()->setWindowIcon(QIcon(QPixmap(16, 16)));
+        lista.AddOknoMDI(okna.back().get());
+    }
+    EXPECT_FALSE(tabs.tabIcon(3).isNull()) << "the tab shows the window's icon";
+    EXPECT_EQ(tabs.contextMenuPolicy(), Qt::CustomContextMenu);
+
+    std::unique_ptr<QMenu> menu(menedzer.MenuZakladki(1, nullptr));
+    const QList<QAction*> akcje = menu->actions();
+    ASSERT_EQ(akcje.size(), 2);
+    EXPECT_EQ(akcje.at(0)->text(), QStringLiteral("Zamnkij okno"));
+    EXPECT_EQ(akcje.at(1)->text(), QStringLiteral("Zamknij wszystkie oprócz tego"));
+    akcje.at(1)->trigger();
+    EXPECT_EQ(zamkniete, (QStringList{QStringLiteral("d"), QStringLiteral("c"), QStringLiteral("a")}));
+    EXPECT_EQ(Zakladki(tabs), QStringList{QStringLiteral("b")});
+
+    zamkniete.clear();
+    std::unique_ptr<QMenu> drugie(menedzer.MenuZakladki(0, nullptr));
+    drugie->actions().at(0)->trigger();
+    EXPECT_EQ(zamkniete, QStringList{QStringLiteral("b")});
+    EXPECT_EQ(tabs.count(), 0);
+    EXPECT_EQ(lista.CountOkien(), 0);
+}
 
 TEST(ListaOkienMDITest, TabsFollowTheListAndAFreedWindowLeavesBoth)
 {
