@@ -1,15 +1,29 @@
 #include "shell/desktop/IkonyMgn.h"
 
+#include "controls/buttons/vhStyleQOR.h"
 #include "foundation/messages/komunikaty.h"
 #include "shell/desktop/Ikony.h"
 #include "shell/desktop/UstawienieIkon.h"
+#include "system/config/Konfiguracja.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QFontMetrics>
 #include <QScreen>
+#include <QStyle>
+#include <QStyleFactory>
 #include <QToolButton>
 #include <exception>
+#include <memory>
+
+namespace {
+// The plain look of buttons with themes off.
+QStyle* StylBezTematow()
+{
+    static const std::unique_ptr<QStyle> style(QStyleFactory::create(QStringLiteral("Fusion")));
+    return style.get();
+}
+} // namespace
 
 TfIkonyMgn::TfIkonyMgn(QWidget* AMainForm, const QList<QAction*>& AActionList, QWidget* APanel)
     : FMainForm(AMainForm), FActionList(AActionList), FPanel(APanel)
@@ -71,8 +85,24 @@ QToolButton* TfIkonyMgn::NowyPrzycisk(int ASlot, QAction* AAction)
     button->setFont(FPanel->font());
     if (AAction->toolTip().isEmpty())
         button->setToolTip(AAction->text());
+    if (ButtonsDisableThema)
+        button->setStyle(StylBezTematow());
+    QString look;
+    if (ButtonsDisableFrame || IsWin10Look())
+        look += QStringLiteral("QToolButton{border:none}");
+    if (ButtonsDisableHot)
+        look += QStringLiteral("QToolButton:hover{border:none;background:transparent}");
+    button->setStyleSheet(look);
     ikona[ASlot] = button;
     return button;
+}
+
+QAction* TfIkonyMgn::AkcjaSzukaj() const
+{
+    for (QAction* action : FActionList)
+        if (action->objectName().compare(QStringLiteral("AO_Szukaj"), Qt::CaseInsensitive) == 0)
+            return action;
+    return nullptr;
 }
 
 void TfIkonyMgn::UstawIkony()
@@ -86,7 +116,14 @@ void TfIkonyMgn::UstawIkony()
     QToolButton* wyjscie = nullptr;
     QToolButton* szukaj = nullptr;
     try {
-        Ustawienie = UstawienieIkon::UstawienieModulu(FUstawienieIkon, BitModulu);
+        if (Konfig != nullptr) {
+            ButtonsDisableThema = Konfig->ButtonsDisableThema();
+            ButtonsDisableHot = Konfig->ButtonsDisableHot();
+            ButtonsDisableFrame = Konfig->ButtonsDisableFrame();
+            PokazIkoneSearchTree = Konfig->PokazIkoneSearchTree();
+        }
+        Ustawienie = NrModulu == 6 && ModulEwidencji ? UstawienieIkon::DomyslneUstawienie
+                                                     : UstawienieIkon::UstawienieModulu(FUstawienieIkon, BitModulu);
         UsunIkony();
         const UstawienieIkon::TUklad uklad = UstawienieIkon::Uklad(Ustawienie);
         czyWyj = uklad.WyjscieZPrawej;
@@ -120,6 +157,14 @@ void TfIkonyMgn::UstawIkony()
             }
             MaxSzer += button->width();
             button->show();
+        }
+        QAction* akcjaSzukaj = PokazIkoneSearchTree ? AkcjaSzukaj() : nullptr;
+        if (akcjaSzukaj && liczba < MaxPrzyciskow) {
+            szukaj = NowyPrzycisk(liczba++, akcjaSzukaj);
+            szukaj->setGeometry(0, 3, 86, 66);
+            naPrawo();
+            MaxSzer += szukaj->width();
+            szukaj->show();
         }
         if (uklad.MaleIkony) {
             x = 3;

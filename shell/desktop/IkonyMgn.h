@@ -26,6 +26,14 @@ public:
     std::function<void()> fAfterUstawIkony;
 
     int64_t BitModulu = 0;
+    int32_t NrModulu = 0;
+    // The workstation has the active module for registering only: module 6 then shows no icons of its own.
+    bool ModulEwidencji = false;
+    // The buttons' look and the search icon, read from the configuration at each rebuild when there is one.
+    bool ButtonsDisableThema = true;
+    bool ButtonsDisableHot = false;
+    bool ButtonsDisableFrame = false;
+    bool PokazIkoneSearchTree = true;
     // The screen the bar is laid out for; the primary screen's at creation.
     int SzerokoscEkranu = 0;
     int WysokoscEkranu = 0;
@@ -49,6 +57,7 @@ public:
 
 private:
     QToolButton* NowyPrzycisk(int ASlot, QAction* AAction);
+    QAction* AkcjaSzukaj() const;
     void Zwez(int ALiczba, QToolButton* AWyjscie);
 
     QWidget* FMainForm;

@@ -1,6 +1,10 @@
 #include "shell/desktop/IkonyMgn.h"
 
+#include "system/config/Konfiguracja.h"
+#include "system/tests/SystemTestSupport.h"
+
 #include <QAction>
+#include <QApplication>
 #include <QPixmap>
 #include <QToolButton>
 #include <QWidget>
@@ -83,4 +87,80 @@ TEST_F(IkonyMgnTest, SmallIconsKeepTheExitAtTheRightAndAModuleWithoutSegmentHasN
     EXPECT_EQ(mgn.ikona[0], nullptr);
     EXPECT_FALSE(mgn.czyWyj);
     EXPECT_EQ(Panel.height(), 69);
+}
+
+TEST_F(IkonyMgnTest, TheSearchIconGoesLeftOfTheExitWhenTheUserSettingIsOn)
+{
+    TfIkonyMgn mgn(&Okno, {Akcja(QStringLiteral("A"), QStringLiteral("Faktury")),
+                           Akcja(QStringLiteral("AO_Szukaj"), QStringLiteral("Szukaj")),
+                           Akcja(QStringLiteral("W"), QStringLiteral("Wyjście"))},
+                   &Panel);
+    mgn.ZaladujAkcje();
+    mgn.BitModulu = 32;
+    mgn.SzerokoscEkranu = 1280;
+    mgn.WysokoscEkranu = 1024;
+    mgn.FUstawienieIkon = QStringLiteral("[32<120172;A;W;>]");
+    mgn.UstawIkony();
+    ASSERT_NE(mgn.ikona[2], nullptr);
+    EXPECT_EQ(mgn.ikona[2]->defaultAction()->objectName(), QStringLiteral("AO_Szukaj"));
+    EXPECT_EQ(mgn.ikona[1]->geometry(), QRect(1280 - 86 - 2, 3, 86, 66));
+    EXPECT_EQ(mgn.ikona[2]->geometry(), QRect(1280 - 86 - 2 - 86, 3, 86, 66));
+    EXPECT_EQ(mgn.MaxSzer, 3 + 3 * 86);
+
+    mgn.PokazIkoneSearchTree = false;
+    mgn.UstawIkony();
+    EXPECT_EQ(mgn.ikona[2], nullptr);
+}
+
+TEST_F(IkonyMgnTest, ModuleSixForRegisteringOnlyShowsNoIconsOfItsOwn)
+{
+    TfIkonyMgn mgn(&Okno, {Akcja(QStringLiteral("A"), QStringLiteral("Faktury"))}, &Panel);
+    mgn.ZaladujAkcje();
+    mgn.NrModulu = 6;
+    mgn.BitModulu = 32;
+    mgn.FUstawienieIkon = QStringLiteral("[32<110086;A;>]");
+    mgn.UstawIkony();
+    EXPECT_NE(mgn.ikona[0], nullptr);
+    mgn.ModulEwidencji = true;
+    mgn.UstawIkony();
+    EXPECT_EQ(mgn.Ustawienie, QStringLiteral("110000;"));
+    EXPECT_EQ(mgn.ikona[0], nullptr);
+    mgn.NrModulu = 5;
+    mgn.UstawIkony();
+    EXPECT_NE(mgn.ikona[0], nullptr) << "only module 6";
+}
+
+TEST_F(IkonyMgnTest, TheButtonsLookAndTheSearchIconFollowTheConfiguration)
+{
+    systest::TSystemAndCompany db;
+    TKonfig konfig;
+    konfig.KonfUser->SetOwnerIdValue(5);
+    konfig.SetButtonsDisableFrame(true);
+    konfig.SetButtonsDisableThema(false);
+    konfig.SetButtonsDisableHot(true);
+    konfig.SetPokazIkoneSearchTree(false);
+    TfIkonyMgn mgn(&Okno, {Akcja(QStringLiteral("A"), QStringLiteral("Faktury")),
+                           Akcja(QStringLiteral("AO_Szukaj"), QStringLiteral("Szukaj"))},
+                   &Panel);
+    mgn.ZaladujAkcje();
+    mgn.BitModulu = 1;
+    mgn.FUstawienieIkon = QStringLiteral("[1<110086;A;>]");
+    mgn.UstawIkony();
+    EXPECT_TRUE(mgn.ButtonsDisableFrame);
+    EXPECT_FALSE(mgn.ButtonsDisableThema);
+    EXPECT_TRUE(mgn.ButtonsDisableHot);
+    EXPECT_EQ(mgn.ikona[1], nullptr) << "no search icon";
+    const QString look = mgn.ikona[0]->styleSheet();
+    EXPECT_TRUE(look.contains(QStringLiteral("QToolButton{border:none}")));
+    EXPECT_TRUE(look.contains(QStringLiteral(":hover")));
+
+    konfig.SetButtonsDisableFrame(false);
+    konfig.SetButtonsDisableHot(false);
+    konfig.SetButtonsDisableThema(true);
+    konfig.SetPokazIkoneSearchTree(true);
+    mgn.UstawIkony();
+    EXPECT_TRUE(mgn.ikona[0]->styleSheet().isEmpty());
+    EXPECT_NE(mgn.ikona[0]->style(), QApplication::style()) << "the plain look without themes";
+    ASSERT_NE(mgn.ikona[1], nullptr);
+    EXPECT_EQ(mgn.ikona[1]->defaultAction()->objectName(), QStringLiteral("AO_Szukaj"));
 }
