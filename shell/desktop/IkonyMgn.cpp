@@ -85,6 +85,11 @@ QToolButton* TfIkonyMgn::NowyPrzycisk(int ASlot, QAction* AAction)
     button->setFont(FPanel->font());
     if (AAction->toolTip().isEmpty())
         button->setToolTip(AAction->text());
+    if (AAction->objectName().contains(QStringLiteral("ArrowBtn"))) {
+        button->setPopupMode(QToolButton::MenuButtonPopup);
+        if (FOnGetDropDownMenu)
+            button->setMenu(FOnGetDropDownMenu(AAction));
+    }
     if (ButtonsDisableThema)
         button->setStyle(StylBezTematow());
     QString look;

@@ -7,6 +7,7 @@
 #include <functional>
 
 class QAction;
+class QMenu;
 class QToolButton;
 class QWidget;
 
@@ -24,6 +25,8 @@ public:
     // Whether the workstation has one of the modules of an action's bit mask; every module without a hook.
     std::function<bool(int64_t AMaska)> JestPrawoStanowiska;
     std::function<void()> fAfterUstawIkony;
+    // The drop-down menu of an arrow button: the buttons of actions whose name contains "ArrowBtn".
+    std::function<QMenu*(QAction* AAction)> FOnGetDropDownMenu;
 
     int64_t BitModulu = 0;
     int32_t NrModulu = 0;

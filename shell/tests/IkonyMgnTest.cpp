@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QMenu>
 #include <QPixmap>
 #include <QToolButton>
 #include <QWidget>
@@ -163,4 +164,25 @@ TEST_F(IkonyMgnTest, TheButtonsLookAndTheSearchIconFollowTheConfiguration)
     EXPECT_NE(mgn.ikona[0]->style(), QApplication::style()) << "the plain look without themes";
     ASSERT_NE(mgn.ikona[1], nullptr);
     EXPECT_EQ(mgn.ikona[1]->defaultAction()->objectName(), QStringLiteral("AO_Szukaj"));
+}
+
+TEST_F(IkonyMgnTest, AnArrowActionGetsTheDropDownMenuOfTheProvider)
+{
+    TfIkonyMgn mgn(&Okno, {Akcja(QStringLiteral("A"), QStringLiteral("Faktury")),
+                           Akcja(QStringLiteral("AO_DrukArrowBtn"), QStringLiteral("Wydruki"))},
+                   &Panel);
+    mgn.ZaladujAkcje();
+    QMenu menu;
+    QList<QAction*> pytane;
+    mgn.FOnGetDropDownMenu = [&](QAction* action) {
+        pytane << action;
+        return &menu;
+    };
+    mgn.BitModulu = 1;
+    mgn.FUstawienieIkon = QStringLiteral("[1<110172;A;AO_DrukArrowBtn;>]");
+    mgn.UstawIkony();
+    EXPECT_EQ(mgn.ikona[0]->menu(), nullptr);
+    EXPECT_EQ(mgn.ikona[1]->menu(), &menu);
+    EXPECT_EQ(mgn.ikona[1]->popupMode(), QToolButton::MenuButtonPopup);
+    EXPECT_EQ(pytane, QList<QAction*>{mgn.ikona[1]->defaultAction()});
 }
