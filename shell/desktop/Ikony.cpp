@@ -21,6 +21,7 @@
 #include <QStyledItemDelegate>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace {
 constexpr int IndexRole = Qt::UserRole;
@@ -93,11 +94,27 @@ void TPropSaverIkony::SetHeight(int value) { FWindow->resize(FWindow->width(), v
 
 int TPropSaverIkony::P_KategorieHeight() const { return FWindow->P_Kategorie->height(); }
 
-void TPropSaverIkony::SetP_KategorieHeight(int value)
+void TPropSaverIkony::SetP_KategorieHeight(int value) { FWindow->UstawWysokoscKategorii(value); }
+
+void TfIkony::UstawWysokoscKategorii(int AHeight)
 {
-    QList<int> sizes = FWindow->Splitter->sizes();
-    const int total = sizes.value(0) + sizes.value(1);
-    FWindow->Splitter->setSizes({value, std::max(0, total - value)});
+    if (!isVisible()) {
+        FWysokoscKategorii = AHeight;
+        return;
+    }
+    const QList<int> sizes = Splitter->sizes();
+    Splitter->setSizes({AHeight, std::max(0, sizes.value(0) + sizes.value(1) - AHeight)});
+}
+
+void TfIkony::showEvent(QShowEvent* event)
+{
+    TXPForm::showEvent(event);
+    if (FWysokoscKategorii < 0)
+        return;
+    // The splitter has its size once the layout has run.
+    layout()->activate();
+    const int height = std::exchange(FWysokoscKategorii, -1);
+    UstawWysokoscKategorii(height);
 }
 
 TfIkony::TfIkony(QWidget* AOwner, const QList<QAction*>& AListaIkon, const QString& AUstawienieIkon, int64_t ABit,

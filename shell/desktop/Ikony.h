@@ -81,6 +81,8 @@ public:
     // False when the drop is refused.
     bool Upusc(QListWidget* ASource, QListWidget* ATarget, int ADY);
     TPropSaverIkony* PropSaver() const { return FPropSaver; }
+    // The category panel's height; kept until the window is shown when it is not yet laid out.
+    void UstawWysokoscKategorii(int AHeight);
 
     // Rows 28 pixels high: the icon 2 pixels in, up to x = 26, the caption 30 pixels right and 6 down.
     static constexpr int WysokoscWiersza = 28;
@@ -90,6 +92,7 @@ public slots:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void WypelnijKategorie(const QString& ADefaulSelectItem);
@@ -108,4 +111,5 @@ private:
     TPropSaverIkony* FPropSaver = nullptr;
     QListWidget* FZrodlo = nullptr;
     int FYNacisniecia = 0;
+    int FWysokoscKategorii = -1;
 };

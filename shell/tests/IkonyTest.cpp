@@ -276,7 +276,6 @@ TEST_F(IkonyChooserTest, TheChoosersHeightsAreKeptUnderItsWindowId)
         EXPECT_EQ(okno.height(), 520);
         okno.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&okno));
-        okno.PropSaver()->LoadFromFile(QStringLiteral("ikon"));
         EXPECT_EQ(okno.P_Kategorie->height(), kategorie);
     }
     zg_UstawieniaUserId = uzytkownik;
