@@ -49,7 +49,7 @@ QStringList TfIkonyMgn::ZaladujAkcje()
         const int64_t tag = action->property("tag").toLongLong();
         if (tag == 0)
             bezModulu << name;
-        if (tag > 0 && JestPrawoStanowiska && !JestPrawoStanowiska(tag)) {
+        if (tag > 0 && !TKonfig::JestPrawoStanowiskaDlaJakiegosZBitow(uint32_t(tag))) {
             action->setEnabled(false);
             continue;
         }

@@ -22,8 +22,6 @@ public:
     TfIkonyMgn(const TfIkonyMgn&) = delete;
     TfIkonyMgn& operator=(const TfIkonyMgn&) = delete;
 
-    // Whether the workstation has one of the modules of an action's bit mask; every module without a hook.
-    std::function<bool(int64_t AMaska)> JestPrawoStanowiska;
     std::function<void()> fAfterUstawIkony;
     // The drop-down menu of an arrow button: the buttons of actions whose name contains "ArrowBtn".
     std::function<QMenu*(QAction* AAction)> FOnGetDropDownMenu;

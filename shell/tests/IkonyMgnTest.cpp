@@ -186,3 +186,22 @@ TEST_F(IkonyMgnTest, AnArrowActionGetsTheDropDownMenuOfTheProvider)
     EXPECT_EQ(mgn.ikona[1]->popupMode(), QToolButton::MenuButtonPopup);
     EXPECT_EQ(pytane, QList<QAction*>{mgn.ikona[1]->defaultAction()});
 }
+
+TEST_F(IkonyMgnTest, ActionsOfModulesTheWorkstationLacksAreDisabledAndLeftOut)
+{
+    QAction* wspolna = Akcja(QStringLiteral("A"), QStringLiteral("Faktury"));
+    QAction* modulu = Akcja(QStringLiteral("B"), QStringLiteral("Kadry"));
+    modulu->setProperty("tag", 32);
+    QAction* obca = Akcja(QStringLiteral("C"), QStringLiteral("Obca"));
+    obca->setProperty("tag", 1 << 25);
+    QAction* szybka = Akcja(QStringLiteral("D"), QStringLiteral("Szybka"));
+    szybka->setProperty("category", QStringLiteral("Szybka akcja"));
+    QAction* ukryta = Akcja(QStringLiteral("E"), QStringLiteral("Ukryta"));
+    ukryta->setVisible(false);
+    QAction* alerty = Akcja(QStringLiteral("ao_alerts"), QStringLiteral("Alerty"));
+    TfIkonyMgn mgn(&Okno, {wspolna, modulu, obca, szybka, ukryta, alerty}, &Panel);
+    mgn.ZaladujAkcje();
+    EXPECT_EQ(mgn.ListaIkon, (QList<QAction*>{wspolna, modulu}));
+    EXPECT_FALSE(obca->isEnabled());
+    EXPECT_TRUE(modulu->isEnabled());
+}
