@@ -32,6 +32,15 @@ TfIkonyMgn::TfIkonyMgn(QWidget* AMainForm, const QList<QAction*>& AActionList, Q
         SzerokoscEkranu = screen->availableGeometry().width();
         WysokoscEkranu = screen->geometry().height();
     }
+    if (IsWin10Look()) {
+        FSystemPanel = new QWidget(FPanel);
+        FSystemPanel->setObjectName(QStringLiteral("SystemPanel"));
+        QPalette palette = FSystemPanel->palette();
+        palette.setColor(QPalette::Window, QColor(0xE5E5E5));
+        FSystemPanel->setPalette(palette);
+        FSystemPanel->setAutoFillBackground(true);
+        FSystemPanel->setFixedHeight(FPanel->height());
+    }
 }
 
 QStringList TfIkonyMgn::ZaladujAkcje()
@@ -68,6 +77,8 @@ QStringList TfIkonyMgn::ZaladujAkcje()
 
 void TfIkonyMgn::UsunIkony()
 {
+    delete FEllipsis;
+    FEllipsis = nullptr;
     for (QToolButton*& button : ikona) {
         delete button;
         button = nullptr;
@@ -102,12 +113,29 @@ QToolButton* TfIkonyMgn::NowyPrzycisk(int ASlot, QAction* AAction)
     return button;
 }
 
-QAction* TfIkonyMgn::AkcjaSzukaj() const
+QAction* TfIkonyMgn::Akcja(const QString& AName) const
 {
     for (QAction* action : FActionList)
-        if (action->objectName().compare(QStringLiteral("AO_Szukaj"), Qt::CaseInsensitive) == 0)
+        if (action->objectName().compare(AName, Qt::CaseInsensitive) == 0)
             return action;
     return nullptr;
+}
+
+void TfIkonyMgn::UlozSystemPanel(const QList<QToolButton*>& AButtons)
+{
+    FSystemPanel->setFixedHeight(FPanel->height());
+    int x = 0;
+    for (QToolButton* button : AButtons) {
+        if (!button)
+            continue;
+        button->setParent(FSystemPanel);
+        button->move(x, (FSystemPanel->height() - button->height()) / 2);
+        button->show();
+        x += button->width();
+    }
+    FSystemPanel->setFixedWidth(x + 2);
+    FSystemPanel->move(SzerokoscEkranu - FSystemPanel->width(), 0);
+    FSystemPanel->show();
 }
 
 void TfIkonyMgn::UstawIkony()
@@ -120,6 +148,10 @@ void TfIkonyMgn::UstawIkony()
     int liczba = 0;
     QToolButton* wyjscie = nullptr;
     QToolButton* szukaj = nullptr;
+    QToolButton* alerty = nullptr;
+    const bool win10 = FSystemPanel != nullptr;
+    const int wysokosc = !win10 ? 66 : fRepoImageSize == 24 ? 77 : fRepoImageSize == 32 ? 85 : 101;
+    const int szerokoscKrawedzi = win10 ? 70 : 86;
     try {
         if (Konfig != nullptr) {
             ButtonsDisableThema = Konfig->ButtonsDisableThema();
@@ -132,7 +164,9 @@ void TfIkonyMgn::UstawIkony()
         UsunIkony();
         const UstawienieIkon::TUklad uklad = UstawienieIkon::Uklad(Ustawienie);
         czyWyj = uklad.WyjscieZPrawej;
-        const auto naPrawo = [this, &wyjscie, &szukaj] {
+        const auto naPrawo = [this, win10, &wyjscie, &szukaj] {
+            if (win10)
+                return;
             if (wyjscie)
                 wyjscie->move(SzerokoscEkranu - wyjscie->width() - 2, wyjscie->y());
             if (szukaj)
@@ -148,13 +182,15 @@ void TfIkonyMgn::UstawIkony()
             if (!action)
                 continue;
             QToolButton* button = NowyPrzycisk(liczba++, action);
-            button->setGeometry(0, 3, 86, 66);
+            button->setGeometry(0, 3, 86, wysokosc);
             const QString caption = action->text().trimmed();
             if (caption == QStringLiteral("Szukaj")) {
                 szukaj = button;
+                szukaj->resize(szerokoscKrawedzi, wysokosc);
                 naPrawo();
             } else if (caption == QStringLiteral("Wyjście") && czyWyj) {
                 wyjscie = button;
+                wyjscie->resize(szerokoscKrawedzi, wysokosc);
                 naPrawo();
             } else {
                 button->move(x - 1, 3);
@@ -163,13 +199,25 @@ void TfIkonyMgn::UstawIkony()
             MaxSzer += button->width();
             button->show();
         }
-        QAction* akcjaSzukaj = PokazIkoneSearchTree ? AkcjaSzukaj() : nullptr;
+        QAction* akcjaSzukaj = PokazIkoneSearchTree ? Akcja(QStringLiteral("AO_Szukaj")) : nullptr;
         if (akcjaSzukaj && liczba < MaxPrzyciskow) {
             szukaj = NowyPrzycisk(liczba++, akcjaSzukaj);
-            szukaj->setGeometry(0, 3, 86, 66);
+            szukaj->setGeometry(0, 3, szerokoscKrawedzi, wysokosc);
             naPrawo();
             MaxSzer += szukaj->width();
             szukaj->show();
+        }
+        QAction* akcjaAlerty = win10 ? Akcja(QStringLiteral("AO_Alerts")) : nullptr;
+        if (akcjaAlerty && liczba < MaxPrzyciskow) {
+            alerty = NowyPrzycisk(liczba++, akcjaAlerty);
+            alerty->setGeometry(0, 3, szerokoscKrawedzi, wysokosc);
+        }
+        if (win10) {
+            FEllipsis = new QToolButton(FSystemPanel);
+            FEllipsis->setObjectName(QStringLiteral("EB_Ellipsis"));
+            FEllipsis->setText(QStringLiteral("..."));
+            FEllipsis->setAutoRaise(true);
+            FEllipsis->resize(szerokoscKrawedzi / 2, wysokosc);
         }
         if (uklad.MaleIkony) {
             x = 3;
@@ -188,8 +236,12 @@ void TfIkonyMgn::UstawIkony()
             if (szukaj)
                 szukaj->move((wyjscie ? wyjscie->x() : SzerokoscEkranu) - szukaj->width(), 3);
             FPanel->setFixedHeight(39);
+            if (win10)
+                UlozSystemPanel({FEllipsis, alerty, szukaj, wyjscie});
         } else {
-            FPanel->setFixedHeight(69);
+            FPanel->setFixedHeight(!win10 ? 69 : fRepoImageSize == 24 ? 83 : fRepoImageSize == 32 ? 91 : 107);
+            if (win10)
+                UlozSystemPanel({FEllipsis, alerty, szukaj, wyjscie});
             if (MaxSzer > SzerokoscEkranu - 6 && liczba > 0)
                 Zwez(liczba, wyjscie);
         }
@@ -209,6 +261,8 @@ void TfIkonyMgn::Zwez(int ALiczba, QToolButton* AWyjscie)
     int x = 3;
     for (int i = 0; i < ALiczba; ++i) {
         QToolButton* button = ikona[size_t(i)];
+        if (FSystemPanel && button->parentWidget() == FSystemPanel)
+            continue;
         button->resize(t, button->height());
         if (button == AWyjscie) {
             button->move(SzerokoscEkranu - t - 2, button->y());

@@ -55,13 +55,20 @@ public:
     // Opens the chooser; true when its new setting was saved.
     bool OknoIkon(const QString& ADefaulSelectItem);
     QWidget* Panel() const { return FPanel; }
+    // With the Windows-10 look: the right-aligned panel of the system buttons (ellipsis, alerts, search, exit).
+    QWidget* SystemPanel() const { return FSystemPanel; }
+    QToolButton* EB_Ellipsis() const { return FEllipsis; }
 
 private:
     QToolButton* NowyPrzycisk(int ASlot, QAction* AAction);
-    QAction* AkcjaSzukaj() const;
+    QAction* Akcja(const QString& AName) const;
+    // The system buttons on the system panel, in order, right-aligned in the icon panel.
+    void UlozSystemPanel(const QList<QToolButton*>& AButtons);
     void Zwez(int ALiczba, QToolButton* AWyjscie);
 
     QWidget* FMainForm;
     QList<QAction*> FActionList;
     QWidget* FPanel;
+    QWidget* FSystemPanel = nullptr;
+    QToolButton* FEllipsis = nullptr;
 };

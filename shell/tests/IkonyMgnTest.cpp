@@ -1,5 +1,6 @@
 #include "shell/desktop/IkonyMgn.h"
 
+#include "controls/buttons/vhStyle.h"
 #include "system/config/Konfiguracja.h"
 #include "system/tests/SystemTestSupport.h"
 
@@ -204,4 +205,44 @@ TEST_F(IkonyMgnTest, ActionsOfModulesTheWorkstationLacksAreDisabledAndLeftOut)
     EXPECT_EQ(mgn.ListaIkon, (QList<QAction*>{wspolna, modulu}));
     EXPECT_FALSE(obca->isEnabled());
     EXPECT_TRUE(modulu->isEnabled());
+}
+
+TEST_F(IkonyMgnTest, TheWindows10LookPutsTheSystemButtonsOnTheirOwnPanel)
+{
+    TvhStyle::Create(nullptr)->SetWin10Look(true);
+    TfIkonyMgn mgn(&Okno, {Akcja(QStringLiteral("A"), QStringLiteral("Faktury")),
+                           Akcja(QStringLiteral("W"), QStringLiteral("Wyjście")),
+                           Akcja(QStringLiteral("AO_Szukaj"), QStringLiteral("Szukaj")),
+                           Akcja(QStringLiteral("AO_Alerts"), QStringLiteral("Alerty"))},
+                   &Panel);
+    TvhStyle::Instance()->SetWin10Look(false);
+    ASSERT_NE(mgn.SystemPanel(), nullptr);
+    EXPECT_EQ(mgn.SystemPanel()->palette().color(QPalette::Window), QColor(0xE5, 0xE5, 0xE5));
+    mgn.ZaladujAkcje();
+    mgn.BitModulu = 1;
+    mgn.SzerokoscEkranu = 1280;
+    mgn.WysokoscEkranu = 1024;
+    mgn.FUstawienieIkon = QStringLiteral("[1<120172;A;W;>]");
+    mgn.UstawIkony();
+    EXPECT_EQ(Panel.height(), 91);
+    EXPECT_EQ(mgn.ikona[0]->geometry(), QRect(2, 3, 86, 85));
+    ASSERT_NE(mgn.EB_Ellipsis(), nullptr);
+    EXPECT_EQ(mgn.EB_Ellipsis()->objectName(), QStringLiteral("EB_Ellipsis"));
+    QList<QString> kolejnosc;
+    QList<QWidget*> naPanelu;
+    for (QObject* child : mgn.SystemPanel()->children())
+        if (auto* button = qobject_cast<QToolButton*>(child))
+            naPanelu << button;
+    std::sort(naPanelu.begin(), naPanelu.end(), [](QWidget* a, QWidget* b) { return a->x() < b->x(); });
+    for (QWidget* button : std::as_const(naPanelu))
+        kolejnosc << button->objectName() + u':'
+                         + (static_cast<QToolButton*>(button)->defaultAction()
+                                ? static_cast<QToolButton*>(button)->defaultAction()->objectName()
+                                : QString());
+    EXPECT_EQ(kolejnosc, (QList<QString>{QStringLiteral("EB_Ellipsis:"), QStringLiteral("ikona3:AO_Alerts"),
+                                         QStringLiteral("ikona2:AO_Szukaj"), QStringLiteral("ikona1:W")}));
+    EXPECT_EQ(mgn.ikona[1]->size(), QSize(70, 85));
+    EXPECT_EQ(mgn.SystemPanel()->width(), 35 + 3 * 70 + 2);
+    EXPECT_EQ(mgn.SystemPanel()->geometry().right(), 1279) << "right-aligned";
+    EXPECT_EQ(mgn.ikona[1]->y(), (91 - 85) / 2) << "centred";
 }
