@@ -1,6 +1,7 @@
 #include "shell/desktop/IkonyMgn.h"
 
 #include "controls/buttons/vhStyleQOR.h"
+#include "controls/images/vhMasterRepos.h"
 #include "foundation/messages/komunikaty.h"
 #include "shell/desktop/Ikony.h"
 #include "shell/desktop/UstawienieIkon.h"
@@ -40,6 +41,31 @@ TfIkonyMgn::TfIkonyMgn(QWidget* AMainForm, const QList<QAction*>& AActionList, Q
         FSystemPanel->setPalette(palette);
         FSystemPanel->setAutoFillBackground(true);
         FSystemPanel->setFixedHeight(FPanel->height());
+        SetColorizedIcons(true);
+    }
+}
+
+void TfIkonyMgn::SetColorizedIcons(bool AValue)
+{
+    if (!IsWin10Look())
+        return;
+    fColorizedIcons = AValue;
+    const TvhStyleQOR* style = TvhStyleQOR::Instance();
+    if (!AValue || !style)
+        return;
+    for (QAction* action : std::as_const(FActionList)) {
+        if (action->icon().isNull())
+            continue;
+        QList<QSize> sizes = action->icon().availableSizes();
+        if (sizes.isEmpty())
+            sizes << QSize(48, 48);
+        QIcon icon;
+        for (const QSize& size : std::as_const(sizes)) {
+            QImage image = action->icon().pixmap(size).toImage();
+            TMasterRepos::SetColorForPng(image, style->GetColorForModule(action));
+            icon.addPixmap(QPixmap::fromImage(image));
+        }
+        action->setIcon(icon);
     }
 }
 

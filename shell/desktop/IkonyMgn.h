@@ -52,6 +52,10 @@ public:
     QStringList ZaladujAkcje();
     void UstawIkony();
     void UsunIkony();
+    // Only with the Windows-10 look: switches colouring; switched on, every action's image takes its module's
+    // colour. On from the start with that look.
+    void SetColorizedIcons(bool AValue);
+    bool ColorizedIcons() const { return fColorizedIcons; }
     // Opens the chooser; true when its new setting was saved.
     bool OknoIkon(const QString& ADefaulSelectItem);
     QWidget* Panel() const { return FPanel; }
@@ -71,4 +75,5 @@ private:
     QWidget* FPanel;
     QWidget* FSystemPanel = nullptr;
     QToolButton* FEllipsis = nullptr;
+    bool fColorizedIcons = false;
 };

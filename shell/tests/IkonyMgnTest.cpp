@@ -1,6 +1,7 @@
 #include "shell/desktop/IkonyMgn.h"
 
 #include "controls/buttons/vhStyle.h"
+#include "controls/buttons/vhStyleQOR.h"
 #include "system/config/Konfiguracja.h"
 #include "system/tests/SystemTestSupport.h"
 
@@ -245,4 +246,22 @@ TEST_F(IkonyMgnTest, TheWindows10LookPutsTheSystemButtonsOnTheirOwnPanel)
     EXPECT_EQ(mgn.SystemPanel()->width(), 35 + 3 * 70 + 2);
     EXPECT_EQ(mgn.SystemPanel()->geometry().right(), 1279) << "right-aligned";
     EXPECT_EQ(mgn.ikona[1]->y(), (91 - 85) / 2) << "centred";
+}
+
+TEST_F(IkonyMgnTest, TheWindows10LookColoursTheActionsImagesWithTheirModulesColour)
+{
+    QAction* faktury = Akcja(QStringLiteral("A"), QStringLiteral("Faktury"));
+    {
+        TfIkonyMgn zwykly(&Okno, {faktury}, &Panel);
+        zwykly.SetColorizedIcons(true);
+        EXPECT_FALSE(zwykly.ColorizedIcons()) << "only with the Windows-10 look";
+        EXPECT_EQ(faktury->icon().pixmap(16, 16).toImage().pixelColor(8, 8), QColor(Qt::darkGreen));
+    }
+    auto* style = TvhStyle::Create<TvhStyleQOR>(nullptr);
+    style->SetWin10Look(true);
+    TfIkonyMgn mgn(&Okno, {faktury}, &Panel);
+    EXPECT_TRUE(mgn.ColorizedIcons());
+    EXPECT_EQ(faktury->icon().pixmap(16, 16).toImage().pixelColor(8, 8), style->GetColorForModule(faktury));
+    EXPECT_NE(style->GetColorForModule(faktury), QColor(Qt::darkGreen));
+    style->SetWin10Look(false);
 }
