@@ -128,7 +128,7 @@ TMenedzerOkienMDI::TMenedzerOkienMDI(TvhFormListaOkienMDI& AList, QTabBar* ATabs
     if (!FTabs)
         return;
     FTabs->setContextMenuPolicy(Qt::CustomContextMenu);
-    QObject::connect(FTabs, &QTabBar::customContextMenuRequested, FTabs, [this](const QPoint& APos) {
+    FPolaczenia << QObject::connect(FTabs, &QTabBar::customContextMenuRequested, FTabs, [this](const QPoint& APos) {
         const int tab = FTabs->tabAt(APos);
         if (tab < 0)
             return;
@@ -136,10 +136,15 @@ TMenedzerOkienMDI::TMenedzerOkienMDI(TvhFormListaOkienMDI& AList, QTabBar* ATabs
         menu->setAttribute(Qt::WA_DeleteOnClose);
         menu->popup(FTabs->mapToGlobal(APos));
     });
-    QObject::connect(FTabs, &QTabBar::tabBarClicked, FTabs, [this](int ATab) { PokazOkno(ATab); });
+    FPolaczenia << QObject::connect(FTabs, &QTabBar::tabBarClicked, FTabs, [this](int ATab) { PokazOkno(ATab); });
 }
 
-TMenedzerOkienMDI::~TMenedzerOkienMDI() { FList.RemoveEvents(this); }
+TMenedzerOkienMDI::~TMenedzerOkienMDI()
+{
+    FList.RemoveEvents(this);
+    for (const QMetaObject::Connection& polaczenie : std::as_const(FPolaczenia))
+        QObject::disconnect(polaczenie);
+}
 
 QString TMenedzerOkienMDI::GetCaptionOkna(int32_t ANrOkna) const
 {

@@ -92,6 +92,8 @@ public:
 private:
     TvhFormListaOkienMDI& FList;
     QTabBar* FTabs;
+    // The tab bar's menu and click, left when the manager is freed.
+    QList<QMetaObject::Connection> FPolaczenia;
 };
 
 // The windows reach the shared list through their hook.

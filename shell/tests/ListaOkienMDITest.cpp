@@ -4,6 +4,7 @@
 #include "windows/forms/fRE_formaPozycjaRozmiary.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QMdiArea>
 #include <QMenu>
@@ -134,9 +135,12 @@ TEST(ListaOkienMDITest, ARaisingHandlerDoesNotStopTheOthersAndAFreedManagerIsNot
     lista.AddEventAdd(nullptr);
     lista.AddEventAdd([&wywolane](int32_t n) { wywolane << n; });
     auto tabs = std::make_unique<QTabBar>();
+    tabs->addTab(QStringLiteral("x"));
     {
         TMenedzerOkienMDI menedzer(lista, tabs.get());
     }
+    emit tabs->tabBarClicked(0);
+    emit tabs->customContextMenuRequested(tabs->tabRect(0).center());
     tabs.reset();
     auto a = Okno(QStringLiteral("a"));
     lista.AddOknoMDI(a.get());
@@ -170,4 +174,21 @@ TEST(ListaOkienMDITest, BaseWindowsInTheMdiAreaTellTheListOfThemselves)
     EXPECT_EQ(tabs.count(), 0);
     EXPECT_EQ(TvhFormListaOkienMDI::Shared().CountOkien(), 0);
     OknaHooks.ListaOkienMDI = nullptr;
+}
+
+TEST(ListaOkienMDITest, AClickOnATabActivatesItsWindow)
+{
+    TvhFormListaOkienMDI lista;
+    QTabBar tabs;
+    TMenedzerOkienMDI menedzer(lista, &tabs);
+    auto a = Okno(QStringLiteral("a"));
+    auto b = Okno(QStringLiteral("b"));
+    for (QWidget* okno : {a.get(), b.get()}) {
+        lista.AddOknoMDI(okno);
+        okno->show();
+    }
+    ASSERT_TRUE(QTest::qWaitForWindowActive(b.get()));
+    emit tabs.tabBarClicked(0);
+    EXPECT_TRUE(QTest::qWaitForWindowActive(a.get()));
+    EXPECT_EQ(QApplication::activeWindow(), a.get());
 }
