@@ -1,16 +1,27 @@
 #include "shell/desktop/Ikony.h"
 
+#include "controls/buttons/vhStyleQOR.h"
+#include "foundation/messages/komunikaty.h"
+#include "foundation/toolbox/GlobalStartup.h"
 #include "shell/desktop/UstawienieIkon.h"
+#include "system/config/Konfiguracja.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDropEvent>
 #include <QGridLayout>
 #include <QLabel>
 #include <QListWidget>
+#include <QMouseEvent>
+#include <QPainter>
 #include <QPushButton>
 #include <QScreen>
+#include <QSplitter>
+#include <QStyledItemDelegate>
 #include <QTreeWidget>
+#include <QVBoxLayout>
+#include <utility>
 
 namespace {
 constexpr int IndexRole = Qt::UserRole;
@@ -30,7 +41,81 @@ QString Wyswietlana(const QString& kategoria)
     }
     return levels.join(u'_');
 }
+
+// Actions of the production module (tag 4096) hide the categories of the production management not in use.
+bool KategoriaPominieta(const QAction* action)
+{
+    if (action->property("tag").toLongLong() != 4096)
+        return false;
+    const bool nowa = Konfig != nullptr && Konfig->AktywnaNowaProdukcja();
+    return Kategoria(action).startsWith(nowa ? QStringLiteral("Zarządzanie produkcją_")
+                                             : QStringLiteral("Zarządzanie produkcją 3"));
+}
+
+// A row: cleared, the icon from 2 pixels in up to x = 26, the caption 30 pixels right and 6 pixels down.
+class TWierszIkony : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        const QRect r = option.rect;
+        const bool selected = option.state & QStyle::State_Selected;
+        painter->fillRect(r, option.palette.brush(selected ? QPalette::Highlight : QPalette::Base));
+        const QIcon icon = index.data(Qt::DecorationRole).value<QIcon>();
+        icon.paint(painter, QRect(r.left() + 2, r.top() + 2, 24, 24));
+        const QVariant foreground = index.data(Qt::ForegroundRole);
+        painter->setPen(foreground.isValid() ? foreground.value<QBrush>().color()
+                                             : option.palette.color(selected ? QPalette::HighlightedText
+                                                                             : QPalette::Text));
+        painter->setFont(option.font);
+        const QRect text(r.left() + 30, r.top() + 6, r.width() - 30, r.height() - 6);
+        painter->drawText(text, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, index.data().toString());
+    }
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        return {QStyledItemDelegate::sizeHint(option, index).width() + 30, TfIkony::WysokoscWiersza};
+    }
+};
 } // namespace
+
+TPropSaverIkony::TPropSaverIkony(TfIkony* AWindow) : TpropSaver(AWindow), FWindow(AWindow)
+{
+    SavedClass = AWindow;
+    SetWindowID(TfIkony::IdOkna);
+    SetUserId(zg_UstawieniaUserId);
+    SetDirectory(zg_UstawieniaKatalog);
+}
+
+int TPropSaverIkony::Height() const { return FWindow->height(); }
+
+void TPropSaverIkony::SetHeight(int value) { FWindow->resize(FWindow->width(), value); }
+
+int TPropSaverIkony::P_KategorieHeight() const { return FWindow->P_Kategorie->height(); }
+
+void TPropSaverIkony::SetP_KategorieHeight(int value) { FWindow->UstawWysokoscKategorii(value); }
+
+void TfIkony::UstawWysokoscKategorii(int AHeight)
+{
+    if (!isVisible()) {
+        FWysokoscKategorii = AHeight;
+        return;
+    }
+    const QList<int> sizes = Splitter->sizes();
+    Splitter->setSizes({AHeight, std::max(0, sizes.value(0) + sizes.value(1) - AHeight)});
+}
+
+void TfIkony::showEvent(QShowEvent* event)
+{
+    TXPForm::showEvent(event);
+    if (FWysokoscKategorii < 0)
+        return;
+    // The splitter has its size once the layout has run.
+    layout()->activate();
+    const int height = std::exchange(FWysokoscKategorii, -1);
+    UstawWysokoscKategorii(height);
+}
 
 TfIkony::TfIkony(QWidget* AOwner, const QList<QAction*>& AListaIkon, const QString& AUstawienieIkon, int64_t ABit,
                  const QString& ADefaulSelectItem)
@@ -42,12 +127,21 @@ TfIkony::TfIkony(QWidget* AOwner, const QList<QAction*>& AListaIkon, const QStri
     MaxIkon = UstawienieIkon::MaxIkon(screen ? screen->geometry().width() : 1024);
 
     auto* layout = new QGridLayout(this);
-    TV_Grupy = new QTreeWidget(this);
+    Splitter = new QSplitter(Qt::Vertical, this);
+    Splitter->setChildrenCollapsible(false);
+    P_Kategorie = new QWidget(Splitter);
+    auto* kategorie = new QVBoxLayout(P_Kategorie);
+    kategorie->setContentsMargins(0, 0, 0, 0);
+    TV_Grupy = new QTreeWidget(P_Kategorie);
     TV_Grupy->setHeaderLabel(QStringLiteral("Kategorie"));
-    layout->addWidget(TV_Grupy, 0, 0, 2, 1);
-    layout->addWidget(new QLabel(QStringLiteral("Dostępne ikony"), this), 0, 1);
-    ListBox1 = new QListWidget(this);
-    layout->addWidget(ListBox1, 1, 1);
+    kategorie->addWidget(TV_Grupy);
+    auto* dostepne = new QWidget(Splitter);
+    auto* dostepneLayout = new QVBoxLayout(dostepne);
+    dostepneLayout->setContentsMargins(0, 0, 0, 0);
+    dostepneLayout->addWidget(new QLabel(QStringLiteral("Dostępne ikony"), dostepne));
+    ListBox1 = new QListWidget(dostepne);
+    dostepneLayout->addWidget(ListBox1);
+    layout->addWidget(Splitter, 0, 0, 2, 2);
     auto* srodek = new QVBoxLayout;
     B_Przerzuc = new QPushButton(QStringLiteral("Przerzuć na pasek ikon"), this);
     B_Zdejmij = new QPushButton(QStringLiteral("Zdejmij z paska ikon"), this);
@@ -68,6 +162,13 @@ TfIkony::TfIkony(QWidget* AOwner, const QList<QAction*>& AListaIkon, const QStri
         list->setSelectionMode(QAbstractItemView::ExtendedSelection);
         list->setUniformItemSizes(true);
         list->setIconSize(QSize(24, 24));
+        list->setItemDelegate(new TWierszIkony(list));
+        list->setDragEnabled(true);
+        list->setAcceptDrops(true);
+        list->setDragDropMode(QAbstractItemView::DragDrop);
+        list->setDefaultDropAction(Qt::CopyAction);
+        list->viewport()->setAcceptDrops(true);
+        list->viewport()->installEventFilter(this);
     }
     auto* opcje = new QVBoxLayout;
     CheckBox1 = new QCheckBox(QStringLiteral("Ikona ' Wyjście ' z prawej strony"), this);
@@ -78,6 +179,7 @@ TfIkony::TfIkony(QWidget* AOwner, const QList<QAction*>& AListaIkon, const QStri
     CB_DisableHot = new QCheckBox(QStringLiteral("Wył. podświetlanie ikon"), this);
     for (QCheckBox* box : {CheckBox1, CheckBox2, CHB_IkonaSzukaj, CB_DisableFrames, CB_DisableThema, CB_DisableHot})
         opcje->addWidget(box);
+    CB_DisableFrames->setHidden(IsWin10Look());
     CB_DisableThema->hide();
     CB_DisableHot->hide();
     layout->addLayout(opcje, 2, 0, 1, 2);
@@ -101,7 +203,11 @@ TfIkony::TfIkony(QWidget* AOwner, const QList<QAction*>& AListaIkon, const QStri
         B_Przerzuc->setEnabled(!Wybrana(item->data(IndexRole).toInt()) && ListBox2->count() < MaxIkon);
         ListBox2->clearSelection();
     });
-    connect(ListBox2, &QListWidget::itemPressed, this, [this] { ListBox1->clearSelection(); });
+    connect(ListBox2, &QListWidget::itemPressed, this, [this] {
+        for (QPushButton* b : {B_Zdejmij, B_DoGory, B_WDol})
+            b->setEnabled(true);
+        ListBox1->clearSelection();
+    });
     connect(CB_DisableFrames, &QCheckBox::toggled, this, [this](bool on) {
         CB_DisableThema->setEnabled(!on);
         CB_DisableHot->setChecked(false);
@@ -112,6 +218,26 @@ TfIkony::TfIkony(QWidget* AOwner, const QList<QAction*>& AListaIkon, const QStri
     WczytajWybrane(UstawienieIkon::UstawienieModulu(FUstawienieIkon, FBit));
     WypelnijKategorie(ADefaulSelectItem);
     ListBox1->setFocus();
+
+    FPropSaver = new TPropSaverIkony(this);
+    if (FPropSaver->HasKey())
+        FPropSaver->LoadFromFile(QStringLiteral("ikon"));
+}
+
+void TfIkony::done(int r)
+{
+    if (FPropSaver->HasKey() && !FPropSaver->SaveToFile())
+        BladOk(QStringLiteral("Błąd zapisu ustawień okna"), 100);
+    TXPForm::done(r);
+}
+
+QListWidgetItem* TfIkony::NowyWiersz(int AIndex, QListWidget* AList) const
+{
+    const QAction* action = FListaIkon.at(AIndex);
+    auto* item = new QListWidgetItem(action->icon(), action->text(), AList);
+    item->setData(IndexRole, AIndex);
+    item->setSizeHint(QSize(0, WysokoscWiersza));
+    return item;
 }
 
 int TfIkony::Indeks(const QListWidget* AList, int ARow) const { return AList->item(ARow)->data(IndexRole).toInt(); }
@@ -129,7 +255,7 @@ void TfIkony::WypelnijKategorie(const QString& ADefaulSelectItem)
     QStringList kategorie;
     for (const QAction* action : std::as_const(FListaIkon)) {
         const QString kategoria = Kategoria(action);
-        if (!kategoria.isEmpty() && !kategorie.contains(kategoria))
+        if (!kategoria.isEmpty() && !kategorie.contains(kategoria) && !KategoriaPominieta(action))
             kategorie << kategoria;
     }
     auto* root = new QTreeWidgetItem(TV_Grupy, {QStringLiteral("Wszystkie ikony")});
@@ -176,9 +302,7 @@ void TfIkony::WypelnijDostepne(QTreeWidgetItem* ANode)
                                                         : kategoria == path && action->isEnabled());
         if (!pasuje)
             continue;
-        auto* item = new QListWidgetItem(action->icon(), action->text(), ListBox1);
-        item->setData(IndexRole, i);
-        item->setSizeHint(QSize(0, 28));
+        QListWidgetItem* item = NowyWiersz(i, ListBox1);
         if (Wybrana(i))
             item->setForeground(QColor(0x80, 0x80, 0x80));
     }
@@ -196,15 +320,20 @@ void TfIkony::WczytajWybrane(const QString& AUstawienieModulu)
             const QAction* action = FListaIkon.at(i);
             if (action->objectName() != nazwa || !action->isEnabled())
                 continue;
-            auto* item = new QListWidgetItem(action->icon(), action->text(), ListBox2);
-            item->setData(IndexRole, i);
-            item->setSizeHint(QSize(0, 28));
+            NowyWiersz(i, ListBox2);
             MaxSzer += UstawienieIkon::SzerokoscIkony(action->text(), metrics);
             break;
         }
     }
     if (ListBox2->count() > 0)
         ListBox2->setCurrentRow(0);
+    if (Konfig != nullptr) {
+        // Frames first: switching them resets the other two.
+        CB_DisableFrames->setChecked(Konfig->ButtonsDisableFrame());
+        CB_DisableThema->setChecked(Konfig->ButtonsDisableThema());
+        CB_DisableHot->setChecked(Konfig->ButtonsDisableHot());
+        CHB_IkonaSzukaj->setChecked(Konfig->PokazIkoneSearchTree());
+    }
     CB_DisableThema->setEnabled(!CB_DisableFrames->isChecked());
     PokazLiczbe();
 }
@@ -225,10 +354,7 @@ void TfIkony::Przerzuc()
             continue;
         if (ListBox2->count() >= MaxIkon)
             break;
-        auto* item = new QListWidgetItem(source->icon(), source->text(), ListBox2);
-        item->setData(IndexRole, index);
-        item->setSizeHint(QSize(0, 28));
-        item->setSelected(true);
+        NowyWiersz(index, ListBox2)->setSelected(true);
         MaxSzer += UstawienieIkon::SzerokoscIkony(FListaIkon.at(index)->text(), metrics);
     }
     ListBox1->clearSelection();
@@ -255,11 +381,16 @@ void TfIkony::Przesun(int AKierunek)
     const int target = current + AKierunek;
     if (current < 0 || target < 0 || target >= ListBox2->count())
         return;
+    PrzesunDo(target);
+}
+
+void TfIkony::PrzesunDo(int ATarget)
+{
     QList<QListWidgetItem*> selected;
     for (int row = ListBox2->count() - 1; row >= 0; --row)
         if (ListBox2->item(row)->isSelected())
             selected.prepend(ListBox2->takeItem(row));
-    const int at = qBound(0, target, ListBox2->count());
+    const int at = qBound(0, ATarget, ListBox2->count());
     for (int i = 0; i < selected.size(); ++i) {
         ListBox2->insertItem(at + i, selected.at(i));
         selected.at(i)->setSelected(true);
@@ -271,8 +402,74 @@ void TfIkony::PrzesunDoGory() { Przesun(-1); }
 
 void TfIkony::PrzesunWDol() { Przesun(1); }
 
+bool TfIkony::Upusc(QListWidget* ASource, QListWidget* ATarget, int ADY)
+{
+    if (ASource == ListBox1 && ATarget == ListBox2) {
+        if (ListBox2->count() >= MaxIkon)
+            return false;
+        Przerzuc();
+        return true;
+    }
+    if (ASource == ListBox2 && ATarget == ListBox1) {
+        Zdejmij();
+        return true;
+    }
+    if (ASource == ListBox2 && ATarget == ListBox2) {
+        const int current = ListBox2->currentRow();
+        if (current >= 0)
+            PrzesunDo(qBound(0, current + ADY / WysokoscWiersza, ListBox2->count() - 1));
+        return true;
+    }
+    return false;
+}
+
+bool TfIkony::eventFilter(QObject* watched, QEvent* event)
+{
+    QListWidget* list = watched == ListBox1->viewport() ? ListBox1 : watched == ListBox2->viewport() ? ListBox2 : nullptr;
+    if (list == nullptr)
+        return TXPForm::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+        FZrodlo = list;
+        FYNacisniecia = static_cast<QMouseEvent*>(event)->position().toPoint().y();
+        break;
+    case QEvent::DragEnter:
+    case QEvent::DragMove: {
+        auto* drag = static_cast<QDropEvent*>(event);
+        const bool przyjmie = FZrodlo == ListBox2 || (list == ListBox2 && ListBox2->count() < MaxIkon);
+        if (przyjmie) {
+            drag->setDropAction(Qt::CopyAction);
+            drag->accept();
+        } else {
+            drag->ignore();
+        }
+        return true;
+    }
+    case QEvent::Drop: {
+        auto* drop = static_cast<QDropEvent*>(event);
+        // A copy: the source list keeps its rows and this chooser moves them itself.
+        if (Upusc(FZrodlo, list, drop->position().toPoint().y() - FYNacisniecia)) {
+            drop->setDropAction(Qt::CopyAction);
+            drop->accept();
+        } else {
+            drop->ignore();
+        }
+        return true;
+    }
+    default:
+        break;
+    }
+    return TXPForm::eventFilter(watched, event);
+}
+
 void TfIkony::Zapisz()
 {
+    if (Konfig != nullptr) {
+        Konfig->SetPokazIkoneSearchTree(CHB_IkonaSzukaj->isChecked());
+        Konfig->SetButtonsDisableFrame(CB_DisableFrames->isChecked());
+        Konfig->SetButtonsDisableThema(CB_DisableThema->isChecked());
+        Konfig->SetButtonsDisableHot(CB_DisableHot->isChecked());
+    }
     QStringList nazwy;
     for (int row = 0; row < ListBox2->count(); ++row)
         nazwy << FListaIkon.at(Indeks(ListBox2, row))->objectName();

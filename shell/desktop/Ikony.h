@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/forms/XPForm.h"
+#include "windows/settings/propSaver.h"
 
 #include <QList>
 #include <QString>
@@ -10,12 +11,34 @@ class QAction;
 class QCheckBox;
 class QLabel;
 class QListWidget;
+class QListWidgetItem;
 class QPushButton;
+class QSplitter;
 class QTreeWidget;
 class QTreeWidgetItem;
+class TfIkony;
+
+// Keeps the chooser's height and the height of its category panel.
+class TPropSaverIkony : public TpropSaver {
+    Q_OBJECT
+    Q_PROPERTY(int Height READ Height WRITE SetHeight)
+    Q_PROPERTY(int P_KategorieHeight READ P_KategorieHeight WRITE SetP_KategorieHeight)
+
+public:
+    explicit TPropSaverIkony(TfIkony* AWindow);
+
+    int Height() const;
+    void SetHeight(int value);
+    int P_KategorieHeight() const;
+    void SetP_KategorieHeight(int value);
+
+private:
+    TfIkony* FWindow;
+};
 
 // The chooser "Ikony": the module's icons picked from the main menu's actions (grouped by category) and put in
-// order. The category of an action is its "category" property.
+// order, with buttons, double clicks or by dragging between and inside the lists. The category of an action is
+// its "category" property, its modules its "tag". The check boxes below the lists are configuration values.
 class TfIkony : public TXPForm {
     Q_OBJECT
 
@@ -26,6 +49,8 @@ public:
     TfIkony(QWidget* AOwner, const QList<QAction*>& AListaIkon, const QString& AUstawienieIkon, int64_t ABit,
             const QString& ADefaulSelectItem = QString());
 
+    QSplitter* Splitter = nullptr;
+    QWidget* P_Kategorie = nullptr;
     QTreeWidget* TV_Grupy = nullptr;
     QListWidget* ListBox1 = nullptr;
     QListWidget* ListBox2 = nullptr;
@@ -52,6 +77,22 @@ public:
     void PrzesunDoGory();
     void PrzesunWDol();
     void Zapisz();
+    // A drop of the rows dragged from ASource onto ATarget; ADY is the drop's vertical distance from the press.
+    // False when the drop is refused.
+    bool Upusc(QListWidget* ASource, QListWidget* ATarget, int ADY);
+    TPropSaverIkony* PropSaver() const { return FPropSaver; }
+    // The category panel's height; kept until the window is shown when it is not yet laid out.
+    void UstawWysokoscKategorii(int AHeight);
+
+    // Rows 28 pixels high: the icon 2 pixels in, up to x = 26, the caption 30 pixels right and 6 down.
+    static constexpr int WysokoscWiersza = 28;
+
+public slots:
+    void done(int r) override;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void WypelnijKategorie(const QString& ADefaulSelectItem);
@@ -61,8 +102,14 @@ private:
     int Indeks(const QListWidget* AList, int ARow) const;
     bool Wybrana(int AIndex) const;
     void Przesun(int AKierunek);
+    void PrzesunDo(int ATarget);
+    QListWidgetItem* NowyWiersz(int AIndex, QListWidget* AList) const;
 
     QList<QAction*> FListaIkon;
     QString FUstawienieIkon;
     int64_t FBit = 0;
+    TPropSaverIkony* FPropSaver = nullptr;
+    QListWidget* FZrodlo = nullptr;
+    int FYNacisniecia = 0;
+    int FWysokoscKategorii = -1;
 };

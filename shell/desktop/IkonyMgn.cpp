@@ -1,15 +1,30 @@
 #include "shell/desktop/IkonyMgn.h"
 
+#include "controls/buttons/vhStyleQOR.h"
+#include "controls/images/vhMasterRepos.h"
 #include "foundation/messages/komunikaty.h"
 #include "shell/desktop/Ikony.h"
 #include "shell/desktop/UstawienieIkon.h"
+#include "system/config/Konfiguracja.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QFontMetrics>
 #include <QScreen>
+#include <QStyle>
+#include <QStyleFactory>
 #include <QToolButton>
 #include <exception>
+#include <memory>
+
+namespace {
+// The plain look of buttons with themes off.
+QStyle* StylBezTematow()
+{
+    static const std::unique_ptr<QStyle> style(QStyleFactory::create(QStringLiteral("Fusion")));
+    return style.get();
+}
+} // namespace
 
 TfIkonyMgn::TfIkonyMgn(QWidget* AMainForm, const QList<QAction*>& AActionList, QWidget* APanel)
     : FMainForm(AMainForm), FActionList(AActionList), FPanel(APanel)
@@ -17,6 +32,40 @@ TfIkonyMgn::TfIkonyMgn(QWidget* AMainForm, const QList<QAction*>& AActionList, Q
     if (const QScreen* screen = QApplication::primaryScreen()) {
         SzerokoscEkranu = screen->availableGeometry().width();
         WysokoscEkranu = screen->geometry().height();
+    }
+    if (IsWin10Look()) {
+        FSystemPanel = new QWidget(FPanel);
+        FSystemPanel->setObjectName(QStringLiteral("SystemPanel"));
+        QPalette palette = FSystemPanel->palette();
+        palette.setColor(QPalette::Window, QColor(0xE5E5E5));
+        FSystemPanel->setPalette(palette);
+        FSystemPanel->setAutoFillBackground(true);
+        FSystemPanel->setFixedHeight(FPanel->height());
+        SetColorizedIcons(true);
+    }
+}
+
+void TfIkonyMgn::SetColorizedIcons(bool AValue)
+{
+    if (!IsWin10Look())
+        return;
+    fColorizedIcons = AValue;
+    const TvhStyleQOR* style = TvhStyleQOR::Instance();
+    if (!AValue || !style)
+        return;
+    for (QAction* action : std::as_const(FActionList)) {
+        if (action->icon().isNull())
+            continue;
+        QList<QSize> sizes = action->icon().availableSizes();
+        if (sizes.isEmpty())
+            sizes << QSize(48, 48);
+        QIcon icon;
+        for (const QSize& size : std::as_const(sizes)) {
+            QImage image = action->icon().pixmap(size).toImage();
+            TMasterRepos::SetColorForPng(image, style->GetColorForModule(action));
+            icon.addPixmap(QPixmap::fromImage(image));
+        }
+        action->setIcon(icon);
     }
 }
 
@@ -35,7 +84,7 @@ QStringList TfIkonyMgn::ZaladujAkcje()
         const int64_t tag = action->property("tag").toLongLong();
         if (tag == 0)
             bezModulu << name;
-        if (tag > 0 && JestPrawoStanowiska && !JestPrawoStanowiska(tag)) {
+        if (tag > 0 && !TKonfig::JestPrawoStanowiskaDlaJakiegosZBitow(uint32_t(tag))) {
             action->setEnabled(false);
             continue;
         }
@@ -54,6 +103,8 @@ QStringList TfIkonyMgn::ZaladujAkcje()
 
 void TfIkonyMgn::UsunIkony()
 {
+    delete FEllipsis;
+    FEllipsis = nullptr;
     for (QToolButton*& button : ikona) {
         delete button;
         button = nullptr;
@@ -71,8 +122,46 @@ QToolButton* TfIkonyMgn::NowyPrzycisk(int ASlot, QAction* AAction)
     button->setFont(FPanel->font());
     if (AAction->toolTip().isEmpty())
         button->setToolTip(AAction->text());
+    if (AAction->objectName().contains(QStringLiteral("ArrowBtn"))) {
+        button->setPopupMode(QToolButton::MenuButtonPopup);
+        if (FOnGetDropDownMenu)
+            button->setMenu(FOnGetDropDownMenu(AAction));
+    }
+    if (ButtonsDisableThema)
+        button->setStyle(StylBezTematow());
+    QString look;
+    if (ButtonsDisableFrame || IsWin10Look())
+        look += QStringLiteral("QToolButton{border:none}");
+    if (ButtonsDisableHot)
+        look += QStringLiteral("QToolButton:hover{border:none;background:transparent}");
+    button->setStyleSheet(look);
     ikona[ASlot] = button;
     return button;
+}
+
+QAction* TfIkonyMgn::Akcja(const QString& AName) const
+{
+    for (QAction* action : FActionList)
+        if (action->objectName().compare(AName, Qt::CaseInsensitive) == 0)
+            return action;
+    return nullptr;
+}
+
+void TfIkonyMgn::UlozSystemPanel(const QList<QToolButton*>& AButtons)
+{
+    FSystemPanel->setFixedHeight(FPanel->height());
+    int x = 0;
+    for (QToolButton* button : AButtons) {
+        if (!button)
+            continue;
+        button->setParent(FSystemPanel);
+        button->move(x, (FSystemPanel->height() - button->height()) / 2);
+        button->show();
+        x += button->width();
+    }
+    FSystemPanel->setFixedWidth(x + 2);
+    FSystemPanel->move(SzerokoscEkranu - FSystemPanel->width(), 0);
+    FSystemPanel->show();
 }
 
 void TfIkonyMgn::UstawIkony()
@@ -85,12 +174,25 @@ void TfIkonyMgn::UstawIkony()
     int liczba = 0;
     QToolButton* wyjscie = nullptr;
     QToolButton* szukaj = nullptr;
+    QToolButton* alerty = nullptr;
+    const bool win10 = FSystemPanel != nullptr;
+    const int wysokosc = !win10 ? 66 : fRepoImageSize == 24 ? 77 : fRepoImageSize == 32 ? 85 : 101;
+    const int szerokoscKrawedzi = win10 ? 70 : 86;
     try {
-        Ustawienie = UstawienieIkon::UstawienieModulu(FUstawienieIkon, BitModulu);
+        if (Konfig != nullptr) {
+            ButtonsDisableThema = Konfig->ButtonsDisableThema();
+            ButtonsDisableHot = Konfig->ButtonsDisableHot();
+            ButtonsDisableFrame = Konfig->ButtonsDisableFrame();
+            PokazIkoneSearchTree = Konfig->PokazIkoneSearchTree();
+        }
+        Ustawienie = NrModulu == 6 && ModulEwidencji ? UstawienieIkon::DomyslneUstawienie
+                                                     : UstawienieIkon::UstawienieModulu(FUstawienieIkon, BitModulu);
         UsunIkony();
         const UstawienieIkon::TUklad uklad = UstawienieIkon::Uklad(Ustawienie);
         czyWyj = uklad.WyjscieZPrawej;
-        const auto naPrawo = [this, &wyjscie, &szukaj] {
+        const auto naPrawo = [this, win10, &wyjscie, &szukaj] {
+            if (win10)
+                return;
             if (wyjscie)
                 wyjscie->move(SzerokoscEkranu - wyjscie->width() - 2, wyjscie->y());
             if (szukaj)
@@ -106,13 +208,15 @@ void TfIkonyMgn::UstawIkony()
             if (!action)
                 continue;
             QToolButton* button = NowyPrzycisk(liczba++, action);
-            button->setGeometry(0, 3, 86, 66);
+            button->setGeometry(0, 3, 86, wysokosc);
             const QString caption = action->text().trimmed();
             if (caption == QStringLiteral("Szukaj")) {
                 szukaj = button;
+                szukaj->resize(szerokoscKrawedzi, wysokosc);
                 naPrawo();
             } else if (caption == QStringLiteral("Wyjście") && czyWyj) {
                 wyjscie = button;
+                wyjscie->resize(szerokoscKrawedzi, wysokosc);
                 naPrawo();
             } else {
                 button->move(x - 1, 3);
@@ -120,6 +224,26 @@ void TfIkonyMgn::UstawIkony()
             }
             MaxSzer += button->width();
             button->show();
+        }
+        QAction* akcjaSzukaj = PokazIkoneSearchTree ? Akcja(QStringLiteral("AO_Szukaj")) : nullptr;
+        if (akcjaSzukaj && liczba < MaxPrzyciskow) {
+            szukaj = NowyPrzycisk(liczba++, akcjaSzukaj);
+            szukaj->setGeometry(0, 3, szerokoscKrawedzi, wysokosc);
+            naPrawo();
+            MaxSzer += szukaj->width();
+            szukaj->show();
+        }
+        QAction* akcjaAlerty = win10 ? Akcja(QStringLiteral("AO_Alerts")) : nullptr;
+        if (akcjaAlerty && liczba < MaxPrzyciskow) {
+            alerty = NowyPrzycisk(liczba++, akcjaAlerty);
+            alerty->setGeometry(0, 3, szerokoscKrawedzi, wysokosc);
+        }
+        if (win10) {
+            FEllipsis = new QToolButton(FSystemPanel);
+            FEllipsis->setObjectName(QStringLiteral("EB_Ellipsis"));
+            FEllipsis->setText(QStringLiteral("..."));
+            FEllipsis->setAutoRaise(true);
+            FEllipsis->resize(szerokoscKrawedzi / 2, wysokosc);
         }
         if (uklad.MaleIkony) {
             x = 3;
@@ -138,8 +262,12 @@ void TfIkonyMgn::UstawIkony()
             if (szukaj)
                 szukaj->move((wyjscie ? wyjscie->x() : SzerokoscEkranu) - szukaj->width(), 3);
             FPanel->setFixedHeight(39);
+            if (win10)
+                UlozSystemPanel({FEllipsis, alerty, szukaj, wyjscie});
         } else {
-            FPanel->setFixedHeight(69);
+            FPanel->setFixedHeight(!win10 ? 69 : fRepoImageSize == 24 ? 83 : fRepoImageSize == 32 ? 91 : 107);
+            if (win10)
+                UlozSystemPanel({FEllipsis, alerty, szukaj, wyjscie});
             if (MaxSzer > SzerokoscEkranu - 6 && liczba > 0)
                 Zwez(liczba, wyjscie);
         }
@@ -159,6 +287,8 @@ void TfIkonyMgn::Zwez(int ALiczba, QToolButton* AWyjscie)
     int x = 3;
     for (int i = 0; i < ALiczba; ++i) {
         QToolButton* button = ikona[size_t(i)];
+        if (FSystemPanel && button->parentWidget() == FSystemPanel)
+            continue;
         button->resize(t, button->height());
         if (button == AWyjscie) {
             button->move(SzerokoscEkranu - t - 2, button->y());

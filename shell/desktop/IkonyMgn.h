@@ -7,6 +7,7 @@
 #include <functional>
 
 class QAction;
+class QMenu;
 class QToolButton;
 class QWidget;
 
@@ -21,11 +22,19 @@ public:
     TfIkonyMgn(const TfIkonyMgn&) = delete;
     TfIkonyMgn& operator=(const TfIkonyMgn&) = delete;
 
-    // Whether the workstation has one of the modules of an action's bit mask; every module without a hook.
-    std::function<bool(int64_t AMaska)> JestPrawoStanowiska;
     std::function<void()> fAfterUstawIkony;
+    // The drop-down menu of an arrow button: the buttons of actions whose name contains "ArrowBtn".
+    std::function<QMenu*(QAction* AAction)> FOnGetDropDownMenu;
 
     int64_t BitModulu = 0;
+    int32_t NrModulu = 0;
+    // The workstation has the active module for registering only: module 6 then shows no icons of its own.
+    bool ModulEwidencji = false;
+    // The buttons' look and the search icon, read from the configuration at each rebuild when there is one.
+    bool ButtonsDisableThema = true;
+    bool ButtonsDisableHot = false;
+    bool ButtonsDisableFrame = false;
+    bool PokazIkoneSearchTree = true;
     // The screen the bar is laid out for; the primary screen's at creation.
     int SzerokoscEkranu = 0;
     int WysokoscEkranu = 0;
@@ -43,15 +52,28 @@ public:
     QStringList ZaladujAkcje();
     void UstawIkony();
     void UsunIkony();
+    // Only with the Windows-10 look: switches colouring; switched on, every action's image takes its module's
+    // colour. On from the start with that look.
+    void SetColorizedIcons(bool AValue);
+    bool ColorizedIcons() const { return fColorizedIcons; }
     // Opens the chooser; true when its new setting was saved.
     bool OknoIkon(const QString& ADefaulSelectItem);
     QWidget* Panel() const { return FPanel; }
+    // With the Windows-10 look: the right-aligned panel of the system buttons (ellipsis, alerts, search, exit).
+    QWidget* SystemPanel() const { return FSystemPanel; }
+    QToolButton* EB_Ellipsis() const { return FEllipsis; }
 
 private:
     QToolButton* NowyPrzycisk(int ASlot, QAction* AAction);
+    QAction* Akcja(const QString& AName) const;
+    // The system buttons on the system panel, in order, right-aligned in the icon panel.
+    void UlozSystemPanel(const QList<QToolButton*>& AButtons);
     void Zwez(int ALiczba, QToolButton* AWyjscie);
 
     QWidget* FMainForm;
     QList<QAction*> FActionList;
     QWidget* FPanel;
+    QWidget* FSystemPanel = nullptr;
+    QToolButton* FEllipsis = nullptr;
+    bool fColorizedIcons = false;
 };

@@ -1,6 +1,7 @@
 #include "shell/desktop/ListaOkienMDI.h"
 
 #include <QLoggingCategory>
+#include <QMenu>
 #include <QPointer>
 #include <QTabBar>
 #include <QWidget>
@@ -124,9 +125,26 @@ TMenedzerOkienMDI::TMenedzerOkienMDI(TvhFormListaOkienMDI& AList, QTabBar* ATabs
     FList.AddEventDelete([this](int32_t n) { OnEventDelete(n); }, this);
     FList.AddEventActivate([this](int32_t n) { OnEventActivate(n); }, this);
     FList.AddEventChangeCaption([this](int32_t n) { OnChangeCaption(n); }, this);
+    if (!FTabs)
+        return;
+    FTabs->setContextMenuPolicy(Qt::CustomContextMenu);
+    FPolaczenia << QObject::connect(FTabs, &QTabBar::customContextMenuRequested, FTabs, [this](const QPoint& APos) {
+        const int tab = FTabs->tabAt(APos);
+        if (tab < 0)
+            return;
+        QMenu* menu = MenuZakladki(tab, FTabs);
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        menu->popup(FTabs->mapToGlobal(APos));
+    });
+    FPolaczenia << QObject::connect(FTabs, &QTabBar::tabBarClicked, FTabs, [this](int ATab) { PokazOkno(ATab); });
 }
 
-TMenedzerOkienMDI::~TMenedzerOkienMDI() { FList.RemoveEvents(this); }
+TMenedzerOkienMDI::~TMenedzerOkienMDI()
+{
+    FList.RemoveEvents(this);
+    for (const QMetaObject::Connection& polaczenie : std::as_const(FPolaczenia))
+        QObject::disconnect(polaczenie);
+}
 
 QString TMenedzerOkienMDI::GetCaptionOkna(int32_t ANrOkna) const
 {
@@ -139,7 +157,8 @@ void TMenedzerOkienMDI::OnEventAdd(int32_t ANrOkna)
 {
     if (!FTabs)
         return;
-    FTabs->addTab(GetCaptionOkna(ANrOkna));
+    const QWidget* okno = FList.GetOkno(ANrOkna);
+    FTabs->addTab(okno ? okno->windowIcon() : QIcon(), GetCaptionOkna(ANrOkna));
     FTabs->setCurrentIndex(ANrOkna);
 }
 
@@ -159,6 +178,39 @@ void TMenedzerOkienMDI::OnChangeCaption(int32_t ANrOkna)
 {
     if (FTabs && ANrOkna >= 0 && ANrOkna < FTabs->count())
         FTabs->setTabText(ANrOkna, GetCaptionOkna(ANrOkna));
+}
+
+QMenu* TMenedzerOkienMDI::MenuZakladki(int32_t ANrOkna, QWidget* AParent)
+{
+    auto* menu = new QMenu(AParent);
+    menu->addAction(QStringLiteral("Zamnkij okno"), menu, [this, ANrOkna] { ZamknijOkno(ANrOkna); });
+    menu->addAction(QStringLiteral("Zamknij wszystkie oprócz tego"), menu,
+                    [this, ANrOkna] { ZamknijWszystkieOprocz(ANrOkna); });
+    return menu;
+}
+
+void TMenedzerOkienMDI::ZamknijOkno(int32_t ANrOkna)
+{
+    if (QWidget* okno = FList.GetOkno(ANrOkna))
+        okno->close();
+}
+
+void TMenedzerOkienMDI::ZamknijWszystkieOprocz(int32_t ANrOkna)
+{
+    QWidget* zostaje = FList.GetOkno(ANrOkna);
+    for (int32_t nr = FList.CountOkien() - 1; nr >= 0; --nr) {
+        QWidget* okno = FList.GetOkno(nr);
+        if (okno && okno != zostaje)
+            okno->close();
+    }
+}
+
+void TMenedzerOkienMDI::PokazOkno(int32_t ANrOkna)
+{
+    if (QWidget* okno = FList.GetOkno(ANrOkna)) {
+        okno->activateWindow();
+        okno->setFocus();
+    }
 }
 
 void ZainstalujListeOkienWOknach()

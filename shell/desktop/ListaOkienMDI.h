@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 
+class QMenu;
 class QTabBar;
 class QWidget;
 
@@ -62,7 +63,8 @@ private:
     QList<THandler> FTabEventChangeCaption;
 };
 
-// Mirrors the window list on the main window's tab bar: one tab per listed window, in the same order.
+// Mirrors the window list on the main window's tab bar: one tab per listed window, in the same order, with the
+// window's icon. Choosing a tab focuses its window; the tab's pop-up menu closes it or all the others.
 class TMenedzerOkienMDI {
 public:
     TMenedzerOkienMDI(TvhFormListaOkienMDI& AList, QTabBar* ATabs);
@@ -79,9 +81,19 @@ public:
     void OnEventActivate(int32_t ANrOkna);
     void OnChangeCaption(int32_t ANrOkna);
 
+    // The tab pop-up menu for the window at ANrOkna: "Zamnkij okno" and "Zamknij wszystkie oprócz tego".
+    QMenu* MenuZakladki(int32_t ANrOkna, QWidget* AParent);
+    void ZamknijOkno(int32_t ANrOkna);
+    // From the last position to the first.
+    void ZamknijWszystkieOprocz(int32_t ANrOkna);
+    // Gives the focus to the window at that position.
+    void PokazOkno(int32_t ANrOkna);
+
 private:
     TvhFormListaOkienMDI& FList;
     QTabBar* FTabs;
+    // The tab bar's menu and click, left when the manager is freed.
+    QList<QMetaObject::Connection> FPolaczenia;
 };
 
 // The windows reach the shared list through their hook.

@@ -1,6 +1,7 @@
 #include "shell/desktop/ZmianaFirmy.h"
 
 #include "controls/grids/DataSetTableModel.h"
+#include "controls/grids/KrDBGrid.h"
 #include "database/vhQuery.h"
 #include "database/vhTransaction.h"
 #include "system/session/DM_system.h"
@@ -32,6 +33,8 @@ TfZmianaFirmy::TfZmianaFirmy(QWidget* AOwner, TvhTransaction* ATransaction, int3
     Grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     Grid->setSelectionMode(QAbstractItemView::SingleSelection);
     Grid->setSortingEnabled(false);
+    Grid->horizontalHeader()->setSectionsClickable(true);
+    connect(Grid->horizontalHeader(), &QHeaderView::sectionClicked, this, &TfZmianaFirmy::SortujKolumne);
     Model = new TDataSetTableModel(Query.get(), this);
     Grid->setModel(Model);
     layout->addWidget(Grid);
@@ -99,6 +102,27 @@ void TfZmianaFirmy::Wybierz()
         accept();
     else
         Grid->setFocus();
+}
+
+void TfZmianaFirmy::SortujKolumne(int AColumn)
+{
+    if (!Query->Active() || AColumn < 0 || AColumn >= Model->columnCount())
+        return;
+    QString orderBy = QStringLiteral("FR.") + Model->Columns()[AColumn].FieldName;
+    QString orderType = QStringLiteral("ASC");
+    if (AColumn != FKolumnaSortu) {
+        FKolumnaSortu = AColumn;
+        FMalejaco = false;
+    } else if (!FMalejaco) {
+        FMalejaco = true;
+        orderType = QStringLiteral("DESC");
+    } else {
+        FKolumnaSortu = -1;
+        orderBy = QStringLiteral("FR.IDENTYFIKATOR");
+    }
+    SortKeepingRow(*Query, orderBy, orderType);
+    Model->Reset();
+    Grid->selectRow(Query->RecNo() - 1);
 }
 
 void TfZmianaFirmy::keyPressEvent(QKeyEvent* event)

@@ -35,10 +35,14 @@ public:
     // True when a company was chosen and the switch succeeded.
     bool RUN();
     void Wybierz();
+    // A click on a column's title sorts by it ascending, then descending, then back to the identifier order.
+    void SortujKolumne(int AColumn);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
     int32_t FIdFirmy;
+    int FKolumnaSortu = -1;
+    bool FMalejaco = false;
 };

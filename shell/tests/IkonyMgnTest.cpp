@@ -1,6 +1,13 @@
 #include "shell/desktop/IkonyMgn.h"
 
+#include "controls/buttons/vhStyle.h"
+#include "controls/buttons/vhStyleQOR.h"
+#include "system/config/Konfiguracja.h"
+#include "system/tests/SystemTestSupport.h"
+
 #include <QAction>
+#include <QApplication>
+#include <QMenu>
 #include <QPixmap>
 #include <QToolButton>
 #include <QWidget>
@@ -83,4 +90,178 @@ TEST_F(IkonyMgnTest, SmallIconsKeepTheExitAtTheRightAndAModuleWithoutSegmentHasN
     EXPECT_EQ(mgn.ikona[0], nullptr);
     EXPECT_FALSE(mgn.czyWyj);
     EXPECT_EQ(Panel.height(), 69);
+}
+
+TEST_F(IkonyMgnTest, TheSearchIconGoesLeftOfTheExitWhenTheUserSettingIsOn)
+{
+    TfIkonyMgn mgn(&Okno, {Akcja(QStringLiteral("A"), QStringLiteral("Faktury")),
+                           Akcja(QStringLiteral("AO_Szukaj"), QStringLiteral("Szukaj")),
+                           Akcja(QStringLiteral("W"), QStringLiteral("Wyjście"))},
+                   &Panel);
+    mgn.ZaladujAkcje();
+    mgn.BitModulu = 32;
+    mgn.SzerokoscEkranu = 1280;
+    mgn.WysokoscEkranu = 1024;
+    mgn.FUstawienieIkon = QStringLiteral("[32<120172;A;W;>]");
+    mgn.UstawIkony();
+    ASSERT_NE(mgn.ikona[2], nullptr);
+    EXPECT_EQ(mgn.ikona[2]->defaultAction()->objectName(), QStringLiteral("AO_Szukaj"));
+    EXPECT_EQ(mgn.ikona[1]->geometry(), QRect(1280 - 86 - 2, 3, 86, 66));
+    EXPECT_EQ(mgn.ikona[2]->geometry(), QRect(1280 - 86 - 2 - 86, 3, 86, 66));
+    EXPECT_EQ(mgn.MaxSzer, 3 + 3 * 86);
+
+    mgn.PokazIkoneSearchTree = false;
+    mgn.UstawIkony();
+    EXPECT_EQ(mgn.ikona[2], nullptr);
+}
+
+TEST_F(IkonyMgnTest, ModuleSixForRegisteringOnlyShowsNoIconsOfItsOwn)
+{
+    TfIkonyMgn mgn(&Okno, {Akcja(QStringLiteral("A"), QStringLiteral("Faktury"))}, &Panel);
+    mgn.ZaladujAkcje();
+    mgn.NrModulu = 6;
+    mgn.BitModulu = 32;
+    mgn.FUstawienieIkon = QStringLiteral("[32<110086;A;>]");
+    mgn.UstawIkony();
+    EXPECT_NE(mgn.ikona[0], nullptr);
+    mgn.ModulEwidencji = true;
+    mgn.UstawIkony();
+    EXPECT_EQ(mgn.Ustawienie, QStringLiteral("110000;"));
+    EXPECT_EQ(mgn.ikona[0], nullptr);
+    mgn.NrModulu = 5;
+    mgn.UstawIkony();
+    EXPECT_NE(mgn.ikona[0], nullptr) << "only module 6";
+}
+
+TEST_F(IkonyMgnTest, TheButtonsLookAndTheSearchIconFollowTheConfiguration)
+{
+    systest::TSystemAndCompany db;
+    TKonfig konfig;
+    konfig.KonfUser->SetOwnerIdValue(5);
+    konfig.SetButtonsDisableFrame(true);
+    konfig.SetButtonsDisableThema(false);
+    konfig.SetButtonsDisableHot(true);
+    konfig.SetPokazIkoneSearchTree(false);
+    TfIkonyMgn mgn(&Okno, {Akcja(QStringLiteral("A"), QStringLiteral("Faktury")),
+                           Akcja(QStringLiteral("AO_Szukaj"), QStringLiteral("Szukaj"))},
+                   &Panel);
+    mgn.ZaladujAkcje();
+    mgn.BitModulu = 1;
+    mgn.FUstawienieIkon = QStringLiteral("[1<110086;A;>]");
+    mgn.UstawIkony();
+    EXPECT_TRUE(mgn.ButtonsDisableFrame);
+    EXPECT_FALSE(mgn.ButtonsDisableThema);
+    EXPECT_TRUE(mgn.ButtonsDisableHot);
+    EXPECT_EQ(mgn.ikona[1], nullptr) << "no search icon";
+    const QString look = mgn.ikona[0]->styleSheet();
+    EXPECT_TRUE(look.contains(QStringLiteral("QToolButton{border:none}")));
+    EXPECT_TRUE(look.contains(QStringLiteral(":hover")));
+
+    konfig.SetButtonsDisableFrame(false);
+    konfig.SetButtonsDisableHot(false);
+    konfig.SetButtonsDisableThema(true);
+    konfig.SetPokazIkoneSearchTree(true);
+    mgn.UstawIkony();
+    EXPECT_TRUE(mgn.ikona[0]->styleSheet().isEmpty());
+    EXPECT_NE(mgn.ikona[0]->style(), QApplication::style()) << "the plain look without themes";
+    ASSERT_NE(mgn.ikona[1], nullptr);
+    EXPECT_EQ(mgn.ikona[1]->defaultAction()->objectName(), QStringLiteral("AO_Szukaj"));
+}
+
+TEST_F(IkonyMgnTest, AnArrowActionGetsTheDropDownMenuOfTheProvider)
+{
+    TfIkonyMgn mgn(&Okno, {Akcja(QStringLiteral("A"), QStringLiteral("Faktury")),
+                           Akcja(QStringLiteral("AO_DrukArrowBtn"), QStringLiteral("Wydruki"))},
+                   &Panel);
+    mgn.ZaladujAkcje();
+    QMenu menu;
+    QList<QAction*> pytane;
+    mgn.FOnGetDropDownMenu = [&](QAction* action) {
+        pytane << action;
+        return &menu;
+    };
+    mgn.BitModulu = 1;
+    mgn.FUstawienieIkon = QStringLiteral("[1<110172;A;AO_DrukArrowBtn;>]");
+    mgn.UstawIkony();
+    EXPECT_EQ(mgn.ikona[0]->menu(), nullptr);
+    EXPECT_EQ(mgn.ikona[1]->menu(), &menu);
+    EXPECT_EQ(mgn.ikona[1]->popupMode(), QToolButton::MenuButtonPopup);
+    EXPECT_EQ(pytane, QList<QAction*>{mgn.ikona[1]->defaultAction()});
+}
+
+TEST_F(IkonyMgnTest, ActionsOfModulesTheWorkstationLacksAreDisabledAndLeftOut)
+{
+    QAction* wspolna = Akcja(QStringLiteral("A"), QStringLiteral("Faktury"));
+    QAction* modulu = Akcja(QStringLiteral("B"), QStringLiteral("Kadry"));
+    modulu->setProperty("tag", 32);
+    QAction* obca = Akcja(QStringLiteral("C"), QStringLiteral("Obca"));
+    obca->setProperty("tag", 1 << 25);
+    QAction* szybka = Akcja(QStringLiteral("D"), QStringLiteral("Szybka"));
+    szybka->setProperty("category", QStringLiteral("Szybka akcja"));
+    QAction* ukryta = Akcja(QStringLiteral("E"), QStringLiteral("Ukryta"));
+    ukryta->setVisible(false);
+    QAction* alerty = Akcja(QStringLiteral("ao_alerts"), QStringLiteral("Alerty"));
+    TfIkonyMgn mgn(&Okno, {wspolna, modulu, obca, szybka, ukryta, alerty}, &Panel);
+    mgn.ZaladujAkcje();
+    EXPECT_EQ(mgn.ListaIkon, (QList<QAction*>{wspolna, modulu}));
+    EXPECT_FALSE(obca->isEnabled());
+    EXPECT_TRUE(modulu->isEnabled());
+}
+
+TEST_F(IkonyMgnTest, TheWindows10LookPutsTheSystemButtonsOnTheirOwnPanel)
+{
+    TvhStyle::Create(nullptr)->SetWin10Look(true);
+    TfIkonyMgn mgn(&Okno, {Akcja(QStringLiteral("A"), QStringLiteral("Faktury")),
+                           Akcja(QStringLiteral("W"), QStringLiteral("Wyjście")),
+                           Akcja(QStringLiteral("AO_Szukaj"), QStringLiteral("Szukaj")),
+                           Akcja(QStringLiteral("AO_Alerts"), QStringLiteral("Alerty"))},
+                   &Panel);
+    TvhStyle::Instance()->SetWin10Look(false);
+    ASSERT_NE(mgn.SystemPanel(), nullptr);
+    EXPECT_EQ(mgn.SystemPanel()->palette().color(QPalette::Window), QColor(0xE5, 0xE5, 0xE5));
+    mgn.ZaladujAkcje();
+    mgn.BitModulu = 1;
+    mgn.SzerokoscEkranu = 1280;
+    mgn.WysokoscEkranu = 1024;
+    mgn.FUstawienieIkon = QStringLiteral("[1<120172;A;W;>]");
+    mgn.UstawIkony();
+    EXPECT_EQ(Panel.height(), 91);
+    EXPECT_EQ(mgn.ikona[0]->geometry(), QRect(2, 3, 86, 85));
+    ASSERT_NE(mgn.EB_Ellipsis(), nullptr);
+    EXPECT_EQ(mgn.EB_Ellipsis()->objectName(), QStringLiteral("EB_Ellipsis"));
+    QList<QString> kolejnosc;
+    QList<QWidget*> naPanelu;
+    for (QObject* child : mgn.SystemPanel()->children())
+        if (auto* button = qobject_cast<QToolButton*>(child))
+            naPanelu << button;
+    std::sort(naPanelu.begin(), naPanelu.end(), [](QWidget* a, QWidget* b) { return a->x() < b->x(); });
+    for (QWidget* button : std::as_const(naPanelu))
+        kolejnosc << button->objectName() + u':'
+                         + (static_cast<QToolButton*>(button)->defaultAction()
+                                ? static_cast<QToolButton*>(button)->defaultAction()->objectName()
+                                : QString());
+    EXPECT_EQ(kolejnosc, (QList<QString>{QStringLiteral("EB_Ellipsis:"), QStringLiteral("ikona3:AO_Alerts"),
+                                         QStringLiteral("ikona2:AO_Szukaj"), QStringLiteral("ikona1:W")}));
+    EXPECT_EQ(mgn.ikona[1]->size(), QSize(70, 85));
+    EXPECT_EQ(mgn.SystemPanel()->width(), 35 + 3 * 70 + 2);
+    EXPECT_EQ(mgn.SystemPanel()->geometry().right(), 1279) << "right-aligned";
+    EXPECT_EQ(mgn.ikona[1]->y(), (91 - 85) / 2) << "centred";
+}
+
+TEST_F(IkonyMgnTest, TheWindows10LookColoursTheActionsImagesWithTheirModulesColour)
+{
+    QAction* faktury = Akcja(QStringLiteral("A"), QStringLiteral("Faktury"));
+    {
+        TfIkonyMgn zwykly(&Okno, {faktury}, &Panel);
+        zwykly.SetColorizedIcons(true);
+        EXPECT_FALSE(zwykly.ColorizedIcons()) << "only with the Windows-10 look";
+        EXPECT_EQ(faktury->icon().pixmap(16, 16).toImage().pixelColor(8, 8), QColor(Qt::darkGreen));
+    }
+    auto* style = TvhStyle::Create<TvhStyleQOR>(nullptr);
+    style->SetWin10Look(true);
+    TfIkonyMgn mgn(&Okno, {faktury}, &Panel);
+    EXPECT_TRUE(mgn.ColorizedIcons());
+    EXPECT_EQ(faktury->icon().pixmap(16, 16).toImage().pixelColor(8, 8), style->GetColorForModule(faktury));
+    EXPECT_NE(style->GetColorForModule(faktury), QColor(Qt::darkGreen));
+    style->SetWin10Look(false);
 }

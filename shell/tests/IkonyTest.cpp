@@ -1,7 +1,15 @@
 #include "shell/desktop/Ikony.h"
 #include "shell/desktop/UstawienieIkon.h"
 
+#include "foundation/toolbox/GlobalStartup.h"
+#include "system/config/Konfiguracja.h"
+#include "system/tests/SystemTestSupport.h"
+
 #include <QAction>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QSplitter>
+#include <QTemporaryDir>
 #include <QCheckBox>
 #include <QFontMetrics>
 #include <QLabel>
@@ -170,4 +178,172 @@ TEST_F(IkonyChooserTest, NoMoreThanTheLimitIsChosenAndRemovingUpdatesTheCount)
     EXPECT_EQ(okno.ListBox2->count(), 1);
     EXPECT_EQ(okno.Label4->text(), QStringLiteral("(Wybranych ikon: 1)"));
     EXPECT_LT(okno.MaxSzer, szerokosc);
+}
+
+TEST_F(IkonyChooserTest, IconsAreDraggedOnAndOffTheBarAndMovedInsideIt)
+{
+    TfIkony okno(nullptr, Akcje, QString(), 4);
+    okno.resize(700, 500);
+    okno.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&okno));
+    // The application's delivery needs a platform drag in progress; the chooser's filter takes the events.
+    const auto upusc = [&okno](QListWidget* na, const QPoint& gdzie) {
+        QMimeData dane;
+        QDragMoveEvent move(gdzie, Qt::CopyAction | Qt::MoveAction, &dane, Qt::LeftButton, {});
+        static_cast<QObject&>(okno).eventFilter(na->viewport(), &move);
+        QDropEvent drop(QPointF(gdzie), Qt::CopyAction | Qt::MoveAction, &dane, Qt::LeftButton, {});
+        static_cast<QObject&>(okno).eventFilter(na->viewport(), &drop);
+        EXPECT_EQ(move.isAccepted(), drop.isAccepted());
+        return drop.isAccepted();
+    };
+    const auto nacisnij = [](QListWidget* lista, int row) {
+        const QPoint punkt = lista->visualItemRect(lista->item(row)).center();
+        QTest::mousePress(lista->viewport(), Qt::LeftButton, {}, punkt);
+        QTest::mouseRelease(lista->viewport(), Qt::LeftButton, {}, punkt);
+        return punkt;
+    };
+    for (int row = 0; row < 3; ++row) {
+        okno.ListBox1->clearSelection();
+        nacisnij(okno.ListBox1, row);
+        EXPECT_TRUE(upusc(okno.ListBox2, QPoint(5, 5)));
+    }
+    EXPECT_EQ(Teksty(okno.ListBox2),
+              (QStringList{QStringLiteral("Kontrahenci"), QStringLiteral("Towary"), QStringLiteral("Faktury")}));
+    EXPECT_EQ(okno.ListBox1->count(), 4) << "the available list keeps its rows";
+
+    const QPoint pierwszy = nacisnij(okno.ListBox2, 0);
+    EXPECT_TRUE(upusc(okno.ListBox2, pierwszy + QPoint(0, 2 * TfIkony::WysokoscWiersza)));
+    EXPECT_EQ(Teksty(okno.ListBox2),
+              (QStringList{QStringLiteral("Towary"), QStringLiteral("Faktury"), QStringLiteral("Kontrahenci")}));
+
+    nacisnij(okno.ListBox2, 1);
+    EXPECT_TRUE(upusc(okno.ListBox1, QPoint(5, 5)));
+    EXPECT_EQ(Teksty(okno.ListBox2), (QStringList{QStringLiteral("Towary"), QStringLiteral("Kontrahenci")}));
+    EXPECT_EQ(okno.Label4->text(), QStringLiteral("(Wybranych ikon: 2)"));
+
+    okno.MaxIkon = 2;
+    nacisnij(okno.ListBox1, 3);
+    EXPECT_FALSE(upusc(okno.ListBox2, QPoint(5, 5))) << "no further icon fits";
+    EXPECT_EQ(okno.ListBox2->count(), 2);
+}
+
+TEST_F(IkonyChooserTest, ARowShowsItsIconAtTheLeftAndItsCaptionBesideIt)
+{
+    QPixmap czerwona(24, 24);
+    czerwona.fill(Qt::red);
+    Akcje.at(0)->setIcon(QIcon(czerwona));
+    TfIkony okno(nullptr, Akcje, QStringLiteral("[4<110086;AO_Kontr;>]"), 4);
+    okno.resize(700, 500);
+    okno.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&okno));
+    QListWidget* lista = okno.ListBox2;
+    lista->clearSelection();
+    const QRect wiersz = lista->visualItemRect(lista->item(0));
+    EXPECT_EQ(wiersz.height(), TfIkony::WysokoscWiersza);
+    const QImage obraz = lista->viewport()->grab().toImage();
+    EXPECT_EQ(obraz.pixelColor(wiersz.topLeft() + QPoint(2, 2)), QColor(Qt::red));
+    EXPECT_EQ(obraz.pixelColor(wiersz.topLeft() + QPoint(25, 25)), QColor(Qt::red));
+    EXPECT_NE(obraz.pixelColor(wiersz.topLeft() + QPoint(1, 1)), QColor(Qt::red));
+    EXPECT_NE(obraz.pixelColor(wiersz.topLeft() + QPoint(27, 14)), QColor(Qt::red));
+    bool tekst = false;
+    const QColor tlo = obraz.pixelColor(wiersz.topLeft() + QPoint(28, 1));
+    for (int x = 30; x < 60 && !tekst; ++x)
+        for (int y = 6; y < 24 && !tekst; ++y)
+            tekst = obraz.pixelColor(wiersz.topLeft() + QPoint(x, y)) != tlo;
+    EXPECT_TRUE(tekst) << "the caption from 30 pixels right and 6 down";
+}
+
+TEST_F(IkonyChooserTest, TheChoosersHeightsAreKeptUnderItsWindowId)
+{
+    QTemporaryDir katalog;
+    const int32_t uzytkownik = zg_UstawieniaUserId;
+    const QString folder = zg_UstawieniaKatalog;
+    zg_UstawieniaUserId = 7;
+    zg_UstawieniaKatalog = katalog.path();
+    int kategorie = 0;
+    {
+        TfIkony okno(nullptr, Akcje, QString(), 4);
+        EXPECT_EQ(okno.PropSaver()->WindowID(), 36570);
+        okno.resize(700, 520);
+        okno.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&okno));
+        okno.Splitter->setSizes({150, 250});
+        kategorie = okno.P_Kategorie->height();
+        okno.reject();
+    }
+    {
+        TfIkony okno(nullptr, Akcje, QString(), 4);
+        EXPECT_EQ(okno.height(), 520);
+        okno.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&okno));
+        EXPECT_EQ(okno.P_Kategorie->height(), kategorie);
+    }
+    zg_UstawieniaUserId = uzytkownik;
+    zg_UstawieniaKatalog = folder;
+}
+
+namespace {
+
+class IkonyKonfigTest : public IkonyChooserTest {
+protected:
+    systest::TSystemAndCompany Db;
+    std::unique_ptr<TKonfig> Konf = [] {
+        auto konf = std::make_unique<TKonfig>();
+        konf->KonfUser->SetOwnerIdValue(5);
+        return konf;
+    }();
+};
+
+} // namespace
+
+TEST_F(IkonyKonfigTest, TheCheckBoxesShowAndSaveTheConfiguration)
+{
+    Konf->SetButtonsDisableFrame(true);
+    Konf->SetButtonsDisableThema(false);
+    Konf->SetButtonsDisableHot(true);
+    Konf->SetPokazIkoneSearchTree(false);
+    TfIkony okno(nullptr, Akcje, QString(), 4);
+    EXPECT_TRUE(okno.CB_DisableFrames->isChecked());
+    EXPECT_FALSE(okno.CB_DisableThema->isChecked());
+    EXPECT_TRUE(okno.CB_DisableHot->isChecked());
+    EXPECT_FALSE(okno.CHB_IkonaSzukaj->isChecked());
+    EXPECT_FALSE(okno.CB_DisableThema->isEnabled());
+
+    okno.CHB_IkonaSzukaj->setChecked(true);
+    okno.CB_DisableFrames->setChecked(false);
+    EXPECT_TRUE(okno.CB_DisableThema->isChecked());
+    EXPECT_FALSE(okno.CB_DisableHot->isChecked());
+    okno.B_Zapisz->click();
+    EXPECT_TRUE(Konf->PokazIkoneSearchTree());
+    EXPECT_FALSE(Konf->ButtonsDisableFrame());
+    EXPECT_TRUE(Konf->ButtonsDisableThema());
+    EXPECT_FALSE(Konf->ButtonsDisableHot());
+}
+
+TEST_F(IkonyKonfigTest, ProductionCategoriesOfTheManagementNotInUseAreLeftOut)
+{
+    for (const char* kategoria : {"Zarządzanie produkcją_Zlecenia", "Zarządzanie produkcją 3_Marszruty"}) {
+        auto* action = new QAction(QStringLiteral("Produkcja"), &Owner);
+        action->setObjectName(QStringLiteral("AO_Prod%1").arg(Akcje.size()));
+        action->setProperty("category", QString::fromUtf8(kategoria));
+        action->setProperty("tag", 4096);
+        Akcje << action;
+    }
+    auto* inny = new QAction(QStringLiteral("Raporty"), &Owner);
+    inny->setObjectName(QStringLiteral("AO_Raporty"));
+    inny->setProperty("category", QStringLiteral("Zarządzanie produkcją 3_Raporty"));
+    Akcje << inny;
+    const auto galezie = [this] {
+        TfIkony okno(nullptr, Akcje, QString(), 4);
+        QStringList texts;
+        for (QTreeWidgetItem* node : okno.TV_Grupy->findItems(QStringLiteral("*"), Qt::MatchWildcard | Qt::MatchRecursive))
+            if (node->parent() && node->parent()->text(0).startsWith(QStringLiteral("Zarządzanie produkcją")))
+                texts << node->text(0);
+        texts.sort();
+        return texts;
+    };
+    EXPECT_EQ(galezie(), (QStringList{QStringLiteral("Raporty"), QStringLiteral("Zlecenia")})) << "the old management";
+    Konf->KonfFirma->SetParamInt(2114, mzpNowaPP);
+    ASSERT_TRUE(Konf->AktywnaNowaProdukcja());
+    EXPECT_EQ(galezie(), (QStringList{QStringLiteral("Marszruty"), QStringLiteral("Raporty")})) << "the new one";
 }

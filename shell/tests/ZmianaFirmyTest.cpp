@@ -8,6 +8,7 @@
 #include "testing/FirebirdFixture.h"
 #include "windows/tests/WindowsTestSupport.h"
 
+#include <QHeaderView>
 #include <QPushButton>
 #include <QTableView>
 #include <gtest/gtest.h>
@@ -89,4 +90,31 @@ TEST_F(ZmianaFirmyTest, CancellingRestoresThePreviousCompanyAndAFailedSwitchStay
     });
     EXPECT_FALSE(okno.RUN());
     EXPECT_EQ(wybrane, (QList<int32_t>{1, 3}));
+}
+
+TEST_F(ZmianaFirmyTest, ATitleClickSortsByTheColumnKeepingTheCurrentCompany)
+{
+    TfZmianaFirmy okno(nullptr, &FTr, 7, 3);
+    okno.SetFirma = [](int32_t) { return true; };
+    QList<QStringList> kolejnosci;
+    QStringList biezace;
+    wintest::WhenModal([&](QWidget* modal) {
+        auto* o = qobject_cast<TfZmianaFirmy*>(modal);
+        ASSERT_NE(o, nullptr) << modal->windowTitle().toStdString();
+        QHeaderView* naglowek = o->Grid->horizontalHeader();
+        for (int klik = 0; klik < 3; ++klik) {
+            const QPoint opis(naglowek->sectionViewportPosition(1) + 5, naglowek->height() / 2);
+            QTest::mouseClick(naglowek->viewport(), Qt::LeftButton, {}, opis);
+            QStringList kolejnosc;
+            for (int row = 0; row < o->Model->rowCount(); ++row)
+                kolejnosc << o->Model->CellText(row, 0);
+            kolejnosci << kolejnosc;
+            biezace << o->Model->CellText(o->Grid->currentIndex().row(), 0);
+        }
+        QTest::keyClick(o, Qt::Key_Escape);
+    });
+    okno.RUN();
+    const QString alfa = QStringLiteral("ALFA"), beta = QStringLiteral("BETA"), zeta = QStringLiteral("ZETA");
+    EXPECT_EQ(kolejnosci, (QList<QStringList>{{alfa, beta, zeta}, {zeta, beta, alfa}, {alfa, beta, zeta}}));
+    EXPECT_EQ(biezace, (QStringList{beta, beta, beta})) << "the company stays selected";
 }
