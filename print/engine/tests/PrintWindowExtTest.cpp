@@ -1,0 +1,136 @@
+#include "controls/lists/vhComboBox.h"
+#include "print/engine/objects/PrintObject.h"
+#include "print/engine/settings/KitOfParams.h"
+#include "print/engine/settings/PrintParamList.h"
+#include "print/engine/windows/PrintParamPredef.h"
+#include "print/engine/windows/PrintWindowExt.h"
+
+#include <QButtonGroup>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QSlider>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTimer>
+#include <QtTest/QTest>
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+class PrintWindowExtTest : public ::testing::Test {
+protected:
+    PrintWindowExtTest() { window.fPrintParamList = &params; }
+    int Show(const std::function<void()>& aStep)
+    {
+        QTimer::singleShot(0, &window, [this, aStep] {
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+            aStep();
+            if (window.isVisible())
+                window.done(99);
+        });
+        return window.ShowModal();
+    }
+    QStringList VisiblePages() const
+    {
+        QStringList pages;
+        for (int i = 0; i < window.PGMain->count(); ++i)
+            if (window.PGMain->isTabVisible(i))
+                pages << window.PGMain->tabText(i);
+        return pages;
+    }
+
+    TGlobalParams global;
+    TPrintParamList params{&global};
+    TfPrintWindowExt window;
+};
+
+TEST_F(PrintWindowExtTest, PagesShowByTheirRules)
+{
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Ustawienia drukowania"));
+    EXPECT_EQ(window.size(), QSize(554, 503));
+    window.SetDefinedParams();
+    EXPECT_EQ(VisiblePages(), (QStringList{QStringLiteral("Ogólne"), QStringLiteral("Graficzne"), QStringLiteral("Tekstowe")}));
+    EXPECT_EQ(window.PGMain->currentWidget(), window.TSOgolne);
+    EXPECT_EQ(window.CBPlikEmail->Items().Count(), 6) << "no table output: no DBF and no spreadsheet";
+
+    TfPrintWindowExt full;
+    auto* options = new TPrintParamBool(21, QStringLiteral("Drukuj ramkę"), true);
+    options->SetPrintParamOnWindow(ppwOptions);
+    params.AddParam(new TPrintObjectParam(20, QStringLiteral("Stopka")));
+    params.AddParam(options);
+    params.SetSuperVisor(true);
+    params.SetCanWriteToTabWymuszono(true);
+    full.fPrintParamList = &params;
+    full.SetDefinedParams();
+    QStringList pages;
+    for (int i = 0; i < full.PGMain->count(); ++i)
+        if (full.PGMain->isTabVisible(i))
+            pages << full.PGMain->tabText(i);
+    // The active kit is the predefined one: the object parameters are not offered.
+    ASSERT_TRUE(params.GetActKitOfParams()->Predefined());
+    EXPECT_EQ(pages, (QStringList{QStringLiteral("Ustawienia"), QStringLiteral("Ogólne"),
+                                  QStringLiteral("Graficzne"), QStringLiteral("Tekstowe"), QStringLiteral("Tabelaryczne"),
+                                  QStringLiteral("Definiowanie wzorców")}));
+    EXPECT_EQ(full.PGMain->currentWidget(), full.TSParams);
+    EXPECT_EQ(full.CBPlikEmail->Items().Count(), 8);
+}
+
+TEST_F(PrintWindowExtTest, KitEditingWidensForTheKitStrip)
+{
+    std::unique_ptr<TfPrintWindowExt> kit(TfPrintWindowExt::CreateKitEdit(nullptr));
+    kit->fPrintParamList = &params;
+    kit->SetDefinedParams();
+    EXPECT_EQ(kit->windowTitle(), QStringLiteral("Definiowanie wzorców wydruku"));
+    EXPECT_EQ(kit->width(), 554 + 115);
+    EXPECT_EQ(kit->BtnOk->x(), 386 + 115);
+    EXPECT_EQ(kit->PGMain->currentWidget(), kit->TSZestaw);
+}
+
+TEST_F(PrintWindowExtTest, OkWritesGreyMarginsAndLineDensity)
+{
+    params.SetGreyColor(0x00C8C8C8);
+    params.SetLPI(7);
+    window.SetDefinedParams();
+    const int result = Show([this] {
+        EXPECT_EQ(window.TBNasycenie->value(), 200);
+        EXPECT_EQ(window.LNr->text(), QStringLiteral("200"));
+        EXPECT_EQ(window.RGIloscLinii->checkedId(), -1) << "a density other than 6 or 8 leaves the group alone";
+        window.PGMain->setCurrentWidget(window.TSGraphics);
+        window.TBNasycenie->setFocus();
+        QTest::keyClick(window.TBNasycenie, Qt::Key_End);
+        window.PGMain->setCurrentWidget(window.TSText);
+        QTest::mouseClick(window.RGIloscLinii->button(1), Qt::LeftButton);
+        window.PGMain->setCurrentWidget(window.TSOgolne);
+        window.MarLew->setFocus();
+        window.MarLew->selectAll();
+        QTest::keyClicks(window.MarLew, QStringLiteral("75"));
+        EXPECT_TRUE(window.grab().save(QCoreApplication::applicationDirPath() + QStringLiteral("/print-options.png")));
+        QTest::mouseClick(window.BtnOk, Qt::LeftButton);
+    });
+    EXPECT_EQ(result, TfPrintWindowExt::ResultOk);
+    EXPECT_EQ(params.GreyColor(), 255 * 65793);
+    EXPECT_EQ(params.LPI(), 6);
+    EXPECT_EQ(params.MarginesLewyUzyt(), Currency(7)) << "75 does not fit 0 .. 50";
+}
+
+TEST_F(PrintWindowExtTest, CancelLeavesTheSettings)
+{
+    params.SetMarginesLewyUzyt(Currency(10));
+    params.SetPrintScale(90);
+    window.SetDefinedParams();
+    const int result = Show([this] {
+        window.MarLew->setValue(30);
+        window.QSkala->setValue(50);
+        QTest::keyClick(&window, Qt::Key_Escape);
+    });
+    EXPECT_EQ(result, TfPrintWindowExt::ResultCancel);
+    EXPECT_EQ(params.MarginesLewyUzyt(), Currency(10));
+    EXPECT_EQ(params.PrintScale(), 90);
+}
+
+} // namespace
