@@ -1,11 +1,19 @@
+#include "ScriptedMessages.h"
 #include "controls/lists/vhComboBox.h"
+#include "foundation/forms/ModalResult.h"
 #include "print/engine/objects/PrintObject.h"
 #include "print/engine/settings/KitOfParams.h"
 #include "print/engine/settings/PrintParamList.h"
 #include "print/engine/windows/PrintParamPredef.h"
 #include "print/engine/windows/PrintWindowExt.h"
+#include "windows/dialogs/oPytajTekstAsk.h"
+
+#include <QApplication>
+#include <QDoubleSpinBox>
+#include <QLineEdit>
 
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QPushButton>
@@ -131,6 +139,59 @@ TEST_F(PrintWindowExtTest, CancelLeavesTheSettings)
     EXPECT_EQ(result, TfPrintWindowExt::ResultCancel);
     EXPECT_EQ(params.MarginesLewyUzyt(), Currency(10));
     EXPECT_EQ(params.PrintScale(), 90);
+}
+
+// Answers the next text question with a name.
+void AnswerName(const QString& aName)
+{
+    QTimer::singleShot(0, [aName] {
+        auto* question = qobject_cast<TfPytajTextAsk*>(QApplication::activeModalWidget());
+        ASSERT_NE(question, nullptr);
+        EXPECT_EQ(question->windowTitle(), QStringLiteral("Nazwa papieru"));
+        question->Edit1->setText(aName);
+        question->done(mrOk);
+    });
+}
+
+TEST_F(PrintWindowExtTest, PaperButtonsActAtOnceAndOutliveCancel)
+{
+    printtest::TScriptedMessages messages;
+    const int before = params.TxtListPaperSize()->Count();
+    window.SetDefinedParams();
+    const int result = Show([this, &messages] {
+        window.PGMain->setCurrentWidget(window.TSText);
+        EXPECT_FALSE(window.ESzerTekst->isEnabled()) << "a predefined paper keeps its size";
+        AnswerName(QStringLiteral("Rolka szeroka na trzydzieści znaków"));
+        QTest::mouseClick(window.BDodajPapier, Qt::LeftButton);
+        const TTxtPaperSize* paper = params.GetActTxtListPaperSize();
+        ASSERT_NE(paper, nullptr);
+        EXPECT_EQ(paper->Name(), QStringLiteral("Rolka szeroka na trzydzie")) << "25 characters at most";
+        EXPECT_EQ(paper->State(), spsNew);
+        EXPECT_EQ(window.ESzerTekst->value(), 203.2);
+        EXPECT_EQ(window.EWysTekst->value(), 280.0);
+        EXPECT_TRUE(window.ESzerTekst->isEnabled());
+        window.ESzerTekst->setFocus();
+        window.ESzerTekst->selectAll();
+        QTest::keyClicks(window.ESzerTekst, QStringLiteral("150"));
+        QTest::keyClick(window.ESzerTekst, Qt::Key_Return);
+        EXPECT_EQ(paper->Width(), Currency(150));
+
+        AnswerName(QStringLiteral("ROLKA SZEROKA NA TRZYDZIE"));
+        QTest::mouseClick(window.BDodajPapier, Qt::LeftButton);
+        EXPECT_EQ(messages.Shown, QStringList{QStringLiteral("Papier o takiej nazwie już istnieje.")});
+        QTest::keyClick(&window, Qt::Key_Escape);
+    });
+    EXPECT_EQ(result, TfPrintWindowExt::ResultCancel);
+    ASSERT_EQ(params.TxtListPaperSize()->Count(), before + 1);
+    EXPECT_EQ(params.GetActTxtListPaperSize()->Width(), Currency(150));
+
+    TfPrintWindowExt again;
+    again.fPrintParamList = &params;
+    again.SetDefinedParams();
+    again.ShowSettings();
+    QTest::mouseClick(again.BUsunPapier, Qt::LeftButton);
+    EXPECT_EQ(params.TxtListPaperSize()->Count(), before) << "a new paper is dropped at once";
+    EXPECT_EQ(params.TxtPaperSize(), params.TxtListPaperSize()->GetParamFromIndex(0)->ID());
 }
 
 } // namespace

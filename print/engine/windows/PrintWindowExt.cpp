@@ -1,11 +1,16 @@
 #include "print/engine/windows/PrintWindowExt.h"
 
 #include "controls/lists/vhComboBox.h"
+#include "foundation/messages/komunikaty.h"
+#include "print/engine/settings/KitOfParams.h"
 #include "print/engine/settings/PrintParamList.h"
+#include "print/engine/settings/SaveParam.h"
 #include "print/engine/windows/PrintWindowFun.h"
+#include "windows/dialogs/oPytajTekstAsk.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QDoubleSpinBox>
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
@@ -19,6 +24,18 @@
 #include <QTabWidget>
 
 namespace {
+
+constexpr int MessageSize = 100;
+const QString PaperExists = QStringLiteral("Papier o takiej nazwie już istnieje.");
+
+QDoubleSpinBox* MmEdit(QWidget* aParent, const QRect& aPlace)
+{
+    auto* edit = new QDoubleSpinBox(aParent);
+    edit->setDecimals(2);
+    edit->setRange(0, 9999.99);
+    edit->setGeometry(aPlace);
+    return edit;
+}
 
 QGroupBox* Group(QWidget* aParent, const QString& aCaption, const QRect& aPlace)
 {
@@ -197,8 +214,31 @@ void TfPrintWindowExt::BuildText()
     RGIloscLinii = RadioGroup(lines, {QStringLiteral("8 linii na cal"), QStringLiteral("6 linii na cal")});
     QGroupBox* paper = Group(TSText, QStringLiteral(" Papier "), QRect(8, 100, 528, 80));
     paper->setToolTip(QStringLiteral("Pozwala na zdefiniowanie własnych rozmiarów papieru."));
+    Label(paper, QStringLiteral("Rodzaj"), 8, 24);
+    CBRodzStrTxt = new TvhComboBox(paper);
+    CBRodzStrTxt->setGeometry(60, 20, 200, 23);
+    Label(paper, QStringLiteral("Wysokość w mm"), 270, 24);
+    EWysTekst = MmEdit(paper, QRect(380, 20, 80, 22));
+    Label(paper, QStringLiteral("Szerokość  w mm"), 270, 52);
+    ESzerTekst = MmEdit(paper, QRect(380, 48, 80, 22));
     CBDrukBezPodzialu = new QCheckBox(QStringLiteral("Drukuj bez podziału na strony"), paper);
-    CBDrukBezPodzialu->setGeometry(8, 52, 300, 18);
+    CBDrukBezPodzialu->setGeometry(8, 52, 250, 18);
+    BDodajPapier = new QPushButton(QStringLiteral("Dodaj"), paper);
+    BDodajPapier->setGeometry(466, 12, 56, 20);
+    BPoprawPapier = new QPushButton(QStringLiteral("Popraw"), paper);
+    BPoprawPapier->setGeometry(466, 34, 56, 20);
+    BUsunPapier = new QPushButton(QStringLiteral("Usuń"), paper);
+    BUsunPapier->setGeometry(466, 56, 56, 20);
+    CBRodzStrTxt->OnChange = [this](QObject*) { PaperChosen(); };
+    connect(CBDrukBezPodzialu, &QCheckBox::clicked, this, [this] {
+        const TTxtPaperSize* paper = fPrintParamList->GetActTxtListPaperSize();
+        EWysTekst->setEnabled(paper && !paper->Predefined() && !CBDrukBezPodzialu->isChecked());
+    });
+    connect(ESzerTekst, &QDoubleSpinBox::editingFinished, this, &TfPrintWindowExt::PaperSizeLeft);
+    connect(EWysTekst, &QDoubleSpinBox::editingFinished, this, &TfPrintWindowExt::PaperSizeLeft);
+    connect(BDodajPapier, &QPushButton::clicked, this, &TfPrintWindowExt::AddPaper);
+    connect(BPoprawPapier, &QPushButton::clicked, this, &TfPrintWindowExt::EditPaper);
+    connect(BUsunPapier, &QPushButton::clicked, this, &TfPrintWindowExt::DeletePaper);
     Label(TSText, QStringLiteral("Port do którego drukować za pomocą COPY oraz port dla wydruku do portu"), 8, 248);
     EPolecenie = new QLineEdit(TSText);
     EPolecenie->setGeometry(8, 268, 528, 22);
@@ -305,6 +345,9 @@ void TfPrintWindowExt::SetDefinedParams()
         CBPlikEmail->AddInt(QStringLiteral("Do pliku z kodami"), ptTxtPrnFile);
     }
 
+    for (QPushButton* button : {BDodajPapier, BPoprawPapier, BUsunPapier})
+        button->setEnabled(!fEdycjaZestawu);
+
     if (fEdycjaZestawu)
         PGMain->setCurrentWidget(TSZestaw);
     else if (hasParams)
@@ -342,6 +385,7 @@ void TfPrintWindowExt::ShowSettings()
         RGIloscLinii->button(1)->setChecked(true);
     CBRodzTab->SelectIntIndex(p.TxtTableKind());
     CBDrukBezPodzialu->setChecked(p.TxtPaperFullHeight());
+    FillPapers();
     CBZnak->SelectIntIndex(p.CalcFileSeparator());
     CBRozszerzenieArk->SelectIntIndex(p.CalcFileExtention());
     CBWersjaDBF->SelectIntIndex(p.DBFVersion());
@@ -372,6 +416,8 @@ void TfPrintWindowExt::CollectSettings()
         p.SetLPI(RGIloscLinii->checkedId() == 0 ? 8 : 6);
     if (CBRodzTab->IntIndex() >= 0)
         p.SetTxtTableKind(TTxtTableKind(CBRodzTab->IntIndex()));
+    if (CBRodzStrTxt->IntIndex() >= 0)
+        p.SetTxtPaperSize(int32_t(CBRodzStrTxt->IntIndex()));
     p.SetTxtPaperFullHeight(CBDrukBezPodzialu->isChecked());
     if (CBZnak->IntIndex() >= 0)
         p.SetCalcFileSeparator(TCalcFileSeparator(CBZnak->IntIndex()));
@@ -416,4 +462,91 @@ void TfPrintWindowExt::RecolourFontLabels()
     };
     recolour(LNazwa, CBNazwa->isChecked());
     recolour(LRozmiar, CBRozmiar->isChecked());
+}
+
+void TfPrintWindowExt::FillPapers()
+{
+    const TSaveParamList* papers = fPrintParamList->TxtListPaperSize();
+    CBRodzStrTxt->Clear();
+    for (int i = 0; i < papers->Count(); ++i) {
+        const TSaveParam* paper = papers->GetParamFromIndex(i);
+        if (!paper->Deleted())
+            CBRodzStrTxt->AddInt(paper->Name(), paper->ID());
+    }
+    CBRodzStrTxt->SelectIntIndex(fPrintParamList->TxtPaperSize());
+    PaperChosen();
+}
+
+void TfPrintWindowExt::PaperChosen()
+{
+    if (CBRodzStrTxt->IntIndex() >= 0)
+        fPrintParamList->SetTxtPaperSize(int32_t(CBRodzStrTxt->IntIndex()));
+    const TTxtPaperSize* paper = fPrintParamList->GetActTxtListPaperSize();
+    if (!paper)
+        return;
+    ESzerTekst->setValue(paper->Width().ToDouble());
+    EWysTekst->setValue(paper->Height().ToDouble());
+    ESzerTekst->setEnabled(!paper->Predefined());
+    EWysTekst->setEnabled(!paper->Predefined() && !CBDrukBezPodzialu->isChecked());
+}
+
+void TfPrintWindowExt::PaperSizeLeft()
+{
+    TTxtPaperSize* paper = fPrintParamList->GetActTxtListPaperSize();
+    if (!paper || paper->Predefined())
+        return;
+    const Currency width = Currency::FromDouble(ESzerTekst->value());
+    const Currency height = Currency::FromDouble(EWysTekst->value());
+    if (width != paper->Width())
+        paper->SetWidth(width);
+    if (height != paper->Height())
+        paper->SetHeight(height);
+}
+
+void TfPrintWindowExt::AddPaper()
+{
+    QString name;
+    PodajTekstAsk(name, 25, QStringLiteral("Nazwa papieru"));
+    if (name.isEmpty())
+        return;
+    TSaveParamList* papers = fPrintParamList->TxtListPaperSize();
+    if (papers->NameAlreadyExists(name, -1)) {
+        Inf(PaperExists, MessageSize);
+        return;
+    }
+    const int32_t id = papers->AddNew(new TTxtPaperSize(0, name, Currency::FromDouble(203.2), Currency(280)));
+    fPrintParamList->SetTxtPaperSize(id);
+    FillPapers();
+}
+
+void TfPrintWindowExt::EditPaper()
+{
+    TTxtPaperSize* paper = fPrintParamList->GetActTxtListPaperSize();
+    if (!paper || paper->Predefined())
+        return;
+    QString name = paper->Name();
+    PodajTekstAsk(name, 25, QStringLiteral("Nazwa papieru"));
+    if (name.isEmpty() || name == paper->Name())
+        return;
+    if (fPrintParamList->TxtListPaperSize()->NameAlreadyExists(name, paper->ID())) {
+        Inf(PaperExists, MessageSize);
+        return;
+    }
+    paper->SetName(name);
+    FillPapers();
+}
+
+void TfPrintWindowExt::DeletePaper()
+{
+    const TTxtPaperSize* paper = fPrintParamList->GetActTxtListPaperSize();
+    if (!paper || paper->Predefined())
+        return;
+    TSaveParamList* papers = fPrintParamList->TxtListPaperSize();
+    papers->Delete(paper->ID());
+    for (int i = 0; i < papers->Count(); ++i)
+        if (!papers->GetParamFromIndex(i)->Deleted()) {
+            fPrintParamList->SetTxtPaperSize(papers->GetParamFromIndex(i)->ID());
+            break;
+        }
+    FillPapers();
 }

@@ -6,6 +6,7 @@
 
 class QButtonGroup;
 class QCheckBox;
+class QDoubleSpinBox;
 class QFrame;
 class QGroupBox;
 class QLabel;
@@ -86,6 +87,12 @@ public:
 
     QButtonGroup* RGTypLiter = nullptr;
     QButtonGroup* RGIloscLinii = nullptr;
+    TvhComboBox* CBRodzStrTxt = nullptr;
+    QDoubleSpinBox* EWysTekst = nullptr;
+    QDoubleSpinBox* ESzerTekst = nullptr;
+    QPushButton* BDodajPapier = nullptr;
+    QPushButton* BPoprawPapier = nullptr;
+    QPushButton* BUsunPapier = nullptr;
     QCheckBox* CBDrukBezPodzialu = nullptr;
     QLineEdit* EPolecenie = nullptr;
     TvhComboBox* CBRodzTab = nullptr;
@@ -108,6 +115,13 @@ private:
     void ShowGrey(int aLevel);
     void RecolourFontLabels();
     void OkClick();
+    // Text paper: changes act on the settings at once.
+    void FillPapers();
+    void PaperChosen();
+    void PaperSizeLeft();
+    void AddPaper();
+    void EditPaper();
+    void DeletePaper();
 
     TPanelPrintParamList fPanelPrintParamList;
 };
