@@ -194,4 +194,38 @@ TEST_F(PrintWindowExtTest, PaperButtonsActAtOnceAndOutliveCancel)
     EXPECT_EQ(params.TxtPaperSize(), params.TxtListPaperSize()->GetParamFromIndex(0)->ID());
 }
 
+TEST_F(PrintWindowExtTest, ANewKitNeedsAFreeName)
+{
+    printtest::TScriptedMessages messages;
+    std::unique_ptr<TfPrintWindowExt> kit(TfPrintWindowExt::CreateKitEdit(nullptr));
+    kit->fPrintParamList = &params;
+    kit->fKlawiszEdycjiZestaw = Global::F3;
+    kit->SetDefinedParams();
+    const QString taken = params.ListKitOfParams()->GetParamFromIndex(0)->Name();
+    const int kits = params.ListKitOfParams()->Count();
+    QTimer::singleShot(0, kit.get(), [&] {
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(kit.get()));
+        EXPECT_TRUE(kit->E_KitName->text().isEmpty());
+        QTest::mouseClick(kit->BtnOk, Qt::LeftButton);
+        kit->PGMain->setCurrentWidget(kit->TSOgolne);
+        QTest::keyClicks(kit->E_KitName, taken.toUpper());
+        QTest::mouseClick(kit->BtnOk, Qt::LeftButton);
+        EXPECT_TRUE(kit->isVisible());
+        EXPECT_EQ(kit->PGMain->currentWidget(), kit->TSZestaw);
+        kit->E_KitName->setText(QStringLiteral("Do księgowości"));
+        kit->QKopie->setValue(3);
+        QTest::mouseClick(kit->BtnOk, Qt::LeftButton);
+        if (kit->isVisible())
+            kit->done(99);
+    });
+    EXPECT_EQ(kit->ShowModal(), TfPrintWindowExt::ResultOk);
+    EXPECT_EQ(messages.Shown, (QStringList{QStringLiteral("Nazwa wzorca wydruku jest wymagana."),
+                                           QStringLiteral("Wzorzec o takiej nazwie już istnieje.")}));
+    ASSERT_EQ(params.ListKitOfParams()->Count(), kits + 1);
+    const TKitOfParams* added = params.GetActKitOfParams();
+    EXPECT_EQ(added->Name(), QStringLiteral("Do księgowości"));
+    EXPECT_EQ(added->State(), spsNew);
+    EXPECT_EQ(params.CopyCount(), 3);
+}
+
 } // namespace

@@ -119,6 +119,7 @@ void TfPrintWindowExt::BuildForm()
     page(TSAddedManager, QStringLiteral("TSAddedManager"), QStringLiteral("Powiązane wydruki"));
     SBMain = ScrollBox(TSParams);
     SBObject = ScrollBox(TSObject);
+    BuildZestaw();
     BuildOgolne();
     BuildGraphics();
     BuildText();
@@ -133,6 +134,27 @@ void TfPrintWindowExt::BuildForm()
     BBanuluj->setGeometry(470, 470, 75, 25);
     connect(BtnOk, &QPushButton::clicked, this, &TfPrintWindowExt::OkClick);
     connect(BBanuluj, &QPushButton::clicked, this, [this] { done(ResultCancel); });
+}
+
+void TfPrintWindowExt::BuildZestaw()
+{
+    QGroupBox* kind = Group(TSZestaw, QStringLiteral(" Rodzaj wydruku "), QRect(8, 8, 528, 52));
+    CBRodzaj = new TvhComboBox(kind);
+    CBRodzaj->setGeometry(8, 20, 250, 23);
+    QGroupBox* pages = Group(TSZestaw, QStringLiteral(" Strony "), QRect(8, 68, 528, 52));
+    Label(pages, QStringLiteral("Kolejność"), 8, 24);
+    CBPageOrder = new TvhComboBox(pages);
+    CBPageOrder->setGeometry(80, 20, 180, 23);
+    Label(pages, QStringLiteral("Kopie"), 280, 24);
+    QKopie = IntEdit(pages, QRect(330, 20, 70, 22), 1, 999);
+    QGroupBox* name = Group(TSZestaw, QStringLiteral(" Nazwa wzorca "), QRect(8, 128, 528, 52));
+    E_KitName = new QLineEdit(name);
+    E_KitName->setMaxLength(40);
+    E_KitName->setGeometry(8, 20, 400, 22);
+    CBOrginalKopia = new QCheckBox(QStringLiteral("Oryginał/Kopia"), TSZestaw);
+    CBOrginalKopia->setGeometry(8, 188, 200, 18);
+    connect(QKopie, &QSpinBox::valueChanged, this, [this](int aCopies) { CBOrginalKopia->setEnabled(aCopies > 1); });
+    FillPageOrderCombo(CBPageOrder);
 }
 
 void TfPrintWindowExt::BuildOgolne()
@@ -391,6 +413,18 @@ void TfPrintWindowExt::ShowSettings()
     CBWersjaDBF->SelectIntIndex(p.DBFVersion());
     CBPlikEmail->SelectIntIndex(p.PrintTypeToEmail());
     FontEmbed->setChecked(p.JoinFontToPDF());
+    if (!fEdycjaZestawu)
+        return;
+    const TKitOfParams* kit = p.GetActKitOfParams();
+    E_KitName->setText(fKlawiszEdycjiZestaw == Global::F3 || !kit ? QString() : kit->Name());
+    FillPrintTypeCombo(CBRodzaj, p.TxtIsPossible(), p.CanWriteToTab(), false);
+    CBRodzaj->SelectIntIndex(p.PrintType());
+    CBPageOrder->SelectIntIndex(p.PageOrderType());
+    CBOrientacja->SelectIntIndex(p.Orientation());
+    QKopie->setValue(p.CopyCount());
+    CBOrginalKopia->setVisible(p.OrginalCopyPossible());
+    CBOrginalKopia->setEnabled(QKopie->value() > 1);
+    CBOrginalKopia->setChecked(p.PrintOriginalCopy());
 }
 
 void TfPrintWindowExt::CollectSettings()
@@ -428,6 +462,20 @@ void TfPrintWindowExt::CollectSettings()
     if (CBPlikEmail->IntIndex() >= 0)
         p.SetPrintTypeToEmail(TPrintType(CBPlikEmail->IntIndex()));
     p.SetJoinFontToPDF(FontEmbed->isChecked());
+    if (!fEdycjaZestawu)
+        return;
+    if (fKlawiszEdycjiZestaw == Global::F5)
+        if (TKitOfParams* kit = p.GetActKitOfParams())
+            kit->SetName(E_KitName->text());
+    if (CBRodzaj->IntIndex() >= 0)
+        p.SetPrintType(TPrintType(CBRodzaj->IntIndex()));
+    if (CBPageOrder->IntIndex() >= 0)
+        p.SetPageOrderType(TPageOrderType(CBPageOrder->IntIndex()));
+    if (CBOrientacja->IntIndex() >= 0)
+        p.SetOrientation(TPrinterOrientation(CBOrientacja->IntIndex()));
+    p.SetCopyCount(QKopie->value());
+    if (p.OrginalCopyPossible())
+        p.SetPrintOriginalCopy(CBOrginalKopia->isChecked() && QKopie->value() > 1);
 }
 
 int TfPrintWindowExt::ShowModal()
@@ -440,8 +488,51 @@ void TfPrintWindowExt::reject() { done(ResultCancel); }
 
 void TfPrintWindowExt::OkClick()
 {
+    if (fEdycjaZestawu && E_KitName->text().trimmed().isEmpty()) {
+        StopOnKitName(QStringLiteral("Nazwa wzorca wydruku jest wymagana."));
+        return;
+    }
     CollectSettings();
+    if (fEdycjaZestawu && !StoreKit())
+        return;
     done(ResultOk);
+}
+
+void TfPrintWindowExt::StopOnKitName(const QString& aMessage)
+{
+    Inf(aMessage, MessageSize);
+    PGMain->setCurrentWidget(TSZestaw);
+    E_KitName->setFocus();
+}
+
+bool TfPrintWindowExt::StoreKit()
+{
+    TPrintParamList& p = *fPrintParamList;
+    TSaveParamList* kits = p.ListKitOfParams();
+    const QString name = E_KitName->text();
+    const QString exists = QStringLiteral("Wzorzec o takiej nazwie już istnieje.");
+    if (fKlawiszEdycjiZestaw == Global::F3) {
+        if (kits->NameAlreadyExists(name, -1)) {
+            StopOnKitName(exists);
+            return false;
+        }
+        // The new kit gets the window's settings before it becomes the active one.
+        TKitOfParams* kit = p.AddNewKitOfParams(name);
+        p.WriteToKitOfParams(kit);
+        p.SetKitOfParams(kit->ID());
+        return true;
+    }
+    TKitOfParams* kit = p.GetActKitOfParams();
+    if (!kit)
+        return true;
+    if (kits->NameAlreadyExists(name, kit->ID())) {
+        StopOnKitName(exists);
+        return false;
+    }
+    if (kit->State() != spsNew)
+        kit->SetState(spsChanged);
+    p.WriteToKitOfParams(kit);
+    return true;
 }
 
 void TfPrintWindowExt::ShowGrey(int aLevel)

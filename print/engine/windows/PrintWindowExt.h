@@ -47,6 +47,12 @@ public:
     bool fEdycjaZestawu = false;
     Global::Tklawisz fKlawiszEdycjiZestaw = Global::F3;
 
+    TvhComboBox* CBRodzaj = nullptr;
+    TvhComboBox* CBPageOrder = nullptr;
+    QSpinBox* QKopie = nullptr;
+    QLineEdit* E_KitName = nullptr;
+    QCheckBox* CBOrginalKopia = nullptr;
+
     QTabWidget* PGMain = nullptr;
     QWidget* TSZestaw = nullptr;
     QWidget* TSParams = nullptr;
@@ -105,6 +111,7 @@ public:
 
 private:
     void BuildForm();
+    void BuildZestaw();
     void BuildOgolne();
     void BuildGraphics();
     void BuildText();
@@ -115,6 +122,9 @@ private:
     void ShowGrey(int aLevel);
     void RecolourFontLabels();
     void OkClick();
+    // In kit-editing mode: the kit's name is checked and the settings written into the kit.
+    bool StoreKit();
+    void StopOnKitName(const QString& aMessage);
     // Text paper: changes act on the settings at once.
     void FillPapers();
     void PaperChosen();
