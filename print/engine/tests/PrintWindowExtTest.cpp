@@ -15,6 +15,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -200,12 +201,15 @@ TEST_F(PrintWindowExtTest, ANewKitNeedsAFreeName)
     std::unique_ptr<TfPrintWindowExt> kit(TfPrintWindowExt::CreateKitEdit(nullptr));
     kit->fPrintParamList = &params;
     kit->fKlawiszEdycjiZestaw = Global::F3;
+    params.SetCantChangeOrientation(true);
     kit->SetDefinedParams();
     const QString taken = params.ListKitOfParams()->GetParamFromIndex(0)->Name();
     const int kits = params.ListKitOfParams()->Count();
     QTimer::singleShot(0, kit.get(), [&] {
         EXPECT_TRUE(QTest::qWaitForWindowExposed(kit.get()));
         EXPECT_TRUE(kit->E_KitName->text().isEmpty());
+        EXPECT_FALSE(kit->GBOrientacja->isHidden());
+        EXPECT_FALSE(kit->GBOrientacja->isEnabled()) << "the printout fixes the orientation";
         QTest::mouseClick(kit->BtnOk, Qt::LeftButton);
         kit->PGMain->setCurrentWidget(kit->TSOgolne);
         QTest::keyClicks(kit->E_KitName, taken.toUpper());

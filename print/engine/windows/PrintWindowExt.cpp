@@ -481,6 +481,7 @@ void TfPrintWindowExt::CollectSettings()
 int TfPrintWindowExt::ShowModal()
 {
     ShowSettings();
+    GBOrientacja->setEnabled(!fPrintParamList->CantChangeOrientation());
     return TcsEZForm::ShowModal();
 }
 
