@@ -108,25 +108,33 @@ void TfIkony::UstawWysokoscKategorii(int AHeight)
 
 void TfIkony::showEvent(QShowEvent* event)
 {
-    TXPForm::showEvent(event);
+    TformaEDYCJA::showEvent(event);
     if (FWysokoscKategorii < 0)
         return;
     // The splitter has its size once the layout has run.
-    layout()->activate();
+    Pedycja->layout()->activate();
     const int height = std::exchange(FWysokoscKategorii, -1);
     UstawWysokoscKategorii(height);
 }
 
 TfIkony::TfIkony(QWidget* AOwner, const QList<QAction*>& AListaIkon, const QString& AUstawienieIkon, int64_t ABit,
                  const QString& ADefaulSelectItem)
-    : TXPForm(AOwner), FListaIkon(AListaIkon), FUstawienieIkon(AUstawienieIkon), FBit(ABit)
+    : TformaEDYCJA(AOwner), FListaIkon(AListaIkon), FUstawienieIkon(AUstawienieIkon), FBit(ABit)
 {
     setWindowTitle(QStringLiteral("Ikony"));
     setSizeGripEnabled(true);
     const QScreen* screen = QApplication::primaryScreen();
     MaxIkon = UstawienieIkon::MaxIkon(screen ? screen->geometry().width() : 1024);
 
-    auto* layout = new QGridLayout(this);
+    // Grown from the base's size before the buttons follow the edges.
+    const QSize base = size();
+    resize(760, 520);
+    // The base sets the window's height from the panel's on activation.
+    Pedycja->resize(Pedycja->width() + width() - base.width(), height() - OdstepPodPEdycja);
+    for (QWidget* button : {BBzapisz, BBanuluj, BBpomoc})
+        button->move(button->pos() + QPoint(width() - base.width(), height() - base.height()));
+    AnchorToEdges();
+    auto* layout = new QGridLayout(Pedycja);
     Splitter = new QSplitter(Qt::Vertical, this);
     Splitter->setChildrenCollapsible(false);
     P_Kategorie = new QWidget(Splitter);
@@ -183,20 +191,11 @@ TfIkony::TfIkony(QWidget* AOwner, const QList<QAction*>& AListaIkon, const QStri
     CB_DisableThema->hide();
     CB_DisableHot->hide();
     layout->addLayout(opcje, 2, 0, 1, 2);
-    B_Zapisz = new QPushButton(QStringLiteral("Zapisz"), this);
-    auto* anuluj = new QPushButton(QStringLiteral("Anuluj"), this);
-    auto* przyciski = new QHBoxLayout;
-    przyciski->addStretch(1);
-    przyciski->addWidget(B_Zapisz);
-    przyciski->addWidget(anuluj);
-    layout->addLayout(przyciski, 2, 3);
 
     connect(B_Przerzuc, &QPushButton::clicked, this, &TfIkony::Przerzuc);
     connect(B_Zdejmij, &QPushButton::clicked, this, &TfIkony::Zdejmij);
     connect(B_DoGory, &QPushButton::clicked, this, &TfIkony::PrzesunDoGory);
     connect(B_WDol, &QPushButton::clicked, this, &TfIkony::PrzesunWDol);
-    connect(B_Zapisz, &QPushButton::clicked, this, &TfIkony::Zapisz);
-    connect(anuluj, &QPushButton::clicked, this, &QDialog::reject);
     connect(ListBox1, &QListWidget::itemDoubleClicked, this, &TfIkony::Przerzuc);
     connect(ListBox2, &QListWidget::itemDoubleClicked, this, &TfIkony::Zdejmij);
     connect(ListBox1, &QListWidget::itemPressed, this, [this](QListWidgetItem* item) {
@@ -228,7 +227,7 @@ void TfIkony::done(int r)
 {
     if (FPropSaver->HasKey() && !FPropSaver->SaveToFile())
         BladOk(QStringLiteral("Błąd zapisu ustawień okna"), 100);
-    TXPForm::done(r);
+    TformaEDYCJA::done(r);
 }
 
 QListWidgetItem* TfIkony::NowyWiersz(int AIndex, QListWidget* AList) const
@@ -425,9 +424,13 @@ bool TfIkony::Upusc(QListWidget* ASource, QListWidget* ATarget, int ADY)
 
 bool TfIkony::eventFilter(QObject* watched, QEvent* event)
 {
-    QListWidget* list = watched == ListBox1->viewport() ? ListBox1 : watched == ListBox2->viewport() ? ListBox2 : nullptr;
+    // The edit base filters the events of the controls, some of them made before the lists.
+    QListWidget* list = nullptr;
+    for (QListWidget* candidate : {ListBox1, ListBox2})
+        if (candidate != nullptr && watched == candidate->viewport())
+            list = candidate;
     if (list == nullptr)
-        return TXPForm::eventFilter(watched, event);
+        return TformaEDYCJA::eventFilter(watched, event);
     switch (event->type()) {
     case QEvent::MouseButtonPress:
         FZrodlo = list;
@@ -459,11 +462,12 @@ bool TfIkony::eventFilter(QObject* watched, QEvent* event)
     default:
         break;
     }
-    return TXPForm::eventFilter(watched, event);
+    return TformaEDYCJA::eventFilter(watched, event);
 }
 
-void TfIkony::Zapisz()
+void TfIkony::BBzapiszClick(QObject* Sender)
 {
+    TformaEDYCJA::BBzapiszClick(Sender);
     if (Konfig != nullptr) {
         Konfig->SetPokazIkoneSearchTree(CHB_IkonaSzukaj->isChecked());
         Konfig->SetButtonsDisableFrame(CB_DisableFrames->isChecked());

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "foundation/forms/XPForm.h"
+#include "windows/edit/formaEDYCJA.h"
 #include "windows/settings/propSaver.h"
 
 #include <QList>
@@ -39,7 +39,8 @@ private:
 // The chooser "Ikony": the module's icons picked from the main menu's actions (grouped by category) and put in
 // order, with buttons, double clicks or by dragging between and inside the lists. The category of an action is
 // its "category" property, its modules its "tag". The check boxes below the lists are configuration values.
-class TfIkony : public TXPForm {
+// An edit window: its save button runs the edit window's own save step before storing the setting.
+class TfIkony : public TformaEDYCJA {
     Q_OBJECT
 
 public:
@@ -59,7 +60,6 @@ public:
     QPushButton* B_Zdejmij = nullptr;
     QPushButton* B_DoGory = nullptr;
     QPushButton* B_WDol = nullptr;
-    QPushButton* B_Zapisz = nullptr;
     QCheckBox* CheckBox1 = nullptr; // exit icon at the right
     QCheckBox* CheckBox2 = nullptr; // small icons
     QCheckBox* CHB_IkonaSzukaj = nullptr;
@@ -76,7 +76,8 @@ public:
     void Zdejmij();
     void PrzesunDoGory();
     void PrzesunWDol();
-    void Zapisz();
+    // Stores the check boxes in the configuration and the new whole setting in Ustawienie; closes with OK.
+    void BBzapiszClick(QObject* Sender) override;
     // A drop of the rows dragged from ASource onto ATarget; ADY is the drop's vertical distance from the press.
     // False when the drop is refused.
     bool Upusc(QListWidget* ASource, QListWidget* ATarget, int ADY);

@@ -2,6 +2,7 @@
 
 #include "controls/buttons/vhStyleQOR.h"
 #include "controls/images/vhMasterRepos.h"
+#include "foundation/forms/ModalResult.h"
 #include "foundation/messages/komunikaty.h"
 #include "shell/desktop/Ikony.h"
 #include "shell/desktop/UstawienieIkon.h"
@@ -303,7 +304,7 @@ void TfIkonyMgn::Zwez(int ALiczba, QToolButton* AWyjscie)
 bool TfIkonyMgn::OknoIkon(const QString& ADefaulSelectItem)
 {
     TfIkony okno(FMainForm, ListaIkon, FUstawienieIkon, BitModulu, ADefaulSelectItem);
-    if (okno.ShowModal() != QDialog::Accepted)
+    if (okno.ShowModal() != mrOk)
         return false;
     FUstawienieIkon = okno.Ustawienie;
     return true;

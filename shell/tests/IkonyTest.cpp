@@ -157,7 +157,15 @@ TEST_F(IkonyChooserTest, IconsAreChosenOrderedAndSavedIntoTheModulesSegment)
     EXPECT_EQ(Teksty(okno.ListBox2), (QStringList{QStringLiteral("Kontrahenci"), QStringLiteral("Towary")}));
     okno.CheckBox2->setChecked(true);
     okno.grab().save(QStringLiteral(QT_TESTCASE_BUILDDIR "/icon-chooser.png"));
-    okno.B_Zapisz->click();
+    // The edit window's save step moves the focus to the save button before the setting is made.
+    bool krokEdycjiNajpierw = false;
+    QObject::connect(qApp, &QApplication::focusChanged, &okno, [&](QWidget*, QWidget* now) {
+        krokEdycjiNajpierw = krokEdycjiNajpierw || (now == okno.BBzapisz && okno.Ustawienie.isEmpty());
+    });
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&okno));
+    okno.ListBox2->setFocus();
+    okno.BBzapisz->click();
+    EXPECT_TRUE(krokEdycjiNajpierw);
     EXPECT_EQ(okno.result(), QDialog::Accepted);
     EXPECT_EQ(okno.Ustawienie, QStringLiteral("[1<1;>][32<%1;AO_Kontr;AO_Towary;>]").arg(210000 + okno.MaxSzer));
 }
@@ -269,7 +277,9 @@ TEST_F(IkonyChooserTest, TheChoosersHeightsAreKeptUnderItsWindowId)
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&okno));
         okno.Splitter->setSizes({150, 250});
         kategorie = okno.P_Kategorie->height();
-        okno.reject();
+        okno.BBanuluj->click();
+        EXPECT_EQ(okno.result(), mrCancel);
+        EXPECT_TRUE(okno.Ustawienie.isEmpty());
     }
     {
         TfIkony okno(nullptr, Akcje, QString(), 4);
@@ -313,7 +323,7 @@ TEST_F(IkonyKonfigTest, TheCheckBoxesShowAndSaveTheConfiguration)
     okno.CB_DisableFrames->setChecked(false);
     EXPECT_TRUE(okno.CB_DisableThema->isChecked());
     EXPECT_FALSE(okno.CB_DisableHot->isChecked());
-    okno.B_Zapisz->click();
+    okno.BBzapisz->click();
     EXPECT_TRUE(Konf->PokazIkoneSearchTree());
     EXPECT_FALSE(Konf->ButtonsDisableFrame());
     EXPECT_TRUE(Konf->ButtonsDisableThema());
