@@ -14,6 +14,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMetaProperty>
+#include <QPointer>
 #include <QSaveFile>
 #include <algorithm>
 #include <cstring>
@@ -320,8 +321,13 @@ TpropSaver::TCacheRec* TpropSaver::FindCacheRec(bool& AConflict)
     auto& list = CacheList();
     if (!list) {
         list = std::make_unique<std::vector<std::unique_ptr<TCacheRec>>>();
-        if (QCoreApplication* app = QCoreApplication::instance())
-            QObject::connect(app, &QCoreApplication::aboutToQuit, app, &WriteCacheAtExit, Qt::UniqueConnection);
+        // Once per application object: the list is made again after every clear.
+        static QPointer<QCoreApplication> exitHookOn;
+        QCoreApplication* app = QCoreApplication::instance();
+        if (app && exitHookOn != app) {
+            QObject::connect(app, &QCoreApplication::aboutToQuit, app, &WriteCacheAtExit);
+            exitHookOn = app;
+        }
         return nullptr;
     }
     if (list->empty())

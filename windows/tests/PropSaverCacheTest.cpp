@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -310,3 +311,21 @@ TEST_F(PropSaverFieldTest, TheImageGoesIntoTheFieldAndComesBack)
 } // namespace
 
 #include "PropSaverCacheTest.moc"
+
+TEST_F(PropSaverCacheTest, TheKeptImagesAreWrittenWhenTheProgramQuits)
+{
+    TpropSaver::ClearCache();
+    auto saver = Saver(12);
+    saver->Tekst = QStringLiteral("przy wyjściu");
+    ASSERT_TRUE(saver->SaveToFile());
+    const QString path = PathOf(QStringLiteral("00001234set"));
+    ASSERT_FALSE(QFile::exists(path));
+
+    QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+    qApp->exec();
+
+    TpropSaver::SetUseCache(false);
+    auto fromFile = Saver(12);
+    ASSERT_TRUE(fromFile->LoadFromFile(QStringLiteral("okna")));
+    EXPECT_EQ(fromFile->Tekst, QStringLiteral("przy wyjściu"));
+}
