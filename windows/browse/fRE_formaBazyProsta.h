@@ -28,6 +28,8 @@ class TvhMenuPanel;
 class TDmEdycjaV2;
 class TREDmEdycja;
 class TvhQuery;
+class IPopupMenuReorder;
+class IWndControlObject;
 
 // The state of a list window and the result of a dictionary run.
 enum TStanOkna : uint8_t { soNone, soNormal, soSlownik, soFiltr };
@@ -56,6 +58,42 @@ public:
     virtual void Mcreate(bool Dictionary);
     // The set-up that shows only the rows of goto_ID_where, whatever conditions the descendant set.
     void McreateGoTo(const QString& goto_ID_where, int32_t goto_ID, bool Dictionary);
+    // Mcreate for a window shown modally: it stays hidden.
+    void McreateModal(bool Dictionary);
+    // McreateGoTo for the search variant, made through McreateModal.
+    void McreateModalGoTo(const QString& goto_ID_where, int32_t goto_ID, bool Dictionary);
+    // Mcreate with the extra condition of dictionary use, which descendants read.
+    void mCreateWhereSlownik(bool Dictionary, const QString& aWhere);
+    // The hidden search variant: its query is not opened, it adds nothing and closes plainly.
+    void CreateBrowseSearch(bool Dictionary);
+    virtual void UstawTrybBrowseSearch();
+    const QString& WhereSlownik() const { return fWhereSlownik; }
+    virtual void SetWhereSlownik(const QString& Value) { fWhereSlownik = Value; }
+    // Stores the state and lays out the close actions; the first dictionary state that finds "Pokaż tylko
+    // aktywne" offered switches it on.
+    void SetStanOkna(TStanOkna Value);
+    // Closes QueryMain, remembering the current id when asked; opens it again, standing on that id when asked.
+    void CloseData(bool AStorePosition);
+    void OpenData(bool ARestorePosition);
+    // Shows the window as an MDI child of the program's MDI area (a plain window without one).
+    void ShowMdiWindow() override;
+    QTimer* TimerWndState() const { return FTimerWndState; }
+    void TimerWndStateTimer();
+    // An MDI child that loses activation suspends its actions, so that its shortcuts do not fire.
+    void FormDeactivate();
+    bool AkcjeWstrzymane() const { return FAkcjeWstrzymane; }
+    // The filter state in the first panel of the status bar.
+    void SetStatusFiltr(bool AAktywny, const QString& ANazwaFiltru);
+    QString StatusFiltr() const;
+    // Told of caption changes and of the window's end; not owned.
+    IWndControlObject* FWndControlObject = nullptr;
+    // The menu reordering per user group: off in the base.
+    virtual bool UseMenuReorder() const { return false; }
+    virtual void InitMenuReorder();
+    IPopupMenuReorder* PopupMenuReorder() const { return FPopupMenuReorder.get(); }
+    // The user and station the operation statistics are written for when the window goes.
+    const QString& StatsUserName() const { return fUserName; }
+    const QString& StatsStanowisko() const { return fStanowisko; }
     // Called before the go-to query opens, with its target id; empty in the base.
     virtual void BeforeGoToOpen(int32_t goto_ID);
     bool GoToIDInProgress() const { return FGoToIDInProgress; }
@@ -293,6 +331,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void reject() override;
 
 private:
@@ -337,6 +376,10 @@ private:
     bool WywolajEdycjeMdi(Global::Tklawisz Key);
     int64_t AktId() const;
 
+    void UtworzGoTo(const QString& goto_ID_where, int32_t goto_ID, bool Dictionary, bool Modal);
+    // The company settings and the edit windows' kind shape the close and open-edit-windows buttons.
+    void UstawPrzyciski();
+
     std::unique_ptr<TvhQuery> FQueryMain;
     TDataSource* FDS_main = nullptr;
     TKrDBGrid* FDBGrid = nullptr;
@@ -353,6 +396,14 @@ private:
     std::unique_ptr<TfRE_sort> fRE_sort;
     std::unique_ptr<TvhCxGridWindowMenager> FCxGridWinMgr;
     QTimer* FTimerShowMdiChild = nullptr;
+    QTimer* FTimerWndState = nullptr;
+    bool FAkcjeWstrzymane = false;
+    QString fWhereSlownik;
+    QVariant FParmBeforeClosePos;
+    bool FTylkoAktywneWlaczone = false;
+    std::unique_ptr<IPopupMenuReorder> FPopupMenuReorder;
+    QString fUserName;
+    QString fStanowisko;
     TTypOkna FTypOkna = toNormal;
     bool FGoToIDInProgress = false;
     QString FGoToIDWhere;
