@@ -603,6 +603,14 @@ void TfRE_formaBazyProsta::TimerWndStateTimer()
     window->setWindowState(window->windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized));
 }
 
+void TfRE_formaBazyProsta::FormShow()
+{
+    TfRE_formaPozycjaRozmiary::FormShow();
+    ClearFingerSearch();
+}
+
+void TfRE_formaBazyProsta::ClearFingerSearch() { FDBGrid->ClearFingerSearchBuffer(); }
+
 void TfRE_formaBazyProsta::FormDeactivate()
 {
     if (MdiSubWindow() != nullptr)
@@ -701,6 +709,7 @@ void TfRE_formaBazyProsta::FormActivate()
 {
     TfRE_formaPozycjaRozmiary::FormActivate();
     FAkcjeWstrzymane = false;
+    FP_przyciski->ArrangeMenu();
     if (!FPominietoRefreshOnStart)
         FPominietoRefreshOnStart = true;
     else if (!FWylaczRefreshOnActivate && (Konfig == nullptr || Konfig->OdswiezajPrzyPrzalaczaniuOkienka()))
@@ -1167,6 +1176,7 @@ int TfRE_formaBazyProsta::ShowModalWindow(bool CloseWithEsc)
     AZ_ZamknijRezygnuj->setShortcut(CloseWithEsc ? QKeySequence(Qt::Key_Escape) : QKeySequence());
     AZ_Zamknij->setVisible(false);
     AZ_Zamknij->setEnabled(false);
+    setWindowState(windowState() & ~Qt::WindowMinimized);
     FEscZamyka = CloseWithEsc;
     const int result = ShowModal();
     FEscZamyka = false;
@@ -1435,9 +1445,10 @@ void TfRE_formaBazyProsta::closeEvent(QCloseEvent* event)
             if (FListaDMV2->IdWewGreater(i, -2, -2)) {
                 if (FListaDMV2->GetKlEd(i) == Global::F2)
                     continue;
-                Inf(QStringLiteral("Na oknie : '") + windowTitle()
-                        + QStringLiteral("'^jesteś w trakcie edycji.^^Zapisz lub anuluj zmiany."),
+                Inf(QStringLiteral("Na oknie : \"") + windowTitle()
+                        + QStringLiteral("\"^jesteś w trakcie edycji.^^Zapisz lub anuluj zmiany."),
                     100);
+                FLastCloseAction = caNone;
                 event->ignore();
                 return;
             }
@@ -1450,6 +1461,12 @@ void TfRE_formaBazyProsta::closeEvent(QCloseEvent* event)
     if (FPopupMenuReorder)
         FPopupMenuReorder->ZwolnijZapytania();
     TfRE_formaPozycjaRozmiary::closeEvent(event);
+    if (!event->isAccepted())
+        FLastCloseAction = caNone;
+    else if (MdiSubWindow() != nullptr && MdiSubWindow()->testAttribute(Qt::WA_DeleteOnClose))
+        FLastCloseAction = caFree;
+    else
+        FLastCloseAction = caHide;
 }
 
 void TfRE_formaBazyProsta::reject()

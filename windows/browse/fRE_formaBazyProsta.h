@@ -38,6 +38,8 @@ enum TTypOkna : uint8_t { toNormal, toBrowseSearch };
 enum TDictionaryResult : uint8_t { drNone, drOk, drCancel, drClear };
 // The marking switch of a list window.
 enum TMarkEnable : uint8_t { meDefault, meEnable, meDisable };
+// What the last close of a list window did with it.
+enum TCloseAction : uint8_t { caNone, caHide, caFree, caMinimize };
 
 // The base of every list window: a grid over QueryMain, edit keys dispatched to the window's edit data
 // module, rights, and use as a dictionary. A descendant sets its window id, calls Mcreate, gives
@@ -79,6 +81,10 @@ public:
     void ShowMdiWindow() override;
     QTimer* TimerWndState() const { return FTimerWndState; }
     void TimerWndStateTimer();
+    // Clears the grid's finger-search text when the window shows.
+    void FormShow() override;
+    void ClearFingerSearch();
+    TCloseAction GetLastCloseAction() const { return FLastCloseAction; }
     // An MDI child that loses activation suspends its actions, so that its shortcuts do not fire.
     void FormDeactivate();
     bool AkcjeWstrzymane() const { return FAkcjeWstrzymane; }
@@ -398,6 +404,7 @@ private:
     QTimer* FTimerShowMdiChild = nullptr;
     QTimer* FTimerWndState = nullptr;
     bool FAkcjeWstrzymane = false;
+    TCloseAction FLastCloseAction = caNone;
     QString fWhereSlownik;
     QVariant FParmBeforeClosePos;
     bool FTylkoAktywneWlaczone = false;

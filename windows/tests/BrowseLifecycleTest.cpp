@@ -20,6 +20,7 @@
 #include <QMenu>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
@@ -303,21 +304,17 @@ TEST_F(BrowseLifecycleTest, CompanySettingsShapeTheCloseAndOpenEditWindowsButton
 TEST_F(BrowseLifecycleTest, TheOperationStatisticsAreWrittenWhenANormalListGoes)
 {
     systest::TSystemAndCompany db;
-    {
-        TvhTransaction writer;
-        writer.SetDefaultDatabase(&db.System);
-        ASSERT_TRUE(writer.WykonajSQL(QStringLiteral(
-            "UPDATE OR INSERT INTO UZYTKOWNIK (ID_UZYTKOWNIK, ID_GRUPAUZYT, LOGIN, NAZWISKOIMIE) "
-            "VALUES (5, 1, 'jan', 'Jan Kowalski') MATCHING (ID_UZYTKOWNIK)")));
-        writer.Commit();
-    }
     TKonfig konfig;
-    konfig.SetAktUser(5);
     konfig.SetAktStanowisko(QStringLiteral("KASA1"));
+    konfig.SetAktUser(5);
     QTemporaryDir folder;
     vhQuery::StatsFolder = folder.path();
     TStringList stats;
     OperationStats = &stats;
+    const auto reset = qScopeGuard([] {
+        OperationStats = nullptr;
+        vhQuery::StatsFolder.clear();
+    });
     const auto files = [&folder] {
         QStringList found;
         for (QDirIterator it(folder.path(), {QStringLiteral("*_raport.log")}, QDir::Files,
@@ -329,7 +326,7 @@ TEST_F(BrowseLifecycleTest, TheOperationStatisticsAreWrittenWhenANormalListGoes)
     {
         TMiastaList dictionary(FTr);
         dictionary.Mcreate(true);
-        EXPECT_EQ(dictionary.StatsUserName(), QStringLiteral("Jan Kowalski"));
+        EXPECT_EQ(dictionary.StatsUserName(), QStringLiteral("Nowak Anna"));
     }
     EXPECT_TRUE(files().isEmpty());
     {
@@ -337,14 +334,13 @@ TEST_F(BrowseLifecycleTest, TheOperationStatisticsAreWrittenWhenANormalListGoes)
         list.Mcreate(false);
         EXPECT_EQ(list.StatsStanowisko(), QStringLiteral("KASA1"));
     }
-    OperationStats = nullptr;
     const QStringList written = files();
     ASSERT_EQ(written.size(), 1);
     QFile log(written.front());
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
     const QStringList lines = QString::fromUtf8(log.readAll()).split(u'\n');
     ASSERT_GE(lines.size(), 2);
-    EXPECT_TRUE(lines.at(1).startsWith(QStringLiteral("KASA1\tJan Kowalski\t"))) << lines.at(1).toStdString();
+    EXPECT_TRUE(lines.at(1).startsWith(QStringLiteral("KASA1\tNowak Anna\t"))) << lines.at(1).toStdString();
 }
 
 TEST_F(BrowseLifecycleTest, FollowersHearOfCaptionsMenusAndTheEnd)
@@ -371,6 +367,7 @@ TEST_F(BrowseLifecycleTest, FollowersHearOfCaptionsMenusAndTheEnd)
         list.FormActivate();
         list.setWindowTitle(QStringLiteral("Miasta 2"));
         list.close();
+        EXPECT_EQ(list.GetLastCloseAction(), caHide);
     }
     EXPECT_EQ(calls, QStringList({QStringLiteral("PrzygotujEdycjeMenu"), QStringLiteral("UstawMenu PM_main MM_Okno 7781"),
                                   QStringLiteral("Tytul Miasta 2"), QStringLiteral("ZwolnijZapytania"),
