@@ -2,6 +2,7 @@
 
 #include "database/vhBitSet.h"
 #include "database/vhQuery.h"
+#include "database/vhTransaction.h"
 #include "foundation/messages/komunikaty.h"
 #include "foundation/toolbox/GlobalSystem.h"
 #include "platform/data/Field.h"
@@ -124,6 +125,9 @@ TfRE_formaBazyProsta::TfRE_formaBazyProsta(QWidget* AOwner)
                               nullptr);
     FCxGridWinMgr->OnDBcxGridMainDblClick = [this](QObject*) { GridDblClick(); };
     FCxGridWinMgr->OnDBcxGridInsertClick = [this](QObject* Sender) { AfterMarkChange(Sender); };
+    FCxGridWinMgr->OnEnableDBcxGridMain = [this](QObject* Sender, bool& AEnable) {
+        WlaczTabeleZaawansowana(Sender, AEnable);
+    };
     FDBGrid->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(FDBGrid, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& pos) { FPM_main->popup(FDBGrid->viewport()->mapToGlobal(pos)); });
@@ -434,6 +438,9 @@ TfRE_formaBazyProsta::~TfRE_formaBazyProsta()
 
 void TfRE_formaBazyProsta::Mcreate(bool Dictionary)
 {
+    if (FRodzajBazyOkna == rboNone)
+        FRodzajBazyOkna = rboFirma;
+    FCreationTime = TDateTime::Now();
     // Without the right to open the window (action 0) nothing more happens after the no-access notice.
     if (!MaPrawo(0, true))
         Abort();
@@ -506,6 +513,66 @@ void TfRE_formaBazyProsta::SetStanOkna(TStanOkna Value)
     if (!AS_FiltrColActive->isChecked())
         UruchomAkcje(AS_FiltrColActive);
 }
+
+void TfRE_formaBazyProsta::McreateEx(bool Dictionary, bool AutoFiltr, bool OpenQuery)
+{
+    FNotOpenQuery = !OpenQuery;
+    FAutoFiltrDisabled = !AutoFiltr;
+    Mcreate(Dictionary);
+}
+
+void TfRE_formaBazyProsta::CreateDictionary()
+{
+    if (FStanOkna == soNone)
+        FStanOkna = soSlownik;
+    Mcreate(false);
+    if (FStanOkna == soSlownik) {
+        hide();
+        setWindowState(windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized));
+    }
+}
+
+int32_t TfRE_formaBazyProsta::GetAktId() const { return FQueryMain->IdValue().toInt(); }
+
+int64_t TfRE_formaBazyProsta::GetAktId64() const
+{
+    return FQueryMain->Active() ? FQueryMain->IdValue().toLongLong() : 0;
+}
+
+bool TfRE_formaBazyProsta::GoToId64(int64_t AId)
+{
+    if (AId <= 0 || FQueryFields.isEmpty() || !FQueryMain->Active())
+        return false;
+    const bool found = FQueryMain->Locate(FQueryFields, QVariant::fromValue(AId));
+    SyncGridRow();
+    return found;
+}
+
+bool TfRE_formaBazyProsta::LocateByFields(const QString& AFields, const QVariant& AValues)
+{
+    if (AValues.isNull() || AValues.toString().isEmpty() || !FQueryMain->Active())
+        return false;
+    const bool found = FQueryMain->Locate(AFields, AValues);
+    SyncGridRow();
+    return found;
+}
+
+TvhTransaction* TfRE_formaBazyProsta::GetTransakcja() const
+{
+    return static_cast<TvhTransaction*>(FQueryMain->Transaction());
+}
+
+void TfRE_formaBazyProsta::ZmienMiesiac(int32_t, int32_t, int32_t) {}
+
+void TfRE_formaBazyProsta::ZmienRok(int32_t, const QString&) {}
+
+void TfRE_formaBazyProsta::FormularzClick() {}
+
+void TfRE_formaBazyProsta::PodajFlageOpcji(bool& AFlaga) { AFlaga = true; }
+
+void TfRE_formaBazyProsta::WlaczTabeleZaawansowana(QObject*, bool&) {}
+
+void TfRE_formaBazyProsta::FiltrAnulowany() {}
 
 void TfRE_formaBazyProsta::McreateModal(bool Dictionary)
 {

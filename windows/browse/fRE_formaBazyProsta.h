@@ -2,6 +2,8 @@
 
 #include "foundation/system/biblStr.h"
 #include "foundation/toolbox/GlobalEnums.h"
+#include "platform/rtl/DateTime.h"
+#include "system/config/KonfigType.h"
 #include "windows/forms/fRE_formaPozycjaRozmiary.h"
 
 #include <QString>
@@ -28,6 +30,7 @@ class TvhMenuPanel;
 class TDmEdycjaV2;
 class TREDmEdycja;
 class TvhQuery;
+class TvhTransaction;
 class IPopupMenuReorder;
 class IWndControlObject;
 
@@ -60,6 +63,31 @@ public:
     virtual void Mcreate(bool Dictionary);
     // The set-up that shows only the rows of goto_ID_where, whatever conditions the descendant set.
     void McreateGoTo(const QString& goto_ID_where, int32_t goto_ID, bool Dictionary);
+    // Mcreate not opening the query unless OpenQuery, and without the automatic start filter unless AutoFiltr.
+    void McreateEx(bool Dictionary, bool AutoFiltr, bool OpenQuery);
+    // The set-up for dictionary use without showing only active rows: hidden, in the normal window state.
+    void CreateDictionary();
+    // The database the window works on: the company's unless the descendant chose before the set-up.
+    TRodzajBazyOkna FRodzajBazyOkna = rboNone;
+    bool FAutoFiltrDisabled = false;
+    // When the window was set up.
+    TDateTime FCreationTime;
+    // The current row's id; 0 for the 64-bit one while the query is closed.
+    virtual int32_t GetAktId() const;
+    virtual int64_t GetAktId64() const;
+    // Stands on the row of a positive 64-bit id of the answer field; the query is not opened.
+    virtual bool GoToId64(int64_t AId);
+    // Stands on the row with the values in the ";"-named fields; nothing for an empty value.
+    virtual bool LocateByFields(const QString& AFields, const QVariant& AValues);
+    virtual TvhTransaction* GetTransakcja() const;
+    // Hooks that descendants give meaning to: the period month or year changed, a defined form chosen,
+    // an option flag asked, the advanced grid switched on, a filter cancelled.
+    virtual void ZmienMiesiac(int32_t AID_MIESOBR, int32_t ARok, int32_t AMiesiac);
+    virtual void ZmienRok(int32_t aID_RokObr, const QString& aRok);
+    virtual void FormularzClick();
+    virtual void PodajFlageOpcji(bool& AFlaga);
+    virtual void WlaczTabeleZaawansowana(QObject* Sender, bool& AEnable);
+    virtual void FiltrAnulowany();
     // Mcreate for a window shown modally: it stays hidden.
     void McreateModal(bool Dictionary);
     // McreateGoTo for the search variant, made through McreateModal.

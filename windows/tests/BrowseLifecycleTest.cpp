@@ -145,6 +145,38 @@ TEST_F(BrowseLifecycleTest, ClosedDataOpensAgainOnTheRememberedRow)
     EXPECT_TRUE(list.QueryMain()->IsEmpty());
 }
 
+TEST_F(BrowseLifecycleTest, SetUpVariantsAndTheRowLookUps)
+{
+    TMiastaList closed(FTr);
+    closed.McreateEx(false, false, false);
+    EXPECT_FALSE(closed.QueryMain()->Active());
+    EXPECT_TRUE(closed.FAutoFiltrDisabled);
+    EXPECT_EQ(closed.FRodzajBazyOkna, rboFirma);
+    EXPECT_GT(closed.FCreationTime.Value(), 0.0);
+    EXPECT_EQ(closed.GetAktId64(), 0);
+
+    TMiastaList dictionary(FTr);
+    dictionary.FRodzajBazyOkna = rboSystem;
+    dictionary.CreateDictionary();
+    EXPECT_EQ(dictionary.FRodzajBazyOkna, rboSystem);
+    EXPECT_EQ(dictionary.StanOkna(), soSlownik);
+    EXPECT_FALSE(dictionary.FTylkoAktywne);
+    EXPECT_FALSE(dictionary.isVisible());
+    EXPECT_EQ(dictionary.GetTransakcja(), &FTr);
+    EXPECT_EQ(dictionary.GetAktId(), 1);
+    dictionary.SetQueryFields(QStringLiteral("ID_MIASTO"));
+    EXPECT_FALSE(dictionary.GoToId64(0));
+    EXPECT_TRUE(dictionary.GoToId64(4));
+    EXPECT_EQ(dictionary.GetAktId64(), 4);
+    EXPECT_EQ(dictionary.DBGrid()->currentIndex().row(), 3);
+    EXPECT_TRUE(dictionary.LocateByFields(QStringLiteral("NAZWA"), QStringLiteral("Miasto 5")));
+    EXPECT_FALSE(dictionary.LocateByFields(QStringLiteral("NAZWA"), QString()));
+    EXPECT_EQ(dictionary.GetAktId(), 5);
+    bool flaga = false;
+    dictionary.PodajFlageOpcji(flaga);
+    EXPECT_TRUE(flaga);
+}
+
 TEST_F(BrowseLifecycleTest, TheSearchVariantsAddNothingAndCloseOnlyPlainly)
 {
     TMiastaList search(FTr);
