@@ -4,6 +4,7 @@
 #include "database/vhQuery.h"
 #include "database/vhTransaction.h"
 #include "foundation/messages/komunikaty.h"
+#include "foundation/toolbox/GlobalInterfaceProperties.h"
 #include "foundation/toolbox/GlobalSystem.h"
 #include "platform/data/Field.h"
 #include "platform/rtl/Exception.h"
@@ -694,6 +695,16 @@ void TfRE_formaBazyProsta::SetStatusFiltr(bool AAktywny, const QString& ANazwaFi
 }
 
 QString TfRE_formaBazyProsta::StatusFiltr() const { return FSBpanel0->text(); }
+
+bool TfRE_formaBazyProsta::event(QEvent* event)
+{
+    const bool handled = TfRE_formaPozycjaRozmiary::event(event);
+    if (event->type() == WMRefreshGridLookType && zg_InterfaceProp) {
+        FSaveWndOnExit = zg_InterfaceProp->AutoSaveOnExit;
+        AW_SaveWnd->setVisible(!FSaveWndOnExit);
+    }
+    return handled;
+}
 
 void TfRE_formaBazyProsta::changeEvent(QEvent* event)
 {

@@ -366,6 +366,8 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
+    // The grid-look message also brings the interface setting of saving the layout on exit.
+    bool event(QEvent* event) override;
     void reject() override;
 
 private:

@@ -9,6 +9,7 @@
 #include "database/vhQuery.h"
 #include "database/vhTransaction.h"
 #include "foundation/forms/WindowRights.h"
+#include "foundation/toolbox/GlobalInterfaceProperties.h"
 #include "platform/rtl/StringList.h"
 #include "system/config/Konfiguracja.h"
 #include "system/tests/SystemTestSupport.h"
@@ -238,6 +239,21 @@ TEST_F(BrowseLifecycleTest, AFirstDictionaryRunShowsOnlyActiveRowsAndLaterRunsKe
     list.ShowStdDictionaryWnd(QStringLiteral("ID_MIASTO"), id);
     EXPECT_EQ(shown.size(), 6);
     EXPECT_TRUE(list.QueryMain()->SqlWhereProgColActive().isEmpty());
+}
+
+TEST_F(BrowseLifecycleTest, SavingTheLayoutByHandIsOfferedOnlyWhenItIsNotSavedOnExit)
+{
+    ASSERT_TRUE(zg_InterfaceProp);
+    const bool saved = zg_InterfaceProp->AutoSaveOnExit;
+    const auto reset = qScopeGuard([saved] { zg_InterfaceProp->AutoSaveOnExit = saved; });
+    TMiastaList list(FTr);
+    list.Mcreate(false);
+    for (bool onExit : {true, false}) {
+        zg_InterfaceProp->AutoSaveOnExit = onExit;
+        QEvent refresh(TfRE_formaPODSTAWA::WMRefreshGridLookType);
+        QCoreApplication::sendEvent(&list, &refresh);
+        EXPECT_EQ(list.AW_SaveWnd->isVisible(), !onExit);
+    }
 }
 
 TEST_F(BrowseLifecycleTest, TheFirstStatusPanelShowsTheFilterState)
