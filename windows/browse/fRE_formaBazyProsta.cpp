@@ -560,7 +560,7 @@ bool TfRE_formaBazyProsta::LocateByFields(const QString& AFields, const QVariant
 
 TvhTransaction* TfRE_formaBazyProsta::GetTransakcja() const
 {
-    return static_cast<TvhTransaction*>(FQueryMain->Transaction());
+    return dynamic_cast<TvhTransaction*>(FQueryMain->Transaction());
 }
 
 void TfRE_formaBazyProsta::ZmienMiesiac(int32_t, int32_t, int32_t) {}
