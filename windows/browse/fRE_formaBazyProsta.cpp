@@ -466,6 +466,7 @@ void TfRE_formaBazyProsta::Mcreate(bool Dictionary)
         fUserName = Konfig->AktUserName();
         fStanowisko = Konfig->AktStanowisko();
     }
+    FSprawdzPrawoDoAktualnegoWiersza = true;
     UstawPrzyciski();
     SetStanOkna(FStanOkna);
     if (UseMenuReorder() && BrowseHooks.UtworzMenuReorder) {

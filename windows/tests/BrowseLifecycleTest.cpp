@@ -256,6 +256,35 @@ TEST_F(BrowseLifecycleTest, SavingTheLayoutByHandIsOfferedOnlyWhenItIsNotSavedOn
     }
 }
 
+// A list whose rows may not be chosen.
+class TMiastaBezWyboru : public TMiastaList {
+public:
+    using TMiastaList::TMiastaList;
+    bool MoznaWybracWiersz() override
+    {
+        ++Asked;
+        return false;
+    }
+    int Asked = 0;
+};
+
+TEST_F(BrowseLifecycleTest, AfterTheSetUpAChoiceAsksWhetherTheRowMayBeChosen)
+{
+    TMiastaBezWyboru list(FTr);
+    list.Mcreate(true);
+    int32_t id = 3;
+    bool stayed = false;
+    wintest::WhenModal([&](QWidget*) {
+        list.DBGrid()->setFocus();
+        QTest::keyClick(list.DBGrid(), Qt::Key_Return);
+        stayed = list.isVisible();
+        QTest::keyClick(list.DBGrid(), Qt::Key_Escape);
+    });
+    EXPECT_EQ(list.ShowStdDictionaryWnd(QStringLiteral("ID_MIASTO"), id), drCancel);
+    EXPECT_TRUE(stayed);
+    EXPECT_EQ(list.Asked, 1);
+}
+
 TEST_F(BrowseLifecycleTest, TheFirstStatusPanelShowsTheFilterState)
 {
     TMiastaList list(FTr);
