@@ -114,6 +114,9 @@ TfRE_formaBazyProsta::TfRE_formaBazyProsta(QWidget* AOwner)
     FTimerShowMdiChild->setInterval(100);
     FTimerShowMdiChild->setSingleShot(true);
     connect(FTimerShowMdiChild, &QTimer::timeout, this, [this] { TimerShowMdiChildTimer(); });
+    FDBGrid->OnAcceptColumn = [this](const QString& FieldName, bool& Accept) {
+        Accept = AkceptujKolumne(FDBGrid, FieldName);
+    };
     FTimerWndState = new QTimer(this);
     FTimerWndState->setInterval(50);
     FTimerWndState->setSingleShot(true);
@@ -416,6 +419,8 @@ void TfRE_formaBazyProsta::WylaczEdycje(bool Wylacz, bool PokazTez)
 
 TfRE_formaBazyProsta::~TfRE_formaBazyProsta()
 {
+    if (POknoMDI != nullptr && *POknoMDI == this)
+        *POknoMDI = nullptr;
     if (FWndControlObject != nullptr)
         FWndControlObject->Zniszczenie(this);
     FPopupMenuReorder.reset();
@@ -563,6 +568,8 @@ TvhTransaction* TfRE_formaBazyProsta::GetTransakcja() const
 {
     return dynamic_cast<TvhTransaction*>(FQueryMain->Transaction());
 }
+
+bool TfRE_formaBazyProsta::AkceptujKolumne(QObject*, const QString&) { return true; }
 
 void TfRE_formaBazyProsta::ZmienMiesiac(int32_t, int32_t, int32_t) {}
 

@@ -119,6 +119,10 @@ public:
     // The filter state in the first panel of the status bar.
     void SetStatusFiltr(bool AAktywny, const QString& ANazwaFiltru);
     QString StatusFiltr() const;
+    // Whether the grid shows the field's column: all of them in the base.
+    virtual bool AkceptujKolumne(QObject* Sender, const QString& FieldName);
+    // The caller's variable holding this window, cleared when the window goes while it still holds it.
+    TfRE_formaBazyProsta** POknoMDI = nullptr;
     // Told of caption changes and of the window's end; not owned.
     IWndControlObject* FWndControlObject = nullptr;
     // The menu reordering per user group: off in the base.

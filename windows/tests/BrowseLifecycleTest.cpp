@@ -256,6 +256,30 @@ TEST_F(BrowseLifecycleTest, SavingTheLayoutByHandIsOfferedOnlyWhenItIsNotSavedOn
     }
 }
 
+// A list without its activity column.
+class TMiastaBezAktywnosci : public TMiastaList {
+public:
+    using TMiastaList::TMiastaList;
+    bool AkceptujKolumne(QObject* Sender, const QString& FieldName) override
+    {
+        return Sender == DBGrid() && FieldName != QStringLiteral("AKTYWNY");
+    }
+};
+
+TEST_F(BrowseLifecycleTest, TheGridAsksTheWindowWhichColumnsToShow)
+{
+    TMiastaList all(FTr);
+    all.Mcreate(false);
+    TMiastaBezAktywnosci list(FTr);
+    list.Mcreate(false);
+    ASSERT_EQ(list.DBGrid()->ColumnCount(), 3);
+    all.DBGrid()->CheckColumnsAccept();
+    list.DBGrid()->CheckColumnsAccept();
+    EXPECT_FALSE(all.DBGrid()->isColumnHidden(2));
+    EXPECT_FALSE(list.DBGrid()->isColumnHidden(1));
+    EXPECT_TRUE(list.DBGrid()->isColumnHidden(2));
+}
+
 // A list whose rows may not be chosen.
 class TMiastaBezWyboru : public TMiastaList {
 public:
@@ -434,8 +458,16 @@ TEST_F(BrowseLifecycleTest, FollowersHearOfCaptionsMenusAndTheEnd)
     }
     EXPECT_TRUE(calls.isEmpty());
     TRecorder follower(calls);
+    TfRE_formaBazyProsta* holder = nullptr;
+    TfRE_formaBazyProsta* other = nullptr;
+    TMiastaList kept(FTr);
     {
         TMiastaList list(FTr);
+        holder = &list;
+        list.POknoMDI = &holder;
+        TMiastaList second(FTr);
+        other = &kept;
+        second.POknoMDI = &other;
         list.FReorder = true;
         list.FWndControlObject = &follower;
         list.Mcreate(false);
@@ -446,6 +478,8 @@ TEST_F(BrowseLifecycleTest, FollowersHearOfCaptionsMenusAndTheEnd)
         list.close();
         EXPECT_EQ(list.GetLastCloseAction(), caHide);
     }
+    EXPECT_EQ(holder, nullptr);
+    EXPECT_EQ(other, &kept) << "a variable holding another window stays";
     EXPECT_EQ(calls, QStringList({QStringLiteral("PrzygotujEdycjeMenu"), QStringLiteral("UstawMenu PM_main MM_Okno 7781"),
                                   QStringLiteral("Tytul Miasta 2"), QStringLiteral("ZwolnijZapytania"),
                                   QStringLiteral("Zniszczenie")}));
