@@ -2,7 +2,9 @@
 
 #include "database/vhBitSet.h"
 #include "database/vhQuery.h"
+#include "database/vhTransaction.h"
 #include "foundation/messages/komunikaty.h"
+#include "foundation/toolbox/GlobalInterfaceProperties.h"
 #include "foundation/toolbox/GlobalSystem.h"
 #include "platform/data/Field.h"
 #include "platform/rtl/Exception.h"
@@ -21,6 +23,8 @@
 #include "windows/edit/DmEdycjaV2.h"
 #include "windows/edit/REDmEdycja.h"
 #include "windows/edit/RegisterHooks.h"
+#include "windows/forms/OknaHooks.h"
+#include "database/uFIBControler.h"
 #include "foundation/forms/ModalResult.h"
 #include "foundation/forms/WindowRights.h"
 #include "system/config/Konfiguracja.h"
@@ -35,7 +39,10 @@
 #include <QStyle>
 #include <QStatusBar>
 #include <QTimer>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -107,6 +114,13 @@ TfRE_formaBazyProsta::TfRE_formaBazyProsta(QWidget* AOwner)
     FTimerShowMdiChild->setInterval(100);
     FTimerShowMdiChild->setSingleShot(true);
     connect(FTimerShowMdiChild, &QTimer::timeout, this, [this] { TimerShowMdiChildTimer(); });
+    FDBGrid->OnAcceptColumn = [this](const QString& FieldName, bool& Accept) {
+        Accept = AkceptujKolumne(FDBGrid, FieldName);
+    };
+    FTimerWndState = new QTimer(this);
+    FTimerWndState->setInterval(50);
+    FTimerWndState->setSingleShot(true);
+    connect(FTimerWndState, &QTimer::timeout, this, [this] { TimerWndStateTimer(); });
     UtworzAkcje();
     UtworzPanele();
     UtworzMenu();
@@ -115,6 +129,9 @@ TfRE_formaBazyProsta::TfRE_formaBazyProsta(QWidget* AOwner)
                               nullptr);
     FCxGridWinMgr->OnDBcxGridMainDblClick = [this](QObject*) { GridDblClick(); };
     FCxGridWinMgr->OnDBcxGridInsertClick = [this](QObject* Sender) { AfterMarkChange(Sender); };
+    FCxGridWinMgr->OnEnableDBcxGridMain = [this](QObject* Sender, bool& AEnable) {
+        WlaczTabeleZaawansowana(Sender, AEnable);
+    };
     FDBGrid->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(FDBGrid, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& pos) { FPM_main->popup(FDBGrid->viewport()->mapToGlobal(pos)); });
@@ -332,6 +349,10 @@ void TfRE_formaBazyProsta::Podlacz(QAction* AAction, const std::function<void()>
 {
     // However the action runs (key, button, menu), its right is asked first and its failure is shown.
     connect(AAction, &QAction::triggered, this, [this, AAction, AHandler] {
+        if (FAkcjeWstrzymane) {
+            FAkcjaOdmowiona = true;
+            return;
+        }
         const int right = AAction->data().toInt();
         if (right != 0 && !MaPrawo(right, true)) {
             FAkcjaOdmowiona = true;
@@ -348,7 +369,7 @@ void TfRE_formaBazyProsta::Podlacz(QAction* AAction, const std::function<void()>
 
 bool TfRE_formaBazyProsta::UruchomAkcje(QAction* AAction)
 {
-    if (!AAction->isEnabled())
+    if (!AAction->isEnabled() || FAkcjeWstrzymane)
         return false;
     FAkcjaOdmowiona = false;
     AAction->trigger();
@@ -398,6 +419,18 @@ void TfRE_formaBazyProsta::WylaczEdycje(bool Wylacz, bool PokazTez)
 
 TfRE_formaBazyProsta::~TfRE_formaBazyProsta()
 {
+    if (POknoMDI != nullptr && *POknoMDI == this)
+        *POknoMDI = nullptr;
+    if (FWndControlObject != nullptr)
+        FWndControlObject->Zniszczenie(this);
+    FPopupMenuReorder.reset();
+    if (FStanOkna != soSlownik && OperationStats != nullptr) {
+        // A destructor must not throw: a log that cannot be written is left out.
+        try {
+            vhQuery::SaveOperationStatsLog(fStanowisko, fUserName);
+        } catch (const std::exception&) {
+        }
+    }
     // The modules' queries work in the window's transaction; the modules go first.
     fRE_Zlicz.reset();
     fRE_sort.reset();
@@ -411,6 +444,9 @@ TfRE_formaBazyProsta::~TfRE_formaBazyProsta()
 
 void TfRE_formaBazyProsta::Mcreate(bool Dictionary)
 {
+    if (FRodzajBazyOkna == rboNone)
+        FRodzajBazyOkna = rboFirma;
+    FCreationTime = TDateTime::Now();
     // Without the right to open the window (action 0) nothing more happens after the no-access notice.
     if (!MaPrawo(0, true))
         Abort();
@@ -421,6 +457,8 @@ void TfRE_formaBazyProsta::Mcreate(bool Dictionary)
     } else if (FStanOkna == soNone) {
         FStanOkna = soNormal;
     }
+    if (FStanOkna == soSlownik)
+        setWindowFlags((windowFlags() & ~(Qt::WindowMinMaxButtonsHint)) | Qt::WindowSystemMenuHint);
     LoadWindowSettings();
     const int typ = GetTypPodsumowania();
     AW_PokazPodsumowanie->setEnabled(typ == 1);
@@ -429,15 +467,280 @@ void TfRE_formaBazyProsta::Mcreate(bool Dictionary)
         CreatePodsumowanie();
         FPaSeparator->show();
     }
+    if (OperationStats != nullptr && Konfig != nullptr) {
+        fUserName = Konfig->AktUserName();
+        fStanowisko = Konfig->AktStanowisko();
+    }
+    FSprawdzPrawoDoAktualnegoWiersza = true;
+    UstawPrzyciski();
+    SetStanOkna(FStanOkna);
+    if (UseMenuReorder() && BrowseHooks.UtworzMenuReorder) {
+        FPopupMenuReorder = BrowseHooks.UtworzMenuReorder(this);
+        InitMenuReorder();
+        if (FPopupMenuReorder)
+            FPopupMenuReorder->PrzygotujEdycjeMenu();
+    }
+}
+
+void TfRE_formaBazyProsta::InitMenuReorder() {}
+
+void TfRE_formaBazyProsta::UstawPrzyciski()
+{
+    const auto przycisk = [this](const QString& name) { return FP_przyciski->findChild<QToolButton*>(name); };
+    QToolButton* pokazOkno = przycisk(QStringLiteral("SB_ShowEdWindow"));
+    AW_ShowEdWindow->setEnabled(false);
+    if (!GetOknaEdModalne()) {
+        AW_ShowEdWindow->setVisible(true);
+        pokazOkno->setIcon(style()->standardIcon(QStyle::SP_TitleBarNormalButton));
+    } else if (Konfig != nullptr && Konfig->OknaEdModalne()) {
+        AW_ShowEdWindow->setVisible(false);
+    } else {
+        AW_ShowEdWindow->setVisible(true);
+        pokazOkno->setIcon(style()->standardIcon(QStyle::SP_DialogResetButton));
+        pokazOkno->setText(QString());
+    }
+    if (Konfig != nullptr && Konfig->BrakPrzyciskuWyjscieNaOknie()) {
+        // The button no longer follows its action.
+        QToolButton* zamknij = przycisk(QStringLiteral("SB_Zamknij"));
+        disconnect(AZ_Zamknij, nullptr, zamknij, nullptr);
+        zamknij->removeAction(AZ_Zamknij);
+        zamknij->hide();
+        zamknij->setEnabled(false);
+    }
+}
+
+void TfRE_formaBazyProsta::SetStanOkna(TStanOkna Value)
+{
+    FStanOkna = Value;
     AktualizujAkcjeSlownika();
+    // Only over open data: during the set-up the descendant has not given the query its parts yet.
+    if (Value != soSlownik || FTylkoAktywneWlaczone || !AS_FiltrColActive->isEnabled() || !FQueryMain->Active())
+        return;
+    FTylkoAktywneWlaczone = true;
+    if (!AS_FiltrColActive->isChecked())
+        UruchomAkcje(AS_FiltrColActive);
+}
+
+void TfRE_formaBazyProsta::McreateEx(bool Dictionary, bool AutoFiltr, bool OpenQuery)
+{
+    FNotOpenQuery = !OpenQuery;
+    FAutoFiltrDisabled = !AutoFiltr;
+    Mcreate(Dictionary);
+}
+
+void TfRE_formaBazyProsta::CreateDictionary()
+{
+    if (FStanOkna == soNone)
+        FStanOkna = soSlownik;
+    Mcreate(false);
+    if (FStanOkna == soSlownik) {
+        hide();
+        setWindowState(windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized));
+    }
+}
+
+int32_t TfRE_formaBazyProsta::GetAktId() const { return FQueryMain->IdValue().toInt(); }
+
+int64_t TfRE_formaBazyProsta::GetAktId64() const
+{
+    return FQueryMain->Active() ? FQueryMain->IdValue().toLongLong() : 0;
+}
+
+bool TfRE_formaBazyProsta::GoToId64(int64_t AId)
+{
+    if (AId <= 0 || FQueryFields.isEmpty() || !FQueryMain->Active())
+        return false;
+    const bool found = FQueryMain->Locate(FQueryFields, QVariant::fromValue(AId));
+    SyncGridRow();
+    return found;
+}
+
+bool TfRE_formaBazyProsta::LocateByFields(const QString& AFields, const QVariant& AValues)
+{
+    if (AValues.isNull() || AValues.toString().isEmpty() || !FQueryMain->Active())
+        return false;
+    const bool found = FQueryMain->Locate(AFields, AValues);
+    SyncGridRow();
+    return found;
+}
+
+TvhTransaction* TfRE_formaBazyProsta::GetTransakcja() const
+{
+    return dynamic_cast<TvhTransaction*>(FQueryMain->Transaction());
+}
+
+bool TfRE_formaBazyProsta::AkceptujKolumne(QObject*, const QString&) { return true; }
+
+void TfRE_formaBazyProsta::ZmienMiesiac(int32_t, int32_t, int32_t) {}
+
+void TfRE_formaBazyProsta::ZmienRok(int32_t, const QString&) {}
+
+void TfRE_formaBazyProsta::FormularzClick() {}
+
+void TfRE_formaBazyProsta::PodajFlageOpcji(bool& AFlaga) { AFlaga = true; }
+
+void TfRE_formaBazyProsta::WlaczTabeleZaawansowana(QObject*, bool&) {}
+
+void TfRE_formaBazyProsta::FiltrAnulowany() {}
+
+void TfRE_formaBazyProsta::McreateModal(bool Dictionary)
+{
+    Mcreate(Dictionary);
+    hide();
+}
+
+void TfRE_formaBazyProsta::mCreateWhereSlownik(bool Dictionary, const QString& aWhere)
+{
+    SetWhereSlownik(aWhere);
+    Mcreate(Dictionary);
+}
+
+void TfRE_formaBazyProsta::CreateBrowseSearch(bool Dictionary)
+{
+    FTypOkna = toBrowseSearch;
+    FNotOpenQuery = true;
+    Mcreate(Dictionary);
+    setWindowFlags((windowFlags() & ~(Qt::WindowMinMaxButtonsHint)) | Qt::WindowSystemMenuHint);
+    hide();
+    setWindowState(windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized));
+    UstawTrybBrowseSearch();
+}
+
+void TfRE_formaBazyProsta::UstawTrybBrowseSearch()
+{
+    AD_Dodaj->setEnabled(false);
+    if (FStanOkna == soSlownik)
+        return;
+    AZ_ZamknijRezygnuj->setText(QStringLiteral("Zamknij"));
+    AZ_ZamknijRezygnuj->setVisible(true);
+    AZ_ZamknijRezygnuj->setEnabled(true);
+    AZ_ZamknijRezygnuj->setShortcut(QKeySequence());
+    AZ_Zamknij->setVisible(false);
+    AZ_Zamknij->setEnabled(false);
+}
+
+void TfRE_formaBazyProsta::CloseData(bool AStorePosition)
+{
+    if (AStorePosition)
+        FParmBeforeClosePos = JestAktualnyWiersz() ? FQueryMain->IdValue() : QVariant();
+    FQueryMain->vhClose(QString());
+    FModel->Reset();
+}
+
+void TfRE_formaBazyProsta::OpenData(bool ARestorePosition)
+{
+    {
+        Global::TKlepsydraScope klepsydra;
+        FQueryMain->vhOpen(QString());
+    }
+    const bool restore = ARestorePosition && !FParmBeforeClosePos.isNull()
+                         && !FParmBeforeClosePos.toString().isEmpty();
+    if (restore) {
+        FQueryMain->DisableControls();
+        try {
+            FQueryMain->Locate(FQueryMain->IdColumns(), FParmBeforeClosePos);
+        } catch (...) {
+            FQueryMain->EnableControls();
+            throw;
+        }
+        FQueryMain->EnableControls();
+    }
+    FModel->Reset();
+    SyncGridRow();
+}
+
+void TfRE_formaBazyProsta::ShowMdiWindow()
+{
+    if (IgnoreShow()) {
+        Show();
+        return;
+    }
+    QMdiArea* area = Okna::ObszarMDI();
+    if (area != nullptr && MdiSubWindow() == nullptr) {
+        QMdiSubWindow* sub = area->addSubWindow(this);
+        // Only a normal list goes with its closing; the sub-window lets go of any other one.
+        sub->setAttribute(Qt::WA_DeleteOnClose, FStanOkna == soNormal);
+        connect(sub, &QMdiSubWindow::windowStateChanged, this,
+                [this](Qt::WindowStates oldState, Qt::WindowStates newState) {
+                    if (oldState.testFlag(Qt::WindowActive) && !newState.testFlag(Qt::WindowActive))
+                        FormDeactivate();
+                });
+    }
+    FTimerWndState->start();
+    if (QMdiSubWindow* sub = MdiSubWindow())
+        sub->show();
+    show();
+}
+
+void TfRE_formaBazyProsta::TimerWndStateTimer()
+{
+    FTimerWndState->stop();
+    QWidget* window = MdiSubWindow() != nullptr ? static_cast<QWidget*>(MdiSubWindow()) : this;
+    window->setWindowState(window->windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized));
+}
+
+void TfRE_formaBazyProsta::FormShow()
+{
+    TfRE_formaPozycjaRozmiary::FormShow();
+    ClearFingerSearch();
+}
+
+void TfRE_formaBazyProsta::ClearFingerSearch() { FDBGrid->ClearFingerSearchBuffer(); }
+
+void TfRE_formaBazyProsta::FormDeactivate()
+{
+    if (MdiSubWindow() != nullptr)
+        FAkcjeWstrzymane = true;
+}
+
+void TfRE_formaBazyProsta::SetStatusFiltr(bool AAktywny, const QString& ANazwaFiltru)
+{
+    QString text;
+    if (AAktywny)
+        text = ANazwaFiltru.isEmpty() ? QStringLiteral("F I L T R aktywny")
+                                      : QStringLiteral("F I L T R aktywny - ") + ANazwaFiltru;
+    FSBpanel0->setText(text);
+}
+
+QString TfRE_formaBazyProsta::StatusFiltr() const { return FSBpanel0->text(); }
+
+bool TfRE_formaBazyProsta::event(QEvent* event)
+{
+    const bool handled = TfRE_formaPozycjaRozmiary::event(event);
+    if (event->type() == WMRefreshGridLookType && zg_InterfaceProp) {
+        FSaveWndOnExit = zg_InterfaceProp->AutoSaveOnExit;
+        AW_SaveWnd->setVisible(!FSaveWndOnExit);
+    }
+    return handled;
+}
+
+void TfRE_formaBazyProsta::changeEvent(QEvent* event)
+{
+    TfRE_formaPozycjaRozmiary::changeEvent(event);
+    if (event->type() == QEvent::WindowTitleChange && FWndControlObject != nullptr)
+        FWndControlObject->ZmianaTytulu(this, windowTitle());
 }
 
 void TfRE_formaBazyProsta::McreateGoTo(const QString& goto_ID_where, int32_t goto_ID, bool Dictionary)
 {
+    UtworzGoTo(goto_ID_where, goto_ID, Dictionary, false);
+}
+
+void TfRE_formaBazyProsta::McreateModalGoTo(const QString& goto_ID_where, int32_t goto_ID, bool Dictionary)
+{
+    FTypOkna = toBrowseSearch;
+    UtworzGoTo(goto_ID_where, goto_ID, Dictionary, true);
+}
+
+void TfRE_formaBazyProsta::UtworzGoTo(const QString& goto_ID_where, int32_t goto_ID, bool Dictionary, bool Modal)
+{
     FGoToIDWhere = goto_ID_where;
     FGoToIDInProgress = true;
     FNotOpenQuery = true;
-    Mcreate(Dictionary);
+    if (Modal)
+        McreateModal(Dictionary);
+    else
+        Mcreate(Dictionary);
     TvhQuery& query = *FQueryMain;
     query.vhClose(QString());
     query.SetSqlWhereProg2(QString());
@@ -491,6 +794,8 @@ void TfRE_formaBazyProsta::SetMaksymalizuj(bool Value)
 void TfRE_formaBazyProsta::FormActivate()
 {
     TfRE_formaPozycjaRozmiary::FormActivate();
+    FAkcjeWstrzymane = false;
+    FP_przyciski->ArrangeMenu();
     if (!FPominietoRefreshOnStart)
         FPominietoRefreshOnStart = true;
     else if (!FWylaczRefreshOnActivate && (Konfig == nullptr || Konfig->OdswiezajPrzyPrzalaczaniuOkienka()))
@@ -508,6 +813,8 @@ void TfRE_formaBazyProsta::FormActivate()
     }
     if (FCxGridWinMgr->ShowDBcxGridMainOnActivate())
         FCxGridWinMgr->MakeShowDBcxGridMainOnActivate();
+    if (FPopupMenuReorder)
+        FPopupMenuReorder->UstawMenu(FPM_main, FMM_Okno, WindowId());
 }
 
 void TfRE_formaBazyProsta::TimerShowMdiChildTimer()
@@ -955,6 +1262,7 @@ int TfRE_formaBazyProsta::ShowModalWindow(bool CloseWithEsc)
     AZ_ZamknijRezygnuj->setShortcut(CloseWithEsc ? QKeySequence(Qt::Key_Escape) : QKeySequence());
     AZ_Zamknij->setVisible(false);
     AZ_Zamknij->setEnabled(false);
+    setWindowState(windowState() & ~Qt::WindowMinimized);
     FEscZamyka = CloseWithEsc;
     const int result = ShowModal();
     FEscZamyka = false;
@@ -985,10 +1293,9 @@ TDictionaryResult TfRE_formaBazyProsta::ShowStdDictionaryWnd(const QString& IdFi
 {
     FDataModified = false;
     FQueryFields = IdFieldName;
-    FStanOkna = soSlownik;
     FDictionaryResult = drNone;
     FAnswerFieldValue = 0;
-    AktualizujAkcjeSlownika();
+    SetStanOkna(soSlownik);
     GoToId(IdFieldName, IdValue);
     UruchomSlownik();
     IdValue = FDictionaryResult == drOk ? FAnswerFieldValues.toInt() : 0;
@@ -999,10 +1306,9 @@ TDictionaryResult TfRE_formaBazyProsta::ShowStdDictionaryWnd64(const QString& Id
 {
     FDataModified = false;
     FQueryFields = IdFieldName;
-    FStanOkna = soSlownik;
     FDictionaryResult = drNone;
     FAnswerFieldValue64 = 0;
-    AktualizujAkcjeSlownika();
+    SetStanOkna(soSlownik);
     FSlownik64 = true;
     try {
         GoToId(IdFieldName, IdValue);
@@ -1020,9 +1326,8 @@ TDictionaryResult TfRE_formaBazyProsta::ShowDictionaryWnd(const QString& FieldNa
 {
     FDataModified = false;
     FQueryFields = FieldNames;
-    FStanOkna = soSlownik;
     FDictionaryResult = drNone;
-    AktualizujAkcjeSlownika();
+    SetStanOkna(soSlownik);
     if (!FieldNames.isEmpty() && !FieldNames.contains(u';') && !FieldValues.isNull()
         && FQueryMain->FindField(FieldNames) != nullptr) {
         if (!FQueryMain->Active()) {
@@ -1226,9 +1531,10 @@ void TfRE_formaBazyProsta::closeEvent(QCloseEvent* event)
             if (FListaDMV2->IdWewGreater(i, -2, -2)) {
                 if (FListaDMV2->GetKlEd(i) == Global::F2)
                     continue;
-                Inf(QStringLiteral("Na oknie : '") + windowTitle()
-                        + QStringLiteral("'^jesteś w trakcie edycji.^^Zapisz lub anuluj zmiany."),
+                Inf(QStringLiteral("Na oknie : \"") + windowTitle()
+                        + QStringLiteral("\"^jesteś w trakcie edycji.^^Zapisz lub anuluj zmiany."),
                     100);
+                FLastCloseAction = caNone;
                 event->ignore();
                 return;
             }
@@ -1238,7 +1544,15 @@ void TfRE_formaBazyProsta::closeEvent(QCloseEvent* event)
             if (FListaDMV2->IdWewGreater(i, -2, -2))
                 FListaDMV2->CloseMdiWindow(i);
     }
+    if (FPopupMenuReorder)
+        FPopupMenuReorder->ZwolnijZapytania();
     TfRE_formaPozycjaRozmiary::closeEvent(event);
+    if (!event->isAccepted())
+        FLastCloseAction = caNone;
+    else if (MdiSubWindow() != nullptr && MdiSubWindow()->testAttribute(Qt::WA_DeleteOnClose))
+        FLastCloseAction = caFree;
+    else
+        FLastCloseAction = caHide;
 }
 
 void TfRE_formaBazyProsta::reject()

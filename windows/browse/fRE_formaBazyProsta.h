@@ -2,6 +2,8 @@
 
 #include "foundation/system/biblStr.h"
 #include "foundation/toolbox/GlobalEnums.h"
+#include "platform/rtl/DateTime.h"
+#include "system/config/KonfigType.h"
 #include "windows/forms/fRE_formaPozycjaRozmiary.h"
 
 #include <QString>
@@ -28,6 +30,9 @@ class TvhMenuPanel;
 class TDmEdycjaV2;
 class TREDmEdycja;
 class TvhQuery;
+class TvhTransaction;
+class IPopupMenuReorder;
+class IWndControlObject;
 
 // The state of a list window and the result of a dictionary run.
 enum TStanOkna : uint8_t { soNone, soNormal, soSlownik, soFiltr };
@@ -36,6 +41,8 @@ enum TTypOkna : uint8_t { toNormal, toBrowseSearch };
 enum TDictionaryResult : uint8_t { drNone, drOk, drCancel, drClear };
 // The marking switch of a list window.
 enum TMarkEnable : uint8_t { meDefault, meEnable, meDisable };
+// What the last close of a list window did with it.
+enum TCloseAction : uint8_t { caNone, caHide, caFree, caMinimize };
 
 // The base of every list window: a grid over QueryMain, edit keys dispatched to the window's edit data
 // module, rights, and use as a dictionary. A descendant sets its window id, calls Mcreate, gives
@@ -56,6 +63,75 @@ public:
     virtual void Mcreate(bool Dictionary);
     // The set-up that shows only the rows of goto_ID_where, whatever conditions the descendant set.
     void McreateGoTo(const QString& goto_ID_where, int32_t goto_ID, bool Dictionary);
+    // Mcreate not opening the query unless OpenQuery, and without the automatic start filter unless AutoFiltr.
+    void McreateEx(bool Dictionary, bool AutoFiltr, bool OpenQuery);
+    // The set-up for dictionary use without showing only active rows: hidden, in the normal window state.
+    void CreateDictionary();
+    // The database the window works on: the company's unless the descendant chose before the set-up.
+    TRodzajBazyOkna FRodzajBazyOkna = rboNone;
+    bool FAutoFiltrDisabled = false;
+    // When the window was set up.
+    TDateTime FCreationTime;
+    // The current row's id; 0 for the 64-bit one while the query is closed.
+    virtual int32_t GetAktId() const;
+    virtual int64_t GetAktId64() const;
+    // Stands on the row of a positive 64-bit id of the answer field; the query is not opened.
+    virtual bool GoToId64(int64_t AId);
+    // Stands on the row with the values in the ";"-named fields; nothing for an empty value.
+    virtual bool LocateByFields(const QString& AFields, const QVariant& AValues);
+    virtual TvhTransaction* GetTransakcja() const;
+    // Hooks that descendants give meaning to: the period month or year changed, a defined form chosen,
+    // an option flag asked, the advanced grid switched on, a filter cancelled.
+    virtual void ZmienMiesiac(int32_t AID_MIESOBR, int32_t ARok, int32_t AMiesiac);
+    virtual void ZmienRok(int32_t aID_RokObr, const QString& aRok);
+    virtual void FormularzClick();
+    virtual void PodajFlageOpcji(bool& AFlaga);
+    virtual void WlaczTabeleZaawansowana(QObject* Sender, bool& AEnable);
+    virtual void FiltrAnulowany();
+    // Mcreate for a window shown modally: it stays hidden.
+    void McreateModal(bool Dictionary);
+    // McreateGoTo for the search variant, made through McreateModal.
+    void McreateModalGoTo(const QString& goto_ID_where, int32_t goto_ID, bool Dictionary);
+    // Mcreate with the extra condition of dictionary use, which descendants read.
+    void mCreateWhereSlownik(bool Dictionary, const QString& aWhere);
+    // The hidden search variant: its query is not opened, it adds nothing and closes plainly.
+    void CreateBrowseSearch(bool Dictionary);
+    virtual void UstawTrybBrowseSearch();
+    const QString& WhereSlownik() const { return fWhereSlownik; }
+    virtual void SetWhereSlownik(const QString& Value) { fWhereSlownik = Value; }
+    // Stores the state and lays out the close actions; the first dictionary state that finds "Pokaż tylko
+    // aktywne" offered switches it on.
+    void SetStanOkna(TStanOkna Value);
+    // Closes QueryMain, remembering the current id when asked; opens it again, standing on that id when asked.
+    void CloseData(bool AStorePosition);
+    void OpenData(bool ARestorePosition);
+    // Shows the window as an MDI child of the program's MDI area (a plain window without one).
+    void ShowMdiWindow() override;
+    QTimer* TimerWndState() const { return FTimerWndState; }
+    void TimerWndStateTimer();
+    // Clears the grid's finger-search text when the window shows.
+    void FormShow() override;
+    void ClearFingerSearch();
+    TCloseAction GetLastCloseAction() const { return FLastCloseAction; }
+    // An MDI child that loses activation suspends its actions, so that its shortcuts do not fire.
+    void FormDeactivate();
+    bool AkcjeWstrzymane() const { return FAkcjeWstrzymane; }
+    // The filter state in the first panel of the status bar.
+    void SetStatusFiltr(bool AAktywny, const QString& ANazwaFiltru);
+    QString StatusFiltr() const;
+    // Whether the grid shows the field's column: all of them in the base.
+    virtual bool AkceptujKolumne(QObject* Sender, const QString& FieldName);
+    // The caller's variable holding this window, cleared when the window goes while it still holds it.
+    TfRE_formaBazyProsta** POknoMDI = nullptr;
+    // Told of caption changes and of the window's end; not owned.
+    IWndControlObject* FWndControlObject = nullptr;
+    // The menu reordering per user group: off in the base.
+    virtual bool UseMenuReorder() const { return false; }
+    virtual void InitMenuReorder();
+    IPopupMenuReorder* PopupMenuReorder() const { return FPopupMenuReorder.get(); }
+    // The user and station the operation statistics are written for when the window goes.
+    const QString& StatsUserName() const { return fUserName; }
+    const QString& StatsStanowisko() const { return fStanowisko; }
     // Called before the go-to query opens, with its target id; empty in the base.
     virtual void BeforeGoToOpen(int32_t goto_ID);
     bool GoToIDInProgress() const { return FGoToIDInProgress; }
@@ -293,6 +369,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    // The grid-look message also brings the interface setting of saving the layout on exit.
+    bool event(QEvent* event) override;
     void reject() override;
 
 private:
@@ -337,6 +416,10 @@ private:
     bool WywolajEdycjeMdi(Global::Tklawisz Key);
     int64_t AktId() const;
 
+    void UtworzGoTo(const QString& goto_ID_where, int32_t goto_ID, bool Dictionary, bool Modal);
+    // The company settings and the edit windows' kind shape the close and open-edit-windows buttons.
+    void UstawPrzyciski();
+
     std::unique_ptr<TvhQuery> FQueryMain;
     TDataSource* FDS_main = nullptr;
     TKrDBGrid* FDBGrid = nullptr;
@@ -353,6 +436,15 @@ private:
     std::unique_ptr<TfRE_sort> fRE_sort;
     std::unique_ptr<TvhCxGridWindowMenager> FCxGridWinMgr;
     QTimer* FTimerShowMdiChild = nullptr;
+    QTimer* FTimerWndState = nullptr;
+    bool FAkcjeWstrzymane = false;
+    TCloseAction FLastCloseAction = caNone;
+    QString fWhereSlownik;
+    QVariant FParmBeforeClosePos;
+    bool FTylkoAktywneWlaczone = false;
+    std::unique_ptr<IPopupMenuReorder> FPopupMenuReorder;
+    QString fUserName;
+    QString fStanowisko;
     TTypOkna FTypOkna = toNormal;
     bool FGoToIDInProgress = false;
     QString FGoToIDWhere;

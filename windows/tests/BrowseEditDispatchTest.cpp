@@ -160,7 +160,7 @@ TEST_F(BrowseEditDispatchTest, ANonModalEditIsBroughtUpAgainListedInTheMenuAndHo
         for (QAction* action : list.PM_ShowEdWindows()->actions())
             menu << action->text();
         list.close();
-        openAfterClose = list.isVisible();
+        openAfterClose = list.isVisible() && list.GetLastCloseAction() == caNone;
         window->Nazwa->setText(QStringLiteral("Rzeczpospolita"));
         QTest::mouseClick(window->BBzapisz, Qt::LeftButton);
     });
@@ -168,7 +168,7 @@ TEST_F(BrowseEditDispatchTest, ANonModalEditIsBroughtUpAgainListedInTheMenuAndHo
     EXPECT_EQ(modulesDuringEdit, 1);
     EXPECT_EQ(menu, QStringList(QStringLiteral("Popraw (F5) : Polska")));
     EXPECT_TRUE(openAfterClose);
-    EXPECT_EQ(messages.Texts, QStringList(QStringLiteral("Na oknie : 'Kraje'^jesteś w trakcie edycji.^^"
+    EXPECT_EQ(messages.Texts, QStringList(QStringLiteral("Na oknie : \"Kraje\"^jesteś w trakcie edycji.^^"
                                                          "Zapisz lub anuluj zmiany.")));
     EXPECT_EQ(Nazwa("10001"), QStringLiteral("Rzeczpospolita"));
     EXPECT_EQ(list.GridModel()->data(list.GridModel()->index(0, 1)).toString(), QStringLiteral("Rzeczpospolita"));
@@ -179,6 +179,7 @@ TEST_F(BrowseEditDispatchTest, ANonModalEditIsBroughtUpAgainListedInTheMenuAndHo
     list.OdswiezMenuOkienEd();
     EXPECT_TRUE(list.PM_ShowEdWindows()->actions().isEmpty());
     EXPECT_TRUE(list.close());
+    EXPECT_EQ(list.GetLastCloseAction(), caHide);
 }
 
 TEST_F(BrowseEditDispatchTest, SwitchedOffEditsAndRefusedRightsDoNotRun)
