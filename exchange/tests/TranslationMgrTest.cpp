@@ -2,6 +2,8 @@
 // UTF-8 connection: which tables are translatable, what is prepared, and what saving writes.
 #include "exchange/translation/TranslationMgr.h"
 
+#include "exchange/tests/TranslationTestDb.h"
+
 #include "database/tests/vhDatabaseTestSupport.h"
 #include "database/uDatabaseConnect.h"
 #include "database/vhDatabase.h"
@@ -57,18 +59,11 @@ private:
     bool FZapisz;
 };
 
-class TranslationMgrTest : public ::testing::Test {
+class TranslationMgrTest : public exchangetest::TranslationDbTest {
 protected:
-    static void SetUpTestSuite()
-    {
-        File = std::make_unique<vhtest::TempFirebirdDatabase>(tablestest::CompanySchema());
-        tables::AssignTableDefinitionIds();
-    }
-    static void TearDownTestSuite() { File.reset(); }
-
     void SetUp() override
     {
-        File->Execute(QStringLiteral(R"(
+        Polacz(QStringLiteral(R"(
 DELETE FROM TRANSLVALUE;
 DELETE FROM TRANSLDEF;
 DELETE FROM TRANSLLANG;
@@ -79,37 +74,10 @@ INSERT INTO TRANSLLANG (ID_TRANSLLANG, NAZWA, SKROT) VALUES (10012, 'Grecki', 'E
 INSERT INTO TRANSLLANG (ID_TRANSLLANG, NAZWA, SKROT) VALUES (10013, 'Rosyjski', 'RU');
 UPDATE OR INSERT INTO KONFFIRMY (NUMERPARAM, WARTOSC) VALUES (2216, '1');
 )"));
-        vhdbtest::ConnectEmbedded(Firma, *File);
-        FirmaTr.SetDefaultDatabase(&Firma);
-        FirmaTr.SetAsReadOnly(true);
-        GlobalFirmaDatabase = &Firma;
-        GlobalFirmaTransaction = &FirmaTr;
-        const QFileInfo info(File->FilePath());
-        TDatabaseLocation lokalizacja;
-        lokalizacja.DatabaseDir = info.absolutePath();
-        lokalizacja.DatabaseFileName = info.fileName();
-        zg_UTF8ConnectionManager = std::make_unique<TvhUTF8ConnectionManager>();
-        zg_UTF8ConnectionManager->InitConnection(lokalizacja);
-        ASSERT_TRUE(zg_UTF8ConnectionManager->ConnectionInitialized());
-        Konf = std::make_unique<TkonfOxu>();
-        Mgr = std::make_unique<TTranslationMgr>();
         TranslationEditorFactory = [this](TTranslationMgr& AMgr) {
             return std::make_unique<TEdytorSkryptowy>(AMgr, Wpisy, Pokazane, TylkoOdczyt, Zapisz);
         };
         Mgr->Init();
-    }
-
-    void TearDown() override
-    {
-        TranslationEditorFactory = nullptr;
-        Mgr.reset();
-        Konf.reset();
-        zg_UTF8ConnectionManager.reset();
-        if (FirmaTr.Active())
-            FirmaTr.vhRollback(QString());
-        GlobalFirmaTransaction = nullptr;
-        GlobalFirmaDatabase = nullptr;
-        Firma.SetConnected(false);
     }
 
     // The stored translations as "definition|language|row|row2|value", read on a UTF-8 attachment of its own.
@@ -148,11 +116,6 @@ UPDATE OR INSERT INTO KONFFIRMY (NUMERPARAM, WARTOSC) VALUES (2216, '1');
         return Mgr->Run(tryb);
     }
 
-    static inline std::unique_ptr<vhtest::TempFirebirdDatabase> File;
-    TvhDatabase Firma;
-    TvhTransaction FirmaTr;
-    std::unique_ptr<TkonfOxu> Konf;
-    std::unique_ptr<TTranslationMgr> Mgr;
     std::map<std::pair<int32_t, int32_t>, QString> Wpisy;
     std::map<std::pair<int32_t, int32_t>, QString> Pokazane;
     bool TylkoOdczyt = false;

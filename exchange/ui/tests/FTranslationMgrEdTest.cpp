@@ -3,6 +3,8 @@
 // typing into a memo, its settings; a picture of the window is saved as a PNG.
 #include "exchange/ui/FTranslationMgrEd.h"
 
+#include "exchange/tests/TranslationTestDb.h"
+
 #include "controls/grids/KrDBGrid.h"
 #include "controls/grids/KrDBGrid_EdytorCech.h"
 #include "controls/grids/KrDBGrid_Tree.h"
@@ -41,18 +43,11 @@ constexpr int32_t DefOpis = 10002;
 constexpr int32_t Grecki = 10012;
 constexpr int32_t Rosyjski = 10013;
 
-class FTranslationMgrEdTest : public ::testing::Test {
+class FTranslationMgrEdTest : public exchangetest::TranslationDbTest {
 protected:
-    static void SetUpTestSuite()
-    {
-        File = std::make_unique<vhtest::TempFirebirdDatabase>(tablestest::CompanySchema());
-        tables::AssignTableDefinitionIds();
-    }
-    static void TearDownTestSuite() { File.reset(); }
-
     void SetUp() override
     {
-        File->Execute(QStringLiteral(R"(
+        Polacz(QStringLiteral(R"(
 DELETE FROM TRANSLVALUE;
 DELETE FROM TRANSLDEF;
 DELETE FROM TRANSLLANG;
@@ -65,38 +60,17 @@ INSERT INTO TRANSLVALUE (ID_TRANSLVALUE, ID_TRANSLDEF, ID_TRANSLLANG, ID_ROW, ID
   VALUES (20001, 10002, 10013, 3, 0, 'Порча товара');
 UPDATE OR INSERT INTO KONFFIRMY (NUMERPARAM, WARTOSC) VALUES (2216, '1');
 )"));
-        vhdbtest::ConnectEmbedded(Firma, *File);
-        FirmaTr.SetDefaultDatabase(&Firma);
-        FirmaTr.SetAsReadOnly(true);
-        GlobalFirmaDatabase = &Firma;
-        GlobalFirmaTransaction = &FirmaTr;
-        const QFileInfo info(File->FilePath());
-        TDatabaseLocation lokalizacja;
-        lokalizacja.DatabaseDir = info.absolutePath();
-        lokalizacja.DatabaseFileName = info.fileName();
-        zg_UTF8ConnectionManager = std::make_unique<TvhUTF8ConnectionManager>();
-        zg_UTF8ConnectionManager->InitConnection(lokalizacja);
         zg_UstawieniaUserId = 5;
         zg_UstawieniaKatalog = Ustawienia.Path();
-        Konf = std::make_unique<TkonfOxu>();
-        Mgr = std::make_unique<TTranslationMgr>();
         Mgr->Init();
         ZainstalujEdytorTlumaczen();
     }
 
     void TearDown() override
     {
-        TranslationEditorFactory = nullptr;
-        Mgr.reset();
-        Konf.reset();
-        zg_UTF8ConnectionManager.reset();
+        exchangetest::TranslationDbTest::TearDown();
         zg_UstawieniaUserId = 0;
         zg_UstawieniaKatalog.clear();
-        if (FirmaTr.Active())
-            FirmaTr.vhRollback(QString());
-        GlobalFirmaTransaction = nullptr;
-        GlobalFirmaDatabase = nullptr;
-        Firma.SetConnected(false);
     }
 
     // Runs the manager; the action gets the shown window and must close it.
@@ -151,12 +125,7 @@ UPDATE OR INSERT INTO KONFFIRMY (NUMERPARAM, WARTOSC) VALUES (2216, '1');
         return wiersze;
     }
 
-    static inline std::unique_ptr<vhtest::TempFirebirdDatabase> File;
     vhtest::TempDir Ustawienia;
-    TvhDatabase Firma;
-    TvhTransaction FirmaTr;
-    std::unique_ptr<TkonfOxu> Konf;
-    std::unique_ptr<TTranslationMgr> Mgr;
     vhdbtest::TMessageCapture Komunikaty;
 };
 
