@@ -6,6 +6,7 @@
 #include "foundation/forms/ModalResult.h"
 #include "foundation/toolbox/GlobalSystem.h"
 #include "platform/data/Field.h"
+#include "platform/data/StdFields.h"
 
 #include <QComboBox>
 #include <QHeaderView>
@@ -27,6 +28,14 @@ QLabel* Etykieta(QWidget* parent, const QString& text, const QRect& geometry)
     auto* label = new QLabel(text, parent);
     label->setGeometry(geometry);
     return label;
+}
+
+// The count reads with its thousands grouped.
+void OpenWithCountFormat(TvhQuery& AQuery)
+{
+    AQuery.Open();
+    if (auto* count = dynamic_cast<TNumericField*>(AQuery.FindField(QStringLiteral("XYZilosc"))))
+        count->SetDisplayFormat(QStringLiteral(",##0"));
 }
 
 bool LiczbaCalkowita(const TField* field)
@@ -373,7 +382,7 @@ void TfRE_Zlicz::Policz()
             ZliczZapytania::PrzygotujSume(*FSUMQuery, *FvhQuery, wybor, FCiagPolaOper);
             if (FModifyQueryProc)
                 FModifyQueryProc(*FSUMQuery);
-            FSUMQuery->Open();
+            OpenWithCountFormat(*FSUMQuery);
             FPokazano = false;
             if (grouped) {
                 if (!FGrupQuery)
@@ -381,7 +390,7 @@ void TfRE_Zlicz::Policz()
                 ZliczZapytania::PrzygotujGrupy(*FGrupQuery, *FvhQuery, wybor, FCiagPolaOper);
                 if (FModifyQueryProc)
                     FModifyQueryProc(*FGrupQuery);
-                FGrupQuery->Open();
+                OpenWithCountFormat(*FGrupQuery);
             }
         }
         FPokazano = true;
