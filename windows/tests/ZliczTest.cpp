@@ -2,6 +2,7 @@
 #include "windows/browse/ZliczZapytania.h"
 #include "windows/browse/fRE_Zlicz.h"
 #include "windows/browse/fRE_formaBazyProsta.h"
+#include "windows/edit/HelpHooks.h"
 #include "controls/grids/KrDBGrid.h"
 
 #include "database/vhGlobals.h"
@@ -92,6 +93,7 @@ protected:
         QString Kwota;
         QString PierwszaGrupa;
         QString OstatniaIlosc;
+        QRect Pomoc;
         bool Druk = true;
     };
     // Ctrl+L with the choice made by the action in the dialog; the results window is read and closed.
@@ -116,6 +118,8 @@ protected:
                     wyniki.Ilosc = spis.DBText4->text();
                     wyniki.Kwota = spis.DBT_kwotaS->text();
                     wyniki.Druk = spis.BB_Druk->isVisible();
+                    wyniki.Pomoc = spis.BBpomoc->geometry();
+                    QTest::mouseClick(spis.BBpomoc, Qt::LeftButton);
                     if (!picture.isEmpty())
                         Picture(&spis, picture + QStringLiteral("-wyniki.png"));
                     QTest::mouseClick(spis.BBanuluj, Qt::LeftButton);
@@ -193,6 +197,24 @@ TEST_F(ZliczTest, MarkedRowsAloneAreCountedWithoutGroups)
     FList->QueryMain()->SetSqlDistinct(true);
     EXPECT_EQ(ZliczZapytania::WyrazenieLiczenia(*FList->QueryMain()),
               QStringLiteral("COUNT(DISTINCT ID_MIASTO) as XYZilosc"));
+}
+
+TEST_F(ZliczTest, BothWindowsOpenTheCountingHelpFromTheirButtonsBelowTheChoices)
+{
+    QList<int32_t> contexts;
+    EditHelp::PokazPomoc = [&](int32_t context, const QString&) { contexts << context; };
+    QRect ok;
+    const TWyniki wyniki = Zlicz([&](TfRE_Zlicz& dialog) {
+        ok = dialog.BBzapisz->geometry();
+        EXPECT_EQ(dialog.BBpomoc->text(), QStringLiteral("Pomoc"));
+        EXPECT_EQ(dialog.BBpomoc->y(), ok.y());
+        QTest::mouseClick(dialog.BBpomoc, Qt::LeftButton);
+    });
+    EditHelp::PokazPomoc = nullptr;
+    EXPECT_EQ(contexts, QList<int32_t>({10013, 10013}));
+    // Without marks the choices end at 247 and the client is 281 high.
+    EXPECT_EQ(ok.y(), 251);
+    EXPECT_EQ(wyniki.Pomoc.topLeft(), QPoint(wyniki.Width - 81, wyniki.Panel + 35 - 29));
 }
 
 TEST_F(ZliczTest, CountsReadWithTheirThousandsGrouped)
