@@ -6,6 +6,8 @@
 #include "foundation/forms/ModalResult.h"
 #include "foundation/toolbox/GlobalSystem.h"
 #include "platform/data/Field.h"
+#include "platform/data/StdFields.h"
+#include "windows/edit/HelpHooks.h"
 
 #include <QComboBox>
 #include <QHeaderView>
@@ -27,6 +29,24 @@ QLabel* Etykieta(QWidget* parent, const QString& text, const QRect& geometry)
     auto* label = new QLabel(text, parent);
     label->setGeometry(geometry);
     return label;
+}
+
+// The count reads with its thousands grouped.
+void OpenWithCountFormat(TvhQuery& AQuery)
+{
+    AQuery.Open();
+    if (auto* count = dynamic_cast<TNumericField*>(AQuery.FindField(QStringLiteral("XYZilosc"))))
+        count->SetDisplayFormat(QStringLiteral(",##0"));
+}
+
+QPushButton* PrzyciskPomocy(QWidget* parent)
+{
+    auto* button = new QPushButton(QStringLiteral("Pomoc"), parent);
+    QObject::connect(button, &QPushButton::clicked, parent, [] {
+        if (EditHelp::PokazPomoc)
+            EditHelp::PokazPomoc(ZliczHelpContext, QString());
+    });
+    return button;
 }
 
 bool LiczbaCalkowita(const TField* field)
@@ -55,6 +75,7 @@ tfRE_ZliczSpis::tfRE_ZliczSpis(QWidget* AOwner) : TfRE_formaPODSTAWA(AOwner)
     DBT_KwotaS2 = Etykieta(this, QString(), QRect(490, 0, 140, 18));
     BBanuluj = new QPushButton(QStringLiteral("&Zamknij"), this);
     BB_Druk = new QPushButton(QStringLiteral("Wydruk"), this);
+    BBpomoc = PrzyciskPomocy(this);
     connect(BBanuluj, &QPushButton::clicked, this, [this] { done(mrCancel); });
     connect(BB_Druk, &QPushButton::clicked, this, [this] {
         if (ZliczHooks::DrukujWyniki && FGrupQuery != nullptr)
@@ -114,6 +135,7 @@ void tfRE_ZliczSpis::RUN(TvhQuery* ASumQuery, TvhQuery* AGrupQuery, const QStrin
     const int height = FPanelHeight + 35;
     setFixedSize(width, height);
     BBanuluj->setGeometry(width - 159, height - 29, 75, 25);
+    BBpomoc->setGeometry(width - 81, height - 29, 75, 25);
     BB_Druk->setGeometry(width - 240, height - 29, 75, 25);
     ShowModal();
     DBCtrlGrid1->setModel(nullptr);
@@ -156,6 +178,7 @@ TfRE_Zlicz::TfRE_Zlicz(QWidget* AOwner) : TfRE_formaPODSTAWA(AOwner)
     RB_Wszystkie->setGeometry(200, 250, 180, 20);
     BBzapisz = new QPushButton(QStringLiteral("&Ok"), this);
     BBanuluj = new QPushButton(QStringLiteral("&Anuluj"), this);
+    BBpomoc = PrzyciskPomocy(this);
     // The two groups of radios are exclusive among themselves only.
     for (QRadioButton* radio : {RB_Licz, RB_LiczOraz, RB_NieGrup, RB_Grup, RB_Zaznacz, RB_Wszystkie})
         radio->setAutoExclusive(false);
@@ -338,8 +361,9 @@ int TfRE_Zlicz::RUN()
     setFixedSize(407, marked ? 351 : 281);
     RB_Zaznacz->setVisible(marked);
     RB_Wszystkie->setVisible(marked);
-    BBzapisz->setGeometry(407 - 170, panel + 4 - 30, 75, 25);
-    BBanuluj->setGeometry(407 - 88, panel + 4 - 30, 75, 25);
+    BBzapisz->setGeometry(407 - 252, panel + 4, 75, 25);
+    BBanuluj->setGeometry(407 - 170, panel + 4, 75, 25);
+    BBpomoc->setGeometry(407 - 88, panel + 4, 75, 25);
     // No first operand takes the second's place; the same column twice is counted once.
     if (CB_KolOper->currentIndex() < 0 && CB_KolOper2->currentIndex() >= 0)
         CB_KolOper->setCurrentIndex(CB_KolOper2->currentIndex());
@@ -373,7 +397,7 @@ void TfRE_Zlicz::Policz()
             ZliczZapytania::PrzygotujSume(*FSUMQuery, *FvhQuery, wybor, FCiagPolaOper);
             if (FModifyQueryProc)
                 FModifyQueryProc(*FSUMQuery);
-            FSUMQuery->Open();
+            OpenWithCountFormat(*FSUMQuery);
             FPokazano = false;
             if (grouped) {
                 if (!FGrupQuery)
@@ -381,7 +405,7 @@ void TfRE_Zlicz::Policz()
                 ZliczZapytania::PrzygotujGrupy(*FGrupQuery, *FvhQuery, wybor, FCiagPolaOper);
                 if (FModifyQueryProc)
                     FModifyQueryProc(*FGrupQuery);
-                FGrupQuery->Open();
+                OpenWithCountFormat(*FGrupQuery);
             }
         }
         FPokazano = true;

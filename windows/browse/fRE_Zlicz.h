@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "windows/browse/ZliczZapytania.h"
 #include "windows/forms/fRE_formaPODSTAWA.h"
 
@@ -43,6 +45,7 @@ public:
     QLabel* DBT_kwotaS = nullptr;
     QLabel* DBT_KwotaS2 = nullptr;
     QPushButton* BBanuluj = nullptr;
+    QPushButton* BBpomoc = nullptr;
     QPushButton* BB_Druk = nullptr;
     int PanelHeight() const { return FPanelHeight; }
 
@@ -63,6 +66,9 @@ extern std::function<void(TfRE_Zlicz& ADialog)> ZmienPolaOper;
 
 // "Zlicz": the number of rows of a list's query, optionally with an aggregate of one or two numeric
 // columns, grouped by a column, for all rows or the marked ones.
+// The help topic of counting, shown by both windows' "Pomoc".
+inline constexpr int32_t ZliczHelpContext = 10013;
+
 class TfRE_Zlicz : public TfRE_formaPODSTAWA {
     Q_OBJECT
 
@@ -124,6 +130,7 @@ public:
     QRadioButton* RB_Wszystkie = nullptr;
     QPushButton* BBzapisz = nullptr;
     QPushButton* BBanuluj = nullptr;
+    QPushButton* BBpomoc = nullptr;
 
 private:
     void Wlaczanie();

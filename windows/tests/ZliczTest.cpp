@@ -2,6 +2,7 @@
 #include "windows/browse/ZliczZapytania.h"
 #include "windows/browse/fRE_Zlicz.h"
 #include "windows/browse/fRE_formaBazyProsta.h"
+#include "windows/edit/HelpHooks.h"
 #include "controls/grids/KrDBGrid.h"
 
 #include "database/vhGlobals.h"
@@ -91,6 +92,8 @@ protected:
         QString Ilosc;
         QString Kwota;
         QString PierwszaGrupa;
+        QString OstatniaIlosc;
+        QRect Pomoc;
         bool Druk = true;
     };
     // Ctrl+L with the choice made by the action in the dialog; the results window is read and closed.
@@ -108,11 +111,15 @@ protected:
                     wyniki.Width = spis.width();
                     wyniki.Panel = spis.PanelHeight();
                     wyniki.Lines = spis.DBCtrlGrid1->isVisible() ? spis.DBCtrlGrid1->model()->rowCount() : 0;
-                    if (wyniki.Lines > 0)
+                    if (wyniki.Lines > 0) {
                         wyniki.PierwszaGrupa = spis.DBCtrlGrid1->model()->index(0, 0).data().toString();
+                        wyniki.OstatniaIlosc = spis.DBCtrlGrid1->model()->index(wyniki.Lines - 1, 1).data().toString();
+                    }
                     wyniki.Ilosc = spis.DBText4->text();
                     wyniki.Kwota = spis.DBT_kwotaS->text();
                     wyniki.Druk = spis.BB_Druk->isVisible();
+                    wyniki.Pomoc = spis.BBpomoc->geometry();
+                    QTest::mouseClick(spis.BBpomoc, Qt::LeftButton);
                     if (!picture.isEmpty())
                         Picture(&spis, picture + QStringLiteral("-wyniki.png"));
                     QTest::mouseClick(spis.BBanuluj, Qt::LeftButton);
@@ -190,6 +197,44 @@ TEST_F(ZliczTest, MarkedRowsAloneAreCountedWithoutGroups)
     FList->QueryMain()->SetSqlDistinct(true);
     EXPECT_EQ(ZliczZapytania::WyrazenieLiczenia(*FList->QueryMain()),
               QStringLiteral("COUNT(DISTINCT ID_MIASTO) as XYZilosc"));
+}
+
+TEST_F(ZliczTest, BothWindowsOpenTheCountingHelpFromTheirButtonsBelowTheChoices)
+{
+    QList<int32_t> contexts;
+    EditHelp::PokazPomoc = [&](int32_t context, const QString&) { contexts << context; };
+    QRect ok;
+    const TWyniki wyniki = Zlicz([&](TfRE_Zlicz& dialog) {
+        ok = dialog.BBzapisz->geometry();
+        EXPECT_EQ(dialog.BBpomoc->text(), QStringLiteral("Pomoc"));
+        EXPECT_EQ(dialog.BBpomoc->y(), ok.y());
+        QTest::mouseClick(dialog.BBpomoc, Qt::LeftButton);
+    });
+    EditHelp::PokazPomoc = nullptr;
+    EXPECT_EQ(contexts, QList<int32_t>({10013, 10013}));
+    // Without marks the choices end at 247 and the client is 281 high.
+    EXPECT_EQ(ok.y(), 251);
+    EXPECT_EQ(wyniki.Pomoc.topLeft(), QPoint(wyniki.Width - 81, wyniki.Panel + 35 - 29));
+}
+
+TEST_F(ZliczTest, CountsReadWithTheirThousandsGrouped)
+{
+    ASSERT_TRUE(FTr.WykonajSQL(QStringLiteral(
+        "EXECUTE BLOCK AS DECLARE I INTEGER = 100; BEGIN WHILE (I < 1100) DO BEGIN "
+        "INSERT INTO MIASTO VALUES (:I, 'X', 'W99', 1); I = I + 1; END END")));
+    ASSERT_TRUE(FTr.vhCommitRetaining(QString()));
+    const TWyniki wyniki = Zlicz([](TfRE_Zlicz& dialog) {
+        QTest::mouseClick(dialog.RB_Grup, Qt::LeftButton);
+        Wybierz(dialog.CB_KolGrup, QStringLiteral("WOJ"));
+        Wybierz(dialog.CB_Sort, QStringLiteral("Kolumnie ilości"));
+    });
+    const auto digits = [](QString text) { return text.remove(u' ').remove(QChar(0xa0)); };
+    const QString total = Sql("COUNT(*)");
+    ASSERT_EQ(total, QStringLiteral("1012"));
+    EXPECT_EQ(digits(wyniki.Ilosc), total);
+    EXPECT_EQ(wyniki.Ilosc.size(), total.size() + 1) << wyniki.Ilosc.toStdString();
+    EXPECT_EQ(digits(wyniki.OstatniaIlosc), QStringLiteral("1000"));
+    EXPECT_EQ(wyniki.OstatniaIlosc.size(), 5) << wyniki.OstatniaIlosc.toStdString();
 }
 
 } // namespace

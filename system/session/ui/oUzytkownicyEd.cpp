@@ -38,9 +38,11 @@ TfUzytkownicyEd::TfUzytkownicyEd(TDMuzytkownik& ApDM, QWidget* AOwner) : TformaE
     setWindowTitle(QStringLiteral("Edycja danych użytkownika"));
     DBEdit1 = new QLineEdit(Pedycja);
     DBEdit1->setGeometry(150, 10, 160, 23);
+    DBEdit1->setMaxLength(20);
     Etykieta(Pedycja, QStringLiteral("&Identyfikator"), QRect(10, 12, 135, 20), DBEdit1);
     DBEdit2 = new QLineEdit(Pedycja);
     DBEdit2->setGeometry(150, 38, 260, 23);
+    DBEdit2->setMaxLength(50);
     Etykieta(Pedycja, QStringLiteral("&Nazwisko i imię"), QRect(10, 40, 135, 20), DBEdit2);
     chbEditPasswd = new QCheckBox(QStringLiteral("Edycja hasła"), Pedycja);
     chbEditPasswd->setGeometry(150, 66, 160, 20);

@@ -103,6 +103,23 @@ TEST_F(UzytkownicyOknaTest, AnAccountAddedInTheEditorIsSavedWithItsPasswordAndRe
     EXPECT_TRUE(register_.front().startsWith(QStringLiteral("7|101|F3: "))) << register_.front().toStdString();
 }
 
+TEST_F(UzytkownicyOknaTest, TheEditorTakesAtMostTwentyCharactersOfTheLoginAndFiftyOfTheName)
+{
+    QList<qsizetype> lengths;
+    TPrzyOknie<TfUzytkownicyEd> przy([&](TfUzytkownicyEd& okno) {
+        for (QLineEdit* edit : {okno.DBEdit1, okno.DBEdit2}) {
+            edit->setFocus();
+            QTest::keyClicks(edit, QString(60, u'x'));
+            lengths << edit->text().size();
+        }
+        QTest::mouseClick(okno.BBanuluj, Qt::LeftButton);
+    });
+    int32_t id = 0;
+    EXPECT_FALSE(Modul->ObsKl(Global::F3, id));
+    EXPECT_EQ(lengths, QList<qsizetype>({20, 50}));
+    EXPECT_TRUE(Rows(QStringLiteral("SELECT LOGIN FROM UZYTKOWNIK WHERE LOGIN STARTING WITH 'xx'")).isEmpty());
+}
+
 TEST_F(UzytkownicyOknaTest, ARefusedSaveKeepsTheEditorOpenAndCancelWritesNothing)
 {
     QStringList seen;
