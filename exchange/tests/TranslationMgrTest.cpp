@@ -83,30 +83,10 @@ UPDATE OR INSERT INTO KONFFIRMY (NUMERPARAM, WARTOSC) VALUES (2216, '1');
     // The stored translations as "definition|language|row|row2|value", read on a UTF-8 attachment of its own.
     static QStringList Zapisane()
     {
-        TvhTimeDisconnectDatabaseUTF8 baza;
-        vhdbtest::Locate(baza, *File);
-        baza.SetConnected(true);
-        TvhTransaction tr;
-        tr.SetDefaultDatabase(&baza);
-        tr.SetAsReadOnly(true);
-        TvhQuery q;
-        q.SetDatabase(&baza);
-        q.SetTransaction(&tr);
-        q.SetSQL({QStringLiteral("SELECT ID_TRANSLVALUE, ID_TRANSLDEF, ID_TRANSLLANG, ID_ROW, ID_ROW2, WARTOSC "
-                                 "FROM TRANSLVALUE ORDER BY ID_TRANSLDEF, ID_TRANSLLANG")});
-        QStringList wiersze;
-        if (!q.vhOpen(QStringLiteral("-a-e")))
-            return {QStringLiteral("<błąd>")};
-        for (; !q.Eof(); q.Next()) {
-            EXPECT_GT(q.Fields().Fields(0)->AsInteger(), TranslGranicaId);
-            QStringList kolumny;
-            for (int i = 1; i < 6; ++i)
-                kolumny << q.Fields().Fields(i)->AsString();
-            wiersze << kolumny.join(u'|');
-        }
-        q.vhClose(QStringLiteral("-a-e"));
-        tr.vhRollback(QStringLiteral("-a-e"));
-        return wiersze;
+        for (const QString& id : WierszeUtf8(QStringLiteral("SELECT ID_TRANSLVALUE FROM TRANSLVALUE")))
+            EXPECT_GT(id.toInt(), TranslGranicaId);
+        return WierszeUtf8(QStringLiteral("SELECT ID_TRANSLDEF, ID_TRANSLLANG, ID_ROW, ID_ROW2, WARTOSC "
+                                          "FROM TRANSLVALUE ORDER BY ID_TRANSLDEF, ID_TRANSLLANG"));
     }
 
     bool Uruchom(TTranslationMode tryb, std::map<std::pair<int32_t, int32_t>, QString> wpisy)

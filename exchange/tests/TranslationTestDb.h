@@ -7,12 +7,15 @@
 #include "database/uDatabaseConnect.h"
 #include "database/vhDatabase.h"
 #include "database/vhGlobals.h"
+#include "database/vhQuery.h"
+#include "database/vhTimeDisconnectDatabase.h"
 #include "database/vhTransaction.h"
 #include "exchange/translation/TranslationMgr.h"
 #include "system/config/KonfiguracjaOxu.h"
 #include "tables/tests/TablesTestSupport.h"
 
 #include <QFileInfo>
+#include <QStringList>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -58,6 +61,33 @@ protected:
         GlobalFirmaTransaction = nullptr;
         GlobalFirmaDatabase = nullptr;
         Firma.SetConnected(false);
+    }
+
+    // The rows of a query read on a UTF-8 attachment of its own, each as its columns joined by "|".
+    static QStringList WierszeUtf8(const QString& sql)
+    {
+        TvhTimeDisconnectDatabaseUTF8 baza;
+        vhdbtest::Locate(baza, *File);
+        baza.SetConnected(true);
+        TvhTransaction tr;
+        tr.SetDefaultDatabase(&baza);
+        tr.SetAsReadOnly(true);
+        TvhQuery q;
+        q.SetDatabase(&baza);
+        q.SetTransaction(&tr);
+        q.SetSQL({sql});
+        QStringList wiersze;
+        if (!q.vhOpen(QStringLiteral("-a-e")))
+            return {QStringLiteral("<błąd>")};
+        for (; !q.Eof(); q.Next()) {
+            QStringList kolumny;
+            for (int i = 0; i < q.Fields().Count(); ++i)
+                kolumny << q.Fields().Fields(i)->AsString();
+            wiersze << kolumny.join(u'|');
+        }
+        q.vhClose(QStringLiteral("-a-e"));
+        tr.vhRollback(QStringLiteral("-a-e"));
+        return wiersze;
     }
 
     static inline std::unique_ptr<vhtest::TempFirebirdDatabase> File;

@@ -103,26 +103,8 @@ UPDATE OR INSERT INTO KONFFIRMY (NUMERPARAM, WARTOSC) VALUES (2216, '1');
     // The stored values as "definition|language|value", read on a UTF-8 attachment of its own.
     static QStringList Zapisane()
     {
-        TvhTimeDisconnectDatabaseUTF8 baza;
-        vhdbtest::Locate(baza, *File);
-        baza.SetConnected(true);
-        TvhTransaction tr;
-        tr.SetDefaultDatabase(&baza);
-        tr.SetAsReadOnly(true);
-        TvhQuery q;
-        q.SetDatabase(&baza);
-        q.SetTransaction(&tr);
-        q.SetSQL({QStringLiteral("SELECT ID_TRANSLDEF, ID_TRANSLLANG, WARTOSC FROM TRANSLVALUE "
-                                 "ORDER BY ID_TRANSLDEF, ID_TRANSLLANG")});
-        QStringList wiersze;
-        if (!q.vhOpen(QStringLiteral("-a-e")))
-            return {QStringLiteral("<błąd>")};
-        for (; !q.Eof(); q.Next())
-            wiersze << QStringLiteral("%1|%2|%3").arg(q.Fields().Fields(0)->AsString(), q.Fields().Fields(1)->AsString(),
-                                                       q.Fields().Fields(2)->AsString());
-        q.vhClose(QStringLiteral("-a-e"));
-        tr.vhRollback(QStringLiteral("-a-e"));
-        return wiersze;
+        return WierszeUtf8(QStringLiteral("SELECT ID_TRANSLDEF, ID_TRANSLLANG, WARTOSC FROM TRANSLVALUE "
+                                          "ORDER BY ID_TRANSLDEF, ID_TRANSLLANG"));
     }
 
     vhtest::TempDir Ustawienia;
