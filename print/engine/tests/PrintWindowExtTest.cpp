@@ -1,16 +1,23 @@
 #include "ScriptedMessages.h"
 #include "controls/lists/vhComboBox.h"
 #include "foundation/forms/ModalResult.h"
+#include "foundation/forms/WindowRights.h"
 #include "print/engine/objects/PrintObject.h"
 #include "print/engine/settings/KitOfParams.h"
 #include "print/engine/settings/PrintParamList.h"
 #include "print/engine/windows/PrintParamPredef.h"
 #include "print/engine/windows/PrintWindowExt.h"
+#include "testing/TempDir.h"
 #include "windows/dialogs/oPytajTekstAsk.h"
 
 #include <QApplication>
 #include <QDoubleSpinBox>
+#include <QFileDialog>
+#include <QDir>
+#include <QFileInfo>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -230,6 +237,199 @@ TEST_F(PrintWindowExtTest, ANewKitNeedsAFreeName)
     EXPECT_EQ(added->Name(), QStringLiteral("Do księgowości"));
     EXPECT_EQ(added->State(), spsNew);
     EXPECT_EQ(params.CopyCount(), 3);
+}
+
+// Runs a step on the next modal window of the class once it is up.
+template <class TWindow>
+void OnModal(const std::function<void(TWindow*)>& aStep)
+{
+    QTimer::singleShot(0, [aStep] {
+        auto* window = qobject_cast<TWindow*>(QApplication::activeModalWidget());
+        ASSERT_NE(window, nullptr);
+        aStep(window);
+    });
+}
+
+// Chooses a folder of the temporary folder in the next folder picker, which starts there, and checks
+// its title.
+void PickFolder(const QString& aTitle, const QString& aFolder)
+{
+    OnModal<QFileDialog>([aTitle, aFolder](QFileDialog* aPicker) {
+        EXPECT_EQ(aPicker->windowTitle(), aTitle);
+        EXPECT_EQ(aPicker->directory().absolutePath(), QDir::temp().absolutePath());
+        auto* edit = aPicker->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        ASSERT_NE(edit, nullptr);
+        QTest::keyClicks(edit, QFileInfo(aFolder).fileName());
+        QTest::keyClick(edit, Qt::Key_Return);
+    });
+}
+
+// A printout whose user may define kits, with one kit of his own beside the predefined one.
+class KitPageTest : public PrintWindowExtTest {
+protected:
+    KitPageTest()
+    {
+        params.SetPrintID(42);
+        params.SetSuperVisor(true);
+        own = params.AddNewKitOfParams(QStringLiteral("Magazyn"));
+        params.SetCopyCount(3);
+        params.WriteToKitOfParams(own);
+        params.SetCopyCount(1);
+    }
+    ~KitPageTest() override { JestPrawoDoAkcjiOknaHandler = nullptr; }
+    void ClickLine(int aRow, Qt::KeyboardModifiers aKeys = {})
+    {
+        const QRect line = window.LZestawy->visualItemRect(window.LZestawy->item(aRow));
+        QTest::mouseClick(window.LZestawy->viewport(), Qt::LeftButton, aKeys, line.center());
+    }
+    void ExportCurrent()
+    {
+        QTest::mouseClick(window.BEksportZestawow, Qt::LeftButton);
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_EQ(menu, window.PMEksport);
+        QTest::keyClick(menu, Qt::Key_Down);
+        QTest::keyClick(menu, Qt::Key_Return);
+    }
+
+    printtest::TScriptedMessages messages;
+    TKitOfParams* own;
+};
+
+TEST_F(KitPageTest, EveryButtonAsksTheRightAndPredefinedKitsStay)
+{
+    QList<QList<int>> asked;
+    bool granted = false;
+    JestPrawoDoAkcjiOknaHandler = [&](int32_t aWindow, int32_t aAction, bool aShow) {
+        asked << QList<int>{aWindow, aAction, aShow};
+        return granted;
+    };
+    window.SetDefinedParams();
+    Show([&] {
+        window.PGMain->setCurrentWidget(window.TSDefiniowanie);
+        ASSERT_EQ(window.LZestawy->count(), 2);
+        EXPECT_EQ(window.LZestawy->currentRow(), 0);
+        EXPECT_EQ(window.BDodajZestaw->toolTip(), QStringLiteral("Dodaj wzorzec kopiując Podstawowy"));
+        for (QPushButton* button : {window.BPoprawZestaw, window.BUsunZestaw, window.BDostepnoscZestawu,
+                                    window.BEksportZestawow, window.BImportZestawow, window.BDodajZestaw})
+            QTest::mouseClick(button, Qt::LeftButton);
+        EXPECT_EQ(asked.size(), 6);
+        EXPECT_EQ(asked.first(), (QList<int>{38030, 0, 1}));
+        EXPECT_TRUE(messages.Shown.isEmpty()) << "a refusal ends the click";
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+
+        granted = true;
+        QTest::mouseClick(window.BPoprawZestaw, Qt::LeftButton);
+        QTest::mouseClick(window.BUsunZestaw, Qt::LeftButton);
+        ExportCurrent();
+        ClickLine(0, Qt::ControlModifier);
+        ExportCurrent();
+        EXPECT_TRUE(window.grab().save(QCoreApplication::applicationDirPath() + QStringLiteral("/print-options-kits.png")));
+
+        ClickLine(1);
+        messages.Answers = {TKomButtonType::kTak};
+        QTest::mouseClick(window.BDostepnoscZestawu, Qt::LeftButton);
+        QTest::mouseClick(window.BUsunZestaw, Qt::LeftButton);
+        EXPECT_EQ(window.LZestawy->count(), 2) << "\"Nie\" is the default";
+        messages.Answers = {TKomButtonType::kTak};
+        QTest::mouseClick(window.BUsunZestaw, Qt::LeftButton);
+        EXPECT_EQ(window.LZestawy->count(), 1);
+    });
+    EXPECT_EQ(messages.Shown, (QStringList{QStringLiteral("Nie można poprawiać predefiniowanych wzorców wydruków."),
+                                           QStringLiteral("Nie można usunąć predefiniowanych wzorców wydruku."),
+                                           QStringLiteral("Predefiniowane wzorce wydruków nie są eksportowane."),
+                                           QStringLiteral("Nie wybrano wzorca wydruku."),
+                                           QStringLiteral("Deaktywować wzorzec <B>Magazyn</B>?"),
+                                           QStringLiteral("Czy na pewno usunąć wzorzec wydruku?"),
+                                           QStringLiteral("Czy na pewno usunąć wzorzec wydruku?")}));
+    EXPECT_EQ(params.ListKitOfParams()->Count(), 1) << "a new kit is dropped at once";
+}
+
+TEST_F(KitPageTest, AHiddenKitIsGreyedAndCanBeShownAgain)
+{
+    own->SetUserEnabled(false);
+    own->SetState(spsNorm);
+    window.SetDefinedParams();
+    EXPECT_EQ(window.LZestawy->item(1)->foreground().color(),
+              window.palette().color(QPalette::Disabled, QPalette::WindowText));
+    Show([this] {
+        window.PGMain->setCurrentWidget(window.TSDefiniowanie);
+        ClickLine(1);
+        QTest::mouseClick(window.BDostepnoscZestawu, Qt::LeftButton);
+    });
+    EXPECT_EQ(messages.Shown, QStringList{QStringLiteral("Aktywować wzorzec <B>Magazyn</B>?")});
+    EXPECT_TRUE(own->UserEnabled());
+    EXPECT_EQ(own->State(), spsChanged);
+}
+
+TEST_F(KitPageTest, AKitExportedIsImportedAgain)
+{
+    vhtest::TempDir folder;
+    window.SetDefinedParams();
+    Show([&] {
+        window.PGMain->setCurrentWidget(window.TSDefiniowanie);
+        ClickLine(1);
+        PickFolder(QStringLiteral("Wybór katalogu do eksportu wzorców wydruku"), folder.Path());
+        ExportCurrent();
+    });
+    ASSERT_TRUE(QFileInfo::exists(folder.File(QStringLiteral("42_zestawy"))));
+
+    TGlobalParams otherGlobal;
+    TPrintParamList other{&otherGlobal};
+    other.SetPrintID(42);
+    other.SetSuperVisor(true);
+    TfPrintWindowExt importing;
+    importing.fPrintParamList = &other;
+    importing.SetDefinedParams();
+    QTimer::singleShot(0, &importing, [&] {
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&importing));
+        importing.PGMain->setCurrentWidget(importing.TSDefiniowanie);
+        PickFolder(QStringLiteral("Wybór katalogu do importu wzroców wydruków"), folder.Path());
+        QTest::mouseClick(importing.BImportZestawow, Qt::LeftButton);
+        ASSERT_EQ(importing.LZestawy->count(), 2);
+        EXPECT_EQ(importing.LZestawy->item(1)->text(), QStringLiteral("Magazyn"));
+        EXPECT_EQ(importing.LZestawy->currentRow(), 0) << "the kit selected before stays selected";
+        importing.done(TfPrintWindowExt::ResultCancel);
+    });
+    importing.ShowModal();
+    ASSERT_EQ(other.ListKitOfParams()->Count(), 2);
+    const auto* imported = static_cast<TKitOfParams*>(other.ListKitOfParams()->GetParamFromIndex(1));
+    EXPECT_EQ(imported->Name(), QStringLiteral("Magazyn"));
+    EXPECT_EQ(imported->Params()->CopyCount(), 3);
+}
+
+TEST_F(KitPageTest, KitsAreAddedAndEditedInTheKitWindowAndTheActiveKitStays)
+{
+    params.SetMarginesLewyUzyt(Currency(10));
+    window.SetDefinedParams();
+    Show([this] {
+        window.PGMain->setCurrentWidget(window.TSOgolne);
+        window.MarLew->setValue(20);
+        OnModal<TfPrintWindowExt>([](TfPrintWindowExt* aKit) {
+            EXPECT_EQ(aKit->windowTitle(), QStringLiteral("Definiowanie wzorców wydruku"));
+            EXPECT_TRUE(aKit->E_KitName->text().isEmpty());
+            EXPECT_EQ(aKit->MarLew->value(), 20) << "the new kit starts from the window";
+            QTest::keyClicks(aKit->E_KitName, QStringLiteral("Hurtownia"));
+            QTest::mouseClick(aKit->BtnOk, Qt::LeftButton);
+        });
+        QTest::mouseClick(window.BDodajZestaw, Qt::LeftButton);
+        ASSERT_EQ(window.LZestawy->count(), 3);
+        EXPECT_EQ(window.LZestawy->item(2)->text(), QStringLiteral("Hurtownia"));
+
+        ClickLine(1);
+        OnModal<TfPrintWindowExt>([](TfPrintWindowExt* aKit) {
+            EXPECT_EQ(aKit->E_KitName->text(), QStringLiteral("Magazyn"));
+            EXPECT_EQ(aKit->QKopie->value(), 3);
+            aKit->E_KitName->selectAll();
+            QTest::keyClicks(aKit->E_KitName, QStringLiteral("Magazyn 2"));
+            QTest::mouseClick(aKit->BtnOk, Qt::LeftButton);
+        });
+        QTest::mouseClick(window.BPoprawZestaw, Qt::LeftButton);
+        EXPECT_EQ(window.LZestawy->item(1)->text(), QStringLiteral("Magazyn 2"));
+        QTest::keyClick(&window, Qt::Key_Escape);
+    });
+    EXPECT_EQ(params.KitOfParams(), 1);
+    EXPECT_EQ(own->Name(), QStringLiteral("Magazyn 2"));
+    EXPECT_EQ(params.ListKitOfParams()->Count(), 3) << "kits made by the buttons outlive \"&Anuluj\"";
 }
 
 } // namespace

@@ -4,13 +4,16 @@
 #include "foundation/messages/komunikaty.h"
 #include "print/engine/settings/KitOfParams.h"
 #include "print/engine/settings/PrintParamList.h"
+#include "print/engine/PrintManager.h"
 #include "print/engine/settings/SaveParam.h"
+#include "print/engine/windows/PrintCodeTxt.h"
 #include "print/engine/windows/PrintWindowFun.h"
 #include "windows/dialogs/oPytajTekstAsk.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QDoubleSpinBox>
+#include <QFontDialog>
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
@@ -23,9 +26,13 @@
 #include <QSpinBox>
 #include <QTabWidget>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int MessageSize = 100;
+constexpr int FontSizeMin = 5;
+constexpr int FontSizeMax = 20;
 const QString PaperExists = QStringLiteral("Papier o takiej nazwie już istnieje.");
 
 QDoubleSpinBox* MmEdit(QWidget* aParent, const QRect& aPlace)
@@ -124,8 +131,8 @@ void TfPrintWindowExt::BuildForm()
     BuildGraphics();
     BuildText();
     BuildTable();
-    LManagerList = new QListWidget(TSAddedManager);
-    LManagerList->setGeometry(8, 8, 528, 380);
+    BuildDefiniowanie();
+    BuildAddedManager();
 
     BtnOk = new QPushButton(QStringLiteral("&Ok"), this);
     BtnOk->setGeometry(386, 470, 75, 25);
@@ -157,6 +164,15 @@ void TfPrintWindowExt::BuildZestaw()
     FillPageOrderCombo(CBPageOrder);
 }
 
+void TfPrintWindowExt::BuildAddedManager()
+{
+    LManagerList = new QListWidget(TSAddedManager);
+    LManagerList->setGeometry(8, 8, 528, 380);
+    BtnAddManOpcje = new QPushButton(QStringLiteral("Ustawienia"), TSAddedManager);
+    BtnAddManOpcje->setGeometry(8, 396, 100, 25);
+    connect(BtnAddManOpcje, &QPushButton::clicked, this, &TfPrintWindowExt::ShowLinkedJob);
+}
+
 void TfPrintWindowExt::BuildOgolne()
 {
     Label(TSOgolne, QStringLiteral("Format pliku do wysyłki emailem"), 8, 12);
@@ -183,6 +199,16 @@ void TfPrintWindowExt::BuildOgolne()
     CBDataICzas->setGeometry(8, 46, 244, 18);
     FontEmbed = new QCheckBox(QStringLiteral("Dołącz czcionki do pliku PDF"), TSOgolne);
     FontEmbed->setGeometry(8, 128, 300, 18);
+    GBZapisDoRejestru = Group(TSOgolne, QStringLiteral("Zapis wydruków do rejestru"), QRect(8, 156, 528, 56));
+    GBZapisDoRejestru->hide();
+    CBZapisWydrDoRejestr = new TvhComboBox(GBZapisDoRejestru);
+    CBZapisWydrDoRejestr->setGeometry(8, 22, 250, 23);
+    BBBrowsePZW = new QPushButton(QStringLiteral("Zapisane do rejestru"), GBZapisDoRejestru);
+    BBBrowsePZW->setGeometry(270, 20, 150, 25);
+    connect(BBBrowsePZW, &QPushButton::clicked, this, [this] {
+        if (fPrintBaseSaverProvider)
+            fPrintBaseSaverProvider->ShowBrowse(fPrintParamList->PrintID(), -1);
+    });
 }
 
 void TfPrintWindowExt::BuildGraphics()
@@ -208,6 +234,9 @@ void TfPrintWindowExt::BuildGraphics()
     QSkala = IntEdit(scale, QRect(120, 20, 70, 22), 40, 100);
     Label(scale, QStringLiteral("Czcionka "), 8, 52);
     QFontSkala = IntEdit(scale, QRect(120, 48, 70, 22), 30, 200);
+    FontDialog = new QFontDialog(this);
+    FontDialog->setOption(QFontDialog::DontUseNativeDialog);
+    connect(BFontChange, &QPushButton::clicked, this, &TfPrintWindowExt::ChangeFont);
     GBOrientacja = Group(TSGraphics, QStringLiteral(" Orientacja "), QRect(276, 96, 260, 80));
     CBOrientacja = new TvhComboBox(GBOrientacja);
     CBOrientacja->setGeometry(8, 24, 244, 23);
@@ -261,6 +290,22 @@ void TfPrintWindowExt::BuildText()
     connect(BDodajPapier, &QPushButton::clicked, this, &TfPrintWindowExt::AddPaper);
     connect(BPoprawPapier, &QPushButton::clicked, this, &TfPrintWindowExt::EditPaper);
     connect(BUsunPapier, &QPushButton::clicked, this, &TfPrintWindowExt::DeletePaper);
+    QGroupBox* codes = Group(TSText, QStringLiteral(" Kody drukarki "), QRect(8, 186, 528, 56));
+    CBNameDruk = new TvhComboBox(codes);
+    CBNameDruk->setGeometry(8, 22, 250, 23);
+    BDodajKody = new QPushButton(QStringLiteral("Dodaj"), codes);
+    BDodajKody->setGeometry(338, 22, 56, 22);
+    BPoprawKody = new QPushButton(QStringLiteral("Popraw"), codes);
+    BPoprawKody->setGeometry(400, 22, 56, 22);
+    BUsunKody = new QPushButton(QStringLiteral("Usuń"), codes);
+    BUsunKody->setGeometry(462, 22, 56, 22);
+    CBNameDruk->OnChange = [this](QObject*) {
+        if (CBNameDruk->IntIndex() >= 0)
+            fPrintParamList->SetTxtCodePrinter(int32_t(CBNameDruk->IntIndex()));
+    };
+    connect(BDodajKody, &QPushButton::clicked, this, [this] { EditCodeSet(Global::F3); });
+    connect(BPoprawKody, &QPushButton::clicked, this, [this] { EditCodeSet(Global::F5); });
+    connect(BUsunKody, &QPushButton::clicked, this, &TfPrintWindowExt::DeleteCodeSet);
     Label(TSText, QStringLiteral("Port do którego drukować za pomocą COPY oraz port dla wydruku do portu"), 8, 248);
     EPolecenie = new QLineEdit(TSText);
     EPolecenie->setGeometry(8, 268, 528, 22);
@@ -344,8 +389,21 @@ void TfPrintWindowExt::SetDefinedParams()
     PGMain->setTabVisible(PGMain->indexOf(TSParams), hasParams);
     PGMain->setTabVisible(PGMain->indexOf(TSObject), hasObjects);
     const QList<IPrintManager*>* linked = fPrintParamList->PrintManagerList();
-    PGMain->setTabVisible(PGMain->indexOf(TSAddedManager), !fEdycjaZestawu && linked && !linked->isEmpty());
+    const bool showLinked = !fEdycjaZestawu && linked && !linked->isEmpty();
+    PGMain->setTabVisible(PGMain->indexOf(TSAddedManager), showLinked);
+    LManagerList->clear();
+    if (showLinked) {
+        for (IPrintManager* job : *linked) {
+            const auto* printJob = qobject_cast<TPrintManager*>(job);
+            LManagerList->addItem(printJob ? printJob->GetTitle() : QString());
+        }
+        LManagerList->setCurrentRow(0);
+    }
     PGMain->setTabVisible(PGMain->indexOf(TSDefiniowanie), !fEdycjaZestawu && fPrintParamList->SuperVisor());
+    if (!fEdycjaZestawu) {
+        FillKitList();
+        LZestawy->setCurrentRow(0);
+    }
     PGMain->setTabVisible(PGMain->indexOf(TSTable), fPrintParamList->CanWriteToTab());
     PGMain->setTabVisible(PGMain->indexOf(TSZestaw), fEdycjaZestawu);
     GBOrientacja->setVisible(fEdycjaZestawu);
@@ -367,8 +425,9 @@ void TfPrintWindowExt::SetDefinedParams()
         CBPlikEmail->AddInt(QStringLiteral("Do pliku z kodami"), ptTxtPrnFile);
     }
 
-    for (QPushButton* button : {BDodajPapier, BPoprawPapier, BUsunPapier})
+    for (QPushButton* button : {BDodajPapier, BPoprawPapier, BUsunPapier, BDodajKody, BPoprawKody, BUsunKody})
         button->setEnabled(!fEdycjaZestawu);
+    FillRegisterKinds();
 
     if (fEdycjaZestawu)
         PGMain->setCurrentWidget(TSZestaw);
@@ -408,10 +467,12 @@ void TfPrintWindowExt::ShowSettings()
     CBRodzTab->SelectIntIndex(p.TxtTableKind());
     CBDrukBezPodzialu->setChecked(p.TxtPaperFullHeight());
     FillPapers();
+    FillCodeSets();
     CBZnak->SelectIntIndex(p.CalcFileSeparator());
     CBRozszerzenieArk->SelectIntIndex(p.CalcFileExtention());
     CBWersjaDBF->SelectIntIndex(p.DBFVersion());
     CBPlikEmail->SelectIntIndex(p.PrintTypeToEmail());
+    ShowRegisterKind();
     FontEmbed->setChecked(p.JoinFontToPDF());
     if (!fEdycjaZestawu)
         return;
@@ -452,6 +513,8 @@ void TfPrintWindowExt::CollectSettings()
         p.SetTxtTableKind(TTxtTableKind(CBRodzTab->IntIndex()));
     if (CBRodzStrTxt->IntIndex() >= 0)
         p.SetTxtPaperSize(int32_t(CBRodzStrTxt->IntIndex()));
+    if (CBNameDruk->IntIndex() >= 0)
+        p.SetTxtCodePrinter(int32_t(CBNameDruk->IntIndex()));
     p.SetTxtPaperFullHeight(CBDrukBezPodzialu->isChecked());
     if (CBZnak->IntIndex() >= 0)
         p.SetCalcFileSeparator(TCalcFileSeparator(CBZnak->IntIndex()));
@@ -461,6 +524,8 @@ void TfPrintWindowExt::CollectSettings()
         p.SetDBFVersion(TDBFVersion(CBWersjaDBF->IntIndex()));
     if (CBPlikEmail->IntIndex() >= 0)
         p.SetPrintTypeToEmail(TPrintType(CBPlikEmail->IntIndex()));
+    if (CBZapisWydrDoRejestr->IntIndex() >= 0)
+        p.SetSaveToRegisterKind(TPrintSaveToRegisterKind(CBZapisWydrDoRejestr->IntIndex()));
     p.SetJoinFontToPDF(FontEmbed->isChecked());
     if (!fEdycjaZestawu)
         return;
@@ -480,12 +545,24 @@ void TfPrintWindowExt::CollectSettings()
 
 int TfPrintWindowExt::ShowModal()
 {
+    if (!fEdycjaZestawu) {
+        const TKitOfParams* kit = fPrintParamList->GetActKitOfParams();
+        BDodajZestaw->setToolTip(QStringLiteral("Dodaj wzorzec kopiując ") + (kit ? kit->Name() : QString()));
+    }
     ShowSettings();
     GBOrientacja->setEnabled(!fPrintParamList->CantChangeOrientation());
     return TcsEZForm::ShowModal();
 }
 
 void TfPrintWindowExt::reject() { done(ResultCancel); }
+
+void TfPrintWindowExt::showEvent(QShowEvent* event)
+{
+    TcsEZForm::showEvent(event);
+    if (fEdycjaZestawu)
+        E_KitName->setFocus();
+    GBZapisDoRejestru->setVisible(fPrintParamList->SuperVisor() && fPrintBaseSaverProvider);
+}
 
 void TfPrintWindowExt::OkClick()
 {
@@ -641,4 +718,93 @@ void TfPrintWindowExt::DeletePaper()
             break;
         }
     FillPapers();
+}
+
+void TfPrintWindowExt::FillCodeSets()
+{
+    const TSaveParamList* sets = fPrintParamList->TxtListCodePrinter();
+    CBNameDruk->Clear();
+    for (int i = 0; i < sets->Count(); ++i) {
+        const TSaveParam* set = sets->GetParamFromIndex(i);
+        if (!set->Deleted())
+            CBNameDruk->AddInt(set->Name(), set->ID());
+    }
+    CBNameDruk->SelectIntIndex(fPrintParamList->TxtCodePrinter());
+}
+
+void TfPrintWindowExt::EditCodeSet(Global::Tklawisz aMode)
+{
+    if (CBNameDruk->IntIndex() >= 0)
+        fPrintParamList->SetTxtCodePrinter(int32_t(CBNameDruk->IntIndex()));
+    if (!fPrintCodeTxt)
+        fPrintCodeTxt = new TfPrintCodeTxt(this);
+    fPrintCodeTxt->fKlawiszEdycji = aMode;
+    fPrintCodeTxt->fPrintParamList = fPrintParamList;
+    fPrintCodeTxt->ShowModal();
+    FillCodeSets();
+}
+
+void TfPrintWindowExt::DeleteCodeSet()
+{
+    const TSaveParam* set = fPrintParamList->GetActTxtCodePrinter();
+    if (!set || set->Predefined())
+        return;
+    TSaveParamList* sets = fPrintParamList->TxtListCodePrinter();
+    sets->Delete(set->ID());
+    for (int i = 0; i < sets->Count(); ++i)
+        if (!sets->GetParamFromIndex(i)->Deleted()) {
+            fPrintParamList->SetTxtCodePrinter(sets->GetParamFromIndex(i)->ID());
+            break;
+        }
+    FillCodeSets();
+}
+
+void TfPrintWindowExt::ChangeFont()
+{
+    TPrintParamList& p = *fPrintParamList;
+    FontDialog->setCurrentFont(QFont(p.FontName(), p.FontSize()));
+    if (FontDialog->exec() != QDialog::Accepted)
+        return;
+    const QFont font = FontDialog->selectedFont();
+    // The printout's font sizes run from 5 to 20 points.
+    const int size = std::clamp(font.pointSize(), FontSizeMin, FontSizeMax);
+    if (size != p.FontSize()) {
+        CBRozmiar->setChecked(true);
+        p.SetUseFontSize(true);
+    }
+    if (font.family() != p.FontName()) {
+        CBNazwa->setChecked(true);
+        p.SetUseFontName(true);
+    }
+    p.SetFontName(font.family());
+    p.SetFontSize(size);
+    LNazwa->setText(p.FontName());
+    LRozmiar->setText(QString::number(p.FontSize()));
+}
+
+void TfPrintWindowExt::FillRegisterKinds()
+{
+    CBZapisWydrDoRejestr->Clear();
+    if (fPrintBaseSaverProvider)
+        for (const TPrintSaveToRegisterKind kind : {psConfiguration, psYes, psNo})
+            if (fPrintBaseSaverProvider->PrintSaveToRegisterKindSet.contains(kind))
+                CBZapisWydrDoRejestr->AddInt(SaveToRegisterKindCaption(kind), kind);
+    CBZapisWydrDoRejestr->SetVisible(CBZapisWydrDoRejestr->Items().Count() > 0);
+}
+
+void TfPrintWindowExt::ShowRegisterKind()
+{
+    CBZapisWydrDoRejestr->SelectIntIndex(fPrintParamList->SaveToRegisterKind());
+    if (CBZapisWydrDoRejestr->ItemIndex() < 0 && CBZapisWydrDoRejestr->Items().Count() > 0)
+        CBZapisWydrDoRejestr->SetItemIndex(0);
+}
+
+void TfPrintWindowExt::ShowLinkedJob()
+{
+    const QList<IPrintManager*>* linked = fPrintParamList->PrintManagerList();
+    const int row = LManagerList->currentRow();
+    if (!linked || row < 0 || row >= linked->size())
+        return;
+    if (auto* job = qobject_cast<TPrintManager*>(linked->at(row)))
+        job->ShowSlaveWindow();
 }

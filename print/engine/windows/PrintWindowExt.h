@@ -1,24 +1,32 @@
 #pragma once
 
 #include "print/engine/settings/PanelPrintParam.h"
+#include "print/engine/settings/PrintParam.h"
 #include "foundation/toolbox/GlobalEnums.h"
 #include "windows/forms/csEZForm.h"
 
+class QAction;
 class QButtonGroup;
 class QCheckBox;
 class QDoubleSpinBox;
+class QFontDialog;
 class QFrame;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
+class QMenu;
 class QPushButton;
 class QRadioButton;
 class QScrollArea;
 class QSlider;
 class QSpinBox;
 class QTabWidget;
+class TKitOfParams;
+class TPrintBaseSaverProvider;
 class TPrintParamList;
+class TSaveParamList;
+class TfPrintCodeTxt;
 class TvhComboBox;
 
 // "Ustawienia drukowania": everything about a printout the print window does not show, on nine pages.
@@ -43,7 +51,15 @@ public:
     // Esc cancels like "&Anuluj".
     void reject() override;
 
+    // Opens the kit-editing window for a new kit (F3) or for the kit (F5); the active kit stays.
+    void EditKit(Global::Tklawisz aMode, TKitOfParams* aKit);
+
+    // The window and action whose right the kit buttons ask for.
+    static constexpr int32_t KitRightsWindow = 38030;
+    static constexpr int32_t KitRightsAction = 0;
+
     TPrintParamList* fPrintParamList = nullptr;  // not owned
+    TPrintBaseSaverProvider* fPrintBaseSaverProvider = nullptr;  // not owned; may be null
     bool fEdycjaZestawu = false;
     Global::Tklawisz fKlawiszEdycjiZestaw = Global::F3;
 
@@ -77,6 +93,9 @@ public:
     QRadioButton* RBStopkaUp = nullptr;
     QCheckBox* CBDataICzas = nullptr;
     QCheckBox* FontEmbed = nullptr;
+    QGroupBox* GBZapisDoRejestru = nullptr;
+    TvhComboBox* CBZapisWydrDoRejestr = nullptr;
+    QPushButton* BBBrowsePZW = nullptr;
 
     QLabel* LNazwa = nullptr;
     QLabel* LRozmiar = nullptr;
@@ -85,6 +104,7 @@ public:
     QCheckBox* CBRozmiar = nullptr;
     QSpinBox* QSkala = nullptr;
     QSpinBox* QFontSkala = nullptr;
+    QFontDialog* FontDialog = nullptr;
     QGroupBox* GBOrientacja = nullptr;
     TvhComboBox* CBOrientacja = nullptr;
     QSlider* TBNasycenie = nullptr;
@@ -100,6 +120,10 @@ public:
     QPushButton* BPoprawPapier = nullptr;
     QPushButton* BUsunPapier = nullptr;
     QCheckBox* CBDrukBezPodzialu = nullptr;
+    TvhComboBox* CBNameDruk = nullptr;
+    QPushButton* BDodajKody = nullptr;
+    QPushButton* BPoprawKody = nullptr;
+    QPushButton* BUsunKody = nullptr;
     QLineEdit* EPolecenie = nullptr;
     TvhComboBox* CBRodzTab = nullptr;
 
@@ -107,7 +131,25 @@ public:
     TvhComboBox* CBRozszerzenieArk = nullptr;
     TvhComboBox* CBWersjaDBF = nullptr;
 
+    QListWidget* LZestawy = nullptr;
+    QPushButton* BDodajZestaw = nullptr;
+    QPushButton* BPoprawZestaw = nullptr;
+    QPushButton* BUsunZestaw = nullptr;
+    QPushButton* BDostepnoscZestawu = nullptr;
+    QPushButton* BEksportZestawow = nullptr;
+    QPushButton* BImportZestawow = nullptr;
+    QMenu* PMEksport = nullptr;
+    QAction* MIEksportAktualny = nullptr;
+    QAction* MIEksportWszystkie = nullptr;
+
     QListWidget* LManagerList = nullptr;
+    QPushButton* BtnAddManOpcje = nullptr;
+
+    // The control-codes dialog, made on first use.
+    TfPrintCodeTxt* fPrintCodeTxt = nullptr;
+
+protected:
+    void showEvent(QShowEvent* event) override;
 
 private:
     void BuildForm();
@@ -116,6 +158,8 @@ private:
     void BuildGraphics();
     void BuildText();
     void BuildTable();
+    void BuildDefiniowanie();
+    void BuildAddedManager();
     void FillChoiceLists();
     void PlacePanels(QScrollArea* aBox, TPrintParamWindow aWindow, bool aSecondPass, int& aTop);
     bool ObjectsMayShow() const;
@@ -132,6 +176,26 @@ private:
     void AddPaper();
     void EditPaper();
     void DeletePaper();
+    // Control-code sets: changes act on the settings at once.
+    void FillCodeSets();
+    void EditCodeSet(Global::Tklawisz aMode);
+    void DeleteCodeSet();
+    void ChangeFont();
+    void FillRegisterKinds();
+    void ShowRegisterKind();
+    void ShowLinkedJob();
+    // The kit page.
+    void FillKitList();
+    TKitOfParams* SelectedKit() const;
+    bool KitRightGranted() const;
+    void AddKitClick();
+    void EditKitClick();
+    void DeleteKitClick();
+    void ToggleKitClick();
+    void ExportCurrentKit();
+    void ExportAllKits();
+    void ExportKits(TSaveParamList* aKits);
+    void ImportKitsClick();
 
     TPanelPrintParamList fPanelPrintParamList;
 };
