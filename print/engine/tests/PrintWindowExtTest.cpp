@@ -5,13 +5,17 @@
 #include "print/engine/objects/PrintObject.h"
 #include "print/engine/settings/KitOfParams.h"
 #include "print/engine/settings/PrintParamList.h"
+#include "print/engine/tests/PrintJobSupport.h"
+#include "print/engine/windows/PrintCodeTxt.h"
 #include "print/engine/windows/PrintParamPredef.h"
 #include "print/engine/windows/PrintWindowExt.h"
 #include "testing/TempDir.h"
 #include "windows/dialogs/oPytajTekstAsk.h"
 
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QDoubleSpinBox>
+#include <QFontDialog>
 #include <QFileDialog>
 #include <QDir>
 #include <QFileInfo>
@@ -430,6 +434,142 @@ TEST_F(KitPageTest, KitsAreAddedAndEditedInTheKitWindowAndTheActiveKitStays)
     EXPECT_EQ(params.KitOfParams(), 1);
     EXPECT_EQ(own->Name(), QStringLiteral("Magazyn 2"));
     EXPECT_EQ(params.ListKitOfParams()->Count(), 3) << "kits made by the buttons outlive \"&Anuluj\"";
+}
+
+TEST_F(PrintWindowExtTest, CodeSetAndFontButtonsActAtOnceAndOutliveCancel)
+{
+    printtest::TScriptedMessages messages;
+    params.SetFontName(QStringLiteral("Lato"));
+    params.SetFontSize(10);
+    params.SetMarginesLewyUzyt(Currency(10));
+    const int sets = params.TxtListCodePrinter()->Count();
+    window.SetDefinedParams();
+    const int result = Show([this] {
+        window.PGMain->setCurrentWidget(window.TSText);
+        EXPECT_EQ(window.CBNameDruk->IntIndex(), params.TxtCodePrinter());
+        OnModal<TfPrintCodeTxt>([](TfPrintCodeTxt* aCodes) {
+            EXPECT_EQ(aCodes->fKlawiszEdycji, Global::F3);
+            QTest::keyClicks(aCodes->ETypDrukarki, QStringLiteral("Iglowa 24"));
+            QTest::mouseClick(aCodes->BtnOk, Qt::LeftButton);
+        });
+        QTest::mouseClick(window.BDodajKody, Qt::LeftButton);
+        EXPECT_EQ(window.CBNameDruk->Text(), QStringLiteral("Iglowa 24"));
+
+        window.PGMain->setCurrentWidget(window.TSGraphics);
+        OnModal<QFontDialog>([](QFontDialog* aFonts) {
+            aFonts->setCurrentFont(QFont(QStringLiteral("DejaVu Sans"), 28));
+            auto* buttons = aFonts->findChild<QDialogButtonBox*>();
+            ASSERT_NE(buttons, nullptr);
+            QTest::mouseClick(buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
+        });
+        QTest::mouseClick(window.BFontChange, Qt::LeftButton);
+        EXPECT_TRUE(window.CBNazwa->isChecked());
+        EXPECT_TRUE(window.CBRozmiar->isChecked());
+        EXPECT_EQ(window.LNazwa->text(), QStringLiteral("DejaVu Sans"));
+        EXPECT_EQ(window.LRozmiar->text(), QStringLiteral("20")) << "sizes run from 5 to 20";
+        window.MarLew->setValue(30);
+        QTest::keyClick(&window, Qt::Key_Escape);
+    });
+    EXPECT_EQ(result, TfPrintWindowExt::ResultCancel);
+    EXPECT_EQ(params.MarginesLewyUzyt(), Currency(10));
+    EXPECT_EQ(params.FontName(), QStringLiteral("DejaVu Sans"));
+    EXPECT_EQ(params.FontSize(), 20);
+    EXPECT_TRUE(params.UseFontName());
+    EXPECT_TRUE(params.UseFontSize());
+    ASSERT_EQ(params.TxtListCodePrinter()->Count(), sets + 1);
+    EXPECT_EQ(params.GetActTxtCodePrinter()->Name(), QStringLiteral("Iglowa 24"));
+
+    TfPrintWindowExt again;
+    again.fPrintParamList = &params;
+    again.SetDefinedParams();
+    again.ShowSettings();
+    QTest::mouseClick(again.BUsunKody, Qt::LeftButton);
+    EXPECT_EQ(params.TxtListCodePrinter()->Count(), sets) << "a new set is dropped at once";
+    EXPECT_EQ(again.CBNameDruk->IntIndex(), params.TxtCodePrinter());
+    QTest::mouseClick(again.BUsunKody, Qt::LeftButton);
+    EXPECT_EQ(params.TxtListCodePrinter()->Count(), sets) << "a predefined set stays";
+}
+
+TEST_F(PrintWindowExtTest, ScaleUpDownsKeepTheirLimits)
+{
+    struct TCase {
+        QSpinBox* edit;
+        int start;
+        Qt::Key key;
+        int expected;
+    };
+    window.SetDefinedParams();
+    window.ShowSettings();
+    window.PGMain->setCurrentWidget(window.TSGraphics);
+    for (const TCase& c : {TCase{window.QSkala, 40, Qt::Key_Down, 40}, TCase{window.QSkala, 99, Qt::Key_Up, 100},
+                           TCase{window.QSkala, 100, Qt::Key_Up, 100}, TCase{window.QFontSkala, 30, Qt::Key_Down, 30},
+                           TCase{window.QFontSkala, 200, Qt::Key_Up, 200}, TCase{window.QFontSkala, 150, Qt::Key_Up, 151}}) {
+        c.edit->setValue(c.start);
+        QTest::keyClick(c.edit, c.key);
+        EXPECT_EQ(c.edit->value(), c.expected) << c.start;
+    }
+}
+
+// The register of stored printouts: what the window asks of it.
+class TRegister : public TPrintBaseSaverProvider {
+public:
+    int32_t SaveToBase(TPrintParamList*, TPrintType, const QString&, const QString&) override { return 0; }
+    bool CanSave(TPrintParamList*) override { return true; }
+    void ShowBrowse(int32_t aPrintID, int32_t aPrintType) override { Browsed << QList<int>{aPrintID, aPrintType}; }
+    bool BrowseHasRows(int32_t, int32_t) override { return false; }
+    QList<QList<int>> Browsed;
+};
+
+TEST_F(PrintWindowExtTest, RegisterSavingOffersTheAllowedKinds)
+{
+    TRegister store;
+    store.PrintSaveToRegisterKindSet = {psYes, psNo};
+    params.SetPrintID(42);
+    params.SetSaveToRegisterKind(psConfiguration);
+    window.fPrintBaseSaverProvider = &store;
+    window.SetDefinedParams();
+    Show([&] {
+        EXPECT_FALSE(window.GBZapisDoRejestru->isVisible()) << "only for users who define kits";
+        window.done(0);
+    });
+    params.SetSuperVisor(true);
+    const int result = Show([&] {
+        window.PGMain->setCurrentWidget(window.TSOgolne);
+        EXPECT_TRUE(window.GBZapisDoRejestru->isVisible());
+        EXPECT_EQ(window.CBZapisWydrDoRejestr->Items().Count(), 2);
+        EXPECT_EQ(window.CBZapisWydrDoRejestr->Text(), QStringLiteral("Tak")) << "the first allowed kind";
+        QTest::mouseClick(window.BBBrowsePZW, Qt::LeftButton);
+        QTest::mouseClick(window.BtnOk, Qt::LeftButton);
+    });
+    EXPECT_EQ(result, TfPrintWindowExt::ResultOk);
+    EXPECT_EQ(params.SaveToRegisterKind(), psYes);
+    EXPECT_EQ(store.Browsed, QList<QList<int>>{(QList<int>{42, -1})});
+}
+
+TEST_F(PrintWindowExtTest, LinkedPrintoutsOpenTheirOwnSettings)
+{
+    printtest::TTestJob invoice({}, QStringLiteral("Faktura"));
+    printtest::TTestJob receipt({}, QStringLiteral("Paragon"));
+    QList<IPrintManager*> linked{&invoice, &receipt};
+    params.SetPrintManagerList(&linked);
+    const TShowPrintWindowHook saved = ShowPrintWindowHook;
+    QList<QPair<TPrintManager*, bool>> shown;
+    ShowPrintWindowHook = [&shown](TPrintManager& aJob, bool aSlave) {
+        shown << qMakePair(&aJob, aSlave);
+        return 0;
+    };
+    window.SetDefinedParams();
+    Show([this] {
+        window.PGMain->setCurrentWidget(window.TSAddedManager);
+        ASSERT_EQ(window.LManagerList->count(), 2);
+        EXPECT_EQ(window.LManagerList->item(0)->text(), QStringLiteral("Faktura"));
+        EXPECT_EQ(window.LManagerList->currentRow(), 0);
+        const QRect second = window.LManagerList->visualItemRect(window.LManagerList->item(1));
+        QTest::mouseClick(window.LManagerList->viewport(), Qt::LeftButton, {}, second.center());
+        QTest::mouseClick(window.BtnAddManOpcje, Qt::LeftButton);
+    });
+    ShowPrintWindowHook = saved;
+    EXPECT_EQ(shown, (QList<QPair<TPrintManager*, bool>>{qMakePair(static_cast<TPrintManager*>(&receipt), true)}));
 }
 
 } // namespace
