@@ -6,12 +6,18 @@
 #include "print/engine/settings/PrintParamList.h"
 #include "print/engine/windows/PrintParamPredef.h"
 #include "print/engine/windows/PrintWindow.h"
+#include "print/engine/windows/PrintWindowExt.h"
+#include "testing/TempDir.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
 #include <QRadioButton>
 #include <QScreen>
 #include <QScrollArea>
@@ -106,6 +112,81 @@ TEST_F(PrintWindowTest, ActionsCollectTheWindowAndCloseReturnsThirteen)
     EXPECT_EQ(params.CopyCount(), 4) << "the close with 13 collects the window";
 }
 
+// A parameter that refuses its value.
+class TRefusingParam : public TPrintParamBool {
+public:
+    TRefusingParam() : TPrintParamBool(30, QStringLiteral("Zgoda"), false) {}
+    bool PoprawneDane() override { return false; }
+};
+
+TEST_F(PrintWindowTest, PrintAndSendCloseTheWindowWhenTheSettingsAskSo)
+{
+    params.SetafterPrintSendCloseWindow(true);
+    for (TvhBitBtn* TfPrintWindow::*button : {&TfPrintWindow::BBPrint, &TfPrintWindow::BBSend}) {
+        EXPECT_EQ(Show([this, button] {
+                      QTest::mouseClick(window.BBPreview, Qt::LeftButton);
+                      EXPECT_TRUE(window.isVisible()) << "a preview keeps the window open";
+                      QTest::mouseClick(window.*button, Qt::LeftButton);
+                      EXPECT_FALSE(window.isVisible());
+                  }),
+                  TfPrintWindow::ResultClose);
+    }
+    EXPECT_EQ(actions, (QList<TPrAction>{paPreview, paPrintWrite, paPreview, paSendEmail}));
+    params.AddParam(new TRefusingParam);
+    Show([this] {
+        QTest::mouseClick(window.BBPrint, Qt::LeftButton);
+        EXPECT_TRUE(window.isVisible()) << "refused settings keep the window open";
+    });
+}
+
+TEST_F(PrintWindowTest, OptionsOpenOnTheCollectedSettingsAndTheWindowShowsThemAgain)
+{
+    EXPECT_EQ(window.Image1->size(), QSize(32, 32));
+    EXPECT_FALSE(window.Image1->pixmap().isNull());
+    params.SetTxtPaperSize(1);
+    const int result = Show([this] {
+        TypeInto(window.QKopie, 4);
+        QTimer::singleShot(0, [this] {
+            auto* options = qobject_cast<TfPrintWindowExt*>(QApplication::activeModalWidget());
+            ASSERT_NE(options, nullptr);
+            EXPECT_EQ(options->windowTitle(), QStringLiteral("Ustawienia drukowania"));
+            EXPECT_EQ(options->parent(), &window);
+            EXPECT_EQ(params.CopyCount(), 4) << "the window was collected first";
+            options->PGMain->setCurrentWidget(options->TSText);
+            options->CBRodzStrTxt->SetIntIndex(2);
+            options->CBRodzStrTxt->OnChange(options->CBRodzStrTxt);
+            QTest::mouseClick(options->BtnOk, Qt::LeftButton);
+        });
+        QTest::mouseClick(window.BBAdvanced, Qt::LeftButton);
+        EXPECT_EQ(window.CBSheetSize->IntIndex(), 2) << "the paper chosen in the options";
+        EXPECT_EQ(window.CBSheetSize->Items().Count(), 2);
+        QTest::keyClick(&window, Qt::Key_Escape);
+    });
+    EXPECT_EQ(result, TfPrintWindow::ResultClose);
+    EXPECT_EQ(params.TxtPaperSize(), 2);
+}
+
+TEST_F(PrintWindowTest, TheFolderEditsKeyOpensTheFolderPicker)
+{
+    vhtest::TempDir target;
+    params.SetPrintType(ptPDFFile);
+    params.SetDirectoryName(QDir::tempPath());
+    Show([&] {
+        QTimer::singleShot(0, [&] {
+            auto* picker = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(picker, nullptr);
+            EXPECT_EQ(picker->windowTitle(), QStringLiteral("Wybór katalogu wysyłanych plików"));
+            auto* edit = picker->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            ASSERT_NE(edit, nullptr);
+            QTest::keyClicks(edit, QFileInfo(target.Path()).fileName());
+            QTest::keyClick(edit, Qt::Key_Return);
+        });
+        window.QEKatalog->setFocus();
+        QTest::keyClick(window.QEKatalog, Qt::Key_F6);
+        EXPECT_EQ(QDir(window.QEKatalog->text()), QDir(target.Path()));
+    });
+}
+
 TEST_F(PrintWindowTest, TheSystemCloseCollectsNothing)
 {
     const int result = Show([this] {
@@ -115,13 +196,6 @@ TEST_F(PrintWindowTest, TheSystemCloseCollectsNothing)
     EXPECT_NE(result, TfPrintWindow::ResultClose);
     EXPECT_EQ(params.CopyCount(), 1);
 }
-
-// A parameter that refuses its value.
-class TRefusingParam : public TPrintParamBool {
-public:
-    TRefusingParam() : TPrintParamBool(30, QStringLiteral("Zgoda"), false) {}
-    bool PoprawneDane() override { return false; }
-};
 
 TEST_F(PrintWindowTest, InvalidSettingsRunNoActionAndKeepTheWindowOpen)
 {

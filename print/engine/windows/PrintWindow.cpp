@@ -9,12 +9,14 @@
 #include "print/engine/settings/PrintParam.h"
 #include "print/engine/settings/PrintParamList.h"
 #include "print/engine/settings/SaveParam.h"
+#include "print/engine/windows/PrintWindowExt.h"
 #include "print/engine/windows/PrintWindowFun.h"
 #include "print/engine/windows/SelectDir.h"
 
 #include <QCheckBox>
 #include <QFrame>
 #include <QGroupBox>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -25,7 +27,10 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSpinBox>
+#include <QStyle>
 #include <QToolButton>
+
+#include <memory>
 
 namespace {
 
@@ -62,6 +67,10 @@ void TfPrintWindow::BuildForm()
     resize(521, 452);
 
     PBase = AddPanel(this, QRect(0, 0, 521, 408));
+    Image1 = new QLabel(PBase);
+    Image1->setGeometry(8, 12, 32, 32);
+    Image1->setPixmap(QIcon::fromTheme(QStringLiteral("printer"), style()->standardIcon(QStyle::SP_ComputerIcon))
+                          .pixmap(32, 32));
     GBRodzaj = new QGroupBox(QStringLiteral(" Wzorzec  wydruku "), PBase);
     GBRodzaj->setGeometry(48, 4, 465, 80);
     CBZestaw = new TvhComboBox(GBRodzaj);
@@ -146,8 +155,9 @@ void TfPrintWindow::BuildForm()
     BBClose = button(QStringLiteral("&Zamknij"), 433, 80);
 
     connect(BBPreview, &QPushButton::clicked, this, [this] { RunAction(paPreview); });
-    connect(BBPrint, &QPushButton::clicked, this, [this] { RunAction(paPrintWrite); });
-    connect(BBSend, &QPushButton::clicked, this, [this] { RunAction(paSendEmail); });
+    connect(BBPrint, &QPushButton::clicked, this, [this] { RunClosingAction(paPrintWrite); });
+    connect(BBSend, &QPushButton::clicked, this, [this] { RunClosingAction(paSendEmail); });
+    connect(BBAdvanced, &QPushButton::clicked, this, &TfPrintWindow::AdvancedClick);
     connect(BBSave, &QPushButton::clicked, this, &TfPrintWindow::SaveClick);
     connect(BBClose, &QPushButton::clicked, this, [this] { done(ResultClose); });
     connect(BBBrowsePZW, &QPushButton::clicked, this, [this] {
@@ -201,6 +211,11 @@ void TfPrintWindow::keyPressEvent(QKeyEvent* event)
         BBClose->click();
         return;
     }
+    // The dictionary key of the folder edit.
+    if (event->key() == Qt::Key_F6 && event->modifiers() == Qt::NoModifier && focusWidget() == QEKatalog) {
+        DirectoryClick();
+        return;
+    }
     TcsEZForm::keyPressEvent(event);
 }
 
@@ -231,6 +246,7 @@ void TfPrintWindow::ShowSettings()
     CBOrginalKopia->setChecked(fPrintParamList->PrintOriginalCopy());
     fShowing = false;
     ApplyPrintType();
+    fCloseAfterPrintSend = fPrintParamList->afterPrintSendCloseWindow();
 }
 
 void TfPrintWindow::FillKits()
@@ -398,12 +414,33 @@ void TfPrintWindow::PlaceFilePanel()
     BBSave->setGeometry(BBPrint->geometry());
 }
 
-void TfPrintWindow::RunAction(TPrAction aPrintAction)
+bool TfPrintWindow::RunAction(TPrAction aPrintAction)
 {
     CollectSettings();
-    if (fPrintParamList->PoprawneDane() && fonPrintAction)
+    const bool valid = fPrintParamList->PoprawneDane();
+    if (valid && fonPrintAction)
         fonPrintAction(aPrintAction);
     EnableBrowseZest();
+    return valid;
+}
+
+void TfPrintWindow::RunClosingAction(TPrAction aPrintAction)
+{
+    // Settings refused by the check keep the window open in every mode.
+    if (RunAction(aPrintAction) && fCloseAfterPrintSend)
+        done(ResultClose);
+}
+
+void TfPrintWindow::AdvancedClick()
+{
+    CollectSettings();
+    const std::unique_ptr<TfPrintWindowExt> options(new TfPrintWindowExt(this));
+    options->fPrintParamList = fPrintParamList;
+    options->fPrintBaseSaverProvider = fPrintBaseSaverProvider;
+    options->SetDefinedParams();
+    options->ShowModal();
+    CBSheetSize->Clear();
+    ShowSettings();
 }
 
 void TfPrintWindow::SaveClick()

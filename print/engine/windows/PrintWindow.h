@@ -55,6 +55,7 @@ public:
     std::function<void(QObject* aSender)> fonBrowseZest;
 
     QFrame* PBase = nullptr;
+    QLabel* Image1 = nullptr;
     QGroupBox* GBRodzaj = nullptr;
     TvhComboBox* CBZestaw = nullptr;
     TvhComboBox* CBRodzaj = nullptr;
@@ -106,7 +107,11 @@ private:
     void FillPrinters();
     void FillPaperSizes();
     void PlaceButtons();
-    void RunAction(TPrAction aPrintAction);
+    // True when the action ran: the settings were valid.
+    bool RunAction(TPrAction aPrintAction);
+    // "&Drukuj" and "&Wyślij": in the close-after-action mode the window then closes with 13.
+    void RunClosingAction(TPrAction aPrintAction);
+    void AdvancedClick();
     void SaveClick();
     void KitChanged();
     void PrintTypeChanged();
@@ -122,6 +127,7 @@ private:
     TPanelPrintParamList fPanelPrintParamList;
     QWidget* fPanelHost = nullptr;
     bool fShowing = false;
+    bool fCloseAfterPrintSend = false;
 };
 
 // Fills the job's hook: every print job then shows this window.
