@@ -12,6 +12,7 @@
 #include "testing/TempDir.h"
 #include "windows/dialogs/oPytajTekstAsk.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
@@ -447,6 +448,10 @@ TEST_F(PrintWindowExtTest, CodeSetAndFontButtonsActAtOnceAndOutliveCancel)
     const int result = Show([this] {
         window.PGMain->setCurrentWidget(window.TSText);
         EXPECT_EQ(window.CBNameDruk->IntIndex(), params.TxtCodePrinter());
+        QStringList popup;
+        for (const QAction* action : window.BDodajKody->parentWidget()->actions())
+            popup << action->text();
+        EXPECT_EQ(popup, (QStringList{QStringLiteral("Dodaj"), QStringLiteral("Popraw"), QStringLiteral("Usuń")}));
         OnModal<TfPrintCodeTxt>([](TfPrintCodeTxt* aCodes) {
             EXPECT_EQ(aCodes->fKlawiszEdycji, Global::F3);
             QTest::keyClicks(aCodes->ETypDrukarki, QStringLiteral("Iglowa 24"));

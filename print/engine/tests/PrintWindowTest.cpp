@@ -151,6 +151,7 @@ TEST_F(PrintWindowTest, OptionsOpenOnTheCollectedSettingsAndTheWindowShowsThemAg
             ASSERT_NE(options, nullptr);
             EXPECT_EQ(options->windowTitle(), QStringLiteral("Ustawienia drukowania"));
             EXPECT_EQ(options->parent(), &window);
+            EXPECT_EQ(window.fPrintWindowExt, options);
             EXPECT_EQ(params.CopyCount(), 4) << "the window was collected first";
             options->PGMain->setCurrentWidget(options->TSText);
             options->CBRodzStrTxt->SetIntIndex(2);
@@ -158,6 +159,7 @@ TEST_F(PrintWindowTest, OptionsOpenOnTheCollectedSettingsAndTheWindowShowsThemAg
             QTest::mouseClick(options->BtnOk, Qt::LeftButton);
         });
         QTest::mouseClick(window.BBAdvanced, Qt::LeftButton);
+        EXPECT_TRUE(window.fPrintWindowExt.isNull());
         EXPECT_EQ(window.CBSheetSize->IntIndex(), 2) << "the paper chosen in the options";
         EXPECT_EQ(window.CBSheetSize->Items().Count(), 2);
         QTest::keyClick(&window, Qt::Key_Escape);

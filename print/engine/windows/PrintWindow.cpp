@@ -435,6 +435,7 @@ void TfPrintWindow::AdvancedClick()
 {
     CollectSettings();
     const std::unique_ptr<TfPrintWindowExt> options(new TfPrintWindowExt(this));
+    fPrintWindowExt = options.get();
     options->fPrintParamList = fPrintParamList;
     options->fPrintBaseSaverProvider = fPrintBaseSaverProvider;
     options->SetDefinedParams();

@@ -5,6 +5,8 @@
 #include "print/engine/settings/PanelPrintParam.h"
 #include "windows/forms/csEZForm.h"
 
+#include <QPointer>
+
 #include <functional>
 
 class QFrame;
@@ -18,6 +20,7 @@ class QSpinBox;
 class QToolButton;
 class TPrintObjectList;
 class TPrintParamList;
+class TfPrintWindowExt;
 class TvhBitBtn;
 class TvhComboBox;
 
@@ -53,6 +56,8 @@ public:
     TPrintObjectList* fPrintObjectList = nullptr;    // not owned
     TPrintBaseSaverProvider* fPrintBaseSaverProvider = nullptr;  // not owned; may be null
     std::function<void(QObject* aSender)> fonBrowseZest;
+    // The options window while it is open; cleared when it goes.
+    QPointer<TfPrintWindowExt> fPrintWindowExt;
 
     QFrame* PBase = nullptr;
     QLabel* Image1 = nullptr;

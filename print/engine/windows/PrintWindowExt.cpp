@@ -10,6 +10,7 @@
 #include "print/engine/windows/PrintWindowFun.h"
 #include "windows/dialogs/oPytajTekstAsk.h"
 
+#include <QAction>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QDoubleSpinBox>
@@ -27,6 +28,7 @@
 #include <QTabWidget>
 
 #include <algorithm>
+#include <array>
 
 namespace {
 
@@ -85,6 +87,18 @@ QButtonGroup* RadioGroup(QGroupBox* aBox, const QStringList& aItems)
         group->addButton(button, i);
     }
     return group;
+}
+
+// The group's popup "Dodaj", "Popraw", "Usuń" runs its three buttons (a disabled button does nothing).
+void AddEditPopup(QGroupBox* aGroup, const std::array<QPushButton*, 3>& aButtons)
+{
+    aGroup->setContextMenuPolicy(Qt::ActionsContextMenu);
+    const std::array<QString, 3> captions{QStringLiteral("Dodaj"), QStringLiteral("Popraw"), QStringLiteral("Usuń")};
+    for (size_t i = 0; i < aButtons.size(); ++i) {
+        auto* action = new QAction(captions[i], aGroup);
+        QObject::connect(action, &QAction::triggered, aButtons[i], &QPushButton::click);
+        aGroup->addAction(action);
+    }
 }
 
 } // namespace
@@ -160,6 +174,8 @@ void TfPrintWindowExt::BuildZestaw()
     E_KitName->setGeometry(8, 20, 400, 22);
     CBOrginalKopia = new QCheckBox(QStringLiteral("Oryginał/Kopia"), TSZestaw);
     CBOrginalKopia->setGeometry(8, 188, 200, 18);
+    GBPrawa = Group(TSZestaw, QStringLiteral("Prawa"), QRect(8, 214, 528, 52));
+    GBPrawa->hide();
     connect(QKopie, &QSpinBox::valueChanged, this, [this](int aCopies) { CBOrginalKopia->setEnabled(aCopies > 1); });
     FillPageOrderCombo(CBPageOrder);
 }
@@ -199,6 +215,7 @@ void TfPrintWindowExt::BuildOgolne()
     CBDataICzas->setGeometry(8, 46, 244, 18);
     FontEmbed = new QCheckBox(QStringLiteral("Dołącz czcionki do pliku PDF"), TSOgolne);
     FontEmbed->setGeometry(8, 128, 300, 18);
+    FontEmbed->setToolTip(QStringLiteral("Pozwala dołączyć czcionki do pliku PDF, by wyglądał tak samo na każdym komputerze."));
     GBZapisDoRejestru = Group(TSOgolne, QStringLiteral("Zapis wydruków do rejestru"), QRect(8, 156, 528, 56));
     GBZapisDoRejestru->hide();
     CBZapisWydrDoRejestr = new TvhComboBox(GBZapisDoRejestru);
@@ -229,7 +246,9 @@ void TfPrintWindowExt::BuildGraphics()
     connect(CBNazwa, &QCheckBox::toggled, this, &TfPrintWindowExt::RecolourFontLabels);
     connect(CBRozmiar, &QCheckBox::toggled, this, &TfPrintWindowExt::RecolourFontLabels);
 
+    font->setToolTip(QStringLiteral("Pozwala zmienić czcionkę wydruku graficznego i jej rozmiar."));
     QGroupBox* scale = Group(TSGraphics, QStringLiteral(" Skala "), QRect(8, 96, 260, 80));
+    scale->setToolTip(QStringLiteral("Pozwala zmniejszyć cały wydruk albo zmienić wielkość samej czcionki (w procentach)."));
     Label(scale, QStringLiteral("Cały wydruk"), 8, 24);
     QSkala = IntEdit(scale, QRect(120, 20, 70, 22), 40, 100);
     Label(scale, QStringLiteral("Czcionka "), 8, 52);
@@ -242,6 +261,7 @@ void TfPrintWindowExt::BuildGraphics()
     CBOrientacja->setGeometry(8, 24, 244, 23);
 
     QGroupBox* grey = Group(TSGraphics, QStringLiteral(" Nasycenie szarych pól "), QRect(8, 184, 528, 90));
+    grey->setToolTip(QStringLiteral("Pozwala określić, jak ciemne są szare pola wydruku."));
     Label(grey, QStringLiteral("Poziom nasycenia:"), 8, 24);
     LNr = Label(grey, QString(), 130, 24);
     LNr->resize(40, 16);
@@ -261,7 +281,9 @@ void TfPrintWindowExt::BuildText()
 {
     QGroupBox* letters = Group(TSText, QStringLiteral(" Typ liter "), QRect(8, 8, 170, 84));
     RGTypLiter = RadioGroup(letters, {QStringLiteral("Latin"), QStringLiteral("Mazovia"), QStringLiteral("Bez polskich")});
+    letters->setToolTip(QStringLiteral("Pozwala wybrać sposób kodowania polskich liter w wydruku tekstowym."));
     QGroupBox* lines = Group(TSText, QStringLiteral(" Ilość linii "), QRect(186, 8, 170, 84));
+    lines->setToolTip(QStringLiteral("Pozwala określić, ile linii wydruku tekstowego mieści się na calu wysokości strony."));
     RGIloscLinii = RadioGroup(lines, {QStringLiteral("8 linii na cal"), QStringLiteral("6 linii na cal")});
     QGroupBox* paper = Group(TSText, QStringLiteral(" Papier "), QRect(8, 100, 528, 80));
     paper->setToolTip(QStringLiteral("Pozwala na zdefiniowanie własnych rozmiarów papieru."));
@@ -290,6 +312,7 @@ void TfPrintWindowExt::BuildText()
     connect(BDodajPapier, &QPushButton::clicked, this, &TfPrintWindowExt::AddPaper);
     connect(BPoprawPapier, &QPushButton::clicked, this, &TfPrintWindowExt::EditPaper);
     connect(BUsunPapier, &QPushButton::clicked, this, &TfPrintWindowExt::DeletePaper);
+    AddEditPopup(paper, {BDodajPapier, BPoprawPapier, BUsunPapier});
     QGroupBox* codes = Group(TSText, QStringLiteral(" Kody drukarki "), QRect(8, 186, 528, 56));
     CBNameDruk = new TvhComboBox(codes);
     CBNameDruk->setGeometry(8, 22, 250, 23);
@@ -306,9 +329,13 @@ void TfPrintWindowExt::BuildText()
     connect(BDodajKody, &QPushButton::clicked, this, [this] { EditCodeSet(Global::F3); });
     connect(BPoprawKody, &QPushButton::clicked, this, [this] { EditCodeSet(Global::F5); });
     connect(BUsunKody, &QPushButton::clicked, this, &TfPrintWindowExt::DeleteCodeSet);
+    AddEditPopup(codes, {BDodajKody, BPoprawKody, BUsunKody});
+    codes->setToolTip(QStringLiteral("Pozwala wybrać lub zdefiniować kody sterujące drukarki tekstowej."));
     Label(TSText, QStringLiteral("Port do którego drukować za pomocą COPY oraz port dla wydruku do portu"), 8, 248);
     EPolecenie = new QLineEdit(TSText);
     EPolecenie->setGeometry(8, 268, 528, 22);
+    EPolecenie->setToolTip(QStringLiteral("Pozwala podać port drukarki, do którego drukuje polecenie COPY oraz wydruk "
+                                          "bezpośrednio do portu."));
     Label(TSText, QStringLiteral("Rodzaj tabelki"), 8, 300);
     CBRodzTab = new TvhComboBox(TSText);
     CBRodzTab->setGeometry(120, 296, 150, 23);
@@ -326,6 +353,7 @@ void TfPrintWindowExt::BuildTable()
     Label(TSTable, QStringLiteral("Wersja DBF"), 8, 72);
     CBWersjaDBF = new TvhComboBox(TSTable);
     CBWersjaDBF->setGeometry(240, 68, 150, 23);
+    CBWersjaDBF->setToolTip(QStringLiteral("Pozwala wybrać stronę kodową polskich liter w pliku DBF."));
 }
 
 void TfPrintWindowExt::FillChoiceLists()

@@ -68,6 +68,7 @@ public:
     QSpinBox* QKopie = nullptr;
     QLineEdit* E_KitName = nullptr;
     QCheckBox* CBOrginalKopia = nullptr;
+    QGroupBox* GBPrawa = nullptr;
 
     QTabWidget* PGMain = nullptr;
     QWidget* TSZestaw = nullptr;
