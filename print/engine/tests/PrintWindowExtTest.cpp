@@ -459,6 +459,7 @@ TEST_F(PrintWindowExtTest, CodeSetAndFontButtonsActAtOnceAndOutliveCancel)
         });
         QTest::mouseClick(window.BDodajKody, Qt::LeftButton);
         EXPECT_EQ(window.CBNameDruk->Text(), QStringLiteral("Iglowa 24"));
+        EXPECT_TRUE(window.grab().save(QCoreApplication::applicationDirPath() + QStringLiteral("/print-options-text.png")));
 
         window.PGMain->setCurrentWidget(window.TSGraphics);
         OnModal<QFontDialog>([](QFontDialog* aFonts) {

@@ -336,7 +336,7 @@ void TfPrintWindowExt::BuildText()
     EPolecenie->setGeometry(8, 268, 528, 22);
     EPolecenie->setToolTip(QStringLiteral("Pozwala podać port drukarki, do którego drukuje polecenie COPY oraz wydruk "
                                           "bezpośrednio do portu."));
-    Label(TSText, QStringLiteral("Rodzaj tabelki"), 8, 300);
+    Label(TSText, QStringLiteral("Rodzaj tabelki"), 8, 300)->hide();
     CBRodzTab = new TvhComboBox(TSText);
     CBRodzTab->setGeometry(120, 296, 150, 23);
     CBRodzTab->SetVisible(false);
