@@ -5,6 +5,7 @@
 #include "print/engine/objects/PrintObject.h"
 #include "print/engine/settings/KitOfParams.h"
 #include "print/engine/settings/PrintParamList.h"
+#include "print/engine/settings/SaveParam.h"
 #include "print/engine/tests/PrintJobSupport.h"
 #include "print/engine/windows/PrintCodeTxt.h"
 #include "print/engine/windows/PrintParamPredef.h"
@@ -242,6 +243,31 @@ TEST_F(PrintWindowExtTest, ANewKitNeedsAFreeName)
     EXPECT_EQ(added->Name(), QStringLiteral("Do księgowości"));
     EXPECT_EQ(added->State(), spsNew);
     EXPECT_EQ(params.CopyCount(), 3);
+}
+
+TEST_F(PrintWindowExtTest, ARefusedRenameOfAKitDoesNotOutliveCancelling)
+{
+    printtest::TScriptedMessages messages;
+    TKitOfParams* edited = params.AddNewKitOfParams(QStringLiteral("Magazyn"));
+    edited->SetState(spsNorm);
+    params.SetKitOfParams(edited->ID());
+    const QString taken = params.ListKitOfParams()->GetParamFromIndex(0)->Name();
+    std::unique_ptr<TfPrintWindowExt> kit(TfPrintWindowExt::CreateKitEdit(nullptr));
+    kit->fPrintParamList = &params;
+    kit->fKlawiszEdycjiZestaw = Global::F5;
+    kit->SetDefinedParams();
+    QTimer::singleShot(0, kit.get(), [&] {
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(kit.get()));
+        kit->E_KitName->selectAll();
+        QTest::keyClicks(kit->E_KitName, taken);
+        QTest::mouseClick(kit->BtnOk, Qt::LeftButton);
+        EXPECT_TRUE(kit->isVisible());
+        QTest::mouseClick(kit->BBanuluj, Qt::LeftButton);
+    });
+    EXPECT_EQ(kit->ShowModal(), TfPrintWindowExt::ResultCancel);
+    EXPECT_EQ(messages.Shown, QStringList{QStringLiteral("Wzorzec o takiej nazwie już istnieje.")});
+    EXPECT_EQ(edited->Name(), QStringLiteral("Magazyn"));
+    EXPECT_EQ(edited->State(), spsNorm);
 }
 
 // Runs a step on the next modal window of the class once it is up.

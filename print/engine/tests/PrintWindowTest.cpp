@@ -4,6 +4,7 @@
 #include "print/engine/settings/KitOfParams.h"
 #include "print/engine/settings/PrintParam.h"
 #include "print/engine/settings/PrintParamList.h"
+#include "print/engine/settings/SaveParam.h"
 #include "print/engine/windows/PrintParamPredef.h"
 #include "print/engine/windows/PrintWindow.h"
 #include "print/engine/windows/PrintWindowExt.h"
@@ -21,6 +22,7 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QTimer>
 #include <QtTest/QTest>
@@ -302,6 +304,9 @@ TEST_F(PrintWindowTest, ManyParametersScrollWithinTheScreen)
         EXPECT_LE(window.SBMain->height(), screen - rest - 200 + 4);
         EXPECT_EQ(window.PBase->height(), window.SBMain->y() + window.SBMain->height() + 16);
         EXPECT_EQ(window.height(), window.PBase->height() + 38);
+        EXPECT_GE(window.SBMain->viewport()->width(), window.GBStrony->x() + window.GBStrony->width())
+            << "the window widens so that the scroll bar leaves the panels whole";
+        EXPECT_FALSE(window.SBMain->horizontalScrollBar()->isVisible());
         SavePicture(window, QStringLiteral("PrintWindowParams.png"));
     });
 }
@@ -309,6 +314,18 @@ TEST_F(PrintWindowTest, ManyParametersScrollWithinTheScreen)
 } // namespace
 
 namespace {
+
+TEST_F(PrintWindowTest, AKitDeletedInTheOptionsIsNoLongerOffered)
+{
+    TKitOfParams* kit = params.AddNewKitOfParams(QStringLiteral("Stary"));
+    kit->SetState(spsChanged);
+    params.ListKitOfParams()->Delete(kit->ID());
+    ASSERT_TRUE(kit->Deleted());
+    Show([this] {
+        EXPECT_EQ(window.CBZestaw->Items().Count(), 1);
+        EXPECT_FALSE(window.CBZestaw->isEnabled()) << "one kit is left";
+    });
+}
 
 TEST_F(PrintWindowTest, AFormDefinitionKitLocksTheOutput)
 {

@@ -253,12 +253,17 @@ void TfPrintWindow::FillKits()
 {
     CBZestaw->Clear();
     TSaveParamList* kits = fPrintParamList->ListKitOfParams();
+    // A kit deleted in the options window stays in the list, marked, until the settings are written.
+    int held = 0;
     for (int i = 0; kits && i < kits->Count(); ++i) {
         auto* kit = static_cast<TKitOfParams*>(kits->GetParamFromIndex(i));
+        if (kit->Deleted())
+            continue;
+        ++held;
         if (kit->UserEnabled())
             CBZestaw->AddInt(kit->Name(), kit->ID());
     }
-    CBZestaw->setEnabled(kits && kits->Count() > 1);
+    CBZestaw->setEnabled(held > 1);
     CBZestaw->SetIntIndex(fPrintParamList->KitOfParams());
 }
 
@@ -395,8 +400,12 @@ void TfPrintWindow::BuildParamPanels(bool aFirstBuild)
     setUpdatesEnabled(false);
     resize(width(), PBase->height() + 38);
     const QScrollBar* bar = SBMain->verticalScrollBar();
-    if (count > 0 && height + 1 > SBMain->height() && SBMain->width() - bar->sizeHint().width() < right)
+    if (count > 0 && height + 1 > SBMain->height() && SBMain->width() - bar->sizeHint().width() < right) {
         resize(width() + right - (SBMain->width() - bar->sizeHint().width()), this->height());
+        // The panel and its scroll box span the window, so the panels clear the scroll bar.
+        PBase->resize(width(), PBase->height());
+        SBMain->resize(width(), SBMain->height());
+    }
     setUpdatesEnabled(true);
     PlaceButtons();
 }

@@ -557,9 +557,6 @@ void TfPrintWindowExt::CollectSettings()
     p.SetJoinFontToPDF(FontEmbed->isChecked());
     if (!fEdycjaZestawu)
         return;
-    if (fKlawiszEdycjiZestaw == Global::F5)
-        if (TKitOfParams* kit = p.GetActKitOfParams())
-            kit->SetName(E_KitName->text());
     if (CBRodzaj->IntIndex() >= 0)
         p.SetPrintType(TPrintType(CBRodzaj->IntIndex()));
     if (CBPageOrder->IntIndex() >= 0)
@@ -635,6 +632,8 @@ bool TfPrintWindowExt::StoreKit()
         StopOnKitName(exists);
         return false;
     }
+    // Renamed only once the name is free: a refused name must not outlive cancelling.
+    kit->SetName(name);
     if (kit->State() != spsNew)
         kit->SetState(spsChanged);
     p.WriteToKitOfParams(kit);
