@@ -84,7 +84,7 @@ TEST_F(PickerTest, CzyWybranoKatalogLeavesTheFolderWhenCancelled)
 }
 
 struct DriveCase {
-    bool exists;
+    TSelDir::TDriveKind kind;
     int64_t freeBytes;
     bool accepted;
     const char16_t* message;
@@ -95,19 +95,29 @@ class DriveCheckTest : public ::testing::TestWithParam<DriveCase> {};
 TEST_P(DriveCheckTest, ADriveNeedsToExistWithOneMegabyteFree)
 {
     printtest::TScriptedMessages messages;
-    EXPECT_EQ(TSelDir::CheckDriveSpace(GetParam().exists, GetParam().freeBytes, false), GetParam().accepted);
+    EXPECT_EQ(TSelDir::CheckDriveSpace(GetParam().kind, GetParam().freeBytes, false), GetParam().accepted);
     EXPECT_TRUE(messages.Shown.isEmpty());
-    EXPECT_EQ(TSelDir::CheckDriveSpace(GetParam().exists, GetParam().freeBytes, true), GetParam().accepted);
+    EXPECT_EQ(TSelDir::CheckDriveSpace(GetParam().kind, GetParam().freeBytes, true), GetParam().accepted);
     const QStringList expected = GetParam().message ? QStringList{QString::fromUtf16(GetParam().message)} : QStringList{};
     EXPECT_EQ(messages.Shown, expected);
 }
 
+using Kind = TSelDir::TDriveKind;
 INSTANTIATE_TEST_SUITE_P(
     Drives, DriveCheckTest,
-    ::testing::Values(DriveCase{false, 1 << 30, false, u"Dysk nie istnieje."},
-                      DriveCase{true, 1048575, false, u"Pojemność dysku mniejsza od wymaganej tzn. 1MB"},
-                      DriveCase{true, 0, false, u"Pojemność dysku mniejsza od wymaganej tzn. 1MB"},
-                      DriveCase{true, 1048576, true, nullptr}));
+    ::testing::Values(DriveCase{Kind::Missing, 1 << 30, false, u"Dysk nie istnieje."},
+                      DriveCase{Kind::Fixed, 1048575, false, u"Pojemność dysku mniejsza od wymaganej tzn. 1MB"},
+                      DriveCase{Kind::Fixed, 0, false, u"Pojemność dysku mniejsza od wymaganej tzn. 1MB"},
+                      DriveCase{Kind::Fixed, 1048576, true, nullptr},
+                      DriveCase{Kind::Removable, 1048575, false,
+                                u"Dysk wymienialny o pojemności mniejszej niż minimalna wymagana tzn. 1MB"},
+                      DriveCase{Kind::Removable, 1048576, true, nullptr}));
+
+TEST(DriveKindTest, TheTemporaryFolderLiesOnAFixedVolume)
+{
+    vhtest::TempDir temp;
+    EXPECT_EQ(TSelDir::DriveKind(temp.Path()), TSelDir::TDriveKind::Fixed);
+}
 
 class SelDirTest : public ::testing::Test {
 protected:

@@ -193,7 +193,7 @@ void TfPrintWindowExt::BuildOgolne()
 {
     Label(TSOgolne, QStringLiteral("Format pliku do wysyłki emailem"), 8, 12);
     CBPlikEmail = new TvhComboBox(TSOgolne);
-    CBPlikEmail->setGeometry(200, 8, 200, 23);
+    CBPlikEmail->setGeometry(230, 8, 200, 23);
     QGroupBox* margins = Group(TSOgolne, QStringLiteral(" Margines (mm) "), QRect(8, 40, 260, 80));
     margins->setToolTip(QStringLiteral("Pozwala określić marginesy na stronie. W przypadku gdy fizyczny margines "
                                        "drukarki jest większy niż wpisany przez użytkownika, podczas wydruku margines "

@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -100,24 +101,42 @@ TSelDir::TSelDir(QWidget* aOwner) : TXPForm(aOwner)
 bool TSelDir::CheckDrive(const QString& aPath, bool aMessages)
 {
     const QStorageInfo volume(ExistingAncestor(aPath));
-    return CheckDriveSpace(volume.isValid() && volume.isReady(), volume.bytesAvailable(), aMessages);
+    return CheckDriveSpace(DriveKind(aPath), volume.bytesAvailable(), aMessages);
 }
 
-bool TSelDir::CheckDriveSpace(bool aExists, int64_t aFreeBytes, bool aMessages)
+bool TSelDir::CheckDriveSpace(TDriveKind aKind, int64_t aFreeBytes, bool aMessages)
 {
-    if (!aExists) {
+    const auto refuse = [aMessages](const QString& aMessage) {
         if (aMessages)
-            BladOk(QStringLiteral("Dysk nie istnieje."), SelDirMessageSize);
+            BladOk(aMessage, SelDirMessageSize);
         return false;
-    }
-    if (aFreeBytes / SelDirBytesPerMB < MinFreeMB) {
-        if (aMessages)
-            BladOk(QStringLiteral("Pojemność dysku mniejsza od wymaganej tzn. ") + QString::number(MinFreeMB) +
-                       QStringLiteral("MB"),
-                   SelDirMessageSize);
-        return false;
-    }
-    return true;
+    };
+    if (aKind == TDriveKind::Missing)
+        return refuse(QStringLiteral("Dysk nie istnieje."));
+    if (aFreeBytes / SelDirBytesPerMB >= MinFreeMB)
+        return true;
+    const QString minimum = QString::number(MinFreeMB) + QStringLiteral("MB");
+    if (aKind == TDriveKind::Removable)
+        return refuse(QStringLiteral("Dysk wymienialny o pojemności mniejszej niż minimalna wymagana tzn. ") + minimum);
+    return refuse(QStringLiteral("Pojemność dysku mniejsza od wymaganej tzn. ") + minimum);
+}
+
+TSelDir::TDriveKind TSelDir::DriveKind(const QString& aPath)
+{
+    const QStorageInfo volume(ExistingAncestor(aPath));
+    if (!volume.isValid() || !volume.isReady())
+        return TDriveKind::Missing;
+    const QString device = QString::fromLocal8Bit(volume.device());
+    if (!device.startsWith(QStringLiteral("/dev/")))
+        return TDriveKind::Fixed;
+    // A partition's removable flag is its disk's, one folder up.
+    QDir block(QFileInfo(QStringLiteral("/sys/class/block/") + QFileInfo(device).fileName()).canonicalFilePath());
+    if (block.exists(QStringLiteral("partition")))
+        block.cdUp();
+    QFile flag(block.filePath(QStringLiteral("removable")));
+    if (flag.open(QIODevice::ReadOnly) && flag.readAll().trimmed() == "1")
+        return TDriveKind::Removable;
+    return TDriveKind::Fixed;
 }
 
 QString TSelDir::DriveOf(const QString& aPath)

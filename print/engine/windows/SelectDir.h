@@ -31,10 +31,15 @@ public:
     // The free space a drive must have, in whole mebibytes.
     static constexpr int64_t MinFreeMB = 1;
 
+    // How the system classes a volume: fixed covers local and network volumes.
+    enum class TDriveKind : uint8_t { Missing, Fixed, Removable };
+
     // Whether the volume holding the path is accepted; aMessages shows the reason of a refusal.
     static bool CheckDrive(const QString& aPath, bool aMessages);
     // The rule of CheckDrive on what the system reported of the volume.
-    static bool CheckDriveSpace(bool aExists, int64_t aFreeBytes, bool aMessages);
+    static bool CheckDriveSpace(TDriveKind aKind, int64_t aFreeBytes, bool aMessages);
+    // The kind of the volume holding the path; removable when its disk says so in /sys/class/block.
+    static TDriveKind DriveKind(const QString& aPath);
 
     // The root of the mounted volume holding the path; empty when none holds it.
     static QString DriveOf(const QString& aPath);
