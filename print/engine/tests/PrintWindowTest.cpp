@@ -327,6 +327,39 @@ TEST_F(PrintWindowTest, AKitDeletedInTheOptionsIsNoLongerOffered)
     });
 }
 
+TEST_F(PrintWindowTest, AKitChangeRestacksTheParameterPanels)
+{
+    QList<TPrintParam*> bools;
+    for (int i = 0; i < 4; ++i) {
+        bools << new TPrintParamBool(100 + i, QStringLiteral("Parametr %1").arg(i), false);
+        params.AddParam(bools.last());
+    }
+    bools[3]->SetPrintParamOnWindow(ppwOptions);
+    params.WriteProgramerDefinition();
+    // A kit that moves the second parameter to the options window and the fourth onto the main one.
+    bools[1]->SetPrintParamOnWindow(ppwOptions);
+    bools[3]->SetPrintParamOnWindow(ppwMain);
+    for (TPrintParam* param : {bools[1], bools[3]})
+        param->SetIsSaved(true);
+    TKitOfParams* kit = params.AddNewKitOfParams(QStringLiteral("Inny układ"));
+    params.WriteToKitOfParams(kit);
+    bools[1]->SetPrintParamOnWindow(ppwMain);
+    bools[3]->SetPrintParamOnWindow(ppwOptions);
+    const int32_t id = kit->ID();
+    Show([this, id, &bools] {
+        ASSERT_EQ(window.Panels().Count(), 3);
+        window.CBZestaw->SetIntIndex(id);
+        window.CBZestaw->OnChange(window.CBZestaw);
+        ASSERT_EQ(window.Panels().Count(), 3);
+        int below = 0;
+        for (TPrintParam* param : {bools[0], bools[2], bools[3]}) {
+            const QRect place = window.Panels().GetPanel(param)->geometry();
+            EXPECT_GE(place.top(), below) << "parameter " << param->ParamNo() << " overlaps the panel above";
+            below = place.bottom() + 1;
+        }
+    });
+}
+
 TEST_F(PrintWindowTest, AFormDefinitionKitLocksTheOutput)
 {
     TKitOfParams* kit = params.AddNewKitOfParams(QStringLiteral("Formularz"));

@@ -383,6 +383,13 @@ void TfPrintWindow::BuildParamPanels(bool aFirstBuild)
         height += panel->height();
         ++count;
     }
+    // The panels stand one under another as top-aligned panels do: a panel taken out leaves no gap.
+    int top = 0;
+    for (int i = 0; i < fPanelPrintParamList.Count(); ++i) {
+        TPanelPrintParam* panel = fPanelPrintParamList.GetPanel(i);
+        panel->move(0, top + 1);
+        top += panel->height();
+    }
     fPanelHost->resize(right, height + 1);
 
     const int rest = this->height() - SBMain->height();
