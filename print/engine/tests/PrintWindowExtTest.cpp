@@ -109,6 +109,7 @@ TEST_F(PrintWindowExtTest, KitEditingWidensForTheKitStrip)
     kit->SetDefinedParams();
     EXPECT_EQ(kit->windowTitle(), QStringLiteral("Definiowanie wzorców wydruku"));
     EXPECT_EQ(kit->width(), 554 + 115);
+    EXPECT_EQ(kit->minimumSize(), kit->maximumSize()) << "a dialog border";
     EXPECT_EQ(kit->BtnOk->x(), 386 + 115);
     EXPECT_EQ(kit->PGMain->currentWidget(), kit->TSZestaw);
 }

@@ -90,6 +90,7 @@ TEST_F(PrintWindowTest, WithoutParametersTheWindowEndsBelowThePageGroup)
         const int base = window.GBStrony->y() + window.GBStrony->height() + 16;
         EXPECT_EQ(window.PBase->height(), base);
         EXPECT_EQ(window.height(), base + 38);
+        EXPECT_EQ(window.minimumSize(), window.maximumSize()) << "a dialog border";
         EXPECT_EQ(window.BBPreview->y(), base + 6);
         EXPECT_TRUE(window.BBPrint->isVisible());
         EXPECT_FALSE(window.BBSave->isVisible());

@@ -64,7 +64,7 @@ void TfPrintWindow::BuildForm()
 {
     setObjectName(QStringLiteral("fPrintWindow"));
     setWindowTitle(QStringLiteral("Ustawienia wydruku"));
-    resize(521, 452);
+    setFixedSize(521, 452);
 
     PBase = AddPanel(this, QRect(0, 0, 521, 408));
     Image1 = new QLabel(PBase);
@@ -405,10 +405,10 @@ void TfPrintWindow::BuildParamPanels(bool aFirstBuild)
         PBase->resize(width(), GBStrony->y() + GBStrony->height() + 16);
     }
     setUpdatesEnabled(false);
-    resize(width(), PBase->height() + 38);
+    setFixedSize(width(), PBase->height() + 38);
     const QScrollBar* bar = SBMain->verticalScrollBar();
     if (count > 0 && height + 1 > SBMain->height() && SBMain->width() - bar->sizeHint().width() < right) {
-        resize(width() + right - (SBMain->width() - bar->sizeHint().width()), this->height());
+        setFixedSize(width() + right - (SBMain->width() - bar->sizeHint().width()), this->height());
         // The panel and its scroll box span the window, so the panels clear the scroll bar.
         PBase->resize(width(), PBase->height());
         SBMain->resize(width(), SBMain->height());

@@ -121,7 +121,7 @@ void TfPrintWindowExt::BuildForm()
 {
     setObjectName(QStringLiteral("fPrintWindowExt"));
     setWindowTitle(QStringLiteral("Ustawienia drukowania"));
-    resize(554, 503);
+    setFixedSize(554, 503);
     PGMain = new QTabWidget(this);
     PGMain->setGeometry(4, 4, 546, 460);
     const auto page = [this](QWidget*& aPage, const QString& aName, const QString& aCaption) {
@@ -400,7 +400,7 @@ void TfPrintWindowExt::PlacePanels(QScrollArea* aBox, TPrintParamWindow aWindow,
 void TfPrintWindowExt::SetDefinedParams()
 {
     if (fEdycjaZestawu) {
-        resize(width() + KitStripRoom, height());
+        setFixedSize(width() + KitStripRoom, height());
         PGMain->resize(PGMain->width() + KitStripRoom, PGMain->height());
         SBMain->resize(SBMain->width() + KitStripRoom, SBMain->height());
         SBObject->resize(SBObject->width() + KitStripRoom, SBObject->height());
