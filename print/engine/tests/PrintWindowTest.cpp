@@ -245,6 +245,16 @@ TEST_F(PrintWindowTest, PageRangeAndCopiesAreCorrectedWhenLeft)
     EXPECT_FALSE(params.PrintOriginalCopy()) << "original and copy need two copies";
 }
 
+TEST_F(PrintWindowTest, NoCopiesAreNeverStored)
+{
+    const int result = Show([this] {
+        TypeInto(window.QKopie, 0);
+        QTest::keyClick(window.QKopie, Qt::Key_Escape);
+    });
+    EXPECT_EQ(result, TfPrintWindow::ResultClose);
+    EXPECT_EQ(params.CopyCount(), 1);
+}
+
 TEST_F(PrintWindowTest, TheSpreadsheetKindDisablesThePageGroup)
 {
     params.SetPrintType(ptCalcFile);

@@ -303,6 +303,8 @@ void TfPrintWindow::CollectSettings()
     fPrintParamList->SetOrientation(TPrinterOrientation(CBOrientacja->ItemIndex()));
     if (CBSheetSize->ItemIndex() >= 0)
         fPrintParamList->SetTxtPaperSize(int32_t(CBSheetSize->IntIndex()));
+    // The copies edit keeps its minimum of 1 also when an action or Esc comes before it is left.
+    CopiesLeft();
     fPrintParamList->SetCopyCount(QKopie->value());
     if (fPrintParamList->OrginalCopyPossible())
         fPrintParamList->SetPrintOriginalCopy(CBOrginalKopia->isChecked() && QKopie->value() > 1);
