@@ -345,6 +345,7 @@ TEST_F(AllPrinterTest, PdfPrintoutsAreNumberedAndReadable)
     t.Drukarka.PrzygotujDaneDrukarki();
     t.Drukarka.BeginDoc();
     t.Drukarka.TextOutMm(TPrintLength(20), TPrintLength(20), QStringLiteral("Faktura Zazolc 2026"));
+    t.Drukarka.TextOutMm(TPrintLength(20), TPrintLength(25), QStringLiteral("Spółka ąćęłńóśźż ĄĆĘŁŃÓŚŹŻ"));
     t.Drukarka.LineMM(TPrintLength(20), TPrintLength(30), TPrintLength(120), TPrintLength(30));
     t.Drukarka.EllipseMM(TPrintLength(20), TPrintLength(30), TPrintLength(60), TPrintLength(50));
     t.Drukarka.TextRectMM(TPrintLength(20), TPrintLength(40), TPrintLength(150), TPrintLength(40),
@@ -358,6 +359,7 @@ TEST_F(AllPrinterTest, PdfPrintoutsAreNumberedAndReadable)
     const QString tekst = RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pierwszy, QStringLiteral("-")}).Out;
     EXPECT_TRUE(tekst.contains(u"Faktura Zazolc 2026")) << tekst.toStdString();
     EXPECT_TRUE(tekst.contains(u"Strona druga")) << tekst.toStdString();
+    EXPECT_TRUE(tekst.contains(u"Spółka ąćęłńóśźż ĄĆĘŁŃÓŚŹŻ")) << tekst.toStdString();
     const qsizetype pierwsza = tekst.indexOf(u"Pierwsza linia");
     const qsizetype druga = tekst.indexOf(u"Druga linia");
     ASSERT_GE(pierwsza, 0) << tekst.toStdString();

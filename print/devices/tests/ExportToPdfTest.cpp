@@ -476,7 +476,10 @@ TEST(PsPDFFont, WidthsAndGlyphsMatchTheEmbeddedFont)
         RunTool(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), script, ttf, Polish + QStringLiteral("a")});
     ASSERT_EQ(fontTools.ExitCode, 0) << fontTools.Err.toStdString();
     EXPECT_EQ(widths, fontTools.Out);
-    EXPECT_EQ(ReadAll(ttf), LiberationSans());
+    // The whole file fontconfig gives for Arial, whichever Liberation release is installed.
+    const pdftest::TToolRun arial = RunTool(QStringLiteral("fc-match"), {QStringLiteral("Arial"), QStringLiteral("--format=%{file}")});
+    ASSERT_EQ(arial.ExitCode, 0);
+    EXPECT_EQ(ReadAll(ttf), ReadAll(arial.Out.trimmed()));
 }
 
 TEST(PsPDFFont, ToUnicodeMapsInBlocksOfAHundred)

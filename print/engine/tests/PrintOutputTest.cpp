@@ -16,6 +16,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -267,11 +269,50 @@ TEST(PrintOutputPrinter, TwoCopiesOfTwoPagesOnTheCupsPdfQueue)
     const QString both = texts.join(u'\n');
     EXPECT_EQ(both.count(QStringLiteral("Strona 1 z 2")), 2);
     EXPECT_EQ(both.count(QStringLiteral("Strona 2 z 2")), 2);
-    // cups-pdf gets the document as PostScript, where letters outside Windows-1252 lose their text
-    // mapping: the Ł is drawn but pdftotext cannot name it.
+    // cups-pdf gets the document as PostScript from cairo, which gives a font's Windows-1252 letters and its
+    // other letters two fonts of one name; Ghostscript draws the first letter shown from the second one
+    // without a text mapping: the Ł is drawn but pdftotext cannot name it.
     EXPECT_EQ(both.count(QStringLiteral("ORYGINA")), 1) << both.toStdString();
     EXPECT_EQ(both.count(QStringLiteral("KOPIA")), 1);
     EXPECT_TRUE(both.contains(QStringLiteral("Faktura VAT nr FV/12345")));
+}
+
+TEST(PrintOutputPrinter, TheSpooledDocumentCarriesEveryPolishLetterAsText)
+{
+    VH_CUPS_PDF_PRINTER();
+    const QString letters = QStringLiteral("Spółka ąćęłńóśźż ĄĆĘŁŃÓŚŹŻ");
+    // The raw queue hands the spooled document unchanged to this socket.
+    const auto queue = vhtest::CupsPdfPrinter::LockRawQueue();
+    QTcpServer socket;
+    ASSERT_TRUE(socket.listen(QHostAddress::LocalHost, 9101)) << socket.errorString().toStdString();
+    TTestJob job([&](TTestJob& j) { j.AddObjectTop(new TPrintTextObject(letters, 10, false, paLeft), false); },
+                 QStringLiteral("PolskieLitery"));
+    job.Params()->SetPrinterName(QStringLiteral("TalvoRB_Raw"));
+    job.ExecutePrint();
+
+    QByteArray received;
+    QTcpSocket* connection = nullptr;
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < 60000) {
+        if (!connection && socket.waitForNewConnection(100))
+            connection = socket.nextPendingConnection();
+        if (connection) {
+            connection->waitForReadyRead(100);
+            received += connection->readAll();
+            if (connection->state() == QAbstractSocket::UnconnectedState)
+                break;
+        }
+    }
+    ASSERT_TRUE(received.startsWith("%PDF")) << received.left(64).toStdString();
+    vhtest::TempDir dir;
+    const QString pdf = QDir(dir.Path()).filePath(QStringLiteral("spooled.pdf"));
+    QFile file(pdf);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(received);
+    file.close();
+    const QString text = RunTool(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    EXPECT_TRUE(text.contains(letters)) << text.toStdString();
 }
 
 namespace {
