@@ -11,6 +11,16 @@
 
 #include <QScopeGuard>
 
+namespace {
+
+// A flag column is a Boolean or, as the schema keeps most flags, a number that is true when not 0.
+bool IsTrue(const TField* aField)
+{
+    return aField->DataType() == ftBoolean ? aField->AsBoolean() : !aField->IsNull() && aField->AsInteger() != 0;
+}
+
+} // namespace
+
 TPMIBFiltrTable::TPMIBFiltrTable(QObject* aOwner, int32_t aPrintId, const QString& aTitle, TvhQuery* aQueryMain,
                                  TPrintObject* aFiltrObject, const QString& aFileName)
     : TPMIBTable(aOwner, aPrintId, aTitle, aFileName),
@@ -171,7 +181,7 @@ void TPMIBFiltrTable::FillRows()
         if (Interrupted())
             return;
         if (RowSelected())
-            AddPrintRow(!(niepodsum && niepodsum->AsBoolean()));
+            AddPrintRow(!(niepodsum && IsTrue(niepodsum)));
         fPrintQuery->Next();
     }
     if (fMarkParam)
