@@ -154,7 +154,7 @@ void TPMIBFiltrTable::FillPrintTable()
         fPrintQuery->SetSqlWhereProg(WhereSQL());
         fOrderSQL = GetOrderBySQL();
         fWhereSQL = GetWhereSQL();
-        fPrintQuery->Open();
+        fPrintQuery->vhOpen(QString());
         fPrintQuery->SetMarkedFromQuery(*fQueryMain);
         CopyFieldTextEvents();
     }

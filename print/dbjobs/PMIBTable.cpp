@@ -114,7 +114,7 @@ void TPMIBTable::FillPrintTable()
 {
     const bool opened = !fPrintQuery->Active();
     if (opened)
-        fPrintQuery->Open();
+        fPrintQuery->vhOpen(QString());
     const auto close = qScopeGuard([this, opened] {
         if (opened)
             fPrintQuery->Close();

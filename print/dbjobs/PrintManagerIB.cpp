@@ -53,7 +53,7 @@ void TPrintManagerIB::ReadPlaceOfIssue()
     query.SqlSet(QStringLiteral("PIECZATKA, MIEJSCOWOSC"), QStringLiteral("MSCWYSTDOK"),
                  QStringLiteral("ID_MSCWYSTDOK=:ID_MSCWYSTDOK"));
     query.ParamByName(QStringLiteral("ID_MSCWYSTDOK")).SetAsInteger(DbJobsKonfig::Id_MscWyst());
-    query.Open();
+    query.vhOpen(QString());
     const auto close = qScopeGuard([&query] { query.Close(); });
     if (query.TDataSet::IsEmpty())
         return;
@@ -123,7 +123,7 @@ QString TPrintManagerIB::GetKontaBankowe(bool aOnlyFirst)
                     QStringLiteral("BANK B JOIN DEFKBI D ON D.ID_BANK = B.ID_BANK"),
                     QStringLiteral("D.AKTYWNY = 1 AND D.NAWYDRUKDOK = 1"));
     const auto close = qScopeGuard([this] { fQKonta->Close(); });
-    fQKonta->Open();
+    fQKonta->vhOpen(QString());
     // Each account is paired with the bank of its own row: a row without a name or number prints nothing
     // and moves no other account to a wrong bank.
     QStringList lines;

@@ -129,7 +129,7 @@ protected:
         query->SqlSet(QStringLiteral("D.ID, D.DATA, D.NAZWA, D.KWOTA, D.NIEPODSUM"), QStringLiteral("DOK D"),
                       QStringLiteral("D.KWOTA > 0"), QString(), QString(), QStringLiteral("D.NAZWA"),
                       QStringLiteral("DESC"));
-        query->Open();
+        query->vhOpen(QString());
         query->PrepareMark(QStringLiteral("ID"));
         for (int32_t id : aMarked) {
             EXPECT_TRUE(query->Locate(QStringLiteral("ID"), id));
@@ -246,7 +246,7 @@ TEST_F(DbJobs, ColumnsFollowTheFieldTypes)
     auto browse = BrowseQuery();
     TFiltrJob job(browse.get());
     job.CreatePrintTable(8);
-    job.PrintQuery()->Open();
+    job.PrintQuery()->vhOpen(QString());
     for (const QString& name : {QStringLiteral("NAZWA"), QStringLiteral("KWOTA"), QStringLiteral("DATA")})
         job.AddColumnForField(job.PrintQuery()->FieldByName(name), QStringLiteral("D.") + name, name);
     TPrintColumnList* columns = job.PrintTable()->ListaKolumn();
