@@ -234,6 +234,66 @@ TEST_F(DbJobs, TheFooterNamesTheMakerAndTheVersion)
     zg_NazProg = nullptr;
 }
 
+TEST_F(DbJobs, TheHeaderAndTheClosingLineJoinTheMainFlow)
+{
+    TIBJob job;
+    job.AddNaglowek(true, false);
+    job.AddKoniecWydruku();
+    ASSERT_NE(job.NaglowekParam(), nullptr);
+    EXPECT_EQ(job.NaglowekParam()->ParamNo(), 13);
+    EXPECT_EQ(job.NaglowekParam()->Caption(), QStringLiteral("Nagłówek"));
+    ASSERT_NE(job.Naglowek(), nullptr);
+    EXPECT_EQ(job.Naglowek()->Id_Naglowek(), 1);
+    // The header's text ends its lines with CR LF.
+    EXPECT_EQ(job.Naglowek()->DaneFirmy()->GetHtmlText(),
+              QString(FullCompany + QStringLiteral("\r<S8>Konto: PKO BP  ") + Konto1).replace(u'\r', QStringLiteral("\r\n")));
+    // The header, a separator and the closing line, in that order.
+    ASSERT_EQ(job.AllObjects()->Count(), 3);
+    EXPECT_EQ(job.AllObjects()->Items(0), job.Naglowek());
+    EXPECT_NE(dynamic_cast<TPrintObjectSepare*>(job.AllObjects()->Items(1)), nullptr);
+    auto* closing = dynamic_cast<TPrintTextObject*>(job.AllObjects()->Items(2));
+    ASSERT_NE(closing, nullptr);
+    EXPECT_TRUE(closing->GetText().startsWith(QStringLiteral("* * * * *  Koniec wydruku wykonano ")));
+    EXPECT_TRUE(closing->GetText().endsWith(QStringLiteral(", przez Nowak Anna * * * * *")));
+    EXPECT_EQ(closing->GetSize(), 10);
+    ASSERT_NE(closing->PrintParam(), nullptr);
+    EXPECT_EQ(closing->PrintParam()->ParamNo(), 4);
+    EXPECT_EQ(closing->PrintParam()->Caption(), QStringLiteral("Koniec wydruku"));
+    EXPECT_EQ(closing->PrintParam()->PrintParamOnWindow(), ppwOptions);
+}
+
+class TTableJob : public TPMIBTable {
+public:
+    TTableJob() : TPMIBTable(nullptr, 9, QStringLiteral("Tabela"), QString()) { SetNoProgress(true); }
+    void DefinePrint() override {}
+};
+
+TEST_F(DbJobs, AQueryOfTheCallerIsPrintedAndLeftAsItWas)
+{
+    TvhQuery query;
+    query.SqlSet(QStringLiteral("NAZWA, KWOTA"), QStringLiteral("DOK"), QStringLiteral("ID < 3"),
+                 QString(), QString(), QStringLiteral("ID"));
+    for (bool open : {false, true}) {
+        SCOPED_TRACE(open);
+        if (open)
+            query.vhOpen(QString());
+        {
+            TTableJob job;
+            job.SetPrintQuery(&query);
+            job.CreatePrintTable(8);
+            job.PrintTable()->AddTextColumn(QStringLiteral("T.NAZWA"), QStringLiteral("Nazwa"), paLeft);
+            job.PrintTable()->AddCurrColumn(QStringLiteral("T.KWOTA"), QStringLiteral("Kwota"));
+            job.FillPrintTable();
+            ASSERT_EQ(job.PrintTable()->RowCount(), 2);
+            EXPECT_EQ(static_cast<TPrintTextObject*>(job.PrintTable()->GetCell(1, 0))->GetText(), QStringLiteral("Beta"));
+            EXPECT_EQ(job.PrintTable()->GetCellValue(0, 1), Currency::FromRaw(1005000));
+            EXPECT_EQ(query.Active(), open);
+        }
+        // The job neither closed nor freed the caller's query.
+        EXPECT_EQ(query.Active(), open);
+    }
+}
+
 TEST_F(DbJobs, ColumnsFollowTheFieldTypes)
 {
     EXPECT_EQ(TPMIBTable::FieldNameOfColumn(QStringLiteral("K.NAZWA")), QStringLiteral("NAZWA"));
