@@ -85,7 +85,8 @@ void TPMIBFiltrTable::CreatePrintTable(int32_t aSize)
         if (fFiltrObjectNotAdded)
             AddObjectTop(fFiltrObjectNotAdded.release(), false);
         if (fQueryMain->AnyRowMarked()) {
-            fMarkObject = new TPrintTextObject(QStringLiteral("Wykonano dla zaznaczonych pozycji"), aSize, false, paCenter);
+            fMarkObject =
+                new TPrintTextObject(QStringLiteral("Wykonano dla zaznaczonych pozycji"), aSize, false, paCenter);
             AddObjectTop(fMarkObject, false);
         }
     }
@@ -173,8 +174,8 @@ void TPMIBFiltrTable::FillRows()
         if (!NoProgress())
             PodajZarzadcePostepu()->StepIt();
         if (++count % MemoryCheckRows == 0 && MemoryHigh && MemoryHigh()) {
-            Inf(QStringLiteral("Uwaga: Wielkość danych do wydruku przekracza dostępną pamięć operacyjną dla aplikacji.\n"
-                               "Proszę zmniejszyć zakres danych do wydruku! "),
+            Inf(QStringLiteral("Uwaga: Wielkość danych do wydruku przekracza dostępną pamięć operacyjną "
+                               "dla aplikacji.\nProszę zmniejszyć zakres danych do wydruku! "),
                 100);
             Abort();
         }

@@ -63,8 +63,9 @@ void TPrintManagerIB::ReadPlaceOfIssue()
         fMiejscowoscMscWyst = town->AsString();
 }
 
-QString TPrintManagerIB::GetDaneFirmy(bool aDaneFirmyZMscWyst, TNaglowekWydrukRodzDaneFirmy aNaglowekWydrukRodzDaneFirmy,
-                                      bool aNeedKonta, bool aOnlyFirstKonto, const QString& aPieczZNaglWydr)
+QString TPrintManagerIB::GetDaneFirmy(bool aDaneFirmyZMscWyst,
+                                      TNaglowekWydrukRodzDaneFirmy aNaglowekWydrukRodzDaneFirmy, bool aNeedKonta,
+                                      bool aOnlyFirstKonto, const QString& aPieczZNaglWydr)
 {
     QString text;
     if (aDaneFirmyZMscWyst && UsesPlaceOfIssue()) {
@@ -197,6 +198,6 @@ QString TPrintManagerIB::MakerLine()
 
 QString TPrintManagerIB::GetFooterText()
 {
-    return QStringLiteral("Druk ") + MakerLine() + QStringLiteral(" v. ") + Global::GetFileVersionInfoParam(QStringLiteral("FileVersion"))
-        + u' ';
+    return QStringLiteral("Druk ") + MakerLine() + QStringLiteral(" v. ")
+        + Global::GetFileVersionInfoParam(QStringLiteral("FileVersion")) + u' ';
 }
