@@ -24,8 +24,8 @@ const QString LineBreak = QStringLiteral("\r");
 TPrintManagerIB::TPrintManagerIB(QObject* aOwner, int32_t aPrintId, const QString& aTitle, const QString& aFileName)
     : TPrintManager(aOwner, aPrintId, aTitle, aFileName)
 {
-    // The base constructor runs its own hook only; this class's part of it runs here.
-    TPrintManagerIB::AfterCreate();
+    // The base constructor runs only its own hook; this class's part of it runs here.
+    ReadCreateState();
 }
 
 TPrintManagerIB::~TPrintManagerIB() = default;
@@ -33,6 +33,11 @@ TPrintManagerIB::~TPrintManagerIB() = default;
 void TPrintManagerIB::AfterCreate()
 {
     TPrintManager::AfterCreate();
+    ReadCreateState();
+}
+
+void TPrintManagerIB::ReadCreateState()
+{
     if (DbJobsKonfig::Present())
         Params()->SetNazwaFirmaDoPlik(DbJobsKonfig::AktFirmaIdent());
     if (UsesPlaceOfIssue())

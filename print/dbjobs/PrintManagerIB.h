@@ -51,6 +51,8 @@ protected:
     QString fMiejscowoscMscWyst;
 
 private:
+    // The company's identifier for file names and the user's place of issue.
+    void ReadCreateState();
     void ReadPlaceOfIssue();
 
     // The header made by CreateNaglowek until the job's object list takes it.
