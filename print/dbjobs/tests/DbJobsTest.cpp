@@ -322,6 +322,16 @@ TEST_F(DbJobs, ColumnsFollowTheFieldTypes)
     rodzaj.opisy = QVariantList{QStringLiteral("Nie"), QStringLiteral("Tak")};
     job.AddColumnForDefPola(&rodzaj, QStringLiteral("D.NIEPODSUM"), QStringLiteral("Niepodsum"));
     EXPECT_NE(dynamic_cast<TPrintTextColumn*>(columns->Items(3)), nullptr);
+    EXPECT_TRUE(columns->Items(3)->IsDataSet());
+    EXPECT_FALSE(columns->Items(0)->IsDataSet());
+    // A plain field's amounts print with two decimals; a definition's with those of its display kind.
+    EXPECT_EQ(static_cast<TPrintCurrColumn*>(columns->Items(1))->Precision(), 2);
+    TdefPola cena;
+    cena.FieldType = ftBCD;
+    cena.rodzajWysw = rwCztery;
+    job.AddColumnForDefPola(&cena, QStringLiteral("D.CENA"), QStringLiteral("Cena"));
+    ASSERT_NE(dynamic_cast<TPrintCurrColumn*>(columns->Items(4)), nullptr);
+    EXPECT_EQ(static_cast<TPrintCurrColumn*>(columns->Items(4))->Precision(), GetDecimalsForRodzajWysw(rwCztery));
 }
 
 TEST_F(DbJobs, WithoutMarksEveryRowPrintsInTheWindowsOrder)
