@@ -1,6 +1,7 @@
 #include "database/tests/vhDatabaseTestSupport.h"
 #include "database/vhGlobals.h"
 #include "database/vhQuery.h"
+#include "foundation/forms/oPostep.h"
 #include "foundation/mail/VersionInfo.h"
 #include "foundation/system/NazProg.h"
 #include "platform/rtl/Exception.h"
@@ -136,6 +137,17 @@ protected:
             query->MarkRow();
         }
         return query;
+    }
+
+    void AddThousandDocuments()
+    {
+        Db.Execute(QStringLiteral(R"(
+SET TERM ^ ;
+EXECUTE BLOCK AS DECLARE I INTEGER = 10; BEGIN
+  WHILE (I < 1010) DO BEGIN INSERT INTO DOK VALUES (:I, '2026-03-01', 'Pozycja ' || :I, 1, 0); I = I + 1; END
+END^
+SET TERM ; ^
+)"));
     }
 
     vhdbtest::TMessageCapture Messages;
@@ -418,13 +430,7 @@ TEST_F(DbJobs, TheWindowsDisplayTextsAndNotSummedRowsCarryOver)
 
 TEST_F(DbJobs, TooMuchDataStopsSilentlyKeepingTheRowsSoFar)
 {
-    Db.Execute(QStringLiteral(R"(
-SET TERM ^ ;
-EXECUTE BLOCK AS DECLARE I INTEGER = 10; BEGIN
-  WHILE (I < 1010) DO BEGIN INSERT INTO DOK VALUES (:I, '2026-03-01', 'Pozycja ' || :I, 1, 0); I = I + 1; END
-END^
-SET TERM ; ^
-)"));
+    AddThousandDocuments();
     auto browse = BrowseQuery();
     TFiltrJob job(browse.get());
     int asked = 0;
@@ -436,6 +442,27 @@ SET TERM ; ^
     ASSERT_EQ(Messages.Texts.size(), 1);
     EXPECT_EQ(Messages.Texts[0], QStringLiteral("Uwaga: Wielkość danych do wydruku przekracza dostępną pamięć operacyjną "
                                                 "dla aplikacji.\nProszę zmniejszyć zakres danych do wydruku! "));
+}
+
+TEST_F(DbJobs, AnInterruptionEndsTheRowsAndKeepsTheChoiceToRefill)
+{
+    AddThousandDocuments();
+    auto browse = BrowseQuery({1});
+    TFiltrJob job(browse.get());
+    job.PrepareDefinition();
+    job.MarkParam()->SetValue(TPMIBFiltrTable::AllRows);
+    job.SetNoProgress(false);
+    // The user interrupts while the 500th record is read.
+    job.MemoryHigh = [] {
+        PodajZarzadcePostepu()->Przerwij();
+        return false;
+    };
+    job.FillPrintTable();
+    PodajZarzadcePostepu()->Odblokuj();
+    EXPECT_EQ(job.PrintTable()->RowCount(), TPMIBFiltrTable::MemoryCheckRows - 1);
+    EXPECT_EQ(job.OldMarkKind(), -1);
+    EXPECT_TRUE(job.NeedsRefill());
+    EXPECT_TRUE(Messages.Texts.isEmpty());
 }
 
 TEST_F(DbJobs, PrintedOnThePdfQueue)
