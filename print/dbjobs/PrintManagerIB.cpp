@@ -18,7 +18,6 @@ namespace {
 
 const QString LineBreak = QStringLiteral("\r");
 
-
 } // namespace
 
 TPrintManagerIB::TPrintManagerIB(QObject* aOwner, int32_t aPrintId, const QString& aTitle, const QString& aFileName)
@@ -175,9 +174,13 @@ void TPrintManagerIB::AddNaglowek(bool aSeparator, bool aEveryPage)
 void TPrintManagerIB::AddNaglowekObject(bool aEveryPage, bool aSeparator)
 {
     CreateNaglowek();
-    if (fPrintNaglowekZestawieniaAdvanceParam)
-        fPrintNaglowekZestawienia->AddPrintParam(fPrintNaglowekZestawieniaAdvanceParam);
-    AddObjectTop(fNaglowekNotAdded.release(), aEveryPage);
+    // A descendant's CreateNaglowek may make a header of its own; the list takes whichever is current.
+    TPrintNaglowekZestawieniaAdvance* header = fPrintNaglowekZestawienia;
+    if (fNaglowekNotAdded.get() == header)
+        header = fNaglowekNotAdded.release();
+    if (header && fPrintNaglowekZestawieniaAdvanceParam)
+        header->AddPrintParam(fPrintNaglowekZestawieniaAdvanceParam);
+    AddObjectTop(header, aEveryPage);
     if (aSeparator)
         AddObjectTop(new TPrintObjectSepare(1, 7), aEveryPage);
 }

@@ -14,7 +14,10 @@
 #include "print/tables/PrintTable.h"
 #include "testing/CupsPdfPrinter.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
+#include <QImage>
+#include <QProcess>
 
 #include <gtest/gtest.h>
 
@@ -25,9 +28,20 @@ namespace {
 const QString Konto1 = QStringLiteral("11 1020 0000 0000 0000 0000 0001");
 const QString Konto2 = QStringLiteral("22 1140 0000 0000 0000 0000 0002");
 
+// A logo of the company, as a picture file's bytes in SQL.
+QString LogoHex()
+{
+    QImage image(40, 20, QImage::Format_RGB32);
+    image.fill(Qt::darkBlue);
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return QStringLiteral("x'%1'").arg(QString::fromLatin1(buffer.data().toHex()));
+}
+
 // The company's data with or without a street; three active accounts marked for documents, the second
-// without a bank name, and two that are not printed; a place of issue; header 1 prints the full company
-// data with the accounts and the place and date; documents of four days.
+// without a bank name, and two that are not printed; a place of issue; header 1 prints the logo on the
+// right and the full company data with the accounts and the place and date; documents of four days.
 QString CompanyRows(bool aWithStreet)
 {
     return QStringLiteral(R"(
@@ -44,15 +58,16 @@ INSERT INTO DEFKBI (ID_DEFKBI, ID_BANK, KONTOBANKOWE, AKTYWNY, NAWYDRUKDOK) VALU
 INSERT INTO DEFKBI (ID_DEFKBI, ID_BANK, KONTOBANKOWE, AKTYWNY, NAWYDRUKDOK) VALUES (13, 1, '44 0000', 0, 1);
 INSERT INTO DEFKBI (ID_DEFKBI, ID_BANK, KONTOBANKOWE, AKTYWNY, NAWYDRUKDOK) VALUES (14, 2, '55 0000', 1, 0);
 INSERT INTO MSCWYSTDOK (ID_MSCWYSTDOK, NAZWA, PIECZATKA, MIEJSCOWOSC) VALUES (3, 'Nysa', 'Oddział Nysa', 'Nysa');
-INSERT INTO NAGLOWEKWYDRUKU (ID_NAGLOWEKWYDRUKU, NAZWA, DRUKUJLOGO, DRUKUJDANEFIRMY, GDZIEDANEFIRMY, DANEFIRMYRODZAJ,
-  DANEFIRMYDRUKUJKONTA, DRUKUJMSCDATA, DRUKUJDANEKONTRAH, DRUKUJLINIAPOD, NAGLOWEKFIRMOWY) VALUES
-  (1, 'Firma', 0, 1, 0, 1, 1, 1, 0, 0, 0);
+INSERT INTO LOGOFIRMY (ID_LOGOFIRMY, NAZWALOGO, WYSOKOSC, SZEROKOSC, LOGO) VALUES (1, 'Logo', 10, 20, %4);
+INSERT INTO NAGLOWEKWYDRUKU (ID_NAGLOWEKWYDRUKU, NAZWA, DRUKUJLOGO, GDZIELOGOFIRMY, ID_LOGOFIRMY, DRUKUJDANEFIRMY,
+  GDZIEDANEFIRMY, DANEFIRMYRODZAJ, DANEFIRMYDRUKUJKONTA, DRUKUJMSCDATA, DRUKUJDANEKONTRAH, DRUKUJLINIAPOD,
+  NAGLOWEKFIRMOWY) VALUES (1, 'Firma', 1, 1, 1, 1, 0, 1, 1, 1, 0, 0, 0);
 INSERT INTO DOK VALUES (1, '2026-01-05', 'Alfa', 100.5, 0);
 INSERT INTO DOK VALUES (2, '2026-01-05', 'Beta', 20, 1);
 INSERT INTO DOK VALUES (3, '2026-02-01', 'Gamma', 30, 0);
 INSERT INTO DOK VALUES (4, '2026-02-01', 'Delta', -5, 0);
 )")
-        .arg(aWithStreet ? QStringLiteral("'Krótka'") : QStringLiteral("NULL"), Konto1, Konto2);
+        .arg(aWithStreet ? QStringLiteral("'Krótka'") : QStringLiteral("NULL"), Konto1, Konto2, LogoHex());
 }
 
 class TIBJob : public TPrintManagerIB {
@@ -272,6 +287,28 @@ TEST_F(DbJobs, TheHeaderAndTheClosingLineJoinTheMainFlow)
     EXPECT_EQ(closing->PrintParam()->ParamNo(), 4);
     EXPECT_EQ(closing->PrintParam()->Caption(), QStringLiteral("Koniec wydruku"));
     EXPECT_EQ(closing->PrintParam()->PrintParamOnWindow(), ppwOptions);
+}
+
+// A company printout whose header is a header of its own making.
+class TOwnHeaderJob : public TIBJob {
+public:
+    void CreateNaglowek() override
+    {
+        fPrintNaglowekZestawienia = new TPrintNaglowekZestawieniaAdvance();
+        fPrintNaglowekZestawienia->onGetDaneFirmy = [](bool, TNaglowekWydrukRodzDaneFirmy, bool, bool, const QString&) {
+            return QStringLiteral("Własny nagłówek");
+        };
+    }
+};
+
+TEST_F(DbJobs, AHeaderMadeByADescendantIsTheOnePrinted)
+{
+    TOwnHeaderJob job;
+    job.AddNaglowek(false, true);
+    ASSERT_EQ(job.AllObjects()->Count(), 1);
+    EXPECT_EQ(job.AllObjects()->Items(0), job.Naglowek());
+    EXPECT_EQ(job.Naglowek()->Id_Naglowek(), 1);
+    EXPECT_EQ(job.Naglowek()->DaneFirmy()->GetHtmlText(), QStringLiteral("Własny nagłówek"));
 }
 
 class TTableJob : public TPMIBTable {
@@ -496,6 +533,39 @@ TEST_F(DbJobs, PrintedOnThePdfQueue)
         last = std::max(last, at);
     }
     EXPECT_FALSE(text.contains(QStringLiteral("Beta"))) << "only the marked rows print";
+    EXPECT_TRUE(text.contains(job.GetDaneMscWyst(false))) << "the place and date of issue";
+    // The company's logo is the printout's one picture.
+    QStringList pdfs;
+    for (const QString& pdf : vhtest::CupsPdfPrinter::Outputs())
+        if (!before.contains(pdf) && pdf.contains(title))
+            pdfs << pdf;
+    ASSERT_EQ(pdfs.size(), 1);
+    QProcess images;
+    images.start(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdfs[0]});
+    ASSERT_TRUE(images.waitForFinished(30000));
+    const QStringList listed = QString::fromLocal8Bit(images.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+    EXPECT_EQ(listed.size(), 3) << "a heading of two lines and one picture:\n" << listed.join(u'\n').toStdString();
+}
+
+TEST_F(DbJobs, ThePlaceOfIssuePrintsItsStampAndTown)
+{
+    VH_CUPS_PDF_PRINTER();
+    // pdftotext cannot read back letters the PDF draws outside its text encoding, such as "ł".
+    Db.Execute(QStringLiteral("UPDATE NAGLOWEKWYDRUKU SET DRUKUJDANEFIRMYZMSCWYST = 1;\n"
+                              "UPDATE MSCWYSTDOK SET PIECZATKA = 'Oddzial w Nysie';"));
+    Db.SetMscWyst(3);
+    const QString title = QStringLiteral("DbJobsMsc%1").arg(QCoreApplication::applicationPid());
+    const QStringList before = vhtest::CupsPdfPrinter::Outputs();
+    auto browse = BrowseQuery();
+    TFiltrJob job(browse.get(), title);
+    job.WithHeader = true;
+    job.Params()->SetPrinterName(vhtest::CupsPdfPrinter::Name());
+    job.ExecutePrint();
+    const QString text = vhtest::CupsPdfPrinter::WaitForNewOutput(before, title, 90000);
+    ASSERT_FALSE(text.isEmpty()) << "no PDF arrived";
+    EXPECT_TRUE(text.contains(QStringLiteral("Oddzial w Nysie"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(job.GetDaneMscWyst(true))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("ul. Krótka"))) << text.toStdString();
 }
 
 } // namespace
