@@ -9,15 +9,18 @@
 #include "print/dbjobs/tests/DbJobsDatabase.h"
 #include "print/engine/objects/PrintTextObject.h"
 #include "print/engine/objects/PrintValueObjects.h"
+#include "print/engine/settings/PrintSaverINI.h"
 #include "print/engine/windows/PrintParamPredef.h"
 #include "print/tables/PrintColumn.h"
 #include "print/tables/PrintTable.h"
 #include "testing/CupsPdfPrinter.h"
+#include "testing/TempDir.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QImage>
 #include <QProcess>
+#include <QScopeGuard>
 
 #include <gtest/gtest.h>
 
@@ -446,6 +449,22 @@ TEST_F(DbJobs, MarkedRowsOrAllAsChosen)
     EXPECT_EQ(job.Rows().size(), 3);
     EXPECT_FALSE(job.MarkObject()->Visible());
     EXPECT_EQ(job.Opens, 1);
+}
+
+TEST_F(DbJobs, StoredSettingsCannotChooseEveryRowWhileRowsAreMarked)
+{
+    vhtest::TempDir files;
+    files.Write(QStringLiteral("UstWydr"), "[PRINTID_8]\n2_PD_WARTOSC=1\n");
+    TPrintManager::SetPrintSaver({[&files](QObject* aOwner, const QString&, const QString&) -> IPrintSaver* {
+                                      return new TPrintSaverINI(aOwner, files.Path(), files.Path());
+                                  },
+                                  true});
+    const auto noSaver = qScopeGuard([] { TPrintManager::SetPrintSaver({}); });
+    auto browse = BrowseQuery({1});
+    TFiltrJob job(browse.get());
+    job.Execute(true);
+    ASSERT_NE(job.Saver(), nullptr);
+    EXPECT_EQ(job.MarkParam()->Value(), TPMIBFiltrTable::MarkedRows);
 }
 
 TEST_F(DbJobs, TheWindowsDisplayTextsAndNotSummedRowsCarryOver)
