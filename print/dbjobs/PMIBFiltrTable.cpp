@@ -10,6 +10,7 @@
 #include "print/tables/PrintTable.h"
 
 #include <QScopeGuard>
+#include <QStringList>
 
 namespace {
 
@@ -99,7 +100,11 @@ QString TPMIBFiltrTable::OrderBySQL()
     if (!(o + fSQLOrderBy).trimmed().isEmpty()) {
         if (!o.isEmpty() && !fSQLOrderBy.isEmpty())
             o += u',';
-        o += fSQLOrderBy + u' ' + fSQLOrderType;
+        // The window's query turns its direction on each of its order columns; the printout does the same.
+        QStringList columns = fSQLOrderBy.split(u',');
+        for (QString& column : columns)
+            column += u' ' + fSQLOrderType;
+        o += columns.join(u',');
         if (o == QStringLiteral(" "))
             o.clear();
     }
@@ -108,9 +113,10 @@ QString TPMIBFiltrTable::OrderBySQL()
 
 QString TPMIBFiltrTable::WhereSQL()
 {
-    QString w = GetWhereSQL();
+    const QString w = GetWhereSQL();
+    // Each condition stays whole: an "or" in one must not take in the other.
     if (!w.isEmpty() && !fSQLWhereProg.isEmpty())
-        w += QStringLiteral(" and ");
+        return u'(' + w + QStringLiteral(") and (") + fSQLWhereProg + u')';
     return w + fSQLWhereProg;
 }
 

@@ -113,6 +113,7 @@ public:
         return TPMIBFiltrTable::PrepareData();
     }
     QString GetOrderBySQL() override { return ExtraOrder; }
+    QString GetWhereSQL() override { return ExtraWhere; }
 
     // The table's rows, each as its cells' texts joined by "|".
     QStringList Rows() const
@@ -133,6 +134,7 @@ public:
     }
 
     QString ExtraOrder;
+    QString ExtraWhere;
     bool WithHeader = false;
     int Opens = 0;
 };
@@ -422,6 +424,33 @@ TEST_F(DbJobs, TheExtraOrderComesBeforeTheWindowsOrder)
     job.ExtraOrder.clear();
     EXPECT_EQ(job.OrderBySQL(), QStringLiteral("NAZWA DESC"));
     EXPECT_EQ(job.WhereSQL(), QStringLiteral("D.KWOTA > 0"));
+}
+
+TEST_F(DbJobs, ThePrintoutKeepsTheWindowsOrderOfSeveralColumnsAndItsWholeCondition)
+{
+    auto browse = BrowseQuery();
+    browse->Close();
+    browse->SetSqlOrderBy(QStringLiteral("D.DATA,D.NAZWA"));
+    browse->SetSqlWhereProg(QStringLiteral("D.KWOTA > 50 OR D.KWOTA < 25"));
+    browse->vhOpen(QString());
+    QStringList shown;
+    for (browse->First(); !browse->Eof(); browse->Next())
+        shown << browse->FieldByName(QStringLiteral("NAZWA"))->AsString();
+    ASSERT_EQ(shown, (QStringList{QStringLiteral("Delta"), QStringLiteral("Beta"), QStringLiteral("Alfa")}));
+    TFiltrJob job(browse.get());
+    const auto printed = [&job] {
+        QStringList names;
+        for (const QString& row : job.Rows())
+            names << row.section(u'|', 0, 0);
+        return names;
+    };
+    job.PrepareDefinition();
+    job.PrepareData();
+    EXPECT_EQ(printed(), shown);
+    // An extra condition of the printout narrows the window's rows.
+    job.ExtraWhere = QStringLiteral("D.KWOTA > 0");
+    job.FillPrintTable();
+    EXPECT_EQ(printed(), (QStringList{QStringLiteral("Beta"), QStringLiteral("Alfa")}));
 }
 
 TEST_F(DbJobs, MarkedRowsOrAllAsChosen)
