@@ -55,6 +55,6 @@ private:
     void ReadCreateState();
     void ReadPlaceOfIssue();
 
-    // The header made by CreateNaglowek until the job's object list takes it.
+    // The header made by this class's CreateNaglowek until the job's object list takes it.
     std::unique_ptr<TPrintNaglowekZestawieniaAdvance> fNaglowekNotAdded;
 };
