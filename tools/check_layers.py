@@ -47,6 +47,7 @@ LAYERS = {
     'print/engine': ['system_ui'],
     'print/devices': ['print/engine'],
     'print/tables': ['print/devices'],
+    'print/dbjobs': ['print/tables'],
     'declarations': ['print/tables'],
 }
 
