@@ -1,0 +1,237 @@
+#include "declarations/forms/PitCheckFields.h"
+
+#include "foundation/toolbox/GlobalNumbers.h"
+#include "foundation/toolbox/GlobalSeparatedLists.h"
+#include "platform/rtl/Exception.h"
+
+namespace {
+
+const QString Znak = QStringLiteral("X");
+
+} // namespace
+
+TPrintLength PitPozycje::Kwota(const QString& aList, int32_t n) { return Global::StrStToCurr(Global::GetNazwaPola(aList, n)); }
+
+TPrintLength PitPozycje::CaleMm(const QString& aList, int32_t n, const QString& aPole)
+{
+    const QString entry = Global::GetNazwaPola(aList, n).trimmed();
+    if (entry.isEmpty())
+        return TPrintLength();
+    bool ok = false;
+    const int value = entry.toInt(&ok);
+    if (!ok)
+        throw Exception(QStringLiteral("Pole %1: pozycja \"%2\" nie jest liczbą całych milimetrów.").arg(aPole, entry));
+    return Currency(value);
+}
+
+TPitFieldCheck::TPitFieldCheck(TPitValueCheck* aCheckValue, const QString& aNr, const QString& aCaption,
+                               const QString& aPosCheck, const QString& aNameCheck, TPrintLength aWidth,
+                               TPrintLength aHeight, bool aTopCentralny)
+    : TPitFieldData(aNr, aCaption, aWidth, aHeight, RozmiarOpisu), fPosCheck(aPosCheck), fNameCheck(aNameCheck),
+      fBokKwadrat(MmD(35)), fCheckValue(aCheckValue), fTopCentralny(aTopCentralny)
+{
+    SetIndex(aCheckValue->Index());
+    aCheckValue->PrintObject = this;
+}
+
+TPrintLength TPitFieldCheck::Pasek(TPrintLength Y) const
+{
+    const TPrintLength t = Y + fHeight + PrzesuniecieStronyY() - MmD(45);
+    return fTopCentralny ? t - MmD(15) : t;
+}
+
+void TPitFieldCheck::FontOpisu() { UstawFont(fFontName, 6, 0); }
+
+void TPitFieldCheck::FontZnaku() { UstawFont(fFontName, 10, fsBold); }
+
+void TPitFieldCheck::Print(TPrintLength X, TPrintLength Y)
+{
+    const TPrintLength t = Pasek(Y);
+    const TPrintLength sx = X + PrzesuniecieStronyX();
+    if (!fTylkoDane) {
+        TPitFieldData::Print(X, Y);
+        FontOpisu();
+        for (int32_t n = 1; n <= Global::GetIloscPol(fPosCheck); ++n) {
+            const TPrintLength x = sx + PitPozycje::Kwota(fPosCheck, n);
+            fPrintCanvas->SetPenWidth(MmD(5));
+            fPrintCanvas->Rectangle(x, t, x + fBokKwadrat, t + fBokKwadrat);
+            fPrintCanvas->SetPenWidth(MmD(2));
+            fPrintCanvas->TextOut(x + MmD(55), t + Currency::FromRaw(12500), TPrintLength(), Global::GetNazwaPola(fNameCheck, n));
+        }
+    }
+    FontZnaku();
+    if (fIndex != 0)
+        fPrintCanvas->TextOut(sx + PitPozycje::Kwota(fPosCheck, fIndex) + MmD(5), t, TPrintLength(), Znak);
+}
+
+TPitFieldCheckMultiLine::TPitFieldCheckMultiLine(TPitValueCheck* aCheckValue, const QString& aNr,
+                                                 const QString& aCaption, const QString& aPosCheck,
+                                                 const QString& aPosCheckTop, const QString& aNameCheck,
+                                                 TPrintLength aWidth, TPrintLength aHeight)
+    : TPitFieldCheck(aCheckValue, aNr, aCaption, aPosCheck, aNameCheck, aWidth, aHeight, false),
+      fPosCheckTop(aPosCheckTop)
+{
+    const QString pole = aNr.isEmpty() ? aCaption : aNr;
+    for (int32_t n = 1; n <= Global::GetIloscPol(aPosCheck); ++n) {
+        PitPozycje::CaleMm(aPosCheck, n, pole);
+        PitPozycje::CaleMm(aPosCheckTop, n, pole);
+    }
+}
+
+void TPitFieldCheckMultiLine::Print(TPrintLength X, TPrintLength Y)
+{
+    const TPrintLength sx = X + PrzesuniecieStronyX();
+    const TPrintLength sy = Y + PrzesuniecieStronyY();
+    const QString pole = fNr;
+    if (!fTylkoDane) {
+        TPitFieldData::Print(X, Y);
+        FontOpisu();
+        for (int32_t n = 1; n <= Global::GetIloscPol(fPosCheck); ++n) {
+            const TPrintLength x = sx + PitPozycje::CaleMm(fPosCheck, n, pole);
+            const TPrintLength y = sy + PitPozycje::CaleMm(fPosCheckTop, n, pole);
+            fPrintCanvas->SetPenWidth(MmD(5));
+            fPrintCanvas->Rectangle(x, y, x + fBokKwadrat, y + fBokKwadrat);
+            fPrintCanvas->SetPenWidth(MmD(2));
+            const QStringList linie = Global::GetNazwaPola(fNameCheck, n).split(u'\r');
+            for (int j = 0; j < linie.size(); ++j)
+                fPrintCanvas->TextOut(x + MmD(55), y + Currency::FromRaw(12500) + MmD(25) * Currency(j),
+                                      TPrintLength(), linie[j]);
+        }
+    }
+    FontZnaku();
+    if (fIndex != 0)
+        fPrintCanvas->TextOut(sx + PitPozycje::CaleMm(fPosCheck, fIndex, pole) + MmD(5),
+                              sy + PitPozycje::CaleMm(fPosCheckTop, fIndex, pole), TPrintLength(), Znak);
+}
+
+TPitFieldChecBezNumerkNameAtLeft::TPitFieldChecBezNumerkNameAtLeft(TPitValueCheck* aCheckValue, const QString& aNr,
+                                                                   const QString& aCaption, const QString& aPosCheck,
+                                                                   const QString& aNameCheck, TPrintLength aWidth,
+                                                                   TPrintLength aHeight, bool aTopCentralny)
+    : TPitFieldCheck(aCheckValue, aNr, aCaption, aPosCheck, aNameCheck, aWidth, aHeight, aTopCentralny)
+{
+    fFontName = QStringLiteral("Times New Roman");
+}
+
+void TPitFieldChecBezNumerkNameAtLeft::Print(TPrintLength X, TPrintLength Y)
+{
+    const TPrintLength t = Pasek(Y);
+    const TPrintLength sx = X + PrzesuniecieStronyX();
+    if (!fTylkoDane) {
+        TPitFieldData::Print(X, Y);
+        FontOpisu();
+        for (int32_t n = 1; n <= Global::GetIloscPol(fPosCheck); ++n) {
+            const TPrintLength x = sx + PitPozycje::Kwota(fPosCheck, n);
+            const QString label = Global::GetNazwaPola(fNameCheck, n);
+            fPrintCanvas->TextOut(x, t + Currency::FromRaw(12500), TPrintLength(), label);
+            const TPrintLength kx = x + Currency(int(label.size())) + Currency(1);
+            fPrintCanvas->SetPenWidth(MmD(5));
+            fPrintCanvas->Rectangle(kx, t, kx + fBokKwadrat, t + fBokKwadrat);
+            fPrintCanvas->SetPenWidth(MmD(2));
+        }
+    }
+    FontZnaku();
+    if (fIndex != 0)
+        fPrintCanvas->TextOut(sx + PitPozycje::Kwota(fPosCheck, fIndex)
+                                  + Currency(int(Global::GetNazwaPola(fNameCheck, fIndex).size())) + MmD(15),
+                              t, TPrintLength(), Znak);
+}
+
+TPitFieldMultiCheck::TPitFieldMultiCheck(QList<TPitValueCheck*> aCheckValue, const QString& aNr, const QString& aNry,
+                                         const QString& aCaption, const QString& aPosCheck, const QString& aNameCheck,
+                                         TPrintLength aWidth, TPrintLength aHeight, TPrintLength aBok)
+    : TPitFieldData(aNr, aCaption, aWidth, aHeight, RozmiarOpisu), fPosCheck(aPosCheck), fNameCheck(aNameCheck),
+      fBokKwadrat(aBok), fCheckValue(std::move(aCheckValue)), fNry(aNry)
+{
+    if (Global::GetIloscPol(aPosCheck) > fCheckValue.size())
+        throw Exception(QStringLiteral("Pole %1: pozycji kratek jest więcej (%2) niż wartości (%3).")
+                            .arg(Nazwa())
+                            .arg(Global::GetIloscPol(aPosCheck))
+                            .arg(fCheckValue.size()));
+    for (int32_t n = 1; n <= Global::GetIloscPol(aPosCheck); ++n)
+        PitPozycje::CaleMm(aPosCheck, n, Nazwa());
+    for (TPitValueCheck* value : fCheckValue)
+        value->PrintObject = this;
+}
+
+TPitFieldMultiCheck::TPitFieldMultiCheck(QList<TPitValueCheck*> aCheckValue, const QString& aNry,
+                                         const QString& aCaption, const QString& aPosCheck, const QString& aNameCheck,
+                                         TPrintLength aWidth, TPrintLength aHeight)
+    : TPitFieldMultiCheck(std::move(aCheckValue), QString(), aNry, aCaption, aPosCheck, aNameCheck, aWidth, aHeight,
+                          MmD(35))
+{
+}
+
+QString TPitFieldMultiCheck::Nazwa() const
+{
+    return fNr.isEmpty() ? QStringLiteral("\"%1\"").arg(fCaption->GetHtmlText()) : fNr;
+}
+
+TPitValueCheck* TPitFieldMultiCheck::Wartosc(int32_t i) const
+{
+    if (i < 0 || i >= fCheckValue.size())
+        throw Exception(QStringLiteral("Pole %1 nie ma kratki %2.").arg(Nazwa()).arg(i));
+    return fCheckValue[i];
+}
+
+bool TPitFieldMultiCheck::Checked(int32_t i) const { return Wartosc(i)->Index() == 1; }
+
+void TPitFieldMultiCheck::SetChecked(int32_t i, bool Value) { Wartosc(i)->SetIndex(Value ? 1 : 0); }
+
+void TPitFieldMultiCheck::Print(TPrintLength X, TPrintLength Y)
+{
+    const TPrintLength t = Y + fHeight + PrzesuniecieStronyY() - MmD(45);
+    const TPrintLength sx = X + PrzesuniecieStronyX();
+    const int32_t ile = Global::GetIloscPol(fPosCheck);
+    if (!fTylkoDane) {
+        TPitFieldData::Print(X, Y);
+        UstawFont(QStringLiteral("Arial"), 6, 0);
+        for (int32_t n = 1; n <= ile; ++n) {
+            const TPrintLength x = sx + PitPozycje::CaleMm(fPosCheck, n, Nazwa());
+            fPrintCanvas->SetPenWidth(MmD(5));
+            fPrintCanvas->Rectangle(x, t, x + fBokKwadrat, t + fBokKwadrat);
+            fPrintCanvas->SetPenWidth(MmD(2));
+            fPrintCanvas->TextOut(x + MmD(55), t + Currency::FromRaw(12500), TPrintLength(), Global::GetNazwaPola(fNameCheck, n));
+        }
+        UstawFont(QStringLiteral("Arial"), 7, fsBold);
+        for (int32_t n = 1; n <= ile; ++n)
+            fPrintCanvas->TextOut(sx + PitPozycje::CaleMm(fPosCheck, n, Nazwa()) - Currency(5),
+                                  t + Currency::FromRaw(2500), TPrintLength(), Global::GetNazwaPola(fNry, n) + u'.');
+    }
+    UstawFont(QStringLiteral("Arial"), 10, fsBold);
+    for (int32_t n = 1; n <= ile; ++n)
+        if (Checked(n - 1))
+            fPrintCanvas->TextOut(sx + PitPozycje::CaleMm(fPosCheck, n, Nazwa()) + MmD(5), t, TPrintLength(), Znak);
+}
+
+TPitFieldMultiCheck1No::TPitFieldMultiCheck1No(QList<TPitValueCheck*> aCheckValue, const QString& aNr,
+                                               const QString& aCaption, const QString& aPosCheck,
+                                               const QString& aNameCheck, TPrintLength aWidth, TPrintLength aHeight)
+    : TPitFieldMultiCheck(std::move(aCheckValue), aNr, QString(), aCaption, aPosCheck, aNameCheck, aWidth, aHeight,
+                          Currency(6))
+{
+}
+
+void TPitFieldMultiCheck1No::Print(TPrintLength X, TPrintLength Y)
+{
+    const TPrintLength t = Y + fHeight + PrzesuniecieStronyY() - MmD(65);
+    const TPrintLength sx = X + PrzesuniecieStronyX();
+    const int32_t ile = Global::GetIloscPol(fPosCheck);
+    if (!fTylkoDane) {
+        TPitFieldData::Print(X, Y);
+        UstawFont(QStringLiteral("Arial"), 8, fsBold);
+        for (int32_t n = 1; n <= ile; ++n) {
+            const TPrintLength x = sx + PitPozycje::CaleMm(fPosCheck, n, Nazwa());
+            const QString label = Global::GetNazwaPola(fNameCheck, n);
+            fPrintCanvas->TextOut(x + (Currency(6) - fBuforCanvas->TextWidth(label)) / Currency(2),
+                                  t + Currency::FromRaw(12500), TPrintLength(), label);
+            fPrintCanvas->SetPenWidth(MmD(5));
+            fPrintCanvas->Rectangle(x, t, x + fBokKwadrat, t + fBokKwadrat);
+            fPrintCanvas->SetPenWidth(MmD(2));
+        }
+    }
+    UstawFont(QStringLiteral("Arial"), 14, 0);
+    for (int32_t n = 1; n <= ile; ++n)
+        if (Checked(n - 1))
+            fPrintCanvas->TextOut(sx + PitPozycje::CaleMm(fPosCheck, n, Nazwa()) + MmD(15), t, TPrintLength(), Znak);
+}

@@ -1,0 +1,97 @@
+#pragma once
+
+#include "declarations/forms/PitField.h"
+#include "declarations/forms/PitValues.h"
+
+// The entries of a form definition's position lists.
+namespace PitPozycje {
+// Entry n (from 1) as an amount with "." or ",", 0 when it is not a number.
+TPrintLength Kwota(const QString& aList, int32_t n);
+// Entry n as whole millimetres, 0 when blank; any other text is an error naming the field.
+TPrintLength CaleMm(const QString& aList, int32_t n, const QString& aPole);
+} // namespace PitPozycje
+
+// A row of squares of which one is marked with a bold "X"; the value's Index is the square, 0 for none.
+class TPitFieldCheck : public TPitFieldData, public IPitCheckField {
+public:
+    TPitFieldCheck(TPitValueCheck* aCheckValue, const QString& aNr, const QString& aCaption, const QString& aPosCheck,
+                   const QString& aNameCheck, TPrintLength aWidth, TPrintLength aHeight, bool aTopCentralny);
+
+    int32_t Index() const { return fIndex; }
+    void SetIndex(int32_t Value) { fIndex = Value; }
+    TPitValueCheck* CheckValue() const { return fCheckValue; }
+    void CheckChanged(TPitValueCheck*, int32_t aIndex) override { SetIndex(aIndex); }
+
+    void Print(TPrintLength X, TPrintLength Y) override;
+
+protected:
+    // The top of the squares' band.
+    TPrintLength Pasek(TPrintLength Y) const;
+    void FontOpisu();
+    void FontZnaku();
+
+    QString fPosCheck;
+    QString fNameCheck;
+    TPrintLength fBokKwadrat;
+    int32_t fIndex = 0;
+    TPitValueCheck* fCheckValue;
+    bool fTopCentralny;
+    QString fFontName = QStringLiteral("Arial");
+};
+
+// Squares placed by top and left positions, with labels of several lines.
+class TPitFieldCheckMultiLine : public TPitFieldCheck {
+public:
+    TPitFieldCheckMultiLine(TPitValueCheck* aCheckValue, const QString& aNr, const QString& aCaption,
+                            const QString& aPosCheck, const QString& aPosCheckTop, const QString& aNameCheck,
+                            TPrintLength aWidth, TPrintLength aHeight);
+    void Print(TPrintLength X, TPrintLength Y) override;
+
+private:
+    QString fPosCheckTop;
+};
+
+// The label first, in "Times New Roman", and its square after it, one millimetre per character further.
+class TPitFieldChecBezNumerkNameAtLeft : public TPitFieldCheck {
+public:
+    TPitFieldChecBezNumerkNameAtLeft(TPitValueCheck* aCheckValue, const QString& aNr, const QString& aCaption,
+                                     const QString& aPosCheck, const QString& aNameCheck, TPrintLength aWidth,
+                                     TPrintLength aHeight, bool aTopCentralny);
+    void Print(TPrintLength X, TPrintLength Y) override;
+};
+
+// Squares marked independently, one check value each (1 marked, 0 not).
+class TPitFieldMultiCheck : public TPitFieldData {
+public:
+    TPitFieldMultiCheck(QList<TPitValueCheck*> aCheckValue, const QString& aNry, const QString& aCaption,
+                        const QString& aPosCheck, const QString& aNameCheck, TPrintLength aWidth,
+                        TPrintLength aHeight);
+
+    // Square i from 0; outside the values it is an error naming the field.
+    bool Checked(int32_t i) const;
+    void SetChecked(int32_t i, bool Value);
+
+    void Print(TPrintLength X, TPrintLength Y) override;
+
+protected:
+    TPitFieldMultiCheck(QList<TPitValueCheck*> aCheckValue, const QString& aNr, const QString& aNry,
+                        const QString& aCaption, const QString& aPosCheck, const QString& aNameCheck,
+                        TPrintLength aWidth, TPrintLength aHeight, TPrintLength aBok);
+    TPitValueCheck* Wartosc(int32_t i) const;
+    QString Nazwa() const;
+
+    QString fPosCheck;
+    QString fNameCheck;
+    TPrintLength fBokKwadrat;
+    QList<TPitValueCheck*> fCheckValue;
+    QString fNry;
+};
+
+// Numbered as a whole, with 6 mm squares and labels centred in them.
+class TPitFieldMultiCheck1No : public TPitFieldMultiCheck {
+public:
+    TPitFieldMultiCheck1No(QList<TPitValueCheck*> aCheckValue, const QString& aNr, const QString& aCaption,
+                           const QString& aPosCheck, const QString& aNameCheck, TPrintLength aWidth,
+                           TPrintLength aHeight);
+    void Print(TPrintLength X, TPrintLength Y) override;
+};

@@ -1,0 +1,183 @@
+#include "declarations/forms/PitCurrFields.h"
+
+namespace {
+
+// The value band sits 5 mm above the bottom of the box.
+TPrintLength Pasek(TPrintLength Y, TPrintLength aHeight) { return Y + aHeight - Currency(5); }
+
+} // namespace
+
+TPitFieldDate::TPitFieldDate(TPitValueDate* aDateValue, const QString& aNr, const QString& aCaption,
+                             TPrintLength aWidth, TPrintLength aHeight, TDateFormat aDateFormat)
+    : TPitFieldData(aNr, aCaption, aWidth, aHeight, RozmiarOpisu),
+      fPrintDate(std::make_unique<TPrintDateObject>(aDateValue->Date(), 10, false, paCenter, QString())),
+      fDateValue(aDateValue), fDate(aDateValue->Date())
+{
+    fPrintDate->SetFontName(QStringLiteral("Arial"));
+    fPrintDate->SetNieDzielNaSylaby(true);
+    fPrintDate->SetOnlyOneLine(true);
+    fPrintDate->SetFormat(aDateFormat);
+    aDateValue->PrintObject = this;
+}
+
+TPitFieldDate::~TPitFieldDate() = default;
+
+void TPitFieldDate::SetDate(TDateTime Value)
+{
+    fDate = Value;
+    fPrintDate->SetDate(Value);
+}
+
+void TPitFieldDate::AvailableWidth(TPrintLength aWidth)
+{
+    TPitFieldData::AvailableWidth(aWidth);
+    MeasureValue(fPrintDate.get(), fWidth - Currency(3));
+}
+
+void TPitFieldDate::Print(TPrintLength X, TPrintLength Y)
+{
+    TPitFieldData::Print(X, Y);
+    DrukujWartosc(fPrintDate.get(), X + MmD(15), Pasek(Y, fHeight));
+}
+
+void TPitFieldDate::SetCanvas(IPrintCanvas* aPrintCanvas, IBuforCanvas* aBuforCanvas)
+{
+    TPitFieldData::SetCanvas(aPrintCanvas, aBuforCanvas);
+    fPrintDate->SetCanvas(aPrintCanvas, aBuforCanvas);
+}
+
+TPitFieldDateDoted::TPitFieldDateDoted(TPitValueDate* aDateValue, const QString& aNr, TPrintLength aWidth,
+                                       TPrintLength aHeight, TDateFormat aDateFormat)
+    : TPitFieldDate(aDateValue, aNr, QString(), aWidth, aHeight, aDateFormat)
+{
+}
+
+void TPitFieldDateDoted::Print(TPrintLength X, TPrintLength Y)
+{
+    Print2(X, Y);
+    DrukujWartosc(fPrintDate.get(), X + MmD(15), Y);
+    if (!fTylkoDane && (EditState() || fPrintDate->GetText().trimmed().isEmpty()))
+        fPrintCanvas->Line(X, Y + fHeight, X + fWidth, Y + fHeight);
+}
+
+TPitFieldCurr::TPitFieldCurr(TPitValueCurr* aCurrValue, const QString& aNr, const QString& aCaption,
+                             TPrintLength aWidth, TPrintLength aHeight)
+    : TPitFieldData(aNr, aCaption, aWidth, aHeight, RozmiarOpisu),
+      fPrintValue(std::make_unique<TPrintCurrObject>(aCurrValue->Value(), 10, false, paRight)),
+      fCurrValue(aCurrValue), fCurr(aCurrValue->Value())
+{
+    fPrintValue->SetFontName(QStringLiteral("Arial"));
+    fPrintValue->SetNieDzielNaSylaby(true);
+    fPrintValue->SetOnlyOneLine(true);
+    fPrintValue->SetPrecision(fPrecision);
+    aCurrValue->PrintObject = this;
+}
+
+TPitFieldCurr* TPitFieldCurr::CreateInt(TPitValueCurr* aCurrValue, const QString& aNr, const QString& aCaption,
+                                        TPrintLength aWidth, TPrintLength aHeight)
+{
+    auto* pole = new TPitFieldCurr(aCurrValue, aNr, aCaption, aWidth, aHeight);
+    pole->SetPrecision(0);
+    return pole;
+}
+
+TPitFieldCurr::~TPitFieldCurr() = default;
+
+void TPitFieldCurr::SetCurr(Currency Value)
+{
+    fCurr = Value;
+    fPrintValue->SetValue(Value);
+}
+
+void TPitFieldCurr::SetPrecision(uint8_t Value)
+{
+    fPrecision = Value;
+    fPrintValue->SetPrecision(Value);
+}
+
+void TPitFieldCurr::AvailableWidth(TPrintLength aWidth)
+{
+    TPitFieldData::AvailableWidth(aWidth);
+    MeasureValue(fPrintValue.get(), fWidth - Currency(3));
+}
+
+void TPitFieldCurr::Print(TPrintLength X, TPrintLength Y)
+{
+    TPitFieldData::Print(X, Y);
+    if (!EditState())
+        DrukujWartosc(fPrintValue.get(), X + MmD(15), Pasek(Y, fHeight));
+}
+
+void TPitFieldCurr::SetCanvas(IPrintCanvas* aPrintCanvas, IBuforCanvas* aBuforCanvas)
+{
+    TPitFieldData::SetCanvas(aPrintCanvas, aBuforCanvas);
+    fPrintValue->SetCanvas(aPrintCanvas, aBuforCanvas);
+}
+
+void TPitFieldCurr::SetParams(TPrintParamList* aParamList)
+{
+    TPitFieldData::SetParams(aParamList);
+    fPrintValue->SetSpaceIfZero(PitParam::Bool(aParamList, PitParam::NieDrukujZer));
+}
+
+TPitFieldCurrAffix::TPitFieldCurrAffix(TPitValueCurr* aCurrValue, const QString& aNr, const QString& aCaption,
+                                       TPrintLength aWidth, TPrintLength aHeight, const QString& aAffixText,
+                                       TPrintLength aAffixLength, TAffixType aAffixType)
+    : TPitFieldCurr(aCurrValue, aNr, aCaption, aWidth, aHeight), fAffixType(aAffixType),
+      fPrintAffix(PitValueText(aAffixText, 10, true, paCenter)), fAffixText(aAffixText), fAffixLength(aAffixLength)
+{
+    fPrintAffix->SetOnlyOneLine(true);
+}
+
+TPitFieldCurrAffix* TPitFieldCurrAffix::CreateInt(TPitValueCurr* aCurrValue, const QString& aNr,
+                                                  const QString& aCaption, TPrintLength aWidth, TPrintLength aHeight,
+                                                  const QString& aAffixText, TPrintLength aAffixLength,
+                                                  TAffixType aAffixType)
+{
+    auto* pole = new TPitFieldCurrAffix(aCurrValue, aNr, aCaption, aWidth, aHeight, aAffixText, aAffixLength,
+                                        aAffixType);
+    pole->SetPrecision(0);
+    return pole;
+}
+
+TPitFieldCurrAffix::~TPitFieldCurrAffix() = default;
+
+void TPitFieldCurrAffix::SetAffixText(const QString& Value)
+{
+    fAffixText = Value;
+    fPrintAffix->SetText(Value);
+}
+
+void TPitFieldCurrAffix::SetAffixLength(TPrintLength Value)
+{
+    fAffixLength = Value;
+    fPrintAffix->SetAvailableWidth(Value);
+}
+
+void TPitFieldCurrAffix::AvailableWidth(TPrintLength aWidth)
+{
+    TPitFieldCurr::AvailableWidth(aWidth);
+    MeasureValue(fPrintAffix.get(), fAffixLength);
+    MeasureValue(fPrintValue.get(), fWidth - fAffixLength - Currency(3));
+}
+
+void TPitFieldCurrAffix::Print(TPrintLength X, TPrintLength Y)
+{
+    Print2(X, Y);
+    const TPrintLength b = Pasek(Y, fHeight);
+    if (fAffixType == afxPre) {
+        if (!fTylkoDane)
+            DrukujWartosc(fPrintAffix.get(), X + MmD(15), b);
+        DrukujWartosc(fPrintValue.get(), X + fAffixLength + MmD(15), b);
+    } else {
+        if (!fTylkoDane)
+            DrukujWartosc(fPrintAffix.get(), X + fWidth - fAffixLength + MmD(15), b);
+        DrukujWartosc(fPrintValue.get(), X + MmD(15), b);
+    }
+}
+
+void TPitFieldCurrAffix::SetCanvas(IPrintCanvas* aPrintCanvas, IBuforCanvas* aBuforCanvas)
+{
+    TPitFieldCurr::SetCanvas(aPrintCanvas, aBuforCanvas);
+    fPrintAffix->SetCanvas(aPrintCanvas, aBuforCanvas);
+}
