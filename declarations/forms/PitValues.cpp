@@ -6,14 +6,14 @@
 
 namespace {
 
-Exception InnyRodzaj(int32_t aFieldNo)
-{
-    return Exception(QStringLiteral("Pole %1 formularza ma wartość innego rodzaju.").arg(aFieldNo));
-}
-
 template <class Field> Field* Pole(TPrintObject* aPrintObject) { return dynamic_cast<Field*>(aPrintObject); }
 
 } // namespace
+
+Exception PitInnyRodzaj(int32_t aFieldNo)
+{
+    return Exception(QStringLiteral("Pole %1 formularza ma wartość innego rodzaju.").arg(aFieldNo));
+}
 
 TPitValue::TPitValue(int32_t aFieldNo) : FieldNoBase(aFieldNo), fFieldNo(aFieldNo) {}
 
@@ -37,7 +37,7 @@ template <class T> T* TPitValue::SameKind(TPitValue* aPitValue) const
 {
     auto* same = dynamic_cast<T*>(aPitValue);
     if (!same)
-        throw InnyRodzaj(fFieldNo);
+        throw PitInnyRodzaj(fFieldNo);
     return same;
 }
 
@@ -299,17 +299,6 @@ TPitValue* TPitList::GetPitValue(int32_t aFieldNo) const
         if (Value(i)->FieldNo() == aFieldNo)
             return Value(i);
     return nullptr;
-}
-
-template <class T> T* TPitList::Typed(int32_t aFieldNo) const
-{
-    TPitValue* value = GetPitValue(aFieldNo);
-    if (!value)
-        return nullptr;
-    auto* typed = dynamic_cast<T*>(value);
-    if (!typed)
-        throw InnyRodzaj(aFieldNo);
-    return typed;
 }
 
 bool TPitList::GetPitValueNext(int32_t aFieldNo, TPitValue*& aPitValue) const

@@ -3,6 +3,7 @@
 #include "foundation/toolbox/GlobalContainers.h"
 #include "platform/rtl/Currency.h"
 #include "platform/rtl/DateTime.h"
+#include "platform/rtl/Exception.h"
 #include "print/engine/PrintContracts.h"
 
 #include <QList>
@@ -44,6 +45,9 @@ public:
     virtual ~IPitCheckField() = default;
     virtual void CheckChanged(TPitValueCheck* aCheck, int32_t aIndex) = 0;
 };
+
+// The error of a value of another kind than its field number needs.
+Exception PitInnyRodzaj(int32_t aFieldNo);
 
 using TNotifyEvent = std::function<void(TObject* aSender)>;
 using TEditWzorProcedure = std::function<bool(TPitValueCurr* aPitValueCurr, int32_t& aId_Wzor)>;
@@ -269,3 +273,14 @@ private:
     template <class T> T* Typed(int32_t aFieldNo) const;
     TPitValue* AddLike(TPitValue* aSource);
 };
+
+template <class T> T* TPitList::Typed(int32_t aFieldNo) const
+{
+    TPitValue* value = GetPitValue(aFieldNo);
+    if (!value)
+        return nullptr;
+    auto* typed = dynamic_cast<T*>(value);
+    if (!typed)
+        throw PitInnyRodzaj(aFieldNo);
+    return typed;
+}
