@@ -8,6 +8,16 @@ namespace {
 
 const QString Znak = QStringLiteral("X");
 
+// A label line by line, each 2.5 mm below the one before.
+void Linie(IPrintCanvas* aCanvas, TPrintLength X, TPrintLength Y, const QString& aLabel)
+{
+    const QStringList linie = aLabel.split(u'\r');
+    for (int j = 0; j < linie.size(); ++j)
+        aCanvas->TextOut(X, Y + MmD(25) * Currency(j), TPrintLength(), linie[j]);
+}
+
+const TPrintLength JedenICwierc = Currency::FromRaw(12500);
+
 } // namespace
 
 TPrintLength PitPozycje::Kwota(const QString& aList, int32_t n) { return Global::StrStToCurr(Global::GetNazwaPola(aList, n)); }
@@ -56,7 +66,7 @@ void TPitFieldCheck::Print(TPrintLength X, TPrintLength Y)
             fPrintCanvas->SetPenWidth(MmD(5));
             fPrintCanvas->Rectangle(x, t, x + fBokKwadrat, t + fBokKwadrat);
             fPrintCanvas->SetPenWidth(MmD(2));
-            fPrintCanvas->TextOut(x + MmD(55), t + Currency::FromRaw(12500), TPrintLength(), Global::GetNazwaPola(fNameCheck, n));
+            fPrintCanvas->TextOut(x + MmD(55), t + JedenICwierc, TPrintLength(), Global::GetNazwaPola(fNameCheck, n));
         }
     }
     FontZnaku();
@@ -92,16 +102,80 @@ void TPitFieldCheckMultiLine::Print(TPrintLength X, TPrintLength Y)
             fPrintCanvas->SetPenWidth(MmD(5));
             fPrintCanvas->Rectangle(x, y, x + fBokKwadrat, y + fBokKwadrat);
             fPrintCanvas->SetPenWidth(MmD(2));
-            const QStringList linie = Global::GetNazwaPola(fNameCheck, n).split(u'\r');
-            for (int j = 0; j < linie.size(); ++j)
-                fPrintCanvas->TextOut(x + MmD(55), y + Currency::FromRaw(12500) + MmD(25) * Currency(j),
-                                      TPrintLength(), linie[j]);
+            Linie(fPrintCanvas, x + MmD(55), y + JedenICwierc, Global::GetNazwaPola(fNameCheck, n));
         }
     }
     FontZnaku();
     if (fIndex != 0)
         fPrintCanvas->TextOut(sx + PitPozycje::CaleMm(fPosCheck, fIndex, pole) + MmD(5),
                               sy + PitPozycje::CaleMm(fPosCheckTop, fIndex, pole), TPrintLength(), Znak);
+}
+
+TPitFieldCheckSizeChange::TPitFieldCheckSizeChange(TPitValueCheck* aCheckValue, const QString& aNr,
+                                                   const QString& aCaption, const QString& aPosCheck,
+                                                   const QString& aNameCheck, TPrintLength aWidth,
+                                                   TPrintLength aHeight, bool aTopCentralny, TPrintLength aBokKwadratu,
+                                                   TPrintLength aEditHeight, int32_t aWielkoscCzcionki)
+    : TPitFieldCheck(aCheckValue, aNr, aCaption, aPosCheck, aNameCheck, aWidth, aHeight, aTopCentralny),
+      fEditHeight(aEditHeight), fWielkoscCzcionki(aWielkoscCzcionki)
+{
+    fBokKwadrat = aBokKwadratu;
+}
+
+void TPitFieldCheckSizeChange::Print(TPrintLength X, TPrintLength Y)
+{
+    const TPrintLength t = Pasek(Y);
+    const TPrintLength sx = X + PrzesuniecieStronyX();
+    if (!fTylkoDane) {
+        TPitFieldData::Print(X, Y);
+        UstawFont(fFontName, fWielkoscCzcionki, 0);
+        for (int32_t n = 1; n <= Global::GetIloscPol(fPosCheck); ++n) {
+            const TPrintLength x = sx + PitPozycje::Kwota(fPosCheck, n);
+            fPrintCanvas->SetPenWidth(MmD(5));
+            fPrintCanvas->Rectangle(x + MmD(5), t + MmD(5), x + fBokKwadrat, t + fBokKwadrat);
+            fPrintCanvas->SetPenWidth(MmD(2));
+            fPrintCanvas->TextOut(x + MmD(55), t + JedenICwierc + MmD(25) * Currency(n - 1), TPrintLength(),
+                                  Global::GetNazwaPola(fNameCheck, n));
+        }
+    }
+    UstawFont(fFontName, fWielkoscCzcionki + 4, fsBold);
+    if (fIndex != 0)
+        fPrintCanvas->TextOut(sx + PitPozycje::Kwota(fPosCheck, fIndex) + MmD(5), t, TPrintLength(), Znak);
+}
+
+TPitFieldCheckMultiLineBezNumeruNameAtLeft::TPitFieldCheckMultiLineBezNumeruNameAtLeft(
+    TPitValueCheck* aCheckValue, const QString& aNr, const QString& aCaption, const QString& aPosCheck,
+    const QString& aPosCheckTop, const QString& aNameCheck, TPrintLength aWidth, TPrintLength aHeight,
+    TPrintLength aLengthNameCheck)
+    : TPitFieldCheck(aCheckValue, aNr, aCaption, aPosCheck, aNameCheck, aWidth, aHeight, false),
+      fPosCheckTop(aPosCheckTop), fLengthNameCheck(aLengthNameCheck)
+{
+    for (int32_t n = 1; n <= Global::GetIloscPol(aPosCheck); ++n) {
+        PitPozycje::CaleMm(aPosCheck, n, aNr);
+        PitPozycje::CaleMm(aPosCheckTop, n, aNr);
+    }
+}
+
+void TPitFieldCheckMultiLineBezNumeruNameAtLeft::Print(TPrintLength X, TPrintLength Y)
+{
+    const TPrintLength sx = X + PrzesuniecieStronyX();
+    const TPrintLength sy = Y + PrzesuniecieStronyY();
+    if (!fTylkoDane) {
+        TPitFieldData::Print(X, Y);
+        FontOpisu();
+        for (int32_t n = 1; n <= Global::GetIloscPol(fPosCheck); ++n) {
+            const TPrintLength x = sx + PitPozycje::CaleMm(fPosCheck, n, fNr);
+            const TPrintLength y = sy + PitPozycje::CaleMm(fPosCheckTop, n, fNr);
+            fPrintCanvas->SetPenWidth(MmD(2));
+            Linie(fPrintCanvas, x, y + JedenICwierc, Global::GetNazwaPola(fNameCheck, n));
+            fPrintCanvas->SetPenWidth(MmD(5));
+            fPrintCanvas->Rectangle(x + fLengthNameCheck, y, x + fLengthNameCheck + fBokKwadrat, y + fBokKwadrat);
+        }
+    }
+    FontZnaku();
+    if (fIndex != 0)
+        fPrintCanvas->TextOut(sx + PitPozycje::CaleMm(fPosCheck, fIndex, fNr) + fLengthNameCheck + Currency(1),
+                              sy + PitPozycje::CaleMm(fPosCheckTop, fIndex, fNr), TPrintLength(), Znak);
 }
 
 TPitFieldChecBezNumerkNameAtLeft::TPitFieldChecBezNumerkNameAtLeft(TPitValueCheck* aCheckValue, const QString& aNr,
@@ -123,7 +197,7 @@ void TPitFieldChecBezNumerkNameAtLeft::Print(TPrintLength X, TPrintLength Y)
         for (int32_t n = 1; n <= Global::GetIloscPol(fPosCheck); ++n) {
             const TPrintLength x = sx + PitPozycje::Kwota(fPosCheck, n);
             const QString label = Global::GetNazwaPola(fNameCheck, n);
-            fPrintCanvas->TextOut(x, t + Currency::FromRaw(12500), TPrintLength(), label);
+            fPrintCanvas->TextOut(x, t + JedenICwierc, TPrintLength(), label);
             const TPrintLength kx = x + Currency(int(label.size())) + Currency(1);
             fPrintCanvas->SetPenWidth(MmD(5));
             fPrintCanvas->Rectangle(kx, t, kx + fBokKwadrat, t + fBokKwadrat);
@@ -191,7 +265,7 @@ void TPitFieldMultiCheck::Print(TPrintLength X, TPrintLength Y)
             fPrintCanvas->SetPenWidth(MmD(5));
             fPrintCanvas->Rectangle(x, t, x + fBokKwadrat, t + fBokKwadrat);
             fPrintCanvas->SetPenWidth(MmD(2));
-            fPrintCanvas->TextOut(x + MmD(55), t + Currency::FromRaw(12500), TPrintLength(), Global::GetNazwaPola(fNameCheck, n));
+            fPrintCanvas->TextOut(x + MmD(55), t + JedenICwierc, TPrintLength(), Global::GetNazwaPola(fNameCheck, n));
         }
         UstawFont(QStringLiteral("Arial"), 7, fsBold);
         for (int32_t n = 1; n <= ile; ++n)
@@ -224,7 +298,7 @@ void TPitFieldMultiCheck1No::Print(TPrintLength X, TPrintLength Y)
             const TPrintLength x = sx + PitPozycje::CaleMm(fPosCheck, n, Nazwa());
             const QString label = Global::GetNazwaPola(fNameCheck, n);
             fPrintCanvas->TextOut(x + (Currency(6) - fBuforCanvas->TextWidth(label)) / Currency(2),
-                                  t + Currency::FromRaw(12500), TPrintLength(), label);
+                                  t + JedenICwierc, TPrintLength(), label);
             fPrintCanvas->SetPenWidth(MmD(5));
             fPrintCanvas->Rectangle(x, t, x + fBokKwadrat, t + fBokKwadrat);
             fPrintCanvas->SetPenWidth(MmD(2));
@@ -234,4 +308,74 @@ void TPitFieldMultiCheck1No::Print(TPrintLength X, TPrintLength Y)
     for (int32_t n = 1; n <= ile; ++n)
         if (Checked(n - 1))
             fPrintCanvas->TextOut(sx + PitPozycje::CaleMm(fPosCheck, n, Nazwa()) + MmD(15), t, TPrintLength(), Znak);
+}
+
+TPitFieldMultiCheckMultiLine::TPitFieldMultiCheckMultiLine(QList<TPitValueCheck*> aCheckValue, const QString& aNr,
+                                                           const QString& aNry, const QString& aCaption,
+                                                           const QString& aPosCheck, const QString& aPosCheckTop,
+                                                           const QString& aNameCheck, TPrintLength aWidth,
+                                                           TPrintLength aHeight, TPrintLength aBok, bool aNumery)
+    : TPitFieldMultiCheck(std::move(aCheckValue), aNr, aNry, aCaption, aPosCheck, aNameCheck, aWidth, aHeight, aBok),
+      fPosCheckTop(aPosCheckTop), fNumery(aNumery)
+{
+    for (int32_t n = 1; n <= Global::GetIloscPol(aPosCheck); ++n)
+        PitPozycje::CaleMm(aPosCheckTop, n, Nazwa());
+}
+
+TPitFieldMultiCheckMultiLine::TPitFieldMultiCheckMultiLine(QList<TPitValueCheck*> aCheckValue, const QString& aNry,
+                                                           const QString& aCaption, const QString& aPosCheck,
+                                                           const QString& aPosCheckTop, const QString& aNameCheck,
+                                                           TPrintLength aWidth, TPrintLength aHeight)
+    : TPitFieldMultiCheckMultiLine(std::move(aCheckValue), QString(), aNry, aCaption, aPosCheck, aPosCheckTop,
+                                   aNameCheck, aWidth, aHeight, MmD(35), true)
+{
+}
+
+void TPitFieldMultiCheckMultiLine::Print(TPrintLength X, TPrintLength Y)
+{
+    const TPrintLength sx = X + PrzesuniecieStronyX();
+    const TPrintLength sy = Y + PrzesuniecieStronyY();
+    const int32_t ile = Global::GetIloscPol(fPosCheck);
+    auto x = [&](int32_t n) { return sx + PitPozycje::CaleMm(fPosCheck, n, Nazwa()); };
+    auto y = [&](int32_t n) { return sy + PitPozycje::CaleMm(fPosCheckTop, n, Nazwa()); };
+    if (!fTylkoDane) {
+        TPitFieldData::Print(X, Y);
+        UstawFont(QStringLiteral("Arial"), 6, 0);
+        for (int32_t n = 1; n <= ile; ++n) {
+            fPrintCanvas->SetPenWidth(MmD(5));
+            fPrintCanvas->Rectangle(x(n), y(n), x(n) + fBokKwadrat, y(n) + fBokKwadrat);
+            fPrintCanvas->SetPenWidth(MmD(2));
+            Linie(fPrintCanvas, x(n) + MmD(55), y(n) + JedenICwierc, Global::GetNazwaPola(fNameCheck, n));
+        }
+        if (fNumery) {
+            UstawFont(QStringLiteral("Arial"), 7, fsBold);
+            for (int32_t n = 1; n <= ile; ++n)
+                fPrintCanvas->TextOut(x(n) - Currency(5), y(n) + Currency::FromRaw(2500), TPrintLength(),
+                                      Global::GetNazwaPola(fNry, n) + u'.');
+        }
+    }
+    UstawFont(QStringLiteral("Arial"), 10, fsBold);
+    for (int32_t n = 1; n <= ile; ++n)
+        if (Checked(n - 1))
+            fPrintCanvas->TextOut(x(n) + MmD(5), y(n), TPrintLength(), Znak);
+}
+
+TPitFieldMultiCheckMultiLine1No::TPitFieldMultiCheckMultiLine1No(QList<TPitValueCheck*> aCheckValue,
+                                                                 const QString& aNr, const QString& aCaption,
+                                                                 const QString& aPosCheck, const QString& aPosCheckTop,
+                                                                 const QString& aNameCheck, TPrintLength aWidth,
+                                                                 TPrintLength aHeight)
+    : TPitFieldMultiCheckMultiLine(std::move(aCheckValue), aNr, QString(), aCaption, aPosCheck, aPosCheckTop,
+                                   aNameCheck, aWidth, aHeight, MmD(35), false)
+{
+}
+
+TPitFieldMultiCheckMultiLineZmianaWielkosci::TPitFieldMultiCheckMultiLineZmianaWielkosci(
+    QList<TPitValueCheck*> aCheckValue, const QString& aNry, const QString& aCaption, const QString& aPosCheck,
+    const QString& aPosCheckTop, const QString& aNameCheck, TPrintLength aWidth, TPrintLength aHeight,
+    TPrintLength aBokKwadratu, TPrintLength aEditHeight, int32_t aWielkoscCzcionki)
+    : TPitFieldMultiCheckMultiLine(std::move(aCheckValue), QString(), aNry, aCaption, aPosCheck, aPosCheckTop,
+                                   aNameCheck, aWidth, aHeight, aBokKwadratu, true),
+      fWielkoscCzcionki(aWielkoscCzcionki), fEditHeight(aEditHeight)
+{
 }

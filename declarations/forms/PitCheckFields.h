@@ -51,6 +51,35 @@ private:
     QString fPosCheckTop;
 };
 
+// Squares of a given side with labels each 2.5 mm lower than the one before, in a given font size.
+class TPitFieldCheckSizeChange : public TPitFieldCheck {
+public:
+    TPitFieldCheckSizeChange(TPitValueCheck* aCheckValue, const QString& aNr, const QString& aCaption,
+                             const QString& aPosCheck, const QString& aNameCheck, TPrintLength aWidth,
+                             TPrintLength aHeight, bool aTopCentralny, TPrintLength aBokKwadratu,
+                             TPrintLength aEditHeight, int32_t aWielkoscCzcionki);
+    void Print(TPrintLength X, TPrintLength Y) override;
+
+private:
+    TPrintLength fEditHeight;
+    int32_t fWielkoscCzcionki;
+};
+
+// Labels of several lines on the left of their squares, placed by top and left positions.
+class TPitFieldCheckMultiLineBezNumeruNameAtLeft : public TPitFieldCheck {
+public:
+    TPitFieldCheckMultiLineBezNumeruNameAtLeft(TPitValueCheck* aCheckValue, const QString& aNr,
+                                               const QString& aCaption, const QString& aPosCheck,
+                                               const QString& aPosCheckTop, const QString& aNameCheck,
+                                               TPrintLength aWidth, TPrintLength aHeight,
+                                               TPrintLength aLengthNameCheck);
+    void Print(TPrintLength X, TPrintLength Y) override;
+
+private:
+    QString fPosCheckTop;
+    TPrintLength fLengthNameCheck;
+};
+
 // The label first, in "Times New Roman", and its square after it, one millimetre per character further.
 class TPitFieldChecBezNumerkNameAtLeft : public TPitFieldCheck {
 public:
@@ -94,4 +123,44 @@ public:
                            const QString& aPosCheck, const QString& aNameCheck, TPrintLength aWidth,
                            TPrintLength aHeight);
     void Print(TPrintLength X, TPrintLength Y) override;
+};
+
+// Squares placed by top and left positions with labels of several lines and, unless numbered as a whole, a
+// number before each square.
+class TPitFieldMultiCheckMultiLine : public TPitFieldMultiCheck {
+public:
+    TPitFieldMultiCheckMultiLine(QList<TPitValueCheck*> aCheckValue, const QString& aNry, const QString& aCaption,
+                                 const QString& aPosCheck, const QString& aPosCheckTop, const QString& aNameCheck,
+                                 TPrintLength aWidth, TPrintLength aHeight);
+    void Print(TPrintLength X, TPrintLength Y) override;
+
+protected:
+    TPitFieldMultiCheckMultiLine(QList<TPitValueCheck*> aCheckValue, const QString& aNr, const QString& aNry,
+                                 const QString& aCaption, const QString& aPosCheck, const QString& aPosCheckTop,
+                                 const QString& aNameCheck, TPrintLength aWidth, TPrintLength aHeight,
+                                 TPrintLength aBok, bool aNumery);
+
+    QString fPosCheckTop;
+    bool fNumery;
+};
+
+class TPitFieldMultiCheckMultiLine1No : public TPitFieldMultiCheckMultiLine {
+public:
+    TPitFieldMultiCheckMultiLine1No(QList<TPitValueCheck*> aCheckValue, const QString& aNr, const QString& aCaption,
+                                    const QString& aPosCheck, const QString& aPosCheckTop, const QString& aNameCheck,
+                                    TPrintLength aWidth, TPrintLength aHeight);
+};
+
+// As the multi-line kind with squares of a given side.
+class TPitFieldMultiCheckMultiLineZmianaWielkosci : public TPitFieldMultiCheckMultiLine {
+public:
+    TPitFieldMultiCheckMultiLineZmianaWielkosci(QList<TPitValueCheck*> aCheckValue, const QString& aNry,
+                                                const QString& aCaption, const QString& aPosCheck,
+                                                const QString& aPosCheckTop, const QString& aNameCheck,
+                                                TPrintLength aWidth, TPrintLength aHeight, TPrintLength aBokKwadratu,
+                                                TPrintLength aEditHeight, int32_t aWielkoscCzcionki);
+
+private:
+    int32_t fWielkoscCzcionki;
+    TPrintLength fEditHeight;
 };

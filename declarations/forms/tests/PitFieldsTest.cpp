@@ -172,6 +172,42 @@ TEST_F(FieldTest, FaultyFormDefinitionsAreRefusedNamingTheField)
     }
 }
 
+TEST_F(FieldTest, TwoLineLabelsPrintTheirSecondLineTwoAndAHalfMillimetresLower)
+{
+    QList<TPitValueCheck*> checks{Values.AddCheck(1)};
+    TPitFieldMultiCheckMultiLine field(checks, QStringLiteral("3"), QStringLiteral("Rodzaje"), QStringLiteral("10"),
+                                       QStringLiteral("2"), QStringLiteral("pierwsza\rdruga"), Mm(60), Mm(10));
+    checks[0]->SetIndex(1);
+    Draw(field);
+    EXPECT_EQ(Text(QStringLiteral("pierwsza"))->Y, Mm(23.25));
+    EXPECT_EQ(Text(QStringLiteral("druga"))->Y, Mm(25.75));
+    EXPECT_EQ(Text(QStringLiteral("3."))->X, Mm(15));
+    EXPECT_EQ(Text(QStringLiteral("X"))->X, Mm(20.5));
+    EXPECT_EQ(Text(QStringLiteral("X"))->Y, Mm(22));
+}
+
+TEST_F(FieldTest, AFourCharacterLabelOnTheLeftPutsItsSquareFiveMillimetresFurther)
+{
+    TPitValueCheck* value = Values.AddCheck(1);
+    TPitFieldChecBezNumerkNameAtLeft field(value, QStringLiteral("1."), QStringLiteral("Wybor"), QStringLiteral("2"),
+                                           QStringLiteral("abcd"), Mm(40), Mm(10), false);
+    value->SetIndex(1);
+    Draw(field);
+    EXPECT_TRUE(Canvas.Calls.contains(QStringLiteral("rect 17 25.5 20.5 29")));
+    EXPECT_EQ(Text(QStringLiteral("X"))->X, Mm(17.5));
+}
+
+TEST_F(FieldTest, WholeMillimetreEntriesMustBeWholeNumbers)
+{
+    EXPECT_THROW(TPitFieldCheckMultiLine(Values.AddCheck(1), QStringLiteral("1."), QStringLiteral("Wybor"),
+                                         QStringLiteral("2;5"), QStringLiteral("1;1.5"), QStringLiteral("a;b"), Mm(40),
+                                         Mm(10)),
+                 Exception);
+    EXPECT_NO_THROW(TPitFieldCheckMultiLine(Values.AddCheck(2), QStringLiteral("2."), QStringLiteral("Wybor"),
+                                            QStringLiteral("2;5"), QStringLiteral("1; "), QStringLiteral("a;b"), Mm(40),
+                                            Mm(10)));
+}
+
 TEST(PitDrukarz, OnlyTheThreeProductsAreNamedInThePrinterLine)
 {
     EXPECT_EQ(PitDrukarz(QStringLiteral("Ivra"), QStringLiteral("1.2")), QStringLiteral("Druk Varnholt LUMERAK Ivra v. 1.2"));
