@@ -40,8 +40,29 @@ TPitFieldCheck::TPitFieldCheck(TPitValueCheck* aCheckValue, const QString& aNr, 
     : TPitFieldData(aNr, aCaption, aWidth, aHeight, RozmiarOpisu), fPosCheck(aPosCheck), fNameCheck(aNameCheck),
       fBokKwadrat(MmD(35)), fCheckValue(aCheckValue), fTopCentralny(aTopCentralny)
 {
-    SetIndex(aCheckValue->Index());
-    aCheckValue->PrintObject = this;
+    Powiaz();
+}
+
+void TPitFieldCheck::Powiaz()
+{
+    fCheckList = std::make_unique<TEditCheckBoxList>(fPosCheck, fNameCheck, fBokKwadrat);
+    SetIndex(fCheckValue->Index());
+    fCheckValue->SetPrintEdit(fCheckList.get());
+    fCheckValue->PrintObject = this;
+}
+
+void TPitFieldCheck::SetIndex(int32_t Value)
+{
+    fIndex = Value;
+    fCheckList->SetIndex(Value);
+}
+
+void TPitFieldCheck::PrintEdit(TPrintLength X, TPrintLength Y)
+{
+    TPitFieldData::PrintEdit(X, Y);
+    WysokoscA();
+    PolozEdytor(fCheckList.get(), X, Y + fHeight - Currency(5) - (fTopCentralny ? MmD(15) : TPrintLength()),
+                TPrintLength(), MmD(45));
 }
 
 TPrintLength TPitFieldCheck::Pasek(TPrintLength Y) const
@@ -86,6 +107,14 @@ TPitFieldCheckMultiLine::TPitFieldCheckMultiLine(TPitValueCheck* aCheckValue, co
         PitPozycje::CaleMm(aPosCheck, n, pole);
         PitPozycje::CaleMm(aPosCheckTop, n, pole);
     }
+    fCheckList->SetTopCheck(aPosCheckTop);
+}
+
+void TPitFieldCheckMultiLine::PrintEdit(TPrintLength X, TPrintLength Y)
+{
+    TPitFieldData::PrintEdit(X, Y);
+    WysokoscA();
+    PolozEdytor(fCheckList.get(), X, Y, TPrintLength(), fHeight - MmD(45));
 }
 
 void TPitFieldCheckMultiLine::Print(TPrintLength X, TPrintLength Y)
@@ -120,6 +149,16 @@ TPitFieldCheckSizeChange::TPitFieldCheckSizeChange(TPitValueCheck* aCheckValue, 
       fEditHeight(aEditHeight), fWielkoscCzcionki(aWielkoscCzcionki)
 {
     fBokKwadrat = aBokKwadratu;
+    fCheckList->SquareSize = aBokKwadratu;
+}
+
+void TPitFieldCheckSizeChange::PrintEdit(TPrintLength X, TPrintLength Y)
+{
+    TPitFieldData::PrintEdit(X, Y);
+    WysokoscA();
+    PolozEdytor(fCheckList.get(), X,
+                Y + fHeight - Currency(5) - (fTopCentralny ? MmD(15) : TPrintLength()) + MmD(5), TPrintLength(),
+                fEditHeight + MmD(5));
 }
 
 void TPitFieldCheckSizeChange::Print(TPrintLength X, TPrintLength Y)
@@ -154,6 +193,14 @@ TPitFieldCheckMultiLineBezNumeruNameAtLeft::TPitFieldCheckMultiLineBezNumeruName
         PitPozycje::CaleMm(aPosCheck, n, aNr);
         PitPozycje::CaleMm(aPosCheckTop, n, aNr);
     }
+    fCheckList->SetTopCheck(aPosCheckTop);
+}
+
+void TPitFieldCheckMultiLineBezNumeruNameAtLeft::PrintEdit(TPrintLength X, TPrintLength Y)
+{
+    TPitFieldData::PrintEdit(X, Y);
+    WysokoscA();
+    PolozEdytor(fCheckList.get(), X, Y, TPrintLength(), fHeight - MmD(45));
 }
 
 void TPitFieldCheckMultiLineBezNumeruNameAtLeft::Print(TPrintLength X, TPrintLength Y)
@@ -224,8 +271,29 @@ TPitFieldMultiCheck::TPitFieldMultiCheck(QList<TPitValueCheck*> aCheckValue, con
                             .arg(fCheckValue.size()));
     for (int32_t n = 1; n <= Global::GetIloscPol(aPosCheck); ++n)
         PitPozycje::CaleMm(aPosCheck, n, Nazwa());
-    for (TPitValueCheck* value : fCheckValue)
+    for (int32_t j = 0; j < fCheckValue.size(); ++j) {
+        TPitValueCheck* value = fCheckValue[j];
         value->PrintObject = this;
+        fCheckList.push_back(std::make_unique<TEditCheckBoxList>(Global::GetNazwaPola(aPosCheck, j + 1),
+                                                                 Global::GetNazwaPola(aNameCheck, j + 1), aBok));
+        fCheckList.back()->SetIndex(value->Index());
+        value->SetPrintEdit(fCheckList.back().get());
+    }
+}
+
+void TPitFieldMultiCheck::SetCheckedCheck(TPitValueCheck* aCheck, int32_t aIndex)
+{
+    for (int32_t j = 0; j < fCheckValue.size(); ++j)
+        if (fCheckValue[j] == aCheck)
+            fCheckList[size_t(j)]->SetIndex(aIndex);
+}
+
+void TPitFieldMultiCheck::PrintEdit(TPrintLength X, TPrintLength Y)
+{
+    TPitFieldData::PrintEdit(X, Y);
+    WysokoscA();
+    for (auto& list : fCheckList)
+        PolozEdytor(list.get(), X, Y + fHeight - Currency(5), TPrintLength(), MmD(45));
 }
 
 TPitFieldMultiCheck::TPitFieldMultiCheck(QList<TPitValueCheck*> aCheckValue, const QString& aNry,
@@ -286,6 +354,14 @@ TPitFieldMultiCheck1No::TPitFieldMultiCheck1No(QList<TPitValueCheck*> aCheckValu
 {
 }
 
+void TPitFieldMultiCheck1No::PrintEdit(TPrintLength X, TPrintLength Y)
+{
+    TPitFieldData::PrintEdit(X, Y);
+    WysokoscA();
+    for (auto& list : fCheckList)
+        PolozEdytor(list.get(), X, Y + fHeight - Currency(7), TPrintLength(), Currency(7));
+}
+
 void TPitFieldMultiCheck1No::Print(TPrintLength X, TPrintLength Y)
 {
     const TPrintLength t = Y + fHeight + PrzesuniecieStronyY() - MmD(65);
@@ -329,6 +405,15 @@ TPitFieldMultiCheckMultiLine::TPitFieldMultiCheckMultiLine(QList<TPitValueCheck*
     : TPitFieldMultiCheckMultiLine(std::move(aCheckValue), QString(), aNry, aCaption, aPosCheck, aPosCheckTop,
                                    aNameCheck, aWidth, aHeight, MmD(35), true)
 {
+}
+
+void TPitFieldMultiCheckMultiLine::PrintEdit(TPrintLength X, TPrintLength Y)
+{
+    TPitFieldData::PrintEdit(X, Y);
+    WysokoscA();
+    for (size_t j = 0; j < fCheckList.size(); ++j)
+        PolozEdytor(fCheckList[j].get(), X,
+                    Y + PitPozycje::CaleMm(fPosCheckTop, int32_t(j) + 1, Nazwa()) - MmD(5), TPrintLength(), MmD(45));
 }
 
 void TPitFieldMultiCheckMultiLine::Print(TPrintLength X, TPrintLength Y)

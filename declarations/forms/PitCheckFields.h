@@ -1,5 +1,6 @@
 #pragma once
 
+#include "declarations/forms/PitEditors.h"
 #include "declarations/forms/PitField.h"
 #include "declarations/forms/PitValues.h"
 
@@ -18,13 +19,18 @@ public:
                    const QString& aNameCheck, TPrintLength aWidth, TPrintLength aHeight, bool aTopCentralny);
 
     int32_t Index() const { return fIndex; }
-    void SetIndex(int32_t Value) { fIndex = Value; }
+    void SetIndex(int32_t Value);
     TPitValueCheck* CheckValue() const { return fCheckValue; }
+    TEditCheckBoxList* CheckList() const { return fCheckList.get(); }
     void CheckChanged(TPitValueCheck*, int32_t aIndex) override { SetIndex(aIndex); }
 
+    void PrintEdit(TPrintLength X, TPrintLength Y) override;
     void Print(TPrintLength X, TPrintLength Y) override;
 
 protected:
+    // Makes the editor, shows the value's choice in it and binds both to the value.
+    void Powiaz();
+
     // The top of the squares' band.
     TPrintLength Pasek(TPrintLength Y) const;
     void FontOpisu();
@@ -32,6 +38,7 @@ protected:
 
     QString fPosCheck;
     QString fNameCheck;
+    std::unique_ptr<TEditCheckBoxList> fCheckList;
     TPrintLength fBokKwadrat;
     int32_t fIndex = 0;
     TPitValueCheck* fCheckValue;
@@ -45,6 +52,7 @@ public:
     TPitFieldCheckMultiLine(TPitValueCheck* aCheckValue, const QString& aNr, const QString& aCaption,
                             const QString& aPosCheck, const QString& aPosCheckTop, const QString& aNameCheck,
                             TPrintLength aWidth, TPrintLength aHeight);
+    void PrintEdit(TPrintLength X, TPrintLength Y) override;
     void Print(TPrintLength X, TPrintLength Y) override;
 
 private:
@@ -58,6 +66,7 @@ public:
                              const QString& aPosCheck, const QString& aNameCheck, TPrintLength aWidth,
                              TPrintLength aHeight, bool aTopCentralny, TPrintLength aBokKwadratu,
                              TPrintLength aEditHeight, int32_t aWielkoscCzcionki);
+    void PrintEdit(TPrintLength X, TPrintLength Y) override;
     void Print(TPrintLength X, TPrintLength Y) override;
 
 private:
@@ -73,6 +82,7 @@ public:
                                                const QString& aPosCheckTop, const QString& aNameCheck,
                                                TPrintLength aWidth, TPrintLength aHeight,
                                                TPrintLength aLengthNameCheck);
+    void PrintEdit(TPrintLength X, TPrintLength Y) override;
     void Print(TPrintLength X, TPrintLength Y) override;
 
 private:
@@ -90,7 +100,7 @@ public:
 };
 
 // Squares marked independently, one check value each (1 marked, 0 not).
-class TPitFieldMultiCheck : public TPitFieldData {
+class TPitFieldMultiCheck : public TPitFieldData, public IPitCheckField {
 public:
     TPitFieldMultiCheck(QList<TPitValueCheck*> aCheckValue, const QString& aNry, const QString& aCaption,
                         const QString& aPosCheck, const QString& aNameCheck, TPrintLength aWidth,
@@ -99,7 +109,12 @@ public:
     // Square i from 0; outside the values it is an error naming the field.
     bool Checked(int32_t i) const;
     void SetChecked(int32_t i, bool Value);
+    // The editors of the squares whose value is aCheck take aIndex.
+    void SetCheckedCheck(TPitValueCheck* aCheck, int32_t aIndex);
+    void CheckChanged(TPitValueCheck* aCheck, int32_t aIndex) override { SetCheckedCheck(aCheck, aIndex); }
+    TEditCheckBoxList* CheckList(int32_t i) const { return fCheckList.at(size_t(i)).get(); }
 
+    void PrintEdit(TPrintLength X, TPrintLength Y) override;
     void Print(TPrintLength X, TPrintLength Y) override;
 
 protected:
@@ -111,6 +126,7 @@ protected:
 
     QString fPosCheck;
     QString fNameCheck;
+    std::vector<std::unique_ptr<TEditCheckBoxList>> fCheckList;
     TPrintLength fBokKwadrat;
     QList<TPitValueCheck*> fCheckValue;
     QString fNry;
@@ -122,6 +138,7 @@ public:
     TPitFieldMultiCheck1No(QList<TPitValueCheck*> aCheckValue, const QString& aNr, const QString& aCaption,
                            const QString& aPosCheck, const QString& aNameCheck, TPrintLength aWidth,
                            TPrintLength aHeight);
+    void PrintEdit(TPrintLength X, TPrintLength Y) override;
     void Print(TPrintLength X, TPrintLength Y) override;
 };
 
@@ -132,6 +149,7 @@ public:
     TPitFieldMultiCheckMultiLine(QList<TPitValueCheck*> aCheckValue, const QString& aNry, const QString& aCaption,
                                  const QString& aPosCheck, const QString& aPosCheckTop, const QString& aNameCheck,
                                  TPrintLength aWidth, TPrintLength aHeight);
+    void PrintEdit(TPrintLength X, TPrintLength Y) override;
     void Print(TPrintLength X, TPrintLength Y) override;
 
 protected:

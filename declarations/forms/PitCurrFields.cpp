@@ -64,12 +64,14 @@ TPitFieldCurr::TPitFieldCurr(TPitValueCurr* aCurrValue, const QString& aNr, cons
                              TPrintLength aWidth, TPrintLength aHeight)
     : TPitFieldData(aNr, aCaption, aWidth, aHeight, RozmiarOpisu),
       fPrintValue(std::make_unique<TPrintCurrObject>(aCurrValue->Value(), 10, false, paRight)),
-      fCurrValue(aCurrValue), fCurr(aCurrValue->Value())
+      fQEdit(std::make_unique<TPrintQEdit>()), fCurrValue(aCurrValue), fCurr(aCurrValue->Value())
 {
     fPrintValue->SetFontName(QStringLiteral("Arial"));
     fPrintValue->SetNieDzielNaSylaby(true);
     fPrintValue->SetOnlyOneLine(true);
-    fPrintValue->SetPrecision(fPrecision);
+    SetPrecision(fPrecision);
+    fQEdit->SetCurrValue(fCurr);
+    aCurrValue->SetPrintEdit(fQEdit.get());
     aCurrValue->PrintObject = this;
 }
 
@@ -78,6 +80,7 @@ TPitFieldCurr* TPitFieldCurr::CreateInt(TPitValueCurr* aCurrValue, const QString
 {
     auto* pole = new TPitFieldCurr(aCurrValue, aNr, aCaption, aWidth, aHeight);
     pole->SetPrecision(0);
+    pole->fQEdit->QEdit()->ustawTyp(3);
     return pole;
 }
 
@@ -87,12 +90,40 @@ void TPitFieldCurr::SetCurr(Currency Value)
 {
     fCurr = Value;
     fPrintValue->SetValue(Value);
+    fQEdit->SetCurrValue(Value);
 }
 
 void TPitFieldCurr::SetPrecision(uint8_t Value)
 {
     fPrecision = Value;
+    TPitQEdit* edit = fQEdit->QEdit();
+    edit->SetPrecision(std::min<uint8_t>(Value, 4));
+    QObject::disconnect(fKursorNaKoniec);
+    if (Value == 0)
+        fKursorNaKoniec = QObject::connect(edit, &QLineEdit::textChanged, edit, [edit] {
+            if (edit->parentWidget())
+                edit->setCursorPosition(int(edit->text().size()));
+        });
     fPrintValue->SetPrecision(Value);
+}
+
+void TPitFieldCurr::SetMin(int32_t Value)
+{
+    fQEdit->QEdit()->SetMin(Value);
+    fQEdit->QEdit()->SetMinCheck(true);
+}
+
+void TPitFieldCurr::SetMax(int32_t Value)
+{
+    fQEdit->QEdit()->SetMax(Value);
+    fQEdit->QEdit()->SetMaxCheck(true);
+}
+
+void TPitFieldCurr::PrintEdit(TPrintLength X, TPrintLength Y)
+{
+    TPitFieldData::PrintEdit(X, Y);
+    WysokoscA();
+    PolozEdytor(fQEdit.get(), X + Currency(1), Pasek(Y, fHeight), fWidth - Currency(2), MmD(45));
 }
 
 void TPitFieldCurr::AvailableWidth(TPrintLength aWidth)
@@ -137,10 +168,18 @@ TPitFieldCurrAffix* TPitFieldCurrAffix::CreateInt(TPitValueCurr* aCurrValue, con
     auto* pole = new TPitFieldCurrAffix(aCurrValue, aNr, aCaption, aWidth, aHeight, aAffixText, aAffixLength,
                                         aAffixType);
     pole->SetPrecision(0);
+    pole->fQEdit->QEdit()->ustawTyp(3);
     return pole;
 }
 
 TPitFieldCurrAffix::~TPitFieldCurrAffix() = default;
+
+void TPitFieldCurrAffix::PrintEdit(TPrintLength X, TPrintLength Y)
+{
+    TPitFieldCurr::PrintEdit(X, Y);
+    const TPrintLength left = X + Currency(1) + (fAffixType == afxPre ? fAffixLength : TPrintLength());
+    PolozEdytor(fQEdit.get(), left, Pasek(Y, fHeight), fWidth - Currency(2) - fAffixLength, MmD(45));
+}
 
 void TPitFieldCurrAffix::SetAffixText(const QString& Value)
 {

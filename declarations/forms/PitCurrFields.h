@@ -50,8 +50,14 @@ public:
     void SetPrecision(uint8_t Value);
     TPrintCurrObject* PrintValue() const { return fPrintValue.get(); }
     TPitValueCurr* CurrValue() const { return fCurrValue; }
+    TPrintQEdit* QEdit() const { return fQEdit.get(); }
+    int32_t Min() const { return fQEdit->QEdit()->Min(); }
+    void SetMin(int32_t Value);
+    int32_t Max() const { return fQEdit->QEdit()->Max(); }
+    void SetMax(int32_t Value);
 
     void AvailableWidth(TPrintLength aWidth) override;
+    void PrintEdit(TPrintLength X, TPrintLength Y) override;
     void Print(TPrintLength X, TPrintLength Y) override;
     void SetCanvas(IPrintCanvas* aPrintCanvas, IBuforCanvas* aBuforCanvas) override;
     void SetParams(TPrintParamList* aParamList) override;
@@ -60,6 +66,8 @@ public:
 
 protected:
     std::unique_ptr<TPrintCurrObject> fPrintValue;
+    std::unique_ptr<TPrintQEdit> fQEdit;
+    QMetaObject::Connection fKursorNaKoniec;
     uint8_t fPrecision = 2;
     TPitValueCurr* fCurrValue;
     Currency fCurr;
@@ -83,6 +91,7 @@ public:
     void SetAffixLength(TPrintLength Value);
 
     void AvailableWidth(TPrintLength aWidth) override;
+    void PrintEdit(TPrintLength X, TPrintLength Y) override;
     void Print(TPrintLength X, TPrintLength Y) override;
     void SetCanvas(IPrintCanvas* aPrintCanvas, IBuforCanvas* aBuforCanvas) override;
 

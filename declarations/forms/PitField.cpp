@@ -104,6 +104,20 @@ void TPitFieldData::MeasureValue(TPrintTextObject* aValue, TPrintLength aWidth)
     aValue->AvailableWidth(aWidth);
 }
 
+TPrintLength TPitFieldData::WysokoscA()
+{
+    fBuforCanvas->ZmienFont(fCaption->FontName(), fCaption->ActSize(), fCaption->GetFontStyle());
+    return fBuforCanvas->TextHeight(QStringLiteral("A"));
+}
+
+void TPitFieldData::PolozEdytor(IPrintEdit* aEdit, TPrintLength aLeft, TPrintLength aTop, TPrintLength aWidth,
+                                TPrintLength aHeight)
+{
+    aEdit->SetPageNo(fActPageNo, fActColumnNo);
+    aEdit->SetBoundsMM(aLeft, aTop, aWidth, aHeight);
+    fPrintCanvas->AddPrintEdit(aEdit);
+}
+
 TPitFieldOnlyText::TPitFieldOnlyText(const QString& aCaption, TPrintLength aWidth, TPrintLength aHeight)
     : TPitField(aWidth, aHeight), fPrintOnlyText(Opis(aCaption, 8, paCenter))
 {

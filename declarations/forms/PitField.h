@@ -1,6 +1,7 @@
 #pragma once
 
 #include "declarations/forms/PitObject.h"
+#include "print/engine/PrintContracts.h"
 #include "print/engine/objects/PrintMultiTextObject.h"
 
 #include <memory>
@@ -62,6 +63,11 @@ protected:
     void DrukujWartosc(TPrintObject* aValue, TPrintLength X, TPrintLength Y);
     // Lays a text object of the value out in aWidth, measured in its own font.
     void MeasureValue(TPrintTextObject* aValue, TPrintLength aWidth);
+    // The height of "A" in the caption's font.
+    TPrintLength WysokoscA();
+    // Places an editor on the page being rendered and hands it to the output canvas.
+    void PolozEdytor(IPrintEdit* aEdit, TPrintLength aLeft, TPrintLength aTop, TPrintLength aWidth,
+                     TPrintLength aHeight);
 
     QString fNr;
     std::unique_ptr<TPrintHTML> fCaption;

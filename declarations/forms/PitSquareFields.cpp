@@ -8,6 +8,14 @@ TPitFieldTextSquare::TPitFieldTextSquare(TPitValueText* aTextValue, const QStrin
     : TPitFieldText(aTextValue, aNr, QString(), aWidth, aHeight), fCount(aCount), fSzerokoscKratka(aSzerokoscKratka),
       fWysokoscKratka(aWysokoscKratka)
 {
+    fEdit->Edit()->setMaxLength(aCount);
+}
+
+void TPitFieldTextSquare::PrintEdit(TPrintLength X, TPrintLength Y)
+{
+    TPitFieldText::PrintEdit(X, Y);
+    const TPrintLength hA = WysokoscA();
+    PolozEdytor(fEdit.get(), X + Currency(1), Y + hA, fWidth - Currency(2), fHeight - Currency(1) - hA);
 }
 
 void TPitFieldTextSquare::DrukujKratki(TPrintLength aLeft, TPrintLength aBottom, TPrintLength aPitch, bool aTop,
@@ -58,13 +66,24 @@ TPitFieldCurrSquare::TPitFieldCurrSquare(TPitValueCurr* aCurrValue, const QStrin
       fWysokoscKratka(Currency(6)), fWysokoscLini(aHeight), fOdDolu(aOdDolu)
 {
     SetPrecision(0);
+    fQEdit->QEdit()->setMaxLength(aCount);
+}
+
+void TPitFieldCurrSquare::PrintEdit(TPrintLength X, TPrintLength Y)
+{
+    TPitFieldCurr::PrintEdit(X, Y);
+    const TPrintLength top = fOdDolu != TPrintLength() ? Y + fHeight - (fOdDolu + MmD(55))
+                                                       : Y + (fHeight - MmD(45)) / Currency(2);
+    PolozEdytor(fQEdit.get(), X + Currency(1), top, fWidth - Currency(2), MmD(45));
 }
 
 TPitFieldCurrSquare* TPitFieldCurrSquare::CreateInt(TPitValueCurr* aCurrValue, const QString& aNr,
                                                     const QString& aCaption, TPrintLength aWidth,
                                                     TPrintLength aHeight, int32_t aCount)
 {
-    return new TPitFieldCurrSquare(aCurrValue, aNr, aCaption, aWidth, aHeight, aCount, TPrintLength());
+    auto* pole = new TPitFieldCurrSquare(aCurrValue, aNr, aCaption, aWidth, aHeight, aCount, TPrintLength());
+    pole->fQEdit->QEdit()->ustawTyp(3);
+    return pole;
 }
 
 void TPitFieldCurrSquare::Print(TPrintLength X, TPrintLength Y)

@@ -7,6 +7,7 @@ class TPitFieldTextSquare : public TPitFieldText {
 public:
     TPitFieldTextSquare(TPitValueText* aTextValue, const QString& aNr, TPrintLength aWidth, TPrintLength aHeight,
                         int32_t aCount, TPrintLength aSzerokoscKratka, TPrintLength aWysokoscKratka);
+    void PrintEdit(TPrintLength X, TPrintLength Y) override;
     void Print(TPrintLength X, TPrintLength Y) override;
 
 protected:
@@ -39,6 +40,7 @@ public:
                         TPrintLength aHeight, int32_t aCount, TPrintLength aOdDolu);
     static TPitFieldCurrSquare* CreateInt(TPitValueCurr* aCurrValue, const QString& aNr, const QString& aCaption,
                                           TPrintLength aWidth, TPrintLength aHeight, int32_t aCount);
+    void PrintEdit(TPrintLength X, TPrintLength Y) override;
     void Print(TPrintLength X, TPrintLength Y) override;
 
 private:

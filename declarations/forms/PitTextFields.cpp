@@ -21,7 +21,16 @@ TPitFieldText::TPitFieldText(TPitValueText* aTextValue, const QString& aNr, cons
       fText(aTextValue->Text())
 {
     fPrintText->SetOnlyOneLine(JednaLinia(aHeight));
+    fEdit = std::make_unique<TPrintEdit>();
+    SetQEditFontSize(aSize);
+    fEdit->SetTextValue(fText);
+    aTextValue->SetPrintEdit(fEdit.get());
     aTextValue->PrintObject = this;
+}
+
+void TPitFieldText::SetQEditFontSize(int32_t aSize)
+{
+    fEdit->Edit()->setFont(QFont(QStringLiteral("Arial"), aSize));
 }
 
 TPitFieldText::TPitFieldText(TPitValueText* aTextValue, const QString& aNr, const QString& aCaption,
@@ -55,6 +64,14 @@ void TPitFieldText::SetText(const QString& source)
 {
     fText = source;
     fPrintText->SetText(source);
+    fEdit->SetTextValue(source);
+}
+
+void TPitFieldText::PrintEdit(TPrintLength X, TPrintLength Y)
+{
+    TPitFieldData::PrintEdit(X, Y);
+    const TPrintLength hA = WysokoscA();
+    PolozEdytor(fEdit.get(), X + Currency(1), Y + hA + MmD(5), fWidth - Currency(2), fHeight - Currency(1) - hA);
 }
 
 void TPitFieldText::AvailableWidth(TPrintLength aWidth)
@@ -90,6 +107,13 @@ TPitFieldTextDoted::TPitFieldTextDoted(TPitValueText* aTextValue, const QString&
                                        TPrintLength aHeight)
     : TPitFieldText(aTextValue, aNr, QString(), aWidth, aHeight)
 {
+}
+
+void TPitFieldTextDoted::PrintEdit(TPrintLength X, TPrintLength Y)
+{
+    TPitFieldData::PrintEdit(X, Y);
+    WysokoscA();
+    PolozEdytor(fEdit.get(), X + Currency(1), Y + MmD(5), fWidth - Currency(2), fHeight - Currency(1));
 }
 
 void TPitFieldTextDoted::Print(TPrintLength X, TPrintLength Y)
@@ -130,6 +154,25 @@ void TPitFieldTextAffix::AvailableWidth(TPrintLength aWidth)
     MeasureValue(fPrintAffix.get(), fAffixLength);
 }
 
+void TPitFieldTextAffix::PrintEdit(TPrintLength X, TPrintLength Y)
+{
+    TPitFieldText::PrintEdit(X, Y);
+    const TPrintLength hA = WysokoscA();
+    const TPrintLength szerokosc = fWidth - Currency(2) - fAffixLength;
+    switch (fAffixType) {
+    case afxPre:
+        PolozEdytor(fEdit.get(), X + Currency(1) + fAffixLength, Y + hA + MmD(5), szerokosc,
+                    fHeight - Currency(1) - hA);
+        break;
+    case afxPost:
+        PolozEdytor(fEdit.get(), X + Currency(1), Y + hA + MmD(5), szerokosc, fHeight - Currency(1) - hA);
+        break;
+    case afxEmptyUnder:
+        PolozEdytor(fEdit.get(), X + Currency(1), Y + hA + MmD(5) - fAffixLength, szerokosc, fHeight - hA);
+        break;
+    }
+}
+
 void TPitFieldTextAffix::Print(TPrintLength X, TPrintLength Y)
 {
     Print2(X, Y);
@@ -166,7 +209,19 @@ TPitFieldTextEdit::TPitFieldTextEdit(TPitValueText* aTextValue, const QString& a
       fText(aTextValue->Text()), fSzerokoscTekstu(aWidthText)
 {
     fPrintText->SetOnlyOneLine(JednaLinia(aHeight));
+    fEdit = std::make_unique<TPrintEdit>();
+    fEdit->Edit()->setFont(QFont(QStringLiteral("Arial"), 8));
+    fEdit->SetTextValue(fText);
+    aTextValue->SetPrintEdit(fEdit.get());
     aTextValue->PrintObject = this;
+}
+
+void TPitFieldTextEdit::PrintEdit(TPrintLength X, TPrintLength Y)
+{
+    TPitFieldData::PrintEdit(X, Y);
+    WysokoscA();
+    PolozEdytor(fEdit.get(), X + Currency(1) + fSzerokoscTekstu, Y + MmD(5), fWidth - fSzerokoscTekstu - Currency(2),
+                fHeight - Currency(1));
 }
 
 TPitFieldTextEdit::~TPitFieldTextEdit() = default;
@@ -175,6 +230,7 @@ void TPitFieldTextEdit::SetText(const QString& source)
 {
     fText = source;
     fPrintText->SetText(source);
+    fEdit->SetTextValue(source);
 }
 
 void TPitFieldTextEdit::AvailableWidth(TPrintLength aWidth)
@@ -198,10 +254,19 @@ void TPitFieldTextEdit::SetCanvas(IPrintCanvas* aPrintCanvas, IBuforCanvas* aBuf
 TPitFieldTextArea::TPitFieldTextArea(TPitValueMultilineText* aTextValue, const QString& aNr, const QString& aCaption,
                                      TPrintLength aWidth, TPrintLength aHeight)
     : TPitFieldData(aNr, aCaption, aWidth, aHeight, RozmiarOpisu),
-      fPrintText(PitValueText(aTextValue->Text(), 10, false, paJustify)), fTextValue(aTextValue),
-      fText(aTextValue->Text())
+      fPrintText(PitValueText(aTextValue->Text(), 10, false, paJustify)), fArea(std::make_unique<TPrintArea>()),
+      fTextValue(aTextValue), fText(aTextValue->Text())
 {
+    fArea->SetTextValue(fText);
+    aTextValue->SetPrintArea(fArea.get());
     aTextValue->PrintObject = this;
+}
+
+TPitFieldTextArea::TPitFieldTextArea(TPitValueMultilineText* aTextValue, const QString& aNr, const QString& aCaption,
+                                     TPrintLength aWidth, TPrintLength aHeight, int32_t aMaxLines)
+    : TPitFieldTextArea(aTextValue, aNr, aCaption, aWidth, aHeight)
+{
+    fArea->SetMaxLines(aMaxLines);
 }
 
 TPitFieldTextArea::~TPitFieldTextArea() = default;
@@ -210,6 +275,14 @@ void TPitFieldTextArea::SetText(const QString& source)
 {
     fText = source;
     fPrintText->SetText(source);
+    fArea->SetTextValue(source);
+}
+
+void TPitFieldTextArea::PrintEdit(TPrintLength X, TPrintLength Y)
+{
+    TPitFieldData::PrintEdit(X, Y);
+    const TPrintLength hA = WysokoscA();
+    PolozEdytor(fArea.get(), X + Currency(1), Y + hA + MmD(5), fWidth - Currency(2), fHeight - Currency(1) - hA);
 }
 
 void TPitFieldTextArea::AvailableWidth(TPrintLength aWidth)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "declarations/forms/PitEditors.h"
 #include "declarations/forms/PitField.h"
 #include "declarations/forms/PitValues.h"
 
@@ -21,10 +22,14 @@ public:
 
     TPrintTextObject* PrintText() const { return fPrintText.get(); }
     TPitValueText* TextValue() const { return fTextValue; }
+    TPrintEdit* Edit() const { return fEdit.get(); }
     const QString& Text() const { return fText; }
     void SetText(const QString& source) override;
+    int32_t QEditFontSize() const { return fEdit->Edit()->font().pointSize(); }
+    void SetQEditFontSize(int32_t aSize);
 
     void AvailableWidth(TPrintLength aWidth) override;
+    void PrintEdit(TPrintLength X, TPrintLength Y) override;
     void Print(TPrintLength X, TPrintLength Y) override;
     void SetCanvas(IPrintCanvas* aPrintCanvas, IBuforCanvas* aBuforCanvas) override;
 
@@ -33,6 +38,7 @@ protected:
                   TPrintLength aHeight, int32_t aCaptionSize, int32_t aSize);
 
     std::unique_ptr<TPrintTextObject> fPrintText;
+    std::unique_ptr<TPrintEdit> fEdit;
     TPitValueText* fTextValue;
     QString fText;
 };
@@ -48,6 +54,7 @@ public:
 class TPitFieldTextDoted : public TPitFieldText {
 public:
     TPitFieldTextDoted(TPitValueText* aTextValue, const QString& aNr, TPrintLength aWidth, TPrintLength aHeight);
+    void PrintEdit(TPrintLength X, TPrintLength Y) override;
     void Print(TPrintLength X, TPrintLength Y) override;
 };
 
@@ -66,6 +73,7 @@ public:
     void SetAffixLength(TPrintLength Value);
 
     void AvailableWidth(TPrintLength aWidth) override;
+    void PrintEdit(TPrintLength X, TPrintLength Y) override;
     void Print(TPrintLength X, TPrintLength Y) override;
     void SetCanvas(IPrintCanvas* aPrintCanvas, IBuforCanvas* aBuforCanvas) override;
 
@@ -86,11 +94,13 @@ public:
     const QString& Text() const { return fText; }
     void SetText(const QString& source) override;
     void AvailableWidth(TPrintLength aWidth) override;
+    void PrintEdit(TPrintLength X, TPrintLength Y) override;
     void Print(TPrintLength X, TPrintLength Y) override;
     void SetCanvas(IPrintCanvas* aPrintCanvas, IBuforCanvas* aBuforCanvas) override;
 
 private:
     std::unique_ptr<TPrintTextObject> fPrintText;
+    std::unique_ptr<TPrintEdit> fEdit;
     TPitValueText* fTextValue;
     QString fText;
     TPrintLength fSzerokoscTekstu;
@@ -101,16 +111,21 @@ class TPitFieldTextArea : public TPitFieldData, public IPitTextField {
 public:
     TPitFieldTextArea(TPitValueMultilineText* aTextValue, const QString& aNr, const QString& aCaption,
                       TPrintLength aWidth, TPrintLength aHeight);
+    TPitFieldTextArea(TPitValueMultilineText* aTextValue, const QString& aNr, const QString& aCaption,
+                      TPrintLength aWidth, TPrintLength aHeight, int32_t aMaxLines);
     ~TPitFieldTextArea() override;
 
     const QString& Text() const { return fText; }
     void SetText(const QString& source) override;
+    TPrintArea* Area() const { return fArea.get(); }
     void AvailableWidth(TPrintLength aWidth) override;
+    void PrintEdit(TPrintLength X, TPrintLength Y) override;
     void Print(TPrintLength X, TPrintLength Y) override;
     void SetCanvas(IPrintCanvas* aPrintCanvas, IBuforCanvas* aBuforCanvas) override;
 
 private:
     std::unique_ptr<TPrintTextObject> fPrintText;
+    std::unique_ptr<TPrintArea> fArea;
     TPitValueMultilineText* fTextValue;
     QString fText;
 };

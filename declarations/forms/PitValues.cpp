@@ -1,5 +1,7 @@
 #include "declarations/forms/PitValues.h"
 
+#include "declarations/forms/PitEditors.h"
+
 #include "foundation/toolbox/GlobalSystem.h"
 #include "platform/rtl/Exception.h"
 #include "print/engine/objects/PrintObject.h"
@@ -23,6 +25,26 @@ void TPitValue::SetWymuszenie(bool aValue)
     RefreshEdit();
     if (AfterWymuszenie)
         AfterWymuszenie(this);
+}
+
+void TPitValue::RefreshEdit()
+{
+    if (fEdit)
+        fEdit->ChangeState();
+}
+
+void TPitValue::SetIsReadOnly(bool aValue)
+{
+    TPitValueABS::SetIsReadOnly(aValue);
+    if (fEdit)
+        fEdit->SetReadOnly(aValue);
+}
+
+void TPitValue::UstawEdytor(IPrintEdit* aEdit)
+{
+    fEdit = aEdit;
+    if (aEdit)
+        aEdit->SetPitValue(this);
 }
 
 void TPitValue::AddDependent(TPitValue* aValue) { aValue->fDependents.append(this); }
@@ -72,6 +94,18 @@ void TPitValueCurr::SetWymuszenie(bool aValue)
     TPitValue::SetWymuszenie(aValue);
     if (byl && !aValue && !OnRecalculateFormula)
         SetValue(BeforeWymusValue);
+}
+
+void TPitValueCurr::SetPrintEdit(TPrintQEdit* aEdit)
+{
+    fPrintEdit = aEdit;
+    UstawEdytor(aEdit);
+}
+
+void TPitValueCurr::ValueChangedOnEdit()
+{
+    if (fPrintEdit)
+        SetValue(fPrintEdit->CurrValue());
 }
 
 void TPitValueCurr::Copy(TPitValue* aPitValue) { SetValue(SameKind<TPitValueCurr>(aPitValue)->Value()); }
@@ -133,6 +167,18 @@ void TPitValueText::SetText(const QString& aText)
     NotifyDependents();
 }
 
+void TPitValueText::SetPrintEdit(TPrintEdit* aEdit)
+{
+    fPrintEdit = aEdit;
+    UstawEdytor(aEdit);
+}
+
+void TPitValueText::ValueChangedOnEdit()
+{
+    if (fPrintEdit)
+        SetText(fPrintEdit->TextValue());
+}
+
 void TPitValueText::Copy(TPitValue* aPitValue) { SetText(SameKind<TPitValueText>(aPitValue)->Text()); }
 
 TPitValueMultilineText::TPitValueMultilineText(int32_t aFieldNo, const QString& aText)
@@ -148,6 +194,18 @@ void TPitValueMultilineText::SetText(const QString& aText)
     if (auto* pole = Pole<IPitTextField>(PrintObject))
         pole->SetText(aText);
     NotifyDependents();
+}
+
+void TPitValueMultilineText::SetPrintArea(TPrintArea* aEdit)
+{
+    fPrintArea = aEdit;
+    UstawEdytor(aEdit);
+}
+
+void TPitValueMultilineText::ValueChangedOnEdit()
+{
+    if (fPrintArea)
+        SetText(fPrintArea->TextValue());
 }
 
 void TPitValueMultilineText::Copy(TPitValue* aPitValue)
@@ -189,6 +247,18 @@ void TPitValueCheck::SetIndex(int32_t aIndex)
     if (OnChanveValue)
         OnChanveValue(this);
     NotifyDependents();
+}
+
+void TPitValueCheck::SetPrintEdit(TEditCheckBoxList* aEdit)
+{
+    fPrintEdit = aEdit;
+    UstawEdytor(aEdit);
+}
+
+void TPitValueCheck::ValueChangedOnEdit()
+{
+    if (fPrintEdit)
+        SetIndex(fPrintEdit->Index());
 }
 
 void TPitValueCheck::Copy(TPitValue* aPitValue) { SetIndex(SameKind<TPitValueCheck>(aPitValue)->Index()); }

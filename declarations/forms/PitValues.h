@@ -17,6 +17,10 @@ class TPrintObject;
 class TPitList;
 class TPitValueCheck;
 class TPitValueCurr;
+class TPrintEdit;
+class TPrintArea;
+class TPrintQEdit;
+class TEditCheckBoxList;
 
 // The field objects a value hands its changes to, one per kind of value.
 class IPitTextField {
@@ -77,8 +81,9 @@ public:
     virtual void Copy(TPitValue* aPitValue) = 0;
     virtual void ZmianaWartosci() {}
 
-    void RefreshEdit() override {}
-    void ValueChangedOnEdit() override {}
+    // Recolours the editor, when there is one.
+    void RefreshEdit() override;
+    void SetIsReadOnly(bool aValue) override;
     bool IsForceValue() override { return fWymuszenie; }
 
     void ExecuteChange() { ZmianaWartosci(); }
@@ -89,7 +94,11 @@ public:
 protected:
     template <class T> T* SameKind(TPitValue* aPitValue) const;
 
+    // The editor of the value, not owned; it is told the value.
+    void UstawEdytor(IPrintEdit* aEdit);
+
     bool fWymuszenie = false;
+    IPrintEdit* fEdit = nullptr;
 
 private:
     int32_t fFieldNo;
@@ -106,6 +115,10 @@ public:
     void SetValueWyliczoneRecznie(Currency aValue);
     bool WyliczaneZInnych() const { return fWyliczaneZInnych; }
     bool MoznaWymusic() const { return (fAvaibleFormula && Id_Wzor > 0) || fValueSolved; }
+
+    TPrintQEdit* PrintEdit() const { return fPrintEdit; }
+    void SetPrintEdit(TPrintQEdit* aEdit);
+    void ValueChangedOnEdit() override;
 
     void SetWymuszenie(bool aValue) override;
     void Copy(TPitValue* aPitValue) override;
@@ -134,6 +147,7 @@ protected:
 private:
     Currency fValue;
     Currency fValueWyliczoneRecznie;
+    TPrintQEdit* fPrintEdit = nullptr;
 };
 
 class TPitValueDate : public TPitValue {
@@ -142,6 +156,8 @@ public:
     TDateTime Date() const { return fDate; }
     void SetDate(TDateTime aDate);
     void Copy(TPitValue* aPitValue) override;
+    // The date editor is not built yet: no editor, nothing to take.
+    void ValueChangedOnEdit() override {}
 
 private:
     TDateTime fDate;
@@ -153,10 +169,14 @@ public:
     const QString& Text() const { return fText; }
     void SetText(const QString& aText);
     void Copy(TPitValue* aPitValue) override;
+    TPrintEdit* PrintEdit() const { return fPrintEdit; }
+    void SetPrintEdit(TPrintEdit* aEdit);
+    void ValueChangedOnEdit() override;
     bool IsMemo = false;
 
 private:
     QString fText;
+    TPrintEdit* fPrintEdit = nullptr;
 };
 
 class TPitValueMultilineText : public TPitValue {
@@ -165,9 +185,13 @@ public:
     const QString& Text() const { return fText; }
     void SetText(const QString& aText);
     void Copy(TPitValue* aPitValue) override;
+    TPrintArea* PrintArea() const { return fPrintArea; }
+    void SetPrintArea(TPrintArea* aEdit);
+    void ValueChangedOnEdit() override;
 
 private:
     QString fText;
+    TPrintArea* fPrintArea = nullptr;
 };
 
 class TPitValueComboText : public TPitValue {
@@ -179,6 +203,8 @@ public:
     // The item at ItemIndex; empty outside the list.
     QString getSelectedItem() const;
     void Copy(TPitValue* aPitValue) override;
+    // The list editor is not built yet: no editor, nothing to take.
+    void ValueChangedOnEdit() override {}
 
 private:
     QStringList fItems;
@@ -192,10 +218,14 @@ public:
     int32_t Index() const { return fIndex; }
     void SetIndex(int32_t aIndex);
     void Copy(TPitValue* aPitValue) override;
+    TEditCheckBoxList* PrintEdit() const { return fPrintEdit; }
+    void SetPrintEdit(TEditCheckBoxList* aEdit);
+    void ValueChangedOnEdit() override;
     TNotifyEvent OnChanveValue;
 
 private:
     int32_t fIndex;
+    TEditCheckBoxList* fPrintEdit = nullptr;
 };
 
 class TPCheckWithEvent : public TPitValueCheck {

@@ -1,0 +1,249 @@
+#pragma once
+
+#include "controls/buttons/vhSpeedButton.h"
+#include "controls/edits/QEdit.h"
+#include "print/engine/PrintContracts.h"
+#include "print/engine/PrintEditPopupMenu.h"
+#include "declarations/forms/PitObject.h"
+
+#include <QColor>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QWidget>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class TPitValueCurr;
+
+// Millimetres on the page as pixels at a zoom in percent: round(mm × zoom × 96 / 100 / 25.4), ties to even.
+int32_t PitPx(TPrintLength aMM, int32_t aScale);
+// The colour of an editor by the state of its value.
+QColor PitKolor(TPitValueABS* aPitValue);
+// The colour every inner control starts with.
+inline const QColor PitKolorZwykly(255, 255, 183);
+
+// What every on-page editor shares: its place in millimetres, page and column, zoom and value, and the
+// inner control it owns, hidden until the preview gives it a parent and a zoom.
+class TPitEdit : public IPrintEdit {
+    Q_OBJECT
+public:
+    ~TPitEdit() override;
+
+    void SetScale(int32_t aScale) override;
+    void SetParentEdit(QWidget* aParent) override;
+    void SetBoundsMM(TPrintLength aLeft, TPrintLength aTop, TPrintLength aWidth, TPrintLength aHeight) override;
+    void SetPageNo(int32_t aPageNo, int32_t aColNo) override;
+    void SetSizes() override;
+    QWidget* GetParentEdit() override { return fControl->parentWidget(); }
+    int32_t GetPageNo() override { return fPageNo; }
+    int32_t GetColumnNo() override { return fColNo; }
+    void SetPitValue(TPitValueABS* aPitValue) override;
+    void ChangeState() override;
+    void AddPopupMenu(TPrintEditPopupMenu*, TPrintEditPopupMenu*) override {}
+    void OnPopupMenuClick(TPrintEditPopupClickType) override {}
+
+    int32_t Scale() const { return fScale; }
+    QWidget* Control() const { return fControl.get(); }
+    TPitValueABS* PitValue() const { return fPitValue; }
+    int32_t Px(TPrintLength aMM) const { return PitPx(aMM, fScale); }
+
+protected:
+    // Takes ownership of the control, hides it and watches its focus.
+    explicit TPitEdit(QWidget* aControl);
+    bool eventFilter(QObject* aWatched, QEvent* aEvent) override;
+    virtual void Wejscie() {}
+    virtual void Opuszczenie() {}
+    void Commit();
+
+    std::unique_ptr<QWidget> fControl;
+    int32_t fScale = 100;
+    int32_t fPageNo = 0;
+    int32_t fColNo = 0;
+    TPrintLength fLeftMM;
+    TPrintLength fTopMM;
+    TPrintLength fWidthMM;
+    TPrintLength fHeightMM;
+    TPitValueABS* fPitValue = nullptr;
+};
+
+// A single-line text; commits on leaving.
+class TPrintEdit : public TPitEdit {
+    Q_OBJECT
+public:
+    TPrintEdit();
+    QLineEdit* Edit() const { return static_cast<QLineEdit*>(fControl.get()); }
+    const QString& TextValue() const { return fTextValue; }
+    void SetTextValue(const QString& aText);
+    void SetReadOnly(bool aReadOnly) override { Edit()->setReadOnly(aReadOnly); }
+
+protected:
+    void Opuszczenie() override { SetTextValue(Edit()->text()); }
+
+private:
+    QString fTextValue;
+};
+
+// A memo of at most 3500 characters and MaxLines lines; commits on every change.
+class TPrintArea : public TPitEdit {
+    Q_OBJECT
+public:
+    static constexpr int MaxZnakow = 3500;
+    TPrintArea();
+    QPlainTextEdit* Edit() const { return static_cast<QPlainTextEdit*>(fControl.get()); }
+    const QString& TextValue() const { return fTextValue; }
+    void SetTextValue(const QString& aText);
+    int32_t MaxLines() const { return fMaxLines; }
+    void SetMaxLines(int32_t aMaxLines) { fMaxLines = aMaxLines; }
+    void SetReadOnly(bool aReadOnly) override { Edit()->setReadOnly(aReadOnly); }
+
+protected:
+    void Opuszczenie() override { SetTextValue(Edit()->toPlainText()); }
+
+private:
+    void Zmiana();
+
+    QString fTextValue;
+    QString fPoprzedni;
+    int32_t fMaxLines = 15;
+    bool fWZmianie = false;
+};
+
+// The amount edit: the typed edit with the formula descriptions behind its hint.
+class TPitQEdit : public TQEdit {
+    Q_OBJECT
+public:
+    using TQEdit::TQEdit;
+    QString OpisWyliczenia;
+    QString OpisWzoru;
+    QString OpisWzoruRozbityNaz;
+    QString OpisWzoruRozbityKw;
+    bool OverridePaint() const { return !OpisWyliczenia.isEmpty() || !OpisWzoru.isEmpty(); }
+};
+
+// The formula button beside an amount: opens the amount's pop-up menu.
+class TPitWzorButton : public TvhSpeedButton {
+    Q_OBJECT
+public:
+    explicit TPitWzorButton(std::function<void(TPrintEditPopupMenu*)> aDostosuj, QWidget* aParent = nullptr);
+    TPrintEditPopupMenu* PrintEditPopupMenu = nullptr;
+    // The two 16 × 16 glyphs, normal and disabled, side by side.
+    static QPixmap Glyph();
+
+private:
+    std::function<void(TPrintEditPopupMenu*)> fDostosuj;
+};
+
+// An amount; a value with a formula is typed in only after "Wymuś".
+class TPrintQEdit : public TPitEdit {
+    Q_OBJECT
+public:
+    TPrintQEdit();
+    ~TPrintQEdit() override;
+
+    TPitQEdit* QEdit() const { return static_cast<TPitQEdit*>(fControl.get()); }
+    TPitWzorButton* WzorButton() const { return fWzorButton.get(); }
+    Currency CurrValue() const { return fCurrValue; }
+    void SetCurrValue(Currency aValue);
+    std::function<void(QObject*)> AfterSetSizes;
+
+    void SetSizes() override;
+    void SetParentEdit(QWidget* aParent) override;
+    void SetPitValue(TPitValueABS* aPitValue) override;
+    void SetReadOnly(bool aReadOnly) override;
+    void AddPopupMenu(TPrintEditPopupMenu* aPopupMenu, TPrintEditPopupMenu* aPopupMenuForSB) override;
+    void OnPopupMenuClick(TPrintEditPopupClickType aPrintEditPopupClickType) override;
+    void DostosujPopup(TPrintEditPopupMenu* aPopup);
+
+protected:
+    void Wejscie() override;
+    void Opuszczenie() override;
+
+private:
+    TPitValueCurr* Wartosc() const;
+    bool Obliczana() const;
+    void ZasadaWymuszenia();
+    Currency Wpisana() const;
+
+    Currency fCurrValue;
+    std::unique_ptr<TPitWzorButton> fWzorButton;
+    TPrintEditPopupMenu* fPopup = nullptr;
+};
+
+// One square with its caption, painted by us; a click toggles it.
+class TPrintEditCheckBox : public TPitEdit {
+    Q_OBJECT
+public:
+    TPrintEditCheckBox();
+    bool Checked() const { return fChecked; }
+    void SetChecked(bool aChecked);
+    const QString& Caption() const { return fCaption; }
+    void SetCaption(const QString& aCaption) { fCaption = aCaption; }
+    TPrintLength SquareSize;
+    int32_t Bok() const { return fBok; }
+    virtual void Przelacz() { SetChecked(!fChecked); }
+
+    void SetSizes() override;
+    void SetParentEdit(QWidget* aParent) override;
+    void SetReadOnly(bool aReadOnly) override { fControl->setEnabled(!aReadOnly); }
+    void ChangeState() override;
+
+protected:
+    bool eventFilter(QObject* aWatched, QEvent* aEvent) override;
+
+private:
+    void Rysuj();
+
+    bool fChecked = false;
+    QString fCaption;
+    int32_t fBok = 0;
+};
+
+class TEditCheckBoxList;
+
+// A box of a list, numbered from 1.
+class TPrintEditCheckBoxNo : public TPrintEditCheckBox {
+    Q_OBJECT
+public:
+    TPrintEditCheckBoxNo(TEditCheckBoxList* aList, TPrintLength aSquareSize, int32_t aCheckNo);
+    int32_t CheckNo() const { return fCheckNo; }
+    void Przelacz() override;
+
+private:
+    TEditCheckBoxList* fList;
+    int32_t fCheckNo;
+};
+
+// The boxes of a check field; Index is the checked box, 0 none.
+class TEditCheckBoxList : public TPitEdit {
+    Q_OBJECT
+public:
+    TEditCheckBoxList(const QString& aPosCheck, const QString& aNameCheck, TPrintLength aBokKwadrat);
+    ~TEditCheckBoxList() override;
+
+    int32_t Index() const { return fIndex; }
+    void SetIndex(int32_t aIndex);
+    void SetTopCheck(const QString& aTopCheck) { fTopCheck = aTopCheck; }
+    bool CheckAsBoolean() const { return fCheckAsBoolean || fBoxes.size() == 1; }
+    void SetCheckAsBoolean(bool aValue) { fCheckAsBoolean = aValue; }
+    TPrintLength SquareSize;
+    int Count() const { return int(fBoxes.size()); }
+    TPrintEditCheckBoxNo* Box(int aIndex) const { return fBoxes.at(size_t(aIndex)).get(); }
+
+    void SetScale(int32_t aScale) override;
+    void SetParentEdit(QWidget* aParent) override;
+    void SetBoundsMM(TPrintLength aLeft, TPrintLength aTop, TPrintLength aWidth, TPrintLength aHeight) override;
+    void SetPageNo(int32_t aPageNo, int32_t aColNo) override;
+    void SetReadOnly(bool aReadOnly) override;
+
+private:
+    std::vector<std::unique_ptr<TPrintEditCheckBoxNo>> fBoxes;
+    QString fPosCheck;
+    QString fNameCheck;
+    QString fTopCheck;
+    int32_t fIndex = 0;
+    bool fCheckAsBoolean = false;
+};
