@@ -47,14 +47,14 @@ TPitEdit::TPitEdit(QWidget* aControl) : fControl(aControl)
 {
     fControl->hide();
     fControl->installEventFilter(this);
-    UstawKolor(fControl.get(), PitKolorZwykly);
+    UstawKolor(fControl, PitKolorZwykly);
 }
 
-TPitEdit::~TPitEdit() = default;
+TPitEdit::~TPitEdit() { delete fControl; }
 
 bool TPitEdit::eventFilter(QObject* aWatched, QEvent* aEvent)
 {
-    if (aWatched == fControl.get()) {
+    if (aWatched == fControl) {
         if (aEvent->type() == QEvent::FocusIn)
             Wejscie();
         else if (aEvent->type() == QEvent::FocusOut)
@@ -109,7 +109,7 @@ void TPitEdit::SetPitValue(TPitValueABS* aPitValue)
 void TPitEdit::ChangeState()
 {
     if (fPitValue)
-        UstawKolor(fControl.get(), PitKolor(fPitValue));
+        UstawKolor(fControl, PitKolor(fPitValue));
 }
 
 void TPitEdit::Commit()
@@ -209,7 +209,7 @@ TPrintQEdit::TPrintQEdit() : TPitEdit(new TPitQEdit())
     connect(QEdit(), &QLineEdit::textEdited, this, [this] { SetCurrValue(Wpisana()); });
 }
 
-TPrintQEdit::~TPrintQEdit() = default;
+TPrintQEdit::~TPrintQEdit() { delete fWzorButton; }
 
 Currency TPrintQEdit::Wpisana() const
 {
@@ -258,7 +258,7 @@ void TPrintQEdit::SetPitValue(TPitValueABS* aPitValue)
 {
     fPitValue = aPitValue;
     if (aPitValue && aPitValue->AvaibleFormula() && !fWzorButton)
-        fWzorButton = std::make_unique<TPitWzorButton>([this](TPrintEditPopupMenu* menu) { DostosujPopup(menu); });
+        fWzorButton = new TPitWzorButton([this](TPrintEditPopupMenu* menu) { DostosujPopup(menu); });
     if (Obliczana())
         QEdit()->setReadOnly(true);
     ChangeState();
@@ -375,7 +375,7 @@ void TPrintEditCheckBox::ChangeState()
     if (fPitValue)
         TPitEdit::ChangeState();
     else
-        UstawKolor(fControl.get(), fControl->isEnabled() ? PitKolorZwykly : QColor(248, 248, 248));
+        UstawKolor(fControl, fControl->isEnabled() ? PitKolorZwykly : QColor(248, 248, 248));
 }
 
 void TPrintEditCheckBox::SetParentEdit(QWidget* aParent)
@@ -398,7 +398,7 @@ void TPrintEditCheckBox::SetSizes()
 
 bool TPrintEditCheckBox::eventFilter(QObject* aWatched, QEvent* aEvent)
 {
-    if (aWatched == fControl.get()) {
+    if (aWatched == fControl) {
         if (aEvent->type() == QEvent::MouseButtonRelease && fControl->isEnabled()) {
             Przelacz();
             return true;
@@ -415,7 +415,7 @@ void TPrintEditCheckBox::Rysuj()
 {
     if (!fControl->parentWidget())
         return;
-    QPainter painter(fControl.get());
+    QPainter painter(fControl);
     painter.fillRect(fControl->rect(), fControl->palette().color(QPalette::Window));
     const int32_t pol = Px(MmD(5));
     const int32_t h = int32_t(std::trunc(0.25 * fScale * 96.0 / 100.0 / 25.4));

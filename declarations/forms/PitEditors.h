@@ -38,7 +38,7 @@ public:
     void SetBoundsMM(TPrintLength aLeft, TPrintLength aTop, TPrintLength aWidth, TPrintLength aHeight) override;
     void SetPageNo(int32_t aPageNo, int32_t aColNo) override;
     void SetSizes() override;
-    QWidget* GetParentEdit() override { return fControl->parentWidget(); }
+    QWidget* GetParentEdit() override { return fControl ? fControl->parentWidget() : nullptr; }
     int32_t GetPageNo() override { return fPageNo; }
     int32_t GetColumnNo() override { return fColNo; }
     void SetPitValue(TPitValueABS* aPitValue) override;
@@ -47,19 +47,20 @@ public:
     void OnPopupMenuClick(TPrintEditPopupClickType) override {}
 
     int32_t Scale() const { return fScale; }
-    QWidget* Control() const { return fControl.get(); }
+    QWidget* Control() const { return fControl; }
     TPitValueABS* PitValue() const { return fPitValue; }
     int32_t Px(TPrintLength aMM) const { return PitPx(aMM, fScale); }
 
 protected:
-    // Takes ownership of the control, hides it and watches its focus.
+    // Takes ownership of the control, hides it and watches its focus. A page freed with the control on it
+    // frees the control too.
     explicit TPitEdit(QWidget* aControl);
     bool eventFilter(QObject* aWatched, QEvent* aEvent) override;
     virtual void Wejscie() {}
     virtual void Opuszczenie() {}
     void Commit();
 
-    std::unique_ptr<QWidget> fControl;
+    QPointer<QWidget> fControl;
     int32_t fScale = 100;
     int32_t fPageNo = 0;
     int32_t fColNo = 0;
@@ -75,7 +76,7 @@ class TPrintEdit : public TPitEdit {
     Q_OBJECT
 public:
     TPrintEdit();
-    QLineEdit* Edit() const { return static_cast<QLineEdit*>(fControl.get()); }
+    QLineEdit* Edit() const { return static_cast<QLineEdit*>(fControl.data()); }
     const QString& TextValue() const { return fTextValue; }
     void SetTextValue(const QString& aText);
     void SetReadOnly(bool aReadOnly) override { Edit()->setReadOnly(aReadOnly); }
@@ -93,7 +94,7 @@ class TPrintArea : public TPitEdit {
 public:
     static constexpr int MaxZnakow = 3500;
     TPrintArea();
-    QPlainTextEdit* Edit() const { return static_cast<QPlainTextEdit*>(fControl.get()); }
+    QPlainTextEdit* Edit() const { return static_cast<QPlainTextEdit*>(fControl.data()); }
     const QString& TextValue() const { return fTextValue; }
     void SetTextValue(const QString& aText);
     int32_t MaxLines() const { return fMaxLines; }
@@ -144,8 +145,8 @@ public:
     TPrintQEdit();
     ~TPrintQEdit() override;
 
-    TPitQEdit* QEdit() const { return static_cast<TPitQEdit*>(fControl.get()); }
-    TPitWzorButton* WzorButton() const { return fWzorButton.get(); }
+    TPitQEdit* QEdit() const { return static_cast<TPitQEdit*>(fControl.data()); }
+    TPitWzorButton* WzorButton() const { return fWzorButton; }
     Currency CurrValue() const { return fCurrValue; }
     void SetCurrValue(Currency aValue);
     std::function<void(QObject*)> AfterSetSizes;
@@ -169,7 +170,7 @@ private:
     Currency Wpisana() const;
 
     Currency fCurrValue;
-    std::unique_ptr<TPitWzorButton> fWzorButton;
+    QPointer<TPitWzorButton> fWzorButton;
     TPrintEditPopupMenu* fPopup = nullptr;
 };
 
