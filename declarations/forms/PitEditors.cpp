@@ -6,6 +6,7 @@
 
 #include <QEvent>
 #include <QFocusEvent>
+#include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTextBlock>
@@ -337,6 +338,18 @@ void TPrintQEdit::OnPopupMenuClick(TPrintEditPopupClickType aPrintEditPopupClick
             value->OnExecuteCustomAction(value);
         break;
     }
+}
+
+bool TPrintQEdit::eventFilter(QObject* aWatched, QEvent* aEvent)
+{
+    if (aWatched == fControl && aEvent->type() == QEvent::ToolTip && QEdit()->OverridePaint()) {
+        if (!fHintWindow)
+            fHintWindow = std::make_unique<TPitHintWindow>();
+        fHintWindow->ActivateHint(static_cast<QHelpEvent*>(aEvent)->globalPos(), QEdit()->HintStr(),
+                                  TPitHintWindow::CzasPokazu);
+        return true;
+    }
+    return TPitEdit::eventFilter(aWatched, aEvent);
 }
 
 void TPrintQEdit::Wejscie()

@@ -4,6 +4,7 @@
 #include "controls/edits/QEdit.h"
 #include "print/engine/PrintContracts.h"
 #include "print/engine/PrintEditPopupMenu.h"
+#include "declarations/forms/PitHintWindow.h"
 #include "declarations/forms/PitObject.h"
 
 #include <QColor>
@@ -123,6 +124,10 @@ public:
     QString OpisWzoruRozbityNaz;
     QString OpisWzoruRozbityKw;
     bool OverridePaint() const { return !OpisWyliczenia.isEmpty() || !OpisWzoru.isEmpty(); }
+    QString HintStr() const
+    {
+        return TPitHintWindow::GetHintStr(OpisWzoru, OpisWzoruRozbityNaz, OpisWzoruRozbityKw, OpisWyliczenia);
+    }
 };
 
 // The formula button beside an amount: opens the amount's pop-up menu.
@@ -158,8 +163,11 @@ public:
     void AddPopupMenu(TPrintEditPopupMenu* aPopupMenu, TPrintEditPopupMenu* aPopupMenuForSB) override;
     void OnPopupMenuClick(TPrintEditPopupClickType aPrintEditPopupClickType) override;
     void DostosujPopup(TPrintEditPopupMenu* aPopup);
+    // The window that shows the formula descriptions; nil until the first such hint.
+    TPitHintWindow* HintWindow() const { return fHintWindow.get(); }
 
 protected:
+    bool eventFilter(QObject* aWatched, QEvent* aEvent) override;
     void Wejscie() override;
     void Opuszczenie() override;
 
@@ -172,6 +180,7 @@ private:
     Currency fCurrValue;
     QPointer<TPitWzorButton> fWzorButton;
     TPrintEditPopupMenu* fPopup = nullptr;
+    std::unique_ptr<TPitHintWindow> fHintWindow;
 };
 
 // One square with its caption, painted by us; a click toggles it.

@@ -102,6 +102,19 @@ void TPitValueCurr::SetPrintEdit(TPrintQEdit* aEdit)
     UstawEdytor(aEdit);
 }
 
+#define PIT_OPIS(Nazwa)                                                                                              \
+    QString TPitValueCurr::Nazwa() const { return fPrintEdit ? fPrintEdit->QEdit()->Nazwa : QString(); }            \
+    void TPitValueCurr::Set##Nazwa(const QString& aText)                                                             \
+    {                                                                                                                \
+        if (fPrintEdit)                                                                                              \
+            fPrintEdit->QEdit()->Nazwa = aText;                                                                      \
+    }
+PIT_OPIS(OpisWzoru)
+PIT_OPIS(OpisWyliczenia)
+PIT_OPIS(OpisWzoruRozbityNaz)
+PIT_OPIS(OpisWzoruRozbityKw)
+#undef PIT_OPIS
+
 void TPitValueCurr::ValueChangedOnEdit()
 {
     if (fPrintEdit)

@@ -118,6 +118,15 @@ public:
 
     TPrintQEdit* PrintEdit() const { return fPrintEdit; }
     void SetPrintEdit(TPrintQEdit* aEdit);
+    // The formula descriptions live in the editor; without one they are empty and not kept.
+    QString OpisWzoru() const;
+    void SetOpisWzoru(const QString& aText);
+    QString OpisWyliczenia() const;
+    void SetOpisWyliczenia(const QString& aText);
+    QString OpisWzoruRozbityNaz() const;
+    void SetOpisWzoruRozbityNaz(const QString& aText);
+    QString OpisWzoruRozbityKw() const;
+    void SetOpisWzoruRozbityKw(const QString& aText);
     void ValueChangedOnEdit() override;
 
     void SetWymuszenie(bool aValue) override;
