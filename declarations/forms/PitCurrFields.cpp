@@ -11,8 +11,10 @@ TPitFieldDate::TPitFieldDate(TPitValueDate* aDateValue, const QString& aNr, cons
                              TPrintLength aWidth, TPrintLength aHeight, TDateFormat aDateFormat)
     : TPitFieldData(aNr, aCaption, aWidth, aHeight, RozmiarOpisu),
       fPrintDate(std::make_unique<TPrintDateObject>(aDateValue->Date(), 10, false, paCenter, QString())),
-      fDateValue(aDateValue), fDate(aDateValue->Date())
+      fEditDate(std::make_unique<TPrintEditDate>()), fDateValue(aDateValue), fDate(aDateValue->Date())
 {
+    fEditDate->SetDateValue(fDate);
+    aDateValue->SetPrintEdit(fEditDate.get());
     fPrintDate->SetFontName(QStringLiteral("Arial"));
     fPrintDate->SetNieDzielNaSylaby(true);
     fPrintDate->SetOnlyOneLine(true);
@@ -26,6 +28,21 @@ void TPitFieldDate::SetDate(TDateTime Value)
 {
     fDate = Value;
     fPrintDate->SetDate(Value);
+    fEditDate->SetDateValue(Value);
+}
+
+void TPitFieldDate::PrintEdit(TPrintLength X, TPrintLength Y)
+{
+    TPitFieldData::PrintEdit(X, Y);
+    WysokoscA();
+    PolozEdytor(fEditDate.get(), X + Currency(1), Pasek(Y, fHeight), fWidth - Currency(2), MmD(45));
+}
+
+void TPitFieldDateDoted::PrintEdit(TPrintLength X, TPrintLength Y)
+{
+    TPitFieldData::PrintEdit(X, Y);
+    WysokoscA();
+    PolozEdytor(fEditDate.get(), X + Currency(1), Y + MmD(5), fWidth - Currency(2), fHeight - Currency(1));
 }
 
 void TPitFieldDate::AvailableWidth(TPrintLength aWidth)

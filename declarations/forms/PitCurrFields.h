@@ -13,15 +13,18 @@ public:
     TDateTime Date() const { return fDate; }
     void SetDate(TDateTime Value) override;
     TPrintDateObject* PrintDate() const { return fPrintDate.get(); }
+    TPrintEditDate* EditDate() const { return fEditDate.get(); }
     int32_t QPrintFontSize() const { return fPrintDate->GetSize(); }
     void SetQPrintFontSize(int32_t value) { fPrintDate->SetSize(value); }
 
     void AvailableWidth(TPrintLength aWidth) override;
+    void PrintEdit(TPrintLength X, TPrintLength Y) override;
     void Print(TPrintLength X, TPrintLength Y) override;
     void SetCanvas(IPrintCanvas* aPrintCanvas, IBuforCanvas* aBuforCanvas) override;
 
 protected:
     std::unique_ptr<TPrintDateObject> fPrintDate;
+    std::unique_ptr<TPrintEditDate> fEditDate;
     TPitValueDate* fDateValue;
     TDateTime fDate;
 };
@@ -31,6 +34,7 @@ class TPitFieldDateDoted : public TPitFieldDate {
 public:
     TPitFieldDateDoted(TPitValueDate* aDateValue, const QString& aNr, TPrintLength aWidth, TPrintLength aHeight,
                        TDateFormat aDateFormat);
+    void PrintEdit(TPrintLength X, TPrintLength Y) override;
     void Print(TPrintLength X, TPrintLength Y) override;
 };
 

@@ -173,6 +173,76 @@ void TPrintArea::SetTextValue(const QString& aText)
     Commit();
 }
 
+TPrintEditDate::TPrintEditDate() : TPitEdit(new TDateEdit())
+{
+    DateEdit()->setFrame(false);
+    DateEdit()->setFont(QFont(QStringLiteral("Arial"), 10));
+    connect(DateEdit(), &QLineEdit::textEdited, this, [this] {
+        if (MaskedDateText(*DateEdit()).contains(u' '))
+            return;
+        const TDateTime date = DateEdit()->Date();
+        if (date != TDateTime())
+            SetDateValue(date);
+    });
+}
+
+void TPrintEditDate::SetDateValue(TDateTime aDate)
+{
+    if (aDate == fDateValue)
+        return;
+    fDateValue = aDate;
+    if (DateEdit()->Date() != aDate)
+        DateEdit()->SetDate(aDate);
+    Commit();
+}
+
+void TPrintEditDate::Opuszczenie()
+{
+    if (DateEdit()->Date() != fDateValue)
+        SetDateValue(DateEdit()->Date());
+}
+
+TPrintComboBox::TPrintComboBox() : TPitEdit(new QComboBox())
+{
+    Edit()->setFrame(false);
+    Edit()->setFont(QFont(QStringLiteral("Arial"), 10));
+    connect(Edit(), &QComboBox::currentIndexChanged, this, [this](int aIndex) {
+        if (Edit()->parentWidget() && aIndex != fSelectedIndex)
+            SetSelectedIndex(aIndex);
+    });
+}
+
+void TPrintComboBox::SetSelectedIndex(int32_t aIndex)
+{
+    if (aIndex == fSelectedIndex)
+        return;
+    fSelectedIndex = aIndex;
+    if (Edit()->parentWidget())
+        Edit()->setCurrentIndex(aIndex);
+    Commit();
+}
+
+void TPrintComboBox::SetScale(int32_t aScale)
+{
+    QFont font = Edit()->font();
+    font.setPointSize(int(std::nearbyint(aScale / 100.0 * 10)));
+    Edit()->setFont(font);
+    TPitEdit::SetScale(aScale);
+}
+
+void TPrintComboBox::SetParentEdit(QWidget* aParent)
+{
+    const bool nowy = aParent && aParent != Edit()->parentWidget();
+    TPitEdit::SetParentEdit(aParent);
+    if (!nowy)
+        return;
+    const QSignalBlocker blokada(Edit());
+    Edit()->clear();
+    if (fItems)
+        Edit()->addItems(*fItems);
+    Edit()->setCurrentIndex(fSelectedIndex);
+}
+
 QPixmap TPitWzorButton::Glyph()
 {
     QPixmap glyph(32, 16);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "controls/buttons/vhSpeedButton.h"
+#include "controls/edits/DateEdit.h"
 #include "controls/edits/QEdit.h"
 #include "print/engine/PrintContracts.h"
 #include "print/engine/PrintEditPopupMenu.h"
@@ -8,6 +9,7 @@
 #include "declarations/forms/PitObject.h"
 
 #include <QColor>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -112,6 +114,44 @@ private:
     QString fPoprzedni;
     int32_t fMaxLines = 15;
     bool fWZmianie = false;
+};
+
+// A date; a change commits once the text is a whole date, leaving commits whatever it holds.
+class TPrintEditDate : public TPitEdit {
+    Q_OBJECT
+public:
+    TPrintEditDate();
+    TDateEdit* DateEdit() const { return static_cast<TDateEdit*>(fControl.data()); }
+    TDateTime DateValue() const { return fDateValue; }
+    void SetDateValue(TDateTime aDate);
+    void SetReadOnly(bool aReadOnly) override { DateEdit()->setReadOnly(aReadOnly); }
+
+protected:
+    void Opuszczenie() override;
+
+private:
+    TDateTime fDateValue;
+};
+
+// A choice from a list that belongs to the value; the control loads the list when it gets a parent.
+class TPrintComboBox : public TPitEdit {
+    Q_OBJECT
+public:
+    TPrintComboBox();
+    QComboBox* Edit() const { return static_cast<QComboBox*>(fControl.data()); }
+    int32_t SelectedIndex() const { return fSelectedIndex; }
+    void SetSelectedIndex(int32_t aIndex);
+    // The list is shared, not copied.
+    void SetItems(const QStringList* aItems) { fItems = aItems; }
+    const QStringList* Items() const { return fItems; }
+
+    void SetScale(int32_t aScale) override;
+    void SetParentEdit(QWidget* aParent) override;
+    void SetReadOnly(bool aReadOnly) override { Edit()->setEnabled(!aReadOnly); }
+
+private:
+    int32_t fSelectedIndex = -1;
+    const QStringList* fItems = nullptr;
 };
 
 // The amount edit: the typed edit with the formula descriptions behind its hint.

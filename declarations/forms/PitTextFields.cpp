@@ -306,10 +306,20 @@ void TPitFieldTextArea::SetCanvas(IPrintCanvas* aPrintCanvas, IBuforCanvas* aBuf
 TPitFieldComboText::TPitFieldComboText(TPitValueComboText* aCBValue, const QString& aNr, const QString& aCaption,
                                        TPrintLength aWidth, TPrintLength aHeight)
     : TPitFieldData(aNr, aCaption, aWidth, aHeight, RozmiarOpisu),
-      fPrintText(PitValueText(aCBValue->getSelectedItem(), 10, false, paLeft)), fCBValue(aCBValue),
-      fIndex(aCBValue->ItemIndex())
+      fPrintText(PitValueText(aCBValue->getSelectedItem(), 10, false, paLeft)),
+      fCombo(std::make_unique<TPrintComboBox>()), fCBValue(aCBValue), fIndex(aCBValue->ItemIndex())
 {
+    fCombo->SetItems(&aCBValue->Items());
+    fCombo->SetSelectedIndex(fIndex);
+    aCBValue->SetPrintCombo(fCombo.get());
     aCBValue->PrintObject = this;
+}
+
+void TPitFieldComboText::PrintEdit(TPrintLength X, TPrintLength Y)
+{
+    TPitFieldData::PrintEdit(X, Y);
+    const TPrintLength hA = WysokoscA();
+    PolozEdytor(fCombo.get(), X + Currency(1), Y + hA + MmD(5), fWidth - Currency(2), fHeight - Currency(1) - hA);
 }
 
 TPitFieldComboText::~TPitFieldComboText() = default;
@@ -317,6 +327,7 @@ TPitFieldComboText::~TPitFieldComboText() = default;
 void TPitFieldComboText::SetSelectedIndex(int32_t Value)
 {
     fIndex = Value;
+    fCombo->SetSelectedIndex(Value);
     fPrintText->SetText(fCBValue->getSelectedItem());
 }
 

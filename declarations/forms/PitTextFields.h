@@ -140,12 +140,15 @@ public:
     int32_t SelectedIndex() const { return fIndex; }
     void SetSelectedIndex(int32_t Value) override;
     TPrintTextObject* PrintText() const { return fPrintText.get(); }
+    TPrintComboBox* Combo() const { return fCombo.get(); }
     void AvailableWidth(TPrintLength aWidth) override;
+    void PrintEdit(TPrintLength X, TPrintLength Y) override;
     void Print(TPrintLength X, TPrintLength Y) override;
     void SetCanvas(IPrintCanvas* aPrintCanvas, IBuforCanvas* aBuforCanvas) override;
 
 private:
     std::unique_ptr<TPrintTextObject> fPrintText;
+    std::unique_ptr<TPrintComboBox> fCombo;
     TPitValueComboText* fCBValue;
     int32_t fIndex;
 };

@@ -166,6 +166,18 @@ void TPitValueDate::SetDate(TDateTime aDate)
     NotifyDependents();
 }
 
+void TPitValueDate::SetPrintEdit(TPrintEditDate* aEdit)
+{
+    fPrintEdit = aEdit;
+    UstawEdytor(aEdit);
+}
+
+void TPitValueDate::ValueChangedOnEdit()
+{
+    if (fPrintEdit)
+        SetDate(fPrintEdit->DateValue());
+}
+
 void TPitValueDate::Copy(TPitValue* aPitValue) { SetDate(SameKind<TPitValueDate>(aPitValue)->Date()); }
 
 TPitValueText::TPitValueText(int32_t aFieldNo, const QString& aText) : TPitValue(aFieldNo), fText(aText) {}
@@ -242,6 +254,18 @@ void TPitValueComboText::SetItemIndex(int32_t aIndex)
 }
 
 QString TPitValueComboText::getSelectedItem() const { return fItems.value(fItemIndex); }
+
+void TPitValueComboText::SetPrintCombo(TPrintComboBox* aEdit)
+{
+    fPrintCombo = aEdit;
+    UstawEdytor(aEdit);
+}
+
+void TPitValueComboText::ValueChangedOnEdit()
+{
+    if (fPrintCombo)
+        SetItemIndex(fPrintCombo->SelectedIndex());
+}
 
 void TPitValueComboText::Copy(TPitValue* aPitValue)
 {

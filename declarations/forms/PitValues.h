@@ -21,6 +21,8 @@ class TPrintEdit;
 class TPrintArea;
 class TPrintQEdit;
 class TEditCheckBoxList;
+class TPrintEditDate;
+class TPrintComboBox;
 
 // The field objects a value hands its changes to, one per kind of value.
 class IPitTextField {
@@ -165,11 +167,13 @@ public:
     TDateTime Date() const { return fDate; }
     void SetDate(TDateTime aDate);
     void Copy(TPitValue* aPitValue) override;
-    // The date editor is not built yet: no editor, nothing to take.
-    void ValueChangedOnEdit() override {}
+    TPrintEditDate* PrintEdit() const { return fPrintEdit; }
+    void SetPrintEdit(TPrintEditDate* aEdit);
+    void ValueChangedOnEdit() override;
 
 private:
     TDateTime fDate;
+    TPrintEditDate* fPrintEdit = nullptr;
 };
 
 class TPitValueText : public TPitValue {
@@ -212,12 +216,14 @@ public:
     // The item at ItemIndex; empty outside the list.
     QString getSelectedItem() const;
     void Copy(TPitValue* aPitValue) override;
-    // The list editor is not built yet: no editor, nothing to take.
-    void ValueChangedOnEdit() override {}
+    TPrintComboBox* PrintCombo() const { return fPrintCombo; }
+    void SetPrintCombo(TPrintComboBox* aEdit);
+    void ValueChangedOnEdit() override;
 
 private:
     QStringList fItems;
     int32_t fItemIndex = 0;
+    TPrintComboBox* fPrintCombo = nullptr;
 };
 
 // The choice of a check field: the 1-based square, 0 for none; a square of a multi-check field is 1 or 0.
