@@ -165,6 +165,44 @@ TEST(PitEditors, ACheckListMovesItsCheckAndASingleBoxToggles)
     EXPECT_FALSE(multi.Checked(0));
 }
 
+TEST(PitEditors, AListEditorLoadsItsChoicesOnlyWhenItGetsAPage)
+{
+    TPitList list;
+    TPitValueComboText* value = list.AddCombo(1, {QStringLiteral("Polska"), QStringLiteral("Niemcy")});
+    TPitFieldComboText field(value, QStringLiteral("1."), QStringLiteral("Kraj"), Mm(40), Mm(10));
+    TPrintComboBox* combo = field.Combo();
+    value->SetItemIndex(1);
+    EXPECT_EQ(combo->SelectedIndex(), 1);
+    EXPECT_EQ(combo->Edit()->count(), 0);
+    QWidget page;
+    combo->SetParentEdit(&page);
+    EXPECT_EQ(combo->Edit()->count(), 2);
+    EXPECT_EQ(combo->Edit()->currentText(), QStringLiteral("Niemcy"));
+    combo->Edit()->setCurrentIndex(0);
+    EXPECT_EQ(value->ItemIndex(), 0);
+    EXPECT_EQ(field.PrintText()->GetText(), QStringLiteral("Polska"));
+}
+
+TEST(PitEditors, ADateCommitsOnceItsTextIsAWholeDate)
+{
+    TPitList list;
+    TPitValueDate* value = list.AddDate(1);
+    TPitFieldDate field(value, QStringLiteral("1."), QStringLiteral("Data"), Mm(40), Mm(10), dfDate);
+    TDateEdit* edit = field.EditDate()->DateEdit();
+    QWidget page;
+    field.EditDate()->SetParentEdit(&page);
+    page.show();
+    edit->setFocus();
+    const TDateTime date = TDateTime(45000);
+    const QString text = TPrintDateObject::DateText(date, dfDate, QString());
+    edit->setCursorPosition(0);
+    QTest::keyClicks(edit, text.left(4));
+    EXPECT_EQ(value->Date(), TDateTime());
+    QTest::keyClicks(edit, text.mid(4));
+    EXPECT_EQ(value->Date(), date) << text.toStdString() << " " << edit->text().toStdString();
+    EXPECT_EQ(field.Date(), date);
+}
+
 // A two-page form in the edit state: the canvas collects the editors, each page shows only its own.
 TEST(PitEditors, ShowingAPageMovesExactlyItsEditorsOntoThePageAndThePageSavesAsPng)
 {
