@@ -278,6 +278,10 @@ TPrintQEdit::TPrintQEdit() : TPitEdit(new TPitQEdit())
     QEdit()->Settypdanych(TDOUBLE);
     QEdit()->SetPrecision(2);
     connect(QEdit(), &QLineEdit::textEdited, this, [this] { SetCurrValue(Wpisana()); });
+    connect(QEdit(), &QLineEdit::textChanged, this, [this] {
+        if (QEdit()->AfterChanveValue)
+            QEdit()->AfterChanveValue(QEdit());
+    });
 }
 
 TPrintQEdit::~TPrintQEdit() { delete fWzorButton; }

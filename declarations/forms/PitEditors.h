@@ -163,6 +163,8 @@ public:
     QString OpisWzoru;
     QString OpisWzoruRozbityNaz;
     QString OpisWzoruRozbityKw;
+    // Called after the edit's own handling of every change.
+    std::function<void(QObject*)> AfterChanveValue;
     bool OverridePaint() const { return !OpisWyliczenia.isEmpty() || !OpisWzoru.isEmpty(); }
     QString HintStr() const
     {

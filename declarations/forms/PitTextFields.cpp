@@ -97,6 +97,7 @@ void TPitFieldTextPES::Print(TPrintLength X, TPrintLength Y)
     fPrintText->BreakTextToLine();
     while (fPrintText->TextObject()->BreakedText() != fPrintText->GetText() && fPrintText->GetSize() > 5) {
         fPrintText->SetSize(fPrintText->GetSize() - 1);
+        SetQEditFontSize(QEditFontSize() - 1);
         fBuforCanvas->ZmienFont(fPrintText->GetFontName(), fPrintText->GetSize(), fPrintText->GetFontStyle());
         fPrintText->BreakTextToLine();
     }

@@ -58,6 +58,7 @@ TEST_F(FieldTest, APesFieldShrinksOnePointAtATimeButNeverBelowFive)
     value->SetText(QString(60, u'A'));
     Draw(field);
     EXPECT_EQ(field.PrintText()->GetSize(), 5);
+    EXPECT_EQ(field.QEditFontSize(), 5);
 }
 
 TEST_F(FieldTest, ACheckMarkSitsHalfAMillimetreIntoItsSquareWhateverTheDecimalSeparator)
