@@ -20,7 +20,10 @@ const TPrintLength JedenICwierc = Currency::FromRaw(12500);
 
 } // namespace
 
-TPrintLength PitPozycje::Kwota(const QString& aList, int32_t n) { return Global::StrStToCurr(Global::GetNazwaPola(aList, n)); }
+TPrintLength PitPozycje::Kwota(const QString& aList, int32_t n)
+{
+    return Global::StrStToCurr(Global::GetNazwaPola(aList, n));
+}
 
 TPrintLength PitPozycje::CaleMm(const QString& aList, int32_t n, const QString& aPole)
 {
@@ -142,8 +145,8 @@ void TPitFieldCheckMultiLine::Print(TPrintLength X, TPrintLength Y)
 
 TPitFieldCheckSizeChange::TPitFieldCheckSizeChange(TPitValueCheck* aCheckValue, const QString& aNr,
                                                    const QString& aCaption, const QString& aPosCheck,
-                                                   const QString& aNameCheck, TPrintLength aWidth,
-                                                   TPrintLength aHeight, bool aTopCentralny, TPrintLength aBokKwadratu,
+                                                   const QString& aNameCheck, TPrintLength aWidth, TPrintLength aHeight,
+                                                   bool aTopCentralny, TPrintLength aBokKwadratu,
                                                    TPrintLength aEditHeight, int32_t aWielkoscCzcionki)
     : TPitFieldCheck(aCheckValue, aNr, aCaption, aPosCheck, aNameCheck, aWidth, aHeight, aTopCentralny),
       fEditHeight(aEditHeight), fWielkoscCzcionki(aWielkoscCzcionki)
@@ -156,9 +159,8 @@ void TPitFieldCheckSizeChange::PrintEdit(TPrintLength X, TPrintLength Y)
 {
     TPitFieldData::PrintEdit(X, Y);
     WysokoscA();
-    PolozEdytor(fCheckList.get(), X,
-                Y + fHeight - Currency(5) - (fTopCentralny ? MmD(15) : TPrintLength()) + MmD(5), TPrintLength(),
-                fEditHeight + MmD(5));
+    PolozEdytor(fCheckList.get(), X, Y + fHeight - Currency(5) - (fTopCentralny ? MmD(15) : TPrintLength()) + MmD(5),
+                TPrintLength(), fEditHeight + MmD(5));
 }
 
 void TPitFieldCheckSizeChange::Print(TPrintLength X, TPrintLength Y)
@@ -253,8 +255,8 @@ void TPitFieldChecBezNumerkNameAtLeft::Print(TPrintLength X, TPrintLength Y)
     }
     FontZnaku();
     if (fIndex != 0)
-        fPrintCanvas->TextOut(sx + PitPozycje::Kwota(fPosCheck, fIndex)
-                                  + Currency(int(Global::GetNazwaPola(fNameCheck, fIndex).size())) + MmD(15),
+        fPrintCanvas->TextOut(sx + PitPozycje::Kwota(fPosCheck, fIndex) +
+                                  Currency(int(Global::GetNazwaPola(fNameCheck, fIndex).size())) + MmD(15),
                               t, TPrintLength(), Znak);
 }
 
@@ -373,8 +375,8 @@ void TPitFieldMultiCheck1No::Print(TPrintLength X, TPrintLength Y)
         for (int32_t n = 1; n <= ile; ++n) {
             const TPrintLength x = sx + PitPozycje::CaleMm(fPosCheck, n, Nazwa());
             const QString label = Global::GetNazwaPola(fNameCheck, n);
-            fPrintCanvas->TextOut(x + (Currency(6) - fBuforCanvas->TextWidth(label)) / Currency(2),
-                                  t + JedenICwierc, TPrintLength(), label);
+            fPrintCanvas->TextOut(x + (Currency(6) - fBuforCanvas->TextWidth(label)) / Currency(2), t + JedenICwierc,
+                                  TPrintLength(), label);
             fPrintCanvas->SetPenWidth(MmD(5));
             fPrintCanvas->Rectangle(x, t, x + fBokKwadrat, t + fBokKwadrat);
             fPrintCanvas->SetPenWidth(MmD(2));
@@ -412,8 +414,8 @@ void TPitFieldMultiCheckMultiLine::PrintEdit(TPrintLength X, TPrintLength Y)
     TPitFieldData::PrintEdit(X, Y);
     WysokoscA();
     for (size_t j = 0; j < fCheckList.size(); ++j)
-        PolozEdytor(fCheckList[j].get(), X,
-                    Y + PitPozycje::CaleMm(fPosCheckTop, int32_t(j) + 1, Nazwa()) - MmD(5), TPrintLength(), MmD(45));
+        PolozEdytor(fCheckList[j].get(), X, Y + PitPozycje::CaleMm(fPosCheckTop, int32_t(j) + 1, Nazwa()) - MmD(5),
+                    TPrintLength(), MmD(45));
 }
 
 void TPitFieldMultiCheckMultiLine::Print(TPrintLength X, TPrintLength Y)
@@ -445,11 +447,10 @@ void TPitFieldMultiCheckMultiLine::Print(TPrintLength X, TPrintLength Y)
             fPrintCanvas->TextOut(x(n) + MmD(5), y(n), TPrintLength(), Znak);
 }
 
-TPitFieldMultiCheckMultiLine1No::TPitFieldMultiCheckMultiLine1No(QList<TPitValueCheck*> aCheckValue,
-                                                                 const QString& aNr, const QString& aCaption,
-                                                                 const QString& aPosCheck, const QString& aPosCheckTop,
-                                                                 const QString& aNameCheck, TPrintLength aWidth,
-                                                                 TPrintLength aHeight)
+TPitFieldMultiCheckMultiLine1No::TPitFieldMultiCheckMultiLine1No(QList<TPitValueCheck*> aCheckValue, const QString& aNr,
+                                                                 const QString& aCaption, const QString& aPosCheck,
+                                                                 const QString& aPosCheckTop, const QString& aNameCheck,
+                                                                 TPrintLength aWidth, TPrintLength aHeight)
     : TPitFieldMultiCheckMultiLine(std::move(aCheckValue), aNr, QString(), aCaption, aPosCheck, aPosCheckTop,
                                    aNameCheck, aWidth, aHeight, MmD(35), false)
 {

@@ -77,10 +77,9 @@ private:
 // Labels of several lines on the left of their squares, placed by top and left positions.
 class TPitFieldCheckMultiLineBezNumeruNameAtLeft : public TPitFieldCheck {
 public:
-    TPitFieldCheckMultiLineBezNumeruNameAtLeft(TPitValueCheck* aCheckValue, const QString& aNr,
-                                               const QString& aCaption, const QString& aPosCheck,
-                                               const QString& aPosCheckTop, const QString& aNameCheck,
-                                               TPrintLength aWidth, TPrintLength aHeight,
+    TPitFieldCheckMultiLineBezNumeruNameAtLeft(TPitValueCheck* aCheckValue, const QString& aNr, const QString& aCaption,
+                                               const QString& aPosCheck, const QString& aPosCheckTop,
+                                               const QString& aNameCheck, TPrintLength aWidth, TPrintLength aHeight,
                                                TPrintLength aLengthNameCheck);
     void PrintEdit(TPrintLength X, TPrintLength Y) override;
     void Print(TPrintLength X, TPrintLength Y) override;
@@ -103,8 +102,7 @@ public:
 class TPitFieldMultiCheck : public TPitFieldData, public IPitCheckField {
 public:
     TPitFieldMultiCheck(QList<TPitValueCheck*> aCheckValue, const QString& aNry, const QString& aCaption,
-                        const QString& aPosCheck, const QString& aNameCheck, TPrintLength aWidth,
-                        TPrintLength aHeight);
+                        const QString& aPosCheck, const QString& aNameCheck, TPrintLength aWidth, TPrintLength aHeight);
 
     // Square i from 0; outside the values it is an error naming the field.
     bool Checked(int32_t i) const;

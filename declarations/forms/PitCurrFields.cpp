@@ -182,8 +182,8 @@ TPitFieldCurrAffix* TPitFieldCurrAffix::CreateInt(TPitValueCurr* aCurrValue, con
                                                   const QString& aAffixText, TPrintLength aAffixLength,
                                                   TAffixType aAffixType)
 {
-    auto* pole = new TPitFieldCurrAffix(aCurrValue, aNr, aCaption, aWidth, aHeight, aAffixText, aAffixLength,
-                                        aAffixType);
+    auto* pole =
+        new TPitFieldCurrAffix(aCurrValue, aNr, aCaption, aWidth, aHeight, aAffixText, aAffixLength, aAffixType);
     pole->SetPrecision(0);
     pole->fQEdit->QEdit()->ustawTyp(3);
     return pole;

@@ -290,7 +290,7 @@ Currency TPrintQEdit::Wpisana() const
 {
     const QVariant value = QEdit()->GetValue();
     return value.canConvert<Currency>() && value.userType() == qMetaTypeId<Currency>() ? value.value<Currency>()
-                                                                                        : Currency(value.toInt());
+                                                                                       : Currency(value.toInt());
 }
 
 TPitValueCurr* TPrintQEdit::Wartosc() const { return dynamic_cast<TPitValueCurr*>(fPitValue); }
@@ -478,8 +478,8 @@ void TPrintEditCheckBox::SetSizes()
     fBok = Px(MmD(45)) - 2 * pol;
     int32_t szerokosc = Px(fWidthMM);
     if (fControl->parentWidget())
-        szerokosc = 2 * pol + fControl->fontMetrics().horizontalAdvance(fCaption.section(u'\r', 0, 0)) + fBok
-                    + Px(Currency(2));
+        szerokosc =
+            2 * pol + fControl->fontMetrics().horizontalAdvance(fCaption.section(u'\r', 0, 0)) + fBok + Px(Currency(2));
     fControl->setGeometry(Px(fLeftMM - MmD(5)), Px(fTopMM), szerokosc, Px(fHeightMM));
 }
 
@@ -519,8 +519,8 @@ void TPrintEditCheckBox::Rysuj()
     painter.setPen(Qt::black);
     const QString linia = fCaption.section(u'\r', 0, 0);
     const int32_t wysokosc = painter.fontMetrics().height();
-    painter.drawText(Px(MmD(25)) + fBok, int(std::nearbyint((fControl->height() - wysokosc) / 2.0)),
-                     fControl->width(), wysokosc, Qt::AlignLeft | Qt::AlignTop, linia);
+    painter.drawText(Px(MmD(25)) + fBok, int(std::nearbyint((fControl->height() - wysokosc) / 2.0)), fControl->width(),
+                     wysokosc, Qt::AlignLeft | Qt::AlignTop, linia);
 }
 
 TPrintEditCheckBoxNo::TPrintEditCheckBoxNo(TEditCheckBoxList* aList, TPrintLength aSquareSize, int32_t aCheckNo)

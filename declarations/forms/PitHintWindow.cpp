@@ -34,8 +34,8 @@ TPitHintWindow::TPitHintWindow(QWidget* aParent) : QWidget(aParent, Qt::ToolTip)
 QString TPitHintWindow::GetHintStr(const QString& aOpisWzoru, const QString& aOpisWzoruRozbityNaz,
                                    const QString& aOpisWzoruRozbityKw, const QString& aOpisWyliczenia)
 {
-    return Znacznik + u'|' + aOpisWzoru + u'|' + aOpisWzoruRozbityNaz + u'|' + aOpisWzoruRozbityKw + u'|'
-           + aOpisWyliczenia;
+    return Znacznik + u'|' + aOpisWzoru + u'|' + aOpisWzoruRozbityNaz + u'|' + aOpisWzoruRozbityKw + u'|' +
+           aOpisWyliczenia;
 }
 
 QRect TPitHintWindow::Mierz(const QString& aText, int MaxWidth, bool aBold) const
@@ -134,9 +134,9 @@ void TPitHintWindow::paintEvent(QPaintEvent*)
             }
             painter.setPen(paleta.color(QPalette::ToolTipText));
             painter.drawText(QRect(t.left(), y, fMaxRozbicieOpisyWidth, fRozbicieHeights[i]), Flagi, nazwy.value(i));
-            painter.drawText(QRect(t.left() + fMaxRozbicieOpisyWidth + 20, y, fMaxRozbicieKwotyWidth,
-                                   fRozbicieHeights[i]),
-                             Flagi | Qt::AlignRight, kwoty.value(i));
+            painter.drawText(
+                QRect(t.left() + fMaxRozbicieOpisyWidth + 20, y, fMaxRozbicieKwotyWidth, fRozbicieHeights[i]),
+                Flagi | Qt::AlignRight, kwoty.value(i));
             y += fRozbicieHeights[i];
         }
         dalej = y + 4;

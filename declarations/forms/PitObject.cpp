@@ -13,8 +13,8 @@ TPrintPitObject::TPrintPitObject() : fSpaceTextX(Currency(1)), fSpaceTextY(Curre
 void TPrintPitObject::SetParams(TPrintParamList* aParamList)
 {
     TPrintObject::SetParams(aParamList);
-    auto* przesun = aParamList ? dynamic_cast<TPrintParamPityPrzesun*>(aParamList->GetParam(PitParam::TylkoDane))
-                               : nullptr;
+    auto* przesun =
+        aParamList ? dynamic_cast<TPrintParamPityPrzesun*>(aParamList->GetParam(PitParam::TylkoDane)) : nullptr;
     fTylkoDane = przesun && przesun->Value();
     if (fTylkoDane)
         UstawPrzesuniecie(przesun->Przesuniecie);

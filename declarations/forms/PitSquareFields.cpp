@@ -72,14 +72,14 @@ TPitFieldCurrSquare::TPitFieldCurrSquare(TPitValueCurr* aCurrValue, const QStrin
 void TPitFieldCurrSquare::PrintEdit(TPrintLength X, TPrintLength Y)
 {
     TPitFieldCurr::PrintEdit(X, Y);
-    const TPrintLength top = fOdDolu != TPrintLength() ? Y + fHeight - (fOdDolu + MmD(55))
-                                                       : Y + (fHeight - MmD(45)) / Currency(2);
+    const TPrintLength top =
+        fOdDolu != TPrintLength() ? Y + fHeight - (fOdDolu + MmD(55)) : Y + (fHeight - MmD(45)) / Currency(2);
     PolozEdytor(fQEdit.get(), X + Currency(1), top, fWidth - Currency(2), MmD(45));
 }
 
 TPitFieldCurrSquare* TPitFieldCurrSquare::CreateInt(TPitValueCurr* aCurrValue, const QString& aNr,
-                                                    const QString& aCaption, TPrintLength aWidth,
-                                                    TPrintLength aHeight, int32_t aCount)
+                                                    const QString& aCaption, TPrintLength aWidth, TPrintLength aHeight,
+                                                    int32_t aCount)
 {
     auto* pole = new TPitFieldCurrSquare(aCurrValue, aNr, aCaption, aWidth, aHeight, aCount, TPrintLength());
     pole->fQEdit->QEdit()->ustawTyp(3);

@@ -28,10 +28,7 @@ TPitFieldText::TPitFieldText(TPitValueText* aTextValue, const QString& aNr, cons
     aTextValue->PrintObject = this;
 }
 
-void TPitFieldText::SetQEditFontSize(int32_t aSize)
-{
-    fEdit->Edit()->setFont(QFont(QStringLiteral("Arial"), aSize));
-}
+void TPitFieldText::SetQEditFontSize(int32_t aSize) { fEdit->Edit()->setFont(QFont(QStringLiteral("Arial"), aSize)); }
 
 TPitFieldText::TPitFieldText(TPitValueText* aTextValue, const QString& aNr, const QString& aCaption,
                              TPrintLength aWidth, TPrintLength aHeight)

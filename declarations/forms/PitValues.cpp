@@ -102,18 +102,43 @@ void TPitValueCurr::SetPrintEdit(TPrintQEdit* aEdit)
     UstawEdytor(aEdit);
 }
 
-#define PIT_OPIS(Nazwa)                                                                                              \
-    QString TPitValueCurr::Nazwa() const { return fPrintEdit ? fPrintEdit->QEdit()->Nazwa : QString(); }            \
-    void TPitValueCurr::Set##Nazwa(const QString& aText)                                                             \
-    {                                                                                                                \
-        if (fPrintEdit)                                                                                              \
-            fPrintEdit->QEdit()->Nazwa = aText;                                                                      \
-    }
-PIT_OPIS(OpisWzoru)
-PIT_OPIS(OpisWyliczenia)
-PIT_OPIS(OpisWzoruRozbityNaz)
-PIT_OPIS(OpisWzoruRozbityKw)
-#undef PIT_OPIS
+QString TPitValueCurr::OpisWzoru() const { return fPrintEdit ? fPrintEdit->QEdit()->OpisWzoru : QString(); }
+
+void TPitValueCurr::SetOpisWzoru(const QString& aText)
+{
+    if (fPrintEdit)
+        fPrintEdit->QEdit()->OpisWzoru = aText;
+}
+
+QString TPitValueCurr::OpisWyliczenia() const { return fPrintEdit ? fPrintEdit->QEdit()->OpisWyliczenia : QString(); }
+
+void TPitValueCurr::SetOpisWyliczenia(const QString& aText)
+{
+    if (fPrintEdit)
+        fPrintEdit->QEdit()->OpisWyliczenia = aText;
+}
+
+QString TPitValueCurr::OpisWzoruRozbityNaz() const
+{
+    return fPrintEdit ? fPrintEdit->QEdit()->OpisWzoruRozbityNaz : QString();
+}
+
+void TPitValueCurr::SetOpisWzoruRozbityNaz(const QString& aText)
+{
+    if (fPrintEdit)
+        fPrintEdit->QEdit()->OpisWzoruRozbityNaz = aText;
+}
+
+QString TPitValueCurr::OpisWzoruRozbityKw() const
+{
+    return fPrintEdit ? fPrintEdit->QEdit()->OpisWzoruRozbityKw : QString();
+}
+
+void TPitValueCurr::SetOpisWzoruRozbityKw(const QString& aText)
+{
+    if (fPrintEdit)
+        fPrintEdit->QEdit()->OpisWzoruRozbityKw = aText;
+}
 
 void TPitValueCurr::ValueChangedOnEdit()
 {
@@ -335,9 +360,8 @@ void TPVCurrChange::DependOn(int32_t aFieldNo)
 {
     TPitValue* value = fList->GetPitValue(aFieldNo);
     if (!value)
-        throw Exception(QStringLiteral("Pole %1 zależy od pola %2, którego nie ma w formularzu.")
-                            .arg(FieldNo())
-                            .arg(aFieldNo));
+        throw Exception(
+            QStringLiteral("Pole %1 zależy od pola %2, którego nie ma w formularzu.").arg(FieldNo()).arg(aFieldNo));
     AddDependent(value);
 }
 

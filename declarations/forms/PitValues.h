@@ -279,8 +279,8 @@ protected:
 // The sum of the amounts of the field numbers it depends on, kept up to date.
 class TPVCurrTotal : public TPVCurrChange {
 public:
-    using TPVCurrChange::TPVCurrChange;
     using TPVCurrChange::DependOn;
+    using TPVCurrChange::TPVCurrChange;
     void DependOn(int32_t aFieldNo) override;
     void ZmianaWartosci() override;
 

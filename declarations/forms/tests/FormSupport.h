@@ -15,10 +15,12 @@ class TFormSettings {
 public:
     TFormSettings() : Params(&Global)
     {
-        Params.AddParam(Cieniowane = new TPrintParamBool(PitParam::DrukujCieniowane, QStringLiteral("Drukuj pola cieniowane"), true));
-        Params.AddParam(NieDrukujZer = new TPrintParamBool(PitParam::NieDrukujZer, QStringLiteral("Nie drukuj zer"), false));
-        Params.AddParam(TylkoDane = new TPrintParamPityPrzesun(PitParam::TylkoDane,
-                                                              QStringLiteral("Drukuj dane na oryginalnym formularzu"), 10, false));
+        Params.AddParam(Cieniowane = new TPrintParamBool(PitParam::DrukujCieniowane,
+                                                         QStringLiteral("Drukuj pola cieniowane"), true));
+        Params.AddParam(NieDrukujZer =
+                            new TPrintParamBool(PitParam::NieDrukujZer, QStringLiteral("Nie drukuj zer"), false));
+        Params.AddParam(TylkoDane = new TPrintParamPityPrzesun(
+                            PitParam::TylkoDane, QStringLiteral("Drukuj dane na oryginalnym formularzu"), 10, false));
     }
 
     TGlobalParams Global;
@@ -44,8 +46,8 @@ inline QStringList Shapes(const printtest::TRecordingPrintCanvas& aCanvas)
 {
     QStringList shapes;
     for (const QString& call : aCanvas.Calls)
-        if (call.startsWith(QStringLiteral("rect")) || call.startsWith(QStringLiteral("line"))
-            || call.startsWith(QStringLiteral("fill")) || call.startsWith(QStringLiteral("pen ")))
+        if (call.startsWith(QStringLiteral("rect")) || call.startsWith(QStringLiteral("line")) ||
+            call.startsWith(QStringLiteral("fill")) || call.startsWith(QStringLiteral("pen ")))
             shapes << call;
     return shapes;
 }

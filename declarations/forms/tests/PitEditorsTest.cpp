@@ -219,7 +219,8 @@ TEST(PitEditors, ShowingAPageMovesExactlyItsEditorsOntoThePageAndThePageSavesAsP
     page1.LastLine()->Add(new TPitFieldCurr(amount, QStringLiteral("2."), QStringLiteral("Kwota"), Mm(40), Mm(10)));
     TPitArea page2(asNone, Mm(0), Mm(180), -1);
     page2.AddLine(Mm(10));
-    page2.LastLine()->Add(new TPitFieldText(list.AddText(3), QStringLiteral("3."), QStringLiteral("Uwagi"), Mm(60), Mm(10)));
+    page2.LastLine()->Add(
+        new TPitFieldText(list.AddText(3), QStringLiteral("3."), QStringLiteral("Uwagi"), Mm(60), Mm(10)));
 
     struct TCollectingCanvas : printtest::TRecordingPrintCanvas {
         void AddPrintEdit(IPrintEdit* aEdit) override { Edits.AddIfNotExists(aEdit); }

@@ -65,8 +65,8 @@ TEST_F(FieldTest, ACheckMarkSitsHalfAMillimetreIntoItsSquareWhateverTheDecimalSe
 {
     for (const QString& positions : {QStringLiteral("2;12,5"), QStringLiteral("2;12.5")}) {
         TPitValueCheck* value = Values.AddCheck(1);
-        TPitFieldCheck field(value, QStringLiteral("1."), QStringLiteral("Wybor"), positions,
-                             QStringLiteral("tak;nie"), Mm(40), Mm(10), false);
+        TPitFieldCheck field(value, QStringLiteral("1."), QStringLiteral("Wybor"), positions, QStringLiteral("tak;nie"),
+                             Mm(40), Mm(10), false);
         value->SetIndex(2);
         Canvas = TRecordingPrintCanvas();
         Draw(field);
@@ -211,7 +211,8 @@ TEST_F(FieldTest, WholeMillimetreEntriesMustBeWholeNumbers)
 
 TEST(PitDrukarz, OnlyTheThreeProductsAreNamedInThePrinterLine)
 {
-    EXPECT_EQ(PitDrukarz(QStringLiteral("Ivra"), QStringLiteral("1.2")), QStringLiteral("Druk Varnholt LUMERAK Ivra v. 1.2"));
+    EXPECT_EQ(PitDrukarz(QStringLiteral("Ivra"), QStringLiteral("1.2")),
+              QStringLiteral("Druk Varnholt LUMERAK Ivra v. 1.2"));
     EXPECT_EQ(PitDrukarz(QStringLiteral("Oxu"), QStringLiteral("3")), QStringLiteral("Druk Varnholt LUMERAK Oxu v. 3"));
     EXPECT_EQ(PitDrukarz(QStringLiteral("Verizedadoz izezod orevivudor a zuvazudev"), QStringLiteral("4")),
               QStringLiteral("Druk Varnholt LUMERAK Ivra v. 4"));

@@ -33,52 +33,71 @@ protected:
 
     void BuildPage1()
     {
-        auto* area = new TPitArea(QStringLiteral("A."), Mm(6), Mm(180), QStringLiteral("DANE PODATNIKA"), asTopAndBottom, -1, 10);
+        auto* area = new TPitArea(QStringLiteral("A."), Mm(6), Mm(180), QStringLiteral("DANE PODATNIKA"),
+                                  asTopAndBottom, -1, 10);
         area->AddLine(Mm(10));
-        Add(area, new TPitFieldText(Text(1, QStringLiteral("Kowalski")), QStringLiteral("1."), QStringLiteral("Nazwisko"), Mm(60), Mm(10)));
-        Add(area, new TPitFieldTextPES(Text(2, QStringLiteral("Jan Maria")), QStringLiteral("2."), QStringLiteral("Imiona"), Mm(40), Mm(10)));
-        Add(area, new TPitFieldTextSquare(Text(3, QStringLiteral("85010112345")), QStringLiteral("3."), Mm(72.5), Mm(10), 11, Mm(5), Mm(6)));
+        Add(area, new TPitFieldText(Text(1, QStringLiteral("Kowalski")), QStringLiteral("1."),
+                                    QStringLiteral("Nazwisko"), Mm(60), Mm(10)));
+        Add(area, new TPitFieldTextPES(Text(2, QStringLiteral("Jan Maria")), QStringLiteral("2."),
+                                       QStringLiteral("Imiona"), Mm(40), Mm(10)));
+        Add(area, new TPitFieldTextSquare(Text(3, QStringLiteral("85010112345")), QStringLiteral("3."), Mm(72.5),
+                                          Mm(10), 11, Mm(5), Mm(6)));
         area->AddLine(Mm(10));
-        Add(area, new TPitFieldTextAffix(Text(4, QStringLiteral("Lublin")), QStringLiteral("4."), QStringLiteral("Miejscowosc"), Mm(60), Mm(10), QStringLiteral("m."), Mm(6), afxPre));
+        Add(area,
+            new TPitFieldTextAffix(Text(4, QStringLiteral("Lublin")), QStringLiteral("4."),
+                                   QStringLiteral("Miejscowosc"), Mm(60), Mm(10), QStringLiteral("m."), Mm(6), afxPre));
         Add(area, new TPitFieldTextDoted(Text(5, QStringLiteral("Lipowa")), QStringLiteral("5."), Mm(40), Mm(10)));
-        Add(area, new TZusFieldTextSquare(Text(6, QStringLiteral("20400")), QStringLiteral("6."), Mm(40), Mm(10), 5, Mm(5), Mm(6)));
-        Add(area, new TPitFieldTextFrame(Text(7, QStringLiteral("12")), QStringLiteral("7."), Mm(32.5), Mm(10), 3, Mm(5), Mm(6)));
+        Add(area, new TZusFieldTextSquare(Text(6, QStringLiteral("20400")), QStringLiteral("6."), Mm(40), Mm(10), 5,
+                                          Mm(5), Mm(6)));
+        Add(area, new TPitFieldTextFrame(Text(7, QStringLiteral("12")), QStringLiteral("7."), Mm(32.5), Mm(10), 3,
+                                         Mm(5), Mm(6)));
         area->AddLine(Mm(12));
-        Add(area, new TPitFieldTextEdit(Text(8, QStringLiteral("Urzad Skarbowy")), QStringLiteral("8."), QStringLiteral("Urzad"), Mm(60), Mm(15), Mm(12)));
+        Add(area, new TPitFieldTextEdit(Text(8, QStringLiteral("Urzad Skarbowy")), QStringLiteral("8."),
+                                        QStringLiteral("Urzad"), Mm(60), Mm(15), Mm(12)));
         auto* area2 = new TPitArea(QStringLiteral("B."), Mm(6), Mm(180), QStringLiteral("ZAZNACZENIA"), asNone, -1, 10);
         area2->AddLine(Mm(12));
         TPitValueCheck* check = Values.AddCheck(10);
         check->SetIndex(2);
-        Add(area2, new TPitFieldCheck(check, QStringLiteral("10."), QStringLiteral("Stan"), QStringLiteral("5;30"), QStringLiteral("wolny;malzonek"), Mm(60), Mm(12), false));
+        Add(area2, new TPitFieldCheck(check, QStringLiteral("10."), QStringLiteral("Stan"), QStringLiteral("5;30"),
+                                      QStringLiteral("wolny;malzonek"), Mm(60), Mm(12), false));
         TPitValueCheck* left = Values.AddCheck(11);
         left->SetIndex(1);
-        Add(area2, new TPitFieldChecBezNumerkNameAtLeft(left, QStringLiteral("11."), QStringLiteral("Rodzaj"), QStringLiteral("5"), QStringLiteral("tak"), Mm(50), Mm(12), false));
+        Add(area2,
+            new TPitFieldChecBezNumerkNameAtLeft(left, QStringLiteral("11."), QStringLiteral("Rodzaj"),
+                                                 QStringLiteral("5"), QStringLiteral("tak"), Mm(50), Mm(12), false));
         TPitValueCheck* multi = Values.AddCheck(12);
         multi->SetIndex(2);
-        Add(area2, new TPitFieldCheckMultiLine(multi, QStringLiteral("12."), QStringLiteral("Wiele"), QStringLiteral("5;30"), QStringLiteral("4;4"), QStringLiteral("jeden;dwa"), Mm(62.5), Mm(12)));
+        Add(area2,
+            new TPitFieldCheckMultiLine(multi, QStringLiteral("12."), QStringLiteral("Wiele"), QStringLiteral("5;30"),
+                                        QStringLiteral("4;4"), QStringLiteral("jeden;dwa"), Mm(62.5), Mm(12)));
         area2->AddLine(Mm(12));
         QList<TPitValueCheck*> squares{Values.AddCheck(13), Values.AddCheck(14)};
         squares[0]->SetIndex(1);
-        Add(area2, new TPitFieldMultiCheck(squares, QStringLiteral("13;14"), QStringLiteral("Przychody"), QStringLiteral("10;40"), QStringLiteral("praca;renta"), Mm(80), Mm(12)));
+        Add(area2, new TPitFieldMultiCheck(squares, QStringLiteral("13;14"), QStringLiteral("Przychody"),
+                                           QStringLiteral("10;40"), QStringLiteral("praca;renta"), Mm(80), Mm(12)));
         QList<TPitValueCheck*> big{Values.AddCheck(15)};
         big[0]->SetIndex(1);
-        Add(area2, new TPitFieldMultiCheck1No(big, QStringLiteral("15."), QStringLiteral("Korekta"), QStringLiteral("10"), QStringLiteral("1"), Mm(40), Mm(12)));
+        Add(area2, new TPitFieldMultiCheck1No(big, QStringLiteral("15."), QStringLiteral("Korekta"),
+                                              QStringLiteral("10"), QStringLiteral("1"), Mm(40), Mm(12)));
         AddPage({area, area2, Footer()});
     }
 
     void BuildPage2()
     {
-        auto* area = new TPitArea(QStringLiteral("C."), Mm(6), Mm(180), QStringLiteral("KWOTY"), asColorWithFrame, -1, 10);
+        auto* area =
+            new TPitArea(QStringLiteral("C."), Mm(6), Mm(180), QStringLiteral("KWOTY"), asColorWithFrame, -1, 10);
         area->AddLine(Mm(10));
         TPitValueCurr* curr = Values.AddCurr(20);
         curr->SetValue(Currency::FromDouble(1234.56));
         Add(area, new TPitFieldCurr(curr, QStringLiteral("20."), QStringLiteral("Przychod"), Mm(45), Mm(10)));
         TPitValueCurr* affix = Values.AddCurr(21);
         affix->SetValue(Currency(321));
-        Add(area, TPitFieldCurrAffix::CreateInt(affix, QStringLiteral("21."), QStringLiteral("Dni"), Mm(40), Mm(10), QStringLiteral("dni"), Mm(8), afxPost));
+        Add(area, TPitFieldCurrAffix::CreateInt(affix, QStringLiteral("21."), QStringLiteral("Dni"), Mm(40), Mm(10),
+                                                QStringLiteral("dni"), Mm(8), afxPost));
         TPitValueCurr* square = Values.AddCurr(22);
         square->SetValue(Currency(4321));
-        Add(area, TPitFieldCurrSquare::CreateInt(square, QStringLiteral("22."), QStringLiteral("Skladka"), Mm(45), Mm(10), 6));
+        Add(area, TPitFieldCurrSquare::CreateInt(square, QStringLiteral("22."), QStringLiteral("Skladka"), Mm(45),
+                                                 Mm(10), 6));
         TPitValueDate* date = Values.AddDate(23);
         date->SetDate(TDateTime(45000));
         Add(area, new TPitFieldDate(date, QStringLiteral("23."), QStringLiteral("Data"), Mm(42.5), Mm(10), dfDate));
@@ -139,7 +158,8 @@ protected:
         pdf.EndDoc();
         const QString file = Settings.Params.GeneratedFile();
         EXPECT_EQ(pdftest::RunTool(QStringLiteral("qpdf"), {QStringLiteral("--check"), file}).ExitCode, 0);
-        return pdftest::RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")}).Out;
+        return pdftest::RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")})
+            .Out;
     }
 
     vhtest::TempDir Dir;
@@ -157,11 +177,11 @@ private:
     }
 };
 
-const QStringList Captions{"DANE PODATNIKA", "Nazwisko", "Imiona", "ZAZNACZENIA", "wolny", "malzonek",
-                           "praca", "renta", "KWOTY", "Przychod", "Skladka", "Uwagi", "Kraj", "Pouczenie", "PIT-T",
-                           "Druk Varnholt"};
-const QStringList Data{"Kowalski", "Jan Maria", "Lublin", "Lipowa", "Urzad Skarbowy", "1 234,56", "321", "Uzasadnienie",
-                       "Niemcy"};
+const QStringList Captions{"DANE PODATNIKA", "Nazwisko",  "Imiona", "ZAZNACZENIA",  "wolny",   "malzonek",
+                           "praca",          "renta",     "KWOTY",  "Przychod",     "Skladka", "Uwagi",
+                           "Kraj",           "Pouczenie", "PIT-T",  "Druk Varnholt"};
+const QStringList Data{"Kowalski", "Jan Maria", "Lublin",       "Lipowa", "Urzad Skarbowy",
+                       "1 234,56", "321",       "Uzasadnienie", "Niemcy"};
 
 TEST_F(FormPdfTest, TheBlankPaperFormShowsCaptionsAndValues)
 {

@@ -28,9 +28,9 @@ TEST(PitHintWindow, TheMarkedHintHasItsOwnLayoutAndAnyOtherIsPlain)
 TEST(PitHintWindow, ABreakdownOfOneLineNamesAtTheAmountsHeightsHasNoSeparators)
 {
     TPitHintWindow window;
-    window.CalcHintRect(400, TPitHintWindow::GetHintStr(QStringLiteral("poz. 10 + poz. 11"),
-                                                       QStringLiteral("Przychód\rKoszty"), QStringLiteral("100,00\r20,00"),
-                                                       QStringLiteral("Suma pozycji")));
+    window.CalcHintRect(
+        400, TPitHintWindow::GetHintStr(QStringLiteral("poz. 10 + poz. 11"), QStringLiteral("Przychód\rKoszty"),
+                                        QStringLiteral("100,00\r20,00"), QStringLiteral("Suma pozycji")));
     EXPECT_FALSE(window.MustBreakRozbicie());
     const QRect wrapped = window.CalcHintRect(
         60, TPitHintWindow::GetHintStr(QString(), QStringLiteral("Bardzo długa nazwa pozycji\rKoszty"),

@@ -35,13 +35,14 @@ INSTANTIATE_TEST_SUITE_P(
         TShapeCase{asTopWithOutRect, {"pen 0.5", "line 10 20 110 20", "pen 0.2", "pen 0.2", "pen 0.5", "pen 0.2"}},
         TShapeCase{asBottomWithOutRect,
                    {"pen 0.5", "line 10 30 110 30", "pen 0.2", "pen 0.2", "pen 0.5", "line 10 30 110 30", "pen 0.2"}},
-        TShapeCase{asTopAndBottom, {"pen 0.5", "line 10 20 110 20", "pen 0.2", "rect 10 20 110 30", "pen 0.2",
-                                    "pen 0.5", "line 10 30 110 30", "pen 0.2"}},
+        TShapeCase{asTopAndBottom,
+                   {"pen 0.5", "line 10 20 110 20", "pen 0.2", "rect 10 20 110 30", "pen 0.2", "pen 0.5",
+                    "line 10 30 110 30", "pen 0.2"}},
         TShapeCase{asNone, {"pen 0.5", "pen 0.2", "rect 10 20 110 30", "pen 0.2", "pen 0.5", "pen 0.2"}},
         TShapeCase{asWithOutRectAndLine, {"pen 0.5", "pen 0.2", "pen 0.5", "pen 0.2"}},
         TShapeCase{asColor, {"pen 0.5", "pen 0.2", "pen 0.5", "pen 0.2"}},
-        TShapeCase{asTopAndBottomAndFrame, {"pen 0.5", "pen 0.7", "line 10 30 10 20", "rect 10 20 110 30",
-                                            "pen 0.2", "pen 0.5", "pen 0.2"}}));
+        TShapeCase{asTopAndBottomAndFrame,
+                   {"pen 0.5", "pen 0.7", "line 10 30 10 20", "rect 10 20 110 30", "pen 0.2", "pen 0.5", "pen 0.2"}}));
 
 TEST(PitArea, HeightIsTheTitleBandPlusTheRowsAndAnEmptyAreaHasNoLastLine)
 {
