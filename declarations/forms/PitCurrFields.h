@@ -14,8 +14,8 @@ public:
     void SetDate(TDateTime Value) override;
     TPrintDateObject* PrintDate() const { return fPrintDate.get(); }
     TPrintEditDate* EditDate() const { return fEditDate.get(); }
-    int32_t QEditFontSize() const { return fEditDate->DateEdit()->font().pointSize(); }
-    void SetQEditFontSize(int32_t aSize) { fEditDate->DateEdit()->setFont(QFont(QStringLiteral("Arial"), aSize)); }
+    int32_t QEditFontSize() const { return fEditDate->FontSize(); }
+    void SetQEditFontSize(int32_t aSize) { fEditDate->SetFont(QStringLiteral("Arial"), aSize); }
     int32_t QPrintFontSize() const { return fPrintDate->GetSize(); }
     void SetQPrintFontSize(int32_t value) { fPrintDate->SetSize(value); }
 
@@ -57,8 +57,8 @@ public:
     TPrintCurrObject* PrintValue() const { return fPrintValue.get(); }
     TPitValueCurr* CurrValue() const { return fCurrValue; }
     TPrintQEdit* QEdit() const { return fQEdit.get(); }
-    int32_t QEditFontSize() const { return fQEdit->QEdit()->font().pointSize(); }
-    void SetQEditFontSize(int32_t aSize) { fQEdit->QEdit()->setFont(QFont(QStringLiteral("Arial"), aSize)); }
+    int32_t QEditFontSize() const { return fQEdit->FontSize(); }
+    void SetQEditFontSize(int32_t aSize) { fQEdit->SetFont(QStringLiteral("Arial"), aSize); }
     int32_t Min() const { return fQEdit->QEdit()->Min(); }
     void SetMin(int32_t Value);
     int32_t Max() const { return fQEdit->QEdit()->Max(); }

@@ -60,19 +60,33 @@ bool TPitEdit::eventFilter(QObject* aWatched, QEvent* aEvent)
             Wejscie();
         else if (aEvent->type() == QEvent::FocusOut)
             Opuszczenie();
+        else if (aEvent->type() == QEvent::ToolTip) {
+            const QString hint = Podpowiedz();
+            if (hint.isEmpty())
+                return true;
+            if (!fHintWindow)
+                fHintWindow = std::make_unique<TPitHintWindow>();
+            fHintWindow->ActivateHint(static_cast<QHelpEvent*>(aEvent)->globalPos(), hint, CzasPodpowiedzi(hint));
+            return true;
+        }
     }
     return IPrintEdit::eventFilter(aWatched, aEvent);
+}
+
+void TPitEdit::SetFont(const QString& aName, int32_t aSize)
+{
+    fPunkty = aSize;
+    QFont font(aName, aSize);
+    if (fSkalowany)
+        font.setPixelSize(std::max(1, int(std::nearbyint(aSize * std::nearbyint(96.0 * fScale / 100.0) / 72.0))));
+    fControl->setFont(font);
 }
 
 void TPitEdit::SetScale(int32_t aScale)
 {
     fScale = aScale;
-    QFont font = fControl->font();
-    const double gestosc = std::nearbyint(96.0 * aScale / 100.0);
-    const double punkty = font.pointSizeF() > 0 ? font.pointSizeF() : font.pixelSize() * 72.0 / 96.0;
-    font.setPixelSize(std::max(1, int(std::nearbyint(punkty * gestosc / 72.0))));
-    fControl->setProperty("pitPunkty", punkty);
-    fControl->setFont(font);
+    fSkalowany = true;
+    SetFont(fControl->font().family(), fPunkty);
     SetSizes();
     fControl->setVisible(fControl->parentWidget() != nullptr);
 }
@@ -122,7 +136,7 @@ void TPitEdit::Commit()
 TPrintEdit::TPrintEdit() : TPitEdit(new QLineEdit())
 {
     Edit()->setFrame(false);
-    Edit()->setFont(QFont(QStringLiteral("Arial"), 10));
+    SetFont(QStringLiteral("Arial"), 10);
 }
 
 void TPrintEdit::SetTextValue(const QString& aText)
@@ -138,7 +152,7 @@ void TPrintEdit::SetTextValue(const QString& aText)
 TPrintArea::TPrintArea() : TPitEdit(new QPlainTextEdit())
 {
     Edit()->setFrameShape(QFrame::NoFrame);
-    Edit()->setFont(QFont(QStringLiteral("Arial"), 10));
+    SetFont(QStringLiteral("Arial"), 10);
     connect(Edit(), &QPlainTextEdit::textChanged, this, [this] { Zmiana(); });
 }
 
@@ -176,7 +190,7 @@ void TPrintArea::SetTextValue(const QString& aText)
 TPrintEditDate::TPrintEditDate() : TPitEdit(new TDateEdit())
 {
     DateEdit()->setFrame(false);
-    DateEdit()->setFont(QFont(QStringLiteral("Arial"), 10));
+    SetFont(QStringLiteral("Arial"), 10);
     connect(DateEdit(), &QLineEdit::textEdited, this, [this] {
         if (MaskedDateText(*DateEdit()).contains(u' '))
             return;
@@ -205,7 +219,7 @@ void TPrintEditDate::Opuszczenie()
 TPrintComboBox::TPrintComboBox() : TPitEdit(new QComboBox())
 {
     Edit()->setFrame(false);
-    Edit()->setFont(QFont(QStringLiteral("Arial"), 10));
+    SetFont(QStringLiteral("Arial"), 10);
     connect(Edit(), &QComboBox::currentIndexChanged, this, [this](int aIndex) {
         if (Edit()->parentWidget() && aIndex != fSelectedIndex)
             SetSelectedIndex(aIndex);
@@ -224,9 +238,7 @@ void TPrintComboBox::SetSelectedIndex(int32_t aIndex)
 
 void TPrintComboBox::SetScale(int32_t aScale)
 {
-    QFont font = Edit()->font();
-    font.setPointSize(int(std::nearbyint(aScale / 100.0 * 10)));
-    Edit()->setFont(font);
+    fPunkty = int32_t(std::nearbyint(aScale / 100.0 * 10));
     TPitEdit::SetScale(aScale);
 }
 
@@ -274,7 +286,7 @@ TPitWzorButton::TPitWzorButton(std::function<void(TPrintEditPopupMenu*)> aDostos
 TPrintQEdit::TPrintQEdit() : TPitEdit(new TPitQEdit())
 {
     QEdit()->setFrame(false);
-    QEdit()->setFont(QFont(QStringLiteral("Arial"), 10));
+    SetFont(QStringLiteral("Arial"), 10);
     QEdit()->Settypdanych(TDOUBLE);
     QEdit()->SetPrecision(2);
     connect(QEdit(), &QLineEdit::textEdited, this, [this] { SetCurrValue(Wpisana()); });
@@ -414,16 +426,14 @@ void TPrintQEdit::OnPopupMenuClick(TPrintEditPopupClickType aPrintEditPopupClick
     }
 }
 
-bool TPrintQEdit::eventFilter(QObject* aWatched, QEvent* aEvent)
+QString TPrintQEdit::Podpowiedz() const
 {
-    if (aWatched == fControl && aEvent->type() == QEvent::ToolTip && QEdit()->OverridePaint()) {
-        if (!fHintWindow)
-            fHintWindow = std::make_unique<TPitHintWindow>();
-        fHintWindow->ActivateHint(static_cast<QHelpEvent*>(aEvent)->globalPos(), QEdit()->HintStr(),
-                                  TPitHintWindow::CzasPokazu);
-        return true;
-    }
-    return TPitEdit::eventFilter(aWatched, aEvent);
+    return QEdit()->OverridePaint() ? QEdit()->HintStr() : TPitEdit::Podpowiedz();
+}
+
+int TPrintQEdit::CzasPodpowiedzi(const QString& aHint) const
+{
+    return QEdit()->OverridePaint() ? TPitHintWindow::CzasPokazu : TPitEdit::CzasPodpowiedzi(aHint);
 }
 
 void TPrintQEdit::Wejscie()
@@ -469,7 +479,7 @@ void TPrintEditCheckBox::SetParentEdit(QWidget* aParent)
 {
     TPitEdit::SetParentEdit(aParent);
     if (aParent)
-        fControl->setFont(QFont(QStringLiteral("Arial"), 6));
+        SetFont(QStringLiteral("Arial"), 6);
 }
 
 void TPrintEditCheckBox::SetSizes()
@@ -546,7 +556,7 @@ TEditCheckBoxList::TEditCheckBoxList(const QString& aPosCheck, const QString& aN
     for (int32_t i = 1; i <= Global::GetIloscPol(aPosCheck); ++i) {
         auto box = std::make_unique<TPrintEditCheckBoxNo>(this, aBokKwadrat, i);
         box->SetCaption(Global::GetNazwaPola(aNameCheck, i));
-        box->Control()->setFont(QFont(QStringLiteral("Arial"), 6));
+        box->SetFont(QStringLiteral("Arial"), 6);
         fBoxes.push_back(std::move(box));
     }
 }

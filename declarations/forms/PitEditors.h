@@ -49,10 +49,15 @@ public:
     void AddPopupMenu(TPrintEditPopupMenu*, TPrintEditPopupMenu*) override {}
     void OnPopupMenuClick(TPrintEditPopupClickType) override {}
 
+    // The control's font in points; shown at the density of the zoom once the zoom is set.
+    int32_t FontSize() const { return fPunkty; }
+    void SetFont(const QString& aName, int32_t aSize);
     int32_t Scale() const { return fScale; }
     QWidget* Control() const { return fControl; }
     TPitValueABS* PitValue() const { return fPitValue; }
     int32_t Px(TPrintLength aMM) const { return PitPx(aMM, fScale); }
+    // The window that shows the control's hint; nil until the first hint.
+    TPitHintWindow* HintWindow() const { return fHintWindow.get(); }
 
 protected:
     // Takes ownership of the control, hides it and watches its focus. A page freed with the control on it
@@ -61,9 +66,14 @@ protected:
     bool eventFilter(QObject* aWatched, QEvent* aEvent) override;
     virtual void Wejscie() {}
     virtual void Opuszczenie() {}
+    // The hint and how long it stays: the control's tool tip, as long as the toolkit keeps a tool tip up.
+    virtual QString Podpowiedz() const { return fControl->toolTip(); }
+    virtual int CzasPodpowiedzi(const QString& aHint) const { return 10000 + 40 * int(aHint.size()); }
     void Commit();
 
     QPointer<QWidget> fControl;
+    int32_t fPunkty = 10;
+    bool fSkalowany = false;
     int32_t fScale = 100;
     int32_t fPageNo = 0;
     int32_t fColNo = 0;
@@ -72,6 +82,7 @@ protected:
     TPrintLength fWidthMM;
     TPrintLength fHeightMM;
     TPitValueABS* fPitValue = nullptr;
+    std::unique_ptr<TPitHintWindow> fHintWindow;
 };
 
 // A single-line text; commits on leaving.
@@ -205,11 +216,11 @@ public:
     void AddPopupMenu(TPrintEditPopupMenu* aPopupMenu, TPrintEditPopupMenu* aPopupMenuForSB) override;
     void OnPopupMenuClick(TPrintEditPopupClickType aPrintEditPopupClickType) override;
     void DostosujPopup(TPrintEditPopupMenu* aPopup);
-    // The window that shows the formula descriptions; nil until the first such hint.
-    TPitHintWindow* HintWindow() const { return fHintWindow.get(); }
 
 protected:
-    bool eventFilter(QObject* aWatched, QEvent* aEvent) override;
+    // With formula descriptions the hint is theirs and stays a minute.
+    QString Podpowiedz() const override;
+    int CzasPodpowiedzi(const QString& aHint) const override;
     void Wejscie() override;
     void Opuszczenie() override;
 
@@ -222,7 +233,6 @@ private:
     Currency fCurrValue;
     QPointer<TPitWzorButton> fWzorButton;
     TPrintEditPopupMenu* fPopup = nullptr;
-    std::unique_ptr<TPitHintWindow> fHintWindow;
 };
 
 // One square with its caption, painted by us; a click toggles it.

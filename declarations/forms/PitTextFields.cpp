@@ -28,7 +28,7 @@ TPitFieldText::TPitFieldText(TPitValueText* aTextValue, const QString& aNr, cons
     aTextValue->PrintObject = this;
 }
 
-void TPitFieldText::SetQEditFontSize(int32_t aSize) { fEdit->Edit()->setFont(QFont(QStringLiteral("Arial"), aSize)); }
+void TPitFieldText::SetQEditFontSize(int32_t aSize) { fEdit->SetFont(QStringLiteral("Arial"), aSize); }
 
 TPitFieldText::TPitFieldText(TPitValueText* aTextValue, const QString& aNr, const QString& aCaption,
                              TPrintLength aWidth, TPrintLength aHeight)
@@ -208,7 +208,7 @@ TPitFieldTextEdit::TPitFieldTextEdit(TPitValueText* aTextValue, const QString& a
 {
     fPrintText->SetOnlyOneLine(JednaLinia(aHeight));
     fEdit = std::make_unique<TPrintEdit>();
-    fEdit->Edit()->setFont(QFont(QStringLiteral("Arial"), 8));
+    fEdit->SetFont(QStringLiteral("Arial"), 8);
     fEdit->SetTextValue(fText);
     aTextValue->SetPrintEdit(fEdit.get());
     aTextValue->PrintObject = this;

@@ -25,7 +25,7 @@ public:
     TPrintEdit* Edit() const { return fEdit.get(); }
     const QString& Text() const { return fText; }
     void SetText(const QString& source) override;
-    int32_t QEditFontSize() const { return fEdit->Edit()->font().pointSize(); }
+    int32_t QEditFontSize() const { return fEdit->FontSize(); }
     void SetQEditFontSize(int32_t aSize);
 
     void AvailableWidth(TPrintLength aWidth) override;

@@ -30,6 +30,9 @@ TEST(PitEditors, MillimetresBecomePixelsByTheZoomWithTiesToEven)
     EXPECT_EQ(edit.Control()->geometry(), QRect(113, 57, 113, 28));
     // The font follows the zoom's density: 10 points at 144 dpi are 20 pixels.
     EXPECT_EQ(edit.Control()->font().pixelSize(), 20);
+    edit.SetScale(100);
+    EXPECT_EQ(edit.Control()->font().pixelSize(), 13);
+    EXPECT_EQ(edit.FontSize(), 10);
 }
 
 TEST(PitEditors, ColoursFollowTheStateOfTheValue)

@@ -66,3 +66,20 @@ TEST(PitHintWindow, AnAmountWithFormulaDescriptionsShowsThemForAMinute)
 }
 
 } // namespace
+
+namespace {
+
+TEST(PitHintWindow, ATextEditorShowsItsPlainHintInTheSameWindow)
+{
+    TPrintEdit edit;
+    QWidget page;
+    edit.SetParentEdit(&page);
+    edit.Control()->setToolTip(QStringLiteral("Nazwisko podatnika"));
+    QHelpEvent help(QEvent::ToolTip, QPoint(1, 1), QPoint(10, 10));
+    QApplication::sendEvent(edit.Control(), &help);
+    ASSERT_NE(edit.HintWindow(), nullptr);
+    EXPECT_TRUE(edit.HintWindow()->isVisible());
+    EXPECT_FALSE(edit.HintWindow()->MustOwnPaint());
+}
+
+} // namespace
