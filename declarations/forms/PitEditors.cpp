@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QTextBlock>
 
+#include <climits>
 #include <cmath>
 
 namespace {
@@ -216,8 +217,25 @@ void TPrintEditDate::Opuszczenie()
         SetDateValue(DateEdit()->Date());
 }
 
+QSize TTextComboDelegate::sizeHint(const QStyleOptionViewItem& aOption, const QModelIndex& aIndex) const
+{
+    const int szerokosc = std::max(1, aOption.rect.width() > 0 ? aOption.rect.width() : aOption.widget->width());
+    const QRect r =
+        aOption.fontMetrics.boundingRect(QRect(0, 0, szerokosc, INT_MAX), Qt::TextWordWrap, aIndex.data().toString());
+    return QSize(szerokosc, r.height() + 2);
+}
+
+void TTextComboDelegate::paint(QPainter* aPainter, const QStyleOptionViewItem& aOption, const QModelIndex& aIndex) const
+{
+    const bool wybrany = aOption.state & QStyle::State_Selected;
+    aPainter->fillRect(aOption.rect, aOption.palette.color(wybrany ? QPalette::Highlight : QPalette::Base));
+    aPainter->setPen(aOption.palette.color(wybrany ? QPalette::HighlightedText : QPalette::Text));
+    aPainter->drawText(aOption.rect.adjusted(1, 1, -1, -1), Qt::TextWordWrap, aIndex.data().toString());
+}
+
 TPrintComboBox::TPrintComboBox() : TPitEdit(new QComboBox())
 {
+    Edit()->setItemDelegate(new TTextComboDelegate(Edit()));
     Edit()->setFrame(false);
     SetFont(QStringLiteral("Arial"), 10);
     connect(Edit(), &QComboBox::currentIndexChanged, this, [this](int aIndex) {

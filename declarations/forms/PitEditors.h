@@ -12,6 +12,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QStyledItemDelegate>
 #include <QPointer>
 #include <QWidget>
 
@@ -142,6 +143,15 @@ protected:
 
 private:
     TDateTime fDateValue;
+};
+
+// The items of a list editor, each as high as its text word-wrapped to the item width needs.
+class TTextComboDelegate : public QStyledItemDelegate {
+    Q_OBJECT
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QSize sizeHint(const QStyleOptionViewItem& aOption, const QModelIndex& aIndex) const override;
+    void paint(QPainter* aPainter, const QStyleOptionViewItem& aOption, const QModelIndex& aIndex) const override;
 };
 
 // A choice from a list that belongs to the value; the control loads the list when it gets a parent.

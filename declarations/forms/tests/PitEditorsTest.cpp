@@ -5,7 +5,9 @@
 #include "testing/TempDir.h"
 
 #include <QImage>
+#include <QAbstractItemDelegate>
 #include <QLineEdit>
+#include <QStyleOptionViewItem>
 #include <QTest>
 #include <QWidget>
 
@@ -183,6 +185,15 @@ TEST(PitEditors, AListEditorLoadsItsChoicesOnlyWhenItGetsAPage)
     EXPECT_EQ(combo->Edit()->currentText(), QStringLiteral("Niemcy"));
     combo->Edit()->setCurrentIndex(0);
     EXPECT_EQ(value->ItemIndex(), 0);
+    // A long choice wraps into a taller item.
+    QStyleOptionViewItem option;
+    option.initFrom(combo->Edit());
+    option.rect = QRect(0, 0, 60, 10);
+    QAbstractItemModel* model = combo->Edit()->model();
+    model->setData(model->index(1, 0), QStringLiteral("Niemcy Austria Szwajcaria Liechtenstein"));
+    QAbstractItemDelegate* delegate = combo->Edit()->itemDelegate();
+    EXPECT_GT(delegate->sizeHint(option, model->index(1, 0)).height(),
+              delegate->sizeHint(option, model->index(0, 0)).height());
     EXPECT_EQ(field.PrintText()->GetText(), QStringLiteral("Polska"));
 }
 
