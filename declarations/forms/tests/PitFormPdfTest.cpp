@@ -111,10 +111,40 @@ protected:
         TPitValueComboText* combo = Values.AddCombo(26, {QStringLiteral("Polska"), QStringLiteral("Niemcy")});
         combo->SetItemIndex(1);
         Add(area, new TPitFieldComboText(combo, QStringLiteral("26."), QStringLiteral("Kraj"), Mm(40), Mm(14)));
+        area->AddLine(Mm(16));
+        TPitValueCheck* size = Values.AddCheck(27);
+        size->SetIndex(1);
+        Add(area, new TPitFieldCheckSizeChange(size, QStringLiteral("27."), QStringLiteral("Wielkosc"),
+                                               QStringLiteral("5;25"), QStringLiteral("duzy;maly"), Mm(45), Mm(16),
+                                               false, Mm(5), Mm(5), 8));
+        TPitValueCheck* left = Values.AddCheck(28);
+        left->SetIndex(2);
+        Add(area, new TPitFieldCheckMultiLineBezNumeruNameAtLeft(left, QStringLiteral("28."), QStringLiteral("Strona"),
+                                                                 QStringLiteral("2;20"), QStringLiteral("8;8"),
+                                                                 QStringLiteral("lewa;prawa"), Mm(40), Mm(16), Mm(9)));
+        QList<TPitValueCheck*> lines{Values.AddCheck(29), Values.AddCheck(30)};
+        lines[1]->SetIndex(1);
+        Add(area, new TPitFieldMultiCheckMultiLine(lines, QStringLiteral("29;30"), QStringLiteral("Zrodla"),
+                                                   QStringLiteral("8;30"), QStringLiteral("5;5"),
+                                                   QStringLiteral("najem\rdzierzawa;odsetki"), Mm(50), Mm(16)));
+        QList<TPitValueCheck*> one{Values.AddCheck(31)};
+        Add(area, new TPitFieldMultiCheckMultiLine1No(one, QStringLiteral("31."), QStringLiteral("Zgoda"),
+                                                      QStringLiteral("3"), QStringLiteral("6"), QStringLiteral("tak"),
+                                                      Mm(20), Mm(16)));
+        area->AddLine(Mm(16));
+        QList<TPitValueCheck*> big{Values.AddCheck(32)};
+        big[0]->SetIndex(1);
+        Add(area, new TPitFieldMultiCheckMultiLineZmianaWielkosci(
+                      big, QStringLiteral("32"), QStringLiteral("Duze"), QStringLiteral("8"), QStringLiteral("5"),
+                      QStringLiteral("pole"), Mm(40), Mm(16), Mm(6), Mm(6), 8));
         auto* area2 = new TPitArea(asNone, Mm(0), Mm(180), -1);
         area2->AddLine(Mm(8));
         Add(area2, new TPitFieldOnlyText(QStringLiteral("Pouczenie"), Mm(90), Mm(8)));
         Add(area2, new TPitNaglowekNrStr(QStringLiteral("Strona"), Mm(30), Mm(8), QStringLiteral("2")));
+        // The CEIDG footer sits at its fixed height whatever its row.
+        area2->AddLine(Mm(8));
+        area2->LastLine()->SetPrzesuniecie(Mm(0));
+        Add(area2, new TPitFieldFooterCEIDG(QStringLiteral("CEIDG-1"), QStringLiteral("(5)"), Mm(8), Mm(0), Mm(0)));
         AddPage({area, area2, Footer()});
     }
 
@@ -177,9 +207,10 @@ private:
     }
 };
 
-const QStringList Captions{"DANE PODATNIKA", "Nazwisko",  "Imiona", "ZAZNACZENIA",  "wolny",   "malzonek",
-                           "praca",          "renta",     "KWOTY",  "Przychod",     "Skladka", "Uwagi",
-                           "Kraj",           "Pouczenie", "PIT-T",  "Druk Varnholt"};
+const QStringList Captions{"DANE PODATNIKA", "Nazwisko",  "Imiona",    "ZAZNACZENIA",   "wolny",        "malzonek",
+                           "praca",          "renta",     "KWOTY",     "Przychod",      "Skladka",      "Uwagi",
+                           "Kraj",           "Pouczenie", "PIT-T",     "Druk Varnholt", "Wielkosc",     "duzy",
+                           "prawa",          "najem",     "dzierzawa", "odsetki",       "Strona 2 z 2", "CEIDG-1"};
 const QStringList Data{"Kowalski", "Jan Maria", "Lublin",       "Lipowa", "Urzad Skarbowy",
                        "1 234,56", "321",       "Uzasadnienie", "Niemcy"};
 
