@@ -220,8 +220,10 @@ void TPrintEditDate::Opuszczenie()
 QSize TTextComboDelegate::sizeHint(const QStyleOptionViewItem& aOption, const QModelIndex& aIndex) const
 {
     const int szerokosc = std::max(1, aOption.rect.width() > 0 ? aOption.rect.width() : aOption.widget->width());
-    const QRect r =
-        aOption.fontMetrics.boundingRect(QRect(0, 0, szerokosc, INT_MAX), Qt::TextWordWrap, aIndex.data().toString());
+    const QString tekst = aIndex.data().toString();
+    if (tekst.isEmpty())
+        return QSize(szerokosc, fCombo->ItemHeight());
+    const QRect r = aOption.fontMetrics.boundingRect(QRect(0, 0, szerokosc, INT_MAX), Qt::TextWordWrap, tekst);
     return QSize(szerokosc, r.height() + 2);
 }
 
@@ -233,7 +235,7 @@ void TTextComboDelegate::paint(QPainter* aPainter, const QStyleOptionViewItem& a
     aPainter->drawText(aOption.rect.adjusted(1, 1, -1, -1), Qt::TextWordWrap, aIndex.data().toString());
 }
 
-TPrintComboBox::TPrintComboBox() : TPitEdit(new QComboBox())
+TPrintComboBox::TPrintComboBox() : TPitEdit(new TTextComboBox())
 {
     Edit()->setItemDelegate(new TTextComboDelegate(Edit()));
     Edit()->setFrame(false);
@@ -260,6 +262,12 @@ void TPrintComboBox::SetScale(int32_t aScale)
     TPitEdit::SetScale(aScale);
 }
 
+void TPrintComboBox::SetSizes()
+{
+    TPitEdit::SetSizes();
+    Edit()->SetItemHeight(Px(fHeightMM) - 5);
+}
+
 void TPrintComboBox::SetParentEdit(QWidget* aParent)
 {
     const bool nowy = aParent && aParent != Edit()->parentWidget();
@@ -273,25 +281,12 @@ void TPrintComboBox::SetParentEdit(QWidget* aParent)
     Edit()->setCurrentIndex(fSelectedIndex);
 }
 
-QPixmap TPitWzorButton::Glyph()
-{
-    QPixmap glyph(32, 16);
-    glyph.fill(Qt::transparent);
-    QPainter painter(&glyph);
-    for (int i = 0; i < 2; ++i) {
-        painter.setPen(i == 0 ? QColor(0, 0, 128) : QColor(160, 160, 160));
-        painter.setFont(QFont(QStringLiteral("Arial"), 8, QFont::Bold, true));
-        painter.drawText(QRect(16 * i, 0, 16, 16), Qt::AlignCenter, QStringLiteral("fx"));
-    }
-    return glyph;
-}
-
 TPitWzorButton::TPitWzorButton(std::function<void(TPrintEditPopupMenu*)> aDostosuj, QWidget* aParent)
     : TvhSpeedButton(aParent), fDostosuj(std::move(aDostosuj))
 {
     SetSpacing(0);
     SetFlat(true);
-    SetGlyph(Glyph());
+    SetGlyph(QPixmap(QStringLiteral(":/declarations/BUTTONPITEDIT.png")));
     setToolTip(QStringLiteral("Wybierz opcję"));
     connect(this, &QToolButton::clicked, this, [this] {
         if (!PrintEditPopupMenu)

@@ -69,7 +69,7 @@ protected:
     virtual void Opuszczenie() {}
     // The hint and how long it stays: the control's tool tip, as long as the toolkit keeps a tool tip up.
     virtual QString Podpowiedz() const { return fControl->toolTip(); }
-    virtual int CzasPodpowiedzi(const QString& aHint) const { return 10000 + 40 * int(aHint.size()); }
+    virtual int CzasPodpowiedzi(const QString& aHint) const { return TPitHintWindow::CzasZwyklejPodpowiedzi(aHint); }
     void Commit();
 
     QPointer<QWidget> fControl;
@@ -145,13 +145,28 @@ private:
     TDateTime fDateValue;
 };
 
+// The combo box of a list editor. ItemHeight is the height of the field's line; a choice without text takes it.
+class TTextComboBox : public QComboBox {
+    Q_OBJECT
+public:
+    using QComboBox::QComboBox;
+    int ItemHeight() const { return fItemHeight; }
+    void SetItemHeight(int aItemHeight) { fItemHeight = aItemHeight; }
+
+private:
+    int fItemHeight = 0;
+};
+
 // The items of a list editor, each as high as its text word-wrapped to the item width needs.
 class TTextComboDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    explicit TTextComboDelegate(TTextComboBox* aCombo) : QStyledItemDelegate(aCombo), fCombo(aCombo) {}
     QSize sizeHint(const QStyleOptionViewItem& aOption, const QModelIndex& aIndex) const override;
     void paint(QPainter* aPainter, const QStyleOptionViewItem& aOption, const QModelIndex& aIndex) const override;
+
+private:
+    TTextComboBox* fCombo;
 };
 
 // A choice from a list that belongs to the value; the control loads the list when it gets a parent.
@@ -159,7 +174,7 @@ class TPrintComboBox : public TPitEdit {
     Q_OBJECT
 public:
     TPrintComboBox();
-    QComboBox* Edit() const { return static_cast<QComboBox*>(fControl.data()); }
+    TTextComboBox* Edit() const { return static_cast<TTextComboBox*>(fControl.data()); }
     int32_t SelectedIndex() const { return fSelectedIndex; }
     void SetSelectedIndex(int32_t aIndex);
     // The list is shared, not copied.
@@ -168,6 +183,7 @@ public:
 
     void SetScale(int32_t aScale) override;
     void SetParentEdit(QWidget* aParent) override;
+    void SetSizes() override;
     void SetReadOnly(bool aReadOnly) override { Edit()->setEnabled(!aReadOnly); }
 
 private:
@@ -199,8 +215,6 @@ class TPitWzorButton : public TvhSpeedButton {
 public:
     explicit TPitWzorButton(std::function<void(TPrintEditPopupMenu*)> aDostosuj, QWidget* aParent = nullptr);
     TPrintEditPopupMenu* PrintEditPopupMenu = nullptr;
-    // The two 16 × 16 glyphs, normal and disabled, side by side.
-    static QPixmap Glyph();
 
 private:
     std::function<void(TPrintEditPopupMenu*)> fDostosuj;

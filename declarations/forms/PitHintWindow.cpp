@@ -1,6 +1,7 @@
 #include "declarations/forms/PitHintWindow.h"
 
 #include "foundation/toolbox/GlobalSystem.h"
+#include "print/devices/preview/PodpowiedzPodgladu.h"
 
 #include <QPainter>
 #include <QToolTip>
@@ -103,6 +104,16 @@ void TPitHintWindow::ActivateHint(const QPoint& aPos, const QString& AHint, int 
     setGeometry(CalcHintRect(MaxWidth, AHint).translated(aPos));
     show();
     fTimer.start(aMs);
+}
+
+void TPitHintWindow::ZainstalujDlaPodgladu()
+{
+    PodpowiedzPodgladu::Ustaw([](QWidget* aStrona, const QPoint& aPos, const QString& aHint) {
+        auto* okno = aStrona->findChild<TPitHintWindow*>(QString(), Qt::FindDirectChildrenOnly);
+        if (!okno)
+            okno = new TPitHintWindow(aStrona);
+        okno->ActivateHint(aPos, aHint, CzasZwyklejPodpowiedzi(aHint));
+    });
 }
 
 void TPitHintWindow::paintEvent(QPaintEvent*)

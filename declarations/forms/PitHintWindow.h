@@ -22,6 +22,10 @@ public:
     QRect CalcHintRect(int MaxWidth, const QString& AHint);
     // Shows the hint at aPos for aMs milliseconds.
     void ActivateHint(const QPoint& aPos, const QString& AHint, int aMs, int MaxWidth = 400);
+    // How long a plain hint stays: as long as the toolkit keeps a tool tip of that text up.
+    static int CzasZwyklejPodpowiedzi(const QString& aHint) { return 10000 + 40 * int(aHint.size()); }
+    // The preview's pages show their hints in this window too, one window per page.
+    static void ZainstalujDlaPodgladu();
 
     bool MustOwnPaint() const { return fMustOwnPaint; }
     bool MustBreakRozbicie() const { return fMustBreakRozbicie; }

@@ -23,6 +23,7 @@ class TPrintQEdit;
 class TEditCheckBoxList;
 class TPrintEditDate;
 class TPrintComboBox;
+class QWidget;
 
 // The field objects a value hands its changes to, one per kind of value.
 class IPitTextField {
@@ -89,6 +90,8 @@ public:
     bool IsForceValue() override { return fWymuszenie; }
 
     void ExecuteChange() { ZmianaWartosci(); }
+    // No kind of value brings a panel of its own to the preview.
+    QWidget* GetEditPanel() const { return nullptr; }
     // Registers this value as a dependent of aValue; registered twice, it is told twice.
     void AddDependent(TPitValue* aValue);
     void NotifyDependents();

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 namespace {
 
 using namespace formtest;
@@ -86,6 +88,8 @@ TEST(PitEditors, AFormulaAmountIsTypedOnlyAfterForcingAndCancellingRecalculates)
     edit->AddPopupMenu(&menu, &menuSB);
     ASSERT_NE(edit->WzorButton(), nullptr);
     EXPECT_EQ(edit->WzorButton()->toolTip(), QStringLiteral("Wybierz opcję"));
+    EXPECT_EQ(edit->WzorButton()->Glyph().size(), QSize(32, 16));
+    EXPECT_EQ(edit->WzorButton()->NumGlyphs(), 2);
     QWidget page;
     page.resize(400, 300);
     edit->SetBoundsMM(Mm(10), Mm(10), Mm(40), Mm(4.5));
@@ -194,6 +198,14 @@ TEST(PitEditors, AListEditorLoadsItsChoicesOnlyWhenItGetsAPage)
     QAbstractItemDelegate* delegate = combo->Edit()->itemDelegate();
     EXPECT_GT(delegate->sizeHint(option, model->index(1, 0)).height(),
               delegate->sizeHint(option, model->index(0, 0)).height());
+    // The field's line is the box height less 5 pixels, at every zoom; a choice without text is that high.
+    combo->SetBoundsMM(Mm(10), Mm(10), Mm(40), Mm(10));
+    model->setData(model->index(0, 0), QString());
+    for (const auto& [zoom, line] : {std::pair{100, 33}, std::pair{150, 52}}) {
+        combo->SetScale(zoom);
+        EXPECT_EQ(combo->Edit()->ItemHeight(), line) << zoom;
+        EXPECT_EQ(delegate->sizeHint(option, model->index(0, 0)).height(), line) << zoom;
+    }
     EXPECT_EQ(field.PrintText()->GetText(), QStringLiteral("Polska"));
 }
 

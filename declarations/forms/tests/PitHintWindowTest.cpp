@@ -1,6 +1,7 @@
 #include "declarations/forms/PitCurrFields.h"
 #include "declarations/forms/PitHintWindow.h"
 #include "declarations/forms/tests/FormSupport.h"
+#include "print/devices/preview/PodpowiedzPodgladu.h"
 
 #include <QApplication>
 #include <QHelpEvent>
@@ -80,6 +81,21 @@ TEST(PitHintWindow, ATextEditorShowsItsPlainHintInTheSameWindow)
     ASSERT_NE(edit.HintWindow(), nullptr);
     EXPECT_TRUE(edit.HintWindow()->isVisible());
     EXPECT_FALSE(edit.HintWindow()->MustOwnPaint());
+}
+
+TEST(PitHintWindow, ThePreviewPageShowsItsHintInAWindowOfItsOwn)
+{
+    TPitHintWindow::ZainstalujDlaPodgladu();
+    QWidget page;
+    const QString hint = QStringLiteral("Strona 1 z 2");
+    EXPECT_TRUE(PodpowiedzPodgladu::Pokaz(&page, QPoint(10, 10), hint));
+    EXPECT_TRUE(PodpowiedzPodgladu::Pokaz(&page, QPoint(20, 20), hint));
+    PodpowiedzPodgladu::Ustaw(nullptr);
+    const QList<TPitHintWindow*> windows = page.findChildren<TPitHintWindow*>();
+    ASSERT_EQ(windows.size(), 1);
+    EXPECT_TRUE(windows.first()->isVisible());
+    EXPECT_FALSE(windows.first()->MustOwnPaint());
+    EXPECT_EQ(windows.first()->Timer().interval(), TPitHintWindow::CzasZwyklejPodpowiedzi(hint));
 }
 
 } // namespace
