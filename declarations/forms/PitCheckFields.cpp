@@ -105,10 +105,9 @@ TPitFieldCheckMultiLine::TPitFieldCheckMultiLine(TPitValueCheck* aCheckValue, co
     : TPitFieldCheck(aCheckValue, aNr, aCaption, aPosCheck, aNameCheck, aWidth, aHeight, false),
       fPosCheckTop(aPosCheckTop)
 {
-    const QString pole = aNr.isEmpty() ? aCaption : aNr;
     for (int32_t n = 1; n <= Global::GetIloscPol(aPosCheck); ++n) {
-        PitPozycje::CaleMm(aPosCheck, n, pole);
-        PitPozycje::CaleMm(aPosCheckTop, n, pole);
+        PitPozycje::CaleMm(aPosCheck, n, Nazwa());
+        PitPozycje::CaleMm(aPosCheckTop, n, Nazwa());
     }
     fCheckList->SetTopCheck(aPosCheckTop);
 }
@@ -124,7 +123,7 @@ void TPitFieldCheckMultiLine::Print(TPrintLength X, TPrintLength Y)
 {
     const TPrintLength sx = X + PrzesuniecieStronyX();
     const TPrintLength sy = Y + PrzesuniecieStronyY();
-    const QString pole = fNr;
+    const QString pole = Nazwa();
     if (!fTylkoDane) {
         TPitFieldData::Print(X, Y);
         FontOpisu();
@@ -192,8 +191,8 @@ TPitFieldCheckMultiLineBezNumeruNameAtLeft::TPitFieldCheckMultiLineBezNumeruName
       fPosCheckTop(aPosCheckTop), fLengthNameCheck(aLengthNameCheck)
 {
     for (int32_t n = 1; n <= Global::GetIloscPol(aPosCheck); ++n) {
-        PitPozycje::CaleMm(aPosCheck, n, aNr);
-        PitPozycje::CaleMm(aPosCheckTop, n, aNr);
+        PitPozycje::CaleMm(aPosCheck, n, Nazwa());
+        PitPozycje::CaleMm(aPosCheckTop, n, Nazwa());
     }
     fCheckList->SetTopCheck(aPosCheckTop);
 }
@@ -213,8 +212,8 @@ void TPitFieldCheckMultiLineBezNumeruNameAtLeft::Print(TPrintLength X, TPrintLen
         TPitFieldData::Print(X, Y);
         FontOpisu();
         for (int32_t n = 1; n <= Global::GetIloscPol(fPosCheck); ++n) {
-            const TPrintLength x = sx + PitPozycje::CaleMm(fPosCheck, n, fNr);
-            const TPrintLength y = sy + PitPozycje::CaleMm(fPosCheckTop, n, fNr);
+            const TPrintLength x = sx + PitPozycje::CaleMm(fPosCheck, n, Nazwa());
+            const TPrintLength y = sy + PitPozycje::CaleMm(fPosCheckTop, n, Nazwa());
             fPrintCanvas->SetPenWidth(MmD(2));
             Linie(fPrintCanvas, x, y + JedenICwierc, Global::GetNazwaPola(fNameCheck, n));
             fPrintCanvas->SetPenWidth(MmD(5));
@@ -223,8 +222,8 @@ void TPitFieldCheckMultiLineBezNumeruNameAtLeft::Print(TPrintLength X, TPrintLen
     }
     FontZnaku();
     if (fIndex != 0)
-        fPrintCanvas->TextOut(sx + PitPozycje::CaleMm(fPosCheck, fIndex, fNr) + fLengthNameCheck + Currency(1),
-                              sy + PitPozycje::CaleMm(fPosCheckTop, fIndex, fNr), TPrintLength(), Znak);
+        fPrintCanvas->TextOut(sx + PitPozycje::CaleMm(fPosCheck, fIndex, Nazwa()) + fLengthNameCheck + Currency(1),
+                              sy + PitPozycje::CaleMm(fPosCheckTop, fIndex, Nazwa()), TPrintLength(), Znak);
 }
 
 TPitFieldChecBezNumerkNameAtLeft::TPitFieldChecBezNumerkNameAtLeft(TPitValueCheck* aCheckValue, const QString& aNr,
@@ -262,7 +261,8 @@ void TPitFieldChecBezNumerkNameAtLeft::Print(TPrintLength X, TPrintLength Y)
 
 TPitFieldMultiCheck::TPitFieldMultiCheck(QList<TPitValueCheck*> aCheckValue, const QString& aNr, const QString& aNry,
                                          const QString& aCaption, const QString& aPosCheck, const QString& aNameCheck,
-                                         TPrintLength aWidth, TPrintLength aHeight, TPrintLength aBok)
+                                         TPrintLength aWidth, TPrintLength aHeight, TPrintLength aBok,
+                                         TPrintLength aBokEdytora)
     : TPitFieldData(aNr, aCaption, aWidth, aHeight, RozmiarOpisu), fPosCheck(aPosCheck), fNameCheck(aNameCheck),
       fBokKwadrat(aBok), fCheckValue(std::move(aCheckValue)), fNry(aNry)
 {
@@ -277,7 +277,7 @@ TPitFieldMultiCheck::TPitFieldMultiCheck(QList<TPitValueCheck*> aCheckValue, con
         TPitValueCheck* value = fCheckValue[j];
         value->PrintObject = this;
         fCheckList.push_back(std::make_unique<TEditCheckBoxList>(Global::GetNazwaPola(aPosCheck, j + 1),
-                                                                 Global::GetNazwaPola(aNameCheck, j + 1), aBok));
+                                                                 Global::GetNazwaPola(aNameCheck, j + 1), aBokEdytora));
         fCheckList.back()->SetIndex(value->Index());
         value->SetPrintEdit(fCheckList.back().get());
     }
@@ -302,13 +302,8 @@ TPitFieldMultiCheck::TPitFieldMultiCheck(QList<TPitValueCheck*> aCheckValue, con
                                          const QString& aCaption, const QString& aPosCheck, const QString& aNameCheck,
                                          TPrintLength aWidth, TPrintLength aHeight)
     : TPitFieldMultiCheck(std::move(aCheckValue), QString(), aNry, aCaption, aPosCheck, aNameCheck, aWidth, aHeight,
-                          MmD(35))
+                          MmD(35), MmD(35))
 {
-}
-
-QString TPitFieldMultiCheck::Nazwa() const
-{
-    return fNr.isEmpty() ? QStringLiteral("\"%1\"").arg(fCaption->GetHtmlText()) : fNr;
 }
 
 TPitValueCheck* TPitFieldMultiCheck::Wartosc(int32_t i) const
@@ -352,7 +347,7 @@ TPitFieldMultiCheck1No::TPitFieldMultiCheck1No(QList<TPitValueCheck*> aCheckValu
                                                const QString& aCaption, const QString& aPosCheck,
                                                const QString& aNameCheck, TPrintLength aWidth, TPrintLength aHeight)
     : TPitFieldMultiCheck(std::move(aCheckValue), aNr, QString(), aCaption, aPosCheck, aNameCheck, aWidth, aHeight,
-                          Currency(6))
+                          Currency(6), MmD(35))
 {
 }
 
@@ -393,7 +388,8 @@ TPitFieldMultiCheckMultiLine::TPitFieldMultiCheckMultiLine(QList<TPitValueCheck*
                                                            const QString& aPosCheck, const QString& aPosCheckTop,
                                                            const QString& aNameCheck, TPrintLength aWidth,
                                                            TPrintLength aHeight, TPrintLength aBok, bool aNumery)
-    : TPitFieldMultiCheck(std::move(aCheckValue), aNr, aNry, aCaption, aPosCheck, aNameCheck, aWidth, aHeight, aBok),
+    : TPitFieldMultiCheck(std::move(aCheckValue), aNr, aNry, aCaption, aPosCheck, aNameCheck, aWidth, aHeight, aBok,
+                          aBok),
       fPosCheckTop(aPosCheckTop), fNumery(aNumery)
 {
     for (int32_t n = 1; n <= Global::GetIloscPol(aPosCheck); ++n)

@@ -118,9 +118,8 @@ public:
 protected:
     TPitFieldMultiCheck(QList<TPitValueCheck*> aCheckValue, const QString& aNr, const QString& aNry,
                         const QString& aCaption, const QString& aPosCheck, const QString& aNameCheck,
-                        TPrintLength aWidth, TPrintLength aHeight, TPrintLength aBok);
+                        TPrintLength aWidth, TPrintLength aHeight, TPrintLength aBok, TPrintLength aBokEdytora);
     TPitValueCheck* Wartosc(int32_t i) const;
-    QString Nazwa() const;
 
     QString fPosCheck;
     QString fNameCheck;

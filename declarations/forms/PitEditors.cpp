@@ -373,14 +373,13 @@ void TPrintQEdit::ZasadaWymuszenia()
 
 void TPrintQEdit::SetReadOnly(bool aReadOnly)
 {
-    if (Obliczana()) {
+    if (Obliczana())
         QEdit()->setReadOnly(true);
-        return;
-    }
-    if (fPitValue && fPitValue->IsReadOnly())
+    else if (fPitValue && fPitValue->IsReadOnly())
         QEdit()->setReadOnly(aReadOnly);
     else
         ZasadaWymuszenia();
+    ChangeState();
 }
 
 void TPrintQEdit::AddPopupMenu(TPrintEditPopupMenu* aPopupMenu, TPrintEditPopupMenu* aPopupMenuForSB)
@@ -626,4 +625,5 @@ void TEditCheckBoxList::SetReadOnly(bool aReadOnly)
 {
     for (auto& box : fBoxes)
         box->SetReadOnly(aReadOnly);
+    ChangeState();
 }

@@ -94,7 +94,11 @@ public:
     QLineEdit* Edit() const { return static_cast<QLineEdit*>(fControl.data()); }
     const QString& TextValue() const { return fTextValue; }
     void SetTextValue(const QString& aText);
-    void SetReadOnly(bool aReadOnly) override { Edit()->setReadOnly(aReadOnly); }
+    void SetReadOnly(bool aReadOnly) override
+    {
+        Edit()->setReadOnly(aReadOnly);
+        ChangeState();
+    }
 
 protected:
     void Opuszczenie() override { SetTextValue(Edit()->text()); }
@@ -114,7 +118,11 @@ public:
     void SetTextValue(const QString& aText);
     int32_t MaxLines() const { return fMaxLines; }
     void SetMaxLines(int32_t aMaxLines) { fMaxLines = aMaxLines; }
-    void SetReadOnly(bool aReadOnly) override { Edit()->setReadOnly(aReadOnly); }
+    void SetReadOnly(bool aReadOnly) override
+    {
+        Edit()->setReadOnly(aReadOnly);
+        ChangeState();
+    }
 
 protected:
     void Opuszczenie() override { SetTextValue(Edit()->toPlainText()); }
@@ -136,7 +144,11 @@ public:
     TDateEdit* DateEdit() const { return static_cast<TDateEdit*>(fControl.data()); }
     TDateTime DateValue() const { return fDateValue; }
     void SetDateValue(TDateTime aDate);
-    void SetReadOnly(bool aReadOnly) override { DateEdit()->setReadOnly(aReadOnly); }
+    void SetReadOnly(bool aReadOnly) override
+    {
+        DateEdit()->setReadOnly(aReadOnly);
+        ChangeState();
+    }
 
 protected:
     void Opuszczenie() override;
@@ -184,7 +196,11 @@ public:
     void SetScale(int32_t aScale) override;
     void SetParentEdit(QWidget* aParent) override;
     void SetSizes() override;
-    void SetReadOnly(bool aReadOnly) override { Edit()->setEnabled(!aReadOnly); }
+    void SetReadOnly(bool aReadOnly) override
+    {
+        Edit()->setEnabled(!aReadOnly);
+        ChangeState();
+    }
 
 private:
     int32_t fSelectedIndex = -1;
@@ -274,7 +290,11 @@ public:
 
     void SetSizes() override;
     void SetParentEdit(QWidget* aParent) override;
-    void SetReadOnly(bool aReadOnly) override { fControl->setEnabled(!aReadOnly); }
+    void SetReadOnly(bool aReadOnly) override
+    {
+        fControl->setEnabled(!aReadOnly);
+        ChangeState();
+    }
     void ChangeState() override;
 
 protected:

@@ -110,6 +110,11 @@ TPrintLength TPitFieldData::WysokoscA()
     return fBuforCanvas->TextHeight(QStringLiteral("A"));
 }
 
+QString TPitFieldData::Nazwa() const
+{
+    return fNr.isEmpty() ? QStringLiteral("\"%1\"").arg(fCaption->GetHtmlText()) : fNr;
+}
+
 void TPitFieldData::PolozEdytor(IPrintEdit* aEdit, TPrintLength aLeft, TPrintLength aTop, TPrintLength aWidth,
                                 TPrintLength aHeight)
 {

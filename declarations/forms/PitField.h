@@ -65,6 +65,8 @@ protected:
     void MeasureValue(TPrintTextObject* aValue, TPrintLength aWidth);
     // The height of "A" in the caption's font.
     TPrintLength WysokoscA();
+    // The field in error messages: its number, or its caption in quotes.
+    QString Nazwa() const;
     // Places an editor on the page being rendered and hands it to the output canvas.
     void PolozEdytor(IPrintEdit* aEdit, TPrintLength aLeft, TPrintLength aTop, TPrintLength aWidth,
                      TPrintLength aHeight);

@@ -22,12 +22,12 @@ TPitValue::TPitValue(int32_t aFieldNo) : FieldNoBase(aFieldNo), fFieldNo(aFieldN
 void TPitValue::SetWymuszenie(bool aValue)
 {
     fWymuszenie = aValue;
-    RefreshEdit();
+    ChangeState();
     if (AfterWymuszenie)
         AfterWymuszenie(this);
 }
 
-void TPitValue::RefreshEdit()
+void TPitValue::ChangeState()
 {
     if (fEdit)
         fEdit->ChangeState();
@@ -176,7 +176,7 @@ void TPitValueCurr::OnEditWzor()
         SetValue(Currency());
     RecalculateFormula();
     OdswiezOpisWzoru();
-    RefreshEdit();
+    ChangeState();
 }
 
 TPitValueDate::TPitValueDate(int32_t aFieldNo, TDateTime aDate) : TPitValue(aFieldNo), fDate(aDate) {}

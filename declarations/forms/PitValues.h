@@ -85,7 +85,7 @@ public:
     virtual void ZmianaWartosci() {}
 
     // Recolours the editor, when there is one.
-    void RefreshEdit() override;
+    void ChangeState() override;
     void SetIsReadOnly(bool aValue) override;
     bool IsForceValue() override { return fWymuszenie; }
 

@@ -68,6 +68,13 @@ TEST(PitEditors, ColoursFollowTheStateOfTheValue)
     EXPECT_EQ(edit.Control()->palette().color(QPalette::Base), QColor(255, 255, 255));
     edit.SetReadOnly(false);
     EXPECT_TRUE(edit.QEdit()->isReadOnly());
+    // Making a value read-only greys its editor at once.
+    TPitValueText* text = list.AddText(4);
+    TPrintEdit textEdit;
+    text->SetPrintEdit(&textEdit);
+    text->SetIsReadOnly(true);
+    EXPECT_TRUE(textEdit.Edit()->isReadOnly());
+    EXPECT_EQ(textEdit.Control()->palette().color(QPalette::Base), QColor(248, 248, 248));
 }
 
 TEST(PitEditors, AFormulaAmountIsTypedOnlyAfterForcingAndCancellingRecalculates)

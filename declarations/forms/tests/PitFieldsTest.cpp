@@ -165,6 +165,8 @@ TEST_F(FieldTest, FaultyFormDefinitionsAreRefusedNamingTheField)
                  Exception);
     TPitFieldMultiCheck1No field(one, QStringLiteral("5."), QStringLiteral("Rodzaje"), QStringLiteral("10"),
                                  QStringLiteral("a"), Mm(60), Mm(10));
+    // Its squares are 6 mm on paper, its editors 3.5 mm.
+    EXPECT_EQ(field.CheckList(0)->SquareSize, Mm(3.5));
     try {
         field.Checked(1);
         FAIL() << "no error";
@@ -204,6 +206,15 @@ TEST_F(FieldTest, WholeMillimetreEntriesMustBeWholeNumbers)
                                          QStringLiteral("2;5"), QStringLiteral("1;1.5"), QStringLiteral("a;b"), Mm(40),
                                          Mm(10)),
                  Exception);
+    // A field without a number is named by its caption.
+    try {
+        TPitFieldCheckMultiLineBezNumeruNameAtLeft(Values.AddCheck(3), QString(), QStringLiteral("Stan"),
+                                                   QStringLiteral("2"), QStringLiteral("x"), QStringLiteral("a"),
+                                                   Mm(40), Mm(10), Mm(10));
+        FAIL() << "no error";
+    } catch (const Exception& e) {
+        EXPECT_TRUE(QString::fromUtf8(e.what()).contains(QStringLiteral("\"Stan\""))) << e.what();
+    }
     EXPECT_NO_THROW(TPitFieldCheckMultiLine(Values.AddCheck(2), QStringLiteral("2."), QStringLiteral("Wybor"),
                                             QStringLiteral("2;5"), QStringLiteral("1; "), QStringLiteral("a;b"), Mm(40),
                                             Mm(10)));
