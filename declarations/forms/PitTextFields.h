@@ -32,6 +32,8 @@ public:
     void PrintEdit(TPrintLength X, TPrintLength Y) override;
     void Print(TPrintLength X, TPrintLength Y) override;
     void SetCanvas(IPrintCanvas* aPrintCanvas, IBuforCanvas* aBuforCanvas) override;
+    // Frame, number and caption, without the value.
+    void Print2(TPrintLength X, TPrintLength Y) { TPitFieldData::Print(X, Y); }
 
 protected:
     TPitFieldText(TPitValueText* aTextValue, const QString& aNr, const QString& aCaption, TPrintLength aWidth,

@@ -102,6 +102,8 @@ TEST_F(FieldTest, ElevenFiveMillimetreCellsSpanSixtyFiveOrFiftyFiveMillimetres)
     value->SetText(QStringLiteral("12345678901234"));
     TPitFieldTextSquare square(value, QStringLiteral("1."), Mm(70), Mm(12), 11, Mm(5), Mm(6));
     Draw(square);
+    ASSERT_NE(Text(QStringLiteral("1.")), nullptr) << "the number prints above the cells";
+    EXPECT_EQ(Text(QStringLiteral("1."))->X, Mm(11.5));
     EXPECT_TRUE(Canvas.Calls.contains(QStringLiteral("line 75 26 75 32")));
     EXPECT_EQ(Canvas.Texts.back().Text, QStringLiteral("1"));
     EXPECT_EQ(Canvas.Texts.back().X, Mm(71));

@@ -210,7 +210,8 @@ private:
 const QStringList Captions{"DANE PODATNIKA", "Nazwisko",  "Imiona",    "ZAZNACZENIA",   "wolny",        "malzonek",
                            "praca",          "renta",     "KWOTY",     "Przychod",      "Skladka",      "Uwagi",
                            "Kraj",           "Pouczenie", "PIT-T",     "Druk Varnholt", "Wielkosc",     "duzy",
-                           "prawa",          "najem",     "dzierzawa", "odsetki",       "Strona 2 z 2", "CEIDG-1"};
+                           "prawa",          "najem",     "dzierzawa", "odsetki",       "Strona 2 z 2", "CEIDG-1",
+                           "Miejscowosc"};
 const QStringList Data{"Kowalski", "Jan Maria", "Lublin",       "Lipowa", "Urzad Skarbowy",
                        "1 234,56", "321",       "Uzasadnienie", "Niemcy"};
 
