@@ -22,9 +22,13 @@ public:
     void SetBoldLine(bool value) { fBoldLine = value; }
     bool NoFrame() const { return fNoFrame; }
     void SetNoFrame(bool value) { fNoFrame = value; }
+    bool TylkoLewy() const { return fTylkoLewy; }
     void SetTylkoLewy(bool value) { fTylkoLewy = value; }
+    bool TylkoGora() const { return fTylkoGora; }
     void SetTylkoGora(bool value) { fTylkoGora = value; }
+    bool TylkoPrawy() const { return fTylkoPrawy; }
     void SetTylkoPrawy(bool value) { fTylkoPrawy = value; }
+    bool TylkoDol() const { return fTylkoDol; }
     void SetTylkoDol(bool value) { fTylkoDol = value; }
 
 protected:

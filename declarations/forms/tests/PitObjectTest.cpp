@@ -44,6 +44,44 @@ INSTANTIATE_TEST_SUITE_P(
         TShapeCase{asTopAndBottomAndFrame,
                    {"pen 0.5", "pen 0.7", "line 10 30 10 20", "rect 10 20 110 30", "pen 0.2", "pen 0.5", "pen 0.2"}}));
 
+struct TEdgeCase {
+    bool Lewy, Gora, Dol, Prawy, NoFrame, BoldLine;
+    QStringList Calls;
+};
+
+class FieldEdgeTest : public ::testing::TestWithParam<TEdgeCase> {};
+
+// A white field 40 × 10 mm at (10, 20): the fill, its edges left, top, bottom, right, then the frame.
+TEST_P(FieldEdgeTest, DrawsEachFlaggedEdgeAsALineBeforeTheFrame)
+{
+    const TEdgeCase& c = GetParam();
+    TFormSettings settings;
+    settings.Cieniowane->SetValue(false);
+    TPitField field(Mm(40), Mm(10));
+    field.SetTylkoLewy(c.Lewy);
+    field.SetTylkoGora(c.Gora);
+    field.SetTylkoDol(c.Dol);
+    field.SetTylkoPrawy(c.Prawy);
+    field.SetNoFrame(c.NoFrame);
+    field.SetBoldLine(c.BoldLine);
+    TRecordingPrintCanvas canvas;
+    TFixedBuforCanvas bufor;
+    Render(field, settings, canvas, bufor, 1, 10, 20);
+    EXPECT_EQ(Shapes(canvas), c.Calls);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Edges, FieldEdgeTest,
+    ::testing::Values(
+        TEdgeCase{false, false, false, false, false, false, {"pen 0.2", "fill 10 20 50 30", "rect 10 20 50 30"}},
+        TEdgeCase{true, true, true, true, true, false,
+                  {"pen 0.2", "fill 10 20 50 30", "line 10 20 10 30", "line 10 20 50 20", "line 10 30 50 30",
+                   "line 50 20 50 30"}},
+        TEdgeCase{false, true, false, true, true, true,
+                  {"pen 0.5", "fill 10 20 50 30", "line 10 20 50 20", "line 50 20 50 30"}},
+        TEdgeCase{true, false, true, false, false, false,
+                  {"pen 0.2", "fill 10 20 50 30", "line 10 20 10 30", "line 10 30 50 30", "rect 10 20 50 30"}}));
+
 TEST(PitArea, HeightIsTheTitleBandPlusTheRowsAndAnEmptyAreaHasNoLastLine)
 {
     TPitArea area(asNone, Mm(4), Mm(100), -1);
