@@ -134,7 +134,14 @@ void TPitEdit::Commit()
         fPitValue->ValueChangedOnEdit();
 }
 
-TPrintEdit::TPrintEdit() : TPitEdit(new QLineEdit())
+void TMyPanel::paintEvent(QPaintEvent*)
+{
+    QPainter(this).fillRect(rect(), palette().color(QPalette::Window));
+    if (OnPaint)
+        OnPaint(this);
+}
+
+TPrintEdit::TPrintEdit() : TPitEdit(new TTextEdit())
 {
     Edit()->setFrame(false);
     SetFont(QStringLiteral("Arial"), 10);
@@ -150,7 +157,7 @@ void TPrintEdit::SetTextValue(const QString& aText)
     Commit();
 }
 
-TPrintArea::TPrintArea() : TPitEdit(new QPlainTextEdit())
+TPrintArea::TPrintArea() : TPitEdit(new TTextArea())
 {
     Edit()->setFrameShape(QFrame::NoFrame);
     SetFont(QStringLiteral("Arial"), 10);
@@ -163,7 +170,7 @@ void TPrintArea::Zmiana()
         return;
     fWZmianie = true;
     QString tekst = Edit()->toPlainText();
-    const bool zaDuzo = tekst.size() > MaxZnakow || (Edit()->parentWidget() && Edit()->blockCount() > fMaxLines);
+    const bool zaDuzo = tekst.size() > MaxZnakow || (Edit()->parentWidget() && Edit()->blockCount() > Edit()->MaxLines());
     if (zaDuzo) {
         Edit()->setPlainText(fPoprzedni);
         Edit()->moveCursor(QTextCursor::End);
@@ -188,7 +195,7 @@ void TPrintArea::SetTextValue(const QString& aText)
     Commit();
 }
 
-TPrintEditDate::TPrintEditDate() : TPitEdit(new TDateEdit())
+TPrintEditDate::TPrintEditDate() : TPitEdit(new TPitDateEdit())
 {
     DateEdit()->setFrame(false);
     SetFont(QStringLiteral("Arial"), 10);
@@ -463,8 +470,9 @@ void TPrintQEdit::Opuszczenie()
         SetCurrValue(Wpisana());
 }
 
-TPrintEditCheckBox::TPrintEditCheckBox() : TPitEdit(new QWidget())
+TPrintEditCheckBox::TPrintEditCheckBox() : TPitEdit(new TMyPanel())
 {
+    Panel()->OnPaint = [this](QObject*) { Rysuj(); };
     fControl->setFocusPolicy(Qt::TabFocus);
     SquareSize = MmD(35);
 }
@@ -512,10 +520,6 @@ bool TPrintEditCheckBox::eventFilter(QObject* aWatched, QEvent* aEvent)
             Przelacz();
             return true;
         }
-        if (aEvent->type() == QEvent::Paint) {
-            Rysuj();
-            return true;
-        }
     }
     return TPitEdit::eventFilter(aWatched, aEvent);
 }
@@ -525,7 +529,6 @@ void TPrintEditCheckBox::Rysuj()
     if (!fControl->parentWidget())
         return;
     QPainter painter(fControl);
-    painter.fillRect(fControl->rect(), fControl->palette().color(QPalette::Window));
     const int32_t pol = Px(MmD(5));
     const int32_t h = int32_t(std::trunc(0.25 * fScale * 96.0 / 100.0 / 25.4));
     QPen pen(Qt::black);

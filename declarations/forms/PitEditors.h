@@ -86,12 +86,49 @@ protected:
     std::unique_ptr<TPitHintWindow> fHintWindow;
 };
 
+// The single-line edit of a text editor.
+class TTextEdit : public QLineEdit {
+    Q_OBJECT
+public:
+    using QLineEdit::QLineEdit;
+};
+
+// The memo of a multi-line text editor; MaxLines is the most lines it takes.
+class TTextArea : public QPlainTextEdit {
+    Q_OBJECT
+public:
+    using QPlainTextEdit::QPlainTextEdit;
+    int32_t MaxLines() const { return fMaxLines; }
+    void SetMaxLines(int32_t aMaxLines) { fMaxLines = aMaxLines; }
+
+private:
+    int32_t fMaxLines = 15;
+};
+
+// The date edit of a date editor.
+class TPitDateEdit : public TDateEdit {
+    Q_OBJECT
+public:
+    using TDateEdit::TDateEdit;
+};
+
+// A panel that calls OnPaint after painting its own background.
+class TMyPanel : public QWidget {
+    Q_OBJECT
+public:
+    using QWidget::QWidget;
+    std::function<void(QObject*)> OnPaint;
+
+protected:
+    void paintEvent(QPaintEvent* aEvent) override;
+};
+
 // A single-line text; commits on leaving.
 class TPrintEdit : public TPitEdit {
     Q_OBJECT
 public:
     TPrintEdit();
-    QLineEdit* Edit() const { return static_cast<QLineEdit*>(fControl.data()); }
+    TTextEdit* Edit() const { return static_cast<TTextEdit*>(fControl.data()); }
     const QString& TextValue() const { return fTextValue; }
     void SetTextValue(const QString& aText);
     void SetReadOnly(bool aReadOnly) override
@@ -107,17 +144,15 @@ private:
     QString fTextValue;
 };
 
-// A memo of at most 3500 characters and MaxLines lines; commits on every change.
+// A memo of at most 3500 characters and its control's MaxLines lines; commits on every change.
 class TPrintArea : public TPitEdit {
     Q_OBJECT
 public:
     static constexpr int MaxZnakow = 3500;
     TPrintArea();
-    QPlainTextEdit* Edit() const { return static_cast<QPlainTextEdit*>(fControl.data()); }
+    TTextArea* Edit() const { return static_cast<TTextArea*>(fControl.data()); }
     const QString& TextValue() const { return fTextValue; }
     void SetTextValue(const QString& aText);
-    int32_t MaxLines() const { return fMaxLines; }
-    void SetMaxLines(int32_t aMaxLines) { fMaxLines = aMaxLines; }
     void SetReadOnly(bool aReadOnly) override
     {
         Edit()->setReadOnly(aReadOnly);
@@ -132,7 +167,6 @@ private:
 
     QString fTextValue;
     QString fPoprzedni;
-    int32_t fMaxLines = 15;
     bool fWZmianie = false;
 };
 
@@ -141,7 +175,7 @@ class TPrintEditDate : public TPitEdit {
     Q_OBJECT
 public:
     TPrintEditDate();
-    TDateEdit* DateEdit() const { return static_cast<TDateEdit*>(fControl.data()); }
+    TPitDateEdit* DateEdit() const { return static_cast<TPitDateEdit*>(fControl.data()); }
     TDateTime DateValue() const { return fDateValue; }
     void SetDateValue(TDateTime aDate);
     void SetReadOnly(bool aReadOnly) override
@@ -280,6 +314,7 @@ class TPrintEditCheckBox : public TPitEdit {
     Q_OBJECT
 public:
     TPrintEditCheckBox();
+    TMyPanel* Panel() const { return static_cast<TMyPanel*>(fControl.data()); }
     bool Checked() const { return fChecked; }
     void SetChecked(bool aChecked);
     const QString& Caption() const { return fCaption; }

@@ -264,7 +264,7 @@ TPitFieldTextArea::TPitFieldTextArea(TPitValueMultilineText* aTextValue, const Q
                                      TPrintLength aWidth, TPrintLength aHeight, int32_t aMaxLines)
     : TPitFieldTextArea(aTextValue, aNr, aCaption, aWidth, aHeight)
 {
-    fArea->SetMaxLines(aMaxLines);
+    fArea->Edit()->SetMaxLines(aMaxLines);
 }
 
 TPitFieldTextArea::~TPitFieldTextArea() = default;

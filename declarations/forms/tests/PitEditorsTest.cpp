@@ -147,6 +147,15 @@ TEST(PitEditors, TheMemoUndoesASixteenthLineAndTakesAtMost3500Characters)
     value->SetText(QString(3500, u'x'));
     QTest::keyClicks(area->Edit(), QStringLiteral("y"));
     EXPECT_EQ(value->Text().size(), 3500);
+
+    TPitFieldTextArea two(list.AddMultilineText(2), QStringLiteral("2."), QStringLiteral("Adres"), Mm(60), Mm(10), 2);
+    two.Area()->SetParentEdit(&page);
+    two.Area()->Edit()->setFocus();
+    QTest::keyClicks(two.Area()->Edit(), QStringLiteral("a"));
+    QTest::keyClick(two.Area()->Edit(), Qt::Key_Return);
+    QTest::keyClicks(two.Area()->Edit(), QStringLiteral("b"));
+    QTest::keyClick(two.Area()->Edit(), Qt::Key_Return);
+    EXPECT_EQ(two.Text(), QStringLiteral("a\nb"));
 }
 
 TEST(PitEditors, ACheckListMovesItsCheckAndASingleBoxToggles)
@@ -169,6 +178,11 @@ TEST(PitEditors, ACheckListMovesItsCheckAndASingleBoxToggles)
     QTest::mouseClick(editors->Box(0)->Control(), Qt::LeftButton);
     EXPECT_EQ(value->Index(), 1);
     EXPECT_FALSE(editors->Box(1)->Checked());
+    // The panel paints its colour, then the box draws its square over it.
+    const QImage box = editors->Box(0)->Panel()->grab().toImage();
+    const int32_t bok = editors->Box(0)->Bok();
+    EXPECT_EQ(box.pixelColor(0, 0), PitKolorZwykly);
+    EXPECT_EQ(box.pixelColor(2, 2 + bok / 2), QColor(Qt::black));
     QList<TPitValueCheck*> single{list.AddCheck(2)};
     TPitFieldMultiCheck multi(single, QStringLiteral("2"), QStringLiteral("Rodzaj"), QStringLiteral("10"),
                               QStringLiteral("a"), Mm(40), Mm(10));
