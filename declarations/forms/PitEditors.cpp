@@ -170,7 +170,8 @@ void TPrintArea::Zmiana()
         return;
     fWZmianie = true;
     QString tekst = Edit()->toPlainText();
-    const bool zaDuzo = tekst.size() > MaxZnakow || (Edit()->parentWidget() && Edit()->blockCount() > Edit()->MaxLines());
+    const bool zaDuzo =
+        tekst.size() > MaxZnakow || (Edit()->parentWidget() && Edit()->blockCount() > Edit()->MaxLines());
     if (zaDuzo) {
         Edit()->setPlainText(fPoprzedni);
         Edit()->moveCursor(QTextCursor::End);
