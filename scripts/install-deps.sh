@@ -8,7 +8,7 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   firebird-dev libfbclient2 firebird3.0-server-core firebird3.0-utils firebird3.0-server
   libsqlite3-dev zlib1g-dev libssl-dev libgif-dev libcurl4-openssl-dev nlohmann-json3-dev libzip-dev
-  fonts-dejavu-core fonts-liberation xvfb xauth
+  fonts-dejavu-core fonts-liberation fonts-liberation2 xvfb xauth
   qpdf poppler-utils python3-xlrd gifsicle imagemagick python3-aiosmtpd unrtf openssl
   cups printer-driver-cups-pdf libzint-dev zbar-tools
   libqpdf-dev libfreetype-dev libfontconfig-dev python3-fonttools libcups2-dev python3-dbfread python3-pil

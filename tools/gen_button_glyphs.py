@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes the two-state glyphs of the edit-button bar and of the navigator.
+"""Writes the two-state glyphs of the edit-button bar, of the navigator and of the formula button of amounts.
 
 Each picture is 32 x 16: the normal glyph on the left, the disabled (grey) one on the right.
 Run once by hand when a glyph changes: python3 tools/gen_button_glyphs.py
@@ -70,6 +70,11 @@ REFRESH = [
     "...#.....###....", "...#............", "..#.............", "..#.............",
     "..#.............", "..#.............", "...#.......#....", "...#......#.....",
     "....#....#......", ".....####.......", "................", "................"]
+FORMULA = [
+    "................", "................", ".....###........", "....#...........",
+    "....#...........", "...####.........", "....#...........", "....#..#...#....",
+    "....#...#.#.....", "....#....#......", "....#...#.#.....", "....#..#...#....",
+    "...#............", "..#.............", "................", "................"]
 
 GLYPHS = {
     "controls/buttons/images/BTN_F2.png": EYE,
@@ -89,6 +94,7 @@ GLYPHS = {
     "controls/buttons/images/vhdbn_POST.png": CHECK,
     "controls/buttons/images/vhdbn_CANCEL.png": CROSS,
     "controls/buttons/images/vhdbn_REFRESH.png": REFRESH,
+    "declarations/forms/images/BUTTONPITEDIT.png": FORMULA,
 }
 
 INK = (0, 0, 128, 255)

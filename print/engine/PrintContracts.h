@@ -68,7 +68,7 @@ public:
     void SetValueSolved(bool value) { fValueSolved = value; }
     bool IsReadOnly() const { return fIsReadOnly; }
 
-    virtual void RefreshEdit() = 0;
+    virtual void ChangeState() = 0;
     virtual void SetIsReadOnly(bool aValue) { fIsReadOnly = aValue; }
     virtual void ValueChangedOnEdit() = 0;
     virtual bool IsForceValue() = 0;

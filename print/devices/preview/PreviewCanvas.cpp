@@ -133,27 +133,15 @@ void TEditCanvas::BeginDoc()
 
 void TEditCanvas::AddPrintEdit(IPrintEdit* aEdit)
 {
-    if (!aEdit || fComponentList.contains(aEdit))
-        return;
-    fComponentList.append(aEdit);
-    aEdit->AddPopupMenu(fPopup.get(), fPopupSB.get());
+    if (fComponentList.AddIfNotExists(aEdit))
+        aEdit->AddPopupMenu(fPopup.get(), fPopupSB.get());
 }
 
 void TEditCanvas::SetComponents(QWidget* aParent, int aPageNo, int aColNo)
 {
-    for (IPrintEdit* edit : fComponentList)
-        if (edit->GetPageNo() == aPageNo && edit->GetColumnNo() == aColNo)
-            edit->SetParentEdit(aParent);
+    fComponentList.SetParentPage(aParent, aPageNo, aColNo);
 }
 
-void TEditCanvas::SetComponentsParent(QWidget* aParent)
-{
-    for (IPrintEdit* edit : fComponentList)
-        edit->SetParentEdit(aParent);
-}
+void TEditCanvas::SetComponentsParent(QWidget* aParent) { fComponentList.SetParent(aParent); }
 
-void TEditCanvas::SetScale(int aScale)
-{
-    for (IPrintEdit* edit : fComponentList)
-        edit->SetScale(aScale);
-}
+void TEditCanvas::SetScale(int aScale) { fComponentList.SetScale(aScale); }

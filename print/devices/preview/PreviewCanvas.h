@@ -1,5 +1,6 @@
 #pragma once
 
+#include "print/devices/preview/PrintEditList.h"
 #include "print/devices/text/PrintPodgladTekstCanvasOld.h"
 #include "print/engine/GraphicsPrintCanvas.h"
 
@@ -109,7 +110,7 @@ private:
 
     TPrintManager* fOwner;
     std::unique_ptr<TIEditCanvas> fIEditCanvas;
-    QList<IPrintEdit*> fComponentList;
+    TPrintEditList fComponentList;
     std::unique_ptr<TPrintEditPopupMenu> fPopup;
     std::unique_ptr<TPrintEditPopupMenu> fPopupSB;
     std::unique_ptr<TEkranForm> fEkranForm;

@@ -1,6 +1,7 @@
 #include "print/devices/printer/EkranForm.h"
 
 #include "print/devices/preview/PodgladFormularza.h"
+#include "print/devices/preview/PodpowiedzPodgladu.h"
 #include "print/devices/preview/PreviewCanvas.h"
 #include "print/engine/PrintManager.h"
 #include "print/engine/settings/PrintParamList.h"
@@ -15,6 +16,7 @@
 #include <QComboBox>
 #include <QFrame>
 #include <QHash>
+#include <QHelpEvent>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
@@ -151,6 +153,14 @@ void TPanelKartka::UstawStrone(int aNrStr, int aNrKol)
     if (size() != QSize(pgUst.PageWidth, pgUst.PageHeight))
         Rozmiar();
     setToolTip(aNrStr > 0 ? TekstStrony(aNrStr, pgUst.iloscStr, aNrKol, pgUst.IloscKol) : QString());
+}
+
+bool TPanelKartka::event(QEvent* aEvent)
+{
+    if (aEvent->type() == QEvent::ToolTip && !toolTip().isEmpty() &&
+        PodpowiedzPodgladu::Pokaz(this, static_cast<QHelpEvent*>(aEvent)->globalPos(), toolTip()))
+        return true;
+    return QWidget::event(aEvent);
 }
 
 void TPanelKartka::SetStronaWidoczna(bool aVisible)

@@ -54,6 +54,7 @@ private:
     void MouseMove(QPoint aPoint);
     void MouseUp(QPoint aPoint);
     void paintEvent(QPaintEvent* aEvent) override;
+    bool event(QEvent* aEvent) override;
 
     TEkranForm* fForm;
     QWidget* fPaintBox;

@@ -127,9 +127,12 @@ void Put16(QByteArray& data, int at, uint16_t value)
     data[at + 1] = char(value & 0xFF);
 }
 
+// The file fontconfig gives for the family (fonts-liberation2 when installed, else fonts-liberation), the one the
+// writer embeds for "Arial".
 QByteArray LiberationSans()
 {
-    return ReadAll(QStringLiteral("/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf"));
+    const QStringList arguments{QStringLiteral("-f"), QStringLiteral("%{file}"), QStringLiteral("Liberation Sans")};
+    return ReadAll(pdftest::RunTool(QStringLiteral("fc-match"), arguments).Out);
 }
 
 } // namespace

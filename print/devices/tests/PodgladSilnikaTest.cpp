@@ -1,5 +1,6 @@
 #include "print/devices/preview/CanvasFactory.h"
 #include "print/devices/preview/PodgladFormularza.h"
+#include "print/devices/preview/PodpowiedzPodgladu.h"
 #include "print/devices/preview/PreviewCanvas.h"
 #include "print/devices/printer/EkranForm.h"
 #include "print/engine/PrintContracts.h"
@@ -14,6 +15,7 @@
 #include <QDir>
 #include <QCheckBox>
 #include <QFrame>
+#include <QHelpEvent>
 #include <QToolButton>
 #include <QLineEdit>
 #include <QMenu>
@@ -199,6 +201,34 @@ TEST_F(PodgladSilnika, ZamknieciePrzy150ZapamietujeSkale)
     WOknie([&otwarta](TEkranForm& f) { otwarta = f.Skala(); });
     job.ExecutePreview();
     EXPECT_EQ(otwarta, 150);
+}
+
+TEST_F(PodgladSilnika, PodpowiedzStronyIdzieDoHakaGdyGoWypelniono)
+{
+    TWydruk job;
+    QStringList pokazane;
+    bool sprawdzono = false;
+    WOknie([&](TEkranForm& f) {
+        const QList<TPanelKartka*> strony = f.findChildren<TPanelKartka*>();
+        ASSERT_FALSE(strony.isEmpty());
+        TPanelKartka* strona = strony.first();
+        for (TPanelKartka* s : strony)
+            if (s->NrStrony() == 1 && s->NrKolumny() == 1)
+                strona = s;
+        QHelpEvent pomoc(QEvent::ToolTip, QPoint(5, 5), strona->mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(strona, &pomoc);
+        EXPECT_TRUE(pokazane.isEmpty());
+        PodpowiedzPodgladu::Ustaw([&pokazane, strona](QWidget* aStrona, const QPoint&, const QString& aHint) {
+            EXPECT_EQ(aStrona, strona);
+            pokazane.append(aHint);
+        });
+        QApplication::sendEvent(strona, &pomoc);
+        PodpowiedzPodgladu::Ustaw(nullptr);
+        EXPECT_EQ(pokazane, QStringList{QStringLiteral("Strona 1 z 3, kolumna 1 z 2")});
+        sprawdzono = true;
+    });
+    job.ExecutePreview();
+    EXPECT_TRUE(sprawdzono);
 }
 
 TEST_F(PodgladSilnika, PodgladTekstowyNieDrukuje)

@@ -1,0 +1,113 @@
+#include "declarations/forms/PitSquareFields.h"
+
+#include "platform/rtl/FormatSettings.h"
+
+TPitFieldTextSquare::TPitFieldTextSquare(TPitValueText* aTextValue, const QString& aNr, TPrintLength aWidth,
+                                         TPrintLength aHeight, int32_t aCount, TPrintLength aSzerokoscKratka,
+                                         TPrintLength aWysokoscKratka)
+    : TPitFieldText(aTextValue, aNr, QString(), aWidth, aHeight), fCount(aCount), fSzerokoscKratka(aSzerokoscKratka),
+      fWysokoscKratka(aWysokoscKratka)
+{
+    fEdit->Edit()->setMaxLength(aCount);
+}
+
+void TPitFieldTextSquare::PrintEdit(TPrintLength X, TPrintLength Y)
+{
+    TPitFieldText::PrintEdit(X, Y);
+    const TPrintLength hA = WysokoscA();
+    PolozEdytor(fEdit.get(), X + Currency(1), Y + hA, fWidth - Currency(2), fHeight - Currency(1) - hA);
+}
+
+void TPitFieldTextSquare::DrukujKratki(TPrintLength aLeft, TPrintLength aBottom, TPrintLength aPitch, bool aTop,
+                                       const QString& aText)
+{
+    const TPrintLength top = aBottom - fWysokoscKratka;
+    for (int32_t i = 0; i < fCount; ++i) {
+        const TPrintLength left = aLeft + aPitch * Currency(i);
+        const TPrintLength right = left + fSzerokoscKratka;
+        if (!fTylkoDane) {
+            fPrintCanvas->Line(left, top, left, aBottom);
+            fPrintCanvas->Line(left, aBottom, right, aBottom);
+            if (aTop)
+                fPrintCanvas->Line(left, top, right, top);
+            fPrintCanvas->Line(right, top, right, aBottom);
+        }
+        if (i < aText.size()) {
+            UstawFont(QStringLiteral("Arial"), 10, 0);
+            fPrintCanvas->TextOut(left + Currency(1), top + Currency(1), TPrintLength(), aText.at(i));
+        }
+    }
+}
+
+void TPitFieldTextSquare::Print(TPrintLength X, TPrintLength Y)
+{
+    Print2(X, Y);
+    DrukujKratki(X + PrzesuniecieStronyX(), Y + fHeight + PrzesuniecieStronyY(), fSzerokoscKratka + Currency(1), true,
+                 fText);
+}
+
+void TPitFieldTextFrame::Print(TPrintLength X, TPrintLength Y)
+{
+    Print2(X, Y);
+    DrukujKratki(X + PrzesuniecieStronyX(), Y + fHeight + PrzesuniecieStronyY() - MmD(5), fSzerokoscKratka, false,
+                 fText);
+}
+
+void TZusFieldTextSquare::Print(TPrintLength X, TPrintLength Y)
+{
+    Print2(X, Y);
+    DrukujKratki(X + PrzesuniecieStronyX(), Y + fHeight + PrzesuniecieStronyY(), fSzerokoscKratka, true, fText);
+}
+
+TPitFieldCurrSquare::TPitFieldCurrSquare(TPitValueCurr* aCurrValue, const QString& aNr, const QString& aCaption,
+                                         TPrintLength aWidth, TPrintLength aHeight, int32_t aCount,
+                                         TPrintLength aOdDolu)
+    : TPitFieldCurr(aCurrValue, aNr, aCaption, aWidth, aHeight), fCount(aCount), fSzerokoscKratka(MmD(42)),
+      fWysokoscKratka(Currency(6)), fWysokoscLini(aHeight), fOdDolu(aOdDolu)
+{
+    SetPrecision(0);
+    fQEdit->QEdit()->setMaxLength(aCount);
+}
+
+void TPitFieldCurrSquare::PrintEdit(TPrintLength X, TPrintLength Y)
+{
+    TPitFieldCurr::PrintEdit(X, Y);
+    const TPrintLength top =
+        fOdDolu != TPrintLength() ? Y + fHeight - (fOdDolu + MmD(55)) : Y + (fHeight - MmD(45)) / Currency(2);
+    PolozEdytor(fQEdit.get(), X + Currency(1), top, fWidth - Currency(2), MmD(45));
+}
+
+TPitFieldCurrSquare* TPitFieldCurrSquare::CreateInt(TPitValueCurr* aCurrValue, const QString& aNr,
+                                                    const QString& aCaption, TPrintLength aWidth, TPrintLength aHeight,
+                                                    int32_t aCount)
+{
+    auto* pole = new TPitFieldCurrSquare(aCurrValue, aNr, aCaption, aWidth, aHeight, aCount, TPrintLength());
+    pole->fQEdit->QEdit()->ustawTyp(3);
+    return pole;
+}
+
+void TPitFieldCurrSquare::Print(TPrintLength X, TPrintLength Y)
+{
+    Print2(X, Y);
+    const TPrintLength d = fOdDolu != TPrintLength() ? fOdDolu : (fWysokoscLini - Currency(6)) / Currency(2);
+    const TPrintLength B = Y + fHeight + PrzesuniecieStronyY() - d;
+    const TPrintLength pitch = fSzerokoscKratka + Currency(1);
+    const TPrintLength rzad = fSzerokoscKratka * Currency(fCount) + Currency(fCount - 1);
+    const TPrintLength A = X + PrzesuniecieStronyX() + (fWidth - rzad) / Currency(2);
+    const QString s = fCurr.ToDecimalText().replace(u'.', FormatSettings().DecimalSeparator).left(fCount);
+    const TPrintLength top = B - fWysokoscKratka;
+    for (int32_t i = 0; i < fCount; ++i) {
+        const TPrintLength left = A + pitch * Currency(i);
+        const TPrintLength right = left + fSzerokoscKratka;
+        if (!fTylkoDane) {
+            fPrintCanvas->Line(left, top, left, B);
+            fPrintCanvas->Line(left, B, right, B);
+            fPrintCanvas->Line(left, top, right, top);
+            fPrintCanvas->Line(right, top, right, B);
+        }
+        if (i < s.size()) {
+            UstawFont(QStringLiteral("Arial"), 10, 0);
+            fPrintCanvas->TextOut(left + Currency(1), top + Currency(1), TPrintLength(), s.at(i));
+        }
+    }
+}

@@ -1,0 +1,159 @@
+#pragma once
+
+#include "declarations/forms/PitEditors.h"
+#include "declarations/forms/PitField.h"
+#include "declarations/forms/PitValues.h"
+
+enum TAffixType : uint8_t { afxPost, afxPre, afxEmptyUnder };
+
+// A text under the field's number and caption; one line when the box is at most 8.5 mm high.
+class TPitFieldText : public TPitFieldData, public IPitTextField {
+public:
+    TPitFieldText(TPitValueText* aTextValue, const QString& aNr, const QString& aCaption, TPrintLength aWidth,
+                  TPrintLength aHeight);
+    TPitFieldText(TPitValueText* aTextValue, const QString& aNr, const QString& aCaption, TPrintLength aWidth,
+                  TPrintLength aHeight, bool AllwaysAllText);
+    TPitFieldText(TPitValueText* aTextValue, const QString& aNr, const QString& aCaption, TPrintLength aWidth,
+                  TPrintLength aHeight, int32_t aSize);
+    // The caption in aSize.
+    static TPitFieldText* MCreate(TPitValueText* aTextValue, const QString& aNr, const QString& aCaption,
+                                  TPrintLength aWidth, TPrintLength aHeight, int32_t aSize);
+    ~TPitFieldText() override;
+
+    TPrintTextObject* PrintText() const { return fPrintText.get(); }
+    TPitValueText* TextValue() const { return fTextValue; }
+    TPrintEdit* Edit() const { return fEdit.get(); }
+    const QString& Text() const { return fText; }
+    void SetText(const QString& source) override;
+    int32_t QEditFontSize() const { return fEdit->FontSize(); }
+    void SetQEditFontSize(int32_t aSize);
+
+    void AvailableWidth(TPrintLength aWidth) override;
+    void PrintEdit(TPrintLength X, TPrintLength Y) override;
+    void Print(TPrintLength X, TPrintLength Y) override;
+    void SetCanvas(IPrintCanvas* aPrintCanvas, IBuforCanvas* aBuforCanvas) override;
+    // Frame, number and caption, without the value.
+    void Print2(TPrintLength X, TPrintLength Y) { TPitFieldData::Print(X, Y); }
+
+protected:
+    TPitFieldText(TPitValueText* aTextValue, const QString& aNr, const QString& aCaption, TPrintLength aWidth,
+                  TPrintLength aHeight, int32_t aCaptionSize, int32_t aSize);
+
+    std::unique_ptr<TPrintTextObject> fPrintText;
+    std::unique_ptr<TPrintEdit> fEdit;
+    TPitValueText* fTextValue;
+    QString fText;
+};
+
+// A text that shrinks one point at a time, never below 5, until it fits one line.
+class TPitFieldTextPES : public TPitFieldText {
+public:
+    using TPitFieldText::TPitFieldText;
+    void Print(TPrintLength X, TPrintLength Y) override;
+};
+
+// A text on a writing line: the line shows while the text is blank or the form is being edited.
+class TPitFieldTextDoted : public TPitFieldText {
+public:
+    TPitFieldTextDoted(TPitValueText* aTextValue, const QString& aNr, TPrintLength aWidth, TPrintLength aHeight);
+    void PrintEdit(TPrintLength X, TPrintLength Y) override;
+    void Print(TPrintLength X, TPrintLength Y) override;
+};
+
+// A text with a fixed bold word before, after or above it.
+class TPitFieldTextAffix : public TPitFieldText {
+public:
+    TPitFieldTextAffix(TPitValueText* aTextValue, const QString& aNr, const QString& aCaption, TPrintLength aWidth,
+                       TPrintLength aHeight, const QString& aAffixText, TPrintLength aAffixLength,
+                       TAffixType aAffixType);
+    ~TPitFieldTextAffix() override;
+
+    TAffixType AffixType() const { return fAffixType; }
+    const QString& AffixText() const { return fAffixText; }
+    void SetAffixText(const QString& Value);
+    TPrintLength AffixLength() const { return fAffixLength; }
+    void SetAffixLength(TPrintLength Value);
+
+    void AvailableWidth(TPrintLength aWidth) override;
+    void PrintEdit(TPrintLength X, TPrintLength Y) override;
+    void Print(TPrintLength X, TPrintLength Y) override;
+    void SetCanvas(IPrintCanvas* aPrintCanvas, IBuforCanvas* aBuforCanvas) override;
+
+private:
+    TAffixType fAffixType;
+    std::unique_ptr<TPrintTextObject> fPrintAffix;
+    QString fAffixText;
+    TPrintLength fAffixLength;
+};
+
+// A text in size 8 at the top of the box, beside a caption of a fixed width.
+class TPitFieldTextEdit : public TPitFieldData, public IPitTextField {
+public:
+    TPitFieldTextEdit(TPitValueText* aTextValue, const QString& aNr, const QString& aCaption, TPrintLength aWidth,
+                      TPrintLength aWidthText, TPrintLength aHeight);
+    ~TPitFieldTextEdit() override;
+
+    const QString& Text() const { return fText; }
+    void SetText(const QString& source) override;
+    void AvailableWidth(TPrintLength aWidth) override;
+    void PrintEdit(TPrintLength X, TPrintLength Y) override;
+    void Print(TPrintLength X, TPrintLength Y) override;
+    void SetCanvas(IPrintCanvas* aPrintCanvas, IBuforCanvas* aBuforCanvas) override;
+
+private:
+    std::unique_ptr<TPrintTextObject> fPrintText;
+    std::unique_ptr<TPrintEdit> fEdit;
+    TPitValueText* fTextValue;
+    QString fText;
+    TPrintLength fSzerokoscTekstu;
+};
+
+// A justified multi-line text.
+class TPitFieldTextArea : public TPitFieldData, public IPitTextField {
+public:
+    TPitFieldTextArea(TPitValueMultilineText* aTextValue, const QString& aNr, const QString& aCaption,
+                      TPrintLength aWidth, TPrintLength aHeight);
+    TPitFieldTextArea(TPitValueMultilineText* aTextValue, const QString& aNr, const QString& aCaption,
+                      TPrintLength aWidth, TPrintLength aHeight, int32_t aMaxLines);
+    ~TPitFieldTextArea() override;
+
+    const QString& Text() const { return fText; }
+    void SetText(const QString& source) override;
+    TPrintArea* Area() const { return fArea.get(); }
+    void AvailableWidth(TPrintLength aWidth) override;
+    void PrintEdit(TPrintLength X, TPrintLength Y) override;
+    void Print(TPrintLength X, TPrintLength Y) override;
+    void SetCanvas(IPrintCanvas* aPrintCanvas, IBuforCanvas* aBuforCanvas) override;
+
+private:
+    std::unique_ptr<TPrintTextObject> fPrintText;
+    std::unique_ptr<TPrintArea> fArea;
+    TPitValueMultilineText* fTextValue;
+    QString fText;
+};
+
+// The chosen item of a list; nothing at all in data-only mode.
+class TPitFieldComboText : public TPitFieldData, public IPitComboField {
+public:
+    TPitFieldComboText(TPitValueComboText* aCBValue, const QString& aNr, const QString& aCaption, TPrintLength aWidth,
+                       TPrintLength aHeight);
+    ~TPitFieldComboText() override;
+
+    int32_t SelectedIndex() const { return fIndex; }
+    void SetSelectedIndex(int32_t Value) override;
+    TPrintTextObject* PrintText() const { return fPrintText.get(); }
+    TPrintComboBox* Combo() const { return fCombo.get(); }
+    void AvailableWidth(TPrintLength aWidth) override;
+    void PrintEdit(TPrintLength X, TPrintLength Y) override;
+    void Print(TPrintLength X, TPrintLength Y) override;
+    void SetCanvas(IPrintCanvas* aPrintCanvas, IBuforCanvas* aBuforCanvas) override;
+
+private:
+    std::unique_ptr<TPrintTextObject> fPrintText;
+    std::unique_ptr<TPrintComboBox> fCombo;
+    TPitValueComboText* fCBValue;
+    int32_t fIndex;
+};
+
+// The value text objects of the form fields: "Arial", no hyphenation.
+std::unique_ptr<TPrintTextObject> PitValueText(const QString& aText, int32_t aSize, bool aBold, TPrintAlign aAlign);
