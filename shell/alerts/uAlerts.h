@@ -1,0 +1,105 @@
+#pragma once
+
+#include "platform/rtl/DateTime.h"
+
+#include <QString>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class QTimer;
+class TvhTransaction;
+
+// One recipient row of an alert as GetAlertUzytList reads it.
+class TAlertUzyt {
+public:
+    int32_t IdAlertUzyt = 0;
+    int32_t IdAlert = 0;
+    TDateTime Date;
+    int32_t Type = 0;
+    int32_t Priority = 0;
+    QString Title;
+    // The alert's text with every markup tag replaced by one blank.
+    QString Text;
+    int32_t ResponseType = 0;
+    int32_t State = 0;
+};
+
+// The rows read, in order; owns them.
+class TAlertUzytList {
+public:
+    std::vector<std::unique_ptr<TAlertUzyt>> Items;
+    void Add(std::unique_ptr<TAlertUzyt> aItem) { Items.push_back(std::move(aItem)); }
+};
+
+// Reception channels of a recipient row.
+enum : int32_t { rtProgram = 0, rtEmail = 1, rtSms = 2, rtMorvel = 3 };
+
+// Delivery states of a recipient row; an archived row holds its own id, read back as asArchived.
+enum : int32_t { asNew = 0, asShown = 1, asRead = 2, asArchived = 3, asFailed = 4 };
+
+// The program's side of the alerts of the company database: posting through the database procedure,
+// reading recipient rows, writing their states and sending the pending SMS rows.
+class TAlerts {
+public:
+    TAlerts() = default;
+    TAlerts(const TAlerts&) = delete;
+    TAlerts& operator=(const TAlerts&) = delete;
+
+    // Posts one alert through POSTALERT; the new alert's id, 0 when none. Without aTransaction the work is
+    // done and committed in an own transaction; a caller's transaction is neither committed nor rolled back.
+    int32_t PostAlert(int32_t aID_AlertKonf, const QString& aText, const QString& aIDName, int32_t aID_ShowGoto,
+                      int32_t aId_UserInitiator, int32_t aId_CompInitiator, const QString& aId_UserRecipent,
+                      int32_t aId_MscSprz, int32_t aId_MscZak, int32_t aId_Mag, int32_t aId_MscWystDok,
+                      int32_t aId_Wydzial, TvhTransaction* aTransaction, const QString& aForceReceptionType);
+    bool CanPostAlert(int32_t aID_AlertKonf);
+
+    // The rows whose state is one of aStateList (integers separated by ",") of workstation aId_Comp when
+    // it is not 0, else of user aId_User.
+    std::unique_ptr<TAlertUzytList> GetAlertUzytList(int32_t aId_User, int32_t aId_Comp, const QString& aStateList);
+    int32_t GetAlertUzytStatus(int32_t aId_AlertUzyt);
+    int32_t GetId_AlertKonf(int32_t aId_AlertUzyt);
+    void GetShowGotoInfo(int32_t aIdAlertUzyt, QString& aIdName, int32_t& aId);
+    QString GetUserName(int32_t aId);
+    QString GetComputerName(int32_t aId);
+    QString GetUserGroupName(int32_t aId);
+    // The alert's page in the look of a fresh panel; empty when the alert does not exist.
+    QString GetAlertHtml(int32_t aId_Alert);
+    static QString ReceptionTypeToString(int32_t aReceptionType);
+
+    // Writes state 1, 2, 3 (archive: the row's own id) or 4; an archived row never changes again.
+    void SetAlertUzytStatus(int32_t aId_AlertUzyt, int32_t aStatus, TvhTransaction* aTransaction);
+    void SetRead(int32_t aId_AlertUzyt, TvhTransaction* aTransaction);
+    void SetUnread(int32_t aId_AlertUzyt, TvhTransaction* aTransaction);
+    void SetArchive(int32_t aId_AlertUzyt, TvhTransaction* aTransaction);
+
+    // One polling tick of the host's timer.
+    void OnAlertTimer(QTimer* Sender);
+    // Sends every new SMS row of one alert; true when all were sent.
+    bool SendAllSMS(int32_t aId_Alert);
+
+    bool Enabled() const { return fEnabled; }
+
+private:
+    void SendNextSms();
+    // Sends one SMS row: state 1, the message, then archived or failed.
+    bool SendSmsRow(int32_t aId_AlertUzyt, int32_t aId_User, const QString& aText, const QString& aTitle);
+    QString GetUserPhone(int32_t aId_User);
+    // The transport of the SMS channel; this system has none, so every send fails.
+    static bool SendSms(const QString& aPhone, const QString& aText);
+    TDateTime GetServerTime(TvhTransaction& aTransaction);
+
+    bool fEnabled = true;
+};
+
+// The program's alert engine.
+extern TAlerts AlertEngine;
+
+// TAlerts::PostAlert of AlertEngine without forced reception types.
+int32_t PostAlert(int32_t aID_AlertKonf, const QString& aText, const QString& aIDName, int32_t aID_ShowGoto,
+                  int32_t aId_UserInitiator, int32_t aId_CompInitiator, const QString& aId_UserRecipent,
+                  int32_t aId_MscSprz, int32_t aId_MscZak, int32_t aId_Mag, int32_t aId_MscWystDok,
+                  int32_t aId_Wydzial, TvhTransaction* aTransaction);
+
+// Points the configuration's change alerts at the alert engine.
+void InstallAlertHooks();
