@@ -84,19 +84,26 @@ TDateTime StartOf(const TFbTransaction& aTr)
     return vh ? vh->FDateTimeStart : TDateTime();
 }
 
+// Empty for a statement without a text: the transaction's own helpers are counted as empty.
 QString Description(TFbTransaction& aTr, TFbTransactionClient* aClient)
 {
     const QString trOwner = OwnerChainWithWindows(aTr.parent());
     QString text;
     try {
         if (auto* dataSet = dynamic_cast<TFbDataSet*>(aClient)) {
+            if (dataSet->SelectSQL().join(QString()).trimmed().isEmpty())
+                return QString();
             text = OwnerChainWithWindows(dataSet) + u' ' + dataSet->SelectSQL().join(u'\n');
             for (const QStringList* sql : {&dataSet->UpdateSQL(), &dataSet->DeleteSQL(), &dataSet->RefreshSQL()})
                 if (!sql->join(QString()).trimmed().isEmpty())
                     text += u' ' + sql->join(u'\n');
         } else if (auto* proc = dynamic_cast<TvhStoredProc*>(aClient)) {
+            if (proc->StoredProcName().trimmed().isEmpty())
+                return QString();
             text = OwnerChainWithWindows(proc) + u' ' + proc->StoredProcName();
         } else if (auto* statement = dynamic_cast<TFbStatement*>(aClient)) {
+            if (statement->SQLText().trimmed().isEmpty())
+                return QString();
             text = OwnerChainWithWindows(statement) + u' ' + statement->SQLText();
         } else {
             auto* object = dynamic_cast<QObject*>(aClient);
@@ -130,14 +137,18 @@ TTransSpy::TTransSpy(int32_t ADataBaseInit) : FTimer(std::make_unique<QTimer>())
 {
     KonfOxu_TransTestowac = KonfOxu ? KonfOxu->GetTransTestowac() : 0;
     FTransLogDir = KonfOxu ? KonfOxu->GetTransLogDir() : QString();
+    // In mode 3 the parameter holds the mail settings too: the folder is their first field, so that no
+    // setting (the password least of all) becomes part of a path.
+    if (KonfOxu_TransTestowac == 3) {
+        FMailData = FTransLogDir;
+        FTransLogDir = Global::GetNazwaPola(FMailData, 1);
+    }
     const int32_t interval = KonfOxu ? KonfOxu->GetTransInterwal() : 5;
     FTransTimeActive = std::clamp(KonfOxu ? KonfOxu->GetTransTimeActive() : 5, 0, MaxTimeActive);
     FDataBase = FDataBaseInit == 1 ? GlobalSystemDatabase : GlobalFirmaDatabase;
     FTimer->setInterval(KonfOxu_TransTestowac == 2 ? 2000 : interval * 60000);
     QObject::connect(FTimer.get(), &QTimer::timeout, [this] { TimerTick(); });
     FFileName = MakeFileName(false);
-    if (KonfOxu_TransTestowac == 3)
-        FMailData = FTransLogDir;
 }
 
 TTransSpy::~TTransSpy() = default;

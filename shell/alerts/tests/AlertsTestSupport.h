@@ -1,6 +1,6 @@
 #pragma once
 
-#include "system/config/Konfiguracja.h"
+#include "system/config/KonfiguracjaOxu.h"
 #include "system/tests/SystemTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -101,11 +101,13 @@ INSERT INTO TELUZYT (ID_TELUZYT, ID_UZYTKOWNIK, NUMER) VALUES (1, 7, '600100200'
 INSERT INTO UZYTKOWNIK (ID_UZYTKOWNIK, ID_TELUZYT, NAZWISKOIMIE) VALUES (5, NULL, 'Nowak Anna');
 INSERT INTO UZYTKOWNIK (ID_UZYTKOWNIK, ID_TELUZYT, NAZWISKOIMIE) VALUES (7, 1, 'Kowalski Jan');
 INSERT INTO GRUPAUZYTKOWNIK (ID_GRUPAUZYTKOWNIK, NAZWAGRUPY) VALUES (2, 'Księgowość');
+CREATE TABLE KONFFIRMY (NUMERPARAM INTEGER NOT NULL PRIMARY KEY, WARTOSC VARCHAR(120));
+GRANT ALL ON KONFFIRMY TO PUBLIC;
 )");
 }
 
-// Both databases of a program with the alert tables in the company database, and the configuration of
-// user 5 at workstation "KASA1".
+// Both databases of a program with the alert tables and the company parameters in the company database, and
+// the configuration of user 5 at workstation "KASA1".
 class TAlertDatabases {
 public:
     TAlertDatabases()
@@ -114,12 +116,14 @@ public:
         vhdbtest::ConnectEmbedded(System, SystemFile);
         vhdbtest::ConnectEmbedded(Firma, FirmaFile);
         SystemTransaction.SetDefaultDatabase(&System);
+        SystemTransaction.SetAsReadOnly(true);
         FirmaTransaction.SetDefaultDatabase(&Firma);
+        FirmaTransaction.SetAsReadOnly(true);
         GlobalSystemDatabase = &System;
         GlobalSystemTransaction = &SystemTransaction;
         GlobalFirmaDatabase = &Firma;
         GlobalFirmaTransaction = &FirmaTransaction;
-        Konf = std::make_unique<TKonfig>();
+        Konf = std::make_unique<TkonfOxu>();
         Konf->SetAktStanowisko(QStringLiteral("KASA1"));
         Konf->SetAktUser(5);
     }
@@ -146,7 +150,7 @@ public:
     TvhDatabase Firma;
     TvhTransaction SystemTransaction;
     TvhTransaction FirmaTransaction;
-    std::unique_ptr<TKonfig> Konf;
+    std::unique_ptr<TkonfOxu> Konf;
 };
 
 } // namespace alertstest
