@@ -7,7 +7,9 @@
 #include "database/vhTransaction.h"
 #include "foundation/system/uGlobalInterface.h"
 #include "platform/rtl/Exception.h"
+#include "shell/alerts/AlertButton.h"
 #include "shell/alerts/AlertHtml.h"
+#include "foundation/messages/komunikaty.h"
 #include "system/config/KonfigType.h"
 #include "system/config/Konfiguracja.h"
 
@@ -363,17 +365,173 @@ void TAlerts::SetAlertUzytStatus(int32_t aId_AlertUzyt, int32_t aStatus, TvhTran
 
 void TAlerts::SetRead(int32_t aId_AlertUzyt, TvhTransaction* aTransaction)
 {
-    SetAlertUzytStatus(aId_AlertUzyt, asRead, aTransaction);
+    if (TAlertPanel* panel = GetAlertPanel(aId_AlertUzyt))
+        SetRead(panel);
+    else
+        SetAlertUzytStatus(aId_AlertUzyt, asRead, aTransaction);
 }
 
 void TAlerts::SetUnread(int32_t aId_AlertUzyt, TvhTransaction* aTransaction)
 {
-    SetAlertUzytStatus(aId_AlertUzyt, asShown, aTransaction);
+    if (TAlertPanel* panel = GetAlertPanel(aId_AlertUzyt))
+        SetUnread(panel);
+    else
+        SetAlertUzytStatus(aId_AlertUzyt, asShown, aTransaction);
 }
 
 void TAlerts::SetArchive(int32_t aId_AlertUzyt, TvhTransaction* aTransaction)
 {
-    SetAlertUzytStatus(aId_AlertUzyt, asArchived, aTransaction);
+    if (TAlertPanel* panel = GetAlertPanel(aId_AlertUzyt))
+        SetArchive(panel);
+    else
+        SetAlertUzytStatus(aId_AlertUzyt, asArchived, aTransaction);
+}
+
+void TAlerts::SetRead(TAlertPanel* aPanel)
+{
+    SetAlertUzytStatus(aPanel->Tag, asRead, nullptr);
+    aPanel->SetWasRead(true);
+}
+
+void TAlerts::SetUnread(TAlertPanel* aPanel)
+{
+    SetAlertUzytStatus(aPanel->Tag, asShown, nullptr);
+    aPanel->SetWasRead(false);
+}
+
+void TAlerts::SetArchive(TAlertPanel* aPanel)
+{
+    SetAlertUzytStatus(aPanel->Tag, asArchived, nullptr);
+    fAlertButton->RemoveAlert(aPanel);
+}
+
+void TAlerts::PrepareButton(TAlertButton* aButton, const QList<QAction*>& aActions)
+{
+    fAlertButton = aButton;
+    aButton->SetFlat(true);
+    aButton->LoadGlyph();
+    for (QAction* action : aActions)
+        aButton->NavigationPanel()->AddButton(action);
+    aButton->SetGlyphFlashing(true);
+    for (QWidget* control : aButton->NavigationPanel()->ControlList())
+        control->setFixedWidth(aButton->NavigationPanel()->height());
+}
+
+TAlertPanel* TAlerts::GetAlertPanel(int32_t aId_AlertUzyt) const
+{
+    if (!fAlertButton)
+        return nullptr;
+    for (TAlertPanel* panel : fAlertButton->AlertPanels())
+        if (panel->Tag == aId_AlertUzyt)
+            return panel;
+    return nullptr;
+}
+
+void TAlerts::TurnOffAlerts(bool aWithMessage)
+{
+    if (aWithMessage)
+        BladOk(QStringLiteral("Podczas tworzenia komponentu przeglądarki internetowej wystąpił błąd. Odbierania alertów "
+                              "w programie zostało wyłączone dla tego stanowiska."),
+               100);
+}
+
+namespace {
+
+// The recipient rows of the program channel of the current user or workstation, in the database's order.
+QList<int32_t> ProgramRows(const QString& aStateCondition, int32_t aState)
+{
+    QList<int32_t> ids;
+    ForEachRow(BrowseTransaction(GlobalFirmaTransaction),
+               QStringLiteral("SELECT ID_ALERTUZYT FROM ALERTUZYT WHERE (%1) and (TYPODBIORU = ?) and "
+                              "((ID_UZYTKOWNIK = ?) or (ID_STANOW = ?))")
+                   .arg(aStateCondition),
+               {aState, rtProgram, CurrentUser(), CurrentStation()},
+               [&ids](TvhSQL& row) { ids << row.Field(0).AsInteger(); });
+    return ids;
+}
+
+} // namespace
+
+void TAlerts::CheckNewAlerts()
+{
+    fStopShowingAlerts = false;
+    for (const int32_t id : ProgramRows(QStringLiteral("STATUSW = ?"), asNew)) {
+        if (fStopShowingAlerts)
+            break;
+        ShowAlert(id);
+    }
+}
+
+void TAlerts::ShowAllUnarchivedAlerts()
+{
+    fStopShowingAlerts = false;
+    for (const int32_t id : ProgramRows(QStringLiteral("STATUSW < ?"), FirstRowId)) {
+        if (fStopShowingAlerts)
+            break;
+        if (!GetAlertPanel(id))
+            ShowAlert(id);
+    }
+}
+
+void TAlerts::OnUserChange()
+{
+    if (!fAlertButton)
+        return;
+    fAlertButton->Clear();
+    ShowAllUnarchivedAlerts();
+}
+
+bool TAlerts::ShowAlert(int32_t aId_AlertUzyt)
+{
+    if (fStopShowingAlerts || !fAlertButton)
+        return false;
+    const QVariantList row = FirstRow(
+        BrowseTransaction(GlobalFirmaTransaction),
+        QStringLiteral("SELECT AK.TYTUL, AK.KOLORPASKA, AK.NRIKONY, A.TRESC, A.DATAWYSLANIA, AU.TYPODBIORU, "
+                       "A.ID_UZYTKOWNIK, A.ID_STANOW, AU.STATUSW FROM ALERTKONF AK join ALERT A on (AK.ID_ALERTKONF = "
+                       "A.ID_ALERTKONF) join ALERTUZYT AU on (A.ID_ALERT = AU.ID_ALERT) WHERE AU.ID_ALERTUZYT = ?"),
+        {aId_AlertUzyt});
+    if (row.isEmpty() || row[5].toInt() != rtProgram)
+        return false;
+    const bool isNew = row[8].toInt() == asNew;
+    std::unique_ptr<TWorkTransaction> transaction;
+    if (isNew) {
+        transaction = std::make_unique<TWorkTransaction>(nullptr);
+        Execute(**transaction,
+                QStringLiteral("UPDATE ALERTUZYT SET STATUSW = ?, DATAWYSWIETLENIA = ?  WHERE ID_ALERTUZYT = ?"),
+                {asShown, QVariant::fromValue(GetServerTime(**transaction)), aId_AlertUzyt});
+    }
+    const TDateTime posted = row[4].isNull() ? TDateTime() : row[4].value<TDateTime>();
+    TAlertPanel* panel = fAlertButton->AddAlert(row[0].toString(), row[3].toString(), posted, false);
+    if (!panel) {
+        fStopShowingAlerts = true;
+        return false;
+    }
+    if (!panel->WebBrowserSuccessfullyCreated()) {
+        delete panel;
+        transaction.reset();
+        SetAlertUzytStatus(aId_AlertUzyt, asFailed, nullptr);
+        TurnOffAlerts(true);
+        fStopShowingAlerts = true;
+        return false;
+    }
+    QPalette strip = panel->NavigationPanel()->palette();
+    strip.setColor(QPalette::Window, QColor::fromRgb(QRgb(row[1].toUInt())));
+    panel->NavigationPanel()->setPalette(strip);
+    if (row[8].toInt() == asRead)
+        panel->SetWasRead(true);
+    if (isNew) {
+        fAlertButton->ShowBalloonHint(panel);
+        transaction->CommitOwn();
+    }
+    panel->NavigationPanelBrowser()->AddLabel(GetUserName(row[6].toInt()));
+    panel->NavigationPanelBrowser()->AddLabel(GetComputerName(row[7].toInt()));
+    panel->OnExpand = [this](TAlertPanel* aPanel) {
+        fCurrentIdKonfUzyt = aPanel->Tag;
+        SetAlertUzytStatus(aPanel->Tag, asRead, nullptr);
+    };
+    panel->Tag = aId_AlertUzyt;
+    return true;
 }
 
 void TAlerts::OnAlertTimer(QTimer* Sender)
@@ -385,8 +543,10 @@ void TAlerts::OnAlertTimer(QTimer* Sender)
             Sender->stop();
         return;
     }
-    if (GlobalFirmaDatabase && GlobalFirmaDatabase->Connected())
+    if (GlobalFirmaDatabase && GlobalFirmaDatabase->Connected()) {
         SendNextSms();
+        CheckNewAlerts();
+    }
 }
 
 namespace {

@@ -7,7 +7,10 @@
 #include <memory>
 #include <vector>
 
+class QAction;
 class QTimer;
+class TAlertButton;
+class TAlertPanel;
 class TvhTransaction;
 
 // One recipient row of an alert as GetAlertUzytList reads it.
@@ -69,9 +72,26 @@ public:
 
     // Writes state 1, 2, 3 (archive: the row's own id) or 4; an archived row never changes again.
     void SetAlertUzytStatus(int32_t aId_AlertUzyt, int32_t aStatus, TvhTransaction* aTransaction);
+    // With a panel on the button the change goes through the panel, in an own transaction.
     void SetRead(int32_t aId_AlertUzyt, TvhTransaction* aTransaction);
     void SetUnread(int32_t aId_AlertUzyt, TvhTransaction* aTransaction);
+    // The panel also leaves the button.
     void SetArchive(int32_t aId_AlertUzyt, TvhTransaction* aTransaction);
+    void SetRead(TAlertPanel* aPanel);
+    void SetUnread(TAlertPanel* aPanel);
+    void SetArchive(TAlertPanel* aPanel);
+
+    // Hands the engine the main window's alert button and puts the actions on its action strip.
+    void PrepareButton(TAlertButton* aButton, const QList<QAction*>& aActions);
+    TAlertButton* AlertButton() const { return fAlertButton; }
+    // The panel of a recipient row, null when it has none.
+    TAlertPanel* GetAlertPanel(int32_t aId_AlertUzyt) const;
+    // Puts every unarchived program alert of the current user or workstation on the button.
+    void ShowAllUnarchivedAlerts();
+    // Empties the button and fills it again from the database.
+    void OnUserChange();
+    // With aWithMessage tells the user that the alerts of this workstation were switched off.
+    static void TurnOffAlerts(bool aWithMessage);
 
     // One polling tick of the host's timer.
     void OnAlertTimer(QTimer* Sender);
@@ -81,6 +101,9 @@ public:
     bool Enabled() const { return fEnabled; }
 
 private:
+    void CheckNewAlerts();
+    // Puts one recipient row on the button; true when a panel was added.
+    bool ShowAlert(int32_t aId_AlertUzyt);
     void SendNextSms();
     // Sends one SMS row: state 1, the message, then archived or failed.
     bool SendSmsRow(int32_t aId_AlertUzyt, int32_t aId_User, const QString& aText, const QString& aTitle);
@@ -89,7 +112,10 @@ private:
     static bool SendSms(const QString& aPhone, const QString& aText);
     TDateTime GetServerTime(TvhTransaction& aTransaction);
 
+    TAlertButton* fAlertButton = nullptr;
+    int32_t fCurrentIdKonfUzyt = 0;
     bool fEnabled = true;
+    bool fStopShowingAlerts = false;
 };
 
 // The program's alert engine.
