@@ -10,12 +10,23 @@
 #include "shell/alerts/AlertButton.h"
 #include "shell/alerts/AlertHtml.h"
 #include "foundation/messages/komunikaty.h"
+#include "foundation/toolbox/GlobalInterfaceProperties.h"
+#include "foundation/toolbox/GlobalSystem.h"
+#include "controls/buttons/vhStyleQOR.h"
+#include "controls/images/vhMasterRepos.h"
+#include "shell/alerts/GoToFromId.h"
+#include "shell/alerts/ShowFromId.h"
+#include "shell/alerts/oAlertController.h"
+#include "windows/main/fRE_MNU.h"
 #include "system/config/KonfigType.h"
 #include "system/config/Konfiguracja.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QLabel>
+#include <QMenu>
 #include <QTimer>
 #include <QVariantList>
+#include <cmath>
 #include <functional>
 
 TAlerts AlertEngine;
@@ -402,19 +413,233 @@ void TAlerts::SetUnread(TAlertPanel* aPanel)
 void TAlerts::SetArchive(TAlertPanel* aPanel)
 {
     SetAlertUzytStatus(aPanel->Tag, asArchived, nullptr);
+    if (fPopUpedAlert == aPanel)
+        fPopUpedAlert = nullptr;
     fAlertButton->RemoveAlert(aPanel);
 }
 
 void TAlerts::PrepareButton(TAlertButton* aButton, const QList<QAction*>& aActions)
 {
+    TfAlertController& controller = AlertController();
+    // The controller's "..." button lives on one button's action strip at a time.
+    controller.SB_Elipsis->setParent(&controller);
+    fPopUpedAlert = nullptr;
     fAlertButton = aButton;
+    if (!aButton)
+        return;
     aButton->SetFlat(true);
+    aButton->SetGlyphNonAlert(controller.GlyphNonAlert);
+    aButton->SetGlyphAlert(controller.GlyphAlert);
     aButton->LoadGlyph();
     for (QAction* action : aActions)
         aButton->NavigationPanel()->AddButton(action);
     aButton->SetGlyphFlashing(true);
     for (QWidget* control : aButton->NavigationPanel()->ControlList())
         control->setFixedWidth(aButton->NavigationPanel()->height());
+    aButton->NavigationPanel()->AddButton(controller.SB_Elipsis);
+    aButton->OnAlertPopUpButtonClick = [this](TvhSpeedButton* aSender) {
+        if (TAlertPanel* panel = TAlertButton::TryToFindAlertPanel(aSender)) {
+            PreparePopupActions(panel);
+            aSender->setMenu(AlertController().PM_Alert);
+        }
+    };
+    aButton->OnAlertDblClick = [this](TAlertPanel*) { ActionShow(); };
+    // The controller's actions answer their shortcuts inside the alert window.
+    aButton->AlertForm()->addActions(controller.Actions());
+    aButton->AlertForm()->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(aButton->AlertForm(), &QWidget::customContextMenuRequested, aButton->AlertForm(),
+                     [this](const QPoint& aPos) {
+                         if (TAlertPanel* active = fAlertButton->ActiveAlert()) {
+                             PreparePopupActions(active);
+                             AlertController().PM_Alert->popup(fAlertButton->AlertForm()->mapToGlobal(aPos));
+                         } else {
+                             AlertController().PM_Alerts->popup(fAlertButton->AlertForm()->mapToGlobal(aPos));
+                         }
+                     });
+    ReloadLayout();
+}
+
+TAlertPanel* TAlerts::GetCurrentAlert() const
+{
+    if (!fAlertButton)
+        return nullptr;
+    if (TAlertPanel* active = fAlertButton->ActiveAlert())
+        return active;
+    if (fPopUpedAlert)
+        return fPopUpedAlert;
+    return fAlertButton->ExpandedAlert();
+}
+
+void TAlerts::PreparePopupActions(TAlertPanel* aPanel)
+{
+    QString idName;
+    int32_t id = 0;
+    GetShowGotoInfo(aPanel->Tag, idName, id);
+    TfAlertController& controller = AlertController();
+    const bool canShow = ShowFromIdService && ShowFromIdService->ShowFromIdF2Exists(idName) && id > 0;
+    const bool canGo = TGoToFromId::StringToTypeGoto(idName) != Global::gtNone && id > 0;
+    controller.A_Show->setVisible(canShow);
+    controller.A_Show->setEnabled(canShow);
+    controller.A_Goto->setVisible(canGo);
+    controller.A_Goto->setEnabled(canGo);
+    fPopUpedAlert = aPanel;
+}
+
+void TAlerts::ReloadLayout()
+{
+    if (!fAlertButton || !zg_InterfaceProp)
+        return;
+    const TInterfaceProperties& look = *zg_InterfaceProp;
+    const QColor window = Global::ColorToQColor(look.AlertWindowBackground);
+    for (QWidget* part : {static_cast<QWidget*>(fAlertButton->MessagesBox()), fAlertButton->MainPanel(),
+                          static_cast<QWidget*>(fAlertButton->NavigationPanel())}) {
+        QPalette palette = part->palette();
+        palette.setColor(QPalette::Window, window);
+        part->setPalette(palette);
+    }
+    QPalette title = fAlertButton->TitlePanel()->palette();
+    title.setColor(QPalette::Window, Global::ColorToQColor(look.AlertWindowTitleBackground));
+    fAlertButton->TitlePanel()->setPalette(title);
+    fAlertButton->TitlePanel()->setFont(look.AlertWindowTitleFont);
+    fAlertButton->SetGlyphFlashing(look.AlertGlyphFlashing);
+    for (TAlertPanel* panel : fAlertButton->AlertPanels())
+        ReloadLayout(panel);
+}
+
+void TAlerts::ReloadLayout(TAlertPanel* aAlertPanel)
+{
+    if (!zg_InterfaceProp)
+        return;
+    const TInterfaceProperties& look = *zg_InterfaceProp;
+    aAlertPanel->SetTitleFontFamily(look.AlertTitleFont.family());
+    aAlertPanel->SetTitleFontSize(look.AlertTitleFont.pointSize());
+    aAlertPanel->SetTextFontFamily(look.AlertTextFont.family());
+    aAlertPanel->SetTextFontSize(look.AlertTextFont.pointSize());
+    aAlertPanel->SetBackgroundColor(Global::ColorToQColor(look.AlertBackground));
+    aAlertPanel->SetBalloonHintHideAfter(int(std::llround(look.AlertBalloonHintHideAfter.ToDouble() * 1000.0)));
+}
+
+void TAlerts::UpdateAlertWin10Icon()
+{
+    if (!IsWin10Look())
+        return;
+    TfRE_MNU* main = nullptr;
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (auto* form = qobject_cast<TfRE_MNU*>(window))
+            main = form;
+    QAction* alerts = main ? main->findChild<QAction*>(QStringLiteral("AO_Alerts")) : nullptr;
+    if (!alerts)
+        return;
+    if (fAlertButton)
+        fAlertButton->SetPopKind(pkDown);
+    const int unread = fAlertButton ? fAlertButton->UnreadAlertsCount() : 0;
+    const QImage* png = TMasterRepos::GetMasterRepos()->GetPngImage(TfAlertController::ToolbarImageName(unread), is32pix);
+    if (!png)
+        return;
+    for (TvhSpeedButton* button : main->findChildren<TvhSpeedButton*>())
+        if (button->defaultAction() == alerts) {
+            button->setIcon(QIcon(QPixmap::fromImage(*png)));
+            if (fAlertButton)
+                fAlertButton->SetBallonHintStartPoint(button->mapToGlobal(QPoint(10, 10)));
+            return;
+        }
+}
+
+void TAlerts::ActionShow()
+{
+    TAlertPanel* panel = GetCurrentAlert();
+    if (!panel || !ShowFromIdService)
+        return;
+    QString idName;
+    int32_t id = 0;
+    GetShowGotoInfo(panel->Tag, idName, id);
+    ShowFromIdService->ShowFromIdF2(idName, int64_t(id), 0, 0);
+}
+
+void TAlerts::ActionGoto()
+{
+    TAlertPanel* panel = GetCurrentAlert();
+    if (!panel || !GoToService)
+        return;
+    QString idName;
+    int32_t id = 0;
+    GetShowGotoInfo(panel->Tag, idName, id);
+    GoToService->GotoModalFromId(TGoToFromId::StringToTypeGoto(idName), id);
+}
+
+void TAlerts::ActionSetUnread()
+{
+    if (TAlertPanel* panel = GetCurrentAlert())
+        SetUnread(panel);
+}
+
+void TAlerts::ActionArchive()
+{
+    if (TAlertPanel* panel = GetCurrentAlert()) {
+        if (fPopUpedAlert == panel)
+            fPopUpedAlert = nullptr;
+        SetArchive(panel);
+        UpdateAlertWin10Icon();
+    }
+}
+
+void TAlerts::ActionActiveAlertCheck()
+{
+    if (TAlertPanel* panel = GetCurrentAlert())
+        panel->SetChecked(!panel->Checked());
+}
+
+void TAlerts::ActionCheckAll()
+{
+    if (fAlertButton)
+        for (TAlertPanel* panel : fAlertButton->AlertPanels())
+            panel->SetChecked(true);
+}
+
+void TAlerts::ActionUncheckAll()
+{
+    if (fAlertButton)
+        for (TAlertPanel* panel : fAlertButton->AlertPanels())
+            panel->SetChecked(false);
+}
+
+void TAlerts::ActionSetReadChecked()
+{
+    if (fAlertButton)
+        for (TAlertPanel* panel : fAlertButton->AlertPanels())
+            if (panel->Checked())
+                SetRead(panel);
+}
+
+void TAlerts::ActionSetUnreadChecked()
+{
+    if (fAlertButton)
+        for (TAlertPanel* panel : fAlertButton->AlertPanels())
+            if (panel->Checked())
+                SetUnread(panel);
+}
+
+void TAlerts::ActionArchiveChecked()
+{
+    if (!fAlertButton)
+        return;
+    const QList<TAlertPanel*> panels = fAlertButton->AlertPanels();
+    for (auto panel = panels.crbegin(); panel != panels.crend(); ++panel)
+        if ((*panel)->Checked())
+            SetArchive(*panel);
+    fPopUpedAlert = nullptr;
+    UpdateAlertWin10Icon();
+}
+
+void TAlerts::ActionArchiveAll()
+{
+    if (!fAlertButton)
+        return;
+    const QList<TAlertPanel*> panels = fAlertButton->AlertPanels();
+    for (auto panel = panels.crbegin(); panel != panels.crend(); ++panel)
+        SetArchive(*panel);
+    fPopUpedAlert = nullptr;
+    UpdateAlertWin10Icon();
 }
 
 TAlertPanel* TAlerts::GetAlertPanel(int32_t aId_AlertUzyt) const
@@ -516,7 +741,7 @@ bool TAlerts::ShowAlert(int32_t aId_AlertUzyt)
         return false;
     }
     QPalette strip = panel->NavigationPanel()->palette();
-    strip.setColor(QPalette::Window, QColor::fromRgb(QRgb(row[1].toUInt())));
+    strip.setColor(QPalette::Window, Global::ColorToQColor(row[1].toInt()));
     panel->NavigationPanel()->setPalette(strip);
     if (row[8].toInt() == asRead)
         panel->SetWasRead(true);
@@ -531,6 +756,8 @@ bool TAlerts::ShowAlert(int32_t aId_AlertUzyt)
         SetAlertUzytStatus(aPanel->Tag, asRead, nullptr);
     };
     panel->Tag = aId_AlertUzyt;
+    ReloadLayout(panel);
+    UpdateAlertWin10Icon();
     return true;
 }
 

@@ -81,7 +81,8 @@ public:
     void SetUnread(TAlertPanel* aPanel);
     void SetArchive(TAlertPanel* aPanel);
 
-    // Hands the engine the main window's alert button and puts the actions on its action strip.
+    // Hands the engine the main window's alert button and puts the actions on its action strip; a null button
+    // (the main window going away) leaves the engine without one.
     void PrepareButton(TAlertButton* aButton, const QList<QAction*>& aActions);
     TAlertButton* AlertButton() const { return fAlertButton; }
     // The panel of a recipient row, null when it has none.
@@ -90,6 +91,28 @@ public:
     void ShowAllUnarchivedAlerts();
     // Empties the button and fills it again from the database.
     void OnUserChange();
+    // The alert the actions apply to: the hovered one, else the popped-up one, else the first expanded one.
+    TAlertPanel* GetCurrentAlert() const;
+    void ClearPopUpedAlert() { fPopUpedAlert = nullptr; }
+    // Shows "Pokaż" and "Idź do" only where the services know the alert's record; the panel becomes the
+    // popped-up alert.
+    void PreparePopupActions(TAlertPanel* aPanel);
+    // Applies the look settings to the alert window and to every panel, or to one panel.
+    void ReloadLayout();
+    void ReloadLayout(TAlertPanel* aAlertPanel);
+    // The toolbar image of the alerts action follows the number of unread alerts.
+    void UpdateAlertWin10Icon();
+    void ActionShow();
+    void ActionGoto();
+    void ActionSetUnread();
+    void ActionArchive();
+    void ActionActiveAlertCheck();
+    void ActionCheckAll();
+    void ActionUncheckAll();
+    void ActionSetReadChecked();
+    void ActionSetUnreadChecked();
+    void ActionArchiveChecked();
+    void ActionArchiveAll();
     // With aWithMessage tells the user that the alerts of this workstation were switched off.
     static void TurnOffAlerts(bool aWithMessage);
 
@@ -114,6 +137,7 @@ private:
 
     TAlertButton* fAlertButton = nullptr;
     int32_t fCurrentIdKonfUzyt = 0;
+    TAlertPanel* fPopUpedAlert = nullptr;
     bool fEnabled = true;
     bool fStopShowingAlerts = false;
 };

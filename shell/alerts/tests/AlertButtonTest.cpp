@@ -150,6 +150,8 @@ TEST(AlertButton, TheBrowserLoadsNothingFromOutside)
 
 class AlertPollingTest : public ::testing::Test {
 protected:
+    ~AlertPollingTest() override { Engine.PrepareButton(nullptr, {}); }
+
     TAlertDatabases Db;
     TAlerts Engine;
     TAlertButton Button;

@@ -1,0 +1,158 @@
+#include "shell/alerts/AlertButton.h"
+#include "shell/alerts/ShowFromId.h"
+#include "shell/alerts/oAlertController.h"
+#include "shell/alerts/tests/AlertsTestSupport.h"
+#include "shell/alerts/uAlerts.h"
+
+#include <QTimer>
+#include <gtest/gtest.h>
+
+using alertstest::TAlertDatabases;
+
+namespace {
+
+TEST(AlertController, ActionsHaveTheirCaptionsAndShortcuts)
+{
+    const TfAlertController& c = AlertController();
+    const std::tuple<QAction*, const char*, QKeySequence> actions[] = {
+        {c.A_Show, "Pokaż", QKeySequence(Qt::Key_F2)},
+        {c.A_Goto, "Idź do", QKeySequence(Qt::Key_F12)},
+        {c.A_SetUnread, "Oznacz jako nieprzeczytaną", QKeySequence()},
+        {c.A_Archive, "Archiwizuj", QKeySequence()},
+        {c.A_CheckAll, "Zaznacz wszystkie", QKeySequence(Qt::SHIFT | Qt::Key_Insert)},
+        {c.A_UncheckAll, "Odznacz wszystkie", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Insert)},
+        {c.A_CheckedSetRead, "Oznacz jako przeczytane", QKeySequence(Qt::CTRL | Qt::Key_P)},
+        {c.A_CheckedSetUnread, "Oznacz jako nieprzeczytane", QKeySequence(Qt::CTRL | Qt::Key_N)},
+        {c.A_CheckedArchive, "Archiwizuj zaznaczone", QKeySequence(Qt::CTRL | Qt::Key_A)},
+        {c.A_ArchiveAll, "Archiwizuj wszystkie", QKeySequence()},
+        {c.A_AlertCheck, "A_AlertCheck", QKeySequence(Qt::Key_Insert)},
+    };
+    for (const auto& [action, caption, key] : actions) {
+        EXPECT_EQ(action->text(), QString::fromUtf8(caption));
+        EXPECT_EQ(action->shortcut(), key) << caption;
+    }
+    EXPECT_EQ(c.PM_Alert->actions().size(), 4);
+    EXPECT_EQ(c.PM_Alerts->actions().size(), 8) << "six actions and two separators";
+    EXPECT_EQ(c.SB_Elipsis->toolTip(), QStringLiteral("Dodatkowe operacje"));
+    EXPECT_EQ(c.SB_Elipsis->size(), QSize(24, 24));
+    EXPECT_EQ(TfAlertController::AlertIconNames().size(), 21);
+    EXPECT_EQ(TfAlertController::AlertIconNames()[20], QStringLiteral("user"));
+    for (const auto& [count, name] : {std::pair{0, "alert_24"}, std::pair{3, "Appointment Reminders 3"},
+                                      std::pair{9, "Appointment Reminders 9"},
+                                      std::pair{12, "Appointment Reminders Warrning"}})
+        EXPECT_EQ(TfAlertController::ToolbarImageName(count), QString::fromUtf8(name)) << count;
+}
+
+// Knows the records of contractors only.
+class TContractorShow : public TvhShowFromId {
+public:
+    bool ShowFromIdF2Exists(const QString& aIdName) override { return aIdName == QStringLiteral("id_kontrah"); }
+    void ShowFromIdF2(const QString& IdName, int64_t IdValue, int32_t, int32_t) override
+    {
+        Shown << IdName + u':' + QString::number(IdValue);
+    }
+    template <typename... T>
+    static void Ignore(const T&...)
+    {
+    }
+#define VH_NOTHING(name, parameters, arguments) \
+    void name parameters override { Ignore arguments; }
+    VH_SHOW_FROM_ID_ENTRIES(VH_NOTHING)
+#undef VH_NOTHING
+    QStringList Shown;
+};
+
+class AlertActionsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ShowFromIdService = &Show;
+        AlertEngine.PrepareButton(&Button, {});
+    }
+    void TearDown() override
+    {
+        ShowFromIdService = nullptr;
+        AlertEngine.ClearPopUpedAlert();
+        AlertEngine.PrepareButton(nullptr, {});
+    }
+    TAlertPanel* Shown(const QString& idName, int32_t id)
+    {
+        AlertEngine.PostAlert(3, QStringLiteral("Tekst"), idName, id, 7, 0, QStringLiteral("5"), 0, 0, 0, 0, 0, nullptr,
+                              QString());
+        AlertEngine.OnAlertTimer(&Timer);
+        return Button.AlertPanels().last();
+    }
+
+    TAlertDatabases Db;
+    TContractorShow Show;
+    TAlertButton Button;
+    QTimer Timer;
+};
+
+TEST_F(AlertActionsTest, ShowAndGoToAppearOnlyForRecordsTheServicesKnow)
+{
+    const TfAlertController& c = AlertController();
+    const struct {
+        const char* IdName;
+        int32_t Id;
+        bool Show;
+        bool Goto;
+    } cases[] = {
+        {"id_kontrah", 44, true, true},
+        {"id_kontrah", 0, false, false},
+        {"id_nagl", 12, false, true},
+        {"id_nieznane", 12, false, false},
+    };
+    for (const auto& k : cases) {
+        TAlertPanel* panel = Shown(QString::fromUtf8(k.IdName), k.Id);
+        AlertEngine.PreparePopupActions(panel);
+        EXPECT_EQ(c.A_Show->isVisible(), k.Show) << k.IdName << k.Id;
+        EXPECT_EQ(c.A_Goto->isVisible(), k.Goto) << k.IdName << k.Id;
+        EXPECT_EQ(AlertEngine.GetCurrentAlert(), panel);
+    }
+    c.A_Show->setEnabled(true);
+    Button.CollapseAll();
+    AlertEngine.PreparePopupActions(Button.AlertPanels().first());
+    c.A_Show->trigger();
+    EXPECT_EQ(Show.Shown, QStringList{QStringLiteral("id_kontrah:44")});
+    EXPECT_EQ(AlertEngine.GetCurrentAlert(), nullptr) << "the popped-up alert is forgotten";
+}
+
+TEST_F(AlertActionsTest, AShortcutForgetsThePoppedUpAlertAndActsOnTheExpandedOne)
+{
+    TAlertPanel* popped = Shown(QStringLiteral("id_kontrah"), 1);
+    TAlertPanel* expanded = Shown(QStringLiteral("id_kontrah"), 2);
+    Button.CollapseAll();
+    expanded->Expand();
+    AlertEngine.PreparePopupActions(popped);
+    EXPECT_TRUE(AlertController().IsShortCut(QKeySequence(Qt::Key_Insert)));
+    EXPECT_TRUE(expanded->Checked());
+    EXPECT_FALSE(popped->Checked());
+    EXPECT_TRUE(AlertController().IsShortCut(QKeySequence(Qt::SHIFT | Qt::Key_Insert)));
+    EXPECT_TRUE(popped->Checked());
+    EXPECT_TRUE(AlertController().IsShortCut(QKeySequence(Qt::CTRL | Qt::Key_P)));
+    EXPECT_TRUE(popped->WasRead() && expanded->WasRead());
+    EXPECT_EQ(Db.Rows(QStringLiteral("SELECT DISTINCT STATUS FROM ALERTUZYT WHERE ID_UZYTKOWNIK = 5")),
+              QStringList{QStringLiteral("2")});
+}
+
+TEST_F(AlertActionsTest, ArchivingAllEmptiesTheButtonFromTheLastPanelAndShowsTheQuietGlyph)
+{
+    Shown(QString(), 0);
+    Shown(QString(), 0);
+    Shown(QString(), 0);
+    const QList<int32_t> tags{Button.AlertPanels()[0]->Tag, Button.AlertPanels()[1]->Tag, Button.AlertPanels()[2]->Tag};
+    QList<int32_t> removed;
+    for (TAlertPanel* panel : Button.AlertPanels())
+        QObject::connect(panel, &QObject::destroyed, [&removed, tag = panel->Tag] { removed << tag; });
+    EXPECT_TRUE(Button.UnreadAlertExists());
+    AlertController().A_ArchiveAll->trigger();
+    EXPECT_EQ(removed, (QList<int32_t>{tags[2], tags[1], tags[0]}));
+    EXPECT_TRUE(Button.AlertPanels().isEmpty());
+    EXPECT_FALSE(Button.UnreadAlertExists());
+    EXPECT_EQ(Button.Glyph().toImage(), AlertController().GlyphNonAlert.toImage());
+    EXPECT_EQ(Db.Rows(QStringLiteral("SELECT DISTINCT STATUS FROM ALERTUZYT WHERE ID_UZYTKOWNIK = 5")),
+              QStringList{QStringLiteral("3")});
+}
+
+} // namespace
