@@ -77,11 +77,11 @@ TEST_F(KonfigWyglTest, ChangesActAtOnceAndTheSecondGridColourFollowsTheFirst)
     EXPECT_EQ(window.Sample(QStringLiteral("P_vhCxGrid_DataColor1"))->palette().color(QPalette::Window),
               QColor(Qt::black));
 
-    QTest::mouseClick(window.CB_KolorWierszaParzystego, Qt::LeftButton);
+    window.CB_KolorWierszaParzystego->click();
     EXPECT_TRUE(zg_InterfaceProp->KolorowanieWierszyParzystych);
     EXPECT_TRUE(window.SB_TloParzyste->isEnabled());
     const bool wasClassic = window.ChB_NoGridEfects->isChecked();
-    QTest::mouseClick(window.ChB_NoGridEfects, Qt::LeftButton);
+    window.ChB_NoGridEfects->click();
     EXPECT_EQ(zg_InterfaceProp->GridDrawingStyle,
               wasClassic ? TGridDrawingStyle::gdsGradient : TGridDrawingStyle::gdsClassic);
     window.ChooseFont = [](QFont& aFont) {
