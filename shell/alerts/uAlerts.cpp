@@ -15,6 +15,7 @@
 #include "controls/buttons/vhStyleQOR.h"
 #include "controls/images/vhMasterRepos.h"
 #include "shell/alerts/GoToFromId.h"
+#include "shell/desktop/IkonyMgn.h"
 #include "shell/alerts/ShowFromId.h"
 #include "shell/alerts/oAlertController.h"
 #include "windows/main/fRE_MNU.h"
@@ -366,6 +367,7 @@ void TAlerts::SetAlertUzytStatus(int32_t aId_AlertUzyt, int32_t aStatus, TvhTran
                 Execute(*transaction, QStringLiteral("UPDATE ALERTUZYT SET STATUSW = ? WHERE ID_ALERTUZYT = ?"),
                         {newStatus, aId_AlertUzyt});
             transaction.CommitOwn();
+            UpdateAlertWin10Icon();
         }
     } catch (...) {
         fEnabled = wasEnabled;
@@ -533,7 +535,10 @@ void TAlerts::UpdateAlertWin10Icon()
     if (fAlertButton)
         fAlertButton->SetPopKind(pkDown);
     const int unread = fAlertButton ? fAlertButton->UnreadAlertsCount() : 0;
-    const QImage* png = TMasterRepos::GetMasterRepos()->GetPngImage(TfAlertController::ToolbarImageName(unread), is32pix);
+    TRepoImageSize size = is32pix;
+    if (fIkonyMgn)
+        size = fIkonyMgn->fRepoImageSize == 24 ? is24pix : fIkonyMgn->fRepoImageSize == 48 ? is48pix : is32pix;
+    const QImage* png = TMasterRepos::GetMasterRepos()->GetPngImage(TfAlertController::ToolbarImageName(unread), size);
     if (!png)
         return;
     for (TvhSpeedButton* button : main->findChildren<TvhSpeedButton*>())
@@ -543,6 +548,15 @@ void TAlerts::UpdateAlertWin10Icon()
                 fAlertButton->SetBallonHintStartPoint(button->mapToGlobal(QPoint(10, 10)));
             return;
         }
+}
+
+void TAlerts::SetIkonyMgn(TfIkonyMgn* aIkonyMgn)
+{
+    if (fIkonyMgn)
+        fIkonyMgn->fAfterUstawIkony = nullptr;
+    fIkonyMgn = aIkonyMgn;
+    if (fIkonyMgn)
+        fIkonyMgn->fAfterUstawIkony = [this] { UpdateAlertWin10Icon(); };
 }
 
 void TAlerts::ActionShow()

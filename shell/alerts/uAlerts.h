@@ -11,6 +11,7 @@ class QAction;
 class QTimer;
 class TAlertButton;
 class TAlertPanel;
+class TfIkonyMgn;
 class TvhTransaction;
 
 // One recipient row of an alert as GetAlertUzytList reads it.
@@ -102,6 +103,10 @@ public:
     void ReloadLayout(TAlertPanel* aAlertPanel);
     // The toolbar image of the alerts action follows the number of unread alerts.
     void UpdateAlertWin10Icon();
+    // The icon bar: its image size is the toolbar image's, and every rebuild of its icons updates that image;
+    // the previous bar is unhooked.
+    void SetIkonyMgn(TfIkonyMgn* aIkonyMgn);
+    TfIkonyMgn* IkonyMgn() const { return fIkonyMgn; }
     void ActionShow();
     void ActionGoto();
     void ActionSetUnread();
@@ -138,6 +143,7 @@ private:
     TAlertButton* fAlertButton = nullptr;
     int32_t fCurrentIdKonfUzyt = 0;
     TAlertPanel* fPopUpedAlert = nullptr;
+    TfIkonyMgn* fIkonyMgn = nullptr;
     bool fEnabled = true;
     bool fStopShowingAlerts = false;
 };

@@ -3,6 +3,7 @@
 #include "shell/alerts/oAlertController.h"
 #include "shell/alerts/tests/AlertsTestSupport.h"
 #include "shell/alerts/uAlerts.h"
+#include "shell/desktop/IkonyMgn.h"
 
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -41,6 +42,20 @@ TEST(AlertController, ActionsHaveTheirCaptionsAndShortcuts)
                                       std::pair{9, "Appointment Reminders 9"},
                                       std::pair{12, "Appointment Reminders Warrning"}})
         EXPECT_EQ(TfAlertController::ToolbarImageName(count), QString::fromUtf8(name)) << count;
+}
+
+TEST(AlertEngineIconBar, EveryRebuildOfTheIconBarUpdatesTheToolbarImageOfTheLastBarSet)
+{
+    QWidget main;
+    TfIkonyMgn first(&main, {}, &main);
+    TfIkonyMgn second(&main, {}, &main);
+    TAlerts engine;
+    engine.SetIkonyMgn(&first);
+    EXPECT_TRUE(bool(first.fAfterUstawIkony));
+    engine.SetIkonyMgn(&second);
+    EXPECT_FALSE(bool(first.fAfterUstawIkony)) << "the previous bar is unhooked";
+    EXPECT_TRUE(bool(second.fAfterUstawIkony));
+    EXPECT_EQ(engine.IkonyMgn(), &second);
 }
 
 // Knows the records of contractors only.
