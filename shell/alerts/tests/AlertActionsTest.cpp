@@ -171,3 +171,36 @@ TEST_F(AlertActionsTest, ArchivingAllEmptiesTheButtonFromTheLastPanelAndShowsThe
 }
 
 } // namespace
+
+#include "shell/alerts/oCzytajIkone.h"
+
+#include <QTest>
+
+namespace {
+
+TEST(IconChooser, AClickChoosesTheIconAndClosesTheWindow)
+{
+    QList<QPixmap> icons;
+    for (const QColor& color : {QColor(Qt::red), QColor(Qt::green), QColor(Qt::blue)}) {
+        QPixmap icon(16, 16);
+        icon.fill(color);
+        icons << icon;
+    }
+    TfCzytajIkone window(icons);
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Wybór ikony"));
+    EXPECT_EQ(window.size(), QSize(294, 89));
+    EXPECT_EQ(window.ResultIndex(), -1);
+    window.show();
+    QTest::mouseClick(window.findChild<QToolButton*>(QStringLiteral("Icon2")), Qt::LeftButton);
+    EXPECT_EQ(window.ResultIndex(), 2);
+    EXPECT_EQ(window.result(), QDialog::Accepted);
+
+    QImage png(5, 7, QImage::Format_ARGB32);
+    png.fill(QColor(10, 20, 30, 128));
+    const QImage bitmap = TPngImageHelper::CreateBitmap(png);
+    EXPECT_EQ(bitmap.size(), QSize(5, 7));
+    EXPECT_EQ(bitmap.depth(), 32);
+    EXPECT_EQ(bitmap.pixelColor(4, 6).alpha(), 128);
+}
+
+} // namespace
