@@ -550,6 +550,22 @@ void TAlerts::UpdateAlertWin10Icon()
         }
 }
 
+void TAlerts::LoadHtmlIntoBrowser(QTextBrowser* aWebBrowser, const QString& aHtml)
+{
+    if (aWebBrowser)
+        TAlertPanel::LoadHtmlIntoBrowser(aWebBrowser, aHtml);
+}
+
+TPanelTransparent* TAlerts::PutTransparentPanelOnBrowser(QTextBrowser* wWB)
+{
+    if (!wWB || !wWB->parentWidget())
+        return nullptr;
+    auto* layer = new TPanelTransparent(wWB->parentWidget());
+    layer->setGeometry(wWB->geometry());
+    layer->raise();
+    return layer;
+}
+
 void TAlerts::SetIkonyMgn(TfIkonyMgn* aIkonyMgn)
 {
     if (fIkonyMgn)

@@ -11,6 +11,8 @@ class QAction;
 class QTimer;
 class TAlertButton;
 class TAlertPanel;
+class QTextBrowser;
+class TPanelTransparent;
 class TfIkonyMgn;
 class TvhTransaction;
 
@@ -118,6 +120,10 @@ public:
     void ActionSetUnreadChecked();
     void ActionArchiveChecked();
     void ActionArchiveAll();
+    // Loads an alert page into any browser; nothing without one.
+    static void LoadHtmlIntoBrowser(QTextBrowser* aWebBrowser, const QString& aHtml);
+    // A transparent layer over the browser in its parent, taking its mouse input; null without browser or parent.
+    static TPanelTransparent* PutTransparentPanelOnBrowser(QTextBrowser* wWB);
     // With aWithMessage tells the user that the alerts of this workstation were switched off.
     static void TurnOffAlerts(bool aWithMessage);
 

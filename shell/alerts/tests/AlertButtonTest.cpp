@@ -148,6 +148,23 @@ TEST(AlertButton, TheBrowserLoadsNothingFromOutside)
     EXPECT_TRUE(browser.toPlainText().contains(QStringLiteral("tekst")));
 }
 
+TEST(AlertButton, AnyBrowserTakesAnAlertPageAndATransparentLayer)
+{
+    QWidget host;
+    auto* browser = new QTextBrowser(&host);
+    browser->setGeometry(3, 4, 200, 80);
+    TAlerts::LoadHtmlIntoBrowser(browser, QStringLiteral("<P>Alert</P>"));
+    EXPECT_EQ(browser->toPlainText(), QStringLiteral("Alert"));
+    TAlerts::LoadHtmlIntoBrowser(nullptr, QStringLiteral("<P>x</P>"));
+    const TPanelTransparent* layer = TAlerts::PutTransparentPanelOnBrowser(browser);
+    ASSERT_NE(layer, nullptr);
+    EXPECT_EQ(layer->parentWidget(), &host);
+    EXPECT_EQ(layer->geometry(), browser->geometry());
+    QTextBrowser orphan;
+    EXPECT_EQ(TAlerts::PutTransparentPanelOnBrowser(&orphan), nullptr);
+    EXPECT_EQ(TAlerts::PutTransparentPanelOnBrowser(nullptr), nullptr);
+}
+
 class AlertPollingTest : public ::testing::Test {
 protected:
     ~AlertPollingTest() override { Engine.PrepareButton(nullptr, {}); }
