@@ -68,7 +68,14 @@ TfKonfigWygl::TfKonfigWygl(QWidget* AOwner) : TformaEDYCJA(AOwner)
     setObjectName(QStringLiteral("fKonfigWygl"));
     setWindowTitle(QStringLiteral("Ustawienia wyglądu"));
     setProperty("HelpContext", 10011);
+    // Grown from the base's size before the buttons follow the edges.
+    const QSize base = size();
     resize(366, 432);
+    Pedycja->resize(width(), height() - OdstepPodPEdycja);
+    for (QWidget* button : {static_cast<QWidget*>(BBzapisz), static_cast<QWidget*>(BBanuluj),
+                            static_cast<QWidget*>(BBpomoc)})
+        button->move(button->pos() + QPoint(width() - base.width(), height() - base.height()));
+    AnchorToEdges();
     BBanuluj->hide();
     BBzapisz->setText(QStringLiteral("&Ok"));
     BBzapiszModalResult = mrOk;
