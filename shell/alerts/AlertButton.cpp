@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QWheelEvent>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTextDocument>
@@ -49,8 +50,6 @@ TAlertBrowser::TAlertBrowser(QWidget* parent) : QTextBrowser(parent)
     setOpenLinks(false);
     setOpenExternalLinks(false);
     setFrameShape(QFrame::NoFrame);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 }
 
 QVariant TAlertBrowser::loadResource(int, const QUrl&)
@@ -71,12 +70,13 @@ TNavigationPanel::TNavigationPanel(QWidget* parent, Qt::Orientation orientation)
 int TNavigationPanel::AddControl(QWidget* aControl, Qt::Alignment aAlign)
 {
     auto* box = static_cast<QBoxLayout*>(layout());
-    // Controls aligned to the start stack before the stretch, the others after it, in the order added.
+    // Controls stack from their edge in the order added: start-aligned ones before the stretch, each after
+    // the previous; end-aligned ones after it, each nearer the middle than the previous.
     const bool atEnd = aAlign & (Qt::AlignRight | Qt::AlignBottom);
     int stretch = 0;
     while (stretch < box->count() && !box->itemAt(stretch)->spacerItem())
         ++stretch;
-    box->insertWidget(atEnd ? box->count() : stretch, aControl);
+    box->insertWidget(atEnd ? stretch + 1 : stretch, aControl);
     fControlList << aControl;
     return int(fControlList.size()) - 1;
 }
@@ -125,6 +125,7 @@ TPanelTransparent::TPanelTransparent(QWidget* parent) : QWidget(parent)
 
 TAlertScrollBox::TAlertScrollBox(QWidget* parent) : QScrollArea(parent)
 {
+    setFocusPolicy(Qt::ClickFocus);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setFrameShape(QFrame::NoFrame);
@@ -135,6 +136,26 @@ TAlertScrollBox::TAlertScrollBox(QWidget* parent) : QScrollArea(parent)
     layout->setSpacing(0);
     layout->addStretch();
     setWidget(content);
+}
+
+void TAlertScrollBox::wheelEvent(QWheelEvent* event)
+{
+    // Every turn comes over a panel: with IgnoreChildWheel only the focused box takes it.
+    if ((fIgnoreChildWheel && window()->focusWidget() != this) || event->modifiers() != Qt::NoModifier) {
+        event->ignore();
+        return;
+    }
+    const QPoint delta = event->angleDelta();
+    verticalScrollBar()->setValue(verticalScrollBar()->value() - delta.y());
+    horizontalScrollBar()->setValue(horizontalScrollBar()->value() - delta.x());
+    event->accept();
+}
+
+void TAlertScrollBox::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton)
+        setFocus(Qt::MouseFocusReason);
+    QScrollArea::mousePressEvent(event);
 }
 
 TAlertPanel::TAlertPanel(QWidget* AOwner, TAlertButton* aAlertButton) : QFrame(AOwner), fAlertButton(aAlertButton)
@@ -396,6 +417,8 @@ void TAlertPanel::RefreshHtml(bool aForce)
     if (!fRawHTMLChanged)
         BuildHtml();
     LoadHtmlIntoBrowser(fWebBrowser, fRawHTML);
+    if (fAlertButton)
+        fAlertButton->vhOnComplete(fWebBrowser);
     fHeightExpanded = std::max(fHeightExpanded, 50);
 }
 
@@ -622,6 +645,12 @@ void TAlertButton::SetMaxCount(int value)
     fMaxCount = value;
     while (fAlertPanels.size() > fMaxCount)
         RemoveAlert(fAlertPanels.last());
+}
+
+void TAlertButton::vhOnComplete(QTextBrowser* ASender)
+{
+    ASender->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    ASender->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 }
 
 int TAlertButton::CalcFormHeight() const

@@ -64,6 +64,11 @@ public:
     bool IgnoreChildWheel() const { return fIgnoreChildWheel; }
     void SetIgnoreChildWheel(bool value) { fIgnoreChildWheel = value; }
 
+protected:
+    // A turn without Shift, Ctrl or Alt scrolls by its delta; with one of them it is left to others.
+    void wheelEvent(QWheelEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+
 private:
     bool fIgnoreChildWheel = false;
 };
@@ -210,6 +215,8 @@ public:
     void ShowAlertForm();
     void ShowBalloonHint(TAlertPanel* aBasedAlert);
     int CalcFormHeight() const;
+    // A panel's page was loaded: its browser shows no scroll bars.
+    static void vhOnComplete(QTextBrowser* ASender);
     void MeasurePanels();
 
     QWidget* AlertForm() const { return fAlertForm.get(); }

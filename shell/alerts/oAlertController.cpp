@@ -1,6 +1,7 @@
 #include "shell/alerts/oAlertController.h"
 
 #include "controls/buttons/vhSpeedButton.h"
+#include "controls/images/vhPngImageList.h"
 #include "shell/alerts/uAlerts.h"
 
 #include <QCursor>
@@ -37,6 +38,105 @@ QPixmap Bell(const QColor& color)
     painter.drawRect(QRectF(3, 8, 10, 4));
     painter.drawEllipse(QRectF(6.5, 12, 3, 3));
     return pixmap;
+}
+
+// An alert icon: a disc in a colour of its own with the name's first letter.
+QPixmap AlertIcon(int index, const QString& name, int size)
+{
+    QPixmap pixmap(size, size);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor::fromHsv(index * 360 / 21, 170, 200));
+    painter.drawEllipse(QRectF(1, 1, size - 2, size - 2));
+    QFont font(QStringLiteral("Arial"));
+    font.setPixelSize(size * 2 / 3);
+    font.setBold(true);
+    painter.setFont(font);
+    painter.setPen(Qt::white);
+    painter.drawText(QRect(0, 0, size, size), Qt::AlignCenter, name.left(1).toUpper());
+    return pixmap;
+}
+
+QPixmap Blank24()
+{
+    QPixmap pixmap(24, 24);
+    pixmap.fill(Qt::transparent);
+    return pixmap;
+}
+
+// Ticks for checking all ("check") or unchecking all (a crossed tick).
+QPixmap Ticks(bool check)
+{
+    QPixmap pixmap = Blank24();
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(QColor(30, 110, 200), 2.5));
+    painter.drawPolyline(QPolygonF({QPointF(3, 10), QPointF(7, 14), QPointF(14, 5)}));
+    painter.drawPolyline(QPolygonF({QPointF(9, 17), QPointF(13, 21), QPointF(21, 10)}));
+    if (!check) {
+        painter.setPen(QPen(QColor(200, 40, 40), 2.5));
+        painter.drawLine(QPointF(4, 20), QPointF(20, 4));
+    }
+    return pixmap;
+}
+
+QPixmap Window24()
+{
+    QPixmap pixmap = Blank24();
+    QPainter painter(&pixmap);
+    painter.setPen(QPen(QColor(88, 88, 88), 1.5));
+    painter.setBrush(Qt::white);
+    painter.drawRect(QRectF(3, 4, 18, 16));
+    painter.fillRect(QRectF(3, 4, 18, 4), QColor(30, 110, 200));
+    return pixmap;
+}
+
+// The toolbar's bell with the number of unread alerts, or "!" for ten or more.
+QPixmap Reminder(const QString& mark)
+{
+    QPixmap pixmap = Blank24();
+    QPainter painter(&pixmap);
+    painter.drawPixmap(QRect(0, 2, 20, 20), Bell(QColor(88, 88, 88)));
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(210, 40, 40));
+    painter.drawEllipse(QRectF(11, 0, 13, 13));
+    QFont font(QStringLiteral("Arial"));
+    font.setPixelSize(10);
+    font.setBold(true);
+    painter.setFont(font);
+    painter.setPen(Qt::white);
+    painter.drawText(QRectF(11, 0, 13, 13), Qt::AlignCenter, mark);
+    return pixmap;
+}
+
+const QStringList& AlertsButtonsNames()
+{
+    static const QStringList names = {QStringLiteral("check_blue_all_24"), QStringLiteral("uncheck_blue_all_24"),
+                                      QStringLiteral("window_24")};
+    return names;
+}
+
+const QStringList& FakeImagesNames()
+{
+    static const QStringList names = [] {
+        QStringList list;
+        for (int n = 1; n <= 9; ++n)
+            list << QStringLiteral("Appointment Reminders %1").arg(n);
+        list << QStringLiteral("Appointment Reminders Warrning");
+        return list;
+    }();
+    return names;
+}
+
+QStringList Suffixed(const QStringList& names, const QString& suffix)
+{
+    QStringList result;
+    for (const QString& name : names)
+        result << name + suffix;
+    return result;
 }
 
 } // namespace
@@ -86,6 +186,39 @@ TfAlertController::TfAlertController(QWidget* parent) : QWidget(parent)
 
     GlyphNonAlert = Bell(QColor(88, 88, 88));
     GlyphAlert = Bell(QColor(230, 120, 0));
+
+    IL_Alert = new TvhPngImageList(this);
+    IL_Alert16 = new TvhPngImageList(this);
+    for (int i = 0; i < AlertIconNames().size(); ++i) {
+        IL_Alert->Add(AlertIcon(i, AlertIconNames().at(i), 24));
+        IL_Alert16->Add(AlertIcon(i, AlertIconNames().at(i), 16));
+    }
+    IL_AlertsButtons = new TvhPngImageList(this);
+    IL_AlertsButtons->Add(Ticks(true));
+    IL_AlertsButtons->Add(Ticks(false));
+    IL_AlertsButtons->Add(Window24());
+    IL_FakeImagesToRepos = new TvhPngImageList(this);
+    for (int n = 1; n <= 9; ++n)
+        IL_FakeImagesToRepos->Add(Reminder(QString::number(n)));
+    IL_FakeImagesToRepos->Add(Reminder(QStringLiteral("!")));
+}
+
+QPixmap TfAlertController::GetPng(const TvhPngImageList* aImageList, int aIndex)
+{
+    return aImageList ? aImageList->Image(aIndex) : QPixmap();
+}
+
+QStringList TfAlertController::ItemNames(const TvhPngImageList* aImageList) const
+{
+    if (aImageList == IL_Alert)
+        return Suffixed(AlertIconNames(), QStringLiteral("_24"));
+    if (aImageList == IL_Alert16)
+        return Suffixed(AlertIconNames(), QStringLiteral("_16"));
+    if (aImageList == IL_AlertsButtons)
+        return AlertsButtonsNames();
+    if (aImageList == IL_FakeImagesToRepos)
+        return FakeImagesNames();
+    return {};
 }
 
 QList<QAction*> TfAlertController::Actions() const

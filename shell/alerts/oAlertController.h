@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <QWidget>
 
+class TvhPngImageList;
 class TvhSpeedButton;
 
 // The invisible form that holds the actions, menus and glyphs of the alert interface.
@@ -31,6 +32,19 @@ public:
     TvhSpeedButton* SB_Elipsis;
     QPixmap GlyphNonAlert;
     QPixmap GlyphAlert;
+    // The alert icons in 24 and 16 pixels, the action strip's images and the images named like the toolbar
+    // images of the alerts action; item names in ItemNames.
+    TvhPngImageList* IL_Alert;
+    TvhPngImageList* IL_Alert16;
+    TvhPngImageList* IL_AlertsButtons;
+    TvhPngImageList* IL_FakeImagesToRepos;
+    // The action strip's image of each action button.
+    static constexpr int WindowImageIndex = 2;
+
+    // The PNG of one item, null outside the list.
+    static QPixmap GetPng(const TvhPngImageList* aImageList, int aIndex);
+    // The item names of one of the controller's image lists, in item order.
+    QStringList ItemNames(const TvhPngImageList* aImageList) const;
 
     // The actions of the controller in their order.
     QList<QAction*> Actions() const;

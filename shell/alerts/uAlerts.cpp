@@ -14,6 +14,7 @@
 #include "foundation/toolbox/GlobalSystem.h"
 #include "controls/buttons/vhStyleQOR.h"
 #include "controls/images/vhMasterRepos.h"
+#include "controls/images/vhPngImageList.h"
 #include "shell/alerts/GoToFromId.h"
 #include "shell/desktop/IkonyMgn.h"
 #include "shell/alerts/ShowFromId.h"
@@ -21,6 +22,8 @@
 #include "windows/main/fRE_MNU.h"
 #include "system/config/KonfigType.h"
 #include "system/config/Konfiguracja.h"
+#include "system/patches/SystemUtils.h"
+#include "system/session/DM_system.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -433,12 +436,21 @@ void TAlerts::PrepareButton(TAlertButton* aButton, const QList<QAction*>& aActio
     aButton->SetGlyphNonAlert(controller.GlyphNonAlert);
     aButton->SetGlyphAlert(controller.GlyphAlert);
     aButton->LoadGlyph();
-    for (QAction* action : aActions)
-        aButton->NavigationPanel()->AddButton(action);
+    for (QAction* action : aActions) {
+        const int index = aButton->NavigationPanel()->AddButton(action);
+        static_cast<TvhPngSpeedButton*>(aButton->NavigationPanel()->ControlList().at(index))
+            ->SetPngImage(TfAlertController::GetPng(controller.IL_AlertsButtons, TfAlertController::WindowImageIndex));
+    }
     aButton->SetGlyphFlashing(true);
     for (QWidget* control : aButton->NavigationPanel()->ControlList())
         control->setFixedWidth(aButton->NavigationPanel()->height());
     aButton->NavigationPanel()->AddButton(controller.SB_Elipsis);
+    if (DMsystem) {
+        auto* utils = DMsystem->findChild<TSystemUtils*>(QString(), Qt::FindDirectChildrenOnly);
+        if (!utils)
+            utils = new TSystemUtils(DMsystem);
+        utils->SetOnUserChange([this](QObject*) { OnUserChange(); });
+    }
     aButton->OnAlertPopUpButtonClick = [this](TvhSpeedButton* aSender) {
         if (TAlertPanel* panel = TAlertButton::TryToFindAlertPanel(aSender)) {
             PreparePopupActions(panel);
@@ -775,6 +787,12 @@ bool TAlerts::ShowAlert(int32_t aId_AlertUzyt)
     panel->NavigationPanel()->setPalette(strip);
     if (row[8].toInt() == asRead)
         panel->SetWasRead(true);
+    const int icon = row[2].isNull() ? -1 : row[2].toInt();
+    const QPixmap iconImage = TfAlertController::GetPng(AlertController().IL_Alert, icon);
+    if (!iconImage.isNull()) {
+        panel->NavigationPanel()->AddImage(iconImage);
+        panel->SetBalloonHintBitmap(iconImage);
+    }
     if (isNew) {
         fAlertButton->ShowBalloonHint(panel);
         transaction->CommitOwn();
