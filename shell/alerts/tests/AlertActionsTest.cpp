@@ -1,3 +1,4 @@
+#include "controls/images/vhPngImageList.h"
 #include "shell/alerts/AlertButton.h"
 #include "shell/alerts/ShowFromId.h"
 #include "shell/alerts/oAlertController.h"
@@ -42,6 +43,39 @@ TEST(AlertController, ActionsHaveTheirCaptionsAndShortcuts)
                                       std::pair{9, "Appointment Reminders 9"},
                                       std::pair{12, "Appointment Reminders Warrning"}})
         EXPECT_EQ(TfAlertController::ToolbarImageName(count), QString::fromUtf8(name)) << count;
+    for (const auto& [list, size, count, first] :
+         {std::tuple{c.IL_Alert, 24, 21, "info_24"}, std::tuple{c.IL_Alert16, 16, 21, "info_16"},
+          std::tuple{c.IL_AlertsButtons, 24, 3, "check_blue_all_24"},
+          std::tuple{c.IL_FakeImagesToRepos, 24, 10, "Appointment Reminders 1"}}) {
+        EXPECT_EQ(list->Count(), count) << first;
+        EXPECT_EQ(c.ItemNames(list).size(), count) << first;
+        EXPECT_EQ(c.ItemNames(list).first(), QString::fromUtf8(first));
+        EXPECT_EQ(TfAlertController::GetPng(list, count - 1).size(), QSize(size, size)) << first;
+    }
+    EXPECT_EQ(c.ItemNames(c.IL_AlertsButtons)[TfAlertController::WindowImageIndex], QStringLiteral("window_24"));
+    EXPECT_EQ(c.ItemNames(c.IL_FakeImagesToRepos).last(), TfAlertController::ToolbarImageName(10));
+    EXPECT_TRUE(TfAlertController::GetPng(c.IL_Alert, 21).isNull());
+}
+
+TEST(AlertEngineWiring, TheActionStripShowsEachActionWithTheWindowImageAndTheEllipsisLast)
+{
+    QAction first(QStringLiteral("Pierwsza"));
+    QAction second(QStringLiteral("Druga"));
+    TAlertButton button;
+    TAlerts engine;
+    engine.PrepareButton(&button, {&first, &second});
+    const QList<QWidget*> strip = button.NavigationPanel()->ControlList();
+    ASSERT_EQ(strip.size(), 3);
+    const QImage window = TfAlertController::GetPng(AlertController().IL_AlertsButtons, 2).toImage();
+    for (int i : {0, 1}) {
+        auto* shown = qobject_cast<TvhPngSpeedButton*>(strip[i]);
+        ASSERT_NE(shown, nullptr);
+        EXPECT_EQ(shown->defaultAction(), i == 0 ? &first : &second);
+        EXPECT_EQ(shown->PngImage().toImage(), window);
+        EXPECT_EQ(shown->width(), button.NavigationPanel()->height());
+    }
+    EXPECT_EQ(strip[2], AlertController().SB_Elipsis);
+    engine.PrepareButton(nullptr, {});
 }
 
 TEST(AlertEngineIconBar, EveryRebuildOfTheIconBarUpdatesTheToolbarImageOfTheLastBarSet)

@@ -1,8 +1,15 @@
 #include "shell/alerts/AlertButton.h"
+#include "shell/alerts/oAlertController.h"
 #include "shell/alerts/tests/AlertsTestSupport.h"
 #include "shell/alerts/uAlerts.h"
+#include "system/patches/SystemUtils.h"
+#include "system/session/DM_system.h"
 
 #include <QApplication>
+#include <QLabel>
+#include <QScrollBar>
+#include <QVBoxLayout>
+#include <QWheelEvent>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
@@ -25,6 +32,73 @@ QPixmap Filled(const QColor& color)
     QPixmap pixmap(16, 16);
     pixmap.fill(color);
     return pixmap;
+}
+
+TEST(NavigationStrip, ControlsStackFromTheirEdgeInTheOrderAdded)
+{
+    TNavigationPanel strip(nullptr);
+    strip.resize(300, 30);
+    auto* right1 = new TvhSpeedButton(&strip);
+    auto* right2 = new TvhSpeedButton(&strip);
+    EXPECT_EQ(strip.AddLabel(QStringLiteral("a")), 0);
+    EXPECT_EQ(strip.AddButton(right1), 1);
+    EXPECT_EQ(strip.AddLabel(QStringLiteral("b")), 2);
+    EXPECT_EQ(strip.AddButton(right2), 3);
+    strip.show();
+    const QList<QWidget*>& c = strip.ControlList();
+    EXPECT_LT(c[0]->x(), c[2]->x()) << "left-aligned: the first added is leftmost";
+    EXPECT_GT(right1->x(), right2->x()) << "right-aligned: the first added is rightmost";
+    EXPECT_EQ(right1->geometry().right(), strip.rect().right());
+}
+
+// A box 100 px high over a list 1000 px high.
+class AlertScrollBoxTest : public ::testing::Test {
+protected:
+    AlertScrollBoxTest()
+    {
+        auto* list = new QWidget;
+        list->setFixedHeight(1000);
+        static_cast<QVBoxLayout*>(Box.Content()->layout())->insertWidget(0, list);
+        Box.resize(100, 100);
+        Box.show();
+    }
+    int Turn(Qt::KeyboardModifiers keys)
+    {
+        Box.verticalScrollBar()->setValue(0);
+        const QPointF at(50, 50);
+        QWheelEvent event(at, Box.viewport()->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, keys,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(Box.viewport(), &event);
+        return Box.verticalScrollBar()->value();
+    }
+    TAlertScrollBox Box{nullptr};
+};
+
+TEST_F(AlertScrollBoxTest, AWheelTurnWithoutKeysScrollsByItsDeltaWithHiddenBars)
+{
+    EXPECT_FALSE(Box.verticalScrollBar()->isVisible());
+    EXPECT_EQ(Turn(Qt::NoModifier), 120);
+    EXPECT_EQ(Turn(Qt::ControlModifier), 0);
+    EXPECT_EQ(Turn(Qt::ShiftModifier), 0);
+}
+
+TEST_F(AlertScrollBoxTest, IgnoringChildTurnsTheBoxScrollsOnlyOnceAClickFocusedIt)
+{
+    Box.SetIgnoreChildWheel(true);
+    EXPECT_EQ(Turn(Qt::NoModifier), 0);
+    QTest::mouseClick(Box.viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(50, 50));
+    EXPECT_EQ(Box.window()->focusWidget(), &Box);
+    EXPECT_EQ(Turn(Qt::NoModifier), 120);
+}
+
+TEST(AlertPanel, OnlyAPanelOfAButtonHidesItsBrowsersScrollBars)
+{
+    TAlertPanel free(nullptr, nullptr);
+    EXPECT_EQ(free.WebBrowser()->verticalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
+    TAlertButton button;
+    TAlertPanel* panel = button.AddAlert(QStringLiteral("T"), QStringLiteral("x"), TDateTime(), false);
+    EXPECT_EQ(panel->WebBrowser()->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    EXPECT_EQ(panel->WebBrowser()->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
 }
 
 TEST(AlertButton, HoldsAtMostMaxCountPanelsNamedWithTheSmallestFreeNumber)
@@ -200,6 +274,11 @@ TEST_F(AlertPollingTest, PollingShowsNewRowsUntilTheButtonIsFullAndTheRestComeLa
     ASSERT_EQ(labels.size(), 3);
     EXPECT_EQ(static_cast<QLabel*>(labels[1])->text(), QStringLiteral("Kowalski Jan"));
     EXPECT_EQ(static_cast<QLabel*>(labels[2])->text(), QStringLiteral("KASA1"));
+    const QList<QWidget*> strip = panel->NavigationPanel()->ControlList();
+    ASSERT_EQ(strip.size(), 2) << "the check box and the definition's icon";
+    const QImage icon = TfAlertController::GetPng(AlertController().IL_Alert, 3).toImage();
+    EXPECT_EQ(static_cast<QLabel*>(strip[1])->pixmap().toImage(), icon);
+    EXPECT_EQ(panel->BalloonHint().Picture.toImage(), icon);
 
     Engine.SetArchive(panel->Tag, nullptr);
     EXPECT_TRUE(Button.AlertPanels().isEmpty());
@@ -215,6 +294,36 @@ TEST_F(AlertPollingTest, PollingShowsNewRowsUntilTheButtonIsFullAndTheRestComeLa
     Engine.OnUserChange();
     ASSERT_EQ(Button.AlertPanels().size(), 1) << "the archived row stays off";
     EXPECT_TRUE(Button.AlertPanels().first()->WasRead());
+}
+
+TEST_F(AlertPollingTest, ADefinitionWithoutIconLeavesTheStripWithItsCheckBox)
+{
+    Engine.PrepareButton(&Button, {});
+    Engine.PostAlert(4, QStringLiteral("Bez ikony"), QString(), 0, 7, 0, QStringLiteral("5"), 0, 0, 0, 0, 0, nullptr,
+                     QString());
+    Engine.OnAlertTimer(&Timer);
+    ASSERT_EQ(Button.AlertPanels().size(), 1);
+    EXPECT_EQ(Button.AlertPanels().first()->NavigationPanel()->ControlList().size(), 1);
+    EXPECT_TRUE(Button.AlertPanels().first()->BalloonHint().Picture.isNull());
+}
+
+// The system data module's start-up patches end by telling the engine the user changed: the button is refilled.
+TEST_F(AlertPollingTest, TheSessionsUserChangeRefillsTheButton)
+{
+    TDMsystem dm;
+    // The module brings its own connections; the test's stay in use.
+    GlobalFirmaDatabase = &Db.Firma;
+    GlobalFirmaTransaction = &Db.FirmaTransaction;
+    GlobalSystemDatabase = &Db.System;
+    GlobalSystemTransaction = &Db.SystemTransaction;
+    Engine.PrepareButton(&Button, {});
+    Post(QStringLiteral("Czeka"));
+    auto* utils = dm.findChild<TSystemUtils*>(QString(), Qt::FindDirectChildrenOnly);
+    ASSERT_NE(utils, nullptr);
+    EXPECT_TRUE(Button.AlertPanels().isEmpty());
+    utils->Run(false);
+    ASSERT_EQ(Button.AlertPanels().size(), 1);
+    EXPECT_EQ(Button.AlertPanels().first()->AlertText(), QStringLiteral("Czeka"));
 }
 
 } // namespace
