@@ -28,6 +28,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QMenu>
+#include <QShortcut>
 #include <QTimer>
 #include <QVariantList>
 #include <cmath>
@@ -458,8 +459,14 @@ void TAlerts::PrepareButton(TAlertButton* aButton, const QList<QAction*>& aActio
         }
     };
     aButton->OnAlertDblClick = [this](TAlertPanel*) { ActionShow(); };
-    // The controller's actions answer their shortcuts inside the alert window.
-    aButton->AlertForm()->addActions(controller.Actions());
+    // The controller's shortcuts work inside the alert window; the controller forgets the popped-up alert first.
+    for (QAction* action : controller.Actions()) {
+        if (action->shortcut().isEmpty())
+            continue;
+        auto* shortcut = new QShortcut(action->shortcut(), aButton->AlertForm());
+        QObject::connect(shortcut, &QShortcut::activated, aButton->AlertForm(),
+                         [key = action->shortcut()] { AlertController().IsShortCut(key); });
+    }
     aButton->AlertForm()->setContextMenuPolicy(Qt::CustomContextMenu);
     QObject::connect(aButton->AlertForm(), &QWidget::customContextMenuRequested, aButton->AlertForm(),
                      [this](const QPoint& aPos) {

@@ -6,6 +6,7 @@
 #include "shell/alerts/uAlerts.h"
 #include "shell/desktop/IkonyMgn.h"
 
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -183,6 +184,21 @@ TEST_F(AlertActionsTest, AShortcutForgetsThePoppedUpAlertAndActsOnTheExpandedOne
     EXPECT_TRUE(popped->WasRead() && expanded->WasRead());
     EXPECT_EQ(Db.Rows(QStringLiteral("SELECT DISTINCT STATUS FROM ALERTUZYT WHERE ID_UZYTKOWNIK = 5")),
               QStringList{QStringLiteral("2")});
+}
+
+TEST_F(AlertActionsTest, AKeyPressedInTheAlertWindowRunsTheActionOnTheExpandedAlert)
+{
+    TAlertPanel* popped = Shown(QStringLiteral("id_kontrah"), 1);
+    TAlertPanel* expanded = Shown(QStringLiteral("id_kontrah"), 2);
+    Button.ShowAlertForm();
+    expanded->Expand();
+    AlertEngine.PreparePopupActions(popped);
+    QTest::keyClick(Button.AlertForm(), Qt::Key_Insert);
+    EXPECT_TRUE(expanded->Checked());
+    EXPECT_FALSE(popped->Checked());
+    QTest::keyClick(Button.AlertForm(), Qt::Key_Insert, Qt::ShiftModifier);
+    EXPECT_TRUE(popped->Checked() && expanded->Checked()) << "Shift+Ins checks all";
+    Button.AlertForm()->hide();
 }
 
 TEST_F(AlertActionsTest, ArchivingAllEmptiesTheButtonFromTheLastPanelAndShowsTheQuietGlyph)
