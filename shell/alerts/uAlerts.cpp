@@ -548,7 +548,11 @@ void TAlerts::UpdateAlertWin10Icon()
     for (QWidget* window : QApplication::topLevelWidgets())
         if (auto* form = qobject_cast<TfRE_MNU*>(window))
             main = form;
-    QAction* alerts = main ? main->findChild<QAction*>(QStringLiteral("AO_Alerts")) : nullptr;
+    if (!main)
+        return;
+    if (!fAO_AlertsAction)
+        fAO_AlertsAction = main->findChild<QAction*>(QStringLiteral("AO_Alerts"));
+    QAction* alerts = fAO_AlertsAction;
     if (!alerts)
         return;
     if (fAlertButton)

@@ -2,12 +2,13 @@
 
 #include "platform/rtl/DateTime.h"
 
+#include <QAction>
+#include <QPointer>
 #include <QString>
 #include <cstdint>
 #include <memory>
 #include <vector>
 
-class QAction;
 class QTimer;
 class TAlertButton;
 class TAlertPanel;
@@ -149,6 +150,8 @@ private:
     TAlertButton* fAlertButton = nullptr;
     int32_t fCurrentIdKonfUzyt = 0;
     TAlertPanel* fPopUpedAlert = nullptr;
+    // The main form's alerts action, found on first need and kept.
+    QPointer<QAction> fAO_AlertsAction;
     TfIkonyMgn* fIkonyMgn = nullptr;
     bool fEnabled = true;
     bool fStopShowingAlerts = false;
