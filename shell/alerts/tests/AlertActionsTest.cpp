@@ -1,3 +1,5 @@
+#include "controls/buttons/vhStyle.h"
+#include "controls/images/vhMasterRepos.h"
 #include "controls/images/vhPngImageList.h"
 #include "shell/alerts/AlertButton.h"
 #include "shell/alerts/ShowFromId.h"
@@ -5,7 +7,10 @@
 #include "shell/alerts/tests/AlertsTestSupport.h"
 #include "shell/alerts/uAlerts.h"
 #include "shell/desktop/IkonyMgn.h"
+#include "testing/TempDir.h"
+#include "windows/main/fRE_MNU.h"
 
+#include <QBuffer>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -91,6 +96,60 @@ TEST(AlertEngineIconBar, EveryRebuildOfTheIconBarUpdatesTheToolbarImageOfTheLast
     EXPECT_FALSE(bool(first.fAfterUstawIkony)) << "the previous bar is unhooked";
     EXPECT_TRUE(bool(second.fAfterUstawIkony));
     EXPECT_EQ(engine.IkonyMgn(), &second);
+}
+
+QByteArray Png32(const QColor& color)
+{
+    QImage image(32, 32, QImage::Format_ARGB32);
+    image.fill(color);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+TEST(AlertEngineToolbar, TheMainFormsAlertsButtonShowsTheRepositorysImageForTheUnreadCount)
+{
+    vhtest::TempDir dir;
+    TMasterRepos::SetDefaultFiles(dir.File(QStringLiteral("REPO.BIN")), dir.File(QStringLiteral("REPORELOC.BIN")));
+    TMasterRepos* repos = TMasterRepos::GetMasterRepos();
+    repos->CreateDataBase(dir.File(QStringLiteral("REPO.BIN")), dir.File(QStringLiteral("REPORELOC.BIN")));
+    for (const auto& [name, color] : {std::pair{"alert_24", QColor(Qt::red)},
+                                      std::pair{"Appointment Reminders 2", QColor(Qt::blue)}}) {
+        QBuffer png;
+        png.setData(Png32(color));
+        png.open(QIODevice::ReadOnly);
+        ASSERT_GT(repos->AddOrFindToREPO(&png, QString::fromUtf8(name), is32pix, QStringLiteral("PNG")), 0);
+    }
+    TfRE_MNU main;
+    auto* alerts = new QAction(&main);
+    alerts->setObjectName(QStringLiteral("AO_Alerts"));
+    auto* toolbarButton = new TvhSpeedButton(&main);
+    toolbarButton->setDefaultAction(alerts);
+    toolbarButton->move(40, 20);
+    main.show();
+    TAlertButton button;
+    TAlerts engine;
+    engine.PrepareButton(&button, {});
+    button.AddAlert(QStringLiteral("A"), QStringLiteral("a"), TDateTime(), false);
+    button.AddAlert(QStringLiteral("B"), QStringLiteral("b"), TDateTime(), false);
+    const auto shown = [&toolbarButton] { return toolbarButton->icon().pixmap(32, 32).toImage().pixelColor(16, 16); };
+
+    engine.UpdateAlertWin10Icon();
+    EXPECT_NE(shown(), QColor(Qt::blue)) << "only with the Windows-10 look";
+    EXPECT_EQ(button.PopKind(), pkUp);
+    TvhStyle::Create(nullptr)->SetWin10Look(true);
+    engine.UpdateAlertWin10Icon();
+    EXPECT_EQ(shown(), QColor(Qt::blue));
+    EXPECT_EQ(button.PopKind(), pkDown);
+    EXPECT_EQ(button.BallonHintStartPoint(), toolbarButton->mapToGlobal(QPoint(10, 10)));
+    for (TAlertPanel* panel : button.AlertPanels())
+        panel->SetWasRead(true);
+    engine.UpdateAlertWin10Icon();
+    EXPECT_EQ(shown(), QColor(Qt::red));
+    TvhStyle::Instance()->SetWin10Look(false);
+    engine.PrepareButton(nullptr, {});
 }
 
 // Knows the records of contractors only.
