@@ -303,6 +303,8 @@ void TfKonfigWygl::ShowSamples()
 
 void TfKonfigWygl::FormActivate()
 {
+    TformaEDYCJA::FormActivate();
+    BBzapisz->move(BBanuluj->x(), BBzapisz->y());
     ShowSamples();
     ME_BalloonHintHideAfter->setText(SecondsText(Look().AlertBalloonHintHideAfter));
     SB_TloParzyste->setEnabled(Look().KolorowanieWierszyParzystych);
@@ -315,13 +317,6 @@ void TfKonfigWygl::FormActivate()
     vhCBRozdzielczosc->setCurrentIndex(current >= 0 && current < resolutions.size() ? current
                                                                                    : vhCBRozdzielczosc->count() - 1);
     CB_ZachowajRozdzielczosc->setChecked(TResolutionChg::GetDisableAutoChg());
-}
-
-void TfKonfigWygl::showEvent(QShowEvent* event)
-{
-    TformaEDYCJA::showEvent(event);
-    BBzapisz->move(BBanuluj->x(), BBzapisz->y());
-    FormActivate();
 }
 
 void TfKonfigWygl::BBzapiszClick(QObject* Sender)

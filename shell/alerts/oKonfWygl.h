@@ -46,8 +46,9 @@ public:
     std::function<bool(QColor& aColor)> ChooseColor;
     std::function<bool(QFont& aFont)> ChooseFont;
 
-    // Every control takes its setting.
-    void FormActivate();
+    // After the inherited activation: the save button takes the cancel button's place and every control takes
+    // its setting.
+    void FormActivate() override;
     void BBzapiszClick(QObject* Sender) override;
     // The sample panel named aName (a colour sample shows its colour, a font sample "Czcionka" in its font).
     QLabel* Sample(const QString& aName) const;
@@ -55,9 +56,6 @@ public:
     TvhSpeedButton* ChangeButton(const QString& aName) const;
     // The second data colour of the advanced grid for a chosen first one.
     static QColor SecondGridColor(const QColor& aFirst);
-
-protected:
-    void showEvent(QShowEvent* event) override;
 
 private:
     void AddColorRow(QWidget* aPage, const QString& aLabel, const QString& aSample, const QString& aButton,

@@ -41,6 +41,9 @@ TEST_F(KonfigWyglTest, PagesAndTheSamplesOfTheSettings)
     zg_InterfaceProp->AlertBackground = Global::QColorToColor(QColor(10, 20, 30));
     zg_InterfaceProp->GridDrawingStyle = TGridDrawingStyle::gdsClassic;
     window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window)) << "the controls take their settings on activation";
+    EXPECT_EQ(window.BBzapisz->x(), window.BBanuluj->x()) << "OK stands where the hidden cancel button is";
+    EXPECT_EQ(window.size(), QSize(366, 432));
     EXPECT_EQ(window.Sample(QStringLiteral("P_AlertBackground"))->palette().color(QPalette::Window), QColor(10, 20, 30));
     EXPECT_EQ(window.Sample(QStringLiteral("P_AlertTitleFont"))->text(), QStringLiteral("Czcionka"));
     EXPECT_TRUE(window.ChB_NoGridEfects->isChecked());
