@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QBoxLayout>
+#include <QBuffer>
 #include <QCursor>
 #include <QEvent>
 #include <QLabel>
@@ -735,8 +736,18 @@ void TAlertButton::BalloonHintTimerTick()
                 point.ry() += fPopKind == pkDown ? 50 : -50;
         TAlertBalloonHint& hint = panel->BalloonHint();
         hint.Showing = true;
-        QToolTip::showText(point, QStringLiteral("<b>%1</b><br>%2").arg(hint.Title.toHtmlEscaped(),
-                                                                        panel->GetBalloonDescription().toHtmlEscaped()),
+        QString picture;
+        if (!hint.Picture.isNull()) {
+            QByteArray png;
+            QBuffer buffer(&png);
+            buffer.open(QIODevice::WriteOnly);
+            hint.Picture.save(&buffer, "PNG");
+            picture = QStringLiteral("<img src=\"data:image/png;base64,%1\"> ").arg(QString::fromLatin1(png.toBase64()));
+        }
+        QToolTip::showText(point,
+                           picture
+                               + QStringLiteral("<b>%1</b><br>%2").arg(hint.Title.toHtmlEscaped(),
+                                                                      panel->GetBalloonDescription().toHtmlEscaped()),
                            this, QRect(), hint.HideAfter);
     }
 }

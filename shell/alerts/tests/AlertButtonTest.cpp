@@ -138,6 +138,31 @@ TEST(AlertButton, BalloonTextIsCutAfter45CharactersAndQueuedUntilShown)
     EXPECT_EQ(button.BallonHintTimer()->interval(), 1000);
 }
 
+TEST(AlertButton, AQueuedBalloonShowsWithItsPictureWhileTheProgramIsInTheForeground)
+{
+    QWidget host;
+    auto* button = new TAlertButton(&host);
+    TAlertPanel* panel = button->AddAlert(QStringLiteral("Tytuł"), QStringLiteral("Treść"), TDateTime(), true);
+    panel->SetBalloonHintBitmap(Filled(QColor(200, 0, 0)));
+    host.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&host));
+    button->BalloonHintTimerTick();
+    EXPECT_TRUE(button->BalloonHintsToShow().isEmpty());
+    EXPECT_TRUE(panel->BalloonHint().Showing);
+    QWidget* tip = nullptr;
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window->objectName() == QStringLiteral("qtooltip_label") && window->isVisible())
+            tip = window;
+    ASSERT_NE(tip, nullptr);
+    const QImage shown = tip->grab().toImage();
+    bool picture = false;
+    for (int y = 0; y < shown.height() && !picture; ++y)
+        for (int x = 0; x < shown.width() && !picture; ++x)
+            picture = shown.pixelColor(x, y) == QColor(200, 0, 0);
+    EXPECT_TRUE(picture) << "the definition's icon is drawn in the balloon";
+    button->HideAllBalloonHints();
+}
+
 TEST(AlertButton, TheWindowIsAtLeast150AndAtMostTheScreenLess200High)
 {
     TAlertButton button;
