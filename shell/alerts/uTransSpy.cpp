@@ -22,6 +22,7 @@
 #include <QThread>
 #include <QTimer>
 #include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -146,14 +147,20 @@ TTransSpy::TTransSpy(int32_t ADataBaseInit) : FTimer(std::make_unique<QTimer>())
     const int32_t interval = KonfOxu ? KonfOxu->GetTransInterwal() : 5;
     FTransTimeActive = std::clamp(KonfOxu ? KonfOxu->GetTransTimeActive() : 5, 0, MaxTimeActive);
     FDataBase = FDataBaseInit == 1 ? GlobalSystemDatabase : GlobalFirmaDatabase;
-    FTimer->setInterval(KonfOxu_TransTestowac == 2 ? 2000 : interval * 60000);
+    // Minutes beyond the timer's range run at its longest interval; none or fewer leave the timer off.
+    const int64_t milliseconds = KonfOxu_TransTestowac == 2 ? 2000 : int64_t(interval) * 60000;
+    FTimer->setInterval(int(std::clamp<int64_t>(milliseconds, 0, std::numeric_limits<int>::max())));
     QObject::connect(FTimer.get(), &QTimer::timeout, [this] { TimerTick(); });
     FFileName = MakeFileName(false);
 }
 
 TTransSpy::~TTransSpy() = default;
 
-void TTransSpy::Start() { FTimer->start(); }
+void TTransSpy::Start()
+{
+    if (FTimer->interval() > 0)
+        FTimer->start();
+}
 
 QString TTransSpy::MakeFileName(bool aWithTime) const
 {
@@ -313,7 +320,7 @@ void TTransSpy::TimerTick()
         // A failed tick is dropped; the next one tries again.
         FLogList.clear();
     }
-    FTimer->start();
+    Start();
 }
 
 void TTransSpy::SendReport(const QString& aText)

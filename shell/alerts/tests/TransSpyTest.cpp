@@ -197,6 +197,16 @@ TEST_F(TransSpyTest, AgesAboveTheLargestNumberOfMinutesAreCountedAsThatNumber)
     EXPECT_FALSE(dump.contains(QStringLiteral("(TR_40dni)")));
 }
 
+TEST_F(TransSpyTest, AnIntervalOfNoMinutesLeavesThePeriodicCheckOff)
+{
+    Db.Execute(QStringLiteral("INSERT INTO KONFFIRMY VALUES (551, '1');\nINSERT INTO KONFFIRMY VALUES (553, '0');"));
+    TTransSpy spy(0);
+    spy.Start();
+    EXPECT_FALSE(spy.Timer()->isActive());
+    spy.TimerTick();
+    EXPECT_FALSE(spy.Timer()->isActive()) << "a tick does not switch it on either";
+}
+
 TEST_F(TransSpyTest, Mode3MailsTheDumpAndKeepsThePasswordOutOfDumpAndMail)
 {
     VH_SMTP_SERVER(smtp, vhtest::SmtpServerOptions());
