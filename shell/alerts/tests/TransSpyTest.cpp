@@ -199,7 +199,9 @@ TEST_F(TransSpyTest, AgesAboveTheLargestNumberOfMinutesAreCountedAsThatNumber)
 
 TEST_F(TransSpyTest, AnIntervalOfNoMinutesLeavesThePeriodicCheckOff)
 {
-    Db.Execute(QStringLiteral("INSERT INTO KONFFIRMY VALUES (551, '1');\nINSERT INTO KONFFIRMY VALUES (553, '0');"));
+    Db.Execute(QStringLiteral("INSERT INTO KONFFIRMY VALUES (551, '1');\nINSERT INTO KONFFIRMY VALUES (552, '%1');\n"
+                              "INSERT INTO KONFFIRMY VALUES (553, '0');")
+                   .arg(Dir.Path()));
     TTransSpy spy(0);
     spy.Start();
     EXPECT_FALSE(spy.Timer()->isActive());
