@@ -460,6 +460,8 @@ void TAlerts::PrepareButton(TAlertButton* aButton, const QList<QAction*>& aActio
     };
     aButton->OnAlertDblClick = [this](TAlertPanel*) { ActionShow(); };
     // The controller's shortcuts work inside the alert window; the controller forgets the popped-up alert first.
+    // A second wiring replaces them: a key bound twice would run neither.
+    qDeleteAll(aButton->AlertForm()->findChildren<QShortcut*>(QString(), Qt::FindDirectChildrenOnly));
     for (QAction* action : controller.Actions()) {
         if (action->shortcut().isEmpty())
             continue;

@@ -251,6 +251,7 @@ TEST_F(AlertActionsTest, AKeyPressedInTheAlertWindowRunsTheActionOnTheExpandedAl
     TAlertPanel* expanded = Shown(QStringLiteral("id_kontrah"), 2);
     Button.ShowAlertForm();
     expanded->Expand();
+    AlertEngine.PrepareButton(&Button, {});
     AlertEngine.PreparePopupActions(popped);
     QTest::keyClick(Button.AlertForm(), Qt::Key_Insert);
     EXPECT_TRUE(expanded->Checked());
