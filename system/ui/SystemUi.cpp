@@ -4,6 +4,7 @@
 #include "database/vhDatabase.h"
 #include "database/vhGlobals.h"
 #include "report-server/engine/ScriptDialogHooks.h"
+#include "shell/alerts/uAlerts.h"
 #include "shell/calculators/oKalk.h"
 #include "shell/touch/PanelHooks.h"
 #include "system/config/Konfiguracja.h"
@@ -42,6 +43,7 @@ void Zainstaluj()
     ScriptDialogHooks::PodajTekstAsk = &PodajTekstAsk;
     SearchExpressionDialog::Zainstaluj();
     ZainstalujKalkulatorWOknach();
+    InstallAlertHooks();
     EditRegister::PokazRejestrOper = [](int32_t AWindowId, int32_t ARowId) {
         TfRE_RejestrOper window;
         window.Mcreate(biblStr::rboFirma, AWindowId, ARowId, false, QString());

@@ -2,6 +2,7 @@
 #include "database/BibIB.h"
 #include "foundation/messages/PytanieOHaslo.h"
 #include "shell/touch/PanelHooks.h"
+#include "system/config/KonfigType.h"
 #include "system/config/ParamEditors.h"
 #include "system/documents/DefDokIParametryNaDate.h"
 #include "system/locks/vhDbLocks.h"
@@ -41,6 +42,7 @@ TEST(SystemUiTest, InstallingFillsEveryHookOfTheLogic)
     EXPECT_TRUE(OknaHooks.PokazKalkulatorPrzepisz);
     EXPECT_TRUE(PanelHooks.AktStanowiskoId);
     EXPECT_TRUE(PanelHooks.PanelKlawiszFunkcyjny);
+    EXPECT_TRUE(PostAlertHandler);
 
     OknaEdytorow.reset();
     ParamNaDateOkna::WybierzDefDok = nullptr;
@@ -56,6 +58,7 @@ TEST(SystemUiTest, InstallingFillsEveryHookOfTheLogic)
     OknaHooks.PokazKalkulator = nullptr;
     OknaHooks.PokazKalkulatorPrzepisz = nullptr;
     PanelHooks = TPanelHooks();
+    PostAlertHandler = nullptr;
 }
 
 } // namespace

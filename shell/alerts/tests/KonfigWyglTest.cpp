@@ -1,0 +1,136 @@
+#include "foundation/forms/vhBitBtn.h"
+#include "controls/buttons/vhSpeedButton.h"
+#include "controls/pages/vhXPageControl.h"
+#include "foundation/messages/uKomunikatyQOR.h"
+#include "foundation/toolbox/GlobalInterfaceProperties.h"
+#include "shell/alerts/oKonfWygl.h"
+#include "shell/alerts/tests/AlertsTestSupport.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace {
+
+class KonfigWyglTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        FSaved = std::move(zg_InterfaceProp);
+        zg_InterfaceProp = TInterfaceProperties::CreateDefault();
+    }
+    void TearDown() override { zg_InterfaceProp = std::move(FSaved); }
+
+    std::unique_ptr<TInterfaceProperties> FSaved;
+};
+
+TEST_F(KonfigWyglTest, PagesAndTheSamplesOfTheSettings)
+{
+    TfKonfigWygl window;
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Ustawienia wyglądu"));
+    const QStringList pages = {QStringLiteral("1 Standardowe"), QStringLiteral("2 Nowa tabela"),
+                               QStringLiteral("3 Nowy wykres"), QStringLiteral("&4 Alerty")};
+    ASSERT_EQ(window.PC_Main->count(), 4);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(window.PC_Main->tabText(i), pages[i]);
+    zg_InterfaceProp->AlertBackground = Global::QColorToColor(QColor(10, 20, 30));
+    zg_InterfaceProp->GridDrawingStyle = TGridDrawingStyle::gdsClassic;
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window)) << "the controls take their settings on activation";
+    EXPECT_EQ(window.BBzapisz->x(), window.BBanuluj->x()) << "OK stands where the hidden cancel button is";
+    EXPECT_EQ(window.size(), QSize(366, 432));
+    EXPECT_EQ(window.Sample(QStringLiteral("P_AlertBackground"))->palette().color(QPalette::Window), QColor(10, 20, 30));
+    EXPECT_EQ(window.Sample(QStringLiteral("P_AlertTitleFont"))->text(), QStringLiteral("Czcionka"));
+    EXPECT_TRUE(window.ChB_NoGridEfects->isChecked());
+    EXPECT_FALSE(window.SB_TloParzyste->isEnabled()) << "the even-row switch starts off";
+    EXPECT_EQ(window.ME_BalloonHintHideAfter->text(), QStringLiteral("5,0"));
+    EXPECT_EQ(window.vhCBRozdzielczosc->itemText(window.vhCBRozdzielczosc->count() - 1),
+              QStringLiteral("<nie wymuszaj>"));
+    EXPECT_EQ(window.vhCBRozdzielczosc->currentText(), QStringLiteral("<nie wymuszaj>"));
+    for (int i = 0; i < 4; ++i) {
+        window.PC_Main->setCurrentIndex(i);
+        window.grab().save(QStringLiteral(QT_TESTCASE_BUILDDIR "/appearance-page%1.png").arg(i + 1));
+    }
+}
+
+TEST_F(KonfigWyglTest, ChangesActAtOnceAndTheSecondGridColourFollowsTheFirst)
+{
+    TfKonfigWygl window;
+    QColor answer;
+    window.ChooseColor = [&answer](QColor& aColor) {
+        aColor = answer;
+        return true;
+    };
+    window.show();
+    const std::pair<QColor, QColor> cases[] = {{QColor(100, 100, 100), QColor(115, 115, 115)},
+                                               {QColor(250, 250, 0), QColor(235, 235, 0)},
+                                               {QColor(Qt::white), QColor(240, 240, 240)},
+                                               {QColor(Qt::black), QColor(15, 15, 15)}};
+    for (const auto& [first, second] : cases) {
+        answer = first;
+        QTest::mouseClick(window.ChangeButton(QStringLiteral("SB_vhCxGrid_DataColor1")), Qt::LeftButton);
+        EXPECT_EQ(Global::ColorToQColor(zg_InterfaceProp->vhCxGrid_DataColor1), first);
+        EXPECT_EQ(Global::ColorToQColor(zg_InterfaceProp->vhCxGrid_DataColor2), second) << first.name().toStdString();
+    }
+    EXPECT_EQ(window.Sample(QStringLiteral("P_vhCxGrid_DataColor1"))->palette().color(QPalette::Window),
+              QColor(Qt::black));
+
+    window.CB_KolorWierszaParzystego->click();
+    EXPECT_TRUE(zg_InterfaceProp->KolorowanieWierszyParzystych);
+    EXPECT_TRUE(window.SB_TloParzyste->isEnabled());
+    const bool wasClassic = window.ChB_NoGridEfects->isChecked();
+    window.ChB_NoGridEfects->click();
+    EXPECT_EQ(zg_InterfaceProp->GridDrawingStyle,
+              wasClassic ? TGridDrawingStyle::gdsGradient : TGridDrawingStyle::gdsClassic);
+    window.ChooseFont = [](QFont& aFont) {
+        aFont = QFont(QStringLiteral("DejaVu Sans"), 17);
+        return true;
+    };
+    QTest::mouseClick(window.ChangeButton(QStringLiteral("SB_AlertTitleFont")), Qt::LeftButton);
+    EXPECT_EQ(zg_InterfaceProp->AlertTitleFont.pointSize(), 17);
+    window.ME_BalloonHintHideAfter->setText(QStringLiteral("12,5"));
+    window.reject();
+    EXPECT_EQ(zg_InterfaceProp->AlertTitleFont.pointSize(), 17) << "kept without OK";
+    EXPECT_EQ(zg_InterfaceProp->AlertBalloonHintHideAfter, Currency(5)) << "the balloon time waits for OK";
+}
+
+TEST_F(KonfigWyglTest, OkTakesTheBalloonTimeAndOpeningOnAlertsShowsThe4thPage)
+{
+    QString page;
+    QTimer::singleShot(0, [&page] {
+        auto* window = qobject_cast<TfKonfigWygl*>(QApplication::activeModalWidget());
+        ASSERT_NE(window, nullptr);
+        page = window->PC_Main->tabText(window->PC_Main->currentIndex());
+        window->ME_BalloonHintHideAfter->setText(QStringLiteral("7,5"));
+        QTest::mouseClick(window->BBzapisz, Qt::LeftButton);
+    });
+    EXPECT_TRUE(ShowKonfigWygl(true));
+    EXPECT_EQ(page, QStringLiteral("&4 Alerty"));
+    EXPECT_EQ(zg_InterfaceProp->AlertBalloonHintHideAfter, Currency::FromRaw(75000));
+
+    QTimer::singleShot(0, [] { QApplication::activeModalWidget()->close(); });
+    EXPECT_FALSE(ShowKonfigWygl(false));
+}
+
+TEST_F(KonfigWyglTest, CtrlShiftAltBackslashRunsTheTransactionCheck)
+{
+    alertstest::TAlertDatabases db;
+    vhdbtest::TMessageCapture messages;
+    PresetAnswers = {TKomButtonType::kDod1};
+    TfKonfigWygl window;
+    window.show();
+    QApplication::setActiveWindow(&window);
+    EXPECT_EQ(window.AST_CheckActiveTransEd->shortcut(),
+              QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::ALT | Qt::Key_Backslash));
+    QTest::keyClick(&window, Qt::Key_Backslash, Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier);
+    PresetAnswers.clear();
+    ASSERT_EQ(messages.Texts.size(), 1);
+    EXPECT_TRUE(messages.Texts[0].contains(QStringLiteral("Nie wykryto otwartych transakcji")));
+}
+
+} // namespace
