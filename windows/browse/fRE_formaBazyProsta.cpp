@@ -447,6 +447,10 @@ void TfRE_formaBazyProsta::Mcreate(bool Dictionary)
     if (FRodzajBazyOkna == rboNone)
         FRodzajBazyOkna = rboFirma;
     FCreationTime = TDateTime::Now();
+    if (PCloseStdWidth == 0) {
+        PCloseStdWidth = 44;
+        PCloseDictWidth = 76;
+    }
     // Without the right to open the window (action 0) nothing more happens after the no-access notice.
     if (!MaPrawo(0, true))
         Abort();
@@ -513,6 +517,10 @@ void TfRE_formaBazyProsta::SetStanOkna(TStanOkna Value)
 {
     FStanOkna = Value;
     AktualizujAkcjeSlownika();
+    if (auto* zamknij = FP_przyciski->findChild<TvhMenuPanel*>(QStringLiteral("P_Zamnkij"))) {
+        zamknij->SetFixedMenuWidth(Value == soSlownik ? PCloseDictWidth : PCloseStdWidth);
+        FP_przyciski->ArrangeMenu();
+    }
     // Only over open data: during the set-up the descendant has not given the query its parts yet.
     if (Value != soSlownik || FTylkoAktywneWlaczone || !AS_FiltrColActive->isEnabled() || !FQueryMain->Active())
         return;
@@ -951,6 +959,47 @@ void TfRE_formaBazyProsta::InitEditDM()
         FEditModule.reset();
         throw Exception(QStringLiteral("Nieznana klasa modułu edycji okna."));
     }
+}
+
+namespace {
+
+template <class T>
+void UtworzModul(QObject* AOwner, const TfRE_formaBazyProsta::TDMedycjaClass& AClass, T*& Reference)
+{
+    Reference = nullptr;
+    std::unique_ptr<QObject> module = AClass();
+    auto* typed = qobject_cast<T*>(module.get());
+    if (typed == nullptr)
+        throw Exception(QStringLiteral("Nieznana klasa modułu edycji okna."));
+    module.release()->setParent(AOwner);
+    Reference = typed;
+}
+
+} // namespace
+
+void TfRE_formaBazyProsta::CreateDM(const TDMedycjaClass& InstanceClass, TREDmEdycja*& Reference)
+{
+    UtworzModul(this, InstanceClass, Reference);
+}
+
+void TfRE_formaBazyProsta::CreateDMv2(const TDMedycjaClass& InstanceClass, TDmEdycjaV2*& Reference)
+{
+    UtworzModul(this, InstanceClass, Reference);
+}
+
+bool TfRE_formaBazyProsta::SaveDBGridSortPossible(const QTableView* ADBGrid)
+{
+    const TDataSet* dataSet = nullptr;
+    if (const auto* grid = qobject_cast<const TKrDBGrid*>(ADBGrid))
+        dataSet = grid->DataSet();
+    else if (const auto* model = ADBGrid != nullptr ? qobject_cast<const TDataSetTableModel*>(ADBGrid->model()) : nullptr)
+        dataSet = model->DataSet();
+    return dynamic_cast<const TvhQuery*>(dataSet) != nullptr;
+}
+
+bool TfRE_formaBazyProsta::LoadDBGridSortPossible(const QTableView* ADBGrid)
+{
+    return qobject_cast<const TKrDBGrid*>(ADBGrid) != nullptr;
 }
 
 void TfRE_formaBazyProsta::CreateListaDM()

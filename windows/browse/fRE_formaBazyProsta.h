@@ -17,6 +17,7 @@ class QAction;
 class QLabel;
 class QMenu;
 class QStatusBar;
+class QTableView;
 class QTimer;
 class TDataSetTableModel;
 class TDataSource;
@@ -72,6 +73,10 @@ public:
     bool FAutoFiltrDisabled = false;
     // When the window was set up.
     TDateTime FCreationTime;
+    // Widths of the close group in the normal and the dictionary state; a descendant may set them before
+    // the set-up, else they are 44 and 76.
+    int PCloseStdWidth = 0;
+    int PCloseDictWidth = 0;
     // The current row's id; 0 for the 64-bit one while the query is closed.
     virtual int32_t GetAktId() const;
     virtual int64_t GetAktId64() const;
@@ -168,6 +173,10 @@ public:
     void RefreshGrid();
 
     TDMedycjaClass DMedycjaClass;
+    // Makes a module of InstanceClass, owned by the window, into Reference; a failure leaves Reference null
+    // and goes on to the caller, as does a module of another version.
+    void CreateDM(const TDMedycjaClass& InstanceClass, TREDmEdycja*& Reference);
+    void CreateDMv2(const TDMedycjaClass& InstanceClass, TDmEdycjaV2*& Reference);
     // The current edit data module of either version; the other one is null.
     TREDmEdycja* DMedycja() const { return FDMedycja; }
     TDmEdycjaV2* DmEdycjaV2() const { return FDmEdycjaV2; }
@@ -256,6 +265,9 @@ public:
     // "Zlicz": the count dialog on QueryMain, made once; the options chosen are kept for the next run.
     void RunZlicz();
     TfRE_Zlicz* ZliczDialog() const { return fRE_Zlicz.get(); }
+    // Whether a grid's sort can be saved (its data set is a TvhQuery) and loaded (it is a TKrDBGrid).
+    static bool SaveDBGridSortPossible(const QTableView* ADBGrid);
+    static bool LoadDBGridSortPossible(const QTableView* ADBGrid);
     bool FRB_Licz = true;
     bool FRB_Group = false;
     bool FRB_Zaznacz = false;

@@ -1,6 +1,8 @@
 #include "controls/grids/DataSetTableModel.h"
 #include "windows/browse/fRE_formaBazyProsta.h"
+#include "controls/buttons/vhMenuPanel.h"
 #include "controls/grids/KrDBGrid.h"
+#include "platform/data/MemDataSet.h"
 
 #include "database/vhGlobals.h"
 #include "database/vhQuery.h"
@@ -135,6 +137,57 @@ TEST_F(BrowseWindowTest, AListWithoutTheRightToOpenIsNotCreated)
     };
     EXPECT_THROW(TKrajeList(FTr, false), EAbort);
     EXPECT_EQ(asked, QList<int>({4560, 0, 1}));
+}
+
+// The close group is 44 wide in a list and 76 in a dictionary unless the window chose other widths.
+TEST_F(BrowseWindowTest, TheCloseGroupTakesTheWidthOfTheWindowState)
+{
+    TKrajeList list(FTr, false);
+    TKrajeList dictionary(FTr, true);
+    const auto szerokosc = [](const TfRE_formaBazyProsta& window) {
+        return window.P_przyciski()->findChild<TvhMenuPanel*>(QStringLiteral("P_Zamnkij"))->width();
+    };
+    EXPECT_EQ(szerokosc(list), 44);
+    EXPECT_EQ(szerokosc(dictionary), 76);
+    list.PCloseDictWidth = 90;
+    list.SetStanOkna(soSlownik);
+    EXPECT_EQ(szerokosc(list), 90);
+    list.SetStanOkna(soNormal);
+    EXPECT_EQ(szerokosc(list), 44);
+}
+
+// A module is made into the reference of its version and belongs to the window; a failure leaves the
+// reference empty and reaches the caller.
+TEST_F(BrowseWindowTest, AnEditModuleIsMadeIntoItsReferenceOrTheReferenceStaysEmpty)
+{
+    TKrajeList list(FTr, false);
+    TDmEdycjaV2* v2 = nullptr;
+    list.CreateDMv2(list.DMedycjaClass, v2);
+    ASSERT_NE(v2, nullptr);
+    EXPECT_EQ(v2->parent(), &list);
+    TREDmEdycja* v1 = nullptr;
+    EXPECT_THROW(list.CreateDM(list.DMedycjaClass, v1), Exception);
+    EXPECT_EQ(v1, nullptr);
+    EXPECT_THROW(list.CreateDMv2([]() -> std::unique_ptr<QObject> { throw Exception(QStringLiteral("x")); }, v2),
+                 Exception);
+    EXPECT_EQ(v2, nullptr);
+}
+
+// The sort of a grid is saved only from a framework query and loaded only into the list grid.
+TEST_F(BrowseWindowTest, AGridSortIsSavedFromAQueryAndLoadedIntoTheListGrid)
+{
+    TKrajeList list(FTr, false);
+    EXPECT_TRUE(TfRE_formaBazyProsta::SaveDBGridSortPossible(list.DBGrid()));
+    EXPECT_TRUE(TfRE_formaBazyProsta::LoadDBGridSortPossible(list.DBGrid()));
+    QTableView plain;
+    TDataSetTableModel overQuery(list.QueryMain());
+    plain.setModel(&overQuery);
+    EXPECT_TRUE(TfRE_formaBazyProsta::SaveDBGridSortPossible(&plain));
+    EXPECT_FALSE(TfRE_formaBazyProsta::LoadDBGridSortPossible(&plain));
+    TMemDataSet memory;
+    TDataSetTableModel overMemory(&memory);
+    plain.setModel(&overMemory);
+    EXPECT_FALSE(TfRE_formaBazyProsta::SaveDBGridSortPossible(&plain));
 }
 
 TEST_F(BrowseWindowTest, MarkingStartsOnTheGivenQueryOnly)
