@@ -125,10 +125,6 @@ TfRE_formaBazyProsta::TfRE_formaBazyProsta(QWidget* AOwner)
     UtworzPanele();
     UtworzMenu();
     FCxGridWinMgr = std::make_unique<TvhCxGridWindowMenager>();
-    FCxGridWinMgr->SetObjects(this, FP_Browse, FDBGrid, FQueryMain.get(), this, FP_przyciski, FPM_main, FMM_Okno,
-                              nullptr);
-    FCxGridWinMgr->OnDBcxGridMainDblClick = [this](QObject*) { GridDblClick(); };
-    FCxGridWinMgr->OnDBcxGridInsertClick = [this](QObject* Sender) { AfterMarkChange(Sender); };
     FCxGridWinMgr->OnEnableDBcxGridMain = [this](QObject* Sender, bool& AEnable) {
         WlaczTabeleZaawansowana(Sender, AEnable);
     };
@@ -477,6 +473,7 @@ void TfRE_formaBazyProsta::Mcreate(bool Dictionary)
     }
     FSprawdzPrawoDoAktualnegoWiersza = true;
     UstawPrzyciski();
+    InitCxGridWinMgr();
     SetStanOkna(FStanOkna);
     if (UseMenuReorder() && BrowseHooks.UtworzMenuReorder) {
         FPopupMenuReorder = BrowseHooks.UtworzMenuReorder(this);
@@ -487,6 +484,14 @@ void TfRE_formaBazyProsta::Mcreate(bool Dictionary)
 }
 
 void TfRE_formaBazyProsta::InitMenuReorder() {}
+
+void TfRE_formaBazyProsta::InitCxGridWinMgr()
+{
+    FCxGridWinMgr->SetObjects(this, FP_Browse, FDBGrid, FQueryMain.get(), this, FP_przyciski, FPM_main, FMM_Okno,
+                              nullptr);
+    FCxGridWinMgr->OnDBcxGridMainDblClick = [this](QObject*) { GridDblClick(); };
+    FCxGridWinMgr->OnDBcxGridInsertClick = [this](QObject* Sender) { AfterMarkChange(Sender); };
+}
 
 void TfRE_formaBazyProsta::UstawPrzyciski()
 {

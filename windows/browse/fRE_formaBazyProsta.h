@@ -163,6 +163,9 @@ public:
     void SetStatusInfo(const QString& AText);
     QString StatusInfo() const;
     TvhCxGridWindowMenager* CxGridWinMgr() const { return FCxGridWinMgr.get(); }
+    // Binds the grid-window manager to the window's grid, query, menus and buttons during the set-up, once
+    // the window id and the rights are known.
+    virtual void InitCxGridWinMgr();
     // The set-up of a hidden window in filter state whose query is not opened.
     void CreateFilter();
 

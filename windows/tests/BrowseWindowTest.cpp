@@ -12,6 +12,7 @@
 #include "foundation/forms/ModalResult.h"
 #include "foundation/forms/WindowRights.h"
 #include "platform/rtl/Exception.h"
+#include "windows/grids/vhCxGridWindowMenager.h"
 #include "windows/tests/WindowsTestSupport.h"
 
 #include <QTableView>
@@ -188,6 +189,31 @@ TEST_F(BrowseWindowTest, AGridSortIsSavedFromAQueryAndLoadedIntoTheListGrid)
     TDataSetTableModel overMemory(&memory);
     plain.setModel(&overMemory);
     EXPECT_FALSE(TfRE_formaBazyProsta::SaveDBGridSortPossible(&plain));
+}
+
+// A list that refuses the advanced grid: asked during the set-up, when its overrides already answer.
+class TBezTabeliZaawansowanej : public TfRE_formaBazyProsta {
+public:
+    TBezTabeliZaawansowanej()
+    {
+        SetWindowId(4561);
+        Mcreate(false);
+    }
+    void WlaczTabeleZaawansowana(QObject*, bool& AEnable) override
+    {
+        AEnable = false;
+        ++Pytania;
+    }
+    int Pytania = 0;
+};
+
+TEST_F(BrowseWindowTest, TheAdvancedGridIsOfferedAsTheListDecidesDuringTheSetUp)
+{
+    TKrajeList list(FTr, false);
+    ASSERT_NE(list.CxGridWinMgr()->AW_ShowKrGridxcGrid(), nullptr);
+    TBezTabeliZaawansowanej refusing;
+    EXPECT_EQ(refusing.Pytania, 1);
+    EXPECT_EQ(refusing.CxGridWinMgr()->AW_ShowKrGridxcGrid(), nullptr);
 }
 
 TEST_F(BrowseWindowTest, MarkingStartsOnTheGivenQueryOnly)
