@@ -75,7 +75,7 @@ TfRE_formaBazyProsta::TfRE_formaBazyProsta(QWidget* AOwner)
     FDS_main = new TDataSource(this);
     FDS_main->SetDataSet(FQueryMain.get());
     FDBGrid = new TKrDBGrid(FP_Browse);
-    FDBGrid->setObjectName(QStringLiteral("DBGrid"));
+    FDBGrid->setObjectName(QStringLiteral("DBGmain"));
     FDBGrid->SetOptions(FDBGrid->Options() | dgRowSelect | dgAlwaysShowSelection | dgTitleClick | dgTitleHotTrack
                         | dgColumnResize);
     FDBGrid->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -151,7 +151,8 @@ void TfRE_formaBazyProsta::UtworzPanele()
     AZ_Zamknij->setIcon(standard(QStyle::SP_DialogCloseButton));
     FP_przyciski->SetMenuOrderSet(true);
     int order = 0;
-    const auto grupa = [this, &order](const QString& name, const QList<QAction*>& actions, int menuOrder) {
+    const auto grupa = [this, &order](const QString& name, const QList<std::pair<QString, QAction*>>& actions,
+                                      int menuOrder) {
         auto* panel = new TvhMenuPanel(FP_przyciski);
         panel->setObjectName(name);
         panel->setFrameShape(QFrame::NoFrame);
@@ -162,9 +163,9 @@ void TfRE_formaBazyProsta::UtworzPanele()
         spacer->SetMenuOrder(0);
         int left = 8;
         order = 1;
-        for (QAction* action : actions) {
+        for (const auto& [buttonName, action] : actions) {
             auto* button = new TvhMenuFlatButton(panel);
-            button->setObjectName(QStringLiteral("SB_") + action->objectName().mid(3));
+            button->setObjectName(buttonName);
             button->setGeometry(left, 0, 32, 30);
             button->SetMenuOrder(order++);
             button->setDefaultAction(action);
@@ -177,10 +178,52 @@ void TfRE_formaBazyProsta::UtworzPanele()
         panel->setGeometry(0, 3, left, 30);
         return panel;
     };
-    grupa(QStringLiteral("P_edycja"), {AD_Pokaz, AD_Dodaj, AD_Popraw, AD_Usun, AD_Druk}, 1);
-    grupa(QStringLiteral("P_find"), {AS_Sort, AS_UstalFiltr, AS_FiltrAktywny, AS_FiltrColActive}, 2);
-    grupa(QStringLiteral("P_Zamnkij"), {AZ_ZamknijWybierz, AW_ShowEdWindow, AZ_ZamknijRezygnuj, AZ_Zamknij}, 99);
+    grupa(QStringLiteral("P_edycja"),
+          {{QStringLiteral("SB_Pokaz"), AD_Pokaz}, {QStringLiteral("SB_Dodaj"), AD_Dodaj},
+           {QStringLiteral("SB_Popraw"), AD_Popraw}, {QStringLiteral("SB_Usun"), AD_Usun},
+           {QStringLiteral("SB_Drukuj"), AD_Druk}},
+          1);
+    grupa(QStringLiteral("P_find"),
+          {{QStringLiteral("SB_Sort"), AS_Sort}, {QStringLiteral("SB_UstalFiltr"), AS_UstalFiltr},
+           {QStringLiteral("SB_FiltrAktywny"), AS_FiltrAktywny},
+           {QStringLiteral("SB_FiltrColActive"), AS_FiltrColActive}},
+          2);
+    TvhMenuPanel* zamknijGrupa = grupa(QStringLiteral("P_Zamnkij"),
+                                       {{QStringLiteral("SB_ZamknijWybierz"), AZ_ZamknijWybierz},
+                                        {QStringLiteral("SB_PokazOknoEd"), AW_ShowEdWindow}},
+                                       -1);
+    // The close button takes the close action of the window's state and keeps to the group's right edge.
+    FSB_Zamknij = new TvhMenuFlatButton(zamknijGrupa);
+    FSB_Zamknij->setObjectName(QStringLiteral("SB_Zamknij"));
+    FSB_Zamknij->resize(32, 30);
+    FSB_Zamknij->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    for (QAction* action : {AZ_Zamknij, AZ_ZamknijRezygnuj})
+        connect(action, &QAction::changed, FSB_Zamknij, [this, action] {
+            if (FSB_Zamknij->defaultAction() == action)
+                UstawSB_Zamknij(action);
+        });
+    AktualizujAkcjeSlownika();
     FP_przyciski->ArrangeMenu();
+}
+
+void TfRE_formaBazyProsta::UstawSB_Zamknij(QAction* AAction)
+{
+    if (FBezSB_Zamknij)
+        return;
+    if (FSB_Zamknij->defaultAction() != AAction) {
+        if (QAction* poprzednia = FSB_Zamknij->defaultAction())
+            FSB_Zamknij->removeAction(poprzednia);
+        FSB_Zamknij->setDefaultAction(AAction);
+    }
+    FSB_Zamknij->setText(QStringLiteral(" "));
+    FSB_Zamknij->setVisible(AAction->isVisible());
+    UlozSB_Zamknij();
+}
+
+void TfRE_formaBazyProsta::UlozSB_Zamknij()
+{
+    QWidget* grupa = FSB_Zamknij->parentWidget();
+    FSB_Zamknij->move(grupa->width() - FSB_Zamknij->width() - 2, 0);
 }
 
 void TfRE_formaBazyProsta::UtworzMenu()
@@ -188,12 +231,19 @@ void TfRE_formaBazyProsta::UtworzMenu()
     const auto wypelnij = [this](QMenu* menu, bool withService) {
         menu->addActions({AD_Pokaz, AD_Dodaj, AD_Popraw, AD_Usun, AD_Druk});
         menu->addSeparator();
-        for (const auto& [caption, tag] : {std::pair{QStringLiteral("Podstawowe"), 12},
-                                           std::pair{QStringLiteral("Dodatkowe"), 13},
-                                           std::pair{QStringLiteral("Organizacja danych"), 14}}) {
-            QAction* group = menu->addAction(caption);
-            group->setData(tag);
+        const struct {
+            QString caption;
+            int tag;
+            QString nameOkno;
+        } groups[] = {{QStringLiteral("Podstawowe"), 12, QStringLiteral("MMI_GrupaPodstawowe")},
+                      {QStringLiteral("Dodatkowe"), 13, QStringLiteral("MMI_GrupaDodatkowe")},
+                      {QStringLiteral("Organizacja danych"), 14, QStringLiteral("MMI_GrupaOrganizacjaDanych")}};
+        for (const auto& g : groups) {
+            QAction* group = menu->addAction(g.caption);
+            group->setData(g.tag);
             group->setVisible(false);
+            if (!withService)
+                group->setObjectName(g.nameOkno);
         }
         menu->addActions({AS_Refresh, AS_Sort, AS_UstalFiltr, AS_FiltrAktywny, AS_FiltrColActive, AS_Zlicz});
         QMenu* marks = menu->addMenu(QStringLiteral("Zaznaczanie"));
@@ -338,7 +388,6 @@ void TfRE_formaBazyProsta::UtworzAkcje()
         if (EditRegister::PokazRejestrOper)
             EditRegister::PokazRejestrOper(FWndId_RejOper, static_cast<int32_t>(id));
     });
-    AktualizujAkcjeSlownika();
 }
 
 void TfRE_formaBazyProsta::Podlacz(QAction* AAction, const std::function<void()>& AHandler)
@@ -471,6 +520,7 @@ void TfRE_formaBazyProsta::Mcreate(bool Dictionary)
         fUserName = Konfig->AktUserName();
         fStanowisko = Konfig->AktStanowisko();
     }
+    FRejOperGdzie = -1;
     FSprawdzPrawoDoAktualnegoWiersza = true;
     UstawPrzyciski();
     InitCxGridWinMgr();
@@ -496,7 +546,7 @@ void TfRE_formaBazyProsta::InitCxGridWinMgr()
 void TfRE_formaBazyProsta::UstawPrzyciski()
 {
     const auto przycisk = [this](const QString& name) { return FP_przyciski->findChild<QToolButton*>(name); };
-    QToolButton* pokazOkno = przycisk(QStringLiteral("SB_ShowEdWindow"));
+    QToolButton* pokazOkno = przycisk(QStringLiteral("SB_PokazOknoEd"));
     AW_ShowEdWindow->setEnabled(false);
     if (!GetOknaEdModalne()) {
         AW_ShowEdWindow->setVisible(true);
@@ -509,12 +559,14 @@ void TfRE_formaBazyProsta::UstawPrzyciski()
         pokazOkno->setText(QString());
     }
     if (Konfig != nullptr && Konfig->BrakPrzyciskuWyjscieNaOknie()) {
-        // The button no longer follows its action.
-        QToolButton* zamknij = przycisk(QStringLiteral("SB_Zamknij"));
-        disconnect(AZ_Zamknij, nullptr, zamknij, nullptr);
-        zamknij->removeAction(AZ_Zamknij);
-        zamknij->hide();
-        zamknij->setEnabled(false);
+        // The button no longer follows any close action.
+        FBezSB_Zamknij = true;
+        disconnect(AZ_Zamknij, nullptr, FSB_Zamknij, nullptr);
+        disconnect(AZ_ZamknijRezygnuj, nullptr, FSB_Zamknij, nullptr);
+        if (QAction* akcja = FSB_Zamknij->defaultAction())
+            FSB_Zamknij->removeAction(akcja);
+        FSB_Zamknij->hide();
+        FSB_Zamknij->setEnabled(false);
     }
 }
 
@@ -525,6 +577,7 @@ void TfRE_formaBazyProsta::SetStanOkna(TStanOkna Value)
     if (auto* zamknij = FP_przyciski->findChild<TvhMenuPanel*>(QStringLiteral("P_Zamnkij"))) {
         zamknij->SetFixedMenuWidth(Value == soSlownik ? PCloseDictWidth : PCloseStdWidth);
         FP_przyciski->ArrangeMenu();
+        UlozSB_Zamknij();
     }
     // Only over open data: during the set-up the descendant has not given the query its parts yet.
     if (Value != soSlownik || FTylkoAktywneWlaczone || !AS_FiltrColActive->isEnabled() || !FQueryMain->Active())
@@ -630,6 +683,7 @@ void TfRE_formaBazyProsta::UstawTrybBrowseSearch()
     AZ_ZamknijRezygnuj->setShortcut(QKeySequence());
     AZ_Zamknij->setVisible(false);
     AZ_Zamknij->setEnabled(false);
+    UstawSB_Zamknij(AZ_ZamknijRezygnuj);
 }
 
 void TfRE_formaBazyProsta::CloseData(bool AStorePosition)
@@ -808,6 +862,12 @@ void TfRE_formaBazyProsta::FormActivate()
 {
     TfRE_formaPozycjaRozmiary::FormActivate();
     FAkcjeWstrzymane = false;
+    if (!FKorektaKomp) {
+        // One layout pass of the grid's panel once the window is on screen.
+        FKorektaKomp = true;
+        FP_Browse->resize(FP_Browse->width() + 1, FP_Browse->height());
+        FP_Browse->resize(FP_Browse->width() - 1, FP_Browse->height());
+    }
     FP_przyciski->ArrangeMenu();
     if (!FPominietoRefreshOnStart)
         FPominietoRefreshOnStart = true;
@@ -906,6 +966,7 @@ void TfRE_formaBazyProsta::AktualizujAkcjeSlownika()
     ustaw(AZ_Zamknij, modalne && FStanOkna == soNormal);
     AZ_ZamknijRezygnuj->setText(QStringLiteral("Zrezygnuj i zamknij"));
     AZ_ZamknijRezygnuj->setShortcut(modalne && slownik ? QKeySequence(Qt::Key_Escape) : QKeySequence());
+    UstawSB_Zamknij(slownik ? AZ_ZamknijRezygnuj : AZ_Zamknij);
 }
 
 void TfRE_formaBazyProsta::CreateFilter()
@@ -1316,6 +1377,7 @@ int TfRE_formaBazyProsta::ShowModalWindow(bool CloseWithEsc)
     AZ_ZamknijRezygnuj->setShortcut(CloseWithEsc ? QKeySequence(Qt::Key_Escape) : QKeySequence());
     AZ_Zamknij->setVisible(false);
     AZ_Zamknij->setEnabled(false);
+    UstawSB_Zamknij(AZ_ZamknijRezygnuj);
     setWindowState(windowState() & ~Qt::WindowMinimized);
     FEscZamyka = CloseWithEsc;
     const int result = ShowModal();

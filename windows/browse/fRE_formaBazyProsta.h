@@ -19,6 +19,7 @@ class QMenu;
 class QStatusBar;
 class QTableView;
 class QTimer;
+class QToolButton;
 class TDataSetTableModel;
 class TDataSource;
 class TKrDBGrid;
@@ -286,6 +287,8 @@ public:
     bool JestAktualnyWiersz() const;
     // The operation register: the window id it shows (0: the window's own) and the row it shows.
     void SetWndIdRejOper(int32_t AWndId);
+    // Where the register is asked from, for descendants to set; -1 after the set-up.
+    int32_t FRejOperGdzie = 0;
     int32_t GetWindowIdRejOper() const { return WindowId() / 10 * 10; }
     int64_t GetIdDoRejOper() const;
     // Disables and hides add, edit and delete (and show with PokazTez), or brings them back.
@@ -401,6 +404,9 @@ private:
                                         const QString& aAdditionalWhere, bool aZazn);
     void SyncGridRow();
     void UtworzPanele();
+    // SB_Zamknij runs the close action of the state, at the close group's width less its own less 2.
+    void UstawSB_Zamknij(QAction* AAction);
+    void UlozSB_Zamknij();
     void UtworzMenu();
     void PokazPodsumowanieExecute();
     // Runs a hook of a subsystem above; an absent one does nothing.
@@ -441,6 +447,9 @@ private:
     TDataSetTableModel* FModel = nullptr;
     TvhMenuPanel* FP_przyciski = nullptr;
     QWidget* FP_Browse = nullptr;
+    QToolButton* FSB_Zamknij = nullptr;
+    // The company setting took the close button away for good.
+    bool FBezSB_Zamknij = false;
     QStatusBar* FSBmain = nullptr;
     QLabel* FSBpanel0 = nullptr;
     QLabel* FSBpanel1 = nullptr;
@@ -453,6 +462,7 @@ private:
     QTimer* FTimerShowMdiChild = nullptr;
     QTimer* FTimerWndState = nullptr;
     bool FAkcjeWstrzymane = false;
+    bool FKorektaKomp = false;
     TCloseAction FLastCloseAction = caNone;
     QString fWhereSlownik;
     QVariant FParmBeforeClosePos;

@@ -386,7 +386,7 @@ TEST_F(BrowseLifecycleTest, CompanySettingsShapeTheCloseAndOpenEditWindowsButton
         TMiastaList list(FTr, c.modalne);
         list.Mcreate(false);
         list.show();
-        auto* pokazOkno = list.P_przyciski()->findChild<QToolButton*>(QStringLiteral("SB_ShowEdWindow"));
+        auto* pokazOkno = list.P_przyciski()->findChild<QToolButton*>(QStringLiteral("SB_PokazOknoEd"));
         auto* zamknij = list.P_przyciski()->findChild<QToolButton*>(QStringLiteral("SB_Zamknij"));
         EXPECT_EQ(list.AW_ShowEdWindow->isVisible(), c.pokazOknoShown);
         EXPECT_EQ(pokazOkno->isVisible(), c.pokazOknoShown);

@@ -15,7 +15,9 @@
 #include "windows/grids/vhCxGridWindowMenager.h"
 #include "windows/tests/WindowsTestSupport.h"
 
+#include <QAction>
 #include <QTableView>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 namespace {
@@ -140,21 +142,37 @@ TEST_F(BrowseWindowTest, AListWithoutTheRightToOpenIsNotCreated)
     EXPECT_EQ(asked, QList<int>({4560, 0, 1}));
 }
 
-// The close group is 44 wide in a list and 76 in a dictionary unless the window chose other widths.
-TEST_F(BrowseWindowTest, TheCloseGroupTakesTheWidthOfTheWindowState)
+// The close group is 44 wide in a list and 76 in a dictionary unless the window chose other widths; its
+// close button, a blank caption at the right edge less 2, runs the close action of the state.
+TEST_F(BrowseWindowTest, TheCloseGroupTakesTheWidthAndTheCloseActionOfTheWindowState)
 {
     TKrajeList list(FTr, false);
     TKrajeList dictionary(FTr, true);
-    const auto szerokosc = [](const TfRE_formaBazyProsta& window) {
-        return window.P_przyciski()->findChild<TvhMenuPanel*>(QStringLiteral("P_Zamnkij"))->width();
+    const auto grupa = [](const TfRE_formaBazyProsta& window) {
+        return window.P_przyciski()->findChild<TvhMenuPanel*>(QStringLiteral("P_Zamnkij"));
     };
-    EXPECT_EQ(szerokosc(list), 44);
-    EXPECT_EQ(szerokosc(dictionary), 76);
+    const auto sprawdz = [&grupa](const TfRE_formaBazyProsta& window, int width, QAction* action) {
+        auto* zamknij = grupa(window)->findChild<QToolButton*>(QStringLiteral("SB_Zamknij"));
+        EXPECT_EQ(grupa(window)->width(), width);
+        EXPECT_EQ(zamknij->x(), width - 32 - 2);
+        EXPECT_EQ(zamknij->defaultAction(), action);
+        EXPECT_EQ(zamknij->text(), QStringLiteral(" "));
+    };
+    sprawdz(list, 44, list.AZ_Zamknij);
+    sprawdz(dictionary, 76, dictionary.AZ_ZamknijRezygnuj);
     list.PCloseDictWidth = 90;
     list.SetStanOkna(soSlownik);
-    EXPECT_EQ(szerokosc(list), 90);
+    sprawdz(list, 90, list.AZ_ZamknijRezygnuj);
     list.SetStanOkna(soNormal);
-    EXPECT_EQ(szerokosc(list), 44);
+    sprawdz(list, 44, list.AZ_Zamknij);
+    QStringList buttons;
+    for (const auto* panelName : {"P_edycja", "P_find", "P_Zamnkij"})
+        for (auto* button : list.P_przyciski()->findChild<TvhMenuPanel*>(QLatin1String(panelName))
+                                ->findChildren<QToolButton*>())
+            buttons << button->objectName();
+    EXPECT_EQ(buttons, QStringList({"SB_Pokaz", "SB_Dodaj", "SB_Popraw", "SB_Usun", "SB_Drukuj", "SB_Sort",
+                                    "SB_UstalFiltr", "SB_FiltrAktywny", "SB_FiltrColActive", "SB_ZamknijWybierz",
+                                    "SB_PokazOknoEd", "SB_Zamknij"}));
 }
 
 // A module is made into the reference of its version and belongs to the window; a failure leaves the
