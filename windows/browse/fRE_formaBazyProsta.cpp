@@ -508,6 +508,9 @@ void TfRE_formaBazyProsta::Mcreate(bool Dictionary)
     }
     if (FStanOkna == soSlownik)
         setWindowFlags((windowFlags() & ~(Qt::WindowMinMaxButtonsHint)) | Qt::WindowSystemMenuHint);
+    // A list that may be sorted opens unsorted when its remembered order fails; it never reads a cache.
+    FQueryMain->SetCheckSortOnOpen(AS_Sort->isEnabled());
+    FQueryMain->IgnoreCache();
     LoadWindowSettings();
     const int typ = GetTypPodsumowania();
     AW_PokazPodsumowanie->setEnabled(typ == 1);

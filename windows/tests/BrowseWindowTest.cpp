@@ -175,6 +175,17 @@ TEST_F(BrowseWindowTest, TheCloseGroupTakesTheWidthAndTheCloseActionOfTheWindowS
                                     "SB_PokazOknoEd", "SB_Zamknij"}));
 }
 
+// A list whose order no longer works opens in the database's order.
+TEST_F(BrowseWindowTest, AListOpensUnsortedWhenItsOrderFails)
+{
+    TKrajeList list(FTr, false);
+    list.QueryMain()->vhClose(QString());
+    list.QueryMain()->SetSqlOrderBy(QStringLiteral("NIE_MA_TAKIEJ"));
+    ASSERT_TRUE(list.QueryMain()->vhOpen(QString()));
+    EXPECT_TRUE(list.QueryMain()->SqlOrderBy().isEmpty());
+    EXPECT_EQ(list.QueryMain()->RecordCount(), 3);
+}
+
 // A module is made into the reference of its version and belongs to the window; a failure leaves the
 // reference empty and reaches the caller.
 TEST_F(BrowseWindowTest, AnEditModuleIsMadeIntoItsReferenceOrTheReferenceStaysEmpty)
