@@ -269,7 +269,7 @@ void TfRE_formaBazyProsta::UtworzMenu()
         if (withService) {
             QAction* service = menu->addAction(QStringLiteral("Serwis"));
             service->setObjectName(QStringLiteral("MI_Serwis999"));
-            service->setVisible(Konfig != nullptr && Konfig->AktUserType() == utSerwis);
+            service->setVisible(Konfig != nullptr && Konfig->AktUserType() == utWlamywacz);
         }
         menu->addActions({AZ_ZamknijWybierz, AZ_ZamknijRezygnuj, AZ_ZamknijWyczysc, AZ_Zamknij});
     };

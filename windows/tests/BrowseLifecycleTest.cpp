@@ -369,6 +369,21 @@ TEST_F(BrowseLifecycleTest, AnMdiChildComesBackToNormalAndItsActionsRestWhileAno
     delete second.data();
 }
 
+TEST_F(BrowseLifecycleTest, TheServiceItemIsThereOnlyForTheSecondServiceKindOfUser)
+{
+    systest::TSystemAndCompany db;
+    TKonfig konfig;
+    const std::pair<TUserType, bool> cases[] = {{utZwykly, false}, {utSerwis, false}, {utWlamywacz, true}};
+    for (const auto& [type, shown] : cases) {
+        konfig.SetAktUserType(type);
+        TMiastaList list(FTr);
+        auto* serwis = list.PM_main()->findChild<QAction*>(QStringLiteral("MI_Serwis999"));
+        ASSERT_NE(serwis, nullptr);
+        EXPECT_EQ(serwis->isVisible(), shown) << type;
+        EXPECT_EQ(list.MM_Okno()->findChild<QAction*>(QStringLiteral("MI_Serwis999")), nullptr);
+    }
+}
+
 TEST_F(BrowseLifecycleTest, CompanySettingsShapeTheCloseAndOpenEditWindowsButtons)
 {
     systest::TSystemAndCompany db;
