@@ -1389,15 +1389,17 @@ int TfRE_formaBazyProsta::ShowModalWindow(bool CloseWithEsc)
     return result;
 }
 
-bool TfRE_formaBazyProsta::GoToId(const QString& IdFieldName, int64_t IdValue)
+bool TfRE_formaBazyProsta::GoToId(int32_t AId)
 {
-    if (IdValue <= 0 || IdFieldName.isEmpty())
+    if (AId <= 0 || FQueryFields.isEmpty())
         return false;
     if (!FQueryMain->Active()) {
         FQueryMain->vhOpen(QString());
         FModel->Reset();
     }
-    return FQueryMain->Locate(IdFieldName, QVariant::fromValue(IdValue));
+    const bool found = FQueryMain->Locate(FQueryFields, AId);
+    SyncGridRow();
+    return found;
 }
 
 TDictionaryResult TfRE_formaBazyProsta::UruchomSlownik()
@@ -1415,7 +1417,7 @@ TDictionaryResult TfRE_formaBazyProsta::ShowStdDictionaryWnd(const QString& IdFi
     FDictionaryResult = drNone;
     FAnswerFieldValue = 0;
     SetStanOkna(soSlownik);
-    GoToId(IdFieldName, IdValue);
+    GoToId(IdValue);
     UruchomSlownik();
     IdValue = FDictionaryResult == drOk ? FAnswerFieldValues.toInt() : 0;
     return FDictionaryResult;
@@ -1430,7 +1432,7 @@ TDictionaryResult TfRE_formaBazyProsta::ShowStdDictionaryWnd64(const QString& Id
     SetStanOkna(soSlownik);
     FSlownik64 = true;
     try {
-        GoToId(IdFieldName, IdValue);
+        GoToId64(IdValue);
         UruchomSlownik();
     } catch (...) {
         FSlownik64 = false;

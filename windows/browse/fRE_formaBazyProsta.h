@@ -81,6 +81,8 @@ public:
     // The current row's id; 0 for the 64-bit one while the query is closed.
     virtual int32_t GetAktId() const;
     virtual int64_t GetAktId64() const;
+    // Stands on the row of a positive id of the answer field, opening the query when it is closed.
+    virtual bool GoToId(int32_t AId);
     // Stands on the row of a positive 64-bit id of the answer field; the query is not opened.
     virtual bool GoToId64(int64_t AId);
     // Stands on the row with the values in the ";"-named fields; nothing for an empty value.
@@ -393,8 +395,6 @@ protected:
     void reject() override;
 
 private:
-    // Stands on the row with the id in the field; false when there is none.
-    bool GoToId(const QString& IdFieldName, int64_t IdValue);
     // The run shared by the dictionary entry points.
     TDictionaryResult UruchomSlownik();
     // The multi-row scope for a multi-row dictionary; false when cancelled or refused.

@@ -155,6 +155,12 @@ TEST_F(BrowseLifecycleTest, SetUpVariantsAndTheRowLookUps)
     EXPECT_EQ(closed.FRodzajBazyOkna, rboFirma);
     EXPECT_GT(closed.FCreationTime.Value(), 0.0);
     EXPECT_EQ(closed.GetAktId64(), 0);
+    closed.SetQueryFields(QStringLiteral("ID_MIASTO"));
+    EXPECT_FALSE(closed.GoToId(0));
+    EXPECT_FALSE(closed.QueryMain()->Active());
+    EXPECT_TRUE(closed.GoToId(3));
+    EXPECT_EQ(closed.GetAktId(), 3);
+    EXPECT_EQ(closed.DBGrid()->currentIndex().row(), 2);
 
     TMiastaList dictionary(FTr);
     dictionary.FRodzajBazyOkna = rboSystem;
