@@ -1729,7 +1729,10 @@ void TfRE_formaBazyProsta::AfterMarkChange(QObject*) {}
 
 void TfRE_formaBazyProsta::Zaznaczanie(QAction* AAction)
 {
-    if (FMarkQuery == nullptr || FFocusControlActive == nullptr || !FFocusControlActive->hasFocus())
+    // The keys belong to the marking control, or to the advanced grid when it is the main one.
+    const bool zaawansowana = FCxGridWinMgr->IsDBcxGridMain();
+    if (FMarkQuery == nullptr
+        || (!zaawansowana && (FFocusControlActive == nullptr || !FFocusControlActive->hasFocus())))
         return;
     if (AAction == AM_ZaznOdzn) {
         if (!FMarkQuery->Active() || FMarkQuery->IsEmpty())
@@ -1742,9 +1745,11 @@ void TfRE_formaBazyProsta::Zaznaczanie(QAction* AAction)
         try {
             if (AAction == AM_ZaznAll)
                 FMarkQuery->MarkAllRows();
-            else if (AAction == AM_OdznAll)
+            else if (AAction == AM_OdznAll) {
                 FMarkQuery->UnMarkAllRows(false);
-            else
+                if (zaawansowana)
+                    FQueryMain->vhRefresh(QString());
+            } else
                 FMarkQuery->ReverseMarkAllRows();
         } catch (...) {
             FRefreshDisabled = disabled;
@@ -1886,6 +1891,10 @@ void TfRE_formaBazyProsta::EnableFiltrColActive(const QString& AColActivePrefix,
     FColActiveName = AColActiveName;
     AS_FiltrColActive->setVisible(true);
     AS_FiltrColActive->setEnabled(true);
+    if (auto* find = FP_przyciski->findChild<TvhMenuPanel*>(QStringLiteral("P_find"))) {
+        find->SetFixedMenuWidth(138);
+        FP_przyciski->ArrangeMenu();
+    }
 }
 
 void TfRE_formaBazyProsta::FiltrColActiveExecute()
