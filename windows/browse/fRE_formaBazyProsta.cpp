@@ -1449,14 +1449,8 @@ TDictionaryResult TfRE_formaBazyProsta::ShowDictionaryWnd(const QString& FieldNa
     FQueryFields = FieldNames;
     FDictionaryResult = drNone;
     SetStanOkna(soSlownik);
-    if (!FieldNames.isEmpty() && !FieldNames.contains(u';') && !FieldValues.isNull()
-        && FQueryMain->FindField(FieldNames) != nullptr) {
-        if (!FQueryMain->Active()) {
-            FQueryMain->vhOpen(QString());
-            FModel->Reset();
-        }
-        FQueryMain->Locate(FieldNames, FieldValues);
-    }
+    if (!FieldNames.isEmpty() && !FieldNames.contains(u';') && FQueryMain->FindField(FieldNames) != nullptr)
+        LocateByFields(FieldNames, FieldValues);
     UruchomSlownik();
     FieldValues = FDictionaryResult == drOk ? FAnswerFieldValues : QVariant();
     return FDictionaryResult;
