@@ -139,8 +139,8 @@ void tfRE_ZliczSpis::RUN(TvhQuery* ASumQuery, TvhQuery* AGrupQuery, const QStrin
     }
     DBCtrlGrid1->setVisible(grouped);
     DBCtrlGrid1->setVerticalScrollBarPolicy(lines > 10 ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
-    // The lines sit under the headers; ten fit, more scroll.
-    DBCtrlGrid1->setGeometry(7, 28, width - 34, std::min(lines, 10) * 20 + 4);
+    // The lines sit under the headers; ten fit, more scroll. Without an operand they are one narrower.
+    DBCtrlGrid1->setGeometry(7, 28, width - 34 - (kwota ? 0 : 1), std::min(lines, 10) * 20 + 4);
     L_Lp->setVisible(grouped);
     L_nazwaPola->setText(grouped ? ANazwaPola : QString());
     L_nazwaPola->move(grouped ? 55 : L_Lp->x(), L_nazwaPola->y());

@@ -90,6 +90,7 @@ protected:
 
     struct TWyniki {
         int Width = 0;
+        int GridWidth = 0;
         int Panel = 0;
         int Lines = 0;
         QString Ilosc;
@@ -113,6 +114,7 @@ protected:
                 [&](QWidget* results) {
                     auto& spis = *static_cast<tfRE_ZliczSpis*>(results);
                     wyniki.Width = spis.width();
+                    wyniki.GridWidth = spis.DBCtrlGrid1->width();
                     wyniki.Panel = spis.PanelHeight();
                     wyniki.Lines = spis.DBCtrlGrid1->isVisible() ? spis.DBCtrlGrid1->model()->rowCount() : 0;
                     if (wyniki.Lines > 0) {
@@ -164,6 +166,7 @@ TEST_F(ZliczTest, GroupedCountsAndSumsMatchTheDatabaseAndTheChoiceIsKept)
     EXPECT_EQ(wyniki.Ilosc, Sql("COUNT(*)"));
     EXPECT_EQ(QString(wyniki.Kwota).remove(u' ').remove(QChar(0xa0)), Sql("SUM(LUDNOSC)"));
     EXPECT_EQ(wyniki.Width, 495);
+    EXPECT_EQ(wyniki.GridWidth, 495 - 34);
     // Eleven groups scroll in a panel of ten lines; the most populous region comes last.
     EXPECT_EQ(wyniki.Lines, 11);
     EXPECT_EQ(wyniki.Panel, 315);
@@ -243,6 +246,8 @@ TEST_F(ZliczTest, CountsReadWithTheirThousandsGrouped)
     EXPECT_EQ(wyniki.Ilosc.size(), total.size() + 1) << wyniki.Ilosc.toStdString();
     EXPECT_EQ(digits(wyniki.OstatniaIlosc), QStringLiteral("1000"));
     EXPECT_EQ(wyniki.OstatniaIlosc.size(), 5) << wyniki.OstatniaIlosc.toStdString();
+    // Without an operand the lines are one narrower.
+    EXPECT_EQ(wyniki.GridWidth, 348 - 35);
 }
 
 // The aggregate of an integer column: a decimal for SUM, an integer for MAX; the group lines are numbered
