@@ -189,6 +189,6 @@ void TvhMenuPanel::ArrangeContainer(int start, int top, bool autoWidth)
             total += child->width();
         }
     if (autoWidth)
-        resize(total + 4, height());
+        resize(FFixedMenuWidth > 0 ? FFixedMenuWidth : total + 4, height());
     update();
 }

@@ -72,6 +72,9 @@ public:
 
     // Lines the children up; nothing happens unless every child is a button, separator or menu panel.
     void ArrangeMenu();
+    // The width a nested panel keeps when its parent lines it up; 0: it fits its children.
+    int FixedMenuWidth() const { return FFixedMenuWidth; }
+    void SetFixedMenuWidth(int width) { FFixedMenuWidth = width; }
 
 protected:
     bool event(QEvent* event) override;
@@ -83,4 +86,5 @@ private:
     int FMenuOrder = 0;
     bool FMenuOrderSet = false;
     bool fWin10Look;
+    int FFixedMenuWidth = 0;
 };

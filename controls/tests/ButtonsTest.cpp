@@ -70,6 +70,15 @@ TEST(MenuPanelTest, NestedPanelsOfSeparatorsDisappearAndTheLookSetsTheHeight)
     EXPECT_TRUE(nested->isHidden());
     EXPECT_EQ(filled->x(), 0);
     EXPECT_EQ(filled->width(), 68);
+    // A nested panel of a fixed width keeps it and the next one follows.
+    filled->SetFixedMenuWidth(76);
+    auto* next = new TvhMenuPanel(&panel);
+    next->SetMenuOrder(3);
+    Button(next, 1);
+    next->show();
+    panel.ArrangeMenu();
+    EXPECT_EQ(filled->width(), 76);
+    EXPECT_EQ(next->x(), 76);
     panel.SetWin10Look(true);
     EXPECT_EQ(panel.height(), 42);
     EXPECT_EQ(filled->y(), 3);

@@ -441,13 +441,20 @@ bool TDataSet::IsEmpty() const
 
 int TDataSet::RecNo() const
 {
-    if (FCurrent < 0 || FState == dsInsert)
+    int current = FCurrent;
+    if (FState == dsCalcFields) {
+        // A row read for display is calculated without the cursor moving there.
+        const auto found = std::find(FRows.begin(), FRows.end(), FActive);
+        if (found != FRows.end())
+            current = int(found - FRows.begin());
+    }
+    if (current < 0 || FState == dsInsert)
         return FState == dsInsert ? FInsertAt + 1 : 0;
     if (!FFiltered)
-        return FCurrent + 1;
+        return current + 1;
     auto* self = const_cast<TDataSet*>(this);
     int recNo = 0;
-    for (int i = 0; i <= FCurrent; ++i)
+    for (int i = 0; i <= current; ++i)
         if (self->RecordVisible(FRows[std::size_t(i)]))
             ++recNo;
     return recNo;

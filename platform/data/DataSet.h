@@ -95,7 +95,8 @@ public:
     bool Bof() const { return FBof; }
     bool Eof() const { return FEof; }
     bool IsEmpty() const;
-    // 1-based position of the current row among the visible fetched rows; 0 when there is none.
+    // 1-based position of the current row among the visible fetched rows; 0 when there is none. While
+    // OnCalcFields runs, the position of the row being calculated.
     int RecNo() const;
     void SetRecNo(int recNo);
     // Rows fetched so far that pass the filter.

@@ -108,7 +108,7 @@ QString SystemUserName();
 // data folder.
 QString ProgramDataFolder();
 
-enum TUserType : uint8_t { utZwykly, utSerwis };
+enum TUserType : uint8_t { utZwykly, utSerwis, utWlamywacz };
 enum TRodzajArchiwizacja : uint8_t { raVhp, raInny };
 enum TFunkcjaDblClick : uint8_t { fdcPokaz, fdcPopraw };
 enum TTransTooLongDatabase : uint8_t { ttldFirma, ttldSystem, ttldFirmaSystem };

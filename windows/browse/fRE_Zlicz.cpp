@@ -1,5 +1,7 @@
 #include "windows/browse/fRE_Zlicz.h"
 
+#include "windows/browse/ZliczPola.h"
+
 #include "controls/grids/DataSetTableModel.h"
 #include "database/DefFields.h"
 #include "database/vhQuery.h"
@@ -18,7 +20,7 @@
 #include <algorithm>
 
 namespace ZliczHooks {
-std::function<void(TvhQuery& AGrupQuery, const QString& ACaption, const QStringList& ANaglowkiKwot)> DrukujWyniki;
+std::function<void(const TZliczWydruk& AWydruk)> DrukujWyniki;
 std::function<void(TfRE_Zlicz& ADialog)> ZmienPolaOper;
 } // namespace ZliczHooks
 
@@ -29,14 +31,6 @@ QLabel* Etykieta(QWidget* parent, const QString& text, const QRect& geometry)
     auto* label = new QLabel(text, parent);
     label->setGeometry(geometry);
     return label;
-}
-
-// The count reads with its thousands grouped.
-void OpenWithCountFormat(TvhQuery& AQuery)
-{
-    AQuery.Open();
-    if (auto* count = dynamic_cast<TNumericField*>(AQuery.FindField(QStringLiteral("XYZilosc"))))
-        count->SetDisplayFormat(QStringLiteral(",##0"));
 }
 
 QPushButton* PrzyciskPomocy(QWidget* parent)
@@ -79,18 +73,47 @@ tfRE_ZliczSpis::tfRE_ZliczSpis(QWidget* AOwner) : TfRE_formaPODSTAWA(AOwner)
     connect(BBanuluj, &QPushButton::clicked, this, [this] { done(mrCancel); });
     connect(BB_Druk, &QPushButton::clicked, this, [this] {
         if (ZliczHooks::DrukujWyniki && FGrupQuery != nullptr)
-            ZliczHooks::DrukujWyniki(*FGrupQuery,
-                                     FParentWindowCaption
-                                         + (fZaznaczone ? QStringLiteral("; tylko zaznaczone pozycje") : QString()),
-                                     {L_kwota->text(), L_Kwota2->text()});
+            ZliczHooks::DrukujWyniki(Wydruk());
     });
 }
 
 tfRE_ZliczSpis::~tfRE_ZliczSpis() = default;
 
+TZliczWydruk tfRE_ZliczSpis::Wydruk() const
+{
+    TZliczWydruk wydruk;
+    wydruk.Grupy = FGrupQuery;
+    wydruk.Tytul = QStringLiteral("Wyniki zliczania");
+    wydruk.Ustawienia = 1980;
+    wydruk.GestoscWierszy = 4;
+    wydruk.Podtytul =
+        FParentWindowCaption.isEmpty() ? QString()
+                                       : FParentWindowCaption
+                                             + (fZaznaczone ? QStringLiteral("; tylko zaznaczone pozycje") : QString());
+    if (FGrupQuery == nullptr)
+        return wydruk;
+    const QString ilosc = QStringLiteral("XYZilosc");
+    wydruk.Kolumny = {{QStringLiteral("Lp"), QStringLiteral("Lp"), 5},
+                      {FGrupQuery->Fields()[0]->FieldName(), L_nazwaPola->text(), 50},
+                      {ilosc, QStringLiteral("Ilość"), 16}};
+    wydruk.Razem = {{QString(), QStringLiteral("RAZEM: "), 51},
+                    {ilosc, FSumQuery->FieldByName(ilosc)->DisplayText(), 17}};
+    const QList<std::pair<QString, QLabel*>> kwoty{{QStringLiteral("STR$Kwota"), L_kwota},
+                                                    {QStringLiteral("STR$Kwota2"), L_Kwota2}};
+    for (const auto& [pole, naglowek] : kwoty) {
+        if (FGrupQuery->FindField(pole) == nullptr)
+            continue;
+        wydruk.Kolumny.append({pole, naglowek->text(), 16});
+        const TField* suma = FSumQuery->FindField(pole);
+        wydruk.Razem.append({pole, suma != nullptr ? suma->DisplayText() : QString(), 17});
+    }
+    return wydruk;
+}
+
 void tfRE_ZliczSpis::RUN(TvhQuery* ASumQuery, TvhQuery* AGrupQuery, const QString& AKwotaCaption,
                          const QString& AKwota2Caption, const QString& ANazwaPola)
 {
+    FSumQuery = ASumQuery;
     FGrupQuery = AGrupQuery;
     const bool grouped = AGrupQuery != nullptr;
     const bool kwota = !AKwotaCaption.isEmpty();
@@ -103,14 +126,21 @@ void tfRE_ZliczSpis::RUN(TvhQuery* ASumQuery, TvhQuery* AGrupQuery, const QStrin
         lines = AGrupQuery->RecordCount();
         FPanelHeight = lines > 10 ? 315 : 115 + 20 * lines;
         FModel = std::make_unique<TDataSetTableModel>(AGrupQuery);
+        // The number of the line first, then the group, its count and the aggregates.
+        FModel->SetColumns({});
+        for (const char* name : {"Lp", "", "XYZilosc", "STR$Kwota", "STR$Kwota2"}) {
+            const QString fieldName = *name != 0 ? QString::fromLatin1(name) : AGrupQuery->Fields()[0]->FieldName();
+            if (AGrupQuery->FindField(fieldName) != nullptr)
+                FModel->AddColumn(fieldName);
+        }
         DBCtrlGrid1->setModel(FModel.get());
     } else {
         FPanelHeight = 103;
     }
     DBCtrlGrid1->setVisible(grouped);
     DBCtrlGrid1->setVerticalScrollBarPolicy(lines > 10 ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
-    // The lines sit under the headers; ten fit, more scroll.
-    DBCtrlGrid1->setGeometry(7, 28, width - 34, std::min(lines, 10) * 20 + 4);
+    // The lines sit under the headers; ten fit, more scroll. Without an operand they are one narrower.
+    DBCtrlGrid1->setGeometry(7, 28, width - 34 - (kwota ? 0 : 1), std::min(lines, 10) * 20 + 4);
     L_Lp->setVisible(grouped);
     L_nazwaPola->setText(grouped ? ANazwaPola : QString());
     L_nazwaPola->move(grouped ? 55 : L_Lp->x(), L_nazwaPola->y());
@@ -140,6 +170,7 @@ void tfRE_ZliczSpis::RUN(TvhQuery* ASumQuery, TvhQuery* AGrupQuery, const QStrin
     ShowModal();
     DBCtrlGrid1->setModel(nullptr);
     FModel.reset();
+    FSumQuery = nullptr;
     FGrupQuery = nullptr;
 }
 
@@ -197,6 +228,9 @@ TfRE_Zlicz::TfRE_Zlicz(QWidget* AOwner) : TfRE_formaPODSTAWA(AOwner)
     pair(RB_Wszystkie, RB_Zaznacz);
     for (QComboBox* combo : {CB_Oper, CB_KolOper, CB_KolOper2, CB_KolGrup})
         connect(combo, &QComboBox::currentIndexChanged, this, [this] { Wlaczanie(); });
+    FGrupQuery = std::make_unique<TvhQuery>();
+    FGrupQuery->SetBufferChunks(1000);
+    FGrupQuery->OnCalcFields = [this](TDataSet* ADataSet) { FGRUPQueryCalcFields(ADataSet); };
     connect(BBzapisz, &QPushButton::clicked, this, [this] { done(mrOk); });
     connect(BBanuluj, &QPushButton::clicked, this, [this] { done(mrCancel); });
     Wlaczanie();
@@ -204,10 +238,17 @@ TfRE_Zlicz::TfRE_Zlicz(QWidget* AOwner) : TfRE_formaPODSTAWA(AOwner)
 
 TfRE_Zlicz::~TfRE_Zlicz() = default;
 
+void TfRE_Zlicz::FGRUPQueryCalcFields(TDataSet* ADataSet)
+{
+    if (FFieldLp != nullptr)
+        FFieldLp->SetAsInteger(ADataSet->RecNo());
+}
+
 void TfRE_Zlicz::Mcreate(TvhQuery* AQuery)
 {
     FvhQuery = AQuery;
     CB_Oper->setCurrentIndex(0);
+    FLicznik = 0;
 }
 
 const TField* TfRE_Zlicz::Wybrany(const QComboBox* ACombo, const QList<const TField*>& AFields)
@@ -395,17 +436,18 @@ void TfRE_Zlicz::Policz()
             if (!FSUMQuery)
                 FSUMQuery = std::make_unique<TvhQuery>();
             ZliczZapytania::PrzygotujSume(*FSUMQuery, *FvhQuery, wybor, FCiagPolaOper);
+            ZliczPola::UtworzPolaSumy(*FSUMQuery, wybor);
             if (FModifyQueryProc)
                 FModifyQueryProc(*FSUMQuery);
-            OpenWithCountFormat(*FSUMQuery);
+            FSUMQuery->Open();
             FPokazano = false;
             if (grouped) {
-                if (!FGrupQuery)
-                    FGrupQuery = std::make_unique<TvhQuery>();
                 ZliczZapytania::PrzygotujGrupy(*FGrupQuery, *FvhQuery, wybor, FCiagPolaOper);
+                FFieldLp = nullptr;
+                FFieldLp = ZliczPola::UtworzPolaGrup(*FGrupQuery, wybor, OnSetOperField, AfterSetOperField);
                 if (FModifyQueryProc)
                     FModifyQueryProc(*FGrupQuery);
-                OpenWithCountFormat(*FGrupQuery);
+                FGrupQuery->Open();
             }
         }
         FPokazano = true;

@@ -16,9 +16,32 @@ class QPushButton;
 class QRadioButton;
 class QTableView;
 class TDataSetTableModel;
+class TDataSet;
 class TField;
+class TdefPola;
 class TvhQuery;
 class TfRE_Zlicz;
+
+// A cell of the printed table: a field (or a fixed text) and its width in characters.
+struct TZliczKolumnaDruku {
+    QString Pole;
+    QString Tekst;
+    int Szerokosc = 0;
+};
+
+// The count results as a table print: the group lines with their columns, below them the totals line.
+struct TZliczWydruk {
+    TvhQuery* Grupy = nullptr;
+    QString Tytul;
+    int32_t Ustawienia = 0;
+    // The list's caption, noting when only marked rows were counted.
+    QString Podtytul;
+    int GestoscWierszy = 0;
+    // Columns of the lines: field, header and width.
+    QList<TZliczKolumnaDruku> Kolumny;
+    // The totals line: texts and widths.
+    QList<TZliczKolumnaDruku> Razem;
+};
 
 // The results of a count: the totals line and, when grouped, one line per group (ten, then a scroll).
 class tfRE_ZliczSpis : public TfRE_formaPODSTAWA {
@@ -48,18 +71,19 @@ public:
     QPushButton* BBpomoc = nullptr;
     QPushButton* BB_Druk = nullptr;
     int PanelHeight() const { return FPanelHeight; }
+    // The print of the lines shown now.
+    TZliczWydruk Wydruk() const;
 
 private:
     std::unique_ptr<TDataSetTableModel> FModel;
+    TvhQuery* FSumQuery = nullptr;
     TvhQuery* FGrupQuery = nullptr;
     int FPanelHeight = 0;
 };
 
-// The printer of the count results ("Wyniki zliczania", settings 1980): the group lines of the results
-// and the list's caption. Empty: no print, and "Wydruk" stays hidden.
+// The printer of the count results. Empty: no print, and "Wydruk" stays hidden.
 namespace ZliczHooks {
-extern std::function<void(TvhQuery& AGrupQuery, const QString& ACaption, const QStringList& ANaglowkiKwot)>
-    DrukujWyniki;
+extern std::function<void(const TZliczWydruk& AWydruk)> DrukujWyniki;
 // May change the aggregate part of the statements before they are made.
 extern std::function<void(TfRE_Zlicz& ADialog)> ZmienPolaOper;
 } // namespace ZliczHooks
@@ -104,6 +128,7 @@ public:
     TZliczWybor Wybor() const;
     TvhQuery* SumQuery() const { return FSUMQuery.get(); }
     TvhQuery* GrupQuery() const { return FGrupQuery.get(); }
+    TField* FieldLp() const { return FFieldLp; }
     tfRE_ZliczSpis* ZliczSpis() const { return fRE_ZliczSpis.get(); }
     // The results window is showing.
     bool Pokazano() const { return FPokazano; }
@@ -113,6 +138,10 @@ public:
     std::function<void(const TField* AField, bool& ACan)> fOnCanSumField;
     std::function<void(const TField* AField, bool& ACan)> fOnCanGroupField;
     QString FCiagPolaOper;
+    // Around the making of a framework operand field of the group lines, with the operand's definition.
+    std::function<void(TdefPola* ADefinition)> OnSetOperField;
+    std::function<void(TdefPola* ADefinition)> AfterSetOperField;
+    int FLicznik = 0;
 
     QRadioButton* RB_Licz = nullptr;
     QRadioButton* RB_LiczOraz = nullptr;
@@ -135,6 +164,8 @@ public:
 private:
     void Wlaczanie();
     void OdbudujSort();
+    // "Lp": the number of the group line.
+    void FGRUPQueryCalcFields(TDataSet* ADataSet);
     // Fills the combo with the fields, sorted by label, keeping the field chosen before.
     static void Wypelnij(QComboBox* ACombo, QList<const TField*>& AFields, QList<const TField*> ANew);
     static const TField* Wybrany(const QComboBox* ACombo, const QList<const TField*>& AFields);
@@ -145,6 +176,7 @@ private:
     QList<const TField*> FKolOper2;
     std::unique_ptr<TvhQuery> FSUMQuery;
     std::unique_ptr<TvhQuery> FGrupQuery;
+    TField* FFieldLp = nullptr;
     std::unique_ptr<tfRE_ZliczSpis> fRE_ZliczSpis;
     bool FPokazano = false;
 };

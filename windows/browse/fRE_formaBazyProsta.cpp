@@ -75,7 +75,7 @@ TfRE_formaBazyProsta::TfRE_formaBazyProsta(QWidget* AOwner)
     FDS_main = new TDataSource(this);
     FDS_main->SetDataSet(FQueryMain.get());
     FDBGrid = new TKrDBGrid(FP_Browse);
-    FDBGrid->setObjectName(QStringLiteral("DBGrid"));
+    FDBGrid->setObjectName(QStringLiteral("DBGmain"));
     FDBGrid->SetOptions(FDBGrid->Options() | dgRowSelect | dgAlwaysShowSelection | dgTitleClick | dgTitleHotTrack
                         | dgColumnResize);
     FDBGrid->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -125,10 +125,6 @@ TfRE_formaBazyProsta::TfRE_formaBazyProsta(QWidget* AOwner)
     UtworzPanele();
     UtworzMenu();
     FCxGridWinMgr = std::make_unique<TvhCxGridWindowMenager>();
-    FCxGridWinMgr->SetObjects(this, FP_Browse, FDBGrid, FQueryMain.get(), this, FP_przyciski, FPM_main, FMM_Okno,
-                              nullptr);
-    FCxGridWinMgr->OnDBcxGridMainDblClick = [this](QObject*) { GridDblClick(); };
-    FCxGridWinMgr->OnDBcxGridInsertClick = [this](QObject* Sender) { AfterMarkChange(Sender); };
     FCxGridWinMgr->OnEnableDBcxGridMain = [this](QObject* Sender, bool& AEnable) {
         WlaczTabeleZaawansowana(Sender, AEnable);
     };
@@ -155,7 +151,8 @@ void TfRE_formaBazyProsta::UtworzPanele()
     AZ_Zamknij->setIcon(standard(QStyle::SP_DialogCloseButton));
     FP_przyciski->SetMenuOrderSet(true);
     int order = 0;
-    const auto grupa = [this, &order](const QString& name, const QList<QAction*>& actions, int menuOrder) {
+    const auto grupa = [this, &order](const QString& name, const QList<std::pair<QString, QAction*>>& actions,
+                                      int menuOrder) {
         auto* panel = new TvhMenuPanel(FP_przyciski);
         panel->setObjectName(name);
         panel->setFrameShape(QFrame::NoFrame);
@@ -166,9 +163,9 @@ void TfRE_formaBazyProsta::UtworzPanele()
         spacer->SetMenuOrder(0);
         int left = 8;
         order = 1;
-        for (QAction* action : actions) {
+        for (const auto& [buttonName, action] : actions) {
             auto* button = new TvhMenuFlatButton(panel);
-            button->setObjectName(QStringLiteral("SB_") + action->objectName().mid(3));
+            button->setObjectName(buttonName);
             button->setGeometry(left, 0, 32, 30);
             button->SetMenuOrder(order++);
             button->setDefaultAction(action);
@@ -181,10 +178,52 @@ void TfRE_formaBazyProsta::UtworzPanele()
         panel->setGeometry(0, 3, left, 30);
         return panel;
     };
-    grupa(QStringLiteral("P_edycja"), {AD_Pokaz, AD_Dodaj, AD_Popraw, AD_Usun, AD_Druk}, 1);
-    grupa(QStringLiteral("P_find"), {AS_Sort, AS_UstalFiltr, AS_FiltrAktywny, AS_FiltrColActive}, 2);
-    grupa(QStringLiteral("P_Zamnkij"), {AZ_ZamknijWybierz, AW_ShowEdWindow, AZ_ZamknijRezygnuj, AZ_Zamknij}, 99);
+    grupa(QStringLiteral("P_edycja"),
+          {{QStringLiteral("SB_Pokaz"), AD_Pokaz}, {QStringLiteral("SB_Dodaj"), AD_Dodaj},
+           {QStringLiteral("SB_Popraw"), AD_Popraw}, {QStringLiteral("SB_Usun"), AD_Usun},
+           {QStringLiteral("SB_Drukuj"), AD_Druk}},
+          1);
+    grupa(QStringLiteral("P_find"),
+          {{QStringLiteral("SB_Sort"), AS_Sort}, {QStringLiteral("SB_UstalFiltr"), AS_UstalFiltr},
+           {QStringLiteral("SB_FiltrAktywny"), AS_FiltrAktywny},
+           {QStringLiteral("SB_FiltrColActive"), AS_FiltrColActive}},
+          2);
+    TvhMenuPanel* zamknijGrupa = grupa(QStringLiteral("P_Zamnkij"),
+                                       {{QStringLiteral("SB_ZamknijWybierz"), AZ_ZamknijWybierz},
+                                        {QStringLiteral("SB_PokazOknoEd"), AW_ShowEdWindow}},
+                                       -1);
+    // The close button takes the close action of the window's state and keeps to the group's right edge.
+    FSB_Zamknij = new TvhMenuFlatButton(zamknijGrupa);
+    FSB_Zamknij->setObjectName(QStringLiteral("SB_Zamknij"));
+    FSB_Zamknij->resize(32, 30);
+    FSB_Zamknij->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    for (QAction* action : {AZ_Zamknij, AZ_ZamknijRezygnuj})
+        connect(action, &QAction::changed, FSB_Zamknij, [this, action] {
+            if (FSB_Zamknij->defaultAction() == action)
+                UstawSB_Zamknij(action);
+        });
+    AktualizujAkcjeSlownika();
     FP_przyciski->ArrangeMenu();
+}
+
+void TfRE_formaBazyProsta::UstawSB_Zamknij(QAction* AAction)
+{
+    if (FBezSB_Zamknij)
+        return;
+    if (FSB_Zamknij->defaultAction() != AAction) {
+        if (QAction* poprzednia = FSB_Zamknij->defaultAction())
+            FSB_Zamknij->removeAction(poprzednia);
+        FSB_Zamknij->setDefaultAction(AAction);
+    }
+    FSB_Zamknij->setText(QStringLiteral(" "));
+    FSB_Zamknij->setVisible(AAction->isVisible());
+    UlozSB_Zamknij();
+}
+
+void TfRE_formaBazyProsta::UlozSB_Zamknij()
+{
+    QWidget* grupa = FSB_Zamknij->parentWidget();
+    FSB_Zamknij->move(grupa->width() - FSB_Zamknij->width() - 2, 0);
 }
 
 void TfRE_formaBazyProsta::UtworzMenu()
@@ -192,12 +231,19 @@ void TfRE_formaBazyProsta::UtworzMenu()
     const auto wypelnij = [this](QMenu* menu, bool withService) {
         menu->addActions({AD_Pokaz, AD_Dodaj, AD_Popraw, AD_Usun, AD_Druk});
         menu->addSeparator();
-        for (const auto& [caption, tag] : {std::pair{QStringLiteral("Podstawowe"), 12},
-                                           std::pair{QStringLiteral("Dodatkowe"), 13},
-                                           std::pair{QStringLiteral("Organizacja danych"), 14}}) {
-            QAction* group = menu->addAction(caption);
-            group->setData(tag);
+        const struct {
+            QString caption;
+            int tag;
+            QString nameOkno;
+        } groups[] = {{QStringLiteral("Podstawowe"), 12, QStringLiteral("MMI_GrupaPodstawowe")},
+                      {QStringLiteral("Dodatkowe"), 13, QStringLiteral("MMI_GrupaDodatkowe")},
+                      {QStringLiteral("Organizacja danych"), 14, QStringLiteral("MMI_GrupaOrganizacjaDanych")}};
+        for (const auto& g : groups) {
+            QAction* group = menu->addAction(g.caption);
+            group->setData(g.tag);
             group->setVisible(false);
+            if (!withService)
+                group->setObjectName(g.nameOkno);
         }
         menu->addActions({AS_Refresh, AS_Sort, AS_UstalFiltr, AS_FiltrAktywny, AS_FiltrColActive, AS_Zlicz});
         QMenu* marks = menu->addMenu(QStringLiteral("Zaznaczanie"));
@@ -223,7 +269,7 @@ void TfRE_formaBazyProsta::UtworzMenu()
         if (withService) {
             QAction* service = menu->addAction(QStringLiteral("Serwis"));
             service->setObjectName(QStringLiteral("MI_Serwis999"));
-            service->setVisible(Konfig != nullptr && Konfig->AktUserType() == utSerwis);
+            service->setVisible(Konfig != nullptr && Konfig->AktUserType() == utWlamywacz);
         }
         menu->addActions({AZ_ZamknijWybierz, AZ_ZamknijRezygnuj, AZ_ZamknijWyczysc, AZ_Zamknij});
     };
@@ -342,7 +388,6 @@ void TfRE_formaBazyProsta::UtworzAkcje()
         if (EditRegister::PokazRejestrOper)
             EditRegister::PokazRejestrOper(FWndId_RejOper, static_cast<int32_t>(id));
     });
-    AktualizujAkcjeSlownika();
 }
 
 void TfRE_formaBazyProsta::Podlacz(QAction* AAction, const std::function<void()>& AHandler)
@@ -447,6 +492,10 @@ void TfRE_formaBazyProsta::Mcreate(bool Dictionary)
     if (FRodzajBazyOkna == rboNone)
         FRodzajBazyOkna = rboFirma;
     FCreationTime = TDateTime::Now();
+    if (PCloseStdWidth == 0) {
+        PCloseStdWidth = 44;
+        PCloseDictWidth = 76;
+    }
     // Without the right to open the window (action 0) nothing more happens after the no-access notice.
     if (!MaPrawo(0, true))
         Abort();
@@ -459,6 +508,9 @@ void TfRE_formaBazyProsta::Mcreate(bool Dictionary)
     }
     if (FStanOkna == soSlownik)
         setWindowFlags((windowFlags() & ~(Qt::WindowMinMaxButtonsHint)) | Qt::WindowSystemMenuHint);
+    // A list that may be sorted opens unsorted when its remembered order fails; it never reads a cache.
+    FQueryMain->SetCheckSortOnOpen(AS_Sort->isEnabled());
+    FQueryMain->IgnoreCache();
     LoadWindowSettings();
     const int typ = GetTypPodsumowania();
     AW_PokazPodsumowanie->setEnabled(typ == 1);
@@ -471,8 +523,10 @@ void TfRE_formaBazyProsta::Mcreate(bool Dictionary)
         fUserName = Konfig->AktUserName();
         fStanowisko = Konfig->AktStanowisko();
     }
+    FRejOperGdzie = -1;
     FSprawdzPrawoDoAktualnegoWiersza = true;
     UstawPrzyciski();
+    InitCxGridWinMgr();
     SetStanOkna(FStanOkna);
     if (UseMenuReorder() && BrowseHooks.UtworzMenuReorder) {
         FPopupMenuReorder = BrowseHooks.UtworzMenuReorder(this);
@@ -484,10 +538,18 @@ void TfRE_formaBazyProsta::Mcreate(bool Dictionary)
 
 void TfRE_formaBazyProsta::InitMenuReorder() {}
 
+void TfRE_formaBazyProsta::InitCxGridWinMgr()
+{
+    FCxGridWinMgr->SetObjects(this, FP_Browse, FDBGrid, FQueryMain.get(), this, FP_przyciski, FPM_main, FMM_Okno,
+                              nullptr);
+    FCxGridWinMgr->OnDBcxGridMainDblClick = [this](QObject*) { GridDblClick(); };
+    FCxGridWinMgr->OnDBcxGridInsertClick = [this](QObject* Sender) { AfterMarkChange(Sender); };
+}
+
 void TfRE_formaBazyProsta::UstawPrzyciski()
 {
     const auto przycisk = [this](const QString& name) { return FP_przyciski->findChild<QToolButton*>(name); };
-    QToolButton* pokazOkno = przycisk(QStringLiteral("SB_ShowEdWindow"));
+    QToolButton* pokazOkno = przycisk(QStringLiteral("SB_PokazOknoEd"));
     AW_ShowEdWindow->setEnabled(false);
     if (!GetOknaEdModalne()) {
         AW_ShowEdWindow->setVisible(true);
@@ -500,12 +562,14 @@ void TfRE_formaBazyProsta::UstawPrzyciski()
         pokazOkno->setText(QString());
     }
     if (Konfig != nullptr && Konfig->BrakPrzyciskuWyjscieNaOknie()) {
-        // The button no longer follows its action.
-        QToolButton* zamknij = przycisk(QStringLiteral("SB_Zamknij"));
-        disconnect(AZ_Zamknij, nullptr, zamknij, nullptr);
-        zamknij->removeAction(AZ_Zamknij);
-        zamknij->hide();
-        zamknij->setEnabled(false);
+        // The button no longer follows any close action.
+        FBezSB_Zamknij = true;
+        disconnect(AZ_Zamknij, nullptr, FSB_Zamknij, nullptr);
+        disconnect(AZ_ZamknijRezygnuj, nullptr, FSB_Zamknij, nullptr);
+        if (QAction* akcja = FSB_Zamknij->defaultAction())
+            FSB_Zamknij->removeAction(akcja);
+        FSB_Zamknij->hide();
+        FSB_Zamknij->setEnabled(false);
     }
 }
 
@@ -513,6 +577,11 @@ void TfRE_formaBazyProsta::SetStanOkna(TStanOkna Value)
 {
     FStanOkna = Value;
     AktualizujAkcjeSlownika();
+    if (auto* zamknij = FP_przyciski->findChild<TvhMenuPanel*>(QStringLiteral("P_Zamnkij"))) {
+        zamknij->SetFixedMenuWidth(Value == soSlownik ? PCloseDictWidth : PCloseStdWidth);
+        FP_przyciski->ArrangeMenu();
+        UlozSB_Zamknij();
+    }
     // Only over open data: during the set-up the descendant has not given the query its parts yet.
     if (Value != soSlownik || FTylkoAktywneWlaczone || !AS_FiltrColActive->isEnabled() || !FQueryMain->Active())
         return;
@@ -617,6 +686,7 @@ void TfRE_formaBazyProsta::UstawTrybBrowseSearch()
     AZ_ZamknijRezygnuj->setShortcut(QKeySequence());
     AZ_Zamknij->setVisible(false);
     AZ_Zamknij->setEnabled(false);
+    UstawSB_Zamknij(AZ_ZamknijRezygnuj);
 }
 
 void TfRE_formaBazyProsta::CloseData(bool AStorePosition)
@@ -795,6 +865,12 @@ void TfRE_formaBazyProsta::FormActivate()
 {
     TfRE_formaPozycjaRozmiary::FormActivate();
     FAkcjeWstrzymane = false;
+    if (!FKorektaKomp) {
+        // One layout pass of the grid's panel once the window is on screen.
+        FKorektaKomp = true;
+        FP_Browse->resize(FP_Browse->width() + 1, FP_Browse->height());
+        FP_Browse->resize(FP_Browse->width() - 1, FP_Browse->height());
+    }
     FP_przyciski->ArrangeMenu();
     if (!FPominietoRefreshOnStart)
         FPominietoRefreshOnStart = true;
@@ -893,6 +969,7 @@ void TfRE_formaBazyProsta::AktualizujAkcjeSlownika()
     ustaw(AZ_Zamknij, modalne && FStanOkna == soNormal);
     AZ_ZamknijRezygnuj->setText(QStringLiteral("Zrezygnuj i zamknij"));
     AZ_ZamknijRezygnuj->setShortcut(modalne && slownik ? QKeySequence(Qt::Key_Escape) : QKeySequence());
+    UstawSB_Zamknij(slownik ? AZ_ZamknijRezygnuj : AZ_Zamknij);
 }
 
 void TfRE_formaBazyProsta::CreateFilter()
@@ -951,6 +1028,47 @@ void TfRE_formaBazyProsta::InitEditDM()
         FEditModule.reset();
         throw Exception(QStringLiteral("Nieznana klasa modułu edycji okna."));
     }
+}
+
+namespace {
+
+template <class T>
+void UtworzModul(QObject* AOwner, const TfRE_formaBazyProsta::TDMedycjaClass& AClass, T*& Reference)
+{
+    Reference = nullptr;
+    std::unique_ptr<QObject> module = AClass();
+    auto* typed = qobject_cast<T*>(module.get());
+    if (typed == nullptr)
+        throw Exception(QStringLiteral("Nieznana klasa modułu edycji okna."));
+    module.release()->setParent(AOwner);
+    Reference = typed;
+}
+
+} // namespace
+
+void TfRE_formaBazyProsta::CreateDM(const TDMedycjaClass& InstanceClass, TREDmEdycja*& Reference)
+{
+    UtworzModul(this, InstanceClass, Reference);
+}
+
+void TfRE_formaBazyProsta::CreateDMv2(const TDMedycjaClass& InstanceClass, TDmEdycjaV2*& Reference)
+{
+    UtworzModul(this, InstanceClass, Reference);
+}
+
+bool TfRE_formaBazyProsta::SaveDBGridSortPossible(const QTableView* ADBGrid)
+{
+    const TDataSet* dataSet = nullptr;
+    if (const auto* grid = qobject_cast<const TKrDBGrid*>(ADBGrid))
+        dataSet = grid->DataSet();
+    else if (const auto* model = ADBGrid != nullptr ? qobject_cast<const TDataSetTableModel*>(ADBGrid->model()) : nullptr)
+        dataSet = model->DataSet();
+    return dynamic_cast<const TvhQuery*>(dataSet) != nullptr;
+}
+
+bool TfRE_formaBazyProsta::LoadDBGridSortPossible(const QTableView* ADBGrid)
+{
+    return qobject_cast<const TKrDBGrid*>(ADBGrid) != nullptr;
 }
 
 void TfRE_formaBazyProsta::CreateListaDM()
@@ -1262,6 +1380,7 @@ int TfRE_formaBazyProsta::ShowModalWindow(bool CloseWithEsc)
     AZ_ZamknijRezygnuj->setShortcut(CloseWithEsc ? QKeySequence(Qt::Key_Escape) : QKeySequence());
     AZ_Zamknij->setVisible(false);
     AZ_Zamknij->setEnabled(false);
+    UstawSB_Zamknij(AZ_ZamknijRezygnuj);
     setWindowState(windowState() & ~Qt::WindowMinimized);
     FEscZamyka = CloseWithEsc;
     const int result = ShowModal();
@@ -1270,15 +1389,17 @@ int TfRE_formaBazyProsta::ShowModalWindow(bool CloseWithEsc)
     return result;
 }
 
-bool TfRE_formaBazyProsta::GoToId(const QString& IdFieldName, int64_t IdValue)
+bool TfRE_formaBazyProsta::GoToId(int32_t AId)
 {
-    if (IdValue <= 0 || IdFieldName.isEmpty())
+    if (AId <= 0 || FQueryFields.isEmpty())
         return false;
     if (!FQueryMain->Active()) {
         FQueryMain->vhOpen(QString());
         FModel->Reset();
     }
-    return FQueryMain->Locate(IdFieldName, QVariant::fromValue(IdValue));
+    const bool found = FQueryMain->Locate(FQueryFields, AId);
+    SyncGridRow();
+    return found;
 }
 
 TDictionaryResult TfRE_formaBazyProsta::UruchomSlownik()
@@ -1296,7 +1417,7 @@ TDictionaryResult TfRE_formaBazyProsta::ShowStdDictionaryWnd(const QString& IdFi
     FDictionaryResult = drNone;
     FAnswerFieldValue = 0;
     SetStanOkna(soSlownik);
-    GoToId(IdFieldName, IdValue);
+    GoToId(IdValue);
     UruchomSlownik();
     IdValue = FDictionaryResult == drOk ? FAnswerFieldValues.toInt() : 0;
     return FDictionaryResult;
@@ -1311,7 +1432,7 @@ TDictionaryResult TfRE_formaBazyProsta::ShowStdDictionaryWnd64(const QString& Id
     SetStanOkna(soSlownik);
     FSlownik64 = true;
     try {
-        GoToId(IdFieldName, IdValue);
+        GoToId64(IdValue);
         UruchomSlownik();
     } catch (...) {
         FSlownik64 = false;
@@ -1328,14 +1449,8 @@ TDictionaryResult TfRE_formaBazyProsta::ShowDictionaryWnd(const QString& FieldNa
     FQueryFields = FieldNames;
     FDictionaryResult = drNone;
     SetStanOkna(soSlownik);
-    if (!FieldNames.isEmpty() && !FieldNames.contains(u';') && !FieldValues.isNull()
-        && FQueryMain->FindField(FieldNames) != nullptr) {
-        if (!FQueryMain->Active()) {
-            FQueryMain->vhOpen(QString());
-            FModel->Reset();
-        }
-        FQueryMain->Locate(FieldNames, FieldValues);
-    }
+    if (!FieldNames.isEmpty() && !FieldNames.contains(u';') && FQueryMain->FindField(FieldNames) != nullptr)
+        LocateByFields(FieldNames, FieldValues);
     UruchomSlownik();
     FieldValues = FDictionaryResult == drOk ? FAnswerFieldValues : QVariant();
     return FDictionaryResult;
@@ -1608,7 +1723,10 @@ void TfRE_formaBazyProsta::AfterMarkChange(QObject*) {}
 
 void TfRE_formaBazyProsta::Zaznaczanie(QAction* AAction)
 {
-    if (FMarkQuery == nullptr || FFocusControlActive == nullptr || !FFocusControlActive->hasFocus())
+    // The keys belong to the marking control, or to the advanced grid when it is the main one.
+    const bool zaawansowana = FCxGridWinMgr->IsDBcxGridMain();
+    if (FMarkQuery == nullptr
+        || (!zaawansowana && (FFocusControlActive == nullptr || !FFocusControlActive->hasFocus())))
         return;
     if (AAction == AM_ZaznOdzn) {
         if (!FMarkQuery->Active() || FMarkQuery->IsEmpty())
@@ -1621,9 +1739,11 @@ void TfRE_formaBazyProsta::Zaznaczanie(QAction* AAction)
         try {
             if (AAction == AM_ZaznAll)
                 FMarkQuery->MarkAllRows();
-            else if (AAction == AM_OdznAll)
+            else if (AAction == AM_OdznAll) {
                 FMarkQuery->UnMarkAllRows(false);
-            else
+                if (zaawansowana)
+                    FQueryMain->vhRefresh(QString());
+            } else
                 FMarkQuery->ReverseMarkAllRows();
         } catch (...) {
             FRefreshDisabled = disabled;
@@ -1765,6 +1885,10 @@ void TfRE_formaBazyProsta::EnableFiltrColActive(const QString& AColActivePrefix,
     FColActiveName = AColActiveName;
     AS_FiltrColActive->setVisible(true);
     AS_FiltrColActive->setEnabled(true);
+    if (auto* find = FP_przyciski->findChild<TvhMenuPanel*>(QStringLiteral("P_find"))) {
+        find->SetFixedMenuWidth(138);
+        FP_przyciski->ArrangeMenu();
+    }
 }
 
 void TfRE_formaBazyProsta::FiltrColActiveExecute()

@@ -17,7 +17,9 @@ class QAction;
 class QLabel;
 class QMenu;
 class QStatusBar;
+class QTableView;
 class QTimer;
+class QToolButton;
 class TDataSetTableModel;
 class TDataSource;
 class TKrDBGrid;
@@ -72,9 +74,15 @@ public:
     bool FAutoFiltrDisabled = false;
     // When the window was set up.
     TDateTime FCreationTime;
+    // Widths of the close group in the normal and the dictionary state; a descendant may set them before
+    // the set-up, else they are 44 and 76.
+    int PCloseStdWidth = 0;
+    int PCloseDictWidth = 0;
     // The current row's id; 0 for the 64-bit one while the query is closed.
     virtual int32_t GetAktId() const;
     virtual int64_t GetAktId64() const;
+    // Stands on the row of a positive id of the answer field, opening the query when it is closed.
+    virtual bool GoToId(int32_t AId);
     // Stands on the row of a positive 64-bit id of the answer field; the query is not opened.
     virtual bool GoToId64(int64_t AId);
     // Stands on the row with the values in the ";"-named fields; nothing for an empty value.
@@ -158,6 +166,9 @@ public:
     void SetStatusInfo(const QString& AText);
     QString StatusInfo() const;
     TvhCxGridWindowMenager* CxGridWinMgr() const { return FCxGridWinMgr.get(); }
+    // Binds the grid-window manager to the window's grid, query, menus and buttons during the set-up, once
+    // the window id and the rights are known.
+    virtual void InitCxGridWinMgr();
     // The set-up of a hidden window in filter state whose query is not opened.
     void CreateFilter();
 
@@ -168,6 +179,10 @@ public:
     void RefreshGrid();
 
     TDMedycjaClass DMedycjaClass;
+    // Makes a module of InstanceClass, owned by the window, into Reference; a failure leaves Reference null
+    // and goes on to the caller, as does a module of another version.
+    void CreateDM(const TDMedycjaClass& InstanceClass, TREDmEdycja*& Reference);
+    void CreateDMv2(const TDMedycjaClass& InstanceClass, TDmEdycjaV2*& Reference);
     // The current edit data module of either version; the other one is null.
     TREDmEdycja* DMedycja() const { return FDMedycja; }
     TDmEdycjaV2* DmEdycjaV2() const { return FDmEdycjaV2; }
@@ -256,6 +271,9 @@ public:
     // "Zlicz": the count dialog on QueryMain, made once; the options chosen are kept for the next run.
     void RunZlicz();
     TfRE_Zlicz* ZliczDialog() const { return fRE_Zlicz.get(); }
+    // Whether a grid's sort can be saved (its data set is a TvhQuery) and loaded (it is a TKrDBGrid).
+    static bool SaveDBGridSortPossible(const QTableView* ADBGrid);
+    static bool LoadDBGridSortPossible(const QTableView* ADBGrid);
     bool FRB_Licz = true;
     bool FRB_Group = false;
     bool FRB_Zaznacz = false;
@@ -271,6 +289,8 @@ public:
     bool JestAktualnyWiersz() const;
     // The operation register: the window id it shows (0: the window's own) and the row it shows.
     void SetWndIdRejOper(int32_t AWndId);
+    // Where the register is asked from, for descendants to set; -1 after the set-up.
+    int32_t FRejOperGdzie = 0;
     int32_t GetWindowIdRejOper() const { return WindowId() / 10 * 10; }
     int64_t GetIdDoRejOper() const;
     // Disables and hides add, edit and delete (and show with PokazTez), or brings them back.
@@ -375,8 +395,6 @@ protected:
     void reject() override;
 
 private:
-    // Stands on the row with the id in the field; false when there is none.
-    bool GoToId(const QString& IdFieldName, int64_t IdValue);
     // The run shared by the dictionary entry points.
     TDictionaryResult UruchomSlownik();
     // The multi-row scope for a multi-row dictionary; false when cancelled or refused.
@@ -386,6 +404,9 @@ private:
                                         const QString& aAdditionalWhere, bool aZazn);
     void SyncGridRow();
     void UtworzPanele();
+    // SB_Zamknij runs the close action of the state, at the close group's width less its own less 2.
+    void UstawSB_Zamknij(QAction* AAction);
+    void UlozSB_Zamknij();
     void UtworzMenu();
     void PokazPodsumowanieExecute();
     // Runs a hook of a subsystem above; an absent one does nothing.
@@ -426,6 +447,9 @@ private:
     TDataSetTableModel* FModel = nullptr;
     TvhMenuPanel* FP_przyciski = nullptr;
     QWidget* FP_Browse = nullptr;
+    QToolButton* FSB_Zamknij = nullptr;
+    // The company setting took the close button away for good.
+    bool FBezSB_Zamknij = false;
     QStatusBar* FSBmain = nullptr;
     QLabel* FSBpanel0 = nullptr;
     QLabel* FSBpanel1 = nullptr;
@@ -438,6 +462,7 @@ private:
     QTimer* FTimerShowMdiChild = nullptr;
     QTimer* FTimerWndState = nullptr;
     bool FAkcjeWstrzymane = false;
+    bool FKorektaKomp = false;
     TCloseAction FLastCloseAction = caNone;
     QString fWhereSlownik;
     QVariant FParmBeforeClosePos;

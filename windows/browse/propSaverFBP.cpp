@@ -54,23 +54,27 @@ void TpropSaverFBP::SetDBGmainCol(const QString& Value)
 
 QString TpropSaverFBP::DBGmainSort() const
 {
-    return Lista() != nullptr ? Lista()->QueryMain()->SqlOrderBy() : QString();
+    return Lista() != nullptr && TfRE_formaBazyProsta::SaveDBGridSortPossible(Lista()->DBGrid())
+               ? Lista()->QueryMain()->SqlOrderBy()
+               : QString();
 }
 
 void TpropSaverFBP::SetDBGmainSort(const QString& Value)
 {
-    if (Lista() != nullptr)
+    if (Lista() != nullptr && TfRE_formaBazyProsta::LoadDBGridSortPossible(Lista()->DBGrid()))
         Lista()->DBGrid()->SortStr = Value;
 }
 
 QString TpropSaverFBP::DBGmainSortType() const
 {
-    return Lista() != nullptr ? Lista()->QueryMain()->SqlOrderType() : QString();
+    return Lista() != nullptr && TfRE_formaBazyProsta::SaveDBGridSortPossible(Lista()->DBGrid())
+               ? Lista()->QueryMain()->SqlOrderType()
+               : QString();
 }
 
 void TpropSaverFBP::SetDBGmainSortType(const QString& Value)
 {
-    if (Lista() != nullptr)
+    if (Lista() != nullptr && TfRE_formaBazyProsta::LoadDBGridSortPossible(Lista()->DBGrid()))
         Lista()->DBGrid()->SortTypeStr = Value;
 }
 

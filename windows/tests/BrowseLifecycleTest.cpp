@@ -155,6 +155,12 @@ TEST_F(BrowseLifecycleTest, SetUpVariantsAndTheRowLookUps)
     EXPECT_EQ(closed.FRodzajBazyOkna, rboFirma);
     EXPECT_GT(closed.FCreationTime.Value(), 0.0);
     EXPECT_EQ(closed.GetAktId64(), 0);
+    closed.SetQueryFields(QStringLiteral("ID_MIASTO"));
+    EXPECT_FALSE(closed.GoToId(0));
+    EXPECT_FALSE(closed.QueryMain()->Active());
+    EXPECT_TRUE(closed.GoToId(3));
+    EXPECT_EQ(closed.GetAktId(), 3);
+    EXPECT_EQ(closed.DBGrid()->currentIndex().row(), 2);
 
     TMiastaList dictionary(FTr);
     dictionary.FRodzajBazyOkna = rboSystem;
@@ -369,6 +375,21 @@ TEST_F(BrowseLifecycleTest, AnMdiChildComesBackToNormalAndItsActionsRestWhileAno
     delete second.data();
 }
 
+TEST_F(BrowseLifecycleTest, TheServiceItemIsThereOnlyForTheSecondServiceKindOfUser)
+{
+    systest::TSystemAndCompany db;
+    TKonfig konfig;
+    const std::pair<TUserType, bool> cases[] = {{utZwykly, false}, {utSerwis, false}, {utWlamywacz, true}};
+    for (const auto& [type, shown] : cases) {
+        konfig.SetAktUserType(type);
+        TMiastaList list(FTr);
+        auto* serwis = list.PM_main()->findChild<QAction*>(QStringLiteral("MI_Serwis999"));
+        ASSERT_NE(serwis, nullptr);
+        EXPECT_EQ(serwis->isVisible(), shown) << type;
+        EXPECT_EQ(list.MM_Okno()->findChild<QAction*>(QStringLiteral("MI_Serwis999")), nullptr);
+    }
+}
+
 TEST_F(BrowseLifecycleTest, CompanySettingsShapeTheCloseAndOpenEditWindowsButtons)
 {
     systest::TSystemAndCompany db;
@@ -386,7 +407,7 @@ TEST_F(BrowseLifecycleTest, CompanySettingsShapeTheCloseAndOpenEditWindowsButton
         TMiastaList list(FTr, c.modalne);
         list.Mcreate(false);
         list.show();
-        auto* pokazOkno = list.P_przyciski()->findChild<QToolButton*>(QStringLiteral("SB_ShowEdWindow"));
+        auto* pokazOkno = list.P_przyciski()->findChild<QToolButton*>(QStringLiteral("SB_PokazOknoEd"));
         auto* zamknij = list.P_przyciski()->findChild<QToolButton*>(QStringLiteral("SB_Zamknij"));
         EXPECT_EQ(list.AW_ShowEdWindow->isVisible(), c.pokazOknoShown);
         EXPECT_EQ(pokazOkno->isVisible(), c.pokazOknoShown);

@@ -1,6 +1,8 @@
 #include "controls/grids/DataSetTableModel.h"
 #include "windows/browse/fRE_formaBazyProsta.h"
 #include "controls/grids/KrDBGrid.h"
+#include "controls/buttons/vhMenuPanel.h"
+#include "windows/grids/vhCxGridWindowMenager.h"
 
 #include "database/vhGlobals.h"
 #include "database/vhQuery.h"
@@ -104,6 +106,7 @@ TEST_F(BrowseMarksTest, MarkedRowsAreWalkedInMarkingOrderPassingOverThoseNoLonge
 
     // Only active rows: 2 and 4 drop out of the list and out of the walk, not out of the marks.
     FList->EnableFiltrColActive(QStringLiteral("M"), QStringLiteral("AKTYWNY"));
+    EXPECT_EQ(FList->P_przyciski()->findChild<TvhMenuPanel*>(QStringLiteral("P_find"))->width(), 138);
     Key(Qt::Key_F7, Qt::ShiftModifier);
     EXPECT_TRUE(FList->AS_FiltrColActive->isChecked());
     EXPECT_EQ(FList->GridModel()->rowCount(), 2);
@@ -118,6 +121,19 @@ TEST_F(BrowseMarksTest, MarkedRowsAreWalkedInMarkingOrderPassingOverThoseNoLonge
     EXPECT_EQ(FList->QMainIloscDoPentli(), 0);
     FList->FSelectFromListType = biblStr::sftAll;
     EXPECT_EQ(Walk(false), QList<int>({1, 3}));
+}
+
+// With the advanced grid as the main grid the marking keys work whatever control is active.
+TEST_F(BrowseMarksTest, TheAdvancedGridAsTheMainGridTakesTheMarkingKeys)
+{
+    FList->CxGridWinMgr()->ShowDBcxGridMain();
+    ASSERT_TRUE(FList->CxGridWinMgr()->IsDBcxGridMain());
+    ASSERT_FALSE(FList->DBGrid()->hasFocus());
+    FList->AM_ZaznAll->trigger();
+    EXPECT_EQ(FList->QueryMain()->MarkCount(), FList->QueryMain()->vhRecordCount(QString()));
+    FList->AM_OdznAll->trigger();
+    EXPECT_EQ(FList->QueryMain()->MarkCount(), 0);
+    EXPECT_TRUE(FList->QueryMain()->Active());
 }
 
 TEST_F(BrowseMarksTest, AFailedOnlyActiveSwitchIsReportedAndTheListKeepsItsCondition)

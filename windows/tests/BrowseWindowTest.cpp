@@ -1,6 +1,8 @@
 #include "controls/grids/DataSetTableModel.h"
 #include "windows/browse/fRE_formaBazyProsta.h"
+#include "controls/buttons/vhMenuPanel.h"
 #include "controls/grids/KrDBGrid.h"
+#include "platform/data/MemDataSet.h"
 
 #include "database/vhGlobals.h"
 #include "database/vhQuery.h"
@@ -10,9 +12,12 @@
 #include "foundation/forms/ModalResult.h"
 #include "foundation/forms/WindowRights.h"
 #include "platform/rtl/Exception.h"
+#include "windows/grids/vhCxGridWindowMenager.h"
 #include "windows/tests/WindowsTestSupport.h"
 
+#include <QAction>
 #include <QTableView>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 namespace {
@@ -135,6 +140,109 @@ TEST_F(BrowseWindowTest, AListWithoutTheRightToOpenIsNotCreated)
     };
     EXPECT_THROW(TKrajeList(FTr, false), EAbort);
     EXPECT_EQ(asked, QList<int>({4560, 0, 1}));
+}
+
+// The close group is 44 wide in a list and 76 in a dictionary unless the window chose other widths; its
+// close button, a blank caption at the right edge less 2, runs the close action of the state.
+TEST_F(BrowseWindowTest, TheCloseGroupTakesTheWidthAndTheCloseActionOfTheWindowState)
+{
+    TKrajeList list(FTr, false);
+    TKrajeList dictionary(FTr, true);
+    const auto grupa = [](const TfRE_formaBazyProsta& window) {
+        return window.P_przyciski()->findChild<TvhMenuPanel*>(QStringLiteral("P_Zamnkij"));
+    };
+    const auto sprawdz = [&grupa](const TfRE_formaBazyProsta& window, int width, QAction* action) {
+        auto* zamknij = grupa(window)->findChild<QToolButton*>(QStringLiteral("SB_Zamknij"));
+        EXPECT_EQ(grupa(window)->width(), width);
+        EXPECT_EQ(zamknij->x(), width - 32 - 2);
+        EXPECT_EQ(zamknij->defaultAction(), action);
+        EXPECT_EQ(zamknij->text(), QStringLiteral(" "));
+    };
+    sprawdz(list, 44, list.AZ_Zamknij);
+    sprawdz(dictionary, 76, dictionary.AZ_ZamknijRezygnuj);
+    list.PCloseDictWidth = 90;
+    list.SetStanOkna(soSlownik);
+    sprawdz(list, 90, list.AZ_ZamknijRezygnuj);
+    list.SetStanOkna(soNormal);
+    sprawdz(list, 44, list.AZ_Zamknij);
+    QStringList buttons;
+    for (const auto* panelName : {"P_edycja", "P_find", "P_Zamnkij"})
+        for (auto* button : list.P_przyciski()->findChild<TvhMenuPanel*>(QLatin1String(panelName))
+                                ->findChildren<QToolButton*>())
+            buttons << button->objectName();
+    EXPECT_EQ(buttons, QStringList({"SB_Pokaz", "SB_Dodaj", "SB_Popraw", "SB_Usun", "SB_Drukuj", "SB_Sort",
+                                    "SB_UstalFiltr", "SB_FiltrAktywny", "SB_FiltrColActive", "SB_ZamknijWybierz",
+                                    "SB_PokazOknoEd", "SB_Zamknij"}));
+}
+
+// A list whose order no longer works opens in the database's order.
+TEST_F(BrowseWindowTest, AListOpensUnsortedWhenItsOrderFails)
+{
+    TKrajeList list(FTr, false);
+    list.QueryMain()->vhClose(QString());
+    list.QueryMain()->SetSqlOrderBy(QStringLiteral("NIE_MA_TAKIEJ"));
+    ASSERT_TRUE(list.QueryMain()->vhOpen(QString()));
+    EXPECT_TRUE(list.QueryMain()->SqlOrderBy().isEmpty());
+    EXPECT_EQ(list.QueryMain()->RecordCount(), 3);
+}
+
+// A module is made into the reference of its version and belongs to the window; a failure leaves the
+// reference empty and reaches the caller.
+TEST_F(BrowseWindowTest, AnEditModuleIsMadeIntoItsReferenceOrTheReferenceStaysEmpty)
+{
+    TKrajeList list(FTr, false);
+    TDmEdycjaV2* v2 = nullptr;
+    list.CreateDMv2(list.DMedycjaClass, v2);
+    ASSERT_NE(v2, nullptr);
+    EXPECT_EQ(v2->parent(), &list);
+    TREDmEdycja* v1 = nullptr;
+    EXPECT_THROW(list.CreateDM(list.DMedycjaClass, v1), Exception);
+    EXPECT_EQ(v1, nullptr);
+    EXPECT_THROW(list.CreateDMv2([]() -> std::unique_ptr<QObject> { throw Exception(QStringLiteral("x")); }, v2),
+                 Exception);
+    EXPECT_EQ(v2, nullptr);
+}
+
+// The sort of a grid is saved only from a framework query and loaded only into the list grid.
+TEST_F(BrowseWindowTest, AGridSortIsSavedFromAQueryAndLoadedIntoTheListGrid)
+{
+    TKrajeList list(FTr, false);
+    EXPECT_TRUE(TfRE_formaBazyProsta::SaveDBGridSortPossible(list.DBGrid()));
+    EXPECT_TRUE(TfRE_formaBazyProsta::LoadDBGridSortPossible(list.DBGrid()));
+    QTableView plain;
+    TDataSetTableModel overQuery(list.QueryMain());
+    plain.setModel(&overQuery);
+    EXPECT_TRUE(TfRE_formaBazyProsta::SaveDBGridSortPossible(&plain));
+    EXPECT_FALSE(TfRE_formaBazyProsta::LoadDBGridSortPossible(&plain));
+    TMemDataSet memory;
+    TDataSetTableModel overMemory(&memory);
+    plain.setModel(&overMemory);
+    EXPECT_FALSE(TfRE_formaBazyProsta::SaveDBGridSortPossible(&plain));
+}
+
+// A list that refuses the advanced grid: asked during the set-up, when its overrides already answer.
+class TBezTabeliZaawansowanej : public TfRE_formaBazyProsta {
+public:
+    TBezTabeliZaawansowanej()
+    {
+        SetWindowId(4561);
+        Mcreate(false);
+    }
+    void WlaczTabeleZaawansowana(QObject*, bool& AEnable) override
+    {
+        AEnable = false;
+        ++Pytania;
+    }
+    int Pytania = 0;
+};
+
+TEST_F(BrowseWindowTest, TheAdvancedGridIsOfferedAsTheListDecidesDuringTheSetUp)
+{
+    TKrajeList list(FTr, false);
+    ASSERT_NE(list.CxGridWinMgr()->AW_ShowKrGridxcGrid(), nullptr);
+    TBezTabeliZaawansowanej refusing;
+    EXPECT_EQ(refusing.Pytania, 1);
+    EXPECT_EQ(refusing.CxGridWinMgr()->AW_ShowKrGridxcGrid(), nullptr);
 }
 
 TEST_F(BrowseWindowTest, MarkingStartsOnTheGivenQueryOnly)

@@ -1,10 +1,13 @@
 #include "controls/grids/DataSetTableModel.h"
+#include "windows/browse/ZliczPola.h"
 #include "windows/browse/ZliczZapytania.h"
 #include "windows/browse/fRE_Zlicz.h"
 #include "windows/browse/fRE_formaBazyProsta.h"
 #include "windows/edit/HelpHooks.h"
 #include "controls/grids/KrDBGrid.h"
 
+#include "database/DefFields.h"
+#include "database/vhFields.h"
 #include "database/vhGlobals.h"
 #include "database/vhQuery.h"
 #include "database/vhTransaction.h"
@@ -87,12 +90,14 @@ protected:
 
     struct TWyniki {
         int Width = 0;
+        int GridWidth = 0;
         int Panel = 0;
         int Lines = 0;
         QString Ilosc;
         QString Kwota;
         QString PierwszaGrupa;
         QString OstatniaIlosc;
+        QString OstatnieLp;
         QRect Pomoc;
         bool Druk = true;
     };
@@ -109,17 +114,22 @@ protected:
                 [&](QWidget* results) {
                     auto& spis = *static_cast<tfRE_ZliczSpis*>(results);
                     wyniki.Width = spis.width();
+                    wyniki.GridWidth = spis.DBCtrlGrid1->width();
                     wyniki.Panel = spis.PanelHeight();
                     wyniki.Lines = spis.DBCtrlGrid1->isVisible() ? spis.DBCtrlGrid1->model()->rowCount() : 0;
                     if (wyniki.Lines > 0) {
-                        wyniki.PierwszaGrupa = spis.DBCtrlGrid1->model()->index(0, 0).data().toString();
-                        wyniki.OstatniaIlosc = spis.DBCtrlGrid1->model()->index(wyniki.Lines - 1, 1).data().toString();
+                        const QAbstractItemModel* lines = spis.DBCtrlGrid1->model();
+                        wyniki.PierwszaGrupa = lines->index(0, 1).data().toString();
+                        wyniki.OstatniaIlosc = lines->index(wyniki.Lines - 1, 2).data().toString();
+                        wyniki.OstatnieLp = lines->index(wyniki.Lines - 1, 0).data().toString();
                     }
                     wyniki.Ilosc = spis.DBText4->text();
                     wyniki.Kwota = spis.DBT_kwotaS->text();
                     wyniki.Druk = spis.BB_Druk->isVisible();
                     wyniki.Pomoc = spis.BBpomoc->geometry();
                     QTest::mouseClick(spis.BBpomoc, Qt::LeftButton);
+                    if (wyniki.Druk)
+                        QTest::mouseClick(spis.BB_Druk, Qt::LeftButton);
                     if (!picture.isEmpty())
                         Picture(&spis, picture + QStringLiteral("-wyniki.png"));
                     QTest::mouseClick(spis.BBanuluj, Qt::LeftButton);
@@ -156,6 +166,7 @@ TEST_F(ZliczTest, GroupedCountsAndSumsMatchTheDatabaseAndTheChoiceIsKept)
     EXPECT_EQ(wyniki.Ilosc, Sql("COUNT(*)"));
     EXPECT_EQ(QString(wyniki.Kwota).remove(u' ').remove(QChar(0xa0)), Sql("SUM(LUDNOSC)"));
     EXPECT_EQ(wyniki.Width, 495);
+    EXPECT_EQ(wyniki.GridWidth, 495 - 34);
     // Eleven groups scroll in a panel of ten lines; the most populous region comes last.
     EXPECT_EQ(wyniki.Lines, 11);
     EXPECT_EQ(wyniki.Panel, 315);
@@ -235,6 +246,92 @@ TEST_F(ZliczTest, CountsReadWithTheirThousandsGrouped)
     EXPECT_EQ(wyniki.Ilosc.size(), total.size() + 1) << wyniki.Ilosc.toStdString();
     EXPECT_EQ(digits(wyniki.OstatniaIlosc), QStringLiteral("1000"));
     EXPECT_EQ(wyniki.OstatniaIlosc.size(), 5) << wyniki.OstatniaIlosc.toStdString();
+    // Without an operand the lines are one narrower.
+    EXPECT_EQ(wyniki.GridWidth, 348 - 35);
+}
+
+// The aggregate of an integer column: a decimal for SUM, an integer for MAX; the group lines are numbered
+// and print with their totals.
+TEST_F(ZliczTest, SumOfAnIntegerColumnIsDecimalAndItsMaximumAnInteger)
+{
+    struct TCase {
+        const char* Operacja;
+        const char* Sql;
+        bool Dziesietna;
+    };
+    for (const TCase& c : {TCase{"Sumę", "SUM(LUDNOSC)", true}, TCase{"Maksimum", "MAX(LUDNOSC)", false}}) {
+        SCOPED_TRACE(c.Sql);
+        TZliczWydruk wydruk;
+        QString ostatnieLp;
+        ZliczHooks::DrukujWyniki = [&](const TZliczWydruk& w) {
+            wydruk = w;
+            w.Grupy->Last();
+            ostatnieLp = w.Grupy->FieldByName(QStringLiteral("Lp"))->AsString();
+        };
+        const TWyniki wyniki = Zlicz([&c](TfRE_Zlicz& dialog) {
+            QTest::mouseClick(dialog.RB_LiczOraz, Qt::LeftButton);
+            Wybierz(dialog.CB_Oper, QString::fromUtf8(c.Operacja));
+            Wybierz(dialog.CB_KolOper, QStringLiteral("LUDNOSC"));
+            QTest::mouseClick(dialog.RB_Grup, Qt::LeftButton);
+            Wybierz(dialog.CB_KolGrup, QStringLiteral("WOJ"));
+        });
+        ZliczHooks::DrukujWyniki = nullptr;
+        for (TvhQuery* query : {FList->ZliczDialog()->SumQuery(), FList->ZliczDialog()->GrupQuery()}) {
+            const TField* kwota = query->FindField(QStringLiteral("STR$Kwota"));
+            ASSERT_NE(kwota, nullptr);
+            EXPECT_EQ(dynamic_cast<const TBCDField*>(kwota) != nullptr, c.Dziesietna);
+            EXPECT_EQ(dynamic_cast<const TIntegerField*>(kwota) != nullptr, !c.Dziesietna);
+        }
+        EXPECT_EQ(QString(wyniki.Kwota).remove(u' ').remove(QChar(0xa0)), Sql(QString::fromLatin1(c.Sql)));
+        EXPECT_EQ(wyniki.PierwszaGrupa, QStringLiteral("W01"));
+        EXPECT_EQ(wyniki.OstatnieLp, QStringLiteral("11"));
+        EXPECT_EQ(ostatnieLp, QStringLiteral("11"));
+        ASSERT_TRUE(wyniki.Druk);
+        EXPECT_EQ(wydruk.Tytul, QStringLiteral("Wyniki zliczania"));
+        EXPECT_EQ(wydruk.Ustawienia, 1980);
+        EXPECT_EQ(wydruk.Podtytul, QStringLiteral("Miasta"));
+        QStringList kolumny;
+        for (const TZliczKolumnaDruku& k : std::as_const(wydruk.Kolumny))
+            kolumny << QStringLiteral("%1/%2/%3").arg(k.Pole, k.Tekst).arg(k.Szerokosc);
+        EXPECT_EQ(kolumny, QStringList({QStringLiteral("Lp/Lp/5"), QStringLiteral("WOJ/WOJ/50"),
+                                        QStringLiteral("XYZilosc/Ilość/16"),
+                                        QStringLiteral("STR$Kwota/%1: LUDNOSC/16").arg(QString::fromUtf8(c.Operacja))}));
+        ASSERT_EQ(wydruk.Razem.size(), 3);
+        EXPECT_EQ(wydruk.Razem[0].Tekst, QStringLiteral("RAZEM: "));
+        EXPECT_EQ(wydruk.Razem[0].Szerokosc, 51);
+        EXPECT_EQ(wydruk.Razem[1].Tekst, QStringLiteral("12"));
+        EXPECT_EQ(wydruk.Razem[2].Tekst, wyniki.Kwota);
+        EXPECT_EQ(wydruk.Razem[2].Szerokosc, 17);
+    }
+}
+
+// A decimal operand with a definition becomes a framework field of that definition under the new name,
+// the events on either side of its making.
+TEST(ZliczPolaTest, ADefinedDecimalOperandGivesAFrameworkFieldBetweenItsEvents)
+{
+    TdefPola definicja;
+    definicja.FieldName = QStringLiteral("KWOTA");
+    definicja.FieldType = ftBCD;
+    definicja.size = 2;
+    definicja.visible = true;
+    definicja.DisplayLabel = QStringLiteral("Kwota");
+    TvhQuery lista;
+    TField* operand = lista.AddField(definicja, QStringLiteral("D"));
+    TvhQuery grupy;
+    QStringList log;
+    const auto zdarzenie = [&](const char* name) {
+        return [&log, &definicja, &grupy, name](TdefPola* d) {
+            EXPECT_EQ(d, &definicja);
+            log << QStringLiteral("%1 %2").arg(QString::fromLatin1(name)).arg(grupy.FieldCount());
+        };
+    };
+    const TField* kwota = ZliczPola::DodajKwote(grupy, *operand, 0, QStringLiteral("STR$Kwota2"), zdarzenie("przed"),
+                                                zdarzenie("po"));
+    EXPECT_EQ(log, QStringList({QStringLiteral("przed 0"), QStringLiteral("po 1")}));
+    EXPECT_EQ(kwota->FieldName(), QStringLiteral("STR$Kwota2"));
+    EXPECT_EQ(GetFieldDefPola(kwota), &definicja);
+    EXPECT_EQ(GetFieldAliasTab(kwota), QStringLiteral("D"));
+    EXPECT_NE(dynamic_cast<const TBCDField*>(kwota), nullptr);
 }
 
 } // namespace

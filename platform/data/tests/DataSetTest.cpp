@@ -510,6 +510,27 @@ TEST(DataSetFields, PersistentFieldsBindByNameAndDynamicOnesComeAndGo)
     }
 }
 
+// A numbering column: a row read in place is calculated with its own position, not the cursor's.
+TEST(DataSetFields, ARowCalculatedInPlaceKnowsItsOwnPosition)
+{
+    TRowSource ds;
+    ds.CreateField<TStringField>("NAME", 20);
+    auto* lp = ds.CreateField<TIntegerField>("LP");
+    lp->SetFieldKind(fkCalculated);
+    ds.OnCalcFields = [lp](TDataSet* d) { lp->SetAsInteger(d->RecNo()); };
+    ThreeRows(ds).Open();
+    const auto lpOf = [&ds, lp](int recNo) {
+        TDataSet::TTempRecord temp(ds, ds.VisibleRecord(recNo), dsBrowse);
+        return lp->AsInteger();
+    };
+    EXPECT_EQ(lpOf(3), 3);
+    EXPECT_EQ(lpOf(2), 2);
+    EXPECT_EQ(ds.RecNo(), 1);
+    EXPECT_EQ(lp->AsInteger(), 1);
+    ds.Last();
+    EXPECT_EQ(lp->AsInteger(), 3);
+}
+
 TEST(DataSetFields, LookupFieldsReadAnotherDataSet)
 {
     TMemDataSet names;
