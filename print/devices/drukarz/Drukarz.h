@@ -1,0 +1,87 @@
+#pragma once
+
+#include "print/devices/drukarz/OpisDruk.h"
+
+#include <QImage>
+#include <QList>
+#include <QString>
+
+#include <array>
+#include <functional>
+
+class TAllPrinter;
+
+using TDrukEvent = std::function<void(const QString& zdarzenie, QString& Tekst, TParamDruk& typ)>;
+using TDrukInfo = std::function<void(const QString& Informacja)>;
+using TProcDrukarza = std::function<void()>;
+
+// The line-report printer: eleven description lists, their events, and the preparation, pagination and
+// output of the report on the multi-output device. Main thread only.
+class TDrukarz {
+public:
+    static constexpr int MaxBitmap = 100;
+
+    // Works on the given device; without one on the process's device.
+    explicit TDrukarz(TAllPrinter* urzadzenie = nullptr);
+    virtual ~TDrukarz();
+    TDrukarz(const TDrukarz&) = delete;
+    TDrukarz& operator=(const TDrukarz&) = delete;
+
+    TAllPrinter& Urzadzenie() const { return *FUrzadzenie; }
+
+    TopisDruk NadStr{this}, NagDok{this}, NagStr{this}, NagDok2{this}, NagStr2{this}, Poz{this}, StoStr2{this},
+        StoDok2{this}, StoStr{this}, StoDok{this}, PodStr{this};
+    // The eleven lists in the order of the page.
+    std::array<TopisDruk*, 11> Listy();
+
+    TDrukEvent FonZdarzenieNorm;
+    TDrukEvent FonZdarzeniePoz;
+    TDrukInfo FonZdarzenieInfo;
+    TProcDrukarza fBeforePage;
+    TProcDrukarza fAfterPage;
+    TProcDrukarza FPoPodzialeNaStrony;
+
+    QString StandartStr = QStringLiteral("Str.");
+    QString StandartKol = QStringLiteral("Kol.");
+    QString FSygnatura;
+    QString FontName = QStringLiteral("Times New Roman");
+
+    int FiloscStron = 0;
+    int FiloscKolumn = 1;
+    int NrStr = 0;
+    int NrKol = 0;
+    TPrintLength StronaX, stronaXPr, StronaY, StronaXLit, StronaYLit;
+    QString Flinia, LiniaTekstowa, LiniaTekstowaPrawo;
+    uint8_t FRodzajTabelki = 0;
+    bool InfOHash = false;
+
+    QString Tytul() const;
+    void SetTytul(const QString& value) { fTytul = value; }
+
+    // Bitmaps of bitmap items: the number of the registered bitmap, from 1.
+    int RejestrujBMP(const QImage& BMP, TPrintLength Szer, TPrintLength Wys);
+    const QList<QImage>& ListaBitmap() const { return FListaBitmap; }
+    TPrintLength SzerokoscBmp(int nr) const { return FRozmiaryBmp.at(nr - 1).first; }
+    TPrintLength WysokoscBmp(int nr) const { return FRozmiaryBmp.at(nr - 1).second; }
+
+    // Resolves the events of a line in place.
+    void ObsluzZdarzenia(QString& linia);
+    // How many handlers were called so far; a loop pass that calls none ends the loop.
+    int IloscWywolan() const { return FIloscWywolan; }
+    // Closes open lines and expands every list.
+    void DokonczOpisy();
+    // "Str. 2 z 5", with " - Kol. 1 z 2" when the report has more page columns.
+    QString EtykietaStrony() const;
+    // Clears the lists and the per-run bindings.
+    virtual void WyczyscDefinicje();
+
+private:
+    TAllPrinter* FUrzadzenie;
+    QString fTytul;
+    QList<QImage> FListaBitmap;
+    QList<std::pair<TPrintLength, TPrintLength>> FRozmiaryBmp;
+    int FIloscWywolan = 0;
+};
+
+// The maker's name of printouts.
+QString NazwaProducenta();
