@@ -3,6 +3,7 @@
 #include "foundation/system/NazProg.h"
 #include "platform/rtl/Exception.h"
 #include "print/devices/drukarz/KodyOpisu.h"
+#include "print/devices/drukarz/StanDrukarki.h"
 #include "print/devices/printer/AllPrinters.h"
 
 using namespace KodyOpisu;
@@ -133,4 +134,183 @@ void TDrukarz::WyczyscDefinicje()
     fAfterPage = nullptr;
     FListaBitmap.clear();
     FRozmiaryBmp.clear();
+}
+
+bool TDrukarz::TrybCiagly() const
+{
+    const TRodzajDrukowania r = FUrzadzenie->RodzajDrukowania();
+    return NrUstawienStrTxt == 5
+           && (r == rdTekstowy || r == rdDoPortu || r == rdDoPlikuTxt || r == rdDoDbf || r == rdNaEkranTxt || r == rdArkusz);
+}
+
+void TDrukarz::PodzielNaStrony()
+{
+    TAllPrinter& d = *FUrzadzenie;
+    FiloscKolumn = 1;
+    for (TopisDruk* l : Listy())
+        l->PodzielNaKolumny();
+    for (TopisDruk* l : Listy())
+        l->PoliczWysokosc();
+    Poz.OstatniNiedzielNaStronyOn = Poz.OstatniNiedzielNaStronyOff = -1;
+    const TPrintLength uzytkowa = d.Papier.WysokoscMargMM;
+    Poz.DostepnaWysokosc = uzytkowa - NadStr.Wysokosc - NagDok.Wysokosc - NagStr.Wysokosc - NagDok2.Wysokosc
+                           - NagStr2.Wysokosc - StoStr.Wysokosc - StoStr2.Wysokosc - PodStr.Wysokosc;
+    Poz.IndeksLinii = 0;
+    FiloscStron = 1;
+    if (TrybCiagly()) {
+        Poz.DostepnaWysokosc = Poz.Wysokosc + TPrintLength(10);
+        Poz.WypelnijStrone(1);
+        TPrintLength suma;
+        for (TopisDruk* l : Listy())
+            suma += l->Wysokosc;
+        Tpapier& p = d.Papier;
+        p.WysokoscMargMM = TPrintLength(TAllPrinter::Zaokraglij(suma)) + TPrintLength(5);
+        p.WysokoscMM = TPrintLength(p.MarginesDolnyMM) + p.WysokoscMargMM + TPrintLength(p.MarginesGornyMM);
+        const TPrintLength cal = TPrintLength::FromDecimalText(QStringLiteral("25.4"));
+        p.iloscLiniiTxt = uint16_t((p.WysokoscMM / cal * TPrintLength(d.DrukLpi8 ? 8 : 6)).Trunc());
+        p.WysLiniiTxtMM = TPrintLength::FromDecimalText(d.DrukLpi8 ? QStringLiteral("3.175") : QStringLiteral("4.2333"));
+        p.CalWysMM = p.WysokoscMM + TPrintLength(10);
+        p.CalWysPkt = uint16_t(TAllPrinter::Zaokraglij(p.pktNaMmWys * p.CalWysMM));
+    } else {
+        while (Poz.WypelnijStrone(FiloscStron)) {
+            Poz.DostepnaWysokosc = uzytkowa - NagStr.Wysokosc - NagStr2.Wysokosc - StoStr.Wysokosc - StoStr2.Wysokosc
+                                   - NadStr.Wysokosc - PodStr.Wysokosc;
+            ++FiloscStron;
+        }
+        DopasujStopkeDokumentu();
+    }
+    if (FPoPodzialeNaStrony)
+        FPoPodzialeNaStrony();
+}
+
+void TDrukarz::DopasujStopkeDokumentu()
+{
+    if (Poz.Kolumny.empty() || Poz.Kolumny.front().isEmpty())
+        return;
+    QList<TLiniaKolumny>& k1 = Poz.Kolumny.front();
+    if (Poz.DostepnaWysokosc - Poz.WydrukowanaWysokosc >= StoDok.Wysokosc + StoDok2.Wysokosc)
+        return;
+    const int ostatnia = int(k1.size()) - 1;
+    int od = Poz.OstatniNiedzielNaStronyOff == ostatnia && Poz.OstatniNiedzielNaStronyOn >= 0 ? Poz.OstatniNiedzielNaStronyOn : ostatnia;
+    TPrintLength suma;
+    for (int i = od; i <= ostatnia; ++i)
+        suma += k1[i].Lin->WysLin;
+    while (suma <= TPrintLength() && od > 0)
+        suma += k1[--od].Lin->WysLin;
+    if (suma <= TPrintLength())
+        return;
+    ++FiloscStron;
+    for (int i = od; i <= ostatnia; ++i)
+        k1[i].Lin->NrStrony = FiloscStron;
+}
+
+void TDrukarz::WyslijLinieTekstowa()
+{
+    TAllPrinter& d = *FUrzadzenie;
+    d.FazaWstepna = false;
+    const QString linia = LiniaTekstowa;
+    LiniaTekstowa.clear();
+    QString tekst;
+    for (qsizetype i = 0; i < linia.size(); ++i) {
+        if (linia[i] == SOH && i + 1 < linia.size()) {
+            if (!tekst.isEmpty())
+                d.AddTekstBezTl(tekst);
+            tekst.clear();
+            StanDrukarki::ZastosujKod(d, linia[++i]);
+            continue;
+        }
+        tekst += linia[i];
+    }
+    if (!tekst.isEmpty())
+        d.AddTekstBezTl(tekst);
+    d.AddLinia(QString());
+    d.FazaWstepna = true;
+}
+
+void TDrukarz::DrukujStrone(int s, int k)
+{
+    TAllPrinter& d = *FUrzadzenie;
+    if (fBeforePage)
+        fBeforePage();
+    d.AktKody.AlignWLinii = 4;
+    NrKol = k;
+    NrStr = s;
+    const Tpapier& p = d.Papier;
+    StronaY = TPrintLength(p.MarginesGornyMM);
+    const bool tekstowy = StanDrukarki::Tekstowy(d);
+    auto puste = [&](TPrintLength wys) {
+        if (p.WysLiniiTxtMM <= TPrintLength())
+            return;
+        for (int64_t i = (wys / p.WysLiniiTxtMM).Trunc(); i > 0; --i)
+            d.AddLinia(QString());
+    };
+    if (tekstowy)
+        puste(StronaY);
+    const bool ostatnia = s == FiloscStron;
+    NadStr.DrukujOpis();
+    if (s == 1)
+        NagDok.DrukujOpis();
+    NagStr.DrukujOpis();
+    if (s == 1)
+        NagDok2.DrukujOpis();
+    NagStr2.DrukujOpis();
+    Poz.DrukujOpis();
+    StoStr2.DrukujOpis();
+    if (ostatnia)
+        StoDok2.DrukujOpis();
+    const TPrintLength dol = p.WysokoscMM - TPrintLength(p.MarginesDolnyMM);
+    const TPrintLength stoDok = ostatnia ? StoDok.Wysokosc : TPrintLength();
+    auto pusta = [](const TopisDruk& l) { return l.Kolumny.empty() || l.Kolumny.front().isEmpty(); };
+    if (tekstowy && !TrybCiagly() && !(ostatnia && pusta(StoDok) && pusta(PodStr) && pusta(StoStr)))
+        puste(dol - StronaY - StoStr.Wysokosc - stoDok - PodStr.Wysokosc);
+    StronaY = dol - StoStr.Wysokosc - stoDok - PodStr.Wysokosc;
+    StoStr.DrukujOpis();
+    StronaY = dol - stoDok - PodStr.Wysokosc;
+    if (ostatnia)
+        StoDok.DrukujOpis();
+    StronaY = dol - PodStr.Wysokosc;
+    PodStr.DrukujOpis();
+    if (fAfterPage)
+        fAfterPage();
+}
+
+void TDrukarz::Drukuj()
+{
+    TAllPrinter& d = *FUrzadzenie;
+    d.Title = Tytul();
+    d.Skala = TPrintLength(1);
+    FiloscKolumn = 1;
+    InfOHash = false;
+    if (d.RodzajDrukowania() == rdNaEkranTxt)
+        d.SetRodzajDrukowania(rdTekstowy);
+    else if (d.RodzajDrukowania() == rdNaEkran)
+        d.SetRodzajDrukowania(rdGraficzny);
+    try {
+        d.PrzygotujDaneDrukarki();
+        DokonczOpisy();
+        PodzielNaStrony();
+        d.IloscStron = FiloscStron;
+        d.IloscKolumn = FiloscKolumn;
+        for (int k = 1; k <= FiloscKolumn; ++k) {
+            d.AktKol = k;
+            for (int s = 1; s <= FiloscStron; ++s) {
+                d.AktStr = s;
+                d.NowaStrona(false, false);
+                if (d.PrzerwacDruk)
+                    break;
+                if (!d.OminacStrone)
+                    DrukujStrone(s, k);
+            }
+        }
+    } catch (...) {
+        d.EndDoc();
+        for (TopisDruk* l : Listy())
+            l->Wyczysc();
+        WyczyscDefinicje();
+        throw;
+    }
+    d.EndDoc();
+    for (TopisDruk* l : Listy())
+        l->Wyczysc();
+    WyczyscDefinicje();
 }

@@ -45,6 +45,8 @@ public:
     QString StandartKol = QStringLiteral("Kol.");
     QString FSygnatura;
     QString FontName = QStringLiteral("Times New Roman");
+    // The text page kind; 5 is continuous paper.
+    int NrUstawienStrTxt = 0;
 
     int FiloscStron = 0;
     int FiloscKolumn = 1;
@@ -74,6 +76,16 @@ public:
     QString EtykietaStrony() const;
     // Clears the lists and the per-run bindings.
     virtual void WyczyscDefinicje();
+
+    // Measures and pages the prepared lists.
+    void PodzielNaStrony();
+    void DopasujStopkeDokumentu();
+    bool TrybCiagly() const;
+    // Prints page s, page column k on the device.
+    void DrukujStrone(int s, int k);
+    void WyslijLinieTekstowa();
+    // A print run on the device's current kind: prepare, page, print every page column of every page, end.
+    void Drukuj();
 
 private:
     TAllPrinter* FUrzadzenie;

@@ -137,12 +137,28 @@ public:
     void PoliczWysokosc();
     void Wyczysc();
 
+    // Pagination and output of the current page column.
+    bool WypelnijStrone(int strona);
+    void DrukujOpis();
+    void DrukujTekst(const QString& pozycja);
+    void DrukujPole(QString pozycja, bool wTabeli);
+    void DrukujRamke(const QString& pozycja);
+    void RysujZnakRamki(QChar litera, TPrintLength XL);
+    // Cuts a field's text to the limit; alignment 0 left, 1 centre, 2 right cutting the start, 3 right cutting the end.
+    QString PrzytnijPole(const QString& tekst, int wyrownanie, TPrintLength limit);
+
 private:
     void Dopisz(const QString& markup) { LiniaTekst += markup; }
     void DodajKod(char16_t kod);
     void RamkaWiersza(int odstep, const QStringList& elementy, const TParamDruk& Typ, const QString& znaki, QChar lewa,
                       QChar srodek, QChar prawa);
     TAllPrinter& Urzadzenie() const;
+    TPrintLength Szerokosc(const QString& tekst) const;
+    TPrintLength Umiesc(const QString& tresc, TPrintLength W);
+    void DoliniiTekstowej(const QString& tresc, const QString& pozycja, TPrintLength start);
+    void RysujTekst(const QString& tresc, TPrintLength x, bool doPrawej);
+    TPrintLength FWysLinii;
+    TPrintLength FWysBazyLinii;
 
     TDrukarz* Fdrukarz;
 };

@@ -1,0 +1,206 @@
+#include "platform/rtl/CodePage.h"
+#include "platform/rtl/Exception.h"
+#include "print/devices/drukarz/Drukarz.h"
+#include "print/devices/drukarz/KodyOpisu.h"
+#include "print/devices/printer/AllPrinters.h"
+#include "print/engine/tests/ScriptedMessages.h"
+#include "testing/TempDir.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace KodyOpisu;
+
+const QString S(1, SOH);
+
+TPrintLength Mm(double v) { return TPrintLength::FromDouble(v); }
+
+// A line printer on a text file of 80 cells by 280 mm, six lines to the inch, no margins.
+class DrukarzWydruk : public ::testing::Test {
+protected:
+    DrukarzWydruk()
+    {
+        Urzadzenie.KatalogPlikow = Katalog.Path();
+        Urzadzenie.SetRodzajDrukowania(rdDoPlikuTxt);
+        Urzadzenie.SzerTekst = Mm(203.2);
+        Urzadzenie.WysTekst = TPrintLength(280);
+        Urzadzenie.UstawPapier();
+        Urzadzenie.ZagStandart = true;
+        Urzadzenie.Z1On();
+        Urzadzenie.SetNiePokazujInfoPowstalePliki(true);
+    }
+
+    // The field or frame item as the text line receives it.
+    QString Linia(const QString& pozycja)
+    {
+        Drukarz.LiniaTekstowa.clear();
+        Drukarz.StronaX = TPrintLength();
+        const QString bez = pozycja.left(pozycja.size() - 2);
+        if (pozycja[1] == u'[')
+            Drukarz.Poz.DrukujRamke(bez);
+        else
+            Drukarz.Poz.DrukujPole(bez, false);
+        return Drukarz.LiniaTekstowa;
+    }
+
+    QByteArray Plik()
+    {
+        const QStringList pliki = QDir(Katalog.Path()).entryList({QStringLiteral("*.txt")}, QDir::Files);
+        if (pliki.size() != 1)
+            return QByteArray();
+        QFile f(Katalog.File(pliki.first()));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    printtest::TScriptedMessages Komunikaty;
+    vhtest::TempDir Katalog;
+    TAllPrinter Urzadzenie;
+    TDrukarz Drukarz{&Urzadzenie};
+};
+
+TEST_F(DrukarzWydruk, FieldsAreAlignedAndCut)
+{
+    const struct {
+        const char* tekst;
+        QString typ;
+        const char* wynik;
+    } przypadki[] = {
+        {"abc", QString(), "abc       "},
+        {"abc", S + u'^', "   abc    "},
+        {"abc", S + u']', "       abc"},
+        {"abc", S + u'{', "       abc"},
+        {"123456789012", S + u']', "3456789012"},
+        {"123456789012", QString(), "1234567890"},
+        {"123456789012", S + u'u', "123456789>"},
+        {"123456789012", S + u']' + S + u'u', "<456789012"},
+    };
+    for (const auto& p : przypadki)
+        EXPECT_EQ(Linia(TopisDruk::GetPoz(QString::fromUtf8(p.tekst), 10, p.typ)), QString::fromUtf8(p.wynik)) << p.tekst;
+    EXPECT_EQ(Linia(TopisDruk::GetZdarzeniePoz(QStringLiteral("nazwa"), 6, QString())), QStringLiteral("nazwa "))
+        << "an unresolved item event prints its name";
+    EXPECT_TRUE(Komunikaty.Shown.isEmpty());
+}
+
+TEST_F(DrukarzWydruk, AsterisksReplaceAFieldTooWideAndTheUserIsToldOnce)
+{
+    EXPECT_EQ(Linia(TopisDruk::GetPoz(QStringLiteral("123456789012"), 10, S + u'y')), QString(10, u'*'));
+    EXPECT_EQ(Linia(TopisDruk::GetPoz(QStringLiteral("abcdefghijkl"), 4, S + u'y')), QString(4, u'*'));
+    ASSERT_EQ(Komunikaty.Shown.size(), 1);
+    EXPECT_TRUE(Komunikaty.Shown[0].startsWith(
+        u"Co najmniej jedna pozycja na wydruku nie mieści się w ramce. Zostanie ona zastąpiona znakami \"*******\"."_qs));
+    EXPECT_TRUE(Komunikaty.Shown[0].endsWith(u" wartość: \"123456789012\""_qs));
+}
+
+TEST_F(DrukarzWydruk, FramesBecomeBoxCharactersOfCodePage852)
+{
+    Drukarz.FRodzajTabelki = 1;
+    EXPECT_EQ(CodePage::Encode(Linia(TopisDruk::GetPozTab(QStringLiteral("AJJB"), QString())), CodePage::Ansi),
+              QByteArray("\xDA\xC4\xC4\xC2"));
+    Drukarz.FRodzajTabelki = 2;
+    EXPECT_EQ(CodePage::Encode(Linia(TopisDruk::GetPozTab(QStringLiteral("AJIH"), QString())), CodePage::Ansi),
+              QByteArray("\xC9\xCD\xBA\xBC"));
+    Drukarz.FRodzajTabelki = 0;
+    EXPECT_EQ(Linia(TopisDruk::GetPozTab(QStringLiteral("AJJB"), QString())), QStringLiteral("----"));
+    EXPECT_EQ(Linia(TopisDruk::GetPozTab(QStringLiteral("IQP"), QString())), QStringLiteral("| "));
+    EXPECT_EQ(Drukarz.StronaX, Mm(3 * 2.54)) << "\"Q\" is not written but counts";
+}
+
+// The same report printed into a text file: header, a framed table, a page label and the closing line.
+TEST_F(DrukarzWydruk, ATextFileMatchesItsGoldenCopy)
+{
+    Urzadzenie.WysTekst = TPrintLength(60);
+    Drukarz.FRodzajTabelki = 1;
+    Drukarz.SetTytul(QStringLiteral("Próba"));
+    Drukarz.NagStr.AddTekst(QStringLiteral("Zestawienie łąk"), QString());
+    Drukarz.NagStr.AddPoz(S + u'r' + u' ', 20, S + u'`' + S + u']');
+    Drukarz.NagStr.NastepnaLinia();
+    Drukarz.NagStr.MakeNagl(QStringLiteral("Nazwa:20;Kwota|p:10"), 1);
+    Drukarz.NagStr.NastepnaLinia();
+    int rekord = 0;
+    Drukarz.FonZdarzeniePoz = [&](const QString& nazwa, QString& tekst, TParamDruk& typ) {
+        tekst = nazwa == u"n" ? QStringLiteral("Pozycja %1").arg(rekord) : QString::number(rekord * 125);
+        typ = QStringLiteral("+o");
+    };
+    Drukarz.FonZdarzenieNorm = [&](const QString&, QString& tekst, TParamDruk&) {
+        tekst = ++rekord == 12 ? S + u'.' : QString();
+    };
+    Drukarz.Poz.AddZdarzenieNorm(QStringLiteral("dalej"));
+    Drukarz.Poz.S_SrodekTekst(0, {u"20"_qs, u"10"_qs}, QString(), QString(), {S + u'o' + u'n' + S + u'q', S + u'o' + u'k' + S + u'q'});
+    Drukarz.Poz.NastepnaLinia();
+    Drukarz.StoDok.Zag3();
+    Drukarz.StoDok.AddTekst(QStringLiteral("Koniec wydruku"), S + u'a');
+    Drukarz.StoDok.NastepnaLinia();
+    Drukarz.Drukuj();
+    const QByteArray wynik = Plik();
+    QFile wzor(QStringLiteral(PRINT_DEVICES_TESTS_DIR "/golden/drukarz.txt"));
+    ASSERT_TRUE(wzor.open(QIODevice::ReadOnly));
+    EXPECT_EQ(wynik, wzor.readAll());
+    EXPECT_TRUE(Drukarz.Poz.Kolumny.empty()) << "the run clears the description";
+}
+
+TEST_F(DrukarzWydruk, ALineTallerThanThePageStopsTheRun)
+{
+    const int nr = Drukarz.RejestrujBMP(QImage(), TPrintLength(10), TPrintLength(300));
+    Drukarz.Poz.AddBMP(nr, QString());
+    Drukarz.Poz.NastepnaLinia();
+    EXPECT_THROW(Drukarz.Drukuj(), EAbort);
+    EXPECT_EQ(Komunikaty.Shown, QStringList(u"Jedna linia jest wyższa od całej strony"_qs));
+}
+
+TEST_F(DrukarzWydruk, BlocksAndPageBreaksStartTheNextPage)
+{
+    auto linia = [&](TopisDruk& l, double wys) {
+        const int nr = Drukarz.RejestrujBMP(QImage(), TPrintLength(10), Mm(wys));
+        l.AddBMP(nr, QString());
+        l.NastepnaLinia();
+    };
+    linia(Drukarz.Poz, 268);
+    Drukarz.Poz.NieLamacNaStrOn();
+    linia(Drukarz.Poz, 5);
+    linia(Drukarz.Poz, 5);
+    Drukarz.Poz.NieLamacNaStrOff();
+    linia(Drukarz.Poz, 5);
+    Drukarz.Poz.AddTekst(S + u'+', QString());
+    linia(Drukarz.Poz, 5);
+    linia(Drukarz.Poz, 5);
+    Drukarz.DokonczOpisy();
+    Drukarz.PodzielNaStrony();
+    QList<int> strony;
+    for (const TLiniaKolumny& l : Drukarz.Poz.Kolumny.front())
+        strony << l.Lin->NrStrony;
+    EXPECT_EQ(strony, QList<int>({1, 2, 2, 2, 2, 3})) << "a block of 15 mm with 12 mm left, then a page break";
+    EXPECT_EQ(Drukarz.FiloscStron, 3);
+}
+
+TEST_F(DrukarzWydruk, TheDocumentFooterMayAddAPageAndContinuousPaperFitsTheReport)
+{
+    auto linia = [&](TopisDruk& l, double wys) {
+        const int nr = Drukarz.RejestrujBMP(QImage(), TPrintLength(10), Mm(wys));
+        l.AddBMP(nr, QString());
+        l.NastepnaLinia();
+    };
+    linia(Drukarz.Poz, 270);
+    linia(Drukarz.Poz, 8);
+    linia(Drukarz.StoDok, 5);
+    Drukarz.DokonczOpisy();
+    Drukarz.PodzielNaStrony();
+    EXPECT_EQ(Drukarz.FiloscStron, 2);
+    EXPECT_EQ(Drukarz.Poz.Kolumny.front().last().Lin->NrStrony, 2);
+
+    for (TopisDruk* l : Drukarz.Listy())
+        l->Wyczysc();
+    Drukarz.NrUstawienStrTxt = 5;
+    linia(Drukarz.Poz, 270.4);
+    linia(Drukarz.Poz, 100);
+    linia(Drukarz.StoDok, 5);
+    Drukarz.DokonczOpisy();
+    Drukarz.PodzielNaStrony();
+    EXPECT_EQ(Drukarz.FiloscStron, 1);
+    EXPECT_EQ(Urzadzenie.Papier.WysokoscMargMM, TPrintLength(380));
+}
+
+} // namespace
