@@ -3,11 +3,15 @@
 #include "print/devices/drukarz/Drukarz.h"
 #include "print/devices/drukarz/KodyOpisu.h"
 #include "print/devices/printer/AllPrinters.h"
+#include "print/devices/tests/PdfTestTools.h"
 #include "print/engine/tests/ScriptedMessages.h"
+#include "testing/SmtpServer.h"
 #include "testing/TempDir.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -47,9 +51,9 @@ protected:
         return Drukarz.LiniaTekstowa;
     }
 
-    QByteArray Plik()
+    QByteArray Plik(const QString& wzor)
     {
-        const QStringList pliki = QDir(Katalog.Path()).entryList({QStringLiteral("*.txt")}, QDir::Files);
+        const QStringList pliki = QDir(Katalog.Path()).entryList({wzor}, QDir::Files);
         if (pliki.size() != 1)
             return QByteArray();
         QFile f(Katalog.File(pliki.first()));
@@ -60,6 +64,7 @@ protected:
     vhtest::TempDir Katalog;
     TAllPrinter Urzadzenie;
     TDrukarz Drukarz{&Urzadzenie};
+    int Rekord = 0;
 };
 
 TEST_F(DrukarzWydruk, FieldsAreAlignedAndCut)
@@ -109,37 +114,77 @@ TEST_F(DrukarzWydruk, FramesBecomeBoxCharactersOfCodePage852)
     EXPECT_EQ(Drukarz.StronaX, Mm(3 * 2.54)) << "\"Q\" is not written but counts";
 }
 
-// The same report printed into a text file: header, a framed table, a page label and the closing line.
+// The same report on every kind: a header with a page label, a framed table of twelve records and the
+// closing line.
+void OpiszRaport(TDrukarz& drukarz, int& rekord)
+{
+    rekord = 0;
+    drukarz.SetTytul(QStringLiteral("Próba"));
+    drukarz.NagStr.AddTekst(QStringLiteral("Zestawienie łąk"), QString());
+    drukarz.NagStr.AddPoz(S + u'r' + u' ', 20, S + u'`' + S + u']');
+    drukarz.NagStr.NastepnaLinia();
+    drukarz.NagStr.MakeNagl(QStringLiteral("Nazwa:20;Kwota|p:10"), 1);
+    drukarz.NagStr.NastepnaLinia();
+    drukarz.FonZdarzeniePoz = [&rekord](const QString& nazwa, QString& tekst, TParamDruk& typ) {
+        tekst = nazwa == u"n" ? QStringLiteral("Pozycja %1").arg(rekord) : QString::number(rekord * 125);
+        typ = QStringLiteral("+o");
+    };
+    drukarz.FonZdarzenieNorm = [&rekord](const QString&, QString& tekst, TParamDruk&) {
+        tekst = ++rekord == 12 ? S + u'.' : QString();
+    };
+    drukarz.Poz.AddZdarzenieNorm(QStringLiteral("dalej"));
+    drukarz.Poz.S_SrodekTekst(0, {u"20"_qs, u"10"_qs}, QString(), QString(), {S + u'o' + u'n' + S + u'q', S + u'o' + u'k' + S + u'q'});
+    drukarz.Poz.NastepnaLinia();
+    drukarz.StoDok.Zag3();
+    drukarz.StoDok.AddTekst(QStringLiteral("Koniec wydruku"), S + u'a');
+    drukarz.StoDok.NastepnaLinia();
+}
+
 TEST_F(DrukarzWydruk, ATextFileMatchesItsGoldenCopy)
 {
     Urzadzenie.WysTekst = TPrintLength(60);
     Drukarz.FRodzajTabelki = 1;
-    Drukarz.SetTytul(QStringLiteral("Próba"));
-    Drukarz.NagStr.AddTekst(QStringLiteral("Zestawienie łąk"), QString());
-    Drukarz.NagStr.AddPoz(S + u'r' + u' ', 20, S + u'`' + S + u']');
-    Drukarz.NagStr.NastepnaLinia();
-    Drukarz.NagStr.MakeNagl(QStringLiteral("Nazwa:20;Kwota|p:10"), 1);
-    Drukarz.NagStr.NastepnaLinia();
-    int rekord = 0;
-    Drukarz.FonZdarzeniePoz = [&](const QString& nazwa, QString& tekst, TParamDruk& typ) {
-        tekst = nazwa == u"n" ? QStringLiteral("Pozycja %1").arg(rekord) : QString::number(rekord * 125);
-        typ = QStringLiteral("+o");
-    };
-    Drukarz.FonZdarzenieNorm = [&](const QString&, QString& tekst, TParamDruk&) {
-        tekst = ++rekord == 12 ? S + u'.' : QString();
-    };
-    Drukarz.Poz.AddZdarzenieNorm(QStringLiteral("dalej"));
-    Drukarz.Poz.S_SrodekTekst(0, {u"20"_qs, u"10"_qs}, QString(), QString(), {S + u'o' + u'n' + S + u'q', S + u'o' + u'k' + S + u'q'});
-    Drukarz.Poz.NastepnaLinia();
-    Drukarz.StoDok.Zag3();
-    Drukarz.StoDok.AddTekst(QStringLiteral("Koniec wydruku"), S + u'a');
-    Drukarz.StoDok.NastepnaLinia();
+    OpiszRaport(Drukarz, Rekord);
     Drukarz.Drukuj();
-    const QByteArray wynik = Plik();
+    const QByteArray wynik = Plik(QStringLiteral("*.txt"));
     QFile wzor(QStringLiteral(PRINT_DEVICES_TESTS_DIR "/golden/drukarz.txt"));
     ASSERT_TRUE(wzor.open(QIODevice::ReadOnly));
     EXPECT_EQ(wynik, wzor.readAll());
     EXPECT_TRUE(Drukarz.Poz.Kolumny.empty()) << "the run clears the description";
+}
+
+TEST_F(DrukarzWydruk, APdfFileHoldsTheSameReport)
+{
+    Urzadzenie.SetRodzajDrukowania(rdPDF);
+    OpiszRaport(Drukarz, Rekord);
+    Drukarz.Drukuj();
+    const QStringList pliki = QDir(Katalog.Path()).entryList({QStringLiteral("*.pdf")}, QDir::Files);
+    ASSERT_EQ(pliki.size(), 1);
+    const QString tekst =
+        pdftest::RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), Katalog.File(pliki.first()), QStringLiteral("-")}).Out;
+    EXPECT_TRUE(tekst.contains(u"Zestawienie łąk"_qs)) << tekst.toStdString();
+    EXPECT_TRUE(tekst.contains(u"Str. 1 z 1"_qs)) << tekst.toStdString();
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("Pozycja 12 +1500")).match(tekst).hasMatch()) << tekst.toStdString();
+    EXPECT_TRUE(tekst.indexOf(u"Koniec wydruku"_qs) > tekst.indexOf(u"Pozycja 12"_qs)) << tekst.toStdString();
+}
+
+TEST_F(DrukarzWydruk, GifPagesHoldTheSameReport)
+{
+    Urzadzenie.SetRodzajDrukowania(rdGIF);
+    OpiszRaport(Drukarz, Rekord);
+    Drukarz.Drukuj();
+    const QStringList pliki = QDir(Katalog.Path()).entryList({QStringLiteral("*.GIF")}, QDir::Files);
+    ASSERT_EQ(pliki.size(), 1);
+    const QString png = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("DrukarzRaport.png"));
+    const auto run = pdftest::RunTool(vhtest::SystemPython(),
+                                      {QStringLiteral("-c"),
+                                       QStringLiteral("import sys\nfrom PIL import Image\nim=Image.open(sys.argv[1]).convert('L')\n"
+                                                      "print(im.format if hasattr(im,'format') else '', sum(1 for p in im.getdata() if p < 128))\n"
+                                                      "im.save(sys.argv[2])"),
+                                       Katalog.File(pliki.first()), png});
+    ASSERT_EQ(run.ExitCode, 0) << run.Err.toStdString();
+    EXPECT_GT(run.Out.trimmed().section(u' ', -1).toInt(), 1000) << "text and frames are drawn";
+    EXPECT_TRUE(QFile::exists(png));
 }
 
 TEST_F(DrukarzWydruk, ALineTallerThanThePageStopsTheRun)
