@@ -139,7 +139,7 @@ void TDrukarz::WyczyscDefinicje()
 bool TDrukarz::TrybCiagly() const
 {
     const TRodzajDrukowania r = FUrzadzenie->RodzajDrukowania();
-    return NrUstawienStrTxt == 5
+    return Ustaw.NrUstawienStrTxt == 5
            && (r == rdTekstowy || r == rdDoPortu || r == rdDoPlikuTxt || r == rdDoDbf || r == rdNaEkranTxt || r == rdArkusz);
 }
 

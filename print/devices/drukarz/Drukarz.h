@@ -1,6 +1,7 @@
 #pragma once
 
 #include "print/devices/drukarz/OpisDruk.h"
+#include "print/devices/drukarz/Ustaw.h"
 
 #include <QImage>
 #include <QList>
@@ -44,9 +45,7 @@ public:
     QString StandartStr = QStringLiteral("Str.");
     QString StandartKol = QStringLiteral("Kol.");
     QString FSygnatura;
-    QString FontName = QStringLiteral("Times New Roman");
-    // The text page kind; 5 is continuous paper.
-    int NrUstawienStrTxt = 0;
+    TUstaw Ustaw;
 
     int FiloscStron = 0;
     int FiloscKolumn = 1;
@@ -86,6 +85,13 @@ public:
     void WyslijLinieTekstowa();
     // A print run on the device's current kind: prepare, page, print every page column of every page, end.
     void Drukuj();
+
+    // The standard lines: the footer with maker, version, time, signature and page; the company's page
+    // header; the closing line.
+    void DodajStopkeStream(bool PrintDateTime, bool zNrStrony);
+    void NaglowekWydrukuKH();
+    void KoniecWydruku();
+    void KoniecWydruku(bool Gwiazdki, bool Wykonawca);
 
 private:
     TAllPrinter* FUrzadzenie;

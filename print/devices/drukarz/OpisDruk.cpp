@@ -168,7 +168,7 @@ void TopisDruk::NieLamacNaKolOff() { DodajKod(KolumnaOff); }
 
 void TopisDruk::DodajNrStrony(const TParamDruk& Typ) { AddPoz(KodyOpisu::Kod(EtykietaStrony) + u' ', 30, Typ); }
 
-QString TopisDruk::GetFontNameFromDrukarzUstaw() const { return Fdrukarz->FontName; }
+QString TopisDruk::GetFontNameFromDrukarzUstaw() const { return Fdrukarz->Ustaw.FontName; }
 
 void TopisDruk::WytnijTekstDoDl(QString& Tekst, int Dl) const
 {

@@ -3,6 +3,8 @@
 #include "print/devices/drukarz/KodyOpisu.h"
 #include "print/devices/printer/AllPrinters.h"
 
+#include <QRegularExpression>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -219,6 +221,55 @@ TEST(DrukarzOpis, APageColumnLimitAndAWordWiderThanThePage)
     s.NastepnaLinia();
     s.RozwinPetle();
     EXPECT_THROW(s.PodzielNaKolumny(), Exception);
+}
+
+} // namespace
+
+namespace {
+
+TEST(DrukarzLinie, TheFooterIsARuleAndTheMakersLine)
+{
+    TAllPrinter urzadzenie;
+    urzadzenie.SetRodzajDrukowania(rdDoPlikuTxt);
+    TDrukarz drukarz(&urzadzenie);
+    drukarz.DodajStopkeStream(false, false);
+    ASSERT_EQ(drukarz.PodStr.Linie.size(), 2);
+    const QString rula = drukarz.PodStr.Linie[0];
+    EXPECT_TRUE(rula.contains(TopisDruk::GetProcTab(45, QString(), QString()) + TopisDruk::GetProcTab(30, QString(), QString())
+                              + TopisDruk::GetProcTab(25, QString(), QString())));
+    const QString tekst = drukarz.PodStr.Linie[1];
+    EXPECT_TRUE(tekst.contains(S + u'w' + QChar(45) + u"Druk Varnholt v. "_qs)) << Czytelnie(tekst);
+    EXPECT_TRUE(tekst.contains(TopisDruk::GetProc(QString(), 30, S + u'^'))) << "an empty centred signature";
+    EXPECT_FALSE(tekst.contains(S + u'r'));
+
+    drukarz.PodStr.Linie.clear();
+    drukarz.Ustaw.StoStr = 1;
+    drukarz.DodajStopkeStream(true, true);
+    ASSERT_EQ(drukarz.NadStr.Linie.size(), 2);
+    EXPECT_TRUE(drukarz.NadStr.Linie[0].contains(u"Druk Varnholt"_qs)) << "at the top the text comes first";
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("v\\. [^ ]*  \\(\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d\\)  "))
+                    .match(drukarz.NadStr.Linie[0])
+                    .hasMatch())
+        << Czytelnie(drukarz.NadStr.Linie[0]);
+    EXPECT_TRUE(drukarz.NadStr.Linie[0].contains(TopisDruk::GetProc(S + u'r', 25, S + u']')));
+    EXPECT_TRUE(drukarz.PodStr.Linie.isEmpty());
+
+    urzadzenie.SetRodzajDrukowania(rdPDF);
+    drukarz.DodajStopkeStream(true, false);
+    EXPECT_TRUE(drukarz.NadStr.Linie[2].contains(u"(Data i czas wydruku: "_qs));
+}
+
+TEST(DrukarzLinie, ClosingLines)
+{
+    TDrukarz drukarz;
+    drukarz.KoniecWydruku(true, true);
+    ASSERT_EQ(drukarz.StoDok2.Linie.size(), 2);
+    const QString linia = drukarz.StoDok2.Linie[1];
+    EXPECT_TRUE(linia.startsWith(S + u'Y' + S + u'a' + u"* * * * *  Koniec wydruku * * * * *  wykonano "_qs)) << Czytelnie(linia);
+    EXPECT_TRUE(linia.contains(u" przez "_qs));
+    EXPECT_TRUE(linia.endsWith(u" * * * * *"_qs + S + u'0' + S + u'/'));
+    drukarz.NaglowekWydrukuKH();
+    EXPECT_TRUE(drukarz.NagStr.JestPusty()) << "without a configuration no company header";
 }
 
 } // namespace

@@ -238,7 +238,7 @@ TEST_F(DrukarzWydruk, TheDocumentFooterMayAddAPageAndContinuousPaperFitsTheRepor
 
     for (TopisDruk* l : Drukarz.Listy())
         l->Wyczysc();
-    Drukarz.NrUstawienStrTxt = 5;
+    Drukarz.Ustaw.NrUstawienStrTxt = 5;
     linia(Drukarz.Poz, 270.4);
     linia(Drukarz.Poz, 100);
     linia(Drukarz.StoDok, 5);
