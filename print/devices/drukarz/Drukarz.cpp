@@ -1,10 +1,19 @@
 #include "print/devices/drukarz/Drukarz.h"
 
+#include "foundation/messages/komunikaty.h"
 #include "foundation/system/NazProg.h"
 #include "platform/rtl/Exception.h"
 #include "print/devices/drukarz/KodyOpisu.h"
 #include "print/devices/drukarz/StanDrukarki.h"
 #include "print/devices/printer/AllPrinters.h"
+#include "print/devices/printer/CupsPrinters.h"
+#include "print/devices/printer/PrinterPort.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QFile>
+#include <QRegularExpression>
 
 using namespace KodyOpisu;
 
@@ -15,10 +24,105 @@ QString NazwaProducenta()
     return QStringLiteral("Varnholt");
 }
 
-TDrukarz::TDrukarz(TAllPrinter* urzadzenie) : FUrzadzenie(urzadzenie ? urzadzenie : &AllPrinter())
+TDrukarz::TDrukarz(TAllPrinter* urzadzenie, int aNrUstawien)
+    : NrUstawien(aNrUstawien), FUrzadzenie(urzadzenie ? urzadzenie : &AllPrinter())
 {
     Poz.jestPetla = true;
+    OdczytajUstawienia();
     WyczyscDefinicje();
+}
+
+void TDrukarz::OdczytajUstawienia()
+{
+    FUrzadzenie->SetRodzajDrukowania(rdGraficzny);
+    Ustaw = TUstaw();
+    // The printer types' codes live in the shared folder that "baza.set" names; a program without it
+    // (the report server) keeps the device's codes.
+    if (QFileInfo::exists(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("baza.set"))))
+        FUrzadzenie->SetAktDruk(QStringLiteral("EPSON"));
+    if (Ustaw.Zag == 255) {
+        Ustaw.Zag = 0;
+        if (Ustaw.NrUstawienStrTxt == -1)
+            Ustaw.NrUstawienStrTxt = 0;
+    } else if (Ustaw.NrUstawienStrTxt == -1) {
+        Ustaw.NrUstawienStrTxt = 2;
+    }
+    FUrzadzenie->NazwaPlikuJestUnikalna = false;
+}
+
+void TDrukarz::PrzygotujWydruk()
+{
+    FUrzadzenie->Title = Tytul();
+    FUrzadzenie->Skala = TPrintLength(1);
+    FiloscKolumn = 1;
+    InfOHash = false;
+}
+
+QString TDrukarz::KatalogWynikowy(const QString& katalog)
+{
+    static const QRegularExpression dysk(QStringLiteral("^[A-Za-z]:[\\\\/]"));
+    if (!dysk.match(katalog).hasMatch())
+        return katalog;
+    if (QDir::cleanPath(QString(katalog).replace(u'\\', u'/')).compare(QStringLiteral("C:/Temp/Wydruki"), Qt::CaseInsensitive) == 0)
+        return QDir(QDir::tempPath()).filePath(QStringLiteral("Wydruki"));
+    throw Exception(QStringLiteral("Katalog \"%1\" leży na dysku systemu Windows, którego tu nie ma.").arg(katalog));
+}
+
+void TDrukarz::UstawDrukarke()
+{
+    TAllPrinter& d = *FUrzadzenie;
+    d.FontStandart = d.KolorStandart = d.RozmiarStandart = true;
+    // A user page size below 50 mm means none was set.
+    auto mm = [](int32_t wartosc, int32_t domyslna) { return TPrintLength(wartosc < 50 ? domyslna : wartosc); };
+    switch (Ustaw.NrUstawienStrTxt) {
+    case 0: d.WysTekst = TPrintLength(280); d.SzerTekst = TPrintLength::FromDecimalText(QStringLiteral("203.2")); break;
+    case 1: d.WysTekst = TPrintLength(280); d.SzerTekst = TPrintLength(381); break;
+    case 2: d.WysTekst = mm(Ustaw.WysokoscTekst1, 280); d.SzerTekst = mm(Ustaw.SzerokoscTekst1, 200); break;
+    case 3: d.WysTekst = mm(Ustaw.WysokoscTekst2, 280); d.SzerTekst = mm(Ustaw.SzerokoscTekst2, 200); break;
+    case 4: d.WysTekst = mm(Ustaw.WysokoscTekst3, 280); d.SzerTekst = mm(Ustaw.SzerokoscTekst3, 200); break;
+    case 5: d.WysTekst = TPrintLength(1000); d.SzerTekst = mm(Ustaw.SzerokoscTekstCiagly, 200); break;
+    default: break;
+    }
+    d.ZnakTabStaly = !Ustaw.TableSizeStandart;
+    d.PodstawaZnakuStalegoTabelki = TPrintLength::FromDecimalText(QStringLiteral("2.54"));
+    d.ZmienFontPodstawowy(Ustaw.FontName, Ustaw.FontSize, 0);
+    d.PolskieZnaki = TPolskieZnaki(std::min<uint8_t>(Ustaw.TypLit, 2));
+    FRodzajTabelki = Ustaw.RodzTabTekst;
+    const TRodzajDrukowania r = d.RodzajDrukowania();
+    if ((r == rdDoPlikuTxt || r == rdDoDbf || r == rdArkusz || r == rdGIF || r == rdPDF) && Ustaw.KatalogPlikow.isEmpty()) {
+        Inf(QStringLiteral("Nie podałeś katalogu do którego zapisać plik wynikowy."), 100);
+        Abort();
+    }
+    d.KatalogPlikow = KatalogWynikowy(Ustaw.KatalogPlikow);
+    d.UsunZalacznikiZDysku = Ustaw.UsunZalacznikiZDysku;
+    d.OsadzanieCzcionek = Ustaw.OsadzanieCzcionek;
+    d.ZnakArkusza = Ustaw.ZnakArkusz;
+    d.RozszerzenieArkusza = Ustaw.RozszerzenieArkusza;
+    d.PapierAutomatyczny = Ustaw.PapCiagly;
+    d.ZagStandart = Ustaw.Zag == 0;
+    d.DrukLpi8 = Ustaw.lpi8;
+    d.Papier.MarginesLewyMM = uint16_t(std::max(Ustaw.MarLew, 0));
+    d.Papier.MarginesGornyMM = uint16_t(std::max(Ustaw.MarGor, 0));
+    d.Papier.MarginesPrawyMM = uint16_t(std::max(Ustaw.MarPraw, 0));
+    d.Papier.MarginesDolnyMM = uint16_t(std::max(Ustaw.MarDol, 0));
+    d.onEmail = [this](QString& adres, QString& nazwa, QString& temat) {
+        temat = Tytul();
+        if (onEmail)
+            onEmail(adres, nazwa, temat);
+    };
+    d.onNazwaPliku = onNazwaPliku;
+    d.PodpiszDokPDF = Ustaw.PodpiszDokPDF;
+    d.PodpisPDFAutor = Ustaw.PodpisAutor;
+    d.PodpisPDFPowod = Ustaw.PodpisPowod;
+    d.PodpisPDFRodzaj = Ustaw.PodpisRodzaj;
+    d.PodpisPDFZPliku = Ustaw.PodpisCertZPlik;
+    d.PodpisPDFZPlikuPath = Ustaw.PodpisCertZPlikPath;
+    d.PodpisPDFZPlikuHaslo = Ustaw.PodpisCertZPlikHaslo;
+    d.PodpisPDFZKluczaUsb = Ustaw.PodpisCertZKlucz;
+    d.PodpisPDFZKluczaUsbPath = Ustaw.PodpisCertZKluczPath;
+    d.KatalogTemp = Ustaw.KatalogTempPodpisEletr;
+    if (!d.ZagStandart)
+        d.AktKody.zag = Ustaw.Zag;
 }
 
 TDrukarz::~TDrukarz() = default;
@@ -274,43 +378,97 @@ void TDrukarz::DrukujStrone(int s, int k)
         fAfterPage();
 }
 
-void TDrukarz::Drukuj()
+void TDrukarz::Drukuj(bool z_pytaniem)
 {
     TAllPrinter& d = *FUrzadzenie;
-    d.Title = Tytul();
-    d.Skala = TPrintLength(1);
-    FiloscKolumn = 1;
-    InfOHash = false;
-    if (d.RodzajDrukowania() == rdNaEkranTxt)
-        d.SetRodzajDrukowania(rdTekstowy);
-    else if (d.RodzajDrukowania() == rdNaEkran)
-        d.SetRodzajDrukowania(rdGraficzny);
     try {
-        d.PrzygotujDaneDrukarki();
-        DokonczOpisy();
-        PodzielNaStrony();
-        d.IloscStron = FiloscStron;
-        d.IloscKolumn = FiloscKolumn;
-        for (int k = 1; k <= FiloscKolumn; ++k) {
-            d.AktKol = k;
-            for (int s = 1; s <= FiloscStron; ++s) {
-                d.AktStr = s;
-                d.NowaStrona(false, false);
-                if (d.PrzerwacDruk)
-                    break;
-                if (!d.OminacStrone)
-                    DrukujStrone(s, k);
+        UstawDrukarke();
+        if (z_pytaniem)
+            d.PapierAutomatyczny = false;
+        PrzygotujWydruk();
+        if (d.RodzajDrukowania() == rdNaEkranTxt)
+            d.SetRodzajDrukowania(rdTekstowy);
+        else if (d.RodzajDrukowania() == rdNaEkran)
+            d.SetRodzajDrukowania(rdGraficzny);
+        if (d.RodzajDrukowania() == rdDoDbf) {
+            d.Dbf_StworzPlik();
+            if (!OnDbfNag || !OnDbfPoz) {
+                Inf(QStringLiteral("Nie przewidziano tego wydruku do pliku Dbf"), 100);
+                Abort();
+            }
+            OnDbfNag(*this);
+            d.BeginDoc();
+            OnDbfPoz(*this);
+        } else if (d.RodzajDrukowania() == rdArkusz) {
+            if (!OnArkusz) {
+                Inf(QStringLiteral("Nie przewidziano tego wydruku do arkusza kalkulacyjnego"), 100);
+                Abort();
+            }
+            d.BeginDoc();
+            OnArkusz(*this);
+        } else {
+            d.PrzygotujDaneDrukarki();
+            DokonczOpisy();
+            PodzielNaStrony();
+            d.IloscStron = FiloscStron;
+            d.IloscKolumn = FiloscKolumn;
+            for (int k = 1; k <= FiloscKolumn; ++k) {
+                d.AktKol = k;
+                for (int s = 1; s <= FiloscStron; ++s) {
+                    d.AktStr = s;
+                    d.NowaStrona(false, false);
+                    if (d.PrzerwacDruk)
+                        break;
+                    if (!d.OminacStrone)
+                        DrukujStrone(s, k);
+                }
             }
         }
     } catch (...) {
-        d.EndDoc();
-        for (TopisDruk* l : Listy())
-            l->Wyczysc();
-        WyczyscDefinicje();
+        ZakonczWydruk();
         throw;
     }
-    d.EndDoc();
-    for (TopisDruk* l : Listy())
+    ZakonczWydruk();
+    if (d.RodzajDrukowania() == rdDoPlikuTxt && Ustaw.DrukowacPoleceniemSystemowym) {
+        // The file just written: announced, or kept in the list of printed files when announcing is off.
+        const QString plik = !d.NiePokazujInfoPowstalePliki() ? d.UtworzonePliki()
+                             : d.PrintListFile().isEmpty()    ? QString()
+                                                              : d.PrintListFile().last();
+        WyslijPlikNaPort(plik, Ustaw.PolecenieSystemowe);
+    }
+}
+
+void TDrukarz::ZakonczWydruk()
+{
+    FUrzadzenie->EndDoc();
+    if (FNieCzyscDefinicji)
+        return;
+    for (TopisDruk* l : {&NadStr, &NagDok, &NagStr, &NagDok2, &NagStr2, &Poz, &StoStr, &StoDok, &StoStr2, &StoDok2, &PodStr})
         l->Wyczysc();
     WyczyscDefinicje();
+}
+
+void TDrukarz::WyslijPlikNaPort(const QString& plik, const QString& cel)
+{
+    QFile f(plik);
+    if (!f.open(QIODevice::ReadOnly))
+        throw EInOutError(QStringLiteral("Nie można odczytać pliku %1: %2").arg(plik, f.errorString()));
+    const QByteArray bajty = f.readAll();
+    const QString nazwa = cel.trimmed();
+    for (const TPrinterDevice& kolejka : CupsPrinters::Lista())
+        if (kolejka.Device.compare(nazwa, Qt::CaseInsensitive) == 0) {
+            TCupsRawJob zadanie;
+            zadanie.Rozpocznij(kolejka.Device, Tytul());
+            zadanie.Wyslij(bajty);
+            zadanie.Zakoncz();
+            return;
+        }
+    const bool port = nazwa.compare(QStringLiteral("LPT1"), Qt::CaseInsensitive) == 0
+                      || nazwa.compare(QStringLiteral("LPT2"), Qt::CaseInsensitive) == 0 || nazwa.startsWith(u"/dev/");
+    if (!port)
+        throw Exception(QStringLiteral("Nie ma portu ani kolejki drukarki \"%1\", do których można wysłać plik %2.").arg(nazwa, plik));
+    TPrinterPort p;
+    int blad = 0;
+    if (!p.Otworz(TPrinterPort::Urzadzenie(nazwa.toUpper().startsWith(u"LPT") ? nazwa.toUpper() : nazwa)) || !p.Zapisz(bajty, 10000, blad))
+        throw EInOutError(QStringLiteral("Nie można wysłać pliku %1 do portu %2 (błąd %3).").arg(plik, nazwa).arg(blad));
 }

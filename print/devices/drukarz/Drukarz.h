@@ -2,6 +2,7 @@
 
 #include "print/devices/drukarz/OpisDruk.h"
 #include "print/devices/drukarz/Ustaw.h"
+#include "print/devices/printer/AllPrinters.h"
 
 #include <QImage>
 #include <QList>
@@ -22,8 +23,9 @@ class TDrukarz {
 public:
     static constexpr int MaxBitmap = 100;
 
-    // Works on the given device; without one on the process's device.
-    explicit TDrukarz(TAllPrinter* urzadzenie = nullptr);
+    // Works on the given device; without one on the process's device. The settings number names the
+    // printout's settings.
+    explicit TDrukarz(TAllPrinter* urzadzenie = nullptr, int aNrUstawien = 0);
     virtual ~TDrukarz();
     TDrukarz(const TDrukarz&) = delete;
     TDrukarz& operator=(const TDrukarz&) = delete;
@@ -46,6 +48,10 @@ public:
     QString StandartKol = QStringLiteral("Kol.");
     QString FSygnatura;
     TUstaw Ustaw;
+    int NrUstawien = 0;
+    bool FNieCzyscDefinicji = false;
+    // Producers of the data-file kinds.
+    std::function<void(TDrukarz&)> OnDbfNag, OnDbfPoz, OnArkusz;
 
     int FiloscStron = 0;
     int FiloscKolumn = 1;
@@ -83,8 +89,24 @@ public:
     // Prints page s, page column k on the device.
     void DrukujStrone(int s, int k);
     void WyslijLinieTekstowa();
-    // A print run on the device's current kind: prepare, page, print every page column of every page, end.
-    void Drukuj();
+    // Settings: the defaults of a printer without stored settings, normalised.
+    virtual void OdczytajUstawienia();
+    // Prepares a run: title, scale, page columns, the overflow notice.
+    virtual void PrzygotujWydruk();
+    // Applies the settings to the device.
+    void UstawDrukarke();
+    // The folder of produced files on this system: "C:\Temp\Wydruki" is the temporary folder's
+    // "Wydruki"; other drive letters are refused.
+    static QString KatalogWynikowy(const QString& katalog);
+    // A print run on the device's current kind; z_pytaniem asks for every sheet.
+    void Drukuj(bool z_pytaniem = false);
+    // Ends a run: the device's job, then the lists and definitions unless they are to stay.
+    virtual void ZakonczWydruk();
+    // Sends a printer-ready file's bytes to a CUPS queue (raw) or a printer port of that name.
+    void WyslijPlikNaPort(const QString& plik, const QString& cel);
+
+    TMailEvent onEmail;
+    TStringEvent onNazwaPliku;
 
     // The standard lines: the footer with maker, version, time, signature and page; the company's page
     // header; the closing line.

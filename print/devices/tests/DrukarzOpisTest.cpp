@@ -230,8 +230,8 @@ namespace {
 TEST(DrukarzLinie, TheFooterIsARuleAndTheMakersLine)
 {
     TAllPrinter urzadzenie;
-    urzadzenie.SetRodzajDrukowania(rdDoPlikuTxt);
     TDrukarz drukarz(&urzadzenie);
+    urzadzenie.SetRodzajDrukowania(rdDoPlikuTxt);
     drukarz.DodajStopkeStream(false, false);
     ASSERT_EQ(drukarz.PodStr.Linie.size(), 2);
     const QString rula = drukarz.PodStr.Linie[0];

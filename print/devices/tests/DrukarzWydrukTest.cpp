@@ -13,6 +13,10 @@
 #include <QFile>
 #include <QRegularExpression>
 
+#include <fcntl.h>
+#include <pty.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -29,6 +33,8 @@ protected:
     DrukarzWydruk()
     {
         Urzadzenie.KatalogPlikow = Katalog.Path();
+        Drukarz.Ustaw.KatalogPlikow = Katalog.Path();
+        Drukarz.Ustaw.lpi8 = false;
         Urzadzenie.SetRodzajDrukowania(rdDoPlikuTxt);
         Urzadzenie.SzerTekst = Mm(203.2);
         Urzadzenie.WysTekst = TPrintLength(280);
@@ -142,8 +148,10 @@ void OpiszRaport(TDrukarz& drukarz, int& rekord)
 
 TEST_F(DrukarzWydruk, ATextFileMatchesItsGoldenCopy)
 {
-    Urzadzenie.WysTekst = TPrintLength(60);
-    Drukarz.FRodzajTabelki = 1;
+    Drukarz.Ustaw.NrUstawienStrTxt = 2;
+    Drukarz.Ustaw.WysokoscTekst1 = 60;
+    Drukarz.Ustaw.SzerokoscTekst1 = 203;
+    Drukarz.Ustaw.RodzTabTekst = 1;
     OpiszRaport(Drukarz, Rekord);
     Drukarz.Drukuj();
     const QByteArray wynik = Plik(QStringLiteral("*.txt"));
@@ -185,6 +193,71 @@ TEST_F(DrukarzWydruk, GifPagesHoldTheSameReport)
     ASSERT_EQ(run.ExitCode, 0) << run.Err.toStdString();
     EXPECT_GT(run.Out.trimmed().section(u' ', -1).toInt(), 1000) << "text and frames are drawn";
     EXPECT_TRUE(QFile::exists(png));
+}
+
+TEST_F(DrukarzWydruk, RunsWithoutAFolderOrAProducerStopAfterTheirMessage)
+{
+    Drukarz.Ustaw.KatalogPlikow.clear();
+    Drukarz.Poz.AddTekst(QStringLiteral("x"), QString());
+    EXPECT_THROW(Drukarz.Drukuj(), EAbort);
+    EXPECT_TRUE(Drukarz.Poz.JestPusty()) << "the end steps ran";
+    Drukarz.Ustaw.KatalogPlikow = Katalog.Path();
+    Urzadzenie.SetRodzajDrukowania(rdArkusz);
+    EXPECT_THROW(Drukarz.Drukuj(), EAbort);
+    EXPECT_EQ(Komunikaty.Shown, QStringList({u"Nie podałeś katalogu do którego zapisać plik wynikowy."_qs,
+                                             u"Nie przewidziano tego wydruku do arkusza kalkulacyjnego"_qs}));
+}
+
+TEST_F(DrukarzWydruk, WindowsFoldersOfResults)
+{
+    EXPECT_EQ(TDrukarz::KatalogWynikowy(u"C:\\Temp\\Wydruki"_qs), QDir(QDir::tempPath()).filePath(u"Wydruki"_qs));
+    EXPECT_EQ(TDrukarz::KatalogWynikowy(u"c:\\temp\\wydruki\\"_qs), QDir(QDir::tempPath()).filePath(u"Wydruki"_qs));
+    EXPECT_EQ(TDrukarz::KatalogWynikowy(u"/srv/wydruki"_qs), u"/srv/wydruki"_qs);
+    EXPECT_THROW(TDrukarz::KatalogWynikowy(u"D:\\Dane"_qs), Exception);
+}
+
+// The text file goes to the port named by the system command setting, byte for byte, with no batch file.
+TEST_F(DrukarzWydruk, ATextFileIsSentToItsPortWithoutAShell)
+{
+    int master = -1;
+    int slave = -1;
+    char nazwa[256] = {};
+    ASSERT_EQ(openpty(&master, &slave, nazwa, nullptr, nullptr), 0);
+    Drukarz.Ustaw.DrukowacPoleceniemSystemowym = true;
+    Drukarz.Ustaw.PolecenieSystemowe = QString::fromLocal8Bit(nazwa);
+    Drukarz.Poz.AddTekst(QStringLiteral("Port"), QString());
+    Drukarz.Drukuj();
+    const QByteArray plik = Plik(QStringLiteral("*.txt"));
+    QByteArray odebrane;
+    fcntl(master, F_SETFL, O_NONBLOCK);
+    char bufor[4096];
+    for (ssize_t n; (n = read(master, bufor, sizeof bufor)) > 0;)
+        odebrane.append(bufor, n);
+    close(master);
+    close(slave);
+    EXPECT_FALSE(plik.isEmpty());
+    EXPECT_EQ(odebrane, plik);
+
+    Drukarz.Ustaw.PolecenieSystemowe = QStringLiteral("\\\\serwer\\drukarka & del *");
+    Drukarz.Poz.AddTekst(QStringLiteral("Port"), QString());
+    EXPECT_THROW(Drukarz.Drukuj(), Exception);
+}
+
+TEST(DrukarzUstawienia, APrinterWithoutStoredSettingsHasTheDefaults)
+{
+    TAllPrinter urzadzenie;
+    urzadzenie.SetRodzajDrukowania(rdPDF);
+    const TDrukarz drukarz(&urzadzenie);
+    EXPECT_EQ(urzadzenie.RodzajDrukowania(), rdGraficzny);
+    const TUstaw& u = drukarz.Ustaw;
+    EXPECT_EQ(u.FontName, u"Times New Roman"_qs);
+    EXPECT_EQ(u.FontSize, 12);
+    EXPECT_EQ(u.Zag, 0);
+    EXPECT_EQ(u.NrUstawienStrTxt, 0);
+    EXPECT_TRUE(u.OrientPion);
+    EXPECT_EQ(u.KatalogPlikow, u"C:\\Temp\\Wydruki"_qs);
+    EXPECT_EQ(u.RodzajPlikuEmail, rdGIF);
+    EXPECT_EQ(u.SkalaPodgladu, 100);
 }
 
 TEST_F(DrukarzWydruk, ALineTallerThanThePageStopsTheRun)
