@@ -2,6 +2,10 @@
 
 #include "foundation/messages/komunikaty.h"
 #include "foundation/system/NazProg.h"
+#include "foundation/toolbox/GlobalStartup.h"
+#include "foundation/toolbox/GlobalSystem.h"
+#include "print/devices/drukarz/KonfigDrukarza.h"
+#include "print/devices/drukarz/UstawieniaDrukarza.h"
 #include "platform/rtl/Exception.h"
 #include "print/devices/drukarz/KodyOpisu.h"
 #include "print/devices/drukarz/StanDrukarki.h"
@@ -40,6 +44,7 @@ void TDrukarz::OdczytajUstawienia()
     // (the report server) keeps the device's codes.
     if (QFileInfo::exists(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("baza.set"))))
         FUrzadzenie->SetAktDruk(QStringLiteral("EPSON"));
+    WczytajZapisane();
     if (Ustaw.Zag == 255) {
         Ustaw.Zag = 0;
         if (Ustaw.NrUstawienStrTxt == -1)
@@ -48,6 +53,42 @@ void TDrukarz::OdczytajUstawienia()
         Ustaw.NrUstawienStrTxt = 2;
     }
     FUrzadzenie->NazwaPlikuJestUnikalna = false;
+}
+
+void TDrukarz::WczytajZapisane()
+{
+    const QString katalog = KatalogUstawien;
+    if (katalog.isEmpty())
+        return;
+    const int32_t stanowisko = IdStanowiska();
+    if (!FPropSaver) {
+        FPropSaver = std::make_unique<TWydrPropSaver>(this, WydrukDefiniowany ? TpropSaver::KindWydrukDef : TpropSaver::KindDruk);
+        FPropSaverStan = std::make_unique<TStanPropSaver>(this, WydrukDefiniowany ? TpropSaver::KindWydrukDefStan : TpropSaver::KindDrukStan);
+        FPropSaverWspolne = std::make_unique<TPropSaverWspolne>(this, WydrukDefiniowany ? TpropSaver::KindWydrukDefStan : TpropSaver::KindDrukStan);
+    }
+    for (TpropSaver* s : std::initializer_list<TpropSaver*>{FPropSaver.get(), FPropSaverStan.get(), FPropSaverWspolne.get()})
+        s->SetDirectory(katalog);
+    FPropSaverWspolne->SetWindowID(10);
+    FPropSaverWspolne->SetUserId(stanowisko);
+    // The PDF settings are read once per workstation.
+    if (!FPodpiszPDFUstawieniaPropSaver || FPodpiszPDFUstawieniaPropSaver->UserId() != stanowisko) {
+        if (!FPodpiszPDFUstawieniaPropSaver) {
+            FPodpiszPDFUstawieniaPropSaver = std::make_unique<TPodpiszPDFUstawieniaPropSaver>(this);
+            FPodpiszPDFUstawieniaPropSaver->SetCacheBypass(true);
+        }
+        FPodpiszPDFUstawieniaPropSaver->SetWindowID(62390);
+        FPodpiszPDFUstawieniaPropSaver->SetUserId(stanowisko);
+        FPodpiszPDFUstawieniaPropSaver->SetDirectory(katalog);
+        FPodpiszPDFUstawieniaPropSaver->LoadFromFile(QStringLiteral("ustawień podpisu PDF"));
+    }
+    FPropSaver->SetWindowID(NrUstawien);
+    FPropSaver->SetUserId(UstawieniaStanowiskowe() ? stanowisko : 1);
+    FPropSaverStan->SetWindowID(NrUstawien);
+    FPropSaverStan->SetUserId(stanowisko);
+    for (TpropSaver* s : std::initializer_list<TpropSaver*>{FPropSaver.get(), FPropSaverStan.get(), FPropSaverWspolne.get()}) {
+        s->setObjectName(Global::NextUniqueName());
+        s->LoadFromFile(QStringLiteral("ustawień wydruku"));
+    }
 }
 
 void TDrukarz::PrzygotujWydruk()
@@ -125,7 +166,35 @@ void TDrukarz::UstawDrukarke()
         d.AktKody.zag = Ustaw.Zag;
 }
 
-TDrukarz::~TDrukarz() = default;
+TDrukarz::~TDrukarz()
+{
+    if (BrakZapisuUstawienOnDestroy)
+        return;
+    try {
+        ZapiszUstawienia();
+    } catch (const Exception&) {
+        // A destructor does not raise; the saver has reported its failure.
+    }
+}
+
+int32_t TDrukarz::IdStanowiska() const { return KonfigDrukarza::StanowiskoId(); }
+
+bool TDrukarz::UstawieniaStanowiskowe() const { return KonfigDrukarza::WydrukiStanowiskowe(); }
+
+void TDrukarz::ZapiszUstawienia()
+{
+    if (NrUstawien == 0 || !FPropSaver)
+        return;
+    FPropSaver->SaveToFile();
+    FPropSaverStan->SaveToFile();
+    FPropSaverWspolne->SaveToFile();
+    // The file holds the certificate's password: written at once, past the program's cache, and read by
+    // its owner alone.
+    FPodpiszPDFUstawieniaPropSaver->SaveToFileNoCache();
+    const QString pdf = FPodpiszPDFUstawieniaPropSaver->PlainFilePath();
+    if (QFileInfo::exists(pdf))
+        QFile::setPermissions(pdf, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
 
 std::array<TopisDruk*, 11> TDrukarz::Listy()
 {

@@ -10,8 +10,13 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 
 class TAllPrinter;
+class TWydrPropSaver;
+class TStanPropSaver;
+class TPropSaverWspolne;
+class TPodpiszPDFUstawieniaPropSaver;
 
 using TDrukEvent = std::function<void(const QString& zdarzenie, QString& Tekst, TParamDruk& typ)>;
 using TDrukInfo = std::function<void(const QString& Informacja)>;
@@ -89,8 +94,19 @@ public:
     // Prints page s, page column k on the device.
     void DrukujStrone(int s, int k);
     void WyslijLinieTekstowa();
-    // Settings: the defaults of a printer without stored settings, normalised.
+    // Settings: the defaults, then the stored settings of the settings number (print, workstation, common
+    // and PDF files in the settings folder), normalised. Without a settings folder the defaults stay.
     virtual void OdczytajUstawienia();
+    // Reads the settings again (for the print dialogs).
+    void ZEW_OdczytajUstawienia() { OdczytajUstawienia(); }
+    // Saves the four settings files; nothing for settings number 0 or without a settings folder.
+    virtual void ZapiszUstawienia();
+    bool BrakZapisuUstawienOnDestroy = false;
+    bool WydrukDefiniowany = false;
+    TWydrPropSaver* PropSaver() const { return FPropSaver.get(); }
+    // The workstation the settings are kept for, and whether print settings are per workstation.
+    virtual int32_t IdStanowiska() const;
+    virtual bool UstawieniaStanowiskowe() const;
     // Prepares a run: title, scale, page columns, the overflow notice.
     virtual void PrzygotujWydruk();
     // Applies the settings to the device.
@@ -116,7 +132,13 @@ public:
     void KoniecWydruku(bool Gwiazdki, bool Wykonawca);
 
 private:
+    void WczytajZapisane();
+
     TAllPrinter* FUrzadzenie;
+    std::unique_ptr<TWydrPropSaver> FPropSaver;
+    std::unique_ptr<TStanPropSaver> FPropSaverStan;
+    std::unique_ptr<TPropSaverWspolne> FPropSaverWspolne;
+    std::unique_ptr<TPodpiszPDFUstawieniaPropSaver> FPodpiszPDFUstawieniaPropSaver;
     QString fTytul;
     QList<QImage> FListaBitmap;
     QList<std::pair<TPrintLength, TPrintLength>> FRozmiaryBmp;

@@ -19,3 +19,7 @@ std::optional<KonfigDrukarza::TFirma> KonfigDrukarza::Firma()
 }
 
 QString KonfigDrukarza::Uzytkownik() { return Konfig ? Konfig->AktUserName() : QString(); }
+
+int32_t KonfigDrukarza::StanowiskoId() { return Konfig ? Konfig->AktStanowiskoId() : 0; }
+
+bool KonfigDrukarza::WydrukiStanowiskowe() { return Konfig && Konfig->WydrukiStanowiskowe(); }

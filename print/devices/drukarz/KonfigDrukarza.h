@@ -20,5 +20,9 @@ struct TFirma {
 std::optional<TFirma> Firma();
 // The logged-in user's name; empty without a configuration.
 QString Uzytkownik();
+// The current workstation's id; 0 without a configuration.
+int32_t StanowiskoId();
+// Whether print settings are kept per workstation; false without a configuration.
+bool WydrukiStanowiskowe();
 
 } // namespace KonfigDrukarza

@@ -243,7 +243,7 @@ TEST_F(DrukarzWydruk, ATextFileIsSentToItsPortWithoutAShell)
     EXPECT_THROW(Drukarz.Drukuj(), Exception);
 }
 
-TEST(DrukarzUstawienia, APrinterWithoutStoredSettingsHasTheDefaults)
+TEST(DrukarzDomyslne, APrinterWithoutStoredSettingsHasTheDefaults)
 {
     TAllPrinter urzadzenie;
     urzadzenie.SetRodzajDrukowania(rdPDF);
