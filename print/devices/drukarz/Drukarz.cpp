@@ -21,6 +21,8 @@
 
 using namespace KodyOpisu;
 
+TDrukJestPrawo* DrukJestPrawo = nullptr;
+
 QString NazwaProducenta()
 {
     if (zg_NazProg && zg_NazProg->JestDysData())
@@ -459,40 +461,7 @@ void TDrukarz::Drukuj(bool z_pytaniem)
             d.SetRodzajDrukowania(rdTekstowy);
         else if (d.RodzajDrukowania() == rdNaEkran)
             d.SetRodzajDrukowania(rdGraficzny);
-        if (d.RodzajDrukowania() == rdDoDbf) {
-            d.Dbf_StworzPlik();
-            if (!OnDbfNag || !OnDbfPoz) {
-                Inf(QStringLiteral("Nie przewidziano tego wydruku do pliku Dbf"), 100);
-                Abort();
-            }
-            OnDbfNag(*this);
-            d.BeginDoc();
-            OnDbfPoz(*this);
-        } else if (d.RodzajDrukowania() == rdArkusz) {
-            if (!OnArkusz) {
-                Inf(QStringLiteral("Nie przewidziano tego wydruku do arkusza kalkulacyjnego"), 100);
-                Abort();
-            }
-            d.BeginDoc();
-            OnArkusz(*this);
-        } else {
-            d.PrzygotujDaneDrukarki();
-            DokonczOpisy();
-            PodzielNaStrony();
-            d.IloscStron = FiloscStron;
-            d.IloscKolumn = FiloscKolumn;
-            for (int k = 1; k <= FiloscKolumn; ++k) {
-                d.AktKol = k;
-                for (int s = 1; s <= FiloscStron; ++s) {
-                    d.AktStr = s;
-                    d.NowaStrona(false, false);
-                    if (d.PrzerwacDruk)
-                        break;
-                    if (!d.OminacStrone)
-                        DrukujStrone(s, k);
-                }
-            }
-        }
+        DrukujRodzaj();
     } catch (...) {
         ZakonczWydruk();
         throw;
@@ -505,6 +474,124 @@ void TDrukarz::Drukuj(bool z_pytaniem)
                                                               : d.PrintListFile().last();
         WyslijPlikNaPort(plik, Ustaw.PolecenieSystemowe);
     }
+}
+
+void TDrukarz::DrukujRodzaj()
+{
+    TAllPrinter& d = *FUrzadzenie;
+    if (d.RodzajDrukowania() == rdDoDbf) {
+        d.Dbf_StworzPlik();
+        if (!OnDbfNag || !OnDbfPoz) {
+            Inf(QStringLiteral("Nie przewidziano tego wydruku do pliku Dbf"), 100);
+            Abort();
+        }
+        OnDbfNag(*this);
+        d.BeginDoc();
+        OnDbfPoz(*this);
+        return;
+    }
+    if (d.RodzajDrukowania() == rdArkusz) {
+        if (!OnArkusz) {
+            Inf(QStringLiteral("Nie przewidziano tego wydruku do arkusza kalkulacyjnego"), 100);
+            Abort();
+        }
+        d.BeginDoc();
+        OnArkusz(*this);
+        return;
+    }
+    d.PrzygotujDaneDrukarki();
+    DokonczOpisy();
+    PodzielNaStrony();
+    d.IloscStron = FiloscStron;
+    d.IloscKolumn = FiloscKolumn;
+    for (int k = 1; k <= FiloscKolumn; ++k) {
+        d.AktKol = k;
+        for (int s = 1; s <= FiloscStron; ++s) {
+            d.AktStr = s;
+            d.NowaStrona(false, false);
+            if (d.PrzerwacDruk)
+                break;
+            if (!d.OminacStrone)
+                DrukujStrone(s, k);
+        }
+    }
+}
+
+void TDrukarz::Email(const QString& aAdres, const QString& aNazwa, bool aShowWindow)
+{
+    TAllPrinter& d = *FUrzadzenie;
+    if (DrukJestPrawo && !d.ZapiszPlikBezWysylania() && !DrukJestPrawo->JestPrawoEmail())
+        return;
+    const TRodzajDrukowania rodzaj = d.RodzajDrukowania();
+    d.SetRodzajDrukowania(Ustaw.RodzajPlikuEmail);
+    d.SetTerazWydrukDoEmail(true);
+    bool zrobiony = false;
+    auto koniec = [&] {
+        ZakonczWydruk();
+        d.SetTerazWydrukDoEmail(false);
+        // A run that failed mails nothing of what it made.
+        if (zrobiony)
+            d.WyslijMailem(aAdres, aNazwa, aShowWindow);
+        else
+            d.ListMailFile().clear();
+        if (!d.ZapiszPlikBezWysylania())
+            onEmail = nullptr;
+        onNazwaPliku = nullptr;
+        d.SetRodzajDrukowania(rodzaj);
+    };
+    try {
+        UstawDrukarke();
+        PrzygotujWydruk();
+        DrukujRodzaj();
+        zrobiony = true;
+    } catch (...) {
+        koniec();
+        throw;
+    }
+    koniec();
+}
+
+TPdfCertificateRef TDrukarz::Certyfikat() const
+{
+    return Ustaw.PodpisCertZPlik ? fPodpisPDF.CertyfikatZPliku(Ustaw.PodpisCertZPlikPath, Ustaw.PodpisCertZPlikHaslo)
+                                 : fPodpisPDF.CertyfikatZHasha(Ustaw.PodpisCertZKluczPath);
+}
+
+void TDrukarz::PodpiszDokPDFZew(const QString& aFileName)
+{
+    if (!Ustaw.PodpiszDokPDF)
+        return;
+    TAllPrinter& d = *FUrzadzenie;
+    const TRodzajDrukowania rodzaj = d.RodzajDrukowania();
+    try {
+        d.SetRodzajDrukowania(rdPDF);
+        d.UstawPapier();
+        if (FPropSaver) {
+            d.SetPodpisPDFMarginesBoczny(FPropSaver->PodpisX());
+            d.SetPodpisPDFMarginesGorny(FPropSaver->PodpisY());
+            d.SetPodpisPDFSzerokosc(FPropSaver->PodpisS());
+            d.SetPodpisPDFWysokosc(FPropSaver->PodpisW());
+        }
+        const TPdfCertificateRef cert = Certyfikat();
+        if (!cert)
+            throw Exception(QStringLiteral("Nie znaleziono certyfikatu do podpisania pliku %1.").arg(aFileName));
+        if (!fPodpisPDF.PodpiszPDF(cert, aFileName, aFileName, Ustaw.PodpisAutor, Ustaw.PodpisPowod, Ustaw.PodpisRodzaj,
+                                   Ustaw.KatalogTempPodpisEletr, d.PodpisPDFWysokosc(), d.PodpisPDFSzerokosc(),
+                                   d.PodpisPDFMarginesBoczny(), d.PodpisPDFMarginesGorny()))
+            throw Exception(QStringLiteral("Nie udało się podpisać pliku %1.").arg(aFileName));
+    } catch (...) {
+        d.SetRodzajDrukowania(rodzaj);
+        throw;
+    }
+    d.SetRodzajDrukowania(rodzaj);
+}
+
+bool TDrukarz::SprawdzCertyfikatPodpis()
+{
+    if (!Ustaw.PodpiszDokPDF || FUrzadzenie->RodzajDrukowania() != rdPDF)
+        return true;
+    const TPdfCertificateRef cert = Certyfikat();
+    return cert && TPodpisPDF::SprawdzPoprawnosc(cert);
 }
 
 void TDrukarz::ZakonczWydruk()

@@ -2,6 +2,7 @@
 
 #include "print/devices/drukarz/OpisDruk.h"
 #include "print/devices/drukarz/Ustaw.h"
+#include "print/devices/pdf/PodpisPDF.h"
 #include "print/devices/printer/AllPrinters.h"
 
 #include <QImage>
@@ -13,6 +14,7 @@
 #include <memory>
 
 class TAllPrinter;
+class TPodpisPDF;
 class TWydrPropSaver;
 class TStanPropSaver;
 class TPropSaverWspolne;
@@ -116,6 +118,12 @@ public:
     static QString KatalogWynikowy(const QString& katalog);
     // A print run on the device's current kind; z_pytaniem asks for every sheet.
     void Drukuj(bool z_pytaniem = false);
+    // An e-mail run: the report as a file of the e-mail kind, handed to the mail step when it was made.
+    void Email(const QString& aAdres, const QString& aNazwa, bool aShowWindow);
+    // Signs an existing PDF file in place with the stored signing settings; the device's kind is kept.
+    void PodpiszDokPDFZew(const QString& aFileName);
+    // Whether a PDF print may start: signing is off, the kind is not PDF, or the certificate is there and valid.
+    bool SprawdzCertyfikatPodpis();
     // Ends a run: the device's job, then the lists and definitions unless they are to stay.
     virtual void ZakonczWydruk();
     // Sends a printer-ready file's bytes to a CUPS queue (raw) or a printer port of that name.
@@ -133,17 +141,29 @@ public:
 
 private:
     void WczytajZapisane();
+    // The output of a run on the device's kind: data-file producers, the sheet producer, or the pages.
+    void DrukujRodzaj();
+    TPdfCertificateRef Certyfikat() const;
 
     TAllPrinter* FUrzadzenie;
     std::unique_ptr<TWydrPropSaver> FPropSaver;
     std::unique_ptr<TStanPropSaver> FPropSaverStan;
     std::unique_ptr<TPropSaverWspolne> FPropSaverWspolne;
     std::unique_ptr<TPodpiszPDFUstawieniaPropSaver> FPodpiszPDFUstawieniaPropSaver;
+    TPodpisPDF fPodpisPDF;
     QString fTytul;
     QList<QImage> FListaBitmap;
     QList<std::pair<TPrintLength, TPrintLength>> FRozmiaryBmp;
     int FIloscWywolan = 0;
 };
+
+// Decides whether the user may mail printouts; a program installs its own in DrukJestPrawo.
+class TDrukJestPrawo {
+public:
+    virtual ~TDrukJestPrawo() = default;
+    virtual bool JestPrawoEmail() = 0;
+};
+extern TDrukJestPrawo* DrukJestPrawo;
 
 // The maker's name of printouts.
 QString NazwaProducenta();

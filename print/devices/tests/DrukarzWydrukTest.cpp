@@ -243,6 +243,45 @@ TEST_F(DrukarzWydruk, ATextFileIsSentToItsPortWithoutAShell)
     EXPECT_THROW(Drukarz.Drukuj(), Exception);
 }
 
+// The mail step receives the report's file when the run made it, and nothing when the run failed.
+TEST_F(DrukarzWydruk, AFailedEmailRunMailsNothing)
+{
+    QList<TMailWydrukow> wyslane;
+    const TWyslijMailWydrukow poprzedni = WyslijMailWydrukowHook;
+    WyslijMailWydrukowHook = [&wyslane](const TMailWydrukow& mail) { wyslane << mail; };
+    Urzadzenie.SetRodzajDrukowania(rdDoPlikuTxt);
+    OpiszRaport(Drukarz, Rekord);
+    Drukarz.Email(QStringLiteral("biuro@example.com"), QStringLiteral("Biuro"), false);
+    ASSERT_EQ(wyslane.size(), 1);
+    EXPECT_EQ(wyslane[0].Zalaczniki.size(), 1);
+    EXPECT_TRUE(wyslane[0].Zalaczniki[0].endsWith(u".GIF"_qs, Qt::CaseInsensitive)) << wyslane[0].Zalaczniki.join(u' ').toStdString();
+    EXPECT_EQ(wyslane[0].Temat, u"Próba"_qs);
+    EXPECT_EQ(Urzadzenie.RodzajDrukowania(), rdDoPlikuTxt) << "the kind comes back";
+
+    const int nr = Drukarz.RejestrujBMP(QImage(), TPrintLength(10), TPrintLength(300));
+    Drukarz.Poz.AddTekst(QStringLiteral("przed"), QString());
+    Drukarz.Poz.NastepnaLinia();
+    Drukarz.Poz.AddBMP(nr, QString());
+    Drukarz.Poz.NastepnaLinia();
+    EXPECT_THROW(Drukarz.Email(QStringLiteral("biuro@example.com"), QString(), false), EAbort);
+    EXPECT_EQ(wyslane.size(), 1) << "nothing of the failed run is mailed";
+    EXPECT_TRUE(Urzadzenie.ListMailFile().isEmpty());
+    WyslijMailWydrukowHook = poprzedni;
+}
+
+TEST_F(DrukarzWydruk, SigningAFileThatFailsKeepsTheKind)
+{
+    Urzadzenie.SetRodzajDrukowania(rdGIF);
+    Drukarz.Ustaw.PodpiszDokPDF = true;
+    Drukarz.Ustaw.PodpisCertZPlik = true;
+    Drukarz.Ustaw.PodpisCertZPlikPath = Katalog.File(QStringLiteral("brak.p12"));
+    EXPECT_THROW(Drukarz.PodpiszDokPDFZew(Katalog.File(QStringLiteral("dok.pdf"))), Exception);
+    EXPECT_EQ(Urzadzenie.RodzajDrukowania(), rdGIF);
+    EXPECT_TRUE(Drukarz.SprawdzCertyfikatPodpis()) << "not the PDF kind";
+    Urzadzenie.SetRodzajDrukowania(rdPDF);
+    EXPECT_FALSE(Drukarz.SprawdzCertyfikatPodpis());
+}
+
 TEST(DrukarzDomyslne, APrinterWithoutStoredSettingsHasTheDefaults)
 {
     TAllPrinter urzadzenie;
