@@ -11,6 +11,7 @@
 #include "print/devices/drukarz/StanDrukarki.h"
 #include "print/devices/printer/AllPrinters.h"
 #include "print/devices/printer/CupsPrinters.h"
+#include "print/devices/printer/EkranForm.h"
 #include "print/devices/printer/PrinterPort.h"
 
 #include <QCoreApplication>
@@ -402,11 +403,18 @@ void TDrukarz::WyslijLinieTekstowa()
     d.FazaWstepna = true;
 }
 
-void TDrukarz::DrukujStrone(int s, int k)
+void TDrukarz::DrukujStrone(int s, int k, QPainter* aCanvas)
 {
     TAllPrinter& d = *FUrzadzenie;
+    if (aCanvas)
+        d.SetCanvasDoDrukowania(aCanvas);
     if (fBeforePage)
         fBeforePage();
+    // A new screen canvas takes the current font.
+    if (aCanvas && (d.RodzajDrukowania() == rdNaEkran || d.RodzajDrukowania() == rdNaEkranTxt)) {
+        d.FUstawionoFont = false;
+        d.ZmienFont(d.AktKody.Czcionka.nazwa, d.AktKody.Czcionka.size, d.AktKody.Czcionka.kolor);
+    }
     d.AktKody.AlignWLinii = 4;
     NrKol = k;
     NrStr = s;
@@ -474,6 +482,61 @@ void TDrukarz::Drukuj(bool z_pytaniem)
                                                               : d.PrintListFile().last();
         WyslijPlikNaPort(plik, Ustaw.PolecenieSystemowe);
     }
+}
+
+void TDrukarz::Podglad()
+{
+    TAllPrinter& d = *FUrzadzenie;
+    const TRodzajDrukowania rodzaj = d.RodzajDrukowania();
+    if (rodzaj == rdDoDbf || rodzaj == rdArkusz) {
+        Inf(QStringLiteral("Dla wydruków \"Do pliku DBF (DBASE)\" lub \"Do arkusza kalkulacyjnego\" opcja \"Podgląd\" jest niedostępna."),
+            100);
+        return;
+    }
+    auto koniec = [&] {
+        d.ZastosujCanvasDrukarkiDoObliczen = false;
+        d.SetCanvasDoDrukowania(nullptr);
+        ZakonczWydruk();
+        d.PominSprawdzanieIsPrinting = true;
+        d.SetPrinting(false);
+        d.SetRodzajDrukowania(rodzaj);
+        d.PominSprawdzanieIsPrinting = false;
+    };
+    try {
+        d.ZastosujCanvasDrukarkiDoObliczen = true;
+        UstawDrukarke();
+        PrzygotujWydruk();
+        const bool tekstowy = rodzaj == rdTekstowy || rodzaj == rdDoPortu || rodzaj == rdDoPlikuTxt || rodzaj == rdNaEkranTxt;
+        d.SetRodzajDrukowania(tekstowy ? rdNaEkranTxt : rdNaEkran);
+        d.PrzygotujDaneDrukarki();
+        d.BeginDoc();
+        DokonczOpisy();
+        PodzielNaStrony();
+        d.PDrukarz = this;
+        d.UstawStrone(FiloscStron, FiloscKolumn, 1, 1);
+        TEkranForm& okno = *d.FormaPodglad;
+        okno.SetPopSkala(Ustaw.SkalaPodgladu);
+        okno.SetSkala(Ustaw.SkalaPodgladu);
+        okno.UstawSkale(Ustaw.SkalaPodgladu, false);
+        okno.SetonPaintDruk([this](int s, int k, QPainter* aCanvas) {
+            // The window's painter lives for this paint only.
+            try {
+                DrukujStrone(s, k, aCanvas);
+            } catch (...) {
+                FUrzadzenie->SetCanvasDoDrukowania(nullptr);
+                throw;
+            }
+            FUrzadzenie->SetCanvasDoDrukowania(nullptr);
+        });
+        // Printing from the preview is not offered by this printer.
+        okno.SetEnablePrint(false);
+        d.PokazEkran();
+        Ustaw.SkalaPodgladu = d.ZapSkala;
+    } catch (...) {
+        koniec();
+        throw;
+    }
+    koniec();
 }
 
 void TDrukarz::DrukujRodzaj()

@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 
+class QPainter;
 class TAllPrinter;
 class TPodpisPDF;
 class TWydrPropSaver;
@@ -93,8 +94,10 @@ public:
     void PodzielNaStrony();
     void DopasujStopkeDokumentu();
     bool TrybCiagly() const;
-    // Prints page s, page column k on the device.
-    void DrukujStrone(int s, int k);
+    // Prints page s, page column k on the device; with a canvas on that canvas (the preview's page).
+    void DrukujStrone(int s, int k, QPainter* aCanvas = nullptr);
+    // A preview run: the report paged and shown in the preview window; the zoom the user leaves is kept.
+    void Podglad();
     void WyslijLinieTekstowa();
     // Settings: the defaults, then the stored settings of the settings number (print, workstation, common
     // and PDF files in the settings folder), normalised. Without a settings folder the defaults stay.

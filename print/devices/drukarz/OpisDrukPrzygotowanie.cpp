@@ -92,7 +92,7 @@ void TopisDruk::ZmierzPozycje(const QString& pozycja, TPrintLength& szer, TPrint
     if (StanDrukarki::Graficzny(d) && !StanDrukarki::Tekstowy(d)) {
         const TParamPoz kody = d.AktKody;
         const TCzcionka czcionka = d.Czcionka;
-        d.ZmienFont(czcionka.nazwa, czcionka.size, czcionka.kolor);
+        d.ZmienFont(kody.Czcionka.nazwa, kody.Czcionka.size, kody.Czcionka.kolor);
         d.AktKody = kody;
         d.Czcionka = czcionka;
     }

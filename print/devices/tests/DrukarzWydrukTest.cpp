@@ -3,6 +3,7 @@
 #include "print/devices/drukarz/Drukarz.h"
 #include "print/devices/drukarz/KodyOpisu.h"
 #include "print/devices/printer/AllPrinters.h"
+#include "print/devices/printer/EkranForm.h"
 #include "print/devices/tests/PdfTestTools.h"
 #include "print/engine/tests/ScriptedMessages.h"
 #include "testing/SmtpServer.h"
@@ -12,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <QTimer>
 
 #include <fcntl.h>
 #include <pty.h>
@@ -280,6 +282,37 @@ TEST_F(DrukarzWydruk, SigningAFileThatFailsKeepsTheKind)
     EXPECT_TRUE(Drukarz.SprawdzCertyfikatPodpis()) << "not the PDF kind";
     Urzadzenie.SetRodzajDrukowania(rdPDF);
     EXPECT_FALSE(Drukarz.SprawdzCertyfikatPodpis());
+}
+
+// The same report in the preview window: the page is drawn, the zoom the user leaves is kept, the kind
+// comes back; the data-file kinds have no preview.
+TEST_F(DrukarzWydruk, ThePreviewShowsTheSameReport)
+{
+    Urzadzenie.SetRodzajDrukowania(rdPDF);
+    OpiszRaport(Drukarz, Rekord);
+    int ciemne = 0;
+    QTimer::singleShot(0, [&] {
+        TEkranForm* okno = Urzadzenie.FormaPodglad;
+        ASSERT_NE(okno, nullptr);
+        okno->resize(900, 1100);
+        QCoreApplication::processEvents();
+        const QImage obraz = okno->grab().toImage().convertToFormat(QImage::Format_Grayscale8);
+        for (int y = 0; y < obraz.height(); ++y)
+            for (int x = 0; x < obraz.width(); ++x)
+                if (qGray(obraz.pixel(x, y)) < 100)
+                    ++ciemne;
+        obraz.save(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("DrukarzPodglad.png")));
+        okno->UstawSkale(150, false);
+        okno->close();
+    });
+    Drukarz.Podglad();
+    EXPECT_GT(ciemne, 1000);
+    EXPECT_EQ(Drukarz.Ustaw.SkalaPodgladu, 150);
+    EXPECT_EQ(Urzadzenie.RodzajDrukowania(), rdPDF);
+
+    Urzadzenie.SetRodzajDrukowania(rdArkusz);
+    Drukarz.Podglad();
+    EXPECT_EQ(Komunikaty.Shown.last(), u"Dla wydruków \"Do pliku DBF (DBASE)\" lub \"Do arkusza kalkulacyjnego\" opcja \"Podgląd\" jest niedostępna."_qs);
 }
 
 TEST(DrukarzDomyslne, APrinterWithoutStoredSettingsHasTheDefaults)
