@@ -471,9 +471,11 @@ void TDrukarz::Drukuj(bool z_pytaniem)
             d.SetRodzajDrukowania(rdGraficzny);
         DrukujRodzaj();
     } catch (...) {
+        PoWydruku();
         ZakonczWydruk();
         throw;
     }
+    PoWydruku();
     ZakonczWydruk();
     if (d.RodzajDrukowania() == rdDoPlikuTxt && Ustaw.DrukowacPoleceniemSystemowym) {
         // The file just written: announced, or kept in the list of printed files when announcing is off.
@@ -496,6 +498,7 @@ void TDrukarz::Podglad()
     auto koniec = [&] {
         d.ZastosujCanvasDrukarkiDoObliczen = false;
         d.SetCanvasDoDrukowania(nullptr);
+        PoWydruku();
         ZakonczWydruk();
         d.PominSprawdzanieIsPrinting = true;
         d.SetPrinting(false);
@@ -511,7 +514,9 @@ void TDrukarz::Podglad()
         d.PrzygotujDaneDrukarki();
         d.BeginDoc();
         DokonczOpisy();
+        FiloscLiniiNaStronie = d.obliczIloscLiniiNaStronie();
         PodzielNaStrony();
+        FTrwaWydruk = true;
         d.PDrukarz = this;
         d.UstawStrone(FiloscStron, FiloscKolumn, 1, 1);
         TEkranForm& okno = *d.FormaPodglad;
@@ -564,7 +569,9 @@ void TDrukarz::DrukujRodzaj()
     }
     d.PrzygotujDaneDrukarki();
     DokonczOpisy();
+    FiloscLiniiNaStronie = d.obliczIloscLiniiNaStronie();
     PodzielNaStrony();
+    FTrwaWydruk = true;
     d.IloscStron = FiloscStron;
     d.IloscKolumn = FiloscKolumn;
     for (int k = 1; k <= FiloscKolumn; ++k) {
@@ -590,6 +597,7 @@ void TDrukarz::Email(const QString& aAdres, const QString& aNazwa, bool aShowWin
     d.SetTerazWydrukDoEmail(true);
     bool zrobiony = false;
     auto koniec = [&] {
+        PoWydruku();
         ZakonczWydruk();
         d.SetTerazWydrukDoEmail(false);
         // A run that failed mails nothing of what it made.
@@ -649,6 +657,29 @@ void TDrukarz::PodpiszDokPDFZew(const QString& aFileName)
     d.SetRodzajDrukowania(rodzaj);
 }
 
+bool TDrukarz::JestPoziomo() const
+{
+    const TRodzajDrukowania r = FUrzadzenie->RodzajDrukowania();
+    return !Ustaw.OrientPion && (r == rdGraficzny || r == rdNaEkran || r == rdGIF || r == rdPDF || r == rdRTF);
+}
+
+void TDrukarz::DrukNapisJakoZnakWodny(bool ADrukowac, const QString& ANapis, int AOdcienSzarosci)
+{
+    FUrzadzenie->DrukNapisJakoZnakWodny = ADrukowac;
+    FUrzadzenie->NapisJakoZnakWodny = ANapis;
+    FUrzadzenie->OdcienSzarosciZnakuWodnego = AOdcienSzarosci;
+}
+
+void TDrukarz::UstawCzcionkiWydrukReczny()
+{
+    UstawDrukarke();
+    FUrzadzenie->PrzygotujDaneDrukarki();
+}
+
+bool TDrukarz::WasPrintedOnPodglad() const { return FUrzadzenie->WasPrintedOnPodglad; }
+
+void TDrukarz::SetWasPrintedOnPodglad(bool value) { FUrzadzenie->WasPrintedOnPodglad = value; }
+
 bool TDrukarz::SprawdzCertyfikatPodpis()
 {
     if (!Ustaw.PodpiszDokPDF || FUrzadzenie->RodzajDrukowania() != rdPDF)
@@ -662,6 +693,7 @@ void TDrukarz::ZakonczWydruk()
     FUrzadzenie->EndDoc();
     if (FNieCzyscDefinicji)
         return;
+    FTrwaWydruk = false;
     for (TopisDruk* l : {&NadStr, &NagDok, &NagStr, &NagDok2, &NagStr2, &Poz, &StoStr, &StoDok, &StoStr2, &StoDok2, &PodStr})
         l->Wyczysc();
     WyczyscDefinicje();

@@ -57,6 +57,22 @@ public:
     QString FSygnatura;
     TUstaw Ustaw;
     int NrUstawien = 0;
+    // The output kinds the settings dialog offers.
+    bool FMoznaDbf = false, FMoznaTekstowo = true, FMoznaGraficznie = true, FMoznaArkusz = false, FMoznaRtf = true;
+    bool EnablePrintOnFormaPodglad = true;
+    // Lines per page of the run.
+    int FiloscLiniiNaStronie = 0;
+    bool TrwaWydruk() const { return FTrwaWydruk; }
+    // Landscape on the drawn kinds.
+    bool JestPoziomo() const;
+    // The device's watermark.
+    void DrukNapisJakoZnakWodny(bool ADrukowac, const QString& ANapis, int AOdcienSzarosci);
+    // Applies the settings for callers that draw on the device themselves.
+    void UstawCzcionkiWydrukReczny();
+    bool WasPrintedOnPodglad() const;
+    void SetWasPrintedOnPodglad(bool value);
+    // Hook after a run.
+    virtual void PoWydruku() {}
     bool FNieCzyscDefinicji = false;
     // Producers of the data-file kinds.
     std::function<void(TDrukarz&)> OnDbfNag, OnDbfPoz, OnArkusz;
@@ -149,6 +165,7 @@ private:
     TPdfCertificateRef Certyfikat() const;
 
     TAllPrinter* FUrzadzenie;
+    bool FTrwaWydruk = false;
     std::unique_ptr<TWydrPropSaver> FPropSaver;
     std::unique_ptr<TStanPropSaver> FPropSaverStan;
     std::unique_ptr<TPropSaverWspolne> FPropSaverWspolne;

@@ -332,6 +332,17 @@ TEST(DrukarzDomyslne, APrinterWithoutStoredSettingsHasTheDefaults)
     EXPECT_EQ(u.SkalaPodgladu, 100);
 }
 
+TEST(DrukarzDomyslne, LandscapeOnlyOnTheDrawnKinds)
+{
+    TAllPrinter urzadzenie;
+    TDrukarz drukarz(&urzadzenie);
+    EXPECT_FALSE(drukarz.JestPoziomo());
+    drukarz.Ustaw.OrientPion = false;
+    EXPECT_TRUE(drukarz.JestPoziomo());
+    urzadzenie.SetRodzajDrukowania(rdDoPlikuTxt);
+    EXPECT_FALSE(drukarz.JestPoziomo());
+}
+
 TEST_F(DrukarzWydruk, ALineTallerThanThePageStopsTheRun)
 {
     const int nr = Drukarz.RejestrujBMP(QImage(), TPrintLength(10), TPrintLength(300));
