@@ -126,7 +126,6 @@ TEST(DrukarzOpis, EventsAreResolvedInTheirOrder)
     drukarz.FonZdarzenieInfo = [&](const QString& nazwa) { wywolane << nazwa; };
     QString linia = TopisDruk::GetZdarzenieInfo(u"inf"_qs) + TopisDruk::GetZdarzeniePoz(u"rozw"_qs, 5, QString())
                     + TopisDruk::GetZdarzeniePoz(u"nie"_qs, 5, QString()) + S + u'c' + u"n"_qs + S + u'q';
-    const QString przed = linia;
     drukarz.ObsluzZdarzenia(linia);
     EXPECT_EQ(wywolane, QStringList({u"inf"_qs, u"rozw"_qs, u"nie"_qs, u"n"_qs}));
     EXPECT_EQ(linia, TopisDruk::GetZdarzenieInfo(u"inf"_qs) + S + u'Z' + QChar(5) + u'p' + S + u'0'
@@ -139,7 +138,6 @@ TEST(DrukarzOpis, EventsAreResolvedInTheirOrder)
     drukarz.ObsluzZdarzenia(bez);
     EXPECT_EQ(bez, bezPrzed);
     EXPECT_TRUE(wywolane.isEmpty());
-    Q_UNUSED(przed);
 }
 
 TEST(DrukarzOpis, ANormHandlerReturningTwoLinesGivesTwoLines)
