@@ -153,9 +153,11 @@ void TopisDruk::PodzielNaKolumny()
     const bool zCzcionka = d.RodzajDrukowania() == rdGraficzny || d.RodzajDrukowania() == rdNaEkran || d.RodzajDrukowania() == rdRTF;
     auto stan = [&] {
         QString s;
-        if (zCzcionka)
-            s = Kod(Czcionka) + ZapiszLiczbe(d.Czcionka.size) + QString::number(d.Czcionka.kolor) + d.Czcionka.nazwa
-                + Kod(KoniecPozycji);
+        // The chosen font: the density codes that follow scale it again.
+        if (zCzcionka) {
+            const TCzcionka& f = d.AktKody.Czcionka;
+            s = Kod(Czcionka) + ZapiszLiczbe(f.size) + QString::number(f.kolor) + f.nazwa + Kod(KoniecPozycji);
+        }
         return s + StanDrukarki::KodyStanu(d);
     };
     // Width, height and base of an item as the split measures it.
@@ -258,7 +260,7 @@ void TopisDruk::PodzielNaKolumny()
             TPozycjaOpisu p = kolejka.takeFirst();
             if (p.Otwarcie.isNull() || p.Otwarcie.unicode() == Czcionka) {
                 if (!p.Otwarcie.isNull())
-                    StanDrukarki::ZastosujCzcionke(d, p.Tresc());
+                    StanDrukarki::ZastosujCzcionke(d, p);
                 wKolumnie << p;
                 continue;
             }

@@ -441,7 +441,7 @@ void TopisDruk::DrukujOpis()
             if (poz.Otwarcie.isNull())
                 continue;
             if (poz.Otwarcie.unicode() == Czcionka) {
-                StanDrukarki::ZastosujCzcionke(d, poz.Tresc());
+                StanDrukarki::ZastosujCzcionke(d, poz);
                 continue;
             }
             QString t = poz.Tekst;

@@ -1,6 +1,7 @@
 #include "print/devices/drukarz/StanDrukarki.h"
 
 #include "print/devices/drukarz/KodyOpisu.h"
+#include "print/devices/drukarz/PozycjeOpisu.h"
 #include "print/devices/printer/AllPrinters.h"
 
 using namespace KodyOpisu;
@@ -38,15 +39,13 @@ void StanDrukarki::ZastosujKody(TAllPrinter& d, const QString& tekst)
             ZastosujKod(d, tekst[++i]);
 }
 
-void StanDrukarki::ZastosujCzcionke(TAllPrinter& d, const QString& tresc)
+void StanDrukarki::ZastosujCzcionke(TAllPrinter& d, const TPozycjaOpisu& pozycja)
 {
-    if (tresc.isEmpty())
-        return;
-    const int size = CzytajLiczbe(tresc[0]);
-    qsizetype i = 1;
+    const QString tresc = pozycja.Tresc();
+    qsizetype i = 0;
     while (i < tresc.size() && tresc[i].isDigit())
         ++i;
-    d.ZmienFont(tresc.mid(i), uint8_t(size), tresc.mid(1, i - 1).toInt());
+    d.ZmienFont(tresc.mid(i), uint8_t(pozycja.Parametr()), tresc.left(i).toInt());
 }
 
 QString StanDrukarki::KodyStanu(const TAllPrinter& d)

@@ -5,6 +5,7 @@
 #include <QString>
 
 class TAllPrinter;
+struct TPozycjaOpisu;
 
 // The printer state the codes of a line report set: densities, tall, bold, underline, italic and the
 // printer type's opening and closing codes.
@@ -14,8 +15,8 @@ namespace StanDrukarki {
 void ZastosujKod(TAllPrinter& d, QChar kod);
 // Applies every code of a text in order.
 void ZastosujKody(TAllPrinter& d, const QString& tekst);
-// Applies a font item's body: size character, decimal colour, name.
-void ZastosujCzcionke(TAllPrinter& d, const QString& tresc);
+// Applies a font item: its size parameter, then its decimal colour and name.
+void ZastosujCzcionke(TAllPrinter& d, const TPozycjaOpisu& pozycja);
 // A text item holding the codes of the current density, tall, bold, italic, underline and vertical alignment.
 QString KodyStanu(const TAllPrinter& d);
 // Whether the kind assembles text lines (text printer, port, TXT file).

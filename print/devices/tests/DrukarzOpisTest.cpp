@@ -180,6 +180,28 @@ TEST(DrukarzOpis, AWideLineContinuesInTheNextPageColumn)
     EXPECT_EQ(t.Drukarz.FiloscKolumn, 2);
 }
 
+// On drawn kinds the next page column starts with the chosen font, which its density code then scales.
+TEST(DrukarzOpis, TheNextPageColumnStartsWithTheChosenFont)
+{
+    TAllPrinter urzadzenie;
+    TDrukarz drukarz(&urzadzenie);
+    urzadzenie.SetRodzajDrukowania(rdNaEkran);
+    drukarz.UstawCzcionkiWydrukReczny();
+    TopisDruk& l = drukarz.Poz;
+    l.ZmienFont(u"Times New Roman"_qs, 12, 0);
+    l.Zag3();
+    l.AddPoz(u"a"_qs, 150, QString());
+    l.AddPoz(u"b"_qs, 150, QString());
+    l.NastepnaLinia();
+    drukarz.DokonczOpisy();
+    l.PodzielNaKolumny();
+    ASSERT_GE(l.FiloscKol, 2);
+    const QString druga = l.Kolumny[1][0].Tekst;
+    const QString czcionka = S + QChar(Czcionka) + QChar(12) + u"0Times New Roman"_qs + S + u'0';
+    EXPECT_TRUE(druga.startsWith(czcionka + S + QChar(Tekst) + S + QChar(Zag3))) << Czytelnie(druga);
+    EXPECT_EQ(urzadzenie.Czcionka.size, 8) << "12 points at 15 characters to the inch";
+}
+
 TEST(DrukarzOpis, ATopFrameCutAtAJunctionIsClosedAndReopened)
 {
     TDrukarzTekstowy t;

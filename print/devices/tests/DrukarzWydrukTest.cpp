@@ -284,13 +284,44 @@ TEST_F(DrukarzWydruk, SigningAFileThatFailsKeepsTheKind)
     EXPECT_FALSE(Drukarz.SprawdzCertyfikatPodpis());
 }
 
-// The same report in the preview window: the page is drawn, the zoom the user leaves is kept, the kind
-// comes back; the data-file kinds have no preview.
+// Rows of the first line of text on a page: the first band of rows holding dark pixels.
+int WysokoscPierwszejLinii(const QImage& strona)
+{
+    const QImage szary = strona.convertToFormat(QImage::Format_Grayscale8);
+    int od = -1;
+    for (int y = 0; y < szary.height(); ++y) {
+        bool ciemny = false;
+        for (int x = 0; x < szary.width() && !ciemny; ++x)
+            ciemny = qGray(szary.pixel(x, y)) < 128;
+        if (ciemny && od < 0)
+            od = y;
+        if (!ciemny && od >= 0)
+            return y - od;
+    }
+    return od < 0 ? 0 : szary.height() - od;
+}
+
+// The same report in the preview window: the page is drawn with the text of the GIF page at the same
+// resolution, the zoom the user leaves is kept, the kind comes back; the data-file kinds have no preview.
 TEST_F(DrukarzWydruk, ThePreviewShowsTheSameReport)
 {
+    Urzadzenie.SetRodzajDrukowania(rdGIF);
+    OpiszRaport(Drukarz, Rekord);
+    Drukarz.Drukuj();
+    const QStringList gify = QDir(Katalog.Path()).entryList({QStringLiteral("*.GIF")}, QDir::Files);
+    ASSERT_EQ(gify.size(), 1);
+    const QString png = Katalog.File(QStringLiteral("gif.png"));
+    const auto run = pdftest::RunTool(vhtest::SystemPython(),
+                                      {QStringLiteral("-c"), QStringLiteral("import sys\nfrom PIL import Image\nImage.open(sys.argv[1]).save(sys.argv[2])"),
+                                       Katalog.File(gify.first()), png});
+    ASSERT_EQ(run.ExitCode, 0) << run.Err.toStdString();
+    const int wysokoscGif = WysokoscPierwszejLinii(QImage(png));
+    ASSERT_GT(wysokoscGif, 5);
+
     Urzadzenie.SetRodzajDrukowania(rdPDF);
     OpiszRaport(Drukarz, Rekord);
     int ciemne = 0;
+    int wysokosc = 0;
     QTimer::singleShot(0, [&] {
         TEkranForm* okno = Urzadzenie.FormaPodglad;
         ASSERT_NE(okno, nullptr);
@@ -302,11 +333,13 @@ TEST_F(DrukarzWydruk, ThePreviewShowsTheSameReport)
                 if (qGray(obraz.pixel(x, y)) < 100)
                     ++ciemne;
         obraz.save(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("DrukarzPodglad.png")));
+        wysokosc = WysokoscPierwszejLinii(okno->GetStr(1, 1)->PaintBox()->grab().toImage());
         okno->UstawSkale(150, false);
         okno->close();
     });
     Drukarz.Podglad();
     EXPECT_GT(ciemne, 1000);
+    EXPECT_NEAR(wysokosc, wysokoscGif, 2) << "the preview's text has the size of the printed text";
     EXPECT_EQ(Drukarz.Ustaw.SkalaPodgladu, 150);
     EXPECT_EQ(Urzadzenie.RodzajDrukowania(), rdPDF);
 
