@@ -4,6 +4,7 @@
 #include "foundation/system/NazProg.h"
 #include "foundation/toolbox/GlobalStartup.h"
 #include "foundation/toolbox/GlobalSystem.h"
+#include "print/devices/drukarz/CanvasyWydruku.h"
 #include "print/devices/drukarz/KonfigDrukarza.h"
 #include "print/devices/drukarz/UstawieniaDrukarza.h"
 #include "platform/rtl/Exception.h"
@@ -13,6 +14,7 @@
 #include "print/devices/printer/CupsPrinters.h"
 #include "print/devices/printer/EkranForm.h"
 #include "print/devices/printer/PrinterPort.h"
+#include "print/engine/objects/PrintObject.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -279,8 +281,68 @@ void TDrukarz::ObsluzZdarzenia(QString& linia)
     linia = wynik;
 }
 
+int TDrukarz::DodajObiektWydruku(TPrintObject* aObiekt)
+{
+    if (!FListObject)
+        FListObject = std::make_unique<TPrintObjectList>();
+    return FListObject->Add(aObiekt) + 1;
+}
+
+TPrintObject* TDrukarz::ObiektWydruku(int nr) const
+{
+    if (!FListObject || nr < 1 || nr > FListObject->Count())
+        throw Exception(QStringLiteral("Brak obiektu wydruku nr %1.").arg(nr));
+    return FListObject->Items(nr - 1);
+}
+
+void TDrukarz::UstawCanvasy(std::unique_ptr<TCanvasyWydruku> canvasy)
+{
+    FCanvasy = std::move(canvasy);
+    if (!FListObject)
+        return;
+    if (FCanvasy)
+        FCanvasy->Przypisz(*FListObject);
+    else
+        FListObject->SetCanvas(nullptr, nullptr);
+}
+
+void TDrukarz::UtworzCanvasy(bool email)
+{
+    UstawCanvasy(TCanvasyWydruku::DlaWydruku(*FUrzadzenie, email ? TCanvasyWydruku::TTryb::Email : TCanvasyWydruku::TTryb::Wydruk));
+}
+
+void TDrukarz::RozgrzejPdf()
+{
+    TAllPrinter& d = *FUrzadzenie;
+    if (d.RodzajDrukowania() != rdPDF || FBylWydruk)
+        return;
+    const TRodzajDrukowania rodzaj = d.RodzajDrukowania();
+    UstawCanvasy(TCanvasyWydruku::DlaPodgladu(d));
+    d.ZastosujCanvasDrukarkiDoObliczen = true;
+    auto koniec = [&] {
+        d.ZastosujCanvasDrukarkiDoObliczen = false;
+        PoWydruku();
+        d.EndDoc();
+        UstawCanvasy(nullptr);
+        d.SetRodzajDrukowania(rodzaj);
+    };
+    try {
+        PrzygotujWydruk();
+        UstawDrukarke();
+        d.SetRodzajDrukowania(rdNaEkran);
+        d.BeginDoc();
+    } catch (...) {
+        koniec();
+        throw;
+    }
+    koniec();
+    FBylWydruk = true;
+}
+
 void TDrukarz::DokonczOpisy()
 {
+    if (FListObject)
+        FListObject->SetAvailableWidth(FUrzadzenie->Papier.SzerokoscMargMM);
     for (TopisDruk* l : Listy())
         if (!l->LiniaTekst.isEmpty())
             l->NastepnaLinia();
@@ -310,6 +372,7 @@ void TDrukarz::WyczyscDefinicje()
     fAfterPage = nullptr;
     FListaBitmap.clear();
     FRozmiaryBmp.clear();
+    FListObject.reset();
 }
 
 bool TDrukarz::TrybCiagly() const
@@ -408,6 +471,8 @@ void TDrukarz::DrukujStrone(int s, int k, QPainter* aCanvas)
     TAllPrinter& d = *FUrzadzenie;
     if (aCanvas)
         d.SetCanvasDoDrukowania(aCanvas);
+    if (FCanvasy && FListObject && FListObject->Count() > 0)
+        FCanvasy->PrzypnijDoStrony(d, aCanvas);
     if (fBeforePage)
         fBeforePage();
     // A new screen canvas takes the current font.
@@ -460,7 +525,9 @@ void TDrukarz::DrukujStrone(int s, int k, QPainter* aCanvas)
 void TDrukarz::Drukuj(bool z_pytaniem)
 {
     TAllPrinter& d = *FUrzadzenie;
+    RozgrzejPdf();
     try {
+        UtworzCanvasy(false);
         UstawDrukarke();
         if (z_pytaniem)
             d.PapierAutomatyczny = false;
@@ -506,9 +573,12 @@ void TDrukarz::Podglad()
         d.PominSprawdzanieIsPrinting = false;
     };
     try {
+        UstawCanvasy(TCanvasyWydruku::DlaPodgladu(d));
         d.ZastosujCanvasDrukarkiDoObliczen = true;
         UstawDrukarke();
         PrzygotujWydruk();
+        if (FCanvasy)
+            FCanvasy->UstawLpi(d);
         const bool tekstowy = rodzaj == rdTekstowy || rodzaj == rdDoPortu || rodzaj == rdDoPlikuTxt || rodzaj == rdNaEkranTxt;
         d.SetRodzajDrukowania(tekstowy ? rdNaEkranTxt : rdNaEkran);
         d.PrzygotujDaneDrukarki();
@@ -592,6 +662,7 @@ void TDrukarz::Email(const QString& aAdres, const QString& aNazwa, bool aShowWin
     TAllPrinter& d = *FUrzadzenie;
     if (DrukJestPrawo && !d.ZapiszPlikBezWysylania() && !DrukJestPrawo->JestPrawoEmail())
         return;
+    RozgrzejPdf();
     const TRodzajDrukowania rodzaj = d.RodzajDrukowania();
     d.SetRodzajDrukowania(Ustaw.RodzajPlikuEmail);
     d.SetTerazWydrukDoEmail(true);
@@ -611,6 +682,7 @@ void TDrukarz::Email(const QString& aAdres, const QString& aNazwa, bool aShowWin
         d.SetRodzajDrukowania(rodzaj);
     };
     try {
+        UtworzCanvasy(true);
         UstawDrukarke();
         PrzygotujWydruk();
         DrukujRodzaj();
@@ -690,7 +762,13 @@ bool TDrukarz::SprawdzCertyfikatPodpis()
 
 void TDrukarz::ZakonczWydruk()
 {
-    FUrzadzenie->EndDoc();
+    try {
+        FUrzadzenie->EndDoc();
+    } catch (...) {
+        UstawCanvasy(nullptr);
+        throw;
+    }
+    UstawCanvasy(nullptr);
     if (FNieCzyscDefinicji)
         return;
     FTrwaWydruk = false;

@@ -15,6 +15,9 @@
 
 class QPainter;
 class TAllPrinter;
+class TCanvasyWydruku;
+class TPrintObject;
+class TPrintObjectList;
 class TPodpisPDF;
 class TWydrPropSaver;
 class TStanPropSaver;
@@ -95,6 +98,16 @@ public:
     TPrintLength SzerokoscBmp(int nr) const { return FRozmiaryBmp.at(nr - 1).first; }
     TPrintLength WysokoscBmp(int nr) const { return FRozmiaryBmp.at(nr - 1).second; }
 
+    // Print objects placed as lines, created on first use; the number of an added object, from 1.
+    TPrintObjectList* ListObject() const { return FListObject.get(); }
+    int DodajObiektWydruku(TPrintObject* aObiekt);
+    // The object of that number; a number without an object is an error.
+    TPrintObject* ObiektWydruku(int nr) const;
+    // The canvases of the run under way, nil between runs and for the data-file kinds.
+    TCanvasyWydruku* Canvasy() const { return FCanvasy.get(); }
+    // The PDF warm-up run was done; it runs once per printer.
+    bool FBylWydruk = false;
+
     // Resolves the events of a line in place.
     void ObsluzZdarzenia(QString& linia);
     // How many handlers were called so far; a loop pass that calls none ends the loop.
@@ -160,6 +173,11 @@ public:
 
 private:
     void WczytajZapisane();
+    // The run's canvases by the device's kind, handed to the print objects.
+    void UtworzCanvasy(bool email);
+    void UstawCanvasy(std::unique_ptr<TCanvasyWydruku> canvasy);
+    // A first run on the screen kind before the first PDF run of this printer.
+    void RozgrzejPdf();
     // The output of a run on the device's kind: data-file producers, the sheet producer, or the pages.
     void DrukujRodzaj();
     TPdfCertificateRef Certyfikat() const;
@@ -172,6 +190,8 @@ private:
     std::unique_ptr<TPodpiszPDFUstawieniaPropSaver> FPodpiszPDFUstawieniaPropSaver;
     TPodpisPDF fPodpisPDF;
     QString fTytul;
+    std::unique_ptr<TPrintObjectList> FListObject;
+    std::unique_ptr<TCanvasyWydruku> FCanvasy;
     QList<QImage> FListaBitmap;
     QList<std::pair<TPrintLength, TPrintLength>> FRozmiaryBmp;
     int FIloscWywolan = 0;

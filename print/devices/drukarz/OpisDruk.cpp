@@ -94,6 +94,7 @@ QString TopisDruk::GetZdarzeniePozWtab(const QString& nazwa, int n)
 }
 
 QString TopisDruk::GetZdarzenieInfo(const QString& nazwa) { return Kod(ZdarzenieInfo) + nazwa + Koniec; }
+QString TopisDruk::GetPrintObject(int n) { return Kod(ObiektWydruku) + QString::number(n) + Koniec; }
 
 void TopisDruk::AddTekst(const QString& text, const TParamDruk& Typ) { Dopisz(GetTekst(text, Typ)); }
 
@@ -139,6 +140,14 @@ void TopisDruk::AddZdarzenieNorm(const QString& nazwa) { Dopisz(GetZdarzenieNorm
 void TopisDruk::AddZdarzeniePoz(const QString& nazwa, int n, const TParamDruk& Typ) { Dopisz(GetZdarzeniePoz(nazwa, n, Typ)); }
 void TopisDruk::AddZdarzeniePozWtab(const QString& nazwa, int n) { Dopisz(GetZdarzeniePozWtab(nazwa, n)); }
 void TopisDruk::AddZdarzenieInfo(const QString& nazwa) { Dopisz(GetZdarzenieInfo(nazwa)); }
+
+void TopisDruk::AddPrintObject(TPrintObject* aObiekt)
+{
+    if (!LiniaTekst.isEmpty())
+        NastepnaLinia();
+    Dopisz(GetPrintObject(Fdrukarz->DodajObiektWydruku(aObiekt)));
+    NastepnaLinia();
+}
 
 void TopisDruk::ZmienFont(const QString& nazwa, int size, int32_t kolor)
 {

@@ -12,6 +12,7 @@
 
 class TDrukarz;
 class TAllPrinter;
+class TPrintObject;
 
 // The option string of an item: at most 20 characters, longer inputs are cut.
 using TParamDruk = QString;
@@ -79,6 +80,7 @@ public:
     static QString GetZdarzeniePoz(const QString& nazwa, int n, const TParamDruk& Typ);
     static QString GetZdarzeniePozWtab(const QString& nazwa, int n);
     static QString GetZdarzenieInfo(const QString& nazwa);
+    static QString GetPrintObject(int n);
 
     // Builders of the current line.
     void AddTekst(const QString& text, const TParamDruk& Typ);
@@ -98,6 +100,8 @@ public:
     void AddZdarzeniePoz(const QString& nazwa, int n, const TParamDruk& Typ);
     void AddZdarzeniePozWtab(const QString& nazwa, int n);
     void AddZdarzenieInfo(const QString& nazwa);
+    // Closes an open line and puts the object, added to the printer's objects, on a line of its own.
+    void AddPrintObject(TPrintObject* aObiekt);
     void ZmienFont(const QString& nazwa, int size, int32_t kolor);
     void Zag1();
     void Zag2();
@@ -143,11 +147,15 @@ public:
     void DrukujTekst(const QString& pozycja);
     void DrukujPole(QString pozycja, bool wTabeli);
     void DrukujRamke(const QString& pozycja);
+    // A print object at the current position, for the current page and page column.
+    void DrukujObiekt(TPrintObject* obiekt);
     void RysujZnakRamki(QChar litera, TPrintLength XL);
     // Cuts a field's text to the limit; alignment 0 left, 1 centre, 2 right cutting the start, 3 right cutting the end.
     QString PrzytnijPole(const QString& tekst, int wyrownanie, TPrintLength limit);
 
 private:
+    // The print object a line holds, nil for other lines.
+    TPrintObject* ObiektLinii(const QString& linia) const;
     void Dopisz(const QString& markup) { LiniaTekst += markup; }
     void DodajKod(char16_t kod);
     void RamkaWiersza(int odstep, const QStringList& elementy, const TParamDruk& Typ, const QString& znaki, QChar lewa,

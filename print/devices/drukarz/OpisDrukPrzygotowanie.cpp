@@ -1,10 +1,13 @@
 #include "platform/rtl/Exception.h"
+#include "print/devices/drukarz/CanvasyWydruku.h"
 #include "print/devices/drukarz/Drukarz.h"
 #include "print/devices/drukarz/KodyOpisu.h"
 #include "print/devices/drukarz/OpisDruk.h"
 #include "print/devices/drukarz/PozycjeOpisu.h"
 #include "print/devices/drukarz/StanDrukarki.h"
 #include "print/devices/printer/AllPrinters.h"
+#include "print/engine/PrintCanvas.h"
+#include "print/engine/objects/PrintObject.h"
 
 #include <QRegularExpression>
 
@@ -44,6 +47,16 @@ void TopisDruk::RozwinPetle()
     Linie.clear();
 }
 
+TPrintObject* TopisDruk::ObiektLinii(const QString& linia) const
+{
+    if (!MaKod(linia, QChar(ObiektWydruku)))
+        return nullptr;
+    for (const TPozycjaOpisu& p : RozbijNaPozycje(linia))
+        if (p.Otwarcie.unicode() == ObiektWydruku)
+            return Fdrukarz->ObiektWydruku(p.Tresc().toInt());
+    return nullptr;
+}
+
 void TopisDruk::ZmierzPozycje(const QString& pozycja, TPrintLength& szer, TPrintLength& wys, TPrintLength& wysBazy) const
 {
     szer = wys = wysBazy = TPrintLength();
@@ -52,8 +65,25 @@ void TopisDruk::ZmierzPozycje(const QString& pozycja, TPrintLength& szer, TPrint
         return;
     const TPozycjaOpisu& poz = p.first();
     const char16_t k = poz.Otwarcie.unicode();
-    if (k == ZdarzenieInfo || k == 0 || k == ObiektWydruku)
+    if (k == ZdarzenieInfo || k == 0)
         return;
+    if (k == ObiektWydruku) {
+        TPrintObject* obiekt = Fdrukarz->ObiektWydruku(poz.Tresc().toInt());
+        IBuforCanvas* blok = Fdrukarz->Canvasy() && Fdrukarz->Canvasy()->Tekstowe() ? Fdrukarz->Canvasy()->Miara() : nullptr;
+        if (blok)
+            blok->PoczatekBloku();
+        try {
+            wys = obiekt->Height();
+            szer = obiekt->Width();
+        } catch (...) {
+            if (blok)
+                blok->KoniecBloku();
+            throw;
+        }
+        if (blok)
+            blok->KoniecBloku();
+        return;
+    }
     if (k == Bitmapa) {
         const int nr = poz.Tekst.size() > 2 ? poz.Tekst[2].unicode() - 2 : 0;
         if (nr >= 1 && nr <= Fdrukarz->ListaBitmap().size()) {
@@ -183,6 +213,28 @@ void TopisDruk::PodzielNaKolumny()
         linia = przod + linia;
         auto rec = std::make_shared<TDanLin>();
         rec->nrLin = nr++;
+        // A print object's line goes without the state around it; one that divides over pages is in
+        // every page column it needs.
+        if (TPrintObject* obiekt = ObiektLinii(linia)) {
+            if (obiekt->CanDivideOnPage()) {
+                const int ile = std::max(1, int(obiekt->ColumnCount()));
+                if (ile > MaxKolumn)
+                    throw Exception(QStringLiteral("Wydruk potrzebuje więcej niż %1 kolumn stron.").arg(MaxKolumn));
+                while (int(Kolumny.size()) < ile)
+                    Kolumny.emplace_back();
+                FiloscKol = std::max(FiloscKol, ile);
+                for (int k = 0; k < ile; ++k)
+                    Kolumny[size_t(k)].append({linia, rec});
+            } else {
+                for (const TPozycjaOpisu& p : RozbijNaPozycje(linia))
+                    if (p.Otwarcie.unicode() == ObiektWydruku) {
+                        TPrintLength s;
+                        ZmierzPozycje(p.Tekst, s, rec->WysLin, rec->WysBazy);
+                    }
+                Kolumny.front().append({linia, rec});
+            }
+            continue;
+        }
 
         QList<TPozycjaOpisu> czesci[3];
         int ostatnia = 0;

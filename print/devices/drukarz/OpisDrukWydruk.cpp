@@ -1,12 +1,15 @@
 #include "foundation/messages/komunikaty.h"
 #include "platform/rtl/CodePage.h"
 #include "platform/rtl/Exception.h"
+#include "print/devices/drukarz/CanvasyWydruku.h"
 #include "print/devices/drukarz/Drukarz.h"
 #include "print/devices/drukarz/KodyOpisu.h"
 #include "print/devices/drukarz/OpisDruk.h"
 #include "print/devices/drukarz/PozycjeOpisu.h"
 #include "print/devices/drukarz/StanDrukarki.h"
 #include "print/devices/printer/AllPrinters.h"
+#include "print/engine/PrintCanvas.h"
+#include "print/engine/objects/PrintObject.h"
 
 using namespace KodyOpisu;
 
@@ -340,6 +343,23 @@ bool TopisDruk::WypelnijStrone(int strona)
     bool pelna = false;
     while (!pelna && IndeksLinii < k1.size()) {
         const int i = IndeksLinii;
+        if (TPrintObject* obiekt = ObiektLinii(k1[i].Tekst); obiekt && obiekt->CanDivideOnPage()) {
+            TPrintLength uzyta;
+            const bool caly = obiekt->ShareRowsOnPages(strona, uzyta, zostalo);
+            if (!caly) {
+                // The rest goes on the next page under a record of its own.
+                auto reszta = std::make_shared<TDanLin>(*k1[i].Lin);
+                reszta->WysLin = uzyta;
+                reszta->NrStrony = strona + 1;
+                k1.insert(i + 1, {k1[i].Tekst, reszta});
+                pelna = true;
+            }
+            k1[i].Lin->WysLin = uzyta;
+            k1[i].Lin->NrStrony = strona;
+            zostalo -= uzyta;
+            IndeksLinii = i + 1;
+            continue;
+        }
         const TPrintLength wys = k1[i].Lin->WysLin;
         if (wys > DostepnaWysokosc) {
             Inf(QStringLiteral("Jedna linia jest wyższa od całej strony"), 100);
@@ -378,6 +398,24 @@ bool TopisDruk::WypelnijStrone(int strona)
     return IndeksLinii < k1.size();
 }
 
+void TopisDruk::DrukujObiekt(TPrintObject* obiekt)
+{
+    TDrukarz& p = *Fdrukarz;
+    IPrintCanvas* blok = p.Canvasy() && p.Canvasy()->Tekstowe() ? p.Canvasy()->Wyjscie() : nullptr;
+    if (blok)
+        blok->PoczatekBloku(p.StronaY);
+    try {
+        obiekt->SetPageNo(p.NrStr, p.NrKol);
+        obiekt->Print(p.StronaX, p.StronaY);
+    } catch (...) {
+        if (blok)
+            blok->KoniecBloku();
+        throw;
+    }
+    if (blok)
+        blok->KoniecBloku();
+}
+
 void TopisDruk::DrukujOpis()
 {
     if (Kolumny.empty() || Kolumny.front().isEmpty())
@@ -412,7 +450,8 @@ void TopisDruk::DrukujOpis()
             const QList<TLiniaKolumny>& kk = Kolumny[size_t(kol - 1)];
             while (kursor < kk.size() && kk[kursor].Lin->nrLin < lin->nrLin)
                 ++kursor;
-            tekst = kursor < kk.size() && kk[kursor].Lin == lin ? kk[kursor].Tekst : GetTekst(QString(), QString());
+            // A print object's rest on a later page has a record of its own with the same line number.
+            tekst = kursor < kk.size() && kk[kursor].Lin->nrLin == lin->nrLin ? kk[kursor].Tekst : GetTekst(QString(), QString());
         }
         if (jestPetla && MaKod(tekst, QChar(Separator))) {
             bool dalej = false;
@@ -482,6 +521,7 @@ void TopisDruk::DrukujOpis()
                     d.BmpMM(p.ListaBitmap().at(nr - 1), p.StronaX, p.StronaY, p.SzerokoscBmp(nr), p.WysokoscBmp(nr));
                 break;
             }
+            case ObiektWydruku: DrukujObiekt(p.ObiektWydruku(t.mid(2).toInt())); break;
             default: break;
             }
         }

@@ -1,0 +1,116 @@
+#include "platform/rtl/CodePage.h"
+#include "print/devices/drukarz/Drukarz.h"
+#include "print/devices/drukarz/KodyOpisu.h"
+#include "print/devices/printer/AllPrinters.h"
+#include "print/devices/tests/PdfTestTools.h"
+#include "print/engine/PrintRows.h"
+#include "print/engine/objects/PrintTextObject.h"
+#include "print/engine/tests/ScriptedMessages.h"
+#include "testing/TempDir.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace KodyOpisu;
+
+const QString S(1, SOH);
+
+// Print objects on the lines of a line report, on a text file of 80 cells and on PDF.
+class DrukarzObiekty : public ::testing::Test {
+protected:
+    DrukarzObiekty()
+    {
+        Urzadzenie.KatalogPlikow = Katalog.Path();
+        Drukarz.Ustaw.KatalogPlikow = Katalog.Path();
+        Drukarz.Ustaw.lpi8 = false;
+        Urzadzenie.SetNiePokazujInfoPowstalePliki(true);
+    }
+
+    // Rows "Wiersz 1" .. "Wiersz n", one text object each.
+    static TPrintRows* Wiersze(int n)
+    {
+        auto* wiersze = new TPrintRows();
+        for (int i = 1; i <= n; ++i)
+            wiersze->AddRow(new TPrintTextObject(QStringLiteral("Wiersz %1").arg(i), 10, false, paLeft));
+        return wiersze;
+    }
+
+    QString Plik(const QString& wzor)
+    {
+        const QStringList pliki = QDir(Katalog.Path()).entryList({wzor}, QDir::Files);
+        if (pliki.size() != 1)
+            return QString();
+        if (wzor.endsWith(u"pdf"_qs))
+            return pdftest::RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), Katalog.File(pliki.first()), QStringLiteral("-")}).Out;
+        QFile f(Katalog.File(pliki.first()));
+        return f.open(QIODevice::ReadOnly) ? CodePage::Decode(f.readAll(), TCodePage::Cp852) : QString();
+    }
+
+    printtest::TScriptedMessages Komunikaty;
+    vhtest::TempDir Katalog;
+    TAllPrinter Urzadzenie;
+    TDrukarz Drukarz{&Urzadzenie};
+};
+
+TEST_F(DrukarzObiekty, AnObjectTakesALineOfItsOwn)
+{
+    TopisDruk& l = Drukarz.Poz;
+    l.AddTekst(QStringLiteral("przed"), QString());
+    auto* obiekt = new TPrintTextObject(QStringLiteral("x"), 10, false, paLeft);
+    l.AddPrintObject(obiekt);
+    ASSERT_EQ(l.Linie.size(), 2);
+    EXPECT_EQ(l.Linie[1], S + u'|' + u'1' + S + u'0' + S + u'/');
+    EXPECT_TRUE(l.LiniaTekst.isEmpty());
+    EXPECT_EQ(Drukarz.ObiektWydruku(1), obiekt);
+    EXPECT_EQ(TopisDruk::GetPrintObject(12), S + u"|12"_qs + S + u'0');
+}
+
+// Rows that do not fit one page continue on the next: every row is printed once, in order, between
+// the lines around the object.
+TEST_F(DrukarzObiekty, RowsDivideOverPagesOfATextFile)
+{
+    Urzadzenie.SetRodzajDrukowania(rdDoPlikuTxt);
+    Drukarz.Ustaw.NrUstawienStrTxt = 2;
+    Drukarz.Ustaw.WysokoscTekst1 = 60;
+    Drukarz.Ustaw.SzerokoscTekst1 = 203;
+    Drukarz.Poz.AddTekst(QStringLiteral("Początek"), QString());
+    Drukarz.Poz.NastepnaLinia();
+    Drukarz.Poz.AddPrintObject(Wiersze(30));
+    Drukarz.Poz.AddTekst(QStringLiteral("Koniec"), QString());
+    Drukarz.Poz.NastepnaLinia();
+    Drukarz.Drukuj();
+    const QString tekst = Plik(QStringLiteral("*.txt"));
+    QStringList wiersze;
+    for (auto it = QRegularExpression(QStringLiteral("Wiersz \\d+")).globalMatch(tekst); it.hasNext();)
+        wiersze << it.next().captured();
+    QStringList oczekiwane;
+    for (int i = 1; i <= 30; ++i)
+        oczekiwane << QStringLiteral("Wiersz %1").arg(i);
+    EXPECT_EQ(wiersze, oczekiwane) << tekst.toStdString();
+    EXPECT_GT(Drukarz.FiloscStron, 1);
+    EXPECT_LT(tekst.indexOf(u"Początek"_qs), tekst.indexOf(u"Wiersz 1"_qs));
+    EXPECT_GT(tekst.indexOf(u"Koniec"_qs), tekst.indexOf(u"Wiersz 30"_qs));
+    EXPECT_EQ(Drukarz.ListObject(), nullptr) << "the run frees its objects";
+}
+
+TEST_F(DrukarzObiekty, ObjectsArePrintedOnPdf)
+{
+    Urzadzenie.SetRodzajDrukowania(rdPDF);
+    Drukarz.Poz.AddTekst(QStringLiteral("Nagłówek"), QString());
+    Drukarz.Poz.NastepnaLinia();
+    Drukarz.Poz.AddPrintObject(new TPrintTextObject(QStringLiteral("Obiekt tekstowy"), 12, true, paLeft));
+    Drukarz.Poz.AddPrintObject(Wiersze(3));
+    Drukarz.Drukuj();
+    const QString tekst = Plik(QStringLiteral("*.pdf"));
+    EXPECT_LT(tekst.indexOf(u"Nagłówek"_qs), tekst.indexOf(u"Obiekt tekstowy"_qs)) << tekst.toStdString();
+    EXPECT_LT(tekst.indexOf(u"Obiekt tekstowy"_qs), tekst.indexOf(u"Wiersz 1"_qs)) << tekst.toStdString();
+    EXPECT_LT(tekst.indexOf(u"Wiersz 1"_qs), tekst.indexOf(u"Wiersz 3"_qs)) << tekst.toStdString();
+    EXPECT_TRUE(Drukarz.FBylWydruk) << "the first PDF run warms up";
+}
+
+} // namespace
