@@ -133,6 +133,7 @@ void TDrukarz::UstawDrukarke()
     d.PodstawaZnakuStalegoTabelki = TPrintLength::FromDecimalText(QStringLiteral("2.54"));
     d.ZmienFontPodstawowy(Ustaw.FontName, Ustaw.FontSize, 0);
     d.PolskieZnaki = TPolskieZnaki(std::min<uint8_t>(Ustaw.TypLit, 2));
+    d.SetOrientation(Ustaw.OrientPion ? poPortrait : poLandscape);
     FRodzajTabelki = Ustaw.RodzTabTekst;
     const TRodzajDrukowania r = d.RodzajDrukowania();
     if ((r == rdDoPlikuTxt || r == rdDoDbf || r == rdArkusz || r == rdGIF || r == rdPDF) && Ustaw.KatalogPlikow.isEmpty()) {
@@ -603,8 +604,9 @@ void TDrukarz::Podglad()
             }
             FUrzadzenie->SetCanvasDoDrukowania(nullptr);
         });
-        // Printing from the preview is not offered by this printer.
-        okno.SetEnablePrint(false);
+        okno.SetonPrintDruk([this](int s, int k, QPainter* aCanvas) { DrukujStroneZPodgladu(s, k, aCanvas); });
+        okno.fonPrintAll = [this] { DrukujWszystkoZPodgladu(); };
+        okno.SetEnablePrint(EnablePrintOnFormaPodglad);
         d.PokazEkran();
         Ustaw.SkalaPodgladu = d.ZapSkala;
     } catch (...) {
@@ -612,6 +614,58 @@ void TDrukarz::Podglad()
         throw;
     }
     koniec();
+}
+
+void TDrukarz::ZPodgladu(const std::function<void()>& druk, bool naUrzadzenie)
+{
+    TAllPrinter& d = *FUrzadzenie;
+    const TRodzajDrukowania rodzaj = d.RodzajDrukowania();
+    auto zmien = [&d](TRodzajDrukowania r) {
+        d.PominSprawdzanieIsPrinting = true;
+        d.SetPrinting(false);
+        d.SetRodzajDrukowania(r);
+        d.PominSprawdzanieIsPrinting = false;
+    };
+    // The window goes on showing the screen kind also after a failed printout.
+    auto koniec = [&] {
+        zmien(rodzaj);
+        d.ZakonczWydrukZpodgladu();
+    };
+    try {
+        if (naUrzadzenie && rodzaj == rdNaEkran)
+            zmien(rdGraficzny);
+        else if (naUrzadzenie && rodzaj == rdNaEkranTxt)
+            zmien(rdTekstowy);
+        d.UruchomWydrukZpodgladu();
+        druk();
+        d.EndDoc();
+    } catch (...) {
+        koniec();
+        throw;
+    }
+    koniec();
+}
+
+void TDrukarz::DrukujStroneZPodgladu(int s, int k, QPainter*)
+{
+    ZPodgladu(
+        [&] {
+            FUrzadzenie->NowaStrona(false, false);
+            DrukujStrone(s, k);
+        },
+        true);
+}
+
+void TDrukarz::DrukujWszystkoZPodgladu()
+{
+    ZPodgladu([this] { DrukujStrony(); }, true);
+}
+
+void TDrukarz::EmailWszystkoZPodgladu()
+{
+    ZPodgladu([this] { DrukujStrony(); }, false);
+    FUrzadzenie->SetTerazWydrukDoEmail(false);
+    FUrzadzenie->WyslijMailem(QString(), QString(), true);
 }
 
 void TDrukarz::DrukujRodzaj()
@@ -644,6 +698,12 @@ void TDrukarz::DrukujRodzaj()
     FTrwaWydruk = true;
     d.IloscStron = FiloscStron;
     d.IloscKolumn = FiloscKolumn;
+    DrukujStrony();
+}
+
+void TDrukarz::DrukujStrony()
+{
+    TAllPrinter& d = *FUrzadzenie;
     for (int k = 1; k <= FiloscKolumn; ++k) {
         d.AktKol = k;
         for (int s = 1; s <= FiloscStron; ++s) {

@@ -127,6 +127,11 @@ public:
     void DrukujStrone(int s, int k, QPainter* aCanvas = nullptr);
     // A preview run: the report paged and shown in the preview window; the zoom the user leaves is kept.
     void Podglad();
+    // Printing from the open preview: one page or all on the device of the screen kind, or all pages
+    // again in the current kind handed to the mail step.
+    void DrukujStroneZPodgladu(int s, int k, QPainter* aCanvas);
+    void DrukujWszystkoZPodgladu();
+    void EmailWszystkoZPodgladu();
     void WyslijLinieTekstowa();
     // Settings: the defaults, then the stored settings of the settings number (print, workstation, common
     // and PDF files in the settings folder), normalised. Without a settings folder the defaults stay.
@@ -180,6 +185,11 @@ private:
     void RozgrzejPdf();
     // The output of a run on the device's kind: data-file producers, the sheet producer, or the pages.
     void DrukujRodzaj();
+    // Every page of every page column on the device, as far as the user lets it.
+    void DrukujStrony();
+    // A printout from the open preview on the device of the screen kind (or in the kind itself); the
+    // screen kind comes back in every case.
+    void ZPodgladu(const std::function<void()>& druk, bool naUrzadzenie);
     TPdfCertificateRef Certyfikat() const;
 
     TAllPrinter* FUrzadzenie;

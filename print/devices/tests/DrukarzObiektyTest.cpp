@@ -2,6 +2,7 @@
 #include "print/devices/drukarz/Drukarz.h"
 #include "print/devices/drukarz/KodyOpisu.h"
 #include "print/devices/printer/AllPrinters.h"
+#include "print/devices/printer/KodyDruk.h"
 #include "print/devices/tests/PdfTestTools.h"
 #include "print/engine/PrintRows.h"
 #include "print/engine/objects/PrintTextObject.h"
@@ -111,6 +112,25 @@ TEST_F(DrukarzObiekty, ObjectsArePrintedOnPdf)
     EXPECT_LT(tekst.indexOf(u"Obiekt tekstowy"_qs), tekst.indexOf(u"Wiersz 1"_qs)) << tekst.toStdString();
     EXPECT_LT(tekst.indexOf(u"Wiersz 1"_qs), tekst.indexOf(u"Wiersz 3"_qs)) << tekst.toStdString();
     EXPECT_TRUE(Drukarz.FBylWydruk) << "the first PDF run warms up";
+}
+
+} // namespace
+
+namespace {
+
+// A bold object on a text file starts and ends its bold print with the printer type's codes.
+TEST_F(DrukarzObiekty, TheTextFileTakesThePrinterTypesCodes)
+{
+    Urzadzenie.SetRodzajDrukowania(rdDoPlikuTxt);
+    Urzadzenie.KodySter.WytluscOn = KodyDruk::ZnakiKodu("\x1b" "E");
+    Urzadzenie.KodySter.WytluscOff = KodyDruk::ZnakiKodu("\x1b" "F");
+    Drukarz.Poz.AddPrintObject(new TPrintTextObject(QStringLiteral("Gruby"), 10, true, paLeft));
+    Drukarz.Drukuj();
+    const QStringList pliki = QDir(Katalog.Path()).entryList({QStringLiteral("*.txt")}, QDir::Files);
+    ASSERT_EQ(pliki.size(), 1);
+    QFile f(Katalog.File(pliki.first()));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(f.readAll().contains("\x1b" "EGruby\x1b" "F"));
 }
 
 } // namespace

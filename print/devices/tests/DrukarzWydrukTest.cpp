@@ -6,9 +6,11 @@
 #include "print/devices/printer/EkranForm.h"
 #include "print/devices/tests/PdfTestTools.h"
 #include "print/engine/tests/ScriptedMessages.h"
+#include "testing/CupsPdfPrinter.h"
 #include "testing/SmtpServer.h"
 #include "testing/TempDir.h"
 
+#include <QAction>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -346,6 +348,50 @@ TEST_F(DrukarzWydruk, ThePreviewShowsTheSameReport)
     Urzadzenie.SetRodzajDrukowania(rdArkusz);
     Drukarz.Podglad();
     EXPECT_EQ(Komunikaty.Shown.last(), u"Dla wydruków \"Do pliku DBF (DBASE)\" lub \"Do arkusza kalkulacyjnego\" opcja \"Podgląd\" jest niedostępna."_qs);
+}
+
+// The screen kind prints on the graphic printer and stays there.
+TEST_F(DrukarzWydruk, PrintingTheScreenKindPrintsOnTheGraphicPrinter)
+{
+    VH_CUPS_PDF_PRINTER();
+    Urzadzenie.SetPrinterIndex(Urzadzenie.Printers().indexOf(vhtest::CupsPdfPrinter::Name()));
+    Urzadzenie.SetRodzajDrukowania(rdNaEkran);
+    OpiszRaport(Drukarz, Rekord);
+    const QString tytul = QStringLiteral("Ekran%1").arg(QCoreApplication::applicationPid());
+    Drukarz.SetTytul(tytul);
+    const QStringList przed = vhtest::CupsPdfPrinter::Outputs();
+    Drukarz.Drukuj();
+    EXPECT_EQ(Urzadzenie.RodzajDrukowania(), rdGraficzny);
+    const QString tekst = vhtest::CupsPdfPrinter::WaitForNewOutput(przed, tytul);
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("Pozycja 12 +1500")).match(tekst).hasMatch()) << tekst.toStdString();
+}
+
+// All pages printed from the open preview go to the device of its kind; the preview keeps its screen kind.
+TEST_F(DrukarzWydruk, ThePreviewPrintsItsPagesOnTheDeviceOfItsKind)
+{
+    VH_CUPS_PDF_PRINTER();
+    Urzadzenie.SetPrinterIndex(Urzadzenie.Printers().indexOf(vhtest::CupsPdfPrinter::Name()));
+    Urzadzenie.SetRodzajDrukowania(rdGraficzny);
+    OpiszRaport(Drukarz, Rekord);
+    const QString tytul = QStringLiteral("ZPodgladu%1").arg(QCoreApplication::applicationPid());
+    Drukarz.SetTytul(tytul);
+    const QStringList przed = vhtest::CupsPdfPrinter::Outputs();
+    TRodzajDrukowania wPodgladzie = rdGraficzny;
+    QTimer::singleShot(0, [&] {
+        TEkranForm* okno = Urzadzenie.FormaPodglad;
+        ASSERT_NE(okno, nullptr);
+        QAction* drukuj = okno->findChild<QAction*>(QStringLiteral("A_PrintAll"));
+        ASSERT_NE(drukuj, nullptr);
+        drukuj->trigger();
+        wPodgladzie = Urzadzenie.RodzajDrukowania();
+        okno->close();
+    });
+    Drukarz.Podglad();
+    EXPECT_EQ(wPodgladzie, rdNaEkran);
+    EXPECT_TRUE(Drukarz.WasPrintedOnPodglad());
+    EXPECT_EQ(Urzadzenie.RodzajDrukowania(), rdGraficzny);
+    const QString tekst = vhtest::CupsPdfPrinter::WaitForNewOutput(przed, tytul);
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("Pozycja 12 +1500")).match(tekst).hasMatch()) << tekst.toStdString();
 }
 
 TEST(DrukarzDomyslne, APrinterWithoutStoredSettingsHasTheDefaults)
