@@ -33,12 +33,40 @@ QString NazwaProducenta()
     return QStringLiteral("Varnholt");
 }
 
-TDrukarz::TDrukarz(TAllPrinter* urzadzenie, int aNrUstawien)
+TDrukarz::TDrukarz(TAllPrinter* urzadzenie, int aNrUstawien) : TDrukarz(urzadzenie, aNrUstawien, TTworzenie()) {}
+
+TDrukarz::TDrukarz(TAllPrinter* urzadzenie, int aNrUstawien, const TTworzenie& tworzenie)
     : NrUstawien(aNrUstawien), FUrzadzenie(urzadzenie ? urzadzenie : &AllPrinter())
 {
+    WydrukDefiniowany = tworzenie.Definiowany;
+    if (tworzenie.PropSaverClass) {
+        FPropSaver = tworzenie.PropSaverClass(*this);
+        if (FPropSaver) {
+            FPropSaver->SetKind(TpropSaver::KindDruk);
+            FPropSaver->SavedWindow = tworzenie.AOwner;
+            FPropSaver->SetDirectory(KatalogUstawien);
+            fWlasnyPropSaver = true;
+        }
+    }
     Poz.jestPetla = true;
     OdczytajUstawienia();
     WyczyscDefinicje();
+}
+
+std::unique_ptr<TDrukarz> TDrukarz::mCreateDefiniowany(int aNrUstawien, TAllPrinter* urzadzenie)
+{
+    TTworzenie t;
+    t.Definiowany = true;
+    return std::make_unique<TDrukarz>(urzadzenie, aNrUstawien, t);
+}
+
+std::unique_ptr<TDrukarz> TDrukarz::mCreatePropSaver(QObject* AOwner, int aNrUstawien, const TKlasaPropSavera& PropSaverClass,
+                                                     TAllPrinter* urzadzenie)
+{
+    TTworzenie t;
+    t.PropSaverClass = PropSaverClass;
+    t.AOwner = AOwner;
+    return std::make_unique<TDrukarz>(urzadzenie, aNrUstawien, t);
 }
 
 void TDrukarz::OdczytajUstawienia()
@@ -66,8 +94,9 @@ void TDrukarz::WczytajZapisane()
     if (katalog.isEmpty())
         return;
     const int32_t stanowisko = IdStanowiska();
-    if (!FPropSaver) {
+    if (!FPropSaver)
         FPropSaver = std::make_unique<TWydrPropSaver>(this, WydrukDefiniowany ? TpropSaver::KindWydrukDef : TpropSaver::KindDruk);
+    if (!FPropSaverStan) {
         FPropSaverStan = std::make_unique<TStanPropSaver>(this, WydrukDefiniowany ? TpropSaver::KindWydrukDefStan : TpropSaver::KindDrukStan);
         FPropSaverWspolne = std::make_unique<TPropSaverWspolne>(this, WydrukDefiniowany ? TpropSaver::KindWydrukDefStan : TpropSaver::KindDrukStan);
     }
@@ -174,7 +203,7 @@ void TDrukarz::UstawDrukarke()
 
 TDrukarz::~TDrukarz()
 {
-    if (BrakZapisuUstawienOnDestroy)
+    if (BrakZapisuUstawienOnDestroy || fWlasnyPropSaver)
         return;
     try {
         ZapiszUstawienia();

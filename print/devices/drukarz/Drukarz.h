@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 
+class QObject;
 class QPainter;
 class TAllPrinter;
 class TCanvasyWydruku;
@@ -27,6 +28,11 @@ class TPodpiszPDFUstawieniaPropSaver;
 using TDrukEvent = std::function<void(const QString& zdarzenie, QString& Tekst, TParamDruk& typ)>;
 using TDrukInfo = std::function<void(const QString& Informacja)>;
 using TProcDrukarza = std::function<void()>;
+class TDrukarz;
+// The print procedure a print dialog calls to fill a printer for printing or preview.
+using TEventProcDruk = std::function<void(TDrukarz& Drukarz, bool Podglad)>;
+// Makes the print settings saver of a caller's class for a printer.
+using TKlasaPropSavera = std::function<std::unique_ptr<TWydrPropSaver>(TDrukarz& drukarz)>;
 
 // The line-report printer: eleven description lists, their events, and the preparation, pagination and
 // output of the report on the multi-output device. Main thread only.
@@ -37,6 +43,18 @@ public:
     // Works on the given device; without one on the process's device. The settings number names the
     // printout's settings.
     explicit TDrukarz(TAllPrinter* urzadzenie = nullptr, int aNrUstawien = 0);
+    // How a printer is made: with the settings of a user-defined print, or with its print settings held
+    // by a saver of the caller's class, shown in the caller's window.
+    struct TTworzenie {
+        bool Definiowany = false;
+        TKlasaPropSavera PropSaverClass;
+        QObject* AOwner = nullptr;
+    };
+    TDrukarz(TAllPrinter* urzadzenie, int aNrUstawien, const TTworzenie& tworzenie);
+    static std::unique_ptr<TDrukarz> mCreateDefiniowany(int aNrUstawien, TAllPrinter* urzadzenie = nullptr);
+    // Such a printer never saves its settings at destruction: the caller saves them.
+    static std::unique_ptr<TDrukarz> mCreatePropSaver(QObject* AOwner, int aNrUstawien, const TKlasaPropSavera& PropSaverClass,
+                                                      TAllPrinter* urzadzenie = nullptr);
     virtual ~TDrukarz();
     TDrukarz(const TDrukarz&) = delete;
     TDrukarz& operator=(const TDrukarz&) = delete;
@@ -143,6 +161,8 @@ public:
     bool BrakZapisuUstawienOnDestroy = false;
     bool WydrukDefiniowany = false;
     TWydrPropSaver* PropSaver() const { return FPropSaver.get(); }
+    // The print settings saver was supplied by the caller.
+    bool WlasnyPropSaver() const { return fWlasnyPropSaver; }
     // The workstation the settings are kept for, and whether print settings are per workstation.
     virtual int32_t IdStanowiska() const;
     virtual bool UstawieniaStanowiskowe() const;
@@ -194,6 +214,7 @@ private:
 
     TAllPrinter* FUrzadzenie;
     bool FTrwaWydruk = false;
+    bool fWlasnyPropSaver = false;
     std::unique_ptr<TWydrPropSaver> FPropSaver;
     std::unique_ptr<TStanPropSaver> FPropSaverStan;
     std::unique_ptr<TPropSaverWspolne> FPropSaverWspolne;

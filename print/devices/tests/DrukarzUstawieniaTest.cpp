@@ -127,4 +127,47 @@ TEST_F(DrukarzUstawienia, NumberZeroAndAProgramWithoutASettingsFolderSaveNothing
     EXPECT_TRUE(Pliki().isEmpty());
 }
 
+// A density stored without a text page kind reads as kind 2; nothing stored reads density 0 and kind 0.
+TEST_F(DrukarzUstawienia, ADensityWithoutATextPageKindGivesKindTwo)
+{
+    {
+        TDrukarzStanowiska a(&Urzadzenie, 4321, 7);
+        EXPECT_EQ(a.Ustaw.Zag, 0);
+        EXPECT_EQ(a.Ustaw.NrUstawienStrTxt, 0);
+        a.Ustaw.Zag = 3;
+        a.Ustaw.NrUstawienStrTxt = -1;
+    }
+    const TDrukarzStanowiska b(&Urzadzenie, 4321, 7);
+    EXPECT_EQ(b.Ustaw.Zag, 3);
+    EXPECT_EQ(b.Ustaw.NrUstawienStrTxt, 2);
+}
+
+// A user-defined print keeps its settings apart from the plain printout of the same number; a printer
+// whose saver the caller supplied leaves the saving to the caller.
+TEST_F(DrukarzUstawienia, DefinedPrintsAndCallersSavers)
+{
+    {
+        const auto d = TDrukarz::mCreateDefiniowany(55, &Urzadzenie);
+        EXPECT_TRUE(d->WydrukDefiniowany);
+        d->Ustaw.FontName = QStringLiteral("Arial");
+    }
+    EXPECT_EQ(TDrukarz(&Urzadzenie, 55).Ustaw.FontName, u"Times New Roman"_qs);
+    EXPECT_EQ(TDrukarz::mCreateDefiniowany(55, &Urzadzenie)->Ustaw.FontName, u"Arial"_qs);
+
+    const QStringList przed = Pliki();
+    QObject okno;
+    {
+        const auto d = TDrukarz::mCreatePropSaver(&okno, 56, [](TDrukarz& drukarz) {
+            return std::make_unique<TWydrPropSaver>(&drukarz, TpropSaver::KindWydrukDef);
+        }, &Urzadzenie);
+        ASSERT_NE(d->PropSaver(), nullptr);
+        EXPECT_TRUE(d->WlasnyPropSaver());
+        EXPECT_EQ(d->PropSaver()->Kind(), TpropSaver::KindDruk);
+        EXPECT_EQ(d->PropSaver()->SavedWindow, &okno);
+        EXPECT_EQ(d->NrUstawien, 56);
+        d->Ustaw.FontName = QStringLiteral("Arial");
+    }
+    EXPECT_EQ(Pliki(), przed) << "nothing is saved at destruction";
+}
+
 } // namespace
