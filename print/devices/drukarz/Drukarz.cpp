@@ -1,19 +1,21 @@
 #include "print/devices/drukarz/Drukarz.h"
 
+#include "controls/edits/QEdit.h"
 #include "foundation/messages/komunikaty.h"
 #include "foundation/system/NazProg.h"
 #include "foundation/toolbox/GlobalStartup.h"
 #include "foundation/toolbox/GlobalSystem.h"
-#include "print/devices/drukarz/CanvasyWydruku.h"
-#include "print/devices/drukarz/KonfigDrukarza.h"
-#include "print/devices/drukarz/UstawieniaDrukarza.h"
 #include "platform/rtl/Exception.h"
+#include "print/devices/drukarz/CanvasyWydruku.h"
 #include "print/devices/drukarz/KodyOpisu.h"
+#include "print/devices/drukarz/KonfigDrukarza.h"
 #include "print/devices/drukarz/StanDrukarki.h"
+#include "print/devices/drukarz/UstawieniaDrukarza.h"
 #include "print/devices/printer/AllPrinters.h"
 #include "print/devices/printer/CupsPrinters.h"
 #include "print/devices/printer/EkranForm.h"
 #include "print/devices/printer/PrinterPort.h"
+#include "print/devices/ui/fUstawieniaPodpisPDF.h"
 #include "print/engine/objects/PrintObject.h"
 
 #include <QCoreApplication>
@@ -781,6 +783,25 @@ void TDrukarz::Email(const QString& aAdres, const QString& aNazwa, bool aShowWin
         throw;
     }
     koniec();
+}
+
+void TDrukarz::UstawieniaPodpisPDF()
+{
+    TfUstawieniaPodpisPDF okno;
+    TUstaw& u = Ustaw;
+    okno.SetStartData(u.PodpisAutor, u.PodpisPowod, u.PodpisRodzaj, u.PodpisCertZPlik, u.PodpisCertZPlikPath,
+                      u.PodpisCertZPlikHaslo, u.PodpisCertZKlucz, u.PodpisCertZKluczPath);
+    static constexpr const char* ramka[] = {"PodpisElSygnX", "PodpisElSygnY", "PodpisElSygnS", "PodpisElSygnW"};
+    TQEdit* const edycje[] = {okno.QE_X, okno.QE_Y, okno.QE_S, okno.QE_W};
+    for (int i = 0; i < 4; ++i)
+        edycje[i]->SetValue(FPropSaver ? FPropSaver->property(ramka[i]).toInt() : 0);
+    if (okno.ShowModal() == mrOk) {
+        okno.GetEndData(u.PodpisAutor, u.PodpisPowod, u.PodpisRodzaj, u.PodpisCertZPlik, u.PodpisCertZPlikPath,
+                        u.PodpisCertZPlikHaslo, u.PodpisCertZKlucz, u.PodpisCertZKluczPath);
+    }
+    if (FPropSaver)
+        for (int i = 0; i < 4; ++i)
+            FPropSaver->setProperty(ramka[i], edycje[i]->Value().toInt());
 }
 
 TPdfCertificateRef TDrukarz::Certyfikat() const

@@ -177,6 +177,9 @@ public:
     void Drukuj(bool z_pytaniem = false);
     // An e-mail run: the report as a file of the e-mail kind, handed to the mail step when it was made.
     void Email(const QString& aAdres, const QString& aNazwa, bool aShowWindow);
+    // The PDF signing settings window on the signing settings; the signature box is read back into the
+    // print settings however the window closes.
+    void UstawieniaPodpisPDF();
     // Signs an existing PDF file in place with the stored signing settings; the device's kind is kept.
     void PodpiszDokPDFZew(const QString& aFileName);
     // Whether a PDF print may start: signing is off, the kind is not PDF, or the certificate is there and valid.

@@ -1,11 +1,17 @@
+#include "controls/edits/QEdit.h"
+#include "foundation/forms/ModalResult.h"
 #include "foundation/toolbox/GlobalStartup.h"
 #include "print/devices/drukarz/Drukarz.h"
 #include "print/devices/drukarz/UstawieniaDrukarza.h"
 #include "print/devices/printer/AllPrinters.h"
+#include "print/devices/ui/fUstawieniaPodpisPDF.h"
 #include "print/engine/tests/ScriptedMessages.h"
 #include "testing/TempDir.h"
 
+#include <QApplication>
 #include <QDirIterator>
+#include <QLineEdit>
+#include <QTimer>
 #include <QFile>
 
 #include <gtest/gtest.h>
@@ -168,6 +174,36 @@ TEST_F(DrukarzUstawienia, DefinedPrintsAndCallersSavers)
         d->Ustaw.FontName = QStringLiteral("Arial");
     }
     EXPECT_EQ(Pliki(), przed) << "nothing is saved at destruction";
+}
+
+// The signing settings window starts from the settings; only OK takes its data back, while the box of
+// the visible signature is read back however it closes.
+TEST_F(DrukarzUstawienia, TheSigningSettingsWindow)
+{
+    TDrukarzStanowiska d(&Urzadzenie, 77, 7);
+    ASSERT_NE(d.PropSaver(), nullptr);
+    d.Ustaw.PodpisAutor = QStringLiteral("Jan");
+    d.Ustaw.PodpisRodzaj = 1;
+    d.PropSaver()->setProperty("PodpisElSygnX", 10);
+    for (const int wynik : {int(mrCancel), int(mrOk)}) {
+        SCOPED_TRACE(wynik);
+        QString autor;
+        int x = -1;
+        QTimer::singleShot(0, [&] {
+            auto* okno = qobject_cast<TfUstawieniaPodpisPDF*>(QApplication::activeModalWidget());
+            ASSERT_NE(okno, nullptr);
+            autor = okno->E_Autor->text();
+            x = okno->QE_X->Value().toInt();
+            okno->E_Autor->setText(QStringLiteral("Anna"));
+            okno->QE_X->SetValue(x + 140);
+            okno->done(wynik);
+        });
+        d.UstawieniaPodpisPDF();
+        EXPECT_EQ(autor, u"Jan"_qs);
+        EXPECT_EQ(d.Ustaw.PodpisAutor, wynik == mrOk ? u"Anna"_qs : u"Jan"_qs);
+        EXPECT_EQ(d.PropSaver()->property("PodpisElSygnX").toInt(), x + 140);
+    }
+    EXPECT_EQ(d.PropSaver()->property("PodpisElSygnX").toInt(), 290);
 }
 
 } // namespace
