@@ -2,6 +2,7 @@
 #include "print/devices/drukarz/Drukarz.h"
 #include "print/devices/drukarz/KodyOpisu.h"
 #include "print/devices/printer/AllPrinters.h"
+#include "print/devices/printer/EkranForm.h"
 #include "print/devices/printer/KodyDruk.h"
 #include "print/devices/tests/PdfTestTools.h"
 #include "print/engine/PrintRows.h"
@@ -9,9 +10,11 @@
 #include "print/engine/tests/ScriptedMessages.h"
 #include "testing/TempDir.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -131,6 +134,36 @@ TEST_F(DrukarzObiekty, TheTextFileTakesThePrinterTypesCodes)
     QFile f(Katalog.File(pliki.first()));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_TRUE(f.readAll().contains("\x1b" "EGruby\x1b" "F"));
+}
+
+} // namespace
+
+namespace {
+
+// The preview draws objects on its page, with the drawn and the text preview's canvases.
+TEST_F(DrukarzObiekty, ThePreviewDrawsObjects)
+{
+    for (const TRodzajDrukowania rodzaj : {rdGIF, rdDoPlikuTxt}) {
+        SCOPED_TRACE(int(rodzaj));
+        Urzadzenie.SetRodzajDrukowania(rodzaj);
+        Drukarz.Poz.AddPrintObject(new TPrintTextObject(QStringLiteral("Obiekt w podglądzie"), 20, true, paLeft));
+        int ciemne = -1;
+        QTimer::singleShot(0, [&] {
+            TEkranForm* okno = Urzadzenie.FormaPodglad;
+            ASSERT_NE(okno, nullptr);
+            okno->resize(900, 1100);
+            QCoreApplication::processEvents();
+            const QImage strona = okno->GetStr(1, 1)->PaintBox()->grab().toImage().convertToFormat(QImage::Format_Grayscale8);
+            ciemne = 0;
+            for (int y = 0; y < strona.height(); ++y)
+                for (int x = 0; x < strona.width(); ++x)
+                    ciemne += qGray(strona.pixel(x, y)) < 128;
+            okno->close();
+        });
+        Drukarz.Podglad();
+        EXPECT_GT(ciemne, 100);
+        EXPECT_EQ(Urzadzenie.RodzajDrukowania(), rodzaj);
+    }
 }
 
 } // namespace
