@@ -561,6 +561,9 @@ void TDrukarz::Drukuj(bool z_pytaniem)
     try {
         UtworzCanvasy(false);
         UstawDrukarke();
+        // The line pitch of the settings just applied.
+        if (FCanvasy)
+            FCanvasy->UstawLpi(d);
         if (z_pytaniem)
             d.PapierAutomatyczny = false;
         PrzygotujWydruk();

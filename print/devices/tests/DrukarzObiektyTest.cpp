@@ -1,10 +1,12 @@
 #include "platform/rtl/CodePage.h"
 #include "print/devices/drukarz/Drukarz.h"
 #include "print/devices/drukarz/KodyOpisu.h"
+#include "print/devices/drukarz/CanvasyWydruku.h"
 #include "print/devices/printer/AllPrinters.h"
 #include "print/devices/printer/EkranForm.h"
 #include "print/devices/printer/KodyDruk.h"
 #include "print/devices/tests/PdfTestTools.h"
+#include "print/engine/PrintCanvas.h"
 #include "print/engine/PrintRows.h"
 #include "print/engine/objects/PrintTextObject.h"
 #include "print/engine/tests/ScriptedMessages.h"
@@ -167,3 +169,23 @@ TEST_F(DrukarzObiekty, ThePreviewDrawsObjects)
 }
 
 } // namespace
+
+namespace {
+
+// Text objects are measured at the line pitch of the settings the run applies.
+TEST_F(DrukarzObiekty, TextObjectsAreMeasuredAtTheSettingsLinePitch)
+{
+    Urzadzenie.SetRodzajDrukowania(rdDoPlikuTxt);
+    for (const bool lpi8 : {true, false}) {
+        SCOPED_TRACE(lpi8);
+        Drukarz.Ustaw.lpi8 = lpi8;
+        Drukarz.Poz.AddPrintObject(new TPrintTextObject(QStringLiteral("x"), 10, false, paLeft));
+        TPrintLength linia;
+        Drukarz.fBeforePage = [&] { linia = Drukarz.Canvasy()->Miara()->TextHeight(QStringLiteral("x")); };
+        Drukarz.Drukuj();
+        EXPECT_EQ(linia, TPrintLength::FromDecimalText(lpi8 ? QStringLiteral("3.175") : QStringLiteral("4.2333")));
+    }
+}
+
+} // namespace
+
