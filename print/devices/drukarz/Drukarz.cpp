@@ -189,6 +189,7 @@ void TDrukarz::UstawDrukarke()
             onEmail(adres, nazwa, temat);
     };
     d.onNazwaPliku = onNazwaPliku;
+    d.NazwaPlikuJestUnikalna = NazwaPlikuJestUnikalna;
     d.PodpiszDokPDF = Ustaw.PodpiszDokPDF;
     d.PodpisPDFAutor = Ustaw.PodpisAutor;
     d.PodpisPDFPowod = Ustaw.PodpisPowod;
@@ -402,6 +403,12 @@ void TDrukarz::WyczyscDefinicje()
     FonZdarzenieInfo = nullptr;
     fBeforePage = nullptr;
     fAfterPage = nullptr;
+    OnDbfNag = nullptr;
+    OnDbfPoz = nullptr;
+    Ustaw.NieUstawsizeTabelki = false;
+    Ustaw.NieUstawZag = false;
+    Ustaw.NieZmieniajOrient = false;
+    NazwaPlikuJestUnikalna = false;
     FListaBitmap.clear();
     FRozmiaryBmp.clear();
     FListObject.reset();

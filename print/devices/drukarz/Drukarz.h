@@ -191,6 +191,8 @@ public:
 
     TMailEvent onEmail;
     TStringEvent onNazwaPliku;
+    // Produced file names are already unique; passed to the device with the settings.
+    bool NazwaPlikuJestUnikalna = false;
 
     // The standard lines: the footer with maker, version, time, signature and page; the company's page
     // header; the closing line.

@@ -394,6 +394,24 @@ TEST_F(DrukarzWydruk, ThePreviewPrintsItsPagesOnTheDeviceOfItsKind)
     EXPECT_TRUE(QRegularExpression(QStringLiteral("Pozycja 12 +1500")).match(tekst).hasMatch()) << tekst.toStdString();
 }
 
+// The end of a run clears the per-run bindings and flags; the norm handler and the sheet producer stay.
+TEST_F(DrukarzWydruk, TheEndOfARunClearsItsBindings)
+{
+    OpiszRaport(Drukarz, Rekord);
+    Drukarz.OnDbfNag = [](TDrukarz&) {};
+    Drukarz.OnDbfPoz = [](TDrukarz&) {};
+    Drukarz.OnArkusz = [](TDrukarz&) {};
+    Drukarz.Ustaw.NieUstawZag = Drukarz.Ustaw.NieUstawsizeTabelki = Drukarz.Ustaw.NieZmieniajOrient = true;
+    Drukarz.NazwaPlikuJestUnikalna = true;
+    Drukarz.Drukuj();
+    EXPECT_FALSE(Drukarz.OnDbfNag || Drukarz.OnDbfPoz || Drukarz.FonZdarzeniePoz);
+    EXPECT_TRUE(Drukarz.OnArkusz && Drukarz.FonZdarzenieNorm);
+    EXPECT_FALSE(Drukarz.Ustaw.NieUstawZag || Drukarz.Ustaw.NieUstawsizeTabelki || Drukarz.Ustaw.NieZmieniajOrient);
+    EXPECT_FALSE(Drukarz.NazwaPlikuJestUnikalna);
+    EXPECT_TRUE(Drukarz.NadStr.DrukowacWKazdejKolumnie && Drukarz.PodStr.DrukowacWKazdejKolumnie);
+    EXPECT_FALSE(Drukarz.Poz.DrukowacWKazdejKolumnie);
+}
+
 TEST(DrukarzDomyslne, APrinterWithoutStoredSettingsHasTheDefaults)
 {
     TAllPrinter urzadzenie;
