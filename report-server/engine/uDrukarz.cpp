@@ -159,11 +159,11 @@ private:
 
 } // namespace
 
-void TopisDruk::AddLinia(const QString& text, const QString&) { FLinie << text; }
+void TOpisTekstuRB::AddLinia(const QString& text, const QString&) { FLinie << text; }
 
-void TopisDruk::NastepnaLinia() { FLinie << QString(); }
+void TOpisTekstuRB::NastepnaLinia() { FLinie << QString(); }
 
-QByteArray TDrukarz::PostScript() const
+QByteArray TDrukarzTekstuRB::PostScript() const
 {
     QByteArray ps = Prolog(FTytul);
     TStrony strony(ps);
@@ -174,7 +174,7 @@ QByteArray TDrukarz::PostScript() const
     return ps;
 }
 
-void TDrukarz::Drukuj(const QString& printerName) const
+void TDrukarzTekstuRB::Drukuj(const QString& printerName) const
 {
     if (printerName.isEmpty() || !Printer().Printers().contains(printerName))
         throw Exception(QStringLiteral("Drukarka \"%1\" nie jest zainstalowana.").arg(printerName));

@@ -6,7 +6,7 @@
 
 // The description of a line report: whole lines of text with line-report codes (the character 1
 // followed by a code character) for pitch, bold and italic; the line of the character 1 and "." ends it.
-class TopisDruk {
+class TOpisTekstuRB {
 public:
     // Adds one whole line of text; the options are the line's own settings (none are read here).
     void AddLinia(const QString& text, const QString& options);
@@ -22,9 +22,9 @@ private:
 // The line-report printer: prints its description on a printer as a text printer would, on a grid of
 // characters whose width follows the pitch codes, six lines to the inch. The job is PostScript in the
 // printer-resident Courier faces, handed to the spooler with lp.
-class TDrukarz {
+class TDrukarzTekstuRB {
 public:
-    TopisDruk& Opis() { return FOpis; }
+    TOpisTekstuRB& Opis() { return FOpis; }
     const QString& Tytul() const { return FTytul; }
     void SetTytul(const QString& value) { FTytul = value; }
 
@@ -35,6 +35,6 @@ public:
     QByteArray PostScript() const;
 
 private:
-    TopisDruk FOpis;
+    TOpisTekstuRB FOpis;
     QString FTytul;
 };

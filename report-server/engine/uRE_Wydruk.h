@@ -18,10 +18,10 @@ public:
     // The dialog with its line-report printer; the settings number names its stored settings.
     static std::unique_ptr<TfRE_Wydruk> mCreate(QWidget* owner, int nrUstawien, const QString& tytul);
 
-    using TProcDrukuj = std::function<void(TDrukarz&)>;
+    using TProcDrukuj = std::function<void(TDrukarzTekstuRB&)>;
     void SetProcDrukuj(const TProcDrukuj& value) { FProcDrukuj = value; }
     void SetZamknijPoWydruku(bool value) { FZamknijPoWydruku = value; }
-    TDrukarz& Drukarz() { return FDrukarz; }
+    TDrukarzTekstuRB& Drukarz() { return FDrukarz; }
     QString TytulLabel() const;
     void SetTytulLabel(const QString& value);
     int NrUstawien() const { return FNrUstawien; }
@@ -38,7 +38,7 @@ protected:
 private:
     TfRE_Wydruk(QWidget* owner, int nrUstawien, const QString& tytul);
 
-    TDrukarz FDrukarz;
+    TDrukarzTekstuRB FDrukarz;
     TProcDrukuj FProcDrukuj;
     bool FZamknijPoWydruku = false;
     bool FWydrukowano = false;

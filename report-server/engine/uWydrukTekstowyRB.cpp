@@ -58,7 +58,7 @@ bool TWydrukTekstowyRB::DrukujTXT(bool aShowDialogTxt)
         FRE_Wydruk.reset();
     if (!FRE_Wydruk) {
         FRE_Wydruk = TfRE_Wydruk::mCreate(nullptr, 3600, tytul);
-        FRE_Wydruk->SetProcDrukuj([this](TDrukarz& drukarz) { KonwertujLinie(drukarz); });
+        FRE_Wydruk->SetProcDrukuj([this](TDrukarzTekstuRB& drukarz) { KonwertujLinie(drukarz); });
         FRE_Wydruk->SetZamknijPoWydruku(true);
         FRE_Wydruk_ByloShow = false;
     }
@@ -101,7 +101,7 @@ bool TWydrukTekstowyRB::OkTypWydruku(bool aDrukGdyJestTypDruk)
     return FRaport->IsVarOnReport(QStringLiteral("TYP_DRUKU")) == aDrukGdyJestTypDruk;
 }
 
-void TWydrukTekstowyRB::KonwertujLinie(TDrukarz& aDrukarz) const
+void TWydrukTekstowyRB::KonwertujLinie(TDrukarzTekstuRB& aDrukarz) const
 {
     QFile plik(FRaportTekstowoDoPlik);
     if (!plik.exists()) {

@@ -128,7 +128,7 @@ TEST_F(WydrukTekstowyRBTest, TheTextFormIsWrittenConvertedAndPrinted)
     EXPECT_EQ(wydruk.RE_Wydruk()->TytulLabel(), QStringLiteral("Formularz: ") + FName);
     EXPECT_EQ(wydruk.RE_Wydruk()->NrUstawien(), 3600);
 
-    TDrukarz drukarz;
+    TDrukarzTekstuRB drukarz;
     wydruk.KonwertujLinie(drukarz);
     const QStringList linie = drukarz.Opis().Linie();
     EXPECT_TRUE(linie.contains(Kod(13) + QStringLiteral("Faktura tekstowa") + Kod(14))) << linie.join(u'|').toStdString();
@@ -186,7 +186,7 @@ TEST_F(WydrukTekstowyRBTest, AMissingTextFormIsReportedAndNotConverted)
     TWydrukTekstowyRB wydruk(dm.Report());
     OwnTextFile(wydruk);
     QFile::remove(wydruk.RaportTekstowoDoPlik());
-    TDrukarz drukarz;
+    TDrukarzTekstuRB drukarz;
     wydruk.KonwertujLinie(drukarz);
     EXPECT_TRUE(drukarz.Opis().Linie().isEmpty());
     EXPECT_EQ(FMessages.Take(), QStringList{QStringLiteral("Brak definicji tekstowej raportu.")});

@@ -179,6 +179,8 @@ public:
     QPainter* CanvasPDF();
     TExportToPdf* ExportToPDF() const { return FPdf.get(); }
     TRtfWriter* ExportToRTF() const { return FRtf.get(); }
+    // The open text file of the TXT-file kind.
+    QIODevice* PlikTxt() { return &FPlikTxt; }
     const QImage& GifBitmap() const { return FGifBitmap; }
 
     // Text printers.

@@ -356,7 +356,7 @@ TEST(OknoPodgladu, BladRysowaniaZglaszanyRazStronaPusta)
 // A line report of 150 lines shown as pages of 60 lines, six lines to the inch in Courier, at the zoom.
 TEST(OknoPodgladu, WydrukWierszowyStronaPoStronie)
 {
-    TopisDruk opis;
+    TOpisTekstuRB opis;
     for (int i = 1; i <= 150; ++i)
         opis.AddLinia(QChar(1) + QStringLiteral("BPozycja %1 raportu").arg(i) + QChar(1) + u'C', QString());
     constexpr int WierszyNaStronie = 60;

@@ -1,0 +1,25 @@
+#include "print/devices/drukarz/KonfigDrukarza.h"
+
+#include "platform/rtl/Exception.h"
+#include "system/config/Konfiguracja.h"
+
+std::optional<KonfigDrukarza::TFirma> KonfigDrukarza::Firma()
+{
+    if (!Konfig)
+        return std::nullopt;
+    try {
+        TFirma f;
+        f.NazwaSkrocona = Konfig->NazwaSkrocona();
+        f.Adres = Konfig->AdresPoczta() + QStringLiteral(", ") + Konfig->AdresUlica();
+        f.DaneWlasciciela = Konfig->Druk_dane_wlasc();
+        return f;
+    } catch (const Exception&) {
+        return std::nullopt;
+    }
+}
+
+QString KonfigDrukarza::Uzytkownik() { return Konfig ? Konfig->AktUserName() : QString(); }
+
+int32_t KonfigDrukarza::StanowiskoId() { return Konfig ? Konfig->AktStanowiskoId() : 0; }
+
+bool KonfigDrukarza::WydrukiStanowiskowe() { return Konfig && Konfig->WydrukiStanowiskowe(); }

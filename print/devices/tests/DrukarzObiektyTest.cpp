@@ -1,0 +1,191 @@
+#include "platform/rtl/CodePage.h"
+#include "print/devices/drukarz/Drukarz.h"
+#include "print/devices/drukarz/KodyOpisu.h"
+#include "print/devices/drukarz/CanvasyWydruku.h"
+#include "print/devices/printer/AllPrinters.h"
+#include "print/devices/printer/EkranForm.h"
+#include "print/devices/printer/KodyDruk.h"
+#include "print/devices/tests/PdfTestTools.h"
+#include "print/engine/PrintCanvas.h"
+#include "print/engine/PrintRows.h"
+#include "print/engine/objects/PrintTextObject.h"
+#include "print/engine/tests/ScriptedMessages.h"
+#include "testing/TempDir.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace KodyOpisu;
+
+const QString S(1, SOH);
+
+// Print objects on the lines of a line report, on a text file of 80 cells and on PDF.
+class DrukarzObiekty : public ::testing::Test {
+protected:
+    DrukarzObiekty()
+    {
+        Urzadzenie.KatalogPlikow = Katalog.Path();
+        Drukarz.Ustaw.KatalogPlikow = Katalog.Path();
+        Drukarz.Ustaw.lpi8 = false;
+        Urzadzenie.SetNiePokazujInfoPowstalePliki(true);
+    }
+
+    // Rows "Wiersz 1" .. "Wiersz n", one text object each.
+    static TPrintRows* Wiersze(int n)
+    {
+        auto* wiersze = new TPrintRows();
+        for (int i = 1; i <= n; ++i)
+            wiersze->AddRow(new TPrintTextObject(QStringLiteral("Wiersz %1").arg(i), 10, false, paLeft));
+        return wiersze;
+    }
+
+    QString Plik(const QString& wzor)
+    {
+        const QStringList pliki = QDir(Katalog.Path()).entryList({wzor}, QDir::Files);
+        if (pliki.size() != 1)
+            return QString();
+        if (wzor.endsWith(u"pdf"_qs))
+            return pdftest::RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), Katalog.File(pliki.first()), QStringLiteral("-")}).Out;
+        QFile f(Katalog.File(pliki.first()));
+        return f.open(QIODevice::ReadOnly) ? CodePage::Decode(f.readAll(), TCodePage::Cp852) : QString();
+    }
+
+    printtest::TScriptedMessages Komunikaty;
+    vhtest::TempDir Katalog;
+    TAllPrinter Urzadzenie;
+    TDrukarz Drukarz{&Urzadzenie};
+};
+
+TEST_F(DrukarzObiekty, AnObjectTakesALineOfItsOwn)
+{
+    TopisDruk& l = Drukarz.Poz;
+    l.AddTekst(QStringLiteral("przed"), QString());
+    auto* obiekt = new TPrintTextObject(QStringLiteral("x"), 10, false, paLeft);
+    l.AddPrintObject(obiekt);
+    ASSERT_EQ(l.Linie.size(), 2);
+    EXPECT_EQ(l.Linie[1], S + u'|' + u'1' + S + u'0' + S + u'/');
+    EXPECT_TRUE(l.LiniaTekst.isEmpty());
+    EXPECT_EQ(Drukarz.ObiektWydruku(1), obiekt);
+    EXPECT_EQ(TopisDruk::GetPrintObject(12), S + u"|12"_qs + S + u'0');
+}
+
+// Rows that do not fit one page continue on the next: every row is printed once, in order, between
+// the lines around the object.
+TEST_F(DrukarzObiekty, RowsDivideOverPagesOfATextFile)
+{
+    Urzadzenie.SetRodzajDrukowania(rdDoPlikuTxt);
+    Drukarz.Ustaw.NrUstawienStrTxt = 2;
+    Drukarz.Ustaw.WysokoscTekst1 = 60;
+    Drukarz.Ustaw.SzerokoscTekst1 = 203;
+    Drukarz.Poz.AddTekst(QStringLiteral("Początek"), QString());
+    Drukarz.Poz.NastepnaLinia();
+    Drukarz.Poz.AddPrintObject(Wiersze(30));
+    Drukarz.Poz.AddTekst(QStringLiteral("Koniec"), QString());
+    Drukarz.Poz.NastepnaLinia();
+    Drukarz.Drukuj();
+    const QString tekst = Plik(QStringLiteral("*.txt"));
+    QStringList wiersze;
+    for (auto it = QRegularExpression(QStringLiteral("Wiersz \\d+")).globalMatch(tekst); it.hasNext();)
+        wiersze << it.next().captured();
+    QStringList oczekiwane;
+    for (int i = 1; i <= 30; ++i)
+        oczekiwane << QStringLiteral("Wiersz %1").arg(i);
+    EXPECT_EQ(wiersze, oczekiwane) << tekst.toStdString();
+    EXPECT_GT(Drukarz.FiloscStron, 1);
+    EXPECT_LT(tekst.indexOf(u"Początek"_qs), tekst.indexOf(u"Wiersz 1"_qs));
+    EXPECT_GT(tekst.indexOf(u"Koniec"_qs), tekst.indexOf(u"Wiersz 30"_qs));
+    EXPECT_EQ(Drukarz.ListObject(), nullptr) << "the run frees its objects";
+}
+
+TEST_F(DrukarzObiekty, ObjectsArePrintedOnPdf)
+{
+    Urzadzenie.SetRodzajDrukowania(rdPDF);
+    Drukarz.Poz.AddTekst(QStringLiteral("Nagłówek"), QString());
+    Drukarz.Poz.NastepnaLinia();
+    Drukarz.Poz.AddPrintObject(new TPrintTextObject(QStringLiteral("Obiekt tekstowy"), 12, true, paLeft));
+    Drukarz.Poz.AddPrintObject(Wiersze(3));
+    Drukarz.Drukuj();
+    const QString tekst = Plik(QStringLiteral("*.pdf"));
+    EXPECT_LT(tekst.indexOf(u"Nagłówek"_qs), tekst.indexOf(u"Obiekt tekstowy"_qs)) << tekst.toStdString();
+    EXPECT_LT(tekst.indexOf(u"Obiekt tekstowy"_qs), tekst.indexOf(u"Wiersz 1"_qs)) << tekst.toStdString();
+    EXPECT_LT(tekst.indexOf(u"Wiersz 1"_qs), tekst.indexOf(u"Wiersz 3"_qs)) << tekst.toStdString();
+    EXPECT_TRUE(Drukarz.FBylWydruk) << "the first PDF run warms up";
+}
+
+} // namespace
+
+namespace {
+
+// A bold object on a text file starts and ends its bold print with the printer type's codes.
+TEST_F(DrukarzObiekty, TheTextFileTakesThePrinterTypesCodes)
+{
+    Urzadzenie.SetRodzajDrukowania(rdDoPlikuTxt);
+    Urzadzenie.KodySter.WytluscOn = KodyDruk::ZnakiKodu("\x1b" "E");
+    Urzadzenie.KodySter.WytluscOff = KodyDruk::ZnakiKodu("\x1b" "F");
+    Drukarz.Poz.AddPrintObject(new TPrintTextObject(QStringLiteral("Gruby"), 10, true, paLeft));
+    Drukarz.Drukuj();
+    const QStringList pliki = QDir(Katalog.Path()).entryList({QStringLiteral("*.txt")}, QDir::Files);
+    ASSERT_EQ(pliki.size(), 1);
+    QFile f(Katalog.File(pliki.first()));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(f.readAll().contains("\x1b" "EGruby\x1b" "F"));
+}
+
+} // namespace
+
+namespace {
+
+// The preview draws objects on its page, with the drawn and the text preview's canvases.
+TEST_F(DrukarzObiekty, ThePreviewDrawsObjects)
+{
+    for (const TRodzajDrukowania rodzaj : {rdGIF, rdDoPlikuTxt}) {
+        SCOPED_TRACE(int(rodzaj));
+        Urzadzenie.SetRodzajDrukowania(rodzaj);
+        Drukarz.Poz.AddPrintObject(new TPrintTextObject(QStringLiteral("Obiekt w podglądzie"), 20, true, paLeft));
+        int ciemne = -1;
+        QTimer::singleShot(0, [&] {
+            TEkranForm* okno = Urzadzenie.FormaPodglad;
+            ASSERT_NE(okno, nullptr);
+            okno->resize(900, 1100);
+            QCoreApplication::processEvents();
+            const QImage strona = okno->GetStr(1, 1)->PaintBox()->grab().toImage().convertToFormat(QImage::Format_Grayscale8);
+            ciemne = 0;
+            for (int y = 0; y < strona.height(); ++y)
+                for (int x = 0; x < strona.width(); ++x)
+                    ciemne += qGray(strona.pixel(x, y)) < 128;
+            okno->close();
+        });
+        Drukarz.Podglad();
+        EXPECT_GT(ciemne, 100);
+        EXPECT_EQ(Urzadzenie.RodzajDrukowania(), rodzaj);
+    }
+}
+
+} // namespace
+
+namespace {
+
+// Text objects are measured at the line pitch of the settings the run applies.
+TEST_F(DrukarzObiekty, TextObjectsAreMeasuredAtTheSettingsLinePitch)
+{
+    Urzadzenie.SetRodzajDrukowania(rdDoPlikuTxt);
+    for (const bool lpi8 : {true, false}) {
+        SCOPED_TRACE(lpi8);
+        Drukarz.Ustaw.lpi8 = lpi8;
+        Drukarz.Poz.AddPrintObject(new TPrintTextObject(QStringLiteral("x"), 10, false, paLeft));
+        TPrintLength linia;
+        Drukarz.fBeforePage = [&] { linia = Drukarz.Canvasy()->Miara()->TextHeight(QStringLiteral("x")); };
+        Drukarz.Drukuj();
+        EXPECT_EQ(linia, TPrintLength::FromDecimalText(lpi8 ? QStringLiteral("3.175") : QStringLiteral("4.2333")));
+    }
+}
+
+} // namespace
+
