@@ -276,7 +276,8 @@ QString WhereSql(const QList<TFilterCondition>& conditions, const QList<TFilterC
         if (sql.isEmpty())
             continue;
         result += pending + sql;
-        pending = condition.Connective;
+        // A stored string may lack a connective between two rows; "and" keeps the condition valid SQL.
+        pending = condition.Connective.isEmpty() ? ConnectiveAnd : condition.Connective;
     }
     return result;
 }
@@ -377,8 +378,10 @@ QStringList DescribeConditions(const QList<TFilterCondition>& conditions)
     QStringList lines;
     for (qsizetype i = 0; i < conditions.size(); ++i) {
         QString line = ConditionDescription(conditions[i]);
-        if (i + 1 < conditions.size())
-            line += conditions[i].Connective == ConnectiveOr ? QStringLiteral(" lub ") : QStringLiteral(" i ");
+        if (i + 1 < conditions.size() && conditions[i].Connective == ConnectiveAnd)
+            line += QStringLiteral(" i ");
+        else if (i + 1 < conditions.size() && conditions[i].Connective == ConnectiveOr)
+            line += QStringLiteral(" lub ");
         lines << line;
     }
     return lines;

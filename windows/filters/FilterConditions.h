@@ -63,7 +63,8 @@ QVariant EditTextValue(int filterType, const QString& text);
 // The SQL of one condition; empty for a calculated column, for no operator and without values. Field
 // comparisons name only offered columns of the same type.
 QString ConditionSql(const TFilterCondition& condition, const QList<TFilterColumn>& offered);
-// The non-empty conditions joined by the connective of the row before each, without outer brackets.
+// The non-empty conditions joined by the connective of the row before each (" and " when it has none),
+// without outer brackets.
 QString WhereSql(const QList<TFilterCondition>& conditions, const QList<TFilterColumn>& offered);
 
 // The row text of a condition; nothing for a calculated column and for no operator. A range keeps the
