@@ -1,3 +1,4 @@
+#include "windows/filters/FilterAskedValues.h"
 #include "windows/filters/FilterConditions.h"
 #include "windows/filters/FilterOperators.h"
 #include "windows/filters/FilterString.h"
@@ -271,4 +272,49 @@ TEST(UserFilterTest, ConditionsReadAsLines)
                                              Cond("K.ILOSC", "w zakresie", 1, 5, " and "), Cond("K.DATA", "z wartością")};
     EXPECT_EQ(DescribeConditions(conditions),
               QStringList({"NAZWA = ab lub ", "ILOSC w zakresie od 1 do 5 i ", "DATA z wartością "}));
+}
+
+TEST(UserFilterTest, AskedValuesKeepTheOtherItemsAndTheSearchText)
+{
+    const QString del = QString(QChar(127));
+    const QString stored = "K.NAZWA;=;a" + del + "b;;0;1;1{ and }K.BRAK;=;1;;1;0;3{ or }K.ILOSC;=;5;;1;0;3{ and }"
+                           "K.CZAS;=;15-01-2024 08:30:00;;1;0;11{";
+    TAskedFilter asked;
+    asked.Read(stored, Columns());
+    ASSERT_EQ(asked.Rows().size(), 3);
+    EXPECT_EQ(asked.VisibleCount(), 2);
+    EXPECT_FALSE(asked.SpelniaSzukaj());
+    EXPECT_EQ(VarToDateTime(asked.Rows()[2].Condition.Value1).Value(), Moment(2024, 1, 15, 8, 30).Value());
+    EXPECT_EQ(asked.Write(""), "K.NAZWA;=;a" + del + "b;;0;1;1;{ and }K.ILOSC;=;5;;1;0;3{ and }"
+                               "K.CZAS;=;15-01-2024 08:30:00;;1;0;11{");
+
+    asked.Rows()[1].Condition.Value1 = 7;
+    asked.Rows()[2].Condition.Value1 = Dt(Moment(2024, 2, 1, 17, 45));
+    EXPECT_EQ(asked.Write("x"), "K.NAZWA;=;a" + del + "b;;0;1;1;x{ and }K.ILOSC;=;7;;1;0;3{ and }"
+                                "K.CZAS;=;01-02-2024 17:45:00;;1;0;11{");
+}
+
+TEST(UserFilterTest, SearchTextIsOfferedOnlyForEqualitiesOnSearchableTypes)
+{
+    struct Case {
+        QString filter;
+        bool search;
+        QString written;
+    };
+    const QList<Case> cases{
+        {"K.NAZWA;=;a;;1;0;1{ and }K.ILOSC;=;1;;0;0;3{ and }K.CENA;=;2;;0;0;8{ or }K.UWAGI;=;u;;0;0;16{", true,
+         "K.NAZWA;=;a;;1;0;1;abc{ and }K.ILOSC;=;1;;0;0;3{ and }K.CENA;=;2;;0;0;8{ or }K.UWAGI;=;u;;0;0;16{"},
+        {"K.NAZWA;<;a;;0;0;1;stary{", false, "K.NAZWA;<;a;;0;0;1;abc{"},
+        {"K.DATA;=;15-01-2024;;0;0;11{", false, "K.DATA;=;15-01-2024;;0;0;11;abc{"},
+    };
+    for (const Case& c : cases) {
+        TAskedFilter asked;
+        asked.Read(c.filter, Columns());
+        EXPECT_EQ(asked.SpelniaSzukaj(), c.search) << c.filter.toStdString();
+        EXPECT_EQ(asked.Write("abc"), c.written);
+    }
+    TAskedFilter none;
+    none.Read("K.BRAK;=;1;;0;0;3{", Columns());
+    EXPECT_TRUE(none.Rows().isEmpty());
+    EXPECT_EQ(none.Write("abc"), "");
 }
