@@ -1,16 +1,16 @@
 #pragma once
 
 #include "windows/filters/FilterConditions.h"
+#include "windows/filters/FilterValueControls.h"
 
 #include <QWidget>
 #include <functional>
+#include <memory>
 
 class QCheckBox;
 class QComboBox;
 class QPushButton;
-class TDateEdit;
 class TQEdit;
-class TvhCzasEdit;
 
 // One condition row of the filter window: field, operator, the value controls the operator needs,
 // "Zapytaj", "W środku" and the buttons "&i", "&lub", "&anuluj".
@@ -47,7 +47,7 @@ public:
 
     QComboBox* FieldCombo() const { return FFieldCombo; }
     QComboBox* OperCombo() const { return FOperCombo; }
-    TQEdit* ValueEdit(int nr) const { return nr == 1 ? FValueEdit1 : FValueEdit2; }
+    TQEdit* ValueEdit(int nr) const { return FValues->Edit(nr); }
     QCheckBox* Pytaj() const { return FPytaj; }
 
 private:
@@ -55,8 +55,6 @@ private:
     void FillOperators();
     void ShowEditors();
     const UserFilter::TFilterColumn* Column() const;
-    QVariant ControlValue(int nr) const;
-    void SetControlValue(int nr, const QVariant& value);
     void LayoutButtons();
 
     QList<UserFilter::TFilterColumn> FOffered;
@@ -64,16 +62,8 @@ private:
     QString FCurrentWarunek;
     bool fpokazacZapytaj = true;
     QComboBox* FFieldCombo;
-    QComboBox* FFieldComboWar1;
-    QComboBox* FFieldComboWar2;
     QComboBox* FOperCombo;
-    TQEdit* FValueEdit1;
-    TQEdit* FValueEdit2;
-    QComboBox* FvalueCombo;
-    TDateEdit* FDateEdit1;
-    TDateEdit* FDateEdit2;
-    TvhCzasEdit* FCzasEdit1;
-    TvhCzasEdit* FCzasEdit2;
+    std::unique_ptr<TFilterValueControls> FValues;
     QCheckBox* FPytaj;
     QCheckBox* FSrodek;
     QPushButton* F_and;
