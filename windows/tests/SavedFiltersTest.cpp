@@ -1,3 +1,4 @@
+#include "windows/filters/FilterShortCut.h"
 #include "windows/filters/SavedFilters.h"
 
 #include "database/tests/vhDatabaseTestSupport.h"
@@ -168,4 +169,22 @@ TEST(SavedFiltersMenuTest, ThirteenItemsThenMoreAndTheAutomaticChoice)
     EXPECT_EQ(AutomaticFilter(filters, false)->Id, 10008);
     filters[7].PozwolWylaczyc = true;
     EXPECT_EQ(AutomaticFilter(filters, false), nullptr);
+}
+
+TEST(SavedFiltersMenuTest, ShortcutsKeepTheirKeyCodeWithTheShiftState)
+{
+    struct Case {
+        QKeySequence keys;
+        uint16_t code;
+    };
+    const QList<Case> cases{{QKeySequence(Qt::CTRL | Qt::Key_K), 0x404B},
+                            {QKeySequence(Qt::SHIFT | Qt::ALT | Qt::Key_F7), 0xA076},
+                            {QKeySequence(Qt::Key_Delete), 0x002E},
+                            {QKeySequence(Qt::CTRL | Qt::Key_5), 0x4035}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(UserFilter::ShortCutFromKeys(c.keys), c.code) << c.keys.toString().toStdString();
+        EXPECT_EQ(UserFilter::KeysFromShortCut(c.code), c.keys);
+    }
+    EXPECT_EQ(UserFilter::ShortCutFromKeys(QKeySequence()), 0);
+    EXPECT_TRUE(UserFilter::KeysFromShortCut(0).isEmpty());
 }
