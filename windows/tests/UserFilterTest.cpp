@@ -6,6 +6,7 @@
 
 #include "database/tests/vhDatabaseTestSupport.h"
 #include "database/vhDatabase.h"
+#include "database/vhQuery.h"
 #include "database/vhTransaction.h"
 #include "platform/data/Variants.h"
 #include "platform/firebird/FbSQLDA.h"
@@ -317,4 +318,19 @@ TEST(UserFilterTest, SearchTextIsOfferedOnlyForEqualitiesOnSearchableTypes)
     none.Read("K.BRAK;=;1;;0;0;3{", Columns());
     EXPECT_TRUE(none.Rows().isEmpty());
     EXPECT_EQ(none.Write("abc"), "");
+}
+
+TEST_F(UserFilterDbTest, TheListOffersItsVisibleFieldsWithTheirFilterTypes)
+{
+    TvhQuery query;
+    query.SetDatabase(&FDb);
+    query.SetTransaction(&FReader);
+    query.SqlSet("K.ID, K.NAZWA, K.AKTYWNY, K.ILOSC, K.CENA, K.CZAS, K.UWAGI", "K K", QString());
+    query.vhOpen(QString());
+    query.FieldByName("ID")->SetVisible(false);
+    QStringList offered;
+    for (const TFilterColumn& column : OfferedColumns(query))
+        offered << column.SqlName + u'=' + QString::number(column.Type);
+    // Plain fields answer their column name; framework fields their alias and column.
+    EXPECT_EQ(offered, QStringList({"NAZWA=1", "AKTYWNY=2", "ILOSC=3", "CENA=8", "CZAS=11", "UWAGI=16"}));
 }
