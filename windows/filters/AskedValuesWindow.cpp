@@ -1,0 +1,162 @@
+#include "windows/filters/AskedValuesWindow.h"
+
+#include "windows/filters/FilterOperators.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QScrollArea>
+#include <QScrollBar>
+
+using namespace UserFilter;
+
+namespace {
+
+constexpr int SearchPanelHeight = 40;
+constexpr int ButtonPanelHeight = 32;
+constexpr int GapPanelHeight = 5;
+constexpr int MaxShownRows = 8;
+constexpr int ClientWidth = 421;
+
+// The operator as the row shows it before its values.
+QString OperatorCaption(const QString& op)
+{
+    if (op == OpWZakresie || op == OpWZakresiePol)
+        return QStringLiteral("od");
+    if (op == OpPozaZakresem || op == OpPozaZakresemPol)
+        return QStringLiteral("<> od");
+    if (OperatorCategory(op) == okPole)
+        return ComparisonSymbol(op);
+    return op;
+}
+
+QLabel* RightLabel(QWidget* parent, const QString& text, int right)
+{
+    auto* label = new QLabel(text, parent);
+    label->adjustSize();
+    label->move(right - label->width(), 5);
+    return label;
+}
+
+} // namespace
+
+TparPolaUstaw::TparPolaUstaw(QWidget* parent, const TFilterCondition& condition, const QList<TFilterColumn>& offered)
+    : QWidget(parent), FCondition(condition), FOffered(offered)
+{
+    resize(465, RowHeight);
+    QFont rowFont(QStringLiteral("Arial"));
+    rowFont.setPointSize(9);
+    setFont(rowFont);
+    const QString label = condition.Column.Label + (condition.Inside ? QStringLiteral(" (*)") : QString());
+    FFieldLabel = RightLabel(this, label, 125);
+    FWarunekLabel = RightLabel(this, OperatorCaption(condition.Operator), 160);
+    FWarunek2Label = new QLabel(QStringLiteral("do"), this);
+    FWarunek2Label->move(278, 5);
+    FWarunek2Label->setVisible(OperatorKind(condition.Operator) == otZakres);
+    FValues = std::make_unique<TFilterValueControls>(this, TValueLayout{165, 296, 1, 241, 110, 60, 50});
+    FValues->Show(&FCondition.Column, condition.Operator, offered);
+    FValues->SetValue(&FCondition.Column, condition.Operator, 1, condition.Value1);
+    FValues->SetValue(&FCondition.Column, condition.Operator, 2, condition.Value2);
+}
+
+TFilterCondition TparPolaUstaw::Condition() const
+{
+    TFilterCondition result = FCondition;
+    result.Value1 = FValues->Value(&FCondition.Column, FCondition.Operator, 1);
+    if (OperatorKind(FCondition.Operator) == otZakres)
+        result.Value2 = FValues->Value(&FCondition.Column, FCondition.Operator, 2);
+    return result;
+}
+
+void TparPolaUstaw::SetEnabl(bool value)
+{
+    for (QWidget* child : findChildren<QWidget*>())
+        child->setEnabled(value);
+}
+
+TformaParPolUstaw::TformaParPolUstaw(QWidget* aowner, const QList<TFilterColumn>& aDataSet)
+    : TcsEZForm(aowner), FOffered(aDataSet)
+{
+    setWindowTitle(QStringLiteral("Wartości dla których ustawić filtr"));
+    FPanel1 = new QWidget(this);
+    FSzukajLabel = new QLabel(QStringLiteral("Szukaj (*)"), FPanel1);
+    FSzukajLabel->move(90, 12);
+    FSzukaj = new QLineEdit(FPanel1);
+    FSzukaj->setGeometry(165, 9, 241, 21);
+    QFont arial(QStringLiteral("Arial"));
+    arial.setPointSize(9);
+    FSzukaj->setFont(arial);
+    // The search text becomes a field of the filter string, so its separators are not accepted.
+    FSzukaj->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[^;{}]*")), FSzukaj));
+    connect(FSzukaj, &QLineEdit::textChanged, this, [this](const QString& text) { Zablokuj(!text.isEmpty()); });
+    FSBpol = new QScrollArea(this);
+    FSBpol->setFrameShape(QFrame::NoFrame);
+    FSBpol->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    FRowsHost = new QWidget;
+    FSBpol->setWidget(FRowsHost);
+    FPanel2 = new QWidget(this);
+    FBBok = new QPushButton(QStringLiteral("&Filtruj"), FPanel2);
+    FBBcancel = new QPushButton(QStringLiteral("&Anuluj"), FPanel2);
+    FBBpomoc = new QPushButton(QStringLiteral("Pomoc"), FPanel2);
+    int left = ClientWidth - 5;
+    for (QPushButton* button : {FBBpomoc, FBBcancel, FBBok}) {
+        button->resize(90, 25);
+        button->setAutoDefault(false);
+        left -= button->width();
+        button->move(left, 4);
+        left -= 2;
+    }
+    connect(FBBok, &QPushButton::clicked, this, [this] { accept(); });
+    connect(FBBcancel, &QPushButton::clicked, this, [this] { reject(); });
+    NeedSizeWindow(0);
+}
+
+void TformaParPolUstaw::SetUstawienia(const QString& value)
+{
+    qDeleteAll(FRows);
+    FRows.clear();
+    FAsked.Read(value, FOffered);
+    int shown = 0;
+    for (const TAskedRow& asked : FAsked.Rows()) {
+        auto* row = new TparPolaUstaw(FRowsHost, asked.Condition, FOffered);
+        row->setVisible(asked.Visible);
+        if (asked.Visible)
+            row->move(0, TparPolaUstaw::RowHeight * shown++);
+        FRows << row;
+    }
+    const bool search = FAsked.SpelniaSzukaj();
+    FSzukajLabel->setVisible(search);
+    FSzukaj->setVisible(search);
+    if (search)
+        FSzukaj->setText(FAsked.SearchText());
+    NeedSizeWindow(shown);
+}
+
+QString TformaParPolUstaw::Ustawienia() const
+{
+    TAskedFilter asked = FAsked;
+    for (qsizetype i = 0; i < FRows.size(); ++i)
+        if (asked.Rows()[i].Visible)
+            asked.Rows()[i].Condition = FRows[i]->Condition();
+    return asked.Write(FSzukaj->text());
+}
+
+void TformaParPolUstaw::Zablokuj(bool jak)
+{
+    for (TparPolaUstaw* row : FRows)
+        row->SetEnabl(!jak);
+}
+
+void TformaParPolUstaw::NeedSizeWindow(int count)
+{
+    const int rows = std::min(count, MaxShownRows);
+    const int frame = SearchPanelHeight + ButtonPanelHeight + GapPanelHeight;
+    resize(ClientWidth, frame + TparPolaUstaw::RowHeight * rows);
+    FPanel1->setGeometry(0, 0, ClientWidth, SearchPanelHeight);
+    FSBpol->setGeometry(0, SearchPanelHeight, ClientWidth, TparPolaUstaw::RowHeight * rows);
+    FRowsHost->resize(ClientWidth - (count > MaxShownRows ? FSBpol->verticalScrollBar()->sizeHint().width() : 0),
+                      TparPolaUstaw::RowHeight * count);
+    FPanel2->setGeometry(0, height() - ButtonPanelHeight, ClientWidth, ButtonPanelHeight);
+    FSBpol->verticalScrollBar()->setValue(0);
+}

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "windows/filters/FilterAskedValues.h"
+#include "windows/filters/FilterValueControls.h"
+#include "windows/forms/csEZForm.h"
+
+#include <QWidget>
+#include <memory>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QScrollArea;
+
+// One asked condition of the values window: the field's label, the operator and the value controls.
+class TparPolaUstaw : public QWidget {
+    Q_OBJECT
+
+public:
+    static constexpr int RowHeight = 24;
+
+    TparPolaUstaw(QWidget* parent, const UserFilter::TFilterCondition& condition,
+                  const QList<UserFilter::TFilterColumn>& offered);
+
+    // The condition with the values the controls hold now.
+    UserFilter::TFilterCondition Condition() const;
+    void SetEnabl(bool value);
+    TFilterValueControls& Values() const { return *FValues; }
+    QLabel* FieldLabel() const { return FFieldLabel; }
+    QLabel* WarunekLabel() const { return FWarunekLabel; }
+
+private:
+    UserFilter::TFilterCondition FCondition;
+    QList<UserFilter::TFilterColumn> FOffered;
+    QLabel* FFieldLabel;
+    QLabel* FWarunekLabel;
+    QLabel* FWarunek2Label;
+    std::unique_ptr<TFilterValueControls> FValues;
+};
+
+// "Wartości dla których ustawić filtr": new values for the conditions of a saved filter marked "ask",
+// and the search text that may replace them.
+class TformaParPolUstaw : public TcsEZForm {
+    Q_OBJECT
+
+public:
+    TformaParPolUstaw(QWidget* aowner, const QList<UserFilter::TFilterColumn>& aDataSet);
+
+    QString Ustawienia() const;
+    void SetUstawienia(const QString& value);
+    int LiCount() const { return int(FAsked.Rows().size()); }
+    int LiVisibleCount() const { return FAsked.VisibleCount(); }
+    QLineEdit* Szukaj() const { return FSzukaj; }
+    QList<TparPolaUstaw*> Rows() const { return FRows; }
+    QPushButton* BBok() const { return FBBok; }
+
+private:
+    void NeedSizeWindow(int count);
+    void Zablokuj(bool jak);
+
+    QList<UserFilter::TFilterColumn> FOffered;
+    UserFilter::TAskedFilter FAsked;
+    QList<TparPolaUstaw*> FRows;
+    QWidget* FPanel1;
+    QLabel* FSzukajLabel;
+    QLineEdit* FSzukaj;
+    QScrollArea* FSBpol;
+    QWidget* FRowsHost;
+    QWidget* FPanel2;
+    QPushButton* FBBok;
+    QPushButton* FBBcancel;
+    QPushButton* FBBpomoc;
+};

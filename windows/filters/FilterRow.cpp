@@ -1,0 +1,205 @@
+#include "windows/filters/FilterRow.h"
+
+#include "platform/data/Variants.h"
+#include "windows/filters/FilterOperators.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QPushButton>
+
+using namespace UserFilter;
+
+namespace {
+
+constexpr int RowWidth = 565;
+constexpr int ValueLeft1 = 420;
+constexpr int ValueLeft2 = 547;
+
+QPushButton* RowButton(QWidget* parent, const QString& caption, int left, const QString& hint)
+{
+    auto* button = new QPushButton(caption, parent);
+    button->setGeometry(left, 29, 40, 18);
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setToolTip(hint);
+    return button;
+}
+
+} // namespace
+
+TparPola::TparPola(QWidget* parent, const QList<TFilterColumn>& offered) : QWidget(parent)
+{
+    resize(RowWidth, RowHeight);
+    QFont rowFont(QStringLiteral("Arial"));
+    rowFont.setPointSize(9);
+    setFont(rowFont);
+    FFieldCombo = new QComboBox(this);
+    FFieldCombo->setGeometry(2, 4, 260, 21);
+    FOperCombo = new QComboBox(this);
+    FOperCombo->setGeometry(264, 4, 152, 21);
+    FOperCombo->setMaxVisibleItems(12);
+    FValues = std::make_unique<TFilterValueControls>(
+        this, TValueLayout{ValueLeft1, ValueLeft2, 4, 252, 125, 100, 50});
+    FPytaj = new QCheckBox(QStringLiteral("Zapytaj"), this);
+    FPytaj->setGeometry(ValueLeft1, 29, 100, 17);
+    FPytaj->setToolTip(QStringLiteral("Zapytaj o to pole przy wywołaniu filtru"));
+    FSrodek = new QCheckBox(QStringLiteral("W środku"), this);
+    FSrodek->setGeometry(ValueLeft2, 29, 100, 17);
+    FSrodek->setToolTip(QStringLiteral("Szukaj tekstu w całym polu"));
+    FSrodek->setChecked(true);
+    F_and = RowButton(this, QStringLiteral("&i"), 4, QStringLiteral("Dodaj warunek"));
+    F_or = RowButton(this, QStringLiteral("&lub"), 44, QStringLiteral("Dodaj warunek"));
+    F_anulujBtn = RowButton(this, QStringLiteral("&anuluj"), 103, QStringLiteral("Anuluj ten warunek"));
+    connect(F_and, &QPushButton::clicked, this, [this] { Press(1); });
+    connect(F_or, &QPushButton::clicked, this, [this] { Press(2); });
+    connect(F_anulujBtn, &QPushButton::clicked, this, [this] { Press(3); });
+    connect(FFieldCombo, &QComboBox::currentIndexChanged, this, [this] { FieldChanged(); });
+    connect(FOperCombo, &QComboBox::currentIndexChanged, this, [this] {
+        Fwarunek = FOperCombo->currentText();
+        FOperCombo->setToolTip(Fwarunek);
+        if (Fwarunek != FCurrentWarunek)
+            ShowEditors();
+    });
+    PrzelaczPola(offered);
+}
+
+const TFilterColumn* TparPola::Column() const { return FindColumn(FOffered, FFieldCombo->currentData().toString()); }
+
+void TparPola::PrzelaczPola(const QList<TFilterColumn>& offered)
+{
+    const QString previous = SelectedField();
+    FOffered = offered;
+    const QSignalBlocker blocker(FFieldCombo);
+    FFieldCombo->clear();
+    for (const TFilterColumn& column : offered)
+        FFieldCombo->addItem(column.Label, column.SqlName);
+    const int found = FFieldCombo->findData(previous);
+    FFieldCombo->setCurrentIndex(found < 0 ? 0 : found);
+    FieldChanged();
+}
+
+void TparPola::FieldChanged()
+{
+    FFieldCombo->setToolTip(FFieldCombo->currentText());
+    FillOperators();
+}
+
+void TparPola::FillOperators()
+{
+    const TFilterColumn* column = Column();
+    const QStringList operators = column ? OfferedOperators(column->Type, column->ValueList) : QStringList();
+    {
+        const QSignalBlocker blocker(FOperCombo);
+        FOperCombo->clear();
+        FOperCombo->addItems(operators);
+        FOperCombo->setMaxVisibleItems(std::max(1, int(operators.size())));
+        const int kept = FOperCombo->findText(Fwarunek);
+        FOperCombo->setCurrentIndex(kept < 0 ? (operators.isEmpty() ? -1 : 0) : kept);
+    }
+    Fwarunek = FOperCombo->currentText();
+    FCurrentWarunek.clear();
+    ShowEditors();
+}
+
+void TparPola::ShowEditors()
+{
+    FPytaj->hide();
+    FSrodek->hide();
+    FCurrentWarunek = Fwarunek;
+    const TFilterColumn* column = Column();
+    FValues->Show(column, Fwarunek, FOffered);
+    if (column == nullptr)
+        return;
+    const TopKategory category = OperatorCategory(Fwarunek);
+    if (category == okStandard || category == okPole)
+        FPytaj->setVisible(fpokazacZapytaj);
+    FSrodek->setVisible(InsideApplies(*column, Fwarunek));
+}
+
+QString TparPola::SelectedField() const { return FFieldCombo->currentData().toString(); }
+
+void TparPola::SetSelectedField(const QString& sqlName)
+{
+    const int index = FFieldCombo->findData(sqlName);
+    if (index >= 0 && index != FFieldCombo->currentIndex())
+        FFieldCombo->setCurrentIndex(index);
+}
+
+void TparPola::SetSelectedOperator(const QString& op)
+{
+    const int index = FOperCombo->findText(op);
+    if (index >= 0)
+        FOperCombo->setCurrentIndex(index);
+}
+
+void TparPola::SetpokazacZapytaj(bool value)
+{
+    fpokazacZapytaj = value;
+    FCurrentWarunek.clear();
+    ShowEditors();
+}
+
+TFilterCondition TparPola::Condition() const
+{
+    TFilterCondition condition;
+    if (const TFilterColumn* column = Column())
+        condition.Column = *column;
+    condition.Operator = Fwarunek;
+    condition.Value1 = FValues->Value(Column(), Fwarunek, 1);
+    condition.Value2 = OperatorKind(Fwarunek) == otZakres ? FValues->Value(Column(), Fwarunek, 2) : VarNull();
+    condition.Ask = FPytaj->isVisibleTo(this) && FPytaj->isChecked();
+    condition.Inside = FSrodek->isVisibleTo(this) && FSrodek->isChecked();
+    condition.Connective = OperatorSQL();
+    return condition;
+}
+
+void TparPola::SetCondition(const TFilterCondition& condition)
+{
+    SetSelectedField(condition.Column.SqlName);
+    SetSelectedOperator(condition.Operator);
+    FValues->SetValue(Column(), Fwarunek, 1, condition.Value1);
+    FValues->SetValue(Column(), Fwarunek, 2, condition.Value2);
+    FPytaj->setChecked(condition.Ask);
+    FSrodek->setChecked(condition.Inside);
+}
+
+QString TparPola::OperatorSQL() const
+{
+    const bool andShown = F_and->isVisibleTo(this);
+    const bool orShown = F_or->isVisibleTo(this);
+    if (andShown && orShown)
+        return {};
+    return andShown ? ConnectiveAnd : ConnectiveOr;
+}
+
+bool TparPola::ButtonVisible(uint8_t btn) const
+{
+    const QPushButton* button = btn == 1 ? F_and : btn == 2 ? F_or : F_anulujBtn;
+    return button->isVisibleTo(this);
+}
+
+void TparPola::SetBtn(uint8_t btn, bool visible, bool enabled)
+{
+    QPushButton* button = btn == 1 ? F_and : btn == 2 ? F_or : F_anulujBtn;
+    button->setVisible(visible);
+    button->setEnabled(enabled);
+    LayoutButtons();
+}
+
+void TparPola::LayoutButtons()
+{
+    const bool andShown = F_and->isVisibleTo(this);
+    QFont bold = F_and->font();
+    bold.setBold(!F_or->isVisibleTo(this));
+    F_and->setFont(bold);
+    bold.setBold(!andShown);
+    F_or->setFont(bold);
+    F_or->move(andShown ? 44 : F_and->x(), 29);
+}
+
+void TparPola::Press(uint8_t btn)
+{
+    if (FBCEvent)
+        FBCEvent(this, btn);
+}
+
+int TparPola::MaxWidth() const { return std::max(672, FValues->Right()); }

@@ -1,0 +1,87 @@
+#include "windows/filters/AskedValuesWindow.h"
+
+#include "controls/edits/DateEdit.h"
+#include "controls/edits/QEdit.h"
+#include "controls/edits/vhCzasEdit.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace UserFilter;
+
+namespace {
+
+TFilterColumn AskedCol(const QString& name, const QString& label, int type, TrodzajWysw wysw = rwInne)
+{
+    TFilterColumn column;
+    column.SqlName = name;
+    column.Label = label;
+    column.Type = type;
+    column.Wysw = wysw;
+    return column;
+}
+
+QList<TFilterColumn> AskedColumns()
+{
+    return {AskedCol("K.NAZWA", "Nazwa", 1), AskedCol("K.ILOSC", "Ilość", 3),
+            AskedCol("K.CZAS", "Czas", 11, rwDataCzasGodzMin)};
+}
+
+} // namespace
+
+TEST(AskedValuesWindowTest, AskedRowsTakeNewValuesAndDateTimesStayWhole)
+{
+    const QString stored = "K.NAZWA;<;a;;0;0;1{ and }K.BRAK;=;1;;1;0;3{ and }K.ILOSC;w zakresie;1;5;1;0;3{ or }"
+                           "K.CZAS;=;15-01-2024 08:30:00;;1;0;11{";
+    TformaParPolUstaw window(nullptr, AskedColumns());
+    window.SetUstawienia(stored);
+    window.show();
+    EXPECT_EQ(window.windowTitle(), "Wartości dla których ustawić filtr");
+    EXPECT_EQ(window.LiCount(), 3);
+    EXPECT_EQ(window.LiVisibleCount(), 2);
+    EXPECT_EQ(window.height(), 40 + 32 + 5 + 2 * 24);
+    EXPECT_FALSE(window.Szukaj()->isVisible());
+    EXPECT_FALSE(window.Rows()[0]->isVisible());
+    TparPolaUstaw* czas = window.Rows()[2];
+    EXPECT_EQ(czas->Values().DateEdit(1)->Date().Value(), TDateTime::EncodeDate(2024, 1, 15).Value());
+    EXPECT_EQ(czas->Values().CzasEdit(1)->text(), "08:30");
+    EXPECT_EQ(window.Rows()[1]->WarunekLabel()->text(), "od");
+
+    TQEdit* high = window.Rows()[1]->Values().Edit(2);
+    high->selectAll();
+    QTest::keyClicks(high, "7");
+    QTest::keyClick(high, Qt::Key_Tab);
+    window.grab().save(QDir(QStringLiteral(QT_TESTCASE_BUILDDIR)).filePath(QStringLiteral("filter-values-window.png")));
+    EXPECT_EQ(window.Ustawienia(), "K.NAZWA;<;a;;0;0;1;{ and }K.ILOSC;w zakresie;1;7;1;0;3{ or }"
+                                   "K.CZAS;=;15-01-2024 08:30:00;;1;0;11{");
+}
+
+TEST(AskedValuesWindowTest, ASearchTextDisablesTheRowsAndGoesToTheFirstRow)
+{
+    TformaParPolUstaw window(nullptr, AskedColumns());
+    window.SetUstawienia("K.NAZWA;=;a;;0;0;1;stary{ and }K.ILOSC;=;3;;1;0;3{");
+    window.show();
+    ASSERT_TRUE(window.Szukaj()->isVisible());
+    EXPECT_EQ(window.Szukaj()->text(), "stary");
+    window.Szukaj()->clear();
+    QTest::keyClicks(window.Szukaj(), "ko;t{}");
+    EXPECT_EQ(window.Szukaj()->text(), "kot");
+    EXPECT_FALSE(window.Rows()[1]->Values().Edit(1)->isEnabled());
+    EXPECT_EQ(window.Ustawienia(), "K.NAZWA;=;a;;0;0;1;kot{ and }K.ILOSC;=;3;;1;0;3{");
+    window.Szukaj()->clear();
+    EXPECT_TRUE(window.Rows()[1]->Values().Edit(1)->isEnabled());
+}
+
+TEST(AskedValuesWindowTest, NineRowsScrollInTheHeightOfEight)
+{
+    QStringList items;
+    for (int i = 1; i <= 9; ++i)
+        items << QStringLiteral("K.ILOSC;=;%1;;1;0;3").arg(i);
+    TformaParPolUstaw window(nullptr, AskedColumns());
+    window.SetUstawienia(items.join("{ and }") + u'{');
+    EXPECT_EQ(window.LiVisibleCount(), 9);
+    EXPECT_EQ(window.height(), 40 + 32 + 5 + 192);
+}

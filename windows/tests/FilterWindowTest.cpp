@@ -1,0 +1,140 @@
+#include "windows/filters/FilterRow.h"
+#include "windows/filters/FilterRowList.h"
+#include "windows/filters/FilterWindow.h"
+
+#include "controls/edits/QEdit.h"
+#include "foundation/forms/WindowRights.h"
+#include "windows/tests/WindowsTestSupport.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace UserFilter;
+
+namespace {
+
+TFilterColumn Col(const QString& name, const QString& label, int type, TrodzajWysw wysw = rwInne)
+{
+    TFilterColumn column;
+    column.SqlName = name;
+    column.Label = label;
+    column.Type = type;
+    column.Wysw = wysw;
+    return column;
+}
+
+QList<TFilterColumn> Normal()
+{
+    return {Col("K.NAZWA", "Nazwa", 1), Col("K.ILOSC", "Ilość", 3), Col("K.DATA", "Data", 11),
+            Col("K.CZAS", "Czas", 11, rwDataCzasGodzMin)};
+}
+
+QList<TFilterColumn> All() { return Normal() << Col("K.UWAGI", "Uwagi", 16); }
+
+void Save(QWidget& window, const QString& name)
+{
+    window.grab().save(QDir(QStringLiteral(QT_TESTCASE_BUILDDIR)).filePath(name));
+}
+
+class FilterWindowTest : public ::testing::Test {
+protected:
+    ~FilterWindowTest() override { JestPrawoDoAkcjiOknaHandler = nullptr; }
+};
+
+} // namespace
+
+TEST_F(FilterWindowTest, HeightFollowsTheRowsAndTheSaveModeAddsItsPart)
+{
+    TformaParPol window(nullptr, Normal(), All(), false);
+    window.show();
+    EXPECT_EQ(window.height(), 105);
+    EXPECT_TRUE(window.CB_Pola()->isVisible());
+    for (int rows = 2; rows <= 4; ++rows) {
+        QTest::mouseClick(window.LPP()->Row(rows - 2)->findChildren<QPushButton*>()[0], Qt::LeftButton);
+        EXPECT_EQ(window.LPP()->Count(), rows);
+        EXPECT_EQ(window.height(), 50 * rows + 55);
+    }
+    QTest::mouseClick(window.LPP()->Row(3)->findChildren<QPushButton*>()[1], Qt::LeftButton);
+    EXPECT_EQ(window.LPP()->Count(), 5);
+    EXPECT_EQ(window.height(), 255);
+    EXPECT_EQ(window.SBpol()->verticalScrollBar()->value(), window.SBpol()->verticalScrollBar()->maximum());
+    EXPECT_GT(window.SBpol()->verticalScrollBar()->maximum(), 0);
+    Save(window, "filter-window.png");
+
+    wintest::TMessages messages;
+    QTest::mouseClick(window.BBZapisz(), Qt::LeftButton);
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(window.wysEdycji(), 124);
+    EXPECT_EQ(window.height(), 255 + 124);
+    QTest::mouseClick(window.BBZapisz(), Qt::LeftButton);
+    EXPECT_EQ(messages.Texts, QStringList{"Musisz podać nazwe filtru!"});
+    EXPECT_TRUE(window.isVisible());
+    Save(window, "filter-window-save-mode.png");
+}
+
+TEST_F(FilterWindowTest, SavingHandsOverTheNameOptionsAndFilterString)
+{
+    TformaParPol window(nullptr, Normal(), {}, false);
+    EXPECT_FALSE(window.CB_Pola()->isVisibleTo(&window));
+    window.show();
+    TparPola* row = window.LPP()->Row(0);
+    QTest::keyClicks(row->ValueEdit(1), "O'Brien");
+    EXPECT_EQ(window.Sql(), "(UPPER(K.NAZWA) like '%O''BRIEN%')");
+    QTest::mouseClick(row->Pytaj(), Qt::LeftButton);
+
+    QStringList saved;
+    window.SetZapiszClick([&](const QString& nazwa, const QString& opis, const QString& ustawienia, const QKeySequence&,
+                              bool wywolaj, bool pozwol, bool dlamnie) {
+        saved << nazwa << opis << ustawienia << QString::number(wywolaj) << QString::number(pozwol)
+              << QString::number(dlamnie);
+    });
+    QTest::mouseClick(window.BBZapisz(), Qt::LeftButton);
+    EXPECT_TRUE(saved.isEmpty());
+    QTest::keyClicks(window.QNazwa(), "Klienci");
+    QTest::keyClicks(window.MOpis(), "opis");
+    window.CB_dlamnie()->setChecked(true);
+    QTest::mouseClick(window.Zapytaj(), Qt::LeftButton, {}, QPoint(6, window.Zapytaj()->height() / 2));
+    EXPECT_FALSE(window.CB_dlamnie()->isEnabled());
+    QTest::mouseClick(window.BBZapisz(), Qt::LeftButton);
+    EXPECT_EQ(saved, QStringList({"Klienci", "opis", "K.NAZWA;=;O'Brien;;1;1;1{", "1", "0", "0"}));
+    EXPECT_EQ(window.result(), QDialog::Accepted);
+}
+
+TEST_F(FilterWindowTest, RightsEnableSavingAndTheOptionForEveryone)
+{
+    QList<int> asked;
+    JestPrawoDoAkcjiOknaHandler = [&](int32_t window, int32_t, bool) {
+        asked << window;
+        return window != 60090;
+    };
+    TformaParPol window(nullptr, Normal(), {}, false);
+    EXPECT_EQ(asked, QList<int>({60080, 60090}));
+    EXPECT_TRUE(window.BBZapisz()->isEnabled());
+    EXPECT_FALSE(window.Zapytaj()->isEnabled());
+    EXPECT_FALSE(window.CB_Pozwol()->isEnabled());
+}
+
+TEST_F(FilterWindowTest, AStoredFilterComesBackInTheRows)
+{
+    const QString stored = "K.NAZWA;<>;ab*;;0;0;1{ or }K.ILOSC;w zakresie;;5;1;0;3{ and }K.BRAK;=;1;;0;0;3{ and }"
+                           "K.CZAS;=;15-01-2024 08:30:00;;0;0;11{ and }K.UWAGI;=;x;;0;0;16{";
+    TformaParPol window(nullptr, Normal(), All(), false);
+    window.SetUstawienia(stored);
+    EXPECT_EQ(window.LPP()->Count(), 3);
+    EXPECT_EQ(window.Ustawienia(), "K.NAZWA;<>;ab*;;0;0;1{ or }K.ILOSC;w zakresie;;5;1;0;3{ and }"
+                                   "K.CZAS;=;15-01-2024 08:30:00;;0;0;11{");
+    EXPECT_EQ(window.Sql(), "(UPPER(K.NAZWA) not like 'AB%') or ((K.ILOSC<=5)) and (K.CZAS='01-15-2024 08:30:00')");
+    EXPECT_EQ(window.LPP()->GetWarunkiFiltru().size(), 3);
+
+    window.CB_Pola()->setChecked(true);
+    window.SetUstawienia(stored);
+    EXPECT_EQ(window.LPP()->Count(), 4);
+    EXPECT_TRUE(window.Ustawienia().endsWith("K.UWAGI;=;x;;0;0;16{"));
+}
