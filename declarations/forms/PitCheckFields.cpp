@@ -18,6 +18,15 @@ void Linie(IPrintCanvas* aCanvas, TPrintLength X, TPrintLength Y, const QString&
 
 const TPrintLength JedenICwierc = Currency::FromRaw(12500);
 
+// Checks the left and top positions of every box of a multi-line check field: blank or whole millimetres.
+void SprawdzPozycje(const QString& aPosCheck, const QString& aPosCheckTop, const QString& aPole)
+{
+    for (int32_t n = 1; n <= Global::GetIloscPol(aPosCheck); ++n) {
+        PitPozycje::CaleMm(aPosCheck, n, aPole);
+        PitPozycje::CaleMm(aPosCheckTop, n, aPole);
+    }
+}
+
 } // namespace
 
 TPrintLength PitPozycje::Kwota(const QString& aList, int32_t n)
@@ -105,10 +114,7 @@ TPitFieldCheckMultiLine::TPitFieldCheckMultiLine(TPitValueCheck* aCheckValue, co
     : TPitFieldCheck(aCheckValue, aNr, aCaption, aPosCheck, aNameCheck, aWidth, aHeight, false),
       fPosCheckTop(aPosCheckTop)
 {
-    for (int32_t n = 1; n <= Global::GetIloscPol(aPosCheck); ++n) {
-        PitPozycje::CaleMm(aPosCheck, n, Nazwa());
-        PitPozycje::CaleMm(aPosCheckTop, n, Nazwa());
-    }
+    SprawdzPozycje(aPosCheck, aPosCheckTop, Nazwa());
     fCheckList->SetTopCheck(aPosCheckTop);
 }
 
@@ -190,10 +196,7 @@ TPitFieldCheckMultiLineBezNumeruNameAtLeft::TPitFieldCheckMultiLineBezNumeruName
     : TPitFieldCheck(aCheckValue, aNr, aCaption, aPosCheck, aNameCheck, aWidth, aHeight, false),
       fPosCheckTop(aPosCheckTop), fLengthNameCheck(aLengthNameCheck)
 {
-    for (int32_t n = 1; n <= Global::GetIloscPol(aPosCheck); ++n) {
-        PitPozycje::CaleMm(aPosCheck, n, Nazwa());
-        PitPozycje::CaleMm(aPosCheckTop, n, Nazwa());
-    }
+    SprawdzPozycje(aPosCheck, aPosCheckTop, Nazwa());
     fCheckList->SetTopCheck(aPosCheckTop);
 }
 

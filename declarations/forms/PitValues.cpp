@@ -10,6 +10,18 @@ namespace {
 
 template <class Field> Field* Pole(TPrintObject* aPrintObject) { return dynamic_cast<Field*>(aPrintObject); }
 
+// Stores a changed value and shows it on the printed field; false when the value is the same.
+template <class Field, class T, class Show>
+bool Przypisz(T& aStored, const T& aValue, TPrintObject* aPrintObject, Show aShow)
+{
+    if (aValue == aStored)
+        return false;
+    aStored = aValue;
+    if (auto* pole = Pole<Field>(aPrintObject))
+        aShow(*pole);
+    return true;
+}
+
 } // namespace
 
 Exception PitInnyRodzaj(int32_t aFieldNo)
@@ -67,11 +79,8 @@ TPitValueCurr::TPitValueCurr(int32_t aFieldNo, Currency aValue) : TPitValue(aFie
 
 void TPitValueCurr::SetValue(Currency aValue)
 {
-    if (aValue == fValue)
+    if (!Przypisz<IPitCurrField>(fValue, aValue, PrintObject, [&](auto& aPole) { aPole.SetCurr(aValue); }))
         return;
-    fValue = aValue;
-    if (auto* pole = Pole<IPitCurrField>(PrintObject))
-        pole->SetCurr(aValue);
     if (OnChangeValue)
         OnChangeValue(this);
     NotifyDependents();
@@ -183,11 +192,8 @@ TPitValueDate::TPitValueDate(int32_t aFieldNo, TDateTime aDate) : TPitValue(aFie
 
 void TPitValueDate::SetDate(TDateTime aDate)
 {
-    if (aDate == fDate)
+    if (!Przypisz<IPitDateField>(fDate, aDate, PrintObject, [&](auto& aPole) { aPole.SetDate(aDate); }))
         return;
-    fDate = aDate;
-    if (auto* pole = Pole<IPitDateField>(PrintObject))
-        pole->SetDate(aDate);
     NotifyDependents();
 }
 
@@ -209,11 +215,8 @@ TPitValueText::TPitValueText(int32_t aFieldNo, const QString& aText) : TPitValue
 
 void TPitValueText::SetText(const QString& aText)
 {
-    if (aText == fText)
+    if (!Przypisz<IPitTextField>(fText, aText, PrintObject, [&](auto& aPole) { aPole.SetText(aText); }))
         return;
-    fText = aText;
-    if (auto* pole = Pole<IPitTextField>(PrintObject))
-        pole->SetText(aText);
     NotifyDependents();
 }
 
@@ -238,11 +241,8 @@ TPitValueMultilineText::TPitValueMultilineText(int32_t aFieldNo, const QString& 
 
 void TPitValueMultilineText::SetText(const QString& aText)
 {
-    if (aText == fText)
+    if (!Przypisz<IPitTextField>(fText, aText, PrintObject, [&](auto& aPole) { aPole.SetText(aText); }))
         return;
-    fText = aText;
-    if (auto* pole = Pole<IPitTextField>(PrintObject))
-        pole->SetText(aText);
     NotifyDependents();
 }
 
@@ -270,11 +270,9 @@ TPitValueComboText::TPitValueComboText(int32_t aFieldNo, QStringList aItems)
 
 void TPitValueComboText::SetItemIndex(int32_t aIndex)
 {
-    if (aIndex == fItemIndex)
+    auto pokaz = [&](auto& aPole) { aPole.SetSelectedIndex(aIndex); };
+    if (!Przypisz<IPitComboField>(fItemIndex, aIndex, PrintObject, pokaz))
         return;
-    fItemIndex = aIndex;
-    if (auto* pole = Pole<IPitComboField>(PrintObject))
-        pole->SetSelectedIndex(aIndex);
     NotifyDependents();
 }
 
@@ -301,11 +299,8 @@ TPitValueCheck::TPitValueCheck(int32_t aFieldNo, int32_t aIndex) : TPitValue(aFi
 
 void TPitValueCheck::SetIndex(int32_t aIndex)
 {
-    if (aIndex == fIndex)
+    if (!Przypisz<IPitCheckField>(fIndex, aIndex, PrintObject, [&](auto& aPole) { aPole.CheckChanged(this, aIndex); }))
         return;
-    fIndex = aIndex;
-    if (auto* pole = Pole<IPitCheckField>(PrintObject))
-        pole->CheckChanged(this, aIndex);
     if (OnChanveValue)
         OnChanveValue(this);
     NotifyDependents();

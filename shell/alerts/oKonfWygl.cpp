@@ -238,13 +238,7 @@ void TfKonfigWygl::AddColorRow(QWidget* aPage, const QString& aLabel, const QStr
     sample->setObjectName(aSample);
     sample->setAutoFillBackground(true);
     sample->setFixedSize(60, 20);
-    auto* button = new TvhSpeedButton(aPage);
-    button->setObjectName(aButton);
-    button->setText(QStringLiteral("Zmień"));
-    auto* row = new QHBoxLayout;
-    row->addWidget(sample);
-    row->addWidget(button);
-    Form(aPage)->addRow(aLabel, row);
+    auto* button = AddSampleRow(aPage, aLabel, sample, aButton);
     const auto show = [sample, &aSetting] {
         QPalette palette = sample->palette();
         palette.setColor(QPalette::Window, Global::ColorToQColor(aSetting));
@@ -267,13 +261,7 @@ void TfKonfigWygl::AddFontRow(QWidget* aPage, const QString& aLabel, const QStri
 {
     auto* sample = new QLabel(QStringLiteral("Czcionka"), aPage);
     sample->setObjectName(aSample);
-    auto* button = new TvhSpeedButton(aPage);
-    button->setObjectName(aButton);
-    button->setText(QStringLiteral("Zmień"));
-    auto* row = new QHBoxLayout;
-    row->addWidget(sample);
-    row->addWidget(button);
-    Form(aPage)->addRow(aLabel, row);
+    auto* button = AddSampleRow(aPage, aLabel, sample, aButton);
     const auto show = [sample, &aSetting] { sample->setFont(aSetting); };
     FShowSamples << show;
     connect(button, &QToolButton::clicked, this, [this, &aSetting, show] {
@@ -283,6 +271,19 @@ void TfKonfigWygl::AddFontRow(QWidget* aPage, const QString& aLabel, const QStri
         aSetting = font;
         show();
     });
+}
+
+TvhSpeedButton* TfKonfigWygl::AddSampleRow(QWidget* aPage, const QString& aLabel, QLabel* aSample,
+                                           const QString& aButton)
+{
+    auto* button = new TvhSpeedButton(aPage);
+    button->setObjectName(aButton);
+    button->setText(QStringLiteral("Zmień"));
+    auto* row = new QHBoxLayout;
+    row->addWidget(aSample);
+    row->addWidget(button);
+    Form(aPage)->addRow(aLabel, row);
+    return button;
 }
 
 QCheckBox* TfKonfigWygl::AddCheckBox(QWidget* aPage, const QString& aName, const QString& aLabel, bool& aSetting)

@@ -62,6 +62,8 @@ private:
                      Global::TColor& aSetting, const std::function<void(const QColor&)>& aAlso = {});
     void AddFontRow(QWidget* aPage, const QString& aLabel, const QString& aSample, const QString& aButton,
                     QFont& aSetting);
+    // Lays out a sample with its "Zmień" button (named aButton) as a row of aPage; returns the button.
+    TvhSpeedButton* AddSampleRow(QWidget* aPage, const QString& aLabel, QLabel* aSample, const QString& aButton);
     QCheckBox* AddCheckBox(QWidget* aPage, const QString& aName, const QString& aLabel, bool& aSetting);
     void ShowSamples();
 

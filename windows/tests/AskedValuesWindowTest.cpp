@@ -3,6 +3,7 @@
 #include "controls/edits/DateEdit.h"
 #include "controls/edits/QEdit.h"
 #include "controls/edits/vhCzasEdit.h"
+#include "windows/tests/FilterColumnSupport.h"
 
 #include <QDir>
 #include <QLabel>
@@ -14,20 +15,11 @@ using namespace UserFilter;
 
 namespace {
 
-TFilterColumn AskedCol(const QString& name, const QString& label, int type, TrodzajWysw wysw = rwInne)
-{
-    TFilterColumn column;
-    column.SqlName = name;
-    column.Label = label;
-    column.Type = type;
-    column.Wysw = wysw;
-    return column;
-}
-
 QList<TFilterColumn> AskedColumns()
 {
-    return {AskedCol("K.NAZWA", "Nazwa", 1), AskedCol("K.ILOSC", "Ilość", 3),
-            AskedCol("K.CZAS", "Czas", 11, rwDataCzasGodzMin)};
+    using wintest::FilterColumn;
+    return {FilterColumn("K.NAZWA", "Nazwa", 1), FilterColumn("K.ILOSC", "Ilość", 3),
+            FilterColumn("K.CZAS", "Czas", 11, rwDataCzasGodzMin)};
 }
 
 } // namespace

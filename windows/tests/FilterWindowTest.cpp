@@ -4,6 +4,7 @@
 
 #include "controls/edits/QEdit.h"
 #include "foundation/forms/WindowRights.h"
+#include "windows/tests/FilterColumnSupport.h"
 #include "windows/tests/WindowsTestSupport.h"
 
 #include <QCheckBox>
@@ -20,23 +21,15 @@ using namespace UserFilter;
 
 namespace {
 
-TFilterColumn Col(const QString& name, const QString& label, int type, TrodzajWysw wysw = rwInne)
-{
-    TFilterColumn column;
-    column.SqlName = name;
-    column.Label = label;
-    column.Type = type;
-    column.Wysw = wysw;
-    return column;
-}
+using wintest::FilterColumn;
 
 QList<TFilterColumn> Normal()
 {
-    return {Col("K.NAZWA", "Nazwa", 1), Col("K.ILOSC", "Ilość", 3), Col("K.DATA", "Data", 11),
-            Col("K.CZAS", "Czas", 11, rwDataCzasGodzMin)};
+    return {FilterColumn("K.NAZWA", "Nazwa", 1), FilterColumn("K.ILOSC", "Ilość", 3),
+            FilterColumn("K.DATA", "Data", 11), FilterColumn("K.CZAS", "Czas", 11, rwDataCzasGodzMin)};
 }
 
-QList<TFilterColumn> All() { return Normal() << Col("K.UWAGI", "Uwagi", 16); }
+QList<TFilterColumn> All() { return Normal() << FilterColumn("K.UWAGI", "Uwagi", 16); }
 
 void Save(QWidget& window, const QString& name)
 {

@@ -5,6 +5,7 @@
 #include "windows/filters/FilterValueCondition.h"
 
 #include "database/tests/vhDatabaseTestSupport.h"
+#include "windows/tests/FilterColumnSupport.h"
 #include "database/vhDatabase.h"
 #include "database/vhQuery.h"
 #include "database/vhTransaction.h"
@@ -27,12 +28,7 @@ QVariant Money(const char* text) { return QVariant::fromValue(Currency::FromDeci
 
 TFilterColumn Column(const QString& name, int type, TrodzajWysw wysw = rwInne)
 {
-    TFilterColumn column;
-    column.SqlName = name;
-    column.Label = name.mid(2);
-    column.Type = type;
-    column.Wysw = wysw;
-    return column;
+    return wintest::FilterColumn(name, name.mid(2), type, wysw);
 }
 
 const QList<TFilterColumn>& Columns()

@@ -95,11 +95,7 @@ void TopisDruk::ZmierzPozycje(const QString& pozycja, TPrintLength& szer, TPrint
     TAllPrinter& d = Urzadzenie();
     {
         StanDrukarki::TZapisStanu zapis(d);
-        const QString tresc = poz.Tresc();
-        QString tekst;
-        auto zmierz = [&] {
-            if (tekst.isEmpty())
-                return;
+        StanDrukarki::PoKodach(d, poz.Tresc(), [&](const QString& tekst) {
             TPrintLength s, w, b;
             d.ParamTekstu(tekst, s, w, b);
             szer += s;
@@ -107,17 +103,7 @@ void TopisDruk::ZmierzPozycje(const QString& pozycja, TPrintLength& szer, TPrint
                 wys = w;
             if (w > TPrintLength() && b > wysBazy)
                 wysBazy = b;
-            tekst.clear();
-        };
-        for (qsizetype i = 0; i < tresc.size(); ++i) {
-            if (tresc[i] == SOH && i + 1 < tresc.size()) {
-                zmierz();
-                StanDrukarki::ZastosujKod(d, tresc[++i]);
-                continue;
-            }
-            tekst += tresc[i];
-        }
-        zmierz();
+        });
     }
     if (StanDrukarki::Graficzny(d) && !StanDrukarki::Tekstowy(d)) {
         const TParamPoz kody = d.AktKody;

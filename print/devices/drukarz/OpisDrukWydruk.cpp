@@ -117,10 +117,7 @@ void TopisDruk::RysujTekst(const QString& tresc, TPrintLength x, bool doPrawej)
     TDrukarz& p = *Fdrukarz;
     TAllPrinter& d = Urzadzenie();
     p.StronaXLit = x;
-    QString tekst;
-    auto rysuj = [&] {
-        if (tekst.isEmpty())
-            return;
+    StanDrukarki::PoKodach(d, tresc, [&](const QString& tekst) {
         TPrintLength s, h, b;
         d.ParamTekstu(tekst, s, h, b);
         switch (d.AktKody.AlignWLinii) {
@@ -134,17 +131,7 @@ void TopisDruk::RysujTekst(const QString& tresc, TPrintLength x, bool doPrawej)
         else
             d.TextOutMm(p.StronaXLit, p.StronaYLit, tekst);
         p.StronaXLit += s;
-        tekst.clear();
-    };
-    for (qsizetype i = 0; i < tresc.size(); ++i) {
-        if (tresc[i] == SOH && i + 1 < tresc.size()) {
-            rysuj();
-            StanDrukarki::ZastosujKod(d, tresc[++i]);
-            continue;
-        }
-        tekst += tresc[i];
-    }
-    rysuj();
+    });
 }
 
 void TopisDruk::DrukujTekst(const QString& pozycja)

@@ -39,6 +39,25 @@ void StanDrukarki::ZastosujKody(TAllPrinter& d, const QString& tekst)
             ZastosujKod(d, tekst[++i]);
 }
 
+void StanDrukarki::PoKodach(TAllPrinter& d, const QString& tresc, const std::function<void(const QString&)>& aTekst)
+{
+    QString tekst;
+    const auto oddaj = [&] {
+        if (!tekst.isEmpty())
+            aTekst(tekst);
+        tekst.clear();
+    };
+    for (qsizetype i = 0; i < tresc.size(); ++i) {
+        if (tresc[i] == SOH && i + 1 < tresc.size()) {
+            oddaj();
+            ZastosujKod(d, tresc[++i]);
+            continue;
+        }
+        tekst += tresc[i];
+    }
+    oddaj();
+}
+
 void StanDrukarki::ZastosujCzcionke(TAllPrinter& d, const TPozycjaOpisu& pozycja)
 {
     const QString tresc = pozycja.Tresc();

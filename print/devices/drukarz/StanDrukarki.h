@@ -3,6 +3,7 @@
 #include "print/devices/printer/AllPrinterTypes.h"
 
 #include <QString>
+#include <functional>
 
 class TAllPrinter;
 struct TPozycjaOpisu;
@@ -15,6 +16,9 @@ namespace StanDrukarki {
 void ZastosujKod(TAllPrinter& d, QChar kod);
 // Applies every code of a text in order.
 void ZastosujKody(TAllPrinter& d, const QString& tekst);
+// Walks a text with codes: each run of text between them goes to aTekst (never empty), each code is applied
+// to the device in its place.
+void PoKodach(TAllPrinter& d, const QString& tresc, const std::function<void(const QString&)>& aTekst);
 // Applies a font item: its size parameter, then its decimal colour and name.
 void ZastosujCzcionke(TAllPrinter& d, const TPozycjaOpisu& pozycja);
 // A text item holding the codes of the current density, tall, bold, italic, underline and vertical alignment.
