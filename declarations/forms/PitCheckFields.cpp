@@ -107,10 +107,9 @@ void TPitFieldCheck::Print(TPrintLength X, TPrintLength Y)
         fPrintCanvas->TextOut(sx + PitPozycje::Kwota(fPosCheck, fIndex) + MmD(5), t, TPrintLength(), Znak);
 }
 
-TPitFieldCheckMultiLine::TPitFieldCheckMultiLine(TPitValueCheck* aCheckValue, const QString& aNr,
-                                                 const QString& aCaption, const QString& aPosCheck,
-                                                 const QString& aPosCheckTop, const QString& aNameCheck,
-                                                 TPrintLength aWidth, TPrintLength aHeight)
+TPitFieldCheckTopLeft::TPitFieldCheckTopLeft(TPitValueCheck* aCheckValue, const QString& aNr, const QString& aCaption,
+                                             const QString& aPosCheck, const QString& aPosCheckTop,
+                                             const QString& aNameCheck, TPrintLength aWidth, TPrintLength aHeight)
     : TPitFieldCheck(aCheckValue, aNr, aCaption, aPosCheck, aNameCheck, aWidth, aHeight, false),
       fPosCheckTop(aPosCheckTop)
 {
@@ -118,11 +117,19 @@ TPitFieldCheckMultiLine::TPitFieldCheckMultiLine(TPitValueCheck* aCheckValue, co
     fCheckList->SetTopCheck(aPosCheckTop);
 }
 
-void TPitFieldCheckMultiLine::PrintEdit(TPrintLength X, TPrintLength Y)
+void TPitFieldCheckTopLeft::PrintEdit(TPrintLength X, TPrintLength Y)
 {
     TPitFieldData::PrintEdit(X, Y);
     WysokoscA();
     PolozEdytor(fCheckList.get(), X, Y, TPrintLength(), fHeight - MmD(45));
+}
+
+TPitFieldCheckMultiLine::TPitFieldCheckMultiLine(TPitValueCheck* aCheckValue, const QString& aNr,
+                                                 const QString& aCaption, const QString& aPosCheck,
+                                                 const QString& aPosCheckTop, const QString& aNameCheck,
+                                                 TPrintLength aWidth, TPrintLength aHeight)
+    : TPitFieldCheckTopLeft(aCheckValue, aNr, aCaption, aPosCheck, aPosCheckTop, aNameCheck, aWidth, aHeight)
+{
 }
 
 void TPitFieldCheckMultiLine::Print(TPrintLength X, TPrintLength Y)
@@ -193,18 +200,9 @@ TPitFieldCheckMultiLineBezNumeruNameAtLeft::TPitFieldCheckMultiLineBezNumeruName
     TPitValueCheck* aCheckValue, const QString& aNr, const QString& aCaption, const QString& aPosCheck,
     const QString& aPosCheckTop, const QString& aNameCheck, TPrintLength aWidth, TPrintLength aHeight,
     TPrintLength aLengthNameCheck)
-    : TPitFieldCheck(aCheckValue, aNr, aCaption, aPosCheck, aNameCheck, aWidth, aHeight, false),
-      fPosCheckTop(aPosCheckTop), fLengthNameCheck(aLengthNameCheck)
+    : TPitFieldCheckTopLeft(aCheckValue, aNr, aCaption, aPosCheck, aPosCheckTop, aNameCheck, aWidth, aHeight),
+      fLengthNameCheck(aLengthNameCheck)
 {
-    SprawdzPozycje(aPosCheck, aPosCheckTop, Nazwa());
-    fCheckList->SetTopCheck(aPosCheckTop);
-}
-
-void TPitFieldCheckMultiLineBezNumeruNameAtLeft::PrintEdit(TPrintLength X, TPrintLength Y)
-{
-    TPitFieldData::PrintEdit(X, Y);
-    WysokoscA();
-    PolozEdytor(fCheckList.get(), X, Y, TPrintLength(), fHeight - MmD(45));
 }
 
 void TPitFieldCheckMultiLineBezNumeruNameAtLeft::Print(TPrintLength X, TPrintLength Y)

@@ -46,17 +46,26 @@ protected:
     QString fFontName = QStringLiteral("Arial");
 };
 
+// Squares placed by top and left positions; their editor covers the box but its bottom 4.5 mm.
+class TPitFieldCheckTopLeft : public TPitFieldCheck {
+public:
+    void PrintEdit(TPrintLength X, TPrintLength Y) override;
+
+protected:
+    TPitFieldCheckTopLeft(TPitValueCheck* aCheckValue, const QString& aNr, const QString& aCaption,
+                          const QString& aPosCheck, const QString& aPosCheckTop, const QString& aNameCheck,
+                          TPrintLength aWidth, TPrintLength aHeight);
+
+    QString fPosCheckTop;
+};
+
 // Squares placed by top and left positions, with labels of several lines.
-class TPitFieldCheckMultiLine : public TPitFieldCheck {
+class TPitFieldCheckMultiLine : public TPitFieldCheckTopLeft {
 public:
     TPitFieldCheckMultiLine(TPitValueCheck* aCheckValue, const QString& aNr, const QString& aCaption,
                             const QString& aPosCheck, const QString& aPosCheckTop, const QString& aNameCheck,
                             TPrintLength aWidth, TPrintLength aHeight);
-    void PrintEdit(TPrintLength X, TPrintLength Y) override;
     void Print(TPrintLength X, TPrintLength Y) override;
-
-private:
-    QString fPosCheckTop;
 };
 
 // Squares of a given side with labels each 2.5 mm lower than the one before, in a given font size.
@@ -75,17 +84,15 @@ private:
 };
 
 // Labels of several lines on the left of their squares, placed by top and left positions.
-class TPitFieldCheckMultiLineBezNumeruNameAtLeft : public TPitFieldCheck {
+class TPitFieldCheckMultiLineBezNumeruNameAtLeft : public TPitFieldCheckTopLeft {
 public:
     TPitFieldCheckMultiLineBezNumeruNameAtLeft(TPitValueCheck* aCheckValue, const QString& aNr, const QString& aCaption,
                                                const QString& aPosCheck, const QString& aPosCheckTop,
                                                const QString& aNameCheck, TPrintLength aWidth, TPrintLength aHeight,
                                                TPrintLength aLengthNameCheck);
-    void PrintEdit(TPrintLength X, TPrintLength Y) override;
     void Print(TPrintLength X, TPrintLength Y) override;
 
 private:
-    QString fPosCheckTop;
     TPrintLength fLengthNameCheck;
 };
 

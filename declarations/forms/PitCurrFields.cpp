@@ -171,10 +171,8 @@ void TPitFieldCurr::SetParams(TPrintParamList* aParamList)
 TPitFieldCurrAffix::TPitFieldCurrAffix(TPitValueCurr* aCurrValue, const QString& aNr, const QString& aCaption,
                                        TPrintLength aWidth, TPrintLength aHeight, const QString& aAffixText,
                                        TPrintLength aAffixLength, TAffixType aAffixType)
-    : TPitFieldCurr(aCurrValue, aNr, aCaption, aWidth, aHeight), fAffixType(aAffixType),
-      fPrintAffix(PitValueText(aAffixText, 10, true, paCenter)), fAffixText(aAffixText), fAffixLength(aAffixLength)
+    : TPitFieldAffix(aCurrValue, aNr, aCaption, aWidth, aHeight, aAffixText, aAffixLength, aAffixType)
 {
-    fPrintAffix->SetOnlyOneLine(true);
 }
 
 TPitFieldCurrAffix* TPitFieldCurrAffix::CreateInt(TPitValueCurr* aCurrValue, const QString& aNr,
@@ -189,8 +187,6 @@ TPitFieldCurrAffix* TPitFieldCurrAffix::CreateInt(TPitValueCurr* aCurrValue, con
     return pole;
 }
 
-TPitFieldCurrAffix::~TPitFieldCurrAffix() = default;
-
 void TPitFieldCurrAffix::PrintEdit(TPrintLength X, TPrintLength Y)
 {
     TPitFieldCurr::PrintEdit(X, Y);
@@ -198,42 +194,15 @@ void TPitFieldCurrAffix::PrintEdit(TPrintLength X, TPrintLength Y)
     PolozEdytor(fQEdit.get(), left, Pasek(Y, fHeight), fWidth - Currency(2) - fAffixLength, MmD(45));
 }
 
-void TPitFieldCurrAffix::SetAffixText(const QString& Value)
-{
-    fAffixText = Value;
-    fPrintAffix->SetText(Value);
-}
-
-void TPitFieldCurrAffix::SetAffixLength(TPrintLength Value)
-{
-    fAffixLength = Value;
-    fPrintAffix->SetAvailableWidth(Value);
-}
-
-void TPitFieldCurrAffix::AvailableWidth(TPrintLength aWidth)
-{
-    TPitFieldCurr::AvailableWidth(aWidth);
-    MeasureValue(fPrintAffix.get(), fAffixLength);
-    MeasureValue(fPrintValue.get(), fWidth - fAffixLength - Currency(3));
-}
-
 void TPitFieldCurrAffix::Print(TPrintLength X, TPrintLength Y)
 {
     Print2(X, Y);
     const TPrintLength b = Pasek(Y, fHeight);
     if (fAffixType == afxPre) {
-        if (!fTylkoDane)
-            DrukujWartosc(fPrintAffix.get(), X + MmD(15), b);
-        DrukujWartosc(fPrintValue.get(), X + fAffixLength + MmD(15), b);
-    } else {
-        if (!fTylkoDane)
-            DrukujWartosc(fPrintAffix.get(), X + fWidth - fAffixLength + MmD(15), b);
-        DrukujWartosc(fPrintValue.get(), X + MmD(15), b);
+        DrukujZPrzedrostkiem(X, b);
+        return;
     }
-}
-
-void TPitFieldCurrAffix::SetCanvas(IPrintCanvas* aPrintCanvas, IBuforCanvas* aBuforCanvas)
-{
-    TPitFieldCurr::SetCanvas(aPrintCanvas, aBuforCanvas);
-    fPrintAffix->SetCanvas(aPrintCanvas, aBuforCanvas);
+    if (!fTylkoDane)
+        DrukujWartosc(fPrintAffix.get(), X + fWidth - fAffixLength + MmD(15), b);
+    DrukujWartosc(fPrintValue.get(), X + MmD(15), b);
 }

@@ -82,7 +82,7 @@ protected:
 };
 
 // An amount with a fixed bold word before or after it.
-class TPitFieldCurrAffix : public TPitFieldCurr {
+class TPitFieldCurrAffix : public TPitFieldAffix<TPitFieldCurr, &TPitFieldCurr::PrintValue> {
 public:
     TPitFieldCurrAffix(TPitValueCurr* aCurrValue, const QString& aNr, const QString& aCaption, TPrintLength aWidth,
                        TPrintLength aHeight, const QString& aAffixText, TPrintLength aAffixLength,
@@ -90,22 +90,7 @@ public:
     static TPitFieldCurrAffix* CreateInt(TPitValueCurr* aCurrValue, const QString& aNr, const QString& aCaption,
                                          TPrintLength aWidth, TPrintLength aHeight, const QString& aAffixText,
                                          TPrintLength aAffixLength, TAffixType aAffixType);
-    ~TPitFieldCurrAffix() override;
 
-    TAffixType AffixType() const { return fAffixType; }
-    const QString& AffixText() const { return fAffixText; }
-    void SetAffixText(const QString& Value);
-    TPrintLength AffixLength() const { return fAffixLength; }
-    void SetAffixLength(TPrintLength Value);
-
-    void AvailableWidth(TPrintLength aWidth) override;
     void PrintEdit(TPrintLength X, TPrintLength Y) override;
     void Print(TPrintLength X, TPrintLength Y) override;
-    void SetCanvas(IPrintCanvas* aPrintCanvas, IBuforCanvas* aBuforCanvas) override;
-
-private:
-    TAffixType fAffixType;
-    std::unique_ptr<TPrintTextObject> fPrintAffix;
-    QString fAffixText;
-    TPrintLength fAffixLength;
 };

@@ -14,18 +14,63 @@ std::unique_ptr<TPrintTextObject> PitValueText(const QString& aText, int32_t aSi
     return text;
 }
 
+template <class Value, class Editor>
+TPitFieldTextValue<Value, Editor>::TPitFieldTextValue(Value* aTextValue, const QString& aNr, const QString& aCaption,
+                                                      TPrintLength aWidth, TPrintLength aHeight, int32_t aCaptionSize,
+                                                      std::unique_ptr<TPrintTextObject> aPrintText)
+    : TPitFieldData(aNr, aCaption, aWidth, aHeight, aCaptionSize), fPrintText(std::move(aPrintText)),
+      fEdit(std::make_unique<Editor>()), fTextValue(aTextValue), fText(aTextValue->Text())
+{
+    fEdit->SetTextValue(fText);
+    aTextValue->PrintObject = this;
+}
+
+template <class Value, class Editor> TPitFieldTextValue<Value, Editor>::~TPitFieldTextValue() = default;
+
+template <class Value, class Editor> void TPitFieldTextValue<Value, Editor>::SetText(const QString& source)
+{
+    fText = source;
+    fPrintText->SetText(source);
+    fEdit->SetTextValue(source);
+}
+
+template <class Value, class Editor> void TPitFieldTextValue<Value, Editor>::PrintEdit(TPrintLength X, TPrintLength Y)
+{
+    TPitFieldData::PrintEdit(X, Y);
+    const TPrintLength hA = WysokoscA();
+    PolozEdytor(fEdit.get(), X + Currency(1), Y + hA + MmD(5), fWidth - Currency(2), fHeight - Currency(1) - hA);
+}
+
+template <class Value, class Editor> void TPitFieldTextValue<Value, Editor>::AvailableWidth(TPrintLength aWidth)
+{
+    TPitFieldData::AvailableWidth(aWidth);
+    MeasureValue(fPrintText.get(), fWidth - Currency(3));
+}
+
+template <class Value, class Editor> void TPitFieldTextValue<Value, Editor>::Print(TPrintLength X, TPrintLength Y)
+{
+    TPitFieldData::Print(X, Y);
+    DrukujWartosc(fPrintText.get(), X + MmD(15), Y + MmD(35));
+}
+
+template <class Value, class Editor>
+void TPitFieldTextValue<Value, Editor>::SetCanvas(IPrintCanvas* aPrintCanvas, IBuforCanvas* aBuforCanvas)
+{
+    TPitFieldData::SetCanvas(aPrintCanvas, aBuforCanvas);
+    fPrintText->SetCanvas(aPrintCanvas, aBuforCanvas);
+}
+
+template class TPitFieldTextValue<TPitValueText, TPrintEdit>;
+template class TPitFieldTextValue<TPitValueMultilineText, TPrintArea>;
+
 TPitFieldText::TPitFieldText(TPitValueText* aTextValue, const QString& aNr, const QString& aCaption,
                              TPrintLength aWidth, TPrintLength aHeight, int32_t aCaptionSize, int32_t aSize)
-    : TPitFieldData(aNr, aCaption, aWidth, aHeight, aCaptionSize),
-      fPrintText(PitValueText(aTextValue->Text(), aSize, false, paCenter)), fTextValue(aTextValue),
-      fText(aTextValue->Text())
+    : TPitFieldTextValue(aTextValue, aNr, aCaption, aWidth, aHeight, aCaptionSize,
+                         PitValueText(aTextValue->Text(), aSize, false, paCenter))
 {
     fPrintText->SetOnlyOneLine(JednaLinia(aHeight));
-    fEdit = std::make_unique<TPrintEdit>();
     SetQEditFontSize(aSize);
-    fEdit->SetTextValue(fText);
     aTextValue->SetPrintEdit(fEdit.get());
-    aTextValue->PrintObject = this;
 }
 
 void TPitFieldText::SetQEditFontSize(int32_t aSize) { fEdit->SetFont(QStringLiteral("Arial"), aSize); }
@@ -53,40 +98,6 @@ TPitFieldText* TPitFieldText::MCreate(TPitValueText* aTextValue, const QString& 
                                       TPrintLength aWidth, TPrintLength aHeight, int32_t aSize)
 {
     return new TPitFieldText(aTextValue, aNr, aCaption, aWidth, aHeight, aSize, 10);
-}
-
-TPitFieldText::~TPitFieldText() = default;
-
-void TPitFieldText::SetText(const QString& source)
-{
-    fText = source;
-    fPrintText->SetText(source);
-    fEdit->SetTextValue(source);
-}
-
-void TPitFieldText::PrintEdit(TPrintLength X, TPrintLength Y)
-{
-    TPitFieldData::PrintEdit(X, Y);
-    const TPrintLength hA = WysokoscA();
-    PolozEdytor(fEdit.get(), X + Currency(1), Y + hA + MmD(5), fWidth - Currency(2), fHeight - Currency(1) - hA);
-}
-
-void TPitFieldText::AvailableWidth(TPrintLength aWidth)
-{
-    TPitFieldData::AvailableWidth(aWidth);
-    MeasureValue(fPrintText.get(), fWidth - Currency(3));
-}
-
-void TPitFieldText::Print(TPrintLength X, TPrintLength Y)
-{
-    TPitFieldData::Print(X, Y);
-    DrukujWartosc(fPrintText.get(), X + MmD(15), Y + MmD(35));
-}
-
-void TPitFieldText::SetCanvas(IPrintCanvas* aPrintCanvas, IBuforCanvas* aBuforCanvas)
-{
-    TPitFieldData::SetCanvas(aPrintCanvas, aBuforCanvas);
-    fPrintText->SetCanvas(aPrintCanvas, aBuforCanvas);
 }
 
 void TPitFieldTextPES::Print(TPrintLength X, TPrintLength Y)
@@ -122,34 +133,32 @@ void TPitFieldTextDoted::Print(TPrintLength X, TPrintLength Y)
         fPrintCanvas->Line(X, Y + fHeight, X + fWidth, Y + fHeight);
 }
 
-TPitFieldTextAffix::TPitFieldTextAffix(TPitValueText* aTextValue, const QString& aNr, const QString& aCaption,
-                                       TPrintLength aWidth, TPrintLength aHeight, const QString& aAffixText,
-                                       TPrintLength aAffixLength, TAffixType aAffixType)
-    : TPitFieldText(aTextValue, aNr, aCaption, aWidth, aHeight), fAffixType(aAffixType),
-      fPrintAffix(PitValueText(aAffixText, 10, true, paCenter)), fAffixText(aAffixText), fAffixLength(aAffixLength)
+TPitAffix::TPitAffix(const QString& aAffixText, TPrintLength aAffixLength, TAffixType aAffixType)
+    : fAffixType(aAffixType), fPrintAffix(PitValueText(aAffixText, 10, true, paCenter)), fAffixText(aAffixText),
+      fAffixLength(aAffixLength)
 {
     fPrintAffix->SetOnlyOneLine(true);
 }
 
-TPitFieldTextAffix::~TPitFieldTextAffix() = default;
+TPitAffix::~TPitAffix() = default;
 
-void TPitFieldTextAffix::SetAffixText(const QString& Value)
+void TPitAffix::SetAffixText(const QString& Value)
 {
     fAffixText = Value;
     fPrintAffix->SetText(Value);
 }
 
-void TPitFieldTextAffix::SetAffixLength(TPrintLength Value)
+void TPitAffix::SetAffixLength(TPrintLength Value)
 {
     fAffixLength = Value;
     fPrintAffix->SetAvailableWidth(Value);
 }
 
-void TPitFieldTextAffix::AvailableWidth(TPrintLength aWidth)
+TPitFieldTextAffix::TPitFieldTextAffix(TPitValueText* aTextValue, const QString& aNr, const QString& aCaption,
+                                       TPrintLength aWidth, TPrintLength aHeight, const QString& aAffixText,
+                                       TPrintLength aAffixLength, TAffixType aAffixType)
+    : TPitFieldAffix(aTextValue, aNr, aCaption, aWidth, aHeight, aAffixText, aAffixLength, aAffixType)
 {
-    TPitFieldText::AvailableWidth(aWidth);
-    MeasureValue(fPrintText.get(), fWidth - fAffixLength - Currency(3));
-    MeasureValue(fPrintAffix.get(), fAffixLength);
 }
 
 void TPitFieldTextAffix::PrintEdit(TPrintLength X, TPrintLength Y)
@@ -177,9 +186,7 @@ void TPitFieldTextAffix::Print(TPrintLength X, TPrintLength Y)
     const TPrintLength y = Y + MmD(35);
     switch (fAffixType) {
     case afxPre:
-        if (!fTylkoDane)
-            DrukujWartosc(fPrintAffix.get(), X + MmD(15), y);
-        DrukujWartosc(fPrintText.get(), X + fAffixLength + MmD(15), y);
+        DrukujZPrzedrostkiem(X, y);
         break;
     case afxEmptyUnder:
         if (!fTylkoDane)
@@ -194,24 +201,15 @@ void TPitFieldTextAffix::Print(TPrintLength X, TPrintLength Y)
     }
 }
 
-void TPitFieldTextAffix::SetCanvas(IPrintCanvas* aPrintCanvas, IBuforCanvas* aBuforCanvas)
-{
-    TPitFieldText::SetCanvas(aPrintCanvas, aBuforCanvas);
-    fPrintAffix->SetCanvas(aPrintCanvas, aBuforCanvas);
-}
-
 TPitFieldTextEdit::TPitFieldTextEdit(TPitValueText* aTextValue, const QString& aNr, const QString& aCaption,
                                      TPrintLength aWidth, TPrintLength aWidthText, TPrintLength aHeight)
-    : TPitFieldData(aNr, aCaption, aWidth, aHeight, RozmiarOpisu),
-      fPrintText(PitValueText(aTextValue->Text(), 8, false, paCenter)), fTextValue(aTextValue),
-      fText(aTextValue->Text()), fSzerokoscTekstu(aWidthText)
+    : TPitFieldTextValue(aTextValue, aNr, aCaption, aWidth, aHeight, RozmiarOpisu,
+                         PitValueText(aTextValue->Text(), 8, false, paCenter)),
+      fSzerokoscTekstu(aWidthText)
 {
     fPrintText->SetOnlyOneLine(JednaLinia(aHeight));
-    fEdit = std::make_unique<TPrintEdit>();
     fEdit->SetFont(QStringLiteral("Arial"), 8);
-    fEdit->SetTextValue(fText);
     aTextValue->SetPrintEdit(fEdit.get());
-    aTextValue->PrintObject = this;
 }
 
 void TPitFieldTextEdit::PrintEdit(TPrintLength X, TPrintLength Y)
@@ -222,83 +220,25 @@ void TPitFieldTextEdit::PrintEdit(TPrintLength X, TPrintLength Y)
                 fHeight - Currency(1));
 }
 
-TPitFieldTextEdit::~TPitFieldTextEdit() = default;
-
-void TPitFieldTextEdit::SetText(const QString& source)
-{
-    fText = source;
-    fPrintText->SetText(source);
-    fEdit->SetTextValue(source);
-}
-
-void TPitFieldTextEdit::AvailableWidth(TPrintLength aWidth)
-{
-    TPitFieldData::AvailableWidth(aWidth);
-    MeasureValue(fPrintText.get(), fWidth - Currency(3));
-}
-
 void TPitFieldTextEdit::Print(TPrintLength X, TPrintLength Y)
 {
     TPitFieldData::Print(X, Y);
     DrukujWartosc(fPrintText.get(), X + MmD(15), Y);
 }
 
-void TPitFieldTextEdit::SetCanvas(IPrintCanvas* aPrintCanvas, IBuforCanvas* aBuforCanvas)
-{
-    TPitFieldData::SetCanvas(aPrintCanvas, aBuforCanvas);
-    fPrintText->SetCanvas(aPrintCanvas, aBuforCanvas);
-}
-
 TPitFieldTextArea::TPitFieldTextArea(TPitValueMultilineText* aTextValue, const QString& aNr, const QString& aCaption,
                                      TPrintLength aWidth, TPrintLength aHeight)
-    : TPitFieldData(aNr, aCaption, aWidth, aHeight, RozmiarOpisu),
-      fPrintText(PitValueText(aTextValue->Text(), 10, false, paJustify)), fArea(std::make_unique<TPrintArea>()),
-      fTextValue(aTextValue), fText(aTextValue->Text())
+    : TPitFieldTextValue(aTextValue, aNr, aCaption, aWidth, aHeight, RozmiarOpisu,
+                         PitValueText(aTextValue->Text(), 10, false, paJustify))
 {
-    fArea->SetTextValue(fText);
-    aTextValue->SetPrintArea(fArea.get());
-    aTextValue->PrintObject = this;
+    aTextValue->SetPrintArea(fEdit.get());
 }
 
 TPitFieldTextArea::TPitFieldTextArea(TPitValueMultilineText* aTextValue, const QString& aNr, const QString& aCaption,
                                      TPrintLength aWidth, TPrintLength aHeight, int32_t aMaxLines)
     : TPitFieldTextArea(aTextValue, aNr, aCaption, aWidth, aHeight)
 {
-    fArea->Edit()->SetMaxLines(aMaxLines);
-}
-
-TPitFieldTextArea::~TPitFieldTextArea() = default;
-
-void TPitFieldTextArea::SetText(const QString& source)
-{
-    fText = source;
-    fPrintText->SetText(source);
-    fArea->SetTextValue(source);
-}
-
-void TPitFieldTextArea::PrintEdit(TPrintLength X, TPrintLength Y)
-{
-    TPitFieldData::PrintEdit(X, Y);
-    const TPrintLength hA = WysokoscA();
-    PolozEdytor(fArea.get(), X + Currency(1), Y + hA + MmD(5), fWidth - Currency(2), fHeight - Currency(1) - hA);
-}
-
-void TPitFieldTextArea::AvailableWidth(TPrintLength aWidth)
-{
-    TPitFieldData::AvailableWidth(aWidth);
-    MeasureValue(fPrintText.get(), fWidth - Currency(3));
-}
-
-void TPitFieldTextArea::Print(TPrintLength X, TPrintLength Y)
-{
-    TPitFieldData::Print(X, Y);
-    DrukujWartosc(fPrintText.get(), X + MmD(15), Y + MmD(35));
-}
-
-void TPitFieldTextArea::SetCanvas(IPrintCanvas* aPrintCanvas, IBuforCanvas* aBuforCanvas)
-{
-    TPitFieldData::SetCanvas(aPrintCanvas, aBuforCanvas);
-    fPrintText->SetCanvas(aPrintCanvas, aBuforCanvas);
+    fEdit->Edit()->SetMaxLines(aMaxLines);
 }
 
 TPitFieldComboText::TPitFieldComboText(TPitValueComboText* aCBValue, const QString& aNr, const QString& aCaption,

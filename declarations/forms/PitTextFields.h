@@ -6,8 +6,32 @@
 
 enum TAffixType : uint8_t { afxPost, afxPre, afxEmptyUnder };
 
+// A field showing a text value of kind Value through an editor of kind Editor: the printed text under the number
+// and caption, the editor in the same place.
+template <class Value, class Editor> class TPitFieldTextValue : public TPitFieldData, public IPitTextField {
+public:
+    ~TPitFieldTextValue() override;
+
+    const QString& Text() const { return fText; }
+    void SetText(const QString& source) override;
+
+    void AvailableWidth(TPrintLength aWidth) override;
+    void PrintEdit(TPrintLength X, TPrintLength Y) override;
+    void Print(TPrintLength X, TPrintLength Y) override;
+    void SetCanvas(IPrintCanvas* aPrintCanvas, IBuforCanvas* aBuforCanvas) override;
+
+protected:
+    TPitFieldTextValue(Value* aTextValue, const QString& aNr, const QString& aCaption, TPrintLength aWidth,
+                       TPrintLength aHeight, int32_t aCaptionSize, std::unique_ptr<TPrintTextObject> aPrintText);
+
+    std::unique_ptr<TPrintTextObject> fPrintText;
+    std::unique_ptr<Editor> fEdit;
+    Value* fTextValue;
+    QString fText;
+};
+
 // A text under the field's number and caption; one line when the box is at most 8.5 mm high.
-class TPitFieldText : public TPitFieldData, public IPitTextField {
+class TPitFieldText : public TPitFieldTextValue<TPitValueText, TPrintEdit> {
 public:
     TPitFieldText(TPitValueText* aTextValue, const QString& aNr, const QString& aCaption, TPrintLength aWidth,
                   TPrintLength aHeight);
@@ -18,31 +42,19 @@ public:
     // The caption in aSize.
     static TPitFieldText* MCreate(TPitValueText* aTextValue, const QString& aNr, const QString& aCaption,
                                   TPrintLength aWidth, TPrintLength aHeight, int32_t aSize);
-    ~TPitFieldText() override;
 
     TPrintTextObject* PrintText() const { return fPrintText.get(); }
     TPitValueText* TextValue() const { return fTextValue; }
     TPrintEdit* Edit() const { return fEdit.get(); }
-    const QString& Text() const { return fText; }
-    void SetText(const QString& source) override;
     int32_t QEditFontSize() const { return fEdit->FontSize(); }
     void SetQEditFontSize(int32_t aSize);
 
-    void AvailableWidth(TPrintLength aWidth) override;
-    void PrintEdit(TPrintLength X, TPrintLength Y) override;
-    void Print(TPrintLength X, TPrintLength Y) override;
-    void SetCanvas(IPrintCanvas* aPrintCanvas, IBuforCanvas* aBuforCanvas) override;
     // Frame, number and caption, without the value.
     void Print2(TPrintLength X, TPrintLength Y) { TPitFieldData::Print(X, Y); }
 
 protected:
     TPitFieldText(TPitValueText* aTextValue, const QString& aNr, const QString& aCaption, TPrintLength aWidth,
                   TPrintLength aHeight, int32_t aCaptionSize, int32_t aSize);
-
-    std::unique_ptr<TPrintTextObject> fPrintText;
-    std::unique_ptr<TPrintEdit> fEdit;
-    TPitValueText* fTextValue;
-    QString fText;
 };
 
 // A text that shrinks one point at a time, never below 5, until it fits one line.
@@ -60,13 +72,11 @@ public:
     void Print(TPrintLength X, TPrintLength Y) override;
 };
 
-// A text with a fixed bold word before, after or above it.
-class TPitFieldTextAffix : public TPitFieldText {
+// The fixed bold word of a field, before, after or above its value.
+class TPitAffix {
 public:
-    TPitFieldTextAffix(TPitValueText* aTextValue, const QString& aNr, const QString& aCaption, TPrintLength aWidth,
-                       TPrintLength aHeight, const QString& aAffixText, TPrintLength aAffixLength,
-                       TAffixType aAffixType);
-    ~TPitFieldTextAffix() override;
+    TPitAffix(const QString& aAffixText, TPrintLength aAffixLength, TAffixType aAffixType);
+    ~TPitAffix();
 
     TAffixType AffixType() const { return fAffixType; }
     const QString& AffixText() const { return fAffixText; }
@@ -74,62 +84,80 @@ public:
     TPrintLength AffixLength() const { return fAffixLength; }
     void SetAffixLength(TPrintLength Value);
 
-    void AvailableWidth(TPrintLength aWidth) override;
-    void PrintEdit(TPrintLength X, TPrintLength Y) override;
-    void Print(TPrintLength X, TPrintLength Y) override;
-    void SetCanvas(IPrintCanvas* aPrintCanvas, IBuforCanvas* aBuforCanvas) override;
-
-private:
+protected:
     TAffixType fAffixType;
     std::unique_ptr<TPrintTextObject> fPrintAffix;
     QString fAffixText;
     TPrintLength fAffixLength;
 };
 
+// A field of kind Field with an affix; Value is the field's accessor of its printed value, which gets the width
+// the affix leaves.
+template <class Field, auto Value> class TPitFieldAffix : public Field, public TPitAffix {
+public:
+    template <class FieldValue>
+    TPitFieldAffix(FieldValue* aValue, const QString& aNr, const QString& aCaption, TPrintLength aWidth,
+                   TPrintLength aHeight, const QString& aAffixText, TPrintLength aAffixLength, TAffixType aAffixType)
+        : Field(aValue, aNr, aCaption, aWidth, aHeight), TPitAffix(aAffixText, aAffixLength, aAffixType)
+    {
+    }
+
+    void AvailableWidth(TPrintLength aWidth) override
+    {
+        Field::AvailableWidth(aWidth);
+        this->MeasureValue(fPrintAffix.get(), fAffixLength);
+        this->MeasureValue((this->*Value)(), this->fWidth - fAffixLength - Currency(3));
+    }
+
+    void SetCanvas(IPrintCanvas* aPrintCanvas, IBuforCanvas* aBuforCanvas) override
+    {
+        Field::SetCanvas(aPrintCanvas, aBuforCanvas);
+        fPrintAffix->SetCanvas(aPrintCanvas, aBuforCanvas);
+    }
+
+protected:
+    // The affix at the left edge and the value after it, on the line at y.
+    void DrukujZPrzedrostkiem(TPrintLength X, TPrintLength y)
+    {
+        if (!this->fTylkoDane)
+            this->DrukujWartosc(fPrintAffix.get(), X + MmD(15), y);
+        this->DrukujWartosc((this->*Value)(), X + fAffixLength + MmD(15), y);
+    }
+};
+
+// A text with a fixed bold word before, after or above it.
+class TPitFieldTextAffix : public TPitFieldAffix<TPitFieldText, &TPitFieldText::PrintText> {
+public:
+    TPitFieldTextAffix(TPitValueText* aTextValue, const QString& aNr, const QString& aCaption, TPrintLength aWidth,
+                       TPrintLength aHeight, const QString& aAffixText, TPrintLength aAffixLength,
+                       TAffixType aAffixType);
+
+    void PrintEdit(TPrintLength X, TPrintLength Y) override;
+    void Print(TPrintLength X, TPrintLength Y) override;
+};
+
 // A text in size 8 at the top of the box, beside a caption of a fixed width.
-class TPitFieldTextEdit : public TPitFieldData, public IPitTextField {
+class TPitFieldTextEdit : public TPitFieldTextValue<TPitValueText, TPrintEdit> {
 public:
     TPitFieldTextEdit(TPitValueText* aTextValue, const QString& aNr, const QString& aCaption, TPrintLength aWidth,
                       TPrintLength aWidthText, TPrintLength aHeight);
-    ~TPitFieldTextEdit() override;
 
-    const QString& Text() const { return fText; }
-    void SetText(const QString& source) override;
-    void AvailableWidth(TPrintLength aWidth) override;
     void PrintEdit(TPrintLength X, TPrintLength Y) override;
     void Print(TPrintLength X, TPrintLength Y) override;
-    void SetCanvas(IPrintCanvas* aPrintCanvas, IBuforCanvas* aBuforCanvas) override;
 
 private:
-    std::unique_ptr<TPrintTextObject> fPrintText;
-    std::unique_ptr<TPrintEdit> fEdit;
-    TPitValueText* fTextValue;
-    QString fText;
     TPrintLength fSzerokoscTekstu;
 };
 
 // A justified multi-line text.
-class TPitFieldTextArea : public TPitFieldData, public IPitTextField {
+class TPitFieldTextArea : public TPitFieldTextValue<TPitValueMultilineText, TPrintArea> {
 public:
     TPitFieldTextArea(TPitValueMultilineText* aTextValue, const QString& aNr, const QString& aCaption,
                       TPrintLength aWidth, TPrintLength aHeight);
     TPitFieldTextArea(TPitValueMultilineText* aTextValue, const QString& aNr, const QString& aCaption,
                       TPrintLength aWidth, TPrintLength aHeight, int32_t aMaxLines);
-    ~TPitFieldTextArea() override;
 
-    const QString& Text() const { return fText; }
-    void SetText(const QString& source) override;
-    TPrintArea* Area() const { return fArea.get(); }
-    void AvailableWidth(TPrintLength aWidth) override;
-    void PrintEdit(TPrintLength X, TPrintLength Y) override;
-    void Print(TPrintLength X, TPrintLength Y) override;
-    void SetCanvas(IPrintCanvas* aPrintCanvas, IBuforCanvas* aBuforCanvas) override;
-
-private:
-    std::unique_ptr<TPrintTextObject> fPrintText;
-    std::unique_ptr<TPrintArea> fArea;
-    TPitValueMultilineText* fTextValue;
-    QString fText;
+    TPrintArea* Area() const { return fEdit.get(); }
 };
 
 // The chosen item of a list; nothing at all in data-only mode.

@@ -8,19 +8,20 @@
 
 namespace {
 
-template <class Field> Field* Pole(TPrintObject* aPrintObject) { return dynamic_cast<Field*>(aPrintObject); }
+// Shows a value on the field object of its kind.
+void Pokaz(IPitCurrField& aPole, TPitValueCurr&, Currency aValue) { aPole.SetCurr(aValue); }
+void Pokaz(IPitDateField& aPole, TPitValueDate&, TDateTime aValue) { aPole.SetDate(aValue); }
+void Pokaz(IPitTextField& aPole, TPitValue&, const QString& aText) { aPole.SetText(aText); }
+void Pokaz(IPitComboField& aPole, TPitValueComboText&, int32_t aIndex) { aPole.SetSelectedIndex(aIndex); }
+void Pokaz(IPitCheckField& aPole, TPitValueCheck& aCheck, int32_t aIndex) { aPole.CheckChanged(&aCheck, aIndex); }
 
-// Stores a changed value and shows it on the printed field; false when the value is the same.
-template <class Field, class T, class Show>
-bool Przypisz(T& aStored, const T& aValue, TPrintObject* aPrintObject, Show aShow)
-{
-    if (aValue == aStored)
-        return false;
-    aStored = aValue;
-    if (auto* pole = Pole<Field>(aPrintObject))
-        aShow(*pole);
-    return true;
-}
+// The value an editor holds.
+Currency Odczytaj(const TPrintQEdit& aEdit) { return aEdit.CurrValue(); }
+TDateTime Odczytaj(const TPrintEditDate& aEdit) { return aEdit.DateValue(); }
+QString Odczytaj(const TPrintEdit& aEdit) { return aEdit.TextValue(); }
+QString Odczytaj(const TPrintArea& aEdit) { return aEdit.TextValue(); }
+int32_t Odczytaj(const TPrintComboBox& aEdit) { return aEdit.SelectedIndex(); }
+int32_t Odczytaj(const TEditCheckBoxList& aEdit) { return aEdit.Index(); }
 
 } // namespace
 
@@ -75,12 +76,52 @@ template <class T> T* TPitValue::SameKind(TPitValue* aPitValue) const
     return same;
 }
 
-TPitValueCurr::TPitValueCurr(int32_t aFieldNo, Currency aValue) : TPitValue(aFieldNo), fValue(aValue) {}
-
-void TPitValueCurr::SetValue(Currency aValue)
+template <class Self, class T, class Editor, class Field>
+TPitValueOf<Self, T, Editor, Field>::TPitValueOf(int32_t aFieldNo, T aValue)
+    : TPitValue(aFieldNo), fValue(std::move(aValue))
 {
-    if (!Przypisz<IPitCurrField>(fValue, aValue, PrintObject, [&](auto& aPole) { aPole.SetCurr(aValue); }))
+}
+
+template <class Self, class T, class Editor, class Field>
+void TPitValueOf<Self, T, Editor, Field>::SetPrintEdit(Editor* aEdit)
+{
+    fPrintEdit = aEdit;
+    UstawEdytor(aEdit);
+}
+
+template <class Self, class T, class Editor, class Field> void TPitValueOf<Self, T, Editor, Field>::ValueChangedOnEdit()
+{
+    if (fPrintEdit)
+        Ustaw(Odczytaj(*fPrintEdit));
+}
+
+template <class Self, class T, class Editor, class Field>
+void TPitValueOf<Self, T, Editor, Field>::Copy(TPitValue* aPitValue)
+{
+    Ustaw(SameKind<Self>(aPitValue)->fValue);
+}
+
+template <class Self, class T, class Editor, class Field> void TPitValueOf<Self, T, Editor, Field>::Ustaw(const T& aValue)
+{
+    if (aValue == fValue)
         return;
+    fValue = aValue;
+    if (auto* pole = dynamic_cast<Field*>(PrintObject))
+        Pokaz(*pole, static_cast<Self&>(*this), aValue);
+    Zmieniona();
+}
+
+template class TPitValueOf<TPitValueCurr, Currency, TPrintQEdit, IPitCurrField>;
+template class TPitValueOf<TPitValueDate, TDateTime, TPrintEditDate, IPitDateField>;
+template class TPitValueOf<TPitValueText, QString, TPrintEdit, IPitTextField>;
+template class TPitValueOf<TPitValueMultilineText, QString, TPrintArea, IPitTextField>;
+template class TPitValueOf<TPitValueComboText, int32_t, TPrintComboBox, IPitComboField>;
+template class TPitValueOf<TPitValueCheck, int32_t, TEditCheckBoxList, IPitCheckField>;
+
+TPitValueCurr::TPitValueCurr(int32_t aFieldNo, Currency aValue) : TPitValueOf(aFieldNo, aValue) {}
+
+void TPitValueCurr::Zmieniona()
+{
     if (OnChangeValue)
         OnChangeValue(this);
     NotifyDependents();
@@ -103,12 +144,6 @@ void TPitValueCurr::SetWymuszenie(bool aValue)
     TPitValue::SetWymuszenie(aValue);
     if (byl && !aValue && !OnRecalculateFormula)
         SetValue(BeforeWymusValue);
-}
-
-void TPitValueCurr::SetPrintEdit(TPrintQEdit* aEdit)
-{
-    fPrintEdit = aEdit;
-    UstawEdytor(aEdit);
 }
 
 QString TPitValueCurr::OpisWzoru() const { return fPrintEdit ? fPrintEdit->QEdit()->OpisWzoru : QString(); }
@@ -149,14 +184,6 @@ void TPitValueCurr::SetOpisWzoruRozbityKw(const QString& aText)
         fPrintEdit->QEdit()->OpisWzoruRozbityKw = aText;
 }
 
-void TPitValueCurr::ValueChangedOnEdit()
-{
-    if (fPrintEdit)
-        SetValue(fPrintEdit->CurrValue());
-}
-
-void TPitValueCurr::Copy(TPitValue* aPitValue) { SetValue(SameKind<TPitValueCurr>(aPitValue)->Value()); }
-
 void TPitValueCurr::RecalculateFormula()
 {
     if (!OnRecalculateFormula)
@@ -188,137 +215,27 @@ void TPitValueCurr::OnEditWzor()
     ChangeState();
 }
 
-TPitValueDate::TPitValueDate(int32_t aFieldNo, TDateTime aDate) : TPitValue(aFieldNo), fDate(aDate) {}
+TPitValueDate::TPitValueDate(int32_t aFieldNo, TDateTime aDate) : TPitValueOf(aFieldNo, aDate) {}
 
-void TPitValueDate::SetDate(TDateTime aDate)
-{
-    if (!Przypisz<IPitDateField>(fDate, aDate, PrintObject, [&](auto& aPole) { aPole.SetDate(aDate); }))
-        return;
-    NotifyDependents();
-}
+TPitValueText::TPitValueText(int32_t aFieldNo, const QString& aText) : TPitValueOf(aFieldNo, aText) {}
 
-void TPitValueDate::SetPrintEdit(TPrintEditDate* aEdit)
-{
-    fPrintEdit = aEdit;
-    UstawEdytor(aEdit);
-}
-
-void TPitValueDate::ValueChangedOnEdit()
-{
-    if (fPrintEdit)
-        SetDate(fPrintEdit->DateValue());
-}
-
-void TPitValueDate::Copy(TPitValue* aPitValue) { SetDate(SameKind<TPitValueDate>(aPitValue)->Date()); }
-
-TPitValueText::TPitValueText(int32_t aFieldNo, const QString& aText) : TPitValue(aFieldNo), fText(aText) {}
-
-void TPitValueText::SetText(const QString& aText)
-{
-    if (!Przypisz<IPitTextField>(fText, aText, PrintObject, [&](auto& aPole) { aPole.SetText(aText); }))
-        return;
-    NotifyDependents();
-}
-
-void TPitValueText::SetPrintEdit(TPrintEdit* aEdit)
-{
-    fPrintEdit = aEdit;
-    UstawEdytor(aEdit);
-}
-
-void TPitValueText::ValueChangedOnEdit()
-{
-    if (fPrintEdit)
-        SetText(fPrintEdit->TextValue());
-}
-
-void TPitValueText::Copy(TPitValue* aPitValue) { SetText(SameKind<TPitValueText>(aPitValue)->Text()); }
-
-TPitValueMultilineText::TPitValueMultilineText(int32_t aFieldNo, const QString& aText)
-    : TPitValue(aFieldNo), fText(aText)
-{
-}
-
-void TPitValueMultilineText::SetText(const QString& aText)
-{
-    if (!Przypisz<IPitTextField>(fText, aText, PrintObject, [&](auto& aPole) { aPole.SetText(aText); }))
-        return;
-    NotifyDependents();
-}
-
-void TPitValueMultilineText::SetPrintArea(TPrintArea* aEdit)
-{
-    fPrintArea = aEdit;
-    UstawEdytor(aEdit);
-}
-
-void TPitValueMultilineText::ValueChangedOnEdit()
-{
-    if (fPrintArea)
-        SetText(fPrintArea->TextValue());
-}
-
-void TPitValueMultilineText::Copy(TPitValue* aPitValue)
-{
-    SetText(SameKind<TPitValueMultilineText>(aPitValue)->Text());
-}
+TPitValueMultilineText::TPitValueMultilineText(int32_t aFieldNo, const QString& aText) : TPitValueOf(aFieldNo, aText) {}
 
 TPitValueComboText::TPitValueComboText(int32_t aFieldNo, QStringList aItems)
-    : TPitValue(aFieldNo), fItems(std::move(aItems))
+    : TPitValueOf(aFieldNo, 0), fItems(std::move(aItems))
 {
 }
 
-void TPitValueComboText::SetItemIndex(int32_t aIndex)
+QString TPitValueComboText::getSelectedItem() const { return fItems.value(fValue); }
+
+TPitValueCheck::TPitValueCheck(int32_t aFieldNo, int32_t aIndex) : TPitValueOf(aFieldNo, aIndex) {}
+
+void TPitValueCheck::Zmieniona()
 {
-    auto pokaz = [&](auto& aPole) { aPole.SetSelectedIndex(aIndex); };
-    if (!Przypisz<IPitComboField>(fItemIndex, aIndex, PrintObject, pokaz))
-        return;
-    NotifyDependents();
-}
-
-QString TPitValueComboText::getSelectedItem() const { return fItems.value(fItemIndex); }
-
-void TPitValueComboText::SetPrintCombo(TPrintComboBox* aEdit)
-{
-    fPrintCombo = aEdit;
-    UstawEdytor(aEdit);
-}
-
-void TPitValueComboText::ValueChangedOnEdit()
-{
-    if (fPrintCombo)
-        SetItemIndex(fPrintCombo->SelectedIndex());
-}
-
-void TPitValueComboText::Copy(TPitValue* aPitValue)
-{
-    SetItemIndex(SameKind<TPitValueComboText>(aPitValue)->ItemIndex());
-}
-
-TPitValueCheck::TPitValueCheck(int32_t aFieldNo, int32_t aIndex) : TPitValue(aFieldNo), fIndex(aIndex) {}
-
-void TPitValueCheck::SetIndex(int32_t aIndex)
-{
-    if (!Przypisz<IPitCheckField>(fIndex, aIndex, PrintObject, [&](auto& aPole) { aPole.CheckChanged(this, aIndex); }))
-        return;
     if (OnChanveValue)
         OnChanveValue(this);
     NotifyDependents();
 }
-
-void TPitValueCheck::SetPrintEdit(TEditCheckBoxList* aEdit)
-{
-    fPrintEdit = aEdit;
-    UstawEdytor(aEdit);
-}
-
-void TPitValueCheck::ValueChangedOnEdit()
-{
-    if (fPrintEdit)
-        SetIndex(fPrintEdit->Index());
-}
-
-void TPitValueCheck::Copy(TPitValue* aPitValue) { SetIndex(SameKind<TPitValueCheck>(aPitValue)->Index()); }
 
 void TPCheckWithEvent::SetOnChange(TOnChangeCheckProc aHandler)
 {

@@ -110,19 +110,38 @@ private:
     QList<TPitValue*> fDependents;
 };
 
-class TPitValueCurr : public TPitValue {
+// What the kinds of value share: the value of type T, its editor and the copy from another value of the same kind.
+// Self is the kind, Field the interface of the field objects that show it.
+template <class Self, class T, class Editor, class Field> class TPitValueOf : public TPitValue {
+public:
+    Editor* PrintEdit() const { return fPrintEdit; }
+    void SetPrintEdit(Editor* aEdit);
+    // Takes the value the editor holds, when there is one.
+    void ValueChangedOnEdit() override;
+    void Copy(TPitValue* aPitValue) override;
+
+protected:
+    TPitValueOf(int32_t aFieldNo, T aValue);
+    // A changed value is stored, shown on the field object and followed by Zmieniona; an equal one changes nothing.
+    void Ustaw(const T& aValue);
+    // What follows a real change: the dependents are told.
+    virtual void Zmieniona() { NotifyDependents(); }
+
+    T fValue;
+    Editor* fPrintEdit = nullptr;
+};
+
+class TPitValueCurr : public TPitValueOf<TPitValueCurr, Currency, TPrintQEdit, IPitCurrField> {
 public:
     TPitValueCurr(int32_t aFieldNo, Currency aValue);
 
     Currency Value() const { return fValue; }
-    void SetValue(Currency aValue);
+    void SetValue(Currency aValue) { Ustaw(aValue); }
     Currency ValueWyliczoneRecznie() const { return fValueWyliczoneRecznie; }
     void SetValueWyliczoneRecznie(Currency aValue);
     bool WyliczaneZInnych() const { return fWyliczaneZInnych; }
     bool MoznaWymusic() const { return (fAvaibleFormula && Id_Wzor > 0) || fValueSolved; }
 
-    TPrintQEdit* PrintEdit() const { return fPrintEdit; }
-    void SetPrintEdit(TPrintQEdit* aEdit);
     // The formula descriptions live in the editor; without one they are empty and not kept.
     QString OpisWzoru() const;
     void SetOpisWzoru(const QString& aText);
@@ -132,10 +151,8 @@ public:
     void SetOpisWzoruRozbityNaz(const QString& aText);
     QString OpisWzoruRozbityKw() const;
     void SetOpisWzoruRozbityKw(const QString& aText);
-    void ValueChangedOnEdit() override;
 
     void SetWymuszenie(bool aValue) override;
-    void Copy(TPitValue* aPitValue) override;
     bool IsFormula() override { return Id_Wzor != 0 || fValueSolved; }
     void OnEditWzor() override;
     void RecalculateFormula();
@@ -156,95 +173,73 @@ public:
     TNotifyEvent AfterRecalculateFormula;
 
 protected:
+    // The event, the dependents, and the value kept for the end of a forced value.
+    void Zmieniona() override;
+
     bool fWyliczaneZInnych = false;
 
 private:
-    Currency fValue;
     Currency fValueWyliczoneRecznie;
-    TPrintQEdit* fPrintEdit = nullptr;
 };
 
-class TPitValueDate : public TPitValue {
+class TPitValueDate : public TPitValueOf<TPitValueDate, TDateTime, TPrintEditDate, IPitDateField> {
 public:
     TPitValueDate(int32_t aFieldNo, TDateTime aDate);
-    TDateTime Date() const { return fDate; }
-    void SetDate(TDateTime aDate);
-    void Copy(TPitValue* aPitValue) override;
-    TPrintEditDate* PrintEdit() const { return fPrintEdit; }
-    void SetPrintEdit(TPrintEditDate* aEdit);
-    void ValueChangedOnEdit() override;
-
-private:
-    TDateTime fDate;
-    TPrintEditDate* fPrintEdit = nullptr;
+    TDateTime Date() const { return fValue; }
+    void SetDate(TDateTime aDate) { Ustaw(aDate); }
 };
 
-class TPitValueText : public TPitValue {
+class TPitValueText : public TPitValueOf<TPitValueText, QString, TPrintEdit, IPitTextField> {
 public:
     TPitValueText(int32_t aFieldNo, const QString& aText);
-    const QString& Text() const { return fText; }
-    void SetText(const QString& aText);
-    void Copy(TPitValue* aPitValue) override;
-    TPrintEdit* PrintEdit() const { return fPrintEdit; }
-    void SetPrintEdit(TPrintEdit* aEdit);
-    void ValueChangedOnEdit() override;
+    const QString& Text() const { return fValue; }
+    void SetText(const QString& aText) { Ustaw(aText); }
     bool IsMemo = false;
-
-private:
-    QString fText;
-    TPrintEdit* fPrintEdit = nullptr;
 };
 
-class TPitValueMultilineText : public TPitValue {
+class TPitValueMultilineText : public TPitValueOf<TPitValueMultilineText, QString, TPrintArea, IPitTextField> {
 public:
     TPitValueMultilineText(int32_t aFieldNo, const QString& aText);
-    const QString& Text() const { return fText; }
-    void SetText(const QString& aText);
-    void Copy(TPitValue* aPitValue) override;
-    TPrintArea* PrintArea() const { return fPrintArea; }
-    void SetPrintArea(TPrintArea* aEdit);
-    void ValueChangedOnEdit() override;
-
-private:
-    QString fText;
-    TPrintArea* fPrintArea = nullptr;
+    const QString& Text() const { return fValue; }
+    void SetText(const QString& aText) { Ustaw(aText); }
+    TPrintArea* PrintArea() const { return PrintEdit(); }
+    void SetPrintArea(TPrintArea* aEdit) { SetPrintEdit(aEdit); }
 };
 
-class TPitValueComboText : public TPitValue {
+class TPitValueComboText : public TPitValueOf<TPitValueComboText, int32_t, TPrintComboBox, IPitComboField> {
 public:
     TPitValueComboText(int32_t aFieldNo, QStringList aItems);
-    int32_t ItemIndex() const { return fItemIndex; }
-    void SetItemIndex(int32_t aIndex);
+    int32_t ItemIndex() const { return fValue; }
+    void SetItemIndex(int32_t aIndex) { Ustaw(aIndex); }
     const QStringList& Items() const { return fItems; }
     // The item at ItemIndex; empty outside the list.
     QString getSelectedItem() const;
-    void Copy(TPitValue* aPitValue) override;
-    TPrintComboBox* PrintCombo() const { return fPrintCombo; }
-    void SetPrintCombo(TPrintComboBox* aEdit);
-    void ValueChangedOnEdit() override;
+    TPrintComboBox* PrintCombo() const { return PrintEdit(); }
+    void SetPrintCombo(TPrintComboBox* aEdit) { SetPrintEdit(aEdit); }
 
 private:
     QStringList fItems;
-    int32_t fItemIndex = 0;
-    TPrintComboBox* fPrintCombo = nullptr;
 };
 
 // The choice of a check field: the 1-based square, 0 for none; a square of a multi-check field is 1 or 0.
-class TPitValueCheck : public TPitValue {
+class TPitValueCheck : public TPitValueOf<TPitValueCheck, int32_t, TEditCheckBoxList, IPitCheckField> {
 public:
     TPitValueCheck(int32_t aFieldNo, int32_t aIndex);
-    int32_t Index() const { return fIndex; }
-    void SetIndex(int32_t aIndex);
-    void Copy(TPitValue* aPitValue) override;
-    TEditCheckBoxList* PrintEdit() const { return fPrintEdit; }
-    void SetPrintEdit(TEditCheckBoxList* aEdit);
-    void ValueChangedOnEdit() override;
+    int32_t Index() const { return fValue; }
+    void SetIndex(int32_t aIndex) { Ustaw(aIndex); }
     TNotifyEvent OnChanveValue;
 
-private:
-    int32_t fIndex;
-    TEditCheckBoxList* fPrintEdit = nullptr;
+protected:
+    // The event, then the dependents.
+    void Zmieniona() override;
 };
+
+extern template class TPitValueOf<TPitValueCurr, Currency, TPrintQEdit, IPitCurrField>;
+extern template class TPitValueOf<TPitValueDate, TDateTime, TPrintEditDate, IPitDateField>;
+extern template class TPitValueOf<TPitValueText, QString, TPrintEdit, IPitTextField>;
+extern template class TPitValueOf<TPitValueMultilineText, QString, TPrintArea, IPitTextField>;
+extern template class TPitValueOf<TPitValueComboText, int32_t, TPrintComboBox, IPitComboField>;
+extern template class TPitValueOf<TPitValueCheck, int32_t, TEditCheckBoxList, IPitCheckField>;
 
 class TPCheckWithEvent : public TPitValueCheck {
 public:
