@@ -101,7 +101,8 @@ void TPitValueOf<Self, T, Editor, Field>::Copy(TPitValue* aPitValue)
     Ustaw(SameKind<Self>(aPitValue)->fValue);
 }
 
-template <class Self, class T, class Editor, class Field> void TPitValueOf<Self, T, Editor, Field>::Ustaw(const T& aValue)
+template <class Self, class T, class Editor, class Field>
+void TPitValueOf<Self, T, Editor, Field>::Ustaw(const T& aValue)
 {
     if (aValue == fValue)
         return;
