@@ -1,9 +1,11 @@
+#include "declarations/forms/PitHintWindow.h"
 #include "declarations/forms/PitObject.h"
 #include "declarations/forms/PitValues.h"
 #include "declarations/job/PitDanePodstawowe.h"
 #include "declarations/job/PitLicz.h"
 #include "declarations/job/PMPit.h"
 #include "declarations/job/PMPitList.h"
+#include "print/devices/preview/PodpowiedzPodgladu.h"
 #include "print/engine/settings/PrintParam.h"
 #include "print/engine/tests/PrintJobSupport.h"
 #include "print/engine/tests/ScriptedMessages.h"
@@ -260,6 +262,18 @@ TEST(PMPit, TheEditStateForcesShadingOnAndTheOtherTwoOff)
         EXPECT_FALSE(form.Params()->TxtIsPossible());
     }
     TPrintManager::SetPrintSaver({});
+}
+
+TEST(PMPit, ItsPreviewShowsHintsInTheFormsHintWindow)
+{
+    TFakeCanvases canvases;
+    PodpowiedzPodgladu::Ustaw(nullptr);
+    TFormularz form;
+    form.ExecutePreview();
+    QWidget strona;
+    EXPECT_TRUE(PodpowiedzPodgladu::Pokaz(&strona, QPoint(10, 10), QStringLiteral("Pole 20")));
+    PodpowiedzPodgladu::Ustaw(nullptr);
+    EXPECT_EQ(strona.findChildren<TPitHintWindow*>().size(), 1);
 }
 
 TEST(PMPit, TheBottomMarginIsAtMostFiveMillimetres)
