@@ -1,3 +1,4 @@
+#include "declarations/forms/PitEditors.h"
 #include "declarations/forms/PitValues.h"
 #include "declarations/job/PitDanePodstawowe.h"
 #include "declarations/job/PitLicz.h"
@@ -93,6 +94,45 @@ TEST(PitLicz, TheVatCalculatorComputesTheAmountsOfThePeriodBeforeTheFormulas)
     EXPECT_EQ(licz.Kolejnosc.join(u' '), QStringLiteral("przygotuj oblicz wzor"));
     EXPECT_EQ(v->Value(), Currency(23));
     EXPECT_EQ(licz.Vat22(), Currency(23));
+}
+
+namespace {
+
+// Describes formula n as "wzór n", split into two names and two amounts.
+class TOpisy : public TTabelaWzorow {
+public:
+    void PodajOpisWzoru(int32_t aId_Wzor, QString& aOpis) override { aOpis = QStringLiteral("wzór %1").arg(aId_Wzor); }
+    void PodajOpisWzoruRozbity(int32_t, QString& aNazwy, QString& aKwoty) override
+    {
+        aNazwy = QStringLiteral("A\rB");
+        aKwoty = QStringLiteral("1,00\r2,00");
+    }
+};
+
+} // namespace
+
+TEST(PitLicz, DescriptionsGoToTheEditorsOfAmountsThatMayHaveFormulas)
+{
+    TPitList lista;
+    TPrintQEdit edytorZWzorem;
+    TPrintQEdit edytorBez;
+    TPitValueCurr* zWzorem = Kwota(lista, 1, 4, Currency(0));
+    zWzorem->SetPrintEdit(&edytorZWzorem);
+    TPitValueCurr* bez = lista.AddCurr(2);
+    bez->SetPrintEdit(&edytorBez);
+    TOpisy licz;
+    licz.UstawOpisyWzorow(&lista);
+    EXPECT_EQ(zWzorem->OpisWzoru(), QStringLiteral("wzór 4"));
+    EXPECT_EQ(zWzorem->OpisWzoruRozbityNaz(), QStringLiteral("A\rB"));
+    EXPECT_EQ(zWzorem->OpisWzoruRozbityKw(), QStringLiteral("1,00\r2,00"));
+    EXPECT_TRUE(bez->OpisWzoru().isEmpty());
+
+    TTabelaWzorow bezOpisow;
+    bezOpisow.UstawOpisWzoru(zWzorem);
+    EXPECT_TRUE(zWzorem->OpisWzoru().isEmpty()) << "the base describes no formula";
+    EXPECT_TRUE(zWzorem->OpisWzoruRozbityNaz().isEmpty());
+    int32_t id = 0;
+    EXPECT_FALSE(bezOpisow.EditWzor(zWzorem, id));
 }
 
 namespace {
