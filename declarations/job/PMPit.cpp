@@ -9,6 +9,7 @@
 #include "declarations/job/PMPitList.h"
 #include "foundation/messages/komunikaty.h"
 #include "foundation/toolbox/GlobalNumbers.h"
+#include "platform/rtl/Finally.h"
 #include "platform/rtl/SysUtils.h"
 #include "print/engine/settings/PrintParam.h"
 #include "print/engine/windows/PrintParamPredef.h"
@@ -24,18 +25,6 @@ namespace {
 
 constexpr int KomunikatRozmiar = 100;
 const TPrintLength MaxMarginesDolny = Currency(5);
-
-// Runs aEnd when the scope is left, also by an exception.
-template <class F> class TNaKoniec {
-public:
-    explicit TNaKoniec(F aEnd) : fEnd(std::move(aEnd)) {}
-    ~TNaKoniec() noexcept(false) { fEnd(); }
-    TNaKoniec(const TNaKoniec&) = delete;
-    TNaKoniec& operator=(const TNaKoniec&) = delete;
-
-private:
-    F fEnd;
-};
 
 TKomButtonType Zapytaj(const QString& aText)
 {
@@ -425,14 +414,14 @@ void TPMPit::UstawOrientacjeStrony(int32_t aPageNo)
 
 void TPMPit::DrukujStrone(int32_t aPageNo, int32_t aColumnNo)
 {
-    std::optional<TNaKoniec<std::function<void()>>> endDoc;
+    std::optional<TFinally<std::function<void()>>> endDoc;
     if (ZmienianoOrientacje) {
         UstawOrientacjeStrony(aPageNo);
         PrintCanvas()->BeginDoc();
         endDoc.emplace([this] { PrintCanvas()->EndDoc(); });
     }
     PrintCanvas()->NewPage();
-    TNaKoniec endPage([this] { PrintCanvas()->EndPage(); });
+    TFinally endPage([this] { PrintCanvas()->EndPage(); });
     PrintPage(aPageNo, aColumnNo);
 }
 
@@ -443,7 +432,7 @@ void TPMPit::WDokumencie(const std::function<void()>& aStrony)
         return;
     }
     PrintCanvas()->BeginDoc();
-    TNaKoniec endDoc([this] { PrintCanvas()->EndDoc(); });
+    TFinally endDoc([this] { PrintCanvas()->EndDoc(); });
     aStrony();
 }
 
@@ -451,7 +440,7 @@ void TPMPit::PrintPagesToPrinter(int32_t aFromPage, int32_t aToPage)
 {
     TPrintParamList* p = Params();
     const TPrinterOrientation orientacja = p->Orientation();
-    TNaKoniec przywroc([this, p, orientacja] {
+    TFinally przywroc([this, p, orientacja] {
         if (!ZmienianoOrientacje)
             return;
         p->SetOrientation(orientacja);
