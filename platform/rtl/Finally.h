@@ -1,0 +1,29 @@
+#pragma once
+
+#include <exception>
+#include <utility>
+
+// Runs the cleanup when the scope ends, also on failure. While an earlier error unwinds, that error is the
+// one the caller gets: a failing cleanup then must not raise a second one.
+template <typename F>
+class TFinally {
+public:
+    explicit TFinally(F f) : fF(std::move(f)), fUncaught(std::uncaught_exceptions()) {}
+    ~TFinally() noexcept(false)
+    {
+        if (std::uncaught_exceptions() == fUncaught) {
+            fF();
+            return;
+        }
+        try {
+            fF();
+        } catch (...) {
+        }
+    }
+    TFinally(const TFinally&) = delete;
+    TFinally& operator=(const TFinally&) = delete;
+
+private:
+    F fF;
+    int fUncaught;
+};
