@@ -683,8 +683,7 @@ void TDrukarz::ZPodgladu(const std::function<void()>& druk, TRodzajDrukowania ce
     // showing the screen kind with its canvases also after a failed printout.
     std::unique_ptr<TCanvasyWydruku> podglad = std::move(FCanvasy);
     auto koniec = [&] {
-        if (d.RodzajDrukowania() != rodzaj)
-            zmien(rodzaj);
+        zmien(rodzaj);
         UstawCanvasy(std::move(podglad));
         d.ZakonczWydrukZpodgladu();
     };
