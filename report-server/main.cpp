@@ -1,3 +1,4 @@
+#include "print/devices/drukarz/DrukarzRB.h"
 #include "report-server/engine/RBMgr.h"
 #include "report-server/oMainApi.h"
 #include "report-server/uLogRaport.h"
@@ -24,6 +25,8 @@ int main(int argc, char** argv)
     std::signal(SIGXFSZ, SIG_IGN);
     std::signal(SIGPIPE, SIG_IGN);
     StopSignals::Install();
+    // The text printouts of report forms run on the line-report printer.
+    DrukarzRB::Zainstaluj();
     const TPassLock passLock(ServerFiles::ExecutableDir() + QStringLiteral("TalvoRBApi.lock"));
     if (!passLock.Acquired()) {
         try {

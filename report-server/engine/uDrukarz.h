@@ -1,40 +1,34 @@
 #pragma once
 
-#include <QByteArray>
 #include <QString>
-#include <QStringList>
 
-// The description of a line report: whole lines of text with line-report codes (the character 1
-// followed by a code character) for pitch, bold and italic; the line of the character 1 and "." ends it.
-class TOpisTekstuRB {
+#include <functional>
+#include <memory>
+
+// The line-report printer as the report server's print dialog drives it: the items of the description,
+// the title, the stored settings and a print run on a named printer. The program supplies it (the
+// line-report printer of the print devices) by installing a maker in TworzDrukarzRB.
+class iDrukarzRB {
 public:
-    // Adds one whole line of text; the options are the line's own settings (none are read here).
-    void AddLinia(const QString& text, const QString& options);
-    // Ends the current line: with nothing on it, a blank line.
-    void NastepnaLinia();
-    void Clear() { FLinie.clear(); }
-    const QStringList& Linie() const { return FLinie; }
-
-private:
-    QStringList FLinie;
+    virtual ~iDrukarzRB() = default;
+    // Adds one whole line to the items.
+    virtual void AddLinia(const QString& text, const QString& options) = 0;
+    // Ends the current line of the items: with nothing on it, an empty line.
+    virtual void NastepnaLinia() = 0;
+    virtual QString Tytul() const = 0;
+    virtual void SetTytul(const QString& value) = 0;
+    // Empties the description, also of a fill that failed half way.
+    virtual void WyczyscDefinicje() = 0;
+    // Prints the description on the named printer and clears it; a printer that is not installed raises.
+    virtual void Drukuj(const QString& printerName) = 0;
+    // Reads the stored settings of the printer's settings number again.
+    virtual void ZEW_OdczytajUstawienia() = 0;
+    virtual void ZapiszUstawienia() = 0;
 };
 
-// The line-report printer: prints its description on a printer as a text printer would, on a grid of
-// characters whose width follows the pitch codes, six lines to the inch. The job is PostScript in the
-// printer-resident Courier faces, handed to the spooler with lp.
-class TDrukarzTekstuRB {
-public:
-    TOpisTekstuRB& Opis() { return FOpis; }
-    const QString& Tytul() const { return FTytul; }
-    void SetTytul(const QString& value) { FTytul = value; }
+// Makes a line-report printer for a settings number; empty in a program that has none.
+using TTworzDrukarzRB = std::function<std::unique_ptr<iDrukarzRB>(int aNrUstawien)>;
+extern TTworzDrukarzRB TworzDrukarzRB;
 
-    // Prints the description as one job named by the title; an unknown printer or a job the spooler
-    // refuses raises Exception.
-    void Drukuj(const QString& printerName) const;
-    // The job: the description as PostScript pages.
-    QByteArray PostScript() const;
-
-private:
-    TOpisTekstuRB FOpis;
-    QString FTytul;
-};
+// The installed maker's printer; without a maker Exception tells that text printouts are not possible.
+std::unique_ptr<iDrukarzRB> NowyDrukarzRB(int aNrUstawien);

@@ -9,7 +9,8 @@
 #include <QVBoxLayout>
 
 TfRE_Wydruk::TfRE_Wydruk(QWidget* owner, int nrUstawien, const QString& tytul)
-    : TXPForm(owner), FNrUstawien(nrUstawien), FTytul(new QLabel(tytul, this)), FDrukarki(new QComboBox(this))
+    : TXPForm(owner), FDrukarz(NowyDrukarzRB(nrUstawien)), FNrUstawien(nrUstawien), FTytul(new QLabel(tytul, this)),
+      FDrukarki(new QComboBox(this))
 {
     setWindowTitle(QStringLiteral("Wydruk"));
     auto* buttons = new QDialogButtonBox(this);
@@ -24,7 +25,7 @@ TfRE_Wydruk::TfRE_Wydruk(QWidget* owner, int nrUstawien, const QString& tytul)
         BtnDrukujClick();
     });
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    FDrukarz.SetTytul(tytul);
+    FDrukarz->SetTytul(tytul);
 }
 
 std::unique_ptr<TfRE_Wydruk> TfRE_Wydruk::mCreate(QWidget* owner, int nrUstawien, const QString& tytul)
@@ -38,10 +39,10 @@ void TfRE_Wydruk::SetTytulLabel(const QString& value) { FTytul->setText(value); 
 
 void TfRE_Wydruk::BtnDrukujClick()
 {
-    FDrukarz.Opis().Clear();
+    FDrukarz->WyczyscDefinicje();
     if (FProcDrukuj)
-        FProcDrukuj(FDrukarz);
-    FDrukarz.Drukuj(Printer().PrinterName());
+        FProcDrukuj(*FDrukarz);
+    FDrukarz->Drukuj(Printer().PrinterName());
     FWydrukowano = true;
     if (FZamknijPoWydruku && isVisible())
         accept();
@@ -49,6 +50,7 @@ void TfRE_Wydruk::BtnDrukujClick()
 
 void TfRE_Wydruk::DoOnShow()
 {
+    FDrukarz->ZEW_OdczytajUstawienia();
     FDrukarki->clear();
     FDrukarki->addItems(Printer().Printers());
     FDrukarki->setCurrentIndex(Printer().PrinterIndex());
@@ -58,4 +60,10 @@ void TfRE_Wydruk::showEvent(QShowEvent* event)
 {
     DoOnShow();
     TXPForm::showEvent(event);
+}
+
+void TfRE_Wydruk::done(int result)
+{
+    FDrukarz->ZapiszUstawienia();
+    TXPForm::done(result);
 }

@@ -15,13 +15,14 @@ class TfRE_Wydruk : public TXPForm {
     Q_OBJECT
 
 public:
-    // The dialog with its line-report printer; the settings number names its stored settings.
+    // The dialog with its line-report printer for the settings number; without a line-report printer in
+    // the program Exception.
     static std::unique_ptr<TfRE_Wydruk> mCreate(QWidget* owner, int nrUstawien, const QString& tytul);
 
-    using TProcDrukuj = std::function<void(TDrukarzTekstuRB&)>;
+    using TProcDrukuj = std::function<void(iDrukarzRB&)>;
     void SetProcDrukuj(const TProcDrukuj& value) { FProcDrukuj = value; }
     void SetZamknijPoWydruku(bool value) { FZamknijPoWydruku = value; }
-    TDrukarzTekstuRB& Drukarz() { return FDrukarz; }
+    iDrukarzRB& Drukarz() { return *FDrukarz; }
     QString TytulLabel() const;
     void SetTytulLabel(const QString& value);
     int NrUstawien() const { return FNrUstawien; }
@@ -29,16 +30,18 @@ public:
 
     // The print button: fills the description and prints it on the selected printer.
     void BtnDrukujClick();
-    // Re-reads the printers and the selected one.
+    // Re-reads the printer's settings, the printers and the selected one.
     void DoOnShow();
 
 protected:
     void showEvent(QShowEvent* event) override;
+    // Closing keeps the printer's settings.
+    void done(int result) override;
 
 private:
     TfRE_Wydruk(QWidget* owner, int nrUstawien, const QString& tytul);
 
-    TDrukarzTekstuRB FDrukarz;
+    std::unique_ptr<iDrukarzRB> FDrukarz;
     TProcDrukuj FProcDrukuj;
     bool FZamknijPoWydruku = false;
     bool FWydrukowano = false;

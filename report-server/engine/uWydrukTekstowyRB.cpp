@@ -58,7 +58,7 @@ bool TWydrukTekstowyRB::DrukujTXT(bool aShowDialogTxt)
         FRE_Wydruk.reset();
     if (!FRE_Wydruk) {
         FRE_Wydruk = TfRE_Wydruk::mCreate(nullptr, 3600, tytul);
-        FRE_Wydruk->SetProcDrukuj([this](TDrukarzTekstuRB& drukarz) { KonwertujLinie(drukarz); });
+        FRE_Wydruk->SetProcDrukuj([this](iDrukarzRB& drukarz) { KonwertujLinie(drukarz); });
         FRE_Wydruk->SetZamknijPoWydruku(true);
         FRE_Wydruk_ByloShow = false;
     }
@@ -101,7 +101,7 @@ bool TWydrukTekstowyRB::OkTypWydruku(bool aDrukGdyJestTypDruk)
     return FRaport->IsVarOnReport(QStringLiteral("TYP_DRUKU")) == aDrukGdyJestTypDruk;
 }
 
-void TWydrukTekstowyRB::KonwertujLinie(TDrukarzTekstuRB& aDrukarz) const
+void TWydrukTekstowyRB::KonwertujLinie(iDrukarzRB& aDrukarz) const
 {
     QFile plik(FRaportTekstowoDoPlik);
     if (!plik.exists()) {
@@ -119,11 +119,11 @@ void TWydrukTekstowyRB::KonwertujLinie(TDrukarzTekstuRB& aDrukarz) const
             bajty.chop(1);
         const QString linia = BiblRF::TagiNaKody(utf8.decode(bajty));
         if (linia.isEmpty())
-            aDrukarz.Opis().NastepnaLinia();
+            aDrukarz.NastepnaLinia();
         else
-            aDrukarz.Opis().AddLinia(linia, QString());
+            aDrukarz.AddLinia(linia, QString());
     }
-    aDrukarz.Opis().AddLinia(QString(QChar(1)) + u'.', QString());
+    aDrukarz.AddLinia(QString(QChar(1)) + u'.', QString());
 }
 
 QVariant TWydrukTekstowyRB::TextPage()

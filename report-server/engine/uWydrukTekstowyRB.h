@@ -6,7 +6,7 @@
 #include <QVariant>
 #include <memory>
 
-class TDrukarzTekstuRB;
+class iDrukarzRB;
 class TfRE_Wydruk;
 
 // The text form of a report for text printers: the engine writes it to a file with control tags, the
@@ -34,7 +34,7 @@ public:
     TfRE_Wydruk* RE_Wydruk() const { return FRE_Wydruk.get(); }
 
     // The print procedure: the text file's lines, tags turned into codes, into the printer's description.
-    void KonwertujLinie(TDrukarzTekstuRB& aDrukarz) const;
+    void KonwertujLinie(iDrukarzRB& aDrukarz) const;
 
 private:
     // Asked by the engine before it writes the text form: the answer for the report's text page.

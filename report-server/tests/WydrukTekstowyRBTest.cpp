@@ -2,6 +2,7 @@
 #include "report-server/engine/DM_FormularzCustom.h"
 #include "report-server/engine/RBMgr.h"
 #include "report-server/engine/ScriptFunctionsBiblRF.h"
+#include "platform/rtl/Exception.h"
 #include "report-server/engine/uDrukarz.h"
 #include "report-server/engine/uRE_Wydruk.h"
 #include "report-server/engine/uWydrukTekstowyRB.h"
@@ -41,6 +42,21 @@ TEST(WydrukTekstowyTagsTest, TagsBecomeLineReportCodes)
     EXPECT_EQ(BiblRF::ZnakSterujacyZTagu(QStringLiteral("<b>")), BiblRF::zs10CPI);
     EXPECT_EQ(BiblRF::ZnakSterujacyZTagu(QStringLiteral("/B")), BiblRF::zs10CPI);
 }
+
+// The description the print procedure gives a line-report printer, line by line.
+class TZapisOpisu : public iDrukarzRB {
+public:
+    void AddLinia(const QString& text, const QString&) override { Linie << text; }
+    void NastepnaLinia() override { Linie << QString(); }
+    QString Tytul() const override { return QString(); }
+    void SetTytul(const QString&) override {}
+    void WyczyscDefinicje() override { Linie.clear(); }
+    void Drukuj(const QString&) override {}
+    void ZEW_OdczytajUstawienia() override {}
+    void ZapiszUstawienia() override {}
+
+    QStringList Linie;
+};
 
 QString Definition(const QString& name, const QString& printer)
 {
@@ -128,9 +144,9 @@ TEST_F(WydrukTekstowyRBTest, TheTextFormIsWrittenConvertedAndPrinted)
     EXPECT_EQ(wydruk.RE_Wydruk()->TytulLabel(), QStringLiteral("Formularz: ") + FName);
     EXPECT_EQ(wydruk.RE_Wydruk()->NrUstawien(), 3600);
 
-    TDrukarzTekstuRB drukarz;
+    TZapisOpisu drukarz;
     wydruk.KonwertujLinie(drukarz);
-    const QStringList linie = drukarz.Opis().Linie();
+    const QStringList linie = drukarz.Linie;
     EXPECT_TRUE(linie.contains(Kod(13) + QStringLiteral("Faktura tekstowa") + Kod(14))) << linie.join(u'|').toStdString();
     EXPECT_TRUE(linie.contains(Kod(3) + QStringLiteral("Pozycja (1) Żółw 12,50"))) << linie.join(u'|').toStdString();
     EXPECT_TRUE(linie.contains(QString()));
@@ -186,10 +202,29 @@ TEST_F(WydrukTekstowyRBTest, AMissingTextFormIsReportedAndNotConverted)
     TWydrukTekstowyRB wydruk(dm.Report());
     OwnTextFile(wydruk);
     QFile::remove(wydruk.RaportTekstowoDoPlik());
-    TDrukarzTekstuRB drukarz;
+    TZapisOpisu drukarz;
     wydruk.KonwertujLinie(drukarz);
-    EXPECT_TRUE(drukarz.Opis().Linie().isEmpty());
+    EXPECT_TRUE(drukarz.Linie.isEmpty());
     EXPECT_EQ(FMessages.Take(), QStringList{QStringLiteral("Brak definicji tekstowej raportu.")});
+}
+
+// A program without a line-report printer refuses a text printout with a clear error and keeps going.
+TEST_F(WydrukTekstowyRBTest, WithoutALineReportPrinterATextPrintoutIsRefused)
+{
+    TDMFormularzCustom dm;
+    Load(dm, QString());
+    TWydrukTekstowyRB wydruk(dm.Report());
+    OwnTextFile(wydruk);
+    const TTworzDrukarzRB zainstalowany = TworzDrukarzRB;
+    TworzDrukarzRB = nullptr;
+    try {
+        wydruk.DrukujTXT(false);
+        ADD_FAILURE() << "the text printout ran without a line-report printer";
+    } catch (const Exception& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("Wydruk tekstowy jest niedostępny: program nie ma drukarki wydruków wierszowych."));
+    }
+    TworzDrukarzRB = zainstalowany;
+    EXPECT_EQ(wydruk.RE_Wydruk(), nullptr);
 }
 
 } // namespace

@@ -24,6 +24,8 @@
 #include <QFile>
 #include <QRegularExpression>
 
+#include <optional>
+
 using namespace KodyOpisu;
 
 TDrukJestPrawo* DrukJestPrawo = nullptr;
@@ -352,6 +354,7 @@ void TDrukarz::RozgrzejPdf()
     const TRodzajDrukowania rodzaj = d.RodzajDrukowania();
     UstawCanvasy(TCanvasyWydruku::DlaPodgladu(d));
     d.ZastosujCanvasDrukarkiDoObliczen = true;
+    const Global::TKlepsydraScope klepsydra;
     auto koniec = [&] {
         d.ZastosujCanvasDrukarkiDoObliczen = false;
         PoWydruku();
@@ -565,6 +568,7 @@ void TDrukarz::Drukuj(bool z_pytaniem)
 {
     TAllPrinter& d = *FUrzadzenie;
     RozgrzejPdf();
+    std::optional<Global::TKlepsydraScope> klepsydra(std::in_place);
     try {
         UtworzCanvasy(false);
         UstawDrukarke();
@@ -586,6 +590,7 @@ void TDrukarz::Drukuj(bool z_pytaniem)
     }
     PoWydruku();
     ZakonczWydruk();
+    klepsydra.reset();
     if (d.RodzajDrukowania() == rdDoPlikuTxt && Ustaw.DrukowacPoleceniemSystemowym) {
         // The file just written: announced, or kept in the list of printed files when announcing is off.
         const QString plik = !d.NiePokazujInfoPowstalePliki() ? d.UtworzonePliki()
@@ -604,7 +609,10 @@ void TDrukarz::Podglad()
             100);
         return;
     }
+    std::optional<Global::TKlepsydraScope> klepsydra;
     auto koniec = [&] {
+        if (d.FormaPodglad)
+            d.FormaPodglad->fonEmailAll = nullptr;
         d.ZastosujCanvasDrukarkiDoObliczen = false;
         d.SetCanvasDoDrukowania(nullptr);
         PoWydruku();
@@ -617,6 +625,7 @@ void TDrukarz::Podglad()
     try {
         UstawCanvasy(TCanvasyWydruku::DlaPodgladu(d));
         d.ZastosujCanvasDrukarkiDoObliczen = true;
+        klepsydra.emplace();
         UstawDrukarke();
         PrzygotujWydruk();
         if (FCanvasy)
@@ -647,7 +656,10 @@ void TDrukarz::Podglad()
         });
         okno.SetonPrintDruk([this](int s, int k, QPainter* aCanvas) { DrukujStroneZPodgladu(s, k, aCanvas); });
         okno.fonPrintAll = [this] { DrukujWszystkoZPodgladu(); };
+        okno.fonEmailAll = [this] { EmailWszystkoZPodgladu(); };
         okno.SetEnablePrint(EnablePrintOnFormaPodglad);
+        // The window is for the user: the wait ends when the pages are ready.
+        klepsydra.reset();
         d.PokazEkran();
         Ustaw.SkalaPodgladu = d.ZapSkala;
     } catch (...) {
@@ -657,7 +669,7 @@ void TDrukarz::Podglad()
     koniec();
 }
 
-void TDrukarz::ZPodgladu(const std::function<void()>& druk, bool naUrzadzenie)
+void TDrukarz::ZPodgladu(const std::function<void()>& druk, TRodzajDrukowania cel, bool email)
 {
     TAllPrinter& d = *FUrzadzenie;
     const TRodzajDrukowania rodzaj = d.RodzajDrukowania();
@@ -667,16 +679,18 @@ void TDrukarz::ZPodgladu(const std::function<void()>& druk, bool naUrzadzenie)
         d.SetRodzajDrukowania(r);
         d.PominSprawdzanieIsPrinting = false;
     };
-    // The window goes on showing the screen kind also after a failed printout.
+    // Print objects go to the output of the kind made, not onto the preview's page; the window goes on
+    // showing the screen kind with its canvases also after a failed printout.
+    std::unique_ptr<TCanvasyWydruku> podglad = std::move(FCanvasy);
     auto koniec = [&] {
         zmien(rodzaj);
+        UstawCanvasy(std::move(podglad));
         d.ZakonczWydrukZpodgladu();
     };
     try {
-        if (naUrzadzenie && rodzaj == rdNaEkran)
-            zmien(rdGraficzny);
-        else if (naUrzadzenie && rodzaj == rdNaEkranTxt)
-            zmien(rdTekstowy);
+        if (cel != rodzaj)
+            zmien(cel);
+        UstawCanvasy(TCanvasyWydruku::DlaWydruku(d, email ? TCanvasyWydruku::TTryb::Email : TCanvasyWydruku::TTryb::Wydruk));
         d.UruchomWydrukZpodgladu();
         druk();
         d.EndDoc();
@@ -687,6 +701,19 @@ void TDrukarz::ZPodgladu(const std::function<void()>& druk, bool naUrzadzenie)
     koniec();
 }
 
+TRodzajDrukowania TDrukarz::RodzajUrzadzenia(TRodzajDrukowania rodzaj)
+{
+    return rodzaj == rdNaEkran ? rdGraficzny : rodzaj == rdNaEkranTxt ? rdTekstowy : rodzaj;
+}
+
+TRodzajDrukowania TDrukarz::RodzajEmailZPodgladu() const
+{
+    if (FUrzadzenie->RodzajDrukowania() == rdNaEkranTxt)
+        return rdDoPlikuTxt;
+    const TRodzajDrukowania r = Ustaw.RodzajPlikuEmail;
+    return r == rdGIF || r == rdPDF || r == rdRTF ? r : rdPDF;
+}
+
 void TDrukarz::DrukujStroneZPodgladu(int s, int k, QPainter*)
 {
     ZPodgladu(
@@ -694,19 +721,28 @@ void TDrukarz::DrukujStroneZPodgladu(int s, int k, QPainter*)
             FUrzadzenie->NowaStrona(false, false);
             DrukujStrone(s, k);
         },
-        true);
+        RodzajUrzadzenia(FUrzadzenie->RodzajDrukowania()), false);
 }
 
 void TDrukarz::DrukujWszystkoZPodgladu()
 {
-    ZPodgladu([this] { DrukujStrony(); }, true);
+    ZPodgladu([this] { DrukujStrony(); }, RodzajUrzadzenia(FUrzadzenie->RodzajDrukowania()), false);
 }
 
 void TDrukarz::EmailWszystkoZPodgladu()
 {
-    ZPodgladu([this] { DrukujStrony(); }, false);
-    FUrzadzenie->SetTerazWydrukDoEmail(false);
-    FUrzadzenie->WyslijMailem(QString(), QString(), true);
+    TAllPrinter& d = *FUrzadzenie;
+    d.SetTerazWydrukDoEmail(true);
+    try {
+        ZPodgladu([this] { DrukujStrony(); }, RodzajEmailZPodgladu(), true);
+    } catch (...) {
+        // Nothing of a failed printout is mailed.
+        d.SetTerazWydrukDoEmail(false);
+        d.ListMailFile().clear();
+        throw;
+    }
+    d.SetTerazWydrukDoEmail(false);
+    d.WyslijMailem(QString(), QString(), true);
 }
 
 void TDrukarz::DrukujRodzaj()
@@ -767,6 +803,7 @@ void TDrukarz::Email(const QString& aAdres, const QString& aNazwa, bool aShowWin
     const TRodzajDrukowania rodzaj = d.RodzajDrukowania();
     d.SetRodzajDrukowania(Ustaw.RodzajPlikuEmail);
     d.SetTerazWydrukDoEmail(true);
+    const Global::TKlepsydraScope klepsydra;
     bool zrobiony = false;
     auto koniec = [&] {
         PoWydruku();

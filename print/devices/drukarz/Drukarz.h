@@ -146,7 +146,9 @@ public:
     // A preview run: the report paged and shown in the preview window; the zoom the user leaves is kept.
     void Podglad();
     // Printing from the open preview: one page or all on the device of the screen kind, or all pages
-    // again in the current kind handed to the mail step.
+    // again as a file handed to the mail step: a text file from the text preview, else a file of the
+    // e-mail kind when that is a drawn file kind (GIF, PDF, RTF), otherwise PDF. Nothing of a failed
+    // printout is mailed.
     void DrukujStroneZPodgladu(int s, int k, QPainter* aCanvas);
     void DrukujWszystkoZPodgladu();
     void EmailWszystkoZPodgladu();
@@ -212,9 +214,12 @@ private:
     void DrukujRodzaj();
     // Every page of every page column on the device, as far as the user lets it.
     void DrukujStrony();
-    // A printout from the open preview on the device of the screen kind (or in the kind itself); the
-    // screen kind comes back in every case.
-    void ZPodgladu(const std::function<void()>& druk, bool naUrzadzenie);
+    // A printout from the open preview in the given kind on that kind's canvases; the screen kind and
+    // the preview's canvases come back in every case.
+    void ZPodgladu(const std::function<void()>& druk, TRodzajDrukowania cel, bool email);
+    // The device kind of a screen kind.
+    static TRodzajDrukowania RodzajUrzadzenia(TRodzajDrukowania rodzaj);
+    TRodzajDrukowania RodzajEmailZPodgladu() const;
     TPdfCertificateRef Certyfikat() const;
 
     TAllPrinter* FUrzadzenie;

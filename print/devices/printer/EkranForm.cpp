@@ -421,6 +421,8 @@ void TEkranForm::ZbudujPasek()
     akcja("A_PrintPdfSendEmail", QStringLiteral("Wyślij emailem jako PDF"), true, [this] {
         if (fPreviewCanvas)
             fPreviewCanvas->PrintManager()->onPrintEmail();
+        else if (fonEmailAll)
+            fonEmailAll();
     });
     QList<QAction*> formularz{
         akcja("AE_Zatwierdz", QStringLiteral("Zatwierdź"), false, [this] { Formularz()->ZatwierdzFormularz(); OdswiezKontrolkiFormularza(); }),
@@ -830,6 +832,9 @@ void TEkranForm::UstawAkcjeDrukowania()
     QAction* ustawienia = Akcja(QStringLiteral("MI_UstawieniaWydruku"));
     ustawienia->setVisible(FEnablePrint && bool(fonPrintSettings));
     ustawienia->setEnabled(ustawienia->isVisible());
+    // A line report offers its mail on the button the print job's window keeps hidden.
+    if (auto* email = fPGora->findChild<QToolButton*>(QStringLiteral("SBEmail")))
+        email->setVisible(!fPreviewCanvas && bool(fonEmailAll));
 }
 
 void TEkranForm::UstawKontrolkiWydruku()

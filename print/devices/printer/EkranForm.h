@@ -119,6 +119,9 @@ public:
     void SetonPaintDruk(const TDrukStr& value) { fonPaintDruk = value; }
     void SetonPrintDruk(const TDrukStr& value) { fonPrintDruk = value; }
     std::function<void()> fonPrintAll;
+    // Mails all pages; the line-report printer's, offered by the send-by-mail action when no print job
+    // drives the window.
+    std::function<void()> fonEmailAll;
     // Optional: offered in the menu while printing is allowed.
     TNotifyEvent fonPrintSettings;
     // Run after every zoom change when no print job drives the window: the device recomputes its font.

@@ -9,6 +9,7 @@
 #include "print/devices/printer/TekstOSzerokosci.h"
 #include "platform/desktop/DesktopLauncher.h"
 #include "print/devices/tests/PdfTestTools.h"
+#include "print/devices/tests/SmtpHookWydrukow.h"
 #include "print/devices/tests/TestCertificates.h"
 #include "testing/CupsPdfPrinter.h"
 #include "testing/SmtpServer.h"
@@ -608,32 +609,7 @@ private:
     QByteArray FPoprzednia;
 };
 
-// Sends the printouts' mail through the SMTP sender to the loopback server.
-class TSmtpHook {
-public:
-    explicit TSmtpHook(const vhtest::SmtpServer& serwer) : FPoprzedni(WyslijMailWydrukowHook)
-    {
-        WyslijMailWydrukowHook = [&serwer](const TMailWydrukow& mail) {
-            TWyslijeMail wyslij;
-            wyslij.SetHost(serwer.Host());
-            wyslij.SetPort(serwer.Port());
-            wyslij.SetOdAdres(QStringLiteral("wydruki@example.com"));
-            wyslij.SetDoAdres(mail.Adresaci.join(QStringLiteral(", ")));
-            wyslij.SetTemat(mail.Temat);
-            for (const QString& z : mail.Zalaczniki)
-                wyslij.Zalacznik().Add(z);
-            QString wynik;
-            if (!wyslij.WyslijMail(wynik))
-                throw Exception(wynik);
-        };
-    }
-    ~TSmtpHook() { WyslijMailWydrukowHook = FPoprzedni; }
-    TSmtpHook(const TSmtpHook&) = delete;
-    TSmtpHook& operator=(const TSmtpHook&) = delete;
-
-private:
-    TWyslijMailWydrukow FPoprzedni;
-};
+using printtest::TSmtpHook;
 
 void JedenPdf(TAllPrinter& drukarka, const QString& tekst)
 {

@@ -6,17 +6,25 @@
 #include "print/devices/printer/EkranForm.h"
 #include "print/devices/printer/KodyDruk.h"
 #include "print/devices/tests/PdfTestTools.h"
+#include "print/devices/tests/SmtpHookWydrukow.h"
 #include "print/engine/PrintCanvas.h"
 #include "print/engine/PrintRows.h"
 #include "print/engine/objects/PrintTextObject.h"
 #include "print/engine/tests/ScriptedMessages.h"
+#include "testing/CupsPdfPrinter.h"
 #include "testing/TempDir.h"
 
+#include <QAction>
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QJsonArray>
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTimer>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -189,3 +197,102 @@ TEST_F(DrukarzObiekty, TextObjectsAreMeasuredAtTheSettingsLinePitch)
 
 } // namespace
 
+
+namespace {
+
+// The open preview mails its pages as a file of their family: the drawn preview in the e-mail kind,
+// the text preview as a text file, print objects included; the screen kind comes back.
+TEST_F(DrukarzObiekty, TheOpenPreviewMailsItsPages)
+{
+    VH_SMTP_SERVER(serwer, vhtest::SmtpServerOptions{});
+    const printtest::TSmtpHook hook(serwer);
+    const struct {
+        TRodzajDrukowania Rodzaj;
+        const char* Rozszerzenie;
+    } przypadki[] = {{rdGraficzny, ".gif"}, {rdTekstowy, ".txt"}};
+    for (int i = 0; i < int(std::size(przypadki)); ++i) {
+        SCOPED_TRACE(przypadki[i].Rozszerzenie);
+        Urzadzenie.SetRodzajDrukowania(przypadki[i].Rodzaj);
+        Drukarz.SetTytul(u"Wydruk z podglądu"_qs);
+        Drukarz.onEmail = [](QString& adres, QString&, QString&) { adres = QStringLiteral("biuro@example.com"); };
+        Drukarz.Poz.AddTekst(QStringLiteral("Linia opisu"), QString());
+        Drukarz.Poz.NastepnaLinia();
+        Drukarz.Poz.AddPrintObject(new TPrintTextObject(QStringLiteral("Obiekt w poczcie"), 10, false, paLeft));
+        bool przycisk = false;
+        TRodzajDrukowania wPodgladzie = rdDoDbf;
+        QTimer::singleShot(0, [&] {
+            TEkranForm* okno = Urzadzenie.FormaPodglad;
+            ASSERT_NE(okno, nullptr);
+            const auto* email = okno->findChild<QToolButton*>(QStringLiteral("SBEmail"));
+            przycisk = email && email->isVisible();
+            okno->Akcja(QStringLiteral("A_PrintPdfSendEmail"))->trigger();
+            wPodgladzie = Urzadzenie.RodzajDrukowania();
+            okno->close();
+        });
+        Drukarz.Podglad();
+        EXPECT_TRUE(przycisk) << "a line report offers its mail";
+        EXPECT_EQ(wPodgladzie, przypadki[i].Rodzaj == rdTekstowy ? rdNaEkranTxt : rdNaEkran);
+        EXPECT_EQ(Urzadzenie.RodzajDrukowania(), przypadki[i].Rodzaj);
+        const auto listy = serwer.WaitForMessages(i + 1);
+        ASSERT_EQ(listy.size(), i + 1);
+        const QJsonObject mail = vhtest::ParseMail(listy[i].Data);
+        EXPECT_EQ(listy[i].Recipients, QStringList{QStringLiteral("biuro@example.com")});
+        EXPECT_EQ(mail.value(QStringLiteral("subject")).toString(), u"Wydruk z podglądu"_qs);
+        QJsonObject zalacznik;
+        for (const QJsonValue& czesc : mail.value(QStringLiteral("parts")).toArray())
+            if (!czesc.toObject().value(QStringLiteral("filename")).isNull())
+                zalacznik = czesc.toObject();
+        ASSERT_FALSE(zalacznik.isEmpty());
+        EXPECT_TRUE(zalacznik.value(QStringLiteral("filename")).toString().endsWith(QLatin1String(przypadki[i].Rozszerzenie), Qt::CaseInsensitive))
+            << zalacznik.value(QStringLiteral("filename")).toString().toStdString();
+        if (przypadki[i].Rodzaj == rdTekstowy) {
+            const QString tekst = CodePage::Decode(vhtest::PartData(zalacznik), TCodePage::Cp852);
+            EXPECT_LT(tekst.indexOf(u"Linia opisu"_qs), tekst.indexOf(u"Obiekt w poczcie"_qs)) << tekst.toStdString();
+            EXPECT_GE(tekst.indexOf(u"Linia opisu"_qs), 0) << tekst.toStdString();
+        }
+    }
+    EXPECT_TRUE(Komunikaty.Shown.isEmpty()) << Komunikaty.Shown.join(u'|').toStdString();
+}
+
+// Print objects printed from the text preview go to the text printer with the lines around them.
+TEST_F(DrukarzObiekty, TheTextPreviewPrintsObjectsOnTheTextPrinter)
+{
+    VH_CUPS_PDF_PRINTER();
+    const int indeks = Urzadzenie.Printers().indexOf(QStringLiteral("TalvoRB_Raw"));
+    ASSERT_GE(indeks, 0) << "scripts/start-cups.sh adds the raw queue";
+    const auto kolejka = vhtest::CupsPdfPrinter::LockRawQueue();
+    QTcpServer gniazdo;
+    ASSERT_TRUE(gniazdo.listen(QHostAddress::LocalHost, 9101)) << gniazdo.errorString().toStdString();
+    Urzadzenie.SetPrinterIndex(indeks);
+    Urzadzenie.SetRodzajDrukowania(rdTekstowy);
+    Drukarz.Poz.AddTekst(QStringLiteral("Linia przed obiektem"), QString());
+    Drukarz.Poz.NastepnaLinia();
+    Drukarz.Poz.AddPrintObject(new TPrintTextObject(QStringLiteral("Obiekt na drukarce"), 10, false, paLeft));
+    QTimer::singleShot(0, [&] {
+        TEkranForm* okno = Urzadzenie.FormaPodglad;
+        ASSERT_NE(okno, nullptr);
+        okno->Akcja(QStringLiteral("A_PrintAll"))->trigger();
+        okno->close();
+    });
+    Drukarz.Podglad();
+    EXPECT_EQ(Urzadzenie.RodzajDrukowania(), rdTekstowy);
+
+    QByteArray odebrane;
+    QElapsedTimer czas;
+    czas.start();
+    QTcpSocket* polaczenie = nullptr;
+    while (czas.elapsed() < 60000) {
+        if (!polaczenie && gniazdo.waitForNewConnection(100))
+            polaczenie = gniazdo.nextPendingConnection();
+        if (polaczenie) {
+            polaczenie->waitForReadyRead(100);
+            odebrane += polaczenie->readAll();
+            if (polaczenie->state() == QAbstractSocket::UnconnectedState)
+                break;
+        }
+    }
+    EXPECT_GE(odebrane.indexOf("Linia przed obiektem"), 0) << odebrane.toStdString();
+    EXPECT_GT(odebrane.indexOf("Obiekt na drukarce"), odebrane.indexOf("Linia przed obiektem")) << odebrane.toStdString();
+}
+
+} // namespace

@@ -12,6 +12,8 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QCursor>
+#include <QGuiApplication>
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
@@ -410,6 +412,49 @@ TEST_F(DrukarzWydruk, TheEndOfARunClearsItsBindings)
     EXPECT_FALSE(Drukarz.NazwaPlikuJestUnikalna);
     EXPECT_TRUE(Drukarz.NadStr.DrukowacWKazdejKolumnie && Drukarz.PodStr.DrukowacWKazdejKolumnie);
     EXPECT_FALSE(Drukarz.Poz.DrukowacWKazdejKolumnie);
+}
+
+bool KursorCzekania()
+{
+    const QCursor* kursor = QGuiApplication::overrideCursor();
+    return kursor && kursor->shape() == Qt::WaitCursor;
+}
+
+// The wait cursor shows while a print, e-mail or preview run prepares and pages the report, and ends
+// with the run, also a failed one; the open preview window is the user's and shows none.
+TEST_F(DrukarzWydruk, TheWaitCursorShowsWhileARunWorks)
+{
+    const TWyslijMailWydrukow poprzedni = WyslijMailWydrukowHook;
+    WyslijMailWydrukowHook = [](const TMailWydrukow&) {};
+    bool wPodziale = false;
+    Drukarz.FPoPodzialeNaStrony = [&] { wPodziale = KursorCzekania(); };
+    bool wOknie = true;
+    const std::function<void()> przebiegi[] = {
+        [&] { Drukarz.Drukuj(); },
+        [&] { Drukarz.Email(QStringLiteral("biuro@example.com"), QString(), false); },
+        [&] {
+            QTimer::singleShot(0, [&] {
+                wOknie = KursorCzekania();
+                Urzadzenie.FormaPodglad->close();
+            });
+            Drukarz.Podglad();
+        },
+    };
+    for (int i = 0; i < int(std::size(przebiegi)); ++i) {
+        SCOPED_TRACE(i);
+        wPodziale = false;
+        OpiszRaport(Drukarz, Rekord);
+        przebiegi[i]();
+        EXPECT_TRUE(wPodziale);
+        EXPECT_FALSE(KursorCzekania());
+    }
+    EXPECT_FALSE(wOknie);
+
+    Drukarz.Poz.AddBMP(Drukarz.RejestrujBMP(QImage(), TPrintLength(10), TPrintLength(300)), QString());
+    Drukarz.Poz.NastepnaLinia();
+    EXPECT_THROW(Drukarz.Drukuj(), EAbort);
+    EXPECT_FALSE(KursorCzekania());
+    WyslijMailWydrukowHook = poprzedni;
 }
 
 TEST(DrukarzDomyslne, APrinterWithoutStoredSettingsHasTheDefaults)

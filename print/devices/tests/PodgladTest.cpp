@@ -15,7 +15,6 @@
 #include "platform/rtl/Exception.h"
 #include "print/engine/settings/PrintParamList.h"
 #include "print/engine/tests/ScriptedMessages.h"
-#include "report-server/engine/uDrukarz.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -356,9 +355,9 @@ TEST(OknoPodgladu, BladRysowaniaZglaszanyRazStronaPusta)
 // A line report of 150 lines shown as pages of 60 lines, six lines to the inch in Courier, at the zoom.
 TEST(OknoPodgladu, WydrukWierszowyStronaPoStronie)
 {
-    TOpisTekstuRB opis;
+    QStringList linie;
     for (int i = 1; i <= 150; ++i)
-        opis.AddLinia(QChar(1) + QStringLiteral("BPozycja %1 raportu").arg(i) + QChar(1) + u'C', QString());
+        linie << QChar(1) + QStringLiteral("BPozycja %1 raportu").arg(i) + QChar(1) + u'C';
     constexpr int WierszyNaStronie = 60;
     TEkranForm okno;
     QList<int> rysowane;
@@ -370,13 +369,13 @@ TEST(OknoPodgladu, WydrukWierszowyStronaPoStronie)
         aCanvas->setFont(font);
         for (int w = 0; w < WierszyNaStronie; ++w) {
             const int indeks = (aNrStr - 1) * WierszyNaStronie + w;
-            if (indeks >= opis.Linie().size())
+            if (indeks >= linie.size())
                 break;
-            const QString linia = QString(opis.Linie()[indeks]).remove(QRegularExpression(QChar(1) + u'.'));
+            const QString linia = QString(linie[indeks]).remove(QRegularExpression(QChar(1) + u'.'));
             aCanvas->drawText(QPointF(5 * naMM, (5 + (w + 1) * 25.4 / 6) * naMM), linia);
         }
     });
-    okno.SetIloscStron((int(opis.Linie().size()) + WierszyNaStronie - 1) / WierszyNaStronie, 1, 1, 1);
+    okno.SetIloscStron((int(linie.size()) + WierszyNaStronie - 1) / WierszyNaStronie, 1, 1, 1);
     Pokaz(okno, [&] {
         okno.setFocus();
         QTest::keyClick(&okno, Qt::Key_End);
