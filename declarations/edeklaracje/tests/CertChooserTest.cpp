@@ -107,6 +107,10 @@ TEST_F(CertChooserTest, SetSelectedCertTrimsAndComparesExactly)
     const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
     EXPECT_TRUE(chooser.LCertOkWaz->text().startsWith(QStringLiteral("od ") + today + QStringLiteral(" do ")))
         << chooser.LCertOkWaz->text().toStdString();
+    chooser.show();
+    chooser.FormActivate();
+    EXPECT_EQ(chooser.SelectedCert(), store.at(4));
+    chooser.grab().save(QStringLiteral("cert-chooser.png"));
     chooser.SetSelectedCert(QStringLiteral("no such hash"));
     EXPECT_EQ(chooser.SelectedCert(), store.at(4));
 }
