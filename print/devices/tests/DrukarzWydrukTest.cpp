@@ -97,6 +97,14 @@ TEST_F(DrukarzWydruk, FieldsAreAlignedAndCut)
         EXPECT_EQ(Linia(TopisDruk::GetPoz(QString::fromUtf8(p.tekst), 10, p.typ)), QString::fromUtf8(p.wynik)) << p.tekst;
     EXPECT_EQ(Linia(TopisDruk::GetZdarzeniePoz(QStringLiteral("nazwa"), 6, QString())), QStringLiteral("nazwa "))
         << "an unresolved item event prints its name";
+    Drukarz.FonZdarzeniePoz = [](const QString&, QString& tekst, TParamDruk& typ) {
+        tekst = QStringLiteral("0");
+        typ = QStringLiteral("+o");
+    };
+    QString jedno = TopisDruk::GetZdarzeniePoz(QStringLiteral("ilosc"), 1, QString());
+    EXPECT_EQ(jedno[2], QChar(1)) << "an event width is written as it is";
+    Drukarz.ObsluzZdarzenia(jedno);
+    EXPECT_EQ(Linia(jedno), QStringLiteral("0")) << "a one-cell event field whose value begins with 0";
     EXPECT_TRUE(Komunikaty.Shown.isEmpty());
 }
 
