@@ -74,7 +74,7 @@ std::unique_ptr<TDrukarz> TDrukarz::mCreatePropSaver(QObject* AOwner, int aNrUst
 void TDrukarz::OdczytajUstawienia()
 {
     FUrzadzenie->SetRodzajDrukowania(rdGraficzny);
-    Ustaw = TUstaw();
+    Ustaw.PrzywrocDomyslne();
     // The printer types' codes live in the shared folder that "baza.set" names; a program without it
     // (the report server) keeps the device's codes.
     if (QFileInfo::exists(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("baza.set"))))
@@ -87,7 +87,7 @@ void TDrukarz::OdczytajUstawienia()
     } else if (Ustaw.NrUstawienStrTxt == -1) {
         Ustaw.NrUstawienStrTxt = 2;
     }
-    FUrzadzenie->NazwaPlikuJestUnikalna = false;
+    NazwaPlikuJestUnikalna = false;
 }
 
 void TDrukarz::WczytajZapisane()
@@ -199,6 +199,7 @@ void TDrukarz::UstawDrukarke()
     d.PodpisPDFZPlikuHaslo = Ustaw.PodpisCertZPlikHaslo;
     d.PodpisPDFZKluczaUsb = Ustaw.PodpisCertZKlucz;
     d.PodpisPDFZKluczaUsbPath = Ustaw.PodpisCertZKluczPath;
+    UstawRamkePodpisu();
     d.KatalogTemp = Ustaw.KatalogTempPodpisEletr;
     if (!d.ZagStandart)
         d.AktKody.zag = Ustaw.Zag;
@@ -221,7 +222,8 @@ bool TDrukarz::UstawieniaStanowiskowe() const { return KonfigDrukarza::WydrukiSt
 
 void TDrukarz::ZapiszUstawienia()
 {
-    if (NrUstawien == 0 || !FPropSaver)
+    // Without a settings folder there are no station, common and PDF savers, whoever supplied the print one.
+    if (NrUstawien == 0 || !FPropSaverStan)
         return;
     FPropSaver->SaveToFile();
     FPropSaverStan->SaveToFile();
@@ -814,6 +816,17 @@ void TDrukarz::UstawieniaPodpisPDF()
             FPropSaver->setProperty(ramka[i], edycje[i]->Value().toInt());
 }
 
+void TDrukarz::UstawRamkePodpisu()
+{
+    if (!FPropSaver)
+        return;
+    TAllPrinter& d = *FUrzadzenie;
+    d.SetPodpisPDFMarginesBoczny(FPropSaver->PodpisX());
+    d.SetPodpisPDFMarginesGorny(FPropSaver->PodpisY());
+    d.SetPodpisPDFSzerokosc(FPropSaver->PodpisS());
+    d.SetPodpisPDFWysokosc(FPropSaver->PodpisW());
+}
+
 TPdfCertificateRef TDrukarz::Certyfikat() const
 {
     return Ustaw.PodpisCertZPlik ? fPodpisPDF.CertyfikatZPliku(Ustaw.PodpisCertZPlikPath, Ustaw.PodpisCertZPlikHaslo)
@@ -829,12 +842,7 @@ void TDrukarz::PodpiszDokPDFZew(const QString& aFileName)
     try {
         d.SetRodzajDrukowania(rdPDF);
         d.UstawPapier();
-        if (FPropSaver) {
-            d.SetPodpisPDFMarginesBoczny(FPropSaver->PodpisX());
-            d.SetPodpisPDFMarginesGorny(FPropSaver->PodpisY());
-            d.SetPodpisPDFSzerokosc(FPropSaver->PodpisS());
-            d.SetPodpisPDFWysokosc(FPropSaver->PodpisW());
-        }
+        UstawRamkePodpisu();
         const TPdfCertificateRef cert = Certyfikat();
         if (!cert)
             throw Exception(QStringLiteral("Nie znaleziono certyfikatu do podpisania pliku %1.").arg(aFileName));

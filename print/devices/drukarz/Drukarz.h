@@ -215,6 +215,8 @@ private:
     // A printout from the open preview on the device of the screen kind (or in the kind itself); the
     // screen kind comes back in every case.
     void ZPodgladu(const std::function<void()>& druk, bool naUrzadzenie);
+    // The signature box of the print settings saver, in millimetres, on the device.
+    void UstawRamkePodpisu();
     TPdfCertificateRef Certyfikat() const;
 
     TAllPrinter* FUrzadzenie;
