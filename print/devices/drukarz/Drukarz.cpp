@@ -470,13 +470,19 @@ void TDrukarz::DopasujStopkeDokumentu()
     QList<TLiniaKolumny>& k1 = Poz.Kolumny.front();
     if (Poz.DostepnaWysokosc - Poz.WydrukowanaWysokosc >= StoDok.Wysokosc + StoDok2.Wysokosc)
         return;
+    // The first line of the keep block ending at line i, or line i itself.
+    auto poczatek = [this](int i) {
+        return Poz.OstatniNiedzielNaStronyOff == i && Poz.OstatniNiedzielNaStronyOn >= 0 ? Poz.OstatniNiedzielNaStronyOn : i;
+    };
     const int ostatnia = int(k1.size()) - 1;
-    int od = Poz.OstatniNiedzielNaStronyOff == ostatnia && Poz.OstatniNiedzielNaStronyOn >= 0 ? Poz.OstatniNiedzielNaStronyOn : ostatnia;
+    int od = ostatnia + 1;
     TPrintLength suma;
-    for (int i = od; i <= ostatnia; ++i)
-        suma += k1[i].Lin->WysLin;
-    while (suma <= TPrintLength() && od > 0)
-        suma += k1[--od].Lin->WysLin;
+    while (suma <= TPrintLength() && od > 0) {
+        const int nowy = poczatek(od - 1);
+        for (int i = nowy; i < od; ++i)
+            suma += k1[i].Lin->WysLin;
+        od = nowy;
+    }
     if (suma <= TPrintLength())
         return;
     ++FiloscStron;

@@ -497,6 +497,24 @@ TEST_F(DrukarzWydruk, TheDocumentFooterMayAddAPageAndContinuousPaperFitsTheRepor
     EXPECT_EQ(Drukarz.FiloscStron, 2);
     EXPECT_EQ(Drukarz.Poz.Kolumny.front().last().Lin->NrStrony, 2);
 
+    // A line without height at the end takes the keep block before it along.
+    for (TopisDruk* l : Drukarz.Listy())
+        l->Wyczysc();
+    linia(Drukarz.Poz, 270);
+    Drukarz.Poz.NieLamacNaStrOn();
+    linia(Drukarz.Poz, 3);
+    Drukarz.Poz.NieLamacNaStrOff();
+    linia(Drukarz.Poz, 3);
+    Drukarz.Poz.Zag1();
+    Drukarz.Poz.NastepnaLinia();
+    linia(Drukarz.StoDok, 5);
+    Drukarz.DokonczOpisy();
+    Drukarz.PodzielNaStrony();
+    QList<int> strony;
+    for (const TLiniaKolumny& l : Drukarz.Poz.Kolumny.front())
+        strony << l.Lin->NrStrony;
+    EXPECT_EQ(strony, QList<int>({1, 2, 2, 2}));
+
     for (TopisDruk* l : Drukarz.Listy())
         l->Wyczysc();
     Drukarz.Ustaw.NrUstawienStrTxt = 5;
