@@ -76,7 +76,7 @@ std::unique_ptr<TDrukarz> TDrukarz::mCreatePropSaver(QObject* AOwner, int aNrUst
 void TDrukarz::OdczytajUstawienia()
 {
     FUrzadzenie->SetRodzajDrukowania(rdGraficzny);
-    Ustaw = TUstaw();
+    Ustaw.PrzywrocDomyslne();
     // The printer types' codes live in the shared folder that "baza.set" names; a program without it
     // (the report server) keeps the device's codes.
     if (QFileInfo::exists(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("baza.set"))))
@@ -89,7 +89,7 @@ void TDrukarz::OdczytajUstawienia()
     } else if (Ustaw.NrUstawienStrTxt == -1) {
         Ustaw.NrUstawienStrTxt = 2;
     }
-    FUrzadzenie->NazwaPlikuJestUnikalna = false;
+    NazwaPlikuJestUnikalna = false;
 }
 
 void TDrukarz::WczytajZapisane()
@@ -201,6 +201,7 @@ void TDrukarz::UstawDrukarke()
     d.PodpisPDFZPlikuHaslo = Ustaw.PodpisCertZPlikHaslo;
     d.PodpisPDFZKluczaUsb = Ustaw.PodpisCertZKlucz;
     d.PodpisPDFZKluczaUsbPath = Ustaw.PodpisCertZKluczPath;
+    UstawRamkePodpisu();
     d.KatalogTemp = Ustaw.KatalogTempPodpisEletr;
     if (!d.ZagStandart)
         d.AktKody.zag = Ustaw.Zag;
@@ -223,7 +224,8 @@ bool TDrukarz::UstawieniaStanowiskowe() const { return KonfigDrukarza::WydrukiSt
 
 void TDrukarz::ZapiszUstawienia()
 {
-    if (NrUstawien == 0 || !FPropSaver)
+    // Without a settings folder there are no station, common and PDF savers, whoever supplied the print one.
+    if (NrUstawien == 0 || !FPropSaverStan)
         return;
     FPropSaver->SaveToFile();
     FPropSaverStan->SaveToFile();
@@ -471,13 +473,19 @@ void TDrukarz::DopasujStopkeDokumentu()
     QList<TLiniaKolumny>& k1 = Poz.Kolumny.front();
     if (Poz.DostepnaWysokosc - Poz.WydrukowanaWysokosc >= StoDok.Wysokosc + StoDok2.Wysokosc)
         return;
+    // The first line of the keep block ending at line i, or line i itself.
+    auto poczatek = [this](int i) {
+        return Poz.OstatniNiedzielNaStronyOff == i && Poz.OstatniNiedzielNaStronyOn >= 0 ? Poz.OstatniNiedzielNaStronyOn : i;
+    };
     const int ostatnia = int(k1.size()) - 1;
-    int od = Poz.OstatniNiedzielNaStronyOff == ostatnia && Poz.OstatniNiedzielNaStronyOn >= 0 ? Poz.OstatniNiedzielNaStronyOn : ostatnia;
+    int od = ostatnia + 1;
     TPrintLength suma;
-    for (int i = od; i <= ostatnia; ++i)
-        suma += k1[i].Lin->WysLin;
-    while (suma <= TPrintLength() && od > 0)
-        suma += k1[--od].Lin->WysLin;
+    while (suma <= TPrintLength() && od > 0) {
+        const int nowy = poczatek(od - 1);
+        for (int i = nowy; i < od; ++i)
+            suma += k1[i].Lin->WysLin;
+        od = nowy;
+    }
     if (suma <= TPrintLength())
         return;
     ++FiloscStron;
@@ -851,6 +859,17 @@ void TDrukarz::UstawieniaPodpisPDF()
             FPropSaver->setProperty(ramka[i], edycje[i]->Value().toInt());
 }
 
+void TDrukarz::UstawRamkePodpisu()
+{
+    if (!FPropSaver)
+        return;
+    TAllPrinter& d = *FUrzadzenie;
+    d.SetPodpisPDFMarginesBoczny(FPropSaver->PodpisX());
+    d.SetPodpisPDFMarginesGorny(FPropSaver->PodpisY());
+    d.SetPodpisPDFSzerokosc(FPropSaver->PodpisS());
+    d.SetPodpisPDFWysokosc(FPropSaver->PodpisW());
+}
+
 TPdfCertificateRef TDrukarz::Certyfikat() const
 {
     return Ustaw.PodpisCertZPlik ? fPodpisPDF.CertyfikatZPliku(Ustaw.PodpisCertZPlikPath, Ustaw.PodpisCertZPlikHaslo)
@@ -866,12 +885,7 @@ void TDrukarz::PodpiszDokPDFZew(const QString& aFileName)
     try {
         d.SetRodzajDrukowania(rdPDF);
         d.UstawPapier();
-        if (FPropSaver) {
-            d.SetPodpisPDFMarginesBoczny(FPropSaver->PodpisX());
-            d.SetPodpisPDFMarginesGorny(FPropSaver->PodpisY());
-            d.SetPodpisPDFSzerokosc(FPropSaver->PodpisS());
-            d.SetPodpisPDFWysokosc(FPropSaver->PodpisW());
-        }
+        UstawRamkePodpisu();
         const TPdfCertificateRef cert = Certyfikat();
         if (!cert)
             throw Exception(QStringLiteral("Nie znaleziono certyfikatu do podpisania pliku %1.").arg(aFileName));

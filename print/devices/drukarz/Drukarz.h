@@ -220,6 +220,8 @@ private:
     // The device kind of a screen kind.
     static TRodzajDrukowania RodzajUrzadzenia(TRodzajDrukowania rodzaj);
     TRodzajDrukowania RodzajEmailZPodgladu() const;
+    // The signature box of the print settings saver, in millimetres, on the device.
+    void UstawRamkePodpisu();
     TPdfCertificateRef Certyfikat() const;
 
     TAllPrinter* FUrzadzenie;

@@ -91,7 +91,7 @@ inline bool MaParametr(QChar otwarcie)
 
 // A number travelling as one character: 1 is written as the character 255.
 QChar ZapiszLiczbe(int liczba);
-// The same without the exchange of 1 (the spacing fields).
+// The same without the exchange of 1 (the spacing and event fields).
 QChar ZapiszLiczbeWprost(int liczba);
 inline int CzytajLiczbe(QChar c) { return c.unicode() == 255 ? 1 : c.unicode(); }
 

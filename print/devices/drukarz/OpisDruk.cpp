@@ -83,14 +83,15 @@ QString TopisDruk::GetZdarzenieNorm(const QString& nazwa)
     return Kod(Tekst) + Kod(ZdarzenieNorm) + nazwa + Kod(KoniecNazwy) + Koniec;
 }
 
+// Event widths go as they are: the parameter is read by its place, and its text comes only later.
 QString TopisDruk::GetZdarzeniePoz(const QString& nazwa, int n, const TParamDruk& Typ)
 {
-    return OtwarcieZParametrem(Pole, n, Typ) + Kod(ZdarzeniePoz) + nazwa + Kod(KoniecNazwy) + Koniec;
+    return Kod(Pole) + ZapiszLiczbeWprost(n) + Typ20(Typ) + Kod(ZdarzeniePoz) + nazwa + Kod(KoniecNazwy) + Koniec;
 }
 
 QString TopisDruk::GetZdarzeniePozWtab(const QString& nazwa, int n)
 {
-    return OtwarcieZParametrem(PoleWTab, n, QString()) + Kod(ZdarzeniePoz) + nazwa + Kod(KoniecNazwy) + Koniec;
+    return Kod(PoleWTab) + ZapiszLiczbeWprost(n) + Kod(ZdarzeniePoz) + nazwa + Kod(KoniecNazwy) + Koniec;
 }
 
 QString TopisDruk::GetZdarzenieInfo(const QString& nazwa) { return Kod(ZdarzenieInfo) + nazwa + Koniec; }

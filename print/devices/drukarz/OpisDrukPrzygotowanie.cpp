@@ -351,7 +351,8 @@ void TopisDruk::PodzielNaKolumny()
         }
         if (!wKolumnie.isEmpty() || Kolumny[size_t(kol)].isEmpty() || Kolumny[size_t(kol)].last().Lin != rec)
             zamknij();
-        const QString koniec = StanDrukarki::KodyStanu(d);
+        // Every page column leaves the font and state that follow the whole line.
+        const QString koniec = stan();
         for (int k = 0; k <= std::max(najdalsza, kol); ++k) {
             QList<TLiniaKolumny>& kolumna = Kolumny[size_t(k)];
             if (!kolumna.isEmpty() && kolumna.last().Lin == rec)

@@ -55,4 +55,35 @@ struct TUstaw {
     bool PodpisCertZKlucz = false;
     QString PodpisCertZKluczPath;
     QString KatalogTempPodpisEletr;
+
+    // The defaults before the stored settings are read; the values without a default (set by callers or
+    // read from the workstation's files) keep what they hold.
+    void PrzywrocDomyslne()
+    {
+        TUstaw d;
+        d.UsunZalacznikiZDysku = UsunZalacznikiZDysku;
+        d.NieUstawsizeTabelki = NieUstawsizeTabelki;
+        d.NieUstawZag = NieUstawZag;
+        d.NieZmieniajOrient = NieZmieniajOrient;
+        d.DrukowacPoleceniemSystemowym = DrukowacPoleceniemSystemowym;
+        d.PolecenieSystemowe = PolecenieSystemowe;
+        d.SzerokoscTekst1 = SzerokoscTekst1;
+        d.SzerokoscTekst2 = SzerokoscTekst2;
+        d.SzerokoscTekst3 = SzerokoscTekst3;
+        d.SzerokoscTekstCiagly = SzerokoscTekstCiagly;
+        d.WysokoscTekst1 = WysokoscTekst1;
+        d.WysokoscTekst2 = WysokoscTekst2;
+        d.WysokoscTekst3 = WysokoscTekst3;
+        d.PodpiszDokPDF = PodpiszDokPDF;
+        d.PodpisAutor = PodpisAutor;
+        d.PodpisPowod = PodpisPowod;
+        d.PodpisRodzaj = PodpisRodzaj;
+        d.PodpisCertZPlik = PodpisCertZPlik;
+        d.PodpisCertZPlikPath = PodpisCertZPlikPath;
+        d.PodpisCertZPlikHaslo = PodpisCertZPlikHaslo;
+        d.PodpisCertZKlucz = PodpisCertZKlucz;
+        d.PodpisCertZKluczPath = PodpisCertZKluczPath;
+        d.KatalogTempPodpisEletr = KatalogTempPodpisEletr;
+        *this = d;
+    }
 };

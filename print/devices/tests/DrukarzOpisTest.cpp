@@ -199,6 +199,12 @@ TEST(DrukarzOpis, TheNextPageColumnStartsWithTheChosenFont)
     const QString druga = l.Kolumny[1][0].Tekst;
     const QString czcionka = S + QChar(Czcionka) + QChar(12) + u"0Times New Roman"_qs + S + u'0';
     EXPECT_TRUE(druga.startsWith(czcionka + S + QChar(Tekst) + S + QChar(Zag3))) << Czytelnie(druga);
+    // Each page column ends with the font and the state that follow the line.
+    for (const QString& kolumna : {l.Kolumny[0][0].Tekst, druga}) {
+        const QString koniec = kolumna.mid(kolumna.lastIndexOf(czcionka) + czcionka.size());
+        EXPECT_TRUE(koniec.startsWith(S + QChar(Tekst) + S + QChar(Zag3))) << Czytelnie(kolumna);
+        EXPECT_FALSE(koniec.contains(S + QChar(Pole))) << Czytelnie(kolumna);
+    }
     EXPECT_EQ(urzadzenie.Czcionka.size, 8) << "12 points at 15 characters to the inch";
 }
 

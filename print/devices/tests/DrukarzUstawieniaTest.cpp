@@ -130,7 +130,58 @@ TEST_F(DrukarzUstawienia, NumberZeroAndAProgramWithoutASettingsFolderSaveNothing
         EXPECT_EQ(bez.PropSaver(), nullptr);
         EXPECT_EQ(bez.Ustaw.FontName, u"Times New Roman"_qs);
     }
+    QObject okno;
+    const auto wlasny = TDrukarz::mCreatePropSaver(&okno, 56, [](TDrukarz& drukarz) {
+        return std::make_unique<TWydrPropSaver>(&drukarz, TpropSaver::KindDruk);
+    }, &Urzadzenie);
+    wlasny->ZapiszUstawienia();
     EXPECT_TRUE(Pliki().isEmpty());
+}
+
+// Reading the settings again restores the defaults, but the signing settings (read once per workstation)
+// and what callers set stay, so the next save loses nothing.
+TEST_F(DrukarzUstawienia, ReadingAgainKeepsTheSigningSettingsAndWhatCallersSet)
+{
+    {
+        TDrukarzStanowiska a(&Urzadzenie, 1234, 7);
+        a.Ustaw.PodpisAutor = QStringLiteral("Jan");
+        a.Ustaw.PodpisCertZPlikHaslo = QStringLiteral("tajne hasło");
+    }
+    {
+        TDrukarzStanowiska a(&Urzadzenie, 1234, 7);
+        a.Ustaw.KatalogTempPodpisEletr = QStringLiteral("/tmp/podpis");
+        a.Ustaw.UsunZalacznikiZDysku = true;
+        a.Ustaw.Zag = 4;
+        a.NazwaPlikuJestUnikalna = true;
+        a.ZEW_OdczytajUstawienia();
+        EXPECT_EQ(a.Ustaw.PodpisAutor, u"Jan"_qs);
+        EXPECT_EQ(a.Ustaw.PodpisCertZPlikHaslo, u"tajne hasło"_qs);
+        EXPECT_EQ(a.Ustaw.KatalogTempPodpisEletr, u"/tmp/podpis"_qs);
+        EXPECT_TRUE(a.Ustaw.UsunZalacznikiZDysku);
+        EXPECT_EQ(a.Ustaw.Zag, 0) << "the stored density, none";
+        EXPECT_FALSE(a.NazwaPlikuJestUnikalna);
+    }
+    const TDrukarzStanowiska a(&Urzadzenie, 1234, 7);
+    EXPECT_EQ(a.Ustaw.PodpisAutor, u"Jan"_qs);
+    EXPECT_EQ(a.Ustaw.PodpisCertZPlikHaslo, u"tajne hasło"_qs);
+}
+
+// Applying the settings gives the device the box of the visible signature kept by the print settings saver.
+TEST_F(DrukarzUstawienia, TheSignatureBoxGoesToTheDeviceWithTheSettings)
+{
+    TDrukarzStanowiska d(&Urzadzenie, 78, 7);
+    ASSERT_NE(d.PropSaver(), nullptr);
+    d.PropSaver()->setProperty("PodpisElSygnX", 10);
+    d.PropSaver()->setProperty("PodpisElSygnS", 50);
+    d.PropSaver()->setProperty("PodpisElSygnW", 20);
+    Urzadzenie.SetRodzajDrukowania(rdPDF);
+    d.UstawDrukarke();
+    Urzadzenie.UstawPapier();
+    const Tpapier& p = Urzadzenie.Papier;
+    EXPECT_EQ(Urzadzenie.PodpisPDFMarginesBoczny(), TAllPrinter::Zaokraglij(TPrintLength(10) * p.pktNaMmSzer));
+    EXPECT_EQ(Urzadzenie.PodpisPDFSzerokosc(), TAllPrinter::Zaokraglij(TPrintLength(50) * p.pktNaMmSzer));
+    EXPECT_EQ(Urzadzenie.PodpisPDFWysokosc(), TAllPrinter::Zaokraglij(TPrintLength(20) * p.pktNaMmWys));
+    EXPECT_GT(Urzadzenie.PodpisPDFSzerokosc(), 0);
 }
 
 // A density stored without a text page kind reads as kind 2; nothing stored reads density 0 and kind 0.

@@ -99,6 +99,14 @@ TEST_F(DrukarzWydruk, FieldsAreAlignedAndCut)
         EXPECT_EQ(Linia(TopisDruk::GetPoz(QString::fromUtf8(p.tekst), 10, p.typ)), QString::fromUtf8(p.wynik)) << p.tekst;
     EXPECT_EQ(Linia(TopisDruk::GetZdarzeniePoz(QStringLiteral("nazwa"), 6, QString())), QStringLiteral("nazwa "))
         << "an unresolved item event prints its name";
+    Drukarz.FonZdarzeniePoz = [](const QString&, QString& tekst, TParamDruk& typ) {
+        tekst = QStringLiteral("0");
+        typ = QStringLiteral("+o");
+    };
+    QString jedno = TopisDruk::GetZdarzeniePoz(QStringLiteral("ilosc"), 1, QString());
+    EXPECT_EQ(jedno[2], QChar(1)) << "an event width is written as it is";
+    Drukarz.ObsluzZdarzenia(jedno);
+    EXPECT_EQ(Linia(jedno), QStringLiteral("0")) << "a one-cell event field whose value begins with 0";
     EXPECT_TRUE(Komunikaty.Shown.isEmpty());
 }
 
@@ -533,6 +541,24 @@ TEST_F(DrukarzWydruk, TheDocumentFooterMayAddAPageAndContinuousPaperFitsTheRepor
     Drukarz.PodzielNaStrony();
     EXPECT_EQ(Drukarz.FiloscStron, 2);
     EXPECT_EQ(Drukarz.Poz.Kolumny.front().last().Lin->NrStrony, 2);
+
+    // A line without height at the end takes the keep block before it along.
+    for (TopisDruk* l : Drukarz.Listy())
+        l->Wyczysc();
+    linia(Drukarz.Poz, 270);
+    Drukarz.Poz.NieLamacNaStrOn();
+    linia(Drukarz.Poz, 3);
+    Drukarz.Poz.NieLamacNaStrOff();
+    linia(Drukarz.Poz, 3);
+    Drukarz.Poz.Zag1();
+    Drukarz.Poz.NastepnaLinia();
+    linia(Drukarz.StoDok, 5);
+    Drukarz.DokonczOpisy();
+    Drukarz.PodzielNaStrony();
+    QList<int> strony;
+    for (const TLiniaKolumny& l : Drukarz.Poz.Kolumny.front())
+        strony << l.Lin->NrStrony;
+    EXPECT_EQ(strony, QList<int>({1, 2, 2, 2}));
 
     for (TopisDruk* l : Drukarz.Listy())
         l->Wyczysc();
