@@ -270,6 +270,7 @@ void TDataSet::ClearRecords()
 {
     // The row list of a large result goes with its rows, not only its contents.
     decltype(FRows)().swap(FRows);
+    FRowsPrefault.Clear();
     FPool.Clear();
     FHeap.Clear();
     FCurrent = -1;
@@ -278,6 +279,23 @@ void TDataSet::ClearRecords()
 }
 
 // ---- fetching and visibility
+
+void TDataSet::GrowRows()
+{
+    constexpr std::size_t FirstCapacity = 64;
+    // A list as large as a huge page is mapped on its own: from there it grows sixteen-fold, as its
+    // unfilled room costs address space only, so that a large result is copied and zeroed anew once
+    // rather than at every doubling.
+    constexpr std::size_t MappedCapacity = TMemoryBlock::HugeSize / sizeof(TRecordBuffer);
+    const std::size_t capacity = FRows.capacity();
+    decltype(FRows) grown;
+    grown.reserve(capacity >= MappedCapacity / 2 ? capacity * 16 : std::max(capacity * 2, FirstCapacity));
+    auto* data = reinterpret_cast<std::byte*>(grown.data());
+    FRowsPrefault.Start(data, grown.capacity() * sizeof(TRecordBuffer));
+    FRowsPrefault.Reach(data + FRows.size() * sizeof(TRecordBuffer));
+    grown.assign(FRows.begin(), FRows.end());
+    FRows.swap(grown);
+}
 
 bool TDataSet::FetchMore()
 {

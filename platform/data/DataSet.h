@@ -246,7 +246,10 @@ protected:
     TRecordBuffer AppendFetchedRecord()
     {
         TRecordBuffer record = FPool.Allocate();
+        if (FRows.size() == FRows.capacity())
+            GrowRows();
         FRows.push_back(record);
+        FRowsPrefault.Reach(reinterpret_cast<const std::byte*>(FRows.data() + FRows.size()));
         return record;
     }
     void StoreNull(TRecordBuffer record, const TField& field);
@@ -330,6 +333,7 @@ private:
     void NotifyDataSources(TDataEvent event, TField* field);
     void DispatchDataEvent(TDataEvent event, TField* field);
     void StoreLatin1Converted(TRecordBuffer record, const TField& field, QLatin1StringView value);
+    void GrowRows();
     void AddDataSource(TDataSource* source);
     void RemoveDataSource(TDataSource* source);
 
@@ -353,6 +357,8 @@ private:
     } FVisibleHint;
     TRecordBuffer FActive = nullptr;
     std::vector<TRecordBuffer, TBlockAllocator<TRecordBuffer>> FRows;
+    // Readies the pages of the row list that fetched rows fill next.
+    TPagePrefault FRowsPrefault;
     TRecordPool FPool;
     TValueHeap FHeap;
     std::unique_ptr<std::byte[]> FEditBuffer;

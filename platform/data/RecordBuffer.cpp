@@ -6,8 +6,11 @@
 #include <QVarLengthArray>
 
 #include <sys/mman.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cerrno>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -32,6 +35,12 @@ std::size_t NextBlockSize(std::size_t previous)
 }
 
 std::size_t RoundUp(std::size_t size, std::size_t unit) { return (size + unit - 1) / unit * unit; }
+
+std::size_t PageSize()
+{
+    static const std::size_t size = std::size_t(sysconf(_SC_PAGESIZE));
+    return size;
+}
 
 } // namespace
 
@@ -140,6 +149,23 @@ void TBlockSupply::Clear()
     FEnd = nullptr;
 }
 
+void TPagePrefault::Advance(const std::byte* end)
+{
+    // Kernels before 5.14 do not know the advice; they say so once and are not asked again.
+    static std::atomic<bool> unsupported{false};
+    const std::size_t page = PageSize();
+    while (FReady < end) {
+        std::byte* from = FReady;
+        FReady = std::min(FReady + Piece, FEnd);
+        if (unsupported.load(std::memory_order_relaxed))
+            continue;
+        // The advice takes whole pages; those the block shares with its neighbours are theirs to keep as they are.
+        auto* first = reinterpret_cast<std::byte*>(reinterpret_cast<std::uintptr_t>(from) / page * page);
+        if (madvise(first, std::size_t(FReady - first), MADV_POPULATE_WRITE) != 0 && errno == EINVAL)
+            unsupported.store(true, std::memory_order_relaxed);
+    }
+}
+
 QString TTextValue::ToString() const
 {
     switch (FForm) {
@@ -172,8 +198,10 @@ std::byte* TValueHeap::AllocateInNewBlock(std::size_t size)
     }
     FNextBlock = blockSize;
     FBlocks.push_back(FSupply.Take(blockSize));
+    FPrefault.Start(FBlocks.back().Data(), blockSize);
     FCursor = FBlocks.back().Data() + size;
     FLeft = blockSize - size;
+    FPrefault.Reach(FCursor);
     return FBlocks.back().Data();
 }
 
@@ -225,6 +253,7 @@ QByteArrayView TValueHeap::Bytes(TStored value) { return Text(value).Bytes(); }
 void TValueHeap::Clear()
 {
     FSupply.Clear();
+    FPrefault.Clear();
     TMemoryBlock::ReleaseAll(FBlocks);
     FBlocks.shrink_to_fit();
     FNextBlock = 0;
@@ -245,6 +274,7 @@ void TRecordPool::Reset(uint32_t recordSize, uint32_t nullCount)
 void TRecordPool::Clear()
 {
     FSupply.Clear();
+    FPrefault.Clear();
     TMemoryBlock::ReleaseAll(FBlocks);
     FBlocks.shrink_to_fit();
     FRecordsPerBlock = 0;
@@ -267,6 +297,7 @@ void TRecordPool::AddBlock()
 {
     const std::size_t size = std::max(NextBlockSize(FBlocks.empty() ? 0 : FBlocks.back().Size()), std::size_t(FRecordSize));
     FBlocks.push_back(FSupply.Take(size));
+    FPrefault.Start(FBlocks.back().Data(), size);
     FRecordsPerBlock = uint32_t(size / FRecordSize);
     FUsedInBlock = 0;
 }

@@ -92,6 +92,35 @@ private:
     std::byte* FEnd = nullptr;
 };
 
+// Makes the pages of a block ahead of the writes that fill it, a piece at a time: one call sets up the
+// pages of a whole piece, where writing them would fault once per small page (Linux 5.14 and later;
+// elsewhere, or when the call fails, the pages fault as they are written).
+class TPagePrefault {
+public:
+    static constexpr std::size_t Piece = 64 * 1024;
+
+    // A new block is being filled from its start.
+    void Start(std::byte* block, std::size_t size)
+    {
+        FReady = block;
+        FEnd = block + size;
+    }
+    // The bytes up to `end` are about to be written. Inline: it runs for every fetched row. An end
+    // outside the block (one that has moved since) readies nothing.
+    void Reach(const std::byte* end)
+    {
+        if (end > FReady && end <= FEnd)
+            Advance(end);
+    }
+    void Clear() { FReady = FEnd = nullptr; }
+
+private:
+    void Advance(const std::byte* end);
+
+    std::byte* FReady = nullptr;
+    std::byte* FEnd = nullptr;
+};
+
 // An allocator over TMemoryBlock, for the list of a data set's rows.
 template <class T>
 struct TBlockAllocator {
@@ -190,6 +219,7 @@ private:
             std::byte* result = FCursor + skip;
             FCursor = result + size;
             FLeft -= size + skip;
+            FPrefault.Reach(FCursor);
             return result;
         }
         return AllocateInNewBlock(size);
@@ -221,6 +251,7 @@ private:
 
     std::vector<TMemoryBlock> FBlocks;
     TBlockSupply FSupply;
+    TPagePrefault FPrefault;
     std::size_t FNextBlock = 0;
     std::byte* FCursor = nullptr;
     std::size_t FLeft = 0;
@@ -238,6 +269,7 @@ public:
         if (FUsedInBlock >= FRecordsPerBlock)
             AddBlock();
         std::byte* record = FBlocks.back().Data() + std::size_t(FRecordSize) * FUsedInBlock++;
+        FPrefault.Reach(record + FRecordSize);
         Initialize(record);
         return record;
     }
@@ -261,6 +293,7 @@ private:
     std::vector<std::byte> FBlank;
     std::vector<TMemoryBlock> FBlocks;
     TBlockSupply FSupply;
+    TPagePrefault FPrefault;
     uint32_t FRecordSize = 1;
     uint32_t FRecordsPerBlock = 0;
     uint32_t FUsedInBlock = 0;

@@ -5,7 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstdint>
 #include <vector>
 
@@ -102,7 +107,8 @@ TEST(RecordStore, TextsKeepEveryCharacterWhateverTheyNeed)
 
 TEST(RecordStore, RowsOfEarlyChunksStayTheirsWhileManyMoreArrive)
 {
-    constexpr int Count = 50'000;
+    // Past the count at which the list of rows is mapped on its own.
+    constexpr int Count = 300'000;
     TRowSource ds;
     FillRows(ds, Count);
     ds.SetBufferChunks(100);
@@ -299,3 +305,44 @@ TEST(RecordStore, ABookmarkFromBeforeAReopenMatchesNoRow)
 }
 
 } // namespace
+
+namespace {
+
+// Which pages of the range the process holds, one flag per page.
+std::vector<bool> ResidentPages(const std::byte* data, std::size_t size)
+{
+    const std::size_t page = std::size_t(sysconf(_SC_PAGESIZE));
+    std::vector<unsigned char> flags((size + page - 1) / page);
+    if (mincore(const_cast<std::byte*>(data), size, flags.data()) != 0)
+        return {};
+    std::vector<bool> resident;
+    for (unsigned char flag : flags)
+        resident.push_back((flag & 1) != 0);
+    return resident;
+}
+
+} // namespace
+
+TEST(RecordStore, PagesAreReadiedAPieceAheadOfTheWrites)
+{
+    // Mapped on its own, on small pages.
+    const TMemoryBlock block(2 * TMemoryBlock::HugeSize);
+    if (madvise(block.Data(), std::size_t(sysconf(_SC_PAGESIZE)), MADV_POPULATE_WRITE) != 0 && errno == EINVAL)
+        GTEST_SKIP() << "the kernel cannot populate pages ahead";
+    const std::size_t page = std::size_t(sysconf(_SC_PAGESIZE));
+    const std::size_t pieces = TPagePrefault::Piece / page;
+    TPagePrefault prefault;
+    prefault.Start(block.Data(), block.Size());
+    // The byte past the first piece readies the second piece whole, and nothing beyond it.
+    prefault.Reach(block.Data() + TPagePrefault::Piece + 1);
+    std::vector<bool> resident = ResidentPages(block.Data(), block.Size());
+    ASSERT_FALSE(resident.empty());
+    for (std::size_t i = 0; i < resident.size(); ++i)
+        EXPECT_EQ(resident[i], i < 2 * pieces) << "page " << i;
+    // An end outside the block (a block that has moved since) readies nothing; the last byte readies the rest.
+    prefault.Reach(block.Data() + block.Size() + 1);
+    EXPECT_EQ(ResidentPages(block.Data(), block.Size()), resident);
+    prefault.Reach(block.Data() + block.Size());
+    resident = ResidentPages(block.Data(), block.Size());
+    EXPECT_EQ(std::count(resident.begin(), resident.end(), true), qsizetype(resident.size()));
+}
