@@ -10,6 +10,7 @@
 #include <openssl/types.h>
 
 #include <memory>
+#include <optional>
 
 // A certificate file that is neither DER, PEM nor PKCS#12 (or whose password does not open it).
 class ECertificateFormat : public Exception {
@@ -31,12 +32,30 @@ public:
 
     QString SubjectCommonName() const;
     QString IssuerCommonName() const;
+    // The issuer's and the subject's distinguished names as RFC 2253 texts.
+    QString IssuerName() const;
+    QString SubjectName() const;
+    // The serial number in decimal digits.
+    QString SerialNumber() const;
+    QDateTime NotBefore() const;
+    QDateTime NotAfter() const;
+    // The friendly name of the store entry (the PKCS#12 alias, or the file name the store gave it).
+    QString FriendlyName() const;
+    void SetFriendlyName(const QString& name);
+    // The key-usage bits (KU_* of OpenSSL); none without a key-usage extension.
+    std::optional<uint32_t> KeyUsage() const;
+    // The certificate in DER.
+    QByteArray Der() const;
     // SHA-1 of the public key, 40 lower-case hexadecimal digits.
     QString PublicKeyHash() const;
     bool HasPrivateKey() const { return FKey != nullptr; }
     // Why the certificate cannot sign at that moment; empty when it can: validity dates, a private key
     // that belongs to it, and a key usage that allows signatures.
     QStringList SigningProblems(const QDateTime& at) const;
+    // Why the certificate's chain does not verify at that moment against the certificates of the CA
+    // folder and the system's trust store (the chain that came with it serves as intermediates); empty
+    // when it verifies.
+    QString ChainProblem(const QString& caFolder, const QDateTime& at) const;
 
     X509* Certificate() const { return FCertificate; }
     EVP_PKEY* PrivateKey() const { return FKey; }
