@@ -47,9 +47,9 @@ QByteArray Sha1(const QByteArray& aData) { return QCryptographicHash::hash(aData
 QString NazwaPliku(const QString& aNazwaPitu, const QString& aRozszerzenie, bool aUBD)
 {
     QString name = QString(aNazwaPitu).replace(QLatin1Char('/'), QLatin1Char('_')) + QLatin1Char('_')
-                   + RemoveFileNameChars(aRozszerzenie);
+                   + Global::RemoveFileNameChars(aRozszerzenie);
     if (aUBD)
-        name = ReplaceSpecialChars(RemovePolishLetters(name), true);
+        name = Global::ReplaceSpecialChars(Global::RemovePolishLetters(name), true);
     // A name never leaves its folder.
     name.replace(QLatin1Char('\\'), QLatin1Char('_'));
     if (name.startsWith(QLatin1Char('.')))

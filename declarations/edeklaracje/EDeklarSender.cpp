@@ -90,7 +90,7 @@ std::unique_ptr<TfKreatorEksportuDoEDeklaracje> TEDeklarSenderWsp::Przygotuj(
     fId_MiesObr = aId_MiesObr;
     fId_FormWyst = aId_FormWyst;
     if (aKatalogXML.isEmpty())
-        aKatalogXML = GetTempDir();
+        aKatalogXML = Global::GetTempDir();
     auto kreator = std::make_unique<TfKreatorEksportuDoEDeklaracje>();
     kreator->Adresy = Adresy;
     kreator->Podpisy = Podpisy;

@@ -195,7 +195,7 @@ void TfKreatorEksportuDoEDeklaracje::BBzapiszClick(QObject* Sender)
 {
     TformaEDYCJAWsp::BBzapiszClick(Sender);
     setResult(mrNone);
-    TKlepsydraScope klepsydra;
+    Global::TKlepsydraScope klepsydra;
     WyslijDoEDeklaracje();
 }
 
@@ -216,7 +216,7 @@ void TfKreatorEksportuDoEDeklaracje::done(int r)
 
 QString TfKreatorEksportuDoEDeklaracje::KatalogRoboczy() const
 {
-    const QString folder = NowaBiblKatalogZapisu.isEmpty() ? GetTempDir() : NowaBiblKatalogZapisu;
+    const QString folder = NowaBiblKatalogZapisu.isEmpty() ? Global::GetTempDir() : NowaBiblKatalogZapisu;
     return QDir::cleanPath(folder) + QLatin1Char('/');
 }
 

@@ -36,7 +36,11 @@ struct TEDeklarPodpisy {
     std::function<void(const QString&, const QString&, const TX509CertificateRef&)> XAdES;
     std::function<void(const QString&, const QString&, const TX509CertificateRef&)> XAdESPUESC;
     std::function<void(const QString&, const QString&, const TX509CertificateRef&)> PKCS7;
+    // The signers of the certificate store's files.
     static TEDeklarPodpisy Domyslne();
+    // The certificates that may sign declarations, and the chooser window over them (null: none chosen).
+    static QList<TX509CertificateRef> DostepneCertyfikaty();
+    static TX509CertificateRef WybierzCertyfikat(const QList<TX509CertificateRef>& aDostepne);
 };
 
 // "Kreator eksportu do e-Deklaracje": writes, signs and posts one declaration, either at once
