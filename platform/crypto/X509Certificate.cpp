@@ -2,8 +2,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <openssl/bio.h>
+#include <openssl/bn.h>
 #include <openssl/err.h>
 #include <openssl/evp.h>
 #include <openssl/pem.h>
@@ -142,6 +144,114 @@ QString TX509Certificate::IssuerCommonName() const
     return CommonName(X509_get_issuer_name(FCertificate));
 }
 
+namespace {
+
+QString NameText(const X509_NAME* name)
+{
+    TBio bio(BIO_new(BIO_s_mem()));
+    X509_NAME_print_ex(bio.get(), name, 0, XN_FLAG_RFC2253 & ~ASN1_STRFLGS_ESC_MSB);
+    char* data = nullptr;
+    const long length = BIO_get_mem_data(bio.get(), &data);
+    return QString::fromUtf8(data, int(length));
+}
+
+QDateTime AsnTime(const ASN1_TIME* time)
+{
+    struct tm parts = {};
+    if (ASN1_TIME_to_tm(time, &parts) != 1)
+        return {};
+    return QDateTime(QDate(parts.tm_year + 1900, parts.tm_mon + 1, parts.tm_mday),
+                     QTime(parts.tm_hour, parts.tm_min, parts.tm_sec), Qt::UTC);
+}
+
+struct TStoreFree {
+    void operator()(X509_STORE* store) const { X509_STORE_free(store); }
+};
+struct TStoreCtxFree {
+    void operator()(X509_STORE_CTX* context) const { X509_STORE_CTX_free(context); }
+};
+
+} // namespace
+
+QString TX509Certificate::IssuerName() const
+{
+    return NameText(X509_get_issuer_name(FCertificate));
+}
+
+QString TX509Certificate::SubjectName() const
+{
+    return NameText(X509_get_subject_name(FCertificate));
+}
+
+QString TX509Certificate::SerialNumber() const
+{
+    BIGNUM* number = ASN1_INTEGER_to_BN(X509_get0_serialNumber(FCertificate), nullptr);
+    char* text = number ? BN_bn2dec(number) : nullptr;
+    const QString result = text ? QString::fromLatin1(text) : QString();
+    OPENSSL_free(text);
+    BN_free(number);
+    return result;
+}
+
+QDateTime TX509Certificate::NotBefore() const
+{
+    return AsnTime(X509_get0_notBefore(FCertificate));
+}
+
+QDateTime TX509Certificate::NotAfter() const
+{
+    return AsnTime(X509_get0_notAfter(FCertificate));
+}
+
+QString TX509Certificate::FriendlyName() const
+{
+    int length = 0;
+    const unsigned char* alias = X509_alias_get0(FCertificate, &length);
+    return alias ? QString::fromUtf8(reinterpret_cast<const char*>(alias), length) : QString();
+}
+
+void TX509Certificate::SetFriendlyName(const QString& name)
+{
+    const QByteArray utf8 = name.toUtf8();
+    X509_alias_set1(FCertificate, reinterpret_cast<const unsigned char*>(utf8.constData()), int(utf8.size()));
+}
+
+std::optional<uint32_t> TX509Certificate::KeyUsage() const
+{
+    if (!(X509_get_extension_flags(FCertificate) & EXFLAG_KUSAGE))
+        return std::nullopt;
+    return X509_get_key_usage(FCertificate);
+}
+
+QByteArray TX509Certificate::Der() const
+{
+    unsigned char* data = nullptr;
+    const int length = i2d_X509(FCertificate, &data);
+    if (length <= 0)
+        return {};
+    const QByteArray result(reinterpret_cast<const char*>(data), length);
+    OPENSSL_free(data);
+    return result;
+}
+
+QString TX509Certificate::ChainProblem(const QString& caFolder, const QDateTime& at) const
+{
+    std::unique_ptr<X509_STORE, TStoreFree> store(X509_STORE_new());
+    X509_STORE_set_default_paths(store.get());
+    const TCertificateFolder authorities(caFolder);
+    for (const TX509CertificateRef& ca : authorities.Certificates())
+        X509_STORE_add_cert(store.get(), ca->Certificate());
+    ERR_clear_error();
+    std::unique_ptr<X509_STORE_CTX, TStoreCtxFree> context(X509_STORE_CTX_new());
+    if (X509_STORE_CTX_init(context.get(), store.get(), FCertificate, FChain) != 1)
+        return OpenSslError();
+    X509_STORE_CTX_set_time(context.get(), 0, time_t(at.toSecsSinceEpoch()));
+    if (X509_verify_cert(context.get()) == 1)
+        return {};
+    ERR_clear_error();
+    return QString::fromLatin1(X509_verify_cert_error_string(X509_STORE_CTX_get_error(context.get())));
+}
+
 QString TX509Certificate::PublicKeyHash() const
 {
     unsigned char digest[EVP_MAX_MD_SIZE];
@@ -180,7 +290,10 @@ TCertificateFolder::TCertificateFolder(const QString& folder)
         QDir::Files, QDir::Name);
     for (const QString& name : files) {
         try {
-            FCertificates.append(TX509Certificate::LoadFromFile(dir.filePath(name), QString()));
+            TX509CertificateRef certificate = TX509Certificate::LoadFromFile(dir.filePath(name), QString());
+            if (certificate->FriendlyName().isEmpty())
+                certificate->SetFriendlyName(QFileInfo(name).completeBaseName());
+            FCertificates.append(certificate);
         } catch (const ECertificateFormat&) {
             // A file the store cannot read is not a certificate of the store.
         }

@@ -1,0 +1,89 @@
+#include "testing/TestPki.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+
+#include <stdexcept>
+
+namespace vhtest {
+
+namespace {
+
+void WriteText(const QString& path, const QByteArray& text)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size())
+        throw std::runtime_error(("cannot write " + path).toStdString());
+}
+
+} // namespace
+
+int TestPki::Run(const QString& program, const QStringList& arguments, QByteArray* output)
+{
+    QProcess process;
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(program, arguments);
+    if (!process.waitForStarted() || !process.waitForFinished(120000))
+        throw std::runtime_error(("cannot run " + program).toStdString());
+    if (output)
+        *output = process.readAll();
+    return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+}
+
+TestPki::TestPki(const QString& folder) : FFolder(folder)
+{
+    QDir().mkpath(Store());
+    QDir().mkpath(CaFolder());
+    QDir().mkpath(File(QStringLiteral("other")));
+    for (const QString& ca : {QStringLiteral("ca/ca"), QStringLiteral("other/ca")}) {
+        Openssl({"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", File(ca + ".key"), "-out",
+                 File(ca + ".pem"), "-days", "60", "-subj", "/CN=Test CA " + ca + "/O=Varnholt", "-addext",
+                 "keyUsage=critical,keyCertSign,cRLSign"});
+    }
+    WriteText(File(QStringLiteral("ca.cnf")), "[ca]\ndefault_ca = test\n[test]\ndatabase = " + File("index.txt").toUtf8()
+                                                  + "\nnew_certs_dir = " + FFolder.toUtf8()
+                                                  + "\nserial = " + File("serial").toUtf8()
+                                                  + "\ndefault_md = sha256\npolicy = any\n[any]\ncommonName = supplied\n");
+    WriteText(File(QStringLiteral("index.txt")), {});
+    WriteText(File(QStringLiteral("serial")), "1000\n");
+    Issue(QStringLiteral("signer"), QStringLiteral("keyUsage=digitalSignature,nonRepudiation"), QStringLiteral("ca/ca"));
+    Issue(QStringLiteral("plain"), QStringLiteral("keyUsage=digitalSignature"), QStringLiteral("ca/ca"));
+    Issue(QStringLiteral("nousage"), QStringLiteral("basicConstraints=CA:FALSE"), QStringLiteral("ca/ca"));
+    Issue(QStringLiteral("expired"), QStringLiteral("keyUsage=nonRepudiation"), QStringLiteral("ca/ca"), true);
+    Issue(QStringLiteral("nokey"), QStringLiteral("keyUsage=nonRepudiation"), QStringLiteral("ca/ca"));
+    Issue(QStringLiteral("stranger"), QStringLiteral("keyUsage=nonRepudiation"), QStringLiteral("other/ca"));
+    for (const char* name : {"signer", "plain", "nousage", "expired", "stranger"})
+        Export(QString::fromLatin1(name));
+    QFile::copy(File(QStringLiteral("nokey.pem")), Store() + QStringLiteral("/nokey.pem"));
+}
+
+void TestPki::Openssl(const QStringList& arguments) const
+{
+    QByteArray output;
+    if (Run(QStringLiteral("openssl"), arguments, &output) != 0)
+        throw std::runtime_error(("openssl " + arguments.join(' ') + ": " + output).toStdString());
+}
+
+void TestPki::Issue(const QString& name, const QString& usage, const QString& ca, bool expired) const
+{
+    WriteText(File(name + ".ext"), usage.toUtf8() + '\n');
+    Openssl({"req", "-newkey", "rsa:2048", "-nodes", "-keyout", File(name + ".key"), "-out", File(name + ".csr"),
+             "-subj", "/CN=Signer " + name + "/O=Varnholt"});
+    if (expired) {
+        Openssl({"ca", "-batch", "-notext", "-config", File("ca.cnf"), "-cert", File(ca + ".pem"), "-keyfile",
+                 File(ca + ".key"), "-in", File(name + ".csr"), "-out", File(name + ".pem"), "-startdate",
+                 "20200101000000Z", "-enddate", "20201231000000Z", "-extfile", File(name + ".ext")});
+        return;
+    }
+    Openssl({"x509", "-req", "-in", File(name + ".csr"), "-CA", File(ca + ".pem"), "-CAkey", File(ca + ".key"),
+             "-CAcreateserial", "-out", File(name + ".pem"), "-days", "30", "-extfile", File(name + ".ext")});
+}
+
+void TestPki::Export(const QString& name) const
+{
+    Openssl({"pkcs12", "-export", "-inkey", File(name + ".key"), "-in", File(name + ".pem"), "-name",
+             "Entry " + name, "-out", Store() + "/" + name + ".p12", "-passout", "pass:"});
+}
+
+} // namespace vhtest

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+namespace vhtest {
+
+// A test PKI made by the openssl program in a folder: a CA ("ca/ca.pem") and signers it issued, each as
+// "<name>.pem" with "<name>.key". The store folder ("store/") holds the PKCS#12 files (no password) of
+//   signer  - digital signature and non-repudiation, valid for 30 days;
+//   plain   - digital signature only;
+//   nousage - no key-usage extension;
+//   expired - non-repudiation, valid in 2020 only;
+// and "nokey.pem", the certificate of a signer with non-repudiation without its key. "stranger" is a
+// signer with non-repudiation issued by a CA that the CA folder does not hold. Throws std::runtime_error
+// when openssl fails.
+class TestPki {
+public:
+    explicit TestPki(const QString& folder);
+
+    QString File(const QString& name) const { return FFolder + QLatin1Char('/') + name; }
+    QString Store() const { return File(QStringLiteral("store")); }
+    QString CaFolder() const { return File(QStringLiteral("ca")); }
+    QString CaPem() const { return File(QStringLiteral("ca/ca.pem")); }
+
+    // Runs a program; its exit code and its standard output and error together.
+    static int Run(const QString& program, const QStringList& arguments, QByteArray* output = nullptr);
+
+private:
+    void Openssl(const QStringList& arguments) const;
+    void Issue(const QString& name, const QString& usage, const QString& ca, bool expired = false) const;
+    void Export(const QString& name) const;
+
+    QString FFolder;
+};
+
+} // namespace vhtest
