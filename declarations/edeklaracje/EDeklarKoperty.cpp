@@ -50,10 +50,6 @@ QString NazwaPliku(const QString& aNazwaPitu, const QString& aRozszerzenie, bool
                    + Global::RemoveFileNameChars(aRozszerzenie);
     if (aUBD)
         name = Global::ReplaceSpecialChars(Global::RemovePolishLetters(name), true);
-    // A name never leaves its folder.
-    name.replace(QLatin1Char('\\'), QLatin1Char('_'));
-    if (name.startsWith(QLatin1Char('.')))
-        name[0] = QLatin1Char('_');
     return name + QStringLiteral(".xml");
 }
 

@@ -22,8 +22,7 @@ inline const QString AkcjaUBDNiepodpisany = QStringLiteral("urn:WyslijNiepodpisa
 inline const QString AkcjaIntrastat = QStringLiteral("ws:AcceptDocumentRequest");
 
 // The XML file name of a form: "/" of the name becomes "_", the suffix loses the characters a file name
-// cannot hold. For the UBD gateway the name part also loses Polish letters and special characters.
-// The result never names another folder.
+// cannot hold (so no name holds "/"). For the UBD gateway the name part also loses Polish letters and special characters.
 QString NazwaPliku(const QString& aNazwaPitu, const QString& aRozszerzenie, bool aUBD);
 
 // "urn:uuid:" with a new GUID in upper case.
