@@ -364,6 +364,7 @@ bool TfKreatorEksportuDoEDeklaracje::WyslijDoBramki(const QString& aXml, const Q
     TSoapPost post(aUBD ? Adresy.EDeklaracjeUBD : Adresy.EDeklaracje);
     post.SetVersion(TSoapVersion::Soap12);
     post.SetCaFile(Adresy.PlikCA);
+    post.SetConnectTimeoutMs(Adresy.CzasPolaczeniaMs);
     post.SetResponseTimeoutMs(Adresy.CzasOdpowiedziMs);
     using namespace EDeklarKoperty;
     if (aUBD)
@@ -415,6 +416,7 @@ bool TfKreatorEksportuDoEDeklaracje::WyslijIntrastat(const QString& aDpass, cons
     post.SetVersion(TSoapVersion::Soap11);
     post.SetAction(EDeklarKoperty::AkcjaIntrastat);
     post.SetCaFile(Adresy.PlikCA);
+    post.SetConnectTimeoutMs(Adresy.CzasPolaczeniaMs);
     post.SetResponseTimeoutMs(Adresy.CzasOdpowiedziMs);
     const QString guid = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
     const TSoapReply reply =

@@ -26,6 +26,7 @@ struct TEDeklarAdresy {
     QString Intrastat;
     // PEM file of the trusted authorities; empty means the system's trust store.
     QString PlikCA;
+    int CzasPolaczeniaMs = 10000;
     int CzasOdpowiedziMs = 60000;
     // The configured endpoints.
     static TEDeklarAdresy Skonfigurowane();

@@ -38,3 +38,13 @@ void TfZalacznikORD_ZU::BBzapiszClick(QObject* Sender)
         setResult(mrNone);
     }
 }
+
+bool TfZalacznikORD_ZU::CanSetReadOnly(QObject* Component) const { return Component == Memo1; }
+
+void TfZalacznikORD_ZU::SetControlReadOnly(QObject* Component, bool ReadOnly)
+{
+    if (Component == Memo1)
+        Memo1->setReadOnly(ReadOnly);
+    else
+        TformaEDYCJAWsp::SetControlReadOnly(Component, ReadOnly);
+}

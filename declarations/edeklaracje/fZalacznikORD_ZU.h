@@ -18,4 +18,7 @@ public:
 
     // A justification that is blank after trimming is refused and the window stays open.
     void BBzapiszClick(QObject* Sender) override;
+    // The memo is what the read-only view (edit key F2) locks.
+    bool CanSetReadOnly(QObject* Component) const override;
+    void SetControlReadOnly(QObject* Component, bool ReadOnly) override;
 };

@@ -70,6 +70,7 @@ protected:
         sender->Adresy.EDeklaracjeUBD = stub.Address(QStringLiteral("/ubd/uslugi/dokumenty"));
         sender->Adresy.Intrastat = stub.Address(QStringLiteral("/seap_wsChannel/DocumentHandlingPort"));
         sender->Adresy.PlikCA = stub.CaFile();
+        sender->Adresy.CzasPolaczeniaMs = 2000;
         sender->Adresy.CzasOdpowiedziMs = 1500;
         sender->DostepneCertyfikaty = [this] { return QList<TX509CertificateRef>{Signer}; };
         sender->WybierzCertyfikat = [this](const QList<TX509CertificateRef>& l) {
@@ -169,10 +170,18 @@ TEST_F(EDeklarSenderTest, ACollectiveDeclarationIsZippedSignedAsPkcs7AndPosted)
     EXPECT_EQ(out, edtest::ReadAll(Dir.File(QStringLiteral("VAT_7_K_2024_05.xml"))));
 }
 
-TEST_F(EDeklarSenderTest, BadRepliesAreShownAndNothingIsStored)
+TEST_F(EDeklarSenderTest, BadRepliesAreShownWholeAndNothingIsStored)
 {
-    for (EDeklaracjeStub::TMode mode :
-         {EDeklaracjeStub::TMode::Partial, EDeklaracjeStub::TMode::Fault, EDeklaracjeStub::TMode::Http500}) {
+    const QString prefix = QStringLiteral(
+        "Serwis e-Deklaracje odpowiedział nieprawidłowym komunikatem.^Prawdopodobną przyczyną jest przerwa techniczna "
+        "serwisu e-Deklaracje.^Spróbuj ponownie wysłać dokument, a jeśli problem będzie się powtarzał to skopiuj poniższy "
+        "komunikat i prześlij go do Varnholt w celu analizy zaistniałej sytuacji.^^");
+    const std::pair<EDeklaracjeStub::TMode, QString> cases[] = {
+        {EDeklaracjeStub::TMode::Partial, QStringLiteral("<ns:refId>ABC123</ns:refId></ns:response>")},
+        {EDeklaracjeStub::TMode::Fault, QStringLiteral("<S:Text>Dokument odrzucony</S:Text>")},
+        {EDeklaracjeStub::TMode::Http500, QStringLiteral("^^Internal Server Error")},
+    };
+    for (const auto& [mode, part] : cases) {
         EDeklaracjeStub stub(mode);
         ASSERT_TRUE(stub.Running()) << stub.WhyNot().toStdString();
         const auto sender = Sender(stub);
@@ -182,13 +191,7 @@ TEST_F(EDeklarSenderTest, BadRepliesAreShownAndNothingIsStored)
         EXPECT_EQ(sender->Zapisane, QStringList());
         EXPECT_EQ(sender->Pokazany, -1);
         ASSERT_EQ(Texts.size(), 1);
-        EXPECT_TRUE(Texts[0].startsWith(QStringLiteral("Serwis e-Deklaracje odpowiedział nieprawidłowym komunikatem.^")));
-        EXPECT_TRUE(Texts[0].endsWith(QStringLiteral("Varnholt w celu analizy zaistniałej sytuacji.^^")
-                                      + (mode == EDeklaracjeStub::TMode::Http500 ? QStringLiteral("Internal Server Error")
-                                                                                  : QString())));
-        EXPECT_TRUE(Texts[0].contains(mode == EDeklaracjeStub::TMode::Partial ? QStringLiteral("ABC123")
-                                                                              : QStringLiteral("Server Error")) ||
-                    Texts[0].contains(QStringLiteral("Dokument odrzucony")));
+        EXPECT_TRUE(Texts[0].startsWith(prefix) && Texts[0].contains(part)) << Texts[0].toStdString();
     }
 }
 
