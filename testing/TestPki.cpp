@@ -38,7 +38,7 @@ TestPki::TestPki(const QString& folder) : FFolder(folder)
     QDir().mkpath(File(QStringLiteral("other")));
     for (const QString& ca : {QStringLiteral("ca/ca"), QStringLiteral("other/ca")}) {
         Openssl({"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", File(ca + ".key"), "-out",
-                 File(ca + ".pem"), "-days", "60", "-subj", "/CN=Test CA " + ca + "/O=Varnholt", "-addext",
+                 File(ca + ".pem"), "-days", "60", "-subj", "/CN=Test CA " + ca.section(QLatin1Char('/'), 0, 0) + "/O=Varnholt", "-addext",
                  "keyUsage=critical,keyCertSign,cRLSign"});
     }
     WriteText(File(QStringLiteral("ca.cnf")), "[ca]\ndefault_ca = test\n[test]\ndatabase = " + File("index.txt").toUtf8()
@@ -56,6 +56,23 @@ TestPki::TestPki(const QString& folder) : FFolder(folder)
     for (const char* name : {"signer", "plain", "nousage", "expired", "stranger"})
         Export(QString::fromLatin1(name));
     QFile::copy(File(QStringLiteral("nokey.pem")), Store() + QStringLiteral("/nokey.pem"));
+}
+
+bool TestPki::XmlsecVerifies(const QString& path, QByteArray* output) const
+{
+    return Run(QStringLiteral("xmlsec1"),
+               {"--verify", "--trusted-pem", CaPem(), "--id-attr:Id", "http://www.w3.org/2000/09/xmldsig#:Object",
+                "--id-attr:Id", "http://uri.etsi.org/01903/v1.3.2#:SignedProperties", path},
+               output)
+           == 0;
+}
+
+bool TestPki::CmsVerifies(const QString& path, const QString& contentPath, QByteArray* output) const
+{
+    return Run(QStringLiteral("openssl"),
+               {"cms", "-verify", "-binary", "-inform", "DER", "-in", path, "-CAfile", CaPem(), "-out", contentPath},
+               output)
+           == 0;
 }
 
 void TestPki::Openssl(const QStringList& arguments) const

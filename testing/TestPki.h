@@ -24,6 +24,12 @@ public:
     QString CaFolder() const { return File(QStringLiteral("ca")); }
     QString CaPem() const { return File(QStringLiteral("ca/ca.pem")); }
 
+    // xmlsec1's verdict on a signed XML file, with the CA as the only trusted certificate and "Id" as the
+    // id attribute of ds:Object and xades:SignedProperties.
+    bool XmlsecVerifies(const QString& path, QByteArray* output = nullptr) const;
+    // openssl's verdict on DER PKCS#7 signed data, with the CA trusted; the content goes to contentPath.
+    bool CmsVerifies(const QString& path, const QString& contentPath, QByteArray* output = nullptr) const;
+
     // Runs a program; its exit code and its standard output and error together.
     static int Run(const QString& program, const QStringList& arguments, QByteArray* output = nullptr);
 

@@ -234,6 +234,13 @@ QByteArray TX509Certificate::Der() const
     return result;
 }
 
+bool TX509Certificate::KeyMatches() const
+{
+    const bool matches = FKey && X509_check_private_key(FCertificate, FKey) == 1;
+    ERR_clear_error();
+    return matches;
+}
+
 QString TX509Certificate::ChainProblem(const QString& caFolder, const QDateTime& at) const
 {
     std::unique_ptr<X509_STORE, TStoreFree> store(X509_STORE_new());

@@ -49,6 +49,8 @@ public:
     // SHA-1 of the public key, 40 lower-case hexadecimal digits.
     QString PublicKeyHash() const;
     bool HasPrivateKey() const { return FKey != nullptr; }
+    // The private key is there and belongs to the certificate.
+    bool KeyMatches() const;
     // Why the certificate cannot sign at that moment; empty when it can: validity dates, a private key
     // that belongs to it, and a key usage that allows signatures.
     QStringList SigningProblems(const QDateTime& at) const;

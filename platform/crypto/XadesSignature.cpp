@@ -164,7 +164,7 @@ public:
     {
         for (const auto& [attribute, value] : FIds)
             if (!xmlAddID(nullptr, FDoc, X(value.constData()), attribute))
-                throw EXmlSignature(QStringLiteral("identyfikator %1 występuje w dokumencie dwa razy")
+                throw Exception(QStringLiteral("identyfikator %1 występuje w dokumencie dwa razy")
                                         .arg(QString::fromUtf8(value)));
     }
 
@@ -386,7 +386,7 @@ QByteArray Sign(const QByteArray& xml, const TX509Certificate& certificate, cons
         xmlNode* beside = FindElement(xmlDocGetRootElement(source.get()), shape.EnvelopedBeside.toUtf8());
         if (!beside || !beside->parent || beside->parent->type != XML_ELEMENT_NODE) {
             xmlFreeNode(signature);
-            throw EXmlSignature(QStringLiteral("dokument nie ma elementu %1 wewnątrz elementu głównego")
+            throw Exception(QStringLiteral("dokument nie ma elementu %1 wewnątrz elementu głównego")
                                     .arg(shape.EnvelopedBeside));
         }
         xmlNode* parent = beside->parent;

@@ -6,7 +6,7 @@
 #include <QDateTime>
 #include <QString>
 
-// The source is no well-formed XML, or the signature's shape cannot be built in it.
+// The source is no well-formed XML.
 class EXmlSignature : public Exception {
     using Exception::Exception;
 };
@@ -55,7 +55,8 @@ struct TXmlSignatureShape {
 namespace XadesSignature {
 
 // The signed document as UTF-8 with its XML declaration. Throws EXmlSignature for a source that is not
-// well-formed or lacks the element of EnvelopedBeside, Exception for a signing failure.
+// well-formed, Exception for a signature it cannot build (no element of EnvelopedBeside, an id written
+// twice) or sign.
 QByteArray Sign(const QByteArray& xml, const TX509Certificate& certificate, const TXmlSignatureShape& shape);
 
 } // namespace XadesSignature

@@ -44,16 +44,9 @@ protected:
         return TX509Certificate::LoadFromFile(FPki->Store() + QLatin1Char('/') + name + ".p12", QString());
     }
 
-    // xmlsec1's verdict on a signed file, with the CA as the only trusted certificate.
     static bool Verifies(const QByteArray& xml, QByteArray* output = nullptr)
     {
-        const QString path = FDir->Write(QStringLiteral("verify.xml"), xml);
-        return vhtest::TestPki::Run(QStringLiteral("xmlsec1"),
-                                    {"--verify", "--trusted-pem", FPki->CaPem(), "--id-attr:Id",
-                                     "http://www.w3.org/2000/09/xmldsig#:Object", "--id-attr:Id",
-                                     "http://uri.etsi.org/01903/v1.3.2#:SignedProperties", path},
-                                    output)
-               == 0;
+        return FPki->XmlsecVerifies(FDir->Write(QStringLiteral("verify.xml"), xml), output);
     }
 
     static bool WellFormed(const QByteArray& xml)
@@ -159,7 +152,14 @@ TEST_F(XmlSignatureTest, BadSourcesAreRefused)
                  EXmlSignature);
     TXmlSignatureShape enveloped;
     enveloped.EnvelopedBeside = QStringLiteral("Deklaracja");
-    EXPECT_THROW(XadesSignature::Sign("<Dokument><Inny/></Dokument>", *signer, enveloped), EXmlSignature);
+    try {
+        XadesSignature::Sign("<Dokument><Inny/></Dokument>", *signer, enveloped);
+        ADD_FAILURE();
+    } catch (const EXmlSignature&) {
+        ADD_FAILURE();
+    } catch (const Exception& error) {
+        EXPECT_EQ(error.Message(), QStringLiteral("dokument nie ma elementu Deklaracja wewnątrz elementu głównego"));
+    }
     const auto noKey = TX509Certificate::LoadFromFile(FPki->Store() + "/nokey.pem", QString());
     EXPECT_THROW(XadesSignature::Sign(Declaration, *noKey, Enveloping(TXmlSignatureShape::RsaSha1)), Exception);
 }
@@ -171,12 +171,7 @@ TEST_F(XmlSignatureTest, Pkcs7HoldsTheContentAndVerifies)
     const QString signedPath = FDir->Write(QStringLiteral("file.sig"), der);
     const QString out = FDir->File(QStringLiteral("content.out"));
     QByteArray output;
-    ASSERT_EQ(vhtest::TestPki::Run(QStringLiteral("openssl"),
-                                   {"cms", "-verify", "-binary", "-inform", "DER", "-in", signedPath, "-CAfile",
-                                    FPki->CaPem(), "-out", out},
-                                   &output),
-              0)
-        << output.constData();
+    ASSERT_TRUE(FPki->CmsVerifies(signedPath, out, &output)) << output.constData();
     QFile file(out);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), content);
@@ -187,9 +182,7 @@ TEST_F(XmlSignatureTest, Pkcs7HoldsTheContentAndVerifies)
     QByteArray broken = der;
     broken[broken.indexOf("zip bytes")] = 'Z';
     const QString brokenPath = FDir->Write(QStringLiteral("broken.sig"), broken);
-    EXPECT_NE(vhtest::TestPki::Run(QStringLiteral("openssl"), {"cms", "-verify", "-binary", "-inform", "DER", "-in",
-                                                               brokenPath, "-CAfile", FPki->CaPem(), "-out", out}),
-              0);
+    EXPECT_FALSE(FPki->CmsVerifies(brokenPath, out));
     EXPECT_THROW(Pkcs7Signature::Sign(content, *TX509Certificate::LoadFromFile(FPki->Store() + "/nokey.pem", {})),
                  EPkcs7Sign);
 }
