@@ -42,10 +42,10 @@ QString RunOpenssl(const QString& folder, const QStringList& args)
 EDeklaracjeStub::EDeklaracjeStub(TMode mode, const QString& aPassword)
 {
     const QString dir = FDir.Path();
-    FWhyNot = RunOpenssl(dir, {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", "ca.key", "-out", "ca.pem",
+    FWhyNot = RunOpenssl(dir, {"req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes", "-keyout", "ca.key", "-out", "ca.pem",
                                "-days", "2", "-subj", "/CN=Stub CA"});
     if (FWhyNot.isEmpty())
-        FWhyNot = RunOpenssl(dir, {"req", "-newkey", "rsa:2048", "-nodes", "-keyout", "server.key", "-out", "server.csr",
+        FWhyNot = RunOpenssl(dir, {"req", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes", "-keyout", "server.key", "-out", "server.csr",
                                    "-subj", "/CN=127.0.0.1"});
     if (FWhyNot.isEmpty()) {
         FDir.Write(QStringLiteral("ext.cnf"), "subjectAltName=IP:127.0.0.1\n");

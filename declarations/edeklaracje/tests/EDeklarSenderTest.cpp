@@ -55,10 +55,20 @@ private:
 
 class EDeklarSenderTest : public edtest::TMessages {
 protected:
+    // The test PKI is made once: openssl takes seconds for it.
+    static void SetUpTestSuite()
+    {
+        FPkiDir = new vhtest::TempDir;
+        Pki = new vhtest::TestPki(FPkiDir->Path());
+    }
+    static void TearDownTestSuite()
+    {
+        delete Pki;
+        delete FPkiDir;
+    }
     void SetUp() override
     {
         TMessages::SetUp();
-        Pki = std::make_unique<vhtest::TestPki>(FPkiDir.Path());
         Signer = TX509Certificate::LoadFromFile(Pki->Store() + QStringLiteral("/signer.p12"), QString());
     }
 
@@ -90,15 +100,16 @@ protected:
         return vhtest::TestPki::Run(program, args, out);
     }
 
+    static inline vhtest::TempDir* FPkiDir = nullptr;
+    static inline vhtest::TestPki* Pki = nullptr;
     vhtest::TempDir Dir;
-    vhtest::TempDir FPkiDir;
-    std::unique_ptr<vhtest::TestPki> Pki;
     TX509CertificateRef Signer;
     int Wybor = 0;
 };
 
-TEST_F(EDeklarSenderTest, TheXmlFileStartsWithTheDeclarationLineWithoutBom)
+TEST(EDeklarXmlTest, TheXmlFileStartsWithTheDeclarationLineWithoutBom)
 {
+    vhtest::TempDir Dir;
     TTestSender sender(Dir.Path());
     const QString file = Dir.File(QStringLiteral("a.xml"));
     EXPECT_TRUE(sender.ZapiszDoXML(file));
@@ -132,6 +143,7 @@ TEST_F(EDeklarSenderTest, ATaxDeclarationIsSignedPostedAndItsAnswerStored)
     EXPECT_EQ(Document(requests[0]), edtest::ReadAll(signedFile));
     QByteArray out;
     EXPECT_EQ(Run(QStringLiteral("xmlsec1"), {"--verify", "--trusted-pem", Pki->CaPem(), signedFile}, &out), 0) << out.toStdString();
+    EXPECT_EQ(Run(QStringLiteral("xmllint"), {"--noout", Dir.File(QStringLiteral("VAT-7_K_2024-05.xml"))}), 0);
 
     // The stored certificate is taken again without asking.
     sender->SendToEDeklar(katalog, QStringLiteral("VAT-7/K"), 1, 2, 3, QStringLiteral("2024-05"));
