@@ -36,18 +36,23 @@ TestPki::TestPki(const QString& folder) : FFolder(folder)
     QDir().mkpath(Store());
     QDir().mkpath(CaFolder());
     QDir().mkpath(File(QStringLiteral("other")));
+    // No extensions of the system's openssl.cnf: each certificate gets just the ones named here.
+    WriteText(File(QStringLiteral("req.cnf")), "[req]\ndistinguished_name = dn\n[dn]\n");
     for (const QString& ca : {QStringLiteral("ca/ca"), QStringLiteral("other/ca")}) {
-        Openssl({"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", File(ca + ".key"), "-out",
-                 File(ca + ".pem"), "-days", "60", "-subj", "/CN=Test CA " + ca.section(QLatin1Char('/'), 0, 0) + "/O=Varnholt", "-addext",
-                 "keyUsage=critical,keyCertSign,cRLSign"});
+        Openssl({"req", "-config", File("req.cnf"), "-x509", "-newkey", "rsa:1024", "-nodes", "-keyout",
+                 File(ca + ".key"), "-out", File(ca + ".pem"), "-days", "60", "-subj",
+                 "/CN=Test CA " + ca.section(QLatin1Char('/'), 0, 0) + "/O=Varnholt", "-addext",
+                 "keyUsage=critical,keyCertSign,cRLSign", "-addext", "basicConstraints=critical,CA:TRUE"});
     }
-    WriteText(File(QStringLiteral("ca.cnf")), "[ca]\ndefault_ca = test\n[test]\ndatabase = " + File("index.txt").toUtf8()
-                                                  + "\nnew_certs_dir = " + FFolder.toUtf8()
-                                                  + "\nserial = " + File("serial").toUtf8()
-                                                  + "\ndefault_md = sha256\npolicy = any\n[any]\ncommonName = supplied\n");
+    // "openssl ca" alone takes a start date: it issues the expired certificate.
+    WriteText(File(QStringLiteral("ca.cnf")),
+              "[ca]\ndefault_ca = test\n[test]\ndatabase = " + File("index.txt").toUtf8() + "\nnew_certs_dir = "
+                  + FFolder.toUtf8() + "\nserial = " + File("serial").toUtf8()
+                  + "\ndefault_md = sha256\npolicy = any\n[any]\ncommonName = supplied\n");
     WriteText(File(QStringLiteral("index.txt")), {});
     WriteText(File(QStringLiteral("serial")), "1000\n");
-    Issue(QStringLiteral("signer"), QStringLiteral("keyUsage=digitalSignature,nonRepudiation"), QStringLiteral("ca/ca"));
+    Issue(QStringLiteral("signer"), QStringLiteral("keyUsage=digitalSignature,nonRepudiation"),
+          QStringLiteral("ca/ca"));
     Issue(QStringLiteral("plain"), QStringLiteral("keyUsage=digitalSignature"), QStringLiteral("ca/ca"));
     Issue(QStringLiteral("nousage"), QStringLiteral("basicConstraints=CA:FALSE"), QStringLiteral("ca/ca"));
     Issue(QStringLiteral("expired"), QStringLiteral("keyUsage=nonRepudiation"), QStringLiteral("ca/ca"), true);
@@ -84,17 +89,19 @@ void TestPki::Openssl(const QStringList& arguments) const
 
 void TestPki::Issue(const QString& name, const QString& usage, const QString& ca, bool expired) const
 {
-    WriteText(File(name + ".ext"), usage.toUtf8() + '\n');
-    Openssl({"req", "-newkey", "rsa:2048", "-nodes", "-keyout", File(name + ".key"), "-out", File(name + ".csr"),
-             "-subj", "/CN=Signer " + name + "/O=Varnholt"});
-    if (expired) {
-        Openssl({"ca", "-batch", "-notext", "-config", File("ca.cnf"), "-cert", File(ca + ".pem"), "-keyfile",
-                 File(ca + ".key"), "-in", File(name + ".csr"), "-out", File(name + ".pem"), "-startdate",
-                 "20200101000000Z", "-enddate", "20201231000000Z", "-extfile", File(name + ".ext")});
+    const QString subject = "/CN=Signer " + name + "/O=Varnholt";
+    if (!expired) {
+        Openssl({"req", "-config", File("req.cnf"), "-newkey", "rsa:1024", "-nodes", "-keyout", File(name + ".key"),
+                 "-out", File(name + ".pem"), "-subj", subject, "-CA", File(ca + ".pem"), "-CAkey", File(ca + ".key"),
+                 "-days", "30", "-addext", usage});
         return;
     }
-    Openssl({"x509", "-req", "-in", File(name + ".csr"), "-CA", File(ca + ".pem"), "-CAkey", File(ca + ".key"),
-             "-CAcreateserial", "-out", File(name + ".pem"), "-days", "30", "-extfile", File(name + ".ext")});
+    WriteText(File(name + ".ext"), usage.toUtf8() + '\n');
+    Openssl({"req", "-config", File("req.cnf"), "-newkey", "rsa:1024", "-nodes", "-keyout", File(name + ".key"),
+             "-out", File(name + ".csr"), "-subj", subject});
+    Openssl({"ca", "-batch", "-notext", "-config", File("ca.cnf"), "-cert", File(ca + ".pem"), "-keyfile",
+             File(ca + ".key"), "-in", File(name + ".csr"), "-out", File(name + ".pem"), "-startdate",
+             "20200101000000Z", "-enddate", "20201231000000Z", "-extfile", File(name + ".ext")});
 }
 
 void TestPki::Export(const QString& name) const

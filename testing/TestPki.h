@@ -6,7 +6,8 @@
 
 namespace vhtest {
 
-// A test PKI made by the openssl program in a folder: a CA ("ca/ca.pem") and signers it issued, each as
+// A test PKI made by the openssl program in a folder, with RSA keys of 1024 bits that are quick to make:
+// a CA ("ca/ca.pem") and signers it issued, each as
 // "<name>.pem" with "<name>.key". The store folder ("store/") holds the PKCS#12 files (no password) of
 //   signer  - digital signature and non-repudiation, valid for 30 days;
 //   plain   - digital signature only;

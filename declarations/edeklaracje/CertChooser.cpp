@@ -29,7 +29,7 @@ TCertChooser::TCertChooser(QWidget* AOwner) : TformaEDYCJA(AOwner)
     prompt->setWordWrap(true);
     prompt->setGeometry(8, 8, 540, 34);
     certListView = new QListWidget(Pedycja);
-    certListView->setObjectName(QStringLiteral("Nazwa"));
+    certListView->setObjectName(QStringLiteral("certListView"));
     certListView->setViewMode(QListView::ListMode);
     certListView->setSelectionMode(QAbstractItemView::SingleSelection);
     certListView->setSelectionBehavior(QAbstractItemView::SelectRows);

@@ -9,7 +9,8 @@
 
 namespace {
 
-const QString NoCertificate = QStringLiteral("TSBXadesSigner.Sign : Nie podano certifikatu który ma być użyty do podpisu!");
+const QString NoCertificate
+    = QStringLiteral("TSBXadesSigner.Sign : Nie podano certifikatu który ma być użyty do podpisu!");
 
 const TX509Certificate& Required(const TX509Certificate* certificate)
 {

@@ -171,8 +171,8 @@ TEST_F(SignersTest, FailuresAreSignExceptionsWithTheirTexts)
               QStringLiteral("Nieudany zapis podpisanych danych: dokument nie ma elementu Deklaracja wewnątrz "
                              "elementu głównego"));
     const QString unwritable = FDir->File(QStringLiteral("no-such-folder/a.xml"));
-    EXPECT_TRUE(Failure([&] { SignXAdESFile(source, unwritable, FSigner.get()); })
-                    .startsWith(QStringLiteral("Nieudany zapis podpisanego pliku ") + unwritable + QStringLiteral(": ")));
+    const QString writeFailure = QStringLiteral("Nieudany zapis podpisanego pliku ") + unwritable + QStringLiteral(": ");
+    EXPECT_TRUE(Failure([&] { SignXAdESFile(source, unwritable, FSigner.get()); }).startsWith(writeFailure));
     const auto noKey = TX509Certificate::LoadFromFile(FPki->Store() + "/nokey.pem", QString());
     EXPECT_EQ(Failure([&] { SignPKCS7File(source, FDir->File("a.sig"), noKey.get()); }),
               QStringLiteral("Bład #0000 podczas podpisywania pliku"));

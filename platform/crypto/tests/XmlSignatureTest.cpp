@@ -110,13 +110,13 @@ TEST_F(XmlSignatureTest, LongBase64IsCutIntoLinesOf64)
                                                 Enveloping(TXmlSignatureShape::RsaSha1));
     const QRegularExpression value(QStringLiteral("<ds:SignatureValue Id=\"SignatureValue-0\">([^<]*)</"));
     const QString text = value.match(QString::fromUtf8(xml)).captured(1);
-    // RSA 2048: 344 characters.
+    // RSA 1024: 172 characters.
     QStringList lines = text.split(QLatin1Char('\n'));
-    ASSERT_EQ(lines.size(), 7);
+    ASSERT_EQ(lines.size(), 4);
     EXPECT_EQ(lines.takeLast(), QStringLiteral("\t"));
-    for (int i = 0; i < 5; ++i)
-        EXPECT_EQ(lines[i].size(), 64);
-    EXPECT_EQ(lines[5].size(), 344 - 5 * 64);
+    EXPECT_EQ(lines[0].size(), 64);
+    EXPECT_EQ(lines[1].size(), 64);
+    EXPECT_EQ(lines[2].size(), 44);
 }
 
 TEST_F(XmlSignatureTest, EnvelopedSignatureStandsBesideTheDeclarationAndSignsTheWholeDocument)
