@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QStyle>
 #include <QUrl>
 #include <QUuid>
 
@@ -87,6 +88,10 @@ void TfKreatorEksportuDoEDeklaracje::BuildPages()
     NKreator->setGeometry(0, 0, 480, 290);
 
     QWidget* prolog = Strona(NKreator, QStringLiteral("Prolog"));
+    Image1 = new QLabel(this);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(32, 32));
+    Image1->setGeometry(436, 4, 32, 32);
     Etykieta(QStringLiteral("Kreator pomoże Ci wysłać deklarację do systemu e-Deklaracje."), prolog, 12);
     Etykieta(QStringLiteral("Do wysłania deklaracji potrzebne są: połączenie z internetem, oprogramowanie do składania "
                             "podpisu elektronicznego oraz podłączony czytnik z kartą kwalifikowaną."),

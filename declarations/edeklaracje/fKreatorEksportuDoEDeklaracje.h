@@ -64,6 +64,7 @@ public:
     QLabel* LPlik = nullptr;
     QLabel* LPodpisPlik = nullptr;
     QPushButton* Button1 = nullptr;
+    QLabel* Image1 = nullptr;
     QFileDialog* SaveDialog1 = nullptr;
     QFileDialog* SaveDialog2 = nullptr;
 

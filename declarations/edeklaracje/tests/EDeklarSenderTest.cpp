@@ -33,6 +33,7 @@ public:
         Zapisane << QStringLiteral("%1|%2|%3").arg(QFileInfo(NazwaPliku).fileName(), RefId).arg(Status);
         return Przyjmij;
     }
+    bool NowaObsluga() override { return Natychmiast; }
     int PodpisUproszczony(QString& NazwaPliku) override
     {
         if (Uproszczony == 0)
@@ -45,6 +46,7 @@ public:
 
     QStringList Zapisane;
     bool Przyjmij = true;
+    bool Natychmiast = true;
     int Uproszczony = -1;
     QString Zapisany;
     int Pokazany = -1;
@@ -120,6 +122,32 @@ TEST(EDeklarXmlTest, TheXmlFileStartsWithTheDeclarationLineWithoutBom)
         throw Exception(QStringLiteral("brak danych"));
     };
     EXPECT_THROW(sender.ZapiszDoXML(file), Exception);
+}
+
+TEST(EDeklarXmlTest, SavingOnlyWritesIntoTheTemporaryFolderAndTheManualWayStartsAtTheFirstPage)
+{
+    vhtest::TempDir Dir;
+    TTestSender sender(Dir.Path());
+    QString katalog = Dir.Path();
+    sender.ZapiszXML(katalog, QStringLiteral("PIT-11/A"), 1, 2, 3, QStringLiteral("2024"));
+    const QString plik = QDir(Global::GetTempDir()).filePath(QStringLiteral("PIT-11_A_2024.xml"));
+    EXPECT_TRUE(edtest::ReadAll(plik).endsWith(Body));
+    EXPECT_EQ(sender.fNazwaPitu, QStringLiteral("PIT-11/A"));
+    EXPECT_EQ(sender.fRozszezenieNazwydDoXML, QStringLiteral("2024"));
+    EXPECT_EQ(sender.fId_FormWyst, 1);
+    EXPECT_EQ(sender.fId_MiesObr, 2);
+    EXPECT_EQ(sender.fNumerWersji, 3);
+    EXPECT_FALSE(QFile::exists(Dir.File(QStringLiteral("PIT-11_A_2024.xml"))));
+
+    sender.Natychmiast = false;
+    sender.PokazKreator = [&](TfKreatorEksportuDoEDeklaracje& k) {
+        sender.Pokazany = k.NKreator->currentIndex();
+        k.SetkatalogZapisu(Dir.File(QStringLiteral("wybrany")));
+        return int(mrAbort);
+    };
+    sender.SendToEDeklar(katalog, QStringLiteral("PIT-11/A"), 1, 2, 3, QStringLiteral("2024"));
+    EXPECT_EQ(sender.Pokazany, int(TfKreatorEksportuDoEDeklaracje::sProlog));
+    EXPECT_EQ(katalog, Dir.File(QStringLiteral("wybrany")));
 }
 
 TEST_F(EDeklarSenderTest, ATaxDeclarationIsSignedPostedAndItsAnswerStored)
