@@ -1,11 +1,11 @@
 #include "declarations/edeklaracje/EDeklarKoperty.h"
 
 #include "foundation/toolbox/GlobalText.h"
+#include "platform/rtl/Exception.h"
 
 #include <QCryptographicHash>
 #include <QUuid>
 #include <openssl/rand.h>
-#include <stdexcept>
 
 namespace EDeklarKoperty {
 
@@ -31,7 +31,7 @@ QString NowyNonce()
     while (nonce.size() < 32) {
         unsigned char bytes[48];
         if (RAND_bytes(bytes, sizeof bytes) != 1)
-            throw std::runtime_error("RAND_bytes");
+            throw Exception(QStringLiteral("Generator liczb losowych nie dał wartości nonce."));
         // Only bytes below 248 (4 × 62) keep the letters equally likely.
         for (unsigned char b : bytes)
             if (b < 248 && nonce.size() < 32)

@@ -162,6 +162,7 @@ void TEDeklarSenderWsp::SendToIntrastat(const QString& AnazwaPliku, const QStrin
     try {
         kreator->WyslijIntrastat(aDPass, aUsr);
     } catch (const EAbort&) {
+        // A cancelled sending ends quietly.
     } catch (const Exception& e) {
         PokazBladPodpisu(e.Message());
     }
