@@ -1,0 +1,79 @@
+#include "declarations/edeklaracje/EDeklarKoperty.h"
+
+#include <QTimeZone>
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace EDeklarKoperty;
+
+TEST(EDeklarKopertyTest, FileNamesOfTheGatewaysStayInTheirFolder)
+{
+    struct TCase {
+        const char* form;
+        const char* suffix;
+        bool ubd;
+        const char* expected;
+    };
+    const TCase cases[] = {
+        {"VAT-7/K", "2024-05", false, "VAT-7_K_2024-05.xml"},
+        {"VAT-7/K", "2024-05", true, "VAT_7_K_2024_05.xml"},
+        {"PIT-11/A", "2024", false, "PIT-11_A_2024.xml"},
+        {"ZUS DRA/ł", "0*1|2\"<3>?", true, "ZUS_DRA_l_0123.xml"},
+        {"../../etc/x", "../y", false, ".._.._etc_x_..y.xml"},
+    };
+    for (const TCase& c : cases)
+        EXPECT_EQ(NazwaPliku(QString::fromUtf8(c.form), QString::fromUtf8(c.suffix), c.ubd), QString::fromUtf8(c.expected))
+            << c.form << " " << c.suffix;
+}
+
+TEST(EDeklarKopertyTest, TheCustomsCreationTimeIsUtcWithMilliseconds)
+{
+    const QDateTime warsaw(QDate(2024, 5, 3), QTime(16, 5, 9, 731), QTimeZone("Europe/Warsaw"));
+    EXPECT_EQ(CzasUtworzenia(warsaw), QStringLiteral("2024-05-03T14:05:09.000Z"));
+    const TZabezpieczenie z = Zabezpieczenie(QStringLiteral("jan"), QStringLiteral("tajne"), warsaw);
+    EXPECT_EQ(z.Utworzono, QStringLiteral("2024-05-03T14:05:09.000Z"));
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^[A-Za-z0-9]{32}$")).match(z.Nonce).hasMatch()) << z.Nonce.toStdString();
+    EXPECT_EQ(QByteArray::fromBase64(z.NonceBase64.toLatin1()), z.Nonce.toUtf8());
+    EXPECT_NE(Zabezpieczenie(QStringLiteral("jan"), QStringLiteral("tajne"), warsaw).Nonce, z.Nonce);
+    EXPECT_FALSE(KopertaIntrastat(z, QStringLiteral("a.xml"), "QUJD", QStringLiteral("https://x"), QStringLiteral("G"))
+                     .contains("tajne"));
+}
+
+TEST(EDeklarKopertyTest, RepliesAreSearchedForTheReferenceIdAndStatus)
+{
+    struct TCase {
+        const char* reply;
+        const char* prefix;
+        bool found;
+        const char* refId;
+        int status;
+    };
+    const TCase cases[] = {
+        {"<a><ns:refId>ABC123</ns:refId><ns:status>300</ns:status></a>", "ns:", true, "ABC123", 300},
+        {"<a><ns:refId>ABC123</ns:refId></a>", "ns:", false, "", 0},
+        {"<a><refId>R</refId><status>x</status></a>", "", true, "R", 0},
+        {"<a><refId>R</refId><status>200</status></a>", "ns:", false, "", 0},
+    };
+    for (const TCase& c : cases) {
+        QString refId;
+        int status = -1;
+        EXPECT_EQ(OdczytajOdpowiedz(c.reply, QString::fromUtf8(c.prefix), refId, status), c.found) << c.reply;
+        if (c.found) {
+            EXPECT_EQ(refId, QString::fromUtf8(c.refId));
+            EXPECT_EQ(status, c.status);
+        }
+    }
+}
+
+TEST(EDeklarKopertyTest, MessageIdsAreUpperCaseUuidUrns)
+{
+    const QString id = NowyMessageId();
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^urn:uuid:[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}$"))
+                    .match(id)
+                    .hasMatch())
+        << id.toStdString();
+    EXPECT_NE(NowyMessageId(), id);
+}
+
+} // namespace

@@ -1,0 +1,345 @@
+#include "declarations/edeklaracje/EDeklarSender.h"
+#include "declarations/edeklaracje/tests/EDeklarTestSupport.h"
+#include "foundation/toolbox/GlobalFiles.h"
+#include "testing/EDeklaracjeStub.h"
+#include "testing/TempDir.h"
+#include "testing/TestPki.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QJsonObject>
+#include <QLabel>
+#include <QStackedWidget>
+
+namespace {
+
+using vhtest::EDeklaracjeStub;
+
+const QByteArray Body = "<Deklaracja xmlns=\"urn:test\"><Kwota>12,50 zł</Kwota></Deklaracja>";
+
+// A form's sender: writes a small declaration, keeps what the hooks were told and never shows the wizard.
+class TTestSender : public TEDeklarSenderWsp {
+public:
+    explicit TTestSender(const QString& katalog) : FKatalog(katalog)
+    {
+        OnWpiszdoXML = [](QTextStream& out) { out << QString::fromUtf8(Body); };
+        PokazKreator = [this](TfKreatorEksportuDoEDeklaracje& k) {
+            Pokazany = k.NKreator->currentIndex();
+            return 0;
+        };
+    }
+    bool WpiszDoBazy(const QString& NazwaPliku, const QString& RefId, int Status) override
+    {
+        Zapisane << QStringLiteral("%1|%2|%3").arg(QFileInfo(NazwaPliku).fileName(), RefId).arg(Status);
+        return Przyjmij;
+    }
+    bool NowaObsluga() override { return Natychmiast; }
+    int PodpisUproszczony(QString& NazwaPliku) override
+    {
+        if (Uproszczony == 0)
+            NazwaPliku = QDir(FKatalog).filePath(QStringLiteral("niepodpisany.xml"));
+        return Uproszczony;
+    }
+    QString PobierzZapisanyCertyfikat() override { return Zapisany; }
+    void ZapiszCertyfikat(const TX509CertificateRef& c) override { Zapisany = c->PublicKeyHash(); }
+    QString KatalogZapisu() override { return FKatalog; }
+
+    QStringList Zapisane;
+    bool Przyjmij = true;
+    bool Natychmiast = true;
+    int Uproszczony = -1;
+    QString Zapisany;
+    int Pokazany = -1;
+
+private:
+    QString FKatalog;
+};
+
+class EDeklarSenderTest : public edtest::TMessages {
+protected:
+    // The test PKI is made once: openssl takes seconds for it.
+    static void SetUpTestSuite()
+    {
+        FPkiDir = new vhtest::TempDir;
+        Pki = new vhtest::TestPki(FPkiDir->Path());
+    }
+    static void TearDownTestSuite()
+    {
+        delete Pki;
+        delete FPkiDir;
+    }
+    void SetUp() override
+    {
+        TMessages::SetUp();
+        Signer = TX509Certificate::LoadFromFile(Pki->Store() + QStringLiteral("/signer.p12"), QString());
+    }
+
+    // A sender aimed at the stub, signing with the test signer.
+    std::unique_ptr<TTestSender> Sender(const EDeklaracjeStub& stub)
+    {
+        auto sender = std::make_unique<TTestSender>(Dir.Path());
+        sender->Adresy.EDeklaracje = stub.Address(QStringLiteral("/uslugi/dokumenty"));
+        sender->Adresy.EDeklaracjeUBD = stub.Address(QStringLiteral("/ubd/uslugi/dokumenty"));
+        sender->Adresy.Intrastat = stub.Address(QStringLiteral("/seap_wsChannel/DocumentHandlingPort"));
+        sender->Adresy.PlikCA = stub.CaFile();
+        sender->Adresy.CzasPolaczeniaMs = 2000;
+        sender->Adresy.CzasOdpowiedziMs = 1500;
+        sender->DostepneCertyfikaty = [this] { return QList<TX509CertificateRef>{Signer}; };
+        sender->WybierzCertyfikat = [this](const QList<TX509CertificateRef>& l) {
+            ++Wybor;
+            return l.value(0);
+        };
+        return sender;
+    }
+
+    static QByteArray Document(const QJsonObject& request)
+    {
+        return QByteArray::fromBase64(request.value(QStringLiteral("document")).toString().toLatin1());
+    }
+
+    static int Run(const QString& program, const QStringList& args, QByteArray* out = nullptr)
+    {
+        return vhtest::TestPki::Run(program, args, out);
+    }
+
+    static inline vhtest::TempDir* FPkiDir = nullptr;
+    static inline vhtest::TestPki* Pki = nullptr;
+    vhtest::TempDir Dir;
+    TX509CertificateRef Signer;
+    int Wybor = 0;
+};
+
+TEST(EDeklarXmlTest, TheXmlFileStartsWithTheDeclarationLineWithoutBom)
+{
+    vhtest::TempDir Dir;
+    TTestSender sender(Dir.Path());
+    const QString file = Dir.File(QStringLiteral("a.xml"));
+    EXPECT_TRUE(sender.ZapiszDoXML(file));
+    EXPECT_EQ(edtest::ReadAll(file), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n" + Body);
+    sender.PominNaglowekXML = true;
+    sender.OnWpiszdoXML = [](QTextStream& out) {
+        out << "czesc";
+        throw Exception(QStringLiteral("brak danych"));
+    };
+    EXPECT_THROW(sender.ZapiszDoXML(file), Exception);
+}
+
+TEST(EDeklarXmlTest, SavingOnlyWritesIntoTheTemporaryFolderAndTheManualWayStartsAtTheFirstPage)
+{
+    vhtest::TempDir Dir;
+    TTestSender sender(Dir.Path());
+    QString katalog = Dir.Path();
+    sender.ZapiszXML(katalog, QStringLiteral("PIT-11/A"), 1, 2, 3, QStringLiteral("2024"));
+    const QString plik = QDir(Global::GetTempDir()).filePath(QStringLiteral("PIT-11_A_2024.xml"));
+    EXPECT_TRUE(edtest::ReadAll(plik).endsWith(Body));
+    EXPECT_EQ(sender.fNazwaPitu, QStringLiteral("PIT-11/A"));
+    EXPECT_EQ(sender.fRozszezenieNazwydDoXML, QStringLiteral("2024"));
+    EXPECT_EQ(sender.fId_FormWyst, 1);
+    EXPECT_EQ(sender.fId_MiesObr, 2);
+    EXPECT_EQ(sender.fNumerWersji, 3);
+    EXPECT_FALSE(QFile::exists(Dir.File(QStringLiteral("PIT-11_A_2024.xml"))));
+
+    sender.Natychmiast = false;
+    sender.PokazKreator = [&](TfKreatorEksportuDoEDeklaracje& k) {
+        sender.Pokazany = k.NKreator->currentIndex();
+        k.SetkatalogZapisu(Dir.File(QStringLiteral("wybrany")));
+        return int(mrAbort);
+    };
+    sender.SendToEDeklar(katalog, QStringLiteral("PIT-11/A"), 1, 2, 3, QStringLiteral("2024"));
+    EXPECT_EQ(sender.Pokazany, int(TfKreatorEksportuDoEDeklaracje::sProlog));
+    EXPECT_EQ(katalog, Dir.File(QStringLiteral("wybrany")));
+}
+
+TEST_F(EDeklarSenderTest, ATaxDeclarationIsSignedPostedAndItsAnswerStored)
+{
+    EDeklaracjeStub stub(EDeklaracjeStub::TMode::Good);
+    ASSERT_TRUE(stub.Running()) << stub.WhyNot().toStdString();
+    const auto sender = Sender(stub);
+    QString katalog;
+    sender->SendToEDeklar(katalog, QStringLiteral("VAT-7/K"), 1, 2, 3, QStringLiteral("2024-05"));
+
+    EXPECT_EQ(Texts, QStringList());
+    EXPECT_EQ(sender->Zapisane, QStringList{QStringLiteral("VAT-7_K_2024-05.xml|ABC123|300")});
+    EXPECT_EQ(sender->Pokazany, int(TfKreatorEksportuDoEDeklaracje::sZakonczenie));
+    EXPECT_EQ(katalog, Global::GetTempDir());
+    EXPECT_EQ(sender->Zapisany, Signer->PublicKeyHash());
+    const QList<QJsonObject> requests = stub.Requests();
+    ASSERT_EQ(requests.size(), 1);
+    EXPECT_EQ(requests[0].value(QStringLiteral("rejected")).toString(), QString());
+    EXPECT_EQ(requests[0].value(QStringLiteral("action")).toString(), QStringLiteral("urn:sendDocument"));
+    const QString signedFile = Dir.File(QStringLiteral("VAT-7_K_2024-05.XAdES"));
+    EXPECT_EQ(Document(requests[0]), edtest::ReadAll(signedFile));
+    QByteArray out;
+    EXPECT_EQ(Run(QStringLiteral("xmlsec1"), {"--verify", "--trusted-pem", Pki->CaPem(), signedFile}, &out), 0) << out.toStdString();
+    EXPECT_EQ(Run(QStringLiteral("xmllint"), {"--noout", Dir.File(QStringLiteral("VAT-7_K_2024-05.xml"))}), 0);
+
+    // The stored certificate is taken again without asking.
+    sender->SendToEDeklar(katalog, QStringLiteral("VAT-7/K"), 1, 2, 3, QStringLiteral("2024-05"));
+    EXPECT_EQ(Wybor, 1);
+}
+
+TEST_F(EDeklarSenderTest, ACollectiveDeclarationIsZippedSignedAsPkcs7AndPosted)
+{
+    EDeklaracjeStub stub(EDeklaracjeStub::TMode::Good);
+    ASSERT_TRUE(stub.Running()) << stub.WhyNot().toStdString();
+    const auto sender = Sender(stub);
+    QString katalog = Dir.Path();
+    sender->SendToEDeklarUBD(katalog, QStringLiteral("VAT-7/K"), 1, 2, 3, QStringLiteral("2024-05"));
+
+    EXPECT_EQ(Texts, QStringList());
+    EXPECT_EQ(sender->Zapisane, QStringList{QStringLiteral("VAT_7_K_2024_05.xml|ABC123|300")});
+    const QList<QJsonObject> requests = stub.Requests();
+    ASSERT_EQ(requests.size(), 1);
+    EXPECT_EQ(requests[0].value(QStringLiteral("rejected")).toString(), QString());
+    EXPECT_EQ(requests[0].value(QStringLiteral("action")).toString(), QStringLiteral("urn:WyslijDokumentZbiorczy"));
+    const QString sig = Dir.File(QStringLiteral("VAT_7_K_2024_05.sig"));
+    const QString zip = Dir.File(QStringLiteral("VAT_7_K_2024_05.zip"));
+    EXPECT_EQ(Document(requests[0]), edtest::ReadAll(sig));
+    const QString content = Dir.File(QStringLiteral("content.zip"));
+    QByteArray out;
+    EXPECT_EQ(Run(QStringLiteral("openssl"), {"cms", "-verify", "-inform", "DER", "-in", sig, "-CAfile", Pki->CaPem(),
+                                              "-purpose", "any", "-out", content},
+                  &out),
+              0)
+        << out.toStdString();
+    EXPECT_EQ(edtest::ReadAll(content), edtest::ReadAll(zip));
+    ASSERT_EQ(Run(QStringLiteral("unzip"), {"-v", zip}, &out), 0);
+    EXPECT_TRUE(out.contains("Defl:N")) << out.toStdString();
+    EXPECT_TRUE(out.contains(" VAT_7_K_2024_05.xml\n")) << out.toStdString();
+    EXPECT_EQ(Run(QStringLiteral("unzip"), {"-p", zip, "VAT_7_K_2024_05.xml"}, &out), 0);
+    EXPECT_EQ(out, edtest::ReadAll(Dir.File(QStringLiteral("VAT_7_K_2024_05.xml"))));
+}
+
+TEST_F(EDeklarSenderTest, BadRepliesAreShownWholeAndNothingIsStored)
+{
+    const QString prefix = QStringLiteral(
+        "Serwis e-Deklaracje odpowiedział nieprawidłowym komunikatem.^Prawdopodobną przyczyną jest przerwa techniczna "
+        "serwisu e-Deklaracje.^Spróbuj ponownie wysłać dokument, a jeśli problem będzie się powtarzał to skopiuj poniższy "
+        "komunikat i prześlij go do Varnholt w celu analizy zaistniałej sytuacji.^^");
+    const std::pair<EDeklaracjeStub::TMode, QString> cases[] = {
+        {EDeklaracjeStub::TMode::Partial, QStringLiteral("<ns:refId>ABC123</ns:refId></ns:response>")},
+        {EDeklaracjeStub::TMode::Fault, QStringLiteral("<S:Text>Dokument odrzucony</S:Text>")},
+        {EDeklaracjeStub::TMode::Http500, QStringLiteral("^^Internal Server Error")},
+    };
+    for (const auto& [mode, part] : cases) {
+        EDeklaracjeStub stub(mode);
+        ASSERT_TRUE(stub.Running()) << stub.WhyNot().toStdString();
+        const auto sender = Sender(stub);
+        Texts.clear();
+        QString katalog;
+        sender->SendToEDeklar(katalog, QStringLiteral("PIT-11/A"), 1, 2, 3, QStringLiteral("2024"));
+        EXPECT_EQ(sender->Zapisane, QStringList());
+        EXPECT_EQ(sender->Pokazany, -1);
+        ASSERT_EQ(Texts.size(), 1);
+        EXPECT_TRUE(Texts[0].startsWith(prefix) && Texts[0].contains(part)) << Texts[0].toStdString();
+    }
+}
+
+TEST_F(EDeklarSenderTest, AReferenceIdTheStoreRefusedIsShownAndTheWizardStaysClosed)
+{
+    EDeklaracjeStub stub(EDeklaracjeStub::TMode::Good);
+    ASSERT_TRUE(stub.Running()) << stub.WhyNot().toStdString();
+    const auto sender = Sender(stub);
+    sender->Przyjmij = false;
+    QString katalog;
+    sender->SendToEDeklar(katalog, QStringLiteral("PIT-11/A"), 1, 2, 3, QStringLiteral("2024"));
+    EXPECT_EQ(sender->Zapisane.size(), 1);
+    EXPECT_EQ(sender->Pokazany, -1);
+    ASSERT_EQ(Texts.size(), 1);
+    EXPECT_TRUE(Texts[0].contains(QStringLiteral("Numer referencyjny: ABC123^Status: 300"))) << Texts[0].toStdString();
+}
+
+TEST_F(EDeklarSenderTest, AStalledOrUntrustedServiceIsReportedAsAFailure)
+{
+    EDeklaracjeStub stalled(EDeklaracjeStub::TMode::Stalled);
+    EDeklaracjeStub good(EDeklaracjeStub::TMode::Good);
+    ASSERT_TRUE(stalled.Running() && good.Running());
+    const auto sender = Sender(stalled);
+    QString katalog;
+    sender->SendToEDeklar(katalog, QStringLiteral("PIT-11/A"), 1, 2, 3, QStringLiteral("2024"));
+    ASSERT_EQ(Texts.size(), 1);
+    EXPECT_TRUE(Texts[0].startsWith(QStringLiteral("Nie udało się podpisać pliku.^Powód błędu: Błąd połączenia z usługą")))
+        << Texts[0].toStdString();
+    EXPECT_EQ(sender->Pokazany, -1);
+
+    // The system's trust store does not know the stub's authority.
+    const auto untrusted = Sender(good);
+    untrusted->Adresy.PlikCA.clear();
+    untrusted->SendToEDeklar(katalog, QStringLiteral("PIT-11/A"), 1, 2, 3, QStringLiteral("2024"));
+    ASSERT_EQ(Texts.size(), 2);
+    EXPECT_TRUE(Texts[1].contains(QStringLiteral("certificate"))) << Texts[1].toStdString();
+    EXPECT_EQ(good.Requests().size(), 0);
+    EXPECT_EQ(untrusted->Zapisane, QStringList());
+}
+
+TEST_F(EDeklarSenderTest, ASimplifiedSignaturePostsTheGivenFileOrCancelsSilently)
+{
+    EDeklaracjeStub stub(EDeklaracjeStub::TMode::Good);
+    ASSERT_TRUE(stub.Running()) << stub.WhyNot().toStdString();
+    const auto sender = Sender(stub);
+    Dir.Write(QStringLiteral("niepodpisany.xml"), "<Deklaracja/>");
+    sender->Uproszczony = 0;
+    QString katalog;
+    sender->SendToEDeklar(katalog, QStringLiteral("PIT-11/A"), 1, 2, 3, QStringLiteral("2024"));
+    sender->SendToEDeklarUBD(katalog, QStringLiteral("PIT-11/A"), 1, 2, 3, QStringLiteral("2024"));
+    sender->Uproszczony = 1;
+    sender->SendToEDeklar(katalog, QStringLiteral("PIT-11/A"), 1, 2, 3, QStringLiteral("2024"));
+    EXPECT_EQ(Texts, QStringList());
+    EXPECT_EQ(Wybor, 0);
+    const QList<QJsonObject> requests = stub.Requests();
+    ASSERT_EQ(requests.size(), 2);
+    EXPECT_EQ(requests[0].value(QStringLiteral("action")).toString(), QStringLiteral("urn:sendUnsignDocument"));
+    EXPECT_EQ(requests[1].value(QStringLiteral("action")).toString(), QStringLiteral("urn:WyslijNiepodpisanyDokumentZbiorczy"));
+    for (const QJsonObject& request : requests)
+        EXPECT_EQ(Document(request), "<Deklaracja/>");
+    EXPECT_EQ(sender->Zapisane.size(), 2);
+}
+
+TEST_F(EDeklarSenderTest, WithoutACertificateNothingIsSigned)
+{
+    EDeklaracjeStub stub(EDeklaracjeStub::TMode::Good);
+    ASSERT_TRUE(stub.Running()) << stub.WhyNot().toStdString();
+    const auto sender = Sender(stub);
+    sender->WybierzCertyfikat = [](const QList<TX509CertificateRef>&) { return nullptr; };
+    QString katalog;
+    sender->SendToEDeklar(katalog, QStringLiteral("PIT-11/A"), 1, 2, 3, QStringLiteral("2024"));
+    EXPECT_EQ(Texts, QStringList{QStringLiteral("Nie znaleziono certyfikatu którym można podpisać dokument.^Upewnij się, "
+                                                "że karta z podpisem jest podpięta do komputera.")});
+    EXPECT_EQ(stub.Requests().size(), 0);
+    EXPECT_FALSE(QFile::exists(Dir.File(QStringLiteral("PIT-11_A_2024.XAdES"))));
+}
+
+TEST_F(EDeklarSenderTest, IntrastatGoesToTheCustomsChannelWithAUserNameToken)
+{
+    EDeklaracjeStub stub(EDeklaracjeStub::TMode::Good, QStringLiteral("hasło-1"));
+    ASSERT_TRUE(stub.Running()) << stub.WhyNot().toStdString();
+    const auto sender = Sender(stub);
+    sender->OnWpiszdoXML = [](QTextStream& out) { out << "<Dok><Deklaracja><A>1</A></Deklaracja></Dok>"; };
+    sender->SendToIntrastat(QStringLiteral("INTRASTAT_1.xml"), QString(), QStringLiteral("jan"), QStringLiteral("hasło-1"));
+    EXPECT_EQ(Texts, QStringList());
+    const QList<QJsonObject> requests = stub.Requests();
+    ASSERT_EQ(requests.size(), 1);
+    EXPECT_EQ(requests[0].value(QStringLiteral("rejected")).toString(), QString());
+    EXPECT_EQ(requests[0].value(QStringLiteral("user")).toString(), QStringLiteral("jan"));
+    EXPECT_EQ(requests[0].value(QStringLiteral("filename")).toString(), QStringLiteral("INTRASTAT_1.xml"));
+    const QString signedFile = QDir(Global::GetTempDir()).filePath(QStringLiteral("INTRASTAT_1.XAdES"));
+    EXPECT_EQ(Document(requests[0]), edtest::ReadAll(signedFile));
+    QByteArray out;
+    EXPECT_EQ(Run(QStringLiteral("xmlsec1"), {"--verify", "--trusted-pem", Pki->CaPem(), signedFile}, &out), 0) << out.toStdString();
+
+    // A password the channel does not know is a fault; an HTTP error is one too.
+    sender->SendToIntrastat(QStringLiteral("INTRASTAT_1.xml"), QString(), QStringLiteral("jan"), QStringLiteral("inne"));
+    EDeklaracjeStub broken(EDeklaracjeStub::TMode::Http500, QStringLiteral("hasło-1"));
+    ASSERT_TRUE(broken.Running());
+    sender->Adresy.Intrastat = broken.Address(QStringLiteral("/seap_wsChannel/DocumentHandlingPort"));
+    sender->Adresy.PlikCA = broken.CaFile();
+    sender->SendToIntrastat(QStringLiteral("INTRASTAT_1.xml"), QString(), QStringLiteral("jan"), QStringLiteral("hasło-1"));
+    ASSERT_EQ(Texts.size(), 2);
+    EXPECT_TRUE(Texts[0].contains(QStringLiteral("Kanał celny odrzucił dokument INTRASTAT_1.xml: password digest")))
+        << Texts[0].toStdString();
+    EXPECT_TRUE(Texts[1].contains(QStringLiteral("odpowiedział kodem HTTP 500"))) << Texts[1].toStdString();
+    for (const QString& text : Texts)
+        EXPECT_FALSE(text.contains(QStringLiteral("hasło-1")) || text.contains(QStringLiteral("inne")));
+}
+
+} // namespace

@@ -1,0 +1,99 @@
+#include "platform/net/SoapPost.h"
+
+#include <QXmlStreamReader>
+#include <algorithm>
+#include <curl/curl.h>
+#include <memory>
+#include <mutex>
+
+namespace {
+
+struct TCurlFree {
+    void operator()(CURL* curl) const { curl_easy_cleanup(curl); }
+};
+struct TSlistFree {
+    void operator()(curl_slist* list) const { curl_slist_free_all(list); }
+};
+
+size_t Collect(char* data, size_t size, size_t count, void* target)
+{
+    static_cast<QByteArray*>(target)->append(data, qsizetype(size * count));
+    return size * count;
+}
+
+const QString Soap11Ns = QStringLiteral("http://schemas.xmlsoap.org/soap/envelope/");
+const QString Soap12Ns = QStringLiteral("http://www.w3.org/2003/05/soap-envelope");
+
+} // namespace
+
+TSoapPost::TSoapPost(QString url) : FUrl(std::move(url)) {}
+
+QList<QByteArray> TSoapPost::Headers() const
+{
+    if (FVersion == TSoapVersion::Soap12)
+        return {"Content-Type: application/soap+xml; charset=utf-8; action=\"" + FAction.toUtf8() + '"'};
+    return {"Content-Type: text/xml; charset=utf-8", "SOAPAction: \"" + FAction.toUtf8() + '"'};
+}
+
+TSoapReply TSoapPost::Execute(const QByteArray& envelope) const
+{
+    static std::once_flag initialised;
+    std::call_once(initialised, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    std::unique_ptr<CURL, TCurlFree> curl(curl_easy_init());
+    if (!curl)
+        throw ESoapError(QStringLiteral("Nie można utworzyć połączenia HTTP z %1.").arg(FUrl));
+    CURL* h = curl.get();
+    const QByteArray url = FUrl.toUtf8();
+    const QByteArray caFile = FCaFile.toUtf8();
+    std::unique_ptr<curl_slist, TSlistFree> headers;
+    for (const QByteArray& header : Headers())
+        headers.reset(curl_slist_append(headers.release(), header.constData()));
+    // No "Expect: 100-continue" round trip before the body.
+    headers.reset(curl_slist_append(headers.release(), "Expect:"));
+    TSoapReply reply;
+    char errorBuffer[CURL_ERROR_SIZE] = {};
+    curl_easy_setopt(h, CURLOPT_URL, url.constData());
+    curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!caFile.isEmpty())
+        curl_easy_setopt(h, CURLOPT_CAINFO, caFile.constData());
+    curl_easy_setopt(h, CURLOPT_HTTPHEADER, headers.get());
+    curl_easy_setopt(h, CURLOPT_POSTFIELDS, envelope.constData());
+    curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE, long(envelope.size()));
+    curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, Collect);
+    curl_easy_setopt(h, CURLOPT_WRITEDATA, &reply.Body);
+    curl_easy_setopt(h, CURLOPT_ERRORBUFFER, errorBuffer);
+    curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, long(std::max(FConnectTimeoutMs, 1)));
+    curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, long(std::max(FConnectTimeoutMs, 1) + std::max(FResponseTimeoutMs, 1)));
+    const CURLcode code = curl_easy_perform(h);
+    if (code != CURLE_OK) {
+        const QString detail = errorBuffer[0] ? QString::fromUtf8(errorBuffer).trimmed() : QString::fromUtf8(curl_easy_strerror(code));
+        throw ESoapError(QStringLiteral("Błąd połączenia z usługą %1: %2").arg(FUrl, detail));
+    }
+    curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &reply.Status);
+    return reply;
+}
+
+bool IsSoapFault(const QByteArray& body, QString& faultText)
+{
+    QXmlStreamReader xml(body);
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement || xml.name() != QLatin1String("Fault"))
+            continue;
+        if (xml.namespaceUri() != Soap11Ns && xml.namespaceUri() != Soap12Ns)
+            continue;
+        faultText.clear();
+        // SOAP 1.1 says it in faultstring, SOAP 1.2 in Reason/Text.
+        while (!xml.atEnd()) {
+            xml.readNext();
+            if (xml.isStartElement() && (xml.name() == QLatin1String("faultstring") || xml.name() == QLatin1String("Text")))
+                faultText = xml.readElementText(QXmlStreamReader::IncludeChildElements).trimmed();
+            if (xml.isEndElement() && xml.name() == QLatin1String("Fault"))
+                break;
+        }
+        return true;
+    }
+    return false;
+}
