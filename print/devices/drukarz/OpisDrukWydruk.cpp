@@ -11,6 +11,9 @@
 #include "print/engine/PrintCanvas.h"
 #include "print/engine/objects/PrintObject.h"
 
+#include <QFontMetricsF>
+#include <QPainter>
+
 using namespace KodyOpisu;
 
 namespace {
@@ -56,6 +59,17 @@ QChar ZnakRamki(QChar litera, uint8_t rodzaj)
             return s.isEmpty() ? QChar() : s[0];
         }
     return QChar();
+}
+
+// The height of a blank in the font of the text preview's canvas, in millimetres.
+TPrintLength WysokoscSpacjiPodgladu(TAllPrinter& d)
+{
+    // The page being painted; the device's own canvas outside a page.
+    QPainter* p = d.CanvasDoDrukowania() ? d.CanvasDoDrukowania() : d.Canvas();
+    const double naMm = d.PktNaMMWys().ToDouble();
+    if (!p || naMm <= 0)
+        return TPrintLength();
+    return TPrintLength::FromDouble(QFontMetricsF(p->font(), p->device()).size(0, QStringLiteral(" ")).height() / naMm);
 }
 
 } // namespace
@@ -120,11 +134,16 @@ void TopisDruk::RysujTekst(const QString& tresc, TPrintLength x, bool doPrawej)
     StanDrukarki::PoKodach(d, tresc, [&](const QString& tekst) {
         TPrintLength s, h, b;
         d.ParamTekstu(tekst, s, h, b);
-        switch (d.AktKody.AlignWLinii) {
-        case 1: p.StronaYLit = p.StronaY; break;
-        case 2: p.StronaYLit = p.StronaY + (FWysLinii - h) / TPrintLength(2); break;
-        case 3: p.StronaYLit = p.StronaY + FWysLinii - h; break;
-        default: p.StronaYLit = p.StronaY + (FWysBazyLinii - b); break;
+        // The text preview sets every text on the bottom of its text line.
+        if (d.RodzajDrukowania() == rdNaEkranTxt) {
+            p.StronaYLit = p.StronaY + d.Papier.WysLiniiTxtMM - WysokoscSpacjiPodgladu(d);
+        } else {
+            switch (d.AktKody.AlignWLinii) {
+            case 1: p.StronaYLit = p.StronaY; break;
+            case 2: p.StronaYLit = p.StronaY + (FWysLinii - h) / TPrintLength(2); break;
+            case 3: p.StronaYLit = p.StronaY + FWysLinii - h; break;
+            default: p.StronaYLit = p.StronaY + (FWysBazyLinii - b); break;
+            }
         }
         if (doPrawej && d.RodzajDrukowania() == rdNaEkran)
             d.TextOutMmRight(p.StronaXLit + s, p.StronaYLit, tekst);

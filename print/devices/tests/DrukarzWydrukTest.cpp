@@ -16,9 +16,12 @@
 #include <QGuiApplication>
 #include <QDir>
 #include <QFile>
+#include <QFontMetricsF>
+#include <QPainter>
 #include <QRegularExpression>
 #include <QTimer>
 
+#include <cmath>
 #include <fcntl.h>
 #include <pty.h>
 #include <unistd.h>
@@ -358,6 +361,49 @@ TEST_F(DrukarzWydruk, ThePreviewShowsTheSameReport)
     Urzadzenie.SetRodzajDrukowania(rdArkusz);
     Drukarz.Podglad();
     EXPECT_EQ(Komunikaty.Shown.last(), u"Dla wydruków \"Do pliku DBF (DBASE)\" lub \"Do arkusza kalkulacyjnego\" opcja \"Podgląd\" jest niedostępna."_qs);
+}
+
+// On the text preview a text stands on the bottom of its text line in every font size: its descent ends there.
+TEST_F(DrukarzWydruk, TheTextPreviewSetsTextsOnTheBottomOfTheirLine)
+{
+    Urzadzenie.SetRodzajDrukowania(rdNaEkranTxt);
+    for (const bool najgestszy : {false, true}) {
+        if (najgestszy)
+            Drukarz.Poz.Zag5();
+        Drukarz.Poz.AddTekst(QStringLiteral("HHHH"), QString());
+        Drukarz.Poz.NastepnaLinia();
+        QImage strona;
+        QFont font;
+        double spodLinii = 0;
+        QTimer::singleShot(0, [&] {
+            TEkranForm* okno = Urzadzenie.FormaPodglad;
+            ASSERT_NE(okno, nullptr);
+            // The page as the window paints it, on a canvas of the window's resolution.
+            const double naMm = okno->PikseleNaMM();
+            strona = QImage(800, 300, QImage::Format_RGB32);
+            strona.fill(Qt::white);
+            strona.setDotsPerMeterX(int(std::lround(naMm * 1000)));
+            strona.setDotsPerMeterY(int(std::lround(naMm * 1000)));
+            QPainter malarz(&strona);
+            Drukarz.DrukujStrone(1, 1, &malarz);
+            font = malarz.font();
+            Urzadzenie.SetCanvasDoDrukowania(nullptr);
+            malarz.end();
+            const TDanLin& linia = *Drukarz.Poz.Kolumny.at(0).at(0).Lin;
+            spodLinii = (TPrintLength(Urzadzenie.Papier.MarginesGornyMM) + linia.WysLin + Urzadzenie.OffsetY).ToDouble() * naMm;
+            okno->close();
+        });
+        Drukarz.Podglad();
+        // The lowest row with ink; the small font's strokes are light grey.
+        int dolTuszu = -1;
+        for (int y = 0; y < strona.height(); ++y)
+            for (int x = 0; x < strona.width(); ++x)
+                if (qGray(strona.pixel(x, y)) < 200)
+                    dolTuszu = y;
+        ASSERT_GE(dolTuszu, 0);
+        // "H" ends on its base line, one descent above the line's bottom.
+        EXPECT_NEAR(dolTuszu + 1, spodLinii - QFontMetricsF(font, &strona).descent(), 1.0) << "font size " << font.pointSizeF();
+    }
 }
 
 // The screen kind prints on the graphic printer and stays there.
