@@ -366,11 +366,11 @@ void TfDrukarzUst::BuildInne()
     CBDrukujPolec = Pole(QStringLiteral("CBDrukujPolec"),
                          QStringLiteral("Wydrukuj plik za pomocą polecenia systemowego COPY"), tab, 8, 250);
     connect(CBDrukujPolec, &QCheckBox::clicked, this, [this] { CBDrukujPolecClick(); });
-    LPolecenie = Etykieta(QStringLiteral("Port do którego drukować za pomocą COPY"), tab, 8, 276, 240);
+    LPolecenie = Etykieta(QStringLiteral("Port do którego drukować za pomocą COPY"), tab, 8, 276, 290);
     LPolecenie->setObjectName(QStringLiteral("LPolecenie"));
     EPolecenie = new QLineEdit(tab);
     EPolecenie->setObjectName(QStringLiteral("EPolecenie"));
-    EPolecenie->setGeometry(250, 276, 150, 21);
+    EPolecenie->setGeometry(300, 276, 150, 21);
     CHB_PodpiszPDF = Pole(QStringLiteral("CHB_PodpiszPDF"), QStringLiteral("Podpisz dokument PDF"), tab, 8, 306, 230);
     b_ustawieniaPDF = Przycisk(QStringLiteral("b_ustawieniaPDF"), QStringLiteral("Ustawienia"), tab, QRect(250, 303, 100, 26));
     connect(CHB_PodpiszPDF, &QCheckBox::toggled, b_ustawieniaPDF, &QWidget::setEnabled);

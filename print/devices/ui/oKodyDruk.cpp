@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr int WysokoscWiersza = 24;
+constexpr int WysokoscWiersza = 23;
 constexpr int MaksDlugoscNazwy = 20;
 
 QGroupBox* Grupa(const QString& tytul, QWidget* rodzic, int lewo, int gora, int wierszy)
@@ -44,10 +44,10 @@ QLineEdit* TfKodyDruk::Kod(QWidget* grupa, const QString& nazwa, const QString& 
 {
     const int gora = 20 + wiersz * WysokoscWiersza;
     auto* label = new QLabel(etykieta, grupa);
-    label->setGeometry(8, gora, 130, 21);
+    label->setGeometry(8, gora, 142, 21);
     auto* edit = new QLineEdit(grupa);
     edit->setObjectName(nazwa);
-    edit->setGeometry(140, gora, 108, 21);
+    edit->setGeometry(152, gora, 98, 21);
     label->setBuddy(edit);
     FPowiazania.append({edit, pole});
     return edit;
@@ -81,7 +81,7 @@ void TfKodyDruk::BuildControls()
     Elpi6 = Kod(zag, QStringLiteral("Elpi6"), QStringLiteral("6 LPI"), 5, &TKodyDruk::Lpi6);
     Elpi8 = Kod(zag, QStringLiteral("Elpi8"), QStringLiteral("8 LPI"), 6, &TKodyDruk::Lpi8);
 
-    QGroupBox* kreskowe = Grupa(QStringLiteral("Drukowanie kodów kreskowych"), Pedycja, 8, 254, 2);
+    QGroupBox* kreskowe = Grupa(QStringLiteral("Drukowanie kodów kreskowych"), Pedycja, 8, 252, 2);
     E_KodyTextInit = Kod(kreskowe, QStringLiteral("E_KodyTextInit"), QStringLiteral("Ciąg inicjujący"), 0,
                          &TKodyDruk::KodyTextInit);
     E_KodyTextClose = Kod(kreskowe, QStringLiteral("E_KodyTextClose"), QStringLiteral("Ciąg konczący"), 1,
@@ -98,7 +98,7 @@ void TfKodyDruk::BuildControls()
     Epochon = Kod(parametry, QStringLiteral("Epochon"), QStringLiteral("Włącz pochylenie"), 6, &TKodyDruk::PochylOn);
     Epochoff = Kod(parametry, QStringLiteral("Epochoff"), QStringLiteral("Wyłącz pochylenie"), 7, &TKodyDruk::PochylOff);
 
-    QGroupBox* sterowanie = Grupa(QStringLiteral("Sterowanie"), Pedycja, 272, 258, 5);
+    QGroupBox* sterowanie = Grupa(QStringLiteral("Sterowanie"), Pedycja, 272, 252, 5);
     Einit = Kod(sterowanie, QStringLiteral("Einit"), QStringLiteral("Ciąg inicjujący"), 0, &TKodyDruk::Init);
     Eclose = Kod(sterowanie, QStringLiteral("Eclose"), QStringLiteral("Ciąg konczący"), 1, &TKodyDruk::close);
     Enaststr = Kod(sterowanie, QStringLiteral("Enaststr"), QStringLiteral("Następna strona"), 2, &TKodyDruk::koniecstr);
