@@ -1,9 +1,11 @@
 #include "print/devices/ui/DlgAllPrinter.h"
 
 #include "print/devices/printer/AllPrinters.h"
+#include "windows/edit/HelpHooks.h"
 
 #include <QApplication>
 #include <QDialog>
+#include <QKeyEvent>
 #include <QPageSetupDialog>
 #include <QPointer>
 #include <QPrinter>
@@ -11,6 +13,23 @@
 #include <QScreen>
 
 TAllCommonDialog::TAllCommonDialog(QObject* AOwner) : QObject(AOwner) {}
+
+bool TAllCommonDialog::ApplicationMessageHook(QEvent* event)
+{
+    if (HelpContext == 0 || event->type() != QEvent::KeyPress || static_cast<QKeyEvent*>(event)->key() != Qt::Key_F1)
+        return false;
+    if (EditHelp::PokazPomoc)
+        EditHelp::PokazPomoc(HelpContext, QString());
+    return true;
+}
+
+bool TAllCommonDialog::eventFilter(QObject* watched, QEvent* event)
+{
+    if (FHandle != nullptr && watched->isWidgetType() && FHandle->isAncestorOf(static_cast<QWidget*>(watched))
+        && ApplicationMessageHook(event))
+        return true;
+    return QObject::eventFilter(watched, event);
+}
 
 bool TAllCommonDialog::RunModalDialog(QDialog& dialog)
 {
@@ -23,11 +42,13 @@ bool TAllCommonDialog::RunModalDialog(QDialog& dialog)
                     obszar.top() + (obszar.height() - rozmiar.height()) / 3);
     }
     FHandle = &dialog;
+    qApp->installEventFilter(this);
     struct TPoDialogu {
         TAllCommonDialog& Dialog;
         const QPointer<QWidget>& Aktywne;
         ~TPoDialogu()
         {
+            qApp->removeEventFilter(&Dialog);
             Dialog.FHandle = nullptr;
             if (Aktywne)
                 Aktywne->activateWindow();

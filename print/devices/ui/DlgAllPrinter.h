@@ -3,6 +3,7 @@
 #include <QObject>
 
 class QDialog;
+class QEvent;
 class QWidget;
 class TAllPrinter;
 
@@ -22,6 +23,10 @@ public:
     virtual bool Execute() = 0;
 
 protected:
+    // Sees every event of the open dialog first: F1 shows the help context when one is set and is then
+    // used up; anything else goes on.
+    virtual bool ApplicationMessageHook(QEvent* event);
+    bool eventFilter(QObject* watched, QEvent* event) override;
     // Runs the dialog modally and gives the window that was active before back its activation, also after
     // a failure; true when it was accepted.
     virtual bool RunModalDialog(QDialog& dialog);
