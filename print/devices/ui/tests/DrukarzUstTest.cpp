@@ -391,7 +391,7 @@ TEST_F(DrukarzUst, TheCodeEditorAndTheTypeListMeetTheDevice)
     EXPECT_EQ(Urzadzenie.AktDruk(), QStringLiteral("STAR"));
 }
 
-TEST_F(DrukarzUst, TheFolderPickerStartsAtTheFolderAndACancelKeepsIt)
+TEST_F(DrukarzUst, TheFolderPickerOpensFromItsKeyAndACancelKeepsTheFolder)
 {
     Drukarz.Ustaw.KatalogPlikow = Wspolny.Path();
     TfDrukarzUst okno(Drukarz);
@@ -404,10 +404,20 @@ TEST_F(DrukarzUst, TheFolderPickerStartsAtTheFolderAndACancelKeepsIt)
             EXPECT_EQ(dialog->directory().absolutePath(), QDir(Wspolny.Path()).absolutePath());
             dialog->reject();
         });
-        okno.SlownikBtn1->OnClick(okno.SlownikBtn1);
+        okno.EKatalog->setFocus();
+        QTest::keyClick(okno.EKatalog, Qt::Key_F6);
         EXPECT_EQ(okno.EKatalog->text(), Wspolny.Path());
+        GdyOtwarte(&okno, [&](QWidget* w) {
+            auto* dialog = qobject_cast<QFileDialog*>(w);
+            ASSERT_NE(dialog, nullptr);
+            dialog->setDirectory(Ustawienia.Path());
+            dialog->selectFile(Ustawienia.Path());
+            static_cast<QDialog*>(dialog)->accept();
+        });
+        QTest::keyClick(okno.EKatalog, Qt::Key_F6);
         QTest::keyClick(&okno, Qt::Key_Escape);
     });
+    EXPECT_EQ(QDir(Drukarz.Ustaw.KatalogPlikow).absolutePath(), QDir(Ustawienia.Path()).absolutePath());
 }
 
 TEST_F(DrukarzUst, ThePrinterSetupAppliesAConfirmedOrientationAndACancelChangesNothing)
@@ -416,7 +426,11 @@ TEST_F(DrukarzUst, ThePrinterSetupAppliesAConfirmedOrientationAndACancelChangesN
     TfDrukarzUst okno(Drukarz);
     Pokaz(okno, [&] {
         okno.PageControl1->setCurrentWidget(okno.TSPodstawowe);
+        Wybierz(okno.CBPrinters, QStringLiteral("TalvoRB_Raw"));
+        EXPECT_EQ(Urzadzenie.Printers().at(Urzadzenie.PrinterIndex()), QStringLiteral("TalvoRB_Raw"));
+        Wybierz(okno.CBPrinters, vhtest::CupsPdfPrinter::Name());
         const int drukarka = Urzadzenie.PrinterIndex();
+        EXPECT_EQ(Urzadzenie.Printers().at(drukarka), vhtest::CupsPdfPrinter::Name());
         GdyOtwarte(&okno, [](QWidget* w) {
             ASSERT_NE(qobject_cast<QPageSetupDialog*>(w), nullptr);
             auto* pozioma = w->findChild<QRadioButton*>(QStringLiteral("landscape"));
