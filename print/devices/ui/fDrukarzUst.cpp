@@ -15,12 +15,12 @@
 #include "print/devices/printer/AllPrinters.h"
 #include "print/devices/ui/DlgAllPrinter.h"
 #include "print/devices/ui/RadioGrupa.h"
+#include "print/devices/ui/WyborCzcionki.h"
 #include "print/devices/ui/oKodyDruk.h"
 #include "print/engine/windows/SelectDir.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFontDialog>
 #include <QFrame>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -30,14 +30,11 @@
 #include <QRadioButton>
 #include <QSignalBlocker>
 
-#include <algorithm>
 #include <array>
 
 namespace {
 
 constexpr int RozmiarKomunikatu = 100;
-constexpr int NajmniejszaCzcionka = 5;
-constexpr int NajwiekszaCzcionka = 20;
 constexpr int RozmiarOstrzezenia = 13;
 
 const QString TGraficzny = QStringLiteral("Graficzny");
@@ -615,13 +612,11 @@ void TfDrukarzUst::Button2Click()
 
 void TfDrukarzUst::Button1Click()
 {
-    QFontDialog dialog(QFont(NazwaCzcionki, RozmiarCzcionki), this);
-    dialog.setOption(QFontDialog::DontUseNativeDialog);
+    TfWyborCzcionki dialog(NazwaCzcionki, RozmiarCzcionki, this);
     if (dialog.exec() != QDialog::Accepted)
         return;
-    const QFont wybrana = dialog.selectedFont();
-    NazwaCzcionki = wybrana.family();
-    RozmiarCzcionki = uint8_t(std::clamp(wybrana.pointSize(), NajmniejszaCzcionka, NajwiekszaCzcionka));
+    NazwaCzcionki = dialog.Nazwa();
+    RozmiarCzcionki = uint8_t(dialog.Rozmiar());
     PokazCzcionke();
 }
 

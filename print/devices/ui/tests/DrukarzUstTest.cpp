@@ -8,6 +8,7 @@
 #include "print/devices/printer/AllPrinters.h"
 #include "print/devices/printer/KodyDruk.h"
 #include "print/devices/ui/RadioGrupa.h"
+#include "print/devices/ui/WyborCzcionki.h"
 #include "print/devices/ui/fDrukarzUst.h"
 #include "print/devices/ui/oKodyDruk.h"
 #include "print/devices/ui/tests/Instalacja.h"
@@ -16,7 +17,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileDialog>
-#include <QFontDialog>
+#include <QFontComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPageSetupDialog>
@@ -151,10 +152,14 @@ TEST_F(DrukarzUst, ClosingStoresTheSettingsWhichTheSaversKeep)
     Pokaz(okno, [&] {
         okno.PageControl1->setCurrentWidget(okno.TSGraficzny);
         GdyOtwarte(&okno, [](QWidget* w) {
-            auto* dialog = qobject_cast<QFontDialog*>(w);
+            auto* dialog = qobject_cast<TfWyborCzcionki*>(w);
             ASSERT_NE(dialog, nullptr);
-            dialog->setCurrentFont(QFont(QStringLiteral("DejaVu Sans"), 14));
-            QTest::keyClick(dialog, Qt::Key_Return);
+            EXPECT_EQ(Pozycje(dialog->CBRozmiar).first(), QStringLiteral("5"));
+            EXPECT_EQ(Pozycje(dialog->CBRozmiar).last(), QStringLiteral("20"));
+            EXPECT_EQ(dialog->CBRozmiar->currentText(), QStringLiteral("12"));
+            Wybierz(dialog->CBNazwa, QStringLiteral("DejaVu Sans"));
+            Wybierz(dialog->CBRozmiar, QStringLiteral("14"));
+            QTest::keyClick(dialog->CBRozmiar, Qt::Key_Return);
         });
         QTest::mouseClick(okno.Button1, Qt::LeftButton);
         EXPECT_EQ(okno.LNazwa->text(), QStringLiteral("DejaVu Sans"));
