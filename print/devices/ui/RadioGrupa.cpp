@@ -7,10 +7,6 @@ TRadioGrupa::TRadioGrupa(const QString& tytul, const QStringList& pozycje, QWidg
     for (int i = 0; i < pozycje.size(); ++i) {
         auto* przycisk = new QRadioButton(pozycje[i], this);
         przycisk->setGeometry(10, 18 + i * 20, 220, 20);
-        connect(przycisk, &QRadioButton::clicked, this, [this] {
-            if (OnClick)
-                OnClick();
-        });
         FPrzyciski << przycisk;
     }
 }

@@ -4,8 +4,6 @@
 #include <QList>
 #include <QStringList>
 
-#include <functional>
-
 class QRadioButton;
 
 // A titled group of radio buttons, one per item, laid out top to bottom; the chosen item by index.
@@ -19,9 +17,6 @@ public:
     int ItemIndex() const;
     void SetItemIndex(int indeks);
     QRadioButton* Przycisk(int indeks) const { return FPrzyciski.at(indeks); }
-
-    // Runs when the user chooses an item.
-    std::function<void()> OnClick;
 
 private:
     QList<QRadioButton*> FPrzyciski;

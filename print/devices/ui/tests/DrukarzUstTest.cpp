@@ -59,7 +59,12 @@ protected:
     // Runs the dialog of the printer; `krok` works in it while it is open.
     int Pokaz(TfDrukarzUst& okno, const std::function<void()>& krok)
     {
-        GdyOtwarte(nullptr, [krok](QWidget*) { krok(); });
+        GdyOtwarte(nullptr, [krok](QWidget* w) {
+            // Focus moves, and edits are left, only in the active window.
+            w->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+            krok();
+        });
         return okno.ShowModal();
     }
     // Moves through the list with the arrow keys from the current item to the named one.
