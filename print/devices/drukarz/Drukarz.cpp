@@ -15,6 +15,7 @@
 #include "print/devices/printer/CupsPrinters.h"
 #include "print/devices/printer/EkranForm.h"
 #include "print/devices/printer/PrinterPort.h"
+#include "print/devices/ui/fDrukarzUst.h"
 #include "print/devices/ui/fUstawieniaPodpisPDF.h"
 #include "print/engine/objects/PrintObject.h"
 
@@ -838,6 +839,14 @@ void TDrukarz::Email(const QString& aAdres, const QString& aNazwa, bool aShowWin
         throw;
     }
     koniec();
+}
+
+void TDrukarz::Ustawienia(bool bez_ustawien)
+{
+    TfDrukarzUst okno(*this);
+    if (bez_ustawien)
+        okno.BezUstawien();
+    okno.ShowModal();
 }
 
 void TDrukarz::UstawieniaPodpisPDF()

@@ -179,6 +179,9 @@ public:
     void Drukuj(bool z_pytaniem = false);
     // An e-mail run: the report as a file of the e-mail kind, handed to the mail step when it was made.
     void Email(const QString& aAdres, const QString& aNazwa, bool aShowWindow);
+    // The print settings dialog, modal; bez_ustawien leaves only the basic tab, with the output kind and the
+    // footer position locked.
+    virtual void Ustawienia(bool bez_ustawien);
     // The PDF signing settings window on the signing settings; the signature box is read back into the
     // print settings however the window closes.
     void UstawieniaPodpisPDF();

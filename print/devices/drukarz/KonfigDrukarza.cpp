@@ -23,3 +23,9 @@ QString KonfigDrukarza::Uzytkownik() { return Konfig ? Konfig->AktUserName() : Q
 int32_t KonfigDrukarza::StanowiskoId() { return Konfig ? Konfig->AktStanowiskoId() : 0; }
 
 bool KonfigDrukarza::WydrukiStanowiskowe() { return Konfig && Konfig->WydrukiStanowiskowe(); }
+
+void KonfigDrukarza::UstawWydrukiStanowiskowe()
+{
+    if (Konfig)
+        Konfig->SetWydrukiStanowiskowe(true);
+}

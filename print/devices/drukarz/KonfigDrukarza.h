@@ -24,5 +24,7 @@ QString Uzytkownik();
 int32_t StanowiskoId();
 // Whether print settings are kept per workstation; false without a configuration.
 bool WydrukiStanowiskowe();
+// Switches print settings per workstation on; nothing without a configuration.
+void UstawWydrukiStanowiskowe();
 
 } // namespace KonfigDrukarza
