@@ -451,7 +451,10 @@ void TPMPit::PrintPagesToPrinter(int32_t aFromPage, int32_t aToPage)
         }
     });
     const int32_t columns = p->PageColumnCount();
+    // A pass without a page opens no document: an empty print job still feeds a blank sheet.
     const auto coDrugaStrona = [this](int32_t aColumn, int32_t aFrom, int32_t aTo) {
+        if (aFrom > aTo)
+            return;
         WDokumencie([&] {
             for (int32_t page = aFrom; page <= aTo; page += 2)
                 DrukujStrone(page, aColumn);
