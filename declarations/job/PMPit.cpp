@@ -17,8 +17,6 @@
 #include <QAction>
 #include <QMenu>
 
-#include <optional>
-
 TPokazOrdZuHook PokazOrdZuHook;
 
 namespace {
@@ -414,15 +412,21 @@ void TPMPit::UstawOrientacjeStrony(int32_t aPageNo)
 
 void TPMPit::DrukujStrone(int32_t aPageNo, int32_t aColumnNo)
 {
-    std::optional<TFinally<std::function<void()>>> endDoc;
-    if (ZmienianoOrientacje) {
-        UstawOrientacjeStrony(aPageNo);
-        PrintCanvas()->BeginDoc();
-        endDoc.emplace([this] { PrintCanvas()->EndDoc(); });
+    const auto strona = [this, aPageNo, aColumnNo] {
+        PrintCanvas()->NewPage();
+        TFinally endPage([this] { PrintCanvas()->EndPage(); });
+        PrintPage(aPageNo, aColumnNo);
+    };
+    if (!ZmienianoOrientacje) {
+        strona();
+        return;
     }
-    PrintCanvas()->NewPage();
-    TFinally endPage([this] { PrintCanvas()->EndPage(); });
-    PrintPage(aPageNo, aColumnNo);
+    UstawOrientacjeStrony(aPageNo);
+    PrintCanvas()->BeginDoc();
+    // Held directly: a refused document raises its error (a noexcept holder such as std::optional would end
+    // the program).
+    TFinally endDoc([this] { PrintCanvas()->EndDoc(); });
+    strona();
 }
 
 void TPMPit::WDokumencie(const std::function<void()>& aStrony)

@@ -5,6 +5,7 @@
 #include "declarations/job/PitLicz.h"
 #include "declarations/job/PMPit.h"
 #include "declarations/job/PMPitList.h"
+#include "platform/rtl/Finally.h"
 #include "print/devices/preview/PodpowiedzPodgladu.h"
 #include "print/engine/settings/PrintParam.h"
 #include "print/engine/tests/PrintJobSupport.h"
@@ -222,6 +223,39 @@ TEST(PMPit, AFailingPageEndsThePageAndTheDocumentFirst)
     EXPECT_THROW(form.ExecutePrint(), Exception);
     const QStringList calls = canvases.Factory.LastCanvas->Calls.filter(QRegularExpression(QStringLiteral("doc|page")));
     EXPECT_EQ(calls.join(u' '), QStringLiteral("begindoc newpage endpage newpage endpage enddoc"));
+}
+
+namespace {
+
+// A printer that refuses every document at its end.
+class TOdmowaDrukarki : public IPrintCanvasFactory {
+public:
+    class TCanvas : public TPageRecordingCanvas {
+    public:
+        void EndDoc() override { throw Exception(QStringLiteral("Drukarka nie przyjęła wydruku.")); }
+    };
+    std::unique_ptr<IBuforCanvas> CreateBuforCanvas(TPrintManager&, TPrintType) override
+    {
+        return std::make_unique<TFixedBuforCanvas>();
+    }
+    std::unique_ptr<IPrintCanvas> CreatePrintCanvas(TPrintManager&, TPrintType, bool) override
+    {
+        return std::make_unique<TCanvas>();
+    }
+};
+
+} // namespace
+
+TEST(PMPit, APrinterRefusingAPageOfItsOwnOrientationIsAnError)
+{
+    TOdmowaDrukarki drukarka;
+    PrintCanvasFactoryHook = &drukarka;
+    TFinally odlacz([] { PrintCanvasFactoryHook = nullptr; });
+    TFormularz form(2);
+    form.ZmienianoOrientacje = true;
+    form.PageOrientations = {poPortrait, poLandscape};
+    EXPECT_THROW(form.ExecutePrint(), Exception);
+    EXPECT_EQ(form.Strony.join(u' '), QStringLiteral("1"));
 }
 
 namespace {
