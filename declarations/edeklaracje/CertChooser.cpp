@@ -43,7 +43,7 @@ TCertChooser::TCertChooser(QWidget* AOwner) : TformaEDYCJA(AOwner)
     QList<QLabel**> values{&LCertNazwa, &LCertOdPalca, &LCertWystPrzez, &LCertWystDla, &LCertOkWaz, &LCertUzKlucza};
     for (int row = 0; row < captions.size(); ++row) {
         const int top = 206 + row * 22;
-        (new QLabel(captions[row] + QLatin1Char(':'), Pedycja))->setGeometry(8, top, 118, 20);
+        (new QLabel(captions[row], Pedycja))->setGeometry(8, top, 118, 20);
         *values[row] = new QLabel(Pedycja);
         (*values[row])->setGeometry(130, top, 418, 20);
         (*values[row])->setTextInteractionFlags(Qt::TextSelectableByMouse);

@@ -17,8 +17,6 @@
 #include <QAction>
 #include <QMenu>
 
-#include <optional>
-
 TPokazOrdZuHook PokazOrdZuHook;
 
 namespace {
@@ -414,15 +412,21 @@ void TPMPit::UstawOrientacjeStrony(int32_t aPageNo)
 
 void TPMPit::DrukujStrone(int32_t aPageNo, int32_t aColumnNo)
 {
-    std::optional<TFinally<std::function<void()>>> endDoc;
-    if (ZmienianoOrientacje) {
-        UstawOrientacjeStrony(aPageNo);
-        PrintCanvas()->BeginDoc();
-        endDoc.emplace([this] { PrintCanvas()->EndDoc(); });
+    const auto strona = [this, aPageNo, aColumnNo] {
+        PrintCanvas()->NewPage();
+        TFinally endPage([this] { PrintCanvas()->EndPage(); });
+        PrintPage(aPageNo, aColumnNo);
+    };
+    if (!ZmienianoOrientacje) {
+        strona();
+        return;
     }
-    PrintCanvas()->NewPage();
-    TFinally endPage([this] { PrintCanvas()->EndPage(); });
-    PrintPage(aPageNo, aColumnNo);
+    UstawOrientacjeStrony(aPageNo);
+    PrintCanvas()->BeginDoc();
+    // Held directly: a refused document raises its error (a noexcept holder such as std::optional would end
+    // the program).
+    TFinally endDoc([this] { PrintCanvas()->EndDoc(); });
+    strona();
 }
 
 void TPMPit::WDokumencie(const std::function<void()>& aStrony)
@@ -451,7 +455,10 @@ void TPMPit::PrintPagesToPrinter(int32_t aFromPage, int32_t aToPage)
         }
     });
     const int32_t columns = p->PageColumnCount();
+    // A pass without a page opens no document: an empty print job still feeds a blank sheet.
     const auto coDrugaStrona = [this](int32_t aColumn, int32_t aFrom, int32_t aTo) {
+        if (aFrom > aTo)
+            return;
         WDokumencie([&] {
             for (int32_t page = aFrom; page <= aTo; page += 2)
                 DrukujStrone(page, aColumn);

@@ -375,11 +375,11 @@ QByteArray Sign(const QByteArray& xml, const TX509Certificate& certificate, cons
     build.Ds(signature, "SignatureValue", shape.SignatureValueId);
     KeyInfo(build, signature, certificate, shape);
     if (shape.EnvelopedBeside.isEmpty()) {
+        if (!shape.SignedPropertiesId.isEmpty())
+            QualifyingProperties(build, signature, certificate, shape);
         xmlNode* object = build.Ds(signature, "Object", shape.ObjectId);
         copied = xmlDocCopyNode(xmlDocGetRootElement(source.get()), target, 1);
         xmlAddChild(object, copied);
-        if (!shape.SignedPropertiesId.isEmpty())
-            QualifyingProperties(build, signature, certificate, shape);
         xmlDocSetRootElement(target, signature);
         LayOut(signature, 0, copied);
     } else {

@@ -39,7 +39,7 @@ struct TXmlSignatureShape {
     // ds:Object and no qualifying properties are written, and the whole source is the result.
     QString EnvelopedBeside;
 
-    // XAdES qualifying properties (in a ds:Object after the document's), referenced with the type
+    // XAdES qualifying properties (in a ds:Object before the document's), referenced with the type
     // "http://uri.etsi.org/01903#SignedProperties".
     QString QualifyingTarget;
     QString SignedPropertiesId;

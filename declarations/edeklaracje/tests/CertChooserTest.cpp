@@ -93,6 +93,12 @@ TEST_F(CertChooserTest, SetSelectedCertTrimsAndComparesExactly)
     EXPECT_EQ(chooser.certListView->item(4)->text(), store.at(4)->PublicKeyHash());
     EXPECT_EQ(chooser.SelectedCert(), nullptr);
     EXPECT_EQ(chooser.LCertNazwa->text(), QStringLiteral("Brak"));
+    QStringList captions;
+    for (const QLabel* label : chooser.findChildren<QLabel*>())
+        captions << label->text();
+    for (const char* caption : {"Nazwa", "Odcisk palca", "Wystawiony przez", "Wystawiony dla", "Okres ważności",
+                                "Użycie klucza"})
+        EXPECT_TRUE(captions.contains(QString::fromUtf8(caption))) << caption;
     const QString hash = store.at(4)->PublicKeyHash();
     chooser.SetSelectedCert(hash.toUpper());
     EXPECT_EQ(chooser.SelectedCert(), nullptr);

@@ -5,6 +5,7 @@
 #include "declarations/job/PitLicz.h"
 #include "declarations/job/PMPit.h"
 #include "declarations/job/PMPitList.h"
+#include "platform/rtl/Finally.h"
 #include "print/devices/preview/PodpowiedzPodgladu.h"
 #include "print/engine/settings/PrintParam.h"
 #include "print/engine/tests/PrintJobSupport.h"
@@ -154,7 +155,8 @@ const TKolejnosc Kolejnosci[] = {
     {"normal", potNormal, 2, 4, 1, {}, "2 3 4", 0, 1},
     {"descending", potDownto, 2, 4, 1, {}, "4 3 2", 0, 1},
     {"odd first", potFirstOdd, 2, 7, 1, {TKomButtonType::kOK}, "3 5 7 2 4 6", 1, 2},
-    {"odd first of one page", potFirstOdd, 1, 1, 1, {TKomButtonType::kOK}, "1", 1, 2},
+    {"odd first of one page", potFirstOdd, 1, 1, 1, {TKomButtonType::kOK}, "1", 1, 1},
+    {"odd first of one even page", potFirstOdd, 2, 2, 1, {TKomButtonType::kOK}, "2", 1, 1},
     {"odd first, No ends every copy", potFirstOdd, 1, 3, 2, {TKomButtonType::kNie}, "1 3", 1, 1},
     {"sheet by sheet, Cancel ends every copy", potAscEveryPage, 1, 3, 2, {TKomButtonType::kAnuluj}, "", 1, 0},
     {"sheet by sheet, No skips the page", potAscEveryPage, 1, 2, 1, {TKomButtonType::kNie, TKomButtonType::kOK}, "2", 2, 1},
@@ -221,6 +223,39 @@ TEST(PMPit, AFailingPageEndsThePageAndTheDocumentFirst)
     EXPECT_THROW(form.ExecutePrint(), Exception);
     const QStringList calls = canvases.Factory.LastCanvas->Calls.filter(QRegularExpression(QStringLiteral("doc|page")));
     EXPECT_EQ(calls.join(u' '), QStringLiteral("begindoc newpage endpage newpage endpage enddoc"));
+}
+
+namespace {
+
+// A printer that refuses every document at its end.
+class TOdmowaDrukarki : public IPrintCanvasFactory {
+public:
+    class TCanvas : public TPageRecordingCanvas {
+    public:
+        void EndDoc() override { throw Exception(QStringLiteral("Drukarka nie przyjęła wydruku.")); }
+    };
+    std::unique_ptr<IBuforCanvas> CreateBuforCanvas(TPrintManager&, TPrintType) override
+    {
+        return std::make_unique<TFixedBuforCanvas>();
+    }
+    std::unique_ptr<IPrintCanvas> CreatePrintCanvas(TPrintManager&, TPrintType, bool) override
+    {
+        return std::make_unique<TCanvas>();
+    }
+};
+
+} // namespace
+
+TEST(PMPit, APrinterRefusingAPageOfItsOwnOrientationIsAnError)
+{
+    TOdmowaDrukarki drukarka;
+    PrintCanvasFactoryHook = &drukarka;
+    TFinally odlacz([] { PrintCanvasFactoryHook = nullptr; });
+    TFormularz form(2);
+    form.ZmienianoOrientacje = true;
+    form.PageOrientations = {poPortrait, poLandscape};
+    EXPECT_THROW(form.ExecutePrint(), Exception);
+    EXPECT_EQ(form.Strony.join(u' '), QStringLiteral("1"));
 }
 
 namespace {

@@ -91,6 +91,9 @@ TEST_F(XmlSignatureTest, EnvelopingSignaturesVerifyAndAChangedByteFails)
         EXPECT_TRUE(xml.contains("<ds:Object Id=\"Dokument-0\">\n\t\t<Deklaracja xmlns=\"http://example.org/pit\">\n"
                                  "  <Naglowek>PIT-11</Naglowek>"));
         EXPECT_TRUE(xml.contains("Type=\"http://uri.etsi.org/01903#SignedProperties\""));
+        EXPECT_TRUE(xml.contains("\t</ds:Object>\n\t<ds:Object Id=\"Dokument-0\">"))
+            << "the document's object comes last";
+        EXPECT_TRUE(xml.endsWith("</Deklaracja>\n\t</ds:Object>\n</ds:Signature>\n"));
         EXPECT_TRUE(xml.contains("\n\t<ds:SignedInfo Id=\"SignedInfo-0\">\n\t\t<ds:CanonicalizationMethod"));
         EXPECT_EQ(xml.contains("#rsa-sha256"), shape.Algorithm == TXmlSignatureShape::RsaSha256);
         EXPECT_EQ(xml.contains("<xades:DataObjectFormat ObjectReference=\"#xmldsig-7-ref0\">"),
