@@ -194,7 +194,6 @@ TColumnListBox::TColumnListBox(TPanelPrintTableMain* aPanel, QWidget* aParent) :
     setAcceptDrops(true);
     viewport()->setAcceptDrops(true);
     setAutoScroll(false);
-    setDragDropMode(QAbstractItemView::DragDrop);
     verticalScrollBar()->setAcceptDrops(true);
     verticalScrollBar()->installEventFilter(this);
 }

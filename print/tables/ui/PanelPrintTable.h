@@ -68,7 +68,7 @@ public:
     int RowAt(int aY) const;
     // The drag contents naming the widget the drag started in.
     static QMimeData* DragData(QWidget* aSource);
-    // The widget a drag started in, when the contents name one.
+    // The widget a drag started in, when the contents name one; only ever compared with a panel's own widgets.
     static QWidget* DragSource(const QMimeData* aData);
 
     std::function<void()> OnDblClick;

@@ -171,7 +171,6 @@ TMyStringGrid::TMyStringGrid(TPanelPrintTableExt* aPanel, QWidget* aParent) : QT
     setItemDelegate(new TGridDelegate(aPanel, this));
     setAcceptDrops(true);
     viewport()->setAcceptDrops(true);
-    setDragDropMode(QAbstractItemView::DragDrop);
     const int widths[] = {150, 150, 50, 50, 60, 60};
     for (int i = 0; i < 6; ++i)
         setColumnWidth(i, widths[i]);

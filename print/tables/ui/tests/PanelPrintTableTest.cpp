@@ -4,6 +4,8 @@
 #include "controls/edits/QEdit.h"
 #include "controls/lists/vhComboBox.h"
 #include "print/engine/settings/PanelPrintParam.h"
+#include "print/engine/settings/KitOfParams.h"
+#include "print/engine/windows/PrintWindowExt.h"
 #include "print/tables/tests/TableTestSupport.h"
 #include "print/tables/ui/PrintTableAdvanceParams.h"
 #include "print/tables/ui/tests/TableUiSupport.h"
@@ -338,6 +340,56 @@ TEST(PanelPrintTable, AdvancedSaveRebuildsTheChooserAndCancelKeepsIt)
     EXPECT_EQ(Items(panel->ListaWidocznych()), QStringList({"Nazwa towaru", "Kwota", "Data"}));
     EXPECT_EQ(Items(panel->ListaDostepnych()), QStringList({"Lp", "War. netto dokumentu"}));
     EXPECT_EQ(t.Param.ColumnOrder, QStringLiteral("NAZWA;KWOTA;DATA"));
+}
+
+} // namespace
+
+namespace {
+
+TEST(PanelPrintTable, TheOptionsWindowShowsBothPanelsAndTheAdvancedWindow)
+{
+    TGlobalParams global;
+    TPrintParamList params(&global);
+    auto table = tableui::Sample();
+    table->DefaultPrintParam(1, QStringLiteral("Tabela"), &params);
+    for (int i = 0; i < params.Count(); ++i)
+        if (auto* param = dynamic_cast<TPrintObjectParam*>(params.ParamAt(i)))
+            param->GetParamFromObject();
+    // Object panels show under a kit of the user's own.
+    TKitOfParams* own = params.AddNewKitOfParams(QStringLiteral("Magazyn"));
+    params.WriteToKitOfParams(own);
+    params.SetKitOfParams(own->ID());
+    TfPrintWindowExt window;
+    window.fPrintParamList = &params;
+    window.SetDefinedParams();
+    bool advancedShown = false;
+    QTimer::singleShot(0, &window, [&] {
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+        const auto choosers = window.findChildren<TPanelPrintTable*>();
+        if (choosers.size() != 1) {
+            ADD_FAILURE() << "choosers: " << choosers.size();
+            window.done(TfPrintWindowExt::ResultCancel);
+            return;
+        }
+        EXPECT_EQ(window.findChildren<TPanelPrintTableSet*>().size(), 1);
+        TPanelPrintTable* chooser = choosers.first();
+        EXPECT_EQ(Items(chooser->ListaWidocznych()).size(), 5);
+        QTimer::singleShot(0, [&] {
+            auto* advanced = qobject_cast<TfPrintTableAdvanceParams*>(QApplication::activeModalWidget());
+            ASSERT_NE(advanced, nullptr);
+            advancedShown = true;
+            EXPECT_EQ(advanced->windowTitle(), QStringLiteral("Ustawienie tabeli"));
+            advanced->PanelPrintTableExt()->Grid()->setCurrentCell(0, TPanelPrintTableExt::ColKolumna);
+            advanced->PanelPrintTableExt()->GridDblClick();
+            QTest::mouseClick(advanced->BB_Zapisz, Qt::LeftButton);
+        });
+        QTest::mouseClick(chooser->BZaawansowane(), Qt::LeftButton);
+        EXPECT_EQ(Items(chooser->ListaWidocznych()), QStringList({"Lp", "Nazwa towaru", "War. netto dokumentu", "Kwota"}));
+        EXPECT_EQ(Items(chooser->ListaDostepnych()), QStringList({"Data"}));
+        window.done(TfPrintWindowExt::ResultCancel);
+    });
+    window.ShowModal();
+    EXPECT_TRUE(advancedShown);
 }
 
 } // namespace
