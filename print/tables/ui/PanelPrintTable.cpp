@@ -3,6 +3,7 @@
 #include "controls/buttons/vhSpeedButton.h"
 #include "controls/edits/QEdit.h"
 #include "controls/lists/vhComboBox.h"
+#include "foundation/toolbox/GlobalCollation.h"
 #include "foundation/toolbox/GlobalSeparatedLists.h"
 #include "print/tables/PrintParamTable.h"
 #include "print/tables/TableSeparators.h"
@@ -442,7 +443,12 @@ void TPanelPrintTableMain::DodajDoListy(QListWidget* aList, TParamColumn* aColum
 {
     auto* item = new QListWidgetItem(SkrocNazwe(aColumn->FullName));
     item->setData(Qt::UserRole, QVariant::fromValue(quintptr(aColumn)));
-    if (aAtPosition && aPosition <= aList->count() - 1)
+    if (auto* box = qobject_cast<TColumnListBox*>(aList); box && box->Sorted) {
+        int at = 0;
+        while (at < aList->count() && Global::vhAnsiCompareTxt(aList->item(at)->text(), item->text(), true) <= 0)
+            ++at;
+        aList->insertItem(at, item);
+    } else if (aAtPosition && aPosition <= aList->count() - 1)
         aList->insertItem(aPosition, item);
     else
         aList->addItem(item);
@@ -526,7 +532,7 @@ TPanelPrintTable::TPanelPrintTable(QWidget* aOwner, bool aEditForKit, TPrintPara
     fListaWidocznych->setGeometry(0, listsTop, 165, 160);
 
     fListaDostepnych = new TColumnListBox(this, this);
-    fListaDostepnych->setSortingEnabled(true);
+    fListaDostepnych->Sorted = true;
     fListaDostepnych->setToolTip(QStringLiteral("Kolumny do wybrania"));
     fListaDostepnych->setGeometry(0, listsTop, 165, 160);
     fListaDostepnych->OnDblClick = [this] { ZaznaczKolumne(false, 0); };

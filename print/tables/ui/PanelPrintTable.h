@@ -71,6 +71,8 @@ public:
     // The widget a drag started in, when the contents name one; only ever compared with a panel's own widgets.
     static QWidget* DragSource(const QMimeData* aData);
 
+    // Items keep the order of their captions, by the framework's collation, whatever position they are given.
+    bool Sorted = false;
     std::function<void()> OnDblClick;
     std::function<void()> OnMouseDown;
 

@@ -2,6 +2,7 @@
 
 #include "foundation/forms/ModalResult.h"
 #include "foundation/messages/komunikaty.h"
+#include "foundation/toolbox/GlobalCollation.h"
 #include "foundation/toolbox/GlobalNumbers.h"
 #include "foundation/toolbox/GlobalSeparatedLists.h"
 #include "foundation/toolbox/GlobalSystem.h"
@@ -328,7 +329,7 @@ void TPanelPrintTableExt::SetToPanel()
     for (const auto& column : fListaColumn)
         fListaColumnSorted.append(column.get());
     std::stable_sort(fListaColumnSorted.begin(), fListaColumnSorted.end(), [](TParamColumn* a, TParamColumn* b) {
-        return QString::localeAwareCompare(a->FullName.toLower(), b->FullName.toLower()) < 0;
+        return Global::vhAnsiCompareTxt(a->FullName, b->FullName, true) < 0;
     });
     fGrid->clear();
     fGrid->setRowCount(int(fListaColumnSorted.size()));

@@ -393,3 +393,31 @@ TEST(PanelPrintTable, TheOptionsWindowShowsBothPanelsAndTheAdvancedWindow)
 }
 
 } // namespace
+
+namespace {
+
+TEST(PanelPrintTable, AvailableColumnsAndGridRowsFollowThePolishAlphabet)
+{
+    TPrintTable table(10);
+    const char* titles[] = {"Źródło", "Zakup", "Ślad", "Suma", "arkusz", "Lp"};
+    for (int i = 0; i < 6; ++i)
+        table.AddTextColumn(QStringLiteral("K%1").arg(i), QString::fromUtf8(titles[i]), paLeft);
+    table.SetColumnOrder(QStringLiteral("K5"));
+    TPrintParamTable param(1, QStringLiteral("Tabela"));
+    param.GetParamFromPrintObject(&table);
+    auto panel = Shown<TPanelPrintTable>(&param);
+    const QStringList alphabet = {"arkusz", "Suma", "Ślad", "Zakup", "Źródło"};
+    EXPECT_EQ(Items(panel->ListaDostepnych()), alphabet);
+    ClickItem(panel->ListaWidocznych(), 0);
+    QTest::mouseClick(panel->Button(4), Qt::LeftButton);
+    EXPECT_EQ(Items(panel->ListaDostepnych()), QStringList({"arkusz", "Lp", "Suma", "Ślad", "Zakup", "Źródło"}));
+
+    TPanelPrintTableExt grid(nullptr, false, &param);
+    grid.SetToPanel();
+    QStringList rows;
+    for (int r = 0; r < grid.Grid()->rowCount(); ++r)
+        rows << grid.Grid()->Cells(TPanelPrintTableExt::ColKolumna, r);
+    EXPECT_EQ(rows, QStringList({"arkusz", "Lp", "Suma", "Ślad", "Zakup", "Źródło"}));
+}
+
+} // namespace
