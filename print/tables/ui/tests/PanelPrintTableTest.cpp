@@ -259,14 +259,13 @@ TEST(PanelPrintTable, ADragOverTheScrollBarEndsScrollsOnePageOnce)
     QScrollBar* bar = printed->verticalScrollBar();
     ASSERT_GT(bar->maximum(), 0);
     ASSERT_TRUE(bar->isVisible());
-    QMimeData data;
-    data.setData(QStringLiteral("application/x-vh-print-column"), QByteArray::number(quintptr(printed)));
+    const std::unique_ptr<QMimeData> data(TColumnListBox::DragData(printed));
     const auto moveTo = [&](int y) {
         const QPoint pos(bar->width() / 2, y);
-        QDragMoveEvent move(pos, Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QDragMoveEvent move(pos, Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
         QCoreApplication::sendEvent(bar, &move);
     };
-    QDragEnterEvent enter(QPoint(bar->width() / 2, bar->height() / 2), Qt::MoveAction, &data, Qt::LeftButton,
+    QDragEnterEvent enter(QPoint(bar->width() / 2, bar->height() / 2), Qt::MoveAction, data.get(), Qt::LeftButton,
                           Qt::NoModifier);
     QCoreApplication::sendEvent(bar, &enter);
     EXPECT_EQ(bar->value(), 0);

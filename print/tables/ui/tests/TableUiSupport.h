@@ -6,6 +6,7 @@
 #include "print/tables/PrintParamTable.h"
 #include "print/tables/PrintTable.h"
 #include "print/tables/tests/TableTestSupport.h"
+#include "print/tables/ui/PanelPrintTable.h"
 
 #include "platform/rtl/CodePage.h"
 #include "testing/TempDir.h"
@@ -68,18 +69,14 @@ inline QStringList Items(const QListWidget* list)
 // Drops a drag that started in the source on the target's client point, as Qt delivers it.
 inline void Drop(QWidget* source, QAbstractItemView* target, const QPoint& pos)
 {
-    QMimeData* data = nullptr;
-    const QString mime = QStringLiteral("application/x-vh-print-column");
-    data = new QMimeData;
-    data->setData(mime, QByteArray::number(quintptr(source)));
+    const std::unique_ptr<QMimeData> data(TColumnListBox::DragData(source));
     QWidget* viewport = target->viewport();
-    QDragEnterEvent enter(pos, Qt::MoveAction, data, Qt::LeftButton, Qt::NoModifier);
+    QDragEnterEvent enter(pos, Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(viewport, &enter);
-    QDragMoveEvent move(pos, Qt::MoveAction, data, Qt::LeftButton, Qt::NoModifier);
+    QDragMoveEvent move(pos, Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(viewport, &move);
-    QDropEvent drop(QPointF(pos), Qt::MoveAction, data, Qt::LeftButton, Qt::NoModifier);
+    QDropEvent drop(QPointF(pos), Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(viewport, &drop);
-    delete data;
 }
 
 // A picture of the widget beside the test executable.
