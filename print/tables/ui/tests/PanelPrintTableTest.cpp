@@ -223,6 +223,14 @@ TEST(PanelPrintTable, DragsBetweenAndWithinTheLists)
     const QPoint onRow1 = printed->visualItemRect(printed->item(1)).center();
     const QPoint belowLast(10, printed->viewport()->height() - 3);
 
+    // A drag the platform ends without a drop changes nothing.
+    const QPoint start = available->visualItemRect(available->item(0)).center();
+    QTest::mousePress(available->viewport(), Qt::LeftButton, Qt::NoModifier, start);
+    QMouseEvent away(QEvent::MouseMove, start + QPoint(0, 30), available->viewport()->mapToGlobal(start + QPoint(0, 30)),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(available->viewport(), &away);
+    QTest::mouseRelease(available->viewport(), Qt::LeftButton, Qt::NoModifier, start);
+    EXPECT_EQ(Items(printed), QStringList({"Lp", "Nazwa towaru", "Kwota"}));
     ClickItem(available, 0);
     tableui::Drop(available, printed, onRow1);
     EXPECT_EQ(Items(printed), QStringList({"Lp", "Data", "Nazwa towaru", "Kwota"}));
