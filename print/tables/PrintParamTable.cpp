@@ -5,6 +5,7 @@
 #include "foundation/toolbox/GlobalNumbers.h"
 #include "foundation/toolbox/GlobalSeparatedLists.h"
 #include "print/tables/PrintTable.h"
+#include "print/tables/ui/PanelPrintTable.h"
 
 namespace {
 
@@ -30,6 +31,7 @@ TPrintParamTableSet::TPrintParamTableSet(int32_t aParamNo, const QString& aCapti
     SetDrawtLineOnTop(true);
     SetCanChangeVisible(false);
     fPrintParamOnWindow = ppwOptions;
+    fPanelClass = &TPanelPrintTableSet::Create;
 }
 
 void TPrintParamTableSet::AddTable(TPrintTable* aTable)
@@ -97,6 +99,7 @@ TPrintParamTable::TPrintParamTable(int32_t aParamNo, const QString& aCaption) : 
 {
     SetDrawtLineOnTop(true);
     SetCanChangeVisible(false);
+    fPanelClass = &TPanelPrintTable::Create;
 }
 
 QString TPrintParamTable::GetString()
