@@ -15,7 +15,7 @@
 #include "platform/firebird/FbStatement.h"
 #include "platform/firebird/FbTransaction.h"
 #include "platform/rtl/Exception.h"
-#include "system/config/Konfiguracja.h"
+#include "tables/KonfigHooks.h"
 #include "windows/dialogs/CzytajCos.h"
 #include "windows/filters/AskedValuesWindow.h"
 #include "windows/filters/FilterShortCut.h"
@@ -30,7 +30,7 @@
 namespace BrowseFilterHooks {
 std::function<TDictionaryResult(const TFiltryRequest& ARequest, int32_t& AId)> WybierzFiltr;
 std::function<void(const TFiltryRequest& ARequest)> DefiniujFiltry;
-std::function<void(TopisDruk& Gdzie, const QStringList& ALinie, bool Srodek)> DrukujLinie;
+std::function<void(TopisDruk* Gdzie, const QStringList& ALinie, bool Srodek)> DrukujLinie;
 std::function<TPrintObject*(const QString& AText, int32_t ASize, int32_t AAlign)> UtworzTekst;
 } // namespace BrowseFilterHooks
 
@@ -41,8 +41,6 @@ const QString NiezgodnyZWidokiem = QStringLiteral(
 
 // Ids up to this one are no saved filter (1 is the ad hoc filter).
 constexpr int32_t OstatniIdDorazny = 10000;
-
-int32_t AktUserFiltru() { return Konfig != nullptr ? Konfig->AktUser() : 0; }
 
 // A database made for one module (a test's, a tool's) may lack the saved-filter tables; it has none.
 bool MaTabeleFiltrow(TvhDatabase* ADatabase)
@@ -89,7 +87,7 @@ void TfRE_formaBazyProsta::OtworzFiltrDefAll()
     if (FTabeleFiltrow < 0)
         FTabeleFiltrow = MaTabeleFiltrow(database) ? 1 : 0;
     if (FTabeleFiltrow == 1)
-        FFiltrDefAll = TSavedFilters(database, WindowId(), AktUserFiltru()).Load();
+        FFiltrDefAll = TSavedFilters(database, WindowId(), tables::AktUser()).Load();
 }
 
 const TSavedFilter* TfRE_formaBazyProsta::ZnajdzFiltr(int32_t AId) const
@@ -257,7 +255,7 @@ void TfRE_formaBazyProsta::UruchomFiltrZapisany(int32_t AId)
 }
 
 bool TfRE_formaBazyProsta::PodajWartosciFiltru(const TSavedFilter& AFiltr, const QString& ACaption,
-                                               bool AbortOnCancel, QString& AUstawienia)
+                                               bool AbortOnCancel, bool& AStosuj)
 {
     TformaParPolUstaw wartosci(this, WszystkieKolumnyFiltru());
     if (!ACaption.isEmpty())
@@ -268,23 +266,21 @@ bool TfRE_formaBazyProsta::PodajWartosciFiltru(const TSavedFilter& AFiltr, const
     const bool accepted = !pyta || wartosci.exec() == QDialog::Accepted;
     if (pyta && !accepted && AbortOnCancel)
         Abort();
-    AUstawienia = wartosci.Ustawienia();
-    const bool stosuj = pyta ? accepted : !AUstawienia.isEmpty();
-    if (stosuj && AUstawienia != AFiltr.DefFiltruUser) {
-        TSavedFilters(BazaOkna(), WindowId(), AktUserFiltru()).StoreUserSettings(AFiltr.Id, AUstawienia);
+    const QString ustawienia = wartosci.Ustawienia();
+    AStosuj = pyta ? accepted : !ustawienia.isEmpty();
+    if (AStosuj && ustawienia != AFiltr.DefFiltruUser) {
+        TSavedFilters(BazaOkna(), WindowId(), tables::AktUser()).StoreUserSettings(AFiltr.Id, ustawienia);
         OtworzFiltrDefAll();
     }
-    if (!stosuj)
-        AUstawienia.clear();
     return accepted;
 }
 
-void TfRE_formaBazyProsta::UstawZapisanyFiltr(const TSavedFilter& AFiltr, const QString& AUstawienia)
+void TfRE_formaBazyProsta::UstawZapisanyFiltr(const TSavedFilter& AFiltr)
 {
     Global::TKlepsydraScope klepsydra;
     const QList<UserFilter::TFilterColumn> kolumny = WszystkieKolumnyFiltru();
-    const QString przeliczone = biblStr::ConvertFilterValues(AUstawienia);
-    pUstawienia = AUstawienia;
+    const QString przeliczone = biblStr::ConvertFilterValues(AFiltr.DefFiltruUser);
+    pUstawienia = AFiltr.DefFiltruUser;
     fActFilterWhereStr = UserFilter::WhereSql(UserFilter::ReadFilterString(przeliczone, kolumny), kolumny);
     FNazwaFiltru = AFiltr.Nazwa;
     FOpisFiltru = AFiltr.Opis;
@@ -303,12 +299,13 @@ void TfRE_formaBazyProsta::ZastosujZapisanyFiltr(int32_t AId)
         RefreshGrid();
     };
     try {
-        QString ustawienia;
-        if (!PodajWartosciFiltru(filtr, QString(), false, ustawienia)) {
+        bool stosuj = false;
+        if (!PodajWartosciFiltru(filtr, QString(), false, stosuj)) {
             FiltrAnulowany();
-        } else if (!ustawienia.isEmpty()) {
-            UstawZapisanyFiltr(filtr, ustawienia);
-            if (!FiltrZgodnyZWidokiem(ustawienia, FQueryMain.get())) {
+        } else if (const TSavedFilter* zapisany = ZnajdzFiltr(AId)) {
+            const TSavedFilter aktualny = *zapisany;
+            UstawZapisanyFiltr(aktualny);
+            if (!FiltrZgodnyZWidokiem(aktualny.DefFiltruUser, FQueryMain.get())) {
                 Inf(NiezgodnyZWidokiem, 100);
             } else {
                 AS_FiltrAktywny->setChecked(false);
@@ -362,7 +359,7 @@ void TfRE_formaBazyProsta::ZapiszFiltr(const QString& Nazwa, const QString& Opis
     input.Wywolaj = wywolaj;
     input.PozwolWylaczyc = pozwolWyl;
     input.DlaMnie = dlamnie;
-    UstawionyTag = TSavedFilters(BazaOkna(), WindowId(), AktUserFiltru()).Add(input);
+    UstawionyTag = TSavedFilters(BazaOkna(), WindowId(), tables::AktUser()).Add(input);
     pUstawienia = Ustawienia;
     FNazwaFiltru = Nazwa;
     FOpisFiltru = Opis;
@@ -456,11 +453,12 @@ bool TfRE_formaBazyProsta::UstawFiltrAutomatyczny(bool AtStart)
         FUstawionoPrzyStarcie = true;
         return false;
     }
-    QString ustawienia;
-    PodajWartosciFiltru(filtr, QStringLiteral("Podaj warunki przeglądania danych"), true, ustawienia);
+    bool stosuj = false;
+    PodajWartosciFiltru(filtr, QStringLiteral("Podaj warunki przeglądania danych"), true, stosuj);
     bool ustawiony = false;
-    if (!ustawienia.isEmpty()) {
-        UstawZapisanyFiltr(filtr, ustawienia);
+    const TSavedFilter* zapisany = ZnajdzFiltr(filtr.Id);
+    if (stosuj && zapisany != nullptr) {
+        UstawZapisanyFiltr(*zapisany);
         AS_FiltrAktywny->setChecked(true);
         FQueryMain->Close();
         FQueryMain->SetSqlWhereFilter(fActFilterWhereStr);
@@ -570,7 +568,7 @@ QString TfRE_formaBazyProsta::GetOpisFiltr() const
     return linie.isEmpty() ? QString() : QStringLiteral("Filtr użytkownika: ") + linie.join(QString());
 }
 
-void TfRE_formaBazyProsta::DrukujFiltr(TopisDruk& Gdzie, bool Srodek) const
+void TfRE_formaBazyProsta::DrukujFiltr(TopisDruk* Gdzie, bool Srodek) const
 {
     QStringList linie;
     GetWarunkiFiltru(linie);

@@ -30,7 +30,7 @@ extern std::function<TDictionaryResult(const TFiltryRequest& ARequest, int32_t& 
 extern std::function<void(const TFiltryRequest& ARequest)> DefiniujFiltry;
 // Writes each line into the line-report description: a blank item of 5 % of the line width, the line's
 // text and a line end.
-extern std::function<void(TopisDruk& Gdzie, const QStringList& ALinie, bool Srodek)> DrukujLinie;
+extern std::function<void(TopisDruk* Gdzie, const QStringList& ALinie, bool Srodek)> DrukujLinie;
 // A marked-up text object (TPrintHTML) of the text, size and alignment code, owned by the caller.
 extern std::function<TPrintObject*(const QString& AText, int32_t ASize, int32_t AAlign)> UtworzTekst;
 } // namespace BrowseFilterHooks

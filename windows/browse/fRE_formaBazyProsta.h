@@ -431,7 +431,7 @@ public:
     // The active filter's conditions as readable lines; nothing while the filter is off.
     void GetWarunkiFiltru(QStringList& aList) const;
     QString GetOpisFiltr() const;
-    void DrukujFiltr(TopisDruk& Gdzie, bool Srodek) const;
+    void DrukujFiltr(TopisDruk* Gdzie, bool Srodek) const;
     // The description printed above a list's table, owned by the caller; null without conditions or printer.
     TPrintObject* GetPrintFiltrObject() const;
     // The steps of the filter menu and switch.
@@ -575,11 +575,13 @@ private:
     void OtworzFiltrDefAll();
     const TSavedFilter* ZnajdzFiltr(int32_t AId) const;
     void ZastosujZapisanyFiltr(int32_t AId);
-    // The values window of the saved filter; Accepted and the settings to apply (stored as the user's copy
-    // when they changed). Throws EAbort when AbortOnCancel and its questions are cancelled.
+    // The values window of the saved filter; gives whether it was accepted, AStosuj whether there is a
+    // filter to apply, whose changed settings become the user's copy (FFiltrDefAll read again). Throws
+    // EAbort when AbortOnCancel and its questions are cancelled.
     bool PodajWartosciFiltru(const TSavedFilter& AFiltr, const QString& ACaption, bool AbortOnCancel,
-                             QString& AUstawienia);
-    void UstawZapisanyFiltr(const TSavedFilter& AFiltr, const QString& AUstawienia);
+                             bool& AStosuj);
+    // The user's copy of the filter becomes the active settings, condition, name, description and id.
+    void UstawZapisanyFiltr(const TSavedFilter& AFiltr);
     void OdznaczAkcjeFiltrow(int32_t ATag);
     QList<UserFilter::TFilterColumn> KolumnyFiltru(const TvhQuery* AQuery) const;
     QList<UserFilter::TFilterColumn> WszystkieKolumnyFiltru() const;
