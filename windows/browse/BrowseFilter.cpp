@@ -117,8 +117,12 @@ std::unique_ptr<TformaParPol> TfRE_formaBazyProsta::UtworzOknoFiltru(bool AWszys
 void TfRE_formaBazyProsta::ZaladujMenuFiltrow()
 {
     FMenuZaladowane = false;
-    FPM_Filtr->clear();
-    qDeleteAll(FAC_Filtr);
+    // The menu is rebuilt from inside the handlers of its own items, which must outlive their signal.
+    for (QAction* action : FPM_Filtr->actions()) {
+        FPM_Filtr->removeAction(action);
+        removeAction(action);
+        action->deleteLater();
+    }
     FAC_Filtr.clear();
     OtworzFiltrDefAll();
     if (FFiltrDefAll.isEmpty())

@@ -1927,6 +1927,14 @@ void TfRE_formaBazyProsta::FiltrColActiveExecute()
 
 bool TfRE_formaBazyProsta::eventFilter(QObject* watched, QEvent* event)
 {
+    // While the user filter is on, Esc is the window's key (it switches the filter off), not a shortcut's.
+    if (watched == FDBGrid && event->type() == QEvent::ShortcutOverride) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier && AS_FiltrAktywny->isChecked()) {
+            event->accept();
+            return true;
+        }
+    }
     if (watched != FDBGrid || event->type() != QEvent::KeyPress)
         return TfRE_formaPozycjaRozmiary::eventFilter(watched, event);
     auto* key = static_cast<QKeyEvent*>(event);

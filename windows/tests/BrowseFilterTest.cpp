@@ -1,4 +1,5 @@
 #include "windows/browse/BrowseFilter.h"
+#include "windows/dialogs/CzytajCos.h"
 #include "windows/filters/AskedValuesWindow.h"
 #include "windows/filters/FilterRow.h"
 #include "windows/filters/FilterRowList.h"
@@ -391,19 +392,34 @@ TEST_F(BrowseFilterTest, TheSavedFiltersWindowGetsTheAppliedFilterAndTheMenuIsRe
     list.ZaladujMenuFiltrow();
     Item(list, "Nowi")->trigger();
     QList<int32_t> requests;
+    int added = 0;
     BrowseFilterHooks::DefiniujFiltry = [&](const TFiltryRequest& request) {
         requests << request.WIOwner << request.idFiltrAkt;
-        Add(QStringLiteral("Dodany"), Nowi);
+        added = Add(QStringLiteral("Dodany"), QStringLiteral("K.ILOSC;<;6;;0;0;3{"));
     };
     Item(list, "Definiowanie filtrów")->trigger();
     EXPECT_EQ(requests, (QList<int32_t>{7770, first}));
     EXPECT_NE(Item(list, "Dodany"), nullptr);
     EXPECT_TRUE(Item(list, "Nowi")->isChecked());
+
+    // "Więcej ..." applies the filter chosen in that window.
+    BrowseFilterHooks::WybierzFiltr = [&](const TFiltryRequest& request, int32_t& id) {
+        requests << request.idFiltrAkt;
+        id = added;
+        return drOk;
+    };
+    list.WybierzFiltrZListy();
+    EXPECT_EQ(requests.last(), first);
+    EXPECT_EQ(list.Names(), (QStringList{"Kowalski", "Abacki"}));
+    EXPECT_EQ(list.StatusFiltr(), "F I L T R aktywny - Dodany");
+    EXPECT_TRUE(Item(list, "Dodany")->isChecked());
+    EXPECT_FALSE(Item(list, "Nowi")->isChecked());
     list.hide();
 }
 
 TEST_F(BrowseFilterTest, ACachedDictionaryFiltersItsLoadedRowsByText)
 {
+    Add(QStringLiteral("Nowi"), Nowi);
     TKlienciList list(FTr);
     list.fCacheDictionary = true;
     list.Mcreate(false);
@@ -414,5 +430,35 @@ TEST_F(BrowseFilterTest, ACachedDictionaryFiltersItsLoadedRowsByText)
     QTest::keyClick(list.DBGrid(), Qt::Key_F7, Qt::ControlModifier);
     EXPECT_FALSE(list.AS_FiltrAktywny->isChecked());
     EXPECT_EQ(list.Names().size(), 4);
+
+    // A saved filter only asks for the text.
+    list.ZaladujMenuFiltrow();
+    wintest::WhenModal([](QWidget* modal) {
+        auto* dialog = qobject_cast<TfCzytajCos*>(modal);
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->Edit->text(), "OWI");
+        dialog->Edit->clear();
+        QTest::keyClicks(dialog->Edit, QStringLiteral("ack"));
+        QTest::mouseClick(dialog->BitBtn1, Qt::LeftButton);
+    });
+    Item(list, "Nowi")->trigger();
+    EXPECT_EQ(list.Names(), QStringList{"Abacki"});
+    EXPECT_EQ(list.QueryMain()->SqlWhereFilter(), "");
+    list.hide();
+}
+
+TEST_F(BrowseFilterTest, EscInADictionarySwitchesTheFilterOffBeforeClosing)
+{
+    TKlienciList list(FTr);
+    list.Mcreate(true);
+    Show(list);
+    list.pUstawienia = Nowi;
+    list.fActFilterWhereStr = QStringLiteral("(UPPER(K.NAZWA) like 'NOW%')");
+    QTest::keyClick(list.DBGrid(), Qt::Key_F7, Qt::ControlModifier);
+    EXPECT_EQ(list.Names().size(), 2);
+    QTest::keyClick(list.DBGrid(), Qt::Key_Escape);
+    EXPECT_EQ(list.Names().size(), 4);
+    EXPECT_TRUE(list.isVisible());
+    EXPECT_EQ(list.DictionaryResult(), drNone);
     list.hide();
 }
