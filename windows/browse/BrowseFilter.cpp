@@ -1,7 +1,6 @@
 #include "windows/browse/BrowseFilter.h"
 
 #include "controls/buttons/vhMenuPanel.h"
-#include "controls/grids/DataSetTableModel.h"
 #include "database/DefFields.h"
 #include "database/vhDatabase.h"
 #include "database/vhGlobals.h"
@@ -409,12 +408,11 @@ void TfRE_formaBazyProsta::FiltrAktywnyExecute()
                 FQueryMain->SetColumnToFiltr(QString());
                 FQueryMain->Open();
             }
-        } catch (const EAbort&) {
-            if (!FQueryMain->Active())
-                FQueryMain->SetSqlWhereFilter(poprzedni);
         } catch (const std::exception& e) {
-            // The list goes back to the condition it had, and the switch and the status show that one.
-            BladOk(ExceptionMessage(e), 100);
+            // A cancelled question ends silently, any other failure is shown; the list goes back to the
+            // condition it had, and the switch and the status show that one.
+            if (dynamic_cast<const EAbort*>(&e) == nullptr)
+                BladOk(ExceptionMessage(e), 100);
             if (!FQueryMain->Active())
                 FQueryMain->SetSqlWhereFilter(poprzedni);
             const bool on = !FQueryMain->SqlWhereFilter().isEmpty();

@@ -13,6 +13,7 @@
 #include "database/vhTransaction.h"
 #include "foundation/forms/WindowRights.h"
 #include "platform/data/StdFields.h"
+#include "platform/rtl/Exception.h"
 #include "tables/KonfigHooks.h"
 #include "windows/tests/WindowsTestSupport.h"
 
@@ -461,4 +462,20 @@ TEST_F(BrowseFilterTest, EscInADictionarySwitchesTheFilterOffBeforeClosing)
     EXPECT_TRUE(list.isVisible());
     EXPECT_EQ(list.DictionaryResult(), drNone);
     list.hide();
+}
+
+TEST_F(BrowseFilterTest, CancellingTheQuestionsOfTheStartFilterLeavesTheListClosedSilently)
+{
+    Add(QStringLiteral("Pytaj"), QStringLiteral("K.NAZWA;=;Now*;;1;0;1{"), {1, 2, 3}, 7770, true, true);
+    TKlienciList list(FTr);
+    wintest::TMessages messages;
+    QString caption;
+    wintest::WhenModal([&caption](QWidget* modal) {
+        caption = modal->windowTitle();
+        QTest::keyClick(modal, Qt::Key_Escape);
+    });
+    EXPECT_THROW(list.Mcreate(false), EAbort);
+    EXPECT_EQ(caption, "Podaj warunki przeglądania danych");
+    EXPECT_FALSE(list.QueryMain()->Active());
+    EXPECT_TRUE(messages.Texts.isEmpty());
 }
