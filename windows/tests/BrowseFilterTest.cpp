@@ -18,6 +18,7 @@
 #include "windows/tests/WindowsTestSupport.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QMenu>
 #include <QPushButton>
 #include <gtest/gtest.h>
@@ -478,4 +479,47 @@ TEST_F(BrowseFilterTest, CancellingTheQuestionsOfTheStartFilterLeavesTheListClos
     EXPECT_EQ(caption, "Podaj warunki przeglądania danych");
     EXPECT_FALSE(list.QueryMain()->Active());
     EXPECT_TRUE(messages.Texts.isEmpty());
+}
+
+TEST_F(BrowseFilterTest, ASavedFiltersShortcutKeyAppliesIt)
+{
+    const int id = Add(QStringLiteral("Nowi"), Nowi);
+    FFile.Execute(QStringLiteral("UPDATE FILTRDEF SET SKROTKLAWISZ = %1;").arg(0x4000 | 'K'));
+    TKlienciList list(FTr);
+    list.Mcreate(false);
+    Show(list);
+    list.ZaladujMenuFiltrow();
+    EXPECT_EQ(Item(list, "Nowi")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_K));
+    QTest::keyClick(list.DBGrid(), Qt::Key_K, Qt::ControlModifier);
+    EXPECT_EQ(list.UstawionyTag, id);
+    EXPECT_EQ(list.Names(), (QStringList{"Nowak", "Nowicki"}));
+    list.hide();
+}
+
+TEST_F(BrowseFilterTest, AnAdHocFilterHasNoNameNoQuestionsAndTheTagOne)
+{
+    Add(QStringLiteral("Nowi"), Nowi);
+    TKlienciList list(FTr);
+    list.Mcreate(false);
+    Show(list);
+    list.ZaladujMenuFiltrow();
+    Item(list, "Nowi")->trigger();
+    wintest::WhenModal([](QWidget* modal) {
+        auto* window = qobject_cast<TformaParPol*>(modal);
+        ASSERT_NE(window, nullptr);
+        EXPECT_FALSE(window->BBZapisz()->isVisible());
+        TparPola* row = window->LPP()->Row(0);
+        EXPECT_EQ(row->SelectedField(), "K.NAZWA");
+        EXPECT_FALSE(row->Pytaj()->isVisible());
+        row->ValueEdit(1)->clear();
+        QTest::keyClicks(row->ValueEdit(1), "Aba*");
+        QTest::mouseClick(window->BBok(), Qt::LeftButton);
+    });
+    Item(list, "Ustaw filtr")->trigger();
+    EXPECT_EQ(list.Names(), QStringList{"Abacki"});
+    EXPECT_EQ(list.UstawionyTag, 1);
+    EXPECT_EQ(list.StatusFiltr(), "F I L T R aktywny");
+    EXPECT_TRUE(Item(list, "Ustaw filtr")->isChecked());
+    EXPECT_FALSE(Item(list, "Nowi")->isChecked());
+    list.hide();
 }
