@@ -531,6 +531,7 @@ void TfRE_formaBazyProsta::Mcreate(bool Dictionary)
     UstawPrzyciski();
     InitCxGridWinMgr();
     SetStanOkna(FStanOkna);
+    ZaladujMenuFiltrow();
     if (UseMenuReorder() && BrowseHooks.UtworzMenuReorder) {
         FPopupMenuReorder = BrowseHooks.UtworzMenuReorder(this);
         InitMenuReorder();

@@ -488,7 +488,7 @@ TEST_F(BrowseFilterTest, ASavedFiltersShortcutKeyAppliesIt)
     TKlienciList list(FTr);
     list.Mcreate(false);
     Show(list);
-    list.ZaladujMenuFiltrow();
+    ASSERT_TRUE(list.MenuZaladowane());
     EXPECT_EQ(Item(list, "Nowi")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_K));
     QTest::keyClick(list.DBGrid(), Qt::Key_K, Qt::ControlModifier);
     EXPECT_EQ(list.UstawionyTag, id);
