@@ -19,6 +19,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QDir>
 #include <QMenu>
 #include <QPushButton>
 #include <gtest/gtest.h>
@@ -214,6 +215,7 @@ TEST_F(BrowseFilterTest, ASavedFilterAppliesAndCtrlF7AndEscSwitchItOffAndOn)
     EXPECT_TRUE(list.AS_FiltrAktywny->isChecked());
     EXPECT_TRUE(Item(list, "Nowi")->isChecked());
     EXPECT_EQ(list.QueryMain()->ColumnToFiltr(), "K.NAZWA");
+    list.grab().save(QDir(QStringLiteral(QT_TESTCASE_BUILDDIR)).filePath(QStringLiteral("browse-filter-active.png")));
 
     QTest::keyClick(list.DBGrid(), Qt::Key_F7, Qt::ControlModifier);
     EXPECT_EQ(list.Names().size(), 4);
