@@ -162,6 +162,8 @@ void TparPola::SetCondition(const TFilterCondition& condition)
     FSrodek->setChecked(condition.Inside);
 }
 
+std::unique_ptr<TparPolaCalc> TparPola::WarDlaCalc() const { return UserFilter::WarDlaCalc(Condition()); }
+
 QString TparPola::OperatorSQL() const
 {
     const bool andShown = F_and->isVisibleTo(this);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "windows/filters/FilterCalcConditions.h"
 #include "windows/filters/FilterConditions.h"
 #include "windows/filters/FilterValueControls.h"
 
@@ -39,6 +40,8 @@ public:
     UserFilter::TFilterCondition Condition() const;
     // Puts a condition read from a filter string into the controls.
     void SetCondition(const UserFilter::TFilterCondition& condition);
+    // The row's condition on a calculated column; null for any other row.
+    std::unique_ptr<UserFilter::TparPolaCalc> WarDlaCalc() const;
     // " and " while only "&i" shows, " or " when "&i" is hidden, else empty.
     QString OperatorSQL() const;
     int MaxWidth() const;

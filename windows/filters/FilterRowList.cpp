@@ -89,6 +89,8 @@ QList<TFilterCondition> TlistaParPol::Conditions() const
 
 QString TlistaParPol::WhereSql() const { return UserFilter::WhereSql(Conditions(), Offered()); }
 
+std::unique_ptr<TListaPolCalc> TlistaParPol::WhereCalc() const { return UserFilter::WhereCalc(Conditions()); }
+
 QString TlistaParPol::Ustawienia() const { return FilterString(Conditions()); }
 
 void TlistaParPol::SetUstawienia(const QString& value)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "windows/filters/FilterCalcConditions.h"
 #include "windows/filters/FilterConditions.h"
 
 #include <QObject>
@@ -26,6 +27,8 @@ public:
     TparPola* Row(int index) const { return FRows.at(size_t(index)); }
     QList<UserFilter::TFilterCondition> Conditions() const;
     QString WhereSql() const;
+    // The conditions on calculated columns, checked on the returned rows; null when there are none.
+    std::unique_ptr<UserFilter::TListaPolCalc> WhereCalc() const;
     QString Ustawienia() const;
     void SetUstawienia(const QString& value);
     QStringList GetWarunkiFiltru() const;

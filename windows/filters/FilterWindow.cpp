@@ -187,6 +187,8 @@ void TformaParPol::UstawWidthOkna()
 
 QString TformaParPol::Sql() const { return Flpp->WhereSql(); }
 
+std::unique_ptr<TListaPolCalc> TformaParPol::CalcList() const { return Flpp->WhereCalc(); }
+
 QString TformaParPol::Ustawienia() const { return Flpp->Ustawienia(); }
 
 void TformaParPol::SetUstawienia(const QString& value) { Flpp->SetUstawienia(value); }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "windows/filters/FilterCalcConditions.h"
 #include "windows/filters/FilterConditions.h"
 #include "windows/forms/csEZForm.h"
 
@@ -35,6 +36,8 @@ public:
     void UstawWidthOkna();
 
     QString Sql() const;
+    // The conditions on calculated columns; null when there are none.
+    std::unique_ptr<UserFilter::TListaPolCalc> CalcList() const;
     QString Ustawienia() const;
     void SetUstawienia(const QString& value);
     TlistaParPol* LPP() const { return Flpp; }
