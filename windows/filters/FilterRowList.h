@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+class QKeyEvent;
 class QWidget;
 class TparPola;
 
@@ -33,6 +34,10 @@ public:
     void SetUstawienia(const QString& value);
     QStringList GetWarunkiFiltru() const;
     void PrzelaczPola(bool normalnie);
+    // The value of the last row, the value of row nr (from 0), the field of the last row.
+    void SetLastFocusedWart();
+    void SetFocusedWart(int nr);
+    void SetLastFocusedPol();
     void SetonNeedSizeWindow(TneedSizeWindowEvent event) { FonNeedSizeWindow = std::move(event); }
     bool pokazZapytaj = true;
 
@@ -41,6 +46,7 @@ private:
     void RemoveRow(TparPola* row);
     void UpdateButtons();
     void RowButtonClick(TparPola* row, uint8_t btn);
+    bool RowKeyDown(TparPola* row, QKeyEvent* event);
     void Restack();
     const QList<UserFilter::TFilterColumn>& Offered() const;
 

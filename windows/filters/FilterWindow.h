@@ -23,6 +23,8 @@ class TformaParPol : public TcsEZForm {
     Q_OBJECT
 
 public:
+    static constexpr int32_t HelpContext = 10014;
+
     using TZapiszFiltrClick = std::function<void(const QString& Nazwa, const QString& Opis, const QString& Ustawienia,
                                                  const QKeySequence& HotKey, bool wywolaj, bool pozwolWyl,
                                                  bool dlamnie)>;
@@ -54,7 +56,11 @@ public:
     QPushButton* BBZapisz() const { return FBBZapisz; }
     QPushButton* BBok() const { return FBBok; }
     QPushButton* BBcancel() const { return FBBcancel; }
+    QPushButton* BBpomoc() const { return FBBpomoc; }
     QScrollArea* SBpol() const { return FSBpol; }
+
+    // The rows move between themselves with the arrows: the form's arrow navigation leaves them alone.
+    bool CanIntercept(TNavigationKey KeyType, QWidget* Ctrl) const override;
 
 protected:
     void showEvent(QShowEvent* event) override;
