@@ -229,6 +229,26 @@ void TparPola::SetCondition(const TFilterCondition& condition)
     FSrodek->setChecked(condition.Inside);
 }
 
+QVariant TparPola::ValueOd() const { return Condition().Value1; }
+
+QVariant TparPola::ValueDo() const { return Condition().Value2; }
+
+void TparPola::SetValueOd(const QVariant& value) { FValues->SetValue(Column(), Fwarunek, 1, value); }
+
+void TparPola::SetValueDo(const QVariant& value) { FValues->SetValue(Column(), Fwarunek, 2, value); }
+
+QString TparPola::SQL() const { return ConditionSql(Condition(), FOffered); }
+
+QString TparPola::Ustawienia() const
+{
+    const auto row = RowText(Condition());
+    return row ? WriteFilterString({*row}).chopped(1) : QString();
+}
+
+QString TparPola::SelectDisplay() const { return Column() == nullptr ? QString() : Column()->Label; }
+
+QString TparPola::Warunek() const { return ConditionDescription(Condition()); }
+
 std::unique_ptr<TparPolaCalc> TparPola::WarDlaCalc() const { return UserFilter::WarDlaCalc(Condition()); }
 
 QString TparPola::OperatorSQL() const

@@ -54,6 +54,20 @@ public:
     UserFilter::TFilterCondition Condition() const;
     // Puts a condition read from a filter string into the controls.
     void SetCondition(const UserFilter::TFilterCondition& condition);
+    // The first and second value the controls hold; writing puts the value into the visible editor.
+    QVariant ValueOd() const;
+    QVariant ValueDo() const;
+    void SetValueOd(const QVariant& value);
+    void SetValueDo(const QVariant& value);
+    // The row's SQL condition, row text of the filter string (empty when it writes none), the SQL name and
+    // display label of its field, and its readable form.
+    QString SQL() const;
+    QString Ustawienia() const;
+    QString WybranaKolumna() const { return SelectedField(); }
+    QString SelectDisplay() const;
+    QString Warunek() const;
+    // Removes the row as its "&anuluj" does.
+    void Anuluj() { Press(3); }
     // The row's condition on a calculated column; null for any other row.
     std::unique_ptr<UserFilter::TparPolaCalc> WarDlaCalc() const;
     // " and " while only "&i" shows, " or " when "&i" is hidden, else empty.

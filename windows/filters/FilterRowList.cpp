@@ -1,5 +1,6 @@
 #include "windows/filters/FilterRowList.h"
 
+#include "foundation/toolbox/GlobalSeparatedLists.h"
 #include "platform/rtl/Exception.h"
 #include "windows/filters/FilterRow.h"
 
@@ -125,6 +126,8 @@ QList<TFilterCondition> TlistaParPol::Conditions() const
 QString TlistaParPol::WhereSql() const { return UserFilter::WhereSql(Conditions(), Offered()); }
 
 std::unique_ptr<TListaPolCalc> TlistaParPol::WhereCalc() const { return UserFilter::WhereCalc(Conditions()); }
+
+QString TlistaParPol::WybraneKolumny() const { return Global::FilterFieldNames(Ustawienia()); }
 
 QString TlistaParPol::Ustawienia() const { return FilterString(Conditions()); }
 

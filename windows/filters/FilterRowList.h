@@ -28,6 +28,8 @@ public:
     TparPola* Row(int index) const { return FRows.at(size_t(index)); }
     QList<UserFilter::TFilterCondition> Conditions() const;
     QString WhereSql() const;
+    // The ";" list of the columns the rows use, compared columns included.
+    QString WybraneKolumny() const;
     // The conditions on calculated columns, checked on the returned rows; null when there are none.
     std::unique_ptr<UserFilter::TListaPolCalc> WhereCalc() const;
     QString Ustawienia() const;

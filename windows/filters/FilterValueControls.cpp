@@ -57,6 +57,11 @@ TFilterValueControls::TFilterValueControls(QWidget* parent, const TValueLayout& 
     for (QWidget* w : std::initializer_list<QWidget*>{FFieldComboWar2, FValueEdit2, FDateEdit2, FCzasEdit2})
         w->setGeometry(layout.Left2, layout.Top, layout.Half, ControlHeight);
     FvalueCombo->setGeometry(layout.Left1, layout.Top, layout.Wide, ControlHeight);
+    // A combo's hint shows its text.
+    for (QComboBox* combo : {FFieldComboWar1, FFieldComboWar2, FvalueCombo})
+        QObject::connect(combo, &QComboBox::currentTextChanged, combo, [combo](const QString& text) {
+            combo->setToolTip(text);
+        });
     auto* keys = new TKeyFilter(parent, [this](QKeyEvent* event) { return KeyPress(event); });
     for (QWidget* w : Widgets()) {
         w->hide();

@@ -60,6 +60,8 @@ TformaParPol::TformaParPol(QWidget* aowner, const QList<TFilterColumn>& aDataSet
     : TcsEZForm(aowner)
 {
     setWindowTitle(QStringLiteral("Pozostaw do przeglądania pozycje spełniające warunki"));
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
+                   | Qt::WindowCloseButtonHint);
     QFont formFont(QStringLiteral("Arial"));
     formFont.setPixelSize(12);
     setFont(formFont);
@@ -199,6 +201,8 @@ QString TformaParPol::Sql() const { return Flpp->WhereSql(); }
 std::unique_ptr<TListaPolCalc> TformaParPol::CalcList() const { return Flpp->WhereCalc(); }
 
 QString TformaParPol::Ustawienia() const { return Flpp->Ustawienia(); }
+
+QString TformaParPol::WybraneKolumny() const { return Flpp->WybraneKolumny(); }
 
 void TformaParPol::SetUstawienia(const QString& value) { Flpp->SetUstawienia(value); }
 

@@ -42,6 +42,7 @@ public:
     std::unique_ptr<UserFilter::TListaPolCalc> CalcList() const;
     QString Ustawienia() const;
     void SetUstawienia(const QString& value);
+    QString WybraneKolumny() const;
     TlistaParPol* LPP() const { return Flpp; }
     void SetZapiszClick(TZapiszFiltrClick event) { FZapiszClick = std::move(event); }
     int wysEdycji() const { return FwysEdycji; }

@@ -246,3 +246,28 @@ TEST_F(FilterWindowTest, HelpAndTheFocusOfTheSaveMode)
     EXPECT_EQ(window.property("HelpContext").toInt(), 10014);
     EditHelp::PokazPomoc = nullptr;
 }
+
+TEST_F(FilterWindowTest, ARowTellsItsValuesConditionTextAndColumns)
+{
+    TformaParPol window(nullptr, Normal(), {}, false);
+    TparPola* row = window.LPP()->Row(0);
+    row->SetSelectedField("K.ILOSC");
+    row->SetSelectedOperator("w zakresie");
+    row->SetValueOd(5);
+    row->SetValueDo(9);
+    EXPECT_EQ(row->ValueOd().toInt(), 5);
+    EXPECT_EQ(row->ValueDo().toInt(), 9);
+    EXPECT_EQ(row->SQL(), "((K.ILOSC>=5)and(K.ILOSC<=9))");
+    EXPECT_EQ(row->Ustawienia(), "K.ILOSC;w zakresie;5;9;0;0;3");
+    EXPECT_EQ(row->WybranaKolumna(), "K.ILOSC");
+    EXPECT_EQ(row->SelectDisplay(), "Ilość");
+    EXPECT_EQ(row->Warunek(), "Ilość w zakresie od 5 do 9");
+    row->Press(1);
+    TparPola* next = window.LPP()->Row(1);
+    next->SetSelectedField("K.DATA");
+    next->SetSelectedOperator("= polu");
+    EXPECT_EQ(next->SQL(), "(K.DATA=K.CZAS)");
+    EXPECT_EQ(window.WybraneKolumny(), "K.ILOSC;K.DATA;K.CZAS");
+    next->Anuluj();
+    EXPECT_EQ(window.LPP()->Count(), 1);
+}
