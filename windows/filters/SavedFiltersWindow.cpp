@@ -1,6 +1,7 @@
 #include "windows/filters/SavedFiltersWindow.h"
 
 #include "controls/buttons/vhMenuPanel.h"
+#include "controls/grids/KrDBGrid.h"
 #include "database/vhGlobals.h"
 #include "database/vhQuery.h"
 #include "database/vhTransaction.h"
@@ -15,6 +16,8 @@
 #include <QMenu>
 
 using namespace UserFilter;
+
+TfRE_formaBazyProsta* fFiltry = nullptr;
 
 TfFiltry::TfFiltry(TfRE_formaBazyProsta* AOwner) : TfRE_formaBazyProsta(AOwner), FOwnerList(AOwner)
 {
@@ -58,6 +61,8 @@ void TfFiltry::Mcreate(bool Dictionary)
         module->WindowIdW = fWIOwner / 10 * 10;
         return module;
     };
+    DBGrid()->DirectlyFromFieldName = true;
+    POknoMDI = &fFiltry;
     for (QAction* action : {AD_Pokaz, AS_Zlicz, AS_FiltrAktywny, AS_UstalFiltr}) {
         action->setEnabled(false);
         action->setVisible(false);

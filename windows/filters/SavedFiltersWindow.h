@@ -8,6 +8,9 @@ class QAction;
 class TDMFiltry;
 class TvhQuery;
 
+// The saved-filters window while one is open.
+extern TfRE_formaBazyProsta* fFiltry;
+
 // "Filtry": the saved filters of one list window, added (F3), edited (F5), deleted (F8) and moved in
 // the current user's order.
 class TfFiltry : public TfRE_formaBazyProsta {
