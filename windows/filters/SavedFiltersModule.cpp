@@ -111,10 +111,11 @@ bool TDMFiltry::Popraw(int32_t Id)
     okno->CB_Pozwol()->setChecked(filtr.PozwolWylaczyc);
     okno->CB_dlamnie()->setChecked(filtr.WywolajDlaMnie);
     const bool wlasciciel = Administrator() || filtr.Owner == tables::AktUser();
+    // Only the owner or an administrator rewrites the definition, so only they change what it holds; the
+    // others keep the own flag "tylko dla aktualnego Użytkownika".
     for (QWidget* control : QList<QWidget*>{okno->QNazwa(), okno->MOpis(), okno->HotKey(), okno->Zapytaj(),
-                                            okno->SBpol()})
-        control->setEnabled(wlasciciel);
-    okno->CB_Pozwol()->setEnabled(!okno->Zapytaj()->isChecked() || wlasciciel);
+                                            okno->CB_Pozwol(), okno->SBpol()})
+        control->setEnabled(wlasciciel && control->isEnabled());
     if (!Pokaz(*okno, input))
         return false;
     filtry.Change(Id, input, Administrator());

@@ -62,6 +62,7 @@ void TfFiltry::Mcreate(bool Dictionary)
         return module;
     };
     DBGrid()->DirectlyFromFieldName = true;
+    fFiltry = this;
     POknoMDI = &fFiltry;
     for (QAction* action : {AD_Pokaz, AS_Zlicz, AS_FiltrAktywny, AS_UstalFiltr}) {
         action->setEnabled(false);

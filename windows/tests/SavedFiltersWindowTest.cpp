@@ -242,7 +242,7 @@ TEST_F(SavedFiltersWindowTest, EditingByAnotherUserChangesOnlyTheOwnFlag)
         EXPECT_FALSE(filter.QNazwa()->isEnabled());
         EXPECT_FALSE(filter.SBpol()->isEnabled());
         EXPECT_FALSE(filter.Zapytaj()->isEnabled());
-        EXPECT_TRUE(filter.CB_Pozwol()->isEnabled());
+        EXPECT_FALSE(filter.CB_Pozwol()->isEnabled());
         EXPECT_TRUE(filter.CB_dlamnie()->isEnabled());
         filter.CB_dlamnie()->setChecked(true);
         QTest::mouseClick(filter.BBZapisz(), Qt::LeftButton);
@@ -254,8 +254,10 @@ TEST_F(SavedFiltersWindowTest, EditingByAnotherUserChangesOnlyTheOwnFlag)
 
     FUser = 1;
     window = Open();
+    EXPECT_EQ(fFiltry, window.get());
     KeyWithFilterWindow(*window, Qt::Key_F5, [](TformaParPol& filter) {
         EXPECT_TRUE(filter.SBpol()->isEnabled());
+        EXPECT_TRUE(filter.CB_Pozwol()->isEnabled());
         filter.QNazwa()->clear();
         QTest::keyClicks(filter.QNazwa(), "Zmieniony");
         filter.LPP()->Row(0)->ValueEdit(1)->clear();
