@@ -267,3 +267,33 @@ TEST_F(SavedFiltersWindowTest, EditingByAnotherUserChangesOnlyTheOwnFlag)
     EXPECT_EQ(Current(*window), "Zmieniony");
     EXPECT_EQ(Sql("LIST(DEFFILTRU, ' ')", "FILTRDEF_USER"), "K.NAZWA;=;B;;0;0;1{ K.NAZWA;=;B;;0;0;1{ K.NAZWA;=;B;;0;0;1{");
 }
+
+TEST_F(SavedFiltersWindowTest, AFailedCopyLeavesNoFilterBehind)
+{
+    FFile.Execute("CREATE EXCEPTION E_KOPIA 'kopia odrzucona';");
+    FFile.Execute("SET TERM ^ ; CREATE TRIGGER FU_ODRZUC FOR FILTRDEF_USER BEFORE INSERT AS BEGIN "
+                  "IF (NEW.ID_UZYTKOWNIK = 3) THEN EXCEPTION E_KOPIA; END^ SET TERM ; ^");
+    auto window = Open();
+    wintest::TMessages messages;
+    KeyWithFilterWindow(*window, Qt::Key_F3, [](TformaParPol& filter) {
+        QTest::keyClicks(filter.QNazwa(), "Nowy");
+        QTest::mouseClick(filter.BBZapisz(), Qt::LeftButton);
+    });
+    EXPECT_EQ(messages.Texts, QStringList{"Bład podczas dodawania filtru"});
+    EXPECT_EQ(Sql("COUNT(*)", "FILTRDEF"), "0");
+    EXPECT_EQ(Sql("COUNT(*)", "FILTRDEF_USER"), "0");
+}
+
+TEST_F(SavedFiltersWindowTest, AsADictionaryTheChosenFilterComesBack)
+{
+    Add(1, "A");
+    const int second = Add(1, "B");
+    int32_t id = 0;
+    wintest::WhenModal([](QWidget* modal) {
+        auto* list = static_cast<TfFiltry*>(modal);
+        QTest::keyClick(list->DBGrid(), Qt::Key_Down);
+        QTest::keyClick(list->DBGrid(), Qt::Key_Return);
+    });
+    EXPECT_EQ(TfFiltry::Wybierz(nullptr, nullptr, &FList, ListWindow, 0, id), drOk);
+    EXPECT_EQ(id, second);
+}
