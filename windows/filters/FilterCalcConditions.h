@@ -7,7 +7,6 @@
 #include <vector>
 
 class TDataSet;
-class TField;
 
 // Conditions on calculated columns: the server cannot evaluate them, so they are checked on the rows
 // the query returned.
@@ -15,7 +14,6 @@ namespace UserFilter {
 
 struct TparPolaCalc {
     TFilterColumn pole;
-    const TField* pPole = nullptr;
     QString warunek;
     QVariant Fwartosc1;
     QVariant Fwartosc2;
