@@ -163,7 +163,8 @@ QList<TFilterColumn> OfferedColumns(const TDataSet& dataSet)
         const TField* field = owned.get();
         TPoleExtInfo info;
         GetFieldPoleExtInfo(field, info);
-        if (!field->Visible() || info.IgnoreOnFilters || field->Calculated())
+        // Columns the table definitions calculate are offered: their conditions are checked on the rows.
+        if (!field->Visible() || info.IgnoreOnFilters || (field->Calculated() && info.rodzajPola != rpCalc))
             continue;
         TFilterColumn column;
         column.SqlName = GetFieldSqlName(field);

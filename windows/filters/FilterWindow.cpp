@@ -3,6 +3,8 @@
 #include "controls/edits/QEdit.h"
 #include "foundation/forms/WindowRights.h"
 #include "foundation/messages/komunikaty.h"
+#include "windows/edit/HelpHooks.h"
+#include "windows/filters/FilterEditorColours.h"
 #include "windows/filters/FilterRow.h"
 #include "windows/filters/FilterRowList.h"
 
@@ -58,6 +60,8 @@ TformaParPol::TformaParPol(QWidget* aowner, const QList<TFilterColumn>& aDataSet
     : TcsEZForm(aowner)
 {
     setWindowTitle(QStringLiteral("Pozostaw do przeglądania pozycje spełniające warunki"));
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
+                   | Qt::WindowCloseButtonHint);
     QFont formFont(QStringLiteral("Arial"));
     formFont.setPixelSize(12);
     setFont(formFont);
@@ -103,6 +107,13 @@ TformaParPol::TformaParPol(QWidget* aowner, const QList<TFilterColumn>& aDataSet
     connect(FBBok, &QPushButton::clicked, this, [this] { accept(); });
     connect(FBBcancel, &QPushButton::clicked, this, [this] { reject(); });
     connect(FBBZapisz, &QPushButton::clicked, this, [this] { BBZapiszClick(); });
+    connect(FBBpomoc, &QPushButton::clicked, this, [] {
+        if (EditHelp::PokazPomoc)
+            EditHelp::PokazPomoc(HelpContext, QString());
+    });
+    setProperty("HelpContext", HelpContext);
+    UseEditorColours(FQNazwa);
+    UseEditorColours(FMOpis);
     connect(FZapytaj, &QCheckBox::toggled, this, [this](bool checked) { FCB_dlamnie->setEnabled(!checked); });
     connect(FCB_Pola, &QCheckBox::toggled, this, [this](bool checked) { Flpp->PrzelaczPola(!checked); });
 
@@ -187,7 +198,11 @@ void TformaParPol::UstawWidthOkna()
 
 QString TformaParPol::Sql() const { return Flpp->WhereSql(); }
 
+std::unique_ptr<TListaPolCalc> TformaParPol::CalcList() const { return Flpp->WhereCalc(); }
+
 QString TformaParPol::Ustawienia() const { return Flpp->Ustawienia(); }
+
+QString TformaParPol::WybraneKolumny() const { return Flpp->WybraneKolumny(); }
 
 void TformaParPol::SetUstawienia(const QString& value) { Flpp->SetUstawienia(value); }
 
@@ -211,6 +226,13 @@ void TformaParPol::BBZapiszClick()
     accept();
 }
 
+bool TformaParPol::CanIntercept(TNavigationKey KeyType, QWidget* Ctrl) const
+{
+    if (KeyType == nkUpDnArrows && FSBpol->isAncestorOf(Ctrl))
+        return false;
+    return TcsEZForm::CanIntercept(KeyType, Ctrl);
+}
+
 void TformaParPol::showEvent(QShowEvent* event)
 {
     UstawWidthOkna();
@@ -220,8 +242,12 @@ void TformaParPol::showEvent(QShowEvent* event)
         move((area.width() - width()) / 2,
              (area.height() - height()) / 2 - (area.height() - height()) / 4);
     }
-    if (!FTylkoFiltr && FQNazwa->isEnabled())
+    if (FTylkoFiltr)
+        return;
+    if (FQNazwa->isEnabled())
         FQNazwa->setFocus();
+    else if (FSBpol->isEnabled())
+        Flpp->SetLastFocusedWart();
 }
 
 void TformaParPol::keyPressEvent(QKeyEvent* event)
