@@ -19,6 +19,7 @@
 #include "windows/filters/AskedValuesWindow.h"
 #include "windows/filters/FilterShortCut.h"
 #include "windows/filters/FilterWindow.h"
+#include "windows/filters/SavedFiltersWindow.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -27,8 +28,6 @@
 #include <QToolButton>
 
 namespace BrowseFilterHooks {
-std::function<TDictionaryResult(const TFiltryRequest& ARequest, int32_t& AId)> WybierzFiltr;
-std::function<void(const TFiltryRequest& ARequest)> DefiniujFiltry;
 std::function<void(TopisDruk* Gdzie, const QStringList& ALinie, bool Srodek)> DrukujLinie;
 std::function<TPrintObject*(const QString& AText, int32_t ASize, int32_t AAlign)> UtworzTekst;
 } // namespace BrowseFilterHooks
@@ -322,15 +321,17 @@ void TfRE_formaBazyProsta::ZastosujZapisanyFiltr(int32_t AId)
     otworz();
 }
 
+int32_t TfRE_formaBazyProsta::IdFiltruAktualnego() const
+{
+    return FiltrUzytkownika() && UstawionyTag > OstatniIdDorazny ? UstawionyTag : 0;
+}
+
 void TfRE_formaBazyProsta::WybierzFiltrZListy()
 {
     ClearFiltrInny();
-    const TFiltryRequest request{this, FQAllFields, FQueryMain.get(), TSavedFilters::WindowKey(WindowId()),
-                                 FiltrUzytkownika() && UstawionyTag > OstatniIdDorazny ? UstawionyTag : 0};
     int32_t id = 0;
-    const TDictionaryResult result = BrowseFilterHooks::WybierzFiltr
-                                         ? BrowseFilterHooks::WybierzFiltr(request, id)
-                                         : drCancel;
+    const TDictionaryResult result = TfFiltry::Wybierz(this, FQAllFields, FQueryMain.get(),
+                                                       TSavedFilters::WindowKey(WindowId()), IdFiltruAktualnego(), id);
     if (result == drOk) {
         OdznaczAkcjeFiltrow(0);
         OtworzFiltrDefAll();
@@ -344,10 +345,8 @@ void TfRE_formaBazyProsta::WybierzFiltrZListy()
 
 void TfRE_formaBazyProsta::DefiniujFiltry()
 {
-    const TFiltryRequest request{this, FQAllFields, FQueryMain.get(), TSavedFilters::WindowKey(WindowId()),
-                                 FiltrUzytkownika() && UstawionyTag > OstatniIdDorazny ? UstawionyTag : 0};
-    if (BrowseFilterHooks::DefiniujFiltry)
-        BrowseFilterHooks::DefiniujFiltry(request);
+    TfFiltry::Definiuj(this, FQAllFields, FQueryMain.get(), TSavedFilters::WindowKey(WindowId()),
+                       IdFiltruAktualnego());
     ZaladujMenuFiltrow();
 }
 

@@ -442,6 +442,8 @@ public:
     void UstawFiltrDoraznie();
     void WybierzFiltrZListy();
     void DefiniujFiltry();
+    // The saved filter the list applies, 0 for none or the ad hoc one: the saved-filters window cannot delete it.
+    int32_t IdFiltruAktualnego() const;
     void ZapiszFiltr(const QString& Nazwa, const QString& Opis, const QString& Ustawienia, const QKeySequence& HotKey,
                      bool wywolaj, bool pozwolWyl, bool dlamnie);
     // The filter applied when the list opens (AtStart) or kept on when it may not be switched off; true

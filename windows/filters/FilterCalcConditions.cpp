@@ -15,8 +15,6 @@ namespace UserFilter {
 
 namespace {
 
-bool HasValue(const QVariant& value) { return biblStr::VarHasValue(value) && !VarToStr(value).isEmpty(); }
-
 bool IsText(int type) { return type == 1 || type == 15 || type == 16; }
 
 const TField* FindBySqlName(const TDataSet& dataSet, const QString& sqlName)

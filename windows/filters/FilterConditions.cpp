@@ -19,8 +19,6 @@ namespace UserFilter {
 
 namespace {
 
-bool HasValue(const QVariant& value) { return biblStr::VarHasValue(value) && !VarToStr(value).isEmpty(); }
-
 bool WithTime(TrodzajWysw kind)
 {
     return kind == rwDataCzasGodzMin || kind == rwIloscCzas || kind == rwIloscCzasZero || kind == rwIloscCzasSec;

@@ -5,7 +5,9 @@
 #include "windows/filters/FilterRowList.h"
 #include "windows/filters/FilterValueControls.h"
 #include "windows/filters/FilterWindow.h"
+#include "windows/filters/SavedFiltersWindow.h"
 
+#include "controls/buttons/vhMenuPanel.h"
 #include "controls/edits/QEdit.h"
 #include "controls/grids/KrDBGrid.h"
 #include "database/vhGlobals.h"
@@ -22,6 +24,7 @@
 #include <QDir>
 #include <QMenu>
 #include <QPushButton>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 namespace {
@@ -34,7 +37,7 @@ INSERT INTO KLIENT VALUES (1, 'Kowalski', 5, NULL);
 INSERT INTO KLIENT VALUES (2, 'Nowak', 7, NULL);
 INSERT INTO KLIENT VALUES (3, 'Nowicki', 9, NULL);
 INSERT INTO KLIENT VALUES (4, 'Abacki', 1, NULL);
-CREATE TABLE UZYTKOWNIK (ID_UZYTKOWNIK INTEGER NOT NULL PRIMARY KEY);
+CREATE TABLE UZYTKOWNIK (ID_UZYTKOWNIK INTEGER NOT NULL PRIMARY KEY, NAZWISKOIMIE VARCHAR(80));
 CREATE TABLE FILTRDEF (ID_FILTRDEF INTEGER NOT NULL PRIMARY KEY, ID_UZYTKOWNIK INTEGER, IDOKNA INTEGER,
   NAZWA VARCHAR(80), OPIS BLOB SUB_TYPE 1, DEFFILTRU BLOB SUB_TYPE 1, LP_ODW INTEGER, PRYWATNY SMALLINT NOT NULL,
   WERSJA INTEGER, SKROTKLAWISZ INTEGER NOT NULL, WYWOLAJ SMALLINT NOT NULL, POZWOL_WYLACZYC SMALLINT NOT NULL);
@@ -42,9 +45,9 @@ CREATE TABLE FILTRDEF_USER (ID_FILTRDEF INTEGER NOT NULL, ID_UZYTKOWNIK INTEGER 
   WYWOLAJ_DLA_MNIE SMALLINT DEFAULT 0 NOT NULL, LP INTEGER, PRIMARY KEY (ID_FILTRDEF, ID_UZYTKOWNIK));
 CREATE GENERATOR GEN_FILTRDEF;
 SET GENERATOR GEN_FILTRDEF TO 10000;
-INSERT INTO UZYTKOWNIK VALUES (1);
-INSERT INTO UZYTKOWNIK VALUES (2);
-INSERT INTO UZYTKOWNIK VALUES (3);
+INSERT INTO UZYTKOWNIK VALUES (1, 'Administrator');
+INSERT INTO UZYTKOWNIK VALUES (2, 'Nowak Jan');
+INSERT INTO UZYTKOWNIK VALUES (3, 'Kowalska Anna');
 GRANT ALL ON KLIENT TO PUBLIC;
 GRANT ALL ON UZYTKOWNIK TO PUBLIC;
 GRANT ALL ON FILTRDEF TO PUBLIC;
@@ -107,18 +110,20 @@ protected:
         FTr.SetDefaultDatabase(&FDb);
         FTr.StartTransaction();
         GlobalFirmaDatabase = &FDb;
+        GlobalFirmaTransaction = &FTr;
         tables::KonfigHooks.AktUser = [] { return 1; };
+        tables::KonfigHooks.AktGrupa = [] { return 1; };
         JestPrawoDoAkcjiOknaHandler = [](int32_t, int32_t, bool) { return true; };
     }
     ~BrowseFilterTest() override
     {
-        BrowseFilterHooks::WybierzFiltr = nullptr;
-        BrowseFilterHooks::DefiniujFiltry = nullptr;
         BrowseFilterHooks::DrukujLinie = nullptr;
         BrowseFilterHooks::UtworzTekst = nullptr;
         JestPrawoDoAkcjiOknaHandler = nullptr;
         GlobalFirmaDatabase = nullptr;
+        GlobalFirmaTransaction = nullptr;
         tables::KonfigHooks.AktUser = nullptr;
+        tables::KonfigHooks.AktGrupa = nullptr;
     }
     // A saved filter of the window with a copy for each of the users.
     int Add(const QString& name, const QString& settings, QList<int> users = {1, 2, 3}, int window = 7770,
@@ -387,37 +392,78 @@ TEST_F(BrowseFilterTest, TheActiveFilterIsDescribedForPrintsOnlyWhileOn)
     list.hide();
 }
 
-TEST_F(BrowseFilterTest, TheSavedFiltersWindowGetsTheAppliedFilterAndTheMenuIsRebuilt)
+TEST_F(BrowseFilterTest, DefiningFiltersOpensTheSavedFiltersWindowWhichKeepsTheAppliedOneAndRebuildsTheMenu)
 {
     const int first = Add(QStringLiteral("Nowi"), Nowi);
+    const int second = Add(QStringLiteral("Mali"), QStringLiteral("K.ILOSC;<;6;;0;0;3{"));
     TKlienciList list(FTr);
     list.Mcreate(false);
     Show(list);
     list.ZaladujMenuFiltrow();
     Item(list, "Nowi")->trigger();
-    QList<int32_t> requests;
-    int added = 0;
-    BrowseFilterHooks::DefiniujFiltry = [&](const TFiltryRequest& request) {
-        requests << request.WIOwner << request.idFiltrAkt;
-        added = Add(QStringLiteral("Dodany"), QStringLiteral("K.ILOSC;<;6;;0;0;3{"));
-    };
-    Item(list, "Definiowanie filtrów")->trigger();
-    EXPECT_EQ(requests, (QList<int32_t>{7770, first}));
-    EXPECT_NE(Item(list, "Dodany"), nullptr);
+    QStringList texts;
+    QString shown;
+    wintest::WhenModal(
+        [&](QWidget* modal) {
+            auto* filtry = qobject_cast<TfFiltry*>(modal);
+            shown = modal->windowTitle();
+            {
+                wintest::TMessages messages;
+                QTest::keyClick(filtry->DBGrid(), Qt::Key_F8);
+                texts = messages.Texts;
+            }
+            QTest::keyClick(filtry->DBGrid(), Qt::Key_Down);
+            {
+                wintest::TMessages messages({TKomButtonType::kTak});
+                QTest::keyClick(filtry->DBGrid(), Qt::Key_F8);
+            }
+            // Esc leaves this window open: it closes by its button only.
+            QTest::keyClick(filtry->DBGrid(), Qt::Key_Escape);
+            EXPECT_TRUE(filtry->isVisible());
+            QTest::mouseClick(filtry->P_przyciski()->findChild<QToolButton*>(QStringLiteral("SB_Zamknij")),
+                              Qt::LeftButton);
+        },
+        &list);
+    QTest::keyClick(list.DBGrid(), Qt::Key_F7);
+    QTest::keyClick(list.PM_Filtr(), Qt::Key_Up);
+    QTest::keyClick(list.PM_Filtr(), Qt::Key_Up);
+    QTest::keyClick(list.PM_Filtr(), Qt::Key_Return);
+    QTRY_VERIFY(!shown.isEmpty());
+    EXPECT_EQ(shown, "Filtry");
+    EXPECT_EQ(texts, QStringList{"Nie można usunąć aktualnie ustawionego filtru."});
+    EXPECT_EQ(Sql("COUNT(*)", "FILTRDEF", "ID_FILTRDEF = " + QString::number(second)), "0");
+    EXPECT_EQ(Sql("COUNT(*)", "FILTRDEF", "ID_FILTRDEF = " + QString::number(first)), "1");
+    EXPECT_EQ(Item(list, "Mali"), nullptr);
     EXPECT_TRUE(Item(list, "Nowi")->isChecked());
+    EXPECT_EQ(list.StatusFiltr(), "F I L T R aktywny - Nowi");
+    list.hide();
+}
 
-    // "Więcej ..." applies the filter chosen in that window.
-    BrowseFilterHooks::WybierzFiltr = [&](const TFiltryRequest& request, int32_t& id) {
-        requests << request.idFiltrAkt;
-        id = added;
-        return drOk;
-    };
-    list.WybierzFiltrZListy();
-    EXPECT_EQ(requests.last(), first);
+TEST_F(BrowseFilterTest, MoreOpensTheSavedFiltersAsAPickListAndAppliesTheChosenOne)
+{
+    for (int i = 1; i <= 13; ++i)
+        Add(QStringLiteral("F%1").arg(i), Nowi);
+    Add(QStringLiteral("Mali"), QStringLiteral("K.ILOSC;<;6;;0;0;3{"));
+    TKlienciList list(FTr);
+    list.Mcreate(false);
+    Show(list);
+    QString shown;
+    wintest::WhenModal(
+        [&](QWidget* modal) {
+            auto* filtry = qobject_cast<TfFiltry*>(modal);
+            shown = modal->windowTitle();
+            QTest::keyClick(filtry->DBGrid(), Qt::Key_End, Qt::ControlModifier);
+            QTest::keyClick(filtry->DBGrid(), Qt::Key_Return);
+        },
+        &list);
+    QTest::keyClick(list.DBGrid(), Qt::Key_F7);
+    for (int i = 0; i < 3; ++i)
+        QTest::keyClick(list.PM_Filtr(), Qt::Key_Up);
+    QTest::keyClick(list.PM_Filtr(), Qt::Key_Return);
+    QTRY_VERIFY(!shown.isEmpty());
     EXPECT_EQ(list.Names(), (QStringList{"Kowalski", "Abacki"}));
-    EXPECT_EQ(list.StatusFiltr(), "F I L T R aktywny - Dodany");
-    EXPECT_TRUE(Item(list, "Dodany")->isChecked());
-    EXPECT_FALSE(Item(list, "Nowi")->isChecked());
+    EXPECT_EQ(list.StatusFiltr(), "F I L T R aktywny - Mali");
+    EXPECT_TRUE(Item(list, "Więcej ...") != nullptr);
     list.hide();
 }
 
