@@ -586,5 +586,6 @@ TPrintObject* TfRE_formaBazyProsta::GetPrintFiltrObject() const
     QString text;
     for (const QString& linia : linie)
         text += u'\t' + linia + u'\r';
-    return BrowseFilterHooks::UtworzTekst(text, 0, 8);
+    // 8-point text, left-aligned (code 0): a size of 0 would print nothing.
+    return BrowseFilterHooks::UtworzTekst(text, 8, 0);
 }

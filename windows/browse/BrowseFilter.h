@@ -15,6 +15,6 @@ namespace BrowseFilterHooks {
 // Writes each line into the line-report description: a blank item of 5 % of the line width, the line's
 // text and a line end.
 extern std::function<void(TopisDruk* Gdzie, const QStringList& ALinie, bool Srodek)> DrukujLinie;
-// A marked-up text object (TPrintHTML) of the text, size and alignment code, owned by the caller.
+// A marked-up text object (TPrintHTML) of the text, font size and alignment code (0 left), owned by the caller.
 extern std::function<TPrintObject*(const QString& AText, int32_t ASize, int32_t AAlign)> UtworzTekst;
 } // namespace BrowseFilterHooks

@@ -386,7 +386,7 @@ TEST_F(BrowseFilterTest, TheActiveFilterIsDescribedForPrintsOnlyWhileOn)
     EXPECT_EQ(lines, (QStringList{"Nazwa = Now* lub ", "Ilość > 8"}));
     EXPECT_EQ(list.GetOpisFiltr(), "Filtr użytkownika: Nazwa = Now* lub Ilość > 8");
     list.GetPrintFiltrObject();
-    EXPECT_EQ(text, "\tNazwa = Now* lub \r\tIlość > 8\r|0|8");
+    EXPECT_EQ(text, "\tNazwa = Now* lub \r\tIlość > 8\r|8|0");
     list.DrukujFiltr(nullptr, false);
     EXPECT_EQ(printed, lines);
     list.hide();
