@@ -174,12 +174,14 @@ void TparPola::ShowEditors()
     FCurrentWarunek = Fwarunek;
     const TFilterColumn* column = Column();
     FValues->Show(column, Fwarunek, FOffered);
-    if (column == nullptr)
-        return;
-    const TopKategory category = OperatorCategory(Fwarunek);
-    if (category == okStandard || category == okPole)
-        FPytaj->setVisible(fpokazacZapytaj);
-    FSrodek->setVisible(InsideApplies(*column, Fwarunek));
+    if (column != nullptr) {
+        const TopKategory category = OperatorCategory(Fwarunek);
+        if (category == okStandard || category == okPole)
+            FPytaj->setVisible(fpokazacZapytaj);
+        FSrodek->setVisible(InsideApplies(*column, Fwarunek));
+    }
+    if (FOnLaidOut)
+        FOnLaidOut();
 }
 
 QString TparPola::SelectedField() const { return FFieldCombo->currentData().toString(); }

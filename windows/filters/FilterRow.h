@@ -35,6 +35,8 @@ public:
     void SetBCEvent(TppButtonClickEvent event) { FBCEvent = std::move(event); }
     void SetpokazacZapytaj(bool value);
     void SetOnKeyDownWart(TKeyDownWartEvent event) { FOnKeyDownWart = std::move(event); }
+    // Fired after the value controls were laid out again, so the window can fit its width.
+    void SetOnLaidOut(std::function<void()> event) { FOnLaidOut = std::move(event); }
 
     // Focus: 1 the field, 2 the operator, 3 and 4 the visible controls of the first and second value.
     void SetFocusedNr(int nr);
@@ -105,4 +107,5 @@ private:
     QPushButton* F_anulujBtn;
     TppButtonClickEvent FBCEvent;
     TKeyDownWartEvent FOnKeyDownWart;
+    std::function<void()> FOnLaidOut;
 };

@@ -29,6 +29,10 @@ TparPola* TlistaParPol::AddRow()
     row->SetpokazacZapytaj(pokazZapytaj);
     row->SetBCEvent([this](TparPola* sender, uint8_t btn) { RowButtonClick(sender, btn); });
     row->SetOnKeyDownWart([this](TparPola* sender, QKeyEvent* event) { return RowKeyDown(sender, event); });
+    row->SetOnLaidOut([this] {
+        if (FonNeedWidthWindow)
+            FonNeedWidthWindow();
+    });
     if (!FRows.empty())
         row->SetBtn(3, true, true);
     FRows.push_back(row);

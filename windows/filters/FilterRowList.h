@@ -41,6 +41,8 @@ public:
     void SetFocusedWart(int nr);
     void SetLastFocusedPol();
     void SetonNeedSizeWindow(TneedSizeWindowEvent event) { FonNeedSizeWindow = std::move(event); }
+    // Fired when a row laid its value controls out again.
+    void SetonNeedWidthWindow(std::function<void()> event) { FonNeedWidthWindow = std::move(event); }
     bool pokazZapytaj = true;
 
 private:
@@ -58,4 +60,5 @@ private:
     bool jestNormalnie = true;
     std::vector<TparPola*> FRows;
     TneedSizeWindowEvent FonNeedSizeWindow;
+    std::function<void()> FonNeedWidthWindow;
 };

@@ -119,6 +119,7 @@ TformaParPol::TformaParPol(QWidget* aowner, const QList<TFilterColumn>& aDataSet
 
     Flpp = new TlistaParPol(this, FRowsHost, aDataSet, aDataSetAllColumns);
     Flpp->SetonNeedSizeWindow([this](QObject*, int count) { NeedSizeWindow(count); });
+    Flpp->SetonNeedWidthWindow([this] { UstawWidthOkna(); });
     FCB_Pola->setVisible(!aDataSetAllColumns.isEmpty());
     UstawTylkoFiltr(true);
     if (PokazWszystkieKol && !aDataSetAllColumns.isEmpty())

@@ -271,3 +271,24 @@ TEST_F(FilterWindowTest, ARowTellsItsValuesConditionTextAndColumns)
     next->Anuluj();
     EXPECT_EQ(window.LPP()->Count(), 1);
 }
+
+TEST_F(FilterWindowTest, TheWidthFollowsARowsValueControlsWhileOpen)
+{
+    TformaParPol window(nullptr, Normal(), All(), false);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    EXPECT_EQ(window.width(), 672 + 20);
+    TparPola& row = *window.LPP()->Row(0);
+    row.FieldCombo()->setFocus();
+    QTest::keyClick(row.FieldCombo(), Qt::Key_End);
+    EXPECT_EQ(row.FieldCombo()->currentText(), "Czas");
+    row.OperCombo()->setFocus();
+    for (int i = 0; i < 4; ++i)
+        QTest::keyClick(row.OperCombo(), Qt::Key_Down);
+    EXPECT_EQ(row.OperCombo()->currentText(), "w zakresie");
+    // A date-time range reaches past the usual row width.
+    EXPECT_GT(row.MaxWidth(), 672);
+    EXPECT_EQ(window.width(), row.MaxWidth() + 20);
+    QTest::keyClick(row.OperCombo(), Qt::Key_Home);
+    EXPECT_EQ(window.width(), 672 + 20);
+}
