@@ -332,13 +332,18 @@ void TfRE_formaBazyProsta::WybierzFiltrZListy()
     int32_t id = 0;
     const TDictionaryResult result = TfFiltry::Wybierz(this, FQAllFields, FQueryMain.get(),
                                                        TSavedFilters::WindowKey(WindowId()), IdFiltruAktualnego(), id);
-    if (result == drOk) {
-        OdznaczAkcjeFiltrow(0);
-        OtworzFiltrDefAll();
-        if (ZnajdzFiltr(id) != nullptr)
-            ZastosujZapisanyFiltr(id);
-    } else {
-        FiltrAnulowany();
+    try {
+        if (result == drOk) {
+            OdznaczAkcjeFiltrow(0);
+            OtworzFiltrDefAll();
+            if (ZnajdzFiltr(id) != nullptr)
+                ZastosujZapisanyFiltr(id);
+        } else {
+            FiltrAnulowany();
+        }
+    } catch (...) {
+        ZaladujMenuFiltrow();
+        throw;
     }
     ZaladujMenuFiltrow();
 }

@@ -12,6 +12,7 @@
 #include <QKeyEvent>
 #include <QKeySequenceEdit>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -77,6 +78,9 @@ TformaParPol::TformaParPol(QWidget* aowner, const QList<TFilterColumn>& aDataSet
     Label(FPanel3, QStringLiteral("Klawisz skrótu"), 380, 6);
     FHotKey = new QKeySequenceEdit(FPanel3);
     FHotKey->setGeometry(470, 3, 150, 21);
+    // The control starts empty, without Qt's own prompt text.
+    if (auto* prompt = FHotKey->findChild<QLineEdit*>())
+        prompt->setPlaceholderText(QString());
     Label(FPanel3, QStringLiteral("Wywołaj ten filtr przy wejściu do okna:"), 380, 31);
     FZapytaj = new QCheckBox(QStringLiteral("wszystkim"), FPanel3);
     FZapytaj->setGeometry(380, 50, 290, 17);

@@ -12,6 +12,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QKeySequenceEdit>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
@@ -244,6 +246,8 @@ TEST_F(FilterWindowTest, HelpAndTheFocusOfTheSaveMode)
     QTest::mouseClick(window.BBpomoc(), Qt::LeftButton);
     EXPECT_EQ(contexts, QList<int>{10014});
     EXPECT_EQ(window.property("HelpContext").toInt(), 10014);
+    EXPECT_TRUE(window.HotKey()->keySequence().isEmpty());
+    EXPECT_EQ(window.HotKey()->findChild<QLineEdit*>()->placeholderText(), "");
     EditHelp::PokazPomoc = nullptr;
 }
 
