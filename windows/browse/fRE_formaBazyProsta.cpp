@@ -102,13 +102,15 @@ TfRE_formaBazyProsta::TfRE_formaBazyProsta(QWidget* AOwner)
         // The sum bar takes the query's transaction, which the descendant sets after the bar is made.
         if (fSummary != nullptr)
             fSummary->SetDataSet(FQueryMain.get());
-        if (FStartUstawionoSort)
-            return;
-        FStartUstawionoSort = true;
-        if (!AS_Sort->isEnabled()) {
-            FDBGrid->SortStr.clear();
-            FDBGrid->SortTypeStr.clear();
+        if (!FStartUstawionoSort) {
+            FStartUstawionoSort = true;
+            if (!AS_Sort->isEnabled()) {
+                FDBGrid->SortStr.clear();
+                FDBGrid->SortTypeStr.clear();
+            }
         }
+        if (!FUstawionoPrzyStarcie)
+            UstawFiltrAutomatyczny(true);
     };
     FTimerShowMdiChild = new QTimer(this);
     FTimerShowMdiChild->setInterval(100);
@@ -332,8 +334,9 @@ void TfRE_formaBazyProsta::UtworzAkcje()
     AW_ShowNaMaksa->setCheckable(true);
     Podlacz(AD_Druk, [this] { UruchomHook(BrowseHooks.Drukuj); });
     Podlacz(AS_Sort, [this] { RunSort(); });
-    Podlacz(AS_UstalFiltr, [this] { UruchomHook(BrowseHooks.UstalFiltr); });
-    Podlacz(AS_FiltrAktywny, [this] { UruchomHook(BrowseHooks.FiltrAktywny); });
+    UtworzFiltr();
+    Podlacz(AS_UstalFiltr, [this] { UstalFiltrExecute(); });
+    Podlacz(AS_FiltrAktywny, [this] { FiltrAktywnyExecute(); });
     Podlacz(AD_DrukDef, [this] { UruchomHook(BrowseHooks.DrukDef); });
     Podlacz(AD_DefineWydrDefF3F5F8, [this] { UruchomHook(BrowseHooks.DefineWydrDefF3F5F8); });
     Podlacz(AW_EdycjaMenu, [this] { UruchomHook(BrowseHooks.EdycjaMenu); });
@@ -528,6 +531,7 @@ void TfRE_formaBazyProsta::Mcreate(bool Dictionary)
     UstawPrzyciski();
     InitCxGridWinMgr();
     SetStanOkna(FStanOkna);
+    ZaladujMenuFiltrow();
     if (UseMenuReorder() && BrowseHooks.UtworzMenuReorder) {
         FPopupMenuReorder = BrowseHooks.UtworzMenuReorder(this);
         InitMenuReorder();
@@ -1629,6 +1633,11 @@ void TfRE_formaBazyProsta::keyPressEvent(QKeyEvent* event)
         TfRE_formaPozycjaRozmiary::keyPressEvent(event);
         return;
     }
+    // While the user filter is on, Esc switches it off.
+    if (AS_FiltrAktywny->isChecked()) {
+        UruchomAkcje(AS_FiltrAktywny);
+        return;
+    }
     // Esc cancels a dictionary run ("Zrezygnuj i zamknij") or closes a window shown by ShowModalWindow;
     // anywhere else it is used up.
     if (FStanOkna == soSlownik) {
@@ -1919,6 +1928,14 @@ void TfRE_formaBazyProsta::FiltrColActiveExecute()
 
 bool TfRE_formaBazyProsta::eventFilter(QObject* watched, QEvent* event)
 {
+    // While the user filter is on, Esc is the window's key (it switches the filter off), not a shortcut's.
+    if (watched == FDBGrid && event->type() == QEvent::ShortcutOverride) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier && AS_FiltrAktywny->isChecked()) {
+            event->accept();
+            return true;
+        }
+    }
     if (watched != FDBGrid || event->type() != QEvent::KeyPress)
         return TfRE_formaPozycjaRozmiary::eventFilter(watched, event);
     auto* key = static_cast<QKeyEvent*>(event);

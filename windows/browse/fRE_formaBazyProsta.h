@@ -4,9 +4,13 @@
 #include "foundation/toolbox/GlobalEnums.h"
 #include "platform/rtl/DateTime.h"
 #include "system/config/KonfigType.h"
+#include "windows/filters/FilterConditions.h"
+#include "windows/filters/SavedFilters.h"
 #include "windows/forms/fRE_formaPozycjaRozmiary.h"
 
 #include <QString>
+#include <QKeySequence>
+#include <QList>
 #include <QStringList>
 #include <QVariant>
 #include <cstdint>
@@ -35,6 +39,11 @@ class TvhQuery;
 class TvhTransaction;
 class IPopupMenuReorder;
 class IWndControlObject;
+class TDataSet;
+class TPrintObject;
+class TformaParPol;
+class TopisDruk;
+class TvhDatabase;
 
 // The state of a list window and the result of a dictionary run.
 enum TStanOkna : uint8_t { soNone, soNormal, soSlownik, soFiltr };
@@ -385,6 +394,62 @@ public:
     bool FWszystkiKolumnyWFiltrze = false;
     bool FJestFilterWhereStrInny = false;
 
+    // User filters: the active filter's settings string and condition, the applied saved filter's name,
+    // description and id (1 an ad hoc filter, 0 none).
+    QString pUstawienia;
+    QString fActFilterWhereStr;
+    QString FNazwaFiltru;
+    QString FOpisFiltru;
+    int32_t UstawionyTag = 0;
+    // The user's copies in FILTRDEF_USER are used.
+    bool FIstniejeTabelaFiltrowUzytkownika = true;
+    // The query with all columns a filter may use; null: the main query.
+    TvhQuery* FQAllFields = nullptr;
+    // A cached dictionary filters its loaded rows by a text instead.
+    bool fCacheDictionary = false;
+    QString fCacheDictionaryFiltrString;
+    bool FUstawionoPrzyStarcie = false;
+    QMenu* PM_Filtr() const { return FPM_Filtr; }
+    const QList<QAction*>& AC_Filtr() const { return FAC_Filtr; }
+    bool MenuZaladowane() const { return FMenuZaladowane; }
+    QString GetActFilterWhere() const { return fActFilterWhereStr; }
+    // Puts the settings into the filter window and, with Pokaz, shows it; true with a non-empty condition,
+    // which goes to fActFilterWhereStr, the window's settings going to Ustawienia.
+    bool UruchomFiltr(QString& Ustawienia, bool Pokaz, TformaParPol& AForma);
+    // Every column the settings name is among the data set's fields. Descendants may widen their query.
+    virtual bool FiltrZgodnyZWidokiem(const QString& Ustawienia, const TDataSet* DataSet);
+    // Forgets a condition a descendant set from outside.
+    void ClearFiltrInny();
+    void FiltrujSlownikCache(const TDataSet* DataSet, bool& Accept) const;
+    bool JestFiltrSlownikaCache() const;
+    // In the filter state: the filter window's condition makes the query a sub-select of Id_columnName,
+    // whose text goes to sql; false (the query untouched) for an empty condition.
+    bool ShowFilterWindow(const QString& Id_columnName, QString& ustawienia, QString& sql, bool ShowWindow);
+    void SetExternalCacheFiltr(const QString& aFiltr);
+    void SetWszystkiKolumnyWFiltrze(bool Value) { FWszystkiKolumnyWFiltrze = Value; }
+    bool FiltrUzytkownika() const;
+    // The active filter's conditions as readable lines; nothing while the filter is off.
+    void GetWarunkiFiltru(QStringList& aList) const;
+    QString GetOpisFiltr() const;
+    void DrukujFiltr(TopisDruk* Gdzie, bool Srodek) const;
+    // The description printed above a list's table, owned by the caller; null without conditions or printer.
+    TPrintObject* GetPrintFiltrObject() const;
+    // The steps of the filter menu and switch.
+    void ZaladujMenuFiltrow();
+    void UstalFiltrExecute();
+    void FiltrAktywnyExecute();
+    void UruchomFiltrZapisany(int32_t AId);
+    void UstawFiltrDoraznie();
+    void WybierzFiltrZListy();
+    void DefiniujFiltry();
+    // The saved filter the list applies, 0 for none or the ad hoc one: the saved-filters window cannot delete it.
+    int32_t IdFiltruAktualnego() const;
+    void ZapiszFiltr(const QString& Nazwa, const QString& Opis, const QString& Ustawienia, const QKeySequence& HotKey,
+                     bool wywolaj, bool pozwolWyl, bool dlamnie);
+    // The filter applied when the list opens (AtStart) or kept on when it may not be switched off; true
+    // when one was applied. Cancelling its asked values ends in a silent abort.
+    bool UstawFiltrAutomatyczny(bool AtStart);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -500,4 +565,28 @@ private:
     int64_t FAnswerFieldValue64 = 0;
     bool FSlownik64 = false;
     QVariant FAnswerFieldValues;
+    QMenu* FPM_Filtr = nullptr;
+    QList<QAction*> FAC_Filtr;
+    bool FMenuZaladowane = false;
+    // The rows of qFiltrDefAll: the window's saved filters with the user's copies, in the user's order.
+    QList<TSavedFilter> FFiltrDefAll;
+    // Whether the window's database holds the saved-filter tables: -1 not asked yet.
+    int FTabeleFiltrow = -1;
+
+    void UtworzFiltr();
+    void OtworzFiltrDefAll();
+    const TSavedFilter* ZnajdzFiltr(int32_t AId) const;
+    void ZastosujZapisanyFiltr(int32_t AId);
+    // The values window of the saved filter; gives whether it was accepted, AStosuj whether there is a
+    // filter to apply, whose changed settings become the user's copy (FFiltrDefAll read again). Throws
+    // EAbort when AbortOnCancel and its questions are cancelled.
+    bool PodajWartosciFiltru(const TSavedFilter& AFiltr, const QString& ACaption, bool AbortOnCancel,
+                             bool& AStosuj);
+    // The user's copy of the filter becomes the active settings, condition, name, description and id.
+    void UstawZapisanyFiltr(const TSavedFilter& AFiltr);
+    void OdznaczAkcjeFiltrow(int32_t ATag);
+    QList<UserFilter::TFilterColumn> KolumnyFiltru(const TvhQuery* AQuery) const;
+    QList<UserFilter::TFilterColumn> WszystkieKolumnyFiltru() const;
+    std::unique_ptr<TformaParPol> UtworzOknoFiltru(bool AWszystkie);
+    TvhDatabase* BazaOkna() const;
 };

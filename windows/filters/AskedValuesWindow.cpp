@@ -1,7 +1,10 @@
 #include "windows/filters/AskedValuesWindow.h"
 
+#include "foundation/system/biblStr.h"
+#include "platform/data/Variants.h"
 #include "windows/filters/FilterOperators.h"
 
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -58,6 +61,16 @@ TparPolaUstaw::TparPolaUstaw(QWidget* parent, const TFilterCondition& condition,
     FValues->Show(&FCondition.Column, condition.Operator, offered);
     FValues->SetValue(&FCondition.Column, condition.Operator, 1, condition.Value1);
     FValues->SetValue(&FCondition.Column, condition.Operator, 2, condition.Value2);
+    FValues->SwallowSeparators();
+    FValues->SetOnKeyDown([this](QKeyEvent* event) { return FOnKeyDownWart && FOnKeyDownWart(this, event); });
+}
+
+void TparPolaUstaw::SetFocusedNr(int nr) { FValues->FocusValue(nr); }
+
+void TparPolaUstaw::SetFocusWart()
+{
+    if (window()->isVisible())
+        FValues->FocusAll();
 }
 
 TFilterCondition TparPolaUstaw::Condition() const
@@ -120,6 +133,7 @@ void TformaParPolUstaw::SetUstawienia(const QString& value)
     int shown = 0;
     for (const TAskedRow& asked : FAsked.Rows()) {
         auto* row = new TparPolaUstaw(FRowsHost, asked.Condition, FOffered);
+        row->SetOnKeyDownWart([this](TparPolaUstaw* sender, QKeyEvent* event) { return RowKeyDown(sender, event); });
         row->setVisible(asked.Visible);
         if (asked.Visible)
             row->move(0, TparPolaUstaw::RowHeight * shown++);
@@ -140,6 +154,45 @@ QString TformaParPolUstaw::Ustawienia() const
         if (asked.Rows()[i].Visible)
             asked.Rows()[i].Condition = FRows[i]->Condition();
     return asked.Write(FSzukaj->text());
+}
+
+bool TformaParPolUstaw::RowKeyDown(TparPolaUstaw* row, QKeyEvent* event)
+{
+    if (event->modifiers() == Qt::ControlModifier && event->key() >= Qt::Key_1 && event->key() <= Qt::Key_4) {
+        row->SetFocusedNr(event->key() == Qt::Key_1 || event->key() == Qt::Key_3 ? 1 : 2);
+        return true;
+    }
+    if (event->modifiers() != Qt::NoModifier || (event->key() != Qt::Key_Up && event->key() != Qt::Key_Down))
+        return false;
+    // Only asked rows show; the neighbour is the nearest shown row that way.
+    const int step = event->key() == Qt::Key_Up ? -1 : 1;
+    for (qsizetype i = FRows.indexOf(row) + step; i >= 0 && i < FRows.size(); i += step)
+        if (FAsked.Rows()[i].Visible) {
+            FRows[i]->SetFocusWart();
+            return true;
+        }
+    return false;
+}
+
+bool TformaParPolUstaw::CanIntercept(TNavigationKey KeyType, QWidget* Ctrl) const
+{
+    if (KeyType == nkUpDnArrows && FSBpol->isAncestorOf(Ctrl))
+        return false;
+    return TcsEZForm::CanIntercept(KeyType, Ctrl);
+}
+
+void TformaParPolUstaw::showEvent(QShowEvent* event)
+{
+    TcsEZForm::showEvent(event);
+    for (qsizetype i = 0; i < FRows.size(); ++i) {
+        const QVariant value = FRows[i]->Condition().Value1;
+        if (FAsked.Rows()[i].Visible && biblStr::VarHasValue(value) && !VarToStr(value).isEmpty()) {
+            FRows[i]->SetFocusWart();
+            return;
+        }
+    }
+    if (FSzukaj->isVisible() && !FSzukaj->text().isEmpty())
+        FSzukaj->setFocus();
 }
 
 void TformaParPolUstaw::Zablokuj(bool jak)

@@ -5,8 +5,10 @@
 #include "windows/forms/csEZForm.h"
 
 #include <QWidget>
+#include <functional>
 #include <memory>
 
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -25,6 +27,12 @@ public:
     // The condition with the values the controls hold now.
     UserFilter::TFilterCondition Condition() const;
     void SetEnabl(bool value);
+    // Key presses of the value controls; true for a key the handler used.
+    void SetOnKeyDownWart(std::function<bool(TparPolaUstaw*, QKeyEvent*)> event) { FOnKeyDownWart = std::move(event); }
+    // The visible controls of value nr (1 or 2) receive the focus in turn.
+    void SetFocusedNr(int nr);
+    // Every visible value control in turn, while the window shows.
+    void SetFocusWart();
     TFilterValueControls& Values() const { return *FValues; }
     QLabel* FieldLabel() const { return FFieldLabel; }
     QLabel* WarunekLabel() const { return FWarunekLabel; }
@@ -36,6 +44,7 @@ private:
     QLabel* FWarunekLabel;
     QLabel* FWarunek2Label;
     std::unique_ptr<TFilterValueControls> FValues;
+    std::function<bool(TparPolaUstaw*, QKeyEvent*)> FOnKeyDownWart;
 };
 
 // "Wartości dla których ustawić filtr": new values for the conditions of a saved filter marked "ask",
@@ -54,7 +63,14 @@ public:
     QList<TparPolaUstaw*> Rows() const { return FRows; }
     QPushButton* BBok() const { return FBBok; }
 
+    // The rows move between themselves with the arrows: the form's arrow navigation leaves them alone.
+    bool CanIntercept(TNavigationKey KeyType, QWidget* Ctrl) const override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
+    bool RowKeyDown(TparPolaUstaw* row, QKeyEvent* event);
     void NeedSizeWindow(int count);
     void Zablokuj(bool jak);
 

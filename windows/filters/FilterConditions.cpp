@@ -19,8 +19,6 @@ namespace UserFilter {
 
 namespace {
 
-bool HasValue(const QVariant& value) { return biblStr::VarHasValue(value) && !VarToStr(value).isEmpty(); }
-
 bool WithTime(TrodzajWysw kind)
 {
     return kind == rwDataCzasGodzMin || kind == rwIloscCzas || kind == rwIloscCzasZero || kind == rwIloscCzasSec;
@@ -163,7 +161,8 @@ QList<TFilterColumn> OfferedColumns(const TDataSet& dataSet)
         const TField* field = owned.get();
         TPoleExtInfo info;
         GetFieldPoleExtInfo(field, info);
-        if (!field->Visible() || info.IgnoreOnFilters || field->Calculated())
+        // Columns the table definitions calculate are offered: their conditions are checked on the rows.
+        if (!field->Visible() || info.IgnoreOnFilters || (field->Calculated() && info.rodzajPola != rpCalc))
             continue;
         TFilterColumn column;
         column.SqlName = GetFieldSqlName(field);

@@ -1,10 +1,13 @@
 #include "windows/filters/FilterRow.h"
 
 #include "platform/data/Variants.h"
+#include "windows/filters/FilterEditorColours.h"
 #include "windows/filters/FilterOperators.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QPushButton>
 
 using namespace UserFilter;
@@ -59,7 +62,71 @@ TparPola::TparPola(QWidget* parent, const QList<TFilterColumn>& offered) : QWidg
         if (Fwarunek != FCurrentWarunek)
             ShowEditors();
     });
+    FValues->SetOnKeyDown([this](QKeyEvent* event) { return FOnKeyDownWart && FOnKeyDownWart(this, event); });
+    UseEditorColours(FFieldCombo);
+    UseEditorColours(FOperCombo);
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
+        if (now != nullptr && isAncestorOf(now))
+            SetCaptions(true);
+        else if (old != nullptr && isAncestorOf(old))
+            SetCaptions(false);
+    });
     PrzelaczPola(offered);
+}
+
+void TparPola::SetCaptions(bool withAccelerators)
+{
+    const QString prefix = withAccelerators ? QStringLiteral("&") : QString();
+    F_and->setText(prefix + QStringLiteral("i"));
+    F_or->setText(prefix + QStringLiteral("lub"));
+    F_anulujBtn->setText(prefix + QStringLiteral("anuluj"));
+}
+
+void TparPola::SetFocusedNr(int nr)
+{
+    if (nr == 1)
+        FFieldCombo->setFocus();
+    else if (nr == 2)
+        FOperCombo->setFocus();
+    else if (nr == 3 || nr == 4)
+        FValues->FocusValue(nr - 2);
+}
+
+void TparPola::SetFocusWart()
+{
+    if (window()->isVisible())
+        FValues->FocusAll();
+}
+
+void TparPola::SetFocusPol()
+{
+    if (window()->isVisible() && FFieldCombo->isVisible())
+        FFieldCombo->setFocus();
+}
+
+int TparPola::FocusedGroup() const
+{
+    const QWidget* focused = QApplication::focusWidget();
+    if (focused == FFieldCombo)
+        return 1;
+    if (focused == FOperCombo)
+        return 2;
+    const int value = FValues->ValueOf(focused);
+    return value == 0 ? 0 : value + 2;
+}
+
+void TparPola::ChangeFocused(int key)
+{
+    int group = FocusedGroup();
+    if (key == Qt::Key_Left)
+        --group;
+    else if (key == Qt::Key_Right)
+        ++group;
+    if (group < 1)
+        group = 4;
+    if (group > 4 || (group == 4 && !FValues->SecondVisible()))
+        group = 3;
+    SetFocusedNr(group);
 }
 
 const TFilterColumn* TparPola::Column() const { return FindColumn(FOffered, FFieldCombo->currentData().toString()); }
@@ -107,12 +174,14 @@ void TparPola::ShowEditors()
     FCurrentWarunek = Fwarunek;
     const TFilterColumn* column = Column();
     FValues->Show(column, Fwarunek, FOffered);
-    if (column == nullptr)
-        return;
-    const TopKategory category = OperatorCategory(Fwarunek);
-    if (category == okStandard || category == okPole)
-        FPytaj->setVisible(fpokazacZapytaj);
-    FSrodek->setVisible(InsideApplies(*column, Fwarunek));
+    if (column != nullptr) {
+        const TopKategory category = OperatorCategory(Fwarunek);
+        if (category == okStandard || category == okPole)
+            FPytaj->setVisible(fpokazacZapytaj);
+        FSrodek->setVisible(InsideApplies(*column, Fwarunek));
+    }
+    if (FOnLaidOut)
+        FOnLaidOut();
 }
 
 QString TparPola::SelectedField() const { return FFieldCombo->currentData().toString(); }
@@ -161,6 +230,28 @@ void TparPola::SetCondition(const TFilterCondition& condition)
     FPytaj->setChecked(condition.Ask);
     FSrodek->setChecked(condition.Inside);
 }
+
+QVariant TparPola::ValueOd() const { return Condition().Value1; }
+
+QVariant TparPola::ValueDo() const { return Condition().Value2; }
+
+void TparPola::SetValueOd(const QVariant& value) { FValues->SetValue(Column(), Fwarunek, 1, value); }
+
+void TparPola::SetValueDo(const QVariant& value) { FValues->SetValue(Column(), Fwarunek, 2, value); }
+
+QString TparPola::SQL() const { return ConditionSql(Condition(), FOffered); }
+
+QString TparPola::Ustawienia() const
+{
+    const auto row = RowText(Condition());
+    return row ? WriteFilterString({*row}).chopped(1) : QString();
+}
+
+QString TparPola::SelectDisplay() const { return Column() == nullptr ? QString() : Column()->Label; }
+
+QString TparPola::Warunek() const { return ConditionDescription(Condition()); }
+
+std::unique_ptr<TparPolaCalc> TparPola::WarDlaCalc() const { return UserFilter::WarDlaCalc(Condition()); }
 
 QString TparPola::OperatorSQL() const
 {

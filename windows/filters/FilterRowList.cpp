@@ -1,9 +1,11 @@
 #include "windows/filters/FilterRowList.h"
 
+#include "foundation/toolbox/GlobalSeparatedLists.h"
 #include "platform/rtl/Exception.h"
 #include "windows/filters/FilterRow.h"
 
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QWidget>
 
 using namespace UserFilter;
@@ -26,6 +28,11 @@ TparPola* TlistaParPol::AddRow()
     auto* row = new TparPola(Fparent, Offered());
     row->SetpokazacZapytaj(pokazZapytaj);
     row->SetBCEvent([this](TparPola* sender, uint8_t btn) { RowButtonClick(sender, btn); });
+    row->SetOnKeyDownWart([this](TparPola* sender, QKeyEvent* event) { return RowKeyDown(sender, event); });
+    row->SetOnLaidOut([this] {
+        if (FonNeedWidthWindow)
+            FonNeedWidthWindow();
+    });
     if (!FRows.empty())
         row->SetBtn(3, true, true);
     FRows.push_back(row);
@@ -69,7 +76,10 @@ void TlistaParPol::UpdateButtons()
 void TlistaParPol::RowButtonClick(TparPola* row, uint8_t btn)
 {
     if (btn == 3) {
+        const int index = int(std::find(FRows.begin(), FRows.end(), row) - FRows.begin());
         RemoveRow(row);
+        // The row that followed the removed one, or the last row.
+        SetFocusedWart(std::min(index, Count() - 1));
         return;
     }
     if (row != FRows.back())
@@ -78,6 +88,36 @@ void TlistaParPol::RowButtonClick(TparPola* row, uint8_t btn)
     row->SetBtn(3, true, true);
     AddRow()->FieldCombo()->setFocus();
 }
+
+bool TlistaParPol::RowKeyDown(TparPola* row, QKeyEvent* event)
+{
+    const int index = int(std::find(FRows.begin(), FRows.end(), row) - FRows.begin());
+    if (event->modifiers() == Qt::ControlModifier && event->key() >= Qt::Key_1 && event->key() <= Qt::Key_4) {
+        row->SetFocusedNr(event->key() - Qt::Key_0);
+        return true;
+    }
+    if (event->modifiers() != Qt::NoModifier)
+        return false;
+    if (event->key() == Qt::Key_Up && index > 0) {
+        FRows[size_t(index - 1)]->SetFocusWart();
+        return true;
+    }
+    if (event->key() == Qt::Key_Down && index + 1 < Count()) {
+        FRows[size_t(index + 1)]->SetFocusWart();
+        return true;
+    }
+    return false;
+}
+
+void TlistaParPol::SetLastFocusedWart() { FRows.back()->SetFocusWart(); }
+
+void TlistaParPol::SetFocusedWart(int nr)
+{
+    if (nr >= 0 && nr < Count())
+        FRows[size_t(nr)]->SetFocusWart();
+}
+
+void TlistaParPol::SetLastFocusedPol() { FRows.back()->SetFocusPol(); }
 
 QList<TFilterCondition> TlistaParPol::Conditions() const
 {
@@ -88,6 +128,10 @@ QList<TFilterCondition> TlistaParPol::Conditions() const
 }
 
 QString TlistaParPol::WhereSql() const { return UserFilter::WhereSql(Conditions(), Offered()); }
+
+std::unique_ptr<TListaPolCalc> TlistaParPol::WhereCalc() const { return UserFilter::WhereCalc(Conditions()); }
+
+QString TlistaParPol::WybraneKolumny() const { return Global::FilterFieldNames(Ustawienia()); }
 
 QString TlistaParPol::Ustawienia() const { return FilterString(Conditions()); }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "windows/filters/FilterCalcConditions.h"
 #include "windows/filters/FilterConditions.h"
 
 #include <QObject>
@@ -7,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+class QKeyEvent;
 class QWidget;
 class TparPola;
 
@@ -26,11 +28,21 @@ public:
     TparPola* Row(int index) const { return FRows.at(size_t(index)); }
     QList<UserFilter::TFilterCondition> Conditions() const;
     QString WhereSql() const;
+    // The ";" list of the columns the rows use, compared columns included.
+    QString WybraneKolumny() const;
+    // The conditions on calculated columns, checked on the returned rows; null when there are none.
+    std::unique_ptr<UserFilter::TListaPolCalc> WhereCalc() const;
     QString Ustawienia() const;
     void SetUstawienia(const QString& value);
     QStringList GetWarunkiFiltru() const;
     void PrzelaczPola(bool normalnie);
+    // The value of the last row, the value of row nr (from 0), the field of the last row.
+    void SetLastFocusedWart();
+    void SetFocusedWart(int nr);
+    void SetLastFocusedPol();
     void SetonNeedSizeWindow(TneedSizeWindowEvent event) { FonNeedSizeWindow = std::move(event); }
+    // Fired when a row laid its value controls out again.
+    void SetonNeedWidthWindow(std::function<void()> event) { FonNeedWidthWindow = std::move(event); }
     bool pokazZapytaj = true;
 
 private:
@@ -38,6 +50,7 @@ private:
     void RemoveRow(TparPola* row);
     void UpdateButtons();
     void RowButtonClick(TparPola* row, uint8_t btn);
+    bool RowKeyDown(TparPola* row, QKeyEvent* event);
     void Restack();
     const QList<UserFilter::TFilterColumn>& Offered() const;
 
@@ -47,4 +60,5 @@ private:
     bool jestNormalnie = true;
     std::vector<TparPola*> FRows;
     TneedSizeWindowEvent FonNeedSizeWindow;
+    std::function<void()> FonNeedWidthWindow;
 };

@@ -68,6 +68,8 @@ QString DateLiteral(const QVariant& value, bool featureHeader, bool withTime)
 
 } // namespace
 
+bool HasValue(const QVariant& value) { return biblStr::VarHasValue(value) && !VarToStr(value).isEmpty(); }
+
 bool HasWildcard(const QString& text) { return FirstWildcard(text) >= 0; }
 
 QString LikePattern(const QString& text)

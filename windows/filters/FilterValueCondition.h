@@ -7,6 +7,8 @@
 // hold the wildcards "*" (any sequence) and "!" (any one character).
 namespace UserFilter {
 
+// True when the value is given: neither null, empty nor an empty text.
+bool HasValue(const QVariant& value);
 // True when the text holds "*" or "!".
 bool HasWildcard(const QString& text);
 // The text as a `like` pattern: "**" and "*!" give a literal "*" and "!", other "*" give "%", "!" gives "_".

@@ -5,16 +5,37 @@
 #include "controls/edits/vhCzasEdit.h"
 #include "foundation/system/biblStr.h"
 #include "platform/data/Variants.h"
+#include "windows/filters/FilterEditorColours.h"
 #include "windows/filters/FilterOperators.h"
 
 #include <QComboBox>
+#include <QKeyEvent>
 #include <cmath>
 
 using namespace UserFilter;
 
 namespace {
+
 constexpr int ControlHeight = 21;
-}
+
+// Hands the key presses of the value controls to their owner.
+class TKeyFilter : public QObject {
+public:
+    TKeyFilter(QObject* parent, std::function<bool(QKeyEvent*)> handler) : QObject(parent), FHandler(std::move(handler))
+    {
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        return event->type() == QEvent::KeyPress && FHandler(static_cast<QKeyEvent*>(event));
+    }
+
+private:
+    std::function<bool(QKeyEvent*)> FHandler;
+};
+
+} // namespace
 
 TFilterValueControls::TFilterValueControls(QWidget* parent, const TValueLayout& layout) : FLayout(layout)
 {
@@ -36,8 +57,68 @@ TFilterValueControls::TFilterValueControls(QWidget* parent, const TValueLayout& 
     for (QWidget* w : std::initializer_list<QWidget*>{FFieldComboWar2, FValueEdit2, FDateEdit2, FCzasEdit2})
         w->setGeometry(layout.Left2, layout.Top, layout.Half, ControlHeight);
     FvalueCombo->setGeometry(layout.Left1, layout.Top, layout.Wide, ControlHeight);
-    for (QWidget* w : Widgets())
+    // A combo's hint shows its text.
+    for (QComboBox* combo : {FFieldComboWar1, FFieldComboWar2, FvalueCombo})
+        QObject::connect(combo, &QComboBox::currentTextChanged, combo, [combo](const QString& text) {
+            combo->setToolTip(text);
+        });
+    auto* keys = new TKeyFilter(parent, [this](QKeyEvent* event) { return KeyPress(event); });
+    for (QWidget* w : Widgets()) {
         w->hide();
+        w->installEventFilter(keys);
+        UseEditorColours(w);
+    }
+}
+
+bool TFilterValueControls::KeyPress(QKeyEvent* event) const
+{
+    if (FSwallowSeparators && (event->text() == u";" || event->text() == u"{" || event->text() == u"}"))
+        return true;
+    return FOnKeyDown && FOnKeyDown(event);
+}
+
+void TFilterValueControls::SetOnKeyDown(std::function<bool(QKeyEvent*)> handler) { FOnKeyDown = std::move(handler); }
+
+QList<QWidget*> TFilterValueControls::ValueControls(int nr) const
+{
+    if (nr == 1)
+        return {FFieldComboWar1, FValueEdit1, FDateEdit1, FCzasEdit1, FvalueCombo};
+    return {FFieldComboWar2, FValueEdit2, FDateEdit2, FCzasEdit2};
+}
+
+void TFilterValueControls::FocusValue(int nr) const
+{
+    for (QWidget* w : ValueControls(nr))
+        if (w->isVisibleTo(w->parentWidget()))
+            w->setFocus();
+}
+
+void TFilterValueControls::FocusAll() const
+{
+    for (QWidget* w : {static_cast<QWidget*>(FFieldComboWar1), static_cast<QWidget*>(FFieldComboWar2),
+                       static_cast<QWidget*>(FValueEdit1), static_cast<QWidget*>(FValueEdit2),
+                       static_cast<QWidget*>(FvalueCombo), static_cast<QWidget*>(FDateEdit1),
+                       static_cast<QWidget*>(FDateEdit2), static_cast<QWidget*>(FCzasEdit1),
+                       static_cast<QWidget*>(FCzasEdit2)})
+        if (w->isVisibleTo(w->parentWidget()) && w->isEnabled())
+            w->setFocus();
+}
+
+int TFilterValueControls::ValueOf(const QWidget* widget) const
+{
+    for (int nr : {1, 2})
+        for (const QWidget* w : ValueControls(nr))
+            if (widget != nullptr && (widget == w || w->isAncestorOf(widget)))
+                return nr;
+    return 0;
+}
+
+bool TFilterValueControls::SecondVisible() const
+{
+    for (const QWidget* w : ValueControls(2))
+        if (w->isVisibleTo(w->parentWidget()))
+            return true;
+    return false;
 }
 
 QList<QWidget*> TFilterValueControls::Widgets() const

@@ -3,6 +3,8 @@
 #include "controls/edits/QEdit.h"
 #include "foundation/forms/WindowRights.h"
 #include "foundation/messages/komunikaty.h"
+#include "windows/edit/HelpHooks.h"
+#include "windows/filters/FilterEditorColours.h"
 #include "windows/filters/FilterRow.h"
 #include "windows/filters/FilterRowList.h"
 
@@ -10,6 +12,7 @@
 #include <QKeyEvent>
 #include <QKeySequenceEdit>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -58,6 +61,8 @@ TformaParPol::TformaParPol(QWidget* aowner, const QList<TFilterColumn>& aDataSet
     : TcsEZForm(aowner)
 {
     setWindowTitle(QStringLiteral("Pozostaw do przeglądania pozycje spełniające warunki"));
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
+                   | Qt::WindowCloseButtonHint);
     QFont formFont(QStringLiteral("Arial"));
     formFont.setPixelSize(12);
     setFont(formFont);
@@ -73,6 +78,9 @@ TformaParPol::TformaParPol(QWidget* aowner, const QList<TFilterColumn>& aDataSet
     Label(FPanel3, QStringLiteral("Klawisz skrótu"), 380, 6);
     FHotKey = new QKeySequenceEdit(FPanel3);
     FHotKey->setGeometry(470, 3, 150, 21);
+    // The control starts empty, without Qt's own prompt text.
+    if (auto* prompt = FHotKey->findChild<QLineEdit*>())
+        prompt->setPlaceholderText(QString());
     Label(FPanel3, QStringLiteral("Wywołaj ten filtr przy wejściu do okna:"), 380, 31);
     FZapytaj = new QCheckBox(QStringLiteral("wszystkim"), FPanel3);
     FZapytaj->setGeometry(380, 50, 290, 17);
@@ -103,11 +111,19 @@ TformaParPol::TformaParPol(QWidget* aowner, const QList<TFilterColumn>& aDataSet
     connect(FBBok, &QPushButton::clicked, this, [this] { accept(); });
     connect(FBBcancel, &QPushButton::clicked, this, [this] { reject(); });
     connect(FBBZapisz, &QPushButton::clicked, this, [this] { BBZapiszClick(); });
+    connect(FBBpomoc, &QPushButton::clicked, this, [] {
+        if (EditHelp::PokazPomoc)
+            EditHelp::PokazPomoc(HelpContext, QString());
+    });
+    setProperty("HelpContext", HelpContext);
+    UseEditorColours(FQNazwa);
+    UseEditorColours(FMOpis);
     connect(FZapytaj, &QCheckBox::toggled, this, [this](bool checked) { FCB_dlamnie->setEnabled(!checked); });
     connect(FCB_Pola, &QCheckBox::toggled, this, [this](bool checked) { Flpp->PrzelaczPola(!checked); });
 
     Flpp = new TlistaParPol(this, FRowsHost, aDataSet, aDataSetAllColumns);
     Flpp->SetonNeedSizeWindow([this](QObject*, int count) { NeedSizeWindow(count); });
+    Flpp->SetonNeedWidthWindow([this] { UstawWidthOkna(); });
     FCB_Pola->setVisible(!aDataSetAllColumns.isEmpty());
     UstawTylkoFiltr(true);
     if (PokazWszystkieKol && !aDataSetAllColumns.isEmpty())
@@ -187,7 +203,11 @@ void TformaParPol::UstawWidthOkna()
 
 QString TformaParPol::Sql() const { return Flpp->WhereSql(); }
 
+std::unique_ptr<TListaPolCalc> TformaParPol::CalcList() const { return Flpp->WhereCalc(); }
+
 QString TformaParPol::Ustawienia() const { return Flpp->Ustawienia(); }
+
+QString TformaParPol::WybraneKolumny() const { return Flpp->WybraneKolumny(); }
 
 void TformaParPol::SetUstawienia(const QString& value) { Flpp->SetUstawienia(value); }
 
@@ -211,6 +231,13 @@ void TformaParPol::BBZapiszClick()
     accept();
 }
 
+bool TformaParPol::CanIntercept(TNavigationKey KeyType, QWidget* Ctrl) const
+{
+    if (KeyType == nkUpDnArrows && FSBpol->isAncestorOf(Ctrl))
+        return false;
+    return TcsEZForm::CanIntercept(KeyType, Ctrl);
+}
+
 void TformaParPol::showEvent(QShowEvent* event)
 {
     UstawWidthOkna();
@@ -220,8 +247,12 @@ void TformaParPol::showEvent(QShowEvent* event)
         move((area.width() - width()) / 2,
              (area.height() - height()) / 2 - (area.height() - height()) / 4);
     }
-    if (!FTylkoFiltr && FQNazwa->isEnabled())
+    if (FTylkoFiltr)
+        return;
+    if (FQNazwa->isEnabled())
         FQNazwa->setFocus();
+    else if (FSBpol->isEnabled())
+        Flpp->SetLastFocusedWart();
 }
 
 void TformaParPol::keyPressEvent(QKeyEvent* event)

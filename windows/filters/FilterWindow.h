@@ -1,5 +1,6 @@
 #pragma once
 
+#include "windows/filters/FilterCalcConditions.h"
 #include "windows/filters/FilterConditions.h"
 #include "windows/forms/csEZForm.h"
 
@@ -22,6 +23,8 @@ class TformaParPol : public TcsEZForm {
     Q_OBJECT
 
 public:
+    static constexpr int32_t HelpContext = 10014;
+
     using TZapiszFiltrClick = std::function<void(const QString& Nazwa, const QString& Opis, const QString& Ustawienia,
                                                  const QKeySequence& HotKey, bool wywolaj, bool pozwolWyl,
                                                  bool dlamnie)>;
@@ -35,8 +38,11 @@ public:
     void UstawWidthOkna();
 
     QString Sql() const;
+    // The conditions on calculated columns; null when there are none.
+    std::unique_ptr<UserFilter::TListaPolCalc> CalcList() const;
     QString Ustawienia() const;
     void SetUstawienia(const QString& value);
+    QString WybraneKolumny() const;
     TlistaParPol* LPP() const { return Flpp; }
     void SetZapiszClick(TZapiszFiltrClick event) { FZapiszClick = std::move(event); }
     int wysEdycji() const { return FwysEdycji; }
@@ -51,7 +57,11 @@ public:
     QPushButton* BBZapisz() const { return FBBZapisz; }
     QPushButton* BBok() const { return FBBok; }
     QPushButton* BBcancel() const { return FBBcancel; }
+    QPushButton* BBpomoc() const { return FBBpomoc; }
     QScrollArea* SBpol() const { return FSBpol; }
+
+    // The rows move between themselves with the arrows: the form's arrow navigation leaves them alone.
+    bool CanIntercept(TNavigationKey KeyType, QWidget* Ctrl) const override;
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -87,6 +87,21 @@ QList<TSavedFilter> TSavedFilters::Load() const
     return result;
 }
 
+TSavedFilter TSavedFilters::Read(int32_t id) const
+{
+    TSavedFilter result;
+    InTransaction([&](TFbTransaction& transaction) {
+        TBound query(transaction,
+                     "SELECT F.*, FU.LP, FU.DEFFILTRU AS DEFFILTRU_USER, FU.WYWOLAJ_DLA_MNIE FROM FILTRDEF F "
+                     "LEFT JOIN FILTRDEF_USER FU ON (FU.ID_FILTRDEF = F.ID_FILTRDEF AND FU.ID_UZYTKOWNIK = :USER) "
+                     "WHERE F.ID_FILTRDEF = :ID");
+        TFbStatement& row = query.Set("USER", FUserId).Set("ID", id).Run();
+        if (!row.Eof())
+            result = ReadFilter(row);
+    });
+    return result;
+}
+
 int32_t TSavedFilters::NextLp(TFbTransaction& transaction, int32_t userId) const
 {
     TBound query(transaction, "SELECT MAX(FU.LP) FROM FILTRDEF_USER FU JOIN FILTRDEF F ON (F.ID_FILTRDEF = "

@@ -46,6 +46,8 @@ public:
 
     // The filters with a copy of the user, in the user's order.
     QList<TSavedFilter> Load() const;
+    // One filter with the user's copy when there is one (else empty user fields); Id 0 when it is gone.
+    TSavedFilter Read(int32_t id) const;
     // A new filter with a copy for every user, last in each user's order; the run-for-me flag only for
     // the saver, whose other filters of the window then lose it. Gives the new id.
     int32_t Add(const TSavedFilterInput& input) const;

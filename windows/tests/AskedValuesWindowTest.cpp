@@ -77,3 +77,27 @@ TEST(AskedValuesWindowTest, NineRowsScrollInTheHeightOfEight)
     EXPECT_EQ(window.LiVisibleCount(), 9);
     EXPECT_EQ(window.height(), 40 + 32 + 5 + 192);
 }
+
+TEST(AskedValuesWindowTest, KeysMoveBetweenTheAskedRowsAndTheFirstValueTakesTheFocus)
+{
+    TformaParPolUstaw window(nullptr, AskedColumns());
+    window.SetUstawienia("K.NAZWA;=;;;1;0;1{ and }K.ILOSC;=;4;;0;0;3{ and }K.ILOSC;w zakresie;1;5;1;0;3{");
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    TparPolaUstaw* text = window.Rows()[0];
+    TparPolaUstaw* range = window.Rows()[2];
+    EXPECT_TRUE(range->Values().Edit(2)->hasFocus());
+
+    QTest::keyClick(range->Values().Edit(2), Qt::Key_1, Qt::ControlModifier);
+    EXPECT_TRUE(range->Values().Edit(1)->hasFocus());
+    QTest::keyClick(range->Values().Edit(1), Qt::Key_4, Qt::ControlModifier);
+    EXPECT_TRUE(range->Values().Edit(2)->hasFocus());
+    QTest::keyClick(range->Values().Edit(2), Qt::Key_Up);
+    EXPECT_TRUE(text->Values().Edit(1)->hasFocus());
+    QTest::keyClick(text->Values().Edit(1), Qt::Key_Up);
+    EXPECT_TRUE(text->Values().Edit(1)->hasFocus());
+    QTest::keyClicks(text->Values().Edit(1), "a;b{c}");
+    EXPECT_EQ(text->Values().Edit(1)->text(), "abc");
+    QTest::keyClick(text->Values().Edit(1), Qt::Key_Down);
+    EXPECT_TRUE(range->Values().Edit(2)->hasFocus());
+}

@@ -182,22 +182,18 @@ TEST_F(BrowseListToolsTest, ActionsOfLaterSubsystemsRunTheirHooksBehindTheRights
         return [&ran, name](TfRE_formaBazyProsta*) { ran << name; };
     };
     BrowseHooks.Drukuj = hook(QStringLiteral("druk"));
-    BrowseHooks.UstalFiltr = hook(QStringLiteral("filtr"));
-    BrowseHooks.FiltrAktywny = hook(QStringLiteral("aktywny"));
     BrowseHooks.DrukDef = hook(QStringLiteral("def"));
     QTest::keyClick(list.DBGrid(), Qt::Key_F9);
-    QTest::keyClick(list.DBGrid(), Qt::Key_F7);
-    QTest::keyClick(list.DBGrid(), Qt::Key_F7, Qt::ControlModifier);
     list.AD_DrukDef->trigger();
-    EXPECT_EQ(ran, (QStringList{"druk", "filtr", "aktywny", "def"}));
+    EXPECT_EQ(ran, (QStringList{"druk", "def"}));
     EXPECT_EQ(Asked, (QList<int32_t>{7770, 5}));
 
     // A refused right stops the print, also from the button bar; an absent hook does nothing.
     JestPrawoDoAkcjiOknaHandler = [](int32_t, int32_t, bool) { return false; };
     list.AD_Druk->trigger();
-    BrowseHooks.UstalFiltr = nullptr;
-    QTest::keyClick(list.DBGrid(), Qt::Key_F7);
-    EXPECT_EQ(ran.size(), 4);
+    BrowseHooks.DrukDef = nullptr;
+    list.AD_DrukDef->trigger();
+    EXPECT_EQ(ran.size(), 2);
     list.hide();
 }
 

@@ -1,0 +1,163 @@
+#include "windows/filters/FilterCalcConditions.h"
+#include "windows/filters/FilterRow.h"
+#include "windows/filters/FilterRowList.h"
+#include "windows/filters/FilterWindow.h"
+
+#include "controls/edits/QEdit.h"
+#include "database/DefFields.h"
+#include "database/vhDatabase.h"
+#include "database/vhQuery.h"
+#include "database/vhTransaction.h"
+#include "foundation/forms/WindowRights.h"
+#include "platform/data/DataSet.h"
+#include "platform/data/Field.h"
+#include "windows/tests/WindowsTestSupport.h"
+
+#include <QComboBox>
+#include <gtest/gtest.h>
+
+using namespace UserFilter;
+
+namespace {
+
+QString Schema()
+{
+    return QStringLiteral(R"(
+CREATE TABLE K (ID INTEGER NOT NULL PRIMARY KEY, NAZWA VARCHAR(40), ILOSC INTEGER, LIMIT_ INTEGER);
+INSERT INTO K VALUES (1, 'Abecadło', 10, 15);
+INSERT INTO K VALUES (2, 'abażur', 5, 12);
+INSERT INTO K VALUES (3, 'Brzoza', 100, 150);
+INSERT INTO K VALUES (4, 'Łódź', 1, 1);
+INSERT INTO K VALUES (5, NULL, NULL, 3);
+GRANT ALL ON K TO PUBLIC;
+)");
+}
+
+// The list's columns: two stored ones and two the list calculates.
+int32_t ListDefinition()
+{
+    static const int32_t id = [] {
+        auto pol = std::make_shared<TdefPol>();
+        const QString none;
+        pol->DodajPoleDef("ID", ftInteger, 0, false, false, none, none, none, rpData, rwInne, false, false);
+        pol->DodajPoleDef("NAZWA", ftString, 40, false, true, "Nazwa", none, none, rpData, rwInne, false, false);
+        pol->DodajPoleDef("ILOSC", ftInteger, 0, false, false, none, none, none, rpData, rwInne, false, false);
+        pol->DodajPoleDef("LIMIT_", ftInteger, 0, false, true, "Limit", none, none, rpData, rwInne, false, false);
+        pol->DodajPoleDef("PODWOJNA", ftInteger, 0, false, true, "Podwójna ilość", none, none, rpCalc, rwInne, false,
+                          false);
+        pol->DodajPoleDef("OPIS", ftString, 60, false, true, "Opis", none, none, rpCalc, rwInne, false, false);
+        return RegisterDefTabeli("K_CALC_FILTR", QString(), pol);
+    }();
+    return id;
+}
+
+class FilterCalcConditionsTest : public ::testing::Test {
+protected:
+    FilterCalcConditionsTest() : FFile(Schema())
+    {
+        vhdbtest::ConnectEmbedded(FDb, FFile);
+        FTr.SetDefaultDatabase(&FDb);
+        FQuery.SetDatabase(&FDb);
+        FQuery.SetTransaction(&FTr);
+        FQuery.SqlSet("K.ID, K.NAZWA, K.ILOSC, K.LIMIT_", "K K", QString(), QString(), QString(), "K.ID");
+        FQuery.AddFields(ListDefinition(), "*", "K");
+        FQuery.OnCalcFields = [](TDataSet* rows) {
+            const TField* ilosc = rows->FieldByName("ILOSC");
+            rows->FieldByName("PODWOJNA")->SetAsVariant(ilosc->IsNull() ? QVariant() : QVariant(ilosc->AsInteger() * 2));
+            const TField* nazwa = rows->FieldByName("NAZWA");
+            rows->FieldByName("OPIS")->SetAsVariant(
+                nazwa->IsNull() ? QVariant() : QVariant(nazwa->AsString() + " nr " + rows->FieldByName("ID")->AsString()));
+        };
+        JestPrawoDoAkcjiOknaHandler = [](int32_t, int32_t, bool) { return true; };
+    }
+    ~FilterCalcConditionsTest() override { JestPrawoDoAkcjiOknaHandler = nullptr; }
+
+    // The ids of the rows the query returns for the WHERE and then lets through by the conditions.
+    QString Ids(const QString& where, std::shared_ptr<const TListaPolCalc> calc)
+    {
+        FQuery.vhClose(QString());
+        FQuery.SetSqlWhereFilter(where);
+        FQuery.vhOpen(QString());
+        FiltrujWarunkamiCalc(FQuery, std::move(calc));
+        QStringList ids;
+        for (FQuery.First(); !FQuery.Eof(); FQuery.Next())
+            ids << FQuery.FieldByName("ID")->AsString();
+        return ids.join(u',');
+    }
+    TFilterCondition Calc(const QString& column, const QString& op, const QVariant& v1 = QVariant(),
+                          const QVariant& v2 = QVariant())
+    {
+        FQuery.vhOpen(QString());
+        const QList<TFilterColumn> offered = OfferedColumns(FQuery);
+        const TFilterColumn* found = FindColumn(offered, column);
+        EXPECT_NE(found, nullptr) << column.toStdString();
+        TFilterCondition c;
+        if (found != nullptr)
+            c.Column = *found;
+        c.Operator = op;
+        c.Value1 = v1;
+        c.Value2 = v2;
+        return c;
+    }
+
+    vhtest::TempFirebirdDatabase FFile;
+    TvhDatabase FDb;
+    TvhTransaction FTr;
+    TvhQuery FQuery;
+};
+
+} // namespace
+
+TEST_F(FilterCalcConditionsTest, AConditionOnACalculatedColumnFiltersTheReturnedRows)
+{
+    struct Case {
+        TFilterCondition condition;
+        QString ids;
+    };
+    const QList<Case> cases{
+        {Calc("K.PODWOJNA", ">", 15), "1,3"},
+        {Calc("K.PODWOJNA", "w zakresie", 2, 20), "1,2,4"},
+        {Calc("K.PODWOJNA", "w zakresie", QVariant(), 10), "2,4"},
+        {Calc("K.PODWOJNA", "poza zakresem", 5, 100), "3,4"},
+        {Calc("K.PODWOJNA", "bez wartości"), "5"},
+        {Calc("K.PODWOJNA", "> pola", "K.LIMIT_"), "1,3,4"},
+        {Calc("K.OPIS", "=", "ab*"), "1,2"},
+        {Calc("K.OPIS", "<>", "*nr 3"), "1,2,4"},
+        {Calc("K.OPIS", "=", "łódź nr 4"), "4"},
+        {Calc("K.OPIS", "z wartością"), "1,2,3,4"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ConditionSql(c.condition, OfferedColumns(FQuery)), "");
+        EXPECT_EQ(Ids(QString(), WhereCalc({c.condition})), c.ids) << c.condition.Operator.toStdString() << " " << c.condition.Value1.toString().toStdString();
+    }
+    EXPECT_EQ(Ids(QString(), nullptr), "1,2,3,4,5");
+    EXPECT_EQ(WhereCalc({Calc("K.NAZWA", "=", "a")}), nullptr);
+    const auto upper = WarDlaCalc(Calc("K.OPIS", "w zakresie", "ab", "łó"));
+    EXPECT_EQ(upper->Fwartosc1.toString(), "AB");
+    EXPECT_EQ(upper->Fwartosc2.toString(), "ŁÓ");
+}
+
+TEST_F(FilterCalcConditionsTest, TheFilterWindowSendsStoredColumnsToSqlAndCalculatedOnesToTheRows)
+{
+    FQuery.vhOpen(QString());
+    TformaParPol window(nullptr, OfferedColumns(FQuery), {}, false);
+    window.show();
+    TparPola* first = window.LPP()->Row(0);
+    first->SetSelectedField("K.PODWOJNA");
+    first->SetSelectedOperator(">");
+    QTest::keyClicks(first->ValueEdit(1), "15");
+    QTest::keyClick(first->ValueEdit(1), Qt::Key_Tab);
+    EXPECT_EQ(first->WarDlaCalc()->warunek, ">");
+    first->Press(1);
+    TparPola* second = window.LPP()->Row(1);
+    second->SetSelectedField("K.NAZWA");
+    QTest::keyClicks(second->ValueEdit(1), "a");
+    EXPECT_EQ(second->WarDlaCalc(), nullptr);
+
+    EXPECT_EQ(window.Sql(), "(UPPER(K.NAZWA) like '%A%')");
+    EXPECT_EQ(window.Ustawienia(), "K.NAZWA;=;a;;0;1;1{");
+    const std::shared_ptr<const TListaPolCalc> calc = window.CalcList();
+    ASSERT_NE(calc, nullptr);
+    EXPECT_EQ(calc->Count(), 1);
+    EXPECT_EQ(Ids(window.Sql(), calc), "1,3");
+}
