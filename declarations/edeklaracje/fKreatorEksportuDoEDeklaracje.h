@@ -105,6 +105,7 @@ private:
     void PokazZakonczenie();
     void PokazStrone(int aIndex);
 
+    bool FAktywowany = false;
     // The result a close through the cancel button gives, set by its handler.
     int FZamkniecie = mrNone;
 };
