@@ -1,10 +1,10 @@
 #include "declarations/job/PMPit.h"
 
+#include "declarations/edeklaracje/ZalacznikORD_ZU.h"
 #include "declarations/forms/PitCurrFields.h"
 #include "declarations/forms/PitHintWindow.h"
 #include "declarations/forms/PitObject.h"
 #include "declarations/forms/PitValues.h"
-#include "declarations/edeklaracje/ZalacznikORD_ZU.h"
 #include "declarations/job/PitDanePodstawowe.h"
 #include "declarations/job/PitLicz.h"
 #include "declarations/job/PMPitList.h"

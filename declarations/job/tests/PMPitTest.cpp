@@ -15,7 +15,6 @@
 #include "testing/TestPki.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonObject>
