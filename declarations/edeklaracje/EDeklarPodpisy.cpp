@@ -1,7 +1,8 @@
+#include "declarations/edeklaracje/EDeklarPodpisy.h"
+
 #include "declarations/edeklaracje/CertChooser.h"
 #include "declarations/edeklaracje/SBCertSelector.h"
 #include "declarations/edeklaracje/SBXadesSigner.h"
-#include "declarations/edeklaracje/fKreatorEksportuDoEDeklaracje.h"
 
 TEDeklarPodpisy TEDeklarPodpisy::Domyslne()
 {

@@ -1,6 +1,7 @@
 #include "declarations/edeklaracje/EDeklarSender.h"
 
 #include "declarations/edeklaracje/EDeklarKoperty.h"
+#include "declarations/edeklaracje/fKreatorEksportuDoEDeklaracje.h"
 #include "foundation/messages/komunikaty.h"
 #include "foundation/toolbox/GlobalFiles.h"
 

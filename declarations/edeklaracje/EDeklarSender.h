@@ -1,11 +1,13 @@
 #pragma once
 
-#include "declarations/edeklaracje/fKreatorEksportuDoEDeklaracje.h"
+#include "declarations/edeklaracje/EDeklarPodpisy.h"
 
 #include <QString>
 #include <QTextStream>
 #include <functional>
 #include <memory>
+
+class TfKreatorEksportuDoEDeklaracje;
 
 using TWpiszdoXMLEvent = std::function<void(QTextStream& aXmlFile)>;
 using TWpiszDoPDFEvent = std::function<void(const QString& fileDirectory, const QString& fileName)>;
@@ -77,4 +79,5 @@ private:
                 const std::function<bool()>& aWysylka);
 };
 
+// Makes a form's own sender; empty stands for this base class, with which a form sends nothing.
 using TEDeklarSenderClass = std::function<std::unique_ptr<TEDeklarSenderWsp>()>;

@@ -189,9 +189,11 @@ void TfKreatorEksportuDoEDeklaracje::FormActivate()
         BtnNext->setEnabled(false);
         if (NKreator->currentIndex() == sZakonczenie)
             BBanuluj->setText(QStringLiteral("Za&kończ"));
-    } else {
+    } else if (!FAktywowany) {
+        // Only at first: the window is activated again whenever the user comes back from signing elsewhere.
         BBzapisz->setEnabled(false);
     }
+    FAktywowany = true;
     BBzapisz->setText(QStringLiteral("Wyś&lij"));
     BBzapisz->move(156, BBzapisz->y());
 }

@@ -1,4 +1,5 @@
 #include "declarations/edeklaracje/fZalacznikORD_ZU.h"
+#include "declarations/edeklaracje/ZalacznikORD_ZU.h"
 
 #include "foundation/messages/komunikaty.h"
 
@@ -47,4 +48,12 @@ void TfZalacznikORD_ZU::SetControlReadOnly(QObject* Component, bool ReadOnly)
         Memo1->setReadOnly(ReadOnly);
     else
         TformaEDYCJAWsp::SetControlReadOnly(Component, ReadOnly);
+}
+
+void PokazUzasadnienieORD_ZU(const QString& aUzasadnienie)
+{
+    TfZalacznikORD_ZU okno;
+    okno.SetklEdycji(Global::F2);
+    okno.SetUzasadnienie(aUzasadnienie);
+    okno.exec();
 }

@@ -1,5 +1,6 @@
 #include "declarations/job/PMPit.h"
 
+#include "declarations/edeklaracje/ZalacznikORD_ZU.h"
 #include "declarations/forms/PitCurrFields.h"
 #include "declarations/forms/PitHintWindow.h"
 #include "declarations/forms/PitObject.h"
@@ -17,7 +18,6 @@
 #include <QAction>
 #include <QMenu>
 
-TPokazOrdZuHook PokazOrdZuHook;
 
 namespace {
 
@@ -112,10 +112,7 @@ void TPMPit::FillListaWydrukow(QMenu* aPopupMenu)
     if (!jestORDZU)
         return;
     miOrdzu = aPopupMenu->addAction(QStringLiteral("Uzasadnienie korekty (ORD-ZU)"));
-    connect(miOrdzu, &QAction::triggered, this, [this] {
-        if (PokazOrdZuHook)
-            PokazOrdZuHook(UzasadnienieORD);
-    });
+    connect(miOrdzu, &QAction::triggered, this, [this] { PokazUzasadnienieORD_ZU(UzasadnienieORD); });
 }
 
 void TPMPit::DoPrintAction(TPrAction aPrintAction)
@@ -187,8 +184,8 @@ TTrueFalseClose TPMPit::ZmienMiesiacPoprzedni() { return tfcFalse; }
 QString TPMPit::PodajDopisekWzorow() { return QString(); }
 QString TPMPit::PodajTekstDodatkowy(int32_t) { return QString(); }
 void TPMPit::AkcjaDodatkowa() {}
-void TPMPit::WpiszDoXML(QIODevice&) {}
-void TPMPit::WpiszDoXMLUBD(QIODevice&) {}
+void TPMPit::WpiszDoXML(QTextStream&) {}
+void TPMPit::WpiszDoXMLUBD(QTextStream&) {}
 QString TPMPit::PodajSufiksNazwyPliku() { return QString(); }
 int32_t TPMPit::PodajWersje() { return 0; }
 int32_t TPMPit::PodajIdMiesObr() { return 0; }
@@ -307,10 +304,10 @@ void TPMPit::Wyslij(TWysylka aRodzaj)
 {
     if (!EDeklarSenderClass)
         return;
-    std::unique_ptr<IEDeklarSender> sender = EDeklarSenderClass();
+    std::unique_ptr<TEDeklarSenderWsp> sender = EDeklarSenderClass();
     UzupelnijDaneDoEDeklar(DaneDoEDeklar);
     const bool ubd = aRodzaj == TWysylka::UBD;
-    sender->OnWpiszdoXML = [this, ubd](QIODevice& aXmlFile) {
+    sender->OnWpiszdoXML = [this, ubd](QTextStream& aXmlFile) {
         if (ubd)
             WpiszDoXMLUBD(aXmlFile);
         else

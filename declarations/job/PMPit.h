@@ -1,6 +1,6 @@
 #pragma once
 
-#include "declarations/job/EDeklarSender.h"
+#include "declarations/edeklaracje/EDeklarSender.h"
 #include "print/devices/preview/PodgladFormularza.h"
 #include "print/engine/PrintManager.h"
 #include "platform/rtl/DateTime.h"
@@ -13,7 +13,7 @@
 #include <memory>
 
 class QAction;
-class QIODevice;
+class QTextStream;
 class TPitArea;
 class TPitDanePodstawowe;
 class TPitFieldCurr;
@@ -36,10 +36,6 @@ struct TDaneDoEDeklar {
 
 // The answer of a month change: reload the form, do nothing, close the preview. The preview reads 2 as close.
 enum TTrueFalseClose : uint8_t { tfcTrue, tfcFalse, tfcClose };
-
-// Shows the ORD-ZU justification read-only; filled by the e-declaration windows.
-using TPokazOrdZuHook = std::function<void(const QString& aUzasadnienie)>;
-extern TPokazOrdZuHook PokazOrdZuHook;
 
 // The print job of one declaration form: owns the form's values, calculator and taxpayer data, prepares the
 // form, prints it in four page orders with per-page shifts and orientations, and offers the preview the
@@ -81,8 +77,8 @@ public:
     virtual QString PodajDopisekWzorow();
     virtual QString PodajTekstDodatkowy(int32_t aNumer);
     virtual void AkcjaDodatkowa();
-    virtual void WpiszDoXML(QIODevice& aXmlFile);
-    virtual void WpiszDoXMLUBD(QIODevice& aXmlFile);
+    virtual void WpiszDoXML(QTextStream& aXmlFile);
+    virtual void WpiszDoXMLUBD(QTextStream& aXmlFile);
     virtual QString PodajSufiksNazwyPliku();
     virtual int32_t PodajWersje();
     virtual int32_t PodajIdMiesObr();

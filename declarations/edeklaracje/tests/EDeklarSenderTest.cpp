@@ -1,4 +1,5 @@
 #include "declarations/edeklaracje/EDeklarSender.h"
+#include "declarations/edeklaracje/fKreatorEksportuDoEDeklaracje.h"
 #include "declarations/edeklaracje/tests/EDeklarTestSupport.h"
 #include "foundation/toolbox/GlobalFiles.h"
 #include "testing/EDeklaracjeStub.h"

@@ -133,6 +133,27 @@ TEST_F(KreatorEDeklaracjeTest, TheManualWayWalksThePagesAndSendsTheSignedFile)
     EXPECT_EQ(Kreator->result(), int(mrOk));
 }
 
+TEST_F(KreatorEDeklaracjeTest, ComingBackToTheWizardKeepsSendingEnabled)
+{
+    Pokaz();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Kreator.get()));
+    Dir.Write(QStringLiteral("X.xml.XAdES"), "<podpisany/>");
+    Dalej();
+    Dalej();
+    Dalej();
+    ASSERT_EQ(StronaTeraz(), Strona::sSprPodpis);
+    ASSERT_TRUE(Kreator->BBzapisz->isEnabled());
+
+    // The user signs outside the program and comes back to send.
+    QWidget inne;
+    inne.show();
+    inne.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&inne));
+    Kreator->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Kreator.get()));
+    EXPECT_TRUE(Kreator->BBzapisz->isEnabled());
+}
+
 TEST_F(KreatorEDeklaracjeTest, BackGoesToThePreviousPageAndCancelAborts)
 {
     Pokaz();

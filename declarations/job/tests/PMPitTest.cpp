@@ -5,14 +5,24 @@
 #include "declarations/job/PitLicz.h"
 #include "declarations/job/PMPit.h"
 #include "declarations/job/PMPitList.h"
+#include "foundation/toolbox/GlobalFiles.h"
 #include "platform/rtl/Finally.h"
 #include "print/devices/preview/PodpowiedzPodgladu.h"
 #include "print/engine/settings/PrintParam.h"
 #include "print/engine/tests/PrintJobSupport.h"
 #include "print/engine/tests/ScriptedMessages.h"
+#include "testing/EDeklaracjeStub.h"
+#include "testing/TempDir.h"
+#include "testing/TestPki.h"
 
-#include <QBuffer>
+#include <QApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonObject>
 #include <QMenu>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -49,28 +59,28 @@ struct TZapisWysylki {
     int32_t IdPodmiotu = -1;
 };
 
-class TNagrywajacySender : public IEDeklarSender {
+class TNagrywajacySender : public TEDeklarSenderWsp {
 public:
     explicit TNagrywajacySender(TZapisWysylki* aZapis) : fZapis(aZapis) {}
-    void SendToEDeklar(QString& aKatalog, const QString& aPitName, int32_t aForm, int32_t aMies, int32_t aWersja,
+    void SendToEDeklar(QString& aKatalog, const QString& aPitName, int aForm, int aMies, int aWersja,
                        const QString& aSufiks) override
     {
         Zapisz(QStringLiteral("send"), aKatalog, aPitName, aForm, aMies, aWersja, aSufiks);
     }
-    void SendToEDeklarUBD(QString& aKatalog, const QString& aPitName, int32_t aForm, int32_t aMies, int32_t aWersja,
+    void SendToEDeklarUBD(QString& aKatalog, const QString& aPitName, int aForm, int aMies, int aWersja,
                           const QString& aSufiks) override
     {
         Zapisz(QStringLiteral("ubd"), aKatalog, aPitName, aForm, aMies, aWersja, aSufiks);
     }
-    void ZapiszXML(QString& aKatalog, const QString& aPitName, int32_t aForm, int32_t aMies, int32_t aWersja,
+    void ZapiszXML(QString& aKatalog, const QString& aPitName, int aForm, int aMies, int aWersja,
                    const QString& aSufiks) override
     {
         Zapisz(QStringLiteral("xml"), aKatalog, aPitName, aForm, aMies, aWersja, aSufiks);
     }
 
 private:
-    void Zapisz(const QString& aRodzaj, QString& aKatalog, const QString& aPitName, int32_t aForm, int32_t aMies,
-                int32_t aWersja, const QString& aSufiks)
+    void Zapisz(const QString& aRodzaj, QString& aKatalog, const QString& aPitName, int aForm, int aMies,
+                int aWersja, const QString& aSufiks)
     {
         fZapis->Wywolania << QStringLiteral("%1 %2 %3 %4/%5/%6 %7 korekta=%8 okres=%9")
                                  .arg(aRodzaj, aKatalog, aPitName)
@@ -80,13 +90,50 @@ private:
                                  .arg(aSufiks)
                                  .arg(OnGetCzyKorekta() ? "tak" : "nie")
                                  .arg(OnGetOkres());
-        QBuffer bufor(&fZapis->Xml);
-        bufor.open(QIODevice::WriteOnly);
-        OnWpiszdoXML(bufor);
+        fZapis->Xml.clear();
+        QTextStream out(&fZapis->Xml);
+        OnWpiszdoXML(out);
+        out.flush();
         fZapis->IdPodmiotu = IdPodmiotWydruku;
         aKatalog = QStringLiteral("/tmp/nowy");
     }
     TZapisWysylki* fZapis;
+};
+
+QByteArray Zawartosc(const QString& aPlik)
+{
+    QFile plik(aPlik);
+    return plik.open(QIODevice::ReadOnly) ? plik.readAll() : QByteArray();
+}
+
+// A form's own sender aimed at the loopback gateways: signs with the test signer, keeps what was stored and
+// when the wizard would have been shown.
+class TBramkowySender : public TEDeklarSenderWsp {
+public:
+    TBramkowySender(const vhtest::EDeklaracjeStub& aStub, const QString& aKatalog, const TX509CertificateRef& aCert,
+                    QStringList* aZapisane)
+        : fKatalog(aKatalog), fZapisane(aZapisane)
+    {
+        Adresy.EDeklaracje = aStub.Address(QStringLiteral("/uslugi/dokumenty"));
+        Adresy.EDeklaracjeUBD = aStub.Address(QStringLiteral("/ubd/uslugi/dokumenty"));
+        Adresy.PlikCA = aStub.CaFile();
+        DostepneCertyfikaty = [aCert] { return QList<TX509CertificateRef>{aCert}; };
+        WybierzCertyfikat = [](const QList<TX509CertificateRef>& aLista) { return aLista.value(0); };
+        PokazKreator = [aZapisane](TfKreatorEksportuDoEDeklaracje&) {
+            *aZapisane << QStringLiteral("kreator");
+            return 0;
+        };
+    }
+    bool WpiszDoBazy(const QString& NazwaPliku, const QString& RefId, int Status) override
+    {
+        *fZapisane << QStringLiteral("%1|%2|%3").arg(QFileInfo(NazwaPliku).fileName(), RefId).arg(Status);
+        return true;
+    }
+    QString KatalogZapisu() override { return fKatalog; }
+
+private:
+    QString fKatalog;
+    QStringList* fZapisane;
 };
 
 // A form of aPages pages, one block each; every printed page is written down with its orientation.
@@ -123,8 +170,8 @@ public:
     TTrueFalseClose ZmienMiesiacNastepny() override { return Miesiac; }
     TTrueFalseClose ZmienMiesiacPoprzedni() override { return Miesiac; }
     QString PodajDopisekWzorow() override { return QStringLiteral(" (korekta)"); }
-    void WpiszDoXML(QIODevice& aXmlFile) override { aXmlFile.write("<Deklaracja/>"); }
-    void WpiszDoXMLUBD(QIODevice& aXmlFile) override { aXmlFile.write("<Zbiorcza/>"); }
+    void WpiszDoXML(QTextStream& aXmlFile) override { aXmlFile << QStringLiteral("<Deklaracja>Kwota zł</Deklaracja>"); }
+    void WpiszDoXMLUBD(QTextStream& aXmlFile) override { aXmlFile << QStringLiteral("<Zbiorcza/>"); }
     QString PodajSufiksNazwyPliku() override { return QStringLiteral("_A"); }
     int32_t PodajWersje() override { return 2; }
     int32_t PodajIdMiesObr() override { return 11; }
@@ -400,7 +447,7 @@ TEST(PMPit, SendingWiresTheSenderToTheForm)
     form.EDeklarSenderClass = [&zapis] { return std::make_unique<TNagrywajacySender>(&zapis); };
     form.WyslijDoEDeklar();
     EXPECT_EQ(zapis.Wywolania.value(0), QStringLiteral("send /tmp/stary VAT-7 7/11/2 _A korekta=tak okres=2024-05"));
-    EXPECT_EQ(zapis.Xml, QByteArray("<Deklaracja/>"));
+    EXPECT_EQ(zapis.Xml, QByteArray("<Deklaracja>Kwota zł</Deklaracja>"));
     EXPECT_EQ(zapis.IdPodmiotu, form.GetID_PodmiotWydruku());
     EXPECT_EQ(form.KatalogXML, QStringLiteral("/tmp/nowy"));
     EXPECT_EQ(form.DaneDoEDeklar.PIT_Pesel, QStringLiteral("70030512345"));
@@ -411,7 +458,7 @@ TEST(PMPit, SendingWiresTheSenderToTheForm)
     form.GenerujXML();
     EXPECT_TRUE(zapis.Wywolania.value(1).startsWith(QStringLiteral("ubd /tmp/nowy VAT-7")));
     EXPECT_TRUE(zapis.Wywolania.value(2).startsWith(QStringLiteral("xml ")));
-    EXPECT_EQ(zapis.Xml, QByteArray("<Deklaracja/>"));
+    EXPECT_EQ(zapis.Xml, QByteArray("<Deklaracja>Kwota zł</Deklaracja>"));
 }
 
 TEST(PMPit, TheCollectiveDeclarationWritesItsOwnBodyAndNoPrintedEntity)
@@ -422,6 +469,47 @@ TEST(PMPit, TheCollectiveDeclarationWritesItsOwnBodyAndNoPrintedEntity)
     form.WyslijDoEDeklarUBD();
     EXPECT_EQ(zapis.Xml, QByteArray("<Zbiorcza/>"));
     EXPECT_EQ(zapis.IdPodmiotu, 0);
+}
+
+TEST(PMPit, AFormGoesThroughItsSenderToTheGateways)
+{
+    vhtest::TempDir katalog;
+    vhtest::TestPki pki(katalog.File(QStringLiteral("pki")));
+    vhtest::EDeklaracjeStub stub(vhtest::EDeklaracjeStub::TMode::Good);
+    ASSERT_TRUE(stub.Running()) << stub.WhyNot().toStdString();
+    const TX509CertificateRef podpisujacy =
+        TX509Certificate::LoadFromFile(pki.Store() + QStringLiteral("/signer.p12"), QString());
+    TScriptedMessages messages;
+    QStringList zapisane;
+    TFormularz form;
+    form.SetPitName(QStringLiteral("VAT-7/K"));
+    form.EDeklarSenderClass = [&] {
+        return std::make_unique<TBramkowySender>(stub, katalog.Path(), podpisujacy, &zapisane);
+    };
+
+    form.WyslijDoEDeklar();
+    form.WyslijDoEDeklarUBD();
+
+    EXPECT_EQ(messages.Shown, QStringList());
+    EXPECT_EQ(zapisane, (QStringList{QStringLiteral("VAT-7_K__A.xml|ABC123|300"), QStringLiteral("kreator"),
+                                     QStringLiteral("VAT_7_K__A.xml|ABC123|300"), QStringLiteral("kreator")}));
+    EXPECT_EQ(form.KatalogXML, Global::GetTempDir()) << "an empty folder came back as the temporary one";
+    const QList<QJsonObject> requests = stub.Requests();
+    ASSERT_EQ(requests.size(), 2);
+    const QString xades = katalog.File(QStringLiteral("VAT-7_K__A.XAdES"));
+    EXPECT_EQ(requests[0].value(QStringLiteral("action")).toString(), QStringLiteral("urn:sendDocument"));
+    EXPECT_EQ(QByteArray::fromBase64(requests[0].value(QStringLiteral("document")).toString().toLatin1()),
+              Zawartosc(xades));
+    QByteArray out;
+    EXPECT_TRUE(pki.XmlsecVerifies(xades, &out)) << out.toStdString();
+    EXPECT_EQ(Zawartosc(katalog.File(QStringLiteral("VAT-7_K__A.xml"))), QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<Deklaracja>Kwota zł</Deklaracja>"));
+    EXPECT_EQ(requests[1].value(QStringLiteral("action")).toString(), QStringLiteral("urn:WyslijDokumentZbiorczy"));
+    ASSERT_EQ(vhtest::TestPki::Run(QStringLiteral("unzip"),
+                                   {QStringLiteral("-p"), katalog.File(QStringLiteral("VAT_7_K__A.zip")),
+                                    QStringLiteral("VAT_7_K__A.xml")},
+                                   &out),
+              0);
+    EXPECT_TRUE(out.endsWith("\r\n<Zbiorcza/>")) << out.toStdString();
 }
 
 TEST(PMPit, TheFormulaPrintoutIsOfferedForFormulasAndRunsTheFormulaList)
@@ -451,17 +539,32 @@ TEST(PMPit, AFormWithAJustificationOffersIt)
     QMenu menu;
     form.FillListaWydrukow(&menu);
     EXPECT_TRUE(menu.actions().isEmpty());
-    QString pokazane;
-    PokazOrdZuHook = [&pokazane](const QString& aUzasadnienie) { pokazane = aUzasadnienie; };
     form.jestORDZU = true;
     form.UzasadnienieORD = QStringLiteral("Błąd w kwocie");
     form.FillListaWydrukow(&menu);
     ASSERT_EQ(menu.actions().size(), 1);
     EXPECT_EQ(menu.actions()[0]->text(), QStringLiteral("Uzasadnienie korekty (ORD-ZU)"));
     EXPECT_EQ(form.miOrdzu, menu.actions()[0]);
+
+    // The item opens the justification window modally, as a read-only view.
+    bool widziane = false;
+    QTimer::singleShot(0, [&widziane] {
+        QWidget* okno = QApplication::activeModalWidget();
+        if (!okno)
+            return;
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(okno));
+        auto* memo = okno->findChild<QPlainTextEdit*>(QStringLiteral("Memo1"));
+        auto* zapisz = okno->findChild<QWidget*>(QStringLiteral("BBzapisz"));
+        widziane = okno->windowTitle() == QStringLiteral("Załącznik ORD-ZU") && memo && zapisz;
+        if (widziane) {
+            EXPECT_EQ(memo->toPlainText(), QStringLiteral("Błąd w kwocie"));
+            EXPECT_TRUE(memo->isReadOnly());
+            EXPECT_FALSE(zapisz->isVisible());
+        }
+        okno->close();
+    });
     menu.actions()[0]->trigger();
-    PokazOrdZuHook = nullptr;
-    EXPECT_EQ(pokazane, QStringLiteral("Błąd w kwocie"));
+    EXPECT_TRUE(widziane);
 }
 
 TEST(PMPit, ACopyForPrintingTakesTheValuesAndApprovalOfItsParent)
