@@ -18,7 +18,6 @@
 #include <QAction>
 #include <QMenu>
 
-
 namespace {
 
 constexpr int KomunikatRozmiar = 100;
