@@ -15,6 +15,8 @@
 #include <QLineEdit>
 #include <QSignalBlocker>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int WysokoscWiersza = 23;
@@ -132,6 +134,10 @@ void TfKodyDruk::FormActivate()
 {
     TformaEDYCJA::FormActivate();
     BBzapisz->setText(QStringLiteral("&Ok"));
+    // Only the first activation loads: coming back to the window keeps the codes being typed.
+    if (FWczytane)
+        return;
+    FWczytane = true;
     Odswiez();
 }
 
@@ -154,9 +160,13 @@ void TfKodyDruk::SpeedButton1Click()
     QString nazwa;
     if (!CzytajString(QStringLiteral("Podaj nazwe drukarki"), nazwa, MaksDlugoscNazwy) || nazwa.isEmpty())
         return;
-    // An existing type keeps its codes: it is only selected.
-    if (TIniFile(KodyDruk::NazwaPliku()).SectionExists(nazwa)) {
-        Przelacz(nazwa);
+    // An existing type keeps its codes: it is only selected, under its own spelling (sections ignore case).
+    const QStringList typy = Typy();
+    const auto istniejacy = std::find_if(typy.cbegin(), typy.cend(), [&nazwa](const QString& typ) {
+        return typ.compare(nazwa, Qt::CaseInsensitive) == 0;
+    });
+    if (istniejacy != typy.cend()) {
+        Przelacz(*istniejacy);
         Odswiez();
         return;
     }
