@@ -382,7 +382,8 @@ void TfDrukarzUst::WczytajTypyDrukarek()
     CBNameDruk->clear();
     for (int i = 0; i < sekcje.Count(); ++i)
         CBNameDruk->addItem(sekcje.Strings(i));
-    CBNameDruk->setCurrentIndex(CBNameDruk->findText(Urzadzenie().AktDruk()));
+    // Sections ignore case: the type in use is found in any spelling.
+    CBNameDruk->setCurrentIndex(CBNameDruk->findText(Urzadzenie().AktDruk(), Qt::MatchFixedString));
 }
 
 void TfDrukarzUst::BezUstawien()

@@ -124,7 +124,8 @@ void TfKodyDruk::Odswiez()
         const QSignalBlocker blokada(CBNameDruk);
         CBNameDruk->clear();
         CBNameDruk->addItems(Typy());
-        CBNameDruk->setCurrentIndex(CBNameDruk->findText(FUrzadzenie.AktDruk()));
+        // Sections ignore case: the type in use is found in any spelling.
+        CBNameDruk->setCurrentIndex(CBNameDruk->findText(FUrzadzenie.AktDruk(), Qt::MatchFixedString));
     }
     for (const TPowiazanie& p : FPowiazania)
         p.Edit->setText(FUrzadzenie.KodySterIni.*p.Pole);

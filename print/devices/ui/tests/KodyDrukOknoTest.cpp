@@ -122,6 +122,19 @@ TEST_F(KodyDrukOkno, ANewTypeGetsEmptyCodesAndAnExistingNameKeepsItsCodes)
               QStringLiteral("7"));
 }
 
+TEST_F(KodyDrukOkno, ATypeInUseInAnotherSpellingIsSelectedAndSavingKeepsIt)
+{
+    Urzadzenie.SetAktDruk(QStringLiteral("oki"));
+    TfKodyDruk okno(Urzadzenie, nullptr);
+    okno.show();
+    QApplication::setActiveWindow(&okno);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return okno.Einit->text() == QStringLiteral("7"); }));
+    EXPECT_EQ(okno.CBNameDruk->currentText(), QStringLiteral("OKI"));
+    QTest::mouseClick(okno.BBzapisz, Qt::LeftButton);
+    EXPECT_EQ(Urzadzenie.AktDruk(), QStringLiteral("OKI"));
+    EXPECT_EQ(Urzadzenie.KodySterIni.Init, QStringLiteral("7"));
+}
+
 TEST_F(KodyDrukOkno, ACancelledOrEmptyNameChangesNothing)
 {
     TfKodyDruk okno(Urzadzenie, nullptr);
