@@ -382,7 +382,8 @@ void TfDrukarzUst::WczytajTypyDrukarek()
     CBNameDruk->clear();
     for (int i = 0; i < sekcje.Count(); ++i)
         CBNameDruk->addItem(sekcje.Strings(i));
-    CBNameDruk->setCurrentIndex(CBNameDruk->findText(Urzadzenie().AktDruk()));
+    // Sections ignore case: the type in use is found in any spelling.
+    CBNameDruk->setCurrentIndex(CBNameDruk->findText(Urzadzenie().AktDruk(), Qt::MatchFixedString));
 }
 
 void TfDrukarzUst::BezUstawien()
@@ -648,6 +649,13 @@ void TfDrukarzUst::BtnUstawieniaStanClick()
 
 void TfDrukarzUst::BZamknijClick()
 {
+    // Esc leaves the edit being typed in as a click on the button does: its range check and its storing run,
+    // and a refused value keeps the dialog open.
+    if (focusWidget() != BZamknij) {
+        BZamknij->setFocus(Qt::OtherFocusReason);
+        if (focusWidget() != BZamknij)
+            return;
+    }
     if (RBWymien->isChecked() && ZakStr->text().contains(u'-')) {
         Inf(QStringLiteral("Do oznaczenia zakresu stron należy użyć \"..\" a nie znaku \"-\"!") + u'\n' + u'\r'
                 + QStringLiteral("Np.: dla zakresu stron od 1 do 3 należy wpisać w pole \"Wymienione\": 1..3"),
@@ -696,11 +704,6 @@ void TfDrukarzUst::Zapisz()
     if (RGTypLit->ItemIndex() >= 0)
         u.TypLit = uint8_t(RGTypLit->ItemIndex());
     u.lpi8 = RGIloscLinii->ItemIndex() == 0;
-    // Esc leaves no edit: the paper sizes being typed are kept as leaving the edits would.
-    if (ESzerTekst->isEnabled())
-        ESzerTekstExit();
-    if (EWysTekst->isEnabled())
-        EWysTekstExit();
     u.KatalogPlikow = EKatalog->text();
     u.FormDefNrDok = CB_FormDefNrDok->isChecked();
     u.OsadzanieCzcionek = FontEmbed->isChecked();

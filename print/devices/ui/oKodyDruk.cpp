@@ -15,6 +15,8 @@
 #include <QLineEdit>
 #include <QSignalBlocker>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int WysokoscWiersza = 23;
@@ -122,7 +124,8 @@ void TfKodyDruk::Odswiez()
         const QSignalBlocker blokada(CBNameDruk);
         CBNameDruk->clear();
         CBNameDruk->addItems(Typy());
-        CBNameDruk->setCurrentIndex(CBNameDruk->findText(FUrzadzenie.AktDruk()));
+        // Sections ignore case: the type in use is found in any spelling.
+        CBNameDruk->setCurrentIndex(CBNameDruk->findText(FUrzadzenie.AktDruk(), Qt::MatchFixedString));
     }
     for (const TPowiazanie& p : FPowiazania)
         p.Edit->setText(FUrzadzenie.KodySterIni.*p.Pole);
@@ -132,6 +135,10 @@ void TfKodyDruk::FormActivate()
 {
     TformaEDYCJA::FormActivate();
     BBzapisz->setText(QStringLiteral("&Ok"));
+    // Only the first activation loads: coming back to the window keeps the codes being typed.
+    if (FWczytane)
+        return;
+    FWczytane = true;
     Odswiez();
 }
 
@@ -154,9 +161,13 @@ void TfKodyDruk::SpeedButton1Click()
     QString nazwa;
     if (!CzytajString(QStringLiteral("Podaj nazwe drukarki"), nazwa, MaksDlugoscNazwy) || nazwa.isEmpty())
         return;
-    // An existing type keeps its codes: it is only selected.
-    if (TIniFile(KodyDruk::NazwaPliku()).SectionExists(nazwa)) {
-        Przelacz(nazwa);
+    // An existing type keeps its codes: it is only selected, under its own spelling (sections ignore case).
+    const QStringList typy = Typy();
+    const auto istniejacy = std::find_if(typy.cbegin(), typy.cend(), [&nazwa](const QString& typ) {
+        return typ.compare(nazwa, Qt::CaseInsensitive) == 0;
+    });
+    if (istniejacy != typy.cend()) {
+        Przelacz(*istniejacy);
         Odswiez();
         return;
     }

@@ -67,4 +67,5 @@ private:
     TAllPrinter& FUrzadzenie;
     QList<TPowiazanie> FPowiazania;
     bool Nieprzepisuj = false;
+    bool FWczytane = false;
 };

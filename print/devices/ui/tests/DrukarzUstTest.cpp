@@ -270,6 +270,34 @@ TEST_F(DrukarzUst, PaperKindsShowTheirSizesAndTheEditableOnesAreStored)
     EXPECT_EQ(Drukarz.Ustaw.SzerokoscTekst1, 210);
 }
 
+TEST_F(DrukarzUst, EscLeavesTheEditBeingTypedInAndARefusedValueKeepsTheDialogOpen)
+{
+    Drukarz.Ustaw.MarLew = 3;
+    Drukarz.Ustaw.NrUstawienStrTxt = 5;
+    Drukarz.Ustaw.SzerokoscTekstCiagly = 300;
+    TfDrukarzUst okno(Drukarz);
+    const int wynik = Pokaz(okno, [&] {
+        Wpisz(okno.MarLew, QStringLiteral("70"));
+        QTest::keyClick(okno.MarLew, Qt::Key_Escape);
+        EXPECT_EQ(Komunikaty.Shown, QStringList{QStringLiteral("Podaj wartość mniejszą lub równą: 50")});
+        EXPECT_TRUE(okno.isVisible());
+        EXPECT_EQ(Drukarz.Ustaw.MarLew, 3);
+        Wpisz(okno.MarLew, QStringLiteral("7"));
+        okno.PageControl1->setCurrentWidget(okno.TSTekstowy);
+        Wpisz(okno.ESzerTekst, QStringLiteral("5"));
+        QTest::keyClick(okno.ESzerTekst, Qt::Key_Escape);
+        EXPECT_EQ(Komunikaty.Shown.size(), 2);
+        EXPECT_TRUE(okno.isVisible());
+        EXPECT_EQ(Drukarz.Ustaw.SzerokoscTekstCiagly, 300);
+        Wpisz(okno.ESzerTekst, QStringLiteral("250"));
+        QTest::keyClick(okno.ESzerTekst, Qt::Key_Escape);
+    });
+    EXPECT_EQ(wynik, int(mrCancel));
+    EXPECT_EQ(Komunikaty.Shown.size(), 2);
+    EXPECT_EQ(Drukarz.Ustaw.MarLew, 7);
+    EXPECT_EQ(Drukarz.Ustaw.SzerokoscTekstCiagly, 250);
+}
+
 TEST_F(DrukarzUst, APrinterWithoutTextOffersNoTextKindAndKeepsThePortKind)
 {
     Drukarz.FMoznaTekstowo = false;

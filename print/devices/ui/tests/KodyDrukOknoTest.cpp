@@ -111,6 +111,28 @@ TEST_F(KodyDrukOkno, ANewTypeGetsEmptyCodesAndAnExistingNameKeepsItsCodes)
     EXPECT_EQ(okno.Einit->text(), QStringLiteral("27#64"));
     EXPECT_EQ(TIniFile(PlikKodow()).ReadString(QStringLiteral("EPSON"), QStringLiteral("Init"), QString()),
               QStringLiteral("27#64"));
+
+    // Sections ignore case: another spelling is the same type, selected as it is listed.
+    OdpowiedzNazwa(okno, QStringLiteral("oki"));
+    QTest::mouseClick(okno.SpeedButton1, Qt::LeftButton);
+    EXPECT_EQ(Urzadzenie.AktDruk(), QStringLiteral("OKI"));
+    EXPECT_EQ(okno.CBNameDruk->currentText(), QStringLiteral("OKI"));
+    EXPECT_EQ(okno.Einit->text(), QStringLiteral("7"));
+    EXPECT_EQ(TIniFile(PlikKodow()).ReadString(QStringLiteral("OKI"), QStringLiteral("Init"), QString()),
+              QStringLiteral("7"));
+}
+
+TEST_F(KodyDrukOkno, ATypeInUseInAnotherSpellingIsSelectedAndSavingKeepsIt)
+{
+    Urzadzenie.SetAktDruk(QStringLiteral("oki"));
+    TfKodyDruk okno(Urzadzenie, nullptr);
+    okno.show();
+    QApplication::setActiveWindow(&okno);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return okno.Einit->text() == QStringLiteral("7"); }));
+    EXPECT_EQ(okno.CBNameDruk->currentText(), QStringLiteral("OKI"));
+    QTest::mouseClick(okno.BBzapisz, Qt::LeftButton);
+    EXPECT_EQ(Urzadzenie.AktDruk(), QStringLiteral("OKI"));
+    EXPECT_EQ(Urzadzenie.KodySterIni.Init, QStringLiteral("7"));
 }
 
 TEST_F(KodyDrukOkno, ACancelledOrEmptyNameChangesNothing)
@@ -120,12 +142,19 @@ TEST_F(KodyDrukOkno, ACancelledOrEmptyNameChangesNothing)
     QApplication::setActiveWindow(&okno);
     ASSERT_TRUE(QTest::qWaitFor([&] { return okno.Einit->text() == QStringLiteral("27#64"); }));
     const QByteArray przed = Kody();
+    okno.Einit->setFocus();
+    okno.Einit->selectAll();
+    QTest::keyClicks(okno.Einit, QStringLiteral("1#2"));
     OdpowiedzNazwa(okno, QString());
     QTest::mouseClick(okno.SpeedButton1, Qt::LeftButton);
     GdyOtwarte(&okno, [](QWidget* w) { QTest::keyClick(w, Qt::Key_Escape); });
     QTest::mouseClick(okno.SpeedButton1, Qt::LeftButton);
+    // Back in the window (after the question, or from another program) the typed codes are still there.
+    okno.activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&okno));
     EXPECT_EQ(Kody(), przed);
     EXPECT_EQ(Urzadzenie.AktDruk(), QStringLiteral("EPSON"));
+    EXPECT_EQ(okno.Einit->text(), QStringLiteral("1#2"));
 }
 
 } // namespace
