@@ -219,6 +219,12 @@ void TMyStringGrid::keyPressEvent(QKeyEvent* event)
         fPanel->KeySpace();
         return;
     }
+    // Enter is the grid's own: it opens the editor of an editable cell and never reaches the window's buttons.
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && event->modifiers() == Qt::NoModifier) {
+        if (currentItem() && (currentItem()->flags() & Qt::ItemIsEditable))
+            editItem(currentItem());
+        return;
+    }
     if (event->key() == Qt::Key_Escape && currentColumn() >= TPanelPrintTableExt::ColOpis
         && currentColumn() <= TPanelPrintTableExt::ColMax) {
         fPanel->KeyEscape();
@@ -505,7 +511,9 @@ bool TfPrintTableAdvanceParams::Run(TPrintParamTable* aParam)
 
 bool TfPrintTableAdvanceParams::CanIntercept(TNavigationKey KeyType, QWidget* Ctrl) const
 {
-    if (fPanelPrintTableExt && Ctrl == fPanelPrintTableExt->Grid())
+    // The grid's in-place editor is the grid's as well: its arrows move between rows.
+    const TMyStringGrid* grid = fPanelPrintTableExt ? fPanelPrintTableExt->Grid() : nullptr;
+    if (grid && Ctrl && (Ctrl == grid || grid->isAncestorOf(Ctrl)))
         return false;
     return TcsEZForm::CanIntercept(KeyType, Ctrl);
 }

@@ -230,6 +230,28 @@ TEST(PrintTableAdvanceParams, EscPutsBackTheTextTheCellHadWhenSelected)
     });
 }
 
+TEST(PrintTableAdvanceParams, EnterAndTheArrowsStayInTheGrid)
+{
+    TTableWithParam t;
+    EXPECT_FALSE(RunWindow(&t.Param, [&](TfPrintTableAdvanceParams& window) {
+        TMyStringGrid* grid = window.PanelPrintTableExt()->Grid();
+        ClickCell(grid, rKwota, Grid::ColGrupuj);
+        QTest::keyClick(grid, Qt::Key_Return);
+        EXPECT_TRUE(window.isVisible());
+        ClickCell(grid, rNazwa, Grid::ColOpis);
+        QTest::keyClick(grid, Qt::Key_Return);
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        ASSERT_NE(editor, nullptr);
+        EXPECT_TRUE(window.isVisible());
+        editor->selectAll();
+        QTest::keyClicks(editor, QStringLiteral("Towar"));
+        QTest::keyClick(editor, Qt::Key_Down);
+        EXPECT_EQ(QApplication::focusWidget(), grid);
+        EXPECT_EQ(grid->currentRow(), rWartosc);
+        EXPECT_EQ(grid->Cells(Grid::ColOpis, rNazwa), QStringLiteral("Towar"));
+    }));
+}
+
 TEST(PrintTableAdvanceParams, DoubleClickOnTheColumnNameRemovesAndAppends)
 {
     TTableWithParam t;
