@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -228,6 +229,22 @@ TEST(PrintTableAdvanceParams, EscPutsBackTheTextTheCellHadWhenSelected)
         EXPECT_EQ(grid->Cells(Grid::ColOpis, rNazwa), QStringLiteral("Towar"));
         EXPECT_TRUE(window.isVisible());
     });
+}
+
+TEST(PrintTableAdvanceParams, AmountRowsFollowTheirColumnsWhateverTheStoredOrder)
+{
+    TTableWithParam t;
+    QStringList records = t.Param.ColumnProperties.split(TableSeparators::Record);
+    std::reverse(records.begin(), records.end());
+    records.prepend(QStringLiteral("STARA\u000FStara kolumna\u000FStara\u000FStara\u000F0\u000F0"));
+    t.Param.ColumnProperties = records.join(TableSeparators::Record);
+    TPanelPrintTableExt panel(nullptr, false, &t.Param);
+    panel.SetToPanel();
+    ASSERT_EQ(panel.Grid()->rowCount(), 6);
+    for (int row = 0; row < 6; ++row) {
+        const QString name = panel.ColumnOfRow(row)->ConstName;
+        EXPECT_EQ(panel.IsAmountRow(row), name == u"KWOTA" || name == u"WARTNETTO") << name.toStdString();
+    }
 }
 
 TEST(PrintTableAdvanceParams, EnterAndTheArrowsStayInTheGrid)
