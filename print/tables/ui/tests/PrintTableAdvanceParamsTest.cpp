@@ -9,6 +9,7 @@
 #include <QFrame>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 
@@ -78,6 +79,8 @@ TEST(PrintTableAdvanceParams, WindowGridAndCells)
         tableui::SavePicture(&window, QStringLiteral("PrintTableAdvanceParams"));
         EXPECT_EQ(window.windowTitle(), QStringLiteral("Ustawienie tabeli"));
         EXPECT_EQ(window.size(), QSize(783, 331));
+        const QRect screen = window.screen()->availableGeometry();
+        EXPECT_LE((window.frameGeometry().center() - screen.center()).manhattanLength(), 2);
         EXPECT_EQ(window.P_Param->geometry(), QRect(16, 15, 751, 274));
         EXPECT_EQ(window.P_Buttons->height(), 36);
         EXPECT_EQ(window.BB_Zapisz->text(), QStringLiteral("&Zapisz"));
@@ -227,6 +230,15 @@ TEST(PrintTableAdvanceParams, EscPutsBackTheTextTheCellHadWhenSelected)
         grid->item(rNazwa, Grid::ColOpis)->setText(QStringLiteral("Inny"));
         QTest::keyClick(grid, Qt::Key_Escape);
         EXPECT_EQ(grid->Cells(Grid::ColOpis, rNazwa), QStringLiteral("Towar"));
+        EXPECT_TRUE(window.isVisible());
+        // Esc in an open editor drops what was typed there and keeps the window.
+        ClickCell(grid, rData, Grid::ColMin);
+        QTest::keyClick(grid, Qt::Key_F2);
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        ASSERT_NE(editor, nullptr);
+        QTest::keyClicks(editor, QStringLiteral("99"));
+        QTest::keyClick(editor, Qt::Key_Escape);
+        EXPECT_EQ(grid->Cells(Grid::ColMin, rData), QStringLiteral("10"));
         EXPECT_TRUE(window.isVisible());
     });
 }
