@@ -281,6 +281,25 @@ TEST(PrintTableAdvanceParams, EnterAndTheArrowsStayInTheGrid)
     }));
 }
 
+TEST(PrintTableAdvanceParams, SavingByTheButtonsMnemonicKeepsTheCellBeingTyped)
+{
+    TTableWithParam t;
+    ASSERT_TRUE(RunWindow(&t.Param, [&](TfPrintTableAdvanceParams& window) {
+        TMyStringGrid* grid = window.PanelPrintTableExt()->Grid();
+        ClickCell(grid, rNazwa, Grid::ColOpis);
+        QTest::keyClick(grid, Qt::Key_F2);
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        ASSERT_NE(editor, nullptr);
+        editor->selectAll();
+        QTest::keyClicks(editor, QStringLiteral("Towar"));
+        // Alt+Z clicks "&Zapisz" without taking the focus from the editor.
+        window.BB_Zapisz->animateClick();
+        QTRY_VERIFY(!window.isVisible());
+    }));
+    EXPECT_TRUE(t.Param.ColumnProperties.contains(QStringLiteral("Nazwa towaru\u000FTowar\u000F")))
+        << t.Param.ColumnProperties.toStdString();
+}
+
 TEST(PrintTableAdvanceParams, DoubleClickOnTheColumnNameRemovesAndAppends)
 {
     TTableWithParam t;
