@@ -167,6 +167,8 @@ TMyStringGrid::TMyStringGrid(TPanelPrintTableExt* aPanel, QWidget* aParent) : QT
     horizontalHeader()->setHighlightSections(false);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setSelectionBehavior(QAbstractItemView::SelectItems);
+    // Tab leaves the grid; the arrows move between cells.
+    setTabKeyNavigation(false);
     setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed
                     | QAbstractItemView::SelectedClicked);
     setItemDelegate(new TGridDelegate(aPanel, this));

@@ -259,7 +259,7 @@ TEST(PrintTableAdvanceParams, AmountRowsFollowTheirColumnsWhateverTheStoredOrder
     }
 }
 
-TEST(PrintTableAdvanceParams, EnterAndTheArrowsStayInTheGrid)
+TEST(PrintTableAdvanceParams, EnterAndTheArrowsStayInTheGridTabLeavesIt)
 {
     TTableWithParam t;
     EXPECT_FALSE(RunWindow(&t.Param, [&](TfPrintTableAdvanceParams& window) {
@@ -278,6 +278,8 @@ TEST(PrintTableAdvanceParams, EnterAndTheArrowsStayInTheGrid)
         EXPECT_EQ(QApplication::focusWidget(), grid);
         EXPECT_EQ(grid->currentRow(), rWartosc);
         EXPECT_EQ(grid->Cells(Grid::ColOpis, rNazwa), QStringLiteral("Towar"));
+        QTest::keyClick(grid, Qt::Key_Tab);
+        EXPECT_NE(QApplication::focusWidget(), grid);
     }));
 }
 
