@@ -13,6 +13,7 @@
 #include <QCheckBox>
 #include <QDrag>
 #include <QDragMoveEvent>
+#include <QHash>
 #include <QLabel>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -347,11 +348,18 @@ void TPanelPrintTableMain::WczytajKolumny()
 {
     const TPrintParamTable* param = TableParam();
     const QChar record = TableSeparators::Record;
-    const int32_t stored = GetIloscPol(param->ColumnProperties, record);
-    for (int32_t i = 1; i <= stored; ++i)
-        fListaColumn.push_back(std::make_unique<TParamColumn>(GetNazwaPola(param->ColumnProperties, i, record),
-                                                              GetNazwaPola(param->ColumnType, i, record)));
     const int32_t program = GetIloscPol(param->AllColumns, record);
+    // The kind codes follow the table's columns; stored records may be in another order or name old columns.
+    QHash<QString, QString> kinds;
+    for (int32_t i = 1; i <= program; ++i)
+        kinds.insert(TParamColumn(GetNazwaPola(param->AllColumns, i, record), QString()).ConstName,
+                     GetNazwaPola(param->ColumnType, i, record));
+    const int32_t stored = GetIloscPol(param->ColumnProperties, record);
+    for (int32_t i = 1; i <= stored; ++i) {
+        auto column = std::make_unique<TParamColumn>(GetNazwaPola(param->ColumnProperties, i, record), QString());
+        column->ColumnType = kinds.value(column->ConstName);
+        fListaColumn.push_back(std::move(column));
+    }
     for (int32_t i = 1; i <= program; ++i) {
         const QString text = GetNazwaPola(param->AllColumns, i, record);
         const TParamColumn fresh(text, GetNazwaPola(param->ColumnType, i, record));

@@ -167,6 +167,8 @@ TMyStringGrid::TMyStringGrid(TPanelPrintTableExt* aPanel, QWidget* aParent) : QT
     horizontalHeader()->setHighlightSections(false);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setSelectionBehavior(QAbstractItemView::SelectItems);
+    // Tab leaves the grid; the arrows move between cells.
+    setTabKeyNavigation(false);
     setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed
                     | QAbstractItemView::SelectedClicked);
     setItemDelegate(new TGridDelegate(aPanel, this));
@@ -217,6 +219,12 @@ void TMyStringGrid::keyPressEvent(QKeyEvent* event)
     if (event->key() == Qt::Key_Space && event->modifiers() == Qt::NoModifier
         && currentColumn() >= TPanelPrintTableExt::ColGrupuj) {
         fPanel->KeySpace();
+        return;
+    }
+    // Enter is the grid's own: it opens the editor of an editable cell and never reaches the window's buttons.
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && event->modifiers() == Qt::NoModifier) {
+        if (currentItem() && (currentItem()->flags() & Qt::ItemIsEditable))
+            editItem(currentItem());
         return;
     }
     if (event->key() == Qt::Key_Escape && currentColumn() >= TPanelPrintTableExt::ColOpis
@@ -505,7 +513,9 @@ bool TfPrintTableAdvanceParams::Run(TPrintParamTable* aParam)
 
 bool TfPrintTableAdvanceParams::CanIntercept(TNavigationKey KeyType, QWidget* Ctrl) const
 {
-    if (fPanelPrintTableExt && Ctrl == fPanelPrintTableExt->Grid())
+    // The grid's in-place editor is the grid's as well: its arrows move between rows.
+    const TMyStringGrid* grid = fPanelPrintTableExt ? fPanelPrintTableExt->Grid() : nullptr;
+    if (grid && Ctrl && (Ctrl == grid || grid->isAncestorOf(Ctrl)))
         return false;
     return TcsEZForm::CanIntercept(KeyType, Ctrl);
 }

@@ -9,11 +9,13 @@
 #include <QFrame>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -77,6 +79,8 @@ TEST(PrintTableAdvanceParams, WindowGridAndCells)
         tableui::SavePicture(&window, QStringLiteral("PrintTableAdvanceParams"));
         EXPECT_EQ(window.windowTitle(), QStringLiteral("Ustawienie tabeli"));
         EXPECT_EQ(window.size(), QSize(783, 331));
+        const QRect screen = window.screen()->availableGeometry();
+        EXPECT_LE((window.frameGeometry().center() - screen.center()).manhattanLength(), 2);
         EXPECT_EQ(window.P_Param->geometry(), QRect(16, 15, 751, 274));
         EXPECT_EQ(window.P_Buttons->height(), 36);
         EXPECT_EQ(window.BB_Zapisz->text(), QStringLiteral("&Zapisz"));
@@ -227,7 +231,75 @@ TEST(PrintTableAdvanceParams, EscPutsBackTheTextTheCellHadWhenSelected)
         QTest::keyClick(grid, Qt::Key_Escape);
         EXPECT_EQ(grid->Cells(Grid::ColOpis, rNazwa), QStringLiteral("Towar"));
         EXPECT_TRUE(window.isVisible());
+        // Esc in an open editor drops what was typed there and keeps the window.
+        ClickCell(grid, rData, Grid::ColMin);
+        QTest::keyClick(grid, Qt::Key_F2);
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        ASSERT_NE(editor, nullptr);
+        QTest::keyClicks(editor, QStringLiteral("99"));
+        QTest::keyClick(editor, Qt::Key_Escape);
+        EXPECT_EQ(grid->Cells(Grid::ColMin, rData), QStringLiteral("10"));
+        EXPECT_TRUE(window.isVisible());
     });
+}
+
+TEST(PrintTableAdvanceParams, AmountRowsFollowTheirColumnsWhateverTheStoredOrder)
+{
+    TTableWithParam t;
+    QStringList records = t.Param.ColumnProperties.split(TableSeparators::Record);
+    std::reverse(records.begin(), records.end());
+    records.prepend(QStringLiteral("STARA\u000FStara kolumna\u000FStara\u000FStara\u000F0\u000F0"));
+    t.Param.ColumnProperties = records.join(TableSeparators::Record);
+    TPanelPrintTableExt panel(nullptr, false, &t.Param);
+    panel.SetToPanel();
+    ASSERT_EQ(panel.Grid()->rowCount(), 6);
+    for (int row = 0; row < 6; ++row) {
+        const QString name = panel.ColumnOfRow(row)->ConstName;
+        EXPECT_EQ(panel.IsAmountRow(row), name == u"KWOTA" || name == u"WARTNETTO") << name.toStdString();
+    }
+}
+
+TEST(PrintTableAdvanceParams, EnterAndTheArrowsStayInTheGridTabLeavesIt)
+{
+    TTableWithParam t;
+    EXPECT_FALSE(RunWindow(&t.Param, [&](TfPrintTableAdvanceParams& window) {
+        TMyStringGrid* grid = window.PanelPrintTableExt()->Grid();
+        ClickCell(grid, rKwota, Grid::ColGrupuj);
+        QTest::keyClick(grid, Qt::Key_Return);
+        EXPECT_TRUE(window.isVisible());
+        ClickCell(grid, rNazwa, Grid::ColOpis);
+        QTest::keyClick(grid, Qt::Key_Return);
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        ASSERT_NE(editor, nullptr);
+        EXPECT_TRUE(window.isVisible());
+        editor->selectAll();
+        QTest::keyClicks(editor, QStringLiteral("Towar"));
+        QTest::keyClick(editor, Qt::Key_Down);
+        EXPECT_EQ(QApplication::focusWidget(), grid);
+        EXPECT_EQ(grid->currentRow(), rWartosc);
+        EXPECT_EQ(grid->Cells(Grid::ColOpis, rNazwa), QStringLiteral("Towar"));
+        QTest::keyClick(grid, Qt::Key_Tab);
+        EXPECT_NE(QApplication::focusWidget(), grid);
+    }));
+}
+
+TEST(PrintTableAdvanceParams, SavingByTheButtonsMnemonicKeepsTheCellBeingTyped)
+{
+    TTableWithParam t;
+    ASSERT_TRUE(RunWindow(&t.Param, [&](TfPrintTableAdvanceParams& window) {
+        TMyStringGrid* grid = window.PanelPrintTableExt()->Grid();
+        ClickCell(grid, rNazwa, Grid::ColOpis);
+        QTest::keyClick(grid, Qt::Key_F2);
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        ASSERT_NE(editor, nullptr);
+        editor->selectAll();
+        QTest::keyClicks(editor, QStringLiteral("Towar"));
+        // Alt+Z clicks "&Zapisz" without taking the focus from the editor.
+        window.BB_Zapisz->animateClick();
+        QTRY_VERIFY(!window.isVisible());
+    }));
+    EXPECT_TRUE(t.Param.ColumnProperties.contains(QStringLiteral("Nazwa towaru\u000FTowar\u000F")))
+        << t.Param.ColumnProperties.toStdString();
 }
 
 TEST(PrintTableAdvanceParams, DoubleClickOnTheColumnNameRemovesAndAppends)
