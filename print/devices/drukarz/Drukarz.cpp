@@ -739,6 +739,8 @@ void TDrukarz::DrukujWszystkoZPodgladu()
 
 void TDrukarz::EmailWszystkoZPodgladu()
 {
+    if (!WolnoWyslac())
+        return;
     TAllPrinter& d = *FUrzadzenie;
     d.SetTerazWydrukDoEmail(true);
     try {
@@ -804,9 +806,9 @@ void TDrukarz::DrukujStrony()
 
 void TDrukarz::Email(const QString& aAdres, const QString& aNazwa, bool aShowWindow)
 {
-    TAllPrinter& d = *FUrzadzenie;
-    if (DrukJestPrawo && !d.ZapiszPlikBezWysylania() && !DrukJestPrawo->JestPrawoEmail())
+    if (!WolnoWyslac())
         return;
+    TAllPrinter& d = *FUrzadzenie;
     RozgrzejPdf();
     const TRodzajDrukowania rodzaj = d.RodzajDrukowania();
     d.SetRodzajDrukowania(Ustaw.RodzajPlikuEmail);
@@ -838,6 +840,11 @@ void TDrukarz::Email(const QString& aAdres, const QString& aNazwa, bool aShowWin
         throw;
     }
     koniec();
+}
+
+bool TDrukarz::WolnoWyslac() const
+{
+    return !DrukJestPrawo || FUrzadzenie->ZapiszPlikBezWysylania() || DrukJestPrawo->JestPrawoEmail();
 }
 
 void TDrukarz::UstawieniaPodpisPDF()
