@@ -740,6 +740,8 @@ void TDrukarz::DrukujWszystkoZPodgladu()
 
 void TDrukarz::EmailWszystkoZPodgladu()
 {
+    if (!WolnoWyslac())
+        return;
     TAllPrinter& d = *FUrzadzenie;
     d.SetTerazWydrukDoEmail(true);
     try {
@@ -805,9 +807,9 @@ void TDrukarz::DrukujStrony()
 
 void TDrukarz::Email(const QString& aAdres, const QString& aNazwa, bool aShowWindow)
 {
-    TAllPrinter& d = *FUrzadzenie;
-    if (DrukJestPrawo && !d.ZapiszPlikBezWysylania() && !DrukJestPrawo->JestPrawoEmail())
+    if (!WolnoWyslac())
         return;
+    TAllPrinter& d = *FUrzadzenie;
     RozgrzejPdf();
     const TRodzajDrukowania rodzaj = d.RodzajDrukowania();
     d.SetRodzajDrukowania(Ustaw.RodzajPlikuEmail);
@@ -847,6 +849,11 @@ void TDrukarz::Ustawienia(bool bez_ustawien)
     if (bez_ustawien)
         okno.BezUstawien();
     okno.ShowModal();
+}
+
+bool TDrukarz::WolnoWyslac() const
+{
+    return !DrukJestPrawo || FUrzadzenie->ZapiszPlikBezWysylania() || DrukJestPrawo->JestPrawoEmail();
 }
 
 void TDrukarz::UstawieniaPodpisPDF()

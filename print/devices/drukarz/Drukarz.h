@@ -223,6 +223,8 @@ private:
     // The device kind of a screen kind.
     static TRodzajDrukowania RodzajUrzadzenia(TRodzajDrukowania rodzaj);
     TRodzajDrukowania RodzajEmailZPodgladu() const;
+    // The installed rights checker lets the user mail printouts; a file kept without sending needs no right.
+    bool WolnoWyslac() const;
     // The signature box of the print settings saver, in millimetres, on the device.
     void UstawRamkePodpisu();
     TPdfCertificateRef Certyfikat() const;

@@ -832,9 +832,12 @@ void TEkranForm::UstawAkcjeDrukowania()
     QAction* ustawienia = Akcja(QStringLiteral("MI_UstawieniaWydruku"));
     ustawienia->setVisible(FEnablePrint && bool(fonPrintSettings));
     ustawienia->setEnabled(ustawienia->isVisible());
-    // A line report offers its mail on the button the print job's window keeps hidden.
+    // A line report offers its mail on the button the print job's window keeps hidden; the mail is a
+    // printout, offered as far as printing is.
     if (auto* email = fPGora->findChild<QToolButton*>(QStringLiteral("SBEmail")))
         email->setVisible(!fPreviewCanvas && bool(fonEmailAll));
+    if (!fPreviewCanvas)
+        Akcja(QStringLiteral("A_PrintPdfSendEmail"))->setEnabled(bool(fonEmailAll) && FEnablePrint);
 }
 
 void TEkranForm::UstawKontrolkiWydruku()

@@ -450,6 +450,27 @@ TEST_F(DrukarzWydruk, ThePreviewPrintsItsPagesOnTheDeviceOfItsKind)
     EXPECT_TRUE(QRegularExpression(QStringLiteral("Pozycja 12 +1500")).match(tekst).hasMatch()) << tekst.toStdString();
 }
 
+// The preview offers the mail of a line report as far as it offers printing.
+TEST_F(DrukarzWydruk, ThePreviewOffersItsMailAsFarAsPrinting)
+{
+    for (const bool drukowanie : {true, false}) {
+        SCOPED_TRACE(drukowanie);
+        Drukarz.EnablePrintOnFormaPodglad = drukowanie;
+        OpiszRaport(Drukarz, Rekord);
+        bool drukuj = !drukowanie;
+        bool wyslij = !drukowanie;
+        QTimer::singleShot(0, [&] {
+            TEkranForm* okno = Urzadzenie.FormaPodglad;
+            drukuj = okno->Akcja(QStringLiteral("A_PrintAll"))->isEnabled();
+            wyslij = okno->Akcja(QStringLiteral("A_PrintPdfSendEmail"))->isEnabled();
+            okno->close();
+        });
+        Drukarz.Podglad();
+        EXPECT_EQ(drukuj, drukowanie);
+        EXPECT_EQ(wyslij, drukowanie);
+    }
+}
+
 // The end of a run clears the per-run bindings and flags; the norm handler and the sheet producer stay.
 TEST_F(DrukarzWydruk, TheEndOfARunClearsItsBindings)
 {
@@ -509,6 +530,53 @@ TEST_F(DrukarzWydruk, TheWaitCursorShowsWhileARunWorks)
     EXPECT_THROW(Drukarz.Drukuj(), EAbort);
     EXPECT_FALSE(KursorCzekania());
     WyslijMailWydrukowHook = poprzedni;
+}
+
+// Without the right to mail printouts neither an e-mail run nor the open preview mails anything, and
+// nothing is said; a file kept without sending asks for no right.
+TEST_F(DrukarzWydruk, WithoutTheRightToMailNothingIsMailed)
+{
+    struct TBezPrawa : TDrukJestPrawo {
+        int Pytania = 0;
+        bool JestPrawoEmail() override
+        {
+            ++Pytania;
+            return false;
+        }
+    };
+    struct TPrzywroc {
+        TDrukJestPrawo* Prawo = DrukJestPrawo;
+        TWyslijMailWydrukow Hook = WyslijMailWydrukowHook;
+        ~TPrzywroc()
+        {
+            DrukJestPrawo = Prawo;
+            WyslijMailWydrukowHook = Hook;
+        }
+    } przywroc;
+    TBezPrawa bezPrawa;
+    DrukJestPrawo = &bezPrawa;
+    int wyslane = 0;
+    WyslijMailWydrukowHook = [&](const TMailWydrukow&) { ++wyslane; };
+    Drukarz.onEmail = [](QString& adres, QString&, QString&) { adres = QStringLiteral("biuro@example.com"); };
+
+    OpiszRaport(Drukarz, Rekord);
+    Drukarz.Email(QStringLiteral("biuro@example.com"), QString(), false);
+    QTimer::singleShot(0, [&] {
+        Urzadzenie.FormaPodglad->Akcja(QStringLiteral("A_PrintPdfSendEmail"))->trigger();
+        Urzadzenie.FormaPodglad->close();
+    });
+    OpiszRaport(Drukarz, Rekord);
+    Drukarz.Podglad();
+    EXPECT_EQ(bezPrawa.Pytania, 2);
+    EXPECT_EQ(wyslane, 0);
+    EXPECT_TRUE(Urzadzenie.ListMailFile().isEmpty());
+    EXPECT_TRUE(Komunikaty.Shown.isEmpty()) << Komunikaty.Shown.join(u'|').toStdString();
+
+    Urzadzenie.SetZapiszPlikBezWysylania(true);
+    OpiszRaport(Drukarz, Rekord);
+    Drukarz.Email(QString(), QString(), false);
+    EXPECT_EQ(bezPrawa.Pytania, 2);
+    EXPECT_EQ(wyslane, 0);
 }
 
 TEST(DrukarzDomyslne, APrinterWithoutStoredSettingsHasTheDefaults)
