@@ -23,11 +23,12 @@ inline QString Schema()
 {
     QString sql = QStringLiteral(R"(
 CREATE TABLE DOKTAB (ID INTEGER NOT NULL, NAZWA VARCHAR(30), NUMER INTEGER, KWOTA NUMERIC(18,4), DATA TIMESTAMP,
-  KWOTAWN NUMERIC(18,4), KWOTAMA NUMERIC(18,4), ILOSC NUMERIC(18,4), CONSTRAINT PK_DOKTAB PRIMARY KEY (ID));
+  KWOTAWN NUMERIC(18,4), KWOTAMA NUMERIC(18,4), ILOSC NUMERIC(18,4), KOD SMALLINT, UWAGI BLOB SUB_TYPE TEXT,
+  DUZA BIGINT, CONSTRAINT PK_DOKTAB PRIMARY KEY (ID));
 GRANT ALL ON DOKTAB TO PUBLIC;
 )");
     for (int i = 1; i <= 12; ++i)
-        sql += QStringLiteral("INSERT INTO DOKTAB VALUES (%1, 'Dokument %1', %2, %3, '2026-01-%4', %5, %6, %7);\n")
+        sql += QStringLiteral("INSERT INTO DOKTAB VALUES (%1, 'Dokument %1', %2, %3, '2026-01-%4', %5, %6, %7, 1, 'Uwagi', 5000000000);\n")
                    .arg(i)
                    .arg(i == 3 ? 1234567 : i == 4 ? -123456 : i * 10)
                    .arg(i * 1000 + 0.5, 0, 'f', 2)
@@ -50,6 +51,9 @@ inline int32_t Definicje()
         pola->DodajPoleDef("KWOTAWN", ftCurrency, 0, false, true, "Wn", "", "", rpData, rwWartosc, false, false);
         pola->DodajPoleDef("KWOTAMA", ftCurrency, 0, false, true, "Ma", "", "", rpData, rwWartosc, false, false);
         pola->DodajPoleDef("ILOSC", ftBCD, 0, false, true, "Ilość", "", "", rpData, rwIlosc, false, false);
+        pola->DodajPoleDef("KOD", ftSmallint, 0, false, true, "Kod", "", "", rpData, rwInne, false, false);
+        pola->DodajPoleDef("UWAGI", ftMemo, 0, false, true, "Uwagi", "", "", rpData, rwInne, false, false);
+        pola->DodajPoleDef("DUZA", ftLargeint, 0, false, true, "Duża", "", "", rpData, rwInne, false, false);
         return RegisterDefTabeli("DOKTAB", QString(), pola);
     }();
     return id;
@@ -70,7 +74,7 @@ public:
         Query.SetPrimaryTableName(QStringLiteral("DOKTAB"));
         Query.SetIdColumns(QStringLiteral("ID"));
         Query.AddFields(Definicje(), QStringLiteral("*"));
-        Query.SqlSet(QStringLiteral("ID, NAZWA, NUMER, KWOTA, DATA, KWOTAWN, KWOTAMA, ILOSC"), QStringLiteral("DOKTAB"), QString(),
+        Query.SqlSet(QStringLiteral("ID, NAZWA, NUMER, KWOTA, DATA, KWOTAWN, KWOTAMA, ILOSC, KOD, UWAGI, DUZA"), QStringLiteral("DOKTAB"), QString(),
                      QString(), QString(), QStringLiteral("ID"));
         Query.vhOpen(QString());
         Urzadzenie.KatalogPlikow = Katalog.Path();
