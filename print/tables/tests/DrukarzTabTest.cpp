@@ -256,4 +256,92 @@ TEST_F(DrukarzTabTest, ASumOnlyOnTheSecondRowLineGivesNoSumLines)
     EXPECT_TRUE(tekst.contains(QStringLiteral("12") + QChar(0xA0) + QStringLiteral("000,50")));
 }
 
+// The same rows as DBF and sheet files, read by Python's dbfread and csv.
+TEST_F(DrukarzTabTest, DbfAndSheetFilesHoldTheRows)
+{
+    const auto opisz = [this] {
+        Drukarz.AddField(Pole("NAZWA"), 12, QString());
+        Drukarz.AddField(Pole("NUMER"), 9, QString());
+        Drukarz.AddField(Pole("KWOTA"), 10, QString());
+        Drukarz.AddField(Pole("DATA"), 10, QString());
+        Drukarz.standardNagTab();
+        Drukarz.standardPoz(QString());
+        Drukarz.BeforeRecord = [this](bool& accept) { accept = Pole("ID")->AsInteger() <= 4; };
+    };
+    Urzadzenie.SetRodzajDrukowania(rdDoDbf);
+    opisz();
+    Drukarz.Drukuj();
+    const QString dbf = Sciezka(QStringLiteral("*.dbf"));
+    ASSERT_FALSE(dbf.isEmpty());
+    const auto odczyt = tabletest::RunTool(
+        QStringLiteral("/usr/bin/python3"),
+        {QStringLiteral("-c"),
+         QStringLiteral("import sys,dbfread\nt=dbfread.DBF(sys.argv[1],encoding='cp1250')\n"
+                        "print('|'.join(f.name+f.type for f in t.fields))\n"
+                        "for r in t: print('|'.join(repr(v) for v in r.values()))"),
+         dbf});
+    ASSERT_EQ(odczyt.ExitCode, 0) << odczyt.Err.toStdString();
+    EXPECT_EQ(odczyt.Out.split(u'\n', Qt::SkipEmptyParts),
+              QStringList({u"NAZWAC|NUMERN|KWOTAN|DATAD"_qs, u"'Dokument 1'|10|1000.5|datetime.date(2026, 1, 1)"_qs,
+                           u"'Dokument 2'|20|2000.5|datetime.date(2026, 1, 2)"_qs,
+                           u"'Dokument 3'|1234567|3000.5|datetime.date(2026, 1, 3)"_qs,
+                           u"'Dokument 4'|-123456|4000.5|datetime.date(2026, 1, 4)"_qs}));
+
+    Urzadzenie.SetRodzajDrukowania(rdArkusz);
+    Drukarz.Ustaw.ZnakArkusz = QStringLiteral(";");
+    opisz();
+    Drukarz.Drukuj();
+    const QString arkusz = Sciezka(QStringLiteral("*.*sv"));
+    ASSERT_FALSE(arkusz.isEmpty()) << QDir(Katalog.Path()).entryList().join(u' ').toStdString();
+    const auto csv = tabletest::RunTool(
+        QStringLiteral("/usr/bin/python3"),
+        {QStringLiteral("-c"),
+         QStringLiteral("import sys,csv\nfor r in csv.reader(open(sys.argv[1],encoding='cp1250'),delimiter=';'): print('|'.join(r))"),
+         arkusz});
+    ASSERT_EQ(csv.ExitCode, 0) << csv.Err.toStdString();
+    const QStringList wiersze = csv.Out.split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(wiersze.size(), 5) << csv.Out.toStdString();
+    EXPECT_EQ(wiersze[0], u"Nazwa|Numer|Kwota|Data|"_qs);
+    EXPECT_EQ(wiersze[4], u"Dokument 4|-123456|4000,5|2026-01-04|"_qs);
+}
+
+// Each PDF page carries its own sums under the rows.
+TEST_F(DrukarzTabTest, APdfFileShowsEachPagesSums)
+{
+    Urzadzenie.SetRodzajDrukowania(rdPDF);
+    Drukarz.Ustaw.OrientPion = true;
+    Tabela();
+    Drukarz.StandardSum();
+    Drukarz.Drukuj();
+    const QString pdf = Sciezka(QStringLiteral("*.pdf"));
+    ASSERT_FALSE(pdf.isEmpty());
+    const auto tekst = tabletest::RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    ASSERT_EQ(tekst.ExitCode, 0);
+    const QStringList strony = tekst.Out.split(u'\f', Qt::SkipEmptyParts);
+    ASSERT_GE(strony.size(), 1);
+    const QString ostatnia = strony.last();
+    EXPECT_TRUE(ostatnia.contains(QStringLiteral("Dokument 12"))) << ostatnia.toStdString();
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("Razem\\s+78.006,00")).match(ostatnia).hasMatch()) << ostatnia.toStdString();
+    for (const QString& s : strony) {
+        if (s.contains(QStringLiteral("Dokument"))) {
+            EXPECT_TRUE(s.contains(QStringLiteral("Suma strony")) && s.contains(QStringLiteral("Z przeniesienia"))) << s.toStdString();
+        }
+    }
+}
+
+// With more than one output line per row a long text is broken into words over the row's lines.
+TEST_F(DrukarzTabTest, MultiLineRowsBreakLongTexts)
+{
+    Drukarz.Ustaw.IloscLiniiWydruku = 0;
+    Drukarz.AddLpWzgledne(3);
+    Drukarz.AddField(Pole("NAZWA"), 6, QString());
+    Drukarz.AddField(Pole("KWOTA"), 10, QString());
+    Drukarz.standardPoz(QStringLiteral("-p"));
+    Drukarz.BeforeRecord = [this](bool& accept) { accept = Pole("ID")->AsInteger() == 2; };
+    const QStringList linie = Tekst().split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    ASSERT_EQ(linie.size(), 2) << linie.join(u'\n').toStdString();
+    EXPECT_TRUE(linie[0].startsWith(QStringLiteral("|1  |Dokume|"))) << linie[0].toStdString();
+    EXPECT_TRUE(linie[1].startsWith(QStringLiteral("|   |2     |"))) << linie[1].toStdString();
+}
+
 } // namespace
