@@ -219,6 +219,8 @@ void TfRE_Wydruk::done(int result)
     TcsEZForm::done(result);
 }
 
+void TfRE_Wydruk::reject() { done(ZamknijResult); }
+
 TfRE_WydrukTab::TfRE_WydrukTab(QWidget* AOwner, const QString& aTytul, int aNrUstawien, TDataSet* aPlikDoDruku,
                                uint8_t aZageszczeniePozycji, std::unique_ptr<TDrukarzTab> drukarz)
     : TfRE_Wydruk(AOwner, aTytul, aNrUstawien), PRepos(new QWidget(PEdycja)), PPodkreslenie(new QWidget(PRepos)),

@@ -79,6 +79,8 @@ protected:
     bool event(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void done(int result) override;
+    // Esc closes as "&Zamknij" does.
+    void reject() override;
 
     std::unique_ptr<TDrukarz> Fdrukarz;
 

@@ -80,13 +80,19 @@ public:
         Urzadzenie.KatalogPlikow = Katalog.Path();
         Urzadzenie.SetNiePokazujInfoPowstalePliki(true);
         Drukarz.PlikDoDruku = &Query;
-        Drukarz.Ustaw.KatalogPlikow = Katalog.Path();
-        Drukarz.Ustaw.lpi8 = false;
-        Drukarz.Ustaw.NrUstawienStrTxt = 2;
-        Drukarz.Ustaw.SzerokoscTekst1 = 203;
-        Drukarz.Ustaw.WysokoscTekst1 = 280;
-        Drukarz.Ustaw.RodzTabTekst = 0;
-        Urzadzenie.SetRodzajDrukowania(rdDoPlikuTxt);
+        Ustawienia(Drukarz);
+    }
+
+    // A text page of 80 columns by 280 mm, six lines to the inch, files into the temporary folder.
+    void Ustawienia(TDrukarz& drukarz) const
+    {
+        drukarz.Ustaw.KatalogPlikow = Katalog.Path();
+        drukarz.Ustaw.lpi8 = false;
+        drukarz.Ustaw.NrUstawienStrTxt = 2;
+        drukarz.Ustaw.SzerokoscTekst1 = 203;
+        drukarz.Ustaw.WysokoscTekst1 = 280;
+        drukarz.Ustaw.RodzTabTekst = 0;
+        drukarz.Urzadzenie().SetRodzajDrukowania(rdDoPlikuTxt);
     }
     ~TDrukarzTabFixture()
     {
