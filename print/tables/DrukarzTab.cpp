@@ -344,10 +344,15 @@ QString TDrukarzTab::WierszeWielolinijkowe()
         }
     const int limit = Ustaw.IloscLiniiWydruku == 0 ? 10000 : Ustaw.IloscLiniiWydruku;
     TopisDruk opis(this);
+    // The last output line goes on in the rest of the description line, which ends it.
+    bool pierwsza = true;
     for (int i = 1; i <= IloscLiniiPoz; ++i) {
         const TListaPol& lista = Linia(i);
         const size_t ile = fSztucznaIloscKolumn > 0 ? std::min(lista.size(), size_t(fSztucznaIloscKolumn) + 1) : lista.size();
         for (int n = 0; n < limit; ++n) {
+            if (!pierwsza)
+                opis.AddTekst(Kod(KoniecLinii), QString());
+            pierwsza = false;
             opis.AddPozTab(QStringLiteral("I"), QString());
             if (JakieLp != 0)
                 opis.AddPOZZTab(i == 1 && n == 0 ? Lp() : QString(), QStringLiteral("I"), QString(), DLLP);
@@ -371,7 +376,6 @@ QString TDrukarzTab::WierszeWielolinijkowe()
                 }
                 KomorkaKolumny(opis, p, kawalek, p.typ);
             }
-            opis.AddTekst(Kod(KoniecLinii), QString());
             if (!reszta)
                 break;
         }

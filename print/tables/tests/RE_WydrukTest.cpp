@@ -160,8 +160,9 @@ TEST_F(RE_WydrukTest, TheTableDialogWritesItsChoicesIntoTheTablePrinter)
     f->BBDrukClick();
     EXPECT_EQ(f->DrukarzTab().Ustaw.IloscLiniiWydruku, 3);
     EXPECT_EQ(f->DrukarzTab().Ustaw.SposobPodkreslenia, spPodkreslenie);
-    EXPECT_EQ(QString::fromLatin1(Plik(QStringLiteral("*.txt"))).count(QStringLiteral("|Dokument    |")), 12)
-        << "three lines a row: the number goes to the second";
+    const QString tekst = QString::fromLatin1(Plik(QStringLiteral("*.txt")));
+    EXPECT_EQ(tekst.count(QStringLiteral("|Dokument    |")), 3) << tekst.toStdString();
+    EXPECT_TRUE(tekst.contains(QStringLiteral("|12 |Dokument    |\r\n|   |12          |\r\n---"))) << "a long name goes on in the row's second line";
     f->CBIlelinii->setCurrentIndex(0);
     QTest::keyClick(f.get(), Qt::Key_Escape);
     EXPECT_EQ(f->DrukarzTab().Ustaw.IloscLiniiWydruku, 0) << "closing writes the choices";
