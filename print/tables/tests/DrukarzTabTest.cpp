@@ -344,4 +344,19 @@ TEST_F(DrukarzTabTest, MultiLineRowsBreakLongTexts)
     EXPECT_TRUE(linie[1].startsWith(QStringLiteral("|   |2     |"))) << linie[1].toStdString();
 }
 
+// A filter that answers differently when the sums are computed no longer walks past the end of the data.
+TEST_F(DrukarzTabTest, ThePageSumPassStopsAtTheEndOfTheData)
+{
+    Drukarz.AddField(Pole("NAZWA"), 20, QString());
+    Drukarz.AddField(Pole("KWOTA"), 12, QString());
+    Drukarz.standardPoz(QString());
+    Drukarz.PodsumujStr();
+    int pytania = 0;
+    Drukarz.BeforeRecord = [&pytania](bool& accept) { accept = ++pytania <= 12; };
+    const QString tekst = Tekst();
+    EXPECT_EQ(tekst.count(QStringLiteral("|Dokument ")), 12);
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^ Suma strony +0,00 *$")).match(LiniaSumy(tekst, QStringLiteral("Suma strony"))).hasMatch())
+        << LiniaSumy(tekst, QStringLiteral("Suma strony")).toStdString();
+}
+
 } // namespace
