@@ -225,13 +225,20 @@ void TDrukarzTab::NastepnaLiniaPoz()
 
 TPole* TDrukarzTab::LastField() const { return Linia(1).empty() ? nullptr : Linia(1).back().get(); }
 
-void TDrukarzTab::KomorkaKolumny(TopisDruk& opis, const TPole& pole, const QString& tekst, const TParamDruk& typ)
+bool TDrukarzTab::OtwieraGrupe(const TListaPol& lista, size_t k)
 {
+    const uint8_t g = lista[k]->grupa;
+    return g == 1 || (g == 3 && (k == 0 || lista[k - 1]->grupa == 0 || lista[k - 1]->grupa == 3));
+}
+
+void TDrukarzTab::KomorkaKolumny(TopisDruk& opis, const TListaPol& lista, size_t k, const QString& tekst, const TParamDruk& typ)
+{
+    const TPole& pole = *lista[k];
     if (pole.grupa == 0) {
         opis.AddPOZZTab(tekst, QStringLiteral("I"), typ, pole.dl);
         return;
     }
-    if (pole.grupa == 1)
+    if (OtwieraGrupe(lista, k))
         opis.NieLamacNaKolOn();
     opis.AddPozWTab(tekst, pole.dl, typ);
     opis.AddPozTab(QStringLiteral("I"), QString());
@@ -248,7 +255,7 @@ void TDrukarzTab::LiniaRamki(TopisDruk& opis, QChar lewa, QChar wypelnienie, QCh
     const TListaPol& l1 = Linia(1);
     for (size_t i = 0; i < l1.size(); ++i) {
         const TPole& p = *l1[i];
-        if (p.grupa == 1)
+        if (OtwieraGrupe(l1, i))
             opis.NieLamacNaKolOn();
         opis.AddPozTab(QString(p.dl, wypelnienie) + (i + 1 == l1.size() ? ostatni : lacznik), QString());
         if (p.grupa == 3)
@@ -265,8 +272,9 @@ void TDrukarzTab::standardNagTab()
         NagStr2.AddPozTab(QStringLiteral("I"), QString());
         if (JakieLp != 0)
             NagStr2.AddPOZZTab(i == 1 ? QStringLiteral("Lp") : QString(), QStringLiteral("I"), srodek, DLLP);
-        for (const auto& p : Linia(i))
-            KomorkaKolumny(NagStr2, *p, p->Naglowek(), srodek);
+        const TListaPol& lista = Linia(i);
+        for (size_t k = 0; k < lista.size(); ++k)
+            KomorkaKolumny(NagStr2, lista, k, lista[k]->Naglowek(), srodek);
         NagStr2.NastepnaLinia();
     }
     LiniaRamki(NagStr2, u'D', u'J', u'K', u'E', QString());
@@ -286,8 +294,9 @@ void TDrukarzTab::standardPoz(const TParamDruk& typ)
             Poz.AddPozTab(QStringLiteral("I"), QString());
             if (JakieLp != 0)
                 Poz.AddPOZZTab(i == 1 ? Lp() : QString(), QStringLiteral("I"), Kod(DoPrawej), DLLP);
-            for (const auto& p : Linia(i))
-                KomorkaKolumny(Poz, *p, Zdarzenie(p->NazwaPola), p->typ);
+            const TListaPol& lista = Linia(i);
+            for (size_t k = 0; k < lista.size(); ++k)
+                KomorkaKolumny(Poz, lista, k, Zdarzenie(lista[k]->NazwaPola), lista[k]->typ);
         }
     } else {
         Poz.AddZdarzenieNorm(QStringLiteral("POZ"));
@@ -374,7 +383,7 @@ QString TDrukarzTab::WierszeWielolinijkowe()
                     p.Tekst = dalej;
                     reszta = reszta || !p.Tekst.isEmpty();
                 }
-                KomorkaKolumny(opis, p, kawalek, p.typ);
+                KomorkaKolumny(opis, lista, k, kawalek, p.typ);
             }
             if (!reszta)
                 break;

@@ -147,7 +147,9 @@ private:
     void LiniaRamki(TopisDruk& opis, QChar lewa, QChar wypelnienie, QChar lacznik, QChar ostatni, const TParamDruk& typLewej);
     // The item event of the Lp cell.
     QString Lp() const;
-    void KomorkaKolumny(TopisDruk& opis, const TPole& pole, const QString& tekst, const TParamDruk& typ);
+    // Whether the column opens a group: its first column, or a group of one column.
+    static bool OtwieraGrupe(const TListaPol& lista, size_t k);
+    void KomorkaKolumny(TopisDruk& opis, const TListaPol& lista, size_t k, const QString& tekst, const TParamDruk& typ);
     QString WierszeWielolinijkowe();
     bool Zaakceptowany();
     bool Zaznaczony() const;

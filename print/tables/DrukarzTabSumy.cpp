@@ -82,7 +82,7 @@ void TDrukarzTab::LiniaSumy(const QString& tytul, const QString& prefiks, TopisD
                 opis.AddPOZZTab(tekst, QStringLiteral("P"), p.typ, p.dl);
                 continue;
             }
-            if (p.grupa == 1)
+            if (OtwieraGrupe(lista, k))
                 opis.NieLamacNaKolOn();
             opis.AddPozWTab(tekst, p.dl, p.typ);
             opis.AddPozTab(QStringLiteral("P"), QString());

@@ -251,6 +251,7 @@ TfRE_WydrukTab::TfRE_WydrukTab(QWidget* AOwner, const QString& aTytul, int aNrUs
         v->setContentsMargins(2, 2, 2, 2);
         auto* l = new QLabel(etykieta, p);
         l->setObjectName(nazwa);
+        l->setWordWrap(true);
         v->addWidget(l);
         v->addWidget(a);
         if (b)

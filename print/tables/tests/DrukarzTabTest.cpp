@@ -93,6 +93,23 @@ TEST_F(DrukarzTabTest, ColumnsTakeTheirTypeAndOptions)
     }
 }
 
+// A group's columns are marked first, middle and last and kept in one page column in the header and rows.
+TEST_F(DrukarzTabTest, AGroupStaysInOnePageColumn)
+{
+    Drukarz.AddFieldGroup({Pole("NAZWA"), Pole("NUMER"), Pole("KWOTA")}, {12, 9, 10}, QString());
+    Drukarz.AddFieldGroup({Pole("DATA")}, {10}, QString());
+    QList<int> grupy;
+    for (const auto& p : Drukarz.ListaLiniiPoz[0])
+        grupy << p->grupa;
+    EXPECT_EQ(grupy, QList<int>({1, 2, 3, 3}));
+    Drukarz.standardNagTab();
+    Drukarz.standardPoz(QString());
+    for (const QString& linia : Drukarz.NagStr2.Linie + Drukarz.Poz.Linie + QStringList{Drukarz.Poz.LiniaTekst})
+        EXPECT_EQ(linia.count(S + u'h'), 2) << "one pair around each group";
+    const QString tekst = Tekst();
+    EXPECT_TRUE(tekst.contains(QStringLiteral("|Dokument 12 |      120| 12"))) << tekst.toStdString();
+}
+
 TEST_F(DrukarzTabTest, MoreThanTwentyRowLinesOrAWideCaptionAreRangeErrors)
 {
     for (int i = 1; i < TDrukarzTab::MaxLiniiPoz; ++i)
