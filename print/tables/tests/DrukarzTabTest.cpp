@@ -1,3 +1,4 @@
+#include "foundation/toolbox/GlobalNumbers.h"
 #include "platform/data/MemDataSet.h"
 #include "platform/rtl/Exception.h"
 #include "print/devices/drukarz/KodyOpisu.h"
@@ -374,6 +375,27 @@ TEST_F(DrukarzTabTest, ThePageSumPassStopsAtTheEndOfTheData)
     EXPECT_EQ(tekst.count(QStringLiteral("|Dokument ")), 12);
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^ Suma strony +0,00 *$")).match(LiniaSumy(tekst, QStringLiteral("Suma strony"))).hasMatch())
         << LiniaSumy(tekst, QStringLiteral("Suma strony")).toStdString();
+}
+
+// A caller's own item event reads each page's running total while the pages are printed.
+TEST_F(DrukarzTabTest, TheRunningTotalOfAColumnIsReadPerPage)
+{
+    Drukarz.Ustaw.WysokoscTekst1 = 80;
+    Drukarz.Ustaw.SposobPodkreslenia = spPodkreslenie;
+    Tabela();
+    Drukarz.PodsumujStr();
+    Drukarz.StoStr2.AddZdarzeniePoz(QStringLiteral("NARASTAJACO"), 30, QString());
+    Drukarz.StoStr2.NastepnaLinia();
+    EXPECT_EQ(Drukarz.GetSumaRazemPola(QStringLiteral("kwota")), Currency());
+    Drukarz.onZdarzeniePoz = [this](const QString& nazwa, QString& tekst, TParamDruk&) {
+        if (nazwa == u"NARASTAJACO" && Drukarz.FPoPodsumowaniu())
+            tekst = QStringLiteral("Narastająco ") + Global::CurrToStrDot4(Drukarz.GetSumaRazemPola(QStringLiteral("kwota")));
+    };
+    Drukarz.Drukuj();
+    const QString tekst = QString::fromLatin1(Plik(QStringLiteral("*.txt")));
+    EXPECT_TRUE(tekst.contains(QStringLiteral("Narastaj")));
+    for (const char* suma : {"co 21003.0000", "co 78006.0000"})
+        EXPECT_TRUE(tekst.contains(QString::fromLatin1(suma))) << suma << tekst.toStdString();
 }
 
 } // namespace
