@@ -181,7 +181,6 @@ private:
     int FPrecyzjaDlaIlosci = 2;
 };
 
-class TDataSet;
 // Offers the table print dialog for the dataset: "-z" hides the marked-rows choice, "-p" the row
 // underline choice, "-l" the lines-per-row choice; shown modally and freed, also after a failure.
 void DrukujTab(const QString& aTytul, int aNrUstawien, TDataSet* aPlikDoDruku, const QString& aOpcje,
