@@ -1,4 +1,4 @@
-#include "print/devices/drukarz/DrukarzRB.h"
+#include "print/tables/RE_WydrukRB.h"
 #include "report-server/engine/RBMgr.h"
 #include "report-server/oMainApi.h"
 #include "report-server/uLogRaport.h"
@@ -25,8 +25,8 @@ int main(int argc, char** argv)
     std::signal(SIGXFSZ, SIG_IGN);
     std::signal(SIGPIPE, SIG_IGN);
     StopSignals::Install();
-    // The text printouts of report forms run on the line-report printer.
-    DrukarzRB::Zainstaluj();
+    // The text printouts of report forms run through the print dialog of line reports.
+    RE_WydrukRB::Zainstaluj();
     const TPassLock passLock(ServerFiles::ExecutableDir() + QStringLiteral("TalvoRBApi.lock"));
     if (!passLock.Acquired()) {
         try {

@@ -81,7 +81,7 @@ void AddTreeItems(QTreeWidgetItem* parent, const QDomElement& el)
     }
 }
 
-QString Two(int value)
+QString TwoDigits(int value)
 {
     return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0'));
 }
@@ -421,18 +421,18 @@ QString TXMLSter::FormatDateTime(TDateTime AValue, TXMLDateTimeFormat AFormat)
     AValue.DecodeDate(year, month, day);
     AValue.DecodeTime(hour, minute, second, msec);
     const bool zero = AValue.Value() == 0.0;
-    const QString date = QStringLiteral("%1-%2-%3").arg(year, 4, 10, QLatin1Char('0')).arg(Two(month), Two(day));
+    const QString date = QStringLiteral("%1-%2-%3").arg(year, 4, 10, QLatin1Char('0')).arg(TwoDigits(month), TwoDigits(day));
     switch (AFormat) {
     case txmldtfCCYY_MM_DD:
         return zero ? QString() : date;
     case txmldtfCCYY_MM_DD_HH_MM:
         if (zero)
             return {};
-        return hour || minute ? date + u'-' + Two(hour) + u'-' + Two(minute) : date;
+        return hour || minute ? date + u'-' + TwoDigits(hour) + u'-' + TwoDigits(minute) : date;
     case txmldtfHH_MM:
-        return Two(hour) + u':' + Two(minute);
+        return TwoDigits(hour) + u':' + TwoDigits(minute);
     case txmldtfYYYY_MM_DD_T_HH_MM_SS:
-        return zero ? QString() : date + u'T' + Two(hour) + u':' + Two(minute) + u':' + Two(second);
+        return zero ? QString() : date + u'T' + TwoDigits(hour) + u':' + TwoDigits(minute) + u':' + TwoDigits(second);
     }
     return {};
 }

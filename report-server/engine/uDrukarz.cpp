@@ -2,12 +2,12 @@
 
 #include "platform/rtl/Exception.h"
 
-TTworzDrukarzRB TworzDrukarzRB;
+TTworzRE_WydrukRB TworzRE_WydrukRB;
 
-std::unique_ptr<iDrukarzRB> NowyDrukarzRB(int aNrUstawien)
+std::unique_ptr<iRE_WydrukRB> mCreateRE_Wydruk(QWidget* AOwner, const QString& aTytul, int aNrUstawien)
 {
-    std::unique_ptr<iDrukarzRB> drukarz = TworzDrukarzRB ? TworzDrukarzRB(aNrUstawien) : nullptr;
-    if (!drukarz)
+    std::unique_ptr<iRE_WydrukRB> wydruk = TworzRE_WydrukRB ? TworzRE_WydrukRB(AOwner, aTytul, aNrUstawien) : nullptr;
+    if (!wydruk)
         throw Exception(QStringLiteral("Wydruk tekstowy jest niedostępny: program nie ma drukarki wydruków wierszowych."));
-    return drukarz;
+    return wydruk;
 }

@@ -5,9 +5,11 @@
 #include <functional>
 #include <memory>
 
-// The line-report printer as the report server's print dialog drives it: the items of the description,
-// the title, the stored settings and a print run on a named printer. The program supplies it (the
-// line-report printer of the print devices) by installing a maker in TworzDrukarzRB.
+class QWidget;
+class TXPForm;
+
+// The line-report printer as the report server's print procedure fills it: items of the description
+// and the title.
 class iDrukarzRB {
 public:
     virtual ~iDrukarzRB() = default;
@@ -17,18 +19,36 @@ public:
     virtual void NastepnaLinia() = 0;
     virtual QString Tytul() const = 0;
     virtual void SetTytul(const QString& value) = 0;
-    // Empties the description, also of a fill that failed half way.
-    virtual void WyczyscDefinicje() = 0;
-    // Prints the description on the named printer and clears it; a printer that is not installed raises.
-    virtual void Drukuj(const QString& printerName) = 0;
-    // Reads the stored settings of the printer's settings number again.
-    virtual void ZEW_OdczytajUstawienia() = 0;
-    virtual void ZapiszUstawienia() = 0;
 };
 
-// Makes a line-report printer for a settings number; empty in a program that has none.
-using TTworzDrukarzRB = std::function<std::unique_ptr<iDrukarzRB>(int aNrUstawien)>;
-extern TTworzDrukarzRB TworzDrukarzRB;
+// The print dialog "Wydruk" of line reports as the report server drives it. The program supplies it
+// (the print dialog of the table printing) by installing a maker in TworzRE_WydrukRB.
+class iRE_WydrukRB {
+public:
+    // Fills the dialog's printer before each run; Podglad tells a preview from a print or a send.
+    using TProceduraDruk = std::function<void(iDrukarzRB& Drukarz, bool Podglad)>;
 
-// The installed maker's printer; without a maker Exception tells that text printouts are not possible.
-std::unique_ptr<iDrukarzRB> NowyDrukarzRB(int aNrUstawien);
+    virtual ~iRE_WydrukRB() = default;
+    virtual void SetOnProceduraDruk(const TProceduraDruk& value) = 0;
+    virtual void SetZamknijPoDrukuj(bool value) = 0;
+    // A print or a send was started since the dialog was last activated.
+    virtual bool BylWydruk() const = 0;
+    virtual iDrukarzRB& Drukarz() = 0;
+    // The title the dialog shows.
+    virtual QString Tytul() const = 0;
+    virtual void SetTytul(const QString& value) = 0;
+    virtual int NrUstawien() const = 0;
+    // The print button on the named printer; a printer that is not installed raises and prints nothing.
+    virtual void BBDrukClick(const QString& printerName) = 0;
+    // Re-reads the printer's stored settings, as showing the dialog does.
+    virtual void FormShow() = 0;
+    virtual int ShowModal() = 0;
+    virtual TXPForm& Forma() = 0;
+};
+
+// Makes the print dialog for an owner, a title and a settings number; empty in a program that has none.
+using TTworzRE_WydrukRB = std::function<std::unique_ptr<iRE_WydrukRB>(QWidget* AOwner, const QString& aTytul, int aNrUstawien)>;
+extern TTworzRE_WydrukRB TworzRE_WydrukRB;
+
+// The installed maker's dialog; without a maker Exception tells that text printouts are not possible.
+std::unique_ptr<iRE_WydrukRB> mCreateRE_Wydruk(QWidget* AOwner, const QString& aTytul, int aNrUstawien);

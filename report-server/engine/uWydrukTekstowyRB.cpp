@@ -4,7 +4,7 @@
 #include "platform/printers/Printers.h"
 #include "platform/rtl/Exception.h"
 #include "report-server/engine/ScriptFunctionsBiblRF.h"
-#include "report-server/engine/uRE_Wydruk.h"
+#include "report-server/engine/uDrukarz.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -57,21 +57,21 @@ bool TWydrukTekstowyRB::DrukujTXT(bool aShowDialogTxt)
     if (aShowDialogTxt)
         FRE_Wydruk.reset();
     if (!FRE_Wydruk) {
-        FRE_Wydruk = TfRE_Wydruk::mCreate(nullptr, 3600, tytul);
-        FRE_Wydruk->SetProcDrukuj([this](iDrukarzRB& drukarz) { KonwertujLinie(drukarz); });
-        FRE_Wydruk->SetZamknijPoWydruku(true);
+        FRE_Wydruk = mCreateRE_Wydruk(nullptr, tytul, 3600);
+        FRE_Wydruk->SetOnProceduraDruk([this](iDrukarzRB& drukarz, bool) { KonwertujLinie(drukarz); });
+        FRE_Wydruk->SetZamknijPoDrukuj(true);
         FRE_Wydruk_ByloShow = false;
     }
     FRE_Wydruk->Drukarz().SetTytul(tytul);
-    FRE_Wydruk->SetTytulLabel(tytul);
+    FRE_Wydruk->SetTytul(tytul);
     if (!FDrukNaDrukarkaZRaportu) {
         if (aShowDialogTxt) {
             FRE_Wydruk->ShowModal();
             FRE_Wydruk_ByloShow = true;
         } else {
-            FRE_Wydruk->BtnDrukujClick();
+            FRE_Wydruk->BBDrukClick(Printer().PrinterName());
         }
-        return FRE_Wydruk->Wydrukowano();
+        return FRE_Wydruk->BylWydruk();
     }
     const int zapamietana = Printer().PrinterIndex();
     QString drukarka;
@@ -82,9 +82,9 @@ bool TWydrukTekstowyRB::DrukujTXT(bool aShowDialogTxt)
             FRE_Wydruk->ShowModal();
         } else {
             if (!FRE_Wydruk_ByloShow)
-                FRE_Wydruk->DoOnShow();
+                FRE_Wydruk->FormShow();
             Printer().SetPrinterIndex(indeks);
-            FRE_Wydruk->BtnDrukujClick();
+            FRE_Wydruk->BBDrukClick(Printer().PrinterName());
         }
     } catch (...) {
         if (Printer().PrinterIndex() != zapamietana)
@@ -93,7 +93,7 @@ bool TWydrukTekstowyRB::DrukujTXT(bool aShowDialogTxt)
     }
     if (Printer().PrinterIndex() != zapamietana)
         Printer().SetPrinterIndex(zapamietana);
-    return FRE_Wydruk->Wydrukowano();
+    return FRE_Wydruk->BylWydruk();
 }
 
 bool TWydrukTekstowyRB::OkTypWydruku(bool aDrukGdyJestTypDruk)

@@ -7,7 +7,7 @@
 #include <memory>
 
 class iDrukarzRB;
-class TfRE_Wydruk;
+class iRE_WydrukRB;
 
 // The text form of a report for text printers: the engine writes it to a file with control tags, the
 // tags become line-report codes and the line-report printer prints it through its print dialog.
@@ -31,7 +31,7 @@ public:
     // Another text file, for a second program (or test) running from the same folder.
     void SetRaportTekstowoDoPlik(const QString& value) { FRaportTekstowoDoPlik = value; }
     // The print dialog kept between prints; null before the first print.
-    TfRE_Wydruk* RE_Wydruk() const { return FRE_Wydruk.get(); }
+    iRE_WydrukRB* RE_Wydruk() const { return FRE_Wydruk.get(); }
 
     // The print procedure: the text file's lines, tags turned into codes, into the printer's description.
     void KonwertujLinie(iDrukarzRB& aDrukarz) const;
@@ -41,7 +41,7 @@ private:
     QVariant TextPage();
 
     TvhIntf<iTvhReport> FRaport;
-    std::unique_ptr<TfRE_Wydruk> FRE_Wydruk;
+    std::unique_ptr<iRE_WydrukRB> FRE_Wydruk;
     bool FRE_Wydruk_ByloShow = false;
     bool FDrukNaDrukarkaZRaportu = false;
     QString FRaportTekstowoDoPlik;

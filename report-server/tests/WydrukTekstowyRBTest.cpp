@@ -4,7 +4,7 @@
 #include "report-server/engine/ScriptFunctionsBiblRF.h"
 #include "platform/rtl/Exception.h"
 #include "report-server/engine/uDrukarz.h"
-#include "report-server/engine/uRE_Wydruk.h"
+#include "foundation/forms/XPForm.h"
 #include "report-server/engine/uWydrukTekstowyRB.h"
 #include "report-server/tests/RBMgrTestSupport.h"
 #include "testing/CupsPdfPrinter.h"
@@ -50,10 +50,6 @@ public:
     void NastepnaLinia() override { Linie << QString(); }
     QString Tytul() const override { return QString(); }
     void SetTytul(const QString&) override {}
-    void WyczyscDefinicje() override { Linie.clear(); }
-    void Drukuj(const QString&) override {}
-    void ZEW_OdczytajUstawienia() override {}
-    void ZapiszUstawienia() override {}
 
     QStringList Linie;
 };
@@ -92,8 +88,8 @@ protected:
     ~WydrukTekstowyRBTest() override
     {
         if (FSuppressed) {
-            FSuppressed->SetIgnoreShow(false);
-            FSuppressed->SetOnIgnoreShow(TNotifyEvent());
+            FSuppressed->Forma().SetIgnoreShow(false);
+            FSuppressed->Forma().SetOnIgnoreShow(TNotifyEvent());
         }
         Printer().SetPrinterIndex(-2);
     }
@@ -113,16 +109,16 @@ protected:
 
     void SuppressDialog()
     {
-        FSuppressed = TfRE_Wydruk::mCreate(nullptr, 3600, QString());
-        FSuppressed->SetIgnoreShow(true);
-        FSuppressed->SetOnIgnoreShow([this](QObject*) { ++FShown; });
+        FSuppressed = mCreateRE_Wydruk(nullptr, QString(), 3600);
+        FSuppressed->Forma().SetIgnoreShow(true);
+        FSuppressed->Forma().SetOnIgnoreShow([this](QObject*) { ++FShown; });
     }
 
     rbtest::TShownMessages FMessages;
     RBMgr::TLibraryScope FEngine;
     vhtest::TempDir FDir;
     const QString FName = UniqueName();
-    std::unique_ptr<TfRE_Wydruk> FSuppressed;
+    std::unique_ptr<iRE_WydrukRB> FSuppressed;
     int FShown = 0;
 };
 
@@ -141,7 +137,10 @@ TEST_F(WydrukTekstowyRBTest, TheTextFormIsWrittenConvertedAndPrinted)
     ASSERT_TRUE(wydruk.DrukujTXT(false));
     EXPECT_TRUE(QFileInfo(wydruk.RaportTekstowoDoPlik()).size() > 0);
     ASSERT_TRUE(wydruk.RE_Wydruk());
-    EXPECT_EQ(wydruk.RE_Wydruk()->TytulLabel(), QStringLiteral("Formularz: ") + FName);
+    EXPECT_EQ(wydruk.RE_Wydruk()->Tytul(), QStringLiteral("Formularz: ") + FName);
+    EXPECT_EQ(wydruk.RE_Wydruk()->Drukarz().Tytul(), QStringLiteral("Formularz: ") + FName);
+    EXPECT_TRUE(wydruk.RE_Wydruk()->BylWydruk());
+    EXPECT_FALSE(wydruk.RE_Wydruk()->Forma().isVisible());
     EXPECT_EQ(wydruk.RE_Wydruk()->NrUstawien(), 3600);
 
     TZapisOpisu drukarz;
@@ -215,15 +214,15 @@ TEST_F(WydrukTekstowyRBTest, WithoutALineReportPrinterATextPrintoutIsRefused)
     Load(dm, QString());
     TWydrukTekstowyRB wydruk(dm.Report());
     OwnTextFile(wydruk);
-    const TTworzDrukarzRB zainstalowany = TworzDrukarzRB;
-    TworzDrukarzRB = nullptr;
+    const TTworzRE_WydrukRB zainstalowany = TworzRE_WydrukRB;
+    TworzRE_WydrukRB = nullptr;
     try {
         wydruk.DrukujTXT(false);
         ADD_FAILURE() << "the text printout ran without a line-report printer";
     } catch (const Exception& e) {
         EXPECT_EQ(e.Message(), QStringLiteral("Wydruk tekstowy jest niedostępny: program nie ma drukarki wydruków wierszowych."));
     }
-    TworzDrukarzRB = zainstalowany;
+    TworzRE_WydrukRB = zainstalowany;
     EXPECT_EQ(wydruk.RE_Wydruk(), nullptr);
 }
 

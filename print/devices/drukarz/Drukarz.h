@@ -163,6 +163,8 @@ public:
     bool BrakZapisuUstawienOnDestroy = false;
     bool WydrukDefiniowany = false;
     TWydrPropSaver* PropSaver() const { return FPropSaver.get(); }
+    // The workstation's settings; nil without a settings folder.
+    TStanPropSaver* PropSaverStan() const { return FPropSaverStan.get(); }
     // The print settings saver was supplied by the caller.
     bool WlasnyPropSaver() const { return fWlasnyPropSaver; }
     // The workstation the settings are kept for, and whether print settings are per workstation.

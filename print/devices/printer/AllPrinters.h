@@ -272,7 +272,7 @@ public:
     QString GetGifName(int aPageNumber);
     QString GetNrWydr() const;
     void Dbf_StworzPlik();
-    void Dbf_AddKolumne(const QString& Nazwa, char Typ, int Size);
+    void Dbf_AddKolumne(const QString& Nazwa, char Typ, int Size, int Dziesietne = 0);
     bool JestBDECreateTable();
     void DBF_DodajRekord(const QString& tekst);
     void WlaczPaczkeEmail();

@@ -186,10 +186,10 @@ void TAllPrinter::Dbf_StworzPlik()
     ZapiszPowstalyPlik(FNazwaDbf, false, true);
 }
 
-void TAllPrinter::Dbf_AddKolumne(const QString& Nazwa, char Typ, int Size)
+void TAllPrinter::Dbf_AddKolumne(const QString& Nazwa, char Typ, int Size, int Dziesietne)
 {
     if (FDbf)
-        FDbf->DodajPole({Nazwa, Typ, Size, 0});
+        FDbf->DodajPole({Nazwa, Typ, Size, Dziesietne});
 }
 
 bool TAllPrinter::JestBDECreateTable()

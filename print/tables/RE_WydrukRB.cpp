@@ -1,0 +1,87 @@
+#include "print/tables/RE_WydrukRB.h"
+
+#include "platform/rtl/Exception.h"
+#include "print/devices/printer/AllPrinters.h"
+#include "print/tables/RE_Wydruk.h"
+
+namespace {
+
+class TDrukarzRB : public iDrukarzRB {
+public:
+    explicit TDrukarzRB(TDrukarz& drukarz) : FDrukarz(drukarz) {}
+    void AddLinia(const QString& text, const QString& options) override { FDrukarz.Poz.AddLinia(text, options); }
+    void NastepnaLinia() override { FDrukarz.Poz.NastepnaLinia(); }
+    QString Tytul() const override { return FDrukarz.Tytul(); }
+    void SetTytul(const QString& value) override { FDrukarz.SetTytul(value); }
+
+private:
+    TDrukarz& FDrukarz;
+};
+
+class TRE_WydrukRB : public iRE_WydrukRB {
+public:
+    TRE_WydrukRB(QWidget* AOwner, const QString& aTytul, int aNrUstawien, TAllPrinter* urzadzenie)
+        : FDialog(TfRE_Wydruk::mCreate(AOwner, aTytul, aNrUstawien, {}, urzadzenie)), FDrukarz(*FDialog->Drukarz())
+    {
+    }
+
+    void SetOnProceduraDruk(const TProceduraDruk& value) override
+    {
+        if (!value) {
+            FDialog->OnProceduraDruk = nullptr;
+            return;
+        }
+        FDialog->OnProceduraDruk = [this, value](TDrukarz& drukarz, bool podglad) {
+            // A fill that failed half way leaves nothing behind for the next run.
+            try {
+                value(FDrukarz, podglad);
+            } catch (...) {
+                for (TopisDruk* l : drukarz.Listy())
+                    l->Wyczysc();
+                drukarz.WyczyscDefinicje();
+                throw;
+            }
+        };
+    }
+    void SetZamknijPoDrukuj(bool value) override { FDialog->ZamknijPoDrukuj = value; }
+    bool BylWydruk() const override { return FDialog->BylWydruk(); }
+    iDrukarzRB& Drukarz() override { return FDrukarz; }
+    QString Tytul() const override { return FDialog->Tytul(); }
+    void SetTytul(const QString& value) override { FDialog->SetTytul(value); }
+    int NrUstawien() const override { return FDialog->NrUstawien(); }
+    void BBDrukClick(const QString& printerName) override
+    {
+        TAllPrinter& d = FDialog->Drukarz()->Urzadzenie();
+        const int indeks = printerName.isEmpty() ? -1 : int(d.Printers().indexOf(printerName));
+        if (indeks < 0)
+            throw Exception(QStringLiteral("Drukarka \"%1\" nie jest zainstalowana.").arg(printerName));
+        d.SetPrinterIndex(indeks);
+        FDialog->BBDrukClick();
+    }
+    void FormShow() override { FDialog->FormShow(); }
+    int ShowModal() override { return FDialog->ShowModal(); }
+    TXPForm& Forma() override { return *FDialog; }
+    TfRE_Wydruk& Dialog() { return *FDialog; }
+
+private:
+    std::unique_ptr<TfRE_Wydruk> FDialog;
+    TDrukarzRB FDrukarz;
+};
+
+} // namespace
+
+namespace RE_WydrukRB {
+
+std::unique_ptr<iRE_WydrukRB> Utworz(QWidget* AOwner, const QString& aTytul, int aNrUstawien, TAllPrinter* urzadzenie)
+{
+    return std::make_unique<TRE_WydrukRB>(AOwner, aTytul, aNrUstawien, urzadzenie);
+}
+
+TfRE_Wydruk& Dialog(iRE_WydrukRB& wydruk) { return static_cast<TRE_WydrukRB&>(wydruk).Dialog(); }
+
+void Zainstaluj()
+{
+    TworzRE_WydrukRB = [](QWidget* AOwner, const QString& aTytul, int aNrUstawien) { return Utworz(AOwner, aTytul, aNrUstawien); };
+}
+
+} // namespace RE_WydrukRB

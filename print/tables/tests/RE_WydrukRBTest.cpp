@@ -1,0 +1,55 @@
+#include "platform/rtl/Exception.h"
+#include "print/devices/printer/AllPrinters.h"
+#include "print/tables/RE_Wydruk.h"
+#include "print/tables/RE_WydrukRB.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Installed, the print dialog makes the report server's dialogs with their printers; a printer that is
+// not installed is named in the error and nothing is printed.
+TEST(RE_WydrukRB, TheReportServersDialogIsThePrintDialog)
+{
+    const TTworzRE_WydrukRB poprzedni = TworzRE_WydrukRB;
+    RE_WydrukRB::Zainstaluj();
+    std::unique_ptr<iRE_WydrukRB> wydruk = mCreateRE_Wydruk(nullptr, QStringLiteral("Formularz: Karta"), 3600);
+    TworzRE_WydrukRB = poprzedni;
+    ASSERT_NE(wydruk, nullptr);
+    EXPECT_EQ(wydruk->NrUstawien(), 3600);
+    EXPECT_EQ(wydruk->Tytul(), QStringLiteral("Formularz: Karta"));
+    EXPECT_EQ(wydruk->Drukarz().Tytul(), QStringLiteral("Formularz: Karta"));
+    EXPECT_EQ(RE_WydrukRB::Dialog(*wydruk).windowTitle(), QStringLiteral("Wydruk"));
+
+    TAllPrinter urzadzenie;
+    const std::unique_ptr<iRE_WydrukRB> wlasny = RE_WydrukRB::Utworz(nullptr, QString(), 0, &urzadzenie);
+    int wypelnienia = 0;
+    wlasny->SetOnProceduraDruk([&wypelnienia](iDrukarzRB& drukarz, bool) {
+        ++wypelnienia;
+        drukarz.AddLinia(QStringLiteral("Pozycja"), QString());
+    });
+    try {
+        wlasny->BBDrukClick(QStringLiteral("Nie ma takiej drukarki"));
+        ADD_FAILURE() << "printed on a printer that is not installed";
+    } catch (const Exception& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("Drukarka \"Nie ma takiej drukarki\" nie jest zainstalowana."));
+    }
+    EXPECT_EQ(wypelnienia, 0);
+    EXPECT_FALSE(urzadzenie.Printing());
+}
+
+// A print procedure that fails half way leaves no items behind.
+TEST(RE_WydrukRB, AFailedFillLeavesNothing)
+{
+    TAllPrinter urzadzenie;
+    urzadzenie.SetRodzajDrukowania(rdDoPlikuTxt);
+    const std::unique_ptr<iRE_WydrukRB> wydruk = RE_WydrukRB::Utworz(nullptr, QString(), 0, &urzadzenie);
+    wydruk->SetOnProceduraDruk([](iDrukarzRB& drukarz, bool) {
+        drukarz.AddLinia(QStringLiteral("Pół"), QString());
+        throw Exception(QStringLiteral("przerwane"));
+    });
+    EXPECT_THROW(RE_WydrukRB::Dialog(*wydruk).BBpodClick(), Exception);
+    EXPECT_TRUE(RE_WydrukRB::Dialog(*wydruk).Drukarz()->Poz.JestPusty());
+}
+
+} // namespace
