@@ -16,8 +16,6 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-TUstawieniaDrukarza UstawieniaDrukarza;
-
 namespace {
 
 constexpr int ZamknijResult = 13;
@@ -163,11 +161,7 @@ void TfRE_Wydruk::Wyslij()
 
 void TfRE_Wydruk::Opcje()
 {
-    if (!UstawieniaDrukarza) {
-        Inf(QStringLiteral("Ustawienia wydruku są w tym programie niedostępne."), 100);
-        return;
-    }
-    UstawieniaDrukarza(*Fdrukarz, false);
+    Fdrukarz->Ustawienia(false);
 }
 
 void TfRE_Wydruk::SetPrinterName(const QString& aNewPrinterName)
@@ -340,11 +334,7 @@ void TfRE_WydrukTab::Wyslij()
 
 void TfRE_WydrukTab::Opcje()
 {
-    if (!UstawieniaDrukarza) {
-        Inf(QStringLiteral("Ustawienia wydruku są w tym programie niedostępne."), 100);
-        return;
-    }
-    UstawieniaDrukarza(*FdrukarzTab, FdrukarzTab->WydrukDefiniowany);
+    FdrukarzTab->Ustawienia(FdrukarzTab->WydrukDefiniowany);
 }
 
 void TfRE_WydrukTab::FormActivate()

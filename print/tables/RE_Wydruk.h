@@ -3,7 +3,6 @@
 #include "print/tables/DrukarzTab.h"
 #include "windows/forms/csEZForm.h"
 
-#include <functional>
 #include <memory>
 
 class QComboBox;
@@ -13,11 +12,6 @@ class QRadioButton;
 class QWidget;
 class TDataSet;
 class TvhBitBtn;
-
-// Opens the print settings dialog of a printer (the second argument: the dialog is for a definable
-// print); installed by the program that has that dialog.
-using TUstawieniaDrukarza = std::function<void(TDrukarz& Drukarz, bool Definiowany)>;
-extern TUstawieniaDrukarza UstawieniaDrukarza;
 
 // The print dialog "Wydruk" of a line report: preview, print, send, the print settings and closing,
 // each run after the print procedure fills the owned printer's description.

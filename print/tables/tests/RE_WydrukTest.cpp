@@ -60,6 +60,22 @@ private:
 
 class RE_WydrukTest : public ::testing::Test, public drukarztabtest::TDrukarzTabFixture {};
 
+TEST_F(RE_WydrukTest, OptionsOpenThePrintersSettingsDialog)
+{
+    const std::unique_ptr<TfRE_Wydruk> f = TfRE_Wydruk::mCreate(nullptr, QStringLiteral("Formularz: Karta"), 0, {}, &Urzadzenie);
+    f->show();
+    Aktywuj(f.get());
+    QString otwarte;
+    QTimer::singleShot(0, [&otwarte] {
+        if (QWidget* okno = QApplication::activeModalWidget()) {
+            otwarte = okno->windowTitle();
+            okno->close();
+        }
+    });
+    QTest::mouseClick(f->BBopcje, Qt::LeftButton);
+    EXPECT_EQ(otwarte, QStringLiteral("Ustawienia wydruku"));
+}
+
 TEST_F(RE_WydrukTest, TheLineReportDialogPreviewsPrintsAndCloses)
 {
     const std::unique_ptr<TfRE_Wydruk> f = TfRE_Wydruk::mCreate(nullptr, QStringLiteral("Formularz: Karta"), 0, {}, &Urzadzenie);
