@@ -1,10 +1,6 @@
 #include "testing/EDeklaracjeStub.h"
 
-#include "testing/ScriptServer.h"
-
-#include <QDir>
-#include <QFile>
-#include <QJsonDocument>
+#include <QProcess>
 
 namespace vhtest {
 
@@ -54,35 +50,13 @@ EDeklaracjeStub::EDeklaracjeStub(TMode mode, const QString& aPassword)
     }
     if (!FWhyNot.isEmpty())
         return;
-    FProcess = std::make_unique<QProcess>();
-    const QString script = QDir(QStringLiteral(VH_TESTING_DIR)).filePath(QStringLiteral("edeklaracje_stub.py"));
-    FPort = StartScriptServer(*FProcess, {script, ModeName(mode), "--cert", FDir.File("server.pem"), "--key",
-                                          FDir.File("server.key"), "--password", aPassword, "--log",
-                                          FDir.File("requests.jsonl")},
-                              FWhyNot);
-}
-
-EDeklaracjeStub::~EDeklaracjeStub()
-{
-    if (FProcess)
-        StopScriptServer(*FProcess, 3000);
+    Start(QStringLiteral("edeklaracje_stub.py"), {ModeName(mode), "--cert", FDir.File("server.pem"), "--key",
+                                                  FDir.File("server.key"), "--password", aPassword});
 }
 
 QString EDeklaracjeStub::Address(const QString& path) const
 {
-    return QStringLiteral("https://127.0.0.1:%1%2").arg(FPort).arg(path);
-}
-
-QList<QJsonObject> EDeklaracjeStub::Requests() const
-{
-    QList<QJsonObject> requests;
-    QFile log(FDir.File(QStringLiteral("requests.jsonl")));
-    if (!log.open(QIODevice::ReadOnly))
-        return requests;
-    for (const QByteArray& line : log.readAll().split('\n'))
-        if (!line.trimmed().isEmpty())
-            requests << QJsonDocument::fromJson(line).object();
-    return requests;
+    return QStringLiteral("https://127.0.0.1:%1%2").arg(Port()).arg(path);
 }
 
 } // namespace vhtest

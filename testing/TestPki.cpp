@@ -110,4 +110,18 @@ void TestPki::Export(const QString& name) const
              "Entry " + name, "-out", Store() + "/" + name + ".p12", "-passout", "pass:"});
 }
 
+void TestPkiSuite::SetUpTestSuite()
+{
+    FDir = new TempDir;
+    FPki = new TestPki(FDir->Path());
+}
+
+void TestPkiSuite::TearDownTestSuite()
+{
+    delete FPki;
+    FPki = nullptr;
+    delete FDir;
+    FDir = nullptr;
+}
+
 } // namespace vhtest

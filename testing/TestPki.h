@@ -1,5 +1,9 @@
 #pragma once
 
+#include "testing/TempDir.h"
+
+#include <gtest/gtest.h>
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -40,6 +44,17 @@ private:
     void Export(const QString& name) const;
 
     QString FFolder;
+};
+
+// A test suite sharing one test PKI in a temporary folder, made once before its first test: openssl takes
+// seconds for it.
+class TestPkiSuite : public ::testing::Test {
+protected:
+    static void SetUpTestSuite();
+    static void TearDownTestSuite();
+
+    static inline TempDir* FDir = nullptr;
+    static inline TestPki* FPki = nullptr;
 };
 
 } // namespace vhtest

@@ -62,15 +62,7 @@ QDateTime Now(const QDateTime& preset)
 
 void TSBXadesSigner::Sign(const QString& srcFilename, const QString& destFilename)
 {
-    TXmlSignatureShape shape;
-    shape.SignatureId = QStringLiteral("Signature-0");
-    shape.SignedInfoId = QStringLiteral("SignedInfo-0");
-    shape.SignatureValueId = QStringLiteral("SignatureValue-0");
-    shape.KeyInfoId = QStringLiteral("KeyInfo-0");
-    shape.ObjectId = QStringLiteral("Dokument-0");
-    shape.QualifyingTarget = QStringLiteral("#Signature-0");
-    shape.SignedPropertiesId = QStringLiteral("SignedProperties-0");
-    shape.SignedPropertiesReferenceId = QStringLiteral("SignedProperties-Reference0");
+    TXmlSignatureShape shape = XadesSignature::EnvelopingShape();
     shape.SigningTime = Now(SigningTime);
     SignXml(Certificate, srcFilename, destFilename, shape);
 }

@@ -345,6 +345,20 @@ void SignTemplate(xmlNode* signature, const TX509Certificate& certificate)
 
 namespace XadesSignature {
 
+TXmlSignatureShape EnvelopingShape()
+{
+    TXmlSignatureShape shape;
+    shape.SignatureId = QStringLiteral("Signature-0");
+    shape.SignedInfoId = QStringLiteral("SignedInfo-0");
+    shape.SignatureValueId = QStringLiteral("SignatureValue-0");
+    shape.KeyInfoId = QStringLiteral("KeyInfo-0");
+    shape.ObjectId = QStringLiteral("Dokument-0");
+    shape.QualifyingTarget = QStringLiteral("#Signature-0");
+    shape.SignedPropertiesId = QStringLiteral("SignedProperties-0");
+    shape.SignedPropertiesReferenceId = QStringLiteral("SignedProperties-Reference0");
+    return shape;
+}
+
 QByteArray Sign(const QByteArray& xml, const TX509Certificate& certificate, const TXmlSignatureShape& shape)
 {
     InitXmlsec();

@@ -54,6 +54,10 @@ struct TXmlSignatureShape {
 
 namespace XadesSignature {
 
+// An enveloping signature of one document with XAdES properties, its ids numbered 0 ("Signature-0",
+// "Dokument-0", ...); its other fields keep their defaults.
+TXmlSignatureShape EnvelopingShape();
+
 // The signed document as UTF-8 with its XML declaration. Throws EXmlSignature for a source that is not
 // well-formed, Exception for a signature it cannot build (no element of EnvelopedBeside, an id written
 // twice) or sign.

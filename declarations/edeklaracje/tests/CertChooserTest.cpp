@@ -16,19 +16,8 @@
 
 namespace {
 
-class CertChooserTest : public ::testing::Test {
+class CertChooserTest : public vhtest::TestPkiSuite {
 protected:
-    static void SetUpTestSuite()
-    {
-        FDir = new vhtest::TempDir;
-        FPki = new vhtest::TestPki(FDir->Path());
-    }
-    static void TearDownTestSuite()
-    {
-        delete FPki;
-        delete FDir;
-    }
-
     void SetUp() override
     {
         FRedirect.Active = true;
@@ -47,8 +36,6 @@ protected:
 
     static TCertStore All() { return TCertificateFolder(FPki->Store()).Certificates(); }
 
-    static inline vhtest::TempDir* FDir = nullptr;
-    static inline vhtest::TestPki* FPki = nullptr;
     TMessageRedirect FRedirect;
     QStringList FMessages;
 };

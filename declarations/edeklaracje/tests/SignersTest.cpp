@@ -21,19 +21,17 @@ const QByteArray Intrastat = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
                              "\t</Deklaracja>\n"
                              "</INSTAT>\n";
 
-class SignersTest : public ::testing::Test {
+class SignersTest : public vhtest::TestPkiSuite {
 protected:
     static void SetUpTestSuite()
     {
-        FDir = new vhtest::TempDir;
-        FPki = new vhtest::TestPki(FDir->Path());
+        TestPkiSuite::SetUpTestSuite();
         FSigner = TX509Certificate::LoadFromFile(FPki->Store() + "/signer.p12", QString());
     }
     static void TearDownTestSuite()
     {
         FSigner.reset();
-        delete FPki;
-        delete FDir;
+        TestPkiSuite::TearDownTestSuite();
     }
 
     static QByteArray Read(const QString& path)
@@ -66,8 +64,6 @@ protected:
         return QStringLiteral("no failure");
     }
 
-    static inline vhtest::TempDir* FDir = nullptr;
-    static inline vhtest::TestPki* FPki = nullptr;
     static inline TX509CertificateRef FSigner;
 };
 

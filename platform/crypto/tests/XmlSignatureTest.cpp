@@ -26,19 +26,8 @@ const QByteArray Customs = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
                            "\t</Deklaracja>\n"
                            "</Dokument>\n";
 
-class XmlSignatureTest : public ::testing::Test {
+class XmlSignatureTest : public vhtest::TestPkiSuite {
 protected:
-    static void SetUpTestSuite()
-    {
-        FDir = new vhtest::TempDir;
-        FPki = new vhtest::TestPki(FDir->Path());
-    }
-    static void TearDownTestSuite()
-    {
-        delete FPki;
-        delete FDir;
-    }
-
     static TX509CertificateRef Load(const QString& name)
     {
         return TX509Certificate::LoadFromFile(FPki->Store() + QLatin1Char('/') + name + ".p12", QString());
@@ -55,23 +44,12 @@ protected:
                                     {"--noout", FDir->Write(QStringLiteral("lint.xml"), xml)})
                == 0;
     }
-
-    static inline vhtest::TempDir* FDir = nullptr;
-    static inline vhtest::TestPki* FPki = nullptr;
 };
 
 TXmlSignatureShape Enveloping(TXmlSignatureShape::TAlgorithm algorithm)
 {
-    TXmlSignatureShape shape;
+    TXmlSignatureShape shape = XadesSignature::EnvelopingShape();
     shape.Algorithm = algorithm;
-    shape.SignatureId = QStringLiteral("Signature-0");
-    shape.SignedInfoId = QStringLiteral("SignedInfo-0");
-    shape.SignatureValueId = QStringLiteral("SignatureValue-0");
-    shape.KeyInfoId = QStringLiteral("KeyInfo-0");
-    shape.ObjectId = QStringLiteral("Dokument-0");
-    shape.QualifyingTarget = QStringLiteral("#Signature-0");
-    shape.SignedPropertiesId = QStringLiteral("SignedProperties-0");
-    shape.SignedPropertiesReferenceId = QStringLiteral("SignedProperties-Reference0");
     return shape;
 }
 

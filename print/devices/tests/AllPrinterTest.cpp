@@ -8,6 +8,7 @@
 #include "print/devices/printer/PrinterPort.h"
 #include "print/devices/printer/TekstOSzerokosci.h"
 #include "platform/desktop/DesktopLauncher.h"
+#include "print/devices/tests/OdbiorGniazda.h"
 #include "print/devices/tests/PdfTestTools.h"
 #include "print/devices/tests/SmtpHookWydrukow.h"
 #include "print/devices/tests/TestCertificates.h"
@@ -17,14 +18,12 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QPainter>
 #include <QTcpServer>
-#include <QTcpSocket>
 #include <QTextDocumentFragment>
 
 #include <cmath>
@@ -752,20 +751,7 @@ TEST_F(AllPrinterCupsTest, TheDriverKindSendsRawBytesThroughTheQueue)
     drukarka.EndDoc();
     EXPECT_FALSE(drukarka.Printing());
 
-    QByteArray odebrane;
-    QElapsedTimer czas;
-    czas.start();
-    QTcpSocket* polaczenie = nullptr;
-    while (czas.elapsed() < 60000) {
-        if (!polaczenie && gniazdo.waitForNewConnection(100))
-            polaczenie = gniazdo.nextPendingConnection();
-        if (polaczenie) {
-            polaczenie->waitForReadyRead(100);
-            odebrane += polaczenie->readAll();
-            if (polaczenie->state() == QAbstractSocket::UnconnectedState)
-                break;
-        }
-    }
+    const QByteArray odebrane = drukarkatest::OdbierzDoZamkniecia(gniazdo);
     const QByteArray oczekiwane = "\x1B@" + CodePage::Encode(QStringLiteral("Zażółć"), TCodePage::Cp852) + "\r\n\x9B\xA2\f";
     EXPECT_EQ(odebrane.toHex(' '), oczekiwane.toHex(' '));
 }

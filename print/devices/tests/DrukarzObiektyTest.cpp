@@ -5,6 +5,7 @@
 #include "print/devices/printer/AllPrinters.h"
 #include "print/devices/printer/EkranForm.h"
 #include "print/devices/printer/KodyDruk.h"
+#include "print/devices/tests/OdbiorGniazda.h"
 #include "print/devices/tests/PdfTestTools.h"
 #include "print/devices/tests/SmtpHookWydrukow.h"
 #include "print/engine/PrintCanvas.h"
@@ -277,20 +278,7 @@ TEST_F(DrukarzObiekty, TheTextPreviewPrintsObjectsOnTheTextPrinter)
     Drukarz.Podglad();
     EXPECT_EQ(Urzadzenie.RodzajDrukowania(), rdTekstowy);
 
-    QByteArray odebrane;
-    QElapsedTimer czas;
-    czas.start();
-    QTcpSocket* polaczenie = nullptr;
-    while (czas.elapsed() < 60000) {
-        if (!polaczenie && gniazdo.waitForNewConnection(100))
-            polaczenie = gniazdo.nextPendingConnection();
-        if (polaczenie) {
-            polaczenie->waitForReadyRead(100);
-            odebrane += polaczenie->readAll();
-            if (polaczenie->state() == QAbstractSocket::UnconnectedState)
-                break;
-        }
-    }
+    const QByteArray odebrane = drukarkatest::OdbierzDoZamkniecia(gniazdo);
     EXPECT_GE(odebrane.indexOf("Linia przed obiektem"), 0) << odebrane.toStdString();
     EXPECT_GT(odebrane.indexOf("Obiekt na drukarce"), odebrane.indexOf("Linia przed obiektem")) << odebrane.toStdString();
 }

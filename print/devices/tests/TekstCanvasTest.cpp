@@ -7,6 +7,7 @@
 #include "print/devices/text/PrintTekstPliki.h"
 #include "print/devices/text/PrintTekstUrzadzenia.h"
 #include "print/devices/text/TekstGeometria.h"
+#include "print/devices/tests/OdbiorGniazda.h"
 #include "print/devices/tests/PdfTestTools.h"
 #include "print/engine/PrintFileCounter.h"
 #include "print/engine/settings/PrintParamList.h"
@@ -17,12 +18,10 @@
 #include "testing/TempDir.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QPainter>
 #include <QTcpServer>
-#include <QTcpSocket>
 
 #include <gtest/gtest.h>
 
@@ -515,20 +514,7 @@ TEST_F(TekstCanvasTest, TheDriverSinkSendsOneRawJobFeedingEveryPageButNoneBefore
     sterownik.EndPage();
     sterownik.EndDoc();
 
-    QByteArray odebrane;
-    QElapsedTimer czas;
-    czas.start();
-    QTcpSocket* polaczenie = nullptr;
-    while (czas.elapsed() < 60000) {
-        if (!polaczenie && gniazdo.waitForNewConnection(100))
-            polaczenie = gniazdo.nextPendingConnection();
-        if (polaczenie) {
-            polaczenie->waitForReadyRead(100);
-            odebrane += polaczenie->readAll();
-            if (polaczenie->state() == QAbstractSocket::UnconnectedState)
-                break;
-        }
-    }
+    const QByteArray odebrane = drukarkatest::OdbierzDoZamkniecia(gniazdo);
     QByteArray oczekiwane = "\x1B@\x1B" "0\x12";
     for (int i = 0; i < 2000; ++i)
         oczekiwane += QByteArray(40, 'x') + "\r\n";
