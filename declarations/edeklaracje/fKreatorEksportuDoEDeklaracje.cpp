@@ -278,7 +278,9 @@ QString TfKreatorEksportuDoEDeklaracje::Podpisz(
     return podpisany;
 }
 
-QString TfKreatorEksportuDoEDeklaracje::PodpiszXAdES(const QString& aFile)
+QString TfKreatorEksportuDoEDeklaracje::PodpiszLubUprosc(
+    const QString& aFile, const QString& aRozszerzenie,
+    const std::function<void(const QString&, const QString&, const TX509CertificateRef&)>& aSigner)
 {
     bIsPodpisUproszczony = false;
     if (OnPodpisUproszczony) {
@@ -291,23 +293,17 @@ QString TfKreatorEksportuDoEDeklaracje::PodpiszXAdES(const QString& aFile)
         if (answer == 1)
             return {};
     }
-    return Podpisz(aFile, QStringLiteral(".XAdES"), Podpisy.XAdES);
+    return Podpisz(aFile, aRozszerzenie, aSigner);
+}
+
+QString TfKreatorEksportuDoEDeklaracje::PodpiszXAdES(const QString& aFile)
+{
+    return PodpiszLubUprosc(aFile, QStringLiteral(".XAdES"), Podpisy.XAdES);
 }
 
 QString TfKreatorEksportuDoEDeklaracje::PodpiszPKCS7(const QString& aFile)
 {
-    bIsPodpisUproszczony = false;
-    if (OnPodpisUproszczony) {
-        QString file = aFile;
-        const int answer = OnPodpisUproszczony(file);
-        if (answer == 0) {
-            bIsPodpisUproszczony = true;
-            return file;
-        }
-        if (answer == 1)
-            return {};
-    }
-    return Podpisz(aFile, QStringLiteral(".sig"), Podpisy.PKCS7);
+    return PodpiszLubUprosc(aFile, QStringLiteral(".sig"), Podpisy.PKCS7);
 }
 
 QString TfKreatorEksportuDoEDeklaracje::PodpiszXAdESPUESC(const QString& aFile)

@@ -98,6 +98,11 @@ private:
     QString WKatalogu(const QString& aKatalog, const QString& aNazwa) const;
     QString Podpisz(const QString& aFile, const QString& aRozszerzenie,
                     const std::function<void(const QString&, const QString&, const TX509CertificateRef&)>& aSigner);
+    // Offers the simplified (unsigned) sending first: its answer 0 sends the file it names, 1 gives up,
+    // anything else signs with the certificate.
+    QString PodpiszLubUprosc(
+        const QString& aFile, const QString& aRozszerzenie,
+        const std::function<void(const QString&, const QString&, const TX509CertificateRef&)>& aSigner);
     // The file to post, or empty (with the manual way's message) when it does not exist.
     QString PlikDoWyslania(const QString& aXml, const QString& aPodpisany);
     // Posts to a gateway and hands its answer to OnWpiszDoBazy.
