@@ -7,6 +7,7 @@
 #include <functional>
 
 class QFileDialog;
+class QFileInfo;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -93,6 +94,8 @@ public:
 private:
     void BuildPages();
     QString ZapiszPlikXML();
+    // Hands the file aPlik names to OnZapiszDoXML; a failure, or aPlik's own, is shown and gives false.
+    bool ZapiszZKomunikatem(const std::function<QString()>& aPlik);
     void PokazBladZapisu(const QString& aMessage);
     // A name inside the working folder; a name that would leave it is refused.
     QString WKatalogu(const QString& aKatalog, const QString& aNazwa) const;
@@ -109,6 +112,9 @@ private:
     bool WyslijDoBramki(const QString& aXml, const QString& aPlik, bool aUBD);
     void PokazZakonczenie();
     void PokazStrone(int aIndex);
+    void PokazKatalog();
+    // Keeps the folder and name typed on the folder page.
+    QFileInfo ZapamietajCel();
 
     bool FAktywowany = false;
     // The result a close through the cancel button gives, set by its handler.
