@@ -245,19 +245,29 @@ void TfKreatorEksportuDoEDeklaracje::PokazBladZapisu(const QString& aMessage)
             100);
 }
 
-QString TfKreatorEksportuDoEDeklaracje::ZapiszPlikXML()
+bool TfKreatorEksportuDoEDeklaracje::ZapiszZKomunikatem(const std::function<QString()>& aPlik)
 {
     try {
-        const QString file = WKatalogu(KatalogRoboczy(), nazwaPliku);
+        const QString file = aPlik();
         if (OnZapiszDoXML && OnZapiszDoXML(file))
-            return file;
+            return true;
         PokazBladZapisu(QString());
     } catch (const EAbort&) {
         PokazBladZapisu(QString());
     } catch (const Exception& e) {
         PokazBladZapisu(e.Message());
     }
-    return {};
+    return false;
+}
+
+QString TfKreatorEksportuDoEDeklaracje::ZapiszPlikXML()
+{
+    QString file;
+    const bool zapisany = ZapiszZKomunikatem([&] {
+        file = WKatalogu(KatalogRoboczy(), nazwaPliku);
+        return file;
+    });
+    return zapisany ? file : QString();
 }
 
 QString TfKreatorEksportuDoEDeklaracje::ZapiszXML() { return ZapiszPlikXML(); }
@@ -278,7 +288,9 @@ QString TfKreatorEksportuDoEDeklaracje::Podpisz(
     return podpisany;
 }
 
-QString TfKreatorEksportuDoEDeklaracje::PodpiszXAdES(const QString& aFile)
+QString TfKreatorEksportuDoEDeklaracje::PodpiszLubUprosc(
+    const QString& aFile, const QString& aRozszerzenie,
+    const std::function<void(const QString&, const QString&, const TX509CertificateRef&)>& aSigner)
 {
     bIsPodpisUproszczony = false;
     if (OnPodpisUproszczony) {
@@ -291,23 +303,17 @@ QString TfKreatorEksportuDoEDeklaracje::PodpiszXAdES(const QString& aFile)
         if (answer == 1)
             return {};
     }
-    return Podpisz(aFile, QStringLiteral(".XAdES"), Podpisy.XAdES);
+    return Podpisz(aFile, aRozszerzenie, aSigner);
+}
+
+QString TfKreatorEksportuDoEDeklaracje::PodpiszXAdES(const QString& aFile)
+{
+    return PodpiszLubUprosc(aFile, QStringLiteral(".XAdES"), Podpisy.XAdES);
 }
 
 QString TfKreatorEksportuDoEDeklaracje::PodpiszPKCS7(const QString& aFile)
 {
-    bIsPodpisUproszczony = false;
-    if (OnPodpisUproszczony) {
-        QString file = aFile;
-        const int answer = OnPodpisUproszczony(file);
-        if (answer == 0) {
-            bIsPodpisUproszczony = true;
-            return file;
-        }
-        if (answer == 1)
-            return {};
-    }
-    return Podpisz(aFile, QStringLiteral(".sig"), Podpisy.PKCS7);
+    return PodpiszLubUprosc(aFile, QStringLiteral(".sig"), Podpisy.PKCS7);
 }
 
 QString TfKreatorEksportuDoEDeklaracje::PodpiszXAdESPUESC(const QString& aFile)
@@ -436,33 +442,36 @@ bool TfKreatorEksportuDoEDeklaracje::WyslijIntrastat(const QString& aDpass, cons
     return true;
 }
 
+void TfKreatorEksportuDoEDeklaracje::PokazKatalog()
+{
+    PokazStrone(sKatalog);
+    Edit1->setText(QDir(katalogZapisu).filePath(nazwaPliku));
+    BtnPrew->setEnabled(true);
+}
+
+QFileInfo TfKreatorEksportuDoEDeklaracje::ZapamietajCel()
+{
+    const QFileInfo target(Edit1->text());
+    katalogZapisu = target.path();
+    nazwaPliku = target.fileName();
+    return target;
+}
+
 void TfKreatorEksportuDoEDeklaracje::BtnNextClick()
 {
     switch (NKreator->currentIndex()) {
     case sProlog:
-        PokazStrone(sKatalog);
-        Edit1->setText(QDir(katalogZapisu).filePath(nazwaPliku));
-        BtnPrew->setEnabled(true);
+        PokazKatalog();
         break;
     case sKatalog: {
-        const QFileInfo target(Edit1->text());
-        katalogZapisu = target.path();
-        nazwaPliku = target.fileName();
+        const QFileInfo target = ZapamietajCel();
         const QString file = target.filePath();
         if (target.exists()
             && !Pytanie(QStringLiteral("Plik \"") + file + QStringLiteral("\" już istnieje.^^Czy chcesz go nadpisać?")))
             return;
-        try {
-            if (OnZapiszDoXML && OnZapiszDoXML(file)) {
-                PokazStrone(sPodpis);
-                LPlik->setText(file);
-                return;
-            }
-            PokazBladZapisu(QString());
-        } catch (const EAbort&) {
-            PokazBladZapisu(QString());
-        } catch (const Exception& e) {
-            PokazBladZapisu(e.Message());
+        if (ZapiszZKomunikatem([&] { return file; })) {
+            PokazStrone(sPodpis);
+            LPlik->setText(file);
         }
         break;
     }
@@ -488,18 +497,13 @@ void TfKreatorEksportuDoEDeklaracje::BtnNextClick()
 void TfKreatorEksportuDoEDeklaracje::BtnPrewClick()
 {
     switch (NKreator->currentIndex()) {
-    case sKatalog: {
-        const QFileInfo target(Edit1->text());
-        katalogZapisu = target.path();
-        nazwaPliku = target.fileName();
+    case sKatalog:
+        ZapamietajCel();
         PokazStrone(sProlog);
         BtnPrew->setEnabled(false);
         break;
-    }
     case sPodpis:
-        PokazStrone(sKatalog);
-        Edit1->setText(QDir(katalogZapisu).filePath(nazwaPliku));
-        BtnPrew->setEnabled(true);
+        PokazKatalog();
         break;
     case sSprPodpis:
         PokazStrone(sPodpis);

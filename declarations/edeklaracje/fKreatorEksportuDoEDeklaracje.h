@@ -7,6 +7,7 @@
 #include <functional>
 
 class QFileDialog;
+class QFileInfo;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -93,17 +94,27 @@ public:
 private:
     void BuildPages();
     QString ZapiszPlikXML();
+    // Hands the file aPlik names to OnZapiszDoXML; a failure, or aPlik's own, is shown and gives false.
+    bool ZapiszZKomunikatem(const std::function<QString()>& aPlik);
     void PokazBladZapisu(const QString& aMessage);
     // A name inside the working folder; a name that would leave it is refused.
     QString WKatalogu(const QString& aKatalog, const QString& aNazwa) const;
     QString Podpisz(const QString& aFile, const QString& aRozszerzenie,
                     const std::function<void(const QString&, const QString&, const TX509CertificateRef&)>& aSigner);
+    // Offers the simplified (unsigned) sending first: its answer 0 sends the file it names, 1 gives up,
+    // anything else signs with the certificate.
+    QString PodpiszLubUprosc(
+        const QString& aFile, const QString& aRozszerzenie,
+        const std::function<void(const QString&, const QString&, const TX509CertificateRef&)>& aSigner);
     // The file to post, or empty (with the manual way's message) when it does not exist.
     QString PlikDoWyslania(const QString& aXml, const QString& aPodpisany);
     // Posts to a gateway and hands its answer to OnWpiszDoBazy.
     bool WyslijDoBramki(const QString& aXml, const QString& aPlik, bool aUBD);
     void PokazZakonczenie();
     void PokazStrone(int aIndex);
+    void PokazKatalog();
+    // Keeps the folder and name typed on the folder page.
+    QFileInfo ZapamietajCel();
 
     bool FAktywowany = false;
     // The result a close through the cancel button gives, set by its handler.
