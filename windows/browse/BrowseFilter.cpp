@@ -58,6 +58,20 @@ bool MaTabeleFiltrow(TvhDatabase* ADatabase)
     return found;
 }
 
+// Shows the filter window over the current settings; once accepted, takes its column choice, where clause
+// and settings.
+bool PrzyjmijFiltr(TformaParPol& forma, QString& ustawienia, bool& wszystkieKolumny, QString& whereStr)
+{
+    forma.SetUstawienia(ustawienia);
+    if (forma.exec() != QDialog::Accepted)
+        return false;
+    wszystkieKolumny = forma.CB_Pola()->isChecked();
+    Global::TKlepsydraScope klepsydra;
+    whereStr = forma.Sql();
+    ustawienia = forma.Ustawienia();
+    return true;
+}
+
 } // namespace
 
 void TfRE_formaBazyProsta::UtworzFiltr()
@@ -181,16 +195,9 @@ void TfRE_formaBazyProsta::UstalFiltrExecute()
                                  const QKeySequence& HotKey, bool wywolaj, bool pozwolWyl, bool dlamnie) {
         ZapiszFiltr(Nazwa, Opis, Ustawienia, HotKey, wywolaj, pozwolWyl, dlamnie);
     });
-    forma->SetUstawienia(pUstawienia);
-    if (forma->exec() != QDialog::Accepted) {
+    if (!PrzyjmijFiltr(*forma, pUstawienia, FWszystkiKolumnyWFiltrze, fActFilterWhereStr)) {
         FiltrAnulowany();
         return;
-    }
-    FWszystkiKolumnyWFiltrze = forma->CB_Pola()->isChecked();
-    {
-        Global::TKlepsydraScope klepsydra;
-        fActFilterWhereStr = forma->Sql();
-        pUstawienia = forma->Ustawienia();
     }
     FQueryMain->DisableControls();
     try {
@@ -214,21 +221,14 @@ void TfRE_formaBazyProsta::UstawFiltrDoraznie()
     ClearFiltrInny();
     std::unique_ptr<TformaParPol> forma = UtworzOknoFiltru(FWszystkiKolumnyWFiltrze);
     forma->PokazZapytaj(false);
-    forma->SetUstawienia(pUstawienia);
-    if (forma->exec() != QDialog::Accepted) {
+    if (!PrzyjmijFiltr(*forma, pUstawienia, FWszystkiKolumnyWFiltrze, fActFilterWhereStr)) {
         FiltrAnulowany();
         return;
     }
-    FWszystkiKolumnyWFiltrze = forma->CB_Pola()->isChecked();
-    {
-        Global::TKlepsydraScope klepsydra;
-        fActFilterWhereStr = forma->Sql();
-        FNazwaFiltru.clear();
-        FOpisFiltru.clear();
-        UstawionyTag = 1;
-        OdznaczAkcjeFiltrow(0);
-        pUstawienia = forma->Ustawienia();
-    }
+    FNazwaFiltru.clear();
+    FOpisFiltru.clear();
+    UstawionyTag = 1;
+    OdznaczAkcjeFiltrow(0);
     FiltrZgodnyZWidokiem(pUstawienia, FQueryMain.get());
     AS_FiltrAktywny->setChecked(false);
     FiltrAktywnyExecute();
