@@ -183,6 +183,8 @@ public:
 
     TvhQuery* QueryMain() const { return FQueryMain.get(); }
     TKrDBGrid* DBGrid() const { return FDBGrid; }
+    // The panel holding the grid.
+    QWidget* P_Browse() const { return FP_Browse; }
     TDataSetTableModel* GridModel() const { return FModel; }
     // Re-reads the grid after QueryMain was opened or re-queried.
     void RefreshGrid();
