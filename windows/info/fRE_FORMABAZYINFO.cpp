@@ -257,7 +257,7 @@ void TfRE_FORMABAZYINFO::SetJoinTable(std::unique_ptr<TJoinTable> AMaster)
     for (QAction* separator : FSeparatoryKolumn)
         separator->setVisible(true);
     FQAllFieldsQuery->SetTransaction(QueryMain()->Transaction());
-    GetWndJoinMaker()->PrepareQuery(FWndJoinMaker->AllColumns(), *FQAllFieldsQuery, true, true, QString());
+    GetWndJoinMaker()->PrepareQuery(QStringLiteral("*"), *FQAllFieldsQuery, true, true, QString());
 }
 
 TJoinMaker* TfRE_FORMABAZYINFO::GetWndJoinMaker()

@@ -1,0 +1,288 @@
+#include "windows/info/ColumnSets.h"
+#include "windows/info/fRE_FORMABAZYINFO.h"
+
+#include "controls/grids/KrDBGrid.h"
+#include "database/DefFields.h"
+#include "database/joinMaker.h"
+#include "database/vhGlobals.h"
+#include "database/vhQuery.h"
+#include "database/vhTransaction.h"
+#include "foundation/forms/WindowRights.h"
+#include "foundation/toolbox/GlobalSeparatedLists.h"
+#include "platform/data/StdFields.h"
+#include "windows/tests/WindowsTestSupport.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QSplitter>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+QString Schema()
+{
+    return QStringLiteral(R"(
+CREATE TABLE IKRAJ (ID_KRAJ INTEGER NOT NULL PRIMARY KEY, NAZWA VARCHAR(40));
+CREATE TABLE IMIASTO (ID_MIASTO INTEGER NOT NULL PRIMARY KEY, ID_KRAJ INTEGER, NAZWA VARCHAR(100), LUDNOSC INTEGER);
+CREATE TABLE IULICA (ID_ULICA INTEGER NOT NULL PRIMARY KEY, ID_MIASTO INTEGER, NAZWA VARCHAR(40), CENA NUMERIC(15,2));
+INSERT INTO IKRAJ VALUES (1, 'Polska');
+INSERT INTO IKRAJ VALUES (2, 'Czechy');
+INSERT INTO IMIASTO VALUES (1, 1, 'Kraków', 800);
+INSERT INTO IMIASTO VALUES (2, 2, 'Brno', 400);
+INSERT INTO IULICA VALUES (1, 1, 'Floriańska', 12.5);
+INSERT INTO IULICA VALUES (2, 1, 'Grodzka', 7.25);
+INSERT INTO IULICA VALUES (3, 2, 'Masarykova', 3);
+GRANT ALL ON IKRAJ TO PUBLIC;
+GRANT ALL ON IMIASTO TO PUBLIC;
+GRANT ALL ON IULICA TO PUBLIC;
+)");
+}
+
+struct TDefIds {
+    int32_t Kraj;
+    int32_t Miasto;
+    int32_t Ulica;
+};
+
+const TDefIds& DefIds()
+{
+    static const TDefIds ids = [] {
+        auto kraj = std::make_shared<TdefPol>();
+        kraj->DodajPoleDef("ID_KRAJ", ftInteger, 0, true, false, "Id kraju", "", "", rpData, rwInne, false, false);
+        kraj->DodajPoleDef("NAZWA", ftString, 40, false, true, "Kraj", "", "", rpData, rwInne, false, false);
+        auto miasto = std::make_shared<TdefPol>();
+        miasto->DodajPoleDef("ID_MIASTO", ftInteger, 0, true, false, "Id miasta", "", "", rpData, rwInne, false, false);
+        miasto->DodajPoleDef("ID_KRAJ", ftInteger, 0, false, false, "", "", "", rpData, rwInne, false, false);
+        miasto->DodajPoleDef("NAZWA", ftString, 100, false, true, "Miasto", "", "", rpData, rwInne, false, false);
+        miasto->DodajPoleDef("LUDNOSC", ftInteger, 0, false, true, "Ludność", "", "", rpData, rwInne, false, false);
+        auto ulica = std::make_shared<TdefPol>();
+        ulica->DodajPoleDef("ID_ULICA", ftInteger, 0, true, false, "Id", "", "", rpData, rwInne, false, false);
+        ulica->DodajPoleDef("ID_MIASTO", ftInteger, 0, false, false, "", "", "", rpData, rwInne, false, false);
+        ulica->DodajPoleDef("NAZWA", ftString, 40, false, true, "Ulica", "", "", rpData, rwInne, false, false);
+        ulica->DodajPoleDef("CENA", ftCurrency, 0, false, true, "Cena", "", "", rpData, rwCena, false, false);
+        return TDefIds{RegisterDefTabeli("IKRAJ", "", kraj), RegisterDefTabeli("IMIASTO", "", miasto),
+                       RegisterDefTabeli("IULICA", "", ulica)};
+    }();
+    return ids;
+}
+
+// Streets with their town and the town's country; the street's name, the town's name and a column that
+// cannot be read.
+std::unique_ptr<TJoinTable> Drzewo()
+{
+    auto ulica = std::make_unique<TJoinTable>(DefIds().Ulica, "Ulica", "U", "ID_ULICA;NAZWA;CENA", "", "", jtMaster);
+    TJoinTable* miasto = ulica->JoinedTables().AddTable(std::make_unique<TJoinTable>(
+        DefIds().Miasto, "Miasto", "M", "NAZWA>MIASTO;LUDNOSC;CAST('x' AS INTEGER)>ZLE>Złe", "ID_MIASTO", "ID_MIASTO",
+        jtLeftOuter));
+    miasto->JoinedTables().AddTable(std::make_unique<TJoinTable>(DefIds().Kraj, "Kraj", "K", "NAZWA>KRAJ", "ID_KRAJ",
+                                                                 "ID_KRAJ", jtLeftOuter));
+    return ulica;
+}
+
+class TUliceInfo : public TfRE_FORMABAZYINFO {
+public:
+    TUliceInfo(TvhTransaction& transaction, const QString& katalog) : FTransaction(transaction)
+    {
+        SetWindowId(7781);
+        SetUserId(5);
+        SetStoreDirectory(katalog);
+        setWindowTitle(QStringLiteral("Ulice"));
+        resize(900, 500);
+    }
+
+    void Mcreate(bool Dictionary) override
+    {
+        TfRE_FORMABAZYINFO::Mcreate(Dictionary);
+        QueryMain()->SetPrimaryTableName(QStringLiteral("IULICA"));
+        QueryMain()->SetIdColumns(QStringLiteral("ID_ULICA"));
+        QueryMain()->SetTransaction(&FTransaction);
+        SetJoinTable(Drzewo());
+        QueryMain()->vhOpen(QString());
+        RefreshGrid();
+    }
+
+    QStringList Pola() const
+    {
+        QStringList names;
+        for (int i = 0; i < QueryMain()->FieldCount(); ++i)
+            names << QueryMain()->Fields().Fields(i)->FieldName();
+        return names;
+    }
+
+private:
+    TvhTransaction& FTransaction;
+};
+
+class InfoWindowTest : public ::testing::Test {
+protected:
+    InfoWindowTest() : FFile(Schema())
+    {
+        vhdbtest::ConnectEmbedded(FDb, FFile);
+        FTr.SetDefaultDatabase(&FDb);
+        FTr.StartTransaction();
+        GlobalFirmaDatabase = &FDb;
+        GlobalFirmaTransaction = &FTr;
+        JestPrawoDoAkcjiOknaHandler = [this](int32_t window, int32_t, bool) {
+            Prawa << window;
+            return window != FOdmowa;
+        };
+    }
+    ~InfoWindowTest() override
+    {
+        JestPrawoDoAkcjiOknaHandler = nullptr;
+        GlobalFirmaDatabase = nullptr;
+        GlobalFirmaTransaction = nullptr;
+    }
+
+    vhtest::TempFirebirdDatabase FFile;
+    TvhDatabase FDb;
+    TvhTransaction FTr;
+    QTemporaryDir FKatalog;
+    QList<int32_t> Prawa;
+    int32_t FOdmowa = -1;
+};
+
+} // namespace
+
+TEST(ColumnSetsTest, FirstOpeningMakesTenSetsOfTheCurrentColumns)
+{
+    TColumnSets sets;
+    sets.SelectedColumns = QStringLiteral("U.NAZWA;M.MIASTO");
+    sets.CurrentLayout = [] { return QStringLiteral("NAZWA:80;MIASTO:90"); };
+    sets.InitColumnSetsOnCreate();
+    EXPECT_EQ(sets.NrUstawien, 1);
+    EXPECT_EQ(sets.SelectedColumnsNames, QStringLiteral("Standardowy;Zestaw kolumn 2;Zestaw kolumn 3;Zestaw kolumn 4;"
+                                                         "Zestaw kolumn 5;Zestaw kolumn 6;Zestaw kolumn 7;"
+                                                         "Zestaw kolumn 8;Zestaw kolumn 9;Zestaw kolumn 10"));
+    EXPECT_EQ(sets.SelectedColumnsZest, QStringList(10, sets.SelectedColumns).join(u'#'));
+    EXPECT_EQ(sets.DBGmainColWidths, QStringList(10, QStringLiteral("NAZWA:80;MIASTO:90")).join(u'#'));
+
+    sets.NrUstawien = 3;
+    sets.SelectedColumns = QStringLiteral("K.NAZWA");
+    sets.StoreColumnsOfSet();
+    for (int n = 1; n <= 10; ++n) {
+        sets.NrUstawien = n;
+        EXPECT_EQ(sets.GetColumnsOfSet(), n == 3 ? QStringLiteral("K.NAZWA") : QStringLiteral("U.NAZWA;M.MIASTO"))
+            << n;
+    }
+}
+
+TEST(ColumnSetsTest, NineSetsAreRebuiltAndEmptyNamesTakeTheirNumber)
+{
+    TColumnSets sets;
+    sets.SelectedColumns = QStringLiteral("U.NAZWA");
+    sets.SelectedColumnsZest = QStringLiteral("A#B#C#D#E#F#G#H#I");
+    sets.DBGmainColWidths = QStringLiteral("x");
+    sets.NrUstawien = 2;
+    EXPECT_EQ(sets.GetColumnsOfSet(), QStringLiteral("U.NAZWA"));
+    EXPECT_EQ(sets.SelectedColumnsZest, QStringList(10, QStringLiteral("U.NAZWA")).join(u'#'));
+    sets.SelectedColumnsNames = QStringLiteral("Mój;;Trzeci");
+    EXPECT_EQ(sets.Caption(1), QStringLiteral("Mój"));
+    EXPECT_EQ(sets.Caption(2), QStringLiteral("Zestaw kolumn 2"));
+    EXPECT_EQ(sets.Caption(3), QStringLiteral("Trzeci"));
+    sets.SelectedColumnsNames.clear();
+    EXPECT_EQ(sets.Caption(1), QStringLiteral("Standardowy"));
+}
+
+TEST_F(InfoWindowTest, NewColumnsGetDefaultWidthsAndStoredOnesKeepTheirs)
+{
+    TvhQuery query;
+    query.SetTransaction(&FTr);
+    TJoinMaker maker;
+    maker.SetMasterJoinTable(Drzewo());
+    maker.PrepareQuery(QStringLiteral("*"), query, true, true, QString());
+    struct {
+        const char* field;
+        int width;
+    } const cases[] = {{"MIASTO", 220}, {"NAZWA", 200}, {"LUDNOSC", 60}, {"CENA", 70}, {"BRAK", 50}};
+    for (const auto& c : cases)
+        EXPECT_EQ(DefaultColumnWidth(query, QString::fromLatin1(c.field)), c.width) << c.field;
+    EXPECT_EQ(BuildLayoutForSelectedColumns(QStringLiteral("U.NAZWA;M.NAZWA;M.LUDNOSC"), query,
+                                            QStringLiteral("MIASTO:400;NAZWA:33")),
+              QStringLiteral("NAZWA:33;MIASTO:400;LUDNOSC:60"));
+}
+
+TEST_F(InfoWindowTest, FirstOpeningShowsNoDetailsAndTheStandardSet)
+{
+    TUliceInfo okno(FTr, FKatalog.path());
+    okno.Mcreate(false);
+    EXPECT_EQ(okno.DodInfoPosition(), dipNone);
+    EXPECT_TRUE(okno.AW_SzczHide->isChecked());
+    EXPECT_TRUE(okno.P_dodInfo()->isHidden());
+    EXPECT_EQ(okno.SelectedColumns(), QStringLiteral("&"));
+    EXPECT_EQ(okno.Pola(), (QStringList{"ID_ULICA", "NAZWA", "CENA"}));
+    EXPECT_TRUE(okno.AW_KolumnyDisp->isVisible());
+    EXPECT_EQ(okno.AW_Ustawienia[0]->text(), QStringLiteral("Standardowy"));
+    EXPECT_EQ(okno.AW_Ustawienia[9]->text(), QStringLiteral("Zestaw kolumn 10"));
+    EXPECT_TRUE(okno.AW_Ustawienia[0]->isChecked());
+
+    okno.SetDodInfoPosition(dipNone);
+    okno.AW_SzczLewa->trigger();
+    EXPECT_EQ(okno.DodInfoPosition(), dipLeft);
+    EXPECT_FALSE(okno.P_dodInfo()->isHidden());
+    EXPECT_EQ(okno.SPmain()->orientation(), Qt::Horizontal);
+    okno.AW_SzczDol->trigger();
+    EXPECT_EQ(okno.SPmain()->orientation(), Qt::Vertical);
+}
+
+TEST_F(InfoWindowTest, SwitchingSetsNeedsTheRightAndFallsBackOnFailure)
+{
+    TUliceInfo okno(FTr, FKatalog.path());
+    okno.Mcreate(false);
+    TColumnSets& sets = okno.ColumnSets();
+    Global::SetNazwaPola(QStringLiteral("U.NAZWA;M.NAZWA;K.NAZWA"), sets.SelectedColumnsZest, 2, u'#');
+    Global::SetNazwaPola(QStringLiteral("U.NAZWA;M.CAST('x' AS INTEGER)"), sets.SelectedColumnsZest, 3, u'#');
+
+    okno.AW_Ustawienia[1]->trigger();
+    EXPECT_EQ(okno.NrUstawien(), 2);
+    EXPECT_TRUE(okno.AW_Ustawienia[1]->isChecked());
+    EXPECT_FALSE(okno.AW_Ustawienia[0]->isChecked());
+    EXPECT_EQ(okno.Pola(), (QStringList{"NAZWA", "MIASTO", "KRAJ"}));
+    EXPECT_TRUE(okno.QueryMain()->Active());
+    EXPECT_EQ(Prawa.last(), TfRE_FORMABAZYINFO::PrawoZestawowKolumn);
+
+    {
+        wintest::TMessages komunikaty;
+        okno.AW_Ustawienia[2]->trigger();
+    }
+    EXPECT_EQ(okno.NrUstawien(), 0);
+    EXPECT_EQ(okno.SelectedColumns(), QStringLiteral("U.NAZWA;M.NAZWA;K.NAZWA"));
+    EXPECT_EQ(okno.Pola(), (QStringList{"NAZWA", "MIASTO", "KRAJ"}));
+    EXPECT_TRUE(okno.QueryMain()->Active());
+
+    FOdmowa = TfRE_FORMABAZYINFO::PrawoZestawowKolumn;
+    okno.WybierzZestawKolumn(1);
+    EXPECT_EQ(okno.NrUstawien(), 0);
+    EXPECT_EQ(okno.Pola(), (QStringList{"NAZWA", "MIASTO", "KRAJ"}));
+}
+
+TEST_F(InfoWindowTest, SettingsKeepThePositionSizesAndSets)
+{
+    {
+        TUliceInfo okno(FTr, FKatalog.path());
+        okno.Mcreate(false);
+        okno.AW_SzczDol->trigger();
+        Global::SetNazwaPola(QStringLiteral("K.NAZWA"), okno.ColumnSets().SelectedColumnsZest, 4, u'#');
+        okno.ColumnSets().SelectedColumnsNames = QStringLiteral("A;B");
+        okno.AW_Ustawienia[3]->trigger();
+        okno.SaveWindowSettings();
+    }
+    {
+        TUliceInfo okno(FTr, FKatalog.path());
+        okno.Mcreate(false);
+        EXPECT_EQ(okno.DodInfoPosition(), dipDown);
+        EXPECT_EQ(okno.NrUstawien(), 4);
+        EXPECT_EQ(okno.SelectedColumns(), QStringLiteral("K.NAZWA"));
+        EXPECT_EQ(okno.Pola(), (QStringList{"KRAJ"}));
+        EXPECT_EQ(okno.AW_Ustawienia[1]->text(), QStringLiteral("B"));
+        EXPECT_EQ(okno.AW_Ustawienia[2]->text(), QStringLiteral("Zestaw kolumn 3"));
+    }
+    {
+        TUliceInfo okno(FTr, FKatalog.path());
+        okno.HideDetails = true;
+        okno.Mcreate(false);
+        EXPECT_EQ(okno.DodInfoPosition(), dipNone);
+    }
+}
