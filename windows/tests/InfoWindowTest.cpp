@@ -1,5 +1,6 @@
 #include "windows/info/ColumnSets.h"
 #include "windows/info/fRE_FORMABAZYINFO.h"
+#include "windows/info/propSaverFBPInfo.h"
 
 #include "controls/grids/KrDBGrid.h"
 #include "database/DefFields.h"
@@ -285,4 +286,40 @@ TEST_F(InfoWindowTest, SettingsKeepThePositionSizesAndSets)
         okno.Mcreate(false);
         EXPECT_EQ(okno.DodInfoPosition(), dipNone);
     }
+}
+
+TEST_F(InfoWindowTest, BrowseSizeFromSettingsIsBounded)
+{
+    TUliceInfo okno(FTr, FKatalog.path());
+    okno.Mcreate(false);
+    okno.show();
+    okno.SetDodInfoPosition(dipLeft);
+    auto* saver = qobject_cast<TpropSaverFBPInfo*>(okno.PropSaver());
+    ASSERT_NE(saver, nullptr);
+    saver->SetBrowseWidth(30);
+    EXPECT_EQ(saver->BrowseWidth(), 60);
+    saver->SetBrowseWidth(5000);
+    EXPECT_EQ(saver->BrowseWidth(), okno.width() - 100);
+    EXPECT_EQ(saver->DodInfoPos(), QStringLiteral("dipLeft"));
+    okno.ColumnSets().SelectedColumnsZest.clear();
+    EXPECT_EQ(saver->SelectedColumns0(), QStringLiteral("@"));
+    saver->SetSelColumns(QStringLiteral("@"));
+    EXPECT_TRUE(okno.SelectedColumns().isEmpty());
+}
+
+TEST_F(InfoWindowTest, PicturesOfBothPositions)
+{
+    TUliceInfo okno(FTr, FKatalog.path());
+    okno.Mcreate(false);
+    okno.show();
+    for (const auto& [akcja, plik] : {std::pair{okno.AW_SzczLewa, "info-window-right.png"},
+                                      std::pair{okno.AW_SzczDol, "info-window-below.png"}}) {
+        akcja->trigger();
+        QApplication::processEvents();
+        const QString path = QDir(QStringLiteral(QT_TESTCASE_BUILDDIR)).filePath(QString::fromLatin1(plik));
+        ASSERT_TRUE(okno.grab().save(path));
+        EXPECT_GT(okno.P_dodInfo()->width(), 0);
+    }
+    EXPECT_GT(okno.P_Browse()->height(), 0);
+    EXPECT_LT(okno.P_Browse()->height(), okno.height());
 }
