@@ -6,6 +6,7 @@
 #include "foundation/forms/WindowRights.h"
 #include "foundation/toolbox/GlobalSystem.h"
 #include "windows/grids/vhCxGridWindowMenager.h"
+#include "windows/info/QueryFieldsWnd.h"
 #include "windows/info/propSaverFBPInfo.h"
 
 #include <QAction>
@@ -65,6 +66,7 @@ void TfRE_FORMABAZYINFO::UtworzAkcjeInfo()
     AW_SzczHide = pozycja(QStringLiteral("AW_SzczHide"), QStringLiteral("Bez szczegółów"), dipNone);
     AW_KolumnyDisp = akcja(QStringLiteral("AW_KolumnyDisp"), QStringLiteral("Wyświetlane kolumny"));
     AW_KolumnyDisp->setVisible(false);
+    connect(AW_KolumnyDisp, &QAction::triggered, this, [this] { KolumnyDisp(); });
     AW_DodInfo = akcja(QStringLiteral("AW_DodInfo"), QStringLiteral("Wyświetlanie szczegółów"));
     AW_DodInfo->setToolTip(AW_DodInfo->text());
     AW_NazwyUstawien = akcja(QStringLiteral("AW_NazwyUstawien"), QStringLiteral("Definiuj nazwy ustawien"));
@@ -350,4 +352,27 @@ void TfRE_FORMABAZYINFO::ApplyColumnWidthsSet()
     const QString built = BuildLayoutForSelectedColumns(FSets.SelectedColumns, *QueryMain(), layout);
     DBGrid()->SetColumnsStr(QString());
     DBGrid()->SetColumnsStrAfterOpen(built);
+}
+
+void TfRE_FORMABAZYINFO::KolumnyDisp()
+{
+    if (!WindowRights::JestPrawo(PrawoZestawowKolumn, 0, true))
+        return;
+    FSets.StoreColumnWidthsOfSet(QString());
+    FSets.StoreColumnsOfSet();
+    TfQueryFieldsWnd wybor(this);
+    wybor.WndJoinMaker = GetWndJoinMaker();
+    wybor.SetSelectedColumns(FSets.SelectedColumns);
+    wybor.PrepareZestawKolumn2(FSets.ZestawyKolumnEnable, FSets.NrUstawien, FSets.SelectedColumnsZest,
+                               FSets.SelectedColumnsNames);
+    if (!wybor.RunColumnsJoin(DBGrid(), true, true))
+        return;
+    const QString old = FSets.SelectedColumns;
+    FSets.SelectedColumns = wybor.FSelectedColumns;
+    if (FSets.ZestawyKolumnEnable) {
+        wybor.StoreZestawKolumn2(FSets.NrUstawien, FSets.SelectedColumnsZest, FSets.SelectedColumnsNames);
+        FSets.StoreColumnsOfSet();
+        FSets.SelectedColumns = old;
+    }
+    WybierzZestawKolumn(FSets.NrUstawien);
 }

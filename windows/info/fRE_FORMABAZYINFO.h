@@ -54,6 +54,8 @@ public:
     virtual void WybierzZestawKolumn(int n);
     void UpdateColumnSetActions();
     void UpdateColumnSetCaptions();
+    // "Wyświetlane kolumny": the chooser edits the current set (right 35390), which is then applied.
+    void KolumnyDisp();
 
     QWidget* P_dodInfo() const { return FP_dodInfo; }
     QSplitter* SPmain() const { return FSPmain; }

@@ -1,4 +1,5 @@
 #include "windows/info/ColumnSets.h"
+#include "windows/info/QueryFieldsWnd.h"
 #include "windows/info/fRE_FORMABAZYINFO.h"
 #include "windows/info/propSaverFBPInfo.h"
 
@@ -14,6 +15,11 @@
 #include "windows/tests/WindowsTestSupport.h"
 
 #include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTreeWidget>
 #include <QDir>
 #include <QFile>
 #include <QSplitter>
@@ -322,4 +328,162 @@ TEST_F(InfoWindowTest, PicturesOfBothPositions)
     }
     EXPECT_GT(okno.P_Browse()->height(), 0);
     EXPECT_LT(okno.P_Browse()->height(), okno.height());
+}
+
+namespace {
+
+// The street tree with the street name required.
+std::unique_ptr<TJoinMaker> DrzewoWyboru()
+{
+    auto ulica = Drzewo();
+    ulica->ReqiredColumns = QStringLiteral("NAZWA");
+    auto maker = std::make_unique<TJoinMaker>();
+    maker->SetMasterJoinTable(std::move(ulica));
+    return maker;
+}
+
+// One table of 120 columns.
+std::unique_ptr<TJoinMaker> SzerokieDrzewo()
+{
+    static const int32_t id = [] {
+        auto pola = std::make_shared<TdefPol>();
+        for (int i = 1; i <= 120; ++i)
+            pola->DodajPoleDef(QStringLiteral("POLE%1").arg(i, 3, 10, QChar(u'0')), ftInteger, 0, false, true,
+                               QStringLiteral("Pole %1").arg(i, 3, 10, QChar(u'0')), "", "", rpData, rwInne, false,
+                               false);
+        return RegisterDefTabeli("ISZEROKA", "", pola);
+    }();
+    QStringList kolumny;
+    for (int i = 1; i <= 120; ++i)
+        kolumny << QStringLiteral("POLE%1").arg(i, 3, 10, QChar(u'0'));
+    auto maker = std::make_unique<TJoinMaker>();
+    maker->SetMasterJoinTable(std::make_unique<TJoinTable>(id, "Szeroka", "W", kolumny.join(u';'), "", "", jtMaster));
+    return maker;
+}
+
+QStringList Teksty(const QListWidget* lista)
+{
+    QStringList texts;
+    for (int i = 0; i < lista->count(); ++i)
+        texts << lista->item(i)->text();
+    return texts;
+}
+
+void DwaKliki(QListWidget* lista, int wiersz)
+{
+    const QRect rect = lista->visualItemRect(lista->item(wiersz));
+    QTest::mouseClick(lista->viewport(), Qt::LeftButton, {}, rect.center());
+    QTest::mouseDClick(lista->viewport(), Qt::LeftButton, {}, rect.center());
+}
+
+} // namespace
+
+TEST(QueryFieldsWndTest, MasterColumnsRequiredColumnsAndOrder)
+{
+    auto maker = DrzewoWyboru();
+    TfQueryFieldsWnd wybor;
+    wybor.WndJoinMaker = maker.get();
+    wybor.SetSelectedColumns(QStringLiteral("&"));
+    ASSERT_TRUE(wybor.RunColumnsJoin(nullptr, true, false));
+    EXPECT_EQ(wybor.FSelectedColumns, QStringLiteral("U.NAZWA;U.CENA"));
+    EXPECT_EQ(wybor.L_WybKol()->text(), QStringLiteral("Wybrane kolumny (2)"));
+    EXPECT_EQ(wybor.TV_NotUsed()->topLevelItemCount(), 2);
+
+    wybor.SetSelectedColumns(QStringLiteral("K.NAZWA;U.CENA"));
+    ASSERT_TRUE(wybor.RunColumnsJoin(nullptr, true, false));
+    EXPECT_EQ(wybor.FSelectedColumns, QStringLiteral("K.NAZWA;U.CENA;U.NAZWA")) << "required columns always come";
+
+    wybor.SetSelectedColumns(QStringLiteral("*"));
+    ASSERT_TRUE(wybor.RunColumnsJoin(nullptr, false, false));
+    EXPECT_EQ(wybor.L_Used()->count(), 5);
+    EXPECT_EQ(wybor.TV_NotUsed()->topLevelItemCount(), 0);
+}
+
+TEST(QueryFieldsWndTest, RequiredColumnsNeverGoBackAndDoubleClicksMove)
+{
+    auto maker = DrzewoWyboru();
+    TfQueryFieldsWnd wybor;
+    wybor.WndJoinMaker = maker.get();
+    wybor.SetSelectedColumns(QStringLiteral("U.CENA"));
+    QStringList wynik;
+    wintest::WhenModal([&](QWidget*) {
+        DwaKliki(wybor.L_Used(), 0);
+        wybor.ADeleteAll->trigger();
+        wynik = Teksty(wybor.L_Used());
+        wybor.A_ChangeNotUseView->trigger();
+        DwaKliki(wybor.L_NotUsed(), 0);
+        wybor.L_Used()->setCurrentRow(1);
+        wybor.AmoveUp->trigger();
+        wybor.findChild<QPushButton*>(QStringLiteral("BBzapisz"))->click();
+    });
+    ASSERT_TRUE(wybor.RunColumnsJoin(nullptr, true, true));
+    EXPECT_EQ(wynik, QStringList{QStringLiteral("Ulica")});
+    EXPECT_EQ(wybor.FSelectedColumns, QStringLiteral("U.CENA;U.NAZWA")) << "the list is sorted: Cena first";
+}
+
+TEST(QueryFieldsWndTest, AHundredColumnsAtMost)
+{
+    auto maker = SzerokieDrzewo();
+    TfQueryFieldsWnd wybor;
+    wybor.WndJoinMaker = maker.get();
+    wybor.SetSelectedColumns(QStringLiteral("W.POLE001"));
+    {
+        wintest::TMessages komunikaty;
+        ASSERT_TRUE(wybor.RunColumnsJoin(nullptr, true, false));
+        wybor.AUseAll->trigger();
+        EXPECT_EQ(wybor.L_Used()->count(), 100);
+        EXPECT_EQ(wybor.L_WybKol()->text(), QStringLiteral("Wybrane kolumny (100)"));
+        EXPECT_EQ(komunikaty.Texts, QStringList{QStringLiteral("Nie można wybrać więcej niż 100 kolumn.")});
+    }
+    wybor.SetSelectedColumns(QStringLiteral("*"));
+    wintest::TMessages komunikaty;
+    wintest::WhenModal([&](QWidget*) {
+        auto* ok = wybor.findChild<QPushButton*>(QStringLiteral("BBzapisz"));
+        ok->click();
+        EXPECT_TRUE(wybor.isVisible());
+        wybor.L_Used()->setCurrentRow(0);
+        for (int i = 0; i < 30; ++i) {
+            wybor.L_Used()->item(wybor.L_Used()->count() - 1 - i)->setSelected(true);
+        }
+        wybor.ADeleteSelected->trigger();
+        ok->click();
+    });
+    ASSERT_TRUE(wybor.RunColumnsJoin(nullptr, true, true));
+    EXPECT_LE(Global::GetIloscPol(wybor.FSelectedColumns), 100);
+    ASSERT_FALSE(komunikaty.Texts.isEmpty());
+    EXPECT_EQ(komunikaty.Texts.front(), QStringLiteral("Wybrano więcej niż 100 kolumn.\rNależy zmniejszyć ilość "
+                                                       "wybranych kolumn = maksymalnie można wybrać 100 kolumn."));
+}
+
+TEST(QueryFieldsWndTest, SwitchingTheSetAndBackKeepsTheChoice)
+{
+    auto maker = DrzewoWyboru();
+    TfQueryFieldsWnd wybor;
+    wybor.WndJoinMaker = maker.get();
+    wybor.SetSelectedColumns(QStringLiteral("U.NAZWA"));
+    wybor.PrepareZestawKolumn2(true, 1, QString(), QString());
+    EXPECT_FALSE(wybor.P_ZestawKolumn()->isHidden());
+    EXPECT_EQ(wybor.CB_ZestawKolumn()->itemText(0), QStringLiteral("Standardowy"));
+    EXPECT_EQ(wybor.CB_ZestawKolumn()->itemText(1), QStringLiteral("Zestaw kolumn 2"));
+    wintest::WhenModal([&](QWidget*) {
+        wybor.AUseAll->trigger();
+        wybor.resize(500, 420);
+        QApplication::processEvents();
+        wybor.grab().save(QDir(QStringLiteral(QT_TESTCASE_BUILDDIR)).filePath(QStringLiteral("column-chooser.png")));
+        wybor.CB_ZestawKolumn()->setFocus();
+        QTest::keyClick(wybor.CB_ZestawKolumn(), Qt::Key_Down);
+        QApplication::processEvents();
+        EXPECT_EQ(wybor.L_Used()->count(), 1) << "set 2 is empty: the required column only";
+        QTest::keyClick(wybor.CB_ZestawKolumn(), Qt::Key_Up);
+        EXPECT_EQ(wybor.L_Used()->count(), 5);
+        wybor.findChild<QPushButton*>(QStringLiteral("BBzapisz"))->click();
+    });
+    ASSERT_TRUE(wybor.RunColumnsJoin(nullptr, true, true));
+    int nr = 0;
+    QString zestawy;
+    QString nazwy;
+    wybor.StoreZestawKolumn2(nr, zestawy, nazwy);
+    EXPECT_EQ(nr, 1);
+    EXPECT_EQ(Global::GetIloscPol(Global::GetNazwaPola(zestawy, 1, u'#')), 5);
+    EXPECT_EQ(Global::GetNazwaPola(zestawy, 2, u'#'), QStringLiteral("U.NAZWA"));
 }
