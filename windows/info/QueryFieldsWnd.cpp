@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QStyle>
 #include <QToolButton>
 #include <QTreeWidget>
 
@@ -51,6 +52,7 @@ TfQueryFieldsWnd::TfQueryFieldsWnd(QWidget* parent) : TXPForm(parent)
         auto* button = new QToolButton(this);
         button->setDefaultAction(action);
         button->setAutoRaise(true);
+        button->setToolButtonStyle(Qt::ToolButtonIconOnly);
         przyciski->addWidget(button);
     }
     przyciski->addStretch();
@@ -120,10 +122,13 @@ void TfQueryFieldsWnd::UtworzAkcje()
     AmoveUp = akcja(QStringLiteral("AmoveUp"), QStringLiteral("Przesuń do góry"));
     AmoveDown = akcja(QStringLiteral("AmoveDown"), QStringLiteral("Przesuń w dół"));
     A_ChangeNotUseView = akcja(QStringLiteral("A_ChangeNotUseView"), QStringLiteral("Zmień widok \"Kolumny dostępne\""));
-    AUseSelected->setText(QStringLiteral(">"));
-    AUseAll->setText(QStringLiteral(">>"));
-    ADeleteSelected->setText(QStringLiteral("<"));
-    ADeleteAll->setText(QStringLiteral("<<"));
+    const std::pair<QAction*, QStyle::StandardPixmap> ikony[] = {
+        {AUseSelected, QStyle::SP_ArrowLeft},        {AUseAll, QStyle::SP_MediaSeekBackward},
+        {ADeleteSelected, QStyle::SP_ArrowRight},    {ADeleteAll, QStyle::SP_MediaSeekForward},
+        {AmoveUp, QStyle::SP_ArrowUp},               {AmoveDown, QStyle::SP_ArrowDown},
+        {A_ChangeNotUseView, QStyle::SP_FileDialogListView}};
+    for (const auto& [action, icon] : ikony)
+        action->setIcon(style()->standardIcon(icon));
     connect(AUseSelected, &QAction::triggered, this,
             [this] { FTV_NotUsed->isVisible() || FL_NotUsed->isHidden() ? PrzeniesZDrzewa(false) : PrzeniesZListy(false); });
     connect(AUseAll, &QAction::triggered, this,
