@@ -1,4 +1,5 @@
 #include "windows/info/ColumnSets.h"
+#include "windows/info/DBfieldsInfo.h"
 #include "windows/info/QueryFieldsWnd.h"
 #include "windows/info/fRE_FORMABAZYINFO.h"
 #include "windows/info/propSaverFBPInfo.h"
@@ -11,6 +12,7 @@
 #include "database/vhTransaction.h"
 #include "foundation/forms/WindowRights.h"
 #include "foundation/toolbox/GlobalSeparatedLists.h"
+#include "platform/data/DataSource.h"
 #include "platform/data/StdFields.h"
 #include "windows/tests/WindowsTestSupport.h"
 
@@ -41,6 +43,10 @@ INSERT INTO IMIASTO VALUES (2, 2, 'Brno', 400);
 INSERT INTO IULICA VALUES (1, 1, 'Floriańska', 12.5);
 INSERT INTO IULICA VALUES (2, 1, 'Grodzka', 7.25);
 INSERT INTO IULICA VALUES (3, 2, 'Masarykova', 3);
+CREATE TABLE IOPIS (ID INTEGER NOT NULL PRIMARY KEY, P1 VARCHAR(20), P2 VARCHAR(20), P3 INTEGER, P4 SMALLINT,
+  P5 NUMERIC(15,2), P6 TIMESTAMP, P7 VARCHAR(20), P8 VARCHAR(40), P9 DOUBLE PRECISION);
+INSERT INTO IOPIS VALUES (1, 'Jeden', 'Dwa', 3, 4, 5.5, '2026-12-14 08:00:00', 'Siedem', 'firma.pl', 9.5);
+GRANT ALL ON IOPIS TO PUBLIC;
 GRANT ALL ON IKRAJ TO PUBLIC;
 GRANT ALL ON IMIASTO TO PUBLIC;
 GRANT ALL ON IULICA TO PUBLIC;
@@ -486,4 +492,44 @@ TEST(QueryFieldsWndTest, SwitchingTheSetAndBackKeepsTheChoice)
     EXPECT_EQ(nr, 1);
     EXPECT_EQ(Global::GetIloscPol(Global::GetNazwaPola(zestawy, 1, u'#')), 5);
     EXPECT_EQ(Global::GetNazwaPola(zestawy, 2, u'#'), QStringLiteral("U.NAZWA"));
+}
+
+TEST_F(InfoWindowTest, DetailsPanelRowsColumnsAndLinks)
+{
+    TvhQuery query;
+    query.SetTransaction(&FTr);
+    query.SqlSet(QStringLiteral("ID, P1, P2, P3, P4, P5, P6, P7, P8, P9"), QStringLiteral("IOPIS"), QString());
+    query.vhOpen(QString());
+    TDataSource source;
+    source.SetDataSet(&query);
+    TDBfieldsInfo panel;
+    panel.resize(500, 200);
+    panel.show();
+    panel.SetDataSource(&source);
+    panel.SetVisibleFields(QStringLiteral("ID;P1;P2;P3;P4;P5;P6;P7;P8;P9"));
+    ASSERT_EQ(panel.Labels().size(), 9) << "the double precision column is not shown";
+    EXPECT_EQ(panel.Labels().front()->text(), QStringLiteral("ID") + QString(30, u'.'));
+    EXPECT_EQ(panel.Values().at(1)->text(), QStringLiteral("Jeden"));
+    EXPECT_EQ(panel.Values().at(8)->cursor().shape(), Qt::PointingHandCursor);
+    EXPECT_EQ(panel.Values().at(7)->cursor().shape(), Qt::ArrowCursor);
+    EXPECT_FALSE(panel.DwieKolumny());
+    const int kolumna = panel.Labels().front()->x();
+    for (QLabel* label : panel.Labels())
+        EXPECT_EQ(label->x(), kolumna);
+
+    panel.resize(600, 200);
+    QApplication::processEvents();
+    EXPECT_TRUE(panel.DwieKolumny());
+    int lewe = 0;
+    for (QLabel* label : panel.Labels())
+        lewe += label->x() == kolumna ? 1 : 0;
+    EXPECT_EQ(lewe, 5);
+    EXPECT_EQ(panel.Labels().at(5)->y(), panel.Labels().at(0)->y());
+    ASSERT_TRUE(panel.grab().save(QDir(QStringLiteral(QT_TESTCASE_BUILDDIR)).filePath(QStringLiteral("details-two-columns.png"))));
+
+    panel.Win10Look = true;
+    panel.SetVisibleFields(QStringLiteral("P1"));
+    EXPECT_EQ(panel.Labels().front()->text(), QStringLiteral("P1:"));
+    panel.SetVisibleDataControls(false);
+    EXPECT_TRUE(panel.Values().front()->isHidden());
 }
