@@ -165,13 +165,14 @@ void TDBfieldsInfo::UlozEtykiety()
             dwieDoD = true;
         }
         Flabels[i]->setGeometry(x + 5, y + 5 - (Win10Look ? 1 : 0), labelWidth, wiersz);
+        Flabels[i]->show();
         QLabel* value = FDBtext[i];
         value->move(x + labelWidth + 10, y + 5);
         if ((szeroki && !dwieDoD) || value->text().contains(u'\n'))
             value->setFixedWidth(250);
         y += wiersz;
     }
-    const int rows = dwieDoD ? n - polowa - 1 : n;
+    const int rows = dwieDoD ? polowa + 1 : n;
     FTresc->resize(std::max(width() - 2, (dwieDoD ? 2 * (labelWidth + 265) : labelWidth + 260)), rows * wiersz + 10);
     FSetLabelPositionInProgress = false;
 }
