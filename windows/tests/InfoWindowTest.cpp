@@ -2,6 +2,7 @@
 #include "windows/info/DBfieldsInfo.h"
 #include "windows/info/QueryFieldsWnd.h"
 #include "windows/info/fRE_FORMABAZYINFO.h"
+#include "windows/info/fRE_FORMABAZYINFOSZCZEG.h"
 #include "windows/info/propSaverFBPInfo.h"
 
 #include "controls/grids/KrDBGrid.h"
@@ -532,4 +533,73 @@ TEST_F(InfoWindowTest, DetailsPanelRowsColumnsAndLinks)
     EXPECT_EQ(panel.Labels().front()->text(), QStringLiteral("P1:"));
     panel.SetVisibleDataControls(false);
     EXPECT_TRUE(panel.Values().front()->isHidden());
+}
+
+namespace {
+
+class TUliceSzczeg : public TfRE_FORMABAZYINFOSZCZEG {
+public:
+    TUliceSzczeg(TvhTransaction& transaction, const QString& katalog) : FTransaction(transaction)
+    {
+        SetWindowId(7791);
+        SetUserId(5);
+        SetStoreDirectory(katalog);
+        resize(900, 400);
+        SetSzczegColumns(QStringLiteral("U.NAZWA;M.NAZWA;K.NAZWA;U.CENA"));
+    }
+
+    void Mcreate(bool Dictionary) override
+    {
+        TfRE_FORMABAZYINFOSZCZEG::Mcreate(Dictionary);
+        QueryMain()->SetPrimaryTableName(QStringLiteral("IULICA"));
+        QueryMain()->SetIdColumns(QStringLiteral("ID_ULICA"));
+        QueryMain()->SetSqlWhereProg(QStringLiteral("U.CENA > 1"));
+        QueryMain()->SetSqlWhereUser(QStringLiteral("U.ID_ULICA < 3"));
+        QueryMain()->SetTransaction(&FTransaction);
+        SetSelectedColumns(QStringLiteral("U.ID_ULICA;U.NAZWA"));
+        SetJoinTable(Drzewo());
+        QueryMain()->vhOpen(QString());
+        RefreshGrid();
+    }
+
+private:
+    TvhTransaction& FTransaction;
+};
+
+} // namespace
+
+TEST_F(InfoWindowTest, DetailsFollowTheRowOnceAfterTheMoves)
+{
+    TUliceSzczeg okno(FTr, FKatalog.path());
+    okno.Mcreate(false);
+    okno.show();
+    EXPECT_EQ(okno.QDetails()->SqlWhereProg(),
+              QStringLiteral("((U.CENA > 1) and (U.ID_ULICA < 3)) and (U.ID_ULICA = :ID_ULICA)"));
+    int zapytania = 0;
+    okno.QDetails()->BeforeOpen = [&zapytania](TDataSet*) { ++zapytania; };
+
+    okno.AW_SzczLewa->trigger();
+    okno.Tdetails()->stop();
+    okno.DBGrid()->setFocus();
+    for (int i = 0; i < 10; ++i)
+        QTest::keyClick(okno.DBGrid(), i % 2 == 0 ? Qt::Key_Down : Qt::Key_Up);
+    QTest::keyClick(okno.DBGrid(), Qt::Key_Down);
+    EXPECT_TRUE(okno.Tdetails()->isActive());
+    EXPECT_EQ(okno.Tdetails()->interval(), 500);
+    EXPECT_EQ(zapytania, 0);
+    EXPECT_FALSE(okno.DBFI_details()->VisibleDataControls());
+    okno.TdetailsTimer();
+    EXPECT_EQ(zapytania, 1);
+    ASSERT_EQ(okno.DBFI_details()->Values().size(), 4);
+    EXPECT_EQ(okno.DBFI_details()->Values().at(0)->text(), QStringLiteral("Grodzka"));
+    EXPECT_EQ(okno.DBFI_details()->Values().at(1)->text(), QStringLiteral("Kraków"));
+    EXPECT_FALSE(okno.DBFI_details()->Values().front()->isHidden());
+    QApplication::processEvents();
+    ASSERT_TRUE(okno.grab().save(QDir(QStringLiteral(QT_TESTCASE_BUILDDIR)).filePath(QStringLiteral("details-window.png"))));
+
+    okno.AW_SzczHide->trigger();
+    QTest::keyClick(okno.DBGrid(), Qt::Key_Up);
+    EXPECT_FALSE(okno.Tdetails()->isActive());
+    okno.TdetailsTimer();
+    EXPECT_EQ(zapytania, 1) << "no details query without the details panel";
 }
