@@ -183,6 +183,9 @@ public:
 
     TvhQuery* QueryMain() const { return FQueryMain.get(); }
     TKrDBGrid* DBGrid() const { return FDBGrid; }
+    // The panel holding the grid.
+    QWidget* P_Browse() const { return FP_Browse; }
+    TDataSource* DS_main() const { return FDS_main; }
     TDataSetTableModel* GridModel() const { return FModel; }
     // Re-reads the grid after QueryMain was opened or re-queried.
     void RefreshGrid();

@@ -1,0 +1,415 @@
+#include "windows/info/QueryFieldsWnd.h"
+
+#include "controls/grids/KrDBGrid.h"
+#include "database/joinMaker.h"
+#include "foundation/messages/komunikaty.h"
+#include "foundation/toolbox/GlobalSeparatedLists.h"
+#include "windows/info/ColumnSets.h"
+
+#include <QAction>
+#include <QBoxLayout>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QStyle>
+#include <QToolButton>
+#include <QTreeWidget>
+
+using Global::GetIloscPol;
+using Global::GetNazwaPola;
+
+namespace {
+
+constexpr int RolaKolumny = Qt::UserRole + 1;
+
+} // namespace
+
+TfQueryFieldsWnd::TfQueryFieldsWnd(QWidget* parent) : TXPForm(parent)
+{
+    setWindowTitle(QStringLiteral("Wybierz pola"));
+    setObjectName(QStringLiteral("fQueryFieldsWnd"));
+    resize(438, 405);
+    setMinimumSize(450, 280);
+    setMaximumWidth(550);
+    UtworzAkcje();
+    auto* layout = new QVBoxLayout(this);
+    auto* listy = new QHBoxLayout;
+    auto* lewa = new QVBoxLayout;
+    FL_WybKol = new QLabel(this);
+    FL_WybKol->setAlignment(Qt::AlignCenter);
+    FL_Used = new QListWidget(this);
+    FL_Used->setObjectName(QStringLiteral("L_Used"));
+    FL_Used->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    FL_Used->setDragDropMode(QAbstractItemView::InternalMove);
+    FL_Used->setContextMenuPolicy(Qt::ActionsContextMenu);
+    FL_Used->addActions({ADeleteSelected, ADeleteAll, AmoveUp, AmoveDown});
+    lewa->addWidget(FL_WybKol);
+    lewa->addWidget(FL_Used);
+    auto* przyciski = new QVBoxLayout;
+    for (QAction* action : {AUseSelected, AUseAll, ADeleteSelected, ADeleteAll, AmoveUp, AmoveDown, A_ChangeNotUseView}) {
+        auto* button = new QToolButton(this);
+        button->setDefaultAction(action);
+        button->setAutoRaise(true);
+        button->setToolButtonStyle(Qt::ToolButtonIconOnly);
+        przyciski->addWidget(button);
+    }
+    przyciski->addStretch();
+    auto* prawa = new QVBoxLayout;
+    prawa->addWidget(new QLabel(QStringLiteral("Dostępne kolumny"), this));
+    FTV_NotUsed = new QTreeWidget(this);
+    FTV_NotUsed->setObjectName(QStringLiteral("TV_NotUsed"));
+    FTV_NotUsed->setHeaderHidden(true);
+    FTV_NotUsed->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    FTV_NotUsed->setSortingEnabled(true);
+    FTV_NotUsed->sortByColumn(0, Qt::AscendingOrder);
+    FL_NotUsed = new QListWidget(this);
+    FL_NotUsed->setObjectName(QStringLiteral("L_NotUsed"));
+    FL_NotUsed->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    FL_NotUsed->setSortingEnabled(true);
+    FL_NotUsed->hide();
+    prawa->addWidget(FTV_NotUsed);
+    prawa->addWidget(FL_NotUsed);
+    listy->addLayout(lewa, 1);
+    listy->addLayout(przyciski);
+    listy->addLayout(prawa, 1);
+    layout->addLayout(listy, 1);
+    FCB_DopasujSzczegoly = new QCheckBox(QStringLiteral("Dopasuj szczegóły"), this);
+    FCB_DopasujSzczegoly->hide();
+    layout->addWidget(FCB_DopasujSzczegoly);
+    FP_ZestawKolumn = new QWidget(this);
+    auto* zestaw = new QHBoxLayout(FP_ZestawKolumn);
+    zestaw->addWidget(new QLabel(QStringLiteral("Zestaw kolumn"), FP_ZestawKolumn));
+    FCB_ZestawKolumn = new QComboBox(FP_ZestawKolumn);
+    FCB_ZestawKolumn->setObjectName(QStringLiteral("CB_ZestawKolumn"));
+    zestaw->addWidget(FCB_ZestawKolumn, 1);
+    FP_ZestawKolumn->hide();
+    layout->addWidget(FP_ZestawKolumn);
+    auto* dol = new QHBoxLayout;
+    auto* ok = new QPushButton(QStringLiteral("&OK"), this);
+    ok->setObjectName(QStringLiteral("BBzapisz"));
+    auto* anuluj = new QPushButton(QStringLiteral("&Anuluj"), this);
+    anuluj->setObjectName(QStringLiteral("BBanuluj"));
+    dol->addStretch();
+    dol->addWidget(ok);
+    dol->addWidget(anuluj);
+    dol->addWidget(new QPushButton(QStringLiteral("Pomoc"), this));
+    layout->addLayout(dol);
+    connect(ok, &QPushButton::clicked, this, [this] { Zatwierdz(); });
+    connect(anuluj, &QPushButton::clicked, this, &QDialog::reject);
+    connect(FL_Used, &QListWidget::itemDoubleClicked, this, [this] { Usun(false); });
+    connect(FL_NotUsed, &QListWidget::itemDoubleClicked, this, [this] { PrzeniesZListy(false); });
+    connect(FTV_NotUsed, &QTreeWidget::itemDoubleClicked, this, [this] { PrzeniesZDrzewa(false); });
+    connect(FCB_ZestawKolumn, &QComboBox::activated, this, [this](int index) { ZmienZestaw(index); });
+    OdswiezLicznik();
+}
+
+TfQueryFieldsWnd::~TfQueryFieldsWnd() = default;
+
+void TfQueryFieldsWnd::UtworzAkcje()
+{
+    const auto akcja = [this](const QString& name, const QString& caption) {
+        auto* action = new QAction(caption, this);
+        action->setObjectName(name);
+        action->setToolTip(caption);
+        return action;
+    };
+    AUseSelected = akcja(QStringLiteral("AUseSelected"), QStringLiteral("Przenieś"));
+    AUseAll = akcja(QStringLiteral("AUseAll"), QStringLiteral("Przenieś wszystkie"));
+    ADeleteSelected = akcja(QStringLiteral("ADeleteSelected"), QStringLiteral("Przenieś"));
+    ADeleteAll = akcja(QStringLiteral("ADeleteAll"), QStringLiteral("Przenieś wszystkie"));
+    AmoveUp = akcja(QStringLiteral("AmoveUp"), QStringLiteral("Przesuń do góry"));
+    AmoveDown = akcja(QStringLiteral("AmoveDown"), QStringLiteral("Przesuń w dół"));
+    A_ChangeNotUseView = akcja(QStringLiteral("A_ChangeNotUseView"), QStringLiteral("Zmień widok \"Kolumny dostępne\""));
+    const std::pair<QAction*, QStyle::StandardPixmap> ikony[] = {
+        {AUseSelected, QStyle::SP_ArrowLeft},        {AUseAll, QStyle::SP_MediaSeekBackward},
+        {ADeleteSelected, QStyle::SP_ArrowRight},    {ADeleteAll, QStyle::SP_MediaSeekForward},
+        {AmoveUp, QStyle::SP_ArrowUp},               {AmoveDown, QStyle::SP_ArrowDown},
+        {A_ChangeNotUseView, QStyle::SP_FileDialogListView}};
+    for (const auto& [action, icon] : ikony)
+        action->setIcon(style()->standardIcon(icon));
+    connect(AUseSelected, &QAction::triggered, this,
+            [this] { FTV_NotUsed->isVisible() || FL_NotUsed->isHidden() ? PrzeniesZDrzewa(false) : PrzeniesZListy(false); });
+    connect(AUseAll, &QAction::triggered, this,
+            [this] { FL_NotUsed->isHidden() ? PrzeniesZDrzewa(true) : PrzeniesZListy(true); });
+    connect(ADeleteSelected, &QAction::triggered, this, [this] { Usun(false); });
+    connect(ADeleteAll, &QAction::triggered, this, [this] { Usun(true); });
+    connect(AmoveUp, &QAction::triggered, this, [this] { Przesun(-1); });
+    connect(AmoveDown, &QAction::triggered, this, [this] { Przesun(1); });
+    connect(A_ChangeNotUseView, &QAction::triggered, this, [this] {
+        const bool drzewo = FTV_NotUsed->isHidden();
+        FTV_NotUsed->setVisible(drzewo);
+        FL_NotUsed->setVisible(!drzewo);
+    });
+}
+
+TfQueryFieldsWnd::TJcolumn* TfQueryFieldsWnd::Kolumna(const QListWidgetItem* AItem)
+{
+    return AItem == nullptr ? nullptr : reinterpret_cast<TJcolumn*>(AItem->data(RolaKolumny).value<quintptr>());
+}
+
+TfQueryFieldsWnd::TJcolumn* TfQueryFieldsWnd::Kolumna(const QTreeWidgetItem* AItem)
+{
+    return AItem == nullptr ? nullptr : reinterpret_cast<TJcolumn*>(AItem->data(0, RolaKolumny).value<quintptr>());
+}
+
+void TfQueryFieldsWnd::PrepareZestawKolumn2(bool AEnabled, int ANr, const QString& AZestawy, const QString& ANazwy)
+{
+    FEnabledColZestNames = AEnabled;
+    FActualColZestNr = ANr;
+    FColZest = AZestawy;
+    FColZestNames = ANazwy;
+    FP_ZestawKolumn->setVisible(AEnabled);
+    if (!AEnabled)
+        return;
+    if (FColZestNames.isEmpty()) {
+        FColZest = FSelectedColumns + QStringLiteral("#########");
+        FActualColZestNr = 1;
+        FColZestNames = QStringLiteral("Standardowy");
+    }
+    FCB_ZestawKolumn->clear();
+    for (int n = 1; n <= TColumnSets::IloscZestawow; ++n)
+        FCB_ZestawKolumn->addItem(ColumnSetName(GetNazwaPola(FColZestNames, n), n));
+    FCB_ZestawKolumn->setCurrentIndex(FActualColZestNr >= 1 && FActualColZestNr <= TColumnSets::IloscZestawow
+                                          ? FActualColZestNr - 1
+                                          : 0);
+}
+
+void TfQueryFieldsWnd::StoreZestawKolumn2(int& ANr, QString& AZestawy, QString& ANazwy) const
+{
+    if (!FEnabledColZestNames)
+        return;
+    ANr = FActualColZestNr;
+    AZestawy = FColZest;
+    ANazwy = FColZestNames;
+}
+
+QListWidgetItem* TfQueryFieldsWnd::DodajDoWybranych(TJcolumn* AColumn)
+{
+    auto* item = new QListWidgetItem(AColumn->Label, FL_Used);
+    item->setData(RolaKolumny, QVariant::fromValue(reinterpret_cast<quintptr>(AColumn)));
+    return item;
+}
+
+void TfQueryFieldsWnd::DodajDoDostepnych(TJcolumn* AColumn)
+{
+    auto* item = new QListWidgetItem(AColumn->Label, FL_NotUsed);
+    item->setData(RolaKolumny, QVariant::fromValue(reinterpret_cast<quintptr>(AColumn)));
+    const QList<QTreeWidgetItem*> found = FTV_NotUsed->findItems(AColumn->Table, Qt::MatchExactly);
+    QTreeWidgetItem* table = found.isEmpty() ? new QTreeWidgetItem(FTV_NotUsed, {AColumn->Table}) : found.front();
+    auto* node = new QTreeWidgetItem(table, {AColumn->Label});
+    node->setData(0, RolaKolumny, QVariant::fromValue(reinterpret_cast<quintptr>(AColumn)));
+}
+
+void TfQueryFieldsWnd::Wypelnij(const TKrDBGrid* AGrid, bool AAddRequired)
+{
+    FL_Used->clear();
+    FL_NotUsed->clear();
+    FTV_NotUsed->clear();
+    FColumns.clear();
+    const QString all = WndJoinMaker->AllColumns();
+    const QString tables = WndJoinMaker->GetTableNames();
+    const QStringList tableList = tables.split(u';', Qt::SkipEmptyParts);
+    for (const QString& entry : all.split(u';', Qt::SkipEmptyParts)) {
+        auto column = std::make_unique<TJcolumn>();
+        column->Name = entry.section(u'>', 0, 0);
+        column->Label = entry.section(u'>', 1);
+        const QString prefix = column->Name.section(u'.', 0, 0);
+        for (const QString& table : tableList)
+            if (table.section(u':', 2, 2).compare(prefix, Qt::CaseInsensitive) == 0)
+                column->Table = table.section(u':', 1, 1);
+        column->Required = AAddRequired && WndJoinMaker->AlwaysDisplay(column->Name);
+        const bool chosen = column->Required || FSelectedColumns == QStringLiteral("*")
+            || (FSelectedColumns == QStringLiteral("&") && WndJoinMaker->ColumnInMasterTable(column->Name))
+            || Global::JestPoleNaLiscie(column->Name, FSelectedColumns);
+        if (chosen)
+            DodajDoWybranych(column.get());
+        else
+            DodajDoDostepnych(column.get());
+        FColumns.push_back(std::move(column));
+    }
+    FTV_NotUsed->sortItems(0, Qt::AscendingOrder);
+    if (AGrid != nullptr)
+        UporzadkujWgSiatki(AGrid);
+    else
+        UporzadkujWgWybranych();
+    OdswiezLicznik();
+}
+
+void TfQueryFieldsWnd::UporzadkujWgSiatki(const TKrDBGrid* AGrid)
+{
+    const auto przenies = [this](int from, int to) { FL_Used->insertItem(to, FL_Used->takeItem(from)); };
+    bool trafiony = false;
+    for (int i = 0; i < AGrid->ColumnCount(); ++i) {
+        const QString caption = AGrid->Columns(i).Caption;
+        for (int j = 0; j < FL_Used->count(); ++j)
+            if (FL_Used->item(j)->text() == caption) {
+                trafiony = true;
+                if (i < FL_Used->count())
+                    przenies(j, i);
+                break;
+            }
+    }
+    if (trafiony)
+        return;
+    for (int i = 0; i < AGrid->ColumnCount(); ++i) {
+        const QString caption = QStringLiteral(" - ") + AGrid->Columns(i).Caption;
+        for (int j = 0; j < FL_Used->count(); ++j)
+            if (FL_Used->item(j)->text().contains(caption)) {
+                if (i < FL_Used->count())
+                    przenies(j, i);
+                break;
+            }
+    }
+}
+
+void TfQueryFieldsWnd::UporzadkujWgWybranych()
+{
+    const int32_t count = GetIloscPol(FSelectedColumns);
+    for (int32_t i = 1; i <= count; ++i) {
+        const TjoinColumn* column = WndJoinMaker->GetColumn(GetNazwaPola(FSelectedColumns, i));
+        if (column == nullptr || i - 1 >= FL_Used->count())
+            continue;
+        for (int j = 0; j < FL_Used->count(); ++j)
+            if (FL_Used->item(j)->text() == column->DisplayLabel) {
+                FL_Used->insertItem(i - 1, FL_Used->takeItem(j));
+                break;
+            }
+    }
+}
+
+bool TfQueryFieldsWnd::PrzekroczonyLimit() const
+{
+    if (FL_Used->count() < MaksKolumn)
+        return false;
+    InfOk(QStringLiteral("Nie można wybrać więcej niż 100 kolumn."));
+    return true;
+}
+
+void TfQueryFieldsWnd::PrzeniesZDrzewa(bool AWszystkie)
+{
+    QList<QTreeWidgetItem*> nodes;
+    if (AWszystkie) {
+        for (int t = 0; t < FTV_NotUsed->topLevelItemCount(); ++t)
+            for (int c = 0; c < FTV_NotUsed->topLevelItem(t)->childCount(); ++c)
+                nodes << FTV_NotUsed->topLevelItem(t)->child(c);
+    } else {
+        nodes = FTV_NotUsed->selectedItems();
+    }
+    QList<QTreeWidgetItem*> moved;
+    for (QTreeWidgetItem* node : nodes) {
+        TJcolumn* column = Kolumna(node);
+        if (column == nullptr)
+            continue;
+        if (PrzekroczonyLimit())
+            break;
+        DodajDoWybranych(column);
+        moved << node;
+    }
+    for (QTreeWidgetItem* node : moved) {
+        const TJcolumn* column = Kolumna(node);
+        for (int i = FL_NotUsed->count() - 1; i >= 0; --i)
+            if (Kolumna(FL_NotUsed->item(i)) == column)
+                delete FL_NotUsed->takeItem(i);
+        QTreeWidgetItem* table = node->parent();
+        delete node;
+        if (table != nullptr && table->childCount() == 0)
+            delete table;
+    }
+    OdswiezLicznik();
+}
+
+void TfQueryFieldsWnd::PrzeniesZListy(bool AWszystkie)
+{
+    QList<QListWidgetItem*> items;
+    for (int i = 0; i < FL_NotUsed->count(); ++i)
+        if (AWszystkie || FL_NotUsed->item(i)->isSelected())
+            items << FL_NotUsed->item(i);
+    QList<const TJcolumn*> moved;
+    for (QListWidgetItem* item : items) {
+        if (PrzekroczonyLimit())
+            break;
+        DodajDoWybranych(Kolumna(item));
+        moved << Kolumna(item);
+    }
+    for (const TJcolumn* column : moved) {
+        for (int i = FL_NotUsed->count() - 1; i >= 0; --i)
+            if (Kolumna(FL_NotUsed->item(i)) == column)
+                delete FL_NotUsed->takeItem(i);
+        for (int t = FTV_NotUsed->topLevelItemCount() - 1; t >= 0; --t) {
+            QTreeWidgetItem* table = FTV_NotUsed->topLevelItem(t);
+            for (int c = table->childCount() - 1; c >= 0; --c)
+                if (Kolumna(table->child(c)) == column)
+                    delete table->takeChild(c);
+            if (table->childCount() == 0)
+                delete FTV_NotUsed->takeTopLevelItem(t);
+        }
+    }
+    OdswiezLicznik();
+}
+
+void TfQueryFieldsWnd::Usun(bool AWszystkie)
+{
+    for (int i = FL_Used->count() - 1; i >= 0; --i) {
+        QListWidgetItem* item = FL_Used->item(i);
+        TJcolumn* column = Kolumna(item);
+        if ((!AWszystkie && !item->isSelected()) || column->Required)
+            continue;
+        DodajDoDostepnych(column);
+        delete FL_Used->takeItem(i);
+    }
+    FTV_NotUsed->sortItems(0, Qt::AscendingOrder);
+    OdswiezLicznik();
+}
+
+void TfQueryFieldsWnd::Przesun(int AKierunek)
+{
+    const int row = FL_Used->currentRow();
+    const int to = row + AKierunek;
+    if (row < 0 || to < 0 || to >= FL_Used->count())
+        return;
+    FL_Used->insertItem(to, FL_Used->takeItem(row));
+    FL_Used->clearSelection();
+    FL_Used->setCurrentRow(to);
+}
+
+void TfQueryFieldsWnd::OdswiezLicznik()
+{
+    FL_WybKol->setText(QStringLiteral("Wybrane kolumny (%1)").arg(FL_Used->count()));
+}
+
+QString TfQueryFieldsWnd::WybraneKolumny() const
+{
+    QStringList names;
+    for (int i = 0; i < FL_Used->count(); ++i)
+        names << Kolumna(FL_Used->item(i))->Name;
+    return names.join(u';');
+}
+
+void TfQueryFieldsWnd::ZmienZestaw(int AIndex)
+{
+    Global::SetNazwaPola(WybraneKolumny(), FColZest, FActualColZestNr, u'#');
+    FActualColZestNr = AIndex + 1;
+    FSelectedColumns = GetNazwaPola(FColZest, FActualColZestNr, u'#');
+    Wypelnij(nullptr, true);
+}
+
+void TfQueryFieldsWnd::Zatwierdz()
+{
+    if (FL_Used->count() > MaksKolumn) {
+        InfOk(QStringLiteral("Wybrano więcej niż 100 kolumn.\rNależy zmniejszyć ilość wybranych kolumn = maksymalnie "
+                             "można wybrać 100 kolumn."));
+        return;
+    }
+    accept();
+}
+
+bool TfQueryFieldsWnd::RunColumnsJoin(const TKrDBGrid* AGrid, bool AAddRequired, bool AShow)
+{
+    Wypelnij(AGrid, AAddRequired);
+    const bool ok = !AShow || ShowModal() == QDialog::Accepted;
+    if (ok)
+        FSelectedColumns = WybraneKolumny();
+    return ok;
+}

@@ -1,0 +1,378 @@
+#include "windows/info/fRE_FORMABAZYINFO.h"
+
+#include "controls/grids/KrDBGrid.h"
+#include "database/joinMaker.h"
+#include "database/vhQuery.h"
+#include "foundation/forms/WindowRights.h"
+#include "foundation/toolbox/GlobalSystem.h"
+#include "windows/grids/vhCxGridWindowMenager.h"
+#include "windows/info/QueryFieldsWnd.h"
+#include "windows/info/propSaverFBPInfo.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QBoxLayout>
+#include <QMenu>
+#include <QResizeEvent>
+#include <QSplitter>
+
+TfRE_FORMABAZYINFO::TfRE_FORMABAZYINFO(QWidget* AOwner) : TfRE_formaBazyProsta(AOwner)
+{
+    PCloseStdWidth = 76;
+    PCloseDictWidth = 110;
+    const QString def = GetDefaultSelectedColumns();
+    FSets.SelectedColumns = def == QStringLiteral("@EMPTY") ? QStringLiteral("&") : def;
+    FSets.CurrentLayout = [this] { return DBGrid()->ColumnsStr(); };
+    FSPmain = new QSplitter(Qt::Horizontal, this);
+    FSPmain->setObjectName(QStringLiteral("SPmain"));
+    FSPmain->setChildrenCollapsible(false);
+    layout()->replaceWidget(P_Browse(), FSPmain);
+    FSPmain->addWidget(P_Browse());
+    FP_dodInfo = new QWidget(FSPmain);
+    FP_dodInfo->setObjectName(QStringLiteral("P_dodInfo"));
+    new QVBoxLayout(FP_dodInfo);
+    FP_dodInfo->layout()->setContentsMargins(0, 0, 0, 0);
+    FSPmain->addWidget(FP_dodInfo);
+    FSPmain->setStretchFactor(1, 1);
+    connect(FSPmain, &QSplitter::splitterMoved, this, [this] { RememberBrowseSize(); });
+    UtworzAkcjeInfo();
+    UtworzMenuInfo(PM_main());
+    UtworzMenuInfo(MM_Okno());
+}
+
+TfRE_FORMABAZYINFO::~TfRE_FORMABAZYINFO()
+{
+    FQAllFields = nullptr;
+}
+
+void TfRE_FORMABAZYINFO::UtworzAkcjeInfo()
+{
+    const auto akcja = [this](const QString& name, const QString& caption) {
+        auto* action = new QAction(caption, this);
+        action->setObjectName(name);
+        return action;
+    };
+    auto* pozycje = new QActionGroup(this);
+    const auto pozycja = [&](const QString& name, const QString& caption, TDodInfoPosition position) {
+        QAction* action = akcja(name, caption);
+        action->setCheckable(true);
+        pozycje->addAction(action);
+        connect(action, &QAction::triggered, this, [this, position] { SetDodInfoPosition(position); });
+        return action;
+    };
+    AW_SzczLewa = pozycja(QStringLiteral("AW_SzczLewa"), QStringLiteral("Szczegóły z prawej"), dipLeft);
+    AW_SzczLewa->setChecked(true);
+    AW_SzczDol = pozycja(QStringLiteral("AW_SzczDol"), QStringLiteral("Szczegóły u dołu"), dipDown);
+    AW_SzczHide = pozycja(QStringLiteral("AW_SzczHide"), QStringLiteral("Bez szczegółów"), dipNone);
+    AW_KolumnyDisp = akcja(QStringLiteral("AW_KolumnyDisp"), QStringLiteral("Wyświetlane kolumny"));
+    AW_KolumnyDisp->setVisible(false);
+    connect(AW_KolumnyDisp, &QAction::triggered, this, [this] { KolumnyDisp(); });
+    AW_DodInfo = akcja(QStringLiteral("AW_DodInfo"), QStringLiteral("Wyświetlanie szczegółów"));
+    AW_DodInfo->setToolTip(AW_DodInfo->text());
+    AW_NazwyUstawien = akcja(QStringLiteral("AW_NazwyUstawien"), QStringLiteral("Definiuj nazwy ustawien"));
+    AW_NazwyUstawien->setToolTip(AW_NazwyUstawien->text());
+    for (int n = 1; n <= TColumnSets::IloscZestawow; ++n) {
+        QAction* action = akcja(QStringLiteral("AW_Ustawienia%1").arg(n), ColumnSetName(QString(), n));
+        action->setCheckable(true);
+        connect(action, &QAction::triggered, this, [this, n] {
+            FSets.StoreColumnsOfSet();
+            FSets.StoreColumnWidthsOfSet(QString());
+            WybierzZestawKolumn(n);
+        });
+        AW_Ustawienia[n - 1] = action;
+    }
+    FPM_dodInfo = new QMenu(this);
+    FPM_dodInfo->setObjectName(QStringLiteral("PM_dodInfo"));
+    FPM_dodInfo->addActions({AW_SzczLewa, AW_SzczDol, AW_SzczHide});
+    FP_dodInfo->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(FP_dodInfo, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& pos) { FPM_dodInfo->popup(FP_dodInfo->mapToGlobal(pos)); });
+    connect(AW_DodInfo, &QAction::triggered, this,
+            [this] { FPM_dodInfo->popup(FP_dodInfo->mapToGlobal(QPoint(10, 10))); });
+}
+
+void TfRE_FORMABAZYINFO::UtworzMenuInfo(QMenu* AMenu)
+{
+    QMenu* widok = nullptr;
+    for (QAction* action : AMenu->actions())
+        if (action->menu() != nullptr && action->text() == QStringLiteral("Widok"))
+            widok = action->menu();
+    if (widok == nullptr)
+        return;
+    widok->addSeparator();
+    widok->addActions({AW_SzczLewa, AW_SzczDol, AW_SzczHide});
+    QAction* separator = widok->addSeparator();
+    separator->setVisible(false);
+    FSeparatoryKolumn << separator;
+    widok->addAction(AW_KolumnyDisp);
+    QMenu* zestawy = widok->addMenu(QStringLiteral("Zestawy kolumn w tabeli"));
+    zestawy->setObjectName(AMenu == PM_main() ? QStringLiteral("MI_ZestawykolumnwtabeliPpUp")
+                                              : QStringLiteral("MI_ZestawykolumnwtabeliMainMenu"));
+    for (QAction* action : AW_Ustawienia)
+        zestawy->addAction(action);
+    FMenuZestawow << zestawy->menuAction();
+}
+
+void TfRE_FORMABAZYINFO::Mcreate(bool Dictionary)
+{
+    FDodInfoPositionLoaded = false;
+    FDodInfoPosition = dipLeft;
+    FBrowseWidth = 300;
+    FBrowseHeigth = 300;
+    UstawRozmiarBrowse(Qt::Horizontal, FBrowseWidth);
+    TfRE_formaBazyProsta::Mcreate(Dictionary);
+    if (!FDodInfoPositionLoaded || HideDetails)
+        SetDodInfoPosition(dipNone);
+    FSets.InitColumnSetsOnCreate();
+    UpdateColumnSetActions();
+    RememberBrowseSize();
+}
+
+void TfRE_FORMABAZYINFO::LoadWindowSettings()
+{
+    if (qobject_cast<TpropSaverFBPInfo*>(FPropSaver) == nullptr) {
+        delete FPropSaver;
+        FPropSaver = new TpropSaverFBPInfo(this);
+        FPropSaver->SavedClass = this;
+    }
+    TfRE_formaBazyProsta::LoadWindowSettings();
+}
+
+void TfRE_FORMABAZYINFO::SetDodInfoPosition(TDodInfoPosition Value)
+{
+    if (Value == FDodInfoPosition)
+        return;
+    FOldDodInfoPosition = FDodInfoPosition;
+    FDodInfoPosition = Value;
+    ApplyDodInfoPosition();
+}
+
+int TfRE_FORMABAZYINFO::RozmiarBrowse(Qt::Orientation AOrientation) const
+{
+    return AOrientation == Qt::Horizontal ? P_Browse()->width() : P_Browse()->height();
+}
+
+void TfRE_FORMABAZYINFO::UstawRozmiarBrowse(Qt::Orientation AOrientation, int ASize)
+{
+    FSPmain->setOrientation(AOrientation);
+    const int total = AOrientation == Qt::Horizontal ? FSPmain->width() : FSPmain->height();
+    FSPmain->setSizes({ASize, std::max(total - ASize - FSPmain->handleWidth(), 1)});
+    if (AOrientation == Qt::Horizontal)
+        P_Browse()->resize(ASize, P_Browse()->height());
+    else
+        P_Browse()->resize(P_Browse()->width(), ASize);
+}
+
+void TfRE_FORMABAZYINFO::ApplyDodInfoPosition()
+{
+    AW_SzczLewa->setChecked(FDodInfoPosition == dipLeft);
+    AW_SzczDol->setChecked(FDodInfoPosition == dipDown);
+    AW_SzczHide->setChecked(FDodInfoPosition == dipNone);
+    if (FOldDodInfoPosition == dipLeft)
+        FBrowseWidth = RozmiarBrowse(Qt::Horizontal);
+    else if (FOldDodInfoPosition == dipDown)
+        FBrowseHeigth = RozmiarBrowse(Qt::Vertical);
+    switch (FDodInfoPosition) {
+    case dipLeft:
+        FP_dodInfo->show();
+        UstawRozmiarBrowse(Qt::Horizontal, FBrowseWidth);
+        break;
+    case dipDown:
+        FP_dodInfo->show();
+        UstawRozmiarBrowse(Qt::Vertical, FBrowseHeigth);
+        break;
+    case dipNone:
+        FP_dodInfo->hide();
+        break;
+    }
+    if (fLockSizing)
+        RememberBrowseSize();
+}
+
+void TfRE_FORMABAZYINFO::RememberBrowseSize()
+{
+    switch (FDodInfoPosition) {
+    case dipLeft:
+        fBrowseBufSize = RozmiarBrowse(Qt::Horizontal);
+        break;
+    case dipDown:
+        fBrowseBufSize = RozmiarBrowse(Qt::Vertical);
+        break;
+    case dipNone:
+        fBrowseBufSize = 0;
+        break;
+    }
+}
+
+void TfRE_FORMABAZYINFO::resizeEvent(QResizeEvent* event)
+{
+    TfRE_formaBazyProsta::resizeEvent(event);
+    if (fLockSizing || FDodInfoPosition == dipNone)
+        return;
+    const Qt::Orientation orientation = FDodInfoPosition == dipLeft ? Qt::Horizontal : Qt::Vertical;
+    const int size = orientation == Qt::Horizontal ? width() : height();
+    if (size < RozmiarBrowse(orientation) + 10)
+        UstawRozmiarBrowse(orientation, orientation == Qt::Horizontal ? size / 2 : size / 3);
+    else if (fBrowseBufSize >= 1 && fBrowseBufSize < size)
+        UstawRozmiarBrowse(orientation, fBrowseBufSize);
+}
+
+void TfRE_FORMABAZYINFO::UstawBrowseWidth(int Value)
+{
+    int width = Value;
+    if (FMaksymalizuj && FPropSaver != nullptr)
+        width = FPropSaver->ScaleW(width, 2);
+    width = std::min(std::max(width, 60), this->width() - 100);
+    if (FDodInfoPosition == dipLeft)
+        UstawRozmiarBrowse(Qt::Horizontal, width);
+    else
+        FBrowseWidth = width;
+}
+
+void TfRE_FORMABAZYINFO::UstawBrowseHeigth(int Value)
+{
+    int height = FPropSaver != nullptr ? FPropSaver->ScaleH(std::max(Value, 60), 1) : std::max(Value, 60);
+    if (height > this->height())
+        height = this->height() / 3 * 2;
+    if (FDodInfoPosition == dipDown)
+        UstawRozmiarBrowse(Qt::Vertical, height);
+    else
+        FBrowseHeigth = height;
+}
+
+void TfRE_FORMABAZYINFO::SetJoinTable(std::unique_ptr<TJoinTable> AMaster)
+{
+    FWndJoinMaker.reset();
+    if (!FQAllFieldsQuery) {
+        FQAllFieldsQuery = std::make_unique<TvhQuery>();
+        FQAllFields = FQAllFieldsQuery.get();
+    }
+    FWndJoinMaker = std::make_unique<TJoinMaker>();
+    FWndJoinMaker->SetMasterJoinTable(std::move(AMaster));
+    FWndJoinMaker->DistinctQuery = DistinctQuery;
+    FSets.SelectedColumns = FWndJoinMaker->GetCorrectSelectedColumns(FSets.SelectedColumns);
+    if (fCacheDictionary)
+        ApplyColumnsCacheDictionary();
+    else
+        GetWndJoinMaker()->PrepareQuery(FSets.SelectedColumns, *QueryMain(), true, false, QString());
+    AW_KolumnyDisp->setVisible(true);
+    for (QAction* separator : FSeparatoryKolumn)
+        separator->setVisible(true);
+    FQAllFieldsQuery->SetTransaction(QueryMain()->Transaction());
+    GetWndJoinMaker()->PrepareQuery(QStringLiteral("*"), *FQAllFieldsQuery, true, true, QString());
+}
+
+TJoinMaker* TfRE_FORMABAZYINFO::GetWndJoinMaker()
+{
+    if (FWndJoinMaker)
+        FWndJoinMaker->IsDetails = false;
+    return FWndJoinMaker.get();
+}
+
+void TfRE_FORMABAZYINFO::SetZestawyKolumnEnable(bool Value)
+{
+    FSets.ZestawyKolumnEnable = Value;
+    UpdateColumnSetActions();
+}
+
+void TfRE_FORMABAZYINFO::StoreSelectedColumns(const QString& AColumns, const QString& ALayout)
+{
+    FSets.SelectedColumns = AColumns;
+    FWEBGmainColWidths = ALayout;
+    FSets.StoreColumnWidthsOfSet(ALayout);
+    FSets.StoreColumnsOfSet();
+}
+
+void TfRE_FORMABAZYINFO::UpdateColumnSetActions()
+{
+    if (!FSets.ZestawyKolumnEnable) {
+        for (QAction* action : AW_Ustawienia)
+            action->setVisible(false);
+        for (QAction* menu : FMenuZestawow)
+            menu->setVisible(false);
+        return;
+    }
+    for (int n = 1; n <= TColumnSets::IloscZestawow; ++n)
+        AW_Ustawienia[n - 1]->setChecked(n == FSets.NrUstawien);
+    UpdateColumnSetCaptions();
+}
+
+void TfRE_FORMABAZYINFO::UpdateColumnSetCaptions()
+{
+    for (int n = 1; n <= TColumnSets::IloscZestawow; ++n)
+        AW_Ustawienia[n - 1]->setText(FSets.Caption(n));
+}
+
+void TfRE_FORMABAZYINFO::OtworzZestaw(const QString& AColumns)
+{
+    TvhQuery& query = *QueryMain();
+    query.Close();
+    Global::TKlepsydraScope klepsydra;
+    GetWndJoinMaker()->PrepareQuery(AColumns, query, true, false, QString());
+    if (!AS_FiltrAktywny->isChecked())
+        query.vhOpen(QString());
+    ApplyColumnWidthsSet();
+    AfterColumnSetApplied();
+    if (AS_FiltrAktywny->isChecked()) {
+        FiltrZgodnyZWidokiem(pUstawienia, &query);
+        query.vhOpen(QString());
+    }
+    RefreshGrid();
+    CxGridWinMgr()->RefreshDBcxGrid();
+}
+
+void TfRE_FORMABAZYINFO::WybierzZestawKolumn(int n)
+{
+    if (!FWndJoinMaker || FWndJoinMaker->MasterJoinTable() == nullptr
+        || !WindowRights::JestPrawo(PrawoZestawowKolumn, 0, true))
+        return;
+    const QString old = FSets.SelectedColumns;
+    FSets.NrUstawien = n;
+    FSets.SelectedColumns = FSets.GetColumnsOfSet();
+    try {
+        OtworzZestaw(FSets.SelectedColumns);
+    } catch (...) {
+        // The previous columns come back; the query layer has told the user what failed.
+        FSets.NrUstawien = 0;
+        FSets.SelectedColumns = old;
+        TvhQuery& query = *QueryMain();
+        query.Close();
+        GetWndJoinMaker()->PrepareQuery(old, query, true, false, QString());
+        query.vhOpen(QString());
+        RefreshGrid();
+    }
+    UpdateColumnSetActions();
+}
+
+void TfRE_FORMABAZYINFO::ApplyColumnWidthsSet()
+{
+    const QString layout = FSets.LayoutOfSet();
+    if (layout.isEmpty())
+        return;
+    const QString built = BuildLayoutForSelectedColumns(FSets.SelectedColumns, *QueryMain(), layout);
+    DBGrid()->SetColumnsStr(QString());
+    DBGrid()->SetColumnsStrAfterOpen(built);
+}
+
+void TfRE_FORMABAZYINFO::KolumnyDisp()
+{
+    if (!WindowRights::JestPrawo(PrawoZestawowKolumn, 0, true))
+        return;
+    FSets.StoreColumnWidthsOfSet(QString());
+    FSets.StoreColumnsOfSet();
+    TfQueryFieldsWnd wybor(this);
+    wybor.WndJoinMaker = GetWndJoinMaker();
+    wybor.SetSelectedColumns(FSets.SelectedColumns);
+    wybor.PrepareZestawKolumn2(FSets.ZestawyKolumnEnable, FSets.NrUstawien, FSets.SelectedColumnsZest,
+                               FSets.SelectedColumnsNames);
+    if (!wybor.RunColumnsJoin(DBGrid(), true, true))
+        return;
+    const QString old = FSets.SelectedColumns;
+    FSets.SelectedColumns = wybor.FSelectedColumns;
+    if (FSets.ZestawyKolumnEnable) {
+        wybor.StoreZestawKolumn2(FSets.NrUstawien, FSets.SelectedColumnsZest, FSets.SelectedColumnsNames);
+        FSets.StoreColumnsOfSet();
+        FSets.SelectedColumns = old;
+    }
+    WybierzZestawKolumn(FSets.NrUstawien);
+}

@@ -1,0 +1,108 @@
+#pragma once
+
+#include "windows/browse/fRE_formaBazyProsta.h"
+#include "windows/info/ColumnSets.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+
+class QSplitter;
+class TJoinMaker;
+class TJoinTable;
+
+enum TDodInfoPosition : uint8_t { dipLeft = 0, dipDown = 1, dipNone = 2 };
+
+// A list window whose query comes from a join tree: the user chooses its columns among ten named column
+// sets, and a panel of additional information stands beside or below the grid.
+class TfRE_FORMABAZYINFO : public TfRE_formaBazyProsta {
+    Q_OBJECT
+    friend class TpropSaverFBPInfo;
+
+public:
+    explicit TfRE_FORMABAZYINFO(QWidget* AOwner = nullptr);
+    ~TfRE_FORMABAZYINFO() override;
+
+    void Mcreate(bool Dictionary) override;
+    void LoadWindowSettings() override;
+
+    // Gives the window its join tree (the master node); the main query is prepared with the selected columns.
+    virtual void SetJoinTable(std::unique_ptr<TJoinTable> AMaster);
+    TJoinMaker* GetWndJoinMaker();
+    TJoinMaker* WndJoinMaker() const { return FWndJoinMaker.get(); }
+
+    TDodInfoPosition DodInfoPosition() const { return FDodInfoPosition; }
+    virtual void SetDodInfoPosition(TDodInfoPosition Value);
+    bool HideDetails = false;
+    bool DistinctQuery = false;
+    bool LockSizing() const { return fLockSizing; }
+    void SetLockSizing(bool Value) { fLockSizing = Value; }
+    int BrowseWidth() const { return FBrowseWidth; }
+    int BrowseHeigth() const { return FBrowseHeigth; }
+
+    const QString& SelectedColumns() const { return FSets.SelectedColumns; }
+    void SetSelectedColumns(const QString& Value) { FSets.SelectedColumns = Value; }
+    TColumnSets& ColumnSets() { return FSets; }
+    int32_t NrUstawien() const { return FSets.NrUstawien; }
+    bool ZestawyKolumnEnable() const { return FSets.ZestawyKolumnEnable; }
+    void SetZestawyKolumnEnable(bool Value);
+    const QString& WEBGmainColWidths() const { return FWEBGmainColWidths; }
+    void StoreSelectedColumns(const QString& AColumns, const QString& ALayout);
+
+    // Switches to column set n; without right 35390 or a join tree nothing happens, and a set that cannot be
+    // opened gives way to the previous columns (set 0).
+    virtual void WybierzZestawKolumn(int n);
+    void UpdateColumnSetActions();
+    void UpdateColumnSetCaptions();
+    // "Wyświetlane kolumny": the chooser edits the current set (right 35390), which is then applied.
+    void KolumnyDisp();
+
+    QWidget* P_dodInfo() const { return FP_dodInfo; }
+    QSplitter* SPmain() const { return FSPmain; }
+
+    QAction* AW_SzczLewa = nullptr;
+    QAction* AW_SzczDol = nullptr;
+    QAction* AW_SzczHide = nullptr;
+    QAction* AW_KolumnyDisp = nullptr;
+    QAction* AW_DodInfo = nullptr;
+    QAction* AW_NazwyUstawien = nullptr;
+    std::array<QAction*, TColumnSets::IloscZestawow> AW_Ustawienia{};
+    QMenu* PM_dodInfo() const { return FPM_dodInfo; }
+
+    static constexpr int32_t PrawoZestawowKolumn = 35390;
+
+protected:
+    virtual void ApplyColumnWidthsSet();
+    virtual void ApplyDodInfoPosition();
+    virtual QString GetDefaultSelectedColumns() const { return QStringLiteral("@EMPTY"); }
+    virtual void AfterColumnSetApplied() {}
+    virtual void ApplyColumnsCacheDictionary() {}
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void UtworzAkcjeInfo();
+    void UtworzMenuInfo(QMenu* AMenu);
+    void RememberBrowseSize();
+    void UstawBrowseWidth(int Value);
+    void UstawBrowseHeigth(int Value);
+    int RozmiarBrowse(Qt::Orientation AOrientation) const;
+    void UstawRozmiarBrowse(Qt::Orientation AOrientation, int ASize);
+    void OtworzZestaw(const QString& AColumns);
+
+    QSplitter* FSPmain = nullptr;
+    QWidget* FP_dodInfo = nullptr;
+    QMenu* FPM_dodInfo = nullptr;
+    QList<QAction*> FSeparatoryKolumn;
+    QList<QAction*> FMenuZestawow;
+    TDodInfoPosition FOldDodInfoPosition = dipLeft;
+    TDodInfoPosition FDodInfoPosition = dipLeft;
+    int FBrowseWidth = 300;
+    int FBrowseHeigth = 300;
+    bool FDodInfoPositionLoaded = false;
+    std::unique_ptr<TJoinMaker> FWndJoinMaker;
+    std::unique_ptr<TvhQuery> FQAllFieldsQuery;
+    TColumnSets FSets;
+    QString FWEBGmainColWidths;
+    bool fLockSizing = false;
+    int fBrowseBufSize = 0;
+};
