@@ -7,6 +7,7 @@
 #include "database/vhQuery.h"
 #include "database/vhTransaction.h"
 #include "platform/data/Field.h"
+#include "tables/generated/Registry.h"
 #include "windows/tests/WindowsTestSupport.h"
 
 #include <QAction>
@@ -41,6 +42,7 @@ protected:
         FTr.StartTransaction();
         GlobalFirmaDatabase = &FDb;
         GlobalFirmaTransaction = &FTr;
+        tables::AssignTableDefinitionIds();
     }
     ~BankiFirmyTest() override
     {
