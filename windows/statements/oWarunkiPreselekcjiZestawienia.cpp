@@ -26,7 +26,7 @@ QString PreselekcjaZestawienie;
 
 namespace {
 
-TFWarunkiPreselekcjiZestawienia* OknoWarunkow = nullptr;
+TfRE_formaBazyProsta* OknoWarunkow = nullptr;
 
 // The conditions of a menu: the items that carry a condition id.
 QList<QAction*> Warunki(QMenu* APM)
@@ -50,7 +50,7 @@ void TFWarunkiPreselekcjiZestawienia::Mcreate(bool Dictionary)
     SetWindowId(kWindowId);
     TfRE_formaBazyProsta::Mcreate(Dictionary);
     DMedycjaClass = [] { return TDmEdycjaV2::Create<TDM_WarunkiPreselekcjiZestawienia>(); };
-    POknoMDI = reinterpret_cast<TfRE_formaBazyProsta**>(&OknoWarunkow);
+    POknoMDI = &OknoWarunkow;
     TvhQuery& main = *QueryMain();
     main.SetPrimaryTableName(QStringLiteral("WARUNKI_PRESELEKCJI_ZEST"));
     main.SetIdColumns(QStringLiteral("ID_WARUNKI_PRESELEKCJI_ZEST"));

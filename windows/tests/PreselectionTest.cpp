@@ -8,6 +8,8 @@
 #include "database/vhQuery.h"
 #include "database/vhTransaction.h"
 #include "tables/generated/Registry.h"
+#include "controls/edits/DBEdit.h"
+#include "controls/grids/KrDBGrid.h"
 #include "windows/tests/WindowsTestSupport.h"
 
 #include <QCheckBox>
@@ -96,7 +98,10 @@ INSERT INTO WARUNKI_PRESELEKCJI_ZEST VALUES (1, 'Obroty', 'Styczeń', 1, '{"Keys
 INSERT INTO WARUNKI_PRESELEKCJI_ZEST VALUES (2, 'Obroty', 'Archiwalny', 0, '{"Keys":"","Values":""}');
 INSERT INTO WARUNKI_PRESELEKCJI_ZEST VALUES (3, 'Obroty', 'Luty', 1, '{"Keys":"","Values":""}');
 INSERT INTO WARUNKI_PRESELEKCJI_ZEST VALUES (4, 'Inne''); DELETE FROM X; --', 'Obce', 1, '{}');
+CREATE GENERATOR GEN_WARUNKI_PRESELEKCJI_ZEST;
+SET GENERATOR GEN_WARUNKI_PRESELEKCJI_ZEST TO 100;
 GRANT ALL ON WARUNKI_PRESELEKCJI_ZEST TO PUBLIC;
+GRANT USAGE ON GENERATOR GEN_WARUNKI_PRESELEKCJI_ZEST TO PUBLIC;
 )");
 }
 
@@ -121,13 +126,13 @@ protected:
         GlobalFirmaTransaction = nullptr;
     }
 
-    QString Warunki(int id)
+    QString Warunki(int id, const QString& column = QStringLiteral("WARUNKI"))
     {
         TvhDatabase db;
         vhdbtest::ConnectEmbedded(db, FFile);
         TvhTransaction reader;
         reader.SetDefaultDatabase(&db);
-        return reader.PodajzQuery(QStringLiteral("WARUNKI"), QStringLiteral("WARUNKI_PRESELEKCJI_ZEST"),
+        return reader.PodajzQuery(column, QStringLiteral("WARUNKI_PRESELEKCJI_ZEST"),
                                   QStringLiteral("ID_WARUNKI_PRESELEKCJI_ZEST = %1").arg(id))
             .AsString();
     }
@@ -302,6 +307,38 @@ TEST_F(PreselectionTest, TwoControlsWithOneKeyAreNumbered)
     const QString key = QStringLiteral("edOd") + window.Pedycja->objectName();
     EXPECT_NE(std::find(map.begin(), map.end(), std::pair(key + QStringLiteral("#2"), QStringLiteral("drugi"))),
               map.end());
+}
+
+TEST_F(PreselectionTest, TheListShowsEveryConditionOfTheStatementAndANewOneTakesTheWindowsValues)
+{
+    TfObroty window;
+    window.edOd->setText(QStringLiteral("2026 03"));
+    TWPZprovider* provider = PodajWPZprovider(&window);
+    provider->AddButton();
+    int rows = -1;
+    wintest::WhenModal([&rows](QWidget* modal) {
+        auto* list = qobject_cast<TFWarunkiPreselekcjiZestawienia*>(modal);
+        ASSERT_NE(list, nullptr);
+        EXPECT_EQ(list->windowTitle(), QStringLiteral("Warunki preselekcji zestawienia"));
+        rows = list->QueryMain()->RecordCount();
+        wintest::WhenModal(
+            [list](QWidget* edit) {
+                auto* ed = qobject_cast<TFWarunkiPreselekcjiZestawieniaEd*>(edit);
+                ASSERT_NE(ed, nullptr);
+                QTest::keyClicks(ed->DBE_Nazwa, QStringLiteral("Marzec"));
+                ed->DBCB_Aktywny->setChecked(true);
+                QTest::mouseClick(ed->BBzapisz, Qt::LeftButton);
+                QTimer::singleShot(0, list, [list] { list->close(); });
+            },
+            list);
+        QTest::keyClick(list->DBGrid(), Qt::Key_F3);
+    });
+    provider->PM()->actions().last()->trigger();
+    EXPECT_EQ(rows, 3);
+    EXPECT_EQ(Warunki(101, QStringLiteral("NAZWA || '/' || ZEZTAWIENIE || '/' || AKTYWNY")),
+              QStringLiteral("Marzec/Obroty/1"));
+    EXPECT_TRUE(Warunki(101).contains(QStringLiteral("2026 03"))) << Warunki(101).toStdString();
+    EXPECT_EQ(Menu(provider->PM()), (QStringList{"Luty", "Marzec", "Styczeń", "-", "Zapisz jako...", "Definiuj"}));
 }
 
 } // namespace
