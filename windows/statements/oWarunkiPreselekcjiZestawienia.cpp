@@ -63,6 +63,8 @@ void TFWarunkiPreselekcjiZestawienia::Mcreate(bool Dictionary)
     main.Params().ParamByName(QStringLiteral("ZESTAWIENIE")).SetAsString(PreselekcjaZestawienie);
     main.vhOpen(QString());
     RefreshGrid();
+    if (FMarkEnable == meEnable)
+        PrepareMark(&main);
 }
 
 TDM_WarunkiPreselekcjiZestawienia::TDM_WarunkiPreselekcjiZestawienia(QObject* AOwner, TfShowRaportRtf* AParentRaportRtf,

@@ -341,6 +341,33 @@ TEST_F(PreselectionTest, TheListShowsEveryConditionOfTheStatementAndANewOneTakes
     EXPECT_EQ(Menu(provider->PM()), (QStringList{"Luty", "Marzec", "Styczeń", "-", "Zapisz jako...", "Definiuj"}));
 }
 
+TEST_F(PreselectionTest, EditingAConditionKeepsItsValues)
+{
+    TfObroty window;
+    window.edOd->setText(QStringLiteral("inne"));
+    PodajWPZprovider(&window)->AddButton();
+    const QString before = Warunki(3);
+    PreselekcjaZestawienie = QStringLiteral("Obroty");
+    TFWarunkiPreselekcjiZestawienia list;
+    list.Mcreate(false);
+    list.show();
+    QTest::keyClick(list.DBGrid(), Qt::Key_Down);
+    wintest::WhenModal([](QWidget* edit) {
+        auto* ed = qobject_cast<TFWarunkiPreselekcjiZestawieniaEd*>(edit);
+        ASSERT_NE(ed, nullptr);
+        EXPECT_EQ(QApplication::focusWidget(), ed->DBE_Nazwa);
+        ed->DBE_Nazwa->selectAll();
+        QTest::keyClicks(ed->DBE_Nazwa, QStringLiteral("Luty 2026"));
+        ed->DBCB_Aktywny->setChecked(false);
+        QTest::mouseClick(ed->BBzapisz, Qt::LeftButton);
+    }, &list);
+    ASSERT_EQ(list.GetAktId(), 3);
+    QTest::keyClick(list.DBGrid(), Qt::Key_F5);
+    EXPECT_TRUE(list.DataModified());
+    EXPECT_EQ(Warunki(3, QStringLiteral("NAZWA || '/' || AKTYWNY")), QStringLiteral("Luty 2026/0"));
+    EXPECT_EQ(Warunki(3), before);
+}
+
 } // namespace
 
 #include "PreselectionTest.moc"
