@@ -13,6 +13,7 @@
 #include <QAbstractScrollArea>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QGroupBox>
 #include <QLCDNumber>
 #include <QLabel>
@@ -79,8 +80,11 @@ int IndexFromText(const QString& AText)
 
 TWPZprovider* PodajWPZprovider(QWidget* AWindow)
 {
-    if (!SharedProvider)
+    if (!SharedProvider) {
         SharedProvider = std::make_unique<TWPZprovider>();
+        // Its menu must go while the application still exists.
+        qAddPostRoutine(ZwolnijWPZprovider);
+    }
     if (AWindow != nullptr)
         SharedProvider->Register(AWindow);
     SharedProvider->OdswiezZestawienie();
@@ -249,8 +253,6 @@ void TWPZprovider::ZbierzWartosci()
 void TWPZprovider::Zbierz(QWidget* AParent, QHash<QString, int>& ASeen)
 {
     for (QWidget* control : DirectChildren(AParent)) {
-        if (control == FButton)
-            continue;
         const QString key = UniqueKey(control, ASeen);
         if (const QString stored = StoreString(control); !stored.isEmpty()) {
             FPropertyMap.emplace_back(key, stored);
@@ -297,8 +299,6 @@ void TWPZprovider::Odznacz(QWidget* AControl)
 void TWPZprovider::Ustaw(QWidget* AParent, QHash<QString, int>& ASeen)
 {
     for (QWidget* control : DirectChildren(AParent)) {
-        if (control == FButton)
-            continue;
         Odznacz(control);
         const QString* value = Zapamietana(UniqueKey(control, ASeen));
         const bool restored = value != nullptr && IsActive(control) && Przywroc(control, *value);
