@@ -1,5 +1,6 @@
 #include "windows/statements/uWPZprovider.h"
 
+#include "database/vhDatabase.h"
 #include "database/vhGlobals.h"
 #include "database/vhQuery.h"
 #include "database/vhTransaction.h"
@@ -182,8 +183,9 @@ void TWPZprovider::PokazMenu()
 void TWPZprovider::OpenWarunki()
 {
     FQWarunki->vhClose(QString());
-    if (FQWarunki->Transaction() == nullptr)
-        FQWarunki->SetTransaction(GlobalFirmaTransaction);
+    // The company database of the moment: the company may have been switched since the last opening.
+    FQWarunki->SetDatabase(GlobalFirmaDatabase);
+    FQWarunki->SetTransaction(GlobalFirmaTransaction);
     FQWarunki->Params().ParamByName(QStringLiteral("ZESTAWIENIE")).SetAsString(FZestawienie);
     FQWarunki->vhOpen(QString());
 }
