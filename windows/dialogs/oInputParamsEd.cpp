@@ -10,6 +10,7 @@
 #include "report-server/lookup/IDNumer.h"
 #include "report-server/procedures/uInputParamsHooks.h"
 #include "report-server/procedures/uProcDefBibl.h"
+#include "windows/statements/uWPZprovider.h"
 
 #include <QAction>
 #include <QApplication>
@@ -260,6 +261,8 @@ void TfInputParamsEd::showEvent(QShowEvent* event)
         FPropSaverWindow->SetUserId(zg_UstawieniaUserId);
         FPropSaverWindow->SetDirectory(zg_UstawieniaKatalog);
         RunGuarded([this] { FReadWindow = FPropSaverWindow->LoadFromFile(QString()); });
+        // The provider serves statement windows only: this window registers and gets no button.
+        PodajWPZprovider(this)->AddButton();
         // The size just read is the size the window keeps on its first activation too.
         Pedycja->resize(width(), height() - OdstepPodPEdycja);
     }

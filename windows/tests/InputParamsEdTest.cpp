@@ -75,6 +75,7 @@ TEST_F(InputParamsEdTest, OneFrameForEachAskedParameterAndValuesGoBackEvenOnCanc
         ASSERT_NE(kurs, nullptr);
         ASSERT_NE(date, nullptr);
         EXPECT_EQ(window.findChild<QWidget*>(QStringLiteral("frParam4")), nullptr);
+        EXPECT_EQ(window.findChild<QWidget*>(QStringLiteral("bWarPresZest")), nullptr);
         EXPECT_EQ(kwota->NumericPrecision(), 2);
         EXPECT_EQ(kwota->QE->Precision(), 2);
         EXPECT_EQ(kurs->NumericPrecision(), 4);

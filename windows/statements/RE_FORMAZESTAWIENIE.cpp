@@ -1,0 +1,94 @@
+#include "windows/statements/RE_FORMAZESTAWIENIE.h"
+
+#include "foundation/forms/WindowRights.h"
+#include "foundation/messages/komunikaty.h"
+#include "foundation/toolbox/GlobalStartup.h"
+#include "foundation/toolbox/GlobalSystem.h"
+#include "platform/rtl/Exception.h"
+
+#include <QApplication>
+#include <QMainWindow>
+
+std::function<void(TfRE_formaZestawienie* AWindow)> ZestawienieOnShow;
+
+namespace {
+
+// Holds back the painting of the program's main window while the statement window is set up.
+class TMainWindowPaintLock {
+public:
+    TMainWindowPaintLock()
+    {
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (auto* main = qobject_cast<QMainWindow*>(widget); main != nullptr && main->updatesEnabled()) {
+                FMain = main;
+                FMain->setUpdatesEnabled(false);
+                break;
+            }
+    }
+    ~TMainWindowPaintLock()
+    {
+        if (FMain != nullptr)
+            FMain->setUpdatesEnabled(true);
+    }
+    TMainWindowPaintLock(const TMainWindowPaintLock&) = delete;
+    TMainWindowPaintLock& operator=(const TMainWindowPaintLock&) = delete;
+
+private:
+    QMainWindow* FMain = nullptr;
+};
+
+} // namespace
+
+TfRE_formaZestawienie::TfRE_formaZestawienie(QWidget* AOwner, int32_t AWindowId)
+    : TformaEDYCJA(AOwner), FWindowId(AWindowId)
+{
+    setWindowTitle(QStringLiteral("fRE_formaZestawienie"));
+    resize(472, 277);
+    BBzapisz->setText(QStringLiteral("&Ok"));
+    if (!WindowRights::JestPrawo(GetWindowId(), 0, true))
+        Abort();
+    {
+        Global::TKlepsydraScope klepsydra;
+        TMainWindowPaintLock lock;
+        FUserId = zg_UstawieniaUserId;
+        FStoreDirectory = zg_UstawieniaKatalog;
+        OdczytajOkno();
+    }
+    RejOperZest = std::make_unique<TRejOperZest>(roztGM);
+}
+
+TfRE_formaZestawienie::~TfRE_formaZestawienie() = default;
+
+void TfRE_formaZestawienie::OdczytajOkno()
+{
+    if (FPropSaver == nullptr)
+        FPropSaver = new TpropSaverZestawienie(this);
+    FPropSaver->SavedClass = this;
+    FPropSaver->SetWindowID(FWindowId);
+    FPropSaver->SetUserId(FUserId);
+    FPropSaver->SetDirectory(FStoreDirectory);
+    FPropSaver->LoadFromFile(QStringLiteral("okna"));
+}
+
+void TfRE_formaZestawienie::ZapiszOkno()
+{
+    if (FPropSaver == nullptr || !FPropSaver->SaveToFile())
+        BladOk(QStringLiteral("Błąd zapisu ustawień okna"), 100);
+}
+
+void TfRE_formaZestawienie::BBzapiszClick(QObject*)
+{
+    ZapiszOkno();
+}
+
+void TfRE_formaZestawienie::FormShow()
+{
+    if (ZestawienieOnShow)
+        ZestawienieOnShow(this);
+}
+
+void TfRE_formaZestawienie::showEvent(QShowEvent* event)
+{
+    TformaEDYCJA::showEvent(event);
+    FormShow();
+}
