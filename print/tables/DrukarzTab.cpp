@@ -10,6 +10,8 @@
 #include "print/devices/drukarz/KodyOpisu.h"
 #include "print/devices/printer/AllPrinters.h"
 
+#include <algorithm>
+
 using namespace KodyOpisu;
 
 namespace {
@@ -95,7 +97,8 @@ bool TPole::SumowacPole() const
     return def && def->rwSumowac();
 }
 
-uint8_t TPole::GetStrDl() const { return Field ? uint8_t(Field->Size()) : dl; }
+// A longer field keeps the widest one-byte width instead of wrapping round.
+uint8_t TPole::GetStrDl() const { return Field ? uint8_t(std::min(Field->Size(), 255)) : dl; }
 
 QString TPole::TekstKomorki() const
 {
@@ -180,8 +183,9 @@ TPole& TDrukarzTab::NowaKolumna(TField* Pole, uint8_t Dl, const TParamDruk& typ,
     } else {
         const bool bezGwiazdek = p->typPola == tpString || p->typPola == tpMemo
                                  || ((p->typPola == tpSmallint || p->typPola == tpInteger) && slownik);
-        if (!bezGwiazdek)
-            p->typ = (p->typ + Kod(Gwiazdki)).left(20);
+        // A code cut off at the 20 characters would break the item's markup.
+        if (!bezGwiazdek && p->typ.size() + 2 <= 20)
+            p->typ += Kod(Gwiazdki);
     }
     TListaPol& lista = Linia(IloscLiniiPoz);
     lista.push_back(std::move(p));

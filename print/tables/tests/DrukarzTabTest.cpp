@@ -1,5 +1,6 @@
 #include "foundation/toolbox/GlobalNumbers.h"
 #include "platform/data/MemDataSet.h"
+#include "platform/data/StdFields.h"
 #include "platform/rtl/Exception.h"
 #include "print/devices/drukarz/KodyOpisu.h"
 #include "print/tables/tests/DrukarzTabSupport.h"
@@ -67,6 +68,7 @@ TEST_F(DrukarzTabTest, ColumnsTakeTheirTypeAndOptions)
         {"DATA", QString(), tpDateTime, S + u'y'},
         {"UWAGI", QString(), tpMemo, QString()},
         {"DUZA", QString(), tpLargeint, S + u']' + S + u'y'},
+        {"KWOTA", QString(19, u'-'), tpCurrency, QString(19, u'-')},
     };
     for (const auto& p : przypadki) {
         const TPole& kolumna = Drukarz.AddField(Pole(p.pole), 10, p.typ);
@@ -79,6 +81,13 @@ TEST_F(DrukarzTabTest, ColumnsTakeTheirTypeAndOptions)
     EXPECT_EQ(Drukarz.AddFieldNagl(QStringLiteral("KWOTA"), QStringLiteral("Brutto"), 10, QString()).Naglowek(), QStringLiteral("Brutto"));
     EXPECT_EQ(Drukarz.LastField()->Naglowek(), QStringLiteral("Brutto"));
     EXPECT_THROW(Drukarz.AddFieldNagl(QStringLiteral("BRAK"), QString(), 10, QString()), Exception);
+
+    TMemDataSet dlugie;
+    dlugie.CreateField<TStringField>("OPIS")->SetSize(300);
+    dlugie.CreateDataSet();
+    TPole opis;
+    opis.Field = dlugie.FieldByName(QStringLiteral("OPIS"));
+    EXPECT_EQ(opis.GetStrDl(), 255) << "a field over 255 characters keeps the widest text column";
 
     TPole grupa;
     grupa.typPola = tpInteger;
