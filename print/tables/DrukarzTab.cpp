@@ -284,7 +284,37 @@ void TDrukarzTab::standardNagTab()
     LiniaRamki(NagStr2, u'D', u'J', u'K', u'E', QString());
 }
 
-void TDrukarzTab::MakeNagl(const QString& ciagNagl, int NoLines) { NagStr2.MakeNagl(ciagNagl, NoLines); }
+void TDrukarzTab::MakeNagl(const QString& ciagNagl, int NoLines)
+{
+    struct TKolumna {
+        QStringList Linie;
+        int Szer;
+    };
+    QList<TKolumna> kolumny;
+    for (const QString& k : ciagNagl.split(u';')) {
+        const qsizetype dwukropek = k.lastIndexOf(u':');
+        bool ok = false;
+        const int szer = dwukropek < 0 ? 0 : k.mid(dwukropek + 1).trimmed().toInt(&ok);
+        if (ok && szer > 0)
+            kolumny.append({k.left(dwukropek).split(u'^'), szer});
+    }
+    if (kolumny.isEmpty())
+        return;
+    const auto ramka = [this, &kolumny](QChar lewa, QChar lacznik, QChar ostatni) {
+        NagStr2.NastepnaLinia();
+        NagStr2.AddPozTab(QString(lewa), QString());
+        for (qsizetype i = 0; i < kolumny.size(); ++i)
+            NagStr2.AddPozTab(QString(kolumny[i].Szer, u'J') + (i + 1 == kolumny.size() ? ostatni : lacznik), QString());
+    };
+    ramka(u'A', u'B', u'C');
+    for (int l = 0; l < NoLines; ++l) {
+        NagStr2.NastepnaLinia();
+        NagStr2.AddPozTab(QStringLiteral("I"), QString());
+        for (const TKolumna& k : kolumny)
+            NagStr2.AddPOZZTab(k.Linie.value(l), QStringLiteral("I"), QString(), k.Szer);
+    }
+    ramka(u'D', u'K', u'E');
+}
 
 QString TDrukarzTab::Lp() const { return Zdarzenie(JakieLp == 2 ? LPBEZ : LPWZG); }
 

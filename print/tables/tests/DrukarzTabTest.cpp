@@ -103,6 +103,21 @@ TEST_F(DrukarzTabTest, ColumnsTakeTheirTypeAndOptions)
     }
 }
 
+// A header described as text: captions in plain cells, a second caption line only where one is given.
+TEST_F(DrukarzTabTest, AHeaderDescribedAsTextHasItsCaptionLines)
+{
+    Drukarz.AddField(Pole("NAZWA"), 20, QString());
+    Drukarz.AddField(Pole("KWOTA"), 8, QString());
+    Drukarz.MakeNagl(QStringLiteral("Nazwa:20;Kwota^netto:8;Bez szerokosci;Zla:x"), 2);
+    Drukarz.standardPoz(QString());
+    const QStringList linie = Tekst().split(QStringLiteral("\r\n"));
+    const qsizetype gora = linie.indexOf(QString(31, u'-'));
+    ASSERT_GE(gora, 0) << linie.join(u'\n').toStdString();
+    EXPECT_EQ(linie.mid(gora, 4), QStringList({QString(31, u'-'), u"|Nazwa               |Kwota   |"_qs,
+                                               u"|                    |netto   |"_qs, QString(31, u'-')}))
+        << linie.join(u'\n').toStdString();
+}
+
 // A group's columns are marked first, middle and last and kept in one page column in the header and rows.
 TEST_F(DrukarzTabTest, AGroupStaysInOnePageColumn)
 {
