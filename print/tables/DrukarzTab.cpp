@@ -10,6 +10,8 @@
 #include "print/devices/drukarz/KodyOpisu.h"
 #include "print/devices/printer/AllPrinters.h"
 
+#include <algorithm>
+
 using namespace KodyOpisu;
 
 namespace {
@@ -95,7 +97,8 @@ bool TPole::SumowacPole() const
     return def && def->rwSumowac();
 }
 
-uint8_t TPole::GetStrDl() const { return Field ? uint8_t(Field->Size()) : dl; }
+// A longer field keeps the widest one-byte width instead of wrapping round.
+uint8_t TPole::GetStrDl() const { return Field ? uint8_t(std::min(Field->Size(), 255)) : dl; }
 
 QString TPole::TekstKomorki() const
 {
@@ -180,8 +183,9 @@ TPole& TDrukarzTab::NowaKolumna(TField* Pole, uint8_t Dl, const TParamDruk& typ,
     } else {
         const bool bezGwiazdek = p->typPola == tpString || p->typPola == tpMemo
                                  || ((p->typPola == tpSmallint || p->typPola == tpInteger) && slownik);
-        if (!bezGwiazdek)
-            p->typ = (p->typ + Kod(Gwiazdki)).left(20);
+        // A code cut off at the 20 characters would break the item's markup.
+        if (!bezGwiazdek && p->typ.size() + 2 <= 20)
+            p->typ += Kod(Gwiazdki);
     }
     TListaPol& lista = Linia(IloscLiniiPoz);
     lista.push_back(std::move(p));
@@ -280,7 +284,37 @@ void TDrukarzTab::standardNagTab()
     LiniaRamki(NagStr2, u'D', u'J', u'K', u'E', QString());
 }
 
-void TDrukarzTab::MakeNagl(const QString& ciagNagl, int NoLines) { NagStr2.MakeNagl(ciagNagl, NoLines); }
+void TDrukarzTab::MakeNagl(const QString& ciagNagl, int NoLines)
+{
+    struct TKolumna {
+        QStringList Linie;
+        int Szer;
+    };
+    QList<TKolumna> kolumny;
+    for (const QString& k : ciagNagl.split(u';')) {
+        const qsizetype dwukropek = k.lastIndexOf(u':');
+        bool ok = false;
+        const int szer = dwukropek < 0 ? 0 : k.mid(dwukropek + 1).trimmed().toInt(&ok);
+        if (ok && szer > 0)
+            kolumny.append({k.left(dwukropek).split(u'^'), szer});
+    }
+    if (kolumny.isEmpty())
+        return;
+    const auto ramka = [this, &kolumny](QChar lewa, QChar lacznik, QChar ostatni) {
+        NagStr2.NastepnaLinia();
+        NagStr2.AddPozTab(QString(lewa), QString());
+        for (qsizetype i = 0; i < kolumny.size(); ++i)
+            NagStr2.AddPozTab(QString(kolumny[i].Szer, u'J') + (i + 1 == kolumny.size() ? ostatni : lacznik), QString());
+    };
+    ramka(u'A', u'B', u'C');
+    for (int l = 0; l < NoLines; ++l) {
+        NagStr2.NastepnaLinia();
+        NagStr2.AddPozTab(QStringLiteral("I"), QString());
+        for (const TKolumna& k : kolumny)
+            NagStr2.AddPOZZTab(k.Linie.value(l), QStringLiteral("I"), QString(), k.Szer);
+    }
+    ramka(u'D', u'K', u'E');
+}
 
 QString TDrukarzTab::Lp() const { return Zdarzenie(JakieLp == 2 ? LPBEZ : LPWZG); }
 

@@ -334,7 +334,7 @@ void TfRE_WydrukTab::Wyslij()
 
 void TfRE_WydrukTab::Opcje()
 {
-    FdrukarzTab->Ustawienia(FdrukarzTab->WydrukDefiniowany);
+    FdrukarzTab->Ustawienia(false);
 }
 
 void TfRE_WydrukTab::FormActivate()

@@ -51,11 +51,14 @@ public:
     int NrUstawien() const override { return FDialog->NrUstawien(); }
     void BBDrukClick(const QString& printerName) override
     {
-        TAllPrinter& d = FDialog->Drukarz()->Urzadzenie();
-        const int indeks = printerName.isEmpty() ? -1 : int(d.Printers().indexOf(printerName));
-        if (indeks < 0)
-            throw Exception(QStringLiteral("Drukarka \"%1\" nie jest zainstalowana.").arg(printerName));
-        d.SetPrinterIndex(indeks);
+        // Without a printer name the device keeps its own: the settings may print to a file.
+        if (!printerName.isEmpty()) {
+            TAllPrinter& d = FDialog->Drukarz()->Urzadzenie();
+            const int indeks = int(d.Printers().indexOf(printerName));
+            if (indeks < 0)
+                throw Exception(QStringLiteral("Drukarka \"%1\" nie jest zainstalowana.").arg(printerName));
+            d.SetPrinterIndex(indeks);
+        }
         FDialog->BBDrukClick();
     }
     void FormShow() override { FDialog->FormShow(); }

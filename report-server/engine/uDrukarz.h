@@ -38,7 +38,8 @@ public:
     virtual QString Tytul() const = 0;
     virtual void SetTytul(const QString& value) = 0;
     virtual int NrUstawien() const = 0;
-    // The print button on the named printer; a printer that is not installed raises and prints nothing.
+    // The print button on the named printer; a printer that is not installed raises and prints nothing, an
+    // empty name keeps the device's own printer or file output.
     virtual void BBDrukClick(const QString& printerName) = 0;
     // Re-reads the printer's stored settings, as showing the dialog does.
     virtual void FormShow() = 0;

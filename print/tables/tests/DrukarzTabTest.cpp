@@ -1,5 +1,6 @@
 #include "foundation/toolbox/GlobalNumbers.h"
 #include "platform/data/MemDataSet.h"
+#include "platform/data/StdFields.h"
 #include "platform/rtl/Exception.h"
 #include "print/devices/drukarz/KodyOpisu.h"
 #include "print/tables/tests/DrukarzTabSupport.h"
@@ -67,6 +68,7 @@ TEST_F(DrukarzTabTest, ColumnsTakeTheirTypeAndOptions)
         {"DATA", QString(), tpDateTime, S + u'y'},
         {"UWAGI", QString(), tpMemo, QString()},
         {"DUZA", QString(), tpLargeint, S + u']' + S + u'y'},
+        {"KWOTA", QString(19, u'-'), tpCurrency, QString(19, u'-')},
     };
     for (const auto& p : przypadki) {
         const TPole& kolumna = Drukarz.AddField(Pole(p.pole), 10, p.typ);
@@ -80,6 +82,13 @@ TEST_F(DrukarzTabTest, ColumnsTakeTheirTypeAndOptions)
     EXPECT_EQ(Drukarz.LastField()->Naglowek(), QStringLiteral("Brutto"));
     EXPECT_THROW(Drukarz.AddFieldNagl(QStringLiteral("BRAK"), QString(), 10, QString()), Exception);
 
+    TMemDataSet dlugie;
+    dlugie.CreateField<TStringField>("OPIS")->SetSize(300);
+    dlugie.CreateDataSet();
+    TPole opis;
+    opis.Field = dlugie.FieldByName(QStringLiteral("OPIS"));
+    EXPECT_EQ(opis.GetStrDl(), 255) << "a field over 255 characters keeps the widest text column";
+
     TPole grupa;
     grupa.typPola = tpInteger;
     grupa.typ = S + u'v';
@@ -92,6 +101,21 @@ TEST_F(DrukarzTabTest, ColumnsTakeTheirTypeAndOptions)
         grupa.Field = Pole("NUMER");
         EXPECT_EQ(grupa.TekstKomorki(), QString::fromLatin1(l.tekst));
     }
+}
+
+// A header described as text: captions in plain cells, a second caption line only where one is given.
+TEST_F(DrukarzTabTest, AHeaderDescribedAsTextHasItsCaptionLines)
+{
+    Drukarz.AddField(Pole("NAZWA"), 20, QString());
+    Drukarz.AddField(Pole("KWOTA"), 8, QString());
+    Drukarz.MakeNagl(QStringLiteral("Nazwa:20;Kwota^netto:8;Bez szerokosci;Zla:x"), 2);
+    Drukarz.standardPoz(QString());
+    const QStringList linie = Tekst().split(QStringLiteral("\r\n"));
+    const qsizetype gora = linie.indexOf(QString(31, u'-'));
+    ASSERT_GE(gora, 0) << linie.join(u'\n').toStdString();
+    EXPECT_EQ(linie.mid(gora, 4), QStringList({QString(31, u'-'), u"|Nazwa               |Kwota   |"_qs,
+                                               u"|                    |netto   |"_qs, QString(31, u'-')}))
+        << linie.join(u'\n').toStdString();
 }
 
 // A group's columns are marked first, middle and last and kept in one page column in the header and rows.

@@ -2,6 +2,9 @@
 #include "print/devices/printer/AllPrinters.h"
 #include "print/tables/RE_Wydruk.h"
 #include "print/tables/RE_WydrukRB.h"
+#include "testing/TempDir.h"
+
+#include <QDir>
 
 #include <gtest/gtest.h>
 
@@ -36,6 +39,23 @@ TEST(RE_WydrukRB, TheReportServersDialogIsThePrintDialog)
     }
     EXPECT_EQ(wypelnienia, 0);
     EXPECT_FALSE(urzadzenie.Printing());
+}
+
+// Unattended on a machine with no current printer: a print to a file still runs.
+TEST(RE_WydrukRB, WithoutAPrinterNameTheSettingsOutputIsUsed)
+{
+    vhtest::TempDir katalog;
+    TAllPrinter urzadzenie;
+    urzadzenie.SetNiePokazujInfoPowstalePliki(true);
+    const std::unique_ptr<iRE_WydrukRB> wydruk = RE_WydrukRB::Utworz(nullptr, QString(), 0, &urzadzenie);
+    TDrukarz& drukarz = *RE_WydrukRB::Dialog(*wydruk).Drukarz();
+    drukarz.Ustaw.KatalogPlikow = katalog.Path();
+    urzadzenie.KatalogPlikow = katalog.Path();
+    urzadzenie.SetRodzajDrukowania(rdDoPlikuTxt);
+    wydruk->SetOnProceduraDruk([](iDrukarzRB& d, bool) { d.AddLinia(QStringLiteral("Pozycja"), QString()); });
+    wydruk->BBDrukClick(QString());
+    EXPECT_TRUE(wydruk->BylWydruk());
+    EXPECT_EQ(QDir(katalog.Path()).entryList({QStringLiteral("*.txt")}, QDir::Files).size(), 1);
 }
 
 // A print procedure that fails half way leaves no items behind.

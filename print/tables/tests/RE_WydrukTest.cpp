@@ -74,6 +74,21 @@ TEST_F(RE_WydrukTest, OptionsOpenThePrintersSettingsDialog)
     });
     QTest::mouseClick(f->BBopcje, Qt::LeftButton);
     EXPECT_EQ(otwarte, QStringLiteral("Ustawienia wydruku"));
+
+    // A user-defined table print still offers every setting, the output kind among them.
+    const std::unique_ptr<TfRE_WydrukTab> t = TfRE_WydrukTab::mCreateTabDef(nullptr, QStringLiteral("Dokumenty"), 0, &Query, 1, &Urzadzenie);
+    t->show();
+    Aktywuj(t.get());
+    bool wyborWyjscia = false;
+    QTimer::singleShot(0, [&wyborWyjscia] {
+        if (QWidget* okno = QApplication::activeModalWidget()) {
+            const auto* gdzie = okno->findChild<QWidget*>(QStringLiteral("CBGdzie"));
+            wyborWyjscia = gdzie && gdzie->isEnabled();
+            okno->close();
+        }
+    });
+    QTest::mouseClick(t->BBopcje, Qt::LeftButton);
+    EXPECT_TRUE(wyborWyjscia);
 }
 
 TEST_F(RE_WydrukTest, TheLineReportDialogPreviewsPrintsAndCloses)
