@@ -439,10 +439,13 @@ void TDrukarz::PodzielNaStrony()
     const TPrintLength uzytkowa = d.Papier.WysokoscMargMM;
     Poz.DostepnaWysokosc = uzytkowa - NadStr.Wysokosc - NagDok.Wysokosc - NagStr.Wysokosc - NagDok2.Wysokosc
                            - NagStr2.Wysokosc - StoStr.Wysokosc - StoStr2.Wysokosc - PodStr.Wysokosc;
+    Poz.PelnaWysokosc = uzytkowa - NagStr.Wysokosc - NagStr2.Wysokosc - StoStr.Wysokosc - StoStr2.Wysokosc
+                        - NadStr.Wysokosc - PodStr.Wysokosc;
     Poz.IndeksLinii = 0;
     FiloscStron = 1;
     if (TrybCiagly()) {
         Poz.DostepnaWysokosc = Poz.Wysokosc + TPrintLength(10);
+        Poz.PelnaWysokosc = Poz.DostepnaWysokosc;
         Poz.WypelnijStrone(1);
         TPrintLength suma;
         for (TopisDruk* l : Listy())
@@ -457,8 +460,7 @@ void TDrukarz::PodzielNaStrony()
         p.CalWysPkt = uint16_t(TAllPrinter::Zaokraglij(p.pktNaMmWys * p.CalWysMM));
     } else {
         while (Poz.WypelnijStrone(FiloscStron)) {
-            Poz.DostepnaWysokosc = uzytkowa - NagStr.Wysokosc - NagStr2.Wysokosc - StoStr.Wysokosc - StoStr2.Wysokosc
-                                   - NadStr.Wysokosc - PodStr.Wysokosc;
+            Poz.DostepnaWysokosc = Poz.PelnaWysokosc;
             ++FiloscStron;
         }
         DopasujStopkeDokumentu();

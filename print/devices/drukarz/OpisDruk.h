@@ -49,6 +49,9 @@ public:
     int FiloscKol = 0;
     TPrintLength Wysokosc;
     TPrintLength DostepnaWysokosc;
+    // The room of a page without the document's own header: a line or kept block that fits it waits for the
+    // next page instead of being refused or split on a first page the header fills.
+    TPrintLength PelnaWysokosc;
     TPrintLength WydrukowanaWysokosc;
     int IndeksLinii = 0;
     int OstatniNiedzielNaStronyOn = -1;

@@ -13,6 +13,7 @@
 
 #include <QFontMetricsF>
 #include <QPainter>
+#include <algorithm>
 
 using namespace KodyOpisu;
 
@@ -346,6 +347,7 @@ bool TopisDruk::WypelnijStrone(int strona)
 {
     QList<TLiniaKolumny>& k1 = Kolumny.front();
     TPrintLength zostalo = DostepnaWysokosc;
+    const TPrintLength calaStrona = std::max(DostepnaWysokosc, PelnaWysokosc);
     bool pelna = false;
     while (!pelna && IndeksLinii < k1.size()) {
         const int i = IndeksLinii;
@@ -367,7 +369,7 @@ bool TopisDruk::WypelnijStrone(int strona)
             continue;
         }
         const TPrintLength wys = k1[i].Lin->WysLin;
-        if (wys > DostepnaWysokosc) {
+        if (wys > calaStrona) {
             Inf(QStringLiteral("Jedna linia jest wyższa od całej strony"), 100);
             Abort();
         }
@@ -385,7 +387,7 @@ bool TopisDruk::WypelnijStrone(int strona)
             TPrintLength suma;
             for (int j = i; j <= koniec; ++j)
                 suma += k1[j].Lin->WysLin;
-            if (suma > DostepnaWysokosc)
+            if (suma > calaStrona)
                 koniec = i;
             else
                 doUmieszczenia = suma;

@@ -616,6 +616,30 @@ TEST_F(DrukarzWydruk, ALineTallerThanThePageStopsTheRun)
     EXPECT_EQ(Komunikaty.Shown, QStringList(u"Jedna linia jest wyższa od całej strony"_qs));
 }
 
+TEST_F(DrukarzWydruk, BelowATallDocumentHeaderWhatFitsAPageWaitsForTheNextOne)
+{
+    auto linia = [&](TopisDruk& l, double wys) {
+        const int nr = Drukarz.RejestrujBMP(QImage(), TPrintLength(10), Mm(wys));
+        l.AddBMP(nr, QString());
+        l.NastepnaLinia();
+    };
+    // The header leaves about 80 mm of the first page.
+    linia(Drukarz.NagDok, 200);
+    linia(Drukarz.Poz, 100);
+    linia(Drukarz.Poz, 100);
+    Drukarz.Poz.NieLamacNaStrOn();
+    for (int i = 0; i < 3; ++i)
+        linia(Drukarz.Poz, 30);
+    Drukarz.Poz.NieLamacNaStrOff();
+    Drukarz.DokonczOpisy();
+    Drukarz.PodzielNaStrony();
+    QList<int> strony;
+    for (const TLiniaKolumny& l : Drukarz.Poz.Kolumny.front())
+        strony << l.Lin->NrStrony;
+    EXPECT_EQ(strony.mid(0, 5), QList<int>({2, 2, 3, 3, 3})) << "no refusal of a line that fits a page, no split of a block";
+    EXPECT_TRUE(Komunikaty.Shown.isEmpty());
+}
+
 TEST_F(DrukarzWydruk, BlocksAndPageBreaksStartTheNextPage)
 {
     auto linia = [&](TopisDruk& l, double wys) {
