@@ -5,6 +5,7 @@
 #include "print/engine/PrintFileCounter.h"
 #include "print/engine/settings/PrintParamList.h"
 #include "print/tables/PrintTable.h"
+#include "print/tables/tests/TablePages.h"
 #include "print/tables/tests/TableTestSupport.h"
 
 #include "platform/rtl/CodePage.h"
@@ -34,9 +35,7 @@ struct TRender {
         TBuforTekstCanvas bufor;
         TPrintTxtFile canvas;
         Run(table, canvas, bufor);
-        QFile file(Params.GeneratedFile());
-        EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << Params.GeneratedFile().toStdString();
-        return CodePage::Decode(file.readAll(), CodePage::Ansi);
+        return tabletest::GeneratedText(Params.GeneratedFile());
     }
     void Run(TPrintTable& table, IPrintCanvas& canvas, IBuforCanvas& bufor)
     {
@@ -44,28 +43,8 @@ struct TRender {
         canvas.SetParams(&Params);
         table.SetCanvas(&canvas, &bufor);
         table.SetParams(&Params);
-        bufor.PoczatekBloku();
-        table.AvailableWidth(Params.ClientPageWidth());
-        Pages = 0;
-        bool done = false;
-        while (!done) {
-            TPrintLength used;
-            done = table.ShareRowsOnPages(++Pages, used, Room == TPrintLength() ? Params.ClientPageHeight() : Room);
-        }
-        bufor.KoniecBloku();
-        canvas.BeginDoc();
-        for (int32_t page = 1; page <= Pages; ++page)
-            for (int32_t column = 1; column <= table.ColumnCount(); ++column) {
-                canvas.NewPage();
-                bufor.PoczatekBloku();
-                canvas.PoczatekBloku(TPrintLength());
-                table.SetPageNo(page, column);
-                table.Print(TPrintLength(), TPrintLength());
-                canvas.KoniecBloku();
-                bufor.KoniecBloku();
-                canvas.EndPage();
-            }
-        canvas.EndDoc();
+        const TPrintLength room = Room == TPrintLength() ? Params.ClientPageHeight() : Room;
+        Pages = tabletest::PrintPages(table, canvas, bufor, Params.ClientPageWidth(), room);
     }
 
     vhtest::TempDir Dir;

@@ -2,6 +2,7 @@
 #include "print/devices/text/PrintTekstPliki.h"
 #include "print/engine/settings/PrintParamList.h"
 #include "print/tables/PrintTable.h"
+#include "print/tables/tests/TablePages.h"
 
 #include "platform/rtl/CodePage.h"
 #include "testing/TempDir.h"
@@ -31,30 +32,8 @@ struct TSumRender {
         canvas.SetParams(&Params);
         table.SetCanvas(&canvas, &bufor);
         table.SetParams(&Params);
-        bufor.PoczatekBloku();
-        table.AvailableWidth(Params.ClientPageWidth());
-        Pages = 0;
-        for (bool done = false; !done;) {
-            TPrintLength used;
-            done = table.ShareRowsOnPages(++Pages, used, aRoom);
-        }
-        bufor.KoniecBloku();
-        canvas.BeginDoc();
-        for (int32_t page = 1; page <= Pages; ++page)
-            for (int32_t column = 1; column <= table.ColumnCount(); ++column) {
-                canvas.NewPage();
-                bufor.PoczatekBloku();
-                canvas.PoczatekBloku(TPrintLength());
-                table.SetPageNo(page, column);
-                table.Print(TPrintLength(), TPrintLength());
-                canvas.KoniecBloku();
-                bufor.KoniecBloku();
-                canvas.EndPage();
-            }
-        canvas.EndDoc();
-        QFile file(Params.GeneratedFile());
-        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
-        return CodePage::Decode(file.readAll(), CodePage::Ansi);
+        Pages = tabletest::PrintPages(table, canvas, bufor, Params.ClientPageWidth(), aRoom);
+        return tabletest::GeneratedText(Params.GeneratedFile());
     }
 
     vhtest::TempDir Dir;

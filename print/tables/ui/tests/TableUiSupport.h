@@ -5,6 +5,7 @@
 #include "print/engine/settings/PrintParamList.h"
 #include "print/tables/PrintParamTable.h"
 #include "print/tables/PrintTable.h"
+#include "print/tables/tests/TablePages.h"
 #include "print/tables/tests/TableTestSupport.h"
 #include "print/tables/ui/PanelPrintTable.h"
 
@@ -103,31 +104,8 @@ struct TRender {
         table.SetCanvas(&canvas, &bufor);
         table.SetParams(&Params);
         table.BeforePrinting();
-        bufor.PoczatekBloku();
-        table.AvailableWidth(Params.ClientPageWidth());
-        int32_t pages = 0;
-        bool done = false;
-        while (!done) {
-            TPrintLength used;
-            done = table.ShareRowsOnPages(++pages, used, Params.ClientPageHeight());
-        }
-        bufor.KoniecBloku();
-        canvas.BeginDoc();
-        for (int32_t page = 1; page <= pages; ++page)
-            for (int32_t column = 1; column <= table.ColumnCount(); ++column) {
-                canvas.NewPage();
-                bufor.PoczatekBloku();
-                canvas.PoczatekBloku(TPrintLength());
-                table.SetPageNo(page, column);
-                table.Print(TPrintLength(), TPrintLength());
-                canvas.KoniecBloku();
-                bufor.KoniecBloku();
-                canvas.EndPage();
-            }
-        canvas.EndDoc();
-        QFile file(Params.GeneratedFile());
-        EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << Params.GeneratedFile().toStdString();
-        return CodePage::Decode(file.readAll(), CodePage::Ansi);
+        tabletest::PrintPages(table, canvas, bufor, Params.ClientPageWidth(), Params.ClientPageHeight());
+        return tabletest::GeneratedText(Params.GeneratedFile());
     }
 
     vhtest::TempDir Dir;
