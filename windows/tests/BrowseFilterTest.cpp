@@ -18,6 +18,7 @@
 #include "platform/rtl/Exception.h"
 #include "tables/KonfigHooks.h"
 #include "windows/tests/WindowsTestSupport.h"
+#include "windows/tests/SavedFiltersSupport.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -38,13 +39,7 @@ INSERT INTO KLIENT VALUES (2, 'Nowak', 7, NULL);
 INSERT INTO KLIENT VALUES (3, 'Nowicki', 9, NULL);
 INSERT INTO KLIENT VALUES (4, 'Abacki', 1, NULL);
 CREATE TABLE UZYTKOWNIK (ID_UZYTKOWNIK INTEGER NOT NULL PRIMARY KEY, NAZWISKOIMIE VARCHAR(80));
-CREATE TABLE FILTRDEF (ID_FILTRDEF INTEGER NOT NULL PRIMARY KEY, ID_UZYTKOWNIK INTEGER, IDOKNA INTEGER,
-  NAZWA VARCHAR(80), OPIS BLOB SUB_TYPE 1, DEFFILTRU BLOB SUB_TYPE 1, LP_ODW INTEGER, PRYWATNY SMALLINT NOT NULL,
-  WERSJA INTEGER, SKROTKLAWISZ INTEGER NOT NULL, WYWOLAJ SMALLINT NOT NULL, POZWOL_WYLACZYC SMALLINT NOT NULL);
-CREATE TABLE FILTRDEF_USER (ID_FILTRDEF INTEGER NOT NULL, ID_UZYTKOWNIK INTEGER NOT NULL, DEFFILTRU BLOB SUB_TYPE 1,
-  WYWOLAJ_DLA_MNIE SMALLINT DEFAULT 0 NOT NULL, LP INTEGER, PRIMARY KEY (ID_FILTRDEF, ID_UZYTKOWNIK));
-CREATE GENERATOR GEN_FILTRDEF;
-SET GENERATOR GEN_FILTRDEF TO 10000;
+)") + filtertest::FilterTablesDdl() + QStringLiteral(R"(
 INSERT INTO UZYTKOWNIK VALUES (1, 'Administrator');
 INSERT INTO UZYTKOWNIK VALUES (2, 'Nowak Jan');
 INSERT INTO UZYTKOWNIK VALUES (3, 'Kowalska Anna');
@@ -148,11 +143,7 @@ protected:
     }
     QString Sql(const QString& select, const QString& from, const QString& where = QStringLiteral("1=1"))
     {
-        TvhDatabase db;
-        vhdbtest::ConnectEmbedded(db, FFile);
-        TvhTransaction reader;
-        reader.SetDefaultDatabase(&db);
-        return reader.PodajzQuery(select, from, where).AsString();
+        return filtertest::ReadBySql(FFile, select, from, where);
     }
     static void Show(TKlienciList& list)
     {

@@ -6,6 +6,7 @@
 #include "database/vhTransaction.h"
 #include "platform/firebird/FbSQLDA.h"
 #include "windows/tests/WindowsTestSupport.h"
+#include "windows/tests/SavedFiltersSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -15,13 +16,7 @@ QString FiltersSchema()
 {
     return QStringLiteral(R"(
 CREATE TABLE UZYTKOWNIK (ID_UZYTKOWNIK INTEGER NOT NULL PRIMARY KEY);
-CREATE TABLE FILTRDEF (ID_FILTRDEF INTEGER NOT NULL PRIMARY KEY, ID_UZYTKOWNIK INTEGER, IDOKNA INTEGER,
-  NAZWA VARCHAR(80), OPIS BLOB SUB_TYPE 1, DEFFILTRU BLOB SUB_TYPE 1, LP_ODW INTEGER, PRYWATNY SMALLINT NOT NULL,
-  WERSJA INTEGER, SKROTKLAWISZ INTEGER NOT NULL, WYWOLAJ SMALLINT NOT NULL, POZWOL_WYLACZYC SMALLINT NOT NULL);
-CREATE TABLE FILTRDEF_USER (ID_FILTRDEF INTEGER NOT NULL, ID_UZYTKOWNIK INTEGER NOT NULL, DEFFILTRU BLOB SUB_TYPE 1,
-  WYWOLAJ_DLA_MNIE SMALLINT DEFAULT 0 NOT NULL, LP INTEGER, PRIMARY KEY (ID_FILTRDEF, ID_UZYTKOWNIK));
-CREATE GENERATOR GEN_FILTRDEF;
-SET GENERATOR GEN_FILTRDEF TO 10000;
+)") + filtertest::FilterTablesDdl() + QStringLiteral(R"(
 INSERT INTO UZYTKOWNIK VALUES (1);
 INSERT INTO UZYTKOWNIK VALUES (2);
 INSERT INTO UZYTKOWNIK VALUES (3);
@@ -51,11 +46,7 @@ protected:
     // Rows read by SQL through an attachment of their own.
     QString Sql(const QString& select, const QString& from, const QString& where = QStringLiteral("1=1"))
     {
-        TvhDatabase db;
-        vhdbtest::ConnectEmbedded(db, FFile);
-        TvhTransaction reader;
-        reader.SetDefaultDatabase(&db);
-        return reader.PodajzQuery(select, from, where).AsString();
+        return filtertest::ReadBySql(FFile, select, from, where);
     }
     QString Copies(int id)
     {

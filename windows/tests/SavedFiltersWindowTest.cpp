@@ -17,6 +17,7 @@
 #include "platform/firebird/FbSQLDA.h"
 #include "tables/KonfigHooks.h"
 #include "windows/tests/WindowsTestSupport.h"
+#include "windows/tests/SavedFiltersSupport.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -33,13 +34,7 @@ QString Schema()
 {
     return QStringLiteral(R"(
 CREATE TABLE UZYTKOWNIK (ID_UZYTKOWNIK INTEGER NOT NULL PRIMARY KEY, NAZWISKOIMIE VARCHAR(80));
-CREATE TABLE FILTRDEF (ID_FILTRDEF INTEGER NOT NULL PRIMARY KEY, ID_UZYTKOWNIK INTEGER, IDOKNA INTEGER,
-  NAZWA VARCHAR(80), OPIS BLOB SUB_TYPE 1, DEFFILTRU BLOB SUB_TYPE 1, LP_ODW INTEGER, PRYWATNY SMALLINT NOT NULL,
-  WERSJA INTEGER, SKROTKLAWISZ INTEGER NOT NULL, WYWOLAJ SMALLINT NOT NULL, POZWOL_WYLACZYC SMALLINT NOT NULL);
-CREATE TABLE FILTRDEF_USER (ID_FILTRDEF INTEGER NOT NULL, ID_UZYTKOWNIK INTEGER NOT NULL, DEFFILTRU BLOB SUB_TYPE 1,
-  WYWOLAJ_DLA_MNIE SMALLINT DEFAULT 0 NOT NULL, LP INTEGER, PRIMARY KEY (ID_FILTRDEF, ID_UZYTKOWNIK));
-CREATE GENERATOR GEN_FILTRDEF;
-SET GENERATOR GEN_FILTRDEF TO 10000;
+)") + filtertest::FilterTablesDdl() + QStringLiteral(R"(
 CREATE TABLE K (ID INTEGER NOT NULL PRIMARY KEY, NAZWA VARCHAR(40), ILOSC INTEGER);
 INSERT INTO UZYTKOWNIK VALUES (1, 'Administrator');
 INSERT INTO UZYTKOWNIK VALUES (2, 'Nowak Jan');
@@ -93,11 +88,7 @@ protected:
     }
     QString Sql(const QString& select, const QString& from, const QString& where = QStringLiteral("1=1"))
     {
-        TvhDatabase db;
-        vhdbtest::ConnectEmbedded(db, FFile);
-        TvhTransaction reader;
-        reader.SetDefaultDatabase(&db);
-        return reader.PodajzQuery(select, from, where).AsString();
+        return filtertest::ReadBySql(FFile, select, from, where);
     }
     QString Order(int user)
     {
