@@ -60,7 +60,7 @@ QVariantList Teksty(const QString& select, const QString& param, int32_t value)
 void UstawWartosci(TvhQuery& AQuery, const QHash<QString, int32_t>& slownik,
                    const std::function<std::optional<QVariantList>(int32_t)>& wartosci)
 {
-    if (slownik.isEmpty() || AQuery.FieldCount() == 0)
+    if (slownik.isEmpty())
         return;
     for (int i = 0; i < AQuery.FieldCount(); ++i) {
         TField* field = AQuery.Fields()[i];

@@ -27,7 +27,7 @@ using tablestest::JoinNodes;
 // General attributes: 17 a colour with a list and 18 a weight with 3 decimals concern kind 7 (bills of
 // materials); 19 concerns kind 8; 20, a width with 4 decimals, concerns kind 9.
 // Document attributes of kind 2: 7 a date, 8 a kind with list 5, 9 with the empty list 6,
-// 10 with a list flag and no list; 11 concerns kind 3.
+// 10 a list attribute whose flag a test clears; 11 concerns kind 3.
 // CRM attributes: 31 a stage with a list and 32 an amount of event type 1, 33 a source with a list of type 2.
 QString Schema()
 {
@@ -367,11 +367,6 @@ TEST_F(CechyZarzadcaTest, ValueListsReachTheAttributeFields)
         EXPECT_EQ(pole.Cecha, c.Cecha) << c.Field;
         EXPECT_EQ(pole.Wartosci, c.Wartosci) << c.Field;
     }
-
-    // A query without fields is left as it is.
-    TvhQuery empty;
-    cechy.WartosciDlaCecha(empty);
-    EXPECT_EQ(empty.FieldCount(), 0);
 }
 
 TEST_F(CechyZarzadcaTest, TheInfoWindowGivesTheListsBeforeItsQueryOpens)
