@@ -6,6 +6,7 @@
 #include "foundation/forms/WindowRights.h"
 #include "foundation/toolbox/GlobalSystem.h"
 #include "windows/grids/vhCxGridWindowMenager.h"
+#include "windows/info/CechyZarzadca.h"
 #include "windows/info/QueryFieldsWnd.h"
 #include "windows/info/propSaverFBPInfo.h"
 
@@ -38,6 +39,19 @@ TfRE_FORMABAZYINFO::TfRE_FORMABAZYINFO(QWidget* AOwner) : TfRE_formaBazyProsta(A
     UtworzAkcjeInfo();
     UtworzMenuInfo(PM_main());
     UtworzMenuInfo(MM_Okno());
+    FBrowseQueryMainBeforeOpen = QueryMain()->BeforeOpen;
+    QueryMain()->BeforeOpen = [this](TDataSet* DataSet) { QueryMainBeforeOpen(DataSet); };
+}
+
+void TfRE_FORMABAZYINFO::QueryMainBeforeOpen(TDataSet* DataSet)
+{
+    if (FBrowseQueryMainBeforeOpen)
+        FBrowseQueryMainBeforeOpen(DataSet);
+    if (fCechyZarzadca) {
+        fCechyZarzadca->WartosciDlaCechaDokk(*QueryMain());
+        fCechyZarzadca->WartosciDlaCecha(*QueryMain());
+        fCechyZarzadca->WartosciDlaCechaCrm(*QueryMain());
+    }
 }
 
 TfRE_FORMABAZYINFO::~TfRE_FORMABAZYINFO()

@@ -5,9 +5,11 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 class QSplitter;
+class TCechyZarzadca;
 class TJoinMaker;
 class TJoinTable;
 
@@ -77,9 +79,12 @@ protected:
     virtual QString GetDefaultSelectedColumns() const { return QStringLiteral("@EMPTY"); }
     virtual void AfterColumnSetApplied() {}
     virtual void ApplyColumnsCacheDictionary() {}
+    // Attribute columns of the join tree; descendants that offer them make the manager.
+    std::unique_ptr<TCechyZarzadca> fCechyZarzadca;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void QueryMainBeforeOpen(TDataSet* DataSet);
     void UtworzAkcjeInfo();
     void UtworzMenuInfo(QMenu* AMenu);
     void RememberBrowseSize();
@@ -105,4 +110,5 @@ private:
     QString FWEBGmainColWidths;
     bool fLockSizing = false;
     int fBrowseBufSize = 0;
+    std::function<void(TDataSet*)> FBrowseQueryMainBeforeOpen;
 };
