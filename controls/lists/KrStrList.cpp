@@ -7,6 +7,7 @@
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QIODevice>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPalette>
 #include <QSaveFile>
@@ -214,4 +215,40 @@ void TKrStrList::paintEvent(QPaintEvent*)
     const int first = FLines->Count() - shown;
     for (int k = 0; k < shown; ++k)
         canvas.drawText(FInsideRect.left() + 1, FInsideRect.top() + k * FLineHi + 1 + ascent, FLines->GetStr(first + k));
+}
+
+void TKrStrList::mousePressEvent(QMouseEvent* event)
+{
+    const QPoint pos = event->position().toPoint();
+    if (OnMouseDown)
+        OnMouseDown(this, event->button(), event->modifiers(), pos.x(), pos.y());
+}
+
+void TKrStrList::mouseMoveEvent(QMouseEvent* event)
+{
+    const QPoint pos = event->position().toPoint();
+    if (OnMouseMove)
+        OnMouseMove(this, event->modifiers(), pos.x(), pos.y());
+}
+
+void TKrStrList::mouseReleaseEvent(QMouseEvent* event)
+{
+    const QPoint pos = event->position().toPoint();
+    if (OnMouseUp)
+        OnMouseUp(this, event->button(), event->modifiers(), pos.x(), pos.y());
+    if (event->button() == Qt::LeftButton && rect().contains(pos) && OnClick)
+        OnClick(this);
+}
+
+void TKrStrList::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton && OnDblClick)
+        OnDblClick(this);
+}
+
+void TKrStrList::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (OnResize)
+        OnResize(this);
 }

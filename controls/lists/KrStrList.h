@@ -89,8 +89,23 @@ public:
     QColor Color() const { return FColor; }
     void SetColor(const QColor& value);
 
+    using TNotifyEvent = std::function<void(TKrStrList* sender)>;
+    using TMouseEvent = std::function<void(TKrStrList* sender, Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y)>;
+    using TMouseMoveEvent = std::function<void(TKrStrList* sender, Qt::KeyboardModifiers shift, int x, int y)>;
+    TNotifyEvent OnClick;
+    TNotifyEvent OnDblClick;
+    TMouseEvent OnMouseDown;
+    TMouseMoveEvent OnMouseMove;
+    TMouseEvent OnMouseUp;
+    TNotifyEvent OnResize;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     // The lines changed: measure the frame and the line height again and repaint the lines at once.

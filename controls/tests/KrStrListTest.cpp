@@ -131,4 +131,22 @@ TEST_F(KrStrListTest, APanelForFiveLinesShowsTheNewestFiveOldestFirst)
     EXPECT_TRUE(Panel.grab().save(QStringLiteral("pictures/krstrlist.png")));
 }
 
+TEST_F(KrStrListTest, MouseAndSizeEventsReachTheOwner)
+{
+    QStringList heard;
+    Panel.OnMouseDown = [&heard](TKrStrList*, Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y) {
+        heard << QStringLiteral("down %1 %2 %3,%4").arg(int(button)).arg(shift == Qt::ShiftModifier).arg(x).arg(y);
+    };
+    Panel.OnMouseUp = [&heard](TKrStrList*, Qt::MouseButton, Qt::KeyboardModifiers, int x, int y) {
+        heard << QStringLiteral("up %1,%2").arg(x).arg(y);
+    };
+    Panel.OnClick = [&heard](TKrStrList*) { heard << QStringLiteral("click"); };
+    Panel.OnDblClick = [&heard](TKrStrList*) { heard << QStringLiteral("double"); };
+    Panel.OnResize = [&heard](TKrStrList* sender) { heard << QStringLiteral("resize %1").arg(sender->width()); };
+    QTest::mouseClick(&Panel, Qt::LeftButton, Qt::ShiftModifier, QPoint(10, 20));
+    QTest::mouseDClick(&Panel, Qt::LeftButton, {}, QPoint(5, 6));
+    Panel.resize(250, 100);
+    EXPECT_EQ(heard, QStringList({"down 1 1 10,20", "up 10,20", "click", "double", "resize 250"}));
+}
+
 } // namespace

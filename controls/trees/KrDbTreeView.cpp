@@ -88,10 +88,7 @@ TKrDbTreeView::TKrDbTreeView(QWidget* parent) : TvhTreeView(parent), FdataLink(s
     SetChangeDelay(50);
 }
 
-TKrDbTreeView::~TKrDbTreeView()
-{
-    FdataLink.reset();
-}
+TKrDbTreeView::~TKrDbTreeView() = default;
 
 void TKrDbTreeView::SetDataSource(TDataSource* value)
 {
