@@ -95,6 +95,14 @@ TEST_F(KrDbTreeViewTest, AGroupUnderAListedParentIsShownAgainAsSecondaryRoots)
         << Outline().toStdString();
 }
 
+TEST_F(KrDbTreeViewTest, ParentsInALoopAreShownOnceEach)
+{
+    FRows.SetSelectSQL(QStringLiteral("SELECT 40 AS ID, 41 AS PARENT_ID, 'A' AS NAZWA FROM RDB$DATABASE UNION ALL "
+                                      "SELECT 41, 40, 'B' FROM RDB$DATABASE UNION ALL SELECT 42, 41, 'C' FROM RDB$DATABASE"));
+    FRows.Open();
+    EXPECT_EQ(Outline(), QStringLiteral("A\n  B\n    C\n"));
+}
+
 TEST_F(KrDbTreeViewTest, CodeOrderAddsRowsAtOnceAndAChildBeforeItsParentBecomesARoot)
 {
     Tree->SetInsertType(KrDbTreeView::itKod);
@@ -111,7 +119,11 @@ TEST_F(KrDbTreeViewTest, CodeOrderAddsRowsAtOnceAndAChildBeforeItsParentBecomesA
     EXPECT_EQ(Tree->topLevelItem(0)->data(0, TvhTreeView::ImageIndexRole).toInt(), 9);
     EXPECT_FALSE(Tree->topLevelItem(0)->data(0, TKrDbTreeView::IdRole).isValid());
     EXPECT_EQ(Tree->topLevelItem(1)->data(0, TvhTreeView::ImageIndexRole).toInt(), 9);
-    EXPECT_EQ(FRows.FieldByName(QStringLiteral("KOD"))->AsString(), QStringLiteral("A.SOS"));
+    FRows.Next();
+    FRows.Next();
+    Tree->RefreshData();
+    EXPECT_EQ(Tree->topLevelItemCount(), 7);
+    EXPECT_EQ(FRows.FieldByName(QStringLiteral("KOD"))->AsString(), QStringLiteral("DE"));
 }
 
 TEST_F(KrDbTreeViewTest, ClicksAndKeysChooseTheNodeWhoseSubtreeIdsAndPathTheOwnerReads)

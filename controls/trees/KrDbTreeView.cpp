@@ -7,8 +7,6 @@
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Finally.h"
 
-#include <QHash>
-#include <QSet>
 #include <QTreeWidgetItemIterator>
 
 #include <functional>
@@ -172,25 +170,29 @@ void TKrDbTreeView::Rebuild()
     while (!dataSet->Eof()) {
         if (dataSet->Bof() && !FFirstNullNodeStr.isEmpty())
             SetNode(*new QTreeWidgetItem(this), FFirstNullNodeStr, QVariant(), RowImage());
-        if (FInsertType == KrDbTreeView::itKod) {
-            const int parentId = ReadId(*dataSet->FieldByName(FParentIdField));
-            const int id = ReadId(*dataSet->FieldByName(FIdField));
-            QTreeWidgetItem* parentNode = nullptr;
-            if (parentId != 0 && parentId != id)
-                parentNode = repeatedIds.contains(parentId) ? FirstNodeWithId(parentId) : firstById.value(parentId);
-            auto* node = parentNode ? new QTreeWidgetItem(parentNode) : new QTreeWidgetItem(this);
-            SetNode(*node, RowCaption(*dataSet), id, RowImage());
-            if (firstById.contains(id))
-                repeatedIds.insert(id);
-            else
-                firstById.insert(id, node);
-        } else {
+        if (FInsertType == KrDbTreeView::itKod)
+            AddNodeAtOnce(*dataSet, firstById, repeatedIds);
+        else
             CollectRow(*dataSet);
-        }
         dataSet->Next();
     }
     if (FInsertType == KrDbTreeView::itParent)
         BuildFromCollected();
+}
+
+void TKrDbTreeView::AddNodeAtOnce(TDataSet& dataSet, QHash<int, QTreeWidgetItem*>& firstById, QSet<int>& repeatedIds)
+{
+    const int parentId = ReadId(*dataSet.FieldByName(FParentIdField));
+    const int id = ReadId(*dataSet.FieldByName(FIdField));
+    QTreeWidgetItem* parentNode = nullptr;
+    if (parentId != 0 && parentId != id)
+        parentNode = repeatedIds.contains(parentId) ? FirstNodeWithId(parentId) : firstById.value(parentId);
+    auto* node = parentNode ? new QTreeWidgetItem(parentNode) : new QTreeWidgetItem(this);
+    SetNode(*node, RowCaption(dataSet), id, RowImage());
+    if (firstById.contains(id))
+        repeatedIds.insert(id);
+    else
+        firstById.insert(id, node);
 }
 
 void TKrDbTreeView::CollectRow(TDataSet& dataSet)
@@ -228,12 +230,15 @@ void TKrDbTreeView::BuildFromCollected()
         root = parent;
     }
 
-    // Each entry followed by its subtree; an entry already on the way down is not placed under itself again.
+    // Each entry followed by its subtree; an entry already on the way down is not placed under itself
+    // again, and a root already placed in a loop of parents is not placed twice.
     std::unordered_set<const TRecordList*> path;
+    std::unordered_set<const TRecordList*> placed;
     std::function<void(const TRecordList&, QTreeWidgetItem*)> add = [&](const TRecordList& entry, QTreeWidgetItem* parentNode) {
         auto* node = parentNode ? new QTreeWidgetItem(parentNode) : new QTreeWidgetItem(this);
         SetNode(*node, entry.DetailStr, entry.CurrentId, entry.idimage);
         path.insert(&entry);
+        placed.insert(&entry);
         TRecordList key;
         key.ParentId = entry.CurrentId;
         for (int n = 0; const TObject* child = list.FindSubObject(&key, n, true, CompareParent); ++n) {
@@ -242,15 +247,17 @@ void TKrDbTreeView::BuildFromCollected()
         }
         path.erase(&entry);
     };
-    const auto addRoots = [&](int parentId) {
+    const auto addRoots = [&](int parentId, bool again) {
         TRecordList key;
         key.ParentId = parentId;
-        for (int n = 0; const TObject* entry = list.FindSubObject(&key, n, true, CompareParent); ++n)
-            add(Entry(entry), nullptr);
+        for (int n = 0; const TObject* entry = list.FindSubObject(&key, n, true, CompareParent); ++n) {
+            if (again || !placed.contains(&Entry(entry)))
+                add(Entry(entry), nullptr);
+        }
     };
 
     const int rootParent = root->ParentId;
-    addRoots(rootParent);
+    addRoots(rootParent, false);
     // Every other entry whose parent is not listed starts a tree of its own.
     const bool secondary = FSecondaryTree > 0 && FSecondaryTree != rootParent;
     int lastParent = rootParent;
@@ -259,10 +266,10 @@ void TKrDbTreeView::BuildFromCollected()
         if (parentId == lastParent || byId.contains(parentId) || (secondary && parentId == FSecondaryTree))
             continue;
         lastParent = parentId;
-        addRoots(parentId);
+        addRoots(parentId, false);
     }
     if (secondary)
-        addRoots(FSecondaryTree);
+        addRoots(FSecondaryTree, true);
 }
 
 QTreeWidgetItem* TKrDbTreeView::FirstNodeWithId(int id) const

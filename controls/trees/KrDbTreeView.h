@@ -4,6 +4,8 @@
 #include "platform/data/DataSource.h"
 #include "platform/rtl/Object.h"
 
+#include <QHash>
+#include <QSet>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -99,7 +101,8 @@ private:
     void SetFieldName(QString& member, const QString& value);
     QString RowCaption(TDataSet& dataSet) const;
     int RowImage();
-    void AddNodeAtOnce(TDataSet& dataSet);
+    // Nodes already added by id: the first one, and the ids added more than once.
+    void AddNodeAtOnce(TDataSet& dataSet, QHash<int, QTreeWidgetItem*>& firstById, QSet<int>& repeatedIds);
     void CollectRow(TDataSet& dataSet);
     void BuildFromCollected();
     QTreeWidgetItem* FirstNodeWithId(int id) const;
