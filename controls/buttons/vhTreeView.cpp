@@ -52,7 +52,21 @@ TvhTreeView::TvhTreeView(QWidget* parent) : QTreeWidget(parent)
     connect(this, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* current) {
         if (FAutoExpand && current)
             current->setExpanded(true);
+        FChangeTimer.start();
     });
+    FChangeTimer.setSingleShot(true);
+    connect(&FChangeTimer, &QTimer::timeout, this, [this] {
+        if (OnChange)
+            OnChange(this, currentItem());
+    });
+    SetReadOnly(false);
+}
+
+void TvhTreeView::SetReadOnly(bool value)
+{
+    FReadOnly = value;
+    setEditTriggers(value ? QAbstractItemView::NoEditTriggers
+                          : QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
 }
 
 TvhTreeView::~TvhTreeView()

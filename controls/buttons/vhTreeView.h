@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QPixmap>
+#include <QTimer>
 #include <QTreeWidget>
 #include <functional>
 #include <vector>
@@ -33,6 +34,12 @@ public:
     QTreeWidgetItem* LastSelectedNode() const { return fLastSelectedNode; }
     bool AutoExpand() const { return FAutoExpand; }
     void SetAutoExpand(bool value) { FAutoExpand = value; }
+    // A read-only tree lets nobody edit the captions of its nodes.
+    bool ReadOnly() const { return FReadOnly; }
+    void SetReadOnly(bool value);
+    // Milliseconds between a change of the selected node and OnChange; changes within it fire once.
+    int ChangeDelay() const { return FChangeTimer.interval(); }
+    void SetChangeDelay(int value) { FChangeTimer.setInterval(std::max(0, value)); }
 
     // The control's image list; every image has the list's width.
     void SetImages(const std::vector<QPixmap>& images);
@@ -47,6 +54,7 @@ public:
 
     TCustomDrawItemEvent OnCustomDrawItem;
     TCustomDrawItemEvent OnAdvancedCustomDrawItem;
+    std::function<void(TvhTreeView* sender, QTreeWidgetItem* node)> OnChange;
 
     static const QColor BackgroundColor;
     static const QColor TextColor;
@@ -80,4 +88,6 @@ private:
     std::vector<QPixmap> FImages;
     bool FAutoExpand = false;
     bool FPolished = false;
+    bool FReadOnly = false;
+    QTimer FChangeTimer;
 };

@@ -2,6 +2,7 @@
 #include "controls/buttons/vhTreeView.h"
 #include "controls/images/vhMasterRepos.h"
 #include "controls/tests/ImagesTestSupport.h"
+#include "controls/trees/KrDbTreeView.h"
 #include "testing/TempDir.h"
 
 #include <QBuffer>
@@ -130,11 +131,6 @@ TEST_F(TreeViewTest, TheRowsTakeTheHotAndSelectedColours)
     EXPECT_EQ(Picture().pixelColor(Beside(FLeaf)), TvhTreeView::SelectedColor);
 }
 
-// A tree of the data-aware kind, which expands the node it selects.
-class TKrDbTreeView : public TvhTreeView {
-    Q_OBJECT
-};
-
 TEST(TreeViewLookTest, OnlyDataAwareTreesWithoutTheLookExpandTheSelectedNode)
 {
     TKrDbTreeView dataAware;
@@ -167,5 +163,3 @@ TEST(TreeViewLookTest, NewTreesTakeTheStylesLook)
 }
 
 } // namespace
-
-#include "TreeViewTest.moc"
