@@ -51,14 +51,14 @@ TStan& Stan()
 
 QString SciezkaZasobu(HMODULE module, const QString& name, const QString& resType)
 {
-    QString korzen;
+    QString korzen = QStringLiteral("vhprogram");
     if (module != HInstance) {
         const auto modul = Stan().Moduly.constFind(module);
         if (modul == Stan().Moduly.constEnd())
             return {};
-        korzen = QLatin1Char('/') + modul->Korzen;
+        korzen = modul->Korzen;
     }
-    return QStringLiteral(":%1/%2/%3").arg(korzen, resType, name);
+    return QStringLiteral(":/%1/%2/%3").arg(korzen, resType, name);
 }
 
 QByteArray DaneZasobu(HMODULE module, const QString& name, const QString& resType)

@@ -16,7 +16,8 @@ class QJsonArray;
 
 // Component resources on Linux. A module is the program itself (its compiled-in Qt resources) or a Qt
 // resource file (.rcc) loaded at run time; a module's resource of a type lies at ":/<root>/<type>/<name>",
-// the program's root being empty. The product package is the loaded "vhSolvane.rcc" in the program's
+// the program's root being "vhprogram" (Qt also finds a mapped file's resources under ":/", so no module
+// may use the bare root). The product package is the loaded "vhSolvane.rcc" in the program's
 // folder. A component resource is a JSON document:
 //   {"properties": {<name>: <value>}, "components": [{"class": c, "name": n, "properties": {...},
 //    "components": [...]}]}

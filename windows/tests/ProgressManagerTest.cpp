@@ -37,7 +37,8 @@ protected:
     }
     static bool TimeShown(TZarzadcaPostep& manager) { return !manager.AktProgress()->FLabelCzas->isHidden(); }
 
-    double now = 46000.5;
+    // Early in the day count, so that sums of seconds keep their milliseconds.
+    double now = 0.5;
 };
 
 struct TTimeCase {
