@@ -5,21 +5,22 @@
 #include "foundation/toolbox/GlobalStartup.h"
 #include "foundation/toolbox/GlobalSystem.h"
 #include "platform/rtl/Exception.h"
+#include "windows/main/fRE_MNU.h"
 
 #include <QApplication>
-#include <QMainWindow>
 
 std::function<void(TfRE_formaZestawienie* AWindow)> ZestawienieOnShow;
 
 namespace {
 
-// Holds back the painting of the program's main window while the statement window is set up.
+// Holds back the painting of the program's main window (the ERP's menu window) while the statement window is
+// set up.
 class TMainWindowPaintLock {
 public:
     TMainWindowPaintLock()
     {
         for (QWidget* widget : QApplication::topLevelWidgets())
-            if (auto* main = qobject_cast<QMainWindow*>(widget); main != nullptr && main->updatesEnabled()) {
+            if (auto* main = qobject_cast<TfRE_MNU*>(widget); main != nullptr && main->updatesEnabled()) {
                 FMain = main;
                 FMain->setUpdatesEnabled(false);
                 break;
@@ -34,7 +35,7 @@ public:
     TMainWindowPaintLock& operator=(const TMainWindowPaintLock&) = delete;
 
 private:
-    QMainWindow* FMain = nullptr;
+    TfRE_MNU* FMain = nullptr;
 };
 
 } // namespace

@@ -1,9 +1,11 @@
 #include "windows/statements/uWPZprovider.h"
 
+#include "controls/lists/vhComboBox.h"
 #include "database/vhDatabase.h"
 #include "database/vhGlobals.h"
 #include "database/vhQuery.h"
 #include "database/vhTransaction.h"
+#include "foundation/messages/komunikaty.h"
 #include "platform/data/Field.h"
 #include "platform/data/Params.h"
 #include "platform/rtl/Exception.h"
@@ -25,6 +27,8 @@
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QTabWidget>
+
+#include <functional>
 
 namespace {
 
@@ -66,6 +70,24 @@ QString UniqueKey(const QWidget* AControl, QHash<QString, int>& ASeen)
     const QString key = TWPZprovider::KluczKontrolki(AControl);
     const int count = ++ASeen[key];
     return count == 1 ? key : key + u'#' + QString::number(count);
+}
+
+// A plain edit; the maker's combo box is an edit that shows its item's text, and a text written into it
+// would no longer match the item it holds.
+QLineEdit* PlainEdit(QWidget* AControl)
+{
+    return qobject_cast<TvhCustomComboBox*>(AControl) != nullptr ? nullptr : qobject_cast<QLineEdit*>(AControl);
+}
+
+// One operation of the menu: a silent abort ends it quietly, any other error is shown to the user.
+void Guarded(const std::function<void()>& AOperation)
+{
+    try {
+        AOperation();
+    } catch (const EAbort&) {
+    } catch (const std::exception& e) {
+        BladOk(ExceptionMessage(e), 100);
+    }
 }
 
 int IndexFromText(const QString& AText)
@@ -152,6 +174,8 @@ void TWPZprovider::AddButton()
     FButton = new QPushButton(QStringLiteral("Warunki"), window);
     FButton->setObjectName(QLatin1String(ButtonName));
     FButton->resize(75, window->BBzapisz->height());
+    // A child made after its window was shown stays hidden unless it is shown too.
+    FButton->show();
     connect(FButton, &QPushButton::clicked, this, &TWPZprovider::PokazMenu);
     window->OnSetButtons = [this, window](QObject* Sender) {
         if (Sender == CurrentWindow() && JestObslugiwane()) {
@@ -198,14 +222,17 @@ void TWPZprovider::PrzebudujMenu()
         QAction* item = FPM->addAction(FQWarunki->FieldByName(QStringLiteral("NAZWA"))->AsString());
         item->setData(FQWarunki->FieldByName(QStringLiteral("ID_WARUNKI_PRESELEKCJI_ZEST"))->AsInteger());
         item->setCheckable(true);
-        connect(item, &QAction::triggered, this, [this, item] { WybierzWarunek(item); });
+        connect(item, &QAction::triggered, this,
+                [this, item] { Guarded([this, item] { WybierzWarunek(item); }); });
     }
     FPM->addSeparator()->setData(0);
     connect(FPM->addAction(QStringLiteral("Zapisz jako...")), &QAction::triggered, this,
-            [this] { ZapiszJako(FPM.get(), Wartosc()); });
+            [this] { Guarded([this] { ZapiszJako(FPM.get(), Wartosc()); }); });
     connect(FPM->addAction(QStringLiteral("Definiuj")), &QAction::triggered, this, [this] {
-        PokazWarunkiPreselekcji(FZestawienie);
-        PrzebudujMenu();
+        Guarded([this] {
+            PokazWarunkiPreselekcji(FZestawienie);
+            PrzebudujMenu();
+        });
     });
 }
 
@@ -265,7 +292,7 @@ void TWPZprovider::Zbierz(QWidget* AParent, QHash<QString, int>& ASeen)
                 FPropertyMap.emplace_back(key, check->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
             else if (auto* radio = qobject_cast<QRadioButton*>(control))
                 FPropertyMap.emplace_back(key, radio->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
-            else if (auto* edit = qobject_cast<QLineEdit*>(control))
+            else if (auto* edit = PlainEdit(control))
                 FPropertyMap.emplace_back(key, edit->text());
             else if (auto* combo = qobject_cast<QComboBox*>(control))
                 FPropertyMap.emplace_back(key, QString::number(combo->currentIndex()));
@@ -326,7 +353,7 @@ bool TWPZprovider::Przywroc(QWidget* AControl, const QString& AValue)
         check->setChecked(AValue == QStringLiteral("1"));
     else if (auto* radio = qobject_cast<QRadioButton*>(AControl))
         radio->setChecked(AValue == QStringLiteral("1"));
-    else if (auto* edit = qobject_cast<QLineEdit*>(AControl))
+    else if (auto* edit = PlainEdit(AControl))
         edit->setText(AValue);
     else if (auto* combo = qobject_cast<QComboBox*>(AControl))
         combo->setCurrentIndex(IndexFromText(AValue));
@@ -348,7 +375,8 @@ void TWPZprovider::WindowDestroyed(QObject* AWindow)
     if (button != nullptr) {
         FButton = button;
         OdswiezZestawienie();
-        PrzebudujMenu();
+        // Runs while a window is being destroyed: an error is shown, never thrown out of the destructor.
+        Guarded([this] { PrzebudujMenu(); });
     } else {
         FButton = nullptr;
         FZestawienie.clear();

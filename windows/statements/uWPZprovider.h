@@ -2,14 +2,15 @@
 
 #include "windows/statements/PropertyMapSaver.h"
 
+#include <QHash>
 #include <QObject>
 #include <QPointer>
+#include <QPushButton>
 #include <QString>
 #include <memory>
 
 class QAction;
 class QMenu;
-class QPushButton;
 class QWidget;
 class TvhQuery;
 

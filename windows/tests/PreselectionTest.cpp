@@ -10,6 +10,8 @@
 #include "tables/generated/Registry.h"
 #include "controls/edits/DBEdit.h"
 #include "controls/grids/KrDBGrid.h"
+#include "controls/lists/vhComboBox.h"
+#include "platform/firebird/FbStatement.h"
 #include "windows/tests/WindowsTestSupport.h"
 
 #include <QCheckBox>
@@ -65,6 +67,10 @@ public:
         cbB = new QCheckBox(pPanel);
         cbB->setObjectName(QStringLiteral("cbB"));
         frOkres = new TStoreFrame(Pedycja);
+        cbTyp = Add<TvhComboBox>(QStringLiteral("cbTyp"));
+        cbTyp->AddInt(QStringLiteral("Przychód"), 1);
+        cbTyp->AddInt(QStringLiteral("Rozchód"), 2);
+        cbTyp->SetItemIndex(0);
     }
 
     template <class T>
@@ -83,6 +89,8 @@ public:
     QFrame* pPanel;
     QCheckBox* cbB;
     TStoreFrame* frOkres;
+    // The maker's combo: an edit showing its item's text, neither a plain edit nor a plain combo box.
+    TvhComboBox* cbTyp;
 };
 
 } // namespace preselectiontest
@@ -137,6 +145,15 @@ protected:
             .AsString();
     }
 
+    void Exec(const QString& sql)
+    {
+        TFbStatement statement;
+        statement.SetDatabase(&FDb);
+        statement.SetTransaction(&FTr);
+        statement.SetSQL(sql);
+        statement.ExecQuery();
+    }
+
     static QStringList Menu(QMenu* menu)
     {
         QStringList items;
@@ -164,12 +181,15 @@ TEST(PropertyMapSaverTest, StoresKeysAndValuesAsCommaTextsInJson)
 TEST_F(PreselectionTest, AServedWindowGetsTheButtonAndTheActiveConditionsOfItsStatement)
 {
     TfObroty window;
+    // A window that registers once it is shown still shows its button.
+    window.show();
     TWPZprovider* provider = PodajWPZprovider(&window);
     provider->AddButton();
     EXPECT_EQ(provider->Zestawienie(), QStringLiteral("Obroty"));
     auto* button = window.findChild<QPushButton*>(QStringLiteral("bWarPresZest"));
     ASSERT_NE(button, nullptr);
     EXPECT_EQ(button->text(), QStringLiteral("Warunki"));
+    EXPECT_TRUE(button->isVisible());
     window.SetButtons();
     EXPECT_EQ(button->x(), window.BBzapisz->x() - 75 - 5);
     EXPECT_EQ(button->y(), window.BBzapisz->y());
@@ -229,6 +249,37 @@ TEST_F(PreselectionTest, ChoosingAConditionRestoresItsValuesAndUnchecksTheRest)
     EXPECT_FALSE(window.cbB->isChecked());
     EXPECT_EQ(window.edOd->text(), QStringLiteral("2026 01"));
     EXPECT_EQ(window.frOkres->Ustawienia, 0);
+}
+
+TEST_F(PreselectionTest, AConditionThatCannotBeAppliedIsReportedAndTheWindowKeepsItsValues)
+{
+    struct TCase {
+        const char* Sql;
+        QString Message;
+    } const cases[] = {
+        {"UPDATE WARUNKI_PRESELEKCJI_ZEST SET WARUNKI = 'nie json' WHERE ID_WARUNKI_PRESELEKCJI_ZEST = 3",
+         QStringLiteral("Warunek preselekcji nie jest poprawnym tekstem JSON: nie json")},
+        {"UPDATE WARUNKI_PRESELEKCJI_ZEST SET AKTYWNY = 0 WHERE ID_WARUNKI_PRESELEKCJI_ZEST = 3",
+         QStringLiteral("Nie znaleziono warunku preselekcji o identyfikatorze 3")},
+        {"UPDATE WARUNKI_PRESELEKCJI_ZEST SET WARUNKI = '{\"Keys\":\"cbRodzajTfObroty\",\"Values\":\"WZ\"}' "
+         "WHERE ID_WARUNKI_PRESELEKCJI_ZEST = 3",
+         QStringLiteral("'WZ' nie jest poprawną liczbą całkowitą")},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Sql);
+        TfObroty window;
+        window.Pedycja->setObjectName(QStringLiteral("TfObroty"));
+        window.cbRodzaj->setCurrentIndex(2);
+        TWPZprovider* provider = PodajWPZprovider(&window);
+        provider->AddButton();
+        Exec(QString::fromUtf8(c.Sql));
+        wintest::TMessages messages;
+        EXPECT_NO_THROW(provider->PM()->actions().at(0)->trigger());
+        EXPECT_EQ(messages.Texts, QStringList{c.Message});
+        EXPECT_EQ(window.cbRodzaj->currentIndex(), 2);
+        Exec(QStringLiteral("UPDATE WARUNKI_PRESELEKCJI_ZEST SET AKTYWNY = 1, WARUNKI = '{}' "
+                            "WHERE ID_WARUNKI_PRESELEKCJI_ZEST = 3"));
+    }
 }
 
 TEST_F(PreselectionTest, PresetsRoundTripThroughSaveAs)

@@ -5,12 +5,17 @@
 #include "database/vhGlobals.h"
 #include "database/vhTransaction.h"
 #include "foundation/forms/WindowRights.h"
+#include "foundation/messages/uKomunikatyQOR.h"
+#include "foundation/toolbox/GlobalStartup.h"
 #include "platform/rtl/Exception.h"
 #include "system/register/RejestrOper.h"
 #include "system/tests/SystemTestSupport.h"
 #include "windows/edit/RegisterHooks.h"
+#include "windows/main/fRE_MNU.h"
 #include "windows/tests/WindowsTestSupport.h"
 
+#include <QDir>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -125,6 +130,36 @@ TEST_F(StatementLogTest, AStatementWindowLogsAsGmAndClosesTheLogWhenFreed)
         window.RejOperZest->StartZest(window.RejOperZest->RejOperZestTyp(), window.GetWindowId(), QStringLiteral("Z"));
     }
     EXPECT_EQ(Rejestr(), (QStringList{QStringLiteral("348/71230/Start: Z"), QStringLiteral("348/71230/Koniec: ")}));
+}
+
+TEST_F(StatementLogTest, TheMainWindowDoesNotPaintWhileTheSettingsAreRead)
+{
+    TfRE_MNU main;
+    QTemporaryDir folder;
+    ASSERT_TRUE(QDir(folder.path()).mkpath(QStringLiteral("U0000003")));
+    QFile broken(folder.filePath(QStringLiteral("U0000003/00071232set")));
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+    broken.write("{");
+    broken.close();
+    const int32_t savedUser = zg_UstawieniaUserId;
+    const QString savedFolder = zg_UstawieniaKatalog;
+    zg_UstawieniaUserId = 3;
+    zg_UstawieniaKatalog = folder.path();
+    // The read error's question is asked while the settings are read: the main window's painting then.
+    QList<bool> painting;
+    TMessageRedirect redirect;
+    redirect.Active = true;
+    redirect.TextReceiver = [&](const QString&) { painting << main.updatesEnabled(); };
+    TMessageRedirect* savedRedirect = MessageRedirect;
+    MessageRedirect = &redirect;
+    {
+        TfRE_formaZestawienie window(nullptr, 71232);
+    }
+    MessageRedirect = savedRedirect;
+    zg_UstawieniaUserId = savedUser;
+    zg_UstawieniaKatalog = savedFolder;
+    EXPECT_EQ(painting, QList<bool>{false});
+    EXPECT_TRUE(main.updatesEnabled());
 }
 
 TEST_F(StatementLogTest, ASettingsFileThatCannotBeWrittenIsReported)
