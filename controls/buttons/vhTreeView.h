@@ -44,6 +44,8 @@ public:
     // The control's image list; every image has the list's width.
     void SetImages(const std::vector<QPixmap>& images);
     int ImageWidth() const;
+    // The image at an ImageIndexRole value; null outside the list.
+    QPixmap Image(const QVariant& index) const;
 
     // Draws the node's image left of the text rectangle and, for a node with children, its expander.
     void DrawImageAndExpander(QPainter& canvas, const QRect& textRect, bool hot, QTreeWidgetItem* node);

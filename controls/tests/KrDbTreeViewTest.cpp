@@ -136,6 +136,31 @@ TEST_F(KrDbTreeViewTest, CodeOrderAddsRowsAtOnceAndAChildBeforeItsParentBecomesA
     EXPECT_EQ(FRows.FieldByName(QStringLiteral("KOD"))->AsString(), QStringLiteral("DE"));
 }
 
+TEST_F(KrDbTreeViewTest, ThePlainLookShowsTheImageChosenForEachNodeAlsoWhenSelected)
+{
+    QPixmap green(16, 16);
+    green.fill(Qt::darkGreen);
+    Tree->SetWin10Look(false);
+    Tree->SetImages({green});
+    Tree->OnSetImageForDbNode = [this](QObject*, int& image) {
+        image = FRows.FieldByName(QStringLiteral("ID"))->AsInteger() == 10 ? 0 : 5;
+    };
+    FRows.Open();
+    const auto greenInRow = [this](int row) {
+        const QImage picture = Tree->viewport()->grab().toImage();
+        const QRect rect = Tree->visualItemRect(Tree->topLevelItem(row));
+        for (int y = rect.top(); y <= rect.bottom(); ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                if (picture.pixelColor(x, y) == QColor(Qt::darkGreen))
+                    return true;
+        return false;
+    };
+    EXPECT_TRUE(greenInRow(0));
+    EXPECT_FALSE(greenInRow(1));
+    Tree->setCurrentItem(Tree->topLevelItem(0));
+    EXPECT_TRUE(greenInRow(0));
+}
+
 TEST_F(KrDbTreeViewTest, ClicksAndKeysChooseTheNodeWhoseSubtreeIdsAndPathTheOwnerReads)
 {
     Tree->SetDetailFields(QStringLiteral("NAZWA;KOD"));
