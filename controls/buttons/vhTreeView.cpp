@@ -94,9 +94,9 @@ TvhTreeView::~TvhTreeView()
 
 bool TvhTreeView::event(QEvent* event)
 {
-    // Only now does the object know its most derived class.
-    if (event->type() == QEvent::Polish && !FPolished) {
-        FPolished = true;
+    // Only now does the object know its most derived class; an owner's own choice made before stays.
+    if (event->type() == QEvent::Polish && !FAutoExpandSettled) {
+        FAutoExpandSettled = true;
         FAutoExpand = inherits("TKrDbTreeView") && !fWin10Look;
     }
     return QTreeWidget::event(event);

@@ -33,7 +33,11 @@ public:
     int NodeHeight() const { return fNodeHeight; }
     QTreeWidgetItem* LastSelectedNode() const { return fLastSelectedNode; }
     bool AutoExpand() const { return FAutoExpand; }
-    void SetAutoExpand(bool value) { FAutoExpand = value; }
+    void SetAutoExpand(bool value)
+    {
+        FAutoExpand = value;
+        FAutoExpandSettled = true;
+    }
     // A read-only tree lets nobody edit the captions of its nodes.
     bool ReadOnly() const { return FReadOnly; }
     void SetReadOnly(bool value);
@@ -89,7 +93,7 @@ private:
     QColor FColor = Qt::white;
     std::vector<QPixmap> FImages;
     bool FAutoExpand = false;
-    bool FPolished = false;
+    bool FAutoExpandSettled = false;
     bool FReadOnly = false;
     QTimer FChangeTimer;
 };
