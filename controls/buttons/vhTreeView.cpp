@@ -4,6 +4,7 @@
 #include "platform/rtl/Exception.h"
 
 #include <QHeaderView>
+#include <QIcon>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyledItemDelegate>
@@ -27,6 +28,21 @@ public:
         if (FTree->Win10Look() && FTree->NodeHeight() > 0)
             size.setHeight(FTree->NodeHeight());
         return size;
+    }
+
+protected:
+    // The plain look shows a node's image from the control's list as the platform's decoration.
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        const QPixmap image = FTree->Image(index.data(TvhTreeView::ImageIndexRole));
+        if (FTree->Win10Look() || image.isNull())
+            return;
+        // The same image when the node is selected, not the platform's tinted copy.
+        option->icon = QIcon(image);
+        option->icon.addPixmap(image, QIcon::Selected);
+        option->decorationSize = image.size();
+        option->features |= QStyleOptionViewItem::HasDecoration;
     }
 
 private:
@@ -78,9 +94,9 @@ TvhTreeView::~TvhTreeView()
 
 bool TvhTreeView::event(QEvent* event)
 {
-    // Only now does the object know its most derived class.
-    if (event->type() == QEvent::Polish && !FPolished) {
-        FPolished = true;
+    // Only now does the object know its most derived class; an owner's own choice made before stays.
+    if (event->type() == QEvent::Polish && !FAutoExpandSettled) {
+        FAutoExpandSettled = true;
         FAutoExpand = inherits("TKrDbTreeView") && !fWin10Look;
     }
     return QTreeWidget::event(event);
@@ -131,6 +147,12 @@ void TvhTreeView::SetImages(const std::vector<QPixmap>& images)
     if (!images.empty())
         setIconSize(images.front().size());
     viewport()->update();
+}
+
+QPixmap TvhTreeView::Image(const QVariant& index) const
+{
+    const int i = index.isValid() ? index.toInt() : -1;
+    return i >= 0 && std::size_t(i) < FImages.size() ? FImages[std::size_t(i)] : QPixmap();
 }
 
 int TvhTreeView::ImageWidth() const
@@ -184,9 +206,9 @@ void TvhTreeView::DrawImageAndExpander(QPainter& canvas, const QRect& textRect, 
     const QRect image = ImageRect(textRect);
     const QRect expander = ExpanderRect(image, RowRect(node));
     canvas.setPen(ExpanderColor);
-    const QVariant index = node->data(0, ImageIndexRole);
-    if (index.isValid() && index.toInt() >= 0 && std::size_t(index.toInt()) < FImages.size())
-        canvas.drawPixmap(image.topLeft(), FImages[std::size_t(index.toInt())]);
+    const QPixmap picture = Image(node->data(0, ImageIndexRole));
+    if (!picture.isNull())
+        canvas.drawPixmap(image.topLeft(), picture);
     if (node->childCount() == 0)
         return;
     // A repository that cannot be read leaves the tree without expanders rather than without rows.

@@ -33,7 +33,11 @@ public:
     int NodeHeight() const { return fNodeHeight; }
     QTreeWidgetItem* LastSelectedNode() const { return fLastSelectedNode; }
     bool AutoExpand() const { return FAutoExpand; }
-    void SetAutoExpand(bool value) { FAutoExpand = value; }
+    void SetAutoExpand(bool value)
+    {
+        FAutoExpand = value;
+        FAutoExpandSettled = true;
+    }
     // A read-only tree lets nobody edit the captions of its nodes.
     bool ReadOnly() const { return FReadOnly; }
     void SetReadOnly(bool value);
@@ -44,6 +48,8 @@ public:
     // The control's image list; every image has the list's width.
     void SetImages(const std::vector<QPixmap>& images);
     int ImageWidth() const;
+    // The image at an ImageIndexRole value; null outside the list.
+    QPixmap Image(const QVariant& index) const;
 
     // Draws the node's image left of the text rectangle and, for a node with children, its expander.
     void DrawImageAndExpander(QPainter& canvas, const QRect& textRect, bool hot, QTreeWidgetItem* node);
@@ -87,7 +93,7 @@ private:
     QColor FColor = Qt::white;
     std::vector<QPixmap> FImages;
     bool FAutoExpand = false;
-    bool FPolished = false;
+    bool FAutoExpandSettled = false;
     bool FReadOnly = false;
     QTimer FChangeTimer;
 };

@@ -97,10 +97,16 @@ TEST_F(KrDbTreeViewTest, AGroupUnderAListedParentIsShownAgainAsSecondaryRoots)
 
 TEST_F(KrDbTreeViewTest, ParentsInALoopAreShownOnceEach)
 {
-    FRows.SetSelectSQL(QStringLiteral("SELECT 40 AS ID, 41 AS PARENT_ID, 'A' AS NAZWA FROM RDB$DATABASE UNION ALL "
-                                      "SELECT 41, 40, 'B' FROM RDB$DATABASE UNION ALL SELECT 42, 41, 'C' FROM RDB$DATABASE"));
-    FRows.Open();
-    EXPECT_EQ(Outline(), QStringLiteral("A\n  B\n    C\n"));
+    const QString loop = QStringLiteral("SELECT 40 AS ID, 41 AS PARENT_ID, 'A' AS NAZWA FROM RDB$DATABASE UNION ALL "
+                                        "SELECT 41, 40, 'B' FROM RDB$DATABASE UNION ALL SELECT 42, 41, 'C' FROM RDB$DATABASE");
+    for (const auto& [sql, outline] :
+         {std::pair{loop, QStringLiteral("A\n  B\n    C\n")},
+          std::pair{loop + QStringLiteral(" UNION ALL SELECT 1, 0, 'Z' FROM RDB$DATABASE"), QStringLiteral("Z\nB\n  A\n  C\n")}}) {
+        FRows.SetSelectSQL(sql);
+        FRows.Open();
+        EXPECT_EQ(Outline(), outline);
+        FRows.Close();
+    }
 }
 
 TEST_F(KrDbTreeViewTest, CodeOrderAddsRowsAtOnceAndAChildBeforeItsParentBecomesARoot)
@@ -119,11 +125,40 @@ TEST_F(KrDbTreeViewTest, CodeOrderAddsRowsAtOnceAndAChildBeforeItsParentBecomesA
     EXPECT_EQ(Tree->topLevelItem(0)->data(0, TvhTreeView::ImageIndexRole).toInt(), 9);
     EXPECT_FALSE(Tree->topLevelItem(0)->data(0, TKrDbTreeView::IdRole).isValid());
     EXPECT_EQ(Tree->topLevelItem(1)->data(0, TvhTreeView::ImageIndexRole).toInt(), 9);
+    Tree->SetSelIdFieldValue(21);
+    Tree->SetSelIdFieldValue(0);
+    EXPECT_EQ(Tree->currentItem(), Tree->topLevelItem(0));
+    EXPECT_EQ(Tree->SelIdFieldValue(), 0);
     FRows.Next();
     FRows.Next();
     Tree->RefreshData();
     EXPECT_EQ(Tree->topLevelItemCount(), 7);
     EXPECT_EQ(FRows.FieldByName(QStringLiteral("KOD"))->AsString(), QStringLiteral("DE"));
+}
+
+TEST_F(KrDbTreeViewTest, ThePlainLookShowsTheImageChosenForEachNodeAlsoWhenSelected)
+{
+    QPixmap green(16, 16);
+    green.fill(Qt::darkGreen);
+    Tree->SetWin10Look(false);
+    Tree->SetImages({green});
+    Tree->OnSetImageForDbNode = [this](QObject*, int& image) {
+        image = FRows.FieldByName(QStringLiteral("ID"))->AsInteger() == 10 ? 0 : 5;
+    };
+    FRows.Open();
+    const auto greenInRow = [this](int row) {
+        const QImage picture = Tree->viewport()->grab().toImage();
+        const QRect rect = Tree->visualItemRect(Tree->topLevelItem(row));
+        for (int y = rect.top(); y <= rect.bottom(); ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                if (picture.pixelColor(x, y) == QColor(Qt::darkGreen))
+                    return true;
+        return false;
+    };
+    EXPECT_TRUE(greenInRow(0));
+    EXPECT_FALSE(greenInRow(1));
+    Tree->setCurrentItem(Tree->topLevelItem(0));
+    EXPECT_TRUE(greenInRow(0));
 }
 
 TEST_F(KrDbTreeViewTest, ClicksAndKeysChooseTheNodeWhoseSubtreeIdsAndPathTheOwnerReads)

@@ -137,11 +137,15 @@ TEST(TreeViewLookTest, OnlyDataAwareTreesWithoutTheLookExpandTheSelectedNode)
     TKrDbTreeView flat;
     flat.SetWin10Look(true);
     TvhTreeView plain;
-    for (TvhTreeView* tree : {static_cast<TvhTreeView*>(&dataAware), static_cast<TvhTreeView*>(&flat), &plain})
+    TKrDbTreeView chosen;
+    chosen.SetAutoExpand(false);
+    for (TvhTreeView* tree : {static_cast<TvhTreeView*>(&dataAware), static_cast<TvhTreeView*>(&flat), &plain,
+                              static_cast<TvhTreeView*>(&chosen)})
         tree->ensurePolished();
     EXPECT_TRUE(dataAware.AutoExpand());
     EXPECT_FALSE(flat.AutoExpand());
     EXPECT_FALSE(plain.AutoExpand());
+    EXPECT_FALSE(chosen.AutoExpand());
     auto* node = new QTreeWidgetItem(&dataAware, {QStringLiteral("Grupa")});
     new QTreeWidgetItem(node, {QStringLiteral("Element")});
     dataAware.setCurrentItem(node);

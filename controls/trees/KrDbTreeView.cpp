@@ -270,13 +270,18 @@ void TKrDbTreeView::BuildFromCollected()
     }
     if (secondary)
         addRoots(FSecondaryTree, true);
+    // Entries whose parents only lead round a loop start a tree at the first of them.
+    for (int i = 0; i < list.Count(); ++i) {
+        if (!placed.contains(&Entry(list.Items(i))))
+            add(Entry(list.Items(i)), nullptr);
+    }
 }
 
 QTreeWidgetItem* TKrDbTreeView::FirstNodeWithId(int id) const
 {
+    // The extra first node holds no id and reads as 0, like a row with a null id.
     for (QTreeWidgetItemIterator it(const_cast<TKrDbTreeView*>(this)); *it; ++it) {
-        const QVariant data = (*it)->data(0, IdRole);
-        if (data.isValid() && data.toInt() == id)
+        if (NodeId(**it) == id)
             return *it;
     }
     return nullptr;
