@@ -164,7 +164,7 @@ void TPngSpeedButtonRD::paintEvent(QPaintEvent*)
             if (bezMotywu) {
                 ZaokraglonyProstokat(painter, QRect(0, 1, klient.width() + 1, klient.height()), kolorRodzica);
                 ZaokraglonyProstokat(painter, QRect(0, 1, klient.width(), klient.height() - 1),
-                                     palette().color(QPalette::Shadow).lighter(250));
+                                     QColor(0xA0, 0xA0, 0xA0));
                 ZaokraglonyProstokat(painter, QRect(1, 2, klient.width() - 2, klient.height() - 3),
                                      palette().color(QPalette::Button));
             } else {

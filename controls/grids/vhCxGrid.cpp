@@ -867,7 +867,9 @@ void TvhCxGrid::ApplySortOrder()
             if (Global::GetNazwaPola(item, 1, u':') != column.FieldName)
                 continue;
             const int order = Global::StrToInt0(Global::GetNazwaPola(item, 2, u':'));
-            column.SortOrder = order == 1 ? soAscending : order == 2 ? soDescending : soNone;
+            column.SortOrder = order == 1   ? TcxSortOrder::soAscending
+                               : order == 2 ? TcxSortOrder::soDescending
+                                            : TcxSortOrder::soNone;
             column.SortIndex = Global::StrToInt0(Global::GetNazwaPola(item, 3, u':'));
         }
 }
@@ -883,8 +885,9 @@ void TvhCxGrid::ApplyQueryOrder()
     const int column = field.isEmpty() ? -1 : FindColumn(field);
     if (column < 0)
         return;
-    Columns()[column].SortOrder = query->SqlOrderType().toUpper().contains(QLatin1String("DESC")) ? soDescending
-                                                                                                   : soAscending;
+    Columns()[column].SortOrder = query->SqlOrderType().toUpper().contains(QLatin1String("DESC"))
+                                      ? TcxSortOrder::soDescending
+                                      : TcxSortOrder::soAscending;
 }
 
 void TvhCxGrid::StoreGrouping()
@@ -1279,7 +1282,8 @@ void TvhCxGrid::OnDBTableViewColumnHeaderClick(int column)
 {
     DBTableView->IncSearchColumn = column;
     // The grid's own sort by a title: ascending first, then the other way.
-    SortByColumn(column, Columns()[column].SortOrder == soAscending ? soDescending : soAscending);
+    SortByColumn(column, Columns()[column].SortOrder == TcxSortOrder::soAscending ? TcxSortOrder::soDescending
+                                                                                  : TcxSortOrder::soAscending);
 }
 
 void TvhCxGrid::SortByColumn(int column, TcxSortOrder order)
@@ -1287,11 +1291,11 @@ void TvhCxGrid::SortByColumn(int column, TcxSortOrder order)
     KeepingCurrentRow([this, column, order] {
         for (TvhCxGridColumn& c : Columns())
             if (c.GroupIndex < 0) {
-                c.SortOrder = soNone;
+                c.SortOrder = TcxSortOrder::soNone;
                 c.SortIndex = -1;
             }
         Columns()[column].SortOrder = order;
-        Columns()[column].SortIndex = order != soNone ? 0 : -1;
+        Columns()[column].SortIndex = order != TcxSortOrder::soNone ? 0 : -1;
     });
 }
 

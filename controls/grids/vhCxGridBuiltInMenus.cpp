@@ -48,6 +48,7 @@ std::unique_ptr<QMenu> TvhCxGridBuiltInMenus::HeaderMenu(int column) const
     auto menu = std::make_unique<QMenu>();
     TvhCxGrid* grid = &FGrid;
     const TvhCxGridColumn& c = FGrid.Columns()[column];
+    using enum TcxSortOrder;
     QObject::connect(AddItem(*menu, QStringLiteral("Sortuj rosnąco"), true, c.SortOrder == soAscending),
                      &QAction::triggered, menu.get(), [grid, column] { grid->SortByColumn(column, soAscending); });
     QObject::connect(AddItem(*menu, QStringLiteral("Sortuj malejąco"), true, c.SortOrder == soDescending),

@@ -11,7 +11,7 @@ class TField;
 enum TcxSummaryKind : int32_t { skNone = 0, skSum = 1, skMin = 2, skMax = 3, skCount = 4, skAverage = 5 };
 
 // Sort order of a column, by its stored ordinals.
-enum TcxSortOrder : int32_t { soNone = 0, soAscending = 1, soDescending = 2 };
+enum class TcxSortOrder : int32_t { soNone = 0, soAscending = 1, soDescending = 2 };
 
 // One column of the advanced grid's table view.
 struct TvhCxGridColumn {
@@ -20,7 +20,7 @@ struct TvhCxGridColumn {
     int Width = 30;
     bool Visible = true;
     int GroupIndex = -1;
-    TcxSortOrder SortOrder = soNone;
+    TcxSortOrder SortOrder = TcxSortOrder::soNone;
     int SortIndex = -1;
     TcxSummaryKind FooterKind = skNone;
     TcxSummaryKind GroupFooterKind = skNone;

@@ -67,7 +67,7 @@ void TvhCxGridModel::SortRows()
     std::vector<int> keyColumns = FGroupColumns;
     std::vector<int> sorted;
     for (int i = 0; i < int(FColumns.size()); ++i)
-        if (FColumns[i].SortOrder != soNone && FColumns[i].GroupIndex < 0)
+        if (FColumns[i].SortOrder != TcxSortOrder::soNone && FColumns[i].GroupIndex < 0)
             sorted.push_back(i);
     std::stable_sort(sorted.begin(), sorted.end(),
                      [this](int a, int b) { return FColumns[a].SortIndex < FColumns[b].SortIndex; });
@@ -89,14 +89,14 @@ void TvhCxGridModel::SortRows()
             const QVariant& vb = keys[size_t(b) * width + k];
             // Nulls come first, as the grid pack orders them.
             if (va.isNull() != vb.isNull())
-                return va.isNull() != (FColumns[keyColumns[k]].SortOrder == soDescending);
+                return va.isNull() != (FColumns[keyColumns[k]].SortOrder == TcxSortOrder::soDescending);
             if (va.isNull())
                 continue;
             const QPartialOrdering order = QVariant::compare(va, vb);
             if (order == QPartialOrdering::Equivalent || order == QPartialOrdering::Unordered)
                 continue;
             const bool less = order == QPartialOrdering::Less;
-            return FColumns[keyColumns[k]].SortOrder == soDescending ? !less : less;
+            return FColumns[keyColumns[k]].SortOrder == TcxSortOrder::soDescending ? !less : less;
         }
         return false;
     });

@@ -189,10 +189,9 @@ void TAnimTxt::PaintPanel(QPainter& painter)
 void TAnimTxt::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    if (FActive && !FMemBitmap.isNull()) {
+    // The text area covers only the top-left part: the bevels on the right and at the bottom stay.
+    PaintPanel(painter);
+    if (FActive && !FMemBitmap.isNull())
         painter.drawPixmap(QPoint(0, 0), FMemBitmap,
                            QRect(0, FCurrLine, FInsideRect.right() + 1, FInsideRect.bottom() + 1));
-        return;
-    }
-    PaintPanel(painter);
 }

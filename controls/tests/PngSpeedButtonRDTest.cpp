@@ -121,6 +121,17 @@ TEST_F(PngSpeedButtonRDTest, TheArrowPartOpensItsMenuAndTheRestClicks)
     EXPECT_FALSE(button.ArrowPopupMenu()->isVisible());
 }
 
+TEST_F(PngSpeedButtonRDTest, WithoutTheThemeTheFaceIsEdgedInTheButtonShadowGrey)
+{
+    PngSpeedButtonRD::ThemaDisabled = true;
+    PngSpeedButtonRD::PngNoHotFill = true;
+    const QImage picture = button.grab().toImage();
+    PngSpeedButtonRD::ThemaDisabled = false;
+    PngSpeedButtonRD::PngNoHotFill = false;
+    EXPECT_EQ(picture.pixelColor(0, button.height() / 2), QColor(0xA0, 0xA0, 0xA0));
+    EXPECT_EQ(picture.pixelColor(button.width() / 2, button.height() - 1), QColor(0xA0, 0xA0, 0xA0));
+}
+
 TEST_F(PngSpeedButtonRDTest, TheBarIsDrawnInItsColourAlongTheBottom)
 {
     button.SetWin10Look(true);

@@ -106,6 +106,18 @@ TEST(AnimTxtTest, ALoopPausesEightyTicksThenStartsAgain)
     EXPECT_TRUE(text.Timer()->isActive());
 }
 
+TEST(AnimTxtTest, WhileScrollingTheBevelsOnTheRightAndAtTheBottomStay)
+{
+    TAnimTxt text;
+    text.resize(120, 60);
+    text.SetLines({QStringLiteral("Pierwsza"), QStringLiteral("Druga")});
+    const QImage still = text.grab().toImage();
+    text.SetActive(true);
+    const QImage running = text.grab().toImage();
+    for (const QPoint& bevel : {QPoint(text.width() - 1, 30), QPoint(60, text.height() - 1)})
+        EXPECT_EQ(running.pixelColor(bevel), still.pixelColor(bevel)) << bevel.x() << "," << bevel.y();
+}
+
 TEST(FontDialogTest, TheCustomEntryOpensTheColourDialogAndKeepsItsChoice)
 {
     TvhFontDialog dialog;

@@ -131,12 +131,12 @@ TEST_F(CxGridFixture, SummariesSortsAndGroupsApplyAsStored)
     EXPECT_EQ(column("KWOTA").GroupFooterKind, skCount);
     EXPECT_TRUE(column("KWOTA").GroupFooterFormat.isEmpty());
     EXPECT_EQ(column("ILOSC").GroupFooterFormat, cxSummaryFormat);
-    EXPECT_EQ(column("KWOTA").SortOrder, soNone);
-    EXPECT_EQ(column("ILOSC").SortOrder, soDescending);
+    EXPECT_EQ(column("KWOTA").SortOrder, TcxSortOrder::soNone);
+    EXPECT_EQ(column("ILOSC").SortOrder, TcxSortOrder::soDescending);
     EXPECT_EQ(column("REGION").GroupIndex, -1);
     EXPECT_EQ(column("KLIENT").GroupIndex, -1);
     // The query's ORDER BY shows on its column.
-    EXPECT_EQ(column("ID_SPRZEDAZ").SortOrder, soAscending);
+    EXPECT_EQ(column("ID_SPRZEDAZ").SortOrder, TcxSortOrder::soAscending);
     EXPECT_EQ(FGrid->PropSaverParams.FooterKind, QStringLiteral("KWOTA:4;ILOSC:1"));
     EXPECT_EQ(FGrid->DBTableView->DataController().FooterText(FGrid->FindColumn(QStringLiteral("KWOTA"))),
               QStringLiteral(" 5,00"));
@@ -193,7 +193,7 @@ TEST_F(CxGridFixture, TitleClickSortsAndKeepsTheRow)
     QHeaderView* header = FGrid->DBTableView->header();
     QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
                       QPoint(header->sectionViewportPosition(kwota) + 5, header->height() / 2));
-    EXPECT_EQ(FGrid->Columns()[kwota].SortOrder, soAscending);
+    EXPECT_EQ(FGrid->Columns()[kwota].SortOrder, TcxSortOrder::soAscending);
     TvhCxGridModel& model = FGrid->DBTableView->DataController();
     EXPECT_EQ(model.Text(model.DataRow(model.index(0, 0)), kwota), QStringLiteral("-50"));
     EXPECT_EQ(FQuery->FieldByName(QStringLiteral("ID_SPRZEDAZ"))->AsInteger(), 4);
@@ -254,7 +254,7 @@ TEST_F(CxGridFixture, RightEndOfATitleOpensTheFilterBoxWithoutSorting)
     QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
                       QPoint(header->sectionViewportPosition(region) + header->sectionSize(region) - 4,
                              header->height() / 2));
-    EXPECT_EQ(FGrid->Columns()[region].SortOrder, soNone);
+    EXPECT_EQ(FGrid->Columns()[region].SortOrder, TcxSortOrder::soNone);
     QMenu* box = FGrid->findChild<QMenu*>(QString(), Qt::FindDirectChildrenOnly);
     ASSERT_NE(box, nullptr);
     ASSERT_TRUE(box->isVisible());
@@ -454,7 +454,7 @@ TEST_F(CxGridFixture, TitleMenuSortsGroupsAndSwitchesTheBoxAndFooter)
                                             QStringLiteral("Dopasuj szerokość")}));
     Choose(menu, QStringLiteral("Sortuj malejąco"));
     TvhCxGridModel& model = FGrid->DBTableView->DataController();
-    EXPECT_EQ(FGrid->Columns()[kwota].SortOrder, soDescending);
+    EXPECT_EQ(FGrid->Columns()[kwota].SortOrder, TcxSortOrder::soDescending);
     EXPECT_EQ(model.Text(model.DataRow(model.index(0, 0)), kwota), QStringLiteral("2000"));
     EXPECT_EQ(FQuery->FieldByName(QStringLiteral("ID_SPRZEDAZ"))->AsInteger(), 4);
 
@@ -531,7 +531,7 @@ TEST_F(CxGridFixture, TitlesDraggedOntoTheBoxGroupAndButtonsDraggedOutUngroup)
     const int region = FGrid->FindColumn(QStringLiteral("REGION"));
     EXPECT_EQ(FGrid->Columns()[region].GroupIndex, 0);
     // The drop is no click on the title: nothing sorted.
-    EXPECT_EQ(FGrid->Columns()[region].SortOrder, soNone);
+    EXPECT_EQ(FGrid->Columns()[region].SortOrder, TcxSortOrder::soNone);
     EXPECT_EQ(FGrid->DBTableView->DataController().rowCount(), 3);
     ASSERT_EQ(box->Buttons().size(), 1u);
 

@@ -119,6 +119,12 @@ bool NazwaGlobalnieWolna(const QString& name)
     return true;
 }
 
+// On for the whole run of a program that holds the redirector.
+const struct TInstalacjaNaCzasProgramu {
+    TInstalacjaNaCzasProgramu() { InstallResourceRedirect(); }
+    ~TInstalacjaNaCzasProgramu() { RemoveResourceRedirect(true); }
+} InstalacjaNaCzasProgramu;
+
 } // namespace
 
 TResourceStreamGetters* ResourceStreamGetters()

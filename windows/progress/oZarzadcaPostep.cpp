@@ -15,6 +15,8 @@
 #include <QPushButton>
 #include <QScreen>
 
+#include <algorithm>
+
 namespace oZarzadcaPostep {
 
 namespace {
@@ -75,8 +77,9 @@ void TPanelElem::mCreate(const QString& AOpisOper, int32_t AMax)
 
 void TPanelElem::UmiescOpis()
 {
+    // The bar's top edge is at 25: the description ends there, so that the bar hides none of it.
     FLabel->resize(260, FLabel->heightForWidth(260));
-    FLabel->move(FLabel->x(), FLabel->height() >= 32 ? 9 : 25 - FLabel->height() / 2 - FLabel->height() % 2);
+    FLabel->move(FLabel->x(), std::max(0, 25 - FLabel->height()));
 }
 
 void TPanelElem::SetMax(int32_t value)

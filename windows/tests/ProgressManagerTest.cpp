@@ -81,6 +81,17 @@ TEST_F(ProgressManagerTest, SteppingPastTheMaximumStartsTheBarAgain)
     EXPECT_FALSE(TimeShown(*manager));
 }
 
+TEST_F(ProgressManagerTest, ATaskDescriptionStandsAboveItsBar)
+{
+    auto manager = Manager(10, false);
+    for (const QString& opis : {QStringLiteral("Dokumenty"), QStringLiteral("Pozycje dokumentów magazynowych")}) {
+        manager->SetOpisOperacji(opis);
+        const TPanelElem& zadanie = *manager->AktProgress();
+        EXPECT_GE(zadanie.FLabel->y(), 0) << opis.toStdString();
+        EXPECT_LE(zadanie.FLabel->geometry().bottom(), zadanie.FProgressBar->y() - 1) << opis.toStdString();
+    }
+}
+
 TEST_F(ProgressManagerTest, TasksStackAndAnEndedTaskPanelIsReused)
 {
     auto manager = Manager(10, false);

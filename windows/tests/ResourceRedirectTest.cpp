@@ -31,6 +31,12 @@ class TfFromGetter : public QDialog {
     Q_OBJECT
 };
 
+TEST(ResourceRedirectStartTest, TheRedirectionIsOnFromTheProgramsStart)
+{
+    EXPECT_TRUE(ResourceRedirectInstalled());
+    EXPECT_NE(ResourceStreamGetters(), nullptr);
+}
+
 // The redirection installed with the product package loaded from beside the program, for one test.
 class ResourceRedirectTest : public ::testing::Test {
 protected:
