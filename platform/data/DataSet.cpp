@@ -72,10 +72,9 @@ void TDataSet::DoOnCalcFields() { if (OnCalcFields) OnCalcFields(this); }
 
 // ---- state
 
-void TDataSet::CheckActive() const
+void TDataSet::InactiveError() const
 {
-    if (FState == dsInactive)
-        DatabaseError(QStringLiteral("Cannot perform this operation on a closed dataset"), this);
+    DatabaseError(QStringLiteral("Cannot perform this operation on a closed dataset"), this);
 }
 
 void TDataSet::CheckInactive() const
@@ -97,22 +96,6 @@ void TDataSet::SetState(TDataSetState state)
     FModified = false;
     UpdateActive();
     DataEvent(deUpdateState);
-}
-
-void TDataSet::UpdateActive()
-{
-    switch (FState) {
-    case dsEdit:
-    case dsInsert:
-        FActive = FEditBuffer.get();
-        break;
-    case dsInactive:
-        FActive = nullptr;
-        break;
-    default:
-        FActive = FCurrent >= 0 ? FRows[std::size_t(FCurrent)] : nullptr;
-        break;
-    }
 }
 
 // ---- fields
@@ -356,10 +339,8 @@ int TDataSet::PriorVisible(int from)
     return -1;
 }
 
-void TDataSet::CalculateFields(TRecordBuffer record)
+void TDataSet::CalculateRecord(TRecordBuffer record)
 {
-    if (!FHasCalcFields || !record)
-        return;
     TTempRecord temp(*this, record, dsCalcFields);
     for (const auto& field : FFields)
         if (field->FieldKind() == fkCalculated || field->FieldKind() == fkLookup)
@@ -379,12 +360,6 @@ void TDataSet::CalculateFields(TRecordBuffer record)
 }
 
 // ---- navigation
-
-void TDataSet::AfterMove()
-{
-    UpdateActive();
-    CalculateFields(FActive);
-}
 
 void TDataSet::First()
 {
@@ -559,17 +534,13 @@ int TDataSet::RecordCount() const
 
 // ---- editing
 
-void TDataSet::CheckBrowseMode()
+void TDataSet::FinishEdit()
 {
-    CheckActive();
-    DataEvent(deCheckBrowseMode);
-    if (FState == dsEdit || FState == dsInsert) {
-        UpdateRecord();
-        if (FModified)
-            Post();
-        else
-            Cancel();
-    }
+    UpdateRecord();
+    if (FModified)
+        Post();
+    else
+        Cancel();
 }
 
 void TDataSet::UpdateRecord()

@@ -120,8 +120,14 @@ public:
     void Refresh();
     // Reads the current row anew from the source.
     void RefreshRecord();
-    // Posts a modified row, cancels an unmodified one.
-    void CheckBrowseMode();
+    // Posts a modified row, cancels an unmodified one. Inline: every move runs it.
+    void CheckBrowseMode()
+    {
+        CheckActive();
+        DataEvent(deCheckBrowseMode);
+        if (FState == dsEdit || FState == dsInsert)
+            FinishEdit();
+    }
     // Lets data links write pending edits into the fields.
     void UpdateRecord();
     // Clears every field of the edited or new row.
@@ -272,11 +278,12 @@ protected:
         else
             StoreLatin1Converted(record, field, value);
     }
-    // 8-bit text in a code page (see TTextForm), kept as its bytes. Inline like StoreLatin1.
+    // 8-bit text in a code page (see TTextForm), kept as its bytes (as Latin-1 when they are all ASCII).
+    // Inline like StoreLatin1.
     void StoreCoded(TRecordBuffer record, const TField& field, QByteArrayView value, TTextForm form)
     {
         if (field.Storage() == TFieldStorage::Text)
-            RecordAccess::Put(record, field, FHeap.StoreCoded(value, form));
+            RecordAccess::Put(record, field, FHeap.StoreCodePage(value, form));
         else
             StoreText(record, field, TTextValue(value.data(), value.size(), form));
     }
@@ -291,7 +298,11 @@ protected:
             return;
         DispatchDataEvent(event, field);
     }
-    void CheckActive() const;
+    void CheckActive() const
+    {
+        if (FState == dsInactive) [[unlikely]]
+            InactiveError();
+    }
     void CheckInactive() const;
     // Drops every row (keeping the fields), e.g. to empty an in-memory table.
     void ClearRecords();
@@ -308,8 +319,25 @@ private:
     friend class TField;
     friend class TDataSource;
 
+    [[noreturn]] void InactiveError() const;
+    void FinishEdit();
     void SetState(TDataSetState state);
-    void UpdateActive();
+    // Inline, like AfterMove and CalculateFields: every move of the cursor runs them.
+    void UpdateActive()
+    {
+        switch (FState) {
+        case dsEdit:
+        case dsInsert:
+            FActive = FEditBuffer.get();
+            break;
+        case dsInactive:
+            FActive = nullptr;
+            break;
+        default:
+            FActive = FCurrent >= 0 ? FRows[std::size_t(FCurrent)] : nullptr;
+            break;
+        }
+    }
     void OpenCursor();
     void CloseCursor();
     void BindFields();
@@ -320,12 +348,21 @@ private:
     int FirstVisibleFrom(int from);
     // Index of the recNo-th visible fetched row of a filtered set; -1 when there is none.
     int FindVisible(int recNo);
-    void CalculateFields(TRecordBuffer record);
+    void CalculateFields(TRecordBuffer record)
+    {
+        if (FHasCalcFields && record)
+            CalculateRecord(record);
+    }
+    void CalculateRecord(TRecordBuffer record);
     void CheckRequiredFields();
     void CheckOperation(const std::function<void()>& operation, const TDataSetErrorEvent& onError);
     void StartInsert(bool append);
     void Reposition(int index);
-    void AfterMove();
+    void AfterMove()
+    {
+        UpdateActive();
+        CalculateFields(FActive);
+    }
     int FindRecord(const std::vector<TField*>& fields, const QVariantList& values, TLocateOptions options);
     std::vector<TField*> FieldList(const QString& names) const;
     int IndexOfRecord(const std::byte* record, int hint) const;
@@ -373,6 +410,12 @@ private:
     std::vector<TDataSource*> FDataSources;
     int FScrollDistance = 0;
 };
+
+const std::byte* TField::ValueBuffer() const
+{
+    const std::byte* record = FDataSet ? FDataSet->ActiveBuffer() : nullptr;
+    return record && !IsNullIn(record) ? record : nullptr;
+}
 
 // Data-aware controls hear nothing of the data set while the object lives, however the scope ends.
 class TDataSet::TControlsDisabledScope {

@@ -107,14 +107,6 @@ bool TField::IsNull() const
     return !record || IsNullIn(record);
 }
 
-const std::byte* TField::ValueBuffer() const
-{
-    const std::byte* record = FDataSet ? FDataSet->ActiveBuffer() : nullptr;
-    if (!record || IsNullIn(record))
-        return nullptr;
-    return record;
-}
-
 void TField::Clear()
 {
     SetData(nullptr);

@@ -170,7 +170,8 @@ protected:
     virtual int DefaultDisplayWidth() const { return 10; }
 
     // The value's bytes in the active record; nullptr when there is no record or the value is null.
-    const std::byte* ValueBuffer() const;
+    // Inline (defined in DataSet.h): every typed read of a row starts here.
+    inline const std::byte* ValueBuffer() const;
     [[noreturn]] void AccessError(const QString& typeName) const;
     [[noreturn]] void ConvertError(const QString& text, const QString& typeText) const;
 

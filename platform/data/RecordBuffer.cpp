@@ -178,7 +178,15 @@ QString TTextValue::ToString() const
     QString text(FLength, Qt::Uninitialized);
     char16_t* out = reinterpret_cast<char16_t*>(text.data());
     const auto* bytes = static_cast<const unsigned char*>(FData);
-    for (qsizetype i = 0; i < FLength; ++i)
+    // Four characters a turn: the table look-ups are most of the work, not the loop around them.
+    qsizetype i = 0;
+    for (; i + 4 <= FLength; i += 4) {
+        out[i] = table[bytes[i]];
+        out[i + 1] = table[bytes[i + 1]];
+        out[i + 2] = table[bytes[i + 2]];
+        out[i + 3] = table[bytes[i + 3]];
+    }
+    for (; i < FLength; ++i)
         out[i] = table[bytes[i]];
     return text;
 }
@@ -231,20 +239,6 @@ TValueHeap::TStored TValueHeap::StoreBytes(QByteArrayView bytes)
     if (bytes.isEmpty())
         return nullptr;
     return Store(TTextForm::Latin1, bytes.size(), bytes.data(), std::size_t(bytes.size()));
-}
-
-TTextValue TValueHeap::Text(TStored value)
-{
-    if (!value)
-        return {};
-    uint16_t head = 0;
-    std::memcpy(&head, value, sizeof head);
-    const auto form = TTextForm((head >> FormShift) & 3u);
-    if (!(head & LongFlag))
-        return TTextValue(value + ShortHeader, qsizetype(head & ShortMask), form);
-    uint32_t length = 0;
-    std::memcpy(&length, value + ShortHeader, sizeof length);
-    return TTextValue(value + LongHeader, qsizetype(length), form);
 }
 
 // Byte values are stored in the Latin-1 form.

@@ -21,24 +21,56 @@
 
 // Copies a short value in words. Calling the C library's copy for every value of every row costs more
 // than the copy: its wide-register code runs slowly right after the client library's floating-point
-// environment switch on each fetch.
-inline void CopyShort(std::byte* target, const void* source, std::size_t bytes)
+// environment switch on each fetch. Answers the bytes or-ed together into a word, whose top bits tell
+// whether any byte is above 127.
+inline uint64_t CopyShort(std::byte* target, const void* source, std::size_t bytes)
 {
     const auto* from = static_cast<const std::byte*>(source);
+    uint64_t seen = 0;
     std::size_t i = 0;
-    for (; i + 8 <= bytes; i += 8)
-        std::memcpy(target + i, from + i, 8);
+    for (; i + 8 <= bytes; i += 8) {
+        uint64_t word = 0;
+        std::memcpy(&word, from + i, 8);
+        std::memcpy(target + i, &word, 8);
+        seen |= word;
+    }
     // The rest in at most three moves rather than byte by byte.
     if (i + 4 <= bytes) {
-        std::memcpy(target + i, from + i, 4);
+        uint32_t word = 0;
+        std::memcpy(&word, from + i, 4);
+        std::memcpy(target + i, &word, 4);
+        seen |= word;
         i += 4;
     }
     if (i + 2 <= bytes) {
-        std::memcpy(target + i, from + i, 2);
+        uint16_t word = 0;
+        std::memcpy(&word, from + i, 2);
+        std::memcpy(target + i, &word, 2);
+        seen |= word;
         i += 2;
     }
-    if (i < bytes)
+    if (i < bytes) {
         target[i] = from[i];
+        seen |= uint64_t(from[i]);
+    }
+    return seen;
+}
+
+inline constexpr uint64_t TopBits = 0x8080'8080'8080'8080ull;
+
+// Whether every byte is below 128.
+inline bool IsAscii(const char* bytes, std::size_t length)
+{
+    uint64_t seen = 0;
+    std::size_t i = 0;
+    for (; i + 8 <= length; i += 8) {
+        uint64_t word = 0;
+        std::memcpy(&word, bytes + i, 8);
+        seen |= word;
+    }
+    for (; i < length; ++i)
+        seen |= static_cast<unsigned char>(bytes[i]);
+    return (seen & TopBits) == 0;
 }
 
 // One allocation of the record store. From 2 MB up the block is mapped on its own and may be offered
@@ -195,11 +227,41 @@ public:
             return nullptr;
         return Store(form, bytes.size(), bytes.data(), std::size_t(bytes.size()));
     }
+    // 8-bit text in a code page that reads as ASCII below 128 (form Windows1250 or Cp852), kept as its
+    // bytes; when they are all ASCII it is kept as Latin-1, which reads without the code page. A short
+    // text is told while it is copied. Inline like StoreLatin1.
+    TStored StoreCodePage(QByteArrayView bytes, TTextForm codePage)
+    {
+        if (bytes.isEmpty())
+            return nullptr;
+        const auto size = std::size_t(bytes.size());
+        if (size > ShortCopy)
+            return Store(IsAscii(bytes.data(), size) ? TTextForm::Latin1 : codePage, bytes.size(), bytes.data(), size);
+        std::byte* target = Allocate(ShortHeader + size, false);
+        const uint64_t seen = CopyShort(target + ShortHeader, bytes.data(), size);
+        const TTextForm form = (seen & TopBits) != 0 ? codePage : TTextForm::Latin1;
+        const auto header = uint16_t(unsigned(form) << FormShift | unsigned(size));
+        std::memcpy(target, &header, sizeof header);
+        return target;
+    }
     TStored StoreText(const TTextValue& text);
     TStored StoreBytes(QByteArrayView bytes);
     void Clear();
 
-    static TTextValue Text(TStored value);
+    // Inline: every read of a text runs it.
+    static TTextValue Text(TStored value)
+    {
+        if (!value)
+            return {};
+        uint16_t head = 0;
+        std::memcpy(&head, value, sizeof head);
+        const auto form = TTextForm((head >> FormShift) & 3u);
+        if (!(head & LongFlag))
+            return TTextValue(value + ShortHeader, qsizetype(head & ShortMask), form);
+        uint32_t length = 0;
+        std::memcpy(&length, value + ShortHeader, sizeof length);
+        return TTextValue(value + LongHeader, qsizetype(length), form);
+    }
     static QByteArrayView Bytes(TStored value);
 
 private:
@@ -209,6 +271,8 @@ private:
     static constexpr std::size_t ShortHeader = 2;
     static constexpr std::size_t LongHeader = 6;
     static constexpr uint64_t LengthLimit = 0x7FFF'FFFFu;
+    // Values up to this many bytes are copied in words (see CopyShort).
+    static constexpr std::size_t ShortCopy = 64;
 
     [[noreturn]] static void TooLarge(qsizetype length);
 
@@ -242,7 +306,7 @@ private:
             const uint32_t longLength = uint32_t(length);
             std::memcpy(target + ShortHeader, &longLength, sizeof longLength);
         }
-        if (bytes <= 64)
+        if (bytes <= ShortCopy)
             CopyShort(target + headerBytes, data, bytes);
         else
             std::memcpy(target + headerBytes, data, bytes);

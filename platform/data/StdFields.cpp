@@ -1,5 +1,6 @@
 #include "platform/data/StdFields.h"
 
+#include "platform/data/DataSet.h"
 #include "platform/data/DbError.h"
 #include "platform/data/FieldText.h"
 #include "platform/data/RecordAccess.h"

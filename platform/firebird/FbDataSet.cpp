@@ -61,25 +61,6 @@ TDateTime TimeStampOf(const ISC_TIMESTAMP& stamp)
     return TDateTime(date < 0 ? date - time : date + time);
 }
 
-bool IsAscii(const char* bytes, int length)
-{
-    uint64_t any = 0;
-    int i = 0;
-    for (; i + 8 <= length; i += 8)
-        any |= Get<uint64_t>(reinterpret_cast<const unsigned char*>(bytes + i));
-    if (i + 4 <= length) {
-        any |= Get<uint32_t>(reinterpret_cast<const unsigned char*>(bytes + i));
-        i += 4;
-    }
-    if (i + 2 <= length) {
-        any |= Get<uint16_t>(reinterpret_cast<const unsigned char*>(bytes + i));
-        i += 2;
-    }
-    if (i < length)
-        any |= static_cast<unsigned char>(bytes[i]);
-    return (any & 0x8080'8080'8080'8080ull) == 0;
-}
-
 // How a value reaches the record when its field holds it natively: written straight to its slot rather
 // than through the data set's conversions.
 struct TDirectStore {
@@ -581,10 +562,10 @@ void TFbDataSet::StoreDecodedText(TRecordBuffer record, const TColumn& column, c
     // ASCII reads the same in every set but the rare ones, and Latin-1 is its own decoding: such text
     // goes to the record as it came, as does a code page's text (decoded when read).
     using D = TColumn::TDecoding;
-    if (column.Decoding == D::Latin1 || (column.Decoding != D::Other && IsAscii(bytes, length)))
-        StoreLatin1(record, *column.Field, QLatin1StringView(bytes, length));
-    else if (column.Decoding == D::CodePage)
+    if (column.Decoding == D::CodePage)
         StoreCoded(record, *column.Field, QByteArrayView(bytes, length), column.CodePageForm);
+    else if (column.Decoding == D::Latin1 || (column.Decoding == D::Utf8 && IsAscii(bytes, std::size_t(length))))
+        StoreLatin1(record, *column.Field, QLatin1StringView(bytes, length));
     else
         StoreText(record, *column.Field, DecodeText(column, bytes, length));
 }
