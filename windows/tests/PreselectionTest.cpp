@@ -3,6 +3,7 @@
 #include "windows/statements/oWarunkiPreselekcjiZestawienia.h"
 #include "windows/statements/uWPZprovider.h"
 
+#include "database/joinMaker.h"
 #include "database/tests/vhDatabaseTestSupport.h"
 #include "database/vhGlobals.h"
 #include "database/vhQuery.h"
@@ -366,6 +367,28 @@ TEST_F(PreselectionTest, EditingAConditionKeepsItsValues)
     EXPECT_TRUE(list.DataModified());
     EXPECT_EQ(Warunki(3, QStringLiteral("NAZWA || '/' || AKTYWNY")), QStringLiteral("Luty 2026/0"));
     EXPECT_EQ(Warunki(3), before);
+}
+
+TEST_F(PreselectionTest, TheListIsAJoinTreeListWithRequiredIdAndName)
+{
+    PreselekcjaZestawienie = QStringLiteral("Obroty");
+    TFWarunkiPreselekcjiZestawienia list;
+    list.Mcreate(false);
+    TvhQuery& query = *list.QueryMain();
+    QStringList fields;
+    for (int i = 0; i < query.FieldCount(); ++i)
+        fields << query.Fields()[i]->FieldName();
+    EXPECT_EQ(fields, (QStringList{"ID_WARUNKI_PRESELEKCJI_ZEST", "NAZWA", "AKTYWNY"}));
+    EXPECT_EQ(query.RecordCount(), 3);
+    EXPECT_EQ(list.PlikDoDruku, &query);
+    TJoinMaker* maker = list.WndJoinMaker();
+    ASSERT_NE(maker, nullptr);
+    EXPECT_EQ(maker->MasterJoinTable()->TablePrefix, QStringLiteral("M"));
+    EXPECT_TRUE(maker->AlwaysDisplay(QStringLiteral("M.ID_WARUNKI_PRESELEKCJI_ZEST")));
+    EXPECT_TRUE(maker->AlwaysDisplay(QStringLiteral("M.NAZWA")));
+    EXPECT_FALSE(maker->AlwaysDisplay(QStringLiteral("M.AKTYWNY")));
+    EXPECT_TRUE(list.AW_KolumnyDisp->isVisible());
+    EXPECT_EQ(list.QDetails()->SqlWhereProg(), QStringLiteral("(M.ID_WARUNKI_PRESELEKCJI_ZEST = :ID_WARUNKI_PRESELEKCJI_ZEST)"));
 }
 
 } // namespace
