@@ -44,6 +44,21 @@ public:
     QLineEdit* Inner = nullptr;
 };
 
+// A control set up again for its document group, which it keeps in a field.
+class TGroupFrame : public QFrame {
+    Q_OBJECT
+    Q_PROPERTY(QString asStoreString MEMBER Value)
+    Q_PROPERTY(QString FGrupaDok MEMBER FGrupaDok)
+
+public:
+    using QFrame::QFrame;
+    Q_INVOKABLE void UstawStanPoczatkowy(int AGrupa) { Grupy << AGrupa; }
+
+    QString Value;
+    QString FGrupaDok;
+    QList<int> Grupy;
+};
+
 // A statement window with the usual parameter controls.
 class TfObroty : public TfRE_formaZestawienie {
     Q_OBJECT
@@ -230,6 +245,22 @@ TEST_F(PreselectionTest, ChoosingAConditionRestoresItsValuesAndUnchecksTheRest)
     EXPECT_FALSE(window.cbB->isChecked());
     EXPECT_EQ(window.edOd->text(), QStringLiteral("2026 01"));
     EXPECT_EQ(window.frOkres->Ustawienia, 0);
+}
+
+TEST_F(PreselectionTest, AControlWithoutThePlainSetUpIsSetUpForItsDocumentGroup)
+{
+    TfObroty window;
+    auto* frame = new preselectiontest::TGroupFrame(window.Pedycja);
+    frame->setObjectName(QStringLiteral("frGrupa"));
+    frame->FGrupaDok = QStringLiteral("7");
+    frame->Value = QStringLiteral("PZ;WZ");
+    TWPZprovider* provider = PodajWPZprovider(&window);
+    provider->AddButton();
+    ZapiszWarunki(3, provider->Wartosc());
+    frame->Value.clear();
+    provider->PM()->actions().at(0)->trigger();
+    EXPECT_EQ(frame->Value, QStringLiteral("PZ;WZ"));
+    EXPECT_EQ(frame->Grupy, QList<int>{7});
 }
 
 TEST_F(PreselectionTest, PresetsRoundTripThroughSaveAs)
