@@ -214,7 +214,8 @@ bool TfQueryFieldsWnd::eventFilter(QObject* watched, QEvent* event)
 // themselves, where a drop does nothing.
 bool TfQueryFieldsWnd::Upusc(QAbstractItemView* ACel, QWidget* AZrodlo, const QPoint& APunkt, bool ATylkoSprawdz)
 {
-    const bool przyjmuje = AZrodlo == FL_Used || AZrodlo == ACel || (ACel == FL_Used && (AZrodlo == FL_NotUsed || AZrodlo == FTV_NotUsed));
+    const bool przyjmuje = AZrodlo == FL_Used || AZrodlo == ACel
+                           || (ACel == FL_Used && (AZrodlo == FL_NotUsed || AZrodlo == FTV_NotUsed));
     if (!przyjmuje || ATylkoSprawdz)
         return przyjmuje;
     if (ACel == FL_Used) {

@@ -58,9 +58,10 @@ void TFWarunkiPreselekcjiZestawienia::Mcreate(bool Dictionary)
     main.SetPrimaryTableName(QStringLiteral("WARUNKI_PRESELEKCJI_ZEST"));
     main.SetIdColumns(QStringLiteral("ID_WARUNKI_PRESELEKCJI_ZEST"));
     main.SetTransaction(GlobalFirmaTransaction);
-    auto master = std::make_unique<TJoinTable>(tables::DefId_T_WARUNKI_PRESELEKCJI_ZEST, windowTitle(), QStringLiteral("M"),
-                                               QStringLiteral("ID_WARUNKI_PRESELEKCJI_ZEST;NAZWA;AKTYWNY"),
-                                               QStringLiteral("ID_WARUNKI_PRESELEKCJI_ZEST"), QString(), jtMaster);
+    auto master = std::make_unique<TJoinTable>(
+        tables::DefId_T_WARUNKI_PRESELEKCJI_ZEST, windowTitle(), QStringLiteral("M"),
+        QStringLiteral("ID_WARUNKI_PRESELEKCJI_ZEST;NAZWA;AKTYWNY"), QStringLiteral("ID_WARUNKI_PRESELEKCJI_ZEST"),
+        QString(), jtMaster);
     master->ReqiredColumns = QStringLiteral("ID_WARUNKI_PRESELEKCJI_ZEST;NAZWA");
     SetJoinTable(std::move(master));
     EnableFiltrColActive(QStringLiteral("M"), QStringLiteral("AKTYWNY"));

@@ -187,7 +187,8 @@ TEST_F(ColumnChooserTest, DragsMoveColumnsBetweenTheListsAndWithinTheChosenOne)
         QTreeWidget* tree = FWybor.TV_NotUsed();
         ASSERT_EQ(Teksty(used), (QStringList{"NIP", "Kod pocztowy", "Klient"}));
 
-        QTreeWidgetItem* miasto = tree->findItems(QStringLiteral("Nazwa miasta"), Qt::MatchExactly | Qt::MatchRecursive).value(0);
+        QTreeWidgetItem* miasto =
+            tree->findItems(QStringLiteral("Nazwa miasta"), Qt::MatchExactly | Qt::MatchRecursive).value(0);
         ASSERT_NE(miasto, nullptr);
         tree->expandAll();
         QApplication::processEvents();

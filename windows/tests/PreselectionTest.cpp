@@ -419,7 +419,8 @@ TEST_F(PreselectionTest, TheListIsAJoinTreeListWithRequiredIdAndName)
     EXPECT_TRUE(maker->AlwaysDisplay(QStringLiteral("M.NAZWA")));
     EXPECT_FALSE(maker->AlwaysDisplay(QStringLiteral("M.AKTYWNY")));
     EXPECT_TRUE(list.AW_KolumnyDisp->isVisible());
-    EXPECT_EQ(list.QDetails()->SqlWhereProg(), QStringLiteral("(M.ID_WARUNKI_PRESELEKCJI_ZEST = :ID_WARUNKI_PRESELEKCJI_ZEST)"));
+    EXPECT_EQ(list.QDetails()->SqlWhereProg(),
+              QStringLiteral("(M.ID_WARUNKI_PRESELEKCJI_ZEST = :ID_WARUNKI_PRESELEKCJI_ZEST)"));
 }
 
 } // namespace
