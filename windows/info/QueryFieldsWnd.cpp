@@ -1,5 +1,6 @@
 #include "windows/info/QueryFieldsWnd.h"
 
+#include "controls/buttons/vhTreeView.h"
 #include "controls/grids/KrDBGrid.h"
 #include "controls/lists/SlownikBtn.h"
 #include "database/joinMaker.h"
@@ -63,15 +64,21 @@ TfQueryFieldsWnd::TfQueryFieldsWnd(QWidget* parent) : TXPForm(parent)
     auto* listy = new QHBoxLayout;
     auto* lewa = new QVBoxLayout;
     FL_WybKol = new QLabel(this);
+    FL_WybKol->setObjectName(QStringLiteral("L_WybKol"));
     FL_WybKol->setAlignment(Qt::AlignCenter);
+    FL_WybKol->setAutoFillBackground(true);
+    FL_WybKol->setBackgroundRole(QPalette::ToolTipBase);
+    FL_WybKol->setForegroundRole(QPalette::ToolTipText);
     FL_Used = new QListWidget(this);
     FL_Used->setObjectName(QStringLiteral("L_Used"));
     FL_Used->setSelectionMode(QAbstractItemView::ExtendedSelection);
     lewa->addWidget(FL_WybKol);
     lewa->addWidget(FL_Used);
     auto* przyciski = new QVBoxLayout;
+    int nr = 0;
     for (QAction* action : {AUseSelected, AUseAll, ADeleteSelected, ADeleteAll, AmoveUp, AmoveDown, A_ChangeNotUseView}) {
         auto* button = new QToolButton(this);
+        button->setObjectName(QStringLiteral("SpeedButton%1").arg(++nr));
         button->setDefaultAction(action);
         button->setAutoRaise(true);
         button->setToolButtonStyle(Qt::ToolButtonIconOnly);
@@ -79,8 +86,10 @@ TfQueryFieldsWnd::TfQueryFieldsWnd(QWidget* parent) : TXPForm(parent)
     }
     przyciski->addStretch();
     auto* prawa = new QVBoxLayout;
-    prawa->addWidget(new QLabel(QStringLiteral("Dostępne kolumny"), this));
-    FTV_NotUsed = new QTreeWidget(this);
+    auto* label2 = new QLabel(QStringLiteral("Dostępne kolumny"), this);
+    label2->setObjectName(QStringLiteral("Label2"));
+    prawa->addWidget(label2);
+    FTV_NotUsed = new TvhTreeView(this);
     FTV_NotUsed->setObjectName(QStringLiteral("TV_NotUsed"));
     FTV_NotUsed->setHeaderHidden(true);
     FTV_NotUsed->setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -101,8 +110,11 @@ TfQueryFieldsWnd::TfQueryFieldsWnd(QWidget* parent) : TXPForm(parent)
     FCB_DopasujSzczegoly->hide();
     layout->addWidget(FCB_DopasujSzczegoly);
     FP_ZestawKolumn = new QWidget(this);
+    FP_ZestawKolumn->setObjectName(QStringLiteral("P_ZestawKolumn"));
     auto* zestaw = new QHBoxLayout(FP_ZestawKolumn);
-    zestaw->addWidget(new QLabel(QStringLiteral("Zestaw kolumn"), FP_ZestawKolumn));
+    auto* label1 = new QLabel(QStringLiteral("Zestaw kolumn"), FP_ZestawKolumn);
+    label1->setObjectName(QStringLiteral("Label1"));
+    zestaw->addWidget(label1);
     FCB_ZestawKolumn = new QComboBox(FP_ZestawKolumn);
     FCB_ZestawKolumn->setObjectName(QStringLiteral("CB_ZestawKolumn"));
     zestaw->addWidget(FCB_ZestawKolumn, 1);
@@ -120,7 +132,9 @@ TfQueryFieldsWnd::TfQueryFieldsWnd(QWidget* parent) : TXPForm(parent)
     dol->addStretch();
     dol->addWidget(ok);
     dol->addWidget(anuluj);
-    dol->addWidget(new QPushButton(QStringLiteral("Pomoc"), this));
+    auto* pomoc = new QPushButton(QStringLiteral("Pomoc"), this);
+    pomoc->setObjectName(QStringLiteral("BBpomoc"));
+    dol->addWidget(pomoc);
     layout->addLayout(dol);
     connect(ok, &QPushButton::clicked, this, [this] { Zatwierdz(); });
     connect(anuluj, &QPushButton::clicked, this, &QDialog::reject);
@@ -278,8 +292,7 @@ void TfQueryFieldsWnd::UtworzAkcje()
         action->setIcon(style()->standardIcon(icon));
     connect(AUseSelected, &QAction::triggered, this,
             [this] { FTV_NotUsed->isVisible() || FL_NotUsed->isHidden() ? PrzeniesZDrzewa(false) : PrzeniesZListy(false); });
-    connect(AUseAll, &QAction::triggered, this,
-            [this] { FL_NotUsed->isHidden() ? PrzeniesZDrzewa(true) : PrzeniesZListy(true); });
+    connect(AUseAll, &QAction::triggered, this, [this] { PrzeniesZDrzewa(true); });
     connect(AUseSelected_L, &QAction::triggered, this, [this] { PrzeniesZListy(false); });
     connect(AUseAll_L, &QAction::triggered, this, [this] { PrzeniesZListy(true); });
     connect(ADeleteSelected, &QAction::triggered, this, [this] { Usun(false); });
@@ -399,8 +412,10 @@ void TfQueryFieldsWnd::Wypelnij(const TKrDBGrid* AGrid, bool AAddRequired)
         column->Label = entry.section(u'>', 1);
         const QString prefix = column->Name.section(u'.', 0, 0);
         for (const QString& table : tableList)
-            if (table.section(u':', 2, 2).compare(prefix, Qt::CaseInsensitive) == 0)
+            if (table.section(u':', 2, 2).compare(prefix, Qt::CaseInsensitive) == 0) {
                 column->Table = table.section(u':', 1, 1);
+                break;
+            }
         column->Required = AAddRequired && WndJoinMaker->AlwaysDisplay(column->Name);
         const bool chosen = column->Required || FSelectedColumns == QStringLiteral("*")
             || (FSelectedColumns == QStringLiteral("&") && WndJoinMaker->ColumnInMasterTable(column->Name))
@@ -494,10 +509,7 @@ void TfQueryFieldsWnd::PrzeniesZDrzewa(bool AWszystkie)
         for (int i = FL_NotUsed->count() - 1; i >= 0; --i)
             if (Kolumna(FL_NotUsed->item(i)) == column)
                 delete FL_NotUsed->takeItem(i);
-        QTreeWidgetItem* table = node->parent();
         delete node;
-        if (table != nullptr && table->childCount() == 0)
-            delete table;
     }
     OdswiezLicznik();
 }
@@ -524,8 +536,6 @@ void TfQueryFieldsWnd::PrzeniesZListy(bool AWszystkie)
             for (int c = table->childCount() - 1; c >= 0; --c)
                 if (Kolumna(table->child(c)) == column)
                     delete table->takeChild(c);
-            if (table->childCount() == 0)
-                delete FTV_NotUsed->takeTopLevelItem(t);
         }
     }
     OdswiezLicznik();

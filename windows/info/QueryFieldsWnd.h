@@ -16,13 +16,13 @@ class QAbstractItemView;
 class QListWidget;
 class QListWidgetItem;
 class QMimeData;
-class QTreeWidget;
 class QTreeWidgetItem;
 class QWidget;
 class TJoinMaker;
 class TDataSource;
 class TKrDBGrid;
 class TSlownikBtn;
+class TvhTreeView;
 
 // "Wybierz pola": the user moves join-tree columns between the available ones (a tree by table, or a
 // list) and the chosen ones, in the order the grid shows them; at most 100 are chosen, and the join
@@ -63,7 +63,7 @@ public:
 
     QListWidget* L_Used() const { return FL_Used; }
     QListWidget* L_NotUsed() const { return FL_NotUsed; }
-    QTreeWidget* TV_NotUsed() const { return FTV_NotUsed; }
+    TvhTreeView* TV_NotUsed() const { return FTV_NotUsed; }
     QLabel* L_WybKol() const { return FL_WybKol; }
     QComboBox* CB_ZestawKolumn() const { return FCB_ZestawKolumn; }
     QCheckBox* CB_DopasujSzczegoly() const { return FCB_DopasujSzczegoly; }
@@ -130,7 +130,7 @@ private:
     QLabel* FL_WybKol = nullptr;
     QListWidget* FL_Used = nullptr;
     QListWidget* FL_NotUsed = nullptr;
-    QTreeWidget* FTV_NotUsed = nullptr;
+    TvhTreeView* FTV_NotUsed = nullptr;
     QCheckBox* FCB_DopasujSzczegoly = nullptr;
     QWidget* FP_ZestawKolumn = nullptr;
     QComboBox* FCB_ZestawKolumn = nullptr;

@@ -16,7 +16,8 @@ void TfBankiFirmy::FormCreate()
 {
     setWindowTitle(QStringLiteral("Banki firmy"));
     WylaczEdycje(true, true);
-    P_przyciski()->SetMenuOrderSet(true);
+    if (auto* find = P_przyciski()->findChild<TvhMenuPanel*>(QStringLiteral("P_find")))
+        find->SetMenuOrderSet(true);
 }
 
 void TfBankiFirmy::Mcreate(bool Dictionary)

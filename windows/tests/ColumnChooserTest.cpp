@@ -2,6 +2,7 @@
 #include "windows/info/SelectedColumnsNames.h"
 #include "windows/info/fRE_FORMABAZYINFO.h"
 
+#include "controls/buttons/vhTreeView.h"
 #include "controls/lists/SlownikBtn.h"
 #include "database/DefFields.h"
 #include "database/joinMaker.h"
@@ -223,6 +224,23 @@ TEST_F(ColumnChooserTest, DragsMoveColumnsBetweenTheListsAndWithinTheChosenOne)
     });
     ASSERT_TRUE(FWybor.RunColumnsJoin(nullptr, true, true));
     EXPECT_EQ(FWybor.FSelectedColumns, QStringLiteral("M.KOD;M.NAZWA;K.NAZWA;K.NIP"));
+}
+
+TEST_F(ColumnChooserTest, MovingEveryColumnTakesTheTreeAndLeavesItsTableNodes)
+{
+    ASSERT_TRUE(FWybor.RunColumnsJoin(nullptr, true, false));
+    FWybor.A_ChangeNotUseView->trigger();
+    FWybor.AUseAll->trigger();
+    EXPECT_EQ(Teksty(FWybor.L_Used()),
+              (QStringList{"Klient", "NIP", "Kod pocztowy", "Nazwa miasta", "Województwo"}))
+        << "tables in caption order, each table's columns in label order";
+    EXPECT_EQ(FWybor.L_NotUsed()->count(), 0);
+    TvhTreeView* tree = FWybor.TV_NotUsed();
+    ASSERT_EQ(tree->topLevelItemCount(), 3);
+    for (int t = 0; t < 3; ++t)
+        EXPECT_EQ(tree->topLevelItem(t)->childCount(), 0);
+    FWybor.ADeleteAll->trigger();
+    EXPECT_EQ(tree->topLevelItemCount(), 3) << "columns go back under their old table nodes";
 }
 
 TEST_F(ColumnChooserTest, FieldModeOffersTheVisibleFieldsOfTheDataSet)
