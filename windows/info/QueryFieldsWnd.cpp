@@ -56,6 +56,7 @@ TfQueryFieldsWnd::TfQueryFieldsWnd(QWidget* parent) : TXPForm(parent)
 {
     setWindowTitle(QStringLiteral("Wybierz pola"));
     setObjectName(QStringLiteral("fQueryFieldsWnd"));
+    setWindowFlag(Qt::Tool);
     resize(438, 405);
     setMinimumSize(450, 280);
     setMaximumWidth(550);

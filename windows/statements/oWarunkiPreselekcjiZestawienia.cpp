@@ -1,6 +1,7 @@
 #include "windows/statements/oWarunkiPreselekcjiZestawienia.h"
 
 #include "controls/edits/DBEdit.h"
+#include "controls/lists/vhComboBox.h"
 #include "database/joinMaker.h"
 #include "database/vhDatabase.h"
 #include "database/vhFields.h"
@@ -19,7 +20,6 @@
 
 #include <QAction>
 #include <QCheckBox>
-#include <QComboBox>
 #include <QFrame>
 #include <QLabel>
 #include <QMenu>
@@ -155,7 +155,7 @@ TFSaveAsEd::TFSaveAsEd(QWidget* AOwner) : TformaEDYCJA(AOwner)
         Pedycja);
     lCaption->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     lCaption->setGeometry(8, 8, 431, 17);
-    CB_Nazwa = new QComboBox(Pedycja);
+    CB_Nazwa = new TvhComboBox(Pedycja);
     CB_Nazwa->setObjectName(QStringLiteral("CB_Nazwa"));
     CB_Nazwa->setGeometry(8, 32, 431, 21);
     BBzapiszModalResult = mrOk;
@@ -185,13 +185,13 @@ void ZapiszJako(QMenu* APM, const QString& AWartosci)
         if (const int amp = caption.indexOf(u'&'); amp >= 0)
             caption.remove(amp, 1);
         if (item->isChecked())
-            checked = dialog.CB_Nazwa->count();
-        dialog.CB_Nazwa->addItem(caption, item->data());
+            checked = dialog.CB_Nazwa->Items().Count();
+        dialog.CB_Nazwa->AddInt(caption, item->data().toInt());
     }
-    dialog.CB_Nazwa->setCurrentIndex(checked);
+    dialog.CB_Nazwa->SetItemIndex(checked);
     if (dialog.exec() != mrOk)
         return;
-    const int id = dialog.CB_Nazwa->currentData().toInt();
+    const auto id = int32_t(dialog.CB_Nazwa->IntIndex());
     ZapiszWarunki(id, AWartosci);
     for (QAction* item : APM->actions())
         item->setChecked(item->data().toInt() == id && id > 0);

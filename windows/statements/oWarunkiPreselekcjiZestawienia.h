@@ -9,11 +9,11 @@
 #include <memory>
 
 class QCheckBox;
-class QComboBox;
 class QLabel;
 class QMenu;
 class TDBEdit;
 class TDataSource;
+class TvhComboBox;
 class TQWARUNKI_PRESELEKCJI_ZEST;
 
 // The statement whose conditions the list window shows; emptied at the end of the program.
@@ -76,8 +76,8 @@ public:
     explicit TFSaveAsEd(QWidget* AOwner = nullptr);
 
     QLabel* lCaption = nullptr;
-    // Each item's data is the condition's id.
-    QComboBox* CB_Nazwa = nullptr;
+    // Each item's integer key is the condition's id.
+    TvhComboBox* CB_Nazwa = nullptr;
 };
 
 // The list of the statement's conditions, modally.

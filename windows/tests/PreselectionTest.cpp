@@ -10,6 +10,7 @@
 #include "database/vhTransaction.h"
 #include "tables/generated/Registry.h"
 #include "controls/edits/DBEdit.h"
+#include "controls/lists/vhComboBox.h"
 #include "controls/grids/KrDBGrid.h"
 #include "windows/tests/WindowsTestSupport.h"
 
@@ -277,8 +278,10 @@ TEST_F(PreselectionTest, PresetsRoundTripThroughSaveAs)
     wintest::WhenModal([](QWidget* modal) {
         auto* dialog = qobject_cast<TFSaveAsEd*>(modal);
         ASSERT_NE(dialog, nullptr);
-        EXPECT_EQ(dialog->CB_Nazwa->currentText(), QStringLiteral("Luty"));
-        QTest::keyClick(dialog->CB_Nazwa, Qt::Key_Down);
+        EXPECT_EQ(dialog->CB_Nazwa->Text(), QStringLiteral("Luty"));
+        dialog->CB_Nazwa->setFocus();
+        ASSERT_NE(dialog->CB_Nazwa->ComboWew(), nullptr);
+        QTest::keyClick(dialog->CB_Nazwa->ComboWew(), Qt::Key_Down);
         QTest::mouseClick(dialog->BBzapisz, Qt::LeftButton);
     });
     provider->PM()->actions().at(3)->trigger();
