@@ -391,10 +391,11 @@ void TfQueryFieldsWnd::DodajDoDostepnych(TJcolumn* AColumn)
     item->setData(RolaKolumny, QVariant::fromValue(reinterpret_cast<quintptr>(AColumn)));
     if (FTrybPol)
         return;
-    const QList<QTreeWidgetItem*> found = FTV_NotUsed->findItems(AColumn->Table, Qt::MatchExactly);
-    QTreeWidgetItem* table = found.isEmpty() ? new QTreeWidgetItem(FTV_NotUsed, {AColumn->Table}) : found.front();
+    const QList<QTreeWidgetItem*> found = FTV_NotUsed->findItems(AColumn->TableName, Qt::MatchExactly);
+    QTreeWidgetItem* table = found.isEmpty() ? new QTreeWidgetItem(FTV_NotUsed, {AColumn->TableName}) : found.front();
     auto* node = new QTreeWidgetItem(table, {AColumn->Label});
     node->setData(0, RolaKolumny, QVariant::fromValue(reinterpret_cast<quintptr>(AColumn)));
+    AColumn->TreeNode = node;
 }
 
 void TfQueryFieldsWnd::Wypelnij(const TKrDBGrid* AGrid, bool AAddRequired)
@@ -409,18 +410,18 @@ void TfQueryFieldsWnd::Wypelnij(const TKrDBGrid* AGrid, bool AAddRequired)
     const QStringList tableList = tables.split(u';', Qt::SkipEmptyParts);
     for (const QString& entry : all.split(u';', Qt::SkipEmptyParts)) {
         auto column = std::make_unique<TJcolumn>();
-        column->Name = entry.section(u'>', 0, 0);
+        column->FullColumnName = entry.section(u'>', 0, 0);
         column->Label = entry.section(u'>', 1);
-        const QString prefix = column->Name.section(u'.', 0, 0);
+        const QString prefix = column->FullColumnName.section(u'.', 0, 0);
         for (const QString& table : tableList)
             if (table.section(u':', 2, 2).compare(prefix, Qt::CaseInsensitive) == 0) {
-                column->Table = table.section(u':', 1, 1);
+                column->TableName = table.section(u':', 1, 1);
                 break;
             }
-        column->Required = AAddRequired && WndJoinMaker->AlwaysDisplay(column->Name);
+        column->Required = AAddRequired && WndJoinMaker->AlwaysDisplay(column->FullColumnName);
         const bool chosen = column->Required || FSelectedColumns == QStringLiteral("*")
-            || (FSelectedColumns == QStringLiteral("&") && WndJoinMaker->ColumnInMasterTable(column->Name))
-            || Global::JestPoleNaLiscie(column->Name, FSelectedColumns);
+            || (FSelectedColumns == QStringLiteral("&") && WndJoinMaker->ColumnInMasterTable(column->FullColumnName))
+            || Global::JestPoleNaLiscie(column->FullColumnName, FSelectedColumns);
         if (chosen)
             DodajDoWybranych(column.get());
         else
@@ -506,10 +507,11 @@ void TfQueryFieldsWnd::PrzeniesZDrzewa(bool AWszystkie)
         moved << node;
     }
     for (QTreeWidgetItem* node : moved) {
-        const TJcolumn* column = Kolumna(node);
+        TJcolumn* column = Kolumna(node);
         for (int i = FL_NotUsed->count() - 1; i >= 0; --i)
             if (Kolumna(FL_NotUsed->item(i)) == column)
                 delete FL_NotUsed->takeItem(i);
+        column->TreeNode = nullptr;
         delete node;
     }
     OdswiezLicznik();
@@ -521,23 +523,19 @@ void TfQueryFieldsWnd::PrzeniesZListy(bool AWszystkie)
     for (int i = 0; i < FL_NotUsed->count(); ++i)
         if (AWszystkie || FL_NotUsed->item(i)->isSelected())
             items << FL_NotUsed->item(i);
-    QList<const TJcolumn*> moved;
+    QList<TJcolumn*> moved;
     for (QListWidgetItem* item : items) {
         if (PrzekroczonyLimit())
             break;
         DodajDoWybranych(Kolumna(item));
         moved << Kolumna(item);
     }
-    for (const TJcolumn* column : moved) {
+    for (TJcolumn* column : moved) {
         for (int i = FL_NotUsed->count() - 1; i >= 0; --i)
             if (Kolumna(FL_NotUsed->item(i)) == column)
                 delete FL_NotUsed->takeItem(i);
-        for (int t = FTV_NotUsed->topLevelItemCount() - 1; t >= 0; --t) {
-            QTreeWidgetItem* table = FTV_NotUsed->topLevelItem(t);
-            for (int c = table->childCount() - 1; c >= 0; --c)
-                if (Kolumna(table->child(c)) == column)
-                    delete table->takeChild(c);
-        }
+        delete column->TreeNode;
+        column->TreeNode = nullptr;
     }
     OdswiezLicznik();
 }
@@ -576,7 +574,7 @@ QString TfQueryFieldsWnd::WybraneKolumny() const
 {
     QStringList names;
     for (int i = 0; i < FL_Used->count(); ++i)
-        names << Kolumna(FL_Used->item(i))->Name;
+        names << Kolumna(FL_Used->item(i))->FullColumnName;
     return names.join(u';');
 }
 
@@ -612,7 +610,7 @@ void TfQueryFieldsWnd::WypelnijPola()
     }
     const auto kolumna = [this](const TField* field) {
         auto column = std::make_unique<TJcolumn>();
-        column->Name = field->FieldName();
+        column->FullColumnName = field->FieldName();
         column->Label = field->DisplayLabel();
         FColumns.push_back(std::move(column));
         return FColumns.back().get();

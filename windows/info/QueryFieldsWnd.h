@@ -85,10 +85,12 @@ protected:
 
 private:
     struct TJcolumn {
-        QString Name;
+        QString FullColumnName;
         QString Label;
-        QString Table;
+        QString TableName;
         bool Required = false;
+        // Its node in the available tree; none while chosen.
+        QTreeWidgetItem* TreeNode = nullptr;
     };
 
     void UtworzAkcje();
