@@ -1,12 +1,23 @@
 #include "windows/info/QueryFieldsWnd.h"
 
+#include "controls/buttons/vhTreeView.h"
 #include "controls/grids/KrDBGrid.h"
+#include "controls/lists/SlownikBtn.h"
 #include "database/joinMaker.h"
 #include "foundation/messages/komunikaty.h"
 #include "foundation/toolbox/GlobalSeparatedLists.h"
+#include "platform/data/DataSet.h"
+#include "platform/data/DataSource.h"
+#include "platform/data/Field.h"
 #include "windows/info/ColumnSets.h"
+#include "windows/info/SelectedColumnsNames.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QDrag>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QMouseEvent>
 #include <QBoxLayout>
 #include <QCheckBox>
 #include <QComboBox>
@@ -23,6 +34,21 @@ using Global::GetNazwaPola;
 namespace {
 
 constexpr int RolaKolumny = Qt::UserRole + 1;
+const QString DragMime = QStringLiteral("application/x-vh-query-fields");
+
+QWidget* DragSource(const QMimeData* AData)
+{
+    if (AData == nullptr || !AData->hasFormat(DragMime))
+        return nullptr;
+    return reinterpret_cast<QWidget*>(quintptr(AData->data(DragMime).toULongLong()));
+}
+
+QAction* Separator(QObject* AParent)
+{
+    auto* separator = new QAction(AParent);
+    separator->setSeparator(true);
+    return separator;
+}
 
 } // namespace
 
@@ -30,6 +56,7 @@ TfQueryFieldsWnd::TfQueryFieldsWnd(QWidget* parent) : TXPForm(parent)
 {
     setWindowTitle(QStringLiteral("Wybierz pola"));
     setObjectName(QStringLiteral("fQueryFieldsWnd"));
+    setWindowFlag(Qt::Tool);
     resize(438, 405);
     setMinimumSize(450, 280);
     setMaximumWidth(550);
@@ -38,18 +65,21 @@ TfQueryFieldsWnd::TfQueryFieldsWnd(QWidget* parent) : TXPForm(parent)
     auto* listy = new QHBoxLayout;
     auto* lewa = new QVBoxLayout;
     FL_WybKol = new QLabel(this);
+    FL_WybKol->setObjectName(QStringLiteral("L_WybKol"));
     FL_WybKol->setAlignment(Qt::AlignCenter);
+    FL_WybKol->setAutoFillBackground(true);
+    FL_WybKol->setBackgroundRole(QPalette::ToolTipBase);
+    FL_WybKol->setForegroundRole(QPalette::ToolTipText);
     FL_Used = new QListWidget(this);
     FL_Used->setObjectName(QStringLiteral("L_Used"));
     FL_Used->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    FL_Used->setDragDropMode(QAbstractItemView::InternalMove);
-    FL_Used->setContextMenuPolicy(Qt::ActionsContextMenu);
-    FL_Used->addActions({ADeleteSelected, ADeleteAll, AmoveUp, AmoveDown});
     lewa->addWidget(FL_WybKol);
     lewa->addWidget(FL_Used);
     auto* przyciski = new QVBoxLayout;
+    int nr = 0;
     for (QAction* action : {AUseSelected, AUseAll, ADeleteSelected, ADeleteAll, AmoveUp, AmoveDown, A_ChangeNotUseView}) {
         auto* button = new QToolButton(this);
+        button->setObjectName(QStringLiteral("SpeedButton%1").arg(++nr));
         button->setDefaultAction(action);
         button->setAutoRaise(true);
         button->setToolButtonStyle(Qt::ToolButtonIconOnly);
@@ -57,8 +87,10 @@ TfQueryFieldsWnd::TfQueryFieldsWnd(QWidget* parent) : TXPForm(parent)
     }
     przyciski->addStretch();
     auto* prawa = new QVBoxLayout;
-    prawa->addWidget(new QLabel(QStringLiteral("Dostępne kolumny"), this));
-    FTV_NotUsed = new QTreeWidget(this);
+    auto* label2 = new QLabel(QStringLiteral("Dostępne kolumny"), this);
+    label2->setObjectName(QStringLiteral("Label2"));
+    prawa->addWidget(label2);
+    FTV_NotUsed = new TvhTreeView(this);
     FTV_NotUsed->setObjectName(QStringLiteral("TV_NotUsed"));
     FTV_NotUsed->setHeaderHidden(true);
     FTV_NotUsed->setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -79,11 +111,18 @@ TfQueryFieldsWnd::TfQueryFieldsWnd(QWidget* parent) : TXPForm(parent)
     FCB_DopasujSzczegoly->hide();
     layout->addWidget(FCB_DopasujSzczegoly);
     FP_ZestawKolumn = new QWidget(this);
+    FP_ZestawKolumn->setObjectName(QStringLiteral("P_ZestawKolumn"));
     auto* zestaw = new QHBoxLayout(FP_ZestawKolumn);
-    zestaw->addWidget(new QLabel(QStringLiteral("Zestaw kolumn"), FP_ZestawKolumn));
+    auto* label1 = new QLabel(QStringLiteral("Zestaw kolumn"), FP_ZestawKolumn);
+    label1->setObjectName(QStringLiteral("Label1"));
+    zestaw->addWidget(label1);
     FCB_ZestawKolumn = new QComboBox(FP_ZestawKolumn);
     FCB_ZestawKolumn->setObjectName(QStringLiteral("CB_ZestawKolumn"));
     zestaw->addWidget(FCB_ZestawKolumn, 1);
+    FSlB_ZestawKolumn = new TSlownikBtn(FP_ZestawKolumn);
+    FSlB_ZestawKolumn->setObjectName(QStringLiteral("SlB_ZestawKolumn"));
+    FSlB_ZestawKolumn->OnDictionaryBtnClick = [this](QObject*) { NazwyZestawow(); };
+    zestaw->addWidget(FSlB_ZestawKolumn);
     FP_ZestawKolumn->hide();
     layout->addWidget(FP_ZestawKolumn);
     auto* dol = new QHBoxLayout;
@@ -94,15 +133,135 @@ TfQueryFieldsWnd::TfQueryFieldsWnd(QWidget* parent) : TXPForm(parent)
     dol->addStretch();
     dol->addWidget(ok);
     dol->addWidget(anuluj);
-    dol->addWidget(new QPushButton(QStringLiteral("Pomoc"), this));
+    auto* pomoc = new QPushButton(QStringLiteral("Pomoc"), this);
+    pomoc->setObjectName(QStringLiteral("BBpomoc"));
+    dol->addWidget(pomoc);
     layout->addLayout(dol);
     connect(ok, &QPushButton::clicked, this, [this] { Zatwierdz(); });
     connect(anuluj, &QPushButton::clicked, this, &QDialog::reject);
     connect(FL_Used, &QListWidget::itemDoubleClicked, this, [this] { Usun(false); });
-    connect(FL_NotUsed, &QListWidget::itemDoubleClicked, this, [this] { PrzeniesZListy(false); });
+    connect(FL_NotUsed, &QListWidget::itemDoubleClicked, this, [this] { AUseSelected_L->trigger(); });
     connect(FTV_NotUsed, &QTreeWidget::itemDoubleClicked, this, [this] { PrzeniesZDrzewa(false); });
     connect(FCB_ZestawKolumn, &QComboBox::activated, this, [this](int index) { ZmienZestaw(index); });
+    UtworzMenu();
+    for (QAbstractItemView* view : std::initializer_list<QAbstractItemView*>{FL_Used, FL_NotUsed, FTV_NotUsed})
+        PrzyjmujPrzeciaganie(view);
     OdswiezLicznik();
+}
+
+void TfQueryFieldsWnd::UtworzMenu()
+{
+    FL_Used->setContextMenuPolicy(Qt::ActionsContextMenu);
+    FL_Used->addActions({ADeleteSelected, ADeleteAll, Separator(FL_Used), AmoveUp, AmoveDown});
+    FL_NotUsed->setContextMenuPolicy(Qt::ActionsContextMenu);
+    FL_NotUsed->addActions({AUseSelected_L, AUseAll_L});
+    FTV_NotUsed->setContextMenuPolicy(Qt::ActionsContextMenu);
+    FTV_NotUsed->addActions({AUseSelected, AUseAll});
+}
+
+// The views take the drags themselves: a drag knows only the view it came from.
+void TfQueryFieldsWnd::PrzyjmujPrzeciaganie(QAbstractItemView* AView)
+{
+    AView->setDragDropMode(QAbstractItemView::NoDragDrop);
+    AView->viewport()->setAcceptDrops(true);
+    AView->viewport()->installEventFilter(this);
+}
+
+QMimeData* TfQueryFieldsWnd::DragData(QWidget* ASource)
+{
+    auto* data = new QMimeData;
+    data->setData(DragMime, QByteArray::number(quintptr(ASource)));
+    return data;
+}
+
+QAbstractItemView* TfQueryFieldsWnd::Widok(QObject* AViewport) const
+{
+    for (QAbstractItemView* view : std::initializer_list<QAbstractItemView*>{FL_Used, FL_NotUsed, FTV_NotUsed})
+        if (view->viewport() == AViewport)
+            return view;
+    return nullptr;
+}
+
+bool TfQueryFieldsWnd::eventFilter(QObject* watched, QEvent* event)
+{
+    QAbstractItemView* view = Widok(watched);
+    if (view == nullptr)
+        return TXPForm::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::MouseButtonPress: {
+        const auto* press = static_cast<QMouseEvent*>(event);
+        FNaciskany = press->button() == Qt::LeftButton ? view : nullptr;
+        FPunktNacisniecia = press->position().toPoint();
+        if (view == FL_Used) {
+            QListWidgetItem* item = FL_Used->itemAt(FPunktNacisniecia);
+            StartIndex = item != nullptr ? FL_Used->row(item) : FL_Used->currentRow();
+        }
+        return false;
+    }
+    case QEvent::MouseMove: {
+        const auto* move = static_cast<QMouseEvent*>(event);
+        if (FNaciskany != view || !(move->buttons() & Qt::LeftButton)
+            || (move->position().toPoint() - FPunktNacisniecia).manhattanLength() < QApplication::startDragDistance())
+            return false;
+        FNaciskany = nullptr;
+        auto* drag = new QDrag(view);
+        drag->setMimeData(DragData(view));
+        drag->exec(Qt::MoveAction);
+        return true;
+    }
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+    case QEvent::Drop: {
+        auto* drop = static_cast<QDropEvent*>(event);
+        const bool upuszczenie = event->type() == QEvent::Drop;
+        if (Upusc(view, DragSource(drop->mimeData()), drop->position().toPoint(), !upuszczenie))
+            drop->acceptProposedAction();
+        else
+            drop->ignore();
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+// The chosen list takes drags from everywhere; the tree and the available list from the chosen list and from
+// themselves, where a drop does nothing.
+bool TfQueryFieldsWnd::Upusc(QAbstractItemView* ACel, QWidget* AZrodlo, const QPoint& APunkt, bool ATylkoSprawdz)
+{
+    const bool przyjmuje = AZrodlo == FL_Used || AZrodlo == ACel
+                           || (ACel == FL_Used && (AZrodlo == FL_NotUsed || AZrodlo == FTV_NotUsed));
+    if (!przyjmuje || ATylkoSprawdz)
+        return przyjmuje;
+    if (ACel == FL_Used) {
+        if (AZrodlo == FL_Used)
+            PrzesunPrzeciagany(APunkt);
+        else if (AZrodlo == FTV_NotUsed)
+            AUseSelected->trigger();
+        else
+            AUseSelected_L->trigger();
+    } else if (AZrodlo == FL_Used) {
+        ADeleteSelected->trigger();
+    }
+    return true;
+}
+
+// The entry current at the drag's start goes to the entry under the point, or to the end below the last one.
+void TfQueryFieldsWnd::PrzesunPrzeciagany(const QPoint& APunkt)
+{
+    const QListWidgetItem* cel = FL_Used->itemAt(APunkt);
+    const QListWidgetItem* ostatni = FL_Used->count() > 0 ? FL_Used->item(FL_Used->count() - 1) : nullptr;
+    if (cel != nullptr)
+        StopIndex = FL_Used->row(cel);
+    else if (ostatni != nullptr && APunkt.y() > FL_Used->visualItemRect(ostatni).bottom())
+        StopIndex = FL_Used->count() - 1;
+    else
+        return;
+    if (StartIndex < 0 || StartIndex >= FL_Used->count() || StartIndex == StopIndex)
+        return;
+    FL_Used->insertItem(StopIndex, FL_Used->takeItem(StartIndex));
+    FL_Used->clearSelection();
+    FL_Used->setCurrentRow(StopIndex);
 }
 
 TfQueryFieldsWnd::~TfQueryFieldsWnd() = default;
@@ -117,6 +276,8 @@ void TfQueryFieldsWnd::UtworzAkcje()
     };
     AUseSelected = akcja(QStringLiteral("AUseSelected"), QStringLiteral("Przenieś"));
     AUseAll = akcja(QStringLiteral("AUseAll"), QStringLiteral("Przenieś wszystkie"));
+    AUseSelected_L = akcja(QStringLiteral("AUseSelected_L"), QStringLiteral("Przenieś"));
+    AUseAll_L = akcja(QStringLiteral("AUseAll_L"), QStringLiteral("Przenieś wszystkie"));
     ADeleteSelected = akcja(QStringLiteral("ADeleteSelected"), QStringLiteral("Przenieś"));
     ADeleteAll = akcja(QStringLiteral("ADeleteAll"), QStringLiteral("Przenieś wszystkie"));
     AmoveUp = akcja(QStringLiteral("AmoveUp"), QStringLiteral("Przesuń do góry"));
@@ -124,6 +285,7 @@ void TfQueryFieldsWnd::UtworzAkcje()
     A_ChangeNotUseView = akcja(QStringLiteral("A_ChangeNotUseView"), QStringLiteral("Zmień widok \"Kolumny dostępne\""));
     const std::pair<QAction*, QStyle::StandardPixmap> ikony[] = {
         {AUseSelected, QStyle::SP_ArrowLeft},        {AUseAll, QStyle::SP_MediaSeekBackward},
+        {AUseSelected_L, QStyle::SP_ArrowLeft},      {AUseAll_L, QStyle::SP_MediaSeekBackward},
         {ADeleteSelected, QStyle::SP_ArrowRight},    {ADeleteAll, QStyle::SP_MediaSeekForward},
         {AmoveUp, QStyle::SP_ArrowUp},               {AmoveDown, QStyle::SP_ArrowDown},
         {A_ChangeNotUseView, QStyle::SP_FileDialogListView}};
@@ -131,8 +293,9 @@ void TfQueryFieldsWnd::UtworzAkcje()
         action->setIcon(style()->standardIcon(icon));
     connect(AUseSelected, &QAction::triggered, this,
             [this] { FTV_NotUsed->isVisible() || FL_NotUsed->isHidden() ? PrzeniesZDrzewa(false) : PrzeniesZListy(false); });
-    connect(AUseAll, &QAction::triggered, this,
-            [this] { FL_NotUsed->isHidden() ? PrzeniesZDrzewa(true) : PrzeniesZListy(true); });
+    connect(AUseAll, &QAction::triggered, this, [this] { PrzeniesZDrzewa(true); });
+    connect(AUseSelected_L, &QAction::triggered, this, [this] { PrzeniesZListy(false); });
+    connect(AUseAll_L, &QAction::triggered, this, [this] { PrzeniesZListy(true); });
     connect(ADeleteSelected, &QAction::triggered, this, [this] { Usun(false); });
     connect(ADeleteAll, &QAction::triggered, this, [this] { Usun(true); });
     connect(AmoveUp, &QAction::triggered, this, [this] { Przesun(-1); });
@@ -168,12 +331,42 @@ void TfQueryFieldsWnd::PrepareZestawKolumn2(bool AEnabled, int ANr, const QStrin
         FActualColZestNr = 1;
         FColZestNames = QStringLiteral("Standardowy");
     }
+    OdswiezZestawy();
+}
+
+void TfQueryFieldsWnd::OdswiezZestawy()
+{
     FCB_ZestawKolumn->clear();
     for (int n = 1; n <= TColumnSets::IloscZestawow; ++n)
         FCB_ZestawKolumn->addItem(ColumnSetName(GetNazwaPola(FColZestNames, n), n));
     FCB_ZestawKolumn->setCurrentIndex(FActualColZestNr >= 1 && FActualColZestNr <= TColumnSets::IloscZestawow
                                           ? FActualColZestNr - 1
                                           : 0);
+}
+
+void TfQueryFieldsWnd::NazwyZestawow()
+{
+    TfSelectedColumnsNames okno(this);
+    okno.SetSelectedColumnsNames(FColZestNames);
+    if (okno.exec() != mrOk)
+        return;
+    FColZestNames = okno.GetSelectedColumnsNames();
+    OdswiezZestawy();
+}
+
+void TfQueryFieldsWnd::PrepareZestawKolumn(bool AEnabled, int ANr, const TZestawy& AZestawy, const QString& ANazwy)
+{
+    FColZestN = AZestawy;
+    PrepareZestawKolumn2(AEnabled, ANr, FColZest, ANazwy);
+}
+
+void TfQueryFieldsWnd::StoreZestawKolumn(int& ANr, TZestawy& AZestawy, QString& ANazwy) const
+{
+    if (!FEnabledColZestNames)
+        return;
+    ANr = FActualColZestNr;
+    AZestawy = FColZestN;
+    ANazwy = FColZestNames;
 }
 
 void TfQueryFieldsWnd::StoreZestawKolumn2(int& ANr, QString& AZestawy, QString& ANazwy) const
@@ -196,14 +389,18 @@ void TfQueryFieldsWnd::DodajDoDostepnych(TJcolumn* AColumn)
 {
     auto* item = new QListWidgetItem(AColumn->Label, FL_NotUsed);
     item->setData(RolaKolumny, QVariant::fromValue(reinterpret_cast<quintptr>(AColumn)));
-    const QList<QTreeWidgetItem*> found = FTV_NotUsed->findItems(AColumn->Table, Qt::MatchExactly);
-    QTreeWidgetItem* table = found.isEmpty() ? new QTreeWidgetItem(FTV_NotUsed, {AColumn->Table}) : found.front();
+    if (FTrybPol)
+        return;
+    const QList<QTreeWidgetItem*> found = FTV_NotUsed->findItems(AColumn->TableName, Qt::MatchExactly);
+    QTreeWidgetItem* table = found.isEmpty() ? new QTreeWidgetItem(FTV_NotUsed, {AColumn->TableName}) : found.front();
     auto* node = new QTreeWidgetItem(table, {AColumn->Label});
     node->setData(0, RolaKolumny, QVariant::fromValue(reinterpret_cast<quintptr>(AColumn)));
+    AColumn->TreeNode = node;
 }
 
 void TfQueryFieldsWnd::Wypelnij(const TKrDBGrid* AGrid, bool AAddRequired)
 {
+    FTrybPol = false;
     FL_Used->clear();
     FL_NotUsed->clear();
     FTV_NotUsed->clear();
@@ -213,16 +410,18 @@ void TfQueryFieldsWnd::Wypelnij(const TKrDBGrid* AGrid, bool AAddRequired)
     const QStringList tableList = tables.split(u';', Qt::SkipEmptyParts);
     for (const QString& entry : all.split(u';', Qt::SkipEmptyParts)) {
         auto column = std::make_unique<TJcolumn>();
-        column->Name = entry.section(u'>', 0, 0);
+        column->FullColumnName = entry.section(u'>', 0, 0);
         column->Label = entry.section(u'>', 1);
-        const QString prefix = column->Name.section(u'.', 0, 0);
+        const QString prefix = column->FullColumnName.section(u'.', 0, 0);
         for (const QString& table : tableList)
-            if (table.section(u':', 2, 2).compare(prefix, Qt::CaseInsensitive) == 0)
-                column->Table = table.section(u':', 1, 1);
-        column->Required = AAddRequired && WndJoinMaker->AlwaysDisplay(column->Name);
+            if (table.section(u':', 2, 2).compare(prefix, Qt::CaseInsensitive) == 0) {
+                column->TableName = table.section(u':', 1, 1);
+                break;
+            }
+        column->Required = AAddRequired && WndJoinMaker->AlwaysDisplay(column->FullColumnName);
         const bool chosen = column->Required || FSelectedColumns == QStringLiteral("*")
-            || (FSelectedColumns == QStringLiteral("&") && WndJoinMaker->ColumnInMasterTable(column->Name))
-            || Global::JestPoleNaLiscie(column->Name, FSelectedColumns);
+            || (FSelectedColumns == QStringLiteral("&") && WndJoinMaker->ColumnInMasterTable(column->FullColumnName))
+            || Global::JestPoleNaLiscie(column->FullColumnName, FSelectedColumns);
         if (chosen)
             DodajDoWybranych(column.get());
         else
@@ -308,14 +507,12 @@ void TfQueryFieldsWnd::PrzeniesZDrzewa(bool AWszystkie)
         moved << node;
     }
     for (QTreeWidgetItem* node : moved) {
-        const TJcolumn* column = Kolumna(node);
+        TJcolumn* column = Kolumna(node);
         for (int i = FL_NotUsed->count() - 1; i >= 0; --i)
             if (Kolumna(FL_NotUsed->item(i)) == column)
                 delete FL_NotUsed->takeItem(i);
-        QTreeWidgetItem* table = node->parent();
+        column->TreeNode = nullptr;
         delete node;
-        if (table != nullptr && table->childCount() == 0)
-            delete table;
     }
     OdswiezLicznik();
 }
@@ -326,25 +523,19 @@ void TfQueryFieldsWnd::PrzeniesZListy(bool AWszystkie)
     for (int i = 0; i < FL_NotUsed->count(); ++i)
         if (AWszystkie || FL_NotUsed->item(i)->isSelected())
             items << FL_NotUsed->item(i);
-    QList<const TJcolumn*> moved;
+    QList<TJcolumn*> moved;
     for (QListWidgetItem* item : items) {
         if (PrzekroczonyLimit())
             break;
         DodajDoWybranych(Kolumna(item));
         moved << Kolumna(item);
     }
-    for (const TJcolumn* column : moved) {
+    for (TJcolumn* column : moved) {
         for (int i = FL_NotUsed->count() - 1; i >= 0; --i)
             if (Kolumna(FL_NotUsed->item(i)) == column)
                 delete FL_NotUsed->takeItem(i);
-        for (int t = FTV_NotUsed->topLevelItemCount() - 1; t >= 0; --t) {
-            QTreeWidgetItem* table = FTV_NotUsed->topLevelItem(t);
-            for (int c = table->childCount() - 1; c >= 0; --c)
-                if (Kolumna(table->child(c)) == column)
-                    delete table->takeChild(c);
-            if (table->childCount() == 0)
-                delete FTV_NotUsed->takeTopLevelItem(t);
-        }
+        delete column->TreeNode;
+        column->TreeNode = nullptr;
     }
     OdswiezLicznik();
 }
@@ -383,7 +574,7 @@ QString TfQueryFieldsWnd::WybraneKolumny() const
 {
     QStringList names;
     for (int i = 0; i < FL_Used->count(); ++i)
-        names << Kolumna(FL_Used->item(i))->Name;
+        names << Kolumna(FL_Used->item(i))->FullColumnName;
     return names.join(u';');
 }
 
@@ -403,6 +594,45 @@ void TfQueryFieldsWnd::Zatwierdz()
         return;
     }
     accept();
+}
+
+void TfQueryFieldsWnd::WypelnijPola()
+{
+    FTrybPol = true;
+    FL_Used->clear();
+    FL_NotUsed->clear();
+    FTV_NotUsed->clear();
+    FColumns.clear();
+    const TDataSet* dataSet = FDataSource != nullptr ? FDataSource->DataSet() : nullptr;
+    if (dataSet == nullptr) {
+        OdswiezLicznik();
+        return;
+    }
+    const auto kolumna = [this](const TField* field) {
+        auto column = std::make_unique<TJcolumn>();
+        column->FullColumnName = field->FieldName();
+        column->Label = field->DisplayLabel();
+        FColumns.push_back(std::move(column));
+        return FColumns.back().get();
+    };
+    for (int i = 0; i < dataSet->FieldCount(); ++i) {
+        const TField* field = dataSet->Fields().Fields(i);
+        if (field->Visible() && !Global::JestPoleNaLiscie(field->FieldName(), FSelectedFields))
+            DodajDoDostepnych(kolumna(field));
+    }
+    for (const QString& name : FSelectedFields.split(u';', Qt::SkipEmptyParts))
+        if (const TField* field = dataSet->FindField(name))
+            DodajDoWybranych(kolumna(field));
+    OdswiezLicznik();
+}
+
+bool TfQueryFieldsWnd::Run()
+{
+    WypelnijPola();
+    if (ShowModal() != QDialog::Accepted)
+        return false;
+    FSelectedFields = WybraneKolumny();
+    return true;
 }
 
 bool TfQueryFieldsWnd::RunColumnsJoin(const TKrDBGrid* AGrid, bool AAddRequired, bool AShow)

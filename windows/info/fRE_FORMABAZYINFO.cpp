@@ -8,6 +8,7 @@
 #include "windows/grids/vhCxGridWindowMenager.h"
 #include "windows/info/CechyZarzadca.h"
 #include "windows/info/QueryFieldsWnd.h"
+#include "windows/info/SelectedColumnsNames.h"
 #include "windows/info/propSaverFBPInfo.h"
 
 #include <QAction>
@@ -85,6 +86,7 @@ void TfRE_FORMABAZYINFO::UtworzAkcjeInfo()
     AW_DodInfo->setToolTip(AW_DodInfo->text());
     AW_NazwyUstawien = akcja(QStringLiteral("AW_NazwyUstawien"), QStringLiteral("Definiuj nazwy ustawien"));
     AW_NazwyUstawien->setToolTip(AW_NazwyUstawien->text());
+    connect(AW_NazwyUstawien, &QAction::triggered, this, [this] { NazwyUstawien(); });
     for (int n = 1; n <= TColumnSets::IloscZestawow; ++n) {
         QAction* action = akcja(QStringLiteral("AW_Ustawienia%1").arg(n), ColumnSetName(QString(), n));
         action->setCheckable(true);
@@ -389,4 +391,14 @@ void TfRE_FORMABAZYINFO::KolumnyDisp()
         FSets.SelectedColumns = old;
     }
     WybierzZestawKolumn(FSets.NrUstawien);
+}
+
+void TfRE_FORMABAZYINFO::NazwyUstawien()
+{
+    TfSelectedColumnsNames okno(this);
+    okno.SetSelectedColumnsNames(FSets.SelectedColumnsNames);
+    if (okno.exec() != mrOk)
+        return;
+    FSets.SelectedColumnsNames = okno.GetSelectedColumnsNames();
+    UpdateColumnSetCaptions();
 }

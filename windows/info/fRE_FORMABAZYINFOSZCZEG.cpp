@@ -6,6 +6,7 @@
 #include "foundation/forms/WindowRights.h"
 #include "foundation/toolbox/GlobalSystem.h"
 #include "platform/data/DataSource.h"
+#include "platform/data/Params.h"
 #include "windows/info/DBfieldsInfo.h"
 #include "windows/info/QueryFieldsWnd.h"
 
@@ -134,11 +135,16 @@ void TfRE_FORMABAZYINFOSZCZEG::TdetailsTimer()
         return;
     try {
         FQDetails->Close();
-        if (FQDetails->Params().Count() > 0) {
+        // The repeated conditions take the main query's values; the row id goes into its own parameter.
+        FQDetails->Params().AssignValues(QueryMain()->Params());
+        TParam* id = FQDetails->Params().FindParam(QueryMain()->IdColumns());
+        if (id == nullptr && FQDetails->Params().Count() > 0)
+            id = &FQDetails->Params().Items(0);
+        if (id != nullptr) {
             if (fID64)
-                FQDetails->Params().Items(0).SetValue(QVariant::fromValue(GetDetailsId64()));
+                id->SetValue(QVariant::fromValue(GetDetailsId64()));
             else
-                FQDetails->Params().Items(0).SetAsInteger(GetDetailsId());
+                id->SetAsInteger(GetDetailsId());
         }
         Global::TKlepsydraScope klepsydra;
         if (!FQDetails->SqlSelect().isEmpty() && !FQDetails->SqlFrom().isEmpty()) {

@@ -1,5 +1,6 @@
 #include "windows/lists/oBankiFirmy.h"
 
+#include "controls/buttons/vhMenuPanel.h"
 #include "database/vhGlobals.h"
 #include "database/vhQuery.h"
 #include "database/vhTransaction.h"
@@ -15,6 +16,8 @@ void TfBankiFirmy::FormCreate()
 {
     setWindowTitle(QStringLiteral("Banki firmy"));
     WylaczEdycje(true, true);
+    if (auto* find = P_przyciski()->findChild<TvhMenuPanel*>(QStringLiteral("P_find")))
+        find->SetMenuOrderSet(true);
 }
 
 void TfBankiFirmy::Mcreate(bool Dictionary)
@@ -38,4 +41,5 @@ void TfBankiFirmy::Mcreate(bool Dictionary)
     main.SetTransaction(GlobalFirmaTransaction);
     main.vhOpen(QString());
     RefreshGrid();
+    PlikDoDruku = &main;
 }

@@ -1,26 +1,26 @@
 #pragma once
 
-#include "windows/browse/fRE_formaBazyProsta.h"
 #include "windows/edit/DmEdycjaV2.h"
 #include "windows/edit/formaEDYCJA.h"
+#include "windows/info/fRE_FORMABAZYINFOSZCZEG.h"
 
 #include <QString>
 #include <cstdint>
 #include <memory>
 
 class QCheckBox;
-class QComboBox;
 class QLabel;
 class QMenu;
 class TDBEdit;
 class TDataSource;
+class TvhComboBox;
 class TQWARUNKI_PRESELEKCJI_ZEST;
 
 // The statement whose conditions the list window shows; emptied at the end of the program.
 extern QString PreselekcjaZestawienie;
 
-// The stored preselection conditions of one statement.
-class TFWarunkiPreselekcjiZestawienia : public TfRE_formaBazyProsta {
+// The stored preselection conditions of one statement, with the chosen row's details.
+class TFWarunkiPreselekcjiZestawienia : public TfRE_FORMABAZYINFOSZCZEG {
     Q_OBJECT
 
 public:
@@ -76,8 +76,8 @@ public:
     explicit TFSaveAsEd(QWidget* AOwner = nullptr);
 
     QLabel* lCaption = nullptr;
-    // Each item's data is the condition's id.
-    QComboBox* CB_Nazwa = nullptr;
+    // Each item's integer key is the condition's id.
+    TvhComboBox* CB_Nazwa = nullptr;
 };
 
 // The list of the statement's conditions, modally.

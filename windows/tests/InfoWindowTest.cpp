@@ -5,6 +5,7 @@
 #include "windows/info/fRE_FORMABAZYINFOSZCZEG.h"
 #include "windows/info/propSaverFBPInfo.h"
 
+#include "controls/buttons/vhTreeView.h"
 #include "controls/grids/KrDBGrid.h"
 #include "database/DefFields.h"
 #include "database/joinMaker.h"
@@ -14,6 +15,7 @@
 #include "foundation/forms/WindowRights.h"
 #include "foundation/toolbox/GlobalSeparatedLists.h"
 #include "platform/data/DataSource.h"
+#include "platform/data/Params.h"
 #include "platform/data/StdFields.h"
 #include "windows/tests/WindowsTestSupport.h"
 
@@ -566,7 +568,52 @@ private:
     TvhTransaction& FTransaction;
 };
 
+// The program condition with a bound value comes before the join tree, so its parameter is the details
+// query's first one.
+class TUliceOdCeny : public TfRE_FORMABAZYINFOSZCZEG {
+public:
+    TUliceOdCeny(TvhTransaction& transaction, const QString& katalog) : FTransaction(transaction)
+    {
+        SetWindowId(7791);
+        SetUserId(5);
+        SetStoreDirectory(katalog);
+        SetSzczegColumns(QStringLiteral("U.NAZWA;U.CENA"));
+    }
+
+    void Mcreate(bool Dictionary) override
+    {
+        TfRE_FORMABAZYINFOSZCZEG::Mcreate(Dictionary);
+        QueryMain()->SetPrimaryTableName(QStringLiteral("IULICA"));
+        QueryMain()->SetIdColumns(QStringLiteral("ID_ULICA"));
+        QueryMain()->SetSqlWhereProg(QStringLiteral("U.CENA > :OD_CENY"));
+        QueryMain()->SetTransaction(&FTransaction);
+        SetSelectedColumns(QStringLiteral("U.ID_ULICA;U.NAZWA"));
+        SetJoinTable(Drzewo());
+        QueryMain()->Params().ParamByName(QStringLiteral("OD_CENY")).SetAsInteger(5);
+        QueryMain()->vhOpen(QString());
+        RefreshGrid();
+    }
+
+private:
+    TvhTransaction& FTransaction;
+};
+
 } // namespace
+
+TEST_F(InfoWindowTest, DetailsBindTheRowIdByNameAndTheConditionsValues)
+{
+    TUliceOdCeny okno(FTr, FKatalog.path());
+    okno.Mcreate(false);
+    okno.show();
+    ASSERT_EQ(okno.QDetails()->Params().Items(0).Name(), QStringLiteral("OD_CENY"));
+    okno.AW_SzczLewa->trigger();
+    okno.DBGrid()->setFocus();
+    QTest::keyClick(okno.DBGrid(), Qt::Key_Down);
+    okno.TdetailsTimer();
+    ASSERT_TRUE(okno.QDetails()->Active());
+    ASSERT_EQ(okno.DBFI_details()->Values().size(), 2);
+    EXPECT_EQ(okno.DBFI_details()->Values().at(0)->text(), QStringLiteral("Grodzka"));
+}
 
 TEST_F(InfoWindowTest, DetailsFollowTheRowOnceAfterTheMoves)
 {
