@@ -21,12 +21,13 @@ public:
     virtual void ZwolnijZapytania() = 0;
 };
 
-// An object that follows a list window: told when its caption changes and when it goes.
+// An object that follows a list window: told when its caption changes, when it is activated and when it goes.
 class IWndControlObject {
 public:
     virtual ~IWndControlObject() = default;
     virtual void ZmianaTytulu(QWidget* AWindow, const QString& ATytul) = 0;
     virtual void Zniszczenie(QWidget* AWindow) = 0;
+    virtual void Aktywacja(QWidget*) {}
 };
 
 // What a list window reaches of the subsystems above it: printing, print definitions, menu

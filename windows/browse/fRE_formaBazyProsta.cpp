@@ -236,16 +236,16 @@ void TfRE_formaBazyProsta::UtworzMenu()
         const struct {
             QString caption;
             int tag;
-            QString nameOkno;
-        } groups[] = {{QStringLiteral("Podstawowe"), 12, QStringLiteral("MMI_GrupaPodstawowe")},
-                      {QStringLiteral("Dodatkowe"), 13, QStringLiteral("MMI_GrupaDodatkowe")},
-                      {QStringLiteral("Organizacja danych"), 14, QStringLiteral("MMI_GrupaOrganizacjaDanych")}};
+            QString name;
+        } groups[] = {{QStringLiteral("Podstawowe"), 12, QStringLiteral("GrupaPodstawowe")},
+                      {QStringLiteral("Dodatkowe"), 13, QStringLiteral("GrupaDodatkowe")},
+                      {QStringLiteral("Organizacja danych"), 14, QStringLiteral("GrupaOrganizacjaDanych")}};
         for (const auto& g : groups) {
             QAction* group = menu->addAction(g.caption);
-            group->setData(g.tag);
+            group->setProperty("Tag", g.tag);
             group->setVisible(false);
-            if (!withService)
-                group->setObjectName(g.nameOkno);
+            group->setEnabled(false);
+            group->setObjectName((withService ? QStringLiteral("MI_") : QStringLiteral("MMI_")) + g.name);
         }
         menu->addActions({AS_Refresh, AS_Sort, AS_UstalFiltr, AS_FiltrAktywny, AS_FiltrColActive, AS_Zlicz});
         QMenu* marks = menu->addMenu(QStringLiteral("Zaznaczanie"));
@@ -257,7 +257,7 @@ void TfRE_formaBazyProsta::UtworzMenu()
         });
         menu->addSeparator();
         QMenu* view = menu->addMenu(QStringLiteral("Widok"));
-        view->menuAction()->setData(15);
+        view->menuAction()->setProperty("Tag", 15);
         view->addActions({AW_IkonyVisible, AW_PasekStanu, AW_PokazPodsumowanie});
         view->addSeparator();
         view->addAction(AW_ShowNaMaksa);
@@ -869,6 +869,8 @@ void TfRE_formaBazyProsta::FormActivate()
 {
     TfRE_formaPozycjaRozmiary::FormActivate();
     FAkcjeWstrzymane = false;
+    if (FWndControlObject != nullptr)
+        FWndControlObject->Aktywacja(this);
     if (!FKorektaKomp) {
         // One layout pass of the grid's panel once the window is on screen.
         FKorektaKomp = true;
