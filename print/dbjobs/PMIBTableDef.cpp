@@ -3,6 +3,7 @@
 #include "database/vhGlobals.h"
 #include "database/vhQuery.h"
 #include "print/engine/objects/PrintMultiTextObject.h"
+#include "print/engine/objects/PrintObject.h"
 #include "print/engine/settings/PrintParam.h"
 #include "print/tables/PrintParamTable.h"
 #include "print/tables/PrintTable.h"
@@ -36,10 +37,11 @@ void TPMIBFiltrTableDef::DefinePrint()
     SetPrintQuery(QueryMain());
     CreatePrintTable(7);
     PrintTable()->SetSummation(stEveryPage);
-    for (TPrintObjectParam* param : {PrintTable()->PrintParam(), PrintTable()->PrintParamSet()})
+    for (TPrintObjectParam* param : {PrintTable()->PrintParam(), static_cast<TPrintObjectParam*>(PrintTable()->PrintParamSet())}) {
         param->SetPrintParamOnWindow(ppwMain);
-    PrintTable()->SetDrawtLineOnTop(false);
-    PrintTable()->SetDrawtCaptionOnTop(false);
+        param->SetDrawtLineOnTop(false);
+        param->SetDrawtCaptionOnTop(false);
+    }
     PrintTable()->AddLpColumn();
     QString order = QStringLiteral("LP");
     const TFields& fields = QueryMain()->Fields();

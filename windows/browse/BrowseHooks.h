@@ -34,8 +34,6 @@ public:
 // editing and the main window's menu bar. A hook left empty means the program has no such service: the
 // action does nothing.
 struct TBrowseHooks {
-    // The print menu of the list ("Drukuj").
-    std::function<void(TfRE_formaBazyProsta*)> Drukuj;
     // Defined prints and the definition of automatic form printing after add, edit and delete.
     std::function<void(TfRE_formaBazyProsta*)> DrukDef;
     std::function<void(TfRE_formaBazyProsta*)> DefineWydrDefF3F5F8;

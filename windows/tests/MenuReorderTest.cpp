@@ -194,8 +194,9 @@ TEST_F(MenuReorderTest, TheOldStyleHoldsOnlyWithoutADefinitionAndNeverForAdminis
         list.FormActivate();
         EXPECT_EQ(list.PM_main()->actions().contains(list.Faktura), c.oldStyle);
         EXPECT_EQ(list.Ukryta->isVisible(), c.oldStyle);
-        if (c.oldStyle)
+        if (c.oldStyle) {
             EXPECT_FALSE(Item(list.PM_main(), QStringLiteral("MI_GrupaPodstawowe"))->isVisible());
+        }
         // "Edycja menu" is there for administrators of a window that offers an editor.
         EXPECT_EQ(list.AW_EdycjaMenu->isVisible(), c.admin);
         if (c.admin) {
