@@ -37,7 +37,8 @@ void TPMIBFiltrTableDef::DefinePrint()
     SetPrintQuery(QueryMain());
     CreatePrintTable(7);
     PrintTable()->SetSummation(stEveryPage);
-    for (TPrintObjectParam* param : {PrintTable()->PrintParam(), static_cast<TPrintObjectParam*>(PrintTable()->PrintParamSet())}) {
+    TPrintObjectParam* const tableParams[] = {PrintTable()->PrintParam(), PrintTable()->PrintParamSet()};
+    for (TPrintObjectParam* param : tableParams) {
         param->SetPrintParamOnWindow(ppwMain);
         param->SetDrawtLineOnTop(false);
         param->SetDrawtCaptionOnTop(false);
