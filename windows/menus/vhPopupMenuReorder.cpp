@@ -63,7 +63,15 @@ QMenu* GroupMenu(QAction* AGroup, QMenu* AParent)
     return AGroup->menu();
 }
 
-// Items tagged 2 ... 8 move, in their order, under the group items tagged 12 ... 18; items tagged 100 hide.
+void HideEmptyGroups(QMenu* AMenu)
+{
+    for (QAction* item : AMenu->actions())
+        if (IsGroup(item) && SubItems(item).isEmpty())
+            item->setVisible(false);
+}
+
+// Items tagged 2 ... 8 move, in their order, under the group items tagged 12 ... 18; items tagged 100 hide,
+// and so do groups that got no items, also when no definition is applied afterwards.
 void GroupItems(QMenu* AMenu)
 {
     for (int32_t i = 0; i < GroupCount; ++i) {
@@ -87,13 +95,7 @@ void GroupItems(QMenu* AMenu)
     for (QAction* item : AMenu->actions())
         if (Tag(item) == TagHidden)
             item->setVisible(false);
-}
-
-void HideEmptyGroups(QMenu* AMenu)
-{
-    for (QAction* item : AMenu->actions())
-        if (IsGroup(item) && SubItems(item).isEmpty())
-            item->setVisible(false);
+    HideEmptyGroups(AMenu);
 }
 
 // Every top item with sub-items hands them up, right after itself; the group items then hide.

@@ -16,6 +16,7 @@
 #include <QPointer>
 #include <QScopeGuard>
 #include <gtest/gtest.h>
+#include <utility>
 
 namespace {
 
@@ -204,6 +205,26 @@ TEST_F(MenuReorderTest, TheOldStyleHoldsOnlyWithoutADefinitionAndNeverForAdminis
             EXPECT_EQ(list.Edycje, 1);
         }
     }
+}
+
+TEST_F(MenuReorderTest, WithoutADefinitionTheItemsStandInTheirGroupsAndAnEmptyGroupHides)
+{
+    TKonfig konfig;
+    FDb.FirmaFile.Execute(QStringLiteral("DELETE FROM POPUPMENUUZYT WHERE ID_GRUPAUZYT = 3;\n"));
+    konfig.SetAktUser(8);
+    TMiastaMenu list(FDb.FirmaTransaction);
+    list.Mcreate(false);
+    list.FormActivate();
+    for (const auto& [menu, prefix] : {std::pair{list.PM_main(), QStringLiteral("MI_")},
+                                       std::pair{list.MM_Okno(), QStringLiteral("MMI_")}}) {
+        SCOPED_TRACE(prefix.toStdString());
+        QAction* podstawowe = Item(menu, prefix + QStringLiteral("GrupaPodstawowe"));
+        ASSERT_NE(podstawowe->menu(), nullptr);
+        EXPECT_TRUE(podstawowe->menu()->actions().contains(list.Faktura));
+        EXPECT_TRUE(podstawowe->isVisible());
+        EXPECT_FALSE(Item(menu, prefix + QStringLiteral("GrupaOrganizacjaDanych"))->isVisible());
+    }
+    EXPECT_FALSE(list.Ukryta->isVisible());
 }
 
 // A series of plain list windows.
