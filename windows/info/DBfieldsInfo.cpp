@@ -277,8 +277,7 @@ void TDBfieldsInfo::UlozEtykiety()
         }
         zakres = std::max(zakres, y);
     }
-    const int right = std::max(ContentRight() + 5, viewport()->width());
-    FTresc->resize(right, zakres + 10);
+    FTresc->resize(ContentRight() + 5, zakres + 10);
     FSetLabelPositionInProgress = false;
 }
 

@@ -239,8 +239,8 @@ void TfRE_FORMABAZYINFOSZCZEG::FitDetails()
     // With both bars shown the rows cut off at the panel's edge; twice the last edge gives them room.
     const bool obaPaski = FDBFI_details->horizontalScrollBar()->isVisible()
                           && FDBFI_details->verticalScrollBar()->isVisible();
-    // The page control's own parts (tab bar and frame) around the details page.
-    const QSize obramowanie = FPC_dodinfo->size() - FTS_details->size();
+    // The page control's own parts (tab bar, frame, the strip under the details) around the details.
+    const QSize obramowanie = FPC_dodinfo->size() - FDBFI_details->size();
     const int uchwyt = SPmain()->handleWidth();
     if (AW_SzczDol->isChecked()) {
         const int tresc = obaPaski ? 2 * FDBFI_details->ContentBottom() : FDBFI_details->widget()->height();

@@ -100,8 +100,8 @@ public:
     void SetSqlWhereDefAnalForJoinTable(TJoinTable* aMasterJoinTable) override
     {
         ++Warunki;
-        aMasterJoinTable->SetTableWhereDefAnal(FilterDef().isEmpty() ? QString()
-                                                                      : QStringLiteral("U.ID_MIASTO = ") + FilterDef());
+        ASSERT_NE(aMasterJoinTable, nullptr);
+        fQueryMain->SetSqlWhereUser(FilterDef().isEmpty() ? QString() : QStringLiteral("U.ID_MIASTO = ") + FilterDef());
     }
     void GetNewFiltrDefAfterChangeContext() override
     {
@@ -198,6 +198,7 @@ TEST_F(InfoDetailsTest, TheRowReadAgainKeepsTheGridsHorizontalPosition)
     okno.resize(420, 420);
     okno.show();
     okno.AW_SzczDol->trigger();
+    okno.DBGrid()->SetColumnsStrAfterOpen(QStringLiteral("NAZWA:200;CENA:200;MIASTO:200;LUDNOSC:200;KRAJ:200"));
     QApplication::processEvents();
     int zapytania = 0;
     okno.QDetails()->BeforeOpen = [&zapytania](TDataSet*) { ++zapytania; };
