@@ -335,3 +335,20 @@ TEST_F(InfoDetailsTest, TheDetailsButtonPopsUpThePositionsMenu)
     EXPECT_TRUE(okno.PM_dodInfo()->actions().contains(okno.AW_DopasujSzczegoly));
     okno.PM_dodInfo()->hide();
 }
+
+TEST_F(InfoDetailsTest, AFilterOnAColumnTheListDoesNotShowJoinsItsTable)
+{
+    TUliceSzczeg okno(FTr, FKatalog.path());
+    okno.Mcreate(false);
+    okno.StoreSelectedColumns(QStringLiteral("U.ID_ULICA;U.NAZWA"), QString());
+    okno.WybierzZestawKolumn(1);
+    ASSERT_FALSE(okno.QueryMain()->SqlFrom().contains(QStringLiteral("DMIASTO")));
+    EXPECT_TRUE(okno.FiltrZgodnyZWidokiem(QStringLiteral("U.NAZWA;=;Grodzka}"), okno.QueryMain()));
+    EXPECT_TRUE(okno.QueryMain()->Active()) << "a filter on shown columns leaves the list as it is";
+    EXPECT_TRUE(okno.FiltrZgodnyZWidokiem(QStringLiteral("M.LUDNOSC;>;500}"), okno.QueryMain()));
+    EXPECT_TRUE(okno.QueryMain()->SqlFrom().contains(QStringLiteral("DMIASTO")));
+    okno.QueryMain()->SetSqlWhereFilter(QStringLiteral("M.LUDNOSC > 500"));
+    okno.QueryMain()->vhOpen(QString());
+    EXPECT_EQ(okno.QueryMain()->RecordCount(), 2);
+    EXPECT_EQ(okno.SelectedColumns(), QStringLiteral("U.ID_ULICA;U.NAZWA"));
+}
