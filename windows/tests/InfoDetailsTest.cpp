@@ -10,6 +10,8 @@
 #include "database/vhQuery.h"
 #include "database/vhTransaction.h"
 #include "foundation/forms/WindowRights.h"
+#include "foundation/toolbox/GlobalInterfaceProperties.h"
+#include "foundation/toolbox/GlobalSystem.h"
 #include "platform/data/DataSource.h"
 #include "windows/dialogs/CzytajCos.h"
 #include "windows/tests/WindowsTestSupport.h"
@@ -351,4 +353,28 @@ TEST_F(InfoDetailsTest, AFilterOnAColumnTheListDoesNotShowJoinsItsTable)
     okno.QueryMain()->vhOpen(QString());
     EXPECT_EQ(okno.QueryMain()->RecordCount(), 2);
     EXPECT_EQ(okno.SelectedColumns(), QStringLiteral("U.ID_ULICA;U.NAZWA"));
+}
+
+TEST_F(InfoDetailsTest, TheLookMessageReachesTheDetailsWithTheTablesColourAndFonts)
+{
+    auto previous = std::exchange(zg_InterfaceProp, TInterfaceProperties::CreateDefault());
+    zg_InterfaceProp->KolorTabel = 0x00E0FF;
+    zg_InterfaceProp->GridTitleFont.setPointSize(7);
+    zg_InterfaceProp->GridFont.setPointSize(12);
+    {
+        TUliceSzczeg okno(FTr, FKatalog.path());
+        okno.Mcreate(false);
+        okno.show();
+        okno.AW_SzczLewa->trigger();
+        okno.TdetailsTimer();
+        TDBfieldsInfo* panel = okno.DBFI_details();
+        ASSERT_FALSE(panel->Labels().isEmpty());
+        EXPECT_EQ(panel->Labels().front()->font().pointSize(), 7);
+        EXPECT_EQ(panel->Values().front()->font().pointSize(), 12);
+        EXPECT_GT(panel->Labels().front()->y(), panel->Values().front()->y()) << "the smaller caption sits lower";
+        QEvent wyglad(TfRE_formaPODSTAWA::WMRefreshGridLookType);
+        QCoreApplication::sendEvent(&okno, &wyglad);
+        EXPECT_EQ(panel->palette().color(QPalette::Base), Global::ColorToQColor(0x00E0FF));
+    }
+    zg_InterfaceProp = std::move(previous);
 }
