@@ -23,6 +23,7 @@
 #include <QMenu>
 #include <QResizeEvent>
 #include <QSplitter>
+#include <QStyle>
 
 TfRE_FORMABAZYINFO::TfRE_FORMABAZYINFO(QWidget* AOwner) : TfRE_formaBazyProsta(AOwner)
 {
@@ -55,8 +56,8 @@ TfRE_FORMABAZYINFO::TfRE_FORMABAZYINFO(QWidget* AOwner) : TfRE_formaBazyProsta(A
         przycisk->setToolButtonStyle(Qt::ToolButtonIconOnly);
         przycisk->setText(QStringLiteral(" "));
         przycisk->SetMenuOrder(2);
-        przycisk->move(40, 0);
         FSB_DodInfo1 = przycisk;
+        zamknij->installEventFilter(this);
         connect(AW_DodInfo, &QAction::changed, przycisk, [przycisk, this] { przycisk->setVisible(AW_DodInfo->isVisible()); });
     }
 }
@@ -196,6 +197,7 @@ void TfRE_FORMABAZYINFO::UtworzAkcjeInfo()
     connect(AW_KolumnyDisp, &QAction::triggered, this, [this] { KolumnyDisp(); });
     AW_DodInfo = akcja(QStringLiteral("AW_DodInfo"), QStringLiteral("Wyświetlanie szczegółów"));
     AW_DodInfo->setToolTip(AW_DodInfo->text());
+    AW_DodInfo->setIcon(style()->standardIcon(QStyle::SP_FileDialogInfoView));
     AW_NazwyUstawien = akcja(QStringLiteral("AW_NazwyUstawien"), QStringLiteral("Definiuj nazwy ustawien"));
     AW_NazwyUstawien->setToolTip(AW_NazwyUstawien->text());
     AS_FiltrDefOddzial = akcja(QStringLiteral("AS_FiltrDefOddzial"), QStringLiteral("Pokaż dla słowników"));
@@ -346,6 +348,15 @@ void TfRE_FORMABAZYINFO::RememberBrowseSize()
         fBrowseBufSize = 0;
         break;
     }
+}
+
+bool TfRE_FORMABAZYINFO::eventFilter(QObject* watched, QEvent* event)
+{
+    const bool handled = TfRE_formaBazyProsta::eventFilter(watched, event);
+    // The button stands just left of the close button, which keeps to the group's right edge.
+    if (FSB_DodInfo1 != nullptr && watched == FSB_DodInfo1->parentWidget() && event->type() == QEvent::Resize)
+        FSB_DodInfo1->move(FSB_DodInfo1->parentWidget()->width() - 2 * FSB_DodInfo1->width() - 2, 0);
+    return handled;
 }
 
 bool TfRE_FORMABAZYINFO::Zadokowane() const

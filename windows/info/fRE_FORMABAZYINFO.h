@@ -99,6 +99,7 @@ protected:
     void RebuildWithBranchFilter(bool AReopen);
     void resizeEvent(QResizeEvent* event) override;
     bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     // Gives the grid panel the size along the orientation, the information panel the rest.
     void UstawRozmiarBrowse(Qt::Orientation AOrientation, int ASize);
 
