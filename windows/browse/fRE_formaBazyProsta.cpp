@@ -514,6 +514,7 @@ void TfRE_formaBazyProsta::Mcreate(bool Dictionary)
     // A list that may be sorted opens unsorted when its remembered order fails; it never reads a cache.
     FQueryMain->SetCheckSortOnOpen(AS_Sort->isEnabled());
     FQueryMain->IgnoreCache();
+    PlikDoDruku = QueryMain();
     LoadWindowSettings();
     const int typ = GetTypPodsumowania();
     AW_PokazPodsumowanie->setEnabled(typ == 1);

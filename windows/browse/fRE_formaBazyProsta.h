@@ -140,6 +140,8 @@ public:
     virtual bool AkceptujKolumne(QObject* Sender, const QString& FieldName);
     // The caller's variable holding this window, cleared when the window goes while it still holds it.
     TfRE_formaBazyProsta** POknoMDI = nullptr;
+    // The query that printing uses; the main query from Mcreate on.
+    TvhQuery* PlikDoDruku = nullptr;
     // Told of caption changes and of the window's end; not owned.
     IWndControlObject* FWndControlObject = nullptr;
     // The menu reordering per user group: off in the base.

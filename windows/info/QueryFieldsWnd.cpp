@@ -1,12 +1,22 @@
 #include "windows/info/QueryFieldsWnd.h"
 
 #include "controls/grids/KrDBGrid.h"
+#include "controls/lists/SlownikBtn.h"
 #include "database/joinMaker.h"
 #include "foundation/messages/komunikaty.h"
 #include "foundation/toolbox/GlobalSeparatedLists.h"
+#include "platform/data/DataSet.h"
+#include "platform/data/DataSource.h"
+#include "platform/data/Field.h"
 #include "windows/info/ColumnSets.h"
+#include "windows/info/SelectedColumnsNames.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QDrag>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QMouseEvent>
 #include <QBoxLayout>
 #include <QCheckBox>
 #include <QComboBox>
@@ -23,6 +33,21 @@ using Global::GetNazwaPola;
 namespace {
 
 constexpr int RolaKolumny = Qt::UserRole + 1;
+const QString DragMime = QStringLiteral("application/x-vh-query-fields");
+
+QWidget* DragSource(const QMimeData* AData)
+{
+    if (AData == nullptr || !AData->hasFormat(DragMime))
+        return nullptr;
+    return reinterpret_cast<QWidget*>(quintptr(AData->data(DragMime).toULongLong()));
+}
+
+QAction* Separator(QObject* AParent)
+{
+    auto* separator = new QAction(AParent);
+    separator->setSeparator(true);
+    return separator;
+}
 
 } // namespace
 
@@ -42,9 +67,6 @@ TfQueryFieldsWnd::TfQueryFieldsWnd(QWidget* parent) : TXPForm(parent)
     FL_Used = new QListWidget(this);
     FL_Used->setObjectName(QStringLiteral("L_Used"));
     FL_Used->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    FL_Used->setDragDropMode(QAbstractItemView::InternalMove);
-    FL_Used->setContextMenuPolicy(Qt::ActionsContextMenu);
-    FL_Used->addActions({ADeleteSelected, ADeleteAll, AmoveUp, AmoveDown});
     lewa->addWidget(FL_WybKol);
     lewa->addWidget(FL_Used);
     auto* przyciski = new QVBoxLayout;
@@ -84,6 +106,10 @@ TfQueryFieldsWnd::TfQueryFieldsWnd(QWidget* parent) : TXPForm(parent)
     FCB_ZestawKolumn = new QComboBox(FP_ZestawKolumn);
     FCB_ZestawKolumn->setObjectName(QStringLiteral("CB_ZestawKolumn"));
     zestaw->addWidget(FCB_ZestawKolumn, 1);
+    FSlB_ZestawKolumn = new TSlownikBtn(FP_ZestawKolumn);
+    FSlB_ZestawKolumn->setObjectName(QStringLiteral("SlB_ZestawKolumn"));
+    FSlB_ZestawKolumn->OnDictionaryBtnClick = [this](QObject*) { NazwyZestawow(); };
+    zestaw->addWidget(FSlB_ZestawKolumn);
     FP_ZestawKolumn->hide();
     layout->addWidget(FP_ZestawKolumn);
     auto* dol = new QHBoxLayout;
@@ -99,10 +125,128 @@ TfQueryFieldsWnd::TfQueryFieldsWnd(QWidget* parent) : TXPForm(parent)
     connect(ok, &QPushButton::clicked, this, [this] { Zatwierdz(); });
     connect(anuluj, &QPushButton::clicked, this, &QDialog::reject);
     connect(FL_Used, &QListWidget::itemDoubleClicked, this, [this] { Usun(false); });
-    connect(FL_NotUsed, &QListWidget::itemDoubleClicked, this, [this] { PrzeniesZListy(false); });
+    connect(FL_NotUsed, &QListWidget::itemDoubleClicked, this, [this] { AUseSelected_L->trigger(); });
     connect(FTV_NotUsed, &QTreeWidget::itemDoubleClicked, this, [this] { PrzeniesZDrzewa(false); });
     connect(FCB_ZestawKolumn, &QComboBox::activated, this, [this](int index) { ZmienZestaw(index); });
+    UtworzMenu();
+    for (QAbstractItemView* view : std::initializer_list<QAbstractItemView*>{FL_Used, FL_NotUsed, FTV_NotUsed})
+        PrzyjmujPrzeciaganie(view);
     OdswiezLicznik();
+}
+
+void TfQueryFieldsWnd::UtworzMenu()
+{
+    FL_Used->setContextMenuPolicy(Qt::ActionsContextMenu);
+    FL_Used->addActions({ADeleteSelected, ADeleteAll, Separator(FL_Used), AmoveUp, AmoveDown});
+    FL_NotUsed->setContextMenuPolicy(Qt::ActionsContextMenu);
+    FL_NotUsed->addActions({AUseSelected_L, AUseAll_L});
+    FTV_NotUsed->setContextMenuPolicy(Qt::ActionsContextMenu);
+    FTV_NotUsed->addActions({AUseSelected, AUseAll});
+}
+
+// The views take the drags themselves: a drag knows only the view it came from.
+void TfQueryFieldsWnd::PrzyjmujPrzeciaganie(QAbstractItemView* AView)
+{
+    AView->setDragDropMode(QAbstractItemView::NoDragDrop);
+    AView->viewport()->setAcceptDrops(true);
+    AView->viewport()->installEventFilter(this);
+}
+
+QMimeData* TfQueryFieldsWnd::DragData(QWidget* ASource)
+{
+    auto* data = new QMimeData;
+    data->setData(DragMime, QByteArray::number(quintptr(ASource)));
+    return data;
+}
+
+QAbstractItemView* TfQueryFieldsWnd::Widok(QObject* AViewport) const
+{
+    for (QAbstractItemView* view : std::initializer_list<QAbstractItemView*>{FL_Used, FL_NotUsed, FTV_NotUsed})
+        if (view->viewport() == AViewport)
+            return view;
+    return nullptr;
+}
+
+bool TfQueryFieldsWnd::eventFilter(QObject* watched, QEvent* event)
+{
+    QAbstractItemView* view = Widok(watched);
+    if (view == nullptr)
+        return TXPForm::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::MouseButtonPress: {
+        const auto* press = static_cast<QMouseEvent*>(event);
+        FNaciskany = press->button() == Qt::LeftButton ? view : nullptr;
+        FPunktNacisniecia = press->position().toPoint();
+        if (view == FL_Used) {
+            QListWidgetItem* item = FL_Used->itemAt(FPunktNacisniecia);
+            StartIndex = item != nullptr ? FL_Used->row(item) : FL_Used->currentRow();
+        }
+        return false;
+    }
+    case QEvent::MouseMove: {
+        const auto* move = static_cast<QMouseEvent*>(event);
+        if (FNaciskany != view || !(move->buttons() & Qt::LeftButton)
+            || (move->position().toPoint() - FPunktNacisniecia).manhattanLength() < QApplication::startDragDistance())
+            return false;
+        FNaciskany = nullptr;
+        auto* drag = new QDrag(view);
+        drag->setMimeData(DragData(view));
+        drag->exec(Qt::MoveAction);
+        return true;
+    }
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+    case QEvent::Drop: {
+        auto* drop = static_cast<QDropEvent*>(event);
+        const bool upuszczenie = event->type() == QEvent::Drop;
+        if (Upusc(view, DragSource(drop->mimeData()), drop->position().toPoint(), !upuszczenie))
+            drop->acceptProposedAction();
+        else
+            drop->ignore();
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+// The chosen list takes drags from everywhere; the tree and the available list from the chosen list and from
+// themselves, where a drop does nothing.
+bool TfQueryFieldsWnd::Upusc(QAbstractItemView* ACel, QWidget* AZrodlo, const QPoint& APunkt, bool ATylkoSprawdz)
+{
+    const bool przyjmuje = AZrodlo == FL_Used || AZrodlo == ACel
+                           || (ACel == FL_Used && (AZrodlo == FL_NotUsed || AZrodlo == FTV_NotUsed));
+    if (!przyjmuje || ATylkoSprawdz)
+        return przyjmuje;
+    if (ACel == FL_Used) {
+        if (AZrodlo == FL_Used)
+            PrzesunPrzeciagany(APunkt);
+        else if (AZrodlo == FTV_NotUsed)
+            AUseSelected->trigger();
+        else
+            AUseSelected_L->trigger();
+    } else if (AZrodlo == FL_Used) {
+        ADeleteSelected->trigger();
+    }
+    return true;
+}
+
+// The entry current at the drag's start goes to the entry under the point, or to the end below the last one.
+void TfQueryFieldsWnd::PrzesunPrzeciagany(const QPoint& APunkt)
+{
+    const QListWidgetItem* cel = FL_Used->itemAt(APunkt);
+    const QListWidgetItem* ostatni = FL_Used->count() > 0 ? FL_Used->item(FL_Used->count() - 1) : nullptr;
+    if (cel != nullptr)
+        StopIndex = FL_Used->row(cel);
+    else if (ostatni != nullptr && APunkt.y() > FL_Used->visualItemRect(ostatni).bottom())
+        StopIndex = FL_Used->count() - 1;
+    else
+        return;
+    if (StartIndex < 0 || StartIndex >= FL_Used->count() || StartIndex == StopIndex)
+        return;
+    FL_Used->insertItem(StopIndex, FL_Used->takeItem(StartIndex));
+    FL_Used->clearSelection();
+    FL_Used->setCurrentRow(StopIndex);
 }
 
 TfQueryFieldsWnd::~TfQueryFieldsWnd() = default;
@@ -117,6 +261,8 @@ void TfQueryFieldsWnd::UtworzAkcje()
     };
     AUseSelected = akcja(QStringLiteral("AUseSelected"), QStringLiteral("Przenieś"));
     AUseAll = akcja(QStringLiteral("AUseAll"), QStringLiteral("Przenieś wszystkie"));
+    AUseSelected_L = akcja(QStringLiteral("AUseSelected_L"), QStringLiteral("Przenieś"));
+    AUseAll_L = akcja(QStringLiteral("AUseAll_L"), QStringLiteral("Przenieś wszystkie"));
     ADeleteSelected = akcja(QStringLiteral("ADeleteSelected"), QStringLiteral("Przenieś"));
     ADeleteAll = akcja(QStringLiteral("ADeleteAll"), QStringLiteral("Przenieś wszystkie"));
     AmoveUp = akcja(QStringLiteral("AmoveUp"), QStringLiteral("Przesuń do góry"));
@@ -124,6 +270,7 @@ void TfQueryFieldsWnd::UtworzAkcje()
     A_ChangeNotUseView = akcja(QStringLiteral("A_ChangeNotUseView"), QStringLiteral("Zmień widok \"Kolumny dostępne\""));
     const std::pair<QAction*, QStyle::StandardPixmap> ikony[] = {
         {AUseSelected, QStyle::SP_ArrowLeft},        {AUseAll, QStyle::SP_MediaSeekBackward},
+        {AUseSelected_L, QStyle::SP_ArrowLeft},      {AUseAll_L, QStyle::SP_MediaSeekBackward},
         {ADeleteSelected, QStyle::SP_ArrowRight},    {ADeleteAll, QStyle::SP_MediaSeekForward},
         {AmoveUp, QStyle::SP_ArrowUp},               {AmoveDown, QStyle::SP_ArrowDown},
         {A_ChangeNotUseView, QStyle::SP_FileDialogListView}};
@@ -133,6 +280,8 @@ void TfQueryFieldsWnd::UtworzAkcje()
             [this] { FTV_NotUsed->isVisible() || FL_NotUsed->isHidden() ? PrzeniesZDrzewa(false) : PrzeniesZListy(false); });
     connect(AUseAll, &QAction::triggered, this,
             [this] { FL_NotUsed->isHidden() ? PrzeniesZDrzewa(true) : PrzeniesZListy(true); });
+    connect(AUseSelected_L, &QAction::triggered, this, [this] { PrzeniesZListy(false); });
+    connect(AUseAll_L, &QAction::triggered, this, [this] { PrzeniesZListy(true); });
     connect(ADeleteSelected, &QAction::triggered, this, [this] { Usun(false); });
     connect(ADeleteAll, &QAction::triggered, this, [this] { Usun(true); });
     connect(AmoveUp, &QAction::triggered, this, [this] { Przesun(-1); });
@@ -168,12 +317,42 @@ void TfQueryFieldsWnd::PrepareZestawKolumn2(bool AEnabled, int ANr, const QStrin
         FActualColZestNr = 1;
         FColZestNames = QStringLiteral("Standardowy");
     }
+    OdswiezZestawy();
+}
+
+void TfQueryFieldsWnd::OdswiezZestawy()
+{
     FCB_ZestawKolumn->clear();
     for (int n = 1; n <= TColumnSets::IloscZestawow; ++n)
         FCB_ZestawKolumn->addItem(ColumnSetName(GetNazwaPola(FColZestNames, n), n));
     FCB_ZestawKolumn->setCurrentIndex(FActualColZestNr >= 1 && FActualColZestNr <= TColumnSets::IloscZestawow
                                           ? FActualColZestNr - 1
                                           : 0);
+}
+
+void TfQueryFieldsWnd::NazwyZestawow()
+{
+    TfSelectedColumnsNames okno(this);
+    okno.SetSelectedColumnsNames(FColZestNames);
+    if (okno.exec() != mrOk)
+        return;
+    FColZestNames = okno.GetSelectedColumnsNames();
+    OdswiezZestawy();
+}
+
+void TfQueryFieldsWnd::PrepareZestawKolumn(bool AEnabled, int ANr, const TZestawy& AZestawy, const QString& ANazwy)
+{
+    FColZestN = AZestawy;
+    PrepareZestawKolumn2(AEnabled, ANr, FColZest, ANazwy);
+}
+
+void TfQueryFieldsWnd::StoreZestawKolumn(int& ANr, TZestawy& AZestawy, QString& ANazwy) const
+{
+    if (!FEnabledColZestNames)
+        return;
+    ANr = FActualColZestNr;
+    AZestawy = FColZestN;
+    ANazwy = FColZestNames;
 }
 
 void TfQueryFieldsWnd::StoreZestawKolumn2(int& ANr, QString& AZestawy, QString& ANazwy) const
@@ -196,6 +375,8 @@ void TfQueryFieldsWnd::DodajDoDostepnych(TJcolumn* AColumn)
 {
     auto* item = new QListWidgetItem(AColumn->Label, FL_NotUsed);
     item->setData(RolaKolumny, QVariant::fromValue(reinterpret_cast<quintptr>(AColumn)));
+    if (FTrybPol)
+        return;
     const QList<QTreeWidgetItem*> found = FTV_NotUsed->findItems(AColumn->Table, Qt::MatchExactly);
     QTreeWidgetItem* table = found.isEmpty() ? new QTreeWidgetItem(FTV_NotUsed, {AColumn->Table}) : found.front();
     auto* node = new QTreeWidgetItem(table, {AColumn->Label});
@@ -204,6 +385,7 @@ void TfQueryFieldsWnd::DodajDoDostepnych(TJcolumn* AColumn)
 
 void TfQueryFieldsWnd::Wypelnij(const TKrDBGrid* AGrid, bool AAddRequired)
 {
+    FTrybPol = false;
     FL_Used->clear();
     FL_NotUsed->clear();
     FTV_NotUsed->clear();
@@ -403,6 +585,45 @@ void TfQueryFieldsWnd::Zatwierdz()
         return;
     }
     accept();
+}
+
+void TfQueryFieldsWnd::WypelnijPola()
+{
+    FTrybPol = true;
+    FL_Used->clear();
+    FL_NotUsed->clear();
+    FTV_NotUsed->clear();
+    FColumns.clear();
+    const TDataSet* dataSet = FDataSource != nullptr ? FDataSource->DataSet() : nullptr;
+    if (dataSet == nullptr) {
+        OdswiezLicznik();
+        return;
+    }
+    const auto kolumna = [this](const TField* field) {
+        auto column = std::make_unique<TJcolumn>();
+        column->Name = field->FieldName();
+        column->Label = field->DisplayLabel();
+        FColumns.push_back(std::move(column));
+        return FColumns.back().get();
+    };
+    for (int i = 0; i < dataSet->FieldCount(); ++i) {
+        const TField* field = dataSet->Fields().Fields(i);
+        if (field->Visible() && !Global::JestPoleNaLiscie(field->FieldName(), FSelectedFields))
+            DodajDoDostepnych(kolumna(field));
+    }
+    for (const QString& name : FSelectedFields.split(u';', Qt::SkipEmptyParts))
+        if (const TField* field = dataSet->FindField(name))
+            DodajDoWybranych(kolumna(field));
+    OdswiezLicznik();
+}
+
+bool TfQueryFieldsWnd::Run()
+{
+    WypelnijPola();
+    if (ShowModal() != QDialog::Accepted)
+        return false;
+    FSelectedFields = WybraneKolumny();
+    return true;
 }
 
 bool TfQueryFieldsWnd::RunColumnsJoin(const TKrDBGrid* AGrid, bool AAddRequired, bool AShow)

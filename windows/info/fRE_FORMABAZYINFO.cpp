@@ -12,6 +12,7 @@
 #include "windows/filters/FilterWindow.h"
 #include "windows/grids/vhCxGridWindowMenager.h"
 #include "windows/info/QueryFieldsWnd.h"
+#include "windows/info/SelectedColumnsNames.h"
 #include "windows/info/propSaverFBPInfo.h"
 #include "windows/lists/uDefOdzialMgrAbstract.h"
 
@@ -200,6 +201,7 @@ void TfRE_FORMABAZYINFO::UtworzAkcjeInfo()
     AW_DodInfo->setIcon(style()->standardIcon(QStyle::SP_FileDialogInfoView));
     AW_NazwyUstawien = akcja(QStringLiteral("AW_NazwyUstawien"), QStringLiteral("Definiuj nazwy ustawien"));
     AW_NazwyUstawien->setToolTip(AW_NazwyUstawien->text());
+    connect(AW_NazwyUstawien, &QAction::triggered, this, [this] { NazwyUstawien(); });
     AS_FiltrDefOddzial = akcja(QStringLiteral("AS_FiltrDefOddzial"), QStringLiteral("Pokaż dla słowników"));
     AS_FiltrDefOddzial->setToolTip(AS_FiltrDefOddzial->text());
     connect(AS_FiltrDefOddzial, &QAction::triggered, this, [this] {
@@ -540,4 +542,14 @@ void TfRE_FORMABAZYINFO::KolumnyDisp()
         FSets.SelectedColumns = old;
     }
     WybierzZestawKolumn(FSets.NrUstawien);
+}
+
+void TfRE_FORMABAZYINFO::NazwyUstawien()
+{
+    TfSelectedColumnsNames okno(this);
+    okno.SetSelectedColumnsNames(FSets.SelectedColumnsNames);
+    if (okno.exec() != mrOk)
+        return;
+    FSets.SelectedColumnsNames = okno.GetSelectedColumnsNames();
+    UpdateColumnSetCaptions();
 }

@@ -68,6 +68,8 @@ public:
     void UpdateColumnSetCaptions();
     // "Wyświetlane kolumny": the chooser edits the current set (right 35390), which is then applied.
     void KolumnyDisp();
+    // "Definiuj nazwy ustawien": the user names the ten sets.
+    void NazwyUstawien();
 
     QWidget* P_dodInfo() const { return FP_dodInfo; }
     QSplitter* SPmain() const { return FSPmain; }

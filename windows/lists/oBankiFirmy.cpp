@@ -1,5 +1,6 @@
 #include "windows/lists/oBankiFirmy.h"
 
+#include "controls/buttons/vhMenuPanel.h"
 #include "database/vhGlobals.h"
 #include "database/vhQuery.h"
 #include "database/vhTransaction.h"
@@ -15,6 +16,7 @@ void TfBankiFirmy::FormCreate()
 {
     setWindowTitle(QStringLiteral("Banki firmy"));
     WylaczEdycje(true, true);
+    P_przyciski()->SetMenuOrderSet(true);
 }
 
 void TfBankiFirmy::Mcreate(bool Dictionary)
@@ -38,4 +40,5 @@ void TfBankiFirmy::Mcreate(bool Dictionary)
     main.SetTransaction(GlobalFirmaTransaction);
     main.vhOpen(QString());
     RefreshGrid();
+    PlikDoDruku = &main;
 }

@@ -1,6 +1,7 @@
 #include "windows/statements/oWarunkiPreselekcjiZestawienia.h"
 
 #include "controls/edits/DBEdit.h"
+#include "database/joinMaker.h"
 #include "database/vhDatabase.h"
 #include "database/vhFields.h"
 #include "database/vhGlobals.h"
@@ -12,6 +13,7 @@
 #include "platform/data/Field.h"
 #include "platform/data/Params.h"
 #include "platform/rtl/Exception.h"
+#include "tables/generated/Registry.h"
 #include "tables/generated/circulation-crm-service-settings.h"
 #include "windows/statements/uWPZprovider.h"
 
@@ -40,7 +42,7 @@ QList<QAction*> Warunki(QMenu* APM)
 
 } // namespace
 
-TFWarunkiPreselekcjiZestawienia::TFWarunkiPreselekcjiZestawienia(QWidget* AOwner) : TfRE_formaBazyProsta(AOwner)
+TFWarunkiPreselekcjiZestawienia::TFWarunkiPreselekcjiZestawienia(QWidget* AOwner) : TfRE_FORMABAZYINFOSZCZEG(AOwner)
 {
     setWindowTitle(QStringLiteral("Warunki preselekcji zestawienia"));
 }
@@ -48,18 +50,24 @@ TFWarunkiPreselekcjiZestawienia::TFWarunkiPreselekcjiZestawienia(QWidget* AOwner
 void TFWarunkiPreselekcjiZestawienia::Mcreate(bool Dictionary)
 {
     SetWindowId(kWindowId);
-    TfRE_formaBazyProsta::Mcreate(Dictionary);
+    TfRE_FORMABAZYINFOSZCZEG::Mcreate(Dictionary);
+    TvhQuery& main = *QueryMain();
+    PlikDoDruku = &main;
     DMedycjaClass = [] { return TDmEdycjaV2::Create<TDM_WarunkiPreselekcjiZestawienia>(); };
     POknoMDI = &OknoWarunkow;
-    TvhQuery& main = *QueryMain();
     main.SetPrimaryTableName(QStringLiteral("WARUNKI_PRESELEKCJI_ZEST"));
     main.SetIdColumns(QStringLiteral("ID_WARUNKI_PRESELEKCJI_ZEST"));
-    // The statement key is bound, never put into the statement's text.
-    main.SqlSet(QStringLiteral("M.ID_WARUNKI_PRESELEKCJI_ZEST, M.NAZWA, M.AKTYWNY"),
-                QStringLiteral("WARUNKI_PRESELEKCJI_ZEST M"), QStringLiteral("(M.ZEZTAWIENIE LIKE :ZESTAWIENIE)"),
-                QString(), QString(), QStringLiteral("M.NAZWA"));
-    EnableFiltrColActive(QStringLiteral("M"), QStringLiteral("AKTYWNY"));
     main.SetTransaction(GlobalFirmaTransaction);
+    auto master = std::make_unique<TJoinTable>(
+        tables::DefId_T_WARUNKI_PRESELEKCJI_ZEST, windowTitle(), QStringLiteral("M"),
+        QStringLiteral("ID_WARUNKI_PRESELEKCJI_ZEST;NAZWA;AKTYWNY"), QStringLiteral("ID_WARUNKI_PRESELEKCJI_ZEST"),
+        QString(), jtMaster);
+    master->ReqiredColumns = QStringLiteral("ID_WARUNKI_PRESELEKCJI_ZEST;NAZWA");
+    SetJoinTable(std::move(master));
+    EnableFiltrColActive(QStringLiteral("M"), QStringLiteral("AKTYWNY"));
+    // The statement key is bound, never put into the statement's text.
+    main.SetSqlWhereProg(QStringLiteral("(M.ZEZTAWIENIE LIKE :ZESTAWIENIE)"));
+    main.SetSqlOrderBy(QStringLiteral("M.NAZWA"));
     main.Params().ParamByName(QStringLiteral("ZESTAWIENIE")).SetAsString(PreselekcjaZestawienie);
     main.vhOpen(QString());
     RefreshGrid();

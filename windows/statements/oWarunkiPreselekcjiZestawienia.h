@@ -1,8 +1,8 @@
 #pragma once
 
-#include "windows/browse/fRE_formaBazyProsta.h"
 #include "windows/edit/DmEdycjaV2.h"
 #include "windows/edit/formaEDYCJA.h"
+#include "windows/info/fRE_FORMABAZYINFOSZCZEG.h"
 
 #include <QString>
 #include <cstdint>
@@ -19,8 +19,8 @@ class TQWARUNKI_PRESELEKCJI_ZEST;
 // The statement whose conditions the list window shows; emptied at the end of the program.
 extern QString PreselekcjaZestawienie;
 
-// The stored preselection conditions of one statement.
-class TFWarunkiPreselekcjiZestawienia : public TfRE_formaBazyProsta {
+// The stored preselection conditions of one statement, with the chosen row's details.
+class TFWarunkiPreselekcjiZestawienia : public TfRE_FORMABAZYINFOSZCZEG {
     Q_OBJECT
 
 public:

@@ -7,7 +7,7 @@
 #include "platform/data/Field.h"
 #include "platform/data/Params.h"
 #include "platform/rtl/Exception.h"
-#include "report-server/lookup/uRTTI.h"
+#include "foundation/system/uRTTI.h"
 #include "windows/statements/RE_FORMAZESTAWIENIE.h"
 #include "windows/statements/oWarunkiPreselekcjiZestawienia.h"
 

@@ -1,6 +1,7 @@
 #include "windows/lists/oBankiFirmy.h"
 #include "windows/lists/uDefOdzialMgrAbstract.h"
 
+#include "controls/buttons/vhMenuPanel.h"
 #include "controls/grids/DataSetTableModel.h"
 #include "database/tests/vhDatabaseTestSupport.h"
 #include "database/vhGlobals.h"
@@ -60,6 +61,8 @@ TEST_F(BankiFirmyTest, ListsActiveCompanyAccountsWithTheirBanks)
     TfBankiFirmy list;
     list.Mcreate(false);
     EXPECT_EQ(list.windowTitle(), QStringLiteral("Banki firmy"));
+    EXPECT_EQ(list.PlikDoDruku, list.QueryMain()) << "printing uses the list's query";
+    EXPECT_TRUE(list.P_przyciski()->MenuOrderSet());
     TvhQuery& query = *list.QueryMain();
     QStringList names;
     QStringList labels;

@@ -3,6 +3,7 @@
 #include "windows/statements/oWarunkiPreselekcjiZestawienia.h"
 #include "windows/statements/uWPZprovider.h"
 
+#include "database/joinMaker.h"
 #include "database/tests/vhDatabaseTestSupport.h"
 #include "database/vhGlobals.h"
 #include "database/vhQuery.h"
@@ -41,6 +42,21 @@ public:
     QString Value;
     int Ustawienia = 0;
     QLineEdit* Inner = nullptr;
+};
+
+// A control set up again for its document group, which it keeps in a field.
+class TGroupFrame : public QFrame {
+    Q_OBJECT
+    Q_PROPERTY(QString asStoreString MEMBER Value)
+    Q_PROPERTY(QString FGrupaDok MEMBER FGrupaDok)
+
+public:
+    using QFrame::QFrame;
+    Q_INVOKABLE void UstawStanPoczatkowy(int AGrupa) { Grupy << AGrupa; }
+
+    QString Value;
+    QString FGrupaDok;
+    QList<int> Grupy;
 };
 
 // A statement window with the usual parameter controls.
@@ -231,6 +247,22 @@ TEST_F(PreselectionTest, ChoosingAConditionRestoresItsValuesAndUnchecksTheRest)
     EXPECT_EQ(window.frOkres->Ustawienia, 0);
 }
 
+TEST_F(PreselectionTest, AControlWithoutThePlainSetUpIsSetUpForItsDocumentGroup)
+{
+    TfObroty window;
+    auto* frame = new preselectiontest::TGroupFrame(window.Pedycja);
+    frame->setObjectName(QStringLiteral("frGrupa"));
+    frame->FGrupaDok = QStringLiteral("7");
+    frame->Value = QStringLiteral("PZ;WZ");
+    TWPZprovider* provider = PodajWPZprovider(&window);
+    provider->AddButton();
+    ZapiszWarunki(3, provider->Wartosc());
+    frame->Value.clear();
+    provider->PM()->actions().at(0)->trigger();
+    EXPECT_EQ(frame->Value, QStringLiteral("PZ;WZ"));
+    EXPECT_EQ(frame->Grupy, QList<int>{7});
+}
+
 TEST_F(PreselectionTest, PresetsRoundTripThroughSaveAs)
 {
     TfObroty window;
@@ -366,6 +398,29 @@ TEST_F(PreselectionTest, EditingAConditionKeepsItsValues)
     EXPECT_TRUE(list.DataModified());
     EXPECT_EQ(Warunki(3, QStringLiteral("NAZWA || '/' || AKTYWNY")), QStringLiteral("Luty 2026/0"));
     EXPECT_EQ(Warunki(3), before);
+}
+
+TEST_F(PreselectionTest, TheListIsAJoinTreeListWithRequiredIdAndName)
+{
+    PreselekcjaZestawienie = QStringLiteral("Obroty");
+    TFWarunkiPreselekcjiZestawienia list;
+    list.Mcreate(false);
+    TvhQuery& query = *list.QueryMain();
+    QStringList fields;
+    for (int i = 0; i < query.FieldCount(); ++i)
+        fields << query.Fields()[i]->FieldName();
+    EXPECT_EQ(fields, (QStringList{"ID_WARUNKI_PRESELEKCJI_ZEST", "NAZWA", "AKTYWNY"}));
+    EXPECT_EQ(query.RecordCount(), 3);
+    EXPECT_EQ(list.PlikDoDruku, &query);
+    TJoinMaker* maker = list.WndJoinMaker();
+    ASSERT_NE(maker, nullptr);
+    EXPECT_EQ(maker->MasterJoinTable()->TablePrefix, QStringLiteral("M"));
+    EXPECT_TRUE(maker->AlwaysDisplay(QStringLiteral("M.ID_WARUNKI_PRESELEKCJI_ZEST")));
+    EXPECT_TRUE(maker->AlwaysDisplay(QStringLiteral("M.NAZWA")));
+    EXPECT_FALSE(maker->AlwaysDisplay(QStringLiteral("M.AKTYWNY")));
+    EXPECT_TRUE(list.AW_KolumnyDisp->isVisible());
+    EXPECT_EQ(list.QDetails()->SqlWhereProg(),
+              QStringLiteral("(M.ID_WARUNKI_PRESELEKCJI_ZEST = :ID_WARUNKI_PRESELEKCJI_ZEST)"));
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-#include "report-server/lookup/uRTTI.h"
+#include "foundation/system/uRTTI.h"
 
 #include <QMetaMethod>
 #include <QMetaObject>
