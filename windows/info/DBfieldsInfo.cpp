@@ -11,6 +11,7 @@
 #include "platform/data/DataSource.h"
 #include "platform/data/Field.h"
 #include "windows/forms/fRE_formaPODSTAWA.h"
+#include "windows/info/QueryFieldsWnd.h"
 #include "windows/info/URLLabel.h"
 
 #include <QLabel>
@@ -49,10 +50,19 @@ TDBfieldsInfo::TDBfieldsInfo(QWidget* parent)
     FqueryFieldsBtn->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
     FqueryFieldsBtn->setToolTip(QStringLiteral("Ustaw kolumny do wyświetlania"));
     FqueryFieldsBtn->hide();
-    connect(FqueryFieldsBtn, &QToolButton::clicked, this, [this] {
-        if (FActive && OnQueryFields)
-            OnQueryFields();
-    });
+    connect(FqueryFieldsBtn, &QToolButton::clicked, this, [this] { QueryFields(); });
+}
+
+void TDBfieldsInfo::QueryFields()
+{
+    if (!FActive)
+        return;
+    if (FQueryWnd == nullptr)
+        FQueryWnd = new TfQueryFieldsWnd(this);
+    FQueryWnd->SetDataSource(DataSource());
+    FQueryWnd->SetSelectedFields(FVisibleFields);
+    if (FQueryWnd->Run())
+        SetVisibleFields(FQueryWnd->FSelectedFields);
 }
 
 TDBfieldsInfo::~TDBfieldsInfo() { FdataLink->SetDataSource(nullptr); }

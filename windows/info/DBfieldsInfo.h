@@ -9,6 +9,7 @@ class QLabel;
 class TDataSource;
 class TDBfieldsDataLink;
 class TField;
+class TfQueryFieldsWnd;
 class TvhSpeedButton;
 
 // The current record of a data source as "label....... value" rows, in two columns when the panel is
@@ -39,8 +40,10 @@ public:
     // The corner button that lets the user choose the fields.
     void SetDisplayQueryFieldsBtn(bool AValue);
     TvhSpeedButton* QueryFieldsBtn() const { return FqueryFieldsBtn; }
-    // Told of the corner button's click; the field chooser answers through SetVisibleFields.
-    std::function<void()> OnQueryFields;
+    // The corner button's work: over an open data set the user chooses the shown fields among its own.
+    void QueryFields();
+    // The field chooser, made on the first click.
+    TfQueryFieldsWnd* QueryWnd() const { return FQueryWnd; }
     std::function<void(const QString& FieldName, bool& Accept)> OnAcceptField;
     std::function<void()> OnDblClick;
     // The rows are rebuilt when a field acceptance handler decides which of them are shown.
@@ -82,6 +85,7 @@ private:
     QList<TField*> FPola;
     bool dwieDoD = false;
     bool FSetLabelPositionInProgress = false;
+    TfQueryFieldsWnd* FQueryWnd = nullptr;
     TvhSpeedButton* FqueryFieldsBtn = nullptr;
     bool FDisplayQueryFieldsBtn = false;
     bool FVisibleDataControls = true;

@@ -30,8 +30,7 @@ TfRE_FORMABAZYINFO::TfRE_FORMABAZYINFO(QWidget* AOwner) : TfRE_formaBazyProsta(A
 {
     PCloseStdWidth = 76;
     PCloseDictWidth = 110;
-    const QString def = GetDefaultSelectedColumns();
-    FSets.SelectedColumns = def == QStringLiteral("@EMPTY") ? QStringLiteral("&") : def;
+    UstawKolumnyDomyslne();
     FSets.CurrentLayout = [this] { return DBGrid()->ColumnsStr(); };
     FSPmain = new QSplitter(Qt::Horizontal, this);
     FSPmain->setObjectName(QStringLiteral("SPmain"));
@@ -58,7 +57,11 @@ TfRE_FORMABAZYINFO::TfRE_FORMABAZYINFO(QWidget* AOwner) : TfRE_formaBazyProsta(A
         przycisk->setText(QStringLiteral(" "));
         przycisk->SetMenuOrder(2);
         FSB_DodInfo1 = przycisk;
+        FSB_Zamknij = zamknij->findChild<QToolButton*>(QStringLiteral("SB_Zamknij"));
         zamknij->installEventFilter(this);
+        przycisk->installEventFilter(this);
+        if (FSB_Zamknij != nullptr)
+            FSB_Zamknij->installEventFilter(this);
         connect(AW_DodInfo, &QAction::changed, przycisk, [przycisk, this] { przycisk->setVisible(AW_DodInfo->isVisible()); });
     }
 }
@@ -179,6 +182,7 @@ void TfRE_FORMABAZYINFO::UtworzAkcjeInfo()
     const auto akcja = [this](const QString& name, const QString& caption) {
         auto* action = new QAction(caption, this);
         action->setObjectName(name);
+        action->setProperty("Category", QStringLiteral("Widok"));
         return action;
     };
     auto* pozycje = new QActionGroup(this);
@@ -204,6 +208,8 @@ void TfRE_FORMABAZYINFO::UtworzAkcjeInfo()
     connect(AW_NazwyUstawien, &QAction::triggered, this, [this] { NazwyUstawien(); });
     AS_FiltrDefOddzial = akcja(QStringLiteral("AS_FiltrDefOddzial"), QStringLiteral("Pokaż dla słowników"));
     AS_FiltrDefOddzial->setToolTip(AS_FiltrDefOddzial->text());
+    AS_FiltrDefOddzial->setProperty("Category", QStringLiteral("Szukanie"));
+    AS_FiltrDefOddzial->setProperty("GroupIndex", 95);
     connect(AS_FiltrDefOddzial, &QAction::triggered, this, [this] {
         if (FDefOdzialMgr && FDefOdzialMgr->PokazOkienkoSlownikow())
             RebuildWithBranchFilter(true);
@@ -238,22 +244,37 @@ void TfRE_FORMABAZYINFO::UtworzMenuInfo(QMenu* AMenu)
             widok = action->menu();
     if (widok == nullptr)
         return;
-    widok->addSeparator();
+    // The popup menu's items form group 102, the "Okno" menu's group 101.
+    const bool popup = AMenu == PM_main();
+    const int grupa = popup ? 102 : 101;
+    widok->addSeparator()->setProperty("GroupIndex", grupa);
     widok->addActions({AW_SzczLewa, AW_SzczDol, AW_SzczHide});
     QAction* separator = widok->addSeparator();
+    separator->setObjectName(popup ? QStringLiteral("Nrfbi2") : QStringLiteral("Nrfbi1"));
+    separator->setProperty("GroupIndex", grupa);
     separator->setVisible(false);
     FSeparatoryKolumn << separator;
     widok->addAction(AW_KolumnyDisp);
     QMenu* zestawy = widok->addMenu(QStringLiteral("Zestawy kolumn w tabeli"));
-    zestawy->setObjectName(AMenu == PM_main() ? QStringLiteral("MI_ZestawykolumnwtabeliPpUp")
-                                              : QStringLiteral("MI_ZestawykolumnwtabeliMainMenu"));
+    zestawy->setObjectName(popup ? QStringLiteral("MI_ZestawykolumnwtabeliPpUp")
+                                 : QStringLiteral("MI_ZestawykolumnwtabeliMainMenu"));
+    zestawy->menuAction()->setProperty("GroupIndex", grupa);
     for (QAction* action : AW_Ustawienia)
         zestawy->addAction(action);
     FMenuZestawow << zestawy->menuAction();
 }
 
+void TfRE_FORMABAZYINFO::UstawKolumnyDomyslne()
+{
+    const QString def = GetDefaultSelectedColumns();
+    FSets.SelectedColumns = def == QStringLiteral("@EMPTY") ? QStringLiteral("&") : def;
+}
+
 void TfRE_FORMABAZYINFO::Mcreate(bool Dictionary)
 {
+    // The constructor could reach only this class's default; a descendant's one is taken now.
+    if (FKolumnyDomyslne)
+        UstawKolumnyDomyslne();
     FDodInfoPositionLoaded = false;
     FDodInfoPosition = dipLeft;
     FBrowseWidth = 300;
@@ -355,9 +376,15 @@ void TfRE_FORMABAZYINFO::RememberBrowseSize()
 bool TfRE_FORMABAZYINFO::eventFilter(QObject* watched, QEvent* event)
 {
     const bool handled = TfRE_formaBazyProsta::eventFilter(watched, event);
-    // The button stands just left of the close button, which keeps to the group's right edge.
-    if (FSB_DodInfo1 != nullptr && watched == FSB_DodInfo1->parentWidget() && event->type() == QEvent::Resize)
-        FSB_DodInfo1->move(FSB_DodInfo1->parentWidget()->width() - 2 * FSB_DodInfo1->width() - 2, 0);
+    // The button stands just left of the close button, which keeps to the group's right edge; the group's
+    // own arrangement by menu order would put it over the close button, so it is put back after every move.
+    const bool uklad = (watched == FSB_DodInfo1 || watched == FSB_Zamknij) && event->type() == QEvent::Move;
+    if (FSB_DodInfo1 != nullptr && (uklad || (watched == FSB_DodInfo1->parentWidget() && event->type() == QEvent::Resize))) {
+        const int prawa = FSB_Zamknij != nullptr && !FSB_Zamknij->isHidden() ? FSB_Zamknij->x()
+                                                                              : FSB_DodInfo1->parentWidget()->width() - 2;
+        if (FSB_DodInfo1->x() != prawa - FSB_DodInfo1->width())
+            FSB_DodInfo1->move(prawa - FSB_DodInfo1->width(), 0);
+    }
     return handled;
 }
 
@@ -445,6 +472,7 @@ void TfRE_FORMABAZYINFO::SetZestawyKolumnEnable(bool Value)
 void TfRE_FORMABAZYINFO::StoreSelectedColumns(const QString& AColumns, const QString& ALayout)
 {
     FSets.SelectedColumns = AColumns;
+    FKolumnyDomyslne = false;
     FWEBGmainColWidths = ALayout;
     FSets.StoreColumnWidthsOfSet(ALayout);
     FSets.StoreColumnsOfSet();

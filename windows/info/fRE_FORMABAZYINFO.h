@@ -53,7 +53,11 @@ public:
     int BrowseHeigth() const { return FBrowseHeigth; }
 
     const QString& SelectedColumns() const { return FSets.SelectedColumns; }
-    void SetSelectedColumns(const QString& Value) { FSets.SelectedColumns = Value; }
+    void SetSelectedColumns(const QString& Value)
+    {
+        FSets.SelectedColumns = Value;
+        FKolumnyDomyslne = false;
+    }
     TColumnSets& ColumnSets() { return FSets; }
     int32_t NrUstawien() const { return FSets.NrUstawien; }
     bool ZestawyKolumnEnable() const { return FSets.ZestawyKolumnEnable; }
@@ -113,12 +117,15 @@ private:
     void UstawBrowseHeigth(int Value);
     int RozmiarBrowse(Qt::Orientation AOrientation) const;
     void OtworzZestaw(const QString& AColumns);
+    // The columns shown before the user chose any; "@EMPTY" stands for the master table's.
+    void UstawKolumnyDomyslne();
 
     // The resize rule holds only for a window docked in a host dock site.
     bool Zadokowane() const;
 
     QSplitter* FSPmain = nullptr;
     QToolButton* FSB_DodInfo1 = nullptr;
+    QToolButton* FSB_Zamknij = nullptr;
     std::unique_ptr<TDefOdzialMgrAbstract> FDefOdzialMgr;
     QWidget* FP_dodInfo = nullptr;
     QMenu* FPM_dodInfo = nullptr;
@@ -135,4 +142,6 @@ private:
     QString FWEBGmainColWidths;
     bool fLockSizing = false;
     int fBrowseBufSize = 0;
+    // No one has set the columns since construction, so a descendant's default still applies.
+    bool FKolumnyDomyslne = true;
 };

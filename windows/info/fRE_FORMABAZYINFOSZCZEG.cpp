@@ -225,11 +225,12 @@ void TfRE_FORMABAZYINFOSZCZEG::KolumnySzczeg()
             FSzczegColumns = old;
             PrzygotujSzczegoly();
         }
-        StartDetailsTimer();
     }
     if (wybor.CB_DopasujSzczegoly()->isChecked())
         FitDetails();
+    // The values hide until the timer shows them again, also after a cancelled choice.
     FDBFI_details->SetVisibleDataControls(false);
+    StartDetailsTimer();
 }
 
 void TfRE_FORMABAZYINFOSZCZEG::FitDetails()

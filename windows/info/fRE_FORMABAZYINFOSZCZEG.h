@@ -42,7 +42,7 @@ public:
     virtual int32_t GetDetailsId() const;
     virtual int64_t GetDetailsId64() const;
     virtual bool CanShowDetails() const;
-    TJoinMaker* GetDetailsJoinMaker();
+    virtual TJoinMaker* GetDetailsJoinMaker();
 
     QAction* AW_KolumnySzczeg = nullptr;
     QAction* AW_ZakladkiSzczeg = nullptr;

@@ -1,7 +1,9 @@
 #include "windows/info/DBfieldsInfo.h"
+#include "windows/info/QueryFieldsWnd.h"
 #include "windows/info/fRE_FORMABAZYINFOSZCZEG.h"
 #include "windows/lists/uDefOdzialMgrAbstract.h"
 
+#include "controls/buttons/vhSpeedButton.h"
 #include "controls/grids/KrDBGrid.h"
 #include "controls/pages/vhXPageControl.h"
 #include "database/DefFields.h"
@@ -26,6 +28,8 @@
 #include <QScrollBar>
 #include <QSplitter>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -377,4 +381,82 @@ TEST_F(InfoDetailsTest, TheLookMessageReachesTheDetailsWithTheTablesColourAndFon
         EXPECT_EQ(panel->palette().color(QPalette::Base), Global::ColorToQColor(0x00E0FF));
     }
     zg_InterfaceProp = std::move(previous);
+}
+
+TEST_F(InfoDetailsTest, TheDetailsButtonStandsBesideTheCloseButtonInBothStates)
+{
+    TUliceSzczeg okno(FTr, FKatalog.path());
+    okno.Mcreate(false);
+    okno.show();
+    QWidget* grupa = okno.SB_DodInfo1()->parentWidget();
+    auto* zamknij = grupa->findChild<QToolButton*>(QStringLiteral("SB_Zamknij"));
+    ASSERT_NE(zamknij, nullptr);
+    for (TStanOkna stan : {soNormal, soSlownik, soNormal}) {
+        okno.SetStanOkna(stan);
+        QApplication::processEvents();
+        SCOPED_TRACE(int(stan));
+        EXPECT_EQ(grupa->width(), stan == soSlownik ? 110 : 76);
+        EXPECT_FALSE(okno.SB_DodInfo1()->geometry().intersects(zamknij->geometry()));
+        EXPECT_TRUE(grupa->rect().contains(okno.SB_DodInfo1()->geometry()));
+        EXPECT_LT(okno.SB_DodInfo1()->x(), zamknij->x());
+    }
+}
+
+TEST_F(InfoDetailsTest, TheFieldsButtonLetsTheUserChooseTheShownFields)
+{
+    TvhQuery query;
+    query.SetTransaction(&FTr);
+    query.SqlSet(QStringLiteral("ID_ULICA, NAZWA, CENA"), QStringLiteral("DULICA"), QString());
+    query.vhOpen(QString());
+    TDataSource source;
+    source.SetDataSet(&query);
+    TDBfieldsInfo panel;
+    panel.resize(400, 200);
+    panel.SetDataSource(&source);
+    panel.SetVisibleFields(QStringLiteral("ID_ULICA;NAZWA"));
+    panel.SetDisplayQueryFieldsBtn(true);
+    panel.show();
+    QApplication::processEvents();
+    const QRect przycisk = panel.QueryFieldsBtn()->geometry();
+    EXPECT_EQ(przycisk.size(), QSize(16, 16));
+    EXPECT_EQ(przycisk.right(), panel.width() - 3);
+    EXPECT_EQ(przycisk.bottom(), panel.height() - 3);
+    EXPECT_EQ(panel.QueryFieldsBtn()->toolTip(), QStringLiteral("Ustaw kolumny do wyświetlania"));
+    QStringList dostepne;
+    QTimer::singleShot(0, [&] {
+        TfQueryFieldsWnd* wybor = panel.QueryWnd();
+        ASSERT_NE(wybor, nullptr);
+        for (int i = 0; i < wybor->L_NotUsed()->count(); ++i)
+            dostepne << wybor->L_NotUsed()->item(i)->text();
+        wybor->L_Used()->setCurrentRow(0);
+        wybor->ADeleteSelected->trigger();
+        wybor->accept();
+    });
+    QTest::mouseClick(panel.QueryFieldsBtn(), Qt::LeftButton);
+    EXPECT_EQ(dostepne.size(), 1) << "only the data set's own fields not shown yet are offered";
+    EXPECT_EQ(panel.VisibleFields(), QStringLiteral("NAZWA"));
+    ASSERT_EQ(panel.Labels().size(), 1);
+}
+
+TEST_F(InfoDetailsTest, ACancelledDetailsColumnChoiceShowsTheValuesAgain)
+{
+    TUliceSzczeg okno(FTr, FKatalog.path());
+    okno.Mcreate(false);
+    okno.SetDodInfoPosition(dipLeft);
+    okno.show();
+    okno.TdetailsTimer();
+    ASSERT_TRUE(okno.DBFI_details()->VisibleDataControls());
+    const QString kolumny = okno.SzczegColumns();
+    QTimer::singleShot(0, [] {
+        auto* wybor = qobject_cast<TfQueryFieldsWnd*>(QApplication::activeModalWidget());
+        ASSERT_NE(wybor, nullptr);
+        wybor->reject();
+    });
+    okno.KolumnySzczeg();
+    EXPECT_EQ(okno.SzczegColumns(), kolumny);
+    EXPECT_FALSE(okno.DBFI_details()->VisibleDataControls());
+    ASSERT_TRUE(okno.Tdetails()->isActive());
+    okno.TdetailsTimer();
+    EXPECT_TRUE(okno.DBFI_details()->VisibleDataControls());
+    EXPECT_FALSE(okno.DBFI_details()->ValueText(0).isEmpty());
 }

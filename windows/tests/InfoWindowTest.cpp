@@ -241,6 +241,28 @@ TEST_F(InfoWindowTest, FirstOpeningShowsNoDetailsAndTheStandardSet)
     EXPECT_EQ(okno.SPmain()->orientation(), Qt::Vertical);
 }
 
+namespace {
+
+// A list whose own default columns are the street's name and price.
+class TUliceNazwy : public TUliceInfo {
+public:
+    using TUliceInfo::TUliceInfo;
+
+protected:
+    QString GetDefaultSelectedColumns() const override { return QStringLiteral("U.CENA;U.NAZWA"); }
+};
+
+} // namespace
+
+TEST_F(InfoWindowTest, ADescendantsDefaultColumnsAreShownAtTheFirstOpening)
+{
+    TUliceNazwy okno(FTr, FKatalog.path());
+    okno.Mcreate(false);
+    EXPECT_EQ(okno.SelectedColumns(), QStringLiteral("U.CENA;U.NAZWA"));
+    EXPECT_EQ(Global::GetNazwaPola(okno.ColumnSets().SelectedColumnsZest, 10, u'#'), QStringLiteral("U.CENA;U.NAZWA"));
+    EXPECT_EQ(okno.Pola(), (QStringList{"NAZWA", "CENA"}));
+}
+
 TEST_F(InfoWindowTest, SwitchingSetsNeedsTheRightAndFallsBackOnFailure)
 {
     TUliceInfo okno(FTr, FKatalog.path());
