@@ -378,10 +378,13 @@ bool TfRE_FORMABAZYINFO::eventFilter(QObject* watched, QEvent* event)
     const bool handled = TfRE_formaBazyProsta::eventFilter(watched, event);
     // The button stands just left of the close button, which keeps to the group's right edge; the group's
     // own arrangement by menu order would put it over the close button, so it is put back after every move.
-    const bool uklad = (watched == FSB_DodInfo1 || watched == FSB_Zamknij) && event->type() == QEvent::Move;
-    if (FSB_DodInfo1 != nullptr && (uklad || (watched == FSB_DodInfo1->parentWidget() && event->type() == QEvent::Resize))) {
-        const int prawa = FSB_Zamknij != nullptr && !FSB_Zamknij->isHidden() ? FSB_Zamknij->x()
-                                                                              : FSB_DodInfo1->parentWidget()->width() - 2;
+    if (FSB_DodInfo1 == nullptr)
+        return handled;
+    QWidget* grupa = FSB_DodInfo1->parentWidget();
+    const bool przesuniety = (watched == FSB_DodInfo1 || watched == FSB_Zamknij) && event->type() == QEvent::Move;
+    if (przesuniety || (watched == grupa && event->type() == QEvent::Resize)) {
+        const bool zamknij = FSB_Zamknij != nullptr && !FSB_Zamknij->isHidden();
+        const int prawa = zamknij ? FSB_Zamknij->x() : grupa->width() - 2;
         if (FSB_DodInfo1->x() != prawa - FSB_DodInfo1->width())
             FSB_DodInfo1->move(prawa - FSB_DodInfo1->width(), 0);
     }
