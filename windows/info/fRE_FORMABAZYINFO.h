@@ -10,6 +10,8 @@
 
 class QSplitter;
 class TCechyZarzadca;
+class QToolButton;
+class TDefOdzialMgrAbstract;
 class TJoinMaker;
 class TJoinTable;
 
@@ -25,8 +27,18 @@ public:
     explicit TfRE_FORMABAZYINFO(QWidget* AOwner = nullptr);
     ~TfRE_FORMABAZYINFO() override;
 
+    // Tells the window that the context of its branch filter changed: the filter is rebuilt and the list
+    // read again.
+    static constexpr QEvent::Type WMZmianaKontekstuOddzialuType = static_cast<QEvent::Type>(3029);
+
     void Mcreate(bool Dictionary) override;
     void LoadWindowSettings() override;
+    bool FiltrZgodnyZWidokiem(const QString& Ustawienia, const TDataSet* DataSet) override;
+    // With a join tree the filter window sees every column; the list then shows the columns it chose.
+    bool UruchomFiltr(QString& Ustawienia, bool Pokaz, TformaParPol& AForma) override;
+    void WylaczAkcjeListy() override;
+    // The defined prints go to the join tree's print manager when the program has one.
+    void CreatePMFiltr() override;
 
     // Gives the window its join tree (the master node); the main query is prepared with the selected columns.
     virtual void SetJoinTable(std::unique_ptr<TJoinTable> AMaster);
@@ -43,7 +55,11 @@ public:
     int BrowseHeigth() const { return FBrowseHeigth; }
 
     const QString& SelectedColumns() const { return FSets.SelectedColumns; }
-    void SetSelectedColumns(const QString& Value) { FSets.SelectedColumns = Value; }
+    void SetSelectedColumns(const QString& Value)
+    {
+        FSets.SelectedColumns = Value;
+        FKolumnyDomyslne = false;
+    }
     TColumnSets& ColumnSets() { return FSets; }
     int32_t NrUstawien() const { return FSets.NrUstawien; }
     bool ZestawyKolumnEnable() const { return FSets.ZestawyKolumnEnable; }
@@ -70,6 +86,9 @@ public:
     QAction* AW_KolumnyDisp = nullptr;
     QAction* AW_DodInfo = nullptr;
     QAction* AW_NazwyUstawien = nullptr;
+    QAction* AS_FiltrDefOddzial = nullptr;
+    QToolButton* SB_DodInfo1() const { return FSB_DodInfo1; }
+    TDefOdzialMgrAbstract* DefOdzialMgr() const { return FDefOdzialMgr.get(); }
     std::array<QAction*, TColumnSets::IloscZestawow> AW_Ustawienia{};
     QMenu* PM_dodInfo() const { return FPM_dodInfo; }
 
@@ -83,7 +102,16 @@ protected:
     virtual void ApplyColumnsCacheDictionary() {}
     // Attribute columns of the join tree; descendants that offer them make the manager.
     std::unique_ptr<TCechyZarzadca> fCechyZarzadca;
+    // The branch filter manager of the window; none in this class.
+    virtual std::unique_ptr<TDefOdzialMgrAbstract> CreateDefOdzialMgr();
+    virtual bool GetOdzialFiltr() const;
+    // The branch filter goes into the join tree and the query is prepared again (reopened with AReopen).
+    void RebuildWithBranchFilter(bool AReopen);
     void resizeEvent(QResizeEvent* event) override;
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    // Gives the grid panel the size along the orientation, the information panel the rest.
+    void UstawRozmiarBrowse(Qt::Orientation AOrientation, int ASize);
 
 private:
     void QueryMainBeforeOpen(TDataSet* DataSet);
@@ -93,10 +121,17 @@ private:
     void UstawBrowseWidth(int Value);
     void UstawBrowseHeigth(int Value);
     int RozmiarBrowse(Qt::Orientation AOrientation) const;
-    void UstawRozmiarBrowse(Qt::Orientation AOrientation, int ASize);
     void OtworzZestaw(const QString& AColumns);
+    // The columns shown before the user chose any; "@EMPTY" stands for the master table's.
+    void UstawKolumnyDomyslne();
+
+    // The resize rule holds only for a window docked in a host dock site.
+    bool Zadokowane() const;
 
     QSplitter* FSPmain = nullptr;
+    QToolButton* FSB_DodInfo1 = nullptr;
+    QToolButton* FSB_Zamknij = nullptr;
+    std::unique_ptr<TDefOdzialMgrAbstract> FDefOdzialMgr;
     QWidget* FP_dodInfo = nullptr;
     QMenu* FPM_dodInfo = nullptr;
     QList<QAction*> FSeparatoryKolumn;
@@ -113,4 +148,6 @@ private:
     bool fLockSizing = false;
     int fBrowseBufSize = 0;
     std::function<void(TDataSet*)> FBrowseQueryMainBeforeOpen;
+    // No one has set the columns since construction, so a descendant's default still applies.
+    bool FKolumnyDomyslne = true;
 };
