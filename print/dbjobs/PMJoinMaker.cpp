@@ -50,8 +50,7 @@ void TPMJoinMaker::AddTableColumns(TJoinTable& aTable)
     for (int i = 0; i < columns.Count(); ++i) {
         const TjoinColumn& column = *columns.GetColumn(i);
         if (column.defp == nullptr || !column.defp->visible
-            || (!aTable.CoalesceColumnsUsed.isEmpty()
-                && Global::JestPoleNaLiscie(column.OrgColumnName, aTable.CoalesceColumnsUsed)))
+            || Global::JestPoleNaLiscie(column.OrgColumnName, aTable.CoalesceColumnsUsed))
             continue;
         QString name = column.ColumnName;
         if (name.compare(QStringLiteral("LP"), Qt::CaseInsensitive) == 0) {
