@@ -401,6 +401,7 @@ void TKrDBGrid::OnTitleClickEvent(int AColumn)
         if (!can)
             return;
     }
+    OldHorScrollPos = horizontalScrollBar()->value();
     if (Query() != nullptr)
         SortVhQuery(AColumn);
     SetHorScrollPos();
@@ -501,6 +502,13 @@ void TKrDBGrid::keyPressEvent(QKeyEvent* event)
         return;
     }
     KeyDown(event);
+}
+
+void TKrDBGrid::SetHorScrollPos()
+{
+    // The range follows the columns only once the pending layout of a reset model is done.
+    executeDelayedItemsLayout();
+    horizontalScrollBar()->setValue(OldHorScrollPos);
 }
 
 void TKrDBGrid::KeyDown(QKeyEvent* event)

@@ -164,7 +164,8 @@ public:
     // A sort of the grid's own that a title shows besides the query's ORDER BY; none by default.
     virtual TColumnSortType TitleSortArrow(int) const { return cstNONE; }
     void SortVhQuery(int AColumn);
-    void SetHorScrollPos() {}
+    // Puts the horizontal scroll position stored in OldHorScrollPos back, after a refresh that moved it.
+    void SetHorScrollPos();
 
     // The column layout text "FieldName:Width;...".
     QString ColumnsStr() const;

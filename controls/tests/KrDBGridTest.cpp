@@ -6,6 +6,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QScrollBar>
 
 namespace {
 
@@ -47,6 +48,22 @@ TEST_F(KrDBGridTest, TitleClicksCycleAscendingDescendingAndTheQuerysOwnOrderKeep
         EXPECT_EQ(FQuery->FieldByName(QStringLiteral("ID_KONTRAH"))->AsInteger(), 4);
         EXPECT_EQ(FGrid->currentIndex().row(), FQuery->RecNo() - 1);
     }
+}
+
+TEST_F(KrDBGridTest, ASortByATitleKeepsTheGridsHorizontalPosition)
+{
+    Open(AllColumns, QStringLiteral("K.ID_KONTRAH"));
+    FGrid->TitleClickSortEnabled = true;
+    FForm.resize(220, 260);
+    QApplication::processEvents();
+    QScrollBar* bar = FGrid->horizontalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+    bar->setValue(bar->maximum());
+    const int position = bar->value();
+    const int last = FGrid->horizontalHeader()->logicalIndexAt(FGrid->horizontalHeader()->viewport()->width() - 5);
+    ClickTitle(FGrid->Columns(last).FieldName);
+    EXPECT_NE(FQuery->SqlOrderBy(), QStringLiteral("K.ID_KONTRAH"));
+    EXPECT_EQ(bar->value(), position);
 }
 
 TEST_F(KrDBGridTest, TheClickEndingAColumnMoveDoesNotSortAndTheNextOneDoes)

@@ -7,7 +7,9 @@
 
 class QMenu;
 class QWidget;
+class TJoinMaker;
 class TfRE_formaBazyProsta;
+class TvhQuery;
 
 // The menu reordering of a list window per user group, made by the subsystem that keeps the definitions.
 class IPopupMenuReorder {
@@ -37,6 +39,9 @@ struct TBrowseHooks {
     // Defined prints and the definition of automatic form printing after add, edit and delete.
     std::function<void(TfRE_formaBazyProsta*)> DrukDef;
     std::function<void(TfRE_formaBazyProsta*)> DefineWydrDefF3F5F8;
+    // Defined prints of a list whose query comes from a join tree: the prints may use every column of the
+    // tree, read with the list's main query.
+    std::function<void(TfRE_formaBazyProsta*, TJoinMaker* AJoinMaker, TvhQuery* AQueryMain)> DrukDefJoinMaker;
     // Editing of the look of the popup menu.
     std::function<void(TfRE_formaBazyProsta*)> EdycjaMenu;
     // Puts the active list's "Okno" menu into the main window's menu bar; null takes it out.

@@ -360,7 +360,7 @@ void TfRE_formaBazyProsta::UtworzAkcje()
     UtworzFiltr();
     Podlacz(AS_UstalFiltr, [this] { UstalFiltrExecute(); });
     Podlacz(AS_FiltrAktywny, [this] { FiltrAktywnyExecute(); });
-    Podlacz(AD_DrukDef, [this] { UruchomHook(BrowseHooks.DrukDef); });
+    Podlacz(AD_DrukDef, [this] { CreatePMFiltr(); });
     Podlacz(AD_DefineWydrDefF3F5F8, [this] { UruchomHook(BrowseHooks.DefineWydrDefF3F5F8); });
     Podlacz(AW_EdycjaMenu, [this] { UruchomHook(BrowseHooks.EdycjaMenu); });
     connect(AW_IkonyVisible, &QAction::toggled, this, [this](bool on) { FP_przyciski->setVisible(on); });
@@ -632,8 +632,19 @@ void TfRE_formaBazyProsta::CreateDictionary()
     if (FStanOkna == soSlownik) {
         hide();
         setWindowState(windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized));
+        if (fCacheDictionary)
+            WylaczAkcjeListy();
     }
 }
+
+void TfRE_formaBazyProsta::WylaczAkcjeListy()
+{
+    for (QAction* action : {AS_Sort, AS_UstalFiltr, AS_Zlicz, AD_DrukDef})
+        action->setEnabled(false);
+    FDBGrid->TitleClickSortEnabled = false;
+}
+
+void TfRE_formaBazyProsta::CreatePMFiltr() { UruchomHook(BrowseHooks.DrukDef); }
 
 int32_t TfRE_formaBazyProsta::GetAktId() const { return FQueryMain->IdValue().toInt(); }
 

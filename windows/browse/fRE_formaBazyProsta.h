@@ -391,7 +391,7 @@ public:
 
     // "Odśwież": re-reads the list standing on the current row, unless refreshing is held off or an
     // edit runs.
-    void Odswiez();
+    virtual void Odswiez();
     bool FRefreshDisabled = false;
     // Offers "Pokaż tylko aktywne" on the column of the alias.
     void EnableFiltrColActive(const QString& AColActivePrefix, const QString& AColActiveName);
@@ -427,9 +427,14 @@ public:
     QString GetActFilterWhere() const { return fActFilterWhereStr; }
     // Puts the settings into the filter window and, with Pokaz, shows it; true with a non-empty condition,
     // which goes to fActFilterWhereStr, the window's settings going to Ustawienia.
-    bool UruchomFiltr(QString& Ustawienia, bool Pokaz, TformaParPol& AForma);
+    virtual bool UruchomFiltr(QString& Ustawienia, bool Pokaz, TformaParPol& AForma);
     // Every column the settings name is among the data set's fields. Descendants may widen their query.
     virtual bool FiltrZgodnyZWidokiem(const QString& Ustawienia, const TDataSet* DataSet);
+    // A cached dictionary filters its loaded rows itself: sorting, user filters, counting, defined prints
+    // and title-click sorting are switched off.
+    virtual void WylaczAkcjeListy();
+    // "Wydruki definiowane": the defined prints of the window, through the program's print hook.
+    virtual void CreatePMFiltr();
     // Forgets a condition a descendant set from outside.
     void ClearFiltrInny();
     void FiltrujSlownikCache(const TDataSet* DataSet, bool& Accept) const;

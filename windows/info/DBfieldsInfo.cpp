@@ -1,14 +1,24 @@
 #include "windows/info/DBfieldsInfo.h"
 
+#include "controls/buttons/vhSpeedButton.h"
+#include "controls/buttons/vhStyle.h"
+#include "database/DefFields.h"
+#include "foundation/system/uGlobalInterface.h"
+#include "foundation/toolbox/GlobalInterfaceProperties.h"
+#include "foundation/toolbox/GlobalSeparatedLists.h"
+#include "foundation/toolbox/GlobalSystem.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/DataSource.h"
 #include "platform/data/Field.h"
-#include "foundation/toolbox/GlobalSeparatedLists.h"
+#include "windows/forms/fRE_formaPODSTAWA.h"
 #include "windows/info/URLLabel.h"
 
-#include <QFontMetrics>
 #include <QLabel>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QResizeEvent>
+#include <QScrollBar>
+#include <QStyle>
 #include <algorithm>
 
 class TDBfieldsDataLink : public TDataLink {
@@ -25,13 +35,24 @@ private:
 };
 
 TDBfieldsInfo::TDBfieldsInfo(QWidget* parent)
-    : QScrollArea(parent), FdataLink(std::make_unique<TDBfieldsDataLink>(this))
+    : QScrollArea(parent), FdataLink(std::make_unique<TDBfieldsDataLink>(this)), fWin10Look(StyleIsWin10Look())
 {
     setFrameShape(QFrame::NoFrame);
     FTresc = new QWidget;
     setWidget(FTresc);
     setBackgroundRole(QPalette::Base);
     setAutoFillBackground(true);
+    FqueryFieldsBtn = new TvhSpeedButton(this);
+    FqueryFieldsBtn->setObjectName(QStringLiteral("FIELDS"));
+    FqueryFieldsBtn->setFixedSize(16, 16);
+    FqueryFieldsBtn->setAutoRaise(true);
+    FqueryFieldsBtn->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
+    FqueryFieldsBtn->setToolTip(QStringLiteral("Ustaw kolumny do wyświetlania"));
+    FqueryFieldsBtn->hide();
+    connect(FqueryFieldsBtn, &QToolButton::clicked, this, [this] {
+        if (FActive && OnQueryFields)
+            OnQueryFields();
+    });
 }
 
 TDBfieldsInfo::~TDBfieldsInfo() { FdataLink->SetDataSource(nullptr); }
@@ -48,6 +69,19 @@ void TDBfieldsInfo::SetVisibleFields(const QString& AValue)
 {
     FVisibleFields = AValue;
     if (FActive)
+        Przebuduj();
+}
+
+void TDBfieldsInfo::SetDisplayQueryFieldsBtn(bool AValue)
+{
+    FDisplayQueryFieldsBtn = AValue;
+    FqueryFieldsBtn->setVisible(AValue);
+    UlozPrzycisk();
+}
+
+void TDBfieldsInfo::CheckFieldAccept()
+{
+    if (OnAcceptField && FActive)
         Przebuduj();
 }
 
@@ -77,6 +111,16 @@ bool TDBfieldsInfo::PoleDozwolone(const TField* AField)
     }
 }
 
+QFont TDBfieldsInfo::CzcionkaEtykiet() const { return zg_InterfaceProp ? zg_InterfaceProp->GridTitleFont : font(); }
+
+QFont TDBfieldsInfo::CzcionkaWartosci() const { return zg_InterfaceProp ? zg_InterfaceProp->GridFont : font(); }
+
+QColor TDBfieldsInfo::KolorEtykiet() const
+{
+    const QColor color = palette().color(QPalette::WindowText);
+    return fWin10Look ? Global::LightenColor(color, 34) : color;
+}
+
 void TDBfieldsInfo::Przebuduj()
 {
     qDeleteAll(Flabels);
@@ -97,13 +141,24 @@ void TDBfieldsInfo::Przebuduj()
             OnAcceptField(field->FieldName(), accept);
         if (!accept)
             continue;
-        auto* label = new QLabel(Win10Look ? field->DisplayLabel() + u':' : field->DisplayLabel() + QString(30, u'.'),
+        auto* label = new QLabel(fWin10Look ? field->DisplayLabel() + u':' : field->DisplayLabel() + QString(30, u'.'),
                                  FTresc);
-        auto* value = new QLabel(FTresc);
+        label->setFont(CzcionkaEtykiet());
+        label->setToolTip(GetFieldOpisPola(field));
+        QWidget* value = nullptr;
+        if (field->DataType() == ftMemo && FWysokoscMema > 1) {
+            auto* memo = new QPlainTextEdit(FTresc);
+            memo->setReadOnly(true);
+            memo->setFrameShape(QFrame::NoFrame);
+            memo->resize(200, FWysokoscMema);
+            value = memo;
+        } else {
+            auto* text = new QLabel(FTresc);
+            text->resize(200, text->height());
+            value = text;
+        }
+        value->setFont(CzcionkaWartosci());
         value->setVisible(FVisibleDataControls);
-        QFont font = value->font();
-        font.setUnderline(!Win10Look);
-        value->setFont(font);
         Flabels << label;
         FDBtext << value;
         FPola << field;
@@ -112,13 +167,28 @@ void TDBfieldsInfo::Przebuduj()
     UlozEtykiety();
 }
 
+QString TDBfieldsInfo::ValueText(int AIndex) const
+{
+    QWidget* value = FDBtext.at(AIndex);
+    if (auto* memo = qobject_cast<QPlainTextEdit*>(value))
+        return memo->toPlainText();
+    return static_cast<QLabel*>(value)->text();
+}
+
 void TDBfieldsInfo::RecordChanged()
 {
     for (int i = 0; i < FDBtext.size(); ++i) {
-        FDBtext[i]->setText(FActive ? FPola[i]->DisplayText() : QString());
-        FDBtext[i]->adjustSize();
+        const QString text = FActive ? FPola[i]->DisplayText() : QString();
+        if (auto* memo = qobject_cast<QPlainTextEdit*>(FDBtext[i])) {
+            memo->setPlainText(text);
+            continue;
+        }
+        auto* label = static_cast<QLabel*>(FDBtext[i]);
+        label->setText(text);
+        if (label->minimumWidth() == 0)
+            label->adjustSize();
         if (FVisibleDataControls)
-            TURLLabel::CheckWWW(FDBtext[i]);
+            TURLLabel::CheckWWW(label);
     }
 }
 
@@ -127,9 +197,10 @@ void TDBfieldsInfo::SetVisibleDataControls(bool AValue)
     if (AValue == FVisibleDataControls)
         return;
     FVisibleDataControls = AValue;
-    for (QLabel* value : FDBtext) {
+    for (QWidget* value : FDBtext) {
         value->setVisible(AValue);
-        TURLLabel::CheckWWW(value);
+        if (auto* label = qobject_cast<QLabel*>(value))
+            TURLLabel::CheckWWW(label);
     }
 }
 
@@ -139,24 +210,34 @@ void TDBfieldsInfo::UlozEtykiety()
     if (n == 0 || n != FDBtext.size() || FSetLabelPositionInProgress)
         return;
     FSetLabelPositionInProgress = true;
+    horizontalScrollBar()->setValue(0);
+    verticalScrollBar()->setValue(0);
     dwieDoD = false;
-    const QFontMetrics metrics(font());
-    const int wiersz = metrics.height() + 5;
+    const QFont tytul = CzcionkaEtykiet();
+    const QFont dane = CzcionkaWartosci();
+    const int wysTytulu = Global::TextExtentInFont(QStringLiteral("W"), &tytul, u'H');
+    const int wysDanych = Global::TextExtentInFont(QStringLiteral("W"), &dane, u'H');
+    const int wiersz = std::max(wysTytulu, wysDanych) + 5;
+    // The smaller text sits lower, so that both share one baseline.
+    const int przesEtykiety = wysDanych > wysTytulu ? wysDanych - wysTytulu : 0;
+    const int przesWartosci = wysDanych > wysTytulu ? 0 : (wysTytulu - wysDanych) / 2;
     const bool szeroki = width() > SzerokoscDwochKolumn;
     const int polowa = (n - 1) / 2;
     // The caption is measured up to the label text and three dots, not the whole row of dots.
     const auto szerokosc = [&](int from, int to) {
         int widest = 0;
         for (int i = from; i <= to; ++i) {
-            const QString text = Win10Look ? Flabels[i]->text() + QStringLiteral("    ")
-                                           : Flabels[i]->text().left(Flabels[i]->text().indexOf(QStringLiteral("..")) + 3);
-            widest = std::max(widest, metrics.horizontalAdvance(text));
+            const QString text = fWin10Look ? Flabels[i]->text() + QStringLiteral("    ")
+                                            : Flabels[i]->text().left(Flabels[i]->text().indexOf(QStringLiteral("..")) + 3);
+            widest = std::max(widest, Global::TextExtentInFont(text, &tytul, u'W'));
         }
         return widest;
     };
+    const QColor kolorEtykiet = KolorEtykiet();
     int labelWidth = szerokosc(0, szeroki ? polowa : n - 1);
     int x = 0;
     int y = 0;
+    int zakres = 0;
     for (int i = 0; i < n; ++i) {
         if (szeroki && i == polowa + 1) {
             x = labelWidth + 265;
@@ -164,17 +245,67 @@ void TDBfieldsInfo::UlozEtykiety()
             y = 0;
             dwieDoD = true;
         }
-        Flabels[i]->setGeometry(x + 5, y + 5 - (Win10Look ? 1 : 0), labelWidth, wiersz);
-        Flabels[i]->show();
-        QLabel* value = FDBtext[i];
-        value->move(x + labelWidth + 10, y + 5);
-        if ((szeroki && !dwieDoD) || value->text().contains(u'\n'))
-            value->setFixedWidth(250);
-        y += wiersz;
+        QLabel* label = Flabels[i];
+        label->setGeometry(x + 5, przesEtykiety + y + 5 - (fWin10Look ? 1 : 0), labelWidth, wiersz);
+        QPalette paletaEtykiety = label->palette();
+        paletaEtykiety.setColor(QPalette::WindowText, kolorEtykiet);
+        label->setPalette(paletaEtykiety);
+        label->show();
+        QWidget* value = FDBtext[i];
+        value->move(x + labelWidth + 10, przesWartosci + y + 5);
+        if (auto* memo = qobject_cast<QPlainTextEdit*>(value)) {
+            if (zg_InterfaceProp) {
+                QPalette paleta = memo->palette();
+                paleta.setColor(QPalette::Base, Global::ColorToQColor(zg_InterfaceProp->KolorTabel));
+                memo->setPalette(paleta);
+            }
+            memo->setFixedSize(250, FWysokoscMema);
+            y += FWysokoscMema;
+        } else {
+            auto* text = static_cast<QLabel*>(value);
+            QFont czcionka = dane;
+            czcionka.setUnderline(!fWin10Look);
+            text->setFont(czcionka);
+            if ((szeroki && !dwieDoD) || text->text().contains(u'\n')) {
+                text->setFixedWidth(250);
+            } else {
+                text->setMinimumWidth(0);
+                text->setMaximumWidth(QWIDGETSIZE_MAX);
+                text->adjustSize();
+            }
+            y += wiersz;
+        }
+        zakres = std::max(zakres, y);
     }
-    const int rows = dwieDoD ? polowa + 1 : n;
-    FTresc->resize(std::max(width() - 2, (dwieDoD ? 2 * (labelWidth + 265) : labelWidth + 260)), rows * wiersz + 10);
+    FTresc->resize(ContentRight() + 5, zakres + 10);
     FSetLabelPositionInProgress = false;
+}
+
+int TDBfieldsInfo::ContentBottom() const
+{
+    int bottom = 0;
+    for (const QLabel* label : Flabels)
+        bottom = std::max(bottom, label->geometry().bottom() + 1);
+    for (const QWidget* value : FDBtext)
+        bottom = std::max(bottom, value->geometry().bottom() + 1);
+    return bottom;
+}
+
+int TDBfieldsInfo::ContentRight() const
+{
+    int right = 0;
+    for (const QLabel* label : Flabels)
+        right = std::max(right, label->geometry().right() + 1);
+    for (const QWidget* value : FDBtext)
+        right = std::max(right, value->geometry().right() + 1);
+    return right;
+}
+
+void TDBfieldsInfo::UlozPrzycisk()
+{
+    if (FDisplayQueryFieldsBtn)
+        FqueryFieldsBtn->move(width() - FqueryFieldsBtn->width() - 2, height() - FqueryFieldsBtn->height() - 2);
+    FqueryFieldsBtn->raise();
 }
 
 void TDBfieldsInfo::resizeEvent(QResizeEvent* event)
@@ -182,4 +313,23 @@ void TDBfieldsInfo::resizeEvent(QResizeEvent* event)
     QScrollArea::resizeEvent(event);
     if ((width() > SzerokoscDwochKolumn) != dwieDoD)
         UlozEtykiety();
+    UlozPrzycisk();
+}
+
+void TDBfieldsInfo::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    QScrollArea::mouseDoubleClickEvent(event);
+    if (OnDblClick)
+        OnDblClick();
+}
+
+bool TDBfieldsInfo::event(QEvent* event)
+{
+    if (event->type() == TfRE_formaPODSTAWA::WMRefreshGridLookType && zg_InterfaceProp) {
+        QPalette paleta = palette();
+        paleta.setColor(QPalette::Base, Global::ColorToQColor(zg_InterfaceProp->KolorTabel));
+        setPalette(paleta);
+        return true;
+    }
+    return QScrollArea::event(event);
 }

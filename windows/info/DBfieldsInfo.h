@@ -9,6 +9,7 @@ class QLabel;
 class TDataSource;
 class TDBfieldsDataLink;
 class TField;
+class TvhSpeedButton;
 
 // The current record of a data source as "label....... value" rows, in two columns when the panel is
 // wider than 595 pixels. Values that look like web addresses become links.
@@ -29,12 +30,30 @@ public:
     bool VisibleDataControls() const { return FVisibleDataControls; }
     // Shows or hides the values; shown values are checked for links again.
     void SetVisibleDataControls(bool AValue);
-    bool Win10Look = false;
+    bool Win10Look() const { return fWin10Look; }
+    void SetWin10Look(bool AValue) { fWin10Look = AValue; }
+    // The height of memo boxes; a memo field is shown in a box only when it is greater than 1.
+    int WysokoscMema() const { return FWysokoscMema; }
+    void SetWysokoscMema(int AValue) { FWysokoscMema = AValue; }
+    bool DisplayQueryFieldsBtn() const { return FDisplayQueryFieldsBtn; }
+    // The corner button that lets the user choose the fields.
+    void SetDisplayQueryFieldsBtn(bool AValue);
+    TvhSpeedButton* QueryFieldsBtn() const { return FqueryFieldsBtn; }
+    // Told of the corner button's click; the field chooser answers through SetVisibleFields.
+    std::function<void()> OnQueryFields;
     std::function<void(const QString& FieldName, bool& Accept)> OnAcceptField;
+    std::function<void()> OnDblClick;
+    // The rows are rebuilt when a field acceptance handler decides which of them are shown.
+    void CheckFieldAccept();
 
     const QList<QLabel*>& Labels() const { return Flabels; }
-    const QList<QLabel*>& Values() const { return FDBtext; }
+    // A text value is a label, a memo value a read-only text box.
+    const QList<QWidget*>& Values() const { return FDBtext; }
+    QString ValueText(int AIndex) const;
     bool DwieKolumny() const { return dwieDoD; }
+    // The lowest bottom and the rightmost edge of the rows' controls.
+    int ContentBottom() const;
+    int ContentRight() const;
 
     // Called by the data link.
     void ActiveChanged(bool AActive);
@@ -42,10 +61,16 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     void Przebuduj();
     void UlozEtykiety();
+    void UlozPrzycisk();
+    QFont CzcionkaEtykiet() const;
+    QFont CzcionkaWartosci() const;
+    QColor KolorEtykiet() const;
     static bool PoleDozwolone(const TField* AField);
 
     std::unique_ptr<TDBfieldsDataLink> FdataLink;
@@ -53,9 +78,13 @@ private:
     QString FVisibleFields;
     bool FActive = false;
     QList<QLabel*> Flabels;
-    QList<QLabel*> FDBtext;
+    QList<QWidget*> FDBtext;
     QList<TField*> FPola;
     bool dwieDoD = false;
     bool FSetLabelPositionInProgress = false;
+    TvhSpeedButton* FqueryFieldsBtn = nullptr;
+    bool FDisplayQueryFieldsBtn = false;
     bool FVisibleDataControls = true;
+    int FWysokoscMema = 0;
+    bool fWin10Look = false;
 };

@@ -1,20 +1,29 @@
 #include "windows/info/fRE_FORMABAZYINFO.h"
 
+#include "controls/buttons/vhMenuPanel.h"
 #include "controls/grids/KrDBGrid.h"
+#include "database/DefFields.h"
 #include "database/joinMaker.h"
 #include "database/vhQuery.h"
 #include "foundation/forms/WindowRights.h"
+#include "foundation/toolbox/GlobalSeparatedLists.h"
 #include "foundation/toolbox/GlobalSystem.h"
+#include "windows/browse/BrowseHooks.h"
+#include "windows/filters/FilterWindow.h"
 #include "windows/grids/vhCxGridWindowMenager.h"
 #include "windows/info/QueryFieldsWnd.h"
 #include "windows/info/propSaverFBPInfo.h"
+#include "windows/lists/uDefOdzialMgrAbstract.h"
 
 #include <QAction>
 #include <QActionGroup>
 #include <QBoxLayout>
+#include <QCheckBox>
+#include <QDockWidget>
 #include <QMenu>
 #include <QResizeEvent>
 #include <QSplitter>
+#include <QStyle>
 
 TfRE_FORMABAZYINFO::TfRE_FORMABAZYINFO(QWidget* AOwner) : TfRE_formaBazyProsta(AOwner)
 {
@@ -38,11 +47,130 @@ TfRE_FORMABAZYINFO::TfRE_FORMABAZYINFO(QWidget* AOwner) : TfRE_formaBazyProsta(A
     UtworzAkcjeInfo();
     UtworzMenuInfo(PM_main());
     UtworzMenuInfo(MM_Okno());
+    PM_main()->insertAction(PM_main()->actions().value(0), AS_FiltrDefOddzial);
+    if (auto* zamknij = P_przyciski()->findChild<TvhMenuPanel*>(QStringLiteral("P_Zamnkij"))) {
+        auto* przycisk = new TvhMenuFlatButton(zamknij);
+        przycisk->setObjectName(QStringLiteral("SB_DodInfo1"));
+        przycisk->resize(32, 30);
+        przycisk->setDefaultAction(AW_DodInfo);
+        przycisk->setToolButtonStyle(Qt::ToolButtonIconOnly);
+        przycisk->setText(QStringLiteral(" "));
+        przycisk->SetMenuOrder(2);
+        FSB_DodInfo1 = przycisk;
+        zamknij->installEventFilter(this);
+        connect(AW_DodInfo, &QAction::changed, przycisk, [przycisk, this] { przycisk->setVisible(AW_DodInfo->isVisible()); });
+    }
 }
 
 TfRE_FORMABAZYINFO::~TfRE_FORMABAZYINFO()
 {
     FQAllFields = nullptr;
+}
+
+std::unique_ptr<TDefOdzialMgrAbstract> TfRE_FORMABAZYINFO::CreateDefOdzialMgr() { return nullptr; }
+
+bool TfRE_FORMABAZYINFO::GetOdzialFiltr() const
+{
+    return FDefOdzialMgr && FDefOdzialMgr->SlownikiDefiniowaneDostepne();
+}
+
+void TfRE_FORMABAZYINFO::RebuildWithBranchFilter(bool AReopen)
+{
+    Global::TKlepsydraScope klepsydra;
+    TvhQuery& query = *QueryMain();
+    if (AReopen)
+        query.Close();
+    FDefOdzialMgr->SetSqlWhereDefAnalForJoinTable(FWndJoinMaker ? FWndJoinMaker->MasterJoinTable() : nullptr);
+    if (FWndJoinMaker)
+        GetWndJoinMaker()->PrepareQuery(FSets.SelectedColumns, query, true, false, QString());
+    if (AReopen) {
+        query.vhOpen(QString());
+        RefreshGrid();
+    }
+}
+
+bool TfRE_FORMABAZYINFO::event(QEvent* event)
+{
+    if (event->type() == WMZmianaKontekstuOddzialuType) {
+        if (FDefOdzialMgr) {
+            FDefOdzialMgr->GetNewFiltrDefAfterChangeContext();
+            RebuildWithBranchFilter(true);
+        }
+        return true;
+    }
+    return TfRE_formaBazyProsta::event(event);
+}
+
+void TfRE_FORMABAZYINFO::WylaczAkcjeListy()
+{
+    TfRE_formaBazyProsta::WylaczAkcjeListy();
+    AW_KolumnyDisp->setEnabled(false);
+}
+
+void TfRE_FORMABAZYINFO::CreatePMFiltr()
+{
+    if (FQAllFields != nullptr && FWndJoinMaker && BrowseHooks.DrukDefJoinMaker)
+        BrowseHooks.DrukDefJoinMaker(this, GetWndJoinMaker(), QueryMain());
+    else
+        TfRE_formaBazyProsta::CreatePMFiltr();
+}
+
+bool TfRE_FORMABAZYINFO::FiltrZgodnyZWidokiem(const QString& Ustawienia, const TDataSet* DataSet)
+{
+    if (fCacheDictionary)
+        return true;
+    const QStringList pola = Global::FilterFieldNames(Ustawienia).split(u';', Qt::SkipEmptyParts);
+    if (FWndJoinMaker && DataSet == QueryMain()) {
+        const QStringList wybrane = FSets.SelectedColumns.split(u';', Qt::SkipEmptyParts);
+        bool brak = Ustawienia.isEmpty();
+        for (const QString& pole : pola)
+            brak = brak || !wybrane.contains(pole, Qt::CaseInsensitive);
+        if (!brak)
+            return true;
+        TvhQuery& query = *QueryMain();
+        const bool distinct = FWndJoinMaker->DistinctQuery;
+        try {
+            query.Close();
+            FWndJoinMaker->DistinctQuery = distinct || query.SqlDistinct();
+            GetWndJoinMaker()->PrepareQuery(FSets.SelectedColumns, query, true, false, pola.join(u';'));
+            FWndJoinMaker->DistinctQuery = distinct;
+        } catch (...) {
+            // The list keeps its own columns; the filter cannot be applied to it.
+            FWndJoinMaker->DistinctQuery = distinct;
+            GetWndJoinMaker()->PrepareQuery(FSets.SelectedColumns, query, true, false, QString());
+            return false;
+        }
+        return true;
+    }
+    if (DataSet == nullptr || DataSet->FieldCount() == 0)
+        return false;
+    for (const QString& pole : pola) {
+        bool jest = false;
+        for (const auto& field : DataSet->Fields())
+            jest = jest || GetFieldSqlName(field.get()).compare(pole, Qt::CaseInsensitive) == 0;
+        if (!jest)
+            return false;
+    }
+    return true;
+}
+
+bool TfRE_FORMABAZYINFO::UruchomFiltr(QString& Ustawienia, bool Pokaz, TformaParPol& AForma)
+{
+    if (!FWndJoinMaker)
+        return TfRE_formaBazyProsta::UruchomFiltr(Ustawienia, Pokaz, AForma);
+    TvhQuery& query = *QueryMain();
+    query.Close();
+    GetWndJoinMaker()->PrepareQuery(QStringLiteral("*"), query, true, false, QString());
+    AForma.SetUstawienia(Ustawienia);
+    if (Pokaz) {
+        if (AForma.exec() != QDialog::Accepted)
+            return false;
+        FWszystkiKolumnyWFiltrze = AForma.CB_Pola()->isChecked();
+    }
+    Ustawienia = AForma.Ustawienia();
+    GetWndJoinMaker()->PrepareQuery(AForma.WybraneKolumny(), query, true, false, QString());
+    fActFilterWhereStr = AForma.Sql();
+    return !GetActFilterWhere().isEmpty();
 }
 
 void TfRE_FORMABAZYINFO::UtworzAkcjeInfo()
@@ -69,8 +197,15 @@ void TfRE_FORMABAZYINFO::UtworzAkcjeInfo()
     connect(AW_KolumnyDisp, &QAction::triggered, this, [this] { KolumnyDisp(); });
     AW_DodInfo = akcja(QStringLiteral("AW_DodInfo"), QStringLiteral("Wyświetlanie szczegółów"));
     AW_DodInfo->setToolTip(AW_DodInfo->text());
+    AW_DodInfo->setIcon(style()->standardIcon(QStyle::SP_FileDialogInfoView));
     AW_NazwyUstawien = akcja(QStringLiteral("AW_NazwyUstawien"), QStringLiteral("Definiuj nazwy ustawien"));
     AW_NazwyUstawien->setToolTip(AW_NazwyUstawien->text());
+    AS_FiltrDefOddzial = akcja(QStringLiteral("AS_FiltrDefOddzial"), QStringLiteral("Pokaż dla słowników"));
+    AS_FiltrDefOddzial->setToolTip(AS_FiltrDefOddzial->text());
+    connect(AS_FiltrDefOddzial, &QAction::triggered, this, [this] {
+        if (FDefOdzialMgr && FDefOdzialMgr->PokazOkienkoSlownikow())
+            RebuildWithBranchFilter(true);
+    });
     for (int n = 1; n <= TColumnSets::IloscZestawow; ++n) {
         QAction* action = akcja(QStringLiteral("AW_Ustawienia%1").arg(n), ColumnSetName(QString(), n));
         action->setCheckable(true);
@@ -87,8 +222,10 @@ void TfRE_FORMABAZYINFO::UtworzAkcjeInfo()
     FP_dodInfo->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(FP_dodInfo, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& pos) { FPM_dodInfo->popup(FP_dodInfo->mapToGlobal(pos)); });
-    connect(AW_DodInfo, &QAction::triggered, this,
-            [this] { FPM_dodInfo->popup(FP_dodInfo->mapToGlobal(QPoint(10, 10))); });
+    connect(AW_DodInfo, &QAction::triggered, this, [this] {
+        QWidget* przycisk = FSB_DodInfo1 != nullptr ? static_cast<QWidget*>(FSB_DodInfo1) : FP_dodInfo;
+        FPM_dodInfo->popup(przycisk->mapToGlobal(QPoint(10, 10)));
+    });
 }
 
 void TfRE_FORMABAZYINFO::UtworzMenuInfo(QMenu* AMenu)
@@ -130,6 +267,15 @@ void TfRE_FORMABAZYINFO::Mcreate(bool Dictionary)
 
 void TfRE_FORMABAZYINFO::LoadWindowSettings()
 {
+    if (!FDefOdzialMgr) {
+        FDefOdzialMgr = CreateDefOdzialMgr();
+        AS_FiltrDefOddzial->setVisible(FDefOdzialMgr != nullptr);
+        AS_FiltrDefOddzial->setEnabled(GetOdzialFiltr());
+        if (FDefOdzialMgr) {
+            AS_FiltrDefOddzial->setText(FDefOdzialMgr->GetCaptionForFiltrAction());
+            AS_FiltrDefOddzial->setToolTip(AS_FiltrDefOddzial->text());
+        }
+    }
     if (qobject_cast<TpropSaverFBPInfo*>(FPropSaver) == nullptr) {
         delete FPropSaver;
         FPropSaver = new TpropSaverFBPInfo(this);
@@ -204,10 +350,27 @@ void TfRE_FORMABAZYINFO::RememberBrowseSize()
     }
 }
 
+bool TfRE_FORMABAZYINFO::eventFilter(QObject* watched, QEvent* event)
+{
+    const bool handled = TfRE_formaBazyProsta::eventFilter(watched, event);
+    // The button stands just left of the close button, which keeps to the group's right edge.
+    if (FSB_DodInfo1 != nullptr && watched == FSB_DodInfo1->parentWidget() && event->type() == QEvent::Resize)
+        FSB_DodInfo1->move(FSB_DodInfo1->parentWidget()->width() - 2 * FSB_DodInfo1->width() - 2, 0);
+    return handled;
+}
+
+bool TfRE_FORMABAZYINFO::Zadokowane() const
+{
+    for (QWidget* rodzic = parentWidget(); rodzic != nullptr; rodzic = rodzic->parentWidget())
+        if (qobject_cast<QDockWidget*>(rodzic) != nullptr)
+            return true;
+    return false;
+}
+
 void TfRE_FORMABAZYINFO::resizeEvent(QResizeEvent* event)
 {
     TfRE_formaBazyProsta::resizeEvent(event);
-    if (fLockSizing || FDodInfoPosition == dipNone)
+    if (fLockSizing || FDodInfoPosition == dipNone || !Zadokowane())
         return;
     const Qt::Orientation orientation = FDodInfoPosition == dipLeft ? Qt::Horizontal : Qt::Vertical;
     const int size = orientation == Qt::Horizontal ? width() : height();
@@ -250,6 +413,8 @@ void TfRE_FORMABAZYINFO::SetJoinTable(std::unique_ptr<TJoinTable> AMaster)
     FWndJoinMaker = std::make_unique<TJoinMaker>();
     FWndJoinMaker->SetMasterJoinTable(std::move(AMaster));
     FWndJoinMaker->DistinctQuery = DistinctQuery;
+    if (FDefOdzialMgr && GetOdzialFiltr())
+        FDefOdzialMgr->SetSqlWhereDefAnalForJoinTable(FWndJoinMaker->MasterJoinTable());
     FSets.SelectedColumns = FWndJoinMaker->GetCorrectSelectedColumns(FSets.SelectedColumns);
     if (fCacheDictionary)
         ApplyColumnsCacheDictionary();

@@ -8,6 +8,8 @@
 #include <memory>
 
 class QSplitter;
+class QToolButton;
+class TDefOdzialMgrAbstract;
 class TJoinMaker;
 class TJoinTable;
 
@@ -23,8 +25,18 @@ public:
     explicit TfRE_FORMABAZYINFO(QWidget* AOwner = nullptr);
     ~TfRE_FORMABAZYINFO() override;
 
+    // Tells the window that the context of its branch filter changed: the filter is rebuilt and the list
+    // read again.
+    static constexpr QEvent::Type WMZmianaKontekstuOddzialuType = static_cast<QEvent::Type>(3029);
+
     void Mcreate(bool Dictionary) override;
     void LoadWindowSettings() override;
+    bool FiltrZgodnyZWidokiem(const QString& Ustawienia, const TDataSet* DataSet) override;
+    // With a join tree the filter window sees every column; the list then shows the columns it chose.
+    bool UruchomFiltr(QString& Ustawienia, bool Pokaz, TformaParPol& AForma) override;
+    void WylaczAkcjeListy() override;
+    // The defined prints go to the join tree's print manager when the program has one.
+    void CreatePMFiltr() override;
 
     // Gives the window its join tree (the master node); the main query is prepared with the selected columns.
     virtual void SetJoinTable(std::unique_ptr<TJoinTable> AMaster);
@@ -66,6 +78,9 @@ public:
     QAction* AW_KolumnyDisp = nullptr;
     QAction* AW_DodInfo = nullptr;
     QAction* AW_NazwyUstawien = nullptr;
+    QAction* AS_FiltrDefOddzial = nullptr;
+    QToolButton* SB_DodInfo1() const { return FSB_DodInfo1; }
+    TDefOdzialMgrAbstract* DefOdzialMgr() const { return FDefOdzialMgr.get(); }
     std::array<QAction*, TColumnSets::IloscZestawow> AW_Ustawienia{};
     QMenu* PM_dodInfo() const { return FPM_dodInfo; }
 
@@ -77,7 +92,16 @@ protected:
     virtual QString GetDefaultSelectedColumns() const { return QStringLiteral("@EMPTY"); }
     virtual void AfterColumnSetApplied() {}
     virtual void ApplyColumnsCacheDictionary() {}
+    // The branch filter manager of the window; none in this class.
+    virtual std::unique_ptr<TDefOdzialMgrAbstract> CreateDefOdzialMgr();
+    virtual bool GetOdzialFiltr() const;
+    // The branch filter goes into the join tree and the query is prepared again (reopened with AReopen).
+    void RebuildWithBranchFilter(bool AReopen);
     void resizeEvent(QResizeEvent* event) override;
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    // Gives the grid panel the size along the orientation, the information panel the rest.
+    void UstawRozmiarBrowse(Qt::Orientation AOrientation, int ASize);
 
 private:
     void UtworzAkcjeInfo();
@@ -86,10 +110,14 @@ private:
     void UstawBrowseWidth(int Value);
     void UstawBrowseHeigth(int Value);
     int RozmiarBrowse(Qt::Orientation AOrientation) const;
-    void UstawRozmiarBrowse(Qt::Orientation AOrientation, int ASize);
     void OtworzZestaw(const QString& AColumns);
 
+    // The resize rule holds only for a window docked in a host dock site.
+    bool Zadokowane() const;
+
     QSplitter* FSPmain = nullptr;
+    QToolButton* FSB_DodInfo1 = nullptr;
+    std::unique_ptr<TDefOdzialMgrAbstract> FDefOdzialMgr;
     QWidget* FP_dodInfo = nullptr;
     QMenu* FPM_dodInfo = nullptr;
     QList<QAction*> FSeparatoryKolumn;

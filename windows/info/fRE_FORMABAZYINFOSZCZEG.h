@@ -2,6 +2,7 @@
 
 #include "windows/info/fRE_FORMABAZYINFO.h"
 
+#include <QStringList>
 #include <cstdint>
 #include <memory>
 
@@ -44,14 +45,39 @@ public:
     TJoinMaker* GetDetailsJoinMaker();
 
     QAction* AW_KolumnySzczeg = nullptr;
+    QAction* AW_ZakladkiSzczeg = nullptr;
+    QAction* AW_DopasujSzczegoly = nullptr;
 
+    // The tabs the user may show or hide, in page order: their captions into AAll, and into AShown those
+    // whose visibility equals AVisible. A tab never seen visible is not the user's to show.
+    void ListDetailTabs(QStringList* AAll, QStringList* AShown, bool AVisible);
+    // Tabs named in ACaptions take the visibility AShow; with AShow the others are hidden.
+    void ShowDetailTabs(const QStringList& ACaptions, bool AShow);
+    // The hidden tabs' captions as delimited text, kept in the settings.
+    QString GetTabsInSzczeg();
+    void ApplyTabsInSzczeg(const QString& AValue);
+    const QString& TabsInSzczeg() const { return FTabsInSzczeg; }
+    // "Wybór zakładek w szczegółach.": the user checks the tabs to show.
+    void ZakladkiSzczeg();
+    // "Dopasuj szczegóły": the grid panel gives the details the room their rows take.
+    void FitDetails();
+    // "Kolumny w szczegółach": the chooser edits the details columns (right 35400).
+    void KolumnySzczeg();
+
+    void LoadWindowSettings() override;
+    void InitCxGridWinMgr() override;
+    void Odswiez() override;
     void FormShow() override;
     void FormClose() override;
 
+protected:
+    bool event(QEvent* event) override;
+
 private:
-    // "Kolumny w szczegółach": the chooser edits the details columns (right 35400).
-    void KolumnySzczeg();
     void PrzygotujSzczegoly();
+    // The main query keeps its rows locally: the current one is read again, the grid keeping its
+    // horizontal position.
+    void OdswiezWierszNullUpdate();
 
     TvhXPageControl* FPC_dodinfo = nullptr;
     QWidget* FTS_details = nullptr;
@@ -60,6 +86,8 @@ private:
     std::unique_ptr<TvhQuery> FQDetails;
     QTimer* FTdetails = nullptr;
     QString FSzczegColumns;
+    QString FTabsInSzczeg;
+    QList<QWidget*> FInitVisibleTabs;
     bool FInTimer = false;
     bool FWindowInCloseProcess = false;
 };

@@ -1,6 +1,7 @@
 #include "windows/info/propSaverFBPInfo.h"
 
 #include "windows/info/fRE_FORMABAZYINFO.h"
+#include "windows/lists/uDefOdzialMgrAbstract.h"
 
 #include <QStringList>
 
@@ -64,6 +65,17 @@ void TpropSaverFBPInfo::SetSelColumns(const QString& Value)
 {
     if (Info() != nullptr)
         Info()->FSets.SelectedColumns = ZOdczytu(Value);
+}
+
+QString TpropSaverFBPInfo::FilterDefOddzial() const
+{
+    return Info() != nullptr && Info()->DefOdzialMgr() != nullptr ? Info()->DefOdzialMgr()->FilterDef() : QString();
+}
+
+void TpropSaverFBPInfo::SetFilterDefOddzial(const QString& Value)
+{
+    if (Info() != nullptr && Info()->DefOdzialMgr() != nullptr)
+        Info()->DefOdzialMgr()->SetFilterDef(Value);
 }
 
 QString TpropSaverFBPInfo::SelectedColumns0() const

@@ -40,8 +40,9 @@ public:
     void SetBrowseHeigth(int Value);
     QString SelColumns() const;
     void SetSelColumns(const QString& Value);
-    QString FilterDefOddzial() const { return QString(); }
-    void SetFilterDefOddzial(const QString&) {}
+    // The branch filter manager's definition; empty and ignored without a manager.
+    QString FilterDefOddzial() const;
+    void SetFilterDefOddzial(const QString& Value);
     QString SelectedColumns0() const;
     void SetSelectedColumns0(const QString& Value);
     // The sets of an older format, one per property: written empty, ignored when read.

@@ -36,8 +36,12 @@ public:
     virtual void GetNewFiltrDefAfterChangeContext() = 0;
     virtual bool WszystkieSlownikiPodane() = 0;
     virtual QString GetCaptionForFiltrAction() = 0;
+    // The filter definition the list window keeps in its settings.
+    virtual QString FilterDef() const { return FFilterDef; }
+    virtual void SetFilterDef(const QString& AValue) { FFilterDef = AValue; }
 
 protected:
+    QString FFilterDef;
     TvhSpeedButton* FBtn = nullptr;
     TvhQuery* fQueryMain = nullptr;
     QString fId_MscWystDok_TablePref;

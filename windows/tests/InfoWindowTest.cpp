@@ -510,7 +510,7 @@ TEST_F(InfoWindowTest, DetailsPanelRowsColumnsAndLinks)
     panel.SetVisibleFields(QStringLiteral("ID;P1;P2;P3;P4;P5;P6;P7;P8;P9"));
     ASSERT_EQ(panel.Labels().size(), 9) << "the double precision column is not shown";
     EXPECT_EQ(panel.Labels().front()->text(), QStringLiteral("ID") + QString(30, u'.'));
-    EXPECT_EQ(panel.Values().at(1)->text(), QStringLiteral("Jeden"));
+    EXPECT_EQ(panel.ValueText(1), QStringLiteral("Jeden"));
     EXPECT_EQ(panel.Values().at(8)->cursor().shape(), Qt::PointingHandCursor);
     EXPECT_EQ(panel.Values().at(7)->cursor().shape(), Qt::ArrowCursor);
     EXPECT_FALSE(panel.DwieKolumny());
@@ -528,7 +528,7 @@ TEST_F(InfoWindowTest, DetailsPanelRowsColumnsAndLinks)
     EXPECT_EQ(panel.Labels().at(5)->y(), panel.Labels().at(0)->y());
     ASSERT_TRUE(panel.grab().save(QDir(QStringLiteral(QT_TESTCASE_BUILDDIR)).filePath(QStringLiteral("details-two-columns.png"))));
 
-    panel.Win10Look = true;
+    panel.SetWin10Look(true);
     panel.SetVisibleFields(QStringLiteral("P1"));
     EXPECT_EQ(panel.Labels().front()->text(), QStringLiteral("P1:"));
     panel.SetVisibleDataControls(false);
@@ -591,8 +591,8 @@ TEST_F(InfoWindowTest, DetailsFollowTheRowOnceAfterTheMoves)
     okno.TdetailsTimer();
     EXPECT_EQ(zapytania, 1);
     ASSERT_EQ(okno.DBFI_details()->Values().size(), 4);
-    EXPECT_EQ(okno.DBFI_details()->Values().at(0)->text(), QStringLiteral("Grodzka"));
-    EXPECT_EQ(okno.DBFI_details()->Values().at(1)->text(), QStringLiteral("Kraków"));
+    EXPECT_EQ(okno.DBFI_details()->ValueText(0), QStringLiteral("Grodzka"));
+    EXPECT_EQ(okno.DBFI_details()->ValueText(1), QStringLiteral("Kraków"));
     EXPECT_FALSE(okno.DBFI_details()->Values().front()->isHidden());
     QApplication::processEvents();
     ASSERT_TRUE(okno.grab().save(QDir(QStringLiteral(QT_TESTCASE_BUILDDIR)).filePath(QStringLiteral("details-window.png"))));
