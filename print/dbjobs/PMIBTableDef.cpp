@@ -132,3 +132,5 @@ void CreatePMJoinMakerFiltr(TfRE_formaBazyProsta* AWindow, TJoinMaker* AJoinMake
 }
 
 void InstallBrowseDefinedPrint() { BrowseHooks.DrukDef = CreatePMFiltr; }
+
+void InstallJoinMakerDefinedPrint() { BrowseHooks.DrukDefJoinMaker = CreatePMJoinMakerFiltr; }

@@ -57,3 +57,5 @@ void CreatePMFiltr(TfRE_formaBazyProsta* AWindow);
 void CreatePMJoinMakerFiltr(TfRE_formaBazyProsta* AWindow, TJoinMaker* AJoinMaker, TvhQuery* AQueryMain);
 // Gives list windows their defined print.
 void InstallBrowseDefinedPrint();
+// Gives list windows built by a join tree their defined print.
+void InstallJoinMakerDefinedPrint();

@@ -11,10 +11,14 @@
 #include "print/tables/PrintParamTable.h"
 #include "print/tables/PrintTable.h"
 #include "testing/CupsPdfPrinter.h"
+#include "windows/browse/BrowseHooks.h"
+#include "windows/info/fRE_FORMABAZYINFO.h"
 
 #include <QCoreApplication>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -71,20 +75,45 @@ INSERT INTO ZLKLIENT VALUES (3, 12, 'Gamma', 30, 1);
 INSERT INTO ZLKLIENT VALUES (4, 10, 'Delta', -5, 0);
 )");
 
-// Clients k with their city m and the city's country r, as a list window built by the tree shows them: the
-// client's name and turnover and the city, filtered on the country's code and sorted by the turnover.
+// Clients k with their city m and the city's country r.
+std::unique_ptr<TJoinTable> Drzewo()
+{
+    auto root = std::make_unique<TJoinTable>(DefIds().Klient, "Klient", "k", "ID_KLIENT;ID_MIASTO;NAZWA;OBROT;STATUS",
+                                             "", "", jtMaster);
+    root->ReqiredColumns = QStringLiteral("ID_KLIENT");
+    TJoinTable* miasto = root->JoinedTables().AddTable(std::make_unique<TJoinTable>(
+        DefIds().Miasto, "Miasto", "m", "ID_KRAJ;NAZWA>MIASTO;LP", "ID_MIASTO", "ID_MIASTO", jtLeftOuter));
+    miasto->JoinedTables().AddTable(std::make_unique<TJoinTable>(DefIds().Kraj, "Kraj", "r", "KOD;NAZWA>KRAJ",
+                                                                 "ID_KRAJ", "ID_KRAJ", jtLeftOuter));
+    return root;
+}
+
+class TKlienciInfo : public TfRE_FORMABAZYINFO {
+public:
+    explicit TKlienciInfo(const QString& aKatalog)
+    {
+        SetWindowId(7790);
+        SetUserId(5);
+        SetStoreDirectory(aKatalog);
+    }
+
+    void Mcreate(bool Dictionary) override
+    {
+        TfRE_FORMABAZYINFO::Mcreate(Dictionary);
+        QueryMain()->SetPrimaryTableName(QStringLiteral("ZLKLIENT"));
+        QueryMain()->SetIdColumns(QStringLiteral("ID_KLIENT"));
+        SetJoinTable(Drzewo());
+        QueryMain()->vhOpen(QString());
+    }
+};
+
+// The tree as a list window shows it: the client's name and turnover and the city, filtered on the
+// country's code and sorted by the turnover.
 class JoinMakerPrint : public ::testing::Test {
 protected:
     JoinMakerPrint() : Db(Tables)
     {
-        auto root = std::make_unique<TJoinTable>(DefIds().Klient, "Klient", "k", "ID_KLIENT;ID_MIASTO;NAZWA;OBROT;STATUS",
-                                                 "", "", jtMaster);
-        root->ReqiredColumns = QStringLiteral("ID_KLIENT");
-        TJoinTable* miasto = root->JoinedTables().AddTable(std::make_unique<TJoinTable>(
-            DefIds().Miasto, "Miasto", "m", "ID_KRAJ;NAZWA>MIASTO;LP", "ID_MIASTO", "ID_MIASTO", jtLeftOuter));
-        miasto->JoinedTables().AddTable(std::make_unique<TJoinTable>(DefIds().Kraj, "Kraj", "r", "KOD;NAZWA>KRAJ",
-                                                                     "ID_KRAJ", "ID_KRAJ", jtLeftOuter));
-        Maker.SetMasterJoinTable(std::move(root));
+        Maker.SetMasterJoinTable(Drzewo());
         Maker.UzywajNazwytabeli = true;
         Maker.PrepareQuery(QStringLiteral("k.NAZWA;k.OBROT;m.NAZWA"), List, true, false, QStringLiteral("r.KOD"));
         List.SetSqlWhereFilter(QStringLiteral("r.KOD = 'PL'"));
@@ -191,6 +220,30 @@ TEST_F(JoinMakerPrint, ChosenColumnsOfThreeTablesGoToThePdfQueue)
             ASSERT_TRUE(check.waitForFinished(30000));
             EXPECT_EQ(check.exitCode(), 0) << check.readAllStandardOutput().toStdString();
         }
+}
+
+TEST_F(JoinMakerPrint, TheInfoWindowHandsItsTreeToTheDefinedPrint)
+{
+    InstallBrowseDefinedPrint();
+    InstallJoinMakerDefinedPrint();
+    const TShowPrintWindowHook oldWindow = ShowPrintWindowHook;
+    QStringList shown;
+    ShowPrintWindowHook = [&shown](TPrintManager& aJob, bool) {
+        auto* job = dynamic_cast<TPMJoinMakerDef*>(&aJob);
+        shown << (job ? job->JoinedColumns() : QStringLiteral("not a join-tree print"))
+              << QString::number(aJob.Params()->PrintID()) << aJob.GetTitle();
+        return 0;
+    };
+    const auto restore = qScopeGuard([oldWindow] {
+        ShowPrintWindowHook = oldWindow;
+        BrowseHooks.DrukDef = nullptr;
+        BrowseHooks.DrukDefJoinMaker = nullptr;
+    });
+    QTemporaryDir katalog;
+    TKlienciInfo okno(katalog.path());
+    okno.Mcreate(false);
+    okno.AD_DrukDef->trigger();
+    EXPECT_EQ(shown, QStringList({"NAZWA;OBROT;STATUS;MIASTO;m.LP;KOD;KRAJ;", "-7790", "Wydruki definiowane"}));
 }
 
 } // namespace
