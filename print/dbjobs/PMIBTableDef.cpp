@@ -5,6 +5,7 @@
 #include "print/engine/objects/PrintMultiTextObject.h"
 #include "print/engine/objects/PrintObject.h"
 #include "print/engine/settings/PrintParam.h"
+#include "print/tables/PrintColumn.h"
 #include "print/tables/PrintParamTable.h"
 #include "print/tables/PrintTable.h"
 #include "windows/browse/BrowseHooks.h"
@@ -23,26 +24,51 @@ TPrintMultiTextObject* TextObject(int32_t aSize, int32_t aParamNo, const QString
     return object;
 }
 
-} // namespace
-
-void TPMIBFiltrTableDef::DefinePrint()
+// Before the table: the report header in programs of kind -2, then the title.
+TPrintMultiTextObject* AddHeaderAndTitle(TPrintManagerIB& aJob)
 {
-    TPMIBFiltrTable::DefinePrint();
     if (ProgramGroupId == -2)
-        AddNaglowek(true, false);
-    fNaglPrintTextObject = TextObject(12, ParamTytul, QStringLiteral("Tytuł"), ppwMain, Params(),
-                                      QStringLiteral("Wydruk definiowany"));
-    AddObjectTop(fNaglPrintTextObject, false);
+        aJob.AddNaglowek(true, false);
+    TPrintMultiTextObject* title = TextObject(12, TPMIBFiltrTableDef::ParamTytul, QStringLiteral("Tytuł"), ppwMain,
+                                              aJob.Params(), QStringLiteral("Wydruk definiowany"));
+    aJob.AddObjectTop(title, false);
+    return title;
+}
 
-    SetPrintQuery(QueryMain());
-    CreatePrintTable(7);
-    PrintTable()->SetSummation(stEveryPage);
-    TPrintObjectParam* const tableParams[] = {PrintTable()->PrintParam(), PrintTable()->PrintParamSet()};
+// Sums on every page; the table's parameters on the main page, without a line or caption on top.
+void SetUpTable(TPrintTable* aTable)
+{
+    aTable->SetSummation(stEveryPage);
+    TPrintObjectParam* const tableParams[] = {aTable->PrintParam(), aTable->PrintParamSet()};
     for (TPrintObjectParam* param : tableParams) {
         param->SetPrintParamOnWindow(ppwMain);
         param->SetDrawtLineOnTop(false);
         param->SetDrawtCaptionOnTop(false);
     }
+}
+
+// After the table: the footer on every page, the end footer and the closing line of database prints.
+void AddFooters(TPrintManagerIB& aJob, TPrintMultiTextObject*& aStopkaNaKazdej, TPrintMultiTextObject*& aStopka)
+{
+    aStopkaNaKazdej = TextObject(10, TPMIBFiltrTableDef::ParamStopkaNaKazdej, QStringLiteral("Stopka na każdej stronie"),
+                                 ppwOptions, aJob.Params());
+    aJob.AddObjectBottom(aStopkaNaKazdej, true);
+    aStopka = TextObject(10, TPMIBFiltrTableDef::ParamStopkaNaKoniec, QStringLiteral("Stopka na koniec wydruku"),
+                         ppwOptions, aJob.Params());
+    aJob.AddObjectTop(aStopka, false);
+    aJob.AddKoniecWydruku();
+}
+
+} // namespace
+
+void TPMIBFiltrTableDef::DefinePrint()
+{
+    TPMIBFiltrTable::DefinePrint();
+    fNaglPrintTextObject = AddHeaderAndTitle(*this);
+
+    SetPrintQuery(QueryMain());
+    CreatePrintTable(7);
+    SetUpTable(PrintTable());
     PrintTable()->AddLpColumn();
     QString order = QStringLiteral("LP");
     const TFields& fields = QueryMain()->Fields();
@@ -55,13 +81,7 @@ void TPMIBFiltrTableDef::DefinePrint()
     }
     PrintTable()->SetColumnOrder(order);
 
-    fStopkaNaKazdejPrintTextObject = TextObject(10, ParamStopkaNaKazdej, QStringLiteral("Stopka na każdej stronie"),
-                                                ppwOptions, Params());
-    AddObjectBottom(fStopkaNaKazdejPrintTextObject, true);
-    fStopkaPrintTextObject = TextObject(10, ParamStopkaNaKoniec, QStringLiteral("Stopka na koniec wydruku"),
-                                        ppwOptions, Params());
-    AddObjectTop(fStopkaPrintTextObject, false);
-    AddKoniecWydruku();
+    AddFooters(*this, fStopkaNaKazdejPrintTextObject, fStopkaPrintTextObject);
 }
 
 bool TPMIBFiltrTableDef::PrepareData()
@@ -72,6 +92,31 @@ bool TPMIBFiltrTableDef::PrepareData()
     return prepared;
 }
 
+void TPMJoinMakerDef::DefinePrint()
+{
+    TPMJoinMaker::DefinePrint();
+    fNaglPrintTextObject = AddHeaderAndTitle(*this);
+
+    CreatePrintTable(7);
+    SetUpTable(PrintTable());
+    // The columns the list shows are chosen first; the rest of the tree waits in the parameter window.
+    QString order = QStringLiteral("LP");
+    const TFields& fields = QueryMain()->Fields();
+    for (int i = 0; i < fields.Count(); ++i) {
+        if (!fields[i]->Visible())
+            continue;
+        for (int32_t c = 0; c < PrintTable()->ListaKolumn()->Count(); ++c) {
+            TPrintColumn* column = PrintTable()->ListaKolumn()->Items(c);
+            if (!PrintTable()->IsLpColumn(column)
+                && FieldNameOfColumn(column->ConstColumnName()).compare(fields[i]->FieldName(), Qt::CaseInsensitive) == 0)
+                order += u';' + column->ConstColumnName();
+        }
+    }
+    PrintTable()->SetColumnOrder(order);
+
+    AddFooters(*this, fStopkaNaKazdejPrintTextObject, fStopkaPrintTextObject);
+}
+
 void CreatePMFiltr(TfRE_formaBazyProsta* AWindow)
 {
     TPMIBFiltrTableDef job(AWindow, -AWindow->WindowId(), QStringLiteral("Wydruki definiowane"), AWindow->QueryMain(),
@@ -79,4 +124,13 @@ void CreatePMFiltr(TfRE_formaBazyProsta* AWindow)
     job.Execute(false);
 }
 
+void CreatePMJoinMakerFiltr(TfRE_formaBazyProsta* AWindow, TJoinMaker* AJoinMaker, TvhQuery* AQueryMain)
+{
+    TPMJoinMakerDef job(AWindow, -AWindow->WindowId(), QStringLiteral("Wydruki definiowane"), AQueryMain, AJoinMaker,
+                        AWindow->GetPrintFiltrObject(), QString());
+    job.Execute(false);
+}
+
 void InstallBrowseDefinedPrint() { BrowseHooks.DrukDef = CreatePMFiltr; }
+
+void InstallJoinMakerDefinedPrint() { BrowseHooks.DrukDefJoinMaker = CreatePMJoinMakerFiltr; }
