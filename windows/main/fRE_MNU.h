@@ -226,6 +226,10 @@ public:
     IPasekIkon* IkonyMgn() const { return fIkonyMgn.get(); }
     TmainPropertySaver* PropSaver() const { return FPropSaver; }
 
+    // The work of the user and company change timers.
+    void ZmianaUzytkownika();
+    void ZmianaFirmy();
+
     void PokazFirme();
     void PokazUzytkownika();
     void PokazWersje();
@@ -259,8 +263,6 @@ private:
     void ZrobAkcje();
     void ZrobMenu();
     void Krok(const QString& ACzynnosc, int32_t APostep, bool ARepaint = false);
-    void ZmianaUzytkownika();
-    void ZmianaFirmy();
     void PokazPanel();
     void UlozLoga();
 
