@@ -17,10 +17,7 @@ namespace {
 
 class TOknoStartuPowloki : public IOknoStartu {
 public:
-    explicit TOknoStartuPowloki(QWidget* AOwner) : FOkno(new TfStart(AOwner))
-    {
-        FOkno->setWindowTitle(QStringLiteral("Uruchamianie programu ..."));
-    }
+    explicit TOknoStartuPowloki(QWidget* AOwner) : FOkno(new TfStart(AOwner)) {}
     ~TOknoStartuPowloki() override { delete FOkno.data(); }
     void SetNazwaProgramu(const QString& AName) override { FOkno->SetNazwaProgramu(AName); }
     void SetWersjaProgramu(const QString& AText) override { FOkno->SetWersjaProgramu(AText); }

@@ -40,9 +40,9 @@ TEST_F(OknoGlowneShellTest, TheStartUpWindowShowsTheStepAndProgress)
 {
     TGlowneOkno okno;
     std::unique_ptr<IOknoStartu> start = MainHooks.UtworzOknoStartu(&okno);
+    start->Pokaz();
     start->SetPostepUruchomienia(40);
     start->Czynnosc(QStringLiteral("Tworzenie konfiguracji"));
-    start->Pokaz();
     TfStart* pokazany = TfStart::Pokazany();
     ASSERT_NE(pokazany, nullptr);
     EXPECT_EQ(pokazany->windowTitle(), QStringLiteral("Uruchamianie programu ..."));
