@@ -19,8 +19,10 @@
 #include "system/config/Konfiguracja.h"
 #include "system/locks/KonfiguracjaSoap.h"
 #include "system/session/DM_system.h"
+#include "windows/dialogs/oKrDBGridSchowek.h"
 #include "windows/forms/ActionList.h"
 #include "windows/forms/OknaHooks.h"
+#include "windows/forms/fRE_formaPODSTAWA.h"
 #include "windows/forms/fRE_formaPozycjaRozmiary.h"
 
 #include <QApplication>
@@ -54,6 +56,15 @@ QList<QMdiSubWindow*> SubWindows()
 {
     QMdiArea* area = Okna::ObszarMDI();
     return area != nullptr ? area->subWindowList() : QList<QMdiSubWindow*>();
+}
+
+// A child window closes with its MDI frame when it has one.
+void CloseChild(QWidget* AChild)
+{
+    if (auto* frame = qobject_cast<QMdiSubWindow*>(AChild->parentWidget()))
+        frame->close();
+    else
+        AChild->close();
 }
 
 QFrame* Panel(QWidget* AParent, const char* AName)
@@ -199,6 +210,8 @@ TfRE_MNU::TfRE_MNU(QWidget* AOwner) : TXPForm(AOwner), AL_Main(new TActionList(t
     ZrobFormularz();
     ZrobAkcje();
     ZrobMenu();
+    // The client area below the menu.
+    resize(792, 401 + M_main->sizeHint().height());
     fDockFacade = Okna::UtworzDockFacade(this);
 }
 
@@ -216,7 +229,6 @@ QAction* TfRE_MNU::Akcja(const char* AName) const
 
 void TfRE_MNU::ZrobFormularz()
 {
-    resize(792, 401 + 56 + 21 + 35);
     QPalette workspace = palette();
     workspace.setColor(QPalette::Window, workspace.color(QPalette::Dark));
     auto* layout = new QVBoxLayout(this);
@@ -441,7 +453,7 @@ void TfRE_MNU::FormCreate()
         OknaHooks.ObszarMDI = [this] { return MdiArea; };
         if (MainHooks.UtworzMenedzerOkienMDI)
             FMenedzerOkienMDI = MainHooks.UtworzMenedzerOkienMDI(TC_MgrOkienMDI);
-        new TvhStyleQOR(this);
+        UtworzStyl();
         // The start-up window goes away however the steps end.
         const auto koniec = qScopeGuard([this] {
             if (FOknoStartu)
@@ -548,7 +560,10 @@ bool TfRE_MNU::SprawdzUstawieniaRegionalne()
 
 bool TfRE_MNU::SprawdzGds32()
 {
-    const QFileInfo plik(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("libgds32.so")));
+    const QString nazwa = QStringLiteral("libgds32.so");
+    QFileInfo plik(QDir(QCoreApplication::applicationDirPath()).filePath(nazwa));
+    if (!plik.exists())
+        plik = QFileInfo(QDir(Global::GetSystemDir()).filePath(nazwa));
     if (!plik.exists())
         return true;
     if (plik.lastModified().date() >= QDate(2001, 1, 5))
@@ -601,6 +616,8 @@ void TfRE_MNU::UstawKatalogi(const QString& AIniFile)
 }
 
 void TfRE_MNU::PokazLogo() {}
+
+void TfRE_MNU::UtworzStyl() { TvhStyle::Create<TvhStyleQOR>(this); }
 
 void TfRE_MNU::PolaczZBaza()
 {
@@ -678,7 +695,8 @@ void TfRE_MNU::PokazPanel()
 
 void TfRE_MNU::ObslugaWyjatku(const std::exception* E)
 {
-    if (IsNetworkErrorShutdown() || E == nullptr)
+    // A silent abort is no error to show.
+    if (IsNetworkErrorShutdown() || E == nullptr || dynamic_cast<const EAbort*>(E))
         return;
     const auto pokaz = [](const QString& AText) {
         if (MainHooks.PokazBlad)
@@ -722,9 +740,9 @@ void TfRE_MNU::FormClose()
     if (Konfig)
         Konfig->ZdejmijBlokady();
     ZapiszUstawienia();
-    const QList<QMdiSubWindow*> children = MdiArea->subWindowList();
-    for (auto child = children.crbegin(); child != children.crend(); ++child)
-        (*child)->close();
+    for (int i = MDIChildCount() - 1; i >= 0; --i)
+        if (QWidget* child = MDIChildren(i))
+            CloseChild(child);
     QCoreApplication::processEvents();
 }
 
@@ -868,12 +886,16 @@ void TfRE_MNU::WczytajUstawienia()
     FPropSaver->SavedClass = this;
     FPropSaver->LoadFromFile(QStringLiteral("okna"));
     KolorySystemoweXP();
+    if (TfCopyGridToClip* kopiowanie = CopyGridToClipDialogIfMade(); kopiowanie && Konfig)
+        kopiowanie->SetcopyHeaders(Konfig->KopiowacNaglowekGrida());
 }
 
 void TfRE_MNU::ZapiszUstawienia()
 {
     if (FPropSaver && !FPropSaver->SaveToFile())
         BladOk(QStringLiteral("Błąd zapisu ustawień okna"), 100);
+    if (TfCopyGridToClip* kopiowanie = CopyGridToClipDialogIfMade(); kopiowanie && Konfig)
+        Konfig->SetKopiowacNaglowekGrida(kopiowanie->copyHeaders());
 }
 
 // Windows XP's themed colours do not exist here: the stored colours stay as they are.
@@ -895,9 +917,9 @@ void TfRE_MNU::UstawCzcionkePaska()
     QFont font = zg_InterfaceProp->GridFont;
     font.setPointSizeF(font.pointSizeF() - 2);
     P_ikony->setFont(font);
+    // From the program's text colour each time, so that repeated changes do not lighten it further.
     QPalette paleta = P_ikony->palette();
-    paleta.setColor(QPalette::WindowText,
-                    Global::LightenColor(paleta.color(QPalette::WindowText), 34));
+    paleta.setColor(QPalette::WindowText, Global::LightenColor(QApplication::palette().color(QPalette::WindowText), 34));
     P_ikony->setPalette(paleta);
 }
 
@@ -914,7 +936,7 @@ void TfRE_MNU::ZmianaWygladu()
         fIkonyMgn->UstawIkony();
     for (int i = 0; i < MDIChildCount(); ++i)
         if (QWidget* child = MDIChildren(i))
-            QCoreApplication::postEvent(child, new QEvent(QEvent::Type(QEvent::User + OdswiezWygladOkien)));
+            QCoreApplication::postEvent(child, new QEvent(TfRE_formaPODSTAWA::WMRefreshGridLookType));
 }
 
 // ---- Panels and logos ----------------------------------------------------------------------------------------------

@@ -28,9 +28,6 @@ extern std::function<void(const std::exception*)> ObslugaWyjatkuAplikacji;
 
 enum TRodzajPanelu : uint8_t { rpPanelPP, rpPanelSprzedazy, rpPanelServer };
 
-// The message every child window gets after the program's look was changed.
-constexpr int OdswiezWygladOkien = 2025;
-
 // The main window's saved settings: the program's colours and fonts and the window's bars.
 class TmainPropertySaver : public TpropSaver {
     Q_OBJECT
@@ -191,6 +188,8 @@ public:
     virtual void TworzKonfiguracje() = 0;
     virtual void PokazLogo();
     virtual void PolaczZBaza();
+    // Makes the window's style object of the Windows-10 look.
+    virtual void UtworzStyl();
     virtual void PoUtworzeniuIkon() {}
     virtual void Zaloguj();
     virtual void InicjalizacjaProgramu() {}

@@ -1,5 +1,6 @@
 #include "windows/main/fRE_MNU.h"
 
+#include "controls/buttons/vhStyle.h"
 #include "database/tests/vhDatabaseTestSupport.h"
 #include "database/vhDatabase.h"
 #include "foundation/messages/komunikaty.h"
@@ -7,18 +8,22 @@
 #include "foundation/system/biblStr.h"
 #include "foundation/toolbox/GlobalInterfaceProperties.h"
 #include "foundation/toolbox/GlobalStartup.h"
+#include "foundation/toolbox/GlobalSystem.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/FormatSettings.h"
 #include "system/config/Konfiguracja.h"
 #include "system/session/DM_system.h"
 #include "system/tests/SystemTestSupport.h"
 #include "testing/TempDir.h"
+#include "windows/dialogs/oKrDBGridSchowek.h"
 #include "windows/forms/ActionList.h"
 #include "windows/forms/OknaHooks.h"
+#include "windows/forms/fRE_formaPODSTAWA.h"
 #include "windows/forms/fRE_formaPozycjaRozmiary.h"
 #include "windows/tests/WindowsTestSupport.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -27,6 +32,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScopeGuard>
 #include <QTabBar>
 #include <QTest>
 #include <QTimer>
@@ -489,7 +495,7 @@ TEST_F(MainWindowTest, TheSavedSettingsSetTheBarsAndTheLookReachesEveryChild)
         int Odswiezenia = 0;
         bool event(QEvent* e) override
         {
-            if (e->type() == QEvent::Type(QEvent::User + OdswiezWygladOkien))
+            if (e->type() == TfRE_formaPODSTAWA::WMRefreshGridLookType)
                 ++Odswiezenia;
             return QWidget::event(e);
         }
@@ -557,4 +563,55 @@ TEST_F(MainWindowTest, TheSharedFolderComesFromTheDatabaseLocationFile)
     EXPECT_EQ(biblStr::GlobalSharedFolder, QStringLiteral("/srv/qor/SHARED"));
     // Without a profile folder of its own the shared one holds the profiles.
     EXPECT_EQ(zg_UstawieniaKatalog, QStringLiteral("/srv/qor/SHARED/PROFILE/windows_tests"));
+}
+
+TEST_F(MainWindowTest, ASilentAbortReachingTheEventLoopShowsNothing)
+{
+    wintest::TMessages komunikaty;
+    auto okno = Okno();
+    const EAbort przerwanie;
+    okno->ObslugaWyjatku(&przerwanie);
+    EXPECT_TRUE(komunikaty.Texts.isEmpty());
+    const Exception blad(QStringLiteral("Brak towaru"));
+    okno->ObslugaWyjatku(&blad);
+    EXPECT_EQ(komunikaty.Texts, QStringList{"Błąd o treści : Brak towaru"});
+}
+
+TEST_F(MainWindowTest, TheGridCopyDialogKeepsTheHeaderChoiceOfTheConfiguration)
+{
+    TfCopyGridToClip& kopiowanie = CopyGridToClipDialog();
+    kopiowanie.SetcopyHeaders(false);
+    auto okno = Okno();
+    okno->Uruchom();
+    ASSERT_TRUE(okno->StartOk);
+    Konfig->SetKopiowacNaglowekGrida(true);
+    okno->WczytajUstawienia();
+    EXPECT_TRUE(kopiowanie.copyHeaders());
+    kopiowanie.SetcopyHeaders(false);
+    okno->ZapiszUstawienia();
+    EXPECT_FALSE(Konfig->KopiowacNaglowekGrida());
+    okno->DisplayCloseQuery = false;
+}
+
+TEST_F(MainWindowTest, TheWindows10LookLightensTheIconBarFontOnce)
+{
+    auto okno = Okno();
+    okno->Uruchom();
+    ASSERT_TRUE(okno->StartOk);
+    okno->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(okno.get()));
+    TvhStyle::Instance()->SetWin10Look(true);
+    const auto przywroc = qScopeGuard([] { TvhStyle::Instance()->SetWin10Look(false); });
+    okno->UstawCzcionkePaska();
+    const QColor kolor = okno->P_ikony->palette().color(QPalette::WindowText);
+    EXPECT_EQ(kolor, Global::LightenColor(QApplication::palette().color(QPalette::WindowText), 34));
+    EXPECT_EQ(okno->P_ikony->font().pointSizeF(), zg_InterfaceProp->GridFont.pointSizeF() - 2);
+    okno->UstawCzcionkePaska();
+    EXPECT_EQ(okno->P_ikony->palette().color(QPalette::WindowText), kolor);
+    okno->PokazFirme();
+    okno->PokazUzytkownika();
+    okno->PokazWersje();
+    QCoreApplication::processEvents();
+    okno->grab().save(QDir(QStringLiteral(QT_TESTCASE_BUILDDIR)).filePath(QStringLiteral("main-window-win10.png")));
+    okno->DisplayCloseQuery = false;
 }
