@@ -57,7 +57,11 @@ void TvhStyleQOR::PrepareWin10Main()
     if (!fMnu)
         return;
     // The main window's own status bar and the bevel above it give way to the status panel.
-    if (auto* bar = fMnu->findChild<QStatusBar*>()) {
+    // A main window of panels names its status bar "P_StatusBar".
+    QWidget* bar = fMnu->findChild<QStatusBar*>();
+    if (!bar)
+        bar = fMnu->findChild<QWidget*>(QStringLiteral("P_StatusBar"), Qt::FindDirectChildrenOnly);
+    if (bar) {
         bar->setEnabled(false);
         bar->hide();
     }

@@ -61,6 +61,9 @@ class TTestMainWindow : public TfRE_MNU {
     Q_OBJECT
 
 public:
+    void PrzygotujProgram() override {}
+    void TworzKonfiguracje() override {}
+
     explicit TTestMainWindow(const QString& aFolder) : Folder(aFolder)
     {
         fBezPytania = true;

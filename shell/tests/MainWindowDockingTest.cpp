@@ -17,6 +17,14 @@
 
 namespace {
 
+// A program's main window with nothing of its own to prepare.
+class TGlowneOkno : public TfRE_MNU {
+public:
+    void PrzygotujProgram() override {}
+    void TworzKonfiguracje() override {}
+};
+
+
 // A real main window whose actions open list windows docked at the right of the panel, as a program's
 // main window does.
 class MainWindowDockingTest : public ::testing::Test {
@@ -48,11 +56,9 @@ protected:
     void MakeMain()
     {
         Main.reset();
-        Main = std::make_unique<TfRE_MNU>();
+        Main = std::make_unique<TGlowneOkno>();
         Main->fBezPytania = true;
         Main->resize(800, 600);
-        for (const char* name : {"AO_WCascade", "AO_WTitle", "AO_WypWolny", "AO_ListaOkienPanel"})
-            Main->AL_Main->Add(QLatin1String(name), QLatin1String(name));
         int key = Qt::Key_F2;
         for (const QString& name : {QStringLiteral("AKontrahenci"), QStringLiteral("ATowary")}) {
             QAction* action = Main->AL_Main->Add(name, name);

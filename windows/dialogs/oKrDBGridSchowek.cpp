@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QFrame>
+#include <QPointer>
 #include <QGroupBox>
 #include <QPushButton>
 #include <QRadioButton>
@@ -67,14 +68,24 @@ void TfCopyGridToClip::BBzapiszClick(QObject* Sender)
 
 void TfCopyGridToClip::CB_CopyHeadersClick() { FCopyHeaders = CB_CopyHeaders->isChecked(); }
 
+namespace {
+QPointer<TfCopyGridToClip>& MadeDialog()
+{
+    static QPointer<TfCopyGridToClip> dialog;
+    return dialog;
+}
+} // namespace
+
 TfCopyGridToClip& CopyGridToClipDialog()
 {
-    static TfCopyGridToClip* dialog = [] {
-        auto* made = new TfCopyGridToClip;
+    QPointer<TfCopyGridToClip>& dialog = MadeDialog();
+    if (!dialog) {
+        dialog = new TfCopyGridToClip;
         // Freed with the program's other windows.
-        made->setAttribute(Qt::WA_DeleteOnClose, false);
-        QObject::connect(qApp, &QCoreApplication::aboutToQuit, made, &QObject::deleteLater);
-        return made;
-    }();
+        dialog->setAttribute(Qt::WA_DeleteOnClose, false);
+        QObject::connect(qApp, &QCoreApplication::aboutToQuit, dialog.data(), &QObject::deleteLater);
+    }
     return *dialog;
 }
+
+TfCopyGridToClip* CopyGridToClipDialogIfMade() { return MadeDialog().data(); }

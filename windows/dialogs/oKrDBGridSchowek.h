@@ -39,3 +39,5 @@ private:
 
 // The program's one copy dialog, made at first use.
 TfCopyGridToClip& CopyGridToClipDialog();
+// The program's copy dialog when it was made, else null.
+TfCopyGridToClip* CopyGridToClipDialogIfMade();

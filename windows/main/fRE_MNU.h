@@ -1,14 +1,123 @@
 #pragma once
 
 #include "foundation/forms/XPForm.h"
+#include "windows/main/MainHooks.h"
+#include "windows/settings/propSaver.h"
 
+#include <QString>
+#include <cstdint>
+#include <exception>
+#include <functional>
 #include <memory>
 
 class IDockFacade;
+class QFrame;
+class QLabel;
+class QMdiArea;
+class QMenu;
+class QMenuBar;
+class QTabBar;
+class QTimer;
+class QToolButton;
 class TActionList;
+class TDMsystem;
+class TfRE_MNU;
 
-// The ERP's main window; closing asks first unless told not to. While docking is on its child windows
-// are the docked ones, reached through the docking front.
+// The application's handler of errors that reach the event loop; the main window installs itself.
+extern std::function<void(const std::exception*)> ObslugaWyjatkuAplikacji;
+
+enum TRodzajPanelu : uint8_t { rpPanelPP, rpPanelSprzedazy, rpPanelServer };
+
+// The main window's saved settings: the program's colours and fonts and the window's bars.
+class TmainPropertySaver : public TpropSaver {
+    Q_OBJECT
+    Q_PROPERTY(int KolorTabel READ KolorTabel WRITE SetKolorTabel)
+    Q_PROPERTY(int KolorParzystyTabel READ KolorParzystyTabel WRITE SetKolorParzystyTabel)
+    Q_PROPERTY(int KolorEditActiv READ KolorEditActiv WRITE SetKolorEditActiv)
+    Q_PROPERTY(int KolorEditInActiv READ KolorEditInActiv WRITE SetKolorEditInActiv)
+    Q_PROPERTY(QString GridTitleFont READ GridTitleFont WRITE SetGridTitleFont)
+    Q_PROPERTY(QString GridFont READ GridFont WRITE SetGridFont)
+    Q_PROPERTY(QString UstawienieIkon READ UstawienieIkon WRITE SetUstawienieIkon)
+    Q_PROPERTY(bool VisiblePasekIkon READ VisiblePasekIkon WRITE SetVisiblePasekIkon)
+    Q_PROPERTY(bool VisiblePasekZListaOkien READ VisiblePasekZListaOkien WRITE SetVisiblePasekZListaOkien)
+    Q_PROPERTY(bool AutoSaveOnExit READ AutoSaveOnExit WRITE SetAutoSaveOnExit)
+    Q_PROPERTY(bool ChangeColorsOnceOnXp MEMBER ChangeColorsOnceOnXp)
+    Q_PROPERTY(bool MultiLinesInPC READ MultiLinesInPC WRITE SetMultiLinesInPC)
+    Q_PROPERTY(int GridDrawingStyle READ GridDrawingStyle WRITE SetGridDrawingStyle)
+    Q_PROPERTY(bool MarkBitmapDarkStyle READ MarkBitmapDarkStyle WRITE SetMarkBitmapDarkStyle)
+    Q_PROPERTY(int vhCxGrid_DataColor1 READ vhCxGrid_DataColor1 WRITE SetvhCxGrid_DataColor1)
+    Q_PROPERTY(int vhCxGrid_DataColor2 READ vhCxGrid_DataColor2 WRITE SetvhCxGrid_DataColor2)
+    Q_PROPERTY(int vhCxGrid_HeaderColor READ vhCxGrid_HeaderColor WRITE SetvhCxGrid_HeaderColor)
+    Q_PROPERTY(int vhCxGrid_FooterColor READ vhCxGrid_FooterColor WRITE SetvhCxGrid_FooterColor)
+    Q_PROPERTY(int vhCxGrid_GroupByBoxColor READ vhCxGrid_GroupByBoxColor WRITE SetvhCxGrid_GroupByBoxColor)
+    Q_PROPERTY(int vhCxGrid_SelectionColor READ vhCxGrid_SelectionColor WRITE SetvhCxGrid_SelectionColor)
+    Q_PROPERTY(QString vhCxGrid_DataFont READ vhCxGrid_DataFont WRITE SetvhCxGrid_DataFont)
+    Q_PROPERTY(QString vhCxGrid_HeaderFont READ vhCxGrid_HeaderFont WRITE SetvhCxGrid_HeaderFont)
+    Q_PROPERTY(int vhCxChart_BackgroundColor READ vhCxChart_BackgroundColor WRITE SetvhCxChart_BackgroundColor)
+    Q_PROPERTY(QString vhCxChart_DataFont READ vhCxChart_DataFont WRITE SetvhCxChart_DataFont)
+    Q_PROPERTY(QString vhCxChart_HeaderFont READ vhCxChart_HeaderFont WRITE SetvhCxChart_HeaderFont)
+    Q_PROPERTY(bool vhCxGrid_ShowRecordHorizontalLines READ vhCxGrid_ShowRecordHorizontalLines WRITE
+                   SetvhCxGrid_ShowRecordHorizontalLines)
+    Q_PROPERTY(QString AlertWindowTitleFont READ AlertWindowTitleFont WRITE SetAlertWindowTitleFont)
+    Q_PROPERTY(int AlertWindowTitleBackground READ AlertWindowTitleBackground WRITE SetAlertWindowTitleBackground)
+    Q_PROPERTY(QString AlertTitleFont READ AlertTitleFont WRITE SetAlertTitleFont)
+    Q_PROPERTY(QString AlertTextFont READ AlertTextFont WRITE SetAlertTextFont)
+    Q_PROPERTY(int AlertBackground READ AlertBackground WRITE SetAlertBackground)
+    Q_PROPERTY(int AlertWindowBackground READ AlertWindowBackground WRITE SetAlertWindowBackground)
+    Q_PROPERTY(double AlertBalloonHintHideAfter READ AlertBalloonHintHideAfter WRITE SetAlertBalloonHintHideAfter)
+    Q_PROPERTY(bool AlertGlyphFlashing READ AlertGlyphFlashing WRITE SetAlertGlyphFlashing)
+
+public:
+    explicit TmainPropertySaver(TfRE_MNU* AOwner);
+
+    bool ChangeColorsOnceOnXp = false;
+
+#define VH_MAIN_PROP(Type, Name)                                                                                      \
+    Type Name() const;                                                                                                 \
+    void Set##Name(const Type& Value);
+    VH_MAIN_PROP(int, KolorTabel)
+    VH_MAIN_PROP(int, KolorParzystyTabel)
+    VH_MAIN_PROP(int, KolorEditActiv)
+    VH_MAIN_PROP(int, KolorEditInActiv)
+    VH_MAIN_PROP(QString, GridTitleFont)
+    VH_MAIN_PROP(QString, GridFont)
+    VH_MAIN_PROP(QString, UstawienieIkon)
+    VH_MAIN_PROP(bool, VisiblePasekIkon)
+    VH_MAIN_PROP(bool, VisiblePasekZListaOkien)
+    VH_MAIN_PROP(bool, AutoSaveOnExit)
+    VH_MAIN_PROP(bool, MultiLinesInPC)
+    VH_MAIN_PROP(int, GridDrawingStyle)
+    VH_MAIN_PROP(bool, MarkBitmapDarkStyle)
+    VH_MAIN_PROP(int, vhCxGrid_DataColor1)
+    VH_MAIN_PROP(int, vhCxGrid_DataColor2)
+    VH_MAIN_PROP(int, vhCxGrid_HeaderColor)
+    VH_MAIN_PROP(int, vhCxGrid_FooterColor)
+    VH_MAIN_PROP(int, vhCxGrid_GroupByBoxColor)
+    VH_MAIN_PROP(int, vhCxGrid_SelectionColor)
+    VH_MAIN_PROP(QString, vhCxGrid_DataFont)
+    VH_MAIN_PROP(QString, vhCxGrid_HeaderFont)
+    VH_MAIN_PROP(int, vhCxChart_BackgroundColor)
+    VH_MAIN_PROP(QString, vhCxChart_DataFont)
+    VH_MAIN_PROP(QString, vhCxChart_HeaderFont)
+    VH_MAIN_PROP(bool, vhCxGrid_ShowRecordHorizontalLines)
+    VH_MAIN_PROP(QString, AlertWindowTitleFont)
+    VH_MAIN_PROP(int, AlertWindowTitleBackground)
+    VH_MAIN_PROP(QString, AlertTitleFont)
+    VH_MAIN_PROP(QString, AlertTextFont)
+    VH_MAIN_PROP(int, AlertBackground)
+    VH_MAIN_PROP(int, AlertWindowBackground)
+    VH_MAIN_PROP(double, AlertBalloonHintHideAfter)
+    VH_MAIN_PROP(bool, AlertGlyphFlashing)
+#undef VH_MAIN_PROP
+
+private:
+    TfRE_MNU* FMnu;
+};
+
+// The ERP's MDI main window. Each program derives its own, supplies PrzygotujProgram and TworzKonfiguracje
+// and calls Uruchom after construction: it starts the program (checks, connection, configuration, login)
+// and tells by StartOk whether to go on. While docking is on its child windows are the docked ones,
+// reached through the docking front.
 class TfRE_MNU : public TXPForm {
     Q_OBJECT
 
@@ -16,21 +125,92 @@ public:
     explicit TfRE_MNU(QWidget* AOwner = nullptr);
     ~TfRE_MNU() override;
 
-    // Ask before closing; true after creation.
-    bool DisplayCloseQuery = true;
+    // The start-up: panel option, the program's preparation, the start-up window, then FormCreate.
+    void Uruchom();
+
+    int32_t WindowId = 0;
+    int32_t UserId = 0;
+    QString StoreDirectory;
+    bool SkipCheckVersion = false;
+    // Archiving at exit: 0 none, 1 archive.
+    uint8_t FCopyEnabled = 0;
+    bool FLoginAfterAppStart = false;
+    bool FZmianaUzytkownika = false;
+    bool FOpcjaPanelowa = false;
+    TRodzajPanelu FRodzajPanelu = rpPanelPP;
     // Closing without a question (panel mode and unattended ends).
     bool fBezPytania = false;
+    bool StartOk = false;
+    // Ask before closing; true after creation.
+    bool DisplayCloseQuery = true;
+    // The icon chooser's default item.
+    QString FDomyslnaIkona;
+
+    // The form's parts.
+    QMenuBar* M_main;
+    QMenu* MIG_Okno;
+    QFrame* P_ikony;
+    QFrame* P_StatusBar;
+    QLabel* P_firma;
+    QLabel* P_user;
+    QLabel* P_status;
+    QFrame* P_ListaOkien;
+    QToolButton* SB_ListaOkien;
+    QLabel* P_InfoWersja;
+    QFrame* P_MgrOkienMDI;
+    QTabBar* TC_MgrOkienMDI;
+    QLabel* I_MainWndLogo;
+    QMdiArea* MdiArea;
+    QMenu* PM_ListaOkien;
+    QMenu* PM_PanelIkony;
+    QMenu* PM_MgrOkienMDI;
+    QTimer* T_Relogin;
+    QTimer* T_FirmaChange;
+    QTimer* TimerPanel;
+    QTimer* T_SoapPing;
     // The main actions; each run is reported to the docking front first while docking is on.
     TActionList* AL_Main;
 
-    // Decides whether the window may close; when it may, the docking front saves the window sets.
-    virtual void FormCloseQuery(QObject* Sender, bool& CanClose);
-    // True without a question in fBezPytania, else the user's answer.
-    bool PotwierdzWyjscie();
+    QAction* Akcja(const char* AName) const;
+
+    void FormCreate();
+    bool SprawdzSrodowisko();
+    bool SprawdzUstawieniaRegionalne();
+    bool SprawdzGds32();
+    bool SprawdzWersjeWindows();
+    bool SprawdzCiagPolaczenia();
     // Reads the installation's database-location file (the default one beside the executable when
     // AIniFile is empty), sets GlobalSharedFolder to its shared folder and the settings folder of the
     // windows to "PROFILE" and the executable's name under its profile folder.
-    void UstawKatalogi(const QString& AIniFile = QString());
+    virtual void UstawKatalogi(const QString& AIniFile = QString());
+    virtual void UstawOpcjePanelowa() { FOpcjaPanelowa = false; }
+    virtual void PrzygotujProgram() = 0;
+    virtual void TworzKonfiguracje() = 0;
+    virtual void PokazLogo();
+    virtual void PolaczZBaza();
+    // Makes the window's style object of the Windows-10 look.
+    virtual void UtworzStyl();
+    virtual void PoUtworzeniuIkon() {}
+    virtual void Zaloguj();
+    virtual void InicjalizacjaProgramu() {}
+    virtual void InicjalizacjaBazy() {}
+    virtual void SprawdzPolaczenie();
+    virtual void PokazPanelPP() {}
+    virtual void PokazPanelSprzedazy() {}
+    virtual void PokazPanelSerwer() {}
+    virtual void PoZmianieWygladu() {}
+    virtual void WczytajUstawienia();
+    virtual void ZapiszUstawienia();
+
+    // The application's handler of errors that reach the event loop.
+    void ObslugaWyjatku(const std::exception* E);
+
+    // Decides whether the window may close; when it may, the docking front saves the window sets.
+    virtual void FormCloseQuery(QObject* Sender, bool& CanClose);
+    // True without a question in fBezPytania or panel mode, else the user's answer.
+    bool PotwierdzWyjscie();
+    void FormClose();
+    void FormDestroy();
     // The end of the start-up, whether it succeeded or not: the docking front hides the parts only MDI
     // windows use and loads the user's window sets.
     void PoStarcie();
@@ -42,10 +222,60 @@ public:
     QWidget* ActiveMDIChild() const;
     // The docking front; null while docking is off.
     IDockFacade* DockFacade() const { return fDockFacade.get(); }
+    IPasekIkon* IkonyMgn() const { return fIkonyMgn.get(); }
+    TmainPropertySaver* PropSaver() const { return FPropSaver; }
+
+    // The work of the user and company change timers.
+    void ZmianaUzytkownika();
+    void ZmianaFirmy();
+
+    void PokazFirme();
+    void PokazUzytkownika();
+    void PokazWersje();
+    // "dodatkowe_logo.png" of the shared folder at the lower right, at most a third of the screen each way.
+    void PokazDodatkoweLogo();
+    // The window-list popup; nothing without child windows.
+    void PokazListeOkien();
+    void BudujListeOkien();
+    void AktywujOknoZListy(int AIndex);
+    // The active child fills the area the others leave free.
+    void WypelnijWolnyObszar();
+    void ZmianaWygladu();
+    void UstawIkonyPaska();
+    void UstawCzcionkePaska();
+    void KolorySystemoweXP();
+
+    // The version of the executable; the program's version block by default.
+    virtual QString WersjaPliku() const;
+    // The screen the extra logo is fitted to.
+    virtual QSize RozmiarEkranu() const;
 
 protected:
+    // Makes the window's own system data module the program's one.
+    void UtworzDMsystem();
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void ZrobFormularz();
+    void ZrobAkcje();
+    void ZrobMenu();
+    void Krok(const QString& ACzynnosc, int32_t APostep, bool ARepaint = false);
+    void PokazPanel();
+    void UlozLoga();
+
     std::unique_ptr<IDockFacade> fDockFacade;
+    std::unique_ptr<IPasekIkon> fIkonyMgn;
+    std::unique_ptr<IOknoStartu> FOknoStartu;
+    std::shared_ptr<void> FMenedzerOkienMDI;
+    TmainPropertySaver* FPropSaver = nullptr;
+    QLabel* I_Custom_Logo = nullptr;
+    std::function<void()> FArchiwizacja;
+    bool FDodatkoweLogoPokazane = false;
+    // The extra logo's distances from the window's right and bottom edges.
+    int FLogoPrawo = 0;
+    int FLogoDol = 0;
+    std::unique_ptr<TDMsystem> FDMsystem;
+    bool FUruchomiony = false;
 };

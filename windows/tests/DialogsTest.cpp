@@ -1,21 +1,16 @@
 #include "windows/dialogs/CzytajCos.h"
 #include "windows/dialogs/fShowRaportRtf.h"
 #include "windows/dialogs/oPytajTekstAsk.h"
-#include "windows/main/fRE_MNU.h"
 
 #include "controls/edits/QEdit.h"
 #include "controls/rich/vhRichEdit.h"
 #include "windows/tests/WindowsTestSupport.h"
 
 #include "foundation/messages/PytanieOHaslo.h"
-#include "foundation/system/biblStr.h"
-#include "foundation/toolbox/GlobalStartup.h"
 
-#include <QFile>
 #include <QFontDatabase>
 #include <QTextDocument>
 #include <QLabel>
-#include <QTemporaryDir>
 #include <QPushButton>
 #include <gtest/gtest.h>
 
@@ -180,40 +175,6 @@ TEST(ShowRaportRtfTest, ProgramLinesKeepTheirColumnsInAFixedPitchFont)
               QStringLiteral("Stawka A\t23%  100,00\nRazem     <b>  100,00"));
     EXPECT_EQ(report.RE_Raport->RichEdit()->font().family(),
               QFontDatabase::systemFont(QFontDatabase::FixedFont).family());
-}
-
-TEST(MainWindowTest, ClosingAsksUnlessTheQueryIsSwitchedOff)
-{
-    wintest::TMessages messages({TKomButtonType::kNie, TKomButtonType::kTak});
-    TfRE_MNU window;
-    bool canClose = true;
-    window.FormCloseQuery(&window, canClose);
-    EXPECT_FALSE(canClose);
-    window.FormCloseQuery(&window, canClose);
-    EXPECT_TRUE(canClose);
-    window.DisplayCloseQuery = false;
-    canClose = false;
-    window.FormCloseQuery(&window, canClose);
-    EXPECT_TRUE(canClose);
-    EXPECT_TRUE(PresetAnswers.isEmpty());
-}
-
-TEST(MainWindowTest, TheSharedFolderComesFromTheDatabaseLocationFile)
-{
-    QTemporaryDir dir;
-    const QString ini = dir.filePath(QStringLiteral("baza.set"));
-    QFile file(ini);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("[MAIN]\nSHARED_DIR=/srv/qor/SHARED\n");
-    file.close();
-    const QString savedFolder = zg_UstawieniaKatalog;
-    TfRE_MNU window;
-    window.UstawKatalogi(ini);
-    EXPECT_EQ(biblStr::GlobalSharedFolder, QStringLiteral("/srv/qor/SHARED"));
-    // Without a profile folder of its own the shared one holds the profiles.
-    EXPECT_EQ(zg_UstawieniaKatalog, QStringLiteral("/srv/qor/SHARED/PROFILE/windows_tests"));
-    biblStr::GlobalSharedFolder.clear();
-    zg_UstawieniaKatalog = savedFolder;
 }
 
 } // namespace

@@ -19,6 +19,14 @@ using alertstest::TAlertDatabases;
 
 namespace {
 
+// A program's main window with nothing of its own to prepare.
+class TGlowneOkno : public TfRE_MNU {
+public:
+    void PrzygotujProgram() override {}
+    void TworzKonfiguracje() override {}
+};
+
+
 TEST(AlertController, ActionsHaveTheirCaptionsAndShortcuts)
 {
     const TfAlertController& c = AlertController();
@@ -122,7 +130,7 @@ TEST(AlertEngineToolbar, TheMainFormsAlertsButtonShowsTheRepositorysImageForTheU
         png.open(QIODevice::ReadOnly);
         ASSERT_GT(repos->AddOrFindToREPO(&png, QString::fromUtf8(name), is32pix, QStringLiteral("PNG")), 0);
     }
-    TfRE_MNU main;
+    TGlowneOkno main;
     auto* alerts = new QAction(&main);
     alerts->setObjectName(QStringLiteral("AO_Alerts"));
     auto* toolbarButton = new TvhSpeedButton(&main);

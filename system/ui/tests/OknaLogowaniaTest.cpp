@@ -36,6 +36,14 @@ using oknatest::TPrzyOknie;
 
 namespace {
 
+// A program's main window with nothing of its own to prepare.
+class TGlowneOkno : public TfRE_MNU {
+public:
+    void PrzygotujProgram() override {}
+    void TworzKonfiguracje() override {}
+};
+
+
 // Firms, service locks, the database dates of the service login.
 const char* OknaDdl = R"(
 CREATE TABLE FIRMA (ID_FIRMA INTEGER NOT NULL PRIMARY KEY, IDENTYFIKATOR VARCHAR(20), OPIS VARCHAR(60),
@@ -281,7 +289,7 @@ TEST_F(OknaLogowaniaTest, AnAdministratorsOnlyIdentificationTakesAdministratorsA
 
 TEST_F(OknaLogowaniaTest, CancellingTheStartUpLoginAsksTheMainWindow)
 {
-    TfRE_MNU main;
+    TGlowneOkno main;
     TfLogin okno(*DM);
     okno.SetArgumenty({});
     okno.SetThisIsProgramStart(true);
@@ -511,7 +519,7 @@ TEST_F(OknaLogowaniaTest, ThePanelIdentifiesInactiveUsersToo)
 
 TEST_F(OknaLogowaniaTest, LeavingThePanelAsksTheMainWindow)
 {
-    TfRE_MNU main;
+    TGlowneOkno main;
     TfLoginPanel panel(*DM);
     panel.SetArgumenty({});
     panel.SetThisIsProgramStart(true);

@@ -1,0 +1,73 @@
+#include "shell/desktop/OknoGlowneShell.h"
+
+#include "database/vhGlobals.h"
+#include "shell/desktop/AboutProg.h"
+#include "shell/desktop/IkonyMgn.h"
+#include "shell/desktop/ListaOkienMDI.h"
+#include "shell/desktop/RE_InterfaceStart.h"
+#include "shell/desktop/ZmianaFirmy.h"
+#include "shell/desktop/vhErrorDialog.h"
+#include "system/config/Konfiguracja.h"
+#include "system/session/DM_system.h"
+#include "windows/main/MainHooks.h"
+
+#include <QPointer>
+
+namespace {
+
+class TOknoStartuPowloki : public IOknoStartu {
+public:
+    explicit TOknoStartuPowloki(QWidget* AOwner) : FOkno(new TfStart(AOwner)) {}
+    ~TOknoStartuPowloki() override { delete FOkno.data(); }
+    void SetNazwaProgramu(const QString& AName) override { FOkno->SetNazwaProgramu(AName); }
+    void SetWersjaProgramu(const QString& AText) override { FOkno->SetWersjaProgramu(AText); }
+    void SetPostepUruchomienia(int32_t AValue) override { FOkno->SetPostepUruchomienia(AValue); }
+    void Czynnosc(const QString& ATekst) override { FOkno->Czynnosc(ATekst); }
+    void Pokaz() override
+    {
+        FOkno->show();
+        FOkno->repaint();
+    }
+    void Ukryj() override { FOkno->hide(); }
+
+private:
+    QPointer<TfStart> FOkno;
+};
+
+class TPasekIkonPowloki : public IPasekIkon {
+public:
+    TPasekIkonPowloki(QWidget* AMainForm, const QList<QAction*>& AActions, QWidget* APanel)
+        : FMgn(AMainForm, AActions, APanel)
+    {
+    }
+    void UstawIkony() override { FMgn.UstawIkony(); }
+    bool OknoIkon(const QString& ADefaulSelectItem) override { return FMgn.OknoIkon(ADefaulSelectItem); }
+    QString UstawienieIkon() const override { return FMgn.FUstawienieIkon; }
+    void SetUstawienieIkon(const QString& AValue) override { FMgn.FUstawienieIkon = AValue; }
+
+private:
+    TfIkonyMgn FMgn;
+};
+
+} // namespace
+
+void ZainstalujPowlokeOknaGlownego()
+{
+    MainHooks.UtworzOknoStartu = [](QWidget* AOwner) { return std::make_unique<TOknoStartuPowloki>(AOwner); };
+    MainHooks.UtworzPasekIkon = [](QWidget* AMainForm, const QList<QAction*>& AActions, QWidget* APanel) {
+        return std::make_unique<TPasekIkonPowloki>(AMainForm, AActions, APanel);
+    };
+    MainHooks.UtworzMenedzerOkienMDI = [](QTabBar* ATabs) {
+        return std::static_pointer_cast<void>(
+            std::make_shared<TMenedzerOkienMDI>(TvhFormListaOkienMDI::Shared(), ATabs));
+    };
+    MainHooks.PokazOProgramie = [] { ShowAboutProg(); };
+    MainHooks.ZmienFirme = [](QWidget* AOwner) {
+        auto* okno = AOwner->findChild<TfZmianaFirmy*>(QString(), Qt::FindDirectChildrenOnly);
+        if (!okno)
+            okno = new TfZmianaFirmy(AOwner, GlobalSystemTransaction, GlobalIdUzytkownik,
+                                     Konfig ? Konfig->AktFirma() : 0);
+        return okno->RUN();
+    };
+    MainHooks.PokazBlad = [](const QString& AText, const QString& ACaption) { ShowErrorDialog(AText, ACaption); };
+}

@@ -1,0 +1,617 @@
+#include "windows/main/fRE_MNU.h"
+
+#include "controls/buttons/vhStyle.h"
+#include "database/tests/vhDatabaseTestSupport.h"
+#include "database/vhDatabase.h"
+#include "foundation/messages/komunikaty.h"
+#include "foundation/messages/uKomunikatyQOR.h"
+#include "foundation/system/biblStr.h"
+#include "foundation/toolbox/GlobalInterfaceProperties.h"
+#include "foundation/toolbox/GlobalStartup.h"
+#include "foundation/toolbox/GlobalSystem.h"
+#include "platform/rtl/Exception.h"
+#include "platform/rtl/FormatSettings.h"
+#include "system/config/Konfiguracja.h"
+#include "system/session/DM_system.h"
+#include "system/tests/SystemTestSupport.h"
+#include "testing/TempDir.h"
+#include "windows/dialogs/oKrDBGridSchowek.h"
+#include "windows/forms/ActionList.h"
+#include "windows/forms/OknaHooks.h"
+#include "windows/forms/fRE_formaPODSTAWA.h"
+#include "windows/forms/fRE_formaPozycjaRozmiary.h"
+#include "windows/tests/WindowsTestSupport.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScopeGuard>
+#include <QTabBar>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace {
+
+// The start-up window's texts and percentages as the main window reports them.
+class TOknoStartuZapis : public IOknoStartu {
+public:
+    explicit TOknoStartuZapis(QStringList& AKroki) : FKroki(AKroki) {}
+    void SetNazwaProgramu(const QString& AName) override { FKroki << QStringLiteral("nazwa ") + AName; }
+    void SetWersjaProgramu(const QString& AText) override { FKroki << QStringLiteral("wersja ") + AText; }
+    void SetPostepUruchomienia(int32_t AValue) override { FKroki << QString::number(AValue) + u'%'; }
+    void Czynnosc(const QString& ATekst) override { FKroki << ATekst; }
+    void Pokaz() override { FKroki << QStringLiteral("pokaz"); }
+    void Ukryj() override { FKroki << QStringLiteral("ukryj"); }
+
+private:
+    QStringList& FKroki;
+};
+
+// A program's main window on the test databases: the system database embedded (or on the server), the
+// company's embedded beside it, the settings in a temporary folder. Every step it is asked to run is noted.
+class TOknoGlowneTestowe : public TfRE_MNU {
+public:
+    TOknoGlowneTestowe(systest::TSystemAndCompany& ADb, const QString& AFolder,
+                       const vhtest::TempFirebirdDatabase* ASystemNaSerwerze = nullptr)
+        : FDb(ADb), FFolder(AFolder), FSystemNaSerwerze(ASystemNaSerwerze)
+    {
+    }
+    ~TOknoGlowneTestowe() override { Konf.reset(); }
+
+    QStringList Kroki;
+    std::unique_ptr<TKonfig> Konf;
+
+    void PrzygotujProgram() override { Kroki << QStringLiteral("PrzygotujProgram"); }
+    void UstawKatalogi(const QString&) override
+    {
+        Kroki << QStringLiteral("UstawKatalogi");
+        zg_UstawieniaKatalog = FFolder;
+        biblStr::GlobalSharedFolder = FFolder;
+    }
+    void PolaczZBaza() override
+    {
+        Kroki << QStringLiteral("PolaczZBaza");
+        if (!BladPolaczenia.isEmpty())
+            throw Exception(BladPolaczenia);
+        UtworzDMsystem();
+        if (FSystemNaSerwerze)
+            vhdbtest::Locate(*DMsystem->SystemDatabase(), *FSystemNaSerwerze, QStringLiteral("127.0.0.1/3050"));
+        else
+            vhdbtest::Locate(*DMsystem->SystemDatabase(), FDb.SystemFile);
+        DMsystem->SystemDatabase()->SetConnected(true);
+        vhdbtest::ConnectEmbedded(*DMsystem->FirmaDatabase(), FDb.FirmaFile);
+    }
+    void TworzKonfiguracje() override
+    {
+        Kroki << QStringLiteral("TworzKonfiguracje");
+        Konf = std::make_unique<TKonfig>();
+        Konf->SetAktFirma(1, QStringLiteral("FIRMA1"), QStringLiteral("Hurtownia Bałtyk"), false);
+        if (!Wzorzec.isEmpty())
+            Konf->SetWymusCiagPolaczenia(Wzorzec);
+    }
+    void PoUtworzeniuIkon() override { Kroki << QStringLiteral("PoUtworzeniuIkon"); }
+    void InicjalizacjaProgramu() override { Kroki << QStringLiteral("InicjalizacjaProgramu"); }
+    void InicjalizacjaBazy() override { Kroki << QStringLiteral("InicjalizacjaBazy"); }
+    QString WersjaPliku() const override { return Wersja; }
+    QSize RozmiarEkranu() const override { return {1920, 1080}; }
+
+    QString Wzorzec;
+    QString BladPolaczenia;
+    QString Wersja = QStringLiteral("26.1.0.7");
+
+private:
+    systest::TSystemAndCompany& FDb;
+    QString FFolder;
+    const vhtest::TempFirebirdDatabase* FSystemNaSerwerze;
+};
+
+// The program's settings file made for the test and put back as it was afterwards.
+class TPlikSet {
+public:
+    TPlikSet()
+    {
+        QFile plik(biblStr::SetFileName());
+        FBylo = plik.open(QIODevice::ReadOnly);
+        if (FBylo)
+            FTresc = plik.readAll();
+        QFile::remove(biblStr::SetFileName());
+    }
+    ~TPlikSet()
+    {
+        QFile::remove(biblStr::SetFileName());
+        if (!FBylo)
+            return;
+        QFile plik(biblStr::SetFileName());
+        if (plik.open(QIODevice::WriteOnly))
+            plik.write(FTresc);
+    }
+    TPlikSet(const TPlikSet&) = delete;
+    TPlikSet& operator=(const TPlikSet&) = delete;
+
+private:
+    bool FBylo = false;
+    QByteArray FTresc;
+};
+
+class MainWindowTest : public ::testing::Test {
+protected:
+    MainWindowTest()
+    {
+        if (!zg_InterfaceProp)
+            zg_InterfaceProp = TInterfaceProperties::CreateDefault();
+        FSavedFolder = zg_UstawieniaKatalog;
+        FSavedUser = zg_UstawieniaUserId;
+        zg_UstawieniaUserId = 5;
+        // The program's own formats, with nothing for the regional check to correct.
+        FormatSettings().ThousandSeparator = u' ';
+        FSavedShared = biblStr::GlobalSharedFolder;
+        FSavedName = biblStr::NazwaProgramu;
+        FSavedVersion = biblStr::WersjaProgramu;
+        MainHooks.UtworzOknoStartu = [this](QWidget*) { return std::make_unique<TOknoStartuZapis>(Kroki); };
+        HakiSesji.OknoLogowania = [this](TDMsystem&, bool AOnlyAdmin, bool AToJestStart) {
+            Logowania << QStringLiteral("%1 %2").arg(AOnlyAdmin).arg(AToJestStart);
+            return OdpowiedzLogowania;
+        };
+    }
+    ~MainWindowTest() override
+    {
+        HakiSesji.OknoLogowania = nullptr;
+        MainHooks = TMainHooks();
+        zg_UstawieniaKatalog = FSavedFolder;
+        zg_UstawieniaUserId = FSavedUser;
+        biblStr::GlobalSharedFolder = FSavedShared;
+        biblStr::NazwaProgramu = FSavedName;
+        biblStr::WersjaProgramu = FSavedVersion;
+        ObslugaWyjatkuAplikacji = nullptr;
+    }
+
+    std::unique_ptr<TOknoGlowneTestowe> Okno(const vhtest::TempFirebirdDatabase* ASystemNaSerwerze = nullptr)
+    {
+        auto okno = std::make_unique<TOknoGlowneTestowe>(Db, Dir.Path(), ASystemNaSerwerze);
+        okno->resize(1000, 700);
+        return okno;
+    }
+
+    TPlikSet PlikSet;
+    TFormatSettingsGuard Formaty;
+    systest::TSystemAndCompany Db;
+    vhtest::TempDir Dir;
+    QStringList Kroki;
+    QStringList Logowania;
+    bool OdpowiedzLogowania = true;
+
+private:
+    QString FSavedFolder;
+    int32_t FSavedUser = 0;
+    QString FSavedShared;
+    QString FSavedName;
+    QString FSavedVersion;
+};
+
+} // namespace
+
+TEST_F(MainWindowTest, StartUpRunsItsStepsInOrderBehindTheStartUpWindow)
+{
+    biblStr::NazwaProgramu = QStringLiteral("resHANDEL");
+    biblStr::WersjaProgramu = QStringLiteral("26.1");
+    auto okno = Okno();
+    okno->Uruchom();
+    EXPECT_TRUE(okno->StartOk);
+    EXPECT_EQ(okno->Kroki, (QStringList{"PrzygotujProgram", "UstawKatalogi", "PolaczZBaza", "TworzKonfiguracje",
+                                        "PoUtworzeniuIkon", "InicjalizacjaProgramu", "InicjalizacjaBazy"}));
+    EXPECT_EQ(Kroki, (QStringList{"nazwa resHANDEL", "wersja 26.1", "0%", "Inicjalizacja interfejsu", "pokaz",
+                                  "Przygotowanie katalogów", "20%", "Łączenie z serwerem", "30%",
+                                  "Tworzenie konfiguracji", "40%", "Logowanie", "50%", "Inicjalizacja programu",
+                                  "60%", "Inicjalizacja bazy danych", "70%", "Uruchamianie", "100%", "ukryj"}));
+    EXPECT_EQ(Logowania, QStringList{"0 1"});
+    EXPECT_EQ(Konfig->AktStanowisko(), Global::GetComputerNameStr());
+    EXPECT_EQ(okno->P_firma->text(), QStringLiteral(" FIRMA1 - Hurtownia Bałtyk"));
+    EXPECT_EQ(okno->P_user->text(), u' ' + Konfig->AktUserOpisDoOkna());
+    ASSERT_NE(okno->PropSaver(), nullptr);
+    EXPECT_EQ(okno->PropSaver()->WindowID(), 1);
+}
+
+TEST_F(MainWindowTest, ARefusedLoginEndsSilentlyAndAnyOtherErrorIsShown)
+{
+    wintest::TMessages komunikaty;
+    OdpowiedzLogowania = false;
+    auto odmowa = Okno();
+    odmowa->Uruchom();
+    EXPECT_FALSE(odmowa->StartOk);
+    EXPECT_EQ(Kroki.last(), QStringLiteral("ukryj"));
+    EXPECT_FALSE(DMsystem->SystemDatabaseConnected());
+    EXPECT_TRUE(komunikaty.Texts.isEmpty());
+
+    auto blad = Okno();
+    blad->BladPolaczenia = QStringLiteral("Serwer nie odpowiada");
+    blad->Uruchom();
+    EXPECT_FALSE(blad->StartOk);
+    EXPECT_EQ(komunikaty.Texts,
+              QStringList{"Wystąpił błąd podczas uruchamiania programu : Serwer nie odpowiada"});
+}
+
+TEST_F(MainWindowTest, RegionalFormatsAreCorrectedForTheProgramAndTheAnswersKept)
+{
+    struct TPrzypadek {
+        const char* Opis;
+        QString Data;
+        QChar Tysiace;
+        QChar Dziesietny;
+        QStringList Klucze; // KEY=VALUE already in the settings file
+        QList<TKomButtonType> Odpowiedzi;
+        QString DataPo;
+        QChar TysiacePo;
+        QChar DziesietnyPo;
+        QStringList KluczePo;
+    };
+    const QString klucze[] = {"PYTAJ_DATA", "PYTAJ_SEPARATOR", "PYTAJ_PRZECINEK", "PYTAJ_TOSAMO",
+                              "NIE_KORYGUJ_REGIONALNYCH"};
+    const TPrzypadek przypadki[] = {
+        {"two-digit year, asked, the notice declined", "dd.mm.yy", u' ', u',', {},
+         {TKomButtonType::kTak, TKomButtonType::kNie}, "yyyy-mm-dd", u' ', u',',
+         {"PYTAJ_DATA=T", "NIE_KORYGUJ_REGIONALNYCH=T"}},
+        {"comma for both, the question silenced, the notice accepted", "yyyy-mm-dd", u',', u',', {},
+         {TKomButtonType::kNie, TKomButtonType::kTak}, "yyyy-mm-dd", u'\'', u',', {"PYTAJ_TOSAMO=N"}},
+        {"silenced questions and notice", "dd.mm.yy", QChar(0x00A0), u'x',
+         {"PYTAJ_DATA=N", "PYTAJ_PRZECINEK=N", "NIE_KORYGUJ_REGIONALNYCH=T"}, {}, "yyyy-mm-dd", u' ', u',',
+         {"PYTAJ_DATA=N", "PYTAJ_PRZECINEK=N", "NIE_KORYGUJ_REGIONALNYCH=T"}},
+        {"an unknown thousand separator", "yyyy-mm-dd", u'_', u'.', {},
+         {TKomButtonType::kTak, TKomButtonType::kTak}, "yyyy-mm-dd", u'\'', u'.', {"PYTAJ_SEPARATOR=T"}},
+        {"nothing to correct", "yyyy-mm-dd", u' ', u',', {}, {}, "yyyy-mm-dd", u' ', u',', {}},
+    };
+    for (const TPrzypadek& p : przypadki) {
+        QFile::remove(biblStr::SetFileName());
+        for (const QString& klucz : p.Klucze)
+            biblStr::WriteSetString(klucz.section(u'=', 0, 0), klucz.section(u'=', 1));
+        TFormatSettings& f = FormatSettings();
+        f.ShortDateFormat = p.Data;
+        f.ThousandSeparator = p.Tysiace;
+        f.DecimalSeparator = p.Dziesietny;
+        wintest::TMessages komunikaty(p.Odpowiedzi);
+        auto okno = Okno();
+        EXPECT_TRUE(okno->SprawdzUstawieniaRegionalne()) << p.Opis;
+        EXPECT_EQ(f.ShortDateFormat, p.DataPo) << p.Opis;
+        EXPECT_EQ(f.ThousandSeparator, p.TysiacePo) << p.Opis;
+        EXPECT_EQ(f.DecimalSeparator, p.DziesietnyPo) << p.Opis;
+        EXPECT_TRUE(PresetAnswers.isEmpty()) << p.Opis;
+        EXPECT_TRUE(komunikaty.Texts.isEmpty()) << p.Opis;
+        QStringList po;
+        for (const QString& klucz : klucze)
+            if (!biblStr::ReadSetString(klucz).isEmpty())
+                po << klucz + u'=' + biblStr::ReadSetString(klucz);
+        EXPECT_EQ(po, p.KluczePo) << p.Opis;
+    }
+}
+
+TEST_F(MainWindowTest, AnOldClientLibraryBesideTheProgramStopsIt)
+{
+    const QString biblioteka = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("libgds32.so"));
+    auto okno = Okno();
+    wintest::TMessages komunikaty;
+    EXPECT_TRUE(okno->SprawdzGds32());
+    for (const auto& [dzien, wynik] : {std::pair{4, false}, std::pair{5, true}}) {
+        QFile plik(biblioteka);
+        ASSERT_TRUE(plik.open(QIODevice::WriteOnly));
+        plik.write("ELF");
+        plik.flush();
+        ASSERT_TRUE(plik.setFileTime(QDateTime(QDate(2001, 1, dzien), QTime(12, 0)), QFileDevice::FileModificationTime));
+        plik.close();
+        EXPECT_EQ(okno->SprawdzGds32(), wynik) << dzien;
+    }
+    QFile::remove(biblioteka);
+    EXPECT_EQ(komunikaty.Texts.size(), 1);
+    EXPECT_TRUE(komunikaty.Texts.value(0).startsWith(QStringLiteral("Nie można uruchomić programu, gdyż biblioteka")));
+    EXPECT_TRUE(okno->SprawdzWersjeWindows());
+}
+
+TEST_F(MainWindowTest, TheConnectionStringMustBeginWithThePattern)
+{
+    const QString folder = QFileInfo(Db.SystemFile.FilePath()).absolutePath();
+    for (const auto& [wzorzec, wynik] : {std::pair{QString(), true}, std::pair{folder.toLower(), true},
+                                         std::pair{QStringLiteral("serwer:"), false}}) {
+        wintest::TMessages komunikaty;
+        auto okno = Okno();
+        okno->Wzorzec = wzorzec;
+        okno->Uruchom();
+        EXPECT_EQ(okno->StartOk, wynik) << wzorzec.toStdString();
+        EXPECT_EQ(komunikaty.Texts.isEmpty(), wynik) << wzorzec.toStdString();
+        if (!wynik) {
+            EXPECT_TRUE(komunikaty.Texts.value(0).contains(QStringLiteral("Ciąg wzorcowy: SERWER:")));
+        }
+    }
+}
+
+TEST_F(MainWindowTest, TheUserChangeRunsAfterItsTimerAndLogsInAgain)
+{
+    auto okno = Okno();
+    okno->Uruchom();
+    ASSERT_TRUE(okno->StartOk);
+    okno->Akcja("AS_ZmianaUzyt")->trigger();
+    EXPECT_TRUE(okno->T_Relogin->isActive());
+    EXPECT_EQ(okno->T_Relogin->interval(), 100);
+    okno->ZmianaUzytkownika();
+    EXPECT_FALSE(okno->T_Relogin->isActive());
+    EXPECT_FALSE(okno->FZmianaUzytkownika);
+    EXPECT_TRUE(okno->FLoginAfterAppStart);
+    EXPECT_EQ(Logowania, (QStringList{"0 1", "0 0"}));
+    // The settings were saved before the new login.
+    EXPECT_TRUE(QFileInfo::exists(okno->PropSaver()->PlainFilePath()) || TpropSaver::GetUseCache());
+    okno->Akcja("AS_ZmianaFirmy")->trigger();
+    EXPECT_TRUE(okno->T_FirmaChange->isActive());
+    okno->ZmianaFirmy();
+    EXPECT_FALSE(okno->T_FirmaChange->isActive());
+}
+
+TEST_F(MainWindowTest, ClosingALocalSystemArchivesAfterYesOnly)
+{
+    QStringList archiwum;
+    MainHooks.PrzygotujArchiwizacje = [&archiwum] {
+        archiwum << QStringLiteral("odczyt %1").arg(DMsystem->SystemDatabaseConnected());
+        return std::function<void()>([&archiwum] {
+            archiwum << QStringLiteral("archiwizacja %1").arg(DMsystem == nullptr || !DMsystem->SystemDatabaseConnected());
+        });
+    };
+    {
+        wintest::TMessages komunikaty({TKomButtonType::kNie});
+        auto okno = Okno();
+        okno->Uruchom();
+        okno->show();
+        EXPECT_FALSE(okno->close());
+        EXPECT_EQ(okno->FCopyEnabled, 0);
+        okno->DisplayCloseQuery = false;
+        EXPECT_TRUE(okno->close());
+    }
+    EXPECT_TRUE(archiwum.isEmpty());
+    {
+        wintest::TMessages komunikaty({TKomButtonType::kTak});
+        auto okno = Okno();
+        okno->Uruchom();
+        okno->show();
+        EXPECT_TRUE(okno->close());
+        EXPECT_EQ(okno->FCopyEnabled, 1);
+        EXPECT_TRUE(PresetAnswers.isEmpty());
+    }
+    EXPECT_EQ(archiwum, (QStringList{"odczyt 1", "archiwizacja 1"}));
+}
+
+TEST_F(MainWindowTest, ClosingANetworkSystemNeverArchives)
+{
+    VH_FIREBIRD_SERVER_DATABASE(serwer, systest::SystemDdl());
+    bool archiwizowano = false;
+    MainHooks.PrzygotujArchiwizacje = [&archiwizowano] {
+        return std::function<void()>([&archiwizowano] { archiwizowano = true; });
+    };
+    {
+        wintest::TMessages komunikaty({TKomButtonType::kTak});
+        auto okno = Okno(serwer.get());
+        okno->Wzorzec = QStringLiteral("127.0.0.1/3050:");
+        okno->Uruchom();
+        ASSERT_TRUE(okno->StartOk);
+        ASSERT_TRUE(DMsystem->BazaNaSieci());
+        okno->show();
+        EXPECT_TRUE(okno->close());
+        EXPECT_EQ(okno->FCopyEnabled, 0);
+    }
+    EXPECT_FALSE(archiwizowano);
+}
+
+TEST_F(MainWindowTest, ALongVersionWidensItsPanel)
+{
+    for (const auto& [wersja, szerokosc] : {std::pair{QStringLiteral("26.1.0.7"), 85},
+                                            std::pair{QStringLiteral("2026.11.300.14"), 85 + 19}}) {
+        auto okno = Okno();
+        okno->Wersja = wersja;
+        okno->PokazWersje();
+        EXPECT_EQ(okno->P_InfoWersja->text(), QStringLiteral(" wer. ") + wersja);
+        EXPECT_EQ(okno->P_InfoWersja->width(), szerokosc) << wersja.toStdString();
+    }
+}
+
+TEST_F(MainWindowTest, TheExtraLogoIsAThirdOfTheScreenAtMost)
+{
+    auto bezLogo = Okno();
+    biblStr::GlobalSharedFolder = Dir.Path();
+    Dir.Write(QStringLiteral("dodatkowe_logo.png"), QByteArray("GIF89a not a picture"));
+    bezLogo->PokazDodatkoweLogo();
+    EXPECT_EQ(bezLogo->findChild<QLabel*>(QStringLiteral("I_Custom_Logo")), nullptr);
+
+    QImage obraz(1600, 900, QImage::Format_RGB32);
+    obraz.fill(Qt::darkCyan);
+    ASSERT_TRUE(obraz.save(QDir(Dir.Path()).filePath(QStringLiteral("dodatkowe_logo.png")), "PNG"));
+    auto okno = Okno();
+    okno->PokazDodatkoweLogo();
+    auto* logo = okno->findChild<QLabel*>(QStringLiteral("I_Custom_Logo"));
+    ASSERT_NE(logo, nullptr);
+    EXPECT_EQ(logo->size(), QSize(640, 360));
+    EXPECT_EQ(logo->x(), okno->width() - 640 - 45);
+    EXPECT_EQ(logo->y(), okno->height() - 360 - 35 - 21 - 95);
+    okno->show();
+    okno->resize(1200, 800);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(logo->x(), okno->width() - 640 - 45);
+    EXPECT_EQ(logo->y(), okno->height() - 360 - 35 - 21 - 95);
+}
+
+TEST_F(MainWindowTest, TheWindowListShowsTheChildrenLastFirst)
+{
+    auto okno = Okno();
+    okno->Uruchom();
+    okno->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(okno.get()));
+    QTest::keyClick(okno.get(), Qt::Key_W, Qt::ControlModifier | Qt::AltModifier);
+    EXPECT_FALSE(okno->PM_ListaOkien->isVisible());
+    EXPECT_TRUE(okno->PM_ListaOkien->actions().isEmpty());
+
+    for (const char* tytul : {"Kontrahenci", "Towary"}) {
+        auto* child = new TfRE_formaPozycjaRozmiary(nullptr, 4560, 12, Dir.Path());
+        child->setWindowTitle(QLatin1String(tytul));
+        okno->MdiArea->addSubWindow(child)->show();
+    }
+    okno->BudujListeOkien();
+    QStringList pozycje;
+    for (QAction* pozycja : okno->PM_ListaOkien->actions())
+        pozycje << pozycja->text() + u'#' + pozycja->data().toString();
+    EXPECT_EQ(pozycje, (QStringList{"Towary#1", "Kontrahenci#0"}));
+    okno->WypelnijWolnyObszar();
+    EXPECT_EQ(okno->MdiArea->activeSubWindow()->geometry(), okno->MdiArea->viewport()->rect());
+    for (QMdiSubWindow* child : okno->MdiArea->subWindowList())
+        EXPECT_TRUE(child->isEnabled());
+    okno->grab().save(QDir(QStringLiteral(QT_TESTCASE_BUILDDIR)).filePath(QStringLiteral("main-window.png")));
+    okno->DisplayCloseQuery = false;
+    okno->close();
+}
+
+TEST_F(MainWindowTest, TheSavedSettingsSetTheBarsAndTheLookReachesEveryChild)
+{
+    auto okno = Okno();
+    okno->show();
+    okno->PropSaver();
+    okno->WczytajUstawienia();
+    okno->PropSaver()->setProperty("VisiblePasekIkon", false);
+    EXPECT_FALSE(okno->P_ikony->isVisible());
+    EXPECT_FALSE(okno->Akcja("AO_IconPanel")->isChecked());
+    okno->PropSaver()->setProperty("VisiblePasekZListaOkien", false);
+    EXPECT_FALSE(okno->P_MgrOkienMDI->isVisible());
+    QStringList wlasciwosci;
+    const QMetaObject* meta = okno->PropSaver()->metaObject();
+    for (int i = TpropSaver::staticMetaObject.propertyCount(); i < meta->propertyCount(); ++i)
+        wlasciwosci << QLatin1String(meta->property(i).name());
+    EXPECT_EQ(wlasciwosci.mid(0, 12),
+              (QStringList{"KolorTabel", "KolorParzystyTabel", "KolorEditActiv", "KolorEditInActiv", "GridTitleFont",
+                           "GridFont", "UstawienieIkon", "VisiblePasekIkon", "VisiblePasekZListaOkien",
+                           "AutoSaveOnExit", "ChangeColorsOnceOnXp", "MultiLinesInPC"}));
+    EXPECT_EQ(wlasciwosci.last(), QStringLiteral("AlertGlyphFlashing"));
+
+    // The appearance window confirmed: every child hears of the new look.
+    struct TDziecko : QWidget {
+        int Odswiezenia = 0;
+        bool event(QEvent* e) override
+        {
+            if (e->type() == TfRE_formaPODSTAWA::WMRefreshGridLookType)
+                ++Odswiezenia;
+            return QWidget::event(e);
+        }
+    };
+    QList<TDziecko*> dzieci;
+    for (int i = 0; i < 2; ++i) {
+        dzieci << new TDziecko;
+        okno->MdiArea->addSubWindow(dzieci.last())->show();
+    }
+    OknaHooks.ObszarMDI = [&okno] { return okno->MdiArea; };
+    MainHooks.PokazKonfiguracjeWygladu = [] { return true; };
+    okno->Akcja("AS_WygladProgramu")->trigger();
+    QCoreApplication::sendPostedEvents();
+    for (TDziecko* dziecko : dzieci)
+        EXPECT_EQ(dziecko->Odswiezenia, 1);
+    OknaHooks.ObszarMDI = nullptr;
+}
+
+TEST_F(MainWindowTest, ActionsCarryTheirCaptionsAndShortcuts)
+{
+    auto okno = Okno();
+    const std::tuple<const char*, const char*, QKeySequence> akcje[] = {
+        {"AO_WNext", "Następne", QKeySequence(QStringLiteral("Ctrl+F6"))},
+        {"AO_WPrev", "Poprzednie", QKeySequence(QStringLiteral("Ctrl+Shift+F6"))},
+        {"AO_ListaOkienSkr", "Lista okien", QKeySequence(QStringLiteral("Ctrl+Alt+W"))},
+        {"AS_ZmianaUzyt", "Zmiana użytkownika", QKeySequence(QStringLiteral("Ctrl+Shift+U"))},
+        {"AS_ZmianaFirmy", "Zmiana firmy", QKeySequence(QStringLiteral("Ctrl+Shift+F"))},
+        {"AO_WypWolny", "Wypełnij wolny obszar", QKeySequence()},
+        {"AP_About", "O programie ...", QKeySequence()},
+    };
+    for (const auto& [nazwa, tytul, skrot] : akcje) {
+        QAction* akcja = okno->Akcja(nazwa);
+        ASSERT_NE(akcja, nullptr) << nazwa;
+        EXPECT_EQ(akcja->text(), QString::fromUtf8(tytul));
+        EXPECT_EQ(akcja->shortcut(), skrot) << nazwa;
+    }
+    QStringList menu;
+    for (QAction* pozycja : okno->M_main->actions())
+        menu << pozycja->text();
+    EXPECT_EQ(menu, (QStringList{"&Inne", "&System", "&Okno", "&Pomoc"}));
+    EXPECT_EQ(okno->MIG_Okno->actions().size(), 14);
+}
+
+TEST_F(MainWindowTest, ClosingAsksUnlessTheQueryIsSwitchedOff)
+{
+    wintest::TMessages messages({TKomButtonType::kNie, TKomButtonType::kTak});
+    auto window = Okno();
+    bool canClose = true;
+    window->FormCloseQuery(window.get(), canClose);
+    EXPECT_FALSE(canClose);
+    window->FormCloseQuery(window.get(), canClose);
+    EXPECT_TRUE(canClose);
+    window->DisplayCloseQuery = false;
+    canClose = false;
+    window->FormCloseQuery(window.get(), canClose);
+    EXPECT_TRUE(canClose);
+    EXPECT_TRUE(PresetAnswers.isEmpty());
+}
+
+TEST_F(MainWindowTest, TheSharedFolderComesFromTheDatabaseLocationFile)
+{
+    const QString ini = Dir.Write(QStringLiteral("baza.set"), QByteArray("[MAIN]\nSHARED_DIR=/srv/qor/SHARED\n"));
+    auto window = Okno();
+    window->TfRE_MNU::UstawKatalogi(ini);
+    EXPECT_EQ(biblStr::GlobalSharedFolder, QStringLiteral("/srv/qor/SHARED"));
+    // Without a profile folder of its own the shared one holds the profiles.
+    EXPECT_EQ(zg_UstawieniaKatalog, QStringLiteral("/srv/qor/SHARED/PROFILE/windows_tests"));
+}
+
+TEST_F(MainWindowTest, ASilentAbortReachingTheEventLoopShowsNothing)
+{
+    wintest::TMessages komunikaty;
+    auto okno = Okno();
+    const EAbort przerwanie;
+    okno->ObslugaWyjatku(&przerwanie);
+    EXPECT_TRUE(komunikaty.Texts.isEmpty());
+    const Exception blad(QStringLiteral("Brak towaru"));
+    okno->ObslugaWyjatku(&blad);
+    EXPECT_EQ(komunikaty.Texts, QStringList{"Błąd o treści : Brak towaru"});
+}
+
+TEST_F(MainWindowTest, TheGridCopyDialogKeepsTheHeaderChoiceOfTheConfiguration)
+{
+    TfCopyGridToClip& kopiowanie = CopyGridToClipDialog();
+    kopiowanie.SetcopyHeaders(false);
+    auto okno = Okno();
+    okno->Uruchom();
+    ASSERT_TRUE(okno->StartOk);
+    Konfig->SetKopiowacNaglowekGrida(true);
+    okno->WczytajUstawienia();
+    EXPECT_TRUE(kopiowanie.copyHeaders());
+    kopiowanie.SetcopyHeaders(false);
+    okno->ZapiszUstawienia();
+    EXPECT_FALSE(Konfig->KopiowacNaglowekGrida());
+    okno->DisplayCloseQuery = false;
+}
+
+TEST_F(MainWindowTest, TheWindows10LookLightensTheIconBarFontOnce)
+{
+    auto okno = Okno();
+    okno->Uruchom();
+    ASSERT_TRUE(okno->StartOk);
+    okno->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(okno.get()));
+    TvhStyle::Instance()->SetWin10Look(true);
+    const auto przywroc = qScopeGuard([] { TvhStyle::Instance()->SetWin10Look(false); });
+    okno->UstawCzcionkePaska();
+    const QColor kolor = okno->P_ikony->palette().color(QPalette::WindowText);
+    EXPECT_EQ(kolor, Global::LightenColor(QApplication::palette().color(QPalette::WindowText), 34));
+    EXPECT_EQ(okno->P_ikony->font().pointSizeF(), zg_InterfaceProp->GridFont.pointSizeF() - 2);
+    okno->UstawCzcionkePaska();
+    EXPECT_EQ(okno->P_ikony->palette().color(QPalette::WindowText), kolor);
+    okno->PokazFirme();
+    okno->PokazUzytkownika();
+    okno->PokazWersje();
+    QCoreApplication::processEvents();
+    okno->grab().save(QDir(QStringLiteral(QT_TESTCASE_BUILDDIR)).filePath(QStringLiteral("main-window-win10.png")));
+    okno->DisplayCloseQuery = false;
+}
