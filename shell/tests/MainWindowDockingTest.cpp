@@ -7,6 +7,7 @@
 #include "windows/forms/OknaHooks.h"
 #include "windows/forms/fRE_formaPozycjaRozmiary.h"
 #include "windows/main/fRE_MNU.h"
+#include "windows/tests/GlowneOknoTestowe.h"
 
 #include <QAction>
 #include <QFile>
@@ -17,12 +18,7 @@
 
 namespace {
 
-// A program's main window with nothing of its own to prepare.
-class TGlowneOkno : public TfRE_MNU {
-public:
-    void PrzygotujProgram() override {}
-    void TworzKonfiguracje() override {}
-};
+using wintest::TGlowneOkno;
 
 
 // A real main window whose actions open list windows docked at the right of the panel, as a program's

@@ -4,6 +4,7 @@
 #include "shell/desktop/RE_InterfaceStart.h"
 #include "windows/forms/OknaHooks.h"
 #include "windows/main/fRE_MNU.h"
+#include "windows/tests/GlowneOknoTestowe.h"
 
 #include <QLabel>
 #include <QMdiArea>
@@ -14,11 +15,7 @@
 
 namespace {
 
-class TGlowneOkno : public TfRE_MNU {
-public:
-    void PrzygotujProgram() override {}
-    void TworzKonfiguracje() override {}
-};
+using wintest::TGlowneOkno;
 
 class OknoGlowneShellTest : public ::testing::Test {
 protected:

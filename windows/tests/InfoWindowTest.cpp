@@ -634,7 +634,7 @@ TEST_F(InfoWindowTest, DetailsBindTheRowIdByNameAndTheConditionsValues)
     okno.TdetailsTimer();
     ASSERT_TRUE(okno.QDetails()->Active());
     ASSERT_EQ(okno.DBFI_details()->Values().size(), 2);
-    EXPECT_EQ(okno.DBFI_details()->Values().at(0)->text(), QStringLiteral("Grodzka"));
+    EXPECT_EQ(okno.DBFI_details()->ValueText(0), QStringLiteral("Grodzka"));
 }
 
 TEST_F(InfoWindowTest, DetailsFollowTheRowOnceAfterTheMoves)

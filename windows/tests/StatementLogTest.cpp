@@ -11,7 +11,7 @@
 #include "system/register/RejestrOper.h"
 #include "system/tests/SystemTestSupport.h"
 #include "windows/edit/RegisterHooks.h"
-#include "windows/main/fRE_MNU.h"
+#include "windows/tests/GlowneOknoTestowe.h"
 #include "windows/tests/WindowsTestSupport.h"
 
 #include <QDir>
@@ -134,7 +134,7 @@ TEST_F(StatementLogTest, AStatementWindowLogsAsGmAndClosesTheLogWhenFreed)
 
 TEST_F(StatementLogTest, TheMainWindowDoesNotPaintWhileTheSettingsAreRead)
 {
-    TfRE_MNU main;
+    wintest::TGlowneOkno main;
     QTemporaryDir folder;
     ASSERT_TRUE(QDir(folder.path()).mkpath(QStringLiteral("U0000003")));
     QFile broken(folder.filePath(QStringLiteral("U0000003/00071232set")));

@@ -9,6 +9,7 @@
 #include "shell/desktop/IkonyMgn.h"
 #include "testing/TempDir.h"
 #include "windows/main/fRE_MNU.h"
+#include "windows/tests/GlowneOknoTestowe.h"
 
 #include <QBuffer>
 #include <QTest>
@@ -19,12 +20,7 @@ using alertstest::TAlertDatabases;
 
 namespace {
 
-// A program's main window with nothing of its own to prepare.
-class TGlowneOkno : public TfRE_MNU {
-public:
-    void PrzygotujProgram() override {}
-    void TworzKonfiguracje() override {}
-};
+using wintest::TGlowneOkno;
 
 
 TEST(AlertController, ActionsHaveTheirCaptionsAndShortcuts)

@@ -19,6 +19,7 @@
 #include "testing/TempDir.h"
 #include "shell/touch/Klawiatura.h"
 #include "windows/main/fRE_MNU.h"
+#include "windows/tests/GlowneOknoTestowe.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -36,12 +37,7 @@ using oknatest::TPrzyOknie;
 
 namespace {
 
-// A program's main window with nothing of its own to prepare.
-class TGlowneOkno : public TfRE_MNU {
-public:
-    void PrzygotujProgram() override {}
-    void TworzKonfiguracje() override {}
-};
+using wintest::TGlowneOkno;
 
 
 // Firms, service locks, the database dates of the service login.
