@@ -134,7 +134,7 @@ QAction* CommandOf(QAction* AItem)
 void SetItemVisible(QMenu* AMenu, QAction* AItem, bool AVisible)
 {
     QAction* command = CommandOf(AItem);
-    if (AItem->menu() != nullptr || command == nullptr) {
+    if (AItem->menu() != nullptr) {
         AItem->setVisible(AVisible);
         return;
     }
@@ -161,7 +161,7 @@ void TakeItems(TDefPopupMenuItemList& AList, const QList<QAction*>& AItems, bool
                 if (!ItemName(item).isEmpty() && AList.GetPMItem(i)->MenuItemName == ItemName(item))
                     entry = AList.GetPMItem(i);
         if (entry != nullptr) {
-            entry->MenuItemSortCut = item->shortcut();
+            entry->MenuItemSortCut = CommandOf(item)->shortcut();
             if (item->menu() == nullptr && !item->objectName().isEmpty()) {
                 entry->MenuItemAction = CommandOf(item);
                 entry->MenuItemActionName = item->objectName();
@@ -175,7 +175,7 @@ void TakeItems(TDefPopupMenuItemList& AList, const QList<QAction*>& AItems, bool
         entry = AList.Add();
         entry->MenuItemName = ItemName(item);
         entry->MenuItemCaption = MenuReorder::StripHotkey(item->text());
-        entry->MenuItemSortCut = item->shortcut();
+        entry->MenuItemSortCut = CommandOf(item)->shortcut();
         if (item->menu() == nullptr && !item->objectName().isEmpty()) {
             entry->MenuItemAction = CommandOf(item);
             entry->MenuItemActionName = item->objectName();
@@ -193,12 +193,12 @@ void ApplyVisibility(QMenu* AMenu, const TDefPopupMenuItemList& AList, bool AByN
     for (QAction* item : AMenu->actions()) {
         if (Tag(item) == TagNeverDefined)
             continue;
+        const QAction* command = CommandOf(item);
         const TDefPopupMenuItem* entry = nullptr;
         if (AByName)
             entry = AList.FindByName(ItemName(item));
         else if (!IsSeparator(item))
-            entry = AList.FindByCaption(MenuReorder::StripHotkey(item->text()));
-        const QAction* command = CommandOf(item) != nullptr ? CommandOf(item) : item;
+            entry = AList.FindByCaption(MenuReorder::StripHotkey(command->text()));
         const bool takes = AByName ? command->isEnabled() || command->isVisible() : command->isEnabled();
         if (item->menu() != nullptr)
             ApplyVisibility(item->menu(), AList, AByName);
