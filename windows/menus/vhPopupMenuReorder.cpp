@@ -122,6 +122,36 @@ void Flatten(QMenu* AMenu)
             item->setVisible(false);
 }
 
+// A command hidden in one menu leaves a hidden stand-in at its place there, so the command itself (its buttons,
+// its shortcut, the other menu) is untouched; the stand-in is the command's child and goes with it.
+constexpr const char* StandInProperty = "MenuStandIn";
+
+QAction* CommandOf(QAction* AItem)
+{
+    return AItem->property(StandInProperty).toBool() ? qobject_cast<QAction*>(AItem->parent()) : AItem;
+}
+
+void SetItemVisible(QMenu* AMenu, QAction* AItem, bool AVisible)
+{
+    QAction* command = CommandOf(AItem);
+    if (AItem->menu() != nullptr) {
+        AItem->setVisible(AVisible);
+        return;
+    }
+    if (AItem == command && !AVisible) {
+        auto* standIn = new QAction(command->text(), command);
+        standIn->setObjectName(command->objectName());
+        standIn->setProperty("Tag", command->property("Tag"));
+        standIn->setProperty(StandInProperty, true);
+        standIn->setVisible(false);
+        AMenu->insertAction(command, standIn);
+        AMenu->removeAction(command);
+    } else if (AItem != command && AVisible) {
+        AMenu->insertAction(AItem, command);
+        delete AItem;
+    }
+}
+
 void TakeItems(TDefPopupMenuItemList& AList, const QList<QAction*>& AItems, bool AClearExist)
 {
     for (QAction* item : AItems) {
@@ -131,9 +161,9 @@ void TakeItems(TDefPopupMenuItemList& AList, const QList<QAction*>& AItems, bool
                 if (!ItemName(item).isEmpty() && AList.GetPMItem(i)->MenuItemName == ItemName(item))
                     entry = AList.GetPMItem(i);
         if (entry != nullptr) {
-            entry->MenuItemSortCut = item->shortcut();
+            entry->MenuItemSortCut = CommandOf(item)->shortcut();
             if (item->menu() == nullptr && !item->objectName().isEmpty()) {
-                entry->MenuItemAction = item;
+                entry->MenuItemAction = CommandOf(item);
                 entry->MenuItemActionName = item->objectName();
             }
             entry->Visible = item->isVisible();
@@ -145,9 +175,9 @@ void TakeItems(TDefPopupMenuItemList& AList, const QList<QAction*>& AItems, bool
         entry = AList.Add();
         entry->MenuItemName = ItemName(item);
         entry->MenuItemCaption = MenuReorder::StripHotkey(item->text());
-        entry->MenuItemSortCut = item->shortcut();
+        entry->MenuItemSortCut = CommandOf(item)->shortcut();
         if (item->menu() == nullptr && !item->objectName().isEmpty()) {
-            entry->MenuItemAction = item;
+            entry->MenuItemAction = CommandOf(item);
             entry->MenuItemActionName = item->objectName();
         }
         entry->ID_POPUPMENUPOZ = -1;
@@ -156,21 +186,24 @@ void TakeItems(TDefPopupMenuItemList& AList, const QList<QAction*>& AItems, bool
     }
 }
 
-// Items of the tree (without those tagged 9 and theirs) take the visibility of their entry.
-void ApplyVisibility(const QList<QAction*>& AItems, const TDefPopupMenuItemList& AList, bool AByName)
+// Items of the tree (without those tagged 9 and theirs) take the visibility of their entry; whether an item
+// takes it is judged on its command.
+void ApplyVisibility(QMenu* AMenu, const TDefPopupMenuItemList& AList, bool AByName)
 {
-    for (QAction* item : AItems) {
+    for (QAction* item : AMenu->actions()) {
         if (Tag(item) == TagNeverDefined)
             continue;
+        const QAction* command = CommandOf(item);
         const TDefPopupMenuItem* entry = nullptr;
         if (AByName)
             entry = AList.FindByName(ItemName(item));
         else if (!IsSeparator(item))
-            entry = AList.FindByCaption(MenuReorder::StripHotkey(item->text()));
-        const bool takes = AByName ? item->isEnabled() || item->isVisible() : item->isEnabled();
+            entry = AList.FindByCaption(MenuReorder::StripHotkey(command->text()));
+        const bool takes = AByName ? command->isEnabled() || command->isVisible() : command->isEnabled();
+        if (item->menu() != nullptr)
+            ApplyVisibility(item->menu(), AList, AByName);
         if (entry != nullptr && takes)
-            item->setVisible(entry->Visible);
-        ApplyVisibility(SubItems(item), AList, AByName);
+            SetItemVisible(AMenu, item, entry->Visible);
     }
 }
 
@@ -399,7 +432,7 @@ void TDefPopupMenuOb::ApplyDataFromListToPopupMenu()
 {
     if (PopupMenu == nullptr)
         return;
-    ApplyVisibility(PopupMenu->actions(), ItemsList, true);
+    ApplyVisibility(PopupMenu, ItemsList, true);
     if (Flat)
         Flatten(PopupMenu);
     else
@@ -410,7 +443,7 @@ void TDefPopupMenuOb::ApplyDataFromListToMainMenuItem()
 {
     if (MMI_main == nullptr)
         return;
-    ApplyVisibility(MMI_main->actions(), ItemsList, false);
+    ApplyVisibility(MMI_main, ItemsList, false);
     if (Flat)
         Flatten(MMI_main);
     else

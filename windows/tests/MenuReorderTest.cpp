@@ -3,6 +3,7 @@
 #include "windows/menus/MdiSeriesFormControl.h"
 #include "windows/menus/vhPopupMenuReorder.h"
 
+#include "controls/grids/KrDBGrid.h"
 #include "database/vhQuery.h"
 #include "database/vhTransaction.h"
 #include "foundation/forms/WindowRights.h"
@@ -15,6 +16,8 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QScopeGuard>
+#include <QSignalSpy>
+#include <QTest>
 #include <gtest/gtest.h>
 #include <utility>
 
@@ -135,7 +138,22 @@ TEST_F(MenuReorderTest, TheUsersGroupGetsItsDefinitionGroupedOrFlat)
         EXPECT_TRUE(podstawowe->isVisible());
         EXPECT_FALSE(Item(pm, QStringLiteral("MI_GrupaOrganizacjaDanych"))->isVisible());
         EXPECT_FALSE(pm->actions().contains(list.Faktura));
-        EXPECT_FALSE(list.AD_Usun->isVisible());
+        // Hiding an item leaves its command, its button and its shortcut alone; showing it again brings the item back.
+        EXPECT_FALSE(Item(pm, QStringLiteral("AD_Usun"))->isVisible());
+        EXPECT_FALSE(pm->actions().contains(list.AD_Usun));
+        EXPECT_TRUE(list.AD_Usun->isVisible());
+        EXPECT_TRUE(list.AD_Usun->isEnabled());
+        EXPECT_FALSE(list.findChild<QWidget*>(QStringLiteral("SB_Usun"))->isHidden());
+        {
+            wintest::TMessages messages({TKomButtonType::kNie});
+            QSignalSpy usun(list.AD_Usun, &QAction::triggered);
+            list.show();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&list));
+            list.DBGrid()->setFocus();
+            QTest::keyClick(list.DBGrid(), Qt::Key_F8);
+            EXPECT_EQ(usun.count(), 1);
+            list.hide();
+        }
         EXPECT_FALSE(list.Ukryta->isVisible());
         EXPECT_TRUE(list.Stala->isVisible());
         EXPECT_TRUE(list.AS_Zlicz->isVisible());
@@ -148,6 +166,10 @@ TEST_F(MenuReorderTest, TheUsersGroupGetsItsDefinitionGroupedOrFlat)
         EXPECT_EQ(reorder->PopupMenuDef()->ObName, QStringLiteral("Księgowość w grupach"));
         EXPECT_FALSE(reorder->IsDisabledMIForUser(list.AD_Usun, true));
         EXPECT_TRUE(reorder->IsDisabledMIForUser(list.Historia, false));
+        reorder->PopupMenuDef()->ItemsList.FindByName(QStringLiteral("AD_Usun"))->Visible = true;
+        reorder->PopupMenuDef()->ApplyDataFromListToPopupMenu();
+        EXPECT_TRUE(pm->actions().contains(list.AD_Usun));
+        EXPECT_TRUE(Item(pm, QStringLiteral("AD_Usun"))->isVisible());
         EXPECT_EQ(reorder->ListaGrupUzyt()->Count(), 2);
         EXPECT_EQ(reorder->ListaGrupUzyt()->GetGrupUzytByName(QStringLiteral("MAGAZYN"))->ID_GrupaUzyt, 3);
         EXPECT_EQ(reorder->ListaGrupUzyt()->GetGrupUzyt(2), nullptr);
@@ -169,7 +191,8 @@ TEST_F(MenuReorderTest, TheUsersGroupGetsItsDefinitionGroupedOrFlat)
         EXPECT_TRUE(top.contains(list.AW_IkonyVisible));
         for (const char* name : {"MI_GrupaPodstawowe", "MI_GrupaDodatkowe", "MI_GrupaOrganizacjaDanych"})
             EXPECT_FALSE(Item(pm, QString::fromLatin1(name))->isVisible()) << name;
-        EXPECT_FALSE(list.AS_Zlicz->isVisible());
+        EXPECT_FALSE(Item(pm, QStringLiteral("AS_Zlicz"))->isVisible());
+        EXPECT_TRUE(list.AS_Zlicz->isVisible());
         EXPECT_TRUE(list.AD_Usun->isVisible());
         // Items tagged 9 are never part of a definition.
         EXPECT_TRUE(list.Stala->isVisible());
