@@ -228,7 +228,20 @@ void TIntegerField::StoreInteger(int64_t value)
 
 QString TIntegerField::GetAsString() const { return IsNull() ? QString() : QString::number(RawValue()); }
 QString TIntegerField::PlainText() const { return QString::number(RawValue()); }
-int32_t TIntegerField::GetAsInteger() const { return CheckedInt32(RawValue()); }
+
+int32_t TIntegerField::GetAsInteger() const
+{
+    // Read in one step: only a 64-bit value can fall outside the result's range.
+    const std::byte* record = ValueBuffer();
+    if (!record)
+        return 0;
+    switch (Storage()) {
+    case TFieldStorage::Int16: return Get<int16_t>(record, *this);
+    case TFieldStorage::Int32: return Get<int32_t>(record, *this);
+    default: return CheckedInt32(Get<int64_t>(record, *this));
+    }
+}
+
 int64_t TIntegerField::GetAsLargeInt() const { return RawValue(); }
 double TIntegerField::GetAsFloat() const { return double(RawValue()); }
 Currency TIntegerField::GetAsCurrency() const { return Currency(RawValue()); }

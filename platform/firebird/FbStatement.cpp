@@ -203,16 +203,6 @@ bool TFbStatement::Next()
     return Next(status);
 }
 
-bool TFbStatement::Next(Fb::TFbStatus& status)
-{
-    if (!FCursor) {
-        FEof = true;
-        return false;
-    }
-    FEof = FCursor->fetchNext(&status, FFields.Buffer()) != Firebird::IStatus::RESULT_OK;
-    return !FEof;
-}
-
 void TFbStatement::Close()
 {
     if (!FCursor)

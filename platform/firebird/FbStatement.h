@@ -61,8 +61,16 @@ public:
     void ExecQuery();
     // The next row of an open SELECT; false at the end.
     bool Next();
-    // The same with the caller's status, for loops that read many rows.
-    bool Next(Fb::TFbStatus& status);
+    // The same with the caller's status, for loops that read many rows; inline, as it runs once a row.
+    bool Next(Fb::TFbStatus& status)
+    {
+        if (!FCursor) {
+            FEof = true;
+            return false;
+        }
+        FEof = FCursor->fetchNext(&status, FFields.Buffer()) != Firebird::IStatus::RESULT_OK;
+        return !FEof;
+    }
     bool Eof() const { return FEof; }
     bool IsOpen() const { return FCursor != nullptr; }
     void Close();
