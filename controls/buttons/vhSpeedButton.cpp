@@ -83,10 +83,15 @@ QPixmap TvhSpeedButton::GlyphImage() const
 
 TvhSpeedButton::TLayoutPlaces TvhSpeedButton::CalcLayout(const QSize& glyphSize) const
 {
-    const QRect client = rect();
     const QString caption = text();
-    const QSize textSize = caption.isEmpty() ? QSize(0, 0)
-                                             : QSize(fontMetrics().horizontalAdvance(caption), fontMetrics().height());
+    return CalcLayout(glyphSize, caption.isEmpty() ? QSize(0, 0)
+                                                   : QSize(fontMetrics().horizontalAdvance(caption),
+                                                           fontMetrics().height()));
+}
+
+TvhSpeedButton::TLayoutPlaces TvhSpeedButton::CalcLayout(const QSize& glyphSize, const QSize& textSize) const
+{
+    const QRect client = rect();
     TButtonLayout layout = FLayout;
     if (layoutDirection() == Qt::RightToLeft) {
         if (layout == blGlyphLeft)

@@ -50,6 +50,8 @@ protected:
         QPoint TextPos;
     };
     TLayoutPlaces CalcLayout(const QSize& glyphSize) const;
+    // The same for a caption of the given size instead of the button's own text.
+    TLayoutPlaces CalcLayout(const QSize& glyphSize, const QSize& textSize) const;
     bool Pressed() const { return isDown() || Down(); }
     // Fills the client area with the hot or pushed colour and writes the caption; returns the fill.
     QColor PaintFlatBackground(QPainter& painter, const TLayoutPlaces& places);

@@ -1,5 +1,6 @@
 #include "controls/buttons/vhStyle.h"
 
+#include "controls/buttons/PngSpeedButtonRD.h"
 #include "controls/buttons/vhMenuPanel.h"
 #include "controls/buttons/vhSpeedButton.h"
 #include "controls/buttons/vhTreeView.h"
@@ -45,6 +46,7 @@ void TvhStyle::PrepareWin10Panel() {}
 void TvhStyle::SpreadWin10Look()
 {
     TvhSpeedButton::DefaultWin10Look = fWin10Look;
+    TPngSpeedButtonRD::DefaultWin10Look = fWin10Look;
     TvhSpaceBar::DefaultWin10Look = fWin10Look;
     TvhMenuFlatButton::DefaultWin10Look = fWin10Look;
     TvhMenuPanel::DefaultWin10Look = fWin10Look;

@@ -10,6 +10,7 @@
 #include <QBarSet>
 #include <QChart>
 #include <QChartView>
+#include <QStackedWidget>
 #include <QValueAxis>
 
 #include <map>

@@ -21,20 +21,19 @@ public:
     virtual void ZwolnijZapytania() = 0;
 };
 
-// An object that follows a list window: told when its caption changes and when it goes.
+// An object that follows a list window: told when its caption changes, when it is activated and when it goes.
 class IWndControlObject {
 public:
     virtual ~IWndControlObject() = default;
     virtual void ZmianaTytulu(QWidget* AWindow, const QString& ATytul) = 0;
     virtual void Zniszczenie(QWidget* AWindow) = 0;
+    virtual void Aktywacja(QWidget*) {}
 };
 
 // What a list window reaches of the subsystems above it: printing, print definitions, menu
 // editing and the main window's menu bar. A hook left empty means the program has no such service: the
 // action does nothing.
 struct TBrowseHooks {
-    // The print menu of the list ("Drukuj").
-    std::function<void(TfRE_formaBazyProsta*)> Drukuj;
     // Defined prints and the definition of automatic form printing after add, edit and delete.
     std::function<void(TfRE_formaBazyProsta*)> DrukDef;
     std::function<void(TfRE_formaBazyProsta*)> DefineWydrDefF3F5F8;

@@ -236,16 +236,16 @@ void TfRE_formaBazyProsta::UtworzMenu()
         const struct {
             QString caption;
             int tag;
-            QString nameOkno;
-        } groups[] = {{QStringLiteral("Podstawowe"), 12, QStringLiteral("MMI_GrupaPodstawowe")},
-                      {QStringLiteral("Dodatkowe"), 13, QStringLiteral("MMI_GrupaDodatkowe")},
-                      {QStringLiteral("Organizacja danych"), 14, QStringLiteral("MMI_GrupaOrganizacjaDanych")}};
+            QString name;
+        } groups[] = {{QStringLiteral("Podstawowe"), 12, QStringLiteral("GrupaPodstawowe")},
+                      {QStringLiteral("Dodatkowe"), 13, QStringLiteral("GrupaDodatkowe")},
+                      {QStringLiteral("Organizacja danych"), 14, QStringLiteral("GrupaOrganizacjaDanych")}};
         for (const auto& g : groups) {
             QAction* group = menu->addAction(g.caption);
-            group->setData(g.tag);
+            group->setProperty("Tag", g.tag);
             group->setVisible(false);
-            if (!withService)
-                group->setObjectName(g.nameOkno);
+            group->setEnabled(false);
+            group->setObjectName((withService ? QStringLiteral("MI_") : QStringLiteral("MMI_")) + g.name);
         }
         menu->addActions({AS_Refresh, AS_Sort, AS_UstalFiltr, AS_FiltrAktywny, AS_FiltrColActive, AS_Zlicz});
         QMenu* marks = menu->addMenu(QStringLiteral("Zaznaczanie"));
@@ -257,7 +257,7 @@ void TfRE_formaBazyProsta::UtworzMenu()
         });
         menu->addSeparator();
         QMenu* view = menu->addMenu(QStringLiteral("Widok"));
-        view->menuAction()->setData(15);
+        view->menuAction()->setProperty("Tag", 15);
         view->addActions({AW_IkonyVisible, AW_PasekStanu, AW_PokazPodsumowanie});
         view->addSeparator();
         view->addAction(AW_ShowNaMaksa);
@@ -278,9 +278,32 @@ void TfRE_formaBazyProsta::UtworzMenu()
     FPM_main = new QMenu(this);
     FPM_main->setObjectName(QStringLiteral("PM_main"));
     wypelnij(FPM_main, true);
+    FDR_main = new QMenu(this);
+    FDR_main->setObjectName(QStringLiteral("DR_main"));
+    QMenu* formularze = FDR_main->addMenu(QStringLiteral("Formularze definiowane"));
+    formularze->menuAction()->setObjectName(QStringLiteral("MI_FormularzeDefiniowane"));
+    formularze->addAction(QStringLiteral("Nowy raport"))->setProperty("Tag", 1);
+    formularze->addAction(AD_DefineWydrDefF3F5F8);
+    connect(FDR_main, &QMenu::aboutToShow, this, [this] { AD_DefineWydrDefF3F5F8->setVisible(false); });
+    QAction* stary = FDR_main->addAction(QStringLiteral("Wydruki definiowane"));
+    stary->setProperty("Tag", 20000);
+    FDR_main->addAction(AD_DrukDef);
     FMM_Okno = new QMenu(QStringLiteral("Okno"), this);
     FMM_Okno->setObjectName(QStringLiteral("MM_Okno"));
     wypelnij(FMM_Okno, false);
+}
+
+void TfRE_formaBazyProsta::DrukujExecute()
+{
+    const QList<QAction*> items = FDR_main->actions();
+    for (QAction* item : items)
+        if (item->property("Tag").toInt() > 9999) {
+            FDR_main->removeAction(item);
+            delete item;
+        }
+    const auto* button = FP_przyciski->findChild<QWidget*>(QStringLiteral("SB_Drukuj"));
+    const auto* panel = FP_przyciski->findChild<QWidget*>(QStringLiteral("P_edycja"));
+    FDR_main->popup(panel->mapToGlobal(QPoint(button->x() + 3, button->height() + 3)));
 }
 
 void TfRE_formaBazyProsta::UtworzAkcje()
@@ -332,7 +355,7 @@ void TfRE_formaBazyProsta::UtworzAkcje()
     AW_PokazPodsumowanie->setEnabled(false);
     AW_PokazPodsumowanie->setVisible(false);
     AW_ShowNaMaksa->setCheckable(true);
-    Podlacz(AD_Druk, [this] { UruchomHook(BrowseHooks.Drukuj); });
+    Podlacz(AD_Druk, [this] { DrukujExecute(); });
     Podlacz(AS_Sort, [this] { RunSort(); });
     UtworzFiltr();
     Podlacz(AS_UstalFiltr, [this] { UstalFiltrExecute(); });
@@ -869,6 +892,8 @@ void TfRE_formaBazyProsta::FormActivate()
 {
     TfRE_formaPozycjaRozmiary::FormActivate();
     FAkcjeWstrzymane = false;
+    if (FWndControlObject != nullptr)
+        FWndControlObject->Aktywacja(this);
     if (!FKorektaKomp) {
         // One layout pass of the grid's panel once the window is on screen.
         FKorektaKomp = true;
@@ -1202,8 +1227,10 @@ void TfRE_formaBazyProsta::ZwolnijDM()
     AW_ShowEdWindow->setEnabled(LiczbaOtwartychOkienEd() > 0);
 }
 
-void TfRE_formaBazyProsta::PrzedObsKl(Global::Tklawisz)
+void TfRE_formaBazyProsta::PrzedObsKl(Global::Tklawisz Key)
 {
+    if (Key == Global::F8)
+        PrintRBReportsF3F5F8(Key);
     if (!OdswiezaPrzyZamknieciu())
         return;
     TREDmEdycja* module = FDMedycja;
@@ -1216,7 +1243,18 @@ void TfRE_formaBazyProsta::PrzedObsKl(Global::Tklawisz)
     };
 }
 
-void TfRE_formaBazyProsta::PoEdycji(Global::Tklawisz) {}
+void TfRE_formaBazyProsta::PoEdycji(Global::Tklawisz Key)
+{
+    if (Key == Global::F3 || Key == Global::F5)
+        PrintRBReportsF3F5F8(Key);
+}
+
+void TfRE_formaBazyProsta::PrintRBReportsF3F5F8(Global::Tklawisz) {}
+
+bool TfRE_formaBazyProsta::DrukujFormularzeAutomatycznie() const
+{
+    return Konfig != nullptr && Konfig->DrukWydrukAutomatRBFormularzF3F5F8() && !FForceNotPrintRBReportsF3F5F8;
+}
 
 bool TfRE_formaBazyProsta::ObsKlModulu(Global::Tklawisz Key, int64_t& Id)
 {

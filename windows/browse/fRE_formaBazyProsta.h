@@ -168,6 +168,10 @@ public:
     bool FWylaczRefreshOnActivate = false;
     // The grid's popup menu and the "Okno" menu that joins the main window's menu bar.
     QMenu* PM_main() const { return FPM_main; }
+    // The print menu of "Drukuj"; descendants add their prints with tags up to 9999.
+    QMenu* DR_main() const { return FDR_main; }
+    // "Drukuj": drops the print menu's items tagged above 9999 and pops it up under the print button.
+    void DrukujExecute();
     QMenu* MM_Okno() const { return FMM_Okno; }
     TvhMenuPanel* P_przyciski() const { return FP_przyciski; }
     QStatusBar* SBmain() const { return FSBmain; }
@@ -225,8 +229,13 @@ public:
     int LiczbaOtwartychOkienEd() const;
     // Called before the edit data module handles the key.
     virtual void PrzedObsKl(Global::Tklawisz Key);
-    // Called after a saved change of add, edit or delete.
+    // Called after a saved change of add, edit or delete; add and edit go on to the automatic form printing.
     virtual void PoEdycji(Global::Tklawisz Key);
+    // Automatic form printing after add or edit and before delete: descendants print; the base prints nothing.
+    virtual void PrintRBReportsF3F5F8(Global::Tklawisz Akl);
+    void SetForceNotPrintRBReportsF3F5F8(bool Value) { FForceNotPrintRBReportsF3F5F8 = Value; }
+    // The company setting asks for automatic form printing and the window does not refuse it.
+    bool DrukujFormularzeAutomatycznie() const;
     // Runs an edit key through the edit data module; a change (other than F2) re-reads the list and stands
     // on the affected row. True when the module reports a change.
     virtual bool WywolajEdycje(Global::Tklawisz Key);
@@ -523,6 +532,7 @@ private:
     QLabel* FSBpanel1 = nullptr;
     QMenu* FPM_main = nullptr;
     QMenu* FMM_Okno = nullptr;
+    QMenu* FDR_main = nullptr;
     QWidget* FPaSeparator = nullptr;
     TSummary* fSummary = nullptr;
     std::unique_ptr<TfRE_sort> fRE_sort;
@@ -554,6 +564,7 @@ private:
     bool FEditWindowActive = false;
     bool FDataModified = false;
     bool FEscZamyka = false;
+    bool FForceNotPrintRBReportsF3F5F8 = false;
     bool FAkcjaOdmowiona = false;
     TvhQuery* FMarkQuery = nullptr;
     QWidget* FFocusControlActive = nullptr;

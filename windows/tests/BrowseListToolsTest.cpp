@@ -181,11 +181,27 @@ TEST_F(BrowseListToolsTest, ActionsOfLaterSubsystemsRunTheirHooksBehindTheRights
     const auto hook = [&ran](const QString& name) {
         return [&ran, name](TfRE_formaBazyProsta*) { ran << name; };
     };
-    BrowseHooks.Drukuj = hook(QStringLiteral("druk"));
     BrowseHooks.DrukDef = hook(QStringLiteral("def"));
+    // A descendant's print keeps its tag below 10000; the first F9 drops the old defined-print item.
+    QAction* wlasny = list.DR_main()->addAction(QStringLiteral("Zestawienie miast"));
+    wlasny->setProperty("Tag", 9999);
+    const auto captions = [&list] {
+        QStringList texts;
+        for (const QAction* item : list.DR_main()->actions())
+            texts << item->text();
+        return texts;
+    };
+    EXPECT_EQ(captions().count(QStringLiteral("Wydruki definiowane")), 2);
     QTest::keyClick(list.DBGrid(), Qt::Key_F9);
-    list.AD_DrukDef->trigger();
-    EXPECT_EQ(ran, (QStringList{"druk", "def"}));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(list.DR_main()));
+    EXPECT_EQ(captions(), (QStringList{QStringLiteral("Formularze definiowane"), QStringLiteral("Wydruki definiowane"),
+                                       QStringLiteral("Zestawienie miast")}));
+    EXPECT_FALSE(list.AD_DefineWydrDefF3F5F8->isVisible());
+    const QPoint corner = list.findChild<QWidget*>(QStringLiteral("P_edycja"))->mapToGlobal(QPoint(0, 0));
+    const QWidget* button = list.findChild<QWidget*>(QStringLiteral("SB_Drukuj"));
+    EXPECT_EQ(list.DR_main()->pos(), corner + QPoint(button->x() + 3, button->height() + 3));
+    QTest::mouseClick(list.DR_main(), Qt::LeftButton, {}, list.DR_main()->actionGeometry(list.AD_DrukDef).center());
+    EXPECT_EQ(ran, (QStringList{"def"}));
     EXPECT_EQ(Asked, (QList<int32_t>{7770, 5}));
 
     // A refused right stops the print, also from the button bar; an absent hook does nothing.
@@ -193,7 +209,7 @@ TEST_F(BrowseListToolsTest, ActionsOfLaterSubsystemsRunTheirHooksBehindTheRights
     list.AD_Druk->trigger();
     BrowseHooks.DrukDef = nullptr;
     list.AD_DrukDef->trigger();
-    EXPECT_EQ(ran.size(), 2);
+    EXPECT_EQ(ran.size(), 1);
     list.hide();
 }
 

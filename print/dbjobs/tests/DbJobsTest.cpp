@@ -6,6 +6,9 @@
 #include "foundation/system/NazProg.h"
 #include "platform/rtl/Exception.h"
 #include "print/dbjobs/PMIBFiltrTable.h"
+#include "print/dbjobs/PMIBTableDef.h"
+#include "print/engine/objects/PrintMultiTextObject.h"
+#include "print/engine/settings/PrintParam.h"
 #include "print/dbjobs/tests/DbJobsDatabase.h"
 #include "print/engine/objects/PrintTextObject.h"
 #include "print/engine/objects/PrintValueObjects.h"
@@ -617,3 +620,43 @@ TEST_F(DbJobs, ThePlaceOfIssuePrintsItsStampAndTown)
 }
 
 } // namespace
+
+TEST_F(DbJobs, TheDefinedPrintOfAListGoesToThePdfQueue)
+{
+    VH_CUPS_PDF_PRINTER();
+    const QString title = QStringLiteral("Zdefiniowany%1").arg(QCoreApplication::applicationPid());
+    const QStringList before = vhtest::CupsPdfPrinter::Outputs();
+    auto browse = BrowseQuery();
+    browse->FieldByName(QStringLiteral("NIEPODSUM"))->SetVisible(false);
+    browse->FieldByName(QStringLiteral("NAZWA"))->SetDisplayLabel(QStringLiteral("Kontrahent"));
+    TPMIBFiltrTableDef job(nullptr, -42, title, browse.get(), nullptr, QString());
+    job.SetNoProgress(true);
+    job.Params()->SetPrinterName(vhtest::CupsPdfPrinter::Name());
+    job.ExecutePrint();
+    EXPECT_EQ(job.PrintQuery(), browse.get());
+    EXPECT_TRUE(browse->Active()) << "the window's query stays open";
+    const QString text = vhtest::CupsPdfPrinter::WaitForNewOutput(before, title, 90000);
+    ASSERT_FALSE(text.isEmpty()) << "no PDF arrived";
+    const QString expected[] = {QStringLiteral("Wydruk definiowany"), QStringLiteral("Lp"), QStringLiteral("Kontrahent"),
+                                QStringLiteral("Gamma"), QStringLiteral("Alfa"),
+                                QStringLiteral("* * * * * Koniec wydruku wykonano")};
+    qsizetype last = -1;
+    for (const QString& line : expected) {
+        const qsizetype at = text.indexOf(line);
+        EXPECT_GT(at, last) << line.toStdString() << "\n" << text.toStdString();
+        last = std::max(last, at);
+    }
+    EXPECT_FALSE(text.contains(QStringLiteral("NIEPODSUM"))) << "hidden columns do not print";
+    EXPECT_FALSE(text.contains(QStringLiteral("Delta"))) << "only the window's rows print";
+    for (const QString& pdf : vhtest::CupsPdfPrinter::Outputs())
+        if (!before.contains(pdf) && pdf.contains(title)) {
+            QProcess check;
+            check.start(QStringLiteral("qpdf"), {QStringLiteral("--check"), pdf});
+            ASSERT_TRUE(check.waitForFinished(30000));
+            EXPECT_EQ(check.exitCode(), 0) << check.readAllStandardOutput().toStdString();
+        }
+    const TPrintParam* tytul = job.NaglPrintTextObject()->PrintParam();
+    EXPECT_EQ(tytul->PrintParamOnWindow(), ppwMain);
+    EXPECT_EQ(job.StopkaPrintTextObject()->PrintParam()->PrintParamOnWindow(), ppwOptions);
+    EXPECT_EQ(job.StopkaNaKazdejPrintTextObject()->PrintParam()->PrintParamOnWindow(), ppwOptions);
+}

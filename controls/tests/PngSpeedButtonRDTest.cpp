@@ -1,0 +1,142 @@
+#include "controls/buttons/PngSpeedButtonRD.h"
+
+#include <QAction>
+#include <QDir>
+#include <QMenu>
+#include <QPainter>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QPixmap Ikona()
+{
+    QPixmap ikona(32, 32);
+    ikona.fill(Qt::transparent);
+    QPainter painter(&ikona);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setBrush(QColor(0x2E, 0x7D, 0x32));
+    painter.setPen(Qt::NoPen);
+    painter.drawRoundedRect(QRectF(2, 4, 28, 24), 4, 4);
+    return ikona;
+}
+
+class PngSpeedButtonRDTest : public ::testing::Test {
+protected:
+    PngSpeedButtonRDTest()
+    {
+        button.resize(80, 64);
+        action.setObjectName(QStringLiteral("actFaktury"));
+        action.setText(QStringLiteral("Faktury"));
+        button.setDefaultAction(&action);
+        button.SetPngImage(Ikona());
+    }
+
+    QAction action;
+    TPngSpeedButtonRD button;
+};
+
+TEST_F(PngSpeedButtonRDTest, AWordWiderThanTheButtonEndsInDots)
+{
+    action.setText(QStringLiteral("Rozrachunki Przeterminowane"));
+    button.grab();
+    const QString caption = button.FixedCaption();
+    const QStringList words = caption.split(u' ');
+    ASSERT_EQ(words.size(), 2);
+    const QFontMetrics metrics = button.fontMetrics();
+    for (const QString& word : words) {
+        ASSERT_TRUE(word.endsWith(QStringLiteral("..."))) << word.toStdString();
+        EXPECT_LE(metrics.horizontalAdvance(word.chopped(3) + QStringLiteral(". . .")), button.width() - 4 - 4);
+    }
+    EXPECT_EQ(button.FitWord(QStringLiteral("VAT"), 76), QStringLiteral("VAT"));
+    EXPECT_EQ(button.FitWord(QStringLiteral("VAT"), 0), QStringLiteral("..."));
+}
+
+TEST_F(PngSpeedButtonRDTest, AOneLineCaptionIsRaisedByHalfALineUnlessIconsStandInOneLine)
+{
+    button.grab();
+    const int line = button.fontMetrics().height();
+    struct TCase {
+        bool win10;
+        bool oneLineIcons;
+        int top;
+        int bottom;
+    };
+    const TCase cases[] = {
+        {false, false, 64 - 6 - line - line / 2, 64 - 4 - line / 2},
+        {false, true, 64 - 6 - 2 * line, 64 - 4},
+        {true, true, 64 - 6 - 2 * line - 8, 64 - 4},
+    };
+    for (const TCase& c : cases) {
+        button.SetWin10Look(c.win10);
+        button.SetIconsInOneLine(c.oneLineIcons);
+        const QRect rect = button.CaptionRect();
+        EXPECT_EQ(rect.top(), c.top);
+        EXPECT_EQ(rect.bottom() + 1, c.bottom);
+        EXPECT_EQ(rect.left(), 2);
+        EXPECT_EQ(rect.right() + 1, 80 - 4);
+    }
+}
+
+TEST_F(PngSpeedButtonRDTest, TheWindows10LookSwitchesTheBarAndTheOneLineIcons)
+{
+    for (const bool on : {true, false}) {
+        button.SetWin10Look(on);
+        EXPECT_EQ(button.Win10Look(), on);
+        EXPECT_EQ(button.DrawBar(), on);
+        EXPECT_EQ(button.IconsInOneLine(), on);
+    }
+    TPngSpeedButtonRD::DefaultWin10Look = true;
+    const TPngSpeedButtonRD styled;
+    TPngSpeedButtonRD::DefaultWin10Look = false;
+    EXPECT_TRUE(styled.Win10Look());
+    EXPECT_TRUE(styled.DrawBar());
+}
+
+TEST_F(PngSpeedButtonRDTest, TheArrowPartOpensItsMenuAndTheRestClicks)
+{
+    button.SetIsArrowButton(true);
+    QString askedFor;
+    button.SetOnPopupProc([&](const QString& AActionName, QMenu* APopupMenu) {
+        askedFor = AActionName;
+        APopupMenu->clear();
+        APopupMenu->addAction(QStringLiteral("Nowa faktura"));
+    });
+    button.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&button));
+    QSignalSpy clicks(&button, &QAbstractButton::clicked);
+
+    QTest::mouseClick(&button, Qt::LeftButton, {}, QPoint(80 - 6, 30));
+    EXPECT_EQ(clicks.count(), 0);
+    EXPECT_TRUE(button.ArrowPopupMenu()->isVisible());
+    EXPECT_EQ(askedFor, QStringLiteral("actFaktury"));
+    EXPECT_EQ(button.ArrowPopupMenu()->actions().size(), 1);
+    EXPECT_EQ(button.ArrowPopupMenu()->pos(), button.mapToGlobal(QPoint(0, 64)));
+    button.ArrowPopupMenu()->hide();
+
+    QTest::mouseClick(&button, Qt::LeftButton, {}, QPoint(80 - 13, 30));
+    EXPECT_EQ(clicks.count(), 1);
+    EXPECT_FALSE(button.ArrowPopupMenu()->isVisible());
+}
+
+TEST_F(PngSpeedButtonRDTest, TheBarIsDrawnInItsColourAlongTheBottom)
+{
+    button.SetWin10Look(true);
+    button.SetBarColor(QColor(0xE5, 0x39, 0x35));
+    action.setText(QStringLiteral("Zestawienie sprzedaży"));
+    const QImage picture = button.grab().toImage();
+    EXPECT_EQ(picture.pixelColor(2, 64 - 6), QColor(0xE5, 0x39, 0x35));
+    EXPECT_EQ(picture.pixelColor(80 - 4, 64 - 5), QColor(0xE5, 0x39, 0x35));
+    EXPECT_NE(picture.pixelColor(80 - 3, 64 - 5), QColor(0xE5, 0x39, 0x35));
+    EXPECT_NE(picture.pixelColor(2, 64 - 4), QColor(0xE5, 0x39, 0x35));
+    picture.save(QDir(QStringLiteral(QT_TESTCASE_BUILDDIR)).filePath(QStringLiteral("png-speed-button.png")));
+
+    button.SetIsArrowButton(true);
+    button.SetWin10Look(false);
+    button.SetIconsInOneLine(true);
+    button.grab().save(QDir(QStringLiteral(QT_TESTCASE_BUILDDIR)).filePath(QStringLiteral("png-speed-button-arrow.png")));
+}
+
+} // namespace

@@ -1,0 +1,472 @@
+#include "windows/progress/oZarzadcaPostep.h"
+
+#include "controls/progress/oPostepOp.h"
+#include "foundation/forms/vhProgressBar.h"
+#include "foundation/forms/vhWaitingAnimate.h"
+#include "foundation/messages/komunikaty.h"
+#include "foundation/system/uGlobalInterface.h"
+#include "foundation/toolbox/GlobalDates.h"
+#include "foundation/toolbox/GlobalSystem.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+
+namespace oZarzadcaPostep {
+
+namespace {
+
+const double JednaSekunda = 1.0 / 86400.0;
+
+QFont Arial(int pixelHeight)
+{
+    QFont font(QStringLiteral("Arial"));
+    if (pixelHeight > 0)
+        font.setPixelSize(pixelHeight);
+    return font;
+}
+
+void Wypelnij(QWidget& widget, const QColor& color)
+{
+    QPalette kolory = widget.palette();
+    kolory.setColor(QPalette::Window, color);
+    widget.setPalette(kolory);
+    widget.setAutoFillBackground(true);
+}
+
+} // namespace
+
+// Task panel.
+
+TPanelElem::TPanelElem(QWidget* parent, TZarzadcaPostep* AZarzadca) : QFrame(parent), Fzarzadca(AZarzadca)
+{
+    setFrameShape(QFrame::NoFrame);
+}
+
+void TPanelElem::mCreate(const QString& AOpisOper, int32_t AMax)
+{
+    FOpisOperacji = AOpisOper;
+    FLabel = new QLabel(AOpisOper, this);
+    FLabel->setObjectName(QStringLiteral("Opis"));
+    FLabel->setFont(Arial(0));
+    FLabel->setWordWrap(true);
+    FLabel->move(7, 9);
+
+    FProgressBar = new TvhProgressBar(this);
+    FProgressBar->setObjectName(QStringLiteral("ProgresBar"));
+    FProgressBar->setGeometry(7, 25, 333, 12);
+    FProgressBar->SetMin(0);
+    FProgressBar->SetStep(1);
+
+    FLabelCzas = new QLabel(this);
+    FLabelCzas->setObjectName(QStringLiteral("OpisCzas"));
+    FLabelCzas->setFont(Arial(0));
+    FLabelCzas->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    FLabelCzas->setStyleSheet(QStringLiteral("color: #000080"));
+    FLabelCzas->setGeometry(270, 7, 70, 16);
+    FLabelCzas->hide();
+
+    SetMax(AMax);
+    UmiescOpis();
+}
+
+void TPanelElem::UmiescOpis()
+{
+    FLabel->resize(260, FLabel->heightForWidth(260));
+    FLabel->move(FLabel->x(), FLabel->height() >= 32 ? 9 : 25 - FLabel->height() / 2 - FLabel->height() % 2);
+}
+
+void TPanelElem::SetMax(int32_t value)
+{
+    fMax = value;
+    FProgressBar->SetMax(value);
+    FProgressBar->setVisible(value > 0);
+}
+
+int32_t TPanelElem::Position() const
+{
+    return FProgressBar->Position();
+}
+
+void TPanelElem::SetPosition(int32_t value)
+{
+    FProgressBar->SetPosition(value);
+}
+
+void TPanelElem::SetWyswietlajCzas(bool value)
+{
+    FWyswietlajCzas = value;
+    PokazCzas();
+}
+
+void TPanelElem::SetOpisOperacji(const QString& value)
+{
+    FOpisOperacji = value;
+    FLabel->setText(value);
+    UmiescOpis();
+}
+
+void TPanelElem::StepIt(const QString& AOpisOperacji)
+{
+    if (FProgressBar->Position() >= FProgressBar->Max())
+        FProgressBar->SetPosition(0);
+    FProgressBar->StepIt();
+    if (!AOpisOperacji.isEmpty())
+        SetOpisOperacji(AOpisOperacji);
+    if (FProgressBar->Position() < 2) {
+        FPoczatek = Fzarzadca->Now();
+        return;
+    }
+    PokazCzas();
+}
+
+void TPanelElem::PokazCzas()
+{
+    const int32_t pozycja = FProgressBar->Position();
+    const int32_t max = FProgressBar->Max();
+    const bool dosc = (pozycja > max / 50.0 && pozycja > 3) || pozycja > 50;
+    if (!FWyswietlajCzas || !dosc) {
+        FLabelCzas->hide();
+        return;
+    }
+    const double pozostalo = (double(Fzarzadca->Now()) - double(FPoczatek)) / (pozycja - 1) * (max - pozycja);
+    FLabelCzas->setText(Global::IloscCzasToStr(TDateTime(pozostalo), true, false));
+    FLabelCzas->setVisible(pozostalo >= JednaSekunda);
+}
+
+// Window.
+
+TfPostepOp_V2::TfPostepOp_V2(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("fPostepOp_V2"));
+    setWindowTitle(QStringLiteral("Postęp operacji"));
+    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
+    Wypelnij(*this, QColor(0xB9, 0xD1, 0xEA));
+    Panel1 = new QFrame(this);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1->setFrameShape(QFrame::NoFrame);
+    Panel2 = new QFrame(Panel1);
+    Panel2->setObjectName(QStringLiteral("Panel2"));
+    Wypelnij(*Panel2, Qt::white);
+    Image = new QLabel(Panel2);
+    Image->setObjectName(QStringLiteral("Image"));
+    Image->setGeometry(9, 9, 32, 32);
+    Image->setPixmap(TvhWaitingAnimate::StaticIconPicture());
+    Image->hide();
+    resize(374, 57);
+}
+
+void TfPostepOp_V2::resizeEvent(QResizeEvent* event)
+{
+    QDialog::resizeEvent(event);
+    Panel1->setGeometry(4, 4, width() - 9, height() - 9);
+    Panel2->setGeometry(Panel1->rect());
+    if (auto* naglowek = Panel2->findChild<QWidget*>(QStringLiteral("Naglowek"), Qt::FindDirectChildrenOnly))
+        naglowek->setGeometry(0, 0, Panel2->width(), 50);
+    if (auto* stopka = Panel2->findChild<QWidget*>(QStringLiteral("Stopka"), Qt::FindDirectChildrenOnly))
+        stopka->setGeometry(0, Panel2->height() - 50, Panel2->width(), 50);
+    if (isVisible())
+        TfPostepOp::RoundCorners(this);
+}
+
+void TfPostepOp_V2::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    TfPostepOp::RoundCorners(this);
+    if (OnShow)
+        OnShow();
+}
+
+void TfPostepOp_V2::closeEvent(QCloseEvent* event)
+{
+    if (OnCloseQuery && !OnCloseQuery()) {
+        event->ignore();
+        return;
+    }
+    QDialog::closeEvent(event);
+}
+
+void TfPostepOp_V2::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        auto* przycisk = findChild<QPushButton*>(QStringLiteral("BitButton"));
+        if (przycisk != nullptr && !przycisk->isHidden())
+            przycisk->click();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+// Manager.
+
+TZarzadcaPostep::TZarzadcaPostep(const QString& AOpisNagl, const QString& AOpisOperacji, int32_t AMax,
+                                 bool AAllowBreak, bool AWymusAnimacje, const TOnOperationZ& AOnOperation)
+{
+    FTimer = std::make_unique<QTimer>();
+    FTimer->setObjectName(QStringLiteral("Timer"));
+    FTimer->setInterval(200);
+    connect(FTimer.get(), &QTimer::timeout, this, &TZarzadcaPostep::TimerTimer);
+    fPostepOp_v2 = std::make_unique<TfPostepOp_V2>();
+    fPostepOp_v2->OnCloseQuery = [this] { return !(FInProgress && !FPrzerwano && FAllowBreak); };
+    fPostepOp_v2->OnShow = [this] {
+        if (FAllowBreak)
+            FTimer->start();
+    };
+    FOnOperation = AOnOperation;
+    BudujNaglowek(AOpisNagl, AWymusAnimacje || AMax <= 0);
+    if (AAllowBreak)
+        BudujStopke();
+    SetAllowBreak(AAllowBreak);
+    if (AMax > 0)
+        DodajOknoPostepu(AOpisOperacji, AMax);
+}
+
+TZarzadcaPostep::~TZarzadcaPostep()
+{
+    FListaZadan.clear();
+    FTimer.reset();
+    if (FKlepsydraPokazana)
+        Global::HideKlepsydra(false);
+    fPostepOp_v2.reset();
+}
+
+void TZarzadcaPostep::BudujNaglowek(const QString& AOpisNagl, bool AAnimacja)
+{
+    auto* naglowek = new QFrame(fPostepOp_v2->Panel2);
+    naglowek->setObjectName(QStringLiteral("Naglowek"));
+    naglowek->setGeometry(0, 0, 340, 50);
+    naglowek->setContentsMargins(3, 3, 3, 3);
+
+    FTytul = new QLabel(AOpisNagl, naglowek);
+    FTytul->setObjectName(QStringLiteral("Tytul"));
+    FTytul->setFont(Arial(12));
+    FTytul->setWordWrap(true);
+    FTytul->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    FTytul->setGeometry(48, 9, 292, FTytul->heightForWidth(292));
+
+    QLabel* obraz = fPostepOp_v2->Image;
+    if (AAnimacja) {
+        auto* animacja = new TvhWaitingAnimate(naglowek);
+        animacja->setObjectName(QStringLiteral("Animate"));
+        animacja->setGeometry(obraz->geometry());
+        animacja->SetActive(true);
+    } else {
+        obraz->setParent(naglowek);
+        obraz->show();
+    }
+}
+
+void TZarzadcaPostep::BudujStopke()
+{
+    FStopka = new QFrame(fPostepOp_v2->Panel2);
+    FStopka->setObjectName(QStringLiteral("Stopka"));
+    FStopka->setContentsMargins(3, 3, 3, 3);
+    FStopka->setGeometry(0, fPostepOp_v2->Panel2->height() - 50, 345, 50);
+    FBitButton = new QPushButton(QStringLiteral("Przerwij"), FStopka);
+    FBitButton->setObjectName(QStringLiteral("BitButton"));
+    FBitButton->setGeometry(138, 13, 75, 25);
+    FBitButton->setAutoDefault(false);
+    connect(FBitButton, &QPushButton::clicked, this, &TZarzadcaPostep::PrzerwijClick);
+}
+
+void TZarzadcaPostep::UstawRozmiar(int32_t AIlosc)
+{
+    TfPostepOp_V2& okno = *fPostepOp_v2;
+    if (okno.height() >= 600)
+        okno.resize(380, okno.height());
+    else
+        okno.resize(okno.width(), 50 * AIlosc + (FStopka != nullptr ? 100 : 60));
+    TfPostepOp::RoundCorners(&okno);
+}
+
+void TZarzadcaPostep::ShowWindow()
+{
+    if (IsServerProcess())
+        return;
+    SetAllowBreak(FAllowBreak && FOnOperation);
+    TfPostepOp_V2& okno = *fPostepOp_v2;
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        okno.move(screen->geometry().center() - okno.rect().center());
+    if (FAllowBreak) {
+        okno.exec();
+        if (FBladOperacji)
+            std::rethrow_exception(std::exchange(FBladOperacji, nullptr));
+        return;
+    }
+    okno.show();
+    okno.repaint();
+}
+
+void TZarzadcaPostep::DodajOknoPostepu(const QString& AOpisOper, int32_t AMax)
+{
+    if (FAktualnyProgress + 1 < int32_t(FListaZadan.size())) {
+        if (AMax > 0) {
+            ++FAktualnyProgress;
+            FListaZadan[size_t(FAktualnyProgress)]->SetMax(AMax);
+        }
+        return;
+    }
+    if (AMax <= 0)
+        return;
+    const int32_t n = int32_t(FListaZadan.size());
+    UstawRozmiar(n + 1);
+    auto panel = std::make_unique<TPanelElem>(fPostepOp_v2->Panel2, this);
+    panel->mCreate(AOpisOper, AMax);
+    panel->setGeometry(6, 50 * n + 50, 350, 50);
+    panel->setContentsMargins(3, 3, 3, 3);
+    panel->show();
+    TfPostepOp::RoundCorners(fPostepOp_v2.get());
+    fPostepOp_v2->repaint();
+    FListaZadan.push_back(std::move(panel));
+    FAktualnyProgress = int32_t(FListaZadan.size()) - 1;
+}
+
+void TZarzadcaPostep::StepIt(const QString& AOpisOperacji)
+{
+    if (TPanelElem* zadanie = AktProgress())
+        zadanie->StepIt(AOpisOperacji);
+    QCoreApplication::processEvents();
+}
+
+void TZarzadcaPostep::EndStepIt()
+{
+    TPanelElem* zadanie = AktProgress();
+    if (zadanie == nullptr)
+        return;
+    zadanie->SetPosition(zadanie->FProgressBar->Max());
+    zadanie->FLabelCzas->hide();
+    zadanie->FLabelCzas->setText(QStringLiteral("0:00:00"));
+    if (FAktualnyProgress > 0)
+        --FAktualnyProgress;
+}
+
+void TZarzadcaPostep::ResetujStan()
+{
+    FPrzerwano = false;
+    SetPosition(0);
+}
+
+void TZarzadcaPostep::Close()
+{
+    fPostepOp_v2->close();
+}
+
+void TZarzadcaPostep::TimerTimer()
+{
+    FTimer->stop();
+    Global::ShowKlepsydra(true, Global::rklZwykla);
+    FKlepsydraPokazana = true;
+    FInProgress = true;
+    try {
+        if (FOnOperation)
+            FOnOperation(this);
+    } catch (...) {
+        // The tick runs inside the modal loop: the error goes back to ShowWindow's caller.
+        FBladOperacji = std::current_exception();
+    }
+    FInProgress = false;
+    fPostepOp_v2->close();
+}
+
+void TZarzadcaPostep::PrzerwijClick()
+{
+    const TDateTime pytanieOd = Now();
+    const bool przerwij = !FPrzerwano && Pytanie(QStringLiteral("Czy na pewno przerwać?"));
+    const double pauza = double(Now()) - double(pytanieOd);
+    for (const auto& zadanie : FListaZadan)
+        zadanie->PrzesunPoczatek(pauza);
+    if (przerwij) {
+        FPrzerwano = true;
+        fPostepOp_v2->close();
+    }
+}
+
+void TZarzadcaPostep::SetAllowBreak(bool value)
+{
+    FAllowBreak = value;
+    if (FBitButton != nullptr)
+        FBitButton->setVisible(value);
+}
+
+QString TZarzadcaPostep::OpisNagl() const
+{
+    return FTytul->text();
+}
+
+void TZarzadcaPostep::SetOpisNagl(const QString& value)
+{
+    FTytul->setText(value);
+    FTytul->resize(292, FTytul->heightForWidth(292));
+}
+
+TPanelElem* TZarzadcaPostep::AktProgress() const
+{
+    if (FAktualnyProgress < 0 || FAktualnyProgress >= int32_t(FListaZadan.size()))
+        return nullptr;
+    return FListaZadan[size_t(FAktualnyProgress)].get();
+}
+
+int32_t TZarzadcaPostep::Max() const
+{
+    const TPanelElem* zadanie = AktProgress();
+    return zadanie != nullptr ? zadanie->Max() : 0;
+}
+
+void TZarzadcaPostep::SetMax(int32_t value)
+{
+    if (TPanelElem* zadanie = AktProgress())
+        zadanie->SetMax(value);
+}
+
+int32_t TZarzadcaPostep::Position() const
+{
+    const TPanelElem* zadanie = AktProgress();
+    return zadanie != nullptr ? zadanie->Position() : 0;
+}
+
+void TZarzadcaPostep::SetPosition(int32_t value)
+{
+    if (TPanelElem* zadanie = AktProgress())
+        zadanie->SetPosition(value);
+}
+
+QString TZarzadcaPostep::OpisOperacji() const
+{
+    const TPanelElem* zadanie = AktProgress();
+    return zadanie != nullptr ? zadanie->FLabel->text() : QString();
+}
+
+void TZarzadcaPostep::SetOpisOperacji(const QString& value)
+{
+    if (TPanelElem* zadanie = AktProgress())
+        zadanie->SetOpisOperacji(value);
+}
+
+bool TZarzadcaPostep::WyswietlajCzas() const
+{
+    const TPanelElem* zadanie = AktProgress();
+    return zadanie != nullptr && zadanie->WyswietlajCzas();
+}
+
+void TZarzadcaPostep::SetWyswietlajCzas(bool value)
+{
+    if (TPanelElem* zadanie = AktProgress())
+        zadanie->SetWyswietlajCzas(value);
+}
+
+bool TZarzadcaPostep::WyswietlajOpisOperacji() const
+{
+    const TPanelElem* zadanie = AktProgress();
+    return zadanie != nullptr && !zadanie->FLabel->isHidden();
+}
+
+void TZarzadcaPostep::SetWyswietlajOpisOperacji(bool value)
+{
+    if (TPanelElem* zadanie = AktProgress())
+        zadanie->FLabel->setVisible(value);
+}
+
+} // namespace oZarzadcaPostep
