@@ -7,6 +7,7 @@
 #include "shell/program/OdpowiedziZPliku.h"
 #include "shell/program/fProgramMNU.h"
 #include "system/ui/SystemUi.h"
+#include "tables/generated/Registry.h"
 #include "windows/forms/ResourceRedirect.h"
 #include "windows/menus/vhPopupMenuReorder.h"
 
@@ -29,6 +30,7 @@ int main(int argc, char** argv)
         qCritical().noquote() << ExceptionMessage(e);
         return 2;
     }
+    tables::AssignTableDefinitionIds();
     system_ui::Zainstaluj();
     ZainstalujPowlokeOknaGlownego();
     ZainstalujWygladOknaGlownego();
