@@ -33,8 +33,10 @@ TfCzytajCos::TfCzytajCos(QWidget* AOwner) : TXPForm(AOwner)
     Label2->hide();
     Label2->setEnabled(false);
     Edit = new TQEdit(Panel1);
+    Edit->setObjectName(QStringLiteral("Edit"));
     Edit->setGeometry(90, 10, 121, 23);
     BitBtn1 = new QPushButton(QStringLiteral("OK"), this);
+    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
     BitBtn1->setGeometry(64, 48, 75, 25);
     BitBtn1->setDefault(true);
     BitBtn2 = new QPushButton(QStringLiteral("&Anuluj"), this);

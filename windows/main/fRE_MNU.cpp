@@ -16,14 +16,18 @@
 #include "foundation/toolbox/GlobalSystem.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/FormatSettings.h"
+#include "report-server/engine/DesktopGlobals.h"
 #include "system/config/Konfiguracja.h"
 #include "system/locks/KonfiguracjaSoap.h"
+#include "system/monitor/LMKMonitor.h"
 #include "system/session/DM_system.h"
+#include "tables/cache/SharedDictionaries.h"
 #include "windows/dialogs/oKrDBGridSchowek.h"
 #include "windows/forms/ActionList.h"
 #include "windows/forms/OknaHooks.h"
 #include "windows/forms/fRE_formaPODSTAWA.h"
 #include "windows/forms/fRE_formaPozycjaRozmiary.h"
+#include "windows/main/SesjaOknaGlownego.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -414,9 +418,25 @@ void TfRE_MNU::ZrobMenu()
 
 std::function<void(const std::exception*)> ObslugaWyjatkuAplikacji;
 
+bool TAplikacja::notify(QObject* receiver, QEvent* event)
+{
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const EAbort&) {
+        // The silent abort ends an operation without a message.
+        return false;
+    } catch (const std::exception& E) {
+        if (!ObslugaWyjatkuAplikacji)
+            throw;
+        ObslugaWyjatkuAplikacji(&E);
+        return false;
+    }
+}
+
 void TfRE_MNU::Uruchom()
 {
     FUruchomiony = true;
+    ZainstalujSesjeOknaGlownego();
     UstawOpcjePanelowa();
     PrzygotujProgram();
     if (MainHooks.UtworzOknoStartu) {
@@ -468,6 +488,7 @@ void TfRE_MNU::FormCreate()
             PokazLogo();
             Krok(QStringLiteral("Łączenie z serwerem"), 30);
             PolaczZBaza();
+            UruchomMonitorSQL();
             Krok(QStringLiteral("Tworzenie konfiguracji"), 40);
             TworzKonfiguracje();
             if (!SprawdzCiagPolaczenia())
@@ -626,6 +647,16 @@ void TfRE_MNU::PolaczZBaza()
     DMsystem->SystemConnect();
 }
 
+void TfRE_MNU::UruchomMonitorSQL()
+{
+    const TLMKMUstawienia ustawienia = TLMKMUstawienia::ZPlikuUstawien();
+    if (!ustawienia.Wlaczony || !DMsystem || FMonitorSQL)
+        return;
+    FMonitorSQL = std::make_unique<TLMKMonitor>(ustawienia, &DMsystem->SQLMonitor);
+    FMonitorSQL->Start(true);
+    GlobalLMKMonitor = FMonitorSQL.get();
+}
+
 void TfRE_MNU::UtworzDMsystem()
 {
     FDMsystem = std::make_unique<TDMsystem>();
@@ -637,6 +668,8 @@ void TfRE_MNU::Zaloguj()
     ZamknijWszystkieOkna();
     if (!DMsystem || !DMsystem->Logowanie(false, !FLoginAfterAppStart))
         Abort();
+    zg_UserId = Konfig ? Konfig->AktUser() : 0;
+    UserProfileFolder = zg_UstawieniaKatalog;
     KonfiguracjaSoap::UstawTimerPingSoap(*T_SoapPing);
     WczytajUstawienia();
     PokazUzytkownika();
@@ -757,9 +790,13 @@ void TfRE_MNU::FormDestroy()
     if (FCopyEnabled == 1 && FArchiwizacja)
         FArchiwizacja();
     fIkonyMgn.reset();
+    if (GlobalLMKMonitor == FMonitorSQL.get())
+        GlobalLMKMonitor = nullptr;
+    FMonitorSQL.reset();
     if (DMsystem == FDMsystem.get())
         DMsystem = nullptr;
     FDMsystem.reset();
+    ZwolnijObiektyWspolne();
     FMenedzerOkienMDI.reset();
     fDockFacade.reset();
     if (Okna::ObszarMDI() == MdiArea)

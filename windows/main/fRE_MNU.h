@@ -4,6 +4,7 @@
 #include "windows/main/MainHooks.h"
 #include "windows/settings/propSaver.h"
 
+#include <QApplication>
 #include <QString>
 #include <cstdint>
 #include <exception>
@@ -20,11 +21,22 @@ class QTabBar;
 class QTimer;
 class QToolButton;
 class TActionList;
+class TLMKMonitor;
 class TDMsystem;
 class TfRE_MNU;
 
 // The application's handler of errors that reach the event loop; the main window installs itself.
 extern std::function<void(const std::exception*)> ObslugaWyjatkuAplikacji;
+
+// The application object of the programs: an error that leaves an event handler goes to
+// ObslugaWyjatkuAplikacji instead of ending the program.
+class TAplikacja : public QApplication {
+    Q_OBJECT
+
+public:
+    TAplikacja(int& argc, char** argv) : QApplication(argc, argv) {}
+    bool notify(QObject* receiver, QEvent* event) override;
+};
 
 enum TRodzajPanelu : uint8_t { rpPanelPP, rpPanelSprzedazy, rpPanelServer };
 
@@ -253,6 +265,8 @@ public:
 protected:
     // Makes the window's own system data module the program's one.
     void UtworzDMsystem();
+    // The live SQL monitor of the session, when the program's settings switch it on.
+    void UruchomMonitorSQL();
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -277,5 +291,6 @@ private:
     int FLogoPrawo = 0;
     int FLogoDol = 0;
     std::unique_ptr<TDMsystem> FDMsystem;
+    std::unique_ptr<TLMKMonitor> FMonitorSQL;
     bool FUruchomiony = false;
 };

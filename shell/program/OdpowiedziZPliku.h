@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+// Answers the program's windows from a file, for runs without a person (the end-to-end test). Each line:
+//   Komunikaty=<answer>            every message gets the answer (kTak, kNie, kOK, ...), unseen
+//   <window class>: <field>=<text>; ...; klik=<button>
+//                                  the next window of that class shown gets the texts in its line edits
+//                                  named so, then its button is clicked
+//   Zrzut=<file.png>               the main window's picture once started
+//   Zamknij                        the main window is closed once started
+class TOdpowiedziZPliku : public QObject {
+    Q_OBJECT
+
+public:
+    // Reads the file; raises when it cannot be read or a line is not understood.
+    explicit TOdpowiedziZPliku(const QString& AFileName, QObject* AParent = nullptr);
+
+    // What to do with the started main window: its picture, then closing.
+    void PoStarcie(QWidget* AMainWindow) const;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    struct TOkno {
+        QString Klasa;
+        QList<std::pair<QString, QString>> Pola;
+        QString Przycisk;
+    };
+    void Odpowiedz(QWidget* AWindow, const TOkno& AOdpowiedz) const;
+
+    QList<TOkno> FOkna;
+    QString FZrzut;
+    bool FZamknij = false;
+};
