@@ -2,6 +2,8 @@
 
 #include "controls/buttons/vhTreeView.h"
 #include "controls/grids/KrDBGrid.h"
+#include "controls/grids/vhCxGrid.h"
+#include "controls/grids/vhCxGridColumn.h"
 #include "controls/lists/SlownikBtn.h"
 #include "database/joinMaker.h"
 #include "foundation/messages/komunikaty.h"
@@ -398,7 +400,7 @@ void TfQueryFieldsWnd::DodajDoDostepnych(TJcolumn* AColumn)
     AColumn->TreeNode = node;
 }
 
-void TfQueryFieldsWnd::Wypelnij(const TKrDBGrid* AGrid, bool AAddRequired)
+void TfQueryFieldsWnd::Wypelnij(const QStringList* ATytulySiatki, bool AAddRequired)
 {
     FTrybPol = false;
     FL_Used->clear();
@@ -429,21 +431,20 @@ void TfQueryFieldsWnd::Wypelnij(const TKrDBGrid* AGrid, bool AAddRequired)
         FColumns.push_back(std::move(column));
     }
     FTV_NotUsed->sortItems(0, Qt::AscendingOrder);
-    if (AGrid != nullptr)
-        UporzadkujWgSiatki(AGrid);
+    if (ATytulySiatki != nullptr)
+        UporzadkujWgSiatki(*ATytulySiatki);
     else
         UporzadkujWgWybranych();
     OdswiezLicznik();
 }
 
-void TfQueryFieldsWnd::UporzadkujWgSiatki(const TKrDBGrid* AGrid)
+void TfQueryFieldsWnd::UporzadkujWgSiatki(const QStringList& ATytuly)
 {
     const auto przenies = [this](int from, int to) { FL_Used->insertItem(to, FL_Used->takeItem(from)); };
     bool trafiony = false;
-    for (int i = 0; i < AGrid->ColumnCount(); ++i) {
-        const QString caption = AGrid->Columns(i).Caption;
+    for (int i = 0; i < ATytuly.size(); ++i) {
         for (int j = 0; j < FL_Used->count(); ++j)
-            if (FL_Used->item(j)->text() == caption) {
+            if (FL_Used->item(j)->text() == ATytuly.at(i)) {
                 trafiony = true;
                 if (i < FL_Used->count())
                     przenies(j, i);
@@ -452,8 +453,8 @@ void TfQueryFieldsWnd::UporzadkujWgSiatki(const TKrDBGrid* AGrid)
     }
     if (trafiony)
         return;
-    for (int i = 0; i < AGrid->ColumnCount(); ++i) {
-        const QString caption = QStringLiteral(" - ") + AGrid->Columns(i).Caption;
+    for (int i = 0; i < ATytuly.size(); ++i) {
+        const QString caption = QStringLiteral(" - ") + ATytuly.at(i);
         for (int j = 0; j < FL_Used->count(); ++j)
             if (FL_Used->item(j)->text().contains(caption)) {
                 if (i < FL_Used->count())
@@ -637,7 +638,26 @@ bool TfQueryFieldsWnd::Run()
 
 bool TfQueryFieldsWnd::RunColumnsJoin(const TKrDBGrid* AGrid, bool AAddRequired, bool AShow)
 {
-    Wypelnij(AGrid, AAddRequired);
+    if (AGrid == nullptr)
+        return UruchomKolumnyZlacza(nullptr, AAddRequired, AShow);
+    QStringList tytuly;
+    for (int i = 0; i < AGrid->ColumnCount(); ++i)
+        tytuly << AGrid->Columns(i).Caption;
+    return UruchomKolumnyZlacza(&tytuly, AAddRequired, AShow);
+}
+
+bool TfQueryFieldsWnd::RunColumnsJoin(TvhCxGrid& AGrid, bool AAddRequired, bool AShow)
+{
+    // The advanced grid's columns are known by their fields' labels, the names the chooser lists.
+    QStringList tytuly;
+    for (const TvhCxGridColumn& column : AGrid.Columns())
+        tytuly << (column.Field != nullptr ? column.Field->DisplayLabel() : column.Caption);
+    return UruchomKolumnyZlacza(&tytuly, AAddRequired, AShow);
+}
+
+bool TfQueryFieldsWnd::UruchomKolumnyZlacza(const QStringList* ATytulySiatki, bool AAddRequired, bool AShow)
+{
+    Wypelnij(ATytulySiatki, AAddRequired);
     const bool ok = !AShow || ShowModal() == QDialog::Accepted;
     if (ok)
         FSelectedColumns = WybraneKolumny();

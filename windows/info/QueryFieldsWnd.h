@@ -21,6 +21,7 @@ class QWidget;
 class TJoinMaker;
 class TDataSource;
 class TKrDBGrid;
+class TvhCxGrid;
 class TSlownikBtn;
 class TvhTreeView;
 
@@ -43,6 +44,7 @@ public:
     void PrepareZestawKolumn2(bool AEnabled, int ANr, const QString& AZestawy, const QString& ANazwy);
     // True on OK (or without showing); FSelectedColumns then holds the chosen full names.
     bool RunColumnsJoin(const TKrDBGrid* AGrid, bool AAddRequired, bool AShow);
+    bool RunColumnsJoin(TvhCxGrid& AGrid, bool AAddRequired, bool AShow);
     void StoreZestawKolumn2(int& ANr, QString& AZestawy, QString& ANazwy) const;
     // The older form: the ten sets as separate texts, kept only to be handed back.
     using TZestawy = std::array<QString, 10>;
@@ -101,8 +103,10 @@ private:
     void PrzesunPrzeciagany(const QPoint& APunkt);
     void WypelnijPola();
     void NazwyZestawow();
-    void Wypelnij(const TKrDBGrid* AGrid, bool AAddRequired);
-    void UporzadkujWgSiatki(const TKrDBGrid* AGrid);
+    // Grid titles, in the grid's order, put the chosen columns in that order; without them the chosen text does.
+    bool UruchomKolumnyZlacza(const QStringList* ATytulySiatki, bool AAddRequired, bool AShow);
+    void Wypelnij(const QStringList* ATytulySiatki, bool AAddRequired);
+    void UporzadkujWgSiatki(const QStringList& ATytuly);
     void UporzadkujWgWybranych();
     QListWidgetItem* DodajDoWybranych(TJcolumn* AColumn);
     void DodajDoDostepnych(TJcolumn* AColumn);

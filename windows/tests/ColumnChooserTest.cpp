@@ -3,6 +3,8 @@
 #include "windows/info/fRE_FORMABAZYINFO.h"
 
 #include "controls/buttons/vhTreeView.h"
+#include "controls/grids/vhCxGrid.h"
+#include "controls/grids/vhCxGridColumn.h"
 #include "controls/lists/SlownikBtn.h"
 #include "database/DefFields.h"
 #include "database/joinMaker.h"
@@ -381,4 +383,28 @@ TEST_F(ColumnChooserTest, InfoWindowNamesItsSetsAndKeepsTheNames)
     EXPECT_EQ(okno.AW_Ustawienia[0]->text(), QStringLiteral("Standardowy"));
     EXPECT_EQ(okno.AW_Ustawienia[1]->text(), QStringLiteral("Kontakt"));
     EXPECT_EQ(okno.AW_Ustawienia[2]->text(), QStringLiteral("Zestaw kolumn 3"));
+}
+
+TEST_F(ColumnChooserTest, AnAdvancedGridOrdersTheChosenColumnsByItsFieldsLabels)
+{
+    TvhQuery query;
+    query.SetTransaction(&FTr);
+    query.SqlSet(QStringLiteral("M.KOD, K.NIP, W.NAZWA AS WOJ"),
+                 QStringLiteral("CKLIENT K JOIN CMIASTO M ON M.ID_MIASTO = K.ID_MIASTO "
+                                "JOIN CWOJ W ON W.ID_WOJ = M.ID_WOJ"),
+                 QString());
+    query.vhOpen(QString());
+    query.FindField(QStringLiteral("KOD"))->SetDisplayLabel(QStringLiteral("Kod pocztowy"));
+    query.FindField(QStringLiteral("WOJ"))->SetDisplayLabel(QStringLiteral("Województwo"));
+    TDataSource source;
+    source.SetDataSet(&query);
+    TvhCxGrid grid;
+    grid.SetDataSource(&source);
+    ASSERT_EQ(grid.ColumnCount(), 3);
+    for (TvhCxGridColumn& column : grid.Columns())
+        column.Caption = QStringLiteral("Tytuł ") + column.Caption;
+    FWybor.SetSelectedColumns(QStringLiteral("K.NIP;W.NAZWA;M.KOD"));
+    ASSERT_TRUE(FWybor.RunColumnsJoin(grid, false, false));
+    EXPECT_EQ(Teksty(FWybor.L_Used()), (QStringList{"Kod pocztowy", "NIP", "Województwo"}))
+        << "the fields' labels, not the column titles, find the chosen columns";
 }
