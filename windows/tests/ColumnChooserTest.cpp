@@ -400,6 +400,8 @@ TEST_F(ColumnChooserTest, AnAdvancedGridOrdersTheChosenColumnsByItsFieldsLabels)
     source.SetDataSet(&query);
     TvhCxGrid grid;
     grid.SetDataSource(&source);
+    grid.SetColumnsStr(QStringLiteral("KOD:1;NIP:1;WOJ:1"));
+    grid.ActualizeColumns(0);
     ASSERT_EQ(grid.ColumnCount(), 3);
     for (TvhCxGridColumn& column : grid.Columns())
         column.Caption = QStringLiteral("Tytuł ") + column.Caption;
