@@ -44,6 +44,7 @@ TfIkonyMgn::TfIkonyMgn(QWidget* AMainForm, const QList<QAction*>& AActionList, Q
         FSystemPanel->setFixedHeight(FPanel->height());
         SetColorizedIcons(true);
     }
+    ZaladujAkcje();
 }
 
 void TfIkonyMgn::SetColorizedIcons(bool AValue)

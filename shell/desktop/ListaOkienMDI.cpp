@@ -1,11 +1,11 @@
 #include "shell/desktop/ListaOkienMDI.h"
 
 #include <QLoggingCategory>
-#include <QMenu>
-#include <QPointer>
+#include <QIcon>
 #include <QTabBar>
 #include <QWidget>
 #include <exception>
+#include <utility>
 
 namespace {
 Q_LOGGING_CATEGORY(lcOkna, "vh.oknamdi")
@@ -119,32 +119,16 @@ void TvhFormListaOkienMDI::Notification(QObject* AComponent)
         }
 }
 
-TMenedzerOkienMDI::TMenedzerOkienMDI(TvhFormListaOkienMDI& AList, QTabBar* ATabs) : FList(AList), FTabs(ATabs)
+TMenedzerOkienMDI::TMenedzerOkienMDI(TvhFormListaOkienMDI& AList, QTabBar* ATabs, TObrazOkna AObrazOkna)
+    : FList(AList), FTabs(ATabs), FObrazOkna(std::move(AObrazOkna))
 {
     FList.AddEventAdd([this](int32_t n) { OnEventAdd(n); }, this);
     FList.AddEventDelete([this](int32_t n) { OnEventDelete(n); }, this);
     FList.AddEventActivate([this](int32_t n) { OnEventActivate(n); }, this);
     FList.AddEventChangeCaption([this](int32_t n) { OnChangeCaption(n); }, this);
-    if (!FTabs)
-        return;
-    FTabs->setContextMenuPolicy(Qt::CustomContextMenu);
-    FPolaczenia << QObject::connect(FTabs, &QTabBar::customContextMenuRequested, FTabs, [this](const QPoint& APos) {
-        const int tab = FTabs->tabAt(APos);
-        if (tab < 0)
-            return;
-        QMenu* menu = MenuZakladki(tab, FTabs);
-        menu->setAttribute(Qt::WA_DeleteOnClose);
-        menu->popup(FTabs->mapToGlobal(APos));
-    });
-    FPolaczenia << QObject::connect(FTabs, &QTabBar::tabBarClicked, FTabs, [this](int ATab) { PokazOkno(ATab); });
 }
 
-TMenedzerOkienMDI::~TMenedzerOkienMDI()
-{
-    FList.RemoveEvents(this);
-    for (const QMetaObject::Connection& polaczenie : std::as_const(FPolaczenia))
-        QObject::disconnect(polaczenie);
-}
+TMenedzerOkienMDI::~TMenedzerOkienMDI() { FList.RemoveEvents(this); }
 
 QString TMenedzerOkienMDI::GetCaptionOkna(int32_t ANrOkna) const
 {
@@ -153,12 +137,17 @@ QString TMenedzerOkienMDI::GetCaptionOkna(int32_t ANrOkna) const
     return caption.size() > MaxCaption ? caption.left(MaxCaption) + QStringLiteral("...") : caption;
 }
 
+QIcon TMenedzerOkienMDI::ObrazOkna(int32_t ANrOkna) const
+{
+    QWidget* okno = FList.GetOkno(ANrOkna);
+    return okno && FObrazOkna ? FObrazOkna(okno) : QIcon();
+}
+
 void TMenedzerOkienMDI::OnEventAdd(int32_t ANrOkna)
 {
     if (!FTabs)
         return;
-    const QWidget* okno = FList.GetOkno(ANrOkna);
-    FTabs->addTab(okno ? okno->windowIcon() : QIcon(), GetCaptionOkna(ANrOkna));
+    FTabs->addTab(ObrazOkna(ANrOkna), GetCaptionOkna(ANrOkna));
     FTabs->setCurrentIndex(ANrOkna);
 }
 
@@ -170,47 +159,16 @@ void TMenedzerOkienMDI::OnEventDelete(int32_t ANrOkna)
 
 void TMenedzerOkienMDI::OnEventActivate(int32_t ANrOkna)
 {
-    if (FTabs)
-        FTabs->setCurrentIndex(ANrOkna);
+    if (!FTabs || ANrOkna < 0 || ANrOkna >= FTabs->count())
+        return;
+    FTabs->setTabIcon(ANrOkna, ObrazOkna(ANrOkna));
+    FTabs->setCurrentIndex(ANrOkna);
 }
 
 void TMenedzerOkienMDI::OnChangeCaption(int32_t ANrOkna)
 {
     if (FTabs && ANrOkna >= 0 && ANrOkna < FTabs->count())
         FTabs->setTabText(ANrOkna, GetCaptionOkna(ANrOkna));
-}
-
-QMenu* TMenedzerOkienMDI::MenuZakladki(int32_t ANrOkna, QWidget* AParent)
-{
-    auto* menu = new QMenu(AParent);
-    menu->addAction(QStringLiteral("Zamnkij okno"), menu, [this, ANrOkna] { ZamknijOkno(ANrOkna); });
-    menu->addAction(QStringLiteral("Zamknij wszystkie oprócz tego"), menu,
-                    [this, ANrOkna] { ZamknijWszystkieOprocz(ANrOkna); });
-    return menu;
-}
-
-void TMenedzerOkienMDI::ZamknijOkno(int32_t ANrOkna)
-{
-    if (QWidget* okno = FList.GetOkno(ANrOkna))
-        okno->close();
-}
-
-void TMenedzerOkienMDI::ZamknijWszystkieOprocz(int32_t ANrOkna)
-{
-    QWidget* zostaje = FList.GetOkno(ANrOkna);
-    for (int32_t nr = FList.CountOkien() - 1; nr >= 0; --nr) {
-        QWidget* okno = FList.GetOkno(nr);
-        if (okno && okno != zostaje)
-            okno->close();
-    }
-}
-
-void TMenedzerOkienMDI::PokazOkno(int32_t ANrOkna)
-{
-    if (QWidget* okno = FList.GetOkno(ANrOkna)) {
-        okno->activateWindow();
-        okno->setFocus();
-    }
 }
 
 void ZainstalujListeOkienWOknach()

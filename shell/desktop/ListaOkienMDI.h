@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <functional>
 
-class QMenu;
+class QIcon;
 class QTabBar;
 class QWidget;
 
@@ -43,8 +43,8 @@ public:
     bool ActivateOknoMDI(QWidget* AForm) override;
     bool ChangeCaptionOknoMDI(QWidget* AForm) override;
     // Null for a position outside the list.
-    QWidget* GetOkno(int32_t ANrOkna) const;
-    int32_t CountOkien() const { return int32_t(FListaOkienMDI.size()); }
+    QWidget* GetOkno(int32_t ANrOkna) const override;
+    int32_t CountOkien() const override { return int32_t(FListaOkienMDI.size()); }
 
 private:
     struct THandler {
@@ -63,11 +63,14 @@ private:
     QList<THandler> FTabEventChangeCaption;
 };
 
+// The image of a listed window's tab.
+using TObrazOkna = std::function<QIcon(QWidget* AOkno)>;
+
 // Mirrors the window list on the main window's tab bar: one tab per listed window, in the same order, with the
-// window's icon. Choosing a tab focuses its window; the tab's pop-up menu closes it or all the others.
+// image the main window gives for it. Clicks and the tab menu are the main window's.
 class TMenedzerOkienMDI {
 public:
-    TMenedzerOkienMDI(TvhFormListaOkienMDI& AList, QTabBar* ATabs);
+    TMenedzerOkienMDI(TvhFormListaOkienMDI& AList, QTabBar* ATabs, TObrazOkna AObrazOkna = {});
     ~TMenedzerOkienMDI();
     TMenedzerOkienMDI(const TMenedzerOkienMDI&) = delete;
     TMenedzerOkienMDI& operator=(const TMenedzerOkienMDI&) = delete;
@@ -78,22 +81,16 @@ public:
 
     void OnEventAdd(int32_t ANrOkna);
     void OnEventDelete(int32_t ANrOkna);
+    // Selects the tab and takes the window's image again: a window may get its menu action after it was listed.
     void OnEventActivate(int32_t ANrOkna);
     void OnChangeCaption(int32_t ANrOkna);
 
-    // The tab pop-up menu for the window at ANrOkna: "Zamnkij okno" and "Zamknij wszystkie oprócz tego".
-    QMenu* MenuZakladki(int32_t ANrOkna, QWidget* AParent);
-    void ZamknijOkno(int32_t ANrOkna);
-    // From the last position to the first.
-    void ZamknijWszystkieOprocz(int32_t ANrOkna);
-    // Gives the focus to the window at that position.
-    void PokazOkno(int32_t ANrOkna);
-
 private:
+    QIcon ObrazOkna(int32_t ANrOkna) const;
+
     TvhFormListaOkienMDI& FList;
     QTabBar* FTabs;
-    // The tab bar's menu and click, left when the manager is freed.
-    QList<QMetaObject::Connection> FPolaczenia;
+    TObrazOkna FObrazOkna;
 };
 
 // The windows reach the shared list through their hook.

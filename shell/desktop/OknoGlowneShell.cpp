@@ -44,6 +44,10 @@ public:
     bool OknoIkon(const QString& ADefaulSelectItem) override { return FMgn.OknoIkon(ADefaulSelectItem); }
     QString UstawienieIkon() const override { return FMgn.FUstawienieIkon; }
     void SetUstawienieIkon(const QString& AValue) override { FMgn.FUstawienieIkon = AValue; }
+    void SetOnGetDropDownMenu(const std::function<QMenu*(QAction* AAction)>& AProc) override
+    {
+        FMgn.FOnGetDropDownMenu = AProc;
+    }
 
 private:
     TfIkonyMgn FMgn;
@@ -57,9 +61,9 @@ void ZainstalujPowlokeOknaGlownego()
     MainHooks.UtworzPasekIkon = [](QWidget* AMainForm, const QList<QAction*>& AActions, QWidget* APanel) {
         return std::make_unique<TPasekIkonPowloki>(AMainForm, AActions, APanel);
     };
-    MainHooks.UtworzMenedzerOkienMDI = [](QTabBar* ATabs) {
+    MainHooks.UtworzMenedzerOkienMDI = [](QTabBar* ATabs, TObrazOkna AObrazOkna) {
         return std::static_pointer_cast<void>(
-            std::make_shared<TMenedzerOkienMDI>(TvhFormListaOkienMDI::Shared(), ATabs));
+            std::make_shared<TMenedzerOkienMDI>(TvhFormListaOkienMDI::Shared(), ATabs, std::move(AObrazOkna)));
     };
     MainHooks.PokazOProgramie = [] { ShowAboutProg(); };
     MainHooks.ZmienFirme = [](QWidget* AOwner) {

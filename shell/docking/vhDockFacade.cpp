@@ -12,6 +12,7 @@
 #include "shell/docking/vhDockTree.h"
 #include "shell/docking/vhDockingUtils.h"
 #include "windows/dialogs/CzytajCos.h"
+#include "windows/main/MainHooks.h"
 
 #include <QAction>
 #include <QApplication>
@@ -304,4 +305,5 @@ void ZainstalujDokowanieWOknach()
     OknaHooks.DockingOn = [] { return DockingActive; };
     OknaHooks.SetLastExecAction = TDockFacade::SetLastExecAction;
     OknaHooks.TakeLastExecAction = TvhDockManager::TakeLastExecAction;
+    MainHooks.GetMainDockTabSet = [] { return vhDockingUtils::GetMainDockTabSet(); };
 }

@@ -84,5 +84,6 @@ private:
 };
 
 // Lets the main window and the list windows of the window framework reach the docking: the front made
-// for the main window while docking is on, the switch and the last executed main-menu action.
+// for the main window while docking is on, the switch, the last executed main-menu action and the main
+// tab strip of docked windows.
 void ZainstalujDokowanieWOknach();

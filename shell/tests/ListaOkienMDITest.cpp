@@ -3,11 +3,9 @@
 
 #include "windows/forms/fRE_formaPozycjaRozmiary.h"
 
-#include <QAction>
-#include <QApplication>
-#include <QCloseEvent>
+#include <QIcon>
 #include <QMdiArea>
-#include <QMenu>
+#include <QPixmap>
 #include <QTabBar>
 #include <QTest>
 #include <QWidget>
@@ -32,60 +30,28 @@ QStringList Zakladki(const QTabBar& tabs)
     return texts;
 }
 
-// A window that leaves the list when it is closed, as the framework's windows do, noting the order of closing.
-class ZamykaneOkno : public QWidget {
-public:
-    ZamykaneOkno(TvhFormListaOkienMDI& AList, const QString& ACaption, QStringList& AZamkniete)
-        : FList(AList), FZamkniete(AZamkniete)
-    {
-        setWindowTitle(ACaption);
-    }
-
-protected:
-    void closeEvent(QCloseEvent* event) override
-    {
-        FZamkniete << windowTitle();
-        FList.DeleteOknoMDI(this);
-        event->accept();
-    }
-
-private:
-    TvhFormListaOkienMDI& FList;
-    QStringList& FZamkniete;
-};
-
 } // namespace
 
-TEST(ListaOkienMDITest, TheTabMenuClosesTheWindowOrAllTheOthersFromTheLast)
+TEST(ListaOkienMDITest, EachTabShowsTheImageGivenForItsWindowAlsoOneGivenLater)
 {
     TvhFormListaOkienMDI lista;
     QTabBar tabs;
-    TMenedzerOkienMDI menedzer(lista, &tabs);
-    QStringList zamkniete;
-    std::vector<std::unique_ptr<ZamykaneOkno>> okna;
-    for (const char* caption : {"a", "b", "c", "d"}) {
-        okna.push_back(std::make_unique<ZamykaneOkno>(lista, QString::fromLatin1(caption), zamkniete));
-        okna.back()->setWindowIcon(QIcon(QPixmap(16, 16)));
-        lista.AddOknoMDI(okna.back().get());
-    }
-    EXPECT_FALSE(tabs.tabIcon(3).isNull()) << "the tab shows the window's icon";
-    EXPECT_EQ(tabs.contextMenuPolicy(), Qt::CustomContextMenu);
-
-    std::unique_ptr<QMenu> menu(menedzer.MenuZakladki(1, nullptr));
-    const QList<QAction*> akcje = menu->actions();
-    ASSERT_EQ(akcje.size(), 2);
-    EXPECT_EQ(akcje.at(0)->text(), QStringLiteral("Zamnkij okno"));
-    EXPECT_EQ(akcje.at(1)->text(), QStringLiteral("Zamknij wszystkie oprócz tego"));
-    akcje.at(1)->trigger();
-    EXPECT_EQ(zamkniete, (QStringList{QStringLiteral("d"), QStringLiteral("c"), QStringLiteral("a")}));
-    EXPECT_EQ(Zakladki(tabs), QStringList{QStringLiteral("b")});
-
-    zamkniete.clear();
-    std::unique_ptr<QMenu> drugie(menedzer.MenuZakladki(0, nullptr));
-    drugie->actions().at(0)->trigger();
-    EXPECT_EQ(zamkniete, QStringList{QStringLiteral("b")});
-    EXPECT_EQ(tabs.count(), 0);
-    EXPECT_EQ(lista.CountOkien(), 0);
+    QPixmap zielony(16, 16);
+    zielony.fill(Qt::darkGreen);
+    TMenedzerOkienMDI menedzer(lista, &tabs, [&zielony](QWidget* AOkno) {
+        return AOkno->property("obraz").toBool() ? QIcon(zielony) : QIcon();
+    });
+    auto a = Okno(QStringLiteral("a"));
+    auto b = Okno(QStringLiteral("b"));
+    a->setProperty("obraz", true);
+    lista.AddOknoMDI(a.get());
+    lista.AddOknoMDI(b.get());
+    EXPECT_FALSE(tabs.tabIcon(0).isNull());
+    EXPECT_TRUE(tabs.tabIcon(1).isNull());
+    b->setProperty("obraz", true);
+    lista.ActivateOknoMDI(b.get());
+    EXPECT_FALSE(tabs.tabIcon(1).isNull());
+    EXPECT_EQ(tabs.contextMenuPolicy(), Qt::DefaultContextMenu) << "the strip's menu is the main window's";
 }
 
 TEST(ListaOkienMDITest, TabsFollowTheListAndAFreedWindowLeavesBoth)
@@ -139,8 +105,6 @@ TEST(ListaOkienMDITest, ARaisingHandlerDoesNotStopTheOthersAndAFreedManagerIsNot
     {
         TMenedzerOkienMDI menedzer(lista, tabs.get());
     }
-    emit tabs->tabBarClicked(0);
-    emit tabs->customContextMenuRequested(tabs->tabRect(0).center());
     tabs.reset();
     auto a = Okno(QStringLiteral("a"));
     lista.AddOknoMDI(a.get());
@@ -174,21 +138,4 @@ TEST(ListaOkienMDITest, BaseWindowsInTheMdiAreaTellTheListOfThemselves)
     EXPECT_EQ(tabs.count(), 0);
     EXPECT_EQ(TvhFormListaOkienMDI::Shared().CountOkien(), 0);
     OknaHooks.ListaOkienMDI = nullptr;
-}
-
-TEST(ListaOkienMDITest, AClickOnATabActivatesItsWindow)
-{
-    TvhFormListaOkienMDI lista;
-    QTabBar tabs;
-    TMenedzerOkienMDI menedzer(lista, &tabs);
-    auto a = Okno(QStringLiteral("a"));
-    auto b = Okno(QStringLiteral("b"));
-    for (QWidget* okno : {a.get(), b.get()}) {
-        lista.AddOknoMDI(okno);
-        okno->show();
-    }
-    ASSERT_TRUE(QTest::qWaitForWindowActive(b.get()));
-    emit tabs.tabBarClicked(0);
-    EXPECT_TRUE(QTest::qWaitForWindowActive(a.get()));
-    EXPECT_EQ(QApplication::activeWindow(), a.get());
 }

@@ -38,6 +38,9 @@ public:
     virtual bool DeleteOknoMDI(QWidget* AForm) = 0;
     virtual bool ActivateOknoMDI(QWidget* AForm) = 0;
     virtual bool ChangeCaptionOknoMDI(QWidget* AForm) = 0;
+    // Null for a position outside the list.
+    virtual QWidget* GetOkno(int32_t ANrOkna) const = 0;
+    virtual int32_t CountOkien() const = 0;
 
 protected:
     IListaOkienMDI() = default;

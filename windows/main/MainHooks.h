@@ -7,8 +7,11 @@
 #include <memory>
 
 class QAction;
+class QIcon;
+class QMenu;
 class QTabBar;
 class QWidget;
+class TDMsystem;
 
 // The start-up window the main window tells about its progress.
 class IOknoStartu {
@@ -31,17 +34,27 @@ public:
     virtual bool OknoIkon(const QString& ADefaulSelectItem) = 0;
     virtual QString UstawienieIkon() const = 0;
     virtual void SetUstawienieIkon(const QString& AValue) = 0;
+    // Gives the drop-down menu of an arrow button's action; null for none.
+    virtual void SetOnGetDropDownMenu(const std::function<QMenu*(QAction* AAction)>& AProc) = 0;
 };
 
-// What the main window reaches of the desktop shell and of archiving above it. An empty hook is a service
-// the program does not have: no start-up window, no icon bar, no tab manager, no about box, no appearance
-// window, no company chooser, plain error messages and no archiving at exit.
+// What the main window reaches of the desktop shell, the login windows and archiving above it. An empty hook
+// is a service the program does not have: no start-up window, no icon bar, no tab manager, no docked tab
+// strip, no about box, no appearance window, no company chooser, plain error messages, no archiving at exit,
+// and the ordinary login also in touch-panel mode.
 struct TMainHooks {
     std::function<std::unique_ptr<IOknoStartu>(QWidget* AOwner)> UtworzOknoStartu;
     std::function<std::unique_ptr<IPasekIkon>(QWidget* AMainForm, const QList<QAction*>& AActions, QWidget* APanel)>
         UtworzPasekIkon;
-    // Keeps the tab strip in step with the program's list of open MDI windows while the object lives.
-    std::function<std::shared_ptr<void>(QTabBar* ATabs)> UtworzMenedzerOkienMDI;
+    // Keeps the tab strip in step with the program's list of open MDI windows while the object lives; a tab
+    // shows AObrazOkna of its window.
+    std::function<std::shared_ptr<void>(QTabBar* ATabs, std::function<QIcon(QWidget* AOkno)> AObrazOkna)>
+        UtworzMenedzerOkienMDI;
+    // The main tab strip of the docked windows; null without one.
+    std::function<QWidget*()> GetMainDockTabSet;
+    // The touch-panel login, with the cursor forced on or not and marked as the login at program start or
+    // not; true when the user logged in.
+    std::function<bool(TDMsystem& ADM, bool AForceCursor, bool AThisIsProgramStart)> ZalogujPanelem;
     std::function<void()> PokazOProgramie;
     // The appearance window; true when confirmed.
     std::function<bool()> PokazKonfiguracjeWygladu;

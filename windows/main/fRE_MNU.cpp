@@ -27,6 +27,7 @@
 #include "windows/forms/OknaHooks.h"
 #include "windows/forms/fRE_formaPODSTAWA.h"
 #include "windows/forms/fRE_formaPozycjaRozmiary.h"
+#include "windows/menus/MdiSeriesFormControl.h"
 #include "windows/main/SesjaOknaGlownego.h"
 
 #include <QApplication>
@@ -42,6 +43,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QPixmap>
 #include <QScopeGuard>
 #include <QDir>
@@ -116,6 +118,32 @@ protected:
 
 private:
     QAction* FAction;
+};
+
+// Left presses on a tab, by the tab's index; the right button is the strip's menu.
+class TKlikZakladki : public QObject {
+public:
+    TKlikZakladki(QTabBar* ATabs, std::function<void(int)> AOnClick)
+        : QObject(ATabs), FTabs(ATabs), FOnClick(std::move(AOnClick))
+    {
+        ATabs->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::MouseButtonPress) {
+            const auto* mouse = static_cast<const QMouseEvent*>(event);
+            const int tab = FTabs->tabAt(mouse->position().toPoint());
+            if (mouse->button() == Qt::LeftButton && tab >= 0)
+                FOnClick(tab);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QTabBar* FTabs;
+    std::function<void(int)> FOnClick;
 };
 
 constexpr int SzerokoscTekstuWersji = 17;
@@ -221,6 +249,8 @@ TfRE_MNU::TfRE_MNU(QWidget* AOwner) : TXPForm(AOwner), AL_Main(new TActionList(t
 
 TfRE_MNU::~TfRE_MNU()
 {
+    // The series controls give their menu items back, so they go while the menus still exist.
+    FSerie.clear();
     // A window that never started leaves the session it was shown in alone.
     if (FUruchomiony)
         FormDestroy();
@@ -259,6 +289,11 @@ void TfRE_MNU::ZrobFormularz()
     TC_MgrOkienMDI = new QTabBar(P_MgrOkienMDI);
     TC_MgrOkienMDI->setObjectName(QStringLiteral("TC_MgrOkienMDI"));
     TC_MgrOkienMDI->setDocumentMode(true);
+    TC_MgrOkienMDI->setContextMenuPolicy(Qt::CustomContextMenu);
+    new TKlikZakladki(TC_MgrOkienMDI, [this](int ATab) { ZmianaZakladki(ATab); });
+    connect(TC_MgrOkienMDI, &QTabBar::customContextMenuRequested, this, [this](const QPoint& APos) {
+        PokazMenuZakladek(TC_MgrOkienMDI->mapToGlobal(APos), TC_MgrOkienMDI->tabAt(APos));
+    });
     tabs->addWidget(TC_MgrOkienMDI);
     tabs->addStretch();
     layout->addWidget(P_MgrOkienMDI);
@@ -409,9 +444,15 @@ void TfRE_MNU::ZrobMenu()
     PM_MgrOkienMDI->addActions({Akcja("AO_IconPanel"), Akcja("AO_ListaOkienPanel")});
     PM_MgrOkienMDI->addSeparator();
     PM_MgrOkienMDI->addAction(Akcja("AO_CloseAll"));
+    MI_ZamknijWszystkieOprocz = PM_MgrOkienMDI->addAction(QStringLiteral("Zamknij wszystkie oprócz tego"));
+    MI_ZamknijOkno = PM_MgrOkienMDI->addAction(QStringLiteral("Zamnkij okno"));
+    connect(MI_ZamknijWszystkieOprocz, &QAction::triggered, this, &TfRE_MNU::ZamknijWszystkieOproczZakladki);
+    connect(MI_ZamknijOkno, &QAction::triggered, this, &TfRE_MNU::ZamknijOknoZakladki);
+    // The panel's free part is the strip's part without tabs.
     P_MgrOkienMDI->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(P_MgrOkienMDI, &QFrame::customContextMenuRequested, this,
-            [this](const QPoint& APos) { PM_MgrOkienMDI->popup(P_MgrOkienMDI->mapToGlobal(APos)); });
+            [this](const QPoint& APos) { PokazMenuZakladek(P_MgrOkienMDI->mapToGlobal(APos), -1); });
+    connect(MIG_Okno, &QMenu::aboutToShow, this, &TfRE_MNU::BudujMenuOkien);
 }
 
 // ---- Start-up ---------------------------------------------------------------------------------------------------
@@ -471,8 +512,7 @@ void TfRE_MNU::FormCreate()
         const Global::TKlepsydraScope klepsydra;
         setWindowState(windowState() | Qt::WindowMaximized);
         OknaHooks.ObszarMDI = [this] { return MdiArea; };
-        if (MainHooks.UtworzMenedzerOkienMDI)
-            FMenedzerOkienMDI = MainHooks.UtworzMenedzerOkienMDI(TC_MgrOkienMDI);
+        UtworzMenedzerOkienMDI();
         UtworzStyl();
         // The start-up window goes away however the steps end.
         const auto koniec = qScopeGuard([this] {
@@ -495,8 +535,7 @@ void TfRE_MNU::FormCreate()
                 Abort();
             if (Konfig)
                 Konfig->SetAktStanowisko(Global::GetComputerNameStr());
-            if (MainHooks.UtworzPasekIkon)
-                fIkonyMgn = MainHooks.UtworzPasekIkon(this, AL_Main->findChildren<QAction*>(), P_ikony);
+            UtworzPasekIkon();
             PoUtworzeniuIkon();
             Krok(QStringLiteral("Logowanie"), 50);
             Zaloguj();
@@ -638,6 +677,22 @@ void TfRE_MNU::UstawKatalogi(const QString& AIniFile)
 
 void TfRE_MNU::PokazLogo() {}
 
+QMenu* TfRE_MNU::PodajMenuIkony(QAction*) { return nullptr; }
+
+void TfRE_MNU::UtworzPasekIkon()
+{
+    if (!MainHooks.UtworzPasekIkon)
+        return;
+    fIkonyMgn = MainHooks.UtworzPasekIkon(this, AL_Main->findChildren<QAction*>(), P_ikony);
+    fIkonyMgn->SetOnGetDropDownMenu([this](QAction* AAction) { return PodajMenuIkony(AAction); });
+}
+
+void TfRE_MNU::UtworzMenedzerOkienMDI()
+{
+    if (MainHooks.UtworzMenedzerOkienMDI)
+        FMenedzerOkienMDI = MainHooks.UtworzMenedzerOkienMDI(TC_MgrOkienMDI, &TfRE_MNU::ObrazOkna);
+}
+
 void TfRE_MNU::UtworzStyl() { TvhStyle::Create<TvhStyleQOR>(this); }
 
 void TfRE_MNU::PolaczZBaza()
@@ -666,7 +721,14 @@ void TfRE_MNU::UtworzDMsystem()
 void TfRE_MNU::Zaloguj()
 {
     ZamknijWszystkieOkna();
-    if (!DMsystem || !DMsystem->Logowanie(false, !FLoginAfterAppStart))
+    if (!DMsystem)
+        Abort();
+    // The server panel logs in the ordinary way.
+    const bool panelem = FOpcjaPanelowa && FRodzajPanelu != rpPanelServer && MainHooks.ZalogujPanelem;
+    const bool zalogowany = panelem ? MainHooks.ZalogujPanelem(*DMsystem, FRodzajPanelu == rpPanelSprzedazy,
+                                                               !FLoginAfterAppStart)
+                                    : DMsystem->Logowanie(false, !FLoginAfterAppStart);
+    if (!zalogowany)
         Abort();
     zg_UserId = Konfig ? Konfig->AktUser() : 0;
     UserProfileFolder = zg_UstawieniaKatalog;
@@ -890,6 +952,89 @@ void TfRE_MNU::AktywujOknoZListy(int AIndex)
         window->ShowMdiWindow();
 }
 
+void TfRE_MNU::ZamknijOknoListy(QWidget* AOkno)
+{
+    if (AOkno)
+        CloseChild(AOkno);
+}
+
+void TfRE_MNU::ZmianaZakladki(int AIndex)
+{
+    IListaOkienMDI* lista = TfRE_formaPozycjaRozmiary::GetFromListaOkienMDI();
+    if (auto* okno = qobject_cast<TfRE_formaPozycjaRozmiary*>(lista ? lista->GetOkno(AIndex) : nullptr))
+        okno->ShowMdiWindow();
+}
+
+void TfRE_MNU::PokazMenuZakladek(const QPoint& AGlobalPos, int AIndex)
+{
+    FZakladkaMenu = AIndex;
+    MI_ZamknijOkno->setEnabled(AIndex >= 0);
+    PM_MgrOkienMDI->popup(AGlobalPos);
+}
+
+void TfRE_MNU::ZamknijOknoZakladki()
+{
+    IListaOkienMDI* lista = TfRE_formaPozycjaRozmiary::GetFromListaOkienMDI();
+    if (lista)
+        ZamknijOknoListy(lista->GetOkno(FZakladkaMenu >= 0 ? FZakladkaMenu : TC_MgrOkienMDI->currentIndex()));
+}
+
+void TfRE_MNU::ZamknijWszystkieOproczZakladki()
+{
+    IListaOkienMDI* lista = TfRE_formaPozycjaRozmiary::GetFromListaOkienMDI();
+    if (!lista || FZakladkaMenu < 0)
+        return;
+    QWidget* zostaje = lista->GetOkno(FZakladkaMenu);
+    for (int32_t nr = lista->CountOkien() - 1; nr >= 0; --nr)
+        if (QWidget* okno = lista->GetOkno(nr); okno != zostaje)
+            ZamknijOknoListy(okno);
+}
+
+QIcon TfRE_MNU::ObrazOkna(QWidget* AOkno)
+{
+    const auto* okno = qobject_cast<const TfRE_formaPozycjaRozmiary*>(AOkno);
+    return okno && okno->ActionFromMenu() ? okno->ActionFromMenu()->icon() : QIcon();
+}
+
+void TfRE_MNU::BudujMenuOkien()
+{
+    for (QAction* pozycja : std::as_const(FPozycjeOkien)) {
+        MIG_Okno->removeAction(pozycja);
+        delete pozycja;
+    }
+    FPozycjeOkien.clear();
+    const int liczba = MDIChildCount();
+    if (liczba == 0)
+        return;
+    FPozycjeOkien << MIG_Okno->addSeparator();
+    const QWidget* aktywne = ActiveMDIChild();
+    for (int i = 0; i < liczba; ++i) {
+        QWidget* okno = MDIChildren(i);
+        if (!okno)
+            continue;
+        QAction* pozycja = MIG_Okno->addAction(okno->windowTitle());
+        pozycja->setCheckable(true);
+        pozycja->setChecked(okno == aktywne);
+        connect(pozycja, &QAction::triggered, this, [this, i] { WybierzOknoZMenu(i); });
+        FPozycjeOkien << pozycja;
+    }
+}
+
+void TfRE_MNU::WybierzOknoZMenu(int AIndex)
+{
+    QWidget* okno = MDIChildren(AIndex);
+    if (auto* pozycjaRozmiary = qobject_cast<TfRE_formaPozycjaRozmiary*>(okno))
+        pozycjaRozmiary->ShowMdiWindow();
+    else if (auto* ramka = okno ? qobject_cast<QMdiSubWindow*>(okno->parentWidget()) : nullptr)
+        MdiArea->setActiveSubWindow(ramka);
+}
+
+TMdiSeriesFormControl* TfRE_MNU::DodajSerie(std::unique_ptr<TMdiSeriesFormControl> ASeria)
+{
+    FSerie.push_back(std::move(ASeria));
+    return FSerie.back().get();
+}
+
 void TfRE_MNU::WypelnijWolnyObszar()
 {
     QMdiSubWindow* active = MdiArea->activeSubWindow();
@@ -953,11 +1098,17 @@ void TfRE_MNU::UstawCzcionkePaska()
         return;
     QFont font = zg_InterfaceProp->GridFont;
     font.setPointSizeF(font.pointSizeF() - 2);
-    P_ikony->setFont(font);
     // From the program's text colour each time, so that repeated changes do not lighten it further.
-    QPalette paleta = P_ikony->palette();
-    paleta.setColor(QPalette::WindowText, Global::LightenColor(QApplication::palette().color(QPalette::WindowText), 34));
-    P_ikony->setPalette(paleta);
+    const QColor kolor = Global::LightenColor(QApplication::palette().color(QPalette::WindowText), 34);
+    QWidget* zakladki = fDockFacade && MainHooks.GetMainDockTabSet ? MainHooks.GetMainDockTabSet() : nullptr;
+    for (QWidget* cel : {static_cast<QWidget*>(P_ikony), zakladki}) {
+        if (!cel)
+            continue;
+        cel->setFont(font);
+        QPalette paleta = cel->palette();
+        paleta.setColor(QPalette::WindowText, kolor);
+        cel->setPalette(paleta);
+    }
 }
 
 void TfRE_MNU::ZmianaWygladu()

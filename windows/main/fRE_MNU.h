@@ -10,6 +10,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class IDockFacade;
 class QFrame;
@@ -22,6 +23,7 @@ class QTimer;
 class QToolButton;
 class TActionList;
 class TLMKMonitor;
+class TMdiSeriesFormControl;
 class TDMsystem;
 class TfRE_MNU;
 
@@ -176,6 +178,8 @@ public:
     QMenu* PM_ListaOkien;
     QMenu* PM_PanelIkony;
     QMenu* PM_MgrOkienMDI;
+    QAction* MI_ZamknijWszystkieOprocz;
+    QAction* MI_ZamknijOkno;
     QTimer* T_Relogin;
     QTimer* T_FirmaChange;
     QTimer* TimerPanel;
@@ -203,6 +207,12 @@ public:
     // Makes the window's style object of the Windows-10 look.
     virtual void UtworzStyl();
     virtual void PoUtworzeniuIkon() {}
+    // The drop-down menu of the icon bar's arrow button of AAction; none in the base.
+    virtual QMenu* PodajMenuIkony(QAction* AAction);
+    // The icon bar on P_ikony with the window's actions, asking PodajMenuIkony for drop-down menus.
+    void UtworzPasekIkon();
+    // The manager that keeps TC_MgrOkienMDI in step with the list of open MDI windows.
+    void UtworzMenedzerOkienMDI();
     virtual void Zaloguj();
     virtual void InicjalizacjaProgramu() {}
     virtual void InicjalizacjaBazy() {}
@@ -250,6 +260,21 @@ public:
     void PokazListeOkien();
     void BudujListeOkien();
     void AktywujOknoZListy(int AIndex);
+    // The tab strip of open windows: a click shows the listed window of the tab, the right mouse button opens
+    // PM_MgrOkienMDI remembering the tab under the mouse (-1 over no tab).
+    void ZmianaZakladki(int AIndex);
+    void PokazMenuZakladek(const QPoint& AGlobalPos, int AIndex);
+    // Closes the window of the remembered tab, or of the selected one when the menu was not opened over a tab.
+    void ZamknijOknoZakladki();
+    // With a remembered tab, closes every other listed window, the last first.
+    void ZamknijWszystkieOproczZakladki();
+    // The image of a listed window's tab: its menu action's.
+    static QIcon ObrazOkna(QWidget* AOkno);
+    // The open children at the end of MIG_Okno, the active one checked; rebuilt each time the menu opens.
+    void BudujMenuOkien();
+    // Takes a series control of one of the window's menu commands; it is freed before the window's menus and
+    // actions it points at.
+    TMdiSeriesFormControl* DodajSerie(std::unique_ptr<TMdiSeriesFormControl> ASeria);
     // The active child fills the area the others leave free.
     void WypelnijWolnyObszar();
     void ZmianaWygladu();
@@ -279,6 +304,10 @@ private:
     void PokazPanel();
     void UlozLoga();
 
+    void WybierzOknoZMenu(int AIndex);
+    // Closes a listed window with its MDI frame.
+    static void ZamknijOknoListy(QWidget* AOkno);
+
     std::unique_ptr<IDockFacade> fDockFacade;
     std::unique_ptr<IPasekIkon> fIkonyMgn;
     std::unique_ptr<IOknoStartu> FOknoStartu;
@@ -293,4 +322,9 @@ private:
     std::unique_ptr<TDMsystem> FDMsystem;
     std::unique_ptr<TLMKMonitor> FMonitorSQL;
     bool FUruchomiony = false;
+    // The tab the strip's menu was opened over; -1 for none.
+    int FZakladkaMenu = -1;
+    // The window items MIG_Okno got at its last opening, with their separator.
+    QList<QAction*> FPozycjeOkien;
+    std::vector<std::unique_ptr<TMdiSeriesFormControl>> FSerie;
 };

@@ -12,8 +12,10 @@
 #include "system/config/Konfiguracja.h"
 #include "system/session/DM_system.h"
 #include "system/session/LoginParametry.h"
+#include "system/session/ui/oLoginPanel.h"
 #include "system/session/ui/oLoginSerwis.h"
 #include "foundation/forms/ModalResult.h"
+#include "windows/main/MainHooks.h"
 #include "windows/main/fRE_MNU.h"
 
 #include <QApplication>
@@ -461,5 +463,11 @@ void ZainstalujOknaLogowania()
                                             bool AOnlyAdmin) {
         TfLogin okno(dm);
         return okno.RunTlkoUstal(AOnlyConfirmAktUser, ACloseAppIfCancel, AOnlyAdmin);
+    };
+    MainHooks.ZalogujPanelem = [](TDMsystem& dm, bool AForceCursor, bool AThisIsProgramStart) {
+        TfLoginPanel okno(dm);
+        okno.SetForceCursorEnabled(AForceCursor);
+        okno.SetThisIsProgramStart(AThisIsProgramStart);
+        return okno.Run();
     };
 }

@@ -93,5 +93,6 @@ private:
 // The login windows show an asterisk for every character of the password.
 void HasloGwiazdkami(QLineEdit* AEdit);
 
-// Makes the system data module log in and identify users through TfLogin.
+// Makes the system data module log in and identify users through TfLogin, and the main window log in
+// through TfLoginPanel in touch-panel mode.
 void ZainstalujOknaLogowania();

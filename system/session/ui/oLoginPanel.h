@@ -36,6 +36,7 @@ public:
     void SB_CentClick() override;
 
     void SetThisIsProgramStart(bool value) { FThisIsProgramStart = value; }
+    bool ThisIsProgramStart() const { return FThisIsProgramStart; }
     // Identifying for the trade module: the firm is not chosen here.
     void SetUstalanieZGM(bool value) { fUstalanieZGM = value; }
     bool ForceCursorEnabled() const { return FForceCursorEnabled; }
