@@ -1003,15 +1003,15 @@ void TfRE_MNU::BudujMenuOkien()
         delete pozycja;
     }
     FPozycjeOkien.clear();
-    const int liczba = MDIChildCount();
-    if (liczba == 0)
-        return;
-    FPozycjeOkien << MIG_Okno->addSeparator();
     const QWidget* aktywne = ActiveMDIChild();
-    for (int i = 0; i < liczba; ++i) {
+    for (int i = 0; i < MDIChildCount(); ++i) {
         QWidget* okno = MDIChildren(i);
-        if (!okno)
+        // A closed frame that was kept is no open window.
+        const auto* ramka = okno ? qobject_cast<const QMdiSubWindow*>(okno->parentWidget()) : nullptr;
+        if (!okno || (ramka ? ramka->isHidden() : okno->isHidden()))
             continue;
+        if (FPozycjeOkien.isEmpty())
+            FPozycjeOkien << MIG_Okno->addSeparator();
         QAction* pozycja = MIG_Okno->addAction(okno->windowTitle());
         pozycja->setCheckable(true);
         pozycja->setChecked(okno == aktywne);

@@ -15,11 +15,14 @@
 #include "system/session/DM_system.h"
 #include "system/tests/SystemTestSupport.h"
 #include "testing/TempDir.h"
+#include "windows/browse/fRE_formaBazyProsta.h"
 #include "windows/dialogs/oKrDBGridSchowek.h"
 #include "windows/forms/ActionList.h"
 #include "windows/forms/OknaHooks.h"
 #include "windows/forms/fRE_formaPODSTAWA.h"
 #include "windows/forms/fRE_formaPozycjaRozmiary.h"
+#include "windows/menus/MdiSeriesFormControl.h"
+#include "windows/tests/GlowneOknoTestowe.h"
 #include "windows/tests/WindowsTestSupport.h"
 
 #include <QAction>
@@ -32,11 +35,13 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QScopeGuard>
 #include <QTabBar>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace {
 
@@ -101,6 +106,13 @@ public:
     void InicjalizacjaProgramu() override { Kroki << QStringLiteral("InicjalizacjaProgramu"); }
     void InicjalizacjaBazy() override { Kroki << QStringLiteral("InicjalizacjaBazy"); }
     QString WersjaPliku() const override { return Wersja; }
+    void UstawOpcjePanelowa() override
+    {
+        FOpcjaPanelowa = Panel.has_value();
+        FRodzajPanelu = Panel.value_or(rpPanelPP);
+    }
+
+    std::optional<TRodzajPanelu> Panel;
     QSize RozmiarEkranu() const override { return {1920, 1080}; }
 
     QString Wzorzec;
@@ -195,6 +207,52 @@ private:
     QString FSavedName;
     QString FSavedVersion;
 };
+
+// A series of plain list windows noting when the control is freed.
+class TSeriaMiast : public TMdiSeriesFormControl {
+public:
+    TSeriaMiast(QAction* AMenuItem, QAction* AAction, QStringList& AKolejnosc)
+        : TMdiSeriesFormControl(AMenuItem, AAction, 0), FKolejnosc(AKolejnosc)
+    {
+    }
+    ~TSeriaMiast() override { FKolejnosc << QStringLiteral("seria"); }
+    QList<QPointer<TfRE_formaBazyProsta>> Okna;
+
+protected:
+    TfRE_formaBazyProsta* UtworzOkno() override
+    {
+        auto* okno = new TfRE_formaBazyProsta;
+        okno->setWindowTitle(QStringLiteral("Miasta %1").arg(Okna.size() + 1));
+        Okna << okno;
+        return okno;
+    }
+
+private:
+    QStringList& FKolejnosc;
+};
+
+// The main window's MDI area is where list windows open.
+class TObszarOkna {
+public:
+    explicit TObszarOkna(TfRE_MNU& AOkno) { OknaHooks.ObszarMDI = [&AOkno] { return AOkno.MdiArea; }; }
+    ~TObszarOkna() { OknaHooks.ObszarMDI = nullptr; }
+    TObszarOkna(const TObszarOkna&) = delete;
+    TObszarOkna& operator=(const TObszarOkna&) = delete;
+};
+
+// The window items at the end of "&Okno", after the window commands, "-" and "Wyjście"; "*" marks the checked.
+QStringList PozycjeOkien(const QMenu* AMenu)
+{
+    QStringList pozycje;
+    bool poWyjsciu = false;
+    for (const QAction* pozycja : AMenu->actions()) {
+        if (poWyjsciu)
+            pozycje << (pozycja->isSeparator() ? QStringLiteral("-")
+                                                : pozycja->text() + (pozycja->isChecked() ? QStringLiteral("*") : QString()));
+        poWyjsciu = poWyjsciu || pozycja->text() == QStringLiteral("Wyjście");
+    }
+    return pozycje;
+}
 
 } // namespace
 
@@ -614,4 +672,113 @@ TEST_F(MainWindowTest, TheWindows10LookLightensTheIconBarFontOnce)
     QCoreApplication::processEvents();
     okno->grab().save(QDir(QStringLiteral(QT_TESTCASE_BUILDDIR)).filePath(QStringLiteral("main-window-win10.png")));
     okno->DisplayCloseQuery = false;
+}
+
+TEST_F(MainWindowTest, ThePanelModeLogsInThroughThePanelExceptTheServerPanel)
+{
+    QStringList panelowe;
+    MainHooks.ZalogujPanelem = [&panelowe](TDMsystem&, bool AForceCursor, bool AThisIsProgramStart) {
+        panelowe << QStringLiteral("%1 %2").arg(AForceCursor).arg(AThisIsProgramStart);
+        return true;
+    };
+    const std::tuple<TRodzajPanelu, QStringList, QStringList> przypadki[] = {
+        {rpPanelPP, {"0 1", "0 0"}, {}},
+        {rpPanelSprzedazy, {"1 1", "1 0"}, {}},
+        {rpPanelServer, {}, {"0 1", "0 0"}},
+    };
+    for (const auto& [rodzaj, panelem, zwykle] : przypadki) {
+        SCOPED_TRACE(int(rodzaj));
+        panelowe.clear();
+        Logowania.clear();
+        auto okno = Okno();
+        okno->Panel = rodzaj;
+        okno->Uruchom();
+        EXPECT_TRUE(okno->StartOk);
+        okno->ZmianaUzytkownika();
+        EXPECT_EQ(panelowe, panelem);
+        EXPECT_EQ(Logowania, zwykle);
+        okno->DisplayCloseQuery = false;
+    }
+    // A refused panel login ends the start silently.
+    MainHooks.ZalogujPanelem = [](TDMsystem&, bool, bool) { return false; };
+    wintest::TMessages komunikaty;
+    Logowania.clear();
+    auto odmowa = Okno();
+    odmowa->Panel = rpPanelPP;
+    odmowa->Uruchom();
+    EXPECT_FALSE(odmowa->StartOk);
+    EXPECT_TRUE(komunikaty.Texts.isEmpty());
+    EXPECT_TRUE(Logowania.isEmpty());
+}
+
+TEST(MainWindowMenuTest, TheWindowMenuListsTheOpenChildrenAndShowsTheChosenOne)
+{
+    wintest::TGlowneOkno okno;
+    okno.DisplayCloseQuery = false;
+    okno.resize(900, 600);
+    okno.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&okno));
+    const TObszarOkna obszar(okno);
+    emit okno.MIG_Okno->aboutToShow();
+    EXPECT_TRUE(PozycjeOkien(okno.MIG_Okno).isEmpty());
+
+    QList<QPointer<TfRE_formaBazyProsta>> listy;
+    for (const char* tytul : {"Kontrahenci", "Towary"}) {
+        auto* lista = new TfRE_formaBazyProsta;
+        lista->setWindowTitle(QLatin1String(tytul));
+        lista->ShowMdiWindow();
+        listy << lista;
+    }
+    auto* ramka = qobject_cast<QMdiSubWindow*>(listy.at(0)->parentWidget());
+    ASSERT_NE(ramka, nullptr);
+    ramka->showMinimized();
+    okno.MdiArea->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(listy.at(1)->parentWidget()));
+
+    okno.MIG_Okno->popup(QPoint(10, 10));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(okno.MIG_Okno));
+    EXPECT_EQ(PozycjeOkien(okno.MIG_Okno), (QStringList{"-", "Kontrahenci", "Towary*"}));
+    QAction* kontrahenci = okno.MIG_Okno->actions().at(okno.MIG_Okno->actions().size() - 2);
+    QTest::mouseClick(okno.MIG_Okno, Qt::LeftButton, {}, okno.MIG_Okno->actionGeometry(kontrahenci).center());
+    ASSERT_TRUE(listy.at(0)->TimerWndState()->isActive());
+    listy.at(0)->TimerWndStateTimer();
+    EXPECT_FALSE(ramka->isMinimized());
+
+    okno.MdiArea->setActiveSubWindow(ramka);
+    ramka->close();
+    okno.MdiArea->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(listy.at(1)->parentWidget()));
+    emit okno.MIG_Okno->aboutToShow();
+    EXPECT_EQ(PozycjeOkien(okno.MIG_Okno), (QStringList{"-", "Towary*"}));
+    okno.ZamknijWszystkieOkna();
+    emit okno.MIG_Okno->aboutToShow();
+    EXPECT_TRUE(PozycjeOkien(okno.MIG_Okno).isEmpty());
+}
+
+TEST(MainWindowMenuTest, ASeriesIsFreedBeforeTheMenuItemItGivesBack)
+{
+    QStringList kolejnosc;
+    QPointer<TfRE_formaBazyProsta> lista;
+    {
+        auto okno = std::make_unique<wintest::TGlowneOkno>();
+        okno->DisplayCloseQuery = false;
+        const TObszarOkna obszar(*okno);
+        QAction* akcja = okno->AL_Main->Add(QStringLiteral("AK_Miasta"), QStringLiteral("Miasta"));
+        QAction* polecenie = okno->M_main->addMenu(QStringLiteral("Kartoteki"))->addAction(QStringLiteral("Miasta"));
+        QObject::connect(polecenie, &QObject::destroyed, [&kolejnosc] { kolejnosc << QStringLiteral("pozycja"); });
+        QObject::connect(akcja, &QObject::destroyed, [&kolejnosc] { kolejnosc << QStringLiteral("akcja"); });
+        auto* seria = static_cast<TSeriaMiast*>(
+            okno->DodajSerie(std::make_unique<TSeriaMiast>(polecenie, akcja, kolejnosc)));
+        QObject::connect(akcja, &QAction::triggered, [seria] { seria->Run(); });
+        akcja->trigger();
+        akcja->trigger();
+        ASSERT_EQ(seria->WndCount(), 1) << "the second run pops the series' menu up";
+        seria->PopupMenu()->close();
+        lista = seria->Okna.at(0);
+        ASSERT_FALSE(lista.isNull());
+        EXPECT_EQ(polecenie->menu(), seria->MenuItemMenu());
+    }
+    ASSERT_FALSE(kolejnosc.isEmpty());
+    EXPECT_EQ(kolejnosc.first(), QStringLiteral("seria"));
+    EXPECT_TRUE(kolejnosc.contains(QStringLiteral("pozycja")));
+    EXPECT_TRUE(kolejnosc.contains(QStringLiteral("akcja")));
+    EXPECT_TRUE(lista.isNull()) << "the open window went with the main window";
 }
