@@ -1,3 +1,5 @@
+#include "controls/buttons/vhStyle.h"
+#include "foundation/toolbox/GlobalInterfaceProperties.h"
 #include "foundation/toolbox/GlobalStartup.h"
 #include "shell/docking/uVhDockManager.h"
 #include "shell/docking/vhDockFacade.h"
@@ -13,6 +15,7 @@
 #include <QFile>
 #include <QFrame>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -42,6 +45,7 @@ protected:
         vhDockingUtils::SetMainDockPanel(nullptr);
         vhDockingUtils::SetMainDockTabSet(nullptr);
         OknaHooks = TOknaHooks();
+        MainHooks = TMainHooks();
         zg_UstawieniaUserId = SavedUser;
         zg_UstawieniaKatalog = SavedFolder;
         TpropSaver::SetUseCache(SavedCache);
@@ -160,3 +164,20 @@ TEST_F(MainWindowDockingTest, DockedWindowsAreTheChildrenAndTheirSetIsSavedAtClo
 }
 
 } // namespace
+
+TEST_F(MainWindowDockingTest, TheWindows10LookGivesTheDockedTabStripTheIconBarFont)
+{
+    if (!zg_InterfaceProp)
+        zg_InterfaceProp = TInterfaceProperties::CreateDefault();
+    MakeMain();
+    Main->PoStarcie();
+    Main->UtworzStyl();
+    TvhStyle::Instance()->SetWin10Look(true);
+    const auto przywroc = qScopeGuard([] { TvhStyle::Instance()->SetWin10Look(false); });
+    QWidget* strip = vhDockingUtils::GetMainDockTabSet();
+    ASSERT_NE(strip, nullptr);
+    Main->UstawCzcionkePaska();
+    EXPECT_EQ(Main->P_ikony->font().pointSizeF(), zg_InterfaceProp->GridFont.pointSizeF() - 2);
+    EXPECT_EQ(strip->font(), Main->P_ikony->font());
+    EXPECT_EQ(strip->palette().color(QPalette::WindowText), Main->P_ikony->palette().color(QPalette::WindowText));
+}

@@ -579,3 +579,30 @@ TEST_F(OknaLogowaniaTest, TheSystemDataModuleLogsInThroughTheLoginWindow)
     EXPECT_EQ(GlobalIdUzytkownik, 5);
     EXPECT_EQ(przy.Pokazane, 2);
 }
+
+TEST_F(OknaLogowaniaTest, TheMainWindowInPanelModeLogsInThroughThePanel)
+{
+    const auto przywroc = qScopeGuard([haki = HakiSesji, dm = DMsystem, katalog = zg_UstawieniaKatalog] {
+        HakiSesji = haki;
+        MainHooks = TMainHooks();
+        DMsystem = dm;
+        zg_UstawieniaKatalog = katalog;
+    });
+    ZainstalujOknaLogowania();
+    DMsystem = DM.get();
+    zg_UstawieniaKatalog = Shared.Path();
+    TGlowneOkno main;
+    main.FOpcjaPanelowa = true;
+    main.FRodzajPanelu = rpPanelSprzedazy;
+    TPrzyOknie<TfLoginPanel> przy([](TfLoginPanel& p) {
+        EXPECT_TRUE(p.ForceCursorEnabled());
+        EXPECT_TRUE(p.ThisIsProgramStart());
+        Wpisz(p.E_uzyt, QStringLiteral("anowak"));
+        Wpisz(p.E_haslo, QStringLiteral("Tajne1"));
+        QTest::keyClick(p.E_haslo, Qt::Key_Return);
+    });
+    main.Zaloguj();
+    EXPECT_EQ(przy.Pokazane, 1);
+    EXPECT_EQ(GlobalIdUzytkownik, 5);
+    main.DisplayCloseQuery = false;
+}
