@@ -2,6 +2,7 @@
 
 #include <QLoggingCategory>
 #include <QIcon>
+#include <QSignalBlocker>
 #include <QTabBar>
 #include <QWidget>
 #include <exception>
@@ -147,20 +148,24 @@ void TMenedzerOkienMDI::OnEventAdd(int32_t ANrOkna)
 {
     if (!FTabs)
         return;
+    const QSignalBlocker blokada(FTabs);
     FTabs->addTab(ObrazOkna(ANrOkna), GetCaptionOkna(ANrOkna));
     FTabs->setCurrentIndex(ANrOkna);
 }
 
 void TMenedzerOkienMDI::OnEventDelete(int32_t ANrOkna)
 {
-    if (FTabs && ANrOkna < FTabs->count())
-        FTabs->removeTab(ANrOkna);
+    if (!FTabs || ANrOkna >= FTabs->count())
+        return;
+    const QSignalBlocker blokada(FTabs);
+    FTabs->removeTab(ANrOkna);
 }
 
 void TMenedzerOkienMDI::OnEventActivate(int32_t ANrOkna)
 {
     if (!FTabs || ANrOkna < 0 || ANrOkna >= FTabs->count())
         return;
+    const QSignalBlocker blokada(FTabs);
     FTabs->setTabIcon(ANrOkna, ObrazOkna(ANrOkna));
     FTabs->setCurrentIndex(ANrOkna);
 }

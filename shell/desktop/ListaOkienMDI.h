@@ -67,7 +67,8 @@ private:
 using TObrazOkna = std::function<QIcon(QWidget* AOkno)>;
 
 // Mirrors the window list on the main window's tab bar: one tab per listed window, in the same order, with the
-// image the main window gives for it. Clicks and the tab menu are the main window's.
+// image the main window gives for it. Clicks and the tab menu are the main window's; the bar's own signals are
+// held while the manager changes it, so that its listeners hear only the user's changes.
 class TMenedzerOkienMDI {
 public:
     TMenedzerOkienMDI(TvhFormListaOkienMDI& AList, QTabBar* ATabs, TObrazOkna AObrazOkna = {});

@@ -41,6 +41,8 @@ TEST(ListaOkienMDITest, EachTabShowsTheImageGivenForItsWindowAlsoOneGivenLater)
     TMenedzerOkienMDI menedzer(lista, &tabs, [&zielony](QWidget* AOkno) {
         return AOkno->property("obraz").toBool() ? QIcon(zielony) : QIcon();
     });
+    int zmiany = 0;
+    QObject::connect(&tabs, &QTabBar::currentChanged, [&zmiany] { ++zmiany; });
     auto a = Okno(QStringLiteral("a"));
     auto b = Okno(QStringLiteral("b"));
     a->setProperty("obraz", true);
@@ -51,6 +53,8 @@ TEST(ListaOkienMDITest, EachTabShowsTheImageGivenForItsWindowAlsoOneGivenLater)
     b->setProperty("obraz", true);
     lista.ActivateOknoMDI(b.get());
     EXPECT_FALSE(tabs.tabIcon(1).isNull());
+    lista.DeleteOknoMDI(b.get());
+    EXPECT_EQ(zmiany, 0) << "the manager's changes are not the user's";
     EXPECT_EQ(tabs.contextMenuPolicy(), Qt::DefaultContextMenu) << "the strip's menu is the main window's";
 }
 

@@ -139,6 +139,9 @@ TEST_F(OknoGlowneShellTest, TheTabStripShowsAndClosesTheListedWindowsThroughTheM
         lista->ShowMdiWindow();
         listy << lista;
     }
+    // Their own showing is over.
+    for (const QPointer<TfRE_formaBazyProsta>& lista : listy)
+        lista->TimerWndStateTimer();
     QTabBar* zakladki = okno.TC_MgrOkienMDI;
     ASSERT_EQ(zakladki->count(), 3);
     EXPECT_EQ(zakladki->tabIcon(0).pixmap(16).toImage(), kontrahenci.icon().pixmap(16).toImage());
@@ -152,6 +155,13 @@ TEST_F(OknoGlowneShellTest, TheTabStripShowsAndClosesTheListedWindowsThroughTheM
     ASSERT_TRUE(listy.at(0)->TimerWndState()->isActive());
     listy.at(0)->TimerWndStateTimer();
     EXPECT_FALSE(ramka->isMinimized());
+    EXPECT_EQ(zakladki->currentIndex(), 0);
+    // The manager's own changes of tab show nothing; the user's do.
+    EXPECT_FALSE(listy.at(1)->TimerWndState()->isActive());
+    zakladki->setFocus();
+    QTest::keyClick(zakladki, Qt::Key_Right);
+    EXPECT_TRUE(listy.at(1)->TimerWndState()->isActive());
+    listy.at(1)->TimerWndStateTimer();
 
     // The right button over a tab: the main window's menu, closing every other window.
     PrawyKlik(zakladki, zakladki->tabRect(1).center());

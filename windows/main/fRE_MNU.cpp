@@ -290,7 +290,9 @@ void TfRE_MNU::ZrobFormularz()
     TC_MgrOkienMDI->setObjectName(QStringLiteral("TC_MgrOkienMDI"));
     TC_MgrOkienMDI->setDocumentMode(true);
     TC_MgrOkienMDI->setContextMenuPolicy(Qt::CustomContextMenu);
+    // A click also shows the window of the selected tab, which the change of tab does not.
     new TKlikZakladki(TC_MgrOkienMDI, [this](int ATab) { ZmianaZakladki(ATab); });
+    connect(TC_MgrOkienMDI, &QTabBar::currentChanged, this, &TfRE_MNU::ZmianaZakladki);
     connect(TC_MgrOkienMDI, &QTabBar::customContextMenuRequested, this, [this](const QPoint& APos) {
         PokazMenuZakladek(TC_MgrOkienMDI->mapToGlobal(APos), TC_MgrOkienMDI->tabAt(APos));
     });

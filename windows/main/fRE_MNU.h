@@ -260,7 +260,8 @@ public:
     void PokazListeOkien();
     void BudujListeOkien();
     void AktywujOknoZListy(int AIndex);
-    // The tab strip of open windows: a click shows the listed window of the tab, the right mouse button opens
+    // The tab strip of open windows: a click or the user's change of tab shows the listed window of the tab
+    // (the tab manager changes the strip without telling); the right mouse button opens
     // PM_MgrOkienMDI remembering the tab under the mouse (-1 over no tab).
     void ZmianaZakladki(int AIndex);
     void PokazMenuZakladek(const QPoint& AGlobalPos, int AIndex);
