@@ -155,6 +155,7 @@ TEST_F(OknoGlowneShellTest, TheTabStripShowsAndClosesTheListedWindowsThroughTheM
     ASSERT_TRUE(listy.at(0)->TimerWndState()->isActive());
     listy.at(0)->TimerWndStateTimer();
     EXPECT_FALSE(ramka->isMinimized());
+    EXPECT_EQ(okno.MdiArea->activeSubWindow(), ramka);
     EXPECT_EQ(zakladki->currentIndex(), 0);
     // The manager's own changes of tab show nothing; the user's do.
     EXPECT_FALSE(listy.at(1)->TimerWndState()->isActive());
@@ -162,6 +163,12 @@ TEST_F(OknoGlowneShellTest, TheTabStripShowsAndClosesTheListedWindowsThroughTheM
     QTest::keyClick(zakladki, Qt::Key_Right);
     EXPECT_TRUE(listy.at(1)->TimerWndState()->isActive());
     listy.at(1)->TimerWndStateTimer();
+    EXPECT_EQ(okno.MdiArea->activeSubWindow(), listy.at(1)->parentWidget());
+    EXPECT_EQ(zakladki->currentIndex(), 1);
+    // A click on another tab.
+    QTest::mouseClick(zakladki, Qt::LeftButton, {}, zakladki->tabRect(2).center());
+    EXPECT_EQ(okno.MdiArea->activeSubWindow(), listy.at(2)->parentWidget());
+    listy.at(2)->TimerWndStateTimer();
 
     // The right button over a tab: the main window's menu, closing every other window.
     PrawyKlik(zakladki, zakladki->tabRect(1).center());

@@ -776,9 +776,13 @@ void TfRE_formaBazyProsta::ShowMdiWindow()
                 });
     }
     FTimerWndState->start();
-    if (QMdiSubWindow* sub = MdiSubWindow())
+    QMdiSubWindow* sub = MdiSubWindow();
+    if (sub)
         sub->show();
     show();
+    // Showing an open window brings it to the front as the active one.
+    if (sub && sub->mdiArea())
+        sub->mdiArea()->setActiveSubWindow(sub);
 }
 
 void TfRE_formaBazyProsta::TimerWndStateTimer()

@@ -120,7 +120,7 @@ private:
     QAction* FAction;
 };
 
-// Left presses on a tab, by the tab's index; the right button is the strip's menu.
+// Left presses on the selected tab, which change no tab; the right button is the strip's menu.
 class TKlikZakladki : public QObject {
 public:
     TKlikZakladki(QTabBar* ATabs, std::function<void(int)> AOnClick)
@@ -135,7 +135,7 @@ protected:
         if (event->type() == QEvent::MouseButtonPress) {
             const auto* mouse = static_cast<const QMouseEvent*>(event);
             const int tab = FTabs->tabAt(mouse->position().toPoint());
-            if (mouse->button() == Qt::LeftButton && tab >= 0)
+            if (mouse->button() == Qt::LeftButton && tab >= 0 && tab == FTabs->currentIndex())
                 FOnClick(tab);
         }
         return QObject::eventFilter(watched, event);
@@ -290,7 +290,7 @@ void TfRE_MNU::ZrobFormularz()
     TC_MgrOkienMDI->setObjectName(QStringLiteral("TC_MgrOkienMDI"));
     TC_MgrOkienMDI->setDocumentMode(true);
     TC_MgrOkienMDI->setContextMenuPolicy(Qt::CustomContextMenu);
-    // A click also shows the window of the selected tab, which the change of tab does not.
+    // A click on the selected tab shows its window too.
     new TKlikZakladki(TC_MgrOkienMDI, [this](int ATab) { ZmianaZakladki(ATab); });
     connect(TC_MgrOkienMDI, &QTabBar::currentChanged, this, &TfRE_MNU::ZmianaZakladki);
     connect(TC_MgrOkienMDI, &QTabBar::customContextMenuRequested, this, [this](const QPoint& APos) {

@@ -742,8 +742,8 @@ TEST(MainWindowMenuTest, TheWindowMenuListsTheOpenChildrenAndShowsTheChosenOne)
     ASSERT_TRUE(listy.at(0)->TimerWndState()->isActive());
     listy.at(0)->TimerWndStateTimer();
     EXPECT_FALSE(ramka->isMinimized());
+    EXPECT_EQ(okno.MdiArea->activeSubWindow(), ramka);
 
-    okno.MdiArea->setActiveSubWindow(ramka);
     ramka->close();
     okno.MdiArea->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(listy.at(1)->parentWidget()));
     emit okno.MIG_Okno->aboutToShow();
