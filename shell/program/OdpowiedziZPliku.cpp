@@ -5,10 +5,14 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDebug>
 #include <QEvent>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
+#include <QTextEdit>
 #include <QPixmap>
+#include <QPlainTextEdit>
 #include <QTimer>
 #include <QWidget>
 
@@ -29,6 +33,31 @@ QString KlasaOkna(const QObject* AOkno)
 {
     const QString nazwa = QString::fromLatin1(AOkno->metaObject()->className());
     return nazwa.mid(nazwa.lastIndexOf(u':') + 1);
+}
+
+// The window's caption and every text it shows, for the log of a window nobody answers.
+QString TekstOkna(const QWidget* AOkno)
+{
+    QStringList teksty = {AOkno->windowTitle()};
+    for (const QLabel* etykieta : AOkno->findChildren<QLabel*>())
+        if (!etykieta->text().isEmpty())
+            teksty << etykieta->text();
+    for (const QTextEdit* tekst : AOkno->findChildren<QTextEdit*>())
+        teksty << tekst->toPlainText();
+    for (const QPlainTextEdit* tekst : AOkno->findChildren<QPlainTextEdit*>())
+        teksty << tekst->toPlainText();
+    return teksty.join(QStringLiteral(" | "));
+}
+
+// A button by its object name, else by its caption without the accelerator's "&".
+QAbstractButton* Przycisk(const QWidget* AOkno, const QString& ANazwa)
+{
+    if (auto* przycisk = AOkno->findChild<QAbstractButton*>(ANazwa))
+        return przycisk;
+    for (QAbstractButton* przycisk : AOkno->findChildren<QAbstractButton*>())
+        if (przycisk->text().remove(u'&') == ANazwa)
+            return przycisk;
+    return nullptr;
 }
 
 } // namespace
@@ -58,6 +87,8 @@ TOdpowiedziZPliku::TOdpowiedziZPliku(const QString& AFileName, QObject* AParent)
                 const QString tekst = czesc.section(u'=', 1);
                 if (pole == QStringLiteral("klik"))
                     okno.Przycisk = tekst.trimmed();
+                else if (pole == QStringLiteral("tekst"))
+                    okno.Tekst = tekst;
                 else
                     okno.Pola.append({pole, tekst});
             }
@@ -72,16 +103,20 @@ TOdpowiedziZPliku::TOdpowiedziZPliku(const QString& AFileName, QObject* AParent)
 bool TOdpowiedziZPliku::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::Show && watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow()) {
+        auto* okno = static_cast<QWidget*>(watched);
         const QString klasa = KlasaOkna(watched);
-        for (qsizetype i = 0; i < FOkna.size(); ++i) {
-            if (FOkna[i].Klasa != klasa)
+        bool odpowiedziane = false;
+        for (qsizetype i = 0; i < FOkna.size() && !odpowiedziane; ++i) {
+            if (FOkna[i].Klasa != klasa || !TekstOkna(okno).contains(FOkna[i].Tekst))
                 continue;
             const TOkno odpowiedz = FOkna.takeAt(i);
-            auto* okno = static_cast<QWidget*>(watched);
             // Answered from the window's own event loop, once it runs.
             QTimer::singleShot(0, okno, [this, okno, odpowiedz] { Odpowiedz(okno, odpowiedz); });
-            break;
+            odpowiedziane = true;
         }
+        // A modal window nobody answers would wait for ever: its texts tell the run's reader which.
+        if (!odpowiedziane && okno->isModal())
+            qCritical().noquote() << QStringLiteral("Okno bez odpowiedzi: %1: %2").arg(klasa, TekstOkna(okno));
     }
     return QObject::eventFilter(watched, event);
 }
@@ -91,7 +126,7 @@ void TOdpowiedziZPliku::Odpowiedz(QWidget* AWindow, const TOkno& AOdpowiedz) con
     for (const auto& [pole, tekst] : AOdpowiedz.Pola)
         if (auto* edycja = AWindow->findChild<QLineEdit*>(pole))
             edycja->setText(tekst);
-    if (auto* przycisk = AWindow->findChild<QAbstractButton*>(AOdpowiedz.Przycisk))
+    if (auto* przycisk = Przycisk(AWindow, AOdpowiedz.Przycisk))
         przycisk->click();
 }
 

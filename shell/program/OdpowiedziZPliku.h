@@ -7,9 +7,11 @@
 
 // Answers the program's windows from a file, for runs without a person (the end-to-end test). Each line:
 //   Komunikaty=<answer>            every message gets the answer (kTak, kNie, kOK, ...), unseen
-//   <window class>: <field>=<text>; ...; klik=<button>
-//                                  the next window of that class shown gets the texts in its line edits
-//                                  named so, then its button is clicked
+//   <window class>: tekst=<part>; <field>=<text>; ...; klik=<button>
+//                                  the next window of that class shown whose caption or texts hold the part
+//                                  (any window of the class without "tekst") gets the texts in its line edits
+//                                  named so, then its button (by name, else by caption without "&") is
+//                                  clicked; a modal window no line answers is logged to stderr with its texts
 //   Zrzut=<file.png>               the main window's picture once started
 //   Zamknij                        the main window is closed once started
 class TOdpowiedziZPliku : public QObject {
@@ -28,6 +30,7 @@ protected:
 private:
     struct TOkno {
         QString Klasa;
+        QString Tekst;
         QList<std::pair<QString, QString>> Pola;
         QString Przycisk;
     };

@@ -1,4 +1,5 @@
 #include "archive/ui/ArchiwizacjaPrzyWyjsciu.h"
+#include "foundation/forms/oKomunikatyQOR.h"
 #include "platform/rtl/Exception.h"
 #include "print/dbjobs/PMIBTableDef.h"
 #include "print/devices/drukarz/FiltrListyDruk.h"
@@ -31,6 +32,7 @@ int main(int argc, char** argv)
         return 2;
     }
     tables::AssignTableDefinitionIds();
+    RegisterTfKomunikat();
     system_ui::Zainstaluj();
     ZainstalujPowlokeOknaGlownego();
     ZainstalujWygladOknaGlownego();
