@@ -4,15 +4,19 @@
 #include "platform/rtl/Exception.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QDebug>
 #include <QEvent>
+#include <QKeyEvent>
+#include <QKeySequence>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTextEdit>
 #include <QPixmap>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 
@@ -81,16 +85,19 @@ TOdpowiedziZPliku::TOdpowiedziZPliku(const QString& AFileName, QObject* AParent)
             FZamknij = true;
         } else if (linia.contains(u':')) {
             TOkno okno;
+            okno.Linia = linia;
             okno.Klasa = linia.section(u':', 0, 0).trimmed();
             for (const QString& czesc : linia.section(u':', 1).split(u';', Qt::SkipEmptyParts)) {
                 const QString pole = czesc.section(u'=', 0, 0).trimmed();
                 const QString tekst = czesc.section(u'=', 1);
-                if (pole == QStringLiteral("klik"))
-                    okno.Przycisk = tekst.trimmed();
-                else if (pole == QStringLiteral("tekst"))
+                if (pole == QStringLiteral("tekst"))
                     okno.Tekst = tekst;
+                else if (pole == QStringLiteral("klawisz") && QKeySequence::fromString(tekst.trimmed()).isEmpty())
+                    throw Exception(QStringLiteral("Nieznany klawisz \"%1\".").arg(tekst.trimmed()));
                 else
-                    okno.Pola.append({pole, tekst});
+                    okno.Kroki.append({pole, pole == QStringLiteral("klik") || pole == QStringLiteral("klawisz")
+                                                 ? tekst.trimmed()
+                                                 : tekst});
             }
             FOkna.append(okno);
         } else {
@@ -121,13 +128,38 @@ bool TOdpowiedziZPliku::eventFilter(QObject* watched, QEvent* event)
     return QObject::eventFilter(watched, event);
 }
 
+TOdpowiedziZPliku::~TOdpowiedziZPliku()
+{
+    // An answer never asked for means a window the run expected did not come.
+    for (const TOkno& okno : FOkna)
+        qCritical().noquote() << QStringLiteral("Odpowiedź nie użyta: %1").arg(okno.Linia);
+}
+
 void TOdpowiedziZPliku::Odpowiedz(QWidget* AWindow, const TOkno& AOdpowiedz) const
 {
-    for (const auto& [pole, tekst] : AOdpowiedz.Pola)
-        if (auto* edycja = AWindow->findChild<QLineEdit*>(pole))
+    // The steps in their order; a key or a click may run a modal window of its own before the next step.
+    const QPointer<QWidget> okno = AWindow;
+    for (const auto& [pole, tekst] : AOdpowiedz.Kroki) {
+        if (okno.isNull())
+            return;
+        if (pole == QStringLiteral("klik")) {
+            if (auto* przycisk = Przycisk(okno, tekst))
+                przycisk->click();
+            else if (auto* akcja = okno->findChild<QAction*>(tekst))
+                akcja->trigger();
+        } else if (pole == QStringLiteral("klawisz")) {
+            const QKeyCombination klawisz = QKeySequence::fromString(tekst)[0];
+            QWidget* cel = okno->focusWidget() ? okno->focusWidget() : okno.data();
+            QKeyEvent nacisniecie(QEvent::KeyPress, klawisz.key(), klawisz.keyboardModifiers());
+            QCoreApplication::sendEvent(cel, &nacisniecie);
+            if (!okno.isNull()) {
+                QKeyEvent puszczenie(QEvent::KeyRelease, klawisz.key(), klawisz.keyboardModifiers());
+                QCoreApplication::sendEvent(okno->focusWidget() ? okno->focusWidget() : okno.data(), &puszczenie);
+            }
+        } else if (auto* edycja = okno->findChild<QLineEdit*>(pole)) {
             edycja->setText(tekst);
-    if (auto* przycisk = Przycisk(AWindow, AOdpowiedz.Przycisk))
-        przycisk->click();
+        }
+    }
 }
 
 void TOdpowiedziZPliku::PoStarcie(QWidget* AMainWindow) const

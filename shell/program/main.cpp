@@ -7,6 +7,7 @@
 #include "shell/desktop/OknoGlowneShell.h"
 #include "shell/program/OdpowiedziZPliku.h"
 #include "shell/program/fProgramMNU.h"
+#include "system/documents/DefDokIParametryNaDate.h"
 #include "system/ui/SystemUi.h"
 #include "tables/generated/Registry.h"
 #include "windows/forms/ResourceRedirect.h"
@@ -15,12 +16,34 @@
 #include <QDebug>
 #include <QDir>
 #include <QFileInfo>
+#include <QTimer>
 #include <memory>
+
+namespace {
+
+// "--tabela <table>" opens, once the main window has started, the browse window of that table class; only
+// the dated parameters' values (PARAMNADATEWART) have one that the framework itself owns.
+bool TabelaDoOtwarcia(const QStringList& AArgumenty, QString& ATabela)
+{
+    const qsizetype i = AArgumenty.indexOf(QStringLiteral("--tabela"));
+    if (i < 0)
+        return true;
+    ATabela = AArgumenty.value(i + 1).toUpper();
+    return ATabela == QStringLiteral("PARAMNADATEWART");
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
     TAplikacja app(argc, argv);
     QApplication::setApplicationDisplayName(QStringLiteral("Lumerak QOR"));
+    QString tabela;
+    if (!TabelaDoOtwarcia(QCoreApplication::arguments(), tabela)) {
+        qCritical().noquote() << QStringLiteral("Nieznana tabela \"%1\": okno przeglądania ma tylko PARAMNADATEWART.")
+                                     .arg(tabela);
+        return 2;
+    }
     std::unique_ptr<TOdpowiedziZPliku> odpowiedzi;
     try {
         // Runs without a person name their answers' file.
@@ -52,8 +75,13 @@ int main(int argc, char** argv)
         okno.Uruchom();
         if (okno.StartOk) {
             okno.show();
-            if (odpowiedzi)
-                odpowiedzi->PoStarcie(&okno);
+            // From the main window's event loop: the browse first (modal), then the answers' last steps.
+            QTimer::singleShot(0, &okno, [&okno, &odpowiedzi, tabela] {
+                if (!tabela.isEmpty() && ParamNaDateOkna::PokazParametry)
+                    ParamNaDateOkna::PokazParametry();
+                if (odpowiedzi)
+                    odpowiedzi->PoStarcie(&okno);
+            });
             wynik = QApplication::exec();
         }
     }

@@ -73,8 +73,8 @@ protected:
     }
 
     // Runs the program with the answers given; ends it when a window waits without an answer or the
-    // time is up, and returns its exit code with its stderr kept in Log.
-    int Uruchom(const QStringList& AOdpowiedzi)
+    // time is up, and returns its exit code with its stderr kept in Log. Every answer must have been used.
+    int Uruchom(const QStringList& AOdpowiedzi, const QStringList& AArgumenty = {})
     {
         const QString plik = Dir.Write(QStringLiteral("odpowiedzi.txt"), AOdpowiedzi.join(u'\n').toUtf8());
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -90,7 +90,7 @@ protected:
         QProcess program;
         program.setProcessEnvironment(env);
         program.setWorkingDirectory(Dir.Path());
-        program.start(Program(), {});
+        program.start(Program(), AArgumenty);
         if (!program.waitForStarted()) {
             Log = program.errorString();
             return -1;
@@ -109,6 +109,7 @@ protected:
             return -1;
         }
         Log += QString::fromUtf8(program.readAllStandardError());
+        EXPECT_FALSE(Log.contains(QStringLiteral("Odpowiedź nie użyta"))) << Log.toStdString();
         return program.exitStatus() == QProcess::NormalExit ? program.exitCode() : -1;
     }
 
@@ -131,6 +132,8 @@ protected:
     QString Log;
 };
 
+// The first start also opens the browse window of the dated parameters' values (a generated table class) and
+// from it the edit window of the current value, by the program's "Popraw" action.
 TEST_F(LumerakQORProgramTest, FirstStartCreatesTheAdministratorPatchesTheCompanyAndASecondChangesNothing)
 {
     const QString logowanie = QStringLiteral("TfLogin: E_uzyt=ADMIN; E_haslo=%1; klik=BitBtn1").arg(Haslo);
@@ -141,7 +144,11 @@ TEST_F(LumerakQORProgramTest, FirstStartCreatesTheAdministratorPatchesTheCompany
                        QStringLiteral("TfCzytajCos: tekst=Hasło administratora; Edit=%1; klik=BitBtn1").arg(Haslo),
                        QStringLiteral("TfCzytajCos: tekst=Hasło administratora powtórzone; Edit=%1; klik=BitBtn1")
                            .arg(Haslo),
-                       logowanie, wyjscie, QStringLiteral("Zrzut=") + zrzut, QStringLiteral("Zamknij")}),
+                       logowanie, QStringLiteral("TfParamNaDateWart: klik=AD_Popraw; klawisz=Esc"),
+                       QStringLiteral("TfKomunikat: tekst=Czy na pewno poprawić; klik=Tak"),
+                       QStringLiteral("TfParamNaDateWartEd: klik=BBanuluj"), wyjscie, QStringLiteral("Zrzut=") + zrzut,
+                       QStringLiteral("Zamknij")},
+                      {QStringLiteral("--tabela"), QStringLiteral("PARAMNADATEWART")}),
               0)
         << Log.toStdString();
 
