@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QTimer>
+#include <csignal>
 #include <memory>
 
 namespace {
@@ -32,10 +33,20 @@ bool TabelaDoOtwarcia(const QStringList& AArgumenty, QString& ATabela)
     return ATabela == QStringLiteral("PARAMNADATEWART");
 }
 
+// The Firebird client library takes SIGTERM and SIGINT for itself when they have no handler, and the program
+// then no longer ends on them; this handler, set first, ends it as the default action would.
+void KoniecNaSygnal(int ASygnal)
+{
+    std::signal(ASygnal, SIG_DFL);
+    std::raise(ASygnal);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
+    std::signal(SIGTERM, &KoniecNaSygnal);
+    std::signal(SIGINT, &KoniecNaSygnal);
     TAplikacja app(argc, argv);
     QApplication::setApplicationDisplayName(QStringLiteral("Lumerak QOR"));
     QString tabela;

@@ -193,4 +193,43 @@ TEST_F(LumerakQORProgramTest, AnUnansweredWindowIsLoggedWithItsTexts)
         << Log.toStdString();
 }
 
+// SIGTERM ends the started program, connected to both databases, as it ends any program.
+TEST_F(LumerakQORProgramTest, SigtermEndsTheStartedProgram)
+{
+    const QString zrzut = Dir.File(QStringLiteral("okno.png"));
+    const QString plik = Dir.Write(
+        QStringLiteral("odpowiedzi.txt"),
+        QStringList{QStringLiteral("TfKomunikat: tekst=ustawień regionalnych; klik=Nie"),
+                    QStringLiteral("TfCzytajCos: tekst=Hasło administratora; Edit=%1; klik=BitBtn1").arg(Haslo),
+                    QStringLiteral("TfCzytajCos: tekst=Hasło administratora powtórzone; Edit=%1; klik=BitBtn1").arg(Haslo),
+                    QStringLiteral("TfLogin: E_uzyt=ADMIN; E_haslo=%1; klik=BitBtn1").arg(Haslo),
+                    QStringLiteral("Zrzut=") + zrzut}
+            .join(u'\n')
+            .toUtf8());
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("VH_ODPOWIEDZI"), plik);
+    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+    env.insert(QStringLiteral("HOME"), Dir.Path());
+    env.insert(QStringLiteral("XDG_DATA_HOME"), Dir.File(QStringLiteral("dane")));
+    env.insert(QStringLiteral("TMPDIR"), Dir.File(QStringLiteral("tmp")));
+    QProcess program;
+    program.setProcessEnvironment(env);
+    program.setWorkingDirectory(Dir.Path());
+    program.start(Program(), {});
+    ASSERT_TRUE(program.waitForStarted());
+    // The main window's picture tells that the start-up has ended.
+    QElapsedTimer czas;
+    czas.start();
+    while (!QFile::exists(zrzut) && program.state() == QProcess::Running && czas.elapsed() < 120000)
+        program.waitForFinished(200);
+    ASSERT_TRUE(QFile::exists(zrzut)) << program.readAllStandardError().toStdString();
+    program.terminate();
+    const bool skonczony = program.waitForFinished(10000);
+    if (!skonczony)
+        program.kill();
+    EXPECT_TRUE(skonczony);
+    program.waitForFinished();
+}
+
 } // namespace
