@@ -2,8 +2,9 @@
 -- job that is due (its due time lies in the past), so that the pass exports it into "Raporty" and mails
 -- it: to the manager always, to the board only when the total exceeds the report's send condition.
 -- Then what the framework's program needs to connect the company: the version and its repair level, the
--- configuration, the users' program state, the company data, the global lock, and the tables its start-up
--- patches complete (payroll components, tax-form versions and fields, the connection record).
+-- configuration, the users' program state, the company data, the global lock, the saved filters, the tables
+-- its start-up patches and one-time repairs complete (payroll components, tax-form versions and fields,
+-- documents, settlements, the connection record), and one dated parameter with its value.
 CREATE DOMAIN T_ID64 AS BIGINT;
 CREATE DOMAIN T_ID INTEGER;
 CREATE DOMAIN T_STRING255 VARCHAR(255);
