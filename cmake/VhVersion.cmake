@@ -59,6 +59,10 @@ function(vh_attach_version_block target)
   _vh_version_value(block VerBSN "${VH_VERSION_VER_BSN}")
   _vh_version_value(block Data "${VH_VERSION_BUILD_DATE}")
   _vh_version_value(block ReportBuilder "${VH_VERSION_REPORT_BUILDER}")
+  # The program identifier, only for a program that sets VH_VERSION_PGID before it is added.
+  if(DEFINED VH_VERSION_PGID)
+    _vh_version_value(block PGID "${VH_VERSION_PGID}")
+  endif()
 
   # As bytes, so that no character of a value needs quoting in C++.
   string(HEX "${block}" hex)

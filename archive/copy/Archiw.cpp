@@ -356,14 +356,19 @@ void TArchiw::Wykonaj()
     location.Load();
     Root = P.KatalogBazy.isEmpty() ? Join(Tpaker::ProgramDir(), QStringLiteral("BAZA")) : P.KatalogBazy;
     const QString ext = location.DatabaseFileExt();
-    if (PakVolumes::FindFileNoCase(Join(Root, QStringLiteral("SYSTEMVH") + ext)).isEmpty()) {
+    const QString plikSystemu = PakVolumes::FindFileNoCase(Join(Root, QStringLiteral("SYSTEMVH") + ext));
+    if (plikSystemu.isEmpty()) {
         InfOk(QStringLiteral("We wskazanym katalogu nie ma bazy systemowej."));
         return;
     }
-    if (PakVolumes::FindFileNoCase(Join(Root, P.Firma + ext)).isEmpty()) {
+    const QString plikFirmy = PakVolumes::FindFileNoCase(Join(Root, P.Firma + ext));
+    if (plikFirmy.isEmpty()) {
         InfOk(QStringLiteral("We wskazanym katalogu nie ma bazy firmy."));
         return;
     }
+    // Found in any case; the copies are made of the files under the names they have on disk.
+    const QString bazaSystemu = QFileInfo(plikSystemu).completeBaseName();
+    const QString bazaFirmy = QFileInfo(plikFirmy).completeBaseName();
     const QDateTime now = Now();
     FWlasArch = TWlasKopii{};
     FWlasArch.NazwaSkr = P.Firma;
@@ -391,18 +396,18 @@ void TArchiw::Wykonaj()
 
     try {
         TvhBackup proba(LocationFile);
-        proba.SetNazwaBazy(QStringLiteral("SYSTEMVH"));
+        proba.SetNazwaBazy(bazaSystemu);
         proba.SetKatalogArch(FTemp);
         proba.SprawdzKatalogArch();
     } catch (const std::exception& e) {
         InfOk(ExceptionMessage(e));
         return;
     }
-    if (!Kopia(QStringLiteral("SYSTEMVH"), QStringLiteral("Archiwizacja bazy systemowej")))
+    if (!Kopia(bazaSystemu, QStringLiteral("Archiwizacja bazy systemowej")))
         return;
-    if (!Kopia(P.Firma, QStringLiteral("Archiwizacja bazy firmy: ") + P.Firma))
+    if (!Kopia(bazaFirmy, QStringLiteral("Archiwizacja bazy firmy: ") + P.Firma))
         return;
-    Pakuj(QStringLiteral("SYSTEMVH.gbk;") + P.Firma + QStringLiteral(".gbk"));
+    Pakuj(bazaSystemu + QStringLiteral(".gbk;") + bazaFirmy + QStringLiteral(".gbk"));
 
     if (P.RodzajArchiwizacja == Global::raVhp) {
         int pieces = 0;

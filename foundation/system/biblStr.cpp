@@ -85,8 +85,10 @@ QString SetFileName()
     const QString path = QCoreApplication::applicationFilePath();
     const QString fileName = QFileInfo(path).fileName();
     const qsizetype dot = fileName.lastIndexOf(u'.');
-    const QString withoutExtension = dot < 0 ? path : path.left(path.size() - (fileName.size() - dot));
-    return withoutExtension + QStringLiteral("set");
+    // A program without an extension (as on Linux) gets its dot here: "LumerakQOR.set", not "LumerakQORset".
+    if (dot < 0)
+        return path + QStringLiteral(".set");
+    return path.left(path.size() - (fileName.size() - dot)) + QStringLiteral("set");
 }
 
 QString ReadSetString(const QString& key) { return TIniFile(SetFileName()).ReadString(SetSection, key, {}); }

@@ -104,7 +104,8 @@ QString RodzajDokStatusId(int kind);
 // The tail of an SQL condition on the document kind for a status kind 0-3; empty for another kind.
 QString RodzajDokStatusWarunek(int kind);
 
-// The settings file: the executable's full path with its extension, dot included, replaced by "set".
+// The settings file: the executable's full path with its extension replaced by "set", or with ".set" added
+// when it has none.
 QString SetFileName();
 // A key of section "MAIN" of the settings file; empty when it or the file is missing.
 QString ReadSetString(const QString& key);

@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 
 using namespace biblStr;
 
@@ -77,10 +78,12 @@ TEST(biblStrTest, DocumentStatusCodes)
     }
 }
 
-TEST(biblStrTest, SettingsFileIsThePathWithItsExtensionReplacedBySet)
+// The test program, like every program here, has no extension: the name gets ".set" with its dot.
+TEST(biblStrTest, SettingsFileOfAProgramWithoutExtensionEndsInDotSet)
 {
     const QString path = QCoreApplication::applicationFilePath();
-    EXPECT_EQ(SetFileName(), path + QStringLiteral("set"));
+    ASSERT_FALSE(QFileInfo(path).fileName().contains(u'.'));
+    EXPECT_EQ(SetFileName(), path + QStringLiteral(".set"));
 }
 
 TEST(biblStrTest, SettingsKeysAreReadAndWrittenInSectionMain)

@@ -4,11 +4,19 @@
 #include "platform/rtl/Exception.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
+#include <QDebug>
 #include <QEvent>
+#include <QKeyEvent>
+#include <QKeySequence>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
+#include <QTextEdit>
 #include <QPixmap>
+#include <QPlainTextEdit>
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 
@@ -29,6 +37,31 @@ QString KlasaOkna(const QObject* AOkno)
 {
     const QString nazwa = QString::fromLatin1(AOkno->metaObject()->className());
     return nazwa.mid(nazwa.lastIndexOf(u':') + 1);
+}
+
+// The window's caption and every text it shows, for the log of a window nobody answers.
+QString TekstOkna(const QWidget* AOkno)
+{
+    QStringList teksty = {AOkno->windowTitle()};
+    for (const QLabel* etykieta : AOkno->findChildren<QLabel*>())
+        if (!etykieta->text().isEmpty())
+            teksty << etykieta->text();
+    for (const QTextEdit* tekst : AOkno->findChildren<QTextEdit*>())
+        teksty << tekst->toPlainText();
+    for (const QPlainTextEdit* tekst : AOkno->findChildren<QPlainTextEdit*>())
+        teksty << tekst->toPlainText();
+    return teksty.join(QStringLiteral(" | "));
+}
+
+// A button by its object name, else by its caption without the accelerator's "&".
+QAbstractButton* Przycisk(const QWidget* AOkno, const QString& ANazwa)
+{
+    if (auto* przycisk = AOkno->findChild<QAbstractButton*>(ANazwa))
+        return przycisk;
+    for (QAbstractButton* przycisk : AOkno->findChildren<QAbstractButton*>())
+        if (przycisk->text().remove(u'&') == ANazwa)
+            return przycisk;
+    return nullptr;
 }
 
 } // namespace
@@ -52,14 +85,19 @@ TOdpowiedziZPliku::TOdpowiedziZPliku(const QString& AFileName, QObject* AParent)
             FZamknij = true;
         } else if (linia.contains(u':')) {
             TOkno okno;
+            okno.Linia = linia;
             okno.Klasa = linia.section(u':', 0, 0).trimmed();
             for (const QString& czesc : linia.section(u':', 1).split(u';', Qt::SkipEmptyParts)) {
                 const QString pole = czesc.section(u'=', 0, 0).trimmed();
                 const QString tekst = czesc.section(u'=', 1);
-                if (pole == QStringLiteral("klik"))
-                    okno.Przycisk = tekst.trimmed();
+                if (pole == QStringLiteral("tekst"))
+                    okno.Tekst = tekst;
+                else if (pole == QStringLiteral("klawisz") && QKeySequence::fromString(tekst.trimmed()).isEmpty())
+                    throw Exception(QStringLiteral("Nieznany klawisz \"%1\".").arg(tekst.trimmed()));
                 else
-                    okno.Pola.append({pole, tekst});
+                    okno.Kroki.append({pole, pole == QStringLiteral("klik") || pole == QStringLiteral("klawisz")
+                                                 ? tekst.trimmed()
+                                                 : tekst});
             }
             FOkna.append(okno);
         } else {
@@ -72,27 +110,56 @@ TOdpowiedziZPliku::TOdpowiedziZPliku(const QString& AFileName, QObject* AParent)
 bool TOdpowiedziZPliku::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::Show && watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow()) {
+        auto* okno = static_cast<QWidget*>(watched);
         const QString klasa = KlasaOkna(watched);
-        for (qsizetype i = 0; i < FOkna.size(); ++i) {
-            if (FOkna[i].Klasa != klasa)
+        bool odpowiedziane = false;
+        for (qsizetype i = 0; i < FOkna.size() && !odpowiedziane; ++i) {
+            if (FOkna[i].Klasa != klasa || !TekstOkna(okno).contains(FOkna[i].Tekst))
                 continue;
             const TOkno odpowiedz = FOkna.takeAt(i);
-            auto* okno = static_cast<QWidget*>(watched);
             // Answered from the window's own event loop, once it runs.
             QTimer::singleShot(0, okno, [this, okno, odpowiedz] { Odpowiedz(okno, odpowiedz); });
-            break;
+            odpowiedziane = true;
         }
+        // A modal window nobody answers would wait for ever: its texts tell the run's reader which.
+        if (!odpowiedziane && okno->isModal())
+            qCritical().noquote() << QStringLiteral("Okno bez odpowiedzi: %1: %2").arg(klasa, TekstOkna(okno));
     }
     return QObject::eventFilter(watched, event);
 }
 
+TOdpowiedziZPliku::~TOdpowiedziZPliku()
+{
+    // An answer never asked for means a window the run expected did not come.
+    for (const TOkno& okno : FOkna)
+        qCritical().noquote() << QStringLiteral("Odpowiedź nie użyta: %1").arg(okno.Linia);
+}
+
 void TOdpowiedziZPliku::Odpowiedz(QWidget* AWindow, const TOkno& AOdpowiedz) const
 {
-    for (const auto& [pole, tekst] : AOdpowiedz.Pola)
-        if (auto* edycja = AWindow->findChild<QLineEdit*>(pole))
+    // The steps in their order; a key or a click may run a modal window of its own before the next step.
+    const QPointer<QWidget> okno = AWindow;
+    for (const auto& [pole, tekst] : AOdpowiedz.Kroki) {
+        if (okno.isNull())
+            return;
+        if (pole == QStringLiteral("klik")) {
+            if (auto* przycisk = Przycisk(okno, tekst))
+                przycisk->click();
+            else if (auto* akcja = okno->findChild<QAction*>(tekst))
+                akcja->trigger();
+        } else if (pole == QStringLiteral("klawisz")) {
+            const QKeyCombination klawisz = QKeySequence::fromString(tekst)[0];
+            QWidget* cel = okno->focusWidget() ? okno->focusWidget() : okno.data();
+            QKeyEvent nacisniecie(QEvent::KeyPress, klawisz.key(), klawisz.keyboardModifiers());
+            QCoreApplication::sendEvent(cel, &nacisniecie);
+            if (!okno.isNull()) {
+                QKeyEvent puszczenie(QEvent::KeyRelease, klawisz.key(), klawisz.keyboardModifiers());
+                QCoreApplication::sendEvent(okno->focusWidget() ? okno->focusWidget() : okno.data(), &puszczenie);
+            }
+        } else if (auto* edycja = okno->findChild<QLineEdit*>(pole)) {
             edycja->setText(tekst);
-    if (auto* przycisk = AWindow->findChild<QAbstractButton*>(AOdpowiedz.Przycisk))
-        przycisk->click();
+        }
+    }
 }
 
 void TOdpowiedziZPliku::PoStarcie(QWidget* AMainWindow) const

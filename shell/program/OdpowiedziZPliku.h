@@ -7,9 +7,14 @@
 
 // Answers the program's windows from a file, for runs without a person (the end-to-end test). Each line:
 //   Komunikaty=<answer>            every message gets the answer (kTak, kNie, kOK, ...), unseen
-//   <window class>: <field>=<text>; ...; klik=<button>
-//                                  the next window of that class shown gets the texts in its line edits
-//                                  named so, then its button is clicked
+//   <window class>: tekst=<part>; <field>=<text>; klik=<button>; klawisz=<key>; ...
+//                                  the next window of that class shown whose caption or texts hold the part
+//                                  (any window of the class without "tekst") gets, in their order, the texts
+//                                  in its line edits named so, clicks of its buttons (by name, else by caption
+//                                  without "&"; else its action of that name is triggered) and keys (as
+//                                  QKeySequence names them, e.g. "Esc") sent to its focused control; a modal
+//                                  window no line answers is logged to stderr with its texts, and so is every
+//                                  line no window used
 //   Zrzut=<file.png>               the main window's picture once started
 //   Zamknij                        the main window is closed once started
 class TOdpowiedziZPliku : public QObject {
@@ -18,6 +23,7 @@ class TOdpowiedziZPliku : public QObject {
 public:
     // Reads the file; raises when it cannot be read or a line is not understood.
     explicit TOdpowiedziZPliku(const QString& AFileName, QObject* AParent = nullptr);
+    ~TOdpowiedziZPliku() override;
 
     // What to do with the started main window: its picture, then closing.
     void PoStarcie(QWidget* AMainWindow) const;
@@ -27,9 +33,11 @@ protected:
 
 private:
     struct TOkno {
+        QString Linia;
         QString Klasa;
-        QList<std::pair<QString, QString>> Pola;
-        QString Przycisk;
+        QString Tekst;
+        // Field names with their texts, "klik" with a button, "klawisz" with a key.
+        QList<std::pair<QString, QString>> Kroki;
     };
     void Odpowiedz(QWidget* AWindow, const TOkno& AOdpowiedz) const;
 

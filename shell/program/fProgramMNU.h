@@ -14,7 +14,8 @@ struct TKonfiguracjaProgramu {
 };
 
 // The framework's own small program: the main window with the configuration of the system and the
-// logged-in company, and nothing of the ERP's modules. The configuration is the caller's, so that it
+// logged-in company, and nothing of the ERP's modules. A system database without the account "ADMIN" gets it,
+// with the password its first user chooses, before the login. The configuration is the caller's, so that it
 // outlives the window's disconnection at destruction.
 class TfProgramMNU : public TfRE_MNU {
     Q_OBJECT
@@ -23,6 +24,7 @@ public:
     explicit TfProgramMNU(TKonfiguracjaProgramu& AKonfig, QWidget* AOwner = nullptr);
 
     void PrzygotujProgram() override;
+    void PolaczZBaza() override;
     void TworzKonfiguracje() override;
 
 private:

@@ -1,4 +1,5 @@
 #include "archive/ui/ArchiwizacjaPrzyWyjsciu.h"
+#include "foundation/forms/oKomunikatyQOR.h"
 #include "platform/rtl/Exception.h"
 #include "print/dbjobs/PMIBTableDef.h"
 #include "print/devices/drukarz/FiltrListyDruk.h"
@@ -6,6 +7,7 @@
 #include "shell/desktop/OknoGlowneShell.h"
 #include "shell/program/OdpowiedziZPliku.h"
 #include "shell/program/fProgramMNU.h"
+#include "system/documents/DefDokIParametryNaDate.h"
 #include "system/ui/SystemUi.h"
 #include "tables/generated/Registry.h"
 #include "windows/forms/ResourceRedirect.h"
@@ -14,12 +16,45 @@
 #include <QDebug>
 #include <QDir>
 #include <QFileInfo>
+#include <QTimer>
+#include <csignal>
 #include <memory>
+
+namespace {
+
+// "--tabela <table>" opens, once the main window has started, the browse window of that table class; only
+// the dated parameters' values (PARAMNADATEWART) have one that the framework itself owns.
+bool TabelaDoOtwarcia(const QStringList& AArgumenty, QString& ATabela)
+{
+    const qsizetype i = AArgumenty.indexOf(QStringLiteral("--tabela"));
+    if (i < 0)
+        return true;
+    ATabela = AArgumenty.value(i + 1).toUpper();
+    return ATabela == QStringLiteral("PARAMNADATEWART");
+}
+
+// The Firebird client library takes SIGTERM and SIGINT for itself when they have no handler, and the program
+// then no longer ends on them; this handler, set first, ends it as the default action would.
+void KoniecNaSygnal(int ASygnal)
+{
+    std::signal(ASygnal, SIG_DFL);
+    std::raise(ASygnal);
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
+    std::signal(SIGTERM, &KoniecNaSygnal);
+    std::signal(SIGINT, &KoniecNaSygnal);
     TAplikacja app(argc, argv);
     QApplication::setApplicationDisplayName(QStringLiteral("Lumerak QOR"));
+    QString tabela;
+    if (!TabelaDoOtwarcia(QCoreApplication::arguments(), tabela)) {
+        qCritical().noquote() << QStringLiteral("Nieznana tabela \"%1\": okno przeglądania ma tylko PARAMNADATEWART.")
+                                     .arg(tabela);
+        return 2;
+    }
     std::unique_ptr<TOdpowiedziZPliku> odpowiedzi;
     try {
         // Runs without a person name their answers' file.
@@ -31,6 +66,7 @@ int main(int argc, char** argv)
         return 2;
     }
     tables::AssignTableDefinitionIds();
+    RegisterTfKomunikat();
     system_ui::Zainstaluj();
     ZainstalujPowlokeOknaGlownego();
     ZainstalujWygladOknaGlownego();
@@ -50,8 +86,13 @@ int main(int argc, char** argv)
         okno.Uruchom();
         if (okno.StartOk) {
             okno.show();
-            if (odpowiedzi)
-                odpowiedzi->PoStarcie(&okno);
+            // From the main window's event loop: the browse first (modal), then the answers' last steps.
+            QTimer::singleShot(0, &okno, [&okno, &odpowiedzi, tabela] {
+                if (!tabela.isEmpty() && ParamNaDateOkna::PokazParametry)
+                    ParamNaDateOkna::PokazParametry();
+                if (odpowiedzi)
+                    odpowiedzi->PoStarcie(&okno);
+            });
             wynik = QApplication::exec();
         }
     }
