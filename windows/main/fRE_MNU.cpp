@@ -666,6 +666,13 @@ void TfRE_MNU::UtworzDMsystem()
 void TfRE_MNU::Zaloguj()
 {
     ZamknijWszystkieOkna();
+    // A system database without the administrator's account gets it before the first login, with the
+    // password its first user chooses, once the installation names the account's id.
+    const int32_t idAdministratora = biblStr::ReadSetString(QStringLiteral("ID_ADMINISTRATORA")).trimmed().toInt();
+    if (DMsystem && !FLoginAfterAppStart && idAdministratora > 0) {
+        DMsystem->SetIdAdministratora(idAdministratora);
+        DMsystem->CheckAdminExists();
+    }
     if (!DMsystem || !DMsystem->Logowanie(false, !FLoginAfterAppStart))
         Abort();
     zg_UserId = Konfig ? Konfig->AktUser() : 0;
