@@ -718,8 +718,16 @@ TEST_F(MainWindowTest, TheSharedObjectsAreFreedAtTheEndAlsoAfterAFailedStart)
         wintest::TMessages komunikaty;
         okno->Uruchom();
         EXPECT_EQ(okno->StartOk, !nieudany);
-        const QPointer<TvhQuery> slownik = slowniki::GetRokMies(0, [] { return new TvhQuery(nullptr); });
+        const QPointer<TvhQuery> slownik = slowniki::GetRokMies(0, [] {
+            auto* query = new TvhQuery(nullptr);
+            query->SetDatabase(GlobalFirmaDatabase);
+            query->SetTransaction(GlobalFirmaTransaction);
+            query->SetSQL({QStringLiteral("SELECT 1 FROM RDB$DATABASE")});
+            return query;
+        });
         ASSERT_FALSE(slownik.isNull());
+        // A dictionary read during the run is still open when the databases go.
+        EXPECT_TRUE(nieudany || slownik->vhOpen(QString()));
         okno.reset();
         EXPECT_TRUE(slownik.isNull());
     }
