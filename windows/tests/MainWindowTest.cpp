@@ -760,7 +760,7 @@ TEST_F(MainWindowTest, TheSqlMonitorRunsOnlyWhenTheProgramsSettingsAskForIt)
     }
 }
 
-TEST_F(MainWindowTest, AnExpiredPasswordIsChangedAtLoginThroughTheChangeWindow)
+TEST_F(MainWindowTest, AnExpiredPasswordIsChangedAtLoginAndARefusedChangeIsAskedAgain)
 {
     Db.SystemFile.Execute(QStringLiteral(
         "CREATE TABLE REGULYHASEL (ID_REGULYHASEL INTEGER NOT NULL PRIMARY KEY, OKRES_WAZN INTEGER, "
@@ -776,11 +776,14 @@ TEST_F(MainWindowTest, AnExpiredPasswordIsChangedAtLoginThroughTheChangeWindow)
         return ADm.SetUser(QStringLiteral("anowak"), QStringLiteral("Stare1"), false, false, false, false) == surOK;
     };
     wintest::TMessages komunikaty({TKomButtonType::kTak});
-    TOdpowiedziPodaj podaj({QStringLiteral("Stare1"), QStringLiteral("Nowe12"), QStringLiteral("Nowe12")});
+    // A mistyped current password is refused and the change asked for again.
+    TOdpowiedziPodaj podaj({QStringLiteral("Stare2"), QStringLiteral("Nowe12"), QStringLiteral("Nowe12"),
+                            QStringLiteral("Stare1"), QStringLiteral("Nowe12"), QStringLiteral("Nowe12")});
     // The company of the test has no user table for the rest of the login.
     Okno()->Uruchom();
-    EXPECT_EQ(podaj.Pytania, (QStringList{"Aktualne hasło", "Nowe hasło", "Nowe hasło powtórzone"}));
-    EXPECT_EQ(komunikaty.Texts.value(0), QStringLiteral("Hasło zostało zmienione."));
+    const QStringList zmiana{"Aktualne hasło", "Nowe hasło", "Nowe hasło powtórzone"};
+    EXPECT_EQ(podaj.Pytania, zmiana + zmiana);
+    EXPECT_EQ(komunikaty.Texts.mid(0, 2), (QStringList{"Niepoprawne hasło.", "Hasło zostało zmienione."}));
     const QStringList haslo =
         systest::Rows(Db.SystemFile, QStringLiteral("SELECT HASLO FROM UZYTKOWNIK WHERE ID_UZYTKOWNIK = 5"));
     ASSERT_EQ(haslo.size(), 1);
