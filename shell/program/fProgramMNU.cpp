@@ -2,13 +2,12 @@
 
 #include "foundation/system/biblStr.h"
 #include "system/config/Konfiguracja.h"
-#include "system/session/DM_system.h"
 #include "system/session/ProgramInfo.h"
 
 namespace {
 
-// The installation's administrator account: the first user of a new system database.
-constexpr int32_t IdAdministratora = 1;
+// The account the framework's own installation gives its administrator unless its settings name another.
+constexpr int32_t DomyslneIdAdministratora = 1;
 
 } // namespace
 
@@ -26,11 +25,10 @@ void TfProgramMNU::PrzygotujProgram()
     biblStr::NazwaWOknieLogowania = biblStr::NazwaProgramu;
 }
 
-void TfProgramMNU::PolaczZBaza()
+int32_t TfProgramMNU::IdAdministratora() const
 {
-    TfRE_MNU::PolaczZBaza();
-    DMsystem->SetIdAdministratora(IdAdministratora);
-    DMsystem->CheckAdminExists();
+    const int32_t id = TfRE_MNU::IdAdministratora();
+    return id > 0 ? id : DomyslneIdAdministratora;
 }
 
 void TfProgramMNU::TworzKonfiguracje() { FKonfig.Konfig = std::make_unique<TKonfig>(); }

@@ -24,8 +24,8 @@ public:
     explicit TfProgramMNU(TKonfiguracjaProgramu& AKonfig, QWidget* AOwner = nullptr);
 
     void PrzygotujProgram() override;
-    void PolaczZBaza() override;
     void TworzKonfiguracje() override;
+    int32_t IdAdministratora() const override;
 
 private:
     TKonfiguracjaProgramu& FKonfig;

@@ -4,7 +4,9 @@
 #include "print/dbjobs/PMIBTableDef.h"
 #include "print/devices/drukarz/FiltrListyDruk.h"
 #include "shell/alerts/OknoGlowneWyglad.h"
+#include "shell/desktop/ListaOkienMDI.h"
 #include "shell/desktop/OknoGlowneShell.h"
+#include "shell/docking/vhDockFacade.h"
 #include "shell/program/OdpowiedziZPliku.h"
 #include "shell/program/fProgramMNU.h"
 #include "system/documents/DefDokIParametryNaDate.h"
@@ -69,6 +71,8 @@ int main(int argc, char** argv)
     RegisterTfKomunikat();
     system_ui::Zainstaluj();
     ZainstalujPowlokeOknaGlownego();
+    ZainstalujListeOkienWOknach();
+    ZainstalujDokowanieWOknach();
     ZainstalujWygladOknaGlownego();
     ZainstalujArchiwizacjePrzyWyjsciu();
     InstallBrowseFilterPrint();

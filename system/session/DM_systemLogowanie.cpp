@@ -483,13 +483,17 @@ bool TDMsystem::SprawdzRegHasel(int32_t aId_User, TDateTime aDastaZmHasla, int32
 
 bool TDMsystem::ZmienHaslo()
 {
-    const std::optional<TZmianaHasla> dane =
-        HakiSesji.OknoZmianyHasla ? HakiSesji.OknoZmianyHasla(*this) : std::optional<TZmianaHasla>();
-    if (!dane)
-        return false;
-    TDMuzytkownik uzytkownik;
-    if (uzytkownik.ZmianaHasla(Konfig ? Konfig->AktUser() : GlobalIdUzytkownik, FRejSystemOp.get(), *dane) != wzZapisano)
-        return false;
+    // A refused change (its message shown) is asked for again, until it is saved or cancelled.
+    for (;;) {
+        const std::optional<TZmianaHasla> dane =
+            HakiSesji.OknoZmianyHasla ? HakiSesji.OknoZmianyHasla(*this) : std::optional<TZmianaHasla>();
+        if (!dane)
+            return false;
+        TDMuzytkownik uzytkownik;
+        if (uzytkownik.ZmianaHasla(Konfig ? Konfig->AktUser() : GlobalIdUzytkownik, FRejSystemOp.get(), *dane)
+            == wzZapisano)
+            break;
+    }
     Inf(QStringLiteral("Hasło zostało zmienione."), 100);
     return true;
 }

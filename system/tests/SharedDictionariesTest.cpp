@@ -81,6 +81,12 @@ protected:
             Exec(QString::fromUtf8(sql));
     }
 
+    void SetUp() override
+    {
+        TCompanyWritingTest::SetUp();
+        // Other tests of the program may have made dictionaries on their own databases.
+        ZwolnijObiektyWspolne();
+    }
     void TearDown() override
     {
         ZwolnijObiektyWspolne();

@@ -720,11 +720,23 @@ void TfRE_MNU::UtworzDMsystem()
     DMsystem = FDMsystem.get();
 }
 
+int32_t TfRE_MNU::IdAdministratora() const
+{
+    return biblStr::ReadSetString(QStringLiteral("ID_ADMINISTRATORA")).trimmed().toInt();
+}
+
 void TfRE_MNU::Zaloguj()
 {
     ZamknijWszystkieOkna();
     if (!DMsystem)
         Abort();
+    // A system database without the administrator's account gets it before the first login, with the
+    // password its first user chooses, once the installation names the account's id.
+    const int32_t idAdministratora = IdAdministratora();
+    if (!FLoginAfterAppStart && idAdministratora > 0) {
+        DMsystem->SetIdAdministratora(idAdministratora);
+        DMsystem->CheckAdminExists();
+    }
     // The server panel logs in the ordinary way.
     const bool panelem = FOpcjaPanelowa && FRodzajPanelu != rpPanelServer && MainHooks.ZalogujPanelem;
     const bool zalogowany = panelem ? MainHooks.ZalogujPanelem(*DMsystem, FRodzajPanelu == rpPanelSprzedazy,

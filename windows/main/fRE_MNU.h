@@ -204,6 +204,9 @@ public:
     virtual void TworzKonfiguracje() = 0;
     virtual void PokazLogo();
     virtual void PolaczZBaza();
+    // The id the installation gives the administrator's account of a new system database: the program's
+    // settings key ID_ADMINISTRATORA; 0 (none) leaves the system database as it is.
+    virtual int32_t IdAdministratora() const;
     // Makes the window's style object of the Windows-10 look.
     virtual void UtworzStyl();
     virtual void PoUtworzeniuIkon() {}

@@ -1,6 +1,7 @@
 #include "windows/main/fRE_MNU.h"
 
 #include "controls/buttons/vhStyle.h"
+#include "controls/edits/QEdit.h"
 #include "database/tests/vhDatabaseTestSupport.h"
 #include "database/vhDatabase.h"
 #include "foundation/messages/komunikaty.h"
@@ -11,11 +12,16 @@
 #include "foundation/toolbox/GlobalSystem.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/FormatSettings.h"
+#include "report-server/engine/DesktopGlobals.h"
 #include "system/config/Konfiguracja.h"
+#include "system/monitor/LMKMonitor.h"
 #include "system/session/DM_system.h"
+#include "system/session/vhUserPaswd.h"
 #include "system/tests/SystemTestSupport.h"
+#include "tables/cache/SharedDictionaries.h"
 #include "testing/TempDir.h"
 #include "windows/browse/fRE_formaBazyProsta.h"
+#include "windows/dialogs/CzytajCos.h"
 #include "windows/dialogs/oKrDBGridSchowek.h"
 #include "windows/forms/ActionList.h"
 #include "windows/forms/OknaHooks.h"
@@ -38,6 +44,7 @@
 #include <QPointer>
 #include <QScopeGuard>
 #include <QTabBar>
+#include <QTcpServer>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -781,4 +788,170 @@ TEST(MainWindowMenuTest, ASeriesIsFreedBeforeTheMenuItemItGivesBack)
     EXPECT_TRUE(kolejnosc.contains(QStringLiteral("pozycja")));
     EXPECT_TRUE(kolejnosc.contains(QStringLiteral("akcja")));
     EXPECT_TRUE(lista.isNull()) << "the open window went with the main window";
+}
+
+namespace {
+
+// Answers the "Podaj" dialogs shown meanwhile with the texts in turn and notes what each asked.
+class TOdpowiedziPodaj : public QObject {
+public:
+    explicit TOdpowiedziPodaj(QStringList AOdpowiedzi) : FOdpowiedzi(std::move(AOdpowiedzi))
+    {
+        connect(&FTimer, &QTimer::timeout, this, [this] {
+            auto* dialog = qobject_cast<TfCzytajCos*>(QApplication::activeModalWidget());
+            if (dialog == nullptr || !dialog->isVisible() || !dialog->isActiveWindow() || FOdpowiedzi.isEmpty())
+                return;
+            Pytania << dialog->Label1->text();
+            QTest::keyClicks(dialog->Edit, FOdpowiedzi.takeFirst());
+            QTest::mouseClick(dialog->BitBtn1, Qt::LeftButton);
+        });
+        FTimer.start(10);
+    }
+
+    QStringList Pytania;
+
+private:
+    QStringList FOdpowiedzi;
+    QTimer FTimer;
+};
+
+} // namespace
+
+TEST_F(MainWindowTest, AFreshSystemDatabaseGetsItsAdministratorWithTheFirstPasswordBeforeTheFirstLogin)
+{
+    Db.SystemFile.Execute(QStringLiteral("DELETE FROM UZYTKOWNIK; CREATE GENERATOR GEN_UZYTKOWNIK; "
+                                         "GRANT USAGE ON GENERATOR GEN_UZYTKOWNIK TO PUBLIC; "
+                                         "GRANT ALTER ANY SEQUENCE TO PUBLIC;"));
+    QStringList kontaPrzyLogowaniu;
+    HakiSesji.OknoLogowania = [this, &kontaPrzyLogowaniu](TDMsystem&, bool, bool) {
+        kontaPrzyLogowaniu = systest::Rows(Db.SystemFile, QStringLiteral("SELECT ID_UZYTKOWNIK, LOGIN FROM UZYTKOWNIK"));
+        return true;
+    };
+    TOdpowiedziPodaj podaj({QStringLiteral("Pierwsze1"), QStringLiteral("Pierwsze1")});
+    // Without the account's id from the installation nothing is asked or made.
+    Okno()->Uruchom();
+    EXPECT_TRUE(podaj.Pytania.isEmpty());
+    EXPECT_TRUE(kontaPrzyLogowaniu.isEmpty());
+
+    biblStr::WriteSetString(QStringLiteral("ID_ADMINISTRATORA"), QStringLiteral("3"));
+    auto okno = Okno();
+    okno->Uruchom();
+    EXPECT_TRUE(okno->StartOk);
+    EXPECT_EQ(podaj.Pytania, (QStringList{"Hasło administratora", "Hasło administratora powtórzone"}));
+    EXPECT_EQ(kontaPrzyLogowaniu, QStringList{"3|ADMIN"});
+    const QStringList haslo = systest::Rows(Db.SystemFile, QStringLiteral("SELECT HASLO FROM UZYTKOWNIK"));
+    ASSERT_EQ(haslo.size(), 1);
+    EXPECT_TRUE(SprawdzHaslo(QStringLiteral("Pierwsze1"), 3, haslo[0]));
+    okno.reset();
+
+    // The next start finds the account.
+    Okno()->Uruchom();
+    EXPECT_EQ(podaj.Pytania.size(), 2);
+    EXPECT_EQ(systest::Rows(Db.SystemFile, QStringLiteral("SELECT COUNT(*) FROM UZYTKOWNIK")), QStringList{"1"});
+}
+
+TEST_F(MainWindowTest, EveryLoginSetsTheUserAndTheProfileFolderOfTheDesktop)
+{
+    int32_t uzytkownik = 5;
+    HakiSesji.OknoLogowania = [&uzytkownik](TDMsystem&, bool, bool) {
+        Konfig->SetAktUser(uzytkownik);
+        return true;
+    };
+    zg_UserId = 0;
+    UserProfileFolder.clear();
+    const auto przywroc = qScopeGuard([] {
+        zg_UserId = 0;
+        UserProfileFolder.clear();
+    });
+    auto okno = Okno();
+    okno->Uruchom();
+    ASSERT_TRUE(okno->StartOk);
+    EXPECT_EQ(zg_UserId, 5);
+    EXPECT_EQ(UserProfileFolder, Dir.Path());
+    uzytkownik = 7;
+    UserProfileFolder.clear();
+    okno->ZmianaUzytkownika();
+    EXPECT_EQ(zg_UserId, 7);
+    EXPECT_EQ(UserProfileFolder, Dir.Path());
+}
+
+TEST_F(MainWindowTest, TheSharedObjectsAreFreedAtTheEndAlsoAfterAFailedStart)
+{
+    for (const bool nieudany : {false, true}) {
+        SCOPED_TRACE(nieudany);
+        auto okno = Okno();
+        okno->BladPolaczenia = nieudany ? QStringLiteral("Serwer nie odpowiada") : QString();
+        wintest::TMessages komunikaty;
+        okno->Uruchom();
+        EXPECT_EQ(okno->StartOk, !nieudany);
+        const QPointer<TvhQuery> slownik = slowniki::GetRokMies(0, [] {
+            auto* query = new TvhQuery(nullptr);
+            query->SetDatabase(GlobalFirmaDatabase);
+            query->SetTransaction(GlobalFirmaTransaction);
+            query->SetSQL({QStringLiteral("SELECT 1 FROM RDB$DATABASE")});
+            return query;
+        });
+        ASSERT_FALSE(slownik.isNull());
+        // A dictionary read during the run is still open when the databases go.
+        EXPECT_TRUE(nieudany || slownik->vhOpen(QString()));
+        okno.reset();
+        EXPECT_TRUE(slownik.isNull());
+    }
+}
+
+TEST_F(MainWindowTest, TheSqlMonitorRunsOnlyWhenTheProgramsSettingsAskForIt)
+{
+    QTcpServer wolny;
+    ASSERT_TRUE(wolny.listen(QHostAddress::LocalHost));
+    const QString port = QString::number(wolny.serverPort());
+    wolny.close();
+    const struct {
+        const char* Wlaczony;
+        const char* Klient;
+        bool Dziala;
+    } przypadki[] = {{"", "", false}, {"1", "", false}, {"0", "konsola", false}, {"1", "konsola", true}};
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(testing::Message() << p.Wlaczony << " " << p.Klient);
+        biblStr::WriteSetString(QStringLiteral("SQL_MONITOR"), QString::fromUtf8(p.Wlaczony));
+        biblStr::WriteSetString(QStringLiteral("SQL_MONITOR_KLIENT"), QString::fromUtf8(p.Klient));
+        biblStr::WriteSetString(QStringLiteral("SQL_MONITOR_PORT"), port);
+        biblStr::WriteSetString(QStringLiteral("SQL_MONITOR_ADRES"), QStringLiteral("127.0.0.1"));
+        auto okno = Okno();
+        okno->Uruchom();
+        ASSERT_TRUE(okno->StartOk);
+        EXPECT_EQ(GlobalLMKMonitor != nullptr, p.Dziala);
+        EXPECT_TRUE(GlobalLMKMonitor == nullptr || GlobalLMKMonitor->Enable());
+        okno.reset();
+        EXPECT_EQ(GlobalLMKMonitor, nullptr);
+    }
+}
+
+TEST_F(MainWindowTest, AnExpiredPasswordIsChangedAtLoginAndARefusedChangeIsAskedAgain)
+{
+    Db.SystemFile.Execute(QStringLiteral(
+        "CREATE TABLE REGULYHASEL (ID_REGULYHASEL INTEGER NOT NULL PRIMARY KEY, OKRES_WAZN INTEGER, "
+        "MIN_DL_HASLA INTEGER, ROZNEHASLO SMALLINT, UWZG_WIEL_LIT SMALLINT);"
+        "INSERT INTO REGULYHASEL VALUES (2, 30, 0, 0, 0);"
+        "GRANT ALL ON REGULYHASEL TO PUBLIC;"));
+    Db.SystemFile.Execute(QStringLiteral("UPDATE UZYTKOWNIK SET HASLO = '%1', AKTYWNY = 1, ID_REGULYHASEL = 2, "
+                                         "DATAZMIANYHASLA = '2020-01-01' WHERE ID_UZYTKOWNIK = 5;")
+                              .arg(ZakodujHaslo(QStringLiteral("Stare1"), 5)));
+    HakiSesji.OknoLogowania = [](TDMsystem& ADm, bool, bool) {
+        // A system database that keeps password rules.
+        ADm.SystemDatabase()->SetNrWersji(200);
+        return ADm.SetUser(QStringLiteral("anowak"), QStringLiteral("Stare1"), false, false, false, false) == surOK;
+    };
+    wintest::TMessages komunikaty({TKomButtonType::kTak});
+    // A mistyped current password is refused and the change asked for again.
+    TOdpowiedziPodaj podaj({QStringLiteral("Stare2"), QStringLiteral("Nowe12"), QStringLiteral("Nowe12"),
+                            QStringLiteral("Stare1"), QStringLiteral("Nowe12"), QStringLiteral("Nowe12")});
+    // The company of the test has no user table for the rest of the login.
+    Okno()->Uruchom();
+    const QStringList zmiana{"Aktualne hasło", "Nowe hasło", "Nowe hasło powtórzone"};
+    EXPECT_EQ(podaj.Pytania, zmiana + zmiana);
+    EXPECT_EQ(komunikaty.Texts.mid(0, 2), (QStringList{"Niepoprawne hasło.", "Hasło zostało zmienione."}));
+    const QStringList haslo =
+        systest::Rows(Db.SystemFile, QStringLiteral("SELECT HASLO FROM UZYTKOWNIK WHERE ID_UZYTKOWNIK = 5"));
+    ASSERT_EQ(haslo.size(), 1);
+    EXPECT_TRUE(SprawdzHaslo(QStringLiteral("Nowe12"), 5, haslo[0]));
 }
