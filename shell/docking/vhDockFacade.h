@@ -1,6 +1,7 @@
 #pragma once
 
 #include "shell/docking/vhDockGroup.h"
+#include "shell/docking/vhDockTabSet.h"
 #include "windows/forms/OknaHooks.h"
 #include "windows/settings/propSaver.h"
 
@@ -8,7 +9,6 @@
 #include <QPointer>
 
 class QAction;
-class TvhDockTabSet;
 
 // All window sets of one user in the property saver's file of window id 50420.
 class TDockSave : public TpropSaver {
