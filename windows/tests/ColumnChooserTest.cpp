@@ -15,6 +15,7 @@
 #include "platform/data/DataSource.h"
 #include "platform/data/Field.h"
 #include "database/tests/TabeleTestowe.h"
+#include "windows/tests/FirmaTest.h"
 #include "windows/tests/WindowsTestSupport.h"
 
 #include <QAction>
@@ -108,15 +109,10 @@ private:
     TvhTransaction& FTransaction;
 };
 
-class ColumnChooserTest : public ::testing::Test {
+class ColumnChooserTest : public wintest::TFirmaTest {
 protected:
-    ColumnChooserTest() : FFile(Schema())
+    ColumnChooserTest() : TFirmaTest(Schema())
     {
-        vhdbtest::ConnectEmbedded(FDb, FFile);
-        FTr.SetDefaultDatabase(&FDb);
-        FTr.StartTransaction();
-        GlobalFirmaDatabase = &FDb;
-        GlobalFirmaTransaction = &FTr;
         JestPrawoDoAkcjiOknaHandler = [](int32_t, int32_t, bool) { return true; };
         FMaker.SetMasterJoinTable(Drzewo());
         FWybor.WndJoinMaker = &FMaker;
@@ -125,8 +121,6 @@ protected:
     ~ColumnChooserTest() override
     {
         JestPrawoDoAkcjiOknaHandler = nullptr;
-        GlobalFirmaDatabase = nullptr;
-        GlobalFirmaTransaction = nullptr;
     }
 
     // A drag started by the mouse in the source view and dropped on the target's point; true when taken.
@@ -167,9 +161,6 @@ protected:
         return lista->visualItemRect(lista->item(wiersz)).center();
     }
 
-    vhtest::TempFirebirdDatabase FFile;
-    TvhDatabase FDb;
-    TvhTransaction FTr;
     QTemporaryDir FKatalog;
     TJoinMaker FMaker;
     TfQueryFieldsWnd FWybor;

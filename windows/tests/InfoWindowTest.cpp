@@ -18,6 +18,7 @@
 #include "platform/data/Params.h"
 #include "platform/data/StdFields.h"
 #include "windows/tests/UliceTestowe.h"
+#include "windows/tests/FirmaTest.h"
 #include "windows/tests/WindowsTestSupport.h"
 
 #include <QAction>
@@ -97,15 +98,10 @@ private:
     TvhTransaction& FTransaction;
 };
 
-class InfoWindowTest : public ::testing::Test {
+class InfoWindowTest : public wintest::TFirmaTest {
 protected:
-    InfoWindowTest() : FFile(Schema())
+    InfoWindowTest() : TFirmaTest(Schema())
     {
-        vhdbtest::ConnectEmbedded(FDb, FFile);
-        FTr.SetDefaultDatabase(&FDb);
-        FTr.StartTransaction();
-        GlobalFirmaDatabase = &FDb;
-        GlobalFirmaTransaction = &FTr;
         JestPrawoDoAkcjiOknaHandler = [this](int32_t window, int32_t, bool) {
             Prawa << window;
             return window != FOdmowa;
@@ -114,13 +110,8 @@ protected:
     ~InfoWindowTest() override
     {
         JestPrawoDoAkcjiOknaHandler = nullptr;
-        GlobalFirmaDatabase = nullptr;
-        GlobalFirmaTransaction = nullptr;
     }
 
-    vhtest::TempFirebirdDatabase FFile;
-    TvhDatabase FDb;
-    TvhTransaction FTr;
     QTemporaryDir FKatalog;
     QList<int32_t> Prawa;
     int32_t FOdmowa = -1;
