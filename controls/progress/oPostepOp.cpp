@@ -5,7 +5,6 @@
 #include "foundation/forms/vhWaitingAnimate.h"
 #include "foundation/messages/komunikaty.h"
 #include "foundation/system/uGlobalInterface.h"
-#include "foundation/toolbox/GlobalSystem.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -13,8 +12,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
-#include <QPainterPath>
-#include <QRegion>
 #include <QScreen>
 
 namespace {
@@ -121,11 +118,7 @@ TfPostepOp::TfPostepOp(QWidget* AOwner) : QDialog(AOwner)
     SetMax1(0);
 }
 
-TfPostepOp::~TfPostepOp()
-{
-    if (FKlepsydraPokazana)
-        Global::HideKlepsydra(false);
-}
+TfPostepOp::~TfPostepOp() = default;
 
 TfPostepOp* TfPostepOp::MCreate(QWidget* AOwner, const QString& AOpisOper, int32_t AMax1, int32_t AMax2,
                                 bool AAllowBreak, bool AWymusAnimacje, const QString& AWndTitle)
@@ -255,8 +248,7 @@ void TfPostepOp::ShowWindow()
     SetAllowBreak(FAllowBreak && FOnOperation);
     if (FAllowBreak) {
         exec();
-        if (FBladOperacji)
-            std::rethrow_exception(std::exchange(FBladOperacji, nullptr));
+        FOperacja.RzucBlad();
         return;
     }
     if (const QScreen* screen = QGuiApplication::primaryScreen())
@@ -267,9 +259,7 @@ void TfPostepOp::ShowWindow()
 
 void TfPostepOp::RoundCorners(QWidget* Control)
 {
-    QPainterPath path;
-    path.addRoundedRect(QRectF(Control->rect()), 5, 5);
-    Control->setMask(QRegion(path.toFillPolygon().toPolygon()));
+    ZaokraglijRogi(*Control);
 }
 
 void TfPostepOp::showEvent(QShowEvent* event)
@@ -283,19 +273,10 @@ void TfPostepOp::showEvent(QShowEvent* event)
 void TfPostepOp::Timer1Timer()
 {
     Timer1.stop();
-    if (FAllowBreak) {
-        Global::ShowKlepsydra(true, Global::rklZwykla);
-        FKlepsydraPokazana = true;
-    }
-    FInProgress = true;
-    try {
+    FOperacja.Wykonaj(FAllowBreak, [this] {
         if (FOnOperation)
             FOnOperation(this);
-    } catch (...) {
-        // The timer runs inside the modal loop: the error goes back to ShowWindow's caller.
-        FBladOperacji = std::current_exception();
-    }
-    FInProgress = false;
+    });
     Zamknij();
 }
 
@@ -317,7 +298,7 @@ void TfPostepOp::Zamknij()
 
 void TfPostepOp::closeEvent(QCloseEvent* event)
 {
-    if (FAllowBreak && FInProgress && !FPrzerwano) {
+    if (!FOperacja.MoznaZamknac(FAllowBreak, FPrzerwano)) {
         event->ignore();
         return;
     }

@@ -1,9 +1,10 @@
 #pragma once
 
+#include "foundation/forms/oPostepRdzen.h"
+
 #include <QDialog>
 #include <QTimer>
 #include <cstdint>
-#include <exception>
 #include <functional>
 
 class QFrame;
@@ -78,8 +79,6 @@ private:
     bool FAllowBreak = false;
     bool FPrzerwano = false;
     TOnOperation FOnOperation;
-    bool FInProgress = false;
     bool FWymusAnimacje = false;
-    bool FKlepsydraPokazana = false;
-    std::exception_ptr FBladOperacji;
+    TOperacjaWOknie FOperacja;
 };

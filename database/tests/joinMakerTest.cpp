@@ -1,5 +1,6 @@
 #include "database/DefFields.h"
 #include "database/joinMaker.h"
+#include "database/tests/TabeleTestowe.h"
 #include "database/tests/vhDatabaseTestSupport.h"
 #include "database/vhGlobals.h"
 #include "database/vhQuery.h"
@@ -19,23 +20,17 @@ struct TDefIds {
 // The definitions are registered once: the registry lives as long as the process.
 const TDefIds& DefIds()
 {
-    static const TDefIds ids = [] {
-        auto kraj = std::make_shared<TdefPol>();
-        kraj->DodajPoleDef("ID_KRAJ", ftInteger, 0, true, false, "Id", "", "", rpData, rwInne, false, false);
-        kraj->DodajPoleDef("KOD", ftString, 10, false, true, "Kod", "", "", rpData, rwInne, false, false);
-        kraj->DodajPoleDef("NAZWA", ftString, 40, false, true, "Nazwa kraju", "", "", rpData, rwInne, false, false);
-        auto miasto = std::make_shared<TdefPol>();
-        miasto->DodajPoleDef("ID_MIASTO", ftInteger, 0, true, false, "", "", "", rpData, rwInne, false, false);
-        miasto->DodajPoleDef("ID_KRAJ", ftInteger, 0, false, false, "", "", "", rpData, rwInne, false, false);
-        miasto->DodajPoleDef("NAZWA", ftString, 40, false, true, "Nazwa miasta", "", "", rpData, rwInne, false, false);
-        miasto->DodajPoleDef("CENA", ftCurrency, 0, false, true, "Cena", "", "", rpData, rwCena, false, false);
-        miasto->DodajPoleDef("LUDNOSC", ftInteger, 0, false, true, "", "", "", rpData, rwInne, false, false);
-        auto ulica = std::make_shared<TdefPol>();
-        ulica->DodajPoleDef("ID_MIASTO", ftInteger, 0, false, false, "", "", "", rpData, rwInne, false, false);
-        ulica->DodajPoleDef("NAZWA", ftString, 40, false, true, "Ulica", "", "", rpData, rwInne, false, false);
-        return TDefIds{RegisterDefTabeli("KRAJ", "", kraj), RegisterDefTabeli("MIASTO", "", miasto),
-                       RegisterDefTabeli("ULICA", "", ulica)};
-    }();
+    static const TDefIds ids{
+        vhdbtest::ZarejestrujTabele("KRAJ", {{"ID_KRAJ", ftInteger, 0, true, false, "Id"},
+                                             {"KOD", ftString, 10, false, true, "Kod"},
+                                             {"NAZWA", ftString, 40, false, true, "Nazwa kraju"}}),
+        vhdbtest::ZarejestrujTabele("MIASTO", {{"ID_MIASTO", ftInteger, 0, true, false, ""},
+                                               {"ID_KRAJ", ftInteger, 0, false, false, ""},
+                                               {"NAZWA", ftString, 40, false, true, "Nazwa miasta"},
+                                               {"CENA", ftCurrency, 0, false, true, "Cena", rwCena},
+                                               {"LUDNOSC", ftInteger, 0, false, true, ""}}),
+        vhdbtest::ZarejestrujTabele("ULICA", {{"ID_MIASTO", ftInteger, 0, false, false, ""},
+                                              {"NAZWA", ftString, 40, false, true, "Ulica"}})};
     return ids;
 }
 

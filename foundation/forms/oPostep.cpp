@@ -1,21 +1,14 @@
 #include "foundation/forms/oPostep.h"
 
-#include "foundation/messages/komunikaty.h"
 #include "foundation/system/uGlobalInterface.h"
-#include "foundation/toolbox/GlobalDates.h"
-#include "foundation/toolbox/GlobalSystem.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QPainter>
-#include <QPainterPath>
-#include <QRegion>
 #include <QScreen>
 
 namespace {
-
-const TDateTime JednaSekunda(1.0 / 86400.0);
 
 QFont CzcionkaArial(int pixelHeight)
 {
@@ -48,13 +41,6 @@ void CentrujNaIkonie(QLabel& label, const QWidget& icon)
         label.move(label.x(), icon.y());
 }
 
-void ZaokraglijRogi(QWidget& widget)
-{
-    QPainterPath path;
-    path.addRoundedRect(QRectF(widget.rect()), 5, 5);
-    widget.setMask(QRegion(path.toFillPolygon().toPolygon()));
-}
-
 void ObsluzZdarzenia()
 {
     QCoreApplication::processEvents();
@@ -85,7 +71,8 @@ std::unique_ptr<TZarzadcaPostep>& Zarzadca()
 
 // Task panel.
 
-TPanelElem::TPanelElem(QWidget* parent, const QString& aOpis, bool aAnimacja, int32_t aMax) : QFrame(parent)
+TPanelElem::TPanelElem(QWidget* parent, const QString& aOpis, bool aAnimacja, int32_t aMax, TZegar aZegar)
+    : TPanelPostepu(parent, std::move(aZegar))
 {
     setObjectName(QStringLiteral("Panel_z_prog"));
     FOpisOperacji = aOpis;
@@ -180,31 +167,18 @@ void TPanelElem::StepIt(const QString& aOpisOperacji)
     if (fCurrent >= fTrueMax)
         FProgressBar->SetPosition(0);
     FProgressBar->StepBy(1);
-    const int32_t position = FProgressBar->Position();
-    if (position < 2) {
-        FPoczatek = TDateTime::Now();
-        return;
-    }
-    const double uplynelo = double(TDateTime::Now()) - double(FPoczatek);
-    PokazCzas(TDateTime(uplynelo / (position - 1) * (FProgressBar->Max() - position)));
+    if (PoKroku())
+        repaint();
 }
 
-void TPanelElem::PokazCzas(TDateTime aPozostalo)
+void TPanelElem::SetPosition(int32_t value)
 {
-    const int32_t position = FProgressBar->Position();
-    const bool pokaz = FWyswietlajCzas && (position > 50 || (position > 3 && position > FProgressBar->Max() / 50.0));
-    if (pokaz) {
-        FLabelCzas->setText(Global::IloscCzasToStr(aPozostalo, true, false));
-        FLabelCzas->setVisible(double(aPozostalo) >= double(JednaSekunda));
-    } else {
-        FLabelCzas->hide();
-    }
-    repaint();
+    FProgressBar->SetPosition(fDivCheck > 0 ? value / fDivCheck : value);
 }
 
 // Window.
 
-TfPostepOp_V3::TfPostepOp_V3(QWidget* parent) : TXPForm(parent)
+TfPostepOp_V3::TfPostepOp_V3(QWidget* parent) : TOknoPostepu<TXPForm>(parent)
 {
     setObjectName(QStringLiteral("fPostepOp_V3"));
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
@@ -232,15 +206,6 @@ TfPostepOp_V3::TfPostepOp_V3(QWidget* parent) : TXPForm(parent)
     IL_But.append(GlifPrzerwij());
 }
 
-void TfPostepOp_V3::closeEvent(QCloseEvent* event)
-{
-    if (OnCloseQuery && !OnCloseQuery()) {
-        event->ignore();
-        return;
-    }
-    TXPForm::closeEvent(event);
-}
-
 void TfPostepOp_V3::showEvent(QShowEvent* event)
 {
     // Panels fill the client area within the margins 4, 4, 5, 4.
@@ -262,9 +227,8 @@ TZarzadcaPostep::TZarzadcaPostep()
     FTimer.setSingleShot(false);
     connect(&FTimer, &QTimer::timeout, this, &TZarzadcaPostep::WykonajOperacje);
 
-    fPostepOpWindow = std::make_unique<TfPostepOp_V3>();
-    fPostepOpWindow->OnCloseQuery = [this] { return MoznaZamknac(); };
-    fPostepOpWindow->OnShow = [this] {
+    FOkno->OnCloseQuery = [this] { return MoznaZamknac(); };
+    FOkno->OnShow = [this] {
         if (FAllowBreak)
             FTimer.start();
     };
@@ -272,15 +236,11 @@ TZarzadcaPostep::TZarzadcaPostep()
     SetOpisNagl(QStringLiteral("Zadanie w toku"));
 }
 
-TZarzadcaPostep::~TZarzadcaPostep()
-{
-    if (FKlepsydraPokazana)
-        Global::HideKlepsydra(false);
-}
+TZarzadcaPostep::~TZarzadcaPostep() = default;
 
 void TZarzadcaPostep::BudujNaglowek()
 {
-    FNaglowek = new QFrame(fPostepOpWindow->Panel2);
+    FNaglowek = new QFrame(FOkno->Panel2);
     FNaglowek->setObjectName(QStringLiteral("naglowek"));
     FNaglowek->setGeometry(6, 0, 340, 50);
     FNaglowek->setContentsMargins(3, 3, 3, 3);
@@ -294,9 +254,9 @@ void TZarzadcaPostep::BudujNaglowek()
     FAnimate->move(12, 11);
     FAnimate->hide();
 
-    fPostepOpWindow->Image->setParent(FNaglowek);
-    fPostepOpWindow->Image->move(12, 11);
-    fPostepOpWindow->Image->show();
+    FOkno->Image->setParent(FNaglowek);
+    FOkno->Image->move(12, 11);
+    FOkno->Image->show();
     FNaglowek->hide();
 }
 
@@ -304,13 +264,13 @@ void TZarzadcaPostep::CentrujTytul()
 {
     UstawStalaSzerokosc(*FTytul, 292);
     const QWidget& ikona = FAnimate->Active() ? static_cast<const QWidget&>(*FAnimate)
-                                              : static_cast<const QWidget&>(*fPostepOpWindow->Image);
+                                              : static_cast<const QWidget&>(*FOkno->Image);
     CentrujNaIkonie(*FTytul, ikona);
 }
 
 void TZarzadcaPostep::BudujStopke()
 {
-    FStopka = new QFrame(fPostepOpWindow->Panel2);
+    FStopka = new QFrame(FOkno->Panel2);
     FStopka->setObjectName(QStringLiteral("stopka"));
     FStopka->setContentsMargins(3, 3, 3, 3);
     FStopka->resize(345, 50);
@@ -318,7 +278,7 @@ void TZarzadcaPostep::BudujStopke()
     FBitButton = new QPushButton(QStringLiteral("Przerwij"), FStopka);
     FBitButton->setObjectName(QStringLiteral("BitButton"));
     FBitButton->setGeometry(138, 13, 75, 25);
-    FBitButton->setIcon(QIcon(fPostepOpWindow->IL_But.value(0)));
+    FBitButton->setIcon(QIcon(FOkno->IL_But.value(0)));
     FBitButton->setShortcut(QKeySequence(Qt::Key_Escape));
     connect(FBitButton, &QPushButton::clicked, this, &TZarzadcaPostep::PrzyciskPrzerwij);
     FJestNagliStopka = true;
@@ -351,12 +311,13 @@ void TZarzadcaPostep::DodajOknoPostepu(const QString& AOpisOper, int32_t AMax, b
         FAllowBreak = AAllowBreak;
     const int32_t ilosc = int32_t(FListaZadan.size());
     UstawRozmiarOkna(ilosc + 1, AMax != 0);
-    auto zadanie = std::make_unique<TPanelElem>(fPostepOpWindow->Panel2, AOpisOper, AWymusAnimacje, AMax);
+    auto zadanie = std::make_unique<TPanelElem>(FOkno->Panel2, AOpisOper, AWymusAnimacje, AMax,
+                                                 [this] { return Now(); });
     zadanie->Umiesc(ilosc);
     zadanie->FOnOperation = AOnOperation;
     zadanie->CentrujOpis();
     FListaZadan.push_back(std::move(zadanie));
-    fPostepOpWindow->Image->hide();
+    FOkno->Image->hide();
     FAnimate->SetActive(AWymusAnimacje);
     FAnimate->SetStaticIcon(!AWymusAnimacje);
     FAnimate->show();
@@ -366,15 +327,14 @@ void TZarzadcaPostep::DodajOknoPostepu(const QString& AOpisOper, int32_t AMax, b
     if (FListaZadan.size() == 1) {
         PokazOkno();
     } else if (AAllowBreak && !FCzyModal) {
-        fPostepOpWindow->hide();
+        FOkno->hide();
         FCzyModal = true;
         PokazModalnie();
     } else {
         PokazOkno();
         UruchomOperacje(*FListaZadan.back());
     }
-    if (FBladOperacji)
-        std::rethrow_exception(std::exchange(FBladOperacji, nullptr));
+    FOperacja.RzucBlad();
 }
 
 void TZarzadcaPostep::UruchomOperacje(TPanelElem& aZadanie)
@@ -387,14 +347,14 @@ void TZarzadcaPostep::PokazOkno()
 {
     if (FAllowBreak) {
         FCzyModal = true;
-        if (!fPostepOpWindow->isVisible())
+        if (!FOkno->isVisible())
             PokazModalnie();
         return;
     }
     if (IsServerProcess())
         return;
-    fPostepOpWindow->Show();
-    fPostepOpWindow->repaint();
+    FOkno->Show();
+    FOkno->repaint();
 }
 
 void TZarzadcaPostep::PokazModalnie()
@@ -404,12 +364,12 @@ void TZarzadcaPostep::PokazModalnie()
         WykonajOperacje();
         return;
     }
-    fPostepOpWindow->exec();
+    FOkno->exec();
 }
 
 void TZarzadcaPostep::UstawRozmiarOkna(int32_t aIlosc, bool aZLicznikiem)
 {
-    TfPostepOp_V3& okno = *fPostepOpWindow;
+    TfPostepOp_V3& okno = *FOkno;
     if (okno.height() >= 600) {
         okno.resize(380, okno.height());
     } else {
@@ -456,11 +416,11 @@ void TZarzadcaPostep::EndStepIt()
         FPrzerwano = false;
         FAllowBreak = false;
         FCzyModal = false;
-        fPostepOpWindow->close();
-        fPostepOpWindow->repaint();
+        FOkno->close();
+        FOkno->repaint();
         FAnimate->hide();
         FAnimate->SetActive(false);
-        fPostepOpWindow->Image->show();
+        FOkno->Image->show();
         FNaglowek->hide();
         if (FStopka != nullptr)
             FStopka->hide();
@@ -474,123 +434,30 @@ void TZarzadcaPostep::EndStepIt()
 void TZarzadcaPostep::WykonajOperacje()
 {
     FTimer.stop();
-    if (FAllowBreak) {
-        Global::ShowKlepsydra(true, Global::rklZwykla);
-        FKlepsydraPokazana = true;
-    }
-    FInProgress = true;
-    try {
+    FOperacja.Wykonaj(FAllowBreak, [this] {
         if (TPanelElem* zadanie = AktProgress(); zadanie != nullptr && !FPrzerwano)
             UruchomOperacje(*zadanie);
-    } catch (...) {
-        FBladOperacji = std::current_exception();
-    }
-    FInProgress = false;
-    fPostepOpWindow->close();
+    });
+    FOkno->close();
 }
 
 void TZarzadcaPostep::PrzyciskPrzerwij()
 {
-    const TDateTime pytanieOd = TDateTime::Now();
-    if (!FPrzerwano && Pytanie(QStringLiteral("Czy na pewno przerwać?"))) {
+    if (ZapytajOPrzerwanie()) {
         FPrzerwano = true;
-        fPostepOpWindow->close();
-    }
-    const double trwalo = double(TDateTime::Now()) - double(pytanieOd);
-    for (const auto& zadanie : FListaZadan)
-        zadanie->FPoczatek = TDateTime(double(zadanie->FPoczatek) + trwalo);
-}
-
-bool TZarzadcaPostep::MoznaZamknac() const
-{
-    return !(FAllowBreak && FInProgress && !FPrzerwano);
-}
-
-TPanelElem* TZarzadcaPostep::AktProgress() const
-{
-    if (FAktualnyProgress < 0 || FAktualnyProgress >= int32_t(FListaZadan.size()))
-        return nullptr;
-    return FListaZadan[size_t(FAktualnyProgress)].get();
-}
-
-int32_t TZarzadcaPostep::Max() const
-{
-    const TPanelElem* zadanie = AktProgress();
-    return zadanie != nullptr ? zadanie->fTrueMax : 0;
-}
-
-void TZarzadcaPostep::SetMax(int32_t value)
-{
-    if (TPanelElem* zadanie = AktProgress()) {
-        zadanie->SetMax(value);
-        UstawRozmiarOkna(int32_t(FListaZadan.size()), value != 0);
+        FOkno->close();
     }
 }
 
-int32_t TZarzadcaPostep::Position() const
+void TZarzadcaPostep::PoZmianieMax(int32_t AMax)
 {
-    const TPanelElem* zadanie = AktProgress();
-    return zadanie != nullptr ? zadanie->fCurrent : 0;
-}
-
-void TZarzadcaPostep::SetPosition(int32_t value)
-{
-    if (TPanelElem* zadanie = AktProgress())
-        zadanie->FProgressBar->SetPosition(zadanie->fDivCheck > 0 ? value / zadanie->fDivCheck : value);
-}
-
-QString TZarzadcaPostep::OpisOperacji() const
-{
-    const TPanelElem* zadanie = AktProgress();
-    return zadanie != nullptr ? zadanie->FLabel->text() : QString();
-}
-
-void TZarzadcaPostep::SetOpisOperacji(const QString& value)
-{
-    if (TPanelElem* zadanie = AktProgress())
-        zadanie->FLabel->setText(value);
-}
-
-bool TZarzadcaPostep::WyswietlajCzas() const
-{
-    const TPanelElem* zadanie = AktProgress();
-    return zadanie != nullptr && zadanie->FWyswietlajCzas;
-}
-
-void TZarzadcaPostep::SetWyswietlajCzas(bool value)
-{
-    if (TPanelElem* zadanie = AktProgress())
-        zadanie->FWyswietlajCzas = value;
-}
-
-bool TZarzadcaPostep::WyswietlajOpisOperacji() const
-{
-    const TPanelElem* zadanie = AktProgress();
-    return zadanie != nullptr && !zadanie->FLabel->isHidden();
-}
-
-void TZarzadcaPostep::SetWyswietlajOpisOperacji(bool value)
-{
-    if (TPanelElem* zadanie = AktProgress())
-        zadanie->FLabel->setVisible(value);
-}
-
-QString TZarzadcaPostep::OpisNagl() const
-{
-    return FTytul->text();
+    UstawRozmiarOkna(int32_t(FListaZadan.size()), AMax != 0);
 }
 
 void TZarzadcaPostep::SetOpisNagl(const QString& value)
 {
     FTytul->setText(value);
     CentrujTytul();
-}
-
-void TZarzadcaPostep::SetAllowBreak(bool value)
-{
-    FAllowBreak = value;
-    if (FBitButton != nullptr)
-        FBitButton->setVisible(value);
 }
 
 void TZarzadcaPostep::PoprawOkno(const std::vector<std::unique_ptr<TPanelElem>>& AListaZadan, int32_t AMax)
@@ -606,8 +473,8 @@ void TZarzadcaPostep::PoprawOkno(const std::vector<std::unique_ptr<TPanelElem>>&
 void TZarzadcaPostep::ProcessMessage()
 {
     ObsluzZdarzenia();
-    fPostepOpWindow->repaint();
-    fPostepOpWindow->raise();
+    FOkno->repaint();
+    FOkno->raise();
 }
 
 TZarzadcaPostep* PodajZarzadcePostepu()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/forms/oPostepRdzen.h"
 #include "foundation/forms/vhProgressBar.h"
 #include "foundation/forms/vhWaitingAnimate.h"
 #include "platform/rtl/DateTime.h"
@@ -15,7 +16,6 @@
 #include <QPushButton>
 #include <QTimer>
 #include <cstdint>
-#include <exception>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -23,15 +23,21 @@
 using TOnOperation = std::function<void()>;
 
 // One progress task: description, bar (or icon for a task without a count) and remaining time.
-class TPanelElem : public QFrame {
+class TPanelElem : public TPanelPostepu {
     Q_OBJECT
 
 public:
     // Creates the panel with its controls for the description, icon animation flag and count.
-    TPanelElem(QWidget* parent, const QString& aOpis, bool aAnimacja, int32_t aMax);
+    TPanelElem(QWidget* parent, const QString& aOpis, bool aAnimacja, int32_t aMax, TZegar aZegar);
 
     // Rescales the task for a count: the bar advances once per fDivCheck caller steps.
     void SetMax(int32_t aMax);
+    // The caller's count and steps, not the bar's.
+    int32_t Max() const { return fTrueMax; }
+    int32_t Position() const { return fCurrent; }
+    void SetPosition(int32_t value);
+    void SetOpisOperacji(const QString& value) { FLabel->setText(value); }
+    void SetWyswietlajCzas(bool value) { FWyswietlajCzas = value; }
     // One caller step; a non-empty text that differs replaces the description.
     void StepIt(const QString& aOpisOperacji);
     // Puts the description vertically in the middle of the panel's icon.
@@ -39,27 +45,18 @@ public:
     // Places the panel as the task with the given number of tasks before it.
     void Umiesc(int32_t aIndex);
 
-    QLabel* FLabel = nullptr;
-    QLabel* FLabelCzas = nullptr;
-    TvhProgressBar* FProgressBar = nullptr;
     TvhWaitingAnimate* FAnimateNaPanel = nullptr;
-    TDateTime FPoczatek;
     TOnOperation FOnOperation;
-    bool FWyswietlajCzas = true;
     bool FEnabled = true;
-    QString FOpisOperacji;
     int32_t fMax = 0;
     bool fAnimacja = false;
     int32_t fTrueMax = 0;
     int32_t fCurrent = 0;
     int32_t fDivCheck = 0;
-
-private:
-    void PokazCzas(TDateTime aPozostalo);
 };
 
 // The borderless progress window; the manager builds its header and footer.
-class TfPostepOp_V3 : public TXPForm {
+class TfPostepOp_V3 : public TOknoPostepu<TXPForm> {
     Q_OBJECT
 
 public:
@@ -70,17 +67,12 @@ public:
     QLabel* Image = nullptr;
     QList<QPixmap> IL_But;
 
-    // Asked before the window closes; false refuses.
-    std::function<bool()> OnCloseQuery;
-    std::function<void()> OnShow;
-
 protected:
-    void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
 };
 
 // The process-wide stack of progress tasks shown in one window.
-class TZarzadcaPostep : public QObject {
+class TZarzadcaPostep : public QObject, public TStosZadanPostepu<TPanelElem, TfPostepOp_V3> {
     Q_OBJECT
 
 public:
@@ -98,32 +90,16 @@ public:
     void Przerwij() { FPrzerwano = true; }
     void Odblokuj() { FPrzerwano = false; }
 
-    // Properties of the current task; without one, reads give empty values and writes do nothing.
-    int32_t Max() const;
-    void SetMax(int32_t value);
-    int32_t Position() const;
-    void SetPosition(int32_t value);
-    QString OpisOperacji() const;
-    void SetOpisOperacji(const QString& value);
-    bool WyswietlajCzas() const;
-    void SetWyswietlajCzas(bool value);
-    bool WyswietlajOpisOperacji() const;
-    void SetWyswietlajOpisOperacji(bool value);
-    TPanelElem* AktProgress() const;
-    QString OpisNagl() const;
     void SetOpisNagl(const QString& value);
-    bool AllowBreak() const { return FAllowBreak; }
-    void SetAllowBreak(bool value);
 
     // Re-lays out the first task for a count (bar) or none (icon) and resizes the window.
     void PoprawOkno(const std::vector<std::unique_ptr<TPanelElem>>& AListaZadan, int32_t AMax);
     void ProcessMessage();
 
-    TfPostepOp_V3* Okno() const { return fPostepOpWindow.get(); }
-    const std::vector<std::unique_ptr<TPanelElem>>& ListaZadan() const { return FListaZadan; }
-    int32_t AktualnyProgress() const { return FAktualnyProgress; }
     bool CzyModal() const { return FCzyModal; }
-    QPushButton* BitButton() const { return FBitButton; }
+
+protected:
+    void PoZmianieMax(int32_t AMax) override;
 
 private:
     void BudujNaglowek();
@@ -135,27 +111,14 @@ private:
     void WykonajOperacje();
     void UruchomOperacje(TPanelElem& aZadanie);
     void PrzyciskPrzerwij();
-    bool MoznaZamknac() const;
 
     bool FCzyModal = false;
     bool FJestNagliStopka = false;
-    bool FAllowBreak = false;
-    bool FPrzerwano = false;
-    bool FInProgress = false;
-    bool FKlepsydraPokazana = false;
     QTimer FTimer;
-    std::unique_ptr<TfPostepOp_V3> fPostepOpWindow;
-    int32_t FAktualnyProgress = 0;
-    // After the window: the panels are its children and must go first.
-    std::vector<std::unique_ptr<TPanelElem>> FListaZadan;
 
     QFrame* FNaglowek = nullptr;
-    QLabel* FTytul = nullptr;
     TvhWaitingAnimate* FAnimate = nullptr;
     QFrame* FStopka = nullptr;
-    QPushButton* FBitButton = nullptr;
-    // What the breakable operation raised inside the modal loop, raised again when the loop has ended.
-    std::exception_ptr FBladOperacji;
 };
 
 // The process-wide manager, created on first use; freed here or when the application ends.

@@ -24,17 +24,6 @@ TPrintMultiTextObject* TextObject(int32_t aSize, int32_t aParamNo, const QString
     return object;
 }
 
-// Before the table: the report header in programs of kind -2, then the title.
-TPrintMultiTextObject* AddHeaderAndTitle(TPrintManagerIB& aJob)
-{
-    if (ProgramGroupId == -2)
-        aJob.AddNaglowek(true, false);
-    TPrintMultiTextObject* title = TextObject(12, TPMIBFiltrTableDef::ParamTytul, QStringLiteral("Tytuł"), ppwMain,
-                                              aJob.Params(), QStringLiteral("Wydruk definiowany"));
-    aJob.AddObjectTop(title, false);
-    return title;
-}
-
 // Sums on every page; the table's parameters on the main page, without a line or caption on top.
 void SetUpTable(TPrintTable* aTable)
 {
@@ -47,24 +36,32 @@ void SetUpTable(TPrintTable* aTable)
     }
 }
 
-// After the table: the footer on every page, the end footer and the closing line of database prints.
-void AddFooters(TPrintManagerIB& aJob, TPrintMultiTextObject*& aStopkaNaKazdej, TPrintMultiTextObject*& aStopka)
+} // namespace
+
+void TTekstyWydrukuDef::DodajTytul(TPrintManagerIB& aJob)
 {
-    aStopkaNaKazdej = TextObject(10, TPMIBFiltrTableDef::ParamStopkaNaKazdej, QStringLiteral("Stopka na każdej stronie"),
-                                 ppwOptions, aJob.Params());
-    aJob.AddObjectBottom(aStopkaNaKazdej, true);
-    aStopka = TextObject(10, TPMIBFiltrTableDef::ParamStopkaNaKoniec, QStringLiteral("Stopka na koniec wydruku"),
-                         ppwOptions, aJob.Params());
-    aJob.AddObjectTop(aStopka, false);
-    aJob.AddKoniecWydruku();
+    if (ProgramGroupId == -2)
+        aJob.AddNaglowek(true, false);
+    fNaglPrintTextObject = TextObject(12, TPMIBFiltrTableDef::ParamTytul, QStringLiteral("Tytuł"), ppwMain,
+                                      aJob.Params(), QStringLiteral("Wydruk definiowany"));
+    aJob.AddObjectTop(fNaglPrintTextObject, false);
 }
 
-} // namespace
+void TTekstyWydrukuDef::DodajStopki(TPrintManagerIB& aJob)
+{
+    fStopkaNaKazdejPrintTextObject = TextObject(10, TPMIBFiltrTableDef::ParamStopkaNaKazdej,
+                                                QStringLiteral("Stopka na każdej stronie"), ppwOptions, aJob.Params());
+    aJob.AddObjectBottom(fStopkaNaKazdejPrintTextObject, true);
+    fStopkaPrintTextObject = TextObject(10, TPMIBFiltrTableDef::ParamStopkaNaKoniec,
+                                        QStringLiteral("Stopka na koniec wydruku"), ppwOptions, aJob.Params());
+    aJob.AddObjectTop(fStopkaPrintTextObject, false);
+    aJob.AddKoniecWydruku();
+}
 
 void TPMIBFiltrTableDef::DefinePrint()
 {
     TPMIBFiltrTable::DefinePrint();
-    fNaglPrintTextObject = AddHeaderAndTitle(*this);
+    DodajTytul(*this);
 
     SetPrintQuery(QueryMain());
     CreatePrintTable(7);
@@ -81,7 +78,7 @@ void TPMIBFiltrTableDef::DefinePrint()
     }
     PrintTable()->SetColumnOrder(order);
 
-    AddFooters(*this, fStopkaNaKazdejPrintTextObject, fStopkaPrintTextObject);
+    DodajStopki(*this);
 }
 
 bool TPMIBFiltrTableDef::PrepareData()
@@ -95,7 +92,7 @@ bool TPMIBFiltrTableDef::PrepareData()
 void TPMJoinMakerDef::DefinePrint()
 {
     TPMJoinMaker::DefinePrint();
-    fNaglPrintTextObject = AddHeaderAndTitle(*this);
+    DodajTytul(*this);
 
     CreatePrintTable(7);
     SetUpTable(PrintTable());
@@ -114,7 +111,7 @@ void TPMJoinMakerDef::DefinePrint()
     }
     PrintTable()->SetColumnOrder(order);
 
-    AddFooters(*this, fStopkaNaKazdejPrintTextObject, fStopkaPrintTextObject);
+    DodajStopki(*this);
 }
 
 void CreatePMFiltr(TfRE_formaBazyProsta* AWindow)

@@ -1,12 +1,8 @@
 #include "windows/progress/oZarzadcaPostep.h"
 
-#include "controls/progress/oPostepOp.h"
 #include "foundation/forms/vhProgressBar.h"
 #include "foundation/forms/vhWaitingAnimate.h"
-#include "foundation/messages/komunikaty.h"
 #include "foundation/system/uGlobalInterface.h"
-#include "foundation/toolbox/GlobalDates.h"
-#include "foundation/toolbox/GlobalSystem.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -20,8 +16,6 @@
 namespace oZarzadcaPostep {
 
 namespace {
-
-const double JednaSekunda = 1.0 / 86400.0;
 
 QFont Arial(int pixelHeight)
 {
@@ -43,7 +37,7 @@ void Wypelnij(QWidget& widget, const QColor& color)
 
 // Task panel.
 
-TPanelElem::TPanelElem(QWidget* parent, TZarzadcaPostep* AZarzadca) : QFrame(parent), Fzarzadca(AZarzadca)
+TPanelElem::TPanelElem(QWidget* parent, TZegar AZegar) : TPanelPostepu(parent, std::move(AZegar))
 {
     setFrameShape(QFrame::NoFrame);
 }
@@ -119,30 +113,12 @@ void TPanelElem::StepIt(const QString& AOpisOperacji)
     FProgressBar->StepIt();
     if (!AOpisOperacji.isEmpty())
         SetOpisOperacji(AOpisOperacji);
-    if (FProgressBar->Position() < 2) {
-        FPoczatek = Fzarzadca->Now();
-        return;
-    }
-    PokazCzas();
-}
-
-void TPanelElem::PokazCzas()
-{
-    const int32_t pozycja = FProgressBar->Position();
-    const int32_t max = FProgressBar->Max();
-    const bool dosc = (pozycja > max / 50.0 && pozycja > 3) || pozycja > 50;
-    if (!FWyswietlajCzas || !dosc) {
-        FLabelCzas->hide();
-        return;
-    }
-    const double pozostalo = (double(Fzarzadca->Now()) - double(FPoczatek)) / (pozycja - 1) * (max - pozycja);
-    FLabelCzas->setText(Global::IloscCzasToStr(TDateTime(pozostalo), true, false));
-    FLabelCzas->setVisible(pozostalo >= JednaSekunda);
+    PoKroku();
 }
 
 // Window.
 
-TfPostepOp_V2::TfPostepOp_V2(QWidget* parent) : QDialog(parent)
+TfPostepOp_V2::TfPostepOp_V2(QWidget* parent) : TOknoPostepu<QDialog>(parent)
 {
     setObjectName(QStringLiteral("fPostepOp_V2"));
     setWindowTitle(QStringLiteral("Postęp operacji"));
@@ -172,24 +148,15 @@ void TfPostepOp_V2::resizeEvent(QResizeEvent* event)
     if (auto* stopka = Panel2->findChild<QWidget*>(QStringLiteral("Stopka"), Qt::FindDirectChildrenOnly))
         stopka->setGeometry(0, Panel2->height() - 50, Panel2->width(), 50);
     if (isVisible())
-        TfPostepOp::RoundCorners(this);
+        ZaokraglijRogi(*this);
 }
 
 void TfPostepOp_V2::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    TfPostepOp::RoundCorners(this);
+    ZaokraglijRogi(*this);
     if (OnShow)
         OnShow();
-}
-
-void TfPostepOp_V2::closeEvent(QCloseEvent* event)
-{
-    if (OnCloseQuery && !OnCloseQuery()) {
-        event->ignore();
-        return;
-    }
-    QDialog::closeEvent(event);
 }
 
 void TfPostepOp_V2::keyPressEvent(QKeyEvent* event)
@@ -212,9 +179,8 @@ TZarzadcaPostep::TZarzadcaPostep(const QString& AOpisNagl, const QString& AOpisO
     FTimer->setObjectName(QStringLiteral("Timer"));
     FTimer->setInterval(200);
     connect(FTimer.get(), &QTimer::timeout, this, &TZarzadcaPostep::TimerTimer);
-    fPostepOp_v2 = std::make_unique<TfPostepOp_V2>();
-    fPostepOp_v2->OnCloseQuery = [this] { return !(FInProgress && !FPrzerwano && FAllowBreak); };
-    fPostepOp_v2->OnShow = [this] {
+    FOkno->OnCloseQuery = [this] { return MoznaZamknac(); };
+    FOkno->OnShow = [this] {
         if (FAllowBreak)
             FTimer->start();
     };
@@ -227,18 +193,11 @@ TZarzadcaPostep::TZarzadcaPostep(const QString& AOpisNagl, const QString& AOpisO
         DodajOknoPostepu(AOpisOperacji, AMax);
 }
 
-TZarzadcaPostep::~TZarzadcaPostep()
-{
-    FListaZadan.clear();
-    FTimer.reset();
-    if (FKlepsydraPokazana)
-        Global::HideKlepsydra(false);
-    fPostepOp_v2.reset();
-}
+TZarzadcaPostep::~TZarzadcaPostep() = default;
 
 void TZarzadcaPostep::BudujNaglowek(const QString& AOpisNagl, bool AAnimacja)
 {
-    auto* naglowek = new QFrame(fPostepOp_v2->Panel2);
+    auto* naglowek = new QFrame(FOkno->Panel2);
     naglowek->setObjectName(QStringLiteral("Naglowek"));
     naglowek->setGeometry(0, 0, 340, 50);
     naglowek->setContentsMargins(3, 3, 3, 3);
@@ -250,7 +209,7 @@ void TZarzadcaPostep::BudujNaglowek(const QString& AOpisNagl, bool AAnimacja)
     FTytul->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     FTytul->setGeometry(48, 9, 292, FTytul->heightForWidth(292));
 
-    QLabel* obraz = fPostepOp_v2->Image;
+    QLabel* obraz = FOkno->Image;
     if (AAnimacja) {
         auto* animacja = new TvhWaitingAnimate(naglowek);
         animacja->setObjectName(QStringLiteral("Animate"));
@@ -264,10 +223,10 @@ void TZarzadcaPostep::BudujNaglowek(const QString& AOpisNagl, bool AAnimacja)
 
 void TZarzadcaPostep::BudujStopke()
 {
-    FStopka = new QFrame(fPostepOp_v2->Panel2);
+    FStopka = new QFrame(FOkno->Panel2);
     FStopka->setObjectName(QStringLiteral("Stopka"));
     FStopka->setContentsMargins(3, 3, 3, 3);
-    FStopka->setGeometry(0, fPostepOp_v2->Panel2->height() - 50, 345, 50);
+    FStopka->setGeometry(0, FOkno->Panel2->height() - 50, 345, 50);
     FBitButton = new QPushButton(QStringLiteral("Przerwij"), FStopka);
     FBitButton->setObjectName(QStringLiteral("BitButton"));
     FBitButton->setGeometry(138, 13, 75, 25);
@@ -277,12 +236,12 @@ void TZarzadcaPostep::BudujStopke()
 
 void TZarzadcaPostep::UstawRozmiar(int32_t AIlosc)
 {
-    TfPostepOp_V2& okno = *fPostepOp_v2;
+    TfPostepOp_V2& okno = *FOkno;
     if (okno.height() >= 600)
         okno.resize(380, okno.height());
     else
         okno.resize(okno.width(), 50 * AIlosc + (FStopka != nullptr ? 100 : 60));
-    TfPostepOp::RoundCorners(&okno);
+    ZaokraglijRogi(okno);
 }
 
 void TZarzadcaPostep::ShowWindow()
@@ -290,13 +249,12 @@ void TZarzadcaPostep::ShowWindow()
     if (IsServerProcess())
         return;
     SetAllowBreak(FAllowBreak && FOnOperation);
-    TfPostepOp_V2& okno = *fPostepOp_v2;
+    TfPostepOp_V2& okno = *FOkno;
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         okno.move(screen->geometry().center() - okno.rect().center());
     if (FAllowBreak) {
         okno.exec();
-        if (FBladOperacji)
-            std::rethrow_exception(std::exchange(FBladOperacji, nullptr));
+        FOperacja.RzucBlad();
         return;
     }
     okno.show();
@@ -316,13 +274,13 @@ void TZarzadcaPostep::DodajOknoPostepu(const QString& AOpisOper, int32_t AMax)
         return;
     const int32_t n = int32_t(FListaZadan.size());
     UstawRozmiar(n + 1);
-    auto panel = std::make_unique<TPanelElem>(fPostepOp_v2->Panel2, this);
+    auto panel = std::make_unique<TPanelElem>(FOkno->Panel2, [this] { return Now(); });
     panel->mCreate(AOpisOper, AMax);
     panel->setGeometry(6, 50 * n + 50, 350, 50);
     panel->setContentsMargins(3, 3, 3, 3);
     panel->show();
-    TfPostepOp::RoundCorners(fPostepOp_v2.get());
-    fPostepOp_v2->repaint();
+    ZaokraglijRogi(*FOkno);
+    FOkno->repaint();
     FListaZadan.push_back(std::move(panel));
     FAktualnyProgress = int32_t(FListaZadan.size()) - 1;
 }
@@ -354,122 +312,31 @@ void TZarzadcaPostep::ResetujStan()
 
 void TZarzadcaPostep::Close()
 {
-    fPostepOp_v2->close();
+    FOkno->close();
 }
 
 void TZarzadcaPostep::TimerTimer()
 {
     FTimer->stop();
-    Global::ShowKlepsydra(true, Global::rklZwykla);
-    FKlepsydraPokazana = true;
-    FInProgress = true;
-    try {
+    FOperacja.Wykonaj(true, [this] {
         if (FOnOperation)
             FOnOperation(this);
-    } catch (...) {
-        // The tick runs inside the modal loop: the error goes back to ShowWindow's caller.
-        FBladOperacji = std::current_exception();
-    }
-    FInProgress = false;
-    fPostepOp_v2->close();
+    });
+    FOkno->close();
 }
 
 void TZarzadcaPostep::PrzerwijClick()
 {
-    const TDateTime pytanieOd = Now();
-    const bool przerwij = !FPrzerwano && Pytanie(QStringLiteral("Czy na pewno przerwać?"));
-    const double pauza = double(Now()) - double(pytanieOd);
-    for (const auto& zadanie : FListaZadan)
-        zadanie->PrzesunPoczatek(pauza);
-    if (przerwij) {
+    if (ZapytajOPrzerwanie()) {
         FPrzerwano = true;
-        fPostepOp_v2->close();
+        FOkno->close();
     }
-}
-
-void TZarzadcaPostep::SetAllowBreak(bool value)
-{
-    FAllowBreak = value;
-    if (FBitButton != nullptr)
-        FBitButton->setVisible(value);
-}
-
-QString TZarzadcaPostep::OpisNagl() const
-{
-    return FTytul->text();
 }
 
 void TZarzadcaPostep::SetOpisNagl(const QString& value)
 {
     FTytul->setText(value);
     FTytul->resize(292, FTytul->heightForWidth(292));
-}
-
-TPanelElem* TZarzadcaPostep::AktProgress() const
-{
-    if (FAktualnyProgress < 0 || FAktualnyProgress >= int32_t(FListaZadan.size()))
-        return nullptr;
-    return FListaZadan[size_t(FAktualnyProgress)].get();
-}
-
-int32_t TZarzadcaPostep::Max() const
-{
-    const TPanelElem* zadanie = AktProgress();
-    return zadanie != nullptr ? zadanie->Max() : 0;
-}
-
-void TZarzadcaPostep::SetMax(int32_t value)
-{
-    if (TPanelElem* zadanie = AktProgress())
-        zadanie->SetMax(value);
-}
-
-int32_t TZarzadcaPostep::Position() const
-{
-    const TPanelElem* zadanie = AktProgress();
-    return zadanie != nullptr ? zadanie->Position() : 0;
-}
-
-void TZarzadcaPostep::SetPosition(int32_t value)
-{
-    if (TPanelElem* zadanie = AktProgress())
-        zadanie->SetPosition(value);
-}
-
-QString TZarzadcaPostep::OpisOperacji() const
-{
-    const TPanelElem* zadanie = AktProgress();
-    return zadanie != nullptr ? zadanie->FLabel->text() : QString();
-}
-
-void TZarzadcaPostep::SetOpisOperacji(const QString& value)
-{
-    if (TPanelElem* zadanie = AktProgress())
-        zadanie->SetOpisOperacji(value);
-}
-
-bool TZarzadcaPostep::WyswietlajCzas() const
-{
-    const TPanelElem* zadanie = AktProgress();
-    return zadanie != nullptr && zadanie->WyswietlajCzas();
-}
-
-void TZarzadcaPostep::SetWyswietlajCzas(bool value)
-{
-    if (TPanelElem* zadanie = AktProgress())
-        zadanie->SetWyswietlajCzas(value);
-}
-
-bool TZarzadcaPostep::WyswietlajOpisOperacji() const
-{
-    const TPanelElem* zadanie = AktProgress();
-    return zadanie != nullptr && !zadanie->FLabel->isHidden();
-}
-
-void TZarzadcaPostep::SetWyswietlajOpisOperacji(bool value)
-{
-    if (TPanelElem* zadanie = AktProgress())
-        zadanie->FLabel->setVisible(value);
 }
 
 } // namespace oZarzadcaPostep

@@ -9,6 +9,7 @@
 #include "database/vhTransaction.h"
 #include "platform/data/Field.h"
 #include "tables/generated/Registry.h"
+#include "windows/tests/FirmaTest.h"
 #include "windows/tests/WindowsTestSupport.h"
 
 #include <QAction>
@@ -34,26 +35,12 @@ GRANT ALL ON DEFKBI TO PUBLIC;
 )");
 }
 
-class BankiFirmyTest : public ::testing::Test {
+class BankiFirmyTest : public wintest::TFirmaTest {
 protected:
-    BankiFirmyTest() : FFile(Schema())
+    BankiFirmyTest() : TFirmaTest(Schema())
     {
-        vhdbtest::ConnectEmbedded(FDb, FFile);
-        FTr.SetDefaultDatabase(&FDb);
-        FTr.StartTransaction();
-        GlobalFirmaDatabase = &FDb;
-        GlobalFirmaTransaction = &FTr;
         tables::AssignTableDefinitionIds();
     }
-    ~BankiFirmyTest() override
-    {
-        GlobalFirmaDatabase = nullptr;
-        GlobalFirmaTransaction = nullptr;
-    }
-
-    vhtest::TempFirebirdDatabase FFile;
-    TvhDatabase FDb;
-    TvhTransaction FTr;
 };
 
 TEST_F(BankiFirmyTest, ListsActiveCompanyAccountsWithTheirBanks)

@@ -11,6 +11,7 @@
 #include "windows/edit/DmEdycjaV2.h"
 #include "windows/edit/REDmEdycja.h"
 #include "windows/edit/formaEDYCJA.h"
+#include "windows/tests/FirmaTest.h"
 #include "windows/tests/WindowsTestSupport.h"
 
 #include <QAction>
@@ -91,22 +92,15 @@ private:
     bool FModalne;
 };
 
-class BrowseEditDispatchTest : public ::testing::Test {
+class BrowseEditDispatchTest : public wintest::TFirmaTest {
 protected:
-    BrowseEditDispatchTest() : FFile(Schema())
+    BrowseEditDispatchTest() : TFirmaTest(Schema())
     {
-        vhdbtest::ConnectEmbedded(FDb, FFile);
-        FTr.SetDefaultDatabase(&FDb);
-        FTr.StartTransaction();
-        GlobalFirmaDatabase = &FDb;
-        GlobalFirmaTransaction = &FTr;
         JestPrawoDoAkcjiOknaHandler = [](int32_t, int32_t, bool) { return true; };
     }
     ~BrowseEditDispatchTest() override
     {
         JestPrawoDoAkcjiOknaHandler = nullptr;
-        GlobalFirmaDatabase = nullptr;
-        GlobalFirmaTransaction = nullptr;
         LicznikEdycji = 0;
     }
     QString Nazwa(const QString& id)
@@ -115,10 +109,6 @@ protected:
         reader.SetDefaultDatabase(&FDb);
         return reader.PodajzQuery("NAZWA", "KRAJ", "ID_KRAJ = " + id).AsString();
     }
-
-    vhtest::TempFirebirdDatabase FFile;
-    TvhDatabase FDb;
-    TvhTransaction FTr;
 };
 
 TEST_F(BrowseEditDispatchTest, AVersionTwoModuleOnA64BitListTakesTheIdsThatFitAndNamesTheOthers)

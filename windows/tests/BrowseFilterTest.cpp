@@ -17,6 +17,7 @@
 #include "platform/data/StdFields.h"
 #include "platform/rtl/Exception.h"
 #include "tables/KonfigHooks.h"
+#include "windows/tests/FirmaTest.h"
 #include "windows/tests/WindowsTestSupport.h"
 #include "windows/tests/SavedFiltersSupport.h"
 
@@ -97,15 +98,10 @@ private:
     TvhTransaction& FTransaction;
 };
 
-class BrowseFilterTest : public ::testing::Test {
+class BrowseFilterTest : public wintest::TFirmaTest {
 protected:
-    BrowseFilterTest() : FFile(Schema())
+    BrowseFilterTest() : TFirmaTest(Schema())
     {
-        vhdbtest::ConnectEmbedded(FDb, FFile);
-        FTr.SetDefaultDatabase(&FDb);
-        FTr.StartTransaction();
-        GlobalFirmaDatabase = &FDb;
-        GlobalFirmaTransaction = &FTr;
         tables::KonfigHooks.AktUser = [] { return 1; };
         tables::KonfigHooks.AktGrupa = [] { return 1; };
         JestPrawoDoAkcjiOknaHandler = [](int32_t, int32_t, bool) { return true; };
@@ -115,8 +111,6 @@ protected:
         BrowseFilterHooks::DrukujLinie = nullptr;
         BrowseFilterHooks::UtworzTekst = nullptr;
         JestPrawoDoAkcjiOknaHandler = nullptr;
-        GlobalFirmaDatabase = nullptr;
-        GlobalFirmaTransaction = nullptr;
         tables::KonfigHooks.AktUser = nullptr;
         tables::KonfigHooks.AktGrupa = nullptr;
     }
@@ -159,9 +153,6 @@ protected:
         return nullptr;
     }
 
-    vhtest::TempFirebirdDatabase FFile;
-    TvhDatabase FDb;
-    TvhTransaction FTr;
     int FNextId = 10000;
 };
 

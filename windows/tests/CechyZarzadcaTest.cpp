@@ -8,13 +8,13 @@
 #include "database/vhQuery.h"
 #include "database/vhTransaction.h"
 #include "platform/data/Field.h"
-#include "platform/firebird/FbStatement.h"
 #include "system/tests/SystemTestSupport.h"
 #include "tables/KonfigHooks.h"
 #include "tables/cache/SharedDictionaries.h"
 #include "tables/generated/Registry.h"
 #include "tables/generated/shared.h"
 #include "tables/tests/JoinNodes.h"
+#include "windows/tests/FirmaTest.h"
 #include "windows/tests/WindowsTestSupport.h"
 
 #include <QTemporaryDir>
@@ -97,37 +97,21 @@ INSERT INTO WYSTCECHBOM (ID_BOM, ID_CECHA, WARTOSC) VALUES (2, 17, 'Zielony');
 )");
 }
 
-class CechyZarzadcaTest : public ::testing::Test {
+class CechyZarzadcaTest : public wintest::TFirmaTest {
 protected:
-    CechyZarzadcaTest() : FFile(Schema())
+    CechyZarzadcaTest() : TFirmaTest(Schema())
     {
-        vhdbtest::ConnectEmbedded(FDb, FFile);
-        FTr.SetDefaultDatabase(&FDb);
-        FTr.StartTransaction();
-        GlobalFirmaDatabase = &FDb;
-        GlobalFirmaTransaction = &FTr;
         tables::AssignTableDefinitionIds();
     }
     ~CechyZarzadcaTest() override
     {
         ZwolnijObiektyWspolne();
         tables::KonfigHooks = {};
-        GlobalFirmaDatabase = nullptr;
-        GlobalFirmaTransaction = nullptr;
     }
 
     static void Rzutuj(bool typed)
     {
         tables::KonfigHooks.GetRzutujCechy = [typed] { return typed; };
-    }
-
-    void Exec(const QString& sql)
-    {
-        TFbStatement statement;
-        statement.SetDatabase(&FDb);
-        statement.SetTransaction(&FTr);
-        statement.SetSQL(sql);
-        statement.ExecQuery();
     }
 
     static std::unique_ptr<TJoinTable> Master(int32_t defId, const QString& prefix, const QString& columns)
@@ -148,10 +132,6 @@ protected:
         }
         return rows;
     }
-
-    vhtest::TempFirebirdDatabase FFile;
-    TvhDatabase FDb;
-    TvhTransaction FTr;
 };
 
 TEST_F(CechyZarzadcaTest, GeneralAttributesJoinAsTextOrTypedColumns)

@@ -14,6 +14,8 @@
 #include "foundation/forms/WindowRights.h"
 #include "platform/data/DataSource.h"
 #include "platform/data/Field.h"
+#include "database/tests/TabeleTestowe.h"
+#include "windows/tests/FirmaTest.h"
 #include "windows/tests/WindowsTestSupport.h"
 
 #include <QAction>
@@ -54,23 +56,17 @@ struct TDefIds {
 
 const TDefIds& DefIds()
 {
-    static const TDefIds ids = [] {
-        auto woj = std::make_shared<TdefPol>();
-        woj->DodajPoleDef("ID_WOJ", ftInteger, 0, true, false, "Id województwa", "", "", rpData, rwInne, false, false);
-        woj->DodajPoleDef("NAZWA", ftString, 40, false, true, "Województwo", "", "", rpData, rwInne, false, false);
-        auto miasto = std::make_shared<TdefPol>();
-        miasto->DodajPoleDef("ID_MIASTO", ftInteger, 0, true, false, "Id miasta", "", "", rpData, rwInne, false, false);
-        miasto->DodajPoleDef("ID_WOJ", ftInteger, 0, false, false, "", "", "", rpData, rwInne, false, false);
-        miasto->DodajPoleDef("NAZWA", ftString, 60, false, true, "Miasto", "", "", rpData, rwInne, false, false);
-        miasto->DodajPoleDef("KOD", ftString, 6, false, true, "Kod pocztowy", "", "", rpData, rwInne, false, false);
-        auto klient = std::make_shared<TdefPol>();
-        klient->DodajPoleDef("ID_KLIENT", ftInteger, 0, true, false, "Id", "", "", rpData, rwInne, false, false);
-        klient->DodajPoleDef("ID_MIASTO", ftInteger, 0, false, false, "", "", "", rpData, rwInne, false, false);
-        klient->DodajPoleDef("NAZWA", ftString, 60, false, true, "Klient", "", "", rpData, rwInne, false, false);
-        klient->DodajPoleDef("NIP", ftString, 13, false, true, "NIP", "", "", rpData, rwInne, false, false);
-        return TDefIds{RegisterDefTabeli("CWOJ", "", woj), RegisterDefTabeli("CMIASTO", "", miasto),
-                       RegisterDefTabeli("CKLIENT", "", klient)};
-    }();
+    static const TDefIds ids{
+        vhdbtest::ZarejestrujTabele("CWOJ", {{"ID_WOJ", ftInteger, 0, true, false, "Id województwa"},
+                                             {"NAZWA", ftString, 40, false, true, "Województwo"}}),
+        vhdbtest::ZarejestrujTabele("CMIASTO", {{"ID_MIASTO", ftInteger, 0, true, false, "Id miasta"},
+                                                {"ID_WOJ", ftInteger, 0, false, false, ""},
+                                                {"NAZWA", ftString, 60, false, true, "Miasto"},
+                                                {"KOD", ftString, 6, false, true, "Kod pocztowy"}}),
+        vhdbtest::ZarejestrujTabele("CKLIENT", {{"ID_KLIENT", ftInteger, 0, true, false, "Id"},
+                                                {"ID_MIASTO", ftInteger, 0, false, false, ""},
+                                                {"NAZWA", ftString, 60, false, true, "Klient"},
+                                                {"NIP", ftString, 13, false, true, "NIP"}})};
     return ids;
 }
 
@@ -113,15 +109,10 @@ private:
     TvhTransaction& FTransaction;
 };
 
-class ColumnChooserTest : public ::testing::Test {
+class ColumnChooserTest : public wintest::TFirmaTest {
 protected:
-    ColumnChooserTest() : FFile(Schema())
+    ColumnChooserTest() : TFirmaTest(Schema())
     {
-        vhdbtest::ConnectEmbedded(FDb, FFile);
-        FTr.SetDefaultDatabase(&FDb);
-        FTr.StartTransaction();
-        GlobalFirmaDatabase = &FDb;
-        GlobalFirmaTransaction = &FTr;
         JestPrawoDoAkcjiOknaHandler = [](int32_t, int32_t, bool) { return true; };
         FMaker.SetMasterJoinTable(Drzewo());
         FWybor.WndJoinMaker = &FMaker;
@@ -130,8 +121,6 @@ protected:
     ~ColumnChooserTest() override
     {
         JestPrawoDoAkcjiOknaHandler = nullptr;
-        GlobalFirmaDatabase = nullptr;
-        GlobalFirmaTransaction = nullptr;
     }
 
     // A drag started by the mouse in the source view and dropped on the target's point; true when taken.
@@ -172,9 +161,6 @@ protected:
         return lista->visualItemRect(lista->item(wiersz)).center();
     }
 
-    vhtest::TempFirebirdDatabase FFile;
-    TvhDatabase FDb;
-    TvhTransaction FTr;
     QTemporaryDir FKatalog;
     TJoinMaker FMaker;
     TfQueryFieldsWnd FWybor;

@@ -16,6 +16,8 @@
 #include "foundation/toolbox/GlobalSystem.h"
 #include "platform/data/DataSource.h"
 #include "windows/dialogs/CzytajCos.h"
+#include "windows/tests/UliceTestowe.h"
+#include "windows/tests/FirmaTest.h"
 #include "windows/tests/WindowsTestSupport.h"
 
 #include <QAction>
@@ -37,50 +39,12 @@ namespace {
 
 QString Schema()
 {
-    return QStringLiteral(R"(
-CREATE TABLE DKRAJ (ID_KRAJ INTEGER NOT NULL PRIMARY KEY, NAZWA VARCHAR(40));
-CREATE TABLE DMIASTO (ID_MIASTO INTEGER NOT NULL PRIMARY KEY, ID_KRAJ INTEGER, NAZWA VARCHAR(100), LUDNOSC INTEGER);
-CREATE TABLE DULICA (ID_ULICA INTEGER NOT NULL PRIMARY KEY, ID_MIASTO INTEGER, NAZWA VARCHAR(40), CENA NUMERIC(15,2),
-  UWAGI BLOB SUB_TYPE TEXT);
-INSERT INTO DKRAJ VALUES (1, 'Polska');
-INSERT INTO DKRAJ VALUES (2, 'Czechy');
-INSERT INTO DMIASTO VALUES (1, 1, 'Kraków', 800);
-INSERT INTO DMIASTO VALUES (2, 2, 'Brno', 400);
-INSERT INTO DULICA VALUES (1, 1, 'Floriańska', 12.5, 'Trakt królewski');
-INSERT INTO DULICA VALUES (2, 1, 'Grodzka', 7.25, NULL);
-INSERT INTO DULICA VALUES (3, 2, 'Masarykova', 3, NULL);
-GRANT ALL ON DKRAJ TO PUBLIC;
-GRANT ALL ON DMIASTO TO PUBLIC;
-GRANT ALL ON DULICA TO PUBLIC;
-)");
+    return wintest::UliceSchema(QStringLiteral("D"), true);
 }
 
-struct TDefIds {
-    int32_t Kraj;
-    int32_t Miasto;
-    int32_t Ulica;
-};
-
-const TDefIds& DefIds()
+const wintest::TUliceIds& DefIds()
 {
-    static const TDefIds ids = [] {
-        auto kraj = std::make_shared<TdefPol>();
-        kraj->DodajPoleDef("ID_KRAJ", ftInteger, 0, true, false, "Id kraju", "", "", rpData, rwInne, false, false);
-        kraj->DodajPoleDef("NAZWA", ftString, 40, false, true, "Kraj", "", "", rpData, rwInne, false, false);
-        auto miasto = std::make_shared<TdefPol>();
-        miasto->DodajPoleDef("ID_MIASTO", ftInteger, 0, true, false, "Id miasta", "", "", rpData, rwInne, false, false);
-        miasto->DodajPoleDef("ID_KRAJ", ftInteger, 0, false, false, "", "", "", rpData, rwInne, false, false);
-        miasto->DodajPoleDef("NAZWA", ftString, 100, false, true, "Miasto", "", "", rpData, rwInne, false, false);
-        miasto->DodajPoleDef("LUDNOSC", ftInteger, 0, false, true, "Ludność", "", "", rpData, rwInne, false, false);
-        auto ulica = std::make_shared<TdefPol>();
-        ulica->DodajPoleDef("ID_ULICA", ftInteger, 0, true, false, "Id", "", "", rpData, rwInne, false, false);
-        ulica->DodajPoleDef("ID_MIASTO", ftInteger, 0, false, false, "", "", "", rpData, rwInne, false, false);
-        ulica->DodajPoleDef("NAZWA", ftString, 40, false, true, "Ulica", "", "", rpData, rwInne, false, false);
-        ulica->DodajPoleDef("CENA", ftCurrency, 0, false, true, "Cena", "", "", rpData, rwCena, false, false);
-        ulica->DodajPoleDef("UWAGI", ftMemo, 0, false, true, "Uwagi", "", "", rpData, rwInne, false, false);
-        return TDefIds{RegisterDefTabeli("DKRAJ", "", kraj), RegisterDefTabeli("DMIASTO", "", miasto),
-                       RegisterDefTabeli("DULICA", "", ulica)};
-    }();
+    static const wintest::TUliceIds ids = wintest::RejestrujUlice(QStringLiteral("D"), true);
     return ids;
 }
 
@@ -169,27 +133,17 @@ private:
     bool FOddzialy;
 };
 
-class InfoDetailsTest : public ::testing::Test {
+class InfoDetailsTest : public wintest::TFirmaTest {
 protected:
-    InfoDetailsTest() : FFile(Schema())
+    InfoDetailsTest() : TFirmaTest(Schema())
     {
-        vhdbtest::ConnectEmbedded(FDb, FFile);
-        FTr.SetDefaultDatabase(&FDb);
-        FTr.StartTransaction();
-        GlobalFirmaDatabase = &FDb;
-        GlobalFirmaTransaction = &FTr;
         JestPrawoDoAkcjiOknaHandler = [](int32_t, int32_t, bool) { return true; };
     }
     ~InfoDetailsTest() override
     {
         JestPrawoDoAkcjiOknaHandler = nullptr;
-        GlobalFirmaDatabase = nullptr;
-        GlobalFirmaTransaction = nullptr;
     }
 
-    vhtest::TempFirebirdDatabase FFile;
-    TvhDatabase FDb;
-    TvhTransaction FTr;
     QTemporaryDir FKatalog;
 };
 

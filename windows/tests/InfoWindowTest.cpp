@@ -17,6 +17,8 @@
 #include "platform/data/DataSource.h"
 #include "platform/data/Params.h"
 #include "platform/data/StdFields.h"
+#include "windows/tests/UliceTestowe.h"
+#include "windows/tests/FirmaTest.h"
 #include "windows/tests/WindowsTestSupport.h"
 
 #include <QAction>
@@ -35,52 +37,17 @@ namespace {
 
 QString Schema()
 {
-    return QStringLiteral(R"(
-CREATE TABLE IKRAJ (ID_KRAJ INTEGER NOT NULL PRIMARY KEY, NAZWA VARCHAR(40));
-CREATE TABLE IMIASTO (ID_MIASTO INTEGER NOT NULL PRIMARY KEY, ID_KRAJ INTEGER, NAZWA VARCHAR(100), LUDNOSC INTEGER);
-CREATE TABLE IULICA (ID_ULICA INTEGER NOT NULL PRIMARY KEY, ID_MIASTO INTEGER, NAZWA VARCHAR(40), CENA NUMERIC(15,2));
-INSERT INTO IKRAJ VALUES (1, 'Polska');
-INSERT INTO IKRAJ VALUES (2, 'Czechy');
-INSERT INTO IMIASTO VALUES (1, 1, 'Kraków', 800);
-INSERT INTO IMIASTO VALUES (2, 2, 'Brno', 400);
-INSERT INTO IULICA VALUES (1, 1, 'Floriańska', 12.5);
-INSERT INTO IULICA VALUES (2, 1, 'Grodzka', 7.25);
-INSERT INTO IULICA VALUES (3, 2, 'Masarykova', 3);
+    return wintest::UliceSchema(QStringLiteral("I"), false) + QStringLiteral(R"(
 CREATE TABLE IOPIS (ID INTEGER NOT NULL PRIMARY KEY, P1 VARCHAR(20), P2 VARCHAR(20), P3 INTEGER, P4 SMALLINT,
   P5 NUMERIC(15,2), P6 TIMESTAMP, P7 VARCHAR(20), P8 VARCHAR(40), P9 DOUBLE PRECISION);
 INSERT INTO IOPIS VALUES (1, 'Jeden', 'Dwa', 3, 4, 5.5, '2026-12-14 08:00:00', 'Siedem', 'firma.pl', 9.5);
 GRANT ALL ON IOPIS TO PUBLIC;
-GRANT ALL ON IKRAJ TO PUBLIC;
-GRANT ALL ON IMIASTO TO PUBLIC;
-GRANT ALL ON IULICA TO PUBLIC;
 )");
 }
 
-struct TDefIds {
-    int32_t Kraj;
-    int32_t Miasto;
-    int32_t Ulica;
-};
-
-const TDefIds& DefIds()
+const wintest::TUliceIds& DefIds()
 {
-    static const TDefIds ids = [] {
-        auto kraj = std::make_shared<TdefPol>();
-        kraj->DodajPoleDef("ID_KRAJ", ftInteger, 0, true, false, "Id kraju", "", "", rpData, rwInne, false, false);
-        kraj->DodajPoleDef("NAZWA", ftString, 40, false, true, "Kraj", "", "", rpData, rwInne, false, false);
-        auto miasto = std::make_shared<TdefPol>();
-        miasto->DodajPoleDef("ID_MIASTO", ftInteger, 0, true, false, "Id miasta", "", "", rpData, rwInne, false, false);
-        miasto->DodajPoleDef("ID_KRAJ", ftInteger, 0, false, false, "", "", "", rpData, rwInne, false, false);
-        miasto->DodajPoleDef("NAZWA", ftString, 100, false, true, "Miasto", "", "", rpData, rwInne, false, false);
-        miasto->DodajPoleDef("LUDNOSC", ftInteger, 0, false, true, "Ludność", "", "", rpData, rwInne, false, false);
-        auto ulica = std::make_shared<TdefPol>();
-        ulica->DodajPoleDef("ID_ULICA", ftInteger, 0, true, false, "Id", "", "", rpData, rwInne, false, false);
-        ulica->DodajPoleDef("ID_MIASTO", ftInteger, 0, false, false, "", "", "", rpData, rwInne, false, false);
-        ulica->DodajPoleDef("NAZWA", ftString, 40, false, true, "Ulica", "", "", rpData, rwInne, false, false);
-        ulica->DodajPoleDef("CENA", ftCurrency, 0, false, true, "Cena", "", "", rpData, rwCena, false, false);
-        return TDefIds{RegisterDefTabeli("IKRAJ", "", kraj), RegisterDefTabeli("IMIASTO", "", miasto),
-                       RegisterDefTabeli("IULICA", "", ulica)};
-    }();
+    static const wintest::TUliceIds ids = wintest::RejestrujUlice(QStringLiteral("I"), false);
     return ids;
 }
 
@@ -131,15 +98,10 @@ private:
     TvhTransaction& FTransaction;
 };
 
-class InfoWindowTest : public ::testing::Test {
+class InfoWindowTest : public wintest::TFirmaTest {
 protected:
-    InfoWindowTest() : FFile(Schema())
+    InfoWindowTest() : TFirmaTest(Schema())
     {
-        vhdbtest::ConnectEmbedded(FDb, FFile);
-        FTr.SetDefaultDatabase(&FDb);
-        FTr.StartTransaction();
-        GlobalFirmaDatabase = &FDb;
-        GlobalFirmaTransaction = &FTr;
         JestPrawoDoAkcjiOknaHandler = [this](int32_t window, int32_t, bool) {
             Prawa << window;
             return window != FOdmowa;
@@ -148,13 +110,8 @@ protected:
     ~InfoWindowTest() override
     {
         JestPrawoDoAkcjiOknaHandler = nullptr;
-        GlobalFirmaDatabase = nullptr;
-        GlobalFirmaTransaction = nullptr;
     }
 
-    vhtest::TempFirebirdDatabase FFile;
-    TvhDatabase FDb;
-    TvhTransaction FTr;
     QTemporaryDir FKatalog;
     QList<int32_t> Prawa;
     int32_t FOdmowa = -1;

@@ -12,7 +12,7 @@
 #include "controls/edits/DBEdit.h"
 #include "controls/grids/KrDBGrid.h"
 #include "controls/lists/vhComboBox.h"
-#include "platform/firebird/FbStatement.h"
+#include "windows/tests/FirmaTest.h"
 #include "windows/tests/WindowsTestSupport.h"
 
 #include <QCheckBox>
@@ -132,22 +132,15 @@ GRANT USAGE ON GENERATOR GEN_WARUNKI_PRESELEKCJI_ZEST TO PUBLIC;
 
 using preselectiontest::TfObroty;
 
-class PreselectionTest : public ::testing::Test {
+class PreselectionTest : public wintest::TFirmaTest {
 protected:
-    PreselectionTest() : FFile(Schema())
+    PreselectionTest() : TFirmaTest(Schema())
     {
-        vhdbtest::ConnectEmbedded(FDb, FFile);
-        FTr.SetDefaultDatabase(&FDb);
-        FTr.StartTransaction();
-        GlobalFirmaDatabase = &FDb;
-        GlobalFirmaTransaction = &FTr;
         tables::AssignTableDefinitionIds();
     }
     ~PreselectionTest() override
     {
         ZwolnijWPZprovider();
-        GlobalFirmaDatabase = nullptr;
-        GlobalFirmaTransaction = nullptr;
     }
 
     QString Warunki(int id, const QString& column = QStringLiteral("WARUNKI"))
@@ -161,15 +154,6 @@ protected:
             .AsString();
     }
 
-    void Exec(const QString& sql)
-    {
-        TFbStatement statement;
-        statement.SetDatabase(&FDb);
-        statement.SetTransaction(&FTr);
-        statement.SetSQL(sql);
-        statement.ExecQuery();
-    }
-
     static QStringList Menu(QMenu* menu)
     {
         QStringList items;
@@ -177,10 +161,6 @@ protected:
             items << (item->isSeparator() ? QStringLiteral("-") : item->text());
         return items;
     }
-
-    vhtest::TempFirebirdDatabase FFile;
-    TvhDatabase FDb;
-    TvhTransaction FTr;
 };
 
 TEST(PropertyMapSaverTest, StoresKeysAndValuesAsCommaTextsInJson)

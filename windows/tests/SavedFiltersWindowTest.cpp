@@ -16,6 +16,7 @@
 #include "platform/data/Field.h"
 #include "platform/firebird/FbSQLDA.h"
 #include "tables/KonfigHooks.h"
+#include "windows/tests/FirmaTest.h"
 #include "windows/tests/WindowsTestSupport.h"
 #include "windows/tests/SavedFiltersSupport.h"
 
@@ -49,15 +50,10 @@ GRANT USAGE ON GENERATOR GEN_FILTRDEF TO PUBLIC;
 
 constexpr int ListWindow = 1234;
 
-class SavedFiltersWindowTest : public ::testing::Test {
+class SavedFiltersWindowTest : public wintest::TFirmaTest {
 protected:
-    SavedFiltersWindowTest() : FFile(Schema())
+    SavedFiltersWindowTest() : TFirmaTest(Schema())
     {
-        vhdbtest::ConnectEmbedded(FDb, FFile);
-        FTr.SetDefaultDatabase(&FDb);
-        FTr.StartTransaction();
-        GlobalFirmaDatabase = &FDb;
-        GlobalFirmaTransaction = &FTr;
         JestPrawoDoAkcjiOknaHandler = [](int32_t, int32_t, bool) { return true; };
         tables::KonfigHooks.AktUser = [this] { return FUser; };
         tables::KonfigHooks.AktGrupa = [this] { return FUser == 1 ? 1 : 5; };
@@ -74,8 +70,6 @@ protected:
         JestPrawoDoAkcjiOknaHandler = nullptr;
         tables::KonfigHooks.AktUser = nullptr;
         tables::KonfigHooks.AktGrupa = nullptr;
-        GlobalFirmaDatabase = nullptr;
-        GlobalFirmaTransaction = nullptr;
     }
 
     int Add(int user, const QString& name, bool forMe = false)
@@ -120,9 +114,6 @@ protected:
         QTest::keyClick(window.DBGrid(), key);
     }
 
-    vhtest::TempFirebirdDatabase FFile;
-    TvhDatabase FDb;
-    TvhTransaction FTr;
     TvhQuery FList;
     int FUser = 2;
 };

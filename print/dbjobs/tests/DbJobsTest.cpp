@@ -10,6 +10,7 @@
 #include "print/engine/objects/PrintMultiTextObject.h"
 #include "print/engine/settings/PrintParam.h"
 #include "print/dbjobs/tests/DbJobsDatabase.h"
+#include "print/dbjobs/tests/WydrukPdf.h"
 #include "print/engine/objects/PrintTextObject.h"
 #include "print/engine/objects/PrintValueObjects.h"
 #include "print/engine/settings/PrintSaverINI.h"
@@ -565,24 +566,19 @@ TEST_F(DbJobs, PrintedOnThePdfQueue)
     job.ExecutePrint();
     const QString text = vhtest::CupsPdfPrinter::WaitForNewOutput(before, title, 90000);
     ASSERT_FALSE(text.isEmpty()) << "no PDF arrived";
-    const QString expected[] = {QStringLiteral("Varnpol Sp. z o.o."),
-                                QStringLiteral("ul. Krótka 5/3"),
-                                QStringLiteral("NIP: 754-000-11-22, REGON: 531234567"),
-                                QStringLiteral("Konto:"),
-                                // pdftotext -layout gives runs of blanks as one.
-                                QStringLiteral("PKO BP ") + Konto1,
-                                QStringLiteral("Filtr: kwota dodatnia"),
-                                QStringLiteral("Wykonano dla zaznaczonych pozycji"),
-                                QStringLiteral("Gamma"),
-                                QStringLiteral("* * * * * Koniec wydruku wykonano"),
-                                QStringLiteral(", przez Nowak Anna * * * * *"),
-                                QStringLiteral("Druk Varnholt v. ") + Global::GetFileVersionInfoParam(QStringLiteral("FileVersion"))};
-    qsizetype last = -1;
-    for (const QString& line : expected) {
-        const qsizetype at = text.indexOf(line);
-        EXPECT_GT(at, last) << line.toStdString() << "\n" << text.toStdString();
-        last = std::max(last, at);
-    }
+    const QStringList expected = {QStringLiteral("Varnpol Sp. z o.o."),
+                                  QStringLiteral("ul. Krótka 5/3"),
+                                  QStringLiteral("NIP: 754-000-11-22, REGON: 531234567"),
+                                  QStringLiteral("Konto:"),
+                                  // pdftotext -layout gives runs of blanks as one.
+                                  QStringLiteral("PKO BP ") + Konto1,
+                                  QStringLiteral("Filtr: kwota dodatnia"),
+                                  QStringLiteral("Wykonano dla zaznaczonych pozycji"),
+                                  QStringLiteral("Gamma"),
+                                  QStringLiteral("* * * * * Koniec wydruku wykonano"),
+                                  QStringLiteral(", przez Nowak Anna * * * * *"),
+                                  QStringLiteral("Druk Varnholt v. ") + Global::GetFileVersionInfoParam(QStringLiteral("FileVersion"))};
+    dbjobstest::ExpectLinesInOrder(text, expected, text);
     EXPECT_FALSE(text.contains(QStringLiteral("Beta"))) << "only the marked rows print";
     EXPECT_TRUE(text.contains(job.GetDaneMscWyst(false))) << "the place and date of issue";
     // The company's logo is the printout's one picture.
@@ -637,24 +633,13 @@ TEST_F(DbJobs, TheDefinedPrintOfAListGoesToThePdfQueue)
     EXPECT_TRUE(browse->Active()) << "the window's query stays open";
     const QString text = vhtest::CupsPdfPrinter::WaitForNewOutput(before, title, 90000);
     ASSERT_FALSE(text.isEmpty()) << "no PDF arrived";
-    const QString expected[] = {QStringLiteral("Wydruk definiowany"), QStringLiteral("Lp"), QStringLiteral("Kontrahent"),
-                                QStringLiteral("Gamma"), QStringLiteral("Alfa"),
-                                QStringLiteral("* * * * * Koniec wydruku wykonano")};
-    qsizetype last = -1;
-    for (const QString& line : expected) {
-        const qsizetype at = text.indexOf(line);
-        EXPECT_GT(at, last) << line.toStdString() << "\n" << text.toStdString();
-        last = std::max(last, at);
-    }
+    const QStringList expected = {QStringLiteral("Wydruk definiowany"), QStringLiteral("Lp"), QStringLiteral("Kontrahent"),
+                                  QStringLiteral("Gamma"), QStringLiteral("Alfa"),
+                                  QStringLiteral("* * * * * Koniec wydruku wykonano")};
+    dbjobstest::ExpectLinesInOrder(text, expected, text);
     EXPECT_FALSE(text.contains(QStringLiteral("NIEPODSUM"))) << "hidden columns do not print";
     EXPECT_FALSE(text.contains(QStringLiteral("Delta"))) << "only the window's rows print";
-    for (const QString& pdf : vhtest::CupsPdfPrinter::Outputs())
-        if (!before.contains(pdf) && pdf.contains(title)) {
-            QProcess check;
-            check.start(QStringLiteral("qpdf"), {QStringLiteral("--check"), pdf});
-            ASSERT_TRUE(check.waitForFinished(30000));
-            EXPECT_EQ(check.exitCode(), 0) << check.readAllStandardOutput().toStdString();
-        }
+    dbjobstest::ExpectValidPdfs(before, title);
     const TPrintParam* tytul = job.NaglPrintTextObject()->PrintParam();
     EXPECT_EQ(tytul->PrintParamOnWindow(), ppwMain);
     EXPECT_EQ(job.StopkaPrintTextObject()->PrintParam()->PrintParamOnWindow(), ppwOptions);

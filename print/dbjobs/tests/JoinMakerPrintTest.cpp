@@ -4,6 +4,7 @@
 #include "database/vhQuery.h"
 #include "print/dbjobs/PMIBTableDef.h"
 #include "print/dbjobs/tests/DbJobsDatabase.h"
+#include "print/dbjobs/tests/WydrukPdf.h"
 #include "print/engine/objects/PrintTextObject.h"
 #include "print/engine/settings/PrintParam.h"
 #include "print/engine/settings/PrintParamList.h"
@@ -15,7 +16,6 @@
 #include "windows/info/fRE_FORMABAZYINFO.h"
 
 #include <QCoreApplication>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTemporaryDir>
@@ -198,28 +198,17 @@ TEST_F(JoinMakerPrint, ChosenColumnsOfThreeTablesGoToThePdfQueue)
     ASSERT_FALSE(text.isEmpty()) << "no PDF arrived";
     // Columns stand side by side: a row is read with its runs of blanks as one.
     const QString rows = QString(text).replace(QRegularExpression(QStringLiteral(" {2,}")), QStringLiteral(" "));
-    const QString expected[] = {QStringLiteral("Wydruk definiowany"), QStringLiteral("Filtr: Kraj (kod) = PL"),
-                                // Titles wider than their columns go on in a second line.
-                                QStringLiteral(" Lp Klient Klient Miasto Lp Kraj\n"),
-                                QStringLiteral(" - Status - Nazwa - Nazwa\n"),
-                                QStringLiteral("1 Alfa Aktywny Opole 7 Polska"),
-                                QStringLiteral("2 Gamma Zawieszony Nysa 9 Polska"),
-                                QStringLiteral("3 Delta Aktywny Opole 7 Polska"),
-                                QStringLiteral("* * * * * Koniec wydruku wykonano")};
-    qsizetype last = -1;
-    for (const QString& line : expected) {
-        const qsizetype at = rows.indexOf(line);
-        EXPECT_GT(at, last) << line.toStdString() << "\n" << text.toStdString();
-        last = std::max(last, at);
-    }
+    const QStringList expected = {QStringLiteral("Wydruk definiowany"), QStringLiteral("Filtr: Kraj (kod) = PL"),
+                                  // Titles wider than their columns go on in a second line.
+                                  QStringLiteral(" Lp Klient Klient Miasto Lp Kraj\n"),
+                                  QStringLiteral(" - Status - Nazwa - Nazwa\n"),
+                                  QStringLiteral("1 Alfa Aktywny Opole 7 Polska"),
+                                  QStringLiteral("2 Gamma Zawieszony Nysa 9 Polska"),
+                                  QStringLiteral("3 Delta Aktywny Opole 7 Polska"),
+                                  QStringLiteral("* * * * * Koniec wydruku wykonano")};
+    dbjobstest::ExpectLinesInOrder(rows, expected, text);
     EXPECT_FALSE(text.contains(QStringLiteral("Beta"))) << "the list's filter holds";
-    for (const QString& pdf : vhtest::CupsPdfPrinter::Outputs())
-        if (!before.contains(pdf) && pdf.contains(title)) {
-            QProcess check;
-            check.start(QStringLiteral("qpdf"), {QStringLiteral("--check"), pdf});
-            ASSERT_TRUE(check.waitForFinished(30000));
-            EXPECT_EQ(check.exitCode(), 0) << check.readAllStandardOutput().toStdString();
-        }
+    dbjobstest::ExpectValidPdfs(before, title);
 }
 
 TEST_F(JoinMakerPrint, TheInfoWindowHandsItsTreeToTheDefinedPrint)
