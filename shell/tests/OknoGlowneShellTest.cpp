@@ -212,3 +212,42 @@ TEST_F(OknoGlowneShellTest, AnArrowButtonOfTheIconBarDropsDownTheMainWindowsMenu
     EXPECT_EQ(okno.Pytane, QList<QAction*>{wydruki});
     okno.DisplayCloseQuery = false;
 }
+
+TEST_F(OknoGlowneShellTest, AClickOnTheSelectedTabShowsItsWindowOnlyWhenItIsNotInFront)
+{
+    TGlowneOkno okno;
+    okno.resize(900, 600);
+    okno.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&okno));
+    OknaHooks.ObszarMDI = [&okno] { return okno.MdiArea; };
+    okno.UtworzMenedzerOkienMDI();
+    QList<QPointer<TfRE_formaBazyProsta>> listy;
+    for (const char* tytul : {"Kontrahenci", "Towary"}) {
+        auto* lista = new TfRE_formaBazyProsta;
+        lista->setWindowTitle(QLatin1String(tytul));
+        lista->ShowMdiWindow();
+        lista->TimerWndStateTimer();
+        listy << lista;
+    }
+    QTabBar* zakladki = okno.TC_MgrOkienMDI;
+    auto* ramka = qobject_cast<QMdiSubWindow*>(listy.at(1)->parentWidget());
+    ASSERT_NE(ramka, nullptr);
+    ASSERT_EQ(zakladki->currentIndex(), 1);
+
+    // The maximised window in front keeps its size.
+    ramka->showMaximized();
+    ASSERT_EQ(okno.MdiArea->activeSubWindow(), ramka);
+    QTest::mouseClick(zakladki, Qt::LeftButton, {}, zakladki->tabRect(1).center());
+    EXPECT_FALSE(listy.at(1)->TimerWndState()->isActive());
+    EXPECT_TRUE(ramka->isMaximized());
+
+    // Minimised, it comes back.
+    ramka->showMinimized();
+    QTest::mouseClick(zakladki, Qt::LeftButton, {}, zakladki->tabRect(1).center());
+    ASSERT_TRUE(listy.at(1)->TimerWndState()->isActive());
+    listy.at(1)->TimerWndStateTimer();
+    EXPECT_FALSE(ramka->isMinimized());
+    EXPECT_EQ(okno.MdiArea->activeSubWindow(), ramka);
+    EXPECT_EQ(zakladki->currentIndex(), 1);
+    okno.DisplayCloseQuery = false;
+}
