@@ -290,15 +290,8 @@ void TfRE_MNU::ZrobFormularz()
     TC_MgrOkienMDI->setObjectName(QStringLiteral("TC_MgrOkienMDI"));
     TC_MgrOkienMDI->setDocumentMode(true);
     TC_MgrOkienMDI->setContextMenuPolicy(Qt::CustomContextMenu);
-    // A click on the selected tab shows its window when that is not in front; the window in front is left as
-    // it is, since showing takes a maximised window back to its normal size.
-    new TKlikZakladki(TC_MgrOkienMDI, [this](int ATab) {
-        IListaOkienMDI* lista = TfRE_formaPozycjaRozmiary::GetFromListaOkienMDI();
-        QWidget* okno = lista ? lista->GetOkno(ATab) : nullptr;
-        const auto* ramka = okno ? qobject_cast<const QMdiSubWindow*>(okno->parentWidget()) : nullptr;
-        if (okno && (okno != ActiveMDIChild() || (ramka && ramka->isMinimized())))
-            ZmianaZakladki(ATab);
-    });
+    // A click on the selected tab shows its window too.
+    new TKlikZakladki(TC_MgrOkienMDI, [this](int ATab) { ZmianaZakladki(ATab); });
     connect(TC_MgrOkienMDI, &QTabBar::currentChanged, this, &TfRE_MNU::ZmianaZakladki);
     connect(TC_MgrOkienMDI, &QTabBar::customContextMenuRequested, this, [this](const QPoint& APos) {
         PokazMenuZakladek(TC_MgrOkienMDI->mapToGlobal(APos), TC_MgrOkienMDI->tabAt(APos));
