@@ -13,7 +13,11 @@ TWndMenuItem::TWndMenuItem(QObject* AOwner, TfRE_formaBazyProsta* AForma) : QAct
 {
     setText(AForma->windowTitle());
     setCheckable(true);
-    connect(this, &QAction::triggered, this, [this] { FForma->ShowMdiWindow(); });
+    // The check marks the active window of the series; a click does not change it, the activation does.
+    connect(this, &QAction::triggered, this, [this](bool AChecked) {
+        setChecked(!AChecked);
+        FForma->ShowMdiWindow();
+    });
 }
 
 TMdiSeriesFormControl::TMdiSeriesFormControl(QAction* AMenuItem, QAction* AAction, int AMaxWindow)

@@ -338,4 +338,36 @@ TEST(MdiSeriesTest, TheSeriesListsItsWindowsUpToTheLimitAndGivesTheCommandBack)
     EXPECT_EQ(domyslna.MaxWindow(), 6);
 }
 
+TEST(MdiSeriesTest, AClickOnAWindowsItemLeavesTheCheckMarksToTheActivation)
+{
+    QMenuBar bar;
+    QMenu* kartoteki = bar.addMenu(QStringLiteral("Kartoteki"));
+    QAction akcja(QStringLiteral("Miasta"));
+    auto* polecenie = kartoteki->addAction(QStringLiteral("Miasta"));
+    TSeriaMiast seria(polecenie, &akcja, 3);
+    QObject::connect(&akcja, &QAction::triggered, [&seria] { seria.Run(); });
+    ClickItem(kartoteki, QStringLiteral("Miasta"));
+    ClickItem(seria.PopupMenu(), QStringLiteral("[Nowe okno]"));
+    ASSERT_EQ(seria.WndCount(), 2);
+    seria.Okna.at(1)->FormActivate();
+
+    const auto zaznaczone = [](const QMenu* AMenu) {
+        QStringList teksty;
+        for (const QAction* item : AMenu->actions())
+            if (item->isChecked())
+                teksty << item->text();
+        return teksty;
+    };
+    for (const char* tekst : {"Miasta 1", "Miasta 2"}) {
+        SCOPED_TRACE(tekst);
+        ClickItem(seria.PopupMenu(), QLatin1String(tekst));
+        EXPECT_TRUE(zaznaczone(seria.PopupMenu()).isEmpty());
+    }
+    seria.Okna.at(1)->FormActivate();
+    ClickItem(seria.MenuItemMenu(), QStringLiteral("Miasta 2"));
+    EXPECT_EQ(zaznaczone(seria.MenuItemMenu()), QStringList{QStringLiteral("Miasta 2")});
+    for (const QPointer<TfRE_formaBazyProsta>& okno : std::as_const(seria.Okna))
+        delete okno;
+}
+
 } // namespace
