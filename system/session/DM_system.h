@@ -45,7 +45,6 @@ extern bool StatystykiZapytanWlaczone;
 extern TLockDef* LockDefRunApp;
 
 class TDMsystem;
-struct TZmianaHasla;
 
 // The result of setting a user.
 enum TSetUserResult : uint8_t {
@@ -96,8 +95,9 @@ struct THakiSesji {
     // The login window that only determines a user: its id, 0 when none. Unset: 0.
     std::function<int32_t(TDMsystem&, bool AOnlyConfirmAktUser, bool ACloseAppIfCancel, bool AOnlyAdmin)>
         OknoUstaleniaUzytkownika;
-    // The password-change window: what the user typed, nothing when cancelled. Unset: cancelled.
-    std::function<std::optional<TZmianaHasla>(TDMsystem&)> OknoZmianyHasla;
+    // The password change of user Id, the register writing under that user meanwhile: true when saved,
+    // false when cancelled. Unset: cancelled.
+    std::function<bool(int32_t Id, TRejestrOper* ARejestr)> OknoZmianyHasla;
     // The administrator's first password, asked when the system has no administrator account. Unset or
     // empty: no account is made.
     std::function<QString(TDMsystem&)> PierwszeHasloAdministratora;

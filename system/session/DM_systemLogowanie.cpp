@@ -16,7 +16,6 @@
 #include "system/config/Konfiguracja.h"
 #include "system/locks/vhDbLocks.h"
 #include "system/register/RejestrOper.h"
-#include "system/session/DM_uzytkownik.h"
 #include "system/session/StanProgUzyt.h"
 #include "system/session/vhUserPaswd.h"
 #include "system/tables/obiektyTabelSystem.h"
@@ -483,17 +482,9 @@ bool TDMsystem::SprawdzRegHasel(int32_t aId_User, TDateTime aDastaZmHasla, int32
 
 bool TDMsystem::ZmienHaslo()
 {
-    // A refused change (its message shown) is asked for again, until it is saved or cancelled.
-    for (;;) {
-        const std::optional<TZmianaHasla> dane =
-            HakiSesji.OknoZmianyHasla ? HakiSesji.OknoZmianyHasla(*this) : std::optional<TZmianaHasla>();
-        if (!dane)
-            return false;
-        TDMuzytkownik uzytkownik;
-        if (uzytkownik.ZmianaHasla(Konfig ? Konfig->AktUser() : GlobalIdUzytkownik, FRejSystemOp.get(), *dane)
-            == wzZapisano)
-            break;
-    }
+    if (!HakiSesji.OknoZmianyHasla
+        || !HakiSesji.OknoZmianyHasla(Konfig ? Konfig->AktUser() : GlobalIdUzytkownik, FRejSystemOp.get()))
+        return false;
     Inf(QStringLiteral("Hasło zostało zmienione."), 100);
     return true;
 }

@@ -17,6 +17,7 @@
 #include "system/session/DM_system.h"
 #include "system/session/ui/NumeracjaWOknach.h"
 #include "system/session/ui/oLogin.h"
+#include "system/session/ui/oUzytkownicyEd.h"
 #include "windows/dialogs/CzytajCos.h"
 #include "windows/dialogs/KrDBGridDialogs.h"
 #include "windows/dialogs/oInputParamsEd.h"
@@ -36,6 +37,7 @@ void Zainstaluj()
     ZainstalujOknoBrakuPrawa();
     ZainstalujOknaBlokad();
     ZainstalujOknaLogowania();
+    ZainstalujZmianeHasla();
     ZainstalujNumeracjeWOknach();
     ZainstalujPytanieOHaslo();
     ZainstalujDialogiSiatki();

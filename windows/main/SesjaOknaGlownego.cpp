@@ -5,7 +5,6 @@
 #include "system/patches/SystemUtils.h"
 #include "system/rights/DM_prawa.h"
 #include "system/session/DM_system.h"
-#include "system/session/DM_uzytkownik.h"
 #include "system/session/LoginHistoria.h"
 #include "system/session/UtrzymanieFirmy.h"
 #include "windows/dialogs/CzytajCos.h"
@@ -39,16 +38,6 @@ QString PierwszeHaslo(TDMsystem&)
     return haslo;
 }
 
-std::optional<TZmianaHasla> ZmianaHasla(TDMsystem&)
-{
-    TZmianaHasla dane;
-    if (!CzytajHaslo(QStringLiteral("Aktualne hasło"), dane.AktualneHaslo)
-        || !CzytajHaslo(QStringLiteral("Nowe hasło"), dane.NoweHaslo)
-        || !CzytajHaslo(QStringLiteral("Nowe hasło powtórzone"), dane.NoweHasloPowtorzone))
-        return std::nullopt;
-    return dane;
-}
-
 // The notice with a second button that silences it.
 bool KomunikatZPolem(TDMsystem&, const QString& ACaption, const QString& AText, bool AOstrzezenie)
 {
@@ -69,6 +58,5 @@ void ZainstalujSesjeOknaGlownego()
     ZainstalujUtrzymanieFirmy();
     ZainstalujHistorieLogowan();
     HakiSesji.PierwszeHasloAdministratora = &PierwszeHaslo;
-    HakiSesji.OknoZmianyHasla = &ZmianaHasla;
     HakiSesji.KomunikatZPolem = &KomunikatZPolem;
 }

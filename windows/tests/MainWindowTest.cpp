@@ -925,33 +925,3 @@ TEST_F(MainWindowTest, TheSqlMonitorRunsOnlyWhenTheProgramsSettingsAskForIt)
         EXPECT_EQ(GlobalLMKMonitor, nullptr);
     }
 }
-
-TEST_F(MainWindowTest, AnExpiredPasswordIsChangedAtLoginAndARefusedChangeIsAskedAgain)
-{
-    Db.SystemFile.Execute(QStringLiteral(
-        "CREATE TABLE REGULYHASEL (ID_REGULYHASEL INTEGER NOT NULL PRIMARY KEY, OKRES_WAZN INTEGER, "
-        "MIN_DL_HASLA INTEGER, ROZNEHASLO SMALLINT, UWZG_WIEL_LIT SMALLINT);"
-        "INSERT INTO REGULYHASEL VALUES (2, 30, 0, 0, 0);"
-        "GRANT ALL ON REGULYHASEL TO PUBLIC;"));
-    Db.SystemFile.Execute(QStringLiteral("UPDATE UZYTKOWNIK SET HASLO = '%1', AKTYWNY = 1, ID_REGULYHASEL = 2, "
-                                         "DATAZMIANYHASLA = '2020-01-01' WHERE ID_UZYTKOWNIK = 5;")
-                              .arg(ZakodujHaslo(QStringLiteral("Stare1"), 5)));
-    HakiSesji.OknoLogowania = [](TDMsystem& ADm, bool, bool) {
-        // A system database that keeps password rules.
-        ADm.SystemDatabase()->SetNrWersji(200);
-        return ADm.SetUser(QStringLiteral("anowak"), QStringLiteral("Stare1"), false, false, false, false) == surOK;
-    };
-    wintest::TMessages komunikaty({TKomButtonType::kTak});
-    // A mistyped current password is refused and the change asked for again.
-    TOdpowiedziPodaj podaj({QStringLiteral("Stare2"), QStringLiteral("Nowe12"), QStringLiteral("Nowe12"),
-                            QStringLiteral("Stare1"), QStringLiteral("Nowe12"), QStringLiteral("Nowe12")});
-    // The company of the test has no user table for the rest of the login.
-    Okno()->Uruchom();
-    const QStringList zmiana{"Aktualne hasło", "Nowe hasło", "Nowe hasło powtórzone"};
-    EXPECT_EQ(podaj.Pytania, zmiana + zmiana);
-    EXPECT_EQ(komunikaty.Texts.mid(0, 2), (QStringList{"Niepoprawne hasło.", "Hasło zostało zmienione."}));
-    const QStringList haslo =
-        systest::Rows(Db.SystemFile, QStringLiteral("SELECT HASLO FROM UZYTKOWNIK WHERE ID_UZYTKOWNIK = 5"));
-    ASSERT_EQ(haslo.size(), 1);
-    EXPECT_TRUE(SprawdzHaslo(QStringLiteral("Nowe12"), 5, haslo[0]));
-}

@@ -5,6 +5,7 @@
 #include "database/vhQuery.h"
 #include "foundation/forms/ModalResult.h"
 #include "system/register/RejestrOper.h"
+#include "system/session/DM_system.h"
 #include "system/tables/obiektyTabelSystem.h"
 
 #include <QCheckBox>
@@ -293,4 +294,12 @@ bool TDMuzytkownikEd::ZmianaHasla(int32_t Id, TRejestrOper* ARejestr)
     if (ARejestr != nullptr)
         ARejestr->SetId_Uzytkownik(uzytkownik);
     return result != -1;
+}
+
+void ZainstalujZmianeHasla()
+{
+    HakiSesji.OknoZmianyHasla = [](int32_t Id, TRejestrOper* ARejestr) {
+        TDMuzytkownikEd modul;
+        return modul.ZmianaHasla(Id, ARejestr);
+    };
 }

@@ -93,3 +93,6 @@ private:
     std::unique_ptr<TDMuzytkownik> FDM;
     std::unique_ptr<TfUzytkownicyEd> fUzytkownicyEd;
 };
+
+// Makes the session change a user's password through TfUzytkownicyZmianaHasla.
+void ZainstalujZmianeHasla();

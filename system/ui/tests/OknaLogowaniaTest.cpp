@@ -10,6 +10,7 @@
 #include "system/session/ui/oLogin.h"
 #include "system/session/ui/oLoginPanel.h"
 #include "system/session/ui/oLoginSerwis.h"
+#include "system/session/ui/oUzytkownicyEd.h"
 #include "system/session/vhUserPaswd.h"
 #include "system/tests/KluczeSerwisoweTestSupport.h"
 #include "system/ui/tests/OknaTestSupport.h"
@@ -605,4 +606,50 @@ TEST_F(OknaLogowaniaTest, TheMainWindowInPanelModeLogsInThroughThePanel)
     EXPECT_EQ(przy.Pokazane, 1);
     EXPECT_EQ(GlobalIdUzytkownik, 5);
     main.DisplayCloseQuery = false;
+}
+
+TEST_F(OknaLogowaniaTest, AnExpiredPasswordIsChangedAtLoginInTheWindowThatStaysOpenOnARefusal)
+{
+    Db.SystemFile.Execute(QStringLiteral(
+        "CREATE TABLE REGULYHASEL (ID_REGULYHASEL INTEGER NOT NULL PRIMARY KEY, OKRES_WAZN INTEGER, "
+        "MIN_DL_HASLA INTEGER, ROZNEHASLO SMALLINT, UWZG_WIEL_LIT SMALLINT);"
+        "INSERT INTO REGULYHASEL VALUES (2, 30, 0, 0, 0);"
+        "GRANT ALL ON REGULYHASEL TO PUBLIC;"
+        "UPDATE UZYTKOWNIK SET ID_REGULYHASEL = 2, DATAZMIANYHASLA = '2020-01-01' WHERE ID_UZYTKOWNIK = 5;"));
+    // A system database that keeps password rules.
+    DM->SystemDatabase()->SetNrWersji(200);
+    const auto przywroc = qScopeGuard([haki = HakiSesji] { HakiSesji = haki; });
+    ZainstalujOknaLogowania();
+    ZainstalujZmianeHasla();
+    const auto haslo = [this] {
+        return systest::Rows(Db.SystemFile, QStringLiteral("SELECT HASLO FROM UZYTKOWNIK WHERE ID_UZYTKOWNIK = 5"))
+            .value(0);
+    };
+    PresetAnswers = {TKomButtonType::kTak};
+    TPrzyOknie<TfLogin> logowanie([](TfLogin& o) {
+        Wpisz(o.E_uzyt, QStringLiteral("anowak"));
+        Wpisz(o.E_haslo, QStringLiteral("Tajne1"));
+        QTest::keyClick(o.E_haslo, Qt::Key_Return);
+    });
+    QStringList poOdmowie;
+    TPrzyOknie<TfUzytkownicyZmianaHasla> zmiana([&](TfUzytkownicyZmianaHasla& o) {
+        EXPECT_EQ(o.windowTitle(), QStringLiteral("Zmiana hasła"));
+        EXPECT_EQ(o.L_Login->text(), QStringLiteral("anowak"));
+        Wpisz(o.E_OldPaswd, QStringLiteral("Tajne2"));
+        Wpisz(o.E_paswd1, QStringLiteral("Nowe12"));
+        Wpisz(o.E_paswd2, QStringLiteral("Nowe12"));
+        QTest::mouseClick(o.BBzapisz, Qt::LeftButton);
+        poOdmowie << QString::number(o.isVisible()) << QString::number(o.E_OldPaswd->hasFocus())
+                  << QString::number(SprawdzHaslo(QStringLiteral("Tajne1"), 5, haslo()));
+        Wpisz(o.E_OldPaswd, QStringLiteral("Tajne1"));
+        QTest::mouseClick(o.BBzapisz, Qt::LeftButton);
+    });
+    EXPECT_TRUE(DM->Logowanie(false, false));
+    EXPECT_EQ(GlobalIdUzytkownik, 5);
+    EXPECT_EQ(logowanie.Pokazane, 1);
+    EXPECT_EQ(zmiana.Pokazane, 1);
+    EXPECT_TRUE(PresetAnswers.isEmpty());
+    EXPECT_EQ(poOdmowie, QStringList({"1", "1", "1"}));
+    EXPECT_EQ(Komunikaty.Texts, QStringList({"Niepoprawne hasło.", "Hasło zostało zmienione."}));
+    EXPECT_TRUE(SprawdzHaslo(QStringLiteral("Nowe12"), 5, haslo()));
 }

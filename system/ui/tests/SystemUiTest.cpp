@@ -30,6 +30,7 @@ TEST(SystemUiTest, InstallingFillsEveryHookOfTheLogic)
     EXPECT_TRUE(DbLockWindows().PokazOknoBlokadEx);
     EXPECT_TRUE(HakiSesji.OknoLogowania);
     EXPECT_TRUE(HakiSesji.OknoUstaleniaUzytkownika);
+    EXPECT_TRUE(HakiSesji.OknoZmianyHasla);
     EXPECT_TRUE(HakiNumeracji.CzytajInteger);
     EXPECT_TRUE(WybierzKatalogSerwera);
     EXPECT_TRUE(PytanieOHasloHook);
