@@ -72,9 +72,8 @@ protected:
             .toStdString();
     }
 
-    // Runs the program with the answers given; ends it when a window waits without an answer or the
-    // time is up, and returns its exit code with its stderr kept in Log. Every answer must have been used.
-    int Uruchom(const QStringList& AOdpowiedzi, const QStringList& AArgumenty = {})
+    // The program's surroundings: offscreen, the answers given, and every user file in the test's folder.
+    void Przygotuj(QProcess& AProgram, const QStringList& AOdpowiedzi)
     {
         const QString plik = Dir.Write(QStringLiteral("odpowiedzi.txt"), AOdpowiedzi.join(u'\n').toUtf8());
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -87,9 +86,16 @@ protected:
         env.insert(QStringLiteral("XDG_DATA_HOME"), Dir.File(QStringLiteral("dane")));
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), Dir.File(QStringLiteral("konfig")));
         env.insert(QStringLiteral("TMPDIR"), Dir.File(QStringLiteral("tmp")));
+        AProgram.setProcessEnvironment(env);
+        AProgram.setWorkingDirectory(Dir.Path());
+    }
+
+    // Runs the program with the answers given; ends it when a window waits without an answer or the
+    // time is up, and returns its exit code with its stderr kept in Log. Every answer must have been used.
+    int Uruchom(const QStringList& AOdpowiedzi, const QStringList& AArgumenty = {})
+    {
         QProcess program;
-        program.setProcessEnvironment(env);
-        program.setWorkingDirectory(Dir.Path());
+        Przygotuj(program, AOdpowiedzi);
         program.start(Program(), AArgumenty);
         if (!program.waitForStarted()) {
             Log = program.errorString();
@@ -197,25 +203,12 @@ TEST_F(LumerakQORProgramTest, AnUnansweredWindowIsLoggedWithItsTexts)
 TEST_F(LumerakQORProgramTest, SigtermEndsTheStartedProgram)
 {
     const QString zrzut = Dir.File(QStringLiteral("okno.png"));
-    const QString plik = Dir.Write(
-        QStringLiteral("odpowiedzi.txt"),
-        QStringList{QStringLiteral("TfKomunikat: tekst=ustawień regionalnych; klik=Nie"),
-                    QStringLiteral("TfCzytajCos: tekst=Hasło administratora; Edit=%1; klik=BitBtn1").arg(Haslo),
-                    QStringLiteral("TfCzytajCos: tekst=Hasło administratora powtórzone; Edit=%1; klik=BitBtn1").arg(Haslo),
-                    QStringLiteral("TfLogin: E_uzyt=ADMIN; E_haslo=%1; klik=BitBtn1").arg(Haslo),
-                    QStringLiteral("Zrzut=") + zrzut}
-            .join(u'\n')
-            .toUtf8());
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    env.insert(QStringLiteral("VH_ODPOWIEDZI"), plik);
-    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
-    env.insert(QStringLiteral("HOME"), Dir.Path());
-    env.insert(QStringLiteral("XDG_DATA_HOME"), Dir.File(QStringLiteral("dane")));
-    env.insert(QStringLiteral("TMPDIR"), Dir.File(QStringLiteral("tmp")));
     QProcess program;
-    program.setProcessEnvironment(env);
-    program.setWorkingDirectory(Dir.Path());
+    Przygotuj(program,
+              {QStringLiteral("TfKomunikat: tekst=ustawień regionalnych; klik=Nie"),
+               QStringLiteral("TfCzytajCos: tekst=Hasło administratora; Edit=%1; klik=BitBtn1").arg(Haslo),
+               QStringLiteral("TfCzytajCos: tekst=Hasło administratora powtórzone; Edit=%1; klik=BitBtn1").arg(Haslo),
+               QStringLiteral("TfLogin: E_uzyt=ADMIN; E_haslo=%1; klik=BitBtn1").arg(Haslo), QStringLiteral("Zrzut=") + zrzut});
     program.start(Program(), {});
     ASSERT_TRUE(program.waitForStarted());
     // The main window's picture tells that the start-up has ended.
