@@ -8,7 +8,6 @@
 #include "system/register/RejestrOper.h"
 #include "system/tables/obiektyTabelSystem.h"
 
-#include <QScopeGuard>
 
 namespace {
 
@@ -187,36 +186,6 @@ TWynikZapisuUzytkownika TDMuzytkownik::ZapiszZmianeHasla(const TZmianaHasla& dan
     q.SetHaslo(nowe);
     if (!q.vhPost(QString()))
         throw Exception(q.LastErrorStr());
-    return wzZapisano;
-}
-
-TWynikZapisuUzytkownika TDMuzytkownik::ZmianaHasla(int32_t Id, TRejestrOper* rejestr, const TZmianaHasla& dane)
-{
-    PobierzRegulyHasel(Id, 0);
-    const int32_t poprzedni = rejestr ? rejestr->Id_Uzytkownik() : 0;
-    if (rejestr)
-        rejestr->SetId_Uzytkownik(Id);
-    const auto koniec = qScopeGuard([&] {
-        FQuzytkownik->vhClose(QStringLiteral("-a-e"));
-        if (FTransEdit.Active())
-            FTransEdit.vhRollback(QStringLiteral("-a-e"));
-        if (rejestr)
-            rejestr->SetId_Uzytkownik(poprzedni);
-    });
-    Otworz(Id);
-    if (FQuzytkownik->Eof())
-        throw Exception(QStringLiteral("Nie ma takiego użytkownika."));
-    FQuzytkownik->ZapamietajWartosciPrzedEdit();
-    if (!FQuzytkownik->vhEdit(QString()))
-        throw Exception(FQuzytkownik->LastErrorStr());
-    const TWynikZapisuUzytkownika wynik = ZapiszZmianeHasla(dane);
-    if (wynik != wzZapisano)
-        return wynik;
-    if (rejestr && !rejestr->AddOper(&FTransEdit, RejestrUzytkownikow, Id,
-                                     FQuzytkownik->GetCiagLastZmian(Global::F5, true), QStringLiteral("-a")))
-        throw Exception(QStringLiteral("Nie można zapisać zmiany hasła w rejestrze operacji."));
-    if (!FTransEdit.vhCommit(QString()))
-        throw Exception(QStringLiteral("Nie można zapisać zmiany hasła."));
     return wzZapisano;
 }
 

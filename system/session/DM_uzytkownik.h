@@ -77,9 +77,6 @@ public:
     TWynikZapisuUzytkownika ZapiszEdycje(const TEdycjaUzytkownika& dane);
     // The save of the password-change window on the open row in edit state.
     TWynikZapisuUzytkownika ZapiszZmianeHasla(const TZmianaHasla& dane);
-    // The whole password change of one user under the user's rule, committed and noted in the register
-    // (under that user for the duration) when saved; nothing is written when refused.
-    TWynikZapisuUzytkownika ZmianaHasla(int32_t Id, TRejestrOper* rejestr, const TZmianaHasla& dane);
     // The switch as the editor opens with the key: F2 show, F3 add, F5 edit.
     static TStanEdycjiHasla StanEdycjiHasla(Global::Tklawisz kl);
 

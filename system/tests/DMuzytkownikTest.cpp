@@ -213,31 +213,6 @@ TEST_F(DMuzytkownikTest, TheRegisterOfChangesNamesThePasswordWithoutItsValue)
     EXPECT_FALSE(record.contains(QStringLiteral("Inne1234")));
 }
 
-TEST_F(DMuzytkownikTest, APasswordChangeIsCommittedAndRegisteredUnderTheUserOrLeavesNothing)
-{
-    TRejestrOper rejestr;
-    rejestr.SetDatabase(&Db);
-    rejestr.SetId_Uzytkownik(7);
-    EXPECT_EQ(DM->ZmianaHasla(5, &rejestr, {QStringLiteral("Stare123"), QStringLiteral("abc"), QStringLiteral("abc")}),
-              wzNoweHaslo);
-    EXPECT_EQ(rejestr.Id_Uzytkownik(), 7);
-    EXPECT_TRUE(Rows(QStringLiteral("SELECT * FROM REJESTROPER")).isEmpty());
-    const QString before = Rows(QStringLiteral("SELECT HASLO FROM UZYTKOWNIK WHERE ID_UZYTKOWNIK = 5")).value(0);
-    EXPECT_TRUE(SprawdzHasloWgReguly(QStringLiteral("Stare123"), before, true));
-
-    ASSERT_EQ(DM->ZmianaHasla(5, &rejestr, {QStringLiteral("Stare123"), QStringLiteral("Nowe1234"), QStringLiteral("Nowe1234")}),
-              wzZapisano);
-    EXPECT_EQ(rejestr.Id_Uzytkownik(), 7);
-    const QString after = Rows(QStringLiteral("SELECT HASLO FROM UZYTKOWNIK WHERE ID_UZYTKOWNIK = 5")).value(0);
-    EXPECT_TRUE(SprawdzHasloWgReguly(QStringLiteral("Nowe1234"), after, true));
-    const QStringList register_ = Rows(QStringLiteral("SELECT ID_REJESTROPER_ZRODLO, ID_UZYTKOWNIK, ID_GDZIE, COROBIONO FROM REJESTROPER"));
-    ASSERT_EQ(register_.size(), 1);
-    EXPECT_TRUE(register_[0].startsWith(QStringLiteral("1|5|5|")));
-    EXPECT_FALSE(register_[0].contains(before));
-    EXPECT_FALSE(register_[0].contains(after));
-    EXPECT_FALSE(register_[0].contains(QStringLiteral("Nowe1234")));
-}
-
 TEST(DMuzytkownikEdytor, ThePasswordSwitchFollowsTheKey)
 {
     const struct {

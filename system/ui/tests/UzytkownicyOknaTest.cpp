@@ -154,6 +154,7 @@ TEST_F(UzytkownicyOknaTest, APasswordChangeFollowsTheRuleAndIsRegisteredUnderThe
         okno.E_paswd2->setText(QStringLiteral("Nowe1234"));
         QTest::mouseClick(okno.BBzapisz, Qt::LeftButton);
     });
+    const QString przed = Rows(QStringLiteral("SELECT HASLO FROM UZYTKOWNIK WHERE ID_UZYTKOWNIK = 5")).value(0);
     EXPECT_TRUE(Modul->ZmianaHasla(5, &Rejestr));
     ASSERT_EQ(Messages.Texts.size(), 1);
     EXPECT_TRUE(Messages.Texts.front().startsWith(
@@ -162,8 +163,12 @@ TEST_F(UzytkownicyOknaTest, APasswordChangeFollowsTheRuleAndIsRegisteredUnderThe
     ASSERT_EQ(stored.size(), 1);
     EXPECT_TRUE(SprawdzHaslo(QStringLiteral("Nowe1234"), 5, stored.front()));
     EXPECT_EQ(Rejestr.Id_Uzytkownik(), 7);
-    const QStringList register_ = Rows(QStringLiteral("SELECT ID_UZYTKOWNIK, ID_GDZIE FROM REJESTROPER"));
-    EXPECT_EQ(register_, QStringList(QStringLiteral("5|5")));
+    // One entry, for the saved change only, and no password in it in any form.
+    const QStringList register_ = Rows(QStringLiteral("SELECT ID_UZYTKOWNIK, ID_GDZIE, COROBIONO FROM REJESTROPER"));
+    ASSERT_EQ(register_.size(), 1);
+    EXPECT_TRUE(register_[0].startsWith(QStringLiteral("5|5|")));
+    for (const QString& haslo : {przed, stored.front(), QStringLiteral("Nowe1234"), QStringLiteral("Stare123")})
+        EXPECT_FALSE(register_[0].contains(haslo)) << haslo.toStdString();
 }
 
 } // namespace
