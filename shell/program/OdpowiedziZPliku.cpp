@@ -112,9 +112,10 @@ bool TOdpowiedziZPliku::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::Show && watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow()) {
         auto* okno = static_cast<QWidget*>(watched);
         const QString klasa = KlasaOkna(watched);
+        const QString tekstOkna = TekstOkna(okno);
         bool odpowiedziane = false;
         for (qsizetype i = 0; i < FOkna.size() && !odpowiedziane; ++i) {
-            if (FOkna[i].Klasa != klasa || !TekstOkna(okno).contains(FOkna[i].Tekst))
+            if (FOkna[i].Klasa != klasa || !tekstOkna.contains(FOkna[i].Tekst))
                 continue;
             const TOkno odpowiedz = FOkna.takeAt(i);
             // Answered from the window's own event loop, once it runs.
@@ -123,7 +124,7 @@ bool TOdpowiedziZPliku::eventFilter(QObject* watched, QEvent* event)
         }
         // A modal window nobody answers would wait for ever: its texts tell the run's reader which.
         if (!odpowiedziane && okno->isModal())
-            qCritical().noquote() << QStringLiteral("Okno bez odpowiedzi: %1: %2").arg(klasa, TekstOkna(okno));
+            qCritical().noquote() << QStringLiteral("Okno bez odpowiedzi: %1: %2").arg(klasa, tekstOkna);
     }
     return QObject::eventFilter(watched, event);
 }
