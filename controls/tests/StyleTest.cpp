@@ -11,6 +11,7 @@
 #include <QFontDatabase>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLockFile>
 #include <QMouseEvent>
 #include <QStatusBar>
 #include <QTest>
@@ -19,11 +20,14 @@
 
 namespace {
 
-// The program's ini file for the test's run; removed afterwards.
+// The program's ini file for the test's run; removed afterwards. Every test of this executable runs
+// in its own process against the same ini file, so the file is held under a lock while in use.
 class TIniGuard {
 public:
-    explicit TIniGuard(const QByteArray& text)
+    explicit TIniGuard(const QByteArray& text) : Lock(TvhStyleQOR::ProgramIniFile() + QStringLiteral(".lock"))
     {
+        Lock.setStaleLockTime(0);
+        EXPECT_TRUE(Lock.lock());
         QFile file(TvhStyleQOR::ProgramIniFile());
         EXPECT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(text);
@@ -31,6 +35,9 @@ public:
     ~TIniGuard() { QFile::remove(TvhStyleQOR::ProgramIniFile()); }
     TIniGuard(const TIniGuard&) = delete;
     TIniGuard& operator=(const TIniGuard&) = delete;
+
+private:
+    QLockFile Lock;
 };
 
 // A main window with its own status bar, a page control and a speed button.

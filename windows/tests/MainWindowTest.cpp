@@ -49,6 +49,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 #include <optional>
+#include <sys/file.h>
 
 namespace {
 
@@ -65,6 +66,22 @@ public:
 
 private:
     QStringList& FKroki;
+};
+
+// The start-up checks the client library beside the executable, where one test puts an old one. Every
+// test of this executable runs in its own process: they share a lock on that place, the one test
+// takes it alone.
+class TBibliotekaKlienta {
+public:
+    TBibliotekaKlienta() : FPlik(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("libgds32.so.lock")))
+    {
+        EXPECT_TRUE(FPlik.open(QIODevice::WriteOnly));
+        EXPECT_EQ(::flock(FPlik.handle(), LOCK_SH), 0);
+    }
+    void Wylacznie() { EXPECT_EQ(::flock(FPlik.handle(), LOCK_EX), 0); }
+
+private:
+    QFile FPlik;
 };
 
 // A program's main window on the test databases: the system database embedded (or on the server), the
@@ -199,6 +216,7 @@ protected:
         return okno;
     }
 
+    TBibliotekaKlienta BibliotekaKlienta;
     TPlikSet PlikSet;
     TFormatSettingsGuard Formaty;
     systest::TSystemAndCompany Db;
@@ -358,6 +376,7 @@ TEST_F(MainWindowTest, RegionalFormatsAreCorrectedForTheProgramAndTheAnswersKept
 
 TEST_F(MainWindowTest, AnOldClientLibraryBesideTheProgramStopsIt)
 {
+    BibliotekaKlienta.Wylacznie();
     const QString biblioteka = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("libgds32.so"));
     auto okno = Okno();
     wintest::TMessages komunikaty;
