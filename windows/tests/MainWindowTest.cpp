@@ -68,12 +68,12 @@ private:
     QStringList& FKroki;
 };
 
-// The start-up checks the client library beside the executable, where one test puts an old one. Every
-// test of this executable runs in its own process: they share a lock on that place, the one test
-// takes it alone.
-class TBibliotekaKlienta {
+// The start-up reads the client library and the program's settings file beside the executable, where some
+// tests put their own. Every test of this executable runs in its own process: they share a lock on that
+// place, a test that puts a file there takes it alone.
+class TPlikiObokProgramu {
 public:
-    TBibliotekaKlienta() : FPlik(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("libgds32.so.lock")))
+    TPlikiObokProgramu() : FPlik(QCoreApplication::applicationFilePath() + QStringLiteral(".lock"))
     {
         EXPECT_TRUE(FPlik.open(QIODevice::WriteOnly));
         EXPECT_EQ(::flock(FPlik.handle(), LOCK_SH), 0);
@@ -216,7 +216,7 @@ protected:
         return okno;
     }
 
-    TBibliotekaKlienta BibliotekaKlienta;
+    TPlikiObokProgramu PlikiObokProgramu;
     TPlikSet PlikSet;
     TFormatSettingsGuard Formaty;
     systest::TSystemAndCompany Db;
@@ -323,6 +323,7 @@ TEST_F(MainWindowTest, ARefusedLoginEndsSilentlyAndAnyOtherErrorIsShown)
 
 TEST_F(MainWindowTest, RegionalFormatsAreCorrectedForTheProgramAndTheAnswersKept)
 {
+    PlikiObokProgramu.Wylacznie();
     struct TPrzypadek {
         const char* Opis;
         QString Data;
@@ -376,7 +377,7 @@ TEST_F(MainWindowTest, RegionalFormatsAreCorrectedForTheProgramAndTheAnswersKept
 
 TEST_F(MainWindowTest, AnOldClientLibraryBesideTheProgramStopsIt)
 {
-    BibliotekaKlienta.Wylacznie();
+    PlikiObokProgramu.Wylacznie();
     const QString biblioteka = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("libgds32.so"));
     auto okno = Okno();
     wintest::TMessages komunikaty;
@@ -838,6 +839,7 @@ private:
 
 TEST_F(MainWindowTest, AFreshSystemDatabaseGetsItsAdministratorWithTheFirstPasswordBeforeTheFirstLogin)
 {
+    PlikiObokProgramu.Wylacznie();
     Db.SystemFile.Execute(QStringLiteral("DELETE FROM UZYTKOWNIK; CREATE GENERATOR GEN_UZYTKOWNIK; "
                                          "GRANT USAGE ON GENERATOR GEN_UZYTKOWNIK TO PUBLIC; "
                                          "GRANT ALTER ANY SEQUENCE TO PUBLIC;"));
@@ -920,6 +922,7 @@ TEST_F(MainWindowTest, TheSharedObjectsAreFreedAtTheEndAlsoAfterAFailedStart)
 
 TEST_F(MainWindowTest, TheSqlMonitorRunsOnlyWhenTheProgramsSettingsAskForIt)
 {
+    PlikiObokProgramu.Wylacznie();
     QTcpServer wolny;
     ASSERT_TRUE(wolny.listen(QHostAddress::LocalHost));
     const QString port = QString::number(wolny.serverPort());
