@@ -857,14 +857,24 @@ void TfRE_MNU::FormClose()
 
 void TfRE_MNU::FormDestroy()
 {
+    // Runs from the destructor: an error of a step is shown and the rest still runs, so that the databases
+    // are let go and the shared objects freed.
+    const auto krok = [](const std::function<void()>& ACzynnosc) {
+        try {
+            ACzynnosc();
+        } catch (const std::exception& E) {
+            if (!dynamic_cast<const EAbort*>(&E))
+                BladOk(QString::fromUtf8(E.what()), 100);
+        }
+    };
     if (FCopyEnabled != 0 && MainHooks.PrzygotujArchiwizacje)
-        FArchiwizacja = MainHooks.PrzygotujArchiwizacje();
+        krok([this] { FArchiwizacja = MainHooks.PrzygotujArchiwizacje(); });
     if (DMsystem) {
-        DMsystem->FirmaDisConnect();
-        DMsystem->SystemDisConnect();
+        krok([] { DMsystem->FirmaDisConnect(); });
+        krok([] { DMsystem->SystemDisConnect(); });
     }
     if (FCopyEnabled == 1 && FArchiwizacja)
-        FArchiwizacja();
+        krok(FArchiwizacja);
     fIkonyMgn.reset();
     if (GlobalLMKMonitor == FMonitorSQL.get())
         GlobalLMKMonitor = nullptr;

@@ -467,6 +467,35 @@ TEST_F(MainWindowTest, ClosingALocalSystemArchivesAfterYesOnly)
     EXPECT_EQ(archiwum, (QStringList{"odczyt 1", "archiwizacja 1"}));
 }
 
+TEST_F(MainWindowTest, AnErrorWhileClosingIsShownAndTheDatabasesAndSharedObjectsStillGo)
+{
+    for (const bool wPrzygotowaniu : {true, false}) {
+        SCOPED_TRACE(wPrzygotowaniu);
+        MainHooks.PrzygotujArchiwizacje = [wPrzygotowaniu]() -> std::function<void()> {
+            if (wPrzygotowaniu)
+                throw Exception(QStringLiteral("Brak ustawień archiwizacji"));
+            return [] { throw Exception(QStringLiteral("Brak miejsca na kopię")); };
+        };
+        wintest::TMessages komunikaty({TKomButtonType::kTak});
+        auto okno = Okno();
+        okno->Uruchom();
+        const QPointer<TvhQuery> slownik = slowniki::GetRokMies(0, [] {
+            auto* query = new TvhQuery(nullptr);
+            query->SetDatabase(GlobalFirmaDatabase);
+            query->SetTransaction(GlobalFirmaTransaction);
+            query->SetSQL({QStringLiteral("SELECT 1 FROM RDB$DATABASE")});
+            return query;
+        });
+        okno->show();
+        EXPECT_TRUE(okno->close());
+        okno.reset();
+        EXPECT_TRUE(slownik.isNull());
+        EXPECT_EQ(DMsystem, nullptr);
+        EXPECT_EQ(komunikaty.Texts.value(komunikaty.Texts.size() - 1),
+                  wPrzygotowaniu ? QStringLiteral("Brak ustawień archiwizacji") : QStringLiteral("Brak miejsca na kopię"));
+    }
+}
+
 TEST_F(MainWindowTest, ClosingANetworkSystemNeverArchives)
 {
     VH_FIREBIRD_SERVER_DATABASE(serwer, systest::SystemDdl());
