@@ -265,6 +265,18 @@ public:
     TObszarOkna& operator=(const TObszarOkna&) = delete;
 };
 
+// A shared dictionary of the company's database, as windows make them during a run.
+QPointer<TvhQuery> SlownikFirmy()
+{
+    return slowniki::GetRokMies(0, [] {
+        auto* query = new TvhQuery(nullptr);
+        query->SetDatabase(GlobalFirmaDatabase);
+        query->SetTransaction(GlobalFirmaTransaction);
+        query->SetSQL({QStringLiteral("SELECT 1 FROM RDB$DATABASE")});
+        return query;
+    });
+}
+
 // The window items at the end of "&Okno", after the window commands, "-" and "Wyjście"; "*" marks the checked.
 QStringList PozycjeOkien(const QMenu* AMenu)
 {
@@ -479,13 +491,7 @@ TEST_F(MainWindowTest, AnErrorWhileClosingIsShownAndTheDatabasesAndSharedObjects
         wintest::TMessages komunikaty({TKomButtonType::kTak});
         auto okno = Okno();
         okno->Uruchom();
-        const QPointer<TvhQuery> slownik = slowniki::GetRokMies(0, [] {
-            auto* query = new TvhQuery(nullptr);
-            query->SetDatabase(GlobalFirmaDatabase);
-            query->SetTransaction(GlobalFirmaTransaction);
-            query->SetSQL({QStringLiteral("SELECT 1 FROM RDB$DATABASE")});
-            return query;
-        });
+        const QPointer<TvhQuery> slownik = SlownikFirmy();
         okno->show();
         EXPECT_TRUE(okno->close());
         okno.reset();
@@ -934,13 +940,7 @@ TEST_F(MainWindowTest, TheSharedObjectsAreFreedAtTheEndAlsoAfterAFailedStart)
         wintest::TMessages komunikaty;
         okno->Uruchom();
         EXPECT_EQ(okno->StartOk, !nieudany);
-        const QPointer<TvhQuery> slownik = slowniki::GetRokMies(0, [] {
-            auto* query = new TvhQuery(nullptr);
-            query->SetDatabase(GlobalFirmaDatabase);
-            query->SetTransaction(GlobalFirmaTransaction);
-            query->SetSQL({QStringLiteral("SELECT 1 FROM RDB$DATABASE")});
-            return query;
-        });
+        const QPointer<TvhQuery> slownik = SlownikFirmy();
         ASSERT_FALSE(slownik.isNull());
         // A dictionary read during the run is still open when the databases go.
         EXPECT_TRUE(nieudany || slownik->vhOpen(QString()));
