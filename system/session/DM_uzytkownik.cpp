@@ -8,7 +8,6 @@
 #include "system/register/RejestrOper.h"
 #include "system/tables/obiektyTabelSystem.h"
 
-
 namespace {
 
 constexpr int RozmiarKomunikatu = 100;
