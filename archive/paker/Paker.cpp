@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSaveFile>
 #include <QThread>
 #include <algorithm>
 #include <limits>
@@ -595,66 +596,58 @@ int64_t Tpaker::UnpackFile(int64_t uncodedSize)
                          + QStringLiteral(" nie został zdekompresowany ponieważ istnieje plik o tej nazwie. Użyj ")
                          + Quoted(QStringLiteral("+o")) + u'.');
                 skipped = true;
-            } else {
-                QFile::setPermissions(output, QFile::permissions(output) | QFileDevice::WriteOwner);
             }
         }
     }
     FfileSkiped = skipped;
     const QString shown = QFileInfo(output).fileName();
     FwinPak->FileStart(skipped ? QStringLiteral("pomijanie : ") + shown : shown, std::max<int64_t>(0, uncodedSize));
-    QFile target(output);
-    if (!skipped && !target.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    // The entry goes to a temporary file beside the target, which replaces the target only once the entry
+    // decoded in full: a damaged archive leaves an existing file as it was.
+    QSaveFile target(output);
+    if (!skipped && !target.open(QIODevice::WriteOnly))
         throw EInOutError(QStringLiteral("Nie można utworzyć pliku ") + Quoted(output) + QStringLiteral(": ")
                           + target.errorString());
     int64_t count = 0;
-    bool cancelled = false;
-    try {
-        QByteArray coded;
-        QByteArray plain(int(Lzrw1KHBlockSize), '\0');
-        for (;;) {
-            const uint16_t length = ReadValue<uint16_t>(*SRCFile);
-            if (length == 0 || length > MaxCodedLength)
-                throw EPakDamaged(QStringLiteral("Uszkodzone archiwum ") + Quoted(FPakFile)
-                                  + QStringLiteral(": blok o długości %1.").arg(length));
-            coded.resize(length);
-            SRCFile->ReadExact(coded.data(), length);
-            const uint32_t decoded = DecodeBlock(coded, reinterpret_cast<uint8_t*>(plain.data()));
-            if (!skipped) {
-                if (target.write(plain.constData(), decoded) != int64_t(decoded))
-                    throw EInOutError(QStringLiteral("Błąd zapisu na dysk. Plik: ") + Quoted(output) + u'.');
-                count += decoded;
-                FwinPak->Block(decoded, length);
-            }
-            if (FwinPak->Cancelled()) {
-                cancelled = true;
-                Abort();
-            }
-            if (decoded < Lzrw1KHBlockSize)
-                break;
+    QByteArray coded;
+    QByteArray plain(int(Lzrw1KHBlockSize), '\0');
+    for (;;) {
+        const uint16_t length = ReadValue<uint16_t>(*SRCFile);
+        if (length == 0 || length > MaxCodedLength)
+            throw EPakDamaged(QStringLiteral("Uszkodzone archiwum ") + Quoted(FPakFile)
+                              + QStringLiteral(": blok o długości %1.").arg(length));
+        coded.resize(length);
+        SRCFile->ReadExact(coded.data(), length);
+        const uint32_t decoded = DecodeBlock(coded, reinterpret_cast<uint8_t*>(plain.data()));
+        if (!skipped) {
+            if (target.write(plain.constData(), decoded) != int64_t(decoded))
+                throw EInOutError(QStringLiteral("Błąd zapisu na dysk. Plik: ") + Quoted(output) + u'.');
+            count += decoded;
+            FwinPak->Block(decoded, length);
         }
-        if (ReadValue<uint16_t>(*SRCFile) != 0) {
-            BladOk(QStringLiteral("Błąd odczytu zakończenia pliku."), 100);
+        if (FwinPak->Cancelled())
+            Abort();
+        if (decoded < Lzrw1KHBlockSize)
+            break;
+    }
+    if (ReadValue<uint16_t>(*SRCFile) != 0) {
+        BladOk(QStringLiteral("Błąd odczytu zakończenia pliku."), 100);
+        Abort();
+    }
+    if (!skipped) {
+        if (!target.flush() || target.size() != count || !target.commit()) {
+            AddError(QStringLiteral("Błąd zapisu na dysk. Plik: ") + Quoted(output) + u'.');
             Abort();
         }
-        if (!skipped) {
-            target.flush();
-            if (target.size() != count) {
-                AddError(QStringLiteral("Błąd zapisu na dysk. Plik: ") + Quoted(output) + u'.');
-                Abort();
-            }
-            if (AfterUnPakFile)
-                AfterUnPakFile(this, output);
+        QFile::setPermissions(output, QFile::permissions(output) | QFileDevice::WriteOwner);
+        if (AfterUnPakFile)
+            AfterUnPakFile(this, output);
+        if (FRestoreFileDate && FCommpresedFileStoreFileDate) {
+            QFile written(output);
+            if (written.open(QIODevice::Append))
+                written.setFileTime(QDateTime(DateBase.addDays(days), QTime(0, 0)), QFileDevice::FileModificationTime);
         }
-    } catch (...) {
-        target.close();
-        if (cancelled)
-            QFile::remove(output);
-        throw;
     }
-    if (!skipped && FRestoreFileDate && FCommpresedFileStoreFileDate)
-        target.setFileTime(QDateTime(DateBase.addDays(days), QTime(0, 0)), QFileDevice::FileModificationTime);
-    target.close();
     FwinPak->FileEnd();
     return skipped ? -1 : count;
 }

@@ -241,6 +241,40 @@ TEST_F(PakerTest, RandomlyDamagedArchivesFailCleanly)
     }
 }
 
+// A damaged archive unpacked with "+o" leaves the existing file as it was and no temporary file beside it.
+TEST_F(PakerTest, ADamagedEntryLeavesTheExistingFileUntouched)
+{
+    const QByteArray fresh = RandomBytes(100000, 7);
+    WriteFile(P("src/b.bin"), fresh);
+    Tpaker paker;
+    paker.SetRootDir(P("src/"));
+    ASSERT_TRUE(paker.PakExecuteEx(QStringLiteral("-w"), P("src"), QStringLiteral("*.*"), P("a")));
+    const QByteArray archive = ReadFile(P("a.VHP"));
+    QByteArray corrupt = archive;
+    // The second block's coded length: zero is no block.
+    const int second = 10 + 4 + 4 + 5 + 4 + 2
+        + int(uint8_t(archive[10 + 4 + 4 + 5 + 4]) | uint8_t(archive[10 + 4 + 4 + 5 + 4 + 1]) << 8);
+    corrupt[second] = 0;
+    corrupt[second + 1] = 0;
+    const QByteArray old = RandomBytes(40000, 9);
+    const struct {
+        const char* name;
+        QByteArray bytes;
+    } cases[] = {{"cut inside the entry", archive.left(archive.size() / 2)}, {"a damaged block", corrupt}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteFile(P("d.VHP"), c.bytes);
+        WriteFile(P("dst/b.bin"), old);
+        Tpaker reader;
+        EXPECT_FALSE(reader.UnPakExecuteEx(QStringLiteral("-w+o"), P("d"), P("dst"), QString()));
+        EXPECT_EQ(ReadFile(P("dst/b.bin")), old);
+        EXPECT_EQ(QDir(P("dst")).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("b.bin")});
+    }
+    EXPECT_TRUE(paker.UnPakExecuteEx(QStringLiteral("-w+o"), P("a"), P("dst"), QString()));
+    EXPECT_EQ(ReadFile(P("dst/b.bin")), fresh);
+    EXPECT_EQ(QDir(P("dst")).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("b.bin")});
+}
+
 TEST_F(PakerTest, NamesOfTheMasks)
 {
     WriteFile(P("src/a.txt"), "1");
