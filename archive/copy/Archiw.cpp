@@ -407,6 +407,11 @@ void TArchiw::Wykonaj()
         return;
     if (!Kopia(bazaFirmy, QStringLiteral("Archiwizacja bazy firmy: ") + P.Firma))
         return;
+    // The descriptor says that the copy was made: the old one goes before its archive is replaced, so that a
+    // packing that fails leaves no copy that looks made.
+    const QString descriptor = Join(FSourceDir, P.Firma + QStringLiteral(".ini"));
+    if (QFileInfo::exists(descriptor))
+        DeleteOrRaise(descriptor);
     Pakuj(bazaSystemu + QStringLiteral(".gbk;") + bazaFirmy + QStringLiteral(".gbk"));
 
     if (P.RodzajArchiwizacja == Global::raVhp) {

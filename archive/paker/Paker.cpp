@@ -416,15 +416,10 @@ void Tpaker::PackFile(const TPakFileEntry& entry)
         Abort();
     }
     const int64_t size = source.size();
-    if (size >= (int64_t(1) << 32))
+    // The entry stores its size as a signed 32-bit number.
+    if (size > std::numeric_limits<int32_t>::max())
         throw EPakLimit(QStringLiteral("Plik : ") + Quoted(entry.Source)
-                        + QStringLiteral(" ma 4 GB lub więcej; archiwum nie może go zapisać."));
-    if (size > std::numeric_limits<int32_t>::max()) {
-        BladOk(QStringLiteral("Plik : ") + Quoted(entry.Source)
-                   + QStringLiteral(" posiada ujemną wielkość. Prawdopodobne uszkodzenie systemu plików."),
-               100);
-        Abort();
-    }
+                        + QStringLiteral(" ma 2 GB lub więcej. Format archiwum przyjmuje tylko pliki mniejsze niż 2 GB."));
     const QByteArray name = CodePage::Encode(entry.Stored, CodePage::Ansi);
     if (name.size() > MaxStoredName)
         throw EPakLimit(QStringLiteral("Nazwa pliku : ") + Quoted(entry.Stored)

@@ -154,6 +154,24 @@ TEST_F(ArchiwTest, MissingDatabasesAndFoldersEndTheRunWithAMessage)
     EXPECT_EQ(Messages, QStringList{QStringLiteral("Nie udało się stworzenie kopii danych.")});
 }
 
+// A packing that fails shows its reason and leaves no descriptor of a copy that was not made.
+TEST_F(ArchiwTest, AFailedPackingLeavesNoCopyThatLooksMade)
+{
+    const TArchiwParams params = Params(0, 0);
+    RunOn(params, QDate(2024, 3, 1));
+    const QString copy = P("kopie1/2024_03_01");
+    ASSERT_TRUE(QFileInfo::exists(copy + QStringLiteral("/FIRMA.ini")));
+    ASSERT_TRUE(QFile::remove(copy + QStringLiteral("/FIRMA.VHP")));
+    ASSERT_TRUE(QDir().mkpath(copy + QStringLiteral("/FIRMA.VHP")));
+    Messages.clear();
+    RunOn(params, QDate(2024, 3, 1));
+    ASSERT_EQ(Messages.size(), 2) << Messages.join(u'\n').toStdString();
+    EXPECT_TRUE(Messages[0].startsWith(QStringLiteral("000 - Nie można utworzyć pliku \"") + copy)) << Messages[0].toStdString();
+    EXPECT_EQ(Messages[1], QStringLiteral("Nie udało się stworzenie kopii danych."));
+    EXPECT_FALSE(QFileInfo::exists(copy + QStringLiteral("/FIRMA.ini")));
+    EXPECT_EQ(WlasKopii::Czytaj(copy + QStringLiteral("/FIRMA.ini")).DataArch, 0);
+}
+
 // On the loopback server the server writes the backups as its own user: a temporary folder it may not write
 // into is reported before any backup; one open to it gives the copy.
 TEST_F(ArchiwTest, TheServerMustBeAbleToWriteTheTemporaryFolder)

@@ -275,6 +275,23 @@ TEST_F(PakerTest, ADamagedEntryLeavesTheExistingFileUntouched)
     EXPECT_EQ(QDir(P("dst")).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("b.bin")});
 }
 
+// A file of 2 GiB does not fit the entry's 32-bit size: the run fails naming the file and the limit, and
+// leaves no archive.
+TEST_F(PakerTest, AFileOf2GiBIsTooLargeForTheFormat)
+{
+    WriteFile(P("src/a.txt"), "small");
+    QFile big(P("src/big.gbk"));
+    ASSERT_TRUE(big.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(big.resize(int64_t(1) << 31));
+    big.close();
+    Tpaker paker;
+    EXPECT_FALSE(paker.PakExecuteEx(QStringLiteral("-w"), P("src"), QStringLiteral("*.*"), P("a")));
+    EXPECT_FALSE(QFileInfo::exists(P("a.VHP")));
+    ASSERT_EQ(Messages.size(), 1) << Messages.join(u'\n').toStdString();
+    EXPECT_EQ(Messages[0], QStringLiteral("000 - Plik : \"") + P("src/big.gbk")
+                               + QStringLiteral("\" ma 2 GB lub więcej. Format archiwum przyjmuje tylko pliki mniejsze niż 2 GB."));
+}
+
 TEST_F(PakerTest, NamesOfTheMasks)
 {
     WriteFile(P("src/a.txt"), "1");
