@@ -5,6 +5,8 @@
 #include "platform/rtl/FormatSettings.h"
 #include "platform/rtl/SysUtils.h"
 
+#include <QScopeGuard>
+
 #include <cmath>
 #include <numbers>
 
@@ -97,6 +99,7 @@ bool TKalkulator::Oblicz(const QString& Wzor, long double& wynik)
     FStos.fill(0);
     FSzczyt = 0;
     FPozBledu = 0;
+    FZaglebienie = 0;
     Fnrzn = 0;
     Nastepny();
     while (Fnrzn <= Fwzor.size())
@@ -144,6 +147,10 @@ bool TKalkulator::ObliczBoolean(const QString& Wzor, bool& wynik)
 
 void TKalkulator::Wyrazenie()
 {
+    if (FZaglebienie >= MaxZaglebienie)
+        throw ERangeError(QStringLiteral("Wzór ma więcej niż %1 zagnieżdżonych wyrażeń").arg(MaxZaglebienie));
+    ++FZaglebienie;
+    const auto wyjscie = qScopeGuard([this] { --FZaglebienie; });
     const QChar znak = FZnak;
     const bool zeZnakiem = znak == u'+' || znak == u'-';
     if (zeZnakiem)

@@ -24,6 +24,9 @@ public:
     static constexpr int MaxStos = 50;
     static constexpr int MaxZnakow = 30;
     static constexpr int IlePam = 32;
+    // Nested expressions (parentheses, selections, function arguments) at once: the reader recurses once
+    // per level, so a deeper formula is refused like one with too many pending values.
+    static constexpr int MaxZaglebienie = MaxStos;
 
     explicit TKalkulator(QObject* AOwner = nullptr);
 
@@ -79,6 +82,7 @@ private:
     uint8_t FSzczyt = 0;
     QChar FZnak;
     int32_t FPozBledu = 0;
+    int FZaglebienie = 0;
     // The last step of the reader skipped a blank.
     bool FPoOdstepie = false;
 };

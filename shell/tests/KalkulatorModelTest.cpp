@@ -162,6 +162,14 @@ TEST(KalkulatorTest, KeepsMemoryLimitsAndComparisons)
     for (int i = 0; i < 60; ++i)
         gleboki += QStringLiteral("1+(");
     EXPECT_THROW(k.Oblicz(gleboki + u'1' + QString(60, u')'), wynik), ERangeError);
+    // Nesting alone, with one value pending, is limited too: the reader recurses per level.
+    for (const int glebokosc : {60, 50000})
+        EXPECT_THROW(k.Oblicz(QString(glebokosc, u'(') + u'1' + QString(glebokosc, u')'), wynik), ERangeError) << glebokosc;
+    EXPECT_THROW(k.Oblicz(QString(50000, u'<'), wynik), ERangeError);
+    ASSERT_TRUE(k.Oblicz(QString(TKalkulator::MaxZaglebienie - 1, u'(') + u'1' + QString(TKalkulator::MaxZaglebienie - 1, u')'), wynik));
+    EXPECT_EQ(wynik, 1);
+    ASSERT_TRUE(k.Oblicz(QStringLiteral("2+3"), wynik));
+    EXPECT_EQ(wynik, 5);
     ASSERT_TRUE(k.Oblicz(QString(40, u'1'), wynik));
     EXPECT_NEAR(double(wynik), 1.111111111111111e29, 1e15);
 
@@ -319,6 +327,11 @@ TEST(NotaOdsetkowaTest, PassesTheEvaluatorsRangeErrorsOn)
         ASSERT_TRUE(nota.WyborTabeliOdsetek());
         EXPECT_THROW(nota.WyliczOdsetki(Currency(1000), Dzien(1), Dzien(31)), ERangeError) << wzor;
     }
+    TNotaTestowa nota;
+    nota.MCreate(QStringLiteral("Ustawowe"), QStringLiteral("zł"));
+    nota.Tabela = {{QString(50000, u'(') + QStringLiteral("KWOTA") + QString(50000, u')'), Dzien(1)}};
+    ASSERT_TRUE(nota.WyborTabeliOdsetek());
+    EXPECT_THROW(nota.WyliczOdsetki(Currency(1000), Dzien(1), Dzien(31)), ERangeError);
 }
 
 TEST(NotaOdsetkowaTest, NeedsALoadedTable)
