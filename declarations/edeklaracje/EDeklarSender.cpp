@@ -95,6 +95,7 @@ std::unique_ptr<TfKreatorEksportuDoEDeklaracje> TEDeklarSenderWsp::Przygotuj(
     auto kreator = std::make_unique<TfKreatorEksportuDoEDeklaracje>();
     kreator->Adresy = Adresy;
     kreator->Podpisy = Podpisy;
+    kreator->UBD = aUBD;
     kreator->SetnazwaPliku(EDeklarKoperty::NazwaPliku(aNazwaPitu, aRozszezenieNazwydDoXML, aUBD));
     kreator->SetkatalogZapisu(aKatalogXML);
     kreator->SetOnZapiszDoXML([this](const QString& f) { return ZapiszDoXML(f); });

@@ -203,7 +203,10 @@ void TfKreatorEksportuDoEDeklaracje::BBzapiszClick(QObject* Sender)
     TformaEDYCJAWsp::BBzapiszClick(Sender);
     setResult(mrNone);
     Global::TKlepsydraScope klepsydra;
-    WyslijDoEDeklaracje();
+    if (UBD)
+        WyslijDoEDeklaracjeUBD();
+    else
+        WyslijDoEDeklaracje();
 }
 
 void TfKreatorEksportuDoEDeklaracje::BBanulujClick(QObject* Sender)

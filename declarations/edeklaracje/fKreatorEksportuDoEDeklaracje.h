@@ -54,6 +54,8 @@ public:
     TPrzedPodpisem OnPrzedPodpisem;
     TPodpisUproszczony OnPodpisUproszczony;
     bool NowaObsluga = false;
+    // A collective declaration: the send button posts it to the collective gateway.
+    bool UBD = false;
 
     TEDeklarAdresy Adresy;
     TEDeklarPodpisy Podpisy;

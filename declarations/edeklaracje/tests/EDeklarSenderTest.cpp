@@ -211,6 +211,37 @@ TEST_F(EDeklarSenderTest, ACollectiveDeclarationIsZippedSignedAsPkcs7AndPosted)
     EXPECT_EQ(out, edtest::ReadAll(Dir.File(QStringLiteral("VAT_7_K_2024_05.xml"))));
 }
 
+// The manual way of a collective declaration: the send button posts the signed file to the collective gateway.
+TEST_F(EDeklarSenderTest, ACollectiveDeclarationSentByHandGoesToTheCollectiveGateway)
+{
+    EDeklaracjeStub stub(EDeklaracjeStub::TMode::Good);
+    ASSERT_TRUE(stub.Running()) << stub.WhyNot().toStdString();
+    const auto sender = Sender(stub);
+    sender->Natychmiast = false;
+    const QString xml = Dir.Write(QStringLiteral("VAT_7_K_2024_05.xml"), Body);
+    const QString sig = Dir.Write(QStringLiteral("VAT_7_K_2024_05.xml.sig"), "podpis PKCS#7");
+    sender->PokazKreator = [&](TfKreatorEksportuDoEDeklaracje& k) {
+        k.LPlik->setText(xml);
+        k.LPodpisPlik->setText(sig);
+        k.BBzapiszClick(nullptr);
+        sender->Pokazany = k.NKreator->currentIndex();
+        return int(mrOk);
+    };
+    QString katalog = Dir.Path();
+    sender->SendToEDeklarUBD(katalog, QStringLiteral("VAT-7/K"), 1, 2, 3, QStringLiteral("2024-05"));
+
+    EXPECT_EQ(Texts, QStringList());
+    const QList<QJsonObject> requests = stub.Requests();
+    ASSERT_EQ(requests.size(), 1);
+    EXPECT_EQ(requests[0].value(QStringLiteral("rejected")).toString(), QString());
+    EXPECT_EQ(requests[0].value(QStringLiteral("path")).toString(), QStringLiteral("/ubd/uslugi/dokumenty"));
+    EXPECT_EQ(requests[0].value(QStringLiteral("service")).toString(), QStringLiteral("ubd"));
+    EXPECT_EQ(requests[0].value(QStringLiteral("action")).toString(), QStringLiteral("urn:WyslijDokumentZbiorczy"));
+    EXPECT_EQ(Document(requests[0]), "podpis PKCS#7");
+    EXPECT_EQ(sender->Zapisane, QStringList{QStringLiteral("VAT_7_K_2024_05.xml|ABC123|300")});
+    EXPECT_EQ(sender->Pokazany, int(TfKreatorEksportuDoEDeklaracje::sZakonczenie));
+}
+
 TEST_F(EDeklarSenderTest, BadRepliesAreShownWholeAndNothingIsStored)
 {
     const QString prefix = QStringLiteral(
