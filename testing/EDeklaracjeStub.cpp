@@ -17,6 +17,8 @@ QString ModeName(EDeklaracjeStub::TMode mode)
         return QStringLiteral("http500");
     case EDeklaracjeStub::TMode::Stalled:
         return QStringLiteral("stalled");
+    case EDeklaracjeStub::TMode::Cut:
+        return QStringLiteral("cut");
     case EDeklaracjeStub::TMode::Good:
         break;
     }

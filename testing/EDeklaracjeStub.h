@@ -14,7 +14,8 @@ QString RunOpenssl(const QString& folder, const QStringList& args);
 // python), with a server certificate for 127.0.0.1 made by openssl for this stub alone.
 class EDeklaracjeStub : public ScriptStub {
 public:
-    enum class TMode { Good, Partial, Fault, Http500, Stalled };
+    // Cut: the gateway's reply without a length, the connection closed inside its status.
+    enum class TMode { Good, Partial, Fault, Http500, Stalled, Cut };
     // aPassword: the customs channel's password the stub checks the digest against.
     explicit EDeklaracjeStub(TMode mode, const QString& aPassword = QString());
 

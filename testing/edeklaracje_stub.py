@@ -144,7 +144,7 @@ def fault(version, text):
 
 def main():
     parser = argparse.ArgumentParser()
-    parser.add_argument("mode", choices=["good", "partial", "fault", "http500", "stalled"])
+    parser.add_argument("mode", choices=["good", "partial", "fault", "http500", "stalled", "cut"])
     parser.add_argument("--cert", required=True)
     parser.add_argument("--key", required=True)
     parser.add_argument("--password", default="")
@@ -193,6 +193,18 @@ def main():
                 self.reply(200, ('<S:Envelope xmlns:S="%s"><S:Body><AcceptDocumentResponse xmlns="%s">'
                                  '<result>OK</result></AcceptDocumentResponse></S:Body></S:Envelope>'
                                  % (SOAP11, CUSTOMS_SERVICE)).encode("utf-8"))
+            elif options.mode == "cut":
+                prefix = "ns:" if entry["service"] == "gateway" else ""
+                self.send_response(200)
+                self.send_header("Content-Type", "application/soap+xml; charset=utf-8")
+                self.send_header("Connection", "close")
+                self.end_headers()
+                self.wfile.write(('<S:Envelope xmlns:S="%s"><S:Body><%sresponse xmlns:ns="urn:odpowiedz">'
+                                  '<%srefId>ABC1</%srefId><%sstatus>30' % (SOAP12, prefix, prefix, prefix, prefix)).encode("utf-8"))
+                self.wfile.flush()
+                self.close_connection = True
+                # A clean end of the TLS stream: the body simply ends there.
+                self.connection.unwrap().close()
             else:
                 prefix = "ns:" if entry["service"] == "gateway" else ""
                 status = "" if options.mode == "partial" else "<%sstatus>300</%sstatus>" % (prefix, prefix)

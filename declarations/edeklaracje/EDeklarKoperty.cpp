@@ -5,6 +5,8 @@
 
 #include <QCryptographicHash>
 #include <QUuid>
+#include <QXmlStreamReader>
+#include <optional>
 #include <openssl/rand.h>
 
 namespace EDeklarKoperty {
@@ -16,14 +18,6 @@ const QString Wsa = QStringLiteral("http://www.w3.org/2005/08/addressing");
 const QString Alfabet = QStringLiteral("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789");
 
 QString Tekst(const QString& aText) { return aText.toHtmlEscaped(); }
-
-QString Pomiedzy(const QString& aText, const QString& aTag)
-{
-    const QString open = QLatin1Char('<') + aTag + QLatin1Char('>');
-    const qsizetype start = aText.indexOf(open) + open.size();
-    const qsizetype end = aText.indexOf(QStringLiteral("</") + aTag + QLatin1Char('>'));
-    return end < start ? QString() : aText.mid(start, end - start);
-}
 
 QString NowyNonce()
 {
@@ -138,14 +132,29 @@ QByteArray KopertaIntrastat(const TZabezpieczenie& aZab, const QString& aNazwaPl
 
 bool OdczytajOdpowiedz(const QByteArray& aOdpowiedz, const QString& aPrefiks, QString& aRefId, int& aStatus)
 {
-    const QString text = QString::fromUtf8(aOdpowiedz);
     const QString ref = aPrefiks + QStringLiteral("refId");
     const QString status = aPrefiks + QStringLiteral("status");
-    if (!text.contains(QLatin1Char('<') + ref + QLatin1Char('>')) || !text.contains(QLatin1Char('<') + status + QLatin1Char('>')))
+    // The tags are matched as the gateway writes them, prefix included.
+    QXmlStreamReader xml(aOdpowiedz);
+    xml.setNamespaceProcessing(false);
+    std::optional<QString> refText;
+    std::optional<QString> statusText;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (!xml.isStartElement())
+            continue;
+        const QStringView name = xml.qualifiedName();
+        if (!refText && name == ref)
+            refText = xml.readElementText(QXmlStreamReader::IncludeChildElements);
+        else if (!statusText && name == status)
+            statusText = xml.readElementText(QXmlStreamReader::IncludeChildElements);
+    }
+    // A reply cut short or otherwise broken says nothing, whatever tags it began.
+    if (xml.hasError() || !refText || !statusText)
         return false;
-    aRefId = Pomiedzy(text, ref);
+    aRefId = *refText;
     bool ok = false;
-    aStatus = Pomiedzy(text, status).trimmed().toInt(&ok);
+    aStatus = statusText->trimmed().toInt(&ok);
     if (!ok)
         aStatus = 0;
     return true;

@@ -46,7 +46,8 @@ TZabezpieczenie Zabezpieczenie(const QString& aUzytkownik, const QString& aHaslo
 QByteArray KopertaIntrastat(const TZabezpieczenie& aZab, const QString& aNazwaPliku, const QByteArray& aBase64,
                             const QString& aAdres, const QString& aGuid);
 
-// The reference id and status of a gateway's reply, searched as text; false when either tag is missing.
+// The reference id and status of a gateway's reply; false when the reply is not well-formed XML or either
+// element is missing.
 bool OdczytajOdpowiedz(const QByteArray& aOdpowiedz, const QString& aPrefiks, QString& aRefId, int& aStatus);
 
 } // namespace EDeklarKoperty

@@ -54,6 +54,10 @@ TEST(EDeklarKopertyTest, RepliesAreSearchedForTheReferenceIdAndStatus)
         {"<a><ns:refId>ABC123</ns:refId></a>", "ns:", false, "", 0},
         {"<a><refId>R</refId><status>x</status></a>", "", true, "R", 0},
         {"<a><refId>R</refId><status>200</status></a>", "ns:", false, "", 0},
+        // Cut short inside the status, or not closed: nothing is taken from it.
+        {"<a><ns:refId>ABC123</ns:refId><ns:status>30", "ns:", false, "", 0},
+        {"<a><ns:refId>ABC123</ns:refId><ns:status>300</ns:status>", "ns:", false, "", 0},
+        {"<a><ns:refId>AB<ns:status>300</ns:status></a>", "ns:", false, "", 0},
     };
     for (const TCase& c : cases) {
         QString refId;

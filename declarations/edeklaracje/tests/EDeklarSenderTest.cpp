@@ -252,6 +252,7 @@ TEST_F(EDeklarSenderTest, BadRepliesAreShownWholeAndNothingIsStored)
         {EDeklaracjeStub::TMode::Partial, QStringLiteral("<ns:refId>ABC123</ns:refId></ns:response>")},
         {EDeklaracjeStub::TMode::Fault, QStringLiteral("<S:Text>Dokument odrzucony</S:Text>")},
         {EDeklaracjeStub::TMode::Http500, QStringLiteral("^^Internal Server Error")},
+        {EDeklaracjeStub::TMode::Cut, QStringLiteral("<ns:refId>ABC1</ns:refId><ns:status>30")},
     };
     for (const auto& [mode, part] : cases) {
         EDeklaracjeStub stub(mode);
