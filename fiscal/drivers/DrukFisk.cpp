@@ -35,6 +35,16 @@ TdrukFisk::TdrukFisk() : Czekaj(&Global::WaitMs)
 
 TdrukFisk::~TdrukFisk() = default;
 
+void TdrukFisk::UstawCzasDrFisk(TDateTime aCzas)
+{
+    if (aCzas.Value() == 0)
+        return;
+    if (WyslijCzasDrFisk(aCzas))
+        DataCzasDrFisk = aCzas;
+}
+
+bool TdrukFisk::WyslijCzasDrFisk(TDateTime) { return false; }
+
 void TdrukFisk::UtworzPort()
 {
     FRS232 = std::make_unique<TRS232>(rsrsNormal);

@@ -95,7 +95,8 @@ struct TKonfFisk {
     int32_t LimitCzasuProgramu = 300;
 };
 
-// The printer clock last read by a driver (or last set by the Spark driver); 0 until first read.
+// The printer clock last read by a driver, or last set by the program and accepted by the printer; 0 until
+// first read.
 extern TDateTime DataCzasDrFisk;
 
 // The abstract fiscal-printer driver. Drivers report failures by messages, by BladTrans and
@@ -116,7 +117,8 @@ public:
     // The base makes the plain port; a driver with another port, or none, overrides it.
     virtual void UtworzPort();
     virtual void InicjujDrukarke() = 0;
-    virtual void UstawCzasDrFisk(TDateTime aCzas) = 0;
+    // Nothing for 0; otherwise the time becomes DataCzasDrFisk once the printer accepted it.
+    virtual void UstawCzasDrFisk(TDateTime aCzas);
     virtual void CzytajCzasDrFisk(bool WylKom) = 0;
     virtual void StatusDrFisk() = 0;
     virtual void DobowyRaportFiskalny() = 0;
@@ -162,6 +164,9 @@ protected:
     // Creates the status window through the installed factory when the driver holds none.
     IfDrukFiskStatus& OknoStatusu();
     void ZwolnijOknoStatusu();
+    // Sends the clock to the printer; true when the printer accepted it. None here: a driver that cannot
+    // set a given time keeps nothing.
+    virtual bool WyslijCzasDrFisk(TDateTime aCzas);
 
     std::unique_ptr<TRS232> FRS232;
     std::unique_ptr<IfDrukFiskStatus> fDrukFiskStatus;

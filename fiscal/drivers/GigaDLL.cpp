@@ -91,13 +91,19 @@ void TdfGigaDLL::UstawCzasDrFisk(TDateTime aCzas)
 {
     BladTrans = false;
     InicjujDrukarke();
-    if (!DrukarkaZainicjowana || aCzas.Value() == 0)
-        return;
-    DataCzasDrFisk = aCzas;
+    TdrukFisk::UstawCzasDrFisk(aCzas);
+}
+
+bool TdfGigaDLL::WyslijCzasDrFisk(TDateTime aCzas)
+{
+    if (!DrukarkaZainicjowana)
+        return false;
     int godzina = 0, minuta = 0, sekunda = 0, ms = 0;
     aCzas.DecodeTime(godzina, minuta, sekunda, ms);
-    if (!FRS232GIGA->cmSetTime(godzina, minuta, sekunda))
-        BladGiga(QStringLiteral("Błąd ustawiania czasu"));
+    if (FRS232GIGA->cmSetTime(godzina, minuta, sekunda))
+        return true;
+    BladGiga(QStringLiteral("Błąd ustawiania czasu"));
+    return false;
 }
 
 QStringList TdfGigaDLL::LinieStatusu(const THardwareStatus& s)

@@ -32,6 +32,7 @@ public:
 protected:
     // The folder of the maker's library; the executable's by default. Raises when the library is unusable.
     explicit TdfGigaDLL(const QString& folderBiblioteki = QCoreApplication::applicationDirPath());
+    bool WyslijCzasDrFisk(TDateTime aCzas) override;
 
 private:
     // The action, CR LF, "Błąd nr - ", the port's last error and its name.

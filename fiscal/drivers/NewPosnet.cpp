@@ -86,16 +86,20 @@ void TdfNewPosnet::CzytajCzasDrFisk(bool WylKom)
 
 void TdfNewPosnet::UstawCzasDrFisk(TDateTime aCzas)
 {
-    if (aCzas.Value() == 0)
-        return;
+    TdrukFisk::UstawCzasDrFisk(aCzas);
+    // The printer's own clock, accepted or not, is read back.
+    if (aCzas.Value() != 0 && DrukarkaZainicjowana)
+        PobierzDateCzas(true, 0);
+}
+
+bool TdfNewPosnet::WyslijCzasDrFisk(TDateTime aCzas)
+{
     BladTrans = false;
-    DataCzasDrFisk = aCzas;
     InicjujDrukarke();
     if (!DrukarkaZainicjowana)
-        return;
-    Wykonaj(QStringLiteral("Ustawianie czasu drukarki fiskalnej nie jest możliwe:"),
-            [this, aCzas] { fPosLib->rtcset(aCzas); });
-    PobierzDateCzas(true, 0);
+        return false;
+    return Wykonaj(QStringLiteral("Ustawianie czasu drukarki fiskalnej nie jest możliwe:"),
+                   [this, aCzas] { fPosLib->rtcset(aCzas); });
 }
 
 void TdfNewPosnet::DobowyRaportFiskalny()

@@ -39,6 +39,7 @@ public:
 protected:
     // The folder of the maker's library; the executable's by default. Raises when the library is unusable.
     explicit TdfNewPosnet(bool AIsUsbConn, const QString& folderBiblioteki = QCoreApplication::applicationDirPath());
+    bool WyslijCzasDrFisk(TDateTime aCzas) override;
 
 private:
     // Prints the document through the given steps; a failure cancels it and marks it 2.

@@ -240,16 +240,13 @@ void TdfPorgZew::CzytajCzasDrFisk(bool WylKom)
         PobierzDateCzas(WylKom, 0);
 }
 
-void TdfPorgZew::UstawCzasDrFisk(TDateTime aCzas)
+bool TdfPorgZew::WyslijCzasDrFisk(TDateTime aCzas)
 {
-    if (aCzas.Value() == 0)
-        return;
     BladTrans = false;
-    DataCzasDrFisk = aCzas;
     InicjujDrukarke();
     int godzina = 0, minuta = 0, sekunda = 0, ms = 0;
     aCzas.DecodeTime(godzina, minuta, sekunda, ms);
-    Uruchom(3, "da=" + DataProgramu(aCzas) + " cz=" + LiczbaZZerami(godzina, 2) + ':' + LiczbaZZerami(minuta, 2));
+    return Uruchom(3, "da=" + DataProgramu(aCzas) + " cz=" + LiczbaZZerami(godzina, 2) + ':' + LiczbaZZerami(minuta, 2));
 }
 
 void TdfPorgZew::StatusDrFisk()

@@ -13,7 +13,6 @@ class TdfPorgZew : public TdrukFisk {
 public:
     void PobierzDateCzas(bool WylKom, int32_t aCzekaj) override;
     void InicjujDrukarke() override;
-    void UstawCzasDrFisk(TDateTime aCzas) override;
     void CzytajCzasDrFisk(bool WylKom) override;
     void StatusDrFisk() override;
     void DobowyRaportFiskalny() override;
@@ -46,6 +45,7 @@ public:
 protected:
     explicit TdfPorgZew(TRodzSterowDrukFisk ARodzSterow,
                         const QString& aKatalog = QCoreApplication::applicationDirPath());
+    bool WyslijCzasDrFisk(TDateTime aCzas) override;
 
 private:
     // Runs one function; false when the run or the program failed (BladTrans set).

@@ -188,23 +188,21 @@ void TdfPosnet::CzytajCzasDrFisk(bool WylKom)
         PobierzDateCzas(WylKom, 0);
 }
 
-void TdfPosnet::UstawCzasDrFisk(TDateTime aCzas)
+bool TdfPosnet::WyslijCzasDrFisk(TDateTime aCzas)
 {
-    if (aCzas.Value() == 0)
-        return;
     InicjujDrukarke();
     if (!DrukarkaZainicjowana)
-        return;
-    DataCzasDrFisk = aCzas;
+        return false;
     int rok = 0, miesiac = 0, dzien = 0, godzina = 0, minuta = 0, sekunda = 0, ms = 0;
     aCzas.DecodeDate(rok, miesiac, dzien);
     aCzas.DecodeTime(godzina, minuta, sekunda, ms);
     Wyslij(TRS232USBPOSNET::BuildFrame(LiczbyPosnet({rok % 100, miesiac, dzien, godzina, minuta}) + ";0$c"), true);
     if (!BladTrans)
-        return;
+        return true;
     KomendaZOdpowiedzia("0#s", true);
     BladTrans = true;
     BladOk(QStringLiteral("[LBSETCK]\rUstawienie czasu drukarki fiskalnej nie jest możliwe."), 100);
+    return false;
 }
 
 void TdfPosnet::DobowyRaportFiskalny()

@@ -9,7 +9,6 @@ class TdfPosnet : public TdrukFisk {
 public:
     void PobierzDateCzas(bool WylKom, int32_t aCzekaj) override;
     void InicjujDrukarke() override;
-    void UstawCzasDrFisk(TDateTime aCzas) override;
     void CzytajCzasDrFisk(bool WylKom) override;
     void StatusDrFisk() override;
     void DobowyRaportFiskalny() override;
@@ -33,6 +32,7 @@ public:
 
 protected:
     TdfPosnet();
+    bool WyslijCzasDrFisk(TDateTime aCzas) override;
 
     // Sends a frame; with zEnq the status byte decides BladTrans.
     void Wyslij(const QByteArray& ramka, bool zEnq);

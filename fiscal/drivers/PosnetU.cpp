@@ -113,12 +113,17 @@ void TdfPosnetThermal::CzytajCzasDrFisk(bool WylKom)
 
 void TdfPosnetThermal::UstawCzasDrFisk(TDateTime aCzas)
 {
-    if (aCzas.Value() == 0)
-        return;
-    DataCzasDrFisk = aCzas;
+    TdrukFisk::UstawCzasDrFisk(aCzas);
+    // The printer's own clock, accepted or not, is read back.
+    if (aCzas.Value() != 0 && DrukarkaZainicjowana)
+        PobierzDateCzas(true, 0);
+}
+
+bool TdfPosnetThermal::WyslijCzasDrFisk(TDateTime aCzas)
+{
     InicjujDrukarke();
     if (!DrukarkaZainicjowana)
-        return;
+        return false;
     int rok = 0, miesiac = 0, dzien = 0, godzina = 0, minuta = 0, sekunda = 0, ms = 0;
     aCzas.DecodeDate(rok, miesiac, dzien);
     aCzas.DecodeTime(godzina, minuta, sekunda, ms);
@@ -131,7 +136,7 @@ void TdfPosnetThermal::UstawCzasDrFisk(TDateTime aCzas)
     BladTrans = !FRS232POSNET->LBSETCK(parametry);
     if (BladTrans)
         BladOk(QStringLiteral("Ustawianie czasu drukarki fiskalnej nie jest możliwe."), 100);
-    PobierzDateCzas(true, 0);
+    return !BladTrans;
 }
 
 void TdfPosnetThermal::DobowyRaportFiskalny()

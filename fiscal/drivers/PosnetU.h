@@ -48,6 +48,7 @@ public:
 
 protected:
     TdfPosnetThermal(bool NowyProtokol2001, std::unique_ptr<TRS232POSNETABST> aTransport);
+    bool WyslijCzasDrFisk(TDateTime aCzas) override;
 
     // The transport's USB argument.
     virtual bool PortUSB() const = 0;

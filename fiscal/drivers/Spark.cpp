@@ -231,29 +231,31 @@ void TdfSpark::OtwarcieSzuflady()
     PotwierdzonaWysylka(0);
 }
 
-void TdfSpark::UstawCzasDrFisk(TDateTime aCzas)
+bool TdfSpark::WyslijCzasDrFisk(TDateTime aCzas)
 {
-    if (aCzas.Value() == 0)
-        return;
-    DataCzasDrFisk = aCzas;
     WylogujKasjera();
     Czekaj(500);
     ZamknjiDrukarke();
     Czekaj(500);
     InicjujDrukarke();
     if (!DrukarkaZainicjowana)
-        return;
+        return false;
     int rok = 0, miesiac = 0, dzien = 0, godzina = 0, minuta = 0, sekunda = 0, ms = 0;
     aCzas.DecodeDate(rok, miesiac, dzien);
     aCzas.DecodeTime(godzina, minuta, sekunda, ms);
+    const bool bladPrzed = BladTrans;
+    BladTrans = false;
     seqTrans = Ramka("PG" + DwieCyfry(dzien) + DwieCyfry(miesiac) + Rok(rok));
     PotwierdzonaWysylka(0);
     seqTrans = Ramka("PF" + DwieCyfry(godzina) + DwieCyfry(minuta) + DwieCyfry(sekunda));
     PotwierdzonaWysylka(0);
+    const bool przyjety = !BladTrans;
+    BladTrans = BladTrans || bladPrzed;
     Czekaj(1000);
     OtworzDrukarke();
     Czekaj(1500);
     ZalogujKasjera();
+    return przyjety;
 }
 
 void TdfSpark::DobowyRaportFiskalny()

@@ -8,7 +8,6 @@ class TdfSpark : public TdrukFisk {
 public:
     void PobierzDateCzas(bool WylKom, int32_t aCzekaj) override;
     void InicjujDrukarke() override;
-    void UstawCzasDrFisk(TDateTime aCzas) override;
     void CzytajCzasDrFisk(bool WylKom) override;
     void StatusDrFisk() override;
     void DobowyRaportFiskalny() override;
@@ -34,6 +33,7 @@ public:
 
 protected:
     TdfSpark();
+    bool WyslijCzasDrFisk(TDateTime aCzas) override;
 
     bool Spark108 = false;
 

@@ -260,6 +260,17 @@ TEST_F(GigaDriverTest, AClockThatCannotBeReadRefusesTheReceipt)
     EXPECT_TRUE(FBiblioteka.Wywolania("cmSaleItem").isEmpty());
 }
 
+// A time the printer refused is not taken for its clock.
+TEST_F(GigaDriverTest, ARefusedClockIsNotKept)
+{
+    auto drukarka = Sterownik();
+    FBiblioteka.UstawWynik("cmSetTime", 13);
+    DataCzasDrFisk = TDateTime();
+    drukarka->UstawCzasDrFisk(TDateTime(TDateTime::EncodeDate(2024, 3, 16).Value() + TDateTime::EncodeTime(9, 5, 7, 0).Value()));
+    EXPECT_EQ(FShown.size(), 1);
+    EXPECT_NE(DataCzasDrFisk.ToQDateTime(), QDateTime(QDate(2024, 3, 16), QTime(9, 5, 7)));
+}
+
 TEST_F(GigaDriverTest, ClockAndReports)
 {
     auto drukarka = Sterownik();
@@ -274,6 +285,7 @@ TEST_F(GigaDriverTest, ClockAndReports)
     drukarka->OtwarcieSzuflady();
     EXPECT_EQ(Rozkazy(), (QStringList{"cmSetTime 9:5:7", "cmZReport", "cmMemReportByDate 1 1.3.2024 31.3.2024",
                                       "cmOpenDrawer"}));
+    EXPECT_EQ(DataCzasDrFisk.ToQDateTime(), QDateTime(QDate(2024, 3, 16), QTime(9, 5, 7)));
     EXPECT_EQ(FShown, QStringList{Tekst("Błąd otwarcia szuflady.\r\nBłąd nr - 28: Brak pieniędzy w szufladzie.")});
     TDokFisk faktura;
     drukarka->WysylajFvDoDrukarkiFisk(faktura);

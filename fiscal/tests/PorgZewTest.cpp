@@ -299,6 +299,13 @@ TEST_F(PorgZewTest, TheClockIsReadFromTheResultFileAndSet)
     EXPECT_EQ(Wywolania().mid(2), (QStringList{"ci=4|ca=3F8|pl=M|nf=4|rp=0|ns=1|",
                                                "ci=4|ca=3F8|pl=M|nf=3|rp=0|ns=1|da=24-03-16|cz=09:05|",
                                                "ci=4|ca=3F8|pl=M|nf=7|rp=0|ns=1|od=24-03-01|do=24-03-31|"}));
+    EXPECT_EQ(DataCzasDrFisk.ToQDateTime(), QDateTime(QDate(2024, 3, 16), QTime(9, 5)));
+
+    // A time the program refused is not taken for the printer's clock.
+    Zapisz(QStringLiteral("skrypt_err"), "Zla data\r\n");
+    drukarka->UstawCzasDrFisk(TDateTime(TDateTime::EncodeDate(2024, 3, 17).Value()));
+    EXPECT_TRUE(drukarka->BladTrans);
+    EXPECT_EQ(DataCzasDrFisk.ToQDateTime(), QDateTime(QDate(2024, 3, 16), QTime(9, 5)));
 }
 
 TEST_F(PorgZewTest, TheStatusIsTheResultFileShown)

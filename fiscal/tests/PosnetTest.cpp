@@ -165,6 +165,7 @@ TEST_F(PosnetTest, ReportsAndTheClock)
     EXPECT_EQ(FSymulator.Tresci().last(), "0#s");
     EXPECT_TRUE(posnet->BladTrans);
     EXPECT_EQ(FShown, QStringList{QStringLiteral("[LBSETCK]\rUstawienie czasu drukarki fiskalnej nie jest możliwe.")});
+    EXPECT_EQ(DataCzasDrFisk.ToQDateTime(), QDateTime(QDate(2026, 12, 13), QTime(10, 20))) << "a refused time is not kept";
 }
 
 TEST_F(PosnetTest, TheStatusWindowShowsTheReplyFieldByField)

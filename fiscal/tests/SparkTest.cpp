@@ -178,8 +178,24 @@ TEST_F(SparkTest, SettingTheClockSendsTheAskedDateAndTime)
     spark->UstawCzasDrFisk(TDateTime::FromQDateTime(QDateTime(QDate(2027, 1, 2), QTime(3, 4, 5))));
     EXPECT_EQ(symulator.Komendy(), (QList<QByteArray>{"S1", "6", "zz", "S1", "PG020127", "PF030405", "o0100001", "500001"}));
     EXPECT_EQ(FCzekania, (QList<int>{500, 500, 1000, 1500}));
+    EXPECT_EQ(DataCzasDrFisk.ToQDateTime(), QDateTime(QDate(2027, 1, 2), QTime(3, 4, 5)));
     spark->UstawCzasDrFisk(TDateTime());
     EXPECT_EQ(symulator.Komendy().size(), 8);
+}
+
+// A time the printer refused is not taken for its clock.
+TEST_F(SparkTest, ARefusedClockIsNotKept)
+{
+    for (const char* odmowa : {"PG", "PF"}) {
+        SCOPED_TRACE(odmowa);
+        TSymulatorSpark symulator;
+        symulator.NakDla = {odmowa};
+        auto spark = Sterownik<TdfSpark>(symulator);
+        DataCzasDrFisk = TDateTime();
+        spark->UstawCzasDrFisk(TDateTime::FromQDateTime(QDateTime(QDate(2027, 1, 2), QTime(3, 4, 5))));
+        EXPECT_TRUE(spark->BladTrans);
+        EXPECT_NE(DataCzasDrFisk.ToQDateTime(), QDateTime(QDate(2027, 1, 2), QTime(3, 4, 5)));
+    }
 }
 
 TEST_F(SparkTest, ReportsDrawerAndCashierCommands)
