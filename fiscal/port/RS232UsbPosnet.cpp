@@ -4,11 +4,15 @@
 #include "foundation/messages/uKomunikatyQOR.h"
 #include "platform/rtl/Exception.h"
 
+#include <QDeadlineTimer>
+
 namespace {
 
 constexpr char ZnakESC = 0x1B;
 constexpr char CR = 0x0D;
 constexpr int MaksPol = 100;
+// Far above the longest answer: 100 fields with their separators and the frame's marks.
+constexpr qsizetype MaksRamki = 4096;
 constexpr int32_t KodBrakuOdpowiedzi = -20;
 constexpr int32_t KodPonownejRamki = -22;
 constexpr int32_t KodBleduWykonania = -25;
@@ -151,14 +155,24 @@ void TRS232USBPOSNET::SendFrame(const QByteArray& frame)
 
 bool TRS232USBPOSNET::ReadFrame(uint32_t aCzas, QByteArray& frame, bool& zerwana)
 {
-    FCom->SetReadTotalTimeoutConstant(CzasOdczytu(aCzas));
+    const uint32_t czas = CzasOdczytu(aCzas);
+    FCom->SetReadTotalTimeoutConstant(czas);
     frame.clear();
     zerwana = false;
     uint8_t bajt = 0;
     if (!FCom->ReceiveBytes(&bajt, 1, nullptr, true))
         return false;
+    // A started frame must end within the time-out and the longest answer: a device that keeps sending
+    // without the frame's end (a wrong speed, a loop) gives a broken frame, not an endless one.
+    const QDeadlineTimer koniec(czas);
     frame.append(static_cast<char>(bajt));
     while (bajt != '\\') {
+        const qint64 zostalo = koniec.remainingTime();
+        if (frame.size() >= MaksRamki || zostalo == 0) {
+            zerwana = true;
+            return false;
+        }
+        FCom->SetReadTotalTimeoutConstant(static_cast<uint32_t>(zostalo));
         if (!FCom->ReceiveBytes(&bajt, 1, nullptr, true)) {
             zerwana = true;
             return false;

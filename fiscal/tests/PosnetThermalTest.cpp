@@ -3,6 +3,7 @@
 #include "platform/rtl/Exception.h"
 #include "testing/fiscal/SymulatorPosnet.h"
 
+#include <QElapsedTimer>
 #include <QMap>
 
 namespace {
@@ -298,6 +299,32 @@ TEST_F(PosnetThermalTest, StatusAnswersFillTheRecordForTheirNumberOfRates)
     FSymulator.Stawki = QList<QByteArray>(50, "1.00");
     FSymulator.Totalizery = QList<QByteArray>(50, "2.00");
     EXPECT_THROW(FPort.O_LBFSTRQ(stawki, status), ERangeError);
+}
+
+// A device that keeps sending without a frame end, fast or slow: the answer ends within its time-out as a
+// broken frame, with no question and no second send.
+TEST_F(PosnetThermalTest, BytesWithoutAFrameEndAreABrokenAnswer)
+{
+    for (const int odstep : {0, 10}) {
+        SCOPED_TRACE(odstep);
+        TSymulatorPosnet symulator;
+        PortyCOM::UstawUrzadzeniePortu(4, symulator.Urzadzenie());
+        TThermalTestowy port;
+        port.FCoDalej = [this] { return ++FPytania, 2; };
+        ASSERT_TRUE(port.OpenCom(4, false, false, "+k"));
+        symulator.StrumienOdstepMs = odstep;
+        FPytania = 0;
+        FShown.clear();
+        TLBDAYREP_PARAMS raport{};
+        QElapsedTimer zegar;
+        zegar.start();
+        EXPECT_FALSE(port.LBDAYREP(raport));
+        EXPECT_LT(zegar.elapsed(), 1500);
+        EXPECT_EQ(port.Error(), -20);
+        EXPECT_EQ(FPytania, 0);
+        EXPECT_EQ(symulator.Tresci(), (QList<QByteArray>{"3#e", "0#r"}));
+        EXPECT_EQ(FShown, QStringList{QStringLiteral("Brak odpowiedzi w wyznaczonym czasie.")});
+    }
 }
 
 TEST_F(PosnetThermalTest, NoAnswerAsksWhetherToWaitResendOrGiveUp)

@@ -138,6 +138,13 @@ int TSymulatorPosnet::KodStatusu(const TRamka& ramka, const QByteArray& kodKomen
 
 void TSymulatorPosnet::Odpowiedz(const QByteArray& tresc, const QByteArray& kod, int kodStatusu)
 {
+    if (StrumienOdstepMs >= 0) {
+        const auto koniec = std::chrono::steady_clock::now() + std::chrono::milliseconds(StrumienMs);
+        Wyslij(QByteArray(1, EscPosnet) + "P");
+        while (std::chrono::steady_clock::now() < koniec && WyslijBajt('7', 50))
+            std::this_thread::sleep_for(std::chrono::milliseconds(StrumienOdstepMs));
+        return;
+    }
     if (ZepsutaRamka) {
         Wyslij(QByteArray(1, EscPosnet) + "P1#");
         return;

@@ -55,6 +55,10 @@ public:
     int OpoznienieMs = 0;
     // The answer breaks off after its first bytes.
     bool ZepsutaRamka = false;
+    // From 0 on: every answer is a stream of bytes that never ends a frame, one byte every this many ms, for
+    // StrumienMs or until the line takes no more.
+    int StrumienOdstepMs = -1;
+    int StrumienMs = 3000;
     // Data frames come without the status frame after them.
     bool BezStatusu = false;
     // Data frames carry a checksum after their last separator.

@@ -57,6 +57,14 @@ void TSymulatorPty::Wyslij(const QByteArray& bajty)
     }
 }
 
+bool TSymulatorPty::WyslijBajt(uint8_t bajt, int czekanieMs)
+{
+    pollfd fd{FMaster, POLLOUT, 0};
+    if (FKoniec || ::poll(&fd, 1, czekanieMs) <= 0 || !(fd.revents & POLLOUT))
+        return false;
+    return ::write(FMaster, &bajt, 1) == 1;
+}
+
 void TSymulatorPty::Petla()
 {
     while (!FKoniec) {

@@ -26,6 +26,8 @@ protected:
     // Called on the simulator's thread for each byte; the derived class answers with Wyslij.
     virtual void Odebrano(uint8_t bajt) = 0;
     void Wyslij(const QByteArray& bajty);
+    // Sends one byte when the line takes it within czekanieMs; false when it does not or the simulator stops.
+    bool WyslijBajt(uint8_t bajt, int czekanieMs);
     // Stops the thread; a derived class calls it first in its destructor.
     void Zatrzymaj();
 
