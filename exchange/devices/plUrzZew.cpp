@@ -89,8 +89,14 @@ bool TplUrzZew::LoadDane()
     if (linia.endsWith('\r'))
         linia.chop(1);
     const bool wynik = FDane->CzytajString(CodePage::Decode(linia, CodePage::Ansi));
-    FDane->Przepisz();
     ++FCurrentLineNumber;
+    try {
+        FDane->Przepisz();
+    } catch (const EImpExpPole& e) {
+        throw EUrzZewLinia(QStringLiteral("Plik %1, wiersz %2: ").arg(Global::ExtractFileNameAny(FFileName)).arg(FCurrentLineNumber)
+                               + e.Message(),
+                           e.Pole(), FCurrentLineNumber);
+    }
     return wynik;
 }
 
@@ -127,11 +133,12 @@ int32_t TplUrzZew::RecordCount()
 
 namespace {
 
-// Makes a device file's definition outside a package.
+// Makes a device file's definition outside a package; it reads required values strictly.
 template <class T>
 std::unique_ptr<T> Definicja(TImpExpOb*& dane)
 {
     std::unique_ptr<T> definicja = TImpExpOb::MCreate<T>(false);
+    definicja->SetWymaganeScisle(true);
     dane = definicja.get();
     return definicja;
 }

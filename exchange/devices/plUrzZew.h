@@ -9,6 +9,20 @@
 
 enum class TUrzZewFileMode { uzfmUndefined, uzfmRead, uzfmWrite };
 
+// A line of a device file that gave no record: a required value is missing or does not convert.
+class EUrzZewLinia : public EImpExpPole {
+public:
+    EUrzZewLinia(const QString& AMessage, const QString& APole, int32_t ALinia)
+        : EImpExpPole(AMessage, APole), FLinia(ALinia)
+    {
+    }
+    // 1-based.
+    int32_t Linia() const { return FLinia; }
+
+private:
+    int32_t FLinia;
+};
+
 // The vocabulary of the device exchange that its owner works with.
 enum class TOperNaURZZEWNAGL { opAktIdNagl, opCzyZrealiz, opAnulow, opUzup };
 enum class TZamWalOdbRodzCalc { rcWalNaPln, rcPlnNaWal };
@@ -46,7 +60,9 @@ public:
     bool OpenFile(bool AWriteAppend);
     void CloseFile();
     void WriteDane();
-    // False at the end of the file, or when the line gave no data field.
+    // False at the end of the file, or when the line gave no data field. A line whose required value is
+    // missing (the line ends before its column) or does not convert raises EUrzZewLinia; it still counts
+    // as read, so the next line can be read.
     bool LoadDane();
     bool FileExists() const;
     void DeleteFile();

@@ -49,8 +49,22 @@ TImpExpPole* TImpExpOb::Zdefiniuj(const QString& Nazwa, int32_t Pozycja, int32_t
 void TImpExpOb::SprawdzBladKonwersji(const TImpExpPole& pole) const
 {
     if (pole.PoleWymagane() && !FDanePaczkaPK)
-        throw Exception(pole.LastError() + QStringLiteral("\r\n") + QStringLiteral(" Błąd przetworzenia pola ") +
-                        QStringLiteral("\r\n") + pole.Nazwa());
+        throw EImpExpPole(pole.LastError() + QStringLiteral("\r\n") + QStringLiteral(" Błąd przetworzenia pola ") +
+                              QStringLiteral("\r\n") + pole.Nazwa(),
+                          pole.Nazwa());
+}
+
+void TImpExpOb::SprawdzWymagane(const TImpExpPole& pole, bool (TImpExpPole::*konwersja)() const,
+                                const QString& bladKonwersji) const
+{
+    if (!FWymaganeScisle || FDanePaczkaPK || !pole.PoleWymagane())
+        return;
+    const QString pola = QStringLiteral("\r\n Błąd przetworzenia pola \r\n") + pole.Nazwa();
+    if (!pole.WLinii())
+        throw EImpExpPole(QStringLiteral("Wiersz nie ma kolumny %1.").arg(pole.Pozycja()) + pola, pole.Nazwa());
+    if (konwersja && !pole.AsString().isEmpty() && !(pole.*konwersja)())
+        throw EImpExpPole(QStringLiteral("Błąd przetworzenia ciągu: \r\n") + pole.AsString() + bladKonwersji + pola,
+                          pole.Nazwa());
 }
 
 void TImpExpOb::iPrzepisz(QString& Dana, const QString& Nazwa, int32_t Pozycja, int32_t Sekcja, bool Wymagana,
@@ -63,7 +77,9 @@ void TImpExpOb::iPrzepisz(QString& Dana, const QString& Nazwa, int32_t Pozycja, 
     } else if (TrybEksportu()) {
         PolePoNazwie(Nazwa)->SetAsMemo(Dana);
     } else {
-        Dana = PolePoNazwie(Nazwa)->AsMemo();
+        const TImpExpPole* pole = PolePoNazwie(Nazwa);
+        SprawdzWymagane(*pole);
+        Dana = pole->AsMemo();
     }
 }
 
@@ -77,7 +93,9 @@ void TImpExpOb::iPrzepisz(int32_t& Dana, const QString& Nazwa, int32_t Pozycja, 
     } else if (TrybEksportu()) {
         PolePoNazwie(Nazwa)->SetAsInteger(Dana);
     } else {
-        Dana = PolePoNazwie(Nazwa)->AsInteger();
+        const TImpExpPole* pole = PolePoNazwie(Nazwa);
+        SprawdzWymagane(*pole, &TImpExpPole::JestLiczba, QStringLiteral("\r\n na liczbę!"));
+        Dana = pole->AsInteger();
     }
 }
 
@@ -92,7 +110,9 @@ void TImpExpOb::iPrzepisz(Currency& Dana, const QString& Nazwa, int32_t Pozycja,
     } else if (TrybEksportu()) {
         PolePoNazwie(Nazwa)->SetAsCurrency(Dana);
     } else {
-        Dana = PolePoNazwie(Nazwa)->AsCurrency();
+        const TImpExpPole* pole = PolePoNazwie(Nazwa);
+        SprawdzWymagane(*pole, &TImpExpPole::JestKwota, QStringLiteral("\r\n na kwotę!"));
+        Dana = pole->AsCurrency();
     }
 }
 
@@ -111,6 +131,7 @@ void TImpExpOb::iPrzepisz(TDateTime& Dana, const QString& Nazwa, int32_t Pozycja
         pole->SetAsDateTime(Dana);
         return;
     }
+    SprawdzWymagane(*pole);
     try {
         Dana = pole->AsDateTime();
     } catch (const EConvertError&) {
@@ -129,7 +150,9 @@ void TImpExpOb::iPrzepisz(bool& Dana, const QString& Nazwa, int32_t Pozycja, int
     } else if (TrybEksportu()) {
         PolePoNazwie(Nazwa)->SetAsBoolean(Dana);
     } else {
-        Dana = PolePoNazwie(Nazwa)->AsBoolean();
+        const TImpExpPole* pole = PolePoNazwie(Nazwa);
+        SprawdzWymagane(*pole);
+        Dana = pole->AsBoolean();
     }
 }
 
@@ -147,6 +170,7 @@ void TImpExpOb::iPrzepisz(int64_t& Dana, const QString& Nazwa, int32_t Pozycja, 
         pole->SetAsInt64(Dana);
         return;
     }
+    SprawdzWymagane(*pole);
     try {
         Dana = pole->AsInt64();
     } catch (const EConvertError&) {
@@ -166,11 +190,8 @@ void TImpExpOb::iPrzepisz(const QString& Nazwa, int32_t Pozycja, int32_t Sekcja,
     pole->SetwartDomyslna(WartDomyslna);
 }
 
-QString TImpExpOb::Wycinek(const QString& linia, const TImpExpPole& pole) const
+int TImpExpOb::PoczatekKolumny(const TImpExpPole& pole) const
 {
-    const QString& separator = rekUstaw.ZnakOddzielaniaPol;
-    if (!separator.isEmpty())
-        return Global::GetNazwaPola(linia, pole.Pozycja(), separator.at(0));
     // Fixed columns: a field starts after the widths of all data fields at the positions before its own.
     int start = 0;
     for (int i = 0; i < lista->Count(); ++i) {
@@ -178,7 +199,25 @@ QString TImpExpOb::Wycinek(const QString& linia, const TImpExpPole& pole) const
         if (inna->Sekcja() == ImpExp::SekcjaDane && inna->Pozycja() >= 1 && inna->Pozycja() < pole.Pozycja())
             start += int(inna->wartDomyslna().size());
     }
-    return linia.mid(start, pole.wartDomyslna().size());
+    return start;
+}
+
+QString TImpExpOb::Wycinek(const QString& linia, const TImpExpPole& pole) const
+{
+    const QString& separator = rekUstaw.ZnakOddzielaniaPol;
+    if (!separator.isEmpty())
+        return Global::GetNazwaPola(linia, pole.Pozycja(), separator.at(0));
+    return linia.mid(PoczatekKolumny(pole), pole.wartDomyslna().size());
+}
+
+bool TImpExpOb::WLinii(const QString& linia, const TImpExpPole& pole) const
+{
+    if (linia.isEmpty())
+        return false;
+    const QString& separator = rekUstaw.ZnakOddzielaniaPol;
+    if (!separator.isEmpty())
+        return linia.count(separator.at(0)) + 1 >= pole.Pozycja();
+    return linia.size() > PoczatekKolumny(pole);
 }
 
 bool TImpExpOb::CzytajString(const QString& linia)
@@ -189,7 +228,12 @@ bool TImpExpOb::CzytajString(const QString& linia)
         TImpExpPole* pole = lista->PolePoIndex(i);
         if (pole->Sekcja() != ImpExp::SekcjaDane)
             continue;
-        pole->SetAsString(pole->Pozycja() < 1 ? pole->wartDomyslna() : Wycinek(linia, *pole));
+        if (pole->Pozycja() < 1) {
+            pole->SetAsString(pole->wartDomyslna());
+        } else {
+            pole->SetAsString(Wycinek(linia, *pole));
+            pole->SetWLinii(WLinii(linia, *pole));
+        }
     }
     return wynik;
 }

@@ -1,11 +1,22 @@
 #pragma once
 
 #include "exchange/impexp/ImpExpPole.h"
+#include "platform/rtl/Exception.h"
 
 #include <QStringList>
 #include <concepts>
 #include <cstdint>
 #include <memory>
+
+// A required value of a line that could not be read; names the field.
+class EImpExpPole : public EConvertError {
+public:
+    EImpExpPole(const QString& AMessage, const QString& APole) : EConvertError(AMessage), FPole(APole) {}
+    const QString& Pole() const { return FPole; }
+
+private:
+    QString FPole;
+};
 
 namespace ImpExp {
 
@@ -42,6 +53,11 @@ public:
     int32_t CountAll() const { return lista->Count(); }
     bool PustaLinia() const { return FPustaLinia; }
     void SetPustaLinia(bool Value) { FPustaLinia = Value; }
+    // Strict reading (outside a package): a required field whose column the line does not reach, or whose
+    // integer or amount does not convert, fails the import with EImpExpPole instead of reading empty or 0.
+    // Optional columns may still be left out at the end of a line.
+    bool WymaganeScisle() const { return FWymaganeScisle; }
+    void SetWymaganeScisle(bool Value) { FWymaganeScisle = Value; }
 
     // The registrations of the definition and nothing else.
     virtual void Przepisz();
@@ -103,6 +119,14 @@ private:
     // A value that failed to convert: an error for a required field outside a package, else the member
     // takes the default text.
     void SprawdzBladKonwersji(const TImpExpPole& pole) const;
+    // In strict reading: a required field the line did not reach fails; with a text, the check tells
+    // whether it converts (an empty text reads 0, as an empty date does).
+    void SprawdzWymagane(const TImpExpPole& pole, bool (TImpExpPole::*konwersja)() const = nullptr,
+                         const QString& bladKonwersji = QString()) const;
+    // Whether the line reaches the data field's column.
+    bool WLinii(const QString& linia, const TImpExpPole& pole) const;
+    // The start of a data field in a fixed-column line.
+    int PoczatekKolumny(const TImpExpPole& pole) const;
     // The text of a data field at its place in a line; empty when the line is too short.
     QString Wycinek(const QString& linia, const TImpExpPole& pole) const;
 
@@ -110,6 +134,7 @@ private:
     int32_t FiStatus = 0;
     std::unique_ptr<TImpExpListaPol> lista;
     bool FPustaLinia = false;
+    bool FWymaganeScisle = false;
     QStringList FPolaZeZmienionymSeparatorem;
 };
 

@@ -103,6 +103,28 @@ TImpExpPole::TImpExpPole(const TImpExpRekUstawPola& rekUstaw1) : rekUstaw(rekUst
 void TImpExpPole::SetAsString(const QString& Value)
 {
     FstrTXT = Global::ZastapF(QStringLiteral("\r\n"), QStringLiteral(" "), Value);
+    FWLinii = true;
+}
+
+bool TImpExpPole::JestLiczba() const
+{
+    int32_t value = 0;
+    if (TryStrToInt(FstrTXT, value))
+        return true;
+    if (!JestKwota())
+        return false;
+    const int64_t whole = AsCurrency().Trunc();
+    return whole >= std::numeric_limits<int32_t>::min() && whole <= std::numeric_limits<int32_t>::max();
+}
+
+bool TImpExpPole::JestKwota() const
+{
+    try {
+        ImpExp::StrToCurrImpExp(FstrTXT, rekUstaw.SeparatorDziesietny, rekUstaw.SeparatorTysieczny);
+        return true;
+    } catch (const EConvertError&) {
+        return false;
+    }
 }
 
 QString TImpExpPole::AsMemo() const { return ImpExp::MemoToTextImpExp(FstrTXT, rekUstaw.ZnakIdzDoNastepnejLini); }
@@ -110,6 +132,7 @@ QString TImpExpPole::AsMemo() const { return ImpExp::MemoToTextImpExp(FstrTXT, r
 void TImpExpPole::SetAsMemo(const QString& Value)
 {
     FstrTXT = ImpExp::TextToMemoImpExp(Value, rekUstaw.ZnakIdzDoNastepnejLini);
+    FWLinii = true;
 }
 
 int32_t TImpExpPole::AsInteger() const

@@ -79,6 +79,12 @@ public:
     // The message of the last failed date conversion of a required field.
     const QString& LastError() const { return FLastError; }
     bool NotNull() const { return FPozycja >= 1 && !FstrTXT.isEmpty(); }
+    // False when the last line read was too short to reach the field's column; any text set makes it true.
+    bool WLinii() const { return FWLinii; }
+    void SetWLinii(bool Value) { FWLinii = Value; }
+    // Whether AsInteger and AsCurrency read the text as it stands rather than giving 0 for it.
+    bool JestLiczba() const;
+    bool JestKwota() const;
 
     const QString& AsString() const { return FstrTXT; }
     // A CR LF becomes one blank.
@@ -113,6 +119,7 @@ private:
     QString FOpis;
     QString FWartoscDozwolona;
     QString FNazwaBazy;
+    bool FWLinii = true;
 };
 
 // The fields of one record in registration order; owns them. Names are compared ignoring case and the

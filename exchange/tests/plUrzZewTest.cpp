@@ -142,6 +142,51 @@ TEST(TplUrzZewTest, WritingAppendsOnlyWhenAskedAndCountingLeavesTheFileAlone)
     zapis.DeleteFile();
 }
 
+// A document line cut short, or with a required number that does not convert, is an error naming its line and
+// field, and gives no record; optional columns left out at the end of an older line are no error.
+TEST(TplUrzZewTest, ALineWithoutItsRequiredValuesIsAnErrorOfItsOwn)
+{
+    const auto linia = [](QStringList kolumny, int ile) {
+        kolumny = kolumny.mid(0, ile);
+        return kolumny.join(u'\t').toLatin1() + "\r\n";
+    };
+    QStringList pelna(26, QString());
+    const QStringList poczatek = {"K1", "2024-03-05", "FV", "FV/1", "2024-03-19", "gotowka", "123.45", "2", "123.45",
+                                  "", "", "", "N"};
+    for (int i = 0; i < poczatek.size(); ++i)
+        pelna[i] = poczatek[i];
+    QStringList zlaSuma = pelna;
+    zlaSuma[3] = QStringLiteral("FV/3");
+    zlaSuma[6] = QStringLiteral("12,x");
+    QStringList starsza = pelna;
+    starsza[3] = QStringLiteral("FV/4");
+    starsza[6] = QStringLiteral("10");
+    QStringList zlaIlosc = pelna;
+    zlaIlosc[7] = QStringLiteral("dwie");
+    vhtest::TempDir folder;
+    folder.Write(QStringLiteral("dok.txt"), linia(pelna, 26) + linia(pelna, 3) + linia(zlaSuma, 26) + linia(starsza, 13)
+                                               + linia(zlaIlosc, 26) + "\r\n");
+
+    TplUrzZewImportDokum plik(folder.Path(), TUrzZewFileMode::uzfmRead);
+    ASSERT_TRUE(plik.OpenFile(false));
+    QStringList wynik;
+    for (;;) {
+        try {
+            if (!plik.LoadDane())
+                break;
+            wynik << QStringLiteral("%1: %2 %3").arg(plik.CurrentLineNumber()).arg(plik.DaneDok().NRDOK,
+                                                                                  plik.DaneDok().SUMA.ToDecimalText());
+        } catch (const EUrzZewLinia& e) {
+            EXPECT_TRUE(e.Message().startsWith(QStringLiteral("Plik dok.txt, wiersz %1: ").arg(e.Linia())))
+                << e.Message().toStdString();
+            wynik << QStringLiteral("%1: błąd %2").arg(e.Linia()).arg(e.Pole());
+        }
+    }
+    plik.CloseFile();
+    EXPECT_EQ(wynik, (QStringList{"1: FV/1 123.45", "2: błąd NRDOK", "3: błąd SUMA", "4: FV/4 10", "5: błąd ILEPOZ",
+                                  "6: błąd IDKONTRAH"}));
+}
+
 TEST(TplUrzZewTest, AnEmptyFileHasNoRecords)
 {
     vhtest::TempDir folder;
