@@ -13,12 +13,14 @@
 #include "controls/lists/vhComboBox.h"
 #include "controls/lists/vhDBLookupComboBox.h"
 #include "controls/menus/vhDBPopupMenu.h"
+#include "controls/pages/vhXPageControl.h"
 #include "controls/rich/vhRichEdit.h"
 #include "database/DefFields.h"
 #include "database/vhQuery.h"
 #include "foundation/forms/vhBitBtn.h"
 #include "foundation/system/biblStr.h"
 #include "foundation/messages/komunikaty.h"
+#include "foundation/toolbox/GlobalInterfaceProperties.h"
 #include "foundation/toolbox/GlobalStartup.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/DataSource.h"
@@ -240,8 +242,39 @@ void TformaEDYCJAWsp::UstawStartTop()
         move(x(), (screen()->geometry().height() - frameGeometry().height()) / 2);
 }
 
+void TformaEDYCJAWsp::UstawWierszeZakladek()
+{
+    if (FUstawioneWierszeZakladek || zg_InterfaceProp == nullptr)
+        return;
+    FUstawioneWierszeZakladek = true;
+    const bool wiele = zg_InterfaceProp->MultiLinesInPageControl;
+    int dodatek = 0;
+    bool ostatniaZmieniona = false;
+    QList<TvhXPageControl*> zmienione;
+    for (auto* strony : Pedycja->findChildren<TvhXPageControl*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (strony->y() != 0 || strony->TabsWidth() <= Pedycja->contentsRect().width())
+            continue;
+        ostatniaZmieniona = strony->MultiLine() != wiele;
+        if (!ostatniaZmieniona)
+            continue;
+        strony->SetMultiLine(wiele);
+        dodatek = (strony->RowCount() - 1) * strony->TabHeight();
+        zmienione << strony;
+    }
+    // A sizeable window keeps its height: its pages give up the room of the extra rows.
+    if (!ostatniaZmieniona || FAnchored || dodatek <= 0)
+        return;
+    Pedycja->resize(Pedycja->width(), Pedycja->height() + dodatek);
+    // Without a layout of the panel the page controls grow with it, so their pages keep their room.
+    if (Pedycja->layout() == nullptr) {
+        for (TvhXPageControl* strony : std::as_const(zmienione))
+            strony->resize(strony->width(), strony->height() + dodatek);
+    }
+}
+
 void TformaEDYCJAWsp::FormActivate()
 {
+    UstawWierszeZakladek();
     UstawStartClientHeight();
     UstawStartTop();
     BBTranslate->setVisible(CanTranslateData());
