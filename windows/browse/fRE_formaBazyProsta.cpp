@@ -10,6 +10,7 @@
 #include "platform/rtl/Exception.h"
 #include "controls/grids/DataSetTableModel.h"
 #include "controls/buttons/vhMenuPanel.h"
+#include "controls/buttons/vhStyleQOR.h"
 #include "controls/grids/KrDBGrid.h"
 #include "controls/grids/Summary.h"
 #include "platform/data/DataSource.h"
@@ -553,6 +554,7 @@ void TfRE_formaBazyProsta::Mcreate(bool Dictionary)
     FRejOperGdzie = -1;
     FSprawdzPrawoDoAktualnegoWiersza = true;
     UstawPrzyciski();
+    UstawWygladWin10();
     InitCxGridWinMgr();
     SetStanOkna(FStanOkna);
     ZaladujMenuFiltrow();
@@ -598,6 +600,19 @@ void TfRE_formaBazyProsta::UstawPrzyciski()
             FSB_Zamknij->removeAction(akcja);
         FSB_Zamknij->hide();
         FSB_Zamknij->setEnabled(false);
+    }
+}
+
+void TfRE_formaBazyProsta::UstawWygladWin10()
+{
+    if (!IsWin10Look())
+        return;
+    FP_przyciski->setFixedHeight(FP_przyciski->DefaultHeight());
+    // The grid's panel goes flat, without its border.
+    FP_Browse->layout()->setContentsMargins(0, 0, 0, 0);
+    if (auto* edycja = FP_przyciski->findChild<TvhMenuPanel*>(QStringLiteral("P_edycja"))) {
+        if (auto* odstep = edycja->findChild<TvhSpaceBar*>(QString(), Qt::FindDirectChildrenOnly))
+            odstep->hide();
     }
 }
 
