@@ -42,9 +42,11 @@ void TvhXTabBar::SetMultiLine(bool AValue)
     if (AValue == FMultiLine)
         return;
     FMultiLine = AValue;
-    // The rows take the place of the scroll buttons.
-    if (AValue)
+    // The rows take the place of the scroll buttons, and every text is shown whole.
+    if (AValue) {
         setUsesScrollButtons(false);
+        setElideMode(Qt::ElideNone);
+    }
     else if (FControl->Win10Look())
         setUsesScrollButtons(true);
     updateGeometry();

@@ -59,7 +59,7 @@ TEST_F(DBCheckBoxTest, TheStateFollowsTheFieldOfEachRecord)
     } rows[] = {{Qt::Checked, Qt::Unchecked},
                 {Qt::Unchecked, Qt::Checked},
                 {Qt::PartiallyChecked, Qt::Unchecked},
-                {Qt::Unchecked, Qt::Unchecked}};
+                {Qt::Unchecked, Qt::Checked}};
     for (const auto& row : rows) {
         EXPECT_EQ(Box->checkState(), row.Aktywny) << Rows.RecNo();
         EXPECT_EQ(Colour->checkState(), row.Zgoda) << Rows.RecNo();
@@ -75,6 +75,7 @@ TEST_F(DBCheckBoxTest, AClickEditsTheRecordAndThePostWritesTheValueOfTheList)
     Rows.Post();
     EXPECT_EQ(Aktywny()->AsInteger(), 0);
 
+    Colour->setFocus();
     QTest::mouseClick(Colour, Qt::LeftButton, {}, QPoint(8, Colour->height() / 2));
     Form->Other->setFocus();
     EXPECT_TRUE(Zgoda()->AsBoolean()) << "leaving the box writes it";

@@ -148,7 +148,7 @@ TEST_F(IkonyMgnTest, ModuleSixForRegisteringOnlyShowsNoIconsOfItsOwn)
     konfig.SetAktywnyModul(6);
     TfIkonyMgn mgn(&Okno, {Akcja(QStringLiteral("A"), QStringLiteral("Faktury"))}, &Panel);
     mgn.ZaladujAkcje();
-    mgn.FUstawienieIkon = QStringLiteral("[32<110086;A;>][16<110086;A;>]");
+    mgn.FUstawienieIkon = QStringLiteral("[32<110086;A;>][64<110086;A;>]");
     mgn.UstawIkony();
     EXPECT_EQ(mgn.NrModulu, 6);
     EXPECT_EQ(mgn.BitModulu, 32);
@@ -158,8 +158,9 @@ TEST_F(IkonyMgnTest, ModuleSixForRegisteringOnlyShowsNoIconsOfItsOwn)
     EXPECT_TRUE(mgn.ModulEwidencji);
     EXPECT_EQ(mgn.Ustawienie, QStringLiteral("110000;"));
     EXPECT_EQ(mgn.ikona[0], nullptr);
-    konfig.SetAktywnyModul(5);
+    konfig.SetAktywnyModul(7);
     mgn.UstawIkony();
+    EXPECT_EQ(mgn.BitModulu, 64);
     EXPECT_NE(mgn.ikona[0], nullptr) << "only module 6";
 }
 
@@ -168,6 +169,7 @@ TEST_F(IkonyMgnTest, EachModuleReadsAndWritesItsOwnSegment)
     systest::TSystemAndCompany db;
     TGlownyProgram program;
     TKonfigRodzaju konfig;
+    konfig.KonfUser->SetOwnerIdValue(5);
     konfig.SetAktStanowisko(QStringLiteral("STAN"));
     TfIkonyMgn mgn(&Okno, {Akcja(QStringLiteral("A"), QStringLiteral("Faktury")),
                            Akcja(QStringLiteral("B"), QStringLiteral("Towary"))},
@@ -195,7 +197,8 @@ TEST_F(IkonyMgnTest, EachModuleReadsAndWritesItsOwnSegment)
     const QList<UstawienieIkon::TSegment> segmenty = UstawienieIkon::Segmenty(mgn.FUstawienieIkon);
     ASSERT_EQ(segmenty.size(), 2);
     EXPECT_EQ(UstawienieIkon::Zloz({segmenty[0]}), QStringLiteral("[1<110086;A;>]"));
-    EXPECT_TRUE(UstawienieIkon::Zloz({segmenty[1]}).startsWith(QStringLiteral("[2<")));
+    const QString drugi = UstawienieIkon::Zloz({segmenty[1]});
+    EXPECT_TRUE(drugi.startsWith(QStringLiteral("[2<")) && drugi.endsWith(QStringLiteral(";B;>]"))) << drugi.toStdString();
 }
 
 TEST_F(IkonyMgnTest, TheButtonsLookAndTheSearchIconFollowTheConfiguration)

@@ -55,6 +55,20 @@ QPointer<TfRE_formaBazyProsta>& OstatnioAktywowana()
     return window;
 }
 
+// With the Windows-10 look: the button bar at its default height, the grid's panel flat without its border
+// and the first spacer of the buttons hidden.
+void UstawWygladWin10(TvhMenuPanel& APrzyciski, QWidget& ABrowse)
+{
+    if (!IsWin10Look())
+        return;
+    APrzyciski.setFixedHeight(APrzyciski.DefaultHeight());
+    ABrowse.layout()->setContentsMargins(0, 0, 0, 0);
+    if (auto* edycja = APrzyciski.findChild<TvhMenuPanel*>(QStringLiteral("P_edycja"))) {
+        if (auto* odstep = edycja->findChild<TvhSpaceBar*>(QString(), Qt::FindDirectChildrenOnly))
+            odstep->hide();
+    }
+}
+
 } // namespace
 
 TfRE_formaBazyProsta::TfRE_formaBazyProsta(QWidget* AOwner)
@@ -554,7 +568,7 @@ void TfRE_formaBazyProsta::Mcreate(bool Dictionary)
     FRejOperGdzie = -1;
     FSprawdzPrawoDoAktualnegoWiersza = true;
     UstawPrzyciski();
-    UstawWygladWin10();
+    UstawWygladWin10(*FP_przyciski, *FP_Browse);
     InitCxGridWinMgr();
     SetStanOkna(FStanOkna);
     ZaladujMenuFiltrow();
@@ -600,19 +614,6 @@ void TfRE_formaBazyProsta::UstawPrzyciski()
             FSB_Zamknij->removeAction(akcja);
         FSB_Zamknij->hide();
         FSB_Zamknij->setEnabled(false);
-    }
-}
-
-void TfRE_formaBazyProsta::UstawWygladWin10()
-{
-    if (!IsWin10Look())
-        return;
-    FP_przyciski->setFixedHeight(FP_przyciski->DefaultHeight());
-    // The grid's panel goes flat, without its border.
-    FP_Browse->layout()->setContentsMargins(0, 0, 0, 0);
-    if (auto* edycja = FP_przyciski->findChild<TvhMenuPanel*>(QStringLiteral("P_edycja"))) {
-        if (auto* odstep = edycja->findChild<TvhSpaceBar*>(QString(), Qt::FindDirectChildrenOnly))
-            odstep->hide();
     }
 }
 

@@ -524,9 +524,6 @@ private:
     void UtworzGoTo(const QString& goto_ID_where, int32_t goto_ID, bool Dictionary, bool Modal);
     // The company settings and the edit windows' kind shape the close and open-edit-windows buttons.
     void UstawPrzyciski();
-    // With the Windows-10 look: the button bar at its default height, the grid's panel without a border and
-    // the first spacer of the buttons hidden.
-    void UstawWygladWin10();
 
     std::unique_ptr<TvhQuery> FQueryMain;
     TDataSource* FDS_main = nullptr;

@@ -75,6 +75,38 @@ TvhBitBtn* MakeButton(QWidget* parent, const QString& caption, int left)
     return button;
 }
 
+// Before the window first takes its height: the page controls at the top of the editing panel whose tabs do
+// not fit its width take one or several rows of tabs as the user's setting says; a window of fixed size
+// (not anchored to its edges) grows by the rows added.
+void UstawWierszeZakladek(QFrame& APedycja, bool ARozciagane)
+{
+    if (zg_InterfaceProp == nullptr)
+        return;
+    const bool wiele = zg_InterfaceProp->MultiLinesInPageControl;
+    int dodatek = 0;
+    bool ostatniaZmieniona = false;
+    QList<TvhXPageControl*> zmienione;
+    for (auto* strony : APedycja.findChildren<TvhXPageControl*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (strony->y() != 0 || strony->TabsWidth() <= APedycja.contentsRect().width())
+            continue;
+        ostatniaZmieniona = strony->MultiLine() != wiele;
+        if (!ostatniaZmieniona)
+            continue;
+        strony->SetMultiLine(wiele);
+        dodatek = (strony->RowCount() - 1) * strony->TabHeight();
+        zmienione << strony;
+    }
+    // A sizeable window keeps its height: its pages give up the room of the extra rows.
+    if (!ostatniaZmieniona || ARozciagane || dodatek <= 0)
+        return;
+    APedycja.resize(APedycja.width(), APedycja.height() + dodatek);
+    // Without a layout of the panel the page controls grow with it, so their pages keep their room.
+    if (APedycja.layout() == nullptr) {
+        for (TvhXPageControl* strony : std::as_const(zmienione))
+            strony->resize(strony->width(), strony->height() + dodatek);
+    }
+}
+
 } // namespace
 
 TformaEDYCJAWsp::TformaEDYCJAWsp(QWidget* AOwner) : TformEdycjaPodstawa(AOwner)
@@ -213,6 +245,7 @@ void TformaEDYCJAWsp::UstawStartClientHeight()
     if (FSetStartClientHeight)
         return;
     FSetStartClientHeight = true;
+    UstawWierszeZakladek(*Pedycja, FAnchored);
     // The panel keeps its height while the window takes the height it sets.
     const bool anchored = FAnchored;
     FAnchored = false;
@@ -242,39 +275,8 @@ void TformaEDYCJAWsp::UstawStartTop()
         move(x(), (screen()->geometry().height() - frameGeometry().height()) / 2);
 }
 
-void TformaEDYCJAWsp::UstawWierszeZakladek()
-{
-    if (FUstawioneWierszeZakladek || zg_InterfaceProp == nullptr)
-        return;
-    FUstawioneWierszeZakladek = true;
-    const bool wiele = zg_InterfaceProp->MultiLinesInPageControl;
-    int dodatek = 0;
-    bool ostatniaZmieniona = false;
-    QList<TvhXPageControl*> zmienione;
-    for (auto* strony : Pedycja->findChildren<TvhXPageControl*>(QString(), Qt::FindDirectChildrenOnly)) {
-        if (strony->y() != 0 || strony->TabsWidth() <= Pedycja->contentsRect().width())
-            continue;
-        ostatniaZmieniona = strony->MultiLine() != wiele;
-        if (!ostatniaZmieniona)
-            continue;
-        strony->SetMultiLine(wiele);
-        dodatek = (strony->RowCount() - 1) * strony->TabHeight();
-        zmienione << strony;
-    }
-    // A sizeable window keeps its height: its pages give up the room of the extra rows.
-    if (!ostatniaZmieniona || FAnchored || dodatek <= 0)
-        return;
-    Pedycja->resize(Pedycja->width(), Pedycja->height() + dodatek);
-    // Without a layout of the panel the page controls grow with it, so their pages keep their room.
-    if (Pedycja->layout() == nullptr) {
-        for (TvhXPageControl* strony : std::as_const(zmienione))
-            strony->resize(strony->width(), strony->height() + dodatek);
-    }
-}
-
 void TformaEDYCJAWsp::FormActivate()
 {
-    UstawWierszeZakladek();
     UstawStartClientHeight();
     UstawStartTop();
     BBTranslate->setVisible(CanTranslateData());

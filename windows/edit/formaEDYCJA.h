@@ -70,10 +70,6 @@ public:
     virtual void DopasujSzerokosc();
     virtual void UstawStartTop();
     virtual void UstawStartClientHeight();
-    // Once, before the window first takes its height: the page controls at the top of the editing panel
-    // whose tabs do not fit its width take one or several rows of tabs as the user's setting says; a
-    // window of fixed size grows by the rows added.
-    void UstawWierszeZakladek();
     // The tables of the window's data can be translated by the translation manager.
     virtual bool CanTranslateData();
     virtual void PrzygotujTlumaczenie();
@@ -124,7 +120,6 @@ private:
     TClosingWindowOptions FClosingWindowOptions = 0;
     bool FSetStartTop = false;
     bool FSetStartClientHeight = false;
-    bool FUstawioneWierszeZakladek = false;
     bool FAnchored = false;
 };
 

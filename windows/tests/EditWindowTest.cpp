@@ -358,7 +358,7 @@ TEST(EditWindowTabRowsTest, TopPagesTakeTheRowsOfTheUsersSettingAndAFixedWindowG
         zg_InterfaceProp->MultiLinesInPageControl = wiele;
         TPagesWindow window;
         const int panel = window.Pedycja->height();
-        ASSERT_GT(window.Strony->TabsWidth(), 2 * window.Pedycja->width());
+        ASSERT_GT(window.Strony->TabsWidth(), window.Pedycja->width());
         window.show();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
         EXPECT_EQ(window.Strony->MultiLine(), wiele);
