@@ -783,8 +783,8 @@ TEST_F(MainWindowTest, TheWindows10LookLightensTheIconBarFontOnce)
 TEST_F(MainWindowTest, ThePanelModeLogsInThroughThePanelExceptTheServerPanel)
 {
     QStringList panelowe;
-    MainHooks.ZalogujPanelem = [&panelowe](TDMsystem&, bool AForceCursor, bool AThisIsProgramStart) {
-        panelowe << QStringLiteral("%1 %2").arg(AForceCursor).arg(AThisIsProgramStart);
+    MainHooks.ZalogujPanelem = [&panelowe](TDMsystem&, bool APanelSprzedazy, bool AThisIsProgramStart) {
+        panelowe << QStringLiteral("%1 %2").arg(APanelSprzedazy).arg(AThisIsProgramStart);
         return true;
     };
     const std::tuple<TRodzajPanelu, QStringList, QStringList> przypadki[] = {
