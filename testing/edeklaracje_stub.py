@@ -33,6 +33,8 @@ WSU = "http://docs.oasis-open.org/wss/2004/01/oasis-200401-wss-wssecurity-utilit
 DIGEST = "http://docs.oasis-open.org/wss/2004/01/oasis-200401-wss-username-token-profile-1.0#PasswordDigest"
 B64 = "http://docs.oasis-open.org/wss/2004/01/oasis-200401-wss-soap-message-security-1.0#Base64Binary"
 GATEWAY = "https://bramka.e-deklaracje.mf.gov.pl"
+# The customs channel's test port: the addressee of every customs envelope, wherever it is posted.
+CUSTOMS_TEST_PORT = "https://ws-tst.puesc.gov.pl/seap_wsChannel/DocumentHandlingPort"
 UBD = "http://e-deklaracje.mf.gov.pl/schematy/DI/UslugiUBD/2013/11/05"
 CUSTOMS_SERVICE = "http://www.mf.gov.pl/uslugiBiznesowe/WsPull/Usluga/2014/01_v2_0"
 CUSTOMS_DOCUMENT = "http://www.mf.gov.pl/schematy/SISC/WsChannel/2014/01_v2_0"
@@ -96,7 +98,7 @@ def check_gateway(headers, body, entry):
     entry["document"] = base64.b64encode(strict_base64(document.text, "document")).decode("ascii")
 
 
-def check_customs(headers, body, entry, address, password):
+def check_customs(headers, body, entry, password):
     need(headers.get("Content-Type", "").startswith("text/xml"), "Content-Type %r" % headers.get("Content-Type"))
     need(headers.get("SOAPAction") == '"ws:AcceptDocumentRequest"', "SOAPAction %r" % headers.get("SOAPAction"))
     root = ET.fromstring(body)
@@ -123,7 +125,7 @@ def check_customs(headers, body, entry, address, password):
     need(one(header, "{%s}Action" % WSA, "header").text == "AcceptDocument", "wsa:Action")
     message_id = one(header, "{%s}MessageID" % WSA, "header").text or ""
     need(re.fullmatch("ws:uuid:" + GUID, message_id), "MessageID %r" % message_id)
-    need(one(header, "{%s}To" % WSA, "header").text == address, "wsa:To is not %s" % address)
+    need(one(header, "{%s}To" % WSA, "header").text == CUSTOMS_TEST_PORT, "wsa:To is not %s" % CUSTOMS_TEST_PORT)
     call = one(one(root, "{%s}Body" % SOAP11, "envelope"), "{%s}AcceptDocumentRequest" % CUSTOMS_SERVICE, "Body")
     document = one(call, "{%s}document" % CUSTOMS_DOCUMENT, "request")
     content = one(document, "{%s}content" % CUSTOMS_DOCUMENT, "document")
@@ -175,8 +177,7 @@ def main():
             version = 11 if customs else 12
             try:
                 if customs:
-                    address = "https://127.0.0.1:%d%s" % (self.server.server_address[1], self.path)
-                    check_customs(self.headers, body, entry, address, options.password)
+                    check_customs(self.headers, body, entry, options.password)
                 else:
                     check_gateway(self.headers, body, entry)
             except (Rejected, ET.ParseError) as e:

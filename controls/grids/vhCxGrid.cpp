@@ -162,12 +162,11 @@ public:
         TvhCxGridModel& model = FView->DataController();
         if (model.Kind(index) == TvhCxGridModel::nkData) {
             const TvhCxGridColumn& column = model.Columns()[index.column()];
-            const int dataRow = model.DataRow(index);
-            const QVariant value = model.Value(dataRow, index.column());
-            const QString text = value.isNull() ? QString() : model.Text(dataRow, index.column());
+            // The rules name values, not what the column shows for them.
             const int image = column.FieldName.isEmpty()
                                   ? -1
-                                  : FGrid->FielsdToPaintImageInCell.GetImageIndexOf(column.FieldName, text);
+                                  : FGrid->FielsdToPaintImageInCell.GetImageIndexOf(
+                                        column.FieldName, model.ValueText(model.DataRow(index), index.column()));
             if (image >= 0) {
                 const QRect cell = option.rect;
                 painter->fillRect(cell, CellBrush(option, index));

@@ -291,6 +291,19 @@ QString TvhCxGridModel::Text(int dataRow, int column) const
     return text;
 }
 
+QString TvhCxGridModel::ValueText(int dataRow, int column) const
+{
+    TField* field = FColumns[column].Field;
+    if (field == nullptr)
+        return {};
+    QString text;
+    FRows.ReadRow(dataRow, [&text, field] {
+        if (!field->IsNull())
+            text = field->AsString();
+    });
+    return text;
+}
+
 std::vector<QVariant> TvhCxGridModel::ColumnValues(int column, int first, int last) const
 {
     std::vector<QVariant> values;

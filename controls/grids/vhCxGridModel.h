@@ -55,6 +55,8 @@ public:
     // A column's value in the data set's row.
     QVariant Value(int dataRow, int column) const;
     QString Text(int dataRow, int column) const;
+    // The value as text, whatever the field shows: empty for null.
+    QString ValueText(int dataRow, int column) const;
     // The footer's summary of the whole data, and of one group, already formatted.
     QString FooterText(int column) const;
     QString GroupFooterText(const QModelIndex& group, int column) const;

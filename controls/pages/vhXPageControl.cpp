@@ -1,9 +1,13 @@
 #include "controls/pages/vhXPageControl.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QResizeEvent>
+#include <QStyleOptionTab>
+#include <QStylePainter>
 
 namespace {
 
@@ -33,9 +37,127 @@ QSize TvhXTabBar::tabSizeHint(int index) const
     return size;
 }
 
+void TvhXTabBar::SetMultiLine(bool AValue)
+{
+    if (AValue == FMultiLine)
+        return;
+    FMultiLine = AValue;
+    // The rows take the place of the scroll buttons, and every text is shown whole.
+    if (AValue) {
+        setUsesScrollButtons(false);
+        setElideMode(Qt::ElideNone);
+    }
+    else if (FControl->Win10Look())
+        setUsesScrollButtons(true);
+    updateGeometry();
+    FControl->updateGeometry();
+    // The control lays its tab strip and pages out again.
+    QResizeEvent resize(FControl->size(), FControl->size());
+    QCoreApplication::sendEvent(FControl, &resize);
+    update();
+}
+
+int TvhXTabBar::RowWidth() const
+{
+    return qMax(FControl->width(), 1);
+}
+
+QList<QList<int>> TvhXTabBar::Rows(int AWidth) const
+{
+    QList<QList<int>> rows;
+    int x = 0;
+    for (int i = 0; i < count(); ++i) {
+        const int w = tabSizeHint(i).width();
+        if (rows.isEmpty() || (x > 0 && x + w > AWidth)) {
+            rows.append(QList<int>());
+            x = 0;
+        }
+        rows.last().append(i);
+        x += w;
+    }
+    return rows;
+}
+
+int TvhXTabBar::RowCount() const
+{
+    return FMultiLine ? qMax(int(Rows(RowWidth()).size()), 1) : 1;
+}
+
+int TvhXTabBar::TabsWidth() const
+{
+    int width = 0;
+    for (int i = 0; i < count(); ++i)
+        width += tabSizeHint(i).width();
+    return width;
+}
+
+int TvhXTabBar::TabHeight() const
+{
+    return count() > 0 ? tabSizeHint(0).height() : QTabBar::sizeHint().height();
+}
+
+QRect TvhXTabBar::TabRect(int AIndex) const
+{
+    if (!FMultiLine)
+        return tabRect(AIndex);
+    const int width = RowWidth();
+    const QList<QList<int>> rows = Rows(width);
+    int selectedRow = 0;
+    for (int r = 0; r < rows.size(); ++r) {
+        if (rows[r].contains(currentIndex()))
+            selectedRow = r;
+    }
+    const int height = TabHeight();
+    for (int r = 0; r < rows.size(); ++r) {
+        const QList<int>& row = rows[r];
+        if (!row.contains(AIndex))
+            continue;
+        // The rows turn so that the selected tab's row lies last, next to the pages.
+        const int shownRow = (r + int(rows.size()) - 1 - selectedRow) % int(rows.size());
+        int natural = 0;
+        for (int i : row)
+            natural += tabSizeHint(i).width();
+        // Several rows are stretched to the full width; the spare pixels go to the first tabs.
+        const int spare = rows.size() > 1 ? qMax(width - natural, 0) : 0;
+        int x = 0;
+        for (int k = 0; k < row.size(); ++k) {
+            const int w = tabSizeHint(row[k]).width() + spare / int(row.size()) + (k < spare % row.size() ? 1 : 0);
+            if (row[k] == AIndex)
+                return QRect(x, shownRow * height, w, height);
+            x += w;
+        }
+    }
+    return {};
+}
+
+int TvhXTabBar::TabAt(const QPoint& APoint) const
+{
+    if (!FMultiLine)
+        return tabAt(APoint);
+    for (int i = 0; i < count(); ++i) {
+        if (TabRect(i).contains(APoint))
+            return i;
+    }
+    return -1;
+}
+
+QSize TvhXTabBar::sizeHint() const
+{
+    if (!FMultiLine)
+        return QTabBar::sizeHint();
+    return {RowWidth(), RowCount() * TabHeight()};
+}
+
+QSize TvhXTabBar::minimumSizeHint() const
+{
+    if (!FMultiLine)
+        return QTabBar::minimumSizeHint();
+    return {0, RowCount() * TabHeight()};
+}
+
 void TvhXTabBar::DrawTabWin10(QPainter& APainter, int AIndex) const
 {
-    QRect rect = tabRect(AIndex);
+    QRect rect = TabRect(AIndex);
     if (AIndex != currentIndex())
         rect.adjust(-2, -2, 4, 5);
     APainter.fillRect(rect, TabColor(AIndex));
@@ -48,6 +170,17 @@ void TvhXTabBar::DrawTabWin10(QPainter& APainter, int AIndex) const
 
 void TvhXTabBar::paintEvent(QPaintEvent* event)
 {
+    if (!FControl->Win10Look() && FMultiLine) {
+        QStylePainter painter(this);
+        for (int i = 0; i < count(); ++i) {
+            QStyleOptionTab option;
+            initStyleOption(&option, i);
+            option.rect = TabRect(i);
+            option.state.setFlag(QStyle::State_MouseOver, i == FHotIndex);
+            painter.drawControl(QStyle::CE_TabBarTab, option);
+        }
+        return;
+    }
     if (!FControl->Win10Look()) {
         QTabBar::paintEvent(event);
         return;
@@ -70,11 +203,25 @@ void TvhXTabBar::SetHotIndex(int AIndex)
     update();
 }
 
+void TvhXTabBar::mousePressEvent(QMouseEvent* event)
+{
+    if (!FMultiLine) {
+        QTabBar::mousePressEvent(event);
+        return;
+    }
+    // The strip's own places of the tabs, not the single row the base lays out.
+    const int index = TabAt(event->position().toPoint());
+    if (event->button() == Qt::LeftButton && index >= 0 && isTabEnabled(index))
+        setCurrentIndex(index);
+    event->accept();
+}
+
 void TvhXTabBar::mouseMoveEvent(QMouseEvent* event)
 {
-    if (FControl->Win10Look())
-        SetHotIndex(tabAt(event->position().toPoint()));
-    QTabBar::mouseMoveEvent(event);
+    if (FControl->Win10Look() || FMultiLine)
+        SetHotIndex(TabAt(event->position().toPoint()));
+    if (!FMultiLine)
+        QTabBar::mouseMoveEvent(event);
 }
 
 void TvhXTabBar::leaveEvent(QEvent* event)
@@ -123,7 +270,7 @@ void TvhXPageControl::ApplyParentLook()
 
 QWidget* TvhXPageControl::GetTabSheetAt(const QPoint& aP) const
 {
-    const int index = FTabBar->tabAt(FTabBar->mapFrom(this, aP));
+    const int index = FTabBar->TabAt(FTabBar->mapFrom(this, aP));
     return index >= 0 ? widget(index) : nullptr;
 }
 

@@ -352,6 +352,28 @@ TEST_F(CxGridFixture, PictureRulesInCells)
     EXPECT_EQ(rules.GetImageIndexOf(QStringLiteral("DOKFISK"), QStringLiteral("2")), -1);
 }
 
+TEST_F(CxGridFixture, PictureRulesMatchTheFieldsValueNotItsShownText)
+{
+    OpenWith(QString(), SalesColumns);
+    // A coded column: the cell shows a word, the rule names the stored number.
+    FQuery->FieldByName(QStringLiteral("ILOSC"))->OnGetText = [](TField* sender, QString& text, bool) {
+        text = QStringLiteral("sztuk: ") + QString::number(sender->AsInteger());
+    };
+    FGrid->FielsdToPaintImageInCell.AddField(QStringLiteral("ILOSC"), QStringLiteral("5"), 0);
+    TvhCxGridModel& model = FGrid->DBTableView->DataController();
+    const int ilosc = FGrid->FindColumn(QStringLiteral("ILOSC"));
+    EXPECT_EQ(model.Text(1, ilosc), QStringLiteral("sztuk: 5"));
+    FGrid->DBTableView->viewport()->update();
+    const QImage obraz = FGrid->DBTableView->viewport()->grab().toImage();
+    // The picture of rule 0 is a green disc centred in the cell; row 2 (ID 2) holds 5, row 1 holds 2.
+    const auto srodek = [&](int row) {
+        const QRect cell = FGrid->DBTableView->visualRect(model.index(row, ilosc));
+        return obraz.pixelColor(cell.left() + cell.width() / 2 + 1, cell.top() + cell.height() / 2 + 1);
+    };
+    EXPECT_EQ(srodek(1), QColor(Qt::darkGreen));
+    EXPECT_NE(srodek(0), QColor(Qt::darkGreen));
+}
+
 // ---- menus
 
 TEST_F(CxGridFixture, ActionItemsStandInThreeMenusWithChecksInStep)

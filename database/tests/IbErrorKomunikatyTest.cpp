@@ -35,6 +35,9 @@ INSTANTIATE_TEST_SUITE_P(
         // Written twice in the table; the first row with its double blank counts.
         TNamedText{"FK_POZDEKRE_DEF_DEK_P_DEFDEKRD", "Nie można usunąć  definicji dekretu, ponieważ ma ona zdefiniowane pozycje."},
         TNamedText{"FK_NAGLPK_NAGLPKDEF_DEFDEKRD", "Nie można usunąć  definicji dekretu, ponieważ jest ona używana w dokumentach."},
+        // The alert definitions' two keys.
+        TNamedText{"FK_ALERT_ALERTKONF", "Nie można usunąć rodzaju alertu, ponieważ jest powiązany z utworzonymi alertami."},
+        TNamedText{"FK_ALERTKONFUZYT_ALERTKONF", "Nie można usunąć rodzaju alertu, ponieważ posiada zdefiniowanych odbiorców."},
         // The three texts outside the pattern.
         TNamedText{"FK_KPRZPMATDOD_KARTPR", "Kartoteka nie jest używana w produkcji."},
         TNamedText{"FK_NAGL_MAG_NAGL__MAGAZYN", "W definicji urządzenia zewnętrznego nie wybrano magazynu."},

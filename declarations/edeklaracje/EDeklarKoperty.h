@@ -43,6 +43,7 @@ QString CzasUtworzenia(const QDateTime& aUtc);
 // aNonce empty: a new one from the system's random source.
 TZabezpieczenie Zabezpieczenie(const QString& aUzytkownik, const QString& aHaslo, const QDateTime& aUtc,
                                const QString& aNonce = QString());
+// aAdresat: the wsa:To of the envelope.
 QByteArray KopertaIntrastat(const TZabezpieczenie& aZab, const QString& aNazwaPliku, const QByteArray& aBase64,
                             const QString& aAdres, const QString& aGuid);
 

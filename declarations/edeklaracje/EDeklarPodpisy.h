@@ -11,6 +11,8 @@ struct TEDeklarAdresy {
     QString EDeklaracje;
     QString EDeklaracjeUBD;
     QString Intrastat;
+    // The addressee named in the customs envelope: the channel's test port, whatever address is posted to.
+    QString IntrastatAdresat;
     // PEM file of the trusted authorities; empty means the system's trust store.
     QString PlikCA;
     int CzasPolaczeniaMs = 10000;

@@ -62,6 +62,7 @@ TEDeklarAdresy TEDeklarAdresy::Skonfigurowane()
     a.EDeklaracje = GetAdresEDeklaracje(false);
     a.EDeklaracjeUBD = GetAdresEDeklaracje(true);
     a.Intrastat = GetAdresIntrastatWsChannel();
+    a.IntrastatAdresat = GetAdresIntrastatWsChannelTestowy();
     return a;
 }
 
@@ -436,7 +437,7 @@ bool TfKreatorEksportuDoEDeklaracje::WyslijIntrastat(const QString& aDpass, cons
     post.SetResponseTimeoutMs(Adresy.CzasOdpowiedziMs);
     const QString guid = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
     const TSoapReply reply =
-        post.Execute(EDeklarKoperty::KopertaIntrastat(zab, nazwaPliku, Base64Pliku(plik), Adresy.Intrastat, guid));
+        post.Execute(EDeklarKoperty::KopertaIntrastat(zab, nazwaPliku, Base64Pliku(plik), Adresy.IntrastatAdresat, guid));
     QString fault;
     if (IsSoapFault(reply.Body, fault))
         throw Exception(QStringLiteral("Kanał celny odrzucił dokument %1: %2").arg(nazwaPliku, fault));

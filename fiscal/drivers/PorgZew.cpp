@@ -72,6 +72,9 @@ TdfPorgZew::TdfPorgZew(TRodzSterowDrukFisk ARodzSterow, const QString& aKatalog)
     : ProgramSterownika(QString::fromUtf16(Program(ARodzSterow).plik)), Katalog(aKatalog), FRodzSterow(ARodzSterow)
 {
     FTyp = drfProgZew;
+    // The driver is made either way; every run then fails with its own error.
+    if (!QFileInfo::exists(SciezkaProgramu()))
+        BladOk(QStringLiteral("Brak pliku sterownika"), 100);
 }
 
 uint8_t TdfPorgZew::TrybLiter() const
@@ -164,12 +167,6 @@ bool TdfPorgZew::Uruchom(int32_t nf, const QByteArray& extra)
     const QStringList argumenty =
         Global::convertToString(ParametryProgramu(nf, extra)).split(u' ', Qt::SkipEmptyParts);
     const QString program = SciezkaProgramu();
-    // Checked at the first run, so that a program name set after construction is the one looked for.
-    if (!FProgramSprawdzony) {
-        FProgramSprawdzony = true;
-        if (!QFileInfo::exists(program))
-            BladOk(QStringLiteral("Brak pliku sterownika"), 100);
-    }
     // Files of an earlier run must not pass for this run's answer.
     QFile::remove(PlikBledu());
     QFile::remove(PlikWyniku());

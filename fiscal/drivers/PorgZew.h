@@ -59,5 +59,4 @@ private:
     QString Plik(const char* wzor) const;
 
     TRodzSterowDrukFisk FRodzSterow;
-    bool FProgramSprawdzony = false;
 };

@@ -106,8 +106,8 @@ protected:
 
 TEST_F(PorgZewTest, TheParameterWordsOfEachProgram)
 {
-    const auto posnet = Sterownik(rsdfPosnet, false);
-    EXPECT_TRUE(FShown.isEmpty()) << "the program is looked for at the first run";
+    const auto posnet = Sterownik(rsdfPosnet);
+    EXPECT_TRUE(FShown.isEmpty());
     EXPECT_EQ(posnet->KonfFisk.LimitCzasuProgramu, 300);
     EXPECT_EQ(posnet->Typ(), drfProgZew);
     EXPECT_EQ(posnet->ParametryProgramu(6, QByteArray()), QByteArray("ci=4 ca=3F8 pl=M nf=6 rp=0 ns=1 "));
@@ -125,20 +125,23 @@ TEST_F(PorgZewTest, TheParameterWordsOfEachProgram)
     EXPECT_EQ(TdfPorgZew::SkrotOperatora("Administrator"), QByteArray("Administra"));
     EXPECT_EQ(TdfPorgZew::SkrotOperatora(" Ewa"), QByteArray("Ewa"));
 
+    FShown.clear();
     const auto zTypu = UtworzDrukFisk(drfSterowEPZAP);
     EXPECT_EQ(dynamic_cast<TdfPorgZew&>(*zTypu).RodzSterow(), rsdfElzap);
-    zTypu->OtwarcieSzuflady();
-    ASSERT_FALSE(FShown.isEmpty());
-    EXPECT_EQ(FShown.first(), QStringLiteral("Brak pliku sterownika")) << "not beside the tests' executable";
+    EXPECT_EQ(FShown, QStringList{"Brak pliku sterownika"}) << "not beside the tests' executable";
 }
 
-TEST_F(PorgZewTest, TheProgramIsLookedForOnceUnderTheNameSetBeforeTheFirstRun)
+TEST_F(PorgZewTest, AMissingProgramIsReportedWhenTheDriverIsMadeAndEachRunFails)
 {
     auto brak = Sterownik(rsdfPosnet, false);
-    brak->OtwarcieSzuflady();
-    brak->OtwarcieSzuflady();
+    EXPECT_EQ(FShown, QStringList{"Brak pliku sterownika"});
+    for (int i = 0; i < 2; ++i) {
+        brak->BladTrans = false;
+        brak->OtwarcieSzuflady();
+        EXPECT_TRUE(brak->BladTrans);
+        EXPECT_EQ(brak->NrBladTrans, 4);
+    }
     EXPECT_EQ(FShown.count(QStringLiteral("Brak pliku sterownika")), 1);
-    EXPECT_EQ(brak->NrBladTrans, 4);
 
     FShown.clear();
     auto drukarka = Sterownik(rsdfPosnet);

@@ -1,6 +1,7 @@
 #include "print/tables/XMLSter.h"
 
 #include "controls/buttons/vhTreeView.h"
+#include "foundation/toolbox/GlobalDates.h"
 #include "foundation/toolbox/GlobalNumbers.h"
 #include "platform/rtl/Exception.h"
 
@@ -299,16 +300,27 @@ QString TXMLSter::DajWartoscByAtrAndAtrValue(const QDomElement& AEl, const QStri
 
 TDateTime TXMLSter::DateFromXML(const QString& ADataStr)
 {
-    if (ADataStr.size() != 8)
-        return TDateTime();
-    for (QChar c : ADataStr)
-        if (c < u'0' || c > u'9')
-            return TDateTime();
+    struct TCzesc {
+        int Pozycja;
+        int Dlugosc;
+        QChar Litera;
+    };
+    static const TCzesc czesci[] = {{0, 4, u'Y'}, {4, 2, u'M'}, {6, 2, u'D'}};
+    // Each part is set on the date read so far; a part that cannot be set ends the reading, and an
+    // impossible day becomes the month's last day.
     TDateTime result;
-    return TDateTime::TryEncodeDate(ADataStr.left(4).toInt(), ADataStr.mid(4, 2).toInt(), ADataStr.mid(6, 2).toInt(),
-                                    result)
-               ? result
-               : TDateTime();
+    for (const TCzesc& czesc : czesci) {
+        bool ok = false;
+        const int wartosc = ADataStr.mid(czesc.Pozycja, czesc.Dlugosc).toInt(&ok);
+        if (!ok || wartosc < 0 || wartosc > 65535)
+            break;
+        try {
+            result = Global::SetDatePart(wartosc, czesc.Litera, result);
+        } catch (const EConvertError&) {
+            break;
+        }
+    }
+    return result;
 }
 
 Currency TXMLSter::CurrFromXML(const QString& AWart)

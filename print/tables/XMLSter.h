@@ -65,7 +65,7 @@ public:
     QString DajWartoscByAtr(const QDomElement& AEl, const QString& AZapytanie, const QString& aAtr) const;
     QString DajWartoscByAtrAndAtrValue(const QDomElement& AEl, const QString& AZapytanie, const QString& aAtr,
                                        const QString& aAtrValue) const;
-    // Eight digits yyyymmdd; anything else gives the zero date.
+    // Eight digits yyyymmdd read part by part; the reading stops at the first part that cannot be set.
     static TDateTime DateFromXML(const QString& ADataStr);
     static Currency CurrFromXML(const QString& AWart);
 

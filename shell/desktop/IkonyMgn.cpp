@@ -181,6 +181,7 @@ void TfIkonyMgn::UstawIkony()
     const int wysokosc = !win10 ? 66 : fRepoImageSize == 24 ? 77 : fRepoImageSize == 32 ? 85 : 101;
     const int szerokoscKrawedzi = win10 ? 70 : 86;
     try {
+        CzytajModul();
         if (Konfig != nullptr) {
             ButtonsDisableThema = Konfig->ButtonsDisableThema();
             ButtonsDisableHot = Konfig->ButtonsDisableHot();
@@ -302,8 +303,18 @@ void TfIkonyMgn::Zwez(int ALiczba, QToolButton* AWyjscie)
     }
 }
 
+void TfIkonyMgn::CzytajModul()
+{
+    if (Konfig == nullptr)
+        return;
+    NrModulu = Konfig->AktywnyModul();
+    BitModulu = TKonfig::NrModToBt(NrModulu);
+    ModulEwidencji = Konfig->AktywnyModulRodzaj() == rpmModulEwidencji;
+}
+
 bool TfIkonyMgn::OknoIkon(const QString& ADefaulSelectItem)
 {
+    CzytajModul();
     TfIkony okno(FMainForm, ListaIkon, FUstawienieIkon, BitModulu, ADefaulSelectItem);
     if (okno.ShowModal() != mrOk)
         return false;

@@ -26,6 +26,8 @@ public:
     // The drop-down menu of an arrow button: the buttons of actions whose name contains "ArrowBtn".
     std::function<QMenu*(QAction* AAction)> FOnGetDropDownMenu;
 
+    // The active module and its bit: taken from the configuration at each rebuild and before the chooser
+    // when there is one, so that each module keeps its own segment of the setting.
     int64_t BitModulu = 0;
     int32_t NrModulu = 0;
     // The workstation has the active module for registering only: module 6 then shows no icons of its own.
@@ -64,6 +66,7 @@ public:
     QToolButton* EB_Ellipsis() const { return FEllipsis; }
 
 private:
+    void CzytajModul();
     QToolButton* NowyPrzycisk(int ASlot, QAction* AAction);
     QAction* Akcja(const QString& AName) const;
     // The system buttons on the system panel, in order, right-aligned in the icon panel.

@@ -215,7 +215,7 @@ TEST_F(DockFacadeTest, TheActiveChildIsTheDockedWindowThatHoldsTheFocus)
     EXPECT_EQ(Facade->vhGetActiveMDIChild(), nullptr);
 }
 
-TEST_F(DockFacadeTest, SettingsNumberZeroNeitherReadsNorWritesSets)
+TEST_F(DockFacadeTest, SettingsNumberZeroWritesItsSetsAtCloseButNeverReadsThem)
 {
     zg_UstawieniaUserId = 0;
     auto group = std::make_unique<TvhDockGroup>();
@@ -225,9 +225,14 @@ TEST_F(DockFacadeTest, SettingsNumberZeroNeitherReadsNorWritesSets)
     Facade->DockTabSet()->SetGroups(std::move(groups));
     Facade->SaveGroups();
     TDockSave saver;
-    EXPECT_FALSE(QFile::exists(saver.PlainFilePath()));
+    ASSERT_TRUE(QFile::exists(saver.PlainFilePath()));
+    saver.LoadFromFile(QString());
+    ASSERT_EQ(saver.Save.size(), 1u);
+    EXPECT_EQ(saver.Save.front()->Name, QStringLiteral("Wspólny"));
+
+    Facade->DockTabSet()->SetGroups(TvhDockGroups());
     Facade->LoadGroups();
-    EXPECT_EQ(Facade->DockTabSet()->Groups().size(), 1u);
+    EXPECT_TRUE(Facade->DockTabSet()->Groups().empty());
 }
 
 TEST_F(DockFacadeTest, ADuplicateNameIsReported)

@@ -1,5 +1,9 @@
 #include "shell/desktop/IkonyMgn.h"
 
+#include "foundation/system/biblStr.h"
+#include "shell/desktop/Ikony.h"
+#include "shell/desktop/UstawienieIkon.h"
+
 #include "controls/buttons/vhStyle.h"
 #include "controls/buttons/vhStyleQOR.h"
 #include "system/config/Konfiguracja.h"
@@ -9,11 +13,31 @@
 #include <QApplication>
 #include <QMenu>
 #include <QPixmap>
+#include <QTimer>
 #include <QToolButton>
 #include <QWidget>
 #include <gtest/gtest.h>
 
 namespace {
+
+// The main program, whose configuration knows the active module.
+class TGlownyProgram {
+public:
+    TGlownyProgram() : FOld(biblStr::IdentyfikatorProgramu) { biblStr::IdentyfikatorProgramu = -2; }
+    ~TGlownyProgram() { biblStr::IdentyfikatorProgramu = FOld; }
+    TGlownyProgram(const TGlownyProgram&) = delete;
+    TGlownyProgram& operator=(const TGlownyProgram&) = delete;
+
+private:
+    int32_t FOld;
+};
+
+// A configuration whose licence gives the workstation a kind of access to the active module.
+class TKonfigRodzaju : public TKonfig {
+public:
+    TRodzajPrzydzialModul AktywnyModulRodzaj() const override { return Rodzaj; }
+    TRodzajPrzydzialModul Rodzaj = rpmJest;
+};
 
 class IkonyMgnTest : public ::testing::Test {
 protected:
@@ -117,20 +141,64 @@ TEST_F(IkonyMgnTest, TheSearchIconGoesLeftOfTheExitWhenTheUserSettingIsOn)
 
 TEST_F(IkonyMgnTest, ModuleSixForRegisteringOnlyShowsNoIconsOfItsOwn)
 {
+    systest::TSystemAndCompany db;
+    TGlownyProgram program;
+    TKonfigRodzaju konfig;
+    konfig.SetAktStanowisko(QStringLiteral("STAN"));
+    konfig.SetAktywnyModul(6);
     TfIkonyMgn mgn(&Okno, {Akcja(QStringLiteral("A"), QStringLiteral("Faktury"))}, &Panel);
     mgn.ZaladujAkcje();
-    mgn.NrModulu = 6;
-    mgn.BitModulu = 32;
-    mgn.FUstawienieIkon = QStringLiteral("[32<110086;A;>]");
+    mgn.FUstawienieIkon = QStringLiteral("[32<110086;A;>][64<110086;A;>]");
     mgn.UstawIkony();
+    EXPECT_EQ(mgn.NrModulu, 6);
+    EXPECT_EQ(mgn.BitModulu, 32);
     EXPECT_NE(mgn.ikona[0], nullptr);
-    mgn.ModulEwidencji = true;
+    konfig.Rodzaj = rpmModulEwidencji;
     mgn.UstawIkony();
+    EXPECT_TRUE(mgn.ModulEwidencji);
     EXPECT_EQ(mgn.Ustawienie, QStringLiteral("110000;"));
     EXPECT_EQ(mgn.ikona[0], nullptr);
-    mgn.NrModulu = 5;
+    konfig.SetAktywnyModul(7);
     mgn.UstawIkony();
+    EXPECT_EQ(mgn.BitModulu, 64);
     EXPECT_NE(mgn.ikona[0], nullptr) << "only module 6";
+}
+
+TEST_F(IkonyMgnTest, EachModuleReadsAndWritesItsOwnSegment)
+{
+    systest::TSystemAndCompany db;
+    TGlownyProgram program;
+    TKonfigRodzaju konfig;
+    konfig.KonfUser->SetOwnerIdValue(5);
+    konfig.SetAktStanowisko(QStringLiteral("STAN"));
+    TfIkonyMgn mgn(&Okno, {Akcja(QStringLiteral("A"), QStringLiteral("Faktury")),
+                           Akcja(QStringLiteral("B"), QStringLiteral("Towary"))},
+                   &Panel);
+    mgn.ZaladujAkcje();
+    mgn.FUstawienieIkon = QStringLiteral("[1<110086;A;>][2<110086;B;>]");
+    const struct {
+        int32_t Modul;
+        const char* Akcja;
+    } moduly[] = {{1, "A"}, {2, "B"}};
+    for (const auto& m : moduly) {
+        konfig.SetAktywnyModul(m.Modul);
+        mgn.UstawIkony();
+        ASSERT_NE(mgn.ikona[0], nullptr) << m.Modul;
+        EXPECT_EQ(mgn.ikona[0]->defaultAction()->objectName(), QLatin1String(m.Akcja));
+        EXPECT_EQ(mgn.ikona[1], nullptr);
+    }
+    // The chooser saves into module 2's segment; module 1's stays as it was.
+    QTimer::singleShot(0, [] {
+        auto* okno = qobject_cast<TfIkony*>(QApplication::activeModalWidget());
+        ASSERT_NE(okno, nullptr);
+        okno->BBzapiszClick(okno);
+    });
+    ASSERT_TRUE(mgn.OknoIkon(QString()));
+    const QList<UstawienieIkon::TSegment> segmenty = UstawienieIkon::Segmenty(mgn.FUstawienieIkon);
+    ASSERT_EQ(segmenty.size(), 2);
+    EXPECT_EQ(UstawienieIkon::Zloz({segmenty[0]}), QStringLiteral("[1<110086;A;>]"));
+    const QString drugi = UstawienieIkon::Zloz({segmenty[1]});
+    EXPECT_TRUE(drugi.startsWith(QStringLiteral("[2<")) && drugi.endsWith(QStringLiteral(";B;>]"))) << drugi.toStdString();
 }
 
 TEST_F(IkonyMgnTest, TheButtonsLookAndTheSearchIconFollowTheConfiguration)
@@ -142,11 +210,12 @@ TEST_F(IkonyMgnTest, TheButtonsLookAndTheSearchIconFollowTheConfiguration)
     konfig.SetButtonsDisableThema(false);
     konfig.SetButtonsDisableHot(true);
     konfig.SetPokazIkoneSearchTree(false);
+    TGlownyProgram program;
+    konfig.SetAktStanowisko(QStringLiteral("STAN"));
     TfIkonyMgn mgn(&Okno, {Akcja(QStringLiteral("A"), QStringLiteral("Faktury")),
                            Akcja(QStringLiteral("AO_Szukaj"), QStringLiteral("Szukaj"))},
                    &Panel);
     mgn.ZaladujAkcje();
-    mgn.BitModulu = 1;
     mgn.FUstawienieIkon = QStringLiteral("[1<110086;A;>]");
     mgn.UstawIkony();
     EXPECT_TRUE(mgn.ButtonsDisableFrame);

@@ -113,8 +113,8 @@ enum TRodzajArchiwizacja : uint8_t { raVhp, raInny };
 enum TFunkcjaDblClick : uint8_t { fdcPokaz, fdcPopraw };
 enum TTransTooLongDatabase : uint8_t { ttldFirma, ttldSystem, ttldFirmaSystem };
 enum TDostepRejestrOper : uint8_t { droGrupaAdmin, droGrupaAdminIPrawa };
-// The workstation's kind of access to a module.
-enum TRodzajPrzydzialModul : uint8_t { rpmJest };
+// The workstation's kind of access to a module: present, or for registering only.
+enum TRodzajPrzydzialModul : uint8_t { rpmJest, rpmModulEwidencji };
 enum TModulZarzadzaniaProdukcja : uint8_t { mzpPoprzedniaPP, mzpObiePP, mzpNowaPP };
 enum TSpAutoWysylDokFisk : uint8_t { adwfZawsze, adwfRozliczony, adwfNie };
 enum TPolishLetters : uint8_t { Latin, Mazovia, WithOutPl };
@@ -176,7 +176,9 @@ public:
     // The module of the main program (identifier -2); 0 in every other program.
     int32_t AktywnyModul();
     void SetAktywnyModul(int32_t value);
-    TRodzajPrzydzialModul AktywnyModulRodzaj() const { return rpmJest; }
+    // The workstation's kind of access to the active module; a program whose licence knows other kinds
+    // answers them.
+    virtual TRodzajPrzydzialModul AktywnyModulRodzaj() const { return rpmJest; }
     bool UstawPrawaStanowiskaAndModulyFirm();
     bool JestPrawoDoGM() const { return true; }
     bool JestPrawoDoFK() const { return true; }

@@ -2,6 +2,7 @@
 
 #include "database/DefFields.h"
 #include "database/vhQuery.h"
+#include "foundation/system/biblStr.h"
 #include "foundation/system/KonfigRaportyHooks.h"
 #include "system/config/KonfigType.h"
 #include "system/documents/DefDokIParametryNaDate.h"
@@ -22,10 +23,14 @@ TkonfOxu* KonfOxu = nullptr;
 
 namespace {
 
-// Hosts of the production endpoints; the paths are the services' own.
+// Hosts of the production and the test endpoints; the paths are the services' own.
 const QString HostIntrastat = QStringLiteral("https://ws.puesc.gov.pl");
+const QString HostIntrastatTest = QStringLiteral("https://ws-tst.puesc.gov.pl");
 const QString HostEDeklaracje = QStringLiteral("https://bramka.e-deklaracje.mf.gov.pl");
+const QString HostEDeklaracjeTest = QStringLiteral("https://test-bramka.edeklaracje.gov.pl");
 const QString HostEDeklaracjeZbiorcze = QStringLiteral("https://bramka-zbiorcze.e-deklaracje.mf.gov.pl");
+const QString HostEDeklaracjeZbiorczeTest = QStringLiteral("https://test-bramka-zbiorcze.edeklaracje.gov.pl");
+const QString SciezkaKanaluCelnego = QStringLiteral("/seap_wsChannel/DocumentHandlingPort");
 
 void UstawFormaty(int32_t precyzja, std::initializer_list<TrodzajWysw> kinds)
 {
@@ -44,11 +49,25 @@ QString MaskaEdycji(int32_t precyzja)
 
 QString MaskaWyswietlania(int32_t precyzja) { return u',' + MaskaEdycji(precyzja); }
 
-QString GetAdresIntrastatWsChannel() { return HostIntrastat + QStringLiteral("/seap_wsChannel/DocumentHandlingPort"); }
+bool SrodowiskoTestoweEDeklaracji()
+{
+    const QString wartosc = biblStr::ReadSetString(KluczSrodowiskaEDeklaracji).trimmed().toUpper();
+    return wartosc == u"TEST" || wartosc == u"1" || wartosc == u"T";
+}
+
+QString GetAdresIntrastatWsChannel()
+{
+    return (SrodowiskoTestoweEDeklaracji() ? HostIntrastatTest : HostIntrastat) + SciezkaKanaluCelnego;
+}
+
+QString GetAdresIntrastatWsChannelTestowy() { return HostIntrastatTest + SciezkaKanaluCelnego; }
 
 QString GetAdresEDeklaracje(bool flag)
 {
-    return (flag ? HostEDeklaracjeZbiorcze : HostEDeklaracje) + QStringLiteral("/uslugi/dokumenty");
+    const bool test = SrodowiskoTestoweEDeklaracji();
+    const QString& host = flag ? (test ? HostEDeklaracjeZbiorczeTest : HostEDeklaracjeZbiorcze)
+                               : (test ? HostEDeklaracjeTest : HostEDeklaracje);
+    return host + QStringLiteral("/uslugi/dokumenty");
 }
 
 TkonfOxu::TkonfOxu() : FDefDokIParametryNaDate(std::make_unique<TDefDokIParametryNaDate>())

@@ -88,9 +88,15 @@ private:
 QString MaskaWyswietlania(int32_t precyzja);
 QString MaskaEdycji(int32_t precyzja);
 
-// The government web services of electronic declarations and Intrastat.
+// The government web services of electronic declarations and Intrastat, in their production or, when the
+// program's settings file says "TEST" (or 1, T) under this key, in their test environment.
+inline const QString KluczSrodowiskaEDeklaracji = QStringLiteral("EDEKLARACJE_SRODOWISKO");
+bool SrodowiskoTestoweEDeklaracji();
 QString GetAdresIntrastatWsChannel();
 QString GetAdresEDeklaracje(bool flag);
+// The customs channel's document-handling port of its test environment: the addressee its envelopes name,
+// whichever endpoint they are posted to.
+QString GetAdresIntrastatWsChannelTestowy();
 
 // The program's invoicing configuration; null where the program has none (the report server).
 extern TkonfOxu* KonfOxu;

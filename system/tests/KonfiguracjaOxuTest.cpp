@@ -1,4 +1,5 @@
 #include "database/DefFields.h"
+#include "foundation/system/biblStr.h"
 #include "system/config/KonfigType.h"
 #include "system/config/KonfiguracjaOxu.h"
 #include "system/tests/SystemTestSupport.h"
@@ -7,6 +8,9 @@
 #include "testing/TempDir.h"
 
 #include <QDir>
+#include <QFile>
+#include <QLockFile>
+#include <QScopeGuard>
 #include <gtest/gtest.h>
 
 using systest::TSystemAndCompany;
@@ -202,15 +206,39 @@ TEST_F(KonfiguracjaOxuTest, ModuleRightsAskForTheMainWindowOfEachModule)
     EXPECT_EQ(Konf.OknoModulu(13), 62760);
 }
 
-TEST(KonfiguracjaOxuAdresy, GovernmentServicesAreHttpsWithTheirPaths)
+TEST(KonfiguracjaOxuAdresy, GovernmentServicesFollowTheTestOrProductionChoiceOfTheSettingsFile)
 {
-    EXPECT_TRUE(GetAdresIntrastatWsChannel().startsWith(QStringLiteral("https://")));
-    EXPECT_TRUE(GetAdresIntrastatWsChannel().endsWith(QStringLiteral("/seap_wsChannel/DocumentHandlingPort")));
-    for (const bool flag : {false, true}) {
-        EXPECT_TRUE(GetAdresEDeklaracje(flag).startsWith(QStringLiteral("https://")));
-        EXPECT_TRUE(GetAdresEDeklaracje(flag).endsWith(QStringLiteral("/uslugi/dokumenty")));
+    // Every test of this executable runs in its own process: the settings file is held under a lock.
+    QLockFile blokada(biblStr::SetFileName() + QStringLiteral(".lock"));
+    blokada.setStaleLockTime(0);
+    ASSERT_TRUE(blokada.lock());
+    const auto sprzatanie = qScopeGuard([] { QFile::remove(biblStr::SetFileName()); });
+    QFile::remove(biblStr::SetFileName());
+    const struct {
+        const char* Wartosc;
+        bool Test;
+    } przypadki[] = {{nullptr, false}, {"PROD", false}, {"0", false}, {"TEST", true}, {"test", true}, {"1", true}};
+    QStringList produkcyjne;
+    for (const auto& p : przypadki) {
+        if (p.Wartosc != nullptr)
+            biblStr::WriteSetString(KluczSrodowiskaEDeklaracji, QString::fromLatin1(p.Wartosc));
+        EXPECT_EQ(SrodowiskoTestoweEDeklaracji(), p.Test) << p.Wartosc;
+        const QStringList adresy{GetAdresEDeklaracje(false), GetAdresEDeklaracje(true), GetAdresIntrastatWsChannel()};
+        EXPECT_TRUE(adresy[0].startsWith(QStringLiteral("https://")) && adresy[0].endsWith(QStringLiteral("/uslugi/dokumenty")));
+        EXPECT_TRUE(adresy[1].startsWith(QStringLiteral("https://")) && adresy[1].endsWith(QStringLiteral("/uslugi/dokumenty")));
+        EXPECT_TRUE(adresy[2].startsWith(QStringLiteral("https://"))
+                    && adresy[2].endsWith(QStringLiteral("/seap_wsChannel/DocumentHandlingPort")));
+        EXPECT_NE(adresy[0], adresy[1]);
+        if (!p.Test && produkcyjne.isEmpty())
+            produkcyjne = adresy;
+        // Production and test never share an address of any of the three services.
+        for (int i = 0; i < adresy.size(); ++i)
+            EXPECT_EQ(adresy[i] == produkcyjne.value(i), !p.Test) << i;
+        if (p.Test) {
+            EXPECT_EQ(adresy[2], GetAdresIntrastatWsChannelTestowy());
+        }
     }
-    EXPECT_NE(GetAdresEDeklaracje(false), GetAdresEDeklaracje(true));
+    EXPECT_NE(GetAdresIntrastatWsChannelTestowy(), produkcyjne.value(2));
 }
 
 } // namespace

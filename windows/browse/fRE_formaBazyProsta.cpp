@@ -10,6 +10,7 @@
 #include "platform/rtl/Exception.h"
 #include "controls/grids/DataSetTableModel.h"
 #include "controls/buttons/vhMenuPanel.h"
+#include "controls/buttons/vhStyleQOR.h"
 #include "controls/grids/KrDBGrid.h"
 #include "controls/grids/Summary.h"
 #include "platform/data/DataSource.h"
@@ -52,6 +53,20 @@ QPointer<TfRE_formaBazyProsta>& OstatnioAktywowana()
 {
     static QPointer<TfRE_formaBazyProsta> window;
     return window;
+}
+
+// With the Windows-10 look: the button bar at its default height, the grid's panel flat without its border
+// and the first spacer of the buttons hidden.
+void UstawWygladWin10(TvhMenuPanel& APrzyciski, QWidget& ABrowse)
+{
+    if (!IsWin10Look())
+        return;
+    APrzyciski.setFixedHeight(APrzyciski.DefaultHeight());
+    ABrowse.layout()->setContentsMargins(0, 0, 0, 0);
+    if (auto* edycja = APrzyciski.findChild<TvhMenuPanel*>(QStringLiteral("P_edycja"))) {
+        if (auto* odstep = edycja->findChild<TvhSpaceBar*>(QString(), Qt::FindDirectChildrenOnly))
+            odstep->hide();
+    }
 }
 
 } // namespace
@@ -553,6 +568,7 @@ void TfRE_formaBazyProsta::Mcreate(bool Dictionary)
     FRejOperGdzie = -1;
     FSprawdzPrawoDoAktualnegoWiersza = true;
     UstawPrzyciski();
+    UstawWygladWin10(*FP_przyciski, *FP_Browse);
     InitCxGridWinMgr();
     SetStanOkna(FStanOkna);
     ZaladujMenuFiltrow();

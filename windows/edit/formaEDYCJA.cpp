@@ -13,12 +13,14 @@
 #include "controls/lists/vhComboBox.h"
 #include "controls/lists/vhDBLookupComboBox.h"
 #include "controls/menus/vhDBPopupMenu.h"
+#include "controls/pages/vhXPageControl.h"
 #include "controls/rich/vhRichEdit.h"
 #include "database/DefFields.h"
 #include "database/vhQuery.h"
 #include "foundation/forms/vhBitBtn.h"
 #include "foundation/system/biblStr.h"
 #include "foundation/messages/komunikaty.h"
+#include "foundation/toolbox/GlobalInterfaceProperties.h"
 #include "foundation/toolbox/GlobalStartup.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/DataSource.h"
@@ -71,6 +73,38 @@ TvhBitBtn* MakeButton(QWidget* parent, const QString& caption, int left)
     button->setAutoDefault(false);
     button->setGeometry(left, 167, 75, 25);
     return button;
+}
+
+// Before the window first takes its height: the page controls at the top of the editing panel whose tabs do
+// not fit its width take one or several rows of tabs as the user's setting says; a window of fixed size
+// (not anchored to its edges) grows by the rows added.
+void UstawWierszeZakladek(QFrame& APedycja, bool ARozciagane)
+{
+    if (zg_InterfaceProp == nullptr)
+        return;
+    const bool wiele = zg_InterfaceProp->MultiLinesInPageControl;
+    int dodatek = 0;
+    bool ostatniaZmieniona = false;
+    QList<TvhXPageControl*> zmienione;
+    for (auto* strony : APedycja.findChildren<TvhXPageControl*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (strony->y() != 0 || strony->TabsWidth() <= APedycja.contentsRect().width())
+            continue;
+        ostatniaZmieniona = strony->MultiLine() != wiele;
+        if (!ostatniaZmieniona)
+            continue;
+        strony->SetMultiLine(wiele);
+        dodatek = (strony->RowCount() - 1) * strony->TabHeight();
+        zmienione << strony;
+    }
+    // A sizeable window keeps its height: its pages give up the room of the extra rows.
+    if (!ostatniaZmieniona || ARozciagane || dodatek <= 0)
+        return;
+    APedycja.resize(APedycja.width(), APedycja.height() + dodatek);
+    // Without a layout of the panel the page controls grow with it, so their pages keep their room.
+    if (APedycja.layout() == nullptr) {
+        for (TvhXPageControl* strony : std::as_const(zmienione))
+            strony->resize(strony->width(), strony->height() + dodatek);
+    }
 }
 
 } // namespace
@@ -211,6 +245,7 @@ void TformaEDYCJAWsp::UstawStartClientHeight()
     if (FSetStartClientHeight)
         return;
     FSetStartClientHeight = true;
+    UstawWierszeZakladek(*Pedycja, FAnchored);
     // The panel keeps its height while the window takes the height it sets.
     const bool anchored = FAnchored;
     FAnchored = false;

@@ -1,8 +1,10 @@
 #include "windows/forms/csEZForm.h"
 
+#include "controls/edits/DBCheckBox.h"
 #include "controls/edits/DBComboBox.h"
 #include "controls/edits/DBEdit.h"
 #include "controls/edits/QEdit.h"
+#include "controls/edits/vhDBCheckBoxColor.h"
 #include "controls/grids/DataSetTableModel.h"
 #include "controls/grids/KrDBGridHooks.h"
 #include "foundation/toolbox/GlobalInterfaceProperties.h"
@@ -379,6 +381,12 @@ void TformEdycjaPodstawa::UstawWszystkieEnterExit(QWidget* Owner)
 void TformEdycjaPodstawa::UstawEnterExit(QWidget* Control, bool KeepColor)
 {
     const bool keep = KeepColor || Control->property("Tag").toInt() == TagOwnColor;
+    // A data-aware check box never follows the focus; a plain one takes the button face, the colour box keeps its own.
+    if (auto* check = qobject_cast<TDBCheckBox*>(Control)) {
+        if (!keep && !qobject_cast<TvhDBCheckBoxColor*>(check))
+            check->SetColor(QApplication::palette().color(QPalette::Button));
+        return;
+    }
     if (!IsColouredControl(Control)) {
         // Frames, panels and composite controls: their editing controls take part.
         for (QObject* child : Control->children()) {

@@ -52,9 +52,9 @@ struct TMainHooks {
         UtworzMenedzerOkienMDI;
     // The main tab strip of the docked windows; null without one.
     std::function<QWidget*()> GetMainDockTabSet;
-    // The touch-panel login, with the cursor forced on or not and marked as the login at program start or
-    // not; true when the user logged in.
-    std::function<bool(TDMsystem& ADM, bool AForceCursor, bool AThisIsProgramStart)> ZalogujPanelem;
+    // The touch-panel login, the sales panel's (its cursor forced on) or the plain one, marked as the login
+    // at program start or not; true when the user logged in.
+    std::function<bool(TDMsystem& ADM, bool APanelSprzedazy, bool AThisIsProgramStart)> ZalogujPanelem;
     std::function<void()> PokazOProgramie;
     // The appearance window; true when confirmed.
     std::function<bool()> PokazKonfiguracjeWygladu;

@@ -2,6 +2,7 @@
 
 #include "controls/buttons/vhSpeedButton.h"
 #include "controls/buttons/vhStyleQOR.h"
+#include "controls/edits/DateEdit.h"
 #include "database/IbErrorWnd.h"
 #include "database/vhDatabase.h"
 #include "database/vhDbError.h"
@@ -28,6 +29,7 @@
 #include "windows/forms/fRE_formaPODSTAWA.h"
 #include "windows/forms/fRE_formaPozycjaRozmiary.h"
 #include "windows/menus/MdiSeriesFormControl.h"
+#include "windows/main/ProgramMainWndLogo.h"
 #include "windows/main/SesjaOknaGlownego.h"
 
 #include <QApplication>
@@ -677,7 +679,14 @@ void TfRE_MNU::UstawKatalogi(const QString& AIniFile)
         QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName());
 }
 
-void TfRE_MNU::PokazLogo() {}
+void TfRE_MNU::PokazLogo()
+{
+    const TfProgramMainWndLogo logo;
+    I_MainWndLogo->setPixmap(logo.Image1->pixmap());
+    I_MainWndLogo->resize(logo.Image1->pixmap().size());
+    I_MainWndLogo->show();
+    UlozLoga();
+}
 
 QMenu* TfRE_MNU::PodajMenuIkony(QAction*) { return nullptr; }
 
@@ -813,7 +822,9 @@ void TfRE_MNU::ObslugaWyjatku(const std::exception* E)
         else
             BladOk(AText, 100);
     };
-    if (dynamic_cast<const EVhDbError*>(E))
+    if (dynamic_cast<const EDBEditError*>(E))
+        BladOk(QStringLiteral("Niepoprawny format wprowadzonych danych!"), 100);
+    else if (dynamic_cast<const EVhDbError*>(E))
         ShowIbErrorWnd(E, QString(), nullptr);
     else
         pokaz(QStringLiteral("Błąd o treści : ") + QString::fromUtf8(E->what()));
@@ -1245,7 +1256,8 @@ void TfRE_MNU::PokazDodatkoweLogo()
 
 void TfRE_MNU::UlozLoga()
 {
-    if (I_MainWndLogo->isVisible())
+    // Shown by PokazLogo, also while the window itself is still hidden.
+    if (!I_MainWndLogo->isHidden())
         I_MainWndLogo->move(2, P_StatusBar->y() - I_MainWndLogo->height() - 70);
     // Anchored right and bottom: the distances to those edges stay as they were placed.
     if (I_Custom_Logo)

@@ -2,9 +2,11 @@
 #include "windows/edit/formaEDYCJA.h"
 #include "windows/forms/fRE_formaPODSTAWA.h"
 
+#include "controls/edits/DBCheckBox.h"
 #include "controls/edits/DBComboBox.h"
 #include "controls/edits/DBEdit.h"
 #include "controls/edits/QEdit.h"
+#include "controls/edits/vhDBCheckBoxColor.h"
 #include "foundation/toolbox/GlobalInterfaceProperties.h"
 #include "foundation/toolbox/GlobalSystem.h"
 #include "platform/data/DataSource.h"
@@ -203,6 +205,33 @@ TEST_F(BaseFormsTest, FocusedFieldsTakeTheActiveColourAndATaggedOneKeepsItsOwn)
     Dialog.Tekst->setFocus();
     Dialog.Wlasny->setFocus();
     EXPECT_EQ(TformEdycjaPodstawa::ControlColor(Dialog.Wlasny), active);
+}
+
+TEST_F(BaseFormsTest, DataAwareCheckBoxesTakeTheButtonFaceAndTheColourBoxKeepsItsOwn)
+{
+    auto* zwykly = new TDBCheckBox(&Dialog);
+    auto* kolorowy = new TvhDBCheckBoxColor(&Dialog);
+    auto* oznaczony = new TDBCheckBox(&Dialog);
+    oznaczony->setProperty("Tag", TformEdycjaPodstawa::TagOwnColor);
+    const QColor wlasny(Qt::yellow);
+    for (TDBCheckBox* box : std::initializer_list<TDBCheckBox*>{zwykly, kolorowy, oznaczony}) {
+        box->SetColor(wlasny);
+        box->setFocusPolicy(Qt::StrongFocus);
+        Dialog.layout()->addWidget(box);
+    }
+    ShowDialog();
+    const QColor twarz = QApplication::palette().color(QPalette::Button);
+    ASSERT_NE(twarz, wlasny);
+    EXPECT_EQ(zwykly->Color(), twarz);
+    EXPECT_EQ(kolorowy->Color(), wlasny);
+    EXPECT_EQ(oznaczony->Color(), wlasny);
+    // The focus changes no check box's colour.
+    for (TDBCheckBox* box : std::initializer_list<TDBCheckBox*>{zwykly, kolorowy}) {
+        const QColor przed = box->Color();
+        box->setFocus();
+        Dialog.Tekst->setFocus();
+        EXPECT_EQ(box->Color(), przed);
+    }
 }
 
 // A form whose making fails.

@@ -1,4 +1,5 @@
 #include "controls/buttons/vhMenuPanel.h"
+#include "controls/buttons/vhStyle.h"
 #include "controls/grids/KrDBGrid.h"
 #include "windows/browse/BrowseHooks.h"
 #include "windows/browse/fRE_formaBazyProsta.h"
@@ -17,6 +18,8 @@
 
 #include <QAction>
 #include <QDirIterator>
+#include <QLayout>
+#include <QMargins>
 #include <QMdiArea>
 #include <QMenu>
 #include <QMdiSubWindow>
@@ -420,6 +423,25 @@ TEST_F(BrowseLifecycleTest, CompanySettingsShapeTheCloseAndOpenEditWindowsButton
         EXPECT_EQ(zamknij->isVisible(), !c.brakWyjscia);
         EXPECT_EQ(zamknij->isEnabled(), !c.brakWyjscia && c.modalne);
         list.hide();
+    }
+}
+
+TEST_F(BrowseLifecycleTest, TheWindows10LookFlattensTheGridPanelAndDropsTheFirstSpacer)
+{
+    QWidget glowne;
+    const auto przywroc = qScopeGuard([] { TvhStyle::Create(nullptr); });
+    for (const bool win10 : {false, true}) {
+        SCOPED_TRACE(win10);
+        TvhStyle::Create(&glowne)->SetWin10Look(win10);
+        TMiastaList list(FTr);
+        list.Mcreate(false);
+        auto* edycja = list.P_przyciski()->findChild<TvhMenuPanel*>(QStringLiteral("P_edycja"));
+        ASSERT_NE(edycja, nullptr);
+        auto* odstep = edycja->findChild<TvhSpaceBar*>(QString(), Qt::FindDirectChildrenOnly);
+        ASSERT_NE(odstep, nullptr);
+        EXPECT_EQ(odstep->isHidden(), win10);
+        EXPECT_EQ(list.P_przyciski()->height(), win10 ? 42 : 36);
+        EXPECT_EQ(list.P_Browse()->layout()->contentsMargins(), win10 ? QMargins() : QMargins(2, 2, 2, 2));
     }
 }
 

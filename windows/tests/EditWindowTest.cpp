@@ -1,6 +1,7 @@
 #include "windows/edit/formaEDYCJA.h"
 
 #include "controls/edits/DBDateEdit.h"
+#include "controls/pages/vhXPageControl.h"
 #include "controls/tests/ControlsTestSupport.h"
 #include "database/vhFields.h"
 #include "foundation/toolbox/GlobalInterfaceProperties.h"
@@ -16,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTextEdit>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
@@ -323,6 +325,51 @@ TEST_F(EditWindowTest, ButtonsStandAtTheRightEdgeWhenHelpIsHidden)
     EXPECT_EQ(Window->BBzapisz->geometry().right() + 1, Window->BBanuluj->x() - 2);
     EXPECT_EQ(Window->height(), Window->Pedycja->height() + Window->OdstepPodPEdycja);
     Window->hide();
+}
+
+// An edit window whose pages at the top of the panel have more tabs than one row holds, and a second
+// page control lower down.
+class TPagesWindow : public TformaEDYCJAWsp {
+public:
+    TPagesWindow()
+    {
+        Strony = Pages(0);
+        Nizej = Pages(150);
+    }
+    TvhXPageControl* Pages(int top)
+    {
+        auto* pages = new TvhXPageControl(Pedycja);
+        for (int i = 0; i < 7; ++i)
+            pages->addTab(new QLabel(QStringLiteral("strona %1").arg(i)), QStringLiteral("Dane zakładki %1").arg(i));
+        pages->setGeometry(0, top, Pedycja->width(), top == 0 ? 140 : 14);
+        return pages;
+    }
+    TvhXPageControl* Strony = nullptr;
+    TvhXPageControl* Nizej = nullptr;
+};
+
+TEST(EditWindowTabRowsTest, TopPagesTakeTheRowsOfTheUsersSettingAndAFixedWindowGrowsByThem)
+{
+    if (!zg_InterfaceProp)
+        zg_InterfaceProp = TInterfaceProperties::CreateDefault();
+    const bool przedtem = zg_InterfaceProp->MultiLinesInPageControl;
+    const auto przywroc = qScopeGuard([przedtem] { zg_InterfaceProp->MultiLinesInPageControl = przedtem; });
+    for (const bool wiele : {true, false}) {
+        zg_InterfaceProp->MultiLinesInPageControl = wiele;
+        TPagesWindow window;
+        const int panel = window.Pedycja->height();
+        ASSERT_GT(window.Strony->TabsWidth(), window.Pedycja->width());
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        EXPECT_EQ(window.Strony->MultiLine(), wiele);
+        EXPECT_FALSE(window.Nizej->MultiLine()) << "only page controls at the top of the panel";
+        const int dodatek = (window.Strony->RowCount() - 1) * window.Strony->TabHeight();
+        EXPECT_EQ(dodatek > 0, wiele);
+        EXPECT_EQ(window.Pedycja->height(), panel + dodatek);
+        EXPECT_EQ(window.Strony->height(), 140 + dodatek);
+        EXPECT_EQ(window.height(), window.Pedycja->height() + window.OdstepPodPEdycja);
+        window.hide();
+    }
 }
 
 TEST(RequiredFieldsCheckTest, ATextAllowedEmptyByItsDefinitionIsFilledByAnyValue)

@@ -1,6 +1,7 @@
 #include "windows/main/fRE_MNU.h"
 
 #include "controls/buttons/vhStyle.h"
+#include "controls/edits/DateEdit.h"
 #include "controls/edits/QEdit.h"
 #include "database/tests/vhDatabaseTestSupport.h"
 #include "database/vhDatabase.h"
@@ -27,6 +28,7 @@
 #include "windows/forms/OknaHooks.h"
 #include "windows/forms/fRE_formaPODSTAWA.h"
 #include "windows/forms/fRE_formaPozycjaRozmiary.h"
+#include "windows/main/ProgramMainWndLogo.h"
 #include "windows/menus/MdiSeriesFormControl.h"
 #include "windows/tests/GlowneOknoTestowe.h"
 #include "windows/tests/WindowsTestSupport.h"
@@ -47,6 +49,7 @@
 #include <QTcpServer>
 #include <QTest>
 #include <QTimer>
+#include <functional>
 #include <gtest/gtest.h>
 #include <optional>
 #include <sys/file.h>
@@ -697,6 +700,47 @@ TEST_F(MainWindowTest, ASilentAbortReachingTheEventLoopShowsNothing)
     EXPECT_EQ(komunikaty.Texts, QStringList{"Błąd o treści : Brak towaru"});
 }
 
+TEST_F(MainWindowTest, AnInputMaskErrorOfAnEditIsReportedAsAWrongFormat)
+{
+    const struct {
+        std::function<void()> Rzuc;
+        const char* Tekst;
+    } przypadki[] = {
+        {[] { throw EDBEditError(); }, "Niepoprawny format wprowadzonych danych!"},
+        {[] { throw Exception(QStringLiteral("Brak towaru")); }, "Błąd o treści : Brak towaru"},
+    };
+    auto okno = Okno();
+    for (const auto& p : przypadki) {
+        wintest::TMessages komunikaty;
+        try {
+            p.Rzuc();
+        } catch (const std::exception& E) {
+            okno->ObslugaWyjatku(&E);
+        }
+        EXPECT_EQ(komunikaty.Texts, QStringList{QString::fromUtf8(p.Tekst)});
+    }
+}
+
+TEST_F(MainWindowTest, TheStartUpShowsTheProgramsLogoAboveTheStatusBar)
+{
+    auto okno = Okno();
+    okno->Uruchom();
+    ASSERT_TRUE(okno->StartOk);
+    QLabel* logo = okno->I_MainWndLogo;
+    EXPECT_FALSE(logo->isHidden());
+    const TfProgramMainWndLogo wzor;
+    ASSERT_FALSE(wzor.Image1->pixmap().isNull());
+    EXPECT_EQ(logo->pixmap().toImage(), wzor.Image1->pixmap().toImage());
+    EXPECT_EQ(logo->size(), wzor.Image1->pixmap().size());
+    okno->show();
+    for (const QSize rozmiar : {QSize(900, 650), QSize(1100, 760)}) {
+        okno->resize(rozmiar);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(logo->pos(), QPoint(2, okno->P_StatusBar->y() - logo->height() - 70)) << rozmiar.width();
+    }
+    okno->DisplayCloseQuery = false;
+}
+
 TEST_F(MainWindowTest, TheGridCopyDialogKeepsTheHeaderChoiceOfTheConfiguration)
 {
     TfCopyGridToClip& kopiowanie = CopyGridToClipDialog();
@@ -739,8 +783,8 @@ TEST_F(MainWindowTest, TheWindows10LookLightensTheIconBarFontOnce)
 TEST_F(MainWindowTest, ThePanelModeLogsInThroughThePanelExceptTheServerPanel)
 {
     QStringList panelowe;
-    MainHooks.ZalogujPanelem = [&panelowe](TDMsystem&, bool AForceCursor, bool AThisIsProgramStart) {
-        panelowe << QStringLiteral("%1 %2").arg(AForceCursor).arg(AThisIsProgramStart);
+    MainHooks.ZalogujPanelem = [&panelowe](TDMsystem&, bool APanelSprzedazy, bool AThisIsProgramStart) {
+        panelowe << QStringLiteral("%1 %2").arg(APanelSprzedazy).arg(AThisIsProgramStart);
         return true;
     };
     const std::tuple<TRodzajPanelu, QStringList, QStringList> przypadki[] = {

@@ -103,9 +103,23 @@ TEST(XMLSter, ValueFormats)
 
 TEST(XMLSter, DatesAreReadFromEightDigitsOnly)
 {
-    EXPECT_EQ(TXMLSter::DateFromXML(QStringLiteral("20240517")), TDateTime::EncodeDate(2024, 5, 17));
-    EXPECT_EQ(TXMLSter::DateFromXML(QStringLiteral("2024-05-17")).Value(), 0.0);
-    EXPECT_EQ(TXMLSter::DateFromXML(QStringLiteral("20241317")).Value(), 0.0);
+    const struct {
+        const char* Tekst;
+        TDateTime Data;
+    } przypadki[] = {
+        {"20240517", TDateTime::EncodeDate(2024, 5, 17)},
+        // An impossible day is the month's last day.
+        {"20240231", TDateTime::EncodeDate(2024, 2, 29)},
+        {"20230431", TDateTime::EncodeDate(2023, 4, 30)},
+        // The reading ends at the part that cannot be set: the year is kept on the zero date's 30 December.
+        {"2024-05-17", TDateTime::EncodeDate(2024, 12, 30)},
+        {"20241317", TDateTime::EncodeDate(2024, 12, 30)},
+        {"2024ab17", TDateTime::EncodeDate(2024, 12, 30)},
+        {"00000517", TDateTime()},
+        {"", TDateTime()},
+    };
+    for (const auto& p : przypadki)
+        EXPECT_EQ(TXMLSter::DateFromXML(QString::fromLatin1(p.Tekst)), p.Data) << p.Tekst;
     EXPECT_EQ(TXMLSter::CurrFromXML(QStringLiteral("12,5")), Currency::FromRaw(125000));
     EXPECT_EQ(TXMLSter::CurrFromXML(QStringLiteral("abc")), Currency());
 }

@@ -13,6 +13,7 @@
 #include "system/session/DM_system.h"
 #include "system/session/LoginParametry.h"
 #include "system/session/ui/oLoginPanel.h"
+#include "system/session/ui/oLoginPanelSprzedaz.h"
 #include "system/session/ui/oLoginSerwis.h"
 #include "foundation/forms/ModalResult.h"
 #include "windows/main/MainHooks.h"
@@ -28,6 +29,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
+#include <memory>
 
 namespace {
 
@@ -464,10 +466,10 @@ void ZainstalujOknaLogowania()
         TfLogin okno(dm);
         return okno.RunTlkoUstal(AOnlyConfirmAktUser, ACloseAppIfCancel, AOnlyAdmin);
     };
-    MainHooks.ZalogujPanelem = [](TDMsystem& dm, bool AForceCursor, bool AThisIsProgramStart) {
-        TfLoginPanel okno(dm);
-        okno.SetForceCursorEnabled(AForceCursor);
-        okno.SetThisIsProgramStart(AThisIsProgramStart);
-        return okno.Run();
+    MainHooks.ZalogujPanelem = [](TDMsystem& dm, bool APanelSprzedazy, bool AThisIsProgramStart) {
+        const std::unique_ptr<TfLoginPanel> okno =
+            APanelSprzedazy ? std::make_unique<TfLoginPanelSprzedaz>(dm) : std::make_unique<TfLoginPanel>(dm);
+        okno->SetThisIsProgramStart(AThisIsProgramStart);
+        return okno->Run();
     };
 }
