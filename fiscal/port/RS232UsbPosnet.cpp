@@ -345,14 +345,21 @@ bool TRS232USBPOSNET::LBFSTRQ(TLBFSTRS1_RESPONSE& Response)
     Response.Pyy = PoleBajtu(6);
     Response.Pmm = PoleBajtu(7);
     Response.Pdd = PoleBajtu(8);
-    char** stawki[] = {&Response.VatA, &Response.VatB, &Response.VatC, &Response.VatD,
-                       &Response.VatE, &Response.VatF, &Response.VatG};
-    char** totalizery[] = {&Response.TotA, &Response.TotB, &Response.TotC, &Response.TotD,
-                           &Response.TotE, &Response.TotF, &Response.TotG};
-    for (int i = 0; i < 7; ++i) {
-        *stawki[i] = PoleTekstu(9 + i);
-        *totalizery[i] = PoleTekstu(17 + i);
-    }
+    // Member by member: the answer is packed, a pointer to one of its members may be misaligned.
+    Response.VatA = PoleTekstu(9);
+    Response.VatB = PoleTekstu(10);
+    Response.VatC = PoleTekstu(11);
+    Response.VatD = PoleTekstu(12);
+    Response.VatE = PoleTekstu(13);
+    Response.VatF = PoleTekstu(14);
+    Response.VatG = PoleTekstu(15);
+    Response.TotA = PoleTekstu(17);
+    Response.TotB = PoleTekstu(18);
+    Response.TotC = PoleTekstu(19);
+    Response.TotD = PoleTekstu(20);
+    Response.TotE = PoleTekstu(21);
+    Response.TotF = PoleTekstu(22);
+    Response.TotG = PoleTekstu(23);
     Response.NrOfReceipts = PoleLiczby(16);
     Response.Cash = PoleTekstu(24);
     Response.SerialNr = PoleTekstu(25);

@@ -113,7 +113,7 @@ TEST_F(PosnetLibraryTest, RecordsReachTheLibraryInItsLayout)
               (QList<int>{26, 12, 13, 10, 20, 30}));
     TLBFSTRS1_RESPONSE status{};
     EXPECT_TRUE(port.LBFSTRQ(status));
-    EXPECT_EQ(status.NrOfReceipts, 42u);
+    EXPECT_EQ(uint32_t(status.NrOfReceipts), 42u); // a copy: the record is packed
     EXPECT_EQ(QByteArray(status.VatB), "8.00");
     EXPECT_EQ(QByteArray(status.TotC), "3.50");
     EXPECT_EQ(QByteArray(status.SerialNr), "ABC12345678");
@@ -123,7 +123,7 @@ TEST_F(PosnetLibraryTest, RecordsReachTheLibraryInItsLayout)
     EXPECT_EQ(stawki, 3);
     EXPECT_EQ(QByteArray(stary.NrOfRatesEq3.Tot[1]), "20.00");
     EXPECT_EQ(QByteArray(stary.NrOfRatesEq3.TotZ), "0.00");
-    EXPECT_EQ(stary.NrOfRatesEq3.NrOfReceipts, 42u);
+    EXPECT_EQ(uint32_t(stary.NrOfRatesEq3.NrOfReceipts), 42u); // a copy: the record is packed
 
     EXPECT_TRUE(port.LBTRSHDR(4, "PAR/1"));
     EXPECT_EQ(FBiblioteka.Wywolania("LBTRSHDR"), QStringList{QStringLiteral("LBTRSHDR aNrOfLines=4")});

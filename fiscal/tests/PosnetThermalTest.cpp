@@ -270,7 +270,7 @@ TEST_F(PosnetThermalTest, StatusAnswersFillTheRecordForTheirNumberOfRates)
     EXPECT_EQ((QList<int>{r.Pe, r.Pm, r.Pz, r.Pyy, r.Pmm, r.Pdd}), (QList<int>{0, 0, 2, 26, 12, 1}));
     EXPECT_EQ((QList<QByteArray>{r.Vat[0], r.Vat[1], r.Vat[2]}), (QList<QByteArray>{"23.00", "8.00", "5.00"}));
     EXPECT_EQ((QList<QByteArray>{r.Tot[0], r.Tot[1], r.Tot[2]}), (QList<QByteArray>{"100.00", "20.00", "3.50"}));
-    EXPECT_EQ(r.NrOfReceipts, 42u);
+    EXPECT_EQ(uint32_t(r.NrOfReceipts), 42u); // a copy: the record is packed
     EXPECT_EQ(QByteArray(r.TotZ), "0.00");
     EXPECT_EQ(QByteArray(r.Cash), "150.00");
     EXPECT_EQ(QByteArray(r.SerialNr), "ABC12345678");
@@ -291,7 +291,7 @@ TEST_F(PosnetThermalTest, StatusAnswersFillTheRecordForTheirNumberOfRates)
     EXPECT_EQ(QByteArray(pelny.VatA), "23.00");
     EXPECT_EQ(QByteArray(pelny.VatG), "0.00");
     EXPECT_EQ(QByteArray(pelny.TotC), "3.50");
-    EXPECT_EQ(pelny.NrOfReceipts, 42u);
+    EXPECT_EQ(uint32_t(pelny.NrOfReceipts), 42u); // a copy: the record is packed
     EXPECT_EQ(QByteArray(pelny.Cash), "150.00");
     EXPECT_EQ(QByteArray(pelny.SerialNr), "ABC");
 

@@ -92,7 +92,8 @@ inline constexpr QUuid IID_iTvhAutosearchGroups{0x3A6313D2, 0x532C, 0x406F, 0xB2
 inline constexpr QUuid IID_iTvhAutoSearchGroup{0xF6817284, 0xDEF2, 0x4D33, 0x82, 0x07, 0xE9, 0x6B, 0xFE, 0xC1, 0x78, 0xB1};
 inline constexpr QUuid IID_iTvhAutoSearchField{0x6D35A26E, 0x94F1, 0x458C, 0x81, 0x2B, 0x4B, 0x69, 0x04, 0x2D, 0x9B, 0x52};
 
-enum TppSearchOperatorType {
+// Of a fixed width: a code from a stored definition or another module may be one this list does not name.
+enum TppSearchOperatorType : int32_t {
     soEqual,
     soNotEqual,
     soLessThan,

@@ -96,10 +96,6 @@ void TcalcStringGrid::NowyEdytor(QLineEdit* AEditor, const QModelIndex& AIndex)
     FEdytowana = AIndex;
     if (OnGetEditMask)
         AEditor->setInputMask(OnGetEditMask(AIndex.column(), AIndex.row() + 1));
-    connect(AEditor, &QObject::destroyed, this, [this, AEditor] {
-        if (FEditor == AEditor)
-            FEditor = nullptr;
-    });
     connect(AEditor, &QLineEdit::textEdited, this, [this] {
         if (OnEdited)
             OnEdited();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QPersistentModelIndex>
+#include <QPointer>
 #include <QTableWidget>
 #include <functional>
 
@@ -57,7 +58,8 @@ private:
     // The window's shortcuts come before the editor's own keys.
     bool SkrotOkna(QKeyEvent* AKlawisz) const;
     bool Edytowana(int ACol, int ARow) const;
-    QLineEdit* FEditor = nullptr;
+    // Null once the editor is gone, also when it goes with the grid's children in the grid's destruction.
+    QPointer<QLineEdit> FEditor;
     QPersistentModelIndex FEdytowana;
     // A key handed on to the editor after OnKeyPress saw it.
     bool FPrzekazywany = false;

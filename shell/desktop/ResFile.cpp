@@ -2,14 +2,17 @@
 
 #include "platform/rtl/Exception.h"
 
+#include <QByteArrayView>
 #include <QFile>
 #include <QtEndian>
 
 namespace {
 
+// Reads through a view: a view of an empty array has no data pointer, so the compiler does not take the
+// reads for reads of the shared empty array's single byte.
 class TResReader {
 public:
-    explicit TResReader(const QByteArray& data) : FData(data) {}
+    explicit TResReader(QByteArrayView data) : FData(data) {}
 
     qsizetype Pos() const { return FPos; }
     void Seek(qsizetype pos)
@@ -49,7 +52,7 @@ public:
     QByteArray Bytes(qsizetype count)
     {
         Need(count);
-        const QByteArray bytes = FData.mid(FPos, count);
+        const QByteArray bytes = FData.sliced(FPos, count).toByteArray();
         FPos += count;
         return bytes;
     }
@@ -62,7 +65,7 @@ private:
             Fail();
     }
 
-    const QByteArray& FData;
+    QByteArrayView FData;
     qsizetype FPos = 0;
 };
 
@@ -130,10 +133,13 @@ QImage TResFile::Bitmap(const QString& AName, uint16_t ALanguage) const
     const QByteArray dib = Find(RT_BITMAP, AName, ALanguage);
     if (dib.size() < 40)
         TResReader::Fail();
-    const auto headerSize = qFromLittleEndian<uint32_t>(dib.constData());
-    const auto bitCount = qFromLittleEndian<uint16_t>(dib.constData() + 14);
-    const auto compression = qFromLittleEndian<uint32_t>(dib.constData() + 16);
-    const auto colorsUsed = qFromLittleEndian<uint32_t>(dib.constData() + 32);
+    TResReader header(dib);
+    const uint32_t headerSize = header.DWord();
+    header.Seek(14);
+    const uint16_t bitCount = header.Word();
+    const uint32_t compression = header.DWord();
+    header.Seek(32);
+    const uint32_t colorsUsed = header.DWord();
     if (headerSize < 40 || headerSize > uint32_t(dib.size()) || colorsUsed > 256)
         TResReader::Fail();
     qsizetype palette = colorsUsed != 0 ? qsizetype(colorsUsed) * 4 : (bitCount <= 8 ? (qsizetype(1) << bitCount) * 4 : 0);

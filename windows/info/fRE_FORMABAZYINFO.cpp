@@ -36,7 +36,7 @@ TfRE_FORMABAZYINFO::TfRE_FORMABAZYINFO(QWidget* AOwner) : TfRE_formaBazyProsta(A
     FSPmain = new QSplitter(Qt::Horizontal, this);
     FSPmain->setObjectName(QStringLiteral("SPmain"));
     FSPmain->setChildrenCollapsible(false);
-    layout()->replaceWidget(P_Browse(), FSPmain);
+    delete layout()->replaceWidget(P_Browse(), FSPmain);
     FSPmain->addWidget(P_Browse());
     FP_dodInfo = new QWidget(FSPmain);
     FP_dodInfo->setObjectName(QStringLiteral("P_dodInfo"));

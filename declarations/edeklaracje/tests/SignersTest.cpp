@@ -138,7 +138,7 @@ TEST_F(SignersTest, CustomsSignatureStandsBesideTheDeclaration)
 
 TEST_F(SignersTest, Pkcs7HoldsTheFile)
 {
-    const QByteArray zip("PK\x03\x04\x14\x00 deflated VAT-7_K_2024-05.xml", 37);
+    const QByteArray zip = QByteArrayLiteral("PK\x03\x04\x14\x00 deflated VAT-7_K_2024-05.xml");
     const QString target = FDir->File(QStringLiteral("VAT_7_K_2024_05.sig"));
     SignPKCS7File(FDir->Write(QStringLiteral("VAT_7_K_2024_05.zip"), zip), target, FSigner.get());
     const QString content = FDir->File(QStringLiteral("content"));

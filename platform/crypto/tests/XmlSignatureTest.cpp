@@ -147,7 +147,7 @@ TEST_F(XmlSignatureTest, BadSourcesAreRefused)
 
 TEST_F(XmlSignatureTest, Pkcs7HoldsTheContentAndVerifies)
 {
-    const QByteArray content("PK\x03\x04 zip bytes \x00\x01\x02", 20);
+    const QByteArray content = QByteArrayLiteral("PK\x03\x04 zip bytes \x00\x01\x02");
     const QByteArray der = Pkcs7Signature::Sign(content, *Load(QStringLiteral("signer")));
     const QString signedPath = FDir->Write(QStringLiteral("file.sig"), der);
     const QString out = FDir->File(QStringLiteral("content.out"));

@@ -13,6 +13,7 @@
 
 #include <QFile>
 #include <QRegularExpression>
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -29,12 +30,13 @@ struct TRender {
         Params.SetFileName(QStringLiteral("T"));
         Params.SetPrintType(ptTxtFile);
     }
-    // The text file of the printout.
+    // The text file of the printout. The table keeps measuring with the canvases afterwards, so they stay
+    // until the next render or the render's end.
     QString Text(TPrintTable& table)
     {
-        TBuforTekstCanvas bufor;
-        TPrintTxtFile canvas;
-        Run(table, canvas, bufor);
+        Bufor = std::make_unique<TBuforTekstCanvas>();
+        Canvas = std::make_unique<TPrintTxtFile>();
+        Run(table, *Canvas, *Bufor);
         return tabletest::GeneratedText(Params.GeneratedFile());
     }
     void Run(TPrintTable& table, IPrintCanvas& canvas, IBuforCanvas& bufor)
@@ -53,6 +55,8 @@ struct TRender {
     int32_t Pages = 0;
     // The room the job gives the table on every page; the whole printable height when not set.
     TPrintLength Room;
+    std::unique_ptr<TBuforTekstCanvas> Bufor;
+    std::unique_ptr<TPrintTxtFile> Canvas;
 };
 
 std::unique_ptr<TPrintTable> Sample(int rows)

@@ -281,8 +281,9 @@ void TColumnListBox::dropEvent(QDropEvent* event)
 
 bool TColumnListBox::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == verticalScrollBar() && this == fPanel->ListaWidocznych()
-        && (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove)) {
+    // The event's type first: the panel is asked only during a drag, never while it is being destroyed.
+    if ((event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove) && watched == verticalScrollBar()
+        && this == fPanel->ListaWidocznych()) {
         auto* move = static_cast<QDragMoveEvent*>(event);
         if (fPanel->AcceptsDrag(DragSource(move->mimeData()), this)) {
             move->acceptProposedAction();
