@@ -38,6 +38,8 @@ protected:
         Colour->SetDataField(QStringLiteral("ZGODA"));
         Form = std::make_unique<TTestForm>(Box);
         Form->layout()->addWidget(Colour);
+        // A widget added to a shown form shows only from the event loop.
+        Colour->show();
         ASSERT_TRUE(Form->Active);
     }
 
@@ -77,6 +79,7 @@ TEST_F(DBCheckBoxTest, AClickEditsTheRecordAndThePostWritesTheValueOfTheList)
 
     Colour->setFocus();
     QTest::mouseClick(Colour, Qt::LeftButton, {}, QPoint(8, Colour->height() / 2));
+    EXPECT_EQ(Colour->checkState(), Qt::Checked);
     Form->Other->setFocus();
     EXPECT_TRUE(Zgoda()->AsBoolean()) << "leaving the box writes it";
     Rows.Post();
