@@ -33,6 +33,15 @@ QByteArray Bajty(const QString& sciezka)
     return plik.open(QIODevice::ReadOnly) ? plik.readAll() : QByteArray("<none>");
 }
 
+// A line that carries every column a device file may have: the given ones, then "0", which every kind reads.
+QByteArray PelnaLinia(const QStringList& poczatek)
+{
+    QStringList kolumny = poczatek;
+    while (kolumny.size() < 60)
+        kolumny.append(QStringLiteral("0"));
+    return kolumny.join(u'\t').toLatin1() + "\r\n";
+}
+
 // Writes orders with Polish texts, one per given number.
 void ZapiszZlecenia(const QString& folder, const QList<int>& numery, bool dopisz)
 {
@@ -75,10 +84,10 @@ TEST(TplUrzZewTest, EachFileHasItsNameInTheGivenFolder)
 TEST(TplUrzZewTest, ContractorImportPrefersItsOwnFile)
 {
     vhtest::TempDir folder;
-    folder.Write(QStringLiteral("kontrahent.txt"), "K1\tStary\r\n");
+    folder.Write(QStringLiteral("kontrahent.txt"), PelnaLinia({"K1", "Stary"}));
     EXPECT_EQ(TplUrzZewImportKontrahent(folder.Path(), TUrzZewFileMode::uzfmRead).FileName(),
               folder.File(QStringLiteral("kontrahent.txt")));
-    folder.Write(QStringLiteral("kontrahentImp.txt"), "K2\tNowy\r\n");
+    folder.Write(QStringLiteral("kontrahentImp.txt"), PelnaLinia({"K2", "Nowy"}));
     TplUrzZewImportKontrahent plik(folder.Path(), TUrzZewFileMode::uzfmRead);
     EXPECT_EQ(plik.FileName(), folder.File(QStringLiteral("kontrahentImp.txt")));
     plik.OpenFile(false);
@@ -211,7 +220,7 @@ TEST(TplUrzZewTest, AMissingFileIsToldAndEndsSilently)
     EXPECT_EQ(teksty.at(0), QStringLiteral("Brak pliku: \"kartoteka.txt\"\rw katalogu: \"%1/\".").arg(folder.Path()));
 
     // The object stays usable once the file is there.
-    folder.Write(QStringLiteral("kartoteka.txt"), "7\t1\tA-1\r\n");
+    folder.Write(QStringLiteral("kartoteka.txt"), PelnaLinia({"7", "1", "A-1"}));
     EXPECT_EQ(plik.RecordCount(), 1);
     EXPECT_EQ(plik.DaneKart().INDEKS, QStringLiteral("A-1"));
 }
