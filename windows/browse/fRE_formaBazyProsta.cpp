@@ -123,6 +123,8 @@ TfRE_formaBazyProsta::TfRE_formaBazyProsta(QWidget* AOwner)
     FTimerWndState->setInterval(50);
     FTimerWndState->setSingleShot(true);
     connect(FTimerWndState, &QTimer::timeout, this, [this] { TimerWndStateTimer(); });
+    // A modal run ("Wybierz i zamknij", Esc, Enter) ends in done() without a close event.
+    connect(this, &QDialog::finished, this, [this] { FormClose(); });
     UtworzAkcje();
     UtworzPanele();
     UtworzMenu();
@@ -795,6 +797,7 @@ void TfRE_formaBazyProsta::TimerWndStateTimer()
 void TfRE_formaBazyProsta::FormShow()
 {
     TfRE_formaPozycjaRozmiary::FormShow();
+    FZamknieciePrzetworzone = false;
     ClearFingerSearch();
 }
 
@@ -1731,6 +1734,14 @@ void TfRE_formaBazyProsta::closeEvent(QCloseEvent* event)
         FLastCloseAction = caFree;
     else
         FLastCloseAction = caHide;
+}
+
+void TfRE_formaBazyProsta::FormClose()
+{
+    if (FZamknieciePrzetworzone)
+        return;
+    FZamknieciePrzetworzone = true;
+    TfRE_formaPozycjaRozmiary::FormClose();
 }
 
 void TfRE_formaBazyProsta::reject()
