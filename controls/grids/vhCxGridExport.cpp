@@ -105,11 +105,12 @@ void TvhCxGridExporter::CollectRows(const QModelIndex& parent, int level, bool t
             line.Cells.push_back(TCell{FModel.GroupText(index)});
             lines.push_back(std::move(line));
             CollectRows(index, level + 1, typed, lines);
+            // Summaries shown in the group's own row still get a line of their own here.
+            if (FModel.GroupFooters() == 1)
+                lines.push_back(GroupFooter(index, level + 1, typed));
             continue;
         case TvhCxGridModel::nkGroupFooter:
-            line.Kind = TLine::Footer;
-            for (int column : FColumns)
-                line.Cells.push_back(TCell{FModel.GroupFooterText(parent, column)});
+            line = GroupFooter(parent, level, typed);
             break;
         default: {
             const int row = FModel.DataRow(index);
@@ -135,6 +136,26 @@ void TvhCxGridExporter::CollectRows(const QModelIndex& parent, int level, bool t
         }
         lines.push_back(std::move(line));
     }
+}
+
+TvhCxGridExporter::TLine TvhCxGridExporter::GroupFooter(const QModelIndex& group, int level, bool typed) const
+{
+    TLine line;
+    line.Kind = TLine::Footer;
+    line.Level = level;
+    for (int column : FColumns) {
+        TCell cell{FModel.GroupFooterText(group, column)};
+        const TcxSummaryKind kind = FModel.Columns()[column].GroupFooterKind;
+        if (typed && kind != skNone) {
+            const QVariant value = FModel.GroupSummary(group, column, kind);
+            if (value.isValid() && !value.isNull() && value.canConvert<double>()) {
+                cell.Kind = 1;
+                cell.Number = value.toDouble();
+            }
+        }
+        line.Cells.push_back(std::move(cell));
+    }
+    return line;
 }
 
 std::vector<TvhCxGridExporter::TLine> TvhCxGridExporter::Lines(bool ATyped) const
@@ -241,7 +262,7 @@ void TvhCxGridExporter::WriteXml(const QString& AFileName) const
     std::vector<int> levels;
     for (const TLine& line : Lines(false)) {
         while (!levels.empty() &&
-               (line.Grand || levels.back() >= line.Level + (line.Kind == TLine::Group ? 0 : 1))) {
+               (line.Grand || levels.back() >= line.Level)) {
             xml.writeEndElement();
             levels.pop_back();
             --openGroups;
