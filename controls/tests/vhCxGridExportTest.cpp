@@ -1,5 +1,9 @@
+#include "controls/grids/vhCxGridExport.h"
 #include "controls/grids/vhCxGridMenus.h"
+#include "controls/grids/vhCxGridModel.h"
 #include "controls/tests/vhCxGridTestSupport.h"
+#include "platform/data/MemDataSet.h"
+#include "platform/xls/XlsWriter.h"
 
 #include <QAction>
 #include <QProcess>
@@ -230,5 +234,37 @@ TEST_F(CxGridExportFixture, EveryGroupsSumsAreExportedAsNumbersWhereverTheGridSh
         const QStringList xlsx = read(XlsxCells, QStringLiteral("xlsx"));
         for (const char* sums : {"n:2010", "n:1300.75", "n:-50", "n:3260.75"})
             EXPECT_TRUE(xlsx.contains(QString::fromLatin1(sums))) << sums << "\n" << xlsx.join(u'\n').toStdString();
+    }
+}
+
+TEST(CxGridExportLimits, ATextLongerThanACellHoldsFailsBothWorkbooksAndLeavesNoFile)
+{
+    TMemDataSet rows;
+    rows.FieldDefs().Add(QStringLiteral("OPIS"), ftString, 40000);
+    rows.CreateDataSet();
+    rows.Append();
+    rows.FieldByName(QStringLiteral("OPIS"))->SetAsString(QString(40000, u'x'));
+    rows.Post();
+    TvhCxGridModel model;
+    TvhCxGridColumn column;
+    column.FieldName = QStringLiteral("OPIS");
+    column.Caption = QStringLiteral("Opis");
+    model.Columns().push_back(column);
+    model.SetDataSet(&rows);
+    const TvhCxGridExporter exporter(model, {0}, false, QStringLiteral("Opisy"));
+    QTemporaryDir dir;
+    const std::pair<TcxExportKind, const char*> kinds[] = {{TcxExportKind::XLS, "a.xls"},
+                                                           {TcxExportKind::XLSX, "a.xlsx"}};
+    for (const auto& [kind, name] : kinds) {
+        SCOPED_TRACE(name);
+        const QString file = dir.filePath(QString::fromLatin1(name));
+        try {
+            exporter.Export(kind, file, true);
+            ADD_FAILURE() << "the export reported success";
+        } catch (const EXlsError& e) {
+            EXPECT_TRUE(e.Message().contains(QStringLiteral("ma 40000 znaków; komórka mieści najwyżej 32767")))
+                << e.Message().toStdString();
+        }
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList());
     }
 }
