@@ -132,8 +132,14 @@ QString TCzasEdit::NormalizeText(const QString& value) const
             p = int(text.size()) - 1;
             text.insert(text.size() - 2, u':');
         } else if (FRodzajCzasu == CzasEdit::rCzas24h && (text.size() == 3 || text.size() == 4)) {
-            text.insert(2, u':');
-            p = 3;
+            // Three digits are h:mm ("730" is 07:30) unless they also read as a time hh:m0 ("123" is 12:30):
+            // a valid time is never read as another one.
+            const auto hours = ToInt(text.left(2));
+            const auto tens = ToInt(text.mid(2));
+            const bool hhm = hours && tens && *hours <= 23 && *tens <= 5;
+            const int place = text.size() == 3 && !hhm ? 1 : 2;
+            text.insert(place, u':');
+            p = place + 1;
         }
     }
     std::optional<int64_t> hours = 0;

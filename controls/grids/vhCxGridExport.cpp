@@ -105,11 +105,12 @@ void TvhCxGridExporter::CollectRows(const QModelIndex& parent, int level, bool t
             line.Cells.push_back(TCell{FModel.GroupText(index)});
             lines.push_back(std::move(line));
             CollectRows(index, level + 1, typed, lines);
+            // Summaries shown in the group's own row still get a line of their own here.
+            if (FModel.GroupFooters() == 1)
+                lines.push_back(GroupFooter(index, level + 1, typed));
             continue;
         case TvhCxGridModel::nkGroupFooter:
-            line.Kind = TLine::Footer;
-            for (int column : FColumns)
-                line.Cells.push_back(TCell{FModel.GroupFooterText(parent, column)});
+            line = GroupFooter(parent, level, typed);
             break;
         default: {
             const int row = FModel.DataRow(index);
@@ -135,6 +136,26 @@ void TvhCxGridExporter::CollectRows(const QModelIndex& parent, int level, bool t
         }
         lines.push_back(std::move(line));
     }
+}
+
+TvhCxGridExporter::TLine TvhCxGridExporter::GroupFooter(const QModelIndex& group, int level, bool typed) const
+{
+    TLine line;
+    line.Kind = TLine::Footer;
+    line.Level = level;
+    for (int column : FColumns) {
+        TCell cell{FModel.GroupFooterText(group, column)};
+        const TcxSummaryKind kind = FModel.Columns()[column].GroupFooterKind;
+        if (typed && kind != skNone) {
+            const QVariant value = FModel.GroupSummary(group, column, kind);
+            if (value.isValid() && !value.isNull() && value.canConvert<double>()) {
+                cell.Kind = 1;
+                cell.Number = value.toDouble();
+            }
+        }
+        line.Cells.push_back(std::move(cell));
+    }
+    return line;
 }
 
 std::vector<TvhCxGridExporter::TLine> TvhCxGridExporter::Lines(bool ATyped) const
@@ -241,7 +262,7 @@ void TvhCxGridExporter::WriteXml(const QString& AFileName) const
     std::vector<int> levels;
     for (const TLine& line : Lines(false)) {
         while (!levels.empty() &&
-               (line.Grand || levels.back() >= line.Level + (line.Kind == TLine::Group ? 0 : 1))) {
+               (line.Grand || levels.back() >= line.Level)) {
             xml.writeEndElement();
             levels.pop_back();
             --openGroups;
@@ -302,29 +323,48 @@ void TvhCxGridExporter::WriteXlsx(const QString& AFileName, bool ANativeFormat) 
     lxw_workbook* book = workbook_new(path.constData());
     if (book == nullptr)
         throw Exception(QStringLiteral("Nie można zapisać pliku %1").arg(AFileName));
-    lxw_worksheet* sheet = workbook_add_worksheet(book, "Arkusz1");
+    const QString sheetName = QStringLiteral("Arkusz1");
+    lxw_worksheet* sheet = workbook_add_worksheet(book, sheetName.toUtf8().constData());
     lxw_format* bold = workbook_add_format(book);
     format_set_bold(bold);
     lxw_format* date = workbook_add_format(book);
     format_set_num_format(date, "yyyy-mm-dd");
-    int row = 0;
-    int col = 0;
-    for (const QString& caption : Captions())
-        worksheet_write_string(sheet, lxw_row_t(row), lxw_col_t(col++), caption.toUtf8().constData(), bold);
-    for (const TLine& line : Lines(ANativeFormat)) {
-        ++row;
-        col = 0;
-        lxw_format* format = line.Kind == TLine::Row ? nullptr : bold;
-        for (const TCell& cell : line.Cells) {
-            if (cell.Kind == 1)
-                worksheet_write_number(sheet, lxw_row_t(row), lxw_col_t(col), cell.Number, format);
-            else if (cell.Kind == 2)
-                worksheet_write_number(sheet, lxw_row_t(row), lxw_col_t(col), cell.Number, date);
-            else if (!cell.Text.isEmpty())
-                worksheet_write_string(sheet, lxw_row_t(row), lxw_col_t(col), cell.Text.toUtf8().constData(),
-                                       format);
-            ++col;
+    // A cell the library refuses loses its value: the export fails instead, as the XLS one does.
+    const auto check = [&](lxw_error error, int row, int col) {
+        if (error != LXW_NO_ERROR)
+            throw EXlsError(QStringLiteral("Nie można zapisać komórki (%1, %2) w arkuszu \"%3\": %4")
+                                .arg(row)
+                                .arg(col)
+                                .arg(sheetName, QString::fromUtf8(lxw_strerror(error))));
+    };
+    const auto writeText = [&](int row, int col, const QString& text, lxw_format* format) {
+        CheckXlsText(sheetName, row, col, text);
+        check(worksheet_write_string(sheet, lxw_row_t(row), lxw_col_t(col), text.toUtf8().constData(), format), row,
+              col);
+    };
+    try {
+        int row = 0;
+        int col = 0;
+        for (const QString& caption : Captions())
+            writeText(row, col++, caption, bold);
+        for (const TLine& line : Lines(ANativeFormat)) {
+            ++row;
+            col = 0;
+            lxw_format* format = line.Kind == TLine::Row ? nullptr : bold;
+            for (const TCell& cell : line.Cells) {
+                if (cell.Kind == 1)
+                    check(worksheet_write_number(sheet, lxw_row_t(row), lxw_col_t(col), cell.Number, format), row, col);
+                else if (cell.Kind == 2)
+                    check(worksheet_write_number(sheet, lxw_row_t(row), lxw_col_t(col), cell.Number, date), row, col);
+                else if (!cell.Text.isEmpty())
+                    writeText(row, col, cell.Text, format);
+                ++col;
+            }
         }
+    } catch (...) {
+        workbook_close(book);
+        QFile::remove(temporary);
+        throw;
     }
     const lxw_error error = workbook_close(book);
     if (error != LXW_NO_ERROR) {

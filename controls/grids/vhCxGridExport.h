@@ -9,8 +9,9 @@ class TvhCxGridModel;
 enum class TcxExportKind { HTML, XML, Text, XLS, XLSX };
 
 // Writes the advanced grid's rows to a file: every group expanded and every row, group rows as a line
-// of their own, then the footer. Text, HTML and XML are UTF-8; the workbooks take typed cells (numbers,
-// dates) in the native format, texts as shown otherwise.
+// of their own, each group's summaries after its rows whenever the grid shows them, then the footer.
+// Text, HTML and XML are UTF-8; the workbooks take typed cells (numbers, dates) in the native format,
+// texts as shown otherwise.
 class TvhCxGridExporter {
 public:
     // AColumns: the model's columns to write, in view order.
@@ -36,6 +37,7 @@ private:
 
     std::vector<TLine> Lines(bool ATyped) const;
     void CollectRows(const class QModelIndex& parent, int level, bool typed, std::vector<TLine>& lines) const;
+    TLine GroupFooter(const class QModelIndex& group, int level, bool typed) const;
     std::vector<QString> Captions() const;
     void WriteText(const QString& AFileName) const;
     void WriteHtml(const QString& AFileName) const;

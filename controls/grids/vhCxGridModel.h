@@ -28,6 +28,7 @@ public:
     const std::vector<TvhCxGridColumn>& Columns() const { return FColumns; }
     // 0 hidden, 1 the group's summaries in its own row, 2 a summary row at the end of the group.
     void SetGroupFooters(int value);
+    int GroupFooters() const { return FGroupFooters; }
     // The column whose cell of a group row shows the group's caption and value.
     void SetGroupTextColumn(int column) { FGroupTextColumn = column; }
     QString GroupText(const QModelIndex& group) const;

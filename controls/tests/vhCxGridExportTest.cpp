@@ -1,5 +1,9 @@
+#include "controls/grids/vhCxGridExport.h"
 #include "controls/grids/vhCxGridMenus.h"
+#include "controls/grids/vhCxGridModel.h"
 #include "controls/tests/vhCxGridTestSupport.h"
+#include "platform/data/MemDataSet.h"
+#include "platform/xls/XlsWriter.h"
 
 #include <QAction>
 #include <QProcess>
@@ -152,4 +156,115 @@ TEST_F(CxGridExportFixture, WorkbooksHoldTypedValues)
     EXPECT_TRUE(xlsx[2].startsWith(QStringLiteral("2|Bolek|2000|5|2026-02-10"))) << xlsx[2].toStdString();
     // The footer's sum of the amounts, as a number.
     EXPECT_TRUE(xlsx.constLast().contains(QStringLiteral("3260.75"))) << xlsx.constLast().toStdString();
+}
+
+namespace {
+
+// The first sheet's rows, a cell as "n:" and its number or "s:" and its text, read from the package's XML.
+const char* const XlsxCells = R"(import sys, zipfile, xml.etree.ElementTree as ET
+ns = {'m': 'http://schemas.openxmlformats.org/spreadsheetml/2006/main'}
+book = zipfile.ZipFile(sys.argv[1])
+shared = [''.join(t.text or '' for t in si.iter('{%s}t' % ns['m']))
+          for si in ET.fromstring(book.read('xl/sharedStrings.xml')).findall('m:si', ns)]
+for row in ET.fromstring(book.read('xl/worksheets/sheet1.xml')).iter('{%s}row' % ns['m']):
+    cells = []
+    for c in row.findall('m:c', ns):
+        v = c.find('m:v', ns)
+        if v is None:
+            continue
+        cells.append('s:' + shared[int(v.text)] if c.get('t') == 's' else 'n:' + v.text)
+    print('|'.join(cells))
+)";
+
+} // namespace
+
+TEST_F(CxGridExportFixture, EveryGroupsSumsAreExportedAsNumbersWhereverTheGridShowsThem)
+{
+    // The group footer's format puts a blank before a positive sum and a no-break space between thousands.
+    const QString sumSouth = QStringLiteral(" 2") + QChar(0x00A0) + QStringLiteral("010,00");
+    const QString sumNorth = QStringLiteral(" 1") + QChar(0x00A0) + QStringLiteral("300,75");
+    const QString sumWest = QStringLiteral("-50,00");
+    for (int column = 0; column < int(FGrid->Columns().size()); ++column)
+        if (FGrid->Columns()[column].FieldName == QStringLiteral("KWOTA"))
+            FGrid->SetColumnGroupFooterKind(column, skSum);
+    // 1: the sums in the group's own row, 2: a summary row after the group's rows.
+    for (int mode : {1, 2}) {
+        SCOPED_TRACE(mode);
+        FGrid->SetGroupFooters(mode);
+        const QString prefix = QStringLiteral("g%1.").arg(mode);
+        const std::pair<TcxExportKind, const char*> kinds[] = {{TcxExportKind::Text, "txt"},
+                                                               {TcxExportKind::XML, "xml"},
+                                                               {TcxExportKind::HTML, "html"},
+                                                               {TcxExportKind::XLS, "xls"},
+                                                               {TcxExportKind::XLSX, "xlsx"}};
+        for (const auto& [kind, extension] : kinds)
+            FGrid->ExportTo(kind, Path(prefix + QString::fromLatin1(extension)));
+
+        QFile text(Path(prefix + QStringLiteral("txt")));
+        ASSERT_TRUE(text.open(QIODevice::ReadOnly));
+        const QStringList lines = QString::fromUtf8(text.readAll()).split(QStringLiteral("\r\n"));
+        ASSERT_GE(lines.size(), 12);
+        EXPECT_EQ(lines[4], QStringLiteral("  \t\t") + sumSouth + QStringLiteral("\t\t"));
+        EXPECT_EQ(lines[5], QStringLiteral("REGION : Północ"));
+        EXPECT_EQ(lines[8], QStringLiteral("  \t\t") + sumNorth + QStringLiteral("\t\t"));
+        EXPECT_EQ(lines[11], QStringLiteral("  \t\t") + sumWest + QStringLiteral("\t\t"));
+
+        const QString xml = Path(prefix + QStringLiteral("xml"));
+        const auto xpath = [&xml](const QString& expression) {
+            return RunTool(QStringLiteral("xmllint"), {QStringLiteral("--xpath"), expression, xml});
+        };
+        EXPECT_EQ(xpath(QStringLiteral("count(/grid/group/footer)")), QStringLiteral("3"));
+        EXPECT_EQ(xpath(QStringLiteral("string(/grid/group[2]/footer/cell[@field='KWOTA'])")), sumNorth.trimmed());
+
+        QFile html(Path(prefix + QStringLiteral("html")));
+        ASSERT_TRUE(html.open(QIODevice::ReadOnly));
+        const QString page = QString::fromUtf8(html.readAll());
+        for (const QString& sum : {sumSouth, sumNorth, sumWest})
+            EXPECT_TRUE(page.contains(QStringLiteral("<th>") + sum + QStringLiteral("</th>"))) << sum.toStdString();
+
+        const auto read = [this, &prefix](const char* script, const QString& extension) {
+            return RunTool(QStringLiteral("/usr/bin/python3"),
+                           {QStringLiteral("-c"), QString::fromUtf8(script), Path(prefix + extension)})
+                .split(u'\n');
+        };
+        const QStringList xls = read(XlsReader, QStringLiteral("xls"));
+        for (const char* sums : {"||2010.0||", "||1300.75||", "||-50.0||", "||3260.75||"})
+            EXPECT_TRUE(xls.contains(QString::fromLatin1(sums))) << sums << "\n" << xls.join(u'\n').toStdString();
+
+        const QStringList xlsx = read(XlsxCells, QStringLiteral("xlsx"));
+        for (const char* sums : {"n:2010", "n:1300.75", "n:-50", "n:3260.75"})
+            EXPECT_TRUE(xlsx.contains(QString::fromLatin1(sums))) << sums << "\n" << xlsx.join(u'\n').toStdString();
+    }
+}
+
+TEST(CxGridExportLimits, ATextLongerThanACellHoldsFailsBothWorkbooksAndLeavesNoFile)
+{
+    TMemDataSet rows;
+    rows.FieldDefs().Add(QStringLiteral("OPIS"), ftString, 40000);
+    rows.CreateDataSet();
+    rows.Append();
+    rows.FieldByName(QStringLiteral("OPIS"))->SetAsString(QString(40000, u'x'));
+    rows.Post();
+    TvhCxGridModel model;
+    TvhCxGridColumn column;
+    column.FieldName = QStringLiteral("OPIS");
+    column.Caption = QStringLiteral("Opis");
+    model.Columns().push_back(column);
+    model.SetDataSet(&rows);
+    const TvhCxGridExporter exporter(model, {0}, false, QStringLiteral("Opisy"));
+    QTemporaryDir dir;
+    const std::pair<TcxExportKind, const char*> kinds[] = {{TcxExportKind::XLS, "a.xls"},
+                                                           {TcxExportKind::XLSX, "a.xlsx"}};
+    for (const auto& [kind, name] : kinds) {
+        SCOPED_TRACE(name);
+        const QString file = dir.filePath(QString::fromLatin1(name));
+        try {
+            exporter.Export(kind, file, true);
+            ADD_FAILURE() << "the export reported success";
+        } catch (const EXlsError& e) {
+            EXPECT_TRUE(e.Message().contains(QStringLiteral("ma 40000 znaków; komórka mieści najwyżej 32767")))
+                << e.Message().toStdString();
+        }
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList());
+    }
 }

@@ -267,4 +267,19 @@ TEST_F(TranslationMgrTest, ARowThatIsNotPostedFailsTheWholeSave)
     EXPECT_TRUE(Zapisane().isEmpty());
 }
 
+TEST_F(TranslationMgrTest, ARefusedRowIsReportedAlsoWithoutWindowsAndNothingStays)
+{
+    File->Execute(QStringLiteral("ALTER TABLE TRANSLVALUE ADD CONSTRAINT CHK_TEST_WARTOSC CHECK (WARTOSC <> 'zły');"));
+    vhdbtest::TMessageCapture komunikaty;
+    EXPECT_FALSE(Uruchom(TTranslationMode::tmStandard, {{{DefNazwaKart, Angielski}, QStringLiteral("dobry")},
+                                                        {{DefNazwaKart, Grecki}, QStringLiteral("zły")}}));
+    File->Execute(QStringLiteral("ALTER TABLE TRANSLVALUE DROP CONSTRAINT CHK_TEST_WARTOSC;"));
+    ASSERT_EQ(komunikaty.Texts.size(), 1);
+    const QString komunikat = komunikaty.Texts.at(0);
+    EXPECT_TRUE(komunikat.startsWith(QStringLiteral("Błąd zapisu tłumaczeń:\r"))) << komunikat.toStdString();
+    EXPECT_TRUE(komunikat.contains(QStringLiteral("CHK_TEST_WARTOSC"))) << komunikat.toStdString();
+    EXPECT_FALSE(Mgr->Prepared());
+    EXPECT_TRUE(Zapisane().isEmpty());
+}
+
 } // namespace

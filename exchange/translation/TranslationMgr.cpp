@@ -5,6 +5,8 @@
 #include "database/vhQuery.h"
 #include "database/vhTimeDisconnectDatabase.h"
 #include "database/vhTransaction.h"
+#include "database/vhZakresTransakcji.h"
+#include "foundation/messages/komunikaty.h"
 #include "platform/rtl/Exception.h"
 #include "system/config/KonfiguracjaOxu.h"
 #include "tables/generated/shared.h"
@@ -423,8 +425,10 @@ TTranslValueRodzajOper TTranslationMgr::RodzajOperacji(const TLangValue& ALV)
 
 bool TTranslationMgr::SaveValues()
 {
-    FTransEditUTF8->vhBeginTrans(QString());
     try {
+        TvhZakresTransakcji zakres(*FTransEditUTF8);
+        if (!zakres.Rozpoczety())
+            return false;
         for (int32_t k = 0; k < FListaDanych.Count(); ++k) {
             const TFieldLangValue& kolumna = *FListaDanych.Get(k, QString());
             for (int32_t j = 0; j < kolumna.Count(); ++j) {
@@ -444,22 +448,29 @@ bool TTranslationMgr::SaveValues()
                 }
             }
         }
-    } catch (const std::exception&) {
-        FQTranslValue->vhClose(QStringLiteral("-a-e"));
-        FTransEditUTF8->vhRollback(QStringLiteral("-a-e"));
+        return zakres.Commit();
+    } catch (const EAbort&) {
+        // The database error handling has shown it.
+        return false;
+    } catch (const std::exception& e) {
+        BladOk(QStringLiteral("Błąd zapisu tłumaczeń:\r") + ExceptionMessage(e), 100);
         return false;
     }
-    return FTransEditUTF8->vhCommit(QString());
 }
 
 void TTranslationMgr::Zapisz()
 {
     // A row that was not posted fails the whole save.
-    if (!FQTranslValue->vhPost(QStringLiteral("-a"))) {
-        const QString blad = FQTranslValue->LastErrorStr();
+    try {
+        if (FQTranslValue->vhPost(QString()))
+            return;
+    } catch (...) {
         FQTranslValue->vhCancel(QStringLiteral("-a-e"));
-        throw Exception(blad);
+        throw;
     }
+    const QString blad = FQTranslValue->LastErrorStr();
+    FQTranslValue->vhCancel(QStringLiteral("-a-e"));
+    throw Exception(blad);
 }
 
 void TTranslationMgr::Wstaw(const TFieldLangValue& AField, const TLangValue& ALV)

@@ -71,6 +71,9 @@ TEST(GlobalFiles, PathTexts)
         {u"C:\\A", u"x.txt", u"C:\\A\\x.txt"}, {u"C:\\A\\", u"x.txt", u"C:\\A\\x.txt"}, {u"", u"x.txt", u"x.txt"},
         {u"/srv", u"x.txt", u"/srv/x.txt"},    {u"/srv/", u"x.txt", u"/srv/x.txt"},     {u"/srv", u"/x", u"/srv//x"},
         {u"\\\\s\\share", u"x", u"\\\\s\\share\\x"},
+        // Relative folders are Linux folders too.
+        {u"job", u"name.pdf", u"job/name.pdf"},        {u"job/", u"name.pdf", u"job/name.pdf"},
+        {u"work_exchange", u"kontrahent.txt", u"work_exchange/kontrahent.txt"},
     };
     for (const auto& j : joins)
         EXPECT_EQ(JoinPath(QString::fromUtf16(j.folder), QString::fromUtf16(j.name)), QString::fromUtf16(j.joined));
@@ -88,6 +91,8 @@ TEST(GlobalFiles, PathTexts)
         {u"\\\\srv\\share\\r.pdf", u"r.pdf", u"\\\\srv\\share\\", u"r"},
         {u"/srv/raporty/r.pdf", u"r.pdf", u"/srv/raporty/", u"r"},
         {u"C:\\dir.x\\file", u"file", u"C:\\dir.x\\", u"file"},
+        {u"job/name.pdf", u"name.pdf", u"job/", u"name"},
+        {u"work_exchange/", u"", u"work_exchange/", u""},
     };
     for (const auto& p : parts) {
         const QString path = QString::fromUtf16(p.path);
@@ -95,6 +100,39 @@ TEST(GlobalFiles, PathTexts)
         EXPECT_EQ(ExtractFilePathAny(path), QString::fromUtf16(p.folder)) << path.toStdString();
         EXPECT_EQ(ExtractFileNameNoExt(path), QString::fromUtf16(p.noExt)) << path.toStdString();
     }
+}
+
+TEST(GlobalFiles, StoredWindowsPathsBecomeLinuxPathsOnce)
+{
+    const struct {
+        const char16_t* stored;
+        const char16_t* read;
+    } paths[] = {
+        {u"work_exchange\\", u"work_exchange/"}, {u"job\\sub\\r.pdf", u"job/sub/r.pdf"}, {u"/srv/a", u"/srv/a"},
+        {u"C:\\Raporty", u"C:\\Raporty"},        {u"\\\\srv\\share", u"\\\\srv\\share"},  {u"", u""},
+    };
+    for (const auto& p : paths)
+        EXPECT_EQ(PathFromStored(QString::fromUtf16(p.stored)), QString::fromUtf16(p.read));
+}
+
+TEST(GlobalFiles, RelativeFoldersAreMadeInTheCurrentFolder)
+{
+    const QString cwd = QDir::currentPath();
+    const vhtest::TempDir dir;
+    QDir::setCurrent(dir.Path());
+    const QString file = JoinPath(PathFromStored(QStringLiteral("work_exchange\\dane")), QStringLiteral("dok.txt"));
+    EXPECT_NO_THROW(ForceDirectory(ExtractFilePathAny(file)));
+    EXPECT_TRUE(QFileInfo(dir.File(QStringLiteral("work_exchange/dane"))).isDir());
+    // A folder whose name begins like a diskette drive is an ordinary folder.
+    EXPECT_TRUE(ForceDirectoryExists(QStringLiteral("backup")));
+    EXPECT_TRUE(QFileInfo(dir.File(QStringLiteral("backup"))).isDir());
+    QString result;
+    EXPECT_TRUE(UniqueFileNameNumber(QStringLiteral("backup"), QStringLiteral("name.pdf"), 3, result));
+    EXPECT_EQ(result, QStringLiteral("backup/name.pdf"));
+    EXPECT_TRUE(QFileInfo(dir.File(QStringLiteral("backup/name.pdf"))).isFile());
+    QDir::setCurrent(cwd);
+    EXPECT_EQ(QDir(dir.Path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+              QStringList({QStringLiteral("backup"), QStringLiteral("work_exchange")}));
 }
 
 TEST(GlobalFiles, FoldersAreCreatedWithTheirParents)
@@ -388,9 +426,9 @@ TEST(GlobalFiles, UniqueFileNameNumber)
 
 TEST(GlobalFiles, Drives)
 {
-    for (const char16_t* path : {u"a:\\x", u"A:", u"b", u"Baza"})
+    for (const char16_t* path : {u"a:\\x", u"A:", u"b", u"B:"})
         EXPECT_TRUE(IsFloppyPath(QString::fromUtf16(path)));
-    for (const char16_t* path : {u"", u"c:\\x", u"/a", u"\\\\a"})
+    for (const char16_t* path : {u"", u"c:\\x", u"/a", u"\\\\a", u"Baza", u"backup/x.gbk"})
         EXPECT_FALSE(IsFloppyPath(QString::fromUtf16(path)));
 
     EXPECT_FALSE(DiskInDrive(u'a'));

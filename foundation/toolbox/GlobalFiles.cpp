@@ -58,18 +58,6 @@ TFileHandle OpenExclusive(const QString& fileName, int extraFlags)
     return handle;
 }
 
-QChar DelimiterOf(const QString& path) { return path.startsWith(u'/') ? u'/' : u'\\'; }
-
-// Index of the last delimiter of the path's kind, -1 when there is none.
-qsizetype LastDelimiter(const QString& path)
-{
-    if (path.startsWith(u'/'))
-        return path.lastIndexOf(u'/');
-    if (path.startsWith(u'\\'))
-        return path.lastIndexOf(u'\\');
-    return std::max(path.lastIndexOf(u'\\'), path.lastIndexOf(u':'));
-}
-
 // The extension of a file name: from its last "." on; empty when it has none.
 QString ExtensionOf(const QString& fileName)
 {
@@ -79,18 +67,33 @@ QString ExtensionOf(const QString& fileName)
 
 bool IsAsciiLetter(QChar c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); }
 
+bool IsDrivePath(const QString& path) { return path.size() >= 2 && IsAsciiLetter(path[0]) && path[1] == u':'; }
+
 // Drive-letter ("C:...") and UNC ("\...") paths name nothing on this system.
-bool IsWindowsOnlyPath(const QString& path)
+bool IsWindowsOnlyPath(const QString& path) { return path.startsWith(u'\\') || IsDrivePath(path); }
+
+// Linux paths, absolute or relative, are delimited by "/"; Windows paths by "\".
+QChar DelimiterOf(const QString& path) { return IsWindowsOnlyPath(path) ? u'\\' : u'/'; }
+
+// Index of the last delimiter of the path's kind, -1 when there is none.
+qsizetype LastDelimiter(const QString& path)
 {
-    return path.startsWith(u'\\') || (path.size() >= 2 && IsAsciiLetter(path[0]) && path[1] == u':');
+    if (path.startsWith(u'\\'))
+        return path.lastIndexOf(u'\\');
+    if (IsDrivePath(path))
+        return std::max(path.lastIndexOf(u'\\'), path.lastIndexOf(u':'));
+    return path.lastIndexOf(u'/');
 }
 
+// Every Linux path is local; of the Windows ones, UNC paths and drives C to Z.
 bool IsLocalPath(const QString& path)
 {
     if (path.isEmpty())
         return false;
+    if (!IsDrivePath(path))
+        return true;
     const QChar first = path[0];
-    return first == u'/' || first == u'\\' || (first >= u'C' && first <= u'Z') || (first >= u'c' && first <= u'z');
+    return (first >= u'C' && first <= u'Z') || (first >= u'c' && first <= u'z');
 }
 
 bool DirectoryExists(const QString& path) { return !IsWindowsOnlyPath(path) && QFileInfo(path).isDir(); }
@@ -262,14 +265,24 @@ bool CreateDirectoryTree(const QString& folder)
     if (folder.isEmpty())
         throw EInOutError(QStringLiteral("Błąd tworzenia katalogu."));
     QString f = folder;
+    const bool windows = IsWindowsOnlyPath(f);
     if (f.endsWith(DelimiterOf(f)))
         f.chop(1);
-    if (f.size() < 3 || DirectoryExists(f))
+    // A drive's root ("C:") and the root folder ("/" without its delimiter) need no creating.
+    if ((windows ? f.size() < 3 : f.isEmpty()) || DirectoryExists(f))
         return true;
     const QString parent = ExtractFilePathAny(f);
     if (parent == f)
         return true;
-    return CreateDirectoryTree(parent) && MakeDirectory(f);
+    // The first folder of a relative path has no parent to create.
+    return (parent.isEmpty() || CreateDirectoryTree(parent)) && MakeDirectory(f);
+}
+
+QString PathFromStored(const QString& path)
+{
+    if (IsWindowsOnlyPath(path))
+        return path;
+    return QString(path).replace(u'\\', u'/');
 }
 
 void ForceDirectory(const QString& path)
@@ -480,7 +493,9 @@ bool DosDateTimeToDateTime(uint32_t dosDateTime, QDateTime& local)
 
 bool IsFloppyPath(const QString& path)
 {
-    return !path.isEmpty() && (path[0] == u'a' || path[0] == u'A' || path[0] == u'b' || path[0] == u'B');
+    // A relative path ("backup/...") that merely begins with the letter names no drive.
+    return !path.isEmpty() && (path[0] == u'a' || path[0] == u'A' || path[0] == u'b' || path[0] == u'B') &&
+           (path.size() == 1 || path[1] == u':');
 }
 
 bool DiskInDrive(QChar drive)

@@ -5,17 +5,20 @@
 #include <cstdint>
 
 // Path, folder, file and drive routines. Paths are texts that may also be Windows paths: a path
-// starting with "/" uses "/" as its delimiter, one starting with "\" is a UNC path with "\", any
-// other uses "\" and ":" (after a drive letter). Drive letters and UNC names are read as such; Linux
-// has no drives, so they name nothing that exists here.
+// starting with "\" is a UNC path with "\" as its delimiter, one starting with a drive letter and ":"
+// uses "\" and that ":"; every other path, absolute or relative, uses "/". Drive letters and UNC names
+// are read as such; Linux has no drives, so they name nothing that exists here.
 namespace Global {
 
 // Paths and folders.
 
-// The folder and the name joined with the folder's delimiter ("/" when the folder starts with "/",
-// else "\"), which is added only when the folder does not end with it; the name alone for an empty
+// The folder and the name joined with the folder's delimiter ("\" for a drive-letter or UNC folder,
+// else "/"), which is added only when the folder does not end with it; the name alone for an empty
 // folder.
 QString JoinPath(const QString& folder, const QString& fileName);
+// A path as a setting or a file of a Windows installation kept it ("wymiana\dane"), read once where it
+// comes in: its "\" become "/". Drive-letter and UNC paths stay as they are, to be refused where used.
+QString PathFromStored(const QString& path);
 // The part after the last delimiter.
 QString ExtractFileNameAny(const QString& path);
 // The part up to and including the last delimiter; empty when there is none.
@@ -23,11 +26,11 @@ QString ExtractFilePathAny(const QString& path);
 // The file name without folder, cut before the first occurrence of its extension.
 QString ExtractFileNameNoExt(const QString& path);
 
-// Creates the folder and its missing parents. Raises EInOutError for an empty folder. Drive-letter and
-// UNC folders cannot be created here.
+// Creates the folder and its missing parents, relative ones from the current folder. Raises EInOutError
+// for an empty folder. Drive-letter and UNC folders cannot be created here.
 bool CreateDirectoryTree(const QString& folder);
 // Creates a missing local folder with its parents; raises EInOutError when it still does not exist.
-// Empty paths and paths that are not local are left alone.
+// Empty paths and paths on drives A: and B: are left alone.
 void ForceDirectory(const QString& path);
 bool ForceDirectoryExists(const QString& path);
 // True for an empty or non-local path, else whether the folder exists.
@@ -81,7 +84,7 @@ bool DosDateTimeToDateTime(uint32_t dosDateTime, QDateTime& local);
 
 // Drives.
 
-// True for a path starting with "a" or "b" (the diskette drives).
+// True for a path on drive "a:" or "b:" (the diskette drives), or the bare letter.
 bool IsFloppyPath(const QString& path);
 // Whether the drive holds a medium; no drive letter has one here. Raises EConvertError for a
 // character that is no drive letter.

@@ -65,7 +65,7 @@ namespace {
 void Put(QIODevice& out, const QByteArray& bytes)
 {
     if (out.write(bytes) != bytes.size())
-        throw EXlsError(QStringLiteral("Cannot write the workbook: %1").arg(out.errorString()));
+        throw EXlsError(QStringLiteral("Nie można zapisać skoroszytu: %1").arg(out.errorString()));
 }
 
 } // namespace
@@ -86,7 +86,7 @@ void WriteSingleStream(QIODevice& outDevice, const QString& streamName, qint64 s
     const qint64 padded = size + padding;
     const auto streamSize = uint32_t(padded);
     if (qint64(streamSize) != padded)
-        throw EXlsError(QStringLiteral("The workbook stream of %1 bytes is too large").arg(padded));
+        throw EXlsError(QStringLiteral("Strumień skoroszytu (%1 bajtów) jest za duży").arg(padded));
     const qint64 sectorPadding = (SectorSize - padded % SectorSize) % SectorSize;
 
     // Sectors: the stream, the FAT, the extra DIFAT, the directory. The FAT covers itself and the DIFAT,
@@ -144,7 +144,8 @@ void WriteSingleStream(QIODevice& outDevice, const QString& streamName, qint64 s
     const qint64 before = outDevice.pos();
     writeStream(outDevice);
     if (outDevice.pos() - before != size)
-        throw EXlsError(QStringLiteral("The workbook stream is %1 bytes, not %2").arg(outDevice.pos() - before).arg(size));
+        throw EXlsError(
+            QStringLiteral("Strumień skoroszytu ma %1 bajtów zamiast %2").arg(outDevice.pos() - before).arg(size));
     Put(outDevice, QByteArray(padding + sectorPadding, '\0'));
 
     for (const uint32_t entry : fat)

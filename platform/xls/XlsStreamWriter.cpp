@@ -29,7 +29,7 @@ TXlsStreamWriter::TXlsStreamWriter(QString path)
       FStrings(std::make_unique<TSharedStringTable>())
 {
     if (!FRows.open())
-        throw EXlsError(QStringLiteral("Cannot write the file \"%1\": %2").arg(FPath, FRows.errorString()));
+        throw EXlsError(QStringLiteral("Nie można zapisać pliku \"%1\": %2").arg(FPath, FRows.errorString()));
 }
 
 TXlsStreamWriter::~TXlsStreamWriter() = default;
@@ -37,7 +37,7 @@ TXlsStreamWriter::~TXlsStreamWriter() = default;
 void TXlsStreamWriter::Spool(const QByteArray& bytes)
 {
     if (FRows.write(bytes) != bytes.size())
-        throw EXlsError(QStringLiteral("Cannot write the file \"%1\": %2").arg(FPath, FRows.errorString()));
+        throw EXlsError(QStringLiteral("Nie można zapisać pliku \"%1\": %2").arg(FPath, FRows.errorString()));
 }
 
 void TXlsStreamWriter::AddSheet(const QString& name)
@@ -57,15 +57,15 @@ int TXlsStreamWriter::RowCount() const { return FSheets.empty() ? 0 : FSheets.ba
 void TXlsStreamWriter::AppendRow(const std::vector<TXlsCell>& cells, bool bold)
 {
     if (FSheets.empty())
-        throw EXlsError(QStringLiteral("A row needs a sheet to go to"));
+        throw EXlsError(QStringLiteral("Brak arkusza, do którego trafiłby wiersz"));
     TSheetPart& sheet = FSheets.back();
     if (sheet.Rows >= TXlsSheet::MaxRows)
-        throw EXlsError(QStringLiteral("Row %1 is outside the sheet \"%2\" (0-%3)")
+        throw EXlsError(QStringLiteral("Wiersz %1 leży poza arkuszem \"%2\" (0-%3)")
                             .arg(sheet.Rows)
                             .arg(sheet.Name)
                             .arg(TXlsSheet::MaxRows - 1));
     if (int(cells.size()) > TXlsSheet::MaxColumns)
-        throw EXlsError(QStringLiteral("Column %1 is outside the sheet \"%2\" (0-%3)")
+        throw EXlsError(QStringLiteral("Kolumna %1 leży poza arkuszem \"%2\" (0-%3)")
                             .arg(cells.size() - 1)
                             .arg(sheet.Name)
                             .arg(TXlsSheet::MaxColumns - 1));
@@ -105,11 +105,11 @@ void TXlsStreamWriter::WriteBlock()
 void TXlsStreamWriter::Finish()
 {
     if (FSheets.empty())
-        throw EXlsError(QStringLiteral("The workbook has no sheet; Excel needs at least one"));
+        throw EXlsError(QStringLiteral("Skoroszyt nie ma arkusza; Excel wymaga co najmniej jednego"));
     WriteBlock();
     FSheets.back().End = FRows.pos();
     if (!FRows.flush())
-        throw EXlsError(QStringLiteral("Cannot write the file \"%1\": %2").arg(FPath, FRows.errorString()));
+        throw EXlsError(QStringLiteral("Nie można zapisać pliku \"%1\": %2").arg(FPath, FRows.errorString()));
 
     QStringList names;
     for (const auto& sheet : FSheets)
@@ -134,7 +134,7 @@ void TXlsStreamWriter::Finish()
     file.WriteStream(size, [&](QIODevice& out) {
         const auto put = [&out](const QByteArray& bytes) {
             if (out.write(bytes) != bytes.size())
-                throw EXlsError(QStringLiteral("Cannot write the workbook: %1").arg(out.errorString()));
+                throw EXlsError(QStringLiteral("Nie można zapisać skoroszytu: %1").arg(out.errorString()));
         };
         put(globals.Bytes());
         for (size_t i = 0; i < FSheets.size(); ++i) {
@@ -144,7 +144,8 @@ void TXlsStreamWriter::Finish()
             for (qint64 left = FSheets[i].End - FSheets[i].Start; left > 0;) {
                 const QByteArray chunk = FRows.read(std::min(left, CopyChunk));
                 if (chunk.isEmpty())
-                    throw EXlsError(QStringLiteral("Cannot read back the rows: %1").arg(FRows.errorString()));
+                    throw EXlsError(
+                        QStringLiteral("Nie można odczytać zapisanych wierszy: %1").arg(FRows.errorString()));
                 put(chunk);
                 left -= chunk.size();
             }

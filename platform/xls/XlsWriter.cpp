@@ -13,12 +13,12 @@ constexpr int MaxSheetNameLength = 31;
 void CheckCell(const QString& sheet, int row, int col)
 {
     if (row < 0 || row >= TXlsSheet::MaxRows)
-        throw EXlsError(QStringLiteral("Row %1 is outside the sheet \"%2\" (0-%3)")
+        throw EXlsError(QStringLiteral("Wiersz %1 leży poza arkuszem \"%2\" (0-%3)")
                             .arg(row)
                             .arg(sheet)
                             .arg(TXlsSheet::MaxRows - 1));
     if (col < 0 || col >= TXlsSheet::MaxColumns)
-        throw EXlsError(QStringLiteral("Column %1 is outside the sheet \"%2\" (0-%3)")
+        throw EXlsError(QStringLiteral("Kolumna %1 leży poza arkuszem \"%2\" (0-%3)")
                             .arg(col)
                             .arg(sheet)
                             .arg(TXlsSheet::MaxColumns - 1));
@@ -36,28 +36,28 @@ double XlsDateSerial(TDateTime value)
 void CheckXlsSheetName(const QString& name, const QStringList& used)
 {
     const auto refuse = [&name](const QString& reason) {
-        throw EXlsError(QStringLiteral("Invalid sheet name \"%1\": %2").arg(name, reason));
+        throw EXlsError(QStringLiteral("Niepoprawna nazwa arkusza \"%1\": %2").arg(name, reason));
     };
     if (name.isEmpty())
-        refuse(QStringLiteral("the name is empty"));
+        refuse(QStringLiteral("nazwa jest pusta"));
     if (name.size() > MaxSheetNameLength)
-        refuse(QStringLiteral("longer than %1 characters").arg(MaxSheetNameLength));
+        refuse(QStringLiteral("dłuższa niż %1 znaków").arg(MaxSheetNameLength));
     for (const QChar c : name)
         if (QStringLiteral(":\\/?*[]").contains(c))
-            refuse(QStringLiteral("the character '%1' is not allowed").arg(c));
+            refuse(QStringLiteral("znak '%1' jest niedozwolony").arg(c));
     if (name.startsWith(QLatin1Char('\'')) || name.endsWith(QLatin1Char('\'')))
-        refuse(QStringLiteral("it begins or ends with an apostrophe"));
+        refuse(QStringLiteral("zaczyna się lub kończy apostrofem"));
     if (name.compare(QStringLiteral("History"), Qt::CaseInsensitive) == 0)
-        refuse(QStringLiteral("the name is reserved by Excel"));
+        refuse(QStringLiteral("nazwa jest zastrzeżona przez Excel"));
     if (used.contains(name, Qt::CaseInsensitive))
-        refuse(QStringLiteral("the workbook already has a sheet of that name"));
+        refuse(QStringLiteral("skoroszyt ma już arkusz o tej nazwie"));
 }
 
 void CheckXlsText(const QString& sheet, int row, int col, const QString& text)
 {
     if (text.size() > TXlsSheet::MaxTextLength)
-        throw EXlsError(QStringLiteral("The text of cell (%1, %2) in the sheet \"%3\" has %4 characters; a cell "
-                                       "holds at most %5")
+        throw EXlsError(QStringLiteral("Tekst komórki (%1, %2) w arkuszu \"%3\" ma %4 znaków; komórka mieści "
+                                       "najwyżej %5")
                             .arg(row)
                             .arg(col)
                             .arg(sheet)
@@ -94,7 +94,7 @@ void TXlsSheet::SetColumnWidth(int col, double characters)
 {
     CheckCell(FName, 0, col);
     if (!(characters >= 0.0 && characters <= MaxColumnWidth))
-        throw EXlsError(QStringLiteral("Column width %1 in the sheet \"%2\" is outside 0-%3 characters")
+        throw EXlsError(QStringLiteral("Szerokość kolumny %1 znaków w arkuszu \"%2\" leży poza zakresem 0-%3")
                             .arg(characters)
                             .arg(FName)
                             .arg(MaxColumnWidth));
@@ -126,14 +126,14 @@ TXlsSheet& TXlsWorkbook::AddSheet(const QString& name)
 TXlsSheet& TXlsWorkbook::Sheet(int index) const
 {
     if (index < 0 || index >= SheetCount())
-        throw EXlsError(QStringLiteral("Sheet index %1 out of range (%2 sheets)").arg(index).arg(SheetCount()));
+        throw EXlsError(QStringLiteral("Numer arkusza %1 poza zakresem (arkuszy: %2)").arg(index).arg(SheetCount()));
     return *FSheets[size_t(index)];
 }
 
 QByteArray TXlsWorkbook::SaveToBytes() const
 {
     if (FSheets.empty())
-        throw EXlsError(QStringLiteral("The workbook has no sheet; Excel needs at least one"));
+        throw EXlsError(QStringLiteral("Skoroszyt nie ma arkusza; Excel wymaga co najmniej jednego"));
     std::vector<const TXlsSheet*> sheets;
     for (const auto& sheet : FSheets)
         sheets.push_back(sheet.get());
@@ -183,5 +183,5 @@ void TXlsFile::Fail(const QString& reason)
 {
     const QString why = reason.isEmpty() ? FFile.errorString() : reason;
     FFile.cancelWriting();
-    throw EXlsError(QStringLiteral("Cannot write the file \"%1\": %2").arg(FFile.fileName(), why));
+    throw EXlsError(QStringLiteral("Nie można zapisać pliku \"%1\": %2").arg(FFile.fileName(), why));
 }

@@ -138,6 +138,8 @@ TfRE_formaBazyProsta::TfRE_formaBazyProsta(QWidget* AOwner)
     FTimerWndState->setInterval(50);
     FTimerWndState->setSingleShot(true);
     connect(FTimerWndState, &QTimer::timeout, this, [this] { TimerWndStateTimer(); });
+    // A modal run ("Wybierz i zamknij", Esc, Enter) ends in done() without a close event.
+    connect(this, &QDialog::finished, this, [this] { FormClose(); });
     UtworzAkcje();
     UtworzPanele();
     UtworzMenu();
@@ -811,6 +813,7 @@ void TfRE_formaBazyProsta::TimerWndStateTimer()
 void TfRE_formaBazyProsta::FormShow()
 {
     TfRE_formaPozycjaRozmiary::FormShow();
+    FZamknieciePrzetworzone = false;
     ClearFingerSearch();
 }
 
@@ -1747,6 +1750,14 @@ void TfRE_formaBazyProsta::closeEvent(QCloseEvent* event)
         FLastCloseAction = caFree;
     else
         FLastCloseAction = caHide;
+}
+
+void TfRE_formaBazyProsta::FormClose()
+{
+    if (FZamknieciePrzetworzone)
+        return;
+    FZamknieciePrzetworzone = true;
+    TfRE_formaPozycjaRozmiary::FormClose();
 }
 
 void TfRE_formaBazyProsta::reject()

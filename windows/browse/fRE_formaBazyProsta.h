@@ -473,6 +473,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    // Once per closing, however it came: done() of a modal run, a close, or both for a shown dialog.
+    void FormClose() override;
     void changeEvent(QEvent* event) override;
     // The grid-look message also brings the interface setting of saving the layout on exit.
     bool event(QEvent* event) override;
@@ -571,6 +573,8 @@ private:
     bool FEditWindowActive = false;
     bool FDataModified = false;
     bool FEscZamyka = false;
+    // The settings of this showing are saved: the window closed.
+    bool FZamknieciePrzetworzone = false;
     bool FForceNotPrintRBReportsF3F5F8 = false;
     bool FAkcjaOdmowiona = false;
     TvhQuery* FMarkQuery = nullptr;

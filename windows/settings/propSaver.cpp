@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLoggingCategory>
 #include <QMetaProperty>
 #include <QPointer>
 #include <QSaveFile>
@@ -36,6 +37,8 @@ struct TpropSaver::TCacheRec {
 };
 
 namespace {
+
+Q_LOGGING_CATEGORY(lcPropSaver, "vh.propsaver")
 
 // The ids whose images may share the cache with the first record's owner.
 constexpr int32_t CacheCompanionOffset = 990000;
@@ -405,7 +408,13 @@ bool TpropSaver::CachedLoad(const QString& AKomBladOdczytuCzego)
         else
             rec->fDirect = true;
         return true;
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        // The window keeps its defaults; the reason goes to the log, as there is no message for it.
+        qCWarning(lcPropSaver).noquote() << QStringLiteral("Nie odczytano ustawień okna %1 użytkownika %2 (%3), "
+                                                           "zostają domyślne: %4")
+                                                .arg(FWindowID)
+                                                .arg(FUserId)
+                                                .arg(PlainFilePath(), ExceptionMessage(e));
         UseCache = false;
         return false;
     }

@@ -28,6 +28,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -529,3 +530,54 @@ TEST_F(BrowseLifecycleTest, FollowersHearOfCaptionsMenusAndTheEnd)
 }
 
 } // namespace
+
+namespace {
+
+// Counts the saves of its settings instead of writing them.
+class TMiastaZapisy : public TMiastaList {
+public:
+    using TMiastaList::TMiastaList;
+    void SaveWindowSettings() override { ++Zapisy; }
+    int Zapisy = 0;
+};
+
+} // namespace
+
+TEST_F(BrowseLifecycleTest, EveryWayOfClosingSavesTheSettingsOnce)
+{
+    ASSERT_TRUE(zg_InterfaceProp);
+    const bool saved = zg_InterfaceProp->AutoSaveOnExit;
+    const auto reset = qScopeGuard([saved] { zg_InterfaceProp->AutoSaveOnExit = saved; });
+    zg_InterfaceProp->AutoSaveOnExit = true;
+    TMiastaZapisy list(FTr);
+    list.Mcreate(true);
+    const struct {
+        const char* name;
+        std::function<void()> close;
+    } closings[] = {
+        {"Esc", [&] { QTest::keyClick(list.DBGrid(), Qt::Key_Escape); }},
+        {"Enter", [&] { QTest::keyClick(list.DBGrid(), Qt::Key_Return); }},
+        {"Wybierz i zamknij", [&] { list.AZ_ZamknijWybierz->trigger(); }},
+        {"Zrezygnuj i zamknij", [&] { list.AZ_ZamknijRezygnuj->trigger(); }},
+        {"the window's close", [&] { list.close(); }},
+    };
+    for (const auto& closing : closings) {
+        SCOPED_TRACE(closing.name);
+        list.Zapisy = 0;
+        int32_t id = 0;
+        wintest::WhenModal([&](QWidget*) {
+            list.DBGrid()->setFocus();
+            closing.close();
+        });
+        list.ShowStdDictionaryWnd(QStringLiteral("ID_MIASTO"), id);
+        EXPECT_FALSE(list.isVisible());
+        EXPECT_EQ(list.Zapisy, 1);
+    }
+
+    TMiastaZapisy plain(FTr, false);
+    plain.Mcreate(false);
+    plain.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&plain));
+    EXPECT_TRUE(plain.close());
+    EXPECT_EQ(plain.Zapisy, 1);
+}

@@ -214,6 +214,39 @@ TEST_F(PropSaverCacheTest, ABrokenFileAnsweredTakIsRemovedAndTheTemplateRead)
     EXPECT_TRUE(messages.Texts.at(0).startsWith(QStringLiteral("Błąd odczytu ustawień okna o treści: ")));
 }
 
+QStringList LoggedWarnings;
+
+void CaptureWarnings(QtMsgType type, const QMessageLogContext&, const QString& message)
+{
+    if (type == QtWarningMsg)
+        LoggedWarnings << message;
+}
+
+TEST_F(PropSaverCacheTest, AFailedCachedLoadIsLoggedAndTheDefaultsStay)
+{
+    // A file where the settings folder should be: the folder cannot be made.
+    QFile blocker(Dir.filePath(QStringLiteral("plik")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    auto saver = Saver(12, 4321);
+    saver->SetDirectory(blocker.fileName() + QStringLiteral("/ustawienia"));
+    saver->Tekst = QStringLiteral("domyślny");
+    saver->Liczba = 5;
+    LoggedWarnings.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(CaptureWarnings);
+    const bool loaded = saver->LoadFromFile(QStringLiteral("okna"));
+    qInstallMessageHandler(previous);
+    EXPECT_FALSE(loaded);
+    EXPECT_EQ(saver->Tekst, QStringLiteral("domyślny"));
+    EXPECT_EQ(saver->Liczba, 5);
+    ASSERT_EQ(LoggedWarnings.size(), 1);
+    const QString line = LoggedWarnings.first();
+    EXPECT_TRUE(line.contains(QStringLiteral("Nie odczytano ustawień okna 4321 użytkownika 12"))) << line.toStdString();
+    EXPECT_TRUE(line.contains(QStringLiteral("Nie można utworzyć katalogu: ") + blocker.fileName()))
+        << line.toStdString();
+    EXPECT_TRUE(line.contains(QStringLiteral("zostają domyślne"))) << line.toStdString();
+}
+
 TEST_F(PropSaverCacheTest, NoOwnerLoadsTrueAndSavesFalse)
 {
     wintest::TMessages messages;

@@ -86,7 +86,8 @@ TEST(XlsStreamWriter, RefusedRowsAndUnwritableFoldersNameTheProblem)
         writer.AppendRow({Number(0)});
         ADD_FAILURE() << "a row past the sheet was taken";
     } catch (const EXlsError& error) {
-        EXPECT_TRUE(error.Message().contains(QStringLiteral("Row 65536"))) << error.Message().toStdString();
+        EXPECT_TRUE(error.Message().contains(QStringLiteral("Wiersz 65536 leży poza arkuszem \"Dane\"")))
+            << error.Message().toStdString();
     }
     EXPECT_THROW(TXlsStreamWriter(dir.File(QStringLiteral("brak/a.xls"))), EXlsError);
     EXPECT_FALSE(QFile::exists(dir.File(QStringLiteral("a.xls"))));

@@ -253,8 +253,8 @@ TEST(XlsWriter, RefusedSheetNamesNameTheValue)
         QString name;
         const char* reason;
     } refused[] = {
-        {QString(), "empty"},
-        {QString(32, QLatin1Char('a')), "longer than 31"},
+        {QString(), "pusta"},
+        {QString(32, QLatin1Char('a')), "dłuższa niż 31"},
         {QStringLiteral("a:b"), "':'"},
         {QStringLiteral("a\\b"), "'\\'"},
         {QStringLiteral("a/b"), "'/'"},
@@ -262,10 +262,10 @@ TEST(XlsWriter, RefusedSheetNamesNameTheValue)
         {QStringLiteral("a*b"), "'*'"},
         {QStringLiteral("[a"), "'['"},
         {QStringLiteral("a]"), "']'"},
-        {QStringLiteral("'a"), "apostrophe"},
-        {QStringLiteral("a'"), "apostrophe"},
-        {QStringLiteral("history"), "reserved"},
-        {QStringLiteral("DANE"), "already has"},
+        {QStringLiteral("'a"), "apostrofem"},
+        {QStringLiteral("a'"), "apostrofem"},
+        {QStringLiteral("history"), "zastrzeżona"},
+        {QStringLiteral("DANE"), "ma już arkusz"},
     };
     for (const auto& r : refused) {
         SCOPED_TRACE(r.name.toStdString());
@@ -286,16 +286,16 @@ TEST(XlsWriter, CellsOutsideTheSheetAndOverlongValuesAreRefused)
         std::function<void()> action;
         const char* expected;
     } cases[] = {
-        {[&] { sheet.SetText(TXlsSheet::MaxRows, 0, QStringLiteral("x")); }, "Row 65536"},
-        {[&] { sheet.SetNumber(-1, 0, 1); }, "Row -1"},
-        {[&] { sheet.SetBlank(0, TXlsSheet::MaxColumns); }, "Column 256"},
-        {[&] { sheet.SetDate(0, -1, TDateTime(1)); }, "Column -1"},
-        {[&] { sheet.SetCurrency(70000, 0, Currency(1)); }, "Row 70000"},
-        {[&] { sheet.SetColumnWidth(300, 10); }, "Column 300"},
-        {[&] { sheet.SetColumnWidth(0, 256); }, "width 256"},
-        {[&] { sheet.SetColumnWidth(0, -1); }, "width -1"},
-        {[&] { sheet.SetBoldRow(65536); }, "Row 65536"},
-        {[&] { sheet.SetText(3, 4, QString(TXlsSheet::MaxTextLength + 1, QLatin1Char('a'))); }, "32768 characters"},
+        {[&] { sheet.SetText(TXlsSheet::MaxRows, 0, QStringLiteral("x")); }, "Wiersz 65536"},
+        {[&] { sheet.SetNumber(-1, 0, 1); }, "Wiersz -1"},
+        {[&] { sheet.SetBlank(0, TXlsSheet::MaxColumns); }, "Kolumna 256"},
+        {[&] { sheet.SetDate(0, -1, TDateTime(1)); }, "Kolumna -1"},
+        {[&] { sheet.SetCurrency(70000, 0, Currency(1)); }, "Wiersz 70000"},
+        {[&] { sheet.SetColumnWidth(300, 10); }, "Kolumna 300"},
+        {[&] { sheet.SetColumnWidth(0, 256); }, "kolumny 256"},
+        {[&] { sheet.SetColumnWidth(0, -1); }, "kolumny -1"},
+        {[&] { sheet.SetBoldRow(65536); }, "Wiersz 65536"},
+        {[&] { sheet.SetText(3, 4, QString(TXlsSheet::MaxTextLength + 1, QLatin1Char('a'))); }, "32768 znaków"},
     };
     for (const auto& c : cases) {
         const QString message = ErrorOf(c.action);
@@ -310,7 +310,7 @@ TEST(XlsWriter, SaveErrorsNameTheFileAndLeaveNothingBehind)
 {
     vhtest::TempDir dir;
     TXlsWorkbook empty;
-    EXPECT_TRUE(ErrorOf([&] { empty.SaveToBytes(); }).contains("no sheet"));
+    EXPECT_TRUE(ErrorOf([&] { empty.SaveToBytes(); }).contains(QStringLiteral("nie ma arkusza")));
 
     TXlsWorkbook book;
     book.AddSheet(QStringLiteral("Dane")).SetNumber(0, 0, 1);

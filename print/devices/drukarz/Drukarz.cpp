@@ -3,6 +3,7 @@
 #include "controls/edits/QEdit.h"
 #include "foundation/messages/komunikaty.h"
 #include "foundation/system/NazProg.h"
+#include "foundation/toolbox/GlobalFiles.h"
 #include "foundation/toolbox/GlobalStartup.h"
 #include "foundation/toolbox/GlobalSystem.h"
 #include "platform/rtl/Exception.h"
@@ -142,7 +143,7 @@ QString TDrukarz::KatalogWynikowy(const QString& katalog)
 {
     static const QRegularExpression dysk(QStringLiteral("^[A-Za-z]:[\\\\/]"));
     if (!dysk.match(katalog).hasMatch())
-        return katalog;
+        return Global::PathFromStored(katalog);
     if (QDir::cleanPath(QString(katalog).replace(u'\\', u'/')).compare(QStringLiteral("C:/Temp/Wydruki"), Qt::CaseInsensitive) == 0)
         return QDir(QDir::tempPath()).filePath(QStringLiteral("Wydruki"));
     throw Exception(QStringLiteral("Katalog \"%1\" leży na dysku systemu Windows, którego tu nie ma.").arg(katalog));

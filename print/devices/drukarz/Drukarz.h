@@ -175,7 +175,7 @@ public:
     // Applies the settings to the device.
     void UstawDrukarke();
     // The folder of produced files on this system: "C:\Temp\Wydruki" is the temporary folder's
-    // "Wydruki"; other drive letters are refused.
+    // "Wydruki"; other drive letters are refused; a folder kept with "\" ("wydruki\pdf") gets "/".
     static QString KatalogWynikowy(const QString& katalog);
     // A print run on the device's current kind; z_pytaniem asks for every sheet.
     void Drukuj(bool z_pytaniem = false);

@@ -230,6 +230,8 @@ TEST_F(DrukarzWydruk, WindowsFoldersOfResults)
     EXPECT_EQ(TDrukarz::KatalogWynikowy(u"C:\\Temp\\Wydruki"_qs), QDir(QDir::tempPath()).filePath(u"Wydruki"_qs));
     EXPECT_EQ(TDrukarz::KatalogWynikowy(u"c:\\temp\\wydruki\\"_qs), QDir(QDir::tempPath()).filePath(u"Wydruki"_qs));
     EXPECT_EQ(TDrukarz::KatalogWynikowy(u"/srv/wydruki"_qs), u"/srv/wydruki"_qs);
+    EXPECT_EQ(TDrukarz::KatalogWynikowy(u"job"_qs), u"job"_qs);
+    EXPECT_EQ(TDrukarz::KatalogWynikowy(u"wydruki\\pdf\\"_qs), u"wydruki/pdf/"_qs);
     EXPECT_THROW(TDrukarz::KatalogWynikowy(u"D:\\Dane"_qs), Exception);
 }
 
