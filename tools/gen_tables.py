@@ -6,7 +6,8 @@ Usage: gen_tables.py <catalogue folder> <output folder>
 
 Output folder layout: tables/generated/<group>.h|.cpp (the classes of one catalogue file),
 tables/generated/Declared.h (classes that only declare fields for their children), Registry.h|.cpp,
-FieldFactory.cpp, CatalogueIndex.cpp, and schema/company.sql. Files are rewritten only when their text
+FieldFactory.cpp, CatalogueIndex.cpp, schema/company.sql (every table) and schema/system.sql (the tables of the
+system database's own catalogue file). Files are rewritten only when their text
 changes, so that an unchanged catalogue compiles nothing again.
 
 Hand-written operations live beside the generated classes: a class's entry in specials.json lists in
@@ -73,6 +74,7 @@ FIELD_FACTORY = '''std::unique_ptr<TField> CreateSpecField(TvhQuery& query, Tdef
 '''
 
 MAX_IDENTIFIER = 31
+SYSTEM_GROUP = 'system-database'
 PREDEFINED_IDS = 10000
 
 COLUMN_RE = re.compile(r'^(\S+) (I64|SI|WS|DT|I|S|N|F|M|B)(!?)(?: as (\S+))?(?: alias (\S*))?$')
@@ -797,8 +799,8 @@ class Gen:
 
     # ---- schema
 
-    def schema(self, tables_):
-        out = ['-- Test schema of the company database, generated from the table catalogue.',
+    def schema(self, tables_, title='company', constraints=True):
+        out = ['-- Test schema of the %s database, generated from the table catalogue.' % title,
                '']
         grants = []
         for name, t in tables_.items():
@@ -832,6 +834,8 @@ class Gen:
         for name in names:
             if len(name.encode('utf-8')) > MAX_IDENTIFIER:
                 raise SystemExit('identifier too long: ' + name)
+        if not constraints:
+            return '\n'.join(out + [''] + grants) + '\n'
         out += ['', '-- Constraints the database error translation names.',
                 'CREATE UNIQUE INDEX MK_RAPORTRB_NAZWA ON RAPORTRB (NAZWA);',
                 'ALTER TABLE RAPORTRB ADD CONSTRAINT FK_RAPORTRB_FOLDER FOREIGN KEY (ID_RAPORTFOLDERRB) '
@@ -891,6 +895,10 @@ def main():
     write_if_changed(os.path.join(outdir, 'tables/generated/CatalogueIndex.cpp'), gen.index())
     write_if_changed(os.path.join(outdir, 'schema/company.sql'),
                      gen.schema(inherited_columns(gen, classes, schema_tables(classes))))
+    # The system database holds only the tables of its own catalogue file.
+    system = OrderedDict((n, k) for n, k in classes.items() if k.group['file'] == SYSTEM_GROUP)
+    write_if_changed(os.path.join(outdir, 'schema/system.sql'),
+                     gen.schema(inherited_columns(gen, system, schema_tables(system)), 'system', False))
 
 
 if __name__ == '__main__':
