@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, creates a demo installation in ./demo (a system database and one
-# company database with a report definition and a due job, as embedded Firebird files), starts a loopback
+# company database with a report definition and a due job, as embedded Firebird files made by the build from
+# the generated schema and scripts/demo/*.sql), starts a loopback
 # SMTP server, runs one pass of the report server and shows its log, the exported report and the mail the
 # server received.
 set -euo pipefail
@@ -10,7 +11,7 @@ bash scripts/install-deps.sh
 . scripts/configure.sh
 # The test command's build; only the targets the demo runs.
 vh_configure >/dev/null
-cmake --build "$BUILD_DIR" -j "$(nproc)" --target TalvoRBApi vhRBcore vhSendEMail
+cmake --build "$BUILD_DIR" -j "$(nproc)" --target TalvoRBApi vhRBcore vhSendEMail demo_databases
 
 DEMO=$PWD/demo
 rm -rf "$DEMO"
@@ -18,16 +19,8 @@ mkdir -p "$DEMO/BAZA" "$DEMO/SHARED" "$DEMO/mail"
 # The program finds its settings and log beside its own file, so it is copied with its libraries.
 cp "$BUILD_DIR/bin/TalvoRBApi" "$DEMO/"
 cp -L "$BUILD_DIR"/bin/*.so "$DEMO/"
-
-# An embedded database needs no server; it is made by the user the server logs in as, so that user owns it.
-# The scripts are UTF-8 text; the databases store WIN1250.
-create_database() {
-    local file=$1 ddl=$2
-    { printf "SET NAMES UTF8;\nCREATE DATABASE '%s' USER 'SYSVHR' DEFAULT CHARACTER SET WIN1250;\n" "$file"; cat "$ddl"; } \
-        | isql-fb -q -sqldialect 3 >/dev/null
-}
-create_database "$DEMO/BAZA/systemvh.gdb" scripts/demo/systemvh.sql
-create_database "$DEMO/BAZA/FIRMA01.gdb" scripts/demo/firma.sql
+# The databases the build made from the schema generated from the table catalogue and scripts/demo/*.sql.
+cp "$BUILD_DIR"/demo/BAZA/systemvh.gdb "$BUILD_DIR"/demo/BAZA/FIRMA01.gdb "$DEMO/BAZA/"
 
 # The loopback SMTP server of the tests: it keeps every message it receives in demo/mail and stops when its
 # input closes.

@@ -6,7 +6,8 @@ Usage: gen_tables.py <catalogue folder> <output folder>
 
 Output folder layout: tables/generated/<group>.h|.cpp (the classes of one catalogue file),
 tables/generated/Declared.h (classes that only declare fields for their children), Registry.h|.cpp,
-FieldFactory.cpp, CatalogueIndex.cpp, and schema/company.sql. Files are rewritten only when their text
+FieldFactory.cpp, CatalogueIndex.cpp, schema/company.sql (every table) and schema/system.sql (the tables of the
+system database's own catalogue file). Files are rewritten only when their text
 changes, so that an unchanged catalogue compiles nothing again.
 
 Hand-written operations live beside the generated classes: a class's entry in specials.json lists in
@@ -35,6 +36,9 @@ A table's generator is GEN_<table> or its entry there, for the generated classes
 the hook AssignTableDefinitionIds fills) every id the database layer takes for the table.
 The test schema starts every generator at 10000 (the next id is 10001), so that new rows never get the ids
 of predefined rows.
+
+labels.json gives, per table, the titles lists show for its columns (the display labels of the table's definitions);
+a column without one shows its name.
 
 A flag of flags.json with a "partner" (another flag of the class on the same column) writes its own bit and then
 the partner's opposite bit, so that exactly one of the pair is set after any write.
@@ -73,6 +77,7 @@ FIELD_FACTORY = '''std::unique_ptr<TField> CreateSpecField(TvhQuery& query, Tdef
 '''
 
 MAX_IDENTIFIER = 31
+SYSTEM_GROUP = 'system-database'
 PREDEFINED_IDS = 10000
 
 COLUMN_RE = re.compile(r'^(\S+) (I64|SI|WS|DT|I|S|N|F|M|B)(!?)(?: as (\S+))?(?: alias (\S*))?$')
@@ -170,6 +175,8 @@ def load(folder):
         specials = json.load(f)
     with open(os.path.join(folder, 'flags.json'), encoding='utf-8') as f:
         flags = json.load(f)
+    with open(os.path.join(folder, 'labels.json'), encoding='utf-8') as f:
+        specials['columnLabels'] = json.load(f)['tables']
     return groups, classes, specials, flags
 
 
@@ -397,6 +404,7 @@ class Gen:
         self.declared = declared
         self.every = OrderedDict(list(declared.items()) + list(classes.items()))
         self.short = specials.get('shortNames', {})
+        self.labels = specials.get('columnLabels', {})
         # specials.json's "getTextEvents" (beside "classes"): per class, the hand-written members the
         # constructor attaches as display-text events of its fields (field member -> method).
         self.get_text = specials.get('getTextEvents', {})
@@ -720,17 +728,22 @@ class Gen:
               'void ClearTableDefinitionIds();', '// How many table definitions the catalogue has.',
               'int DefinitionCount();', '', '} // namespace tables', '']
         c = ['// Generated from the table catalogue; do not edit.', '#include "tables/generated/Registry.h"', '',
-             '#include "database/vhGetGenerator.h"', '#include "tables/TableObject.h"', '', '#include <array>', '',
+             '#include "database/DefFields.h"', '#include "database/vhGetGenerator.h"', '#include "tables/TableObject.h"',
+             '', '#include <array>', '',
              'namespace tables {', '']
         for defkey in defs:
             c.append('int32_t %s = -1;' % self.var(defkey))
         c += ['', 'namespace {', '', 'const TDefinitionColumn kColumns[] = {']
         starts = []
         n = 0
+        labelled = []
         for defkey, cols in defs.items():
             starts.append(n)
+            labels = self.labels.get((tables.get(defkey) or defkey[2:]).upper(), {})
             for name, code in cols.values():
                 c.append('    {"%s", %s, %d},' % (name, CODES[code][1], CODES[code][2]))
+                if labels.get(name.upper()):
+                    labelled.append((defkey, name, labels[name.upper()]))
                 n += 1
         c += ['};', '', 'const TDefinition kDefinitions[] = {']
         for i, (defkey, cols) in enumerate(defs.items()):
@@ -744,13 +757,21 @@ class Gen:
         gens = self.short_generators()
         c.append('const std::array<TShortGenerator, %d> kShortGenerators{{' % len(gens))
         c += ['    {"%s", "%s"},' % pair for pair in gens]
-        c += ['}};', '', 'QString ShortGeneratorName(const QString& table)', '{',
+        c += ['}};', '', 'struct TColumnLabel {', '    const int32_t* Id;', '    const char* Column;',
+              '    const char* Label;', '};', '', '// The titles lists show for columns (labels.json).',
+              'const TColumnLabel kLabels[] = {']
+        c += ['    {&%s, "%s", %s},' % (self.var(d), name, cchars(label)) for d, name, label in labelled]
+        c += ['};', '', 'void AssignLabels()', '{', '    for (const TColumnLabel& label : kLabels)',
+              '        GetDefTabeli(*label.Id)->defPol->PodajPole(QString::fromLatin1(label.Column))->DisplayLabel =',
+              '            QString::fromUtf8(label.Label);', '}', '']
+        c += ['QString ShortGeneratorName(const QString& table)', '{',
               '    for (const TShortGenerator& entry : kShortGenerators)',
               '        if (table.compare(QLatin1String(entry.Table), Qt::CaseInsensitive) == 0)',
               '            return QString::fromLatin1(entry.Generator);', '    return QString();', '}', '',
               '} // namespace', '',
               'void AssignTableDefinitionIds()', '{',
               '    AssignDefinitionIds(kDefinitions, std::size(kDefinitions), kColumns);',
+              '    AssignLabels();',
               '    vhGetGenerator::ShortGeneratorName = ShortGeneratorName;', '}',
               '',
               'void ClearTableDefinitionIds()', '{', '    for (const TDefinition& definition : kDefinitions)',
@@ -797,8 +818,8 @@ class Gen:
 
     # ---- schema
 
-    def schema(self, tables_):
-        out = ['-- Test schema of the company database, generated from the table catalogue.',
+    def schema(self, tables_, title='company', constraints=True):
+        out = ['-- Test schema of the %s database, generated from the table catalogue.' % title,
                '']
         grants = []
         for name, t in tables_.items():
@@ -832,6 +853,8 @@ class Gen:
         for name in names:
             if len(name.encode('utf-8')) > MAX_IDENTIFIER:
                 raise SystemExit('identifier too long: ' + name)
+        if not constraints:
+            return '\n'.join(out + [''] + grants) + '\n'
         out += ['', '-- Constraints the database error translation names.',
                 'CREATE UNIQUE INDEX MK_RAPORTRB_NAZWA ON RAPORTRB (NAZWA);',
                 'ALTER TABLE RAPORTRB ADD CONSTRAINT FK_RAPORTRB_FOLDER FOREIGN KEY (ID_RAPORTFOLDERRB) '
@@ -891,6 +914,10 @@ def main():
     write_if_changed(os.path.join(outdir, 'tables/generated/CatalogueIndex.cpp'), gen.index())
     write_if_changed(os.path.join(outdir, 'schema/company.sql'),
                      gen.schema(inherited_columns(gen, classes, schema_tables(classes))))
+    # The system database holds only the tables of its own catalogue file.
+    system = OrderedDict((n, k) for n, k in classes.items() if k.group['file'] == SYSTEM_GROUP)
+    write_if_changed(os.path.join(outdir, 'schema/system.sql'),
+                     gen.schema(inherited_columns(gen, system, schema_tables(system)), 'system', False))
 
 
 if __name__ == '__main__':

@@ -3,6 +3,27 @@
 #include "platform/data/DataSet.h"
 #include "platform/data/Field.h"
 
+#include <QApplication>
+#include <QFontMetrics>
+#include <algorithm>
+
+namespace {
+
+// A column made for a field is as wide as the field's display width in average characters of the lists'
+// font, at most forty of them, and never narrower than its title.
+int SzerokoscKolumny(const TField* AField, const QString& ATytul)
+{
+    const int maksZnakow = 40;
+    // The cell's margins, and as much again for the title's (its sort mark).
+    const int margines = 12;
+    const QFontMetrics komorki(QApplication::font("QTableView"));
+    const QFontMetrics tytuly(QApplication::font("QHeaderView"));
+    const int znaki = std::clamp(AField->DisplayWidth(), 1, maksZnakow);
+    return std::max(znaki * komorki.averageCharWidth(), tytuly.horizontalAdvance(ATytul) + margines) + margines;
+}
+
+} // namespace
+
 TDataSetTableModel::TDataSetTableModel(TDataSet* ADataSet, QObject* parent)
     : QAbstractTableModel(parent), FDataSet(ADataSet)
 {
@@ -106,7 +127,8 @@ void TDataSetTableModel::Reset()
             for (int i = 0; i < FDataSet->FieldCount(); ++i) {
                 TField* field = FDataSet->Fields()[i];
                 if (field->Visible())
-                    FColumns.append(TColumn{field->FieldName(), field->DisplayLabel(), 64, true, false, nullptr});
+                    FColumns.append(TColumn{field->FieldName(), field->DisplayLabel(),
+                                            SzerokoscKolumny(field, field->DisplayLabel()), true, false, nullptr});
             }
         }
     }
@@ -138,8 +160,10 @@ TColumn& TDataSetTableModel::AddColumn(const QString& FieldName)
     column.Caption = FieldName;
     if (FDataSet != nullptr && FDataSet->Active())
         column.Field = FDataSet->FindField(FieldName);
-    if (column.Field != nullptr)
+    if (column.Field != nullptr) {
         column.Caption = column.Field->DisplayLabel();
+        column.Width = SzerokoscKolumny(column.Field, column.Caption);
+    }
     FColumns.append(column);
     FDefaultColumns = false;
     endInsertColumns();

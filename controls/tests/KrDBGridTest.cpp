@@ -4,6 +4,7 @@
 #include "platform/data/Variants.h"
 
 #include <QClipboard>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QScrollBar>
@@ -120,6 +121,31 @@ TEST_F(KrDBGridTest, AClickInTheIndicatorInvertsThatRowsMarkAndTheCursorStays)
     ClickIndicator(4);
     EXPECT_EQ(FQuery->GetMarkedRows(), QStringLiteral("(1)"));
     EXPECT_EQ(FQuery->RecNo(), 2);
+}
+
+// A column the grid makes for a field is as wide as the field's display width in the lists' font (at most
+// forty characters), never narrower than its whole title.
+TEST_F(KrDBGridTest, NewColumnsTakeTheFieldsDisplayWidthAndShowTheirWholeTitle)
+{
+    Open(QStringLiteral("K.ID_KONTRAH, K.KOD, K.OPIS"), QStringLiteral("K.KOD"));
+    const QFontMetrics metrics(QApplication::font("QTableView"));
+    const QFontMetrics tytuly(QApplication::font("QHeaderView"));
+    const int znak = metrics.averageCharWidth();
+    ASSERT_EQ(FGrid->ColumnCount(), 3);
+    struct TPrzypadek {
+        QString Pole;
+        int Szerokosc;
+    };
+    for (const TPrzypadek& p : {TPrzypadek{QStringLiteral("ID_KONTRAH"),
+                                           std::max(10 * znak, tytuly.horizontalAdvance(QStringLiteral("ID_KONTRAH")) + 12) + 12},
+                                TPrzypadek{QStringLiteral("KOD"), 20 * znak + 12},
+                                TPrzypadek{QStringLiteral("OPIS"), 40 * znak + 12}}) {
+        const int i = FGrid->FindColumnIndex(p.Pole);
+        ASSERT_GE(i, 0) << p.Pole.toStdString();
+        EXPECT_EQ(FGrid->Columns(i).Width, p.Szerokosc) << p.Pole.toStdString();
+        EXPECT_EQ(FGrid->horizontalHeader()->sectionSize(i), p.Szerokosc) << p.Pole.toStdString();
+        EXPECT_GE(FGrid->Columns(i).Width, tytuly.horizontalAdvance(FGrid->Columns(i).Caption) + 24);
+    }
 }
 
 TEST_F(KrDBGridTest, TheLayoutTextOrdersAndSizesColumnsAndReadsBackTheSame)

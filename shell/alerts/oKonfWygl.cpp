@@ -1,6 +1,7 @@
 #include "shell/alerts/oKonfWygl.h"
 
 #include "controls/buttons/vhSpeedButton.h"
+#include "controls/dialogs/vhFontDialog.h"
 #include "controls/pages/vhXPageControl.h"
 #include "database/vhDatabase.h"
 #include "database/vhGlobals.h"
@@ -14,7 +15,6 @@
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QComboBox>
-#include <QFontDialog>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -86,12 +86,14 @@ TfKonfigWygl::TfKonfigWygl(QWidget* AOwner) : TformaEDYCJA(AOwner)
         aColor = chosen;
         return true;
     };
+    fvhFontDialog = new TvhFontDialog(this);
+    fvhFontDialog->setObjectName(QStringLiteral("fvhFontDialog"));
     ChooseFont = [this](QFont& aFont) {
-        bool ok = false;
-        const QFont chosen = QFontDialog::getFont(&ok, aFont, this, QString(), QFontDialog::DontUseNativeDialog);
-        if (ok)
-            aFont = chosen;
-        return ok;
+        fvhFontDialog->setCurrentFont(aFont);
+        if (fvhFontDialog->exec() != QDialog::Accepted)
+            return false;
+        aFont = fvhFontDialog->selectedFont();
+        return true;
     };
 
     auto* layout = new QVBoxLayout(Pedycja);

@@ -12,6 +12,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QMenu;
+class TvhFontDialog;
 class TvhSpeedButton;
 class TvhXPageControl;
 
@@ -41,8 +42,11 @@ public:
     TvhSpeedButton* SB_xcGridSets = nullptr;
     QMenu* PM_xcGridSets = nullptr;
     QAction* AST_CheckActiveTransEd = nullptr;
+    // The font dialog of the "Zmień" buttons of fonts, made with the window.
+    TvhFontDialog* fvhFontDialog = nullptr;
 
-    // The dialogs of the "Zmień" buttons; a program shows the platform's, a test may answer them itself.
+    // The dialogs of the "Zmień" buttons: the platform's colour dialog and the window's font dialog; a test may
+    // answer them itself.
     std::function<bool(QColor& aColor)> ChooseColor;
     std::function<bool(QFont& aFont)> ChooseFont;
 

@@ -1,5 +1,6 @@
 #include "shell/desktop/AboutProg.h"
 
+#include "controls/panels/AnimTxt.h"
 #include "foundation/mail/VersionInfo.h"
 #include "foundation/system/NazProg.h"
 #include "foundation/system/biblStr.h"
@@ -10,7 +11,6 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTimer>
 #include <QVBoxLayout>
 
 TfRE_AboutProg::TfRE_AboutProg(QWidget* AOwner) : TXPForm(AOwner)
@@ -39,17 +39,12 @@ TfRE_AboutProg::TfRE_AboutProg(QWidget* AOwner) : TXPForm(AOwner)
     Memo1->setReadOnly(true);
     layout->addWidget(P_Dane);
 
-    P_Przewijanie = new QWidget(this);
-    L_Przewijany = new QLabel(P_Przewijanie);
+    P_Przewijanie = new TAnimTxt(this);
+    P_Przewijanie->setObjectName(QStringLiteral("P_Przewijanie"));
+    P_Przewijanie->SetScrollDelay(35);
     P_Przewijanie->setMinimumHeight(80);
     P_Przewijanie->hide();
     layout->addWidget(P_Przewijanie);
-    T_Przewijanie = new QTimer(this);
-    T_Przewijanie->setInterval(35);
-    connect(T_Przewijanie, &QTimer::timeout, this, [this] {
-        const int y = L_Przewijany->y() - 1;
-        L_Przewijany->move(0, y + L_Przewijany->height() < 0 ? P_Przewijanie->height() : y);
-    });
 
     auto* buttons = new QHBoxLayout;
     B_Info = new QPushButton(QStringLiteral("Info"), this);
@@ -57,7 +52,7 @@ TfRE_AboutProg::TfRE_AboutProg(QWidget* AOwner) : TXPForm(AOwner)
     connect(B_Info, &QPushButton::clicked, this, &TfRE_AboutProg::Info);
     B_OK = new QPushButton(QStringLiteral("OK"), this);
     connect(B_OK, &QPushButton::clicked, this, &QDialog::accept);
-    connect(this, &QDialog::finished, T_Przewijanie, &QTimer::stop);
+    connect(this, &QDialog::finished, P_Przewijanie, [this] { P_Przewijanie->StopAnimation(); });
     buttons->addStretch(1);
     buttons->addWidget(B_Info);
     buttons->addWidget(B_OK);
@@ -69,10 +64,9 @@ TfRE_AboutProg::TfRE_AboutProg(QWidget* AOwner) : TXPForm(AOwner)
         linie << QStringLiteral("Dystrybutor:");
         for (int nr = 0; nr <= 7; ++nr)
             linie << zg_NazProg->DaneDystrybutora(nr);
-        FTekstPrzewijany = linie.mid(0, 6) + QStringList{QString()} + linie.mid(6) + QStringList{QString(), QString()};
+        P_Przewijanie->SetLines(linie.mid(0, 6) + QStringList{QString()} + linie.mid(6)
+                                + QStringList{QString(), QString()});
     }
-    L_Przewijany->setText(FTekstPrzewijany.join(u'\n'));
-    L_Przewijany->adjustSize();
 
     if (biblStr::NazwaProgramu.startsWith(QStringLiteral("res")) && zg_NazProg) {
         QImage image;
@@ -105,14 +99,16 @@ void TfRE_AboutProg::showEvent(QShowEvent* event)
     L_Data->setText(Global::GetFileVersionInfoParam(QStringLiteral("Data")));
 }
 
+const QStringList& TfRE_AboutProg::TekstPrzewijany() const
+{
+    return P_Przewijanie->Lines();
+}
+
 void TfRE_AboutProg::Info()
 {
-    const bool pokaz = !P_Przewijanie->isVisible();
+    const bool pokaz = P_Przewijanie->isHidden();
     P_Przewijanie->setVisible(pokaz);
-    if (pokaz)
-        T_Przewijanie->start();
-    else
-        T_Przewijanie->stop();
+    P_Przewijanie->SetActive(pokaz);
 }
 
 void ShowAboutProg()

@@ -7,7 +7,7 @@
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
-class QTimer;
+class TAnimTxt;
 
 // The about box: the program's picture, its version and date, and the distributor's lines when the program
 // has valid distributor data (they replace the maker's contact labels).
@@ -23,21 +23,18 @@ public:
     QList<QLabel*> KontaktProducenta;
     QLabel* L_Wersja = nullptr;
     QLabel* L_Data = nullptr;
-    QWidget* P_Przewijanie = nullptr;
-    QLabel* L_Przewijany = nullptr;
-    QTimer* T_Przewijanie = nullptr;
+    // The scrolling text, hidden until "Info" shows it.
+    TAnimTxt* P_Przewijanie = nullptr;
     QPushButton* B_Info = nullptr;
     QPushButton* B_OK = nullptr;
 
     // The scrolling text: "Dystrybutor:" and the distributor lines with their gaps, when there are any.
-    const QStringList& TekstPrzewijany() const { return FTekstPrzewijany; }
+    const QStringList& TekstPrzewijany() const;
+    // Shows the scrolling text and starts it, or hides and stops it.
     void Info();
 
 protected:
     void showEvent(QShowEvent* event) override;
-
-private:
-    QStringList FTekstPrzewijany;
 };
 
 void ShowAboutProg();

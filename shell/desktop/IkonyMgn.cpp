@@ -1,5 +1,7 @@
 #include "shell/desktop/IkonyMgn.h"
 
+#include "controls/buttons/EllipsisButton.h"
+#include "controls/buttons/PngSpeedButtonRD.h"
 #include "controls/buttons/vhStyleQOR.h"
 #include "controls/images/vhMasterRepos.h"
 #include "foundation/forms/ModalResult.h"
@@ -11,21 +13,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QFontMetrics>
+#include <QMenu>
 #include <QScreen>
-#include <QStyle>
-#include <QStyleFactory>
-#include <QToolButton>
 #include <exception>
-#include <memory>
-
-namespace {
-// The plain look of buttons with themes off.
-QStyle* StylBezTematow()
-{
-    static const std::unique_ptr<QStyle> style(QStyleFactory::create(QStringLiteral("Fusion")));
-    return style.get();
-}
-} // namespace
 
 TfIkonyMgn::TfIkonyMgn(QWidget* AMainForm, const QList<QAction*>& AActionList, QWidget* APanel)
     : FMainForm(AMainForm), FActionList(AActionList), FPanel(APanel)
@@ -107,37 +97,37 @@ void TfIkonyMgn::UsunIkony()
 {
     delete FEllipsis;
     FEllipsis = nullptr;
-    for (QToolButton*& button : ikona) {
+    for (TPngSpeedButtonRD*& button : ikona) {
         delete button;
         button = nullptr;
     }
 }
 
-QToolButton* TfIkonyMgn::NowyPrzycisk(int ASlot, QAction* AAction)
+TPngSpeedButtonRD* TfIkonyMgn::NowyPrzycisk(int ASlot, QAction* AAction, bool ABar)
 {
-    auto* button = new QToolButton(FPanel);
+    auto* button = new TPngSpeedButtonRD(FPanel);
     button->setDefaultAction(AAction);
     button->setObjectName(QStringLiteral("ikona%1").arg(ASlot));
-    button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    button->setAutoRaise(true);
-    button->setIconSize(QSize(fRepoImageSize, fRepoImageSize));
+    button->SetWin10Look(FSystemPanel != nullptr);
+    button->SetDrawBar(ABar);
+    if (ABar && TvhStyleQOR::Instance())
+        button->SetBarColor(TvhStyleQOR::Instance()->GetColorForModule(AAction));
+    button->SetFlat(true);
+    button->SetLayout(blGlyphTop);
+    button->SetSpacing(1);
     button->setFont(FPanel->font());
+    button->SetPngImage(AAction->icon().pixmap(fRepoImageSize, fRepoImageSize));
     if (AAction->toolTip().isEmpty())
         button->setToolTip(AAction->text());
     if (AAction->objectName().contains(QStringLiteral("ArrowBtn"))) {
-        button->setPopupMode(QToolButton::MenuButtonPopup);
-        if (FOnGetDropDownMenu)
-            button->setMenu(FOnGetDropDownMenu(AAction));
+        button->SetIsArrowButton(true);
+        button->SetOnPopupProc([this, AAction](const QString&, QMenu* APopupMenu) {
+            APopupMenu->clear();
+            if (QMenu* menu = FOnGetDropDownMenu ? FOnGetDropDownMenu(AAction) : nullptr)
+                APopupMenu->addActions(menu->actions());
+        });
     }
-    if (ButtonsDisableThema)
-        button->setStyle(StylBezTematow());
-    QString look;
-    if (ButtonsDisableFrame || IsWin10Look())
-        look += QStringLiteral("QToolButton{border:none}");
-    if (ButtonsDisableHot)
-        look += QStringLiteral("QToolButton:hover{border:none;background:transparent}");
-    button->setStyleSheet(look);
-    ikona[ASlot] = button;
+    ikona[size_t(ASlot)] = button;
     return button;
 }
 
@@ -174,9 +164,9 @@ void TfIkonyMgn::UstawIkony()
     int x = 3;
     MaxSzer = 3;
     int liczba = 0;
-    QToolButton* wyjscie = nullptr;
-    QToolButton* szukaj = nullptr;
-    QToolButton* alerty = nullptr;
+    TPngSpeedButtonRD* wyjscie = nullptr;
+    TPngSpeedButtonRD* szukaj = nullptr;
+    TPngSpeedButtonRD* alerty = nullptr;
     const bool win10 = FSystemPanel != nullptr;
     const int wysokosc = !win10 ? 66 : fRepoImageSize == 24 ? 77 : fRepoImageSize == 32 ? 85 : 101;
     const int szerokoscKrawedzi = win10 ? 70 : 86;
@@ -188,6 +178,10 @@ void TfIkonyMgn::UstawIkony()
             ButtonsDisableFrame = Konfig->ButtonsDisableFrame();
             PokazIkoneSearchTree = Konfig->PokazIkoneSearchTree();
         }
+        // The look is one switch per kind of button, for every button of the bar.
+        PngSpeedButtonRD::ThemaDisabled = ButtonsDisableThema;
+        PngSpeedButtonRD::PngNoHotFill = ButtonsDisableHot;
+        PngSpeedButtonRD::PngNoBackground = ButtonsDisableFrame || win10;
         Ustawienie = NrModulu == 6 && ModulEwidencji ? UstawienieIkon::DomyslneUstawienie
                                                      : UstawienieIkon::UstawienieModulu(FUstawienieIkon, BitModulu);
         UsunIkony();
@@ -210,14 +204,16 @@ void TfIkonyMgn::UstawIkony()
                     action = candidate;
             if (!action)
                 continue;
-            QToolButton* button = NowyPrzycisk(liczba++, action);
-            button->setGeometry(0, 3, 86, wysokosc);
             const QString caption = action->text().trimmed();
+            const bool naKrawedzi =
+                caption == QStringLiteral("Szukaj") || (caption == QStringLiteral("Wyjście") && czyWyj);
+            TPngSpeedButtonRD* button = NowyPrzycisk(liczba++, action, win10 && !uklad.MaleIkony && !naKrawedzi);
+            button->setGeometry(0, 3, 86, wysokosc);
             if (caption == QStringLiteral("Szukaj")) {
                 szukaj = button;
                 szukaj->resize(szerokoscKrawedzi, wysokosc);
                 naPrawo();
-            } else if (caption == QStringLiteral("Wyjście") && czyWyj) {
+            } else if (naKrawedzi) {
                 wyjscie = button;
                 wyjscie->resize(szerokoscKrawedzi, wysokosc);
                 naPrawo();
@@ -230,7 +226,7 @@ void TfIkonyMgn::UstawIkony()
         }
         QAction* akcjaSzukaj = PokazIkoneSearchTree ? Akcja(QStringLiteral("AO_Szukaj")) : nullptr;
         if (akcjaSzukaj && liczba < MaxPrzyciskow) {
-            szukaj = NowyPrzycisk(liczba++, akcjaSzukaj);
+            szukaj = NowyPrzycisk(liczba++, akcjaSzukaj, false);
             szukaj->setGeometry(0, 3, szerokoscKrawedzi, wysokosc);
             naPrawo();
             MaxSzer += szukaj->width();
@@ -238,22 +234,19 @@ void TfIkonyMgn::UstawIkony()
         }
         QAction* akcjaAlerty = win10 ? Akcja(QStringLiteral("AO_Alerts")) : nullptr;
         if (akcjaAlerty && liczba < MaxPrzyciskow) {
-            alerty = NowyPrzycisk(liczba++, akcjaAlerty);
+            alerty = NowyPrzycisk(liczba++, akcjaAlerty, false);
             alerty->setGeometry(0, 3, szerokoscKrawedzi, wysokosc);
         }
         if (win10) {
-            FEllipsis = new QToolButton(FSystemPanel);
+            FEllipsis = new TEllipsisButton(FSystemPanel);
             FEllipsis->setObjectName(QStringLiteral("EB_Ellipsis"));
-            FEllipsis->setText(QStringLiteral("..."));
-            FEllipsis->setAutoRaise(true);
-            FEllipsis->resize(szerokoscKrawedzi / 2, wysokosc);
+            FEllipsis->resize(FEllipsis->width(), wysokosc);
         }
         if (uklad.MaleIkony) {
             x = 3;
             for (int i = 0; i < liczba; ++i) {
-                QToolButton* button = ikona[size_t(i)];
+                TPngSpeedButtonRD* button = ikona[size_t(i)];
                 button->resize(39, 33);
-                button->setToolButtonStyle(Qt::ToolButtonIconOnly);
                 button->setText(QString());
                 if (button != wyjscie && button != szukaj) {
                     button->move(x, 3);
@@ -284,12 +277,12 @@ void TfIkonyMgn::UstawIkony()
         fAfterUstawIkony();
 }
 
-void TfIkonyMgn::Zwez(int ALiczba, QToolButton* AWyjscie)
+void TfIkonyMgn::Zwez(int ALiczba, TPngSpeedButtonRD* AWyjscie)
 {
     const int t = (SzerokoscEkranu - 6) / ALiczba;
     int x = 3;
     for (int i = 0; i < ALiczba; ++i) {
-        QToolButton* button = ikona[size_t(i)];
+        TPngSpeedButtonRD* button = ikona[size_t(i)];
         if (FSystemPanel && button->parentWidget() == FSystemPanel)
             continue;
         button->resize(t, button->height());

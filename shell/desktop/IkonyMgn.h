@@ -10,6 +10,8 @@ class QAction;
 class QMenu;
 class QToolButton;
 class QWidget;
+class TEllipsisButton;
+class TPngSpeedButtonRD;
 
 // Builds the main window's bar of icon buttons from the icon setting of the active module: ordinary buttons
 // from the left, the search and exit buttons at the right edge; narrowed when they do not fit the screen.
@@ -23,7 +25,8 @@ public:
     TfIkonyMgn& operator=(const TfIkonyMgn&) = delete;
 
     std::function<void()> fAfterUstawIkony;
-    // The drop-down menu of an arrow button: the buttons of actions whose name contains "ArrowBtn".
+    // The drop-down menu of an arrow button (the buttons of actions whose name contains "ArrowBtn"): its actions
+    // fill the button's arrow menu each time it opens.
     std::function<QMenu*(QAction* AAction)> FOnGetDropDownMenu;
 
     // The active module and its bit: taken from the configuration at each rebuild and before the chooser
@@ -44,7 +47,7 @@ public:
     // The active module's setting while the bar is built.
     QString Ustawienie;
     QList<QAction*> ListaIkon;
-    std::array<QToolButton*, MaxPrzyciskow> ikona{};
+    std::array<TPngSpeedButtonRD*, MaxPrzyciskow> ikona{};
     int64_t MaxSzer = 0;
     bool czyWyj = false;
     int fRepoImageSize = 32;
@@ -63,20 +66,21 @@ public:
     QWidget* Panel() const { return FPanel; }
     // With the Windows-10 look: the right-aligned panel of the system buttons (ellipsis, alerts, search, exit).
     QWidget* SystemPanel() const { return FSystemPanel; }
-    QToolButton* EB_Ellipsis() const { return FEllipsis; }
+    TEllipsisButton* EB_Ellipsis() const { return FEllipsis; }
 
 private:
     void CzytajModul();
-    QToolButton* NowyPrzycisk(int ASlot, QAction* AAction);
+    // ABar: the colour bar along the bottom (the Windows-10 look, normal icons).
+    TPngSpeedButtonRD* NowyPrzycisk(int ASlot, QAction* AAction, bool ABar);
     QAction* Akcja(const QString& AName) const;
     // The system buttons on the system panel, in order, right-aligned in the icon panel.
     void UlozSystemPanel(const QList<QToolButton*>& AButtons);
-    void Zwez(int ALiczba, QToolButton* AWyjscie);
+    void Zwez(int ALiczba, TPngSpeedButtonRD* AWyjscie);
 
     QWidget* FMainForm;
     QList<QAction*> FActionList;
     QWidget* FPanel;
     QWidget* FSystemPanel = nullptr;
-    QToolButton* FEllipsis = nullptr;
+    TEllipsisButton* FEllipsis = nullptr;
     bool fColorizedIcons = false;
 };

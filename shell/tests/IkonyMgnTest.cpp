@@ -1,5 +1,7 @@
 #include "shell/desktop/IkonyMgn.h"
 
+#include "controls/buttons/EllipsisButton.h"
+#include "controls/buttons/PngSpeedButtonRD.h"
 #include "foundation/system/biblStr.h"
 #include "shell/desktop/Ikony.h"
 #include "shell/desktop/UstawienieIkon.h"
@@ -41,6 +43,14 @@ public:
 
 class IkonyMgnTest : public ::testing::Test {
 protected:
+    // The bar sets the look of every icon button; the next test starts from the default.
+    void TearDown() override
+    {
+        PngSpeedButtonRD::ThemaDisabled = false;
+        PngSpeedButtonRD::PngNoHotFill = false;
+        PngSpeedButtonRD::PngNoBackground = false;
+    }
+
     QAction* Akcja(const QString& name, const QString& caption)
     {
         QPixmap pixmap(16, 16);
@@ -222,17 +232,18 @@ TEST_F(IkonyMgnTest, TheButtonsLookAndTheSearchIconFollowTheConfiguration)
     EXPECT_FALSE(mgn.ButtonsDisableThema);
     EXPECT_TRUE(mgn.ButtonsDisableHot);
     EXPECT_EQ(mgn.ikona[1], nullptr) << "no search icon";
-    const QString look = mgn.ikona[0]->styleSheet();
-    EXPECT_TRUE(look.contains(QStringLiteral("QToolButton{border:none}")));
-    EXPECT_TRUE(look.contains(QStringLiteral(":hover")));
+    EXPECT_TRUE(PngSpeedButtonRD::PngNoBackground) << "no frames";
+    EXPECT_TRUE(PngSpeedButtonRD::PngNoHotFill);
+    EXPECT_FALSE(mgn.ikona[0]->ThemaDisabled());
 
     konfig.SetButtonsDisableFrame(false);
     konfig.SetButtonsDisableHot(false);
     konfig.SetButtonsDisableThema(true);
     konfig.SetPokazIkoneSearchTree(true);
     mgn.UstawIkony();
-    EXPECT_TRUE(mgn.ikona[0]->styleSheet().isEmpty());
-    EXPECT_NE(mgn.ikona[0]->style(), QApplication::style()) << "the plain look without themes";
+    EXPECT_FALSE(PngSpeedButtonRD::PngNoBackground);
+    EXPECT_FALSE(PngSpeedButtonRD::PngNoHotFill);
+    EXPECT_TRUE(mgn.ikona[0]->ThemaDisabled()) << "the plain look without themes";
     ASSERT_NE(mgn.ikona[1], nullptr);
     EXPECT_EQ(mgn.ikona[1]->defaultAction()->objectName(), QStringLiteral("AO_Szukaj"));
 }
@@ -252,10 +263,15 @@ TEST_F(IkonyMgnTest, AnArrowActionGetsTheDropDownMenuOfTheProvider)
     mgn.BitModulu = 1;
     mgn.FUstawienieIkon = QStringLiteral("[1<110172;A;AO_DrukArrowBtn;>]");
     mgn.UstawIkony();
-    EXPECT_EQ(mgn.ikona[0]->menu(), nullptr);
-    EXPECT_EQ(mgn.ikona[1]->menu(), &menu);
-    EXPECT_EQ(mgn.ikona[1]->popupMode(), QToolButton::MenuButtonPopup);
+    EXPECT_FALSE(mgn.ikona[0]->IsArrowButton());
+    ASSERT_TRUE(mgn.ikona[1]->IsArrowButton());
+    EXPECT_TRUE(pytane.isEmpty()) << "asked when the arrow menu opens";
+    QAction* pozycja = menu.addAction(QStringLiteral("Faktura VAT"));
+    emit mgn.ikona[1]->ArrowPopupMenu()->aboutToShow();
     EXPECT_EQ(pytane, QList<QAction*>{mgn.ikona[1]->defaultAction()});
+    EXPECT_EQ(mgn.ikona[1]->ArrowPopupMenu()->actions(), QList<QAction*>{pozycja});
+    emit mgn.ikona[1]->ArrowPopupMenu()->aboutToShow();
+    EXPECT_EQ(mgn.ikona[1]->ArrowPopupMenu()->actions(), QList<QAction*>{pozycja}) << "filled anew each time";
 }
 
 TEST_F(IkonyMgnTest, ActionsOfModulesTheWorkstationLacksAreDisabledAndLeftOut)
@@ -298,6 +314,11 @@ TEST_F(IkonyMgnTest, TheWindows10LookPutsTheSystemButtonsOnTheirOwnPanel)
     EXPECT_EQ(mgn.ikona[0]->geometry(), QRect(2, 3, 86, 85));
     ASSERT_NE(mgn.EB_Ellipsis(), nullptr);
     EXPECT_EQ(mgn.EB_Ellipsis()->objectName(), QStringLiteral("EB_Ellipsis"));
+    EXPECT_EQ(mgn.EB_Ellipsis()->width(), 15) << "the ellipsis button's own width";
+    EXPECT_TRUE(mgn.ikona[0]->DrawBar()) << "an ordinary button has the colour bar";
+    EXPECT_FALSE(mgn.ikona[1]->DrawBar()) << "the exit button at the edge has none";
+    EXPECT_TRUE(mgn.ikona[0]->Win10Look());
+    EXPECT_FALSE(mgn.ikona[0]->PngImage().isNull());
     QList<QString> kolejnosc;
     QList<QWidget*> naPanelu;
     for (QObject* child : mgn.SystemPanel()->children())
@@ -312,7 +333,7 @@ TEST_F(IkonyMgnTest, TheWindows10LookPutsTheSystemButtonsOnTheirOwnPanel)
     EXPECT_EQ(kolejnosc, (QList<QString>{QStringLiteral("EB_Ellipsis:"), QStringLiteral("ikona3:AO_Alerts"),
                                          QStringLiteral("ikona2:AO_Szukaj"), QStringLiteral("ikona1:W")}));
     EXPECT_EQ(mgn.ikona[1]->size(), QSize(70, 85));
-    EXPECT_EQ(mgn.SystemPanel()->width(), 35 + 3 * 70 + 2);
+    EXPECT_EQ(mgn.SystemPanel()->width(), 15 + 3 * 70 + 2);
     EXPECT_EQ(mgn.SystemPanel()->geometry().right(), 1279) << "right-aligned";
     EXPECT_EQ(mgn.ikona[1]->y(), (91 - 85) / 2) << "centred";
 }

@@ -1,5 +1,6 @@
 #include "shell/desktop/OknoGlowneShell.h"
 
+#include "controls/buttons/PngSpeedButtonRD.h"
 #include "shell/desktop/ListaOkienMDI.h"
 #include "shell/desktop/RE_InterfaceStart.h"
 #include "windows/browse/fRE_formaBazyProsta.h"
@@ -205,10 +206,14 @@ TEST_F(OknoGlowneShellTest, AnArrowButtonOfTheIconBarDropsDownTheMainWindowsMenu
     ASSERT_NE(okno.IkonyMgn(), nullptr);
     okno.IkonyMgn()->SetUstawienieIkon(QStringLiteral("[0<110172;AO_DrukArrowBtn;>]"));
     okno.IkonyMgn()->UstawIkony();
-    auto* przycisk = okno.P_ikony->findChild<QToolButton*>(QStringLiteral("ikona0"));
+    auto* przycisk = okno.P_ikony->findChild<TPngSpeedButtonRD*>(QStringLiteral("ikona0"));
     ASSERT_NE(przycisk, nullptr);
     EXPECT_EQ(przycisk->defaultAction(), wydruki);
-    EXPECT_EQ(przycisk->menu(), &okno.Menu);
+    ASSERT_TRUE(przycisk->IsArrowButton());
+    QAction* pozycja = okno.Menu.addAction(QStringLiteral("Faktura VAT"));
+    // The arrow part's menu takes the main window's menu each time it opens.
+    emit przycisk->ArrowPopupMenu()->aboutToShow();
+    EXPECT_EQ(przycisk->ArrowPopupMenu()->actions(), QList<QAction*>{pozycja});
     EXPECT_EQ(okno.Pytane, QList<QAction*>{wydruki});
     okno.DisplayCloseQuery = false;
 }

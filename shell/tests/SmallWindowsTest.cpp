@@ -1,3 +1,4 @@
+#include "controls/panels/AnimTxt.h"
 #include "foundation/system/NazProg.h"
 #include "foundation/system/biblStr.h"
 #include "foundation/tests/TestServerHelper.h"
@@ -10,6 +11,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QTabWidget>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -59,6 +61,17 @@ TEST_F(SmallWindowsTest, AboutBoxShowsTheDistributorInsteadOfTheMakersContacts)
         EXPECT_TRUE(label->isHidden());
     const QStringList przewijany = memo.mid(0, 6) + QStringList{QString()} + memo.mid(6) + QStringList{QString(), QString()};
     EXPECT_EQ(about.TekstPrzewijany(), przewijany);
+    // "Info" shows the scrolling text and starts it, and hides and stops it again.
+    EXPECT_TRUE(about.P_Przewijanie->isHidden());
+    EXPECT_FALSE(about.P_Przewijanie->Active());
+    EXPECT_EQ(about.P_Przewijanie->ScrollDelay(), 35);
+    about.Info();
+    EXPECT_FALSE(about.P_Przewijanie->isHidden());
+    EXPECT_TRUE(about.P_Przewijanie->Active());
+    EXPECT_TRUE(about.P_Przewijanie->Timer()->isActive());
+    about.Info();
+    EXPECT_TRUE(about.P_Przewijanie->isHidden());
+    EXPECT_FALSE(about.P_Przewijanie->Active());
     EXPECT_FALSE(about.IM_Prog->pixmap().isNull());
     wintest::WhenModal([](QWidget* modal) {
         auto* okno = static_cast<TfRE_AboutProg*>(modal);

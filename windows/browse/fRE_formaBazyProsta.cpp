@@ -45,6 +45,7 @@
 #include <QMenu>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
@@ -103,8 +104,9 @@ TfRE_formaBazyProsta::TfRE_formaBazyProsta(QWidget* AOwner)
     FSBmain = new QStatusBar(this);
     FSBmain->setObjectName(QStringLiteral("SBmain"));
     FSBmain->setSizeGripEnabled(false);
+    // The filter's panel is 250 wide and grows with a longer filter name: no text is cut.
     FSBpanel0 = new QLabel(FSBmain);
-    FSBpanel0->setFixedWidth(250);
+    FSBpanel0->setMinimumWidth(250);
     FSBpanel1 = new QLabel(FSBmain);
     FSBpanel1->setMinimumWidth(50);
     FSBmain->addWidget(FSBpanel0);
@@ -168,6 +170,8 @@ void TfRE_formaBazyProsta::UtworzPanele()
     AZ_ZamknijWybierz->setIcon(standard(QStyle::SP_DialogOkButton));
     AW_ShowEdWindow->setIcon(standard(QStyle::SP_TitleBarNormalButton));
     AZ_Zamknij->setIcon(standard(QStyle::SP_DialogCloseButton));
+    AZ_ZamknijRezygnuj->setIcon(standard(QStyle::SP_DialogCancelButton));
+    AZ_ZamknijWyczysc->setIcon(standard(QStyle::SP_TrashIcon));
     FP_przyciski->SetMenuOrderSet(true);
     int order = 0;
     const auto grupa = [this, &order](const QString& name, const QList<std::pair<QString, QAction*>>& actions,
@@ -832,6 +836,7 @@ void TfRE_formaBazyProsta::SetStatusFiltr(bool AAktywny, const QString& ANazwaFi
         text = ANazwaFiltru.isEmpty() ? QStringLiteral("F I L T R aktywny")
                                       : QStringLiteral("F I L T R aktywny - ") + ANazwaFiltru;
     FSBpanel0->setText(text);
+    FSBpanel0->setMinimumWidth(std::max(250, FSBpanel0->sizeHint().width()));
 }
 
 QString TfRE_formaBazyProsta::StatusFiltr() const { return FSBpanel0->text(); }

@@ -14,12 +14,15 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
+#include <QLabel>
 #include <QMenu>
 #include <QRadioButton>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 namespace {
@@ -253,6 +256,46 @@ TEST_F(BrowseListToolsTest, SettingsAreKeptPerUseWhileRightsStayWithTheRoundedId
     EXPECT_EQ(again.FCB_KolOper, 1);
     EXPECT_FALSE(again.AW_PasekStanu->isChecked());
     EXPECT_TRUE(again.SBmain()->isHidden());
+}
+
+// Every button of the bar shows an image, also the pick list's cancel button; a long filter name is shown
+// whole in the status bar, which was cut at 250 pixels.
+TEST_F(BrowseListToolsTest, EveryButtonShowsAnImageAndTheStatusBarCutsNoText)
+{
+    for (const bool slownik : {false, true}) {
+        TMiastaList list(FTr);
+        list.Mcreate(slownik);
+        list.resize(900, 400);
+        int przyciski = 0;
+        for (QToolButton* button : list.findChildren<QToolButton*>()) {
+            if (!button->isVisibleTo(&list) || button->defaultAction() == nullptr)
+                continue;
+            ++przyciski;
+            EXPECT_FALSE(button->icon().isNull()) << button->objectName().toStdString() << (slownik ? " (pick list)" : "");
+        }
+        EXPECT_GT(przyciski, 5);
+        if (slownik) {
+            EXPECT_FALSE(list.AZ_ZamknijRezygnuj->icon().isNull());
+        }
+        list.grab().save(QDir(QStringLiteral(QT_TESTCASE_BUILDDIR))
+                             .filePath(slownik ? QStringLiteral("pick-list.png") : QStringLiteral("browse-list.png")));
+    }
+    TMiastaList list(FTr);
+    list.Mcreate(false);
+    list.resize(700, 300);
+    list.show();
+    const QString nazwa = QStringLiteral("Kontrahenci z Łodzi i okolic, aktywni w ostatnim kwartale, bez zaległości");
+    list.SetStatusFiltr(true, nazwa);
+    QCoreApplication::processEvents();
+    auto* panel = list.SBmain()->findChild<QLabel*>();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->text(), QStringLiteral("F I L T R aktywny - ") + nazwa);
+    EXPECT_GE(panel->width(), panel->fontMetrics().horizontalAdvance(panel->text()));
+    EXPECT_LE(panel->mapTo(&list, panel->rect().bottomRight()).x(), list.width()) << "inside the window";
+    list.grab().save(QDir(QStringLiteral(QT_TESTCASE_BUILDDIR)).filePath(QStringLiteral("browse-status-bar.png")));
+    list.SetStatusFiltr(false, QString());
+    QCoreApplication::processEvents();
+    EXPECT_GE(panel->width(), 250);
 }
 
 TEST_F(BrowseListToolsTest, TheGoToConstructionShowsOnlyItsRows)

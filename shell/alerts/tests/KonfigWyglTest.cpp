@@ -1,5 +1,6 @@
 #include "foundation/forms/vhBitBtn.h"
 #include "controls/buttons/vhSpeedButton.h"
+#include "controls/dialogs/vhFontDialog.h"
 #include "controls/pages/vhXPageControl.h"
 #include "foundation/messages/uKomunikatyQOR.h"
 #include "foundation/toolbox/GlobalInterfaceProperties.h"
@@ -97,6 +98,32 @@ TEST_F(KonfigWyglTest, ChangesActAtOnceAndTheSecondGridColourFollowsTheFirst)
     window.reject();
     EXPECT_EQ(zg_InterfaceProp->AlertTitleFont.pointSize(), 17) << "kept without OK";
     EXPECT_EQ(zg_InterfaceProp->AlertBalloonHintHideAfter, Currency(5)) << "the balloon time waits for OK";
+}
+
+// A font's "Zmień" opens the window's own font dialog, the one with the custom colour entry; its choice is
+// taken, a cancelled dialog changes nothing.
+TEST_F(KonfigWyglTest, TheFontButtonsOpenTheWindowsFontDialog)
+{
+    TfKonfigWygl window;
+    ASSERT_NE(window.fvhFontDialog, nullptr);
+    EXPECT_EQ(window.fvhFontDialog->ColorBox()->itemText(0), QStringLiteral("Niestandardowy..."));
+    for (const bool accept : {true, false}) {
+        QWidget* shown = nullptr;
+        QTimer::singleShot(0, [&shown, accept] {
+            auto* dialog = qobject_cast<TvhFontDialog*>(QApplication::activeModalWidget());
+            shown = dialog;
+            if (!dialog)
+                return;
+            dialog->setCurrentFont(QFont(QStringLiteral("DejaVu Sans"), accept ? 19 : 23));
+            if (accept)
+                dialog->accept();
+            else
+                dialog->reject();
+        });
+        QTest::mouseClick(window.ChangeButton(QStringLiteral("SB_AlertTextFont")), Qt::LeftButton);
+        EXPECT_EQ(shown, window.fvhFontDialog);
+        EXPECT_EQ(zg_InterfaceProp->AlertTextFont.pointSize(), 19) << (accept ? "chosen" : "kept when cancelled");
+    }
 }
 
 TEST_F(KonfigWyglTest, OkTakesTheBalloonTimeAndOpeningOnAlertsShowsThe4thPage)

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-// The real program, started offscreen on an installation made of the demo's database scripts, its windows
+// The real program, started offscreen on an installation made of the demo's databases, its windows
 // answered from a file. A window the file does not answer is logged by the program; the run stops there.
 namespace {
 
@@ -42,8 +42,8 @@ protected:
     {
         QDir(Dir.Path()).mkpath(QStringLiteral("BAZA"));
         QDir(Dir.Path()).mkpath(QStringLiteral("tmp"));
-        UtworzBaze(QStringLiteral("systemvh.gdb"), QStringLiteral("systemvh.sql"));
-        UtworzBaze(QStringLiteral("FIRMA01.gdb"), QStringLiteral("firma.sql"));
+        KopiujBaze(QStringLiteral("systemvh.gdb"));
+        KopiujBaze(QStringLiteral("FIRMA01.gdb"));
         Dir.Write(QStringLiteral("baza.set"), "[MAIN]\r\nREMOTE=0\r\n");
         // The program reads baza.set and keeps its settings beside its own file.
         EXPECT_TRUE(QFile::copy(QStringLiteral(VH_LUMERAKQOR), Program()));
@@ -52,15 +52,12 @@ protected:
     QString Program() const { return Dir.File(QStringLiteral("LumerakQOR")); }
     QString Baza(const QString& AName) const { return QDir(Dir.File(QStringLiteral("BAZA"))).filePath(AName); }
 
-    void UtworzBaze(const QString& AName, const QString& AScript) const
+    // The demo's databases, made in the build folder from the generated schema and the demo's scripts.
+    void KopiujBaze(const QString& AName) const
     {
-        QFile skrypt(QDir(QStringLiteral(VH_DEMO_SQL_DIR)).filePath(AScript));
-        ASSERT_TRUE(skrypt.open(QIODevice::ReadOnly)) << skrypt.fileName().toStdString();
-        const QByteArray naglowek = QStringLiteral("SET NAMES UTF8;\nCREATE DATABASE '%1' USER 'SYSVHR' DEFAULT "
-                                                   "CHARACTER SET WIN1250;\n")
-                                        .arg(Baza(AName))
-                                        .toUtf8();
-        Isql({QStringLiteral("-q"), QStringLiteral("-sqldialect"), QStringLiteral("3")}, naglowek + skrypt.readAll());
+        const QString zrodlo = QDir(QStringLiteral(VH_DEMO_BAZA_DIR)).filePath(AName);
+        ASSERT_TRUE(QFile::copy(zrodlo, Baza(AName))) << zrodlo.toStdString();
+        QFile::setPermissions(Baza(AName), QFile::ReadOwner | QFile::WriteOwner);
     }
 
     // The rows of a query: columns separated by single spaces, rows by " | ".
