@@ -14,8 +14,15 @@
 #include <QTest>
 #include <benchmark/benchmark.h>
 
+#include <time.h>
+
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <stdexcept>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -125,82 +132,164 @@ void BM_GridOpensAndPaints100000Rows(benchmark::State& state)
 }
 BENCHMARK(BM_GridOpensAndPaints100000Rows)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+double ThreadMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
+// One scroll of a grid over a million rows, from the top to the bottom by pages.
+struct TScrollRun {
+    double QueryPeakMB = 0;
+    double GridPeakMB = 0;
+    int Pages = 0;
+    double MeanMs = 0;
+    double WorstMs = 0;
+    int WorstPage = 0;
+    int SlowPages = 0;
+    // The processor time of the painting thread: what a page cost, without the time the machine gave
+    // to other work.
+    double WorstCpuMs = 0;
+    int SlowCpuPages = 0;
+    int Rows = 0;
+    double Ratio() const { return GridPeakMB / QueryPeakMB; }
+};
+
+// The query alone with every row fetched, then a grid over it scrolled by pages, each page painted;
+// each peak is the process's from a fresh start of the count.
+TScrollRun ScrollAMillionRows(TBenchConnection& connection)
+{
+    TScrollRun run;
+    {
+        ResetPeak();
+        auto query = connection.Open(QString());
+        query->FetchAll();
+        run.QueryPeakMB = double(StatusKb("VmHWM:")) / 1024.0;
+    }
+    ResetPeak();
+    auto query = connection.Open(QString());
+    TDataSource source;
+    source.SetDataSet(query.get());
+    TKrDBGrid grid;
+    grid.resize(1000, 700);
+    grid.SetDataSource(&source);
+    grid.show();
+    if (!QTest::qWaitForWindowExposed(&grid))
+        throw std::runtime_error("the grid was not shown");
+    QScrollBar* bar = grid.verticalScrollBar();
+    double totalMs = 0;
+    QElapsedTimer timer;
+    for (int value = 0;; value += bar->pageStep()) {
+        value = std::min(value, bar->maximum());
+        timer.start();
+        const double cpuStart = ThreadMs();
+        bar->setValue(value);
+        grid.viewport()->repaint();
+        const double cpuMs = ThreadMs() - cpuStart;
+        const double ms = double(timer.nsecsElapsed()) / 1e6;
+        if (ms > run.WorstMs)
+            run.WorstPage = run.Pages;
+        run.WorstMs = std::max(run.WorstMs, ms);
+        run.WorstCpuMs = std::max(run.WorstCpuMs, cpuMs);
+        totalMs += ms;
+        run.SlowPages += ms > PageMsBound ? 1 : 0;
+        run.SlowCpuPages += cpuMs > PageMsBound ? 1 : 0;
+        ++run.Pages;
+        if (value >= bar->maximum()) {
+            if (!grid.GridModel()->canFetchMore({}))
+                break;
+            // At the bottom the view fetched the next rows; they lengthen the scroll bar once laid out.
+            const int bottom = bar->maximum();
+            QCoreApplication::processEvents();
+            if (bar->maximum() == bottom) {
+                grid.GridModel()->fetchMore({});
+                QCoreApplication::processEvents();
+            }
+        }
+    }
+    run.GridPeakMB = double(StatusKb("VmHWM:")) / 1024.0;
+    run.MeanMs = totalMs / run.Pages;
+    run.Rows = grid.GridModel()->rowCount();
+    return run;
+}
+
 // Scrolls a grid over a million rows from the top to the bottom by pages, painting each page; the peak
 // memory is compared with that of the query alone with every row fetched.
 void BM_GridScrollsAMillionRowsByPages(benchmark::State& state)
 {
     TBenchConnection connection;
-    long queryPeakKb = 0;
-    {
-        ResetPeak();
-        auto query = connection.Open(QString());
-        query->FetchAll();
-        queryPeakKb = StatusKb("VmHWM:");
-    }
     for (auto _ : state) {
-        ResetPeak();
-        auto query = connection.Open(QString());
-        TDataSource source;
-        source.SetDataSet(query.get());
-        TKrDBGrid grid;
-        grid.resize(1000, 700);
-        grid.SetDataSource(&source);
-        grid.show();
-        if (!QTest::qWaitForWindowExposed(&grid))
-            state.SkipWithError("the grid was not shown");
-        QScrollBar* bar = grid.verticalScrollBar();
-        double worstMs = 0;
-        double totalMs = 0;
-        int pages = 0;
-        int worstPage = 0;
-        int slowPages = 0;
-        QElapsedTimer timer;
-        for (int value = 0;; value += bar->pageStep()) {
-            value = std::min(value, bar->maximum());
-            timer.start();
-            bar->setValue(value);
-            grid.viewport()->repaint();
-            const double ms = double(timer.nsecsElapsed()) / 1e6;
-            if (ms > worstMs)
-                worstPage = pages;
-            worstMs = std::max(worstMs, ms);
-            totalMs += ms;
-            slowPages += ms > PageMsBound ? 1 : 0;
-            ++pages;
-            if (value >= bar->maximum()) {
-                if (!grid.GridModel()->canFetchMore({}))
-                    break;
-                // At the bottom the view fetched the next rows; they lengthen the scroll bar once laid out.
-                const int bottom = bar->maximum();
-                QCoreApplication::processEvents();
-                if (bar->maximum() == bottom) {
-                    grid.GridModel()->fetchMore({});
-                    QCoreApplication::processEvents();
-                }
-            }
+        TScrollRun run;
+        try {
+            run = ScrollAMillionRows(connection);
+        } catch (const std::exception& error) {
+            state.SkipWithError(error.what());
+            break;
         }
-        const long gridPeakKb = StatusKb("VmHWM:");
-        state.counters["pages"] = pages;
-        state.counters["page_ms_mean"] = totalMs / pages;
-        state.counters["page_ms_worst"] = worstMs;
-        state.counters["query_peak_MB"] = double(queryPeakKb) / 1024.0;
-        state.counters["grid_peak_MB"] = double(gridPeakKb) / 1024.0;
-        const double ratio = double(gridPeakKb) / double(queryPeakKb);
-        state.counters["peak_ratio"] = ratio;
+        state.counters["pages"] = run.Pages;
+        state.counters["page_ms_mean"] = run.MeanMs;
+        state.counters["page_ms_worst"] = run.WorstMs;
+        state.counters["page_cpu_ms_worst"] = run.WorstCpuMs;
+        state.counters["query_peak_MB"] = run.QueryPeakMB;
+        state.counters["grid_peak_MB"] = run.GridPeakMB;
+        state.counters["peak_ratio"] = run.Ratio();
         std::printf("peak memory %.1f MB against %.1f MB for the query alone: ratio %.3f (bound %.2f)\n"
                     "page painted in %.2f ms on average, %.2f ms at worst (page %d; bound %.2f ms) over %d pages, "
-                    "%d above the bound\n",
-                    double(gridPeakKb) / 1024.0, double(queryPeakKb) / 1024.0, ratio, PeakRatioBound,
-                    totalMs / pages, worstMs, worstPage, PageMsBound, pages, slowPages);
-        if (grid.GridModel()->rowCount() != RowCount)
+                    "%d above the bound; at worst %.2f ms of processor time, %d pages above the bound in it\n",
+                    run.GridPeakMB, run.QueryPeakMB, run.Ratio(), PeakRatioBound, run.MeanMs, run.WorstMs, run.WorstPage,
+                    PageMsBound, run.Pages, run.SlowPages, run.WorstCpuMs, run.SlowCpuPages);
+        if (run.Rows != RowCount)
             state.SkipWithError("wrong row count");
-        else if (ratio > PeakRatioBound)
+        else if (run.Ratio() > PeakRatioBound)
             state.SkipWithError("the grid's peak memory is above its bound");
-        else if (worstMs > PageMsBound)
+        else if (run.WorstMs > PageMsBound)
             state.SkipWithError("a page took longer than a frame to paint");
     }
 }
 BENCHMARK(BM_GridScrollsAMillionRowsByPages)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// "--scroll[=N]": N scrolls (default 5), each after its own measure of the query alone; prints each
+// run and the medians as a table.
+int RunScrollTable(int runs)
+{
+    TBenchConnection connection;
+    std::printf("%d runs, each the query alone and then the grid over it, in one process; medians last\n\n", runs);
+    std::printf("| run | query alone | grid | ratio (bound %.2f) | page mean | worst page (bound %.2f ms) | pages over "
+                "| worst page, processor time | pages over in processor time |\n",
+                PeakRatioBound, PageMsBound);
+    std::printf("|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n");
+    std::vector<double> query, grid, ratio, mean, worst, slow, worstCpu, slowCpu;
+    int pages = 0;
+    for (int i = 1; i <= runs; ++i) {
+        const TScrollRun run = ScrollAMillionRows(connection);
+        if (run.Rows != RowCount)
+            throw std::runtime_error("the grid shows " + std::to_string(run.Rows) + " rows");
+        std::printf("| %d | %.1f MB | %.1f MB | %.3f | %.2f ms | %.2f ms (page %d) | %d | %.2f ms | %d |\n", i, run.QueryPeakMB,
+                    run.GridPeakMB, run.Ratio(), run.MeanMs, run.WorstMs, run.WorstPage, run.SlowPages, run.WorstCpuMs,
+                    run.SlowCpuPages);
+        std::fflush(stdout);
+        query.push_back(run.QueryPeakMB);
+        grid.push_back(run.GridPeakMB);
+        ratio.push_back(run.Ratio());
+        mean.push_back(run.MeanMs);
+        worst.push_back(run.WorstMs);
+        slow.push_back(run.SlowPages);
+        worstCpu.push_back(run.WorstCpuMs);
+        slowCpu.push_back(run.SlowCpuPages);
+        pages = run.Pages;
+    }
+    std::printf("| median | %.1f MB | %.1f MB | %.3f | %.2f ms | %.2f ms | %.0f | %.2f ms | %.0f |\n\n%d pages a run\n",
+                Median(query), Median(grid), Median(ratio), Median(mean), Median(worst), Median(slow), Median(worstCpu),
+                Median(slowCpu), pages);
+    return 0;
+}
 
 } // namespace
 
@@ -209,6 +298,14 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    if (argc > 1 && std::strncmp(argv[1], "--scroll", 8) == 0) {
+        try {
+            return RunScrollTable(argv[1][8] == '=' ? std::atoi(argv[1] + 9) : 5);
+        } catch (const std::exception& error) {
+            std::fprintf(stderr, "%s\n", error.what());
+            return 1;
+        }
+    }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

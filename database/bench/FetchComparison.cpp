@@ -23,6 +23,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -89,13 +90,51 @@ struct TChecksum {
     double Days = 0;
 };
 
+// Rows packed one after another in 2 MB blocks: id, amount, timestamp, the name's length and bytes.
+class TKeptRows {
+public:
+    static constexpr std::size_t BlockSize = std::size_t(2) << 20;
+
+    void Add(int32_t id, int64_t amount, const ISC_TIMESTAMP& stamp, const unsigned char* name, uint16_t length)
+    {
+        const std::size_t size = sizeof id + sizeof amount + sizeof stamp + sizeof length + length;
+        if (FLeft < size) {
+            // Not zeroed: a page of the block is taken when a row is written to it.
+            FBlocks.emplace_back(new std::byte[BlockSize]);
+            FCursor = FBlocks.back().get();
+            FLeft = BlockSize;
+        }
+        std::byte* at = FCursor;
+        std::memcpy(at, &id, sizeof id);
+        at += sizeof id;
+        std::memcpy(at, &amount, sizeof amount);
+        at += sizeof amount;
+        std::memcpy(at, &stamp, sizeof stamp);
+        at += sizeof stamp;
+        std::memcpy(at, &length, sizeof length);
+        at += sizeof length;
+        std::memcpy(at, name, length);
+        FCursor = at + length;
+        FLeft -= size;
+        ++FCount;
+    }
+    std::size_t Count() const { return FCount; }
+
+private:
+    std::vector<std::unique_ptr<std::byte[]>> FBlocks;
+    std::byte* FCursor = nullptr;
+    std::size_t FLeft = 0;
+    std::size_t FCount = 0;
+};
+
 // The floor: the client library's own cursor over one message buffer, each value read once as a program
 // would use it: the text decoded from the connection's character set into a QString (through a table made
-// once, the quickest way to do it), the others as numbers.
+// once, the quickest way to do it), the others as numbers. Keeping, it also packs every row into
+// TKeptRows, held until the cursor is closed.
 class TBareLoop {
 public:
-    explicit TBareLoop(const QString& path)
-        : FMaster(Firebird::fb_get_master_interface()), FStatus(FMaster->getStatus())
+    explicit TBareLoop(const QString& path, bool keep = false)
+        : FKeep(keep), FMaster(Firebird::fb_get_master_interface()), FStatus(FMaster->getStatus())
     {
         Firebird::IXpbBuilder* dpb = FMaster->getUtilInterface()->getXpbBuilder(&FStatus, Firebird::IXpbBuilder::DPB, nullptr, 0);
         dpb->insertString(&FStatus, isc_dpb_user_name, "SYSDBA");
@@ -136,6 +175,7 @@ public:
         for (unsigned i = 0; i < 256; ++i)
             win1250[i] = CodePage::CharOf(static_cast<unsigned char>(i), TCodePage::Windows1250);
         TChecksum sum;
+        TKeptRows kept;
         Firebird::IResultSet* cursor = statement->openCursor(&FStatus, FTransaction, nullptr, nullptr, meta, 0);
         const unsigned char* b = buffer.data();
         while (cursor->fetchNext(&FStatus, buffer.data()) == Firebird::IStatus::RESULT_OK) {
@@ -156,7 +196,10 @@ public:
                 characters[i] = win1250[b[offsets[1] + 2 + i]];
             sum.Characters += name.size() + (name.isEmpty() ? 0 : name.front().unicode());
             sum.Days += double(stamp.timestamp_date) + double(stamp.timestamp_time) / 864000000.0;
+            if (FKeep)
+                kept.Add(id, amount, stamp, b + offsets[1] + 2, length);
         }
+        sum.Integers += int64_t(kept.Count());
         cursor->close(&FStatus);
         meta->release();
         statement->free(&FStatus);
@@ -164,6 +207,7 @@ public:
     }
 
 private:
+    bool FKeep;
     Firebird::IMaster* FMaster;
     Firebird::ThrowStatusWrapper FStatus;
     Firebird::IAttachment* FAttachment = nullptr;
@@ -279,31 +323,45 @@ double FetchRowDataBytes(int rows)
     return 4 + 2 + characters / rows + 8 + 8;
 }
 
-TFetchTimes TimeFetchOnce(bool query, const QString& path, int rows)
+TFetchTimes TimeFetchOnce(TFetchLoop kind, const QString& path, int rows)
 {
-    if (query) {
+    if (kind == TFetchLoop::Query) {
         TQueryLoop loop(path);
         return TimeOne(loop, rows);
     }
-    TBareLoop loop(path);
+    TBareLoop loop(path, kind == TFetchLoop::Keep);
     return TimeOne(loop, rows);
 }
 
-int RunSingleLoop(bool query, int rows, int repetitions)
+int RunSingleLoop(TFetchLoop kind, int rows, int repetitions)
 {
     const QString path = FetchComparisonDatabasePath();
     std::unique_ptr<TBareLoop> bare;
     std::unique_ptr<TQueryLoop> vhQuery;
-    if (query)
+    if (kind == TFetchLoop::Query)
         vhQuery = std::make_unique<TQueryLoop>(path);
     else
-        bare = std::make_unique<TBareLoop>(path);
+        bare = std::make_unique<TBareLoop>(path, kind == TFetchLoop::Keep);
     TSeries times;
     for (int i = 0; i < repetitions; ++i)
-        times.Add(query ? TimeOne(*vhQuery, rows) : TimeOne(*bare, rows));
-    std::printf("%s, %d rows: median %.1f ms, processor %.1f ms\n", query ? "TvhQuery" : "bare loop", rows,
-                FetchMedian(times.Wall) * 1000, FetchMedian(times.Cpu) * 1000);
+        times.Add(vhQuery ? TimeOne(*vhQuery, rows) : TimeOne(*bare, rows));
+    const char* name = kind == TFetchLoop::Query ? "TvhQuery" : (kind == TFetchLoop::Keep ? "loop keeping rows" : "bare loop");
+    std::printf("%s, %d rows: median %.1f ms, processor %.1f ms\n", name, rows, FetchMedian(times.Wall) * 1000,
+                FetchMedian(times.Cpu) * 1000);
     return 0;
+}
+
+bool FetchLoopNamed(const char* name, TFetchLoop& loop)
+{
+    const std::pair<const char*, TFetchLoop> names[] = {
+        {"bare", TFetchLoop::Bare}, {"keep", TFetchLoop::Keep}, {"query", TFetchLoop::Query}};
+    for (const auto& [word, kind] : names) {
+        if (std::strcmp(name, word) == 0) {
+            loop = kind;
+            return true;
+        }
+    }
+    return false;
 }
 
 int RunFetchComparison(int repetitions, int onlyRows)

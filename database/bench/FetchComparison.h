@@ -23,8 +23,13 @@ QString FetchComparisonDatabasePath();
 // INTEGER 4, VARCHAR its length word and characters, NUMERIC(15,2) 8, TIMESTAMP 8.
 double FetchRowDataBytes(int rows);
 
-// One run of the query or the bare loop on the database at `path`, timed from prepare to close.
-TFetchTimes TimeFetchOnce(bool query, const QString& path, int rows);
+// The loops compared: the client library's cursor reading each value and dropping the row; the same
+// loop keeping every row packed in 2 MB blocks (id, amount, timestamp, the name's length and bytes),
+// which any buffered data set must at least match; the framework's query.
+enum class TFetchLoop { Bare, Keep, Query };
+
+// One run of a loop on the database at `path`, timed from prepare to close.
+TFetchTimes TimeFetchOnce(TFetchLoop loop, const QString& path, int rows);
 
 double FetchMedian(std::vector<double> values);
 
@@ -33,5 +38,8 @@ double FetchMedian(std::vector<double> values);
 // holds per row; onlyRows > 0 picks one of the row counts. Returns the process exit code.
 int RunFetchComparison(int repetitions, int onlyRows);
 
-// One loop alone (the query or the bare loop), for profiling.
-int RunSingleLoop(bool query, int rows, int repetitions);
+// One loop alone, for profiling.
+int RunSingleLoop(TFetchLoop loop, int rows, int repetitions);
+
+// The loop a command-line word names ("bare", "keep" or "query"); false for another word.
+bool FetchLoopNamed(const char* name, TFetchLoop& loop);

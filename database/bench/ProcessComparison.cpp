@@ -12,8 +12,10 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -73,10 +75,20 @@ std::string ReadAll(int fd)
     return text;
 }
 
-TChildRun RunChild(bool query, const QString& path, int rows)
+const char* LoopWord(TFetchLoop loop)
+{
+    switch (loop) {
+    case TFetchLoop::Bare: return "bare";
+    case TFetchLoop::Keep: return "keep";
+    case TFetchLoop::Query: break;
+    }
+    return "query";
+}
+
+TChildRun RunChild(TFetchLoop loop, const QString& path, int rows)
 {
     const std::string program = QCoreApplication::applicationFilePath().toStdString();
-    const std::string mode = query ? "--child=query" : "--child=bare";
+    const std::string mode = std::string("--child=") + LoopWord(loop);
     const std::string file = path.toStdString();
     const std::string count = std::to_string(rows);
     std::vector<char*> argv = {const_cast<char*>(program.c_str()), const_cast<char*>(mode.c_str()),
@@ -129,54 +141,94 @@ int AllowedCores()
 
 } // namespace
 
-int RunChildLoop(bool query, const QString& path, int rows)
+int RunChildLoop(TFetchLoop loop, const QString& path, int rows)
 {
-    const TFetchTimes times = TimeFetchOnce(query, path, rows);
+    const TFetchTimes times = TimeFetchOnce(loop, path, rows);
     std::printf("%.9f %.9f\n", times.Wall, times.Cpu);
     return 0;
 }
 
+namespace {
+
+// The goals: the query at least this share of the loop keeping rows' speed, and holding over the bare
+// loop at most this many times the data plus the allowance.
+constexpr double SpeedGoal = 0.95;
+constexpr double MemoryGoal = 1.2;
+constexpr double MemoryAllowance = 5e6;
+
+std::string Thousands(long long value)
+{
+    std::string digits = std::to_string(value);
+    for (int at = int(digits.size()) - 3; at > 0; at -= 3)
+        digits.insert(std::size_t(at), ",");
+    return digits;
+}
+
+} // namespace
+
 int RunProcessComparison(int repetitions, int onlyRows)
 {
+    constexpr TFetchLoop Loops[] = {TFetchLoop::Bare, TFetchLoop::Keep, TFetchLoop::Query};
+    constexpr int LoopCount = int(std::size(Loops));
     const QString path = FetchComparisonDatabasePath();
-    std::printf("one process per run, %d runs of each, on %d cores\n", repetitions, AllowedCores());
-    std::printf("%10s %9s %9s %6s %9s %9s %6s %9s %9s %6s %9s %9s %10s %10s %7s\n", "rows", "bare ms", "query ms", "ratio",
-                "bare min", "query min", "ratio", "bare cpu", "query cpu", "ratio", "bare MB", "query MB", "data B/row",
-                "over B/row", "x data");
+    std::printf("each run a process of its own; %d runs of each loop, their order rotating; medians; %d cores\n\n",
+                repetitions, AllowedCores());
+    std::printf("| rows | loop keeping rows | `TvhQuery` | ratio | memory over the bare loop: kept rows / `TvhQuery` "
+                "| goal (ratio >= %.2f, memory <= %.1f x data + %.0f MB) |\n",
+                SpeedGoal, MemoryGoal, MemoryAllowance / 1e6);
+    std::printf("|---:|---:|---:|---:|---:|---|\n");
+    std::fflush(stdout);
+    std::vector<std::string> details;
     try {
         for (int rows : FetchSizes) {
             if (onlyRows > 0 && rows != onlyRows)
                 continue;
-            TProcessSeries bare;
-            TProcessSeries query;
-            // One run each to warm the page cache, then alternating order so that neither side always goes first.
-            RunChild(false, path, rows);
-            RunChild(true, path, rows);
-            for (int i = 0; i < repetitions; ++i) {
-                const bool queryFirst = i % 2 == 1;
-                (queryFirst ? query : bare).Add(RunChild(queryFirst, path, rows));
-                (queryFirst ? bare : query).Add(RunChild(!queryFirst, path, rows));
-            }
-            const double bareWall = FetchMedian(bare.Wall);
+            TProcessSeries series[LoopCount];
+            // One run each to warm the page cache, then each round in another order, so that no loop
+            // always runs first or after the same one.
+            for (TFetchLoop loop : Loops)
+                RunChild(loop, path, rows);
+            for (int i = 0; i < repetitions; ++i)
+                for (int k = 0; k < LoopCount; ++k) {
+                    const int which = (i + k) % LoopCount;
+                    series[which].Add(RunChild(Loops[which], path, rows));
+                }
+            const TProcessSeries& bare = series[0];
+            const TProcessSeries& keep = series[1];
+            const TProcessSeries& query = series[2];
+            const double keepWall = FetchMedian(keep.Wall);
             const double queryWall = FetchMedian(query.Wall);
-            // The fastest runs are the ones least disturbed by other work on the machine.
-            const double bareFastest = *std::min_element(bare.Wall.begin(), bare.Wall.end());
-            const double queryFastest = *std::min_element(query.Wall.begin(), query.Wall.end());
-            const double bareCpu = FetchMedian(bare.Cpu);
-            const double queryCpu = FetchMedian(query.Cpu);
             const double barePeak = FetchMedian(bare.Peak);
+            const double keepPeak = FetchMedian(keep.Peak);
             const double queryPeak = FetchMedian(query.Peak);
-            const double data = FetchRowDataBytes(rows);
-            const double over = (queryPeak - barePeak) / rows;
-            std::printf("%10d %9.1f %9.1f %6.3f %9.1f %9.1f %6.3f %9.1f %9.1f %6.3f %9.1f %9.1f %10.1f %10.1f %7.2f\n", rows,
-                        bareWall * 1000, queryWall * 1000, bareWall / queryWall, bareFastest * 1000, queryFastest * 1000,
-                        bareFastest / queryFastest, bareCpu * 1000, queryCpu * 1000, bareCpu / queryCpu, barePeak / 1e6,
-                        queryPeak / 1e6, data, over, over / data);
+            const double data = FetchRowDataBytes(rows) * rows;
+            const double keepOver = keepPeak - barePeak;
+            const double queryOver = queryPeak - barePeak;
+            const double ratio = keepWall / queryWall;
+            const bool fast = ratio >= SpeedGoal;
+            const bool small = queryOver <= MemoryGoal * data + MemoryAllowance;
+            std::printf("| %s | %s ms | %s ms | %.2f | %.2f x / %.2f x the data | %s |\n", Thousands(rows).c_str(),
+                        Thousands(std::llround(keepWall * 1000)).c_str(), Thousands(std::llround(queryWall * 1000)).c_str(), ratio,
+                        keepOver / data, queryOver / data,
+                        fast && small ? "met" : (fast ? "memory not met" : (small ? "speed not met" : "not met")));
             std::fflush(stdout);
+            char line[512];
+            std::snprintf(line, sizeof line,
+                          "%9d rows: bare %.1f ms (fastest %.1f), keeping %.1f ms (%.1f), query %.1f ms (%.1f); processor bare %.1f, "
+                          "keeping %.1f, query %.1f ms; peak bare %.1f MB, keeping %.1f MB, query %.1f MB; data %.1f MB (%.1f B a row)",
+                          rows, FetchMedian(bare.Wall) * 1000, *std::min_element(bare.Wall.begin(), bare.Wall.end()) * 1000,
+                          keepWall * 1000, *std::min_element(keep.Wall.begin(), keep.Wall.end()) * 1000, queryWall * 1000,
+                          *std::min_element(query.Wall.begin(), query.Wall.end()) * 1000, FetchMedian(bare.Cpu) * 1000,
+                          FetchMedian(keep.Cpu) * 1000, FetchMedian(query.Cpu) * 1000, barePeak / 1e6, keepPeak / 1e6,
+                          queryPeak / 1e6, data / 1e6, data / rows);
+            details.emplace_back(line);
         }
     } catch (const std::exception& error) {
         std::fprintf(stderr, "%s\n", error.what());
         return 1;
     }
+    std::printf("\nmedians (and fastest runs, the least disturbed by other work on the machine):\n");
+    for (const std::string& line : details)
+        std::printf("%s\n", line.c_str());
     return 0;
 }

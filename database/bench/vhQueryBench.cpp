@@ -82,16 +82,18 @@ int main(int argc, char** argv)
     // default 5) at 100,000, 1,000,000 and 3,000,000 rows, or at ROWS only.
     if (argc > 1 && std::strncmp(argv[1], "--compare", 9) == 0)
         return RunFetchComparison(argv[1][9] == '=' ? std::atoi(argv[1] + 10) : 5, argc > 2 ? std::atoi(argv[2]) : 0);
-    // "--processes[=N] [ROWS]" runs the same comparison with every run in a process of its own and the
-    // peak memory the operating system counted for it.
+    // "--processes[=N] [ROWS]" runs the bare loop, the loop keeping rows and the query, every run in a
+    // process of its own, interleaved, and prints the medians of their times and of the peak memory the
+    // operating system counted for each.
     if (argc > 1 && std::strncmp(argv[1], "--processes", 11) == 0)
         return RunProcessComparison(argv[1][11] == '=' ? std::atoi(argv[1] + 12) : 5, argc > 2 ? std::atoi(argv[2]) : 0);
-    // "--child=query|bare PATH ROWS" is one run of such a comparison.
-    if (argc > 3 && std::strncmp(argv[1], "--child=", 8) == 0)
-        return RunChildLoop(std::strcmp(argv[1] + 8, "query") == 0, QString::fromLocal8Bit(argv[2]), std::atoi(argv[3]));
-    // "--loop=query|bare ROWS RUNS" runs one loop alone, for a profiler.
-    if (argc > 3 && std::strncmp(argv[1], "--loop=", 7) == 0)
-        return RunSingleLoop(std::strcmp(argv[1] + 7, "query") == 0, std::atoi(argv[2]), std::atoi(argv[3]));
+    // "--child=bare|keep|query PATH ROWS" is one run of such a comparison.
+    TFetchLoop loop = TFetchLoop::Bare;
+    if (argc > 3 && std::strncmp(argv[1], "--child=", 8) == 0 && FetchLoopNamed(argv[1] + 8, loop))
+        return RunChildLoop(loop, QString::fromLocal8Bit(argv[2]), std::atoi(argv[3]));
+    // "--loop=bare|keep|query ROWS RUNS" runs one loop alone, for a profiler.
+    if (argc > 3 && std::strncmp(argv[1], "--loop=", 7) == 0 && FetchLoopNamed(argv[1] + 7, loop))
+        return RunSingleLoop(loop, std::atoi(argv[2]), std::atoi(argv[3]));
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -182,7 +182,7 @@ void TDataSet::OpenCursor()
         }
         BindFields();
         BuildLayout();
-        FRows.clear();
+        FRows.Clear();
         FHeap.Clear();
         FFetchedAll = false;
         FCurrent = -1;
@@ -251,9 +251,7 @@ void TDataSet::Close()
 
 void TDataSet::ClearRecords()
 {
-    // The row list of a large result goes with its rows, not only its contents.
-    decltype(FRows)().swap(FRows);
-    FRowsPrefault.Clear();
+    FRows.Clear();
     FPool.Clear();
     FHeap.Clear();
     FCurrent = -1;
@@ -263,31 +261,14 @@ void TDataSet::ClearRecords()
 
 // ---- fetching and visibility
 
-void TDataSet::GrowRows()
-{
-    constexpr std::size_t FirstCapacity = 64;
-    // A list as large as a huge page is mapped on its own: from there it grows sixteen-fold, as its
-    // unfilled room costs address space only, so that a large result is copied and zeroed anew once
-    // rather than at every doubling.
-    constexpr std::size_t MappedCapacity = TMemoryBlock::HugeSize / sizeof(TRecordBuffer);
-    const std::size_t capacity = FRows.capacity();
-    decltype(FRows) grown;
-    grown.reserve(capacity >= MappedCapacity / 2 ? capacity * 16 : std::max(capacity * 2, FirstCapacity));
-    auto* data = reinterpret_cast<std::byte*>(grown.data());
-    FRowsPrefault.Start(data, grown.capacity() * sizeof(TRecordBuffer));
-    FRowsPrefault.Reach(data + FRows.size() * sizeof(TRecordBuffer));
-    grown.assign(FRows.begin(), FRows.end());
-    FRows.swap(grown);
-}
-
 bool TDataSet::FetchMore()
 {
     if (FFetchedAll)
         return false;
-    const std::size_t before = FRows.size();
-    if (!InternalFetch(FBufferChunks) || FRows.size() == before)
+    const std::size_t before = FRows.Size();
+    if (!InternalFetch(FBufferChunks) || FRows.Size() == before)
         FFetchedAll = true;
-    return FRows.size() > before;
+    return FRows.Size() > before;
 }
 
 void TDataSet::FetchAll()
@@ -319,7 +300,7 @@ bool TDataSet::RecordVisible(TRecordBuffer record)
 int TDataSet::FirstVisibleFrom(int from)
 {
     for (int i = from < 0 ? 0 : from;; ++i) {
-        if (i >= int(FRows.size()) && !FetchMore())
+        if (i >= int(FRows.Size()) && !FetchMore())
             return -1;
         if (RecordVisible(FRows[std::size_t(i)]))
             return i;
@@ -333,7 +314,7 @@ int TDataSet::NextVisible(int from)
 
 int TDataSet::PriorVisible(int from)
 {
-    for (int i = std::min(from, int(FRows.size())) - 1; i >= 0; --i)
+    for (int i = std::min(from, int(FRows.Size())) - 1; i >= 0; --i)
         if (RecordVisible(FRows[std::size_t(i)]))
             return i;
     return -1;
@@ -379,7 +360,7 @@ void TDataSet::Last()
     DoBeforeScroll();
     while (FetchMore()) {
     }
-    FCurrent = PriorVisible(int(FRows.size()));
+    FCurrent = PriorVisible(int(FRows.Size()));
     FEof = true;
     FBof = FCurrent < 0;
     AfterMove();
@@ -397,7 +378,7 @@ int TDataSet::MoveBy(int distance)
         FEof = false;
         while (distance > 0) {
             // Walking an unfiltered result over rows already fetched needs no visibility test.
-            const int next = !FFiltered && FCurrent + 1 < int(FRows.size()) ? FCurrent + 1 : NextVisible(FCurrent);
+            const int next = !FFiltered && FCurrent + 1 < int(FRows.Size()) ? FCurrent + 1 : NextVisible(FCurrent);
             if (next < 0) {
                 FEof = true;
                 break;
@@ -437,9 +418,9 @@ int TDataSet::RecNo() const
     int current = FCurrent;
     if (FState == dsCalcFields) {
         // A row read for display is calculated without the cursor moving there.
-        const auto found = std::find(FRows.begin(), FRows.end(), FActive);
-        if (found != FRows.end())
-            current = int(found - FRows.begin());
+        const int found = FRows.IndexOf(FActive, -1);
+        if (found >= 0)
+            current = found;
     }
     if (current < 0 || FState == dsInsert)
         return FState == dsInsert ? FInsertAt + 1 : 0;
@@ -486,7 +467,7 @@ TRecordBuffer TDataSet::VisibleRecord(int recNo)
         return FActive;
     int index = -1;
     if (!FFiltered) {
-        index = recNo <= int(FRows.size()) ? recNo - 1 : -1;
+        index = recNo <= int(FRows.Size()) ? recNo - 1 : -1;
     } else {
         index = FindVisible(recNo);
     }
@@ -501,7 +482,7 @@ TRecordBuffer TDataSet::VisibleRecord(int recNo)
 int TDataSet::FindVisible(int recNo)
 {
     const TVisibleHint hint = FVisibleHint;
-    const bool hinted = hint.RecNo > 0 && hint.Index < int(FRows.size());
+    const bool hinted = hint.RecNo > 0 && hint.Index < int(FRows.Size());
     int index = -1;
     if (hinted && recNo < hint.RecNo && hint.RecNo - recNo < recNo) {
         for (int i = hint.Index - 1, n = hint.RecNo; i >= 0 && index < 0; --i)
@@ -510,7 +491,7 @@ int TDataSet::FindVisible(int recNo)
     } else {
         const bool fromHint = hinted && recNo >= hint.RecNo;
         int n = fromHint ? hint.RecNo - 1 : 0;
-        for (int i = fromHint ? hint.Index : 0; i < int(FRows.size()) && index < 0; ++i)
+        for (int i = fromHint ? hint.Index : 0; i < int(FRows.Size()) && index < 0; ++i)
             if (RecordVisible(FRows[std::size_t(i)]) && ++n == recNo)
                 index = i;
     }
@@ -523,11 +504,11 @@ int TDataSet::RecordCount() const
 {
     CheckActive();
     if (!FFiltered)
-        return int(FRows.size());
+        return int(FRows.Size());
     auto* self = const_cast<TDataSet*>(this);
     int count = 0;
-    for (TRecordBuffer record : FRows)
-        if (self->RecordVisible(record))
+    for (std::size_t i = 0; i < FRows.Size(); ++i)
+        if (self->RecordVisible(FRows[i]))
             ++count;
     return count;
 }
@@ -601,9 +582,9 @@ void TDataSet::StartInsert(bool append)
     if (append) {
         while (FetchMore()) {
         }
-        FInsertAt = int(FRows.size());
+        FInsertAt = int(FRows.Size());
     } else {
-        FInsertAt = FCurrent < 0 ? int(FRows.size()) : FCurrent;
+        FInsertAt = FCurrent < 0 ? int(FRows.Size()) : FCurrent;
     }
     FPool.Initialize(FEditBuffer.get());
     SetState(dsInsert);
@@ -647,7 +628,7 @@ void TDataSet::Post()
     if (inserting) {
         TRecordBuffer record = FPool.Allocate();
         std::memcpy(record, FEditBuffer.get(), size);
-        FRows.insert(FRows.begin() + FInsertAt, record);
+        FRows.Insert(std::size_t(FInsertAt), record);
         FCurrent = FInsertAt;
     } else {
         std::memcpy(FRows[std::size_t(FCurrent)], FEditBuffer.get(), size);
@@ -691,7 +672,7 @@ void TDataSet::Delete()
     DoBeforeDelete();
     DoBeforeScroll();
     CheckOperation([&] { InternalDelete(FRows[std::size_t(FCurrent)]); }, OnDeleteError);
-    FRows.erase(FRows.begin() + FCurrent);
+    FRows.Erase(std::size_t(FCurrent));
     if (FState == dsEdit)
         SetState(dsBrowse);
     const int next = FirstVisibleFrom(FCurrent);
@@ -734,9 +715,9 @@ void TDataSet::Refresh()
     CheckBrowseMode();
     const int position = FCurrent;
     InternalRefresh();
-    while (int(FRows.size()) <= position && FetchMore()) {
+    while (int(FRows.Size()) <= position && FetchMore()) {
     }
-    const int at = std::min(position, int(FRows.size()) - 1);
+    const int at = std::min(position, int(FRows.Size()) - 1);
     const int next = FirstVisibleFrom(at < 0 ? 0 : at);
     FCurrent = next >= 0 ? next : PriorVisible(at);
     FBof = FEof = FCurrent < 0;
@@ -751,7 +732,7 @@ void TDataSet::RefreshRecord()
     if (FCurrent < 0)
         return;
     if (!InternalRefreshRecord(FRows[std::size_t(FCurrent)])) {
-        FRows.erase(FRows.begin() + FCurrent);
+        FRows.Erase(std::size_t(FCurrent));
         const int next = FirstVisibleFrom(FCurrent);
         FCurrent = next >= 0 ? next : PriorVisible(FCurrent);
         FBof = FEof = FCurrent < 0;
@@ -1029,7 +1010,7 @@ int TDataSet::FindRecord(const std::vector<TField*>& fields, const QVariantList&
     for (TField* field : fields)
         calcKeys = calcKeys || field->FieldKind() != fkData;
     for (int i = 0;; ++i) {
-        if (i >= int(FRows.size()) && !FetchMore())
+        if (i >= int(FRows.Size()) && !FetchMore())
             return -1;
         TRecordBuffer record = FRows[std::size_t(i)];
         if (!RecordVisible(record))
@@ -1087,14 +1068,7 @@ QVariant TDataSet::Lookup(const QString& keyFields, const QVariant& keyValues, c
 
 int TDataSet::IndexOfRecord(const std::byte* record, int hint) const
 {
-    if (!record)
-        return -1;
-    if (hint >= 0 && hint < int(FRows.size()) && FRows[std::size_t(hint)] == record)
-        return hint;
-    for (std::size_t i = 0; i < FRows.size(); ++i)
-        if (FRows[i] == record)
-            return int(i);
-    return -1;
+    return FRows.IndexOf(record, hint);
 }
 
 int TDataSet::IndexOfBookmark(const TBookmark& bookmark) const
@@ -1179,7 +1153,7 @@ void TDataSet::Resync()
 void TDataSet::SortRecords(const std::function<bool(const std::byte*, const std::byte*)>& less)
 {
     const std::byte* current = FCurrent >= 0 ? FRows[std::size_t(FCurrent)] : nullptr;
-    std::stable_sort(FRows.begin(), FRows.end(), less);
+    FRows.Sort(less);
     if (current)
         FCurrent = IndexOfRecord(current, -1);
     UpdateActive();
@@ -1191,11 +1165,7 @@ void TDataSet::RepositionCurrent(const std::function<bool(const std::byte*, cons
     if (FCurrent < 0)
         return;
     FVisibleHint = {};
-    TRecordBuffer record = FRows[std::size_t(FCurrent)];
-    FRows.erase(FRows.begin() + FCurrent);
-    const auto at = std::upper_bound(FRows.begin(), FRows.end(), record, less);
-    FCurrent = int(at - FRows.begin());
-    FRows.insert(at, record);
+    FCurrent = FRows.Reposition(std::size_t(FCurrent), less);
     UpdateActive();
 }
 

@@ -5,6 +5,7 @@
 #include "platform/data/FieldDefs.h"
 #include "platform/data/RecordAccess.h"
 #include "platform/data/RecordBuffer.h"
+#include "platform/data/RowList.h"
 
 #include <QObject>
 #include <QString>
@@ -252,10 +253,7 @@ protected:
     TRecordBuffer AppendFetchedRecord()
     {
         TRecordBuffer record = FPool.Allocate();
-        if (FRows.size() == FRows.capacity())
-            GrowRows();
-        FRows.push_back(record);
-        FRowsPrefault.Reach(reinterpret_cast<const std::byte*>(FRows.data() + FRows.size()));
+        FRows.Append(record);
         return record;
     }
     void StoreNull(TRecordBuffer record, const TField& field);
@@ -310,10 +308,10 @@ protected:
     void SortRecords(const std::function<bool(const std::byte*, const std::byte*)>& less);
     // Moves the current row to its place in rows already ordered by `less`.
     void RepositionCurrent(const std::function<bool(const std::byte*, const std::byte*)>& less);
-    int StoredRecordCount() const { return int(FRows.size()); }
+    int StoredRecordCount() const { return int(FRows.Size()); }
     const std::byte* StoredRecord(int index) const { return FRows[std::size_t(index)]; }
     // Orders records as they were made.
-    std::size_t RecordSequence(const std::byte* record) const { return FPool.Sequence(record); }
+    std::ptrdiff_t RecordSequence(const std::byte* record) const { return FPool.Sequence(record); }
 
 private:
     friend class TField;
@@ -370,7 +368,6 @@ private:
     void NotifyDataSources(TDataEvent event, TField* field);
     void DispatchDataEvent(TDataEvent event, TField* field);
     void StoreLatin1Converted(TRecordBuffer record, const TField& field, QLatin1StringView value);
-    void GrowRows();
     void AddDataSource(TDataSource* source);
     void RemoveDataSource(TDataSource* source);
 
@@ -393,10 +390,8 @@ private:
         int Index = -1;
     } FVisibleHint;
     TRecordBuffer FActive = nullptr;
-    std::vector<TRecordBuffer, TBlockAllocator<TRecordBuffer>> FRows;
-    // Readies the pages of the row list that fetched rows fill next.
-    TPagePrefault FRowsPrefault;
     TRecordPool FPool;
+    TRowList FRows{FPool};
     TValueHeap FHeap;
     std::unique_ptr<std::byte[]> FEditBuffer;
     int FInsertAt = -1;

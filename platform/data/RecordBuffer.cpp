@@ -263,6 +263,14 @@ void TRecordPool::Reset(uint32_t recordSize, uint32_t nullCount)
     FBlank.assign(FRecordSize, std::byte{0});
     for (uint32_t i = 0; i < nullCount; ++i)
         FBlank[i / 8] |= std::byte(1u << (i % 8));
+    // Doubling blocks up to half a huge page; each later block fills a huge page.
+    const std::size_t size = FRecordSize;
+    FFirstRecords = uint32_t(std::max<std::size_t>(FirstBlockSize / size, 1));
+    FSmallBlocks = 0;
+    while ((std::size_t(FFirstRecords) << FSmallBlocks) * size * 2 <= TMemoryBlock::HugeSize)
+        ++FSmallBlocks;
+    FSmallRecords = FFirstRecords * ((1u << FSmallBlocks) - 1);
+    FLargeRecords = uint32_t(std::max<std::size_t>(TMemoryBlock::HugeSize / size, 1));
 }
 
 void TRecordPool::Clear()
@@ -271,28 +279,37 @@ void TRecordPool::Clear()
     FPrefault.Clear();
     TMemoryBlock::ReleaseAll(FBlocks);
     FBlocks.shrink_to_fit();
-    FRecordsPerBlock = 0;
+    FBlockData = nullptr;
+    FCount = 0;
+    FRecordsInBlock = 0;
     FUsedInBlock = 0;
     ++FFilling;
 }
 
-std::size_t TRecordPool::Sequence(const std::byte* record) const
+std::ptrdiff_t TRecordPool::Sequence(const std::byte* record) const
 {
-    std::size_t before = 0;
-    for (const TMemoryBlock& block : FBlocks) {
-        if (record >= block.Data() && record < block.Data() + block.Size())
-            return before + std::size_t(record - block.Data()) / FRecordSize;
-        before += block.Size() / FRecordSize;
+    for (std::size_t block = 0; block < FBlocks.size(); ++block) {
+        const std::byte* data = FBlocks[block].Data();
+        const std::size_t records = RecordsInBlock(block);
+        if (record >= data && record < data + records * FRecordSize) {
+            const std::size_t number = FirstInBlock(block) + std::size_t(record - data) / FRecordSize;
+            return number < FCount ? std::ptrdiff_t(number) : -1;
+        }
     }
-    return before;
+    return -1;
 }
 
 void TRecordPool::AddBlock()
 {
-    const std::size_t size = std::max(NextBlockSize(FBlocks.empty() ? 0 : FBlocks.back().Size()), std::size_t(FRecordSize));
+    const std::size_t block = FBlocks.size();
+    const uint32_t records = RecordsInBlock(block);
+    const std::size_t bytes = std::size_t(records) * FRecordSize;
+    // A block of huge-page records takes the whole huge page, so that it may continue the previous one.
+    const std::size_t size = block >= FSmallBlocks && bytes <= TMemoryBlock::HugeSize ? TMemoryBlock::HugeSize : bytes;
     FBlocks.push_back(FSupply.Take(size));
-    FPrefault.Start(FBlocks.back().Data(), size);
-    FRecordsPerBlock = uint32_t(size / FRecordSize);
+    FBlockData = FBlocks.back().Data();
+    FPrefault.Start(FBlockData, bytes);
+    FRecordsInBlock = records;
     FUsedInBlock = 0;
 }
 

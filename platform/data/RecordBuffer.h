@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringView>
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -322,20 +323,41 @@ private:
 };
 
 
-// Allocates records of one size in large blocks; all of them are released together.
+// Allocates records of one size in blocks; all of them are released together. Records are numbered
+// from 0 in the order they were made, and a number finds its record without a search: the first blocks
+// double in size from a few kilobytes (a small result takes little), the rest take a huge page each.
 class TRecordPool {
 public:
     void Reset(uint32_t recordSize, uint32_t nullCount);
     uint32_t RecordSize() const { return FRecordSize; }
+    // Records made since the pool was last cleared.
+    std::size_t Count() const { return FCount; }
     // A fresh record: every value null and zero. Inline: it runs for every fetched row.
     std::byte* Allocate()
     {
-        if (FUsedInBlock >= FRecordsPerBlock)
+        if (FUsedInBlock >= FRecordsInBlock)
             AddBlock();
-        std::byte* record = FBlocks.back().Data() + std::size_t(FRecordSize) * FUsedInBlock++;
+        std::byte* record = FBlockData + std::size_t(FRecordSize) * FUsedInBlock++;
+        ++FCount;
         FPrefault.Reach(record + FRecordSize);
         Initialize(record);
         return record;
+    }
+    // The record made as number `index` (below Count). Inline: every move of a cursor reads it.
+    std::byte* At(std::size_t index) const
+    {
+        const auto number = uint32_t(index);
+        uint32_t block = 0;
+        uint32_t inBlock = 0;
+        if (number < FSmallRecords) {
+            block = uint32_t(std::bit_width(number / FFirstRecords + 1)) - 1;
+            inBlock = number - FFirstRecords * ((1u << block) - 1);
+        } else {
+            const uint32_t rest = number - FSmallRecords;
+            block = FSmallBlocks + rest / FLargeRecords;
+            inBlock = rest % FLargeRecords;
+        }
+        return FBlocks[block].Data() + std::size_t(FRecordSize) * inBlock;
     }
     // A record outside the pool (edit buffers).
     std::unique_ptr<std::byte[]> AllocateLoose() const;
@@ -346,20 +368,37 @@ public:
     // A record of the pool keeps its address until the pool is cleared, and no other record takes it
     // before then: the address and the filling (which counts the Clears) name it for as long as the pool lives.
     uint32_t Filling() const { return FFilling; }
-    // Where the record was made among the records of this filling.
-    std::size_t Sequence(const std::byte* record) const;
+    // The number of a record of the pool; -1 for an address that is none of its records.
+    std::ptrdiff_t Sequence(const std::byte* record) const;
     static constexpr uint32_t NullBytes(uint32_t fieldCount) { return (fieldCount + 7) / 8; }
 
 private:
     void AddBlock();
+    uint32_t RecordsInBlock(std::size_t block) const
+    {
+        return block < FSmallBlocks ? FFirstRecords << block : FLargeRecords;
+    }
+    std::size_t FirstInBlock(std::size_t block) const
+    {
+        return block < FSmallBlocks ? std::size_t(FFirstRecords) * ((std::size_t(1) << block) - 1)
+                                    : FSmallRecords + (block - FSmallBlocks) * std::size_t(FLargeRecords);
+    }
 
     // Null flags set, values zero.
     std::vector<std::byte> FBlank;
     std::vector<TMemoryBlock> FBlocks;
     TBlockSupply FSupply;
     TPagePrefault FPrefault;
+    std::byte* FBlockData = nullptr;
+    std::size_t FCount = 0;
     uint32_t FRecordSize = 1;
-    uint32_t FRecordsPerBlock = 0;
+    uint32_t FRecordsInBlock = 0;
     uint32_t FUsedInBlock = 0;
     uint32_t FFilling = 0;
+    // The doubling blocks: how many, the records of the first, the records in all of them.
+    uint32_t FSmallBlocks = 0;
+    uint32_t FFirstRecords = 1;
+    uint32_t FSmallRecords = 0;
+    // The records of each block after them.
+    uint32_t FLargeRecords = 1;
 };

@@ -1,6 +1,7 @@
 #include "TestDataSets.h"
 #include "platform/data/DbError.h"
 #include "platform/data/RecordAccess.h"
+#include "platform/data/RowList.h"
 #include "platform/rtl/CodePage.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 #include <array>
 #include <cerrno>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -282,6 +284,81 @@ TEST(RecordStore, AValueBeyondTheAddressesARecordHoldsIsRefused)
     EXPECT_THROW(RecordAccess::Put(record.data(), name, beyond), EDatabaseError);
     // The record keeps the value it had.
     EXPECT_EQ(RecordAccess::Text(record.data(), name).ToString(), QStringLiteral("Żółw"));
+}
+
+TEST(RecordStore, ARecordIsFoundByItsNumberInBlocksOfEverySize)
+{
+    // Sizes whose records fill the doubling blocks and run on into huge-page blocks; a record larger
+    // than a huge page takes a block of its own.
+    const std::pair<uint32_t, std::size_t> cases[] = {{1, 40'000}, {27, 250'000}, {4'999, 1'500}, {3u << 20, 3}};
+    for (const auto& [size, count] : cases) {
+        TRecordPool pool;
+        pool.Reset(size, 0);
+        std::vector<std::byte*> made;
+        for (std::size_t i = 0; i < count; ++i) {
+            made.push_back(pool.Allocate());
+            made.back()[size - 1] = std::byte(i % 251);
+        }
+        ASSERT_EQ(pool.Count(), count) << size;
+        for (std::size_t i = 0; i < count; ++i) {
+            ASSERT_EQ(pool.At(i), made[i]) << size << ' ' << i;
+            ASSERT_EQ(pool.Sequence(made[i]), std::ptrdiff_t(i)) << size << ' ' << i;
+            ASSERT_EQ(made[i][size - 1], std::byte(i % 251)) << size << ' ' << i;
+        }
+        const std::byte outside{};
+        EXPECT_EQ(pool.Sequence(&outside), -1) << size;
+        pool.Clear();
+        EXPECT_EQ(pool.Count(), 0u) << size;
+    }
+}
+
+TEST(RecordStore, RowsKeepTheirOrderThroughEveryChangeOfIt)
+{
+    TRecordPool pool;
+    pool.Reset(4, 0);
+    TRowList rows(pool);
+    const auto numberOf = [](const std::byte* record) {
+        int32_t value = 0;
+        std::memcpy(&value, record, sizeof value);
+        return value;
+    };
+    const auto make = [&](int32_t value) {
+        std::byte* record = pool.Allocate();
+        std::memcpy(record, &value, sizeof value);
+        return record;
+    };
+    const auto order = [&] {
+        std::vector<int32_t> values;
+        for (std::size_t i = 0; i < rows.Size(); ++i)
+            values.push_back(numberOf(rows[i]));
+        return values;
+    };
+    for (int32_t i = 0; i < 5; ++i)
+        rows.Append(make(i * 10));
+    rows.Insert(5, make(50));
+    EXPECT_EQ(order(), (std::vector<int32_t>{0, 10, 20, 30, 40, 50}));
+    EXPECT_EQ(rows.IndexOf(pool.At(3), -1), 3);
+    EXPECT_EQ(rows.IndexOf(pool.At(3), 3), 3);
+    rows.Insert(1, make(5));
+    EXPECT_EQ(order(), (std::vector<int32_t>{0, 5, 10, 20, 30, 40, 50}));
+    rows.Append(make(60));
+    rows.Erase(3);
+    EXPECT_EQ(order(), (std::vector<int32_t>{0, 5, 10, 30, 40, 50, 60}));
+    // A removed row is no row, though its record stays in the pool.
+    EXPECT_EQ(rows.IndexOf(pool.At(2), -1), -1);
+    EXPECT_EQ(rows.IndexOf(pool.At(6), 0), 1);
+    const TRowList::TLess descending = [&](const std::byte* a, const std::byte* b) { return numberOf(a) > numberOf(b); };
+    rows.Sort(descending);
+    EXPECT_EQ(order(), (std::vector<int32_t>{60, 50, 40, 30, 10, 5, 0}));
+    const int32_t changed = 42;
+    std::memcpy(rows[0], &changed, sizeof changed);
+    EXPECT_EQ(rows.Reposition(0, descending), 1);
+    EXPECT_EQ(order(), (std::vector<int32_t>{50, 42, 40, 30, 10, 5, 0}));
+    rows.Clear();
+    pool.Clear();
+    EXPECT_EQ(rows.Size(), 0u);
+    rows.Append(make(7));
+    EXPECT_EQ(order(), (std::vector<int32_t>{7}));
 }
 
 TEST(RecordStore, ABookmarkFromBeforeAReopenMatchesNoRow)
