@@ -246,8 +246,10 @@ void TDockFacade::SaveGroups()
     if (!fDockTabSet)
         return;
     fDockTabSet->SetGroupIndex(-1);
-    // Written for settings number 0 as well, although such a user never gets them loaded.
     TDockSave saver;
+    // Settings number 0 is the shared folder: no user's sets belong there.
+    if (saver.UserId() == 0)
+        return;
     for (const auto& group : fDockTabSet->Groups())
         saver.Save.push_back(TvhDockGroup::Copy(*group));
     saver.TabSet = fDockTabSet;

@@ -215,7 +215,7 @@ TEST_F(DockFacadeTest, TheActiveChildIsTheDockedWindowThatHoldsTheFocus)
     EXPECT_EQ(Facade->vhGetActiveMDIChild(), nullptr);
 }
 
-TEST_F(DockFacadeTest, SettingsNumberZeroWritesItsSetsAtCloseButNeverReadsThem)
+TEST_F(DockFacadeTest, SettingsNumberZeroNeitherReadsNorWritesSets)
 {
     zg_UstawieniaUserId = 0;
     auto group = std::make_unique<TvhDockGroup>();
@@ -225,14 +225,9 @@ TEST_F(DockFacadeTest, SettingsNumberZeroWritesItsSetsAtCloseButNeverReadsThem)
     Facade->DockTabSet()->SetGroups(std::move(groups));
     Facade->SaveGroups();
     TDockSave saver;
-    ASSERT_TRUE(QFile::exists(saver.PlainFilePath()));
-    saver.LoadFromFile(QString());
-    ASSERT_EQ(saver.Save.size(), 1u);
-    EXPECT_EQ(saver.Save.front()->Name, QStringLiteral("Wspólny"));
-
-    Facade->DockTabSet()->SetGroups(TvhDockGroups());
+    EXPECT_FALSE(QFile::exists(saver.PlainFilePath()));
     Facade->LoadGroups();
-    EXPECT_TRUE(Facade->DockTabSet()->Groups().empty());
+    EXPECT_EQ(Facade->DockTabSet()->Groups().size(), 1u);
 }
 
 TEST_F(DockFacadeTest, ADuplicateNameIsReported)
