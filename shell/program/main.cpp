@@ -1,5 +1,6 @@
 #include "foundation/forms/oKomunikatyQOR.h"
 #include "platform/rtl/Exception.h"
+#include "shell/desktop/DysData.h"
 #include "shell/desktop/ResolutionChg.h"
 #include "shell/docking/vhDockFacade.h"
 #include "shell/program/Biblioteki.h"
@@ -56,6 +57,9 @@ int main(int argc, char** argv)
     tables::AssignTableDefinitionIds();
     RegisterTfKomunikat();
     ZainstalujBiblioteki();
+    // The distributor data beside the program, unpacked from its archive when it comes packed.
+    TNazProg nazwaProgramu;
+    zg_NazProg = &nazwaProgramu;
     // The product package's forms, when it lies beside the program.
     const QString pakiet = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("vhSolvane.rcc"));
     if (QFileInfo::exists(pakiet))
@@ -82,6 +86,7 @@ int main(int argc, char** argv)
         }
         rozdzielczosc.JestMainForm = {};
     }
+    zg_NazProg = nullptr;
     rozdzielczosc.Zakoncz();
     RemoveResourceRedirect(true);
     return wynik;
