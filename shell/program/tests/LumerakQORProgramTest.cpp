@@ -41,47 +41,11 @@ QStringList Isql(const QStringList& AArgs, const QByteArray& AInput)
     return linie;
 }
 
-// The statements of a script, each without its ";".
-QStringList Polecenia(const QString& ASkrypt)
-{
-    QStringList polecenia;
-    for (const QString& polecenie : ASkrypt.split(QRegularExpression(QStringLiteral(";\\s*\\n"))))
-        if (!polecenie.trimmed().isEmpty() && !polecenie.trimmed().startsWith(QStringLiteral("--")))
-            polecenia << polecenie.trimmed();
-    return polecenia;
-}
-
 QString Tekst(const QString& APlik)
 {
     QFile plik(APlik);
     EXPECT_TRUE(plik.open(QIODevice::ReadOnly)) << APlik.toStdString();
     return QString::fromUtf8(plik.readAll());
-}
-
-// The tables of the generated company schema that the demo's script does not make, with their generators,
-// grants, indexes and keys: the framework reads tables the demo does not have yet.
-QByteArray BrakujaceTabele(const QString& ADemo)
-{
-    QSet<QString> demo;
-    for (const char* wzor : {"CREATE TABLE (\\w+)", "CREATE GENERATOR (\\w+)"}) {
-        QRegularExpressionMatchIterator it = QRegularExpression(QLatin1String(wzor)).globalMatch(ADemo);
-        while (it.hasNext())
-            demo << it.next().captured(1).toUpper();
-    }
-    static const QRegularExpression nazwy(QStringLiteral("\\b(?:CREATE TABLE|CREATE GENERATOR|ALTER TABLE|ON GENERATOR|ON|"
-                                                         "REFERENCES|TO)\\s+(\\w+)"));
-    QByteArray wynik;
-    for (const QString& polecenie : Polecenia(Tekst(QStringLiteral(TABLES_SCHEMA_FILE)))) {
-        if (polecenie.startsWith(QStringLiteral("CREATE VIEW")) || polecenie.startsWith(QStringLiteral("GRANT SELECT")))
-            continue;
-        bool wDemo = false;
-        QRegularExpressionMatchIterator it = nazwy.globalMatch(polecenie);
-        while (it.hasNext())
-            wDemo = wDemo || demo.contains(it.next().captured(1).toUpper());
-        if (!wDemo)
-            wynik += polecenie.toUtf8() + ";\n";
-    }
-    return wynik;
 }
 
 // The hook slots the framework's headers declare, named as the program's registry names them: variables of a
@@ -166,7 +130,6 @@ protected:
         QDir(Dir.Path()).mkpath(QStringLiteral("tmp"));
         UtworzBaze(QStringLiteral("systemvh.gdb"), QStringLiteral("systemvh.sql"));
         UtworzBaze(QStringLiteral("FIRMA01.gdb"), QStringLiteral("firma.sql"));
-        DopelnijBaze(QStringLiteral("FIRMA01.gdb"), QStringLiteral("firma.sql"));
         Dir.Write(QStringLiteral("baza.set"), "[MAIN]\r\nREMOTE=0\r\n");
         // The program reads baza.set and keeps its settings beside its own file.
         EXPECT_TRUE(QFile::copy(QStringLiteral(VH_LUMERAKQOR), Program()));
@@ -184,13 +147,6 @@ protected:
                                         .arg(Baza(AName))
                                         .toUtf8();
         Isql({QStringLiteral("-q"), QStringLiteral("-sqldialect"), QStringLiteral("3")}, naglowek + skrypt.readAll());
-    }
-
-    void DopelnijBaze(const QString& AName, const QString& AScript) const
-    {
-        const QByteArray tabele = BrakujaceTabele(Tekst(QDir(QStringLiteral(VH_DEMO_SQL_DIR)).filePath(AScript)));
-        Isql({QStringLiteral("-q"), QStringLiteral("-u"), QStringLiteral("SYSVHR"), Baza(AName)},
-             "SET NAMES UTF8;\n" + tabele + "COMMIT;\n");
     }
 
     // The rows of a query: columns separated by single spaces, rows by " | ".
