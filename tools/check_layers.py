@@ -7,7 +7,8 @@ Prints one line per wrong include, "file:line: includes <path> (layer X above la
 A layer may include the layers it sits on and, through them, everything below. Layers that sit on the same layer
 without one sitting on the other (the report server and system, say) are side by side and include nothing of each
 other. Tests and benchmarks (<folder>/tests/, <folder>/bench/) rank as their folder and may include testing/ as well.
-A program's main.cpp may include any layer: it installs the higher services a lower library reaches through hooks.
+A program's main.cpp, and every source of a program's own folder (shell/program/), may include any layer: a
+program installs the higher services a lower library reaches through hooks and opens the windows of every layer.
 """
 import pathlib
 import re
@@ -84,6 +85,10 @@ def layer_of(path):
     return parts[0]
 
 
+def is_program(path):
+    return path.startswith('shell/program/') and not is_test(path)
+
+
 def is_test(path):
     return bool({'tests', 'bench'} & set(path.split('/')[1:-1]))
 
@@ -91,7 +96,7 @@ def is_test(path):
 def problem(path, included):
     """Why the file at path may not include the project path included, or None when it may."""
     own, target = layer_of(path), layer_of(included)
-    if target is None or target == own or path.endswith('/main.cpp'):
+    if target is None or target == own or path.endswith('/main.cpp') or is_program(path):
         return None
     if target == TESTING:
         return None if is_test(path) else 'layer testing is for tests only, not for layer %s' % own

@@ -1,13 +1,16 @@
 #include "shell/program/OdpowiedziZPliku.h"
 
+#include "controls/lists/vhComboBox.h"
 #include "foundation/messages/uKomunikatyQOR.h"
 #include "platform/rtl/Exception.h"
 
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDebug>
 #include <QEvent>
+#include <QEventLoop>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QFile>
@@ -64,6 +67,27 @@ QAbstractButton* Przycisk(const QWidget* AOkno, const QString& ANazwa)
     return nullptr;
 }
 
+// The item of a drop-down list (the platform's or the framework's) whose text holds the given one, chosen as
+// the user chooses it; false when there is no such list or item.
+bool Wybierz(const QWidget* AOkno, const QString& ALista, const QString& ATekst)
+{
+    if (auto* lista = AOkno->findChild<QComboBox*>(ALista)) {
+        const int pozycja = lista->findText(ATekst, Qt::MatchContains);
+        if (pozycja >= 0)
+            lista->setCurrentIndex(pozycja);
+        return pozycja >= 0;
+    }
+    auto* lista = AOkno->findChild<TvhCustomComboBox*>(ALista);
+    for (int pozycja = 0; lista && pozycja < lista->Items().Count(); ++pozycja)
+        if (lista->Items().Strings(pozycja).contains(ATekst)) {
+            lista->SetItemIndex(pozycja);
+            if (lista->OnChange)
+                lista->OnChange(lista);
+            return true;
+        }
+    return false;
+}
+
 } // namespace
 
 TOdpowiedziZPliku::TOdpowiedziZPliku(const QString& AFileName, QObject* AParent) : QObject(AParent)
@@ -94,8 +118,12 @@ TOdpowiedziZPliku::TOdpowiedziZPliku(const QString& AFileName, QObject* AParent)
                     okno.Tekst = tekst;
                 else if (pole == QStringLiteral("klawisz") && QKeySequence::fromString(tekst.trimmed()).isEmpty())
                     throw Exception(QStringLiteral("Nieznany klawisz \"%1\".").arg(tekst.trimmed()));
+                else if (pole == QStringLiteral("czekaj") && tekst.trimmed().toInt() <= 0)
+                    throw Exception(QStringLiteral("Niezrozumiały czas czekania \"%1\".").arg(tekst.trimmed()));
                 else
                     okno.Kroki.append({pole, pole == QStringLiteral("klik") || pole == QStringLiteral("klawisz")
+                                                     || pole == QStringLiteral("czekaj") || pole == QStringLiteral("zrzut")
+                                                     || pole == QStringLiteral("wybierz")
                                                  ? tekst.trimmed()
                                                  : tekst});
             }
@@ -109,7 +137,12 @@ TOdpowiedziZPliku::TOdpowiedziZPliku(const QString& AFileName, QObject* AParent)
 
 bool TOdpowiedziZPliku::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::Show && watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow()) {
+    // Windows, and the program's windows placed in the MDI area or docked.
+    const auto okno = [](QObject* AObiekt) {
+        auto* widget = AObiekt->isWidgetType() ? static_cast<QWidget*>(AObiekt) : nullptr;
+        return widget && (widget->isWindow() || widget->inherits("TfRE_formaPozycjaRozmiary"));
+    };
+    if (event->type() == QEvent::Show && okno(watched)) {
         auto* okno = static_cast<QWidget*>(watched);
         const QString klasa = KlasaOkna(watched);
         const QString tekstOkna = TekstOkna(okno);
@@ -148,6 +181,8 @@ void TOdpowiedziZPliku::Odpowiedz(QWidget* AWindow, const TOkno& AOdpowiedz) con
                 przycisk->click();
             else if (auto* akcja = okno->findChild<QAction*>(tekst))
                 akcja->trigger();
+            else
+                qCritical().noquote() << QStringLiteral("Brak przycisku ani akcji \"%1\" w oknie %2").arg(tekst, KlasaOkna(okno.data()));
         } else if (pole == QStringLiteral("klawisz")) {
             const QKeyCombination klawisz = QKeySequence::fromString(tekst)[0];
             QWidget* cel = okno->focusWidget() ? okno->focusWidget() : okno.data();
@@ -157,6 +192,15 @@ void TOdpowiedziZPliku::Odpowiedz(QWidget* AWindow, const TOkno& AOdpowiedz) con
                 QKeyEvent puszczenie(QEvent::KeyRelease, klawisz.key(), klawisz.keyboardModifiers());
                 QCoreApplication::sendEvent(okno->focusWidget() ? okno->focusWidget() : okno.data(), &puszczenie);
             }
+        } else if (pole == QStringLiteral("czekaj")) {
+            QEventLoop petla;
+            QTimer::singleShot(tekst.toInt(), &petla, &QEventLoop::quit);
+            petla.exec();
+        } else if (pole == QStringLiteral("wybierz")) {
+            if (!Wybierz(okno, tekst.section(u':', 0, 0), tekst.section(u':', 1)))
+                qCritical().noquote() << QStringLiteral("Brak pozycji do wybrania: %1").arg(tekst);
+        } else if (pole == QStringLiteral("zrzut")) {
+            okno->grab().save(tekst, "PNG");
         } else if (auto* edycja = okno->findChild<QLineEdit*>(pole)) {
             edycja->setText(tekst);
         }

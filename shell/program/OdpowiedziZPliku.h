@@ -7,12 +7,15 @@
 
 // Answers the program's windows from a file, for runs without a person (the end-to-end test). Each line:
 //   Komunikaty=<answer>            every message gets the answer (kTak, kNie, kOK, ...), unseen
-//   <window class>: tekst=<part>; <field>=<text>; klik=<button>; klawisz=<key>; ...
+//   <window class>: tekst=<part>; <field>=<text>; klik=<button>; klawisz=<key>; wybierz=<list>:<item>;
+//                   czekaj=<ms>; zrzut=<file.png>
 //                                  the next window of that class shown whose caption or texts hold the part
 //                                  (any window of the class without "tekst") gets, in their order, the texts
 //                                  in its line edits named so, clicks of its buttons (by name, else by caption
-//                                  without "&"; else its action of that name is triggered) and keys (as
-//                                  QKeySequence names them, e.g. "Esc") sent to its focused control; a modal
+//                                  without "&"; else its action of that name is triggered), keys (as
+//                                  QKeySequence names them, e.g. "Esc") sent to its focused control, the item
+//                                  of a drop-down list (named so) whose text holds the given one, a wait
+//                                  in which other windows answer, and its picture; a modal
 //                                  window no line answers is logged to stderr with its texts, and so is every
 //                                  line no window used
 //   Zrzut=<file.png>               the main window's picture once started

@@ -1,8 +1,30 @@
 #include "shell/program/fProgramMNU.h"
 
+#include "database/uDatabaseConnect.h"
+#include "database/vhDatabase.h"
+#include "database/vhGlobals.h"
+#include "exchange/translation/TranslationMgr.h"
+#include "exchange/ui/FTranslationMgrEd.h"
 #include "foundation/system/biblStr.h"
+#include "platform/rtl/Exception.h"
+#include "shell/alerts/AlertButton.h"
+#include "shell/alerts/uAlerts.h"
+#include "shell/alerts/uTransSpy.h"
+#include "shell/desktop/UstawienieIkon.h"
+#include "shell/program/MenuProgramu.h"
+#include "shell/program/PomocProgramu.h"
+#include "shell/program/fDaneFirmy.h"
 #include "system/config/Konfiguracja.h"
 #include "system/session/ProgramInfo.h"
+#include "windows/forms/ActionList.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStyle>
+#include <QTimer>
 
 namespace {
 
@@ -11,11 +33,62 @@ constexpr int32_t DomyslneIdAdministratora = 1;
 
 } // namespace
 
+const QStringList TfProgramMNU::DomyslneIkony = {
+    QStringLiteral("AN_ParamNaDate"), QStringLiteral("AN_BankiFirmy"), QStringLiteral("AN_Kalkulator"),
+    QStringLiteral("AS_ZmianaFirmy"), QStringLiteral("AO_Exit")};
+
 TKonfiguracjaProgramu::TKonfiguracjaProgramu() = default;
 TKonfiguracjaProgramu::~TKonfiguracjaProgramu() = default;
 
 TfProgramMNU::TfProgramMNU(TKonfiguracjaProgramu& AKonfig, QWidget* AOwner) : TfRE_MNU(AOwner), FKonfig(AKonfig)
 {
+    ZbudujMenuProgramu(*this);
+    for (QAction* pozycja : M_main->actions()) {
+        QMenu* menu = pozycja->menu();
+        if (menu == nullptr || menu->menuAction()->data().toInt() != 1)
+            continue;
+        for (QAction* konfiguracja : menu->actions())
+            if (konfiguracja->text() == QStringLiteral("Konfiguracja programu")) {
+                konfiguracja->setObjectName(QStringLiteral("MI_KonfiguracjaProgramu"));
+                connect(konfiguracja, &QAction::triggered, this, [this] { Akcja("AN_DefDokParam")->trigger(); });
+            }
+        menu->addAction(Akcja("AS_DaneFirmy"));
+    }
+    connect(Akcja("AO_ListaOkienMI"), &QAction::triggered, this, &TfRE_MNU::PokazListeOkien);
+    connect(Akcja("AP_Pomoc"), &QAction::triggered, this, &TfProgramMNU::PomocNaTemat);
+    connect(Akcja("AS_DaneFirmy"), &QAction::triggered, this, &TfProgramMNU::DaneFirmy);
+    UstawAkcjePaska();
+
+    FAlertButton = new TAlertButton(P_StatusBar);
+    FAlertButton->setObjectName(QStringLiteral("SB_Alerty"));
+    P_StatusBar->layout()->addWidget(FAlertButton);
+    T_Alerty = new QTimer(this);
+    T_Alerty->setObjectName(QStringLiteral("T_Alerty"));
+    T_Alerty->setInterval(InterwalAlertow);
+    connect(T_Alerty, &QTimer::timeout, this, [this] { AlertEngine.OnAlertTimer(T_Alerty); });
+}
+
+TfProgramMNU::~TfProgramMNU()
+{
+    T_Alerty->stop();
+    FMonitorTransakcji.reset();
+    AlertEngine.PrepareButton(nullptr, {});
+    ZwolnijTlumaczenia();
+}
+
+void TfProgramMNU::UstawAkcjePaska()
+{
+    const struct {
+        const char* Nazwa;
+        QStyle::StandardPixmap Obraz;
+    } obrazy[] = {{"AO_Exit", QStyle::SP_DialogCloseButton},       {"AO_CloseAll", QStyle::SP_DialogDiscardButton},
+                  {"AS_ZmianaUzyt", QStyle::SP_DirHomeIcon},       {"AS_ZmianaFirmy", QStyle::SP_DirIcon},
+                  {"AS_DaneFirmy", QStyle::SP_FileDialogInfoView}, {"AP_Pomoc", QStyle::SP_DialogHelpButton}};
+    for (const auto& obraz : obrazy) {
+        QAction* akcja = Akcja(obraz.Nazwa);
+        akcja->setIcon(QApplication::style()->standardIcon(obraz.Obraz));
+        akcja->setProperty("tag", -1);
+    }
 }
 
 void TfProgramMNU::PrzygotujProgram()
@@ -32,3 +105,71 @@ int32_t TfProgramMNU::IdAdministratora() const
 }
 
 void TfProgramMNU::TworzKonfiguracje() { FKonfig.Konfig = std::make_unique<TKonfig>(); }
+
+void TfProgramMNU::WczytajUstawienia()
+{
+    TfRE_MNU::WczytajUstawienia();
+    IPasekIkon* pasek = IkonyMgn();
+    if (pasek == nullptr)
+        return;
+    const QString ustawienie = pasek->UstawienieIkon();
+    if (UstawienieIkon::UstawienieModulu(ustawienie, 0) == UstawienieIkon::DomyslneUstawienie)
+        pasek->SetUstawienieIkon(UstawienieIkon::ZapiszModul(ustawienie, 0, false, true, 0, DomyslneIkony));
+}
+
+void TfProgramMNU::InicjalizacjaBazy()
+{
+    QList<QAction*> akcje;
+    AlertEngine.PrepareButton(FAlertButton, akcje);
+    AlertEngine.ShowAllUnarchivedAlerts();
+    T_Alerty->start();
+    FMonitorTransakcji = std::make_unique<TTransSpy>(0);
+    FMonitorTransakcji->Start();
+    PrzygotujTlumaczenia();
+}
+
+void TfProgramMNU::PoZmianieFirmy() { PrzygotujTlumaczenia(); }
+
+void TfProgramMNU::ZwolnijTlumaczenia()
+{
+    ZainstalujTlumaczenia(nullptr);
+    FTlumaczenia.reset();
+    zg_UTF8ConnectionManager.reset();
+}
+
+void TfProgramMNU::PrzygotujTlumaczenia()
+{
+    // The translations go through the second connection, in UTF-8, to the company now connected.
+    ZwolnijTlumaczenia();
+    if (GlobalFirmaDatabase == nullptr || !GlobalFirmaDatabase->Connected())
+        return;
+    zg_UTF8ConnectionManager = std::make_unique<TvhUTF8ConnectionManager>();
+    zg_UTF8ConnectionManager->InitConnection(GlobalFirmaDatabase->DatabaseFileName());
+    if (!zg_UTF8ConnectionManager->ConnectionInitialized())
+        return;
+    FTlumaczenia = std::make_unique<TTranslationMgr>();
+    FTlumaczenia->Init();
+    ZainstalujTlumaczenia(FTlumaczenia.get());
+}
+
+void TfProgramMNU::PomocNaTemat()
+{
+    const QWidget* okno = ActiveMDIChild();
+    const int32_t kontekst = okno ? okno->property("HelpContext").toInt() : 0;
+    PokazPomocProgramu(kontekst, kontekst != 0 ? QString() : QStringLiteral("1_oProgramie"));
+}
+
+void TfProgramMNU::DaneFirmy()
+{
+    if (!Konfig)
+        return;
+    TfDaneFirmy okno(*Konfig, this);
+    okno.exec();
+}
+
+void TfProgramMNU::closeEvent(QCloseEvent* event)
+{
+    TfRE_MNU::closeEvent(event);
+    if (event->isAccepted())
+        T_Alerty->stop();
+}

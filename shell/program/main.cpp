@@ -1,19 +1,15 @@
-#include "archive/ui/ArchiwizacjaPrzyWyjsciu.h"
 #include "foundation/forms/oKomunikatyQOR.h"
 #include "platform/rtl/Exception.h"
-#include "print/dbjobs/PMIBTableDef.h"
-#include "print/devices/drukarz/FiltrListyDruk.h"
-#include "shell/alerts/OknoGlowneWyglad.h"
-#include "shell/desktop/ListaOkienMDI.h"
-#include "shell/desktop/OknoGlowneShell.h"
+#include "shell/desktop/DysData.h"
+#include "shell/desktop/ResolutionChg.h"
 #include "shell/docking/vhDockFacade.h"
+#include "shell/program/Biblioteki.h"
 #include "shell/program/OdpowiedziZPliku.h"
+#include "shell/program/SerwerProgramu.h"
+#include "shell/program/SlotyHakow.h"
 #include "shell/program/fProgramMNU.h"
-#include "system/documents/DefDokIParametryNaDate.h"
-#include "system/ui/SystemUi.h"
 #include "tables/generated/Registry.h"
 #include "windows/forms/ResourceRedirect.h"
-#include "windows/menus/vhPopupMenuReorder.h"
 
 #include <QDebug>
 #include <QDir>
@@ -23,17 +19,6 @@
 #include <memory>
 
 namespace {
-
-// "--tabela <table>" opens, once the main window has started, the browse window of that table class; only
-// the dated parameters' values (PARAMNADATEWART) have one that the framework itself owns.
-bool TabelaDoOtwarcia(const QStringList& AArgumenty, QString& ATabela)
-{
-    const qsizetype i = AArgumenty.indexOf(QStringLiteral("--tabela"));
-    if (i < 0)
-        return true;
-    ATabela = AArgumenty.value(i + 1).toUpper();
-    return ATabela == QStringLiteral("PARAMNADATEWART");
-}
 
 // The Firebird client library takes SIGTERM and SIGINT for itself when they have no handler, and the program
 // then no longer ends on them; this handler, set first, ends it as the default action would.
@@ -51,12 +36,6 @@ int main(int argc, char** argv)
     std::signal(SIGINT, &KoniecNaSygnal);
     TAplikacja app(argc, argv);
     QApplication::setApplicationDisplayName(QStringLiteral("Lumerak QOR"));
-    QString tabela;
-    if (!TabelaDoOtwarcia(QCoreApplication::arguments(), tabela)) {
-        qCritical().noquote() << QStringLiteral("Nieznana tabela \"%1\": okno przeglądania ma tylko PARAMNADATEWART.")
-                                     .arg(tabela);
-        return 2;
-    }
     std::unique_ptr<TOdpowiedziZPliku> odpowiedzi;
     try {
         // Runs without a person name their answers' file.
@@ -67,17 +46,20 @@ int main(int argc, char** argv)
         qCritical().noquote() << ExceptionMessage(e);
         return 2;
     }
+    // The host object, before anything asks whether the program runs unattended.
+    TSerwerProgramu serwer;
+    // The executable's ".ini" file: docking ("[Docking] Active=1") and the forced screen resolution.
+    const QFileInfo plikProgramu(QCoreApplication::applicationFilePath());
+    const QString ini = plikProgramu.dir().filePath(plikProgramu.completeBaseName() + QStringLiteral(".ini"));
+    InitDockingActive(ini);
+    const std::unique_ptr<IDisplayModes> ekran = DisplayModesPlatformy();
+    TResolutionChg rozdzielczosc(*ekran, ini, QCoreApplication::arguments().join(u' '));
     tables::AssignTableDefinitionIds();
     RegisterTfKomunikat();
-    system_ui::Zainstaluj();
-    ZainstalujPowlokeOknaGlownego();
-    ZainstalujListeOkienWOknach();
-    ZainstalujDokowanieWOknach();
-    ZainstalujWygladOknaGlownego();
-    ZainstalujArchiwizacjePrzyWyjsciu();
-    InstallBrowseFilterPrint();
-    InstallBrowseDefinedPrint();
-    InstallPopupMenuReorder();
+    ZainstalujBiblioteki();
+    // The distributor data beside the program, unpacked from its archive when it comes packed.
+    TNazProg nazwaProgramu;
+    zg_NazProg = &nazwaProgramu;
     // The product package's forms, when it lies beside the program.
     const QString pakiet = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("vhSolvane.rcc"));
     if (QFileInfo::exists(pakiet))
@@ -87,19 +69,25 @@ int main(int argc, char** argv)
     {
         TKonfiguracjaProgramu konfiguracja;
         TfProgramMNU okno(konfiguracja);
+        rozdzielczosc.JestMainForm = [&okno] { return okno.StartOk; };
         okno.Uruchom();
         if (okno.StartOk) {
             okno.show();
-            // From the main window's event loop: the browse first (modal), then the answers' last steps.
-            QTimer::singleShot(0, &okno, [&okno, &odpowiedzi, tabela] {
-                if (!tabela.isEmpty() && ParamNaDateOkna::PokazParametry)
-                    ParamNaDateOkna::PokazParametry();
+            // From the main window's event loop: the answers' last steps.
+            QTimer::singleShot(0, &okno, [&okno, &odpowiedzi] {
+                // The state of every hook slot once started, for the check that the program fills them.
+                const QString sloty = qEnvironmentVariable("VH_SLOTY_HAKOW");
+                if (!sloty.isEmpty())
+                    ZapiszSlotyHakow(sloty);
                 if (odpowiedzi)
                     odpowiedzi->PoStarcie(&okno);
             });
             wynik = QApplication::exec();
         }
+        rozdzielczosc.JestMainForm = {};
     }
+    zg_NazProg = nullptr;
+    rozdzielczosc.Zakoncz();
     RemoveResourceRedirect(true);
     return wynik;
 }

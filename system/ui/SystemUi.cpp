@@ -3,9 +3,6 @@
 #include "database/BibIB.h"
 #include "database/vhDatabase.h"
 #include "database/vhGlobals.h"
-#include "report-server/engine/ScriptDialogHooks.h"
-#include "shell/alerts/uAlerts.h"
-#include "shell/calculators/oKalk.h"
 #include "shell/touch/PanelHooks.h"
 #include "system/config/Konfiguracja.h"
 #include "system/config/KonfiguracjaOxu.h"
@@ -18,11 +15,6 @@
 #include "system/session/ui/NumeracjaWOknach.h"
 #include "system/session/ui/oLogin.h"
 #include "system/session/ui/oUzytkownicyEd.h"
-#include "windows/dialogs/CzytajCos.h"
-#include "windows/dialogs/KrDBGridDialogs.h"
-#include "windows/dialogs/oInputParamsEd.h"
-#include "windows/dialogs/oPytajTekstAsk.h"
-#include "windows/dialogs/oSearchExpression.h"
 #include "windows/edit/RegisterHooks.h"
 
 #include <QApplication>
@@ -39,13 +31,6 @@ void Zainstaluj()
     ZainstalujOknaLogowania();
     ZainstalujZmianeHasla();
     ZainstalujNumeracjeWOknach();
-    ZainstalujPytanieOHaslo();
-    ZainstalujDialogiSiatki();
-    InputParamsDialogs::Zainstaluj();
-    ScriptDialogHooks::PodajTekstAsk = &PodajTekstAsk;
-    SearchExpressionDialog::Zainstaluj();
-    ZainstalujKalkulatorWOknach();
-    InstallAlertHooks();
     EditRegister::PokazRejestrOper = [](int32_t AWindowId, int32_t ARowId) {
         TfRE_RejestrOper window;
         window.Mcreate(biblStr::rboFirma, AWindowId, ARowId, false, QString());

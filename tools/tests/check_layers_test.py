@@ -30,6 +30,7 @@ ALLOWED = [
     ('fiscal/drivers/ui/StatusWindow.h', 'fiscal/drivers/Driver.h'),
     ('declarations/Form.cpp', 'print/tables/TablePrint.h'),
     ('report-server/main.cpp', 'print/devices/LinePrinter.h'),
+    ('shell/program/ProgramMenu.cpp', 'declarations/edeklaracje/Wizard.h'),
     ('testing/TempDir.cpp', 'testing/TempDir.h'),
     ('windows/forms/Form.cpp', 'Form.moc'),
 ]
@@ -51,6 +52,7 @@ WRONG = [
     ('fiscal/drivers/ui/StatusWindow.cpp', 'print/engine/Job.h', 'layer print/engine beside layer fiscal_ui'),
     ('exchange/Edifact.cpp', 'fiscal/drivers/Driver.h', 'layer fiscal beside layer exchange'),
     ('print/devices/Printer.cpp', 'declarations/Form.h', 'layer declarations above layer print/devices'),
+    ('shell/program/tests/ProgramTest.cpp', 'print/engine/Job.h', 'layer print/engine above layer shell'),
 ]
 
 

@@ -790,8 +790,10 @@ void TfRE_MNU::ZmianaFirmy()
 {
     T_FirmaChange->stop();
     ZamknijWszystkieOkna();
-    if (MainHooks.ZmienFirme && MainHooks.ZmienFirme(this))
+    if (MainHooks.ZmienFirme && MainHooks.ZmienFirme(this)) {
         PokazFirme();
+        PoZmianieFirmy();
+    }
 }
 
 void TfRE_MNU::PokazPanel()
@@ -1068,6 +1070,17 @@ TMdiSeriesFormControl* TfRE_MNU::DodajSerie(std::unique_ptr<TMdiSeriesFormContro
 {
     FSerie.push_back(std::move(ASeria));
     return FSerie.back().get();
+}
+
+void TfRE_MNU::ScalMenuOkna(QMenu* AMenu)
+{
+    if (FScaloneMenuOkna == AMenu)
+        return;
+    if (FScaloneMenuOkna)
+        M_main->removeAction(FScaloneMenuOkna->menuAction());
+    FScaloneMenuOkna = AMenu;
+    if (AMenu)
+        M_main->addMenu(AMenu);
 }
 
 void TfRE_MNU::WypelnijWolnyObszar()

@@ -5,6 +5,8 @@
 #include "windows/settings/propSaver.h"
 
 #include <QApplication>
+#include <QMenu>
+#include <QPointer>
 #include <QString>
 #include <cstdint>
 #include <exception>
@@ -16,7 +18,6 @@ class IDockFacade;
 class QFrame;
 class QLabel;
 class QMdiArea;
-class QMenu;
 class QMenuBar;
 class QTabBar;
 class QTimer;
@@ -224,6 +225,8 @@ public:
     virtual void PokazPanelSprzedazy() {}
     virtual void PokazPanelSerwer() {}
     virtual void PoZmianieWygladu() {}
+    // After the user changed the company; nothing in the base.
+    virtual void PoZmianieFirmy() {}
     virtual void WczytajUstawienia();
     virtual void ZapiszUstawienia();
 
@@ -281,6 +284,10 @@ public:
     TMdiSeriesFormControl* DodajSerie(std::unique_ptr<TMdiSeriesFormControl> ASeria);
     // The active child fills the area the others leave free.
     void WypelnijWolnyObszar();
+    // Shows the active list window's "Okno" menu at the end of the menu bar, instead of the one shown before;
+    // it goes with its window.
+    void ScalMenuOkna(QMenu* AMenu);
+    QMenu* ScaloneMenuOkna() const { return FScaloneMenuOkna; }
     void ZmianaWygladu();
     void UstawIkonyPaska();
     void UstawCzcionkePaska();
@@ -331,4 +338,5 @@ private:
     // The window items MIG_Okno got at its last opening, with their separator.
     QList<QAction*> FPozycjeOkien;
     std::vector<std::unique_ptr<TMdiSeriesFormControl>> FSerie;
+    QPointer<QMenu> FScaloneMenuOkna;
 };

@@ -1,11 +1,16 @@
+#include "testing/CupsPdfPrinter.h"
 #include "testing/TempDir.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QHash>
 #include <QImage>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRegularExpression>
+#include <QSet>
 #include <QStringList>
 #include <gtest/gtest.h>
 #include <string>
@@ -34,6 +39,87 @@ QStringList Isql(const QStringList& AArgs, const QByteArray& AInput)
         if (!linia.trimmed().isEmpty())
             linie << linia.simplified();
     return linie;
+}
+
+QString Tekst(const QString& APlik)
+{
+    QFile plik(APlik);
+    EXPECT_TRUE(plik.open(QIODevice::ReadOnly)) << APlik.toStdString();
+    return QString::fromUtf8(plik.readAll());
+}
+
+// The hook slots the framework's headers declare, named as the program's registry names them: variables of a
+// function type, of a function-pointer or function alias, or pointing to an interface ("I..."), at namespace
+// scope or static in a class; and the function members of the hooks structures ("T...Hooks", "THaki...").
+QStringList ZadeklarowaneSloty()
+{
+    const QDir zrodla(QStringLiteral(VH_SOURCE_DIR));
+    QList<std::pair<QString, QString>> pliki;
+    for (const char* folder : {"foundation", "database", "tables", "report-server", "system", "controls", "windows",
+                               "shell", "print", "declarations", "fiscal", "exchange", "archive"}) {
+        QDirIterator it(zrodla.filePath(QLatin1String(folder)), {QStringLiteral("*.h")}, QDir::Files,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString sciezka = zrodla.relativeFilePath(it.next());
+            const QStringList czesci = sciezka.split(u'/');
+            if (!czesci.contains(QStringLiteral("tests")) && !czesci.contains(QStringLiteral("bench"))
+                && !czesci.contains(QStringLiteral("fuzz")))
+                pliki.append({sciezka, Tekst(zrodla.filePath(sciezka))});
+        }
+    }
+    std::sort(pliki.begin(), pliki.end());
+    QSet<QString> aliasy;
+    for (const auto& [sciezka, tekst] : pliki)
+        for (const char* wzor : {"using\\s+(\\w+)\\s*=\\s*std::function<", "using\\s+(\\w+)\\s*=\\s*[\\w:<>*& ]+\\(\\s*\\*\\s*\\)",
+                                 "typedef[^;]*\\(\\s*\\*\\s*(\\w+)\\s*\\)"}) {
+            QRegularExpressionMatchIterator it = QRegularExpression(QLatin1String(wzor)).globalMatch(tekst);
+            while (it.hasNext())
+                aliasy << it.next().captured(1);
+        }
+    static const QRegularExpression poczatek(QStringLiteral("^\\s*(extern|inline|static)\\s"));
+    static const QRegularExpression funkcja(QStringLiteral("^\\s*(extern|inline|static)\\s+std::function"));
+    static const QRegularExpression deklaracja(QStringLiteral("^\\s*(extern|inline|static)\\s+(.+?)\\s+(\\w+)\\s*(?:=.*)?;$"),
+                                               QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression interfejs(QStringLiteral("^(std::unique_ptr<)?I[A-Z]\\w*(>|\\s*\\*)$"));
+    static const QRegularExpression struktura(QStringLiteral("struct\\s+(T\\w*Hooks|THaki\\w*)\\s*\\{(.*?)\\n\\};"),
+                                              QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression pole(QStringLiteral("std::function<.*?>\\s*(\\w+);"),
+                                         QRegularExpression::DotMatchesEverythingOption);
+    QStringList sloty;
+    for (const auto& [sciezka, tekst] : pliki) {
+        const QStringList linie = tekst.split(u'\n');
+        for (qsizetype i = 0; i < linie.size(); ++i) {
+            const QString& linia = linie[i];
+            if (!(poczatek.match(linia).hasMatch() && !linia.section(u'<', 0, 0).contains(u'('))
+                && !funkcja.match(linia).hasMatch())
+                continue;
+            QString polecenie = linia;
+            for (qsizetype j = i + 1; !polecenie.trimmed().endsWith(u';') && j < linie.size() && j - i <= 4; ++j)
+                polecenie += u' ' + linie[j].trimmed();
+            const QRegularExpressionMatch m = deklaracja.match(polecenie);
+            if (!m.hasMatch() || polecenie.contains(u'{'))
+                continue;
+            const QString typ = m.captured(2).trimmed();
+            QString podstawa = typ;
+            while (podstawa.endsWith(u'*'))
+                podstawa.chop(1);
+            if (typ.startsWith(QStringLiteral("std::function")) || aliasy.contains(podstawa.trimmed())
+                || interfejs.match(typ).hasMatch())
+                sloty << sciezka + u' ' + m.captured(3);
+        }
+        QRegularExpressionMatchIterator it = struktura.globalMatch(tekst);
+        while (it.hasNext()) {
+            const QRegularExpressionMatch s = it.next();
+            const QRegularExpressionMatch zmienna =
+                QRegularExpression(QStringLiteral("extern\\s+") + s.captured(1) + QStringLiteral("\\s+(\\w+);")).match(tekst);
+            if (!zmienna.hasMatch())
+                continue;
+            QRegularExpressionMatchIterator pola = pole.globalMatch(s.captured(2));
+            while (pola.hasNext())
+                sloty << sciezka + u' ' + zmienna.captured(1) + u'.' + pola.next().captured(1);
+        }
+    }
+    return sloty;
 }
 
 class LumerakQORProgramTest : public ::testing::Test {
@@ -70,7 +156,7 @@ protected:
     }
 
     // The program's surroundings: offscreen, the answers given, and every user file in the test's folder.
-    void Przygotuj(QProcess& AProgram, const QStringList& AOdpowiedzi)
+    void Przygotuj(QProcess& AProgram, const QStringList& AOdpowiedzi, const QList<std::pair<QString, QString>>& AZmienne = {})
     {
         const QString plik = Dir.Write(QStringLiteral("odpowiedzi.txt"), AOdpowiedzi.join(u'\n').toUtf8());
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -83,16 +169,19 @@ protected:
         env.insert(QStringLiteral("XDG_DATA_HOME"), Dir.File(QStringLiteral("dane")));
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), Dir.File(QStringLiteral("konfig")));
         env.insert(QStringLiteral("TMPDIR"), Dir.File(QStringLiteral("tmp")));
+        for (const auto& [nazwa, wartosc] : AZmienne)
+            env.insert(nazwa, wartosc);
         AProgram.setProcessEnvironment(env);
         AProgram.setWorkingDirectory(Dir.Path());
     }
 
     // Runs the program with the answers given; ends it when a window waits without an answer or the
     // time is up, and returns its exit code with its stderr kept in Log. Every answer must have been used.
-    int Uruchom(const QStringList& AOdpowiedzi, const QStringList& AArgumenty = {})
+    int Uruchom(const QStringList& AOdpowiedzi, const QStringList& AArgumenty = {},
+                const QList<std::pair<QString, QString>>& AZmienne = {})
     {
         QProcess program;
-        Przygotuj(program, AOdpowiedzi);
+        Przygotuj(program, AOdpowiedzi, AZmienne);
         program.start(Program(), AArgumenty);
         if (!program.waitForStarted()) {
             Log = program.errorString();
@@ -112,7 +201,9 @@ protected:
             return -1;
         }
         Log += QString::fromUtf8(program.readAllStandardError());
-        EXPECT_FALSE(Log.contains(QStringLiteral("Odpowiedź nie użyta"))) << Log.toStdString();
+        // Every answer was used, and every button, action and list item it named was there.
+        for (const char* blad : {"Odpowiedź nie użyta", "Brak przycisku", "Brak pozycji"})
+            EXPECT_FALSE(Log.contains(QString::fromUtf8(blad))) << Log.toStdString();
         return program.exitStatus() == QProcess::NormalExit ? program.exitCode() : -1;
     }
 
@@ -131,12 +222,21 @@ protected:
         return slady;
     }
 
+    // The answers of a first start up to the started main window.
+    static QStringList PierwszyStart()
+    {
+        return {QStringLiteral("TfKomunikat: tekst=ustawień regionalnych; klik=Nie"),
+                QStringLiteral("TfCzytajCos: tekst=Hasło administratora; Edit=%1; klik=BitBtn1").arg(Haslo),
+                QStringLiteral("TfCzytajCos: tekst=Hasło administratora powtórzone; Edit=%1; klik=BitBtn1").arg(Haslo),
+                QStringLiteral("TfLogin: E_uzyt=ADMIN; E_haslo=%1; klik=BitBtn1").arg(Haslo)};
+    }
+
     vhtest::TempDir Dir;
     QString Log;
 };
 
-// The first start also opens the browse window of the dated parameters' values (a generated table class) and
-// from it the edit window of the current value, by the program's "Popraw" action.
+// The first start also opens, from the program's menu, the list of the dated parameters' values (a generated
+// table class) in the MDI area, and from it the edit window of the current value, by the list's "Popraw" action.
 TEST_F(LumerakQORProgramTest, FirstStartCreatesTheAdministratorPatchesTheCompanyAndASecondChangesNothing)
 {
     const QString logowanie = QStringLiteral("TfLogin: E_uzyt=ADMIN; E_haslo=%1; klik=BitBtn1").arg(Haslo);
@@ -147,11 +247,11 @@ TEST_F(LumerakQORProgramTest, FirstStartCreatesTheAdministratorPatchesTheCompany
                        QStringLiteral("TfCzytajCos: tekst=Hasło administratora; Edit=%1; klik=BitBtn1").arg(Haslo),
                        QStringLiteral("TfCzytajCos: tekst=Hasło administratora powtórzone; Edit=%1; klik=BitBtn1")
                            .arg(Haslo),
-                       logowanie, QStringLiteral("TfParamNaDateWart: klik=AD_Popraw; klawisz=Esc"),
+                       logowanie,
+                       QStringLiteral("TfProgramMNU: klik=AN_ParamNaDate; czekaj=3000; zrzut=%1; klik=AO_Exit").arg(zrzut),
+                       QStringLiteral("TfParamNaDateWart: klik=AD_Popraw"),
                        QStringLiteral("TfKomunikat: tekst=Czy na pewno poprawić; klik=Tak"),
-                       QStringLiteral("TfParamNaDateWartEd: klik=BBanuluj"), wyjscie, QStringLiteral("Zrzut=") + zrzut,
-                       QStringLiteral("Zamknij")},
-                      {QStringLiteral("--tabela"), QStringLiteral("PARAMNADATEWART")}),
+                       QStringLiteral("TfParamNaDateWartEd: klik=BBanuluj"), wyjscie}),
               0)
         << Log.toStdString();
 
@@ -186,6 +286,121 @@ TEST_F(LumerakQORProgramTest, FirstStartCreatesTheAdministratorPatchesTheCompany
     EXPECT_EQ(Wiersze(QStringLiteral("systemvh.gdb"),
                       QStringLiteral("SELECT ID_UZYTKOWNIK, STATUS FROM LOGOWANIE ORDER BY ID_LOGOWANIE")),
               "1 2 | 1 2");
+}
+
+// The started program fills every hook slot the framework declares: the registry of the program knows each
+// slot by name, and each is filled once the main window has started.
+TEST_F(LumerakQORProgramTest, TheStartedProgramFillsEveryHookSlotTheFrameworkDeclares)
+{
+    const QString plik = Dir.File(QStringLiteral("sloty.txt"));
+    ASSERT_EQ(Uruchom({QStringLiteral("TfKomunikat: tekst=ustawień regionalnych; klik=Nie"),
+                       QStringLiteral("TfCzytajCos: tekst=Hasło administratora; Edit=%1; klik=BitBtn1").arg(Haslo),
+                       QStringLiteral("TfCzytajCos: tekst=Hasło administratora powtórzone; Edit=%1; klik=BitBtn1")
+                           .arg(Haslo),
+                       QStringLiteral("TfLogin: E_uzyt=ADMIN; E_haslo=%1; klik=BitBtn1").arg(Haslo),
+                       QStringLiteral("TfKomunikat: tekst=Czy na pewno wyjść z programu?; klik=Tak"),
+                       QStringLiteral("Zamknij")},
+                      {}, {{QStringLiteral("VH_SLOTY_HAKOW"), plik}}),
+              0)
+        << Log.toStdString();
+    QHash<QString, QString> stan;
+    for (const QString& linia : Tekst(plik).split(u'\n', Qt::SkipEmptyParts))
+        stan.insert(linia.section(u'\t', 0, 0), linia.section(u'\t', 1));
+    const QStringList zadeklarowane = ZadeklarowaneSloty();
+    EXPECT_GT(zadeklarowane.size(), 100);
+    for (const QString& slot : zadeklarowane)
+        EXPECT_TRUE(stan.contains(slot)) << "slot unknown to the program's registry: " << slot.toStdString();
+    for (auto it = stan.cbegin(); it != stan.cend(); ++it) {
+        EXPECT_TRUE(zadeklarowane.contains(it.key())) << "registry names no declared slot: " << it.key().toStdString();
+        EXPECT_NE(it.value(), QStringLiteral("0")) << "slot still empty: " << it.key().toStdString();
+    }
+}
+
+// Each area's window opens from the program's menus: the lists in the MDI area, the dialogs modally; the main
+// window's own items have their windows behind them.
+TEST_F(LumerakQORProgramTest, TheMenusOpenEachAreasWindow)
+{
+    const QString obraz = Dir.File(QStringLiteral("menu.png"));
+    ASSERT_EQ(Uruchom(PierwszyStart()
+                          + QStringList{QStringLiteral("TfProgramMNU: klik=AN_ParamNaDate; czekaj=1000; klik=AN_BankiFirmy; "
+                                                       "czekaj=1000; klik=AN_DefDok; czekaj=1000; klik=AN_DefDokParam; "
+                                                       "klik=AS_DaneFirmy; klik=AP_Pomoc; klik=AN_DrukFiskStatus; "
+                                                       "klik=AN_UstawieniaWydruku; zrzut=%1; klik=AO_Exit")
+                                            .arg(obraz),
+                                        QStringLiteral("TfParamNaDateWart: tekst=; czekaj=1"),
+                                        QStringLiteral("TfBankiFirmy: czekaj=1"), QStringLiteral("TfDefDok: czekaj=1"),
+                                        QStringLiteral("TfDefDokIParametryNaDate: klawisz=Esc"),
+                                        QStringLiteral("TfDaneFirmy: klawisz=Esc"),
+                                        QStringLiteral("TfKomunikat: tekst=Brak dostępnej pomocy; klik=OK"),
+                                        QStringLiteral("TfKomunikat: tekst=nie ustawiono drukarki fiskalnej; klik=OK"),
+                                        QStringLiteral("TfDrukarzUst: klawisz=Esc"),
+                                        QStringLiteral("TfKomunikat: tekst=Czy na pewno wyjść z programu?; klik=Tak"),
+                                        QStringLiteral("TfwinPak: czekaj=1")}),
+              0)
+        << Log.toStdString();
+    EXPECT_FALSE(QImage(obraz).isNull());
+    // The copy at closing, made while its progress window showed.
+    QDirIterator kopie(Dir.File(QStringLiteral("dane")), QDir::Files, QDirIterator::Subdirectories);
+    QStringList pliki;
+    while (kopie.hasNext())
+        pliki << kopie.next();
+    EXPECT_FALSE(pliki.filter(QStringLiteral("KOPIA")).isEmpty()) << pliki.join(u' ').toStdString();
+}
+
+// "[Docking] Active=1" in the program's ".ini" file docks the windows: a window set saved at one start opens its
+// window again at the next.
+TEST_F(LumerakQORProgramTest, ASecondStartRestoresASavedDockingLayout)
+{
+    Dir.Write(QStringLiteral("LumerakQOR.ini"), "[Docking]\nActive=1\n");
+    const QString wyjscie = QStringLiteral("TfKomunikat: tekst=Czy na pewno wyjść z programu?; klik=Tak");
+    ASSERT_EQ(Uruchom(PierwszyStart()
+                      + QStringList{QStringLiteral("TfProgramMNU: klik=AN_BankiFirmy; czekaj=1000; klik=MI_SaveNew; "
+                                                   "czekaj=500; klik=AO_Exit"),
+                                    QStringLiteral("TfBankiFirmy: czekaj=1"),
+                                    QStringLiteral("TfCzytajCos: tekst=Nazwa nowego zestawu okien; Edit=Biuro; klik=BitBtn1"),
+                                    wyjscie}),
+              0)
+        << Log.toStdString();
+    const QString obraz = Dir.File(QStringLiteral("zestaw.png"));
+    ASSERT_EQ(Uruchom({QStringLiteral("TfLogin: E_uzyt=ADMIN; E_haslo=%1; klik=BitBtn1").arg(Haslo),
+                       QStringLiteral("TfProgramMNU: klik=MIG_Biuro; czekaj=1500; zrzut=%1; klik=AO_Exit").arg(obraz),
+                       QStringLiteral("TfBankiFirmy: czekaj=1"), wyjscie}),
+              0)
+        << Log.toStdString();
+    EXPECT_FALSE(QImage(obraz).isNull());
+}
+
+// The text of a PDF file, as pdftotext reads it.
+QString TekstPdf(const QString& APlik)
+{
+    QProcess pdftotext;
+    pdftotext.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), APlik, QStringLiteral("-")});
+    EXPECT_TRUE(pdftotext.waitForFinished(30000));
+    return QString::fromUtf8(pdftotext.readAllStandardOutput());
+}
+
+// A list's "Wydruki definiowane" goes through the print window to a PDF file and to the CUPS PDF printer.
+TEST_F(LumerakQORProgramTest, AListPrintsToAPdfFileAndToThePdfPrinter)
+{
+    VH_CUPS_PDF_PRINTER();
+    const QStringList przed = vhtest::CupsPdfPrinter::Outputs();
+    const QString folder = Dir.File(QStringLiteral("wydruki"));
+    QDir().mkpath(folder);
+    ASSERT_EQ(Uruchom(PierwszyStart()
+                          + QStringList{QStringLiteral("TfProgramMNU: klik=AN_DefDok; czekaj=2000; klik=AO_Exit"),
+                                        QStringLiteral("TfDefDok: klik=AD_DrukDef; klik=AD_DrukDef"),
+                                        QStringLiteral("TfPrintWindow: wybierz=CBRodzaj:Do PDF; QEKatalog=%1; klik=Drukuj")
+                                            .arg(folder),
+                                        QStringLiteral("TfPrintWindow: wybierz=CBRodzaj:Graficzny; wybierz=CBPrinters:%1; "
+                                                       "klik=Drukuj")
+                                            .arg(vhtest::CupsPdfPrinter::Name()),
+                                        QStringLiteral("TfKomunikat: tekst=Czy na pewno wyjść z programu?; klik=Tak")}),
+              0)
+        << Log.toStdString();
+    const QStringList pdfy = QDir(folder).entryList({QStringLiteral("*.pdf")}, QDir::Files);
+    ASSERT_EQ(pdfy.size(), 1) << Log.toStdString();
+    EXPECT_TRUE(TekstPdf(QDir(folder).filePath(pdfy.first())).contains(QStringLiteral("Wydruki definiowane")));
+    EXPECT_FALSE(vhtest::CupsPdfPrinter::WaitForNewOutput(przed).isEmpty());
 }
 
 // A window the answers do not cover ends the run with its texts in the log instead of waiting for ever.

@@ -9,18 +9,25 @@
 #include "system/rights/BrakPrawa.h"
 #include "system/session/DM_system.h"
 #include "system/session/Numeracja.h"
+#include "shell/alerts/Instalacja.h"
+#include "shell/calculators/oKalk.h"
 #include "system/ui/SystemUi.h"
+#include "windows/Instalacja.h"
 #include "windows/forms/OknaHooks.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-// One call fills every hook the logic opens a window through; none is left to a static initialiser.
+// The installers of the system windows, the window framework and the alerts fill every hook the logic opens a
+// window through; none is left to a static initialiser.
 TEST(SystemUiTest, InstallingFillsEveryHookOfTheLogic)
 {
     const THakiSesji sesja = HakiSesji;
     system_ui::Zainstaluj();
+    windows::Zainstaluj();
+    shell_alerts::Zainstaluj();
+    ZainstalujKalkulatorWOknach();
     EXPECT_NE(OknaEdytorow, nullptr);
     EXPECT_TRUE(ParamNaDateOkna::WybierzDefDok);
     EXPECT_TRUE(ParamNaDateOkna::PokazParametry);

@@ -1,0 +1,14 @@
+#include "print/devices/Instalacja.h"
+
+#include "print/devices/drukarz/FiltrListyDruk.h"
+#include "print/devices/preview/CanvasFactory.h"
+
+namespace printdevices {
+
+void Zainstaluj()
+{
+    TCanvasFactory::Zainstaluj();
+    InstallBrowseFilterPrint();
+}
+
+} // namespace printdevices

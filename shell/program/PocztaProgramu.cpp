@@ -1,0 +1,33 @@
+#include "shell/program/PocztaProgramu.h"
+
+#include "foundation/mail/WyslijEmail.h"
+#include "platform/rtl/Exception.h"
+#include "print/devices/printer/AllPrinters.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QSettings>
+
+void UstawPoczteProgramu(TWyslijeMail& AMail)
+{
+    const QFileInfo program(QCoreApplication::applicationFilePath());
+    const QString plik = program.dir().filePath(program.completeBaseName() + QStringLiteral(".ini"));
+    QSettings ini(plik, QSettings::IniFormat);
+    ini.beginGroup(QStringLiteral("Poczta"));
+    const QString host = ini.value(QStringLiteral("Host")).toString().trimmed();
+    if (host.isEmpty())
+        throw Exception(QStringLiteral("Brak serwera poczty w sekcji [Poczta] pliku %1.").arg(plik));
+    AMail.SetHost(host);
+    bool liczba = false;
+    const int port = ini.value(QStringLiteral("Port")).toString().toInt(&liczba);
+    if (liczba && port > 0)
+        AMail.SetPort(port);
+    AMail.SetLogin(ini.value(QStringLiteral("Login")).toString());
+    AMail.SetOdAdres(ini.value(QStringLiteral("OdAdres")).toString());
+    AMail.SetAutoryzacjaWymagana(ini.value(QStringLiteral("Autoryzacja")).toString() == QStringLiteral("1"));
+    AMail.SetUseSSL(ini.value(QStringLiteral("SSL")).toString() == QStringLiteral("1"));
+    AMail.SetHaslo(qEnvironmentVariable("VH_POCZTA_HASLO"));
+}
+
+void ZainstalujPocztaProgramu() { UstawPocztyWydrukowHook = &UstawPoczteProgramu; }

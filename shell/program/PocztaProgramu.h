@@ -1,0 +1,12 @@
+#pragma once
+
+class TWyslijeMail;
+
+// The mail server printouts are sent through where no desktop mail client runs: section "Poczta" of the
+// executable's ".ini" file (Host, Port, Login, OdAdres, Autoryzacja = 1 for a login, SSL = 1 for STARTTLS).
+// The password is never kept in that file: it comes from the environment variable VH_POCZTA_HASLO.
+// Raises when the file names no server.
+void UstawPoczteProgramu(TWyslijeMail& AMail);
+
+// Fills the print devices' mail settings hook with UstawPoczteProgramu.
+void ZainstalujPocztaProgramu();

@@ -1,0 +1,22 @@
+#include "shell/program/WydrukiProgramu.h"
+
+#include "print/devices/drukarz/Drukarz.h"
+
+namespace {
+
+constexpr int UstawieniaWydrukowProgramu = 1;
+
+} // namespace
+
+void UstawieniaWydrukuProgramu()
+{
+    TDrukarz drukarz(nullptr, UstawieniaWydrukowProgramu);
+    drukarz.Ustawienia(false);
+}
+
+void UstawieniaPodpisuPdfProgramu()
+{
+    TDrukarz drukarz(nullptr, UstawieniaWydrukowProgramu);
+    drukarz.UstawieniaPodpisPDF();
+    drukarz.ZapiszUstawienia();
+}
