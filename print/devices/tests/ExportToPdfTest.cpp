@@ -613,7 +613,10 @@ TEST(ExportToPdf, FontsThatAreNotTrueTypeTakeTheMeasuredFallback)
     }
     const QByteArray pdf = ReadAll(path);
     EXPECT_TRUE(pdf.contains(
-        "/BaseFont /URWBookman\r\n/Encoding /WinAnsiEncoding\r\n/FirstChar 32\r\n/LastChar 255\r\n/Widths [320 300 "));
+        "/BaseFont /URWBookman\r\n/Encoding << /Type /Encoding /BaseEncoding /WinAnsiEncoding /Differences [140 "
+        "/Sacute 141 /Tcaron 143 /Zacute "));
+    EXPECT_TRUE(pdf.contains("/Widths [320 300 "));
+    EXPECT_TRUE(pdf.contains("/BaseFont /Arial\r\n/Encoding /WinAnsiEncoding\r\n")) << "a symbol font keeps its codes";
     EXPECT_FALSE(pdf.contains("/FontFile2"));
     EXPECT_TRUE(pdf.contains("/FontName /URWBookman\r\n/Flags 32\r\n"));
     EXPECT_TRUE(pdf.contains("/FontName /Arial\r\n/Flags 4\r\n"));
@@ -624,4 +627,32 @@ TEST(ExportToPdf, FontsThatAreNotTrueTypeTakeTheMeasuredFallback)
     EXPECT_TRUE(content.contains("/F1 10 Tf\r10.0000 "));
     const pdftest::TToolRun text = RunTool(QStringLiteral("pdftotext"), {path, QStringLiteral("-")});
     EXPECT_TRUE(text.Out.contains(QStringLiteral("Bookman (x)"))) << text.Out.toStdString();
+}
+
+TEST(ExportToPdf, PolishTextInFontsThatAreNotTrueTypeReadsRight)
+{
+    const vhtest::TempDir dir;
+    const QString path = dir.File(QStringLiteral("cff.pdf"));
+    const QStringList families{QStringLiteral("Courier"), QStringLiteral("Nimbus Sans")};
+    const QString upper = QStringLiteral("ZAŻÓŁĆ GĘŚLĄ JAŹŃ");
+    {
+        TExportToPdf pdf(nullptr, path, 595, 842);
+        pdf.SetEmbedFonts(true);
+        pdf.StartJob();
+        pdf.StartPage();
+        for (int i = 0; i < families.size(); ++i) {
+            pdf.Font().Name = families[i];
+            pdf.Font().Bold = i == 1;
+            pdf.DrawText(Ansi(Polish), 10, 10 + 60 * i, 200, 14);
+            pdf.DrawText(Ansi(upper), 10, 30 + 60 * i, 200, 14);
+        }
+        pdf.EndPage();
+        pdf.EndJob();
+    }
+    const QByteArray bytes = ReadAll(path);
+    EXPECT_FALSE(bytes.contains("/FontFile2")) << "both families are CFF fonts here, drawn with the measured fallback";
+    EXPECT_EQ(RunTool(QStringLiteral("qpdf"), {QStringLiteral("--check"), path}).ExitCode, 0);
+    const pdftest::TToolRun text = RunTool(QStringLiteral("pdftotext"), {path, QStringLiteral("-")});
+    EXPECT_EQ(text.Out.count(Polish), 2) << text.Out.toStdString();
+    EXPECT_EQ(text.Out.count(upper), 2) << text.Out.toStdString();
 }
