@@ -656,3 +656,41 @@ TEST(ExportToPdf, PolishTextInFontsThatAreNotTrueTypeReadsRight)
     EXPECT_EQ(text.Out.count(Polish), 2) << text.Out.toStdString();
     EXPECT_EQ(text.Out.count(upper), 2) << text.Out.toStdString();
 }
+
+TEST(ExportToPdf, EveryTextSetsTheCharacterSpacingItNeeds)
+{
+    const vhtest::TempDir dir;
+    const QString path = dir.File(QStringLiteral("spacing.pdf"));
+    {
+        TExportToPdf pdf(nullptr, path, 595, 842);
+        pdf.StartJob();
+        pdf.StartPage();
+        pdf.DrawText("stretched", 10, 10, 400, 14);
+        pdf.Font().Name = QStringLiteral("Courier");
+        pdf.DrawText("fallback", 10, 30, 400, 14);
+        pdf.Font() = TPdfFont();
+        pdf.DrawText("stretched", 10, 50, 400, 14);
+        Text(pdf, "natural", 10, 70);
+        Text(pdf, "natural", 10, 90);
+        pdf.EndPage();
+        pdf.StartPage();
+        Text(pdf, "natural", 10, 10);
+        pdf.EndPage();
+        pdf.EndJob();
+    }
+    const QByteArray content = Uncompressed(dir, path);
+    QStringList sequence;
+    const QRegularExpression operators(QStringLiteral("(-?[0-9]+\\.[0-9]+) Tc|(Tj)"));
+    for (auto match = operators.globalMatch(QString::fromLatin1(content)); match.hasNext();) {
+        const QRegularExpressionMatch m = match.next();
+        sequence << (m.captured(2).isEmpty() ? (m.captured(1) == QStringLiteral("0.0000") ? QStringLiteral("Tc 0")
+                                                                                          : QStringLiteral("Tc"))
+                                             : QStringLiteral("text"));
+    }
+    // Page two starts with the spacing at zero again.
+    const QStringList expected{QStringLiteral("Tc"),   QStringLiteral("text"), QStringLiteral("Tc 0"),
+                               QStringLiteral("text"), QStringLiteral("Tc"),   QStringLiteral("text"),
+                               QStringLiteral("Tc 0"), QStringLiteral("text"), QStringLiteral("text"),
+                               QStringLiteral("text")};
+    EXPECT_EQ(sequence, expected);
+}
