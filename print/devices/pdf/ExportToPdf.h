@@ -1,6 +1,6 @@
 #pragma once
 
-#include "print/devices/pdf/PdfTypes.h"
+#include "platform/pdf/PdfTypes.h"
 
 #include <QByteArray>
 #include <QFile>

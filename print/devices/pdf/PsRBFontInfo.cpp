@@ -1,6 +1,6 @@
 #include "print/devices/pdf/PsRBFontInfo.h"
 
-#include "print/devices/pdf/FontSource.h"
+#include "platform/pdf/FontSource.h"
 
 #include <cmath>
 #include <cstdlib>

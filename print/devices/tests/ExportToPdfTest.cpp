@@ -1,6 +1,6 @@
 #include "print/devices/pdf/ExportToPdf.h"
 #include "print/devices/pdf/PsPDFFont.h"
-#include "print/devices/pdf/TrueTypeFile.h"
+#include "platform/pdf/TrueTypeFile.h"
 #include "print/devices/tests/PdfTestTools.h"
 #include "platform/rtl/CodePage.h"
 #include "platform/rtl/Exception.h"
@@ -467,22 +467,28 @@ TEST(PsPDFFont, WidthsAndGlyphsMatchTheEmbeddedFont)
                    {QStringLiteral("--show-object=%1").arg(fileObj), QStringLiteral("--filtered-stream-data"), path});
         ASSERT_TRUE(save.waitForFinished(30000));
     }
-    const QString script = QStringLiteral(
-        "import sys\n"
-        "from fontTools.ttLib import TTFont\n"
-        "f = TTFont(sys.argv[1])\n"
-        "cmap = f.getBestCmap()\n"
-        "upm = f['head'].unitsPerEm\n"
-        "ids = sorted({f.getGlyphID(cmap[ord(c)]) for c in sys.argv[2] if ord(c) in cmap})\n"
-        "print(''.join('%d [%d] ' % (g, f['hmtx'][f.getGlyphName(g)][0] * 1000 // upm) for g in ids), end='')\n");
-    const pdftest::TToolRun fontTools =
-        RunTool(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), script, ttf, Polish + QStringLiteral("a")});
-    ASSERT_EQ(fontTools.ExitCode, 0) << fontTools.Err.toStdString();
-    EXPECT_EQ(widths, fontTools.Out);
     // The whole file fontconfig gives for Arial, whichever Liberation release is installed.
     const pdftest::TToolRun arial = RunTool(QStringLiteral("fc-match"), {QStringLiteral("Arial"), QStringLiteral("--format=%{file}")});
     ASSERT_EQ(arial.ExitCode, 0);
-    EXPECT_EQ(ReadAll(ttf), ReadAll(arial.Out.trimmed()));
+    const QString whole = arial.Out.trimmed();
+    // The widths are the whole font's; the embedded file holds the outlines of the glyphs used, under their
+    // own numbers, and nothing of a glyph no text used.
+    const QString script = QStringLiteral(
+        "import sys\n"
+        "from fontTools.ttLib import TTFont\n"
+        "f = TTFont(sys.argv[1]); s = TTFont(sys.argv[3])\n"
+        "cmap = f.getBestCmap()\n"
+        "upm = f['head'].unitsPerEm\n"
+        "ids = sorted({f.getGlyphID(cmap[ord(c)]) for c in sys.argv[2] if ord(c) in cmap})\n"
+        "so = s.getGlyphOrder()\n"
+        "for g in ids: assert s['glyf'][so[g]].numberOfContours == f['glyf'][f.getGlyphOrder()[g]].numberOfContours\n"
+        "assert s['glyf'][so[f.getGlyphID(cmap[ord('Q')])]].numberOfContours == 0\n"
+        "print(''.join('%d [%d] ' % (g, f['hmtx'][f.getGlyphName(g)][0] * 1000 // upm) for g in ids), end='')\n");
+    const pdftest::TToolRun fontTools = RunTool(QStringLiteral("/usr/bin/python3"),
+                                                {QStringLiteral("-c"), script, whole, Polish + QStringLiteral("a"), ttf});
+    ASSERT_EQ(fontTools.ExitCode, 0) << fontTools.Err.toStdString();
+    EXPECT_EQ(widths, fontTools.Out);
+    EXPECT_LT(ReadAll(ttf).size() * 5, ReadAll(whole).size()) << "only the glyphs used are embedded";
 }
 
 TEST(PsPDFFont, ToUnicodeMapsInBlocksOfAHundred)

@@ -1,4 +1,4 @@
-#include "print/devices/pdf/PdfTypes.h"
+#include "platform/pdf/PdfTypes.h"
 
 #include "platform/rtl/CodePage.h"
 #include "platform/rtl/Exception.h"
