@@ -13,8 +13,8 @@ import pathlib
 import re
 import sys
 
-PLATFORM = ['platform/rtl', 'platform/data', 'platform/xls', 'platform/writers', 'platform/pdf', 'platform/mail', 'platform/net',
-            'platform/crypto', 'platform/firebird', 'platform/reportengine', 'platform/printers', 'platform/desktop']
+PLATFORM = ['platform/rtl', 'platform/data', 'platform/xls', 'platform/writers', 'platform/pdf', 'platform/mail',
+            'platform/net', 'platform/crypto', 'platform/firebird', 'platform/reportengine', 'platform/printers', 'platform/desktop']
 
 # The layers, lowest first, each with the layers it sits on directly.
 LAYERS = {

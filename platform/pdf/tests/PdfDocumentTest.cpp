@@ -86,7 +86,8 @@ TEST(TrueTypeFont, SubsetKeepsTheUsedOutlinesTheirComponentsAndTheGlyphNumbers)
         "q = w.getBestCmap()[ord('Q')]\n"
         "assert ss[so[order.index(q)]].numberOfContours == 0\n"
         "print('ok')\n");
-    const TRun check = RunTool(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), script, whole, subset, glyphs.join(u',')});
+    const TRun check =
+        RunTool(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), script, whole, subset, glyphs.join(u',')});
     EXPECT_EQ(check.Out.trimmed(), QStringLiteral("ok")) << check.Err.toStdString();
 }
 
@@ -147,9 +148,10 @@ TEST(PdfDocument, TextLinesAndPicturesPassTheOutsideTools)
         << images.Out.toStdString();
     EXPECT_EQ(int(images.Out.count(QRegularExpression(QStringLiteral("\n\\s+\\d+\\s+\\d+ smask ")))), 2)
         << images.Out.toStdString();
-    EXPECT_EQ(ReadAll(path).count("/Subtype/Image"), 2) << "one picture drawn on two pages is stored once, with its mask";
+    EXPECT_EQ(ReadAll(path).count("/Subtype/Image"), 2) << "a picture drawn on two pages is stored once, with its mask";
 
-    const TRun render = RunTool(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("30"), path, dir.File(QStringLiteral("page"))});
+    const TRun render = RunTool(QStringLiteral("pdftoppm"),
+                                {QStringLiteral("-r"), QStringLiteral("30"), path, dir.File(QStringLiteral("page"))});
     EXPECT_EQ(render.ExitCode, 0);
     EXPECT_TRUE(render.Err.isEmpty()) << render.Err.toStdString();
 

@@ -278,6 +278,7 @@ TEST_F(ExportOutputTest, PageNumbersAndGroupTotalsHoldOnEveryPage)
 // glyphs used, and lines, frames and pictures are drawn.
 TEST_F(ExportOutputTest, PdfTextFontsLinesAndPicturesComeOutRight)
 {
+    const QString pangram = QStringLiteral("Zażółć gęślą jaźń, pchnąć w tę łódź jeża lub ośm skrzyń fig.");
     const QString logo = FDir.File(QStringLiteral("logo.png"));
     QImage picture(60, 30, QImage::Format_RGB32);
     picture.fill(Qt::darkBlue);
@@ -287,7 +288,7 @@ TEST_F(ExportOutputTest, PdfTextFontsLinesAndPicturesComeOutRight)
   <bands>
     <band kind="pageHeader" height="40">
       <label left="0" top="0" width="120" height="7" font="Courier" bold="true">Wykaz należności ŻÓŁĆ</label>
-      <memo left="0" top="8" width="60" height="20" border="true">Zażółć gęślą jaźń, pchnąć w tę łódź jeża lub ośm skrzyń fig.</memo>
+      <memo left="0" top="8" width="60" height="20" border="true">%2</memo>
       <image left="130" top="0" width="30" height="15" file="%1"/>
       <rectangle left="0" top="30" width="190" height="8"/>
       <line left="0" top="39" width="190" height="0" pen="0.5"/>
@@ -298,7 +299,7 @@ TEST_F(ExportOutputTest, PdfTextFontsLinesAndPicturesComeOutRight)
       <field left="120" top="0" width="40" height="6" field="KWOTA" format="0.00" align="right"/>
     </band>
   </bands>
-</report>)").arg(logo);
+</report>)").arg(logo, pangram);
     const QString pdf = FDir.File(QStringLiteral("wykaz.pdf"));
     auto report = TvhIntf<iTvhReport>::Attach((new TRbReport(nullptr))->NewReference());
     report->LoadFromText(definition);
@@ -311,11 +312,12 @@ TEST_F(ExportOutputTest, PdfTextFontsLinesAndPicturesComeOutRight)
     const TToolResult qpdf = RunTool(QStringLiteral("qpdf"), {QStringLiteral("--check"), pdf});
     EXPECT_EQ(qpdf.ExitCode, 0) << qpdf.Output.toStdString();
     const TToolResult text = RunTool(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
-    EXPECT_EQ(text.Output.count(QStringLiteral("Wykaz należności ŻÓŁĆ")), report->PageCount()) << text.Output.toStdString();
+    EXPECT_EQ(text.Output.count(QStringLiteral("Wykaz należności ŻÓŁĆ")), report->PageCount())
+        << text.Output.toStdString();
     EXPECT_TRUE(text.Output.contains(QStringLiteral("Klient Żółć 120"))) << text.Output.toStdString();
     // The memo wraps inside its 60 mm: no line holds the whole sentence.
     EXPECT_TRUE(text.Output.contains(QStringLiteral("Zażółć gęślą"))) << text.Output.toStdString();
-    EXPECT_FALSE(text.Output.contains(QStringLiteral("jeża lub ośm skrzyń fig.").prepend(QStringLiteral("Zażółć gęślą jaźń, pchnąć w tę łódź "))));
+    EXPECT_FALSE(text.Output.contains(pangram));
 
     const TToolResult fonts = RunTool(QStringLiteral("pdffonts"), {pdf});
     const QRegularExpression subset(QStringLiteral("\n[A-Z]{6}\\+\\S+\\s+CID TrueType\\s+Identity-H\\s+yes yes yes"));
@@ -328,10 +330,10 @@ TEST_F(ExportOutputTest, PdfTextFontsLinesAndPicturesComeOutRight)
               report->PageCount())
         << images.Output.toStdString();
     // Drawn at 150 dpi, the frame of the rectangle and the line are dark pixels across the page.
-    const TToolResult render = RunTool(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("150"),
-                                                                   QStringLiteral("-f"), QStringLiteral("1"),
-                                                                   QStringLiteral("-singlefile"), QStringLiteral("-png"), pdf,
-                                                                   FDir.File(QStringLiteral("strona"))});
+    const TToolResult render =
+        RunTool(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("150"), QStringLiteral("-f"),
+                                             QStringLiteral("1"), QStringLiteral("-singlefile"), QStringLiteral("-png"),
+                                             pdf, FDir.File(QStringLiteral("strona"))});
     ASSERT_EQ(render.ExitCode, 0) << render.Output.toStdString();
     const QImage page(FDir.File(QStringLiteral("strona.png")));
     ASSERT_FALSE(page.isNull());

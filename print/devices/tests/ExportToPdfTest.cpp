@@ -484,8 +484,8 @@ TEST(PsPDFFont, WidthsAndGlyphsMatchTheEmbeddedFont)
         "for g in ids: assert s['glyf'][so[g]].numberOfContours == f['glyf'][f.getGlyphOrder()[g]].numberOfContours\n"
         "assert s['glyf'][so[f.getGlyphID(cmap[ord('Q')])]].numberOfContours == 0\n"
         "print(''.join('%d [%d] ' % (g, f['hmtx'][f.getGlyphName(g)][0] * 1000 // upm) for g in ids), end='')\n");
-    const pdftest::TToolRun fontTools = RunTool(QStringLiteral("/usr/bin/python3"),
-                                                {QStringLiteral("-c"), script, whole, Polish + QStringLiteral("a"), ttf});
+    const pdftest::TToolRun fontTools = RunTool(
+        QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), script, whole, Polish + QStringLiteral("a"), ttf});
     ASSERT_EQ(fontTools.ExitCode, 0) << fontTools.Err.toStdString();
     EXPECT_EQ(widths, fontTools.Out);
     EXPECT_LT(ReadAll(ttf).size() * 5, ReadAll(whole).size()) << "only the glyphs used are embedded";
