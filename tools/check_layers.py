@@ -14,8 +14,8 @@ import pathlib
 import re
 import sys
 
-PLATFORM = ['platform/rtl', 'platform/data', 'platform/xls', 'platform/writers', 'platform/mail', 'platform/net', 'platform/crypto',
-            'platform/firebird', 'platform/reportengine', 'platform/printers', 'platform/desktop']
+PLATFORM = ['platform/rtl', 'platform/data', 'platform/xls', 'platform/writers', 'platform/pdf', 'platform/mail',
+            'platform/net', 'platform/crypto', 'platform/firebird', 'platform/reportengine', 'platform/printers', 'platform/desktop']
 
 # The layers, lowest first, each with the layers it sits on directly.
 LAYERS = {
@@ -23,13 +23,14 @@ LAYERS = {
     'platform/data': ['platform/rtl'],
     'platform/xls': ['platform/rtl'],
     'platform/writers': ['platform/rtl'],
+    'platform/pdf': ['platform/rtl'],
     'platform/mail': ['platform/rtl'],
     'platform/net': ['platform/rtl'],
     'platform/crypto': ['platform/rtl'],
     'platform/printers': ['platform/rtl'],
     'platform/desktop': ['platform/rtl'],
     'platform/firebird': ['platform/data'],
-    'platform/reportengine': ['platform/firebird', 'platform/xls'],
+    'platform/reportengine': ['platform/firebird', 'platform/xls', 'platform/pdf'],
     'foundation': PLATFORM,
     'database': ['foundation'],
     'tables': ['database'],

@@ -1,10 +1,13 @@
 #include "platform/reportengine/RbDevices.h"
 
 #include "platform/data/Variants.h"
+#include "platform/pdf/PdfDocument.h"
 #include "platform/reportengine/RbError.h"
 #include "platform/reportengine/RbExpression.h"
 #include "platform/reportengine/RbOutputFile.h"
+#include "platform/reportengine/RbPdfRender.h"
 #include "platform/reportengine/RbRender.h"
+#include "platform/rtl/Exception.h"
 #include "platform/rtl/GifEncoder.h"
 #include "platform/xls/XlsWriter.h"
 
@@ -13,10 +16,8 @@
 #include <QFileInfo>
 #include <QPageSize>
 #include <QPainter>
-#include <QPdfWriter>
 #include <QPrintDialog>
 #include <QPrinter>
-
 
 #include <algorithm>
 #include <cmath>
@@ -44,7 +45,8 @@ void WriteGifFile(const QImage& image, RbOutput::TOutputFile& file)
     file.Check();
 }
 
-// Opens the output at its first page, so an empty report writes nothing.
+// Opens the output at its first page, so an empty report writes nothing. Drawn by the system's own PDF
+// writer: fonts embedded as subsets of the glyphs used.
 class TPdfDevice : public TDevice {
 public:
     TPdfDevice(const Rb::TPageSetup& page, QString fileName, QString title)
@@ -59,41 +61,44 @@ public:
     {
         if (!FFile) {
             FFile.emplace(FFileName);
-            FWriter.emplace(&FFile->Device());
-            FWriter->setResolution(600);
-            FWriter->setTitle(FTitle);
-            FWriter->setCreator(QStringLiteral("vhRBcore"));
-            FWriter->setPageSize(PageSizeOf(FSetup));
-            FWriter->setPageMargins(QMarginsF(0, 0, 0, 0));
-            if (!FPainter.begin(&*FWriter))
-                FFile->Fail();
-            FDotsPerMm = FWriter->resolution() / 25.4;
-        } else if (!FWriter->newPage()) {
-            FFile->Fail();
+            constexpr double PointsPerMm = 72.0 / 25.4;
+            FDocument.emplace(FFile->Device(), FSetup.Width * PointsPerMm, FSetup.Height * PointsPerMm);
+            FDocument->SetTitle(FTitle);
+            FDocument->SetCreator(QStringLiteral("vhRBcore"));
         }
-        RbRender::DrawPage(FPainter, page, FDotsPerMm);
+        Guard([&] { RbPdfRender::DrawPage(*FDocument, page); });
+        FFile->Check();
     }
 
     QStringList Finish() override
     {
         if (!FFile)
             return {};
-        if (!FPainter.end())
-            FFile->Fail();
-        FWriter.reset();
+        Guard([&] { FDocument->Finish(); });
+        FDocument.reset();
         FFile->Finish("%%EOF");
         FFile->Rename();
         return {FFileName};
     }
 
 private:
+    template <class TAction>
+    void Guard(const TAction& action)
+    {
+        try {
+            action();
+        } catch (const EReportError&) {
+            throw;
+        } catch (const Exception& error) {
+            FFile->Fail(error.Message());
+        }
+    }
+
     Rb::TPageSetup FSetup;
     QString FFileName;
     QString FTitle;
     std::optional<RbOutput::TOutputFile> FFile;
-    std::optional<QPdfWriter> FWriter;
-    QPainter FPainter;
-    double FDotsPerMm = 0;
+    std::optional<TPdfDocument> FDocument;
 };
 
 // Every page a file of its own, put in place together at the end.

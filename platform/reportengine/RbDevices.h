@@ -22,7 +22,7 @@ public:
     virtual QStringList Finish() = 0;
 };
 
-// "PDF": one file, fonts embedded.
+// "PDF": one file through the system's own PDF writer, fonts embedded as subsets of the glyphs used.
 std::unique_ptr<TDevice> PdfDevice(const Rb::TPageSetup& page, const QString& fileName, const QString& title);
 // "PNG", "JPEG", "BMP": one file per page, drawn at `dpi`.
 std::unique_ptr<TDevice> ImageDevice(const Rb::TPageSetup& page, const QString& fileName, const char* format, double dpi);

@@ -2,6 +2,7 @@
 
 #include "foundation/forms/oPostep.h"
 #include "foundation/messages/komunikaty.h"
+#include "foundation/system/uGlobalInterface.h"
 #include "foundation/toolbox/GlobalFiles.h"
 #include "print/engine/PrintCanvasFactory.h"
 #include "print/engine/objects/PrintFooterObjects.h"
@@ -10,6 +11,7 @@
 #include "platform/rtl/Finally.h"
 
 #include <QDateTime>
+#include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QMenu>
@@ -142,8 +144,16 @@ void TPrintManager::Execute(bool aWithOutWindow)
         if (wide.SaverClass.IniSaver) {
             try {
                 fPrintSaver = wide.SaverClass.Create(this, wide.LocalDirectory, wide.CommonDirectory);
-            } catch (const std::exception&) {
+            } catch (const std::exception& e) {
+                // The job goes on with its default settings; the administrator learns why they are not kept.
                 fPrintSaver = nullptr;
+                const QString line = QStringLiteral("Nie można utworzyć zapisu ustawień wydruku w folderze \"%1\": %2. "
+                                                    "Wydruk użyje ustawień domyślnych.")
+                                         .arg(wide.LocalDirectory, ExceptionMessage(e));
+                if (ServerHelper)
+                    ServerHelperDoLog(line, 0);
+                else
+                    qWarning().noquote() << line;
             }
         } else {
             fPrintSaver = wide.SaverClass.Create(this, QString(), QString());

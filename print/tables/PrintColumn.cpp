@@ -2,6 +2,7 @@
 #include "print/tables/TableSeparators.h"
 
 #include "foundation/toolbox/GlobalNumbers.h"
+#include "print/engine/objects/PrintMultiTextObject.h"
 #include "print/tables/PrintManyLines.h"
 #include "print/tables/PrintTable.h"
 
@@ -258,9 +259,12 @@ QString TPrintColumn::GetFullTitle() const
 int32_t TPrintColumn::GetCharLength() const
 {
     int32_t length = 1;
+    // A multi-style cell goes to files as its markup text, so that is what the column must hold.
     for (TPrintObject* cell : fListaDanych)
         if (auto* text = dynamic_cast<TPrintTextObject*>(cell))
             length = std::max(length, int32_t(text->GetText().size()));
+        else if (auto* multi = dynamic_cast<TPrintMultiTextObject*>(cell))
+            length = std::max(length, int32_t(multi->GetHtmlText().size()));
     return length;
 }
 

@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QFont>
 #include <QGuiApplication>
 #include <QPageSize>
@@ -22,8 +23,9 @@
 #include <memory>
 #include <vector>
 
-// Google Benchmark timings by default; `--ratio [rounds]` draws the same pages through the engine and
-// straight onto QPdfWriter in alternation and prints the median ratio; `--memory [rows...]` exports reports
+// Google Benchmark timings by default; `--ratio [rounds]` draws the same pages through the engine (the
+// system's own PDF writer) and straight onto QPdfWriter in alternation and prints the median ratio and both
+// file sizes; `--memory [rows...]` exports reports
 // of 1,000 and 100,000 rows (or the counts given) to PDF and XLS, each in a process of its own, and prints
 // every process's peak memory.
 namespace {
@@ -201,6 +203,13 @@ int RunRatio(int rounds)
                 Rows, report->PageCount(), rounds, Median(engineWall) * 1000, Median(directWall) * 1000,
                 Median(directWall) / Median(engineWall), Median(pairWall), Median(engineCpu) * 1000,
                 Median(directCpu) * 1000, Median(directCpu) / Median(engineCpu), Median(pairCpu));
+    const qint64 engineSize = QFileInfo(dir.File(QStringLiteral("engine.pdf"))).size();
+    const qint64 directSize = QFileInfo(direct).size();
+    std::printf("goal: engine at least 1.3x as fast as QPdfWriter: %s (%.3f); file no larger than QPdfWriter's: %s "
+                "(engine %lld bytes, QPdfWriter %lld bytes)\n",
+                Median(directWall) / Median(engineWall) >= 1.3 ? "met" : "NOT met",
+                Median(directWall) / Median(engineWall), engineSize <= directSize ? "met" : "NOT met", engineSize,
+                directSize);
     return 0;
 }
 
@@ -254,6 +263,9 @@ int RunMemory(const QString& self, const QList<int>& sizes)
                         "%s pages, %s bytes\n",
                         device, rows, peak, double(peak) / double(smallest), f[0].toLongLong(),
                         peak - f[0].toLongLong(), f[2].constData(), f[3].constData());
+            if (peak != smallest && QByteArray(device) == "PDF")
+                std::printf("goal: PDF peak within 1.2x of the first: %s\n",
+                            double(peak) <= 1.2 * double(smallest) ? "met" : "NOT met");
         }
     }
     return 0;

@@ -6,9 +6,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QProcess>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -270,6 +272,85 @@ TEST_F(ExportOutputTest, PageNumbersAndGroupTotalsHoldOnEveryPage)
         EXPECT_TRUE(all.Output.contains(QStringLiteral("Miasto %1 suma %2").arg(town, sum))) << town.toStdString();
         EXPECT_TRUE(all.Output.contains(QStringLiteral("Razem %1: %2").arg(town, sum))) << town.toStdString();
     }
+}
+
+// Through the system's own PDF writer: Polish text in every font extracts right, fonts go in as subsets of the
+// glyphs used, and lines, frames and pictures are drawn.
+TEST_F(ExportOutputTest, PdfTextFontsLinesAndPicturesComeOutRight)
+{
+    const QString pangram = QStringLiteral("Zażółć gęślą jaźń, pchnąć w tę łódź jeża lub ośm skrzyń fig.");
+    const QString logo = FDir.File(QStringLiteral("logo.png"));
+    QImage picture(60, 30, QImage::Format_RGB32);
+    picture.fill(Qt::darkBlue);
+    ASSERT_TRUE(picture.save(logo));
+    const QString definition = QStringLiteral(R"(<report name="Wykaz">
+  <page width="210" height="297" left="10" top="10" right="10" bottom="10"/>
+  <bands>
+    <band kind="pageHeader" height="40">
+      <label left="0" top="0" width="120" height="7" font="Courier" bold="true">Wykaz należności ŻÓŁĆ</label>
+      <memo left="0" top="8" width="60" height="20" border="true">%2</memo>
+      <image left="130" top="0" width="30" height="15" file="%1"/>
+      <rectangle left="0" top="30" width="190" height="8"/>
+      <line left="0" top="39" width="190" height="0" pen="0.5"/>
+    </band>
+    <band kind="detail" height="6">
+      <field left="0" top="0" width="15" height="6" field="ID"/>
+      <field left="20" top="0" width="80" height="6" field="KLIENT" font="Liberation Serif" italic="true"/>
+      <field left="120" top="0" width="40" height="6" field="KWOTA" format="0.00" align="right"/>
+    </band>
+  </bands>
+</report>)").arg(logo, pangram);
+    const QString pdf = FDir.File(QStringLiteral("wykaz.pdf"));
+    auto report = TvhIntf<iTvhReport>::Attach((new TRbReport(nullptr))->NewReference());
+    report->LoadFromText(definition);
+    report->SetDataSetDane(FData.get());
+    report->SetDeviceType(QStringLiteral("PDF"));
+    report->SetTextFileName(pdf);
+    report->Print();
+    ASSERT_GE(report->PageCount(), 2);
+
+    const TToolResult qpdf = RunTool(QStringLiteral("qpdf"), {QStringLiteral("--check"), pdf});
+    EXPECT_EQ(qpdf.ExitCode, 0) << qpdf.Output.toStdString();
+    const TToolResult text = RunTool(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    EXPECT_EQ(text.Output.count(QStringLiteral("Wykaz należności ŻÓŁĆ")), report->PageCount())
+        << text.Output.toStdString();
+    EXPECT_TRUE(text.Output.contains(QStringLiteral("Klient Żółć 120"))) << text.Output.toStdString();
+    // The memo wraps inside its 60 mm: no line holds the whole sentence.
+    EXPECT_TRUE(text.Output.contains(QStringLiteral("Zażółć gęślą"))) << text.Output.toStdString();
+    EXPECT_FALSE(text.Output.contains(pangram));
+
+    const TToolResult fonts = RunTool(QStringLiteral("pdffonts"), {pdf});
+    const QRegularExpression subset(QStringLiteral("\n[A-Z]{6}\\+\\S+\\s+CID TrueType\\s+Identity-H\\s+yes yes yes"));
+    EXPECT_EQ(int(fonts.Output.count(subset)), 3) << fonts.Output.toStdString();
+    // A whole DejaVu or Liberation font is 300-700 KB: the subsets of a few dozen glyphs are a small part of that.
+    EXPECT_LT(QFileInfo(pdf).size(), 100'000);
+
+    const TToolResult images = RunTool(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf});
+    EXPECT_EQ(int(images.Output.count(QRegularExpression(QStringLiteral("\n\\s+\\d+\\s+\\d+ image\\s+60\\s+30 ")))),
+              report->PageCount())
+        << images.Output.toStdString();
+    // Drawn at 150 dpi, the frame of the rectangle and the line are dark pixels across the page.
+    const TToolResult render =
+        RunTool(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("150"), QStringLiteral("-f"),
+                                             QStringLiteral("1"), QStringLiteral("-singlefile"), QStringLiteral("-png"),
+                                             pdf, FDir.File(QStringLiteral("strona"))});
+    ASSERT_EQ(render.ExitCode, 0) << render.Output.toStdString();
+    const QImage page(FDir.File(QStringLiteral("strona.png")));
+    ASSERT_FALSE(page.isNull());
+    const double dotsPerMm = 150 / 25.4;
+    const auto darkRun = [&](double yMm) {
+        const int y = int(yMm * dotsPerMm + 0.5);
+        int dark = 0;
+        for (int x = int(20 * dotsPerMm); x < int(190 * dotsPerMm); ++x)
+            for (int dy = -1; dy <= 1; ++dy)
+                if (qGray(page.pixel(x, y + dy)) < 128) {
+                    ++dark;
+                    break;
+                }
+        return dark;
+    };
+    EXPECT_GT(darkRun(10 + 30), int(160 * dotsPerMm)) << "the rectangle's top edge";
+    EXPECT_GT(darkRun(10 + 39), int(160 * dotsPerMm)) << "the line";
 }
 
 TEST_F(ExportOutputTest, RecordsBeyondOneSheetGoOnInTheNextSheet)

@@ -169,6 +169,7 @@ void TExportToPdf::StartPage()
     FPDFStream.clear();
     FImageStream.clear();
     FImageXRefList.Clear();
+    FCharSpacing = Fixed(0);
 }
 
 int TExportToPdf::FontIndex()
@@ -217,8 +218,12 @@ void TExportToPdf::DrawText(const QByteArray& AText, double ALeft, double ATop, 
     out += CR;
     out += color + " rg" + CR;
     out += "/F" + QByteArray::number(index) + ' ' + QByteArray::number(size) + " Tf" + CR;
-    if (spacing != 0)
-        out += Fixed(spacing) + " Tc" + CR;
+    // The spacing stays in force for the page's later texts: each text sets its own.
+    const QByteArray spacingText = Fixed(std::abs(spacing) < 0.00005 ? 0.0 : spacing);
+    if (spacingText != FCharSpacing) {
+        out += spacingText + " Tc" + CR;
+        FCharSpacing = spacingText;
+    }
     out += Fixed(x) + ' ' + Fixed(y) + " Td " + operand + " Tj" + CR + "ET";
     if (FFont.Underline)
         out += CR + color + " RG" + CR + DecorationLine(entry, TPsLineType::ltUnderline, x, y, w);

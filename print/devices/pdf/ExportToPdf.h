@@ -1,6 +1,6 @@
 #pragma once
 
-#include "print/devices/pdf/PdfTypes.h"
+#include "platform/pdf/PdfTypes.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -154,6 +154,8 @@ private:
     TPdfFont FFont;
     TPdfPen FPen;
     int FCurrImageIndex = 0;
+    // The character spacing in force on the page, as written.
+    QByteArray FCharSpacing;
     int fMarginesLewy = 0;
     int fMarginesGorny = 0;
     std::unique_ptr<TPodpisPDF> fPodpiszPDF;

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "print/devices/pdf/PdfTypes.h"
+#include "platform/pdf/PdfTypes.h"
+#include "platform/pdf/TrueTypeFont.h"
 
 #include <QByteArray>
 
@@ -20,38 +21,6 @@ enum class TPDFFontEncoding : uint8_t {
 };
 QByteArray PDFFontEncodingName(TPDFFontEncoding encoding);
 
-struct TPsFontHeader {
-    uint16_t FFlags = 0;
-    uint16_t FUnitsPerEm = 0;
-    int16_t FXMin = 0, FYMin = 0, FXMax = 0, FYMax = 0;
-    uint16_t FMacStyle = 0;
-    int16_t FFontDirectionHint = 0;
-};
-
-struct TPsFontHorizontalHeader {
-    int16_t FAscender = 0, FDescender = 0, FLineGap = 0;
-    uint16_t FAdvanceWidthMax = 0;
-    int16_t FMinLeftSideBearing = 0, FMinRightSideBearing = 0, FXMaxExtent = 0, FCaretSlopeRise = 0, FCaretSlopeRun = 0;
-    uint16_t FNumberOfHMetrics = 0;
-};
-
-struct TPsFontOS_2 {
-    uint16_t FVersion = 0;
-    int16_t FAverageCharWidth = 0, FEmbeddingFlags = 0, FYStrikeoutSize = 0, FYStrikeoutPosition = 0;
-    std::array<uint8_t, 10> FPanose{};
-    uint32_t FUnicodeRange1 = 0, FUnicodeRange2 = 0, FUnicodeRange3 = 0, FUnicodeRange4 = 0;
-    uint16_t FFirstCharIndex = 0, FLastCharIndex = 0, FTypoAscender = 0, FTypoDescender = 0, FTypoLineGap = 0,
-             FWinAscent = 0, FWinDescent = 0;
-    uint32_t FCodePageRange1 = 0, FCodePageRange2 = 0;
-    int16_t FCapHeight = 0;
-};
-
-struct TPsFontPost {
-    float FItalicAngle = 0;
-    int16_t FUnderlinePosition = 0, FUnderlineThickness = 0;
-    uint32_t FIsFixedPitch = 0;
-};
-
 // Font metrics for descriptors and decoration lines, in 1/1000 em.
 struct TPsPDFFontAttrib {
     QByteArray FFontName;
@@ -66,7 +35,8 @@ struct TPsPDFFontAttrib {
 };
 
 // A TrueType font of a PDF document: its file and tables, the glyphs the texts used, and the font's PDF
-// objects (a simple WinAnsi font for the ANSI set, a Type0 Identity-H font for every other set).
+// objects (a simple WinAnsi font for the ANSI set, a Type0 Identity-H font for every other set, embedded as
+// the subset of the glyphs used).
 class TPsPDFFont {
 public:
     TPsPDFFont(const TPdfFont& AFont, TPDFFontEncoding AEncoding, bool AEmbedUsedFonts, bool AEmbedFonts,
@@ -93,36 +63,28 @@ public:
     // Every line ends with CR LF; /FontFile2 is the caller's to add.
     QByteArray GetPDFFontDescriptor(const QByteArray& ABaseFont, bool IsCharsetANSI) const;
     QByteArray GetPDFToUnicode() const;
-    QByteArray GetPDFFontFile() const { return FFontStream; }
+    // A Type0 font's file is cut down to the glyphs its texts used; a simple font's file stays whole.
+    QByteArray GetPDFFontFile() const
+    {
+        return FontCharset() == PdfCharset::Ansi ? FFace.FontFile() : FFace.Subset(FGlyphUsed);
+    }
     bool CanEmbedFont() const;
 
     // Read results, for checks of the tables.
-    const TPsFontOS_2& OS_2() const { return FOS_2; }
-    const TPsFontPost& Post() const { return FPost; }
+    const TPsFontOS_2& OS_2() const { return FFace.OS_2(); }
+    const TPsFontPost& Post() const { return FFace.Post(); }
     const std::set<uint16_t>& UsedChars() const { return FUsedChars; }
 
 private:
-    void ReadFont(const QByteArray& file, int faceIndex);
-    void ReadTables();
-    void ReadCMap(const QByteArray& cmap);
     int CodePage() const { return PdfCharset::CodePageOf(FontCharset()); }
-    // The width of the glyph a code maps to; -1 for a code not in the map.
-    int CodeWidth(char16_t code) const;
 
     TPdfFont FFont;
     int FFontObjNo;
-    QByteArray FFontStream;
+    TTrueTypeFont FFace;
     bool FIsTrueTypeFont = false;
     bool FEmbedUsedFonts;
     bool FEmbedFonts;
     TPDFFontEncoding FEncoding;
-    TPsFontHeader FHead;
-    TPsFontHorizontalHeader FHhea;
-    TPsFontOS_2 FOS_2;
-    TPsFontPost FPost;
-    std::vector<int> FFontGlyphWidths;
-    // Unicode code -> glyph index, -1 when the code is not in the map.
-    std::vector<int32_t> FCMap31;
     std::set<uint16_t> FUsedChars;
     std::map<uint16_t, char16_t> FPDFcidToChar;
     std::vector<bool> FGlyphUsed;

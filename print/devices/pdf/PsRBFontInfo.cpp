@@ -1,6 +1,6 @@
 #include "print/devices/pdf/PsRBFontInfo.h"
 
-#include "print/devices/pdf/FontSource.h"
+#include "platform/pdf/FontSource.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -32,6 +32,9 @@ TPsRBFontInfo::TPsRBFontInfo(const TPsRBFontAttrib& AAttrib, int AFontObjRef, in
     fiStrikeoutSize = AAttrib.Size / 20;
     fiStrikeoutPosition = std::abs(AAttrib.Height) / 5;
     fiUnderscoreSize = AAttrib.Size / 10;
+    const uint8_t charset = PdfCharset::Effective(AAttrib.Charset);
+    if (charset != PdfCharset::Ansi && charset != PdfCharset::Symbol)
+        fiCodePage = PdfCharset::SystemAnsiCodePage();
     Measure(AAttrib, APixelsPerInch);
 }
 
@@ -77,8 +80,14 @@ QByteArray TPsRBFontInfo::FontObj(int AFontNo, const QByteArray& AName) const
             widths += ' ';
         widths += QByteArray::number(fiWidths[i]);
     }
+    // Texts in the system's code page name their letters, so that viewers draw and extract the right ones.
+    const QByteArray differences = PdfCharset::Differences(fiCodePage);
+    const QByteArray encoding = differences.isEmpty()
+                                    ? QByteArrayLiteral("/WinAnsiEncoding")
+                                    : "<< /Type /Encoding /BaseEncoding /WinAnsiEncoding /Differences [" + differences
+                                          + "] >>";
     return "/Type /Font" + CRLF + "/Subtype /TrueType" + CRLF + "/Name /F" + QByteArray::number(AFontNo) + CRLF
-           + "/BaseFont /" + AName + CRLF + "/Encoding /WinAnsiEncoding" + CRLF + "/FirstChar 32" + CRLF
+           + "/BaseFont /" + AName + CRLF + "/Encoding " + encoding + CRLF + "/FirstChar 32" + CRLF
            + "/LastChar 255" + CRLF + "/Widths [" + widths + "]" + CRLF + "/FontDescriptor "
            + QByteArray::number(fiFontDescriptorObjRef) + " 0 R";
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "print/devices/pdf/PdfTypes.h"
+#include "platform/pdf/PdfTypes.h"
 
 #include <QByteArray>
 
@@ -42,6 +42,8 @@ public:
     int fiStrikeoutPosition = 0;
     int fiUnderscoreSize = 0;
     int fiUnderscorePosition = -1;
+    // The code page of the font's 8-bit texts; 1252 for Western and symbol fonts.
+    int fiCodePage = 1252;
 
     // The font dictionary and the descriptor bodies; AFontNo is the font's resource number.
     QByteArray FontObj(int AFontNo, const QByteArray& AName) const;

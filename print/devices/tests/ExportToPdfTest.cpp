@@ -1,6 +1,6 @@
 #include "print/devices/pdf/ExportToPdf.h"
 #include "print/devices/pdf/PsPDFFont.h"
-#include "print/devices/pdf/TrueTypeFile.h"
+#include "platform/pdf/TrueTypeFile.h"
 #include "print/devices/tests/PdfTestTools.h"
 #include "platform/rtl/CodePage.h"
 #include "platform/rtl/Exception.h"
@@ -467,22 +467,28 @@ TEST(PsPDFFont, WidthsAndGlyphsMatchTheEmbeddedFont)
                    {QStringLiteral("--show-object=%1").arg(fileObj), QStringLiteral("--filtered-stream-data"), path});
         ASSERT_TRUE(save.waitForFinished(30000));
     }
-    const QString script = QStringLiteral(
-        "import sys\n"
-        "from fontTools.ttLib import TTFont\n"
-        "f = TTFont(sys.argv[1])\n"
-        "cmap = f.getBestCmap()\n"
-        "upm = f['head'].unitsPerEm\n"
-        "ids = sorted({f.getGlyphID(cmap[ord(c)]) for c in sys.argv[2] if ord(c) in cmap})\n"
-        "print(''.join('%d [%d] ' % (g, f['hmtx'][f.getGlyphName(g)][0] * 1000 // upm) for g in ids), end='')\n");
-    const pdftest::TToolRun fontTools =
-        RunTool(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), script, ttf, Polish + QStringLiteral("a")});
-    ASSERT_EQ(fontTools.ExitCode, 0) << fontTools.Err.toStdString();
-    EXPECT_EQ(widths, fontTools.Out);
     // The whole file fontconfig gives for Arial, whichever Liberation release is installed.
     const pdftest::TToolRun arial = RunTool(QStringLiteral("fc-match"), {QStringLiteral("Arial"), QStringLiteral("--format=%{file}")});
     ASSERT_EQ(arial.ExitCode, 0);
-    EXPECT_EQ(ReadAll(ttf), ReadAll(arial.Out.trimmed()));
+    const QString whole = arial.Out.trimmed();
+    // The widths are the whole font's; the embedded file holds the outlines of the glyphs used, under their
+    // own numbers, and nothing of a glyph no text used.
+    const QString script = QStringLiteral(
+        "import sys\n"
+        "from fontTools.ttLib import TTFont\n"
+        "f = TTFont(sys.argv[1]); s = TTFont(sys.argv[3])\n"
+        "cmap = f.getBestCmap()\n"
+        "upm = f['head'].unitsPerEm\n"
+        "ids = sorted({f.getGlyphID(cmap[ord(c)]) for c in sys.argv[2] if ord(c) in cmap})\n"
+        "so = s.getGlyphOrder()\n"
+        "for g in ids: assert s['glyf'][so[g]].numberOfContours == f['glyf'][f.getGlyphOrder()[g]].numberOfContours\n"
+        "assert s['glyf'][so[f.getGlyphID(cmap[ord('Q')])]].numberOfContours == 0\n"
+        "print(''.join('%d [%d] ' % (g, f['hmtx'][f.getGlyphName(g)][0] * 1000 // upm) for g in ids), end='')\n");
+    const pdftest::TToolRun fontTools = RunTool(
+        QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), script, whole, Polish + QStringLiteral("a"), ttf});
+    ASSERT_EQ(fontTools.ExitCode, 0) << fontTools.Err.toStdString();
+    EXPECT_EQ(widths, fontTools.Out);
+    EXPECT_LT(ReadAll(ttf).size() * 5, ReadAll(whole).size()) << "only the glyphs used are embedded";
 }
 
 TEST(PsPDFFont, ToUnicodeMapsInBlocksOfAHundred)
@@ -613,7 +619,10 @@ TEST(ExportToPdf, FontsThatAreNotTrueTypeTakeTheMeasuredFallback)
     }
     const QByteArray pdf = ReadAll(path);
     EXPECT_TRUE(pdf.contains(
-        "/BaseFont /URWBookman\r\n/Encoding /WinAnsiEncoding\r\n/FirstChar 32\r\n/LastChar 255\r\n/Widths [320 300 "));
+        "/BaseFont /URWBookman\r\n/Encoding << /Type /Encoding /BaseEncoding /WinAnsiEncoding /Differences [140 "
+        "/Sacute 141 /Tcaron 143 /Zacute "));
+    EXPECT_TRUE(pdf.contains("/Widths [320 300 "));
+    EXPECT_TRUE(pdf.contains("/BaseFont /Arial\r\n/Encoding /WinAnsiEncoding\r\n")) << "a symbol font keeps its codes";
     EXPECT_FALSE(pdf.contains("/FontFile2"));
     EXPECT_TRUE(pdf.contains("/FontName /URWBookman\r\n/Flags 32\r\n"));
     EXPECT_TRUE(pdf.contains("/FontName /Arial\r\n/Flags 4\r\n"));
@@ -624,4 +633,70 @@ TEST(ExportToPdf, FontsThatAreNotTrueTypeTakeTheMeasuredFallback)
     EXPECT_TRUE(content.contains("/F1 10 Tf\r10.0000 "));
     const pdftest::TToolRun text = RunTool(QStringLiteral("pdftotext"), {path, QStringLiteral("-")});
     EXPECT_TRUE(text.Out.contains(QStringLiteral("Bookman (x)"))) << text.Out.toStdString();
+}
+
+TEST(ExportToPdf, PolishTextInFontsThatAreNotTrueTypeReadsRight)
+{
+    const vhtest::TempDir dir;
+    const QString path = dir.File(QStringLiteral("cff.pdf"));
+    const QStringList families{QStringLiteral("Courier"), QStringLiteral("Nimbus Sans")};
+    const QString upper = QStringLiteral("ZAŻÓŁĆ GĘŚLĄ JAŹŃ");
+    {
+        TExportToPdf pdf(nullptr, path, 595, 842);
+        pdf.SetEmbedFonts(true);
+        pdf.StartJob();
+        pdf.StartPage();
+        for (int i = 0; i < families.size(); ++i) {
+            pdf.Font().Name = families[i];
+            pdf.Font().Bold = i == 1;
+            pdf.DrawText(Ansi(Polish), 10, 10 + 60 * i, 200, 14);
+            pdf.DrawText(Ansi(upper), 10, 30 + 60 * i, 200, 14);
+        }
+        pdf.EndPage();
+        pdf.EndJob();
+    }
+    const QByteArray bytes = ReadAll(path);
+    EXPECT_FALSE(bytes.contains("/FontFile2")) << "both families are CFF fonts here, drawn with the measured fallback";
+    EXPECT_EQ(RunTool(QStringLiteral("qpdf"), {QStringLiteral("--check"), path}).ExitCode, 0);
+    const pdftest::TToolRun text = RunTool(QStringLiteral("pdftotext"), {path, QStringLiteral("-")});
+    EXPECT_EQ(text.Out.count(Polish), 2) << text.Out.toStdString();
+    EXPECT_EQ(text.Out.count(upper), 2) << text.Out.toStdString();
+}
+
+TEST(ExportToPdf, EveryTextSetsTheCharacterSpacingItNeeds)
+{
+    const vhtest::TempDir dir;
+    const QString path = dir.File(QStringLiteral("spacing.pdf"));
+    {
+        TExportToPdf pdf(nullptr, path, 595, 842);
+        pdf.StartJob();
+        pdf.StartPage();
+        pdf.DrawText("stretched", 10, 10, 400, 14);
+        pdf.Font().Name = QStringLiteral("Courier");
+        pdf.DrawText("fallback", 10, 30, 400, 14);
+        pdf.Font() = TPdfFont();
+        pdf.DrawText("stretched", 10, 50, 400, 14);
+        Text(pdf, "natural", 10, 70);
+        Text(pdf, "natural", 10, 90);
+        pdf.EndPage();
+        pdf.StartPage();
+        Text(pdf, "natural", 10, 10);
+        pdf.EndPage();
+        pdf.EndJob();
+    }
+    const QByteArray content = Uncompressed(dir, path);
+    QStringList sequence;
+    const QRegularExpression operators(QStringLiteral("(-?[0-9]+\\.[0-9]+) Tc|(Tj)"));
+    for (auto match = operators.globalMatch(QString::fromLatin1(content)); match.hasNext();) {
+        const QRegularExpressionMatch m = match.next();
+        sequence << (m.captured(2).isEmpty() ? (m.captured(1) == QStringLiteral("0.0000") ? QStringLiteral("Tc 0")
+                                                                                          : QStringLiteral("Tc"))
+                                             : QStringLiteral("text"));
+    }
+    // Page two starts with the spacing at zero again.
+    const QStringList expected{QStringLiteral("Tc"),   QStringLiteral("text"), QStringLiteral("Tc 0"),
+                               QStringLiteral("text"), QStringLiteral("Tc"),   QStringLiteral("text"),
+                               QStringLiteral("Tc 0"), QStringLiteral("text"), QStringLiteral("text"),
+                               QStringLiteral("text")};
+    EXPECT_EQ(sequence, expected);
 }

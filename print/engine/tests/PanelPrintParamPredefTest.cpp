@@ -247,6 +247,19 @@ TEST_F(PanelTest, TheShiftPanelEditsAWorkingCopy)
     EXPECT_EQ(param.GetString(), QStringLiteral("0;1=3.0000=4.0000|2=9.0000=-6.0000"));
 }
 
+TEST_F(PanelTest, AnElevenPageFormOffersTheTenShiftedPages)
+{
+    TPrintParamPityPrzesun param(11, QStringLiteral("Drukuj dane na oryginalnym formularzu"), 11, true);
+    auto* panel = static_cast<TPanelPrintPityPrzesun*>(Show(&param));
+    EXPECT_EQ(panel->CBStrony()->Items().Count(), 10);
+    panel->CBStrony()->SetIntIndex(10);
+    panel->CBStrony()->OnChange(panel->CBStrony());
+    panel->QELewo()->SetValue(7);
+    panel->QELewo()->OnChange(panel->QELewo());
+    panels.GetFromPanel();
+    EXPECT_EQ(param.Przesuniecie[9][0], Currency(7));
+}
+
 TEST_F(PanelTest, TheShiftArrowsStepOnFromTheTypedValue)
 {
     TPrintParamPityPrzesun param(11, QStringLiteral("Drukuj dane na oryginalnym formularzu"), 1, true);

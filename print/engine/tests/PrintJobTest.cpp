@@ -1,8 +1,10 @@
+#include "foundation/tests/TestServerHelper.h"
 #include "print/engine/settings/PrintParamList.h"
 #include "print/engine/tests/PrintJobSupport.h"
 #include "print/engine/tests/ScriptedMessages.h"
 #include "print/engine/windows/PrintParamPredef.h"
 #include "platform/desktop/DesktopLauncher.h"
+#include "platform/rtl/Finally.h"
 #include "testing/TempDir.h"
 
 #include <QDir>
@@ -249,9 +251,15 @@ TEST(PrintJob, AFailingIniSaverLeavesTheJobWithoutStoredSettings)
     TFakeCanvases canvases;
     TPrintManager::SetPrintSaver(
         {[](QObject*, const QString&, const QString&) -> IPrintSaver* { throw Exception(QStringLiteral("no folder")); }, true});
+    TTestServerHelper host(true);
+    ServerHelper = &host;
+    TFinally unset([] { ServerHelper = nullptr; });
     TTestJob job;
     EXPECT_NO_THROW(job.Execute(true));
     EXPECT_EQ(job.Saver(), nullptr);
+    ASSERT_EQ(host.Lines.size(), 1) << "the failure is logged once";
+    EXPECT_TRUE(host.Lines.at(0).contains(QStringLiteral("no folder"))) << host.Lines.at(0).toStdString();
+    EXPECT_TRUE(host.Lines.at(0).contains(QStringLiteral("ustawień domyślnych"))) << host.Lines.at(0).toStdString();
     TPrintManager::SetPrintSaver(
         {[](QObject*, const QString&, const QString&) -> IPrintSaver* { throw Exception(QStringLiteral("no table")); }, false});
     TTestJob other;

@@ -68,14 +68,22 @@ TEST(PrintParamPredefTest, ShiftPagesReadOnlyTheFormsPages)
     EXPECT_EQ(shift.Przesuniecie[0][0], Currency::FromRaw(25000)) << "pages missing from the text keep their shifts";
 }
 
-TEST(PrintParamPredefTest, MoreThanTenFormPagesAreRefused)
+TEST(PrintParamPredefTest, AFormOfElevenPagesShiftsItsFirstTenAndLeavesTheRest)
 {
-    EXPECT_NO_THROW(TPrintParamPityPrzesun(11, QStringLiteral("Formularz"), 10, false));
+    TPrintParamPityPrzesun shift(11, QStringLiteral("Formularz"), 11, true);
+    EXPECT_EQ(shift.IloscStron(), 11);
+    EXPECT_EQ(shift.StronyZPrzesunieciem(), 10);
+    shift.SetString(QStringLiteral("1;1=1=2|10=3=4|11=5=6"));
+    EXPECT_EQ(shift.Przesuniecie[9][0], Currency(3));
+    EXPECT_EQ(shift.Przesuniecie[9][1], Currency(4));
+    const QString text = shift.GetString();
+    EXPECT_TRUE(text.endsWith(QStringLiteral("|10=3.0000=4.0000"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("11="))) << text.toStdString();
+    EXPECT_NO_THROW(TPrintParamPityPrzesun(11, QStringLiteral("Formularz"), 40, false));
     try {
-        TPrintParamPityPrzesun(11, QStringLiteral("Formularz"), 11, false);
-        FAIL() << "11 pages accepted";
+        TPrintParamPityPrzesun(11, QStringLiteral("Formularz"), -1, false);
+        FAIL() << "a negative page count accepted";
     } catch (const Exception& error) {
-        EXPECT_TRUE(error.Message().contains(QStringLiteral("11"))) << error.Message().toStdString();
         EXPECT_TRUE(error.Message().contains(QStringLiteral("Formularz"))) << error.Message().toStdString();
     }
 }

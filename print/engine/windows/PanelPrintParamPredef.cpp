@@ -513,7 +513,7 @@ TPanelPrintPityPrzesun::TPanelPrintPityPrzesun(QWidget* aOwner, bool aEditForKit
       fUpDown_Lewo(new TUpDownBar(this)), fUpDown_Gora(new TUpDownBar(this))
 {
     const int top = Bottom(CheckBox()) + 2;
-    for (int32_t page = 1; page <= Param()->IloscStron(); ++page)
+    for (int32_t page = 1; page <= Param()->StronyZPrzesunieciem(); ++page)
         fCB_Strony->AddInt(QStringLiteral("Strona ") + QString::number(page), page);
     fCB_Strony->setGeometry(0, top, 100, fCB_Strony->sizeHint().height());
     fCB_Strony->SetIntIndex(1);

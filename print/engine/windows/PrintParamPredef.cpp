@@ -119,18 +119,17 @@ TPrintParamPityPrzesun::TPrintParamPityPrzesun(int32_t aParamNo, const QString& 
                                                bool aDefault)
     : TPrintParamBool(aParamNo, aCaption, aDefault), fIloscStron(aIloscStron)
 {
-    if (aIloscStron < 0 || aIloscStron > MaxStron)
-        throw Exception(QStringLiteral("Parametr wydruku \"%1\": liczba stron formularza %2 jest spoza zakresu 0..%3")
+    if (aIloscStron < 0)
+        throw Exception(QStringLiteral("Parametr wydruku \"%1\": ujemna liczba stron formularza %2")
                             .arg(aCaption)
-                            .arg(aIloscStron)
-                            .arg(MaxStron));
+                            .arg(aIloscStron));
     fPanelClass = &TPanelPrintPityPrzesun::Create;
 }
 
 QString TPrintParamPityPrzesun::GetString()
 {
     QStringList pages;
-    for (int32_t page = 1; page <= fIloscStron; ++page)
+    for (int32_t page = 1; page <= StronyZPrzesunieciem(); ++page)
         pages << QString::number(page) + u'=' + Global::CurrToStrDot4(Przesuniecie[page - 1][0]) + u'='
                 + Global::CurrToStrDot4(Przesuniecie[page - 1][1]);
     return TPrintParamBool::GetString() + u';' + pages.join(u'|');
@@ -145,7 +144,7 @@ void TPrintParamPityPrzesun::SetString(const QString& aValue)
     for (const QString& entry : fields.at(1).split(u'|')) {
         const QStringList parts = entry.split(u'=');
         const int32_t page = StrToIntDef(parts.at(0), 0);
-        if (page < 1 || page > fIloscStron)
+        if (page < 1 || page > StronyZPrzesunieciem())
             continue;
         Przesuniecie[page - 1][0] = Global::StrStToCurr(parts.value(1));
         Przesuniecie[page - 1][1] = Global::StrStToCurr(parts.value(2));

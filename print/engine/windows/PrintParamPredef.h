@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <algorithm>
 #include <array>
 
 // One option chosen from a list; its value text is the 0-based option index.
@@ -152,10 +153,12 @@ class TPrintParamPityPrzesun : public TPrintParamBool {
 public:
     static constexpr int32_t MaxStron = 10;
 
-    // More than 10 pages are refused.
+    // A form may have any number of pages; only the first 10 have a shift, later pages print unshifted.
     TPrintParamPityPrzesun(int32_t aParamNo, const QString& aCaption, int32_t aIloscStron, bool aDefault);
 
     int32_t IloscStron() const { return fIloscStron; }
+    // The pages that have a shift of their own.
+    int32_t StronyZPrzesunieciem() const { return std::min(fIloscStron, MaxStron); }
     TPrzesuniecie Przesuniecie{};
 
     QString GetString() override;

@@ -1,4 +1,5 @@
 #include "print/engine/PrintFileCounter.h"
+#include "print/engine/objects/PrintMultiTextObject.h"
 #include "print/engine/settings/PrintParamList.h"
 #include "print/tables/PrintTable.h"
 #include "print/tables/TableToFile.h"
@@ -9,6 +10,8 @@
 
 #include <QDir>
 #include <QFile>
+
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -103,6 +106,31 @@ TEST(TableToFile, DbfHoldsAmountsDatesAndTextsCutTo100Characters)
                                                 "for r in t: print(len(r['OPIS_DLUG0']), r['KWOTA'], r['DATA'])\n"),
                                  file);
     EXPECT_EQ(out.toStdString(), "['OPIS_DLUG0', 'KWOTA', 'DATA']\n100 1234.5678 2024-05-17\n");
+}
+
+TEST(TableToFile, DbfColumnsOfMultiStyleCellsHoldTheirWholeMarkup)
+{
+    TExport e;
+    TPrintTable table(8);
+    table.AddTextColumn(QStringLiteral("OPIS"), QStringLiteral("Opis"), paLeft);
+    const QStringList texts{QStringLiteral("<B>Gruby</B> i zwykły"), QStringLiteral("<I>ż</I>")};
+    for (const QString& text : texts) {
+        table.NewRow();
+        table.AddCell(TPrintMultiTextObject::CreateHtml(text, 8, paLeft));
+    }
+    const QString file = e.Write(table, ptDBFFile);
+    const QString out = e.Python(QStringLiteral("import sys, dbfread\n"
+                                                "t = dbfread.DBF(sys.argv[1], encoding='cp1250')\n"
+                                                "print(t.fields[0].length)\n"
+                                                "for r in t: print(r['OPIS'])\n"),
+                                 file);
+    QString expected;
+    for (const QString& text : texts)
+        expected += std::unique_ptr<TPrintMultiTextObject>(TPrintMultiTextObject::CreateHtml(text, 8, paLeft))
+                        ->GetHtmlText()
+                    + u'\n';
+    EXPECT_GT(expected.indexOf(u'\n'), 1);
+    EXPECT_EQ(out, QString::number(expected.indexOf(u'\n')) + u'\n' + expected);
 }
 
 TEST(TableToFile, EmptyTablesGiveHeaderOnlyFiles)

@@ -1,6 +1,6 @@
-#include "print/devices/pdf/FontSource.h"
+#include "platform/pdf/FontSource.h"
 
-#include "print/devices/pdf/PdfTypes.h"
+#include "platform/pdf/PdfTypes.h"
 
 #include <QFile>
 
@@ -20,6 +20,51 @@ struct TPatternFree {
 };
 using TPattern = std::unique_ptr<FcPattern, TPatternFree>;
 
+struct TFontSetFree {
+    void operator()(FcFontSet* set) const { FcFontSetDestroy(set); }
+};
+using TFontSet = std::unique_ptr<FcFontSet, TFontSetFree>;
+
+// The request for a family and style, with fontconfig's substitutions applied.
+TPattern Request(FcConfig* config, const QString& family, bool bold, bool italic)
+{
+    TPattern pattern(FcPatternCreate());
+    const QByteArray name = family.toUtf8();
+    FcPatternAddString(pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>(name.constData()));
+    FcPatternAddInteger(pattern.get(), FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+    FcPatternAddInteger(pattern.get(), FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+    FcPatternAddBool(pattern.get(), FC_SCALABLE, FcTrue);
+    FcConfigSubstitute(config, pattern.get(), FcMatchPattern);
+    FcDefaultSubstitute(pattern.get());
+    return pattern;
+}
+
+TFontFace FaceOf(FcPattern* font)
+{
+    TFontFace face;
+    FcChar8* file = nullptr;
+    if (FcPatternGetString(font, FC_FILE, 0, &file) != FcResultMatch)
+        return face;
+    face.File = QString::fromUtf8(reinterpret_cast<const char*>(file));
+    int index = 0;
+    if (FcPatternGetInteger(font, FC_INDEX, 0, &index) == FcResultMatch)
+        face.Index = index & 0xFFFF;
+    FcChar8* name = nullptr;
+    if (FcPatternGetString(font, FC_POSTSCRIPT_NAME, 0, &name) == FcResultMatch)
+        face.PostScriptName = QString::fromUtf8(reinterpret_cast<const char*>(name));
+    return face;
+}
+
+// TrueType outlines, as the own writer embeds them: a plain sfnt or a collection, not CFF.
+bool HoldsTrueType(const QString& file)
+{
+    QFile font(file);
+    if (!font.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray tag = font.read(4);
+    return tag == QByteArray("\x00\x01\x00\x00", 4) || tag == "true" || tag == "ttcf";
+}
+
 } // namespace
 
 namespace FontSource {
@@ -29,27 +74,29 @@ TFontFace Match(const QString& family, bool bold, bool italic)
     FcConfig* config = FcConfigGetCurrent();
     if (!config)
         return {};
-    TPattern pattern(FcPatternCreate());
-    const QByteArray name = family.toUtf8();
-    FcPatternAddString(pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>(name.constData()));
-    FcPatternAddInteger(pattern.get(), FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
-    FcPatternAddInteger(pattern.get(), FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
-    FcPatternAddBool(pattern.get(), FC_SCALABLE, FcTrue);
-    FcConfigSubstitute(config, pattern.get(), FcMatchPattern);
-    FcDefaultSubstitute(pattern.get());
+    const TPattern pattern = Request(config, family, bold, italic);
     FcResult result = FcResultNoMatch;
-    TPattern match(FcFontMatch(config, pattern.get(), &result));
-    if (!match)
+    const TPattern match(FcFontMatch(config, pattern.get(), &result));
+    return match ? FaceOf(match.get()) : TFontFace();
+}
+
+TFontFace MatchTrueType(const QString& family, bool bold, bool italic)
+{
+    const TFontFace best = Match(family, bold, italic);
+    if (!best.File.isEmpty() && HoldsTrueType(best.File))
+        return best;
+    FcConfig* config = FcConfigGetCurrent();
+    if (!config)
         return {};
-    FcChar8* file = nullptr;
-    if (FcPatternGetString(match.get(), FC_FILE, 0, &file) != FcResultMatch)
-        return {};
-    TFontFace face;
-    face.File = QString::fromUtf8(reinterpret_cast<const char*>(file));
-    int index = 0;
-    if (FcPatternGetInteger(match.get(), FC_INDEX, 0, &index) == FcResultMatch)
-        face.Index = index & 0xFFFF;
-    return face;
+    const TPattern pattern = Request(config, family, bold, italic);
+    FcResult result = FcResultNoMatch;
+    const TFontSet sorted(FcFontSort(config, pattern.get(), FcFalse, nullptr, &result));
+    for (int i = 0; sorted && i < sorted->nfont; ++i) {
+        const TFontFace face = FaceOf(sorted->fonts[i]);
+        if (!face.File.isEmpty() && HoldsTrueType(face.File))
+            return face;
+    }
+    return {};
 }
 
 QByteArray ReadFile(const TFontFace& face)

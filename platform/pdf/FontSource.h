@@ -12,12 +12,16 @@ struct FT_FaceRec_;
 struct TFontFace {
     QString File;
     int Index = 0;
+    QString PostScriptName;
 };
 
 // Installed fonts through fontconfig: what GDI's font mapper gives on Windows.
 namespace FontSource {
 // The file fontconfig picks for a family and style; an empty file name when nothing is installed.
 TFontFace Match(const QString& family, bool bold, bool italic);
+// The closest face with TrueType outlines: fontconfig's choice when it is one, else the next in its order
+// (Debian answers CFF fonts for "Helvetica", "Courier" and "Times").
+TFontFace MatchTrueType(const QString& family, bool bold, bool italic);
 // The whole file; empty when it cannot be read.
 QByteArray ReadFile(const TFontFace& face);
 } // namespace FontSource

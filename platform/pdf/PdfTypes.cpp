@@ -1,10 +1,11 @@
-#include "print/devices/pdf/PdfTypes.h"
+#include "platform/pdf/PdfTypes.h"
 
 #include "platform/rtl/CodePage.h"
 #include "platform/rtl/Exception.h"
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <string_view>
@@ -37,9 +38,54 @@ constexpr std::array<char16_t, 32> Cp1252High{
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
 };
 
+// The names of the letters and accents Windows-1250 has beyond Windows-1252.
+constexpr std::array<std::pair<char16_t, const char*>, 53> GlyphNames{{
+    {0x0102, "Abreve"},        {0x0103, "abreve"},        {0x0104, "Aogonek"},       {0x0105, "aogonek"},
+    {0x0106, "Cacute"},        {0x0107, "cacute"},        {0x010C, "Ccaron"},        {0x010D, "ccaron"},
+    {0x010E, "Dcaron"},        {0x010F, "dcaron"},        {0x0110, "Dcroat"},        {0x0111, "dcroat"},
+    {0x0118, "Eogonek"},       {0x0119, "eogonek"},       {0x011A, "Ecaron"},        {0x011B, "ecaron"},
+    {0x0139, "Lacute"},        {0x013A, "lacute"},        {0x013D, "Lcaron"},        {0x013E, "lcaron"},
+    {0x0141, "Lslash"},        {0x0142, "lslash"},        {0x0143, "Nacute"},        {0x0144, "nacute"},
+    {0x0147, "Ncaron"},        {0x0148, "ncaron"},        {0x0150, "Ohungarumlaut"}, {0x0151, "ohungarumlaut"},
+    {0x0154, "Racute"},        {0x0155, "racute"},        {0x0158, "Rcaron"},        {0x0159, "rcaron"},
+    {0x015A, "Sacute"},        {0x015B, "sacute"},        {0x015E, "Scedilla"},      {0x015F, "scedilla"},
+    {0x0162, "Tcommaaccent"},  {0x0163, "tcommaaccent"},  {0x0164, "Tcaron"},        {0x0165, "tcaron"},
+    {0x016E, "Uring"},         {0x016F, "uring"},         {0x0170, "Uhungarumlaut"}, {0x0171, "uhungarumlaut"},
+    {0x0179, "Zacute"},        {0x017A, "zacute"},        {0x017B, "Zdotaccent"},    {0x017C, "zdotaccent"},
+    {0x02C7, "caron"},         {0x02D8, "breve"},         {0x02D9, "dotaccent"},     {0x02DB, "ogonek"},
+    {0x02DD, "hungarumlaut"},
+}};
+
 } // namespace
 
 namespace PdfCharset {
+
+QByteArray GlyphName(char16_t ch)
+{
+    const auto found = std::lower_bound(GlyphNames.cbegin(), GlyphNames.cend(), ch,
+                                        [](const auto& entry, char16_t value) { return entry.first < value; });
+    if (found != GlyphNames.cend() && found->first == ch)
+        return found->second;
+    return "uni" + QByteArray::number(unsigned(ch), 16).toUpper().rightJustified(4, '0');
+}
+
+QByteArray Differences(int codePage)
+{
+    if (codePage == 1252)
+        return {};
+    QByteArray result;
+    for (int code = 0x80; code <= 0xFF; ++code) {
+        const QString ch = Decode(QByteArray(1, char(code)), codePage);
+        const char16_t own = ch.isEmpty() ? 0 : ch.at(0).unicode();
+        // Codes the code page leaves unused keep what WinAnsiEncoding gives them.
+        if (own < 0xA0 || own == 0xFFFD || own == Cp1252Char(uint8_t(code)))
+            continue;
+        if (!result.isEmpty())
+            result += ' ';
+        result += QByteArray::number(code) + " /" + GlyphName(own);
+    }
+    return result;
+}
 
 int SystemAnsiCodePage()
 {

@@ -1,8 +1,4 @@
-#include "print/devices/pdf/TrueTypeFile.h"
-
-#include <QList>
-
-#include <algorithm>
+#include "platform/pdf/TrueTypeFile.h"
 
 uint16_t TBigEndianReader::U16()
 {
@@ -75,9 +71,15 @@ QByteArray TTrueTypeFile::Table(const char* tag) const
 
 QByteArray TTrueTypeFile::RebuildFace(const QByteArray& data) const
 {
-    QList<QByteArray> tags = FTables.keys();
-    std::sort(tags.begin(), tags.end());
-    const int count = int(tags.size());
+    QMap<QByteArray, QByteArray> tables;
+    for (auto it = FTables.cbegin(); it != FTables.cend(); ++it)
+        tables.insert(it.key(), data.mid(int(it->Offset), int(it->Length)));
+    return Build(tables);
+}
+
+QByteArray TTrueTypeFile::Build(const QMap<QByteArray, QByteArray>& tables)
+{
+    const int count = int(tables.size());
     int searchRange = 1;
     int entrySelector = 0;
     while (searchRange * 2 <= count) {
@@ -100,17 +102,17 @@ QByteArray TTrueTypeFile::RebuildFace(const QByteArray& data) const
     put16(uint32_t(count * 16 - searchRange * 16));
     uint32_t offset = uint32_t(12 + 16 * count);
     QByteArray body;
-    for (const QByteArray& name : tags) {
-        const TEntry entry = FTables.value(name);
-        const QByteArray table = data.mid(int(entry.Offset), int(entry.Length));
+    // QMap keeps the tags in the ascending order the directory needs.
+    for (auto it = tables.cbegin(); it != tables.cend(); ++it) {
+        const QByteArray& table = it.value();
         uint32_t sum = 0;
         TBigEndianReader sumReader(table);
-        for (uint32_t i = 0; i < (entry.Length + 3) / 4; ++i)
+        for (int i = 0; i < (table.size() + 3) / 4; ++i)
             sum += sumReader.U32();
-        file.append(name);
+        file.append(it.key());
         put32(sum);
         put32(offset);
-        put32(entry.Length);
+        put32(uint32_t(table.size()));
         body.append(table);
         while (body.size() % 4 != 0)
             body.append('\0');

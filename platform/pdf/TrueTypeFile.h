@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QMap>
 
 #include <cstdint>
 
@@ -24,8 +25,11 @@ private:
 // A TrueType font file (or one face of a collection) read through its table directory.
 class TTrueTypeFile {
 public:
+    TTrueTypeFile() = default;
     // A collection ("ttcf") is read at its face; the face becomes a file of its own.
     TTrueTypeFile(const QByteArray& data, int faceIndex);
+    // A font file of the tables given by tag, with its table directory and checksums.
+    static QByteArray Build(const QMap<QByteArray, QByteArray>& tables);
 
     // Outlines in TrueType form (a "glyf" table); CFF fonts and unreadable files are not.
     bool IsTrueType() const { return FIsTrueType; }

@@ -26,6 +26,11 @@ int CodePageOf(uint8_t effectiveCharset);
 QString Decode(const QByteArray& text, int codePage);
 // The character a Windows-1252 byte stands for.
 char16_t Cp1252Char(unsigned char byte);
+// The Adobe glyph name of a character ("uniXXXX" for one without a name of its own).
+QByteArray GlyphName(char16_t ch);
+// The /Differences array that turns WinAnsiEncoding into a code page: "code /name ..." for every byte the two
+// read differently; empty for Windows-1252 itself.
+QByteArray Differences(int codePage);
 
 } // namespace PdfCharset
 
