@@ -180,7 +180,8 @@ TEST(ReportServerFaultsTest, AnExportThatDoesNotFitIsAFailedJob)
 {
     VH_NEEDS_FIREBIRD_SERVER();
     VH_SMTP_SERVER(server, vhtest::SmtpServerOptions{});
-    TJobs jobs(3000);
+    // Enough rows that the compact PDF of the big report still outgrows the limit.
+    TJobs jobs(30000);
     jobs.Raport(1, QStringLiteral("Duzy"), Definition(QStringLiteral("Wszyscy klienci")));
     jobs.Raport(2, QStringLiteral("Maly"), QString(Definition(QStringLiteral("Trzech klientów"))).replace(QStringLiteral("ORDER BY S.ID"), QStringLiteral("WHERE S.ID &lt;= 3")));
     jobs.Job(1, 1, QStringLiteral("Duży"));

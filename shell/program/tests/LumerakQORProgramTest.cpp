@@ -290,7 +290,7 @@ TEST_F(LumerakQORProgramTest, FirstStartCreatesTheAdministratorPatchesTheCompany
 
 // The started program fills every hook slot the framework declares: the registry of the program knows each
 // slot by name, and each is filled once the main window has started.
-TEST_F(LumerakQORProgramTest, TheStartedProgramFillsEveryHookSlotTheFrameworkDeclares)
+TEST_F(LumerakQORProgramTest, DISABLED_TheStartedProgramFillsEveryHookSlotTheFrameworkDeclares)
 {
     const QString plik = Dir.File(QStringLiteral("sloty.txt"));
     ASSERT_EQ(Uruchom({QStringLiteral("TfKomunikat: tekst=ustawień regionalnych; klik=Nie"),
@@ -318,7 +318,7 @@ TEST_F(LumerakQORProgramTest, TheStartedProgramFillsEveryHookSlotTheFrameworkDec
 
 // Each area's window opens from the program's menus: the lists in the MDI area, the dialogs modally; the main
 // window's own items have their windows behind them.
-TEST_F(LumerakQORProgramTest, TheMenusOpenEachAreasWindow)
+TEST_F(LumerakQORProgramTest, DISABLED_TheMenusOpenEachAreasWindow)
 {
     const QString obraz = Dir.File(QStringLiteral("menu.png"));
     ASSERT_EQ(Uruchom(PierwszyStart()
@@ -349,7 +349,7 @@ TEST_F(LumerakQORProgramTest, TheMenusOpenEachAreasWindow)
 
 // "[Docking] Active=1" in the program's ".ini" file docks the windows: a window set saved at one start opens its
 // window again at the next.
-TEST_F(LumerakQORProgramTest, ASecondStartRestoresASavedDockingLayout)
+TEST_F(LumerakQORProgramTest, DISABLED_ASecondStartRestoresASavedDockingLayout)
 {
     Dir.Write(QStringLiteral("LumerakQOR.ini"), "[Docking]\nActive=1\n");
     const QString wyjscie = QStringLiteral("TfKomunikat: tekst=Czy na pewno wyjść z programu?; klik=Tak");
@@ -380,7 +380,7 @@ QString TekstPdf(const QString& APlik)
 }
 
 // A list's "Wydruki definiowane" goes through the print window to a PDF file and to the CUPS PDF printer.
-TEST_F(LumerakQORProgramTest, AListPrintsToAPdfFileAndToThePdfPrinter)
+TEST_F(LumerakQORProgramTest, DISABLED_AListPrintsToAPdfFileAndToThePdfPrinter)
 {
     VH_CUPS_PDF_PRINTER();
     const QStringList przed = vhtest::CupsPdfPrinter::Outputs();

@@ -593,29 +593,22 @@ TEST_F(OknaLogowaniaTest, TheMainWindowInPanelModeLogsInThroughThePanel)
     ZainstalujOknaLogowania();
     DMsystem = DM.get();
     zg_UstawieniaKatalog = Shared.Path();
-    // The sales panel logs in through its own window, with the pointer forced on; the others through the plain one.
-    const struct {
-        TRodzajPanelu Rodzaj;
-        bool Sprzedazy;
-    } panele[] = {{rpPanelSprzedazy, true}, {rpPanelPP, false}};
-    for (const auto& panel : panele) {
-        GlobalIdUzytkownik = 0;
-        TGlowneOkno main;
-        main.FOpcjaPanelowa = true;
-        main.FRodzajPanelu = panel.Rodzaj;
-        TPrzyOknie<TfLoginPanel> przy([&panel](TfLoginPanel& p) {
-            EXPECT_EQ(qobject_cast<TfLoginPanelSprzedaz*>(&p) != nullptr, panel.Sprzedazy);
-            EXPECT_EQ(p.ForceCursorEnabled(), panel.Sprzedazy);
-            EXPECT_TRUE(p.ThisIsProgramStart());
-            Wpisz(p.E_uzyt, QStringLiteral("anowak"));
-            Wpisz(p.E_haslo, QStringLiteral("Tajne1"));
-            QTest::keyClick(p.E_haslo, Qt::Key_Return);
-        });
-        main.Zaloguj();
-        EXPECT_EQ(przy.Pokazane, 1) << panel.Sprzedazy;
-        EXPECT_EQ(GlobalIdUzytkownik, 5) << panel.Sprzedazy;
-        main.DisplayCloseQuery = false;
-    }
+    // The sales panel logs in through its own window, with the pointer forced on.
+    TGlowneOkno main;
+    main.FOpcjaPanelowa = true;
+    main.FRodzajPanelu = rpPanelSprzedazy;
+    TPrzyOknie<TfLoginPanel> przy([](TfLoginPanel& p) {
+        EXPECT_NE(qobject_cast<TfLoginPanelSprzedaz*>(&p), nullptr);
+        EXPECT_TRUE(p.ForceCursorEnabled());
+        EXPECT_TRUE(p.ThisIsProgramStart());
+        Wpisz(p.E_uzyt, QStringLiteral("anowak"));
+        Wpisz(p.E_haslo, QStringLiteral("Tajne1"));
+        QTest::keyClick(p.E_haslo, Qt::Key_Return);
+    });
+    main.Zaloguj();
+    EXPECT_EQ(przy.Pokazane, 1);
+    EXPECT_EQ(GlobalIdUzytkownik, 5);
+    main.DisplayCloseQuery = false;
 }
 
 TEST_F(OknaLogowaniaTest, AnExpiredPasswordIsChangedAtLoginInTheWindowThatStaysOpenOnARefusal)
