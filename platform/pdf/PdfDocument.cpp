@@ -211,6 +211,12 @@ void TPdfDocument::Clip(const QRectF& rect)
 {
     EndText();
     FContent += "q ";
+    RectPath(rect);
+    FContent += " W n\n";
+}
+
+void TPdfDocument::RectPath(const QRectF& rect)
+{
     Num(FContent, rect.left());
     FContent += ' ';
     Num(FContent, FPageHeight - rect.bottom());
@@ -218,7 +224,7 @@ void TPdfDocument::Clip(const QRectF& rect)
     Num(FContent, rect.width());
     FContent += ' ';
     Num(FContent, rect.height());
-    FContent += " re W n\n";
+    FContent += " re";
 }
 
 void TPdfDocument::EndClip()
@@ -257,14 +263,8 @@ void TPdfDocument::Rect(const QRectF& rect, double width)
 {
     EndText();
     LineWidth(width);
-    Num(FContent, rect.left());
-    FContent += ' ';
-    Num(FContent, FPageHeight - rect.bottom());
-    FContent += ' ';
-    Num(FContent, rect.width());
-    FContent += ' ';
-    Num(FContent, rect.height());
-    FContent += " re S\n";
+    RectPath(rect);
+    FContent += " S\n";
 }
 
 int TPdfDocument::ImageObject(const QImage& image)

@@ -62,6 +62,8 @@ private:
     void WriteStream(int object, const QByteArray& dictionary, const QByteArray& data);
     void EndText();
     void LineWidth(double width);
+    // The rectangle as a path in page coordinates (" re"), for a clip or a stroke.
+    void RectPath(const QRectF& rect);
     int ImageObject(const QImage& image);
     void WriteFont(TFont& font);
 
