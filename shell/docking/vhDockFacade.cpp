@@ -247,9 +247,6 @@ void TDockFacade::SaveGroups()
         return;
     fDockTabSet->SetGroupIndex(-1);
     TDockSave saver;
-    // Settings number 0 is the shared folder: no user's sets belong there.
-    if (saver.UserId() == 0)
-        return;
     for (const auto& group : fDockTabSet->Groups())
         saver.Save.push_back(TvhDockGroup::Copy(*group));
     saver.TabSet = fDockTabSet;

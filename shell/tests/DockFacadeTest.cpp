@@ -215,19 +215,29 @@ TEST_F(DockFacadeTest, TheActiveChildIsTheDockedWindowThatHoldsTheFocus)
     EXPECT_EQ(Facade->vhGetActiveMDIChild(), nullptr);
 }
 
-TEST_F(DockFacadeTest, SettingsNumberZeroNeitherReadsNorWritesSets)
+// Settings number 0 keeps its sets in the settings cache, which writes them into the shared folder when the
+// program ends; they are never read back.
+TEST_F(DockFacadeTest, SettingsNumberZeroWritesItsSetsAtCloseButNeverReadsThem)
 {
     zg_UstawieniaUserId = 0;
+    TpropSaver::SetUseCache(true);
     auto group = std::make_unique<TvhDockGroup>();
     group->Name = QStringLiteral("Wspólny");
     TvhDockGroups groups;
     groups.push_back(std::move(group));
     Facade->DockTabSet()->SetGroups(std::move(groups));
     Facade->SaveGroups();
+    ASSERT_TRUE(TpropSaver::SaveAllToDisk());
     TDockSave saver;
-    EXPECT_FALSE(QFile::exists(saver.PlainFilePath()));
+    ASSERT_TRUE(QFile::exists(saver.PlainFilePath()));
+    EXPECT_TRUE(saver.PlainFilePath().contains(QStringLiteral("U9999999"))) << saver.PlainFilePath().toStdString();
+    QFile file(saver.PlainFilePath());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QString::fromUtf8(file.readAll()).contains(QStringLiteral("Wspólny")));
+
+    Facade->DockTabSet()->SetGroups(TvhDockGroups());
     Facade->LoadGroups();
-    EXPECT_EQ(Facade->DockTabSet()->Groups().size(), 1u);
+    EXPECT_TRUE(Facade->DockTabSet()->Groups().empty());
 }
 
 TEST_F(DockFacadeTest, ADuplicateNameIsReported)

@@ -177,6 +177,8 @@ void TpropSaver::CheckCopyUserWindowFile() const
 
 bool TpropSaver::HasKey() const { return FWindowID != 0 && FUserId != 0 && !FDirectory.isEmpty(); }
 
+bool TpropSaver::NamesAFile() const { return FWindowID != 0 && !FDirectory.isEmpty(); }
+
 bool TpropSaver::PrepareFolders() const
 {
     if (!HasKey())
@@ -368,8 +370,8 @@ TpropSaver::TCacheRec* TpropSaver::AddCacheRec(bool AConflict)
     rec->fClassName = SaverClassName();
     // A second saver class of the key keeps its image in the class-name file.
     rec->fConflict = AConflict;
-    // A window without a usable key never reaches a file, not even later from the cache.
-    rec->fDirect = !HasKey();
+    // A saver that names no file never reaches one, not even later from the cache.
+    rec->fDirect = !NamesAFile();
     auto& list = CacheList();
     if (!list)
         list = std::make_unique<std::vector<std::unique_ptr<TCacheRec>>>();
@@ -430,7 +432,7 @@ bool TpropSaver::CachedSave()
             return SaveToFileNoCache();
         }
         if (rec == nullptr) {
-            if (!HasKey())
+            if (!NamesAFile())
                 return SaveToFileNoCache();
             rec = AddCacheRec(conflict);
             FVersion = QStringLiteral("102");

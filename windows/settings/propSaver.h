@@ -114,6 +114,9 @@ public:
     QString PlainFilePath() const;
     // True with a window id, an owner and a folder: the saver has a file to read and write.
     bool HasKey() const;
+    // True with a window id and a folder: the cache may keep the image for a later write, settings number 0
+    // writing into the shared folder.
+    bool NamesAFile() const;
 
     // One kept image of the program-wide cache.
     struct TCacheRec;
