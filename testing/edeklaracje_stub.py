@@ -34,7 +34,7 @@ DIGEST = "http://docs.oasis-open.org/wss/2004/01/oasis-200401-wss-username-token
 B64 = "http://docs.oasis-open.org/wss/2004/01/oasis-200401-wss-soap-message-security-1.0#Base64Binary"
 GATEWAY = "https://bramka.e-deklaracje.mf.gov.pl"
 # The customs channel's test port: the addressee of every customs envelope, wherever it is posted.
-CUSTOMS_TEST_PORT = "https://ws-tst.puesc.gov.pl/seap_wsChannel/DocumentHandlingPort"
+CUSTOMS_TEST_PORT = "https://te-ws.puesc.gov.pl/seap_wsChannel/DocumentHandlingPort"
 UBD = "http://e-deklaracje.mf.gov.pl/schematy/DI/UslugiUBD/2013/11/05"
 CUSTOMS_SERVICE = "http://www.mf.gov.pl/uslugiBiznesowe/WsPull/Usluga/2014/01_v2_0"
 CUSTOMS_DOCUMENT = "http://www.mf.gov.pl/schematy/SISC/WsChannel/2014/01_v2_0"

@@ -25,7 +25,7 @@ namespace {
 
 // Hosts of the production and the test endpoints; the paths are the services' own.
 const QString HostIntrastat = QStringLiteral("https://ws.puesc.gov.pl");
-const QString HostIntrastatTest = QStringLiteral("https://ws-tst.puesc.gov.pl");
+const QString HostIntrastatTest = QStringLiteral("https://te-ws.puesc.gov.pl");
 const QString HostEDeklaracje = QStringLiteral("https://bramka.e-deklaracje.mf.gov.pl");
 const QString HostEDeklaracjeTest = QStringLiteral("https://test-bramka.edeklaracje.gov.pl");
 const QString HostEDeklaracjeZbiorcze = QStringLiteral("https://bramka-zbiorcze.e-deklaracje.mf.gov.pl");

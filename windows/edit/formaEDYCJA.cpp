@@ -3,6 +3,7 @@
 #include "controls/buttons/vhDbNavigator.h"
 #include "controls/buttons/vhEditBtns.h"
 #include "controls/edits/CzasEdit.h"
+#include "controls/edits/DBCheckBox.h"
 #include "controls/edits/DBComboBox.h"
 #include "controls/edits/DBCzasEdit.h"
 #include "controls/edits/DBDateEdit.h"
@@ -445,8 +446,11 @@ void TformaEDYCJAWsp::SetControlReadOnly(QObject* Component, bool ReadOnly)
         rich->setReadOnly(ReadOnly);
     else if (auto* spin = qobject_cast<QAbstractSpinBox*>(Component))
         spin->setReadOnly(ReadOnly);
-    else if (qobject_cast<QComboBox*>(Component) || qobject_cast<QCheckBox*>(Component)
-             || qobject_cast<QRadioButton*>(Component))
+    else if (auto* check = qobject_cast<TDBCheckBox*>(Component)) {
+        check->SetReadOnly(ReadOnly);
+        check->setEnabled(!ReadOnly);
+    } else if (qobject_cast<QComboBox*>(Component) || qobject_cast<QCheckBox*>(Component)
+               || qobject_cast<QRadioButton*>(Component))
         static_cast<QWidget*>(Component)->setEnabled(!ReadOnly);
     else if (auto* button = qobject_cast<QPushButton*>(Component);
              button && button->text().isEmpty() && button != BBTranslate)
@@ -474,6 +478,8 @@ QList<const TvhQuery*> TformaEDYCJAWsp::TranslationQueries() const
             add(edit->DataSource());
         for (const TDBComboBox* combo : findChildren<TDBComboBox*>())
             add(combo->DataSource());
+        for (const TDBCheckBox* check : findChildren<TDBCheckBox*>())
+            add(check->DataSource());
         for (const TDBDateEdit* date : findChildren<TDBDateEdit*>())
             add(date->DataSource());
     }
@@ -546,6 +552,8 @@ TField* TRequiredFieldsCheck::FieldOf(QWidget* control)
         return edit->Field();
     if (auto* dbCombo = qobject_cast<TDBComboBox*>(control))
         return dbCombo->Field();
+    if (auto* check = qobject_cast<TDBCheckBox*>(control))
+        return check->Field();
     if (auto* time = qobject_cast<TDBCzasEdit*>(control))
         return time->Field();
     if (auto* lookup = qobject_cast<TvhDBLookupComboBox*>(control))

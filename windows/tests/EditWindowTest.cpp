@@ -1,5 +1,6 @@
 #include "windows/edit/formaEDYCJA.h"
 
+#include "controls/edits/DBCheckBox.h"
 #include "controls/edits/DBDateEdit.h"
 #include "controls/pages/vhXPageControl.h"
 #include "controls/tests/ControlsTestSupport.h"
@@ -186,6 +187,40 @@ TEST_F(EditWindowTest, RequiredFieldsAreSoughtInContainersAndDateEditsButNotInsi
     }
     EXPECT_EQ(messages.Texts.size(), 2);
     Rows.Cancel();
+}
+
+// A data-aware check box takes part like the edits: its empty required field stops the save, and the show
+// mode makes it read-only as well as disabled.
+TEST_F(EditWindowTest, ADataAwareCheckBoxIsCheckedForItsRequiredFieldAndReadOnlyInShowMode)
+{
+    TMemDataSet flags;
+    flags.FieldDefs().Add(QStringLiteral("AKTYWNY"), ftSmallint);
+    flags.CreateDataSet();
+    flags.FieldByName(QStringLiteral("AKTYWNY"))->SetRequired(true);
+    TDataSource flagSource;
+    flagSource.SetDataSet(&flags);
+    auto* check = new TDBCheckBox(Window->Pedycja);
+    check->SetDataSource(&flagSource);
+    check->SetDataField(QStringLiteral("AKTYWNY"));
+
+    wintest::TMessages messages;
+    flags.Append();
+    EXPECT_THROW(Window->CheckRequiredFields(Window->Pedycja), EAbort);
+    EXPECT_EQ(messages.Texts.size(), 1);
+    flags.Cancel();
+
+    Window->SetklEdycji(Global::F2);
+    bool readOnly = false;
+    bool enabled = true;
+    wintest::WhenModal([&](QWidget*) {
+        readOnly = check->ReadOnly();
+        enabled = check->isEnabled();
+        QTest::keyClick(Window->Name, Qt::Key_Escape);
+    });
+    EXPECT_FALSE(Window->RunWindow());
+    EXPECT_TRUE(readOnly);
+    EXPECT_FALSE(enabled);
+    EXPECT_FALSE(check->ReadOnly());
 }
 
 TEST_F(EditWindowTest, ASaveButtonWithAModalResultClosesOnlyAfterTheChecksPass)
