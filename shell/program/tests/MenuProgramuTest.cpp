@@ -143,6 +143,21 @@ TEST_F(MenuProgramuTest, EveryItemOpensItsWindow)
     EXPECT_TRUE(QFile::exists(obraz));
 }
 
+// The users' list is an info window with details: it opens in the MDI area with its tab, and its menus lead to
+// the column chooser, the names of the column sets and the account editor of the current row.
+TEST_F(MenuProgramuTest, TheUsersInfoListLeadsToTheColumnChooserAndTheEditor)
+{
+    const QString obraz = Dir.File(QStringLiteral("uzytkownicy.png"));
+    ASSERT_EQ(Uruchom({QStringLiteral("TfProgramMNU: klik=AN_Uzytkownicy; czekaj=1500; zrzut=%1; klik=AO_Exit").arg(obraz),
+                       QStringLiteral("TfUzytkownicy: klik=AW_KolumnyDisp; klik=AW_NazwyUstawien; klik=AD_Pokaz"),
+                       QStringLiteral("TfQueryFieldsWnd: tekst=Wybrane kolumny (5); klawisz=Esc"),
+                       QStringLiteral("TfSelectedColumnsNames: klawisz=Esc"),
+                       QStringLiteral("TfUzytkownicyEd: klawisz=Esc"), Wyjscie}),
+              0)
+        << Log.toStdString();
+    EXPECT_TRUE(QFile::exists(obraz));
+}
+
 // A list's "Zlicz" grouped by a column prints its results ("Wyniki zliczania") through the table print dialog:
 // the preview, a PDF file in the folder set in the printer's options, and the CUPS PDF printer chosen there.
 TEST_F(MenuProgramuTest, AListsCountPrintsThroughThePreviewToAPdfFileAndToThePdfPrinter)
