@@ -144,14 +144,15 @@ TEST_F(MenuProgramuTest, EveryItemOpensItsWindow)
 }
 
 // The users' list is an info window with details: it opens in the MDI area with its tab, and its menus lead to
-// the column chooser, the names of the column sets and the account editor of the current row.
-TEST_F(MenuProgramuTest, TheUsersInfoListLeadsToTheColumnChooserAndTheEditor)
+// the column chooser, the names of the column sets, the filter window and the account editor of the current row.
+TEST_F(MenuProgramuTest, TheUsersInfoListLeadsToTheColumnChooserTheFilterAndTheEditor)
 {
     const QString obraz = Dir.File(QStringLiteral("uzytkownicy.png"));
     ASSERT_EQ(Uruchom({QStringLiteral("TfProgramMNU: klik=AN_Uzytkownicy; czekaj=1500; zrzut=%1; klik=AO_Exit").arg(obraz),
-                       QStringLiteral("TfUzytkownicy: klik=AW_KolumnyDisp; klik=AW_NazwyUstawien; klik=AD_Pokaz"),
+                       QStringLiteral("TfUzytkownicy: klik=AW_KolumnyDisp; klik=AW_NazwyUstawien; "
+                                      "klik=AS_UstalFiltr; klik=AD_Pokaz"),
                        QStringLiteral("TfQueryFieldsWnd: tekst=Wybrane kolumny (5); klawisz=Esc"),
-                       QStringLiteral("TfSelectedColumnsNames: klawisz=Esc"),
+                       QStringLiteral("TfSelectedColumnsNames: klawisz=Esc"), QStringLiteral("TformaParPol: tekst=Dane filtru; klik=Zamknij"),
                        QStringLiteral("TfUzytkownicyEd: klawisz=Esc"), Wyjscie}),
               0)
         << Log.toStdString();
