@@ -159,6 +159,18 @@ TEST_F(MenuProgramuTest, TheUsersInfoListLeadsToTheColumnChooserTheFilterAndTheE
     EXPECT_TRUE(QFile::exists(obraz));
 }
 
+// A list's "Wydruki definiowane" opens the print window, and its "Zaawansowane" the printout's column options.
+TEST_F(MenuProgramuTest, AListsDefinedPrintLeadsToThePrintWindowAndItsAdvancedOptions)
+{
+    ASSERT_EQ(Uruchom({QStringLiteral("TfProgramMNU: klik=AN_ParamNaDate; czekaj=2000; klik=AO_Exit"),
+                       QStringLiteral("TfParamNaDateWart: klik=AD_DrukDef"), QStringLiteral("TfPostepOp_V3: czekaj=1"),
+                       QStringLiteral("TfPrintWindow: tekst=Kolumny na wydruku; klik=Zaawansowane; klik=Zamknij"),
+                       QStringLiteral("TfPrintTableAdvanceParams: klik=Anuluj"),
+                       QStringLiteral("TfKomunikat: tekst=Czy zapisać dane?; klik=Nie"), Wyjscie}),
+              0)
+        << Log.toStdString();
+}
+
 // A list's "Zlicz" grouped by a column prints its results ("Wyniki zliczania") through the table print dialog:
 // the preview, a PDF file in the folder set in the printer's options, and the CUPS PDF printer chosen there.
 TEST_F(MenuProgramuTest, AListsCountPrintsThroughThePreviewToAPdfFileAndToThePdfPrinter)
