@@ -148,11 +148,13 @@ TEST_F(MenuProgramuTest, EveryItemOpensItsWindow)
 TEST_F(MenuProgramuTest, TheUsersInfoListLeadsToTheColumnChooserTheFilterAndTheEditor)
 {
     const QString obraz = Dir.File(QStringLiteral("uzytkownicy.png"));
-    ASSERT_EQ(Uruchom({QStringLiteral("TfProgramMNU: klik=AN_Uzytkownicy; czekaj=1500; zrzut=%1; klik=AO_Exit").arg(obraz),
+    ASSERT_EQ(Uruchom({QStringLiteral("TfProgramMNU: klik=AN_Uzytkownicy; czekaj=1500; zrzut=%1; klik=AO_Exit")
+                           .arg(obraz),
                        QStringLiteral("TfUzytkownicy: klik=AW_KolumnyDisp; klik=AW_NazwyUstawien; "
                                       "klik=AS_UstalFiltr; klik=AD_Pokaz"),
                        QStringLiteral("TfQueryFieldsWnd: tekst=Wybrane kolumny (5); klawisz=Esc"),
-                       QStringLiteral("TfSelectedColumnsNames: klawisz=Esc"), QStringLiteral("TformaParPol: tekst=Dane filtru; klik=Zamknij"),
+                       QStringLiteral("TfSelectedColumnsNames: klawisz=Esc"),
+                       QStringLiteral("TformaParPol: tekst=Dane filtru; klik=Zamknij"),
                        QStringLiteral("TfUzytkownicyEd: klawisz=Esc"), Wyjscie}),
               0)
         << Log.toStdString();
@@ -187,7 +189,8 @@ TEST_F(MenuProgramuTest, AListsCountPrintsThroughThePreviewToAPdfFileAndToThePdf
                        QStringLiteral("TfRE_WydrukTab: tekst=Wyniki zliczania; klik=BBpod; klik=BBopcje; klik=BBDruk; "
                                       "klik=BBopcje; klik=BBDruk; klik=BBanuluj"),
                        QStringLiteral("TEkranForm: czekaj=300; zrzut=%1; klawisz=Esc").arg(podglad), BrakDomyslnej,
-                       QStringLiteral("TfDrukarzUst: wybierz=CBGdzie:Do pliku PDF; EKatalog=%1; klik=BZamknij").arg(folder),
+                       QStringLiteral("TfDrukarzUst: wybierz=CBGdzie:Do pliku PDF; EKatalog=%1; klik=BZamknij")
+                           .arg(folder),
                        QStringLiteral("TfKomunikat: tekst=Utworzono pliki; klik=OK"), BrakDomyslnej,
                        QStringLiteral("TfDrukarzUst: wybierz=CBGdzie:Graficzny; wybierz=CBPrinters:%1; klik=BZamknij")
                            .arg(vhtest::CupsPdfPrinter::Name()),
@@ -198,7 +201,8 @@ TEST_F(MenuProgramuTest, AListsCountPrintsThroughThePreviewToAPdfFileAndToThePdf
     const QStringList pdfy = QDir(folder).entryList({QStringLiteral("*.pdf")}, QDir::Files);
     ASSERT_EQ(pdfy.size(), 1) << Log.toStdString();
     const QString tekst = TekstPdf(QDir(folder).filePath(pdfy.first()));
-    for (const char* czesc : {"Wyniki zliczania", "Parametr na datę", "Lp", "Id parametru", "Ilość", "RAZEM:", "Str. 1 z 1"})
+    for (const char* czesc :
+         {"Wyniki zliczania", "Parametr na datę", "Lp", "Id parametru", "Ilość", "RAZEM:", "Str. 1 z 1"})
         EXPECT_TRUE(tekst.contains(QString::fromUtf8(czesc))) << czesc << "\n" << tekst.toStdString();
     const QString drukarka = vhtest::CupsPdfPrinter::WaitForNewOutput(przed, QStringLiteral("Wyniki_zliczania"));
     EXPECT_TRUE(drukarka.contains(QStringLiteral("Wyniki zliczania")) && drukarka.contains(QStringLiteral("RAZEM:")))
