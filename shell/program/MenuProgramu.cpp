@@ -1,5 +1,9 @@
 #include "shell/program/MenuProgramu.h"
 
+#include "archive/ui/fArchiw.h"
+#include "database/vhDatabase.h"
+#include "database/vhGlobals.h"
+#include "database/vhQuery.h"
 #include "fiscal/drivers/TworzDrukFisk.h"
 #include "foundation/messages/komunikaty.h"
 #include "print/devices/ui/oKodyDruk.h"
@@ -7,16 +11,21 @@
 #include "shell/alerts/uAlerts.h"
 #include "shell/alerts/uTransSpy.h"
 #include "shell/calculators/oKalk.h"
+#include "shell/program/OknoUzytkownikow.h"
 #include "shell/program/WydrukiProgramu.h"
 #include "system/config/Konfiguracja.h"
+#include "system/documents/DefDokIParametryNaDate.h"
 #include "system/documents/ui/fDefDok.h"
 #include "system/documents/ui/fDefDokIParametryNaDate.h"
 #include "system/documents/ui/fParamNaDateWart.h"
+#include "system/session/DM_system.h"
+#include "system/session/ui/oUzytkownicyEd.h"
 #include "windows/forms/ActionList.h"
 #include "windows/lists/oBankiFirmy.h"
 #include "windows/main/fRE_MNU.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QStyle>
@@ -76,6 +85,37 @@ private:
     QMenu* FMenu;
 };
 
+// "Archiwizacja": the companies of the system database with the copy folder the configuration names.
+void OknoArchiwizacji(QWidget* AOwner)
+{
+    QList<TArchiwFirma> firmy;
+    TvhQuery firma;
+    firma.SetDatabase(GlobalSystemDatabase);
+    firma.SetTransaction(GlobalSystemTransaction);
+    firma.SqlSet(QStringLiteral("IDENTYFIKATOR, OPIS"), QStringLiteral("FIRMA"), QString());
+    firma.SetSqlOrderBy(QStringLiteral("IDENTYFIKATOR"));
+    firma.vhOpen(QString());
+    for (; !firma.Eof(); firma.Next())
+        firmy.append({firma.FieldByName(QStringLiteral("IDENTYFIKATOR"))->AsString(),
+                      firma.FieldByName(QStringLiteral("OPIS"))->AsString(), {}, false, {}, {}});
+    firma.Close();
+    TfArchiw okno(AOwner);
+    okno.UstawFirmy(firmy);
+    if (Konfig)
+        okno.edArch->setText(Konfig->ArchiwKat1());
+    okno.exec();
+}
+
+// The current user's account in its editor: administrators change it, others only see it.
+void DaneUzytkownika()
+{
+    if (!Konfig)
+        return;
+    TDMuzytkownikEd modul;
+    int32_t id = Konfig->AktUser();
+    modul.ObsKl(Konfig->AktUserAdmin() ? Global::F5 : Global::F2, id);
+}
+
 void StatusDrukarkiFiskalnej()
 {
     const TrodzajDrukFisk rodzaj = Konfig ? Konfig->RodzajDrukFisk() : drfNone;
@@ -104,13 +144,28 @@ void ZbudujMenuProgramu(TfRE_MNU& AOkno)
     });
     menu.Polecenie("AN_DefDokParam", QStringLiteral("Definicje dokumentów i parametry na datę"),
                    QStyle::SP_FileDialogInfoView, [&AOkno] {
+                       TDefDokIParametryNaDate parametry;
+                       parametry.CreateParameters();
                        TfDefDokIParametryNaDate okno(&AOkno);
+                       okno.SetDefDokIParametryNaDate(&parametry);
                        okno.Run();
                    });
     menu.Lista("AN_BankiFirmy", QStringLiteral("Rachunki bankowe firmy"), [] {
         auto* okno = new TfBankiFirmy();
         okno->Mcreate(false);
         return okno;
+    });
+    menu.Separator();
+    menu.Lista("AN_Uzytkownicy", QStringLiteral("Użytkownicy"), [] {
+        auto* okno = new TfUzytkownicy();
+        okno->Mcreate(false);
+        return okno;
+    });
+    menu.Polecenie("AN_DaneUzytkownika", QStringLiteral("Dane użytkownika"), QStyle::SP_FileDialogInfoView,
+                   &DaneUzytkownika);
+    menu.Polecenie("AN_ZmianaHasla", QStringLiteral("Zmiana hasła"), QStyle::SP_DialogResetButton, [] {
+        if (DMsystem)
+            DMsystem->ZmienHaslo();
     });
     menu.Separator();
     menu.Polecenie("AN_Alerty", QStringLiteral("Alerty"), QStyle::SP_MessageBoxInformation, [] {
@@ -130,6 +185,9 @@ void ZbudujMenuProgramu(TfRE_MNU& AOkno)
                    });
     menu.Polecenie("AN_PodpisPDF", QStringLiteral("Ustawienia podpisu PDF"), QStyle::SP_DialogApplyButton,
                    &UstawieniaPodpisuPdfProgramu);
+    menu.Separator();
+    menu.Polecenie("AN_Archiwizacja", QStringLiteral("Archiwizacja"), QStyle::SP_DriveFDIcon,
+                   [&AOkno] { OknoArchiwizacji(&AOkno); });
     menu.Separator();
     menu.Polecenie("AN_DrukFiskStatus", QStringLiteral("Status drukarki fiskalnej"), QStyle::SP_DriveHDIcon,
                    &StatusDrukarkiFiskalnej);

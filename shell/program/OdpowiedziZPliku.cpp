@@ -73,8 +73,11 @@ bool Wybierz(const QWidget* AOkno, const QString& ALista, const QString& ATekst)
 {
     if (auto* lista = AOkno->findChild<QComboBox*>(ALista)) {
         const int pozycja = lista->findText(ATekst, Qt::MatchContains);
-        if (pozycja >= 0)
+        if (pozycja >= 0) {
             lista->setCurrentIndex(pozycja);
+            // As a user's choice: windows that act on "activated" only see it too.
+            emit lista->activated(pozycja);
+        }
         return pozycja >= 0;
     }
     auto* lista = AOkno->findChild<TvhCustomComboBox*>(ALista);

@@ -11,6 +11,7 @@
 #include "shell/alerts/uAlerts.h"
 #include "shell/alerts/uTransSpy.h"
 #include "shell/desktop/UstawienieIkon.h"
+#include "shell/program/KalkulatorProgramu.h"
 #include "shell/program/MenuProgramu.h"
 #include "shell/program/PomocProgramu.h"
 #include "shell/program/fDaneFirmy.h"
@@ -42,6 +43,8 @@ TKonfiguracjaProgramu::~TKonfiguracjaProgramu() = default;
 
 TfProgramMNU::TfProgramMNU(TKonfiguracjaProgramu& AKonfig, QWidget* AOwner) : TfRE_MNU(AOwner), FKonfig(AKonfig)
 {
+    // The one calculator of the program, for its menu and for the windows' calculator key.
+    new TKalkulatorProgramu(this);
     ZbudujMenuProgramu(*this);
     for (QAction* pozycja : M_main->actions()) {
         QMenu* menu = pozycja->menu();

@@ -69,6 +69,7 @@ tfRE_ZliczSpis::tfRE_ZliczSpis(QWidget* AOwner) : TfRE_formaPODSTAWA(AOwner)
     DBT_KwotaS2 = Etykieta(this, QString(), QRect(490, 0, 140, 18));
     BBanuluj = new QPushButton(QStringLiteral("&Zamknij"), this);
     BB_Druk = new QPushButton(QStringLiteral("Wydruk"), this);
+    BB_Druk->setObjectName(QStringLiteral("BB_Druk"));
     BBpomoc = PrzyciskPomocy(this);
     connect(BBanuluj, &QPushButton::clicked, this, [this] { done(mrCancel); });
     connect(BB_Druk, &QPushButton::clicked, this, [this] {
@@ -210,6 +211,14 @@ TfRE_Zlicz::TfRE_Zlicz(QWidget* AOwner) : TfRE_formaPODSTAWA(AOwner)
     BBzapisz = new QPushButton(QStringLiteral("&Ok"), this);
     BBanuluj = new QPushButton(QStringLiteral("&Anuluj"), this);
     BBpomoc = PrzyciskPomocy(this);
+    // Named as their members, so that the choices can be found by name.
+    const std::pair<QWidget*, const char*> nazwy[] = {
+        {RB_Licz, "RB_Licz"},       {RB_LiczOraz, "RB_LiczOraz"}, {CB_Oper, "CB_Oper"},
+        {CB_KolOper, "CB_KolOper"}, {CB_KolOper2, "CB_KolOper2"}, {RB_NieGrup, "RB_NieGrup"},
+        {RB_Grup, "RB_Grup"},       {CB_KolGrup, "CB_KolGrup"},   {CB_Sort, "CB_Sort"},
+        {RB_Zaznacz, "RB_Zaznacz"}, {RB_Wszystkie, "RB_Wszystkie"}};
+    for (const auto& [kontrolka, nazwa] : nazwy)
+        kontrolka->setObjectName(QLatin1String(nazwa));
     // The two groups of radios are exclusive among themselves only.
     for (QRadioButton* radio : {RB_Licz, RB_LiczOraz, RB_NieGrup, RB_Grup, RB_Zaznacz, RB_Wszystkie})
         radio->setAutoExclusive(false);

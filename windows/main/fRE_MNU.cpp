@@ -429,6 +429,7 @@ void TfRE_MNU::ZrobMenu()
     MIG_Okno->setObjectName(QStringLiteral("MIG_Okno"));
     MIG_Okno->addActions({Akcja("AO_IconPanel"), Akcja("AO_ListaOkienPanel")});
     QAction* ustawIkony = MIG_Okno->addAction(QStringLiteral("Ustaw ikony"));
+    ustawIkony->setObjectName(QStringLiteral("MI_UstawIkony"));
     MIG_Okno->addSeparator();
     MIG_Okno->addActions({Akcja("AO_ListaOkienMI"), Akcja("AO_WNext"), Akcja("AO_WPrev"), Akcja("AO_WCascade"),
                           Akcja("AO_WTitle"), Akcja("AO_WypWolny")});

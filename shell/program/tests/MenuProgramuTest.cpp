@@ -1,0 +1,212 @@
+#include "testing/CupsPdfPrinter.h"
+#include "testing/TempDir.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QStringList>
+#include <gtest/gtest.h>
+
+// The program's menus, run in the real program on a copy of the demo's databases with its windows answered
+// from a file: every item opens its window, and a list's count prints through the print dialog and its
+// preview to a PDF file and to the CUPS PDF printer.
+namespace {
+
+const QString Haslo = QStringLiteral("Demo.2026");
+const QString Wyjscie = QStringLiteral("TfKomunikat: tekst=Czy na pewno wyjść z programu?; klik=Tak");
+// The test printers have no default printer: every line-report printer says so when it is made.
+const QString BrakDomyslnej = QStringLiteral("TfKomunikat: tekst=Nie ma ustawionej drukarki domyślnej; klik=OK");
+
+QString TekstPdf(const QString& APlik)
+{
+    QProcess pdftotext;
+    pdftotext.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), APlik, QStringLiteral("-")});
+    EXPECT_TRUE(pdftotext.waitForFinished(30000));
+    return QString::fromUtf8(pdftotext.readAllStandardOutput());
+}
+
+class MenuProgramuTest : public ::testing::Test {
+protected:
+    MenuProgramuTest()
+    {
+        QDir(Dir.Path()).mkpath(QStringLiteral("BAZA"));
+        QDir(Dir.Path()).mkpath(QStringLiteral("tmp"));
+        for (const QString& baza : {QStringLiteral("systemvh.gdb"), QStringLiteral("FIRMA01.gdb")}) {
+            const QString cel = QDir(Dir.File(QStringLiteral("BAZA"))).filePath(baza);
+            EXPECT_TRUE(QFile::copy(QDir(QStringLiteral(VH_DEMO_BAZA_DIR)).filePath(baza), cel)) << baza.toStdString();
+            QFile::setPermissions(cel, QFile::ReadOwner | QFile::WriteOwner);
+        }
+        Dir.Write(QStringLiteral("baza.set"), "[MAIN]\r\nREMOTE=0\r\n");
+        EXPECT_TRUE(QFile::copy(QStringLiteral(VH_LUMERAKQOR), Dir.File(QStringLiteral("LumerakQOR"))));
+    }
+
+    // The first start's answers up to the main window, then the given ones. Returns the exit code, -1 when a
+    // window waited without an answer or the time was up; the program's stderr is kept in Log.
+    int Uruchom(const QStringList& AOdpowiedzi)
+    {
+        const QStringList start = {
+            QStringLiteral("TfKomunikat: tekst=ustawień regionalnych; klik=Nie"),
+            QStringLiteral("TfCzytajCos: tekst=Hasło administratora; Edit=%1; klik=BitBtn1").arg(Haslo),
+            QStringLiteral("TfCzytajCos: tekst=Hasło administratora powtórzone; Edit=%1; klik=BitBtn1").arg(Haslo),
+            QStringLiteral("TfLogin: E_uzyt=ADMIN; E_haslo=%1; klik=BitBtn1").arg(Haslo)};
+        const QString plik = Dir.Write(QStringLiteral("odpowiedzi.txt"), (start + AOdpowiedzi).join(u'\n').toUtf8());
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("VH_ODPOWIEDZI"), plik);
+        env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+        env.insert(QStringLiteral("HOME"), Dir.Path());
+        env.insert(QStringLiteral("XDG_DATA_HOME"), Dir.File(QStringLiteral("dane")));
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), Dir.File(QStringLiteral("konfig")));
+        env.insert(QStringLiteral("TMPDIR"), Dir.File(QStringLiteral("tmp")));
+        QProcess program;
+        program.setProcessEnvironment(env);
+        program.setWorkingDirectory(Dir.Path());
+        program.start(Dir.File(QStringLiteral("LumerakQOR")), {});
+        if (!program.waitForStarted()) {
+            Log = program.errorString();
+            return -1;
+        }
+        Log.clear();
+        QElapsedTimer czas;
+        czas.start();
+        while (program.state() != QProcess::NotRunning && czas.elapsed() < 150000
+               && !Log.contains(QStringLiteral("Okno bez odpowiedzi"))) {
+            program.waitForReadyRead(200);
+            Log += QString::fromUtf8(program.readAllStandardError());
+        }
+        if (program.state() != QProcess::NotRunning) {
+            program.kill();
+            program.waitForFinished();
+            Log += QString::fromUtf8(program.readAllStandardError());
+            return -1;
+        }
+        Log += QString::fromUtf8(program.readAllStandardError());
+        // Every answer was used: each window it names came.
+        for (const char* blad : {"Odpowiedź nie użyta", "Brak przycisku", "Brak pozycji"})
+            EXPECT_FALSE(Log.contains(QString::fromUtf8(blad))) << Log.toStdString();
+        return program.exitStatus() == QProcess::NormalExit ? program.exitCode() : -1;
+    }
+
+    vhtest::TempDir Dir;
+    QString Log;
+};
+
+// Each item of the main window's menus and of "Narzędzia" opens its window: the lists in the MDI area, the
+// dialogs modally, answered in the order the items run.
+TEST_F(MenuProgramuTest, EveryItemOpensItsWindow)
+{
+    const struct {
+        const char* Pozycja;
+        // The windows the item shows, each with its answer.
+        QStringList Okna;
+    } pozycje[] = {
+        {"AN_ParamNaDate", {QStringLiteral("TfParamNaDateWart: czekaj=1")}},
+        {"AN_DefDok", {QStringLiteral("TfDefDok: czekaj=1")}},
+        {"AN_DefDokParam", {QStringLiteral("TfDefDokIParametryNaDate: tekst=Parametry; klawisz=Esc")}},
+        {"MI_KonfiguracjaProgramu", {QStringLiteral("TfDefDokIParametryNaDate: klawisz=Esc")}},
+        {"AN_BankiFirmy", {QStringLiteral("TfBankiFirmy: czekaj=1")}},
+        {"AN_Uzytkownicy", {QStringLiteral("TfUzytkownicy: czekaj=1")}},
+        {"AN_DaneUzytkownika", {QStringLiteral("TfUzytkownicyEd: klawisz=Esc")}},
+        {"AN_ZmianaHasla", {QStringLiteral("TfUzytkownicyZmianaHasla: klawisz=Esc")}},
+        // The alerts' panel pops up from the status bar's button.
+        {"AN_Alerty", {QStringLiteral("QFrame: czekaj=1")}},
+        {"AN_MonitorTransakcji",
+         {QStringLiteral("TfKomunikat: tekst=Sprawdzenie aktywnych transakcji; klik=Firmowej"),
+          QStringLiteral("TfKomunikat: tekst=Nie wykryto otwartych transakcji; klik=OK")}},
+        {"AN_Kalkulator", {QStringLiteral("TKalkulatorProgramu: tekst=Kalkulator; klawisz=Esc")}},
+        {"AN_UstawieniaWydruku", {BrakDomyslnej, QStringLiteral("TfDrukarzUst: klik=BZamknij"), BrakDomyslnej}},
+        {"AN_KodyDruk", {QStringLiteral("TfKodyDruk: tekst=Kody sterujące drukarki; klawisz=Esc")}},
+        {"AN_PodpisPDF", {BrakDomyslnej, QStringLiteral("TfUstawieniaPodpisPDF: klawisz=Esc"), BrakDomyslnej}},
+        {"AN_Archiwizacja", {QStringLiteral("TfArchiw: tekst=Katalog archiwizacji; klawisz=Esc")}},
+        {"AN_DrukFiskStatus", {QStringLiteral("TfKomunikat: tekst=nie ustawiono drukarki fiskalnej; klik=OK")}},
+        {"AS_DaneFirmy", {QStringLiteral("TfDaneFirmy: klawisz=Esc")}},
+        {"AS_WygladProgramu", {QStringLiteral("TfKonfigWygl: klik=Ok")}},
+        {"MI_UstawIkony", {QStringLiteral("TfIkony: tekst=Na pasku ikon; klawisz=Esc")}},
+        {"AS_ZmianaFirmy", {QStringLiteral("TfZmianaFirmy: klawisz=Esc")}},
+        {"AP_About", {QStringLiteral("TfRE_AboutProg: klawisz=Esc")}},
+        {"AP_Pomoc", {QStringLiteral("TfKomunikat: tekst=Brak dostępnej pomocy; klik=OK")}},
+    };
+    QStringList klik;
+    QStringList okna;
+    for (const auto& pozycja : pozycje) {
+        klik << QStringLiteral("klik=%1").arg(QLatin1String(pozycja.Pozycja));
+        okna << pozycja.Okna;
+    }
+    const QString obraz = Dir.File(QStringLiteral("menu.png"));
+    ASSERT_EQ(Uruchom(QStringList{QStringLiteral("TfProgramMNU: %1; czekaj=500; zrzut=%2; klik=AO_Exit")
+                                      .arg(klik.join(QStringLiteral("; ")), obraz)}
+                      + okna + QStringList{Wyjscie}),
+              0)
+        << Log.toStdString();
+    EXPECT_TRUE(QFile::exists(obraz));
+}
+
+// The users' list is an info window with details: it opens in the MDI area with its tab, and its menus lead to
+// the column chooser, the names of the column sets, the filter window and the account editor of the current row.
+TEST_F(MenuProgramuTest, TheUsersInfoListLeadsToTheColumnChooserTheFilterAndTheEditor)
+{
+    const QString obraz = Dir.File(QStringLiteral("uzytkownicy.png"));
+    ASSERT_EQ(Uruchom({QStringLiteral("TfProgramMNU: klik=AN_Uzytkownicy; czekaj=1500; zrzut=%1; klik=AO_Exit")
+                           .arg(obraz),
+                       QStringLiteral("TfUzytkownicy: klik=AW_KolumnyDisp; klik=AW_NazwyUstawien; "
+                                      "klik=AS_UstalFiltr; klik=AD_Pokaz"),
+                       QStringLiteral("TfQueryFieldsWnd: tekst=Wybrane kolumny (5); klawisz=Esc"),
+                       QStringLiteral("TfSelectedColumnsNames: klawisz=Esc"),
+                       QStringLiteral("TformaParPol: tekst=Dane filtru; klik=Zamknij"),
+                       QStringLiteral("TfUzytkownicyEd: klawisz=Esc"), Wyjscie}),
+              0)
+        << Log.toStdString();
+    EXPECT_TRUE(QFile::exists(obraz));
+}
+
+// A list's "Wydruki definiowane" opens the print window, and its "Zaawansowane" the printout's column options.
+TEST_F(MenuProgramuTest, AListsDefinedPrintLeadsToThePrintWindowAndItsAdvancedOptions)
+{
+    ASSERT_EQ(Uruchom({QStringLiteral("TfProgramMNU: klik=AN_ParamNaDate; czekaj=2000; klik=AO_Exit"),
+                       QStringLiteral("TfParamNaDateWart: klik=AD_DrukDef"), QStringLiteral("TfPostepOp_V3: czekaj=1"),
+                       QStringLiteral("TfPrintWindow: tekst=Kolumny na wydruku; klik=Zaawansowane; klik=Zamknij"),
+                       QStringLiteral("TfPrintTableAdvanceParams: klik=Anuluj"),
+                       QStringLiteral("TfKomunikat: tekst=Czy zapisać dane?; klik=Nie"), Wyjscie}),
+              0)
+        << Log.toStdString();
+}
+
+// A list's "Zlicz" grouped by a column prints its results ("Wyniki zliczania") through the table print dialog:
+// the preview, a PDF file in the folder set in the printer's options, and the CUPS PDF printer chosen there.
+TEST_F(MenuProgramuTest, AListsCountPrintsThroughThePreviewToAPdfFileAndToThePdfPrinter)
+{
+    VH_CUPS_PDF_PRINTER();
+    const QStringList przed = vhtest::CupsPdfPrinter::Outputs();
+    const QString folder = Dir.File(QStringLiteral("wydruki"));
+    QDir().mkpath(folder);
+    const QString podglad = Dir.File(QStringLiteral("podglad.png"));
+    ASSERT_EQ(Uruchom({QStringLiteral("TfProgramMNU: klik=AN_ParamNaDate; czekaj=2000; klik=AO_Exit"),
+                       QStringLiteral("TfParamNaDateWart: klik=AS_Zlicz"),
+                       QStringLiteral("TfRE_Zlicz: klik=RB_Grup; wybierz=CB_KolGrup:Id parametru; klik=Ok"),
+                       QStringLiteral("tfRE_ZliczSpis: klik=BB_Druk; klik=Zamknij"),
+                       QStringLiteral("TfRE_WydrukTab: tekst=Wyniki zliczania; klik=BBpod; klik=BBopcje; klik=BBDruk; "
+                                      "klik=BBopcje; klik=BBDruk; klik=BBanuluj"),
+                       QStringLiteral("TEkranForm: czekaj=300; zrzut=%1; klawisz=Esc").arg(podglad), BrakDomyslnej,
+                       QStringLiteral("TfDrukarzUst: wybierz=CBGdzie:Do pliku PDF; EKatalog=%1; klik=BZamknij")
+                           .arg(folder),
+                       QStringLiteral("TfKomunikat: tekst=Utworzono pliki; klik=OK"), BrakDomyslnej,
+                       QStringLiteral("TfDrukarzUst: wybierz=CBGdzie:Graficzny; wybierz=CBPrinters:%1; klik=BZamknij")
+                           .arg(vhtest::CupsPdfPrinter::Name()),
+                       Wyjscie}),
+              0)
+        << Log.toStdString();
+    EXPECT_TRUE(QFile::exists(podglad));
+    const QStringList pdfy = QDir(folder).entryList({QStringLiteral("*.pdf")}, QDir::Files);
+    ASSERT_EQ(pdfy.size(), 1) << Log.toStdString();
+    const QString tekst = TekstPdf(QDir(folder).filePath(pdfy.first()));
+    for (const char* czesc :
+         {"Wyniki zliczania", "Parametr na datę", "Lp", "Id parametru", "Ilość", "RAZEM:", "Str. 1 z 1"})
+        EXPECT_TRUE(tekst.contains(QString::fromUtf8(czesc))) << czesc << "\n" << tekst.toStdString();
+    const QString drukarka = vhtest::CupsPdfPrinter::WaitForNewOutput(przed, QStringLiteral("Wyniki_zliczania"));
+    EXPECT_TRUE(drukarka.contains(QStringLiteral("Wyniki zliczania")) && drukarka.contains(QStringLiteral("RAZEM:")))
+        << drukarka.toStdString();
+}
+
+} // namespace
