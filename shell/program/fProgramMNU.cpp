@@ -15,6 +15,7 @@
 #include "shell/program/PomocProgramu.h"
 #include "shell/program/fDaneFirmy.h"
 #include "system/config/Konfiguracja.h"
+#include "system/config/KonfiguracjaOxu.h"
 #include "system/session/ProgramInfo.h"
 #include "windows/forms/ActionList.h"
 
@@ -104,7 +105,9 @@ int32_t TfProgramMNU::IdAdministratora() const
     return id > 0 ? id : DomyslneIdAdministratora;
 }
 
-void TfProgramMNU::TworzKonfiguracje() { FKonfig.Konfig = std::make_unique<TKonfig>(); }
+// The configuration with the company's switches that the tables, the reports, the alerts' transaction check and
+// the data translations read.
+void TfProgramMNU::TworzKonfiguracje() { FKonfig.Konfig = std::make_unique<TkonfOxu>(); }
 
 void TfProgramMNU::WczytajUstawienia()
 {
