@@ -412,6 +412,22 @@ TEST_F(LumerakQORProgramTest, AListPrintsToAPdfFileAndToThePdfPrinter)
     EXPECT_TRUE(drukarka.contains(QStringLiteral("2024-01-01"))) << drukarka.toStdString();
 }
 
+// The first password is cut to what the login window's field takes, so the account it makes can log in with
+// the same typing.
+TEST_F(LumerakQORProgramTest, TheFirstPasswordFitsTheLoginWindow)
+{
+    const QString dlugie = QStringLiteral("Lumerak.Demo.2026");
+    ASSERT_EQ(Uruchom({QStringLiteral("TfKomunikat: tekst=ustawień regionalnych; klik=Nie"),
+                       QStringLiteral("TfCzytajCos: tekst=Hasło administratora; Edit=%1; klik=BitBtn1").arg(dlugie),
+                       QStringLiteral("TfCzytajCos: tekst=Hasło administratora powtórzone; Edit=%1; klik=BitBtn1")
+                           .arg(dlugie),
+                       QStringLiteral("TfLogin: E_uzyt=ADMIN; E_haslo=%1; klik=BitBtn1").arg(dlugie),
+                       QStringLiteral("TfKomunikat: tekst=Czy na pewno wyjść z programu?; klik=Tak"),
+                       QStringLiteral("Zamknij")}),
+              0)
+        << Log.toStdString();
+}
+
 // A window the answers do not cover ends the run with its texts in the log instead of waiting for ever.
 TEST_F(LumerakQORProgramTest, AnUnansweredWindowIsLoggedWithItsTexts)
 {
