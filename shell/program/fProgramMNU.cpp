@@ -124,8 +124,11 @@ void TfProgramMNU::InicjalizacjaBazy()
 {
     QList<QAction*> akcje;
     AlertEngine.PrepareButton(FAlertButton, akcje);
-    AlertEngine.ShowAllUnarchivedAlerts();
-    T_Alerty->start();
+    // A company without the alert tables runs without alerts: Start logs why.
+    if (AlertEngine.Start())
+        T_Alerty->start();
+    else
+        T_Alerty->stop();
     FMonitorTransakcji = std::make_unique<TTransSpy>(0);
     FMonitorTransakcji->Start();
     PrzygotujTlumaczenia();

@@ -428,6 +428,20 @@ TEST_F(LumerakQORProgramTest, TheFirstPasswordFitsTheLoginWindow)
         << Log.toStdString();
 }
 
+// A company without the alert tables starts and closes as any other: the alerts stay off, the log says why.
+TEST_F(LumerakQORProgramTest, ACompanyWithoutTheAlertTablesRunsWithTheAlertsOff)
+{
+    Isql({QStringLiteral("-q"), QStringLiteral("-u"), QStringLiteral("SYSVHR"), Baza(QStringLiteral("FIRMA01.gdb"))},
+         "DROP TABLE ALERTUZYT;\nCOMMIT;\n");
+    ASSERT_EQ(Uruchom(PierwszyStart()
+                      + QStringList{QStringLiteral("TfKomunikat: tekst=Czy na pewno wyjść z programu?; klik=Tak"),
+                                    QStringLiteral("Zamknij")}),
+              0)
+        << Log.toStdString();
+    EXPECT_TRUE(Log.contains(QStringLiteral("Alerty wyłączone: błąd odczytu alertów: ")) && Log.contains(QStringLiteral("ALERTUZYT")))
+        << Log.toStdString();
+}
+
 // A window the answers do not cover ends the run with its texts in the log instead of waiting for ever.
 TEST_F(LumerakQORProgramTest, AnUnansweredWindowIsLoggedWithItsTexts)
 {
