@@ -5,12 +5,14 @@
 #
 #   scripts/lumerakqor.sh [arguments]                      on the display
 #   scripts/lumerakqor.sh --offscreen <folder> [arguments] without a display: the windows are answered, the
-#                                                          main window's picture is written to
+#                                                          list of dated parameters is opened, the main
+#                                                          window's picture is written to
 #                                                          <folder>/main-window.png and the program closes
 #
 # Offscreen, the password of the account ADMIN is taken from VH_LOGIN_PASSWORD, else from demo/haslo-admin
 # (readable by its owner only), which the first offscreen start fills with a random password when the
-# program has not yet asked for one.
+# program has not yet asked for one. A window the answers do not cover, a failed login among them, ends the
+# run at once with the window's texts.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -49,16 +51,18 @@ if [ -n "${VH_LOGIN_PASSWORD:-}" ]; then
 elif [ -f haslo-admin ]; then
     haslo=$(cat haslo-admin)
 elif [ "$admin" = 0 ]; then
-    haslo=$(/usr/bin/python3 -c 'import secrets; print(secrets.token_urlsafe(12))')
+    # Twelve characters: what the login window's password field takes.
+    haslo=$(/usr/bin/python3 -c 'import secrets; print(secrets.token_urlsafe(9))')
     (umask 077 && printf '%s\n' "$haslo" >haslo-admin)
 else
     echo "The program's administrator exists: give its password in VH_LOGIN_PASSWORD." >&2
     exit 2
 fi
 
-# The answers hold the password: a file of the owner's only, removed at the end.
+# The answers hold the password: a file of the owner's only, removed at the end, with the program's log.
 odpowiedzi=$(mktemp)
-trap 'rm -f "$odpowiedzi"' EXIT
+log=$(mktemp)
+trap 'rm -f "$odpowiedzi" "$log"' EXIT
 {
     if [ "$admin" = 0 ]; then
         echo "TfKomunikat: tekst=ustawień regionalnych; klik=Nie"
@@ -66,13 +70,29 @@ trap 'rm -f "$odpowiedzi"' EXIT
         echo "TfCzytajCos: tekst=Hasło administratora powtórzone; Edit=$haslo; klik=BitBtn1"
     fi
     echo "TfLogin: E_uzyt=ADMIN; E_haslo=$haslo; klik=BitBtn1"
+    echo "TfProgramMNU: klik=AN_ParamNaDate; czekaj=2000; zrzut=$zrzuty/main-window.png; klik=AO_Exit"
     echo "TfKomunikat: tekst=Czy na pewno wyjść z programu?; klik=Tak"
-    echo "Zrzut=$zrzuty/main-window.png"
-    echo "Zamknij"
 } >"$odpowiedzi"
-# A window no line answers is logged and waits: the run ends after five minutes at most.
+rm -f "$zrzuty/main-window.png"
+env -u VH_LOGIN_PASSWORD QT_QPA_PLATFORM=offscreen VH_ODPOWIEDZI="$odpowiedzi" timeout 300 ./LumerakQOR "$@" 2>"$log" &
+program=$!
+# The program logs a window that no answer covers and then waits for a person: the run ends there.
 status=0
-env -u VH_LOGIN_PASSWORD QT_QPA_PLATFORM=offscreen VH_ODPOWIEDZI="$odpowiedzi" timeout 300 ./LumerakQOR "$@" \
-    || status=$?
+while kill -0 "$program" 2>/dev/null; do
+    if grep -q "Okno bez odpowiedzi" "$log"; then
+        kill "$program" 2>/dev/null || true
+        wait "$program" 2>/dev/null || true
+        okno=$(grep -m1 "Okno bez odpowiedzi" "$log")
+        if grep -q "niepoprawne hasło" <<<"$okno"; then
+            echo "The login as ADMIN failed: the password in VH_LOGIN_PASSWORD or demo/haslo-admin is not the account's." >&2
+        fi
+        echo "Stopped at a window the answers do not cover: ${okno#*Okno bez odpowiedzi: }" >&2
+        exit 3
+    fi
+    sleep 0.2
+done
+wait "$program" || status=$?
+grep -v "^This plugin does not support\|^QStandardPaths:" "$log" >&2 || true
+[ "$status" -eq 124 ] && echo "The program did not end within five minutes." >&2
 [ -f "$zrzuty/main-window.png" ] && echo "Picture of the main window: $zrzuty/main-window.png"
 exit "$status"

@@ -5,6 +5,7 @@
 #include "shell/desktop/OknoGlowneShell.h"
 #include "shell/docking/uVhDockManager.h"
 #include "shell/docking/vhDockFacade.h"
+#include "shell/docking/vhDragObjects.h"
 #include "windows/menus/MdiSeriesFormControl.h"
 
 namespace shell {
@@ -16,6 +17,7 @@ void Zainstaluj()
     ZainstalujDokowanieWOknach();
     ZainstalujKalkulatorWOknach();
     TvhDockManager::InstallApplicationHooks();
+    TTransparentDragDockObject::InstallStartHook();
     TMdiSeriesFormControl::DockLayoutLoading = [] {
         const TvhDockManager* glowny = TvhDockManager::GetMainInstance();
         return glowny != nullptr && glowny->Loading();

@@ -139,8 +139,12 @@ void TDataSetTableModel::Reset()
 void TDataSetTableModel::BindColumns()
 {
     const bool active = FDataSet != nullptr && FDataSet->Active();
-    for (TColumn& column : FColumns)
+    for (TColumn& column : FColumns) {
         column.Field = active ? FDataSet->FindField(column.FieldName) : nullptr;
+        // A column made before its field existed holds the field's name as its title until the field tells its own.
+        if (column.Field != nullptr && column.Caption == column.FieldName)
+            column.Caption = column.Field->DisplayLabel();
+    }
 }
 
 void TDataSetTableModel::SetColumns(const QList<TColumn>& columns)

@@ -171,6 +171,35 @@ TEST_F(KrDBGridTest, TheLayoutTextOrdersAndSizesColumnsAndReadsBackTheSame)
     EXPECT_EQ(FGrid->Columns(1).Width, 100);
 }
 
+// A list's stored layout is put on its grid before the list's query opens: the columns it names then show the
+// fields' titles, as the grid's own columns do, not the fields' names.
+TEST_F(KrDBGridTest, ALayoutPutOnBeforeTheQueryOpensShowsTheFieldsTitles)
+{
+    class TZTytulami : public gridtest::TKontrahQuery {
+    protected:
+        std::unique_ptr<TField> CreateDynamicField(const TFieldDef& def) override
+        {
+            std::unique_ptr<TField> field = gridtest::TKontrahQuery::CreateDynamicField(def);
+            if (field->FieldName() == QStringLiteral("KOD"))
+                field->SetDisplayLabel(QStringLiteral("Kod kontrahenta"));
+            return field;
+        }
+    };
+    auto query = std::make_unique<TZTytulami>();
+    query->SetTransaction(&FTr);
+    query->SetIdColumns(QStringLiteral("ID_KONTRAH"));
+    query->SetPrimaryTableName(QStringLiteral("KONTRAH"));
+    FSource.SetDataSet(query.get());
+    FQuery = std::move(query);
+    FGrid->SetDataSource(&FSource);
+    FGrid->SetColumnsStr(QStringLiteral("NAZWA:100;KOD:60"));
+    Open(QStringLiteral("K.KOD, K.NAZWA"), QStringLiteral("K.KOD"));
+    ASSERT_EQ(FGrid->ColumnsStr(), QStringLiteral("NAZWA:100;KOD:60"));
+    EXPECT_EQ(FGrid->Columns(1).Caption, QStringLiteral("Kod kontrahenta"));
+    EXPECT_EQ(FGrid->GridModel()->headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(),
+              QStringLiteral("Kod kontrahenta"));
+}
+
 TEST_F(KrDBGridTest, ColumnsTheTextNamesForFieldsTheQueryLacksAreSkippedAfterOpen)
 {
     Open(QStringLiteral("K.KOD, K.NAZWA"), QStringLiteral("K.KOD"));

@@ -26,6 +26,7 @@
 #include "system/session/DM_system.h"
 
 #include <QApplication>
+#include <QDebug>
 #include <QLabel>
 #include <QMenu>
 #include <QShortcut>
@@ -753,12 +754,33 @@ void TAlerts::ShowAllUnarchivedAlerts()
     }
 }
 
+bool TAlerts::Start()
+{
+    fEnabled = true;
+    try {
+        ShowAllUnarchivedAlerts();
+    } catch (const std::exception& e) {
+        TurnOffAfterError(e);
+    }
+    return fEnabled;
+}
+
+void TAlerts::TurnOffAfterError(const std::exception& aError)
+{
+    fEnabled = false;
+    qWarning().noquote() << QStringLiteral("Alerty wyłączone: błąd odczytu alertów: %1").arg(ExceptionMessage(aError));
+}
+
 void TAlerts::OnUserChange()
 {
-    if (!fAlertButton)
+    if (!fAlertButton || !fEnabled)
         return;
     fAlertButton->Clear();
-    ShowAllUnarchivedAlerts();
+    try {
+        ShowAllUnarchivedAlerts();
+    } catch (const std::exception& e) {
+        TurnOffAfterError(e);
+    }
 }
 
 bool TAlerts::ShowAlert(int32_t aId_AlertUzyt)
@@ -831,9 +853,15 @@ void TAlerts::OnAlertTimer(QTimer* Sender)
             Sender->stop();
         return;
     }
-    if (GlobalFirmaDatabase && GlobalFirmaDatabase->Connected()) {
+    if (!GlobalFirmaDatabase || !GlobalFirmaDatabase->Connected())
+        return;
+    try {
         SendNextSms();
         CheckNewAlerts();
+    } catch (const std::exception& e) {
+        TurnOffAfterError(e);
+        if (Sender)
+            Sender->stop();
     }
 }
 

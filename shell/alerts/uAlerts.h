@@ -93,6 +93,9 @@ public:
     TAlertPanel* GetAlertPanel(int32_t aId_AlertUzyt) const;
     // Puts every unarchived program alert of the current user or workstation on the button.
     void ShowAllUnarchivedAlerts();
+    // Turns the alerts on for the connected company and shows its unarchived ones; an error (the alert tables
+    // missing, a query failing) is logged and leaves them off. True when they are on.
+    bool Start();
     // Empties the button and fills it again from the database.
     void OnUserChange();
     // The alert the actions apply to: the hovered one, else the popped-up one, else the first expanded one.
@@ -128,7 +131,7 @@ public:
     // With aWithMessage tells the user that the alerts of this workstation were switched off.
     static void TurnOffAlerts(bool aWithMessage);
 
-    // One polling tick of the host's timer.
+    // One polling tick of the host's timer; an error is logged and turns the alerts off and the timer with them.
     void OnAlertTimer(QTimer* Sender);
     // Sends every new SMS row of one alert; true when all were sent.
     bool SendAllSMS(int32_t aId_Alert);
@@ -137,6 +140,7 @@ public:
 
 private:
     void CheckNewAlerts();
+    void TurnOffAfterError(const std::exception& aError);
     // Puts one recipient row on the button; true when a panel was added.
     bool ShowAlert(int32_t aId_AlertUzyt);
     void SendNextSms();

@@ -20,6 +20,7 @@
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QProgressBar>
 #include <QTimer>
 #include <QWidget>
 
@@ -158,8 +159,10 @@ bool TOdpowiedziZPliku::eventFilter(QObject* watched, QEvent* event)
             QTimer::singleShot(0, okno, [this, okno, odpowiedz] { Odpowiedz(okno, odpowiedz); });
             odpowiedziane = true;
         }
-        // A modal window nobody answers would wait for ever: its texts tell the run's reader which.
-        if (!odpowiedziane && okno->isModal())
+        // A modal window nobody answers would wait for ever: its texts tell the run's reader which. A progress
+        // window closes itself when its work ends.
+        const bool postep = okno->inherits("TfPostepOp_V3") || okno->findChild<QProgressBar*>() != nullptr;
+        if (!odpowiedziane && okno->isModal() && !postep)
             qCritical().noquote() << QStringLiteral("Okno bez odpowiedzi: %1: %2").arg(klasa, tekstOkna);
     }
     return QObject::eventFilter(watched, event);

@@ -16,8 +16,8 @@
 //                                  QKeySequence names them, e.g. "Esc") sent to its focused control, the item
 //                                  of a drop-down list (named so) whose text holds the given one, a wait
 //                                  in which other windows answer, and its picture; a modal
-//                                  window no line answers is logged to stderr with its texts, and so is every
-//                                  line no window used
+//                                  window no line answers (but a progress window, which closes itself) is
+//                                  logged to stderr with its texts, and so is every line no window used
 //   Zrzut=<file.png>               the main window's picture once started
 //   Zamknij                        the main window is closed once started
 class TOdpowiedziZPliku : public QObject {

@@ -16,6 +16,7 @@
 #include "shell/program/PomocProgramu.h"
 #include "shell/program/fDaneFirmy.h"
 #include "system/config/Konfiguracja.h"
+#include "system/config/KonfiguracjaOxu.h"
 #include "system/session/ProgramInfo.h"
 #include "windows/forms/ActionList.h"
 
@@ -107,7 +108,9 @@ int32_t TfProgramMNU::IdAdministratora() const
     return id > 0 ? id : DomyslneIdAdministratora;
 }
 
-void TfProgramMNU::TworzKonfiguracje() { FKonfig.Konfig = std::make_unique<TKonfig>(); }
+// The configuration with the company's switches that the tables, the reports, the alerts' transaction check and
+// the data translations read.
+void TfProgramMNU::TworzKonfiguracje() { FKonfig.Konfig = std::make_unique<TkonfOxu>(); }
 
 void TfProgramMNU::WczytajUstawienia()
 {
@@ -124,8 +127,11 @@ void TfProgramMNU::InicjalizacjaBazy()
 {
     QList<QAction*> akcje;
     AlertEngine.PrepareButton(FAlertButton, akcje);
-    AlertEngine.ShowAllUnarchivedAlerts();
-    T_Alerty->start();
+    // A company without the alert tables runs without alerts: Start logs why.
+    if (AlertEngine.Start())
+        T_Alerty->start();
+    else
+        T_Alerty->stop();
     FMonitorTransakcji = std::make_unique<TTransSpy>(0);
     FMonitorTransakcji->Start();
     PrzygotujTlumaczenia();

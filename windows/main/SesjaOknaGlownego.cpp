@@ -13,7 +13,8 @@
 
 namespace {
 
-constexpr int DlugoscHasla = 30;
+// As long as the login window's password field: a longer first password could never be typed there.
+constexpr int DlugoscHasla = 12;
 
 // One masked question; false when cancelled.
 bool CzytajHaslo(const QString& ALabel, QString& AValue)

@@ -245,6 +245,21 @@ TEST_F(AlertsEngineTest, AServerStopsThePollingTimer)
     EXPECT_EQ(Recipients(alert), (QStringList{QStringLiteral("5|0|0"), QStringLiteral("7|2|0")}));
 }
 
+// A company without the alert tables: the start and the polling log the error and leave the alerts off, the
+// polling timer stopped, instead of raising it at every tick.
+TEST_F(AlertsEngineTest, WithoutTheAlertTablesTheAlertsStayOff)
+{
+    Db.Execute(QStringLiteral("DROP PROCEDURE POSTALERT;\nDROP TABLE ALERTUZYT;"));
+    QTimer timer;
+    timer.start(1000);
+    EXPECT_NO_THROW(Engine.OnAlertTimer(&timer));
+    EXPECT_FALSE(timer.isActive());
+    EXPECT_FALSE(Engine.Enabled());
+    EXPECT_NO_THROW(Engine.OnAlertTimer(&timer));
+    EXPECT_FALSE(Engine.Start());
+    EXPECT_FALSE(Engine.Enabled());
+}
+
 TEST_F(AlertsEngineTest, TheConfigurationsChangeAlertsGoThroughTheEngine)
 {
     InstallAlertHooks();

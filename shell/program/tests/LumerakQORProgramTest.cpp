@@ -169,6 +169,8 @@ protected:
         env.insert(QStringLiteral("XDG_DATA_HOME"), Dir.File(QStringLiteral("dane")));
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), Dir.File(QStringLiteral("konfig")));
         env.insert(QStringLiteral("TMPDIR"), Dir.File(QStringLiteral("tmp")));
+        // The printer the program takes as the default one: the CUPS PDF printer of the tests.
+        env.insert(QStringLiteral("LPDEST"), vhtest::CupsPdfPrinter::Name());
         for (const auto& [nazwa, wartosc] : AZmienne)
             env.insert(nazwa, wartosc);
         AProgram.setProcessEnvironment(env);
@@ -290,7 +292,7 @@ TEST_F(LumerakQORProgramTest, FirstStartCreatesTheAdministratorPatchesTheCompany
 
 // The started program fills every hook slot the framework declares: the registry of the program knows each
 // slot by name, and each is filled once the main window has started.
-TEST_F(LumerakQORProgramTest, DISABLED_TheStartedProgramFillsEveryHookSlotTheFrameworkDeclares)
+TEST_F(LumerakQORProgramTest, TheStartedProgramFillsEveryHookSlotTheFrameworkDeclares)
 {
     const QString plik = Dir.File(QStringLiteral("sloty.txt"));
     ASSERT_EQ(Uruchom({QStringLiteral("TfKomunikat: tekst=ustawień regionalnych; klik=Nie"),
@@ -318,8 +320,10 @@ TEST_F(LumerakQORProgramTest, DISABLED_TheStartedProgramFillsEveryHookSlotTheFra
 
 // Each area's window opens from the program's menus: the lists in the MDI area, the dialogs modally; the main
 // window's own items have their windows behind them.
-TEST_F(LumerakQORProgramTest, DISABLED_TheMenusOpenEachAreasWindow)
+TEST_F(LumerakQORProgramTest, TheMenusOpenEachAreasWindow)
 {
+    // The print settings open on the default printer.
+    VH_CUPS_PDF_PRINTER();
     const QString obraz = Dir.File(QStringLiteral("menu.png"));
     ASSERT_EQ(Uruchom(PierwszyStart()
                           + QStringList{QStringLiteral("TfProgramMNU: klik=AN_ParamNaDate; czekaj=1000; klik=AN_BankiFirmy; "
@@ -379,28 +383,63 @@ QString TekstPdf(const QString& APlik)
     return QString::fromUtf8(pdftotext.readAllStandardOutput());
 }
 
-// A list's "Wydruki definiowane" goes through the print window to a PDF file and to the CUPS PDF printer.
-TEST_F(LumerakQORProgramTest, DISABLED_AListPrintsToAPdfFileAndToThePdfPrinter)
+// A list's "Wydruki definiowane" goes through the print window, which stays open after each printout, to a PDF
+// file and to the CUPS PDF printer; closing the window asks whether to keep its settings.
+TEST_F(LumerakQORProgramTest, AListPrintsToAPdfFileAndToThePdfPrinter)
 {
     VH_CUPS_PDF_PRINTER();
     const QStringList przed = vhtest::CupsPdfPrinter::Outputs();
     const QString folder = Dir.File(QStringLiteral("wydruki"));
     QDir().mkpath(folder);
     ASSERT_EQ(Uruchom(PierwszyStart()
-                          + QStringList{QStringLiteral("TfProgramMNU: klik=AN_DefDok; czekaj=2000; klik=AO_Exit"),
-                                        QStringLiteral("TfDefDok: klik=AD_DrukDef; klik=AD_DrukDef"),
-                                        QStringLiteral("TfPrintWindow: wybierz=CBRodzaj:Do PDF; QEKatalog=%1; klik=Drukuj")
-                                            .arg(folder),
-                                        QStringLiteral("TfPrintWindow: wybierz=CBRodzaj:Graficzny; wybierz=CBPrinters:%1; "
-                                                       "klik=Drukuj")
-                                            .arg(vhtest::CupsPdfPrinter::Name()),
+                          + QStringList{QStringLiteral("TfProgramMNU: klik=AN_ParamNaDate; czekaj=2000; klik=AO_Exit"),
+                                        QStringLiteral("TfParamNaDateWart: klik=AD_DrukDef"),
+                                        QStringLiteral("TfPrintWindow: wybierz=CBRodzaj:Do PDF; QEKatalog=%1; klik=Zapisz; "
+                                                       "wybierz=CBRodzaj:Graficzny; wybierz=CBPrinters:%2; klik=Drukuj; "
+                                                       "klik=Zamknij")
+                                            .arg(folder, vhtest::CupsPdfPrinter::Name()),
+                                        QStringLiteral("TfKomunikat: tekst=Czy zapisać dane?; klik=Nie"),
                                         QStringLiteral("TfKomunikat: tekst=Czy na pewno wyjść z programu?; klik=Tak")}),
               0)
         << Log.toStdString();
+    // The list's one row of the demo, under the printout's title, in both.
     const QStringList pdfy = QDir(folder).entryList({QStringLiteral("*.pdf")}, QDir::Files);
     ASSERT_EQ(pdfy.size(), 1) << Log.toStdString();
-    EXPECT_TRUE(TekstPdf(QDir(folder).filePath(pdfy.first())).contains(QStringLiteral("Wydruki definiowane")));
-    EXPECT_FALSE(vhtest::CupsPdfPrinter::WaitForNewOutput(przed).isEmpty());
+    const QString plik = TekstPdf(QDir(folder).filePath(pdfy.first()));
+    EXPECT_TRUE(plik.contains(QStringLiteral("Wydruk definiowany")) && plik.contains(QStringLiteral("2024-01-01")))
+        << plik.toStdString();
+    const QString drukarka = vhtest::CupsPdfPrinter::WaitForNewOutput(przed, QStringLiteral("Wydruki_definiowane"));
+    EXPECT_TRUE(drukarka.contains(QStringLiteral("2024-01-01"))) << drukarka.toStdString();
+}
+
+// The first password is cut to what the login window's field takes, so the account it makes can log in with
+// the same typing.
+TEST_F(LumerakQORProgramTest, TheFirstPasswordFitsTheLoginWindow)
+{
+    const QString dlugie = QStringLiteral("Lumerak.Demo.2026");
+    ASSERT_EQ(Uruchom({QStringLiteral("TfKomunikat: tekst=ustawień regionalnych; klik=Nie"),
+                       QStringLiteral("TfCzytajCos: tekst=Hasło administratora; Edit=%1; klik=BitBtn1").arg(dlugie),
+                       QStringLiteral("TfCzytajCos: tekst=Hasło administratora powtórzone; Edit=%1; klik=BitBtn1")
+                           .arg(dlugie),
+                       QStringLiteral("TfLogin: E_uzyt=ADMIN; E_haslo=%1; klik=BitBtn1").arg(dlugie),
+                       QStringLiteral("TfKomunikat: tekst=Czy na pewno wyjść z programu?; klik=Tak"),
+                       QStringLiteral("Zamknij")}),
+              0)
+        << Log.toStdString();
+}
+
+// A company without the alert tables starts and closes as any other: the alerts stay off, the log says why.
+TEST_F(LumerakQORProgramTest, ACompanyWithoutTheAlertTablesRunsWithTheAlertsOff)
+{
+    Isql({QStringLiteral("-q"), QStringLiteral("-u"), QStringLiteral("SYSVHR"), Baza(QStringLiteral("FIRMA01.gdb"))},
+         "DROP TABLE ALERTUZYT;\nCOMMIT;\n");
+    ASSERT_EQ(Uruchom(PierwszyStart()
+                      + QStringList{QStringLiteral("TfKomunikat: tekst=Czy na pewno wyjść z programu?; klik=Tak"),
+                                    QStringLiteral("Zamknij")}),
+              0)
+        << Log.toStdString();
+    EXPECT_TRUE(Log.contains(QStringLiteral("Alerty wyłączone: błąd odczytu alertów: ")) && Log.contains(QStringLiteral("ALERTUZYT")))
+        << Log.toStdString();
 }
 
 // A window the answers do not cover ends the run with its texts in the log instead of waiting for ever.

@@ -73,8 +73,15 @@ TfDefDokIParametryNaDate::TfDefDokIParametryNaDate(QWidget* AOwner) : TformaEDYC
     connect(AD_DeleteDef, &QAction::triggered, this, [this] { Wykonaj([this] { DeleteDef(); }); });
 }
 
+TfDefDokIParametryNaDate::~TfDefDokIParametryNaDate() = default;
+
 bool TfDefDokIParametryNaDate::Run()
 {
+    if (FDefDokIParametryNaDate == nullptr) {
+        FWlasneParametry = std::make_unique<TDefDokIParametryNaDate>();
+        FWlasneParametry->CreateParameters();
+        FDefDokIParametryNaDate = FWlasneParametry.get();
+    }
     WypelnijParametry();
     return exec() == mrOk;
 }

@@ -2,17 +2,21 @@
 
 #include "windows/edit/formaEDYCJA.h"
 
+#include <memory>
+
 class QAction;
 class QListWidget;
 class TDefDokIParametryNaDate;
 
 // Parameters, their dated values and the values' definitions in three lists over the caller's dated
-// parameters, with the add and delete actions of each level.
+// parameters (the company's own, read at Run, when the caller gives none), with the add and delete actions of
+// each level.
 class TfDefDokIParametryNaDate : public TformaEDYCJAWsp {
     Q_OBJECT
 
 public:
     explicit TfDefDokIParametryNaDate(QWidget* AOwner = nullptr);
+    ~TfDefDokIParametryNaDate() override;
 
     TDefDokIParametryNaDate* DefDokIParametryNaDate() const { return FDefDokIParametryNaDate; }
     void SetDefDokIParametryNaDate(TDefDokIParametryNaDate* AValue) { FDefDokIParametryNaDate = AValue; }
@@ -41,4 +45,5 @@ private:
     void DeleteDef();
 
     TDefDokIParametryNaDate* FDefDokIParametryNaDate = nullptr;
+    std::unique_ptr<TDefDokIParametryNaDate> FWlasneParametry;
 };

@@ -88,6 +88,18 @@ TEST_F(TfDefDokIParametryNaDateTest, ListsParametersValuesAndDefinitions)
     EXPECT_FALSE(Uruchom([](TfDefDokIParametryNaDate&) {}, false));
 }
 
+// Opened from a menu with no dated parameters of the caller's, the window reads the company's own.
+TEST_F(TfDefDokIParametryNaDateTest, WithoutTheCallersParametersTheWindowReadsTheCompanys)
+{
+    TfDefDokIParametryNaDate okno;
+    wintest::WhenModal([&okno](QWidget*) {
+        EXPECT_EQ(Teksty(*okno.LB_Parametry), (QStringList{"Korekty sprzedaży - data sprzedaży domyślnie",
+                                                            "Miesiąc zapisania do VAT"}));
+        QTest::mouseClick(okno.BBanuluj, Qt::LeftButton);
+    });
+    EXPECT_FALSE(okno.Run());
+}
+
 TEST_F(TfDefDokIParametryNaDateTest, AValueWithNamedValuesStoresTheChosenValueNotItsPosition)
 {
     wintest::TMessages messages;
