@@ -360,7 +360,7 @@ void TFbDataSet::DescribeFields()
                                          .arg(sqlType));
             }
         }
-        // Columns of the same name (a join) are told apart as the runtime did: ID, ID_1, ID_2 ...
+        // Columns of the same name (a join) get a field each, told apart by a number: ID, ID_1, ID_2 ...
         QString name = var.Name();
         for (int n = 1; FieldDefs().Find(name); ++n)
             name = var.Name() + u'_' + QString::number(n);

@@ -17,7 +17,8 @@ private:
     QByteArray FUtf8;
 };
 
-// The runtime's error families, raised where the original runtime raised them.
+// The runtime's error families, one class each, so that a caller catches the failure it can handle
+// (a text that is no number, an index out of range) and lets every other error go up.
 class EConvertError : public Exception { using Exception::Exception; };
 class ERangeError : public Exception { using Exception::Exception; };
 class EOverflow : public Exception { using Exception::Exception; };

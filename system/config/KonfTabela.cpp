@@ -26,8 +26,8 @@ void CheckKonf(bool ok, const TvhQuery& query)
         throw Exception(query.LastErrorStr());
 }
 
-// One attempt: a row that another program holds fails at once, as the configuration's statements always
-// did, instead of waiting and asking whether to try again. The failure goes the database layer's way
+// One attempt: a row that another program holds fails at once, as every statement of the configuration
+// does, instead of waiting and asking whether to try again. The failure goes the database layer's way
 // (message and silent abort) unless options say otherwise; false when it returns.
 bool PostOnce(TvhQuery& query, const QString& options)
 {

@@ -231,7 +231,8 @@ void TObsTabelaKonf::SetParamBlokada(int32_t paramId, int32_t Value, int32_t Rej
     }
     if (!FTransactionBl->Active())
         FTransactionBl->vhBeginTrans(QStringLiteral("-c"));
-    // A row that cannot be held leaves the option written but free, as the silent lock always did.
+    // A row that cannot be held leaves the option written but free: the lock is silent, and a failure to
+// take it is no error.
     FTabela->Hold(FTransactionBl.get(), paramId);
     AddOperInEdit(Rejestr_Opreacji, QStringLiteral("Serwis %1 odblokował opcję.").arg(FAktUserInicjalySerwis), paramId);
 }
