@@ -3,6 +3,7 @@
 #include "platform/data/DbError.h"
 #include "platform/firebird/EFbError.h"
 #include "platform/firebird/FbApi.h"
+#include "platform/firebird/FbCharSetIds.h"
 #include "platform/firebird/FbDatabase.h"
 #include "platform/firebird/FbGenerator.h"
 #include "platform/firebird/FbMessageBuffer.h"

@@ -1,5 +1,6 @@
 #include "platform/firebird/FbText.h"
 
+#include "platform/firebird/FbCharSetIds.h"
 #include "platform/rtl/CodePage.h"
 
 #include <QStringDecoder>

@@ -17,8 +17,7 @@ private:
     QByteArray FUtf8;
 };
 
-// The runtime's error families, one class each, so that a caller catches the failure it can handle
-// (a text that is no number, an index out of range) and lets every other error go up.
+// The runtime's error families, one class each, so that a caller catches just the failure it can handle.
 class EConvertError : public Exception { using Exception::Exception; };
 class ERangeError : public Exception { using Exception::Exception; };
 class EOverflow : public Exception { using Exception::Exception; };
