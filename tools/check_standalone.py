@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Checks that every source compiles on its own, without the unity batch and the precompiled header.
 
-Usage: check_standalone.py [build folder] [--jobs N]   (default: build, as many jobs as cores)
+Usage: check_standalone.py [build folder] [--jobs N] [--only REGEX]
+       (default: build, as many jobs as cores, every source)
 
 The normal build compiles a folder's sources in batches behind a precompiled header, so a source that leans
 on a name another source of its batch declared, or on a header only the precompiled one brought in, still
@@ -71,13 +72,17 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument('build', nargs='?', default='build')
     parser.add_argument('--jobs', type=int, default=os.cpu_count())
+    parser.add_argument('--only', default='', help='checks only the sources whose path matches')
     options = parser.parse_args()
-    work = sorted(set((s, d, tuple(a)) for s, d, a in checks(pathlib.Path(options.build))))
+    only = re.compile(options.only)
+    work = sorted(set((s, d, tuple(a)) for s, d, a in checks(pathlib.Path(options.build)) if only.search(s)))
     started = time.monotonic()
     failed = 0
     busy = 0.0
     with concurrent.futures.ThreadPoolExecutor(options.jobs) as pool:
-        for source, message, seconds in pool.map(lambda job: check(job[0], job[1], list(job[2])), work):
+        jobs = [pool.submit(check, source, directory, list(arguments)) for source, directory, arguments in work]
+        for done in concurrent.futures.as_completed(jobs):
+            source, message, seconds = done.result()
             busy += seconds
             if message:
                 failed += 1
