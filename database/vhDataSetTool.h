@@ -2,6 +2,7 @@
 
 #include "platform/data/DataTypes.h"
 #include "platform/firebird/EFbError.h"
+#include "platform/rtl/Exception.h"
 
 #include <QMap>
 #include <QString>
@@ -134,11 +135,22 @@ public:
     bool vhUnLockRow(const QString& param);
     int64_t IDLockedRow() const { return fIDLockedRow; }
 
-    // A value that could not be stored into a field of the edited row: the row is not posted until the
-    // edit is cancelled or started anew, or a later value of that field is stored, so that it is never
-    // written as if the value had been stored.
-    void FieldStoreFailed(const TField& field, const QString& message);
-    void FieldStored(const TField& field) { FStoreFailures.remove(&field); }
+    // Runs store, the data set's store of one value into field, and passes its error on. A value that
+    // could not be stored keeps the edited row from being posted until the edit is cancelled or started
+    // anew, or a later value of that field is stored, so that the row is never written as if it had been.
+    template <typename Store>
+    void StoreField(const TField& field, Store store)
+    {
+        try {
+            store();
+            FStoreFailures.remove(&field);
+        } catch (const EAbort&) {
+            throw;
+        } catch (const Exception& e) {
+            FieldStoreFailed(field, e.Message());
+            throw;
+        }
+    }
     QString StoreFailure() const { return FStoreFailures.isEmpty() ? QString() : FStoreFailures.first(); }
 
     // Fields made from table definitions and attached to the (closed) data set. An empty alias takes
@@ -149,6 +161,7 @@ public:
     void AddFields(int32_t TableDefId, const QString& FieldNames, const QString& SqlAlias);
 
 private:
+    void FieldStoreFailed(const TField& field, const QString& message);
     enum class TLockAttempt { Granted, RowGone, Refused };
     TLockAttempt LockAttempt(const QString& idColumns, const QString& tableName);
     // Asks whether to try a held row again; no when nobody can answer.

@@ -11,9 +11,9 @@
 #include "platform/data/Field.h"
 #include "platform/firebird/FbStatement.h"
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/Finally.h"
 
 #include <QFileInfo>
-#include <QScopeGuard>
 
 namespace {
 
@@ -413,7 +413,7 @@ private:
         if (FFollowing)
             return;
         FFollowing = true;
-        const auto done = qScopeGuard([this] { FFollowing = false; });
+        const TFinally done([this] { FFollowing = false; });
         if (!Active()) {
             FDetail.Close();
             FShown = QVariant();

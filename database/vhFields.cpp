@@ -710,7 +710,7 @@ void TmyGF::DrawBMPToCanvas(QPainter& canvas, int X, int Y, bool Transparent) co
     if (!picture.loadFromData(AsBytes()))
         return;
     if (Transparent) {
-        // The bottom-left pixel names the transparent colour, as bitmaps drawn transparently did.
+        // The bottom-left pixel names the transparent colour: stored pictures drawn transparently mark it so.
         picture = picture.convertToFormat(QImage::Format_ARGB32);
         const QRgb key = picture.pixel(0, picture.height() - 1);
         for (int y = 0; y < picture.height(); ++y)

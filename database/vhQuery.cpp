@@ -906,14 +906,12 @@ void TvhQuery::DoTransactionEnded(TFbTransaction& transaction, TFbTransactionAct
 void TvhQuery::SetFieldData(TField* field, const void* buffer)
 {
     try {
-        TFbDataSet::SetFieldData(field, buffer);
-        FvhDataSetTool->FieldStored(*field);
+        FvhDataSetTool->StoreField(*field, [&] { TFbDataSet::SetFieldData(field, buffer); });
     } catch (const EAbort&) {
         throw;
     } catch (const Exception& e) {
         // The caller must not go on as if the value had been stored: the row refuses to post and the
         // caller's action ends (with the error itself where no window can be shown).
-        FvhDataSetTool->FieldStoreFailed(*field, e.Message());
         if (TopDbErrorHandlingType() == htBezOkna)
             throw;
         ShowFieldDataError(*field, e);

@@ -3,7 +3,6 @@
 #include "database/vhDataSetTool.h"
 #include "database/vhDatabase.h"
 #include "database/vhGlobals.h"
-#include "platform/rtl/Exception.h"
 
 #include <QStringList>
 
@@ -16,15 +15,7 @@ TvhTable::~TvhTable() = default;
 
 void TvhTable::SetFieldData(TField* field, const void* buffer)
 {
-    try {
-        TFbDataSet::SetFieldData(field, buffer);
-        FvhDataSetTool->FieldStored(*field);
-    } catch (const EAbort&) {
-        throw;
-    } catch (const Exception& e) {
-        FvhDataSetTool->FieldStoreFailed(*field, e.Message());
-        throw;
-    }
+    FvhDataSetTool->StoreField(*field, [&] { TFbDataSet::SetFieldData(field, buffer); });
 }
 
 bool TvhTable::EditInsertState() const { return FvhDataSetTool->GetEditInsertState(); }

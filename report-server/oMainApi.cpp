@@ -6,6 +6,7 @@
 #include "database/vhTransaction.h"
 #include "foundation/mail/VersionInfo.h"
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/Finally.h"
 #include "report-server/engine/RBMgr.h"
 #include "report-server/uConnectToDataBase.h"
 #include "report-server/uExecuteRaport.h"
@@ -172,14 +173,10 @@ bool TfMainApi::PobierzListeBaz()
 void TfMainApi::RunAllDatabases()
 {
     const TDbErrorHandlingTypeScope withoutWindows(htBezOkna);
-    struct TAtEnd {
-        TfMainApi& Form;
-        ~TAtEnd()
-        {
-            Form.FreeObjects();
-            Form.FListaBaz.clear();
-        }
-    } atEnd{*this};
+    const TFinally atEnd([this] {
+        FreeObjects();
+        FListaBaz.clear();
+    });
     CreateObjects();
     FExecuteRaport->SetPassResult(&FPassResult);
     FOdczytajBazaSet->Load();

@@ -3,6 +3,7 @@
 #include "database/vhDatabase.h"
 #include "database/vhQuery.h"
 #include "database/vhTransaction.h"
+#include "platform/rtl/Finally.h"
 #include "report-server/uConnectToDataBase.h"
 #include "report-server/uOdczytajBazaSet.h"
 #include "report-server/uServerFiles.h"
@@ -17,10 +18,7 @@ void TPobierzBazy::PobierzListeBaz(QString& aListaBaz)
     // connector has no log, so its connection lines are not written.
     FConnectToSysDataBase = std::make_unique<TConnectToDataBase>();
     // Freed (and so disconnected) in every case, after the query that reads through it.
-    struct TFreeConnector {
-        std::unique_ptr<TConnectToDataBase>& Connector;
-        ~TFreeConnector() { Connector.reset(); }
-    } freeConnector{FConnectToSysDataBase};
+    const TFinally freeConnector([this] { FConnectToSysDataBase.reset(); });
     FConnectToSysDataBase->SetOdczytajBazaSet(FBazaSet);
     FConnectToSysDataBase->Connect(ServerFiles::ChangeFileExt(QStringLiteral("systemvh"), FBazaSet->DatabaseFileExt()));
 

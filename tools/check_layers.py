@@ -1,17 +1,21 @@
 #!/usr/bin/env python3
-"""Checks that every include of a project header goes to the including file's own layer or one below it.
+"""Checks that every include of a project header, and every link of a project target, goes to the layer of its
+own file or target or to one below it.
 
 Usage: check_layers.py [source root]   (default: the folder above tools/)
 
-Prints one line per wrong include, "file:line: includes <path> (layer X above layer Y)", and exits 1 if there is any.
-A layer may include the layers it sits on and, through them, everything below. Layers that sit on the same layer
-without one sitting on the other (the report server and system, say) are side by side and include nothing of each
-other. Tests and benchmarks (<folder>/tests/, <folder>/bench/) rank as their folder and may include testing/ as well.
-A program's main.cpp, and every source of a program's own folder (shell/program/), may include any layer: a
-program installs the higher services a lower library reaches through hooks and opens the windows of every layer.
+Prints one line per wrong include, "file:line: includes <path> (layer X above layer Y)", and per wrong link,
+"CMakeLists.txt:line: target T links U (layer X above layer Y)", and exits 1 if there is any.
+A layer may include and link the layers it sits on and, through them, everything below. Layers that sit on the
+same layer without one sitting on the other (the report server and system, say) are side by side and reach
+nothing of each other. Tests and benchmarks (<folder>/tests/, <folder>/bench/, and their targets) rank as their
+folder and may use testing/ as well. The two programs alone may reach any layer, their own sources and their
+targets: a program installs the higher services a lower library reaches through hooks and opens the windows of
+every layer.
 """
 import pathlib
 import re
+import shlex
 import sys
 
 PLATFORM = ['platform/rtl', 'platform/data', 'platform/xls', 'platform/writers', 'platform/pdf', 'platform/mail',
@@ -53,6 +57,17 @@ LAYERS = {
     'declarations': ['print/tables'],
 }
 
+# The programs, each with its own sources: a folder (every source directly in it) or one file.
+PROGRAMS = {
+    'LumerakQOR': ['shell/program/'],
+    'TalvoRBApi': ['report-server/main.cpp'],
+}
+# The report server's test program installs the text printout's print dialog as the program does, so that the
+# pass runs in the tests as it runs in the program.
+TEST_PROGRAMS = {
+    'reportserver_tests': ['report-server/tests/main.cpp'],
+}
+
 # Folders whose files under a ui/ sub-folder are their windows, a layer of their own.
 WITH_UI = {'system', 'fiscal', 'exchange', 'archive'}
 TESTING = 'testing'
@@ -87,7 +102,12 @@ def layer_of(path):
 
 
 def is_program(path):
-    return path.startswith('shell/program/') and not is_test(path)
+    """Whether the file is one of a program's own sources."""
+    for sources in list(PROGRAMS.values()) + list(TEST_PROGRAMS.values()):
+        for own in sources:
+            if path == own or (own.endswith('/') and path.startswith(own) and '/' not in path[len(own):]):
+                return True
+    return False
 
 
 def is_test(path):
@@ -96,11 +116,17 @@ def is_test(path):
 
 def problem(path, included):
     """Why the file at path may not include the project path included, or None when it may."""
-    own, target = layer_of(path), layer_of(included)
-    if target is None or target == own or path.endswith('/main.cpp') or is_program(path):
+    if is_program(path):
+        return None
+    return layer_problem(layer_of(path), layer_of(included), is_test(path))
+
+
+def layer_problem(own, target, test):
+    """Why layer own may not reach layer target (from a test when test is set), or None when it may."""
+    if target is None or target == own:
         return None
     if target == TESTING:
-        return None if is_test(path) else 'layer testing is for tests only, not for layer %s' % own
+        return None if test else 'layer testing is for tests only, not for layer %s' % own
     if own == TESTING:
         return 'layer %s is not for testing support' % target
     if target in BELOW[own]:
@@ -125,6 +151,90 @@ def sources(root):
                 yield file
 
 
+# The CMake calls that make a target, and the ones that link one. A maker's first argument is the target's name.
+MAKERS = {'vh_add_library', 'vh_add_tests', 'vh_add_benchmark', 'vh_add_executable', 'add_library', 'add_executable'}
+LINKERS = {'vh_add_library', 'vh_add_tests', 'vh_add_benchmark', 'vh_add_executable', 'target_link_libraries'}
+CALL = re.compile(r'^[ \t]*([A-Za-z_][A-Za-z0-9_]*)[ \t]*\(', re.M)
+# The words after which vh_add_* calls list something other than the targets they link.
+NOT_DEPS = {'STATIC', 'SHARED', 'OBJECT', 'NO_UNITY', 'UNITY', 'EXCLUDE', 'ONLY', 'PCH', 'DIR', 'SOURCES'}
+LINK_SCOPES = {'PUBLIC', 'PRIVATE', 'INTERFACE'}
+
+
+def cmake_calls(text):
+    """(name, arguments, line) of each call in a CMake file, comments left out."""
+    text = re.sub(r'(?m)#.*$', lambda m: '' if m.group(0).count('"') % 2 == 0 else m.group(0), text)
+    for match in CALL.finditer(text):
+        depth, end = 1, match.end()
+        while depth and end < len(text):
+            depth += {'(': 1, ')': -1}.get(text[end], 0)
+            end += 1
+        try:
+            arguments = shlex.split(text[match.end():end - 1], comments=False)
+        except ValueError:
+            continue
+        yield match.group(1).lower(), arguments, text.count('\n', 0, match.start()) + 1
+
+
+def keyword_values(arguments, keyword):
+    """The values after keyword in a vh_add_* call, up to the next keyword."""
+    if keyword not in arguments:
+        return []
+    values = []
+    for argument in arguments[arguments.index(keyword) + 1:]:
+        if argument in NOT_DEPS or argument == 'DEPS':
+            break
+        values.append(argument)
+    return values
+
+
+def target_layer(folder, name, arguments):
+    """The layer of a target made in folder, and whether it is a test or benchmark."""
+    if name in ('vh_add_tests', 'vh_add_benchmark'):
+        sub = keyword_values(arguments, 'DIR')
+        return layer_of('/'.join([folder] + sub + ['tests', 'x.cpp'])), True
+    only = keyword_values(arguments, 'ONLY')
+    if only and '/ui/' in only[0]:
+        return layer_of(folder + '/ui/x.cpp'), False
+    return layer_of(folder + '/x.cpp'), False
+
+
+def targets_and_links(root):
+    """The project's targets ({name: (layer, test)}) and their links ([(file, line, target, linked)])."""
+    targets, links = {}, []
+    for folder in sorted(TOP_FOLDERS):
+        for file in sorted((root / folder).rglob('CMakeLists.txt')):
+            path = file.relative_to(root).as_posix()
+            directory = path.rsplit('/', 1)[0]
+            for name, arguments, line in cmake_calls(file.read_text(encoding='utf-8', errors='replace')):
+                if not arguments or '$' in arguments[0]:
+                    continue
+                target = arguments[0]
+                if name in MAKERS:
+                    targets[target] = target_layer(directory, name, arguments[1:])
+                if name == 'target_link_libraries':
+                    linked = [a for a in arguments[1:] if a not in LINK_SCOPES]
+                elif name in LINKERS:
+                    linked = keyword_values(arguments[1:], 'DEPS')
+                else:
+                    continue
+                links += [(path, line, target, other) for other in linked]
+    return targets, links
+
+
+def link_problems(root):
+    """The wrong links, one line each."""
+    targets, links = targets_and_links(root)
+    wrong = []
+    for path, line, target, linked in links:
+        if target in PROGRAMS or target in TEST_PROGRAMS or target not in targets or linked not in targets:
+            continue
+        (own, test), (other, _) = targets[target], targets[linked]
+        why = layer_problem(own, other, test)
+        if why:
+            wrong.append('%s:%d: target %s links %s (%s)' % (path, line, target, linked, why))
+    return wrong
+
+
 def main():
     root = pathlib.Path(sys.argv[1] if len(sys.argv) > 1 else pathlib.Path(__file__).resolve().parent.parent)
     wrong = 0
@@ -140,6 +250,9 @@ def main():
             if why:
                 print('%s:%d: includes %s (%s)' % (path, number, match.group(1), why))
                 wrong += 1
+    for line in link_problems(root):
+        print(line)
+        wrong += 1
     return 1 if wrong else 0
 
 

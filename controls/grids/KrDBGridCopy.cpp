@@ -6,6 +6,7 @@
 #include "foundation/toolbox/GlobalSystem.h"
 #include "foundation/toolbox/GlobalText.h"
 #include "platform/data/Field.h"
+#include "platform/rtl/Finally.h"
 
 #include <QClipboard>
 #include <QCoreApplication>
@@ -82,16 +83,12 @@ QString TKrDBGrid::CopyText(int ARange, bool ACopyHeaders)
     TZarzadcaPostep* progress = steps > 0 ? PodajZarzadcePostepu() : nullptr;
     if (progress != nullptr)
         progress->DodajOknoPostepu(QStringLiteral("Kopiowanie wierszy"), steps, false, false, nullptr);
-    struct TEndProgress {
-        TZarzadcaPostep* Progress;
-        ~TEndProgress()
-        {
-            if (Progress != nullptr) {
-                QCoreApplication::processEvents();
-                Progress->EndStepIt();
-            }
+    const TFinally endProgress([progress] {
+        if (progress != nullptr) {
+            QCoreApplication::processEvents();
+            progress->EndStepIt();
         }
-    } endProgress{progress};
+    });
     QStringList lines;
     if (ACopyHeaders)
         lines << HeaderLine();

@@ -4,6 +4,7 @@
 #include "foundation/toolbox/GlobalText.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/Field.h"
+#include "platform/rtl/Finally.h"
 
 #include <QGuiApplication>
 #include <QHeaderView>
@@ -81,10 +82,7 @@ void TKrDBGrid::SetColumnsStr(const QString& Value)
 void TKrDBGrid::SetColumnsStrAfterOpen(const QString& AColumnsStr)
 {
     FCheckExistFieldInDataSource = true;
-    struct TReset {
-        bool& Flag;
-        ~TReset() { Flag = false; }
-    } reset{FCheckExistFieldInDataSource};
+    const TFinally reset([this] { FCheckExistFieldInDataSource = false; });
     SetColumnsStr(AColumnsStr);
 }
 
@@ -179,10 +177,7 @@ void TKrDBGrid::AutoSizeColumnsNow()
     while (diff != 0 && AutoSizeStep(diff)) {
     }
     FTerazZmianaKolumnOnResize = true;
-    struct TReset {
-        bool& Flag;
-        ~TReset() { Flag = false; }
-    } reset{FTerazZmianaKolumnOnResize};
+    const TFinally reset([this] { FTerazZmianaKolumnOnResize = false; });
     for (int k = 0; k < n; ++k) {
         const int index = FindColumnIndex(GetNazwaPola(FAutoSizeColumns, k + 1, u';'));
         if (index >= 0)

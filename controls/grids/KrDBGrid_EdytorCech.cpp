@@ -18,6 +18,7 @@
 #include "foundation/toolbox/GlobalSeparatedLists.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/Field.h"
+#include "platform/rtl/Finally.h"
 #include "platform/rtl/FormatSettings.h"
 
 #include <QApplication>
@@ -26,7 +27,6 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScopeGuard>
 #include <QScrollBar>
 #include <QTimer>
 
@@ -606,7 +606,7 @@ void TEdytorCechProperty::SetFieldNamesForGrupy(const QString& AFieldNameID_Rodz
 
 void TEdytorCechProperty::SlownikButonClick(bool aClear)
 {
-    const auto refresh = qScopeGuard([was = vhQuery::RefreshOnReQuery] { vhQuery::RefreshOnReQuery = was; });
+    const TFinally refresh([was = vhQuery::RefreshOnReQuery] { vhQuery::RefreshOnReQuery = was; });
     const TGrupaBtnClick& handler = aClear ? FSlownikBtnClear : FSlownikBtnClick;
     TDataSet* data = FGrid->DataSet();
     if (!handler || data == nullptr || !data->Active() || data->IsEmpty())
@@ -820,7 +820,7 @@ bool TEdytorCechProperty::EditorKeyDown(QKeyEvent* event)
 bool TEdytorCechProperty::LeaveCell(int key)
 {
     FLeaving = true;
-    const auto leaving = qScopeGuard([this] { FLeaving = false; });
+    const TFinally leaving([this] { FLeaving = false; });
     if (EC_CheckEdited())
         SaveEditedValue();
     if (fTypCechy.AKTYWNY && fTypCechy.CECHAWYMAGANA && !EC_EnableLeaveEditWymagany) {
@@ -877,7 +877,7 @@ void TEdytorCechProperty::SaveEditedValue()
 {
     if (fActField == nullptr)
         return;
-    const auto refresh = qScopeGuard([was = vhQuery::RefreshOnReQuery] { vhQuery::RefreshOnReQuery = was; });
+    const TFinally refresh([was = vhQuery::RefreshOnReQuery] { vhQuery::RefreshOnReQuery = was; });
     TDataSet* data = FGrid->DataSet();
     if (qobject_cast<TvhRamQuery*>(data) != nullptr) {
         fwasSave = true;

@@ -3,8 +3,8 @@
 #include "database/vhRamQuery.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/Field.h"
+#include "platform/rtl/Finally.h"
 
-#include <QScopeGuard>
 #include <QScrollBar>
 
 namespace {
@@ -92,7 +92,7 @@ void TKrDBGrid_Tree::SortTree(TvhRamQuery& AData, const QString& AField, bool AS
     const int column = currentIndex().column();
     const int top = verticalScrollBar()->value();
     const int record = AData.RecNo();
-    const auto back = qScopeGuard([&] {
+    const TFinally back([&] {
         RefreshTree();
         if (record > 0 && record <= AData.RecordCount())
             AData.SetRecNo(record);
@@ -110,7 +110,7 @@ void TKrDBGrid_Tree::SortTree(TvhRamQuery& AData, const QString& AField, bool AS
     Regroup(AData, AField, AStep);
     const TColumnSortType kept = fColumnSortType;
     fColumnSortType = cstNONE;
-    const auto restore = qScopeGuard([this, kept] { fColumnSortType = kept; });
+    const TFinally restore([this, kept] { fColumnSortType = kept; });
     Regroup(AData, AField, false);
 }
 
@@ -124,7 +124,7 @@ void TKrDBGrid_Tree::Regroup(TvhRamQuery& AData, const QString& AField, bool ASt
     const QString masterName = FST_DataLink.MasterFieldName;
     const QString slaveName = FST_DataLink.SlaveFieldName;
     AData.DisableControls();
-    const auto enable = qScopeGuard([&AData] { AData.EnableControls(); });
+    const TFinally enable([&AData] { AData.EnableControls(); });
     TvhRamQuery copy(nullptr, &AData);
     copy.SetSortedField(slaveName);
     copy.SetSortedField(QString());

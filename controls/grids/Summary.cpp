@@ -4,6 +4,7 @@
 #include "database/DefFields.h"
 #include "platform/data/Field.h"
 #include "platform/data/FieldText.h"
+#include "platform/rtl/Finally.h"
 
 #include <QEvent>
 #include <QHeaderView>
@@ -299,14 +300,10 @@ void TSummary::CalculateAll()
     if (fLocalQuery->Transaction() != fDataSet->Transaction())
         fLocalQuery->SetTransaction(fDataSet->Transaction());
     TArrayCurrency sums(fCalculatedColumnsIndex.size());
-    struct TClose {
-        TSummary& Summary;
-        ~TClose()
-        {
-            Summary.fLocalQuery->Close();
-            Summary.FPBProgres->hide();
-        }
-    } close{*this};
+    const TFinally close([this] {
+        fLocalQuery->Close();
+        FPBProgres->hide();
+    });
     if (!fLocalQuery->vhOpen(QString()))
         return;
     for (std::size_t k = 0; k < fCalculatedColumnsIndex.size(); ++k) {

@@ -4,6 +4,7 @@
 #include "controls/grids/vhCxGridBuiltInMenus.h"
 
 #include <QContextMenuEvent>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 

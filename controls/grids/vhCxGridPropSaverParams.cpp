@@ -3,6 +3,8 @@
 #include "foundation/toolbox/GlobalNumbers.h"
 #include "foundation/toolbox/GlobalSeparatedLists.h"
 
+#include <QStringList>
+
 namespace {
 
 QString BoolItem(bool value) { return value ? QStringLiteral("-1") : QStringLiteral("0"); }

@@ -5,6 +5,7 @@
 #include "platform/data/Field.h"
 #include "platform/data/MemDataSet.h"
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/Finally.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -310,15 +311,10 @@ QImage* TMasterRepos::GetPngImage(const QString& formClassName, const QString& l
     TMemDataSet* reloc = GetREPORELOC();
     if (imageName.isEmpty() || !repo || !reloc)
         return nullptr;
-    struct TFormRemembered {
-        TMasterRepos& Repos;
-        const QString& FormClass;
-        ~TFormRemembered()
-        {
-            if (!FormClass.isEmpty() && !Repos.FFormsInBuffor.contains(FormClass))
-                Repos.FFormsInBuffor << FormClass;
-        }
-    } remembered{*this, formClassName};
+    const TFinally remembered([this, &formClassName] {
+        if (!formClassName.isEmpty() && !FFormsInBuffor.contains(formClassName))
+            FFormsInBuffor << formClassName;
+    });
 
     const auto loadByName = [&]() -> QImage* {
         if (!LocateRepoByIdent(imageName, false))

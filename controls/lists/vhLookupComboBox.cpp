@@ -3,6 +3,7 @@
 #include "foundation/toolbox/GlobalSystem.h"
 #include "platform/data/Field.h"
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/Finally.h"
 
 #include <QFocusEvent>
 
@@ -401,10 +402,7 @@ void TvhCustomLookupComboBox::ReadOneRow(const QVariant& searched)
     if (!fLookupList)
         return;
     TKlepsydraScope hourglass;
-    struct TFinally {
-        TvhCustomLookupComboBox* Combo;
-        ~TFinally() { Combo->SyncShownList(); }
-    } restore{this};
+    const TFinally restore([this] { SyncShownList(); });
     if (fUseInitWhere && !FListTableWhere.isEmpty())
         filter = FListTableWhere + QStringLiteral(" and ") + filter;
     IGetLookupList& list = *fLookupList;
@@ -594,11 +592,8 @@ void TvhCustomLookupComboBox::DictChoose()
 {
     if (!fDictionaryService)
         return;
-    struct TDontClear {
-        bool& Flag;
-        explicit TDontClear(bool& flag) : Flag(flag) { Flag = true; }
-        ~TDontClear() { Flag = false; }
-    } dontClear(fDontClearActive);
+    fDontClearActive = true;
+    const TFinally dontClear([this] { fDontClearActive = false; });
     if (fLookupList)
         fLookupList->SetParams(FListTableName, FListID_FieldName, FListDisplayFields, FListTableWhere, FListOrderBy,
                              FValueSeparator, FListMemoryFields, false, 0, QString(), 0);

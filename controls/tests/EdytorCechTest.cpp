@@ -14,13 +14,13 @@
 #include "foundation/toolbox/GlobalSystem.h"
 #include "platform/data/DataSource.h"
 #include "platform/data/Field.h"
+#include "platform/rtl/Finally.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QDir>
 #include <QLineEdit>
-#include <QScopeGuard>
 #include <QTest>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
@@ -450,7 +450,7 @@ TEST_F(EdytorCechFixture, EditorsTakeTheEditColoursAndOpenTheGridsMenu)
     look->KolorEditActiv = 0x0080FFFF;
     look->KolorEditInActiv = 0x00E0E0E0;
     std::swap(look, zg_InterfaceProp);
-    const auto restore = qScopeGuard([&look] { std::swap(look, zg_InterfaceProp); });
+    const TFinally restore([&look] { std::swap(look, zg_InterfaceProp); });
     Open(QStringLiteral("KARTCECHY"), QStringLiteral("ID_KARTCECHY;ID_CECHA"), QStringLiteral("WARTOSC"), 10);
     TQMaskEdit* edit = Editor().QEdit();
     ASSERT_EQ(Editor().VisibleEditor(), edit);

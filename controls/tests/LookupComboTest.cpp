@@ -7,6 +7,7 @@
 #include "foundation/toolbox/GlobalContainers.h"
 #include "platform/data/DbError.h"
 #include "platform/data/Field.h"
+#include "platform/rtl/Finally.h"
 
 #include <gtest/gtest.h>
 
@@ -440,9 +441,7 @@ TEST_F(LookupComboTest, TheListReadsTheCompanyDatabaseInItsOwnTransactionOrACach
     company.DBParams() = QStringList{QStringLiteral("user_name=SYSDBA"), QStringLiteral("lc_ctype=WIN1250")};
     company.Open();
     GlobalFirmaDatabase = &company;
-    struct TRestore {
-        ~TRestore() { GlobalFirmaDatabase = nullptr; }
-    } restore;
+    const TFinally restore([] { GlobalFirmaDatabase = nullptr; });
 
     TvhQueryLookupList list;
     list.SetParams(QStringLiteral("MAGAZYN"), QStringLiteral("ID_MAGAZYN"), QStringLiteral("SYMBOL;NAZWA"),

@@ -9,6 +9,7 @@
 #include "foundation/toolbox/GlobalInterfaceProperties.h"
 #include "foundation/toolbox/GlobalSystem.h"
 #include "platform/data/Field.h"
+#include "platform/rtl/Finally.h"
 
 #include <QAction>
 #include <QApplication>
@@ -19,7 +20,6 @@
 #include <QChartView>
 #include <QHeaderView>
 #include <QMenu>
-#include <QScopeGuard>
 #include <QTabBar>
 
 using namespace cxgridtest;
@@ -281,7 +281,7 @@ TEST(vhCxGridLook, StylesAndRowHeightsComeFromTheLookSettings)
     look->vhCxGrid_HeaderFont = QFont(QStringLiteral("DejaVu Sans"), 12);
     look->vhCxGridShowRecordHorizontalLines = false;
     std::swap(look, zg_InterfaceProp);
-    const auto restore = qScopeGuard([&look] { std::swap(look, zg_InterfaceProp); });
+    const TFinally restore([&look] { std::swap(look, zg_InterfaceProp); });
     TvhCxGrid grid;
     const QPalette rows = grid.DBTableView->palette();
     EXPECT_EQ(rows.color(QPalette::Base), Global::ColorToQColor(0x00F0E0D0));

@@ -132,7 +132,7 @@ TEST_F(vhDbErrorTest, WithoutWindowsOtherErrorsAreRaisedPlainEvenWithoutAbort)
     } catch (const EVhDbError&) {
         FAIL() << "raised as a database error";
     } catch (const EConvertError&) {
-        FAIL() << "the original class went through";
+        FAIL() << "the conversion error went through unchanged";
     } catch (const Exception& e) {
         EXPECT_EQ(e.Message(), QStringLiteral("'x' is not a valid integer value"));
     }

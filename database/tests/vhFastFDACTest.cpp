@@ -6,6 +6,7 @@
 #include "platform/data/Field.h"
 #include "platform/rtl/Exception.h"
 
+#include "platform/rtl/Finally.h"
 #include "testing/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -207,9 +208,7 @@ TEST_F(PooledConnectionTest, StatementsRunOnPooledServerConnections)
 {
     VH_FIREBIRD_SERVER_DATABASE(file, vhdbtest::Schema());
     // The pooled connections close before the database is dropped.
-    struct TCloseConnections {
-        ~TCloseConnections() { TvhFastFDAC::Reset(); }
-    } closeConnections;
+    const TFinally closeConnections([] { TvhFastFDAC::Reset(); });
     TvhDatabase company;
     vhdbtest::Locate(company, *file, QStringLiteral("127.0.0.1/3050"));
     company.SetDatabaseFileExt(QString());

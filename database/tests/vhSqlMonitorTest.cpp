@@ -4,7 +4,6 @@
 #include "database/vhSqlMonitor.h"
 #include "database/vhTransaction.h"
 
-#include <QScopeGuard>
 #include <gtest/gtest.h>
 #include <stdexcept>
 

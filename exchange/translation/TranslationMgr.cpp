@@ -8,6 +8,7 @@
 #include "database/vhZakresTransakcji.h"
 #include "foundation/messages/komunikaty.h"
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/Finally.h"
 #include "system/config/KonfiguracjaOxu.h"
 #include "tables/generated/shared.h"
 
@@ -301,10 +302,7 @@ bool TTranslationMgr::Run(TTranslationMode ATranslationMode)
 {
     if (!TlumaczeniaAktywne())
         return false;
-    struct TSprzatanie {
-        TTranslationMgr& Mgr;
-        ~TSprzatanie() { Mgr.ClearState(); }
-    } sprzatanie{*this};
+    const TFinally sprzatanie([this] { ClearState(); });
     if (!zg_UTF8ConnectionManager || !zg_UTF8ConnectionManager->Connect())
         return false;
     FTranslationMode = ATranslationMode;

@@ -13,6 +13,7 @@
 #include "foundation/toolbox/GlobalSystem.h"
 #include "platform/data/DataSource.h"
 #include "platform/data/Field.h"
+#include "platform/rtl/Finally.h"
 #include "tables/generated/Registry.h"
 #include "windows/edit/TranslationHooks.h"
 
@@ -425,10 +426,7 @@ bool TFTranslationMgrEd::Run(bool AReadOnly)
 void TFTranslationMgrEd::BeforeRun()
 {
     FBeforeRunInProgress = true;
-    struct TKoniec {
-        bool& Flaga;
-        ~TKoniec() { Flaga = false; }
-    } koniec{FBeforeRunInProgress};
+    const TFinally koniec([this] { FBeforeRunInProgress = false; });
     TReloadValues->stop();
     LoadWindowSettings();
     PreparePanels();
@@ -473,10 +471,7 @@ int32_t TFTranslationMgrEd::BiezacaDefinicja() const
 void TFTranslationMgrEd::LoadValues()
 {
     FLoadDaneInProgress = true;
-    struct TKoniec {
-        bool& Flaga;
-        ~TKoniec() { Flaga = false; }
-    } koniec{FLoadDaneInProgress};
+    const TFinally koniec([this] { FLoadDaneInProgress = false; });
     const int32_t definicja = BiezacaDefinicja();
     if (definicja <= 0)
         return;

@@ -5,6 +5,7 @@
 #include "foundation/messages/komunikaty.h"
 #include "foundation/toolbox/GlobalSystem.h"
 #include "foundation/toolbox/GlobalText.h"
+#include "platform/rtl/Finally.h"
 #include "platform/rtl/SysUtils.h"
 
 namespace {
@@ -353,10 +354,7 @@ void TdfPosnetThermal::WysylajFvDoDrukarkiFisk(TDokFisk& DokFisk)
         DokFisk.DokFiskalny = 2;
         return;
     }
-    struct TTrybFaktury {
-        TdfPosnetThermal& drukarka;
-        ~TTrybFaktury() { drukarka.StopFaktury(); }
-    } tryb{*this};
+    const TFinally tryb([this] { StopFaktury(); });
     StartFaktury(DokFisk);
     if (!RowneDatyDrFiskiNAGL(DokFisk, true))
         return;

@@ -2,6 +2,7 @@
 
 #include "foundation/toolbox/GlobalDates.h"
 #include "foundation/toolbox/GlobalText.h"
+#include "platform/rtl/Finally.h"
 
 #include <QDir>
 #include <array>
@@ -508,11 +509,7 @@ std::unique_ptr<TResponse> TPosnetNewLib::Execute(const QByteArray& aReqName, st
         CheckCode(fCmbthLib->POS_GetError(hLocalDevice));
         throw EDeviceException(QStringLiteral("Nieznany bład podczas wykonania ") + Nazwa(aReqName));
     }
-    struct TZniszczZadanie {
-        const TCmbthLib& lib;
-        TPosHandle handle;
-        ~TZniszczZadanie() { lib.POS_DestroyRequest(handle); }
-    } zniszcz{*fCmbthLib, hRequest};
+    const TFinally zniszcz([&lib = *fCmbthLib, hRequest] { lib.POS_DestroyRequest(hRequest); });
 
     if (aReq != nullptr)
         for (int i = 0; i < aReq->Count(); ++i)

@@ -93,7 +93,7 @@ using zbZnakow = std::bitset<256>;
 using zbBajtow = std::bitset<256>;
 
 // A short text of at most 20 characters: longer texts are cut on assignment. It converts to and from
-// QString implicitly, as the short string it stands for did.
+// QString implicitly, so that it stands wherever a text does.
 class TParametr {
 public:
     static constexpr int MaxLength = 20;

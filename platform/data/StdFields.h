@@ -4,7 +4,7 @@
 
 // The runtime's field classes, one per kind of value.
 
-// Text of at most Size characters (longer text is cut, as the runtime did).
+// Text of at most Size characters (longer text is cut, so that it fits its column).
 class TStringField : public TField {
 public:
     explicit TStringField(int size = 20);

@@ -3,25 +3,17 @@
 #include "platform/data/DbError.h"
 #include "platform/firebird/EFbError.h"
 #include "platform/firebird/FbApi.h"
+#include "platform/firebird/FbCharSetIds.h"
 #include "platform/firebird/FbDatabase.h"
 #include "platform/firebird/FbGenerator.h"
 #include "platform/firebird/FbMessageBuffer.h"
+#include "platform/firebird/FbText.h"
 
 #include <ibase.h>
 
 #include <cstring>
 
 namespace {
-
-// Character set ids of the Firebird catalogue that the fetch loop decodes itself.
-constexpr unsigned CsNone = 0;
-constexpr unsigned CsOctets = 1;
-constexpr unsigned CsAscii = 2;
-constexpr unsigned CsUnicodeFss = 3;
-constexpr unsigned CsUtf8 = 4;
-constexpr unsigned CsIso8859_1 = 21;
-constexpr unsigned CsDos852 = 45;
-constexpr unsigned CsWin1250 = 51;
 
 // ISC_DATE counts days from 1858-11-17; TDateTime from 1899-12-30.
 constexpr int DateEpochShift = 15018;
@@ -35,16 +27,16 @@ using FbMessageBuffer::MaxSegment;
 unsigned EffectiveCharSet(unsigned charSetId, TFbCharSet connection)
 {
     const unsigned id = charSetId & 0xFFu;
-    if (id == CsNone || id == CsOctets)
-        return connection == TFbCharSet::Utf8 ? CsUtf8 : CsWin1250;
+    if (id == FbText::CsNone || id == FbText::CsOctets)
+        return connection == TFbCharSet::Utf8 ? FbText::CsUtf8 : FbText::CsWin1250;
     return id;
 }
 
 int BytesPerChar(unsigned charSetId)
 {
     switch (charSetId & 0xFFu) {
-    case CsUtf8: return 4;
-    case CsUnicodeFss: return 3;
+    case FbText::CsUtf8: return 4;
+    case FbText::CsUnicodeFss: return 3;
     default: return 1;
     }
 }
@@ -346,7 +338,7 @@ void TFbDataSet::DescribeFields()
             case SQL_BLOB: type = var.SQLSubtype() == isc_blob_text ? ftMemo : ftBlob; break;
             case SQL_TEXT:
             case SQL_VARYING:
-                if ((var.CharSetId() & 0xFFu) == CsOctets) {
+                if ((var.CharSetId() & 0xFFu) == FbText::CsOctets) {
                     type = sqlType == SQL_TEXT ? ftBytes : ftVarBytes;
                     size = int(var.SQLLen());
                 } else {
@@ -360,7 +352,7 @@ void TFbDataSet::DescribeFields()
                                          .arg(sqlType));
             }
         }
-        // Columns of the same name (a join) are told apart as the runtime did: ID, ID_1, ID_2 ...
+        // Columns of the same name (a join) get a field each, told apart by a number: ID, ID_1, ID_2 ...
         QString name = var.Name();
         for (int n = 1; FieldDefs().Find(name); ++n)
             name = var.Name() + u'_' + QString::number(n);
@@ -452,7 +444,7 @@ std::vector<TFbDataSet::TColumn> TFbDataSet::Plan(TFbSQLDA& message, bool byFiel
             break;
         case SQL_TEXT:
         case SQL_VARYING: {
-            const bool octets = (var.CharSetId() & 0xFFu) == CsOctets;
+            const bool octets = (var.CharSetId() & 0xFFu) == FbText::CsOctets;
             if (octets)
                 column.Kind = var.SQLType() == SQL_TEXT ? K::FixedBytes : K::VarBytes;
             else
@@ -466,18 +458,18 @@ std::vector<TFbDataSet::TColumn> TFbDataSet::Plan(TFbSQLDA& message, bool byFiel
                                      .arg(var.SQLType()));
         }
         switch (column.CharSetId) {
-        case CsWin1250:
+        case FbText::CsWin1250:
             column.Decoding = TColumn::TDecoding::CodePage;
             column.CodePageForm = TTextForm::Windows1250;
             break;
-        case CsDos852:
+        case FbText::CsDos852:
             column.Decoding = TColumn::TDecoding::CodePage;
             column.CodePageForm = TTextForm::Cp852;
             break;
-        case CsAscii:
-        case CsIso8859_1: column.Decoding = TColumn::TDecoding::Latin1; break;
-        case CsUtf8:
-        case CsUnicodeFss: column.Decoding = TColumn::TDecoding::Utf8; break;
+        case FbText::CsAscii:
+        case FbText::CsIso8859_1: column.Decoding = TColumn::TDecoding::Latin1; break;
+        case FbText::CsUtf8:
+        case FbText::CsUnicodeFss: column.Decoding = TColumn::TDecoding::Utf8; break;
         default: column.Decoding = TColumn::TDecoding::Other; break;
         }
         PlanDirect(column);

@@ -1,5 +1,6 @@
 #include "platform/firebird/FbText.h"
 
+#include "platform/firebird/FbCharSetIds.h"
 #include "platform/rtl/CodePage.h"
 
 #include <QStringDecoder>
@@ -7,17 +8,6 @@
 namespace FbText {
 
 namespace {
-
-// Character set ids of the Firebird 3 catalogue (RDB$CHARACTER_SETS).
-constexpr unsigned CsNone = 0;
-constexpr unsigned CsOctets = 1;
-constexpr unsigned CsAscii = 2;
-constexpr unsigned CsUnicodeFss = 3;
-constexpr unsigned CsUtf8 = 4;
-constexpr unsigned CsIso8859_1 = 21;
-constexpr unsigned CsIso8859_2 = 22;
-constexpr unsigned CsDos852 = 45;
-constexpr unsigned CsWin1250 = 51;
 
 QString DecodeWith(QStringDecoder::Encoding encoding, const char* bytes, int length)
 {

@@ -312,26 +312,9 @@ void WriteComponent(QXmlStreamWriter& xml, const TComponent& component)
     xml.writeEndElement();
 }
 
-} // namespace
-
-Rb::TDefinition Read(const QByteArray& xml) { return TReader(xml).Run(); }
-
-QByteArray Write(const Rb::TDefinition& definition)
+// The page: its size, margins, paper and orientation.
+void WritePage(QXmlStreamWriter& xml, const TPageSetup& page)
 {
-    using namespace Rb;
-    QByteArray bytes;
-    QXmlStreamWriter xml(&bytes);
-    xml.setAutoFormatting(true);
-    xml.setAutoFormattingIndent(2);
-    xml.writeStartDocument();
-    xml.writeStartElement(QStringLiteral("report"));
-    xml.writeAttribute(QStringLiteral("name"), definition.Name);
-    if (definition.Protected)
-        xml.writeAttribute(QStringLiteral("protected"), Bool(true));
-    if (definition.PrintOneRecord)
-        xml.writeAttribute(QStringLiteral("printOneRecord"), Bool(true));
-
-    const auto& page = definition.Page;
     xml.writeStartElement(QStringLiteral("page"));
     xml.writeAttribute(QStringLiteral("width"), Number(page.Width));
     xml.writeAttribute(QStringLiteral("height"), Number(page.Height));
@@ -343,7 +326,11 @@ QByteArray Write(const Rb::TDefinition& definition)
     if (page.Orientation != 0)
         xml.writeAttribute(QStringLiteral("orientation"), QString::number(page.Orientation));
     xml.writeEndElement();
+}
 
+// Where and when the report goes out: its printer, its text page and its sending condition.
+void WriteOutput(QXmlStreamWriter& xml, const TDefinition& definition)
+{
     if (!definition.PrinterName.isEmpty()) {
         xml.writeStartElement(QStringLiteral("printer"));
         xml.writeAttribute(QStringLiteral("name"), definition.PrinterName);
@@ -357,65 +344,77 @@ QByteArray Write(const Rb::TDefinition& definition)
     }
     if (!definition.SendCondition.isEmpty())
         xml.writeTextElement(QStringLiteral("sendCondition"), definition.SendCondition);
+}
 
-    if (!definition.Variables.empty()) {
-        xml.writeStartElement(QStringLiteral("variables"));
-        for (const auto& variable : definition.Variables) {
-            xml.writeStartElement(QStringLiteral("variable"));
-            xml.writeAttribute(QStringLiteral("name"), variable.Name);
-            if (!variable.Value.isEmpty())
-                xml.writeAttribute(QStringLiteral("value"), variable.Value);
-            if (!variable.Expression.isEmpty())
-                xml.writeAttribute(QStringLiteral("expression"), variable.Expression);
+void WriteVariables(QXmlStreamWriter& xml, const TDefinition& definition)
+{
+    if (definition.Variables.empty())
+        return;
+    xml.writeStartElement(QStringLiteral("variables"));
+    for (const auto& variable : definition.Variables) {
+        xml.writeStartElement(QStringLiteral("variable"));
+        xml.writeAttribute(QStringLiteral("name"), variable.Name);
+        if (!variable.Value.isEmpty())
+            xml.writeAttribute(QStringLiteral("value"), variable.Value);
+        if (!variable.Expression.isEmpty())
+            xml.writeAttribute(QStringLiteral("expression"), variable.Expression);
+        xml.writeEndElement();
+    }
+    xml.writeEndElement();
+}
+
+void WriteDataSets(QXmlStreamWriter& xml, const TDefinition& definition)
+{
+    if (definition.DataSets.empty())
+        return;
+    xml.writeStartElement(QStringLiteral("dataSets"));
+    for (const auto& dataSet : definition.DataSets) {
+        xml.writeStartElement(QStringLiteral("dataSet"));
+        xml.writeAttribute(QStringLiteral("name"), dataSet.Name);
+        if (dataSet.Connection != u"default")
+            xml.writeAttribute(QStringLiteral("connection"), dataSet.Connection);
+        xml.writeTextElement(QStringLiteral("sql"), dataSet.Sql);
+        for (const auto& param : dataSet.Params) {
+            xml.writeStartElement(QStringLiteral("param"));
+            xml.writeAttribute(QStringLiteral("name"), param.Name);
+            xml.writeAttribute(QStringLiteral("expression"), param.Expression);
             xml.writeEndElement();
         }
         xml.writeEndElement();
     }
+    xml.writeEndElement();
+}
 
-    if (!definition.DataSets.empty()) {
-        xml.writeStartElement(QStringLiteral("dataSets"));
-        for (const auto& dataSet : definition.DataSets) {
-            xml.writeStartElement(QStringLiteral("dataSet"));
-            xml.writeAttribute(QStringLiteral("name"), dataSet.Name);
-            if (dataSet.Connection != u"default")
-                xml.writeAttribute(QStringLiteral("connection"), dataSet.Connection);
-            xml.writeTextElement(QStringLiteral("sql"), dataSet.Sql);
-            for (const auto& param : dataSet.Params) {
-                xml.writeStartElement(QStringLiteral("param"));
-                xml.writeAttribute(QStringLiteral("name"), param.Name);
-                xml.writeAttribute(QStringLiteral("expression"), param.Expression);
-                xml.writeEndElement();
-            }
-            xml.writeEndElement();
-        }
+void WriteAutoSearch(QXmlStreamWriter& xml, const TDefinition& definition)
+{
+    if (definition.AutoSearch.empty())
+        return;
+    xml.writeStartElement(QStringLiteral("autoSearch"));
+    for (const auto& field : definition.AutoSearch) {
+        xml.writeStartElement(QStringLiteral("field"));
+        xml.writeAttribute(QStringLiteral("dataSet"), field.DataSet);
+        if (!field.Table.isEmpty())
+            xml.writeAttribute(QStringLiteral("table"), field.Table);
+        xml.writeAttribute(QStringLiteral("field"), field.Field);
+        xml.writeAttribute(QStringLiteral("label"), field.Label);
+        xml.writeAttribute(QStringLiteral("operator"), SearchOperatorName(field.Operator));
+        if (field.Kind != dkText)
+            xml.writeAttribute(QStringLiteral("dataType"), DataKindName(field.Kind));
+        if (field.ShowAll)
+            xml.writeAttribute(QStringLiteral("showAll"), Bool(true));
+        if (field.Mandatory)
+            xml.writeAttribute(QStringLiteral("mandatory"), Bool(true));
+        if (field.Hidden)
+            xml.writeAttribute(QStringLiteral("hidden"), Bool(true));
+        for (const auto& value : field.Values)
+            xml.writeTextElement(QStringLiteral("value"), value);
         xml.writeEndElement();
     }
+    xml.writeEndElement();
+}
 
-    if (!definition.AutoSearch.empty()) {
-        xml.writeStartElement(QStringLiteral("autoSearch"));
-        for (const auto& field : definition.AutoSearch) {
-            xml.writeStartElement(QStringLiteral("field"));
-            xml.writeAttribute(QStringLiteral("dataSet"), field.DataSet);
-            if (!field.Table.isEmpty())
-                xml.writeAttribute(QStringLiteral("table"), field.Table);
-            xml.writeAttribute(QStringLiteral("field"), field.Field);
-            xml.writeAttribute(QStringLiteral("label"), field.Label);
-            xml.writeAttribute(QStringLiteral("operator"), SearchOperatorName(field.Operator));
-            if (field.Kind != dkText)
-                xml.writeAttribute(QStringLiteral("dataType"), DataKindName(field.Kind));
-            if (field.ShowAll)
-                xml.writeAttribute(QStringLiteral("showAll"), Bool(true));
-            if (field.Mandatory)
-                xml.writeAttribute(QStringLiteral("mandatory"), Bool(true));
-            if (field.Hidden)
-                xml.writeAttribute(QStringLiteral("hidden"), Bool(true));
-            for (const auto& value : field.Values)
-                xml.writeTextElement(QStringLiteral("value"), value);
-            xml.writeEndElement();
-        }
-        xml.writeEndElement();
-    }
-
+void WriteBands(QXmlStreamWriter& xml, const TDefinition& definition)
+{
     xml.writeStartElement(QStringLiteral("bands"));
     for (const auto& band : definition.Bands) {
         xml.writeStartElement(QStringLiteral("band"));
@@ -434,7 +433,31 @@ QByteArray Write(const Rb::TDefinition& definition)
         xml.writeEndElement();
     }
     xml.writeEndElement();
+}
 
+} // namespace
+
+Rb::TDefinition Read(const QByteArray& xml) { return TReader(xml).Run(); }
+
+QByteArray Write(const Rb::TDefinition& definition)
+{
+    QByteArray bytes;
+    QXmlStreamWriter xml(&bytes);
+    xml.setAutoFormatting(true);
+    xml.setAutoFormattingIndent(2);
+    xml.writeStartDocument();
+    xml.writeStartElement(QStringLiteral("report"));
+    xml.writeAttribute(QStringLiteral("name"), definition.Name);
+    if (definition.Protected)
+        xml.writeAttribute(QStringLiteral("protected"), Bool(true));
+    if (definition.PrintOneRecord)
+        xml.writeAttribute(QStringLiteral("printOneRecord"), Bool(true));
+    WritePage(xml, definition.Page);
+    WriteOutput(xml, definition);
+    WriteVariables(xml, definition);
+    WriteDataSets(xml, definition);
+    WriteAutoSearch(xml, definition);
+    WriteBands(xml, definition);
     xml.writeEndElement();
     xml.writeEndDocument();
     return bytes;

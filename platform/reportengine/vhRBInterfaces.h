@@ -214,8 +214,8 @@ using TvhDatabaseProvider = std::function<void(TFbDatabase*& database, TFbTransa
 // The program's functions offered to report expressions. The resolver takes a function's name (a
 // zero-terminated UTF-16 text, matched without regard to the case of A to Z) and answers a QVariant
 // holding the routine's address as qulonglong, 0 for a name it does not know. Every routine has the
-// one signature below: the arguments in order; the value (a text the original routine wrote into an
-// out argument is the value); false with an error text when the routine failed.
+// one signature below, so that the engine calls any routine it is given the same way: the arguments in
+// order; the value, a text included, in result; false with an error text when the routine failed.
 using TvhScriptFunction = bool (*)(const QVariantList& args, QVariant& result, QString& error);
 using TvhResolverProc = QVariant (*)(const char16_t* name);
 

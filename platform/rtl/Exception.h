@@ -17,7 +17,7 @@ private:
     QByteArray FUtf8;
 };
 
-// The runtime's error families, raised where the original runtime raised them.
+// The runtime's error families, one class each, so that a caller catches just the failure it can handle.
 class EConvertError : public Exception { using Exception::Exception; };
 class ERangeError : public Exception { using Exception::Exception; };
 class EOverflow : public Exception { using Exception::Exception; };

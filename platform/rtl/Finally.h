@@ -3,8 +3,9 @@
 #include <exception>
 #include <utility>
 
-// Runs the cleanup when the scope ends, also on failure. While an earlier error unwinds, that error is the
-// one the caller gets: a failing cleanup then must not raise a second one.
+// Runs the cleanup when the scope ends, also on failure: the one scope guard of the code. A cleanup that fails
+// raises its error, as any other statement does; while an earlier error unwinds, that error is the one the
+// caller gets: a failing cleanup then must not raise a second one.
 template <typename F>
 class TFinally {
 public:

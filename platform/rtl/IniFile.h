@@ -8,7 +8,7 @@
 
 class TStringList;
 
-// An INI file read and written as Windows' profile functions did: section and key names without
+// An INI file read and written as Windows' profile functions do: section and key names without
 // regard to case; a value is the text after the first "=" with surrounding blanks removed, taken
 // as it stands; blank lines, lines beginning with ";" and lines without "=" are skipped. Every read
 // goes to the file, so changes made by others are seen at once, and a missing or unreadable file

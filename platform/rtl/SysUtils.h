@@ -7,7 +7,7 @@
 #include <cstdint>
 
 // The runtime's conversions between text and numbers or dates. They read and write the separators and
-// formats of FormatSettings() and report malformed text with EConvertError, as the runtime did.
+// formats of FormatSettings() and report malformed text with EConvertError, the one class a caller catches for it.
 
 // Text without leading and trailing characters up to and including the blank (control characters too).
 QString Trim(const QString& text);

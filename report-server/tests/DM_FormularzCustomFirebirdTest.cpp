@@ -9,12 +9,12 @@
 #include "report-server/tests/RBMgrTestSupport.h"
 #include "report-server/tests/ReportServerTestSupport.h"
 #include "testing/FirebirdFixture.h"
+#include "testing/ToolRun.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QProcess>
 #include <gtest/gtest.h>
 
 namespace {
@@ -48,19 +48,8 @@ const char* const Definition = R"(<?xml version="1.0" encoding="UTF-8"?>
 </report>
 )";
 
-struct TToolResult {
-    int ExitCode = -1;
-    QString Output;
-};
-
-TToolResult RunTool(const QString& program, const QStringList& args)
-{
-    QProcess process;
-    process.start(program, args);
-    process.waitForFinished(60000);
-    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-            QString::fromUtf8(process.readAllStandardOutput() + process.readAllStandardError())};
-}
+using vhtest::RunTool;
+using vhtest::TToolResult;
 
 QString ReadText(const QString& path)
 {

@@ -1,3 +1,4 @@
+#include "platform/rtl/Finally.h"
 #include "report-server/lookup/IDNumer.h"
 #include "report-server/lookup/uPrawa.h"
 #include "report-server/lookup/uTableRights.h"
@@ -12,7 +13,6 @@
 #include "report-server/tests/ReportServerTestSupport.h"
 #include "testing/FirebirdFixture.h"
 
-#include <QScopeGuard>
 #include <gtest/gtest.h>
 #include <set>
 #include <utility>
@@ -169,7 +169,7 @@ TEST(IDNumerTableTest, TheActionCheckHandsItsArgumentsToTheRightsModule)
         asked.push_back({window, action, show, group, text});
         return window != 10020;
     };
-    const auto restore = qScopeGuard([] { KonfigRaportyHooks.JestPrawoDoAkcji = nullptr; });
+    const TFinally restore([] { KonfigRaportyHooks.JestPrawoDoAkcji = nullptr; });
     EXPECT_TRUE(Prawa::JestPrawoDoAkcji(10010, 2, true, QStringLiteral("Magazyn"), 3));
     EXPECT_FALSE(Prawa::JestPrawoDoAkcji(10020, 0, false, QString(), -1));
     const std::vector<TQuestion> expected{{10010, 2, true, 3, QStringLiteral("Magazyn")}, {10020, 0, false, -1, QString()}};

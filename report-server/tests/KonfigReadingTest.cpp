@@ -1,3 +1,4 @@
+#include "platform/rtl/Finally.h"
 #include "report-server/engine/DM_FormularzCustom.h"
 #include "report-server/engine/DesktopGlobals.h"
 #include "report-server/engine/RBMgr.h"
@@ -6,7 +7,6 @@
 #include "testing/TempDir.h"
 
 #include <QFile>
-#include <QScopeGuard>
 #include <gtest/gtest.h>
 
 namespace {
@@ -47,7 +47,7 @@ TEST(KonfigReadingTest, PrintTakesAndKeepsTheConfigurationsPrinter)
     QString kept = vhtest::CupsPdfPrinter::Name();
     KonfigRaportyHooks.PrinterName = [&kept] { return kept; };
     KonfigRaportyHooks.SetPrinterName = [&kept](const QString& name) { kept = name; };
-    const auto restore = qScopeGuard([] {
+    const TFinally restore([] {
         KonfigRaportyHooks.PrinterName = nullptr;
         KonfigRaportyHooks.SetPrinterName = nullptr;
     });

@@ -1,10 +1,10 @@
 #include "report-server/tests/ExecuteRaportTestDatabase.h"
 
 #include "foundation/system/KonfigRaportyHooks.h"
+#include "platform/rtl/Finally.h"
 #include "report-server/procedures/uProcDef.h"
 #include "report-server/procedures/uProcDefBibl.h"
 
-#include <QScopeGuard>
 #include <gtest/gtest.h>
 
 namespace {
@@ -60,7 +60,7 @@ TEST_F(ProcDefExecuteTest, ARunOnTheCallersTransactionIsCommittedByTheCaller)
 TEST_F(ProcDefExecuteTest, TheFirmSettingCreatesTheProcedureWithoutRunningIt)
 {
     KonfigRaportyHooks.NieWykonujProcDef = [] { return true; };
-    const auto restore = qScopeGuard([] { KonfigRaportyHooks.NieWykonujProcDef = nullptr; });
+    const TFinally restore([] { KonfigRaportyHooks.NieWykonujProcDef = nullptr; });
     QString values = QStringLiteral("stare");
     EXPECT_FALSE(ProcDef.ExecuteProc(values));
     EXPECT_EQ(values, QStringLiteral("stare"));

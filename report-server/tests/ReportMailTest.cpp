@@ -1,3 +1,4 @@
+#include "platform/rtl/Finally.h"
 #include "report-server/tests/ExecuteRaportTestDatabase.h"
 #include "report-server/tests/ExecuteRaportTestInstallation.h"
 
@@ -16,7 +17,6 @@
 #include <QJsonObject>
 #include <QMap>
 #include <QUuid>
-#include <QScopeGuard>
 #include <gtest/gtest.h>
 
 namespace {
@@ -576,7 +576,7 @@ TEST(ReportMailProgramTest, RequiredTlsVerifiesTheServer)
     EXPECT_EQ(installation.RaportyFiles(), QStringList({"Sprzedaz.pdf"}));
 
     qputenv("SSL_CERT_FILE", server.CertificateFile().toLocal8Bit());
-    const auto trustNoMore = qScopeGuard([] { qunsetenv("SSL_CERT_FILE"); });
+    const TFinally trustNoMore([] { qunsetenv("SSL_CERT_FILE"); });
     settings(QStringLiteral("Złe-hasło"));
     ASSERT_EQ(installation.Run(), static_cast<int>(TExitCode::Mail)) << installation.Stderr().toStdString();
     log = Log(installation);

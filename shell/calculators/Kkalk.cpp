@@ -2,10 +2,9 @@
 
 #include "foundation/toolbox/GlobalNumbers.h"
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/Finally.h"
 #include "platform/rtl/FormatSettings.h"
 #include "platform/rtl/SysUtils.h"
-
-#include <QScopeGuard>
 
 #include <cmath>
 #include <numbers>
@@ -150,7 +149,7 @@ void TKalkulator::Wyrazenie()
     if (FZaglebienie >= MaxZaglebienie)
         throw ERangeError(QStringLiteral("Wzór ma więcej niż %1 zagnieżdżonych wyrażeń").arg(MaxZaglebienie));
     ++FZaglebienie;
-    const auto wyjscie = qScopeGuard([this] { --FZaglebienie; });
+    const TFinally wyjscie([this] { --FZaglebienie; });
     const QChar znak = FZnak;
     const bool zeZnakiem = znak == u'+' || znak == u'-';
     if (zeZnakiem)

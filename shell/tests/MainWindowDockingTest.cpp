@@ -1,6 +1,7 @@
 #include "controls/buttons/vhStyle.h"
 #include "foundation/toolbox/GlobalInterfaceProperties.h"
 #include "foundation/toolbox/GlobalStartup.h"
+#include "platform/rtl/Finally.h"
 #include "shell/docking/uVhDockManager.h"
 #include "shell/docking/vhDockFacade.h"
 #include "shell/docking/vhDockTabSet.h"
@@ -15,7 +16,6 @@
 #include <QFile>
 #include <QFrame>
 #include <QLineEdit>
-#include <QScopeGuard>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -173,7 +173,7 @@ TEST_F(MainWindowDockingTest, TheWindows10LookGivesTheDockedTabStripTheIconBarFo
     Main->PoStarcie();
     Main->UtworzStyl();
     TvhStyle::Instance()->SetWin10Look(true);
-    const auto przywroc = qScopeGuard([] { TvhStyle::Instance()->SetWin10Look(false); });
+    const TFinally przywroc([] { TvhStyle::Instance()->SetWin10Look(false); });
     QWidget* strip = vhDockingUtils::GetMainDockTabSet();
     ASSERT_NE(strip, nullptr);
     Main->UstawCzcionkePaska();

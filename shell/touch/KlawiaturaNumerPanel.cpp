@@ -5,6 +5,7 @@
 #include "foundation/toolbox/GlobalNumbers.h"
 #include "platform/data/FieldText.h"
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/Finally.h"
 #include "platform/rtl/FormatSettings.h"
 #include "platform/rtl/SysUtils.h"
 #include "shell/touch/KalkulatorPanel.h"
@@ -17,7 +18,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScopeGuard>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -152,7 +152,7 @@ int TfKlawiaturaNumerPanel::ShowModal()
 {
     const bool wModalu = FWModalu;
     FWModalu = true;
-    const auto przywroc = qScopeGuard([this, wModalu] { FWModalu = wModalu; });
+    const TFinally przywroc([this, wModalu] { FWModalu = wModalu; });
     for (;;) {
         FUkrytyDlaKalkulatora = false;
         const int wynik = TXPForm::ShowModal();

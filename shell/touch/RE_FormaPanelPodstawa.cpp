@@ -9,6 +9,7 @@
 #include "foundation/toolbox/GlobalInterfaceProperties.h"
 #include "foundation/toolbox/GlobalStartup.h"
 #include "foundation/toolbox/GlobalSystem.h"
+#include "platform/rtl/Finally.h"
 #include "shell/touch/KalkulatorPanel.h"
 #include "shell/touch/Klawiatura.h"
 #include "shell/touch/PanelHooks.h"
@@ -27,7 +28,6 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScopeGuard>
 #include <QTextEdit>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -264,7 +264,7 @@ int TfRE_FormaPanelPodstawa::ShowModal()
 {
     Inicjuj();
     --XPFormModalCount;
-    const auto przywroc = qScopeGuard([] { ++XPFormModalCount; });
+    const TFinally przywroc([] { ++XPFormModalCount; });
     return TMWform::ShowModal();
 }
 
@@ -465,7 +465,7 @@ void TfRE_FormaPanelPodstawa::ShowKomunikat(const QString& AText, int AValue)
     const bool bufor = FBuforActive;
     SetBuforActive(false);
     LargeMessages = true;
-    const auto przywroc = qScopeGuard([this, bufor] {
+    const TFinally przywroc([this, bufor] {
         SetBuforActive(bufor);
         LargeMessages = false;
     });
@@ -475,7 +475,7 @@ void TfRE_FormaPanelPodstawa::ShowKomunikat(const QString& AText, int AValue)
 void TfRE_FormaPanelPodstawa::ToggleKlawiatura()
 {
     setUpdatesEnabled(false);
-    const auto odblokuj = qScopeGuard([this] { setUpdatesEnabled(true); });
+    const TFinally odblokuj([this] { setUpdatesEnabled(true); });
     if (fKlawiatura) {
         delete fKlawiatura.data();
         return;
@@ -492,7 +492,7 @@ Currency TfRE_FormaPanelPodstawa::ShowKalkulator(Currency AValue)
 {
     const bool bufor = FBuforActive;
     SetBuforActive(false);
-    const auto przywroc = qScopeGuard([this, bufor] { SetBuforActive(bufor); });
+    const TFinally przywroc([this, bufor] { SetBuforActive(bufor); });
     TfKalkulatorPanel kalkulator(this);
     kalkulator.SetValue(AValue);
     kalkulator.ShowModal();

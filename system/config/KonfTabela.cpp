@@ -6,9 +6,8 @@
 #include "database/vhQuery.h"
 #include "database/vhTransaction.h"
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/Finally.h"
 #include "tables/generated/system-database.h"
-
-#include <QScopeGuard>
 
 namespace {
 
@@ -26,8 +25,8 @@ void CheckKonf(bool ok, const TvhQuery& query)
         throw Exception(query.LastErrorStr());
 }
 
-// One attempt: a row that another program holds fails at once, as the configuration's statements always
-// did, instead of waiting and asking whether to try again. The failure goes the database layer's way
+// One attempt: a row that another program holds fails at once, as every statement of the configuration
+// does, instead of waiting and asking whether to try again. The failure goes the database layer's way
 // (message and silent abort) unless options say otherwise; false when it returns.
 bool PostOnce(TvhQuery& query, const QString& options)
 {
@@ -122,7 +121,7 @@ bool TKonfTabela::Read(int32_t paramId, int32_t ownerId, QString& text, bool& is
 {
     TvhQuery& query = *FSelect;
     SetKey(query, paramId, ownerId);
-    const auto close = qScopeGuard([&query] { query.vhClose(KonfQuiet); });
+    const TFinally close([&query] { query.vhClose(KonfQuiet); });
     CheckKonf(query.vhOpen(QString()), query);
     const bool found = !query.Eof();
     const TField* value = query.FieldByName(ValueColumn);
@@ -137,7 +136,7 @@ void TKonfTabela::Write(int32_t paramId, int32_t ownerId, const QString& text)
         throw Exception(QStringLiteral("Tabela konfiguracji %1 nie ma transakcji do zapisu").arg(FTable));
     TvhQuery& query = *FEdit;
     SetKey(query, paramId, ownerId);
-    const auto close = qScopeGuard([&query] { query.vhClose(KonfQuiet); });
+    const TFinally close([&query] { query.vhClose(KonfQuiet); });
     CheckKonf(query.vhOpen(QString()), query);
     if (query.Eof()) {
         CheckKonf(query.vhAppend(QString()), query);
@@ -165,7 +164,7 @@ bool TKonfTabela::Hold(TvhTransaction* lockTransaction, int32_t paramId)
     }
     TvhQuery& query = *FHold;
     query.ParamByName(ParamColumn).SetAsInteger(paramId);
-    const auto close = qScopeGuard([&query] { query.vhClose(KonfQuiet); });
+    const TFinally close([&query] { query.vhClose(KonfQuiet); });
     if (!query.vhOpen(KonfQuiet))
         return false;
     for (; !query.Eof(); query.Next()) {

@@ -10,6 +10,7 @@
 #include "foundation/system/KonfigRaportyHooks.h"
 #include "foundation/system/biblStr.h"
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/Finally.h"
 #include "system/config/KonfTabela.h"
 #include "system/config/ParamValue.h"
 #include "system/locks/KonfiguracjaSoap.h"
@@ -17,8 +18,6 @@
 #include "system/tables/obiektyTabelSystem.h"
 #include "tables/KonfigHooks.h"
 #include "tables/generated/system-database.h"
-
-#include <QScopeGuard>
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -231,7 +230,8 @@ void TObsTabelaKonf::SetParamBlokada(int32_t paramId, int32_t Value, int32_t Rej
     }
     if (!FTransactionBl->Active())
         FTransactionBl->vhBeginTrans(QStringLiteral("-c"));
-    // A row that cannot be held leaves the option written but free, as the silent lock always did.
+    // A row that cannot be held leaves the option written but free: the lock is silent, and a failure to
+// take it is no error.
     FTabela->Hold(FTransactionBl.get(), paramId);
     AddOperInEdit(Rejestr_Opreacji, QStringLiteral("Serwis %1 odblokował opcję.").arg(FAktUserInicjalySerwis), paramId);
 }
@@ -471,7 +471,7 @@ void TKonfig::SetAktUser(int32_t id)
         // Its columns follow the database, whatever its version.
         TQUzytkownik user(nullptr, GlobalSystemDatabase);
         systemdb::TQGrupaUzyt group;
-        const auto close = qScopeGuard([&] {
+        const TFinally close([&] {
             user.vhClose(QStringLiteral("-a-e"));
             group.vhClose(QStringLiteral("-a-e"));
             if (transaction.Active())

@@ -2,9 +2,8 @@
 
 #include "foundation/messages/komunikaty.h"
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/Finally.h"
 #include "system/config/KonfigSekret.h"
-
-#include <QScopeGuard>
 
 std::unique_ptr<IOknaEdytorow> OknaEdytorow;
 
@@ -36,7 +35,7 @@ void TPEInteger::SetMinValue(int32_t value)
 bool TPEInteger::EditParam(TParamValue& aValue)
 {
     IOknaEdytorow& okna = Okna();
-    const auto zapomnij = qScopeGuard([this] {
+    const TFinally zapomnij([this] {
         FMaxValueSet = false;
         FMinValueSet = false;
     });

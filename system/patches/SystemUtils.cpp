@@ -7,10 +7,10 @@
 #include "database/vhTransaction.h"
 #include "database/vhZakresTransakcji.h"
 #include "foundation/system/biblStr.h"
+#include "platform/rtl/Finally.h"
 #include "system/config/Konfiguracja.h"
 #include "system/session/DM_system.h"
 
-#include <QScopeGuard>
 #include <array>
 
 namespace {
@@ -529,7 +529,7 @@ void TSystemUtils::Poprawka21()
         {98, "(98, 'Formularz F - 01/I-01', 1, 10, 1, 4)"}};
     TvhTransaction test;
     test.SetDefaultDatabase(GlobalFirmaDatabase);
-    const auto rollback = qScopeGuard([&test] {
+    const TFinally rollback([&test] {
         if (test.Active())
             test.vhRollback(QStringLiteral("-a -e"));
     });

@@ -8,9 +8,8 @@
 #include "database/vhZakresTransakcji.h"
 #include "foundation/messages/komunikaty.h"
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/Finally.h"
 #include "tables/generated/system-database.h"
-
-#include <QScopeGuard>
 
 #include <QThread>
 
@@ -89,7 +88,7 @@ void TRejestrOper::AddHistoria(TvhTransaction& aTransaction, int32_t Gdzie, int6
 {
     systemdb::TQHISTORIA& historia = *fHistoria;
     historia.SetTransaction(&aTransaction);
-    const auto close = qScopeGuard([&historia] { historia.vhClose(HistoriaQuiet); });
+    const TFinally close([&historia] { historia.vhClose(HistoriaQuiet); });
     const auto check = [&historia](bool ok) {
         if (!ok)
             throw Exception(historia.LastErrorStr());

@@ -9,13 +9,13 @@
 #include "foundation/forms/WindowRights.h"
 #include "foundation/system/KonfigRaportyHooks.h"
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/Finally.h"
 #include "system/config/KonfigType.h"
 #include "system/config/Konfiguracja.h"
 #include "system/register/RejestrOper.h"
 #include "system/rights/BrakPrawa.h"
 #include "system/rights/PrawoDoWiersza.h"
 
-#include <QScopeGuard>
 #include <QTreeWidget>
 
 #include <functional>
@@ -298,7 +298,7 @@ QString TDMprawa::ReadDisplayText(TvhDatabase& ADatabase, TvhTransaction& ATrans
     TvhZakresTransakcji zakres(ATransaction, TvhRodzajZakresu::GdyNieaktywna);
     QStringList values;
     {
-        const auto close = qScopeGuard([&query] { query.vhClose(QString()); });
+        const TFinally close([&query] { query.vhClose(QString()); });
         query.Param(0).SetAsInteger(ARowValue);
         query.ExecQuery();
         if (!query.Eof())

@@ -6,6 +6,7 @@
 #include "foundation/messages/komunikaty.h"
 #include "foundation/system/biblStr.h"
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/Finally.h"
 #include "system/session/ProgramInfo.h"
 #include "system/session/vhDbVersionInfo.h"
 
@@ -13,7 +14,6 @@
 #include <QFileInfo>
 #include <dlfcn.h>
 #include <firebird/Interface.h>
-#include <QScopeGuard>
 
 namespace SprawdzenieBazy {
 
@@ -248,7 +248,7 @@ void SprawdzInneWersjeProgramu(TvhDatabase& database)
     TvhStoredProc mark;
     mark.SetDatabase(&database);
     mark.SetTransaction(&transaction);
-    const auto rollback = qScopeGuard([&transaction] {
+    const TFinally rollback([&transaction] {
         if (transaction.Active())
             transaction.vhRollback(QStringLiteral("-a -e"));
     });

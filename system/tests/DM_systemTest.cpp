@@ -2,6 +2,7 @@
 #include "database/vhQuery.h"
 #include "database/vhSQL.h"
 #include "database/vhStoredProc.h"
+#include "platform/rtl/Finally.h"
 #include "system/config/Konfiguracja.h"
 #include "system/locks/vhDbLocks.h"
 #include "system/monitor/LMKMonitor.h"
@@ -21,7 +22,6 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QScopeGuard>
 #include <QTcpSocket>
 #include <QThread>
 #include <QtEndian>
@@ -369,13 +369,10 @@ TEST_F(DMsystemTest, TheConfigurationLearnsTheCompanyAndAnAdministratorNeedsNoRi
     QStringList followed;
     PoUstawieniuFirmyHandler = [&followed](const QString& ident) { followed << ident; };
     PrzedRozlaczeniemFirmyHandler = [&followed] { followed << QStringLiteral("-"); };
-    struct THakiZPowrotem {
-        ~THakiZPowrotem()
-        {
-            PoUstawieniuFirmyHandler = nullptr;
-            PrzedRozlaczeniemFirmyHandler = nullptr;
-        }
-    } hakiZPowrotem;
+    const TFinally hakiZPowrotem([] {
+        PoUstawieniuFirmyHandler = nullptr;
+        PrzedRozlaczeniemFirmyHandler = nullptr;
+    });
     ASSERT_TRUE(DM->SetFirma(2, true, true));
     EXPECT_EQ(followed, QStringList{QStringLiteral("FIRMA02")});
     EXPECT_EQ(konfig.AktFirma(), 2);
@@ -571,7 +568,7 @@ TEST_F(DMsystemTest, TheDatabaseLayerFeedsItsStatementsToTheMonitorWhileTheClien
     TLMKMonitor monitor(settings, &DM->SQLMonitor);
     monitor.Start(true);
     GlobalLMKMonitor = &monitor;
-    const auto end = qScopeGuard([] { GlobalLMKMonitor = nullptr; });
+    const TFinally end([] { GlobalLMKMonitor = nullptr; });
     QElapsedTimer elapsed;
     elapsed.start();
     while (monitor.Protocol()->Port() == 0 && elapsed.elapsed() < 3000)
@@ -823,7 +820,7 @@ TEST_F(DMsystemTest, TheCompanyConnectionUpkeepsTheCompanysData)
                     "GRANT ALL ON FILTRDEF_USER TO PUBLIC;\nGRANT ALL ON STAWKAVATWIRT TO PUBLIC;\n"
                     "GRANT ALL ON KODSTAWKIVAT TO PUBLIC;\nGRANT ALL ON WYSTSTAWKAVAT TO PUBLIC;\n");
     ZainstalujUtrzymanieFirmy();
-    const auto bezHakow = qScopeGuard([] {
+    const TFinally bezHakow([] {
         HakiSesji.UzytkownicyFirmy = nullptr;
         HakiSesji.FiltryIDrukarkiFiskalne = nullptr;
         HakiSesji.NaprawyJednorazowe = nullptr;

@@ -1,10 +1,10 @@
 #include "foundation/system/biblStr.h"
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/Finally.h"
 #include "system/config/Konfiguracja.h"
 #include "system/session/DM_system.h"
 #include "system/tests/SystemTestSupport.h"
 
-#include <QScopeGuard>
 #include <gtest/gtest.h>
 
 using systest::TSystemAndCompany;
@@ -203,7 +203,7 @@ TEST_F(KonfigModulTest, WorkstationModuleFlagsAreSetForTheOpenCompany)
 TEST_F(KonfigModulTest, TheSessionAsksTheConfigurationForTheWorkstationsModules)
 {
     ZainstalujKonfiguracjeWSesji();
-    const auto koniec = qScopeGuard([] {
+    const TFinally koniec([] {
         HakiSesji.UstawPrawaStanowiskaAndModulyFirm = nullptr;
         HakiSesji.JestPrawoDoJakiegosModulu = nullptr;
     });

@@ -4,6 +4,7 @@
 #include "database/vhGlobals.h"
 #include "database/vhTransaction.h"
 #include "foundation/messages/uKomunikatyQOR.h"
+#include "platform/rtl/Finally.h"
 #include "system/config/KonfiguracjaOxu.h"
 #include "system/rights/DM_prawa.h"
 #include "system/rights/ListaPraw.h"
@@ -12,7 +13,6 @@
 
 #include <QFileInfo>
 #include <QMap>
-#include <QScopeGuard>
 #include <gtest/gtest.h>
 #include <set>
 #include <vector>
@@ -138,7 +138,7 @@ GRANT ALL ON MAGAZYN TO PUBLIC;
     tr.SetAsReadOnly(true);
     GlobalSystemDatabase = GlobalFirmaDatabase = &db;
     GlobalSystemTransaction = GlobalFirmaTransaction = &tr;
-    const auto restore = qScopeGuard([] {
+    const TFinally restore([] {
         GlobalSystemDatabase = GlobalFirmaDatabase = nullptr;
         GlobalSystemTransaction = GlobalFirmaTransaction = nullptr;
         delete GlobalDefPraw;

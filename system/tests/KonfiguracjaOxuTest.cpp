@@ -1,5 +1,6 @@
 #include "database/DefFields.h"
 #include "foundation/system/biblStr.h"
+#include "platform/rtl/Finally.h"
 #include "system/config/KonfigType.h"
 #include "system/config/KonfiguracjaOxu.h"
 #include "system/tests/SystemTestSupport.h"
@@ -10,7 +11,6 @@
 #include <QDir>
 #include <QFile>
 #include <QLockFile>
-#include <QScopeGuard>
 #include <gtest/gtest.h>
 
 using systest::TSystemAndCompany;
@@ -212,7 +212,7 @@ TEST(KonfiguracjaOxuAdresy, GovernmentServicesFollowTheTestOrProductionChoiceOfT
     QLockFile blokada(biblStr::SetFileName() + QStringLiteral(".lock"));
     blokada.setStaleLockTime(0);
     ASSERT_TRUE(blokada.lock());
-    const auto sprzatanie = qScopeGuard([] { QFile::remove(biblStr::SetFileName()); });
+    const TFinally sprzatanie([] { QFile::remove(biblStr::SetFileName()); });
     QFile::remove(biblStr::SetFileName());
     const struct {
         const char* Wartosc;

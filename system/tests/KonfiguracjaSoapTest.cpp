@@ -1,6 +1,7 @@
 #include "database/uSoapGlobal.h"
 #include "platform/net/SoapClient.h"
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/Finally.h"
 #include "system/config/Konfiguracja.h"
 #include "system/locks/KonfiguracjaSoap.h"
 #include "system/locks/uLockSessionBean.h"
@@ -11,7 +12,6 @@
 
 #include <QJsonArray>
 #include <QProcess>
-#include <QScopeGuard>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -202,7 +202,7 @@ server.serve_forever()
     QProcess server;
     server.start(QStringLiteral("python3"), {QStringLiteral("-c"), script, dir.File(QStringLiteral("cert.pem")),
                                               dir.File(QStringLiteral("key.pem"))});
-    const auto stop = qScopeGuard([&server] {
+    const TFinally stop([&server] {
         server.kill();
         server.waitForFinished(3000);
         SoapGlobal::SetBlokadySoapAdres(QString());

@@ -3,6 +3,7 @@
 #include "foundation/toolbox/GlobalCollation.h"
 #include "foundation/toolbox/GlobalContainers.h"
 #include "foundation/toolbox/GlobalText.h"
+#include "platform/rtl/Finally.h"
 #include "tables/generated/trade-stock-bookkeeping.h"
 
 #include <QStringList>
@@ -105,10 +106,7 @@ void TmyTreeList::PrzejdzDo(int kursor)
 void TmyTreeList::AktDrzewo()
 {
     BeginUpdate();
-    struct TUpdateEnd {
-        TmyTreeList& List;
-        ~TUpdateEnd() { List.EndUpdate(); }
-    } updateEnd{*this};
+    const TFinally updateEnd([this] { EndUpdate(); });
     Clear();
     TQWZORPlanuKont& q = *fTempQWzorPlanuKont;
     if (q.IsEmpty())

@@ -1,6 +1,7 @@
 #include "tables/cache/YearCaches.h"
 
 #include "database/vhFields.h"
+#include "platform/rtl/Finally.h"
 #include "tables/cache/SharedDictionaries.h"
 #include "tables/generated/asset-equipment-accounting-personnel.h"
 #include "tables/generated/document-lines-forms-payroll.h"
@@ -145,10 +146,7 @@ std::pair<int, int> TCacheWzorPlanuKont::GetYearAndListFromID(int aID_WzorPlanuK
                        QStringLiteral("ID_WZORPLANUKONT = :PARAM"));
     }
     fQuery->ParamByName(QStringLiteral("PARAM")).SetValue(aID_WzorPlanuKont);
-    struct TCloseAfter {
-        TvhQuery& Query;
-        ~TCloseAfter() { Query.vhClose(QString()); }
-    } closeAfter{*fQuery};
+    const TFinally closeAfter([&query = *fQuery] { query.vhClose(QString()); });
     fQuery->vhOpen(QString());
     return {fQuery->Fields()[0]->AsInteger(), fQuery->Fields()[1]->AsInteger()};
 }

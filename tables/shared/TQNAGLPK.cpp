@@ -2,6 +2,7 @@
 
 #include "database/vhFields.h"
 #include "foundation/messages/komunikaty.h"
+#include "platform/rtl/Finally.h"
 
 #include <array>
 
@@ -68,10 +69,7 @@ int TQNAGLPK::RodzajDok()
         Qrodz = new TvhQuery(this);
     Qrodz->SqlSet(QStringLiteral("ID_RODZAJDOK"), QStringLiteral("DEFDOK"),
                   QStringLiteral("ID_DEFDOK = ") + QString::number(ID_DEFDOK->AsInteger()));
-    struct TCloseAfter {
-        TvhQuery* Query;
-        ~TCloseAfter() { Query->vhClose(QString()); }
-    } closeAfter{Qrodz};
+    const TFinally closeAfter([query = Qrodz] { query->vhClose(QString()); });
     Qrodz->vhOpen(QString());
     return Qrodz->Fields()[0]->AsInteger();
 }

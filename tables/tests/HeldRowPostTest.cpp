@@ -1,3 +1,4 @@
+#include "platform/rtl/Finally.h"
 #include "tables/generated/report-server-jobs.h"
 #include "tables/tests/TablesTestSupport.h"
 
@@ -6,7 +7,6 @@
 #include "foundation/messages/uKomunikatyQOR.h"
 
 #include <QFileInfo>
-#include <QScopeGuard>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -117,7 +117,7 @@ TEST_F(HeldRowPostTest, WithoutAWindowTheHeldRowsConflictIsRaisedAfterTheRetries
     ASSERT_FALSE(KomunikatyFormClassRegistered(QStringLiteral("TfKomunikat")));
     QStringList handed;
     TMessageRedirect host{true, [&handed](const QString& text) { handed << text; }};
-    const auto noHost = qScopeGuard([] { MessageRedirect = nullptr; });
+    const TFinally noHost([] { MessageRedirect = nullptr; });
     for (TMessageRedirect* redirect : {static_cast<TMessageRedirect*>(nullptr), &host}) {
         SCOPED_TRACE(redirect ? "a host takes the texts" : "no message window");
         MessageRedirect = redirect;

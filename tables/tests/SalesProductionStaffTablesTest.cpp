@@ -1,3 +1,4 @@
+#include "platform/rtl/Finally.h"
 #include "tables/CatalogueIndex.h"
 #include "tables/KonfigHooks.h"
 #include "tables/generated/asset-equipment-accounting-personnel.h"
@@ -262,9 +263,7 @@ TEST_F(SalesProductionStaffTablesTest, ExtendedColumnsFollowTheSystemsAnswer)
         {"TQPLANPRZYGZAM", {{"ID_POZZR", false}, {"ID_PLANZRZP", false}, {"ILODDOMAG_DEP", false}}, {}},
         {"TQPOZZAMWSP", {}, {"ILZAM"}},
     };
-    struct THookReset {
-        ~THookReset() { tables::KonfigHooks.SaKolumnyRozszerzone = nullptr; }
-    } reset;
+    const TFinally reset([] { tables::KonfigHooks.SaKolumnyRozszerzone = nullptr; });
     const std::optional<bool> answers[] = {std::nullopt, true, false};
     for (const std::optional<bool>& answer : answers) {
         if (answer)

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Runs the include-order check over small trees of planted files."""
+"""Runs the layer check over small trees of planted files and CMake lists."""
 import pathlib
 import subprocess
 import sys
@@ -53,7 +53,28 @@ WRONG = [
     ('exchange/Edifact.cpp', 'fiscal/drivers/Driver.h', 'layer fiscal beside layer exchange'),
     ('print/devices/Printer.cpp', 'declarations/Form.h', 'layer declarations above layer print/devices'),
     ('shell/program/tests/ProgramTest.cpp', 'print/engine/Job.h', 'layer print/engine above layer shell'),
+    ('shell/program/dialogs/Extra.cpp', 'print/engine/Job.h', 'layer print/engine above layer shell'),
+    ('controls/gallery/main.cpp', 'shell/panel/Panel.h', 'layer shell above layer controls'),
+    ('report-server/engine/main.cpp', 'print/devices/LinePrinter.h', 'layer print/devices above layer report-server'),
 ]
+
+# A tiny tree's CMake lists: each folder's library, its tests, and the two programs.
+CMAKE = {
+    'database/CMakeLists.txt': 'vh_add_library(database STATIC PCH gui DEPS foundation Qt6::Core)\n'
+                               'vh_add_tests(database_tests DEPS database)\n',
+    'foundation/CMakeLists.txt': 'vh_add_library(foundation STATIC\n  DEPS platform_rtl Qt6::Widgets)\n',
+    'platform/rtl/CMakeLists.txt': 'vh_add_library(platform_rtl SHARED DEPS Qt6::Core)\n',
+    'system/CMakeLists.txt': '# The logic and, apart, its windows.\n'
+                             'vh_add_library(system STATIC DEPS database EXCLUDE "/(ui|fuzz)/")\n'
+                             'vh_add_library(system_ui STATIC PCH gui DEPS system shell ONLY "/ui/")\n'
+                             'vh_add_tests(system_ui_tests DIR ui DEPS system_ui Qt6::Test)\n',
+    'shell/CMakeLists.txt': 'vh_add_library(shell STATIC PCH gui DEPS system Qt6::Widgets EXCLUDE "/program/")\n',
+    'shell/program/CMakeLists.txt': 'vh_add_executable(LumerakQOR SOURCES main.cpp DEPS shell system_ui)\n',
+    'report-server/CMakeLists.txt': 'vh_add_library(reportserver STATIC DEPS database)\n'
+                                    'vh_add_executable(TalvoRBApi SOURCES main.cpp DEPS reportserver system_ui)\n',
+    'testing/CMakeLists.txt': 'add_library(vh_testing STATIC ${sources})\n'
+                              'target_link_libraries(vh_testing PUBLIC Qt6::Core GTest::gtest)\n',
+}
 
 
 def run_checker(files):
@@ -103,6 +124,43 @@ class CheckLayersTest(unittest.TestCase):
                                  'system/config/Konfig.cpp:4: includes ui/KonfigWindow.h '
                                  '(layer system_ui above layer system)'])
         self.assertEqual(code, 1)
+
+    def test_links_down_the_layers_and_the_programs_links_pass(self):
+        code, lines = run_checker(CMAKE)
+        self.assertEqual(lines, [])
+        self.assertEqual(code, 0)
+
+    def test_an_upward_link_and_an_upward_include_both_fail(self):
+        files = dict(CMAKE)
+        files['database/CMakeLists.txt'] += 'target_link_libraries(database PRIVATE system_ui)\n'
+        files['database/vhQuery.cpp'] = source('system/config/ui/KonfigWindow.h')
+        code, lines = run_checker(files)
+        self.assertEqual(lines, ['database/vhQuery.cpp:4: includes system/config/ui/KonfigWindow.h '
+                                 '(layer system_ui above layer database)',
+                                 'database/CMakeLists.txt:3: target database links system_ui '
+                                 '(layer system_ui above layer database)'])
+        self.assertEqual(code, 1)
+
+    def test_each_wrong_link_fails_with_its_line(self):
+        cases = [
+            ('foundation/CMakeLists.txt', 'vh_add_library(foundation STATIC DEPS platform_rtl\n  database)\n',
+             'foundation/CMakeLists.txt:1: target foundation links database (layer database above layer foundation)'),
+            ('system/CMakeLists.txt', 'vh_add_library(system STATIC DEPS reportserver)\n',
+             'system/CMakeLists.txt:1: target system links reportserver (layer report-server beside layer system)'),
+            ('database/CMakeLists.txt', 'vh_add_library(database STATIC DEPS foundation)\n'
+                                        'vh_add_tests(database_tests DEPS database shell)\n',
+             'database/CMakeLists.txt:2: target database_tests links shell (layer shell above layer database)'),
+            ('shell/CMakeLists.txt', 'vh_add_library(shell STATIC DEPS system vh_testing)\n',
+             'shell/CMakeLists.txt:1: target shell links vh_testing '
+             '(layer testing is for tests only, not for layer shell)'),
+        ]
+        for path, text, line in cases:
+            with self.subTest(path=path):
+                files = dict(CMAKE)
+                files[path] = text
+                code, lines = run_checker(files)
+                self.assertEqual(lines, [line])
+                self.assertEqual(code, 1)
 
     def test_a_source_outside_every_layer_fails(self):
         code, lines = run_checker({'print/Loose.cpp': source('print/engine/Job.h')})

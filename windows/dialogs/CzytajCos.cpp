@@ -9,6 +9,7 @@
 #include "foundation/toolbox/GlobalNumbers.h"
 #include "platform/data/FieldText.h"
 #include "platform/data/Variants.h"
+#include "platform/rtl/Finally.h"
 
 #include <QEvent>
 #include <QListWidget>
@@ -149,9 +150,7 @@ void ZainstalujPytanieOHaslo()
 {
     PytanieOHasloHook = [](const QString& ALabel, QString& AValue, int AMaxLength) {
         CzytajCosOnActivate = CzytajCosMaskuj;
-        struct TOdmaskuj {
-            ~TOdmaskuj() { CzytajCosOnActivate = nullptr; }
-        } odmaskuj;
+        const TFinally odmaskuj([] { CzytajCosOnActivate = nullptr; });
         return CzytajString(ALabel, AValue, AMaxLength);
     };
 }

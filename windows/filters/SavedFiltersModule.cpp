@@ -1,5 +1,6 @@
 #include "windows/filters/SavedFiltersModule.h"
 
+#include "controls/edits/QEdit.h"
 #include "database/DefFields.h"
 #include "database/vhDatabase.h"
 #include "database/vhGlobals.h"

@@ -2,6 +2,7 @@
 
 #include "controls/buttons/vhMenuPanel.h"
 #include "controls/grids/KrDBGrid.h"
+#include "database/vhDatabase.h"
 #include "database/vhGlobals.h"
 #include "database/vhQuery.h"
 #include "database/vhTransaction.h"

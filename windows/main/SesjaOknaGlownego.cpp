@@ -1,6 +1,7 @@
 #include "windows/main/SesjaOknaGlownego.h"
 
 #include "foundation/messages/komunikaty.h"
+#include "platform/rtl/Finally.h"
 #include "system/config/Konfiguracja.h"
 #include "system/patches/SystemUtils.h"
 #include "system/rights/DM_prawa.h"
@@ -8,8 +9,6 @@
 #include "system/session/LoginHistoria.h"
 #include "system/session/UtrzymanieFirmy.h"
 #include "windows/dialogs/CzytajCos.h"
-
-#include <QScopeGuard>
 
 namespace {
 
@@ -20,7 +19,7 @@ constexpr int DlugoscHasla = 12;
 bool CzytajHaslo(const QString& ALabel, QString& AValue)
 {
     CzytajCosOnActivate = &CzytajCosMaskuj;
-    const auto odmaskuj = qScopeGuard([] { CzytajCosOnActivate = nullptr; });
+    const TFinally odmaskuj([] { CzytajCosOnActivate = nullptr; });
     AValue.clear();
     return CzytajString(ALabel, AValue, DlugoscHasla);
 }

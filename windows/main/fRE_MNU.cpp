@@ -16,6 +16,7 @@
 #include "foundation/toolbox/GlobalStartup.h"
 #include "foundation/toolbox/GlobalSystem.h"
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/Finally.h"
 #include "platform/rtl/FormatSettings.h"
 #include "report-server/engine/DesktopGlobals.h"
 #include "system/config/Konfiguracja.h"
@@ -47,7 +48,6 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPixmap>
-#include <QScopeGuard>
 #include <QDir>
 #include <QScreen>
 #include <QTabBar>
@@ -520,7 +520,7 @@ void TfRE_MNU::FormCreate()
         UtworzMenedzerOkienMDI();
         UtworzStyl();
         // The start-up window goes away however the steps end.
-        const auto koniec = qScopeGuard([this] {
+        const TFinally koniec([this] {
             if (FOknoStartu)
                 FOknoStartu->Ukryj();
             FOknoStartu.reset();
@@ -1096,7 +1096,7 @@ void TfRE_MNU::WypelnijWolnyObszar()
             child->setEnabled(false);
             wylaczone << child;
         }
-    const auto wlacz = qScopeGuard([&wylaczone] {
+    const TFinally wlacz([&wylaczone] {
         for (QMdiSubWindow* child : wylaczone)
             child->setEnabled(true);
     });

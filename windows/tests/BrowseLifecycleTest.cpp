@@ -1,6 +1,7 @@
 #include "controls/buttons/vhMenuPanel.h"
 #include "controls/buttons/vhStyle.h"
 #include "controls/grids/KrDBGrid.h"
+#include "platform/rtl/Finally.h"
 #include "windows/browse/BrowseHooks.h"
 #include "windows/browse/fRE_formaBazyProsta.h"
 #include "windows/forms/OknaHooks.h"
@@ -24,7 +25,6 @@
 #include <QMenu>
 #include <QMdiSubWindow>
 #include <QPointer>
-#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
@@ -255,7 +255,7 @@ TEST_F(BrowseLifecycleTest, SavingTheLayoutByHandIsOfferedOnlyWhenItIsNotSavedOn
 {
     ASSERT_TRUE(zg_InterfaceProp);
     const bool saved = zg_InterfaceProp->AutoSaveOnExit;
-    const auto reset = qScopeGuard([saved] { zg_InterfaceProp->AutoSaveOnExit = saved; });
+    const TFinally reset([saved] { zg_InterfaceProp->AutoSaveOnExit = saved; });
     TMiastaList list(FTr);
     list.Mcreate(false);
     for (bool onExit : {true, false}) {
@@ -430,7 +430,7 @@ TEST_F(BrowseLifecycleTest, CompanySettingsShapeTheCloseAndOpenEditWindowsButton
 TEST_F(BrowseLifecycleTest, TheWindows10LookFlattensTheGridPanelAndDropsTheFirstSpacer)
 {
     QWidget glowne;
-    const auto przywroc = qScopeGuard([] { TvhStyle::Create(nullptr); });
+    const TFinally przywroc([] { TvhStyle::Create(nullptr); });
     for (const bool win10 : {false, true}) {
         SCOPED_TRACE(win10);
         TvhStyle::Create(&glowne)->SetWin10Look(win10);
@@ -456,7 +456,7 @@ TEST_F(BrowseLifecycleTest, TheOperationStatisticsAreWrittenWhenANormalListGoes)
     vhQuery::StatsFolder = folder.path();
     TStringList stats;
     OperationStats = &stats;
-    const auto reset = qScopeGuard([] {
+    const TFinally reset([] {
         OperationStats = nullptr;
         vhQuery::StatsFolder.clear();
     });
@@ -547,7 +547,7 @@ TEST_F(BrowseLifecycleTest, EveryWayOfClosingSavesTheSettingsOnce)
 {
     ASSERT_TRUE(zg_InterfaceProp);
     const bool saved = zg_InterfaceProp->AutoSaveOnExit;
-    const auto reset = qScopeGuard([saved] { zg_InterfaceProp->AutoSaveOnExit = saved; });
+    const TFinally reset([saved] { zg_InterfaceProp->AutoSaveOnExit = saved; });
     zg_InterfaceProp->AutoSaveOnExit = true;
     TMiastaZapisy list(FTr);
     list.Mcreate(true);

@@ -9,6 +9,7 @@
 #include "platform/data/DataSource.h"
 #include "platform/data/MemDataSet.h"
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/Finally.h"
 #include "windows/dialogs/RE_Frame.h"
 #include "windows/tests/WindowsTestSupport.h"
 
@@ -18,7 +19,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScopeGuard>
 #include <QTextEdit>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
@@ -388,7 +388,7 @@ TEST(EditWindowTabRowsTest, TopPagesTakeTheRowsOfTheUsersSettingAndAFixedWindowG
     if (!zg_InterfaceProp)
         zg_InterfaceProp = TInterfaceProperties::CreateDefault();
     const bool przedtem = zg_InterfaceProp->MultiLinesInPageControl;
-    const auto przywroc = qScopeGuard([przedtem] { zg_InterfaceProp->MultiLinesInPageControl = przedtem; });
+    const TFinally przywroc([przedtem] { zg_InterfaceProp->MultiLinesInPageControl = przedtem; });
     for (const bool wiele : {true, false}) {
         zg_InterfaceProp->MultiLinesInPageControl = wiele;
         TPagesWindow window;

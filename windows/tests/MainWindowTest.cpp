@@ -12,6 +12,7 @@
 #include "foundation/toolbox/GlobalStartup.h"
 #include "foundation/toolbox/GlobalSystem.h"
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/Finally.h"
 #include "platform/rtl/FormatSettings.h"
 #include "report-server/engine/DesktopGlobals.h"
 #include "system/config/Konfiguracja.h"
@@ -44,7 +45,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
-#include <QScopeGuard>
 #include <QTabBar>
 #include <QTcpServer>
 #include <QTest>
@@ -765,7 +765,7 @@ TEST_F(MainWindowTest, TheWindows10LookLightensTheIconBarFontOnce)
     okno->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(okno.get()));
     TvhStyle::Instance()->SetWin10Look(true);
-    const auto przywroc = qScopeGuard([] { TvhStyle::Instance()->SetWin10Look(false); });
+    const TFinally przywroc([] { TvhStyle::Instance()->SetWin10Look(false); });
     okno->UstawCzcionkePaska();
     const QColor kolor = okno->P_ikony->palette().color(QPalette::WindowText);
     EXPECT_EQ(kolor, Global::LightenColor(QApplication::palette().color(QPalette::WindowText), 34));
@@ -959,7 +959,7 @@ TEST_F(MainWindowTest, EveryLoginSetsTheUserAndTheProfileFolderOfTheDesktop)
     };
     zg_UserId = 0;
     UserProfileFolder.clear();
-    const auto przywroc = qScopeGuard([] {
+    const TFinally przywroc([] {
         zg_UserId = 0;
         UserProfileFolder.clear();
     });

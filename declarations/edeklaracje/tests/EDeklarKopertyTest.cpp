@@ -1,5 +1,6 @@
 #include "declarations/edeklaracje/EDeklarKoperty.h"
 
+#include <QRegularExpression>
 #include <QTimeZone>
 #include <gtest/gtest.h>
 

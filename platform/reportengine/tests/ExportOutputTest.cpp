@@ -2,6 +2,7 @@
 #include "platform/reportengine/RbReport.h"
 #include "platform/rtl/Exception.h"
 #include "testing/TempDir.h"
+#include "testing/ToolRun.h"
 
 #include <QDir>
 #include <QFile>
@@ -9,7 +10,6 @@
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QProcess>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
@@ -43,19 +43,8 @@ const QStringList Towns = {QStringLiteral("Gdańsk"), QStringLiteral("Kraków"),
 
 double Amount(int id) { return id * 1.25; }
 
-struct TToolResult {
-    int ExitCode = -1;
-    QString Output;
-};
-
-TToolResult RunTool(const QString& program, const QStringList& args)
-{
-    QProcess process;
-    process.start(program, args);
-    process.waitForFinished(120000);
-    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-            QString::fromUtf8(process.readAllStandardOutput() + process.readAllStandardError())};
-}
+using vhtest::RunTool;
+using vhtest::TToolResult;
 
 // What a child process tells its parent: how the export ended.
 struct TChildResult {

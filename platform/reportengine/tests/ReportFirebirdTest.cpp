@@ -8,13 +8,13 @@
 #include "platform/reportengine/RbReport.h"
 #include "platform/reportengine/vhRBInterfaces.h"
 #include "testing/FirebirdFixture.h"
+#include "testing/ToolRun.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QProcess>
 #include <gtest/gtest.h>
 
 extern "C" {
@@ -75,19 +75,8 @@ const char* const Definition = R"(<?xml version="1.0" encoding="UTF-8"?>
 </report>
 )";
 
-struct TToolResult {
-    int ExitCode = -1;
-    QString Output;
-};
-
-TToolResult RunTool(const QString& program, const QStringList& args)
-{
-    QProcess process;
-    process.start(program, args);
-    process.waitForFinished(60000);
-    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-            QString::fromUtf8(process.readAllStandardOutput() + process.readAllStandardError())};
-}
+using vhtest::RunTool;
+using vhtest::TToolResult;
 
 QString ReadText(const QString& path)
 {

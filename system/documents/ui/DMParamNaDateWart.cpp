@@ -6,6 +6,7 @@
 #include "database/vhTransaction.h"
 #include "database/vhZakresTransakcji.h"
 #include "foundation/messages/komunikaty.h"
+#include "platform/rtl/Finally.h"
 #include "system/config/Konfiguracja.h"
 #include "system/documents/DefDokIParametryNaDate.h"
 #include "system/documents/ui/fParamNaDateWartEd.h"
@@ -14,7 +15,6 @@
 #include "tables/generated/circulation-crm-service-settings.h"
 #include "windows/dialogs/fShowRaportRtf.h"
 
-#include <QScopeGuard>
 #include <optional>
 
 namespace {
@@ -271,7 +271,7 @@ bool TDMParamNaDateWart::ZmienDefDok(TTrybDefDok ATryb, int32_t AID_PARAMETRNADA
     std::optional<TvhZakresTransakcji> zakres;
     if (WlasnaTransakcja())
         zakres.emplace(*TransactionEdit());
-    const auto koniec = qScopeGuard([this] { FID_DEFDOK = 0; });
+    const TFinally koniec([this] { FID_DEFDOK = 0; });
     if (RodzajPola() != 1)
         return false;
 

@@ -6,9 +6,8 @@
 #include "database/vhTransaction.h"
 #include "foundation/toolbox/GlobalSystem.h"
 #include "platform/data/DataSource.h"
+#include "platform/rtl/Finally.h"
 #include "system/register/ui/oRejestrOperEd.h"
-
-#include <QScopeGuard>
 
 TDMrejestrOper::TDMrejestrOper(QObject* AOwner) : TREDmEdycja(AOwner)
 {
@@ -44,7 +43,7 @@ void TDMrejestrOper::ObsKlHis(int64_t Id_RejestrOper)
         FRejestrOperEd->DS_historia->SetDataSet(FQRejestrOper.get());
         FRejestrOperEd->DS_uzytkownik->SetDataSet(FQRejestrOper.get());
     }
-    const auto zamknij = qScopeGuard([this] { FQRejestrOper->vhClose(QStringLiteral("-a-e")); });
+    const TFinally zamknij([this] { FQRejestrOper->vhClose(QStringLiteral("-a-e")); });
     FQRejestrOper->ParamByName(QStringLiteral("ID_REJESTROPER")).SetAsLargeInt(Id_RejestrOper);
     WykonajObsKlStd(Global::F2, FRejestrOperEd.get(), FQRejestrOper.get(), QString(), true, false, false, false);
 }

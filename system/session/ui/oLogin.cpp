@@ -9,12 +9,12 @@
 #include "foundation/system/biblStr.h"
 #include "foundation/toolbox/GlobalSystem.h"
 #include "platform/rtl/Exception.h"
-#include "system/config/Konfiguracja.h"
 #include "system/session/DM_system.h"
 #include "system/session/LoginParametry.h"
 #include "system/session/ui/oLoginPanel.h"
 #include "system/session/ui/oLoginPanelSprzedaz.h"
 #include "system/session/ui/oLoginSerwis.h"
+#include "system/session/ui/PolaLogowania.h"
 #include "foundation/forms/ModalResult.h"
 #include "windows/main/MainHooks.h"
 #include "windows/main/fRE_MNU.h"
@@ -132,6 +132,8 @@ TfLogin::TfLogin(TDMsystem& ADM, QWidget* AOwner)
     BitBtn5 = Przycisk(this, QStringLiteral("Logowanie &serwisowe"), QRect(8, Wysokosc + 12, 308, 26),
                        QStringLiteral("BitBtn5"));
 
+    FPola = std::make_unique<TPolaLogowania>(ADM, CB_Firma, E_uzyt, E_haslo, [](const QString& text) { Inf(text, 100); });
+
     TM_AutoLoad = new QTimer(this);
     TM_AutoLoad->setObjectName(QStringLiteral("TM_AutoLoad"));
     TM_AutoLoad->setInterval(1);
@@ -181,27 +183,13 @@ void TfLogin::UstawWidocznoscFirm()
 
 void TfLogin::WypelnijFirmy()
 {
-    CB_Firma->clear();
-    if (pDM->NeedConectToFirma) {
-        pDM->FillComboFirm(CB_Firma, QString());
-        if (CB_Firma->count() == 0) {
-            Inf(QStringLiteral("Nie założono firmy.") + u' ' + QStringLiteral("Uruchom program \"Kalverno\""), 100);
-            Abort();
-        }
-    }
+    FPola->WypelnijFirmy();
     UstawWidocznoscFirm();
 }
 
 void TfLogin::UstawDomyslne()
 {
-    if (pDM->OnlyAdmin()) {
-        if (E_uzyt->text().isEmpty())
-            E_uzyt->setText(QStringLiteral("Admin"));
-    } else {
-        const QString ostatni = Konfig ? Konfig->LastUser() : QString();
-        E_uzyt->setText(ostatni.isEmpty() ? QStringLiteral("Admin") : ostatni);
-    }
-    E_haslo->clear();
+    FPola->UstawDomyslne();
     E_haslo->setFocus();
 }
 
@@ -261,29 +249,8 @@ int32_t TfLogin::RunTlkoUstal(bool AOnlyConfirmAktUser, bool ACloseAppIfCancel, 
 bool TfLogin::GetParams()
 {
     CB_Firma->setEnabled(true);
-    FShowMe = true;
     const TParametryLogowania p = CzytajParametryLogowania(FArgumenty);
-    for (const QString& blad : p.Bledy)
-        Inf(blad, 100);
-    if (p.Uzytkownik)
-        E_uzyt->setText(*p.Uzytkownik);
-    if (p.Haslo)
-        E_haslo->setText(*p.Haslo);
-    if (p.Firma) {
-        int index = -1;
-        for (int i = 0; i < CB_Firma->count() && index < 0; ++i) {
-            if (CB_Firma->itemText(i).toUpper() == *p.Firma)
-                index = i;
-        }
-        if (index >= 0) {
-            CB_Firma->setCurrentIndex(index);
-        } else {
-            Inf(QStringLiteral("Brak firmy ") + *p.Firma + QStringLiteral(" w spisie dostępnych firm."), 100);
-            FShowMe = false;
-        }
-    }
-    if (p.BlokadaFirmy)
-        CB_Firma->setEnabled(false);
+    FShowMe = FPola->Zastosuj(p);
     if (p.AutoPotwierdzenie)
         TM_AutoLoad->start();
     return p.SaArgumenty && FShowMe;
@@ -304,16 +271,14 @@ bool TfLogin::AdministratorUstalony(int32_t AId)
 void TfLogin::Potwierdz()
 {
     try {
-        const std::optional<int32_t> firma =
-            CB_Firma->currentIndex() >= 0 ? std::optional<int32_t>(CB_Firma->currentData().toInt()) : std::nullopt;
-        const TWynikLogowania wynik = FPotwierdzenie.Potwierdz(E_uzyt->text(), E_haslo->text(), firma);
+        const TWynikLogowania wynik = FPotwierdzenie.Potwierdz(E_uzyt->text(), E_haslo->text(), FPola->Firma());
         if (!wynik.Ok) {
-            Fokus(wynik.Fokus);
+            FPola->Fokus(wynik.Fokus);
             return;
         }
         if (FTylkoUstal && wynik.IdUzytkownika != 0) {
             if (!AdministratorUstalony(wynik.IdUzytkownika)) {
-                Fokus(TPoleLogowania::Haslo);
+                FPola->Fokus(TPoleLogowania::Haslo);
                 return;
             }
             FTylkoUstalID_Uzytkownik = wynik.IdUzytkownika;
@@ -323,24 +288,6 @@ void TfLogin::Potwierdz()
         // The refusal has been shown.
     } catch (const std::exception& e) {
         BladOk(ExceptionMessage(e), 100);
-    }
-}
-
-void TfLogin::Fokus(TPoleLogowania APole)
-{
-    switch (APole) {
-    case TPoleLogowania::Uzytkownik:
-        E_uzyt->setFocus();
-        break;
-    case TPoleLogowania::Haslo:
-        E_haslo->setFocus();
-        break;
-    case TPoleLogowania::Firma:
-        if (CB_Firma->isVisible() && CB_Firma->isEnabled())
-            CB_Firma->setFocus();
-        break;
-    case TPoleLogowania::Zadne:
-        break;
     }
 }
 
@@ -381,13 +328,7 @@ void TfLogin::LogowanieSerwisowe()
 
 TfRE_MNU* TfLogin::GlowneOkno() const
 {
-    if (FTrueMainForm)
-        return FTrueMainForm;
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (auto* main = qobject_cast<TfRE_MNU*>(widget))
-            return main;
-    }
-    return nullptr;
+    return FTrueMainForm ? FTrueMainForm : GlowneOknoProgramu();
 }
 
 void TfLogin::reject()

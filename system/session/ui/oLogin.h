@@ -5,6 +5,7 @@
 
 #include <QStringList>
 #include <cstdint>
+#include <memory>
 
 class QComboBox;
 class QFrame;
@@ -13,6 +14,7 @@ class QLineEdit;
 class QPushButton;
 class QTimer;
 class TDMsystem;
+class TPolaLogowania;
 class TfRE_MNU;
 
 // "Logowanie": the login of the desktop programs, also the administrators-only login and the
@@ -73,12 +75,12 @@ private:
     void WypelnijFirmy();
     void UstawWidocznoscFirm();
     void UstawDomyslne();
-    void Fokus(TPoleLogowania APole);
     // An administrators-only identification accepts administrators alone.
     bool AdministratorUstalony(int32_t AId);
     TfRE_MNU* GlowneOkno() const;
 
     TPotwierdzenieLogowania FPotwierdzenie;
+    std::unique_ptr<TPolaLogowania> FPola;
     QStringList FArgumenty;
     bool FTylkoUstal = false;
     int32_t FTylkoUstalID_Uzytkownik = 0;

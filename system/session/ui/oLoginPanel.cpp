@@ -5,9 +5,9 @@
 #include "foundation/system/biblStr.h"
 #include "foundation/toolbox/GlobalSystem.h"
 #include "platform/rtl/Exception.h"
-#include "system/config/Konfiguracja.h"
 #include "system/session/DM_system.h"
 #include "system/session/LoginParametry.h"
+#include "system/session/ui/PolaLogowania.h"
 #include "system/session/ui/oLogin.h"
 #include "foundation/forms/ModalResult.h"
 #include "windows/main/fRE_MNU.h"
@@ -27,15 +27,6 @@ namespace {
 constexpr int ProgramPanelu = -12;
 constexpr int RozmiarCzcionki = 32;
 constexpr int RozmiarKomunikatu = 100;
-
-TfRE_MNU* GlowneOkno()
-{
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (auto* main = qobject_cast<TfRE_MNU*>(widget))
-            return main;
-    }
-    return nullptr;
-}
 
 } // namespace
 
@@ -67,6 +58,8 @@ TfLoginPanel::TfLoginPanel(TDMsystem& ADM, QWidget* AOwner)
     E_haslo->setObjectName(QStringLiteral("E_haslo"));
     E_haslo->setMaxLength(12);
     HasloGwiazdkami(E_haslo);
+    FPola = std::make_unique<TPolaLogowania>(ADM, CB_Firma, E_uzyt, E_haslo,
+                                             [this](const QString& text) { ShowKomunikat(text, RozmiarKomunikatu); });
 
     auto* pola = new QFormLayout;
     pola->addRow(L_Firma, CB_Firma);
@@ -113,28 +106,13 @@ void TfLoginPanel::UstawWidocznoscFirm()
 
 void TfLoginPanel::WypelnijFirmy()
 {
-    CB_Firma->clear();
-    if (pDM->NeedConectToFirma) {
-        pDM->FillComboFirm(CB_Firma, QString());
-        if (CB_Firma->count() == 0) {
-            ShowKomunikat(QStringLiteral("Nie założono firmy.") + u' ' + QStringLiteral("Uruchom program \"Kalverno\""),
-                          RozmiarKomunikatu);
-            Abort();
-        }
-    }
+    FPola->WypelnijFirmy();
     UstawWidocznoscFirm();
 }
 
 void TfLoginPanel::UstawDomyslne()
 {
-    if (pDM->OnlyAdmin()) {
-        if (E_uzyt->text().isEmpty())
-            E_uzyt->setText(QStringLiteral("Admin"));
-    } else {
-        const QString ostatni = Konfig ? Konfig->LastUser() : QString();
-        E_uzyt->setText(ostatni.isEmpty() ? QStringLiteral("Admin") : ostatni);
-    }
-    E_haslo->clear();
+    FPola->UstawDomyslne();
     if (pDM->HasloIsEmpty(E_uzyt->text()))
         E_uzyt->setFocus();
     else
@@ -220,28 +198,7 @@ void TfLoginPanel::GetParams()
     if (FArgumenty.isEmpty())
         return;
     const TParametryLogowania p = CzytajParametryLogowania(FArgumenty);
-    for (const QString& blad : p.Bledy)
-        ShowKomunikat(blad, RozmiarKomunikatu);
-    if (p.Uzytkownik)
-        E_uzyt->setText(*p.Uzytkownik);
-    if (p.Haslo)
-        E_haslo->setText(*p.Haslo);
-    if (p.Firma) {
-        int index = -1;
-        for (int i = 0; i < CB_Firma->count() && index < 0; ++i) {
-            if (CB_Firma->itemText(i).toUpper() == *p.Firma)
-                index = i;
-        }
-        if (index >= 0) {
-            CB_Firma->setCurrentIndex(index);
-        } else {
-            ShowKomunikat(QStringLiteral("Brak firmy ") + *p.Firma + QStringLiteral(" w spisie dostępnych firm."),
-                          RozmiarKomunikatu);
-            FShowMe = false;
-        }
-    }
-    if (p.BlokadaFirmy)
-        CB_Firma->setEnabled(false);
+    FShowMe = FPola->Zastosuj(p);
     if (p.AutoPotwierdzenie && FShowMe)
         TM_AutoLoad->start();
 }
@@ -262,12 +219,10 @@ void TfLoginPanel::FormActivate()
 void TfLoginPanel::SB_RightClick()
 {
     try {
-        const std::optional<int32_t> firma =
-            CB_Firma->currentIndex() >= 0 ? std::optional<int32_t>(CB_Firma->currentData().toInt()) : std::nullopt;
         biblStr::IdentyfikatorProgramu = ProgramPanelu;
-        const TWynikLogowania wynik = FPotwierdzenie.Potwierdz(E_uzyt->text(), E_haslo->text(), firma);
+        const TWynikLogowania wynik = FPotwierdzenie.Potwierdz(E_uzyt->text(), E_haslo->text(), FPola->Firma());
         if (!wynik.Ok) {
-            Fokus(wynik.Fokus);
+            FPola->Fokus(wynik.Fokus);
             return;
         }
         if (FTylkoUstal)
@@ -303,28 +258,10 @@ void TfLoginPanel::SB_CentClick()
     ToggleKlawiatura();
 }
 
-void TfLoginPanel::Fokus(TPoleLogowania APole)
-{
-    switch (APole) {
-    case TPoleLogowania::Uzytkownik:
-        E_uzyt->setFocus();
-        break;
-    case TPoleLogowania::Haslo:
-        E_haslo->setFocus();
-        break;
-    case TPoleLogowania::Firma:
-        if (CB_Firma->isVisible() && CB_Firma->isEnabled())
-            CB_Firma->setFocus();
-        break;
-    case TPoleLogowania::Zadne:
-        break;
-    }
-}
-
 void TfLoginPanel::done(int r)
 {
     if (r != mrOk && FCloseAppIfCancel) {
-        if (TfRE_MNU* main = GlowneOkno()) {
+        if (TfRE_MNU* main = GlowneOknoProgramu()) {
             bool canClose = true;
             main->FormCloseQuery(main, canClose);
             if (!canClose) {

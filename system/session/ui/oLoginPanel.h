@@ -5,12 +5,14 @@
 
 #include <QStringList>
 #include <cstdint>
+#include <memory>
 
 class QComboBox;
 class QLabel;
 class QLineEdit;
 class QTimer;
 class TDMsystem;
+class TPolaLogowania;
 
 // "Logowanie" of the touch-screen programs: the login on a full-screen panel with large fonts; the right
 // button confirms, the left one leaves, the centre one shows the on-screen keyboard.
@@ -67,9 +69,9 @@ private:
     void UstawDomyslne();
     void UstawWersje();
     void GetParams();
-    void Fokus(TPoleLogowania APole);
 
     TPotwierdzenieLogowania FPotwierdzenie;
+    std::unique_ptr<TPolaLogowania> FPola;
     QStringList FArgumenty;
     bool FTylkoUstal = false;
     int32_t FTylkoUstalID_Uzytkownik = 0;

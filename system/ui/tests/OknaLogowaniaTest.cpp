@@ -3,6 +3,7 @@
 #include "database/vhDatabase.h"
 #include "foundation/messages/uKomunikatyQOR.h"
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/Finally.h"
 #include "system/config/Konfiguracja.h"
 #include "system/session/DM_system.h"
 #include "system/session/LoginParametry.h"
@@ -27,7 +28,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScopeGuard>
 #include <QStyle>
 #include <QTimer>
 #include <QTest>
@@ -568,7 +568,7 @@ TEST_F(OknaLogowaniaTest, AUserChangeOnThePanelStartsEmptyWithTheFirmLocked)
 
 TEST_F(OknaLogowaniaTest, TheSystemDataModuleLogsInThroughTheLoginWindow)
 {
-    const auto przywroc = qScopeGuard([haki = HakiSesji] { HakiSesji = haki; });
+    const TFinally przywroc([haki = HakiSesji] { HakiSesji = haki; });
     ZainstalujOknaLogowania();
     TPrzyOknie<TfLogin> przy([](TfLogin& o) {
         Wpisz(o.E_uzyt, QStringLiteral("anowak"));
@@ -584,7 +584,7 @@ TEST_F(OknaLogowaniaTest, TheSystemDataModuleLogsInThroughTheLoginWindow)
 
 TEST_F(OknaLogowaniaTest, TheMainWindowInPanelModeLogsInThroughThePanel)
 {
-    const auto przywroc = qScopeGuard([haki = HakiSesji, dm = DMsystem, katalog = zg_UstawieniaKatalog] {
+    const TFinally przywroc([haki = HakiSesji, dm = DMsystem, katalog = zg_UstawieniaKatalog] {
         HakiSesji = haki;
         MainHooks = TMainHooks();
         DMsystem = dm;
@@ -621,7 +621,7 @@ TEST_F(OknaLogowaniaTest, AnExpiredPasswordIsChangedAtLoginInTheWindowThatStaysO
         "UPDATE UZYTKOWNIK SET ID_REGULYHASEL = 2, DATAZMIANYHASLA = '2020-01-01' WHERE ID_UZYTKOWNIK = 5;"));
     // A system database that keeps password rules.
     DM->SystemDatabase()->SetNrWersji(200);
-    const auto przywroc = qScopeGuard([haki = HakiSesji] { HakiSesji = haki; });
+    const TFinally przywroc([haki = HakiSesji] { HakiSesji = haki; });
     ZainstalujOknaLogowania();
     ZainstalujZmianeHasla();
     const auto haslo = [this] {
