@@ -5,11 +5,11 @@
 #include "foundation/messages/komunikaty.h"
 #include "foundation/toolbox/GlobalSystem.h"
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/Finally.h"
 #include "print/engine/objects/PrintTextObject.h"
 #include "print/engine/windows/PrintParamPredef.h"
 #include "print/tables/PrintTable.h"
 
-#include <QScopeGuard>
 #include <QStringList>
 
 namespace {
@@ -146,7 +146,7 @@ void TPMIBFiltrTable::FillPrintTable()
         fMarkObject->SetVisible(fMarkParam && fMarkParam->Value() == MarkedRows);
     fPrintQuery->DisableControls();
     TBookmark position;
-    const auto restore = qScopeGuard([this, &position] {
+    const TFinally restore([this, &position] {
         if (!position.IsNull() && fPrintQuery->BookmarkValid(position))
             fPrintQuery->GotoBookmark(position);
         fPrintQuery->EnableControls();

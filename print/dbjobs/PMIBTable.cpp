@@ -3,11 +3,10 @@
 #include "database/vhFields.h"
 #include "database/vhQuery.h"
 #include "foundation/forms/oPostep.h"
+#include "platform/rtl/Finally.h"
 #include "print/tables/PrintColumn.h"
 #include "print/tables/PrintManyLines.h"
 #include "print/tables/PrintTable.h"
-
-#include <QScopeGuard>
 
 #include <algorithm>
 
@@ -115,7 +114,7 @@ void TPMIBTable::FillPrintTable()
     const bool opened = !fPrintQuery->Active();
     if (opened)
         fPrintQuery->vhOpen(QString());
-    const auto close = qScopeGuard([this, opened] {
+    const TFinally close([this, opened] {
         if (opened)
             fPrintQuery->Close();
     });

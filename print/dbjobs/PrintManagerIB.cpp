@@ -6,12 +6,12 @@
 #include "database/vhTransaction.h"
 #include "foundation/mail/VersionInfo.h"
 #include "foundation/system/NazProg.h"
+#include "platform/rtl/Finally.h"
 #include "print/dbjobs/DbJobsKonfig.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/SysUtils.h"
 #include "print/engine/objects/PrintTextObject.h"
 
-#include <QScopeGuard>
 #include <QStringList>
 
 namespace {
@@ -58,7 +58,7 @@ void TPrintManagerIB::ReadPlaceOfIssue()
                  QStringLiteral("ID_MSCWYSTDOK=:ID_MSCWYSTDOK"));
     query.ParamByName(QStringLiteral("ID_MSCWYSTDOK")).SetAsInteger(DbJobsKonfig::Id_MscWyst());
     query.vhOpen(QString());
-    const auto close = qScopeGuard([&query] { query.Close(); });
+    const TFinally close([&query] { query.Close(); });
     if (query.TDataSet::IsEmpty())
         return;
     if (const TField* stamp = query.FieldByName(QStringLiteral("PIECZATKA")); !stamp->IsNull())
@@ -127,7 +127,7 @@ QString TPrintManagerIB::GetKontaBankowe(bool aOnlyFirst)
     fQKonta->SqlSet((aOnlyFirst ? QStringLiteral("FIRST 1 ") : QString()) + QStringLiteral("B.NAZWA, D.KONTOBANKOWE"),
                     QStringLiteral("BANK B JOIN DEFKBI D ON D.ID_BANK = B.ID_BANK"),
                     QStringLiteral("D.AKTYWNY = 1 AND D.NAWYDRUKDOK = 1"));
-    const auto close = qScopeGuard([this] { fQKonta->Close(); });
+    const TFinally close([this] { fQKonta->Close(); });
     fQKonta->vhOpen(QString());
     // Each account is paired with the bank of its own row: a row without a name or number prints nothing
     // and moves no other account to a wrong bank.

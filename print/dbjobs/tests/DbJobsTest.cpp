@@ -5,6 +5,7 @@
 #include "foundation/mail/VersionInfo.h"
 #include "foundation/system/NazProg.h"
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/Finally.h"
 #include "print/dbjobs/PMIBFiltrTable.h"
 #include "print/dbjobs/PMIBTableDef.h"
 #include "print/engine/objects/PrintMultiTextObject.h"
@@ -24,7 +25,6 @@
 #include <QCoreApplication>
 #include <QImage>
 #include <QProcess>
-#include <QScopeGuard>
 
 #include <gtest/gtest.h>
 
@@ -492,7 +492,7 @@ TEST_F(DbJobs, StoredSettingsCannotChooseEveryRowWhileRowsAreMarked)
                                       return new TPrintSaverINI(aOwner, files.Path(), files.Path());
                                   },
                                   true});
-    const auto noSaver = qScopeGuard([] { TPrintManager::SetPrintSaver({}); });
+    const TFinally noSaver([] { TPrintManager::SetPrintSaver({}); });
     auto browse = BrowseQuery({1});
     TFiltrJob job(browse.get());
     job.Execute(true);

@@ -2,6 +2,7 @@
 #include "database/joinMaker.h"
 #include "database/tests/vhDatabaseTestSupport.h"
 #include "database/vhQuery.h"
+#include "platform/rtl/Finally.h"
 #include "print/dbjobs/PMIBTableDef.h"
 #include "print/dbjobs/tests/DbJobsDatabase.h"
 #include "print/dbjobs/tests/WydrukPdf.h"
@@ -17,7 +18,6 @@
 
 #include <QCoreApplication>
 #include <QRegularExpression>
-#include <QScopeGuard>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -223,7 +223,7 @@ TEST_F(JoinMakerPrint, TheInfoWindowHandsItsTreeToTheDefinedPrint)
               << QString::number(aJob.Params()->PrintID()) << aJob.GetTitle();
         return 0;
     };
-    const auto restore = qScopeGuard([oldWindow] {
+    const TFinally restore([oldWindow] {
         ShowPrintWindowHook = oldWindow;
         BrowseHooks.DrukDef = nullptr;
         BrowseHooks.DrukDefJoinMaker = nullptr;
