@@ -6,7 +6,9 @@
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRegularExpression>
 #include <QStringList>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 // The program's menus, run in the real program on a copy of the demo's databases with its windows answered
@@ -25,6 +27,29 @@ QString TekstPdf(const QString& APlik)
     pdftotext.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), APlik, QStringLiteral("-")});
     EXPECT_TRUE(pdftotext.waitForFinished(30000));
     return QString::fromUtf8(pdftotext.readAllStandardOutput());
+}
+
+// The words of a PDF's first page with their boxes, as pdftotext reads them.
+struct TSlowoPdf {
+    QString Tekst;
+    double XMin = 0;
+    double XMax = 0;
+    double YMin = 0;
+};
+
+QList<TSlowoPdf> SlowaPdf(const QString& APlik)
+{
+    QProcess pdftotext;
+    pdftotext.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), APlik, QStringLiteral("-")});
+    EXPECT_TRUE(pdftotext.waitForFinished(30000));
+    static const QRegularExpression slowo(QStringLiteral(
+        R"re(<word xMin="([\d.]+)" yMin="([\d.-]+)" xMax="([\d.]+)" yMax="[\d.-]+">([^<]*)</word>)re"));
+    QList<TSlowoPdf> slowa;
+    for (auto it = slowo.globalMatch(QString::fromUtf8(pdftotext.readAllStandardOutput())); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        slowa.append({m.captured(4), m.captured(1).toDouble(), m.captured(3).toDouble(), m.captured(2).toDouble()});
+    }
+    return slowa;
 }
 
 class MenuProgramuTest : public ::testing::Test {
@@ -161,6 +186,19 @@ TEST_F(MenuProgramuTest, TheUsersInfoListLeadsToTheColumnChooserTheFilterAndTheE
     EXPECT_TRUE(QFile::exists(obraz));
 }
 
+// An active list's "Okno" items head the main window's "Okno" menu, over its own items, instead of a second
+// "Okno" in the menu bar.
+TEST_F(MenuProgramuTest, AListsWindowMenuMergesIntoTheMainWindowsOne)
+{
+    ASSERT_EQ(Uruchom({QStringLiteral("TfProgramMNU: klik=AN_ParamNaDate; czekaj=2000; menu=MIG_Okno; czekaj=300; "
+                                      "klik=AO_Exit"),
+                       QStringLiteral("QMenu: tekst=Zlicz | Zaznaczanie | Widok | Pokaż tabele zaawansowaną/prostą | "
+                                      "Zamknij | Panel ikon widoczny; klawisz=Esc"),
+                       Wyjscie}),
+              0)
+        << Log.toStdString();
+}
+
 // A list's "Wydruki definiowane" opens the print window, and its "Zaawansowane" the printout's column options.
 TEST_F(MenuProgramuTest, AListsDefinedPrintLeadsToThePrintWindowAndItsAdvancedOptions)
 {
@@ -204,6 +242,19 @@ TEST_F(MenuProgramuTest, AListsCountPrintsThroughThePreviewToAPdfFileAndToThePdf
     for (const char* czesc :
          {"Wyniki zliczania", "Parametr na datę", "Lp", "Id parametru", "Ilość", "RAZEM:", "Str. 1 z 1"})
         EXPECT_TRUE(tekst.contains(QString::fromUtf8(czesc))) << czesc << "\n" << tekst.toStdString();
+    // The header "Ilość" stands over its column: centred between the right edges of the group's and the count's
+    // cells on the one line.
+    const QList<TSlowoPdf> slowa = SlowaPdf(QDir(folder).filePath(pdfy.first()));
+    const auto naglowek = std::find_if(slowa.begin(), slowa.end(), [](const TSlowoPdf& s) { return s.Tekst == QStringLiteral("Ilość"); });
+    ASSERT_NE(naglowek, slowa.end()) << tekst.toStdString();
+    QList<TSlowoPdf> wiersz;
+    for (const TSlowoPdf& s : slowa)
+        if (s.YMin > naglowek->YMin && (wiersz.isEmpty() || s.YMin == wiersz.first().YMin) && s.Tekst == QStringLiteral("1"))
+            wiersz.append(s);
+    ASSERT_EQ(wiersz.size(), 3) << tekst.toStdString();
+    std::sort(wiersz.begin(), wiersz.end(), [](const TSlowoPdf& a, const TSlowoPdf& b) { return a.XMax < b.XMax; });
+    const double komorka = wiersz[2].XMax - wiersz[1].XMax;
+    EXPECT_NEAR((naglowek->XMin + naglowek->XMax) / 2, wiersz[2].XMax - komorka / 2, komorka / 4);
     const QString drukarka = vhtest::CupsPdfPrinter::WaitForNewOutput(przed, QStringLiteral("Wyniki_zliczania"));
     EXPECT_TRUE(drukarka.contains(QStringLiteral("Wyniki zliczania")) && drukarka.contains(QStringLiteral("RAZEM:")))
         << drukarka.toStdString();
