@@ -199,6 +199,20 @@ TEST_F(MenuProgramuTest, AListsWindowMenuMergesIntoTheMainWindowsOne)
         << Log.toStdString();
 }
 
+// A list without saved filters opens the filter window on F7; a filter saved there puts the saved filters' menu
+// on F7, whose "Definiowanie filtrów" opens the saved-filters window with it.
+TEST_F(MenuProgramuTest, AFilterSavedFromTheFilterWindowLeadsToTheSavedFiltersWindow)
+{
+    ASSERT_EQ(Uruchom({QStringLiteral("TfProgramMNU: klik=AN_ParamNaDate; czekaj=2000; klik=AO_Exit"),
+                       QStringLiteral("TfParamNaDateWart: klik=AS_UstalFiltr; czekaj=500; klik=AS_UstalFiltr"),
+                       QStringLiteral("TformaParPol: tekst=Dane filtru; klik=Zapisz filtr; QNazwa=Bieżące; "
+                                      "klik=Zapisz filtr"),
+                       QStringLiteral("QMenu: tekst=Definiowanie filtrów; klik=DefiniujFiltry"),
+                       QStringLiteral("TfFiltry: tekst=Filtry; czekaj=500; klik=AZ_ZamknijRezygnuj"), Wyjscie}),
+              0)
+        << Log.toStdString();
+}
+
 // A list's "Wydruki definiowane" opens the print window, and its "Zaawansowane" the printout's column options.
 TEST_F(MenuProgramuTest, AListsDefinedPrintLeadsToThePrintWindowAndItsAdvancedOptions)
 {
