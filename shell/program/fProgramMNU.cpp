@@ -16,6 +16,7 @@
 #include "shell/program/PomocProgramu.h"
 #include "shell/program/fDaneFirmy.h"
 #include "system/config/Konfiguracja.h"
+#include "system/config/KonfiguracjaOxu.h"
 #include "system/session/ProgramInfo.h"
 #include "windows/forms/ActionList.h"
 
@@ -107,7 +108,8 @@ int32_t TfProgramMNU::IdAdministratora() const
     return id > 0 ? id : DomyslneIdAdministratora;
 }
 
-void TfProgramMNU::TworzKonfiguracje() { FKonfig.Konfig = std::make_unique<TKonfig>(); }
+// The company's own settings too: the translations, among others, are switched on there.
+void TfProgramMNU::TworzKonfiguracje() { FKonfig.Konfig = std::make_unique<TkonfOxu>(); }
 
 void TfProgramMNU::WczytajUstawienia()
 {

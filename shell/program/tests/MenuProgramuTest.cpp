@@ -213,6 +213,21 @@ TEST_F(MenuProgramuTest, AFilterSavedFromTheFilterWindowLeadsToTheSavedFiltersWi
         << Log.toStdString();
 }
 
+// The demo's company translates the dated parameters' values: the edit window of the list shows the translate
+// button, which opens the translation editor.
+TEST_F(MenuProgramuTest, TheDatedParametersEditWindowOpensTheTranslationEditor)
+{
+    ASSERT_EQ(Uruchom({QStringLiteral("TfProgramMNU: klik=AN_ParamNaDate; czekaj=2000; klik=AO_Exit"),
+                       QStringLiteral("TfParamNaDateWart: klik=AD_Popraw"),
+                       QStringLiteral("TfKomunikat: tekst=Czy na pewno poprawić; klik=Tak"),
+                       QStringLiteral("TfParamNaDateWartEd: czekaj=300; klik=BBTranslate; klik=BBanuluj"),
+                       QStringLiteral("TFTranslationMgrEd: tekst=Tłumaczenie danych; czekaj=300; klik=BBanuluj"),
+                       Wyjscie}),
+              0)
+        << Log.toStdString();
+    EXPECT_FALSE(Log.contains(QStringLiteral("Błąd"))) << Log.toStdString();
+}
+
 // A list's "Wydruki definiowane" opens the print window, and its "Zaawansowane" the printout's column options.
 TEST_F(MenuProgramuTest, AListsDefinedPrintLeadsToThePrintWindowAndItsAdvancedOptions)
 {
