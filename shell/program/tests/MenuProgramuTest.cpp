@@ -228,6 +228,18 @@ TEST_F(MenuProgramuTest, TheDatedParametersEditWindowOpensTheTranslationEditor)
     EXPECT_FALSE(Log.contains(QStringLiteral("Błąd"))) << Log.toStdString();
 }
 
+// A list's command with its window open offers the open windows and "[Nowe okno]", which opens a second one.
+TEST_F(MenuProgramuTest, AListsCommandOpensASecondWindowOfTheList)
+{
+    ASSERT_EQ(Uruchom({QStringLiteral("TfProgramMNU: klik=AN_ParamNaDate; czekaj=2000; klik=AN_ParamNaDate; czekaj=2000; "
+                                      "klik=AO_Exit"),
+                       QStringLiteral("TfParamNaDateWart: czekaj=1"),
+                       QStringLiteral("QMenu: tekst=[Nowe okno]; klik=AN_ParamNaDate_NoweOkno"),
+                       QStringLiteral("TfParamNaDateWart: czekaj=1"), Wyjscie}),
+              0)
+        << Log.toStdString();
+}
+
 // A list's "Wydruki definiowane" opens the print window, and its "Zaawansowane" the printout's column options.
 TEST_F(MenuProgramuTest, AListsDefinedPrintLeadsToThePrintWindowAndItsAdvancedOptions)
 {
