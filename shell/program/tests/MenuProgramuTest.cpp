@@ -52,6 +52,18 @@ QList<TSlowoPdf> SlowaPdf(const QString& APlik)
     return slowa;
 }
 
+// A statement run by isql-fb on an embedded database; stderr stays empty.
+void Isql(const QString& ABaza, const QString& APolecenie)
+{
+    QProcess isql;
+    isql.start(QStringLiteral("isql-fb"), {QStringLiteral("-q"), QStringLiteral("-u"), QStringLiteral("SYSVHR"), ABaza});
+    ASSERT_TRUE(isql.waitForStarted()) << "isql-fb cannot be started";
+    isql.write((APolecenie + QStringLiteral(";\nCOMMIT;\n")).toUtf8());
+    isql.closeWriteChannel();
+    EXPECT_TRUE(isql.waitForFinished(120000));
+    EXPECT_TRUE(isql.readAllStandardError().isEmpty());
+}
+
 class MenuProgramuTest : public ::testing::Test {
 protected:
     MenuProgramuTest()
@@ -213,10 +225,13 @@ TEST_F(MenuProgramuTest, AFilterSavedFromTheFilterWindowLeadsToTheSavedFiltersWi
         << Log.toStdString();
 }
 
-// The demo's company translates the dated parameters' values: the edit window of the list shows the translate
-// button, which opens the translation editor.
+// With translations switched on, the demo's company translates the dated parameters' values: the edit window of
+// the list shows the translate button, which opens the translation editor.
 TEST_F(MenuProgramuTest, TheDatedParametersEditWindowOpensTheTranslationEditor)
 {
+    // The company's switch of the translations.
+    Isql(QDir(Dir.File(QStringLiteral("BAZA"))).filePath(QStringLiteral("FIRMA01.gdb")),
+         QStringLiteral("INSERT INTO KONFFIRMY (NUMERPARAM, WARTOSC) VALUES (2216, '1')"));
     ASSERT_EQ(Uruchom({QStringLiteral("TfProgramMNU: klik=AN_ParamNaDate; czekaj=2000; klik=AO_Exit"),
                        QStringLiteral("TfParamNaDateWart: klik=AD_Popraw"),
                        QStringLiteral("TfKomunikat: tekst=Czy na pewno poprawić; klik=Tak"),
