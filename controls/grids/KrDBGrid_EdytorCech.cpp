@@ -574,7 +574,9 @@ void TEdytorCechProperty::CheckAfterPaint()
 {
     FAfterPaintPending = false;
     TDataSet* data = FGrid->DataSet();
-    if (FEnabled && !fShowEditor && data != nullptr && VisibleEditor() != nullptr && fActRecNo > data->RecordCount() &&
+    // Queued after a paint: the data set may have been closed since.
+    if (FEnabled && !fShowEditor && data != nullptr && data->Active() && VisibleEditor() != nullptr
+        && fActRecNo > data->RecordCount() &&
         fActRecNo != data->RecNo()) {
         HideEditors();
         FGrid->setFocus();

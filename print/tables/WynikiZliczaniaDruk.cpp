@@ -24,6 +24,8 @@ void DrukujWynikiZliczania(const TZliczWydruk& AWydruk)
         naglowek.NastepnaLinia();
         naglowek.Zag4();
         ADrukarz.NagDok.Zag3();
+        // The table's header goes to the page's second header: at the rows' level, so that it lines up with them.
+        ADrukarz.NagStr2.Zag3();
         ADrukarz.Poz.Zag3();
         for (const TZliczKolumnaDruku& kolumna : AWydruk.Kolumny) {
             if (kolumna.Pole == QStringLiteral("Lp"))

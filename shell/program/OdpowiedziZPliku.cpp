@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTextEdit>
 #include <QPixmap>
 #include <QPlainTextEdit>
@@ -54,6 +55,10 @@ QString TekstOkna(const QWidget* AOkno)
         teksty << tekst->toPlainText();
     for (const QPlainTextEdit* tekst : AOkno->findChildren<QPlainTextEdit*>())
         teksty << tekst->toPlainText();
+    if (const auto* menu = qobject_cast<const QMenu*>(AOkno))
+        for (const QAction* pozycja : menu->actions())
+            if (pozycja->isVisible() && !pozycja->isSeparator())
+                teksty << pozycja->text();
     return teksty.join(QStringLiteral(" | "));
 }
 
@@ -127,7 +132,7 @@ TOdpowiedziZPliku::TOdpowiedziZPliku(const QString& AFileName, QObject* AParent)
                 else
                     okno.Kroki.append({pole, pole == QStringLiteral("klik") || pole == QStringLiteral("klawisz")
                                                      || pole == QStringLiteral("czekaj") || pole == QStringLiteral("zrzut")
-                                                     || pole == QStringLiteral("wybierz")
+                                                     || pole == QStringLiteral("wybierz") || pole == QStringLiteral("menu")
                                                  ? tekst.trimmed()
                                                  : tekst});
             }
@@ -205,6 +210,11 @@ void TOdpowiedziZPliku::Odpowiedz(QWidget* AWindow, const TOkno& AOdpowiedz) con
         } else if (pole == QStringLiteral("wybierz")) {
             if (!Wybierz(okno, tekst.section(u':', 0, 0), tekst.section(u':', 1)))
                 qCritical().noquote() << QStringLiteral("Brak pozycji do wybrania: %1").arg(tekst);
+        } else if (pole == QStringLiteral("menu")) {
+            if (auto* menu = okno->findChild<QMenu*>(tekst))
+                menu->popup(okno->mapToGlobal(QPoint(0, 0)));
+            else
+                qCritical().noquote() << QStringLiteral("Brak pozycji menu \"%1\" w oknie %2").arg(tekst, KlasaOkna(okno.data()));
         } else if (pole == QStringLiteral("zrzut")) {
             okno->grab().save(tekst, "PNG");
         } else if (auto* edycja = okno->findChild<QLineEdit*>(pole)) {

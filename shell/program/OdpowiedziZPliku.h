@@ -8,11 +8,12 @@
 // Answers the program's windows from a file, for runs without a person (the end-to-end test). Each line:
 //   Komunikaty=<answer>            every message gets the answer (kTak, kNie, kOK, ...), unseen
 //   <window class>: tekst=<part>; <field>=<text>; klik=<button>; klawisz=<key>; wybierz=<list>:<item>;
-//                   czekaj=<ms>; zrzut=<file.png>
+//                   czekaj=<ms>; zrzut=<file.png>; menu=<menu>
 //                                  the next window of that class shown whose caption or texts hold the part
 //                                  (any window of the class without "tekst") gets, in their order, the texts
 //                                  in its line edits named so, clicks of its buttons (by name, else by caption
-//                                  without "&"; else its action of that name is triggered), keys (as
+//                                  without "&"; else its action of that name is triggered), its menu of that
+//                                  name popped up (a menu's texts are its items' captions), keys (as
 //                                  QKeySequence names them, e.g. "Esc") sent to its focused control, the item
 //                                  of a drop-down list (named so) whose text holds the given one, a wait
 //                                  in which other windows answer, and its picture; a modal

@@ -158,6 +158,7 @@ void TfRE_formaBazyProsta::ZaladujMenuFiltrow()
     }
     FPM_Filtr->addSeparator();
     QAction* define = FPM_Filtr->addAction(QStringLiteral("Definiowanie filtrów"));
+    define->setObjectName(QStringLiteral("DefiniujFiltry"));
     Podlacz(define, [this] { DefiniujFiltry(); });
     FPM_Filtr->addSeparator();
     auto* adHoc = new QAction(QStringLiteral("Ustaw filtr"), this);

@@ -61,7 +61,12 @@ tfRE_ZliczSpis::tfRE_ZliczSpis(QWidget* AOwner) : TfRE_formaPODSTAWA(AOwner)
     L_kwota = Etykieta(this, QString(), QRect(340, 8, 140, 16));
     L_Kwota2 = Etykieta(this, QString(), QRect(490, 8, 140, 16));
     DBCtrlGrid1 = new QTableView(this);
+    DBCtrlGrid1->setObjectName(QStringLiteral("DBCtrlGrid1"));
+    // The labels above are the columns' headers: the lines alone fill the grid, one per 20 pixels.
+    DBCtrlGrid1->horizontalHeader()->hide();
+    DBCtrlGrid1->verticalHeader()->hide();
     DBCtrlGrid1->verticalHeader()->setDefaultSectionSize(20);
+    DBCtrlGrid1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     DBCtrlGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     L_Ogolem = Etykieta(this, QStringLiteral("Ogółem"), QRect(7, 0, 190, 18));
     DBText4 = Etykieta(this, QString(), QRect(210, 0, 120, 18));
@@ -135,6 +140,11 @@ void tfRE_ZliczSpis::RUN(TvhQuery* ASumQuery, TvhQuery* AGrupQuery, const QStrin
                 FModel->AddColumn(fieldName);
         }
         DBCtrlGrid1->setModel(FModel.get());
+        // Each column under its label.
+        const QList<QLabel*> naglowki{L_Lp, L_nazwaPola, L_ilosc, L_kwota, L_Kwota2};
+        for (int i = 0; i + 1 < FModel->columnCount(QModelIndex()) && i + 1 < naglowki.size(); ++i)
+            DBCtrlGrid1->setColumnWidth(i, naglowki[i + 1]->x() - naglowki[i]->x());
+        DBCtrlGrid1->horizontalHeader()->setStretchLastSection(true);
     } else {
         FPanelHeight = 103;
     }

@@ -70,6 +70,7 @@ TformaParPol::TformaParPol(QWidget* aowner, const QList<TFilterColumn>& aDataSet
     FPanel3 = new QWidget(this);
     Label(FPanel3, QStringLiteral("Nazwa"), 8, 6);
     FQNazwa = new TQEdit(FPanel3);
+    FQNazwa->setObjectName(QStringLiteral("QNazwa"));
     FQNazwa->setMaxLength(80);
     FQNazwa->setGeometry(60, 3, 300, 21);
     Label(FPanel3, QStringLiteral("Opis"), 8, 31);

@@ -1041,6 +1041,20 @@ void TfRE_MNU::BudujMenuOkien()
         delete pozycja;
     }
     FPozycjeOkien.clear();
+    for (const QPointer<QAction>& pozycja : std::as_const(FPozycjeScalone))
+        if (pozycja)
+            MIG_Okno->removeAction(pozycja);
+    FPozycjeScalone.clear();
+    delete FSeparatorScalonych;
+    // The active list's items first, over the window's own.
+    if (FScaloneMenuOkna && !FScaloneMenuOkna->actions().isEmpty()) {
+        QAction* pierwsza = MIG_Okno->actions().value(0);
+        for (QAction* pozycja : FScaloneMenuOkna->actions()) {
+            MIG_Okno->insertAction(pierwsza, pozycja);
+            FPozycjeScalone << pozycja;
+        }
+        FSeparatorScalonych = MIG_Okno->insertSeparator(pierwsza);
+    }
     const QWidget* aktywne = ActiveMDIChild();
     for (int i = 0; i < MDIChildCount(); ++i) {
         QWidget* okno = MDIChildren(i);
@@ -1075,13 +1089,7 @@ TMdiSeriesFormControl* TfRE_MNU::DodajSerie(std::unique_ptr<TMdiSeriesFormContro
 
 void TfRE_MNU::ScalMenuOkna(QMenu* AMenu)
 {
-    if (FScaloneMenuOkna == AMenu)
-        return;
-    if (FScaloneMenuOkna)
-        M_main->removeAction(FScaloneMenuOkna->menuAction());
     FScaloneMenuOkna = AMenu;
-    if (AMenu)
-        M_main->addMenu(AMenu);
 }
 
 void TfRE_MNU::WypelnijWolnyObszar()

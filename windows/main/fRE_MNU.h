@@ -284,8 +284,8 @@ public:
     TMdiSeriesFormControl* DodajSerie(std::unique_ptr<TMdiSeriesFormControl> ASeria);
     // The active child fills the area the others leave free.
     void WypelnijWolnyObszar();
-    // Shows the active list window's "Okno" menu at the end of the menu bar, instead of the one shown before;
-    // it goes with its window.
+    // The active list window's "Okno" items head MIG_Okno, instead of those of the list active before; they go
+    // with their window.
     void ScalMenuOkna(QMenu* AMenu);
     QMenu* ScaloneMenuOkna() const { return FScaloneMenuOkna; }
     void ZmianaWygladu();
@@ -339,4 +339,7 @@ private:
     QList<QAction*> FPozycjeOkien;
     std::vector<std::unique_ptr<TMdiSeriesFormControl>> FSerie;
     QPointer<QMenu> FScaloneMenuOkna;
+    // The list's items MIG_Okno got at its last opening, and the separator under them.
+    QList<QPointer<QAction>> FPozycjeScalone;
+    QPointer<QAction> FSeparatorScalonych;
 };

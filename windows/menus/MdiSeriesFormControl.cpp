@@ -75,6 +75,7 @@ void TMdiSeriesFormControl::OpenWindow()
         for (QMenu* menu : {FItemMenu.get(), FPopupMenu.get()}) {
             menu->addSeparator();
             QAction* nowe = menu->addAction(QStringLiteral("[Nowe okno]"));
+            nowe->setObjectName(FAction->objectName() + QStringLiteral("_NoweOkno"));
             nowe->setIcon(FAction->icon());
             QObject::connect(nowe, &QAction::triggered, nowe, [this] { OpenWindow(); });
         }

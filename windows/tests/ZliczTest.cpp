@@ -98,6 +98,10 @@ protected:
         QString PierwszaGrupa;
         QString OstatniaIlosc;
         QString OstatnieLp;
+        // The grid's lines that show whole, and the left edges of its columns with those of their labels.
+        int WidoczneLinie = 0;
+        QList<int> Kolumny;
+        QList<int> Naglowki;
         QRect Pomoc;
         bool Druk = true;
     };
@@ -122,6 +126,15 @@ protected:
                         wyniki.PierwszaGrupa = lines->index(0, 1).data().toString();
                         wyniki.OstatniaIlosc = lines->index(wyniki.Lines - 1, 2).data().toString();
                         wyniki.OstatnieLp = lines->index(wyniki.Lines - 1, 0).data().toString();
+                        QTableView& siatka = *spis.DBCtrlGrid1;
+                        for (int i = 0; i < wyniki.Lines; ++i)
+                            if (siatka.rowViewportPosition(i) >= 0
+                                && siatka.rowViewportPosition(i) + siatka.rowHeight(i) <= siatka.viewport()->height())
+                                ++wyniki.WidoczneLinie;
+                        for (int i = 0; i < lines->columnCount(); ++i)
+                            wyniki.Kolumny << siatka.mapTo(&spis, QPoint(siatka.columnViewportPosition(i), 0)).x();
+                        for (const QLabel* naglowek : {spis.L_Lp, spis.L_nazwaPola, spis.L_ilosc, spis.L_kwota})
+                            wyniki.Naglowki << naglowek->x();
                     }
                     wyniki.Ilosc = spis.DBText4->text();
                     wyniki.Kwota = spis.DBT_kwotaS->text();
@@ -169,6 +182,10 @@ TEST_F(ZliczTest, GroupedCountsAndSumsMatchTheDatabaseAndTheChoiceIsKept)
     EXPECT_EQ(wyniki.GridWidth, 495 - 34);
     // Eleven groups scroll in a panel of ten lines; the most populous region comes last.
     EXPECT_EQ(wyniki.Lines, 11);
+    EXPECT_EQ(wyniki.WidoczneLinie, 10);
+    ASSERT_EQ(wyniki.Kolumny.size(), 4);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_NEAR(wyniki.Kolumny[i], wyniki.Naglowki[i], 2) << i;
     EXPECT_EQ(wyniki.Panel, 315);
     EXPECT_FALSE(wyniki.Druk);
     const QString sql = FList->ZliczDialog()->GrupQuery()->SQL().join(u'\n');

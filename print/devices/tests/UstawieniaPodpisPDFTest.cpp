@@ -72,6 +72,11 @@ TEST_F(UstawieniaPodpisPDFTest, ShowsItsControlsAndThePicture)
     window.FormActivate();
     QApplication::processEvents();
     EXPECT_TRUE(window.E_Autor->hasFocus() || !window.isActiveWindow());
+    // The buttons sit under the panel, clear of its settings and inside the window.
+    for (const QWidget* button : {window.BBzapisz, window.BBanuluj, window.BBpomoc}) {
+        EXPECT_GE(button->y(), window.Pedycja->geometry().bottom()) << button->objectName().toStdString();
+        EXPECT_LE(button->geometry().bottom(), window.height()) << button->objectName().toStdString();
+    }
     const QString png = QDir(QStringLiteral(QT_TESTCASE_BUILDDIR)).filePath(QStringLiteral("UstawieniaPodpisPDF.png"));
     EXPECT_TRUE(window.grab().save(png));
 }

@@ -64,6 +64,9 @@ void TfUstawieniaPodpisPDF::BuildControls()
     resize(480, 420);
     Pedycja->setGeometry(0, 0, 480, 390);
     Pedycja->setFixedHeight(390);
+    // The buttons under the taller panel, not over its settings.
+    for (QWidget* button : std::initializer_list<QWidget*>{BBzapisz, BBanuluj, BBpomoc, BBTranslate})
+        button->move(button->x(), Pedycja->height() + 3);
 
     Caption(QStringLiteral("Autor"), Pedycja, 12, 12);
     E_Autor = new QLineEdit(Pedycja);

@@ -6,7 +6,9 @@
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRegularExpression>
 #include <QStringList>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 // The program's menus, run in the real program on a copy of the demo's databases with its windows answered
@@ -25,6 +27,41 @@ QString TekstPdf(const QString& APlik)
     pdftotext.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), APlik, QStringLiteral("-")});
     EXPECT_TRUE(pdftotext.waitForFinished(30000));
     return QString::fromUtf8(pdftotext.readAllStandardOutput());
+}
+
+// The words of a PDF's first page with their boxes, as pdftotext reads them.
+struct TSlowoPdf {
+    QString Tekst;
+    double XMin = 0;
+    double XMax = 0;
+    double YMin = 0;
+};
+
+QList<TSlowoPdf> SlowaPdf(const QString& APlik)
+{
+    QProcess pdftotext;
+    pdftotext.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), APlik, QStringLiteral("-")});
+    EXPECT_TRUE(pdftotext.waitForFinished(30000));
+    static const QRegularExpression slowo(QStringLiteral(
+        R"re(<word xMin="([\d.]+)" yMin="([\d.-]+)" xMax="([\d.]+)" yMax="[\d.-]+">([^<]*)</word>)re"));
+    QList<TSlowoPdf> slowa;
+    for (auto it = slowo.globalMatch(QString::fromUtf8(pdftotext.readAllStandardOutput())); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        slowa.append({m.captured(4), m.captured(1).toDouble(), m.captured(3).toDouble(), m.captured(2).toDouble()});
+    }
+    return slowa;
+}
+
+// A statement run by isql-fb on an embedded database; stderr stays empty.
+void Isql(const QString& ABaza, const QString& APolecenie)
+{
+    QProcess isql;
+    isql.start(QStringLiteral("isql-fb"), {QStringLiteral("-q"), QStringLiteral("-u"), QStringLiteral("SYSVHR"), ABaza});
+    ASSERT_TRUE(isql.waitForStarted()) << "isql-fb cannot be started";
+    isql.write((APolecenie + QStringLiteral(";\nCOMMIT;\n")).toUtf8());
+    isql.closeWriteChannel();
+    EXPECT_TRUE(isql.waitForFinished(120000));
+    EXPECT_TRUE(isql.readAllStandardError().isEmpty());
 }
 
 class MenuProgramuTest : public ::testing::Test {
@@ -161,6 +198,63 @@ TEST_F(MenuProgramuTest, TheUsersInfoListLeadsToTheColumnChooserTheFilterAndTheE
     EXPECT_TRUE(QFile::exists(obraz));
 }
 
+// An active list's "Okno" items head the main window's "Okno" menu, over its own items, instead of a second
+// "Okno" in the menu bar.
+TEST_F(MenuProgramuTest, AListsWindowMenuMergesIntoTheMainWindowsOne)
+{
+    ASSERT_EQ(Uruchom({QStringLiteral("TfProgramMNU: klik=AN_ParamNaDate; czekaj=2000; menu=MIG_Okno; czekaj=300; "
+                                      "klik=AO_Exit"),
+                       QStringLiteral("QMenu: tekst=Zlicz | Zaznaczanie | Widok | Pokaż tabele zaawansowaną/prostą | "
+                                      "Zamknij | Panel ikon widoczny; klawisz=Esc"),
+                       Wyjscie}),
+              0)
+        << Log.toStdString();
+}
+
+// A list without saved filters opens the filter window on F7; a filter saved there puts the saved filters' menu
+// on F7, whose "Definiowanie filtrów" opens the saved-filters window with it.
+TEST_F(MenuProgramuTest, AFilterSavedFromTheFilterWindowLeadsToTheSavedFiltersWindow)
+{
+    ASSERT_EQ(Uruchom({QStringLiteral("TfProgramMNU: klik=AN_ParamNaDate; czekaj=2000; klik=AO_Exit"),
+                       QStringLiteral("TfParamNaDateWart: klik=AS_UstalFiltr; czekaj=500; klik=AS_UstalFiltr"),
+                       QStringLiteral("TformaParPol: tekst=Dane filtru; klik=Zapisz filtr; QNazwa=Bieżące; "
+                                      "klik=Zapisz filtr"),
+                       QStringLiteral("QMenu: tekst=Definiowanie filtrów; klik=DefiniujFiltry"),
+                       QStringLiteral("TfFiltry: tekst=Filtry; czekaj=500; klik=AZ_ZamknijRezygnuj"), Wyjscie}),
+              0)
+        << Log.toStdString();
+}
+
+// With translations switched on, the demo's company translates the dated parameters' values: the edit window of
+// the list shows the translate button, which opens the translation editor.
+TEST_F(MenuProgramuTest, TheDatedParametersEditWindowOpensTheTranslationEditor)
+{
+    // The company's switch of the translations.
+    Isql(QDir(Dir.File(QStringLiteral("BAZA"))).filePath(QStringLiteral("FIRMA01.gdb")),
+         QStringLiteral("INSERT INTO KONFFIRMY (NUMERPARAM, WARTOSC) VALUES (2216, '1')"));
+    ASSERT_EQ(Uruchom({QStringLiteral("TfProgramMNU: klik=AN_ParamNaDate; czekaj=2000; klik=AO_Exit"),
+                       QStringLiteral("TfParamNaDateWart: klik=AD_Popraw"),
+                       QStringLiteral("TfKomunikat: tekst=Czy na pewno poprawić; klik=Tak"),
+                       QStringLiteral("TfParamNaDateWartEd: czekaj=300; klik=BBTranslate; klik=BBanuluj"),
+                       QStringLiteral("TFTranslationMgrEd: tekst=Tłumaczenie danych; czekaj=300; klik=BBanuluj"),
+                       Wyjscie}),
+              0)
+        << Log.toStdString();
+    EXPECT_FALSE(Log.contains(QStringLiteral("Błąd"))) << Log.toStdString();
+}
+
+// A list's command with its window open offers the open windows and "[Nowe okno]", which opens a second one.
+TEST_F(MenuProgramuTest, AListsCommandOpensASecondWindowOfTheList)
+{
+    ASSERT_EQ(Uruchom({QStringLiteral("TfProgramMNU: klik=AN_ParamNaDate; czekaj=2000; klik=AN_ParamNaDate; czekaj=2000; "
+                                      "klik=AO_Exit"),
+                       QStringLiteral("TfParamNaDateWart: czekaj=1"),
+                       QStringLiteral("QMenu: tekst=[Nowe okno]; klik=AN_ParamNaDate_NoweOkno"),
+                       QStringLiteral("TfParamNaDateWart: czekaj=1"), Wyjscie}),
+              0)
+        << Log.toStdString();
+}
+
 // A list's "Wydruki definiowane" opens the print window, and its "Zaawansowane" the printout's column options.
 TEST_F(MenuProgramuTest, AListsDefinedPrintLeadsToThePrintWindowAndItsAdvancedOptions)
 {
@@ -204,6 +298,19 @@ TEST_F(MenuProgramuTest, AListsCountPrintsThroughThePreviewToAPdfFileAndToThePdf
     for (const char* czesc :
          {"Wyniki zliczania", "Parametr na datę", "Lp", "Id parametru", "Ilość", "RAZEM:", "Str. 1 z 1"})
         EXPECT_TRUE(tekst.contains(QString::fromUtf8(czesc))) << czesc << "\n" << tekst.toStdString();
+    // The header "Ilość" stands over its column: centred between the right edges of the group's and the count's
+    // cells on the one line.
+    const QList<TSlowoPdf> slowa = SlowaPdf(QDir(folder).filePath(pdfy.first()));
+    const auto naglowek = std::find_if(slowa.begin(), slowa.end(), [](const TSlowoPdf& s) { return s.Tekst == QStringLiteral("Ilość"); });
+    ASSERT_NE(naglowek, slowa.end()) << tekst.toStdString();
+    QList<TSlowoPdf> wiersz;
+    for (const TSlowoPdf& s : slowa)
+        if (s.YMin > naglowek->YMin && (wiersz.isEmpty() || s.YMin == wiersz.first().YMin) && s.Tekst == QStringLiteral("1"))
+            wiersz.append(s);
+    ASSERT_EQ(wiersz.size(), 3) << tekst.toStdString();
+    std::sort(wiersz.begin(), wiersz.end(), [](const TSlowoPdf& a, const TSlowoPdf& b) { return a.XMax < b.XMax; });
+    const double komorka = wiersz[2].XMax - wiersz[1].XMax;
+    EXPECT_NEAR((naglowek->XMin + naglowek->XMax) / 2, wiersz[2].XMax - komorka / 2, komorka / 4);
     const QString drukarka = vhtest::CupsPdfPrinter::WaitForNewOutput(przed, QStringLiteral("Wyniki_zliczania"));
     EXPECT_TRUE(drukarka.contains(QStringLiteral("Wyniki zliczania")) && drukarka.contains(QStringLiteral("RAZEM:")))
         << drukarka.toStdString();
