@@ -126,6 +126,9 @@ void TcalcStringGrid::SetCells(int ACol, int ARow, const QString& AText)
         komorka->setText(AText);
         return;
     }
+    // The table takes no item outside its rows and columns: it would be neither shown nor freed.
+    if (ARow > rowCount() || ACol >= columnCount())
+        return;
     auto* komorka = new QTableWidgetItem(AText);
     if (ACol == 0)
         komorka->setFlags(Qt::ItemIsEnabled);

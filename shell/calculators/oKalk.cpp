@@ -672,7 +672,7 @@ void TFkalk::PoliczReszte()
                                                 Global::StrToCurrNoThousands(QE_KwWplacona->text()));
     if (ActiveSG == 2)
         UstawSume(Rozszerzona(reszta));
-    for (int r = 1; r < WierszeReszty; ++r) {
+    for (int r = 1; r < SG_Reszta->RowCount(); ++r) {
         for (int c = 0; c < 4; ++c)
             SG_Reszta->SetCells(c, r, QString());
     }
