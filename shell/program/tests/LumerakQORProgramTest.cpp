@@ -1,3 +1,4 @@
+#include "shell/program/tests/ProgramPodTestem.h"
 #include "testing/CupsPdfPrinter.h"
 #include "testing/TempDir.h"
 
@@ -8,7 +9,6 @@
 #include <QHash>
 #include <QImage>
 #include <QProcess>
-#include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QSet>
 #include <QStringList>
@@ -21,7 +21,6 @@
 namespace {
 
 const QString Haslo = QStringLiteral("Demo.2026");
-const QString Pytanie = QStringLiteral("Okno bez odpowiedzi");
 
 // isql-fb on an embedded database; its output without blank lines, each line trimmed.
 QStringList Isql(const QStringList& AArgs, const QByteArray& AInput)
@@ -155,58 +154,21 @@ protected:
             .toStdString();
     }
 
-    // The program's surroundings: offscreen, the answers given, and every user file in the test's folder.
-    void Przygotuj(QProcess& AProgram, const QStringList& AOdpowiedzi, const QList<std::pair<QString, QString>>& AZmienne = {})
+    // The program's surroundings, with the CUPS PDF printer of the tests as the default printer.
+    void Przygotuj(QProcess& AProgram, const QStringList& AOdpowiedzi, const programtest::TZmienne& AZmienne = {})
     {
-        const QString plik = Dir.Write(QStringLiteral("odpowiedzi.txt"), AOdpowiedzi.join(u'\n').toUtf8());
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        env.insert(QStringLiteral("VH_ODPOWIEDZI"), plik);
-        // A locale whose formats the program corrects: its question comes at the first start.
-        env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
-        // The copy made at exit and every user file stay in the test's folder.
-        env.insert(QStringLiteral("HOME"), Dir.Path());
-        env.insert(QStringLiteral("XDG_DATA_HOME"), Dir.File(QStringLiteral("dane")));
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), Dir.File(QStringLiteral("konfig")));
-        env.insert(QStringLiteral("TMPDIR"), Dir.File(QStringLiteral("tmp")));
-        // The printer the program takes as the default one: the CUPS PDF printer of the tests.
-        env.insert(QStringLiteral("LPDEST"), vhtest::CupsPdfPrinter::Name());
-        for (const auto& [nazwa, wartosc] : AZmienne)
-            env.insert(nazwa, wartosc);
-        AProgram.setProcessEnvironment(env);
-        AProgram.setWorkingDirectory(Dir.Path());
+        programtest::Przygotuj(AProgram, Dir, AOdpowiedzi,
+                               programtest::TZmienne{{QStringLiteral("LPDEST"), vhtest::CupsPdfPrinter::Name()}} + AZmienne);
     }
 
-    // Runs the program with the answers given; ends it when a window waits without an answer or the
-    // time is up, and returns its exit code with its stderr kept in Log. Every answer must have been used.
+    // Runs the program with the answers given; see programtest::CzekajNaKoniec.
     int Uruchom(const QStringList& AOdpowiedzi, const QStringList& AArgumenty = {},
-                const QList<std::pair<QString, QString>>& AZmienne = {})
+                const programtest::TZmienne& AZmienne = {})
     {
         QProcess program;
         Przygotuj(program, AOdpowiedzi, AZmienne);
         program.start(Program(), AArgumenty);
-        if (!program.waitForStarted()) {
-            Log = program.errorString();
-            return -1;
-        }
-        Log.clear();
-        QElapsedTimer czas;
-        czas.start();
-        while (program.state() != QProcess::NotRunning && czas.elapsed() < 120000 && !Log.contains(Pytanie)) {
-            program.waitForReadyRead(200);
-            Log += QString::fromUtf8(program.readAllStandardError());
-        }
-        if (program.state() != QProcess::NotRunning) {
-            program.kill();
-            program.waitForFinished();
-            Log += QString::fromUtf8(program.readAllStandardError());
-            return -1;
-        }
-        Log += QString::fromUtf8(program.readAllStandardError());
-        // Every answer was used, and every button, action and list item it named was there.
-        for (const char* blad : {"Odpowiedź nie użyta", "Brak przycisku", "Brak pozycji"})
-            EXPECT_FALSE(Log.contains(QString::fromUtf8(blad))) << Log.toStdString();
-        return program.exitStatus() == QProcess::NormalExit ? program.exitCode() : -1;
+        return programtest::CzekajNaKoniec(program, Log, 120000);
     }
 
     // What the start-up patches and the one-time repairs leave in the company database.

@@ -1,11 +1,10 @@
+#include "shell/program/tests/ProgramPodTestem.h"
 #include "testing/CupsPdfPrinter.h"
 #include "testing/TempDir.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
-#include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QStringList>
 #include <algorithm>
@@ -88,42 +87,10 @@ protected:
             QStringLiteral("TfCzytajCos: tekst=Hasło administratora; Edit=%1; klik=BitBtn1").arg(Haslo),
             QStringLiteral("TfCzytajCos: tekst=Hasło administratora powtórzone; Edit=%1; klik=BitBtn1").arg(Haslo),
             QStringLiteral("TfLogin: E_uzyt=ADMIN; E_haslo=%1; klik=BitBtn1").arg(Haslo)};
-        const QString plik = Dir.Write(QStringLiteral("odpowiedzi.txt"), (start + AOdpowiedzi).join(u'\n').toUtf8());
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        env.insert(QStringLiteral("VH_ODPOWIEDZI"), plik);
-        env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
-        env.insert(QStringLiteral("HOME"), Dir.Path());
-        env.insert(QStringLiteral("XDG_DATA_HOME"), Dir.File(QStringLiteral("dane")));
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), Dir.File(QStringLiteral("konfig")));
-        env.insert(QStringLiteral("TMPDIR"), Dir.File(QStringLiteral("tmp")));
         QProcess program;
-        program.setProcessEnvironment(env);
-        program.setWorkingDirectory(Dir.Path());
+        programtest::Przygotuj(program, Dir, start + AOdpowiedzi);
         program.start(Dir.File(QStringLiteral("LumerakQOR")), {});
-        if (!program.waitForStarted()) {
-            Log = program.errorString();
-            return -1;
-        }
-        Log.clear();
-        QElapsedTimer czas;
-        czas.start();
-        while (program.state() != QProcess::NotRunning && czas.elapsed() < 150000
-               && !Log.contains(QStringLiteral("Okno bez odpowiedzi"))) {
-            program.waitForReadyRead(200);
-            Log += QString::fromUtf8(program.readAllStandardError());
-        }
-        if (program.state() != QProcess::NotRunning) {
-            program.kill();
-            program.waitForFinished();
-            Log += QString::fromUtf8(program.readAllStandardError());
-            return -1;
-        }
-        Log += QString::fromUtf8(program.readAllStandardError());
-        // Every answer was used: each window it names came.
-        for (const char* blad : {"Odpowiedź nie użyta", "Brak przycisku", "Brak pozycji"})
-            EXPECT_FALSE(Log.contains(QString::fromUtf8(blad))) << Log.toStdString();
-        return program.exitStatus() == QProcess::NormalExit ? program.exitCode() : -1;
+        return programtest::CzekajNaKoniec(program, Log, 150000);
     }
 
     vhtest::TempDir Dir;
