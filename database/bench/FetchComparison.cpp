@@ -9,6 +9,10 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <benchmark/benchmark.h>
 #include <firebird/Interface.h>
 #include <ibase.h>
@@ -23,6 +27,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <stdexcept>
 #include <utility>
 #include <vector>
 
@@ -279,6 +284,44 @@ private:
     TvhTransaction FTransaction;
 };
 
+// Qt's own Firebird driver on the same embedded database: a scrolling QSqlQuery keeps every row it read.
+class TQtSqlLoop {
+public:
+    explicit TQtSqlLoop(const QString& path)
+    {
+        QSqlDatabase database = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), Connection());
+        database.setDatabaseName(path);
+        database.setUserName(QStringLiteral("SYSDBA"));
+        database.setConnectOptions(QStringLiteral("ISC_DPB_LC_CTYPE=WIN1250"));
+        if (!database.open())
+            throw std::runtime_error("Qt's Firebird driver cannot open " + path.toStdString() + ": "
+                                     + database.lastError().text().toStdString());
+    }
+
+    ~TQtSqlLoop() { QSqlDatabase::removeDatabase(Connection()); }
+
+    TQtSqlLoop(const TQtSqlLoop&) = delete;
+    TQtSqlLoop& operator=(const TQtSqlLoop&) = delete;
+
+    TChecksum Run(int rows)
+    {
+        TChecksum sum;
+        QSqlQuery query(QSqlDatabase::database(Connection(), false));
+        query.setForwardOnly(false);
+        if (!query.exec(QStringLiteral("SELECT %1 FROM FETCHROWS WHERE %2").arg(SelectList(), WhereFor(rows))))
+            throw std::runtime_error("Qt's Firebird driver: " + query.lastError().text().toStdString());
+        while (query.next()) {
+            sum.Integers += query.value(0).toInt() + qint64(query.value(2).toDouble() * 100);
+            sum.Characters += query.value(1).toString().size();
+            sum.Days += double(query.value(3).toDateTime().toSecsSinceEpoch()) / 86400.0;
+        }
+        return sum;
+    }
+
+private:
+    static QString Connection() { return QStringLiteral("fetch-comparison"); }
+};
+
 double ThreadSeconds()
 {
     timespec now{};
@@ -323,8 +366,14 @@ double FetchRowDataBytes(int rows)
     return 4 + 2 + characters / rows + 8 + 8;
 }
 
+bool QtFirebirdDriverAvailable() { return QSqlDatabase::isDriverAvailable(QStringLiteral("QIBASE")); }
+
 TFetchTimes TimeFetchOnce(TFetchLoop kind, const QString& path, int rows)
 {
+    if (kind == TFetchLoop::QtSql) {
+        TQtSqlLoop loop(path);
+        return TimeOne(loop, rows);
+    }
     if (kind == TFetchLoop::Query) {
         TQueryLoop loop(path);
         return TimeOne(loop, rows);
@@ -333,19 +382,38 @@ TFetchTimes TimeFetchOnce(TFetchLoop kind, const QString& path, int rows)
     return TimeOne(loop, rows);
 }
 
+namespace {
+
+template <class TLoop>
+TSeries TimeRepeated(TLoop& loop, int rows, int repetitions)
+{
+    TSeries times;
+    for (int i = 0; i < repetitions; ++i)
+        times.Add(TimeOne(loop, rows));
+    return times;
+}
+
+} // namespace
+
 int RunSingleLoop(TFetchLoop kind, int rows, int repetitions)
 {
     const QString path = FetchComparisonDatabasePath();
-    std::unique_ptr<TBareLoop> bare;
-    std::unique_ptr<TQueryLoop> vhQuery;
-    if (kind == TFetchLoop::Query)
-        vhQuery = std::make_unique<TQueryLoop>(path);
-    else
-        bare = std::make_unique<TBareLoop>(path, kind == TFetchLoop::Keep);
     TSeries times;
-    for (int i = 0; i < repetitions; ++i)
-        times.Add(vhQuery ? TimeOne(*vhQuery, rows) : TimeOne(*bare, rows));
-    const char* name = kind == TFetchLoop::Query ? "TvhQuery" : (kind == TFetchLoop::Keep ? "loop keeping rows" : "bare loop");
+    const char* name = "bare loop";
+    if (kind == TFetchLoop::Query) {
+        TQueryLoop loop(path);
+        times = TimeRepeated(loop, rows, repetitions);
+        name = "TvhQuery";
+    } else if (kind == TFetchLoop::QtSql) {
+        TQtSqlLoop loop(path);
+        times = TimeRepeated(loop, rows, repetitions);
+        name = "QSqlQuery";
+    } else {
+        TBareLoop loop(path, kind == TFetchLoop::Keep);
+        times = TimeRepeated(loop, rows, repetitions);
+        if (kind == TFetchLoop::Keep)
+            name = "loop keeping rows";
+    }
     std::printf("%s, %d rows: median %.1f ms, processor %.1f ms\n", name, rows, FetchMedian(times.Wall) * 1000,
                 FetchMedian(times.Cpu) * 1000);
     return 0;
@@ -354,7 +422,7 @@ int RunSingleLoop(TFetchLoop kind, int rows, int repetitions)
 bool FetchLoopNamed(const char* name, TFetchLoop& loop)
 {
     const std::pair<const char*, TFetchLoop> names[] = {
-        {"bare", TFetchLoop::Bare}, {"keep", TFetchLoop::Keep}, {"query", TFetchLoop::Query}};
+        {"bare", TFetchLoop::Bare}, {"keep", TFetchLoop::Keep}, {"query", TFetchLoop::Query}, {"qtsql", TFetchLoop::QtSql}};
     for (const auto& [word, kind] : names) {
         if (std::strcmp(name, word) == 0) {
             loop = kind;

@@ -25,8 +25,12 @@ double FetchRowDataBytes(int rows);
 
 // The loops compared: the client library's cursor reading each value and dropping the row; the same
 // loop keeping every row packed in 2 MB blocks (id, amount, timestamp, the name's length and bytes),
-// which any buffered data set must at least match; the framework's query.
-enum class TFetchLoop { Bare, Keep, Query };
+// which any buffered data set must at least match; the framework's query; Qt's own Firebird driver
+// (QSqlQuery scrolling, so keeping its rows), for scale.
+enum class TFetchLoop { Bare, Keep, Query, QtSql };
+
+// Whether Qt's Firebird driver (package libqt6sql6-ibase) is there for the QtSql loop.
+bool QtFirebirdDriverAvailable();
 
 // One run of a loop on the database at `path`, timed from prepare to close.
 TFetchTimes TimeFetchOnce(TFetchLoop loop, const QString& path, int rows);
@@ -41,5 +45,5 @@ int RunFetchComparison(int repetitions, int onlyRows);
 // One loop alone, for profiling.
 int RunSingleLoop(TFetchLoop loop, int rows, int repetitions);
 
-// The loop a command-line word names ("bare", "keep" or "query"); false for another word.
+// The loop a command-line word names ("bare", "keep", "query" or "qtsql"); false for another word.
 bool FetchLoopNamed(const char* name, TFetchLoop& loop);

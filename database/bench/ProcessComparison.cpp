@@ -15,7 +15,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <iterator>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -80,6 +79,7 @@ const char* LoopWord(TFetchLoop loop)
     switch (loop) {
     case TFetchLoop::Bare: return "bare";
     case TFetchLoop::Keep: return "keep";
+    case TFetchLoop::QtSql: return "qtsql";
     case TFetchLoop::Query: break;
     }
     return "query";
@@ -168,22 +168,29 @@ std::string Thousands(long long value)
 
 int RunProcessComparison(int repetitions, int onlyRows)
 {
-    constexpr TFetchLoop Loops[] = {TFetchLoop::Bare, TFetchLoop::Keep, TFetchLoop::Query};
-    constexpr int LoopCount = int(std::size(Loops));
+    // Qt's own driver runs too when it is installed, for scale; the goals do not concern it.
+    const bool withQt = QtFirebirdDriverAvailable();
+    std::vector<TFetchLoop> Loops = {TFetchLoop::Bare, TFetchLoop::Keep, TFetchLoop::Query};
+    if (withQt)
+        Loops.push_back(TFetchLoop::QtSql);
+    const int LoopCount = int(Loops.size());
     const QString path = FetchComparisonDatabasePath();
     std::printf("each run a process of its own; %d runs of each loop, their order rotating; medians; %d cores\n\n",
                 repetitions, AllowedCores());
+    if (!withQt)
+        std::printf("Qt's Firebird driver (package libqt6sql6-ibase) is not installed: its column stays empty\n\n");
     std::printf("| rows | loop keeping rows | `TvhQuery` | ratio | memory over the bare loop: kept rows / `TvhQuery` "
-                "| goal (ratio >= %.2f, memory <= %.1f x data + %.0f MB) |\n",
+                "| goal (ratio >= %.2f, memory <= %.1f x data + %.0f MB) | Qt's own Firebird driver (QSqlQuery, rows "
+                "kept): time, memory over the bare loop |\n",
                 SpeedGoal, MemoryGoal, MemoryAllowance / 1e6);
-    std::printf("|---:|---:|---:|---:|---:|---|\n");
+    std::printf("|---:|---:|---:|---:|---:|---|---:|\n");
     std::fflush(stdout);
     std::vector<std::string> details;
     try {
         for (int rows : FetchSizes) {
             if (onlyRows > 0 && rows != onlyRows)
                 continue;
-            TProcessSeries series[LoopCount];
+            std::vector<TProcessSeries> series(Loops.size());
             // One run each to warm the page cache, then each round in another order, so that no loop
             // always runs first or after the same one.
             for (TFetchLoop loop : Loops)
@@ -207,10 +214,15 @@ int RunProcessComparison(int repetitions, int onlyRows)
             const double ratio = keepWall / queryWall;
             const bool fast = ratio >= SpeedGoal;
             const bool small = queryOver <= MemoryGoal * data + MemoryAllowance;
-            std::printf("| %s | %s ms | %s ms | %.2f | %.2f x / %.2f x the data | %s |\n", Thousands(rows).c_str(),
+            std::string qt = "-";
+            if (withQt)
+                qt = Thousands(std::llround(FetchMedian(series[3].Wall) * 1000)) + " ms, "
+                     + Thousands(std::llround((FetchMedian(series[3].Peak) - barePeak) / 1e6)) + " MB";
+            std::printf("| %s | %s ms | %s ms | %.2f | %.2f x / %.2f x the data | %s | %s |\n", Thousands(rows).c_str(),
                         Thousands(std::llround(keepWall * 1000)).c_str(), Thousands(std::llround(queryWall * 1000)).c_str(), ratio,
                         keepOver / data, queryOver / data,
-                        fast && small ? "met" : (fast ? "memory not met" : (small ? "speed not met" : "not met")));
+                        fast && small ? "met" : (fast ? "memory not met" : (small ? "speed not met" : "not met")),
+                        qt.c_str());
             std::fflush(stdout);
             char line[512];
             std::snprintf(line, sizeof line,
