@@ -45,6 +45,13 @@ void TdrukFisk::UstawCzasDrFisk(TDateTime aCzas)
 
 bool TdrukFisk::WyslijCzasDrFisk(TDateTime) { return false; }
 
+bool TdrukFisk::OtworzPortDrukarki(TBaud aRate, TParity aParity, THwHand aHwHand, TSwHand aSwHand, int32_t LenIn,
+                                   int32_t LenOut)
+{
+    return FRS232->OpenCom(KonfFisk.NrPortuDrukarki, "+k")
+           && FRS232->SetCom(aRate, aParity, aHwHand, aSwHand, LenIn, LenOut, "+k") && FRS232->Flush("+k");
+}
+
 void TdrukFisk::UtworzPort()
 {
     FRS232 = std::make_unique<TRS232>(rsrsNormal);

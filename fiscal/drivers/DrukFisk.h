@@ -167,6 +167,10 @@ protected:
     // Sends the clock to the printer; true when the printer accepted it. None here: a driver that cannot
     // set a given time keeps nothing.
     virtual bool WyslijCzasDrFisk(TDateTime aCzas);
+    // Opens the configured serial port with the driver's line settings and empties its buffers; false
+    // when any step failed (each step reports its own failure).
+    bool OtworzPortDrukarki(TBaud aRate, TParity aParity, THwHand aHwHand, TSwHand aSwHand, int32_t LenIn,
+                            int32_t LenOut);
 
     std::unique_ptr<TRS232> FRS232;
     std::unique_ptr<IfDrukFiskStatus> fDrukFiskStatus;

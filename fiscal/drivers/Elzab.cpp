@@ -412,11 +412,7 @@ void TdfElzab::Zapytanie(uint8_t kod, int n)
 void TdfElzab::InicjujDrukarke()
 {
     DrukarkaZainicjowana = true;
-    BladTrans = !FRS232->OpenCom(KonfFisk.NrPortuDrukarki, "+k");
-    if (!BladTrans)
-        BladTrans = !FRS232->SetCom(B9, PE, HHRtsCts, HSNo, 5000, 5000, "+k");
-    if (!BladTrans)
-        BladTrans = !FRS232->Flush("+k");
+    BladTrans = !OtworzPortDrukarki(B9, PE, HHRtsCts, HSNo, 5000, 5000);
     if (!BladTrans)
         PobierzDateCzas(false, 0);
     if (!BladTrans)

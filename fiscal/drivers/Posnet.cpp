@@ -147,11 +147,7 @@ void TdfPosnet::KomendaZOdpowiedzia(const QByteArray& body, bool zSuma)
 void TdfPosnet::InicjujDrukarke()
 {
     DrukarkaZainicjowana = true;
-    BladTrans = !FRS232->OpenCom(KonfFisk.NrPortuDrukarki, "+k");
-    if (!BladTrans)
-        BladTrans = !FRS232->SetCom(B9, PN, HHNo, HSXonXoff, 256, 256, "+k");
-    if (!BladTrans)
-        BladTrans = !FRS232->Flush("+k");
+    BladTrans = !OtworzPortDrukarki(B9, PN, HHNo, HSXonXoff, 256, 256);
     if (!BladTrans)
         PobierzDateCzas(true, 2000);
     if (BladTrans) {

@@ -154,11 +154,7 @@ void TdfSpark::KomendaZOdpowiedzia(const QByteArray& komenda, bool zSuma)
 void TdfSpark::InicjujDrukarke()
 {
     DrukarkaZainicjowana = true;
-    BladTrans = !FRS232->OpenCom(KonfFisk.NrPortuDrukarki, "+k");
-    if (!BladTrans)
-        BladTrans = !FRS232->SetCom(B9, PE, HHRtsCts, HSNo, 256, 256, "+k");
-    if (!BladTrans)
-        BladTrans = !FRS232->Flush("+k");
+    BladTrans = !OtworzPortDrukarki(B9, PE, HHRtsCts, HSNo, 256, 256);
     if (!BladTrans)
         PobierzDateCzas(true, 0);
     if (BladTrans) {
