@@ -14,7 +14,6 @@
 #include "shell/program/OknoUzytkownikow.h"
 #include "shell/program/WydrukiProgramu.h"
 #include "system/config/Konfiguracja.h"
-#include "system/documents/DefDokIParametryNaDate.h"
 #include "system/documents/ui/fDefDok.h"
 #include "system/documents/ui/fDefDokIParametryNaDate.h"
 #include "system/documents/ui/fParamNaDateWart.h"
@@ -144,10 +143,7 @@ void ZbudujMenuProgramu(TfRE_MNU& AOkno)
     });
     menu.Polecenie("AN_DefDokParam", QStringLiteral("Definicje dokumentów i parametry na datę"),
                    QStyle::SP_FileDialogInfoView, [&AOkno] {
-                       TDefDokIParametryNaDate parametry;
-                       parametry.CreateParameters();
                        TfDefDokIParametryNaDate okno(&AOkno);
-                       okno.SetDefDokIParametryNaDate(&parametry);
                        okno.Run();
                    });
     menu.Lista("AN_BankiFirmy", QStringLiteral("Rachunki bankowe firmy"), [] {
