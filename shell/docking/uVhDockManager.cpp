@@ -692,7 +692,8 @@ void TvhDockManager::Save(TvhDockGroup* aSaved)
                                                                          QStringLiteral("TfRE_formaPozycjaRozmiary"))) {
         auto* form = qobject_cast<QWidget*>(found);
         QAction* action = GetRunFormAction(form);
-        if (form->parentWidget() != panel || action == nullptr)
+        // Hosted: docked in a zone of the panel; a closed window waiting to be freed is not.
+        if (form->parentWidget() != panel || FindControlZone(form) == nullptr || action == nullptr)
             continue;
         aSaved->ActionList.append(action->objectName());
         const bool miejsce = SystemFunctions::InheritsFromClassName(form, QStringLiteral("TfReMiejsceData"));

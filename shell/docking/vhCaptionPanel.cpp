@@ -40,9 +40,11 @@ constexpr TButtonDef ButtonDefs[] = {
     {-1, "vhBPine", "", true},
 };
 
+// In a dock site, or shown by the tab strip.
 bool IsDocked(const QWidget* aForm)
 {
-    return aForm != nullptr && DockSite::IsDockSite(aForm->parentWidget());
+    return aForm != nullptr
+        && (DockSite::IsDockSite(aForm->parentWidget()) || qobject_cast<TvhTabDockPanel*>(aForm->parentWidget()) != nullptr);
 }
 
 } // namespace

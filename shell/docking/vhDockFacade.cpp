@@ -302,5 +302,8 @@ void ZainstalujDokowanieWOknach()
     OknaHooks.DockingOn = [] { return DockingActive; };
     OknaHooks.SetLastExecAction = TDockFacade::SetLastExecAction;
     OknaHooks.TakeLastExecAction = TvhDockManager::TakeLastExecAction;
+    OknaHooks.PokazDokowane = [](QWidget* aForm) {
+        return TDockingUtils::ShowDockableForm(aForm, vhDockingUtils::GetMainDockPanel());
+    };
     MainHooks.GetMainDockTabSet = [] { return vhDockingUtils::GetMainDockTabSet(); };
 }

@@ -16,6 +16,7 @@
 #include <QMouseEvent>
 #include <QImage>
 #include <QPainter>
+#include <QStyle>
 #include <QTransform>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -79,6 +80,17 @@ TvhTabDockPanel::TvhTabDockPanel(QWidget* aForm, QWidget* aParent) : QWidget(aPa
     setObjectName(QStringLiteral("TvhTabDockPanel"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    // The window's caption above it, its pin up: pinning moves the window into the dock panel's set.
+    TVhCaptionPanel* caption = TvhDockManager::vhCaptionPanel(aForm);
+    if (caption == nullptr)
+        caption = new TVhCaptionPanel(aForm);
+    caption->setParent(this);
+    caption->setFixedHeight(QApplication::style()->pixelMetric(QStyle::PM_TitleBarHeight) - 1);
+    caption->PineButton()->SetDockCaptionPinButton(TDockCaptionPinButton::dcpbUp);
+    caption->PineButton()->setVisible(TDockingUtils::FormDockable(aForm));
+    layout->addWidget(caption);
+    caption->show();
     aForm->setParent(this, Qt::Widget);
     layout->addWidget(aForm);
     setMinimumSize(aForm->minimumSize());
@@ -223,8 +235,10 @@ void TvhDockTabSet::UndockClient(QWidget* aControl)
     fPngImages.removeAt(index);
     fClients.removeAt(index);
     if (TvhTabDockPanel* panel = fPanels.takeAt(index)) {
-        if (aControl != nullptr && aControl->parentWidget() == panel)
+        if (aControl != nullptr && aControl->parentWidget() == panel) {
+            TvhDockManager::DelControlCaption(aControl);
             aControl->setParent(nullptr, aControl->windowFlags());
+        }
         panel->deleteLater();
     }
     if (fTabIndex >= fClients.size() || fTabIndex == index)

@@ -218,6 +218,7 @@ const QList<TSlotHaka>& SlotyHakow()
         VH_SLOT("windows/forms/OknaHooks.h", "OknaHooks.TakeLastExecAction", OknaHooks.TakeLastExecAction),
         VH_SLOT("windows/forms/OknaHooks.h", "OknaHooks.SetLastExecAction", OknaHooks.SetLastExecAction),
         VH_SLOT("windows/forms/OknaHooks.h", "OknaHooks.UtworzDockFacade", OknaHooks.UtworzDockFacade),
+        VH_SLOT("windows/forms/OknaHooks.h", "OknaHooks.PokazDokowane", OknaHooks.PokazDokowane),
         VH_SLOT("windows/forms/OknaHooks.h", "OknaHooks.ListaOkienMDI", OknaHooks.ListaOkienMDI),
         VH_SLOT("windows/forms/OknaHooks.h", "OknaHooks.ObszarMDI", OknaHooks.ObszarMDI),
         VH_SLOT("windows/main/MainHooks.h", "MainHooks.UtworzOknoStartu", MainHooks.UtworzOknoStartu),

@@ -3,10 +3,12 @@
 #include "foundation/toolbox/GlobalStartup.h"
 #include "platform/rtl/Finally.h"
 #include "shell/docking/uVhDockManager.h"
+#include "shell/docking/vhCaptionPanel.h"
 #include "shell/docking/vhDockFacade.h"
 #include "shell/docking/vhDockTabSet.h"
 #include "shell/docking/vhDockingUtils.h"
 #include "testing/TempDir.h"
+#include "windows/browse/fRE_formaBazyProsta.h"
 #include "windows/forms/OknaHooks.h"
 #include "windows/forms/fRE_formaPozycjaRozmiary.h"
 #include "windows/main/fRE_MNU.h"
@@ -16,6 +18,8 @@
 #include <QFile>
 #include <QFrame>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QPointer>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -161,6 +165,77 @@ TEST_F(MainWindowDockingTest, DockedWindowsAreTheChildrenAndTheirSetIsSavedAtClo
     EXPECT_EQ(Main->MDIChildCount(), 2);
     Main->ZamknijWszystkieOkna();
     EXPECT_EQ(Main->MDIChildCount(), 0);
+}
+
+// A list window shown as an MDI child docks: it opens as a tab of the strip with its caption, whose pin moves it
+// into the dock panel's set; closed, it is freed and no longer part of a set.
+TEST_F(MainWindowDockingTest, AListWindowDocksAsATabAndItsPinMovesItIntoTheSet)
+{
+    MakeMain();
+    QAction* banki = Main->AL_Main->Add(QStringLiteral("ABanki"), QStringLiteral("Banki"));
+    QPointer<TfRE_formaBazyProsta> lista;
+    TStanOkna stan = soNormal;
+    QObject::connect(banki, &QAction::triggered, Main.get(), [&lista, &stan] {
+        lista = new TfRE_formaBazyProsta;
+        lista->SetStanOkna(stan);
+        lista->setObjectName(QStringLiteral("Banki"));
+        lista->setWindowTitle(QStringLiteral("Banki"));
+        lista->ShowMdiWindow();
+    });
+    Main->PoStarcie();
+    OknaHooks.ObszarMDI = [this] { return Main->MdiArea; };
+    Main->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Main.get()));
+    auto* strip = qobject_cast<TvhDockTabSet*>(vhDockingUtils::GetMainDockTabSet());
+    ASSERT_NE(strip, nullptr);
+    TvhDockManager* panel = TvhDockManager::GetMainInstance();
+    ASSERT_NE(panel, nullptr);
+
+    banki->trigger();
+    ASSERT_FALSE(lista.isNull());
+    // Its MDI frame is let go.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(Main->MdiArea->subWindowList().isEmpty());
+    EXPECT_EQ(strip->Clients(), QList<QWidget*>{lista.data()});
+    EXPECT_EQ(lista->ActionFromMenu(), banki);
+    EXPECT_TRUE(lista->isVisible());
+    TVhCaptionPanel* caption = TvhDockManager::vhCaptionPanel(lista);
+    ASSERT_NE(caption, nullptr);
+    EXPECT_TRUE(caption->isVisible());
+    EXPECT_TRUE(caption->PineButton()->isVisible());
+    EXPECT_EQ(caption->PineButton()->DockCaptionPinButton(), TDockCaptionPinButton::dcpbUp);
+    // Only the panel's windows make a set.
+    TvhDockGroup set;
+    panel->Save(&set);
+    EXPECT_TRUE(set.ActionList.isEmpty());
+
+    caption->PineButton()->click();
+    EXPECT_TRUE(strip->Clients().isEmpty());
+    EXPECT_EQ(panel->FormsList(), QList<QWidget*>{lista.data()});
+    EXPECT_TRUE(lista->isVisible());
+    ASSERT_EQ(TvhDockManager::vhCaptionPanel(lista), caption);
+    EXPECT_EQ(caption->PineButton()->DockCaptionPinButton(), TDockCaptionPinButton::dcpbDown);
+    panel->Save(&set);
+    EXPECT_EQ(set.ActionList, QStringList{QStringLiteral("ABanki")});
+
+    // Closed, the window is on its way out: the set no longer lists it, and it is freed.
+    ASSERT_TRUE(lista->close());
+    EXPECT_EQ(lista->GetLastCloseAction(), caFree);
+    panel->Save(&set);
+    EXPECT_TRUE(set.ActionList.isEmpty());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(lista.isNull());
+
+    // A list that may not dock stays an MDI child.
+    stan = soFiltr;
+    banki->trigger();
+    ASSERT_FALSE(lista.isNull());
+    EXPECT_FALSE(lista->CanDock());
+    EXPECT_EQ(Main->MdiArea->subWindowList().size(), 1);
+    EXPECT_TRUE(strip->Clients().isEmpty());
+    EXPECT_TRUE(panel->FormsList().isEmpty());
+    EXPECT_TRUE(Main->isVisible());
+    delete lista;
 }
 
 } // namespace

@@ -797,6 +797,12 @@ void TfRE_formaBazyProsta::ShowMdiWindow()
                         FormDeactivate();
                 });
     }
+    // Docked, the window goes with its closing as the sub-window would have made it; a list that may not dock
+    // stays an MDI child.
+    if (Okna::DockingOn() && CanDock() && Okna::PokazDokowane(this)) {
+        setAttribute(Qt::WA_DeleteOnClose, FStanOkna == soNormal);
+        return;
+    }
     FTimerWndState->start();
     QMdiSubWindow* sub = MdiSubWindow();
     if (sub)
@@ -1751,7 +1757,7 @@ void TfRE_formaBazyProsta::closeEvent(QCloseEvent* event)
     TfRE_formaPozycjaRozmiary::closeEvent(event);
     if (!event->isAccepted())
         FLastCloseAction = caNone;
-    else if (MdiSubWindow() != nullptr && MdiSubWindow()->testAttribute(Qt::WA_DeleteOnClose))
+    else if ((MdiSubWindow() != nullptr ? static_cast<QWidget*>(MdiSubWindow()) : this)->testAttribute(Qt::WA_DeleteOnClose))
         FLastCloseAction = caFree;
     else
         FLastCloseAction = caHide;

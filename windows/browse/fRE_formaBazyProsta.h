@@ -129,7 +129,10 @@ public:
     // Clears the grid's finger-search text when the window shows.
     void FormShow() override;
     void ClearFingerSearch();
-    TCloseAction GetLastCloseAction() const { return FLastCloseAction; }
+    // How the window was last closed (a TCloseAction), published for the docking.
+    Q_INVOKABLE int GetLastCloseAction() const { return FLastCloseAction; }
+    // A normal list docks while docking is on; a dictionary or modal list does not.
+    Q_INVOKABLE bool CanDock() const { return FStanOkna == soNormal; }
     // An MDI child that loses activation suspends its actions, so that its shortcuts do not fire.
     void FormDeactivate();
     bool AkcjeWstrzymane() const { return FAkcjeWstrzymane; }

@@ -36,6 +36,8 @@ std::unique_ptr<IDockFacade> UtworzDockFacade(QWidget* aMnu)
     return OknaHooks.UtworzDockFacade ? OknaHooks.UtworzDockFacade(aMnu) : nullptr;
 }
 
+bool PokazDokowane(QWidget* aForm) { return OknaHooks.PokazDokowane && OknaHooks.PokazDokowane(aForm); }
+
 IListaOkienMDI* ListaOkienMDI() { return OknaHooks.ListaOkienMDI ? OknaHooks.ListaOkienMDI() : nullptr; }
 
 QMdiArea* ObszarMDI() { return OknaHooks.ObszarMDI ? OknaHooks.ObszarMDI() : nullptr; }

@@ -62,6 +62,8 @@ struct TOknaHooks {
     std::function<void(QAction*)> SetLastExecAction;
     // The docking front of the main window aMnu; null while docking is off.
     std::function<std::unique_ptr<IDockFacade>(QWidget* aMnu)> UtworzDockFacade;
+    // Shows an MDI child window docked in the main window; false when the window stays an MDI child.
+    std::function<bool(QWidget* aForm)> PokazDokowane;
     // The program-wide list of open MDI windows, made on first request.
     std::function<IListaOkienMDI*()> ListaOkienMDI;
     // The main window's MDI area that non-modal windows open in.
@@ -80,6 +82,8 @@ QAction* TakeLastExecAction();
 void SetLastExecAction(QAction* aAction);
 // Null without a docking front.
 std::unique_ptr<IDockFacade> UtworzDockFacade(QWidget* aMnu);
+// False without docking or when the window was not docked.
+bool PokazDokowane(QWidget* aForm);
 IListaOkienMDI* ListaOkienMDI();
 // Null without an MDI area.
 QMdiArea* ObszarMDI();

@@ -50,7 +50,7 @@ public:
     bool HideDetails = false;
     bool DistinctQuery = false;
     bool LockSizing() const { return fLockSizing; }
-    void SetLockSizing(bool Value) { fLockSizing = Value; }
+    Q_INVOKABLE void SetLockSizing(bool Value) { fLockSizing = Value; }
     int BrowseWidth() const { return FBrowseWidth; }
     int BrowseHeigth() const { return FBrowseHeigth; }
 

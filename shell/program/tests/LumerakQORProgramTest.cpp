@@ -313,20 +313,30 @@ TEST_F(LumerakQORProgramTest, TheMenusOpenEachAreasWindow)
     EXPECT_FALSE(pliki.filter(QStringLiteral("KOPIA")).isEmpty()) << pliki.join(u' ').toStdString();
 }
 
-// "[Docking] Active=1" in the program's ".ini" file docks the windows: a window set saved at one start opens its
-// window again at the next.
-TEST_F(LumerakQORProgramTest, DISABLED_ASecondStartRestoresASavedDockingLayout)
+// "[Docking] Active=1" in the program's ".ini" file docks the windows: a list opens as a tab of the strip, its
+// caption's pin moves it into the dock panel, and a window set saved at one start opens its window again at the next.
+TEST_F(LumerakQORProgramTest, ASecondStartRestoresASavedDockingLayout)
 {
     Dir.Write(QStringLiteral("LumerakQOR.ini"), "[Docking]\nActive=1\n");
     const QString wyjscie = QStringLiteral("TfKomunikat: tekst=Czy na pewno wyjść z programu?; klik=Tak");
     ASSERT_EQ(Uruchom(PierwszyStart()
-                      + QStringList{QStringLiteral("TfProgramMNU: klik=AN_BankiFirmy; czekaj=1000; klik=MI_SaveNew; "
-                                                   "czekaj=500; klik=AO_Exit"),
+                      + QStringList{QStringLiteral("TfProgramMNU: klik=AN_BankiFirmy; czekaj=1000; klik=vhBPine; "
+                                                   "czekaj=500; klik=MI_SaveNew; czekaj=500; klik=AO_Exit"),
                                     QStringLiteral("TfBankiFirmy: czekaj=1"),
                                     QStringLiteral("TfCzytajCos: tekst=Nazwa nowego zestawu okien; Edit=Biuro; klik=BitBtn1"),
                                     wyjscie}),
               0)
         << Log.toStdString();
+    // The user's sets, written at the exit, hold the set with the pinned list's action.
+    QDirIterator pliki(Dir.Path(), QDir::Files, QDirIterator::Subdirectories);
+    QString zestawy;
+    while (pliki.hasNext() && zestawy.isEmpty()) {
+        const QString plik = pliki.next();
+        if (!plik.endsWith(QStringLiteral(".gdb")) && Tekst(plik).contains(QStringLiteral("HexStream")))
+            zestawy = Tekst(plik);
+    }
+    EXPECT_TRUE(zestawy.contains(QStringLiteral("Biuro"))) << zestawy.toStdString();
+    EXPECT_EQ(zestawy.count(QStringLiteral("AN_BankiFirmy")), 1) << zestawy.toStdString();
     const QString obraz = Dir.File(QStringLiteral("zestaw.png"));
     ASSERT_EQ(Uruchom({QStringLiteral("TfLogin: E_uzyt=ADMIN; E_haslo=%1; klik=BitBtn1").arg(Haslo),
                        QStringLiteral("TfProgramMNU: klik=MIG_Biuro; czekaj=1500; zrzut=%1; klik=AO_Exit").arg(obraz),
