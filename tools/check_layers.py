@@ -43,18 +43,21 @@ LAYERS = {
     'fiscal': ['system'],
     'exchange': ['system'],
     'archive': ['system'],
-    'controls': ['report-server', 'system'],
+    'print/engine': ['report-server', 'system'],
+    'print/devices': ['print/engine'],
+    'print/tables': ['print/devices'],
+    'controls': ['print/tables'],
     'windows': ['controls'],
     'shell': ['windows'],
     'system_ui': ['shell'],
     'fiscal_ui': ['fiscal', 'system_ui'],
     'exchange_ui': ['exchange', 'system_ui'],
     'archive_ui': ['archive', 'system_ui'],
-    'print/engine': ['system_ui'],
-    'print/devices': ['print/engine'],
-    'print/tables': ['print/devices'],
-    'print/dbjobs': ['print/tables'],
-    'declarations': ['print/tables'],
+    'print/engine_ui': ['system_ui'],
+    'print/devices_ui': ['print/engine_ui'],
+    'print/tables_ui': ['print/devices_ui'],
+    'print/dbjobs': ['print/tables_ui'],
+    'declarations': ['print/tables_ui'],
 }
 
 # The programs, each with its own sources: a folder (every source directly in it) or one file.
@@ -68,7 +71,7 @@ TEST_PROGRAMS = {
     'reportserver_tests': ['report-server/tests/main.cpp'],
 }
 
-# Folders whose files under a ui/ sub-folder are their windows, a layer of their own.
+# Folders whose files under a ui/ sub-folder are their windows, a layer of their own (so are print/*/ui/).
 WITH_UI = {'system', 'fiscal', 'exchange', 'archive'}
 TESTING = 'testing'
 SOURCE_SUFFIXES = {'.h', '.hpp', '.cpp', '.cc', '.inc'}
@@ -95,6 +98,8 @@ def layer_of(path):
         return TESTING
     if parts[0] in ('platform', 'print'):
         name = '/'.join(parts[:2])
+        if parts[0] == 'print' and 'ui' in parts[2:-1]:
+            name += '_ui'
         return name if name in LAYERS else None
     if parts[0] in WITH_UI and 'ui' in parts[1:-1]:
         return parts[0] + '_ui'

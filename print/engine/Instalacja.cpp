@@ -1,6 +1,6 @@
 #include "print/engine/Instalacja.h"
 
-#include "print/engine/windows/PrintWindow.h"
+#include "print/engine/ui/PrintWindow.h"
 
 namespace printengine {
 

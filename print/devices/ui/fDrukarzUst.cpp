@@ -17,7 +17,7 @@
 #include "print/devices/ui/RadioGrupa.h"
 #include "print/devices/ui/WyborCzcionki.h"
 #include "print/devices/ui/oKodyDruk.h"
-#include "print/engine/windows/SelectDir.h"
+#include "print/engine/ui/SelectDir.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -3,7 +3,7 @@
 #include "foundation/toolbox/GlobalNumbers.h"
 #include "print/engine/objects/PrintTextObject.h"
 #include "print/engine/settings/PrintParamList.h"
-#include "print/engine/windows/PanelPrintParamPredef.h"
+#include "print/engine/ui/PanelPrintParamPredef.h"
 
 #include <cxxabi.h>
 

@@ -1,7 +1,7 @@
 #include "print/engine/settings/PrintParam.h"
 
 #include "print/engine/DecimalInteger.h"
-#include "print/engine/windows/PanelPrintParamPredef.h"
+#include "print/engine/ui/PanelPrintParamPredef.h"
 
 TPrintParam::TPrintParam(int32_t aParamNo) : fParamNo(aParamNo) {}
 

@@ -4,7 +4,7 @@
 #include "print/engine/objects/PrintTextObject.h"
 #include "print/engine/settings/PrintParamList.h"
 #include "print/engine/settings/SaveParam.h"
-#include "print/engine/windows/PrintCodeTxt.h"
+#include "print/engine/ui/PrintCodeTxt.h"
 
 #include <QCoreApplication>
 #include <QDir>

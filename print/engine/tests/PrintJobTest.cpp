@@ -2,7 +2,7 @@
 #include "print/engine/settings/PrintParamList.h"
 #include "print/engine/tests/PrintJobSupport.h"
 #include "print/engine/tests/ScriptedMessages.h"
-#include "print/engine/windows/PrintParamPredef.h"
+#include "print/engine/ui/PrintParamPredef.h"
 #include "platform/desktop/DesktopLauncher.h"
 #include "platform/rtl/Finally.h"
 #include "testing/TempDir.h"

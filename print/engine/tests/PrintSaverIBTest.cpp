@@ -5,7 +5,7 @@
 #include "print/engine/settings/PrintSaverIB.h"
 #include "print/engine/tests/PrintDatabaseSupport.h"
 #include "print/engine/tests/ScriptedMessages.h"
-#include "print/engine/windows/PrintParamPredef.h"
+#include "print/engine/ui/PrintParamPredef.h"
 
 #include <gtest/gtest.h>
 

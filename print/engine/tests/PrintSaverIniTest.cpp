@@ -3,7 +3,7 @@
 #include "print/engine/settings/PrintParamList.h"
 #include "print/engine/settings/PrintSaverINI.h"
 #include "print/engine/tests/ScriptedMessages.h"
-#include "print/engine/windows/PrintParamPredef.h"
+#include "print/engine/ui/PrintParamPredef.h"
 #include "testing/TempDir.h"
 
 #include <QDir>

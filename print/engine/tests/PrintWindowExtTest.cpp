@@ -7,9 +7,9 @@
 #include "print/engine/settings/PrintParamList.h"
 #include "print/engine/settings/SaveParam.h"
 #include "print/engine/tests/PrintJobSupport.h"
-#include "print/engine/windows/PrintCodeTxt.h"
-#include "print/engine/windows/PrintParamPredef.h"
-#include "print/engine/windows/PrintWindowExt.h"
+#include "print/engine/ui/PrintCodeTxt.h"
+#include "print/engine/ui/PrintParamPredef.h"
+#include "print/engine/ui/PrintWindowExt.h"
 #include "testing/TempDir.h"
 #include "windows/dialogs/oPytajTekstAsk.h"
 

@@ -1,5 +1,5 @@
 #include "controls/lists/vhComboBox.h"
-#include "print/engine/windows/PrintWindowFun.h"
+#include "print/engine/ui/PrintWindowFun.h"
 
 #include <QStringList>
 #include <gtest/gtest.h>

@@ -5,9 +5,9 @@
 #include "print/engine/settings/PrintParam.h"
 #include "print/engine/settings/PrintParamList.h"
 #include "print/engine/settings/SaveParam.h"
-#include "print/engine/windows/PrintParamPredef.h"
-#include "print/engine/windows/PrintWindow.h"
-#include "print/engine/windows/PrintWindowExt.h"
+#include "print/engine/ui/PrintParamPredef.h"
+#include "print/engine/ui/PrintWindow.h"
+#include "print/engine/ui/PrintWindowExt.h"
 #include "testing/TempDir.h"
 
 #include <QApplication>

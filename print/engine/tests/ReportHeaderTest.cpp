@@ -2,9 +2,9 @@
 #include "print/engine/objects/PrintGridObjects.h"
 #include "print/engine/objects/PrintValueObjects.h"
 #include "print/engine/tests/PrintJobSupport.h"
-#include "print/engine/windows/PrintNaglowekZestawienia.h"
+#include "print/engine/ui/PrintNaglowekZestawienia.h"
 #include "system/tests/SystemTestSupport.h"
-#include "print/engine/windows/PrintParamPredef.h"
+#include "print/engine/ui/PrintParamPredef.h"
 #include "testing/CupsPdfPrinter.h"
 
 #include <QBuffer>

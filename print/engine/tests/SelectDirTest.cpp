@@ -1,5 +1,5 @@
 #include "ScriptedMessages.h"
-#include "print/engine/windows/SelectDir.h"
+#include "print/engine/ui/SelectDir.h"
 #include "testing/TempDir.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "print/engine/windows/PanelPrintParamPredef.h"
+#include "print/engine/ui/PanelPrintParamPredef.h"
 
 #include <QListWidget>
 

@@ -5,7 +5,7 @@
 #include "controls/lists/vhComboBox.h"
 #include "print/engine/settings/PanelPrintParam.h"
 #include "print/engine/settings/KitOfParams.h"
-#include "print/engine/windows/PrintWindowExt.h"
+#include "print/engine/ui/PrintWindowExt.h"
 #include "print/tables/tests/TableTestSupport.h"
 #include "print/tables/ui/PrintTableAdvanceParams.h"
 #include "print/tables/ui/tests/TableUiSupport.h"

@@ -1,4 +1,4 @@
-#include "print/engine/windows/PrintCodeTxt.h"
+#include "print/engine/ui/PrintCodeTxt.h"
 
 #include "foundation/messages/komunikaty.h"
 #include "print/engine/TestPrintTxt.h"

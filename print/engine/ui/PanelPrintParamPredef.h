@@ -1,7 +1,7 @@
 #pragma once
 
 #include "print/engine/settings/PanelPrintParam.h"
-#include "print/engine/windows/PrintParamPredef.h"
+#include "print/engine/ui/PrintParamPredef.h"
 
 #include <QList>
 #include <QScrollBar>

@@ -1,4 +1,4 @@
-#include "print/engine/windows/PrintWindow.h"
+#include "print/engine/ui/PrintWindow.h"
 
 #include "controls/lists/vhComboBox.h"
 #include "foundation/forms/ModalResult.h"
@@ -9,9 +9,9 @@
 #include "print/engine/settings/PrintParam.h"
 #include "print/engine/settings/PrintParamList.h"
 #include "print/engine/settings/SaveParam.h"
-#include "print/engine/windows/PrintWindowExt.h"
-#include "print/engine/windows/PrintWindowFun.h"
-#include "print/engine/windows/SelectDir.h"
+#include "print/engine/ui/PrintWindowExt.h"
+#include "print/engine/ui/PrintWindowFun.h"
+#include "print/engine/ui/SelectDir.h"
 
 #include <QCheckBox>
 #include <QFrame>

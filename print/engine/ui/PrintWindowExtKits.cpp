@@ -1,4 +1,4 @@
-#include "print/engine/windows/PrintWindowExt.h"
+#include "print/engine/ui/PrintWindowExt.h"
 
 #include "foundation/forms/WindowRights.h"
 #include "foundation/messages/komunikaty.h"
@@ -7,7 +7,7 @@
 #include "print/engine/settings/PrintParamList.h"
 #include "print/engine/settings/PrintSaverINI.h"
 #include "print/engine/settings/SaveParam.h"
-#include "print/engine/windows/SelectDir.h"
+#include "print/engine/ui/SelectDir.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -1,4 +1,4 @@
-#include "print/engine/windows/SelectDir.h"
+#include "print/engine/ui/SelectDir.h"
 
 #include "foundation/forms/ModalResult.h"
 #include "foundation/messages/komunikaty.h"

@@ -1,9 +1,9 @@
-#include "print/engine/windows/PrintParamPredef.h"
+#include "print/engine/ui/PrintParamPredef.h"
 
 #include "foundation/toolbox/GlobalNumbers.h"
 #include "platform/rtl/Exception.h"
 #include "print/engine/objects/PrintMultiTextObject.h"
-#include "print/engine/windows/PanelPrintParamPredef.h"
+#include "print/engine/ui/PanelPrintParamPredef.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "print/engine/windows/PanelPrintParamPredef.h"
+#include "print/engine/ui/PanelPrintParamPredef.h"
 
 #include "controls/edits/QEdit.h"
 #include "controls/lists/SlownikBtn.h"

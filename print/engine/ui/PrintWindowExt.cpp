@@ -1,4 +1,4 @@
-#include "print/engine/windows/PrintWindowExt.h"
+#include "print/engine/ui/PrintWindowExt.h"
 
 #include "controls/lists/vhComboBox.h"
 #include "foundation/messages/komunikaty.h"
@@ -6,8 +6,8 @@
 #include "print/engine/settings/PrintParamList.h"
 #include "print/engine/PrintManager.h"
 #include "print/engine/settings/SaveParam.h"
-#include "print/engine/windows/PrintCodeTxt.h"
-#include "print/engine/windows/PrintWindowFun.h"
+#include "print/engine/ui/PrintCodeTxt.h"
+#include "print/engine/ui/PrintWindowFun.h"
 #include "windows/dialogs/oPytajTekstAsk.h"
 
 #include <QAction>

@@ -1,4 +1,4 @@
-#include "print/engine/windows/PrintNaglowekZestawienia.h"
+#include "print/engine/ui/PrintNaglowekZestawienia.h"
 
 #include "controls/lists/vhQueryLookupList.h"
 #include "database/vhGlobals.h"

@@ -2,7 +2,7 @@
 
 #include "print/engine/objects/PrintMultiTextObject.h"
 #include "print/engine/objects/PrintObject.h"
-#include "print/engine/windows/PanelPrintParamPredef.h"
+#include "print/engine/ui/PanelPrintParamPredef.h"
 
 #include <QString>
 

@@ -1,4 +1,4 @@
-#include "print/engine/windows/PrintWindowFun.h"
+#include "print/engine/ui/PrintWindowFun.h"
 
 #include "controls/lists/vhComboBox.h"
 
