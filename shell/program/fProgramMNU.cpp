@@ -118,9 +118,11 @@ void TfProgramMNU::WczytajUstawienia()
     IPasekIkon* pasek = IkonyMgn();
     if (pasek == nullptr)
         return;
+    // The bar shows the segment of the active module: the default icons go there.
+    const int64_t bit = Konfig ? TKonfig::NrModToBt(Konfig->AktywnyModul()) : 0;
     const QString ustawienie = pasek->UstawienieIkon();
-    if (UstawienieIkon::UstawienieModulu(ustawienie, 0) == UstawienieIkon::DomyslneUstawienie)
-        pasek->SetUstawienieIkon(UstawienieIkon::ZapiszModul(ustawienie, 0, false, true, 0, DomyslneIkony));
+    if (UstawienieIkon::UstawienieModulu(ustawienie, bit) == UstawienieIkon::DomyslneUstawienie)
+        pasek->SetUstawienieIkon(UstawienieIkon::ZapiszModul(ustawienie, bit, false, true, 0, DomyslneIkony));
 }
 
 void TfProgramMNU::InicjalizacjaBazy()

@@ -147,6 +147,17 @@ TEST_F(MenuProgramuTest, EveryItemOpensItsWindow)
     EXPECT_TRUE(QFile::exists(obraz));
 }
 
+// The icon bar of a first start holds the program's icons: its first button opens the dated parameters' list in
+// the MDI area, its third the calculator.
+TEST_F(MenuProgramuTest, TheIconBarOfAFirstStartOpensItsWindows)
+{
+    ASSERT_EQ(Uruchom({QStringLiteral("TfProgramMNU: klik=ikona0; czekaj=1500; klik=ikona2; klik=AO_Exit"),
+                       QStringLiteral("TfParamNaDateWart: czekaj=1"),
+                       QStringLiteral("TKalkulatorProgramu: tekst=Kalkulator; klawisz=Esc"), Wyjscie}),
+              0)
+        << Log.toStdString();
+}
+
 // The users' list is an info window with details: it opens in the MDI area with its tab, and its menus lead to
 // the column chooser, the names of the column sets, the filter window and the account editor of the current row.
 TEST_F(MenuProgramuTest, TheUsersInfoListLeadsToTheColumnChooserTheFilterAndTheEditor)
