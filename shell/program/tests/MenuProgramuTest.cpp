@@ -158,6 +158,20 @@ TEST_F(MenuProgramuTest, TheIconBarOfAFirstStartOpensItsWindows)
         << Log.toStdString();
 }
 
+// The "Okno" items over two open lists: the window list offers both, the arrangements and the closing of all run,
+// and "Zmiana użytkownika" asks for the login again.
+TEST_F(MenuProgramuTest, TheWindowItemsArrangeTheListsAndTheUserChangeAsksForTheLogin)
+{
+    ASSERT_EQ(Uruchom({QStringLiteral("TfProgramMNU: klik=AN_ParamNaDate; czekaj=1500; klik=AN_BankiFirmy; czekaj=1500; "
+                                      "klik=AO_ListaOkienMI; klik=AO_WCascade; klik=AO_WTitle; klik=AO_WypWolny; "
+                                      "klik=AO_WNext; klik=AO_WPrev; klik=AO_CloseAll; czekaj=500; klik=AS_ZmianaUzyt; "
+                                      "czekaj=1500; klik=AO_Exit"),
+                       QStringLiteral("QMenu: tekst=Banki firmy | Parametr na datę; klawisz=Esc"),
+                       QStringLiteral("TfLogin: E_uzyt=ADMIN; E_haslo=%1; klik=BitBtn1").arg(Haslo), Wyjscie}),
+              0)
+        << Log.toStdString();
+}
+
 // The users' list is an info window with details: it opens in the MDI area with its tab, and its menus lead to
 // the column chooser, the names of the column sets, the filter window and the account editor of the current row.
 TEST_F(MenuProgramuTest, TheUsersInfoListLeadsToTheColumnChooserTheFilterAndTheEditor)
