@@ -1,10 +1,10 @@
 #include "controls/lists/vhQueryLookupList.h"
 #include "print/engine/objects/PrintGridObjects.h"
 #include "print/engine/objects/PrintValueObjects.h"
+#include "print/engine/settings/PrintParamPredef.h"
 #include "print/engine/tests/PrintJobSupport.h"
 #include "print/engine/ui/PrintNaglowekZestawienia.h"
 #include "system/tests/SystemTestSupport.h"
-#include "print/engine/ui/PrintParamPredef.h"
 #include "testing/CupsPdfPrinter.h"
 
 #include <QBuffer>
