@@ -145,6 +145,8 @@ const QList<TSlotHaka>& SlotyHakow()
         VH_SLOT("print/engine/settings/PrintParam.h", "PanelPrintParamHooks.TextHTML", PanelPrintParamHooks.TextHTML),
         VH_SLOT("print/engine/settings/PrintParam.h", "PanelPrintParamHooks.PityPrzesun",
                 PanelPrintParamHooks.PityPrzesun),
+        VH_SLOT("print/engine/settings/PrintParam.h", "PanelPrintParamHooks.NaglowekZestawienia",
+                PanelPrintParamHooks.NaglowekZestawienia),
         VH_SLOT("report-server/engine/ScriptDialogHooks.h", "SearchExpressionRun",
                 ScriptDialogHooks::SearchExpressionRun),
         VH_SLOT("report-server/engine/ScriptDialogHooks.h", "PodajTekstAsk", ScriptDialogHooks::PodajTekstAsk),

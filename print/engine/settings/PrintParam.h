@@ -28,6 +28,7 @@ struct TPanelPrintParamHooks {
     TPanelPrintParamClass Object = nullptr;
     TPanelPrintParamClass TextHTML = nullptr;
     TPanelPrintParamClass PityPrzesun = nullptr;
+    TPanelPrintParamClass NaglowekZestawienia = nullptr;
 };
 extern TPanelPrintParamHooks PanelPrintParamHooks;
 

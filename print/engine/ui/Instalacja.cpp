@@ -1,6 +1,7 @@
 #include "print/engine/ui/Instalacja.h"
 
 #include "print/engine/settings/PrintParam.h"
+#include "print/engine/ui/PanelNaglowekZestawienia.h"
 #include "print/engine/ui/PanelPrintParamPredef.h"
 #include "print/engine/ui/PrintWindow.h"
 
@@ -18,6 +19,7 @@ void Zainstaluj()
     PanelPrintParamHooks.Object = &TPanelPrintObject::Create;
     PanelPrintParamHooks.TextHTML = &TPanelPrintTextHTML::Create;
     PanelPrintParamHooks.PityPrzesun = &TPanelPrintPityPrzesun::Create;
+    PanelPrintParamHooks.NaglowekZestawienia = &TPrintNaglowekZestawieniaAdvancePanel::Create;
 }
 
 } // namespace printengine_ui
