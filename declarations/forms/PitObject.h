@@ -2,7 +2,7 @@
 
 #include "print/engine/objects/PrintObject.h"
 #include "print/engine/objects/PrintTextObject.h"
-#include "print/engine/ui/PrintParamPredef.h"
+#include "print/engine/settings/PrintParamPredef.h"
 
 #include <QString>
 

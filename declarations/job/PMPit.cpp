@@ -13,7 +13,7 @@
 #include "platform/rtl/Finally.h"
 #include "platform/rtl/SysUtils.h"
 #include "print/engine/settings/PrintParam.h"
-#include "print/engine/ui/PrintParamPredef.h"
+#include "print/engine/settings/PrintParamPredef.h"
 
 #include <QAction>
 #include <QMenu>

@@ -7,7 +7,7 @@
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Finally.h"
 #include "print/engine/objects/PrintTextObject.h"
-#include "print/engine/ui/PrintParamPredef.h"
+#include "print/engine/settings/PrintParamPredef.h"
 #include "print/tables/PrintTable.h"
 
 #include <QStringList>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "print/engine/PrintManager.h"
-#include "print/engine/ui/PrintNaglowekZestawienia.h"
+#include "print/engine/objects/PrintNaglowekZestawienia.h"
 
 #include <QString>
 

@@ -3,12 +3,10 @@
 #include "print/engine/GraphicsFont.h"
 #include "print/engine/PrintContracts.h"
 #include "print/engine/PrintManager.h"
+#include "print/engine/PrinterPageGeometry.h"
 #include "print/engine/settings/PrintParamList.h"
-#include "platform/printers/Printers.h"
 
 #include <QFontMetrics>
-#include <QPageLayout>
-#include <QPrinter>
 
 #include <cmath>
 
@@ -152,34 +150,6 @@ void TGraphicsBuforCanvas::SetDefaultPageGeometry(TPrintParamList* aParamList)
 
 void TGraphicsBuforCanvas::ReadPrinterGeometry()
 {
-    TPrintParamList* p = fPrintParamList;
-    SelectPrinterByIndex(int32_t(Printer().Printers().indexOf(p->PrinterName())));
-    const QString printerName = Printer().PrinterName();
-    if (printerName.isEmpty()) {
-        SetDefaultPageGeometry(p);
-        return;
-    }
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setPrinterName(printerName);
-    if (!printer.isValid()) {
-        SetDefaultPageGeometry(p);
-        return;
-    }
-    printer.setPageOrientation(p->Orientation() == poPortrait ? QPageLayout::Portrait : QPageLayout::Landscape);
-    printer.setDocName(p->Title());
-    const QPageLayout layout = printer.pageLayout();
-    const QRectF full = layout.fullRect(QPageLayout::Millimeter);
-    const QRectF paint = layout.paintRect(QPageLayout::Millimeter);
-    if (full.isEmpty() || paint.isEmpty()) {
-        SetDefaultPageGeometry(p);
-        return;
-    }
-    p->SetClientPageHeightFiz(Currency::FromDouble(paint.height()));
-    p->SetClientPageWidthFiz(Currency::FromDouble(paint.width()));
-    p->SetPageHeight(Currency::FromDouble(full.height()));
-    p->SetPageWidth(Currency::FromDouble(full.width()));
-    p->SetMarginesLewyFiz(Currency::FromDouble(paint.left()));
-    p->SetMarginesGornyFiz(Currency::FromDouble(paint.top()));
-    p->SetMarginesPrawyFiz(p->PageWidth() - p->MarginesLewyFiz() - p->ClientPageWidthFiz());
-    p->SetMarginesDolnyFiz(p->PageHeight() - p->MarginesGornyFiz() - p->ClientPageHeightFiz());
+    if (!ReadPrinterPageGeometry(*fPrintParamList))
+        SetDefaultPageGeometry(fPrintParamList);
 }

@@ -8,7 +8,7 @@
 #include "foundation/system/uGlobalInterface.h"
 #include "print/dbjobs/Instalacja.h"
 #include "print/devices/Instalacja.h"
-#include "print/engine/Instalacja.h"
+#include "print/engine/ui/Instalacja.h"
 #include "print/tables/Instalacja.h"
 #include "shell/Instalacja.h"
 #include "shell/alerts/Instalacja.h"
@@ -27,7 +27,7 @@ void ZainstalujBiblioteki()
     archive_ui::Zainstaluj();
     exchange_ui::Zainstaluj();
     fiscal_ui::Zainstaluj();
-    printengine::Zainstaluj();
+    printengine_ui::Zainstaluj();
     printdevices::Zainstaluj();
     printtables::Zainstaluj();
     printdbjobs::Zainstaluj();

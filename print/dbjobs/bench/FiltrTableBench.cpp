@@ -3,6 +3,7 @@
 #include "database/vhQuery.h"
 #include "database/vhTransaction.h"
 #include "print/dbjobs/PMIBFiltrTable.h"
+#include "print/engine/settings/PrintParamPredef.h"
 #include "print/tables/PrintTable.h"
 #include "testing/FirebirdFixture.h"
 

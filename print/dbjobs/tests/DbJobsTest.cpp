@@ -15,7 +15,7 @@
 #include "print/engine/objects/PrintTextObject.h"
 #include "print/engine/objects/PrintValueObjects.h"
 #include "print/engine/settings/PrintSaverINI.h"
-#include "print/engine/ui/PrintParamPredef.h"
+#include "print/engine/settings/PrintParamPredef.h"
 #include "print/tables/PrintColumn.h"
 #include "print/tables/PrintTable.h"
 #include "testing/CupsPdfPrinter.h"

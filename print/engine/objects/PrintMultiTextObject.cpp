@@ -4,7 +4,7 @@
 #include "print/engine/DecimalInteger.h"
 #include "print/engine/objects/TextChars.h"
 #include "print/engine/settings/PrintParamList.h"
-#include "print/engine/ui/PrintParamPredef.h"
+#include "print/engine/settings/PrintParamPredef.h"
 
 #include <algorithm>
 

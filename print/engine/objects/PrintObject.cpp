@@ -3,7 +3,6 @@
 #include "foundation/toolbox/GlobalNumbers.h"
 #include "print/engine/objects/PrintTextObject.h"
 #include "print/engine/settings/PrintParamList.h"
-#include "print/engine/ui/PanelPrintParamPredef.h"
 
 #include <cxxabi.h>
 
@@ -202,7 +201,7 @@ TPrintObjectParam::TPrintObjectParam(int32_t aParamNo, const QString& aCaption)
     : TPrintParam(aParamNo), fCaption(aCaption)
 {
     fPrintParamOnWindow = ppwKit;
-    fPanelClass = &TPanelPrintObject::Create;
+    fPanelClass = PanelPrintParamHooks.Object;
 }
 
 QString TPrintObjectParam::GetString()

@@ -1,7 +1,8 @@
 #include "print/engine/settings/PrintParam.h"
 
 #include "print/engine/DecimalInteger.h"
-#include "print/engine/ui/PanelPrintParamPredef.h"
+
+TPanelPrintParamHooks PanelPrintParamHooks;
 
 TPrintParam::TPrintParam(int32_t aParamNo) : fParamNo(aParamNo) {}
 
@@ -39,7 +40,7 @@ int32_t TPrintParam::StrToIntDef(const QString& aText, int32_t aDefault)
 TPrintParamBool::TPrintParamBool(int32_t aParamNo, const QString& aCaption, bool aDefault)
     : TPrintParam(aParamNo), fCaption(aCaption), fValue(aDefault)
 {
-    fPanelClass = &TPanelPrintBool::Create;
+    fPanelClass = PanelPrintParamHooks.Bool;
 }
 
 QString TPrintParamBool::GetString() { return fValue ? QStringLiteral("1") : QStringLiteral("0"); }

@@ -16,6 +16,22 @@ enum TPrintParamWindow : uint8_t { ppwMain, ppwOptions, ppwKit };
 // Makes the editor panel of a parameter kind (the panel's virtual constructor).
 using TPanelPrintParamClass = TPanelPrintParam* (*)(QWidget* aOwner, bool aEditForKit, TPrintParam* aPrintParam);
 
+// The editor panels of the engine's own parameter kinds. The print windows fill them once at start; a
+// parameter made while its kind has none gets no panel, and the print window leaves it out.
+struct TPanelPrintParamHooks {
+    TPanelPrintParamClass Bool = nullptr;
+    TPanelPrintParamClass Radio = nullptr;
+    TPanelPrintParamClass CheckList = nullptr;
+    TPanelPrintParamClass EditStr = nullptr;
+    TPanelPrintParamClass EditInt = nullptr;
+    TPanelPrintParamClass Combo = nullptr;
+    TPanelPrintParamClass Object = nullptr;
+    TPanelPrintParamClass TextHTML = nullptr;
+    TPanelPrintParamClass PityPrzesun = nullptr;
+    TPanelPrintParamClass NaglowekZestawienia = nullptr;
+};
+extern TPanelPrintParamHooks PanelPrintParamHooks;
+
 // A user-editable value of a printout, stored as its value text under its number. A value text is one
 // value, or "Key:value" pairs joined by "^" that readers take in their fixed order.
 class TPrintParam : public TObject {

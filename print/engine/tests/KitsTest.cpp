@@ -1,8 +1,8 @@
 #include "print/engine/settings/KitOfParams.h"
 #include "print/engine/settings/PrintParamList.h"
+#include "print/engine/settings/PrintParamPredef.h"
 #include "print/engine/settings/SaveParam.h"
 #include "print/engine/tests/ScriptedMessages.h"
-#include "print/engine/ui/PrintParamPredef.h"
 
 #include <gtest/gtest.h>
 

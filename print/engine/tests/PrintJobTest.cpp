@@ -1,10 +1,10 @@
 #include "foundation/tests/TestServerHelper.h"
-#include "print/engine/settings/PrintParamList.h"
-#include "print/engine/tests/PrintJobSupport.h"
-#include "print/engine/tests/ScriptedMessages.h"
-#include "print/engine/ui/PrintParamPredef.h"
 #include "platform/desktop/DesktopLauncher.h"
 #include "platform/rtl/Finally.h"
+#include "print/engine/settings/PrintParamList.h"
+#include "print/engine/settings/PrintParamPredef.h"
+#include "print/engine/tests/PrintJobSupport.h"
+#include "print/engine/tests/ScriptedMessages.h"
 #include "testing/TempDir.h"
 
 #include <QDir>

@@ -1,7 +1,7 @@
 #include "platform/rtl/Exception.h"
 #include "print/engine/objects/PrintMultiTextObject.h"
 #include "print/engine/settings/PrintParamList.h"
-#include "print/engine/ui/PrintParamPredef.h"
+#include "print/engine/settings/PrintParamPredef.h"
 
 #include <gtest/gtest.h>
 

@@ -2,10 +2,10 @@
 #include "print/engine/settings/KitOfParams.h"
 #include "print/engine/settings/PrintKonfig.h"
 #include "print/engine/settings/PrintParamList.h"
+#include "print/engine/settings/PrintParamPredef.h"
 #include "print/engine/settings/PrintSaverIB.h"
 #include "print/engine/tests/PrintDatabaseSupport.h"
 #include "print/engine/tests/ScriptedMessages.h"
-#include "print/engine/ui/PrintParamPredef.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 #include "platform/rtl/Exception.h"
 #include "print/engine/settings/KitOfParams.h"
 #include "print/engine/settings/PrintParamList.h"
+#include "print/engine/settings/PrintParamPredef.h"
 #include "print/engine/settings/PrintSaverINI.h"
 #include "print/engine/tests/ScriptedMessages.h"
-#include "print/engine/ui/PrintParamPredef.h"
 #include "testing/TempDir.h"
 
 #include <QDir>

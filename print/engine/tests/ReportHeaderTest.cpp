@@ -1,10 +1,8 @@
-#include "controls/lists/vhQueryLookupList.h"
 #include "print/engine/objects/PrintGridObjects.h"
+#include "print/engine/objects/PrintNaglowekZestawienia.h"
 #include "print/engine/objects/PrintValueObjects.h"
 #include "print/engine/tests/PrintJobSupport.h"
-#include "print/engine/ui/PrintNaglowekZestawienia.h"
 #include "system/tests/SystemTestSupport.h"
-#include "print/engine/ui/PrintParamPredef.h"
 #include "testing/CupsPdfPrinter.h"
 
 #include <QBuffer>
@@ -14,7 +12,6 @@
 #include <QImage>
 #include <QProcess>
 #include <QThread>
-#include <QtTest/QTest>
 
 #include <gtest/gtest.h>
 
@@ -259,34 +256,6 @@ TEST_F(ReportHeader, TheParameterCarriesTheDefinitionId)
     Header.SetId_Naglowek(3);
     param.GetParamFromObject();
     EXPECT_EQ(param.Id_Naglowek(), 3);
-}
-
-TEST_F(ReportHeader, ThePanelChoosesADefinitionByName)
-{
-    TPrintNaglowekZestawieniaAdvanceParam param(13, QStringLiteral("Nagłówek"));
-    param.SetId_Naglowek(3);
-    QWidget window;
-    window.resize(420, 120);
-    TPanelPrintParamList panels;
-    auto* panel = static_cast<TPrintNaglowekZestawieniaAdvancePanel*>(panels.AddPanel(&param, &window, false));
-    panel->resize(400, panel->height());
-    panel->SetPositions(8, 120, 400);
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    TvhLookupComboBox* combo = panel->LookupCombo();
-    EXPECT_EQ(combo->geometry().topLeft(), QPoint(8, 25));
-    EXPECT_EQ(combo->width(), 250);
-    TPrintObjectParam plain(14, QStringLiteral("Nagłówek"));
-    plain.SetDrawtLineOnTop(true);
-    TPanelPrintObject plainPanel(nullptr, false, &plain);
-    EXPECT_EQ(panel->height(), plainPanel.height() + combo->height() + 10);
-    panels.SetToPanel();
-    EXPECT_EQ(combo->IntIndex(), 3);
-    EXPECT_TRUE(combo->text().contains(QStringLiteral("Prawa"))) << combo->text().toStdString();
-    combo->SelectIntIndex(5);
-    panels.GetFromPanel();
-    EXPECT_EQ(param.Id_Naglowek(), 5);
-    EXPECT_TRUE(window.grab().save(QCoreApplication::applicationDirPath() + QStringLiteral("/report-header-panel.png")));
 }
 
 QString RunTool(const QString& program, const QStringList& arguments)

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "print/engine/settings/PanelPrintParam.h"
-#include "print/engine/ui/PrintParamPredef.h"
+#include "print/engine/settings/PrintParamPredef.h"
+#include "print/engine/ui/PanelPrintParam.h"
 
 #include <QList>
 #include <QScrollBar>

@@ -2,7 +2,7 @@
 
 #include "print/engine/PrintManager.h"
 #include "print/engine/PrintTypes.h"
-#include "print/engine/settings/PanelPrintParam.h"
+#include "print/engine/ui/PanelPrintParam.h"
 #include "windows/forms/csEZForm.h"
 
 #include <QPointer>

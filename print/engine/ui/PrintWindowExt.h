@@ -1,8 +1,8 @@
 #pragma once
 
-#include "print/engine/settings/PanelPrintParam.h"
-#include "print/engine/settings/PrintParam.h"
 #include "foundation/toolbox/GlobalEnums.h"
+#include "print/engine/settings/PrintParam.h"
+#include "print/engine/ui/PanelPrintParam.h"
 #include "windows/forms/csEZForm.h"
 
 class QAction;

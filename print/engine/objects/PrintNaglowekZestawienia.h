@@ -2,7 +2,6 @@
 
 #include "print/engine/objects/PrintMultiTextObject.h"
 #include "print/engine/objects/PrintObject.h"
-#include "print/engine/ui/PanelPrintParamPredef.h"
 
 #include <QString>
 
@@ -13,7 +12,6 @@
 class TPrintBmpObject;
 class TPrintGridObject;
 class TvhQuery;
-class TvhLookupComboBox;
 
 enum TNaglowekWydrukuGdzie : uint8_t { nwgLeft, nwgRight, nwgTop };
 enum TNaglowekWydrukRodzDaneFirmy : uint8_t { nwrdSkrocone, nwrdPelne, nwrdPieczona };
@@ -114,22 +112,4 @@ public:
 
 private:
     int32_t fId_Naglowek = 0;
-};
-
-// The header parameter's editor: the switch and a list of the header definitions.
-class TPrintNaglowekZestawieniaAdvancePanel : public TPanelPrintObject {
-    Q_OBJECT
-public:
-    TPrintNaglowekZestawieniaAdvancePanel(QWidget* aOwner, bool aEditForKit, TPrintParam* aPrintParam);
-    static TPanelPrintParam* Create(QWidget* aOwner, bool aEditForKit, TPrintParam* aPrintParam);
-
-    void SetPositions(int aLeft, int aLine2, int aRight) override;
-    void GetFromPanel() override;
-    void SetToPanel() override;
-    TvhLookupComboBox* LookupCombo() const { return fLookupCombo; }
-
-private:
-    TPrintNaglowekZestawieniaAdvanceParam* HeaderParam() const;
-
-    TvhLookupComboBox* fLookupCombo = nullptr;
 };

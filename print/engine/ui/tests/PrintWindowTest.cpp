@@ -1,11 +1,12 @@
-#include "ScriptedMessages.h"
 #include "controls/lists/vhComboBox.h"
 #include "foundation/forms/vhBitBtn.h"
 #include "print/engine/settings/KitOfParams.h"
 #include "print/engine/settings/PrintParam.h"
 #include "print/engine/settings/PrintParamList.h"
+#include "print/engine/settings/PrintParamPredef.h"
 #include "print/engine/settings/SaveParam.h"
-#include "print/engine/ui/PrintParamPredef.h"
+#include "print/engine/tests/ScriptedMessages.h"
+#include "print/engine/ui/Instalacja.h"
 #include "print/engine/ui/PrintWindow.h"
 #include "print/engine/ui/PrintWindowExt.h"
 #include "testing/TempDir.h"
@@ -405,7 +406,8 @@ public:
 TEST(PrintWindowHookTest, AJobShowsThePrintWindowAndRunsItsActions)
 {
     const TShowPrintWindowHook saved = ShowPrintWindowHook;
-    InstallPrintWindow();
+    ShowPrintWindowHook = nullptr;
+    printengine_ui::Zainstaluj();
     TRecordingJob job;
     QTimer::singleShot(0, [] {
         auto* window = qobject_cast<TfPrintWindow*>(QApplication::activeModalWidget());

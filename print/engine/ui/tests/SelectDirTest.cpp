@@ -1,4 +1,4 @@
-#include "ScriptedMessages.h"
+#include "print/engine/tests/ScriptedMessages.h"
 #include "print/engine/ui/SelectDir.h"
 #include "testing/TempDir.h"
 

@@ -1,4 +1,4 @@
-#include "print/engine/settings/PanelPrintParam.h"
+#include "print/engine/ui/PanelPrintParam.h"
 
 #include "print/engine/settings/PrintParam.h"
 

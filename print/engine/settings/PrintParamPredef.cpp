@@ -1,9 +1,8 @@
-#include "print/engine/ui/PrintParamPredef.h"
+#include "print/engine/settings/PrintParamPredef.h"
 
 #include "foundation/toolbox/GlobalNumbers.h"
 #include "platform/rtl/Exception.h"
 #include "print/engine/objects/PrintMultiTextObject.h"
-#include "print/engine/ui/PanelPrintParamPredef.h"
 
 namespace {
 
@@ -14,7 +13,7 @@ const QString TextHtmlMark = QStringLiteral("^Text:");
 TPrintParamRadio::TPrintParamRadio(int32_t aParamNo, const QString& aCaption, int32_t aDefault)
     : TPrintParam(aParamNo), fValue(aDefault), fCaption(aCaption)
 {
-    fPanelClass = &TPanelPrintRadio::Create;
+    fPanelClass = PanelPrintParamHooks.Radio;
 }
 
 QString TPrintParamRadio::GetString() { return QString::number(fValue); }
@@ -24,7 +23,7 @@ void TPrintParamRadio::SetString(const QString& aValue) { fValue = StrToIntDef(a
 TPrintParamCheckList::TPrintParamCheckList(int32_t aParamNo, const QString& aCaption, const QString& aDefault)
     : TPrintParam(aParamNo), fCaption(aCaption), fValues(aDefault)
 {
-    fPanelClass = &TPanelCheckList::Create;
+    fPanelClass = PanelPrintParamHooks.CheckList;
 }
 
 void TPrintParamCheckList::Add(const QString& aName, int32_t aId)
@@ -64,19 +63,19 @@ TPrintParamEdit::TPrintParamEdit(int32_t aParamNo, const QString& aCaption, cons
 TPrintParamEditStr::TPrintParamEditStr(int32_t aParamNo, const QString& aCaption, const QString& aDefault)
     : TPrintParamEdit(aParamNo, aCaption, aDefault)
 {
-    fPanelClass = &TPanelPrintEditStr::Create;
+    fPanelClass = PanelPrintParamHooks.EditStr;
 }
 
 TPrintParamEditInt::TPrintParamEditInt(int32_t aParamNo, const QString& aCaption, int32_t aDefault)
     : TPrintParamEdit(aParamNo, aCaption, aDefault)
 {
-    fPanelClass = &TPanelPrintEditInt::Create;
+    fPanelClass = PanelPrintParamHooks.EditInt;
 }
 
 TPrintParamCombo::TPrintParamCombo(int32_t aParamNo, const QString& aCaption, int32_t aDefault)
     : TPrintParamCaption(aParamNo, aCaption), fValue(aDefault)
 {
-    fPanelClass = &TPanelPrintCombo::Create;
+    fPanelClass = PanelPrintParamHooks.Combo;
 }
 
 void TPrintParamCombo::AddStrInt(const QString& aString, int32_t aInt)
@@ -89,7 +88,7 @@ TPrintParamTextHTML::TPrintParamTextHTML(int32_t aParamNo, const QString& aCapti
     : TPrintObjectParam(aParamNo, aCaption)
 {
     SetDrawtLineOnTop(true);
-    fPanelClass = &TPanelPrintTextHTML::Create;
+    fPanelClass = PanelPrintParamHooks.TextHTML;
 }
 
 QString TPrintParamTextHTML::GetString() { return TPrintObjectParam::GetString() + TextHtmlMark + fText; }
@@ -123,7 +122,7 @@ TPrintParamPityPrzesun::TPrintParamPityPrzesun(int32_t aParamNo, const QString& 
         throw Exception(QStringLiteral("Parametr wydruku \"%1\": ujemna liczba stron formularza %2")
                             .arg(aCaption)
                             .arg(aIloscStron));
-    fPanelClass = &TPanelPrintPityPrzesun::Create;
+    fPanelClass = PanelPrintParamHooks.PityPrzesun;
 }
 
 QString TPrintParamPityPrzesun::GetString()

@@ -1,5 +1,5 @@
-#include "print/engine/settings/PanelPrintParam.h"
 #include "print/engine/settings/PrintParam.h"
+#include "print/engine/ui/PanelPrintParam.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>

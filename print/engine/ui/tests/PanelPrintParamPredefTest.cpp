@@ -1,8 +1,8 @@
 #include "controls/edits/QEdit.h"
 #include "controls/lists/vhComboBox.h"
 #include "print/engine/objects/PrintObject.h"
+#include "print/engine/settings/PrintParamPredef.h"
 #include "print/engine/ui/PanelPrintParamPredef.h"
-#include "print/engine/ui/PrintParamPredef.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

@@ -1,9 +1,9 @@
-#include "ScriptedMessages.h"
 #include "print/engine/TestPrintTxt.h"
 #include "print/engine/Wojewodztwa.h"
 #include "print/engine/objects/PrintTextObject.h"
 #include "print/engine/settings/PrintParamList.h"
 #include "print/engine/settings/SaveParam.h"
+#include "print/engine/tests/ScriptedMessages.h"
 #include "print/engine/ui/PrintCodeTxt.h"
 
 #include <QCoreApplication>
