@@ -2,7 +2,7 @@
 
 #include "exchange/translation/TranslationMgr.h"
 #include "windows/forms/fRE_formaPozycjaRozmiary.h"
-#include "windows/settings/propSaver.h"
+#include "foundation/settings/propSaver.h"
 
 #include <QPlainTextEdit>
 #include <QString>

@@ -3,7 +3,7 @@
 #include "shell/docking/vhDockGroup.h"
 #include "shell/docking/vhDockTabSet.h"
 #include "windows/forms/OknaHooks.h"
-#include "windows/settings/propSaver.h"
+#include "foundation/settings/propSaver.h"
 
 #include <QFrame>
 #include <QPointer>

@@ -5,7 +5,7 @@
 #include "shell/docking/vhDockTabSet.h"
 #include "shell/docking/vhDockingUtils.h"
 #include "shell/docking/vhTransparentForms.h"
-#include "windows/settings/ScreenMetrics.h"
+#include "foundation/settings/ScreenMetrics.h"
 
 #include <QApplication>
 #include <QDialog>

@@ -6,7 +6,7 @@
 #include "shell/docking/vhTransparentForms.h"
 #include "shell/tests/DockTestWindows.h"
 #include "testing/TempDir.h"
-#include "windows/settings/ScreenMetrics.h"
+#include "foundation/settings/ScreenMetrics.h"
 
 #include <QLabel>
 #include <QMdiArea>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "windows/forms/MWform.h"
-#include "windows/settings/propSaver.h"
+#include "foundation/settings/propSaver.h"
 #include "platform/rtl/Currency.h"
 #include "shell/touch/Klawiatura.h"
 

@@ -2,7 +2,7 @@
 
 #include "windows/dialogs/RE_Frame.h"
 #include "windows/edit/formaEDYCJA.h"
-#include "windows/settings/propSaver.h"
+#include "foundation/settings/propSaver.h"
 
 #include <cstdint>
 #include <memory>

@@ -2,7 +2,7 @@
 
 #include "foundation/system/biblStr.h"
 #include "windows/forms/fRE_formaPODSTAWA.h"
-#include "windows/settings/propSaver.h"
+#include "foundation/settings/propSaver.h"
 
 #include <QList>
 #include <QPixmap>

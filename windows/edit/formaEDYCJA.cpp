@@ -36,7 +36,7 @@
 #include "windows/forms/GridLook.h"
 #include "windows/forms/OknaHooks.h"
 #include "windows/forms/fRE_formaPODSTAWA.h"
-#include "windows/settings/propSaver.h"
+#include "foundation/settings/propSaver.h"
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>

@@ -4,7 +4,7 @@
 #include "foundation/toolbox/GlobalFiles.h"
 #include "foundation/toolbox/GlobalStartup.h"
 #include "windows/forms/OknaHooks.h"
-#include "windows/settings/ScreenMetrics.h"
+#include "foundation/settings/ScreenMetrics.h"
 
 #include <QCloseEvent>
 #include <QMdiArea>

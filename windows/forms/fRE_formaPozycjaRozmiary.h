@@ -2,7 +2,7 @@
 
 #include "controls/grids/KrDBGridHooks.h"
 #include "windows/forms/fRE_formaPODSTAWA.h"
-#include "windows/settings/propSaver.h"
+#include "foundation/settings/propSaver.h"
 
 #include <QPointer>
 #include <cstdint>

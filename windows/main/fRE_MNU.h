@@ -2,7 +2,7 @@
 
 #include "foundation/forms/XPForm.h"
 #include "windows/main/MainHooks.h"
-#include "windows/settings/propSaver.h"
+#include "foundation/settings/propSaver.h"
 
 #include <QApplication>
 #include <QMenu>

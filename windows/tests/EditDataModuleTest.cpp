@@ -3,7 +3,7 @@
 #include "windows/edit/formaEDYCJA.h"
 #include "windows/edit/RegisterHooks.h"
 #include "windows/forms/OknaHooks.h"
-#include "windows/settings/propSaver.h"
+#include "foundation/settings/propSaver.h"
 
 #include "database/tests/vhDatabaseTestSupport.h"
 #include "database/vhGlobals.h"

@@ -1,5 +1,5 @@
 #include "print/devices/drukarz/Drukarz.h"
-#include "print/devices/drukarz/FiltrListyDruk.h"
+#include "print/devices/ui/Instalacja.h"
 #include "print/devices/printer/AllPrinters.h"
 #include "print/engine/objects/PrintMultiTextObject.h"
 #include "print/engine/tests/FakeCanvas.h"
@@ -43,7 +43,7 @@ class FiltrListyDrukTest : public ::testing::Test {
 protected:
     FiltrListyDrukTest()
     {
-        InstallBrowseFilterPrint();
+        printdevices_ui::Zainstaluj();
         Lista.Mcreate(false);
         Lista.pUstawienia = QStringLiteral("K.NAZWA;=;Now*;;0;0;1{ or }K.ILOSC;>;8;;0;0;3{");
         Lista.AS_FiltrAktywny->setChecked(true);
@@ -52,6 +52,8 @@ protected:
     {
         BrowseFilterHooks::DrukujLinie = nullptr;
         BrowseFilterHooks::UtworzTekst = nullptr;
+        OknoUstawienDrukarzaHook = nullptr;
+        OknoPodpisuPDFHook = nullptr;
     }
 
     TKlienciList Lista;
