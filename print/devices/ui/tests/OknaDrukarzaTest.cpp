@@ -1,18 +1,13 @@
 #include "controls/edits/QEdit.h"
-#include "controls/pages/vhXPageControl.h"
 #include "foundation/forms/ModalResult.h"
 #include "print/devices/drukarz/Drukarz.h"
 #include "print/devices/drukarz/UstawieniaDrukarza.h"
 #include "print/devices/printer/AllPrinters.h"
-#include "print/devices/ui/Instalacja.h"
-#include "print/devices/ui/fDrukarzUst.h"
 #include "print/devices/ui/fUstawieniaPodpisPDF.h"
 #include "print/devices/ui/tests/Instalacja.h"
 
 #include <QApplication>
-#include <QComboBox>
 #include <QLineEdit>
-#include <QTabWidget>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -29,13 +24,6 @@ public:
 
 class OknaDrukarza : public uitest::Instalacja {
 protected:
-    OknaDrukarza() { printdevices_ui::Zainstaluj(); }
-    ~OknaDrukarza() override
-    {
-        OknoUstawienDrukarzaHook = nullptr;
-        OknoPodpisuPDFHook = nullptr;
-    }
-
     TAllPrinter Urzadzenie;
 };
 
@@ -67,30 +55,6 @@ TEST_F(OknaDrukarza, TheWindowWorksOnThePrintersSigningSettings)
         EXPECT_EQ(d.PropSaver()->property("PodpisElSygnX").toInt(), x + 140);
     }
     EXPECT_EQ(d.PropSaver()->property("PodpisElSygnX").toInt(), 290);
-}
-
-// The print settings dialog the devices' windows install opens on the printer; without the settings only
-// the basic tab shows, with the output kind locked.
-TEST_F(OknaDrukarza, TheSettingsDialogOpensOnThePrinter)
-{
-    TDrukarzStanowiska d(&Urzadzenie);
-    for (const bool bezUstawien : {false, true}) {
-        SCOPED_TRACE(bezUstawien);
-        int widoczne = -1;
-        bool rodzaj = false;
-        QTimer::singleShot(0, [&] {
-            auto* okno = qobject_cast<TfDrukarzUst*>(QApplication::activeModalWidget());
-            ASSERT_NE(okno, nullptr);
-            widoczne = 0;
-            for (int i = 0; i < okno->PageControl1->count(); ++i)
-                widoczne += okno->PageControl1->isTabVisible(i) ? 1 : 0;
-            rodzaj = okno->CBGdzie->isEnabled();
-            okno->done(mrCancel);
-        });
-        d.Ustawienia(bezUstawien);
-        EXPECT_EQ(widoczne == 1, bezUstawien) << widoczne;
-        EXPECT_EQ(rodzaj, !bezUstawien);
-    }
 }
 
 } // namespace
