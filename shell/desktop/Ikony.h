@@ -1,7 +1,7 @@
 #pragma once
 
-#include "windows/edit/formaEDYCJA.h"
 #include "foundation/settings/propSaver.h"
+#include "windows/edit/formaEDYCJA.h"
 
 #include <QList>
 #include <QString>
