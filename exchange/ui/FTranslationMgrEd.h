@@ -1,8 +1,8 @@
 #pragma once
 
 #include "exchange/translation/TranslationMgr.h"
+#include "foundation/settings/propSaver.h"
 #include "windows/forms/fRE_formaPozycjaRozmiary.h"
-#include "windows/settings/propSaver.h"
 
 #include <QPlainTextEdit>
 #include <QString>

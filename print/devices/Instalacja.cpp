@@ -1,6 +1,5 @@
 #include "print/devices/Instalacja.h"
 
-#include "print/devices/drukarz/FiltrListyDruk.h"
 #include "print/devices/preview/CanvasFactory.h"
 
 namespace printdevices {
@@ -8,7 +7,6 @@ namespace printdevices {
 void Zainstaluj()
 {
     TCanvasFactory::Zainstaluj();
-    InstallBrowseFilterPrint();
 }
 
 } // namespace printdevices

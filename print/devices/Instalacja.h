@@ -2,7 +2,7 @@
 
 namespace printdevices {
 
-// Fills the print engine's canvas factory and the list windows' filter print. Once at start.
+// Fills the print engine's canvas factory. Once at start.
 void Zainstaluj();
 
 } // namespace printdevices

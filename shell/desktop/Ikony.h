@@ -1,7 +1,7 @@
 #pragma once
 
+#include "foundation/settings/propSaver.h"
 #include "windows/edit/formaEDYCJA.h"
-#include "windows/settings/propSaver.h"
 
 #include <QList>
 #include <QString>

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "foundation/settings/propSaver.h"
 #include "shell/docking/vhDockGroup.h"
 #include "shell/docking/vhDockTabSet.h"
 #include "windows/forms/OknaHooks.h"
-#include "windows/settings/propSaver.h"
 
 #include <QFrame>
 #include <QPointer>

@@ -1,11 +1,11 @@
 #include "shell/docking/vhDragObjects.h"
 
+#include "foundation/settings/ScreenMetrics.h"
 #include "shell/desktop/VclUtils.h"
 #include "shell/docking/uVhDockManager.h"
 #include "shell/docking/vhDockTabSet.h"
 #include "shell/docking/vhDockingUtils.h"
 #include "shell/docking/vhTransparentForms.h"
-#include "windows/settings/ScreenMetrics.h"
 
 #include <QApplication>
 #include <QDialog>

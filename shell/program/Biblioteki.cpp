@@ -8,6 +8,7 @@
 #include "foundation/system/uGlobalInterface.h"
 #include "print/dbjobs/Instalacja.h"
 #include "print/devices/Instalacja.h"
+#include "print/devices/ui/Instalacja.h"
 #include "print/engine/ui/Instalacja.h"
 #include "print/tables/Instalacja.h"
 #include "shell/Instalacja.h"
@@ -29,6 +30,7 @@ void ZainstalujBiblioteki()
     fiscal_ui::Zainstaluj();
     printengine_ui::Zainstaluj();
     printdevices::Zainstaluj();
+    printdevices_ui::Zainstaluj();
     printtables::Zainstaluj();
     printdbjobs::Zainstaluj();
     IsServerHostRunning = [] { return ServerHelper != nullptr && ServerHelper->Server(); };

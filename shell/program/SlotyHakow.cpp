@@ -22,6 +22,7 @@
 #include "foundation/system/uGlobalInterface.h"
 #include "foundation/toolbox/GlobalSystem.h"
 #include "platform/rtl/Exception.h"
+#include "print/devices/drukarz/Drukarz.h"
 #include "print/devices/printer/AllPrinters.h"
 #include "print/engine/PrintCanvasFactory.h"
 #include "print/engine/PrintManager.h"
@@ -131,6 +132,8 @@ const QList<TSlotHaka>& SlotyHakow()
         VH_SLOT("foundation/system/uGlobalInterface.h", "GlobalKonfig", GlobalKonfig),
         VH_SLOT_W_TRAKCIE("foundation/toolbox/GlobalSystem.h", "WaitMsHook", Global::WaitMsHook,
                           "zegar testów"),
+        VH_SLOT("print/devices/drukarz/Drukarz.h", "OknoUstawienDrukarzaHook", OknoUstawienDrukarzaHook),
+        VH_SLOT("print/devices/drukarz/Drukarz.h", "OknoPodpisuPDFHook", OknoPodpisuPDFHook),
         VH_SLOT("print/devices/printer/AllPrinters.h", "WyslijMailWydrukowHook", WyslijMailWydrukowHook),
         VH_SLOT("print/devices/printer/AllPrinters.h", "UstawPocztyWydrukowHook", UstawPocztyWydrukowHook),
         VH_SLOT("print/engine/PrintCanvasFactory.h", "PrintCanvasFactoryHook", PrintCanvasFactoryHook),

@@ -1,3 +1,4 @@
+#include "foundation/settings/ScreenMetrics.h"
 #include "shell/docking/oDockableButtons.h"
 #include "shell/docking/uVhDockManager.h"
 #include "shell/docking/vhCaptionPanel.h"
@@ -6,7 +7,6 @@
 #include "shell/docking/vhTransparentForms.h"
 #include "shell/tests/DockTestWindows.h"
 #include "testing/TempDir.h"
-#include "windows/settings/ScreenMetrics.h"
 
 #include <QLabel>
 #include <QMdiArea>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "windows/forms/MWform.h"
-#include "windows/settings/propSaver.h"
+#include "foundation/settings/propSaver.h"
 #include "platform/rtl/Currency.h"
 #include "shell/touch/Klawiatura.h"
+#include "windows/forms/MWform.h"
 
 #include <QPointer>
 #include <cstdint>

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "foundation/settings/propSaver.h"
 #include "windows/dialogs/RE_Frame.h"
 #include "windows/edit/formaEDYCJA.h"
-#include "windows/settings/propSaver.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "foundation/settings/propSaver.h"
 #include "foundation/system/biblStr.h"
 #include "windows/forms/fRE_formaPODSTAWA.h"
-#include "windows/settings/propSaver.h"
 
 #include <QList>
 #include <QPixmap>

@@ -19,8 +19,9 @@
 #include "database/DefFields.h"
 #include "database/vhQuery.h"
 #include "foundation/forms/vhBitBtn.h"
-#include "foundation/system/biblStr.h"
 #include "foundation/messages/komunikaty.h"
+#include "foundation/settings/propSaver.h"
+#include "foundation/system/biblStr.h"
 #include "foundation/toolbox/GlobalInterfaceProperties.h"
 #include "foundation/toolbox/GlobalStartup.h"
 #include "platform/data/DataSet.h"
@@ -36,7 +37,6 @@
 #include "windows/forms/GridLook.h"
 #include "windows/forms/OknaHooks.h"
 #include "windows/forms/fRE_formaPODSTAWA.h"
-#include "windows/settings/propSaver.h"
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>

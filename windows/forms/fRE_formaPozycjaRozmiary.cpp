@@ -1,10 +1,10 @@
 #include "windows/forms/fRE_formaPozycjaRozmiary.h"
 
 #include "foundation/messages/komunikaty.h"
+#include "foundation/settings/ScreenMetrics.h"
 #include "foundation/toolbox/GlobalFiles.h"
 #include "foundation/toolbox/GlobalStartup.h"
 #include "windows/forms/OknaHooks.h"
-#include "windows/settings/ScreenMetrics.h"
 
 #include <QCloseEvent>
 #include <QMdiArea>

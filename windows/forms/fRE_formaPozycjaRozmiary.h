@@ -1,8 +1,8 @@
 #pragma once
 
 #include "controls/grids/KrDBGridHooks.h"
+#include "foundation/settings/propSaver.h"
 #include "windows/forms/fRE_formaPODSTAWA.h"
-#include "windows/settings/propSaver.h"
 
 #include <QPointer>
 #include <cstdint>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "foundation/forms/XPForm.h"
+#include "foundation/settings/propSaver.h"
 #include "windows/main/MainHooks.h"
-#include "windows/settings/propSaver.h"
 
 #include <QApplication>
 #include <QMenu>

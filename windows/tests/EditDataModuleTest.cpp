@@ -1,9 +1,9 @@
+#include "foundation/settings/propSaver.h"
 #include "windows/edit/DmEdycjaV2.h"
 #include "windows/edit/REDmEdycja.h"
 #include "windows/edit/formaEDYCJA.h"
 #include "windows/edit/RegisterHooks.h"
 #include "windows/forms/OknaHooks.h"
-#include "windows/settings/propSaver.h"
 
 #include "database/tests/vhDatabaseTestSupport.h"
 #include "database/vhGlobals.h"

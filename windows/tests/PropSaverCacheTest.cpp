@@ -1,4 +1,4 @@
-#include "windows/settings/propSaver.h"
+#include "foundation/settings/propSaver.h"
 
 #include "database/vhGlobals.h"
 #include "database/vhQuery.h"

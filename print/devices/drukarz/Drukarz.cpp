@@ -1,6 +1,5 @@
 #include "print/devices/drukarz/Drukarz.h"
 
-#include "controls/edits/QEdit.h"
 #include "foundation/messages/komunikaty.h"
 #include "foundation/system/NazProg.h"
 #include "foundation/toolbox/GlobalFiles.h"
@@ -16,8 +15,6 @@
 #include "print/devices/printer/CupsPrinters.h"
 #include "print/devices/printer/EkranForm.h"
 #include "print/devices/printer/PrinterPort.h"
-#include "print/devices/ui/fDrukarzUst.h"
-#include "print/devices/ui/fUstawieniaPodpisPDF.h"
 #include "print/engine/objects/PrintObject.h"
 
 #include <QCoreApplication>
@@ -31,6 +28,8 @@
 using namespace KodyOpisu;
 
 TDrukJestPrawo* DrukJestPrawo = nullptr;
+TOknoUstawienDrukarzaHook OknoUstawienDrukarzaHook;
+TOknoPodpisuPDFHook OknoPodpisuPDFHook;
 
 QString NazwaProducenta()
 {
@@ -848,10 +847,9 @@ void TDrukarz::Email(const QString& aAdres, const QString& aNazwa, bool aShowWin
 
 void TDrukarz::Ustawienia(bool bez_ustawien)
 {
-    TfDrukarzUst okno(*this);
-    if (bez_ustawien)
-        okno.BezUstawien();
-    okno.ShowModal();
+    if (!OknoUstawienDrukarzaHook)
+        throw Exception(QStringLiteral("Okno ustawień wydruku nie jest dostępne w tym programie."));
+    OknoUstawienDrukarzaHook(*this, bez_ustawien);
 }
 
 bool TDrukarz::WolnoWyslac() const
@@ -861,21 +859,18 @@ bool TDrukarz::WolnoWyslac() const
 
 void TDrukarz::UstawieniaPodpisPDF()
 {
-    TfUstawieniaPodpisPDF okno;
-    TUstaw& u = Ustaw;
-    okno.SetStartData(u.PodpisAutor, u.PodpisPowod, u.PodpisRodzaj, u.PodpisCertZPlik, u.PodpisCertZPlikPath,
-                      u.PodpisCertZPlikHaslo, u.PodpisCertZKlucz, u.PodpisCertZKluczPath);
-    static constexpr const char* ramka[] = {"PodpisElSygnX", "PodpisElSygnY", "PodpisElSygnS", "PodpisElSygnW"};
-    TQEdit* const edycje[] = {okno.QE_X, okno.QE_Y, okno.QE_S, okno.QE_W};
-    for (int i = 0; i < 4; ++i)
-        edycje[i]->SetValue(FPropSaver ? FPropSaver->property(ramka[i]).toInt() : 0);
-    if (okno.ShowModal() == mrOk) {
-        okno.GetEndData(u.PodpisAutor, u.PodpisPowod, u.PodpisRodzaj, u.PodpisCertZPlik, u.PodpisCertZPlikPath,
-                        u.PodpisCertZPlikHaslo, u.PodpisCertZKlucz, u.PodpisCertZKluczPath);
-    }
+    if (!OknoPodpisuPDFHook)
+        throw Exception(QStringLiteral("Okno ustawień podpisu PDF nie jest dostępne w tym programie."));
+    static constexpr const char* nazwy[] = {"PodpisElSygnX", "PodpisElSygnY", "PodpisElSygnS", "PodpisElSygnW"};
+    TRamkaPodpisuPDF ramka;
+    int* const pola[] = {&ramka.X, &ramka.Y, &ramka.S, &ramka.W};
     if (FPropSaver)
         for (int i = 0; i < 4; ++i)
-            FPropSaver->setProperty(ramka[i], edycje[i]->Value().toInt());
+            *pola[i] = FPropSaver->property(nazwy[i]).toInt();
+    OknoPodpisuPDFHook(Ustaw, ramka);
+    if (FPropSaver)
+        for (int i = 0; i < 4; ++i)
+            FPropSaver->setProperty(nazwy[i], *pola[i]);
 }
 
 void TDrukarz::UstawRamkePodpisu()

@@ -34,6 +34,25 @@ using TEventProcDruk = std::function<void(TDrukarz& Drukarz, bool Podglad)>;
 // Makes the print settings saver of a caller's class for a printer.
 using TKlasaPropSavera = std::function<std::unique_ptr<TWydrPropSaver>(TDrukarz& drukarz)>;
 
+// The box of a visible PDF signature as the print settings keep it, in millimetres: from the left, from the
+// top, width and height.
+struct TRamkaPodpisuPDF {
+    int X = 0;
+    int Y = 0;
+    int S = 0;
+    int W = 0;
+};
+
+// The print settings dialog of a printer, modal; aBezUstawien leaves only the basic tab. Filled by the
+// devices' windows.
+using TOknoUstawienDrukarzaHook = std::function<void(TDrukarz& aDrukarz, bool aBezUstawien)>;
+extern TOknoUstawienDrukarzaHook OknoUstawienDrukarzaHook;
+// The PDF signing settings window, modal: OK writes its data into aUstaw's signing settings; the signature
+// box it shows starts from aRamka and goes back into it however the window closes. Filled by the devices'
+// windows.
+using TOknoPodpisuPDFHook = std::function<void(TUstaw& aUstaw, TRamkaPodpisuPDF& aRamka)>;
+extern TOknoPodpisuPDFHook OknoPodpisuPDFHook;
+
 // The line-report printer: eleven description lists, their events, and the preparation, pagination and
 // output of the report on the multi-output device. Main thread only.
 class TDrukarz {

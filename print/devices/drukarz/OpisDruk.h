@@ -159,6 +159,8 @@ public:
 private:
     // The print object a line holds, nil for other lines.
     TPrintObject* ObiektLinii(const QString& linia) const;
+    // A print object's line into the page columns it needs.
+    void UmiescObiekt(const QString& linia, TPrintObject& obiekt, const std::shared_ptr<TDanLin>& rec);
     void Dopisz(const QString& markup) { LiniaTekst += markup; }
     void DodajKod(char16_t kod);
     void RamkaWiersza(int odstep, const QStringList& elementy, const TParamDruk& Typ, const QString& znaki, QChar lewa,

@@ -158,27 +158,125 @@ QStringList Kawalki(const QString& tresc, bool znaki)
     return wynik;
 }
 
-} // namespace
-
-void TopisDruk::PodzielNaKolumny()
+// Page columns up to the needed count; more than the limit is an error.
+void DodajKolumny(TopisDruk& aOpis, int aIle)
 {
-    TAllPrinter& d = Urzadzenie();
-    Kolumny.assign(1, {});
-    FiloscKol = 1;
-    const TPrintLength pelna = d.Papier.SzerokoscMargMM;
-    const bool zCzcionka = d.RodzajDrukowania() == rdGraficzny || d.RodzajDrukowania() == rdNaEkran || d.RodzajDrukowania() == rdRTF;
-    auto stan = [&] {
+    if (aIle > TopisDruk::MaxKolumn)
+        throw Exception(QStringLiteral("Wydruk potrzebuje więcej niż %1 kolumn stron.").arg(TopisDruk::MaxKolumn));
+    while (int(aOpis.Kolumny.size()) < aIle)
+        aOpis.Kolumny.emplace_back();
+}
+
+// The block codes of a line go to its front.
+QString BlokiNaPoczatku(QString aLinia)
+{
+    QString przod;
+    if (UsunKod(aLinia, QChar(BlokOn)))
+        przod += Kod(BlokOn);
+    if (UsunKod(aLinia, QChar(BlokOff)))
+        przod += Kod(BlokOff);
+    return przod + aLinia;
+}
+
+// The items of a line in the order they are laid out: the left part, the middle part, the right part.
+QList<TPozycjaOpisu> PozycjeWCzesciach(const QString& aLinia)
+{
+    QList<TPozycjaOpisu> czesci[3];
+    int ostatnia = 0;
+    for (const TPozycjaOpisu& p : RozbijNaPozycje(aLinia)) {
+        if (!p.Otwarcie.isNull() && p.Otwarcie.unicode() != Czcionka) {
+            const QString tresc = p.Tresc();
+            ostatnia = MaKod(tresc, QChar(CzescSrodek)) ? 1 : MaKod(tresc, QChar(CzescPrawa)) ? 2 : 0;
+        }
+        czesci[ostatnia] << p;
+    }
+    return czesci[0] + czesci[1] + czesci[2];
+}
+
+// One line laid out over the page columns: items go into the current column while they fit, a unit that
+// does not fit opens the next column (a frame cut there is mended), a text wider than a page is cut into
+// pieces. Each column's part starts with the device's state at that point.
+class TRozkladLinii {
+public:
+    TRozkladLinii(TopisDruk& aOpis, TAllPrinter& aUrzadzenie, TPrintLength aPelna, std::shared_ptr<TDanLin> aRec)
+        : fOpis(aOpis), d(aUrzadzenie), fPelna(aPelna), fZostalo(aPelna), fRec(std::move(aRec))
+    {
+        const TRodzajDrukowania r = d.RodzajDrukowania();
+        fZCzcionka = r == rdGraficzny || r == rdNaEkran || r == rdRTF;
+        fPoczatek = Stan();
+    }
+
+    void Rozloz(QList<TPozycjaOpisu> kolejka)
+    {
+        while (!kolejka.isEmpty()) {
+            TPozycjaOpisu p = kolejka.takeFirst();
+            if (p.Otwarcie.isNull() || p.Otwarcie.unicode() == Czcionka) {
+                if (!p.Otwarcie.isNull())
+                    StanDrukarki::ZastosujCzcionke(d, p);
+                fWKolumnie << p;
+                continue;
+            }
+            QList<TPozycjaOpisu> jednostka = Jednostka(p, kolejka);
+            const TPrintLength szer = ZmierzJednostke(jednostka);
+            if (szer > fPelna) {
+                if (jednostka.size() > 1) {
+                    kolejka = jednostka + kolejka;
+                    continue;
+                }
+                if (const QList<TPozycjaOpisu> nowe = Pocieta(p); !nowe.isEmpty()) {
+                    kolejka = nowe + kolejka;
+                    continue;
+                }
+                SamaWKolumnie(p, jednostka, szer);
+                continue;
+            }
+            Dopisz(jednostka, szer);
+        }
+    }
+
+    // Closes the last column and leaves the font and state that follow the whole line in every page column
+    // it reached.
+    void Zakoncz()
+    {
+        const QList<TLiniaKolumny>& ostatnia = fOpis.Kolumny[size_t(fKol)];
+        if (!fWKolumnie.isEmpty() || ostatnia.isEmpty() || ostatnia.last().Lin != fRec)
+            Zamknij();
+        const QString koniec = Stan();
+        for (int k = 0; k <= std::max(fNajdalsza, fKol); ++k) {
+            QList<TLiniaKolumny>& kolumna = fOpis.Kolumny[size_t(k)];
+            if (!kolumna.isEmpty() && kolumna.last().Lin == fRec)
+                kolumna.last().Tekst += koniec;
+        }
+    }
+
+private:
+    QString Stan() const
+    {
         QString s;
         // The chosen font: the density codes that follow scale it again.
-        if (zCzcionka) {
+        if (fZCzcionka) {
             const TCzcionka& f = d.AktKody.Czcionka;
             s = Kod(Czcionka) + ZapiszLiczbe(f.size) + QString::number(f.kolor) + f.nazwa + Kod(KoniecPozycji);
         }
         return s + StanDrukarki::KodyStanu(d);
-    };
+    }
+
+    // An item with the items up to the end of its "keep in one column" group.
+    static QList<TPozycjaOpisu> Jednostka(const TPozycjaOpisu& p, QList<TPozycjaOpisu>& kolejka)
+    {
+        QList<TPozycjaOpisu> jednostka{p};
+        if (UsunKod(jednostka.first().Tekst, QChar(KolumnaOn))) {
+            while (!MaKod(jednostka.last().Tekst, QChar(KolumnaOff)) && !kolejka.isEmpty())
+                jednostka << kolejka.takeFirst();
+            UsunKod(jednostka.last().Tekst, QChar(KolumnaOff));
+        }
+        return jednostka;
+    }
+
     // Width, height and base of an item as the split measures it.
-    auto zmierz = [&](const TPozycjaOpisu& p, TPrintLength& s, TPrintLength& w, TPrintLength& b) {
-        ZmierzPozycje(p.Tekst, s, w, b);
+    void Zmierz(const TPozycjaOpisu& p, TPrintLength& s, TPrintLength& w, TPrintLength& b) const
+    {
+        fOpis.ZmierzPozycje(p.Tekst, s, w, b);
         const char16_t k = p.Otwarcie.unicode();
         if (k == Ramka) {
             s = TPrintLength(int(BezKodow(p.Tresc()).size())) * d.Czcionka.SzerZnTab;
@@ -187,179 +285,178 @@ void TopisDruk::PodzielNaKolumny()
         } else if (k == Pole || k == PoleWTab) {
             s = TPrintLength(p.Parametr()) * d.Czcionka.SzerZnTab;
         }
-    };
+    }
+
+    // The unit's width; its height and base raise the line's.
+    TPrintLength ZmierzJednostke(const QList<TPozycjaOpisu>& jednostka)
+    {
+        TPrintLength szer, wys, baza;
+        for (const TPozycjaOpisu& j : jednostka) {
+            TPrintLength s, w, b;
+            Zmierz(j, s, w, b);
+            szer += s;
+            wys = std::max(wys, w);
+            baza = std::max(baza, b);
+        }
+        fRec->WysLin = std::max(fRec->WysLin, wys);
+        fRec->WysBazy = std::max(fRec->WysBazy, baza);
+        return szer;
+    }
+
+    // A text item wider than a page cut into words, or into characters when it is one word; empty when it
+    // cannot be cut.
+    static QList<TPozycjaOpisu> Pocieta(const TPozycjaOpisu& p)
+    {
+        const QString tresc = p.Tresc();
+        const QStringList kawalki = p.JestTekstem() ? Kawalki(tresc, Kawalki(tresc, false).size() <= 1) : QStringList();
+        QList<TPozycjaOpisu> nowe;
+        if (kawalki.size() > 1)
+            for (const QString& k : kawalki)
+                nowe << PozycjaTekstowa(k);
+        return nowe;
+    }
+
+    // A unit that fits a page goes into the current column, or opens the next one when the rest is too short.
+    void Dopisz(QList<TPozycjaOpisu>& jednostka, TPrintLength szer)
+    {
+        if (szer > fZostalo)
+            Przejdz(jednostka, szer);
+        for (const TPozycjaOpisu& j : jednostka) {
+            fWKolumnie << j;
+            if (j.Otwarcie.unicode() != Ramka)
+                StanDrukarki::ZastosujKody(d, j.Tresc());
+        }
+        fZostalo = std::max(TPrintLength(), fZostalo - szer);
+    }
+
+    // An item wider than a page that cannot be cut: alone in a page column of its own.
+    void SamaWKolumnie(const TPozycjaOpisu& p, QList<TPozycjaOpisu>& jednostka, TPrintLength szer)
+    {
+        Przejdz(jednostka, szer);
+        fWKolumnie << jednostka;
+        StanDrukarki::ZastosujKody(d, p.Tresc());
+        Zamknij();
+        Nastepna();
+    }
+
+    void Zamknij()
+    {
+        QString t = fPoczatek;
+        for (const TPozycjaOpisu& p : fWKolumnie)
+            t += p.Tekst;
+        fOpis.Kolumny[size_t(fKol)].append({t, fRec});
+        fWKolumnie.clear();
+    }
+
+    void Nastepna()
+    {
+        ++fKol;
+        DodajKolumny(fOpis, fKol + 1);
+        fOpis.FiloscKol = std::max(fOpis.FiloscKol, fKol + 1);
+        fNajdalsza = std::max(fNajdalsza, fKol);
+        fPoczatek = Stan();
+        fZostalo = fPelna;
+    }
+
+    // Closes the column before a unit that does not fit; a frame cut there is mended: the closed column's
+    // last frame letter and the unit's first are the ones that end and start a frame.
+    void Przejdz(QList<TPozycjaOpisu>& jednostka, TPrintLength& szer)
+    {
+        const QChar nowa = NaprawRamkeZamykanej(jednostka);
+        // Page column 1 carries every line's record.
+        if (!fWKolumnie.isEmpty() || fKol == 0)
+            Zamknij();
+        Nastepna();
+        if (nowa.isNull())
+            return;
+        if (JestRamka(jednostka.first())) {
+            QString& t = jednostka.first().Tekst;
+            qsizetype i = 2;
+            while (i + 1 < t.size() && t[i] == SOH && t[i + 1].unicode() != KoniecPozycji)
+                i += 2;
+            t.insert(i, nowa);
+        } else {
+            jednostka.prepend({QChar(Ramka), Kod(Ramka) + nowa + Kod(KoniecPozycji)});
+        }
+        szer += d.Czcionka.SzerZnTab;
+    }
+
+    // Ends the column's last frame where a frame is cut before the unit; the letter the next column's
+    // frame starts with, or none when no frame is cut.
+    QChar NaprawRamkeZamykanej(const QList<TPozycjaOpisu>& jednostka)
+    {
+        qsizetype ostatniaRamka = -1;
+        for (qsizetype i = fWKolumnie.size() - 1; i >= 0 && ostatniaRamka < 0; --i)
+            if (JestRamka(fWKolumnie[i]))
+                ostatniaRamka = i;
+        const bool przyRamce = !jednostka.isEmpty()
+                               && (JestRamka(jednostka.first()) || (!fWKolumnie.isEmpty() && JestRamka(fWKolumnie.last())));
+        if (!przyRamce || ostatniaRamka < 0)
+            return QChar();
+        QString& t = fWKolumnie[ostatniaRamka].Tekst;
+        const qsizetype poz = t.size() - 3;
+        if (poz < 0)
+            return QChar();
+        const auto [pierwsza, druga] = NaprawaRamki(t[poz]);
+        if (!pierwsza.isNull())
+            t[poz] = druga;
+        return pierwsza;
+    }
+
+    TopisDruk& fOpis;
+    TAllPrinter& d;
+    const TPrintLength fPelna;
+    TPrintLength fZostalo;
+    std::shared_ptr<TDanLin> fRec;
+    bool fZCzcionka = false;
+    int fKol = 0;
+    int fNajdalsza = 0;
+    QList<TPozycjaOpisu> fWKolumnie;
+    QString fPoczatek;
+};
+
+} // namespace
+
+void TopisDruk::PodzielNaKolumny()
+{
+    TAllPrinter& d = Urzadzenie();
+    Kolumny.assign(1, {});
+    FiloscKol = 1;
+    const TPrintLength pelna = d.Papier.SzerokoscMargMM;
     int nr = 0;
     for (const QString& zBufora : Bufor) {
-        QString linia = zBufora;
-        QString przod;
-        if (UsunKod(linia, QChar(BlokOn)))
-            przod += Kod(BlokOn);
-        if (UsunKod(linia, QChar(BlokOff)))
-            przod += Kod(BlokOff);
-        linia = przod + linia;
+        const QString linia = BlokiNaPoczatku(zBufora);
         auto rec = std::make_shared<TDanLin>();
         rec->nrLin = nr++;
-        // A print object's line goes without the state around it; one that divides over pages is in
-        // every page column it needs.
         if (TPrintObject* obiekt = ObiektLinii(linia)) {
-            if (obiekt->CanDivideOnPage()) {
-                const int ile = std::max(1, int(obiekt->ColumnCount()));
-                if (ile > MaxKolumn)
-                    throw Exception(QStringLiteral("Wydruk potrzebuje więcej niż %1 kolumn stron.").arg(MaxKolumn));
-                while (int(Kolumny.size()) < ile)
-                    Kolumny.emplace_back();
-                FiloscKol = std::max(FiloscKol, ile);
-                for (int k = 0; k < ile; ++k)
-                    Kolumny[size_t(k)].append({linia, rec});
-            } else {
-                for (const TPozycjaOpisu& p : RozbijNaPozycje(linia))
-                    if (p.Otwarcie.unicode() == ObiektWydruku) {
-                        TPrintLength s;
-                        ZmierzPozycje(p.Tekst, s, rec->WysLin, rec->WysBazy);
-                    }
-                Kolumny.front().append({linia, rec});
-            }
+            UmiescObiekt(linia, *obiekt, rec);
             continue;
         }
-
-        QList<TPozycjaOpisu> czesci[3];
-        int ostatnia = 0;
-        for (const TPozycjaOpisu& p : RozbijNaPozycje(linia)) {
-            if (!p.Otwarcie.isNull() && p.Otwarcie.unicode() != Czcionka) {
-                const QString tresc = p.Tresc();
-                ostatnia = MaKod(tresc, QChar(CzescSrodek)) ? 1 : MaKod(tresc, QChar(CzescPrawa)) ? 2 : 0;
-            }
-            czesci[ostatnia] << p;
-        }
-        QList<TPozycjaOpisu> kolejka = czesci[0] + czesci[1] + czesci[2];
-
-        int kol = 0;
-        int najdalsza = 0;
-        QList<TPozycjaOpisu> wKolumnie;
-        QString poczatek = stan();
-        TPrintLength zostalo = pelna;
-        auto zamknij = [&] {
-            QString t = poczatek;
-            for (const TPozycjaOpisu& p : wKolumnie)
-                t += p.Tekst;
-            Kolumny[size_t(kol)].append({t, rec});
-            wKolumnie.clear();
-        };
-        auto nastepna = [&] {
-            ++kol;
-            if (kol >= int(Kolumny.size())) {
-                if (int(Kolumny.size()) >= MaxKolumn)
-                    throw Exception(QStringLiteral("Wydruk potrzebuje więcej niż %1 kolumn stron.").arg(MaxKolumn));
-                Kolumny.emplace_back();
-            }
-            FiloscKol = std::max(FiloscKol, kol + 1);
-            najdalsza = std::max(najdalsza, kol);
-            poczatek = stan();
-            zostalo = pelna;
-        };
-        // Closes the column before an item that does not fit; a frame cut there is mended.
-        auto przejdz = [&](QList<TPozycjaOpisu>& jednostka, TPrintLength& szer) {
-            qsizetype ostatniaRamka = -1;
-            for (qsizetype i = wKolumnie.size() - 1; i >= 0 && ostatniaRamka < 0; --i)
-                if (JestRamka(wKolumnie[i]))
-                    ostatniaRamka = i;
-            const bool przyRamce = !jednostka.isEmpty() && (JestRamka(jednostka.first())
-                                                              || (!wKolumnie.isEmpty() && JestRamka(wKolumnie.last())));
-            QChar nowa;
-            if (przyRamce && ostatniaRamka >= 0) {
-                QString& t = wKolumnie[ostatniaRamka].Tekst;
-                const qsizetype poz = t.size() - 3;
-                if (poz >= 0) {
-                    const auto [pierwsza, druga] = NaprawaRamki(t[poz]);
-                    if (!pierwsza.isNull()) {
-                        t[poz] = druga;
-                        nowa = pierwsza;
-                    }
-                }
-            }
-            // Page column 1 carries every line's record.
-            if (!wKolumnie.isEmpty() || kol == 0)
-                zamknij();
-            nastepna();
-            if (!nowa.isNull()) {
-                if (JestRamka(jednostka.first())) {
-                    QString& t = jednostka.first().Tekst;
-                    qsizetype i = 2;
-                    while (i + 1 < t.size() && t[i] == SOH && t[i + 1].unicode() != KoniecPozycji)
-                        i += 2;
-                    t.insert(i, nowa);
-                } else {
-                    jednostka.prepend({QChar(Ramka), Kod(Ramka) + nowa + Kod(KoniecPozycji)});
-                }
-                szer += d.Czcionka.SzerZnTab;
-            }
-        };
-        while (!kolejka.isEmpty()) {
-            TPozycjaOpisu p = kolejka.takeFirst();
-            if (p.Otwarcie.isNull() || p.Otwarcie.unicode() == Czcionka) {
-                if (!p.Otwarcie.isNull())
-                    StanDrukarki::ZastosujCzcionke(d, p);
-                wKolumnie << p;
-                continue;
-            }
-            QList<TPozycjaOpisu> jednostka{p};
-            if (UsunKod(jednostka.first().Tekst, QChar(KolumnaOn))) {
-                while (!MaKod(jednostka.last().Tekst, QChar(KolumnaOff)) && !kolejka.isEmpty())
-                    jednostka << kolejka.takeFirst();
-                UsunKod(jednostka.last().Tekst, QChar(KolumnaOff));
-            }
-            TPrintLength szer, wys, baza;
-            for (const TPozycjaOpisu& j : jednostka) {
-                TPrintLength s, w, b;
-                zmierz(j, s, w, b);
-                szer += s;
-                wys = std::max(wys, w);
-                baza = std::max(baza, b);
-            }
-            rec->WysLin = std::max(rec->WysLin, wys);
-            rec->WysBazy = std::max(rec->WysBazy, baza);
-            if (szer > zostalo && szer <= pelna) {
-                przejdz(jednostka, szer);
-            } else if (szer > pelna) {
-                if (jednostka.size() > 1) {
-                    kolejka = jednostka + kolejka;
-                    continue;
-                }
-                const QString tresc = p.Tresc();
-                const QStringList kawalki = p.JestTekstem() ? Kawalki(tresc, Kawalki(tresc, false).size() <= 1) : QStringList();
-                if (kawalki.size() > 1) {
-                    QList<TPozycjaOpisu> nowe;
-                    for (const QString& k : kawalki)
-                        nowe << PozycjaTekstowa(k);
-                    kolejka = nowe + kolejka;
-                    continue;
-                }
-                // Alone in a page column of its own.
-                przejdz(jednostka, szer);
-                wKolumnie << jednostka;
-                StanDrukarki::ZastosujKody(d, p.Tresc());
-                zamknij();
-                nastepna();
-                continue;
-            }
-            for (const TPozycjaOpisu& j : jednostka) {
-                wKolumnie << j;
-                if (j.Otwarcie.unicode() != Ramka)
-                    StanDrukarki::ZastosujKody(d, j.Tresc());
-            }
-            zostalo = std::max(TPrintLength(), zostalo - szer);
-        }
-        if (!wKolumnie.isEmpty() || Kolumny[size_t(kol)].isEmpty() || Kolumny[size_t(kol)].last().Lin != rec)
-            zamknij();
-        // Every page column leaves the font and state that follow the whole line.
-        const QString koniec = stan();
-        for (int k = 0; k <= std::max(najdalsza, kol); ++k) {
-            QList<TLiniaKolumny>& kolumna = Kolumny[size_t(k)];
-            if (!kolumna.isEmpty() && kolumna.last().Lin == rec)
-                kolumna.last().Tekst += koniec;
-        }
+        TRozkladLinii rozklad(*this, d, pelna, rec);
+        rozklad.Rozloz(PozycjeWCzesciach(linia));
+        rozklad.Zakoncz();
     }
     Fdrukarz->FiloscKolumn = std::max(Fdrukarz->FiloscKolumn, FiloscKol);
+}
+
+void TopisDruk::UmiescObiekt(const QString& linia, TPrintObject& obiekt, const std::shared_ptr<TDanLin>& rec)
+{
+    // A print object's line goes without the state around it; one that divides over pages is in every page
+    // column it needs.
+    if (obiekt.CanDivideOnPage()) {
+        const int ile = std::max(1, int(obiekt.ColumnCount()));
+        DodajKolumny(*this, ile);
+        FiloscKol = std::max(FiloscKol, ile);
+        for (int k = 0; k < ile; ++k)
+            Kolumny[size_t(k)].append({linia, rec});
+        return;
+    }
+    for (const TPozycjaOpisu& p : RozbijNaPozycje(linia))
+        if (p.Otwarcie.unicode() == ObiektWydruku) {
+            TPrintLength s;
+            ZmierzPozycje(p.Tekst, s, rec->WysLin, rec->WysBazy);
+        }
+    Kolumny.front().append({linia, rec});
 }
 
 void TopisDruk::PoliczWysokosc()

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "windows/settings/propSaver.h"
+#include "foundation/settings/propSaver.h"
 
 class TDrukarz;
 

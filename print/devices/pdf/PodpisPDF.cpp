@@ -1,6 +1,5 @@
 #include "print/devices/pdf/PodpisPDF.h"
 
-#include "controls/lists/vhComboBox.h"
 #include "foundation/messages/komunikaty.h"
 #include "platform/crypto/PdfSignature.h"
 #include "platform/rtl/Registry.h"
@@ -31,20 +30,20 @@ const QList<TPdfCertificateRef>& TPodpisPDF::Certyfikaty() const
     return fWinCertStorage->Certificates();
 }
 
-void TPodpisPDF::LoadComboBoxCert(TvhCustomComboBox& aCombobox) const
+QStringList TPodpisPDF::OpisyCertyfikatow() const
 {
+    QStringList opisy;
     for (const TPdfCertificateRef& cert : Certyfikaty())
-        aCombobox.AddItem(QStringLiteral("Właściciel: ") + cert->SubjectCommonName() + QStringLiteral(", Emitent: ")
-                              + cert->IssuerCommonName(),
-                          nullptr);
+        opisy << QStringLiteral("Właściciel: ") + cert->SubjectCommonName() + QStringLiteral(", Emitent: ")
+                     + cert->IssuerCommonName();
+    return opisy;
 }
 
-TPdfCertificateRef TPodpisPDF::CertyfikatZCombo(const TvhCustomComboBox& aCombobox) const
+TPdfCertificateRef TPodpisPDF::CertyfikatNr(int aIndex) const
 {
-    const int index = aCombobox.ItemIndex();
-    if (index < 0 || index >= Certyfikaty().size())
+    if (aIndex < 0 || aIndex >= Certyfikaty().size())
         return nullptr;
-    return Certyfikaty().at(index);
+    return Certyfikaty().at(aIndex);
 }
 
 TPdfCertificateRef TPodpisPDF::CertyfikatZHasha(const QString& aHash) const

@@ -4,10 +4,9 @@
 #include "platform/rtl/Currency.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <optional>
-
-class TvhCustomComboBox;
 
 using TPdfCertificateRef = TX509CertificateRef;
 
@@ -25,10 +24,10 @@ public:
     void SetfontTytul(Currency value) { fFontTytul = value; }
     void SetfontTekst(Currency value) { fFontTekst = value; }
 
-    // One item per certificate of the store: "Właściciel: " CN ", Emitent: " issuer CN.
-    void LoadComboBoxCert(TvhCustomComboBox& aCombobox) const;
-    // The store's certificate at the combo's item index; none when no item is selected.
-    TPdfCertificateRef CertyfikatZCombo(const TvhCustomComboBox& aCombobox) const;
+    // One text per certificate of the store, in the store's order: "Właściciel: " CN ", Emitent: " issuer CN.
+    QStringList OpisyCertyfikatow() const;
+    // The store's certificate at that place of the list; none outside it (no item chosen).
+    TPdfCertificateRef CertyfikatNr(int aIndex) const;
     // The first certificate whose public-key hash (40 lower-case hex digits) equals the text exactly.
     TPdfCertificateRef CertyfikatZHasha(const QString& aHash) const;
     // Shows "Nie można odczytać pliku z certyfikatem" and answers none for a file it cannot read.

@@ -1,20 +1,17 @@
-#include "controls/edits/QEdit.h"
-#include "foundation/forms/ModalResult.h"
 #include "foundation/toolbox/GlobalStartup.h"
+#include "platform/rtl/Exception.h"
 #include "print/devices/drukarz/Drukarz.h"
 #include "print/devices/drukarz/UstawieniaDrukarza.h"
 #include "print/devices/printer/AllPrinters.h"
-#include "print/devices/ui/fUstawieniaPodpisPDF.h"
 #include "print/engine/tests/ScriptedMessages.h"
 #include "testing/TempDir.h"
 
-#include <QApplication>
 #include <QDirIterator>
-#include <QLineEdit>
-#include <QTimer>
 #include <QFile>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -227,34 +224,31 @@ TEST_F(DrukarzUstawienia, DefinedPrintsAndCallersSavers)
     EXPECT_EQ(Pliki(), przed) << "nothing is saved at destruction";
 }
 
-// The signing settings window starts from the settings; only OK takes its data back, while the box of
-// the visible signature is read back however it closes.
-TEST_F(DrukarzUstawienia, TheSigningSettingsWindow)
+// A program without the devices' windows answers both settings windows with a clear error, and the
+// signature box stays as it was.
+TEST_F(DrukarzUstawienia, WithoutTheWindowsTheSettingsWindowsAreAnError)
 {
-    TDrukarzStanowiska d(&Urzadzenie, 77, 7);
+    TDrukarzStanowiska d(&Urzadzenie, 78, 7);
     ASSERT_NE(d.PropSaver(), nullptr);
-    d.Ustaw.PodpisAutor = QStringLiteral("Jan");
-    d.Ustaw.PodpisRodzaj = 1;
     d.PropSaver()->setProperty("PodpisElSygnX", 10);
-    for (const int wynik : {int(mrCancel), int(mrOk)}) {
-        SCOPED_TRACE(wynik);
-        QString autor;
-        int x = -1;
-        QTimer::singleShot(0, [&] {
-            auto* okno = qobject_cast<TfUstawieniaPodpisPDF*>(QApplication::activeModalWidget());
-            ASSERT_NE(okno, nullptr);
-            autor = okno->E_Autor->text();
-            x = okno->QE_X->Value().toInt();
-            okno->E_Autor->setText(QStringLiteral("Anna"));
-            okno->QE_X->SetValue(x + 140);
-            okno->done(wynik);
-        });
-        d.UstawieniaPodpisPDF();
-        EXPECT_EQ(autor, u"Jan"_qs);
-        EXPECT_EQ(d.Ustaw.PodpisAutor, wynik == mrOk ? u"Anna"_qs : u"Jan"_qs);
-        EXPECT_EQ(d.PropSaver()->property("PodpisElSygnX").toInt(), x + 140);
+    const struct {
+        std::function<void()> Okno;
+        QString Komunikat;
+    } przypadki[] = {
+        {[&d] { d.Ustawienia(false); }, QStringLiteral("Okno ustawień wydruku nie jest dostępne w tym programie.")},
+        {[&d] { d.UstawieniaPodpisPDF(); },
+         QStringLiteral("Okno ustawień podpisu PDF nie jest dostępne w tym programie.")},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.Komunikat.toStdString());
+        try {
+            p.Okno();
+            ADD_FAILURE() << "no error";
+        } catch (const Exception& e) {
+            EXPECT_EQ(e.Message(), p.Komunikat);
+        }
     }
-    EXPECT_EQ(d.PropSaver()->property("PodpisElSygnX").toInt(), 290);
+    EXPECT_EQ(d.PropSaver()->property("PodpisElSygnX").toInt(), 10);
 }
 
 } // namespace

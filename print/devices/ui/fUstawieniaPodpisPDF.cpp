@@ -5,6 +5,7 @@
 #include "controls/lists/vhComboBox.h"
 #include "foundation/messages/komunikaty.h"
 #include "foundation/toolbox/GlobalFiles.h"
+#include "print/devices/drukarz/Drukarz.h"
 #include "print/devices/pdf/PodpisPDF.h"
 
 #include <QFileDialog>
@@ -44,10 +45,28 @@ TfUstawieniaPodpisPDF::TfUstawieniaPodpisPDF(const QString& aKatalogMagazynu)
         return QFileDialog::getOpenFileName(parent, QString(), QString(), filter);
     };
     BuildControls();
-    FPodpisPDF->LoadComboBoxCert(*CB_Cert);
+    for (const QString& opis : FPodpisPDF->OpisyCertyfikatow())
+        CB_Cert->AddItem(opis, nullptr);
 }
 
 TfUstawieniaPodpisPDF::~TfUstawieniaPodpisPDF() = default;
+
+void TfUstawieniaPodpisPDF::Edytuj(TUstaw& aUstaw, TRamkaPodpisuPDF& aRamka)
+{
+    TfUstawieniaPodpisPDF okno;
+    TUstaw& u = aUstaw;
+    okno.SetStartData(u.PodpisAutor, u.PodpisPowod, u.PodpisRodzaj, u.PodpisCertZPlik, u.PodpisCertZPlikPath,
+                      u.PodpisCertZPlikHaslo, u.PodpisCertZKlucz, u.PodpisCertZKluczPath);
+    TQEdit* const edycje[] = {okno.QE_X, okno.QE_Y, okno.QE_S, okno.QE_W};
+    int* const pola[] = {&aRamka.X, &aRamka.Y, &aRamka.S, &aRamka.W};
+    for (int i = 0; i < 4; ++i)
+        edycje[i]->SetValue(*pola[i]);
+    if (okno.ShowModal() == mrOk)
+        okno.GetEndData(u.PodpisAutor, u.PodpisPowod, u.PodpisRodzaj, u.PodpisCertZPlik, u.PodpisCertZPlikPath,
+                        u.PodpisCertZPlikHaslo, u.PodpisCertZKlucz, u.PodpisCertZKluczPath);
+    for (int i = 0; i < 4; ++i)
+        *pola[i] = edycje[i]->Value().toInt();
+}
 
 QString TfUstawieniaPodpisPDF::FiltrDialogu(const QString& aFiltr)
 {
@@ -198,7 +217,7 @@ void TfUstawieniaPodpisPDF::SetStartData(const QString& aAutor, const QString& a
     E_Haslo->setText(aCertZPlikuHaslo);
     for (int i = 0; i < CB_Cert->Items().Count(); ++i) {
         CB_Cert->SetItemIndex(i);
-        const TPdfCertificateRef cert = FPodpisPDF->CertyfikatZCombo(*CB_Cert);
+        const TPdfCertificateRef cert = FPodpisPDF->CertyfikatNr(CB_Cert->ItemIndex());
         if (!cert || cert->PublicKeyHash() == aCertZKluczPath)
             break;
     }
@@ -217,7 +236,7 @@ void TfUstawieniaPodpisPDF::GetEndData(QString& aAutor, QString& aPowod, int& aR
     aCertZKlucz = RB_Cert_klucz->isChecked();
     aCertZPlikuPath = E_PlikCert->text();
     aCertZPlikuHaslo = E_Haslo->text();
-    const TPdfCertificateRef cert = FPodpisPDF->CertyfikatZCombo(*CB_Cert);
+    const TPdfCertificateRef cert = FPodpisPDF->CertyfikatNr(CB_Cert->ItemIndex());
     aCertZKluczPath = cert ? cert->PublicKeyHash() : QString();
 }
 

@@ -12,6 +12,8 @@ class QRadioButton;
 class TPodpisPDF;
 class TQEdit;
 class TSlownikBtn;
+struct TUstaw;
+struct TRamkaPodpisuPDF;
 class TvhComboBox;
 
 // "Konfiguracja podpisu PDF": author, reason, kind, the box of a visible signature and the certificate,
@@ -27,6 +29,9 @@ public:
     // The file dialog's filter as the system writes it, and in the form Qt's dialog reads.
     static QString FiltrCertyfikatow() { return QStringLiteral("Certyfikat PKCS#12|*.pfx|Wszystkie|*.*"); }
     static QString FiltrDialogu(const QString& aFiltr);
+    // The window on a printer's signing settings, modal: OK takes its data into aUstaw; the signature box
+    // goes back into aRamka however it closes.
+    static void Edytuj(TUstaw& aUstaw, TRamkaPodpisuPDF& aRamka);
 
     void SetStartData(const QString& aAutor, const QString& aPowod, int aRodzaj, bool aCertZPliku,
                       const QString& aCertZPlikuPath, const QString& aCertZPlikuHaslo, bool aCertZKlucz,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/toolbox/GlobalStartup.h"
+#include "print/devices/ui/Instalacja.h"
 #include "print/engine/tests/ScriptedMessages.h"
 #include "testing/TempDir.h"
 
@@ -31,9 +32,9 @@ inline const QByteArray KodyTestowe = "[EPSON]\r\n"
                                       "[DBF]\r\n"
                                       "StaraWersja=T\r\n";
 
-// The installation of a test: "baza.set" beside the executable naming a fresh shared folder with a
-// "KodyDruk.ini" of known types, and a settings folder of its own. The tests of this executable share
-// "baza.set", so each holds a lock for its whole run.
+// The installation of a test: the devices' windows installed as the program installs them, "baza.set"
+// beside the executable naming a fresh shared folder with a "KodyDruk.ini" of known types, and a settings
+// folder of its own. The tests of this executable share "baza.set", so each holds a lock for its whole run.
 class Instalacja : public ::testing::Test {
 protected:
     Instalacja()
@@ -47,6 +48,7 @@ protected:
         Zapisz(PlikKodow(), KodyTestowe);
         KatalogUstawien = Ustawienia.Path();
         qputenv("VH_CONFIG_KEY_FILE", Ustawienia.File(QStringLiteral("konfig.key")).toUtf8());
+        printdevices_ui::Zainstaluj();
     }
     ~Instalacja() override
     {

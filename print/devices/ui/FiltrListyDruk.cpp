@@ -1,4 +1,4 @@
-#include "print/devices/drukarz/FiltrListyDruk.h"
+#include "print/devices/ui/FiltrListyDruk.h"
 
 #include "print/devices/drukarz/OpisDruk.h"
 #include "print/engine/objects/PrintMultiTextObject.h"

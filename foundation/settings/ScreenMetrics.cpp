@@ -1,4 +1,4 @@
-#include "windows/settings/ScreenMetrics.h"
+#include "foundation/settings/ScreenMetrics.h"
 
 #include <QGuiApplication>
 #include <QScreen>

@@ -1,9 +1,8 @@
 #include "print/devices/drukarz/Drukarz.h"
-#include "print/devices/drukarz/FiltrListyDruk.h"
+#include "print/devices/ui/tests/Instalacja.h"
 #include "print/devices/printer/AllPrinters.h"
 #include "print/engine/objects/PrintMultiTextObject.h"
 #include "print/engine/tests/FakeCanvas.h"
-#include "print/engine/tests/ScriptedMessages.h"
 #include "testing/TempDir.h"
 
 #include "database/vhQuery.h"
@@ -13,6 +12,7 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -39,11 +39,10 @@ public:
     }
 };
 
-class FiltrListyDrukTest : public ::testing::Test {
+class FiltrListyDrukTest : public uitest::Instalacja {
 protected:
     FiltrListyDrukTest()
     {
-        InstallBrowseFilterPrint();
         Lista.Mcreate(false);
         Lista.pUstawienia = QStringLiteral("K.NAZWA;=;Now*;;0;0;1{ or }K.ILOSC;>;8;;0;0;3{");
         Lista.AS_FiltrAktywny->setChecked(true);
@@ -59,7 +58,6 @@ protected:
 
 TEST_F(FiltrListyDrukTest, TheFilterLinesArePrintedIndentedByFivePercentOfTheLine)
 {
-    printtest::TScriptedMessages komunikaty;
     vhtest::TempDir katalog;
     TAllPrinter urzadzenie;
     TDrukarz drukarz{&urzadzenie};
@@ -78,9 +76,11 @@ TEST_F(FiltrListyDrukTest, TheFilterLinesArePrintedIndentedByFivePercentOfTheLin
     ASSERT_EQ(pliki.size(), 1);
     QFile plik(katalog.File(pliki.first()));
     ASSERT_TRUE(plik.open(QIODevice::ReadOnly));
-    const QString tekst = QString::fromLatin1(plik.readAll());
+    // The text printer's control codes stand around the lines.
+    const QString tekst = QString::fromLatin1(plik.readAll())
+                              .remove(QRegularExpression(QStringLiteral("[\\x00-\\x09\\x0b-\\x1f]")));
     // 5 % of 80 cells.
-    EXPECT_TRUE(tekst.contains(QStringLiteral("\n    Nazwa = Now* lub")) || tekst.startsWith("    Nazwa = Now* lub"))
+    EXPECT_TRUE(tekst.contains(QRegularExpression(QStringLiteral("(^|[^ ])    Nazwa = Now\\* lub"))))
         << tekst.toStdString();
     EXPECT_TRUE(tekst.contains(QStringLiteral("\n    Ilo")));
 }

@@ -1,11 +1,11 @@
-#include "windows/settings/propSaver.h"
+#include "foundation/settings/propSaver.h"
 
 #include "foundation/messages/komunikaty.h"
+#include "foundation/settings/ScreenMetrics.h"
 #include "foundation/toolbox/GlobalFiles.h"
 #include "foundation/toolbox/GlobalSystem.h"
 #include "platform/data/StdFields.h"
 #include "platform/rtl/Exception.h"
-#include "windows/settings/ScreenMetrics.h"
 
 #include <QCoreApplication>
 #include <QDir>
