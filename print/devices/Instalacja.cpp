@@ -1,7 +1,7 @@
 #include "print/devices/Instalacja.h"
 
 #include "print/devices/drukarz/FiltrListyDruk.h"
-#include "print/devices/preview/CanvasFactory.h"
+#include "print/devices/canvas/CanvasFactory.h"
 
 namespace printdevices {
 

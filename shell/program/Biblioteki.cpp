@@ -8,6 +8,7 @@
 #include "foundation/system/uGlobalInterface.h"
 #include "print/dbjobs/Instalacja.h"
 #include "print/devices/Instalacja.h"
+#include "print/devices/ui/InstalacjaPodgladu.h"
 #include "print/engine/Instalacja.h"
 #include "print/tables/Instalacja.h"
 #include "shell/Instalacja.h"
@@ -29,6 +30,7 @@ void ZainstalujBiblioteki()
     fiscal_ui::Zainstaluj();
     printengine::Zainstaluj();
     printdevices::Zainstaluj();
+    printdevices_ui::ZainstalujPodglad();
     printtables::Zainstaluj();
     printdbjobs::Zainstaluj();
     IsServerHostRunning = [] { return ServerHelper != nullptr && ServerHelper->Server(); };

@@ -23,6 +23,7 @@
 #include "foundation/toolbox/GlobalSystem.h"
 #include "platform/rtl/Exception.h"
 #include "print/devices/printer/AllPrinters.h"
+#include "print/devices/printer/PodgladDrukarki.h"
 #include "print/engine/PrintCanvasFactory.h"
 #include "print/engine/PrintManager.h"
 #include "report-server/engine/ScriptDialogHooks.h"
@@ -132,6 +133,7 @@ const QList<TSlotHaka>& SlotyHakow()
                           "zegar testów"),
         VH_SLOT("print/devices/printer/AllPrinters.h", "WyslijMailWydrukowHook", WyslijMailWydrukowHook),
         VH_SLOT("print/devices/printer/AllPrinters.h", "UstawPocztyWydrukowHook", UstawPocztyWydrukowHook),
+        VH_SLOT("print/devices/printer/PodgladDrukarki.h", "TworzPodgladDrukarkiHook", TworzPodgladDrukarkiHook),
         VH_SLOT("print/engine/PrintCanvasFactory.h", "PrintCanvasFactoryHook", PrintCanvasFactoryHook),
         VH_SLOT("print/engine/PrintManager.h", "ShowPrintWindowHook", ShowPrintWindowHook),
         VH_SLOT("report-server/engine/ScriptDialogHooks.h", "SearchExpressionRun",
