@@ -2,17 +2,10 @@
 
 #include "foundation/messages/komunikaty.h"
 #include "foundation/toolbox/GlobalConditions.h"
-#include "platform/rtl/CodePage.h"
-#include "platform/writers/DbfWriter.h"
-#include "platform/writers/RtfPaintDevice.h"
-#include "platform/writers/RtfWriter.h"
-#include "print/devices/pdf/ExportToPdf.h"
 #include "print/devices/printer/CupsPrinters.h"
-#include "print/devices/printer/PrinterPort.h"
 #include "print/devices/printer/WyjsciaDrukarki.h"
 
-#include <QCoreApplication>
-#include <QPainter>
+#include <QFont>
 #include <QPrinter>
 
 #include <algorithm>

@@ -1,6 +1,5 @@
 #include "print/devices/printer/AllPrinters.h"
 
-#include "platform/rtl/CodePage.h"
 #include "platform/writers/RtfPaintDevice.h"
 #include "platform/writers/RtfWriter.h"
 #include "print/devices/pdf/ExportToPdf.h"
