@@ -1,6 +1,6 @@
 #include "print/devices/Instalacja.h"
 
-#include "print/devices/preview/CanvasFactory.h"
+#include "print/devices/canvas/CanvasFactory.h"
 
 namespace printdevices {
 

@@ -24,6 +24,7 @@
 #include "platform/rtl/Exception.h"
 #include "print/devices/drukarz/Drukarz.h"
 #include "print/devices/printer/AllPrinters.h"
+#include "print/devices/printer/PodgladDrukarki.h"
 #include "print/engine/PrintCanvasFactory.h"
 #include "print/engine/PrintManager.h"
 #include "print/engine/settings/PrintParam.h"
@@ -136,6 +137,7 @@ const QList<TSlotHaka>& SlotyHakow()
         VH_SLOT("print/devices/drukarz/Drukarz.h", "OknoPodpisuPDFHook", OknoPodpisuPDFHook),
         VH_SLOT("print/devices/printer/AllPrinters.h", "WyslijMailWydrukowHook", WyslijMailWydrukowHook),
         VH_SLOT("print/devices/printer/AllPrinters.h", "UstawPocztyWydrukowHook", UstawPocztyWydrukowHook),
+        VH_SLOT("print/devices/printer/PodgladDrukarki.h", "TworzPodgladDrukarkiHook", TworzPodgladDrukarkiHook),
         VH_SLOT("print/engine/PrintCanvasFactory.h", "PrintCanvasFactoryHook", PrintCanvasFactoryHook),
         VH_SLOT("print/engine/PrintManager.h", "ShowPrintWindowHook", ShowPrintWindowHook),
         VH_SLOT("print/engine/settings/PrintParam.h", "PanelPrintParamHooks.Bool", PanelPrintParamHooks.Bool),

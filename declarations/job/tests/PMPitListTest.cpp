@@ -1,7 +1,7 @@
 #include "declarations/forms/PitEditors.h"
 #include "declarations/forms/PitValues.h"
 #include "declarations/job/PMPitList.h"
-#include "print/devices/preview/CanvasFactory.h"
+#include "print/devices/canvas/CanvasFactory.h"
 #include "print/devices/tests/PdfTestTools.h"
 #include "print/engine/objects/PrintTextObject.h"
 #include "print/engine/settings/KitOfParams.h"

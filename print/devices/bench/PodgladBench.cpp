@@ -1,4 +1,4 @@
-#include "print/devices/printer/EkranForm.h"
+#include "print/devices/ui/EkranForm.h"
 
 #include <benchmark/benchmark.h>
 

@@ -13,7 +13,6 @@
 #include "print/devices/drukarz/UstawieniaDrukarza.h"
 #include "print/devices/printer/AllPrinters.h"
 #include "print/devices/printer/CupsPrinters.h"
-#include "print/devices/printer/EkranForm.h"
 #include "print/devices/printer/PrinterPort.h"
 #include "print/engine/objects/PrintObject.h"
 
@@ -622,8 +621,8 @@ void TDrukarz::Podglad()
     }
     std::optional<Global::TKlepsydraScope> klepsydra;
     auto koniec = [&] {
-        if (d.FormaPodglad)
-            d.FormaPodglad->fonEmailAll = nullptr;
+        if (d.Podglad())
+            d.Podglad()->fonEmailAll = nullptr;
         d.ZastosujCanvasDrukarkiDoObliczen = false;
         d.SetCanvasDoDrukowania(nullptr);
         PoWydruku();
@@ -651,7 +650,7 @@ void TDrukarz::Podglad()
         FTrwaWydruk = true;
         d.PDrukarz = this;
         d.UstawStrone(FiloscStron, FiloscKolumn, 1, 1);
-        TEkranForm& okno = *d.FormaPodglad;
+        TPodgladDrukarki& okno = *d.Podglad();
         okno.SetPopSkala(Ustaw.SkalaPodgladu);
         okno.SetSkala(Ustaw.SkalaPodgladu);
         okno.UstawSkale(Ustaw.SkalaPodgladu, false);

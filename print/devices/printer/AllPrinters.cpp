@@ -9,8 +9,8 @@
 #include "platform/writers/RtfWriter.h"
 #include "print/devices/pdf/ExportToPdf.h"
 #include "print/devices/printer/CupsPrinters.h"
-#include "print/devices/printer/EkranForm.h"
 #include "print/devices/printer/PrinterPort.h"
+#include "print/devices/printer/WyjsciaDrukarki.h"
 
 #include <QCoreApplication>
 #include <QFontDatabase>
@@ -75,16 +75,7 @@ TWyslijMailWydrukow WyslijMailWydrukowHook = [](const TMailWydrukow& mail) {
         WyslijPrzezSmtp(mail);
 };
 
-namespace {
-
-// Round(length × ratio) of two print lengths, halves to even.
-int Iloczyn(TPrintLength a, TPrintLength b) { return TAllPrinter::Zaokraglij(a * b); }
-
-TPrintLength Dlugosc(double v) { return TPrintLength::FromDouble(v); }
-
-} // namespace
-
-TAllPrinter::TAllPrinter()
+TAllPrinter::TAllPrinter() : FWyjscie(TWyjscie::Dla(FRodzaj, *this))
 {
     Czcionka.nazwa = QStringLiteral("Times New Roman");
     Czcionka.size = 10;
@@ -133,6 +124,7 @@ void TAllPrinter::SetRodzajDrukowania(TRodzajDrukowania value)
         return;
     if (FPrinting && !PominSprawdzanieIsPrinting)
         throw Exception(QStringLiteral("Nie wolno zmieniać rodzaju drukowania podczas druku."));
+    FWyjscie = TWyjscie::Dla(value, *this);
     FRodzaj = value;
 }
 
@@ -410,69 +402,7 @@ void TAllPrinter::UstawPapier()
     p.SzerokoscPKT = uint16_t(caps.HorzRes);
     p.pktNaMmWys = TPrintLength(caps.VertRes) / p.WysokoscMM;
     p.pktNaMmSzer = TPrintLength(caps.HorzRes) / p.SzerokoscMM;
-    const TPrintLength dziesiec(10);
-    auto fizyczneOffsety = [&] {
-        p.MarLewyFiz = TPrintLength(caps.PhysicalOffsetX) / p.pktNaMmSzer;
-        p.MarGornyFiz = TPrintLength(caps.PhysicalOffsetY) / p.pktNaMmWys;
-    };
-    auto calaKartka = [&] {
-        p.CalWysPkt = uint16_t(caps.PhysicalHeight);
-        p.CalSzerPkt = uint16_t(caps.PhysicalWidth);
-        p.CalWysMM = TPrintLength(Zaokraglij(TPrintLength(p.CalWysPkt) / p.pktNaMmWys));
-        p.CalSzerMM = TPrintLength(Zaokraglij(TPrintLength(p.CalSzerPkt) / p.pktNaMmSzer));
-        fizyczneOffsety();
-    };
-    switch (FRodzaj) {
-    case rdTekstowy:
-    case rdDoPortu:
-    case rdDoPlikuTxt:
-    case rdNaEkranTxt:
-        p.WysokoscMM = WysTekst;
-        p.SzerokoscMM = SzerTekst;
-        p.iloscLiniiTxt = uint16_t((p.WysokoscMM / Dlugosc(25.4) * TPrintLength(DrukLpi8 ? 8 : 6)).Trunc());
-        p.WysLiniiTxtMM = DrukLpi8 ? Dlugosc(3.175) : Dlugosc(4.2333);
-        p.CalWysMM = p.WysokoscMM + dziesiec;
-        p.CalSzerMM = p.SzerokoscMM + dziesiec;
-        p.CalWysPkt = uint16_t(Iloczyn(p.CalWysMM, p.pktNaMmWys));
-        p.CalSzerPkt = uint16_t(Iloczyn(p.CalSzerMM, p.pktNaMmSzer));
-        p.MarLewyFiz = TPrintLength(5);
-        p.MarGornyFiz = TPrintLength(5);
-        break;
-    case rdGIF:
-        p.WysokoscPKT = uint16_t((p.WysokoscMM * TPrintLength(96) / Dlugosc(25.4)).Trunc());
-        p.SzerokoscPKT = uint16_t((p.SzerokoscMM * TPrintLength(96) / Dlugosc(25.4)).Trunc());
-        p.pktNaMmWys = Dlugosc(3.7795);
-        p.pktNaMmSzer = Dlugosc(3.7795);
-        p.CalWysMM = p.WysokoscMM + dziesiec;
-        p.CalSzerMM = p.SzerokoscMM + dziesiec;
-        p.CalWysPkt = uint16_t(Iloczyn(p.CalWysMM, p.pktNaMmWys));
-        p.CalSzerPkt = uint16_t(Iloczyn(p.CalSzerMM, p.pktNaMmSzer));
-        // The printer's offsets at the GIF's own resolution.
-        fizyczneOffsety();
-        WyczyscGif();
-        break;
-    case rdPDF:
-        p.pktNaMmWysOrg = p.pktNaMmWys;
-        p.pktNaMmSzerOrg = p.pktNaMmSzer;
-        calaKartka();
-        p.WysokoscPKT = uint16_t((p.WysokoscMM * TPrintLength(72) / Dlugosc(25.4)).Trunc());
-        p.SzerokoscPKT = uint16_t((p.SzerokoscMM * TPrintLength(72) / Dlugosc(25.4)).Trunc());
-        p.pktNaMmWys = Dlugosc(2.8346);
-        p.pktNaMmSzer = Dlugosc(2.8346);
-        p.CalWysPkt = uint16_t(Iloczyn(p.CalWysMM, p.pktNaMmWys));
-        p.CalSzerPkt = uint16_t(Iloczyn(p.CalSzerMM, p.pktNaMmSzer));
-        break;
-    case rdRTF:
-        p.WysokoscMM = TPrintLength(297);
-        p.SzerokoscMM = TPrintLength(210);
-        p.WysokoscPKT = 1400;
-        p.SzerokoscPKT = 900;
-        p.pktNaMmWys = TPrintLength(1400) / TPrintLength(297);
-        p.pktNaMmSzer = TPrintLength(900) / TPrintLength(210);
-        calaKartka();
-        break;
-    default: calaKartka(); break;
-    }
+    FWyjscie->UstawGeometrie(caps);
     p.SzerokoscMargMM = p.SzerokoscMM - TPrintLength(p.MarginesLewyMM) - TPrintLength(p.MarginesPrawyMM);
     p.WysokoscMargMM = p.WysokoscMM - TPrintLength(p.MarginesDolnyMM) - TPrintLength(p.MarginesGornyMM);
 }

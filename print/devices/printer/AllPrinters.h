@@ -2,6 +2,7 @@
 
 #include "platform/rtl/Exception.h"
 #include "print/devices/printer/AllPrinterTypes.h"
+#include "print/devices/printer/PodgladDrukarki.h"
 
 #include <QByteArray>
 #include <QColor>
@@ -101,6 +102,7 @@ public:
     TPrintLength PodstawaZnakuStalegoTabelki;
     bool PapierAutomatyczny = false;
     bool FazaWstepna = true;
+    // The preview window while one is open, for the code that shows or closes it.
     TEkranForm* FormaPodglad = nullptr;
     bool PrzerwacDruk = false;
     bool OminacStrone = false;
@@ -175,8 +177,12 @@ public:
     QPainter* Canvas();
     QPainter* CanvasDoDrukowania() const { return FCanvasDoDrukowania; }
     void SetCanvasDoDrukowania(QPainter* value) { FCanvasDoDrukowania = value; }
-    // Where PDF text is measured: the preview's page.
+    // The page of the PDF kind's canvas, or the preview's on the screen kinds.
     QPainter* CanvasPDF();
+    // The preview the screen kinds draw for, while one is open.
+    TPodgladDrukarki* Podglad() const { return FPodglad.get(); }
+    // The page the PDF and RTF kinds give their canvas callers: no window is needed for files.
+    TStronaPodgladu& StronaPliku() { return FStronaPliku; }
     TExportToPdf* ExportToPDF() const { return FPdf.get(); }
     TRtfWriter* ExportToRTF() const { return FRtf.get(); }
     // The open text file of the TXT-file kind.
@@ -306,6 +312,23 @@ public:
     int PodpisPDFMarginesBoczny() const;
 
 private:
+    // The output kinds, one class each behind TWyjscie (WyjsciaDrukarki.h): the printer picks one for its
+    // kind and delegates the job's steps, the geometry, the measuring device and the writing of text.
+    class TWyjscie;
+    class TWyjscieGraficzne;
+    class TWyjscieTekstowe;
+    class TWyjscieBufora;
+    class TWyjscieDrukarkiTekstowej;
+    class TWyjsciePort;
+    class TWyjsciePlikTxt;
+    class TWyjscieDbf;
+    class TWyjscieArkusz;
+    class TWyjscieEkran;
+    class TWyjscieEkranTxt;
+    class TWyjscieGif;
+    class TWyjsciePdf;
+    class TWyjscieRtf;
+
     // What a device context reports: sizes in mm and pixels, physical page and offsets, resolution.
     struct TCaps {
         int HorzSize = 210;
@@ -327,8 +350,11 @@ private:
     bool TekstowyRodzaj() const { return FRodzaj >= rdTekstowy && FRodzaj <= rdDoPlikuTxt; }
     bool EkranRodzaj() const { return FRodzaj == rdNaEkran || FRodzaj == rdNaEkranTxt; }
     void ResetFontu();
-    void PodgladPrzygotuj();
+    void StronaPlikuPrzygotuj();
+    // Opens the preview window through its hook; a program without the devices' windows gets a page alone.
     void ZapewnijPodglad();
+    // The page the kind's canvas draws on: the preview's on the screen kinds, the file page otherwise.
+    TStronaPodgladu& StronaKanwy();
     void StartZadania();
     void ResetZadania();
     void KodyStartu();
@@ -365,6 +391,7 @@ private:
     void PodpiszPdf();
 
     TRodzajDrukowania FRodzaj = rdGraficzny;
+    std::unique_ptr<TWyjscie> FWyjscie;
     QStringList FNazwyDrukarek;
     QList<TPrinterDevice> FDrukarki;
     bool FListaZbudowana = false;
@@ -394,7 +421,8 @@ private:
     std::unique_ptr<TRtfPaintDevice> FRtfKanwa;
     QPainter* FCanvasDoDrukowania = nullptr;
     QString FNazwaRtf;
-    std::unique_ptr<TEkranForm> FPodglad;
+    std::unique_ptr<TPodgladDrukarki> FPodglad;
+    TStronaPodgladu FStronaPliku;
     int FNrLinii = 1;
     int FStanStrony = 0;
     int FStanStronyZapisany = 0;

@@ -2,17 +2,10 @@
 
 #include "foundation/messages/komunikaty.h"
 #include "foundation/toolbox/GlobalConditions.h"
-#include "platform/rtl/CodePage.h"
-#include "platform/writers/DbfWriter.h"
-#include "platform/writers/RtfPaintDevice.h"
-#include "platform/writers/RtfWriter.h"
-#include "print/devices/pdf/ExportToPdf.h"
 #include "print/devices/printer/CupsPrinters.h"
-#include "print/devices/printer/EkranForm.h"
-#include "print/devices/printer/PrinterPort.h"
+#include "print/devices/printer/WyjsciaDrukarki.h"
 
-#include <QCoreApplication>
-#include <QPainter>
+#include <QFont>
 #include <QPrinter>
 
 #include <algorithm>
@@ -43,63 +36,42 @@ void TAllPrinter::ResetFontu()
 
 void TAllPrinter::ZapewnijPodglad()
 {
-    if (!FormaPodglad) {
-        FPodglad = std::make_unique<TEkranForm>();
-        FormaPodglad = FPodglad.get();
-        FormaPodglad->fonZmianaSkali = [this] { ObliczFont(); };
-        FormaPodglad->fonRysowanieStrony = [this] { FUstawionoFont = false; };
-        // A scale below 0.1 is not set yet: the job starts with 1.
-        FormaPodglad->fonSkalaCzcionki = [this] { return Skala < TPrintLength::FromDouble(0.1) ? 1.0 : Skala.ToDouble(); };
-    }
+    if (FPodglad)
+        return;
+    if (TworzPodgladDrukarkiHook)
+        FPodglad = TworzPodgladDrukarkiHook();
+    else
+        FPodglad = std::make_unique<TPodgladBezOkna>();
+    FormaPodglad = FPodglad->Okno();
+    FPodglad->fonZmianaSkali = [this] { ObliczFont(); };
+    FPodglad->fonRysowanieStrony = [this] { FUstawionoFont = false; };
+    // A scale below 0.1 is not set yet: the job starts with 1.
+    FPodglad->fonSkalaCzcionki = [this] { return Skala < TPrintLength::FromDouble(0.1) ? 1.0 : Skala.ToDouble(); };
 }
 
-void TAllPrinter::PodgladPrzygotuj()
+TStronaPodgladu& TAllPrinter::StronaKanwy()
+{
+    if (!EkranRodzaj())
+        return FStronaPliku;
+    ZapewnijPodglad();
+    return FPodglad->Strona();
+}
+
+void TAllPrinter::StronaPlikuPrzygotuj()
 {
     UstawPapier();
-    ZapewnijPodglad();
     ResetFontu();
     ZmienFont(AktKody.Czcionka.nazwa, Czcionka.size, Czcionka.kolor);
-    FormaPodglad->PaintBoxFont() = QFont(Czcionka.nazwa);
-    FormaPodglad->PaintBoxFont().setPointSize(std::max<int>(1, Czcionka.size));
-    FormaPodglad->SetPaintBoxFontColor(KolorWin(Czcionka.kolor));
-    FormaPodglad->UpdateFontResolution();
+    FStronaPliku.PaintBoxFont() = QFont(Czcionka.nazwa);
+    FStronaPliku.PaintBoxFont().setPointSize(std::max<int>(1, Czcionka.size));
+    FStronaPliku.SetPaintBoxFontColor(KolorWin(Czcionka.kolor));
+    FStronaPliku.UpdateFontResolution();
 }
 
 void TAllPrinter::PrzygotujDaneDrukarki()
 {
     FUstawionoFont = false;
-    switch (FRodzaj) {
-    case rdGraficzny:
-    case rdGIF:
-        UstawPapier();
-        ResetFontu();
-        ZmienFont(AktKody.Czcionka.nazwa, Czcionka.size, Czcionka.kolor);
-        ObliczFont();
-        break;
-    case rdTekstowy:
-    case rdDoPortu:
-    case rdDoPlikuTxt:
-        SetOrientation(poPortrait);
-        UstawPapier();
-        ResetFontu();
-        break;
-    case rdPDF:
-        FPageNumber = 1;
-        PodgladPrzygotuj();
-        break;
-    case rdRTF:
-        FPageNumber = 1;
-        FRodzaj = rdGraficzny;
-        try {
-            PodgladPrzygotuj();
-        } catch (...) {
-            FRodzaj = rdRTF;
-            throw;
-        }
-        FRodzaj = rdRTF;
-        break;
-    default: break;
-    }
+    FWyjscie->Przygotuj();
 }
 
 void TAllPrinter::StartZadania()
@@ -143,135 +115,7 @@ void TAllPrinter::BeginDoc()
     FNrLinii = 1;
     if (WieleWydrukowEmail())
         ++FNrWydruku;
-    switch (FRodzaj) {
-    case rdGraficzny:
-        UstawPapier();
-        StartZadania();
-        OtworzRysownik();
-        ResetFontu();
-        PrintZnakWodny();
-        ZmienFont(AktKody.Czcionka.nazwa, Czcionka.size, Czcionka.kolor);
-        break;
-    case rdTekstowy:
-        SetOrientation(poPortrait);
-        UstawPapier();
-        FBufor.clear();
-        KodyStartu();
-        StartZadania();
-        FRawJob = std::make_unique<TCupsRawJob>();
-        try {
-            FRawJob->Rozpocznij(PrinterDevices().value(PrinterIndex()).Device, Title);
-        } catch (...) {
-            FRawJob.reset();
-            ResetZadania();
-            throw;
-        }
-        ResetFontu();
-        break;
-    case rdDoPortu:
-        SetOrientation(poPortrait);
-        UstawPapier();
-        StartZadania();
-        FBufor.clear();
-        OtworzPort();
-        KodyStartu();
-        ResetFontu();
-        break;
-    case rdDoPlikuTxt: {
-        const QString nazwa = GetNazwaTXT();
-        SetOrientation(poPortrait);
-        UstawPapier();
-        StartZadania();
-        FPlikTxt.setFileName(nazwa);
-        if (!FPlikTxt.open(DopiszDoIstniejacegoPliku ? QIODevice::Append : QIODevice::WriteOnly | QIODevice::Truncate)) {
-            ResetZadania();
-            throw EInOutError(QStringLiteral("Nie można utworzyć pliku %1: %2").arg(nazwa, FPlikTxt.errorString()));
-        }
-        ZapiszPowstalyPlik(nazwa, false, false);
-        ResetFontu();
-        KodyStartu();
-        break;
-    }
-    case rdDoDbf:
-        if (!JestBDECreateTable())
-            ::Abort();
-        break;
-    case rdNaEkran:
-        UstawPapier();
-        ZapewnijPodglad();
-        // A new page image: a painter left on the old one (the PDF kind's canvas) ends first.
-        ZamknijRysownik();
-        FormaPodglad->UstawStroneMM(Papier.SzerokoscMM.ToDouble(), Papier.WysokoscMM.ToDouble());
-        ResetFontu();
-        ZmienFont(Czcionka.nazwa, Czcionka.size, Czcionka.kolor);
-        break;
-    case rdNaEkranTxt:
-        SetOrientation(poPortrait);
-        UstawPapier();
-        ZapewnijPodglad();
-        // A new page image: a painter left on the old one (the PDF kind's canvas) ends first.
-        ZamknijRysownik();
-        FormaPodglad->UstawStroneMM(Papier.SzerokoscMM.ToDouble(), Papier.WysokoscMM.ToDouble());
-        ResetFontu();
-        FontStandart = true;
-        RozmiarStandart = true;
-        ZmienFont(QStringLiteral("Courier New"), 9, 0);
-        FontStandart = false;
-        RozmiarStandart = false;
-        break;
-    case rdArkusz: {
-        const QString nazwa = GetNazwaArkusz();
-        FPlikTxt.setFileName(nazwa);
-        ZapiszPowstalyPlik(nazwa, false, false);
-        if (!FPlikTxt.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            throw EInOutError(QStringLiteral("Nie można utworzyć pliku %1: %2").arg(nazwa, FPlikTxt.errorString()));
-        ResetFontu();
-        break;
-    }
-    case rdGIF:
-        FPageNumber = 1;
-        UstawPapier();
-        OtworzRysownik();
-        ResetFontu();
-        ZmienFont(Czcionka.nazwa, Czcionka.size, Czcionka.kolor);
-        break;
-    case rdPDF: {
-        const QString nazwa = GetNazwaPDF();
-        FPageNumber = 1;
-        ZapewnijPodglad();
-        UstawPapier();
-        ResetFontu();
-        ZapiszPowstalyPlik(nazwa, false, false);
-        FPdf = std::make_unique<TExportToPdf>(nullptr, nazwa, Papier.CalSzerPkt, Papier.CalWysPkt);
-        FPdf->SetMarginesLewy(int((Papier.MarLewyFiz * TPrintLength(72) / TPrintLength::FromDouble(25.4)).Trunc()));
-        FPdf->SetMarginesGorny(int((Papier.MarGornyFiz * TPrintLength(72) / TPrintLength::FromDouble(25.4)).Trunc()));
-        FPdf->SetEmbedFonts(OsadzanieCzcionek);
-        try {
-            FPdf->StartJob();
-            FPdf->StartPage();
-        } catch (...) {
-            FPdf.reset();
-            throw;
-        }
-        ZmienFont(Czcionka.nazwa, Czcionka.size, Czcionka.kolor);
-        UstawFontKanwy();
-        break;
-    }
-    case rdRTF: {
-        FNazwaRtf = GetNazwaRTF();
-        FPageNumber = 1;
-        ZapewnijPodglad();
-        UstawPapier();
-        ResetFontu();
-        ZapiszPowstalyPlik(FNazwaRtf, false, false);
-        FRtf = std::make_unique<TRtfWriter>(Papier.MarLewyFiz.ToDouble(), Papier.MarGornyFiz.ToDouble(), FOrientacja == poLandscape);
-        FRtfKanwa = std::make_unique<TRtfPaintDevice>(*FRtf, Papier.SzerokoscMM.ToDouble(), Papier.WysokoscMM.ToDouble(),
-                                                      Papier.pktNaMmSzer.ToDouble(), Papier.pktNaMmWys.ToDouble());
-        ZmienFont(Czcionka.nazwa, Czcionka.size, Czcionka.kolor);
-        UstawFontKanwy();
-        break;
-    }
-    }
+    FWyjscie->Rozpocznij();
     FStanStrony = 1;
 }
 
@@ -279,49 +123,7 @@ void TAllPrinter::NewPage()
 {
     FNrLinii = 1;
     OffsetX = OffsetY = TPrintLength();
-    switch (FRodzaj) {
-    case rdGraficzny:
-        if (!FPrinting)
-            throw EPrinter(PrinterTexts::SNotPrinting);
-        FPrinter->newPage();
-        ++FPageNumber;
-        // Long jobs keep the program answering between pages.
-        QCoreApplication::processEvents();
-        PrintZnakWodny();
-        break;
-    case rdTekstowy:
-        WyslijBufor();
-        if (!FPrinting)
-            throw EPrinter(PrinterTexts::SNotPrinting);
-        ++FPageNumber;
-        break;
-    case rdDoPortu:
-        AddTekstBezTl(KodySter.koniecstr);
-        ZapiszDoPortu();
-        break;
-    case rdGIF:
-        ZapiszStroneGif();
-        WyczyscGif();
-        OtworzRysownik();
-        ++FPageNumber;
-        break;
-    case rdPDF:
-        if (FPdf) {
-            FPdf->EndPage();
-            FPdf->StartPage();
-        }
-        break;
-    case rdRTF:
-        if (FRtf)
-            FRtf->NowaStrona();
-        break;
-    case rdNaEkran:
-    case rdNaEkranTxt:
-        ZamknijRysownik();
-        FormaPodglad->UstawStroneMM(Papier.SzerokoscMM.ToDouble(), Papier.WysokoscMM.ToDouble());
-        break;
-    default: break;
-    }
+    FWyjscie->NowaStrona();
     FStanStrony = 2;
 }
 
@@ -379,91 +181,7 @@ void TAllPrinter::EndDoc()
     DopiszDoIstniejacegoPliku = false;
     if ((FKilkaDokumentow && FRodzaj == rdGraficzny) || PrzerwacDruk || FStanStrony == 0)
         return;
-    switch (FRodzaj) {
-    case rdGraficzny:
-        if (!FPrinting)
-            throw EPrinter(PrinterTexts::SNotPrinting);
-        ZamknijRysownik();
-        ResetZadania();
-        break;
-    case rdTekstowy: {
-        // The job is over whatever the spooler answers: the state is reset before the last sending.
-        std::unique_ptr<TCupsRawJob> zadanie = std::move(FRawJob);
-        const bool wyslac = !FAborted;
-        ResetZadania();
-        FStanStrony = 0;
-        if (wyslac) {
-            AddTekstBezTl(KodySter.close);
-            if (zadanie && zadanie->Trwa())
-                zadanie->Wyslij(FBufor);
-        }
-        FBufor.clear();
-        if (zadanie && zadanie->Trwa())
-            zadanie->Zakoncz();
-        break;
-    }
-    case rdDoPortu:
-        try {
-            if (!FAborted) {
-                AddTekstBezTl(KodySter.koniecstr + KodySter.close);
-                ZapiszDoPortu();
-            }
-        } catch (...) {
-            FPort.reset();
-            FStanStrony = 0;
-            ResetZadania();
-            throw;
-        }
-        FPort.reset();
-        ResetZadania();
-        break;
-    case rdDoPlikuTxt:
-        AddLiniaBezTl(KodySter.koniecstr + KodySter.close);
-        FPlikTxt.close();
-        ResetZadania();
-        KomunikatPowstalePliki();
-        break;
-    case rdDoDbf:
-        if (FDbf)
-            FDbf->Zamknij();
-        FDbf.reset();
-        break;
-    case rdArkusz:
-        FPlikTxt.close();
-        ResetZadania();
-        KomunikatPowstalePliki();
-        break;
-    case rdGIF:
-        ZapiszStroneGif();
-        WyczyscGif();
-        KomunikatPowstalePliki();
-        break;
-    case rdPDF:
-        ZamknijRysownik();
-        if (FPdf) {
-            std::unique_ptr<TExportToPdf> pdf = std::move(FPdf);
-            FStanStrony = 0;
-            pdf->EndPage();
-            pdf->EndJob();
-            FPdf = std::move(pdf);
-            if (PodpiszDokPDF)
-                PodpiszPdf();
-            FPdf.reset();
-        }
-        KomunikatPowstalePliki();
-        break;
-    case rdRTF:
-        ZamknijRysownik();
-        FRtfKanwa.reset();
-        if (FRtf) {
-            const std::unique_ptr<TRtfWriter> rtf = std::move(FRtf);
-            FStanStrony = 0;
-            rtf->Zapisz(FNazwaRtf);
-        }
-        KomunikatPowstalePliki();
-        break;
-    default: ZamknijRysownik(); break;
-    }
+    FWyjscie->Zakoncz();
     FStanStrony = 0;
 }
 
@@ -505,10 +223,10 @@ void TAllPrinter::PokazEkran()
 {
     ZapewnijPodglad();
     ZamknijRysownik();
-    FormaPodglad->SetWasPrintedOnPodglad(WasPrintedOnPodglad);
-    FormaPodglad->PokaZEkran();
-    WasPrintedOnPodglad = FormaPodglad->WasPrintedOnPodglad();
-    ZapSkala = FormaPodglad->Skala();
+    FPodglad->SetWasPrintedOnPodglad(WasPrintedOnPodglad);
+    FPodglad->PokaZEkran();
+    WasPrintedOnPodglad = FPodglad->WasPrintedOnPodglad();
+    ZapSkala = FPodglad->Skala();
     SetCanvasDoDrukowania(nullptr);
     // The window ends with its showing: the next preview opens a fresh one at its first page.
     ZamknijRysownik();
@@ -519,5 +237,5 @@ void TAllPrinter::PokazEkran()
 void TAllPrinter::UstawStrone(int iloscStr, int IloscKol, int aAktStr, int aAktKol)
 {
     ZapewnijPodglad();
-    FormaPodglad->UstawStrone(iloscStr, IloscKol, aAktStr, aAktKol);
+    FPodglad->UstawStrone(iloscStr, IloscKol, aAktStr, aAktKol);
 }

@@ -1,11 +1,10 @@
 #include "print/devices/printer/AllPrinters.h"
 
-#include "platform/rtl/CodePage.h"
 #include "platform/writers/RtfPaintDevice.h"
 #include "platform/writers/RtfWriter.h"
 #include "print/devices/pdf/ExportToPdf.h"
-#include "print/devices/printer/EkranForm.h"
 #include "print/devices/printer/TekstOSzerokosci.h"
+#include "print/devices/printer/WyjsciaDrukarki.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -15,16 +14,6 @@
 #include <cmath>
 
 namespace {
-
-// A blank device of the given resolution, for measuring text without a page.
-QImage& UrzadzenieDpi(double dpi)
-{
-    static QImage obraz(1, 1, QImage::Format_RGB32);
-    const int naMetr = int(std::lround(dpi / 0.0254));
-    obraz.setDotsPerMeterX(naMetr);
-    obraz.setDotsPerMeterY(naMetr);
-    return obraz;
-}
 
 TPrintLength Dl(double v) { return TPrintLength::FromDouble(v); }
 
@@ -88,37 +77,19 @@ void TAllPrinter::UstawFontKanwy()
     }
 }
 
-QPaintDevice* TAllPrinter::UrzadzenieMiary()
-{
-    switch (FRodzaj) {
-    case rdGraficzny:
-        if (FPrinter)
-            return FPrinter.get();
-        return &UrzadzenieDpi(GetDPIDrukarki());
-    case rdGIF: return &UrzadzenieDpi(96);
-    case rdNaEkran:
-    case rdNaEkranTxt:
-        if (ZastosujCanvasDrukarkiDoObliczen && fCanvasDoObliczen)
-            return &UrzadzenieDpi(Papier.pktNaMmSzer.ToDouble() * 25.4);
-        ZapewnijPodglad();
-        return &FormaPodglad->PaintBox();
-    case rdPDF: return &UrzadzenieDpi(72);
-    default: return &UrzadzenieDpi(Papier.pktNaMmSzer.ToDouble() * 25.4);
-    }
-}
+QPaintDevice* TAllPrinter::UrzadzenieMiary() { return FWyjscie->UrzadzenieMiary(); }
 
 QPainter* TAllPrinter::Canvas()
 {
     if (EkranRodzaj() && !(fCanvasDoObliczen && ZastosujCanvasDrukarkiDoObliczen)) {
-        ZapewnijPodglad();
-        if (FormaPodglad->PixelsPerInch() != 96)
-            FormaPodglad->SetPixelsPerInch(96);
+        TStronaPodgladu& strona = StronaKanwy();
+        if (strona.PixelsPerInch() != 96)
+            strona.SetPixelsPerInch(96);
         if (FCanvasDoDrukowania)
             return FCanvasDoDrukowania;
     } else if (FRodzaj == rdPDF) {
-        ZapewnijPodglad();
-        if (FormaPodglad->PixelsPerInch() != 72)
-            FormaPodglad->SetPixelsPerInch(72);
+        if (FStronaPliku.PixelsPerInch() != 72)
+            FStronaPliku.SetPixelsPerInch(72);
     }
     if (!FRysownik)
         OtworzRysownik();
@@ -127,10 +98,9 @@ QPainter* TAllPrinter::Canvas()
 
 QPainter* TAllPrinter::CanvasPDF()
 {
-    // The preview's page takes one painter at a time: the kinds drawing elsewhere have no measuring canvas.
+    // A page takes one painter at a time: the kinds drawing elsewhere have no measuring canvas.
     if (FRodzaj != rdPDF && !EkranRodzaj())
         return nullptr;
-    ZapewnijPodglad();
     if (!FRysownik)
         OtworzRysownik();
     return FRysownik.get();
@@ -144,10 +114,9 @@ void TAllPrinter::OtworzRysownik()
         urzadzenie = FPrinter.get();
     else if (FRodzaj == rdGIF)
         urzadzenie = &FGifBitmap;
-    else if (EkranRodzaj() || FRodzaj == rdPDF) {
-        ZapewnijPodglad();
-        urzadzenie = &FormaPodglad->PaintBox();
-    } else if (FRodzaj == rdRTF)
+    else if (EkranRodzaj() || FRodzaj == rdPDF)
+        urzadzenie = &StronaKanwy().PaintBox();
+    else if (FRodzaj == rdRTF)
         urzadzenie = FRtfKanwa.get();
     if (!urzadzenie)
         return;
@@ -171,8 +140,8 @@ double TAllPrinter::WspolczynnikX() const
 {
     if (FRodzaj == rdGraficzny || FRodzaj == rdGIF || FRodzaj == rdPDF || FRodzaj == rdRTF)
         return Papier.pktNaMmSzer.ToDouble();
-    if (EkranRodzaj() && FormaPodglad)
-        return FormaPodglad->PikseleNaMM();
+    if (EkranRodzaj() && FPodglad)
+        return FPodglad->PikseleNaMM();
     return 0;
 }
 
@@ -180,8 +149,8 @@ double TAllPrinter::WspolczynnikY() const
 {
     if (FRodzaj == rdGraficzny || FRodzaj == rdGIF || FRodzaj == rdPDF || FRodzaj == rdRTF)
         return Papier.pktNaMmWys.ToDouble();
-    if (EkranRodzaj() && FormaPodglad)
-        return FormaPodglad->PikseleNaMM();
+    if (EkranRodzaj() && FPodglad)
+        return FPodglad->PikseleNaMM();
     return 0;
 }
 
@@ -267,7 +236,7 @@ void TAllPrinter::ObliczFont()
     if (EkranRodzaj()) {
         ZapewnijPodglad();
         if (!ZastosujCanvasDrukarkiDoObliczen)
-            czynnik = FormaPodglad->PikseleNaMM();
+            czynnik = FPodglad->PikseleNaMM();
     }
     UstawFontKanwy();
     if (czynnik <= 0)
@@ -309,7 +278,7 @@ void TAllPrinter::ParamTekstu(const QString& poz, TPrintLength& Szer, TPrintLeng
     const double fyBazy = fy;
     if (siatka96)
         fx = fy = 96 / 25.4;
-    const QFontMetricsF m(FFontKanwy, siatka96 ? &UrzadzenieDpi(96) : UrzadzenieMiary());
+    const QFontMetricsF m(FFontKanwy, siatka96 ? &TWyjscie::UrzadzenieDpi(96) : UrzadzenieMiary());
     fCanvasDoObliczen = ekran ? false : poprzednia;
     if (fx <= 0 || fy <= 0)
         return;
@@ -329,51 +298,7 @@ void TAllPrinter::TextOutMm(TPrintLength x, TPrintLength y, const QString& Text)
     if (Text.isEmpty())
         return;
     const TFlagaKanwy flaga(fCanvasDoObliczen, false, true);
-    switch (FRodzaj) {
-    case rdGraficzny:
-    case rdGIF:
-        if (QPainter* p = Canvas())
-            p->drawText(QRectF(NaPunktyX(x), NaPunktyY(y), 1e6, 1e6), Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, Text);
-        break;
-    case rdNaEkran:
-        if (fDrukowaniePodKatem) {
-            if (QPainter* p = Canvas())
-                p->drawText(QPointF(NaPunktyX(x), NaPunktyY(y)), Text);
-        } else {
-            TPrintLength szer, wys, baza;
-            ParamTekstu(Text, szer, wys, baza);
-            WyswietlTekstOSzerokosci(x, y, szer, Text);
-        }
-        break;
-    case rdNaEkranTxt:
-        if (!fDrukowaniePodKatem) {
-            if (QPainter* p = Canvas()) {
-                TPrintLength pozycja = x;
-                for (const QChar c : Text) {
-                    p->drawText(QRectF(NaPunktyX(pozycja), NaPunktyY(y), 1e6, 1e6), Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip,
-                                QString(c));
-                    pozycja += GetDlZnaku(AktKody.zag);
-                }
-            }
-        }
-        break;
-    case rdPDF:
-        if (FPdf) {
-            TPrintLength szer, wys, baza;
-            ParamTekstu(Text, szer, wys, baza);
-            double gora = NaPunktyY(y);
-            if (!ToDokumDruk)
-                gora -= Czcionka.tmDescent;
-            FPdf->DrawText(CodePage::Encode(Text, CodePage::Ansi), NaPunktyX(x), gora, Zaokraglij(szer * Papier.pktNaMmSzer),
-                           Zaokraglij(baza * Papier.pktNaMmWys));
-        }
-        break;
-    case rdRTF:
-        if (FRtf)
-            FRtf->Tekst(PrzesunX(x).ToDouble(), PrzesunY(y).ToDouble(), Text);
-        break;
-    default: break;
-    }
+    FWyjscie->TekstWPunkcie(x, y, Text);
 }
 
 void TAllPrinter::TextOutMmRight(TPrintLength x, TPrintLength y, const QString& Text)
@@ -383,7 +308,7 @@ void TAllPrinter::TextOutMmRight(TPrintLength x, TPrintLength y, const QString& 
     QPainter* p = Canvas();
     if (!p)
         return;
-    const double szer = QFontMetricsF(FFontKanwy, &FormaPodglad->PaintBox()).horizontalAdvance(Text);
+    const double szer = QFontMetricsF(FFontKanwy, &StronaKanwy().PaintBox()).horizontalAdvance(Text);
     p->drawText(QRectF(NaPunktyX(x) - szer, NaPunktyY(y), 1e6, 1e6), Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, Text);
 }
 
@@ -476,7 +401,7 @@ QFont TAllPrinter::FontPodKatem(const QString& NazwaFontu, int rozmiarCzionki, b
     double wysokosc = 0;
     double szerokosc = 0;
     if (EkranRodzaj()) {
-        const int skala = FormaPodglad ? FormaPodglad->Skala() : 100;
+        const int skala = FPodglad ? FPodglad->Skala() : 100;
         wysokosc = std::nearbyint(rozmiarCzionki * skala / 68.0);
         szerokosc = std::nearbyint(skala * rozmiarCzionki * 0.14 / 0.392 / 68);
     } else {

@@ -1,19 +1,17 @@
 #include "print/devices/printer/AllPrinters.h"
 
-#include "platform/rtl/CodePage.h"
 #include "platform/writers/RtfWriter.h"
 #include "print/devices/pdf/ExportToPdf.h"
 #include "print/devices/printer/CupsPrinters.h"
 #include "print/devices/printer/KodyDruk.h"
 #include "print/devices/printer/PrinterPort.h"
+#include "print/devices/printer/WyjsciaDrukarki.h"
 
 #include <QPainter>
 
 #include <cstring>
 
 namespace {
-
-const QByteArray CRLF_Tekst = QByteArrayLiteral("\r\n");
 
 int ZnakowNaCal(uint8_t zag)
 {
@@ -54,59 +52,24 @@ void TAllPrinter::ZapiszPlik(const QByteArray& bajty, bool flush)
         FPlikTxt.flush();
 }
 
-void TAllPrinter::AddTekst(const QString& txt)
-{
-    switch (FRodzaj) {
-    case rdTekstowy:
-    case rdDoPortu: FBufor += KodyDruk::Tekst(txt, PolskieZnaki); break;
-    case rdDoPlikuTxt: ZapiszPlik(KodyDruk::Tekst(txt, PolskieZnaki), true); break;
-    case rdArkusz: ZapiszPlik(KodyDruk::Tekst(txt, PolskieZnaki) + CodePage::Encode(ZnakArkusza, CodePage::Ansi), true); break;
-    default: break;
-    }
-}
+// Text reaches the output in its code page here and only here; the kind decides where the bytes go.
+void TAllPrinter::AddTekst(const QString& txt) { FWyjscie->Zapisz(KodyDruk::Tekst(txt, PolskieZnaki) + FWyjscie->PoTekscie()); }
 
 void TAllPrinter::AddTekstBezTl(const QString& txt)
 {
-    switch (FRodzaj) {
-    case rdTekstowy:
-    case rdDoPortu: FBufor += KodyDruk::Kody(txt, PolskieZnaki); break;
-    case rdDoPlikuTxt: ZapiszPlik(KodyDruk::Kody(txt, PolskieZnaki, false), true); break;
-    case rdArkusz: ZapiszPlik(KodyDruk::Kody(txt, PolskieZnaki, false) + CodePage::Encode(ZnakArkusza, CodePage::Ansi), true); break;
-    default: break;
-    }
+    FWyjscie->Zapisz(KodyDruk::Kody(txt, PolskieZnaki, FWyjscie->TlumaczKody()) + FWyjscie->PoTekscie());
 }
 
 void TAllPrinter::AddLinia(const QString& txt)
 {
-    switch (FRodzaj) {
-    case rdTekstowy:
-    case rdDoPortu:
-        FBufor += KodyDruk::Tekst(txt, PolskieZnaki);
-        if (FNrLinii != Papier.iloscLiniiTxt)
-            FBufor += CRLF_Tekst;
-        break;
-    case rdDoPlikuTxt:
-    case rdArkusz: ZapiszPlik(KodyDruk::Tekst(txt, PolskieZnaki) + CRLF_Tekst, true); break;
-    default: break;
-    }
+    FWyjscie->Zapisz(KodyDruk::Tekst(txt, PolskieZnaki) + FWyjscie->KoniecLinii(FNrLinii == Papier.iloscLiniiTxt));
     ++FNrLinii;
 }
 
 void TAllPrinter::AddLiniaBezTl(const QString& txt)
 {
-    switch (FRodzaj) {
-    case rdTekstowy:
-    case rdDoPortu:
-        FBufor += KodyDruk::Kody(txt, PolskieZnaki);
-        if (FNrLinii != Papier.iloscLiniiTxt)
-            FBufor += "\n\r";
-        break;
-    case rdDoPlikuTxt:
-        ZapiszPlik(KodyDruk::Kody(txt, PolskieZnaki, false) + (FNrLinii != Papier.iloscLiniiTxt ? CRLF_Tekst : QByteArray()), true);
-        break;
-    case rdArkusz: ZapiszPlik(KodyDruk::Kody(txt, PolskieZnaki, false) + CRLF_Tekst, true); break;
-    default: break;
-    }
+    FWyjscie->Zapisz(KodyDruk::Kody(txt, PolskieZnaki, FWyjscie->TlumaczKody())
+                     + FWyjscie->KoniecLiniiKodow(FNrLinii == Papier.iloscLiniiTxt));
     ++FNrLinii;
 }
 

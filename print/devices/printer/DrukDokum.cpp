@@ -1,7 +1,6 @@
 #include "print/devices/printer/DrukDokum.h"
 
 #include "print/devices/printer/AllPrinters.h"
-#include "print/devices/printer/EkranForm.h"
 #include "foundation/toolbox/GlobalSystem.h"
 #include "platform/rtl/Exception.h"
 
@@ -107,7 +106,7 @@ void TDrukDokum::Podglad()
     d.BeginDoc();
     FKopiadrukowana = 1;
     d.UstawStrone(IloscStron, 1, 1, 1);
-    d.FormaPodglad->SetonPaintDruk([this](int aNrStr, int aNrKol, QPainter* aCanvas) {
+    d.Podglad()->SetonPaintDruk([this](int aNrStr, int aNrKol, QPainter* aCanvas) {
         WykonajDruk(aNrStr, aNrKol, aCanvas);
         Drukarka().SetCanvasDoDrukowania(nullptr);
     });

@@ -3,7 +3,7 @@
 #include "platform/rtl/CodePage.h"
 #include "print/devices/pdf/ExportToPdf.h"
 #include "print/devices/printer/AllPrinters.h"
-#include "print/devices/printer/EkranForm.h"
+#include "print/devices/printer/PodgladDrukarki.h"
 #include "print/devices/printer/KodyDruk.h"
 #include "print/devices/printer/PrinterPort.h"
 #include "print/devices/printer/TekstOSzerokosci.h"
@@ -31,6 +31,7 @@
 #include <fcntl.h>
 #include <pty.h>
 #include <unistd.h>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -488,22 +489,77 @@ TEST_F(AllPrinterTest, TheRtfCanvasDrawsIntoTheDocument)
     EXPECT_TRUE(rtf.contains("\\posx1323")) << rtf.toStdString();
 }
 
-TEST_F(AllPrinterTest, ThePdfKindsCanvasIsThePreviewsPageAt72Dpi)
+TEST_F(AllPrinterTest, ThePdfKindsCanvasIsAPageOfItsOwnAt72Dpi)
 {
     TPlikowa t(rdPDF);
     t.Drukarka.AktKody.Czcionka.kolor = 0x0000FF;
     t.Drukarka.PrzygotujDaneDrukarki();
-    ASSERT_NE(t.Drukarka.FormaPodglad, nullptr);
-    // The preview's page font follows the printout's font at the preview's resolution.
-    EXPECT_EQ(t.Drukarka.FormaPodglad->PaintBoxFont().family(), t.Drukarka.Czcionka.nazwa);
-    EXPECT_EQ(t.Drukarka.FormaPodglad->PaintBoxFont().pointSize(), t.Drukarka.Czcionka.size);
-    EXPECT_EQ(t.Drukarka.FormaPodglad->PaintBoxFontColor(), QColor(Qt::red));
-    EXPECT_EQ(t.Drukarka.FormaPodglad->FontPixelsPerInch(), t.Drukarka.FormaPodglad->PixelsPerInch());
+    EXPECT_EQ(t.Drukarka.FormaPodglad, nullptr) << "a file needs no preview window";
+    // The page's font follows the printout's font at the page's resolution.
+    TStronaPodgladu& strona = t.Drukarka.StronaPliku();
+    EXPECT_EQ(strona.PaintBoxFont().family(), t.Drukarka.Czcionka.nazwa);
+    EXPECT_EQ(strona.PaintBoxFont().pointSize(), t.Drukarka.Czcionka.size);
+    EXPECT_EQ(strona.PaintBoxFontColor(), QColor(Qt::red));
+    EXPECT_EQ(strona.FontPixelsPerInch(), strona.PixelsPerInch());
     QPainter* p = t.Drukarka.Canvas();
     ASSERT_NE(p, nullptr);
-    EXPECT_EQ(p->device(), &t.Drukarka.FormaPodglad->PaintBox());
-    EXPECT_EQ(t.Drukarka.FormaPodglad->PixelsPerInch(), 72);
+    EXPECT_EQ(p->device(), &strona.PaintBox());
+    EXPECT_EQ(strona.PixelsPerInch(), 72);
     EXPECT_EQ(t.Drukarka.CanvasPDF(), p);
+    EXPECT_EQ(t.Drukarka.FormaPodglad, nullptr);
+}
+
+// Puts the preview's hook aside for one test: a program without the devices' windows.
+class TBezPodgladu {
+public:
+    TBezPodgladu() : FHak(std::exchange(TworzPodgladDrukarkiHook, nullptr)) {}
+    ~TBezPodgladu() { TworzPodgladDrukarkiHook = std::move(FHak); }
+    TBezPodgladu(const TBezPodgladu&) = delete;
+    TBezPodgladu& operator=(const TBezPodgladu&) = delete;
+
+private:
+    TTworzPodgladDrukarki FHak;
+};
+
+TEST_F(AllPrinterTest, WithoutThePreviewWindowTheScreenKindsDrawOnAPageAndRefuseToShowIt)
+{
+    const TBezPodgladu bezPodgladu;
+    for (const TRodzajDrukowania rodzaj : {rdNaEkran, rdNaEkranTxt}) {
+        TAllPrinter drukarka;
+        drukarka.SzerTekst = TPrintLength(200);
+        drukarka.WysTekst = TPrintLength(280);
+        drukarka.SetRodzajDrukowania(rodzaj);
+        drukarka.BeginDoc();
+        ASSERT_NE(drukarka.Podglad(), nullptr);
+        EXPECT_EQ(drukarka.FormaPodglad, nullptr);
+        drukarka.LineMM(TPrintLength(10), TPrintLength(10), TPrintLength(50), TPrintLength(10));
+        drukarka.TextOutMm(TPrintLength(10), TPrintLength(20), QStringLiteral("Bez okna"));
+        const QImage& strona = drukarka.Podglad()->Strona().PaintBox();
+        EXPECT_NEAR(strona.width(), drukarka.Papier.SzerokoscMM.ToDouble() * 96 / 25.4, 1);
+        drukarka.EndDoc();
+        int ciemne = 0;
+        for (int x = 0; x < strona.width(); ++x)
+            ciemne += qGray(strona.pixel(x, int(std::lround(10 * drukarka.Podglad()->PikseleNaMM())))) < 128;
+        EXPECT_GT(ciemne, 100) << "the line is on the page of kind " << int(rodzaj);
+        try {
+            drukarka.PokazEkran();
+            ADD_FAILURE() << "a preview was shown without a window";
+        } catch (const Exception& e) {
+            EXPECT_EQ(e.Message(), QStringLiteral("Podgląd wydruku nie jest dostępny w tym programie."));
+        }
+    }
+    for (const TRodzajDrukowania rodzaj : {rdPDF, rdRTF}) {
+        TPlikowa t(rodzaj);
+        t.Drukarka.SetNiePokazujInfoPowstalePliki(true);
+        t.Drukarka.PrzygotujDaneDrukarki();
+        t.Drukarka.BeginDoc();
+        t.Drukarka.TextOutMm(TPrintLength(20), TPrintLength(20), QStringLiteral("Bez okna"));
+        ASSERT_NE(t.Drukarka.Canvas(), nullptr);
+        t.Drukarka.EndDoc();
+        ASSERT_EQ(t.Drukarka.PrintListFile().size(), 1);
+        EXPECT_GT(QFileInfo(t.Drukarka.PrintListFile().first()).size(), 0);
+        EXPECT_EQ(t.Drukarka.FormaPodglad, nullptr);
+    }
 }
 
 TEST_F(AllPrinterTest, TheScreenDrawsOnTheCanvasToPrintOnWhenOneIsSet)
@@ -516,12 +572,12 @@ TEST_F(AllPrinterTest, TheScreenDrawsOnTheCanvasToPrintOnWhenOneIsSet)
     QPainter malarz(&cel);
     drukarka.SetCanvasDoDrukowania(&malarz);
     EXPECT_EQ(drukarka.Canvas(), &malarz);
-    EXPECT_EQ(drukarka.FormaPodglad->PixelsPerInch(), 96);
+    EXPECT_EQ(drukarka.Podglad()->Strona().PixelsPerInch(), 96);
     drukarka.LineMM(TPrintLength(10), TPrintLength(10), TPrintLength(50), TPrintLength(10));
     malarz.end();
     int ciemne = 0;
     for (int x = 0; x < cel.width(); ++x)
-        ciemne += qGray(cel.pixel(x, int(std::lround(10 * drukarka.FormaPodglad->PikseleNaMM())))) < 128;
+        ciemne += qGray(cel.pixel(x, int(std::lround(10 * drukarka.Podglad()->PikseleNaMM())))) < 128;
     EXPECT_GT(ciemne, 100) << "the line is on the canvas to print on";
     // Measuring on the printer keeps the printer's canvas.
     drukarka.ZastosujCanvasDrukarkiDoObliczen = true;

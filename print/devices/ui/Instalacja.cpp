@@ -2,6 +2,7 @@
 
 #include "print/devices/drukarz/Drukarz.h"
 #include "print/devices/ui/FiltrListyDruk.h"
+#include "print/devices/ui/InstalacjaPodgladu.h"
 #include "print/devices/ui/fDrukarzUst.h"
 #include "print/devices/ui/fUstawieniaPodpisPDF.h"
 
@@ -17,6 +18,7 @@ void Zainstaluj()
     };
     OknoPodpisuPDFHook = &TfUstawieniaPodpisPDF::Edytuj;
     InstallBrowseFilterPrint();
+    ZainstalujPodglad();
 }
 
 } // namespace printdevices_ui

@@ -1,5 +1,6 @@
 #include "foundation/forms/vhBitBtn.h"
-#include "print/devices/printer/EkranForm.h"
+#include "print/devices/ui/EkranForm.h"
+#include "print/devices/ui/InstalacjaPodgladu.h"
 #include "print/tables/RE_Wydruk.h"
 #include "print/tables/tests/DrukarzTabSupport.h"
 
@@ -58,7 +59,10 @@ private:
     std::function<void(TDrukarz&)> FUstawienia;
 };
 
-class RE_WydrukTest : public ::testing::Test, public drukarztabtest::TDrukarzTabFixture {};
+class RE_WydrukTest : public ::testing::Test, public drukarztabtest::TDrukarzTabFixture {
+protected:
+    RE_WydrukTest() { printdevices_ui::ZainstalujPodglad(); }
+};
 
 TEST_F(RE_WydrukTest, OptionsOpenThePrintersSettingsDialog)
 {

@@ -2,9 +2,8 @@
 
 #include "foundation/forms/XPForm.h"
 #include "print/devices/preview/UstawieniaPodgladu.h"
+#include "print/devices/printer/PodgladDrukarki.h"
 
-#include <QColor>
-#include <QFont>
 #include <QImage>
 #include <QWidget>
 
@@ -17,7 +16,6 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QMenu;
-class QPainter;
 class QRubberBand;
 class QScrollBar;
 class QToolButton;
@@ -25,9 +23,6 @@ class IPodgladFormularza;
 class TABSPreviewCanvas;
 class TEditCanvas;
 class TEkranForm;
-
-// Draws page aNrStr, column aNrKol on aCanvas (nil: print that page).
-using TDrukStr = std::function<void(int aNrStr, int aNrKol, QPainter* aCanvas)>;
 
 // One white page on the page area: its frame, the printable area it paints, the current-page shadows
 // and the zoom rectangle dragged over it. Up to zoom 150 the page is painted from a cached image.
@@ -76,38 +71,43 @@ private:
 // The print preview, "Podgląd wydruku": pages as panels on a grey area, zoom 25..500 %, scrolling, the
 // current page, zoom by dragging, printing and the tax-form actions. Both the line-report device and the
 // print engine's preview canvases drive it.
-class TEkranForm : public TXPForm {
+class TEkranForm : public TXPForm, public TPodgladDrukarki {
     Q_OBJECT
 
 public:
     explicit TEkranForm(QWidget* owner = nullptr);
     ~TEkranForm() override;
 
+    TEkranForm* Okno() override { return this; }
     // The line-report device's drawing surface: one page image at the window's resolution.
-    int PixelsPerInch() const { return FPixelsPerInch; }
-    void SetPixelsPerInch(int value);
-    double PikseleNaMM() const { return FPixelsPerInch / 25.4 * Ust.Skala / 100.0; }
-    void UstawStroneMM(double szerMM, double wysMM);
-    QImage& PaintBox() { return FStrona; }
-    QFont& PaintBoxFont() { return FFont; }
-    const QColor& PaintBoxFontColor() const { return FKolorFontu; }
-    void SetPaintBoxFontColor(const QColor& value) { FKolorFontu = value; }
-    int FontPixelsPerInch() const { return FFontPixelsPerInch; }
-    void UpdateFontResolution();
-    void UstawStrone(int iloscStr, int iloscKol, int aktStr, int aktKol) { SetIloscStron(iloscStr, iloscKol, aktKol, aktStr); }
+    TStronaPodgladu& Strona() override { return FStrona; }
+    int PixelsPerInch() const { return FStrona.PixelsPerInch(); }
+    void SetPixelsPerInch(int value) { FStrona.SetPixelsPerInch(value); }
+    double PikseleNaMM() const override { return FStrona.PixelsPerInch() / 25.4 * Ust.Skala / 100.0; }
+    void UstawStroneMM(double szerMM, double wysMM) override;
+    QImage& PaintBox() { return FStrona.PaintBox(); }
+    QFont& PaintBoxFont() { return FStrona.PaintBoxFont(); }
+    const QColor& PaintBoxFontColor() const { return FStrona.PaintBoxFontColor(); }
+    void SetPaintBoxFontColor(const QColor& value) { FStrona.SetPaintBoxFontColor(value); }
+    int FontPixelsPerInch() const { return FStrona.FontPixelsPerInch(); }
+    void UpdateFontResolution() { FStrona.UpdateFontResolution(); }
+    void UstawStrone(int iloscStr, int iloscKol, int aktStr, int aktKol) override
+    {
+        SetIloscStron(iloscStr, iloscKol, aktKol, aktStr);
+    }
     int IloscStron() const { return Ust.iloscStr; }
     int AktStr() const { return Ust.AktStr; }
-    void SetWasPrintedOnPodglad(bool value) { FWasPrintedOnPodglad = value; }
-    bool WasPrintedOnPodglad() const { return FWasPrintedOnPodglad; }
+    void SetWasPrintedOnPodglad(bool value) override { FWasPrintedOnPodglad = value; }
+    bool WasPrintedOnPodglad() const override { return FWasPrintedOnPodglad; }
 
     // Zoom.
-    int Skala() const { return Ust.Skala; }
-    void SetSkala(int value) { Ust.Skala = value; }
+    int Skala() const override { return Ust.Skala; }
+    void SetSkala(int value) override { Ust.Skala = value; }
     int PopSkala() const { return Ust.PopSkala; }
-    void SetPopSkala(int value) { Ust.PopSkala = value; }
+    void SetPopSkala(int value) override { Ust.PopSkala = value; }
     int MinSkala() const { return fMinSkala; }
     int MaxSkala() const { return fMaxSkala; }
-    void UstawSkale(int aSkala, bool aNoRepaint);
+    void UstawSkale(int aSkala, bool aNoRepaint) override;
     void Powieksz();
     void Pomniejsz();
     void SkalaSzerokosciStrony();
@@ -116,21 +116,11 @@ public:
 
     // Producers.
     void SetIloscStron(int aIloscStr, int aIloscKol, int aAktKol, int aAktStr);
-    void SetonPaintDruk(const TDrukStr& value) { fonPaintDruk = value; }
-    void SetonPrintDruk(const TDrukStr& value) { fonPrintDruk = value; }
-    std::function<void()> fonPrintAll;
-    // Mails all pages; the line-report printer's, offered by the send-by-mail action when no print job
-    // drives the window.
-    std::function<void()> fonEmailAll;
+    void SetonPaintDruk(const TDrukStr& value) override { fonPaintDruk = value; }
+    void SetonPrintDruk(const TDrukStr& value) override { fonPrintDruk = value; }
     // Optional: offered in the menu while printing is allowed.
     TNotifyEvent fonPrintSettings;
-    // Run after every zoom change when no print job drives the window: the device recomputes its font.
-    std::function<void()> fonZmianaSkali;
-    // Run before every page paint: the output device's next text selects its font again.
-    std::function<void()> fonRysowanieStrony;
-    // The output device's printer font scale; 1 without a device.
-    std::function<double()> fonSkalaCzcionki;
-    void SetEnablePrint(bool value) { FEnablePrint = value; }
+    void SetEnablePrint(bool value) override { FEnablePrint = value; }
     void SetPreviewCanvas(TABSPreviewCanvas* value) { fPreviewCanvas = value; }
     TABSPreviewCanvas* PreviewCanvas() const { return fPreviewCanvas; }
     void SetEditCanvas(TEditCanvas* value) { fEditCanvas = value; }
@@ -138,7 +128,7 @@ public:
     void UstawRozmiarKartki();
     void MarginesNaPodgladzie(bool aVisible);
     void UpdateFont();
-    int PokaZEkran();
+    int PokaZEkran() override;
     void ObslugaKlawiszy(int aKey);
     void CzyscKartke() {}
     void UstawKontrolkiWydruku();
@@ -182,8 +172,30 @@ private:
     void Unlock();
     // Runs an action's effect; an exception is reported instead of leaving the event handler.
     void Wykonaj(const std::function<void()>& aEfekt);
+    // One action of the window: its name, caption, whether it shows from the start and what it does.
+    struct TAkcjaPodgladu {
+        const char* Nazwa;
+        const char* Opis;
+        bool Widoczna;
+        void (*Efekt)(TEkranForm&);
+        const char* Podpowiedz = nullptr;
+        bool Zaznaczana = false;
+    };
+    // The tax-form buttons and the tax-form options shown as check boxes.
+    static const TAkcjaPodgladu AkcjeFormularza[8];
+    static const TAkcjaPodgladu OpcjeFormularza[4];
     QAction* NowaAkcja(const QString& aName, const QString& aCaption, bool aShown);
+    // The menu, the actions, the toolbar's buttons in their groups, the zoom box and the tax-form fields.
     void ZbudujPasek();
+    void ZbudujMenu();
+    void ZbudujAkcje();
+    QAction* DodajAkcje(const TAkcjaPodgladu& aOpis);
+    QToolButton* DodajPrzycisk(QAction* aAkcja, int& aX);
+    void DodajSkale(int& aX);
+    void DodajPolaFormularza(int& aX);
+    void WypelnijMenuWydruk();
+    // Every panel takes its page again, after a tax-form option changed what the pages show.
+    void OdswiezStrony();
     void UstawTytul();
     void UstawNawigacje();
     void UstawAkcjeDrukowania();
@@ -233,11 +245,7 @@ private:
     QLineEdit* fEditFocus;
     QMenu* fMenuWydruk;
 
-    int FPixelsPerInch = 96;
-    QImage FStrona;
-    QFont FFont;
-    QColor FKolorFontu = Qt::black;
-    int FFontPixelsPerInch = 96;
+    TStronaPodgladu FStrona;
 };
 
 // The edit-state variant: every page laid out at once with its edit controls, zoom 75..200 %.

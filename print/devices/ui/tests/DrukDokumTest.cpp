@@ -1,6 +1,6 @@
 #include "print/devices/printer/AllPrinters.h"
 #include "print/devices/printer/DrukDokum.h"
-#include "print/devices/printer/EkranForm.h"
+#include "print/devices/ui/EkranForm.h"
 #include "print/devices/tests/PdfTestTools.h"
 #include "print/engine/tests/ScriptedMessages.h"
 #include "testing/CupsPdfPrinter.h"

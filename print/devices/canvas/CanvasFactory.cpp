@@ -1,4 +1,4 @@
-#include "print/devices/preview/CanvasFactory.h"
+#include "print/devices/canvas/CanvasFactory.h"
 
 #include "print/devices/canvas/PrintHtmlFile.h"
 #include "print/devices/canvas/PrintPDFCanvas.h"

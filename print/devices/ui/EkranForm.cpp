@@ -1,4 +1,4 @@
-#include "print/devices/printer/EkranForm.h"
+#include "print/devices/ui/EkranForm.h"
 
 #include "print/devices/preview/PodgladFormularza.h"
 #include "print/devices/preview/PodpowiedzPodgladu.h"
@@ -100,6 +100,52 @@ QString TrescBledu(const std::exception& e)
         return wyjatek->Message();
     return QString::fromUtf8(e.what());
 }
+
+// The toolbar's groups of buttons, a small gap between two groups.
+const QList<const char*> GrupyPaska[] = {
+    {"A_MoveLeft", "A_MoveUp", "A_MoveDown", "A_MoveRight"},
+    {"A_PageFirst", "A_PageUp", "A_PageDown", "A_PageLast"},
+    {"A_PrintAll", "A_PrintEdit", "A_PrintPage", "A_EDeklar", "A_GenXML", "AE_WydrukiDodatkowe"},
+    {"A_ZoomPageWidth", "A_ZoomPageHeight", "A_ZoomTwoPage", "A_ZoomDecrease", "A_ZoomIncrease"},
+};
+
+// Buttons that share a place with the one before: only one of the two actions shows at a time.
+const QStringList NaMiejscuPoprzedniego{QStringLiteral("A_PrintEdit"), QStringLiteral("A_GenXML"), QStringLiteral("AE_Otworz")};
+
+QString NazwaPrzycisku(const QString& aAkcja)
+{
+    static const QHash<QString, QString> nazwy{
+        {QStringLiteral("A_PrintAll"), QStringLiteral("SBPrintPreview")},
+        {QStringLiteral("A_PrintEdit"), QStringLiteral("SB_PrintEdit")},
+        {QStringLiteral("A_EDeklar"), QStringLiteral("SB_EDeklar")},
+        {QStringLiteral("A_GenXML"), QStringLiteral("SB_GenerujXML")},
+        {QStringLiteral("AE_WydrukiDodatkowe"), QStringLiteral("SB_DrukiDod")},
+        {QStringLiteral("A_FilePDF"), QStringLiteral("SB_FilePDF")},
+        {QStringLiteral("A_PrintPdfSendEmail"), QStringLiteral("SBEmail")},
+        {QStringLiteral("AE_Zatwierdz"), QStringLiteral("SB_Zatwierdz")},
+        {QStringLiteral("AE_Otworz"), QStringLiteral("SB_UnZatwierdz")},
+        {QStringLiteral("AE_Przelew"), QStringLiteral("SB_Przelew")},
+        {QStringLiteral("AE_Zapisz"), QStringLiteral("SB_Zapisz")},
+        {QStringLiteral("AE_Anuluj"), QStringLiteral("SB_Anuluj")},
+        {QStringLiteral("AE_Wzory"), QStringLiteral("SB_Wzory")},
+        {QStringLiteral("AE_PoprzedniMies"), QStringLiteral("SB_PopMies")},
+        {QStringLiteral("AE_NastepnyMies"), QStringLiteral("SB_NastMies")}};
+    return nazwy.value(aAkcja, QStringLiteral("SB_") + aAkcja);
+}
+
+// A tax-form option's check box: its action, its name and its text where it is not the action's.
+struct TPoleFormularza {
+    const char* Akcja;
+    const char* Nazwa;
+    const char* Opis;
+};
+
+const TPoleFormularza PolaFormularza[] = {
+    {"AE_ZmienLiczbe", "CB_Konwertuj", "w tys. zł"},
+    {"AE_Zaokraglaj", "CB_Zaokraglaj", nullptr},
+    {"AE_CzyNip", "CB_CzyNip", nullptr},
+    {"AE_CzyNipMalzonka", "CB_CzyNipMalzonek", nullptr},
+};
 
 } // namespace
 
@@ -338,7 +384,102 @@ QAction* TEkranForm::NowaAkcja(const QString& aName, const QString& aCaption, bo
     return akcja;
 }
 
+const TEkranForm::TAkcjaPodgladu TEkranForm::AkcjeFormularza[8] = {
+    {"AE_Zatwierdz", "Zatwierdź", false,
+     [](TEkranForm& f) {
+         f.Formularz()->ZatwierdzFormularz();
+         f.OdswiezKontrolkiFormularza();
+     }},
+    {"AE_Otworz", "Otwórz", false,
+     [](TEkranForm& f) {
+         f.Formularz()->OtworzFormularz();
+         f.OdswiezKontrolkiFormularza();
+     }},
+    {"AE_Przelew", "Wystaw przelew", false, [](TEkranForm& f) { f.Formularz()->WystawPrzelew(); }},
+    {"AE_Zapisz", "Zapisz", false,
+     [](TEkranForm& f) {
+         f.Formularz()->SetZapisanoPit(true);
+         f.done(1);
+     }},
+    {"AE_Anuluj", "Anuluj", false, [](TEkranForm& f) { f.done(3); }},
+    {"AE_Wzory", " ", false, [](TEkranForm& f) { f.Formularz()->WydrukujWzory(); }, "Drukuj wzory"},
+    {"AE_PoprzedniMies", "Poprzedni miesiąc", false,
+     [](TEkranForm& f) {
+         if (f.Formularz()->PoprzedniMiesiac() == 2)
+             f.done(1);
+         f.OdswiezKontrolkiFormularza();
+         f.UstawTytul();
+     }},
+    {"AE_NastepnyMies", "Następny miesiąc", false,
+     [](TEkranForm& f) {
+         if (f.Formularz()->NastepnyMiesiac() == 2)
+             f.done(1);
+         f.OdswiezKontrolkiFormularza();
+         f.UstawTytul();
+     }},
+};
+
+const TEkranForm::TAkcjaPodgladu TEkranForm::OpcjeFormularza[4] = {
+    {"AE_ZmienLiczbe", "Konwertuj", false,
+     [](TEkranForm& f) {
+         f.Formularz()->SetCzyZL(f.Akcja(QStringLiteral("AE_ZmienLiczbe"))->isChecked() ? 1 : 0);
+         f.Formularz()->Konwertuj();
+     },
+     nullptr, true},
+    {"AE_Zaokraglaj", "Nie obcinaj wartości (zaokrąglaj)", false,
+     [](TEkranForm& f) {
+         f.Formularz()->SetCzyZaokraglac(f.Akcja(QStringLiteral("AE_Zaokraglaj"))->isChecked() ? 1 : 0);
+         f.Formularz()->Zaokraglaj();
+     },
+     nullptr, true},
+    {"AE_CzyNip", "Zamień PESEL na NIP", false,
+     [](TEkranForm& f) {
+         f.Formularz()->SetCzyNip(f.Akcja(QStringLiteral("AE_CzyNip"))->isChecked());
+         f.Formularz()->ZamienPeselNip();
+         f.OdswiezStrony();
+     },
+     nullptr, true},
+    {"AE_CzyNipMalzonka", "Zamień PESEL na NIP małżonka", false,
+     [](TEkranForm& f) {
+         f.Formularz()->SetCzyNipMalzonka(f.Akcja(QStringLiteral("AE_CzyNipMalzonka"))->isChecked());
+         f.Formularz()->ZamienPeselNipMalzonka();
+         f.OdswiezStrony();
+     },
+     nullptr, true},
+};
+
 void TEkranForm::ZbudujPasek()
+{
+    ZbudujMenu();
+    ZbudujAkcje();
+    int x = 2;
+    for (const QList<const char*>& grupa : GrupyPaska) {
+        if (x > 2)
+            x += 6;
+        for (const char* name : grupa)
+            DodajPrzycisk(Akcja(QLatin1String(name)), x);
+    }
+    DodajSkale(x);
+    // The window never shows its PDF buttons.
+    for (const char* name : {"A_FilePDF", "A_PrintPdfSendEmail"}) {
+        QToolButton* b = DodajPrzycisk(Akcja(QLatin1String(name)), x);
+        disconnect(Akcja(QLatin1String(name)), &QAction::changed, b, nullptr);
+        b->hide();
+    }
+    auto* bvEdycja = new QFrame(fPGora);
+    bvEdycja->setObjectName(QStringLiteral("BV_Edycja"));
+    bvEdycja->setFrameShape(QFrame::VLine);
+    bvEdycja->setFrameShadow(QFrame::Raised);
+    bvEdycja->setGeometry(x + 2, 3, 2, 26);
+    bvEdycja->hide();
+    x += 6;
+    for (const TAkcjaPodgladu& a : AkcjeFormularza)
+        DodajPrzycisk(Akcja(QLatin1String(a.Nazwa)), x);
+    DodajPolaFormularza(x);
+    WypelnijMenuWydruk();
+}
+
+void TEkranForm::ZbudujMenu()
 {
     auto* menu = new QMenuBar(this);
     fMenuWydruk = menu->addMenu(QStringLiteral("Wydruk"));
@@ -355,170 +496,117 @@ void TEkranForm::ZbudujPasek()
     fPGora->setGeometry(0, menu->height(), 2000, WysokoscPaska);
     fPGora->setAutoFillBackground(true);
     fPGora->setPalette(QApplication::palette());
+}
 
-    const auto akcja = [this](const char* name, const QString& caption, bool shown, auto efekt) {
-        QAction* a = NowaAkcja(QLatin1String(name), caption, shown);
-        connect(a, &QAction::triggered, this, [this, efekt] {
-            if (QWidget* f = focusWidget()) {
-                focusNextChild();
-                f->setFocus();
-            }
-            Wykonaj(efekt);
-        });
-        return a;
+void TEkranForm::ZbudujAkcje()
+{
+    static const TAkcjaPodgladu akcje[] = {
+        {"A_MoveLeft", "Przesuń w lewo", true, [](TEkranForm& f) { f.PrzesunSuwak(f.fScrollPoziomy, -f.fScrollPoziomy->singleStep()); }},
+        {"A_MoveUp", "Przesuń w górę", true, [](TEkranForm& f) { f.PrzesunSuwak(f.fScrollPionowy, -f.fScrollPionowy->singleStep()); }},
+        {"A_MoveDown", "Przesuń w dół", true, [](TEkranForm& f) { f.PrzesunSuwak(f.fScrollPionowy, f.fScrollPionowy->singleStep()); }},
+        {"A_MoveRight", "Przesuń w prawo", true, [](TEkranForm& f) { f.PrzesunSuwak(f.fScrollPoziomy, f.fScrollPoziomy->singleStep()); }},
+        {"A_PageFirst", "Pierwsza strona", true, [](TEkranForm& f) { f.PrzesunStrone(-2); }},
+        {"A_PageUp", "Poprzednia strona", true, [](TEkranForm& f) { f.PrzesunStrone(-1); }},
+        {"A_PageDown", "Następna strona", true, [](TEkranForm& f) { f.PrzesunStrone(1); }},
+        {"A_PageLast", "Ostatnia strona", true, [](TEkranForm& f) { f.PrzesunStrone(2); }},
+        {"A_PrintAll", "Drukuj", false, [](TEkranForm& f) { f.DrukujWszystko(); }},
+        {"A_PrintEdit", "", false,
+         [](TEkranForm& f) {
+             f.Lock();
+             struct TOdblokuj { TEkranForm* f; ~TOdblokuj() { f->Unlock(); } } odblokuj{&f};
+             if (f.fPreviewCanvas)
+                 f.fPreviewCanvas->PrintManager()->ExecuteOnEdit();
+         },
+         "Drukuj"},
+        {"A_PrintPage", "Drukuj aktualną stronę", false,
+         [](TEkranForm& f) {
+             if (f.fonPrintDruk) {
+                 f.fonPrintDruk(f.Ust.AktStr, f.Ust.AktKol, nullptr);
+                 f.FWasPrintedOnPodglad = true;
+             }
+         }},
+        {"A_EDeklar", "Wyślij do systemu e-deklaracji", false, [](TEkranForm& f) { f.Formularz()->WyslijDoEDeklar(); }},
+        {"A_GenXML", "Generuj plik XML", false, [](TEkranForm& f) { f.Formularz()->GenerujXML(); }},
+        {"AE_WydrukiDodatkowe", "Wydruki dodatkowe", false,
+         [](TEkranForm& f) {
+             auto* menu = f.findChild<QMenu*>(QStringLiteral("PM_WydrukiDodatkowe"));
+             auto* przycisk = f.fPGora->findChild<QToolButton*>(QStringLiteral("SB_DrukiDod"));
+             if (menu && przycisk)
+                 menu->popup(przycisk->mapToGlobal(przycisk->rect().topRight()));
+         }},
+        {"A_ZoomPageWidth", "Powiększ do szerokości strony", true, [](TEkranForm& f) { f.SkalaSzerokosciStrony(); }},
+        {"A_ZoomPageHeight", "Powiększ do wysokości strony", true, [](TEkranForm& f) { f.SkalaWysokosciStrony(); }},
+        {"A_ZoomTwoPage", "Strony sąsiadująco", true, [](TEkranForm& f) { f.SkalaDwochStron(); }},
+        {"A_ZoomDecrease", "Pomniejsz", true, [](TEkranForm& f) { f.Pomniejsz(); }},
+        {"A_ZoomIncrease", "Powiększ", true, [](TEkranForm& f) { f.Powieksz(); }},
+        {"A_ShowMargines", "Pokaż margines drukarki", true,
+         [](TEkranForm& f) { f.MarginesNaPodgladzie(f.Akcja(QStringLiteral("A_ShowMargines"))->isChecked()); }, nullptr, true},
+        {"A_FilePDF", "Zapisz jako PDF", false,
+         [](TEkranForm& f) {
+             if (!f.fPreviewCanvas)
+                 return;
+             TPrintParamList* p = f.fPreviewCanvas->ParamList();
+             const TPrintType typ = p->PrintType();
+             p->SetPrintType(ptPDFFile);
+             struct TPrzywroc { TPrintParamList* p; TPrintType t; ~TPrzywroc() { p->SetPrintType(t); } } przywroc{p, typ};
+             f.DrukujWszystko();
+         }},
+        {"A_PrintPdfSendEmail", "Wyślij emailem jako PDF", true,
+         [](TEkranForm& f) {
+             if (f.fPreviewCanvas)
+                 f.fPreviewCanvas->PrintManager()->onPrintEmail();
+             else if (f.fonEmailAll)
+                 f.fonEmailAll();
+         }},
     };
-    QList<QAction*> pasek{
-        akcja("A_MoveLeft", QStringLiteral("Przesuń w lewo"), true, [this] { PrzesunSuwak(fScrollPoziomy, -fScrollPoziomy->singleStep()); }),
-        akcja("A_MoveUp", QStringLiteral("Przesuń w górę"), true, [this] { PrzesunSuwak(fScrollPionowy, -fScrollPionowy->singleStep()); }),
-        akcja("A_MoveDown", QStringLiteral("Przesuń w dół"), true, [this] { PrzesunSuwak(fScrollPionowy, fScrollPionowy->singleStep()); }),
-        akcja("A_MoveRight", QStringLiteral("Przesuń w prawo"), true, [this] { PrzesunSuwak(fScrollPoziomy, fScrollPoziomy->singleStep()); }),
-        akcja("A_PageFirst", QStringLiteral("Pierwsza strona"), true, [this] { PrzesunStrone(-2); }),
-        akcja("A_PageUp", QStringLiteral("Poprzednia strona"), true, [this] { PrzesunStrone(-1); }),
-        akcja("A_PageDown", QStringLiteral("Następna strona"), true, [this] { PrzesunStrone(1); }),
-        akcja("A_PageLast", QStringLiteral("Ostatnia strona"), true, [this] { PrzesunStrone(2); }),
-        akcja("A_PrintAll", QStringLiteral("Drukuj"), false, [this] { DrukujWszystko(); }),
-        akcja("A_PrintEdit", QString(), false, [this] {
-            Lock();
-            struct TOdblokuj { TEkranForm* f; ~TOdblokuj() { f->Unlock(); } } odblokuj{this};
-            if (fPreviewCanvas)
-                fPreviewCanvas->PrintManager()->ExecuteOnEdit();
-        }),
-        akcja("A_PrintPage", QStringLiteral("Drukuj aktualną stronę"), false, [this] {
-            if (fonPrintDruk) {
-                fonPrintDruk(Ust.AktStr, Ust.AktKol, nullptr);
-                FWasPrintedOnPodglad = true;
-            }
-        }),
-        akcja("A_EDeklar", QStringLiteral("Wyślij do systemu e-deklaracji"), false, [this] { Formularz()->WyslijDoEDeklar(); }),
-        akcja("A_GenXML", QStringLiteral("Generuj plik XML"), false, [this] { Formularz()->GenerujXML(); }),
-        akcja("AE_WydrukiDodatkowe", QStringLiteral("Wydruki dodatkowe"), false, [this] {
-            auto* menu = findChild<QMenu*>(QStringLiteral("PM_WydrukiDodatkowe"));
-            auto* przycisk = fPGora->findChild<QToolButton*>(QStringLiteral("SB_DrukiDod"));
-            if (menu && przycisk)
-                menu->popup(przycisk->mapToGlobal(przycisk->rect().topRight()));
-        }),
-        akcja("A_ZoomPageWidth", QStringLiteral("Powiększ do szerokości strony"), true, [this] { SkalaSzerokosciStrony(); }),
-        akcja("A_ZoomPageHeight", QStringLiteral("Powiększ do wysokości strony"), true, [this] { SkalaWysokosciStrony(); }),
-        akcja("A_ZoomTwoPage", QStringLiteral("Strony sąsiadująco"), true, [this] { SkalaDwochStron(); }),
-        akcja("A_ZoomDecrease", QStringLiteral("Pomniejsz"), true, [this] { Pomniejsz(); }),
-        akcja("A_ZoomIncrease", QStringLiteral("Powiększ"), true, [this] { Powieksz(); }),
-    };
-    Akcja(QStringLiteral("A_PrintEdit"))->setToolTip(QStringLiteral("Drukuj"));
-    QAction* margines = akcja("A_ShowMargines", QStringLiteral("Pokaż margines drukarki"), true, [this] {
-        MarginesNaPodgladzie(Akcja(QStringLiteral("A_ShowMargines"))->isChecked());
-    });
-    margines->setCheckable(true);
-    QAction* pdf = akcja("A_FilePDF", QStringLiteral("Zapisz jako PDF"), false, [this] {
-        if (!fPreviewCanvas)
-            return;
-        TPrintParamList* p = fPreviewCanvas->ParamList();
-        const TPrintType typ = p->PrintType();
-        p->SetPrintType(ptPDFFile);
-        struct TPrzywroc { TPrintParamList* p; TPrintType t; ~TPrzywroc() { p->SetPrintType(t); } } przywroc{p, typ};
-        DrukujWszystko();
-    });
-    pdf->setEnabled(true);
-    akcja("A_PrintPdfSendEmail", QStringLiteral("Wyślij emailem jako PDF"), true, [this] {
-        if (fPreviewCanvas)
-            fPreviewCanvas->PrintManager()->onPrintEmail();
-        else if (fonEmailAll)
-            fonEmailAll();
-    });
-    QList<QAction*> formularz{
-        akcja("AE_Zatwierdz", QStringLiteral("Zatwierdź"), false, [this] { Formularz()->ZatwierdzFormularz(); OdswiezKontrolkiFormularza(); }),
-        akcja("AE_Otworz", QStringLiteral("Otwórz"), false, [this] { Formularz()->OtworzFormularz(); OdswiezKontrolkiFormularza(); }),
-        akcja("AE_Przelew", QStringLiteral("Wystaw przelew"), false, [this] { Formularz()->WystawPrzelew(); }),
-        akcja("AE_Zapisz", QStringLiteral("Zapisz"), false, [this] { Formularz()->SetZapisanoPit(true); done(1); }),
-        akcja("AE_Anuluj", QStringLiteral("Anuluj"), false, [this] { done(3); }),
-        akcja("AE_Wzory", QStringLiteral(" "), false, [this] { Formularz()->WydrukujWzory(); }),
-        akcja("AE_PoprzedniMies", QStringLiteral("Poprzedni miesiąc"), false, [this] {
-            if (Formularz()->PoprzedniMiesiac() == 2)
-                done(1);
-            OdswiezKontrolkiFormularza();
-            UstawTytul();
-        }),
-        akcja("AE_NastepnyMies", QStringLiteral("Następny miesiąc"), false, [this] {
-            if (Formularz()->NastepnyMiesiac() == 2)
-                done(1);
-            OdswiezKontrolkiFormularza();
-            UstawTytul();
-        }),
-    };
-    Akcja(QStringLiteral("AE_Wzory"))->setToolTip(QStringLiteral("Drukuj wzory"));
-    const auto opcja = [&](const char* name, const QString& caption, auto efekt) {
-        QAction* a = akcja(name, caption, false, efekt);
-        a->setCheckable(true);
-        return a;
-    };
-    const auto odswiezStrony = [this] {
-        for (TPanelKartka* panel : fListaStron)
-            panel->UstawStrone(-100, -100);
-        PrzydzielStrony();
-        OdmalujPanele();
-    };
-    QList<QAction*> opcje{
-        opcja("AE_ZmienLiczbe", QStringLiteral("Konwertuj"), [this] {
-            Formularz()->SetCzyZL(Akcja(QStringLiteral("AE_ZmienLiczbe"))->isChecked() ? 1 : 0);
-            Formularz()->Konwertuj();
-        }),
-        opcja("AE_Zaokraglaj", QStringLiteral("Nie obcinaj wartości (zaokrąglaj)"), [this] {
-            Formularz()->SetCzyZaokraglac(Akcja(QStringLiteral("AE_Zaokraglaj"))->isChecked() ? 1 : 0);
-            Formularz()->Zaokraglaj();
-        }),
-        opcja("AE_CzyNip", QStringLiteral("Zamień PESEL na NIP"), [this, odswiezStrony] {
-            Formularz()->SetCzyNip(Akcja(QStringLiteral("AE_CzyNip"))->isChecked());
-            Formularz()->ZamienPeselNip();
-            odswiezStrony();
-        }),
-        opcja("AE_CzyNipMalzonka", QStringLiteral("Zamień PESEL na NIP małżonka"), [this, odswiezStrony] {
-            Formularz()->SetCzyNipMalzonka(Akcja(QStringLiteral("AE_CzyNipMalzonka"))->isChecked());
-            Formularz()->ZamienPeselNipMalzonka();
-            odswiezStrony();
-        }),
-    };
-    QAction* kvirta = akcja("A_KVIRTA", QStringLiteral("KVIRTA"), false, [this] { Formularz()->ZapiszDoKvirta(); });
+    for (const TAkcjaPodgladu& a : akcje)
+        DodajAkcje(a);
+    // Hidden but enabled: triggering it still saves the PDF.
+    Akcja(QStringLiteral("A_FilePDF"))->setEnabled(true);
+    for (const TAkcjaPodgladu& a : AkcjeFormularza)
+        DodajAkcje(a);
+    for (const TAkcjaPodgladu& a : OpcjeFormularza)
+        DodajAkcje(a);
+    DodajAkcje({"A_KVIRTA", "KVIRTA", false, [](TEkranForm& f) { f.Formularz()->ZapiszDoKvirta(); }});
+}
 
-    static const QHash<QString, QString> nazwyPrzyciskow{
-        {QStringLiteral("A_PrintAll"), QStringLiteral("SBPrintPreview")},
-        {QStringLiteral("A_PrintEdit"), QStringLiteral("SB_PrintEdit")},
-        {QStringLiteral("A_EDeklar"), QStringLiteral("SB_EDeklar")},
-        {QStringLiteral("A_GenXML"), QStringLiteral("SB_GenerujXML")},
-        {QStringLiteral("AE_WydrukiDodatkowe"), QStringLiteral("SB_DrukiDod")},
-        {QStringLiteral("A_FilePDF"), QStringLiteral("SB_FilePDF")},
-        {QStringLiteral("A_PrintPdfSendEmail"), QStringLiteral("SBEmail")},
-        {QStringLiteral("AE_Zatwierdz"), QStringLiteral("SB_Zatwierdz")},
-        {QStringLiteral("AE_Otworz"), QStringLiteral("SB_UnZatwierdz")},
-        {QStringLiteral("AE_Przelew"), QStringLiteral("SB_Przelew")},
-        {QStringLiteral("AE_Zapisz"), QStringLiteral("SB_Zapisz")},
-        {QStringLiteral("AE_Anuluj"), QStringLiteral("SB_Anuluj")},
-        {QStringLiteral("AE_Wzory"), QStringLiteral("SB_Wzory")},
-        {QStringLiteral("AE_PoprzedniMies"), QStringLiteral("SB_PopMies")},
-        {QStringLiteral("AE_NastepnyMies"), QStringLiteral("SB_NastMies")}};
-    // Buttons that share a place with the one before: only one of the two actions shows at a time.
-    static const QStringList naMiejscuPoprzedniego{QStringLiteral("A_PrintEdit"), QStringLiteral("A_GenXML"),
-                                                   QStringLiteral("AE_Otworz")};
-    int x = 2;
-    const auto przycisk = [&](QAction* a) {
-        auto* b = new QToolButton(fPGora);
-        b->setObjectName(nazwyPrzyciskow.value(a->objectName(), QStringLiteral("SB_") + a->objectName()));
-        a->setIcon(Ikona(a->objectName()));
-        b->setDefaultAction(a);
-        b->setToolButtonStyle(Qt::ToolButtonIconOnly);
-        b->setAutoRaise(true);
-        if (naMiejscuPoprzedniego.contains(a->objectName()))
-            x -= 28;
-        b->setGeometry(x, 3, 28, 26);
-        // A hidden action hides its button too.
-        b->setVisible(a->isVisible());
-        connect(a, &QAction::changed, b, [a, b] { b->setVisible(a->isVisible()); });
-        x += 28;
-        return b;
-    };
-    for (int i = 0; i < pasek.size(); ++i) {
-        if (i == 4 || i == 8 || i == 14)
-            x += 6;
-        przycisk(pasek[i]);
-    }
+QAction* TEkranForm::DodajAkcje(const TAkcjaPodgladu& aOpis)
+{
+    QAction* a = NowaAkcja(QLatin1String(aOpis.Nazwa), QString::fromUtf8(aOpis.Opis), aOpis.Widoczna);
+    if (aOpis.Podpowiedz)
+        a->setToolTip(QString::fromUtf8(aOpis.Podpowiedz));
+    a->setCheckable(aOpis.Zaznaczana);
+    const auto efekt = aOpis.Efekt;
+    connect(a, &QAction::triggered, this, [this, efekt] {
+        if (QWidget* f = focusWidget()) {
+            focusNextChild();
+            f->setFocus();
+        }
+        Wykonaj([this, efekt] { efekt(*this); });
+    });
+    return a;
+}
+
+QToolButton* TEkranForm::DodajPrzycisk(QAction* aAkcja, int& aX)
+{
+    auto* b = new QToolButton(fPGora);
+    b->setObjectName(NazwaPrzycisku(aAkcja->objectName()));
+    aAkcja->setIcon(Ikona(aAkcja->objectName()));
+    b->setDefaultAction(aAkcja);
+    b->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    b->setAutoRaise(true);
+    if (NaMiejscuPoprzedniego.contains(aAkcja->objectName()))
+        aX -= 28;
+    b->setGeometry(aX, 3, 28, 26);
+    // A hidden action hides its button too.
+    b->setVisible(aAkcja->isVisible());
+    connect(aAkcja, &QAction::changed, b, [aAkcja, b] { b->setVisible(aAkcja->isVisible()); });
+    aX += 28;
+    return b;
+}
+
+void TEkranForm::DodajSkale(int& aX)
+{
     fSkalaBox = new QComboBox(fPGora);
     fSkalaBox->setObjectName(QStringLiteral("vhSkala"));
     fSkalaBox->setEditable(true);
@@ -530,32 +618,20 @@ void TEkranForm::ZbudujPasek()
     fSkalaBox->setEditText(QStringLiteral("100"));
     fSkalaBox->lineEdit()->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), fSkalaBox));
-    fSkalaBox->setGeometry(x + 2, 5, 53, 22);
+    fSkalaBox->setGeometry(aX + 2, 5, 53, 22);
     fSkalaBox->installEventFilter(this);
     fSkalaBox->lineEdit()->installEventFilter(this);
     connect(fSkalaBox, &QComboBox::textActivated, this, [this] { Wykonaj([this] { ZastosujTekstSkali(); }); });
-    x += 58;
-    // The window never shows its PDF buttons.
-    for (const char* name : {"A_FilePDF", "A_PrintPdfSendEmail"}) {
-        QToolButton* b = przycisk(Akcja(QLatin1String(name)));
-        disconnect(Akcja(QLatin1String(name)), &QAction::changed, b, nullptr);
-        b->hide();
-    }
-    auto* bvEdycja = new QFrame(fPGora);
-    bvEdycja->setObjectName(QStringLiteral("BV_Edycja"));
-    bvEdycja->setFrameShape(QFrame::VLine);
-    bvEdycja->setFrameShadow(QFrame::Raised);
-    bvEdycja->setGeometry(x + 2, 3, 2, 26);
-    bvEdycja->hide();
-    x += 6;
-    for (QAction* a : formularz)
-        przycisk(a);
-    const char* const pola[] = {"CB_Konwertuj", "CB_Zaokraglaj", "CB_CzyNip", "CB_CzyNipMalzonek"};
-    for (int i = 0; i < opcje.size(); ++i) {
-        QAction* a = opcje[i];
-        auto* pole = new QCheckBox(i == 0 ? QStringLiteral("w tys. zł") : a->text(), fPGora);
-        pole->setObjectName(QLatin1String(pola[i]));
-        pole->setGeometry(x + 4, 5, 130, 22);
+    aX += 58;
+}
+
+void TEkranForm::DodajPolaFormularza(int& aX)
+{
+    for (const TPoleFormularza& p : PolaFormularza) {
+        QAction* a = Akcja(QLatin1String(p.Akcja));
+        auto* pole = new QCheckBox(p.Opis ? QString::fromUtf8(p.Opis) : a->text(), fPGora);
+        pole->setObjectName(QLatin1String(p.Nazwa));
+        pole->setGeometry(aX + 4, 5, 130, 22);
         pole->setVisible(false);
         // Triggering a checkable action toggles it to the box's new state.
         connect(pole, &QCheckBox::clicked, a, [a, pole] {
@@ -567,16 +643,20 @@ void TEkranForm::ZbudujPasek()
             pole->setEnabled(a->isEnabled());
             pole->setChecked(a->isChecked());
         });
-        x += 134;
+        aX += 134;
     }
+    QAction* kvirta = Akcja(QStringLiteral("A_KVIRTA"));
     auto* sbKvirta = new QToolButton(fPGora);
     sbKvirta->setObjectName(QStringLiteral("SB_KVIRTA"));
     sbKvirta->setDefaultAction(kvirta);
     sbKvirta->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    sbKvirta->setGeometry(x + 4, 3, 70, 26);
+    sbKvirta->setGeometry(aX + 4, 3, 70, 26);
     sbKvirta->setVisible(false);
     connect(kvirta, &QAction::changed, sbKvirta, [kvirta, sbKvirta] { sbKvirta->setVisible(kvirta->isVisible()); });
+}
 
+void TEkranForm::WypelnijMenuWydruk()
+{
     for (const char* name : {"A_PageDown", "A_PageUp", "A_PageLast", "A_PageFirst"})
         fMenuWydruk->addAction(Akcja(QLatin1String(name)));
     fMenuWydruk->addSeparator();
@@ -598,6 +678,14 @@ void TEkranForm::ZbudujPasek()
     fMenuWydruk->addSeparator();
     for (const char* name : {"AE_PoprzedniMies", "AE_NastepnyMies"})
         fMenuWydruk->addAction(Akcja(QLatin1String(name)));
+}
+
+void TEkranForm::OdswiezStrony()
+{
+    for (TPanelKartka* panel : fListaStron)
+        panel->UstawStrone(-100, -100);
+    PrzydzielStrony();
+    OdmalujPanele();
 }
 
 QAction* TEkranForm::Akcja(const QString& aName) const { return findChild<QAction*>(aName); }
@@ -631,7 +719,7 @@ void TEkranForm::RenderujStrone(QPainter& aPainter, int aNrStr, int aNrKol)
         } else if (fonPaintDruk) {
             fonPaintDruk(aNrStr, aNrKol, &aPainter);
         } else if (aNrStr == Ust.AktStr || Ust.iloscStr <= 1) {
-            aPainter.drawImage(QRect(0, 0, aPainter.device()->width(), aPainter.device()->height()), FStrona);
+            aPainter.drawImage(QRect(0, 0, aPainter.device()->width(), aPainter.device()->height()), FStrona.PaintBox());
         }
     } catch (const std::exception& e) {
         // Reported after the paint event, once for the showing, so painting goes on with a blank page.
@@ -659,24 +747,9 @@ void TEkranForm::Unlock()
     Global::HideKlepsydra(false);
 }
 
-void TEkranForm::SetPixelsPerInch(int value)
-{
-    FPixelsPerInch = value;
-    UstawRozdzielczosc(FStrona, value);
-}
-
-void TEkranForm::UpdateFontResolution()
-{
-    FFontPixelsPerInch = FPixelsPerInch;
-    UstawRozdzielczosc(FStrona, FPixelsPerInch);
-}
-
 void TEkranForm::UstawStroneMM(double szerMM, double wysMM)
 {
-    FStrona = QImage(std::max(1, Zaokraglij(szerMM * PikseleNaMM())), std::max(1, Zaokraglij(wysMM * PikseleNaMM())),
-                     QImage::Format_RGB32);
-    FStrona.fill(Qt::white);
-    SetPixelsPerInch(FPixelsPerInch);
+    FStrona.NowaStrona(QSize(Zaokraglij(szerMM * PikseleNaMM()), Zaokraglij(wysMM * PikseleNaMM())));
     Ust.CalSzerMM = Ust.SzerokoscMM = Currency::FromDouble(szerMM);
     Ust.CalWysMM = Ust.WysokoscMM = Currency::FromDouble(wysMM);
 }
@@ -1173,8 +1246,7 @@ void TEkranForm::done(int aResult)
 void TEkranForm::UpdateFont()
 {
     const double skala = fonSkalaCzcionki ? fonSkalaCzcionki() : 1.0;
-    FFontPixelsPerInch = Zaokraglij(skala * Ust.PktPerInch.ToDouble());
-    UstawRozdzielczosc(FStrona, FFontPixelsPerInch);
+    FStrona.SetFontPixelsPerInch(Zaokraglij(skala * Ust.PktPerInch.ToDouble()));
 }
 
 void TEkranForm::UstawRozmiarKartki()

@@ -1,0 +1,589 @@
+#include "print/devices/printer/WyjsciaDrukarki.h"
+
+#include "platform/rtl/CodePage.h"
+#include "platform/writers/DbfWriter.h"
+#include "platform/writers/RtfPaintDevice.h"
+#include "platform/writers/RtfWriter.h"
+#include "print/devices/pdf/ExportToPdf.h"
+#include "print/devices/printer/CupsPrinters.h"
+#include "print/devices/printer/PrinterPort.h"
+
+#include <QCoreApplication>
+#include <QPainter>
+#include <QPrinter>
+
+#include <cmath>
+#include <utility>
+
+namespace {
+
+// Round(length × ratio) of two print lengths, halves to even.
+int IloczynDlugosci(TPrintLength a, TPrintLength b) { return TAllPrinter::Zaokraglij(a * b); }
+
+TPrintLength DlugoscWyjscia(double v) { return TPrintLength::FromDouble(v); }
+
+const QByteArray KoniecWierszaTekstu = QByteArrayLiteral("\r\n");
+
+constexpr Qt::Alignment OdLewejGory = Qt::AlignLeft | Qt::AlignTop;
+
+} // namespace
+
+QImage& TAllPrinter::TWyjscie::UrzadzenieDpi(double dpi)
+{
+    static QImage obraz(1, 1, QImage::Format_RGB32);
+    const int naMetr = int(std::lround(dpi / 0.0254));
+    obraz.setDotsPerMeterX(naMetr);
+    obraz.setDotsPerMeterY(naMetr);
+    return obraz;
+}
+
+void TAllPrinter::TWyjscie::FizyczneOffsety(const TCaps& caps)
+{
+    Tpapier& p = D.Papier;
+    p.MarLewyFiz = TPrintLength(caps.PhysicalOffsetX) / p.pktNaMmSzer;
+    p.MarGornyFiz = TPrintLength(caps.PhysicalOffsetY) / p.pktNaMmWys;
+}
+
+void TAllPrinter::TWyjscie::CalaKartka(const TCaps& caps)
+{
+    Tpapier& p = D.Papier;
+    p.CalWysPkt = uint16_t(caps.PhysicalHeight);
+    p.CalSzerPkt = uint16_t(caps.PhysicalWidth);
+    p.CalWysMM = TPrintLength(Zaokraglij(TPrintLength(p.CalWysPkt) / p.pktNaMmWys));
+    p.CalSzerMM = TPrintLength(Zaokraglij(TPrintLength(p.CalSzerPkt) / p.pktNaMmSzer));
+    FizyczneOffsety(caps);
+}
+
+void TAllPrinter::TWyjscie::KartkaTekstu()
+{
+    Tpapier& p = D.Papier;
+    p.WysokoscMM = D.WysTekst;
+    p.SzerokoscMM = D.SzerTekst;
+    p.iloscLiniiTxt = uint16_t((p.WysokoscMM / DlugoscWyjscia(25.4) * TPrintLength(D.DrukLpi8 ? 8 : 6)).Trunc());
+    p.WysLiniiTxtMM = D.DrukLpi8 ? DlugoscWyjscia(3.175) : DlugoscWyjscia(4.2333);
+    p.CalWysMM = p.WysokoscMM + TPrintLength(10);
+    p.CalSzerMM = p.SzerokoscMM + TPrintLength(10);
+    p.CalWysPkt = uint16_t(IloczynDlugosci(p.CalWysMM, p.pktNaMmWys));
+    p.CalSzerPkt = uint16_t(IloczynDlugosci(p.CalSzerMM, p.pktNaMmSzer));
+    p.MarLewyFiz = TPrintLength(5);
+    p.MarGornyFiz = TPrintLength(5);
+}
+
+void TAllPrinter::TWyjscie::PrzygotujKanwe()
+{
+    D.UstawPapier();
+    D.ResetFontu();
+    D.ZmienFont(D.AktKody.Czcionka.nazwa, D.Czcionka.size, D.Czcionka.kolor);
+    D.ObliczFont();
+}
+
+void TAllPrinter::TWyjscie::TekstNaKanwie(TPrintLength x, TPrintLength y, const QString& Text)
+{
+    if (QPainter* p = D.Canvas())
+        p->drawText(QRectF(D.NaPunktyX(x), D.NaPunktyY(y), 1e6, 1e6), OdLewejGory | Qt::TextDontClip, Text);
+}
+
+// Printers through CUPS, drawn.
+class TAllPrinter::TWyjscieGraficzne : public TWyjscie {
+public:
+    using TWyjscie::TWyjscie;
+    void Przygotuj() override { PrzygotujKanwe(); }
+    void Rozpocznij() override
+    {
+        D.UstawPapier();
+        D.StartZadania();
+        D.OtworzRysownik();
+        D.ResetFontu();
+        D.PrintZnakWodny();
+        D.ZmienFont(D.AktKody.Czcionka.nazwa, D.Czcionka.size, D.Czcionka.kolor);
+    }
+    void NowaStrona() override
+    {
+        if (!D.FPrinting)
+            throw EPrinter(PrinterTexts::SNotPrinting);
+        D.FPrinter->newPage();
+        ++D.FPageNumber;
+        // Long jobs keep the program answering between pages.
+        QCoreApplication::processEvents();
+        D.PrintZnakWodny();
+    }
+    void Zakoncz() override
+    {
+        if (!D.FPrinting)
+            throw EPrinter(PrinterTexts::SNotPrinting);
+        D.ZamknijRysownik();
+        D.ResetZadania();
+    }
+    QPaintDevice* UrzadzenieMiary() override
+    {
+        if (D.FPrinter)
+            return D.FPrinter.get();
+        return &UrzadzenieDpi(D.GetDPIDrukarki());
+    }
+    void TekstWPunkcie(TPrintLength x, TPrintLength y, const QString& Text) override { TekstNaKanwie(x, y, Text); }
+};
+
+// The text kinds: a page of lines, always portrait.
+class TAllPrinter::TWyjscieTekstowe : public TWyjscie {
+public:
+    using TWyjscie::TWyjscie;
+    void UstawGeometrie(const TCaps&) override { KartkaTekstu(); }
+    void Przygotuj() override
+    {
+        D.SetOrientation(poPortrait);
+        D.UstawPapier();
+        D.ResetFontu();
+    }
+};
+
+// Text bytes gathered for a device: a raw CUPS queue or a port. The last line of a page leaves its end
+// to the page's end code.
+class TAllPrinter::TWyjscieBufora : public TWyjscieTekstowe {
+public:
+    using TWyjscieTekstowe::TWyjscieTekstowe;
+    void Zapisz(const QByteArray& bajty) override { D.FBufor += bajty; }
+    bool TlumaczKody() const override { return true; }
+    QByteArray KoniecLinii(bool ostatnia) const override { return ostatnia ? QByteArray() : KoniecWierszaTekstu; }
+    QByteArray KoniecLiniiKodow(bool ostatnia) const override { return ostatnia ? QByteArray() : QByteArrayLiteral("\n\r"); }
+};
+
+// A text printer's raw CUPS queue.
+class TAllPrinter::TWyjscieDrukarkiTekstowej : public TWyjscieBufora {
+public:
+    using TWyjscieBufora::TWyjscieBufora;
+    void Rozpocznij() override
+    {
+        D.SetOrientation(poPortrait);
+        D.UstawPapier();
+        D.FBufor.clear();
+        D.KodyStartu();
+        D.StartZadania();
+        D.FRawJob = std::make_unique<TCupsRawJob>();
+        try {
+            D.FRawJob->Rozpocznij(D.PrinterDevices().value(D.PrinterIndex()).Device, D.Title);
+        } catch (...) {
+            D.FRawJob.reset();
+            D.ResetZadania();
+            throw;
+        }
+        D.ResetFontu();
+    }
+    void NowaStrona() override
+    {
+        D.WyslijBufor();
+        if (!D.FPrinting)
+            throw EPrinter(PrinterTexts::SNotPrinting);
+        ++D.FPageNumber;
+    }
+    void Zakoncz() override
+    {
+        // The job is over whatever the spooler answers: the state is reset before the last sending.
+        std::unique_ptr<TCupsRawJob> zadanie = std::move(D.FRawJob);
+        const bool wyslac = !D.FAborted;
+        D.ResetZadania();
+        D.FStanStrony = 0;
+        if (wyslac) {
+            D.AddTekstBezTl(D.KodySter.close);
+            if (zadanie && zadanie->Trwa())
+                zadanie->Wyslij(D.FBufor);
+        }
+        D.FBufor.clear();
+        if (zadanie && zadanie->Trwa())
+            zadanie->Zakoncz();
+    }
+};
+
+// A text printer on a port.
+class TAllPrinter::TWyjsciePort : public TWyjscieBufora {
+public:
+    using TWyjscieBufora::TWyjscieBufora;
+    void Rozpocznij() override
+    {
+        D.SetOrientation(poPortrait);
+        D.UstawPapier();
+        D.StartZadania();
+        D.FBufor.clear();
+        D.OtworzPort();
+        D.KodyStartu();
+        D.ResetFontu();
+    }
+    void NowaStrona() override
+    {
+        D.AddTekstBezTl(D.KodySter.koniecstr);
+        D.ZapiszDoPortu();
+    }
+    void Zakoncz() override
+    {
+        try {
+            if (!D.FAborted) {
+                D.AddTekstBezTl(D.KodySter.koniecstr + D.KodySter.close);
+                D.ZapiszDoPortu();
+            }
+        } catch (...) {
+            D.FPort.reset();
+            D.FStanStrony = 0;
+            D.ResetZadania();
+            throw;
+        }
+        D.FPort.reset();
+        D.ResetZadania();
+    }
+};
+
+// A text file with the printer's codes.
+class TAllPrinter::TWyjsciePlikTxt : public TWyjscieTekstowe {
+public:
+    using TWyjscieTekstowe::TWyjscieTekstowe;
+    void Rozpocznij() override
+    {
+        const QString nazwa = D.GetNazwaTXT();
+        D.SetOrientation(poPortrait);
+        D.UstawPapier();
+        D.StartZadania();
+        D.FPlikTxt.setFileName(nazwa);
+        if (!D.FPlikTxt.open(D.DopiszDoIstniejacegoPliku ? QIODevice::Append : QIODevice::WriteOnly | QIODevice::Truncate)) {
+            D.ResetZadania();
+            throw EInOutError(QStringLiteral("Nie można utworzyć pliku %1: %2").arg(nazwa, D.FPlikTxt.errorString()));
+        }
+        D.ZapiszPowstalyPlik(nazwa, false, false);
+        D.ResetFontu();
+        D.KodyStartu();
+    }
+    void Zakoncz() override
+    {
+        D.AddLiniaBezTl(D.KodySter.koniecstr + D.KodySter.close);
+        D.FPlikTxt.close();
+        D.ResetZadania();
+        D.KomunikatPowstalePliki();
+    }
+    void Zapisz(const QByteArray& bajty) override { D.ZapiszPlik(bajty, true); }
+    QByteArray KoniecLiniiKodow(bool ostatnia) const override { return ostatnia ? QByteArray() : KoniecWierszaTekstu; }
+};
+
+// A DBF table of the printout's records.
+class TAllPrinter::TWyjscieDbf : public TWyjscie {
+public:
+    using TWyjscie::TWyjscie;
+    void Rozpocznij() override
+    {
+        if (!D.JestBDECreateTable())
+            ::Abort();
+    }
+    void Zakoncz() override
+    {
+        if (D.FDbf)
+            D.FDbf->Zamknij();
+        D.FDbf.reset();
+    }
+};
+
+// A sheet: text cells, each followed by the separator.
+class TAllPrinter::TWyjscieArkusz : public TWyjscie {
+public:
+    using TWyjscie::TWyjscie;
+    void Rozpocznij() override
+    {
+        const QString nazwa = D.GetNazwaArkusz();
+        D.FPlikTxt.setFileName(nazwa);
+        D.ZapiszPowstalyPlik(nazwa, false, false);
+        if (!D.FPlikTxt.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            throw EInOutError(QStringLiteral("Nie można utworzyć pliku %1: %2").arg(nazwa, D.FPlikTxt.errorString()));
+        D.ResetFontu();
+    }
+    void Zakoncz() override
+    {
+        D.FPlikTxt.close();
+        D.ResetZadania();
+        D.KomunikatPowstalePliki();
+    }
+    void Zapisz(const QByteArray& bajty) override { D.ZapiszPlik(bajty, true); }
+    QByteArray PoTekscie() const override { return CodePage::Encode(D.ZnakArkusza, CodePage::Ansi); }
+};
+
+// The preview window's page.
+class TAllPrinter::TWyjscieEkran : public TWyjscie {
+public:
+    using TWyjscie::TWyjscie;
+    void Rozpocznij() override
+    {
+        NowyObraz();
+        D.ResetFontu();
+        D.ZmienFont(D.Czcionka.nazwa, D.Czcionka.size, D.Czcionka.kolor);
+    }
+    void NowaStrona() override
+    {
+        D.ZamknijRysownik();
+        D.FPodglad->UstawStroneMM(D.Papier.SzerokoscMM.ToDouble(), D.Papier.WysokoscMM.ToDouble());
+    }
+    QPaintDevice* UrzadzenieMiary() override
+    {
+        if (D.ZastosujCanvasDrukarkiDoObliczen && D.fCanvasDoObliczen)
+            return &UrzadzenieDpi(D.Papier.pktNaMmSzer.ToDouble() * 25.4);
+        return &D.StronaKanwy().PaintBox();
+    }
+    void TekstWPunkcie(TPrintLength x, TPrintLength y, const QString& Text) override
+    {
+        if (D.fDrukowaniePodKatem) {
+            if (QPainter* p = D.Canvas())
+                p->drawText(QPointF(D.NaPunktyX(x), D.NaPunktyY(y)), Text);
+            return;
+        }
+        TPrintLength szer, wys, baza;
+        D.ParamTekstu(Text, szer, wys, baza);
+        D.WyswietlTekstOSzerokosci(x, y, szer, Text);
+    }
+
+protected:
+    // The job's first page in the window.
+    void NowyObraz()
+    {
+        D.UstawPapier();
+        D.ZapewnijPodglad();
+        // A new page image: a painter left on the old one ends first.
+        D.ZamknijRysownik();
+        D.FPodglad->UstawStroneMM(D.Papier.SzerokoscMM.ToDouble(), D.Papier.WysokoscMM.ToDouble());
+    }
+};
+
+// The preview window's page of a text printout: Courier New 9, one character per cell.
+class TAllPrinter::TWyjscieEkranTxt : public TWyjscieEkran {
+public:
+    using TWyjscieEkran::TWyjscieEkran;
+    void UstawGeometrie(const TCaps&) override { KartkaTekstu(); }
+    void Rozpocznij() override
+    {
+        D.SetOrientation(poPortrait);
+        NowyObraz();
+        D.ResetFontu();
+        D.FontStandart = true;
+        D.RozmiarStandart = true;
+        D.ZmienFont(QStringLiteral("Courier New"), 9, 0);
+        D.FontStandart = false;
+        D.RozmiarStandart = false;
+    }
+    void TekstWPunkcie(TPrintLength x, TPrintLength y, const QString& Text) override
+    {
+        if (D.fDrukowaniePodKatem)
+            return;
+        QPainter* p = D.Canvas();
+        if (!p)
+            return;
+        TPrintLength pozycja = x;
+        for (const QChar c : Text) {
+            p->drawText(QRectF(D.NaPunktyX(pozycja), D.NaPunktyY(y), 1e6, 1e6), OdLewejGory | Qt::TextDontClip, QString(c));
+            pozycja += D.GetDlZnaku(D.AktKody.zag);
+        }
+    }
+};
+
+// GIF pictures, one file a page, at 96 dots per inch.
+class TAllPrinter::TWyjscieGif : public TWyjscie {
+public:
+    using TWyjscie::TWyjscie;
+    void UstawGeometrie(const TCaps& caps) override
+    {
+        Tpapier& p = D.Papier;
+        p.WysokoscPKT = uint16_t((p.WysokoscMM * TPrintLength(96) / DlugoscWyjscia(25.4)).Trunc());
+        p.SzerokoscPKT = uint16_t((p.SzerokoscMM * TPrintLength(96) / DlugoscWyjscia(25.4)).Trunc());
+        p.pktNaMmWys = DlugoscWyjscia(3.7795);
+        p.pktNaMmSzer = DlugoscWyjscia(3.7795);
+        p.CalWysMM = p.WysokoscMM + TPrintLength(10);
+        p.CalSzerMM = p.SzerokoscMM + TPrintLength(10);
+        p.CalWysPkt = uint16_t(IloczynDlugosci(p.CalWysMM, p.pktNaMmWys));
+        p.CalSzerPkt = uint16_t(IloczynDlugosci(p.CalSzerMM, p.pktNaMmSzer));
+        // The printer's offsets at the GIF's own resolution.
+        FizyczneOffsety(caps);
+        D.WyczyscGif();
+    }
+    void Przygotuj() override { PrzygotujKanwe(); }
+    void Rozpocznij() override
+    {
+        D.FPageNumber = 1;
+        D.UstawPapier();
+        D.OtworzRysownik();
+        D.ResetFontu();
+        D.ZmienFont(D.Czcionka.nazwa, D.Czcionka.size, D.Czcionka.kolor);
+    }
+    void NowaStrona() override
+    {
+        D.ZapiszStroneGif();
+        D.WyczyscGif();
+        D.OtworzRysownik();
+        ++D.FPageNumber;
+    }
+    void Zakoncz() override
+    {
+        D.ZapiszStroneGif();
+        D.WyczyscGif();
+        D.KomunikatPowstalePliki();
+    }
+    QPaintDevice* UrzadzenieMiary() override { return &UrzadzenieDpi(96); }
+    void TekstWPunkcie(TPrintLength x, TPrintLength y, const QString& Text) override { TekstNaKanwie(x, y, Text); }
+};
+
+// The own PDF writer, in points.
+class TAllPrinter::TWyjsciePdf : public TWyjscie {
+public:
+    using TWyjscie::TWyjscie;
+    void UstawGeometrie(const TCaps& caps) override
+    {
+        Tpapier& p = D.Papier;
+        p.pktNaMmWysOrg = p.pktNaMmWys;
+        p.pktNaMmSzerOrg = p.pktNaMmSzer;
+        CalaKartka(caps);
+        p.WysokoscPKT = uint16_t((p.WysokoscMM * TPrintLength(72) / DlugoscWyjscia(25.4)).Trunc());
+        p.SzerokoscPKT = uint16_t((p.SzerokoscMM * TPrintLength(72) / DlugoscWyjscia(25.4)).Trunc());
+        p.pktNaMmWys = DlugoscWyjscia(2.8346);
+        p.pktNaMmSzer = DlugoscWyjscia(2.8346);
+        p.CalWysPkt = uint16_t(IloczynDlugosci(p.CalWysMM, p.pktNaMmWys));
+        p.CalSzerPkt = uint16_t(IloczynDlugosci(p.CalSzerMM, p.pktNaMmSzer));
+    }
+    void Przygotuj() override
+    {
+        D.FPageNumber = 1;
+        D.StronaPlikuPrzygotuj();
+    }
+    void Rozpocznij() override
+    {
+        const QString nazwa = D.GetNazwaPDF();
+        D.FPageNumber = 1;
+        D.UstawPapier();
+        D.ResetFontu();
+        D.ZapiszPowstalyPlik(nazwa, false, false);
+        const Tpapier& p = D.Papier;
+        D.FPdf = std::make_unique<TExportToPdf>(nullptr, nazwa, p.CalSzerPkt, p.CalWysPkt);
+        D.FPdf->SetMarginesLewy(int((p.MarLewyFiz * TPrintLength(72) / DlugoscWyjscia(25.4)).Trunc()));
+        D.FPdf->SetMarginesGorny(int((p.MarGornyFiz * TPrintLength(72) / DlugoscWyjscia(25.4)).Trunc()));
+        D.FPdf->SetEmbedFonts(D.OsadzanieCzcionek);
+        try {
+            D.FPdf->StartJob();
+            D.FPdf->StartPage();
+        } catch (...) {
+            D.FPdf.reset();
+            throw;
+        }
+        D.ZmienFont(D.Czcionka.nazwa, D.Czcionka.size, D.Czcionka.kolor);
+        D.UstawFontKanwy();
+    }
+    void NowaStrona() override
+    {
+        if (D.FPdf) {
+            D.FPdf->EndPage();
+            D.FPdf->StartPage();
+        }
+    }
+    void Zakoncz() override
+    {
+        D.ZamknijRysownik();
+        if (D.FPdf) {
+            std::unique_ptr<TExportToPdf> pdf = std::move(D.FPdf);
+            D.FStanStrony = 0;
+            pdf->EndPage();
+            pdf->EndJob();
+            D.FPdf = std::move(pdf);
+            if (D.PodpiszDokPDF)
+                D.PodpiszPdf();
+            D.FPdf.reset();
+        }
+        D.KomunikatPowstalePliki();
+    }
+    QPaintDevice* UrzadzenieMiary() override { return &UrzadzenieDpi(72); }
+    void TekstWPunkcie(TPrintLength x, TPrintLength y, const QString& Text) override
+    {
+        if (!D.FPdf)
+            return;
+        TPrintLength szer, wys, baza;
+        D.ParamTekstu(Text, szer, wys, baza);
+        double gora = D.NaPunktyY(y);
+        if (!D.ToDokumDruk)
+            gora -= D.Czcionka.tmDescent;
+        D.FPdf->DrawText(CodePage::Encode(Text, CodePage::Ansi), D.NaPunktyX(x), gora, Zaokraglij(szer * D.Papier.pktNaMmSzer),
+                         Zaokraglij(baza * D.Papier.pktNaMmWys));
+    }
+};
+
+// An RTF document on an A4 page of 900 × 1400 points.
+class TAllPrinter::TWyjscieRtf : public TWyjscie {
+public:
+    using TWyjscie::TWyjscie;
+    void UstawGeometrie(const TCaps& caps) override
+    {
+        Tpapier& p = D.Papier;
+        p.WysokoscMM = TPrintLength(297);
+        p.SzerokoscMM = TPrintLength(210);
+        p.WysokoscPKT = 1400;
+        p.SzerokoscPKT = 900;
+        p.pktNaMmWys = TPrintLength(1400) / TPrintLength(297);
+        p.pktNaMmSzer = TPrintLength(900) / TPrintLength(210);
+        CalaKartka(caps);
+    }
+    void Przygotuj() override
+    {
+        D.FPageNumber = 1;
+        // The document's fonts are measured as the drawn printer's: its kind prepares the page.
+        std::unique_ptr<TWyjscie> rtf = std::exchange(D.FWyjscie, Dla(rdGraficzny, D));
+        D.FRodzaj = rdGraficzny;
+        try {
+            D.StronaPlikuPrzygotuj();
+        } catch (...) {
+            D.FRodzaj = rdRTF;
+            D.FWyjscie = std::move(rtf);
+            throw;
+        }
+        D.FRodzaj = rdRTF;
+        D.FWyjscie = std::move(rtf);
+    }
+    void Rozpocznij() override
+    {
+        D.FNazwaRtf = D.GetNazwaRTF();
+        D.FPageNumber = 1;
+        D.UstawPapier();
+        D.ResetFontu();
+        D.ZapiszPowstalyPlik(D.FNazwaRtf, false, false);
+        const Tpapier& p = D.Papier;
+        D.FRtf = std::make_unique<TRtfWriter>(p.MarLewyFiz.ToDouble(), p.MarGornyFiz.ToDouble(), D.FOrientacja == poLandscape);
+        D.FRtfKanwa = std::make_unique<TRtfPaintDevice>(*D.FRtf, p.SzerokoscMM.ToDouble(), p.WysokoscMM.ToDouble(),
+                                                        p.pktNaMmSzer.ToDouble(), p.pktNaMmWys.ToDouble());
+        D.ZmienFont(D.Czcionka.nazwa, D.Czcionka.size, D.Czcionka.kolor);
+        D.UstawFontKanwy();
+    }
+    void NowaStrona() override
+    {
+        if (D.FRtf)
+            D.FRtf->NowaStrona();
+    }
+    void Zakoncz() override
+    {
+        D.ZamknijRysownik();
+        D.FRtfKanwa.reset();
+        if (D.FRtf) {
+            const std::unique_ptr<TRtfWriter> rtf = std::move(D.FRtf);
+            D.FStanStrony = 0;
+            rtf->Zapisz(D.FNazwaRtf);
+        }
+        D.KomunikatPowstalePliki();
+    }
+    void TekstWPunkcie(TPrintLength x, TPrintLength y, const QString& Text) override
+    {
+        if (D.FRtf)
+            D.FRtf->Tekst(D.PrzesunX(x).ToDouble(), D.PrzesunY(y).ToDouble(), Text);
+    }
+};
+
+std::unique_ptr<TAllPrinter::TWyjscie> TAllPrinter::TWyjscie::Dla(TRodzajDrukowania aRodzaj, TAllPrinter& aDrukarka)
+{
+    switch (aRodzaj) {
+    case rdGraficzny: return std::make_unique<TWyjscieGraficzne>(aDrukarka);
+    case rdTekstowy: return std::make_unique<TWyjscieDrukarkiTekstowej>(aDrukarka);
+    case rdDoPortu: return std::make_unique<TWyjsciePort>(aDrukarka);
+    case rdDoPlikuTxt: return std::make_unique<TWyjsciePlikTxt>(aDrukarka);
+    case rdDoDbf: return std::make_unique<TWyjscieDbf>(aDrukarka);
+    case rdNaEkran: return std::make_unique<TWyjscieEkran>(aDrukarka);
+    case rdNaEkranTxt: return std::make_unique<TWyjscieEkranTxt>(aDrukarka);
+    case rdArkusz: return std::make_unique<TWyjscieArkusz>(aDrukarka);
+    case rdGIF: return std::make_unique<TWyjscieGif>(aDrukarka);
+    case rdPDF: return std::make_unique<TWyjsciePdf>(aDrukarka);
+    case rdRTF: return std::make_unique<TWyjscieRtf>(aDrukarka);
+    }
+    throw EPrinter(QStringLiteral("Nieznany rodzaj drukowania: ") + QString::number(int(aRodzaj)));
+}
