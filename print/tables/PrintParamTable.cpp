@@ -5,10 +5,10 @@
 #include "foundation/toolbox/GlobalNumbers.h"
 #include "foundation/toolbox/GlobalSeparatedLists.h"
 #include "print/tables/PrintTable.h"
-#include "print/tables/ui/PanelPrintTable.h"
+
+TPrintParamTableHooks PrintParamTableHooks;
 
 namespace {
-
 
 QString Flag(bool value)
 {
@@ -31,7 +31,7 @@ TPrintParamTableSet::TPrintParamTableSet(int32_t aParamNo, const QString& aCapti
     SetDrawtLineOnTop(true);
     SetCanChangeVisible(false);
     fPrintParamOnWindow = ppwOptions;
-    fPanelClass = &TPanelPrintTableSet::Create;
+    fPanelClass = PrintParamTableHooks.PanelTableSet;
 }
 
 void TPrintParamTableSet::AddTable(TPrintTable* aTable)
@@ -99,7 +99,7 @@ TPrintParamTable::TPrintParamTable(int32_t aParamNo, const QString& aCaption) : 
 {
     SetDrawtLineOnTop(true);
     SetCanChangeVisible(false);
-    fPanelClass = &TPanelPrintTable::Create;
+    fPanelClass = PrintParamTableHooks.PanelTable;
 }
 
 QString TPrintParamTable::GetString()

@@ -10,6 +10,7 @@
 #include "print/devices/Instalacja.h"
 #include "print/engine/Instalacja.h"
 #include "print/tables/Instalacja.h"
+#include "print/tables/ui/Instalacja.h"
 #include "shell/Instalacja.h"
 #include "shell/alerts/Instalacja.h"
 #include "shell/program/PocztaProgramu.h"
@@ -30,6 +31,7 @@ void ZainstalujBiblioteki()
     printengine::Zainstaluj();
     printdevices::Zainstaluj();
     printtables::Zainstaluj();
+    printtables_ui::Zainstaluj();
     printdbjobs::Zainstaluj();
     IsServerHostRunning = [] { return ServerHelper != nullptr && ServerHelper->Server(); };
     ZainstalujPomocProgramu();

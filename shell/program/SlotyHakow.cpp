@@ -25,6 +25,8 @@
 #include "print/devices/printer/AllPrinters.h"
 #include "print/engine/PrintCanvasFactory.h"
 #include "print/engine/PrintManager.h"
+#include "print/tables/PrintParamTable.h"
+#include "print/tables/RE_Wydruk.h"
 #include "report-server/engine/ScriptDialogHooks.h"
 #include "report-server/engine/uDrukarz.h"
 #include "report-server/lookup/IDNumer.h"
@@ -134,6 +136,10 @@ const QList<TSlotHaka>& SlotyHakow()
         VH_SLOT("print/devices/printer/AllPrinters.h", "UstawPocztyWydrukowHook", UstawPocztyWydrukowHook),
         VH_SLOT("print/engine/PrintCanvasFactory.h", "PrintCanvasFactoryHook", PrintCanvasFactoryHook),
         VH_SLOT("print/engine/PrintManager.h", "ShowPrintWindowHook", ShowPrintWindowHook),
+        VH_SLOT("print/tables/PrintParamTable.h", "PrintParamTableHooks.PanelTableSet", PrintParamTableHooks.PanelTableSet),
+        VH_SLOT("print/tables/PrintParamTable.h", "PrintParamTableHooks.PanelTable", PrintParamTableHooks.PanelTable),
+        VH_SLOT("print/tables/RE_Wydruk.h", "RE_WydrukHooks.Pokaz", RE_WydrukHooks.Pokaz),
+        VH_SLOT("print/tables/RE_Wydruk.h", "RE_WydrukHooks.PokazTab", RE_WydrukHooks.PokazTab),
         VH_SLOT("report-server/engine/ScriptDialogHooks.h", "SearchExpressionRun",
                 ScriptDialogHooks::SearchExpressionRun),
         VH_SLOT("report-server/engine/ScriptDialogHooks.h", "PodajTekstAsk", ScriptDialogHooks::PodajTekstAsk),
