@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QRadioButton>
+#include <QShowEvent>
 #include <QVBoxLayout>
 
 #include <utility>
