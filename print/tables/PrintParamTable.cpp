@@ -6,7 +6,8 @@
 #include "foundation/toolbox/GlobalSeparatedLists.h"
 #include "print/tables/PrintTable.h"
 
-TPrintParamTableHooks PrintParamTableHooks;
+TPanelPrintParamClass PrintParamTableSetPanel = nullptr;
+TPanelPrintParamClass PrintParamTablePanel = nullptr;
 
 namespace {
 
@@ -31,7 +32,7 @@ TPrintParamTableSet::TPrintParamTableSet(int32_t aParamNo, const QString& aCapti
     SetDrawtLineOnTop(true);
     SetCanChangeVisible(false);
     fPrintParamOnWindow = ppwOptions;
-    fPanelClass = PrintParamTableHooks.PanelTableSet;
+    fPanelClass = PrintParamTableSetPanel;
 }
 
 void TPrintParamTableSet::AddTable(TPrintTable* aTable)
@@ -99,7 +100,7 @@ TPrintParamTable::TPrintParamTable(int32_t aParamNo, const QString& aCaption) : 
 {
     SetDrawtLineOnTop(true);
     SetCanChangeVisible(false);
-    fPanelClass = PrintParamTableHooks.PanelTable;
+    fPanelClass = PrintParamTablePanel;
 }
 
 QString TPrintParamTable::GetString()

@@ -55,12 +55,8 @@ public:
 
 // The print window's editor panels of the two table parameters; the tables' windows fill them. Without
 // them a parameter shows no panel.
-struct TPrintParamTableHooks {
-    TPanelPrintParamClass PanelTableSet = nullptr;
-    TPanelPrintParamClass PanelTable = nullptr;
-};
-
-extern TPrintParamTableHooks PrintParamTableHooks;
+extern TPanelPrintParamClass PrintParamTableSetPanel;
+extern TPanelPrintParamClass PrintParamTablePanel;
 
 // One column record as an object: the six fields and the kind code.
 class TParamColumn {

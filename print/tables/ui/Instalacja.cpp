@@ -13,8 +13,8 @@ void Zainstaluj()
 {
     RE_WydrukHooks.Pokaz = [](QWidget* AOwner, TRE_Wydruk& wydruk) { return TfRE_Wydruk(AOwner, wydruk).ShowModal(); };
     RE_WydrukHooks.PokazTab = [](QWidget* AOwner, TRE_WydrukTab& wydruk) { return TfRE_WydrukTab(AOwner, wydruk).ShowModal(); };
-    PrintParamTableHooks.PanelTableSet = &TPanelPrintTableSet::Create;
-    PrintParamTableHooks.PanelTable = &TPanelPrintTable::Create;
+    PrintParamTableSetPanel = &TPanelPrintTableSet::Create;
+    PrintParamTablePanel = &TPanelPrintTable::Create;
     ZliczHooks::DrukujWyniki = &DrukujWynikiZliczania;
 }
 
