@@ -21,7 +21,7 @@ public:
 };
 
 // The print dialog "Wydruk" of line reports as the report server drives it. The program supplies it
-// (the print of the table printing) by installing a maker in TworzRE_WydrukRB.
+// (the line-report print of the table printouts) by installing a maker in TworzRE_WydrukRB.
 class iRE_WydrukRB {
 public:
     // Fills the dialog's printer before each run; Podglad tells a preview from a print or a send.
