@@ -11,7 +11,8 @@ same layer without one sitting on the other (the report server and system, say) 
 nothing of each other. Tests and benchmarks (<folder>/tests/, <folder>/bench/, and their targets) rank as their
 folder and may use testing/ as well. The two programs alone may reach any layer, their own sources and their
 targets: a program installs the higher services a lower library reaches through hooks and opens the windows of
-every layer.
+every layer; but the report server and its test program run unattended and link no widget layer (controls,
+windows, shell, system_ui, a ui library), not even through another library.
 """
 import pathlib
 import re
@@ -240,6 +241,41 @@ def link_problems(root):
     return wrong
 
 
+# Programs that run unattended: they link no widget layer, not even through the libraries they link.
+UNATTENDED = {'TalvoRBApi', 'reportserver_tests'}
+
+
+def is_widget_layer(layer):
+    return layer in ('controls', 'windows', 'shell', 'system_ui') or layer.endswith('_ui')
+
+
+def unattended_problems(root):
+    """The widget libraries an unattended program links, directly or through others, one line each."""
+    targets, links = targets_and_links(root)
+    linked_by = {}
+    for path, line, target, linked in links:
+        if linked in targets:
+            linked_by.setdefault(target, []).append((linked, path, line))
+    wrong = []
+    for program in sorted(UNATTENDED & set(targets)):
+        # Breadth first, so that each library is named with its shortest chain.
+        seen, queue = {program}, [(program, [], None)]
+        while queue:
+            target, chain, start = queue.pop(0)
+            for linked, path, line in linked_by.get(target, []):
+                if linked in seen:
+                    continue
+                seen.add(linked)
+                origin = start or (path, line)
+                if is_widget_layer(targets[linked][0]):
+                    through = ' through %s' % ' -> '.join(chain) if chain else ''
+                    wrong.append('%s:%d: target %s links %s%s (layer %s is a widget layer; %s runs unattended)'
+                                 % (origin[0], origin[1], program, linked, through, targets[linked][0], program))
+                else:
+                    queue.append((linked, chain + [linked], origin))
+    return wrong
+
+
 def main():
     root = pathlib.Path(sys.argv[1] if len(sys.argv) > 1 else pathlib.Path(__file__).resolve().parent.parent)
     wrong = 0
@@ -255,7 +291,7 @@ def main():
             if why:
                 print('%s:%d: includes %s (%s)' % (path, number, match.group(1), why))
                 wrong += 1
-    for line in link_problems(root):
+    for line in link_problems(root) + unattended_problems(root):
         print(line)
         wrong += 1
     return 1 if wrong else 0

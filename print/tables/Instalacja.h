@@ -2,8 +2,7 @@
 
 namespace printtables {
 
-// Makes the report server's text printouts and the count window's results print through the table and
-// line-report print dialogs. Once at start.
+// Makes the report server's text printouts print through the print of line reports. Once at start.
 void Zainstaluj();
 
 } // namespace printtables

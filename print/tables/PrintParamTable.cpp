@@ -5,10 +5,11 @@
 #include "foundation/toolbox/GlobalNumbers.h"
 #include "foundation/toolbox/GlobalSeparatedLists.h"
 #include "print/tables/PrintTable.h"
-#include "print/tables/ui/PanelPrintTable.h"
+
+TPanelPrintParamClass PrintParamTableSetPanel = nullptr;
+TPanelPrintParamClass PrintParamTablePanel = nullptr;
 
 namespace {
-
 
 QString Flag(bool value)
 {
@@ -31,7 +32,7 @@ TPrintParamTableSet::TPrintParamTableSet(int32_t aParamNo, const QString& aCapti
     SetDrawtLineOnTop(true);
     SetCanChangeVisible(false);
     fPrintParamOnWindow = ppwOptions;
-    fPanelClass = &TPanelPrintTableSet::Create;
+    fPanelClass = PrintParamTableSetPanel;
 }
 
 void TPrintParamTableSet::AddTable(TPrintTable* aTable)
@@ -99,7 +100,7 @@ TPrintParamTable::TPrintParamTable(int32_t aParamNo, const QString& aCaption) : 
 {
     SetDrawtLineOnTop(true);
     SetCanChangeVisible(false);
-    fPanelClass = &TPanelPrintTable::Create;
+    fPanelClass = PrintParamTablePanel;
 }
 
 QString TPrintParamTable::GetString()

@@ -53,6 +53,11 @@ public:
     QString ColumnType;
 };
 
+// The print window's editor panels of the two table parameters; the tables' windows fill them. Without
+// them a parameter shows no panel.
+extern TPanelPrintParamClass PrintParamTableSetPanel;
+extern TPanelPrintParamClass PrintParamTablePanel;
+
 // One column record as an object: the six fields and the kind code.
 class TParamColumn {
 public:

@@ -21,17 +21,17 @@ private:
 class TRE_WydrukRB : public iRE_WydrukRB {
 public:
     TRE_WydrukRB(QWidget* AOwner, const QString& aTytul, int aNrUstawien, TAllPrinter* urzadzenie)
-        : FDialog(TfRE_Wydruk::mCreate(AOwner, aTytul, aNrUstawien, {}, urzadzenie)), FDrukarz(*FDialog->Drukarz())
+        : FOwner(AOwner), FWydruk(TRE_Wydruk::mCreate(aTytul, aNrUstawien, {}, urzadzenie)), FDrukarz(*FWydruk->Drukarz())
     {
     }
 
     void SetOnProceduraDruk(const TProceduraDruk& value) override
     {
         if (!value) {
-            FDialog->OnProceduraDruk = nullptr;
+            FWydruk->OnProceduraDruk = nullptr;
             return;
         }
-        FDialog->OnProceduraDruk = [this, value](TDrukarz& drukarz, bool podglad) {
+        FWydruk->OnProceduraDruk = [this, value](TDrukarz& drukarz, bool podglad) {
             // A fill that failed half way leaves nothing behind for the next run.
             try {
                 value(FDrukarz, podglad);
@@ -43,31 +43,31 @@ public:
             }
         };
     }
-    void SetZamknijPoDrukuj(bool value) override { FDialog->ZamknijPoDrukuj = value; }
-    bool BylWydruk() const override { return FDialog->BylWydruk(); }
+    void SetZamknijPoDrukuj(bool value) override { FWydruk->ZamknijPoDrukuj = value; }
+    bool BylWydruk() const override { return FWydruk->BylWydruk(); }
     iDrukarzRB& Drukarz() override { return FDrukarz; }
-    QString Tytul() const override { return FDialog->Tytul(); }
-    void SetTytul(const QString& value) override { FDialog->SetTytul(value); }
-    int NrUstawien() const override { return FDialog->NrUstawien(); }
+    QString Tytul() const override { return FWydruk->Tytul(); }
+    void SetTytul(const QString& value) override { FWydruk->SetTytul(value); }
+    int NrUstawien() const override { return FWydruk->NrUstawien(); }
     void BBDrukClick(const QString& printerName) override
     {
         // Without a printer name the device keeps its own: the settings may print to a file.
         if (!printerName.isEmpty()) {
-            TAllPrinter& d = FDialog->Drukarz()->Urzadzenie();
+            TAllPrinter& d = FWydruk->Drukarz()->Urzadzenie();
             const int indeks = int(d.Printers().indexOf(printerName));
             if (indeks < 0)
                 throw Exception(QStringLiteral("Drukarka \"%1\" nie jest zainstalowana.").arg(printerName));
             d.SetPrinterIndex(indeks);
         }
-        FDialog->BBDrukClick();
+        FWydruk->BBDrukClick();
     }
-    void FormShow() override { FDialog->FormShow(); }
-    int ShowModal() override { return FDialog->ShowModal(); }
-    TXPForm& Forma() override { return *FDialog; }
-    TfRE_Wydruk& Dialog() { return *FDialog; }
+    void FormShow() override { FWydruk->FormShow(); }
+    int ShowModal() override { return FWydruk->ShowModal(FOwner); }
+    TRE_Wydruk& Wydruk() { return *FWydruk; }
 
 private:
-    std::unique_ptr<TfRE_Wydruk> FDialog;
+    QWidget* FOwner;
+    std::unique_ptr<TRE_Wydruk> FWydruk;
     TDrukarzRB FDrukarz;
 };
 
@@ -80,7 +80,7 @@ std::unique_ptr<iRE_WydrukRB> Utworz(QWidget* AOwner, const QString& aTytul, int
     return std::make_unique<TRE_WydrukRB>(AOwner, aTytul, aNrUstawien, urzadzenie);
 }
 
-TfRE_Wydruk& Dialog(iRE_WydrukRB& wydruk) { return static_cast<TRE_WydrukRB&>(wydruk).Dialog(); }
+TRE_Wydruk& Wydruk(iRE_WydrukRB& wydruk) { return static_cast<TRE_WydrukRB&>(wydruk).Wydruk(); }
 
 void Zainstaluj()
 {

@@ -1,6 +1,5 @@
 #include "print/tables/XMLSter.h"
 
-#include "controls/buttons/vhTreeView.h"
 #include "foundation/toolbox/GlobalDates.h"
 #include "foundation/toolbox/GlobalNumbers.h"
 #include "platform/rtl/Exception.h"
@@ -8,7 +7,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStringEncoder>
-#include <QTreeWidgetItem>
 
 namespace {
 
@@ -72,14 +70,6 @@ TStep ParseStep(const QString& text)
     if (!ok)
         throw EConvertError(QStringLiteral("'%1' is not a valid integer value").arg(index));
     return step;
-}
-
-void AddTreeItems(QTreeWidgetItem* parent, const QDomElement& el)
-{
-    for (QDomElement child = el.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
-        auto* item = new QTreeWidgetItem(parent, {child.tagName()});
-        AddTreeItems(item, child);
-    }
 }
 
 QString TwoDigits(int value)
@@ -161,19 +151,6 @@ bool TXMLSter::CzytajZeStrumienia(QIODevice* aStream)
 void TXMLSter::ClearDocXML()
 {
     docXML = QDomDocument();
-}
-
-bool TXMLSter::ZapelnijDrzewo(TvhTreeView& ATreeView)
-{
-    ATreeView.clear();
-    ATreeView.setUpdatesEnabled(false);
-    const QDomElement root = GetRoot();
-    if (!root.isNull()) {
-        auto* item = new QTreeWidgetItem(&ATreeView, {root.tagName()});
-        AddTreeItems(item, root);
-    }
-    ATreeView.setUpdatesEnabled(true);
-    return true;
 }
 
 QDomElement TXMLSter::GetChildByNameIndex(const QString& AName, const QDomElement& AElement, int AIndex) const

@@ -10,7 +10,6 @@
 #include <QStringList>
 
 class QIODevice;
-class TvhTreeView;
 
 enum TXMLStringFormat : uint8_t {
     txmlsfX,
@@ -46,8 +45,6 @@ public:
     bool ChangeChar1310ToSpace() const { return FChangeChar1310ToSpace; }
     void SetChangeChar1310ToSpace(bool value) { FChangeChar1310ToSpace = value; }
     void ClearDocXML();
-    // The document's elements as a tree of element names.
-    bool ZapelnijDrzewo(TvhTreeView& ATreeView);
 
     QDomElement GetRoot() const { return docXML.documentElement(); }
     QDomElement GetChildByNameIndex(const QString& AName, const QDomElement& AElement, int AIndex) const;

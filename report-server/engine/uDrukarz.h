@@ -6,7 +6,6 @@
 #include <memory>
 
 class QWidget;
-class TXPForm;
 
 // The line-report printer as the report server's print procedure fills it: items of the description
 // and the title.
@@ -22,7 +21,7 @@ public:
 };
 
 // The print dialog "Wydruk" of line reports as the report server drives it. The program supplies it
-// (the print dialog of the table printing) by installing a maker in TworzRE_WydrukRB.
+// (the line-report print of the table printouts) by installing a maker in TworzRE_WydrukRB.
 class iRE_WydrukRB {
 public:
     // Fills the dialog's printer before each run; Podglad tells a preview from a print or a send.
@@ -43,8 +42,9 @@ public:
     virtual void BBDrukClick(const QString& printerName) = 0;
     // Re-reads the printer's stored settings, as showing the dialog does.
     virtual void FormShow() = 0;
+    // Shows the dialog modally and answers its modal result; raises Exception in a program that has no
+    // dialog window.
     virtual int ShowModal() = 0;
-    virtual TXPForm& Forma() = 0;
 };
 
 // Makes the print dialog for an owner, a title and a settings number; empty in a program that has none.

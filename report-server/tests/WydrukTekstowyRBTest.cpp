@@ -4,7 +4,6 @@
 #include "report-server/engine/ScriptFunctionsBiblRF.h"
 #include "platform/rtl/Exception.h"
 #include "report-server/engine/uDrukarz.h"
-#include "foundation/forms/XPForm.h"
 #include "report-server/engine/uWydrukTekstowyRB.h"
 #include "report-server/tests/RBMgrTestSupport.h"
 #include "testing/CupsPdfPrinter.h"
@@ -85,14 +84,7 @@ protected:
     }
 
     WydrukTekstowyRBTest() : FEngine(rbtest::EngineFolder()) { RBMgr::RB_GoServerMode([](const QString&) {}); }
-    ~WydrukTekstowyRBTest() override
-    {
-        if (FSuppressed) {
-            FSuppressed->Forma().SetIgnoreShow(false);
-            FSuppressed->Forma().SetOnIgnoreShow(TNotifyEvent());
-        }
-        Printer().SetPrinterIndex(-2);
-    }
+    ~WydrukTekstowyRBTest() override { Printer().SetPrinterIndex(-2); }
 
     void Load(TDMFormularzCustom& dm, const QString& printer)
     {
@@ -104,22 +96,12 @@ protected:
         ASSERT_TRUE(dm.LoadFromFile(path));
     }
 
-    // The print dialog shows nothing; its showings are counted.
     void OwnTextFile(TWydrukTekstowyRB& wydruk) { wydruk.SetRaportTekstowoDoPlik(FDir.File(QStringLiteral("TmpTxt.txt"))); }
-
-    void SuppressDialog()
-    {
-        FSuppressed = mCreateRE_Wydruk(nullptr, QString(), 3600);
-        FSuppressed->Forma().SetIgnoreShow(true);
-        FSuppressed->Forma().SetOnIgnoreShow([this](QObject*) { ++FShown; });
-    }
 
     rbtest::TShownMessages FMessages;
     RBMgr::TLibraryScope FEngine;
     vhtest::TempDir FDir;
     const QString FName = UniqueName();
-    std::unique_ptr<iRE_WydrukRB> FSuppressed;
-    int FShown = 0;
 };
 
 TEST_F(WydrukTekstowyRBTest, TheTextFormIsWrittenConvertedAndPrinted)
@@ -140,7 +122,6 @@ TEST_F(WydrukTekstowyRBTest, TheTextFormIsWrittenConvertedAndPrinted)
     EXPECT_EQ(wydruk.RE_Wydruk()->Tytul(), QStringLiteral("Formularz: ") + FName);
     EXPECT_EQ(wydruk.RE_Wydruk()->Drukarz().Tytul(), QStringLiteral("Formularz: ") + FName);
     EXPECT_TRUE(wydruk.RE_Wydruk()->BylWydruk());
-    EXPECT_FALSE(wydruk.RE_Wydruk()->Forma().isVisible());
     EXPECT_EQ(wydruk.RE_Wydruk()->NrUstawien(), 3600);
 
     TZapisOpisu drukarz;
@@ -157,10 +138,10 @@ TEST_F(WydrukTekstowyRBTest, TheTextFormIsWrittenConvertedAndPrinted)
     EXPECT_TRUE(FMessages.Take().isEmpty());
 }
 
+// The report server has no dialog window: showing one would raise here.
 TEST_F(WydrukTekstowyRBTest, TheReportsOwnPrinterIsUsedWithoutTheDialog)
 {
     VH_CUPS_PDF_PRINTER();
-    SuppressDialog();
     TDMFormularzCustom dm;
     Load(dm, vhtest::CupsPdfPrinter::Name());
     TWydrukTekstowyRB wydruk(dm.Report());
@@ -169,21 +150,36 @@ TEST_F(WydrukTekstowyRBTest, TheReportsOwnPrinterIsUsedWithoutTheDialog)
     const int remembered = Printer().PrinterIndex();
     const QStringList before = vhtest::CupsPdfPrinter::Outputs();
     EXPECT_TRUE(wydruk.DrukujTXT(true));
-    EXPECT_EQ(FShown, 0);
     EXPECT_EQ(Printer().PrinterIndex(), remembered);
     EXPECT_TRUE(vhtest::CupsPdfPrinter::WaitForNewOutput(before, FName).contains(QStringLiteral("Faktura tekstowa")));
 }
 
-TEST_F(WydrukTekstowyRBTest, AReportPrinterThatIsNotInstalledShowsTheDialog)
+// Where a program would show the print dialog (the report's printer is not installed, or the caller asks for
+// the dialog), the report server, which has no dialog window, refuses the printout with a clear error and
+// leaves the printer as it was.
+TEST_F(WydrukTekstowyRBTest, WhereTheDialogWouldShowTheServerRefusesThePrintout)
 {
-    SuppressDialog();
-    TDMFormularzCustom dm;
-    Load(dm, QStringLiteral("Nie ma takiej drukarki"));
-    TWydrukTekstowyRB wydruk(dm.Report());
-    OwnTextFile(wydruk);
-    wydruk.SetDrukNaDrukarkaZRaportu(true);
-    EXPECT_FALSE(wydruk.DrukujTXT(false));
-    EXPECT_EQ(FShown, 1);
+    const struct {
+        QString Printer;
+        bool ShowDialog;
+    } cases[] = {{QStringLiteral("Nie ma takiej drukarki"), false}, {QString(), true}};
+    for (const auto& c : cases) {
+        TDMFormularzCustom dm;
+        Load(dm, c.Printer);
+        TWydrukTekstowyRB wydruk(dm.Report());
+        OwnTextFile(wydruk);
+        wydruk.SetDrukNaDrukarkaZRaportu(!c.Printer.isEmpty());
+        const int remembered = Printer().PrinterIndex();
+        try {
+            wydruk.DrukujTXT(c.ShowDialog);
+            ADD_FAILURE() << "the print dialog ran in a program without its window: " << c.Printer.toStdString();
+        } catch (const Exception& e) {
+            EXPECT_EQ(e.Message(), QStringLiteral("Okno wydruku jest niedostępne: program nie ma okien wydruków wierszowych."));
+        }
+        EXPECT_EQ(Printer().PrinterIndex(), remembered);
+        ASSERT_TRUE(wydruk.RE_Wydruk());
+        EXPECT_FALSE(wydruk.RE_Wydruk()->BylWydruk());
+    }
 }
 
 TEST_F(WydrukTekstowyRBTest, TheTextFileLivesInTheProgramsFolder)

@@ -11,6 +11,7 @@
 #include "print/devices/ui/Instalacja.h"
 #include "print/engine/ui/Instalacja.h"
 #include "print/tables/Instalacja.h"
+#include "print/tables/ui/Instalacja.h"
 #include "shell/Instalacja.h"
 #include "shell/alerts/Instalacja.h"
 #include "shell/program/PocztaProgramu.h"
@@ -32,6 +33,7 @@ void ZainstalujBiblioteki()
     printdevices::Zainstaluj();
     printdevices_ui::Zainstaluj();
     printtables::Zainstaluj();
+    printtables_ui::Zainstaluj();
     printdbjobs::Zainstaluj();
     IsServerHostRunning = [] { return ServerHelper != nullptr && ServerHelper->Server(); };
     ZainstalujPomocProgramu();

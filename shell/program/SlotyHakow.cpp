@@ -28,6 +28,8 @@
 #include "print/engine/PrintCanvasFactory.h"
 #include "print/engine/PrintManager.h"
 #include "print/engine/settings/PrintParam.h"
+#include "print/tables/PrintParamTable.h"
+#include "print/tables/RE_Wydruk.h"
 #include "report-server/engine/ScriptDialogHooks.h"
 #include "report-server/engine/uDrukarz.h"
 #include "report-server/lookup/IDNumer.h"
@@ -152,6 +154,10 @@ const QList<TSlotHaka>& SlotyHakow()
                 PanelPrintParamHooks.PityPrzesun),
         VH_SLOT("print/engine/settings/PrintParam.h", "PanelPrintParamHooks.NaglowekZestawienia",
                 PanelPrintParamHooks.NaglowekZestawienia),
+        VH_SLOT("print/tables/PrintParamTable.h", "PrintParamTableSetPanel", PrintParamTableSetPanel),
+        VH_SLOT("print/tables/PrintParamTable.h", "PrintParamTablePanel", PrintParamTablePanel),
+        VH_SLOT("print/tables/RE_Wydruk.h", "RE_WydrukHooks.Pokaz", RE_WydrukHooks.Pokaz),
+        VH_SLOT("print/tables/RE_Wydruk.h", "RE_WydrukHooks.PokazTab", RE_WydrukHooks.PokazTab),
         VH_SLOT("report-server/engine/ScriptDialogHooks.h", "SearchExpressionRun",
                 ScriptDialogHooks::SearchExpressionRun),
         VH_SLOT("report-server/engine/ScriptDialogHooks.h", "PodajTekstAsk", ScriptDialogHooks::PodajTekstAsk),

@@ -79,7 +79,11 @@ CMAKE = {
     'shell/CMakeLists.txt': 'vh_add_library(shell STATIC PCH gui DEPS system Qt6::Widgets EXCLUDE "/program/")\n',
     'shell/program/CMakeLists.txt': 'vh_add_executable(LumerakQOR SOURCES main.cpp DEPS shell system_ui)\n',
     'report-server/CMakeLists.txt': 'vh_add_library(reportserver STATIC DEPS database)\n'
-                                    'vh_add_executable(TalvoRBApi SOURCES main.cpp DEPS reportserver system_ui)\n',
+                                    'vh_add_executable(TalvoRBApi SOURCES main.cpp DEPS reportserver printtables)\n'
+                                    'vh_add_tests(reportserver_tests DEPS reportserver printtables)\n',
+    'print/tables/CMakeLists.txt': 'vh_add_library(printtables STATIC DEPS reportserver EXCLUDE "/ui/")\n'
+                                   'vh_add_library(printtables_ui STATIC DEPS printtables shell ONLY "/ui/")\n',
+    'print/dbjobs/CMakeLists.txt': 'vh_add_library(printdbjobs STATIC DEPS printtables_ui)\n',
     'testing/CMakeLists.txt': 'add_library(vh_testing STATIC ${sources})\n'
                               'target_link_libraries(vh_testing PUBLIC Qt6::Core GTest::gtest)\n',
 }
@@ -146,7 +150,12 @@ class CheckLayersTest(unittest.TestCase):
         self.assertEqual(lines, ['database/vhQuery.cpp:4: includes system/config/ui/KonfigWindow.h '
                                  '(layer system_ui above layer database)',
                                  'database/CMakeLists.txt:3: target database links system_ui '
-                                 '(layer system_ui above layer database)'])
+                                 '(layer system_ui above layer database)',
+                                 'report-server/CMakeLists.txt:2: target TalvoRBApi links system_ui through '
+                                 'reportserver -> database (layer system_ui is a widget layer; TalvoRBApi runs unattended)',
+                                 'report-server/CMakeLists.txt:3: target reportserver_tests links system_ui through '
+                                 'reportserver -> database (layer system_ui is a widget layer; reportserver_tests runs '
+                                 'unattended)'])
         self.assertEqual(code, 1)
 
     def test_each_wrong_link_fails_with_its_line(self):
@@ -166,6 +175,24 @@ class CheckLayersTest(unittest.TestCase):
             with self.subTest(path=path):
                 files = dict(CMAKE)
                 files[path] = text
+                code, lines = run_checker(files)
+                self.assertEqual(lines, [line])
+                self.assertEqual(code, 1)
+
+    def test_the_report_server_links_no_widget_library_even_through_another(self):
+        cases = [
+            ('TalvoRBApi SOURCES main.cpp DEPS reportserver system_ui',
+             'report-server/CMakeLists.txt:2: target TalvoRBApi links system_ui '
+             '(layer system_ui is a widget layer; TalvoRBApi runs unattended)'),
+            ('TalvoRBApi SOURCES main.cpp DEPS reportserver printdbjobs',
+             'report-server/CMakeLists.txt:2: target TalvoRBApi links printtables_ui through printdbjobs '
+             '(layer print/tables_ui is a widget layer; TalvoRBApi runs unattended)'),
+        ]
+        for program, line in cases:
+            with self.subTest(program=program):
+                files = dict(CMAKE)
+                files['report-server/CMakeLists.txt'] = ('vh_add_library(reportserver STATIC DEPS database)\n'
+                                                         'vh_add_executable(%s)\n' % program)
                 code, lines = run_checker(files)
                 self.assertEqual(lines, [line])
                 self.assertEqual(code, 1)

@@ -10,7 +10,7 @@
 
 namespace {
 
-// Installed, the print dialog makes the report server's dialogs with their printers; a printer that is
+// Installed, the print of line reports makes the report server's prints with their printers; a printer that is
 // not installed is named in the error and nothing is printed.
 TEST(RE_WydrukRB, TheReportServersDialogIsThePrintDialog)
 {
@@ -22,7 +22,6 @@ TEST(RE_WydrukRB, TheReportServersDialogIsThePrintDialog)
     EXPECT_EQ(wydruk->NrUstawien(), 3600);
     EXPECT_EQ(wydruk->Tytul(), QStringLiteral("Formularz: Karta"));
     EXPECT_EQ(wydruk->Drukarz().Tytul(), QStringLiteral("Formularz: Karta"));
-    EXPECT_EQ(RE_WydrukRB::Dialog(*wydruk).windowTitle(), QStringLiteral("Wydruk"));
 
     TAllPrinter urzadzenie;
     const std::unique_ptr<iRE_WydrukRB> wlasny = RE_WydrukRB::Utworz(nullptr, QString(), 0, &urzadzenie);
@@ -48,7 +47,7 @@ TEST(RE_WydrukRB, WithoutAPrinterNameTheSettingsOutputIsUsed)
     TAllPrinter urzadzenie;
     urzadzenie.SetNiePokazujInfoPowstalePliki(true);
     const std::unique_ptr<iRE_WydrukRB> wydruk = RE_WydrukRB::Utworz(nullptr, QString(), 0, &urzadzenie);
-    TDrukarz& drukarz = *RE_WydrukRB::Dialog(*wydruk).Drukarz();
+    TDrukarz& drukarz = *RE_WydrukRB::Wydruk(*wydruk).Drukarz();
     drukarz.Ustaw.KatalogPlikow = katalog.Path();
     urzadzenie.KatalogPlikow = katalog.Path();
     urzadzenie.SetRodzajDrukowania(rdDoPlikuTxt);
@@ -68,8 +67,8 @@ TEST(RE_WydrukRB, AFailedFillLeavesNothing)
         drukarz.AddLinia(QStringLiteral("Pół"), QString());
         throw Exception(QStringLiteral("przerwane"));
     });
-    EXPECT_THROW(RE_WydrukRB::Dialog(*wydruk).BBpodClick(), Exception);
-    EXPECT_TRUE(RE_WydrukRB::Dialog(*wydruk).Drukarz()->Poz.JestPusty());
+    EXPECT_THROW(RE_WydrukRB::Wydruk(*wydruk).BBpodClick(), Exception);
+    EXPECT_TRUE(RE_WydrukRB::Wydruk(*wydruk).Drukarz()->Poz.JestPusty());
 }
 
 } // namespace

@@ -1,47 +1,19 @@
-#include "foundation/forms/vhBitBtn.h"
-#include "print/devices/ui/EkranForm.h"
-#include "print/devices/ui/InstalacjaPodgladu.h"
+#include "foundation/forms/ModalResult.h"
+#include "platform/rtl/Exception.h"
 #include "print/tables/RE_Wydruk.h"
 #include "print/tables/tests/DrukarzTabSupport.h"
-
-#include <QApplication>
-#include <QComboBox>
-#include <QCoreApplication>
-#include <QDir>
-#include <QLabel>
-#include <QRadioButton>
-#include <QTest>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
 namespace {
 
-void Aktywuj(QWidget* okno)
-{
-    QEvent e(QEvent::WindowActivate);
-    QApplication::sendEvent(okno, &e);
-}
-
-void Zdjecie(QWidget* okno, const QString& nazwa)
-{
-    okno->grab().save(QDir(QCoreApplication::applicationDirPath()).filePath(nazwa));
-}
-
-// Closes the preview window as soon as the run opens it.
-void ZamknijPodglad(TAllPrinter& urzadzenie)
-{
-    QTimer::singleShot(0, [&urzadzenie] {
-        if (urzadzenie.FormaPodglad)
-            urzadzenie.FormaPodglad->close();
-    });
-}
+const QString BrakOkna = QStringLiteral("Okno wydruku jest niedostępne: program nie ma okien wydruków wierszowych.");
 
 // A line report whose own procedure fills the printer.
-class TWlasnyWydruk : public TfRE_Wydruk {
+class TWlasnyWydruk : public TRE_Wydruk {
 public:
     TWlasnyWydruk(TAllPrinter& urzadzenie, std::function<void(TDrukarz&)> ustawienia)
-        : TfRE_Wydruk(nullptr, QStringLiteral("Własny"), 0), FUstawienia(std::move(ustawienia))
+        : TRE_Wydruk(QStringLiteral("Własny"), 0), FUstawienia(std::move(ustawienia))
     {
         Fdrukarz = std::make_unique<TDrukarz>(&urzadzenie, 0);
     }
@@ -59,204 +31,132 @@ private:
     std::function<void(TDrukarz&)> FUstawienia;
 };
 
-class RE_WydrukTest : public ::testing::Test, public drukarztabtest::TDrukarzTabFixture {
-protected:
-    RE_WydrukTest() { printdevices_ui::ZainstalujPodglad(); }
-};
+// The prints run without any window: the report server has none.
+class RE_WydrukTest : public ::testing::Test, public drukarztabtest::TDrukarzTabFixture {};
 
-TEST_F(RE_WydrukTest, OptionsOpenThePrintersSettingsDialog)
+TEST_F(RE_WydrukTest, PrintAndSendAreRecordedUntilTheNextActivation)
 {
-    const std::unique_ptr<TfRE_Wydruk> f = TfRE_Wydruk::mCreate(nullptr, QStringLiteral("Formularz: Karta"), 0, {}, &Urzadzenie);
-    f->show();
-    Aktywuj(f.get());
-    QString otwarte;
-    QTimer::singleShot(0, [&otwarte] {
-        if (QWidget* okno = QApplication::activeModalWidget()) {
-            otwarte = okno->windowTitle();
-            okno->close();
-        }
-    });
-    QTest::mouseClick(f->BBopcje, Qt::LeftButton);
-    EXPECT_EQ(otwarte, QStringLiteral("Ustawienia wydruku"));
-
-    // A user-defined table print still offers every setting, the output kind among them.
-    const std::unique_ptr<TfRE_WydrukTab> t = TfRE_WydrukTab::mCreateTabDef(nullptr, QStringLiteral("Dokumenty"), 0, &Query, 1, &Urzadzenie);
-    t->show();
-    Aktywuj(t.get());
-    bool wyborWyjscia = false;
-    QTimer::singleShot(0, [&wyborWyjscia] {
-        if (QWidget* okno = QApplication::activeModalWidget()) {
-            const auto* gdzie = okno->findChild<QWidget*>(QStringLiteral("CBGdzie"));
-            wyborWyjscia = gdzie && gdzie->isEnabled();
-            okno->close();
-        }
-    });
-    QTest::mouseClick(t->BBopcje, Qt::LeftButton);
-    EXPECT_TRUE(wyborWyjscia);
-}
-
-TEST_F(RE_WydrukTest, TheLineReportDialogPreviewsPrintsAndCloses)
-{
-    const std::unique_ptr<TfRE_Wydruk> f = TfRE_Wydruk::mCreate(nullptr, QStringLiteral("Formularz: Karta"), 0, {}, &Urzadzenie);
-    EXPECT_EQ(f->windowTitle(), QStringLiteral("Wydruk"));
-    EXPECT_EQ(f->size(), QSize(415, 147));
-    EXPECT_EQ(f->LTytul->text(), QStringLiteral("Formularz: Karta"));
-    EXPECT_EQ(f->Drukarz()->Tytul(), QStringLiteral("Formularz: Karta"));
-    const QList<TvhBitBtn*> przyciski = {f->BBpod, f->BBDruk, f->BBPomoc, f->BBopcje, f->BBanuluj};
-    const QStringList napisy = {u"&Podgląd"_qs, u"&Drukuj"_qs, u"&Wyślij"_qs, u"&Opcje"_qs, u"&Zamknij"_qs};
-    const int lewe[] = {20, 96, 172, 262, 338};
-    for (int i = 0; i < 5; ++i) {
-        EXPECT_EQ(przyciski[i]->text(), napisy[i]);
-        EXPECT_EQ(przyciski[i]->geometry(), QRect(lewe[i], 118, 75, 27));
-    }
-    int wypelnienia = 0;
+    const std::unique_ptr<TRE_Wydruk> w = TRE_Wydruk::mCreate(QStringLiteral("Formularz: Karta"), 3600, {}, &Urzadzenie);
+    EXPECT_EQ(w->Tytul(), QStringLiteral("Formularz: Karta"));
+    EXPECT_EQ(w->Drukarz()->Tytul(), QStringLiteral("Formularz: Karta"));
+    EXPECT_EQ(w->NrUstawien(), 3600);
     QList<bool> podglady;
-    f->OnProceduraDruk = [&](TDrukarz& d, bool podglad) {
+    w->OnProceduraDruk = [&](TDrukarz& d, bool podglad) {
         Ustawienia(d);
-        ++wypelnienia;
         podglady << podglad;
         d.Poz.AddTekst(QStringLiteral("Pozycja raportu"), QString());
         d.Poz.NastepnaLinia();
     };
-    f->show();
-    Aktywuj(f.get());
-    ZamknijPodglad(Urzadzenie);
-    QTest::mouseClick(f->BBpod, Qt::LeftButton);
-    EXPECT_FALSE(f->BylWydruk()) << "a preview is no print";
-    QTest::mouseClick(f->BBDruk, Qt::LeftButton);
-    EXPECT_TRUE(f->BylWydruk());
-    EXPECT_TRUE(f->isVisible()) << "without ZamknijPoDrukuj the dialog stays";
+    EXPECT_FALSE(w->BylWydruk());
+    w->BBDrukClick();
+    EXPECT_TRUE(w->BylWydruk());
     EXPECT_TRUE(Plik(QStringLiteral("*.txt")).contains("Pozycja raportu"));
-    EXPECT_EQ(podglady, QList<bool>({true, false}));
-    Zdjecie(f.get(), QStringLiteral("RE_Wydruk.png"));
-    Aktywuj(f.get());
-    EXPECT_FALSE(f->BylWydruk()) << "activation clears it";
-    f->ZamknijPoDrukuj = true;
-    f->BBDrukClick();
-    EXPECT_FALSE(f->isVisible());
-    EXPECT_EQ(f->result(), 1);
-    f->show();
-    QTest::mouseClick(f->BBanuluj, Qt::LeftButton);
-    EXPECT_EQ(f->result(), 13);
-    f->show();
-    QTest::keyClick(f.get(), Qt::Key_Escape);
-    EXPECT_EQ(f->result(), 13);
-    EXPECT_EQ(wypelnienia, 3);
+    w->FormActivate();
+    EXPECT_FALSE(w->BylWydruk()) << "activation clears it";
+    EXPECT_EQ(podglady, QList<bool>({false}));
+}
+
+TEST_F(RE_WydrukTest, APrintThatClosesAfterPrintingClosesTheDialogShowingIt)
+{
+    const std::unique_ptr<TRE_Wydruk> w = TRE_Wydruk::mCreate(QString(), 0, {}, &Urzadzenie);
+    w->OnProceduraDruk = [this](TDrukarz& d, bool) {
+        Ustawienia(d);
+        d.Poz.AddTekst(QStringLiteral("Pozycja"), QString());
+    };
+    QList<int> zamkniecia;
+    w->OnZamknij = [&zamkniecia](int wynik) { zamkniecia << wynik; };
+    w->BBDrukClick();
+    EXPECT_FALSE(Plik(QStringLiteral("*.txt")).isEmpty());
+    EXPECT_TRUE(zamkniecia.isEmpty()) << "without ZamknijPoDrukuj the dialog stays";
+    w->ZamknijPoDrukuj = true;
+    w->BBDrukClick();
+    EXPECT_FALSE(Plik(QStringLiteral("*.txt")).isEmpty());
+    EXPECT_EQ(zamkniecia, QList<int>({mrOk}));
+    // Without a dialog the print closes itself: it saves the printer's settings and stays usable.
+    w->OnZamknij = nullptr;
+    w->BBDrukClick();
+    EXPECT_FALSE(Plik(QStringLiteral("*.txt")).isEmpty());
+    w->BBDrukClick();
+    EXPECT_FALSE(Plik(QStringLiteral("*.txt")).isEmpty());
+    EXPECT_EQ(zamkniecia, QList<int>({mrOk}));
 }
 
 TEST_F(RE_WydrukTest, TheDescendantsProcedureFillsThePrinterUnlessTheEventIsSet)
 {
-    TWlasnyWydruk f(Urzadzenie, [this](TDrukarz& d) { Ustawienia(d); });
-    f.BBDrukClick();
-    EXPECT_EQ(f.Wypelnienia, 1);
+    TWlasnyWydruk w(Urzadzenie, [this](TDrukarz& d) { Ustawienia(d); });
+    w.BBDrukClick();
+    EXPECT_EQ(w.Wypelnienia, 1);
     EXPECT_TRUE(QString::fromLatin1(Plik(QStringLiteral("*.txt"))).contains(QStringLiteral("Wiersz w")));
     int zdarzenia = 0;
-    f.OnProceduraDruk = [this, &zdarzenia](TDrukarz& d, bool) {
+    w.OnProceduraDruk = [this, &zdarzenia](TDrukarz& d, bool) {
         Ustawienia(d);
         ++zdarzenia;
         d.Poz.AddTekst(QStringLiteral("Ze zdarzenia"), QString());
     };
-    f.BBDrukClick();
-    EXPECT_EQ(f.Wypelnienia, 1);
+    w.BBDrukClick();
+    EXPECT_EQ(w.Wypelnienia, 1);
     EXPECT_EQ(zdarzenia, 1);
 }
 
-TEST_F(RE_WydrukTest, TheTableDialogWritesItsChoicesIntoTheTablePrinter)
-{
-    const std::unique_ptr<TfRE_WydrukTab> f = TfRE_WydrukTab::mCreateTab(nullptr, QStringLiteral("Dokumenty"), 0, &Query, 2, &Urzadzenie);
-    EXPECT_EQ(f->Drukarz(), nullptr);
-    EXPECT_EQ(f->size(), QSize(459, 227));
-    EXPECT_EQ(f->DrukarzTab().PlikDoDruku, &Query);
-    EXPECT_EQ(f->DrukarzTab().ZageszczenieTabeli, 2);
-    QStringList przerwy;
-    for (int i = 0; i < f->CBPrzerw->count(); ++i)
-        przerwy << f->CBPrzerw->itemText(i);
-    EXPECT_EQ(przerwy, QStringList({u"Nie oddzielaj pozycji"_qs, u"Podkreśl każdą pozycję"_qs, u"Po każdej pozycji zrób przerwę"_qs}));
-    QStringList linie;
-    for (int i = 0; i < f->CBIlelinii->count(); ++i)
-        linie << f->CBIlelinii->itemText(i);
-    EXPECT_EQ(linie, QStringList({u"Bez ograniczeń"_qs, u"1"_qs, u"2"_qs, u"3"_qs, u"4"_qs, u"5"_qs, u"6"_qs, u"7"_qs, u"8"_qs, u"9"_qs, u"10"_qs}));
-    EXPECT_EQ(f->CBIlelinii->currentIndex(), 1);
-    EXPECT_TRUE(f->Pzazn->isHidden()) << "a query without marked rows";
-
-    f->show();
-    Aktywuj(f.get());
-    EXPECT_EQ(f->focusWidget(), f->BBpod);
-    f->CBIlelinii->setFocus();
-    QTest::keyClick(f->CBIlelinii, Qt::Key_Down);
-    QTest::keyClick(f->CBIlelinii, Qt::Key_Down);
-    f->CBPrzerw->setCurrentIndex(1);
-    f->OnProceduraDrukTab = [this](TDrukarzTab& d, bool) {
-        Ustawienia(d);
-        d.AddLpWzgledne(3);
-        d.AddField(Pole("NAZWA"), 12, QString());
-        d.standardPoz(QString());
-    };
-    f->BBDrukClick();
-    EXPECT_EQ(f->DrukarzTab().Ustaw.IloscLiniiWydruku, 3);
-    EXPECT_EQ(f->DrukarzTab().Ustaw.SposobPodkreslenia, spPodkreslenie);
-    const QString tekst = QString::fromLatin1(Plik(QStringLiteral("*.txt")));
-    EXPECT_EQ(tekst.count(QStringLiteral("|Dokument    |")), 3) << tekst.toStdString();
-    EXPECT_TRUE(tekst.contains(QStringLiteral("|12 |Dokument    |\r\n|   |12          |\r\n---"))) << "a long name goes on in the row's second line";
-    f->CBIlelinii->setCurrentIndex(0);
-    QTest::keyClick(f.get(), Qt::Key_Escape);
-    EXPECT_EQ(f->DrukarzTab().Ustaw.IloscLiniiWydruku, 0) << "closing writes the choices";
-}
-
-TEST_F(RE_WydrukTest, MarkedRowsAreChosenWhenTheQueryHasThem)
+// The three choices start as the printer and the dataset give them and go into the printer before the run.
+TEST_F(RE_WydrukTest, TheTableChoicesAreWrittenIntoThePrinterBeforeTheRun)
 {
     Query.PrepareMark(QStringLiteral("ID"));
     ASSERT_TRUE(Query.Locate(QStringLiteral("ID"), 4));
     Query.MarkRow();
-    const std::unique_ptr<TfRE_WydrukTab> f = TfRE_WydrukTab::mCreateTab(nullptr, QStringLiteral("Dokumenty"), 0, &Query, 1, &Urzadzenie);
-    EXPECT_FALSE(f->Pzazn->isHidden());
-    EXPECT_TRUE(f->RadioButton2->isChecked());
-    EXPECT_EQ(f->RadioButton2->text(), QStringLiteral("Tylko zaznaczone"));
-    f->show();
-    Zdjecie(f.get(), QStringLiteral("RE_WydrukTab.png"));
-    f->OnProceduraDrukTab = [this](TDrukarzTab& d, bool) {
+    const std::unique_ptr<TRE_WydrukTab> w = TRE_WydrukTab::mCreateTab(QStringLiteral("Dokumenty"), 0, &Query, 2, &Urzadzenie);
+    EXPECT_EQ(w->Drukarz(), nullptr);
+    EXPECT_EQ(w->DrukarzTab().PlikDoDruku, &Query);
+    EXPECT_EQ(w->DrukarzTab().ZageszczenieTabeli, 2);
+    EXPECT_EQ(w->DrukarzTab().Tytul(), QStringLiteral("Dokumenty"));
+    EXPECT_EQ(w->SposobPodkreslenia, w->DrukarzTab().Ustaw.SposobPodkreslenia);
+    EXPECT_TRUE(w->WyborZaznaczonych);
+    EXPECT_TRUE(w->TylkoZaznaczone) << "marked rows are chosen when there are some";
+    w->SposobPodkreslenia = spPodkreslenie;
+    w->IloscLiniiWydruku = 3;
+    w->OnProceduraDrukTab = [this](TDrukarzTab& d, bool) {
         Ustawienia(d);
         d.AddLpBezWzgledne(3);
         d.AddField(Pole("NAZWA"), 12, QString());
         d.standardPoz(QString());
     };
-    f->BBDrukClick();
+    w->BBDrukClick();
+    EXPECT_EQ(w->DrukarzTab().Ustaw.SposobPodkreslenia, spPodkreslenie);
+    EXPECT_EQ(w->DrukarzTab().Ustaw.IloscLiniiWydruku, 3);
     const QString tekst = QString::fromLatin1(Plik(QStringLiteral("*.txt")));
     EXPECT_TRUE(tekst.contains(QStringLiteral("Dokument 4"))) << tekst.toStdString();
     EXPECT_FALSE(tekst.contains(QStringLiteral("Dokument 5"))) << tekst.toStdString();
-    QTest::mouseClick(f->RadioButton1, Qt::LeftButton);
-    f->ZapiszOpcje();
-    EXPECT_FALSE(f->DrukarzTab().TylkoZaznaczone);
+    // A choice the dialog does not offer is not applied.
+    w->WyborZaznaczonych = false;
+    w->BBDrukClick();
+    EXPECT_FALSE(w->DrukarzTab().TylkoZaznaczone);
+    EXPECT_TRUE(QString::fromLatin1(Plik(QStringLiteral("*.txt"))).contains(QStringLiteral("Dokument 5")));
+    w->IloscLiniiWydruku = 0;
+    w->FormClose();
+    EXPECT_EQ(w->DrukarzTab().Ustaw.IloscLiniiWydruku, 0) << "closing writes the choices";
 }
 
-// The routine shows the dialog with the panels its options leave and runs the caller's procedure.
-TEST_F(RE_WydrukTest, DrukujTabHidesThePanelsItsOptionsName)
+// A program without the dialogs' windows refuses to show them and runs no print procedure.
+TEST_F(RE_WydrukTest, WithoutTheWindowsShowingADialogIsRefused)
 {
-    Query.PrepareMark(QStringLiteral("ID"));
-    ASSERT_TRUE(Query.Locate(QStringLiteral("ID"), 4));
-    Query.MarkRow();
-    const struct {
-        const char* opcje;
-        bool zazn, podkr, linie;
-    } przypadki[] = {{"", true, true, true}, {"-z", false, true, true}, {"-p-l", true, false, false}};
-    for (const auto& p : przypadki) {
-        bool widoczne[3] = {};
-        QTimer::singleShot(0, [&widoczne] {
-            auto* f = qobject_cast<TfRE_WydrukTab*>(QApplication::activeModalWidget());
-            ASSERT_NE(f, nullptr);
-            widoczne[0] = !f->Pzazn->isHidden();
-            widoczne[1] = !f->PPodkreslenie->isHidden();
-            widoczne[2] = !f->PIleLinii->isHidden();
-            QTest::keyClick(f, Qt::Key_Escape);
-        });
-        int wywolania = 0;
-        DrukujTab(QStringLiteral("Dokumenty"), 0, &Query, QString::fromLatin1(p.opcje), 1,
-                  [&wywolania](TDrukarzTab&, bool) { ++wywolania; });
-        EXPECT_EQ(widoczne[0], p.zazn) << p.opcje;
-        EXPECT_EQ(widoczne[1], p.podkr) << p.opcje;
-        EXPECT_EQ(widoczne[2], p.linie) << p.opcje;
-        EXPECT_EQ(wywolania, 0);
+    const TRE_WydrukHooks zainstalowane = RE_WydrukHooks;
+    RE_WydrukHooks = TRE_WydrukHooks();
+    int wywolania = 0;
+    const std::function<void()> pokazy[] = {
+        [&] { TRE_Wydruk::mCreate(QString(), 0, {}, &Urzadzenie)->ShowModal(nullptr); },
+        [&] { TRE_WydrukTab::mCreateTab(QString(), 0, &Query, 1, &Urzadzenie)->ShowModal(nullptr); },
+        [&] { DrukujTab(QStringLiteral("Dokumenty"), 0, &Query, QString(), 1, [&wywolania](TDrukarzTab&, bool) { ++wywolania; }); },
+    };
+    for (const auto& pokaz : pokazy) {
+        try {
+            pokaz();
+            ADD_FAILURE() << "a dialog was shown without its window";
+        } catch (const Exception& e) {
+            EXPECT_EQ(e.Message(), BrakOkna);
+        }
     }
+    EXPECT_EQ(wywolania, 0);
+    RE_WydrukHooks = zainstalowane;
 }
 
 } // namespace

@@ -1,7 +1,6 @@
 #include "print/tables/XMLSter.h"
 #include "print/tables/tests/TableTestSupport.h"
 
-#include "controls/buttons/vhTreeView.h"
 #include "platform/rtl/Exception.h"
 #include "testing/TempDir.h"
 
@@ -187,20 +186,6 @@ TEST(XMLSter, ReadingReportsMissingEmptyJunkAndBrokenFiles)
     EXPECT_TRUE(xml.LastError().startsWith(QStringLiteral("File : '") + broken + QStringLiteral("' Line : 3 - ")))
         << xml.LastError().toStdString();
     EXPECT_FALSE(xml.Parsed());
-}
-
-TEST(XMLSter, TheTreeShowsTheElements)
-{
-    TXMLSter xml = Loaded();
-    TvhTreeView tree;
-    EXPECT_TRUE(xml.ZapelnijDrzewo(tree));
-    ASSERT_EQ(tree.topLevelItemCount(), 1);
-    EXPECT_EQ(tree.topLevelItem(0)->text(0), u"A");
-    EXPECT_EQ(tree.topLevelItem(0)->childCount(), 5);
-    EXPECT_EQ(tree.topLevelItem(0)->child(1)->childCount(), 2);
-    TXMLSter none(QStringLiteral("UTF-8"));
-    none.ZapelnijDrzewo(tree);
-    EXPECT_EQ(tree.topLevelItemCount(), 0);
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-#include "print/tables/WynikiZliczaniaDruk.h"
+#include "print/tables/ui/WynikiZliczaniaDruk.h"
 
 #include "database/vhQuery.h"
 #include "print/devices/drukarz/KodyOpisu.h"

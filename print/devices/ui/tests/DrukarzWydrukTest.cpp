@@ -4,7 +4,7 @@
 #include "print/devices/drukarz/KodyOpisu.h"
 #include "print/devices/printer/AllPrinters.h"
 #include "print/devices/ui/EkranForm.h"
-#include "print/devices/ui/InstalacjaPodgladu.h"
+#include "print/devices/ui/Instalacja.h"
 #include "print/devices/tests/PdfTestTools.h"
 #include "print/engine/tests/ScriptedMessages.h"
 #include "testing/CupsPdfPrinter.h"
@@ -42,7 +42,7 @@ class DrukarzWydruk : public ::testing::Test {
 protected:
     DrukarzWydruk()
     {
-        printdevices_ui::ZainstalujPodglad();
+        printdevices_ui::Zainstaluj();
         Urzadzenie.KatalogPlikow = Katalog.Path();
         Drukarz.Ustaw.KatalogPlikow = Katalog.Path();
         Drukarz.Ustaw.lpi8 = false;

@@ -4,7 +4,7 @@
 #include "print/devices/drukarz/CanvasyWydruku.h"
 #include "print/devices/printer/AllPrinters.h"
 #include "print/devices/ui/EkranForm.h"
-#include "print/devices/ui/InstalacjaPodgladu.h"
+#include "print/devices/ui/Instalacja.h"
 #include "print/devices/printer/KodyDruk.h"
 #include "print/devices/tests/OdbiorGniazda.h"
 #include "print/devices/tests/PdfTestTools.h"
@@ -39,7 +39,7 @@ class DrukarzObiekty : public ::testing::Test {
 protected:
     DrukarzObiekty()
     {
-        printdevices_ui::ZainstalujPodglad();
+        printdevices_ui::Zainstaluj();
         Urzadzenie.KatalogPlikow = Katalog.Path();
         Drukarz.Ustaw.KatalogPlikow = Katalog.Path();
         Drukarz.Ustaw.lpi8 = false;

@@ -1,0 +1,219 @@
+#include "foundation/forms/vhBitBtn.h"
+#include "print/devices/ui/EkranForm.h"
+#include "print/tables/tests/DrukarzTabSupport.h"
+#include "print/tables/ui/fRE_Wydruk.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QLabel>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+void Aktywuj(QWidget* okno)
+{
+    QEvent e(QEvent::WindowActivate);
+    QApplication::sendEvent(okno, &e);
+}
+
+void Zdjecie(QWidget* okno, const QString& nazwa)
+{
+    okno->grab().save(QDir(QCoreApplication::applicationDirPath()).filePath(nazwa));
+}
+
+// Closes the preview window as soon as the run opens it.
+void ZamknijPodglad(TAllPrinter& urzadzenie)
+{
+    QTimer::singleShot(0, [&urzadzenie] {
+        if (urzadzenie.FormaPodglad)
+            urzadzenie.FormaPodglad->close();
+    });
+}
+
+class fRE_WydrukTest : public ::testing::Test, public drukarztabtest::TDrukarzTabFixture {};
+
+TEST_F(fRE_WydrukTest, OptionsOpenThePrintersSettingsDialog)
+{
+    const std::unique_ptr<TfRE_Wydruk> f = TfRE_Wydruk::mCreate(nullptr, QStringLiteral("Formularz: Karta"), 0, {}, &Urzadzenie);
+    f->show();
+    Aktywuj(f.get());
+    QString otwarte;
+    QTimer::singleShot(0, [&otwarte] {
+        if (QWidget* okno = QApplication::activeModalWidget()) {
+            otwarte = okno->windowTitle();
+            okno->close();
+        }
+    });
+    QTest::mouseClick(f->BBopcje, Qt::LeftButton);
+    EXPECT_EQ(otwarte, QStringLiteral("Ustawienia wydruku"));
+
+    // A user-defined table print still offers every setting, the output kind among them.
+    const std::unique_ptr<TfRE_WydrukTab> t = TfRE_WydrukTab::mCreateTabDef(nullptr, QStringLiteral("Dokumenty"), 0, &Query, 1, &Urzadzenie);
+    t->show();
+    Aktywuj(t.get());
+    bool wyborWyjscia = false;
+    QTimer::singleShot(0, [&wyborWyjscia] {
+        if (QWidget* okno = QApplication::activeModalWidget()) {
+            const auto* gdzie = okno->findChild<QWidget*>(QStringLiteral("CBGdzie"));
+            wyborWyjscia = gdzie && gdzie->isEnabled();
+            okno->close();
+        }
+    });
+    QTest::mouseClick(t->BBopcje, Qt::LeftButton);
+    EXPECT_TRUE(wyborWyjscia);
+}
+
+TEST_F(fRE_WydrukTest, TheLineReportDialogPreviewsPrintsAndCloses)
+{
+    const std::unique_ptr<TfRE_Wydruk> f = TfRE_Wydruk::mCreate(nullptr, QStringLiteral("Formularz: Karta"), 0, {}, &Urzadzenie);
+    EXPECT_EQ(f->windowTitle(), QStringLiteral("Wydruk"));
+    EXPECT_EQ(f->size(), QSize(415, 147));
+    EXPECT_EQ(f->LTytul->text(), QStringLiteral("Formularz: Karta"));
+    EXPECT_EQ(f->Wydruk().Drukarz()->Tytul(), QStringLiteral("Formularz: Karta"));
+    const QList<TvhBitBtn*> przyciski = {f->BBpod, f->BBDruk, f->BBPomoc, f->BBopcje, f->BBanuluj};
+    const QStringList napisy = {u"&Podgląd"_qs, u"&Drukuj"_qs, u"&Wyślij"_qs, u"&Opcje"_qs, u"&Zamknij"_qs};
+    const int lewe[] = {20, 96, 172, 262, 338};
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(przyciski[i]->text(), napisy[i]);
+        EXPECT_EQ(przyciski[i]->geometry(), QRect(lewe[i], 118, 75, 27));
+    }
+    int wypelnienia = 0;
+    QList<bool> podglady;
+    f->Wydruk().OnProceduraDruk = [&](TDrukarz& d, bool podglad) {
+        Ustawienia(d);
+        ++wypelnienia;
+        podglady << podglad;
+        d.Poz.AddTekst(QStringLiteral("Pozycja raportu"), QString());
+        d.Poz.NastepnaLinia();
+    };
+    f->show();
+    Aktywuj(f.get());
+    ZamknijPodglad(Urzadzenie);
+    QTest::mouseClick(f->BBpod, Qt::LeftButton);
+    EXPECT_FALSE(f->Wydruk().BylWydruk()) << "a preview is no print";
+    QTest::mouseClick(f->BBDruk, Qt::LeftButton);
+    EXPECT_TRUE(f->Wydruk().BylWydruk());
+    EXPECT_TRUE(f->isVisible()) << "without ZamknijPoDrukuj the dialog stays";
+    EXPECT_TRUE(Plik(QStringLiteral("*.txt")).contains("Pozycja raportu"));
+    EXPECT_EQ(podglady, QList<bool>({true, false}));
+    Zdjecie(f.get(), QStringLiteral("RE_Wydruk.png"));
+    Aktywuj(f.get());
+    EXPECT_FALSE(f->Wydruk().BylWydruk()) << "activation clears it";
+    f->Wydruk().ZamknijPoDrukuj = true;
+    f->BBDruk->click();
+    EXPECT_FALSE(f->isVisible());
+    EXPECT_EQ(f->result(), 1);
+    f->show();
+    QTest::mouseClick(f->BBanuluj, Qt::LeftButton);
+    EXPECT_EQ(f->result(), 13);
+    f->show();
+    QTest::keyClick(f.get(), Qt::Key_Escape);
+    EXPECT_EQ(f->result(), 13);
+    EXPECT_EQ(wypelnienia, 3);
+}
+
+TEST_F(fRE_WydrukTest, TheTableDialogWritesItsChoicesIntoTheTablePrinter)
+{
+    const std::unique_ptr<TfRE_WydrukTab> f = TfRE_WydrukTab::mCreateTab(nullptr, QStringLiteral("Dokumenty"), 0, &Query, 2, &Urzadzenie);
+    EXPECT_EQ(f->Wydruk().Drukarz(), nullptr);
+    EXPECT_EQ(f->size(), QSize(459, 227));
+    EXPECT_EQ(f->WydrukTab().DrukarzTab().PlikDoDruku, &Query);
+    EXPECT_EQ(f->WydrukTab().DrukarzTab().ZageszczenieTabeli, 2);
+    QStringList przerwy;
+    for (int i = 0; i < f->CBPrzerw->count(); ++i)
+        przerwy << f->CBPrzerw->itemText(i);
+    EXPECT_EQ(przerwy, QStringList({u"Nie oddzielaj pozycji"_qs, u"Podkreśl każdą pozycję"_qs, u"Po każdej pozycji zrób przerwę"_qs}));
+    QStringList linie;
+    for (int i = 0; i < f->CBIlelinii->count(); ++i)
+        linie << f->CBIlelinii->itemText(i);
+    EXPECT_EQ(linie, QStringList({u"Bez ograniczeń"_qs, u"1"_qs, u"2"_qs, u"3"_qs, u"4"_qs, u"5"_qs, u"6"_qs, u"7"_qs, u"8"_qs, u"9"_qs, u"10"_qs}));
+    EXPECT_EQ(f->CBIlelinii->currentIndex(), 1);
+    EXPECT_TRUE(f->Pzazn->isHidden()) << "a query without marked rows";
+
+    f->show();
+    Aktywuj(f.get());
+    EXPECT_EQ(f->focusWidget(), f->BBpod);
+    f->CBIlelinii->setFocus();
+    QTest::keyClick(f->CBIlelinii, Qt::Key_Down);
+    QTest::keyClick(f->CBIlelinii, Qt::Key_Down);
+    f->CBPrzerw->setCurrentIndex(1);
+    f->WydrukTab().OnProceduraDrukTab = [this](TDrukarzTab& d, bool) {
+        Ustawienia(d);
+        d.AddLpWzgledne(3);
+        d.AddField(Pole("NAZWA"), 12, QString());
+        d.standardPoz(QString());
+    };
+    f->BBDruk->click();
+    EXPECT_EQ(f->WydrukTab().DrukarzTab().Ustaw.IloscLiniiWydruku, 3);
+    EXPECT_EQ(f->WydrukTab().DrukarzTab().Ustaw.SposobPodkreslenia, spPodkreslenie);
+    const QString tekst = QString::fromLatin1(Plik(QStringLiteral("*.txt")));
+    EXPECT_EQ(tekst.count(QStringLiteral("|Dokument    |")), 3) << tekst.toStdString();
+    EXPECT_TRUE(tekst.contains(QStringLiteral("|12 |Dokument    |\r\n|   |12          |\r\n---"))) << "a long name goes on in the row's second line";
+    f->CBIlelinii->setCurrentIndex(0);
+    QTest::keyClick(f.get(), Qt::Key_Escape);
+    EXPECT_EQ(f->WydrukTab().DrukarzTab().Ustaw.IloscLiniiWydruku, 0) << "closing writes the choices";
+}
+
+TEST_F(fRE_WydrukTest, MarkedRowsAreChosenWhenTheQueryHasThem)
+{
+    Query.PrepareMark(QStringLiteral("ID"));
+    ASSERT_TRUE(Query.Locate(QStringLiteral("ID"), 4));
+    Query.MarkRow();
+    const std::unique_ptr<TfRE_WydrukTab> f = TfRE_WydrukTab::mCreateTab(nullptr, QStringLiteral("Dokumenty"), 0, &Query, 1, &Urzadzenie);
+    EXPECT_FALSE(f->Pzazn->isHidden());
+    EXPECT_TRUE(f->RadioButton2->isChecked());
+    EXPECT_EQ(f->RadioButton2->text(), QStringLiteral("Tylko zaznaczone"));
+    f->show();
+    Zdjecie(f.get(), QStringLiteral("RE_WydrukTab.png"));
+    f->WydrukTab().OnProceduraDrukTab = [this](TDrukarzTab& d, bool) {
+        Ustawienia(d);
+        d.AddLpBezWzgledne(3);
+        d.AddField(Pole("NAZWA"), 12, QString());
+        d.standardPoz(QString());
+    };
+    f->BBDruk->click();
+    const QString tekst = QString::fromLatin1(Plik(QStringLiteral("*.txt")));
+    EXPECT_TRUE(tekst.contains(QStringLiteral("Dokument 4"))) << tekst.toStdString();
+    EXPECT_FALSE(tekst.contains(QStringLiteral("Dokument 5"))) << tekst.toStdString();
+    QTest::mouseClick(f->RadioButton1, Qt::LeftButton);
+    f->WydrukTab().ZapiszOpcje();
+    EXPECT_FALSE(f->WydrukTab().DrukarzTab().TylkoZaznaczone);
+}
+
+// The routine shows the dialog with the panels its options leave and runs the caller's procedure.
+TEST_F(fRE_WydrukTest, DrukujTabHidesThePanelsItsOptionsName)
+{
+    Query.PrepareMark(QStringLiteral("ID"));
+    ASSERT_TRUE(Query.Locate(QStringLiteral("ID"), 4));
+    Query.MarkRow();
+    const struct {
+        const char* opcje;
+        bool zazn, podkr, linie;
+    } przypadki[] = {{"", true, true, true}, {"-z", false, true, true}, {"-p-l", true, false, false}};
+    for (const auto& p : przypadki) {
+        bool widoczne[3] = {};
+        QTimer::singleShot(0, [&widoczne] {
+            auto* f = qobject_cast<TfRE_WydrukTab*>(QApplication::activeModalWidget());
+            ASSERT_NE(f, nullptr);
+            widoczne[0] = !f->Pzazn->isHidden();
+            widoczne[1] = !f->PPodkreslenie->isHidden();
+            widoczne[2] = !f->PIleLinii->isHidden();
+            QTest::keyClick(f, Qt::Key_Escape);
+        });
+        int wywolania = 0;
+        DrukujTab(QStringLiteral("Dokumenty"), 0, &Query, QString::fromLatin1(p.opcje), 1,
+                  [&wywolania](TDrukarzTab&, bool) { ++wywolania; });
+        EXPECT_EQ(widoczne[0], p.zazn) << p.opcje;
+        EXPECT_EQ(widoczne[1], p.podkr) << p.opcje;
+        EXPECT_EQ(widoczne[2], p.linie) << p.opcje;
+        EXPECT_EQ(wywolania, 0);
+    }
+}
+
+} // namespace
