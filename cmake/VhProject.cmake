@@ -127,14 +127,19 @@ function(vh_add_tests name)
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300)
 endfunction()
 
-# vh_add_benchmark(<name> DEPS <targets>...): Google Benchmark executable from <folder>/bench/*.cpp.
+# vh_add_benchmark(<name> DEPS <targets>... [DIR <sub-folder>]): Google Benchmark executable from
+# <folder>/bench/*.cpp, or from <folder>/<sub-folder>/bench/*.cpp for a second target of the folder.
 # Built with the rest, never run by the test command.
 function(vh_add_benchmark name)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "DIR" "DEPS" ${ARGN})
   if(NOT benchmark_FOUND)
     return()
   endif()
-  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/bench/*.cpp)
+  set(dir ${CMAKE_CURRENT_SOURCE_DIR})
+  if(ARG_DIR)
+    set(dir ${dir}/${ARG_DIR})
+  endif()
+  file(GLOB sources CONFIGURE_DEPENDS ${dir}/bench/*.cpp)
   if(NOT sources)
     return()
   endif()

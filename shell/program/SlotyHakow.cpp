@@ -22,6 +22,7 @@
 #include "foundation/system/uGlobalInterface.h"
 #include "foundation/toolbox/GlobalSystem.h"
 #include "platform/rtl/Exception.h"
+#include "print/devices/canvas/CanvasFactory.h"
 #include "print/devices/drukarz/Drukarz.h"
 #include "print/devices/printer/AllPrinters.h"
 #include "print/devices/printer/PodgladDrukarki.h"
@@ -135,6 +136,7 @@ const QList<TSlotHaka>& SlotyHakow()
         VH_SLOT("foundation/system/uGlobalInterface.h", "GlobalKonfig", GlobalKonfig),
         VH_SLOT_W_TRAKCIE("foundation/toolbox/GlobalSystem.h", "WaitMsHook", Global::WaitMsHook,
                           "zegar testów"),
+        VH_SLOT("print/devices/canvas/CanvasFactory.h", "TworzKanwePodgladuHook", TworzKanwePodgladuHook),
         VH_SLOT("print/devices/drukarz/Drukarz.h", "OknoUstawienDrukarzaHook", OknoUstawienDrukarzaHook),
         VH_SLOT("print/devices/drukarz/Drukarz.h", "OknoPodpisuPDFHook", OknoPodpisuPDFHook),
         VH_SLOT("print/devices/printer/AllPrinters.h", "WyslijMailWydrukowHook", WyslijMailWydrukowHook),

@@ -1,9 +1,9 @@
 #include "print/devices/canvas/CanvasFactory.h"
 
+#include "platform/rtl/Exception.h"
 #include "print/devices/canvas/PrintHtmlFile.h"
 #include "print/devices/canvas/PrintPDFCanvas.h"
 #include "print/devices/canvas/PrintRTFCanvas.h"
-#include "print/devices/preview/PreviewCanvas.h"
 #include "print/devices/text/BuforTekstCanvas.h"
 #include "print/devices/text/PrintTekstPliki.h"
 #include "print/devices/text/PrintTekstUrzadzenia.h"
@@ -12,6 +12,19 @@
 #include "print/engine/PrintManager.h"
 #include "print/engine/PrinterCanvas.h"
 #include "print/engine/settings/PrintParamList.h"
+
+TTworzKanwePodgladu TworzKanwePodgladuHook;
+
+namespace {
+
+std::unique_ptr<IPrintCanvas> KanwaPodgladu(TPrintManager& aOwner, TPrintType aPrintType, bool aEdycja)
+{
+    if (!TworzKanwePodgladuHook)
+        throw Exception(QStringLiteral("Podgląd wydruku nie jest dostępny w tym programie."));
+    return TworzKanwePodgladuHook(aOwner, aPrintType, aEdycja);
+}
+
+} // namespace
 
 std::unique_ptr<IBuforCanvas> TCanvasFactory::CreateBuforCanvas(TPrintManager& aOwner, TPrintType aPrintType)
 {
@@ -38,20 +51,20 @@ std::unique_ptr<IBuforCanvas> TCanvasFactory::CreateBuforCanvas(TPrintManager& a
 std::unique_ptr<IPrintCanvas> TCanvasFactory::CreatePrintCanvas(TPrintManager& aOwner, TPrintType aPrintType, bool aDevice)
 {
     if (aOwner.Params()->EditState())
-        return std::make_unique<TEditCanvas>(&aOwner);
+        return KanwaPodgladu(aOwner, aPrintType, true);
     switch (aPrintType) {
     case ptGraphics:
         if (aDevice)
             return std::make_unique<TPrinterCanvas>();
-        return std::make_unique<TPreviewCanvas>(&aOwner);
+        return KanwaPodgladu(aOwner, aPrintType, false);
     case ptText:
         if (aDevice)
             return std::make_unique<TPrintTxtDriver>();
-        return std::make_unique<TPreviewTxtCanvas>(&aOwner);
+        return KanwaPodgladu(aOwner, aPrintType, false);
     case ptPort:
         if (aDevice)
             return std::make_unique<TPrintLpt>();
-        return std::make_unique<TPreviewTxtCanvas>(&aOwner);
+        return KanwaPodgladu(aOwner, aPrintType, false);
     case ptPDFFile:
     case ptPDFBase: return std::make_unique<TPrintPDFCanvas>(&aOwner);
     case ptTxtFile: return std::make_unique<TPrintTxtFile>();

@@ -2,7 +2,7 @@
 
 #include "print/devices/preview/PodgladFormularza.h"
 #include "print/devices/preview/PodpowiedzPodgladu.h"
-#include "print/devices/preview/PreviewCanvas.h"
+#include "print/devices/ui/PreviewCanvas.h"
 #include "print/engine/PrintManager.h"
 #include "print/engine/settings/PrintParamList.h"
 #include "foundation/messages/komunikaty.h"

@@ -2,7 +2,8 @@
 
 namespace printdevices_ui {
 
-// Gives the multi-output printer its preview window.
+// Gives the multi-output printer its preview window and the print engine's canvas factory its preview and
+// edit canvases.
 void ZainstalujPodglad();
 
 } // namespace printdevices_ui

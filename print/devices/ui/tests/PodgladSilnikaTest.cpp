@@ -1,7 +1,7 @@
 #include "print/devices/canvas/CanvasFactory.h"
 #include "print/devices/preview/PodgladFormularza.h"
 #include "print/devices/preview/PodpowiedzPodgladu.h"
-#include "print/devices/preview/PreviewCanvas.h"
+#include "print/devices/ui/PreviewCanvas.h"
 #include "print/devices/ui/EkranForm.h"
 #include "print/engine/PrintContracts.h"
 #include "print/engine/PrintManager.h"

@@ -2,7 +2,7 @@
 #include "print/devices/canvas/PrintPDFCanvas.h"
 #include "print/devices/canvas/PrintRTFCanvas.h"
 #include "print/devices/canvas/CanvasFactory.h"
-#include "print/devices/preview/PreviewCanvas.h"
+#include "print/devices/ui/PreviewCanvas.h"
 #include "print/devices/preview/UstawieniaPodgladu.h"
 #include "print/devices/ui/EkranForm.h"
 #include "print/devices/text/BuforTekstCanvas.h"

@@ -1,4 +1,4 @@
-#include "print/devices/preview/PreviewCanvas.h"
+#include "print/devices/ui/PreviewCanvas.h"
 
 #include "print/devices/preview/PodgladFormularza.h"
 #include "print/devices/ui/EkranForm.h"
