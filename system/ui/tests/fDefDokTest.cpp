@@ -88,6 +88,7 @@ TEST_F(TfDefDokTest, ShowsDefinitionsWithKindAndGroupAndNoEditActions)
     EXPECT_EQ(okno.PanelSzukaj->x(), 52);
     TvhQuery& q = *okno.QueryMain();
     EXPECT_TRUE(q.MarkEnabled());
+    EXPECT_EQ(q.FieldByName(QStringLiteral("ID_DEFDOK"))->DisplayLabel(), QStringLiteral("Id definicji dokumentu"));
     EXPECT_EQ(q.FieldByName(QStringLiteral("NAZWARODZDOK"))->DisplayLabel(), QStringLiteral("Rodzaj dokumentu"));
     EXPECT_EQ(q.FieldByName(QStringLiteral("NAZWAGRDOK"))->DisplayLabel(), QStringLiteral("Grupa"));
     ASSERT_NE(q.FindField(QStringLiteral("OBSPOZBEZMAG")), nullptr);
