@@ -143,6 +143,9 @@ QStringList TPngSpeedButtonRD::CaptionLines(const QRect& rect)
 {
     const QString napis = FixedCaption();
     const QFontMetrics metryka = fontMetrics();
+    // A caption as narrow as the rectangle stays on one line, whatever fractions the line breaking adds.
+    if (metryka.horizontalAdvance(napis) <= rect.width())
+        return {napis};
     const int mieszczace = std::max(1, rect.height() / metryka.height());
     QTextLayout uklad(napis, font());
     QTextOption opcje(Qt::AlignHCenter);

@@ -90,6 +90,11 @@ TEST_F(PngSpeedButtonRDTest, ACaptionKeepsToTheLinesThatFitAndEndsInAnEllipsis)
             for (int x = 0; x < obraz.width(); ++x)
                 ASSERT_GT(obraz.pixelColor(x, y).lightness(), 80) << p.Podpis << " " << x << "," << y;
     }
+    // A caption exactly as wide as the one-line rectangle stays whole on its line.
+    action.setText(QStringLiteral("Zmiana firmy"));
+    button.resize(button.fontMetrics().horizontalAdvance(QStringLiteral("Zmiana firmy")) + 6, 64);
+    button.grab();
+    EXPECT_EQ(button.CaptionLines(button.CaptionRect()), QStringList{QStringLiteral("Zmiana firmy")});
 }
 
 TEST_F(PngSpeedButtonRDTest, AOneLineCaptionIsRaisedByHalfALineUnlessIconsStandInOneLine)
