@@ -67,9 +67,11 @@ PROGRAMS = {
     'TalvoRBApi': ['report-server/main.cpp'],
 }
 # The report server's test program installs the text printout's print dialog as the program does, so that the
-# pass runs in the tests as it runs in the program.
+# pass runs in the tests as it runs in the program; the desktop program's tests prepare its files (a
+# distributor's archive among them) with any layer, as the program reaches them.
 TEST_PROGRAMS = {
     'reportserver_tests': ['report-server/tests/main.cpp'],
+    'shell_program_tests': ['shell/program/tests/'],
 }
 
 # Folders whose files under a ui/ sub-folder are their windows, a layer of their own (so are print/*/ui/).

@@ -6,6 +6,8 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QStyleOptionButton>
+#include <QTextLayout>
+#include <algorithm>
 
 namespace {
 
@@ -137,14 +139,45 @@ QRect TPngSpeedButtonRD::CaptionRect()
     return QRect(QPoint(2, gora), QPoint(width() - 4 - 1, dol - 1));
 }
 
-void TPngSpeedButtonRD::DrawCaption(QPainter& painter, const QRect& rect)
+QStringList TPngSpeedButtonRD::CaptionLines(const QRect& rect)
 {
     const QString napis = FixedCaption();
-    const int flagi = Qt::AlignHCenter | Qt::TextWordWrap;
-    const QRect potrzebny = fontMetrics().boundingRect(rect, flagi, napis);
+    const QFontMetrics metryka = fontMetrics();
+    // A caption as narrow as the rectangle stays on one line, whatever fractions the line breaking adds.
+    if (metryka.horizontalAdvance(napis) <= rect.width())
+        return {napis};
+    const int mieszczace = std::max(1, rect.height() / metryka.height());
+    QTextLayout uklad(napis, font());
+    QTextOption opcje(Qt::AlignHCenter);
+    opcje.setWrapMode(QTextOption::WordWrap);
+    uklad.setTextOption(opcje);
+    QStringList linie;
+    uklad.beginLayout();
+    for (QTextLine linia = uklad.createLine(); linia.isValid(); linia = uklad.createLine()) {
+        linia.setLineWidth(rect.width());
+        if (linie.size() == mieszczace - 1) {
+            linie << metryka.elidedText(napis.mid(linia.textStart()).trimmed(), Qt::ElideRight, rect.width());
+            break;
+        }
+        linie << napis.mid(linia.textStart(), linia.textLength()).trimmed();
+    }
+    uklad.endLayout();
+    return linie;
+}
+
+void TPngSpeedButtonRD::DrawCaption(QPainter& painter, const QRect& rect)
+{
+    const QStringList linie = CaptionLines(rect);
+    const int wysokoscLinii = fontMetrics().height();
+    const int wysokosc = int(linie.size()) * wysokoscLinii;
+    int gora = rect.top() + (wysokosc < rect.height() ? (rect.height() - wysokosc) / 2 : 0);
     painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
     painter.setFont(font());
-    painter.drawText(rect, flagi | (potrzebny.height() < rect.height() ? Qt::AlignVCenter : Qt::AlignTop), napis);
+    for (const QString& linia : linie) {
+        painter.drawText(QRect(rect.left(), gora, rect.width(), wysokoscLinii), Qt::AlignHCenter | Qt::TextSingleLine,
+                         linia);
+        gora += wysokoscLinii;
+    }
 }
 
 void TPngSpeedButtonRD::paintEvent(QPaintEvent*)
@@ -210,8 +243,12 @@ void TPngSpeedButtonRD::paintEvent(QPaintEvent*)
         }
         const QRect napis = CaptionRect();
         const QPixmap obraz = CurrentPngImage();
-        const QRect potrzebny = fontMetrics().boundingRect(napis, Qt::AlignHCenter | Qt::TextWordWrap, FixedCaption());
-        const TLayoutPlaces miejsca = CalcLayout(obraz.size(), FixedCaption().isEmpty() ? QSize() : potrzebny.size());
+        const QStringList linie = CaptionLines(napis);
+        int szerokosc = 0;
+        for (const QString& linia : linie)
+            szerokosc = std::max(szerokosc, fontMetrics().horizontalAdvance(linia));
+        const QSize potrzebny(szerokosc, int(linie.size()) * fontMetrics().height());
+        const TLayoutPlaces miejsca = CalcLayout(obraz.size(), FixedCaption().isEmpty() ? QSize() : potrzebny);
         painter.drawPixmap(miejsca.GlyphRect.topLeft(), obraz);
         DrawCaption(painter, napis);
     }

@@ -4,6 +4,7 @@
 
 #include <QColor>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
 
@@ -57,6 +58,9 @@ public:
     QString FitWord(const QString& word, int A) const;
     // The rectangle the caption is drawn in.
     QRect CaptionRect();
+    // The caption broken at words into the lines the rectangle holds; the last ends in an ellipsis when words
+    // are left over.
+    QStringList CaptionLines(const QRect& rect);
 
     // Runs after the button's own painting.
     std::function<void(TPngSpeedButtonRD* sender, QPainter& painter)> OnPaint;

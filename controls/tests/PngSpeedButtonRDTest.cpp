@@ -54,6 +54,49 @@ TEST_F(PngSpeedButtonRDTest, AWordWiderThanTheButtonEndsInDots)
     EXPECT_EQ(button.FitWord(QStringLiteral("VAT"), 0), QStringLiteral("..."));
 }
 
+// A caption longer than the two lines of a narrow button keeps the lines that fit, the last one ended by an
+// ellipsis; nothing is drawn below the caption's rectangle.
+TEST_F(PngSpeedButtonRDTest, ACaptionKeepsToTheLinesThatFitAndEndsInAnEllipsis)
+{
+    button.resize(66, 64);
+    const struct {
+        const char* Podpis;
+        QStringList Linie;
+    } przypadki[] = {
+        {"Zmiana firmy", {"Zmiana", "firmy"}},
+        {"Rachunki bankowe firmy", {"Rachunki", "bankowe firmy"}},
+        {"Faktury", {"Faktury"}},
+    };
+    for (const auto& p : przypadki) {
+        action.setText(QString::fromUtf8(p.Podpis));
+        button.grab();
+        const QRect rect = button.CaptionRect();
+        const QStringList linie = button.CaptionLines(rect);
+        const QFontMetrics metrics = button.fontMetrics();
+        ASSERT_LE(linie.size() * metrics.height(), rect.height()) << p.Podpis;
+        ASSERT_EQ(linie.size(), p.Linie.size()) << p.Podpis;
+        for (qsizetype i = 0; i < linie.size(); ++i) {
+            EXPECT_LE(metrics.horizontalAdvance(linie[i]), rect.width()) << linie[i].toStdString();
+            if (metrics.horizontalAdvance(p.Linie[i]) <= rect.width())
+                EXPECT_EQ(linie[i], p.Linie[i]);
+            else
+                EXPECT_TRUE(linie[i].endsWith(QChar(0x2026)) && p.Linie[i].startsWith(linie[i].chopped(1)))
+                    << linie[i].toStdString();
+        }
+        // No dark text pixel between the caption's rectangle and the button's edge.
+        button.SetDrawBar(false);
+        const QImage obraz = button.grab().toImage();
+        for (int y = rect.bottom() + 1; y < obraz.height(); ++y)
+            for (int x = 0; x < obraz.width(); ++x)
+                ASSERT_GT(obraz.pixelColor(x, y).lightness(), 80) << p.Podpis << " " << x << "," << y;
+    }
+    // A caption exactly as wide as the one-line rectangle stays whole on its line.
+    action.setText(QStringLiteral("Zmiana firmy"));
+    button.resize(button.fontMetrics().horizontalAdvance(QStringLiteral("Zmiana firmy")) + 6, 64);
+    button.grab();
+    EXPECT_EQ(button.CaptionLines(button.CaptionRect()), QStringList{QStringLiteral("Zmiana firmy")});
+}
+
 TEST_F(PngSpeedButtonRDTest, AOneLineCaptionIsRaisedByHalfALineUnlessIconsStandInOneLine)
 {
     button.grab();

@@ -48,6 +48,7 @@ public:
     {
         FMgn.FOnGetDropDownMenu = AProc;
     }
+    TfIkonyMgn& Mgn() { return FMgn; }
 
 private:
     TfIkonyMgn FMgn;
@@ -74,4 +75,10 @@ void ZainstalujPowlokeOknaGlownego()
         return okno->RUN();
     };
     MainHooks.PokazBlad = [](const QString& AText, const QString& ACaption) { ShowErrorDialog(AText, ACaption); };
+}
+
+TfIkonyMgn* MenedzerPaskaIkon(IPasekIkon* APasek)
+{
+    auto* pasek = dynamic_cast<TPasekIkonPowloki*>(APasek);
+    return pasek ? &pasek->Mgn() : nullptr;
 }

@@ -164,7 +164,7 @@ void ZbudujMenuProgramu(TfRE_MNU& AOkno)
             DMsystem->ZmienHaslo();
     });
     menu.Separator();
-    menu.Polecenie("AN_Alerty", QStringLiteral("Alerty"), QStyle::SP_MessageBoxInformation, [] {
+    menu.Polecenie("AO_Alerts", QStringLiteral("Alerty"), QStyle::SP_MessageBoxInformation, [] {
         if (AlertEngine.AlertButton())
             AlertEngine.AlertButton()->ShowAlertForm();
     });

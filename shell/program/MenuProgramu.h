@@ -20,6 +20,7 @@ private:
 };
 
 // The program's own menu "&Narzędzia": the framework's windows that no menu of the main window holds. Each
-// command is an action of the main window's action list (named "AN_..."), so the icon bar may show it; list
-// windows open in the MDI area as series of the window's menu commands.
+// command is an action of the main window's action list (named "AN_...", the alerts' "AO_Alerts" by which the
+// alert engine finds its toolbar button), so the icon bar may show it; list windows open in the MDI area as
+// series of the window's menu commands.
 void ZbudujMenuProgramu(TfRE_MNU& AOkno);

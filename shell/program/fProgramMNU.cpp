@@ -10,6 +10,7 @@
 #include "shell/alerts/AlertButton.h"
 #include "shell/alerts/uAlerts.h"
 #include "shell/alerts/uTransSpy.h"
+#include "shell/desktop/OknoGlowneShell.h"
 #include "shell/desktop/UstawienieIkon.h"
 #include "shell/program/KalkulatorProgramu.h"
 #include "shell/program/MenuProgramu.h"
@@ -77,6 +78,7 @@ TfProgramMNU::~TfProgramMNU()
     T_Alerty->stop();
     FMonitorTransakcji.reset();
     AlertEngine.PrepareButton(nullptr, {});
+    AlertEngine.SetIkonyMgn(nullptr);
     ZwolnijTlumaczenia();
 }
 
@@ -129,6 +131,8 @@ void TfProgramMNU::InicjalizacjaBazy()
 {
     QList<QAction*> akcje;
     AlertEngine.PrepareButton(FAlertButton, akcje);
+    // The bar's rebuilds put the alerts' picture on its alert button again.
+    AlertEngine.SetIkonyMgn(MenedzerPaskaIkon(IkonyMgn()));
     // A company without the alert tables runs without alerts: Start logs why.
     if (AlertEngine.Start())
         T_Alerty->start();

@@ -1,6 +1,7 @@
 #include "shell/desktop/OknoGlowneShell.h"
 
 #include "controls/buttons/PngSpeedButtonRD.h"
+#include "shell/desktop/IkonyMgn.h"
 #include "shell/desktop/ListaOkienMDI.h"
 #include "shell/desktop/RE_InterfaceStart.h"
 #include "windows/browse/fRE_formaBazyProsta.h"
@@ -215,5 +216,21 @@ TEST_F(OknoGlowneShellTest, AnArrowButtonOfTheIconBarDropsDownTheMainWindowsMenu
     emit przycisk->ArrowPopupMenu()->aboutToShow();
     EXPECT_EQ(przycisk->ArrowPopupMenu()->actions(), QList<QAction*>{pozycja});
     EXPECT_EQ(okno.Pytane, QList<QAction*>{wydruki});
+    okno.DisplayCloseQuery = false;
+}
+
+// The shell's manager behind the main window's icon bar is the one that rebuilds it: what runs after its
+// rebuilds (the alerts' picture) runs when the bar is set anew.
+TEST_F(OknoGlowneShellTest, TheIconBarsManagerIsTheOneBehindTheMainWindowsBar)
+{
+    TGlowneOkno okno;
+    EXPECT_EQ(MenedzerPaskaIkon(nullptr), nullptr);
+    okno.UtworzPasekIkon();
+    TfIkonyMgn* mgn = MenedzerPaskaIkon(okno.IkonyMgn());
+    ASSERT_NE(mgn, nullptr);
+    int przebudowy = 0;
+    mgn->fAfterUstawIkony = [&przebudowy] { ++przebudowy; };
+    okno.IkonyMgn()->UstawIkony();
+    EXPECT_EQ(przebudowy, 1);
     okno.DisplayCloseQuery = false;
 }

@@ -54,6 +54,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 
 TMainHooks MainHooks;
@@ -122,6 +123,26 @@ private:
     QAction* FAction;
 };
 
+// Runs a function after each resize of a widget.
+class TPoZmianieRozmiaru : public QObject {
+public:
+    TPoZmianieRozmiaru(QWidget* AWidget, std::function<void()> AOnResize) : QObject(AWidget), FOnResize(std::move(AOnResize))
+    {
+        AWidget->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Resize)
+            FOnResize();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> FOnResize;
+};
+
 // Left presses on the selected tab, which change no tab; the right button is the strip's menu.
 class TKlikZakladki : public QObject {
 public:
@@ -149,6 +170,17 @@ private:
 };
 
 constexpr int SzerokoscTekstuWersji = 17;
+// The status panels' own widths: the company's and the user's, the version's.
+constexpr int SzerokoscPanelu = 185;
+constexpr int SzerokoscWersji = 85;
+
+// A status panel widens to show its whole text, never narrower than its own width.
+void DopasujDoTekstu(QLabel* APanel, int ASzerokosc)
+{
+    const int tekst = APanel->fontMetrics().horizontalAdvance(APanel->text()) + 2 * APanel->frameWidth()
+                      + 2 * APanel->margin() + APanel->fontMetrics().averageCharWidth();
+    APanel->setFixedWidth(std::max(ASzerokosc, tekst));
+}
 
 } // namespace
 
@@ -307,8 +339,8 @@ void TfRE_MNU::ZrobFormularz()
     auto* status = new QHBoxLayout(P_StatusBar);
     status->setContentsMargins(0, 0, 0, 0);
     status->setSpacing(0);
-    P_firma = PanelTekstu(P_StatusBar, "P_firma", 185, QStringLiteral("Zmiana firmy"));
-    P_user = PanelTekstu(P_StatusBar, "P_user", 185, QStringLiteral("Zmiana użytkownika"));
+    P_firma = PanelTekstu(P_StatusBar, "P_firma", SzerokoscPanelu, QStringLiteral("Zmiana firmy"));
+    P_user = PanelTekstu(P_StatusBar, "P_user", SzerokoscPanelu, QStringLiteral("Zmiana użytkownika"));
     P_status = PanelTekstu(P_StatusBar, "P_status", 0, QString());
     P_ListaOkien = Panel(P_StatusBar, "P_ListaOkien");
     P_ListaOkien->setFixedWidth(101);
@@ -320,7 +352,7 @@ void TfRE_MNU::ZrobFormularz()
     SB_ListaOkien->setAutoRaise(true);
     SB_ListaOkien->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     lista->addWidget(SB_ListaOkien);
-    P_InfoWersja = PanelTekstu(P_StatusBar, "P_InfoWersja", 85, QStringLiteral("Nr wersji"));
+    P_InfoWersja = PanelTekstu(P_StatusBar, "P_InfoWersja", SzerokoscWersji, QStringLiteral("Nr wersji"));
     status->addWidget(P_firma);
     status->addWidget(P_user);
     status->addWidget(P_status, 1);
@@ -328,9 +360,12 @@ void TfRE_MNU::ZrobFormularz()
     status->addWidget(P_InfoWersja);
     layout->addWidget(P_StatusBar);
 
-    I_MainWndLogo = new QLabel(this);
+    // The logo lies on the MDI area's background, under the windows opened there.
+    I_MainWndLogo = new QLabel(MdiArea->viewport());
     I_MainWndLogo->setObjectName(QStringLiteral("I_MainWndLogo"));
+    I_MainWndLogo->setAttribute(Qt::WA_TransparentForMouseEvents);
     I_MainWndLogo->hide();
+    new TPoZmianieRozmiaru(MdiArea->viewport(), [this] { UlozLoga(); });
 
     PM_ListaOkien = new QMenu(this);
     PM_ListaOkien->setObjectName(QStringLiteral("PM_ListaOkien"));
@@ -1199,6 +1234,7 @@ void TfRE_MNU::PokazFirme()
         styl->RefreshStatusPanel();
     } else {
         P_firma->setText(tekst);
+        DopasujDoTekstu(P_firma, SzerokoscPanelu);
     }
 }
 
@@ -1210,8 +1246,10 @@ void TfRE_MNU::PokazUzytkownika()
     TvhStyleQOR* styl = TvhStyleQOR::Instance();
     if (IsWin10Look() && styl && styl->UserButton())
         styl->UserButton()->setText(QStringLiteral("    ") + tekst);
-    else
+    else {
         P_user->setText(u' ' + tekst);
+        DopasujDoTekstu(P_user, SzerokoscPanelu);
+    }
 }
 
 QString TfRE_MNU::WersjaPliku() const { return Global::GetFileVersionInfoParam(QStringLiteral("FileVersion")); }
@@ -1225,8 +1263,8 @@ void TfRE_MNU::PokazWersje()
         return;
     }
     P_InfoWersja->setText(tekst);
-    if (tekst.size() > SzerokoscTekstuWersji)
-        P_InfoWersja->setFixedWidth(85 + int(tekst.size() - SzerokoscTekstuWersji) * 6 + 1);
+    const int naZnaki = tekst.size() > SzerokoscTekstuWersji ? int(tekst.size() - SzerokoscTekstuWersji) * 6 + 1 : 0;
+    DopasujDoTekstu(P_InfoWersja, SzerokoscWersji + naZnaki);
 }
 
 QSize TfRE_MNU::RozmiarEkranu() const
@@ -1279,8 +1317,11 @@ void TfRE_MNU::PokazDodatkoweLogo()
 void TfRE_MNU::UlozLoga()
 {
     // Shown by PokazLogo, also while the window itself is still hidden.
-    if (!I_MainWndLogo->isHidden())
-        I_MainWndLogo->move(2, P_StatusBar->y() - I_MainWndLogo->height() - 70);
+    if (!I_MainWndLogo->isHidden()) {
+        const QPoint miejsce(2, P_StatusBar->y() - I_MainWndLogo->height() - 70);
+        I_MainWndLogo->move(MdiArea->viewport()->mapFrom(this, miejsce));
+        I_MainWndLogo->lower();
+    }
     // Anchored right and bottom: the distances to those edges stay as they were placed.
     if (I_Custom_Logo)
         I_Custom_Logo->move(width() - FLogoPrawo, height() - FLogoDol);

@@ -59,6 +59,7 @@ TEST_F(BankiFirmyTest, ListsActiveCompanyAccountsWithTheirBanks)
     }
     EXPECT_EQ(names.mid(0, 1) + names.mid(2), (QStringList{"NazwaB", "NazwaD", "KONTOBANKOWE"}));
     EXPECT_EQ(labels[0], QStringLiteral("Nazwa banku"));
+    EXPECT_EQ(labels[1], QStringLiteral("Id definicji KBI"));
     EXPECT_EQ(labels[2], QStringLiteral("Nazwa konta"));
     EXPECT_EQ(labels[3], QStringLiteral("Nr konta"));
     QStringList rows;

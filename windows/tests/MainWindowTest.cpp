@@ -526,16 +526,40 @@ TEST_F(MainWindowTest, ClosingANetworkSystemNeverArchives)
     EXPECT_FALSE(archiwizowano);
 }
 
+// The whole text of a status panel fits inside its frame.
+void PokazujeCalyTekst(const QLabel* APanel)
+{
+    EXPECT_GE(APanel->contentsRect().width(), APanel->fontMetrics().horizontalAdvance(APanel->text()))
+        << APanel->objectName().toStdString() << ": " << APanel->text().toStdString();
+}
+
 TEST_F(MainWindowTest, ALongVersionWidensItsPanel)
 {
     for (const auto& [wersja, szerokosc] : {std::pair{QStringLiteral("26.1.0.7"), 85},
-                                            std::pair{QStringLiteral("2026.11.300.14"), 85 + 19}}) {
+                                            std::pair{QStringLiteral("2026.11.300.14"), 85 + 19},
+                                            std::pair{QStringLiteral("3.111.336.184"), 85}}) {
         auto okno = Okno();
         okno->Wersja = wersja;
         okno->PokazWersje();
         EXPECT_EQ(okno->P_InfoWersja->text(), QStringLiteral(" wer. ") + wersja);
-        EXPECT_EQ(okno->P_InfoWersja->width(), szerokosc) << wersja.toStdString();
+        EXPECT_GE(okno->P_InfoWersja->width(), szerokosc) << wersja.toStdString();
+        PokazujeCalyTekst(okno->P_InfoWersja);
     }
+}
+
+TEST_F(MainWindowTest, TheCompanyAndUserPanelsWidenToALongText)
+{
+    auto okno = Okno();
+    okno->Uruchom();
+    ASSERT_TRUE(okno->StartOk);
+    EXPECT_EQ(okno->P_firma->width(), 185);
+    Konfig->SetAktFirma(1, QStringLiteral("FIRMA01"), QStringLiteral("Firma demonstracyjna Hurtownia Bałtyk"), false);
+    okno->PokazFirme();
+    PokazujeCalyTekst(okno->P_firma);
+    EXPECT_GT(okno->P_firma->width(), 185);
+    okno->PokazUzytkownika();
+    PokazujeCalyTekst(okno->P_user);
+    okno->DisplayCloseQuery = false;
 }
 
 TEST_F(MainWindowTest, TheExtraLogoIsAThirdOfTheScreenAtMost)
@@ -736,8 +760,25 @@ TEST_F(MainWindowTest, TheStartUpShowsTheProgramsLogoAboveTheStatusBar)
     for (const QSize rozmiar : {QSize(900, 650), QSize(1100, 760)}) {
         okno->resize(rozmiar);
         QCoreApplication::processEvents();
-        EXPECT_EQ(logo->pos(), QPoint(2, okno->P_StatusBar->y() - logo->height() - 70)) << rozmiar.width();
+        EXPECT_EQ(logo->mapTo(okno.get(), QPoint()), QPoint(2, okno->P_StatusBar->y() - logo->height() - 70))
+            << rozmiar.width();
     }
+    // A window of the MDI area placed over the logo hides it: the logo is the area's background.
+    const QRect miejsce(logo->mapTo(okno.get(), QPoint()), logo->size());
+    const QImage odsloniete = okno->grab(miejsce).toImage();
+    auto* lista = new QWidget;
+    lista->setAutoFillBackground(true);
+    QPalette paleta = lista->palette();
+    paleta.setColor(QPalette::Window, QColor(0x20, 0x60, 0xA0));
+    lista->setPalette(paleta);
+    QMdiSubWindow* okienko = okno->MdiArea->addSubWindow(lista);
+    okienko->setGeometry(QRect(okno->MdiArea->viewport()->mapFrom(okno.get(), miejsce.topLeft()), miejsce.size())
+                             .adjusted(-40, -40, 40, 40));
+    okienko->show();
+    QCoreApplication::processEvents();
+    const QImage zasloniete = okno->grab(miejsce).toImage();
+    EXPECT_NE(zasloniete, odsloniete);
+    EXPECT_EQ(zasloniete.pixelColor(zasloniete.width() / 2, zasloniete.height() / 2), QColor(0x20, 0x60, 0xA0));
     okno->DisplayCloseQuery = false;
 }
 

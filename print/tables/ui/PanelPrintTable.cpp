@@ -555,10 +555,16 @@ TPanelPrintTable::TPanelPrintTable(QWidget* aOwner, bool aEditForKit, TPrintPara
     fCBSumowanie->AddInt(QStringLiteral("Na każdej stronie"), stEveryPage);
     if (TableParam()->BalanceSumPossible)
         fCBSumowanie->AddInt(QStringLiteral("Saldo na każdej stronie"), stBalance);
-    fCBSumowanie->setGeometry(0, listsTop, 120, fCBSumowanie->sizeHint().height());
+    // As wide as its longest choice with the drop-down button beside it.
+    int najdluzszy = 0;
+    for (int i = 0; i < fCBSumowanie->Items().Count(); ++i)
+        najdluzszy = std::max(najdluzszy, fCBSumowanie->fontMetrics().horizontalAdvance(fCBSumowanie->Items().Strings(i)));
+    const QMargins marginesy = fCBSumowanie->textMargins();
+    fCBSumowanie->setGeometry(0, listsTop, std::max(120, najdluzszy + marginesy.left() + marginesy.right() + 12),
+                              fCBSumowanie->sizeHint().height());
 
     fBZaawansowane = new QPushButton(QStringLiteral("Zaawansowane"), this);
-    fBZaawansowane->resize(90, fBZaawansowane->sizeHint().height());
+    fBZaawansowane->resize(std::max(90, fBZaawansowane->sizeHint().width()), fBZaawansowane->sizeHint().height());
     fBZaawansowane->move(0, fListaDostepnych->geometry().bottom() + 1 - fBZaawansowane->height());
     connect(fBZaawansowane, &QPushButton::clicked, this, &TPanelPrintTable::ZaawansowaneClick);
 }

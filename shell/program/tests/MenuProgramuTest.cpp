@@ -1,9 +1,12 @@
+#include "archive/paker/Paker.h"
 #include "shell/program/tests/ProgramPodTestem.h"
 #include "testing/CupsPdfPrinter.h"
+#include "testing/ResFileWriter.h"
 #include "testing/TempDir.h"
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStringList>
@@ -115,7 +118,7 @@ TEST_F(MenuProgramuTest, EveryItemOpensItsWindow)
         {"AN_DaneUzytkownika", {QStringLiteral("TfUzytkownicyEd: klawisz=Esc")}},
         {"AN_ZmianaHasla", {QStringLiteral("TfUzytkownicyZmianaHasla: klawisz=Esc")}},
         // The alerts' panel pops up from the status bar's button.
-        {"AN_Alerty", {QStringLiteral("QFrame: czekaj=1")}},
+        {"AO_Alerts", {QStringLiteral("QFrame: czekaj=1")}},
         {"AN_MonitorTransakcji",
          {QStringLiteral("TfKomunikat: tekst=Sprawdzenie aktywnych transakcji; klik=Firmowej"),
           QStringLiteral("TfKomunikat: tekst=Nie wykryto otwartych transakcji; klik=OK")}},
@@ -306,6 +309,29 @@ TEST_F(MenuProgramuTest, AListsCountPrintsThroughThePreviewToAPdfFileAndToThePdf
     const QString drukarka = vhtest::CupsPdfPrinter::WaitForNewOutput(przed, QStringLiteral("Wyniki_zliczania"));
     EXPECT_TRUE(drukarka.contains(QStringLiteral("Wyniki zliczania")) && drukarka.contains(QStringLiteral("RAZEM:")))
         << drukarka.toStdString();
+}
+
+// A distributor's archive "dysData.dat" beside the program is unpacked at start: the about box shows the
+// distributor's lines read from it.
+TEST_F(MenuProgramuTest, TheDistributorsArchiveBesideTheProgramShowsInTheAboutBox)
+{
+    vhtest::TempDir zrodlo;
+    QImage nazwa(8, 6, QImage::Format_RGB32);
+    nazwa.fill(Qt::red);
+    vhtest::TResFileWriter zasoby;
+    zasoby.AddBitmap(QStringLiteral("NP_LUMERAKQOR"), nazwa);
+    zasoby.AddStringBlock(1, {QStringLiteral("Dystrybutor Bałtyk Sp. z o.o."), QStringLiteral("ul. Długa 1"),
+                              QStringLiteral("80-001 Gdańsk"), QString(), QStringLiteral("tel. 58 000 00 00"),
+                              QString(), QString(), QString(), QStringLiteral("Lumerak QOR Bałtyk")});
+    zasoby.Save(zrodlo.File(QStringLiteral("dysData.res")));
+    Tpaker paker;
+    ASSERT_TRUE(paker.PakExecuteEx(QStringLiteral("-w"), zrodlo.Path(), QStringLiteral("*.*"),
+                                   zrodlo.File(QStringLiteral("dysData.VHP"))));
+    ASSERT_TRUE(QFile::rename(zrodlo.File(QStringLiteral("dysData.VHP")), Dir.File(QStringLiteral("dysData.dat"))));
+    ASSERT_EQ(Uruchom({QStringLiteral("TfProgramMNU: klik=AP_About; klik=AO_Exit"),
+                       QStringLiteral("TfRE_AboutProg: tekst=Dystrybutor Bałtyk Sp. z o.o.; klawisz=Esc"), Wyjscie}),
+              0)
+        << Log.toStdString();
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "system/documents/ui/fDefDok.h"
 
+#include "controls/buttons/vhMenuPanel.h"
 #include "controls/grids/KrDBGrid.h"
 #include "database/vhGlobals.h"
 #include "database/vhQuery.h"
@@ -10,9 +11,7 @@
 #include "tables/generated/Registry.h"
 
 #include <QAction>
-#include <QFrame>
 #include <QMenu>
-#include <QPushButton>
 
 namespace {
 
@@ -22,30 +21,25 @@ constexpr int32_t kOknoDefDok = 5390;
 
 TfDefDok::TfDefDok(QWidget* AOwner) : TfRE_formaBazyProsta(AOwner)
 {
-    PanelEdycji = new QFrame(this);
-    PanelEdycji->setObjectName(QStringLiteral("PanelEdycji"));
-    BDrukuj = new QPushButton(QStringLiteral("Drukuj"), PanelEdycji);
-    BDrukuj->setObjectName(QStringLiteral("BDrukuj"));
-    PanelSzukaj = new QFrame(this);
-    PanelSzukaj->setObjectName(QStringLiteral("PanelSzukaj"));
+    // The list's own toolbar groups: the edit buttons with the print button, and the search.
+    PanelEdycji = P_przyciski()->findChild<TvhMenuPanel*>(QStringLiteral("P_edycja"));
+    BDrukuj = PanelEdycji->findChild<TvhMenuFlatButton*>(QStringLiteral("SB_Drukuj"));
+    PanelSzukaj = P_przyciski()->findChild<TvhMenuPanel*>(QStringLiteral("P_find"));
     MenuOkna = new QMenu(this);
     MenuOkna->setObjectName(QStringLiteral("MenuOkna"));
-    const auto akcja = [this](const QString& text) {
-        auto* action = new QAction(text, this);
-        MenuOkna->addAction(action);
-        return action;
-    };
-    AkcjaPokaz = akcja(QStringLiteral("Pokaż"));
-    AkcjaDodaj = akcja(QStringLiteral("Dodaj"));
-    AkcjaPopraw = akcja(QStringLiteral("Popraw"));
-    AkcjaUsun = akcja(QStringLiteral("Usuń"));
+    // The list's edit actions, which a pick list of definitions does without.
+    AkcjaPokaz = AD_Pokaz;
+    AkcjaDodaj = AD_Dodaj;
+    AkcjaPopraw = AD_Popraw;
+    AkcjaUsun = AD_Usun;
+    MenuOkna->addActions({AkcjaPokaz, AkcjaDodaj, AkcjaPopraw, AkcjaUsun});
     FormCreate();
 }
 
 void TfDefDok::FormCreate()
 {
     setWindowTitle(QStringLiteral("Definicje dokumentów"));
-    PanelEdycji->setGeometry(0, 0, 52, PanelEdycji->height());
+    PanelEdycji->resize(52, PanelEdycji->height());
     BDrukuj->move(15, BDrukuj->y());
     PanelSzukaj->move(52, PanelSzukaj->y());
     // A pick list of definitions: they are kept in their own window.
@@ -54,6 +48,7 @@ void TfDefDok::FormCreate()
         action->setVisible(false);
     }
     MenuOkna->setTitle(QStringLiteral("Definicja"));
+    P_przyciski()->ArrangeMenu();
 }
 
 void TfDefDok::McreateDokMark(const QString& GrupyDok, bool Dictionary, bool EnableMark, const QString& RodzajeDok,

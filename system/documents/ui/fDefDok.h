@@ -8,9 +8,9 @@
 #include <cstdint>
 
 class QAction;
-class QFrame;
 class QMenu;
-class QPushButton;
+class TvhMenuFlatButton;
+class TvhMenuPanel;
 
 // The list of document definitions with their kind and group, to choose one or several of them.
 class TfDefDok : public TfRE_formaBazyProsta {
@@ -39,9 +39,9 @@ public:
     QAction* AkcjaPopraw = nullptr;
     QAction* AkcjaUsun = nullptr;
     QMenu* MenuOkna = nullptr;
-    QFrame* PanelEdycji = nullptr;
-    QPushButton* BDrukuj = nullptr;
-    QFrame* PanelSzukaj = nullptr;
+    TvhMenuPanel* PanelEdycji = nullptr;
+    TvhMenuFlatButton* BDrukuj = nullptr;
+    TvhMenuPanel* PanelSzukaj = nullptr;
 
 protected:
     bool FNieOtwQuery = false;

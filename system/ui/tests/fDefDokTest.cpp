@@ -1,3 +1,4 @@
+#include "controls/buttons/vhMenuPanel.h"
 #include "controls/grids/KrDBGrid.h"
 #include "database/vhQuery.h"
 #include "platform/data/Field.h"
@@ -9,6 +10,7 @@
 #include "windows/tests/WindowsTestSupport.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QMenu>
 #include <QPushButton>
 #include <QTableView>
@@ -83,11 +85,28 @@ TEST_F(TfDefDokTest, ShowsDefinitionsWithKindAndGroupAndNoEditActions)
         EXPECT_FALSE(action->isEnabled()) << action->text().toStdString();
         EXPECT_FALSE(action->isVisible()) << action->text().toStdString();
     }
-    EXPECT_EQ(okno.PanelEdycji->width(), 52);
-    EXPECT_EQ(okno.BDrukuj->x(), 15);
-    EXPECT_EQ(okno.PanelSzukaj->x(), 52);
+    // The print button and the search group are the list toolbar's own: the search group follows the edit group,
+    // and nothing of the window lies over their buttons.
+    EXPECT_EQ(okno.BDrukuj->defaultAction(), okno.AD_Druk);
+    EXPECT_TRUE(okno.P_przyciski()->isAncestorOf(okno.PanelEdycji));
+    EXPECT_TRUE(okno.P_przyciski()->isAncestorOf(okno.PanelSzukaj));
+    EXPECT_GE(okno.PanelSzukaj->x(), okno.PanelEdycji->x() + okno.PanelEdycji->width());
+    okno.resize(700, 400);
+    okno.show();
+    QCoreApplication::processEvents();
+    int widoczne = 0;
+    for (const TvhMenuPanel* grupa : {okno.PanelEdycji, okno.PanelSzukaj})
+        for (QWidget* przycisk : grupa->findChildren<TvhMenuFlatButton*>()) {
+            if (!przycisk->isVisibleTo(&okno))
+                continue;
+            ++widoczne;
+            const QPoint srodek = przycisk->mapTo(&okno, przycisk->rect().center());
+            EXPECT_EQ(okno.childAt(srodek), przycisk) << przycisk->objectName().toStdString();
+        }
+    EXPECT_GT(widoczne, 1);
     TvhQuery& q = *okno.QueryMain();
     EXPECT_TRUE(q.MarkEnabled());
+    EXPECT_EQ(q.FieldByName(QStringLiteral("ID_DEFDOK"))->DisplayLabel(), QStringLiteral("Id definicji dokumentu"));
     EXPECT_EQ(q.FieldByName(QStringLiteral("NAZWARODZDOK"))->DisplayLabel(), QStringLiteral("Rodzaj dokumentu"));
     EXPECT_EQ(q.FieldByName(QStringLiteral("NAZWAGRDOK"))->DisplayLabel(), QStringLiteral("Grupa"));
     ASSERT_NE(q.FindField(QStringLiteral("OBSPOZBEZMAG")), nullptr);

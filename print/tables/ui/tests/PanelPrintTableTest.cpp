@@ -175,6 +175,16 @@ TEST(PanelPrintTable, ListsCaptionsAndSummationChoices)
     auto withBalance = Shown<TPanelPrintTable>(&t.Param);
     ASSERT_EQ(withBalance->CBSumowanie()->Items().Count(), 4);
     EXPECT_EQ(withBalance->CBSumowanie()->Text(), QStringLiteral("Saldo na każdej stronie"));
+    // The advanced button's caption and every summation choice show whole, inside the panel.
+    for (const TPanelPrintTable* p : {panel.get(), withBalance.get()}) {
+        EXPECT_GE(p->BZaawansowane()->width(), p->BZaawansowane()->sizeHint().width());
+        TvhComboBox* lista = p->CBSumowanie();
+        const int tekst = lista->contentsRect().width() - lista->textMargins().left() - lista->textMargins().right();
+        for (int i = 0; i < lista->Items().Count(); ++i)
+            EXPECT_GE(tekst, lista->fontMetrics().horizontalAdvance(lista->Items().Strings(i)) + 4)
+                << lista->Items().Strings(i).toStdString();
+        EXPECT_LT(lista->geometry().right(), p->width());
+    }
 }
 
 TEST(PanelPrintTable, ButtonsMoveAddAndRemoveColumns)
