@@ -25,7 +25,6 @@
 #include "print/devices/printer/AllPrinters.h"
 #include "print/engine/PrintCanvasFactory.h"
 #include "print/engine/PrintManager.h"
-#include "print/engine/settings/PrintParam.h"
 #include "report-server/engine/ScriptDialogHooks.h"
 #include "report-server/engine/uDrukarz.h"
 #include "report-server/lookup/IDNumer.h"
@@ -135,18 +134,6 @@ const QList<TSlotHaka>& SlotyHakow()
         VH_SLOT("print/devices/printer/AllPrinters.h", "UstawPocztyWydrukowHook", UstawPocztyWydrukowHook),
         VH_SLOT("print/engine/PrintCanvasFactory.h", "PrintCanvasFactoryHook", PrintCanvasFactoryHook),
         VH_SLOT("print/engine/PrintManager.h", "ShowPrintWindowHook", ShowPrintWindowHook),
-        VH_SLOT("print/engine/settings/PrintParam.h", "PanelPrintParamHooks.Bool", PanelPrintParamHooks.Bool),
-        VH_SLOT("print/engine/settings/PrintParam.h", "PanelPrintParamHooks.Radio", PanelPrintParamHooks.Radio),
-        VH_SLOT("print/engine/settings/PrintParam.h", "PanelPrintParamHooks.CheckList", PanelPrintParamHooks.CheckList),
-        VH_SLOT("print/engine/settings/PrintParam.h", "PanelPrintParamHooks.EditStr", PanelPrintParamHooks.EditStr),
-        VH_SLOT("print/engine/settings/PrintParam.h", "PanelPrintParamHooks.EditInt", PanelPrintParamHooks.EditInt),
-        VH_SLOT("print/engine/settings/PrintParam.h", "PanelPrintParamHooks.Combo", PanelPrintParamHooks.Combo),
-        VH_SLOT("print/engine/settings/PrintParam.h", "PanelPrintParamHooks.Object", PanelPrintParamHooks.Object),
-        VH_SLOT("print/engine/settings/PrintParam.h", "PanelPrintParamHooks.TextHTML", PanelPrintParamHooks.TextHTML),
-        VH_SLOT("print/engine/settings/PrintParam.h", "PanelPrintParamHooks.PityPrzesun",
-                PanelPrintParamHooks.PityPrzesun),
-        VH_SLOT("print/engine/settings/PrintParam.h", "PanelPrintParamHooks.NaglowekZestawienia",
-                PanelPrintParamHooks.NaglowekZestawienia),
         VH_SLOT("report-server/engine/ScriptDialogHooks.h", "SearchExpressionRun",
                 ScriptDialogHooks::SearchExpressionRun),
         VH_SLOT("report-server/engine/ScriptDialogHooks.h", "PodajTekstAsk", ScriptDialogHooks::PodajTekstAsk),
