@@ -60,7 +60,7 @@ WRONG = [
     ('print/devices/ui/Dialog.cpp', 'print/tables/ui/Panel.h', 'layer print/tables_ui above layer print/devices_ui'),
     ('exchange/Edifact.cpp', 'fiscal/drivers/Driver.h', 'layer fiscal beside layer exchange'),
     ('print/devices/Printer.cpp', 'declarations/Form.h', 'layer declarations above layer print/devices'),
-    ('shell/program/tests/ProgramTest.cpp', 'print/engine/ui/JobWindow.h', 'layer print/engine_ui above layer shell'),
+    ('shell/desktop/tests/DesktopTest.cpp', 'print/engine/ui/JobWindow.h', 'layer print/engine_ui above layer shell'),
     ('shell/program/dialogs/Extra.cpp', 'print/engine/ui/JobWindow.h', 'layer print/engine_ui above layer shell'),
     ('controls/gallery/main.cpp', 'shell/panel/Panel.h', 'layer shell above layer controls'),
     ('report-server/engine/main.cpp', 'print/devices/LinePrinter.h', 'layer print/devices above layer report-server'),

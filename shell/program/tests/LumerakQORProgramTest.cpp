@@ -84,6 +84,8 @@ QStringList ZadeklarowaneSloty()
                                               QRegularExpression::DotMatchesEverythingOption);
     static const QRegularExpression pole(QStringLiteral("std::function<.*?>\\s*(\\w+);"),
                                          QRegularExpression::DotMatchesEverythingOption);
+    // A field typed by a function-pointer alias (a window's virtual constructor, say) is a slot as well.
+    static const QRegularExpression poleAliasu(QStringLiteral("(?:^|\\n)\\s*(\\w+)\\s+(\\w+)\\s*(?:=[^;\\n]*)?;"));
     QStringList sloty;
     for (const auto& [sciezka, tekst] : pliki) {
         const QStringList linie = tekst.split(u'\n');
@@ -116,6 +118,12 @@ QStringList ZadeklarowaneSloty()
             QRegularExpressionMatchIterator pola = pole.globalMatch(s.captured(2));
             while (pola.hasNext())
                 sloty << sciezka + u' ' + zmienna.captured(1) + u'.' + pola.next().captured(1);
+            QRegularExpressionMatchIterator polaAliasow = poleAliasu.globalMatch(s.captured(2));
+            while (polaAliasow.hasNext()) {
+                const QRegularExpressionMatch p = polaAliasow.next();
+                if (aliasy.contains(p.captured(1)))
+                    sloty << sciezka + u' ' + zmienna.captured(1) + u'.' + p.captured(2);
+            }
         }
     }
     return sloty;
