@@ -9,6 +9,7 @@
 #include "controls/edits/QEdit.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
