@@ -1,5 +1,6 @@
 #include "foundation/forms/vhBitBtn.h"
 #include "print/devices/ui/EkranForm.h"
+#include "print/devices/ui/Instalacja.h"
 #include "print/tables/tests/DrukarzTabSupport.h"
 #include "print/tables/ui/fRE_Wydruk.h"
 
@@ -36,7 +37,11 @@ void ZamknijPodglad(TAllPrinter& urzadzenie)
     });
 }
 
-class fRE_WydrukTest : public ::testing::Test, public drukarztabtest::TDrukarzTabFixture {};
+// The devices' windows (the preview, the printer's settings) installed as the program installs them.
+class fRE_WydrukTest : public ::testing::Test, public drukarztabtest::TDrukarzTabFixture {
+protected:
+    fRE_WydrukTest() { printdevices_ui::Zainstaluj(); }
+};
 
 TEST_F(fRE_WydrukTest, OptionsOpenThePrintersSettingsDialog)
 {
