@@ -20,26 +20,31 @@ std::vector<int32_t>& RegisteredIds()
 
 } // namespace
 
-void AssignDefinitionIds(const TDefinition* definitions, std::size_t count, const TDefinitionColumn* columns)
+void AssignDefinitionIds(std::span<const TDefinitionPart* const> parts)
 {
     std::vector<int32_t>& ids = RegisteredIds();
     if (ids.empty()) {
-        ids.reserve(count);
-        for (std::size_t i = 0; i < count; ++i) {
-            const TDefinition& definition = definitions[i];
-            auto list = std::make_shared<TdefPol>();
-            for (int c = definition.First; c < definition.First + definition.Count; ++c) {
-                const QString name = QString::fromLatin1(columns[c].Name);
-                list->DodajPoleDef(name, columns[c].Type, columns[c].Size, false, true, name, QString(), QString(),
-                                   rpData, rwInne, false, false);
+        for (const TDefinitionPart* part : parts)
+            for (const TDefinition& definition : part->Definitions) {
+                auto list = std::make_shared<TdefPol>();
+                for (const TDefinitionColumn& column : part->Columns.subspan(definition.First, definition.Count)) {
+                    const QString name = QString::fromLatin1(column.Name);
+                    list->DodajPoleDef(name, column.Type, column.Size, false, true, name, QString(), QString(),
+                                       rpData, rwInne, false, false);
+                }
+                const int32_t id = RegisterDefTabeli(QString::fromLatin1(definition.Table), QString(), list);
+                GetDefTabeli(id)->AliasTabeli = QString::fromLatin1(definition.Alias);
+                ids.push_back(id);
             }
-            const int32_t id = RegisterDefTabeli(QString::fromLatin1(definition.Table), QString(), list);
-            GetDefTabeli(id)->AliasTabeli = QString::fromLatin1(definition.Alias);
-            ids.push_back(id);
-        }
     }
-    for (std::size_t i = 0; i < count; ++i)
-        *definitions[i].Id = ids[i];
+    std::size_t next = 0;
+    for (const TDefinitionPart* part : parts)
+        for (const TDefinition& definition : part->Definitions)
+            *definition.Id = ids[next++];
+    for (const TDefinitionPart* part : parts)
+        for (const TColumnLabel& label : part->Labels)
+            GetDefTabeli(*label.Id)->defPol->PodajPole(QString::fromLatin1(label.Column))->DisplayLabel =
+                QString::fromUtf8(label.Label);
 }
 
 namespace {

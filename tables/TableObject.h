@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <span>
 
 class TdefPola;
 class TField;
@@ -32,9 +33,23 @@ struct TDefinition {
     int32_t* Id;
 };
 
-// Registers the definitions in the process-wide registry on the first call and sets every id variable;
-// later calls only set the variables again.
-void AssignDefinitionIds(const TDefinition* definitions, std::size_t count, const TDefinitionColumn* columns);
+// The title lists show for a column of a generated definition.
+struct TColumnLabel {
+    const int32_t* Id;
+    const char* Column;
+    const char* Label;
+};
+
+// A generated file's share of the definitions: First of each definition counts in its part's Columns.
+struct TDefinitionPart {
+    std::span<const TDefinition> Definitions;
+    std::span<const TDefinitionColumn> Columns;
+    std::span<const TColumnLabel> Labels;
+};
+
+// Registers the definitions of the parts, in order, in the process-wide registry on the first call; every
+// call sets the id variables and the columns' display labels.
+void AssignDefinitionIds(std::span<const TDefinitionPart* const> parts);
 
 // One column a table class's constructor adds.
 struct TFieldSpec {

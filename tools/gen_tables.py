@@ -6,9 +6,12 @@ Usage: gen_tables.py <catalogue folder> <output folder>
 
 Output folder layout: tables/generated/<group>.h|.cpp (the classes of one catalogue file),
 tables/generated/Declared.h (classes that only declare fields for their children), Registry.h|.cpp,
-FieldFactory.cpp, CatalogueIndex.cpp, schema/company.sql (every table) and schema/system.sql (the tables of the
-system database's own catalogue file). Files are rewritten only when their text
-changes, so that an unchanged catalogue compiles nothing again.
+RegistryParts.h, FieldFactory.cpp, CatalogueIndex.cpp, IndexParts.h, schema/company.sql (every table) and
+schema/system.sql (the tables of the system database's own catalogue file). The registry and the index come in
+one part per catalogue file besides: tables/generated/registry/<group>.cpp (the definitions the file's classes use
+first) and tables/generated/index/<group>.cpp (the file's classes and flags), so that a change to one catalogue
+file rewrites mostly its own parts. Files are rewritten only when their text changes, so that an unchanged
+catalogue compiles nothing again.
 
 Hand-written operations live beside the generated classes: a class's entry in specials.json lists in
 "members" the declarations the generator puts into the class body, and tables/<group>/<Class>.cpp (the
@@ -241,6 +244,16 @@ def apply_specials(classes, specials, flags):
     return declared
 
 
+def identifier(file):
+    """A catalogue file's name as part of a C++ identifier."""
+    return re.sub(r'[^A-Za-z0-9]+', '_', file)
+
+
+def part_name(prefix, file):
+    """The object through which a generated part of a catalogue file is reached: prefix + the file's name."""
+    return prefix + ''.join(word.capitalize() for word in re.split(r'[^A-Za-z0-9]+', file))
+
+
 def generated(group):
     """The classes of a catalogue file that the generator writes."""
     return [k for k in group['classes'] if not k.hand_written]
@@ -318,14 +331,17 @@ def assign_definitions(classes, specials):
 
 
 def build_definitions(classes, specials):
-    """Ordered column lists per definition key, each column once with its code."""
+    """Ordered column lists per definition key, each column once with its code; per key, the catalogue file
+    whose class first used the definition (None for the definitions.tableOf ones)."""
     defs = OrderedDict()
     tables = {}
+    origins = {}
     problems = []
 
-    def add(defkey, column, table_hint):
+    def add(defkey, column, table_hint, origin):
         d = defs.setdefault(defkey, OrderedDict())
         tables.setdefault(defkey, table_hint)
+        origins.setdefault(defkey, origin)
         up = column.name.upper()
         if up in d and d[up][1] != column.code:
             problems.append('%s.%s: %s and %s' % (defkey, column.name, d[up][1], column.code))
@@ -335,18 +351,19 @@ def build_definitions(classes, specials):
     for k in classes.values():
         for c in created_columns(k):
             if c.source:
-                add(c.source_key, c, c.source_table)
+                add(c.source_key, c, c.source_table, k.group['file'])
             else:
-                add(k.defkey, c, k.table)
+                add(k.defkey, c, k.table, k.group['file'])
         if k.defkey not in defs:
             defs[k.defkey] = OrderedDict()
             tables[k.defkey] = k.table
+            origins[k.defkey] = k.group['file']
     for name, owner in specials['definitions'].get('tableOf', {}).items():
         if owner not in classes:
             raise SystemExit('definitions.tableOf %s: no class %s' % (name, owner))
         for c in classes[owner].columns:
-            add('D_' + name, c, classes[owner].table)
-    return defs, tables, problems
+            add('D_' + name, c, classes[owner].table, None)
+    return defs, tables, origins, problems
 
 
 def schema_tables(classes):
@@ -715,7 +732,10 @@ class Gen:
 
     # ---- registry
 
-    def registry(self, defs, tables):
+    def registry(self, defs, tables, origins):
+        """Registry.h, RegistryParts.h, one part per catalogue file (the definitions its classes use first) and
+        Registry.cpp: the definitions.tableOf part, the shortened generator names and the calls over every part.
+        Returns the texts by file name."""
         h = ['// Generated from the table catalogue; do not edit.', '#pragma once', '', '#include <cstdint>', '',
              'namespace tables {', '',
              '// Table-definition ids of the table classes; -1 until AssignTableDefinitionIds.']
@@ -727,92 +747,149 @@ class Gen:
               '// Sets every id variable back to -1, so that constructing a table class fails.',
               'void ClearTableDefinitionIds();', '// How many table definitions the catalogue has.',
               'int DefinitionCount();', '', '} // namespace tables', '']
-        c = ['// Generated from the table catalogue; do not edit.', '#include "tables/generated/Registry.h"', '',
-             '#include "database/DefFields.h"', '#include "database/vhGetGenerator.h"', '#include "tables/TableObject.h"',
-             '', '#include <array>', '',
-             'namespace tables {', '']
-        for defkey in defs:
-            c.append('int32_t %s = -1;' % self.var(defkey))
-        c += ['', 'namespace {', '', 'const TDefinitionColumn kColumns[] = {']
-        starts = []
-        n = 0
-        labelled = []
+        shares = OrderedDict((g['file'], OrderedDict()) for g in self.groups)
+        table_of = OrderedDict()
         for defkey, cols in defs.items():
-            starts.append(n)
-            labels = self.labels.get((tables.get(defkey) or defkey[2:]).upper(), {})
-            for name, code in cols.values():
-                c.append('    {"%s", %s, %d},' % (name, CODES[code][1], CODES[code][2]))
-                if labels.get(name.upper()):
-                    labelled.append((defkey, name, labels[name.upper()]))
-                n += 1
-        c += ['};', '', 'const TDefinition kDefinitions[] = {']
-        for i, (defkey, cols) in enumerate(defs.items()):
-            table = tables.get(defkey) or defkey[2:]
-            # A definition that classes of several tables share, or one without a table, qualifies nothing.
-            owners = {k.table.upper() if k.table else None for k in self.classes.values() if k.defkey == defkey}
-            alias = table.upper() if len(owners) == 1 and None not in owners else ''
-            c.append('    {"%s", "%s", %d, %d, &%s},' % (table.upper(), alias, starts[i], len(cols), self.var(defkey)))
-        c += ['};', '', 'struct TShortGenerator {', '    const char* Table;', '    const char* Generator;', '};', '',
+            (shares[origins[defkey]] if origins[defkey] else table_of)[defkey] = cols
+        files = OrderedDict([('Registry.h', '\n'.join(h))])
+        files['RegistryParts.h'] = '\n'.join(
+            ['// Generated from the table catalogue; do not edit.', '#pragma once', '',
+             '#include "tables/TableObject.h"', '', 'namespace tables {', '',
+             '// The definitions of the registry by the catalogue file whose classes use them first.'] +
+            ['extern const TDefinitionPart %s;' % part_name('kRegistry', f) for f in shares] +
+            ['', '} // namespace tables', ''])
+        for f, share in shares.items():
+            ids, body, init = self.definition_part(share, tables, 'registry_' + identifier(f))
+            files['registry/%s.cpp' % f] = '\n'.join(
+                ['// Generated from the table catalogue; do not edit.', '#include "tables/generated/RegistryParts.h"',
+                 '', '#include "tables/generated/Registry.h"', '', 'namespace tables {', ''] + ids + body +
+                ['const TDefinitionPart %s%s;' % (part_name('kRegistry', f), init), '', '} // namespace tables', ''])
+        ids, body, init = self.definition_part(table_of, tables, 'registry_table_of')
+        c = ['// Generated from the table catalogue; do not edit.', '#include "tables/generated/Registry.h"', '',
+             '#include "database/vhGetGenerator.h"', '#include "tables/generated/RegistryParts.h"', '',
+             '#include <array>', '', 'namespace tables {', ''] + ids + body
+        c += ['namespace {', '', '// Definitions made from the columns of a class whose own definition other tables share.',
+              'const TDefinitionPart kTableOf%s;' % init, '',
+              '// Every part, in the order its definitions register.', 'const TDefinitionPart* const kRegistryParts[] = {']
+        c += ['    &%s,' % part_name('kRegistry', f) for f in shares] + ['    &kTableOf,', '};', '']
+        c += ['struct TShortGenerator {', '    const char* Table;', '    const char* Generator;', '};', '',
               '// Tables whose generator "GEN_" + name would pass the identifier limit.']
         gens = self.short_generators()
         c.append('const std::array<TShortGenerator, %d> kShortGenerators{{' % len(gens))
         c += ['    {"%s", "%s"},' % pair for pair in gens]
-        c += ['}};', '', 'struct TColumnLabel {', '    const int32_t* Id;', '    const char* Column;',
-              '    const char* Label;', '};', '', '// The titles lists show for columns (labels.json).',
-              'const TColumnLabel kLabels[] = {']
-        c += ['    {&%s, "%s", %s},' % (self.var(d), name, cchars(label)) for d, name, label in labelled]
-        c += ['};', '', 'void AssignLabels()', '{', '    for (const TColumnLabel& label : kLabels)',
-              '        GetDefTabeli(*label.Id)->defPol->PodajPole(QString::fromLatin1(label.Column))->DisplayLabel =',
-              '            QString::fromUtf8(label.Label);', '}', '']
+        c += ['}};', '']
         c += ['QString ShortGeneratorName(const QString& table)', '{',
               '    for (const TShortGenerator& entry : kShortGenerators)',
               '        if (table.compare(QLatin1String(entry.Table), Qt::CaseInsensitive) == 0)',
               '            return QString::fromLatin1(entry.Generator);', '    return QString();', '}', '',
               '} // namespace', '',
               'void AssignTableDefinitionIds()', '{',
-              '    AssignDefinitionIds(kDefinitions, std::size(kDefinitions), kColumns);',
-              '    AssignLabels();',
-              '    vhGetGenerator::ShortGeneratorName = ShortGeneratorName;', '}',
-              '',
-              'void ClearTableDefinitionIds()', '{', '    for (const TDefinition& definition : kDefinitions)',
-              '        *definition.Id = -1;', '}', '',
-              'int DefinitionCount() { return int(std::size(kDefinitions)); }', '', '} // namespace tables', '']
-        return '\n'.join(h), '\n'.join(c)
+              '    AssignDefinitionIds(kRegistryParts);',
+              '    vhGetGenerator::ShortGeneratorName = ShortGeneratorName;', '}', '',
+              'void ClearTableDefinitionIds()', '{', '    for (const TDefinitionPart* part : kRegistryParts)',
+              '        for (const TDefinition& definition : part->Definitions)', '            *definition.Id = -1;',
+              '}', '',
+              'int DefinitionCount()', '{', '    int count = 0;', '    for (const TDefinitionPart* part : kRegistryParts)',
+              '        count += int(part->Definitions.size());', '    return count;', '}', '',
+              '} // namespace tables', '']
+        files['Registry.cpp'] = '\n'.join(c)
+        return files
+
+    def definition_part(self, defs, tables, scope):
+        """A run of definitions: the lines defining their id variables, the lines of their columns, definitions
+        and labels in a file-local namespace scope, and the initializer of their TDefinitionPart."""
+        ids = ['int32_t %s = -1;' % self.var(defkey) for defkey in defs]
+        columns, definitions, labelled = [], [], []
+        for defkey, cols in defs.items():
+            table = tables.get(defkey) or defkey[2:]
+            # A definition that classes of several tables share, or one without a table, qualifies nothing.
+            owners = {k.table.upper() if k.table else None for k in self.classes.values() if k.defkey == defkey}
+            alias = table.upper() if len(owners) == 1 and None not in owners else ''
+            definitions.append('    {"%s", "%s", %d, %d, &%s},'
+                               % (table.upper(), alias, len(columns), len(cols), self.var(defkey)))
+            labels = self.labels.get(table.upper(), {})
+            for name, code in cols.values():
+                columns.append('    {"%s", %s, %d},' % (name, CODES[code][1], CODES[code][2]))
+                if labels.get(name.upper()):
+                    labelled.append('    {&%s, "%s", %s},' % (self.var(defkey), name, cchars(labels[name.upper()])))
+        body = ['namespace {', '', 'namespace %s {' % scope, '']
+        spans = []
+        for kind, name, rows in (('TDefinition', 'kDefinitions', definitions),
+                                 ('TDefinitionColumn', 'kColumns', columns), ('TColumnLabel', 'kLabels', labelled)):
+            if rows:
+                body += ['const %s %s[] = {' % (kind, name)] + rows + ['};', '']
+                spans.append('%s::%s' % (scope, name))
+            else:
+                spans.append('{}')
+        body += ['} // namespace %s' % scope, '', '} // namespace', '']
+        return (ids + [''] if ids else []), body, '{%s}' % ', '.join(spans)
 
     # ---- catalogue index
 
     def index(self):
+        """IndexParts.h, one part per catalogue file (its classes and flags) and CatalogueIndex.cpp, which joins
+        them. Returns the texts by file name."""
+        files = OrderedDict()
+        files['IndexParts.h'] = '\n'.join(
+            ['// Generated from the table catalogue; do not edit.', '#pragma once', '',
+             '#include "tables/CatalogueIndex.h"', '', '#include <span>', '', 'namespace tables {', '',
+             '// The classes and flags of one catalogue file.', 'struct TCatalogueIndexPart {',
+             '    std::span<const TCatalogueClass> Classes;', '    std::span<const TCatalogueFlag> Flags;', '};', ''] +
+            ['extern const TCatalogueIndexPart %s;' % part_name('kIndex', g['file']) for g in self.groups] +
+            ['', '} // namespace tables', ''])
+        for g in self.groups:
+            files['index/%s.cpp' % g['file']] = self.index_part(g)
         out = ['// Generated from the table catalogue; do not edit.', '#include "tables/CatalogueIndex.h"', '',
-               '#include "tables/generated/Registry.h"']
-        for g in self.groups:
-            out.append('#include "tables/generated/%s.h"' % g['file'])
-        out += ['', '#include <iterator>', '', 'namespace tables {', '', 'namespace {', '',
-                'const TCatalogueClass kClasses[] = {']
-        for g in self.groups:
-            for k in generated(g):
-                problem = self.editable_problem(k)
-                out.append('    {"%s", "%s", "%s", "%s", %s, &%s, [](QObject* owner) -> TvhQuery* { return new %s(owner); }},'
-                           % (k.qname, g['name'], (self.table_of(k) or ''),
-                              ';'.join(self.short_name(c) for c in (self.key_of(k) or '').split(';') if c),
-                              'true' if problem is None else 'false', self.var(k.defkey), k.qname))
-        out += ['};', '', 'const TCatalogueGroup kGroups[] = {']
+               '#include "tables/generated/IndexParts.h"', '', '#include <vector>', '', 'namespace tables {', '',
+               'namespace {', '', 'const TCatalogueGroup kGroups[] = {']
         for g in self.groups:
             cols = sum(len(k.columns) for k in g['classes'])
             readonly = sum(c.readonly for k in g['classes'] for c in k.columns)
             out.append('    {"%s", %d, %d, %d},' % (g['name'], len(g['classes']), cols, readonly))
-        out += ['};', '', 'const TCatalogueFlag kFlags[] = {']
-        for g in self.groups:
-            for k in generated(g):
-                for f in k.flags:
-                    setter = ('[](TvhQuery& q, bool v) { static_cast<%s&>(q).Set%s(v); }' % (k.qname, f['property'])
-                              if not f.get('readOnly') else 'nullptr')
-                    out.append('    {"%s", "%s", "%s", %s, [](const TvhQuery& q) { return static_cast<const %s&>(q).%s(); }, %s%s},'
-                               % (k.qname, f['property'], self.flag_member(k, f['column']), f['mask'], k.qname,
-                                  f['property'], setter, self.partner_mask(k, f)))
-        out += ['};', '', '} // namespace', '',
-                'std::span<const TCatalogueClass> CatalogueClasses() { return kClasses; }',
-                'std::span<const TCatalogueGroup> CatalogueGroups() { return kGroups; }',
-                'std::span<const TCatalogueFlag> CatalogueFlags() { return kFlags; }', '',
+        out += ['};', '', 'const TCatalogueIndexPart* const kIndexParts[] = {']
+        out += ['    &%s,' % part_name('kIndex', g['file']) for g in self.groups]
+        out += ['};', '', '// The rows of every part, in catalogue order.', 'template <typename T>',
+                'std::vector<T> Joined(std::span<const T> TCatalogueIndexPart::*rows)', '{',
+                '    std::vector<T> all;', '    for (const TCatalogueIndexPart* part : kIndexParts)',
+                '        all.insert(all.end(), (part->*rows).begin(), (part->*rows).end());', '    return all;', '}',
+                '', '} // namespace', '',
+                'std::span<const TCatalogueClass> CatalogueClasses()', '{',
+                '    static const std::vector<TCatalogueClass> classes = Joined(&TCatalogueIndexPart::Classes);',
+                '    return classes;', '}', '',
+                'std::span<const TCatalogueGroup> CatalogueGroups() { return kGroups; }', '',
+                'std::span<const TCatalogueFlag> CatalogueFlags()', '{',
+                '    static const std::vector<TCatalogueFlag> flags = Joined(&TCatalogueIndexPart::Flags);',
+                '    return flags;', '}', '', '} // namespace tables', '']
+        files['CatalogueIndex.cpp'] = '\n'.join(out)
+        return files
+
+    def index_part(self, g):
+        scope = 'index_' + identifier(g['file'])
+        classes, flags = [], []
+        for k in generated(g):
+            problem = self.editable_problem(k)
+            classes.append('    {"%s", "%s", "%s", "%s", %s, &%s, [](QObject* owner) -> TvhQuery* { return new %s(owner); }},'
+                           % (k.qname, g['name'], (self.table_of(k) or ''),
+                              ';'.join(self.short_name(c) for c in (self.key_of(k) or '').split(';') if c),
+                              'true' if problem is None else 'false', self.var(k.defkey), k.qname))
+            for f in k.flags:
+                setter = ('[](TvhQuery& q, bool v) { static_cast<%s&>(q).Set%s(v); }' % (k.qname, f['property'])
+                          if not f.get('readOnly') else 'nullptr')
+                flags.append('    {"%s", "%s", "%s", %s, [](const TvhQuery& q) { return static_cast<const %s&>(q).%s(); }, %s%s},'
+                             % (k.qname, f['property'], self.flag_member(k, f['column']), f['mask'], k.qname,
+                                f['property'], setter, self.partner_mask(k, f)))
+        out = ['// Generated from the table catalogue; do not edit.', '#include "tables/generated/IndexParts.h"', '',
+               '#include "tables/generated/Registry.h"', '#include "tables/generated/%s.h"' % g['file'], '',
+               'namespace tables {', '', 'namespace {', '', 'namespace %s {' % scope, '']
+        spans = []
+        for kind, name, rows in (('TCatalogueClass', 'kClasses', classes), ('TCatalogueFlag', 'kFlags', flags)):
+            if rows:
+                out += ['const %s %s[] = {' % (kind, name)] + rows + ['};', '']
+                spans.append('%s::%s' % (scope, name))
+            else:
+                spans.append('{}')
+        out += ['} // namespace %s' % scope, '', '} // namespace', '',
+                'const TCatalogueIndexPart %s{%s};' % (part_name('kIndex', g['file']), ', '.join(spans)), '',
                 '} // namespace tables', '']
         return '\n'.join(out)
 
@@ -893,7 +970,7 @@ def main():
     declared = apply_specials(classes, specials, flags)
     every = OrderedDict(list(declared.items()) + list(classes.items()))
     assign_definitions(every, specials)
-    defs, tables, problems = build_definitions(classes, specials)
+    defs, tables, origins, problems = build_definitions(classes, specials)
     if problems:
         raise SystemExit('columns with two codes in one definition:\n' + '\n'.join(problems))
     for k in classes.values():
@@ -908,10 +985,8 @@ def main():
     for g in groups:
         write_if_changed(os.path.join(outdir, 'tables/generated/%s.h' % g['file']), gen.header(g))
         write_if_changed(os.path.join(outdir, 'tables/generated/%s.cpp' % g['file']), gen.source(g))
-    h, c = gen.registry(defs, tables)
-    write_if_changed(os.path.join(outdir, 'tables/generated/Registry.h'), h)
-    write_if_changed(os.path.join(outdir, 'tables/generated/Registry.cpp'), c)
-    write_if_changed(os.path.join(outdir, 'tables/generated/CatalogueIndex.cpp'), gen.index())
+    for name, text in list(gen.registry(defs, tables, origins).items()) + list(gen.index().items()):
+        write_if_changed(os.path.join(outdir, 'tables/generated', name), text)
     write_if_changed(os.path.join(outdir, 'schema/company.sql'),
                      gen.schema(inherited_columns(gen, classes, schema_tables(classes))))
     # The system database holds only the tables of its own catalogue file.

@@ -133,13 +133,5 @@ void TKrDBGrid::ShowKeyValues()
     TDataSet* data = DataSet();
     if (data == nullptr || !data->Active() || !KrDBGridHooks.ShowValuesOfFields)
         return;
-    QString windowId = QStringLiteral("Brak");
-    QString profile = QStringLiteral("Brak");
-    for (QWidget* w = parentWidget(); w != nullptr; w = w->parentWidget())
-        if (const auto* owner = dynamic_cast<const IKrDBGridOwnerWindow*>(w)) {
-            windowId = QString::number(owner->WindowId());
-            profile = owner->PropSaverProfileFile();
-            break;
-        }
-    KrDBGridHooks.ShowValuesOfFields(data, windowId, profile);
+    ShowValuesOfFieldsOfGrid(*this, data);
 }

@@ -41,3 +41,7 @@ public:
     virtual int32_t WindowId() const = 0;
     virtual QString PropSaverProfileFile() const = 0;
 };
+
+// Calls ShowValuesOfFields for the data of a grid with the id and settings file of the window that holds the
+// grid ("Brak" for both outside such a window).
+void ShowValuesOfFieldsOfGrid(const QWidget& grid, TDataSet* data);

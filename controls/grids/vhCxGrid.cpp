@@ -1252,19 +1252,11 @@ void TvhCxGrid::ShowKeyValues()
     TDataSet* data = FDataSource != nullptr ? FDataSource->DataSet() : nullptr;
     if (data == nullptr || !data->Active() || !KrDBGridHooks.ShowValuesOfFields)
         return;
-    QString windowId = QStringLiteral("Brak");
-    QString profile = QStringLiteral("Brak");
-    for (QWidget* w = parentWidget(); w != nullptr; w = w->parentWidget())
-        if (const auto* owner = dynamic_cast<const IKrDBGridOwnerWindow*>(w)) {
-            windowId = QString::number(owner->WindowId());
-            profile = owner->PropSaverProfileFile();
-            break;
-        }
     if (IsKey64())
         LocateKey64(GetKeyValue64());
     else
         LocateKey(GetKeyValue());
-    KrDBGridHooks.ShowValuesOfFields(data, windowId, profile);
+    ShowValuesOfFieldsOfGrid(*this, data);
 }
 
 template <typename Change>
