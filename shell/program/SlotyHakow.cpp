@@ -45,6 +45,7 @@
 #include "system/rights/BrakPrawa.h"
 #include "system/session/DM_system.h"
 #include "system/session/FirmaHooks.h"
+#include "system/session/Numeracja.h"
 #include "system/session/SprawdzenieBazy.h"
 #include "tables/KonfigHooks.h"
 #include "tables/cache/TreeList.h"
@@ -204,6 +205,7 @@ const QList<TSlotHaka>& SlotyHakow()
         VH_SLOT("system/session/DM_system.h", "HakiSesji.KomunikatZPolem", HakiSesji.KomunikatZPolem),
         VH_SLOT("system/session/FirmaHooks.h", "PoUstawieniuFirmyHandler", PoUstawieniuFirmyHandler),
         VH_SLOT("system/session/FirmaHooks.h", "PrzedRozlaczeniemFirmyHandler", PrzedRozlaczeniemFirmyHandler),
+        VH_SLOT("system/session/Numeracja.h", "HakiNumeracji.CzytajInteger", HakiNumeracji.CzytajInteger),
         VH_SLOT_W_TRAKCIE("system/session/SprawdzenieBazy.h", "ReorganizacjaBazySystemowej", SprawdzenieBazy::ReorganizacjaBazySystemowej,
                           "reorganizacja bazy systemowej należy do programu administracyjnego"),
         VH_SLOT("tables/KonfigHooks.h", "KonfigHooks.AktUser", tables::KonfigHooks.AktUser),
