@@ -4,7 +4,7 @@
 #include "print/devices/drukarz/CanvasyWydruku.h"
 #include "print/devices/printer/AllPrinters.h"
 #include "print/devices/ui/EkranForm.h"
-#include "print/devices/ui/Instalacja.h"
+#include "print/devices/ui/tests/Instalacja.h"
 #include "print/devices/printer/KodyDruk.h"
 #include "print/devices/tests/OdbiorGniazda.h"
 #include "print/devices/tests/PdfTestTools.h"
@@ -35,11 +35,13 @@ using namespace KodyOpisu;
 const QString S(1, SOH);
 
 // Print objects on the lines of a line report, on a text file of 80 cells and on PDF.
-class DrukarzObiekty : public ::testing::Test {
+// The window tests' installation (its lock keeps "baza.set" beside the executable its own), with printer types
+// that send no control codes.
+class DrukarzObiekty : public uitest::Instalacja {
 protected:
     DrukarzObiekty()
+        : uitest::Instalacja(false)
     {
-        printdevices_ui::Zainstaluj();
         Urzadzenie.KatalogPlikow = Katalog.Path();
         Drukarz.Ustaw.KatalogPlikow = Katalog.Path();
         Drukarz.Ustaw.lpi8 = false;
@@ -66,7 +68,6 @@ protected:
         return f.open(QIODevice::ReadOnly) ? CodePage::Decode(f.readAll(), TCodePage::Cp852) : QString();
     }
 
-    printtest::TScriptedMessages Komunikaty;
     vhtest::TempDir Katalog;
     TAllPrinter Urzadzenie;
     TDrukarz Drukarz{&Urzadzenie};

@@ -4,7 +4,7 @@
 #include "print/devices/drukarz/KodyOpisu.h"
 #include "print/devices/printer/AllPrinters.h"
 #include "print/devices/ui/EkranForm.h"
-#include "print/devices/ui/Instalacja.h"
+#include "print/devices/ui/tests/Instalacja.h"
 #include "print/devices/tests/PdfTestTools.h"
 #include "print/engine/tests/ScriptedMessages.h"
 #include "testing/CupsPdfPrinter.h"
@@ -38,11 +38,13 @@ const QString S(1, SOH);
 TPrintLength Mm(double v) { return TPrintLength::FromDouble(v); }
 
 // A line printer on a text file of 80 cells by 280 mm, six lines to the inch, no margins.
-class DrukarzWydruk : public ::testing::Test {
+// The window tests' installation (its lock keeps "baza.set" beside the executable its own), with printer types
+// that send no control codes.
+class DrukarzWydruk : public uitest::Instalacja {
 protected:
     DrukarzWydruk()
+        : uitest::Instalacja(false)
     {
-        printdevices_ui::Zainstaluj();
         Urzadzenie.KatalogPlikow = Katalog.Path();
         Drukarz.Ustaw.KatalogPlikow = Katalog.Path();
         Drukarz.Ustaw.lpi8 = false;
@@ -77,7 +79,6 @@ protected:
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
 
-    printtest::TScriptedMessages Komunikaty;
     vhtest::TempDir Katalog;
     TAllPrinter Urzadzenie;
     TDrukarz Drukarz{&Urzadzenie};

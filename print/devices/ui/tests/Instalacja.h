@@ -37,7 +37,9 @@ inline const QByteArray KodyTestowe = "[EPSON]\r\n"
 // folder of its own. The tests of this executable share "baza.set", so each holds a lock for its whole run.
 class Instalacja : public ::testing::Test {
 protected:
-    Instalacja()
+    // Without control codes the shared folder has no "KodyDruk.ini": the printer types send none, for a test
+    // that compares a text file byte for byte.
+    explicit Instalacja(bool aKodySterujace = true)
         : FBlokada(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("instalacja.lock"))),
           FKatalog(KatalogUstawien), FKlucz(qgetenv("VH_CONFIG_KEY_FILE"))
     {
@@ -45,7 +47,8 @@ protected:
         FBlokada.lock();
         Zapisz(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("baza.set")),
                "[MAIN]\nSHARED_DIR=" + Wspolny.Path().toUtf8() + "\n");
-        Zapisz(PlikKodow(), KodyTestowe);
+        if (aKodySterujace)
+            Zapisz(PlikKodow(), KodyTestowe);
         KatalogUstawien = Ustawienia.Path();
         qputenv("VH_CONFIG_KEY_FILE", Ustawienia.File(QStringLiteral("konfig.key")).toUtf8());
         printdevices_ui::Zainstaluj();
