@@ -10,25 +10,50 @@
 #include "platform/rtl/Exception.h"
 
 #include <cmath>
+#include <cstdlib>
+
+namespace {
+
+TPrintLength ZPunktow(double aPunkty) { return TPrintLength::FromDouble(aPunkty * 25.4 / 72.0); }
+
+} // namespace
 
 TPrintCustomPDFCanvas::TPrintCustomPDFCanvas(TPrintManager* aOwner) : TGraphicsBuforCanvas(aOwner)
 {
     InitResolution();
+    // The measuring canvas's own font until the printout sets one.
+    fMiara.SetFont(QStringLiteral("Times New Roman"), 8, false, false);
+    UstawMetryke();
 }
 
 double TPrintCustomPDFCanvas::Punkty(TPrintLength aWartosc) { return std::nearbyint(aWartosc.ToDouble() * 72.0 / 25.4); }
 
+void TPrintCustomPDFCanvas::FontPisarza(const QString& aNazwa, int32_t aSize, QString& aNazwaPisarza,
+                                        int32_t& aRozmiarPisarza) const
+{
+    aNazwaPisarza = aNazwa;
+    aRozmiarPisarza = aSize;
+    if (fPrintParamList) {
+        if (fPrintParamList->UseFontName())
+            aNazwaPisarza = fPrintParamList->FontName();
+        if (fPrintParamList->UseFontSize())
+            aRozmiarPisarza = int32_t(std::nearbyint(aSize * fPrintParamList->FontSize() / 10.0));
+    }
+}
+
+void TPrintCustomPDFCanvas::UstawMetryke()
+{
+    fLiniaBazowa = ZPunktow(fMiara.Ascent());
+    fKorektaPDF = ZPunktow(fMiara.Descent());
+    fSredniaSzerokoscZnaku = ZPunktow(2 * fMiara.AveCharWidth());
+}
+
 void TPrintCustomPDFCanvas::ZmienFont(const QString& aNazwa, int32_t aSize, int32_t aColor, TFontStyles aStyle)
 {
     if (fExportToPDF) {
-        QString nazwa = aNazwa;
-        int32_t rozmiar = aSize;
-        if (fPrintParamList) {
-            if (fPrintParamList->UseFontName())
-                nazwa = fPrintParamList->FontName();
-            if (fPrintParamList->UseFontSize())
-                rozmiar = int32_t(std::nearbyint(aSize * fPrintParamList->FontSize() / 10.0));
-        }
+        QString nazwa;
+        int32_t rozmiar = 0;
+        FontPisarza(aNazwa, aSize, nazwa, rozmiar);
         TPdfFont& font = fExportToPDF->Font();
         font.Name = nazwa;
         font.Size = rozmiar;
@@ -38,7 +63,17 @@ void TPrintCustomPDFCanvas::ZmienFont(const QString& aNazwa, int32_t aSize, int3
         font.Underline = aStyle & fsUnderline;
         font.StrikeOut = aStyle & fsStrikeOut;
     }
+    ZmienFont(aNazwa, aSize, aStyle);
+}
+
+void TPrintCustomPDFCanvas::ZmienFont(const QString& aNazwa, int32_t aSize, TFontStyles aStyle)
+{
     TGraphicsBuforCanvas::ZmienFont(aNazwa, aSize, aStyle);
+    QString nazwa;
+    int32_t rozmiar = 0;
+    FontPisarza(aNazwa, aSize, nazwa, rozmiar);
+    fMiara.SetFont(nazwa, std::abs(rozmiar), aStyle & fsBold, aStyle & fsItalic);
+    UstawMetryke();
 }
 
 void TPrintCustomPDFCanvas::ZmienSize(int32_t aSize)
@@ -46,7 +81,19 @@ void TPrintCustomPDFCanvas::ZmienSize(int32_t aSize)
     if (fExportToPDF)
         fExportToPDF->Font().Size = aSize;
     TGraphicsBuforCanvas::ZmienSize(aSize);
+    fMiara.SetSize(std::abs(aSize));
+    UstawMetryke();
 }
+
+void TPrintCustomPDFCanvas::SetParams(TPrintParamList* aParamList)
+{
+    TGraphicsBuforCanvas::SetParams(aParamList);
+    UstawMetryke();
+}
+
+TPrintLength TPrintCustomPDFCanvas::TextWidth(const QString& aText) { return ZPunktow(fMiara.Width(aText)); }
+
+TPrintLength TPrintCustomPDFCanvas::TextHeight(const QString&) { return ZPunktow(fMiara.Height()); }
 
 void TPrintCustomPDFCanvas::TextOut(TPrintLength X, TPrintLength Y, TPrintLength aSzerokosc, const QString& aText)
 {

@@ -1,14 +1,15 @@
 #pragma once
 
+#include "print/devices/pdf/PdfTextMeasure.h"
 #include "print/engine/GraphicsBuforCanvas.h"
 
 #include <memory>
 
 class TExportToPdf;
 
-// The PDF side of the canvas contract: it measures like the graphics measuring canvas, at 96 dpi, and
-// turns every drawing call into a call of the PDF writer, millimetres into points. Pens and rotated text
-// do not reach the PDF.
+// The PDF side of the canvas contract: it measures texts as the writer draws them, with the metrics of the
+// face the writer's font gets, and turns every drawing call into a call of the PDF writer, millimetres into
+// points. Pens and rotated text do not reach the PDF.
 class TPrintCustomPDFCanvas : public TGraphicsBuforCanvas, public IPrintCanvas {
 public:
     explicit TPrintCustomPDFCanvas(TPrintManager* aOwner);
@@ -17,8 +18,10 @@ public:
 
     // The printout's forced font name and size (this scaled by size / 10) go to the writer.
     void ZmienFont(const QString& aNazwa, int32_t aSize, int32_t aColor, TFontStyles aStyle) override;
-    using TGraphicsBuforCanvas::ZmienFont;
+    void ZmienFont(const QString& aNazwa, int32_t aSize, TFontStyles aStyle) override;
     void ZmienSize(int32_t aSize) override;
+    TPrintLength TextWidth(const QString& aText) override;
+    TPrintLength TextHeight(const QString& aTekst) override;
     void TextOut(TPrintLength X, TPrintLength Y, TPrintLength aSzerokosc, const QString& aText) override;
     void WYSWIGOn(bool aOn) override { fwyswigOn = aOn; }
     void SetPenColor(int32_t) override {}
@@ -39,7 +42,7 @@ public:
     void NewPage() override {}
     void EndPage() override {}
     void EndDoc() override {}
-    void SetParams(TPrintParamList* aParamList) override { TGraphicsBuforCanvas::SetParams(aParamList); }
+    void SetParams(TPrintParamList* aParamList) override;
     void DrawBitmap(const QImage& ABitmap, TPrintLength ALeft, TPrintLength ATop, TPrintLength AWidth,
                     TPrintLength AHeight) override;
     void RoundRect(TPrintLength, TPrintLength, TPrintLength, TPrintLength) override {}
@@ -53,6 +56,14 @@ public:
 protected:
     bool fwyswigOn = false;
     TExportToPdf* fExportToPDF = nullptr;
+
+private:
+    // The name and size the writer gets for a font: the printout's forced ones where it has them.
+    void FontPisarza(const QString& aNazwa, int32_t aSize, QString& aNazwaPisarza, int32_t& aRozmiarPisarza) const;
+    // The base line, the PDF's descent correction and the average character of the measured font.
+    void UstawMetryke();
+
+    TPdfTextMeasure fMiara;
 };
 
 // Owns its writer: names and creates the numbered file when the document begins and completes it at

@@ -252,7 +252,6 @@ public:
     static int Zaokraglij(TPrintLength wartosc);
     bool ZastosujCanvasDrukarkiDoObliczen = false;
     bool ToDokumDruk = false;
-    bool PitToPDF = false;
 
     // Job and page lifecycle.
     void PrzygotujDaneDrukarki();

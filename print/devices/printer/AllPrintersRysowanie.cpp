@@ -241,15 +241,15 @@ void TAllPrinter::ObliczFont()
     UstawFontKanwy();
     if (czynnik <= 0)
         return;
-    const QFontMetricsF m(FFontKanwy, UrzadzenieMiary());
-    Czcionka.SredniaSzerZn = Dl(m.averageCharWidth() / czynnik);
-    Czcionka.Baza = int(std::lround(m.ascent()));
-    Czcionka.wysokosc = int(std::lround(m.height()));
-    Czcionka.SzerTekstu = Dl(m.horizontalAdvance(QStringLiteral("Nazwa")) / czynnik / 5);
+    const TWyjscie::TMetryka m = FWyjscie->MetrykaFontu();
+    Czcionka.SredniaSzerZn = Dl(m.SredniaSzer / czynnik);
+    Czcionka.Baza = int(std::lround(m.Ascent));
+    Czcionka.wysokosc = int(std::lround(m.Wysokosc));
+    Czcionka.SzerTekstu = Dl(FWyjscie->SzerokoscTekstu(QStringLiteral("Nazwa")) / czynnik / 5);
     if (FRodzaj != rdGIF) {
-        Czcionka.tmInternalLeading = int(std::lround(m.height() - m.ascent() - m.descent()));
-        Czcionka.tmDescent = int(std::lround(m.descent()));
-        Czcionka.tmExternalLeading = int(std::lround(m.leading()));
+        Czcionka.tmInternalLeading = int(std::lround(m.Wysokosc - m.Ascent - m.Descent));
+        Czcionka.tmDescent = int(std::lround(m.Descent));
+        Czcionka.tmExternalLeading = int(std::lround(m.Leading));
     }
 }
 
@@ -273,24 +273,22 @@ void TAllPrinter::ParamTekstu(const QString& poz, TPrintLength& Szer, TPrintLeng
         fx = Papier.pktNaMmSzer.ToDouble();
         fy = Papier.pktNaMmWys.ToDouble();
     }
-    // A fixed table grid on PDF is measured as the preview shows it, at 96 dots per inch.
-    const bool siatka96 = FRodzaj == rdPDF && ZnakTabStaly && !ToDokumDruk && !PitToPDF;
-    const double fyBazy = fy;
-    if (siatka96)
-        fx = fy = 96 / 25.4;
-    const QFontMetricsF m(FFontKanwy, siatka96 ? &TWyjscie::UrzadzenieDpi(96) : UrzadzenieMiary());
+    double w = 0;
+    double h = 0;
+    if (fx > 0 && fy > 0) {
+        w = FWyjscie->SzerokoscTekstu(poz) / fx;
+        h = FWyjscie->MetrykaFontu().Wysokosc / fy;
+    }
     fCanvasDoObliczen = ekran ? false : poprzednia;
     if (fx <= 0 || fy <= 0)
         return;
-    double w = m.horizontalAdvance(poz) / fx;
-    double h = m.height() / fy;
     if (FRodzaj == rdPDF && ToDokumDruk) {
         w *= 0.945;
         h = Czcionka.wysokosc / fy * 0.945;
     }
     Szer = Dl(w);
     wys = Dl(h);
-    wysBazy = Dl(Czcionka.Baza / fyBazy);
+    wysBazy = Dl(Czcionka.Baza / fy);
 }
 
 void TAllPrinter::TextOutMm(TPrintLength x, TPrintLength y, const QString& Text)
@@ -336,7 +334,7 @@ void TAllPrinter::TextRectMM(TPrintLength x, TPrintLength y, TPrintLength szer, 
     const bool prawo = !srodek && typ.contains(u'P');
     const double wf = WspolczynnikY();
     const TPrintLength wysLinii =
-        wf > 0 ? Dl(QFontMetricsF(FFontKanwy, UrzadzenieMiary()).height() / wf) : Papier.WysLiniiTxtMM;
+        wf > 0 ? Dl(FWyjscie->MetrykaFontu().Wysokosc / wf) : Papier.WysLiniiTxtMM;
     TPrintLength biezaceY = y;
     QString linia;
     QString tekst = Tekst;

@@ -5,10 +5,12 @@
 #include "platform/writers/RtfPaintDevice.h"
 #include "platform/writers/RtfWriter.h"
 #include "print/devices/pdf/ExportToPdf.h"
+#include "print/devices/pdf/PdfTextMeasure.h"
 #include "print/devices/printer/CupsPrinters.h"
 #include "print/devices/printer/PrinterPort.h"
 
 #include <QCoreApplication>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPrinter>
 
@@ -35,6 +37,17 @@ QImage& TAllPrinter::TWyjscie::UrzadzenieDpi(double dpi)
     obraz.setDotsPerMeterX(naMetr);
     obraz.setDotsPerMeterY(naMetr);
     return obraz;
+}
+
+TAllPrinter::TWyjscie::TMetryka TAllPrinter::TWyjscie::MetrykaFontu()
+{
+    const QFontMetricsF m(D.FFontKanwy, UrzadzenieMiary());
+    return {m.ascent(), m.descent(), m.height(), m.leading(), m.averageCharWidth()};
+}
+
+double TAllPrinter::TWyjscie::SzerokoscTekstu(const QString& tekst)
+{
+    return QFontMetricsF(D.FFontKanwy, UrzadzenieMiary()).horizontalAdvance(tekst);
 }
 
 void TAllPrinter::TWyjscie::FizyczneOffsety(const TCaps& caps)
@@ -488,6 +501,17 @@ public:
         D.KomunikatPowstalePliki();
     }
     QPaintDevice* UrzadzenieMiary() override { return &UrzadzenieDpi(72); }
+    // Laid out with the metrics the file's fonts get, so that the text fills what was measured for it.
+    TMetryka MetrykaFontu() override
+    {
+        UstawMiare();
+        return {FMiara.Ascent(), FMiara.Descent(), FMiara.Height(), FMiara.ExternalLeading(), FMiara.AveCharWidth()};
+    }
+    double SzerokoscTekstu(const QString& tekst) override
+    {
+        UstawMiare();
+        return FMiara.Width(tekst);
+    }
     void TekstWPunkcie(TPrintLength x, TPrintLength y, const QString& Text) override
     {
         if (!D.FPdf)
@@ -500,6 +524,15 @@ public:
         D.FPdf->DrawText(CodePage::Encode(Text, CodePage::Ansi), D.NaPunktyX(x), gora, Zaokraglij(szer * D.Papier.pktNaMmSzer),
                          Zaokraglij(baza * D.Papier.pktNaMmWys));
     }
+
+private:
+    void UstawMiare()
+    {
+        const QFont& f = D.FFontKanwy;
+        FMiara.SetFont(f.family(), f.pointSizeF(), f.bold(), f.italic());
+    }
+
+    TPdfTextMeasure FMiara;
 };
 
 // An RTF document on an A4 page of 900 × 1400 points.

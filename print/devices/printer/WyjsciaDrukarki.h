@@ -28,6 +28,17 @@ public:
     virtual void NowaStrona() {}
     virtual void Zakoncz() { D.ZamknijRysownik(); }
     virtual QPaintDevice* UrzadzenieMiary() { return &UrzadzenieDpi(D.Papier.pktNaMmSzer.ToDouble() * 25.4); }
+    // The canvas font as layout measures it, in the units of the kind's measuring device: by default Qt's
+    // metrics on that device.
+    struct TMetryka {
+        double Ascent = 0;
+        double Descent = 0;
+        double Wysokosc = 0;
+        double Leading = 0;
+        double SredniaSzer = 0;
+    };
+    virtual TMetryka MetrykaFontu();
+    virtual double SzerokoscTekstu(const QString& tekst);
     virtual void TekstWPunkcie(TPrintLength, TPrintLength, const QString&) {}
 
     // The text kinds: bytes already in the output's code page, and what follows a text, a line and a line
