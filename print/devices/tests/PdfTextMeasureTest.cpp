@@ -80,13 +80,15 @@ struct TCzcionka {
     int Rozmiar;
 };
 
-// Fonts of the three kinds the writer meets: TrueType sans and serif faces, whose texts it spreads to the
-// measured width, and a CFF face ("Courier" is Nimbus Mono PS), which it writes at the font's own widths.
-const TCzcionka Czcionki[] = {{"DejaVu Sans", 10}, {"Liberation Serif", 11}, {"Courier", 9}};
+// Fonts of the kinds the writer meets: TrueType sans and serif faces, whose texts it spreads to the
+// measured width, and CFF faces ("Courier" is Nimbus Mono PS, "Helvetica" Nimbus Sans), which it writes
+// at the font's own widths.
+const TCzcionka Czcionki[] = {{"DejaVu Sans", 10}, {"Liberation Serif", 11}, {"Courier", 9}, {"Helvetica", 10}};
 
+// Many pairs a shaping engine kerns ("Ta", "AV", "Wa", "Yo", "Ty"): the PDF writes no kerning.
 const QString Akapit = QStringLiteral(
-    "Zamówienie obejmuje dostawę materiałów biurowych wraz z transportem do siedziby nabywcy oraz rozładunkiem "
-    "na miejscu, a należność zostanie uregulowana przelewem w terminie czternastu dni od daty wystawienia faktury.");
+    "Tarnowskie Wytwórnie AVT, Wawel i Yoga Travel oraz Tytoń Volta dostarczą towar do Wrocławia w terminie, "
+    "a Tomasz Vogel z Warszawy odbierze go w Tychach po uregulowaniu należności przelewem na konto.");
 
 
 // A listing of numbered lines in one font, with a long paragraph in the middle, as the print engine lays
@@ -212,13 +214,14 @@ TEST_F(PdfTextMeasureTest, AListingBreaksItsPagesWhereThePdfsLineHeightsPutThem)
                 EXPECT_LE(s.YMax, dol + 1) << s.Tekst.toStdString() << " below the bottom margin";
                 EXPECT_LE(s.XMax, prawa + 0.5) << s.Tekst.toStdString() << " past the right margin";
             }
-            // The lines above the page's number follow one another at the PDF's line height.
+            // The lines above the page's number follow one another at the PDF's line height, give or take the
+            // whole points of the first and the last.
             QList<QList<TSlowo>> linie = Linie(strona);
             ASSERT_EQ(linie.last().first().Tekst, QStringLiteral("Strona"));
             linie.removeLast();
             ASSERT_GE(linie.size(), 10);
             const double odstep = (linie.last().first().YMax - linie.first().first().YMax) / double(linie.size() - 1);
-            EXPECT_NEAR(odstep, miara.Height(), 0.05);
+            EXPECT_NEAR(odstep, miara.Height(), 1.0 / double(linie.size() - 1));
             for (const QList<TSlowo>& linia : linie)
                 pozycje += linia.first().Tekst == QStringLiteral("Pozycja");
         }
