@@ -18,6 +18,7 @@ public:
 
     // The printout's forced font name and size (this scaled by size / 10) go to the writer.
     void ZmienFont(const QString& aNazwa, int32_t aSize, int32_t aColor, TFontStyles aStyle) override;
+    // Measures in the face of the font the writer gets for these.
     void ZmienFont(const QString& aNazwa, int32_t aSize, TFontStyles aStyle) override;
     void ZmienSize(int32_t aSize) override;
     TPrintLength TextWidth(const QString& aText) override;

@@ -1,5 +1,6 @@
 #include "foundation/messages/uKomunikatyQOR.h"
 #include "print/devices/canvas/PrintPDFCanvas.h"
+#include "print/devices/pdf/ExportToPdf.h"
 #include "print/devices/pdf/PdfTextMeasure.h"
 #include "print/devices/printer/AllPrinters.h"
 #include "print/devices/tests/PdfTestTools.h"
@@ -188,6 +189,38 @@ TEST_F(PdfTextMeasureTest, APrinterColumnFilledToThePdfsWidthKeepsEveryWordInsid
         EXPECT_GE(linie.first().last().XMax, prawa - miara.Width(QStringLiteral(" ")) - 0.5);
         QFile::remove(QDir(Katalog.Path()).filePath(pliki.first()));
     }
+}
+
+TEST_F(PdfTextMeasureTest, AForcedFontSizeIsMeasuredAtTheSizeTheWriterDraws)
+{
+    TGlobalParams global;
+    TPrintParamList params(&global);
+    params.SetUseFontSize(true);
+    params.SetFontSize(12);
+    const QString plik = Katalog.File(QStringLiteral("rozmiar.pdf"));
+    TExportToPdf writer(nullptr, plik, 595, 842);
+    TPrintPDFCanvasOld pdf(nullptr);
+    pdf.SetExportPDF(&writer);
+    pdf.SetParams(&params);
+    pdf.ZmienFont(QStringLiteral("DejaVu Sans"), 20, 0, 0);
+    ASSERT_EQ(writer.Font().Size, 24);
+    TPdfTextMeasure miara;
+    miara.SetFont(QStringLiteral("DejaVu Sans"), 24, false, false);
+    const QString tekst = QStringLiteral("Razem do zapłaty");
+    EXPECT_NEAR(pdf.TextWidth(tekst).ToDouble(), miara.Width(tekst) / PunktyNaMm, 0.001);
+    EXPECT_NEAR(pdf.TextHeight(tekst).ToDouble(), miara.Height() / PunktyNaMm, 0.001);
+
+    writer.StartJob();
+    writer.StartPage();
+    pdf.TextOut(TPrintLength(10), TPrintLength(10), TPrintLength(), tekst);
+    writer.EndPage();
+    writer.EndJob();
+    const QList<TStrona> strony = Slowa(plik);
+    ASSERT_EQ(strony.size(), 1);
+    const QList<QList<TSlowo>> linie = Linie(strony.first());
+    ASSERT_EQ(linie.size(), 1);
+    EXPECT_EQ(Tekst(linie.first()).toStdString(), tekst.toStdString());
+    EXPECT_NEAR(linie.first().last().XMax - linie.first().first().XMin, pdf.TextWidth(tekst).ToDouble() * PunktyNaMm, 0.6);
 }
 
 TEST_F(PdfTextMeasureTest, AListingBreaksItsPagesWhereThePdfsLineHeightsPutThem)
