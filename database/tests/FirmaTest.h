@@ -8,7 +8,7 @@
 #include <QString>
 #include <gtest/gtest.h>
 
-namespace wintest {
+namespace vhdbtest {
 
 // A test over a company database made from the schema on a temporary file: connected embedded, with a started
 // transaction, both the global company database and transaction while the test runs.
@@ -43,4 +43,4 @@ protected:
     TvhTransaction FTr;
 };
 
-} // namespace wintest
+} // namespace vhdbtest
