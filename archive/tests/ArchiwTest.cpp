@@ -5,6 +5,7 @@
 #include "foundation/messages/uKomunikatyQOR.h"
 #include "platform/firebird/FbServices.h"
 #include "testing/FirebirdFixture.h"
+#include "archive/tests/ArchiveTestFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -14,11 +15,7 @@
 
 namespace {
 
-QByteArray ReadFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
+using arctest::ReadFile;
 
 TEST(WlasKopii, TimesOfTheDescriptor)
 {

@@ -1,6 +1,7 @@
 #include "archive/paker/Paker.h"
 
 #include "foundation/messages/uKomunikatyQOR.h"
+#include "archive/tests/ArchiveTestFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,9 @@
 
 namespace {
 
+using arctest::ReadFile;
+using arctest::WriteFile;
+
 QByteArray RandomBytes(int size, unsigned seed)
 {
     std::mt19937 gen(seed);
@@ -20,20 +24,6 @@ QByteArray RandomBytes(int size, unsigned seed)
     for (auto& b : out)
         b = char(gen());
     return out;
-}
-
-void WriteFile(const QString& path, const QByteArray& data)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(data);
-}
-
-QByteArray ReadFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 // Takes every message text and answers questions from a preset list.

@@ -3,6 +3,7 @@
 #include "archive/runner/CommandRunner.h"
 
 #include "foundation/messages/uKomunikatyQOR.h"
+#include "archive/tests/ArchiveTestFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -14,19 +15,8 @@
 
 namespace {
 
-void WriteFile(const QString& path, const QByteArray& data)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(data);
-}
-
-QByteArray ReadFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
+using arctest::ReadFile;
+using arctest::WriteFile;
 
 class Quiet : public ::testing::Test {
 protected:

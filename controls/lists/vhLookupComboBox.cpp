@@ -23,16 +23,10 @@ int32_t Key32(int64_t key)
 }
 
 // Runs Close once SetParams has run, also when a read fails.
-class TReadScope {
-public:
-    explicit TReadScope(IGetLookupList& list) : FList(list) {}
-    ~TReadScope() { FList.Close(); }
-    TReadScope(const TReadScope&) = delete;
-    TReadScope& operator=(const TReadScope&) = delete;
-
-private:
-    IGetLookupList& FList;
-};
+auto ReadScope(IGetLookupList& list)
+{
+    return TFinally([&list] { list.Close(); });
+}
 
 } // namespace
 
@@ -354,7 +348,7 @@ void TvhCustomLookupComboBox::ReadFullList()
                 target->Clear();
             list.SetParams(FListTableName, FListID_FieldName, FListDisplayFields, FListTableWhere, FListOrderBy,
                          FValueSeparator, FListMemoryFields, false, 0, FColActiveName, active);
-            TReadScope reading(list);
+            const auto reading = ReadScope(list);
             list.Open();
             while (list.Next(text, key)) {
                 if (active)
@@ -374,7 +368,7 @@ void TvhCustomLookupComboBox::ReadFullList()
     } else {
         list.SetParams(FListTableName, FListID_FieldName, FListDisplayFields, FListTableWhere, FListOrderBy,
                      FValueSeparator, FListMemoryFields, false, 0, QString(), 0);
-        TReadScope reading(list);
+        const auto reading = ReadScope(list);
         list.Open();
         while (list.Next(text, key))
             AddInt(text, key);
@@ -414,7 +408,7 @@ void TvhCustomLookupComboBox::ReadOneRow(const QVariant& searched)
     if (FEnableFiltrColActive) {
         list.SetParams(FListTableName, FColActiveName, FListDisplayFields, filter, QString(), FValueSeparator,
                      FListMemoryFields, true, searched, QString(), 0);
-        TReadScope reading(list);
+        const auto reading = ReadScope(list);
         list.Open();
         bool active = false;
         if (list.NextActive(text, key, active)) {
@@ -430,7 +424,7 @@ void TvhCustomLookupComboBox::ReadOneRow(const QVariant& searched)
     } else {
         list.SetParams(FListTableName, FListID_FieldName, FListDisplayFields, filter, QString(), FValueSeparator,
                      FListMemoryFields, true, searched, QString(), 0);
-        TReadScope reading(list);
+        const auto reading = ReadScope(list);
         list.Open();
         if (list.Next(text, key))
             AddInt(text, key);
@@ -684,7 +678,7 @@ void TvhCustomLookupComboBox::SetFirstValueIfEmpty()
         IGetLookupList& list = *fLookupList;
         list.SetParams(FListTableName, FListID_FieldName, FListDisplayFields, FListTableWhere, FListOrderBy,
                      FValueSeparator, FListMemoryFields, true, 0, QString(), 0);
-        TReadScope reading(list);
+        const auto reading = ReadScope(list);
         list.Open();
         QString text;
         int64_t key = 0;

@@ -4,6 +4,7 @@
 #include "controls/tests/ControlsTestSupport.h"
 #include "controls/typed/QComboBox.h"
 #include "controls/typed/QMaskEdit.h"
+#include "database/tests/FirmaTest.h"
 #include "database/tests/vhDatabaseTestSupport.h"
 #include "database/vhGlobals.h"
 #include "database/vhQuery.h"
@@ -100,16 +101,11 @@ private:
     QString FTable;
 };
 
-class EdytorCechFixture : public ::testing::Test {
+class EdytorCechFixture : public vhdbtest::TFirmaTest {
 protected:
-    EdytorCechFixture() : FFile(FeatureSchema())
+    EdytorCechFixture() : TFirmaTest(FeatureSchema())
     {
         FormatSettings().DecimalSeparator = u',';
-        vhdbtest::ConnectEmbedded(FDb, FFile);
-        FTr.SetDefaultDatabase(&FDb);
-        FTr.StartTransaction();
-        GlobalFirmaDatabase = &FDb;
-        GlobalFirmaTransaction = &FTr;
         auto* layout = new QVBoxLayout(&FForm);
         FGrid = new TKrDBGrid(&FForm);
         layout->addWidget(FGrid);
@@ -122,8 +118,6 @@ protected:
     {
         delete FGrid;
         FQuery.reset();
-        GlobalFirmaDatabase = nullptr;
-        GlobalFirmaTransaction = nullptr;
     }
 
     // Opens the value table and puts the editor on the value of the row with that id.
@@ -166,9 +160,6 @@ protected:
     }
 
     TFormatSettingsGuard FFormat;
-    vhtest::TempFirebirdDatabase FFile;
-    TvhDatabase FDb;
-    TvhTransaction FTr;
     std::unique_ptr<TFeatureQuery> FQuery;
     TDataSource FSource;
     QWidget FForm;

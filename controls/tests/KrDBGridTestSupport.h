@@ -2,6 +2,7 @@
 
 #include "controls/grids/KrDBGrid.h"
 #include "controls/grids/KrDBGridHooks.h"
+#include "database/tests/FirmaTest.h"
 #include "database/tests/vhDatabaseTestSupport.h"
 #include "database/vhGlobals.h"
 #include "database/vhQuery.h"
@@ -65,18 +66,13 @@ protected:
 };
 
 // An embedded database, a shown form holding the grid over the contractors' query, and independent SQL.
-class KrDBGridFixture : public ::testing::Test {
+class KrDBGridFixture : public vhdbtest::TFirmaTest {
 protected:
-    KrDBGridFixture() : FFile(Schema())
+    KrDBGridFixture() : TFirmaTest(Schema())
     {
         FormatSettings().DecimalSeparator = u',';
         FormatSettings().ShortDateFormat = QStringLiteral("yyyy-mm-dd");
         FormatSettings().DateSeparator = u'-';
-        vhdbtest::ConnectEmbedded(FDb, FFile);
-        FTr.SetDefaultDatabase(&FDb);
-        FTr.StartTransaction();
-        GlobalFirmaDatabase = &FDb;
-        GlobalFirmaTransaction = &FTr;
         FQuery = std::make_unique<TKontrahQuery>();
         FQuery->SetTransaction(&FTr);
         FQuery->SetIdColumns(QStringLiteral("ID_KONTRAH"));
@@ -92,8 +88,6 @@ protected:
         delete FGrid;
         FQuery.reset();
         KrDBGridHooks = TKrDBGridHooks();
-        GlobalFirmaDatabase = nullptr;
-        GlobalFirmaTransaction = nullptr;
     }
 
     void Open(const QString& select, const QString& orderBy, const QString& orderType = QStringLiteral("ASC"))
@@ -157,9 +151,6 @@ protected:
     }
 
     TFormatSettingsGuard FFormat;
-    vhtest::TempFirebirdDatabase FFile;
-    TvhDatabase FDb;
-    TvhTransaction FTr;
     std::unique_ptr<TKontrahQuery> FQuery;
     TDataSource FSource;
     QWidget FForm;

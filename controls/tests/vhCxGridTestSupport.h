@@ -2,6 +2,7 @@
 
 #include "controls/grids/vhCxGrid.h"
 #include "controls/tests/ControlsTestSupport.h"
+#include "database/tests/FirmaTest.h"
 #include "database/tests/vhDatabaseTestSupport.h"
 #include "database/vhGlobals.h"
 #include "database/vhQuery.h"
@@ -32,19 +33,14 @@ GRANT ALL ON SPRZEDAZ TO PUBLIC;
 }
 
 // An embedded database, a shown form holding an advanced grid over the sales query.
-class CxGridFixture : public ::testing::Test {
+class CxGridFixture : public vhdbtest::TFirmaTest {
 protected:
-    CxGridFixture() : FFile(SalesSchema())
+    CxGridFixture() : TFirmaTest(SalesSchema())
     {
         FormatSettings().DecimalSeparator = u',';
         FormatSettings().ThousandSeparator = QChar(0x00A0);
         FormatSettings().ShortDateFormat = QStringLiteral("yyyy-mm-dd");
         FormatSettings().DateSeparator = u'-';
-        vhdbtest::ConnectEmbedded(FDb, FFile);
-        FTr.SetDefaultDatabase(&FDb);
-        FTr.StartTransaction();
-        GlobalFirmaDatabase = &FDb;
-        GlobalFirmaTransaction = &FTr;
         FQuery = std::make_unique<TvhQuery>();
         FQuery->SetTransaction(&FTr);
         FQuery->SetIdColumns(QStringLiteral("ID_SPRZEDAZ"));
@@ -59,8 +55,6 @@ protected:
     {
         delete FGrid;
         FQuery.reset();
-        GlobalFirmaDatabase = nullptr;
-        GlobalFirmaTransaction = nullptr;
     }
 
     void Open(const QString& orderBy = QStringLiteral("S.ID_SPRZEDAZ"))
@@ -89,9 +83,6 @@ protected:
     }
 
     TFormatSettingsGuard FFormat;
-    vhtest::TempFirebirdDatabase FFile;
-    TvhDatabase FDb;
-    TvhTransaction FTr;
     std::unique_ptr<TvhQuery> FQuery;
     TDataSource FSource;
     QWidget FForm;

@@ -144,6 +144,16 @@ bool TdrukFisk::RowneDatyDrFiskiNAGL(TDokFisk& DokFisk, bool AInfo)
     return false;
 }
 
+bool TdrukFisk::GotowaDoDokumentu(TDokFisk& DokFisk)
+{
+    InicjujDrukarke();
+    if (!DrukarkaZainicjowana) {
+        DokFisk.DokFiskalny = 2;
+        return false;
+    }
+    return RowneDatyDrFiskiNAGL(DokFisk, true);
+}
+
 void TdrukFisk::WyswDataiCzasDrFisk()
 {
     if (BladTrans)

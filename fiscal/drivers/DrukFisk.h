@@ -144,6 +144,9 @@ public:
     static QByteArray CurrencyToString(Currency Value, char DecSep, int32_t Digits);
     QByteArray ZamienStandardLiterDlaParametrow(const QByteArray& AValue);
     bool RowneDatyDrFiskiNAGL(TDokFisk& DokFisk, bool AInfo);
+    // The printer started and its date that of the document (asked where allowed); a printer that did not
+    // start marks the document as not printed (DokFiskalny 2).
+    bool GotowaDoDokumentu(TDokFisk& DokFisk);
     void WyswDataiCzasDrFisk();
 
     // Raises when the driver made no serial port.

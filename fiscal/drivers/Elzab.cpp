@@ -302,12 +302,7 @@ void TdfElzabWspolny::SprawdzStatus(bool tylkoPoBledzie)
 void TdfElzabWspolny::WysylajDoDrukarkiFisk(TDokFisk& DokFisk)
 {
     BladTrans = false;
-    InicjujDrukarke();
-    if (!DrukarkaZainicjowana) {
-        DokFisk.DokFiskalny = 2;
-        return;
-    }
-    if (!RowneDatyDrFiskiNAGL(DokFisk, true))
+    if (!GotowaDoDokumentu(DokFisk))
         return;
     header(DokFisk.WartoscBrutto);
     if (BladTrans) {

@@ -190,12 +190,7 @@ void TdfGigaDLL::AnulujParagon()
 void TdfGigaDLL::WysylajDoDrukarkiFisk(TDokFisk& DokFisk)
 {
     BladTrans = false;
-    InicjujDrukarke();
-    if (!DrukarkaZainicjowana) {
-        DokFisk.DokFiskalny = 2;
-        return;
-    }
-    if (!RowneDatyDrFiskiNAGL(DokFisk, true))
+    if (!GotowaDoDokumentu(DokFisk))
         return;
     if (DokFisk.pozycje.Count() == 0)
         return;

@@ -224,12 +224,7 @@ void TdfNewPosnet::ZakonczFakture(Currency aWartosc)
 void TdfNewPosnet::Drukuj(TDokFisk& DokFisk, const QString& aBlad, const std::function<void()>& aKroki)
 {
     BladTrans = false;
-    InicjujDrukarke();
-    if (!DrukarkaZainicjowana) {
-        DokFisk.DokFiskalny = 2;
-        return;
-    }
-    if (!RowneDatyDrFiskiNAGL(DokFisk, true))
+    if (!GotowaDoDokumentu(DokFisk))
         return;
     Global::TKlepsydraScope klepsydra;
     try {

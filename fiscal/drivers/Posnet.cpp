@@ -355,12 +355,7 @@ void TdfPosnet::RaportBledu(const char* nazwa)
 
 void TdfPosnet::WysylajDoDrukarkiFisk(TDokFisk& DokFisk)
 {
-    InicjujDrukarke();
-    if (!DrukarkaZainicjowana) {
-        DokFisk.DokFiskalny = 2;
-        return;
-    }
-    if (!RowneDatyDrFiskiNAGL(DokFisk, true))
+    if (!GotowaDoDokumentu(DokFisk))
         return;
     Global::TKlepsydraScope klepsydra;
     WyslijNaglowek(DokFisk.CiagDok);

@@ -327,12 +327,7 @@ void TdfPosnetThermal::WysylajDoDrukarkiFisk(TDokFisk& DokFisk)
 {
     if (ZaDuzoPozycji(DokFisk))
         return;
-    InicjujDrukarke();
-    if (!DrukarkaZainicjowana) {
-        DokFisk.DokFiskalny = 2;
-        return;
-    }
-    if (!RowneDatyDrFiskiNAGL(DokFisk, true))
+    if (!GotowaDoDokumentu(DokFisk))
         return;
     Global::TKlepsydraScope klepsydra;
     NaglowekParagonu(DokFisk);

@@ -348,12 +348,7 @@ void TdfSpark::SprawdzenieBledu()
 
 void TdfSpark::WysylajDoDrukarkiFisk(TDokFisk& DokFisk)
 {
-    InicjujDrukarke();
-    if (!DrukarkaZainicjowana) {
-        DokFisk.DokFiskalny = 2;
-        return;
-    }
-    if (!RowneDatyDrFiskiNAGL(DokFisk, true))
+    if (!GotowaDoDokumentu(DokFisk))
         return;
     Global::TKlepsydraScope klepsydra;
     bool blad = !WyslijParagonu(Ramka("PC0100001" + DrukFisk::DopelnijObetnij(DokFisk.CiagDok, 16)), 0);

@@ -4,10 +4,14 @@
 #include "database/vhDatabase.h"
 #include "database/vhSQL.h"
 #include "database/vhTransaction.h"
+#include "system/locks/vhDbLocks.h"
 #include "system/tests/AttachmentRowsTestSupport.h"
 #include "testing/FirebirdFixture.h"
 
 #include <QStringList>
+#include <gtest/gtest.h>
+
+#include <memory>
 
 namespace locktest {
 
@@ -147,5 +151,42 @@ GRANT EXECUTE ON PROCEDURE LS_SET_LAST_ARCHIW TO PUBLIC;
 }
 
 using systest::Rows;
+
+// Two workstations on one database: A is user 5, B user 7, each with its own attachment and lock list, as
+// two programs have them. The lock definitions a test adds are cleared after it.
+class TDwieStacje : public ::testing::Test {
+protected:
+    explicit TDwieStacje(bool modern) : File(LockDdl(modern)) {}
+
+    void SetUp() override
+    {
+        vhdbtest::ConnectEmbedded(DbA, File);
+        vhdbtest::ConnectEmbedded(DbB, File);
+        ListA = MakeList(DbA, 5);
+        ListB = MakeList(DbB, 7);
+    }
+
+    void TearDown() override
+    {
+        ListA.reset();
+        ListB.reset();
+        LockDefList().Clear();
+    }
+
+    static std::unique_ptr<TDbLockList> MakeList(TvhDatabase& db, int32_t user)
+    {
+        auto list = std::make_unique<TDbLockList>();
+        list->SetDatabase(&db);
+        list->SetId_Uzytkownik(user);
+        list->InitCapabilities();
+        return list;
+    }
+
+    vhtest::TempFirebirdDatabase File;
+    TvhDatabase DbA;
+    TvhDatabase DbB;
+    std::unique_ptr<TDbLockList> ListA;
+    std::unique_ptr<TDbLockList> ListB;
+};
 
 } // namespace locktest

@@ -18,18 +18,14 @@ namespace {
 
 const QString TextWylaczone = QStringLiteral("Wyłączono blokady w konfiguracji programu. Zgłoś administratorowi systemu.");
 
-// Two workstations on one database: A is user 5 at "STAN-A", B user 7 at "STAN-B", each with its own
-// attachment and lock list, as two programs have them.
-class TDbLockListTest : public ::testing::Test {
+// The two workstations at "STAN-A" and "STAN-B".
+class TDbLockListTest : public locktest::TDwieStacje {
 protected:
-    explicit TDbLockListTest(bool modern = true) : File(locktest::LockDdl(modern)) {}
+    explicit TDbLockListTest(bool modern = true) : TDwieStacje(modern) {}
 
     void SetUp() override
     {
-        vhdbtest::ConnectEmbedded(DbA, File);
-        vhdbtest::ConnectEmbedded(DbB, File);
-        ListA = MakeList(DbA, 5);
-        ListB = MakeList(DbB, 7);
+        TDwieStacje::SetUp();
         Define(Okres);
         Define(Dokument);
         Define(Wszystko);
@@ -37,22 +33,6 @@ protected:
         Define(Okresowa);
         Define(Odswiezana);
         Define(Import);
-    }
-
-    void TearDown() override
-    {
-        ListA.reset();
-        ListB.reset();
-        LockDefList().Clear();
-    }
-
-    static std::unique_ptr<TDbLockList> MakeList(TvhDatabase& db, int32_t user)
-    {
-        auto list = std::make_unique<TDbLockList>();
-        list->SetDatabase(&db);
-        list->SetId_Uzytkownik(user);
-        list->InitCapabilities();
-        return list;
     }
 
     // The registry gets copies; the tests lock with the registry's.
@@ -68,13 +48,8 @@ protected:
         return Rows(File, QStringLiteral("SELECT ID_UZYTKOWNIK, OPERACJA, ID_OBIEKTU, NAZWAOBIEKTU FROM BLOKADA ORDER BY ID_BLOKADA"));
     }
 
-    vhtest::TempFirebirdDatabase File;
     TDbErrorHandlingTypeScope Errors{htBezOkna};
     vhdbtest::TMessageCapture Messages;
-    TvhDatabase DbA;
-    TvhDatabase DbB;
-    std::unique_ptr<TDbLockList> ListA;
-    std::unique_ptr<TDbLockList> ListB;
 
     TLockDef Okres{10, {11}, QStringLiteral("Zamknięcie okresu"), false, ldtActiveTransaction, false};
     TLockDef Dokument{11, {10}, QStringLiteral("Edycja dokumentów"), true, ldtActiveTransaction, true};

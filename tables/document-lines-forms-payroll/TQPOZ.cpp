@@ -2,6 +2,7 @@
 
 #include "database/vhFields.h"
 #include "database/vhTransaction.h"
+#include "platform/rtl/Finally.h"
 
 #include <QStringList>
 #include <memory>
@@ -13,10 +14,11 @@ const QStringList kTekstyKartoteki = {QStringLiteral("KART_NAZWASKR"), QStringLi
                                       QStringLiteral("KART_SWW"),      QStringLiteral("KART_PKWIU"),
                                       QStringLiteral("KART_EAN"),      QStringLiteral("JM")};
 
-struct TCloseScope {
-    TvhQuery& Query;
-    ~TCloseScope() { Query.vhClose(QString()); }
-};
+// Closes the query when the step ends, also on failure.
+auto CloseScope(TvhQuery& query)
+{
+    return TFinally([&query] { query.vhClose(QString()); });
+}
 
 } // namespace
 
@@ -44,7 +46,7 @@ bool TQPOZ::vhPost(const QString& param)
                                                  + QStringLiteral(" and ");
     {
         std::unique_ptr<TQPOZ_KART> kart(NewEditable<TQPOZ_KART>(nullptr, transaction, true, true, false));
-        const TCloseScope close{*kart};
+        const auto close = CloseScope(*kart);
         kart->SqlSet(QStringLiteral("*"), QStringLiteral("Poz_Kart"),
                      kartoteka + QStringLiteral("KART_NAZWASKR = :AKART_NAZWASKR and KART_NAZWADL = :AKART_NAZWADL and "
                                                 "KART_SWW = :AKART_SWW and KART_PKWIU = :AKART_PKWIU and JM = :AJM "));
@@ -73,7 +75,7 @@ bool TQPOZ::vhPost(const QString& param)
         FieldByName(QStringLiteral("ID_POZ_EAN"))->Clear();
     } else {
         std::unique_ptr<TQPOZ_EAN> ean(NewEditable<TQPOZ_EAN>(nullptr, transaction, true, true, false));
-        const TCloseScope close{*ean};
+        const auto close = CloseScope(*ean);
         ean->SqlSet(QStringLiteral("*"), QStringLiteral("Poz_Ean"), kartoteka + QStringLiteral("KART_EAN = :AKART_EAN "));
         ean->ParamByName(QStringLiteral("AKART_EAN")).SetValue(kod);
         if (!ean->vhOpen(QString()))

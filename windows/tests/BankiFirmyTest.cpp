@@ -9,7 +9,7 @@
 #include "database/vhTransaction.h"
 #include "platform/data/Field.h"
 #include "tables/generated/Registry.h"
-#include "windows/tests/FirmaTest.h"
+#include "database/tests/FirmaTest.h"
 #include "windows/tests/WindowsTestSupport.h"
 
 #include <QAction>
@@ -35,7 +35,7 @@ GRANT ALL ON DEFKBI TO PUBLIC;
 )");
 }
 
-class BankiFirmyTest : public wintest::TFirmaTest {
+class BankiFirmyTest : public vhdbtest::TFirmaTest {
 protected:
     BankiFirmyTest() : TFirmaTest(Schema())
     {

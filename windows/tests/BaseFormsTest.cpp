@@ -11,7 +11,7 @@
 #include "foundation/toolbox/GlobalSystem.h"
 #include "platform/data/DataSource.h"
 #include "platform/data/Field.h"
-#include "platform/data/MemDataSet.h"
+#include "windows/tests/IdRows.h"
 #include "controls/grids/DataSetTableModel.h"
 #include "controls/grids/KrDBGrid.h"
 #include "windows/forms/OknaHooks.h"
@@ -30,19 +30,7 @@
 
 namespace {
 
-std::unique_ptr<TMemDataSet> Rows(int count)
-{
-    auto table = std::make_unique<TMemDataSet>();
-    table->FieldDefs().Add(QStringLiteral("ID"), ftInteger);
-    table->CreateDataSet();
-    for (int i = 1; i <= count; ++i) {
-        table->Append();
-        table->Fields()[0]->SetAsInteger(i);
-        table->Post();
-    }
-    table->First();
-    return table;
-}
+using wintest::Rows;
 
 void Wheel(QWidget* target, int delta)
 {

@@ -11,7 +11,7 @@
 #include "windows/edit/DmEdycjaV2.h"
 #include "windows/edit/REDmEdycja.h"
 #include "windows/edit/formaEDYCJA.h"
-#include "windows/tests/FirmaTest.h"
+#include "database/tests/FirmaTest.h"
 #include "windows/tests/WindowsTestSupport.h"
 
 #include <QAction>
@@ -92,7 +92,7 @@ private:
     bool FModalne;
 };
 
-class BrowseEditDispatchTest : public wintest::TFirmaTest {
+class BrowseEditDispatchTest : public vhdbtest::TFirmaTest {
 protected:
     BrowseEditDispatchTest() : TFirmaTest(Schema())
     {

@@ -17,7 +17,7 @@
 #include "platform/data/StdFields.h"
 #include "platform/rtl/Exception.h"
 #include "tables/KonfigHooks.h"
-#include "windows/tests/FirmaTest.h"
+#include "database/tests/FirmaTest.h"
 #include "windows/tests/WindowsTestSupport.h"
 #include "windows/tests/SavedFiltersSupport.h"
 
@@ -98,7 +98,7 @@ private:
     TvhTransaction& FTransaction;
 };
 
-class BrowseFilterTest : public wintest::TFirmaTest {
+class BrowseFilterTest : public vhdbtest::TFirmaTest {
 protected:
     BrowseFilterTest() : TFirmaTest(Schema())
     {

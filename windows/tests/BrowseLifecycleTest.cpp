@@ -6,6 +6,7 @@
 #include "windows/browse/fRE_formaBazyProsta.h"
 #include "windows/forms/OknaHooks.h"
 
+#include "database/tests/FirmaTest.h"
 #include "database/uFIBControler.h"
 #include "database/vhGlobals.h"
 #include "database/vhQuery.h"
@@ -98,14 +99,10 @@ private:
     QStringList& FCalls;
 };
 
-class BrowseLifecycleTest : public ::testing::Test {
+class BrowseLifecycleTest : public vhdbtest::TFirmaTest {
 protected:
-    BrowseLifecycleTest() : FFile(Schema())
+    BrowseLifecycleTest() : TFirmaTest(Schema())
     {
-        vhdbtest::ConnectEmbedded(FDb, FFile);
-        FTr.SetDefaultDatabase(&FDb);
-        FTr.StartTransaction();
-        GlobalFirmaDatabase = &FDb;
         JestPrawoDoAkcjiOknaHandler = [](int32_t, int32_t, bool) { return true; };
     }
     ~BrowseLifecycleTest() override
@@ -113,7 +110,6 @@ protected:
         BrowseHooks = TBrowseHooks();
         OknaHooks.ObszarMDI = nullptr;
         JestPrawoDoAkcjiOknaHandler = nullptr;
-        GlobalFirmaDatabase = nullptr;
     }
     static QList<int> Ids(TfRE_formaBazyProsta& list)
     {
@@ -124,9 +120,6 @@ protected:
         return ids;
     }
 
-    vhtest::TempFirebirdDatabase FFile;
-    TvhDatabase FDb;
-    TvhTransaction FTr;
 };
 
 TEST_F(BrowseLifecycleTest, ClosedDataOpensAgainOnTheRememberedRow)

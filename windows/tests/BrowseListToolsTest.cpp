@@ -5,6 +5,7 @@
 #include "windows/browse/propSaverFBP.h"
 #include "windows/dialogs/fRE_sort.h"
 
+#include "database/tests/FirmaTest.h"
 #include "database/vhGlobals.h"
 #include "database/vhQuery.h"
 #include "database/vhTransaction.h"
@@ -72,14 +73,10 @@ private:
     int FTyp;
 };
 
-class BrowseListToolsTest : public ::testing::Test {
+class BrowseListToolsTest : public vhdbtest::TFirmaTest {
 protected:
-    BrowseListToolsTest() : FFile(Schema())
+    BrowseListToolsTest() : TFirmaTest(Schema())
     {
-        vhdbtest::ConnectEmbedded(FDb, FFile);
-        FTr.SetDefaultDatabase(&FDb);
-        FTr.StartTransaction();
-        GlobalFirmaDatabase = &FDb;
         JestPrawoDoAkcjiOknaHandler = [this](int32_t window, int32_t action, bool) {
             Asked << window << action;
             return true;
@@ -89,7 +86,6 @@ protected:
     {
         BrowseHooks = TBrowseHooks();
         JestPrawoDoAkcjiOknaHandler = nullptr;
-        GlobalFirmaDatabase = nullptr;
     }
     QString Sql(const QString& select, const QString& where = QStringLiteral("1=1"))
     {
@@ -103,9 +99,6 @@ protected:
         EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
     }
 
-    vhtest::TempFirebirdDatabase FFile;
-    TvhDatabase FDb;
-    TvhTransaction FTr;
     QList<int32_t> Asked;
 };
 

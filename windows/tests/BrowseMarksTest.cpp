@@ -4,6 +4,7 @@
 #include "controls/buttons/vhMenuPanel.h"
 #include "windows/grids/vhCxGridWindowMenager.h"
 
+#include "database/tests/FirmaTest.h"
 #include "database/vhGlobals.h"
 #include "database/vhQuery.h"
 #include "database/vhTransaction.h"
@@ -46,14 +47,10 @@ public:
     }
 };
 
-class BrowseMarksTest : public ::testing::Test {
+class BrowseMarksTest : public vhdbtest::TFirmaTest {
 protected:
-    BrowseMarksTest() : FFile(Schema())
+    BrowseMarksTest() : TFirmaTest(Schema())
     {
-        vhdbtest::ConnectEmbedded(FDb, FFile);
-        FTr.SetDefaultDatabase(&FDb);
-        FTr.StartTransaction();
-        GlobalFirmaDatabase = &FDb;
         JestPrawoDoAkcjiOknaHandler = [](int32_t, int32_t, bool) { return true; };
         FList = std::make_unique<TMiastaList>(FTr);
         FList->show();
@@ -64,7 +61,6 @@ protected:
     {
         FList.reset();
         JestPrawoDoAkcjiOknaHandler = nullptr;
-        GlobalFirmaDatabase = nullptr;
     }
     QList<int> Walk(bool wgKolZaz)
     {
@@ -78,9 +74,6 @@ protected:
         QTest::keyClick(FList->DBGrid(), key, modifiers);
     }
 
-    vhtest::TempFirebirdDatabase FFile;
-    TvhDatabase FDb;
-    TvhTransaction FTr;
     std::unique_ptr<TMiastaList> FList;
 };
 

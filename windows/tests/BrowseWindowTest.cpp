@@ -4,6 +4,7 @@
 #include "controls/grids/KrDBGrid.h"
 #include "platform/data/MemDataSet.h"
 
+#include "database/tests/FirmaTest.h"
 #include "database/vhGlobals.h"
 #include "database/vhQuery.h"
 #include "database/vhTransaction.h"
@@ -97,26 +98,14 @@ public:
     }
 };
 
-class BrowseWindowTest : public ::testing::Test {
+class BrowseWindowTest : public vhdbtest::TFirmaTest {
 protected:
-    BrowseWindowTest() : FFile(ListSchema())
-    {
-        vhdbtest::ConnectEmbedded(FDb, FFile);
-        FTr.SetDefaultDatabase(&FDb);
-        FTr.StartTransaction();
-        GlobalFirmaDatabase = &FDb;
-        GlobalFirmaTransaction = &FTr;
-    }
+    BrowseWindowTest() : TFirmaTest(ListSchema()) {}
     ~BrowseWindowTest() override
     {
         JestPrawoDoAkcjiOknaHandler = nullptr;
-        GlobalFirmaDatabase = nullptr;
-        GlobalFirmaTransaction = nullptr;
     }
 
-    vhtest::TempFirebirdDatabase FFile;
-    TvhDatabase FDb;
-    TvhTransaction FTr;
 };
 
 TEST_F(BrowseWindowTest, TheGridReadsTheRowsWithoutMovingTheQuery)

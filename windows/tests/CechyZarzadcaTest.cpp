@@ -14,7 +14,7 @@
 #include "tables/generated/Registry.h"
 #include "tables/generated/shared.h"
 #include "tables/tests/JoinNodes.h"
-#include "windows/tests/FirmaTest.h"
+#include "database/tests/FirmaTest.h"
 #include "windows/tests/WindowsTestSupport.h"
 
 #include <QTemporaryDir>
@@ -97,7 +97,7 @@ INSERT INTO WYSTCECHBOM (ID_BOM, ID_CECHA, WARTOSC) VALUES (2, 17, 'Zielony');
 )");
 }
 
-class CechyZarzadcaTest : public wintest::TFirmaTest {
+class CechyZarzadcaTest : public vhdbtest::TFirmaTest {
 protected:
     CechyZarzadcaTest() : TFirmaTest(Schema())
     {

@@ -15,7 +15,7 @@
 #include "platform/data/DataSource.h"
 #include "platform/data/Field.h"
 #include "database/tests/TabeleTestowe.h"
-#include "windows/tests/FirmaTest.h"
+#include "database/tests/FirmaTest.h"
 #include "windows/tests/WindowsTestSupport.h"
 
 #include <QAction>
@@ -109,7 +109,7 @@ private:
     TvhTransaction& FTransaction;
 };
 
-class ColumnChooserTest : public wintest::TFirmaTest {
+class ColumnChooserTest : public vhdbtest::TFirmaTest {
 protected:
     ColumnChooserTest() : TFirmaTest(Schema())
     {

@@ -12,6 +12,7 @@
 #include "foundation/forms/WindowRights.h"
 #include "foundation/toolbox/GlobalStartup.h"
 #include "platform/rtl/Exception.h"
+#include "windows/tests/MiastoWindowV1.h"
 #include "windows/tests/WindowsTestSupport.h"
 
 #include <QDirIterator>
@@ -440,25 +441,7 @@ TEST_F(EditDataModuleTest, MissingRowsRightsAndUnknownKeysEndTheOperation)
     EXPECT_THROW(module->ObsKl(Global::F9, id), EExceptionDmEdycjaV2);
 }
 
-// A version 1 window over a query: the name goes into the field and the window closes with OK.
-class TMiastoWindowV1 : public TformaEDYCJA {
-public:
-    explicit TMiastoWindowV1(TvhQuery& query) : FQuery(query)
-    {
-        Nazwa = new QLineEdit(Pedycja);
-    }
-    void BBzapiszClick(QObject* Sender) override
-    {
-        TformaEDYCJA::BBzapiszClick(Sender);
-        FQuery.FieldByName(QStringLiteral("NAZWA"))->SetAsString(Nazwa->text());
-        FQuery.vhPost(QString());
-        done(mrOk);
-    }
-    QLineEdit* Nazwa = nullptr;
-
-private:
-    TvhQuery& FQuery;
-};
+using wintest::TMiastoWindowV1;
 
 class StandardKeyTest : public EditDataModuleTest {
 protected:

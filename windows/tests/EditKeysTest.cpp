@@ -16,6 +16,7 @@
 #include "system/register/RejestrOper.h"
 #include "system/tests/SystemTestSupport.h"
 #include "windows/dialogs/fShowRaportRtf.h"
+#include "windows/tests/MiastoWindowV1.h"
 #include "windows/tests/WindowsTestSupport.h"
 
 #include <QLineEdit>
@@ -283,22 +284,7 @@ TEST_F(EditKeysTest, ServiceStepsEditAndPostInTheGivenTransaction)
     module->ServiceActivate(false, nullptr, nullptr);
 }
 
-// A version 1 window over the city query that saves the typed name.
-class TMiastoWindowV1 : public TformaEDYCJA {
-public:
-    explicit TMiastoWindowV1(TvhQuery& query) : FQuery(query) { Nazwa = new QLineEdit(Pedycja); }
-    void BBzapiszClick(QObject* Sender) override
-    {
-        TformaEDYCJA::BBzapiszClick(Sender);
-        FQuery.FieldByName(QStringLiteral("NAZWA"))->SetAsString(Nazwa->text());
-        FQuery.vhPost(QString());
-        done(mrOk);
-    }
-    QLineEdit* Nazwa = nullptr;
-
-private:
-    TvhQuery& FQuery;
-};
+using wintest::TMiastoWindowV1;
 
 // A version 1 module whose windows run on in the MDI area and end their operation when they close.
 class TMdiModule : public TREDmEdycja {

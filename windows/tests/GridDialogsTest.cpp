@@ -9,6 +9,7 @@
 #include "controls/edits/QEdit.h"
 #include "controls/grids/KrDBGrid.h"
 #include "controls/grids/KrDBGridHooks.h"
+#include "database/tests/FirmaTest.h"
 #include "database/vhQuery.h"
 #include "foundation/forms/ModalResult.h"
 #include "database/vhDatabase.h"
@@ -235,10 +236,10 @@ protected:
     }
 };
 
-class SortDialogDatabaseTest : public ::testing::Test {
+class SortDialogDatabaseTest : public vhdbtest::TFirmaTest {
 protected:
     SortDialogDatabaseTest()
-        : FFile(QStringLiteral(R"(
+        : TFirmaTest(QStringLiteral(R"(
 CREATE TABLE KONTRAH (ID_KONTRAH INTEGER NOT NULL, KOD VARCHAR(10), NAZWA VARCHAR(40), MIASTO VARCHAR(40),
   CONSTRAINT PK_KONTRAH PRIMARY KEY (ID_KONTRAH));
 INSERT INTO KONTRAH VALUES (1, 'B', 'Zeta', 'Opole');
@@ -247,11 +248,6 @@ INSERT INTO KONTRAH VALUES (3, 'C', 'Beta', 'Kraków');
 GRANT ALL ON KONTRAH TO PUBLIC;
 )"))
     {
-        vhdbtest::ConnectEmbedded(FDb, FFile);
-        FTr.SetDefaultDatabase(&FDb);
-        FTr.StartTransaction();
-        GlobalFirmaDatabase = &FDb;
-        GlobalFirmaTransaction = &FTr;
         FQuery = std::make_unique<TSortedContractors>();
         FQuery->SetTransaction(&FTr);
         FQuery->SetIdColumns(QStringLiteral("ID_KONTRAH"));
@@ -262,13 +258,8 @@ GRANT ALL ON KONTRAH TO PUBLIC;
     ~SortDialogDatabaseTest() override
     {
         FQuery.reset();
-        GlobalFirmaDatabase = nullptr;
-        GlobalFirmaTransaction = nullptr;
     }
 
-    vhtest::TempFirebirdDatabase FFile;
-    TvhDatabase FDb;
-    TvhTransaction FTr;
     std::unique_ptr<TSortedContractors> FQuery;
 };
 

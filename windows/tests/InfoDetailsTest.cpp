@@ -17,7 +17,7 @@
 #include "platform/data/DataSource.h"
 #include "windows/dialogs/CzytajCos.h"
 #include "windows/tests/UliceTestowe.h"
-#include "windows/tests/FirmaTest.h"
+#include "database/tests/FirmaTest.h"
 #include "windows/tests/WindowsTestSupport.h"
 
 #include <QAction>
@@ -133,7 +133,7 @@ private:
     bool FOddzialy;
 };
 
-class InfoDetailsTest : public wintest::TFirmaTest {
+class InfoDetailsTest : public vhdbtest::TFirmaTest {
 protected:
     InfoDetailsTest() : TFirmaTest(Schema())
     {

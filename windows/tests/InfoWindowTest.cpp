@@ -18,7 +18,7 @@
 #include "platform/data/Params.h"
 #include "platform/data/StdFields.h"
 #include "windows/tests/UliceTestowe.h"
-#include "windows/tests/FirmaTest.h"
+#include "database/tests/FirmaTest.h"
 #include "windows/tests/WindowsTestSupport.h"
 
 #include <QAction>
@@ -98,7 +98,7 @@ private:
     TvhTransaction& FTransaction;
 };
 
-class InfoWindowTest : public wintest::TFirmaTest {
+class InfoWindowTest : public vhdbtest::TFirmaTest {
 protected:
     InfoWindowTest() : TFirmaTest(Schema())
     {

@@ -5,7 +5,7 @@
 #include "foundation/toolbox/GlobalInterfaceProperties.h"
 #include "foundation/toolbox/GlobalSystem.h"
 #include "platform/data/Field.h"
-#include "platform/data/MemDataSet.h"
+#include "windows/tests/IdRows.h"
 #include "windows/forms/OknaHooks.h"
 #include "windows/tests/WindowsTestSupport.h"
 
@@ -65,19 +65,7 @@ public:
     int Activations = 0;
 };
 
-std::unique_ptr<TMemDataSet> Rows(int count)
-{
-    auto table = std::make_unique<TMemDataSet>();
-    table->FieldDefs().Add(QStringLiteral("ID"), ftInteger);
-    table->CreateDataSet();
-    for (int i = 1; i <= count; ++i) {
-        table->Append();
-        table->Fields()[0]->SetAsInteger(i);
-        table->Post();
-    }
-    table->First();
-    return table;
-}
+using wintest::Rows;
 
 class MdiFormsTest : public ::testing::Test {
 protected:

@@ -12,7 +12,7 @@
 #include "controls/edits/DBEdit.h"
 #include "controls/grids/KrDBGrid.h"
 #include "controls/lists/vhComboBox.h"
-#include "windows/tests/FirmaTest.h"
+#include "database/tests/FirmaTest.h"
 #include "windows/tests/WindowsTestSupport.h"
 
 #include <QCheckBox>
@@ -132,7 +132,7 @@ GRANT USAGE ON GENERATOR GEN_WARUNKI_PRESELEKCJI_ZEST TO PUBLIC;
 
 using preselectiontest::TfObroty;
 
-class PreselectionTest : public wintest::TFirmaTest {
+class PreselectionTest : public vhdbtest::TFirmaTest {
 protected:
     PreselectionTest() : TFirmaTest(Schema())
     {

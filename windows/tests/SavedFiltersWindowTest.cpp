@@ -16,7 +16,7 @@
 #include "platform/data/Field.h"
 #include "platform/firebird/FbSQLDA.h"
 #include "tables/KonfigHooks.h"
-#include "windows/tests/FirmaTest.h"
+#include "database/tests/FirmaTest.h"
 #include "windows/tests/WindowsTestSupport.h"
 #include "windows/tests/SavedFiltersSupport.h"
 
@@ -50,7 +50,7 @@ GRANT USAGE ON GENERATOR GEN_FILTRDEF TO PUBLIC;
 
 constexpr int ListWindow = 1234;
 
-class SavedFiltersWindowTest : public wintest::TFirmaTest {
+class SavedFiltersWindowTest : public vhdbtest::TFirmaTest {
 protected:
     SavedFiltersWindowTest() : TFirmaTest(Schema())
     {

@@ -6,6 +6,7 @@
 #include "windows/edit/HelpHooks.h"
 #include "controls/grids/KrDBGrid.h"
 
+#include "database/tests/FirmaTest.h"
 #include "database/DefFields.h"
 #include "database/vhFields.h"
 #include "database/vhGlobals.h"
@@ -56,14 +57,10 @@ public:
     }
 };
 
-class ZliczTest : public ::testing::Test {
+class ZliczTest : public vhdbtest::TFirmaTest {
 protected:
-    ZliczTest() : FFile(Schema())
+    ZliczTest() : TFirmaTest(Schema())
     {
-        vhdbtest::ConnectEmbedded(FDb, FFile);
-        FTr.SetDefaultDatabase(&FDb);
-        FTr.StartTransaction();
-        GlobalFirmaDatabase = &FDb;
         JestPrawoDoAkcjiOknaHandler = [](int32_t, int32_t, bool) { return true; };
         FList = std::make_unique<TMiastaList>(FTr);
         FList->show();
@@ -74,7 +71,6 @@ protected:
     {
         FList.reset();
         JestPrawoDoAkcjiOknaHandler = nullptr;
-        GlobalFirmaDatabase = nullptr;
     }
     QString Sql(const QString& select, const QString& where = QStringLiteral("1=1"))
     {
@@ -154,9 +150,6 @@ protected:
         return wyniki;
     }
 
-    vhtest::TempFirebirdDatabase FFile;
-    TvhDatabase FDb;
-    TvhTransaction FTr;
     std::unique_ptr<TMiastaList> FList;
 };
 

@@ -2,6 +2,7 @@
 #include "controls/grids/KrDBGrid.h"
 #include "controls/grids/vhCxGrid.h"
 #include "controls/images/vhPngImageList.h"
+#include "database/tests/FirmaTest.h"
 #include "database/tests/vhDatabaseTestSupport.h"
 #include "database/vhGlobals.h"
 #include "database/vhQuery.h"
@@ -33,15 +34,10 @@ GRANT ALL ON TOWAR TO PUBLIC;
 }
 
 // A list window in small: a button panel, the grid panel with the simple grid, a popup and a main menu.
-class ManagerFixture : public ::testing::Test {
+class ManagerFixture : public vhdbtest::TFirmaTest {
 protected:
-    ManagerFixture() : FFile(ManagerSchema())
+    ManagerFixture() : TFirmaTest(ManagerSchema())
     {
-        vhdbtest::ConnectEmbedded(FDb, FFile);
-        FTr.SetDefaultDatabase(&FDb);
-        FTr.StartTransaction();
-        GlobalFirmaDatabase = &FDb;
-        GlobalFirmaTransaction = &FTr;
         FQuery.SetDatabase(&FDb);
         FQuery.SetTransaction(&FTr);
         FQuery.SetIdColumns(QStringLiteral("ID_TOWAR"));
@@ -71,8 +67,6 @@ protected:
     {
         FManager.reset();
         delete FBrowse;
-        GlobalFirmaDatabase = nullptr;
-        GlobalFirmaTransaction = nullptr;
     }
 
     void Bind(QMenu* extra = nullptr)
@@ -82,9 +76,6 @@ protected:
     }
 
     TFormatSettingsGuard FFormat;
-    vhtest::TempFirebirdDatabase FFile;
-    TvhDatabase FDb;
-    TvhTransaction FTr;
     TvhQuery FQuery;
     TDataSource FSource;
     QWidget FForm;

@@ -1,6 +1,7 @@
 #include "archive/paker/Paker.h"
 #include "archive/store/DodDokZewBaza.h"
 #include "archive/ui/PakWindows.h"
+#include "archive/tests/ArchiveTestFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -20,13 +21,7 @@
 
 namespace {
 
-void WriteFile(const QString& path, const QByteArray& data)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(data);
-}
+using arctest::WriteFile;
 
 class PakWindowsTest : public ::testing::Test {
 protected:

@@ -36,21 +36,8 @@ void WriteInvoice(const QString& path, int pages)
     pdf.EndJob();
 }
 
-class PodpisPDFTest : public ::testing::Test {
+class PodpisPDFTest : public pdftest::TCertificatesSuite {
 protected:
-    static void SetUpTestSuite()
-    {
-        Dir = new vhtest::TempDir;
-        Certs = new pdftest::TTestCertificates(Dir->Path());
-    }
-    static void TearDownTestSuite()
-    {
-        delete Certs;
-        delete Dir;
-    }
-
-    static inline vhtest::TempDir* Dir = nullptr;
-    static inline pdftest::TTestCertificates* Certs = nullptr;
     vhtest::TempDir FWork;
     pdftest::TMessages FMessages;
 };

@@ -1,6 +1,9 @@
 #pragma once
 
 #include "print/devices/tests/PdfTestTools.h"
+#include "testing/TempDir.h"
+
+#include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
@@ -71,6 +74,27 @@ private:
     }
 
     QString FFolder;
+};
+
+// A suite whose tests share one set of test certificates, made once before its first test: openssl takes
+// seconds for them.
+class TCertificatesSuite : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        Dir = new vhtest::TempDir;
+        Certs = new TTestCertificates(Dir->Path());
+    }
+    static void TearDownTestSuite()
+    {
+        delete Certs;
+        Certs = nullptr;
+        delete Dir;
+        Dir = nullptr;
+    }
+
+    static inline vhtest::TempDir* Dir = nullptr;
+    static inline TTestCertificates* Certs = nullptr;
 };
 
 } // namespace pdftest

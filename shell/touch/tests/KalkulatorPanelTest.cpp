@@ -9,6 +9,7 @@
 #include "shell/touch/KlawiaturaNumerPanel.h"
 #include "shell/touch/PanelHooks.h"
 #include "testing/FirebirdFixture.h"
+#include "database/tests/FirmaTest.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -145,11 +146,11 @@ TEST(KalkulatorPanelTest, SavesOrCancelsWithTheKeys)
     EXPECT_FALSE(kalk.PokazKalk());
 }
 
-class KlawiaturaNumerTest : public ::testing::Test {
+class KlawiaturaNumerTest : public vhdbtest::TFirmaSuite {
 protected:
     static void SetUpTestSuite()
     {
-        File = std::make_unique<vhtest::TempFirebirdDatabase>(QStringLiteral(R"(
+        Polacz(QStringLiteral(R"(
 CREATE TABLE JM (ID_JM INTEGER NOT NULL PRIMARY KEY, OPISJM VARCHAR(20));
 CREATE TABLE KARTZASTJM (ID_KARTOTEKA INTEGER NOT NULL, ID_JM INTEGER NOT NULL, OBLICZSTANMAG SMALLINT,
   LICZNIK INTEGER, MIANOWNIK INTEGER, PRIMARY KEY (ID_KARTOTEKA, ID_JM));
@@ -161,21 +162,8 @@ INSERT INTO KARTZASTJM VALUES (12, 2, 1, 0, 12);
 GRANT ALL ON JM TO PUBLIC;
 GRANT ALL ON KARTZASTJM TO PUBLIC;
 )"));
-        Db = std::make_unique<TvhDatabase>();
-        vhdbtest::ConnectEmbedded(*Db, *File);
-        Tr = std::make_unique<TvhTransaction>();
-        Tr->SetDefaultDatabase(Db.get());
-        GlobalFirmaDatabase = Db.get();
-        GlobalFirmaTransaction = Tr.get();
     }
-    static void TearDownTestSuite()
-    {
-        GlobalFirmaDatabase = nullptr;
-        GlobalFirmaTransaction = nullptr;
-        Tr.reset();
-        Db.reset();
-        File.reset();
-    }
+    static void TearDownTestSuite() { Rozlacz(); }
     void TearDown() override
     {
         PanelHooks = {};
@@ -196,9 +184,6 @@ GRANT ALL ON KARTZASTJM TO PUBLIC;
 
     TFormatSettingsGuard FFormat;
     TKomunikaty FKomunikaty;
-    static inline std::unique_ptr<vhtest::TempFirebirdDatabase> File;
-    static inline std::unique_ptr<TvhDatabase> Db;
-    static inline std::unique_ptr<TvhTransaction> Tr;
 };
 
 TEST_F(KlawiaturaNumerTest, ShowsTheQuantityInTheSubstituteUnit)

@@ -10,6 +10,7 @@
 #include "shell/touch/PanelHooks.h"
 #include "shell/touch/RE_FormaPanelPodstawa.h"
 #include "testing/FirebirdFixture.h"
+#include "database/tests/FirmaTest.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -367,11 +368,11 @@ TEST(PanelPodstawaTest, PanelsHideTheCursorInPairs)
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 }
 
-class PanelDotykowyTest : public ::testing::Test {
+class PanelDotykowyTest : public vhdbtest::TFirmaSuite {
 protected:
     static void SetUpTestSuite()
     {
-        File = std::make_unique<vhtest::TempFirebirdDatabase>(QStringLiteral(R"(
+        Polacz(QStringLiteral(R"(
 CREATE TABLE PANELDOTYKOWY (ID_PANELDOTYKOWY INTEGER NOT NULL PRIMARY KEY, ID_STANOW INTEGER,
   PRZELACZNIK1 INTEGER, AKTYWNY SMALLINT);
 INSERT INTO PANELDOTYKOWY VALUES (1, 1, 5, 1);
@@ -379,21 +380,8 @@ INSERT INTO PANELDOTYKOWY VALUES (2, 2, 4, 1);
 INSERT INTO PANELDOTYKOWY VALUES (3, 3, 1, 0);
 GRANT ALL ON PANELDOTYKOWY TO PUBLIC;
 )"));
-        Db = std::make_unique<TvhDatabase>();
-        vhdbtest::ConnectEmbedded(*Db, *File);
-        Tr = std::make_unique<TvhTransaction>();
-        Tr->SetDefaultDatabase(Db.get());
-        GlobalFirmaDatabase = Db.get();
-        GlobalFirmaTransaction = Tr.get();
     }
-    static void TearDownTestSuite()
-    {
-        GlobalFirmaDatabase = nullptr;
-        GlobalFirmaTransaction = nullptr;
-        Tr.reset();
-        Db.reset();
-        File.reset();
-    }
+    static void TearDownTestSuite() { Rozlacz(); }
     void SetUp() override
     {
         FPrzekierowanie.Active = true;
@@ -409,9 +397,6 @@ GRANT ALL ON PANELDOTYKOWY TO PUBLIC;
 
     TMessageRedirect FPrzekierowanie;
     QStringList Komunikaty;
-    static inline std::unique_ptr<vhtest::TempFirebirdDatabase> File;
-    static inline std::unique_ptr<TvhDatabase> Db;
-    static inline std::unique_ptr<TvhTransaction> Tr;
 };
 
 TEST_F(PanelDotykowyTest, TheActiveRowOfTheWorkstationShowsTheCursor)

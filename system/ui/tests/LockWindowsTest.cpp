@@ -20,17 +20,14 @@
 namespace {
 
 // Two workstations on one database, each with its own attachment; the conflict windows are the lock hooks.
-class LockWindowsTest : public ::testing::Test {
+class LockWindowsTest : public locktest::TDwieStacje {
 protected:
-    LockWindowsTest() : File(locktest::LockDdl(true)) {}
+    LockWindowsTest() : TDwieStacje(true) {}
 
     void SetUp() override
     {
         ZainstalujOknaBlokad();
-        vhdbtest::ConnectEmbedded(DbA, File);
-        vhdbtest::ConnectEmbedded(DbB, File);
-        ListA = MakeList(DbA, 5);
-        ListB = MakeList(DbB, 7);
+        TDwieStacje::SetUp();
         LockDefList().AddDef(std::make_unique<TLockDef>(10, QList<int32_t>{11}, QStringLiteral("Zamknięcie okresu"),
                                                         false, ldtActiveTransaction, false));
         LockDefList().AddDef(std::make_unique<TLockDef>(11, QList<int32_t>{10}, QStringLiteral("Edycja dokumentów"),
@@ -40,18 +37,7 @@ protected:
     void TearDown() override
     {
         DbLockWindows() = TDbLockWindows();
-        ListA.reset();
-        ListB.reset();
-        LockDefList().Clear();
-    }
-
-    static std::unique_ptr<TDbLockList> MakeList(TvhDatabase& db, int32_t user)
-    {
-        auto list = std::make_unique<TDbLockList>();
-        list->SetDatabase(&db);
-        list->SetId_Uzytkownik(user);
-        list->InitCapabilities();
-        return list;
+        TDwieStacje::TearDown();
     }
     static TLockDef& Reg(int32_t operacja) { return *LockDefList().GetDefOperacji(operacja); }
     // The start times of the matching lock rows as the windows show them, in the order of their ids.
@@ -64,12 +50,7 @@ protected:
         return stamps;
     }
 
-    vhtest::TempFirebirdDatabase File;
     TDbErrorHandlingTypeScope Errors{htBezOkna};
-    TvhDatabase DbA;
-    TvhDatabase DbB;
-    std::unique_ptr<TDbLockList> ListA;
-    std::unique_ptr<TDbLockList> ListB;
 };
 
 TEST_F(LockWindowsTest, TheRetryClosesOnceTheOtherStationHasFinishedAndTheOwnRowIsHeld)

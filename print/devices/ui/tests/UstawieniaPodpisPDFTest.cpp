@@ -4,7 +4,6 @@
 #include "print/devices/pdf/PodpisPDF.h"
 #include "print/devices/tests/TestCertificates.h"
 #include "print/devices/ui/fUstawieniaPodpisPDF.h"
-#include "testing/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -18,21 +17,8 @@
 
 namespace {
 
-class UstawieniaPodpisPDFTest : public ::testing::Test {
+class UstawieniaPodpisPDFTest : public pdftest::TCertificatesSuite {
 protected:
-    static void SetUpTestSuite()
-    {
-        Dir = new vhtest::TempDir;
-        Certs = new pdftest::TTestCertificates(Dir->Path());
-    }
-    static void TearDownTestSuite()
-    {
-        delete Certs;
-        delete Dir;
-    }
-
-    static inline vhtest::TempDir* Dir = nullptr;
-    static inline pdftest::TTestCertificates* Certs = nullptr;
     pdftest::TMessages FMessages;
 };
 
