@@ -4,7 +4,7 @@
 #include "controls/edits/DateEdit.h"
 #include "controls/edits/QEdit.h"
 #include "print/engine/PrintContracts.h"
-#include "print/engine/PrintEditPopupMenu.h"
+#include "print/engine/ui/PrintEditPopupMenu.h"
 #include "declarations/forms/PitHintWindow.h"
 #include "declarations/forms/PitObject.h"
 

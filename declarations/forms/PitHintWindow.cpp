@@ -1,7 +1,7 @@
 #include "declarations/forms/PitHintWindow.h"
 
 #include "foundation/toolbox/GlobalSystem.h"
-#include "print/devices/preview/PodpowiedzPodgladu.h"
+#include "print/devices/ui/PodpowiedzPodgladu.h"
 
 #include <QPainter>
 #include <QToolTip>

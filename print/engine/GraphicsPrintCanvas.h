@@ -7,7 +7,6 @@
 #include <QPen>
 
 class QPainter;
-class QWidget;
 
 // The output canvas that draws millimetres on any painter, fitting every text to the width the
 // measuring canvas gave it. Pen, brush and font live here and are applied before each drawing, so the
@@ -18,7 +17,6 @@ public:
 
     // The surface and its resolution; the settings' print and font scales apply outside the edit state.
     void SetCanvas(QPainter* aCanvas, int32_t aDpi);
-    QWidget* Parent() const { return fParent; }
 
     void ZmienFont(const QString& aNazwa, int32_t aSize, int32_t aColor, TFontStyles aStyle) override;
     void ZmienSize(int32_t aSize) override;
@@ -68,7 +66,6 @@ protected:
     TPrintLength fPktNaMM;
     int32_t fPixelsPerInch = 0;
     bool fWysfigOn = true;
-    QWidget* fParent = nullptr;
     TPrintParamList* fPrintParamList = nullptr;
 
 private:

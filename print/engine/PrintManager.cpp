@@ -14,7 +14,6 @@
 #include <QDebug>
 #include <QDir>
 #include <QFile>
-#include <QMenu>
 
 #include <exception>
 
@@ -95,8 +94,8 @@ void TPrintManager::AfterDefine() {}
 void TPrintManager::AfterSetCanvas() {}
 void TPrintManager::AfterDefineFromParent(TPrintManager*) {}
 void TPrintManager::BeforeDefineFromParent(TPrintManager*) {}
-void TPrintManager::FillListaWydrukow(QMenu* aPopupMenu) { aPopupMenu->clear(); }
-void TPrintManager::FillTematyPomocPrawna(QMenu* aMenuItem) { aMenuItem->clear(); }
+void TPrintManager::FillListaWydrukow(QMenu*) {}
+void TPrintManager::FillTematyPomocPrawna(QMenu*) {}
 bool TPrintManager::OnFormClose() { return true; }
 QString TPrintManager::SetOpisPrzyciskuNastMiesiac() { return QString(); }
 QString TPrintManager::SetOpisPrzyciskuPoprzMiesiac() { return QString(); }
@@ -303,18 +302,6 @@ void TPrintManager::WymusZapisPdfToBazy()
     fPrintParamList->SetSaveToRegisterKind(psYes);
     if (fPrintBaseSaverProvider)
         fPrintBaseSaverProvider->PrintSaveToRegisterKindSet = {psYes};
-}
-
-bool TPrintManager::LoadListaWydrukow(QMenu* pm)
-{
-    FillListaWydrukow(pm);
-    return !pm->actions().isEmpty();
-}
-
-bool TPrintManager::LoadTematyPomocPrawna(QMenu* mi)
-{
-    FillTematyPomocPrawna(mi);
-    return !mi->actions().isEmpty();
 }
 
 void TPrintManager::DoPrintAction(TPrAction aPrintAction)

@@ -86,6 +86,8 @@ public:
     virtual void AfterSetCanvas();
     virtual void AfterDefineFromParent(TPrintManager* aParent);
     virtual void BeforeDefineFromParent(TPrintManager* aParent);
+    // Add the job's extra printouts and its legal help topics to the preview window's menus, which the window
+    // empties first; nothing here.
     virtual void FillListaWydrukow(QMenu* aPopupMenu);
     virtual void FillTematyPomocPrawna(QMenu* aMenuItem);
     virtual bool OnFormClose();
@@ -114,8 +116,6 @@ public:
     void AddAdditionalManager(TPrintManager* aManager);
     void saveAsPdf(const QString& fileDirectory, const QString& fileName);
     void WymusZapisPdfToBazy();
-    bool LoadListaWydrukow(QMenu* pm);
-    bool LoadTematyPomocPrawna(QMenu* mi);
     TPrAction getPrintAction() const { return fPrintAction; }
 
     // Preview handlers.

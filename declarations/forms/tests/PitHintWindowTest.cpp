@@ -1,7 +1,7 @@
 #include "declarations/forms/PitCurrFields.h"
 #include "declarations/forms/PitHintWindow.h"
 #include "declarations/forms/tests/FormSupport.h"
-#include "print/devices/preview/PodpowiedzPodgladu.h"
+#include "print/devices/ui/PodpowiedzPodgladu.h"
 
 #include <QApplication>
 #include <QHelpEvent>

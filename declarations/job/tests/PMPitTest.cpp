@@ -7,7 +7,7 @@
 #include "declarations/job/PMPitList.h"
 #include "foundation/toolbox/GlobalFiles.h"
 #include "platform/rtl/Finally.h"
-#include "print/devices/preview/PodpowiedzPodgladu.h"
+#include "print/devices/ui/PodpowiedzPodgladu.h"
 #include "print/engine/settings/PrintParam.h"
 #include "print/engine/tests/PrintJobSupport.h"
 #include "print/engine/tests/ScriptedMessages.h"

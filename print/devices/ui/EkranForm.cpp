@@ -1,7 +1,7 @@
 #include "print/devices/ui/EkranForm.h"
 
 #include "print/devices/preview/PodgladFormularza.h"
-#include "print/devices/preview/PodpowiedzPodgladu.h"
+#include "print/devices/ui/PodpowiedzPodgladu.h"
 #include "print/devices/ui/PreviewCanvas.h"
 #include "print/engine/PrintManager.h"
 #include "print/engine/settings/PrintParamList.h"
@@ -980,7 +980,9 @@ void TEkranForm::UstawKontrolkiWydruku()
         TPrintManager* job = fPreviewCanvas->PrintManager();
         UstawWydrukiDodatkowe();
         QMenu* pomoc = findChild<QMenu*>(QStringLiteral("MI_PomocPrawna"));
-        const bool tematy = job->LoadTematyPomocPrawna(pomoc) && !pomoc->isEmpty();
+        pomoc->clear();
+        job->FillTematyPomocPrawna(pomoc);
+        const bool tematy = !pomoc->isEmpty();
         pomoc->menuAction()->setVisible(tematy);
         pomoc->setEnabled(tematy);
         const auto opis = [this](const char* name, const QString& tekst) {
@@ -999,7 +1001,9 @@ void TEkranForm::UstawKontrolkiWydruku()
 void TEkranForm::UstawWydrukiDodatkowe()
 {
     QMenu* menu = findChild<QMenu*>(QStringLiteral("PM_WydrukiDodatkowe"));
-    const bool dodatkowe = fPreviewCanvas->PrintManager()->LoadListaWydrukow(menu) && !menu->isEmpty();
+    menu->clear();
+    fPreviewCanvas->PrintManager()->FillListaWydrukow(menu);
+    const bool dodatkowe = !menu->isEmpty();
     QAction* a = Akcja(QStringLiteral("AE_WydrukiDodatkowe"));
     a->setVisible(dodatkowe);
     a->setEnabled(dodatkowe);

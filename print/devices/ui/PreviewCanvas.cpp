@@ -3,7 +3,7 @@
 #include "print/devices/preview/PodgladFormularza.h"
 #include "print/devices/ui/EkranForm.h"
 #include "print/engine/PrintContracts.h"
-#include "print/engine/PrintEditPopupMenu.h"
+#include "print/engine/ui/PrintEditPopupMenu.h"
 #include "print/engine/PrintManager.h"
 #include "print/engine/settings/PrintParamList.h"
 

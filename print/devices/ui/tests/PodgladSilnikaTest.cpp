@@ -1,6 +1,6 @@
 #include "print/devices/canvas/CanvasFactory.h"
 #include "print/devices/preview/PodgladFormularza.h"
-#include "print/devices/preview/PodpowiedzPodgladu.h"
+#include "print/devices/ui/PodpowiedzPodgladu.h"
 #include "print/devices/ui/PreviewCanvas.h"
 #include "print/devices/ui/EkranForm.h"
 #include "print/engine/PrintContracts.h"
@@ -310,6 +310,10 @@ TEST_F(PodgladSilnika, StanEdycjiTrzyPaneleZKontrolkami)
         EXPECT_EQ(f.Akcja(QStringLiteral("AE_NastepnyMies"))->toolTip(), QStringLiteral("Następny kwartał"));
         EXPECT_EQ(f.Akcja(QStringLiteral("AE_PoprzedniMies"))->text(), QStringLiteral("Poprzedni miesiąc"));
         EXPECT_TRUE(f.findChild<QMenu*>(QStringLiteral("MI_PomocPrawna"))->menuAction()->isVisible());
+        EXPECT_EQ(f.findChild<QMenu*>(QStringLiteral("PM_WydrukiDodatkowe"))->actions().size(), 1);
+        // Setting its controls up again, the window fills the job's menus afresh.
+        f.UstawKontrolkiWydruku();
+        EXPECT_EQ(f.findChild<QMenu*>(QStringLiteral("MI_PomocPrawna"))->actions().size(), 1);
         EXPECT_EQ(f.findChild<QMenu*>(QStringLiteral("PM_WydrukiDodatkowe"))->actions().size(), 1);
         // A failing action is reported and leaves the window as it was.
         f.Akcja(QStringLiteral("AE_Wzory"))->trigger();

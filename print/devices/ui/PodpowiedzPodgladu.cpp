@@ -1,4 +1,4 @@
-#include "print/devices/preview/PodpowiedzPodgladu.h"
+#include "print/devices/ui/PodpowiedzPodgladu.h"
 
 #include <utility>
 

@@ -1,4 +1,4 @@
-#include "print/engine/PrintEditPopupMenu.h"
+#include "print/engine/ui/PrintEditPopupMenu.h"
 
 #include "print/engine/PrintContracts.h"
 
