@@ -7,6 +7,7 @@
 #include "foundation/toolbox/GlobalSystem.h"
 #include "platform/rtl/CodePage.h"
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/Finally.h"
 #include "platform/rtl/SysUtils.h"
 
 #include <QApplication>
@@ -600,6 +601,20 @@ int64_t Tpaker::UnpackFile(int64_t uncodedSize)
     // The entry goes to a temporary file beside the target, which replaces the target only once the entry
     // decoded in full: a damaged archive leaves an existing file as it was.
     QSaveFile target(output);
+    // "+o" replaces a read-only file too, which the save file refuses to replace: its read-only attribute is
+    // cleared for the entry and put back when the entry fails. Kept are the file's own attributes, not the
+    // current user's, which would be written back as the owner's.
+    const QFileDevice::Permissions before =
+        skipped ? QFileDevice::Permissions()
+                : QFile::permissions(output) & ~(QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser);
+    const bool readOnly = !skipped && QFileInfo::exists(output) && !before.testFlag(QFileDevice::WriteOwner);
+    bool replaced = false;
+    if (readOnly)
+        QFile::setPermissions(output, before | QFileDevice::WriteOwner);
+    const TFinally restore([&] {
+        if (readOnly && !replaced)
+            QFile::setPermissions(output, before);
+    });
     if (!skipped && !target.open(QIODevice::WriteOnly))
         throw EInOutError(QStringLiteral("Nie można utworzyć pliku ") + Quoted(output) + QStringLiteral(": ")
                           + target.errorString());
@@ -634,6 +649,7 @@ int64_t Tpaker::UnpackFile(int64_t uncodedSize)
             AddError(QStringLiteral("Błąd zapisu na dysk. Plik: ") + Quoted(output) + u'.');
             Abort();
         }
+        replaced = true;
         QFile::setPermissions(output, QFile::permissions(output) | QFileDevice::WriteOwner);
         if (AfterUnPakFile)
             AfterUnPakFile(this, output);

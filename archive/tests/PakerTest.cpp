@@ -7,10 +7,14 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <cstdio>
+#include <cstdlib>
 #include <random>
+#include <unistd.h>
 
 namespace {
 
@@ -254,15 +258,60 @@ TEST_F(PakerTest, ADamagedEntryLeavesTheExistingFileUntouched)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         WriteFile(P("d.VHP"), c.bytes);
+        QFile::remove(P("dst/b.bin"));
         WriteFile(P("dst/b.bin"), old);
+        // Read-only as well: the attribute cleared for the entry comes back.
+        const QFileDevice::Permissions readOnly = QFileDevice::ReadOwner | QFileDevice::ReadGroup;
+        ASSERT_TRUE(QFile::setPermissions(P("dst/b.bin"), readOnly));
         Tpaker reader;
         EXPECT_FALSE(reader.UnPakExecuteEx(QStringLiteral("-w+o"), P("d"), P("dst"), QString()));
         EXPECT_EQ(ReadFile(P("dst/b.bin")), old);
+        EXPECT_EQ(QFile::permissions(P("dst/b.bin"))
+                      & ~(QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser),
+                  readOnly);
         EXPECT_EQ(QDir(P("dst")).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("b.bin")});
     }
     EXPECT_TRUE(paker.UnPakExecuteEx(QStringLiteral("-w+o"), P("a"), P("dst"), QString()));
     EXPECT_EQ(ReadFile(P("dst/b.bin")), fresh);
     EXPECT_EQ(QDir(P("dst")).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("b.bin")});
+}
+
+// "+o" replaces a read-only file of the user's own, also when the user is not the superuser (who may write
+// any file): the run is a child process that gives up the superuser's rights before unpacking.
+TEST_F(PakerTest, OverwritingReplacesTheUsersReadOnlyFile)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            const QByteArray fresh = RandomBytes(30000, 11);
+            WriteFile(P("src/b.bin"), fresh);
+            Tpaker paker;
+            paker.SetRootDir(P("src/"));
+            if (!paker.PakExecuteEx(QStringLiteral("-w"), P("src"), QStringLiteral("*.*"), P("a")))
+                std::exit(4);
+            WriteFile(P("dst/b.bin"), "stara treść");
+            QFile::setPermissions(P("dst/b.bin"), QFileDevice::ReadOwner | QFileDevice::ReadGroup);
+            const uid_t nobody = 65534;
+            // Everything the child leaves is its new user's, so that it removes its folder itself.
+            QStringList paths{dir.path()};
+            for (QDirIterator it(dir.path(), QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
+                                 QDirIterator::Subdirectories);
+                 it.hasNext();)
+                paths << it.next();
+            for (const QString& path : paths)
+                if (::chown(QFile::encodeName(path).constData(), nobody, nobody) != 0)
+                    std::exit(5);
+            if (::setgid(nobody) != 0 || ::setuid(nobody) != 0)
+                std::exit(6);
+            Tpaker reader;
+            const bool ok = reader.UnPakExecuteEx(QStringLiteral("-w+o"), P("a"), P("dst"), QString());
+            fprintf(stderr, "%s\n", Messages.join(u'\n').toUtf8().constData());
+            const bool replaced = ReadFile(P("dst/b.bin")) == fresh;
+            const bool writable = QFile::permissions(P("dst/b.bin")).testFlag(QFileDevice::WriteOwner);
+            dir.remove();
+            std::exit(ok && replaced && writable ? 3 : 7);
+        },
+        ::testing::ExitedWithCode(3), "");
 }
 
 // A file of 2 GiB does not fit the entry's 32-bit size: the run fails naming the file and the limit, and

@@ -552,6 +552,19 @@ TEST_F(NewPosnetTest, ReportsClockDrawerAndTheirMessages)
     EXPECT_EQ(FShown, QStringList{Tekst("Otwarcie szuflady nie jest możliwe:\rBład: 00000044 - Błąd 44")});
 }
 
+// A time the printer refused is not taken for its clock, also when the clock cannot be read back.
+TEST_F(NewPosnetTest, ARefusedClockIsNotKept)
+{
+    auto drukarka = Sterownik();
+    FBiblioteka.UstawWynik("POS_GetRequestStatus:rtcset", 0x31);
+    FBiblioteka.UstawWynik("POS_GetRequestStatus:rtcget", 0x31);
+    DataCzasDrFisk = Data(2024, 3, 1, 8, 0);
+    drukarka->UstawCzasDrFisk(Data(2024, 3, 16, 9, 5));
+    EXPECT_EQ(Rozkazy(), QStringList{"rtcset da=2024-03-16,9:5"});
+    EXPECT_EQ(FShown, QStringList{Tekst("Ustawianie czasu drukarki fiskalnej nie jest możliwe:\rBład: 00000031 - Błąd 31")});
+    EXPECT_EQ(DataCzasDrFisk.ToQDateTime(), QDateTime(QDate(2024, 3, 1), QTime(8, 0)));
+}
+
 TEST_F(NewPosnetTest, TheStatusWindowShowsTheFiscalAndTotalsReplies)
 {
     for (const char* klucz : {"fs", "cl", "rd", "vt", "va", "vb", "vc", "vd", "ve", "vf", "vg", "nu"})

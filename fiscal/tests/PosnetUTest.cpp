@@ -176,6 +176,21 @@ TEST_F(PosnetUTest, ReportsClockAndDrawer)
     EXPECT_TRUE(FShown.isEmpty()) << FShown.join('|').toStdString();
 }
 
+// A time the printer refused is not taken for its clock, also when the clock cannot be read back.
+TEST_F(PosnetUTest, ARefusedClockIsNotKept)
+{
+    auto posnet = Sterownik<TdfPosnetU>(true, false, false);
+    posnet->CzytajCzasDrFisk(false);
+    ASSERT_EQ(DataCzasDrFisk.ToQDateTime(), FSymulator.Zegar);
+    FSymulator.KodDla["$c"] = 1;
+    FSymulator.KodDla["#c"] = 1;
+    posnet->UstawCzasDrFisk(TDateTime::FromQDateTime(QDateTime(QDate(2024, 12, 31), QTime(14, 5, 30))));
+    EXPECT_TRUE(FSymulator.Tresci().contains("24;12;31;14;5;0$c"));
+    EXPECT_TRUE(FShown.contains(QStringLiteral("Ustawianie czasu drukarki fiskalnej nie jest możliwe.")))
+        << FShown.join(u'|').toStdString();
+    EXPECT_EQ(DataCzasDrFisk.ToQDateTime(), FSymulator.Zegar);
+}
+
 TEST_F(PosnetUTest, TheStatusWindowShowsTheRatesTheAnswerHas)
 {
     auto stary = Sterownik<TdfPosnetU>(false, false, false);
