@@ -414,9 +414,12 @@ TEST_F(DrukarzUst, TheCodeEditorAndTheTypeListMeetTheDevice)
             auto* kody = qobject_cast<TfKodyDruk*>(w);
             ASSERT_NE(kody, nullptr);
             EXPECT_TRUE(QTest::qWaitFor([kody] { return kody->CBNameDruk->currentText() == QStringLiteral("OKI"); }));
+            // Typed into the question's edit itself: focus may not have reached it yet on a slow run.
             GdyOtwarte(kody, [](QWidget* pytanie) {
-                QTest::keyClicks(pytanie->focusWidget(), QStringLiteral("STAR"));
-                QTest::keyClick(pytanie->focusWidget(), Qt::Key_Return);
+                auto* nazwa = pytanie->findChild<QLineEdit*>();
+                ASSERT_NE(nazwa, nullptr);
+                QTest::keyClicks(nazwa, QStringLiteral("STAR"));
+                QTest::keyClick(nazwa, Qt::Key_Return);
             });
             QTest::mouseClick(kody->SpeedButton1, Qt::LeftButton);
             QTest::mouseClick(kody->BBzapisz, Qt::LeftButton);
