@@ -1,24 +1,13 @@
 -- The demo's system database. It runs after the schema generated from the table catalogue (schema/system.sql
--- in the build folder) and adds what those tables lack: the columns and tables the framework's program reads
--- that the catalogue does not hold, and the procedures; then the rows: the list of company databases the
--- report server visits, the version and the password rules. No user exists: the framework's program asks for
--- the password of "ADMIN" at its first start.
+-- in the build folder) and adds what the catalogue cannot say (the wider text of the users' settings, the
+-- users' active default) and the columns and tables only the demo's own procedures use; then the
+-- procedures, and the rows: the list of company databases the report server visits, the version and the
+-- password rules. No user exists: the framework's program asks for the password of "ADMIN" at its first start.
 ALTER TABLE FIRMA ADD NAZWA VARCHAR(100);
-ALTER TABLE WERSJA ADD SUBWERSJA INTEGER, ADD WERSJANAPR INTEGER, ADD NRSUBWERSJI INTEGER, ADD NRWERSJNAPR INTEGER,
-  ADD NRPACZKI INTEGER, ADD LASTARCHIW TIMESTAMP;
-ALTER TABLE BLOKADA ADD STANOWISKO VARCHAR(60), ADD DATACZAS TIMESTAMP, ADD TYP SMALLINT, ADD SESJA VARCHAR(200),
-  ADD ID_FIRMA INTEGER;
+ALTER TABLE WERSJA ADD NRSUBWERSJI INTEGER, ADD NRWERSJNAPR INTEGER, ADD NRPACZKI INTEGER, ADD LASTARCHIW TIMESTAMP;
+ALTER TABLE BLOKADA ADD TYP SMALLINT;
 ALTER TABLE KONFUZYT ALTER WARTOSC TYPE VARCHAR(1000);
 ALTER TABLE UZYTKOWNIK ALTER AKTYWNY SET DEFAULT 1;
-CREATE TABLE PLATFORMA (SERVERVERSION VARCHAR(100), SERVERIMPLEMENTATION VARCHAR(100),
-  ZAPISANO TIMESTAMP DEFAULT CURRENT_TIMESTAMP);
-CREATE TABLE PRAWODOOPCJI (ID_GRUPAUZYT INTEGER, ID_O1 INTEGER, ID_WO1 INTEGER, ID_O2 INTEGER, ID_WO2 INTEGER,
-  ID_O3 INTEGER, ID_WO3 INTEGER, ID_O4 INTEGER, ID_WO4 INTEGER, ID_O5 INTEGER, ID_WO5 INTEGER, ID_OKNA INTEGER,
-  ID_AKCJI INTEGER, POZWOLENIE SMALLINT);
-CREATE TABLE REJESTROPER (ID_REJESTROPER INTEGER NOT NULL PRIMARY KEY, ID_REJESTROPER_ZRODLO INTEGER NOT NULL,
-  ID_UZYTKOWNIK INTEGER, ID_GDZIE BIGINT, COROBIONO VARCHAR(1000), DATAGODZ TIMESTAMP);
-CREATE GENERATOR GEN_REJESTROPER;
-CREATE TABLE BLOKADA_PING (ID_BLOKADA INTEGER NOT NULL PRIMARY KEY, DATACZAS TIMESTAMP);
 CREATE TABLE BLOKADA_GLOBALNA (ID INTEGER NOT NULL PRIMARY KEY);
 CREATE EXCEPTION BLOKADA_ZAJETA 'Blokada jest używana';
 INSERT INTO FIRMA (ID_FIRMA, IDENTYFIKATOR, NAZWA, OPIS, ODDZIAL, JESTBAZADD, ZMIANA_UZYT)
