@@ -1,6 +1,7 @@
 -- The demo's company database. It runs after the schema generated from the table catalogue (schema/company.sql
 -- in the build folder) and adds what the catalogue cannot say: the wider text of the users' settings, the
--- domains, and the tables and generators only the demo's own procedures and report use (the global lock
+-- platform row's time, the saved filters' tables (their windows define them, with labels, required flags and
+-- defaults the catalogue has no place for), the domains, and the tables and generators only the demo's own procedures and report use (the global lock
 -- row, the payroll lists the list-copying procedure reads, the sales the report shows); then the procedures
 -- and functions the framework calls.
 -- Then the rows: one report definition and one job that is due (its due time lies in the past), so that the
@@ -9,6 +10,14 @@
 -- what the start-up patches complete (payroll components, tax-form versions and fields), and one dated
 -- parameter with its value.
 ALTER TABLE KONFUZYT ALTER WARTOSC TYPE VARCHAR(1000);
+ALTER TABLE PLATFORMA ALTER ZAPISANO SET DEFAULT CURRENT_TIMESTAMP;
+CREATE TABLE FILTRDEF (ID_FILTRDEF INTEGER NOT NULL PRIMARY KEY, ID_UZYTKOWNIK INTEGER, IDOKNA INTEGER,
+  NAZWA VARCHAR(80), OPIS BLOB SUB_TYPE 1, DEFFILTRU BLOB SUB_TYPE 1, LP_ODW INTEGER, PRYWATNY SMALLINT NOT NULL,
+  WERSJA INTEGER, SKROTKLAWISZ INTEGER NOT NULL, WYWOLAJ SMALLINT NOT NULL, POZWOL_WYLACZYC SMALLINT NOT NULL);
+CREATE TABLE FILTRDEF_USER (ID_FILTRDEF INTEGER NOT NULL, ID_UZYTKOWNIK INTEGER NOT NULL, DEFFILTRU BLOB SUB_TYPE 1,
+  WYWOLAJ_DLA_MNIE SMALLINT DEFAULT 0 NOT NULL, LP INTEGER, PRIMARY KEY (ID_FILTRDEF, ID_UZYTKOWNIK));
+CREATE GENERATOR GEN_FILTRDEF;
+SET GENERATOR GEN_FILTRDEF TO 10000;
 CREATE DOMAIN T_ID64 AS BIGINT;
 CREATE DOMAIN T_ID INTEGER;
 CREATE DOMAIN T_STRING255 VARCHAR(255);

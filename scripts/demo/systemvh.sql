@@ -1,12 +1,14 @@
 -- The demo's system database. It runs after the schema generated from the table catalogue (schema/system.sql
 -- in the build folder) and adds what the catalogue cannot say (the wider text of the users' settings, the
--- users' active default) and the columns and tables only the demo's own procedures use; then the
--- procedures, and the rows: the list of company databases the report server visits, the version and the
--- password rules. No user exists: the framework's program asks for the password of "ADMIN" at its first start.
+-- users' active default, the platform row's time) and the columns and tables only the demo's own procedures
+-- use; then the procedures, and the rows: the list of company databases the report server visits, the version
+-- and the password rules. No user exists: the framework's program asks for the password of "ADMIN" at its
+-- first start.
 ALTER TABLE FIRMA ADD NAZWA VARCHAR(100);
 ALTER TABLE WERSJA ADD NRSUBWERSJI INTEGER, ADD NRWERSJNAPR INTEGER, ADD NRPACZKI INTEGER, ADD LASTARCHIW TIMESTAMP;
 ALTER TABLE BLOKADA ADD TYP SMALLINT;
 ALTER TABLE KONFUZYT ALTER WARTOSC TYPE VARCHAR(1000);
+ALTER TABLE PLATFORMA ALTER ZAPISANO SET DEFAULT CURRENT_TIMESTAMP;
 ALTER TABLE UZYTKOWNIK ALTER AKTYWNY SET DEFAULT 1;
 CREATE TABLE BLOKADA_GLOBALNA (ID INTEGER NOT NULL PRIMARY KEY);
 CREATE EXCEPTION BLOKADA_ZAJETA 'Blokada jest używana';

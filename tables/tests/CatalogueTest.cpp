@@ -39,7 +39,7 @@ const TExpectedGroup kExpected[] = {
     {"circulation_crm_service_settings", 84, 547, 6},
     {"finance_tax_hr", 49, 347, 1},
     {"logistics_alert_competence", 86, 439, 14},
-    {"system_database", 46, 410, 12},
+    {"system_database", 44, 393, 12},
 };
 
 TEST(Catalogue, EveryGroupHoldsAllItsClassesAndColumns)
@@ -53,7 +53,7 @@ TEST(Catalogue, EveryGroupHoldsAllItsClassesAndColumns)
         EXPECT_EQ(groups[i].Columns, kExpected[i].Columns);
         EXPECT_EQ(groups[i].ReadOnlyColumns, kExpected[i].ReadOnlyColumns);
     }
-    EXPECT_EQ(tables::CatalogueClasses().size(), 1431u);
+    EXPECT_EQ(tables::CatalogueClasses().size(), 1429u);
 }
 
 TEST(Catalogue, ClassNamesAreUnique)
@@ -61,7 +61,7 @@ TEST(Catalogue, ClassNamesAreUnique)
     QSet<QString> names;
     for (const auto& info : tables::CatalogueClasses())
         names.insert(QString::fromLatin1(info.ClassName));
-    EXPECT_EQ(names.size(), 1431);
+    EXPECT_EQ(names.size(), 1429);
 }
 
 TEST(Catalogue, FlagPropertiesAreAllThereWithSingleBitMasks)
