@@ -170,11 +170,9 @@ QString NaprawyDdl()
 {
     return systest::GeneratedTables({QStringLiteral("NAGL"), QStringLiteral("DEFDOK"), QStringLiteral("ROZLICZENIE"),
                                      QStringLiteral("WYSTGRKTR"), QStringLiteral("GRUPAKONTRAHUZYT"),
-                                     QStringLiteral("POZPK"), QStringLiteral("POLAPITU"), QStringLiteral("WERSJAPITU")})
+                                     QStringLiteral("POZPK"), QStringLiteral("POLAPITU"), QStringLiteral("WERSJAPITU"),
+                                     QStringLiteral("ZEST_GRUPAKONTRAH_LISTA"), QStringLiteral("NUMERACJADEFKBI")})
         + QStringLiteral(R"(
-ALTER TABLE NAGL ADD PODSUMOWZWAL SMALLINT;
-CREATE TABLE ZEST_GRUPAKONTRAH_LISTA (ID_GRUPAKONTRAH INTEGER, ID_GRUPAKONTRAHNAL INTEGER);
-CREATE TABLE NUMERACJADEFKBI (ID_DEFKBI INTEGER NOT NULL PRIMARY KEY, ZMIENIONO SMALLINT);
 CREATE TABLE SKLADNIKI (ID_SKLADNIK INTEGER, PRZEPISYWAC SMALLINT);
 CREATE TABLE WYPLATY (ID_ANGAZ INTEGER, ID_LISTAPLAC INTEGER, ID_SKLADNIK INTEGER);
 SET TERM ^ ;
@@ -394,8 +392,7 @@ TEST(DatyUtworzeniaBazyTest, TheLatestDatesOfTheSystemDatabase)
     const TDbErrorHandlingTypeScope errors(htBezOkna);
     TSystemAndCompany db;
     db.SystemFile.Execute(
-        systest::GeneratedTables({QStringLiteral("HISTORIA"), QStringLiteral("BLOKADA"), QStringLiteral("WERSJA")})
-        + QStringLiteral("ALTER TABLE BLOKADA ADD DATACZAS TIMESTAMP;\n"));
+        systest::GeneratedTables({QStringLiteral("HISTORIA"), QStringLiteral("BLOKADA"), QStringLiteral("WERSJA")}));
     const QDate dzis = QDate::currentDate();
     const auto dzien = [](const QDate& d) { return TDateTime::FromQDate(d).Value(); };
     const auto daty = [&db] {

@@ -17,12 +17,12 @@ struct TExpectedGroup {
 
 // The catalogue as its source lists it: classes, columns and read-only columns of each group.
 const TExpectedGroup kExpected[] = {
-    {"trade_stock_bookkeeping", 86, 1215, 168},
-    {"document_lines_forms_payroll", 72, 930, 47},
+    {"trade_stock_bookkeeping", 87, 1218, 168},
+    {"document_lines_forms_payroll", 72, 931, 47},
     {"import_feature_asset_device", 57, 750, 35},
     {"asset_equipment_accounting_personnel", 52, 393, 3},
     {"sales_order_service_goods", 51, 451, 32},
-    {"contact_user_crm", 53, 391, 12},
+    {"contact_user_crm", 53, 392, 12},
     {"production", 37, 423, 41},
     {"report_server_jobs", 5, 35, 1},
     {"production_planning_orders", 48, 393, 27},
@@ -30,16 +30,16 @@ const TExpectedGroup kExpected[] = {
     {"crm_loyalty_complaint_survey", 70, 394, 24},
     {"personnel_payroll_finance", 35, 364, 0},
     {"planning_cash_register_packing_staff", 82, 528, 10},
-    {"shared", 64, 829, 18},
+    {"shared", 65, 831, 18},
     {"cash_register_intrastat_kanban", 92, 628, 43},
     {"quality_bom_resources", 87, 726, 43},
     {"registers_attachments_repairs_calendars", 69, 388, 4},
     {"feature_views_dispositions", 73, 441, 10},
     {"production_quality_logistics", 88, 543, 44},
     {"circulation_crm_service_settings", 84, 547, 6},
-    {"finance_tax_hr", 49, 346, 1},
+    {"finance_tax_hr", 49, 347, 1},
     {"logistics_alert_competence", 86, 439, 14},
-    {"system_database", 40, 362, 12},
+    {"system_database", 44, 393, 12},
 };
 
 TEST(Catalogue, EveryGroupHoldsAllItsClassesAndColumns)
@@ -53,7 +53,7 @@ TEST(Catalogue, EveryGroupHoldsAllItsClassesAndColumns)
         EXPECT_EQ(groups[i].Columns, kExpected[i].Columns);
         EXPECT_EQ(groups[i].ReadOnlyColumns, kExpected[i].ReadOnlyColumns);
     }
-    EXPECT_EQ(tables::CatalogueClasses().size(), 1423u);
+    EXPECT_EQ(tables::CatalogueClasses().size(), 1429u);
 }
 
 TEST(Catalogue, ClassNamesAreUnique)
@@ -61,7 +61,7 @@ TEST(Catalogue, ClassNamesAreUnique)
     QSet<QString> names;
     for (const auto& info : tables::CatalogueClasses())
         names.insert(QString::fromLatin1(info.ClassName));
-    EXPECT_EQ(names.size(), 1423);
+    EXPECT_EQ(names.size(), 1429);
 }
 
 TEST(Catalogue, FlagPropertiesAreAllThereWithSingleBitMasks)

@@ -174,7 +174,7 @@ TEST_F(RoundTripTest, EveryClassOpensAndEditableClassesInsertAndReadBack)
                 Tr->vhRollback(QString());
         }
     }
-    EXPECT_EQ(opened, 1423);
+    EXPECT_EQ(opened, 1429);
     EXPECT_GT(inserted, 1000);
     RecordProperty("inserted", inserted);
 }
