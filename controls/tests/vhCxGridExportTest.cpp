@@ -4,9 +4,9 @@
 #include "controls/tests/vhCxGridTestSupport.h"
 #include "platform/data/MemDataSet.h"
 #include "platform/xls/XlsWriter.h"
+#include "testing/ToolRun.h"
 
 #include <QAction>
-#include <QProcess>
 #include <QTemporaryDir>
 
 using namespace cxgridtest;
@@ -14,13 +14,12 @@ using namespace cxgridtest;
 namespace {
 
 // Runs a checking tool; its standard output, or a failure with what it said.
+// The tool's standard output, trimmed; the tool must succeed.
 QString RunTool(const QString& program, const QStringList& arguments)
 {
-    QProcess tool;
-    tool.start(program, arguments);
-    EXPECT_TRUE(tool.waitForFinished(60000));
-    EXPECT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
-    return QString::fromUtf8(tool.readAllStandardOutput()).trimmed();
+    const vhtest::TToolResult run = vhtest::RunTool(program, arguments);
+    EXPECT_EQ(run.ExitCode, 0) << run.Err.toStdString();
+    return run.Out.trimmed();
 }
 
 const char* const XlsReader = R"(import sys, xlrd

@@ -10,6 +10,7 @@
 #include "platform/reportengine/RbPreviewDialog.h"
 #include "platform/reportengine/RbTexts.h"
 #include "platform/reportengine/RbXml.h"
+#include "platform/rtl/Finally.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -20,25 +21,16 @@ constexpr double ImageDpi = 96.0;
 constexpr int DefaultTextWidth = 120;
 constexpr int DefaultTextHeight = 66;
 
-// Calls the stop handler however the output ends.
-class TRunGuard {
-public:
-    TRunGuard(const TvhNotifyEvent& start, const TvhNotifyEvent& stop) : FStop(stop)
-    {
-        if (start)
-            start();
-    }
-    ~TRunGuard()
-    {
-        if (FStop)
-            FStop();
-    }
-    TRunGuard(const TRunGuard&) = delete;
-    TRunGuard& operator=(const TRunGuard&) = delete;
-
-private:
-    const TvhNotifyEvent& FStop;
-};
+// Calls the start handler, and the stop handler however the output ends.
+auto RunGuard(const TvhNotifyEvent& start, const TvhNotifyEvent& stop)
+{
+    if (start)
+        start();
+    return TFinally([&stop] {
+        if (stop)
+            stop();
+    });
+}
 
 bool NeedsValues(TppSearchOperatorType op) { return op != soBlank && op != soNotBlank; }
 
@@ -421,7 +413,7 @@ bool TRbReport::Preview()
     }
     RbLayout::TDocument document;
     {
-        TRunGuard guard(FOnStart, FOnStop);
+        const auto guard = RunGuard(FOnStart, FOnStop);
         document = Render();
     }
     FPageCount = int32_t(document.Pages.size());
@@ -459,7 +451,7 @@ void TRbReport::Output(const QString& deviceName, bool showPrintDialog)
     if (deviceName != u"Printer" && fileName.isEmpty())
         throw EReportError(QStringLiteral("Brak nazwy pliku dla urządzenia \"%1\".").arg(deviceName));
 
-    TRunGuard guard(FOnStart, FOnStop);
+    const auto guard = RunGuard(FOnStart, FOnStop);
     if (text || deviceName == u"Printer") {
         OutputDocument(deviceName, fileName, showPrintDialog);
         return;

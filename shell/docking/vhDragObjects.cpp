@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QFrame>
+#include <QLabel>
 #include <QMouseEvent>
 #include <algorithm>
 

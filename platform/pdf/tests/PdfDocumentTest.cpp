@@ -2,33 +2,20 @@
 #include "platform/pdf/PdfDocument.h"
 #include "platform/pdf/TrueTypeFont.h"
 #include "testing/TempDir.h"
+#include "testing/ToolRun.h"
 
 #include <gtest/gtest.h>
 
 #include <QBuffer>
 #include <QFile>
 #include <QPainter>
-#include <QProcess>
 #include <QRegularExpression>
 
 namespace {
 
+using vhtest::RunTool;
+
 const QString Polish = QStringLiteral("Zażółć gęślą jaźń ZAŻÓŁĆ GĘŚLĄ JAŹŃ");
-
-struct TRun {
-    int ExitCode = -1;
-    QString Out;
-    QString Err;
-};
-
-TRun RunTool(const QString& program, const QStringList& arguments)
-{
-    QProcess process;
-    process.start(program, arguments);
-    process.waitForFinished(60000);
-    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-            QString::fromUtf8(process.readAllStandardOutput()), QString::fromUtf8(process.readAllStandardError())};
-}
 
 QByteArray ReadAll(const QString& path)
 {
@@ -86,7 +73,7 @@ TEST(TrueTypeFont, SubsetKeepsTheUsedOutlinesTheirComponentsAndTheGlyphNumbers)
         "q = w.getBestCmap()[ord('Q')]\n"
         "assert ss[so[order.index(q)]].numberOfContours == 0\n"
         "print('ok')\n");
-    const TRun check =
+    const vhtest::TToolResult check =
         RunTool(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), script, whole, subset, glyphs.join(u',')});
     EXPECT_EQ(check.Out.trimmed(), QStringLiteral("ok")) << check.Err.toStdString();
 }
@@ -132,30 +119,30 @@ TEST(PdfDocument, TextLinesAndPicturesPassTheOutsideTools)
         pdf.Finish();
         ASSERT_EQ(file.error(), QFileDevice::NoError);
     }
-    const TRun check = RunTool(QStringLiteral("qpdf"), {QStringLiteral("--check"), path});
+    const vhtest::TToolResult check = RunTool(QStringLiteral("qpdf"), {QStringLiteral("--check"), path});
     EXPECT_EQ(check.ExitCode, 0) << check.Out.toStdString() << check.Err.toStdString();
 
-    const TRun text = RunTool(QStringLiteral("pdftotext"), {path, QStringLiteral("-")});
+    const vhtest::TToolResult text = RunTool(QStringLiteral("pdftotext"), {path, QStringLiteral("-")});
     EXPECT_EQ(text.Out.count(Polish), 6) << text.Out.toStdString();
     EXPECT_TRUE(text.Out.contains(QStringLiteral("ucięty 2"))) << text.Out.toStdString();
 
-    const TRun fonts = RunTool(QStringLiteral("pdffonts"), {path});
+    const vhtest::TToolResult fonts = RunTool(QStringLiteral("pdffonts"), {path});
     const QRegularExpression embedded(QStringLiteral("\n[A-Z]{6}\\+\\S+\\s+CID TrueType\\s+Identity-H\\s+yes yes yes"));
     EXPECT_EQ(int(fonts.Out.count(embedded)), 3) << fonts.Out.toStdString();
 
-    const TRun images = RunTool(QStringLiteral("pdfimages"), {QStringLiteral("-list"), path});
+    const vhtest::TToolResult images = RunTool(QStringLiteral("pdfimages"), {QStringLiteral("-list"), path});
     EXPECT_EQ(int(images.Out.count(QRegularExpression(QStringLiteral("\n\\s+\\d+\\s+\\d+ image ")))), 2)
         << images.Out.toStdString();
     EXPECT_EQ(int(images.Out.count(QRegularExpression(QStringLiteral("\n\\s+\\d+\\s+\\d+ smask ")))), 2)
         << images.Out.toStdString();
     EXPECT_EQ(ReadAll(path).count("/Subtype/Image"), 2) << "a picture drawn on two pages is stored once, with its mask";
 
-    const TRun render = RunTool(QStringLiteral("pdftoppm"),
+    const vhtest::TToolResult render = RunTool(QStringLiteral("pdftoppm"),
                                 {QStringLiteral("-r"), QStringLiteral("30"), path, dir.File(QStringLiteral("page"))});
     EXPECT_EQ(render.ExitCode, 0);
     EXPECT_TRUE(render.Err.isEmpty()) << render.Err.toStdString();
 
-    const TRun info = RunTool(QStringLiteral("pdfinfo"), {path});
+    const vhtest::TToolResult info = RunTool(QStringLiteral("pdfinfo"), {path});
     EXPECT_TRUE(info.Out.contains(QRegularExpression(QStringLiteral("Title:\\s+Próba")))) << info.Out.toStdString();
     EXPECT_TRUE(info.Out.contains(QRegularExpression(QStringLiteral("Pages:\\s+2"))));
 }

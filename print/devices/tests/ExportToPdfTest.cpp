@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QLocale>
 #include <QPainter>
+#include <QProcess>
 #include <QRegularExpression>
 
 #include <cstring>

@@ -2,9 +2,9 @@
 
 #include "foundation/messages/komunikaty.h"
 #include "foundation/messages/uKomunikatyQOR.h"
+#include "testing/ToolRun.h"
 
 #include <QByteArray>
-#include <QProcess>
 #include <QString>
 #include <QStringList>
 
@@ -13,28 +13,8 @@
 namespace pdftest {
 
 // One run of an outside tool.
-struct TToolRun {
-    int ExitCode = -1;
-    QString Out;
-    QString Err;
-};
-
-inline TToolRun RunTool(const QString& program, const QStringList& arguments, const QByteArray& input = QByteArray())
-{
-    QProcess process;
-    process.start(program, arguments);
-    TToolRun run;
-    if (!process.waitForStarted(10000))
-        return run;
-    if (!input.isEmpty())
-        process.write(input);
-    process.closeWriteChannel();
-    process.waitForFinished(60000);
-    run.ExitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    run.Out = QString::fromUtf8(process.readAllStandardOutput());
-    run.Err = QString::fromUtf8(process.readAllStandardError());
-    return run;
-}
+using TToolRun = vhtest::TToolResult;
+using vhtest::RunTool;
 
 // The messages the framework showed, answered with their default button.
 class TMessages {

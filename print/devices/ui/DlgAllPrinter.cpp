@@ -1,6 +1,7 @@
 #include "print/devices/ui/DlgAllPrinter.h"
 
 #include "print/devices/printer/AllPrinters.h"
+#include "platform/rtl/Finally.h"
 #include "windows/edit/HelpHooks.h"
 
 #include <QApplication>
@@ -43,17 +44,12 @@ bool TAllCommonDialog::RunModalDialog(QDialog& dialog)
     }
     FHandle = &dialog;
     qApp->installEventFilter(this);
-    struct TPoDialogu {
-        TAllCommonDialog& Dialog;
-        const QPointer<QWidget>& Aktywne;
-        ~TPoDialogu()
-        {
-            qApp->removeEventFilter(&Dialog);
-            Dialog.FHandle = nullptr;
-            if (Aktywne)
-                Aktywne->activateWindow();
-        }
-    } poDialogu{*this, aktywne};
+    const TFinally poDialogu([this, &aktywne] {
+        qApp->removeEventFilter(this);
+        FHandle = nullptr;
+        if (aktywne)
+            aktywne->activateWindow();
+    });
     return dialog.exec() == QDialog::Accepted;
 }
 

@@ -8,6 +8,7 @@
 #include "foundation/messages/komunikaty.h"
 #include "foundation/toolbox/GlobalSystem.h"
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/Finally.h"
 #include "shell/desktop/VclUtils.h"
 
 #include <QAction>
@@ -513,7 +514,7 @@ void TEkranForm::ZbudujAkcje()
         {"A_PrintEdit", "", false,
          [](TEkranForm& f) {
              f.Lock();
-             struct TOdblokuj { TEkranForm* f; ~TOdblokuj() { f->Unlock(); } } odblokuj{&f};
+             const TFinally odblokuj([&f] { f.Unlock(); });
              if (f.fPreviewCanvas)
                  f.fPreviewCanvas->PrintManager()->ExecuteOnEdit();
          },
@@ -548,7 +549,7 @@ void TEkranForm::ZbudujAkcje()
              TPrintParamList* p = f.fPreviewCanvas->ParamList();
              const TPrintType typ = p->PrintType();
              p->SetPrintType(ptPDFFile);
-             struct TPrzywroc { TPrintParamList* p; TPrintType t; ~TPrzywroc() { p->SetPrintType(t); } } przywroc{p, typ};
+             const TFinally przywroc([p, typ] { p->SetPrintType(typ); });
              f.DrukujWszystko();
          }},
         {"A_PrintPdfSendEmail", "Wyślij emailem jako PDF", true,
@@ -778,7 +779,7 @@ void TEkranForm::SetIloscStron(int aIloscStr, int aIloscKol, int aAktKol, int aA
 void TEkranForm::UstawSkale(int aSkala, bool aNoRepaint)
 {
     Lock();
-    struct TOdblokuj { TEkranForm* f; ~TOdblokuj() { f->Unlock(); } } odblokuj{this};
+    const TFinally odblokuj([this] { Unlock(); });
     aSkala = std::clamp(aSkala, fMinSkala, fMaxSkala);
     if (isVisible() && aSkala == Ust.Skala)
         return;
@@ -1167,7 +1168,7 @@ void TEkranForm::PrzesunStrone(int aKierunek)
     if (!bar->isVisibleTo(this) || (aKierunek < 0 && bar->value() <= 0) || (aKierunek > 0 && bar->value() >= bar->maximum()))
         return;
     Lock();
-    struct TOdblokuj { TEkranForm* f; ~TOdblokuj() { f->Unlock(); } } odblokuj{this};
+    const TFinally odblokuj([this] { Unlock(); });
     const int krok = Ust.PageHeight + TUstawieniaPodgladu::Odstep;
     switch (aKierunek) {
     case -2: bar->setValue(0); break;
@@ -1449,7 +1450,7 @@ void TEkranForm::PowiekszObszar(const TPanelKartka* aPanel, QPoint aStart, QPoin
     if (aStart == QPoint(0, 0))
         return;
     Lock();
-    struct TOdblokuj { TEkranForm* f; ~TOdblokuj() { f->Unlock(); } } odblokuj{this};
+    const TFinally odblokuj([this] { Unlock(); });
     const Currency fx = Currency::FromDouble(double(Ust.DostepnyObszarX) / std::abs(aKoniec.x() - aStart.x()));
     const Currency fy = Currency::FromDouble(double(Ust.DostepnyObszarY) / std::abs(aKoniec.y() - aStart.y()));
     UstawSkale(Zaokraglij(Ust.Skala * std::min(fx, fy).ToDouble()), true);

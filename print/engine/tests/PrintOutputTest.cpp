@@ -6,6 +6,7 @@
 #include "platform/desktop/DesktopLauncher.h"
 #include "testing/CupsPdfPrinter.h"
 #include "testing/TempDir.h"
+#include "testing/ToolRun.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>
@@ -15,7 +16,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QThread>
@@ -33,12 +33,10 @@ using namespace printtest;
 
 namespace {
 
+// The tool's standard output, trimmed.
 QString RunTool(const QString& program, const QStringList& arguments)
 {
-    QProcess process;
-    process.start(program, arguments);
-    process.waitForFinished(60000);
-    return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+    return vhtest::RunTool(program, arguments).Out.trimmed();
 }
 
 // An invoice-like printout of two pages with a footer, a copy mark, a grid and a barcode.

@@ -4,13 +4,13 @@
 #include "print/engine/tests/PrintJobSupport.h"
 #include "system/tests/SystemTestSupport.h"
 #include "testing/CupsPdfPrinter.h"
+#include "testing/ToolRun.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QImage>
-#include <QProcess>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -258,12 +258,10 @@ TEST_F(ReportHeader, TheParameterCarriesTheDefinitionId)
     EXPECT_EQ(param.Id_Naglowek(), 3);
 }
 
+// The tool's standard output, trimmed.
 QString RunTool(const QString& program, const QStringList& arguments)
 {
-    QProcess process;
-    process.start(program, arguments);
-    process.waitForFinished(60000);
-    return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+    return vhtest::RunTool(program, arguments).Out.trimmed();
 }
 
 QString WaitForPdfText(const QStringList& before, const QString& title)

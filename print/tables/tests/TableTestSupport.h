@@ -1,8 +1,8 @@
 #pragma once
 
 #include "foundation/messages/uKomunikatyQOR.h"
+#include "testing/ToolRun.h"
 
-#include <QProcess>
 #include <QStringList>
 
 namespace tabletest {
@@ -35,25 +35,7 @@ private:
 };
 
 // Runs an outside tool and gives its exit code and output.
-struct TToolRun {
-    int ExitCode = -1;
-    QString Out;
-    QString Err;
-};
-
-inline TToolRun RunTool(const QString& program, const QStringList& arguments)
-{
-    QProcess process;
-    process.start(program, arguments);
-    TToolRun run;
-    if (!process.waitForStarted(10000))
-        return run;
-    process.closeWriteChannel();
-    process.waitForFinished(60000);
-    run.ExitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    run.Out = QString::fromUtf8(process.readAllStandardOutput());
-    run.Err = QString::fromUtf8(process.readAllStandardError());
-    return run;
-}
+using TToolRun = vhtest::TToolResult;
+using vhtest::RunTool;
 
 } // namespace tabletest
