@@ -314,6 +314,8 @@ private:
     // The output kinds, one class each behind TWyjscie (WyjsciaDrukarki.h): the printer picks one for its
     // kind and delegates the job's steps, the geometry, the measuring device and the writing of text.
     class TWyjscie;
+    class TWyjscieBezKanwy;
+    class TWyjscieKanwy;
     class TWyjscieGraficzne;
     class TWyjscieTekstowe;
     class TWyjscieBufora;

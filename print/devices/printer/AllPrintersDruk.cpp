@@ -49,13 +49,7 @@ void TAllPrinter::ZapewnijPodglad()
     FPodglad->fonSkalaCzcionki = [this] { return Skala < TPrintLength::FromDouble(0.1) ? 1.0 : Skala.ToDouble(); };
 }
 
-TStronaPodgladu& TAllPrinter::StronaKanwy()
-{
-    if (!EkranRodzaj())
-        return FStronaPliku;
-    ZapewnijPodglad();
-    return FPodglad->Strona();
-}
+TStronaPodgladu& TAllPrinter::StronaKanwy() { return FWyjscie->StronaKanwy(); }
 
 void TAllPrinter::StronaPlikuPrzygotuj()
 {

@@ -39,7 +39,7 @@ QFont TAllPrinter::FontKanwy() const
     QFont font(Czcionka.nazwa);
     double rozmiar = Czcionka.size > 0 ? Czcionka.size : 10;
     // The printer's font scale enlarges or shrinks its fonts at the same point size.
-    if (FRodzaj == rdGraficzny && Skala >= TPrintLength::FromDouble(0.1) && Skala != TPrintLength(1))
+    if (FWyjscie->SkalujeFont() && Skala >= TPrintLength::FromDouble(0.1) && Skala != TPrintLength(1))
         rozmiar *= Skala.ToDouble();
     font.setPointSizeF(rozmiar);
     font.setBold(AktKody.wytl);
@@ -51,7 +51,7 @@ QFont TAllPrinter::FontKanwy() const
 QList<QPainter*> TAllPrinter::AktywneKanwy() const
 {
     QList<QPainter*> kanwy;
-    for (QPainter* p : {FRysownik.get(), EkranRodzaj() ? FCanvasDoDrukowania : nullptr})
+    for (QPainter* p : {FRysownik.get(), FWyjscie->KanwaDodatkowa()})
         if (p && p->isActive())
             kanwy << p;
     return kanwy;
@@ -79,45 +79,15 @@ void TAllPrinter::UstawFontKanwy()
 
 QPaintDevice* TAllPrinter::UrzadzenieMiary() { return FWyjscie->UrzadzenieMiary(); }
 
-QPainter* TAllPrinter::Canvas()
-{
-    if (EkranRodzaj() && !(fCanvasDoObliczen && ZastosujCanvasDrukarkiDoObliczen)) {
-        TStronaPodgladu& strona = StronaKanwy();
-        if (strona.PixelsPerInch() != 96)
-            strona.SetPixelsPerInch(96);
-        if (FCanvasDoDrukowania)
-            return FCanvasDoDrukowania;
-    } else if (FRodzaj == rdPDF) {
-        if (FStronaPliku.PixelsPerInch() != 72)
-            FStronaPliku.SetPixelsPerInch(72);
-    }
-    if (!FRysownik)
-        OtworzRysownik();
-    return FRysownik.get();
-}
+QPainter* TAllPrinter::Canvas() { return FWyjscie->Kanwa(); }
 
-QPainter* TAllPrinter::CanvasPDF()
-{
-    // A page takes one painter at a time: the kinds drawing elsewhere have no measuring canvas.
-    if (FRodzaj != rdPDF && !EkranRodzaj())
-        return nullptr;
-    if (!FRysownik)
-        OtworzRysownik();
-    return FRysownik.get();
-}
+// A page takes one painter at a time: the kinds drawing elsewhere have no measuring canvas.
+QPainter* TAllPrinter::CanvasPDF() { return FWyjscie->KanwaMiary(); }
 
 void TAllPrinter::OtworzRysownik()
 {
     FRysownik.reset();
-    QPaintDevice* urzadzenie = nullptr;
-    if (FRodzaj == rdGraficzny && FPrinting && FPrinter)
-        urzadzenie = FPrinter.get();
-    else if (FRodzaj == rdGIF)
-        urzadzenie = &FGifBitmap;
-    else if (EkranRodzaj() || FRodzaj == rdPDF)
-        urzadzenie = &StronaKanwy().PaintBox();
-    else if (FRodzaj == rdRTF)
-        urzadzenie = FRtfKanwa.get();
+    QPaintDevice* urzadzenie = FWyjscie->UrzadzenieRysunku();
     if (!urzadzenie)
         return;
     FRysownik = std::make_unique<QPainter>();
@@ -136,23 +106,9 @@ void TAllPrinter::ZamknijRysownik()
     FRysownik.reset();
 }
 
-double TAllPrinter::WspolczynnikX() const
-{
-    if (FRodzaj == rdGraficzny || FRodzaj == rdGIF || FRodzaj == rdPDF || FRodzaj == rdRTF)
-        return Papier.pktNaMmSzer.ToDouble();
-    if (EkranRodzaj() && FPodglad)
-        return FPodglad->PikseleNaMM();
-    return 0;
-}
+double TAllPrinter::WspolczynnikX() const { return FWyjscie->WspolczynnikX(); }
 
-double TAllPrinter::WspolczynnikY() const
-{
-    if (FRodzaj == rdGraficzny || FRodzaj == rdGIF || FRodzaj == rdPDF || FRodzaj == rdRTF)
-        return Papier.pktNaMmWys.ToDouble();
-    if (EkranRodzaj() && FPodglad)
-        return FPodglad->PikseleNaMM();
-    return 0;
-}
+double TAllPrinter::WspolczynnikY() const { return FWyjscie->WspolczynnikY(); }
 
 TPrintLength TAllPrinter::PktNaMMSzer() const { return Dl(WspolczynnikX()); }
 
@@ -178,7 +134,7 @@ void TAllPrinter::ZamienMMtoPKT(TPrintLength& X, TPrintLength& Y) const
 {
     X = PrzesunX(X);
     Y = PrzesunY(Y);
-    if (FRodzaj == rdGraficzny || FRodzaj == rdGIF || FRodzaj == rdPDF || FRodzaj == rdRTF || EkranRodzaj()) {
+    if (FWyjscie->WPunktach()) {
         X = TPrintLength(Zaokraglij(X * PktNaMMSzer()));
         Y = TPrintLength(Zaokraglij(Y * PktNaMMWys()));
     }

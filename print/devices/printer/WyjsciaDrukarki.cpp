@@ -96,10 +96,34 @@ void TAllPrinter::TWyjscie::TekstNaKanwie(TPrintLength x, TPrintLength y, const 
         p->drawText(QRectF(D.NaPunktyX(x), D.NaPunktyY(y), 1e6, 1e6), OdLewejGory | Qt::TextDontClip, Text);
 }
 
-// Printers through CUPS, drawn.
-class TAllPrinter::TWyjscieGraficzne : public TWyjscie {
+QPainter* TAllPrinter::TWyjscie::Rysownik()
+{
+    if (!D.FRysownik)
+        D.OtworzRysownik();
+    return D.FRysownik.get();
+}
+
+// The kinds without a canvas: text bytes, a table or a sheet, with no device points.
+class TAllPrinter::TWyjscieBezKanwy : public TWyjscie {
 public:
     using TWyjscie::TWyjscie;
+    double WspolczynnikX() const override { return 0; }
+    double WspolczynnikY() const override { return 0; }
+    bool WPunktach() const override { return false; }
+};
+
+// The kinds drawn on a painter of their own: printers, GIF pages and the preview.
+class TAllPrinter::TWyjscieKanwy : public TWyjscie {
+public:
+    using TWyjscie::TWyjscie;
+};
+
+// Printers through CUPS, drawn.
+class TAllPrinter::TWyjscieGraficzne : public TWyjscieKanwy {
+public:
+    using TWyjscieKanwy::TWyjscieKanwy;
+    QPaintDevice* UrzadzenieRysunku() override { return D.FPrinting && D.FPrinter ? D.FPrinter.get() : nullptr; }
+    bool SkalujeFont() const override { return true; }
     void Przygotuj() override { PrzygotujKanwe(); }
     void Rozpocznij() override
     {
@@ -137,9 +161,9 @@ public:
 };
 
 // The text kinds: a page of lines, always portrait.
-class TAllPrinter::TWyjscieTekstowe : public TWyjscie {
+class TAllPrinter::TWyjscieTekstowe : public TWyjscieBezKanwy {
 public:
-    using TWyjscie::TWyjscie;
+    using TWyjscieBezKanwy::TWyjscieBezKanwy;
     void UstawGeometrie(const TCaps&) override { KartkaTekstu(); }
     void Przygotuj() override
     {
@@ -274,9 +298,9 @@ public:
 };
 
 // A DBF table of the printout's records.
-class TAllPrinter::TWyjscieDbf : public TWyjscie {
+class TAllPrinter::TWyjscieDbf : public TWyjscieBezKanwy {
 public:
-    using TWyjscie::TWyjscie;
+    using TWyjscieBezKanwy::TWyjscieBezKanwy;
     void Rozpocznij() override
     {
         if (!D.JestBDECreateTable())
@@ -291,9 +315,9 @@ public:
 };
 
 // A sheet: text cells, each followed by the separator.
-class TAllPrinter::TWyjscieArkusz : public TWyjscie {
+class TAllPrinter::TWyjscieArkusz : public TWyjscieBezKanwy {
 public:
-    using TWyjscie::TWyjscie;
+    using TWyjscieBezKanwy::TWyjscieBezKanwy;
     void Rozpocznij() override
     {
         const QString nazwa = D.GetNazwaArkusz();
@@ -314,9 +338,32 @@ public:
 };
 
 // The preview window's page.
-class TAllPrinter::TWyjscieEkran : public TWyjscie {
+class TAllPrinter::TWyjscieEkran : public TWyjscieKanwy {
 public:
-    using TWyjscie::TWyjscie;
+    using TWyjscieKanwy::TWyjscieKanwy;
+    TStronaPodgladu& StronaKanwy() override
+    {
+        D.ZapewnijPodglad();
+        return D.FPodglad->Strona();
+    }
+    QPaintDevice* UrzadzenieRysunku() override { return &StronaKanwy().PaintBox(); }
+    // The preview's page at 96 dpi, or the page to print on where one is set, unless measuring goes
+    // through the printer's canvas.
+    QPainter* Kanwa() override
+    {
+        if (!(D.fCanvasDoObliczen && D.ZastosujCanvasDrukarkiDoObliczen)) {
+            TStronaPodgladu& strona = StronaKanwy();
+            if (strona.PixelsPerInch() != 96)
+                strona.SetPixelsPerInch(96);
+            if (D.FCanvasDoDrukowania)
+                return D.FCanvasDoDrukowania;
+        }
+        return Rysownik();
+    }
+    QPainter* KanwaMiary() override { return Rysownik(); }
+    QPainter* KanwaDodatkowa() const override { return D.FCanvasDoDrukowania; }
+    double WspolczynnikX() const override { return D.FPodglad ? D.FPodglad->PikseleNaMM() : 0; }
+    double WspolczynnikY() const override { return D.FPodglad ? D.FPodglad->PikseleNaMM() : 0; }
     void Rozpocznij() override
     {
         NowyObraz();
@@ -390,9 +437,10 @@ public:
 };
 
 // GIF pictures, one file a page, at 96 dots per inch.
-class TAllPrinter::TWyjscieGif : public TWyjscie {
+class TAllPrinter::TWyjscieGif : public TWyjscieKanwy {
 public:
-    using TWyjscie::TWyjscie;
+    using TWyjscieKanwy::TWyjscieKanwy;
+    QPaintDevice* UrzadzenieRysunku() override { return &D.FGifBitmap; }
     void UstawGeometrie(const TCaps& caps) override
     {
         Tpapier& p = D.Papier;
@@ -438,6 +486,15 @@ public:
 class TAllPrinter::TWyjsciePdf : public TWyjscie {
 public:
     using TWyjscie::TWyjscie;
+    QPaintDevice* UrzadzenieRysunku() override { return &StronaKanwy().PaintBox(); }
+    // The file page measures at 72 dpi, the file's points.
+    QPainter* Kanwa() override
+    {
+        if (D.FStronaPliku.PixelsPerInch() != 72)
+            D.FStronaPliku.SetPixelsPerInch(72);
+        return Rysownik();
+    }
+    QPainter* KanwaMiary() override { return Rysownik(); }
     void UstawGeometrie(const TCaps& caps) override
     {
         Tpapier& p = D.Papier;
@@ -539,6 +596,7 @@ private:
 class TAllPrinter::TWyjscieRtf : public TWyjscie {
 public:
     using TWyjscie::TWyjscie;
+    QPaintDevice* UrzadzenieRysunku() override { return D.FRtfKanwa.get(); }
     void UstawGeometrie(const TCaps& caps) override
     {
         Tpapier& p = D.Papier;

@@ -41,6 +41,22 @@ public:
     virtual double SzerokoscTekstu(const QString& tekst);
     virtual void TekstWPunkcie(TPrintLength, TPrintLength, const QString&) {}
 
+    // The canvas: the page it draws on, the device the kind's own painter opens on (none where the kind
+    // does not draw), the painter drawing reaches, the one measuring may use (none where the page takes
+    // another painter), and another painter the current font reaches besides the kind's own.
+    virtual TStronaPodgladu& StronaKanwy() { return D.FStronaPliku; }
+    virtual QPaintDevice* UrzadzenieRysunku() { return nullptr; }
+    virtual QPainter* Kanwa() { return Rysownik(); }
+    virtual QPainter* KanwaMiary() { return nullptr; }
+    virtual QPainter* KanwaDodatkowa() const { return nullptr; }
+    // Device points per millimetre: the page's, in the printer's or the file's points.
+    virtual double WspolczynnikX() const { return D.Papier.pktNaMmSzer.ToDouble(); }
+    virtual double WspolczynnikY() const { return D.Papier.pktNaMmWys.ToDouble(); }
+    // Whether positions become device points at all.
+    virtual bool WPunktach() const { return true; }
+    // Whether the printer's font scale enlarges the canvas font.
+    virtual bool SkalujeFont() const { return false; }
+
     // The text kinds: bytes already in the output's code page, and what follows a text, a line and a line
     // of codes (the last line of a page ends without one where the page's end code follows).
     virtual void Zapisz(const QByteArray&) {}
@@ -58,6 +74,8 @@ protected:
     // The drawn kinds: the printout's font measured on the kind's device, text at its top left corner.
     void PrzygotujKanwe();
     void TekstNaKanwie(TPrintLength x, TPrintLength y, const QString& Text);
+    // The kind's own painter, opened on first use.
+    QPainter* Rysownik();
 
     TAllPrinter& D;
 };
