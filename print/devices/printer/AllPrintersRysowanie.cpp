@@ -257,13 +257,8 @@ void TAllPrinter::TextOutMm(TPrintLength x, TPrintLength y, const QString& Text)
 
 void TAllPrinter::TextOutMmRight(TPrintLength x, TPrintLength y, const QString& Text)
 {
-    if (FRodzaj != rdNaEkran || Text.isEmpty())
-        return;
-    QPainter* p = Canvas();
-    if (!p)
-        return;
-    const double szer = QFontMetricsF(FFontKanwy, &StronaKanwy().PaintBox()).horizontalAdvance(Text);
-    p->drawText(QRectF(NaPunktyX(x) - szer, NaPunktyY(y), 1e6, 1e6), Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, Text);
+    if (!Text.isEmpty())
+        FWyjscie->TekstDoPrawej(x, y, Text);
 }
 
 void TAllPrinter::WyswietlTekstOSzerokosci(TPrintLength X, TPrintLength Y, TPrintLength Szer, const QString& Text)
@@ -351,17 +346,9 @@ void TAllPrinter::TextRectMM(TPrintLength x, TPrintLength y, TPrintLength szer, 
 QFont TAllPrinter::FontPodKatem(const QString& NazwaFontu, int rozmiarCzionki, bool pogrubiony,
                                 const QPaintDevice* urzadzenie) const
 {
-    // Windows rounds halves to even, as the preview's measures assume.
-    double wysokosc = 0;
-    double szerokosc = 0;
-    if (EkranRodzaj()) {
-        const int skala = FPodglad ? FPodglad->Skala() : 100;
-        wysokosc = std::nearbyint(rozmiarCzionki * skala / 68.0);
-        szerokosc = std::nearbyint(skala * rozmiarCzionki * 0.14 / 0.392 / 68);
-    } else {
-        wysokosc = Zaokraglij(Dl(rozmiarCzionki * 0.392) * Papier.pktNaMmSzer);
-        szerokosc = Zaokraglij(Dl(rozmiarCzionki * 0.14) * Papier.pktNaMmWys);
-    }
+    const QSizeF rozmiar = FWyjscie->RozmiarFontuPodKatem(rozmiarCzionki);
+    const double wysokosc = rozmiar.height();
+    const double szerokosc = rozmiar.width();
     QFont font(NazwaFontu);
     font.setPixelSize(std::max(1, int(wysokosc)));
     font.setBold(pogrubiony);
@@ -379,19 +366,7 @@ void TAllPrinter::WriteKat(const QString& tekst, TPrintLength kat, TPrintLength 
     fCanvasDoObliczen = false;
     const QFont zapamietany = FFontKanwy;
     try {
-        if (FRodzaj == rdPDF) {
-            TextOutMm(x, y, tekst);
-        } else if (FRodzaj != rdNaEkranTxt) {
-            if (QPainter* p = Canvas()) {
-                p->save();
-                p->setFont(FontPodKatem(NazwaFontu, rozmiarCzionki, pogrubiony, p->device()));
-                p->translate(NaPunktyX(x), NaPunktyY(y));
-                p->rotate(-kat.ToDouble());
-                // The point is the text's top left corner, as for upright text.
-                p->drawText(QRectF(0, 0, 1e6, 1e6), Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, tekst);
-                p->restore();
-            }
-        }
+        FWyjscie->TekstPodKatem(tekst, kat, x, y, NazwaFontu, rozmiarCzionki, pogrubiony);
     } catch (...) {
         FFontKanwy = zapamietany;
         fDrukowaniePodKatem = false;
@@ -421,71 +396,32 @@ void TAllPrinter::PrintZnakWodny()
 void TAllPrinter::LineMM(TPrintLength x, TPrintLength y, TPrintLength x1, TPrintLength y1)
 {
     const TFlagaKanwy flaga(fCanvasDoObliczen, false, true);
-    if (FRodzaj == rdPDF) {
-        if (FPdf)
-            FPdf->DrawLine(NaPunktyX(x), NaPunktyY(y), NaPunktyX(x1), NaPunktyY(y1));
-    } else if (FRodzaj == rdRTF) {
-        if (FRtf)
-            FRtf->Linia(PrzesunX(x).ToDouble(), PrzesunY(y).ToDouble(), PrzesunX(x1).ToDouble(), PrzesunY(y1).ToDouble());
-    } else if (FRodzaj == rdGraficzny || FRodzaj == rdGIF || EkranRodzaj()) {
-        if (QPainter* p = Canvas())
-            p->drawLine(QPointF(NaPunktyX(x), NaPunktyY(y)), QPointF(NaPunktyX(x1), NaPunktyY(y1)));
-    }
+    FWyjscie->Linia(x, y, x1, y1);
 }
 
 void TAllPrinter::RectangleMM(TPrintLength x, TPrintLength y, TPrintLength x1, TPrintLength y1)
 {
     const TFlagaKanwy flaga(fCanvasDoObliczen, false, true);
-    if (FRodzaj == rdPDF) {
-        if (FPdf)
-            FPdf->DrawRect(NaPunktyX(x), NaPunktyY(y), NaPunktyX(x1), NaPunktyY(y1));
-    } else if (FRodzaj == rdRTF) {
-        if (FRtf)
-            FRtf->Prostokat(PrzesunX(x).ToDouble(), PrzesunY(y).ToDouble(), PrzesunX(x1).ToDouble(), PrzesunY(y1).ToDouble());
-    } else if (FRodzaj == rdGraficzny || FRodzaj == rdGIF || EkranRodzaj()) {
-        if (QPainter* p = Canvas()) {
-            p->setBrush(FBrush);
-            p->drawRect(QRectF(QPointF(NaPunktyX(x), NaPunktyY(y)), QPointF(NaPunktyX(x1), NaPunktyY(y1))));
-        }
-    }
+    FWyjscie->Prostokat(x, y, x1, y1);
 }
 
 void TAllPrinter::EllipseMM(TPrintLength x, TPrintLength y, TPrintLength x1, TPrintLength y1)
 {
     const TFlagaKanwy flaga(fCanvasDoObliczen, false, true);
-    if (FRodzaj == rdGraficzny || FRodzaj == rdGIF || EkranRodzaj())
-        if (QPainter* p = Canvas()) {
-            p->setBrush(FBrush);
-            p->drawEllipse(QRectF(QPointF(NaPunktyX(x), NaPunktyY(y)), QPointF(NaPunktyX(x1), NaPunktyY(y1))));
-        }
+    FWyjscie->Elipsa(x, y, x1, y1);
 }
 
 void TAllPrinter::BmpMM(const QImage& Bitmap, TPrintLength x, TPrintLength y, TPrintLength szer, TPrintLength wys)
 {
     const TFlagaKanwy flaga(fCanvasDoObliczen, false, true);
-    if (FRodzaj == rdPDF) {
-        if (FPdf)
-            FPdf->DrawImage(Bitmap, NaPunktyX(x), NaPunktyY(y), Zaokraglij(szer * TPrintLength(96) / Dl(25.4)),
-                            Zaokraglij(wys * TPrintLength(96) / Dl(25.4)));
-    } else if (FRodzaj == rdRTF) {
-        if (FRtf)
-            FRtf->Obraz(Bitmap, PrzesunX(x).ToDouble(), PrzesunY(y).ToDouble(), szer.ToDouble(), wys.ToDouble());
-    } else if (FRodzaj == rdGraficzny || FRodzaj == rdGIF || EkranRodzaj()) {
-        if (QPainter* p = Canvas())
-            p->drawImage(QRectF(NaPunktyX(x), NaPunktyY(y), Zaokraglij(szer * PktNaMMSzer()), Zaokraglij(wys * PktNaMMWys())), Bitmap);
-    }
+    FWyjscie->Obraz(Bitmap, x, y, szer, wys);
 }
 
 void TAllPrinter::SetPenWidthMM(TPrintLength value)
 {
     const bool poprzednia = fCanvasDoObliczen;
     fCanvasDoObliczen = false;
-    if (FRodzaj == rdGraficzny || FRodzaj == rdGIF || EkranRodzaj())
-        if (QPainter* p = Canvas()) {
-            QPen pioro = p->pen();
-            pioro.setWidth(Zaokraglij(value * PktNaMMSzer()));
-            p->setPen(pioro);
-        }
+    FWyjscie->GruboscPiora(value);
     FPenWidthMM = value;
     fCanvasDoObliczen = poprzednia;
 }

@@ -103,6 +103,27 @@ QPainter* TAllPrinter::TWyjscie::Rysownik()
     return D.FRysownik.get();
 }
 
+void TAllPrinter::TWyjscie::TekstPodKatem(const QString& tekst, TPrintLength kat, TPrintLength x, TPrintLength y,
+                                          const QString& NazwaFontu, int rozmiarCzionki, bool pogrubiony)
+{
+    if (QPainter* p = D.Canvas()) {
+        p->save();
+        p->setFont(D.FontPodKatem(NazwaFontu, rozmiarCzionki, pogrubiony, p->device()));
+        p->translate(D.NaPunktyX(x), D.NaPunktyY(y));
+        p->rotate(-kat.ToDouble());
+        // The point is the text's top left corner, as for upright text.
+        p->drawText(QRectF(0, 0, 1e6, 1e6), OdLewejGory | Qt::TextDontClip, tekst);
+        p->restore();
+    }
+}
+
+QSizeF TAllPrinter::TWyjscie::RozmiarFontuPodKatem(int rozmiarCzionki) const
+{
+    const Tpapier& p = D.Papier;
+    return QSizeF(Zaokraglij(DlugoscWyjscia(rozmiarCzionki * 0.14) * p.pktNaMmWys),
+                  Zaokraglij(DlugoscWyjscia(rozmiarCzionki * 0.392) * p.pktNaMmSzer));
+}
+
 // The kinds without a canvas: text bytes, a table or a sheet, with no device points.
 class TAllPrinter::TWyjscieBezKanwy : public TWyjscie {
 public:
@@ -116,6 +137,39 @@ public:
 class TAllPrinter::TWyjscieKanwy : public TWyjscie {
 public:
     using TWyjscie::TWyjscie;
+    void Linia(TPrintLength x, TPrintLength y, TPrintLength x1, TPrintLength y1) override
+    {
+        if (QPainter* p = D.Canvas())
+            p->drawLine(QPointF(D.NaPunktyX(x), D.NaPunktyY(y)), QPointF(D.NaPunktyX(x1), D.NaPunktyY(y1)));
+    }
+    void Prostokat(TPrintLength x, TPrintLength y, TPrintLength x1, TPrintLength y1) override
+    {
+        if (QPainter* p = D.Canvas()) {
+            p->setBrush(D.FBrush);
+            p->drawRect(QRectF(QPointF(D.NaPunktyX(x), D.NaPunktyY(y)), QPointF(D.NaPunktyX(x1), D.NaPunktyY(y1))));
+        }
+    }
+    void Elipsa(TPrintLength x, TPrintLength y, TPrintLength x1, TPrintLength y1) override
+    {
+        if (QPainter* p = D.Canvas()) {
+            p->setBrush(D.FBrush);
+            p->drawEllipse(QRectF(QPointF(D.NaPunktyX(x), D.NaPunktyY(y)), QPointF(D.NaPunktyX(x1), D.NaPunktyY(y1))));
+        }
+    }
+    void Obraz(const QImage& Bitmap, TPrintLength x, TPrintLength y, TPrintLength szer, TPrintLength wys) override
+    {
+        if (QPainter* p = D.Canvas())
+            p->drawImage(QRectF(D.NaPunktyX(x), D.NaPunktyY(y), Zaokraglij(szer * D.PktNaMMSzer()), Zaokraglij(wys * D.PktNaMMWys())),
+                         Bitmap);
+    }
+    void GruboscPiora(TPrintLength value) override
+    {
+        if (QPainter* p = D.Canvas()) {
+            QPen pioro = p->pen();
+            pioro.setWidth(Zaokraglij(value * D.PktNaMMSzer()));
+            p->setPen(pioro);
+        }
+    }
 };
 
 // Printers through CUPS, drawn.
@@ -364,6 +418,20 @@ public:
     QPainter* KanwaDodatkowa() const override { return D.FCanvasDoDrukowania; }
     double WspolczynnikX() const override { return D.FPodglad ? D.FPodglad->PikseleNaMM() : 0; }
     double WspolczynnikY() const override { return D.FPodglad ? D.FPodglad->PikseleNaMM() : 0; }
+    // At the preview's scale, halves to even as the preview's measures assume.
+    QSizeF RozmiarFontuPodKatem(int rozmiarCzionki) const override
+    {
+        const int skala = D.FPodglad ? D.FPodglad->Skala() : 100;
+        return QSizeF(std::nearbyint(skala * rozmiarCzionki * 0.14 / 0.392 / 68), std::nearbyint(rozmiarCzionki * skala / 68.0));
+    }
+    void TekstDoPrawej(TPrintLength x, TPrintLength y, const QString& Text) override
+    {
+        QPainter* p = D.Canvas();
+        if (!p)
+            return;
+        const double szer = QFontMetricsF(D.FFontKanwy, &StronaKanwy().PaintBox()).horizontalAdvance(Text);
+        p->drawText(QRectF(D.NaPunktyX(x) - szer, D.NaPunktyY(y), 1e6, 1e6), OdLewejGory | Qt::TextDontClip, Text);
+    }
     void Rozpocznij() override
     {
         NowyObraz();
@@ -421,6 +489,8 @@ public:
         D.FontStandart = false;
         D.RozmiarStandart = false;
     }
+    void TekstPodKatem(const QString&, TPrintLength, TPrintLength, TPrintLength, const QString&, int, bool) override {}
+    void TekstDoPrawej(TPrintLength, TPrintLength, const QString&) override {}
     void TekstWPunkcie(TPrintLength x, TPrintLength y, const QString& Text) override
     {
         if (D.fDrukowaniePodKatem)
@@ -495,6 +565,28 @@ public:
         return Rysownik();
     }
     QPainter* KanwaMiary() override { return Rysownik(); }
+    void Linia(TPrintLength x, TPrintLength y, TPrintLength x1, TPrintLength y1) override
+    {
+        if (D.FPdf)
+            D.FPdf->DrawLine(D.NaPunktyX(x), D.NaPunktyY(y), D.NaPunktyX(x1), D.NaPunktyY(y1));
+    }
+    void Prostokat(TPrintLength x, TPrintLength y, TPrintLength x1, TPrintLength y1) override
+    {
+        if (D.FPdf)
+            D.FPdf->DrawRect(D.NaPunktyX(x), D.NaPunktyY(y), D.NaPunktyX(x1), D.NaPunktyY(y1));
+    }
+    // Pictures keep their size at 96 dpi.
+    void Obraz(const QImage& Bitmap, TPrintLength x, TPrintLength y, TPrintLength szer, TPrintLength wys) override
+    {
+        if (D.FPdf)
+            D.FPdf->DrawImage(Bitmap, D.NaPunktyX(x), D.NaPunktyY(y), Zaokraglij(szer * TPrintLength(96) / DlugoscWyjscia(25.4)),
+                              Zaokraglij(wys * TPrintLength(96) / DlugoscWyjscia(25.4)));
+    }
+    // The file's fonts do not turn: the text stands upright at its point.
+    void TekstPodKatem(const QString& tekst, TPrintLength, TPrintLength x, TPrintLength y, const QString&, int, bool) override
+    {
+        D.TextOutMm(x, y, tekst);
+    }
     void UstawGeometrie(const TCaps& caps) override
     {
         Tpapier& p = D.Papier;
@@ -597,6 +689,22 @@ class TAllPrinter::TWyjscieRtf : public TWyjscie {
 public:
     using TWyjscie::TWyjscie;
     QPaintDevice* UrzadzenieRysunku() override { return D.FRtfKanwa.get(); }
+    // The document's shapes in millimetres.
+    void Linia(TPrintLength x, TPrintLength y, TPrintLength x1, TPrintLength y1) override
+    {
+        if (D.FRtf)
+            D.FRtf->Linia(D.PrzesunX(x).ToDouble(), D.PrzesunY(y).ToDouble(), D.PrzesunX(x1).ToDouble(), D.PrzesunY(y1).ToDouble());
+    }
+    void Prostokat(TPrintLength x, TPrintLength y, TPrintLength x1, TPrintLength y1) override
+    {
+        if (D.FRtf)
+            D.FRtf->Prostokat(D.PrzesunX(x).ToDouble(), D.PrzesunY(y).ToDouble(), D.PrzesunX(x1).ToDouble(), D.PrzesunY(y1).ToDouble());
+    }
+    void Obraz(const QImage& Bitmap, TPrintLength x, TPrintLength y, TPrintLength szer, TPrintLength wys) override
+    {
+        if (D.FRtf)
+            D.FRtf->Obraz(Bitmap, D.PrzesunX(x).ToDouble(), D.PrzesunY(y).ToDouble(), szer.ToDouble(), wys.ToDouble());
+    }
     void UstawGeometrie(const TCaps& caps) override
     {
         Tpapier& p = D.Papier;

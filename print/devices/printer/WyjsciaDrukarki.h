@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <QSizeF>
 
 #include <memory>
 
@@ -56,6 +57,20 @@ public:
     virtual bool WPunktach() const { return true; }
     // Whether the printer's font scale enlarges the canvas font.
     virtual bool SkalujeFont() const { return false; }
+
+    // Drawing in millimetres; nothing where the kind has no lines, shapes or pictures.
+    virtual void Linia(TPrintLength, TPrintLength, TPrintLength, TPrintLength) {}
+    virtual void Prostokat(TPrintLength, TPrintLength, TPrintLength, TPrintLength) {}
+    virtual void Elipsa(TPrintLength, TPrintLength, TPrintLength, TPrintLength) {}
+    virtual void Obraz(const QImage&, TPrintLength, TPrintLength, TPrintLength, TPrintLength) {}
+    virtual void GruboscPiora(TPrintLength) {}
+    // Text turned by an angle, its point the top left corner; the canvas's by default.
+    virtual void TekstPodKatem(const QString& tekst, TPrintLength kat, TPrintLength x, TPrintLength y, const QString& NazwaFontu,
+                               int rozmiarCzionki, bool pogrubiony);
+    // The pixel height and average width of a turned text's font of the given size.
+    virtual QSizeF RozmiarFontuPodKatem(int rozmiarCzionki) const;
+    // Text ending at a point; only the preview draws it.
+    virtual void TekstDoPrawej(TPrintLength, TPrintLength, const QString&) {}
 
     // The text kinds: bytes already in the output's code page, and what follows a text, a line and a line
     // of codes (the last line of a page ends without one where the page's end code follows).
