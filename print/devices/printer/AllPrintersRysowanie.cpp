@@ -177,23 +177,17 @@ void TAllPrinter::ZmienFontPodstawowy(const QString& nazwa, uint8_t size, int32_
 
 void TAllPrinter::ObliczFont()
 {
-    if (FRodzaj == rdDoDbf || FRodzaj == rdArkusz)
-        return;
-    if (TekstowyRodzaj() || FRodzaj == rdNaEkranTxt) {
+    if (FWyjscie->SiatkaZnakow()) {
         Czcionka.SredniaSzerZn = Czcionka.SzerZnTab = Czcionka.SzerTekstu = GetDlZnaku(AktKody.zag);
         Czcionka.wysokosc = Czcionka.Baza = 0;
         AktKody.Czcionka.SredniaSzerZn = AktKody.Czcionka.SzerZnTab = AktKody.Czcionka.SzerTekstu = GetDlZnaku(1);
         AktKody.Czcionka.wysokosc = AktKody.Czcionka.Baza = 0;
         return;
     }
-    const bool poPomiarze = EkranRodzaj() ? false : fCanvasDoObliczen;
-    const TFlagaKanwy flaga(fCanvasDoObliczen, true, poPomiarze);
-    double czynnik = Papier.pktNaMmSzer.ToDouble();
-    if (EkranRodzaj()) {
-        ZapewnijPodglad();
-        if (!ZastosujCanvasDrukarkiDoObliczen)
-            czynnik = FPodglad->PikseleNaMM();
-    }
+    if (!FWyjscie->MaFontKanwy())
+        return;
+    const TFlagaKanwy flaga(fCanvasDoObliczen, true, FWyjscie->KanwaDoObliczenPoPomiarze(fCanvasDoObliczen));
+    const double czynnik = FWyjscie->CzynnikFontu();
     UstawFontKanwy();
     if (czynnik <= 0)
         return;
@@ -202,7 +196,7 @@ void TAllPrinter::ObliczFont()
     Czcionka.Baza = int(std::lround(m.Ascent));
     Czcionka.wysokosc = int(std::lround(m.Wysokosc));
     Czcionka.SzerTekstu = Dl(FWyjscie->SzerokoscTekstu(QStringLiteral("Nazwa")) / czynnik / 5);
-    if (FRodzaj != rdGIF) {
+    if (FWyjscie->MetrykaWiersza()) {
         Czcionka.tmInternalLeading = int(std::lround(m.Wysokosc - m.Ascent - m.Descent));
         Czcionka.tmDescent = int(std::lround(m.Descent));
         Czcionka.tmExternalLeading = int(std::lround(m.Leading));
@@ -212,36 +206,28 @@ void TAllPrinter::ObliczFont()
 void TAllPrinter::ParamTekstu(const QString& poz, TPrintLength& Szer, TPrintLength& wys, TPrintLength& wysBazy)
 {
     Szer = TPrintLength();
-    if (FRodzaj == rdDoDbf || FRodzaj == rdArkusz)
-        return;
-    if (TekstowyRodzaj() || FRodzaj == rdNaEkranTxt) {
+    if (FWyjscie->SiatkaZnakow()) {
         wys = poz.isEmpty() ? TPrintLength() : Papier.WysLiniiTxtMM;
         Szer = TPrintLength(int(poz.size())) * GetDlZnaku(AktKody.zag);
-        wysBazy = FRodzaj == rdNaEkranTxt ? Papier.WysLiniiTxtMM : TPrintLength();
+        wysBazy = FWyjscie->BazaZnakow();
         return;
     }
-    const bool ekran = EkranRodzaj();
+    if (!FWyjscie->MaFontKanwy())
+        return;
     const bool poprzednia = fCanvasDoObliczen;
     fCanvasDoObliczen = true;
-    double fx = WspolczynnikX();
-    double fy = WspolczynnikY();
-    if (ekran && ZastosujCanvasDrukarkiDoObliczen) {
-        fx = Papier.pktNaMmSzer.ToDouble();
-        fy = Papier.pktNaMmWys.ToDouble();
-    }
+    const double fx = FWyjscie->CzynnikMiaryX();
+    const double fy = FWyjscie->CzynnikMiaryY();
     double w = 0;
     double h = 0;
     if (fx > 0 && fy > 0) {
         w = FWyjscie->SzerokoscTekstu(poz) / fx;
         h = FWyjscie->MetrykaFontu().Wysokosc / fy;
     }
-    fCanvasDoObliczen = ekran ? false : poprzednia;
+    fCanvasDoObliczen = FWyjscie->KanwaDoObliczenPoPomiarze(poprzednia);
     if (fx <= 0 || fy <= 0)
         return;
-    if (FRodzaj == rdPDF && ToDokumDruk) {
-        w *= 0.945;
-        h = Czcionka.wysokosc / fy * 0.945;
-    }
+    FWyjscie->PoprawMiare(w, h, fy);
     Szer = Dl(w);
     wys = Dl(h);
     wysBazy = Dl(Czcionka.Baza / fy);

@@ -131,6 +131,7 @@ public:
     double WspolczynnikX() const override { return 0; }
     double WspolczynnikY() const override { return 0; }
     bool WPunktach() const override { return false; }
+    bool MaFontKanwy() const override { return false; }
 };
 
 // The kinds drawn on a painter of their own: printers, GIF pages and the preview.
@@ -219,6 +220,8 @@ class TAllPrinter::TWyjscieTekstowe : public TWyjscieBezKanwy {
 public:
     using TWyjscieBezKanwy::TWyjscieBezKanwy;
     void UstawGeometrie(const TCaps&) override { KartkaTekstu(); }
+    bool SiatkaZnakow() const override { return true; }
+    void Kod(const QString& kod) override { D.AddTekstBezTl(kod); }
     void Przygotuj() override
     {
         D.SetOrientation(poPortrait);
@@ -242,6 +245,7 @@ public:
 class TAllPrinter::TWyjscieDrukarkiTekstowej : public TWyjscieBufora {
 public:
     using TWyjscieBufora::TWyjscieBufora;
+    void KodTekstu(const QString& kod) override { D.AddTekstBezTl(kod); }
     void Rozpocznij() override
     {
         D.SetOrientation(poPortrait);
@@ -325,6 +329,7 @@ public:
 class TAllPrinter::TWyjsciePlikTxt : public TWyjscieTekstowe {
 public:
     using TWyjscieTekstowe::TWyjscieTekstowe;
+    void KodTekstu(const QString& kod) override { D.AddTekstBezTl(kod); }
     void Rozpocznij() override
     {
         const QString nazwa = D.GetNazwaTXT();
@@ -418,6 +423,22 @@ public:
     QPainter* KanwaDodatkowa() const override { return D.FCanvasDoDrukowania; }
     double WspolczynnikX() const override { return D.FPodglad ? D.FPodglad->PikseleNaMM() : 0; }
     double WspolczynnikY() const override { return D.FPodglad ? D.FPodglad->PikseleNaMM() : 0; }
+    // Measured on the printer's canvas where the job asks so, on the preview's otherwise; the measuring
+    // canvas is left after each measure.
+    double CzynnikMiaryX() const override
+    {
+        return D.ZastosujCanvasDrukarkiDoObliczen ? D.Papier.pktNaMmSzer.ToDouble() : WspolczynnikX();
+    }
+    double CzynnikMiaryY() const override
+    {
+        return D.ZastosujCanvasDrukarkiDoObliczen ? D.Papier.pktNaMmWys.ToDouble() : WspolczynnikY();
+    }
+    double CzynnikFontu() override
+    {
+        D.ZapewnijPodglad();
+        return CzynnikMiaryX();
+    }
+    bool KanwaDoObliczenPoPomiarze(bool) const override { return false; }
     // At the preview's scale, halves to even as the preview's measures assume.
     QSizeF RozmiarFontuPodKatem(int rozmiarCzionki) const override
     {
@@ -478,6 +499,8 @@ class TAllPrinter::TWyjscieEkranTxt : public TWyjscieEkran {
 public:
     using TWyjscieEkran::TWyjscieEkran;
     void UstawGeometrie(const TCaps&) override { KartkaTekstu(); }
+    bool SiatkaZnakow() const override { return true; }
+    TPrintLength BazaZnakow() const override { return D.Papier.WysLiniiTxtMM; }
     void Rozpocznij() override
     {
         D.SetOrientation(poPortrait);
@@ -511,6 +534,7 @@ class TAllPrinter::TWyjscieGif : public TWyjscieKanwy {
 public:
     using TWyjscieKanwy::TWyjscieKanwy;
     QPaintDevice* UrzadzenieRysunku() override { return &D.FGifBitmap; }
+    bool MetrykaWiersza() const override { return false; }
     void UstawGeometrie(const TCaps& caps) override
     {
         Tpapier& p = D.Papier;
@@ -565,6 +589,14 @@ public:
         return Rysownik();
     }
     QPainter* KanwaMiary() override { return Rysownik(); }
+    // A document printout's text is set a little narrower and lower, its line the font's height.
+    void PoprawMiare(double& szer, double& wys, double fy) const override
+    {
+        if (!D.ToDokumDruk)
+            return;
+        szer *= 0.945;
+        wys = D.Czcionka.wysokosc / fy * 0.945;
+    }
     void Linia(TPrintLength x, TPrintLength y, TPrintLength x1, TPrintLength y1) override
     {
         if (D.FPdf)

@@ -58,6 +58,23 @@ public:
     // Whether the printer's font scale enlarges the canvas font.
     virtual bool SkalujeFont() const { return false; }
 
+    // Text layout: whether the kind has a canvas font to measure and style, whether its text sits in
+    // fixed character cells (and the cells' base line), the measuring factors, which the font's measuring
+    // prepares, the measuring flag after a measure, a correction of a measured size and whether measuring
+    // keeps the font's leading and descent.
+    virtual bool MaFontKanwy() const { return true; }
+    virtual bool SiatkaZnakow() const { return false; }
+    virtual TPrintLength BazaZnakow() const { return TPrintLength(); }
+    virtual double CzynnikMiaryX() const { return WspolczynnikX(); }
+    virtual double CzynnikMiaryY() const { return WspolczynnikY(); }
+    virtual double CzynnikFontu() { return CzynnikMiaryX(); }
+    virtual bool KanwaDoObliczenPoPomiarze(bool dotad) const { return dotad; }
+    virtual void PoprawMiare(double&, double&, double) const {}
+    virtual bool MetrykaWiersza() const { return true; }
+    // A printer's control code, and one of the codes around a text block; nothing where no codes go.
+    virtual void Kod(const QString&) {}
+    virtual void KodTekstu(const QString&) {}
+
     // Drawing in millimetres; nothing where the kind has no lines, shapes or pictures.
     virtual void Linia(TPrintLength, TPrintLength, TPrintLength, TPrintLength) {}
     virtual void Prostokat(TPrintLength, TPrintLength, TPrintLength, TPrintLength) {}
