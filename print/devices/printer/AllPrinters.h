@@ -348,8 +348,6 @@ private:
     void PrzejdzDoDC();
     void PrzejdzDoNoHandle();
     void WybierzDomyslna();
-    bool TekstowyRodzaj() const { return FRodzaj >= rdTekstowy && FRodzaj <= rdDoPlikuTxt; }
-    bool EkranRodzaj() const { return FRodzaj == rdNaEkran || FRodzaj == rdNaEkranTxt; }
     void ResetFontu();
     void StronaPlikuPrzygotuj();
     // Opens the preview window through its hook; a program without the devices' windows gets a page alone.

@@ -179,6 +179,15 @@ public:
     using TWyjscieKanwy::TWyjscieKanwy;
     QPaintDevice* UrzadzenieRysunku() override { return D.FPrinting && D.FPrinter ? D.FPrinter.get() : nullptr; }
     bool SkalujeFont() const override { return true; }
+    void Przerwij() override
+    {
+        if (D.FPrinter)
+            D.FPrinter->abort();
+    }
+    void ZajmijDrukarke() override { D.PrzejdzDoDC(); }
+    void ZwolnijDrukarke() override { D.FRysownik.reset(); }
+    bool KilkaDokumentow() const override { return true; }
+    bool KartkiRecznie() const override { return true; }
     void Przygotuj() override { PrzygotujKanwe(); }
     void Rozpocznij() override
     {
@@ -246,6 +255,9 @@ class TAllPrinter::TWyjscieDrukarkiTekstowej : public TWyjscieBufora {
 public:
     using TWyjscieBufora::TWyjscieBufora;
     void KodTekstu(const QString& kod) override { D.AddTekstBezTl(kod); }
+    void ZajmijDrukarke() override { D.PrzejdzDoDC(); }
+    bool KartkiRecznie() const override { return true; }
+    void KoniecKartki() override { D.WyslijBufor(); }
     void Rozpocznij() override
     {
         D.SetOrientation(poPortrait);
@@ -292,6 +304,9 @@ public:
 class TAllPrinter::TWyjsciePort : public TWyjscieBufora {
 public:
     using TWyjscieBufora::TWyjscieBufora;
+    bool KartkiRecznie() const override { return true; }
+    // A sheet ends as a page does: its end code, then the bytes to the port.
+    void KoniecKartki() override { NowaStrona(); }
     void Rozpocznij() override
     {
         D.SetOrientation(poPortrait);

@@ -28,6 +28,17 @@ public:
     virtual void Rozpocznij() = 0;
     virtual void NowaStrona() {}
     virtual void Zakoncz() { D.ZamknijRysownik(); }
+    // A job that stops: what the kind's device drops.
+    virtual void Przerwij() {}
+    // The spooler's kinds take the printer's device when a job starts; ports and files need none.
+    virtual void ZajmijDrukarke() {}
+    // What goes before the printer's device is let go.
+    virtual void ZwolnijDrukarke() {}
+    // Whether several documents may go out as one job.
+    virtual bool KilkaDokumentow() const { return false; }
+    // Whether the pages go on sheets put in by hand, and what ends such a sheet before its job ends.
+    virtual bool KartkiRecznie() const { return false; }
+    virtual void KoniecKartki() {}
     virtual QPaintDevice* UrzadzenieMiary() { return &UrzadzenieDpi(D.Papier.pktNaMmSzer.ToDouble() * 25.4); }
     // The canvas font as layout measures it, in the units of the kind's measuring device: by default Qt's
     // metrics on that device.
