@@ -9,8 +9,9 @@
 #include <memory>
 
 // One output kind of the multi-output printer: what a job's start, a new page and the job's end do on it,
-// its page geometry, the device its text is measured on, how it writes text at a point and where the
-// encoded bytes of the text kinds go. The printer picks one for its kind and delegates.
+// its page geometry, its canvas and drawing, how its text is laid out and measured, how it writes text at
+// a point and where the encoded bytes of the text kinds go. The printer picks one for its kind and asks
+// it instead of testing the kind.
 class TAllPrinter::TWyjscie {
 public:
     explicit TWyjscie(TAllPrinter& aDrukarka) : D(aDrukarka) {}
