@@ -269,8 +269,7 @@ void TAllPrinter::PrzejdzDoNoHandle()
         return;
     if (FPrinting)
         throw EPrinter(PrinterTexts::SPrinting);
-    if (FRodzaj == rdGraficzny)
-        FRysownik.reset();
+    FWyjscie->ZwolnijDrukarke();
     FPrinter.reset();
     FState = TPrinterState::psNoHandle;
 }

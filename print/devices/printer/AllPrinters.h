@@ -314,6 +314,8 @@ private:
     // The output kinds, one class each behind TWyjscie (WyjsciaDrukarki.h): the printer picks one for its
     // kind and delegates the job's steps, the geometry, the measuring device and the writing of text.
     class TWyjscie;
+    class TWyjscieBezKanwy;
+    class TWyjscieKanwy;
     class TWyjscieGraficzne;
     class TWyjscieTekstowe;
     class TWyjscieBufora;
@@ -346,8 +348,6 @@ private:
     void PrzejdzDoDC();
     void PrzejdzDoNoHandle();
     void WybierzDomyslna();
-    bool TekstowyRodzaj() const { return FRodzaj >= rdTekstowy && FRodzaj <= rdDoPlikuTxt; }
-    bool EkranRodzaj() const { return FRodzaj == rdNaEkran || FRodzaj == rdNaEkranTxt; }
     void ResetFontu();
     void StronaPlikuPrzygotuj();
     // Opens the preview window through its hook; a program without the devices' windows gets a page alone.

@@ -49,13 +49,7 @@ void TAllPrinter::ZapewnijPodglad()
     FPodglad->fonSkalaCzcionki = [this] { return Skala < TPrintLength::FromDouble(0.1) ? 1.0 : Skala.ToDouble(); };
 }
 
-TStronaPodgladu& TAllPrinter::StronaKanwy()
-{
-    if (!EkranRodzaj())
-        return FStronaPliku;
-    ZapewnijPodglad();
-    return FPodglad->Strona();
-}
+TStronaPodgladu& TAllPrinter::StronaKanwy() { return FWyjscie->StronaKanwy(); }
 
 void TAllPrinter::StronaPlikuPrzygotuj()
 {
@@ -79,8 +73,7 @@ void TAllPrinter::StartZadania()
     if (FPrinting)
         throw EPrinter(PrinterTexts::SPrinting);
     // Ports and files need no printer on this platform; the spooler's kinds hold its device.
-    if (FRodzaj <= rdTekstowy)
-        PrzejdzDoDC();
+    FWyjscie->ZajmijDrukarke();
     FPrinting = true;
     FAborted = false;
     FPageNumber = 1;
@@ -100,7 +93,7 @@ void TAllPrinter::ResetZadania()
 void TAllPrinter::BeginDoc()
 {
     FUtworzonePliki.clear();
-    if (FRodzaj == rdGraficzny && FKilkaDokumentow) {
+    if (FKilkaDokumentow && FWyjscie->KilkaDokumentow()) {
         if (FKilkaRozpoczete) {
             NewPage();
             return;
@@ -141,7 +134,7 @@ void TAllPrinter::NowaStrona(bool CheckLandScape, bool MaBycLandScape)
         }
     }
     const TPrinterOrientation chciana = MaBycLandScape ? poLandscape : poPortrait;
-    if (PapierAutomatyczny || FRodzaj > rdDoPortu) {
+    if (PapierAutomatyczny || !FWyjscie->KartkiRecznie()) {
         if (CheckLandScape && FOrientacja != chciana) {
             EndDoc();
             SetOrientation(chciana);
@@ -153,12 +146,7 @@ void TAllPrinter::NowaStrona(bool CheckLandScape, bool MaBycLandScape)
         return;
     }
     if (FStanStrony != 0) {
-        if (FRodzaj == rdTekstowy)
-            WyslijBufor();
-        else if (FRodzaj == rdDoPortu) {
-            AddTekstBezTl(KodySter.koniecstr);
-            ZapiszDoPortu();
-        }
+        FWyjscie->KoniecKartki();
         EndDoc();
         FStanStrony = 0;
     }
@@ -179,7 +167,7 @@ void TAllPrinter::NowaStrona(bool CheckLandScape, bool MaBycLandScape)
 void TAllPrinter::EndDoc()
 {
     DopiszDoIstniejacegoPliku = false;
-    if ((FKilkaDokumentow && FRodzaj == rdGraficzny) || PrzerwacDruk || FStanStrony == 0)
+    if ((FKilkaDokumentow && FWyjscie->KilkaDokumentow()) || PrzerwacDruk || FStanStrony == 0)
         return;
     FWyjscie->Zakoncz();
     FStanStrony = 0;
@@ -189,8 +177,7 @@ void TAllPrinter::Abort()
 {
     if (!FPrinting)
         throw EPrinter(PrinterTexts::SNotPrinting);
-    if (FRodzaj == rdGraficzny && FPrinter)
-        FPrinter->abort();
+    FWyjscie->Przerwij();
     if (FRawJob)
         FRawJob->Przerwij();
     FAborted = true;
@@ -207,7 +194,7 @@ void TAllPrinter::WydrukujKilkaDokumentowRazem()
 {
     FKilkaDokumentow = false;
     FKilkaRozpoczete = false;
-    if (FRodzaj == rdGraficzny)
+    if (FWyjscie->KilkaDokumentow())
         EndDoc();
 }
 

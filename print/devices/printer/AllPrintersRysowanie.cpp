@@ -39,7 +39,7 @@ QFont TAllPrinter::FontKanwy() const
     QFont font(Czcionka.nazwa);
     double rozmiar = Czcionka.size > 0 ? Czcionka.size : 10;
     // The printer's font scale enlarges or shrinks its fonts at the same point size.
-    if (FRodzaj == rdGraficzny && Skala >= TPrintLength::FromDouble(0.1) && Skala != TPrintLength(1))
+    if (FWyjscie->SkalujeFont() && Skala >= TPrintLength::FromDouble(0.1) && Skala != TPrintLength(1))
         rozmiar *= Skala.ToDouble();
     font.setPointSizeF(rozmiar);
     font.setBold(AktKody.wytl);
@@ -51,7 +51,7 @@ QFont TAllPrinter::FontKanwy() const
 QList<QPainter*> TAllPrinter::AktywneKanwy() const
 {
     QList<QPainter*> kanwy;
-    for (QPainter* p : {FRysownik.get(), EkranRodzaj() ? FCanvasDoDrukowania : nullptr})
+    for (QPainter* p : {FRysownik.get(), FWyjscie->KanwaDodatkowa()})
         if (p && p->isActive())
             kanwy << p;
     return kanwy;
@@ -79,45 +79,15 @@ void TAllPrinter::UstawFontKanwy()
 
 QPaintDevice* TAllPrinter::UrzadzenieMiary() { return FWyjscie->UrzadzenieMiary(); }
 
-QPainter* TAllPrinter::Canvas()
-{
-    if (EkranRodzaj() && !(fCanvasDoObliczen && ZastosujCanvasDrukarkiDoObliczen)) {
-        TStronaPodgladu& strona = StronaKanwy();
-        if (strona.PixelsPerInch() != 96)
-            strona.SetPixelsPerInch(96);
-        if (FCanvasDoDrukowania)
-            return FCanvasDoDrukowania;
-    } else if (FRodzaj == rdPDF) {
-        if (FStronaPliku.PixelsPerInch() != 72)
-            FStronaPliku.SetPixelsPerInch(72);
-    }
-    if (!FRysownik)
-        OtworzRysownik();
-    return FRysownik.get();
-}
+QPainter* TAllPrinter::Canvas() { return FWyjscie->Kanwa(); }
 
-QPainter* TAllPrinter::CanvasPDF()
-{
-    // A page takes one painter at a time: the kinds drawing elsewhere have no measuring canvas.
-    if (FRodzaj != rdPDF && !EkranRodzaj())
-        return nullptr;
-    if (!FRysownik)
-        OtworzRysownik();
-    return FRysownik.get();
-}
+// A page takes one painter at a time: the kinds drawing elsewhere have no measuring canvas.
+QPainter* TAllPrinter::CanvasPDF() { return FWyjscie->KanwaMiary(); }
 
 void TAllPrinter::OtworzRysownik()
 {
     FRysownik.reset();
-    QPaintDevice* urzadzenie = nullptr;
-    if (FRodzaj == rdGraficzny && FPrinting && FPrinter)
-        urzadzenie = FPrinter.get();
-    else if (FRodzaj == rdGIF)
-        urzadzenie = &FGifBitmap;
-    else if (EkranRodzaj() || FRodzaj == rdPDF)
-        urzadzenie = &StronaKanwy().PaintBox();
-    else if (FRodzaj == rdRTF)
-        urzadzenie = FRtfKanwa.get();
+    QPaintDevice* urzadzenie = FWyjscie->UrzadzenieRysunku();
     if (!urzadzenie)
         return;
     FRysownik = std::make_unique<QPainter>();
@@ -136,23 +106,9 @@ void TAllPrinter::ZamknijRysownik()
     FRysownik.reset();
 }
 
-double TAllPrinter::WspolczynnikX() const
-{
-    if (FRodzaj == rdGraficzny || FRodzaj == rdGIF || FRodzaj == rdPDF || FRodzaj == rdRTF)
-        return Papier.pktNaMmSzer.ToDouble();
-    if (EkranRodzaj() && FPodglad)
-        return FPodglad->PikseleNaMM();
-    return 0;
-}
+double TAllPrinter::WspolczynnikX() const { return FWyjscie->WspolczynnikX(); }
 
-double TAllPrinter::WspolczynnikY() const
-{
-    if (FRodzaj == rdGraficzny || FRodzaj == rdGIF || FRodzaj == rdPDF || FRodzaj == rdRTF)
-        return Papier.pktNaMmWys.ToDouble();
-    if (EkranRodzaj() && FPodglad)
-        return FPodglad->PikseleNaMM();
-    return 0;
-}
+double TAllPrinter::WspolczynnikY() const { return FWyjscie->WspolczynnikY(); }
 
 TPrintLength TAllPrinter::PktNaMMSzer() const { return Dl(WspolczynnikX()); }
 
@@ -178,7 +134,7 @@ void TAllPrinter::ZamienMMtoPKT(TPrintLength& X, TPrintLength& Y) const
 {
     X = PrzesunX(X);
     Y = PrzesunY(Y);
-    if (FRodzaj == rdGraficzny || FRodzaj == rdGIF || FRodzaj == rdPDF || FRodzaj == rdRTF || EkranRodzaj()) {
+    if (FWyjscie->WPunktach()) {
         X = TPrintLength(Zaokraglij(X * PktNaMMSzer()));
         Y = TPrintLength(Zaokraglij(Y * PktNaMMWys()));
     }
@@ -221,23 +177,17 @@ void TAllPrinter::ZmienFontPodstawowy(const QString& nazwa, uint8_t size, int32_
 
 void TAllPrinter::ObliczFont()
 {
-    if (FRodzaj == rdDoDbf || FRodzaj == rdArkusz)
-        return;
-    if (TekstowyRodzaj() || FRodzaj == rdNaEkranTxt) {
+    if (FWyjscie->SiatkaZnakow()) {
         Czcionka.SredniaSzerZn = Czcionka.SzerZnTab = Czcionka.SzerTekstu = GetDlZnaku(AktKody.zag);
         Czcionka.wysokosc = Czcionka.Baza = 0;
         AktKody.Czcionka.SredniaSzerZn = AktKody.Czcionka.SzerZnTab = AktKody.Czcionka.SzerTekstu = GetDlZnaku(1);
         AktKody.Czcionka.wysokosc = AktKody.Czcionka.Baza = 0;
         return;
     }
-    const bool poPomiarze = EkranRodzaj() ? false : fCanvasDoObliczen;
-    const TFlagaKanwy flaga(fCanvasDoObliczen, true, poPomiarze);
-    double czynnik = Papier.pktNaMmSzer.ToDouble();
-    if (EkranRodzaj()) {
-        ZapewnijPodglad();
-        if (!ZastosujCanvasDrukarkiDoObliczen)
-            czynnik = FPodglad->PikseleNaMM();
-    }
+    if (!FWyjscie->MaFontKanwy())
+        return;
+    const TFlagaKanwy flaga(fCanvasDoObliczen, true, FWyjscie->KanwaDoObliczenPoPomiarze(fCanvasDoObliczen));
+    const double czynnik = FWyjscie->CzynnikFontu();
     UstawFontKanwy();
     if (czynnik <= 0)
         return;
@@ -246,7 +196,7 @@ void TAllPrinter::ObliczFont()
     Czcionka.Baza = int(std::lround(m.Ascent));
     Czcionka.wysokosc = int(std::lround(m.Wysokosc));
     Czcionka.SzerTekstu = Dl(FWyjscie->SzerokoscTekstu(QStringLiteral("Nazwa")) / czynnik / 5);
-    if (FRodzaj != rdGIF) {
+    if (FWyjscie->MetrykaWiersza()) {
         Czcionka.tmInternalLeading = int(std::lround(m.Wysokosc - m.Ascent - m.Descent));
         Czcionka.tmDescent = int(std::lround(m.Descent));
         Czcionka.tmExternalLeading = int(std::lround(m.Leading));
@@ -256,36 +206,28 @@ void TAllPrinter::ObliczFont()
 void TAllPrinter::ParamTekstu(const QString& poz, TPrintLength& Szer, TPrintLength& wys, TPrintLength& wysBazy)
 {
     Szer = TPrintLength();
-    if (FRodzaj == rdDoDbf || FRodzaj == rdArkusz)
-        return;
-    if (TekstowyRodzaj() || FRodzaj == rdNaEkranTxt) {
+    if (FWyjscie->SiatkaZnakow()) {
         wys = poz.isEmpty() ? TPrintLength() : Papier.WysLiniiTxtMM;
         Szer = TPrintLength(int(poz.size())) * GetDlZnaku(AktKody.zag);
-        wysBazy = FRodzaj == rdNaEkranTxt ? Papier.WysLiniiTxtMM : TPrintLength();
+        wysBazy = FWyjscie->BazaZnakow();
         return;
     }
-    const bool ekran = EkranRodzaj();
+    if (!FWyjscie->MaFontKanwy())
+        return;
     const bool poprzednia = fCanvasDoObliczen;
     fCanvasDoObliczen = true;
-    double fx = WspolczynnikX();
-    double fy = WspolczynnikY();
-    if (ekran && ZastosujCanvasDrukarkiDoObliczen) {
-        fx = Papier.pktNaMmSzer.ToDouble();
-        fy = Papier.pktNaMmWys.ToDouble();
-    }
+    const double fx = FWyjscie->CzynnikMiaryX();
+    const double fy = FWyjscie->CzynnikMiaryY();
     double w = 0;
     double h = 0;
     if (fx > 0 && fy > 0) {
         w = FWyjscie->SzerokoscTekstu(poz) / fx;
         h = FWyjscie->MetrykaFontu().Wysokosc / fy;
     }
-    fCanvasDoObliczen = ekran ? false : poprzednia;
+    fCanvasDoObliczen = FWyjscie->KanwaDoObliczenPoPomiarze(poprzednia);
     if (fx <= 0 || fy <= 0)
         return;
-    if (FRodzaj == rdPDF && ToDokumDruk) {
-        w *= 0.945;
-        h = Czcionka.wysokosc / fy * 0.945;
-    }
+    FWyjscie->PoprawMiare(w, h, fy);
     Szer = Dl(w);
     wys = Dl(h);
     wysBazy = Dl(Czcionka.Baza / fy);
@@ -301,13 +243,8 @@ void TAllPrinter::TextOutMm(TPrintLength x, TPrintLength y, const QString& Text)
 
 void TAllPrinter::TextOutMmRight(TPrintLength x, TPrintLength y, const QString& Text)
 {
-    if (FRodzaj != rdNaEkran || Text.isEmpty())
-        return;
-    QPainter* p = Canvas();
-    if (!p)
-        return;
-    const double szer = QFontMetricsF(FFontKanwy, &StronaKanwy().PaintBox()).horizontalAdvance(Text);
-    p->drawText(QRectF(NaPunktyX(x) - szer, NaPunktyY(y), 1e6, 1e6), Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, Text);
+    if (!Text.isEmpty())
+        FWyjscie->TekstDoPrawej(x, y, Text);
 }
 
 void TAllPrinter::WyswietlTekstOSzerokosci(TPrintLength X, TPrintLength Y, TPrintLength Szer, const QString& Text)
@@ -395,17 +332,9 @@ void TAllPrinter::TextRectMM(TPrintLength x, TPrintLength y, TPrintLength szer, 
 QFont TAllPrinter::FontPodKatem(const QString& NazwaFontu, int rozmiarCzionki, bool pogrubiony,
                                 const QPaintDevice* urzadzenie) const
 {
-    // Windows rounds halves to even, as the preview's measures assume.
-    double wysokosc = 0;
-    double szerokosc = 0;
-    if (EkranRodzaj()) {
-        const int skala = FPodglad ? FPodglad->Skala() : 100;
-        wysokosc = std::nearbyint(rozmiarCzionki * skala / 68.0);
-        szerokosc = std::nearbyint(skala * rozmiarCzionki * 0.14 / 0.392 / 68);
-    } else {
-        wysokosc = Zaokraglij(Dl(rozmiarCzionki * 0.392) * Papier.pktNaMmSzer);
-        szerokosc = Zaokraglij(Dl(rozmiarCzionki * 0.14) * Papier.pktNaMmWys);
-    }
+    const QSizeF rozmiar = FWyjscie->RozmiarFontuPodKatem(rozmiarCzionki);
+    const double wysokosc = rozmiar.height();
+    const double szerokosc = rozmiar.width();
     QFont font(NazwaFontu);
     font.setPixelSize(std::max(1, int(wysokosc)));
     font.setBold(pogrubiony);
@@ -423,19 +352,7 @@ void TAllPrinter::WriteKat(const QString& tekst, TPrintLength kat, TPrintLength 
     fCanvasDoObliczen = false;
     const QFont zapamietany = FFontKanwy;
     try {
-        if (FRodzaj == rdPDF) {
-            TextOutMm(x, y, tekst);
-        } else if (FRodzaj != rdNaEkranTxt) {
-            if (QPainter* p = Canvas()) {
-                p->save();
-                p->setFont(FontPodKatem(NazwaFontu, rozmiarCzionki, pogrubiony, p->device()));
-                p->translate(NaPunktyX(x), NaPunktyY(y));
-                p->rotate(-kat.ToDouble());
-                // The point is the text's top left corner, as for upright text.
-                p->drawText(QRectF(0, 0, 1e6, 1e6), Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, tekst);
-                p->restore();
-            }
-        }
+        FWyjscie->TekstPodKatem(tekst, kat, x, y, NazwaFontu, rozmiarCzionki, pogrubiony);
     } catch (...) {
         FFontKanwy = zapamietany;
         fDrukowaniePodKatem = false;
@@ -465,71 +382,32 @@ void TAllPrinter::PrintZnakWodny()
 void TAllPrinter::LineMM(TPrintLength x, TPrintLength y, TPrintLength x1, TPrintLength y1)
 {
     const TFlagaKanwy flaga(fCanvasDoObliczen, false, true);
-    if (FRodzaj == rdPDF) {
-        if (FPdf)
-            FPdf->DrawLine(NaPunktyX(x), NaPunktyY(y), NaPunktyX(x1), NaPunktyY(y1));
-    } else if (FRodzaj == rdRTF) {
-        if (FRtf)
-            FRtf->Linia(PrzesunX(x).ToDouble(), PrzesunY(y).ToDouble(), PrzesunX(x1).ToDouble(), PrzesunY(y1).ToDouble());
-    } else if (FRodzaj == rdGraficzny || FRodzaj == rdGIF || EkranRodzaj()) {
-        if (QPainter* p = Canvas())
-            p->drawLine(QPointF(NaPunktyX(x), NaPunktyY(y)), QPointF(NaPunktyX(x1), NaPunktyY(y1)));
-    }
+    FWyjscie->Linia(x, y, x1, y1);
 }
 
 void TAllPrinter::RectangleMM(TPrintLength x, TPrintLength y, TPrintLength x1, TPrintLength y1)
 {
     const TFlagaKanwy flaga(fCanvasDoObliczen, false, true);
-    if (FRodzaj == rdPDF) {
-        if (FPdf)
-            FPdf->DrawRect(NaPunktyX(x), NaPunktyY(y), NaPunktyX(x1), NaPunktyY(y1));
-    } else if (FRodzaj == rdRTF) {
-        if (FRtf)
-            FRtf->Prostokat(PrzesunX(x).ToDouble(), PrzesunY(y).ToDouble(), PrzesunX(x1).ToDouble(), PrzesunY(y1).ToDouble());
-    } else if (FRodzaj == rdGraficzny || FRodzaj == rdGIF || EkranRodzaj()) {
-        if (QPainter* p = Canvas()) {
-            p->setBrush(FBrush);
-            p->drawRect(QRectF(QPointF(NaPunktyX(x), NaPunktyY(y)), QPointF(NaPunktyX(x1), NaPunktyY(y1))));
-        }
-    }
+    FWyjscie->Prostokat(x, y, x1, y1);
 }
 
 void TAllPrinter::EllipseMM(TPrintLength x, TPrintLength y, TPrintLength x1, TPrintLength y1)
 {
     const TFlagaKanwy flaga(fCanvasDoObliczen, false, true);
-    if (FRodzaj == rdGraficzny || FRodzaj == rdGIF || EkranRodzaj())
-        if (QPainter* p = Canvas()) {
-            p->setBrush(FBrush);
-            p->drawEllipse(QRectF(QPointF(NaPunktyX(x), NaPunktyY(y)), QPointF(NaPunktyX(x1), NaPunktyY(y1))));
-        }
+    FWyjscie->Elipsa(x, y, x1, y1);
 }
 
 void TAllPrinter::BmpMM(const QImage& Bitmap, TPrintLength x, TPrintLength y, TPrintLength szer, TPrintLength wys)
 {
     const TFlagaKanwy flaga(fCanvasDoObliczen, false, true);
-    if (FRodzaj == rdPDF) {
-        if (FPdf)
-            FPdf->DrawImage(Bitmap, NaPunktyX(x), NaPunktyY(y), Zaokraglij(szer * TPrintLength(96) / Dl(25.4)),
-                            Zaokraglij(wys * TPrintLength(96) / Dl(25.4)));
-    } else if (FRodzaj == rdRTF) {
-        if (FRtf)
-            FRtf->Obraz(Bitmap, PrzesunX(x).ToDouble(), PrzesunY(y).ToDouble(), szer.ToDouble(), wys.ToDouble());
-    } else if (FRodzaj == rdGraficzny || FRodzaj == rdGIF || EkranRodzaj()) {
-        if (QPainter* p = Canvas())
-            p->drawImage(QRectF(NaPunktyX(x), NaPunktyY(y), Zaokraglij(szer * PktNaMMSzer()), Zaokraglij(wys * PktNaMMWys())), Bitmap);
-    }
+    FWyjscie->Obraz(Bitmap, x, y, szer, wys);
 }
 
 void TAllPrinter::SetPenWidthMM(TPrintLength value)
 {
     const bool poprzednia = fCanvasDoObliczen;
     fCanvasDoObliczen = false;
-    if (FRodzaj == rdGraficzny || FRodzaj == rdGIF || EkranRodzaj())
-        if (QPainter* p = Canvas()) {
-            QPen pioro = p->pen();
-            pioro.setWidth(Zaokraglij(value * PktNaMMSzer()));
-            p->setPen(pioro);
-        }
+    FWyjscie->GruboscPiora(value);
     FPenWidthMM = value;
     fCanvasDoObliczen = poprzednia;
 }

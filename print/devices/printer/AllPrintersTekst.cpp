@@ -75,8 +75,8 @@ void TAllPrinter::AddLiniaBezTl(const QString& txt)
 
 void TAllPrinter::Emituj(const QString& kod)
 {
-    if (!FazaWstepna && TekstowyRodzaj())
-        AddTekstBezTl(kod);
+    if (!FazaWstepna)
+        FWyjscie->Kod(kod);
 }
 
 void TAllPrinter::KodyStartu()
@@ -206,7 +206,7 @@ void TAllPrinter::RozszerzOff()
 
 void TAllPrinter::UstawStylKanwy(int styl, bool wlacz)
 {
-    if (TekstowyRodzaj() || FRodzaj == rdDoDbf || FRodzaj == rdArkusz)
+    if (!FWyjscie->MaFontKanwy())
         return;
     if (styl == fsBold)
         FFontKanwy.setBold(wlacz);
@@ -275,14 +275,14 @@ void TAllPrinter::PodkreslOff()
 
 void TAllPrinter::KodyTextOn()
 {
-    if (!FazaWstepna && (FRodzaj == rdTekstowy || FRodzaj == rdDoPlikuTxt))
-        AddTekstBezTl(KodySter.KodyTextInit);
+    if (!FazaWstepna)
+        FWyjscie->KodTekstu(KodySter.KodyTextInit);
 }
 
 void TAllPrinter::KodyTextOff()
 {
-    if (!FazaWstepna && (FRodzaj == rdTekstowy || FRodzaj == rdDoPlikuTxt))
-        AddTekstBezTl(KodySter.KodyTextClose);
+    if (!FazaWstepna)
+        FWyjscie->KodTekstu(KodySter.KodyTextClose);
 }
 
 void TAllPrinter::WykonajZageszczenie(uint8_t Zag)
@@ -292,14 +292,12 @@ void TAllPrinter::WykonajZageszczenie(uint8_t Zag)
     AktKody.zag = Zag;
     const int cpi = ZnakowNaCal(Zag);
     Czcionka = AktKody.Czcionka;
-    if (TekstowyRodzaj()) {
+    if (!FWyjscie->MaFontKanwy()) {
         ObliczFont();
         return;
     }
-    if (FRodzaj == rdDoDbf || FRodzaj == rdArkusz)
-        return;
     Czcionka.size = uint8_t(Zaokraglij(TPrintLength(AktKody.Czcionka.size * 10) / TPrintLength(cpi)));
-    if (FRodzaj == rdNaEkranTxt) {
+    if (FWyjscie->SiatkaZnakow()) {
         AktKody.Czcionka.SzerZnTab = GetDlZnaku(1);
         Czcionka.SzerZnTab = GetDlZnaku(Zag);
         ObliczFont();
@@ -337,14 +335,14 @@ TPrintLength TAllPrinter::GetDlZnaku(uint8_t zag) const
     case 5: szer = TPrintLength::FromDecimalText(QStringLiteral("1.27")); break;
     default: return TPrintLength();
     }
-    if ((TekstowyRodzaj() || FRodzaj == rdNaEkranTxt) && AktKody.rozsze)
+    if (FWyjscie->SiatkaZnakow() && AktKody.rozsze)
         szer = szer * TPrintLength(2);
     return szer;
 }
 
 int TAllPrinter::obliczIloscLiniiNaStronie() const
 {
-    if (TekstowyRodzaj() || FRodzaj == rdNaEkranTxt)
+    if (FWyjscie->SiatkaZnakow())
         return Papier.iloscLiniiTxt;
     if (Czcionka.wysokosc == 0)
         return 0;

@@ -96,10 +96,98 @@ void TAllPrinter::TWyjscie::TekstNaKanwie(TPrintLength x, TPrintLength y, const 
         p->drawText(QRectF(D.NaPunktyX(x), D.NaPunktyY(y), 1e6, 1e6), OdLewejGory | Qt::TextDontClip, Text);
 }
 
-// Printers through CUPS, drawn.
-class TAllPrinter::TWyjscieGraficzne : public TWyjscie {
+QPainter* TAllPrinter::TWyjscie::Rysownik()
+{
+    if (!D.FRysownik)
+        D.OtworzRysownik();
+    return D.FRysownik.get();
+}
+
+void TAllPrinter::TWyjscie::TekstPodKatem(const QString& tekst, TPrintLength kat, TPrintLength x, TPrintLength y,
+                                          const QString& NazwaFontu, int rozmiarCzionki, bool pogrubiony)
+{
+    if (QPainter* p = D.Canvas()) {
+        p->save();
+        p->setFont(D.FontPodKatem(NazwaFontu, rozmiarCzionki, pogrubiony, p->device()));
+        p->translate(D.NaPunktyX(x), D.NaPunktyY(y));
+        p->rotate(-kat.ToDouble());
+        // The point is the text's top left corner, as for upright text.
+        p->drawText(QRectF(0, 0, 1e6, 1e6), OdLewejGory | Qt::TextDontClip, tekst);
+        p->restore();
+    }
+}
+
+QSizeF TAllPrinter::TWyjscie::RozmiarFontuPodKatem(int rozmiarCzionki) const
+{
+    const Tpapier& p = D.Papier;
+    return QSizeF(Zaokraglij(DlugoscWyjscia(rozmiarCzionki * 0.14) * p.pktNaMmWys),
+                  Zaokraglij(DlugoscWyjscia(rozmiarCzionki * 0.392) * p.pktNaMmSzer));
+}
+
+// The kinds without a canvas: text bytes, a table or a sheet, with no device points.
+class TAllPrinter::TWyjscieBezKanwy : public TWyjscie {
 public:
     using TWyjscie::TWyjscie;
+    double WspolczynnikX() const override { return 0; }
+    double WspolczynnikY() const override { return 0; }
+    bool WPunktach() const override { return false; }
+    bool MaFontKanwy() const override { return false; }
+};
+
+// The kinds drawn on a painter of their own: printers, GIF pages and the preview.
+class TAllPrinter::TWyjscieKanwy : public TWyjscie {
+public:
+    using TWyjscie::TWyjscie;
+    void Linia(TPrintLength x, TPrintLength y, TPrintLength x1, TPrintLength y1) override
+    {
+        if (QPainter* p = D.Canvas())
+            p->drawLine(QPointF(D.NaPunktyX(x), D.NaPunktyY(y)), QPointF(D.NaPunktyX(x1), D.NaPunktyY(y1)));
+    }
+    void Prostokat(TPrintLength x, TPrintLength y, TPrintLength x1, TPrintLength y1) override
+    {
+        if (QPainter* p = D.Canvas()) {
+            p->setBrush(D.FBrush);
+            p->drawRect(QRectF(QPointF(D.NaPunktyX(x), D.NaPunktyY(y)), QPointF(D.NaPunktyX(x1), D.NaPunktyY(y1))));
+        }
+    }
+    void Elipsa(TPrintLength x, TPrintLength y, TPrintLength x1, TPrintLength y1) override
+    {
+        if (QPainter* p = D.Canvas()) {
+            p->setBrush(D.FBrush);
+            p->drawEllipse(QRectF(QPointF(D.NaPunktyX(x), D.NaPunktyY(y)), QPointF(D.NaPunktyX(x1), D.NaPunktyY(y1))));
+        }
+    }
+    void Obraz(const QImage& Bitmap, TPrintLength x, TPrintLength y, TPrintLength szer, TPrintLength wys) override
+    {
+        if (QPainter* p = D.Canvas())
+            p->drawImage(QRectF(D.NaPunktyX(x), D.NaPunktyY(y), Zaokraglij(szer * D.PktNaMMSzer()), Zaokraglij(wys * D.PktNaMMWys())),
+                         Bitmap);
+    }
+    void GruboscPiora(TPrintLength value) override
+    {
+        if (QPainter* p = D.Canvas()) {
+            QPen pioro = p->pen();
+            pioro.setWidth(Zaokraglij(value * D.PktNaMMSzer()));
+            p->setPen(pioro);
+        }
+    }
+};
+
+// Printers through CUPS, drawn.
+class TAllPrinter::TWyjscieGraficzne : public TWyjscieKanwy {
+public:
+    using TWyjscieKanwy::TWyjscieKanwy;
+    QPaintDevice* UrzadzenieRysunku() override { return D.FPrinting && D.FPrinter ? D.FPrinter.get() : nullptr; }
+    bool SkalujeFont() const override { return true; }
+    void Przerwij() override
+    {
+        if (D.FPrinter)
+            D.FPrinter->abort();
+    }
+    void ZajmijDrukarke() override { D.PrzejdzDoDC(); }
+    void ZwolnijDrukarke() override { D.FRysownik.reset(); }
+    bool KilkaDokumentow() const override { return true; }
+    bool KartkiRecznie() const override { return true; }
     void Przygotuj() override { PrzygotujKanwe(); }
     void Rozpocznij() override
     {
@@ -137,10 +225,12 @@ public:
 };
 
 // The text kinds: a page of lines, always portrait.
-class TAllPrinter::TWyjscieTekstowe : public TWyjscie {
+class TAllPrinter::TWyjscieTekstowe : public TWyjscieBezKanwy {
 public:
-    using TWyjscie::TWyjscie;
+    using TWyjscieBezKanwy::TWyjscieBezKanwy;
     void UstawGeometrie(const TCaps&) override { KartkaTekstu(); }
+    bool SiatkaZnakow() const override { return true; }
+    void Kod(const QString& kod) override { D.AddTekstBezTl(kod); }
     void Przygotuj() override
     {
         D.SetOrientation(poPortrait);
@@ -164,6 +254,10 @@ public:
 class TAllPrinter::TWyjscieDrukarkiTekstowej : public TWyjscieBufora {
 public:
     using TWyjscieBufora::TWyjscieBufora;
+    void KodTekstu(const QString& kod) override { D.AddTekstBezTl(kod); }
+    void ZajmijDrukarke() override { D.PrzejdzDoDC(); }
+    bool KartkiRecznie() const override { return true; }
+    void KoniecKartki() override { D.WyslijBufor(); }
     void Rozpocznij() override
     {
         D.SetOrientation(poPortrait);
@@ -210,6 +304,9 @@ public:
 class TAllPrinter::TWyjsciePort : public TWyjscieBufora {
 public:
     using TWyjscieBufora::TWyjscieBufora;
+    bool KartkiRecznie() const override { return true; }
+    // A sheet ends as a page does: its end code, then the bytes to the port.
+    void KoniecKartki() override { NowaStrona(); }
     void Rozpocznij() override
     {
         D.SetOrientation(poPortrait);
@@ -247,6 +344,7 @@ public:
 class TAllPrinter::TWyjsciePlikTxt : public TWyjscieTekstowe {
 public:
     using TWyjscieTekstowe::TWyjscieTekstowe;
+    void KodTekstu(const QString& kod) override { D.AddTekstBezTl(kod); }
     void Rozpocznij() override
     {
         const QString nazwa = D.GetNazwaTXT();
@@ -274,9 +372,9 @@ public:
 };
 
 // A DBF table of the printout's records.
-class TAllPrinter::TWyjscieDbf : public TWyjscie {
+class TAllPrinter::TWyjscieDbf : public TWyjscieBezKanwy {
 public:
-    using TWyjscie::TWyjscie;
+    using TWyjscieBezKanwy::TWyjscieBezKanwy;
     void Rozpocznij() override
     {
         if (!D.JestBDECreateTable())
@@ -291,9 +389,9 @@ public:
 };
 
 // A sheet: text cells, each followed by the separator.
-class TAllPrinter::TWyjscieArkusz : public TWyjscie {
+class TAllPrinter::TWyjscieArkusz : public TWyjscieBezKanwy {
 public:
-    using TWyjscie::TWyjscie;
+    using TWyjscieBezKanwy::TWyjscieBezKanwy;
     void Rozpocznij() override
     {
         const QString nazwa = D.GetNazwaArkusz();
@@ -314,9 +412,62 @@ public:
 };
 
 // The preview window's page.
-class TAllPrinter::TWyjscieEkran : public TWyjscie {
+class TAllPrinter::TWyjscieEkran : public TWyjscieKanwy {
 public:
-    using TWyjscie::TWyjscie;
+    using TWyjscieKanwy::TWyjscieKanwy;
+    TStronaPodgladu& StronaKanwy() override
+    {
+        D.ZapewnijPodglad();
+        return D.FPodglad->Strona();
+    }
+    QPaintDevice* UrzadzenieRysunku() override { return &StronaKanwy().PaintBox(); }
+    // The preview's page at 96 dpi, or the page to print on where one is set, unless measuring goes
+    // through the printer's canvas.
+    QPainter* Kanwa() override
+    {
+        if (!(D.fCanvasDoObliczen && D.ZastosujCanvasDrukarkiDoObliczen)) {
+            TStronaPodgladu& strona = StronaKanwy();
+            if (strona.PixelsPerInch() != 96)
+                strona.SetPixelsPerInch(96);
+            if (D.FCanvasDoDrukowania)
+                return D.FCanvasDoDrukowania;
+        }
+        return Rysownik();
+    }
+    QPainter* KanwaMiary() override { return Rysownik(); }
+    QPainter* KanwaDodatkowa() const override { return D.FCanvasDoDrukowania; }
+    double WspolczynnikX() const override { return D.FPodglad ? D.FPodglad->PikseleNaMM() : 0; }
+    double WspolczynnikY() const override { return D.FPodglad ? D.FPodglad->PikseleNaMM() : 0; }
+    // Measured on the printer's canvas where the job asks so, on the preview's otherwise; the measuring
+    // canvas is left after each measure.
+    double CzynnikMiaryX() const override
+    {
+        return D.ZastosujCanvasDrukarkiDoObliczen ? D.Papier.pktNaMmSzer.ToDouble() : WspolczynnikX();
+    }
+    double CzynnikMiaryY() const override
+    {
+        return D.ZastosujCanvasDrukarkiDoObliczen ? D.Papier.pktNaMmWys.ToDouble() : WspolczynnikY();
+    }
+    double CzynnikFontu() override
+    {
+        D.ZapewnijPodglad();
+        return CzynnikMiaryX();
+    }
+    bool KanwaDoObliczenPoPomiarze(bool) const override { return false; }
+    // At the preview's scale, halves to even as the preview's measures assume.
+    QSizeF RozmiarFontuPodKatem(int rozmiarCzionki) const override
+    {
+        const int skala = D.FPodglad ? D.FPodglad->Skala() : 100;
+        return QSizeF(std::nearbyint(skala * rozmiarCzionki * 0.14 / 0.392 / 68), std::nearbyint(rozmiarCzionki * skala / 68.0));
+    }
+    void TekstDoPrawej(TPrintLength x, TPrintLength y, const QString& Text) override
+    {
+        QPainter* p = D.Canvas();
+        if (!p)
+            return;
+        const double szer = QFontMetricsF(D.FFontKanwy, &StronaKanwy().PaintBox()).horizontalAdvance(Text);
+        p->drawText(QRectF(D.NaPunktyX(x) - szer, D.NaPunktyY(y), 1e6, 1e6), OdLewejGory | Qt::TextDontClip, Text);
+    }
     void Rozpocznij() override
     {
         NowyObraz();
@@ -363,6 +514,8 @@ class TAllPrinter::TWyjscieEkranTxt : public TWyjscieEkran {
 public:
     using TWyjscieEkran::TWyjscieEkran;
     void UstawGeometrie(const TCaps&) override { KartkaTekstu(); }
+    bool SiatkaZnakow() const override { return true; }
+    TPrintLength BazaZnakow() const override { return D.Papier.WysLiniiTxtMM; }
     void Rozpocznij() override
     {
         D.SetOrientation(poPortrait);
@@ -374,6 +527,8 @@ public:
         D.FontStandart = false;
         D.RozmiarStandart = false;
     }
+    void TekstPodKatem(const QString&, TPrintLength, TPrintLength, TPrintLength, const QString&, int, bool) override {}
+    void TekstDoPrawej(TPrintLength, TPrintLength, const QString&) override {}
     void TekstWPunkcie(TPrintLength x, TPrintLength y, const QString& Text) override
     {
         if (D.fDrukowaniePodKatem)
@@ -390,9 +545,11 @@ public:
 };
 
 // GIF pictures, one file a page, at 96 dots per inch.
-class TAllPrinter::TWyjscieGif : public TWyjscie {
+class TAllPrinter::TWyjscieGif : public TWyjscieKanwy {
 public:
-    using TWyjscie::TWyjscie;
+    using TWyjscieKanwy::TWyjscieKanwy;
+    QPaintDevice* UrzadzenieRysunku() override { return &D.FGifBitmap; }
+    bool MetrykaWiersza() const override { return false; }
     void UstawGeometrie(const TCaps& caps) override
     {
         Tpapier& p = D.Papier;
@@ -438,6 +595,45 @@ public:
 class TAllPrinter::TWyjsciePdf : public TWyjscie {
 public:
     using TWyjscie::TWyjscie;
+    QPaintDevice* UrzadzenieRysunku() override { return &StronaKanwy().PaintBox(); }
+    // The file page measures at 72 dpi, the file's points.
+    QPainter* Kanwa() override
+    {
+        if (D.FStronaPliku.PixelsPerInch() != 72)
+            D.FStronaPliku.SetPixelsPerInch(72);
+        return Rysownik();
+    }
+    QPainter* KanwaMiary() override { return Rysownik(); }
+    // A document printout's text is set a little narrower and lower, its line the font's height.
+    void PoprawMiare(double& szer, double& wys, double fy) const override
+    {
+        if (!D.ToDokumDruk)
+            return;
+        szer *= 0.945;
+        wys = D.Czcionka.wysokosc / fy * 0.945;
+    }
+    void Linia(TPrintLength x, TPrintLength y, TPrintLength x1, TPrintLength y1) override
+    {
+        if (D.FPdf)
+            D.FPdf->DrawLine(D.NaPunktyX(x), D.NaPunktyY(y), D.NaPunktyX(x1), D.NaPunktyY(y1));
+    }
+    void Prostokat(TPrintLength x, TPrintLength y, TPrintLength x1, TPrintLength y1) override
+    {
+        if (D.FPdf)
+            D.FPdf->DrawRect(D.NaPunktyX(x), D.NaPunktyY(y), D.NaPunktyX(x1), D.NaPunktyY(y1));
+    }
+    // Pictures keep their size at 96 dpi.
+    void Obraz(const QImage& Bitmap, TPrintLength x, TPrintLength y, TPrintLength szer, TPrintLength wys) override
+    {
+        if (D.FPdf)
+            D.FPdf->DrawImage(Bitmap, D.NaPunktyX(x), D.NaPunktyY(y), Zaokraglij(szer * TPrintLength(96) / DlugoscWyjscia(25.4)),
+                              Zaokraglij(wys * TPrintLength(96) / DlugoscWyjscia(25.4)));
+    }
+    // The file's fonts do not turn: the text stands upright at its point.
+    void TekstPodKatem(const QString& tekst, TPrintLength, TPrintLength x, TPrintLength y, const QString&, int, bool) override
+    {
+        D.TextOutMm(x, y, tekst);
+    }
     void UstawGeometrie(const TCaps& caps) override
     {
         Tpapier& p = D.Papier;
@@ -539,6 +735,23 @@ private:
 class TAllPrinter::TWyjscieRtf : public TWyjscie {
 public:
     using TWyjscie::TWyjscie;
+    QPaintDevice* UrzadzenieRysunku() override { return D.FRtfKanwa.get(); }
+    // The document's shapes in millimetres.
+    void Linia(TPrintLength x, TPrintLength y, TPrintLength x1, TPrintLength y1) override
+    {
+        if (D.FRtf)
+            D.FRtf->Linia(D.PrzesunX(x).ToDouble(), D.PrzesunY(y).ToDouble(), D.PrzesunX(x1).ToDouble(), D.PrzesunY(y1).ToDouble());
+    }
+    void Prostokat(TPrintLength x, TPrintLength y, TPrintLength x1, TPrintLength y1) override
+    {
+        if (D.FRtf)
+            D.FRtf->Prostokat(D.PrzesunX(x).ToDouble(), D.PrzesunY(y).ToDouble(), D.PrzesunX(x1).ToDouble(), D.PrzesunY(y1).ToDouble());
+    }
+    void Obraz(const QImage& Bitmap, TPrintLength x, TPrintLength y, TPrintLength szer, TPrintLength wys) override
+    {
+        if (D.FRtf)
+            D.FRtf->Obraz(Bitmap, D.PrzesunX(x).ToDouble(), D.PrzesunY(y).ToDouble(), szer.ToDouble(), wys.ToDouble());
+    }
     void UstawGeometrie(const TCaps& caps) override
     {
         Tpapier& p = D.Papier;

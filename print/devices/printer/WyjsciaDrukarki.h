@@ -4,12 +4,14 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <QSizeF>
 
 #include <memory>
 
 // One output kind of the multi-output printer: what a job's start, a new page and the job's end do on it,
-// its page geometry, the device its text is measured on, how it writes text at a point and where the
-// encoded bytes of the text kinds go. The printer picks one for its kind and delegates.
+// its page geometry, its canvas and drawing, how its text is laid out and measured, how it writes text at
+// a point and where the encoded bytes of the text kinds go. The printer picks one for its kind and asks
+// it instead of testing the kind.
 class TAllPrinter::TWyjscie {
 public:
     explicit TWyjscie(TAllPrinter& aDrukarka) : D(aDrukarka) {}
@@ -27,6 +29,17 @@ public:
     virtual void Rozpocznij() = 0;
     virtual void NowaStrona() {}
     virtual void Zakoncz() { D.ZamknijRysownik(); }
+    // A job that stops: what the kind's device drops.
+    virtual void Przerwij() {}
+    // The spooler's kinds take the printer's device when a job starts; ports and files need none.
+    virtual void ZajmijDrukarke() {}
+    // What goes before the printer's device is let go.
+    virtual void ZwolnijDrukarke() {}
+    // Whether several documents may go out as one job.
+    virtual bool KilkaDokumentow() const { return false; }
+    // Whether the pages go on sheets put in by hand, and what ends such a sheet before its job ends.
+    virtual bool KartkiRecznie() const { return false; }
+    virtual void KoniecKartki() {}
     virtual QPaintDevice* UrzadzenieMiary() { return &UrzadzenieDpi(D.Papier.pktNaMmSzer.ToDouble() * 25.4); }
     // The canvas font as layout measures it, in the units of the kind's measuring device: by default Qt's
     // metrics on that device.
@@ -40,6 +53,53 @@ public:
     virtual TMetryka MetrykaFontu();
     virtual double SzerokoscTekstu(const QString& tekst);
     virtual void TekstWPunkcie(TPrintLength, TPrintLength, const QString&) {}
+
+    // The canvas: the page it draws on, the device the kind's own painter opens on (none where the kind
+    // does not draw), the painter drawing reaches, the one measuring may use (none where the page takes
+    // another painter), and another painter the current font reaches besides the kind's own.
+    virtual TStronaPodgladu& StronaKanwy() { return D.FStronaPliku; }
+    virtual QPaintDevice* UrzadzenieRysunku() { return nullptr; }
+    virtual QPainter* Kanwa() { return Rysownik(); }
+    virtual QPainter* KanwaMiary() { return nullptr; }
+    virtual QPainter* KanwaDodatkowa() const { return nullptr; }
+    // Device points per millimetre: the page's, in the printer's or the file's points.
+    virtual double WspolczynnikX() const { return D.Papier.pktNaMmSzer.ToDouble(); }
+    virtual double WspolczynnikY() const { return D.Papier.pktNaMmWys.ToDouble(); }
+    // Whether positions become device points at all.
+    virtual bool WPunktach() const { return true; }
+    // Whether the printer's font scale enlarges the canvas font.
+    virtual bool SkalujeFont() const { return false; }
+
+    // Text layout: whether the kind has a canvas font to measure and style, whether its text sits in
+    // fixed character cells (and the cells' base line), the measuring factors, which the font's measuring
+    // prepares, the measuring flag after a measure, a correction of a measured size and whether measuring
+    // keeps the font's leading and descent.
+    virtual bool MaFontKanwy() const { return true; }
+    virtual bool SiatkaZnakow() const { return false; }
+    virtual TPrintLength BazaZnakow() const { return TPrintLength(); }
+    virtual double CzynnikMiaryX() const { return WspolczynnikX(); }
+    virtual double CzynnikMiaryY() const { return WspolczynnikY(); }
+    virtual double CzynnikFontu() { return CzynnikMiaryX(); }
+    virtual bool KanwaDoObliczenPoPomiarze(bool dotad) const { return dotad; }
+    virtual void PoprawMiare(double&, double&, double) const {}
+    virtual bool MetrykaWiersza() const { return true; }
+    // A printer's control code, and one of the codes around a text block; nothing where no codes go.
+    virtual void Kod(const QString&) {}
+    virtual void KodTekstu(const QString&) {}
+
+    // Drawing in millimetres; nothing where the kind has no lines, shapes or pictures.
+    virtual void Linia(TPrintLength, TPrintLength, TPrintLength, TPrintLength) {}
+    virtual void Prostokat(TPrintLength, TPrintLength, TPrintLength, TPrintLength) {}
+    virtual void Elipsa(TPrintLength, TPrintLength, TPrintLength, TPrintLength) {}
+    virtual void Obraz(const QImage&, TPrintLength, TPrintLength, TPrintLength, TPrintLength) {}
+    virtual void GruboscPiora(TPrintLength) {}
+    // Text turned by an angle, its point the top left corner; the canvas's by default.
+    virtual void TekstPodKatem(const QString& tekst, TPrintLength kat, TPrintLength x, TPrintLength y, const QString& NazwaFontu,
+                               int rozmiarCzionki, bool pogrubiony);
+    // The pixel height and average width of a turned text's font of the given size.
+    virtual QSizeF RozmiarFontuPodKatem(int rozmiarCzionki) const;
+    // Text ending at a point; only the preview draws it.
+    virtual void TekstDoPrawej(TPrintLength, TPrintLength, const QString&) {}
 
     // The text kinds: bytes already in the output's code page, and what follows a text, a line and a line
     // of codes (the last line of a page ends without one where the page's end code follows).
@@ -58,6 +118,8 @@ protected:
     // The drawn kinds: the printout's font measured on the kind's device, text at its top left corner.
     void PrzygotujKanwe();
     void TekstNaKanwie(TPrintLength x, TPrintLength y, const QString& Text);
+    // The kind's own painter, opened on first use.
+    QPainter* Rysownik();
 
     TAllPrinter& D;
 };
