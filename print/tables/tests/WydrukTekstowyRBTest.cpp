@@ -1,4 +1,5 @@
 #include "platform/printers/Printers.h"
+#include "print/tables/RE_WydrukRB.h"
 #include "report-server/engine/DM_FormularzCustom.h"
 #include "report-server/engine/RBMgr.h"
 #include "report-server/engine/ScriptFunctionsBiblRF.h"
@@ -72,9 +73,9 @@ QString Definition(const QString& name, const QString& printer)
         .arg(printer, name);
 }
 
-// A report of the engine library, as the program has it, printed as text on the CUPS PDF printer.
-// Tests run in parallel processes: each has its own text file and its own job title, by which its
-// PDF is told from the others' on the shared printer.
+// A report of the engine library, as the report server has it, printed as text on the CUPS PDF printer through
+// the print dialog of line reports, which the server installs. Tests run in parallel processes: each has its own
+// text file and its own job title, by which its PDF is told from the others' on the shared printer.
 class WydrukTekstowyRBTest : public ::testing::Test {
 protected:
     static QString UniqueName()
@@ -83,8 +84,16 @@ protected:
         return QStringLiteral("Karta%1n%2z").arg(QCoreApplication::applicationPid()).arg(++counter);
     }
 
-    WydrukTekstowyRBTest() : FEngine(rbtest::EngineFolder()) { RBMgr::RB_GoServerMode([](const QString&) {}); }
-    ~WydrukTekstowyRBTest() override { Printer().SetPrinterIndex(-2); }
+    WydrukTekstowyRBTest() : FEngine(rbtest::EngineFolder())
+    {
+        RBMgr::RB_GoServerMode([](const QString&) {});
+        RE_WydrukRB::Zainstaluj();
+    }
+    ~WydrukTekstowyRBTest() override
+    {
+        TworzRE_WydrukRB = FPoprzedniDrukarz;
+        Printer().SetPrinterIndex(-2);
+    }
 
     void Load(TDMFormularzCustom& dm, const QString& printer)
     {
@@ -98,6 +107,7 @@ protected:
 
     void OwnTextFile(TWydrukTekstowyRB& wydruk) { wydruk.SetRaportTekstowoDoPlik(FDir.File(QStringLiteral("TmpTxt.txt"))); }
 
+    const TTworzRE_WydrukRB FPoprzedniDrukarz = TworzRE_WydrukRB;
     rbtest::TShownMessages FMessages;
     RBMgr::TLibraryScope FEngine;
     vhtest::TempDir FDir;
