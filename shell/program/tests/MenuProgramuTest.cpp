@@ -1,12 +1,8 @@
-#include "archive/paker/Paker.h"
-#include "shell/program/tests/ProgramPodTestem.h"
+#include "shell/program/tests/ProgramNaDemo.h"
 #include "testing/CupsPdfPrinter.h"
-#include "testing/ResFileWriter.h"
-#include "testing/TempDir.h"
 
 #include <QDir>
 #include <QFile>
-#include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStringList>
@@ -18,8 +14,6 @@
 // preview to a PDF file and to the CUPS PDF printer.
 namespace {
 
-const QString Haslo = QStringLiteral("Demo.2026");
-const QString Wyjscie = QStringLiteral("TfKomunikat: tekst=Czy na pewno wyjść z programu?; klik=Tak");
 // The test printers have no default printer: every line-report printer says so when it is made.
 const QString BrakDomyslnej = QStringLiteral("TfKomunikat: tekst=Nie ma ustawionej drukarki domyślnej; klik=OK");
 
@@ -66,39 +60,7 @@ void Isql(const QString& ABaza, const QString& APolecenie)
     EXPECT_TRUE(isql.readAllStandardError().isEmpty());
 }
 
-class MenuProgramuTest : public ::testing::Test {
-protected:
-    MenuProgramuTest()
-    {
-        QDir(Dir.Path()).mkpath(QStringLiteral("BAZA"));
-        QDir(Dir.Path()).mkpath(QStringLiteral("tmp"));
-        for (const QString& baza : {QStringLiteral("systemvh.gdb"), QStringLiteral("FIRMA01.gdb")}) {
-            const QString cel = QDir(Dir.File(QStringLiteral("BAZA"))).filePath(baza);
-            EXPECT_TRUE(QFile::copy(QDir(QStringLiteral(VH_DEMO_BAZA_DIR)).filePath(baza), cel)) << baza.toStdString();
-            QFile::setPermissions(cel, QFile::ReadOwner | QFile::WriteOwner);
-        }
-        Dir.Write(QStringLiteral("baza.set"), "[MAIN]\r\nREMOTE=0\r\n");
-        EXPECT_TRUE(QFile::copy(QStringLiteral(VH_LUMERAKQOR), Dir.File(QStringLiteral("LumerakQOR"))));
-    }
-
-    // The first start's answers up to the main window, then the given ones. Returns the exit code, -1 when a
-    // window waited without an answer or the time was up; the program's stderr is kept in Log.
-    int Uruchom(const QStringList& AOdpowiedzi)
-    {
-        const QStringList start = {
-            QStringLiteral("TfKomunikat: tekst=ustawień regionalnych; klik=Nie"),
-            QStringLiteral("TfCzytajCos: tekst=Hasło administratora; Edit=%1; klik=BitBtn1").arg(Haslo),
-            QStringLiteral("TfCzytajCos: tekst=Hasło administratora powtórzone; Edit=%1; klik=BitBtn1").arg(Haslo),
-            QStringLiteral("TfLogin: E_uzyt=ADMIN; E_haslo=%1; klik=BitBtn1").arg(Haslo)};
-        QProcess program;
-        programtest::Przygotuj(program, Dir, start + AOdpowiedzi);
-        program.start(Dir.File(QStringLiteral("LumerakQOR")), {});
-        return programtest::CzekajNaKoniec(program, Log, 150000);
-    }
-
-    vhtest::TempDir Dir;
-    QString Log;
-};
+class MenuProgramuTest : public programtest::TProgramNaDemo {};
 
 // Each item of the main window's menus and of "Narzędzia" opens its window: the lists in the MDI area, the
 // dialogs modally, answered in the order the items run.
@@ -309,29 +271,6 @@ TEST_F(MenuProgramuTest, AListsCountPrintsThroughThePreviewToAPdfFileAndToThePdf
     const QString drukarka = vhtest::CupsPdfPrinter::WaitForNewOutput(przed, QStringLiteral("Wyniki_zliczania"));
     EXPECT_TRUE(drukarka.contains(QStringLiteral("Wyniki zliczania")) && drukarka.contains(QStringLiteral("RAZEM:")))
         << drukarka.toStdString();
-}
-
-// A distributor's archive "dysData.dat" beside the program is unpacked at start: the about box shows the
-// distributor's lines read from it.
-TEST_F(MenuProgramuTest, TheDistributorsArchiveBesideTheProgramShowsInTheAboutBox)
-{
-    vhtest::TempDir zrodlo;
-    QImage nazwa(8, 6, QImage::Format_RGB32);
-    nazwa.fill(Qt::red);
-    vhtest::TResFileWriter zasoby;
-    zasoby.AddBitmap(QStringLiteral("NP_LUMERAKQOR"), nazwa);
-    zasoby.AddStringBlock(1, {QStringLiteral("Dystrybutor Bałtyk Sp. z o.o."), QStringLiteral("ul. Długa 1"),
-                              QStringLiteral("80-001 Gdańsk"), QString(), QStringLiteral("tel. 58 000 00 00"),
-                              QString(), QString(), QString(), QStringLiteral("Lumerak QOR Bałtyk")});
-    zasoby.Save(zrodlo.File(QStringLiteral("dysData.res")));
-    Tpaker paker;
-    ASSERT_TRUE(paker.PakExecuteEx(QStringLiteral("-w"), zrodlo.Path(), QStringLiteral("*.*"),
-                                   zrodlo.File(QStringLiteral("dysData.VHP"))));
-    ASSERT_TRUE(QFile::rename(zrodlo.File(QStringLiteral("dysData.VHP")), Dir.File(QStringLiteral("dysData.dat"))));
-    ASSERT_EQ(Uruchom({QStringLiteral("TfProgramMNU: klik=AP_About; klik=AO_Exit"),
-                       QStringLiteral("TfRE_AboutProg: tekst=Dystrybutor Bałtyk Sp. z o.o.; klawisz=Esc"), Wyjscie}),
-              0)
-        << Log.toStdString();
 }
 
 } // namespace
