@@ -8,11 +8,12 @@ Prints one line per wrong include, "file:line: includes <path> (layer X above la
 "CMakeLists.txt:line: target T links U (layer X above layer Y)", and exits 1 if there is any.
 A layer may include and link the layers it sits on and, through them, everything below. Layers that sit on the
 same layer without one sitting on the other (the report server and system, say) are side by side and reach
-nothing of each other. Tests and benchmarks (<folder>/tests/, <folder>/bench/, and their targets) rank as their
-folder and may use testing/ as well. The two programs alone may reach any layer, their own sources and their
-targets: a program installs the higher services a lower library reaches through hooks and opens the windows of
-every layer; but the report server and its test program run unattended and link no widget layer (controls,
-windows, shell, system_ui, a ui library), not even through another library.
+nothing of each other. Tests and benchmarks (<folder>/tests/, <folder>/bench/, their targets, and a library built
+of their sources only) rank as their folder and may use testing/ as well; a test that needs a higher layer lives
+with that layer's tests. The two programs alone may reach any layer, only their own sources and their targets: a
+program installs the higher services a lower library reaches through hooks and opens the windows of every layer;
+but the report server and its test program run unattended and link no widget layer (controls, windows, shell,
+system_ui, a ui library), not even through another library.
 """
 import pathlib
 import re
@@ -66,13 +67,6 @@ PROGRAMS = {
     'LumerakQOR': ['shell/program/'],
     'TalvoRBApi': ['report-server/main.cpp'],
 }
-# The report server's test program installs the text printout's print dialog as the program does, so that the
-# pass runs in the tests as it runs in the program; the desktop program's tests prepare its files (a
-# distributor's archive among them) with any layer, as the program reaches them.
-TEST_PROGRAMS = {
-    'reportserver_tests': ['report-server/tests/main.cpp'],
-    'shell_program_tests': ['shell/program/tests/'],
-}
 
 # Folders whose files under a ui/ sub-folder are their windows, a layer of their own (so are print/*/ui/).
 WITH_UI = {'system', 'fiscal', 'exchange', 'archive'}
@@ -111,7 +105,7 @@ def layer_of(path):
 
 def is_program(path):
     """Whether the file is one of a program's own sources."""
-    for sources in list(PROGRAMS.values()) + list(TEST_PROGRAMS.values()):
+    for sources in PROGRAMS.values():
         for own in sources:
             if path == own or (own.endswith('/') and path.startswith(own) and '/' not in path[len(own):]):
                 return True
@@ -203,7 +197,9 @@ def target_layer(folder, name, arguments):
     only = keyword_values(arguments, 'ONLY')
     if only and '/ui/' in only[0]:
         return layer_of(folder + '/ui/x.cpp'), False
-    return layer_of(folder + '/x.cpp'), False
+    # A library of test support shared by several test programs is built of test sources only.
+    files = ['%s/%s' % (folder, a) for a in arguments if pathlib.PurePosixPath(a).suffix in SOURCE_SUFFIXES]
+    return layer_of(folder + '/x.cpp'), bool(files) and all(is_test(file) for file in files)
 
 
 def targets_and_links(root):
@@ -234,7 +230,7 @@ def link_problems(root):
     targets, links = targets_and_links(root)
     wrong = []
     for path, line, target, linked in links:
-        if target in PROGRAMS or target in TEST_PROGRAMS or target not in targets or linked not in targets:
+        if target in PROGRAMS or target not in targets or linked not in targets:
             continue
         (own, test), (other, _) = targets[target], targets[linked]
         why = layer_problem(own, other, test)
