@@ -35,6 +35,7 @@ ALLOWED = [
     ('print/engine/ui/JobWindow.cpp', 'system/config/ui/KonfigWindow.h'),
     ('report-server/main.cpp', 'print/devices/LinePrinter.h'),
     ('shell/program/ProgramMenu.cpp', 'declarations/edeklaracje/Wizard.h'),
+    ('archive/ui/tests/DysDataProgramTest.cpp', 'shell/program/tests/ProgramHarness.h'),
     ('testing/TempDir.cpp', 'testing/TempDir.h'),
     ('windows/forms/Form.cpp', 'Form.moc'),
 ]
@@ -64,6 +65,9 @@ WRONG = [
     ('shell/program/dialogs/Extra.cpp', 'print/engine/ui/JobWindow.h', 'layer print/engine_ui above layer shell'),
     ('controls/gallery/main.cpp', 'shell/panel/Panel.h', 'layer shell above layer controls'),
     ('report-server/engine/main.cpp', 'print/devices/LinePrinter.h', 'layer print/devices above layer report-server'),
+    # The programs' tests are no programs: they keep to their folder's layer.
+    ('report-server/tests/main.cpp', 'print/tables/TablePrint.h', 'layer print/tables above layer report-server'),
+    ('shell/program/tests/MenuTest.cpp', 'archive/paker/Paker.h', 'layer archive beside layer shell'),
 ]
 
 # A tiny tree's CMake lists: each folder's library, its tests, and the two programs.
@@ -77,10 +81,16 @@ CMAKE = {
                              'vh_add_library(system_ui STATIC PCH gui DEPS system shell ONLY "/ui/")\n'
                              'vh_add_tests(system_ui_tests DIR ui DEPS system_ui Qt6::Test)\n',
     'shell/CMakeLists.txt': 'vh_add_library(shell STATIC PCH gui DEPS system Qt6::Widgets EXCLUDE "/program/")\n',
-    'shell/program/CMakeLists.txt': 'vh_add_executable(LumerakQOR SOURCES main.cpp DEPS shell system_ui)\n',
+    'shell/program/CMakeLists.txt': 'vh_add_executable(LumerakQOR SOURCES main.cpp DEPS shell system_ui)\n'
+                                    'add_library(shell_program_harness STATIC tests/Harness.cpp tests/Demo.cpp)\n'
+                                    'target_link_libraries(shell_program_harness PUBLIC vh_testing)\n'
+                                    'vh_add_tests(shell_program_tests DEPS shell_program_harness)\n',
+    'archive/CMakeLists.txt': 'vh_add_library(archive STATIC DEPS system EXCLUDE "/ui/")\n'
+                              'vh_add_library(archive_ui STATIC DEPS archive system_ui ONLY "/ui/")\n'
+                              'vh_add_tests(archive_ui_tests DIR ui DEPS archive_ui shell_program_harness)\n',
     'report-server/CMakeLists.txt': 'vh_add_library(reportserver STATIC DEPS database)\n'
                                     'vh_add_executable(TalvoRBApi SOURCES main.cpp DEPS reportserver printtables)\n'
-                                    'vh_add_tests(reportserver_tests DEPS reportserver printtables)\n',
+                                    'vh_add_tests(reportserver_tests DEPS reportserver)\n',
     'print/tables/CMakeLists.txt': 'vh_add_library(printtables STATIC DEPS reportserver EXCLUDE "/ui/")\n'
                                    'vh_add_library(printtables_ui STATIC DEPS printtables shell ONLY "/ui/")\n',
     'print/dbjobs/CMakeLists.txt': 'vh_add_library(printdbjobs STATIC DEPS printtables_ui)\n',
@@ -170,6 +180,20 @@ class CheckLayersTest(unittest.TestCase):
             ('shell/CMakeLists.txt', 'vh_add_library(shell STATIC DEPS system vh_testing)\n',
              'shell/CMakeLists.txt:1: target shell links vh_testing '
              '(layer testing is for tests only, not for layer shell)'),
+            # A library with one source outside the tests is no test support.
+            ('shell/program/CMakeLists.txt', 'add_library(shell_program_harness STATIC tests/Harness.cpp Menu.cpp)\n'
+                                             'target_link_libraries(shell_program_harness PUBLIC vh_testing)\n',
+             'shell/program/CMakeLists.txt:2: target shell_program_harness links vh_testing '
+             '(layer testing is for tests only, not for layer shell)'),
+            # The programs' test programs link by their folder's layer, as every test does.
+            ('report-server/CMakeLists.txt', 'vh_add_library(reportserver STATIC DEPS database)\n'
+                                             'vh_add_tests(reportserver_tests DEPS reportserver printtables)\n',
+             'report-server/CMakeLists.txt:2: target reportserver_tests links printtables '
+             '(layer print/tables above layer report-server)'),
+            ('shell/program/CMakeLists.txt', 'vh_add_executable(LumerakQOR SOURCES main.cpp DEPS shell archive)\n'
+                                             'vh_add_tests(shell_program_tests DEPS archive)\n',
+             'shell/program/CMakeLists.txt:2: target shell_program_tests links archive '
+             '(layer archive beside layer shell)'),
         ]
         for path, text, line in cases:
             with self.subTest(path=path):
