@@ -41,6 +41,8 @@ void TdrukFisk::UstawCzasDrFisk(TDateTime aCzas)
         return;
     if (WyslijCzasDrFisk(aCzas))
         DataCzasDrFisk = aCzas;
+    if (FOdczytCzasuPoUstawieniu && DrukarkaZainicjowana)
+        PobierzDateCzas(true, 0);
 }
 
 bool TdrukFisk::WyslijCzasDrFisk(TDateTime) { return false; }

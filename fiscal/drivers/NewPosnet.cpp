@@ -24,6 +24,7 @@ TdfNewPosnet::TdfNewPosnet(bool AIsUsbConn, const QString& folderBiblioteki)
     fPosLib->ConnectionType = AIsUsbConn ? ctUSB : ctCOM;
     DrukarkaZainicjowana = false;
     FTyp = drfNewPosnet;
+    FOdczytCzasuPoUstawieniu = true;
 }
 
 TdfNewPosnet::~TdfNewPosnet() = default;
@@ -82,14 +83,6 @@ void TdfNewPosnet::CzytajCzasDrFisk(bool WylKom)
     InicjujDrukarke();
     if (DrukarkaZainicjowana)
         PobierzDateCzas(WylKom, 0);
-}
-
-void TdfNewPosnet::UstawCzasDrFisk(TDateTime aCzas)
-{
-    TdrukFisk::UstawCzasDrFisk(aCzas);
-    // The printer's own clock, accepted or not, is read back.
-    if (aCzas.Value() != 0 && DrukarkaZainicjowana)
-        PobierzDateCzas(true, 0);
 }
 
 bool TdfNewPosnet::WyslijCzasDrFisk(TDateTime aCzas)

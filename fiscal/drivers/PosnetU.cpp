@@ -49,6 +49,7 @@ QByteArray TInnovaPosnetHeaderProvider::getHeader(uint8_t, const QByteArray& aNr
 TdfPosnetThermal::TdfPosnetThermal(bool NowyProtokol2001, std::unique_ptr<TRS232POSNETABST> aTransport)
     : FRS232POSNET(std::move(aTransport)), FNowyProtokol2001(NowyProtokol2001)
 {
+    FOdczytCzasuPoUstawieniu = true;
 }
 
 TdfPosnetThermal::~TdfPosnetThermal() = default;
@@ -110,14 +111,6 @@ void TdfPosnetThermal::CzytajCzasDrFisk(bool WylKom)
     InicjujDrukarke();
     if (DrukarkaZainicjowana)
         PobierzDateCzas(WylKom, 0);
-}
-
-void TdfPosnetThermal::UstawCzasDrFisk(TDateTime aCzas)
-{
-    TdrukFisk::UstawCzasDrFisk(aCzas);
-    // The printer's own clock, accepted or not, is read back.
-    if (aCzas.Value() != 0 && DrukarkaZainicjowana)
-        PobierzDateCzas(true, 0);
 }
 
 bool TdfPosnetThermal::WyslijCzasDrFisk(TDateTime aCzas)
