@@ -4,6 +4,7 @@
 #include "foundation/toolbox/GlobalSystem.h"
 #include "foundation/toolbox/GlobalText.h"
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/Finally.h"
 #include "platform/rtl/SysUtils.h"
 
 #include <QElapsedTimer>
@@ -179,6 +180,15 @@ IfDrukFiskStatus& TdrukFisk::OknoStatusu()
 void TdrukFisk::ZwolnijOknoStatusu()
 {
     fDrukFiskStatus.reset();
+}
+
+void TdrukFisk::PokazOknoStatusu(TStronaStatusu strona, const std::function<void(IfDrukFiskStatus&)>& wypelnij)
+{
+    const TFinally zwolnij([this] { ZwolnijOknoStatusu(); });
+    IfDrukFiskStatus& okno = OknoStatusu();
+    wypelnij(okno);
+    okno.PokazStrone(strona);
+    okno.ShowModal();
 }
 
 namespace {

@@ -168,6 +168,8 @@ protected:
     // Creates the status window through the installed factory when the driver holds none.
     IfDrukFiskStatus& OknoStatusu();
     void ZwolnijOknoStatusu();
+    // Fills the status window, shows it modally on the driver's page and releases it, also when a step fails.
+    void PokazOknoStatusu(TStronaStatusu strona, const std::function<void(IfDrukFiskStatus&)>& wypelnij);
     // Sends the clock to the printer; true when the printer accepted it. None here: a driver that cannot
     // set a given time keeps nothing.
     virtual bool WyslijCzasDrFisk(TDateTime aCzas);

@@ -141,8 +141,7 @@ void TdfNewPosnet::StatusDrFisk()
             wynik << QString(QChar(litera++)) + QStringLiteral(": ") + FieldText::CurrToStr(kwota);
         return wynik.join(u'\n');
     };
-    try {
-        IfDrukFiskStatus& okno = OknoStatusu();
+    PokazOknoStatusu(TStronaStatusu::Posnet, [&](IfDrukFiskStatus& okno) {
         okno.UstawTekst(TPoleStatusu::L_KodBleduWykonania, QStringLiteral("Brak błędu"));
         okno.UstawTekst(TPoleStatusu::L_TrybPracy,
                         fsk.trybFiskalny ? QStringLiteral("Fiskalny") : QStringLiteral("Szkoleniowy"));
@@ -156,13 +155,7 @@ void TdfNewPosnet::StatusDrFisk()
                         linie({tot.warStA, tot.warStB, tot.warStC, tot.warStD, tot.warStE, tot.warStF, tot.warStG}));
         okno.UstawTekst(TPoleStatusu::M_Totalizer, linie({tot.totalParA, tot.totalParB, tot.totalParC, tot.totalParD,
                                                           tot.totalParE, tot.totalParF, tot.totalParG}));
-        okno.PokazStrone(TStronaStatusu::Posnet);
-        okno.ShowModal();
-    } catch (...) {
-        ZwolnijOknoStatusu();
-        throw;
-    }
-    ZwolnijOknoStatusu();
+    });
 }
 
 uint8_t TdfNewPosnet::KodFormyPlatnosci() const

@@ -237,8 +237,7 @@ void TdfPosnetThermal::PokazStatus(const QList<QByteArray>& stawki, const QList<
             wynik << QString(QChar(u'A' + i)) + QStringLiteral(": ") + Global::convertToString(teksty[i]);
         return wynik.join(u'\n');
     };
-    try {
-        IfDrukFiskStatus& okno = OknoStatusu();
+    PokazOknoStatusu(TStronaStatusu::Posnet, [&](IfDrukFiskStatus& okno) {
         okno.UstawTekst(TPoleStatusu::L_KodBleduWykonania, QString::number(Pe));
         okno.UstawTekst(TPoleStatusu::L_TrybPracy, Pm != 0 ? QStringLiteral("Fiskalny") : QStringLiteral("Szkoleniowy"));
         okno.UstawTekst(TPoleStatusu::L_LiczbaZerowanRAM, QString::number(Pz));
@@ -249,13 +248,7 @@ void TdfPosnetThermal::PokazStatus(const QList<QByteArray>& stawki, const QList<
         okno.UstawTekst(TPoleStatusu::L_TotalizerZ, QString());
         okno.UstawTekst(TPoleStatusu::M_StawkiVAT, linie(stawki));
         okno.UstawTekst(TPoleStatusu::M_Totalizer, linie(totalizery));
-        okno.PokazStrone(TStronaStatusu::Posnet);
-        okno.ShowModal();
-    } catch (...) {
-        ZwolnijOknoStatusu();
-        throw;
-    }
-    ZwolnijOknoStatusu();
+    });
 }
 
 void TdfPosnetThermal::WyslijPozycje(int32_t aNumer, const QByteArray& aTekst, Currency aIlosc, const QByteArray&,
