@@ -4,6 +4,7 @@
 #include "foundation/toolbox/GlobalSystem.h"
 #include "foundation/toolbox/GlobalText.h"
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/Finally.h"
 #include "platform/rtl/SysUtils.h"
 
 #include <QElapsedTimer>
@@ -41,6 +42,8 @@ void TdrukFisk::UstawCzasDrFisk(TDateTime aCzas)
         return;
     if (WyslijCzasDrFisk(aCzas))
         DataCzasDrFisk = aCzas;
+    if (FOdczytCzasuPoUstawieniu && DrukarkaZainicjowana)
+        PobierzDateCzas(true, 0);
 }
 
 bool TdrukFisk::WyslijCzasDrFisk(TDateTime) { return false; }
@@ -177,6 +180,15 @@ IfDrukFiskStatus& TdrukFisk::OknoStatusu()
 void TdrukFisk::ZwolnijOknoStatusu()
 {
     fDrukFiskStatus.reset();
+}
+
+void TdrukFisk::PokazOknoStatusu(TStronaStatusu strona, const std::function<void(IfDrukFiskStatus&)>& wypelnij)
+{
+    const TFinally zwolnij([this] { ZwolnijOknoStatusu(); });
+    IfDrukFiskStatus& okno = OknoStatusu();
+    wypelnij(okno);
+    okno.PokazStrone(strona);
+    okno.ShowModal();
 }
 
 namespace {

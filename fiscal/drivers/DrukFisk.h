@@ -117,7 +117,8 @@ public:
     // The base makes the plain port; a driver with another port, or none, overrides it.
     virtual void UtworzPort();
     virtual void InicjujDrukarke() = 0;
-    // Nothing for 0; otherwise the time becomes DataCzasDrFisk once the printer accepted it.
+    // Nothing for 0; otherwise the time becomes DataCzasDrFisk once the printer accepted it, and a driver that
+    // reads its clock back then holds the printer's own there.
     virtual void UstawCzasDrFisk(TDateTime aCzas);
     virtual void CzytajCzasDrFisk(bool WylKom) = 0;
     virtual void StatusDrFisk() = 0;
@@ -167,6 +168,8 @@ protected:
     // Creates the status window through the installed factory when the driver holds none.
     IfDrukFiskStatus& OknoStatusu();
     void ZwolnijOknoStatusu();
+    // Fills the status window, shows it modally on the driver's page and releases it, also when a step fails.
+    void PokazOknoStatusu(TStronaStatusu strona, const std::function<void(IfDrukFiskStatus&)>& wypelnij);
     // Sends the clock to the printer; true when the printer accepted it. None here: a driver that cannot
     // set a given time keeps nothing.
     virtual bool WyslijCzasDrFisk(TDateTime aCzas);
@@ -182,6 +185,8 @@ protected:
     bool fWymusSpPlatnosci = false;
     int32_t fRodzajSpPlatnosci = 0;
     bool fTrybOffLine = false;
+    // After setting the clock, accepted or not, the printer's own clock is read back quietly.
+    bool FOdczytCzasuPoUstawieniu = false;
 };
 
 namespace DrukFisk {

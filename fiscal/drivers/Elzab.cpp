@@ -247,21 +247,14 @@ void TdfElzabWspolny::StatusDrFisk()
         return;
     }
     const QByteArray unikatowy = BufDrFisk.left(11);
-    try {
-        IfDrukFiskStatus& okno = OknoStatusu();
+    PokazOknoStatusu(TStronaStatusu::Elzab, [&](IfDrukFiskStatus& okno) {
         okno.UstawTekst(TPoleStatusu::L_NrParagonu, QString::number(nrParagonu));
         const TPoleStatusu ptu[] = {TPoleStatusu::L_PTUA, TPoleStatusu::L_PTUB, TPoleStatusu::L_PTUC,
                                     TPoleStatusu::L_PTUD};
         for (int i = 0; i < 4; ++i)
             okno.UstawTekst(ptu[i], QString::number(static_cast<uint8_t>(stawki[i])));
         okno.UstawTekst(TPoleStatusu::L_NrUnikatowyElzab, Global::convertToString(unikatowy));
-        okno.PokazStrone(TStronaStatusu::Elzab);
-        okno.ShowModal();
-    } catch (...) {
-        ZwolnijOknoStatusu();
-        throw;
-    }
-    ZwolnijOknoStatusu();
+    });
 }
 
 void TdfElzabWspolny::SprawdzStatus(bool tylkoPoBledzie)

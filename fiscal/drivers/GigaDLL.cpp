@@ -144,16 +144,9 @@ void TdfGigaDLL::StatusDrFisk()
         BladGiga(QStringLiteral("Błąd odczytu statusu drukarki."));
         return;
     }
-    try {
-        IfDrukFiskStatus& okno = OknoStatusu();
+    PokazOknoStatusu(TStronaStatusu::Giga, [&](IfDrukFiskStatus& okno) {
         okno.UstawLinieGiga(LinieStatusu(*status));
-        okno.PokazStrone(TStronaStatusu::Giga);
-        okno.ShowModal();
-    } catch (...) {
-        ZwolnijOknoStatusu();
-        throw;
-    }
-    ZwolnijOknoStatusu();
+    });
 }
 
 void TdfGigaDLL::DobowyRaportFiskalny()

@@ -24,6 +24,7 @@ TdfNewPosnet::TdfNewPosnet(bool AIsUsbConn, const QString& folderBiblioteki)
     fPosLib->ConnectionType = AIsUsbConn ? ctUSB : ctCOM;
     DrukarkaZainicjowana = false;
     FTyp = drfNewPosnet;
+    FOdczytCzasuPoUstawieniu = true;
 }
 
 TdfNewPosnet::~TdfNewPosnet() = default;
@@ -84,14 +85,6 @@ void TdfNewPosnet::CzytajCzasDrFisk(bool WylKom)
         PobierzDateCzas(WylKom, 0);
 }
 
-void TdfNewPosnet::UstawCzasDrFisk(TDateTime aCzas)
-{
-    TdrukFisk::UstawCzasDrFisk(aCzas);
-    // The printer's own clock, accepted or not, is read back.
-    if (aCzas.Value() != 0 && DrukarkaZainicjowana)
-        PobierzDateCzas(true, 0);
-}
-
 bool TdfNewPosnet::WyslijCzasDrFisk(TDateTime aCzas)
 {
     BladTrans = false;
@@ -148,8 +141,7 @@ void TdfNewPosnet::StatusDrFisk()
             wynik << QString(QChar(litera++)) + QStringLiteral(": ") + FieldText::CurrToStr(kwota);
         return wynik.join(u'\n');
     };
-    try {
-        IfDrukFiskStatus& okno = OknoStatusu();
+    PokazOknoStatusu(TStronaStatusu::Posnet, [&](IfDrukFiskStatus& okno) {
         okno.UstawTekst(TPoleStatusu::L_KodBleduWykonania, QStringLiteral("Brak błędu"));
         okno.UstawTekst(TPoleStatusu::L_TrybPracy,
                         fsk.trybFiskalny ? QStringLiteral("Fiskalny") : QStringLiteral("Szkoleniowy"));
@@ -163,13 +155,7 @@ void TdfNewPosnet::StatusDrFisk()
                         linie({tot.warStA, tot.warStB, tot.warStC, tot.warStD, tot.warStE, tot.warStF, tot.warStG}));
         okno.UstawTekst(TPoleStatusu::M_Totalizer, linie({tot.totalParA, tot.totalParB, tot.totalParC, tot.totalParD,
                                                           tot.totalParE, tot.totalParF, tot.totalParG}));
-        okno.PokazStrone(TStronaStatusu::Posnet);
-        okno.ShowModal();
-    } catch (...) {
-        ZwolnijOknoStatusu();
-        throw;
-    }
-    ZwolnijOknoStatusu();
+    });
 }
 
 uint8_t TdfNewPosnet::KodFormyPlatnosci() const

@@ -14,7 +14,6 @@ public:
     // No serial port of the base: the library owns the link.
     void UtworzPort() override;
     void InicjujDrukarke() override;
-    void UstawCzasDrFisk(TDateTime aCzas) override;
     void CzytajCzasDrFisk(bool WylKom) override;
     void StatusDrFisk() override;
     void DobowyRaportFiskalny() override;

@@ -278,8 +278,7 @@ void TdfPosnet::StatusDrFisk()
     const TDateTime dataZapisu = DrukFisk::KodujDate(static_cast<uint16_t>(DrukFisk::LiczbaZTekstu(rok)),
                                                      static_cast<uint16_t>(DrukFisk::LiczbaZTekstu(miesiac)),
                                                      static_cast<uint16_t>(DrukFisk::LiczbaZTekstu(dzien)));
-    try {
-        IfDrukFiskStatus& okno = OknoStatusu();
+    PokazOknoStatusu(TStronaStatusu::Posnet, [&](IfDrukFiskStatus& okno) {
         okno.UstawTekst(TPoleStatusu::L_KodBleduWykonania, QString::fromLatin1(kodBledu));
         okno.UstawTekst(TPoleStatusu::L_TrybPracy, tryb == "0" ? QStringLiteral("fiskalny") : QStringLiteral("szkoleniowy"));
         okno.UstawTekst(TPoleStatusu::L_LiczbaZerowanRAM, QString::fromLatin1(zerowania));
@@ -290,13 +289,7 @@ void TdfPosnet::StatusDrFisk()
         okno.UstawTekst(TPoleStatusu::L_TotalizerZ, QString::fromLatin1(totalizerZ));
         okno.UstawTekst(TPoleStatusu::L_StanGotowki, QString::fromLatin1(gotowka));
         okno.UstawTekst(TPoleStatusu::L_NumerUnikatowy, QString::fromLatin1(unikatowy));
-        okno.PokazStrone(TStronaStatusu::Posnet);
-        okno.ShowModal();
-    } catch (...) {
-        ZwolnijOknoStatusu();
-        throw;
-    }
-    ZwolnijOknoStatusu();
+    });
 }
 
 void TdfPosnet::WyslijNaglowek(const QByteArray& aNrDok)

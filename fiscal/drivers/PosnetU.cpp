@@ -49,6 +49,7 @@ QByteArray TInnovaPosnetHeaderProvider::getHeader(uint8_t, const QByteArray& aNr
 TdfPosnetThermal::TdfPosnetThermal(bool NowyProtokol2001, std::unique_ptr<TRS232POSNETABST> aTransport)
     : FRS232POSNET(std::move(aTransport)), FNowyProtokol2001(NowyProtokol2001)
 {
+    FOdczytCzasuPoUstawieniu = true;
 }
 
 TdfPosnetThermal::~TdfPosnetThermal() = default;
@@ -110,14 +111,6 @@ void TdfPosnetThermal::CzytajCzasDrFisk(bool WylKom)
     InicjujDrukarke();
     if (DrukarkaZainicjowana)
         PobierzDateCzas(WylKom, 0);
-}
-
-void TdfPosnetThermal::UstawCzasDrFisk(TDateTime aCzas)
-{
-    TdrukFisk::UstawCzasDrFisk(aCzas);
-    // The printer's own clock, accepted or not, is read back.
-    if (aCzas.Value() != 0 && DrukarkaZainicjowana)
-        PobierzDateCzas(true, 0);
 }
 
 bool TdfPosnetThermal::WyslijCzasDrFisk(TDateTime aCzas)
@@ -244,8 +237,7 @@ void TdfPosnetThermal::PokazStatus(const QList<QByteArray>& stawki, const QList<
             wynik << QString(QChar(u'A' + i)) + QStringLiteral(": ") + Global::convertToString(teksty[i]);
         return wynik.join(u'\n');
     };
-    try {
-        IfDrukFiskStatus& okno = OknoStatusu();
+    PokazOknoStatusu(TStronaStatusu::Posnet, [&](IfDrukFiskStatus& okno) {
         okno.UstawTekst(TPoleStatusu::L_KodBleduWykonania, QString::number(Pe));
         okno.UstawTekst(TPoleStatusu::L_TrybPracy, Pm != 0 ? QStringLiteral("Fiskalny") : QStringLiteral("Szkoleniowy"));
         okno.UstawTekst(TPoleStatusu::L_LiczbaZerowanRAM, QString::number(Pz));
@@ -256,13 +248,7 @@ void TdfPosnetThermal::PokazStatus(const QList<QByteArray>& stawki, const QList<
         okno.UstawTekst(TPoleStatusu::L_TotalizerZ, QString());
         okno.UstawTekst(TPoleStatusu::M_StawkiVAT, linie(stawki));
         okno.UstawTekst(TPoleStatusu::M_Totalizer, linie(totalizery));
-        okno.PokazStrone(TStronaStatusu::Posnet);
-        okno.ShowModal();
-    } catch (...) {
-        ZwolnijOknoStatusu();
-        throw;
-    }
-    ZwolnijOknoStatusu();
+    });
 }
 
 void TdfPosnetThermal::WyslijPozycje(int32_t aNumer, const QByteArray& aTekst, Currency aIlosc, const QByteArray&,

@@ -26,7 +26,6 @@ public:
 
     void PobierzDateCzas(bool WylKom, int32_t aCzekaj) override;
     void InicjujDrukarke() override;
-    void UstawCzasDrFisk(TDateTime aCzas) override;
     void CzytajCzasDrFisk(bool WylKom) override;
     void StatusDrFisk() override;
     void DobowyRaportFiskalny() override;

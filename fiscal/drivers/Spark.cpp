@@ -292,8 +292,7 @@ void TdfSpark::StatusDrFisk()
             od = lf + 1;
         }
     }
-    try {
-        IfDrukFiskStatus& okno = OknoStatusu();
+    PokazOknoStatusu(TStronaStatusu::Spark, [&](IfDrukFiskStatus& okno) {
         const QString sprzedaz = FloatToStrF(StrToFloat(QString::fromLatin1(pola[1])) / 100.0,
                                              TFloatFormat::ffGeneral, 15, 0);
         okno.UstawTekst(TPoleStatusu::L_NrKasjera, QString::fromLatin1(pola[0]));
@@ -302,14 +301,8 @@ void TdfSpark::StatusDrFisk()
         okno.UstawTekst(TPoleStatusu::L_NrFisk, QString::fromLatin1(pola[3]));
         okno.UstawTekst(TPoleStatusu::L_TAXKod, QString::fromLatin1(pola[4]));
         okno.UstawTekst(TPoleStatusu::L_NrUnikatowySPARK, QString::fromLatin1(pola[5]));
-        okno.PokazStrone(TStronaStatusu::Spark);
         okno.UstawDrukFisk(this);
-        okno.ShowModal();
-    } catch (...) {
-        ZwolnijOknoStatusu();
-        throw;
-    }
-    ZwolnijOknoStatusu();
+    });
 }
 
 QByteArray TdfSpark::RamkaPozycji(TDokFisk& DokFisk)

@@ -1,5 +1,6 @@
 #include "fiscal/drivers/DrukFisk.h"
 #include "fiscal/drivers/TworzDrukFisk.h"
+#include "fiscal/tests/FiscalDrivers.h"
 #include "fiscal/tests/FiscalTestSupport.h"
 #include "foundation/toolbox/GlobalText.h"
 #include "platform/rtl/Exception.h"
@@ -34,6 +35,21 @@ public:
     void OtwarcieSzuflady() override {}
     void WysylajDoDrukarkiFisk(TDokFisk&) override {}
     void WysylajFvDoDrukarkiFisk(TDokFisk&) override {}
+};
+
+// A driver whose status fills its window and may fail while filling it.
+class TDrukarkaZOknem : public TDrukarkaTestowa {
+public:
+    bool BladWypelniania = false;
+
+    void StatusDrFisk() override
+    {
+        PokazOknoStatusu(TStronaStatusu::Spark, [this](IfDrukFiskStatus& okno) {
+            okno.UstawTekst(TPoleStatusu::L_NrKasjera, QStringLiteral("7"));
+            if (BladWypelniania)
+                throw Exception(QStringLiteral("Brak odpowiedzi"));
+        });
+    }
 };
 
 // A driver whose line needs the other handling.
@@ -194,6 +210,23 @@ TEST_F(DrukFiskTest, ClockIsShownUnlessTheTransmissionFailed)
     FDrukarka->BladTrans = true;
     FDrukarka->WyswDataiCzasDrFisk();
     EXPECT_EQ(FShown.size(), 1);
+}
+
+TEST_F(DrukFiskTest, TheStatusWindowIsShownOnTheDriversPageAndReleasedAlsoWhenFillingFails)
+{
+    fiscaltest::TZapisOknaStatusu::TZapis zapis;
+    UtworzOknoStatusuDrukFisk = [&zapis] { return std::make_unique<fiscaltest::TZapisOknaStatusu>(zapis); };
+    auto drukarka = TdrukFisk::Utworz<TDrukarkaZOknem>();
+    drukarka->StatusDrFisk();
+    EXPECT_EQ(zapis.Teksty.value(TPoleStatusu::L_NrKasjera), QStringLiteral("7"));
+    EXPECT_EQ(zapis.Strona, TStronaStatusu::Spark);
+    EXPECT_EQ(zapis.Pokazano, 1);
+    EXPECT_EQ(zapis.Zwolniono, 1);
+    drukarka->BladWypelniania = true;
+    EXPECT_THROW(drukarka->StatusDrFisk(), Exception);
+    EXPECT_EQ(zapis.Pokazano, 1) << "a window that could not be filled is not shown";
+    EXPECT_EQ(zapis.Zwolniono, 2);
+    UtworzOknoStatusuDrukFisk = nullptr;
 }
 
 TEST_F(DrukFiskTest, PositionsAreReachedThroughTheCurrentIndex)

@@ -4,8 +4,8 @@
 
 #include <QFont>
 
-// Fonts of the graphics canvases: a point size becomes pixels at the canvas's font resolution, as a
-// device with that many dots per inch would draw it.
+// Fonts of the canvases that draw through Qt: the styles become the font's flags; on the graphics canvases a
+// point size becomes pixels at the canvas's font resolution, as a device with that many dots per inch would draw it.
 namespace GraphicsFont {
 
 constexpr double MmPerInch = 25.4;

@@ -3,15 +3,41 @@
 
 // The data module keeps the series queries; TSerieNumeracji does the work on them.
 
+namespace {
+
+// The key's document part, which every series lookup gives; each lookup adds its own marks.
+TKluczNumeracji KluczDokumentu(int32_t Id_Tabeli1, int32_t Id_Tabeli2, int32_t Id_Tabeli3, int32_t Id_RokObr,
+                               int32_t ID_MiesObr, int32_t ID_GrupaDok, int32_t Id_SpisDok, const QString& DodOznNr)
+{
+    TKluczNumeracji klucz;
+    klucz.Id_Tabeli1 = Id_Tabeli1;
+    klucz.Id_Tabeli2 = Id_Tabeli2;
+    klucz.Id_Tabeli3 = Id_Tabeli3;
+    klucz.Id_RokObr = Id_RokObr;
+    klucz.ID_MiesObr = ID_MiesObr;
+    klucz.ID_GrupaDok = ID_GrupaDok;
+    klucz.Id_SpisDok = Id_SpisDok;
+    klucz.DodOznNr = DodOznNr;
+    return klucz;
+}
+
+} // namespace
+
 bool TDMsystem::ZablokujNumeracjeDef(TvhTransaction* Transaction, int32_t Id_Tabeli1, int32_t Id_Tabeli2,
                                      int32_t Id_Tabeli3, int32_t Id_RokObr, int32_t ID_MiesObr, int32_t ID_GrupaDok,
                                      int32_t Id_SpisDok, int32_t Id_Uzytkownik, const QString& DodOznNr,
                                      const QString& DodOznNr2, int32_t Id_Akwizytor, int32_t ID_RaportKBI,
                                      int32_t aId_MscWystDok, int32_t aRokKal, int32_t aNrEwi, int32_t& ID_Numeracja)
 {
-    const TKluczNumeracji klucz{Id_Tabeli1,    Id_Tabeli2,   Id_Tabeli3,     Id_RokObr, ID_MiesObr,
-                                ID_GrupaDok,   Id_SpisDok,   Id_Uzytkownik,  DodOznNr,  DodOznNr2,
-                                Id_Akwizytor,  ID_RaportKBI, aId_MscWystDok, aRokKal,   aNrEwi};
+    TKluczNumeracji klucz =
+        KluczDokumentu(Id_Tabeli1, Id_Tabeli2, Id_Tabeli3, Id_RokObr, ID_MiesObr, ID_GrupaDok, Id_SpisDok, DodOznNr);
+    klucz.Id_Uzytkownik = Id_Uzytkownik;
+    klucz.DodOznNr2 = DodOznNr2;
+    klucz.Id_Akwizytor = Id_Akwizytor;
+    klucz.ID_RaportKBI = ID_RaportKBI;
+    klucz.Id_MscWystDok = aId_MscWystDok;
+    klucz.RokKal = aRokKal;
+    klucz.NrEwi = aNrEwi;
     return TSerieNumeracji(QNumeracja, *FQPodajNumer).ZablokujNumeracjeDef(Transaction, klucz, ID_Numeracja);
 }
 
@@ -61,15 +87,8 @@ bool TDMsystem::JestNumeracja(TvhTransaction* Transaction, int32_t Id_Tabeli1, i
                               int32_t Id_RokObr, int32_t ID_MiesObr, int32_t ID_GrupaDok, int32_t Id_SpisDok,
                               const QString& DodOznNr, int32_t RokKal, int32_t aNrEwi, int32_t& ID_Numeracja)
 {
-    TKluczNumeracji klucz;
-    klucz.Id_Tabeli1 = Id_Tabeli1;
-    klucz.Id_Tabeli2 = Id_Tabeli2;
-    klucz.Id_Tabeli3 = Id_Tabeli3;
-    klucz.Id_RokObr = Id_RokObr;
-    klucz.ID_MiesObr = ID_MiesObr;
-    klucz.ID_GrupaDok = ID_GrupaDok;
-    klucz.Id_SpisDok = Id_SpisDok;
-    klucz.DodOznNr = DodOznNr;
+    TKluczNumeracji klucz =
+        KluczDokumentu(Id_Tabeli1, Id_Tabeli2, Id_Tabeli3, Id_RokObr, ID_MiesObr, ID_GrupaDok, Id_SpisDok, DodOznNr);
     klucz.RokKal = RokKal;
     klucz.NrEwi = aNrEwi;
     return TSerieNumeracji(QNumeracja, *FQPodajNumer).JestNumeracja(Transaction, klucz, ID_Numeracja);
@@ -80,15 +99,8 @@ bool TDMsystem::PobierzNumeracje(TvhTransaction* Transaction, int32_t Id_Tabeli1
                                  int32_t Id_SpisDok, const QString& DodOznNr, const QString& DodOznNr2,
                                  int32_t aId_MscWystDok, int32_t& ID_Numeracja)
 {
-    TKluczNumeracji klucz;
-    klucz.Id_Tabeli1 = Id_Tabeli1;
-    klucz.Id_Tabeli2 = Id_Tabeli2;
-    klucz.Id_Tabeli3 = Id_Tabeli3;
-    klucz.Id_RokObr = Id_RokObr;
-    klucz.ID_MiesObr = ID_MiesObr;
-    klucz.ID_GrupaDok = ID_GrupaDok;
-    klucz.Id_SpisDok = Id_SpisDok;
-    klucz.DodOznNr = DodOznNr;
+    TKluczNumeracji klucz =
+        KluczDokumentu(Id_Tabeli1, Id_Tabeli2, Id_Tabeli3, Id_RokObr, ID_MiesObr, ID_GrupaDok, Id_SpisDok, DodOznNr);
     klucz.DodOznNr2 = DodOznNr2;
     klucz.Id_MscWystDok = aId_MscWystDok;
     return TSerieNumeracji(QNumeracja, *FQPodajNumer).PobierzNumeracje(Transaction, klucz, ID_Numeracja);

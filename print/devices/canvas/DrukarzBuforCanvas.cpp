@@ -2,6 +2,7 @@
 
 #include "platform/rtl/Exception.h"
 #include "print/engine/GraphicsBuforCanvas.h"
+#include "print/engine/GraphicsFont.h"
 
 #include <QFontMetrics>
 
@@ -61,10 +62,7 @@ void TBuforCanvas::ZmienFont(const QString& aNazwa, int32_t aSize, TFontStyles a
 {
     fFont.setFamily(aNazwa);
     fFont.setPointSize(std::max(aSize, 1));
-    fFont.setBold(aStyle & fsBold);
-    fFont.setItalic(aStyle & fsItalic);
-    fFont.setUnderline(aStyle & fsUnderline);
-    fFont.setStrikeOut(aStyle & fsStrikeOut);
+    GraphicsFont::SetStyle(fFont, aStyle);
     Metryka();
 }
 

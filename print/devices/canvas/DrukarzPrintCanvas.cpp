@@ -2,6 +2,7 @@
 
 #include "foundation/toolbox/GlobalSystem.h"
 #include "platform/rtl/Exception.h"
+#include "print/engine/GraphicsFont.h"
 
 #include <QFontMetrics>
 #include <QImage>
@@ -28,10 +29,7 @@ void TPrintCanvas::ZmienFont(const QString& aNazwa, int32_t aSize, int32_t aColo
 {
     fFont.setFamily(aNazwa);
     fFont.setPointSize(std::max(aSize, 1));
-    fFont.setBold(aStyle & fsBold);
-    fFont.setItalic(aStyle & fsItalic);
-    fFont.setUnderline(aStyle & fsUnderline);
-    fFont.setStrikeOut(aStyle & fsStrikeOut);
+    GraphicsFont::SetStyle(fFont, aStyle);
     fKolorCzcionki = Global::ColorToQColor(aColor);
     fCanvas->setFont(fFont);
     const QFontMetrics metryka(fFont, fCanvas->device());

@@ -1,6 +1,7 @@
 #include "print/devices/text/PrintPodgladTekstCanvasOld.h"
 
 #include "print/devices/text/TekstGeometria.h"
+#include "print/engine/GraphicsFont.h"
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -61,10 +62,7 @@ void TPrintPodgladTekstCanvasOld::ZmienSize(int32_t aSize)
 void TPrintPodgladTekstCanvasOld::ZmienStyle(TFontStyles aStyle)
 {
     TPrintTekst::ZmienStyle(aStyle);
-    fFont.setBold(aStyle & fsBold);
-    fFont.setItalic(aStyle & fsItalic);
-    fFont.setUnderline(aStyle & fsUnderline);
-    fFont.setStrikeOut(aStyle & fsStrikeOut);
+    GraphicsFont::SetStyle(fFont, aStyle);
 }
 
 void TPrintPodgladTekstCanvasOld::TextOut(TPrintLength X, TPrintLength Y, TPrintLength aSzerokosc, const QString& aText)

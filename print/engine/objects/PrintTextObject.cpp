@@ -167,6 +167,43 @@ void TPrintTextObject::LineRoom(int32_t i, TPrintLength X, TPrintLength& left, T
     }
 }
 
+void TPrintTextObject::PrintLine(const QString& line, TPrintLength X, TPrintLength left, TPrintLength top,
+                                 TPrintLength width, bool last)
+{
+    const TTextObject& t = *fTextObject;
+    fBuforCanvas->ZmienFont(t.FontName(), t.Size(), t.GetFontStyle());
+    TPrintLength w = fBuforCanvas->TextWidth(line);
+    const bool reduced = w > width && w != TPrintLength();
+    if (reduced) {
+        const int32_t size = int32_t((width * Currency(t.Size()) / w).Trunc());
+        fPrintCanvas->ZmienSize(size);
+        fBuforCanvas->ZmienSize(size);
+        w = fBuforCanvas->TextWidth(line);
+    }
+    switch (t.Align()) {
+    case paLeft:
+        fPrintCanvas->TextOut(left, top, w, line);
+        break;
+    case paCenter:
+        fPrintCanvas->TextOut(left + (width - w) / Currency(2), top, w,
+                              WithoutLeadingSpaces(WithoutTrailingSpaces(line)));
+        break;
+    case paRight:
+        fPrintCanvas->TextOut(X + fAvailableWidth - w, top, w, line);
+        break;
+    case paJustify:
+        if (last)
+            fPrintCanvas->TextOut(left, top, w, line);
+        else
+            fPrintCanvas->TextOut(left, top, width, WithoutTrailingSpaces(line));
+        break;
+    }
+    if (reduced) {
+        fPrintCanvas->ZmienSize(t.Size());
+        fBuforCanvas->ZmienSize(t.Size());
+    }
+}
+
 void TPrintTextObject::Print(TPrintLength X, TPrintLength Y)
 {
     TPrintObject::Print(X, Y);
@@ -180,36 +217,7 @@ void TPrintTextObject::Print(TPrintLength X, TPrintLength Y)
         TPrintLength lineWidth;
         TPrintLength left;
         LineRoom(i, X, left, lineWidth);
-        fBuforCanvas->ZmienFont(t.FontName(), t.Size(), t.GetFontStyle());
-        TPrintLength w = fBuforCanvas->TextWidth(line);
-        const bool reduced = w > lineWidth && w != TPrintLength();
-        if (reduced) {
-            const int32_t size = int32_t((lineWidth * Currency(t.Size()) / w).Trunc());
-            fPrintCanvas->ZmienSize(size);
-            fBuforCanvas->ZmienSize(size);
-            w = fBuforCanvas->TextWidth(line);
-        }
-        switch (t.Align()) {
-        case paLeft:
-            fPrintCanvas->TextOut(left, top, w, line);
-            break;
-        case paCenter:
-            fPrintCanvas->TextOut(left + (lineWidth - w) / Currency(2), top, w, WithoutLeadingSpaces(WithoutTrailingSpaces(line)));
-            break;
-        case paRight:
-            fPrintCanvas->TextOut(X + fAvailableWidth - w, top, w, line);
-            break;
-        case paJustify:
-            if (hard || i == lines)
-                fPrintCanvas->TextOut(left, top, w, line);
-            else
-                fPrintCanvas->TextOut(left, top, lineWidth, WithoutTrailingSpaces(line));
-            break;
-        }
-        if (reduced) {
-            fPrintCanvas->ZmienSize(t.Size());
-            fBuforCanvas->ZmienSize(t.Size());
-        }
+        PrintLine(line, X, left, top, lineWidth, hard || i == lines);
         top += t.HeightLine();
         if (t.MaxHeigthLine() != TPrintLength() && top > Y + t.MaxHeigthLine())
             break;

@@ -70,6 +70,10 @@ protected:
     QString PrintedLine(int32_t i, bool& hard) const;
     // Where line i starts and how wide it may be: the first line gives up its indent.
     void LineRoom(int32_t i, TPrintLength X, TPrintLength& left, TPrintLength& width) const;
+    // One line at left on top, shrunk to fit width and aligned; a right-aligned line ends at the object's right
+    // edge (X + its available width). A justified line is stretched unless it ends its paragraph (last).
+    void PrintLine(const QString& line, TPrintLength X, TPrintLength left, TPrintLength top, TPrintLength width,
+                   bool last);
 
     TPrintLength fWysokosc;
     bool fOnlyOneLine = false;

@@ -3,26 +3,6 @@
 #include "foundation/toolbox/GlobalSeparatedLists.h"
 #include "print/engine/objects/TextChars.h"
 
-namespace {
-
-QString LineTrimmed(QString text)
-{
-    while (text.endsWith(u' '))
-        text.chop(1);
-    while (text.startsWith(u' '))
-        text.remove(0, 1);
-    return text;
-}
-
-QString LineWithoutTrailingSpaces(QString text)
-{
-    while (text.endsWith(u' '))
-        text.chop(1);
-    return text;
-}
-
-} // namespace
-
 TPrintTextObjectDivided::TPrintTextObjectDivided(const QString& aText, int32_t aSize, bool aBold, TPrintAlign aAlign)
     : TPrintTextObject(aText, aSize, aBold, aAlign)
 {
@@ -183,47 +163,16 @@ void TPrintTextObjectDivided::Print(TPrintLength X, TPrintLength Y)
     const int32_t lines = LineCount();
     TPrintLength top = Y;
     for (int32_t i = info.StartTextLine; i <= info.StopTextLine; ++i) {
-        QString line = Global::GetNazwaPola(t.BreakedText(), i, TextChars::Lf);
-        FWasEnterInLastBreakedLine = int32_t(line.indexOf(TextChars::Cr) + 1);
-        line.remove(TextChars::Cr);
-        TPrintLength x = X;
-        TPrintLength lineWidth = fAvailableWidth - fRightPadding;
-        if (i == 1) {
-            x = X + t.SpaceForFirstLine();
-            lineWidth = fAvailableWidth - t.SpaceForFirstLine();
-        }
-        fBuforCanvas->ZmienFont(t.FontName(), t.Size(), t.GetFontStyle());
-        TPrintLength w = fBuforCanvas->TextWidth(line);
-        const bool reduced = w > lineWidth && w != TPrintLength();
-        if (reduced) {
-            const int32_t size = int32_t((lineWidth * Currency(t.Size()) / w).Trunc());
-            fPrintCanvas->ZmienSize(size);
-            fBuforCanvas->ZmienSize(size);
-            w = fBuforCanvas->TextWidth(line);
-        }
-        x += fLeftPadding;
+        bool hard = false;
+        const QString line = PrintedLine(i, hard);
+        TPrintLength left;
+        TPrintLength lineWidth;
+        LineRoom(i, X, left, lineWidth);
+        // The right padding narrows every line but the first, which gives up its indent instead.
+        if (i != 1)
+            lineWidth -= fRightPadding;
         top += fTopPadding;
-        switch (t.Align()) {
-        case paLeft:
-            fPrintCanvas->TextOut(x, top, w, line);
-            break;
-        case paCenter:
-            fPrintCanvas->TextOut(x + (lineWidth - w) / Currency(2), top, w, LineTrimmed(line));
-            break;
-        case paRight:
-            fPrintCanvas->TextOut(X + fAvailableWidth - w, top, w, line);
-            break;
-        case paJustify:
-            if (FWasEnterInLastBreakedLine > 0 || i == lines)
-                fPrintCanvas->TextOut(x, top, w, line);
-            else
-                fPrintCanvas->TextOut(x, top, lineWidth, LineWithoutTrailingSpaces(line));
-            break;
-        }
-        if (reduced) {
-            fPrintCanvas->ZmienSize(t.Size());
-            fBuforCanvas->ZmienSize(t.Size());
-        }
+        PrintLine(line, X, left + fLeftPadding, top, lineWidth, hard || i == lines);
         top += t.HeightLine();
         if (t.MaxHeigthLine() != TPrintLength() && top > Y + t.MaxHeigthLine())
             return;

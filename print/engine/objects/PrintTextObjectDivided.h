@@ -61,7 +61,6 @@ private:
     TPrintLength FHeightFix;
     std::map<int32_t, TPrintTextObjectDividedPageInfo> FPagesInfo;
     std::map<int32_t, TPrintTextObjectDividedFrame> FPagesFrame;
-    int32_t FWasEnterInLastBreakedLine = 0;
     TPrintLength fForceWidth;
     TPrintLength fTrueAvailableWidth;
     TPrintLength fTopPadding, fLeftPadding, fRightPadding, fBottomPadding;

@@ -313,3 +313,30 @@ TEST(DividedText, TheFirstPageFrameGoesWhereTheTextStartsAfterAPageWithoutRoom)
               QStringList{QStringLiteral("line %1 %2 %3 %2")
                               .arg(Mm(10).ToDecimalText(), Mm(20).ToDecimalText(), Mm(110).ToDecimalText())});
 }
+
+TEST(DividedText, PrintsItsLinesInsideThePaddingsAndShrinksALineTooWide)
+{
+    TStage stage;
+    TPrintTextObjectDivided text(QStringLiteral("ab\rabcdefghijklmn"), 10, false, paLeft);
+    text.SetForceWidth(Mm(30));
+    stage.Prepare(text, 150);
+    text.SetTextPadding(Mm(1), Mm(3), Mm(6), TPrintLength());
+    TPrintLength used;
+    EXPECT_TRUE(text.ShareRowsOnPages(1, used, Mm(100)));
+    text.SetPageNo(1, 1);
+    text.Print(Mm(10), Mm(20));
+    ASSERT_EQ(stage.Print.Texts.size(), 2u);
+    const TRecordingPrintCanvas::TText& first = stage.Print.Texts[0];
+    EXPECT_EQ(first.Text, QStringLiteral("ab"));
+    EXPECT_EQ(first.X, Mm(13));
+    EXPECT_EQ(first.Y, Mm(21));
+    EXPECT_EQ(first.Size, 10);
+    // 28 mm of text in the 24 mm the right padding leaves: size 10 × 24 / 28 = 8, and the top padding again.
+    const TRecordingPrintCanvas::TText& second = stage.Print.Texts[1];
+    EXPECT_EQ(second.X, Mm(13));
+    EXPECT_EQ(second.Y, Mm(27));
+    EXPECT_EQ(second.Size, 8);
+    EXPECT_EQ(second.Width, Mm(22.4));
+    EXPECT_EQ(stage.Print.Size, 10) << "the size is restored after the shrunk line";
+    EXPECT_EQ(stage.Bufor.Size, 10);
+}
