@@ -17,6 +17,7 @@
 #include "foundation/toolbox/GlobalCollation.h"
 #include "platform/data/Variants.h"
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/Finally.h"
 #include "platform/rtl/StringList.h"
 #include "platform/rtl/SysUtils.h"
 
@@ -187,18 +188,6 @@ QStringList NullUpdateRefreshLines(const TvhSqlParts& parts, const QString& idCo
 
 namespace {
 
-// Sets a flag for the life of the object.
-class TFlagScope {
-public:
-    explicit TFlagScope(bool& flag) : FFlag(flag) { FFlag = true; }
-    ~TFlagScope() { FFlag = false; }
-    TFlagScope(const TFlagScope&) = delete;
-    TFlagScope& operator=(const TFlagScope&) = delete;
-
-private:
-    bool& FFlag;
-};
-
 bool IsDataState(TDataSetState state) { return state == dsEdit || state == dsInsert; }
 
 // What change tracking records of a field: empty for null, else the display text with ":" made ".".
@@ -283,7 +272,7 @@ void TvhQuery::CreateCache(const QString& aEventName, TvhDatabase* ADatabase)
 
 void TvhQuery::BuildSql()
 {
-    TFlagScope internal(fInternalSqlChange);
+    const auto internal = ValueForScope(fInternalSqlChange, true, false);
     SetSelectSQL(vhQuery::BuildSqlLines(FSql));
 }
 
@@ -428,7 +417,7 @@ void TvhQuery::CreateUpdateSql() { CreateUpdateSql(FPrimaryTableName, FIdColumns
 
 void TvhQuery::CreateUpdateSql(const QString& APrimaryTableName, const QString& AIdColumns, const QString& ADataColumns)
 {
-    TFlagScope internal(fInternalSqlChange);
+    const auto internal = ValueForScope(fInternalSqlChange, true, false);
     auto updateSql = std::make_unique<TvhUpdateSQL>();
     updateSql->SetDataSetForUpdateSQL(this);
     FupdateSql = updateSql.get();
@@ -446,7 +435,7 @@ void TvhQuery::CreateRefreshSql() { CreateRefreshSql(FPrimaryTableName, FIdColum
 
 void TvhQuery::CreateRefreshSql(const QString& APrimaryTableName, const QString& AIdColumns, const QString& ADataColumns)
 {
-    TFlagScope internal(fInternalSqlChange);
+    const auto internal = ValueForScope(fInternalSqlChange, true, false);
     SetRefreshSQL(QStringList{vhUpdateSQL::RefreshLine(APrimaryTableName, AIdColumns, ADataColumns)});
     if (!FupdateSql) {
         auto updateSql = std::make_unique<TvhUpdateSQL>();

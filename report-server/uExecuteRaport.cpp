@@ -14,6 +14,7 @@
 #include "platform/data/Field.h"
 #include "platform/data/Params.h"
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/Finally.h"
 #include "platform/rtl/SysUtils.h"
 #include "report-server/engine/DM_FormularzCustom.h"
 #include "report-server/engine/RBMgr.h"
@@ -59,18 +60,6 @@ constexpr QFileDevice::Permissions ReportFilePermissions =
     QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup;
 constexpr QFileDevice::Permissions ReportFolderPermissions =
     QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup | QFileDevice::ExeGroup;
-
-// While the engine writes the export, whatever it creates is closed to other users from the start.
-class TUmaskScope {
-public:
-    TUmaskScope() : FOld(::umask(027)) {}
-    ~TUmaskScope() { ::umask(FOld); }
-    TUmaskScope(const TUmaskScope&) = delete;
-    TUmaskScope& operator=(const TUmaskScope&) = delete;
-
-private:
-    mode_t FOld;
-};
 
 // Firebird's answers to a row that another transaction holds.
 bool IsLockConflict(const std::optional<EFbError>& error)
@@ -625,7 +614,9 @@ bool TExecuteRaport::PrintRaport(const TZadanieRB& Zadanie, const QString& Plik,
         try {
             QStringList zapisane;
             {
-                const TUmaskScope ownerAndGroup;
+                // Whatever the engine creates is closed to other users from the start.
+                const mode_t oldMask = ::umask(027);
+                const TFinally restoreMask([oldMask] { ::umask(oldMask); });
                 result = dm.Eksport(Ustawienia().RodzajPliku(), Plik, false, &zapisane, seRB);
             }
             if (Zadanie.IdProcDef > 0)

@@ -20,17 +20,12 @@ namespace {
 const QChar kEnDash(0x2013);
 
 // Paints nothing while the nodes change.
-class TNodesUpdate {
-public:
-    explicit TNodesUpdate(QWidget& tree) : FTree(tree), FWasEnabled(tree.updatesEnabled()) { FTree.setUpdatesEnabled(false); }
-    ~TNodesUpdate() { FTree.setUpdatesEnabled(FWasEnabled); }
-    TNodesUpdate(const TNodesUpdate&) = delete;
-    TNodesUpdate& operator=(const TNodesUpdate&) = delete;
-
-private:
-    QWidget& FTree;
-    bool FWasEnabled;
-};
+auto NodesUpdate(QWidget& tree)
+{
+    const bool wasEnabled = tree.updatesEnabled();
+    tree.setUpdatesEnabled(false);
+    return TFinally([&tree, wasEnabled] { tree.setUpdatesEnabled(wasEnabled); });
+}
 
 // An id as an integer: null is 0, a value outside 32 bits a range error naming the field.
 int ReadId(const TField& field)
@@ -116,7 +111,7 @@ void TKrDbTreeView::RefreshData()
 
 void TKrDbTreeView::EmptyTree()
 {
-    const TNodesUpdate update(*this);
+    const auto update = NodesUpdate(*this);
     clear();
 }
 
@@ -149,7 +144,7 @@ int TKrDbTreeView::RowImage()
 
 void TKrDbTreeView::Rebuild()
 {
-    const TNodesUpdate update(*this);
+    const auto update = NodesUpdate(*this);
     clear();
     TDataSet* dataSet = FdataLink->DataSet();
     if (!dataSet || FParentIdField.isEmpty() || FDetailFields.isEmpty() || FIdField.isEmpty())

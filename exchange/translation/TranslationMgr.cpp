@@ -31,21 +31,14 @@ QString Przyciety(const QString& tekst)
     return tekst.mid(poczatek, koniec - poczatek);
 }
 
-// Closes a query also when the caller's work failed.
-class TZamkniecie {
-public:
-    explicit TZamkniecie(std::initializer_list<TvhQuery*> zapytania) : FZapytania(zapytania) {}
-    ~TZamkniecie()
-    {
-        for (TvhQuery* zapytanie : FZapytania)
+// Closes the queries when the scope ends, also when the caller's work failed.
+auto Zamkniecie(std::initializer_list<TvhQuery*> zapytania)
+{
+    return TFinally([lista = std::vector<TvhQuery*>(zapytania)] {
+        for (TvhQuery* zapytanie : lista)
             zapytanie->vhClose(QStringLiteral("-a-e"));
-    }
-    TZamkniecie(const TZamkniecie&) = delete;
-    TZamkniecie& operator=(const TZamkniecie&) = delete;
-
-private:
-    std::vector<TvhQuery*> FZapytania;
-};
+    });
+}
 
 std::unique_ptr<TvhQuery> Zapytanie(TvhTransaction* ATransaction)
 {
@@ -235,7 +228,7 @@ void TTranslationMgr::Init()
         return;
     if (!GlobalFirmaTransaction)
         throw Exception(QStringLiteral("Brak połączenia z bazą firmy."));
-    TZamkniecie zamkniecie{FQPrepareListaTableName.get()};
+    const auto zamkniecie = Zamkniecie({FQPrepareListaTableName.get()});
     FQPrepareListaTableName->SetDatabase(GlobalFirmaTransaction->DefaultDatabase());
     FQPrepareListaTableName->SetTransaction(GlobalFirmaTransaction);
     Otworz(*FQPrepareListaTableName);
@@ -290,7 +283,7 @@ void TTranslationMgr::UnPrepare()
 
 int32_t TTranslationMgr::GetLiczbaTranslLang()
 {
-    TZamkniecie zamkniecie{FQPrepareListaDanychLang.get()};
+    const auto zamkniecie = Zamkniecie({FQPrepareListaDanychLang.get()});
     Otworz(*FQPrepareListaDanychLang);
     int32_t ile = 0;
     for (; !FQPrepareListaDanychLang->Eof(); FQPrepareListaDanychLang->Next())
@@ -334,7 +327,7 @@ void TTranslationMgr::LoadListaDanych(TListaFieldLangValue& ALista, const TLista
     TvhQuery& definicje = *FQPrepareListaDanychDef;
     TvhQuery& jezyki = *FQPrepareListaDanychLang;
     TvhQuery& wartosci = *FQPrepareListaDanychValue;
-    TZamkniecie zamkniecie{&definicje, &jezyki, &wartosci};
+    const auto zamkniecie = Zamkniecie({&definicje, &jezyki, &wartosci});
 
     definicje.vhClose(QStringLiteral("-a-e"));
     definicje.SetSqlWhereProg(AListaRow.GetTextSqlWhere(QStringLiteral("TD.TABLENAME")));
@@ -476,7 +469,7 @@ void TTranslationMgr::Wstaw(const TFieldLangValue& AField, const TLangValue& ALV
     const TTableNameRow* wiersz = FListaTableNameRow.Get(AField.TableName());
     if (!wiersz)
         return;
-    TZamkniecie zamkniecie{FQTranslValue.get()};
+    const auto zamkniecie = Zamkniecie({FQTranslValue.get()});
     FQTranslValue->ParamByName(QStringLiteral("ID_TRANSLVALUE")).SetAsInteger(0);
     Otworz(*FQTranslValue);
     if (!FQTranslValue->vhAppendNextRow(QString()))
@@ -493,7 +486,7 @@ void TTranslationMgr::Zmien(const TFieldLangValue& AField, const TLangValue& ALV
 {
     if (!FListaTableNameRow.Get(AField.TableName()))
         return;
-    TZamkniecie zamkniecie{FQTranslValue.get()};
+    const auto zamkniecie = Zamkniecie({FQTranslValue.get()});
     FQTranslValue->ParamByName(QStringLiteral("ID_TRANSLVALUE")).SetAsInteger(ALV.ID_TranslValue());
     Otworz(*FQTranslValue);
     if (!FQTranslValue->vhEdit(QString()))
@@ -504,7 +497,7 @@ void TTranslationMgr::Zmien(const TFieldLangValue& AField, const TLangValue& ALV
 
 void TTranslationMgr::Usun(const TLangValue& ALV)
 {
-    TZamkniecie zamkniecie{FQTranslValue.get()};
+    const auto zamkniecie = Zamkniecie({FQTranslValue.get()});
     FQTranslValue->ParamByName(QStringLiteral("ID_TRANSLVALUE")).SetAsInteger(ALV.ID_TranslValue());
     Otworz(*FQTranslValue);
     if (!FQTranslValue->IsEmpty() && !FQTranslValue->vhDelete(QString()))

@@ -3,6 +3,7 @@
 #include "foundation/forms/ParentForm.h"
 #include "foundation/messages/komunikaty.h"
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/Finally.h"
 #include "platform/rtl/StringList.h"
 
 #include <QCoreApplication>
@@ -66,15 +67,6 @@ void ForgetHandler(const QString& className)
 {
     Handlers().remove(ReadValue(OnIgnoreShowList, CodeName(className)).toLongLong());
 }
-
-// Decrements the modal count also when the modal loop ends with an exception.
-class TModalCountScope {
-public:
-    TModalCountScope() { ++XPFormModalCount; }
-    ~TModalCountScope() { --XPFormModalCount; }
-    TModalCountScope(const TModalCountScope&) = delete;
-    TModalCountScope& operator=(const TModalCountScope&) = delete;
-};
 
 } // namespace
 
@@ -151,7 +143,9 @@ int TXPForm::ShowModal()
         setResult(result);
         return result;
     }
-    const TModalCountScope modal;
+    // Counted down also when the modal loop ends with an exception.
+    ++XPFormModalCount;
+    const TFinally modal([] { --XPFormModalCount; });
     return QDialog::exec();
 }
 

@@ -2,6 +2,7 @@
 
 #include "foundation/messages/uKomunikatyQOR.h"
 #include "platform/rtl/CodePage.h"
+#include "platform/rtl/Finally.h"
 
 #include <QLoggingCategory>
 #include <iterator>
@@ -13,15 +14,6 @@ namespace {
 Q_LOGGING_CATEGORY(lcKomunikaty, "vh.komunikaty")
 
 const QString WindowClassName = QStringLiteral("TfKomunikat");
-
-// Marks the message as shown for as long as it is being answered, also when the window raises.
-class TKomunikatWyswietlanyScope {
-public:
-    TKomunikatWyswietlanyScope() { KomunikatWyswietlany = true; }
-    ~TKomunikatWyswietlanyScope() { KomunikatWyswietlany = false; }
-    TKomunikatWyswietlanyScope(const TKomunikatWyswietlanyScope&) = delete;
-    TKomunikatWyswietlanyScope& operator=(const TKomunikatWyswietlanyScope&) = delete;
-};
 
 QString KindName(TKomRodzajOkna kind)
 {
@@ -61,7 +53,8 @@ template <typename AskWindow>
 TKomButtonType Answer(QString text, const QList<TKomButtonType>& buttons, TKomButtonType defaultButton,
                       TKomRodzajOkna kind, int size, AskWindow askWindow)
 {
-    TKomunikatWyswietlanyScope shown;
+    // Shown for as long as it is being answered, also when the window raises.
+    const auto shown = ValueForScope(KomunikatWyswietlany, true, false);
     if (const auto answer = KomUnattendedAnswer(text, buttons, defaultButton, size)) {
         LogWithoutWindow(text, kind, *answer);
         return *answer;

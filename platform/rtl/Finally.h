@@ -28,3 +28,12 @@ private:
     F fF;
     int fUncaught;
 };
+
+// Gives the variable `during` for the scope and `after` when the scope ends, also on failure: the flag or value
+// that says "inside this step".
+template <typename T>
+[[nodiscard]] auto ValueForScope(T& variable, T during, T after)
+{
+    variable = std::move(during);
+    return TFinally([&variable, after = std::move(after)] { variable = after; });
+}

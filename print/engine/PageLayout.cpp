@@ -1,5 +1,6 @@
 #include "print/engine/PrintManager.h"
 
+#include "platform/rtl/Finally.h"
 #include "print/engine/PrintCanvasFactory.h"
 #include "print/engine/objects/PrintFooterObjects.h"
 
@@ -8,37 +9,22 @@
 namespace {
 
 // The measuring canvas's block around one object, closed also on failure.
-class TMeasuringBlock {
-public:
-    explicit TMeasuringBlock(IBuforCanvas* canvas) : fCanvas(canvas) { fCanvas->PoczatekBloku(); }
-    ~TMeasuringBlock() { fCanvas->KoniecBloku(); }
-    TMeasuringBlock(const TMeasuringBlock&) = delete;
-    TMeasuringBlock& operator=(const TMeasuringBlock&) = delete;
-
-private:
-    IBuforCanvas* fCanvas;
-};
+auto MeasuringBlock(IBuforCanvas* canvas)
+{
+    canvas->PoczatekBloku();
+    return TFinally([canvas] { canvas->KoniecBloku(); });
+}
 
 // Both canvases' blocks around drawing one object.
-class TDrawingBlock {
-public:
-    TDrawingBlock(IBuforCanvas* bufor, IPrintCanvas* print, TPrintLength y) : fBufor(bufor), fPrint(print)
-    {
-        fBufor->PoczatekBloku();
-        fPrint->PoczatekBloku(y);
-    }
-    ~TDrawingBlock()
-    {
-        fPrint->KoniecBloku();
-        fBufor->KoniecBloku();
-    }
-    TDrawingBlock(const TDrawingBlock&) = delete;
-    TDrawingBlock& operator=(const TDrawingBlock&) = delete;
-
-private:
-    IBuforCanvas* fBufor;
-    IPrintCanvas* fPrint;
-};
+auto DrawingBlock(IBuforCanvas* bufor, IPrintCanvas* print, TPrintLength y)
+{
+    bufor->PoczatekBloku();
+    print->PoczatekBloku(y);
+    return TFinally([bufor, print] {
+        print->KoniecBloku();
+        bufor->KoniecBloku();
+    });
+}
 
 bool IsShown(TPrintObject* o) { return o->GetVisible() && o->VisibleProgramer(); }
 
@@ -87,13 +73,13 @@ void TPrintManager::SetObjectWidths()
 {
     TPrintParamList* p = fPrintParamList.get();
     for (int i = 0; i < fPrintAllObjectList->Count(); ++i) {
-        TMeasuringBlock block(fBuforCanvas);
+        const auto block = MeasuringBlock(fBuforCanvas);
         TPrintObject* object = fPrintAllObjectList->Items(i);
         object->SetParams(p);
         object->SetAvailableWidth(p->ClientPageWidth() - FrameWidth() * Currency(2));
     }
     if (fMoveFooter) {
-        TMeasuringBlock block(fBuforCanvas);
+        const auto block = MeasuringBlock(fBuforCanvas);
         fMoveFooter->SetParams(p);
         fMoveFooter->AvailableWidth(p->ClientPageWidth());
     }
@@ -147,7 +133,7 @@ void TPrintManager::ShareObjectsOnPages()
         TPrintObject* o = fPrintAllObjectBottom.Items(i);
         if (!IsShown(o))
             continue;
-        TMeasuringBlock block(fBuforCanvas);
+        const auto block = MeasuringBlock(fBuforCanvas);
         if (o->CanDivideOnPage()) {
             TPrintLength used;
             while (!o->ShareRowsOnPages(s.Page->PageNo, used, s.Remaining)) {
@@ -277,7 +263,7 @@ void TPrintManager::PlaceObject(TPrintObject* aObject)
     if (!IsShown(aObject))
         return;
     TLayoutState& s = *fLayout;
-    TMeasuringBlock block(fBuforCanvas);
+    const auto block = MeasuringBlock(fBuforCanvas);
     if (s.Page->PageNo == 1 && !fPomijamyStopki && IsEveryPageTop(aObject)) {
         if (aObject->CanDivideOnPage())
             PlaceDivisible(aObject);
@@ -301,7 +287,7 @@ void TPrintManager::PrintList(TPrintList* aList, int32_t aPageNo, int32_t aColum
 {
     for (int i = 0; i < aList->Count(); ++i) {
         TPrintObject* o = aList->Items(i);
-        TDrawingBlock block(fBuforCanvas, fPrintCanvas, Y);
+        const auto block = DrawingBlock(fBuforCanvas, fPrintCanvas, Y);
         o->SetPageNo(aPageNo, aColumnNo);
         o->Print(X, Y);
         Y += o->Height();
@@ -310,7 +296,7 @@ void TPrintManager::PrintList(TPrintList* aList, int32_t aPageNo, int32_t aColum
 
 void TPrintManager::PositionBottomList(TPageContainer* aPage, TPrintLength& Y)
 {
-    TDrawingBlock block(fBuforCanvas, fPrintCanvas, Y);
+    const auto block = DrawingBlock(fBuforCanvas, fPrintCanvas, Y);
     const TPrintLength newY = fPrintParamList->ClientPageHeight() - aPage->PrintBottomList()->TotalHeight()
                               + VerticalMarginShift() - FrameHeight();
     fPrintCanvas->VerticalSpace(newY - Y);
@@ -328,7 +314,7 @@ void TPrintManager::PrintPage(int32_t aPageNo, int32_t aColumnNo)
     PositionBottomList(page, Y);
     PrintList(page->PrintBottomList(), aPageNo, aColumnNo, X, Y);
     if (IsFramed() && fMoveFooter) {
-        TDrawingBlock block(fBuforCanvas, fPrintCanvas, VerticalMarginShift());
+        const auto block = DrawingBlock(fBuforCanvas, fPrintCanvas, VerticalMarginShift());
         fMoveFooter->SetPageNo(aPageNo, aColumnNo);
         fMoveFooter->Print(HorizontalMarginShift(), VerticalMarginShift());
     }

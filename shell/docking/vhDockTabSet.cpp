@@ -1,6 +1,7 @@
 #include "shell/docking/vhDockTabSet.h"
 
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/Finally.h"
 #include "shell/desktop/VclUtils.h"
 #include "shell/docking/uDWMStyles.h"
 #include "shell/docking/uVhDockManager.h"
@@ -51,27 +52,19 @@ QWidget* MainWindowOrNull()
     return vhDockingUtils::MainWindow();
 }
 
-// Locks the main window's updates for the lifetime of the object.
-class TUpdatesLock {
-public:
-    TUpdatesLock() : fMain(MainWindowOrNull())
-    {
-        if (fMain != nullptr && fMain->updatesEnabled())
-            fMain->setUpdatesEnabled(false);
-        else
-            fMain = nullptr;
-    }
-    ~TUpdatesLock()
-    {
-        if (fMain != nullptr)
-            fMain->setUpdatesEnabled(true);
-    }
-    TUpdatesLock(const TUpdatesLock&) = delete;
-    TUpdatesLock& operator=(const TUpdatesLock&) = delete;
-
-private:
-    QPointer<QWidget> fMain;
-};
+// Locks the main window's updates for the scope.
+auto UpdatesLock()
+{
+    QPointer<QWidget> main = MainWindowOrNull();
+    if (main != nullptr && main->updatesEnabled())
+        main->setUpdatesEnabled(false);
+    else
+        main = nullptr;
+    return TFinally([main] {
+        if (main != nullptr)
+            main->setUpdatesEnabled(true);
+    });
+}
 
 } // namespace
 
@@ -273,7 +266,7 @@ void TvhDockTabSet::ShowDockClient(int aIndex)
     }
     if (!ValidClient(aIndex) || !fPanels[aIndex])
         return;
-    TUpdatesLock lock;
+    const auto lock = UpdatesLock();
     fPanels[aIndex]->Cover();
     fPanels[aIndex]->show();
     if (QWidget* client = fClients[aIndex])
@@ -587,7 +580,7 @@ void TvhDockTabSet::CloseCommand(const QString& aName)
         vhRemoveControl(fTabIndex);
         return;
     }
-    TUpdatesLock lock;
+    const auto lock = UpdatesLock();
     QWidget* current = fClients[fTabIndex];
     const QList<QWidget*> clients = Clients();
     bool passed = false;

@@ -12,6 +12,7 @@
 #include "foundation/toolbox/GlobalStartup.h"
 #include "foundation/toolbox/GlobalSystem.h"
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/Finally.h"
 #include "platform/rtl/FormatSettings.h"
 #include "system/config/Konfiguracja.h"
 #include "system/locks/vhDbLocks.h"
@@ -81,18 +82,6 @@ TvhSQL& ZapytanieSystemu(TvhSQL& ASql, const QString& AText)
 
 int DzienMiesiaca(TDateTime AData) { return AData.ToQDate().day(); }
 
-// Sets the nested-call flag for the life of the object.
-class TFlagaLogowania {
-public:
-    explicit TFlagaLogowania(bool& AFlaga) : FFlaga(AFlaga) { FFlaga = true; }
-    ~TFlagaLogowania() { FFlaga = false; }
-    TFlagaLogowania(const TFlagaLogowania&) = delete;
-    TFlagaLogowania& operator=(const TFlagaLogowania&) = delete;
-
-private:
-    bool& FFlaga;
-};
-
 } // namespace
 
 void TDaneUzytkownik::SetQuerySQLText()
@@ -149,7 +138,7 @@ bool TDMsystem::Logowanie(bool OnlyAdmin, bool AToJestStart)
     // A call made while the login window is up has nobody to log in.
     if (FLogowanieTrwa)
         return false;
-    const TFlagaLogowania flaga(FLogowanieTrwa);
+    const auto flaga = ValueForScope(FLogowanieTrwa, true, false);
     UstawJezykPL();
     if (Quzytkownik)
         Quzytkownik->vhClose(QString());

@@ -5,6 +5,7 @@
 #include "foundation/toolbox/GlobalStartup.h"
 #include "foundation/toolbox/GlobalSystem.h"
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/Finally.h"
 #include "windows/main/fRE_MNU.h"
 
 #include <QApplication>
@@ -15,28 +16,20 @@ namespace {
 
 // Holds back the painting of the program's main window (the ERP's menu window) while the statement window is
 // set up.
-class TMainWindowPaintLock {
-public:
-    TMainWindowPaintLock()
-    {
-        for (QWidget* widget : QApplication::topLevelWidgets())
-            if (auto* main = qobject_cast<TfRE_MNU*>(widget); main != nullptr && main->updatesEnabled()) {
-                FMain = main;
-                FMain->setUpdatesEnabled(false);
-                break;
-            }
-    }
-    ~TMainWindowPaintLock()
-    {
-        if (FMain != nullptr)
-            FMain->setUpdatesEnabled(true);
-    }
-    TMainWindowPaintLock(const TMainWindowPaintLock&) = delete;
-    TMainWindowPaintLock& operator=(const TMainWindowPaintLock&) = delete;
-
-private:
-    TfRE_MNU* FMain = nullptr;
-};
+auto MainWindowPaintLock()
+{
+    TfRE_MNU* locked = nullptr;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* main = qobject_cast<TfRE_MNU*>(widget); main != nullptr && main->updatesEnabled()) {
+            locked = main;
+            locked->setUpdatesEnabled(false);
+            break;
+        }
+    return TFinally([locked] {
+        if (locked != nullptr)
+            locked->setUpdatesEnabled(true);
+    });
+}
 
 } // namespace
 
@@ -50,7 +43,7 @@ TfRE_formaZestawienie::TfRE_formaZestawienie(QWidget* AOwner, int32_t AWindowId)
         Abort();
     {
         Global::TKlepsydraScope klepsydra;
-        TMainWindowPaintLock lock;
+        const auto lock = MainWindowPaintLock();
         FUserId = zg_UstawieniaUserId;
         FStoreDirectory = zg_UstawieniaKatalog;
         OdczytajOkno();

@@ -1,5 +1,6 @@
 #include "print/devices/printer/AllPrinters.h"
 
+#include "platform/rtl/Finally.h"
 #include "platform/writers/RtfPaintDevice.h"
 #include "platform/writers/RtfWriter.h"
 #include "print/devices/pdf/ExportToPdf.h"
@@ -16,19 +17,6 @@
 namespace {
 
 TPrintLength Dl(double v) { return TPrintLength::FromDouble(v); }
-
-// Restores the measuring flag when a drawing step ends, also after a failure.
-class TFlagaKanwy {
-public:
-    TFlagaKanwy(bool& flaga, bool wTrakcie, bool poKoncu) : FFlaga(flaga), FPoKoncu(poKoncu) { FFlaga = wTrakcie; }
-    ~TFlagaKanwy() { FFlaga = FPoKoncu; }
-    TFlagaKanwy(const TFlagaKanwy&) = delete;
-    TFlagaKanwy& operator=(const TFlagaKanwy&) = delete;
-
-private:
-    bool& FFlaga;
-    bool FPoKoncu;
-};
 
 } // namespace
 
@@ -186,7 +174,7 @@ void TAllPrinter::ObliczFont()
     }
     if (!FWyjscie->MaFontKanwy())
         return;
-    const TFlagaKanwy flaga(fCanvasDoObliczen, true, FWyjscie->KanwaDoObliczenPoPomiarze(fCanvasDoObliczen));
+    const auto flaga = ValueForScope(fCanvasDoObliczen, true, FWyjscie->KanwaDoObliczenPoPomiarze(fCanvasDoObliczen));
     const double czynnik = FWyjscie->CzynnikFontu();
     UstawFontKanwy();
     if (czynnik <= 0)
@@ -237,7 +225,7 @@ void TAllPrinter::TextOutMm(TPrintLength x, TPrintLength y, const QString& Text)
 {
     if (Text.isEmpty())
         return;
-    const TFlagaKanwy flaga(fCanvasDoObliczen, false, true);
+    const auto flaga = ValueForScope(fCanvasDoObliczen, false, true);
     FWyjscie->TekstWPunkcie(x, y, Text);
 }
 
@@ -381,25 +369,25 @@ void TAllPrinter::PrintZnakWodny()
 
 void TAllPrinter::LineMM(TPrintLength x, TPrintLength y, TPrintLength x1, TPrintLength y1)
 {
-    const TFlagaKanwy flaga(fCanvasDoObliczen, false, true);
+    const auto flaga = ValueForScope(fCanvasDoObliczen, false, true);
     FWyjscie->Linia(x, y, x1, y1);
 }
 
 void TAllPrinter::RectangleMM(TPrintLength x, TPrintLength y, TPrintLength x1, TPrintLength y1)
 {
-    const TFlagaKanwy flaga(fCanvasDoObliczen, false, true);
+    const auto flaga = ValueForScope(fCanvasDoObliczen, false, true);
     FWyjscie->Prostokat(x, y, x1, y1);
 }
 
 void TAllPrinter::EllipseMM(TPrintLength x, TPrintLength y, TPrintLength x1, TPrintLength y1)
 {
-    const TFlagaKanwy flaga(fCanvasDoObliczen, false, true);
+    const auto flaga = ValueForScope(fCanvasDoObliczen, false, true);
     FWyjscie->Elipsa(x, y, x1, y1);
 }
 
 void TAllPrinter::BmpMM(const QImage& Bitmap, TPrintLength x, TPrintLength y, TPrintLength szer, TPrintLength wys)
 {
-    const TFlagaKanwy flaga(fCanvasDoObliczen, false, true);
+    const auto flaga = ValueForScope(fCanvasDoObliczen, false, true);
     FWyjscie->Obraz(Bitmap, x, y, szer, wys);
 }
 

@@ -1,5 +1,6 @@
 #include "print/devices/printer/DrukDokum.h"
 
+#include "platform/rtl/Finally.h"
 #include "print/devices/printer/AllPrinters.h"
 #include "foundation/toolbox/GlobalSystem.h"
 #include "platform/rtl/Exception.h"
@@ -36,24 +37,15 @@ void SprawdzRozmiar(int size)
 }
 
 // The printer's style codes and font, put back when the scope ends.
-class TZapamietaneKody {
-public:
-    explicit TZapamietaneKody(TAllPrinter& d) : fDrukarka(d), fKody(d.AktKody), fCzcionka(d.Czcionka) {}
-    ~TZapamietaneKody()
-    {
-        fDrukarka.AktKody = fKody;
-        fDrukarka.Czcionka = fCzcionka;
-        fDrukarka.UstawParametryZAktKody();
-        fDrukarka.ZmienFont(fCzcionka.nazwa, fCzcionka.size, fCzcionka.kolor);
-    }
-    TZapamietaneKody(const TZapamietaneKody&) = delete;
-    TZapamietaneKody& operator=(const TZapamietaneKody&) = delete;
-
-private:
-    TAllPrinter& fDrukarka;
-    TParamPoz fKody;
-    TCzcionka fCzcionka;
-};
+auto ZapamietaneKody(TAllPrinter& d)
+{
+    return TFinally([&d, kody = d.AktKody, czcionka = d.Czcionka] {
+        d.AktKody = kody;
+        d.Czcionka = czcionka;
+        d.UstawParametryZAktKody();
+        d.ZmienFont(czcionka.nazwa, czcionka.size, czcionka.kolor);
+    });
+}
 
 } // namespace
 
@@ -203,7 +195,7 @@ void TDrukDokum::ParamTekstu(const QString& poz, TPrintLength& Szer, TPrintLengt
     Szer = TPrintLength();
     Wys = TPrintLength();
     aktWysBazy = TPrintLength();
-    TZapamietaneKody zapamietane(d);
+    const auto zapamietane = ZapamietaneKody(d);
     QString reszta = poz;
     const auto mierz = [&](const QString& kawalek) {
         if (kawalek.isEmpty())
@@ -400,23 +392,19 @@ void TDrukDokum::SygnaturaDok()
 namespace {
 
 // Keeps the writing position across a box operation.
-struct TPozycja {
-    TPrintLength& x;
-    TPrintLength& y;
-    TPrintLength px = x;
-    TPrintLength py = y;
-    ~TPozycja()
-    {
+auto ZapamietanaPozycja(TPrintLength& x, TPrintLength& y)
+{
+    return TFinally([&x, &y, px = x, py = y] {
         x = px;
         y = py;
-    }
-};
+    });
+}
 
 } // namespace
 
 void TDrukDokum::Kratka(const QString& tekst, TPrintLength x, TPrintLength y, TPrintLength szer, TPrintLength wys, bool kratka)
 {
-    TPozycja pozycja{Fx, Fy};
+    const auto pozycja = ZapamietanaPozycja(Fx, Fy);
     if (kratka)
         Drukarka().RectangleMM(FMargL + x, FMargG + y, FMargL + x + szer + Mm(0.1), FMargG + y + wys + Mm(0.1));
     TPrintLength s, w;
@@ -428,14 +416,14 @@ void TDrukDokum::Kratka(const QString& tekst, TPrintLength x, TPrintLength y, TP
 
 void TDrukDokum::KratkaCut(const QString& tekst, TPrintLength x, TPrintLength y, TPrintLength szer, TPrintLength wys, bool)
 {
-    TPozycja pozycja{Fx, Fy};
+    const auto pozycja = ZapamietanaPozycja(Fx, Fy);
     Drukarka().RectangleMM(FMargL + x, FMargG + y, FMargL + x + szer + Mm(0.1), FMargG + y + wys + Mm(0.1));
     WriteRectCut(x + Mm(1), y + Mm(0.5), szer, wys, tekst, QStringLiteral("C"));
 }
 
 void TDrukDokum::Kratka2(const QString& tekst, TPrintLength x, TPrintLength y, TPrintLength szer, TPrintLength wys, bool)
 {
-    TPozycja pozycja{Fx, Fy};
+    const auto pozycja = ZapamietanaPozycja(Fx, Fy);
     Drukarka().RectangleMM(FMargL + x, FMargG + y, FMargL + x + szer + Mm(0.1), FMargG + y + wys + Mm(0.1));
     TPrintLength s, w;
     ParamTekstu(tekst, s, w);
@@ -449,7 +437,7 @@ void TDrukDokum::Kratka2(const QString& tekst, TPrintLength x, TPrintLength y, T
 void TDrukDokum::Kratka2Pion(const QString& tekst, TPrintLength x, TPrintLength y, TPrintLength szer, TPrintLength wys,
                              bool, int asize)
 {
-    TPozycja pozycja{Fx, Fy};
+    const auto pozycja = ZapamietanaPozycja(Fx, Fy);
     TAllPrinter& d = Drukarka();
     d.RectangleMM(FMargL + x, FMargG + y, FMargL + x + szer + Mm(0.1), FMargG + y + wys + Mm(0.1));
     const int rozmiar = d.AktKody.Czcionka.size;
@@ -471,7 +459,7 @@ void TDrukDokum::Kratka2str(const QString& tekst, const QString& tekst1, TPrintL
                             TPrintLength wys, int sizeFont, const QString& typ)
 {
     SprawdzRozmiar(sizeFont);
-    TPozycja pozycja{Fx, Fy};
+    const auto pozycja = ZapamietanaPozycja(Fx, Fy);
     TAllPrinter& d = Drukarka();
     d.RectangleMM(FMargL + x, FMargG + y, FMargL + x + szer + Mm(0.1), FMargG + y + wys + Mm(0.1));
     const int rozmiar = d.AktKody.Czcionka.size;
@@ -496,7 +484,7 @@ void TDrukDokum::Kratka2str(const QString& tekst, const QString& tekst1, TPrintL
 void TDrukDokum::WriteKat(const QString& tekst, int kat, TPrintLength x, TPrintLength y, const QString& NazwaFontu,
                           int rozmiarCzionki)
 {
-    TPozycja pozycja{Fx, Fy};
+    const auto pozycja = ZapamietanaPozycja(Fx, Fy);
     Drukarka().WriteKat(tekst, TPrintLength(kat), x, y, NazwaFontu, rozmiarCzionki);
 }
 

@@ -2,6 +2,7 @@
 
 #include "foundation/toolbox/GlobalNumbers.h"
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/Finally.h"
 #include "platform/rtl/FormatSettings.h"
 #include "platform/rtl/SysUtils.h"
 #include "print/engine/settings/PrintParamList.h"
@@ -10,21 +11,13 @@
 
 namespace {
 
-// Multiplies the pen width of a canvas for the life of the object, then restores it.
-class TPenWidthScope {
-public:
-    TPenWidthScope(IPrintCanvas* canvas, TPrintLength factor) : FCanvas(canvas), FSaved(canvas->PenWidth())
-    {
-        FCanvas->SetPenWidth(FSaved * factor);
-    }
-    ~TPenWidthScope() { FCanvas->SetPenWidth(FSaved); }
-    TPenWidthScope(const TPenWidthScope&) = delete;
-    TPenWidthScope& operator=(const TPenWidthScope&) = delete;
-
-private:
-    IPrintCanvas* FCanvas;
-    TPrintLength FSaved;
-};
+// Multiplies the pen width of a canvas for the scope, then restores it.
+auto WiderPen(IPrintCanvas* canvas, TPrintLength factor)
+{
+    const TPrintLength saved = canvas->PenWidth();
+    canvas->SetPenWidth(saved * factor);
+    return TFinally([canvas, saved] { canvas->SetPenWidth(saved); });
+}
 
 // An amount of time in days as hours and two-digit minutes; a negative amount is "-" and its magnitude.
 QString AmountOfTime(TDateTime value)
@@ -244,7 +237,7 @@ void TPrintRoundRect::Print(TPrintLength X, TPrintLength Y)
 {
     TPrintObject::Print(X, Y);
     {
-        TPenWidthScope pen(fPrintCanvas, Currency(3));
+        const auto pen = WiderPen(fPrintCanvas, Currency(3));
         const TPrintLength sh = fPrintCanvas->PrzesuniecieTabeli(fSzerokoscZnaku);
         const TPrintLength sv = fPrintCanvas->PrzesuniecieTabeli(fWysokoscZnaku);
         fPrintCanvas->RoundRect(X + sh, Y + sv, Width() - sh, Height() - sv * Currency(2));
@@ -282,7 +275,7 @@ void TPrintCellText::Print(TPrintLength X, TPrintLength Y)
     for (int32_t i = 1; i <= fIlosc; ++i) {
         const TPrintLength left = X + fCellWidth * Currency(i - 1);
         {
-            TPenWidthScope pen(fPrintCanvas, Currency::FromRaw(15000));
+            const auto pen = WiderPen(fPrintCanvas, Currency::FromRaw(15000));
             DrawCell(left, Y);
         }
         if (i > text.size())
