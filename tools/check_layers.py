@@ -13,7 +13,7 @@ of their sources only) rank as their folder and may use testing/ as well; a test
 with that layer's tests. The two programs alone may reach any layer, only their own sources and their targets: a
 program installs the higher services a lower library reaches through hooks and opens the windows of every layer;
 but the report server and its test program run unattended and link no widget layer (controls, windows, shell,
-system_ui, a ui library), not even through another library.
+system_ui, a ui library), not even through another library, and the report server's own sources include none.
 """
 import pathlib
 import re
@@ -68,6 +68,10 @@ PROGRAMS = {
     'TalvoRBApi': ['report-server/main.cpp'],
 }
 
+# Programs that run unattended: they link no widget layer, not even through the libraries they link, and their
+# own sources include none.
+UNATTENDED = {'TalvoRBApi', 'reportserver_tests'}
+
 # Folders whose files under a ui/ sub-folder are their windows, a layer of their own (so are print/*/ui/).
 WITH_UI = {'system', 'fiscal', 'exchange', 'archive'}
 TESTING = 'testing'
@@ -103,13 +107,17 @@ def layer_of(path):
     return parts[0]
 
 
-def is_program(path):
-    """Whether the file is one of a program's own sources."""
-    for sources in PROGRAMS.values():
+def program_of(path):
+    """The program the file is one of the own sources of, or None."""
+    for program, sources in PROGRAMS.items():
         for own in sources:
             if path == own or (own.endswith('/') and path.startswith(own) and '/' not in path[len(own):]):
-                return True
-    return False
+                return program
+    return None
+
+
+def is_widget_layer(layer):
+    return layer in ('controls', 'windows', 'shell', 'system_ui') or layer.endswith('_ui')
 
 
 def is_test(path):
@@ -118,9 +126,13 @@ def is_test(path):
 
 def problem(path, included):
     """Why the file at path may not include the project path included, or None when it may."""
-    if is_program(path):
-        return None
-    return layer_problem(layer_of(path), layer_of(included), is_test(path))
+    program = program_of(path)
+    if program is None:
+        return layer_problem(layer_of(path), layer_of(included), is_test(path))
+    target = layer_of(included)
+    if program in UNATTENDED and target is not None and is_widget_layer(target):
+        return 'layer %s is a widget layer; %s runs unattended' % (target, program)
+    return None
 
 
 def layer_problem(own, target, test):
@@ -237,14 +249,6 @@ def link_problems(root):
         if why:
             wrong.append('%s:%d: target %s links %s (%s)' % (path, line, target, linked, why))
     return wrong
-
-
-# Programs that run unattended: they link no widget layer, not even through the libraries they link.
-UNATTENDED = {'TalvoRBApi', 'reportserver_tests'}
-
-
-def is_widget_layer(layer):
-    return layer in ('controls', 'windows', 'shell', 'system_ui') or layer.endswith('_ui')
 
 
 def unattended_problems(root):

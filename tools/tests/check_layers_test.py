@@ -221,6 +221,22 @@ class CheckLayersTest(unittest.TestCase):
                 self.assertEqual(lines, [line])
                 self.assertEqual(code, 1)
 
+    def test_the_report_servers_own_sources_include_no_widget_layer(self):
+        for include, layer in [('windows/forms/vhForm.h', 'windows'), ('controls/edits/QEdit.h', 'controls'),
+                               ('shell/panel/Panel.h', 'shell'), ('system/config/ui/KonfigWindow.h', 'system_ui'),
+                               ('print/tables/ui/Panel.h', 'print/tables_ui')]:
+            with self.subTest(include=include):
+                files = {p: source(i) for p, i in ALLOWED if p != 'report-server/main.cpp'}
+                files['report-server/main.cpp'] = source(include)
+                code, lines = run_checker(files)
+                self.assertEqual(lines, ['report-server/main.cpp:4: includes %s (layer %s is a widget layer; '
+                                         'TalvoRBApi runs unattended)' % (include, layer)])
+                self.assertEqual(code, 1)
+        # Above its folder's layer, the logic it installs stays open to it.
+        code, lines = run_checker({'report-server/main.cpp': source('print/tables/TablePrint.h')})
+        self.assertEqual(lines, [])
+        self.assertEqual(code, 0)
+
     def test_a_source_outside_every_layer_fails(self):
         code, lines = run_checker({'print/Loose.cpp': source('print/engine/Job.h')})
         self.assertEqual(lines, ['print/Loose.cpp: lies in no layer'])
