@@ -1,5 +1,7 @@
 #include "testing/CupsPdfPrinter.h"
 
+#include "testing/ToolRun.h"
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -13,11 +15,8 @@ namespace {
 
 QString Output(const QString& program, const QStringList& arguments)
 {
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForFinished(10000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
-        return QString();
-    return QString::fromLocal8Bit(process.readAllStandardOutput());
+    const TToolResult result = RunTool(program, arguments);
+    return result.ExitCode == 0 ? result.Out : QString();
 }
 
 // Enabled, and set up to keep the text of graphics printouts (see start-cups.sh).
@@ -75,10 +74,10 @@ QString CupsPdfPrinter::WaitForNewOutput(const QStringList& before, const QStrin
             sizes.insert(file, size);
             if (!still)
                 continue;
-            QProcess pdftotext;
-            pdftotext.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
-            if (pdftotext.waitForFinished(30000) && pdftotext.exitStatus() == QProcess::NormalExit && pdftotext.exitCode() == 0)
-                return QString::fromUtf8(pdftotext.readAllStandardOutput());
+            const TToolResult pdftotext =
+                RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
+            if (pdftotext.ExitCode == 0)
+                return pdftotext.Out;
         }
         QThread::msleep(200);
     }

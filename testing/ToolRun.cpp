@@ -16,7 +16,8 @@ TToolResult RunTool(const QString& program, const QStringList& arguments, const 
     process.closeWriteChannel();
     process.waitForFinished(120000);
     result.ExitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    result.Out = QString::fromUtf8(process.readAllStandardOutput());
+    result.RawOut = process.readAllStandardOutput();
+    result.Out = QString::fromUtf8(result.RawOut);
     result.Err = QString::fromUtf8(process.readAllStandardError());
     result.Output = result.Out + result.Err;
     return result;

@@ -13,6 +13,8 @@ struct TToolResult {
     // Its standard output followed by its standard error.
     QString Output;
     QString Out;
+    // Its standard output as written, for a tool that writes binary data.
+    QByteArray RawOut;
     QString Err;
 };
 

@@ -6,6 +6,7 @@
 #include "report-server/procedures/uProcDefBibl.h"
 #include "report-server/uExecuteRaport.h"
 #include "report-server/uPassResult.h"
+#include "testing/ToolRun.h"
 
 #include <QDateTime>
 #include <gtest/gtest.h>
@@ -192,12 +193,13 @@ TEST(ExecuteRaportProgramTest, SpreadsheetAndPictureKinds)
     xls.WriteSettings(db.File().FilePath(), QStringLiteral("RODZAJ_PLIKU=XLS\r\n"));
     ASSERT_EQ(xls.Run(), 0) << xls.Stderr().toStdString();
     ASSERT_EQ(xls.RaportyFiles(), QStringList({"Sprzedaz.xls"})) << xls.Texts().join(u'\n').toStdString();
-    const QString cells = rstest::ToolOutput(
-        QStringLiteral("/usr/bin/python3"),
-        {QStringLiteral("-c"),
-         QStringLiteral("import sys, xlrd\nb = xlrd.open_workbook(sys.argv[1])\nfor s in b.sheets():\n"
-                        "  for r in range(s.nrows):\n    print('|'.join(str(v) for v in s.row_values(r)))"),
-         xls.Raporty(QStringLiteral("Sprzedaz.xls"))});
+    const QString cells =
+        vhtest::RunTool(QStringLiteral("/usr/bin/python3"),
+                        {QStringLiteral("-c"),
+                         QStringLiteral("import sys, xlrd\nb = xlrd.open_workbook(sys.argv[1])\nfor s in b.sheets():\n"
+                                        "  for r in range(s.nrows):\n    print('|'.join(str(v) for v in s.row_values(r)))"),
+                         xls.Raporty(QStringLiteral("Sprzedaz.xls"))})
+            .Out;
     EXPECT_TRUE(cells.contains(QStringLiteral("Żółkiewski"))) << cells.toStdString();
     EXPECT_TRUE(cells.contains(QStringLiteral("O'Brien"))) << cells.toStdString();
 
@@ -208,7 +210,7 @@ TEST(ExecuteRaportProgramTest, SpreadsheetAndPictureKinds)
     ASSERT_FALSE(files.isEmpty()) << gif.Texts().join(u'\n').toStdString();
     for (const QString& file : files) {
         EXPECT_TRUE(file.startsWith(QStringLiteral("Sprzedaz")) && file.endsWith(QStringLiteral(".gif"))) << file.toStdString();
-        EXPECT_TRUE(rstest::ToolOutput(QStringLiteral("identify"), {gif.Raporty(file)}).contains(QStringLiteral("GIF"))) << file.toStdString();
+        EXPECT_TRUE(vhtest::RunTool(QStringLiteral("identify"), {gif.Raporty(file)}).Out.contains(QStringLiteral("GIF"))) << file.toStdString();
     }
     EXPECT_TRUE(gif.Texts().contains(QStringLiteral("Wykonano zestawienie  : \"Sprzedaż\".")));
 }

@@ -3,6 +3,7 @@
 #include "report-server/tests/ExecuteRaportTestSchema.h"
 #include "report-server/uServerFiles.h"
 #include "testing/TempDir.h"
+#include "testing/ToolRun.h"
 
 #include <QDir>
 #include <QFile>
@@ -138,24 +139,14 @@ private:
     QString FStderr;
 };
 
-// The text of a tool's run; empty when it failed.
-inline QString ToolOutput(const QString& program, const QStringList& arguments, int* exitCode = nullptr)
+inline QString PdfText(const QString& file)
 {
-    QProcess process;
-    process.start(program, arguments);
-    process.waitForFinished(60000);
-    if (exitCode)
-        *exitCode = process.exitCode();
-    return QString::fromUtf8(process.readAllStandardOutput());
+    return vhtest::RunTool(QStringLiteral("pdftotext"), {file, QStringLiteral("-")}).Out;
 }
-
-inline QString PdfText(const QString& file) { return ToolOutput(QStringLiteral("pdftotext"), {file, QStringLiteral("-")}); }
 
 inline bool PdfValid(const QString& file)
 {
-    int exitCode = -1;
-    ToolOutput(QStringLiteral("qpdf"), {QStringLiteral("--check"), file}, &exitCode);
-    return exitCode == 0;
+    return vhtest::RunTool(QStringLiteral("qpdf"), {QStringLiteral("--check"), file}).ExitCode == 0;
 }
 
 } // namespace rstest

@@ -11,6 +11,7 @@
 #include "report-server/uExecuteRaport.h"
 #include "report-server/uPassResult.h"
 #include "testing/SmtpServer.h"
+#include "testing/ToolRun.h"
 
 #include <QDateTime>
 #include <QElapsedTimer>
@@ -347,9 +348,7 @@ TEST(ReportServerFaultsTest, JobsWhoseRowsAnotherAttachmentHoldsAreSkipped)
 // Runs gfix against a database file that the loopback server serves; true when it succeeded.
 bool Gfix(const QStringList& arguments, const QString& file)
 {
-    int exitCode = -1;
-    rstest::ToolOutput(QStringLiteral("gfix"), QStringList(arguments) << QStringLiteral("127.0.0.1:") + file, &exitCode);
-    return exitCode == 0;
+    return vhtest::RunTool(QStringLiteral("gfix"), QStringList(arguments) << QStringLiteral("127.0.0.1:") + file).ExitCode == 0;
 }
 
 // The first company's database is shut down while its slow report runs: its jobs end with one line, the

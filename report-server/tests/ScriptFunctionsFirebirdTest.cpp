@@ -10,9 +10,9 @@
 #include "report-server/tests/RBMgrTestSupport.h"
 #include "testing/FirebirdFixture.h"
 #include "testing/TempDir.h"
+#include "testing/ToolRun.h"
 
 #include <QDate>
-#include <QProcess>
 #include <gtest/gtest.h>
 
 namespace {
@@ -118,11 +118,9 @@ TEST_F(ScriptFunctionsFirebirdTest, PdfShowsWhatTheScriptFunctionsAnswered)
     QStringList files;
     ASSERT_TRUE(FDM->Eksport(etPDF, pdf, false, &files, seRB)) << FWarnings.join(u'\n').toStdString();
 
-    QProcess process;
-    process.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    ASSERT_TRUE(process.waitForFinished(60000));
-    ASSERT_EQ(process.exitCode(), 0);
-    const QString text = QString::fromUtf8(process.readAllStandardOutput());
+    const auto pdftotext = vhtest::RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    ASSERT_EQ(pdftotext.ExitCode, 0) << pdftotext.Err.toStdString();
+    const QString text = pdftotext.Out;
 
     const QDate today = FBrowse.GetTimeFromServer().ToQDate();
     const QDate first(today.year(), today.month(), 1);

@@ -3,10 +3,10 @@
 #include "foundation/tests/TestServerHelper.h"
 #include "platform/rtl/Exception.h"
 #include "testing/TempDir.h"
+#include "testing/ToolRun.h"
 #include "windows/tests/WindowsTestSupport.h"
 
 #include <QFile>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -26,11 +26,10 @@ QStringList RowClasses(const QString& html)
 // xmllint's HTML parser; its only complaint may be the bare "&nbsp" the page uses for empty cells.
 void ExpectXmllintAccepts(const QString& fileName)
 {
-    QProcess xmllint;
-    xmllint.start(QStringLiteral("xmllint"), {QStringLiteral("--html"), QStringLiteral("--noout"), fileName});
-    ASSERT_TRUE(xmllint.waitForFinished());
-    EXPECT_EQ(xmllint.exitCode(), 0);
-    for (const QString& line : QString::fromUtf8(xmllint.readAllStandardError()).split(u'\n')) {
+    const auto xmllint =
+        vhtest::RunTool(QStringLiteral("xmllint"), {QStringLiteral("--html"), QStringLiteral("--noout"), fileName});
+    EXPECT_EQ(xmllint.ExitCode, 0);
+    for (const QString& line : xmllint.Err.split(u'\n')) {
         if (line.contains(QStringLiteral("error"))) {
             EXPECT_TRUE(line.contains(QStringLiteral("htmlParseEntityRef: expecting ';'"))) << line.toStdString();
         }

@@ -1,29 +1,14 @@
 #include "platform/crypto/PdfSignature.h"
 #include "platform/crypto/X509Certificate.h"
+#include "testing/ToolRun.h"
 
 #include <gtest/gtest.h>
 
 #include <QCryptographicHash>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 
 namespace {
-
-QByteArray Tool(const QString& program, const QStringList& arguments, const QByteArray& input = {},
-                int* exitCode = nullptr)
-{
-    QProcess process;
-    process.start(program, arguments);
-    process.waitForStarted();
-    process.write(input);
-    process.closeWriteChannel();
-    process.waitForFinished(60000);
-    if (exitCode)
-        *exitCode = process.exitCode();
-    const QByteArray out = process.readAllStandardOutput();
-    return out.isEmpty() ? process.readAllStandardError() : out;
-}
 
 QByteArray ReadFile(const QString& path)
 {
@@ -57,18 +42,16 @@ class PdfSignatureTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        int code = 0;
-        Tool(QStringLiteral("openssl"),
-             {"req", "-utf8", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", File("key.pem"), "-out",
-              File("cert.pem"), "-days", "5", "-subj", "/CN=Zażółć Signer/O=Varnholt", "-addext",
-              "keyUsage=digitalSignature"},
-             {}, &code);
-        ASSERT_EQ(code, 0);
-        Tool(QStringLiteral("openssl"),
-             {"pkcs12", "-export", "-inkey", File("key.pem"), "-in", File("cert.pem"), "-out", File("cert.p12"),
-              "-passout", "pass:sekret"},
-             {}, &code);
-        ASSERT_EQ(code, 0);
+        const auto certificate = vhtest::RunTool(
+            QStringLiteral("openssl"),
+            {"req", "-utf8", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", File("key.pem"), "-out",
+             File("cert.pem"), "-days", "5", "-subj", "/CN=Zażółć Signer/O=Varnholt", "-addext",
+             "keyUsage=digitalSignature"});
+        ASSERT_EQ(certificate.ExitCode, 0) << certificate.Output.toStdString();
+        const auto p12 = vhtest::RunTool(QStringLiteral("openssl"),
+                                         {"pkcs12", "-export", "-inkey", File("key.pem"), "-in", File("cert.pem"),
+                                          "-out", File("cert.p12"), "-passout", "pass:sekret"});
+        ASSERT_EQ(p12.ExitCode, 0) << p12.Output.toStdString();
     }
 
     QString File(const char* name) const { return FDir.filePath(QString::fromLatin1(name)); }
@@ -88,14 +71,15 @@ TEST_F(PdfSignatureTest, FormatsAreFoundFromTheContents)
     const auto pem = TX509Certificate::LoadFromData(ReadFile(File("cert.pem")) + ReadFile(File("key.pem")), {});
     EXPECT_TRUE(pem->HasPrivateKey());
     const auto der = TX509Certificate::LoadFromData(
-        Tool(QStringLiteral("openssl"), {"x509", "-in", File("cert.pem"), "-outform", "DER"}), {});
+        vhtest::RunTool(QStringLiteral("openssl"), {"x509", "-in", File("cert.pem"), "-outform", "DER"}).RawOut, {});
     EXPECT_FALSE(der->HasPrivateKey());
 
     // The hash is SHA-1 of the public key itself (the key bits of the certificate).
     const QByteArray publicKey =
-        Tool(QStringLiteral("openssl"), {"x509", "-in", File("cert.pem"), "-noout", "-pubkey"});
-    const QByteArray rsa =
-        Tool(QStringLiteral("openssl"), {"rsa", "-pubin", "-RSAPublicKey_out", "-outform", "DER"}, publicKey);
+        vhtest::RunTool(QStringLiteral("openssl"), {"x509", "-in", File("cert.pem"), "-noout", "-pubkey"}).RawOut;
+    const QByteArray rsa = vhtest::RunTool(QStringLiteral("openssl"),
+                                           {"rsa", "-pubin", "-RSAPublicKey_out", "-outform", "DER"}, publicKey)
+                               .RawOut;
     const QString expected = QString::fromLatin1(QCryptographicHash::hash(rsa, QCryptographicHash::Sha1).toHex());
     EXPECT_EQ(p12->PublicKeyHash(), expected);
     EXPECT_EQ(der->PublicKeyHash(), expected);
@@ -129,9 +113,8 @@ TEST_F(PdfSignatureTest, SignedUpdateVerifiesOverItsByteRange)
     ASSERT_TRUE(out.open(QIODevice::WriteOnly));
     out.write(signedPdf);
     out.close();
-    int code = -1;
-    const QByteArray check = Tool(QStringLiteral("qpdf"), {"--check", File("signed.pdf")}, {}, &code);
-    EXPECT_EQ(code, 0) << check.toStdString();
+    const auto check = vhtest::RunTool(QStringLiteral("qpdf"), {"--check", File("signed.pdf")});
+    EXPECT_EQ(check.ExitCode, 0) << check.Output.toStdString();
 
     QByteArray signedBytes;
     const QByteArray der = PdfSignature::SignatureOf(signedPdf, signedBytes);
@@ -144,12 +127,11 @@ TEST_F(PdfSignatureTest, SignedUpdateVerifiesOverItsByteRange)
     ASSERT_TRUE(content.open(QIODevice::WriteOnly));
     content.write(signedBytes);
     content.close();
-    const QByteArray verify =
-        Tool(QStringLiteral("openssl"),
-             {"cms", "-verify", "-binary", "-inform", "DER", "-in", File("sig.der"), "-content", File("content.bin"),
-              "-CAfile", File("cert.pem"), "-purpose", "any", "-out", "/dev/null"},
-             {}, &code);
-    EXPECT_EQ(code, 0) << verify.toStdString();
+    const auto verify = vhtest::RunTool(
+        QStringLiteral("openssl"),
+        {"cms", "-verify", "-binary", "-inform", "DER", "-in", File("sig.der"), "-content", File("content.bin"),
+         "-CAfile", File("cert.pem"), "-purpose", "any", "-out", "/dev/null"});
+    EXPECT_EQ(verify.ExitCode, 0) << verify.Output.toStdString();
 
     // Garbage is no PDF.
     EXPECT_THROW(PdfSignature::IsEncrypted("no pdf here"), Exception);

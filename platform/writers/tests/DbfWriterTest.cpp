@@ -2,22 +2,14 @@
 #include "platform/writers/RtfWriter.h"
 #include "testing/SmtpServer.h"
 #include "testing/TempDir.h"
+#include "testing/ToolRun.h"
 
 #include <QFile>
-#include <QProcess>
 #include <QTextDocumentFragment>
 
 #include <gtest/gtest.h>
 
 namespace {
-
-QString Uruchom(const QString& program, const QStringList& argumenty)
-{
-    QProcess proces;
-    proces.start(program, argumenty);
-    proces.waitForFinished(30000);
-    return QString::fromUtf8(proces.readAllStandardOutput()).trimmed() + QString::fromUtf8(proces.readAllStandardError()).trimmed();
-}
 
 TEST(DbfWriterTest, BothFormatsAreReadWithTheirCodePage)
 {
@@ -39,11 +31,13 @@ TEST(DbfWriterTest, BothFormatsAreReadWithTheirCodePage)
             dbf.DodajRekord({QStringLiteral("Koc")});
             dbf.Zamknij();
         }
-        const QString wynik = Uruchom(vhtest::SystemPython(),
-                                      {QStringLiteral("-c"),
-                                       QStringLiteral("import sys\nfrom dbfread import DBF\nt=DBF(sys.argv[1])\nprint(t.header.dbversion, "
-                                                      "t.encoding, [[str(v) for v in r.values()] for r in t])"),
-                                       plik});
+        const QString wynik =
+            vhtest::RunTool(vhtest::SystemPython(),
+                            {QStringLiteral("-c"),
+                             QStringLiteral("import sys\nfrom dbfread import DBF\nt=DBF(sys.argv[1])\nprint(t.header.dbversion, "
+                                            "t.encoding, [[str(v) for v in r.values()] for r in t])"),
+                             plik})
+                .Output.trimmed();
         EXPECT_EQ(wynik, QStringLiteral("%1 cp1250 [['Źdźbło trawy', '12.5', '2026-03-01', 'True'], ['Koc', 'None', 'None', 'None']]")
                              .arg(f.Wersja));
     }
@@ -61,7 +55,7 @@ TEST(RtfWriterTest, PositionedTextAndPagesAreReadable)
     rtf.Tekst(10, 10, QStringLiteral("Druga strona"));
     rtf.Zapisz(plik);
     // unrtf's text output knows ASCII only; its HTML carries every letter as an entity.
-    const QString tekst = QTextDocumentFragment::fromHtml(Uruchom(QStringLiteral("unrtf"), {QStringLiteral("--html"), plik})).toPlainText();
+    const QString tekst = QTextDocumentFragment::fromHtml(vhtest::RunTool(QStringLiteral("unrtf"), {QStringLiteral("--html"), plik}).Out).toPlainText();
     EXPECT_TRUE(tekst.contains(QStringLiteral("Zażółć {gęślą} jaźń"))) << tekst.toStdString();
     EXPECT_TRUE(tekst.contains(QStringLiteral("Druga strona"))) << tekst.toStdString();
     QFile f(plik);

@@ -20,11 +20,11 @@
 #include "print/tables/PrintTable.h"
 #include "testing/CupsPdfPrinter.h"
 #include "testing/TempDir.h"
+#include "testing/ToolRun.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QImage>
-#include <QProcess>
 
 #include <gtest/gtest.h>
 
@@ -587,10 +587,9 @@ TEST_F(DbJobs, PrintedOnThePdfQueue)
         if (!before.contains(pdf) && pdf.contains(title))
             pdfs << pdf;
     ASSERT_EQ(pdfs.size(), 1);
-    QProcess images;
-    images.start(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdfs[0]});
-    ASSERT_TRUE(images.waitForFinished(30000));
-    const QStringList listed = QString::fromLocal8Bit(images.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+    const auto images = vhtest::RunTool(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdfs[0]});
+    ASSERT_EQ(images.ExitCode, 0) << images.Output.toStdString();
+    const QStringList listed = images.Out.split(u'\n', Qt::SkipEmptyParts);
     EXPECT_EQ(listed.size(), 3) << "a heading of two lines and one picture:\n" << listed.join(u'\n').toStdString();
 }
 

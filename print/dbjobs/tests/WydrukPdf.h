@@ -1,8 +1,8 @@
 #pragma once
 
 #include "testing/CupsPdfPrinter.h"
+#include "testing/ToolRun.h"
 
-#include <QProcess>
 #include <QString>
 #include <QStringList>
 #include <algorithm>
@@ -27,10 +27,8 @@ inline void ExpectValidPdfs(const QStringList& before, const QString& title)
 {
     for (const QString& pdf : vhtest::CupsPdfPrinter::Outputs())
         if (!before.contains(pdf) && pdf.contains(title)) {
-            QProcess check;
-            check.start(QStringLiteral("qpdf"), {QStringLiteral("--check"), pdf});
-            ASSERT_TRUE(check.waitForFinished(30000));
-            EXPECT_EQ(check.exitCode(), 0) << check.readAllStandardOutput().toStdString();
+            const auto check = vhtest::RunTool(QStringLiteral("qpdf"), {QStringLiteral("--check"), pdf});
+            EXPECT_EQ(check.ExitCode, 0) << check.Output.toStdString();
         }
 }
 

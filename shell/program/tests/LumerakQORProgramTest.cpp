@@ -1,6 +1,7 @@
 #include "shell/program/tests/ProgramPodTestem.h"
 #include "testing/CupsPdfPrinter.h"
 #include "testing/TempDir.h"
+#include "testing/ToolRun.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -25,16 +26,11 @@ const QString Haslo = QStringLiteral("Demo.2026");
 // isql-fb on an embedded database; its output without blank lines, each line trimmed.
 QStringList Isql(const QStringList& AArgs, const QByteArray& AInput)
 {
-    QProcess isql;
-    isql.start(QStringLiteral("isql-fb"), AArgs);
-    EXPECT_TRUE(isql.waitForStarted()) << "isql-fb cannot be started";
-    isql.write(AInput);
-    isql.closeWriteChannel();
-    EXPECT_TRUE(isql.waitForFinished(120000));
-    const QByteArray bledy = isql.readAllStandardError();
-    EXPECT_TRUE(bledy.isEmpty()) << bledy.toStdString();
+    const auto isql = vhtest::RunTool(QStringLiteral("isql-fb"), AArgs, AInput);
+    EXPECT_NE(isql.ExitCode, -1) << "isql-fb did not run to its end";
+    EXPECT_TRUE(isql.Err.isEmpty()) << isql.Err.toStdString();
     QStringList linie;
-    for (const QString& linia : QString::fromUtf8(isql.readAllStandardOutput()).split(u'\n'))
+    for (const QString& linia : isql.Out.split(u'\n'))
         if (!linia.trimmed().isEmpty())
             linie << linia.simplified();
     return linie;
@@ -357,10 +353,9 @@ TEST_F(LumerakQORProgramTest, ASecondStartRestoresASavedDockingLayout)
 // The text of a PDF file, as pdftotext reads it.
 QString TekstPdf(const QString& APlik)
 {
-    QProcess pdftotext;
-    pdftotext.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), APlik, QStringLiteral("-")});
-    EXPECT_TRUE(pdftotext.waitForFinished(30000));
-    return QString::fromUtf8(pdftotext.readAllStandardOutput());
+    const auto pdftotext = vhtest::RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), APlik, QStringLiteral("-")});
+    EXPECT_EQ(pdftotext.ExitCode, 0) << pdftotext.Err.toStdString();
+    return pdftotext.Out;
 }
 
 // A list's "Wydruki definiowane" goes through the print window, which stays open after each printout, to a PDF

@@ -1,9 +1,9 @@
 #include "shell/program/tests/ProgramNaDemo.h"
 #include "testing/CupsPdfPrinter.h"
+#include "testing/ToolRun.h"
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QStringList>
 #include <algorithm>
@@ -19,10 +19,9 @@ const QString BrakDomyslnej = QStringLiteral("TfKomunikat: tekst=Nie ma ustawion
 
 QString TekstPdf(const QString& APlik)
 {
-    QProcess pdftotext;
-    pdftotext.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), APlik, QStringLiteral("-")});
-    EXPECT_TRUE(pdftotext.waitForFinished(30000));
-    return QString::fromUtf8(pdftotext.readAllStandardOutput());
+    const auto pdftotext = vhtest::RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), APlik, QStringLiteral("-")});
+    EXPECT_EQ(pdftotext.ExitCode, 0) << pdftotext.Err.toStdString();
+    return pdftotext.Out;
 }
 
 // The words of a PDF's first page with their boxes, as pdftotext reads them.
@@ -35,13 +34,12 @@ struct TSlowoPdf {
 
 QList<TSlowoPdf> SlowaPdf(const QString& APlik)
 {
-    QProcess pdftotext;
-    pdftotext.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), APlik, QStringLiteral("-")});
-    EXPECT_TRUE(pdftotext.waitForFinished(30000));
+    const auto pdftotext = vhtest::RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), APlik, QStringLiteral("-")});
+    EXPECT_EQ(pdftotext.ExitCode, 0) << pdftotext.Err.toStdString();
     static const QRegularExpression slowo(QStringLiteral(
         R"re(<word xMin="([\d.]+)" yMin="([\d.-]+)" xMax="([\d.]+)" yMax="[\d.-]+">([^<]*)</word>)re"));
     QList<TSlowoPdf> slowa;
-    for (auto it = slowo.globalMatch(QString::fromUtf8(pdftotext.readAllStandardOutput())); it.hasNext();) {
+    for (auto it = slowo.globalMatch(pdftotext.Out); it.hasNext();) {
         const QRegularExpressionMatch m = it.next();
         slowa.append({m.captured(4), m.captured(1).toDouble(), m.captured(3).toDouble(), m.captured(2).toDouble()});
     }
@@ -51,13 +49,11 @@ QList<TSlowoPdf> SlowaPdf(const QString& APlik)
 // A statement run by isql-fb on an embedded database; stderr stays empty.
 void Isql(const QString& ABaza, const QString& APolecenie)
 {
-    QProcess isql;
-    isql.start(QStringLiteral("isql-fb"), {QStringLiteral("-q"), QStringLiteral("-u"), QStringLiteral("SYSVHR"), ABaza});
-    ASSERT_TRUE(isql.waitForStarted()) << "isql-fb cannot be started";
-    isql.write((APolecenie + QStringLiteral(";\nCOMMIT;\n")).toUtf8());
-    isql.closeWriteChannel();
-    EXPECT_TRUE(isql.waitForFinished(120000));
-    EXPECT_TRUE(isql.readAllStandardError().isEmpty());
+    const auto isql = vhtest::RunTool(QStringLiteral("isql-fb"),
+                                      {QStringLiteral("-q"), QStringLiteral("-u"), QStringLiteral("SYSVHR"), ABaza},
+                                      (APolecenie + QStringLiteral(";\nCOMMIT;\n")).toUtf8());
+    ASSERT_NE(isql.ExitCode, -1) << "isql-fb did not run to its end";
+    EXPECT_TRUE(isql.Err.isEmpty()) << isql.Err.toStdString();
 }
 
 class MenuProgramuTest : public programtest::TProgramNaDemo {};
