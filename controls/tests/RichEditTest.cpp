@@ -7,13 +7,13 @@
 #include "platform/data/MemDataSet.h"
 #include "platform/rtl/Exception.h"
 #include "testing/TempDir.h"
+#include "testing/ToolRun.h"
 
 #include <QAbstractButton>
 #include <QFile>
 #include <QFileDialog>
 #include <QFontComboBox>
 #include <QMessageBox>
-#include <QProcess>
 #include <QSpinBox>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -50,10 +50,7 @@ QString Unrtf(const QString& rtf, const QString& mode)
 {
     vhtest::TempDir dir;
     const QString file = dir.Write(QStringLiteral("text.rtf"), rtf.toLatin1());
-    QProcess unrtf;
-    unrtf.start(QStringLiteral("unrtf"), {QStringLiteral("--nopict"), mode, file});
-    unrtf.waitForFinished(30000);
-    return QString::fromUtf8(unrtf.readAllStandardOutput());
+    return vhtest::RunTool(QStringLiteral("unrtf"), {QStringLiteral("--nopict"), mode, file}).Out;
 }
 
 TEST(RichEditTest, RtfTextSwitchesToTheFormattedModeWithItsToolbars)

@@ -5,13 +5,13 @@
 #include "foundation/messages/uKomunikatyQOR.h"
 #include "platform/rtl/Exception.h"
 #include "testing/TempDir.h"
+#include "testing/ToolRun.h"
 
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -19,12 +19,10 @@ namespace {
 
 QJsonObject Sprawdz(const QString& sciezka)
 {
-    QProcess python;
-    python.start(QStringLiteral("/usr/bin/python3"),
-                 {QStringLiteral(EXCHANGE_TESTS_DIR "/check_device_file.py"), sciezka});
-    EXPECT_TRUE(python.waitForFinished(30000));
-    EXPECT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
-    return QJsonDocument::fromJson(python.readAllStandardOutput()).object();
+    const auto python =
+        vhtest::RunTool(QStringLiteral("/usr/bin/python3"), {QStringLiteral(EXCHANGE_TESTS_DIR "/check_device_file.py"), sciezka});
+    EXPECT_EQ(python.ExitCode, 0) << python.Err.toStdString();
+    return QJsonDocument::fromJson(python.RawOut).object();
 }
 
 QByteArray Bajty(const QString& sciezka)

@@ -1,11 +1,11 @@
 #include "platform/writers/RtfPaintDevice.h"
 #include "platform/writers/RtfWriter.h"
 #include "testing/TempDir.h"
+#include "testing/ToolRun.h"
 
 #include <QFile>
 #include <QFontMetricsF>
 #include <QPainter>
-#include <QProcess>
 #include <QTextDocumentFragment>
 
 #include <gtest/gtest.h>
@@ -55,10 +55,9 @@ TEST(RtfPaintDeviceTest, APainterWritesPositionedContentInMillimetres)
     EXPECT_TRUE(tresc.contains("\\red255\\green0\\blue0")) << "the pen's colour";
     EXPECT_TRUE(tresc.contains("\\pngblip"));
     EXPECT_GE(tresc.count("\\shp"), 3) << "the line, the rectangle and the ellipse's outline";
-    QProcess unrtf;
-    unrtf.start(QStringLiteral("unrtf"), {QStringLiteral("--html"), katalog.File(QStringLiteral("kanwa.rtf"))});
-    ASSERT_TRUE(unrtf.waitForFinished(30000));
-    const QString tekst = QTextDocumentFragment::fromHtml(QString::fromUtf8(unrtf.readAllStandardOutput())).toPlainText();
+    const auto unrtf = vhtest::RunTool(QStringLiteral("unrtf"), {QStringLiteral("--html"), katalog.File(QStringLiteral("kanwa.rtf"))});
+    ASSERT_EQ(unrtf.ExitCode, 0) << unrtf.Err.toStdString();
+    const QString tekst = QTextDocumentFragment::fromHtml(unrtf.Out).toPlainText();
     EXPECT_TRUE(tekst.contains(QStringLiteral("Zażółć gęślą"))) << tekst.toStdString();
 }
 

@@ -11,7 +11,6 @@
 #include <QFile>
 #include <QLocale>
 #include <QPainter>
-#include <QProcess>
 #include <QRegularExpression>
 
 #include <cstring>
@@ -462,11 +461,9 @@ TEST(PsPDFFont, WidthsAndGlyphsMatchTheEmbeddedFont)
                                                                        QStringLiteral("--filtered-stream-data"), path});
     ASSERT_EQ(extract.ExitCode, 0);
     {
-        QProcess save;
-        save.setStandardOutputFile(ttf);
-        save.start(QStringLiteral("qpdf"),
-                   {QStringLiteral("--show-object=%1").arg(fileObj), QStringLiteral("--filtered-stream-data"), path});
-        ASSERT_TRUE(save.waitForFinished(30000));
+        QFile save(ttf);
+        ASSERT_TRUE(save.open(QIODevice::WriteOnly));
+        save.write(extract.RawOut);
     }
     // The whole file fontconfig gives for Arial, whichever Liberation release is installed.
     const pdftest::TToolRun arial = RunTool(QStringLiteral("fc-match"), {QStringLiteral("Arial"), QStringLiteral("--format=%{file}")});
