@@ -29,6 +29,8 @@ enum TDzielenieCyfr : uint8_t {
     dcZegarSekundy,
 };
 
+// TCzasEdit reads a decimal fraction of the hour and prefers hh:m0 for three digits; TvhCzasEdit reads every
+// separator as a colon, drops the sign of a time of day and may have seconds.
 struct TRegulyCzytania {
     // The first "," (or else the first ".") begins a decimal fraction of the hour ("7,5" is 7:30); without it
     // every "," and "." is a colon.
