@@ -1,78 +1,45 @@
 #include "controls/edits/CzasEdit.h"
 
+#include "controls/edits/CzasEditText.h"
 #include "controls/edits/DateEdit.h"
 #include "platform/rtl/Exception.h"
 
 #include <QKeyEvent>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
-
-namespace CzasEditText {
-
-QString TwoDigits(int64_t value)
-{
-    QString text = QString::number(value);
-    if (text.size() == 1)
-        text.prepend(u'0');
-    return text;
-}
-
-int64_t RoundHalfEven(double value)
-{
-    return static_cast<int64_t>(std::nearbyint(value));
-}
-
-int StepDirection(const QKeyEvent& event)
-{
-    if (!(event.modifiers() & Qt::KeypadModifier))
-        return 0;
-    if (event.key() == Qt::Key_Plus)
-        return 1;
-    if (event.key() == Qt::Key_Minus)
-        return -1;
-    return 0;
-}
-
-} // namespace CzasEditText
 
 using namespace CzasEditText;
 
 namespace {
 
-std::optional<int64_t> ToInt(const QString& text)
+// Hours and minutes on both sides of the colon; none when a part cannot be read. A blank before the colon
+// is 0 hours, nothing after it 0 minutes.
+std::optional<TCzas> CzytajGodzinyMinuty(const TCzesciCzasu& czesci)
 {
-    bool ok = false;
-    const qlonglong value = text.toLongLong(&ok);
-    if (!ok)
+    if (czesci.Czesci.size() > 2)
         return std::nullopt;
-    return value;
-}
-
-// Hours and minutes of a normalised text "[-]hh:mm".
-struct THoursMinutes {
-    bool Negative = false;
-    int64_t Hours = 0;
-    int64_t Minutes = 0;
-};
-
-std::optional<THoursMinutes> ReadNormalized(QString text)
-{
-    if (text.isEmpty())
+    TCzas czas;
+    czas.Ujemny = czesci.Ujemny;
+    const QString& godziny = czesci.Czesci.at(0);
+    const auto h = godziny.isEmpty() && czesci.Czesci.size() == 2 ? std::optional<int64_t>(0) : Liczba(godziny);
+    if (!h)
         return std::nullopt;
-    THoursMinutes result;
-    if (text.startsWith(u'-')) {
-        result.Negative = true;
-        text.remove(0, 1);
-    }
-    const int colon = text.indexOf(u':');
-    const auto hours = ToInt(colon < 0 ? text : text.left(colon));
-    const auto minutes = colon < 0 ? std::optional<int64_t>(0) : ToInt(text.mid(colon + 1));
-    if (!hours || !minutes)
+    czas.Godziny = *h;
+    if (czesci.Czesci.size() < 2 || czesci.Czesci.at(1).isEmpty())
+        return czas;
+    QString minuty = czesci.Czesci.at(1).trimmed();
+    // A lone digit is tens: 12:3 is 12:30, 1,5 is an hour and a half.
+    if (minuty.size() == 1)
+        minuty.append(u'0');
+    if (czesci.UlamekGodziny && minuty.size() >= 5)
+        minuty.truncate(4);
+    const auto m = Liczba(minuty);
+    if (!m)
         return std::nullopt;
-    result.Hours = *hours;
-    result.Minutes = *minutes;
-    return result;
+    czas.Minuty = czesci.UlamekGodziny ? RoundHalfEven(double(*m) * 60.0 / std::pow(10.0, double(minuty.size()))) : *m;
+    return czas;
 }
 
 } // namespace
@@ -109,71 +76,28 @@ QString TCzasEdit::NormalizeText(const QString& value) const
 {
     if (value.isEmpty())
         return {};
-    QString text = value;
-    bool decimalEntry = false;
-    int separator = text.indexOf(u',');
-    if (separator < 0)
-        separator = text.indexOf(u'.');
-    if (separator >= 0) {
-        text[separator] = u':';
-        decimalEntry = true;
-    }
-    bool negative = false;
-    if (text.startsWith(u'-')) {
-        negative = true;
-        text.remove(0, 1);
-    }
-    // p: the 1-based place of the colon, 0 when there is none.
-    int p = text.indexOf(u':') + 1;
-    if (p == 0) {
-        if (FRodzajWpisywania == rwDwaMiejscOdKonMin) {
-            if (text.size() == 1)
-                text.prepend(u'0');
-            p = int(text.size()) - 1;
-            text.insert(text.size() - 2, u':');
-        } else if (FRodzajCzasu == CzasEdit::rCzas24h && (text.size() == 3 || text.size() == 4)) {
-            // Three digits are h:mm ("730" is 07:30) unless they also read as a time hh:m0 ("123" is 12:30):
-            // a valid time is never read as another one.
-            const auto hours = ToInt(text.left(2));
-            const auto tens = ToInt(text.mid(2));
-            const bool hhm = hours && tens && *hours <= 23 && *tens <= 5;
-            const int place = text.size() == 3 && !hhm ? 1 : 2;
-            text.insert(place, u':');
-            p = place + 1;
-        }
-    }
-    std::optional<int64_t> hours = 0;
-    if (p >= 2)
-        hours = ToInt(text.left(p - 1));
-    else if (p == 0)
-        hours = ToInt(text);
-    std::optional<int64_t> minutes = 0;
-    if (p >= 1 && p < text.size()) {
-        QString minutesText = text.mid(p).trimmed();
-        if (minutesText.size() == 1)
-            minutesText.append(u'0');
-        if (decimalEntry && minutesText.size() >= 5)
-            minutesText.truncate(4);
-        minutes = ToInt(minutesText);
-        if (minutes && decimalEntry)
-            minutes = RoundHalfEven(double(*minutes) * 60.0 / std::pow(10.0, double(minutesText.size())));
-    }
-    if (!hours || !minutes)
+    // Here "," and "." type a decimal fraction of the hour, and a clock prefers reading three digits hh:m0.
+    TRegulyCzytania reguly;
+    reguly.UlamekGodziny = true;
+    if (FRodzajWpisywania == rwDwaMiejscOdKonMin)
+        reguly.Dzielenie = dcMinutyOdKonca;
+    else if (FRodzajCzasu == CzasEdit::rCzas24h)
+        reguly.Dzielenie = dcZegar;
+    const TCzesciCzasu czesci = PodzielCzas(value, reguly);
+    auto czas = CzytajGodzinyMinuty(czesci);
+    if (!czas)
         return {};
-    int64_t h = *hours;
-    int64_t m = *minutes;
-    if (m >= 60)
-        m = 59;
-    if (FRodzajCzasu == CzasEdit::rCzas24h && h > 23) {
-        h = 23;
+    czas->Minuty = std::min(czas->Minuty, OstatniaMinuta);
+    if (FRodzajCzasu == CzasEdit::rCzas24h && czas->Godziny > OstatniaGodzinaZegara) {
+        czas->Godziny = OstatniaGodzinaZegara;
     } else if (FMaxIlosc) {
         const int64_t limit = fMaxIloscGodzin;
-        if (h > limit && m == 0)
-            h = limit;
-        else if (h >= limit && m > 0)
-            h = limit - 1;
+        if (czas->Godziny > limit && czas->Minuty == 0)
+            czas->Godziny = limit;
+        else if (czas->Godziny >= limit && czas->Minuty > 0)
+            czas->Godziny = limit - 1;
     }
-    return (negative ? QStringLiteral("-") : QString()) + TwoDigits(h) + u':' + TwoDigits(m);
+    return Tekst(*czas);
 }
 
 Currency TCzasEdit::RoundToDigits(double x, int n)
@@ -195,22 +119,24 @@ Currency TCzasEdit::RoundToDigits(double x, int n)
 
 Currency TCzasEdit::Numeric()
 {
-    const auto read = ReadNormalized(NormalizeText(text()));
+    const QString normalized = NormalizeText(text());
+    const auto read = normalized.isEmpty() ? std::nullopt : CzytajGodzinyMinuty(PodzielCzas(normalized, {}));
     if (!read) {
         clear();
         return Currency(0);
     }
-    const Currency value = RoundToDigits(double(read->Hours) + double(read->Minutes) / 60.0, 4);
-    return read->Negative ? -value : value;
+    const Currency value = RoundToDigits(double(read->Godziny) + double(read->Minuty) / 60.0, 4);
+    return read->Ujemny ? -value : value;
 }
 
 void TCzasEdit::SetNumeric(Currency value)
 {
     const double a = std::fabs(value.ToDouble());
-    const auto h = static_cast<int64_t>(a);
-    const int64_t m = RoundHalfEven((a - double(h)) * 60.0);
-    const QString sign = value < Currency(0) ? QStringLiteral("-") : QString();
-    setText(NormalizeText(sign + TwoDigits(h) + u':' + TwoDigits(m)));
+    TCzas czas;
+    czas.Ujemny = value < Currency(0);
+    czas.Godziny = static_cast<int64_t>(a);
+    czas.Minuty = RoundHalfEven((a - double(czas.Godziny)) * 60.0);
+    setText(NormalizeText(Tekst(czas)));
 }
 
 TDateTime TCzasEdit::DateTime()
@@ -231,9 +157,11 @@ void TCzasEdit::SetDateTime(TDateTime value)
     int second = 0;
     int msec = 0;
     a.TimePart().DecodeTime(hour, minute, second, msec);
-    const int64_t hours = static_cast<int64_t>(std::floor(a.Value())) * 24 + hour;
-    const QString sign = value.Value() < 0 ? QStringLiteral("-") : QString();
-    setText(NormalizeText(sign + TwoDigits(hours) + u':' + TwoDigits(minute)));
+    TCzas czas;
+    czas.Ujemny = value.Value() < 0;
+    czas.Godziny = static_cast<int64_t>(std::floor(a.Value())) * 24 + hour;
+    czas.Minuty = minute;
+    setText(NormalizeText(Tekst(czas)));
 }
 
 void TCzasEdit::BeforeExit() {}

@@ -71,12 +71,3 @@ private:
     uint16_t fMaxIloscGodzin = 999;
     TsrRodzWpisywania FRodzajWpisywania = rwStandardowy;
 };
-
-namespace CzasEditText {
-// The decimal integer with a "0" in front of a one-character result.
-QString TwoDigits(int64_t value);
-// Rounds to the nearest integer, halves to the even neighbour.
-int64_t RoundHalfEven(double value);
-// The key a step key changes a time edit by: +1, -1, or 0 for any other key.
-int StepDirection(const QKeyEvent& event);
-} // namespace CzasEditText

@@ -1,6 +1,6 @@
 #include "controls/edits/vhCzasEdit.h"
 
-#include "controls/edits/CzasEdit.h"
+#include "controls/edits/CzasEditText.h"
 #include "controls/edits/DateEdit.h"
 #include "platform/rtl/FormatSettings.h"
 #include "platform/rtl/SysUtils.h"
@@ -10,24 +10,28 @@
 #include <cmath>
 #include <cstdlib>
 
-using CzasEditText::TwoDigits;
+using namespace CzasEditText;
 using namespace vhCzasEdit;
 
 namespace {
-
-// 0 for a blank or unreadable part.
-int64_t TextToInt(const QString& text)
-{
-    bool ok = false;
-    const qlonglong value = text.toLongLong(&ok);
-    return ok ? value : 0;
-}
 
 QString CurrToStr(Currency value)
 {
     QString text = value.ToDecimalText();
     text.replace(u'.', FormatSettings().DecimalSeparator);
     return text;
+}
+
+// Hours, minutes and (only when they are read) seconds; a blank or unreadable part is 0.
+TCzas CzytajCzesci(const TCzesciCzasu& czesci, bool sekundy)
+{
+    TCzas czas;
+    czas.Ujemny = czesci.Ujemny;
+    czas.Godziny = Liczba(czesci.Czesci.value(0)).value_or(0);
+    czas.Minuty = Liczba(czesci.Czesci.value(1)).value_or(0);
+    if (sekundy)
+        czas.Sekundy = Liczba(czesci.Czesci.value(2).left(10)).value_or(0);
+    return czas;
 }
 
 } // namespace
@@ -68,7 +72,7 @@ Currency TvhCzasEdit::SecondsToHours(int32_t seconds)
 {
     const int64_t a = std::llabs(int64_t(seconds));
     const double hours = double(a / 3600) + double((a % 3600) / 60) / 60.0 + double(a % 60) / 3600.0;
-    const Currency value = Currency::FromRaw(CzasEditText::RoundHalfEven(hours * 10000.0));
+    const Currency value = Currency::FromRaw(RoundHalfEven(hours * 10000.0));
     return seconds < 0 ? -value : value;
 }
 
@@ -108,55 +112,37 @@ int32_t TvhCzasEdit::DateTimeToSeconds(TDateTime value)
 
 int32_t TvhCzasEdit::ParseText(const QString& value) const
 {
-    QString text = value;
-    text.replace(u',', u':');
-    text.replace(u'.', u':');
-    int64_t result = 0;
+    // Here "," and "." are colons as well, and a clock reads its digits as h:mm or h:mm:ss.
+    TRegulyCzytania reguly;
+    TCzas czas;
     switch (FRodzajCzasu) {
-    case rCzas24h: {
-        text.remove(u'-');
-        if (text.isEmpty())
-            return 0;
-        if (!text.contains(u':')) {
-            if (text.size() == 3 || text.size() == 4) {
-                text.insert(text.size() - 2, u':');
-            } else if (text.size() >= 5) {
-                text.insert(text.size() - 4, u':');
-                text.insert(text.size() - 2, u':');
-            }
-        }
-        const QStringList parts = text.split(u':');
-        const int64_t hours = std::min<int64_t>(TextToInt(parts.value(0)), 23);
-        const int64_t minutes = std::min<int64_t>(TextToInt(parts.value(1)), 59);
-        result = hours * 3600 + minutes * 60;
-        if (FSecondActive)
-            result += std::min<int64_t>(TextToInt(parts.value(2).left(10)), 59);
+    case rCzas24h:
+        reguly.BezZnaku = true;
+        reguly.Dzielenie = dcZegarSekundy;
+        czas = CzytajCzesci(PodzielCzas(value, reguly), FSecondActive);
+        NaZegar(czas);
         break;
-    }
-    case rCzas: {
-        const bool negative = text.startsWith(u'-');
-        if (negative)
-            text.remove(0, 1);
-        const QStringList parts = text.split(u':');
-        result = TextToInt(parts.value(0)) * 3600 + TextToInt(parts.value(1)) * 60;
-        if (FSecondActive)
-            result += TextToInt(parts.value(2).left(10));
-        if (negative)
-            result = -result;
+    case rCzas:
+        czas = CzytajCzesci(PodzielCzas(value, reguly), FSecondActive);
         break;
-    }
     case rIloscGodz: {
-        text.replace(u':', FormatSettings().DecimalSeparator);
+        QString text = value;
+        for (const QChar separator : {u',', u'.', u':'})
+            text.replace(separator, FormatSettings().DecimalSeparator);
         Currency hours;
         if (!TryStrToCurr(text, hours))
             hours = Currency(0);
         return HoursToSeconds(hours);
     }
-    case rIloscSekund:
-        result = TextToInt(text);
+    case rIloscSekund: {
+        const TCzesciCzasu czesci = PodzielCzas(value, reguly);
+        czas.Ujemny = czesci.Ujemny;
+        czas.Sekundy = czesci.Czesci.size() == 1 ? Liczba(czesci.Czesci.at(0)).value_or(0) : 0;
         break;
     }
-    return static_cast<int32_t>(result);
+    }
+    const int64_t result = czas.Godziny * 3600 + czas.Minuty * 60 + czas.Sekundy;
+    return static_cast<int32_t>(czas.Ujemny ? -result : result);
 }
 
 QString TvhCzasEdit::FormatSeconds(int32_t seconds) const
@@ -164,18 +150,17 @@ QString TvhCzasEdit::FormatSeconds(int32_t seconds) const
     const int64_t a = std::llabs(int64_t(seconds));
     const QString sign = seconds < 0 ? QStringLiteral("-") : QString();
     switch (FRodzajCzasu) {
-    case rCzas24h: {
-        const int64_t day = a % 86400;
-        QString text = TwoDigits(day / 3600) + u':' + TwoDigits((day % 3600) / 60);
-        if (FSecondActive)
-            text += u':' + TwoDigits(day % 60);
-        return text;
-    }
+    case rCzas24h:
     case rCzas: {
-        QString text = TwoDigits(a / 3600) + u':' + TwoDigits((a % 3600) / 60);
-        if (FSecondActive)
-            text += u':' + TwoDigits(a % 60);
-        return sign + text;
+        // A time of day shows no sign and no whole days.
+        const bool zegar = FRodzajCzasu == rCzas24h;
+        const int64_t shown = zegar ? a % 86400 : a;
+        TCzas czas;
+        czas.Ujemny = !zegar && seconds < 0;
+        czas.Godziny = shown / 3600;
+        czas.Minuty = (shown % 3600) / 60;
+        czas.Sekundy = shown % 60;
+        return Tekst(czas, FSecondActive);
     }
     case rIloscGodz:
         return sign + CurrToStr(SecondsToHours(static_cast<int32_t>(a)));
@@ -189,7 +174,7 @@ void TvhCzasEdit::BeforeExit() {}
 
 void TvhCzasEdit::keyPressEvent(QKeyEvent* event)
 {
-    if (const int step = CzasEditText::StepDirection(*event)) {
+    if (const int step = StepDirection(*event)) {
         const Qt::KeyboardModifiers shift = event->modifiers() & ~Qt::KeypadModifier;
         if (!isReadOnly() && isEnabled() && (shift == Qt::NoModifier || shift == Qt::ControlModifier)) {
             const bool ctrl = shift == Qt::ControlModifier;

@@ -391,16 +391,20 @@ bool TKrDBGrid::IndicatorClick(int row, const QPoint& pos)
 
 // ---- title-click sorting
 
-void TKrDBGrid::OnTitleClickEvent(int AColumn)
+bool TKrDBGrid::CanSortColumn(int AColumn) const
 {
     if (!TitleClickSortEnabled || AColumn < 0 || AColumn >= ColumnCount())
-        return;
-    if (OnCanSortColumn) {
-        bool can = true;
+        return false;
+    bool can = true;
+    if (OnCanSortColumn)
         OnCanSortColumn(Columns(AColumn), can);
-        if (!can)
-            return;
-    }
+    return can;
+}
+
+void TKrDBGrid::OnTitleClickEvent(int AColumn)
+{
+    if (!CanSortColumn(AColumn))
+        return;
     OldHorScrollPos = horizontalScrollBar()->value();
     if (Query() != nullptr)
         SortVhQuery(AColumn);

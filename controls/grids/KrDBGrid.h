@@ -218,6 +218,8 @@ protected:
     virtual void TitleRightClick(int) {}
     void KeyDown(QKeyEvent* event);
     virtual void KeyPress(QChar Key);
+    // Title-click sorting is on, the column exists and OnCanSortColumn allows it.
+    bool CanSortColumn(int AColumn) const;
     // Whether the title click just ended a column move (then it sorts nothing); asking forgets it.
     bool TakeTitleClickByMovedColumn()
     {

@@ -34,15 +34,8 @@ void TKrDBGrid_Tree::OnTitleClickEvent(int AColumn)
         TKrDBGrid::OnTitleClickEvent(AColumn);
         return;
     }
-    if (!TitleClickSortEnabled || AColumn < 0 || AColumn >= ColumnCount())
-        return;
-    if (OnCanSortColumn) {
-        bool can = true;
-        OnCanSortColumn(Columns(AColumn), can);
-        if (!can)
-            return;
-    }
-    SortMemData(AColumn);
+    if (CanSortColumn(AColumn))
+        SortMemData(AColumn);
 }
 
 TColumnSortType TKrDBGrid_Tree::TitleSortArrow(int AColumn) const

@@ -2,27 +2,14 @@
 
 #include "database/vhQuery.h"
 #include "foundation/messages/komunikaty.h"
+#include "foundation/toolbox/GlobalSystem.h"
 #include "foundation/toolbox/GlobalText.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/Field.h"
 #include "platform/rtl/Exception.h"
 
-#include <QApplication>
 #include <QFont>
 #include <QKeyEvent>
-
-namespace {
-
-// Restores the cursor when the list has been read, also after a failure.
-class TWaitCursor {
-public:
-    TWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~TWaitCursor() { QApplication::restoreOverrideCursor(); }
-    TWaitCursor(const TWaitCursor&) = delete;
-    TWaitCursor& operator=(const TWaitCursor&) = delete;
-};
-
-} // namespace
 
 TvhDBLookupComboBox::TvhDBLookupComboBox(QWidget* parent)
     : QComboBox(parent), FDataLink(std::make_unique<TFieldDataLink>())
@@ -108,7 +95,7 @@ void TvhDBLookupComboBox::LoadList()
     const TDataSet* dataSet = FDataLink->DataSet();
     if (dataSet == nullptr || !dataSet->Active() || dynamic_cast<const TvhQuery*>(dataSet) == nullptr)
         return;
-    TWaitCursor wait;
+    const Global::TKlepsydraScope wait;
     if (NullValueEmptyItem)
         addItem(QString(), EmptyItemKey);
     if (FEnableFiltrColActive) {

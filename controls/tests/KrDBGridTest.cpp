@@ -87,6 +87,22 @@ TEST_F(KrDBGridTest, WithoutTitleSortingAClickChangesNothing)
     EXPECT_EQ(FQuery->SqlOrderBy(), QStringLiteral("K.ID_KONTRAH"));
 }
 
+TEST_F(KrDBGridTest, AColumnTheOwnerRefusesIsNotSorted)
+{
+    Open(AllColumns, QStringLiteral("K.ID_KONTRAH"));
+    FGrid->TitleClickSortEnabled = true;
+    QStringList asked;
+    FGrid->OnCanSortColumn = [&asked](const TColumn& column, bool& can) {
+        asked << column.FieldName;
+        can = column.FieldName != QStringLiteral("NAZWA");
+    };
+    ClickTitle(QStringLiteral("NAZWA"));
+    EXPECT_EQ(FQuery->SqlOrderBy(), QStringLiteral("K.ID_KONTRAH"));
+    ClickTitle(QStringLiteral("CENA"));
+    EXPECT_EQ(FQuery->SqlOrderBy(), QStringLiteral("K.CENA"));
+    EXPECT_EQ(asked, QStringList({QStringLiteral("NAZWA"), QStringLiteral("CENA")}));
+}
+
 TEST_F(KrDBGridTest, AStoredSortIsAppliedOnceOrClearedWhenItNamesAMissingField)
 {
     FGrid->SortStr = QStringLiteral("K.CENA");

@@ -583,6 +583,24 @@ TEST(KrDBGrid_Tree, TitleClicksSortMemoryDataThroughAscendingDescendingAndNone)
     EXPECT_EQ(data->FieldByName(QStringLiteral("ID"))->AsInteger(), 2);
 }
 
+TEST(KrDBGrid_Tree, AColumnTheOwnerRefusesLeavesTheMemoryDataAsItIs)
+{
+    auto data = TreeRows({{3, 0}, {1, 0}, {2, 0}});
+    TDataSource source;
+    source.SetDataSet(data.get());
+    auto* grid = new TKrDBGrid_Tree;
+    TTestForm form(grid);
+    grid->TitleClickSortEnabled = true;
+    grid->SetDataSource(&source);
+    grid->OnCanSortColumn = [](const TColumn& column, bool& can) { can = column.FieldName != QStringLiteral("NAZWA"); };
+    ClickTitle(*grid, grid->FindColumnIndex(QStringLiteral("NAZWA")));
+    EXPECT_EQ(grid->ColumnSortType(), cstNONE);
+    EXPECT_EQ(Ids(*data), QList<int>({3, 1, 2}));
+    ClickTitle(*grid, grid->FindColumnIndex(QStringLiteral("ID")));
+    EXPECT_EQ(grid->ColumnSortType(), cstASC);
+    EXPECT_EQ(Ids(*data), QList<int>({1, 2, 3}));
+}
+
 TEST(KrDBGrid_Tree, TreeSortKeepsEveryChildUnderItsParent)
 {
     auto data = TreeRows({{1, 0}, {2, 1}, {5, 1}, {3, 0}, {4, 3}, {6, 5}});

@@ -3,13 +3,13 @@
 #include "foundation/forms/WindowRights.h"
 #include "foundation/messages/komunikaty.h"
 #include "foundation/toolbox/GlobalFiles.h"
+#include "foundation/toolbox/GlobalSystem.h"
 #include "print/engine/settings/KitOfParams.h"
 #include "print/engine/settings/PrintParamList.h"
 #include "print/engine/settings/PrintSaverINI.h"
 #include "print/engine/settings/SaveParam.h"
 #include "print/engine/ui/SelectDir.h"
 
-#include <QApplication>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
@@ -22,15 +22,6 @@
 namespace {
 
 constexpr int KitMessageSize = 100;
-
-// The wait cursor while kits are written or read.
-class TWaitCursor {
-public:
-    TWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~TWaitCursor() { QApplication::restoreOverrideCursor(); }
-    TWaitCursor(const TWaitCursor&) = delete;
-    TWaitCursor& operator=(const TWaitCursor&) = delete;
-};
 
 } // namespace
 
@@ -179,7 +170,7 @@ void TfPrintWindowExt::ExportKits(TSaveParamList* aKits)
     QString folder;
     if (!CzyWybranoKatalog(Global::GetTempDir(), false, folder, QStringLiteral("Wybór katalogu do eksportu wzorców wydruku")))
         return;
-    const TWaitCursor wait;
+    const Global::TKlepsydraScope wait;
     TPrintSaverINIEkspImp(nullptr, QString(), folder).EksportKits(fPrintParamList, aKits);
 }
 
@@ -193,7 +184,7 @@ void TfPrintWindowExt::ImportKitsClick()
     const TKitOfParams* selected = SelectedKit();
     const int32_t selectedID = selected ? selected->ID() : -1;
     {
-        const TWaitCursor wait;
+        const Global::TKlepsydraScope wait;
         TPrintSaverINIEkspImp(nullptr, QString(), folder).ImportKits(fPrintParamList);
     }
     FillKitList();

@@ -2,6 +2,7 @@
 
 #include "controls/edits/DateEdit.h"
 #include "controls/edits/QEdit.h"
+#include "controls/edits/StylGwiazdek.h"
 #include "controls/lists/SlownikBtn.h"
 #include "foundation/messages/komunikaty.h"
 #include "system/config/ParamList.h"
@@ -17,7 +18,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
-#include <QProxyStyle>
 #include <QPushButton>
 #include <QSlider>
 
@@ -102,18 +102,6 @@ QStringList NameFilters(const QString& filter)
         filters << parts[i] + QStringLiteral(" (") + QString(parts[i + 1]).replace(u';', u' ') + u')';
     return filters;
 }
-
-// A password edit shows an asterisk for every character.
-class TAsteriskStyle : public QProxyStyle {
-public:
-    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
-                  QStyleHintReturn* returnData) const override
-    {
-        if (hint == SH_LineEdit_PasswordCharacter)
-            return u'*';
-        return QProxyStyle::styleHint(hint, option, widget, returnData);
-    }
-};
 
 } // namespace
 
@@ -638,11 +626,8 @@ TfPEStringPassword::TfPEStringPassword()
     L_Param = NewParamLabel(*this);
     Label1 = NewLabel(Pedycja, QStringLiteral("Label1"), WartoscText, 10, 53);
     E_Haslo = NewControl<QLineEdit>(Pedycja, QStringLiteral("E_Haslo"), QRect(56, 49, 281, 23));
-    E_Haslo->setEchoMode(QLineEdit::Password);
     // The window outlives the edit's use of the style: it frees its panel first.
-    auto* asterisks = new TAsteriskStyle;
-    asterisks->setParent(this);
-    E_Haslo->setStyle(asterisks);
+    HasloGwiazdkami(E_Haslo, this);
 }
 
 void TfPEStringPassword::BBzapiszClick(QObject* Sender)

@@ -10,6 +10,8 @@
 #include <QComboBox>
 #include <QLineEdit>
 
+#include <utility>
+
 TPolaLogowania::TPolaLogowania(TDMsystem& ADM, QComboBox* AFirma, QLineEdit* AUzytkownik, QLineEdit* AHaslo,
                                TPokaz APokaz)
     : FDM(ADM), FFirma(AFirma), FUzytkownik(AUzytkownik), FHaslo(AHaslo), FPokaz(std::move(APokaz))
@@ -90,6 +92,22 @@ void TPolaLogowania::Fokus(TPoleLogowania APole)
     case TPoleLogowania::Zadne:
         break;
     }
+}
+
+bool TPolaLogowania::UstalUzytkownika(bool AOnlyConfirmAktUser, bool& AZamknijProgram, bool ACloseAppIfCancel,
+                                      const std::function<bool()>& APokaz)
+{
+    FUzytkownik->setEnabled(!AOnlyConfirmAktUser);
+    if (AOnlyConfirmAktUser) {
+        FHaslo->setFocus();
+    } else {
+        FUzytkownik->clear();
+        FUzytkownik->setFocus();
+    }
+    const bool staryZamknij = std::exchange(AZamknijProgram, ACloseAppIfCancel);
+    const bool potwierdzone = APokaz();
+    AZamknijProgram = staryZamknij;
+    return potwierdzone;
 }
 
 TfRE_MNU* GlowneOknoProgramu()

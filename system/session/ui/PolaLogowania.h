@@ -30,6 +30,11 @@ public:
     // The chosen firm's id; none when no firm is listed.
     std::optional<int32_t> Firma() const;
     void Fokus(TPoleLogowania APole);
+    // Shows a login window to identify a user only: the current account is confirmed with its password alone
+    // (AOnlyConfirmAktUser), or an account is typed anew. AZamknijProgram, the window's rule for a cancel, is
+    // ACloseAppIfCancel for this showing only. APokaz shows the window and tells whether it was confirmed.
+    bool UstalUzytkownika(bool AOnlyConfirmAktUser, bool& AZamknijProgram, bool ACloseAppIfCancel,
+                          const std::function<bool()>& APokaz);
 
 private:
     TDMsystem& FDM;

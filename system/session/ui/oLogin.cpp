@@ -1,5 +1,6 @@
 #include "system/session/ui/oLogin.h"
 
+#include "controls/edits/StylGwiazdek.h"
 #include "database/vhDatabase.h"
 #include "database/vhGlobals.h"
 #include "database/vhSQL.h"
@@ -25,7 +26,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QProxyStyle>
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
@@ -59,17 +59,6 @@ QLabel* Etykieta(QWidget* AParent, const QString& AText, int AX, int AY, QWidget
     return label;
 }
 
-class TStylGwiazdek : public QProxyStyle {
-public:
-    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
-                  QStyleHintReturn* returnData) const override
-    {
-        if (hint == SH_LineEdit_PasswordCharacter)
-            return u'*';
-        return QProxyStyle::styleHint(hint, option, widget, returnData);
-    }
-};
-
 // Read in a transaction of its own that is only rolled back, and ended before any message is shown.
 bool WGrupieAdministratorow(TvhDatabase* ADatabase, int32_t AId)
 {
@@ -87,14 +76,6 @@ bool WGrupieAdministratorow(TvhDatabase* ADatabase, int32_t AId)
 }
 
 } // namespace
-
-void HasloGwiazdkami(QLineEdit* AEdit)
-{
-    auto* styl = new TStylGwiazdek;
-    styl->setParent(AEdit);
-    AEdit->setStyle(styl);
-    AEdit->setEchoMode(QLineEdit::Password);
-}
 
 TfLogin::TfLogin(TDMsystem& ADM, QWidget* AOwner)
     : TcsEZForm(AOwner), pDM(&ADM), FPotwierdzenie(ADM), FArgumenty(QCoreApplication::arguments().mid(1))
@@ -232,18 +213,9 @@ int32_t TfLogin::RunTlkoUstal(bool AOnlyConfirmAktUser, bool ACloseAppIfCancel, 
     UstawWidocznoscFirm();
     UstawDomyslne();
     BB_Inne->setVisible(!AOnlyConfirmAktUser);
-    E_uzyt->setEnabled(!AOnlyConfirmAktUser);
-    if (AOnlyConfirmAktUser) {
-        E_haslo->setFocus();
-    } else {
-        E_uzyt->clear();
-        E_uzyt->setFocus();
-    }
-    const bool staryCloseApp = FCloseAppIfCancel;
-    FCloseAppIfCancel = ACloseAppIfCancel;
-    const int result = ShowModal();
-    FCloseAppIfCancel = staryCloseApp;
-    return result == mrOk ? FTylkoUstalID_Uzytkownik : 0;
+    const bool ok = FPola->UstalUzytkownika(AOnlyConfirmAktUser, FCloseAppIfCancel, ACloseAppIfCancel,
+                                            [this] { return ShowModal() == mrOk; });
+    return ok ? FTylkoUstalID_Uzytkownik : 0;
 }
 
 bool TfLogin::GetParams()

@@ -92,9 +92,6 @@ private:
     TfRE_MNU* FTrueMainForm = nullptr;
 };
 
-// The login windows show an asterisk for every character of the password.
-void HasloGwiazdkami(QLineEdit* AEdit);
-
 // Makes the system data module log in and identify users through TfLogin, and the main window log in
 // through TfLoginPanel in touch-panel mode.
 void ZainstalujOknaLogowania();

@@ -1,5 +1,6 @@
 #include "system/session/ui/oLoginPanel.h"
 
+#include "controls/edits/StylGwiazdek.h"
 #include "foundation/mail/VersionInfo.h"
 #include "foundation/messages/komunikaty.h"
 #include "foundation/system/biblStr.h"
@@ -8,7 +9,6 @@
 #include "system/session/DM_system.h"
 #include "system/session/LoginParametry.h"
 #include "system/session/ui/PolaLogowania.h"
-#include "system/session/ui/oLogin.h"
 #include "foundation/forms/ModalResult.h"
 #include "windows/main/fRE_MNU.h"
 
@@ -177,18 +177,9 @@ int32_t TfLoginPanel::RunTlkoUstal(bool AOnlyConfirmAktUser, bool ACloseAppIfCan
     FTylkoUstal = true;
     FTylkoUstalID_Uzytkownik = 0;
     Przygotuj();
-    E_uzyt->setEnabled(!AOnlyConfirmAktUser);
-    if (AOnlyConfirmAktUser) {
-        E_haslo->setFocus();
-    } else {
-        E_uzyt->clear();
-        E_uzyt->setFocus();
-    }
-    const bool staryCloseApp = FCloseAppIfCancel;
-    FCloseAppIfCancel = ACloseAppIfCancel;
-    const TReturnActionPanel wynik = ShowPanel();
-    FCloseAppIfCancel = staryCloseApp;
-    return wynik == rapOk ? FTylkoUstalID_Uzytkownik : 0;
+    const bool ok = FPola->UstalUzytkownika(AOnlyConfirmAktUser, FCloseAppIfCancel, ACloseAppIfCancel,
+                                            [this] { return ShowPanel() == rapOk; });
+    return ok ? FTylkoUstalID_Uzytkownik : 0;
 }
 
 void TfLoginPanel::GetParams()
