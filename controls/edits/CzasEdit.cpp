@@ -2,47 +2,16 @@
 
 #include "controls/edits/CzasEditText.h"
 #include "controls/edits/DateEdit.h"
+#include "foundation/toolbox/CzasTekst.h"
 #include "platform/rtl/Exception.h"
 
 #include <QKeyEvent>
 
-#include <algorithm>
 #include <cmath>
 #include <optional>
 
 using namespace CzasEditText;
-
-namespace {
-
-// Hours and minutes on both sides of the colon; none when a part cannot be read. A blank before the colon
-// is 0 hours, nothing after it 0 minutes.
-std::optional<TCzas> CzytajGodzinyMinuty(const TCzesciCzasu& czesci)
-{
-    if (czesci.Czesci.size() > 2)
-        return std::nullopt;
-    TCzas czas;
-    czas.Ujemny = czesci.Ujemny;
-    const QString& godziny = czesci.Czesci.at(0);
-    const auto h = godziny.isEmpty() && czesci.Czesci.size() == 2 ? std::optional<int64_t>(0) : Liczba(godziny);
-    if (!h)
-        return std::nullopt;
-    czas.Godziny = *h;
-    if (czesci.Czesci.size() < 2 || czesci.Czesci.at(1).isEmpty())
-        return czas;
-    QString minuty = czesci.Czesci.at(1).trimmed();
-    // A lone digit is tens: 12:3 is 12:30, 1,5 is an hour and a half.
-    if (minuty.size() == 1)
-        minuty.append(u'0');
-    if (czesci.UlamekGodziny && minuty.size() >= 5)
-        minuty.truncate(4);
-    const auto m = Liczba(minuty);
-    if (!m)
-        return std::nullopt;
-    czas.Minuty = czesci.UlamekGodziny ? RoundHalfEven(double(*m) * 60.0 / std::pow(10.0, double(minuty.size()))) : *m;
-    return czas;
-}
-
-} // namespace
+using namespace CzasTekst;
 
 TCzasEdit::TCzasEdit(QWidget* parent) : QLineEdit(parent)
 {
@@ -77,17 +46,14 @@ QString TCzasEdit::NormalizeText(const QString& value) const
     if (value.isEmpty())
         return {};
     // Here "," and "." type a decimal fraction of the hour, and a clock prefers reading three digits hh:m0.
-    TRegulyCzytania reguly;
-    reguly.UlamekGodziny = true;
+    TRegulyCzytania reguly = RegulyIlosciGodzin;
     if (FRodzajWpisywania == rwDwaMiejscOdKonMin)
         reguly.Dzielenie = dcMinutyOdKonca;
     else if (FRodzajCzasu == CzasEdit::rCzas24h)
         reguly.Dzielenie = dcZegar;
-    const TCzesciCzasu czesci = PodzielCzas(value, reguly);
-    auto czas = CzytajGodzinyMinuty(czesci);
+    auto czas = CzytajCzas(value, reguly);
     if (!czas)
         return {};
-    czas->Minuty = std::min(czas->Minuty, OstatniaMinuta);
     if (FRodzajCzasu == CzasEdit::rCzas24h && czas->Godziny > OstatniaGodzinaZegara) {
         czas->Godziny = OstatniaGodzinaZegara;
     } else if (FMaxIlosc) {
@@ -100,43 +66,21 @@ QString TCzasEdit::NormalizeText(const QString& value) const
     return Tekst(*czas);
 }
 
-Currency TCzasEdit::RoundToDigits(double x, int n)
-{
-    const double significant = QString::number(x, 'g', 15).toDouble();
-    QString text = QString::number(significant, 'f', 15);
-    text.truncate(x < 0 ? 17 : 16);
-    if (text.endsWith(u'0') || text.endsWith(u'5')) {
-        QString unit = text;
-        for (QChar& c : unit) {
-            if (c.isDigit())
-                c = u'0';
-        }
-        unit[unit.size() - 1] = u'1';
-        x += unit.toDouble();
-    }
-    return Currency::FromDecimalText(QString::number(x, 'f', n));
-}
-
 Currency TCzasEdit::Numeric()
 {
     const QString normalized = NormalizeText(text());
     const auto read = normalized.isEmpty() ? std::nullopt : CzytajGodzinyMinuty(PodzielCzas(normalized, {}));
-    if (!read) {
+    const auto value = read ? GodzinyDziesietne(*read) : std::nullopt;
+    if (!value) {
         clear();
         return Currency(0);
     }
-    const Currency value = RoundToDigits(double(read->Godziny) + double(read->Minuty) / 60.0, 4);
-    return read->Ujemny ? -value : value;
+    return *value;
 }
 
 void TCzasEdit::SetNumeric(Currency value)
 {
-    const double a = std::fabs(value.ToDouble());
-    TCzas czas;
-    czas.Ujemny = value < Currency(0);
-    czas.Godziny = static_cast<int64_t>(a);
-    czas.Minuty = RoundHalfEven((a - double(czas.Godziny)) * 60.0);
-    setText(NormalizeText(Tekst(czas)));
+    setText(NormalizeText(Tekst(CzasZGodzin(value))));
 }
 
 TDateTime TCzasEdit::DateTime()

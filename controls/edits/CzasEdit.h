@@ -46,8 +46,6 @@ public:
 
     // The canonical text hh:mm of a typed text; empty when it cannot be read.
     QString NormalizeText(const QString& value) const;
-    // x to n decimals, with a last kept digit of 0 or 5 nudged up so that halves do not round down.
-    static Currency RoundToDigits(double x, int n);
 
     TNotifyEvent OnExit;
 

@@ -2,6 +2,7 @@
 
 #include "controls/edits/CzasEditText.h"
 #include "controls/edits/DateEdit.h"
+#include "foundation/toolbox/CzasTekst.h"
 #include "platform/rtl/FormatSettings.h"
 #include "platform/rtl/SysUtils.h"
 
@@ -11,6 +12,7 @@
 #include <cstdlib>
 
 using namespace CzasEditText;
+using namespace CzasTekst;
 using namespace vhCzasEdit;
 
 namespace {

@@ -2,6 +2,7 @@
 #include "controls/edits/DBCzasEdit.h"
 #include "controls/edits/vhCzasEdit.h"
 #include "controls/tests/ControlsTestSupport.h"
+#include "foundation/toolbox/CzasTekst.h"
 #include "platform/data/DataSource.h"
 #include "platform/data/Field.h"
 #include "platform/data/MemDataSet.h"
@@ -137,9 +138,32 @@ TEST(CzasEditTest, KeypadPlusAndMinusStepTheValue)
 
 TEST(CzasEditTest, RoundToDigitsLiftsHalves)
 {
-    EXPECT_EQ(TCzasEdit::RoundToDigits(1.5, 4).Raw(), 15000);
-    EXPECT_EQ(TCzasEdit::RoundToDigits(0.00005, 4).Raw(), 1);
-    EXPECT_EQ(TCzasEdit::RoundToDigits(-0.5, 0).Raw(), -10000);
+    EXPECT_EQ(CzasTekst::RoundToDigits(1.5, 4).Raw(), 15000);
+    EXPECT_EQ(CzasTekst::RoundToDigits(0.00005, 4).Raw(), 1);
+    EXPECT_EQ(CzasTekst::RoundToDigits(-0.5, 0).Raw(), -10000);
+}
+
+// Minutes come from the amount itself: through a double, 2.025 hours lost its half minute to 02:01.
+TEST(CzasEditTest, SetNumericRoundsMinutesHalfToEvenOnTheExactAmount)
+{
+    TCzasEdit edit;
+    const std::pair<const char*, const char*> cases[] = {
+        {"2.025", "02:02"}, {"2.075", "02:04"}, {"0.025", "00:02"}, {"1.9999", "01:59"}, {"-2.025", "-02:02"},
+    };
+    for (const auto& [hours, text] : cases) {
+        edit.SetNumeric(Currency::FromDecimalText(QString::fromLatin1(hours)));
+        EXPECT_EQ(edit.text(), QString::fromLatin1(text)) << hours;
+    }
+}
+
+// Hours past what an amount holds read as no time rather than failing the conversion.
+TEST(CzasEditTest, NumericOfHoursBeyondAnAmountIsZero)
+{
+    TCzasEdit edit;
+    edit.SetRodzajCzasu(CzasEdit::rIloscGodz);
+    edit.setText(QStringLiteral("99999999999999999:00"));
+    EXPECT_EQ(edit.Numeric().Raw(), 0);
+    EXPECT_EQ(edit.text(), QString());
 }
 
 TEST(DBCzasEditTest, ShowsAndWritesANumericAndADateTimeField)

@@ -29,7 +29,13 @@ TEST(KartaPRSkladnikTest, ATimeIsHeldAsDecimalHoursOfTheHourCountEdit)
                                 TPrzypadek{"0,1", "0.1", "00:06"}, TPrzypadek{"30", "30", "30:00"},
                                 TPrzypadek{"123:45", "123.75", "123:45"}, TPrzypadek{"25:70", "25.9833", "25:59"},
                                 TPrzypadek{"7:3", "7.5", "07:30"}, TPrzypadek{"ab", "0", "00:00"},
-                                TPrzypadek{"7:x", "0", "00:00"}, TPrzypadek{"", "0", "00:00"}}) {
+                                TPrzypadek{"7:x", "0", "00:00"}, TPrzypadek{"", "0", "00:00"},
+                                TPrzypadek{"-2:30", "-2.5", "-02:30"}, TPrzypadek{"125", "125", "125:00"},
+                                TPrzypadek{"7.25", "7.25", "07:15"}, TPrzypadek{"abc", "0", "00:00"},
+                                TPrzypadek{" 7:30", "7.5", "07:30"}, TPrzypadek{":45", "0.75", "00:45"},
+                                TPrzypadek{"7,99999", "7.9833", "07:59"}, TPrzypadek{"1:2:3", "0", "00:00"},
+                                TPrzypadek{"-", "0", "00:00"}, TPrzypadek{"2147483647", "2147483647", "2147483647:00"},
+                                TPrzypadek{"2147483648:00", "0", "00:00"}}) {
         TKartaPR_skladnik s;
         s.typ = 4;
         s.SetWartoscCurr(5);
@@ -37,6 +43,20 @@ TEST(KartaPRSkladnikTest, ATimeIsHeldAsDecimalHoursOfTheHourCountEdit)
         EXPECT_EQ(s.Wartosc(), QString::fromLatin1(c.tekst));
         EXPECT_EQ(s.WartoscCurr(), C(c.liczba)) << c.tekst;
         EXPECT_EQ(s.DajCzas(), QString::fromLatin1(c.czas)) << c.tekst;
+    }
+}
+
+// Only what the hour-count edit reads is a time: a sign or a hex prefix inside is no number, and a sign
+// before the minutes no longer takes them off the hours.
+TEST(KartaPRSkladnikTest, ATimeWithASignInsideOrAHexNumberIsNoTime)
+{
+    for (const char* tekst : {"2:-5", "2,-5", "+7:30", "7:+30", "$A", "0x1A:00"}) {
+        TKartaPR_skladnik s;
+        s.typ = 4;
+        s.SetWartoscCurr(5);
+        s.SetWartosc(QString::fromLatin1(tekst));
+        EXPECT_EQ(s.WartoscCurr(), Currency()) << tekst;
+        EXPECT_EQ(s.DajCzas(), QStringLiteral("00:00")) << tekst;
     }
 }
 
