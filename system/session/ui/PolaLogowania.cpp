@@ -1,6 +1,7 @@
 #include "system/session/ui/PolaLogowania.h"
 
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/Finally.h"
 #include "system/config/Konfiguracja.h"
 #include "system/session/DM_system.h"
 #include "system/session/LoginParametry.h"
@@ -104,10 +105,9 @@ bool TPolaLogowania::UstalUzytkownika(bool AOnlyConfirmAktUser, bool& AZamknijPr
         FUzytkownik->clear();
         FUzytkownik->setFocus();
     }
-    const bool staryZamknij = std::exchange(AZamknijProgram, ACloseAppIfCancel);
-    const bool potwierdzone = APokaz();
-    AZamknijProgram = staryZamknij;
-    return potwierdzone;
+    // The cancel rule holds for this showing only, also when showing fails.
+    const auto zamknij = ValueForScope(AZamknijProgram, ACloseAppIfCancel, bool(AZamknijProgram));
+    return APokaz();
 }
 
 TfRE_MNU* GlowneOknoProgramu()
