@@ -2,6 +2,7 @@
 
 #include "foundation/messages/komunikaty.h"
 #include "foundation/toolbox/GlobalContainers.h"
+#include "foundation/toolbox/GlobalDates.h"
 #include "platform/firebird/FbDatabase.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/FieldText.h"
@@ -97,8 +98,6 @@ QString TrimMemoText(const QString& value)
     }
     return text;
 }
-
-QString TwoDigits(int64_t value) { return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0')); }
 
 // The typed text cut after the decimal separator plus as many characters as the edit format has after
 // its first "." (its whole length when it has none).
@@ -221,7 +220,7 @@ QString TmyIF::CzasIntText(int64_t value)
         return QString();
     const int64_t minutes = std::llabs(value);
     return (value < 0 ? QStringLiteral("-") : QString()) + QString::number(minutes / 60) + u':'
-           + TwoDigits(minutes % 60);
+           + Global::TwoDigits(minutes % 60);
 }
 
 bool TmyIF::GetTextRodzajWysw(QString& text) const
@@ -351,9 +350,9 @@ QString TmyDTF::IloscCzasText(double value, bool withSeconds)
     int msec = 0;
     TDateTime(fraction).DecodeTime(hour, minute, second, msec);
     if (value >= 0) {
-        QString text = QString::number(int64_t(whole) * 24 + hour) + u':' + TwoDigits(minute);
+        QString text = QString::number(int64_t(whole) * 24 + hour) + u':' + Global::TwoDigits(minute);
         if (withSeconds)
-            text += u':' + TwoDigits(second);
+            text += u':' + Global::TwoDigits(second);
         return text;
     }
     const int64_t days = int64_t(std::trunc(std::fabs(value + 1)));
@@ -368,9 +367,9 @@ QString TmyDTF::IloscCzasText(double value, bool withSeconds)
         minutes = 0;
         ++hours;
     }
-    QString text = u'-' + QString::number(hours) + u':' + TwoDigits(minutes);
+    QString text = u'-' + QString::number(hours) + u':' + Global::TwoDigits(minutes);
     if (withSeconds)
-        text += u':' + TwoDigits(seconds);
+        text += u':' + Global::TwoDigits(seconds);
     return text;
 }
 
@@ -520,14 +519,15 @@ QString TmyBCDF::DecimalHoursText(Currency value, bool withSeconds)
             seconds = 0;
             ++hours;
         }
-        text = QString::number(hours) + u':' + TwoDigits(seconds / 60) + u':' + TwoDigits(seconds % 60);
+        text = QString::number(hours) + u':' + Global::TwoDigits(seconds / 60) + u':'
+               + Global::TwoDigits(seconds % 60);
     } else {
         int64_t minutes = RoundEven(fraction * 60);
         if (minutes == 60) {
             minutes = 0;
             ++hours;
         }
-        text = QString::number(hours) + u':' + TwoDigits(minutes);
+        text = QString::number(hours) + u':' + Global::TwoDigits(minutes);
     }
     return value < Currency() ? u'-' + text : text;
 }

@@ -1,5 +1,7 @@
 #include "foundation/toolbox/CzasTekst.h"
 
+#include "foundation/toolbox/GlobalDates.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -152,18 +154,10 @@ void NaZegar(TCzas& czas)
 
 QString Tekst(const TCzas& czas, bool sekundy)
 {
-    QString text = (czas.Ujemny ? QStringLiteral("-") : QString()) + TwoDigits(czas.Godziny) + u':'
-                   + TwoDigits(czas.Minuty);
+    QString text = (czas.Ujemny ? QStringLiteral("-") : QString()) + Global::TwoDigits(czas.Godziny) + u':'
+                   + Global::TwoDigits(czas.Minuty);
     if (sekundy)
-        text += u':' + TwoDigits(czas.Sekundy);
-    return text;
-}
-
-QString TwoDigits(int64_t value)
-{
-    QString text = QString::number(value);
-    if (text.size() == 1)
-        text.prepend(u'0');
+        text += u':' + Global::TwoDigits(czas.Sekundy);
     return text;
 }
 

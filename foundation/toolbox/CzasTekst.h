@@ -81,8 +81,6 @@ void NaZegar(TCzas& czas);
 // "hh:mm", or "hh:mm:ss" with the seconds, "-" in front of a negative time.
 QString Tekst(const TCzas& czas, bool sekundy = false);
 
-// The decimal integer with a "0" in front of a one-character result.
-QString TwoDigits(int64_t value);
 // Rounds to the nearest integer, halves to the even neighbour.
 int64_t RoundHalfEven(double value);
 // x to n decimals, with a last kept digit of 0 or 5 nudged up so that halves do not round down.

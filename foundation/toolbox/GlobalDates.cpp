@@ -20,8 +20,6 @@ const char16_t* const DayNames[7] = {u"niedziela", u"poniedziałek", u"wtorek", 
                                      u"czwartek",  u"piątek",       u"sobota"};
 const char16_t* const DayShortNames[7] = {u"N", u"Pn", u"Wt", u"Śr", u"Cz", u"Pt", u"So"};
 
-QString TwoDigits(int value) { return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0')); }
-
 QString TimeText(TDateTime value)
 {
     int hour, minute, second, msec;
@@ -215,6 +213,14 @@ bool IsDayOff(TDateTime date, bool sundays)
     const QDate easter = EasterSunday(d.year());
     // Easter Monday and Corpus Christi.
     return d == easter.addDays(1) || d == easter.addDays(60);
+}
+
+QString TwoDigits(int64_t value)
+{
+    QString text = QString::number(value);
+    if (text.size() == 1)
+        text.prepend(u'0');
+    return text;
 }
 
 QString DateToSQL(TDateTime date, const QString& options)

@@ -38,6 +38,8 @@ TDateTime EncodeTimeNormalized(int hour, int minute, int second, int msec);
 // Polish public holidays; Sundays too when asked.
 bool IsDayOff(TDateTime date, bool sundays);
 
+// The decimal integer with a "0" in front of a one-character result.
+QString TwoDigits(int64_t value);
 // 'mm-dd-yyyy' in apostrophes; "null" for 0 when the options contain "-n".
 QString DateToSQL(TDateTime date, const QString& options);
 QString DateTimeToSQL(TDateTime value);

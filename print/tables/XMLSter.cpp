@@ -72,11 +72,6 @@ TStep ParseStep(const QString& text)
     return step;
 }
 
-QString TwoDigits(int value)
-{
-    return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0'));
-}
-
 QByteArray Serialise(const QDomDocument& doc, const QString& encoding)
 {
     QString text = QStringLiteral("<?xml version=\"1.0\" encoding=\"%1\"?>\n").arg(encoding);
@@ -410,18 +405,22 @@ QString TXMLSter::FormatDateTime(TDateTime AValue, TXMLDateTimeFormat AFormat)
     AValue.DecodeDate(year, month, day);
     AValue.DecodeTime(hour, minute, second, msec);
     const bool zero = AValue.Value() == 0.0;
-    const QString date = QStringLiteral("%1-%2-%3").arg(year, 4, 10, QLatin1Char('0')).arg(TwoDigits(month), TwoDigits(day));
+    const QString date = QStringLiteral("%1-%2-%3")
+                             .arg(year, 4, 10, QLatin1Char('0'))
+                             .arg(Global::TwoDigits(month), Global::TwoDigits(day));
     switch (AFormat) {
     case txmldtfCCYY_MM_DD:
         return zero ? QString() : date;
     case txmldtfCCYY_MM_DD_HH_MM:
         if (zero)
             return {};
-        return hour || minute ? date + u'-' + TwoDigits(hour) + u'-' + TwoDigits(minute) : date;
+        return hour || minute ? date + u'-' + Global::TwoDigits(hour) + u'-' + Global::TwoDigits(minute) : date;
     case txmldtfHH_MM:
-        return TwoDigits(hour) + u':' + TwoDigits(minute);
+        return Global::TwoDigits(hour) + u':' + Global::TwoDigits(minute);
     case txmldtfYYYY_MM_DD_T_HH_MM_SS:
-        return zero ? QString() : date + u'T' + TwoDigits(hour) + u':' + TwoDigits(minute) + u':' + TwoDigits(second);
+        return zero ? QString()
+                    : date + u'T' + Global::TwoDigits(hour) + u':' + Global::TwoDigits(minute) + u':'
+                          + Global::TwoDigits(second);
     }
     return {};
 }
