@@ -4,9 +4,9 @@
 #include "foundation/mail/VersionInfo.h"
 #include "foundation/system/NazProg.h"
 #include "foundation/system/biblStr.h"
+#include "foundation/toolbox/GlobalSystem.h"
 #include "platform/rtl/Exception.h"
 
-#include <QApplication>
 #include <QGridLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -16,7 +16,7 @@
 TfRE_AboutProg::TfRE_AboutProg(QWidget* AOwner) : TXPForm(AOwner)
 {
     setWindowTitle(QStringLiteral("O programie"));
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const Global::TKlepsydraScope klepsydra;
     auto* layout = new QVBoxLayout(this);
     IM_Prog = new QLabel(this);
     IM_Prog->setAlignment(Qt::AlignCenter);
@@ -89,7 +89,6 @@ TfRE_AboutProg::TfRE_AboutProg(QWidget* AOwner) : TXPForm(AOwner)
     } else {
         Memo1->hide();
     }
-    QApplication::restoreOverrideCursor();
 }
 
 void TfRE_AboutProg::showEvent(QShowEvent* event)

@@ -6,6 +6,7 @@
 #include "controls/images/vhMasterRepos.h"
 #include "foundation/forms/ModalResult.h"
 #include "foundation/messages/komunikaty.h"
+#include "foundation/toolbox/GlobalSystem.h"
 #include "shell/desktop/Ikony.h"
 #include "shell/desktop/UstawienieIkon.h"
 #include "system/config/Konfiguracja.h"
@@ -158,121 +159,122 @@ void TfIkonyMgn::UlozSystemPanel(const QList<QToolButton*>& AButtons)
 
 void TfIkonyMgn::UstawIkony()
 {
-    fRepoImageSize = WysokoscEkranu > 1199 ? 48 : WysokoscEkranu > 999 ? 32 : 24;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    FPanel->setUpdatesEnabled(false);
-    int x = 3;
-    MaxSzer = 3;
-    int liczba = 0;
-    TPngSpeedButtonRD* wyjscie = nullptr;
-    TPngSpeedButtonRD* szukaj = nullptr;
-    TPngSpeedButtonRD* alerty = nullptr;
-    const bool win10 = FSystemPanel != nullptr;
-    const int wysokosc = !win10 ? 66 : fRepoImageSize == 24 ? 77 : fRepoImageSize == 32 ? 85 : 101;
-    const int szerokoscKrawedzi = win10 ? 70 : 86;
-    try {
-        CzytajModul();
-        if (Konfig != nullptr) {
-            ButtonsDisableThema = Konfig->ButtonsDisableThema();
-            ButtonsDisableHot = Konfig->ButtonsDisableHot();
-            ButtonsDisableFrame = Konfig->ButtonsDisableFrame();
-            PokazIkoneSearchTree = Konfig->PokazIkoneSearchTree();
-        }
-        // The look is one switch per kind of button, for every button of the bar.
-        PngSpeedButtonRD::ThemaDisabled = ButtonsDisableThema;
-        PngSpeedButtonRD::PngNoHotFill = ButtonsDisableHot;
-        PngSpeedButtonRD::PngNoBackground = ButtonsDisableFrame || win10;
-        Ustawienie = NrModulu == 6 && ModulEwidencji ? UstawienieIkon::DomyslneUstawienie
-                                                     : UstawienieIkon::UstawienieModulu(FUstawienieIkon, BitModulu);
-        UsunIkony();
-        const UstawienieIkon::TUklad uklad = UstawienieIkon::Uklad(Ustawienie);
-        czyWyj = uklad.WyjscieZPrawej;
-        const auto naPrawo = [this, win10, &wyjscie, &szukaj] {
-            if (win10)
-                return;
-            if (wyjscie)
-                wyjscie->move(SzerokoscEkranu - wyjscie->width() - 2, wyjscie->y());
-            if (szukaj)
-                szukaj->move((wyjscie ? wyjscie->x() : SzerokoscEkranu) - szukaj->width(), szukaj->y());
-        };
-        for (const QString& name : UstawienieIkon::NazwyAkcji(Ustawienie)) {
-            if (liczba >= MaxPrzyciskow)
-                break;
-            QAction* action = nullptr;
-            for (QAction* candidate : std::as_const(ListaIkon))
-                if (candidate->objectName() == name)
-                    action = candidate;
-            if (!action)
-                continue;
-            const QString caption = action->text().trimmed();
-            const bool naKrawedzi =
-                caption == QStringLiteral("Szukaj") || (caption == QStringLiteral("Wyjście") && czyWyj);
-            TPngSpeedButtonRD* button = NowyPrzycisk(liczba++, action, win10 && !uklad.MaleIkony && !naKrawedzi);
-            button->setGeometry(0, 3, 86, wysokosc);
-            if (caption == QStringLiteral("Szukaj")) {
-                szukaj = button;
-                szukaj->resize(szerokoscKrawedzi, wysokosc);
-                naPrawo();
-            } else if (naKrawedzi) {
-                wyjscie = button;
-                wyjscie->resize(szerokoscKrawedzi, wysokosc);
-                naPrawo();
-            } else {
-                button->move(x - 1, 3);
-                x += button->width();
+    {
+        const Global::TKlepsydraScope klepsydra;
+        fRepoImageSize = WysokoscEkranu > 1199 ? 48 : WysokoscEkranu > 999 ? 32 : 24;
+        FPanel->setUpdatesEnabled(false);
+        int x = 3;
+        MaxSzer = 3;
+        int liczba = 0;
+        TPngSpeedButtonRD* wyjscie = nullptr;
+        TPngSpeedButtonRD* szukaj = nullptr;
+        TPngSpeedButtonRD* alerty = nullptr;
+        const bool win10 = FSystemPanel != nullptr;
+        const int wysokosc = !win10 ? 66 : fRepoImageSize == 24 ? 77 : fRepoImageSize == 32 ? 85 : 101;
+        const int szerokoscKrawedzi = win10 ? 70 : 86;
+        try {
+            CzytajModul();
+            if (Konfig != nullptr) {
+                ButtonsDisableThema = Konfig->ButtonsDisableThema();
+                ButtonsDisableHot = Konfig->ButtonsDisableHot();
+                ButtonsDisableFrame = Konfig->ButtonsDisableFrame();
+                PokazIkoneSearchTree = Konfig->PokazIkoneSearchTree();
             }
-            MaxSzer += button->width();
-            button->show();
-        }
-        QAction* akcjaSzukaj = PokazIkoneSearchTree ? Akcja(QStringLiteral("AO_Szukaj")) : nullptr;
-        if (akcjaSzukaj && liczba < MaxPrzyciskow) {
-            szukaj = NowyPrzycisk(liczba++, akcjaSzukaj, false);
-            szukaj->setGeometry(0, 3, szerokoscKrawedzi, wysokosc);
-            naPrawo();
-            MaxSzer += szukaj->width();
-            szukaj->show();
-        }
-        QAction* akcjaAlerty = win10 ? Akcja(QStringLiteral("AO_Alerts")) : nullptr;
-        if (akcjaAlerty && liczba < MaxPrzyciskow) {
-            alerty = NowyPrzycisk(liczba++, akcjaAlerty, false);
-            alerty->setGeometry(0, 3, szerokoscKrawedzi, wysokosc);
-        }
-        if (win10) {
-            FEllipsis = new TEllipsisButton(FSystemPanel);
-            FEllipsis->setObjectName(QStringLiteral("EB_Ellipsis"));
-            FEllipsis->resize(FEllipsis->width(), wysokosc);
-        }
-        if (uklad.MaleIkony) {
-            x = 3;
-            for (int i = 0; i < liczba; ++i) {
-                TPngSpeedButtonRD* button = ikona[size_t(i)];
-                button->resize(39, 33);
-                button->setText(QString());
-                if (button != wyjscie && button != szukaj) {
-                    button->move(x, 3);
+            // The look is one switch per kind of button, for every button of the bar.
+            PngSpeedButtonRD::ThemaDisabled = ButtonsDisableThema;
+            PngSpeedButtonRD::PngNoHotFill = ButtonsDisableHot;
+            PngSpeedButtonRD::PngNoBackground = ButtonsDisableFrame || win10;
+            Ustawienie = NrModulu == 6 && ModulEwidencji ? UstawienieIkon::DomyslneUstawienie
+                                                         : UstawienieIkon::UstawienieModulu(FUstawienieIkon, BitModulu);
+            UsunIkony();
+            const UstawienieIkon::TUklad uklad = UstawienieIkon::Uklad(Ustawienie);
+            czyWyj = uklad.WyjscieZPrawej;
+            const auto naPrawo = [this, win10, &wyjscie, &szukaj] {
+                if (win10)
+                    return;
+                if (wyjscie)
+                    wyjscie->move(SzerokoscEkranu - wyjscie->width() - 2, wyjscie->y());
+                if (szukaj)
+                    szukaj->move((wyjscie ? wyjscie->x() : SzerokoscEkranu) - szukaj->width(), szukaj->y());
+            };
+            for (const QString& name : UstawienieIkon::NazwyAkcji(Ustawienie)) {
+                if (liczba >= MaxPrzyciskow)
+                    break;
+                QAction* action = nullptr;
+                for (QAction* candidate : std::as_const(ListaIkon))
+                    if (candidate->objectName() == name)
+                        action = candidate;
+                if (!action)
+                    continue;
+                const QString caption = action->text().trimmed();
+                const bool naKrawedzi =
+                    caption == QStringLiteral("Szukaj") || (caption == QStringLiteral("Wyjście") && czyWyj);
+                TPngSpeedButtonRD* button = NowyPrzycisk(liczba++, action, win10 && !uklad.MaleIkony && !naKrawedzi);
+                button->setGeometry(0, 3, 86, wysokosc);
+                if (caption == QStringLiteral("Szukaj")) {
+                    szukaj = button;
+                    szukaj->resize(szerokoscKrawedzi, wysokosc);
+                    naPrawo();
+                } else if (naKrawedzi) {
+                    wyjscie = button;
+                    wyjscie->resize(szerokoscKrawedzi, wysokosc);
+                    naPrawo();
+                } else {
+                    button->move(x - 1, 3);
                     x += button->width();
                 }
+                MaxSzer += button->width();
+                button->show();
             }
-            if (wyjscie)
-                wyjscie->move(SzerokoscEkranu - 41, 3);
-            if (szukaj)
-                szukaj->move((wyjscie ? wyjscie->x() : SzerokoscEkranu) - szukaj->width(), 3);
-            FPanel->setFixedHeight(39);
-            if (win10)
-                UlozSystemPanel({FEllipsis, alerty, szukaj, wyjscie});
-        } else {
-            FPanel->setFixedHeight(!win10 ? 69 : fRepoImageSize == 24 ? 83 : fRepoImageSize == 32 ? 91 : 107);
-            if (win10)
-                UlozSystemPanel({FEllipsis, alerty, szukaj, wyjscie});
-            if (MaxSzer > SzerokoscEkranu - 6 && liczba > 0)
-                Zwez(liczba, wyjscie);
+            QAction* akcjaSzukaj = PokazIkoneSearchTree ? Akcja(QStringLiteral("AO_Szukaj")) : nullptr;
+            if (akcjaSzukaj && liczba < MaxPrzyciskow) {
+                szukaj = NowyPrzycisk(liczba++, akcjaSzukaj, false);
+                szukaj->setGeometry(0, 3, szerokoscKrawedzi, wysokosc);
+                naPrawo();
+                MaxSzer += szukaj->width();
+                szukaj->show();
+            }
+            QAction* akcjaAlerty = win10 ? Akcja(QStringLiteral("AO_Alerts")) : nullptr;
+            if (akcjaAlerty && liczba < MaxPrzyciskow) {
+                alerty = NowyPrzycisk(liczba++, akcjaAlerty, false);
+                alerty->setGeometry(0, 3, szerokoscKrawedzi, wysokosc);
+            }
+            if (win10) {
+                FEllipsis = new TEllipsisButton(FSystemPanel);
+                FEllipsis->setObjectName(QStringLiteral("EB_Ellipsis"));
+                FEllipsis->resize(FEllipsis->width(), wysokosc);
+            }
+            if (uklad.MaleIkony) {
+                x = 3;
+                for (int i = 0; i < liczba; ++i) {
+                    TPngSpeedButtonRD* button = ikona[size_t(i)];
+                    button->resize(39, 33);
+                    button->setText(QString());
+                    if (button != wyjscie && button != szukaj) {
+                        button->move(x, 3);
+                        x += button->width();
+                    }
+                }
+                if (wyjscie)
+                    wyjscie->move(SzerokoscEkranu - 41, 3);
+                if (szukaj)
+                    szukaj->move((wyjscie ? wyjscie->x() : SzerokoscEkranu) - szukaj->width(), 3);
+                FPanel->setFixedHeight(39);
+                if (win10)
+                    UlozSystemPanel({FEllipsis, alerty, szukaj, wyjscie});
+            } else {
+                FPanel->setFixedHeight(!win10 ? 69 : fRepoImageSize == 24 ? 83 : fRepoImageSize == 32 ? 91 : 107);
+                if (win10)
+                    UlozSystemPanel({FEllipsis, alerty, szukaj, wyjscie});
+                if (MaxSzer > SzerokoscEkranu - 6 && liczba > 0)
+                    Zwez(liczba, wyjscie);
+            }
+        } catch (const std::exception&) {
+            // The bar keeps the buttons made so far.
+            Ustawienie = UstawienieIkon::DomyslneUstawienie;
         }
-    } catch (const std::exception&) {
-        // The bar keeps the buttons made so far.
-        Ustawienie = UstawienieIkon::DomyslneUstawienie;
+        FPanel->setUpdatesEnabled(true);
     }
-    FPanel->setUpdatesEnabled(true);
-    QApplication::restoreOverrideCursor();
     if (fAfterUstawIkony)
         fAfterUstawIkony();
 }
