@@ -1,6 +1,7 @@
 #include "windows/dialogs/CzytajCos.h"
 
 #include "controls/edits/QEdit.h"
+#include "controls/edits/StylGwiazdek.h"
 #include "foundation/messages/PytanieOHaslo.h"
 #include "foundation/messages/komunikaty.h"
 #include "foundation/forms/ModalResult.h"
@@ -141,9 +142,7 @@ void TfCzytajCos::BitBtn1Click()
 
 void CzytajCosMaskuj(TfCzytajCos* ADialog)
 {
-    // The style's own mask character differs between platforms; these questions show "*".
-    ADialog->Edit->setStyleSheet(QStringLiteral("lineedit-password-character: 42"));
-    ADialog->Edit->setEchoMode(QLineEdit::Password);
+    HasloGwiazdkami(ADialog->Edit);
 }
 
 void ZainstalujPytanieOHaslo()
