@@ -1,8 +1,9 @@
 #include "testing/TestPki.h"
 
+#include "testing/ToolRun.h"
+
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 
 #include <stdexcept>
 
@@ -21,14 +22,10 @@ void WriteText(const QString& path, const QByteArray& text)
 
 int TestPki::Run(const QString& program, const QStringList& arguments, QByteArray* output)
 {
-    QProcess process;
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(program, arguments);
-    if (!process.waitForStarted() || !process.waitForFinished(120000))
-        throw std::runtime_error(("cannot run " + program).toStdString());
+    const TToolResult result = RunTool(program, arguments);
     if (output)
-        *output = process.readAll();
-    return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+        *output = result.RawOut + result.Err.toUtf8();
+    return result.ExitCode;
 }
 
 TestPki::TestPki(const QString& folder) : FFolder(folder)

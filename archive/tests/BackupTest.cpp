@@ -5,12 +5,12 @@
 #include "foundation/mail/LokalizacjaBazyFile.h"
 #include "platform/firebird/FbServices.h"
 #include "testing/FirebirdFixture.h"
+#include "testing/ToolRun.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFileInfo>
-#include <QProcess>
 
 namespace {
 
@@ -135,13 +135,13 @@ TEST(Backup, BackupAndRestoreRunEmbeddedAndGbakReadsTheBackup)
     EXPECT_GT(lines.size(), 5);
 
     const QString byGbak = QDir(target.Path()).filePath(QStringLiteral("gbak.fdb"));
-    QProcess gbak;
     // gbak connects as the environment's user, as the reading connection below does: the owner of the
     // restored tables is one that may read them.
-    gbak.start(QStringLiteral("gbak"), {QStringLiteral("-c"), QDir(arch.Path()).filePath(QStringLiteral("BAZA.gbk")),
-                                        QDir(arch.Path()).filePath(QStringLiteral("BAZA.gbkK")), byGbak});
-    ASSERT_TRUE(gbak.waitForFinished(60000));
-    ASSERT_EQ(gbak.exitCode(), 0) << gbak.readAllStandardError().toStdString();
+    const QDir archive(arch.Path());
+    const vhtest::TToolResult gbak = vhtest::RunTool(
+        QStringLiteral("gbak"), {QStringLiteral("-c"), archive.filePath(QStringLiteral("BAZA.gbk")),
+                                 archive.filePath(QStringLiteral("BAZA.gbkK")), byGbak});
+    ASSERT_EQ(gbak.ExitCode, 0) << gbak.Output.toStdString();
     EXPECT_EQ(CountRows(byGbak), 2);
 
     TvhRestore restore(location);

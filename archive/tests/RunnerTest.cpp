@@ -4,13 +4,13 @@
 
 #include "foundation/messages/uKomunikatyQOR.h"
 #include "archive/tests/ArchiveTestFiles.h"
+#include "testing/ToolRun.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QTemporaryDir>
 
 namespace {
@@ -144,10 +144,9 @@ TEST_F(PakerManagerTest, ZipIsTheExternalPackerAndItsArchivesUnpack)
     QDir().mkpath(P("Z"));
     ASSERT_TRUE(manager.Pakuj(P("Z"), P("K"), QStringList{P("K/SYSTEMVH.gbk"), P("K/FIRMA.gbk")}, P("Z/BAZA")));
     EXPECT_TRUE(report.contains(QStringLiteral("FIRMA.gbk -> \"") + P("Z/BAZA.zip") + QStringLiteral("\" - OK")));
-    QProcess list;
-    list.start(QStringLiteral("unzip"), {QStringLiteral("-l"), P("Z/BAZA.zip")});
-    ASSERT_TRUE(list.waitForFinished());
-    const QString listing = QString::fromLocal8Bit(list.readAllStandardOutput());
+    const vhtest::TToolResult list = vhtest::RunTool(QStringLiteral("unzip"), {QStringLiteral("-l"), P("Z/BAZA.zip")});
+    ASSERT_EQ(list.ExitCode, 0) << list.Output.toStdString();
+    const QString listing = list.Out;
     EXPECT_TRUE(listing.contains(QStringLiteral("SYSTEMVH.gbk")) && listing.contains(QStringLiteral("FIRMA.gbk"))) << listing.toStdString();
 
     report.clear();

@@ -4,10 +4,11 @@
 #include <QByteArray>
 #include <QColor>
 #include <QImage>
-#include <QProcess>
 #include <QString>
 #include <QStringList>
 #include <QtEndian>
+
+#include "testing/ToolRun.h"
 
 // Pictures and form files for the image repository tests.
 namespace imagestest {
@@ -125,14 +126,12 @@ private:
 // Counts rows of a table in a repository file with Python's own SQLite module.
 inline QString SqliteQuery(const QString& file, const QString& sql)
 {
-    QProcess python;
-    python.start(QStringLiteral("python3"),
-                 {QStringLiteral("-c"),
-                  QStringLiteral("import sqlite3,sys\nc=sqlite3.connect(sys.argv[1])\n"
-                                 "print('|'.join(str(v) for r in c.execute(sys.argv[2]) for v in r))"),
-                  file, sql});
-    python.waitForFinished(30000);
-    return QString::fromUtf8(python.readAllStandardOutput()).trimmed();
+    return vhtest::RunTool(QStringLiteral("python3"),
+                           {QStringLiteral("-c"),
+                            QStringLiteral("import sqlite3,sys\nc=sqlite3.connect(sys.argv[1])\n"
+                                           "print('|'.join(str(v) for r in c.execute(sys.argv[2]) for v in r))"),
+                            file, sql})
+        .Out.trimmed();
 }
 
 } // namespace imagestest

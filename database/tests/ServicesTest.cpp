@@ -9,13 +9,13 @@
 #include "platform/rtl/Exception.h"
 #include "platform/firebird/FbServices.h"
 #include "testing/TempDir.h"
+#include "testing/ToolRun.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 
 namespace {
 
@@ -227,10 +227,9 @@ TEST_F(ServerTest, ABackupThroughTheServicesRestoresWithGbak)
 
     vhtest::TempDir restoreDir;
     const QString restored = QDir(restoreDir.Path()).filePath(QStringLiteral("restored.fdb"));
-    QProcess gbak;
-    gbak.start(QStringLiteral("gbak"), {QStringLiteral("-c"), volume1, volume2, restored});
-    ASSERT_TRUE(gbak.waitForFinished(60000));
-    ASSERT_EQ(gbak.exitCode(), 0) << gbak.readAllStandardError().toStdString();
+    const vhtest::TToolResult gbak =
+        vhtest::RunTool(QStringLiteral("gbak"), {QStringLiteral("-c"), volume1, volume2, restored});
+    ASSERT_EQ(gbak.ExitCode, 0) << gbak.Output.toStdString();
 
     TvhDatabase database;
     database.SetDatabaseName(restored);

@@ -4,13 +4,13 @@
 
 #include "platform/rtl/CodePage.h"
 #include "testing/TempDir.h"
+#include "testing/ToolRun.h"
 
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <gtest/gtest.h>
 #include <map>
 
@@ -229,12 +229,10 @@ TEST(ImpExpCatalogueTest, SampleValuesTravelThroughAFileAndBack)
     vhtest::TempDir folder;
     const QString sciezka = folder.Write(QStringLiteral("rekordy.txt"), bajty);
 
-    QProcess python;
-    python.start(QStringLiteral("/usr/bin/python3"),
-                 {QStringLiteral(EXCHANGE_TESTS_DIR "/check_export_file.py"), sciezka});
-    ASSERT_TRUE(python.waitForFinished(30000));
-    ASSERT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
-    const QJsonObject raport = QJsonDocument::fromJson(python.readAllStandardOutput()).object();
+    const vhtest::TToolResult python = vhtest::RunTool(
+        QStringLiteral("/usr/bin/python3"), {QStringLiteral(EXCHANGE_TESTS_DIR "/check_export_file.py"), sciezka});
+    ASSERT_EQ(python.ExitCode, 0) << python.Output.toStdString();
+    const QJsonObject raport = QJsonDocument::fromJson(python.RawOut).object();
     EXPECT_EQ(raport[u"lines"].toInt(), katalog.size());
     EXPECT_EQ(raport[u"crlf"].toInt(), katalog.size());
     EXPECT_EQ(raport[u"lone_cr_or_lf"].toInt(), 0);

@@ -3,11 +3,11 @@
 #include "platform/rtl/CodePage.h"
 #include "platform/rtl/Exception.h"
 #include "testing/TempDir.h"
+#include "testing/ToolRun.h"
 
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <gtest/gtest.h>
 #include <type_traits>
 
@@ -339,12 +339,10 @@ TEST(ImpExpObFileTest, ExportedFileReadsBackAndHasItsColumns)
     vhtest::TempDir dir;
     const QString path = dir.Write(QStringLiteral("eksport.txt"), bytes);
 
-    QProcess python;
-    python.start(QStringLiteral("/usr/bin/python3"),
-                 {QStringLiteral(EXCHANGE_TESTS_DIR "/check_export_file.py"), path});
-    ASSERT_TRUE(python.waitForFinished(30000));
-    ASSERT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
-    const QJsonObject report = QJsonDocument::fromJson(python.readAllStandardOutput()).object();
+    const vhtest::TToolResult python = vhtest::RunTool(
+        QStringLiteral("/usr/bin/python3"), {QStringLiteral(EXCHANGE_TESTS_DIR "/check_export_file.py"), path});
+    ASSERT_EQ(python.ExitCode, 0) << python.Output.toStdString();
+    const QJsonObject report = QJsonDocument::fromJson(python.RawOut).object();
     EXPECT_EQ(report.value(QStringLiteral("lines")).toInt(), 3);
     EXPECT_EQ(report.value(QStringLiteral("crlf")).toInt(), 3);
     EXPECT_EQ(report.value(QStringLiteral("lone_cr_or_lf")).toInt(), 0);

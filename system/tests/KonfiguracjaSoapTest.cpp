@@ -9,6 +9,7 @@
 #include "system/tests/SystemTestSupport.h"
 #include "testing/SoapStub.h"
 #include "testing/TempDir.h"
+#include "testing/ToolRun.h"
 
 #include <QJsonArray>
 #include <QProcess>
@@ -178,14 +179,13 @@ TEST_F(KonfiguracjaSoapDownTest, AFailedRegistrationReachesTheCallerAndKeepsTheO
 TEST(KonfiguracjaSoapHttps, ACertificateNobodyVouchesForIsRefused)
 {
     const vhtest::TempDir dir;
-    QProcess openssl;
-    openssl.start(QStringLiteral("openssl"), {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"),
-                  QStringLiteral("rsa:2048"), QStringLiteral("-nodes"), QStringLiteral("-days"),
-                  QStringLiteral("1"), QStringLiteral("-subj"), QStringLiteral("/CN=127.0.0.1"),
-                  QStringLiteral("-keyout"), dir.File(QStringLiteral("key.pem")), QStringLiteral("-out"),
-                  dir.File(QStringLiteral("cert.pem"))});
-    ASSERT_TRUE(openssl.waitForFinished(30000));
-    ASSERT_EQ(openssl.exitCode(), 0) << openssl.readAllStandardError().toStdString();
+    const vhtest::TToolResult openssl = vhtest::RunTool(
+        QStringLiteral("openssl"), {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"),
+                                    QStringLiteral("rsa:2048"), QStringLiteral("-nodes"), QStringLiteral("-days"),
+                                    QStringLiteral("1"), QStringLiteral("-subj"), QStringLiteral("/CN=127.0.0.1"),
+                                    QStringLiteral("-keyout"), dir.File(QStringLiteral("key.pem")),
+                                    QStringLiteral("-out"), dir.File(QStringLiteral("cert.pem"))});
+    ASSERT_EQ(openssl.ExitCode, 0) << openssl.Output.toStdString();
     const QString script = QStringLiteral(R"(
 import http.server, ssl, sys
 class Handler(http.server.BaseHTTPRequestHandler):
