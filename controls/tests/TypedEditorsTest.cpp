@@ -544,17 +544,28 @@ void ClickTitle(TKrDBGrid& grid, int column)
                       QPoint(titles->sectionViewportPosition(column) + 5, titles->height() / 2));
 }
 
+// Memory rows in a tree grid that sorts on title clicks.
+struct TSortableTree {
+    explicit TSortableTree(const QList<QPair<int, int>>& rows)
+        : Data(TreeRows(rows)), Grid(new TKrDBGrid_Tree), Form(Grid)
+    {
+        Source.SetDataSet(Data.get());
+        Grid->TitleClickSortEnabled = true;
+        Grid->SetDataSource(&Source);
+    }
+    std::unique_ptr<TvhRamQuery> Data;
+    TDataSource Source;
+    TKrDBGrid_Tree* Grid;
+    TTestForm Form;
+};
+
 } // namespace
 
 TEST(KrDBGrid_Tree, TitleClicksSortMemoryDataThroughAscendingDescendingAndNone)
 {
-    auto data = TreeRows({{3, 0}, {1, 0}, {2, 0}});
-    TDataSource source;
-    source.SetDataSet(data.get());
-    auto* grid = new TKrDBGrid_Tree;
-    TTestForm form(grid);
-    grid->TitleClickSortEnabled = true;
-    grid->SetDataSource(&source);
+    TSortableTree tree({{3, 0}, {1, 0}, {2, 0}});
+    TvhRamQuery* data = tree.Data.get();
+    TKrDBGrid_Tree* grid = tree.Grid;
     const int name = grid->FindColumnIndex(QStringLiteral("NAZWA"));
     ClickTitle(*grid, name);
     EXPECT_EQ(grid->ColumnSortType(), cstASC);
@@ -585,13 +596,9 @@ TEST(KrDBGrid_Tree, TitleClicksSortMemoryDataThroughAscendingDescendingAndNone)
 
 TEST(KrDBGrid_Tree, AColumnTheOwnerRefusesLeavesTheMemoryDataAsItIs)
 {
-    auto data = TreeRows({{3, 0}, {1, 0}, {2, 0}});
-    TDataSource source;
-    source.SetDataSet(data.get());
-    auto* grid = new TKrDBGrid_Tree;
-    TTestForm form(grid);
-    grid->TitleClickSortEnabled = true;
-    grid->SetDataSource(&source);
+    TSortableTree tree({{3, 0}, {1, 0}, {2, 0}});
+    TvhRamQuery* data = tree.Data.get();
+    TKrDBGrid_Tree* grid = tree.Grid;
     grid->OnCanSortColumn = [](const TColumn& column, bool& can) { can = column.FieldName != QStringLiteral("NAZWA"); };
     ClickTitle(*grid, grid->FindColumnIndex(QStringLiteral("NAZWA")));
     EXPECT_EQ(grid->ColumnSortType(), cstNONE);
@@ -603,13 +610,9 @@ TEST(KrDBGrid_Tree, AColumnTheOwnerRefusesLeavesTheMemoryDataAsItIs)
 
 TEST(KrDBGrid_Tree, TreeSortKeepsEveryChildUnderItsParent)
 {
-    auto data = TreeRows({{1, 0}, {2, 1}, {5, 1}, {3, 0}, {4, 3}, {6, 5}});
-    TDataSource source;
-    source.SetDataSet(data.get());
-    auto* grid = new TKrDBGrid_Tree;
-    TTestForm form(grid);
-    grid->TitleClickSortEnabled = true;
-    grid->SetDataSource(&source);
+    TSortableTree tree({{1, 0}, {2, 1}, {5, 1}, {3, 0}, {4, 3}, {6, 5}});
+    TvhRamQuery* data = tree.Data.get();
+    TKrDBGrid_Tree* grid = tree.Grid;
     grid->SetMasterField(QStringLiteral("ID"));
     grid->SetSlaveField(QStringLiteral("ID_NAD"));
     grid->ExpandAll();

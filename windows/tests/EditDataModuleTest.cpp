@@ -465,7 +465,7 @@ protected:
 
     TvhTransaction FEditTr;
     TvhQuery FQuery;
-    TMiastoWindowV1 FWindow{FQuery};
+    TMiastoWindowV1<TvhQuery> FWindow{FQuery};
 };
 
 TEST_F(StandardKeyTest, ReturnsTheNewIdTheDeletedZeroOrMinusOne)

@@ -368,23 +368,6 @@ TEST_F(StandardKeyRegisterTest, AShowWindowThatRunsOnEndsItsReadOnlyTransactionW
     EXPECT_TRUE(Rejestr().isEmpty());
 }
 
-// The city window over a table: the typed name goes into the table's row on save.
-class TMiastoTableWindow : public TformaEDYCJA {
-public:
-    explicit TMiastoTableWindow(TvhTable& table) : FTable(table) { Nazwa = new QLineEdit(Pedycja); }
-    void BBzapiszClick(QObject* Sender) override
-    {
-        TformaEDYCJA::BBzapiszClick(Sender);
-        FTable.FieldByName(QStringLiteral("NAZWA"))->SetAsString(Nazwa->text());
-        FTable.vhPost(QString());
-        done(mrOk);
-    }
-    QLineEdit* Nazwa = nullptr;
-
-private:
-    TvhTable& FTable;
-};
-
 TEST_F(EditKeysTest, TheStandardHandlerEditsAndDeletesATableRowInItsTransaction)
 {
     TvhTransaction transaction;
@@ -405,7 +388,7 @@ TEST_F(EditKeysTest, TheStandardHandlerEditsAndDeletesATableRowInItsTransaction)
     table.SetUpdateSQL(vhUpdateSQL::UpdateLines("MIASTO", "ID_MIASTO", columns));
     table.SetDeleteSQL(vhUpdateSQL::DeleteLines("MIASTO", "ID_MIASTO"));
     table.SetRefreshSQL(vhUpdateSQL::RefreshLine("MIASTO", "ID_MIASTO", "*"));
-    TMiastoTableWindow window(table);
+    TMiastoWindowV1 window(table);
     bool told = false;
     const auto run = [&](Global::Tklawisz key, int32_t id) {
         // The caller's open row: the handler works in the transaction it was opened in.
