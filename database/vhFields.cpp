@@ -1,6 +1,7 @@
 #include "database/vhFields.h"
 
 #include "foundation/messages/komunikaty.h"
+#include "foundation/toolbox/CzasTekst.h"
 #include "foundation/toolbox/GlobalContainers.h"
 #include "foundation/toolbox/GlobalDates.h"
 #include "platform/firebird/FbDatabase.h"
@@ -132,9 +133,6 @@ QString WithoutUnits(QString text)
     text.remove(QStringLiteral(" %"));
     return text;
 }
-
-// Halves go to the even neighbour, as the runtime's Round.
-int64_t RoundEven(double value) { return int64_t(std::nearbyint(value)); }
 
 } // namespace
 
@@ -514,7 +512,7 @@ QString TmyBCDF::DecimalHoursText(Currency value, bool withSeconds)
     const double fraction = double(magnitude.Raw() % Currency::Scale) / double(Currency::Scale);
     QString text;
     if (withSeconds) {
-        int64_t seconds = RoundEven(fraction * 3600);
+        int64_t seconds = CzasTekst::RoundHalfEven(fraction * 3600);
         if (seconds == 3600) {
             seconds = 0;
             ++hours;
@@ -522,7 +520,7 @@ QString TmyBCDF::DecimalHoursText(Currency value, bool withSeconds)
         text = QString::number(hours) + u':' + Global::TwoDigits(seconds / 60) + u':'
                + Global::TwoDigits(seconds % 60);
     } else {
-        int64_t minutes = RoundEven(fraction * 60);
+        int64_t minutes = CzasTekst::RoundHalfEven(fraction * 60);
         if (minutes == 60) {
             minutes = 0;
             ++hours;

@@ -1,6 +1,7 @@
 #include "foundation/toolbox/CzasTekst.h"
 
 #include "foundation/toolbox/GlobalDates.h"
+#include "foundation/toolbox/GlobalNumbers.h"
 
 #include <algorithm>
 #include <cmath>
@@ -76,7 +77,7 @@ TCzesciCzasu PodzielCzas(QString text, const TRegulyCzytania& reguly)
 std::optional<int64_t> Liczba(const QString& czesc)
 {
     const QString text = czesc.trimmed();
-    if (text.isEmpty() || !std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
+    if (text.isEmpty() || !Global::IsDigitsOnly(text))
         return std::nullopt;
     bool ok = false;
     const qlonglong value = text.toLongLong(&ok);
