@@ -2,12 +2,17 @@
 
 #include <firebird/Interface.h>
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileDevice>
 #include <QTcpSocket>
 #include <stdexcept>
 #include <string>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace vhtest {
 
@@ -98,6 +103,73 @@ private:
     IAttachment* FAttachment = nullptr;
 };
 
+// An exclusive lock on a file, held by this process until the object goes.
+class TFileLock {
+public:
+    explicit TFileLock(const QString& path) : FHandle(::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666))
+    {
+        if (FHandle < 0 || ::flock(FHandle, LOCK_EX) != 0)
+            throw std::runtime_error("cannot lock " + path.toStdString());
+    }
+    ~TFileLock()
+    {
+        if (FHandle >= 0)
+            ::close(FHandle);
+    }
+    TFileLock(const TFileLock&) = delete;
+    TFileLock& operator=(const TFileLock&) = delete;
+
+private:
+    int FHandle;
+};
+
+// Runs a script on a database, each statement in its own committed transaction.
+void RunScript(const QString& database, const QByteArray& user, const QString& script)
+{
+    const QStringList statements = SplitSqlScript(script);
+    if (statements.isEmpty())
+        return;
+    TAttachment attachment(database, user, QString(), false);
+    for (const QString& statement : statements)
+        attachment.Execute(statement);
+}
+
+// The folder of the made databases: one per build, so that a script is run once however many tests use it.
+QString TemplateFolder()
+{
+    const QString folder = QStringLiteral(VH_TEST_DATABASES);
+    if (!QDir().mkpath(folder))
+        throw std::runtime_error("cannot make the folder " + folder.toStdString());
+    return folder;
+}
+
+// The database a script makes, made once and then copied by every test that asks for it. It is made
+// under a temporary name and renamed when complete, so a test never copies half a database; the lock
+// keeps concurrent test processes from making the same one twice.
+QString TemplateOf(const QString& ddl, const QString& charSet, const QByteArray& owner)
+{
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    hash.addData(owner + '\0' + charSet.toUtf8() + '\0' + ddl.toUtf8());
+    const QDir folder(TemplateFolder());
+    const QString name = QString::fromLatin1(hash.result().toHex().left(32));
+    const QString path = folder.filePath(name + QStringLiteral(".fdb"));
+    if (QFile::exists(path))
+        return path;
+    const TFileLock lock(folder.filePath(name + QStringLiteral(".lock")));
+    if (QFile::exists(path))
+        return path;
+    // A part left by a maker that failed is made again.
+    const QString partial = folder.filePath(name + QStringLiteral(".part"));
+    QFile::remove(partial);
+    {
+        TAttachment created(partial, owner, charSet, true);
+    }
+    RunScript(partial, owner, ddl);
+    if (!QFile::rename(partial, path))
+        throw std::runtime_error("cannot rename " + partial.toStdString() + " to " + path.toStdString());
+    return path;
+}
+
 bool ServerAnswers()
 {
     QTcpSocket socket;
@@ -185,18 +257,18 @@ TempFirebirdDatabase::TempFirebirdDatabase(const QString& ddl, const QString& ch
       // database for the server belongs to the server login, which may not create databases there.
       FOwner(onServer ? ServerUser().toUtf8() : QByteArray("SYSDBA"))
 {
-    // Made by the embedded engine in any case.
-    {
-        TAttachment created(FFilePath, FOwner, charSet, true);
-    }
-    Execute(ddl);
+    const QString made = TemplateOf(ddl, charSet, FOwner);
+    if (!QFile::copy(made, FFilePath))
+        throw std::runtime_error("cannot copy " + made.toStdString() + " to " + FFilePath.toStdString());
+    const auto all = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::WriteGroup;
     if (onServer) {
         // The server runs as its own user: it must be able to read and write the file and its folder.
-        const auto all = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::WriteGroup
-                         | QFileDevice::ReadOther | QFileDevice::WriteOther;
-        QFile::setPermissions(FDir.Path(), all | QFileDevice::ExeOwner | QFileDevice::ExeGroup | QFileDevice::ExeOther);
-        QFile::setPermissions(FFilePath, all);
+        const auto everyone = all | QFileDevice::ReadOther | QFileDevice::WriteOther;
+        QFile::setPermissions(FDir.Path(), everyone | QFileDevice::ExeOwner | QFileDevice::ExeGroup | QFileDevice::ExeOther);
+        QFile::setPermissions(FFilePath, everyone);
         FOnServer = true;
+    } else {
+        QFile::setPermissions(FFilePath, all);
     }
 }
 
@@ -227,12 +299,7 @@ QString TempFirebirdDatabase::ConnectionString() const
 
 void TempFirebirdDatabase::Execute(const QString& script) const
 {
-    const QStringList statements = SplitSqlScript(script);
-    if (statements.isEmpty())
-        return;
-    TAttachment attachment(ConnectionString(), FOwner, QString(), false);
-    for (const QString& statement : statements)
-        attachment.Execute(statement);
+    RunScript(ConnectionString(), FOwner, script);
 }
 
 } // namespace vhtest

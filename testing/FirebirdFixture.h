@@ -13,7 +13,7 @@ bool InCI();
 // A Firebird database made for one test from a DDL script (statements ended by ";", "SET TERM" changes
 // the terminator as in isql), dialect 3, default character set WIN1250 unless told otherwise. The script
 // is run over a UTF-8 connection, so its text may hold any letters. The database is dropped with the
-// object.
+// object. The script runs once per build: each test gets its own copy of the database it made.
 class TempFirebirdDatabase {
 public:
     // An embedded database: a file in a temporary folder, opened without a server.
