@@ -37,6 +37,7 @@ constexpr double NoDueDate = 186471.0;
 constexpr int32_t EngineDatabaseVersion = 999;
 
 const QString RaportyFolder = QStringLiteral("Raporty");
+const QString NoEngineReport = QStringLiteral("Brak raportu biblioteki raportów.");
 const QString Quote = QStringLiteral("\"");
 // What a multi-line error entry puts before the message.
 const QString MessageBreak = QStringLiteral("\n\r    ");
@@ -131,7 +132,8 @@ QString FileNameRap(const QString& raport)
 
 bool JedenAdres(const QString& Adres)
 {
-    static const QRegularExpression address(QStringLiteral(R"(^[^\s@<>,;:"()\[\]\\]+@[^\s@<>,;:"()\[\]\\]+$)"));
+    static const QRegularExpression address(
+        QStringLiteral(R"(^[^\s@<>,;:"()\[\]\\]+@[\p{L}\p{M}\p{N}-]+(\.[\p{L}\p{M}\p{N}-]+)*$)"));
     for (const QChar c : Adres)
         if (c.category() == QChar::Other_Control)
             return false;
@@ -165,7 +167,7 @@ TExecuteRaport::TExecuteRaport(QObject* AOwner)
         FDMFormularzCustom = std::make_unique<TDMFormularzCustom>();
         FDMFormularzCustom->SetDataSetRaport(FQRaport.get());
         if (!FDMFormularzCustom->Report())
-            throw Exception(QStringLiteral("Brak raportu biblioteki raportów."));
+            throw Exception(NoEngineReport);
         FDMFormularzCustom->Report()->SetVersion(EngineDatabaseVersion);
 
         FQSerwerRB = std::make_unique<TvhSQL>();
@@ -563,7 +565,13 @@ std::optional<QString> TExecuteRaport::LoadRaport(const TZadanieRB& Zadanie)
     try {
         AddDebug(QStringLiteral("        Load raport/odczyt zestawienia ") + Quote + Zadanie.Raport + Quote);
         TDMFormularzCustom& dm = Created(FDMFormularzCustom, "DMFormularzCustom");
-        dm.LoadFromDataBase(Zadanie.Raport);
+        if (!dm.Report())
+            throw Exception(NoEngineReport);
+        // A report deleted or renamed since the queue was read: nothing is loaded, so nothing is exported.
+        if (!dm.LoadFromDataBase(Zadanie.Raport)) {
+            AddLog(QStringLiteral("Zestawienie ") + Quote + Zadanie.Raport + Quote + QStringLiteral(" nie istnieje w bazie danych."));
+            return std::nullopt;
+        }
         dm.SetShowAutoSearchDialog(false);
         dm.SetShowAutoMemoDlg(false);
         dm.SetCanShowWindows(false);

@@ -28,8 +28,8 @@ namespace ExecuteRaport {
 // delimiters and characters a file name cannot hold become "_", and a name of dots only cannot name
 // a folder.
 QString FileNameRap(const QString& raport);
-// Whether a recipient cell holds exactly one plain address (local part, "@", domain; no blanks, lists,
-// names or angle brackets).
+// Whether a recipient's address is exactly one plain address: local part, "@" and a domain of letters,
+// digits and hyphens between dots; no blanks, lists, names, angle brackets or control characters.
 bool JedenAdres(const QString& Adres);
 
 } // namespace ExecuteRaport
@@ -116,8 +116,9 @@ private:
 
     // The mail of a job's files.
     TWysylka WyslijRaporty(const TZadanieRB& Zadanie, const TOdbiorcyRB& Odbiorcy, const QStringList& Pliki);
-    // The addresses of the job's qualifying recipients; none when they could not be read.
-    std::optional<TAdresaciRB> GetUzytkownicy(const TOdbiorcyRB& Odbiorcy, bool Warunek);
+    // The addresses, as the way of Zasady sends them, of the job's qualifying recipients; none when they
+    // could not be read.
+    std::optional<TAdresaciRB> GetUzytkownicy(const TOdbiorcyRB& Odbiorcy, bool Warunek, const TZasadyPoczty& Zasady);
 
     const TOdczytajBazaSet& Ustawienia() const;
 

@@ -13,20 +13,22 @@ const QString QuoteMark = QStringLiteral("\"");
 
 } // namespace
 
-std::optional<TAdresaciRB> TExecuteRaport::GetUzytkownicy(const TOdbiorcyRB& Odbiorcy, bool Warunek)
+std::optional<TAdresaciRB> TExecuteRaport::GetUzytkownicy(const TOdbiorcyRB& Odbiorcy, bool Warunek, const TZasadyPoczty& Zasady)
 {
     try {
         if (!Odbiorcy)
             throw Exception(QStringLiteral("Lista odbiorców zadania nie została odczytana."));
         TAdresaciRB adresaci;
         for (const TOdbiorcaRB& odbiorca : *Odbiorcy) {
-            const QString adres = odbiorca.Email.trimmed();
-            if (adres.isEmpty())
+            const QString komorka = odbiorca.Email.trimmed();
+            if (komorka.isEmpty())
                 continue;
             const bool spelniony = odbiorca.Warunkowy == 0 || (odbiorca.Warunkowy == 1 && Warunek);
-            // A cell with a list, a name or a line break would smuggle recipients or headers in.
+            // A list, a name or a line break would smuggle recipients, commands or headers in, also when
+            // written as escapes that only the sender decodes: the address is checked as it will be sent.
+            const QString adres = Zasady.Adres(komorka);
             if (!ExecuteRaport::JedenAdres(adres)) {
-                AddLog(QStringLiteral("Odrzucony adres e-mail (to nie jest jeden adres): ") + QuoteMark + adres + QuoteMark);
+                AddLog(QStringLiteral("Odrzucony adres e-mail (to nie jest jeden adres): ") + QuoteMark + komorka + QuoteMark);
                 if (spelniony)
                     ++adresaci.Odrzuceni;
                 continue;
@@ -34,7 +36,7 @@ std::optional<TAdresaciRB> TExecuteRaport::GetUzytkownicy(const TOdbiorcyRB& Odb
             if (spelniony)
                 adresaci.Adresy << adres;
             else
-                AddLog(QStringLiteral("Nie spełniony warunek: ") + adres);
+                AddLog(QStringLiteral("Nie spełniony warunek: ") + komorka);
         }
         return adresaci;
     } catch (const std::exception& e) {
@@ -75,7 +77,7 @@ TExecuteRaport::TWysylka TExecuteRaport::WyslijRaporty(const TZadanieRB& Zadanie
             LogError(QStringLiteral("setdanehosta"), e);
             return TWysylka::Blad;
         }
-        const std::optional<TAdresaciRB> adresaci = GetUzytkownicy(Odbiorcy, SprawdzWarunekWy());
+        const std::optional<TAdresaciRB> adresaci = GetUzytkownicy(Odbiorcy, SprawdzWarunekWy(), zasady);
         debugBiblioteki(QStringLiteral("            Wiadoności do : ") + (adresaci ? adresaci->Adresy.join(u',') : QString()));
         if (!adresaci)
             return TWysylka::Blad;

@@ -1,5 +1,6 @@
 #include "report-server/uPocztaRB.h"
 
+#include "foundation/mail/WyslijEmail.h"
 #include "platform/rtl/CodePage.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/SysUtils.h"
@@ -102,6 +103,11 @@ TZasadyPoczty TZasadyPoczty::Z(const TOdczytajBazaSet& Ustawienia)
     return TZasadyPoczty(Ustawienia.UseDllSendEMail() ? TDrogaPoczty::Biblioteka : TDrogaPoczty::Smtp);
 }
 
+QString TZasadyPoczty::Adres(const QString& Komorka) const
+{
+    return FDroga == TDrogaPoczty::Smtp ? DekodujZnakiHex(Komorka) : Komorka;
+}
+
 TWiadomoscRB TZasadyPoczty::Wiadomosc(const TOdczytajBazaSet& Ustawienia, TDateTime Data) const
 {
     TWiadomoscRB wiadomosc;
@@ -160,8 +166,9 @@ TWynikPoczty TSmtpPoczty::Wyslij(const TWiadomoscRB& Wiadomosc)
     mail.SetData(Wiadomosc.Data);
     mail.SetTimeoutConnection(Wiadomosc.TimeoutConnection);
     mail.SetTimeoutRead(Wiadomosc.TimeoutRead);
-    mail.SetDoAdres(Adresy(Wiadomosc, TRodzajOdbiorcy::Do));
-    mail.SetUDW(Adresy(Wiadomosc, TRodzajOdbiorcy::UDW));
+    // The addresses are decoded and checked already: the sender's own decoding must leave them as they are.
+    mail.SetDoAdres(KodujZnakiHex(Adresy(Wiadomosc, TRodzajOdbiorcy::Do)));
+    mail.SetUDW(KodujZnakiHex(Adresy(Wiadomosc, TRodzajOdbiorcy::UDW)));
     mail.SetTemat(Wiadomosc.Temat);
     mail.SetAutoryzacjaWymagana(Wiadomosc.AutoryzacjaWymagana);
     mail.SetUseSSL(Wiadomosc.UseSSL);

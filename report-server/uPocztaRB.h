@@ -98,6 +98,7 @@ struct TWiadomoscRB {
     QString OdNazwa;
     QString OdAdres;
     TDateTime Data;
+    // The addresses as they are sent, each checked to be one address.
     QList<TOdbiorcaPoczty> Odbiorcy;
     QString Temat;
     QString Tresc;
@@ -117,6 +118,9 @@ public:
     static TZasadyPoczty Z(const TOdczytajBazaSet& Ustawienia);
 
     TDrogaPoczty Droga() const { return FDroga; }
+    // The address a recipient cell is mailed to: the built-in sender decodes its hexadecimal escapes,
+    // the library takes the cell as it is.
+    QString Adres(const QString& Komorka) const;
     // The server, the sender and the date of a mail; on SMTP a port that is not a number raises here,
     // before anything of the job is read.
     TWiadomoscRB Wiadomosc(const TOdczytajBazaSet& Ustawienia, TDateTime Data) const;

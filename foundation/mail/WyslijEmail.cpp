@@ -114,6 +114,11 @@ QString DekodujZnakiHex(const QString& Text, bool BezZmian)
     return result;
 }
 
+QString KodujZnakiHex(const QString& Text)
+{
+    return QString(Text).replace(u'=', QStringLiteral("=3D"));
+}
+
 QString DekodujNaglowek(const QString& Text)
 {
     return Mime::HasIsoEncodedWord(Text) ? Mime::DecodeHeader(Text) : Text;

@@ -16,6 +16,10 @@ struct TMimeEntity;
 // Decodes hexadecimal escapes ("=" and two hexadecimal digits, the character of that code read as
 // Latin-1); a final "=" is dropped. With BezZmian the text comes back unchanged.
 QString DekodujZnakiHex(const QString& Text, bool BezZmian = false);
+// The text that DekodujZnakiHex turns back into Text, unless Text ends with "=" (the decoding drops a
+// final "=", so no decoded text ends with one): every "=" written as "=3D". For a text that is decoded
+// already, such as a checked address, and must pass the sender's decoding unchanged.
+QString KodujZnakiHex(const QString& Text);
 // A header text with encoded words of an ISO character set ("=?ISO...") decoded; other texts as
 // they are.
 QString DekodujNaglowek(const QString& Text);

@@ -282,3 +282,37 @@ TEST(WyslijEmailSmtpTest, RefusedRecipientsAreLeftOutWhenAsked)
         received = messages.size();
     }
 }
+
+// An address that holds a line break once its escapes are decoded never reaches the wire, neither as an
+// SMTP command of its own nor as a header line: the send fails before anything is sent, naming the address.
+TEST(WyslijEmailSmtpTest, AnAddressWithALineBreakFailsTheSendBeforeAnythingIsSent)
+{
+    VH_SMTP_SERVER(server, vhtest::SmtpServerOptions{});
+    const struct {
+        const char* Name;
+        void (TWyslijeMail::*Set)(const QString&);
+        QString Value;
+        QString Shown;
+    } cases[] = {
+        {"escaped command", &TWyslijeMail::SetDoAdres, "a@example.com=0D=0ARCPT=20TO=3Ac@example.com",
+         "a@example.com\\x0D\\x0ARCPT TO:c@example.com"},
+        {"escaped header", &TWyslijeMail::SetDoAdres, "a@example.com=0D=0ABcc=3Ae@example.com",
+         "a@example.com\\x0D\\x0ABcc:e@example.com"},
+        {"line break in a copy", &TWyslijeMail::SetDW, "a@example.com\r\nBcc: e@example.com", "a@example.com\\x0D\\x0ABcc: e@example.com"},
+        {"line break in a blind copy", &TWyslijeMail::SetUDW, "a@example.com\nRCPT TO:c@example.com",
+         "a@example.com\\x0ARCPT TO:c@example.com"},
+        {"line break in the sender", &TWyslijeMail::SetOdAdres, "raporty@example.com\r\nRCPT TO:c@example.com",
+         "raporty@example.com\\x0D\\x0ARCPT TO:c@example.com"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TWyslijeMail mail;
+        Address(mail, server);
+        (mail.*c.Set)(c.Value);
+        QString output;
+        EXPECT_FALSE(mail.WyslijMail(output));
+        EXPECT_TRUE(output.contains(QStringLiteral("Adres e-mail \"") + c.Shown + QStringLiteral("\" zawiera znak sterujący.")))
+            << output.toStdString();
+    }
+    EXPECT_TRUE(server.Messages().isEmpty());
+}

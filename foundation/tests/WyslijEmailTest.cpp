@@ -78,6 +78,14 @@ TEST(DekodujZnakiHexTest, DecodesEscapesAndKeepsWhatIsNoEscape)
         EXPECT_EQ(DekodujZnakiHex(c.text), c.expected) << c.text.toStdString();
     for (const auto& c : cases)
         EXPECT_EQ(DekodujZnakiHex(c.text, true), c.text);
+    // Written with KodujZnakiHex, a decoded text comes back from the decoding as it was; so does any
+    // text that does not end with "=".
+    for (const auto& c : cases) {
+        EXPECT_EQ(DekodujZnakiHex(KodujZnakiHex(c.expected)), c.expected) << c.expected.toStdString();
+        if (!c.text.endsWith(u'=')) {
+            EXPECT_EQ(DekodujZnakiHex(KodujZnakiHex(c.text)), c.text) << c.text.toStdString();
+        }
+    }
 }
 
 TEST(DekodujZnakiHexTest, IsoTextsAreHeaderDecodedAndPolishLettersPutRight)

@@ -115,6 +115,19 @@ QString HeaderCharset(const QString& charset, const QString& text)
     return MailCharset::Choose(QString(), text);
 }
 
+// The address with its control characters shown as "\xHH", so that an error text stays on one line.
+QString Visible(const QString& address)
+{
+    QString out;
+    for (QChar ch : address) {
+        if (ch.category() == QChar::Other_Control)
+            out += QStringLiteral("\\x") + QString::number(ch.unicode(), 16).toUpper().rightJustified(2, u'0');
+        else
+            out += ch;
+    }
+    return out;
+}
+
 QString Unquote(QString text)
 {
     text = text.trimmed();
@@ -270,8 +283,21 @@ TMailAddress ParseAddress(const QString& text)
     return {DecodeHeader(Unquote(text.left(open))), address};
 }
 
+QString MailboxFault(const QString& address)
+{
+    for (QChar ch : address)
+        if (ch.category() == QChar::Other_Control)
+            return QStringLiteral("Adres e-mail \"%1\" zawiera znak sterujący.").arg(Visible(address));
+    for (QChar ch : address)
+        if (ch.isSpace() || ch == u',' || ch == u';' || ch == u'<' || ch == u'>')
+            return QStringLiteral("Adres e-mail \"%1\" nie jest pojedynczym adresem.").arg(address);
+    return QString();
+}
+
 QByteArray FormatAddress(const TMailAddress& address, const QString& charset)
 {
+    if (const QString fault = MailboxFault(address.Address); !fault.isEmpty())
+        throw EMailAddressError(fault);
     const QByteArray mailbox = address.Address.toUtf8();
     const QString name = address.Name.trimmed();
     if (name.isEmpty())

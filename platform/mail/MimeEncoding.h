@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/rtl/Exception.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -10,6 +12,11 @@ struct TMailAddress {
     QString Address;
 };
 using TMailAddressList = QList<TMailAddress>;
+
+// An address that cannot be written as one mailbox.
+class EMailAddressError : public Exception {
+    using Exception::Exception;
+};
 
 // The encodings of MIME: transfer encodings of bodies and the encoded words of header texts.
 namespace Mime {
@@ -33,7 +40,12 @@ bool HasIsoEncodedWord(const QString& text);
 // do not separate. Quotes around a name are removed.
 TMailAddressList ParseAddressList(const QString& text);
 TMailAddress ParseAddress(const QString& text);
-// One mailbox for a header: the name quoted or encoded as needed.
+// Why an address cannot stand as one mailbox in a header or an SMTP command: a control character
+// (a line break would start a header or a command of its own), or a blank, comma, semicolon or angle
+// bracket (it would be read as more than one address); empty when it can.
+QString MailboxFault(const QString& address);
+// One mailbox for a header: the name quoted or encoded as needed. Raises EMailAddressError when the
+// address is not one mailbox (MailboxFault).
 QByteArray FormatAddress(const TMailAddress& address, const QString& charset);
 QByteArray FormatAddressList(const TMailAddressList& list, const QString& charset);
 

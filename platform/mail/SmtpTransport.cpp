@@ -1,5 +1,7 @@
 #include "platform/mail/SmtpTransport.h"
 
+#include "platform/mail/MimeEncoding.h"
+
 #include <QFileInfo>
 #include <algorithm>
 #include <curl/curl.h>
@@ -99,6 +101,15 @@ QString ServerName(const TSmtpSettings& settings)
     return QStringLiteral("%1:%2").arg(settings.Host).arg(settings.Port == 0 ? 25 : settings.Port);
 }
 
+// A line break in an address would put a command of its own on the wire; a comma or an angle bracket
+// would make it more recipients than were given.
+void CheckMailbox(const QString& address, const TSmtpSettings& settings)
+{
+    const QString fault = Mime::MailboxFault(address);
+    if (!fault.isEmpty())
+        throw ESmtpError(QStringLiteral("Błąd SMTP (%1): %2").arg(ServerName(settings), fault));
+}
+
 QByteArray Url(const QString& host)
 {
     // An IPv6 literal needs its brackets inside a URL.
@@ -177,6 +188,9 @@ QList<TSmtpRefusal> TSmtpTransport::Send(const QString& from, const QStringList&
 {
     if (recipients.isEmpty())
         throw ESmtpError(QStringLiteral("Błąd SMTP (%1): wiadomość nie ma adresatów.").arg(ServerName(FSettings)));
+    CheckMailbox(from, FSettings);
+    for (const QString& recipient : recipients)
+        CheckMailbox(recipient, FSettings);
     TCurlHandle curl = NewHandle(FSettings);
     CURL* h = curl.get();
     char errorBuffer[CURL_ERROR_SIZE] = {};

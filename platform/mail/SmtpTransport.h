@@ -75,7 +75,8 @@ public:
     void TestConnection() const;
     // Sends one message; beforeSend runs after connecting and logging in, before the envelope goes out
     // (an exception from it ends the conversation and is raised again here). Returns the recipients
-    // left out (see SkipRefusedRecipients).
+    // left out (see SkipRefusedRecipients). A sender or recipient that is not one mailbox
+    // (Mime::MailboxFault) raises ESmtpError before anything is sent.
     QList<TSmtpRefusal> Send(const QString& from, const QStringList& recipients, const QByteArray& data,
               const std::function<void()>& beforeSend = {}) const;
 

@@ -180,6 +180,41 @@ TEST(ExecuteRaportProgramTest, ADatabaseOlderThanTheProgramIsSkipped)
     EXPECT_TRUE(DataWykonania(db, 1).isNull());
 }
 
+// A report deleted after the queue was read (here by a trigger when the job before it is stamped) is
+// not loaded: its job is logged with the report's name and fails before any export; the others run.
+TEST(ExecuteRaportProgramTest, AReportThatIsNoLongerInTheDatabaseFailsItsJobBeforeTheExport)
+{
+    QString script = Sales;
+    TJobs jobs(script);
+    jobs.Raport(1, QStringLiteral("Pierwszy"), SalesDefinition(QStringLiteral("Pierwszy")));
+    jobs.Raport(2, QStringLiteral("Usunięty"), SalesDefinition(QStringLiteral("Usunięty")));
+    jobs.Raport(3, QStringLiteral("Trzeci"), SalesDefinition(QStringLiteral("Trzeci")));
+    jobs.Job(1, 1, QStringLiteral("Pierwsze zadanie"), Minutes(-30));
+    jobs.Job(2, 2, QStringLiteral("Zadanie bez raportu"), Minutes(-20));
+    jobs.Job(3, 3, QStringLiteral("Trzecie zadanie"), Minutes(-10));
+    script += QStringLiteral("SET TERM ^ ;\n"
+                             "CREATE TRIGGER USUN_RAPORT FOR SERWERRB AFTER UPDATE AS BEGIN\n"
+                             "  IF (NEW.ID_SERWERRB = 1) THEN DELETE FROM RAPORTRB WHERE ID_RAPORTRB = 2;\n"
+                             "END^\n"
+                             "SET TERM ; ^\n");
+    rstest::TCompanyDatabase db(VerBF(), script);
+    db.Disconnect();
+    rstest::TRunnerInstallation installation;
+    installation.WriteSettings(db.File().FilePath());
+    ASSERT_EQ(installation.Run(), static_cast<int>(TExitCode::Job)) << installation.Stderr().toStdString();
+
+    const QStringList texts = installation.Texts();
+    const QString log = texts.join(u'\n');
+    EXPECT_EQ(texts.count(QStringLiteral("Zestawienie \"Usunięty\" nie istnieje w bazie danych.")), 1) << log.toStdString();
+    EXPECT_FALSE(log.contains(QStringLiteral("Zadanie bez raportu"))) << "no export was tried: " << log.toStdString();
+    EXPECT_TRUE(texts.contains(QStringLiteral("Wykonano zestawienie  : \"Trzecie zadanie\"."))) << log.toStdString();
+    EXPECT_EQ(installation.RaportyFiles(), QStringList({"Pierwszy.pdf", "Trzeci.pdf"}));
+    db.Connect();
+    EXPECT_EQ(db.Row(QStringLiteral("SELECT COUNT(*) FROM RAPORTRB WHERE ID_RAPORTRB = 2")).value(0).toInt(), 0);
+    EXPECT_TRUE(DataWykonania(db, 2).isNull());
+    EXPECT_FALSE(DataWykonania(db, 3).isNull());
+}
+
 TEST(ExecuteRaportProgramTest, SpreadsheetAndPictureKinds)
 {
     QString script = Sales;

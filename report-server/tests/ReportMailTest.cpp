@@ -499,6 +499,59 @@ TEST(ReportMailProgramTest, AJobWhoseEveryRecipientWasRefusedIsAFailedSend)
     }
 }
 
+// Cells that would add recipients, an SMTP command or a header line, whether written as escapes that the
+// built-in sender decodes or with a raw line break, are checked as the address they would be sent to: on
+// each way every one is refused and logged as it stands, the job's other recipient still gets the report,
+// and nothing of the cell reaches the server.
+TEST(ReportMailProgramTest, ACellIsCheckedAsTheAddressItWouldBeSentTo)
+{
+    const QString cells[] = {
+        QStringLiteral("a@example.com=2Cb=40example.com"),
+        QStringLiteral("a@example.com=0D=0ARCPT=20TO=3Ac@example.com"),
+        QStringLiteral("a@example.com=0D=0ABcc=3Ae@example.com"),
+        QStringLiteral("a@example.com\r\nBcc: e@example.com"),
+    };
+    const auto ok = [](int job) { return QStringLiteral("ok%1@example.com").arg(job); };
+    TMailJobs jobs;
+    jobs.Raport(1, QStringLiteral("Sprzedaz"), Definition(QStringLiteral("Sprzedaż"), Holds));
+    for (int job = 1; job <= 4; ++job) {
+        jobs.Job(job, 1, QStringLiteral("Komórka %1").arg(job));
+        jobs.Recipient(job, cells[job - 1], QStringLiteral("0"));
+        jobs.Recipient(job, ok(job), QStringLiteral("0"));
+    }
+    rstest::TCompanyDatabase db(VerBF(), jobs.Script());
+    db.Disconnect();
+
+    for (const QString& path : {SmtpPath, QString()}) {
+        SCOPED_TRACE(path.isEmpty() ? "library" : "SMTP");
+        VH_SMTP_SERVER(server, vhtest::SmtpServerOptions{});
+        rstest::TRunnerInstallation installation;
+        installation.WriteSettings(db.File().FilePath(), MailSettings(server.Port(), NoLogin + path));
+        ASSERT_EQ(installation.Run(), 0) << installation.Stderr().toStdString() << Log(installation).toStdString();
+        const QStringList texts = installation.Texts();
+        for (const QString& cell : cells) {
+            // The log shows a line break of the cell as blanks.
+            const QString logged = QString(cell).replace(QStringLiteral("\r\n"), QStringLiteral("  "));
+            EXPECT_EQ(texts.count(QStringLiteral("Odrzucony adres e-mail (to nie jest jeden adres): \"") + logged + u'"'), 1)
+                << logged.toStdString() << "\n" << Log(installation).toStdString();
+        }
+
+        const auto messages = server.WaitForMessages(4);
+        ASSERT_EQ(messages.size(), 4) << Log(installation).toStdString();
+        for (int job = 1; job <= 4; ++job) {
+            const vhtest::ReceivedMail& message = messages[job - 1];
+            EXPECT_EQ(message.Recipients, QStringList({ok(job)})) << "job " << job;
+            const QJsonObject parsed = vhtest::ParseMail(message.Data);
+            EXPECT_EQ(Text(parsed, "subject"), QStringLiteral("Komórka %1").arg(job));
+            EXPECT_TRUE(parsed.value(QStringLiteral("bcc")).isNull()) << message.Data.toStdString();
+            EXPECT_EQ(parsed.value(QStringLiteral("to")).toString(), path.isEmpty() ? QString() : ok(job));
+            for (const char* foreign : {"a@example.com", "b@example.com", "c@example.com", "e@example.com"})
+                EXPECT_FALSE(message.Data.contains(foreign)) << foreign << "\n" << message.Data.toStdString();
+        }
+        EXPECT_EQ(installation.RaportyFiles(), QStringList());
+    }
+}
+
 // A recipients table that holds only the columns the mail reads: the job is mailed and stamped.
 TEST(ReportMailProgramTest, ARecipientsTableWithOnlyTheMailsColumnsIsEnough)
 {
@@ -628,6 +681,9 @@ TEST(ReportMailRulesTest, TheTwoWaysDifferInAddressingPortBodyAndAJobWithoutReci
     EXPECT_EQ(biblioteka.RodzajOdbiorcy(), TRodzajOdbiorcy::UDW);
     EXPECT_TRUE(smtp.BezOdbiorcowWyslano()) << "nothing to send counts as sent";
     EXPECT_FALSE(biblioteka.BezOdbiorcowWyslano()) << "nothing sent, the files stay";
+    const QString escaped = QStringLiteral("a@example.com=2Cb=40example.com");
+    EXPECT_EQ(smtp.Adres(escaped), QStringLiteral("a@example.com,b@example.com")) << "the built-in sender decodes escapes";
+    EXPECT_EQ(biblioteka.Adres(escaped), escaped) << "the library takes the cell as it is";
 
     const struct {
         const char* MailPort;
@@ -728,5 +784,26 @@ TEST(ReportMailTransportTest, AClosedPortIsReportedByEachTransport)
         const TWynikPoczty wynik = TTransportPoczty::Utworz(c.Droga, library)->Wyslij(wiadomosc);
         EXPECT_FALSE(wynik.Wyslano);
         EXPECT_TRUE(wynik.Blad.startsWith(QString::fromUtf8(c.Line))) << wynik.Blad.toStdString();
+    }
+}
+
+// The description holds the addresses as they are sent: an "=" in one is not read again as an escape.
+TEST(ReportMailTransportTest, AnAddressReachesTheServerAsItStands)
+{
+    VH_SMTP_SERVER(server, vhtest::SmtpServerOptions{});
+    const TMailSettingsFile file(MailSettings(server.Port(), NoLogin));
+    const TSendEMailLibrary library(ServerFiles::ExecutableDir());
+    const QString address = QStringLiteral("a=41@example.com");
+    int sent = 0;
+    for (const TDrogaPoczty droga : {TDrogaPoczty::Smtp, TDrogaPoczty::Biblioteka}) {
+        const TZasadyPoczty zasady(droga);
+        TWiadomoscRB wiadomosc = zasady.Wiadomosc(file.Settings(), TDateTime::Now());
+        zasady.Adresuj(wiadomosc, {address});
+        wiadomosc.Temat = QStringLiteral("Temat");
+        const TWynikPoczty wynik = TTransportPoczty::Utworz(droga, library)->Wyslij(wiadomosc);
+        ASSERT_TRUE(wynik.Wyslano) << wynik.Blad.toStdString();
+        const auto messages = server.WaitForMessages(++sent);
+        ASSERT_EQ(messages.size(), sent);
+        EXPECT_EQ(messages.back().Recipients, QStringList({address}));
     }
 }

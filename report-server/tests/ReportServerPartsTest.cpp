@@ -352,6 +352,11 @@ TEST(ExecuteRaportAddressTest, ARecipientCellMustHoldOnePlainAddress)
         {"jan@", false},
         {"jan", false},
         {"jan example@example.com", false},
+        {"a=3Db@example.com", true},
+        {"a@example.com=2Cb=40example.com", false},
+        {"jan@example..com", false},
+        {"jan@example.com.", false},
+        {"jan@exa_mple.com", false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(ExecuteRaport::JedenAdres(c.Cell), c.One) << c.Cell.toStdString();

@@ -71,6 +71,62 @@ TEST(MimeEncodingTest, HeaderWordsAndAddresses)
     EXPECT_EQ(Mime::FormatAddress(list[1], QString()), QByteArray("\"Nowak, Ewa\" <ewa@example.com>"));
 }
 
+// A mailbox in a header is one address: a line break would start a header line of its own, a blank,
+// comma, semicolon or angle bracket would make it more addresses than were given.
+TEST(MimeEncodingTest, AnAddressIsOneMailboxOrItIsRefused)
+{
+    const QString control = QStringLiteral("zawiera znak sterujący.");
+    const QString more = QStringLiteral("nie jest pojedynczym adresem.");
+    const struct {
+        QString Address;
+        QString Fault;
+    } cases[] = {
+        {"jan@example.com", ""},
+        {"jan.kowalski+raporty@dział.example.pl", ""},
+        {"a=b@example.com", ""},
+        {"", ""},
+        {"a@example.com\r\nBcc: e@example.com", "Adres e-mail \"a@example.com\\x0D\\x0ABcc: e@example.com\" " + control},
+        {"a@example.com\nRCPT TO:c@example.com", "Adres e-mail \"a@example.com\\x0ARCPT TO:c@example.com\" " + control},
+        {QStringLiteral("a@example.com") + QChar(0x7f), "Adres e-mail \"a@example.com\\x7F\" " + control},
+        {QStringLiteral("a@example.com") + QChar(0x85) + QStringLiteral("b"), "Adres e-mail \"a@example.com\\x85b\" " + control},
+        {"a@example.com,b@example.com", "Adres e-mail \"a@example.com,b@example.com\" " + more},
+        {"a@example.com;b@example.com", "Adres e-mail \"a@example.com;b@example.com\" " + more},
+        {"a@example.com b@example.com", "Adres e-mail \"a@example.com b@example.com\" " + more},
+        {"a@example.com>, <b@example.com", "Adres e-mail \"a@example.com>, <b@example.com\" " + more},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Address.toStdString());
+        EXPECT_EQ(Mime::MailboxFault(c.Address), c.Fault);
+        if (c.Fault.isEmpty()) {
+            EXPECT_NO_THROW(Mime::FormatAddress({QStringLiteral("Jan"), c.Address}, QString()));
+            continue;
+        }
+        try {
+            Mime::FormatAddress({QStringLiteral("Jan"), c.Address}, QString());
+            ADD_FAILURE() << "written as one mailbox";
+        } catch (const EMailAddressError& e) {
+            EXPECT_EQ(e.Message(), c.Fault);
+        }
+    }
+
+    // Every address header of a message goes through the same check.
+    const TMailAddress injected{QString(), QStringLiteral("a@example.com\r\nBcc: e@example.com")};
+    for (TMailAddressList TMimeMessage::*list : {&TMimeMessage::Recipients, &TMimeMessage::CCList, &TMimeMessage::ReplyTo}) {
+        TMimeMessage message;
+        message.From = {QString(), QStringLiteral("raporty@example.com")};
+        (message.*list) = {injected};
+        EXPECT_THROW(message.Generate(), EMailAddressError);
+    }
+    TMimeMessage message;
+    message.From = injected;
+    EXPECT_THROW(message.Generate(), EMailAddressError);
+    // A line break in a name is encoded, never written as it is.
+    message.From = {QStringLiteral("Jan\r\nBcc: e@example.com"), QStringLiteral("jan@example.com")};
+    const QByteArray generated = message.Generate();
+    EXPECT_FALSE(generated.contains("\r\nBcc:")) << generated.constData();
+    EXPECT_EQ(vhtest::ParseMail(generated).value(QStringLiteral("defects")).toArray(), QJsonArray()) << generated.constData();
+}
+
 TEST(MimeMessageTest, NestedPartsAndNamesReadBackByPython)
 {
     TMimeMessage message;

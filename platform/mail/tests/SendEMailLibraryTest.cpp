@@ -138,6 +138,37 @@ TEST_F(SendEMailLibraryTest, FailuresComeBackAsText)
     EXPECT_TRUE(Call(call).contains(QStringLiteral("70000")));
 }
 
+// An address with a line break or more than one address in it is refused before anything is sent:
+// no command of its own, no header line, no recipient that was not given.
+TEST_F(SendEMailLibraryTest, AnAddressThatIsNotOneMailboxIsRefusedBeforeAnythingIsSent)
+{
+    VH_SMTP_SERVER(server, vhtest::SmtpServerOptions{});
+    const struct {
+        const char* Name;
+        QString TCall::*Field;
+        QString Value;
+        QString Fault;
+    } cases[] = {
+        {"blind copy with a command", &TCall::UDW, "a@example.com\r\nRCPT TO:c@example.com",
+         "Adres e-mail \"a@example.com\\x0D\\x0ARCPT TO:c@example.com\" zawiera znak sterujący."},
+        {"addressee with a header", &TCall::DoAdres, "a@example.com\r\nBcc: e@example.com",
+         "Adres e-mail \"a@example.com\\x0D\\x0ABcc: e@example.com\" zawiera znak sterujący."},
+        {"sender with a command", &TCall::OdAdres, "raporty@example.com\r\nRCPT TO:c@example.com",
+         "Adres e-mail \"raporty@example.com\\x0D\\x0ARCPT TO:c@example.com\" zawiera znak sterujący."},
+        {"two addresses in one", &TCall::UDW, "a@example.com b@example.com",
+         "Adres e-mail \"a@example.com b@example.com\" nie jest pojedynczym adresem."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TCall call;
+        call.Port = server.Port();
+        call.*c.Field = c.Value;
+        const QString answer = Call(call);
+        EXPECT_TRUE(answer.endsWith(c.Fault)) << answer.toStdString();
+    }
+    EXPECT_TRUE(server.Messages().isEmpty());
+}
+
 // Refused recipients are left out and come back after the status line: address, TAB, the server's reply.
 TEST_F(SendEMailLibraryTest, RefusedRecipientsComeBackAfterTheStatus)
 {
