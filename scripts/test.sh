@@ -20,6 +20,8 @@ jobs=$(nproc)
 python3 tools/check_layers.py
 
 vh_configure
+# So must the links, as CMake makes them in the configured build (it configures the folder once more).
+python3 tools/check_layers.py --links "$BUILD_DIR"
 cmake --build "$BUILD_DIR" -j "$jobs"
 bash scripts/start-firebird.sh || echo "Firebird server not available: the tests that need it fail under CI" >&2
 bash scripts/start-cups.sh || echo "CUPS not available: the print tests fail under CI" >&2

@@ -2,23 +2,35 @@
 """Checks that every include of a project header, and every link of a project target, goes to the layer of its
 own file or target or to one below it.
 
-Usage: check_layers.py [source root]   (default: the folder above tools/)
+Usage: check_layers.py [source root]      the includes (default: the folder above tools/)
+       check_layers.py --links <build>    the links, as CMake makes them in that configured build folder
 
 Prints one line per wrong include, "file:line: includes <path> (layer X above layer Y)", and per wrong link,
-"CMakeLists.txt:line: target T links U (layer X above layer Y)", and exits 1 if there is any.
-A layer may include and link the layers it sits on and, through them, everything below. Layers that sit on the
-same layer without one sitting on the other (the report server and system, say) are side by side and reach
-nothing of each other. Tests and benchmarks (<folder>/tests/, <folder>/bench/, their targets, and a library built
-of their sources only) rank as their folder and may use testing/ as well; a test that needs a higher layer lives
-with that layer's tests. The two programs alone may reach any layer, only their own sources and their targets: a
-program installs the higher services a lower library reaches through hooks and opens the windows of every layer;
-but the report server and its test program run unattended and link no widget layer (controls, windows, shell,
-system_ui, a ui library), not even through another library, and the report server's own sources include none.
+"CMakeLists.txt:line: target T links U (layer X above layer Y)", and exits 1 if there is any (2 when the check
+cannot run). A layer may include and link the layers it sits on and, through them, everything below. Layers that
+sit on the same layer without one sitting on the other (the report server and system, say) are side by side and
+reach nothing of each other. Tests and benchmarks (<folder>/tests/, <folder>/bench/, their targets, and a library
+built of their sources only) rank as their folder and may use testing/ as well; a test that needs a higher layer
+lives with that layer's tests. The two programs alone may reach any layer, only their own sources and their
+targets: a program installs the higher services a lower library reaches through hooks and opens the windows of
+every layer; but the report server and its test program run unattended and link no widget layer (controls,
+windows, shell, system_ui, a ui library), not even through another library, and the report server's own sources
+include none.
+
+The links are CMake's own: the build folder is configured again as it was, with CMake's link graph (each target's
+links after CMake evaluated variables and generator expressions, wherever a list made them), its code model (each
+target's sources, which give its layer, and what the programs' links take in) and a trace of the project's CMake
+files (where each link was made) written. A target's dependency that only orders the build (add_dependencies) is
+checked as well, and named so.
 """
+import argparse
+import json
+import os
 import pathlib
 import re
-import shlex
+import subprocess
 import sys
+import tempfile
 
 PLATFORM = ['platform/rtl', 'platform/data', 'platform/xls', 'platform/writers', 'platform/pdf', 'platform/mail',
             'platform/net', 'platform/crypto', 'platform/firebird', 'platform/reportengine', 'platform/printers', 'platform/desktop']
@@ -165,121 +177,275 @@ def sources(root):
                 yield file
 
 
-# The CMake calls that make a target, and the ones that link one. A maker's first argument is the target's name.
-MAKERS = {'vh_add_library', 'vh_add_tests', 'vh_add_benchmark', 'vh_add_executable', 'add_library', 'add_executable'}
-LINKERS = {'vh_add_library', 'vh_add_tests', 'vh_add_benchmark', 'vh_add_executable', 'target_link_libraries'}
-CALL = re.compile(r'^[ \t]*([A-Za-z_][A-Za-z0-9_]*)[ \t]*\(', re.M)
-# The words after which vh_add_* calls list something other than the targets they link.
-NOT_DEPS = {'STATIC', 'SHARED', 'OBJECT', 'NO_UNITY', 'UNITY', 'EXCLUDE', 'ONLY', 'PCH', 'DIR', 'SOURCES'}
-LINK_SCOPES = {'PUBLIC', 'PRIVATE', 'INTERFACE'}
+class CheckError(Exception):
+    """The check could not run: its message says why."""
 
 
-def cmake_calls(text):
-    """(name, arguments, line) of each call in a CMake file, comments left out."""
-    text = re.sub(r'(?m)#.*$', lambda m: '' if m.group(0).count('"') % 2 == 0 else m.group(0), text)
-    for match in CALL.finditer(text):
-        depth, end = 1, match.end()
-        while depth and end < len(text):
-            depth += {'(': 1, ')': -1}.get(text[end], 0)
-            end += 1
-        try:
-            arguments = shlex.split(text[match.end():end - 1], comments=False)
-        except ValueError:
+# CMake's options for its link graph: every kind of target of the project, all in one file.
+GRAPH_OPTIONS = """# Written by tools/check_layers.py: the link graph of every target of the project, in one file.
+foreach(kind EXECUTABLES STATIC_LIBS SHARED_LIBS MODULE_LIBS INTERFACE_LIBS OBJECT_LIBS UNKNOWN_LIBS)
+  set(GRAPHVIZ_${kind} TRUE)
+endforeach()
+set(GRAPHVIZ_EXTERNAL_LIBS FALSE)
+set(GRAPHVIZ_CUSTOM_TARGETS FALSE)
+set(GRAPHVIZ_GENERATE_PER_TARGET FALSE)
+set(GRAPHVIZ_GENERATE_DEPENDERS FALSE)
+set(GRAPHVIZ_IGNORE_TARGETS "")
+"""
+GRAPH_NODE = re.compile(r'^\s*"(node\d+)" \[ label = "((?:[^"\\]|\\.)*)"', re.M)
+GRAPH_EDGE = re.compile(r'^\s*"(node\d+)" -> "(node\d+)"', re.M)
+# A target's name within a link item, also inside a generator expression.
+TARGET_NAME = re.compile(r'[A-Za-z0-9_.+-]+(?:::[A-Za-z0-9_.+-]+)*')
+# The commands whose dependency between two targets orders the build and links nothing.
+ORDER_COMMANDS = {'add_dependencies', 'add_custom_command', 'add_custom_target'}
+
+
+class Target:
+    """A target of CMake's code model: its layer (None for one outside the layers, or built of several), whether
+    it is a test, where it is made, its dependencies as CMake's code model records them ({name: (location,
+    command)}), its build folder, the files its link takes in, the files it makes, and the layers of its sources
+    when they are several."""
+
+    def __init__(self, name, layer, test, location, dependencies, folder, linked_files, artifacts, mixed):
+        self.name, self.layer, self.test, self.location = name, layer, test, location
+        self.dependencies, self.folder, self.linked_files = dependencies, folder, linked_files
+        self.artifacts, self.mixed = artifacts, mixed
+
+
+class Links:
+    """The links of CMake's graph, [(target, linked)], with the targets and where the lists make each link."""
+
+    def __init__(self, links, targets, sites):
+        self.targets, self.sites = targets, sites
+        self.links = [(name, linked) for name, linked in links if name in targets and linked in targets]
+
+    def site(self, name, linked):
+        """Where the lists make the target's dependency on linked, and the verb for it: "links", or "depends on"
+        for one that only orders the build. A call the trace does not show (a property set directly) is read from
+        the code model, whose record of links within a cycle of libraries CMake has rearranged."""
+        traced = self.sites.get((name, linked))
+        if traced:
+            return traced
+        target = self.targets[name]
+        location, command = target.dependencies.get(linked, (target.location, None))
+        return location, 'depends on' if command in ORDER_COMMANDS else 'links'
+
+
+def project_cmake_files(root):
+    """The project's own CMake files, to be traced: every CMakeLists.txt, and the .cmake files of the source tree
+    outside its build folders."""
+    yield 'CMakeLists.txt'
+    for folder, subfolders, files in os.walk(root):
+        subfolders[:] = sorted(sub for sub in subfolders if not sub.startswith('.')
+                               and not os.path.isfile(os.path.join(folder, sub, 'CMakeCache.txt')))
+        yield from (os.path.join(folder, file) for file in sorted(files) if file.endswith('.cmake'))
+
+
+def configure(build):
+    """Configures the build folder again, as it was configured, with CMake's link graph, its code model and a
+    trace of the project's own CMake files written; returns the source root and the graph's and trace's texts."""
+    cache = build / 'CMakeCache.txt'
+    if not cache.is_file():
+        raise CheckError('%s is no configured build folder: it has no CMakeCache.txt' % build)
+    settings = dict(re.findall(r'^(CMAKE_COMMAND|CMAKE_HOME_DIRECTORY):INTERNAL=(.+)$',
+                               cache.read_text(encoding='utf-8', errors='replace'), re.M))
+    root = pathlib.Path(settings.get('CMAKE_HOME_DIRECTORY', '.'))
+    query = build / '.cmake' / 'api' / 'v1' / 'query' / 'codemodel-v2'
+    query.parent.mkdir(parents=True, exist_ok=True)
+    query.touch()
+    (build / 'CMakeGraphVizOptions.cmake').write_text(GRAPH_OPTIONS, encoding='utf-8')
+    with tempfile.TemporaryDirectory() as folder:
+        graph, trace = pathlib.Path(folder, 'links.dot'), pathlib.Path(folder, 'trace.json')
+        command = [settings.get('CMAKE_COMMAND', 'cmake'), '--graphviz=%s' % graph, '--trace-format=json-v1',
+                   '--trace-expand', '--trace-redirect=%s' % trace]
+        command += ['--trace-source=%s' % file for file in project_cmake_files(root)]
+        done = subprocess.run(command + [str(build)], capture_output=True, text=True)
+        if done.returncode != 0 or not graph.is_file():
+            raise CheckError('CMake could not configure %s:\n%s%s' % (build, done.stdout, done.stderr))
+        return root, graph.read_text(encoding='utf-8'), trace.read_text(encoding='utf-8') if trace.is_file() else ''
+
+
+def graph_links(text):
+    """The links of CMake's graph as [(target, linked)]: each target's own, after CMake evaluated them."""
+    names = dict(GRAPH_NODE.findall(text))
+    return [(names[a], names[b]) for a, b in GRAPH_EDGE.findall(text) if a in names and b in names]
+
+
+def traced_sites(trace, root):
+    """Where the project's lists link a target or order the build after one, from CMake's trace with the
+    variables expanded: {(target, named): ((file, line), verb)}, at the call in a CMakeLists.txt that made it
+    (for a link made in a function, the call of the function)."""
+    callers, sites = {}, {}
+    for text in trace.splitlines():
+        entry = json.loads(text) if text.strip() else {}
+        if 'cmd' not in entry:
             continue
-        yield match.group(1).lower(), arguments, text.count('\n', 0, match.start()) + 1
-
-
-def keyword_values(arguments, keyword):
-    """The values after keyword in a vh_add_* call, up to the next keyword."""
-    if keyword not in arguments:
-        return []
-    values = []
-    for argument in arguments[arguments.index(keyword) + 1:]:
-        if argument in NOT_DEPS or argument == 'DEPS':
-            break
-        values.append(argument)
-    return values
-
-
-def target_layer(folder, name, arguments):
-    """The layer of a target made in folder, and whether it is a test or benchmark."""
-    if name in ('vh_add_tests', 'vh_add_benchmark'):
-        sub = keyword_values(arguments, 'DIR')
-        return layer_of('/'.join([folder] + sub + ['tests', 'x.cpp'])), True
-    only = keyword_values(arguments, 'ONLY')
-    if only and '/ui/' in only[0]:
-        return layer_of(folder + '/ui/x.cpp'), False
-    # A library of test support shared by several test programs is built of test sources only.
-    files = ['%s/%s' % (folder, a) for a in arguments if pathlib.PurePosixPath(a).suffix in SOURCE_SUFFIXES]
-    return layer_of(folder + '/x.cpp'), bool(files) and all(is_test(file) for file in files)
-
-
-def targets_and_links(root):
-    """The project's targets ({name: (layer, test)}) and their links ([(file, line, target, linked)])."""
-    targets, links = {}, []
-    for folder in sorted(TOP_FOLDERS):
-        for file in sorted((root / folder).rglob('CMakeLists.txt')):
-            path = file.relative_to(root).as_posix()
-            directory = path.rsplit('/', 1)[0]
-            for name, arguments, line in cmake_calls(file.read_text(encoding='utf-8', errors='replace')):
-                if not arguments or '$' in arguments[0]:
-                    continue
-                target = arguments[0]
-                if name in MAKERS:
-                    targets[target] = target_layer(directory, name, arguments[1:])
-                if name == 'target_link_libraries':
-                    linked = [a for a in arguments[1:] if a not in LINK_SCOPES]
-                elif name in LINKERS:
-                    linked = keyword_values(arguments[1:], 'DEPS')
-                else:
-                    continue
-                links += [(path, line, target, other) for other in linked]
-    return targets, links
-
-
-def link_problems(root):
-    """The wrong links, one line each."""
-    targets, links = targets_and_links(root)
-    wrong = []
-    for path, line, target, linked in links:
-        if target in PROGRAMS or target not in targets or linked not in targets:
+        frame = entry.get('global_frame', entry.get('frame', 1))
+        callers[frame] = entry['file'], entry['line']
+        verb = {'target_link_libraries': 'links', 'add_dependencies': 'depends on'}.get(entry['cmd'].lower())
+        arguments = [part for argument in entry.get('args', []) for part in argument.split(';')]
+        if verb is None or len(arguments) < 2:
             continue
-        (own, test), (other, _) = targets[target], targets[linked]
-        why = layer_problem(own, other, test)
+        location = next(((pathlib.Path(os.path.relpath(file, root)).as_posix(), line)
+                         for file, line in (callers.get(depth, ('', 0)) for depth in range(frame, 0, -1))
+                         if file.endswith('CMakeLists.txt') and pathlib.Path(file).is_relative_to(root)), None)
+        if location is None:
+            continue
+        for argument in arguments[1:]:
+            for named in TARGET_NAME.findall(argument):
+                known = sites.get((arguments[0], named))
+                if known is None or (known[1] != 'links' and verb == 'links'):
+                    sites[arguments[0], named] = location, verb
+    return sites
+
+
+def backtrace(data, index):
+    """The frames (file, line, command) of a code-model backtrace, innermost first."""
+    graph = data.get('backtraceGraph', {})
+    while index is not None:
+        node = graph['nodes'][index]
+        command = node.get('command')
+        yield graph['files'][node['file']], node.get('line'), None if command is None else graph['commands'][command]
+        index = node.get('parent')
+
+
+def project_location(frames):
+    """The innermost call made in one of the project's CMakeLists.txt, as (file, line); None when there is none."""
+    for file, line, _ in frames:
+        if line and file.endswith('CMakeLists.txt') and not pathlib.PurePosixPath(file).is_absolute():
+            return file, line
+    return None
+
+
+def read_target(data, names):
+    """The Target of one target's code-model object; names maps the ids of targets to their names."""
+    own = [source['path'] for source in data.get('sources', [])
+           if not source.get('isGenerated') and not pathlib.PurePosixPath(source['path']).is_absolute()]
+    layers = sorted({layer_of(path) for path in own} - {None})
+    directory = data['paths']['source']
+    # A target without sources of its own (a custom target, generated resources) lies in its folder's layer.
+    layer = (layers[0] if len(layers) == 1 else None) if layers else layer_of(directory + '/x.cpp')
+    location = project_location(backtrace(data, data.get('backtrace'))) or (directory + '/CMakeLists.txt', 0)
+    dependencies = {}
+    for dependency in data.get('dependencies', []):
+        frames = list(backtrace(data, dependency.get('backtrace')))
+        dependencies[names[dependency['id']]] = (project_location(frames) or location, frames[0][2] if frames else None)
+    linked_files = [fragment['fragment'] for fragment in data.get('link', {}).get('commandFragments', [])
+                    if fragment.get('role') == 'libraries']
+    return Target(data['name'], layer, bool(own) and all(is_test(path) for path in own), location, dependencies,
+                  data['paths']['build'], linked_files, [artifact['path'] for artifact in data.get('artifacts', [])],
+                  layers if len(layers) > 1 else [])
+
+
+def read_code_model(build):
+    """The targets of the code model CMake wrote into the build folder, {name: Target}."""
+    reply = build / '.cmake' / 'api' / 'v1' / 'reply'
+    # The index with the greatest name is the one of the last configure.
+    indexes = sorted(reply.glob('index-*.json'))
+    entry = json.loads(indexes[-1].read_text(encoding='utf-8'))['reply'].get('codemodel-v2', {}) if indexes else {}
+    if 'jsonFile' not in entry:
+        why = ': ' + entry['error'] if 'error' in entry else ''
+        raise CheckError('CMake wrote no code model into %s%s' % (build, why))
+    model = json.loads((reply / entry['jsonFile']).read_text(encoding='utf-8'))
+    targets = {}
+    # A build folder of several configurations has each target in each: the first one decides.
+    for configuration in model['configurations']:
+        names = {summary['id']: summary['name'] for summary in configuration['targets']}
+        for summary in configuration['targets']:
+            if summary['name'] not in targets:
+                data = json.loads((reply / summary['jsonFile']).read_text(encoding='utf-8'))
+                targets[summary['name']] = read_target(data, names)
+    return targets
+
+
+def where(location):
+    return '%s:%d' % location if location[1] else location[0]
+
+
+def link_problems(links):
+    """The targets built of sources of several layers and the wrong links, each as (location, line)."""
+    targets = links.targets
+    wrong = [(target.location, '%s: target %s is built of sources of layers %s'
+              % (where(target.location), target.name, ' and '.join(target.mixed)))
+             for target in targets.values() if target.mixed]
+    for name, linked in links.links:
+        target, other = targets[name], targets[linked]
+        if name in PROGRAMS or name == linked or target.layer is None or other.layer is None:
+            continue
+        why = layer_problem(target.layer, other.layer, target.test)
         if why:
-            wrong.append('%s:%d: target %s links %s (%s)' % (path, line, target, linked, why))
+            location, verb = links.site(name, linked)
+            wrong.append((location, '%s: target %s %s %s (%s)' % (where(location), name, verb, linked, why)))
     return wrong
 
 
-def unattended_problems(root):
-    """The widget libraries an unattended program links, directly or through others, one line each."""
-    targets, links = targets_and_links(root)
+def unattended_problems(links, build):
+    """The widget libraries an unattended program links, directly or through other libraries, each as
+    (location, line): the first widget library of each chain; what lies beyond it comes with it."""
+    targets = links.targets
     linked_by = {}
-    for path, line, target, linked in links:
-        if linked in targets:
-            linked_by.setdefault(target, []).append((linked, path, line))
+    for name, linked in links.links:
+        if links.site(name, linked)[1] == 'links':
+            linked_by.setdefault(name, []).append(linked)
+    makers = {os.path.normpath(build / path): target for target in targets.values() for path in target.artifacts}
+
+    def widget(name):
+        return targets[name].layer is not None and is_widget_layer(targets[name].layer)
+
+    def reached(names, seen):
+        """Adds to seen every target the names link, directly or through others."""
+        while names:
+            name = names.pop()
+            if name not in seen:
+                seen.add(name)
+                names += linked_by.get(name, [])
+
     wrong = []
     for program in sorted(UNATTENDED & set(targets)):
         # Breadth first, so that each library is named with its shortest chain.
-        seen, queue = {program}, [(program, [], None)]
+        seen, queue, found = {program}, [(program, [], None)], []
         while queue:
-            target, chain, start = queue.pop(0)
-            for linked, path, line in linked_by.get(target, []):
+            name, chain, start = queue.pop(0)
+            for linked in linked_by.get(name, []):
                 if linked in seen:
                     continue
                 seen.add(linked)
-                origin = start or (path, line)
-                if is_widget_layer(targets[linked][0]):
+                origin = start or links.site(program, linked)[0]
+                if widget(linked):
+                    found.append(linked)
                     through = ' through %s' % ' -> '.join(chain) if chain else ''
-                    wrong.append('%s:%d: target %s links %s%s (layer %s is a widget layer; %s runs unattended)'
-                                 % (origin[0], origin[1], program, linked, through, targets[linked][0], program))
+                    wrong.append((origin, '%s: target %s links %s%s (layer %s is a widget layer; %s runs unattended)'
+                                  % (where(origin), program, linked, through, targets[linked].layer, program)))
                 else:
                     queue.append((linked, chain + [linked], origin))
+        reached([linked for name in found for linked in linked_by.get(name, [])], seen)
+        # Whatever else the program's link takes in, however it came there (a link no call of the lists shows,
+        # on a target the build is also ordered after); the link names a library before those it brings.
+        for file in targets[program].linked_files:
+            # Ninja's link runs in the build folder, a Makefile's in the target's own folder.
+            maker = next((makers[path] for path in (os.path.normpath(folder / file.strip('"')) for folder in
+                                                    (build, build / targets[program].folder)) if path in makers), None)
+            if maker is None or maker.name in seen or not widget(maker.name):
+                continue
+            origin = targets[program].location
+            wrong.append((origin, '%s: target %s links %s (layer %s is a widget layer; %s runs unattended)'
+                          % (where(origin), program, maker.name, maker.layer, program)))
+            reached([maker.name], seen)
     return wrong
 
 
-def main():
-    root = pathlib.Path(sys.argv[1] if len(sys.argv) > 1 else pathlib.Path(__file__).resolve().parent.parent)
+def check_links(build):
+    """Prints the wrong links of the targets of the configured build folder; returns how many there are."""
+    root, graph, trace = configure(build)
+    links = Links(graph_links(graph), read_code_model(build), traced_sites(trace, root.resolve()))
+    wrong = sorted(link_problems(links)) + sorted(unattended_problems(links, build))
+    for _, line in wrong:
+        print(line)
+    return len(wrong)
+
+
+def check_includes(root):
+    """Prints the wrong includes and the sources outside every layer; returns how many there are."""
     wrong = 0
     for file in sources(root):
         path = file.relative_to(root).as_posix()
@@ -293,9 +459,21 @@ def main():
             if why:
                 print('%s:%d: includes %s (%s)' % (path, number, match.group(1), why))
                 wrong += 1
-    for line in link_problems(root) + unattended_problems(root):
-        print(line)
-        wrong += 1
+    return wrong
+
+
+def main():
+    parser = argparse.ArgumentParser(description='Checks the includes, or the links, against the layer order.')
+    parser.add_argument('root', nargs='?', type=pathlib.Path, default=pathlib.Path(__file__).resolve().parent.parent,
+                        help='the source tree whose includes are checked (default: the folder above tools/)')
+    parser.add_argument('--links', metavar='BUILD', type=pathlib.Path,
+                        help='check the links instead, as CMake configures them in this build folder')
+    arguments = parser.parse_args()
+    try:
+        wrong = check_links(arguments.links.resolve()) if arguments.links else check_includes(arguments.root)
+    except CheckError as error:
+        print(error, file=sys.stderr)
+        return 2
     return 1 if wrong else 0
 
 

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <QStorageInfo>
 
 #include <fcntl.h>
@@ -442,10 +443,90 @@ TEST(GlobalFiles, Drives)
             EXPECT_EQ(e.Message(), QStringLiteral("Błędny identyfikator napędu."));
         }
     }
-    EXPECT_FALSE(IsRemovableDrive(QStringLiteral("/media/usb")));
     EXPECT_FALSE(IsRemovableDrive(QStringLiteral("A:\\")));
     EXPECT_EQ(DiskFreeBytes(u'A'), -1);
     EXPECT_EQ(DiskFreeBytes(u'C'), -1);
+}
+
+// A sysfs folder with block devices: each "name" or "disk/partition" with its numbers, and whether the
+// disk is removable.
+class TSysBlock {
+public:
+    void Device(const QString& name, const QString& numbers, bool removable, bool byName = false)
+    {
+        const QString disk = name.section(u'/', 0, 0);
+        Write(QStringLiteral("block/%1/removable").arg(disk), removable ? "1\n" : "0\n");
+        if (name.contains(u'/'))
+            Write(QStringLiteral("block/%1/partition").arg(name), "1\n");
+        // A device whose numbers name it, or, as for btrfs, one found only by the name of its device file.
+        const QString link =
+            byName ? QStringLiteral("class/block/") + name.section(u'/', 1) : QStringLiteral("dev/block/") + numbers;
+        QDir().mkpath(QFileInfo(Dir.File(link)).path());
+        EXPECT_TRUE(QFile::link(Dir.File(QStringLiteral("block/") + name), Dir.File(link)));
+    }
+    QString Path() const { return Dir.Path(); }
+
+private:
+    void Write(const QString& name, const QByteArray& text)
+    {
+        QDir().mkpath(QFileInfo(Dir.File(name)).path());
+        Dir.Write(name, text);
+    }
+    vhtest::TempDir Dir;
+};
+
+TEST(GlobalFiles, RemovableDrivesComeFromTheMountTable)
+{
+    TSysBlock sys;
+    sys.Device(QStringLiteral("vda"), QStringLiteral("254:0"), false);
+    sys.Device(QStringLiteral("sdb/sdb1"), QStringLiteral("8:17"), true);
+    sys.Device(QStringLiteral("mmcblk0/mmcblk0p1"), QStringLiteral("179:1"), true);
+    sys.Device(QStringLiteral("sdc/sdc1"), QStringLiteral("0:45"), true, true);
+    const QByteArray mounts = "27 1 254:0 / / rw,relatime - ext4 /dev/vda rw\n"
+                              "60 27 8:17 / /media/usb rw,nosuid shared:30 - vfat /dev/sdb1 rw\n"
+                              "61 27 179:1 / /media/karta\\040SD rw - exfat /dev/mmcblk0p1 rw\n"
+                              "62 60 0:50 / /media/usb/tmp rw - tmpfs tmpfs rw\n"
+                              "63 27 0:45 /@dane /mnt/dane rw - btrfs /dev/sdc1 rw\n"
+                              "64 27 8:17 / /media/dysk rw - vfat /dev/sdb1 rw\n"
+                              "65 27 254:0 / /media/dysk rw - ext4 /dev/vda rw\n";
+    const struct {
+        const char16_t* Path;
+        bool Removable;
+    } cases[] = {
+        {u"/media/usb/kod.RSE", true},
+        {u"/media/usb", true},
+        {u"/media/usbx/kod.RSE", false},    // another folder beside the stick's
+        {u"/media/karta SD/kod.RSE", true}, // a blank in the mount point
+        {u"/media/usb/tmp/kod.RSE", false}, // a file system mounted over a folder of the stick
+        {u"/mnt/dane/kod.RSE", true},       // btrfs: its numbers name no device, its source does
+        {u"/media/dysk/kod.RSE", false},    // the later of two mounts on one point hides the other
+        {u"/home/jan/kod.RSE", false},
+        {u"A:\\kod.RSE", false},
+        {u"\\\\serwer\\kod.RSE", false},
+        {u"", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(IsRemovableDrive(QString::fromUtf16(c.Path), mounts, sys.Path()), c.Removable)
+            << QString::fromUtf16(c.Path).toStdString();
+
+    // This machine's own table, for a folder of it: whatever device holds it, its flag decides.
+    QFile table(QStringLiteral("/proc/self/mountinfo"));
+    ASSERT_TRUE(table.open(QIODevice::ReadOnly));
+    const QByteArray own = table.readAll();
+    const vhtest::TempDir folder;
+    for (const bool removable : {true, false}) {
+        TSysBlock every;
+        QSet<QByteArray> numbers;
+        for (const QByteArray& line : own.split('\n'))
+            if (line.count(' ') > 2 && !numbers.contains(line.split(' ')[2])) {
+                numbers.insert(line.split(' ')[2]);
+                every.Device(QStringLiteral("d%1").arg(numbers.size()), QString::fromLatin1(line.split(' ')[2]),
+                             removable);
+            }
+        EXPECT_EQ(IsRemovableDrive(folder.Path(), own, every.Path()), removable);
+    }
+    // The temporary folders of the machines the tests run on lie on fixed disks.
+    EXPECT_FALSE(IsRemovableDrive(folder.Path()));
 }
 
 TEST(GlobalFiles, FreeDiskSpace)

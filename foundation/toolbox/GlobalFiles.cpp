@@ -6,10 +6,12 @@
 #include "platform/rtl/Exception.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QStorageInfo>
 
 #include <cerrno>
+#include <optional>
 #include <utility>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -235,6 +237,89 @@ bool TryCopyFile(const QString& source, const QString& target, bool clearReadOnl
         return false;
     }
     return true;
+}
+
+// A mount of the mount table: where it is mounted, the numbers of its device ("8:17") and its source as the
+// table names it ("/dev/sdb1").
+struct TMount {
+    QString Point;
+    QByteArray Device;
+    QString Source;
+};
+
+// A field of the mount table, in which the kernel writes a blank, tab, line break or backslash as "\" and
+// three octal digits.
+QString MountField(const QByteArray& field)
+{
+    QByteArray bytes;
+    for (qsizetype i = 0; i < field.size(); ++i) {
+        const auto octal = [&field](qsizetype at) { return at < field.size() && field[at] >= '0' && field[at] <= '7'; };
+        if (field[i] == '\\' && octal(i + 1) && octal(i + 2) && octal(i + 3)) {
+            bytes += char((field[i + 1] - '0') << 6 | (field[i + 2] - '0') << 3 | (field[i + 3] - '0'));
+            i += 3;
+        } else {
+            bytes += field[i];
+        }
+    }
+    return QFile::decodeName(bytes);
+}
+
+// The mount that holds the path (absolute, links followed): the one with the longest mount point above it;
+// of mounts on one point, the last, which hides the others.
+std::optional<TMount> MountOf(const QString& path, const QByteArray& mountInfo)
+{
+    std::optional<TMount> found;
+    for (const QByteArray& line : mountInfo.split('\n')) {
+        // id, parent, major:minor, root, mount point, options, optional fields up to "-", type, source, ...
+        const QList<QByteArray> fields = line.split(' ');
+        const qsizetype separator = fields.indexOf("-");
+        if (fields.size() < 6 || separator < 6 || separator + 2 >= fields.size())
+            continue;
+        const QString point = MountField(fields[4]);
+        const bool holds = point == u"/" || path == point || path.startsWith(point + u'/');
+        if (holds && (!found || point.size() >= found->Point.size()))
+            found = TMount{point, fields[2], MountField(fields[separator + 2])};
+    }
+    return found;
+}
+
+// The sysfs folder of the mount's block device: by its numbers, or, for a file system whose numbers name no
+// block device (btrfs), by the device file its source names.
+QString DeviceFolder(const TMount& mount, const QString& sysFolder)
+{
+    const QFileInfo byNumbers(sysFolder + QStringLiteral("/dev/block/") + QString::fromLatin1(mount.Device));
+    if (byNumbers.exists())
+        return byNumbers.canonicalFilePath();
+    if (!mount.Source.startsWith(QStringLiteral("/dev/")))
+        return {};
+    const QString device = QFileInfo(mount.Source).canonicalFilePath();
+    const QFileInfo byName(sysFolder + QStringLiteral("/class/block/") +
+                           QFileInfo(device.isEmpty() ? mount.Source : device).fileName());
+    return byName.exists() ? byName.canonicalFilePath() : QString();
+}
+
+// The first character of a small sysfs file; 0 when it cannot be read.
+char SysFlag(const QString& fileName)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return 0;
+    char flag = 0;
+    return file.getChar(&flag) ? flag : 0;
+}
+
+// The path made absolute with its links followed as far as it exists, as the mount table names mount points.
+QString CanonicalPath(const QString& path)
+{
+    QString existing = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    QString rest;
+    while (!QFileInfo::exists(existing)) {
+        const qsizetype slash = existing.lastIndexOf(u'/');
+        rest = existing.mid(slash) + rest;
+        existing = slash > 0 ? existing.left(slash) : QStringLiteral("/");
+    }
+    const QString canonical = QFileInfo(existing).canonicalFilePath();
+    return canonical == u"/" ? (rest.isEmpty() ? canonical : rest) : canonical + rest;
 }
 
 } // namespace
@@ -506,10 +591,25 @@ bool DiskInDrive(QChar drive)
     return false;
 }
 
-bool IsRemovableDrive(const QString&)
+bool IsRemovableDrive(const QString& path, const QByteArray& mountInfo, const QString& sysFolder)
 {
-    // Paths below "A" ("/" among them) never had a drive, and drive letters name none here.
-    return false;
+    if (path.isEmpty() || IsWindowsOnlyPath(path))
+        return false;
+    const std::optional<TMount> mount = MountOf(CanonicalPath(path), mountInfo);
+    const QString device = mount ? DeviceFolder(*mount, sysFolder) : QString();
+    if (device.isEmpty())
+        return false;
+    // A partition's flag is its disk's.
+    const bool partition = QFileInfo::exists(device + QStringLiteral("/partition"));
+    return SysFlag(device + (partition ? QStringLiteral("/../removable") : QStringLiteral("/removable"))) == '1';
+}
+
+bool IsRemovableDrive(const QString& path)
+{
+    QFile mounts(QStringLiteral("/proc/self/mountinfo"));
+    if (!mounts.open(QIODevice::ReadOnly))
+        return false;
+    return IsRemovableDrive(path, mounts.readAll(), QStringLiteral("/sys"));
 }
 
 int32_t DiskFreeBytes(QChar drive)

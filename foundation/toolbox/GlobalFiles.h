@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QDateTime>
 #include <QString>
 #include <cstdint>
@@ -89,8 +90,12 @@ bool IsFloppyPath(const QString& path);
 // Whether the drive holds a medium; no drive letter has one here. Raises EConvertError for a
 // character that is no drive letter.
 bool DiskInDrive(QChar drive);
-// Whether the drive of the path's first character is removable; drive letters name no drive here.
+// Whether the path lies on a removable block device (a USB stick, a memory card): the device of the mount that
+// holds it, as the mount table names it, with the removable flag the kernel keeps for it (for a partition, its
+// disk's). Mounted, such a device holds its medium. Drive-letter and UNC paths name no device here.
 bool IsRemovableDrive(const QString& path);
+// The same over the text of a mount table in the form of /proc/self/mountinfo and over a sysfs folder.
+bool IsRemovableDrive(const QString& path, const QByteArray& mountInfo, const QString& sysFolder);
 // Free bytes of a drive ("@" is the drive of the current folder); -1 when unknown. Raises EOverflow
 // above 2 147 483 647.
 int32_t DiskFreeBytes(QChar drive);

@@ -346,7 +346,8 @@ bool TLoginSerwis::OperacjaZPliku(const QString& NazwaPliku, const QString& AHas
     const QString kod = QString::fromUtf8(file.readLine()).trimmed();
     file.close();
     const bool result = OperacjaZKodu(kod, AHaslo);
-    if (Global::IsRemovableDrive(NazwaPliku) && Global::DiskInDrive(NazwaPliku.at(0)))
+    // A removable device the code was just read from is mounted: its medium is still in.
+    if (Global::IsRemovableDrive(NazwaPliku))
         InfOk2(QStringLiteral("Uwaga: pozostawiono nośnik zawierający kod serwisanta!"));
     return result;
 }
