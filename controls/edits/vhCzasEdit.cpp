@@ -2,14 +2,20 @@
 
 #include "controls/edits/CzasEditText.h"
 #include "controls/edits/DateEdit.h"
+#include "foundation/messages/komunikaty.h"
 #include "foundation/toolbox/CzasTekst.h"
 #include "platform/rtl/FormatSettings.h"
 #include "platform/rtl/SysUtils.h"
 
 #include <QKeyEvent>
+#include <QLocale>
+#include <QTimer>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
+#include <optional>
 
 using namespace CzasEditText;
 using namespace CzasTekst;
@@ -24,19 +30,49 @@ QString CurrToStr(Currency value)
     return text;
 }
 
+constexpr int64_t MaksSekund = std::numeric_limits<int32_t>::max();
+
+// The number of a part of the text; 0 when it is blank or unreadable. Digits too many for any number are
+// a time out of range.
+int64_t Czesc(const QString& czesc, const QString& tekst)
+{
+    if (const std::optional<int64_t> liczba = Liczba(czesc))
+        return *liczba;
+    const QString cyfry = czesc.trimmed();
+    if (!cyfry.isEmpty() && std::all_of(cyfry.begin(), cyfry.end(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
+        throw ECzasPozaZakresem(tekst);
+    return 0;
+}
+
 // Hours, minutes and (only when they are read) seconds; a blank or unreadable part is 0.
-TCzas CzytajCzesci(const TCzesciCzasu& czesci, bool sekundy)
+TCzas CzytajCzesci(const TCzesciCzasu& czesci, bool sekundy, const QString& tekst)
 {
     TCzas czas;
     czas.Ujemny = czesci.Ujemny;
-    czas.Godziny = Liczba(czesci.Czesci.value(0)).value_or(0);
-    czas.Minuty = Liczba(czesci.Czesci.value(1)).value_or(0);
+    czas.Godziny = Czesc(czesci.Czesci.value(0), tekst);
+    czas.Minuty = Czesc(czesci.Czesci.value(1), tekst);
     if (sekundy)
-        czas.Sekundy = Liczba(czesci.Czesci.value(2).left(10)).value_or(0);
+        czas.Sekundy = Czesc(czesci.Czesci.value(2).left(10), tekst);
     return czas;
 }
 
+// The seconds of a time; each part is checked before it is multiplied, so that nothing overflows.
+int32_t Sekundy(const TCzas& czas, const QString& tekst)
+{
+    if (czas.Godziny > MaksSekund / 3600 || czas.Minuty > MaksSekund / 60 || czas.Sekundy > MaksSekund)
+        throw ECzasPozaZakresem(tekst);
+    const int64_t wynik = czas.Godziny * 3600 + czas.Minuty * 60 + czas.Sekundy;
+    if (wynik > MaksSekund)
+        throw ECzasPozaZakresem(tekst);
+    return static_cast<int32_t>(czas.Ujemny ? -wynik : wynik);
+}
+
 } // namespace
+
+ECzasPozaZakresem::ECzasPozaZakresem(const QString& aCzas)
+    : ERangeError(QStringLiteral("Czas %1 jest poza zakresem: najwyżej 596523:14:07 godzin.").arg(aCzas))
+{
+}
 
 TvhCzasEdit::TvhCzasEdit(QWidget* parent) : QLineEdit(parent)
 {
@@ -87,6 +123,8 @@ int32_t TvhCzasEdit::HoursToSeconds(Currency hours) const
     int64_t result = h * 3600 + (t / 60) * 60;
     if (FSecondActive)
         result += t % 60;
+    if (result > MaksSekund)
+        throw ECzasPozaZakresem(CurrToStr(hours));
     return static_cast<int32_t>(hours.Raw() < 0 ? -result : result);
 }
 
@@ -106,9 +144,17 @@ int32_t TvhCzasEdit::DateTimeToSeconds(TDateTime value)
     int msec = 0;
     a.TimePart().DecodeTime(hour, minute, second, msec);
     const double days = std::floor(a.Value());
-    if (!std::isfinite(days) || days > 24855)
+    if (!std::isfinite(days))
         return 0;
-    const int64_t result = static_cast<int64_t>(days) * 86400 + hour * 3600 + minute * 60 + second;
+    // The days are compared before they are converted: a double of any size may come.
+    const int64_t result = days > double(MaksSekund / 86400)
+                               ? MaksSekund + 1
+                               : static_cast<int64_t>(days) * 86400 + hour * 3600 + minute * 60 + second;
+    if (result > MaksSekund)
+        throw ECzasPozaZakresem(QStringLiteral("%1:%2:%3")
+                                    .arg(days * 24 + hour, 0, 'f', 0)
+                                    .arg(minute, 2, 10, QLatin1Char('0'))
+                                    .arg(second, 2, 10, QLatin1Char('0')));
     return static_cast<int32_t>(value.Value() < 0 ? -result : result);
 }
 
@@ -121,30 +167,34 @@ int32_t TvhCzasEdit::ParseText(const QString& value) const
     case rCzas24h:
         reguly.BezZnaku = true;
         reguly.Dzielenie = dcZegarSekundy;
-        czas = CzytajCzesci(PodzielCzas(value, reguly), FSecondActive);
+        czas = CzytajCzesci(PodzielCzas(value, reguly), FSecondActive, value);
         NaZegar(czas);
         break;
     case rCzas:
-        czas = CzytajCzesci(PodzielCzas(value, reguly), FSecondActive);
+        czas = CzytajCzesci(PodzielCzas(value, reguly), FSecondActive, value);
         break;
     case rIloscGodz: {
         QString text = value;
         for (const QChar separator : {u',', u'.', u':'})
             text.replace(separator, FormatSettings().DecimalSeparator);
         Currency hours;
-        if (!TryStrToCurr(text, hours))
-            hours = Currency(0);
-        return HoursToSeconds(hours);
+        if (TryStrToCurr(text, hours))
+            return HoursToSeconds(hours);
+        // A number too large for an amount is still a number, and out of range.
+        bool number = false;
+        QLocale::c().toDouble(QString(text).replace(FormatSettings().DecimalSeparator, u'.'), &number);
+        if (number)
+            throw ECzasPozaZakresem(value);
+        return 0;
     }
     case rIloscSekund: {
         const TCzesciCzasu czesci = PodzielCzas(value, reguly);
         czas.Ujemny = czesci.Ujemny;
-        czas.Sekundy = czesci.Czesci.size() == 1 ? Liczba(czesci.Czesci.at(0)).value_or(0) : 0;
+        czas.Sekundy = czesci.Czesci.size() == 1 ? Czesc(czesci.Czesci.at(0), value) : 0;
         break;
     }
     }
-    const int64_t result = czas.Godziny * 3600 + czas.Minuty * 60 + czas.Sekundy;
-    return static_cast<int32_t>(czas.Ujemny ? -result : result);
+    return Sekundy(czas, value);
 }
 
 QString TvhCzasEdit::FormatSeconds(int32_t seconds) const
@@ -181,9 +231,13 @@ void TvhCzasEdit::keyPressEvent(QKeyEvent* event)
         if (!isReadOnly() && isEnabled() && (shift == Qt::NoModifier || shift == Qt::ControlModifier)) {
             const bool ctrl = shift == Qt::ControlModifier;
             const int32_t delta = FSecondActive ? (ctrl ? 60 : 1) : (ctrl ? 3600 : 60);
-            FCzas += step > 0 ? delta : -delta;
-            PostHomeKey(*this);
-            ShowValue();
+            const int64_t stepped = int64_t(FCzas) + (step > 0 ? delta : -delta);
+            // At the end of the range the key does nothing.
+            if (std::llabs(stepped) <= MaksSekund) {
+                FCzas = static_cast<int32_t>(stepped);
+                PostHomeKey(*this);
+                ShowValue();
+            }
         }
         event->accept();
         return;
@@ -205,7 +259,15 @@ void TvhCzasEdit::focusOutEvent(QFocusEvent* event)
     if (event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason)
         return;
     BeforeExit();
-    FCzas = ParseText(text());
+    try {
+        FCzas = ParseText(text());
+    } catch (const ECzasPozaZakresem& error) {
+        // The value stays as it was and the text as typed, for the person to put right.
+        Inf(error.Message(), 100);
+        selectAll();
+        QTimer::singleShot(0, this, [this] { setFocus(); });
+        return;
+    }
     if (!text().isEmpty())
         setText(FormatSeconds(FCzas));
     if (OnExit)

@@ -2,6 +2,7 @@
 
 #include "platform/rtl/Currency.h"
 #include "platform/rtl/DateTime.h"
+#include "platform/rtl/Exception.h"
 
 #include <QLineEdit>
 
@@ -13,8 +14,17 @@ namespace vhCzasEdit {
 enum TvhRodzaj : uint8_t { rCzas24h, rCzas, rIloscGodz, rIloscSekund };
 } // namespace vhCzasEdit
 
+// A time that TvhCzasEdit cannot hold: more than 596523:14:07 either way.
+class ECzasPozaZakresem : public ERangeError {
+public:
+    // aCzas: the time as it was given, for the message.
+    explicit ECzasPozaZakresem(const QString& aCzas);
+};
+
 // A time held as a signed count of seconds and shown in one of four kinds. Typing alone does not change
-// the value: it is read from the text when the edit is left.
+// the value: it is read from the text when the edit is left. A time beyond what the count holds is
+// refused with ECzasPozaZakresem by every setter and conversion; on leaving, the edit says so and keeps
+// the focus and its previous value.
 class TvhCzasEdit : public QLineEdit {
     Q_OBJECT
 

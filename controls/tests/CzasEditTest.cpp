@@ -8,6 +8,7 @@
 #include "platform/data/MemDataSet.h"
 
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace {
 
@@ -286,6 +287,109 @@ TEST(vhCzasEditTest, ConversionsBetweenSecondsHoursAndDates)
     edit.SetRodzajCzasu(vhCzasEdit::rCzas);
     EXPECT_NEAR(edit.getTime(QStringLiteral("-2:00")).Value(), -2.0 / 24.0, 1e-9);
     EXPECT_EQ(edit.Czas(), 60);
+}
+
+struct TRangeCase {
+    vhCzasEdit::TvhRodzaj Kind;
+    const char* Text;
+    std::optional<int32_t> Held; // none: refused
+};
+
+// The count of seconds is 32 bits: 596523:14:07 either way. Every text beyond it, however many digits it
+// has, is refused rather than cut or overflowed into another time.
+TEST(vhCzasEditTest, ATimeBeyondTheCountOfSecondsIsRefused)
+{
+    TPolishDates polish;
+    const TRangeCase cases[] = {
+        {vhCzasEdit::rCzas, "596523:14:07", 2147483647},
+        {vhCzasEdit::rCzas, "-596523:14:07", -2147483647},
+        {vhCzasEdit::rCzas, "596523:14:08", std::nullopt},
+        {vhCzasEdit::rCzas, "1000000", std::nullopt},
+        {vhCzasEdit::rCzas, "9223372036854775807", std::nullopt},
+        {vhCzasEdit::rCzas, "99999999999999999999", std::nullopt},
+        {vhCzasEdit::rCzas, "1:99999999999999999", std::nullopt},
+        {vhCzasEdit::rCzas, "0:35791394:07", 2147483647},
+        {vhCzasEdit::rIloscSekund, "2147483647", 2147483647},
+        {vhCzasEdit::rIloscSekund, "2147483648", std::nullopt},
+        {vhCzasEdit::rIloscSekund, "-99999999999999999999", std::nullopt},
+        {vhCzasEdit::rIloscGodz, "596523,2352", 596523 * 3600 + 14 * 60 + 6},
+        {vhCzasEdit::rIloscGodz, "596524", std::nullopt},
+        {vhCzasEdit::rIloscGodz, "99999999999999999999", std::nullopt},
+        {vhCzasEdit::rCzas24h, "99:99:99", 23 * 3600 + 59 * 60 + 59},
+    };
+    TvhCzasEdit edit;
+    edit.SetSecondActive(true);
+    for (const TRangeCase& c : cases) {
+        edit.SetRodzajCzasu(c.Kind);
+        const QString text = QString::fromLatin1(c.Text);
+        if (c.Held) {
+            EXPECT_EQ(edit.ParseText(text), *c.Held) << c.Text;
+            continue;
+        }
+        try {
+            edit.ParseText(text);
+            ADD_FAILURE() << c.Text << " was read";
+        } catch (const ECzasPozaZakresem& e) {
+            EXPECT_EQ(e.Message(),
+                      QStringLiteral("Czas %1 jest poza zakresem: najwyżej 596523:14:07 godzin.").arg(text));
+        }
+    }
+
+    // The setters refuse as well and keep the value.
+    edit.SetRodzajCzasu(vhCzasEdit::rCzas);
+    edit.SetCzas(60);
+    EXPECT_THROW(edit.SetNumeric(Currency(596524)), ECzasPozaZakresem);
+    EXPECT_THROW(edit.SetValueText(QStringLiteral("1000000")), ECzasPozaZakresem);
+    EXPECT_THROW(edit.SetDateTime(TDateTime(24855.25)), ECzasPozaZakresem);
+    EXPECT_THROW(edit.SetDateTime(TDateTime(-1e300)), ECzasPozaZakresem);
+    EXPECT_THROW(edit.getTime(QStringLiteral("9999999999999999999")), ECzasPozaZakresem);
+    EXPECT_EQ(edit.Czas(), 60);
+    edit.SetDateTime(TDateTime(24855.125));
+    EXPECT_EQ(edit.Czas(), 24855 * 86400 + 3 * 3600);
+}
+
+// Left with a time it cannot hold, the edit says so, keeps its value and the text as typed, and takes the
+// focus back; the exit event is not called.
+TEST(vhCzasEditTest, LeavingWithATimeOutOfRangeKeepsTheFocusAndTheValue)
+{
+    TMessageCatcher messages;
+    auto* edit = new TvhCzasEdit;
+    edit->SetRodzajCzasu(vhCzasEdit::rCzas);
+    edit->SetCzas(5400);
+    int exits = 0;
+    edit->OnExit = [&](QObject*) { ++exits; };
+    TTestForm form(edit);
+    ASSERT_TRUE(form.Active);
+    EXPECT_EQ(TypeAndLeave(*edit, form, QStringLiteral("1000000")), QStringLiteral("1000000"));
+    EXPECT_EQ(messages.Texts,
+              QStringList{QStringLiteral("Czas 1000000 jest poza zakresem: najwyżej 596523:14:07 godzin.")});
+    EXPECT_EQ(edit->Czas(), 5400);
+    EXPECT_EQ(exits, 0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return edit->hasFocus(); }));
+
+    EXPECT_EQ(TypeAndLeave(*edit, form, QStringLiteral("1000:30")), QStringLiteral("1000:30"));
+    EXPECT_EQ(edit->Czas(), 1000 * 3600 + 30 * 60);
+    EXPECT_EQ(exits, 1);
+    EXPECT_EQ(messages.Texts.size(), 1);
+}
+
+// Stepping past the end of the range changes nothing.
+TEST(vhCzasEditTest, StepKeysStopAtTheEndOfTheRange)
+{
+    auto* edit = new TvhCzasEdit;
+    edit->SetRodzajCzasu(vhCzasEdit::rIloscSekund);
+    edit->SetSecondActive(true);
+    TTestForm form(edit);
+    ASSERT_TRUE(form.Active);
+    edit->setFocus();
+    edit->SetCzas(2147483647);
+    QTest::keyClick(edit, Qt::Key_Plus, Qt::KeypadModifier);
+    EXPECT_EQ(edit->Czas(), 2147483647);
+    QTest::keyClick(edit, Qt::Key_Minus, Qt::KeypadModifier);
+    EXPECT_EQ(edit->Czas(), 2147483646);
+    edit->SetCzas(-2147483647);
+    QTest::keyClick(edit, Qt::Key_Minus, Qt::KeypadModifier | Qt::ControlModifier);
+    EXPECT_EQ(edit->Czas(), -2147483647);
 }
 
 TEST(vhCzasEditTest, StepKeysMoveByMinutesOrSeconds)

@@ -13,6 +13,15 @@ namespace {
 
 Q_LOGGING_CATEGORY(lcObsKom, "vh.obskom")
 
+// More writes than this in one second point at a fault rather than at a busy collector.
+constexpr int MaksNumerPliku = 1000;
+
+// "<date> <time> (2).txt" for the second file of a second.
+QString NazwaKolejna(const QString& APierwsza, int ANumer)
+{
+    return APierwsza.chopped(4) + QStringLiteral(" (%1).txt").arg(ANumer);
+}
+
 } // namespace
 
 TObsKomDoPliku::TObsKomDoPliku()
@@ -50,10 +59,18 @@ void TObsKomDoPliku::Zapisz(const QString& aTekst) const
     // Another process may create the folder between the look and the creation.
     if (!QDir().mkdir(FSciezkaPliku) && !QDir(FSciezkaPliku).exists())
         throw EInOutError(QStringLiteral("Nie można utworzyć folderu %1").arg(FSciezkaPliku));
-    const QString nazwa = NazwaPliku();
+    // The name says only the second: a later write of the same second, of this collector or of another
+    // process, gets the next free number instead of replacing what was written.
+    const QString pierwsza = NazwaPliku();
+    QString nazwa = pierwsza;
     QFile plik(nazwa);
-    if (!plik.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text) ||
-        plik.write(aTekst.toUtf8()) < 0 || !plik.flush())
+    for (int numer = 2; !plik.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Text); ++numer) {
+        if (!plik.exists() || numer > MaksNumerPliku)
+            throw EInOutError(QStringLiteral("Nie można zapisać pliku %1: %2").arg(nazwa, plik.errorString()));
+        nazwa = NazwaKolejna(pierwsza, numer);
+        plik.setFileName(nazwa);
+    }
+    if (plik.write(aTekst.toUtf8()) < 0 || !plik.flush())
         throw EInOutError(QStringLiteral("Nie można zapisać pliku %1: %2").arg(nazwa, plik.errorString()));
 }
 

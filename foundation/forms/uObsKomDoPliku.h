@@ -29,7 +29,8 @@ public:
     void SetOnChangeListaKomunikatow(const TNotifyEvent& value);
 
     QString SciezkaPliku() const { return FSciezkaPliku; }
-    // The file a write started now goes to: the date, a blank, the time with "-" for ":", ".txt".
+    // The file a write started now goes to: the date, a blank, the time with "-" for ":", ".txt". When
+    // that file is there already, the write takes the first free of "... (2).txt", "... (3).txt" and so on.
     QString NazwaPliku() const;
 
 private:

@@ -88,7 +88,7 @@ TEST_F(ObsKomDoPlikuTest, DestructionWritesWhatIsLeft)
     EXPECT_EQ(ReadLog(LogFolder() + files.first()), QStringLiteral("pozostało\n"));
 }
 
-TEST_F(ObsKomDoPlikuTest, TwoWritesWithinOneSecondShareTheFile)
+TEST_F(ObsKomDoPlikuTest, WritesWithinOneSecondEachKeepTheirOwnFile)
 {
     TObsKomDoPliku first;
     TObsKomDoPliku second;
@@ -96,10 +96,18 @@ TEST_F(ObsKomDoPlikuTest, TwoWritesWithinOneSecondShareTheFile)
         const QString before = first.NazwaPliku();
         first.ZapiszDoPliku(QStringLiteral("pierwszy"));
         second.ZapiszDoPliku(QStringLiteral("drugi"));
-        if (second.NazwaPliku() != before)
+        second.ListaKomunikatow().Add(QStringLiteral("trzeci"));
+        second.ZapiszDoPliku();
+        if (second.NazwaPliku() != before) {
+            QDir(LogFolder()).removeRecursively();
             continue;
-        EXPECT_EQ(LogFiles().size(), 1);
-        EXPECT_EQ(ReadLog(before), QStringLiteral("drugi"));
+        }
+        const QString stem = QFileInfo(before).completeBaseName();
+        EXPECT_EQ(LogFiles(), QStringList({stem + QStringLiteral(" (2).txt"), stem + QStringLiteral(" (3).txt"),
+                                           stem + QStringLiteral(".txt")}));
+        EXPECT_EQ(ReadLog(before), QStringLiteral("pierwszy"));
+        EXPECT_EQ(ReadLog(LogFolder() + stem + QStringLiteral(" (2).txt")), QStringLiteral("drugi"));
+        EXPECT_EQ(ReadLog(LogFolder() + stem + QStringLiteral(" (3).txt")), QStringLiteral("trzeci\n"));
         return;
     }
     FAIL() << "the clock crossed a second on every attempt";

@@ -11,6 +11,12 @@
 #include <QSaveFile>
 #include <QStringDecoder>
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -205,6 +211,68 @@ private:
     bool FExists = false;
 };
 
+// Holds the settings file for one write, from its reading to its replacement, against writers of other
+// processes and threads. The lock is an flock on "<file>.lock" beside it: each write replaces the file,
+// so a lock on the file itself would be a lock on the old one. The lock file goes away with the lock.
+// In a folder where no file can be made the write can only rewrite the file in place, and the file itself
+// is locked.
+class TWriteLock {
+public:
+    explicit TWriteLock(const QString& fileName)
+    {
+        const QByteArray path = QFile::encodeName(fileName + QStringLiteral(".lock"));
+        // A holder removes the lock file before it lets go: a lock taken on a removed file is taken again.
+        for (;;) {
+            FFd = ::open(path.constData(), O_RDONLY | O_CREAT | O_CLOEXEC, 0666);
+            if (FFd < 0) {
+                const int error = errno;
+                if (error == EACCES || error == EPERM || error == EROFS)
+                    FFd = ::open(QFile::encodeName(fileName).constData(), O_RDONLY | O_CLOEXEC);
+                if (FFd < 0)
+                    WriteError(fileName, QStringLiteral("cannot create its lock file: %1").arg(ErrorText(error)));
+                Lock(fileName);
+                return;
+            }
+            Lock(fileName);
+            struct stat held {};
+            struct stat named {};
+            if (::fstat(FFd, &held) == 0 && ::stat(path.constData(), &named) == 0 && held.st_dev == named.st_dev
+                && held.st_ino == named.st_ino) {
+                FLockFile = path;
+                return;
+            }
+            ::close(FFd);
+        }
+    }
+    ~TWriteLock()
+    {
+        if (!FLockFile.isEmpty())
+            ::unlink(FLockFile.constData());
+        ::close(FFd);
+    }
+    TWriteLock(const TWriteLock&) = delete;
+    TWriteLock& operator=(const TWriteLock&) = delete;
+
+private:
+    static QString ErrorText(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
+
+    void Lock(const QString& fileName)
+    {
+        int locked;
+        do
+            locked = ::flock(FFd, LOCK_EX);
+        while (locked != 0 && errno == EINTR);
+        if (locked == 0)
+            return;
+        const int error = errno;
+        ::close(FFd);
+        WriteError(fileName, QStringLiteral("cannot lock it: %1").arg(ErrorText(error)));
+    }
+
+    int FFd = -1;
+    QByteArray FLockFile;
+};
+
 bool HasLineBreak(const QString& s) { return s.contains(u'\r') || s.contains(u'\n'); }
 
 // Names and values that the file could not give back as written are refused.
@@ -317,6 +385,7 @@ double TIniFile::ReadFloat(const QString& section, const QString& ident, double 
 void TIniFile::WriteString(const QString& section, const QString& ident, const QString& value)
 {
     CheckWritable(FFileName, section, ident, value);
+    const TWriteLock lock(FFileName);
     TIniDocument document(FFileName, true);
     const int header = document.FindSection(section);
     const QString keyLine = ident + u'=' + value;
@@ -380,6 +449,10 @@ bool TIniFile::ValueExists(const QString& section, const QString& ident) const
 
 void TIniFile::DeleteKey(const QString& section, const QString& ident)
 {
+    // Nothing to delete: no lock, and no lock file in a folder that may be read-only.
+    if (!QFile::exists(FFileName))
+        return;
+    const TWriteLock lock(FFileName);
     TIniDocument document(FFileName, true);
     const int line = document.FindKey(section, ident);
     if (line < 0)
@@ -390,6 +463,9 @@ void TIniFile::DeleteKey(const QString& section, const QString& ident)
 
 void TIniFile::EraseSection(const QString& section)
 {
+    if (!QFile::exists(FFileName))
+        return;
+    const TWriteLock lock(FFileName);
     TIniDocument document(FFileName, true);
     const int header = document.FindSection(section);
     if (header < 0)

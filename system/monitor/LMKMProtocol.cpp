@@ -3,17 +3,16 @@
 #include "foundation/mail/VersionInfo.h"
 #include "foundation/system/biblStr.h"
 #include "platform/rtl/CodePage.h"
+#include "system/monitor/LMKMLogin.h"
 #include "system/monitor/SqlMonitor.h"
 #include "system/monitor/VhSocket.h"
 
 #include <QDebug>
 #include <QtEndian>
-#include <openssl/crypto.h>
 
 namespace {
 
 // Codes from the client.
-constexpr int32_t KodLogin = 0;
 constexpr int32_t KodMonitorOn = 4;
 constexpr int32_t KodMonitorOff = 5;
 constexpr int32_t KodPotwierdzenie = 9;
@@ -23,8 +22,6 @@ constexpr int32_t KodTekst = 6;
 constexpr int32_t KodCzyscEkran = 7;
 constexpr int32_t KodPustaLinia = 8;
 constexpr int32_t KodZapiszDoPliku = 10;
-// A longer name is no login.
-constexpr int32_t MaksDlugoscNazwy = 256;
 
 // The trace-flag bits of command 4 in the order of the flags.
 constexpr uint32_t BityFlag[] = {1, 2, 4, 32, 64, 256, 512};
@@ -106,13 +103,15 @@ void TLMKMProtocol::FreeServer()
 
 void TLMKMProtocol::ServerThread()
 {
+    const TLMKMLogin logowanie(FUstawienia.NazwaKlienta, FUstawienia.CzasLogowaniaMs);
     while (!FStop) {
         TVhServerSocket* server = nullptr;
         try {
             const std::lock_guard lock(FSocketLock);
             if (FStop)
                 break;
-            FServerSocket = std::make_unique<TVhServerSocket>(FPort.load(), 1, FUstawienia.Adres);
+            FServerSocket =
+                std::make_unique<TVhServerSocket>(FPort.load(), TLMKMLogin::MaksOczekujacych, FUstawienia.Adres);
             FPort = FServerSocket->Port();
             server = FServerSocket.get();
         } catch (const ESocketError& e) {
@@ -122,18 +121,17 @@ void TLMKMProtocol::ServerThread()
         }
         FServerOK = true;
         try {
-            std::unique_ptr<TVhClientSocket> client = server->Accept();
-            if (!client) {
-                FreeServer();
-                return;
-            }
+            std::unique_ptr<TVhClientSocket> client = logowanie.Czekaj(*server, FStop);
+            // While one client is served no other can connect.
             FreeServer();
+            if (!client)
+                return;
             {
                 const std::lock_guard lock(FSocketLock);
                 FClientSocket = std::move(client);
             }
-            if (Login())
-                ObslugaPakietow();
+            FLoginOK = true;
+            ObslugaPakietow();
         } catch (const Exception& e) {
             qWarning().noquote() << "The live SQL monitor dropped its client:" << e.Message();
         }
@@ -150,22 +148,6 @@ bool TLMKMProtocol::ReadInt(int32_t& value)
         return false;
     value = qFromLittleEndian<int32_t>(bytes);
     return true;
-}
-
-bool TLMKMProtocol::Login()
-{
-    FLoginOK = false;
-    int32_t code = -1, length = 0;
-    if (!ReadInt(code) || code != KodLogin || !ReadInt(length) || length <= 0 || length > MaksDlugoscNazwy)
-        return false;
-    QByteArray name(length, '\0');
-    if (!FClientSocket->RecvAll(name.data(), length))
-        return false;
-    const QByteArray& expected = FUstawienia.NazwaKlienta;
-    // Compared in constant time, so that the answer's timing does not tell how much of a guess was right.
-    FLoginOK = !expected.isEmpty() && name.size() == expected.size()
-               && CRYPTO_memcmp(name.constData(), expected.constData(), size_t(name.size())) == 0;
-    return FLoginOK;
 }
 
 void TLMKMProtocol::SendLoginOK()

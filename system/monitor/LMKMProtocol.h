@@ -23,6 +23,8 @@ struct TLMKMUstawienia {
     QByteArray NazwaKlienta;
     // How long a text message waits for the client's acknowledgement.
     int CzasPotwierdzeniaMs = 10000;
+    // How long a new connection has for its login; meanwhile others can connect.
+    int CzasLogowaniaMs = 5000;
 
     // From section [MAIN] of the program's settings file: SQL_MONITOR (1 switches it on), SQL_MONITOR_PORT,
     // SQL_MONITOR_ADRES, SQL_MONITOR_KLIENT. Without a client name the monitor stays off.
@@ -68,7 +70,6 @@ public:
 
 private:
     void ServerThread();
-    bool Login();
     void ObslugaPakietow();
     void SendLoginOK();
     void OnMonitorCmd();

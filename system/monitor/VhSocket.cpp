@@ -133,7 +133,7 @@ std::unique_ptr<TVhClientSocket> TVhServerSocket::Accept()
 {
     int client;
     do
-        client = ::accept4(Socket(), nullptr, nullptr, SOCK_CLOEXEC);
+        client = ::accept4(Handle(), nullptr, nullptr, SOCK_CLOEXEC);
     while (client < 0 && errno == EINTR);
     if (client < 0)
         return nullptr;
@@ -144,7 +144,7 @@ uint16_t TVhServerSocket::Port() const
 {
     sockaddr_in address{};
     socklen_t length = sizeof address;
-    if (::getsockname(Socket(), reinterpret_cast<sockaddr*>(&address), &length) != 0)
+    if (::getsockname(Handle(), reinterpret_cast<sockaddr*>(&address), &length) != 0)
         throw ESocketError("bind", errno);
     return ntohs(address.sin_port);
 }

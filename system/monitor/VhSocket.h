@@ -32,6 +32,8 @@ public:
     // be inside such a call, and only the thread that owns the socket closes it.
     void Shutdown();
     bool Valid() const { return FSocket >= 0; }
+    // The system's socket, for waiting on several at once; -1 when there is none.
+    int Handle() const { return FSocket.load(); }
 
     // One send or receive call; the bytes moved, 0 from Recv when the peer closed the connection.
     int Send(const void* Buf, int len, int flags);
@@ -48,7 +50,6 @@ public:
 protected:
     explicit TVhSocket(int socket) : FSocket(socket) {}
     void SetSocket(int socket) { FSocket = socket; }
-    int Socket() const { return FSocket; }
 
 private:
     std::atomic<int> FSocket{-1};
@@ -67,7 +68,7 @@ public:
     // A TCP socket bound to aAddress (dotted IPv4; "0.0.0.0" is every local address) at the port,
     // listening with the given backlog. Port 0 takes a free port (see Port).
     TVhServerSocket(uint16_t aPort, int aNumConnections, const QString& aAddress);
-    // Waits for a connection; null when accepting failed (also after Shutdown).
+    // Waits for a connection; null when accepting failed (also after Shutdown), errno telling why.
     std::unique_ptr<TVhClientSocket> Accept();
     // The port the socket listens on.
     uint16_t Port() const;

@@ -18,13 +18,14 @@ namespace {
 
 const QByteArray Nazwa = "MonitorSQL";
 
-TLMKMUstawienia Ustawienia(int ackMs = 5000)
+TLMKMUstawienia Ustawienia(int ackMs = 5000, int loginMs = 5000)
 {
     TLMKMUstawienia settings;
     settings.Wlaczony = true;
     settings.Port = 0;
     settings.NazwaKlienta = Nazwa;
     settings.CzasPotwierdzeniaMs = ackMs;
+    settings.CzasLogowaniaMs = loginMs;
     return settings;
 }
 
@@ -129,9 +130,9 @@ private:
 
 class LMKMonitorTest : public ::testing::Test {
 protected:
-    void Start(int ackMs = 5000)
+    void Start(int ackMs = 5000, int loginMs = 5000)
     {
-        Monitor = std::make_unique<TLMKMonitor>(Ustawienia(ackMs), &Sql);
+        Monitor = std::make_unique<TLMKMonitor>(Ustawienia(ackMs, loginMs), &Sql);
         Monitor->Start(true);
         ASSERT_TRUE(WaitFor([&] { return Monitor->Protocol()->ServerOK() && Monitor->Protocol()->Port() != 0; }));
     }
@@ -173,6 +174,39 @@ TEST_F(LMKMonitorTest, AWrongLoginIsDroppedWithoutAReplyAndTheNextClientGetsIn)
     }
     TKlient klient;
     Login(klient);
+}
+
+TEST_F(LMKMonitorTest, AConnectionThatSendsNothingKeepsNoClientOut)
+{
+    Start(5000, 300);
+    TKlient milczacy;
+    ASSERT_TRUE(WaitFor([&] { return milczacy.Connect(Monitor->Protocol()->Port()); }));
+    TKlient polowa;
+    ASSERT_TRUE(polowa.Connect(Monitor->Protocol()->Port()));
+    polowa.SendInt(0);
+    // Served while the two others are still connected, without waiting for them.
+    TKlient klient;
+    Login(klient);
+    EXPECT_TRUE(Monitor->Protocol()->LoginOK());
+    klient.SendInt(4);
+    klient.SendInt(2);
+    EXPECT_EQ(klient.Text(), "MONITOR ON");
+    for (TKlient* inny : {&milczacy, &polowa}) {
+        EXPECT_TRUE(inny->ClosedByPeer());
+        EXPECT_EQ(inny->Socket().bytesAvailable(), 0);
+    }
+
+    // Listening again, the program closes a silent connection once its time is up.
+    klient.Socket().disconnectFromHost();
+    TKlient nastepny;
+    ASSERT_TRUE(WaitFor([&] { return nastepny.Connect(Monitor->Protocol()->Port()); }));
+    QElapsedTimer czas;
+    czas.start();
+    EXPECT_TRUE(nastepny.ClosedByPeer(5000));
+    EXPECT_GE(czas.elapsed(), 200);
+    EXPECT_EQ(nastepny.Socket().bytesAvailable(), 0);
+    TKlient ostatni;
+    Login(ostatni);
 }
 
 TEST_F(LMKMonitorTest, CommandsSwitchTheStatementMonitor)

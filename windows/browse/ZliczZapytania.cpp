@@ -1,9 +1,11 @@
 #include "windows/browse/ZliczZapytania.h"
 
 #include "database/DefFields.h"
+#include "database/vhBitSet.h"
 #include "database/vhQuery.h"
 #include "foundation/toolbox/GlobalText.h"
 #include "platform/data/Field.h"
+#include "platform/rtl/Exception.h"
 
 namespace ZliczZapytania {
 
@@ -17,6 +19,96 @@ QString SqlName(const TvhQuery& AQuery, const QString& AFieldName)
 }
 
 const char* const Operacje[] = {"SUM", "AVG", "MIN", "MAX"};
+
+// Firebird takes at most this many values in one IN list.
+constexpr int WartosciListyIn = 1500;
+
+bool KolumnaCalkowita(const TField* AField)
+{
+    if (AField == nullptr)
+        return false;
+    switch (AField->DataType()) {
+    case ftSmallint:
+    case ftInteger:
+    case ftWord:
+    case ftLongWord:
+    case ftShortint:
+    case ftByte:
+    case ftAutoInc:
+    case ftLargeint: return true;
+    default: return false;
+    }
+}
+
+// A value of a marked key as an SQL literal of its column: the number of an integer column, any other
+// value a quoted text, so that no value becomes part of the statement.
+QString Literal(const TField* AField, const QString& AValue)
+{
+    if (!KolumnaCalkowita(AField)) {
+        QString text = AValue;
+        return u'\'' + text.replace(u'\'', QStringLiteral("''")) + u'\'';
+    }
+    bool ok = false;
+    const qlonglong number = AValue.toLongLong(&ok);
+    if (!ok)
+        throw EConvertError(QStringLiteral("Zaznaczona wartość \"%1\" kolumny %2 nie jest liczbą całkowitą")
+                                .arg(AValue, AField->FieldName()));
+    return QString::number(number);
+}
+
+// One column of the marked keys: its SQL name and, when the query has it, its field.
+struct TKolumnaKlucza {
+    QString SqlName;
+    const TField* Field;
+
+    // "name = value", or "name is null" for an empty part.
+    QString Rowna(const QString& AValue) const
+    {
+        return AValue.isEmpty() ? SqlName + QStringLiteral(" is null")
+                                : SqlName + QStringLiteral(" = ") + Literal(Field, AValue);
+    }
+};
+
+// A key of one column: IN lists of the marked values.
+QString WarunekJednejKolumny(const TKolumnaKlucza& AKolumna, const TvhBitSetStr& AKlucze)
+{
+    QStringList values;
+    QStringList alternatives;
+    for (int row = 0; row < AKlucze.IloscZaznaczonych(); ++row) {
+        const QString value = AKlucze.GetMarkRowsAsString(row, 1);
+        if (value.isEmpty())
+            alternatives << AKolumna.Rowna(value);
+        else
+            values << Literal(AKolumna.Field, value);
+    }
+    for (qsizetype first = 0; first < values.size(); first += WartosciListyIn)
+        alternatives << AKolumna.SqlName + QStringLiteral(" in (") + values.mid(first, WartosciListyIn).join(u',')
+                            + u')';
+    return alternatives.join(QStringLiteral(" or "));
+}
+
+// A key of several columns: one group per marked row that names every column.
+QString WarunekWieluKolumn(const QList<TKolumnaKlucza>& AKolumny, const TvhBitSetStr& AKlucze)
+{
+    QStringList rows;
+    for (int row = 0; row < AKlucze.IloscZaznaczonych(); ++row) {
+        QStringList parts;
+        for (int col = 0; col < AKolumny.size(); ++col)
+            parts << u'(' + AKolumny.at(col).Rowna(AKlucze.GetMarkRowsAsString(row, col + 1)) + u')';
+        rows << u'(' + parts.join(QStringLiteral(" and ")) + u')';
+    }
+    return rows.join(QStringLiteral(" or "));
+}
+
+// The marked keys of a text set (a text column, or several columns), over the columns they were marked by.
+QString WarunekKluczy(const TvhQuery& AQuery, const TvhBitSetStr& AKlucze)
+{
+    QList<TKolumnaKlucza> kolumny;
+    for (const QString& column : AQuery.IdColumnName().split(u';'))
+        kolumny.append({SqlName(AQuery, column), AQuery.FindField(column)});
+    return kolumny.size() == 1 ? WarunekJednejKolumny(kolumny.constFirst(), AKlucze)
+                               : WarunekWieluKolumn(kolumny, AKlucze);
+}
 
 } // namespace
 
@@ -47,27 +139,13 @@ QString WarunekUzytkownika(const TvhQuery& AQuery, bool AZaznacz)
     const QString user = AQuery.SqlWhereUser();
     if (!AZaznacz)
         return user;
-    QString condition = user.isEmpty() ? QString() : u'(' + user + QStringLiteral(") and ");
-    const QStringList idColumns = AQuery.IdColumns().split(u';', Qt::SkipEmptyParts);
-    if (idColumns.size() <= 1) {
-        const QString id = idColumns.value(0);
-        const QString sqlName = SqlName(AQuery, id);
-        return condition + u'(' + sqlName + QStringLiteral(" in ") + Global::ZastapF(id, sqlName, AQuery.GetMarkedRows(id))
-               + u')';
-    }
-    // A key of several columns: one group per marked row.
-    QStringList groups;
-    for (int row = 0; row < AQuery.MarkCount(); ++row) {
-        QStringList parts;
-        for (int col = 0; col < idColumns.size(); ++col) {
-            const QString sqlName = SqlName(AQuery, idColumns.at(col));
-            const QString values = AQuery.GetMarkedRows(row, col);
-            parts << (values == QStringLiteral("()") ? u'(' + sqlName + QStringLiteral(" is null )")
-                                                      : u'(' + sqlName + QStringLiteral(" in ") + values + u')');
-        }
-        groups << u'(' + parts.join(QStringLiteral(" and ")) + u')';
-    }
-    return condition + groups.join(QStringLiteral(" or "));
+    const QString condition = user.isEmpty() ? QString() : u'(' + user + QStringLiteral(") and ");
+    if (const TvhBitSetStr* keys = AQuery.MarkedRowsStr())
+        return condition + u'(' + WarunekKluczy(AQuery, *keys) + u')';
+    const QString id = AQuery.IdColumnName().isEmpty() ? AQuery.IdColumns() : AQuery.IdColumnName();
+    const QString sqlName = SqlName(AQuery, id);
+    return condition + u'(' + sqlName + QStringLiteral(" in ") + Global::ZastapF(id, sqlName, AQuery.GetMarkedRows(id))
+           + u')';
 }
 
 void Przygotuj(TvhQuery& ATarget, const TvhQuery& AList, const QString& ASelect, const QString& AWhereUser)

@@ -25,7 +25,9 @@ namespace ZliczZapytania {
 QString WyrazenieLiczenia(const TvhQuery& AQuery);
 // ", SUM(x) as STR$Kwota" and the same for the second operand; empty without an operation.
 QString Agregaty(const TZliczWybor& AWybor);
-// The list's user condition, with the marked rows when only those count.
+// The list's user condition, with the marked rows when only those count. The marked keys are compared
+// column by column over the columns they were marked by, each value a literal of its column (a text one
+// quoted); a marked value that its integer column cannot hold raises EConvertError.
 QString WarunekUzytkownika(const TvhQuery& AQuery, bool AZaznacz);
 // Gives ATarget the list's FROM, conditions, database and transaction with the select and user condition.
 void Przygotuj(TvhQuery& ATarget, const TvhQuery& AList, const QString& ASelect, const QString& AWhereUser);

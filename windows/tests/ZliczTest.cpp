@@ -36,24 +36,41 @@ QString Schema()
                    .arg(id)
                    .arg(std::max(1, id - 1), 2, 10, QLatin1Char('0'))
                    .arg(id * 100);
+    // A text key whose values hold apostrophes, and a key of two integer columns.
+    ddl += QStringLiteral(
+        "CREATE TABLE KRAJ (KOD VARCHAR(20) NOT NULL PRIMARY KEY, NAZWA VARCHAR(40));\nGRANT ALL ON KRAJ TO PUBLIC;\n"
+        "INSERT INTO KRAJ VALUES ('IE', 'Irlandia');\nINSERT INTO KRAJ VALUES ('O''N', 'Apostrof');\n"
+        "INSERT INTO KRAJ VALUES ('PL', 'Polska');\nINSERT INTO KRAJ VALUES (''') or (1=1', 'Sztuczka');\n"
+        "CREATE TABLE PARA (A INTEGER NOT NULL, B INTEGER NOT NULL, PRIMARY KEY (A, B));\n"
+        "GRANT ALL ON PARA TO PUBLIC;\n");
+    for (const char* para : {"1, 2", "1, 3", "2, 3", "3, 4"})
+        ddl += QStringLiteral("INSERT INTO PARA VALUES (%1);\n").arg(QLatin1String(para));
     return ddl;
 }
 
-class TMiastaList : public TfRE_formaBazyProsta {
+class TTestList : public TfRE_formaBazyProsta {
 public:
-    explicit TMiastaList(TvhTransaction& transaction)
+    TTestList(TvhTransaction& transaction, const QString& table, const QString& idColumns, const QString& columns)
     {
         SetWindowId(8881);
         setWindowTitle(QStringLiteral("Miasta"));
         Mcreate(false);
-        QueryMain()->SetPrimaryTableName(QStringLiteral("MIASTO"));
-        QueryMain()->SetIdColumns(QStringLiteral("ID_MIASTO"));
-        QueryMain()->SqlSet(QStringLiteral("ID_MIASTO, NAZWA, WOJ, LUDNOSC"), QStringLiteral("MIASTO"), QString(),
-                            QString(), QString(), QStringLiteral("ID_MIASTO"));
+        QueryMain()->SetPrimaryTableName(table);
+        QueryMain()->SetIdColumns(idColumns);
+        QueryMain()->SqlSet(columns, table, QString(), QString(), QString(), QString(idColumns).replace(u';', u','));
         QueryMain()->SetTransaction(&transaction);
         QueryMain()->vhOpen(QString());
         RefreshGrid();
-        PrepareMark(QueryMain());
+        PrepareMark(QueryMain(), idColumns);
+    }
+};
+
+class TMiastaList : public TTestList {
+public:
+    explicit TMiastaList(TvhTransaction& transaction)
+        : TTestList(transaction, QStringLiteral("MIASTO"), QStringLiteral("ID_MIASTO"),
+                    QStringLiteral("ID_MIASTO, NAZWA, WOJ, LUDNOSC"))
+    {
     }
 };
 
@@ -77,6 +94,30 @@ protected:
         TvhTransaction reader;
         reader.SetDefaultDatabase(&FDb);
         return reader.PodajzQuery(select, "MIASTO", where).AsString();
+    }
+    // Puts another list in place of the towns.
+    void Lista(const QString& table, const QString& idColumns, const QString& columns)
+    {
+        FList = std::make_unique<TTestList>(FTr, table, idColumns, columns);
+        FList->show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(FList.get()));
+        FList->DBGrid()->setFocus();
+    }
+    // Marks the rows whose key (the texts of its columns joined by "/") is listed; the number marked.
+    int Zaznacz(const QStringList& keys)
+    {
+        TvhQuery& query = *FList->QueryMain();
+        const QStringList columns = query.IdColumns().split(u';');
+        query.vhFirst(QString());
+        for (; !query.Eof(); query.vhNext(QString())) {
+            QStringList key;
+            for (const QString& column : columns)
+                key << query.FieldByName(column)->AsString();
+            if (keys.contains(key.join(u'/')))
+                query.MarkRow();
+        }
+        query.vhFirst(QString());
+        return query.MarkCount();
     }
     static void Wybierz(QComboBox* combo, const QString& text) { combo->setCurrentIndex(combo->findText(text)); }
     static void Picture(QWidget* widget, const QString& name)
@@ -150,7 +191,7 @@ protected:
         return wyniki;
     }
 
-    std::unique_ptr<TMiastaList> FList;
+    std::unique_ptr<TTestList> FList;
 };
 
 TEST_F(ZliczTest, GroupedCountsAndSumsMatchTheDatabaseAndTheChoiceIsKept)
@@ -218,6 +259,45 @@ TEST_F(ZliczTest, MarkedRowsAloneAreCountedWithoutGroups)
     FList->QueryMain()->SetSqlDistinct(true);
     EXPECT_EQ(ZliczZapytania::WyrazenieLiczenia(*FList->QueryMain()),
               QStringLiteral("COUNT(DISTINCT ID_MIASTO) as XYZilosc"));
+}
+
+// Only the marked rows count, whatever their key: a text key whose values hold apostrophes, a key of two
+// integer columns and a key of one; also when the list's condition has changed since the marking.
+TEST_F(ZliczTest, MarkedRowsCountByEveryColumnOfTheirKey)
+{
+    struct TCase {
+        const char* Table;
+        const char* IdColumns;
+        const char* Columns;
+        QStringList Marked;
+        const char* LaterCondition;
+        int Expected;
+    };
+    const QString sztuczka = QStringLiteral("') or (1=1");
+    const TCase cases[] = {
+        {"KRAJ", "KOD", "KOD, NAZWA", {QStringLiteral("O'N"), sztuczka, QStringLiteral("PL")}, nullptr, 3},
+        {"KRAJ", "KOD", "KOD, NAZWA", {QStringLiteral("O'N")}, nullptr, 1},
+        {"KRAJ", "KOD", "KOD, NAZWA", {sztuczka}, nullptr, 1},
+        {"PARA", "A;B", "A, B", {QStringLiteral("1/2"), QStringLiteral("2/3")}, nullptr, 2},
+        {"PARA", "A;B", "A, B", {QStringLiteral("1/2"), QStringLiteral("2/3")}, "A <> 2", 1},
+        {"PARA", "A;B", "A, B", {QStringLiteral("3/4")}, nullptr, 1},
+        {"MIASTO", "ID_MIASTO", "ID_MIASTO, NAZWA", {QStringLiteral("3"), QStringLiteral("7")}, nullptr, 2},
+        {"MIASTO", "ID_MIASTO", "ID_MIASTO, NAZWA", {QStringLiteral("3"), QStringLiteral("7")}, "ID_MIASTO <> 7", 1},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 %2 %3").arg(QLatin1String(c.Table), c.Marked.join(u' '),
+                                                     QLatin1String(c.LaterCondition))
+                         .toStdString());
+        Lista(QLatin1String(c.Table), QLatin1String(c.IdColumns), QLatin1String(c.Columns));
+        ASSERT_EQ(Zaznacz(c.Marked), c.Marked.size());
+        if (c.LaterCondition != nullptr) {
+            FList->QueryMain()->Close();
+            FList->QueryMain()->SetSqlWhereUser(QLatin1String(c.LaterCondition));
+            ASSERT_TRUE(FList->QueryMain()->vhOpen(QString()));
+        }
+        const TWyniki wyniki = Zlicz([](TfRE_Zlicz& dialog) { EXPECT_TRUE(dialog.RB_Zaznacz->isChecked()); });
+        EXPECT_EQ(wyniki.Ilosc, QString::number(c.Expected));
+    }
 }
 
 TEST_F(ZliczTest, BothWindowsOpenTheCountingHelpFromTheirButtonsBelowTheChoices)

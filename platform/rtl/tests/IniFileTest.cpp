@@ -4,12 +4,19 @@
 #include "platform/rtl/StringList.h"
 #include "testing/TempDir.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <csignal>
+#include <cstdio>
 #include <functional>
 #include <gtest/gtest.h>
+#include <iostream>
+#include <memory>
+#include <string>
+#include <vector>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -213,4 +220,93 @@ TEST(TIniFile, AWriteThatDoesNotFitRaisesAndKeepsTheOldFile)
         list.SaveToFile(path);
     }));
     EXPECT_EQ(ReadAll(path), "[A]\nb=1\n");
+}
+
+namespace {
+
+constexpr int KeysPerWriter = 60;
+constexpr int Writers = 3;
+constexpr char WriterReady[] = "WRITER READY";
+
+QString WriterName(int writer) { return QStringLiteral("Writer%1").arg(writer); }
+
+} // namespace
+
+// One writer of the test below, in a process of its own: once told to go, it writes its keys into its own
+// section, puts a key of its own into a shared section and deletes it again every tenth key, and erases a
+// section of its own that it wrote first. Every one of these writes reads and replaces the whole file.
+TEST(TIniFileWriterProcess, DISABLED_WritesItsKeys)
+{
+    const QString path = qEnvironmentVariable("VH_INI_SHARED_FILE");
+    const QString name = qEnvironmentVariable("VH_INI_WRITER");
+    if (path.isEmpty() || name.isEmpty())
+        GTEST_SKIP() << "started only by WritersInSeveralProcessesKeepEveryKey";
+    std::puts(WriterReady);
+    std::fflush(stdout);
+    std::string go;
+    std::getline(std::cin, go);
+    TIniFile ini(path);
+    ini.WriteBool(QStringLiteral("Scratch ") + name, QStringLiteral("Temporary"), true);
+    for (int i = 0; i < KeysPerWriter; ++i) {
+        ini.WriteString(name, QStringLiteral("Key%1").arg(i), QStringLiteral("%1-%2").arg(name).arg(i));
+        if (i % 10 == 0) {
+            ini.WriteInteger(QStringLiteral("Shared"), name + QString::number(i), i);
+            ini.DeleteKey(QStringLiteral("Shared"), name + QString::number(i));
+        }
+    }
+    ini.EraseSection(QStringLiteral("Scratch ") + name);
+}
+
+TEST(TIniFile, WritersInSeveralProcessesKeepEveryKey)
+{
+    const vhtest::TempDir dir;
+    const QString path = dir.Write("shared.ini", "; shared by the workstations\n[Shared]\nKept=1\n");
+    std::vector<std::unique_ptr<QProcess>> writers;
+    for (int w = 0; w < Writers; ++w) {
+        auto process = std::make_unique<QProcess>();
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("VH_INI_SHARED_FILE"), path);
+        env.insert(QStringLiteral("VH_INI_WRITER"), WriterName(w));
+        process->setProcessEnvironment(env);
+        process->start(QCoreApplication::applicationFilePath(),
+                       {QStringLiteral("--gtest_also_run_disabled_tests"),
+                        QStringLiteral("--gtest_filter=TIniFileWriterProcess.DISABLED_WritesItsKeys")});
+        ASSERT_TRUE(process->waitForStarted(10000));
+        writers.push_back(std::move(process));
+    }
+    // All start writing together, so that their writes overlap.
+    for (const auto& process : writers) {
+        QByteArray output;
+        while (!output.contains(WriterReady) && process->waitForReadyRead(30000))
+            output += process->readAllStandardOutput();
+        ASSERT_TRUE(output.contains(WriterReady)) << output.toStdString();
+    }
+    for (const auto& process : writers) {
+        process->write("go\n");
+        ASSERT_TRUE(process->waitForBytesWritten(10000));
+    }
+    for (const auto& process : writers) {
+        ASSERT_TRUE(process->waitForFinished(60000));
+        EXPECT_EQ(process->exitCode(), 0) << process->readAllStandardOutput().toStdString();
+    }
+
+    const TIniFile ini(path);
+    QStringList missing;
+    for (int w = 0; w < Writers; ++w)
+        for (int i = 0; i < KeysPerWriter; ++i)
+            if (ini.ReadString(WriterName(w), QStringLiteral("Key%1").arg(i), QString())
+                != QStringLiteral("%1-%2").arg(WriterName(w)).arg(i))
+                missing << QStringLiteral("%1/Key%2").arg(WriterName(w)).arg(i);
+    EXPECT_EQ(missing, QStringList()) << missing.size() << " of " << Writers * KeysPerWriter << " keys lost";
+    TStringList list;
+    ini.ReadSections(list);
+    QStringList sections = Lines(list);
+    sections.sort();
+    // The scratch sections are gone, erased after everything their writers wrote.
+    EXPECT_EQ(sections, (QStringList{"Shared", WriterName(0), WriterName(1), WriterName(2)}))
+        << ReadAll(path).toStdString();
+    ini.ReadSectionValues(QStringLiteral("Shared"), list);
+    EXPECT_EQ(Lines(list), QStringList{"Kept=1"});
+    EXPECT_TRUE(ReadAll(path).startsWith("; shared by the workstations\n"));
+    EXPECT_EQ(QDir(dir.Path()).entryList(QDir::Files), QStringList({"shared.ini"})) << "no lock file left";
 }
