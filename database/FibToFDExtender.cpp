@@ -1,11 +1,16 @@
 #include "database/FibToFDExtender.h"
 
+#include "database/vhStoredProc.h"
+
 #include "platform/data/Field.h"
 #include "platform/data/Params.h"
 #include "platform/data/Variants.h"
+#include "platform/firebird/FbCharSetIds.h"
+#include "platform/firebird/FbSQLDA.h"
 #include "platform/rtl/Exception.h"
 
 #include <QRegularExpression>
+#include <ibase.h>
 
 #include <limits>
 
@@ -70,6 +75,30 @@ QString AsString(const TField& field) { return field.AsString(); }
 void SetAsString(TField& field, const QString& value) { field.SetAsString(value); }
 QVariant vhOldValue(const TField& field) { return field.OldValue(); }
 TParam& GetByName(const TParams& params, const QString& name) { return params.ParamByName(name); }
+
+TFieldType ServerParamType(const TFbSQLVar& var)
+{
+    const unsigned type = var.SQLType();
+    if ((type == SQL_SHORT || type == SQL_LONG || type == SQL_INT64) && var.SQLScale() < 0)
+        return -var.SQLScale() <= 4 ? ftBCD : ftFMTBcd;
+    switch (type) {
+    case SQL_SHORT: return ftSmallint;
+    case SQL_LONG: return ftInteger;
+    case SQL_INT64: return ftLargeint;
+    case SQL_FLOAT: case SQL_DOUBLE: case SQL_D_FLOAT: return ftFloat;
+    case SQL_TYPE_DATE: return ftDate;
+    case SQL_TYPE_TIME: return ftTime;
+    case SQL_TIMESTAMP: return ftDateTime;
+    case SQL_BOOLEAN: return ftBoolean;
+    case SQL_BLOB: return var.SQLSubtype() == isc_blob_text ? ftMemo : ftBlob;
+    case SQL_TEXT:
+    case SQL_VARYING:
+        if ((var.CharSetId() & 0xFFu) == FbText::CsOctets)
+            return type == SQL_TEXT ? ftBytes : ftVarBytes;
+        return ftString;
+    default: return ftUnknown;
+    }
+}
 
 } // namespace FibToFDExtender
 
@@ -183,6 +212,10 @@ TFibToFDDataRecord TFIBToFDParam::Data() const
 
 bool TFIBToFDParam::TypedWrite(const QVariant& value, TFieldType kind)
 {
+    // A stored procedure's parameters learn their types when it is prepared.
+    if (auto* procedure = qobject_cast<TvhStoredProc*>(FListOwner);
+        procedure && !procedure->Prepared() && FParam.DataType() == ftUnknown)
+        procedure->PrepareProc();
     const TFieldType type = FParam.DataType();
     if ((IsDecimalType(type) && IsDecimalType(kind)) || kind == type || type == ftUnknown)
         return false;

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 
+class TFbSQLVar;
 class TField;
 class TParam;
 class TParams;
@@ -31,6 +32,10 @@ QVariant vhOldValue(const TField& field);
 
 // The list's parameter of that name; raises EDatabaseError for an unknown name.
 TParam& GetByName(const TParams& params, const QString& name);
+
+// The type a parameter takes from the server's description of it once its statement is prepared:
+// exact decimals of up to four places are ftBCD, more ftFMTBcd; text blobs ftMemo.
+TFieldType ServerParamType(const TFbSQLVar& var);
 
 } // namespace FibToFDExtender
 
@@ -55,7 +60,9 @@ private:
 };
 
 // One parameter with the typed reads and writes of the ERP's code. ListOwner is the component owning
-// the parameter's list (a query, a statement); remembered values live there.
+// the parameter's list (a query, a stored procedure); remembered values live there. A stored
+// procedure's parameters are typed only once it is prepared: a typed write to one of unknown type
+// prepares the procedure first.
 class TFIBToFDParam {
 public:
     explicit TFIBToFDParam(TParam& param, QObject* ListOwner = nullptr) : FParam(param), FListOwner(ListOwner) {}
@@ -90,7 +97,8 @@ public:
     TFibToFDDataRecord Data() const;
 
     // Converts the value to the parameter's type and stores it; false (nothing written) when the types
-    // agree, are both decimal, or the parameter's type is unknown.
+    // agree, are both decimal, or the parameter's type is unknown (after a stored procedure has been
+    // prepared for it).
     bool TypedWrite(const QVariant& value, TFieldType kind);
 
 private:

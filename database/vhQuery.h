@@ -1,5 +1,6 @@
 #pragma once
 
+#include "database/FibToFDExtender.h"
 #include "database/vhBitSet.h"
 #include "database/vhListaID.h"
 #include "foundation/system/biblStr.h"
@@ -201,6 +202,11 @@ public:
     // The select text lines; setting them bypasses the parts.
     const QStringList& SQL() const { return SelectSQL(); }
     void SetSQL(const QStringList& lines) { SetSelectSQL(lines); }
+    // A parameter with the typed writes of the ERP's code (see TFIBToFDParam). Once the query is
+    // prepared, a parameter that has no type yet takes the one the server describes, so that a value
+    // of another kind is converted to it; remembered values (vhOldValue) are kept under the query.
+    // Raises EDatabaseError for an unknown name.
+    TFIBToFDParam vhParamByName(const QString& name);
     // Markers of how the statement text was last changed.
     bool UsedSqlSet() const { return fUsedSqlSet; }
     bool UsedSqlAdd() const { return fUsedSqlAdd; }

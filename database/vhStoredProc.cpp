@@ -32,10 +32,16 @@ TvhStoredProc::TvhStoredProc(QObject* AOwner) : TFbStatement(AOwner) {}
 void TvhStoredProc::SetStoredProcName(const QString& AName)
 {
     FStoredProcName = AName;
+    FvhParams.Clear();
     SetSQL(QString());
-    if (!FStoredProcName.isEmpty() && Database() && Database()->Connected() && Transaction() &&
-        Transaction()->InTransaction())
+    if (CanBuildCall())
         BuildCallText();
+}
+
+bool TvhStoredProc::CanBuildCall() const
+{
+    return !FStoredProcName.isEmpty() && Database() && Database()->Connected() && Transaction()
+           && Transaction()->InTransaction();
 }
 
 void TvhStoredProc::BuildCallText()
@@ -49,8 +55,12 @@ void TvhStoredProc::BuildCallText()
                                      "AND RDB$PARAMETER_TYPE = 0 ORDER BY RDB$PARAMETER_NUMBER"));
     parameters.ParamByName(QStringLiteral("NAME")).SetAsString(name);
     QStringList names;
-    for (parameters.ExecQuery(); !parameters.Eof(); parameters.Next())
-        names << u':' + QuotedName(parameters.Field(0).AsString());
+    FvhParams.Clear();
+    for (parameters.ExecQuery(); !parameters.Eof(); parameters.Next()) {
+        const QString parameter = parameters.Field(0).AsString();
+        names << u':' + QuotedName(parameter);
+        FvhParams.CreateParam(ftUnknown, parameter);
+    }
     parameters.Close();
     QString text = QStringLiteral("EXECUTE PROCEDURE ") + QuotedName(name);
     if (!names.isEmpty())
@@ -63,9 +73,50 @@ void TvhStoredProc::ExecProc()
     if (SQLText().isEmpty())
         BuildCallText();
     vhSqlMonitor::Statement(vhSqlMonitor::rExecute, FStoredProcName, SQLText());
-    Prepare();
+    PrepareProc();
+    BindParams();
     ExecQuery();
 }
+
+void TvhStoredProc::PrepareProc()
+{
+    if (SQLText().isEmpty())
+        BuildCallText();
+    Prepare();
+    TypeParams();
+}
+
+void TvhStoredProc::TypeParams()
+{
+    TFbSQLDA& vars = Params();
+    for (int i = 0; i < vars.Count(); ++i) {
+        const TFbSQLVar& var = vars[i];
+        TParam* param = FvhParams.FindParam(var.Name());
+        if (!param)
+            param = &FvhParams.CreateParam(ftUnknown, var.Name());
+        param->SetDataType(FibToFDExtender::ServerParamType(var));
+        param->SetSqlType(int(var.SQLType() | (var.IsNullable() ? 1u : 0u)));
+        param->SetSize(int(var.SQLLen()));
+    }
+}
+
+void TvhStoredProc::BindParams()
+{
+    // A parameter turned into a list for the statement's text (AsStringIdList) is no parameter of the call.
+    for (const auto& param : FvhParams) {
+        if (param->Bound() && param->ParamType() == ptInput)
+            ParamByName(param->Name()).SetValue(param->Value());
+    }
+}
+
+TParams& TvhStoredProc::vhParams()
+{
+    if (SQLText().isEmpty() && CanBuildCall())
+        BuildCallText();
+    return FvhParams;
+}
+
+TFIBToFDParam TvhStoredProc::vhParamByName(const QString& name) { return TFIBToFDParam(vhParams().ParamByName(name), this); }
 
 void TvhStoredProc::HandleException(const std::exception* ExceptObject, const QString& param)
 {
@@ -103,7 +154,7 @@ bool TvhStoredProc::vhPrepare(const QString& param)
             SetStoredProcName(name);
         }
         vhSqlMonitor::Statement(vhSqlMonitor::rPrepare, FStoredProcName, SQLText());
-        Prepare();
+        PrepareProc();
         return true;
     } catch (const std::exception& e) {
         HandleException(&e, param);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "database/FibToFDExtender.h"
+#include "platform/data/Params.h"
 #include "platform/firebird/EFbError.h"
 #include "platform/firebird/FbStatement.h"
 
@@ -23,8 +25,19 @@ public:
     // statement at once, else the next prepare builds it.
     void SetStoredProcName(const QString& AName);
 
-    // Builds the call statement when the text is empty, prepares it and runs it.
+    // Builds the call statement when the text is empty, prepares it and runs it, with the values
+    // written to vhParams bound over those written to Params directly.
     void ExecProc();
+    // Builds the call statement when the text is empty, prepares it and gives every parameter of
+    // vhParams the type the server describes.
+    void PrepareProc();
+
+    // The input parameters as a list, for the typed writes of the ERP's code: named when the call
+    // statement is built, without types until the procedure is prepared.
+    TParams& vhParams();
+    // A typed write to a parameter of unknown type prepares the procedure first (see TFIBToFDParam);
+    // remembered values are kept under the procedure. Raises EDatabaseError for an unknown name.
+    TFIBToFDParam vhParamByName(const QString& name);
 
     // Call inside the catch block that caught ExceptObject.
     void HandleException(const std::exception* ExceptObject, const QString& param);
@@ -40,9 +53,14 @@ public:
     bool vhCancelUpdates(const QString& param);
 
 private:
+    // The call statement is built from the catalogue, read in the procedure's transaction.
+    bool CanBuildCall() const;
     void BuildCallText();
+    void TypeParams();
+    void BindParams();
 
     QString FStoredProcName;
+    TParams FvhParams;
     std::exception_ptr FLastError;
     std::optional<EFbError> FLastIbError;
     QString FLastErrorStr;

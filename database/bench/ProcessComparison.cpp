@@ -6,7 +6,6 @@
 
 #include <sched.h>
 #include <spawn.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -23,11 +22,29 @@ extern char** environ;
 
 namespace {
 
-// What one child reported, and its peak resident memory as the kernel counted it.
+// What one child reported: its times and the peak resident memory the kernel counted for its own
+// address space.
 struct TChildRun {
     TFetchTimes Times;
     double PeakBytes = 0;
 };
+
+// The peak resident memory of this process's address space (VmHWM), in bytes. The peak the kernel
+// reports for a finished child (ru_maxrss) cannot serve: a child started by posix_spawn shares the
+// parent's address space until it runs its program, and takes over the parent's peak then.
+double OwnPeakBytes()
+{
+    double kilobytes = 0;
+    if (FILE* status = std::fopen("/proc/self/status", "r")) {
+        char line[256];
+        while (std::fgets(line, sizeof line, status)) {
+            if (std::sscanf(line, "VmHWM: %lf kB", &kilobytes) == 1)
+                break;
+        }
+        std::fclose(status);
+    }
+    return kilobytes * 1024;
+}
 
 // A pipe whose ends close with it.
 class TPipe {
@@ -106,17 +123,14 @@ TChildRun RunChild(TFetchLoop loop, const QString& path, int rows)
     output.CloseWrite();
     const std::string reply = ReadAll(output.Read());
     int status = 0;
-    rusage usage{};
-    while (wait4(child, &status, 0, &usage) < 0) {
+    while (waitpid(child, &status, 0) < 0) {
         if (errno != EINTR)
             throw std::runtime_error(std::string("cannot wait for the child: ") + std::strerror(errno));
     }
     TChildRun run;
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0
-        || std::sscanf(reply.c_str(), "%lf %lf", &run.Times.Wall, &run.Times.Cpu) != 2)
+        || std::sscanf(reply.c_str(), "%lf %lf %lf", &run.Times.Wall, &run.Times.Cpu, &run.PeakBytes) != 3)
         throw std::runtime_error(mode + " at " + count + " rows failed (status " + std::to_string(status) + "): " + reply);
-    // Linux counts the peak in kilobytes.
-    run.PeakBytes = double(usage.ru_maxrss) * 1024;
     return run;
 }
 
@@ -144,14 +158,15 @@ int AllowedCores()
 int RunChildLoop(TFetchLoop loop, const QString& path, int rows)
 {
     const TFetchTimes times = TimeFetchOnce(loop, path, rows);
-    std::printf("%.9f %.9f\n", times.Wall, times.Cpu);
+    std::printf("%.9f %.9f %.0f\n", times.Wall, times.Cpu, OwnPeakBytes());
     return 0;
 }
 
 namespace {
 
-// The goals: the query at least this share of the loop keeping rows' speed, and holding over the bare
-// loop at most this many times the data plus the allowance.
+// The goals: the query at least this share of the loop keeping rows' speed; holding over the bare loop
+// at most this many times the data plus the allowance, and each further row at most this many times
+// its data.
 constexpr double SpeedGoal = 0.95;
 constexpr double MemoryGoal = 1.2;
 constexpr double MemoryAllowance = 5e6;
@@ -162,6 +177,21 @@ std::string Thousands(long long value)
     for (int at = int(digits.size()) - 3; at > 0; at -= 3)
         digits.insert(std::size_t(at), ",");
     return digits;
+}
+
+// The memory of one row count: the median peaks and the data of its rows.
+struct TMemoryPoint {
+    double Bare = 0;
+    double Keep = 0;
+    double Query = 0;
+    double Data = 0;
+};
+
+// What a further row costs between two row counts, in times its data: the growth of the memory held
+// over the bare loop against the growth of the data.
+double Marginal(double heldBefore, double heldAfter, const TMemoryPoint& before, const TMemoryPoint& after)
+{
+    return ((heldAfter - after.Bare) - (heldBefore - before.Bare)) / (after.Data - before.Data);
 }
 
 } // namespace
@@ -179,13 +209,16 @@ int RunProcessComparison(int repetitions, int onlyRows)
                 repetitions, AllowedCores());
     if (!withQt)
         std::printf("Qt's Firebird driver (package libqt6sql6-ibase) is not installed: its column stays empty\n\n");
-    std::printf("| rows | loop keeping rows | `TvhQuery` | ratio | memory over the bare loop: kept rows / `TvhQuery` "
-                "| goal (ratio >= %.2f, memory <= %.1f x data + %.0f MB) | Qt's own Firebird driver (QSqlQuery, rows "
-                "kept): time, memory over the bare loop |\n",
-                SpeedGoal, MemoryGoal, MemoryAllowance / 1e6);
-    std::printf("|---:|---:|---:|---:|---:|---|---:|\n");
+    std::printf("| rows | loop keeping rows | `TvhQuery` | ratio | peak memory: bare loop / kept rows / `TvhQuery` "
+                "| memory over the bare loop: kept rows / `TvhQuery` | each further row since the row count above: "
+                "kept rows / `TvhQuery` | goal (ratio >= %.2f, memory <= %.1f x data + %.0f MB, further rows <= %.1f x "
+                "their data) | Qt's own Firebird driver (QSqlQuery, rows kept): time, memory over the bare loop |\n",
+                SpeedGoal, MemoryGoal, MemoryAllowance / 1e6, MemoryGoal);
+    std::printf("|---:|---:|---:|---:|---:|---:|---:|---|---:|\n");
     std::fflush(stdout);
     std::vector<std::string> details;
+    bool havePrevious = false;
+    TMemoryPoint previous;
     try {
         for (int rows : FetchSizes) {
             if (onlyRows > 0 && rows != onlyRows)
@@ -205,34 +238,43 @@ int RunProcessComparison(int repetitions, int onlyRows)
             const TProcessSeries& query = series[2];
             const double keepWall = FetchMedian(keep.Wall);
             const double queryWall = FetchMedian(query.Wall);
-            const double barePeak = FetchMedian(bare.Peak);
-            const double keepPeak = FetchMedian(keep.Peak);
-            const double queryPeak = FetchMedian(query.Peak);
-            const double data = FetchRowDataBytes(rows) * rows;
-            const double keepOver = keepPeak - barePeak;
-            const double queryOver = queryPeak - barePeak;
+            const TMemoryPoint point{FetchMedian(bare.Peak), FetchMedian(keep.Peak), FetchMedian(query.Peak),
+                                     FetchRowDataBytes(rows) * rows};
+            const double keepOver = point.Keep - point.Bare;
+            const double queryOver = point.Query - point.Bare;
             const double ratio = keepWall / queryWall;
             const bool fast = ratio >= SpeedGoal;
-            const bool small = queryOver <= MemoryGoal * data + MemoryAllowance;
+            bool small = queryOver <= MemoryGoal * point.Data + MemoryAllowance;
+            std::string further = "-";
+            if (havePrevious) {
+                const double queryFurther = Marginal(previous.Query, point.Query, previous, point);
+                small = small && queryFurther <= MemoryGoal;
+                char text[64];
+                std::snprintf(text, sizeof text, "%.2f x / %.2f x", Marginal(previous.Keep, point.Keep, previous, point),
+                              queryFurther);
+                further = text;
+            }
             std::string qt = "-";
             if (withQt)
                 qt = Thousands(std::llround(FetchMedian(series[3].Wall) * 1000)) + " ms, "
-                     + Thousands(std::llround((FetchMedian(series[3].Peak) - barePeak) / 1e6)) + " MB";
-            std::printf("| %s | %s ms | %s ms | %.2f | %.2f x / %.2f x the data | %s | %s |\n", Thousands(rows).c_str(),
-                        Thousands(std::llround(keepWall * 1000)).c_str(), Thousands(std::llround(queryWall * 1000)).c_str(), ratio,
-                        keepOver / data, queryOver / data,
+                     + Thousands(std::llround((FetchMedian(series[3].Peak) - point.Bare) / 1e6)) + " MB";
+            std::printf("| %s | %s ms | %s ms | %.2f | %.1f / %.1f / %.1f MB | %.2f x / %.2f x the data | %s | %s | %s |\n",
+                        Thousands(rows).c_str(), Thousands(std::llround(keepWall * 1000)).c_str(),
+                        Thousands(std::llround(queryWall * 1000)).c_str(), ratio, point.Bare / 1e6, point.Keep / 1e6,
+                        point.Query / 1e6, keepOver / point.Data, queryOver / point.Data, further.c_str(),
                         fast && small ? "met" : (fast ? "memory not met" : (small ? "speed not met" : "not met")),
                         qt.c_str());
             std::fflush(stdout);
+            previous = point;
+            havePrevious = true;
             char line[512];
             std::snprintf(line, sizeof line,
                           "%9d rows: bare %.1f ms (fastest %.1f), keeping %.1f ms (%.1f), query %.1f ms (%.1f); processor bare %.1f, "
-                          "keeping %.1f, query %.1f ms; peak bare %.1f MB, keeping %.1f MB, query %.1f MB; data %.1f MB (%.1f B a row)",
+                          "keeping %.1f, query %.1f ms; data %.1f MB (%.1f B a row)",
                           rows, FetchMedian(bare.Wall) * 1000, *std::min_element(bare.Wall.begin(), bare.Wall.end()) * 1000,
                           keepWall * 1000, *std::min_element(keep.Wall.begin(), keep.Wall.end()) * 1000, queryWall * 1000,
                           *std::min_element(query.Wall.begin(), query.Wall.end()) * 1000, FetchMedian(bare.Cpu) * 1000,
-                          FetchMedian(keep.Cpu) * 1000, FetchMedian(query.Cpu) * 1000, barePeak / 1e6, keepPeak / 1e6,
-                          queryPeak / 1e6, data / 1e6, data / rows);
+                          FetchMedian(keep.Cpu) * 1000, FetchMedian(query.Cpu) * 1000, point.Data / 1e6, point.Data / rows);
             details.emplace_back(line);
         }
     } catch (const std::exception& error) {

@@ -84,7 +84,7 @@ int main(int argc, char** argv)
         return RunFetchComparison(argv[1][9] == '=' ? std::atoi(argv[1] + 10) : 5, argc > 2 ? std::atoi(argv[2]) : 0);
     // "--processes[=N] [ROWS]" runs the bare loop, the loop keeping rows and the query, every run in a
     // process of its own, interleaved, and prints the medians of their times and of the peak memory the
-    // operating system counted for each.
+    // operating system counted for each, and what each further row costs from one row count to the next.
     if (argc > 1 && std::strncmp(argv[1], "--processes", 11) == 0)
         return RunProcessComparison(argv[1][11] == '=' ? std::atoi(argv[1] + 12) : 5, argc > 2 ? std::atoi(argv[2]) : 0);
     // "--child=bare|keep|query PATH ROWS" is one run of such a comparison.

@@ -5,6 +5,7 @@
 #include "database/vhQuery.h"
 #include "database/vhTransaction.h"
 #include "foundation/messages/uKomunikatyQOR.h"
+#include "platform/data/DbError.h"
 #include "platform/rtl/Exception.h"
 
 #include <gtest/gtest.h>
@@ -233,6 +234,26 @@ TEST_F(vhQueryTest, SetSortKeepsParameterValues)
     EXPECT_EQ(query->ParamByName("KOD").AsString(), QStringLiteral("PL"));
     EXPECT_EQ(query->RecordCount(), 3);
     EXPECT_EQ(query->FieldByName("NAZWA")->AsString(), QStringLiteral("Słowacja"));
+}
+
+// Typed writes convert to the type the server gives a parameter once the query is prepared; before,
+// the value keeps its own kind.
+TEST_F(vhQueryTest, TypedParameterWritesTakeTheServersTypeOncePrepared)
+{
+    auto query = Kraje(QStringLiteral("ID_KRAJ > :OD AND KOD <> :KOD"));
+    query->vhParamByName(QStringLiteral("KOD")).SetAsInteger(7);
+    EXPECT_EQ(query->ParamByName(QStringLiteral("KOD")).Value(), QVariant(7));
+    ASSERT_TRUE(query->vhPrepare(QString()));
+    query->vhParamByName(QStringLiteral("OD")).SetAsCurrency(Currency::FromRaw(10000));
+    EXPECT_EQ(query->ParamByName(QStringLiteral("OD")).DataType(), ftInteger);
+    EXPECT_EQ(query->ParamByName(QStringLiteral("OD")).Value(), QVariant(1));
+    EXPECT_THROW(query->vhParamByName(QStringLiteral("OD")).SetAsCurrency(Currency::FromRaw(int64_t(1) << 50)),
+                 EConvertError);
+    query->vhParamByName(QStringLiteral("KOD")).SetAsVariant(QStringLiteral("DE"));
+    ASSERT_TRUE(query->vhOpen(QString()));
+    EXPECT_EQ(query->RecordCount(), 2);
+    EXPECT_EQ(query->vhParamByName(QStringLiteral("kod")).vhOldValue(), QVariant(QStringLiteral("DE")));
+    EXPECT_THROW(query->vhParamByName(QStringLiteral("NIE_MA")), EDatabaseError);
 }
 
 TEST_F(vhQueryTest, ChangeTrackingDescribesTheEdit)

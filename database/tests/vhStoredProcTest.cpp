@@ -25,11 +25,16 @@ CREATE PROCEDURE "Małe litery" RETURNS (X INTEGER) AS
 BEGIN
   X = 7;
 END^
+CREATE PROCEDURE OPISZ (KOD VARCHAR(10), ILE SMALLINT, KWOTA NUMERIC(15,2)) RETURNS (OPIS VARCHAR(80)) AS
+BEGIN
+  OPIS = KOD || '|' || ILE || '|' || KWOTA;
+END^
 SET TERM ; ^
 INSERT INTO PARENT (ID, NAZWA) VALUES (1, 'Łódź');
 GRANT ALL ON PARENT TO PUBLIC;
 GRANT EXECUTE ON PROCEDURE DODAJ TO PUBLIC;
 GRANT EXECUTE ON PROCEDURE "Małe litery" TO PUBLIC;
+GRANT EXECUTE ON PROCEDURE OPISZ TO PUBLIC;
 )");
 }
 
@@ -101,6 +106,41 @@ TEST_F(vhStoredProcTest, DefaultModeShowsTheProcedureAndAbortsSilently)
     ASSERT_EQ(messages.Texts.size(), 1);
     EXPECT_TRUE(messages.Texts.at(0).contains(QStringLiteral("Obiekt :DODAJ")));
     EXPECT_TRUE(messages.Texts.at(0).contains(QStringLiteral("Baza danych :FirmaDb")));
+}
+
+// The ERP's typed writes reach a procedure's parameters by the types the server gives them: the first
+// write to a parameter of unknown type prepares the procedure.
+TEST_F(vhStoredProcTest, TypedWritesPrepareTheProcedureAndConvertToTheServersTypes)
+{
+    Proc.SetStoredProcName(QStringLiteral("OPISZ"));
+    ASSERT_FALSE(Proc.Prepared());
+    ASSERT_EQ(Proc.vhParams().Count(), 3);
+    TParam& kod = Proc.vhParams()[0];
+    EXPECT_EQ(kod.DataType(), ftUnknown);
+
+    Proc.vhParamByName(QStringLiteral("kod")).SetAsInteger(5);
+    EXPECT_TRUE(Proc.Prepared());
+    EXPECT_EQ(kod.DataType(), ftString);
+    EXPECT_EQ(kod.Value(), QVariant(QStringLiteral("5")));
+    EXPECT_EQ(Proc.vhParams()[1].DataType(), ftSmallint);
+    EXPECT_EQ(Proc.vhParams()[2].DataType(), ftBCD);
+    EXPECT_EQ(Proc.vhParamByName(QStringLiteral("KOD")).Data().sqltype, 452);
+
+    // A number the parameter cannot hold is refused at the write, not cut when bound.
+    EXPECT_THROW(Proc.vhParamByName(QStringLiteral("ILE")).SetAsInteger(70000), EConvertError);
+    Proc.vhParamByName(QStringLiteral("ILE")).SetAsShort(7);
+    Proc.vhParamByName(QStringLiteral("KWOTA")).SetAsInteger(12);
+    ASSERT_TRUE(Proc.vhExecProc(QString()));
+    EXPECT_EQ(Proc.FieldByName(QStringLiteral("OPIS")).AsString(), QStringLiteral("5|7|12.00"));
+
+    Proc.vhParamByName(QStringLiteral("KWOTA")).SetAsCurrency(Currency::FromRaw(12345));
+    Proc.vhParamByName(QStringLiteral("ILE")).SetAsCurrency(Currency::FromRaw(-20000));
+    Proc.vhParamByName(QStringLiteral("KOD")).SetAsVariant(QStringLiteral("ab"));
+    ASSERT_TRUE(Proc.vhExecProc(QString()));
+    EXPECT_EQ(Proc.FieldByName(QStringLiteral("OPIS")).AsString(), QStringLiteral("ab|-2|1.23"));
+    EXPECT_EQ(Proc.vhParamByName(QStringLiteral("KOD")).vhOldValue(), QVariant(QStringLiteral("ab")));
+    EXPECT_NE(Proc.findChild<QObject*>(QStringLiteral("VH_OV_KOD")), nullptr);
+    EXPECT_THROW(Proc.vhParamByName(QStringLiteral("NIE_MA")), EDatabaseError);
 }
 
 TEST_F(vhStoredProcTest, UnknownProcedureFailsItsPrepare)

@@ -205,9 +205,12 @@ private:
 };
 
 // Bump allocator for the texts and blobs of one open data set; blocks never move. A stored value is a
-// header followed by its data: two bytes (bit 15 clear, bits 13-14 the TTextForm of a text, bits 0-12
-// the length) for up to 8191 characters or bytes, else the same two bytes with bit 15 set and the length
-// in four more. Only UTF-16 values are aligned (to two bytes); empty values are not stored (nullptr).
+// header followed by its data. The header's first byte holds the TTextForm of a text in bits 5-6; with
+// bit 7 clear it is the whole header and bits 0-4 the length (up to 31 characters or bytes, 8-bit forms
+// only), so that the short texts of most columns cost one byte over their data; with bit 7 set and bit 4
+// clear, bits 0-3 and the second byte hold a length up to 4095; with bits 7 and 4 set, the length is in
+// the four bytes after the second. Only UTF-16 values are aligned (to two bytes); empty values are not
+// stored (nullptr).
 class TValueHeap {
 public:
     using TStored = const std::byte*;
@@ -238,11 +241,10 @@ public:
         const auto size = std::size_t(bytes.size());
         if (size > ShortCopy)
             return Store(IsAscii(bytes.data(), size) ? TTextForm::Latin1 : codePage, bytes.size(), bytes.data(), size);
-        std::byte* target = Allocate(ShortHeader + size, false);
-        const uint64_t seen = CopyShort(target + ShortHeader, bytes.data(), size);
-        const TTextForm form = (seen & TopBits) != 0 ? codePage : TTextForm::Latin1;
-        const auto header = uint16_t(unsigned(form) << FormShift | unsigned(size));
-        std::memcpy(target, &header, sizeof header);
+        const std::size_t headerBytes = size <= TinyLimit ? TinyHeader : ShortHeader;
+        std::byte* target = Allocate(headerBytes + size, false);
+        const uint64_t seen = CopyShort(target + headerBytes, bytes.data(), size);
+        WriteHeader(target, (seen & TopBits) != 0 ? codePage : TTextForm::Latin1, size, headerBytes);
         return target;
     }
     TStored StoreText(const TTextValue& text);
@@ -254,11 +256,12 @@ public:
     {
         if (!value)
             return {};
-        uint16_t head = 0;
-        std::memcpy(&head, value, sizeof head);
+        const auto head = std::to_integer<unsigned>(value[0]);
         const auto form = TTextForm((head >> FormShift) & 3u);
+        if (!(head & NotTinyFlag))
+            return TTextValue(value + TinyHeader, qsizetype(head & TinyLimit), form);
         if (!(head & LongFlag))
-            return TTextValue(value + ShortHeader, qsizetype(head & ShortMask), form);
+            return TTextValue(value + ShortHeader, qsizetype((head & ShortHighMask) << 8 | std::to_integer<unsigned>(value[1])), form);
         uint32_t length = 0;
         std::memcpy(&length, value + ShortHeader, sizeof length);
         return TTextValue(value + LongHeader, qsizetype(length), form);
@@ -266,9 +269,13 @@ public:
     static QByteArrayView Bytes(TStored value);
 
 private:
-    static constexpr uint16_t LongFlag = 0x8000u;
-    static constexpr int FormShift = 13;
-    static constexpr uint16_t ShortMask = 0x1FFFu;
+    static constexpr unsigned NotTinyFlag = 0x80u;
+    static constexpr unsigned LongFlag = 0x10u;
+    static constexpr int FormShift = 5;
+    static constexpr unsigned TinyLimit = 0x1Fu;
+    static constexpr unsigned ShortHighMask = 0x0Fu;
+    static constexpr std::size_t ShortLimit = 0xFFFu;
+    static constexpr std::size_t TinyHeader = 1;
     static constexpr std::size_t ShortHeader = 2;
     static constexpr std::size_t LongHeader = 6;
     static constexpr uint64_t LengthLimit = 0x7FFF'FFFFu;
@@ -276,6 +283,23 @@ private:
     static constexpr std::size_t ShortCopy = 64;
 
     [[noreturn]] static void TooLarge(qsizetype length);
+
+    // The header of `headerBytes` bytes for a value of `length` characters or bytes.
+    static void WriteHeader(std::byte* target, TTextForm form, std::size_t length, std::size_t headerBytes)
+    {
+        const unsigned formBits = unsigned(form) << FormShift;
+        if (headerBytes == TinyHeader) {
+            target[0] = std::byte(formBits | unsigned(length));
+        } else if (headerBytes == ShortHeader) {
+            target[0] = std::byte(NotTinyFlag | formBits | unsigned(length >> 8));
+            target[1] = std::byte(length & 0xFFu);
+        } else {
+            target[0] = std::byte(NotTinyFlag | formBits | LongFlag);
+            target[1] = std::byte{0};
+            const auto longLength = uint32_t(length);
+            std::memcpy(target + ShortHeader, &longLength, sizeof longLength);
+        }
+    }
 
     std::byte* Allocate(std::size_t size, bool aligned)
     {
@@ -292,21 +316,18 @@ private:
     // New blocks start aligned.
     std::byte* AllocateInNewBlock(std::size_t size);
 
-    // A value of `length` characters (or bytes) whose data is `bytes` long.
+    // A value of `length` characters (or bytes) whose data is `bytes` long. UTF-16 data stays aligned
+    // behind an even header.
     std::byte* Store(TTextForm form, qsizetype length, const void* data, std::size_t bytes)
     {
         if (length < 0 || uint64_t(length) > LengthLimit)
             TooLarge(length);
-        const uint16_t formBits = uint16_t(unsigned(form) << FormShift);
-        const bool isShort = uint64_t(length) <= ShortMask;
-        const std::size_t headerBytes = isShort ? ShortHeader : LongHeader;
-        std::byte* target = Allocate(headerBytes + bytes, form == TTextForm::Wide);
-        const uint16_t header = uint16_t(formBits | (isShort ? uint16_t(length) : LongFlag));
-        std::memcpy(target, &header, sizeof header);
-        if (!isShort) {
-            const uint32_t longLength = uint32_t(length);
-            std::memcpy(target + ShortHeader, &longLength, sizeof longLength);
-        }
+        const bool wide = form == TTextForm::Wide;
+        const std::size_t headerBytes = !wide && std::size_t(length) <= TinyLimit ? TinyHeader
+            : std::size_t(length) <= ShortLimit                                 ? ShortHeader
+                                                                                 : LongHeader;
+        std::byte* target = Allocate(headerBytes + bytes, wide);
+        WriteHeader(target, form, std::size_t(length), headerBytes);
         if (bytes <= ShortCopy)
             CopyShort(target + headerBytes, data, bytes);
         else

@@ -509,7 +509,8 @@ void TFbSQLVar::Store(const QVariant& value)
                 throw EConvertError(QStringLiteral("\"%1\" is not a valid number").arg(value.toString()));
             unscaled = DoubleToInt64(number * std::pow(10.0, decimals));
         } else if (typeId == QMetaType::Bool || typeId == QMetaType::Int || typeId == QMetaType::LongLong
-                   || typeId == QMetaType::UInt || typeId == QMetaType::Short || typeId == QMetaType::UShort) {
+                   || typeId == QMetaType::UInt || typeId == QMetaType::Short || typeId == QMetaType::UShort
+                   || typeId == QMetaType::SChar || typeId == QMetaType::UChar) {
             unscaled = MulChecked(value.toLongLong(), Power(decimals));
         } else {
             throw EConvertError(QStringLiteral("A %1 value cannot be stored in %2").arg(QLatin1String(value.typeName()), FName));

@@ -196,12 +196,12 @@ TEST(RecordStore, AFilterSpansTheChunkBoundaries)
 
 TEST(RecordStore, EveryFormOfStoredTextReadsBackAtAnyLength)
 {
-    // Lengths on both sides of the short header's limit; odd 8-bit lengths leave UTF-16 values unaligned
-    // unless the heap aligns them.
+    // Lengths on both sides of the limits of the one-byte and the two-byte header; odd 8-bit lengths
+    // leave UTF-16 values unaligned unless the heap aligns them.
     TValueHeap heap;
     const QByteArray polish = CodePage::Encode(QStringLiteral("Zażółć gęślą jaźń"), TCodePage::Windows1250);
     const QByteArray mazur = CodePage::Encode(QStringLiteral("Łódź"), TCodePage::Cp852);
-    for (const int repeat : {1, 3, 8191, 8192, 20000}) {
+    for (const int repeat : {1, 3, 31, 32, 4095, 4096, 8191, 8192, 20000}) {
         const QString wide = QStringLiteral("Ż").repeated(repeat);
         const QString latin1 = QStringLiteral("é").repeated(repeat);
         const QByteArray coded = polish.repeated(repeat);
@@ -221,6 +221,32 @@ TEST(RecordStore, EveryFormOfStoredTextReadsBackAtAnyLength)
         EXPECT_EQ(TValueHeap::Text(heap.StoreText(TValueHeap::Text(c))).ToString(), TValueHeap::Text(c).ToString()) << repeat;
         EXPECT_EQ(TValueHeap::Text(heap.StoreText(TValueHeap::Text(c))).Form(), TTextForm::Windows1250) << repeat;
     }
+}
+
+TEST(RecordStore, FetchedTextKeepsItsFormAndShortTextCostsOneByteOverItsData)
+{
+    // Text as a fetch hands it over, on both sides of the one-byte header's limit and of the copy in
+    // words: ASCII is kept as Latin-1, other text in its code page.
+    TValueHeap heap;
+    for (const int length : {1, 7, 31, 32, 64, 65, 4095, 4096}) {
+        const QString ascii = QStringLiteral("k").repeated(length);
+        const QString polish = QStringLiteral("ż").repeated(length);
+        const TValueHeap::TStored a = heap.StoreCodePage(ascii.toLatin1(), TTextForm::Windows1250);
+        const TValueHeap::TStored b = heap.StoreCodePage(CodePage::Encode(polish, TCodePage::Windows1250), TTextForm::Windows1250);
+        EXPECT_EQ(TValueHeap::Text(a).Form(), TTextForm::Latin1) << length;
+        EXPECT_EQ(TValueHeap::Text(a).ToString(), ascii) << length;
+        EXPECT_EQ(TValueHeap::Text(b).Form(), TTextForm::Windows1250) << length;
+        EXPECT_EQ(TValueHeap::Text(b).ToString(), polish) << length;
+    }
+    // Values follow one another in a block: the distance between two is the first one's size.
+    TValueHeap sizes;
+    const TValueHeap::TStored first = sizes.StoreCodePage(QByteArrayView("Kontrahent numer 1234567"), TTextForm::Windows1250);
+    const TValueHeap::TStored second = sizes.StoreLatin1(QLatin1StringView("abc"));
+    const TValueHeap::TStored third = sizes.StoreLatin1(QLatin1StringView(QByteArray(40, 'x')));
+    const TValueHeap::TStored fourth = sizes.StoreBytes(QByteArrayView("z"));
+    EXPECT_EQ(second - first, 1 + 24);
+    EXPECT_EQ(third - second, 1 + 3);
+    EXPECT_EQ(fourth - third, 2 + 40);
 }
 
 TEST(RecordStore, NullsOfManyFieldsStayApart)

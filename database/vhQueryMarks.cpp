@@ -1,0 +1,419 @@
+#include "database/vhQuery.h"
+
+#include "foundation/forms/oPostep.h"
+#include "platform/data/Variants.h"
+
+#include <algorithm>
+
+// Row marks: the ids of the rows the user marked, their notifications and the lists of chosen ids.
+
+namespace {
+
+bool IsStringField(const TField& field)
+{
+    switch (field.DataType()) {
+    case ftString: case ftFixedChar: case ftWideString: case ftFixedWideChar:
+        return true;
+    default:
+        return false;
+    }
+}
+
+constexpr int MarkProgressThreshold = 100;
+
+} // namespace
+
+void TvhQuery::PrepareMark(const QString& aIdColumnName)
+{
+    UnPrepareMark();
+    QString name = aIdColumnName;
+    if (name.isEmpty() && !FIdColumns.contains(u';'))
+        name = FIdColumns;
+    if (name.contains(u';') || IsStringField(*FieldByName(name)))
+        FMarkedRowsStr = std::make_unique<TvhBitSetStr>();
+    else if (FieldByName(name)->DataType() == ftLargeint)
+        FMarkedRows64 = std::make_shared<TvhBitSet64>();
+    else
+        FMarkedRows = std::make_shared<TvhBitSet>();
+    FIdColumnName = name;
+    BindMarkFields();
+}
+
+void TvhQuery::BindMarkFields()
+{
+    UnbindMarkFields();
+    if (FIdColumnName.isEmpty() || !Active())
+        return;
+    if (FMarkedRowsStr) {
+        QList<TField*> fields;
+        for (const QString& column : FIdColumnName.split(u';')) {
+            TField* field = FindField(column);
+            if (!field)
+                return;
+            fields.append(field);
+        }
+        for (TField* field : fields)
+            FMarkedRowsStr->AddField(field);
+    } else if (FMarkedRows64) {
+        FMarkField64 = FindField(FIdColumnName);
+    } else if (FMarkedRows) {
+        FMarkFieldInt = FindField(FIdColumnName);
+    }
+}
+
+void TvhQuery::UnbindMarkFields()
+{
+    FMarkFieldInt = nullptr;
+    FMarkField64 = nullptr;
+    if (FMarkedRowsStr)
+        FMarkedRowsStr->ClearFields();
+}
+
+void TvhQuery::DoAfterClose()
+{
+    // Default fields die with the cursor; the marks stay and bind again on the next open.
+    UnbindMarkFields();
+    TFbDataSet::DoAfterClose();
+}
+
+void TvhQuery::UnPrepareMark()
+{
+    FMarkedRows.reset();
+    FMarkedRows64.reset();
+    FMarkedRowsStr.reset();
+    FMarkFieldInt = nullptr;
+    FMarkField64 = nullptr;
+    fOutsideMark = false;
+}
+
+bool TvhQuery::MarkEnabled() const
+{
+    return FMarkedRows || FMarkedRows64 || FMarkedRowsStr;
+}
+
+void TvhQuery::ApplyMark(TMarkOp op)
+{
+    if (FMarkedRowsStr) {
+        if (FMarkedRowsStr->FieldList().isEmpty())
+            return;
+        switch (op) {
+        case TMarkOp::Mark: FMarkedRowsStr->Zaznacz(); break;
+        case TMarkOp::UnMark: FMarkedRowsStr->Odznacz(); break;
+        case TMarkOp::Reverse: FMarkedRowsStr->Odwroc(); break;
+        }
+    } else if (FMarkField64) {
+        const int64_t id = FMarkField64->AsLargeInt();
+        switch (op) {
+        case TMarkOp::Mark: FMarkedRows64->Zaznacz(id); break;
+        case TMarkOp::UnMark: FMarkedRows64->Odznacz(id); break;
+        case TMarkOp::Reverse: FMarkedRows64->Odwroc(id); break;
+        }
+    } else if (FMarkFieldInt) {
+        const int32_t id = FMarkFieldInt->AsInteger();
+        switch (op) {
+        case TMarkOp::Mark: FMarkedRows->Zaznacz(id); break;
+        case TMarkOp::UnMark: FMarkedRows->Odznacz(id); break;
+        case TMarkOp::Reverse: FMarkedRows->Odwroc(id); break;
+        }
+    }
+}
+
+void TvhQuery::MarkRow()
+{
+    if (!MarkEnabled())
+        return;
+    ApplyMark(TMarkOp::Mark);
+    DoMarkChanged(biblStr::mtMarkRow);
+}
+
+void TvhQuery::UnMarkRow()
+{
+    if (!MarkEnabled())
+        return;
+    ApplyMark(TMarkOp::UnMark);
+    DoMarkChanged(biblStr::mtUnMarkRow);
+}
+
+void TvhQuery::ReverseMarkRow()
+{
+    if (!MarkEnabled())
+        return;
+    ApplyMark(TMarkOp::Reverse);
+    DoMarkChanged(biblStr::mtReverseMarkRows);
+}
+
+bool TvhQuery::RowMarked() const
+{
+    if (FMarkedRowsStr)
+        return !FMarkedRowsStr->FieldList().isEmpty() && FMarkedRowsStr->JestZaznaczony();
+    if (FMarkedRows64 && FMarkField64)
+        return FMarkedRows64->JestZaznaczony(FMarkField64->AsLargeInt());
+    if (FMarkedRows && FMarkFieldInt)
+        return FMarkedRows->JestZaznaczony(FMarkFieldInt->AsInteger());
+    return false;
+}
+
+int32_t TvhQuery::MarkCount() const
+{
+    if (FMarkedRowsStr)
+        return FMarkedRowsStr->IloscZaznaczonych();
+    if (FMarkedRows64)
+        return FMarkedRows64->IloscZaznaczonych();
+    if (FMarkedRows)
+        return FMarkedRows->IloscZaznaczonych();
+    return 0;
+}
+
+void TvhQuery::ForEachRow(const std::function<bool()>& perRow)
+{
+    TControlsDisabledScope disabled(*this);
+    const TBookmark position = GetBookmark();
+    First();
+    while (!Eof() && perRow())
+        Next();
+    if (BookmarkValid(position))
+        GotoBookmark(position);
+}
+
+int32_t TvhQuery::MarkVisibleCount()
+{
+    const int32_t marked = MarkCount();
+    if (marked == 0)
+        return 0;
+    int32_t count = 0;
+    ForEachRow([&] {
+        if (RowMarked())
+            ++count;
+        return count < marked;
+    });
+    return count;
+}
+
+void TvhQuery::MarkWalk(const QString& AOpis, TMarkOp op)
+{
+    TControlsDisabledScope disabled(*this);
+    const TBookmark position = GetBookmark();
+    vhLast(QString());
+    TZarzadcaPostep* postep = RecordCount() > MarkProgressThreshold ? PodajZarzadcePostepu() : nullptr;
+    if (postep)
+        postep->DodajOknoPostepu(AOpis, RecordCount(), false, true, {});
+    try {
+        First();
+        while (!Eof()) {
+            ApplyMark(op);
+            if (postep)
+                postep->StepIt(QString());
+            Next();
+        }
+    } catch (...) {
+        if (postep)
+            postep->EndStepIt();
+        throw;
+    }
+    if (postep)
+        postep->EndStepIt();
+    if (BookmarkValid(position))
+        GotoBookmark(position);
+}
+
+void TvhQuery::MarkAllRows()
+{
+    if (!MarkEnabled())
+        return;
+    MarkWalk(QStringLiteral("Zaznaczanie ..."), TMarkOp::Mark);
+    DoMarkChanged(biblStr::mtMarkAllRows);
+}
+
+void TvhQuery::UnMarkAllRows(bool OnlyExisting)
+{
+    if (!MarkEnabled())
+        return;
+    if (OnlyExisting) {
+        MarkWalk(QStringLiteral("Odznaczanie ..."), TMarkOp::UnMark);
+    } else if (FMarkedRowsStr) {
+        FMarkedRowsStr->OdznaczAll();
+    } else if (FMarkedRows64) {
+        FMarkedRows64->OdznaczAll();
+    } else {
+        FMarkedRows->OdznaczAll();
+    }
+    DoMarkChanged(biblStr::mtUnMarkAllRows);
+}
+
+void TvhQuery::ReverseMarkAllRows()
+{
+    if (!MarkEnabled())
+        return;
+    MarkWalk(QStringLiteral("Odwracanie zaznaczenia ..."), TMarkOp::Reverse);
+    DoMarkChanged(biblStr::mtReverseMarkAllRows);
+}
+
+void TvhQuery::DoMarkChanged(biblStr::TOnMarkChangeType MarkType)
+{
+    if (FOnMarkCahnged)
+        FOnMarkCahnged(this);
+    // A listener may change the list while it is told.
+    QList<IMarkListener*> listeners;
+    for (const auto& entry : FOnMarkChangedEventList)
+        listeners << entry->Listener();
+    for (IMarkListener* listener : listeners)
+        listener->MarkChanged(this, MarkType);
+}
+
+void TvhQuery::AddOnMarkChangedToEventList(IMarkListener* Sender)
+{
+    FOnMarkChangedEventList.push_back(std::make_unique<TMarkListenerOb>(Sender));
+}
+
+void TvhQuery::RemoveOnMarkChangeFromEventList(IMarkListener* Sender)
+{
+    if (!Sender)
+        return;
+    std::erase_if(FOnMarkChangedEventList, [Sender](const auto& entry) { return entry->Listener() == Sender; });
+}
+
+void TvhQuery::SetMarkedFromQuery(const TvhQuery& aQuery)
+{
+    FMarkedRows = aQuery.FMarkedRows;
+    FMarkedRows64 = aQuery.FMarkedRows64;
+    fOutsideMark = true;
+    FIdColumnName = aQuery.FIdColumnName;
+    BindMarkFields();
+}
+
+QString TvhQuery::GetMarkedRows() const
+{
+    if (!MarkEnabled())
+        return QStringLiteral("(0)");
+    if (FMarkedRowsStr)
+        return u'(' + FMarkedRowsStr->GetMarkRowsAsString() + u')';
+    if (FMarkedRows64)
+        return u'(' + FMarkedRows64->GetMarkRowsAsString() + u')';
+    return u'(' + FMarkedRows->GetMarkRowsAsString() + u')';
+}
+
+QString TvhQuery::GetMarkedRows(const QString& aIdColumn) const
+{
+    if (FMarkedRows)
+        return u'(' + FMarkedRows->GetMarkRowsAsString(aIdColumn) + u')';
+    return GetMarkedRows();
+}
+
+QString TvhQuery::GetMarkedRows(int32_t aCol) const
+{
+    if (FMarkedRowsStr)
+        return u'(' + FMarkedRowsStr->GetMarkRowsAsString(aCol) + u')';
+    return GetMarkedRows();
+}
+
+QString TvhQuery::GetMarkedRows(int32_t aIndex, int32_t aCol) const
+{
+    if (FMarkedRowsStr)
+        return u'(' + FMarkedRowsStr->GetMarkRowsAsString(aIndex, aCol) + u')';
+    return GetMarkedRows();
+}
+
+QString TvhQuery::GetMarkedRowsasString(biblStr::TSelectFromListType ASelectFromListType, const QString& AFieldName)
+{
+    TField* field = FindField(AFieldName);
+    if (!field)
+        return QString();
+    if (ASelectFromListType == biblStr::sftOneSelected) {
+        TControlsDisabledScope disabled(*this);
+        return field->AsString();
+    }
+    if (ASelectFromListType != biblStr::sftMarked && ASelectFromListType != biblStr::sftAll)
+        return QString();
+    QStringList texts;
+    ForEachRow([&] {
+        if (ASelectFromListType == biblStr::sftAll || RowMarked()) {
+            const QString text = field->AsString();
+            if (!texts.contains(text))
+                texts << text;
+        }
+        return true;
+    });
+    return texts.join(u',');
+}
+
+QList<int32_t> TvhQuery::GetMarkedRowsAsList(biblStr::TSelectFromListType ASelectFromListType,
+                                             const QString& AFieldName)
+{
+    TField* field = FindField(AFieldName);
+    QList<int32_t> values;
+    if (!field)
+        return values;
+    if (ASelectFromListType == biblStr::sftOneSelected) {
+        values << field->AsInteger();
+    } else if (ASelectFromListType == biblStr::sftMarked || ASelectFromListType == biblStr::sftAll) {
+        ForEachRow([&] {
+            if (ASelectFromListType == biblStr::sftAll || RowMarked())
+                values << field->AsInteger();
+            return true;
+        });
+    }
+    return values;
+}
+
+int32_t TvhQuery::RowIdForList() const
+{
+    // A one-column query without id columns (a list of ids) is its own id.
+    if (FIdColumns.isEmpty() && FieldCount() == 1)
+        return Fields()[0]->AsInteger();
+    return int32_t(VarToInt64(IdValue()));
+}
+
+QList<int32_t> TvhQuery::ChosenIds(biblStr::TSelectFromListType ASelectFromListType, bool ASortuj)
+{
+    QList<int32_t> ids;
+    switch (ASelectFromListType) {
+    case biblStr::sftOneSelected:
+    case biblStr::sftUserDef:
+        ids << RowIdForList();
+        break;
+    case biblStr::sftMarked:
+    case biblStr::sftAll:
+        ForEachRow([&] {
+            if (ASelectFromListType == biblStr::sftAll || RowMarked())
+                ids << RowIdForList();
+            return true;
+        });
+        break;
+    default:
+        break;
+    }
+    if (ASortuj)
+        std::sort(ids.begin(), ids.end());
+    return ids;
+}
+
+std::unique_ptr<TvhListaID> TvhQuery::PobierzListeID(biblStr::TSelectFromListType ASelectFromListType, bool ASortuj)
+{
+    auto list = std::make_unique<TvhListaID>();
+    for (int32_t id : ChosenIds(ASelectFromListType, ASortuj))
+        list->Add(id);
+    return list;
+}
+
+std::unique_ptr<Global::TIntegerList> TvhQuery::PobierzListeIDInt(biblStr::TSelectFromListType ASelectFromListType,
+                                                                  bool ASortuj)
+{
+    auto list = std::make_unique<Global::TIntegerList>();
+    for (int32_t id : ChosenIds(ASelectFromListType, ASortuj))
+        list->Add(id);
+    return list;
+}
+
+QList<int32_t> TvhQuery::PobierzListeIDGeneric(biblStr::TSelectFromListType ASelectFromListType, bool ASortuj)
+{
+    return ChosenIds(ASelectFromListType, ASortuj);
+}
+
+QString TvhQuery::PobierzListeIDStr(biblStr::TSelectFromListType ASelectFromListType, bool ASortuj,
+                                    const QString& ASeparator)
+{
+    QStringList items;
+    for (int32_t id : ChosenIds(ASelectFromListType, ASortuj))
+        items << QString::number(id);
+    return items.join(ASeparator);
+}
