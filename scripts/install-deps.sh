@@ -14,6 +14,7 @@ packages=(
   libqpdf-dev libfreetype-dev libfontconfig-dev python3-fonttools libcups2-dev python3-dbfread python3-pil
   qt6-charts-dev libqt6opengl6-dev libxlsxwriter-dev python3-openpyxl libxml2-utils
   zip libxrandr-dev libxmlsec1-dev xmlsec1
+  libreoffice-writer-nogui libreoffice-calc-nogui
 )
 
 missing=()

@@ -13,6 +13,8 @@ namespace {
 constexpr double TwipsNaMM = 1440.0 / 25.4;
 constexpr int A4SzerTw = 11906;
 constexpr int A4WysTw = 16838;
+// A plain paragraph one point high.
+const QByteArray PustyAkapit = QByteArrayLiteral("\\pard\\plain\\sl-20\\slmult0\\fs2");
 
 QByteArray Tw(double mm) { return QByteArray::number(std::lround(mm * TwipsNaMM)); }
 
@@ -101,13 +103,10 @@ QByteArray TRtfWriter::Ksztalt(int typ, double x1MM, double y1MM, double x2MM, d
 void TRtfWriter::Linia(double x1MM, double y1MM, double x2MM, double y2MM)
 {
     const bool odwrocona = (x2MM - x1MM) * (y2MM - y1MM) < 0;
-    FTresc += "{\\pard\\plain" + Ksztalt(20, x1MM, y1MM, x2MM, y2MM, odwrocona) + "\\par}\n";
+    FKsztalty += Ksztalt(20, x1MM, y1MM, x2MM, y2MM, odwrocona);
 }
 
-void TRtfWriter::Prostokat(double x1MM, double y1MM, double x2MM, double y2MM)
-{
-    FTresc += "{\\pard\\plain" + Ksztalt(1, x1MM, y1MM, x2MM, y2MM, false) + "\\par}\n";
-}
+void TRtfWriter::Prostokat(double x1MM, double y1MM, double x2MM, double y2MM) { FKsztalty += Ksztalt(1, x1MM, y1MM, x2MM, y2MM, false); }
 
 void TRtfWriter::Obraz(const QImage& obraz, double xMM, double yMM, double szerMM, double wysMM)
 {
@@ -120,7 +119,16 @@ void TRtfWriter::Obraz(const QImage& obraz, double xMM, double yMM, double szerM
               + "\\pichgoal" + Tw(wysMM) + '\n' + png.toHex() + "}\\par}\n";
 }
 
-void TRtfWriter::NowaStrona() { FTresc += "\\page\n"; }
+void TRtfWriter::NowaStrona()
+{
+    FTresc += KoniecStrony() + "{" + PustyAkapit + "\\page\\par}\n";
+    FKsztalty.clear();
+}
+
+// The page's shapes float in one paragraph of a point's height after its frames: a paragraph of its own
+// for each would push the text flow, and with it the anchored frames, onto pages of their own. A reader
+// anchors frames at the next plain paragraph, so this one also keeps the page's frames on its page.
+QByteArray TRtfWriter::KoniecStrony() const { return "{" + PustyAkapit + ' ' + FKsztalty + "\\par}\n"; }
 
 void TRtfWriter::Zapisz(const QString& plik) const
 {
@@ -137,7 +145,7 @@ void TRtfWriter::Zapisz(const QString& plik) const
     const int wys = FPozioma ? A4SzerTw : A4WysTw;
     rtf += "\\paperw" + QByteArray::number(szer) + "\\paperh" + QByteArray::number(wys) + "\\margl" + Tw(FMarginesLewy)
            + "\\margr" + Tw(FMarginesPrawy) + "\\margt" + Tw(FMarginesGorny) + "\\margb" + Tw(FMarginesDolny)
-           + (FPozioma ? "\\landscape" : "") + "\n" + FTresc + "}\n";
+           + (FPozioma ? "\\landscape" : "") + "\n" + FTresc + KoniecStrony() + "}\n";
     QFile f(plik);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(rtf) != rtf.size())
         throw EInOutError(QStringLiteral("Nie można zapisać pliku %1: %2").arg(plik, f.errorString()));

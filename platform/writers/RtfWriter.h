@@ -38,6 +38,7 @@ private:
     int IndeksFontu(const QString& nazwa);
     int IndeksKoloru(const QColor& kolor);
     QByteArray Ksztalt(int typ, double x1MM, double y1MM, double x2MM, double y2MM, bool odwroconaLinia);
+    QByteArray KoniecStrony() const;
 
     double FMarginesLewy;
     double FMarginesGorny;
@@ -47,5 +48,7 @@ private:
     TFont FFont;
     QList<QString> FFonty;
     QList<QColor> FKolory;
+    // The finished pages and the current page's frames, and the current page's shapes.
     QByteArray FTresc;
+    QByteArray FKsztalty;
 };

@@ -53,11 +53,11 @@ void TAllPrinter::ZapiszPlik(const QByteArray& bajty, bool flush)
 }
 
 // Text reaches the output in its code page here and only here; the kind decides where the bytes go.
-void TAllPrinter::AddTekst(const QString& txt) { FWyjscie->Zapisz(KodyDruk::Tekst(txt, PolskieZnaki) + FWyjscie->PoTekscie()); }
+void TAllPrinter::AddTekst(const QString& txt) { FWyjscie->Zapisz(FWyjscie->ZapisTekstu(KodyDruk::Tekst(txt, PolskieZnaki))); }
 
 void TAllPrinter::AddTekstBezTl(const QString& txt)
 {
-    FWyjscie->Zapisz(KodyDruk::Kody(txt, PolskieZnaki, FWyjscie->TlumaczKody()) + FWyjscie->PoTekscie());
+    FWyjscie->Zapisz(FWyjscie->ZapisTekstu(KodyDruk::Kody(txt, PolskieZnaki, FWyjscie->TlumaczKody())));
 }
 
 void TAllPrinter::AddLinia(const QString& txt)

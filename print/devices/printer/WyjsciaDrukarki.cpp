@@ -388,7 +388,8 @@ public:
     }
 };
 
-// A sheet: text cells, each followed by the separator.
+// A sheet: text cells, each followed by the separator; a cell holding the separator, a quote or a line
+// break is quoted, its quotes doubled, so that it stays one cell for the sheet that reads it.
 class TAllPrinter::TWyjscieArkusz : public TWyjscieBezKanwy {
 public:
     using TWyjscieBezKanwy::TWyjscieBezKanwy;
@@ -408,7 +409,15 @@ public:
         D.KomunikatPowstalePliki();
     }
     void Zapisz(const QByteArray& bajty) override { D.ZapiszPlik(bajty, true); }
-    QByteArray PoTekscie() const override { return CodePage::Encode(D.ZnakArkusza, CodePage::Ansi); }
+    QByteArray ZapisTekstu(const QByteArray& bajty) const override
+    {
+        const QByteArray znak = CodePage::Encode(D.ZnakArkusza, CodePage::Ansi);
+        const bool cytat = bajty.contains('"') || bajty.contains('\r') || bajty.contains('\n') || (!znak.isEmpty() && bajty.contains(znak));
+        if (!cytat)
+            return bajty + znak;
+        QByteArray komorka = bajty;
+        return '"' + komorka.replace('"', QByteArrayLiteral("\"\"")) + '"' + znak;
+    }
 };
 
 // The preview window's page.

@@ -101,11 +101,11 @@ public:
     // Text ending at a point; only the preview draws it.
     virtual void TekstDoPrawej(TPrintLength, TPrintLength, const QString&) {}
 
-    // The text kinds: bytes already in the output's code page, and what follows a text, a line and a line
-    // of codes (the last line of a page ends without one where the page's end code follows).
+    // The text kinds: bytes already in the output's code page, what a text becomes there, and what follows a
+    // line and a line of codes (the last line of a page ends without one where the page's end code follows).
     virtual void Zapisz(const QByteArray&) {}
     virtual bool TlumaczKody() const { return false; }
-    virtual QByteArray PoTekscie() const { return QByteArray(); }
+    virtual QByteArray ZapisTekstu(const QByteArray& bajty) const { return bajty; }
     virtual QByteArray KoniecLinii(bool) const { return QByteArrayLiteral("\r\n"); }
     virtual QByteArray KoniecLiniiKodow(bool) const { return QByteArrayLiteral("\r\n"); }
 

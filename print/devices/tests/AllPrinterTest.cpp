@@ -239,6 +239,51 @@ TEST_F(AllPrinterTest, TheSheetSeparatesColumns)
     EXPECT_TRUE(Komunikaty().isEmpty());
 }
 
+// Names with separators, amounts with grosze, quotes and line breaks: python's csv reads every cell back whole.
+TEST_F(AllPrinterTest, EverySheetCellReadsBackWhole)
+{
+    QList<QStringList> wiersze{{QStringLiteral("Nazwa"), QStringLiteral("Kwota"), QStringLiteral("Uwagi")}};
+    const QStringList uwagi{QString(), QStringLiteral("Termin \"pilny\""), QStringLiteral("Dwa\r\nwiersze"), QStringLiteral("A|B\tC")};
+    for (int i = 1; i <= 40; ++i)
+        wiersze << QStringList{QStringLiteral("Zakład %1; Łódź, ul. Żółta").arg(i),
+                               QStringLiteral("%1,%2").arg(1249 + i).arg(i % 2 ? QStringLiteral("5") : QStringLiteral("05")),
+                               uwagi[i % uwagi.size()]};
+    // The translating text path quotes as well; ASCII reads the same in every code page.
+    const QString tlumaczony = QStringLiteral("Firma \"Nowak; syn\", 12,50");
+    for (const QString& znak : {QStringLiteral(";"), QStringLiteral(","), QStringLiteral("\t"), QStringLiteral("|")}) {
+        TPlikowa t(rdArkusz);
+        t.Drukarka.ZnakArkusza = znak;
+        t.Drukarka.SetNiePokazujInfoPowstalePliki(true);
+        t.Drukarka.BeginDoc();
+        for (const QStringList& wiersz : std::as_const(wiersze)) {
+            for (const QString& komorka : wiersz)
+                t.Drukarka.AddTekstBezTl(komorka);
+            t.Drukarka.AddLinia(QString());
+        }
+        t.Drukarka.AddTekst(tlumaczony);
+        t.Drukarka.AddLinia(QString());
+        t.Drukarka.EndDoc();
+        ASSERT_EQ(t.Drukarka.PrintListFile().size(), 1);
+        const auto odczyt = RunTool(vhtest::SystemPython(),
+                                    {QStringLiteral("-c"),
+                                     QStringLiteral("import csv,json,sys\n"
+                                                    "with open(sys.argv[1],encoding='cp1250',newline='') as f:\n"
+                                                    " print(json.dumps(list(csv.reader(f,delimiter=sys.argv[2]))))"),
+                                     t.Drukarka.PrintListFile().first(), znak});
+        ASSERT_EQ(odczyt.ExitCode, 0) << odczyt.Err.toStdString();
+        const QJsonArray przeczytane = QJsonDocument::fromJson(odczyt.Out.toUtf8()).array();
+        ASSERT_EQ(przeczytane.size(), wiersze.size() + 1) << odczyt.Out.toStdString();
+        for (qsizetype i = 0; i < przeczytane.size(); ++i) {
+            // Every cell is followed by the separator, so a row ends in an empty cell.
+            const QStringList oczekiwany = (i < wiersze.size() ? wiersze[i] : QStringList{tlumaczony}) + QStringList{QString()};
+            QStringList wiersz;
+            for (const QJsonValue& v : przeczytane[i].toArray())
+                wiersz << v.toString();
+            EXPECT_EQ(wiersz, oczekiwany) << "separator " << int(znak[0].unicode()) << ", row " << i;
+        }
+    }
+}
+
 TEST_F(AllPrinterTest, APageFilterPrintsOnlyTheChosenPages)
 {
     TPlikowa t(rdDoPlikuTxt);
@@ -930,7 +975,7 @@ TEST_F(AllPrinterTest, WithoutADesktopTheMailGoesThroughTheMailServer)
         t.Drukarka.WyslijMailem(QStringLiteral("anna@example.com"), QString(), false);
         FAIL() << "a mail went without a mail server";
     } catch (const Exception& e) {
-        EXPECT_TRUE(e.Message().contains(u"brak ustawień serwera poczty")) << e.Message().toStdString();
+        EXPECT_TRUE(e.Message().contains(u"Brak ustawień serwera poczty")) << e.Message().toStdString();
     }
     EXPECT_TRUE(t.Drukarka.ListMailFile().isEmpty());
 
