@@ -212,15 +212,17 @@ private:
 };
 
 // Holds the settings file for one write, from its reading to its replacement, against writers of other
-// processes and threads. The lock is an flock on "<file>.lock" beside it: each write replaces the file,
-// so a lock on the file itself would be a lock on the old one. The lock file goes away with the lock.
+// processes and threads. The lock is an flock on "<file>.inilock" beside it: each write replaces the file,
+// so a lock on the file itself would be a lock on the old one. The lock file goes away with the lock. Its
+// ending is its own: a settings file without an extension may sit beside a folder lock "<name>.lock" that
+// its owner holds while writing it.
 // In a folder where no file can be made the write can only rewrite the file in place, and the file itself
 // is locked.
 class TWriteLock {
 public:
     explicit TWriteLock(const QString& fileName)
     {
-        const QByteArray path = QFile::encodeName(fileName + QStringLiteral(".lock"));
+        const QByteArray path = QFile::encodeName(fileName + QStringLiteral(".inilock"));
         // A holder removes the lock file before it lets go: a lock taken on a removed file is taken again.
         for (;;) {
             FFd = ::open(path.constData(), O_RDONLY | O_CREAT | O_CLOEXEC, 0666);

@@ -14,7 +14,7 @@ class TStringList;
 // goes to the file, so changes made by others are seen at once, and a missing or unreadable file
 // reads as empty. Every write rewrites the file at once, keeping everything else as it was (comments,
 // order, the case of existing names); from its reading of the file to the replacement it holds a lock
-// (a file "<name>.lock" beside it, there only while held) that other writers, in this process or
+// (a file "<name>.inilock" beside it, there only while held) that other writers, in this process or
 // another, wait for, so that none of them loses what another wrote. Files are read as UTF-8 when they
 // are valid UTF-8, otherwise as Windows-1250, and written as UTF-8. A write that cannot be done raises
 // EInOutError naming the file.
