@@ -37,6 +37,7 @@
 #include <QStyledItemDelegate>
 #include <QTabBar>
 #include <QVBoxLayout>
+#include <optional>
 
 const QString TvhCxGrid::ExportFilter =
     QStringLiteral("Wszystkie typy|*.*|HTML|*.html|XML|*.XML|Tekstowe|*.txt|XLS|*.XLS|XLSX|*.xlsx");
@@ -777,8 +778,10 @@ void TvhCxGrid::ActualizeColumns(int AIDValueToLocate)
     }
     TDataSet* data = FDataSource != nullptr ? FDataSource->DataSet() : nullptr;
     TvhQuery* query = Query();
+    // The data's controls come back on however the columns' building ends.
+    std::optional<TDataSet::TControlsDisabledScope> wylaczone;
     if (data != nullptr)
-        data->DisableControls();
+        wylaczone.emplace(*data);
     std::vector<TvhCxGridColumn> columns;
     if (query != nullptr)
         DBTableView->KeyFieldNames = QString(query->IdColumns()).replace(u';', u',');
@@ -837,8 +840,7 @@ void TvhCxGrid::ActualizeColumns(int AIDValueToLocate)
     ApplyQueryOrder();
     StoreFooterKinds();
     StoreGroupFooterKinds();
-    if (data != nullptr)
-        data->EnableControls();
+    wylaczone.reset();
     RefreshRows();
     if (AIDValueToLocate > 0)
         LocateKey(AIDValueToLocate);
@@ -1211,12 +1213,13 @@ void TvhCxGrid::WriteMarketRowsFromQuery(TvhQuery* AQueryMain)
     if (AQueryMain == nullptr || !AQueryMain->Active())
         return;
     const TBookmark place = AQueryMain->GetBookmark();
-    AQueryMain->DisableControls();
+    const TDataSet::TControlsDisabledScope wylaczone(*AQueryMain);
     for (AQueryMain->vhFirst(QString()); !AQueryMain->Eof(); AQueryMain->vhNext(QString()))
         if (AQueryMain->RowMarked())
             FMarkList.append(AQueryMain->IdValue().toInt());
-    AQueryMain->GotoBookmark(place);
-    AQueryMain->EnableControls();
+    // An empty query has no row to go back to.
+    if (AQueryMain->BookmarkValid(place))
+        AQueryMain->GotoBookmark(place);
 }
 
 void TvhCxGrid::WriteMarketRowsToQuery(TvhQuery* AQueryMain)
@@ -1227,12 +1230,12 @@ void TvhCxGrid::WriteMarketRowsToQuery(TvhQuery* AQueryMain)
     if (!AQueryMain->Active())
         return;
     const TBookmark place = AQueryMain->GetBookmark();
-    AQueryMain->DisableControls();
+    const TDataSet::TControlsDisabledScope wylaczone(*AQueryMain);
     for (AQueryMain->vhFirst(QString()); !AQueryMain->Eof(); AQueryMain->vhNext(QString()))
         if (FMarkList.contains(AQueryMain->IdValue().toInt()))
             AQueryMain->MarkRow();
-    AQueryMain->GotoBookmark(place);
-    AQueryMain->EnableControls();
+    if (AQueryMain->BookmarkValid(place))
+        AQueryMain->GotoBookmark(place);
 }
 
 void TvhCxGrid::OnDBTableViewKeyDown(QKeyEvent* event)

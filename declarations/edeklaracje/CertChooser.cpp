@@ -58,6 +58,11 @@ TCertChooser::TCertChooser(QWidget* AOwner) : TformaEDYCJA(AOwner)
     SB_ShowCert->setEnabled(true);
     connect(SB_ShowCert, &QPushButton::clicked, this, [this] { RunGuarded([this] { SB_ShowCertClick(); }); });
 
+    LPominiete = new QLabel(Pedycja);
+    LPominiete->setObjectName(QStringLiteral("LPominiete"));
+    LPominiete->setWordWrap(true);
+    LPominiete->hide();
+
     Pedycja->resize(556, 374);
     resize(556, 404);
     BBzapiszModalResult = mrOk;
@@ -93,6 +98,23 @@ void TCertChooser::SetSelectedCert(const QString& certSha1)
             return;
         }
     }
+}
+
+void TCertChooser::SetSkipped(const QList<TCertificateFolder::TSkipped>& ASkipped)
+{
+    QStringList linie{QStringLiteral("Pominięte pliki magazynu certyfikatów:")};
+    bool haslo = false;
+    for (const TCertificateFolder::TSkipped& plik : ASkipped) {
+        linie << plik.FileName + QStringLiteral(": ") + plik.Reason;
+        haslo = haslo || plik.Password;
+    }
+    if (haslo)
+        linie << QStringLiteral("Magazyn czyta pliki PKCS#12 bez hasła: zapisz certyfikat w magazynie bez hasła.");
+    LPominiete->setText(linie.join(u'\n'));
+    LPominiete->setVisible(!ASkipped.isEmpty());
+    const int wysokosc = ASkipped.isEmpty() ? 0 : LPominiete->heightForWidth(540);
+    LPominiete->setGeometry(8, 374, 540, wysokosc);
+    Pedycja->resize(556, ASkipped.isEmpty() ? 374 : 380 + wysokosc);
 }
 
 void TCertChooser::BBzapiszClick(QObject* Sender)

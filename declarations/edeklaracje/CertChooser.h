@@ -23,6 +23,7 @@ public:
     QLabel* LCertOkWaz = nullptr;
     QLabel* LCertUzKlucza = nullptr;
     QPushButton* SB_ShowCert = nullptr;
+    QLabel* LPominiete = nullptr;
 
     // Not owned; refills the list, one item per certificate captioned with its key-hash text.
     const TCertStore* CertStore() const { return FCertStore; }
@@ -31,6 +32,8 @@ public:
     TX509CertificateRef SelectedCert() const;
     // Selects the first item whose key-hash text equals certSha1, both trimmed, compared exactly.
     void SetSelectedCert(const QString& certSha1);
+    // The store's files that gave no certificate: named under the details with their reasons.
+    void SetSkipped(const QList<TCertificateFolder::TSkipped>& ASkipped);
 
     // Without a selection "Nie wybrano certyfikatu!" keeps the window open; else it closes with OK.
     void BBzapiszClick(QObject* Sender) override;

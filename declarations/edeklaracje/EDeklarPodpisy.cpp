@@ -21,5 +21,6 @@ TX509CertificateRef TEDeklarPodpisy::WybierzCertyfikat(const QList<TX509Certific
 {
     TCertChooser chooser;
     chooser.SetCertStore(&aDostepne);
+    chooser.SetSkipped(TSBCertSelector::SkippedFiles());
     return chooser.exec() == mrOk ? chooser.SelectedCert() : nullptr;
 }

@@ -59,6 +59,16 @@ TCertStore TSBCertSelector::GetAvailCertificatesMinFilter(const QString& storeFo
     return Qualifying(storeFolder, caFolder, at, false);
 }
 
+QList<TCertificateFolder::TSkipped> TSBCertSelector::SkippedFiles()
+{
+    return SkippedFiles(TPodpisPDF::KatalogMagazynu());
+}
+
+QList<TCertificateFolder::TSkipped> TSBCertSelector::SkippedFiles(const QString& storeFolder)
+{
+    return TCertificateFolder(storeFolder).Skipped();
+}
+
 QString TSBCertSelector::KatalogCA()
 {
     TRegistry registry;

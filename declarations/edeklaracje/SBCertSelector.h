@@ -41,6 +41,10 @@ public:
     static TCertStore GetAvailCertificatesMinFilter(const QString& storeFolder, const QString& caFolder,
                                                     const QDateTime& at);
 
+    // The store's files that gave no certificate, with the reason of each.
+    static QList<TCertificateFolder::TSkipped> SkippedFiles();
+    static QList<TCertificateFolder::TSkipped> SkippedFiles(const QString& storeFolder);
+
     static QString KatalogCA();
     // The set usages in their fixed order, "Podpis cyfrowy, Bez odrzucania, ..."; empty without the
     // extension.

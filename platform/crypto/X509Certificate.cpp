@@ -79,6 +79,15 @@ std::shared_ptr<TX509Certificate> TX509Certificate::LoadFromData(const QByteArra
     {
         TBio bio = MemoryBio(data);
         if (PKCS12* p12 = d2i_PKCS12_bio(bio.get(), nullptr)) {
+            // A file without a password opens with none and with the empty one alike.
+            const bool opens = !PKCS12_mac_present(p12) || PKCS12_verify_mac(p12, secret.constData(), -1) == 1
+                               || (secret.isEmpty() && PKCS12_verify_mac(p12, nullptr, 0) == 1);
+            if (!opens) {
+                PKCS12_free(p12);
+                ERR_clear_error();
+                throw ECertificatePassword(password.isEmpty() ? QStringLiteral("Plik PKCS#12 jest chroniony hasłem")
+                                                              : QStringLiteral("Hasło nie otwiera pliku PKCS#12"));
+            }
             X509* cert = nullptr;
             EVP_PKEY* key = nullptr;
             STACK_OF(X509)* chain = nullptr;
@@ -301,8 +310,9 @@ TCertificateFolder::TCertificateFolder(const QString& folder)
             if (certificate->FriendlyName().isEmpty())
                 certificate->SetFriendlyName(QFileInfo(name).completeBaseName());
             FCertificates.append(certificate);
-        } catch (const ECertificateFormat&) {
-            // A file the store cannot read is not a certificate of the store.
+        } catch (const ECertificateFormat& e) {
+            // Not a certificate of the store; the windows over it say which files they left out.
+            FSkipped.append({name, e.Message(), dynamic_cast<const ECertificatePassword*>(&e) != nullptr});
         }
     }
 }

@@ -17,6 +17,11 @@ class ECertificateFormat : public Exception {
     using Exception::Exception;
 };
 
+// A PKCS#12 file that the password given (none, or a wrong one) does not open.
+class ECertificatePassword : public ECertificateFormat {
+    using ECertificateFormat::ECertificateFormat;
+};
+
 // An X.509 certificate with its private key and the chain that came with it.
 class TX509Certificate {
 public:
@@ -74,11 +79,21 @@ using TX509CertificateRef = std::shared_ptr<TX509Certificate>;
 // The certificate store: a folder of PEM and PKCS#12 files (PKCS#12 without a password), in name order.
 class TCertificateFolder {
 public:
+    // A file of the folder that gave no certificate, and why.
+    struct TSkipped {
+        QString FileName;
+        QString Reason;
+        // A PKCS#12 file that needs its password.
+        bool Password = false;
+    };
+
     explicit TCertificateFolder(const QString& folder);
     const QList<TX509CertificateRef>& Certificates() const { return FCertificates; }
+    const QList<TSkipped>& Skipped() const { return FSkipped; }
 
 private:
     QList<TX509CertificateRef> FCertificates;
+    QList<TSkipped> FSkipped;
 };
 
 // The last OpenSSL error as text.

@@ -439,13 +439,19 @@ void TFkalk::SG_KeyPress(char16_t& Key)
 {
     const int wiersz = SG->Row();
     if (SG->Col() == 1) {
-        if (Key == 13 || Key == u'+')
+        // A digit or a decimal separator begins the row's amount, added unless a sign says otherwise.
+        const bool kwota = QChar(Key).isDigit() || Key == u',' || Key == u'.';
+        if (Key == 13 || Key == u'+' || (kwota && SG->Cells(1, wiersz).isEmpty()))
             SG->SetCells(1, wiersz, QStringLiteral("+"));
         else if (Key == u'-')
             SG->SetCells(1, wiersz, QStringLiteral("-"));
+        const char16_t znak = Key;
         Key = 0;
-        if (SG_SelectCell(2, wiersz))
+        if (SG_SelectCell(2, wiersz)) {
             SG->SetCell(2, wiersz);
+            if (kwota && SG->OpenEditor())
+                FiltrujKwote(znak);
+        }
         SG_Suma();
         return;
     }

@@ -118,26 +118,31 @@ TEST_F(KalkulatorOknoTest, TheTapeSumsSignedAmounts)
         EXPECT_EQ(sg->Cells(1, 1), QStringLiteral("+"));
         EXPECT_EQ(sg->Cells(1, 2), QStringLiteral("-"));
         EXPECT_EQ(okno.QE_suma->text(), QStringLiteral("7,00"));
-        // A digit in the sign column only moves to the amount.
-        Wpisz(QStringLiteral("5"));
+        // After Enter the sign column waits: a digit typed there starts the next amount, added.
+        EXPECT_EQ(sg->Col(), 1);
+        Wpisz(QStringLiteral("7,25"));
         EXPECT_EQ(sg->Col(), 2);
-        EXPECT_TRUE(sg->Cells(2, 3).isEmpty());
-        EXPECT_EQ(sg->InplaceEditor(), nullptr);
+        ASSERT_NE(sg->InplaceEditor(), nullptr);
+        EXPECT_EQ(sg->InplaceEditor()->text(), QStringLiteral("7,25"));
+        Klawisz(Qt::Key_Return);
+        EXPECT_EQ(sg->Cells(1, 3), QStringLiteral("+"));
+        EXPECT_EQ(sg->Cells(2, 3), QStringLiteral("7,25"));
+        EXPECT_EQ(okno.QE_suma->text(), QStringLiteral("14,25"));
         // A row below an empty row cannot be entered.
-        sg->SetCell(1, 3);
+        sg->SetCell(1, 4);
         QTest::keyClick(sg, Qt::Key_Down);
-        EXPECT_EQ(sg->Row(), 3);
+        EXPECT_EQ(sg->Row(), 4);
         QTest::keyClick(sg, Qt::Key_Up);
-        EXPECT_EQ(sg->Row(), 2);
+        EXPECT_EQ(sg->Row(), 3);
         Zapisz(okno, "kalkulator-sumator");
         QTest::keyClick(&okno, Qt::Key_0, Qt::ControlModifier);
-        EXPECT_EQ(okno.QE_suma->text(), QStringLiteral("7"));
+        EXPECT_EQ(okno.QE_suma->text(), QStringLiteral("14"));
         EXPECT_EQ(okno.PREC, 0);
         QTest::keyClick(&okno, Qt::Key_2, Qt::ControlModifier);
         sg->SetCell(1, 1);
         QTest::keyClick(sg, Qt::Key_Delete);
         EXPECT_EQ(sg->Cells(1, 1), QStringLiteral("-"));
-        EXPECT_EQ(okno.QE_suma->text(), QStringLiteral("-3,00"));
+        EXPECT_EQ(okno.QE_suma->text(), QStringLiteral("4,25"));
         // The amount's editor takes keys at its caret, through the numeric filter.
         sg->SetCell(2, 2);
         sg->setFocus();

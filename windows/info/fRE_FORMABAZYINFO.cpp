@@ -469,6 +469,7 @@ void TfRE_FORMABAZYINFO::SetJoinTable(std::unique_ptr<TJoinTable> AMaster)
     AW_KolumnyDisp->setVisible(true);
     for (QAction* separator : FSeparatoryKolumn)
         separator->setVisible(true);
+    FQAllFieldsQuery->SetDatabase(QueryMain()->Database());
     FQAllFieldsQuery->SetTransaction(QueryMain()->Transaction());
     GetWndJoinMaker()->PrepareQuery(QStringLiteral("*"), *FQAllFieldsQuery, true, true, QString());
 }

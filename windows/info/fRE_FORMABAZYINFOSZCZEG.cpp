@@ -125,6 +125,8 @@ TJoinMaker* TfRE_FORMABAZYINFOSZCZEG::GetDetailsJoinMaker()
 void TfRE_FORMABAZYINFOSZCZEG::PrzygotujSzczegoly()
 {
     FQDetails->Close();
+    // The details read where the list reads: a list of the system database keeps its transaction there.
+    FQDetails->SetDatabase(QueryMain()->Database());
     FQDetails->SetTransaction(QueryMain()->Transaction());
     GetDetailsJoinMaker()->PrepareQuery(FSzczegColumns, *FQDetails, true, false, QString());
     FDBFI_details->SetVisibleFields(GetDetailsJoinMaker()->SelectedToFields(FSzczegColumns));

@@ -147,6 +147,25 @@ TEST_F(ManagerFixture, CtrlZTwiceReturnsToTheSimpleGridOnTheSameRow)
     EXPECT_EQ(FGrid->CurrRow(), 2);
 }
 
+// An empty list switches both ways without a word, its data still reaching its grids.
+TEST_F(ManagerFixture, AnEmptyListSwitchesQuietly)
+{
+    vhdbtest::TMessageCapture messages;
+    FQuery.vhClose(QString());
+    FQuery.SetSqlWhereProg(QStringLiteral("T.ID_TOWAR < 0"));
+    FQuery.vhOpen(QString());
+    ASSERT_TRUE(FQuery.IsEmpty());
+    Bind();
+    FGrid->setFocus();
+    EXPECT_NO_THROW(QTest::keyClick(&FForm, Qt::Key_Z, Qt::ControlModifier));
+    EXPECT_TRUE(FManager->IsDBcxGridMain());
+    EXPECT_FALSE(FQuery.ControlsDisabled());
+    EXPECT_NO_THROW(QTest::keyClick(&FForm, Qt::Key_Z, Qt::ControlModifier));
+    EXPECT_FALSE(FManager->IsDBcxGridMain());
+    EXPECT_FALSE(FQuery.ControlsDisabled());
+    EXPECT_TRUE(messages.Texts.isEmpty()) << messages.Texts.join(u'\n').toStdString();
+}
+
 TEST_F(ManagerFixture, ColumnsMovedOrResizedInTheAdvancedGridReachTheSimpleGrid)
 {
     Bind();

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFile>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -132,6 +133,57 @@ TEST_F(CertChooserTest, SaveNeedsAChoiceAndCancelDropsIt)
     QTest::mouseClick(chooser.BBanuluj, Qt::LeftButton);
     EXPECT_FALSE(chooser.isVisible());
     EXPECT_EQ(chooser.SelectedCert(), nullptr);
+}
+
+// A PKCS#12 file of the store that needs its password gives no certificate; the chooser names it with the reason.
+TEST_F(CertChooserTest, AStoreFileThatNeedsItsPasswordIsNamedWithTheReason)
+{
+    const vhtest::TempDir store;
+    ASSERT_TRUE(QFile::copy(FPki->Store() + QStringLiteral("/signer.p12"), store.File(QStringLiteral("signer.p12"))));
+    ASSERT_EQ(vhtest::TestPki::Run(QStringLiteral("openssl"),
+                                   {"pkcs12", "-export", "-inkey", FPki->File(QStringLiteral("plain.key")), "-in",
+                                    FPki->File(QStringLiteral("plain.pem")), "-out",
+                                    store.File(QStringLiteral("zamkniety.p12")), "-passout", "pass:tajne"}),
+              0);
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    EXPECT_EQ(Names(TSBCertSelector::GetAvailCertificatesMinFilter(store.Path(), FPki->CaFolder(), now)),
+              QStringList({"Signer signer"}));
+    const QList<TCertificateFolder::TSkipped> skipped = TSBCertSelector::SkippedFiles(store.Path());
+    ASSERT_EQ(skipped.size(), 1);
+    EXPECT_EQ(skipped[0].FileName, QStringLiteral("zamkniety.p12"));
+    EXPECT_EQ(skipped[0].Reason, QStringLiteral("Plik PKCS#12 jest chroniony hasłem"));
+    EXPECT_TRUE(skipped[0].Password);
+    // Its password opens it; a wrong one is told apart from a file of no known format.
+    EXPECT_EQ(TX509Certificate::LoadFromFile(store.File(QStringLiteral("zamkniety.p12")), QStringLiteral("tajne"))
+                  ->SubjectCommonName(),
+              QStringLiteral("Signer plain"));
+    try {
+        TX509Certificate::LoadFromFile(store.File(QStringLiteral("zamkniety.p12")), QStringLiteral("zle"));
+        ADD_FAILURE() << "a wrong password opened the file";
+    } catch (const ECertificatePassword& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("Hasło nie otwiera pliku PKCS#12"));
+    }
+    EXPECT_TRUE(TSBCertSelector::SkippedFiles(FPki->Store()).isEmpty());
+
+    const TCertStore available = TSBCertSelector::GetAvailCertificates(store.Path(), FPki->CaFolder(), now);
+    TCertChooser chooser;
+    EXPECT_TRUE(chooser.LPominiete->isHidden());
+    chooser.SetCertStore(&available);
+    chooser.SetSkipped(skipped);
+    chooser.show();
+    chooser.FormActivate();
+    ASSERT_TRUE(chooser.LPominiete->isVisible());
+    EXPECT_TRUE(chooser.LPominiete->text().contains(QStringLiteral("zamkniety.p12: Plik PKCS#12 jest chroniony hasłem")))
+        << chooser.LPominiete->text().toStdString();
+    // The note stands under the details, over the buttons, inside the window.
+    const QRect note(chooser.LPominiete->mapTo(&chooser, QPoint(0, 0)), chooser.LPominiete->size());
+    EXPECT_GE(note.top(), chooser.SB_ShowCert->mapTo(&chooser, QPoint(0, chooser.SB_ShowCert->height())).y());
+    EXPECT_LT(note.bottom(), chooser.BBzapisz->y());
+    EXPECT_LE(chooser.BBzapisz->geometry().bottom(), chooser.height());
+    chooser.grab().save(QStringLiteral("cert-chooser-skipped.png"));
+    QTest::mouseClick(chooser.BBzapisz, Qt::LeftButton);
+    EXPECT_EQ(chooser.result(), mrOk);
+    EXPECT_EQ(chooser.SelectedCert(), available.at(0));
 }
 
 TEST_F(CertChooserTest, ShowCertificateOpensOurDetailsWindow)

@@ -30,6 +30,12 @@ const QList<TPdfCertificateRef>& TPodpisPDF::Certyfikaty() const
     return fWinCertStorage->Certificates();
 }
 
+const QList<TCertificateFolder::TSkipped>& TPodpisPDF::PominieteWMagazynie() const
+{
+    Certyfikaty();
+    return fWinCertStorage->Skipped();
+}
+
 QStringList TPodpisPDF::OpisyCertyfikatow() const
 {
     QStringList opisy;

@@ -26,6 +26,8 @@ public:
 
     // One text per certificate of the store, in the store's order: "Właściciel: " CN ", Emitent: " issuer CN.
     QStringList OpisyCertyfikatow() const;
+    // The store's files that gave no certificate, with the reason of each.
+    const QList<TCertificateFolder::TSkipped>& PominieteWMagazynie() const;
     // The store's certificate at that place of the list; none outside it (no item chosen).
     TPdfCertificateRef CertyfikatNr(int aIndex) const;
     // The first certificate whose public-key hash (40 lower-case hex digits) equals the text exactly.

@@ -358,8 +358,11 @@ TEkranForm::TEkranForm(QWidget* owner) : TXPForm(owner)
     fLNrStrony = new QLabel(fPDolny);
     fLNrStrony->setObjectName(QStringLiteral("LNrStrony"));
     fLNrStrony->setGeometry(8, 3, 400, 17);
-    fEditFocus = new QLineEdit(this);
+    // Where the focus rests off the pages: a control of no keys of its own, so Home, End and the arrows reach
+    // the window.
+    fEditFocus = new QWidget(this);
     fEditFocus->setObjectName(QStringLiteral("EditFocus"));
+    fEditFocus->setFocusPolicy(Qt::StrongFocus);
     fEditFocus->setGeometry(0, 0, 1, 1);
     fEditFocus->lower();
 

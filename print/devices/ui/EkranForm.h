@@ -14,7 +14,6 @@
 class QAction;
 class QComboBox;
 class QLabel;
-class QLineEdit;
 class QMenu;
 class QRubberBand;
 class QScrollBar;
@@ -242,7 +241,7 @@ private:
     QWidget* fPDolny;
     QLabel* fLNrStrony;
     QComboBox* fSkalaBox;
-    QLineEdit* fEditFocus;
+    QWidget* fEditFocus;
     QMenu* fMenuWydruk;
 
     TStronaPodgladu FStrona;

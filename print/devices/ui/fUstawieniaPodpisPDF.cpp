@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <algorithm>
 
 namespace {
 
@@ -47,6 +48,29 @@ TfUstawieniaPodpisPDF::TfUstawieniaPodpisPDF(const QString& aKatalogMagazynu)
     BuildControls();
     for (const QString& opis : FPodpisPDF->OpisyCertyfikatow())
         CB_Cert->AddItem(opis, nullptr);
+    PokazPominiete();
+}
+
+void TfUstawieniaPodpisPDF::PokazPominiete()
+{
+    const QList<TCertificateFolder::TSkipped>& pominiete = FPodpisPDF->PominieteWMagazynie();
+    if (pominiete.isEmpty())
+        return;
+    QStringList linie{QStringLiteral("Pominięte pliki magazynu certyfikatów:")};
+    bool haslo = false;
+    for (const TCertificateFolder::TSkipped& plik : pominiete) {
+        linie << plik.FileName + QStringLiteral(": ") + plik.Reason;
+        haslo = haslo || plik.Password;
+    }
+    if (haslo)
+        linie << QStringLiteral("Plik chroniony hasłem można wskazać jako certyfikat z pliku, z jego hasłem.");
+    L_Pominiete->setText(linie.join(u'\n'));
+    const int wysokosc = L_Pominiete->heightForWidth(L_Pominiete->width());
+    L_Pominiete->resize(L_Pominiete->width(), wysokosc);
+    L_Pominiete->show();
+    Pedycja->setFixedHeight(std::max(Pedycja->height(), L_Pominiete->y() + wysokosc + 6));
+    for (QWidget* button : std::initializer_list<QWidget*>{BBzapisz, BBanuluj, BBpomoc, BBTranslate})
+        button->move(button->x(), Pedycja->height() + 3);
 }
 
 TfUstawieniaPodpisPDF::~TfUstawieniaPodpisPDF() = default;
@@ -150,6 +174,11 @@ void TfUstawieniaPodpisPDF::BuildControls()
     CB_Cert->setObjectName(QStringLiteral("CB_Cert"));
     CB_Cert->SetStyle(csDropDownList);
     CB_Cert->setGeometry(130, 312, 330, 21);
+    L_Pominiete = new QLabel(Pedycja);
+    L_Pominiete->setObjectName(QStringLiteral("L_Pominiete"));
+    L_Pominiete->setWordWrap(true);
+    L_Pominiete->setGeometry(30, 340, 430, 0);
+    L_Pominiete->hide();
 
     connect(RB_Cert_Plik, &QRadioButton::clicked, this, [this] { RB_Cert_PlikClick(); });
     connect(RB_Cert_klucz, &QRadioButton::clicked, this, [this] { RB_Cert_kluczClick(); });

@@ -64,6 +64,8 @@ public:
     QLineEdit* E_Haslo = nullptr;
     QLabel* L_Urzadzenie = nullptr;
     TvhComboBox* CB_Cert = nullptr;
+    // The store's files that gave no certificate, with their reasons; hidden when there are none.
+    QLabel* L_Pominiete = nullptr;
 
 private:
     void BuildControls();
@@ -72,6 +74,7 @@ private:
     void RB_Cert_kluczClick();
     void UstawZrodlo();
     void SB_Plik_CertClick();
+    void PokazPominiete();
 
     std::unique_ptr<TPodpisPDF> FPodpisPDF;
 };

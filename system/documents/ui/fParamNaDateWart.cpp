@@ -25,6 +25,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
@@ -99,13 +100,12 @@ TfParamNaDateWart::TfParamNaDateWart(QWidget* AOwner)
     buttons->addStretch();
     details->addWidget(MP_DefDok);
 
-    PopupMenu = new QMenu(this);
     MenuOkna = new QMenu(QStringLiteral("Parametr"), this);
-    for (QMenu* menu : {PopupMenu, MenuOkna})
-        menu->addActions({AkcjaPopraw, AD_AddDefDok, AD_DeleteDefDok});
-    DBGrid()->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(DBGrid(), &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& pos) { PopupMenu->popup(DBGrid()->viewport()->mapToGlobal(pos)); });
+    MenuOkna->addActions({AkcjaPopraw, AD_AddDefDok, AD_DeleteDefDok});
+    // The values grid keeps the list's one pop-up: the definitions' actions join its edit actions.
+    const QList<QAction*> pozycje = PM_main()->actions();
+    const auto poEdycji = std::find_if(pozycje.begin(), pozycje.end(), [](QAction* a) { return a->isSeparator(); });
+    PM_main()->insertActions(poEdycji != pozycje.end() ? *poEdycji : nullptr, {AD_AddDefDok, AD_DeleteDefDok});
 
     // The values grid of the base joins the parameters on the left and the details below.
     layout()->removeWidget(DBGrid());

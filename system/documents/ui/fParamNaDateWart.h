@@ -66,7 +66,6 @@ public:
     QAction* AD_AddDefDok = nullptr;
     QAction* AD_DeleteDefDok = nullptr;
     QAction* AkcjaPopraw = nullptr;
-    QMenu* PopupMenu = nullptr;
     QMenu* MenuOkna = nullptr;
     QTimer* Tdetails = nullptr;
     QTimer* T_ParametrNaDate = nullptr;

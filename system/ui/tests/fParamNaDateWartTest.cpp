@@ -15,8 +15,10 @@
 
 #include <QStyledItemDelegate>
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QFrame>
+#include <QMenu>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
@@ -138,6 +140,24 @@ TEST_F(TfParamNaDateWartTest, TheDefinitionActionsServeOnlyAnUnlimitedPerDefinit
             EXPECT_EQ(Wartosci(*okno.QueryMain()), c.Wartosci);
         });
     }
+}
+
+// A right click on the values opens one pop-up: the list's own, with the definitions' actions.
+TEST_F(TfParamNaDateWartTest, ARightClickOnTheValuesOpensOnePopup)
+{
+    QStringList otwarte;
+    Pokaz(60, 1, 0, [&otwarte](TfParamNaDateWart& okno) {
+        QWidget* wartosci = okno.DBGrid()->viewport();
+        QTest::mouseClick(okno.windowHandle(), Qt::RightButton, {}, wartosci->mapTo(&okno, QPoint(20, 10)));
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* menu = qobject_cast<QMenu*>(w); menu != nullptr && menu->isVisible()) {
+                otwarte << menu->objectName();
+                menu->close();
+            }
+        EXPECT_TRUE(okno.PM_main()->actions().contains(okno.AD_AddDefDok));
+        EXPECT_TRUE(okno.PM_main()->actions().contains(okno.AD_DeleteDefDok));
+    });
+    EXPECT_EQ(otwarte, QStringList{QStringLiteral("PM_main")});
 }
 
 TEST_F(TfParamNaDateWartTest, F5DoesNotEditAValueOfAParameterWhoseEditIsDisabled)

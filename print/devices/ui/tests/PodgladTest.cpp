@@ -17,6 +17,7 @@
 #include "print/engine/tests/ScriptedMessages.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
@@ -217,6 +218,25 @@ TEST(OknoPodgladu, StronyKolumnyIPasek)
                           Qt::NoModifier, Qt::NoScrollPhase, false);
         QCoreApplication::sendEvent(&f, &kolko);
         EXPECT_EQ(f.ScrollPionowy()->value(), f.ScrollPionowy()->singleStep());
+    });
+}
+
+// The keys reach the window from where its focus rests when it opens: End goes to the last page, Home to the first.
+TEST(OknoPodgladu, HomeIEndZMiejscaOgniskaPrzyOtwarciu)
+{
+    TOkno t(10, 1);
+    Pokaz(t.Okno, [&] {
+        TEkranForm& f = t.Okno;
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+        ASSERT_NE(QApplication::focusWidget(), nullptr);
+        ASSERT_TRUE(f.ScrollPionowy()->isVisible());
+        ASSERT_EQ(f.ScrollPionowy()->value(), 0);
+        QTest::keyClick(f.windowHandle(), Qt::Key_End);
+        EXPECT_EQ(f.ScrollPionowy()->value(), f.ScrollPionowy()->maximum());
+        EXPECT_EQ(f.AktStr(), 10);
+        QTest::keyClick(f.windowHandle(), Qt::Key_Home);
+        EXPECT_EQ(f.ScrollPionowy()->value(), 0);
+        EXPECT_EQ(f.AktStr(), 1);
     });
 }
 

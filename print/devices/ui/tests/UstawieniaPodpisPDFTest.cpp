@@ -4,10 +4,12 @@
 #include "print/devices/pdf/PodpisPDF.h"
 #include "print/devices/tests/TestCertificates.h"
 #include "print/devices/ui/fUstawieniaPodpisPDF.h"
+#include "testing/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -87,6 +89,37 @@ TEST_F(UstawieniaPodpisPDFTest, KindAndSourceDecideWhatCanBeEdited)
     EXPECT_TRUE(window.SB_Plik_Cert->Enabled());
     EXPECT_FALSE(window.CB_Cert->isEnabled());
 
+}
+
+// A store file that needs its password gives no certificate: the window names it, says why and what serves instead.
+TEST_F(UstawieniaPodpisPDFTest, AStoreFileThatNeedsItsPasswordIsNamedWithTheReason)
+{
+    TfUstawieniaPodpisPDF plain(Certs->Store());
+    EXPECT_TRUE(plain.L_Pominiete->isHidden());
+
+    const vhtest::TempDir store;
+    for (const QString& name : {QStringLiteral("ca.p12"), QStringLiteral("signer.p12")})
+        ASSERT_TRUE(QFile::copy(QDir(Certs->Store()).filePath(name), store.File(name)));
+    ASSERT_TRUE(QFile::copy(Certs->File("signer.pfx"), store.File(QStringLiteral("zamkniety.pfx"))));
+    TfUstawieniaPodpisPDF window(store.Path());
+    EXPECT_EQ(window.CB_Cert->Items().Count(), 2);
+    window.show();
+    window.FormActivate();
+    QTest::mouseClick(window.RB_Cert_klucz, Qt::LeftButton, {}, QPoint(5, window.RB_Cert_klucz->height() / 2));
+    EXPECT_TRUE(window.CB_Cert->isEnabled());
+    ASSERT_TRUE(window.L_Pominiete->isVisible());
+    const QString tekst = window.L_Pominiete->text();
+    EXPECT_TRUE(tekst.contains(QStringLiteral("zamkniety.pfx: Plik PKCS#12 jest chroniony hasłem"))) << tekst.toStdString();
+    EXPECT_TRUE(tekst.contains(QStringLiteral("certyfikat z pliku, z jego hasłem"))) << tekst.toStdString();
+    // The note stands under the store's list, over the buttons, inside the window.
+    EXPECT_GE(window.L_Pominiete->y(), window.CB_Cert->geometry().bottom());
+    EXPECT_LE(window.L_Pominiete->geometry().bottom(), window.Pedycja->height());
+    for (const QWidget* button : {window.BBzapisz, window.BBanuluj}) {
+        EXPECT_GE(button->y(), window.Pedycja->geometry().bottom());
+        EXPECT_LE(button->geometry().bottom(), window.height());
+    }
+    EXPECT_TRUE(window.grab().save(
+        QDir(QStringLiteral(QT_TESTCASE_BUILDDIR)).filePath(QStringLiteral("UstawieniaPodpisPDF-pominiete.png"))));
 }
 
 TEST_F(UstawieniaPodpisPDFTest, OneClickOnTheFileButtonAsksForTheFileOnce)
