@@ -317,10 +317,12 @@ def project_location(frames):
     return None
 
 
-def read_target(data, names):
-    """The Target of one target's code-model object; names maps the ids of targets to their names."""
+def read_target(data, names, generated):
+    """The Target of one target's code-model object; names maps the ids of targets to their names, generated is
+    the build folder as a path below the source folder (files written there are not the project's sources)."""
     own = [source['path'] for source in data.get('sources', [])
-           if not source.get('isGenerated') and not pathlib.PurePosixPath(source['path']).is_absolute()]
+           if not source.get('isGenerated') and not pathlib.PurePosixPath(source['path']).is_absolute()
+           and not (generated and source['path'].startswith(generated + '/'))]
     layers = sorted({layer_of(path) for path in own} - {None})
     directory = data['paths']['source']
     # A target without sources of its own (a custom target, generated resources) lies in its folder's layer.
@@ -347,6 +349,10 @@ def read_code_model(build):
         why = ': ' + entry['error'] if 'error' in entry else ''
         raise CheckError('CMake wrote no code model into %s%s' % (build, why))
     model = json.loads((reply / entry['jsonFile']).read_text(encoding='utf-8'))
+    # A build folder inside the source folder: what configure wrote there has paths that look like sources.
+    top = model['paths']
+    inside = os.path.relpath(top['build'], top['source'])
+    generated = '' if inside.startswith('..') or os.path.isabs(inside) else inside
     targets = {}
     # A build folder of several configurations has each target in each: the first one decides.
     for configuration in model['configurations']:
@@ -354,7 +360,7 @@ def read_code_model(build):
         for summary in configuration['targets']:
             if summary['name'] not in targets:
                 data = json.loads((reply / summary['jsonFile']).read_text(encoding='utf-8'))
-                targets[summary['name']] = read_target(data, names)
+                targets[summary['name']] = read_target(data, names, generated)
     return targets
 
 
