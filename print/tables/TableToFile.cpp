@@ -21,6 +21,8 @@
 #include <QFile>
 
 #include <algorithm>
+#include <typeinfo>
+#include <vector>
 
 namespace {
 
@@ -41,17 +43,82 @@ bool NamedIn(const QString& aName, const QStringList& aNames)
                        [&](const QString& name) { return Global::SameTextAnsi(name, aName); });
 }
 
-// A field of a delimited file: quoted when it holds the separator, a quote or a line break (RFC 4180).
-QString CsvField(const QString& aField, QChar aSeparator)
-{
-    if (!aField.contains(aSeparator) && !aField.contains(u'"') && !aField.contains(u'\r') && !aField.contains(u'\n'))
-        return aField;
-    QString quoted = aField;
-    quoted.replace(QStringLiteral("\""), QStringLiteral("\"\""));
-    return u'"' + quoted + u'"';
-}
+// Lines of a delimited file in the Windows ANSI code page, handed to the file in large pieces. A field is
+// quoted when it holds the separator, a quote or a line break (RFC 4180).
+class TCsvWriter {
+public:
+    TCsvWriter(QFile& aFile, char16_t aSeparator) : fFile(aFile), fSeparator(aSeparator)
+    {
+        fBuffer.reserve(BufferSize * 2);
+    }
 
-QChar Separator(TCalcFileSeparator aSeparator)
+    // A cell's text, its carriage returns turned into spaces.
+    void CellField(QStringView aText) { Field(aText, true); }
+    void Field(QStringView aText) { Field(aText, false); }
+
+    void EndLine()
+    {
+        fBuffer.append("\r\n", 2);
+        fFirstField = true;
+        if (fBuffer.size() >= BufferSize)
+            Flush();
+    }
+
+    void EndBlock() { fBuffer.append("\r\n", 2); }
+
+    void Flush()
+    {
+        if (fFile.write(fBuffer) != fBuffer.size())
+            throw EInOutError(
+                QStringLiteral("Cannot write the file %1: %2").arg(fFile.fileName(), fFile.errorString()));
+        fBuffer.resize(0);
+    }
+
+private:
+    static constexpr qsizetype BufferSize = 256 * 1024;
+
+    void Field(QStringView aText, bool aCarriageReturnToSpace)
+    {
+        if (!fFirstField)
+            fBuffer.append(char(fSeparator));
+        fFirstField = false;
+        bool quoted = false;
+        for (const char16_t* p = aText.utf16(), *end = p + aText.size(); p < end && !quoted; ++p)
+            quoted = *p == fSeparator || *p == u'"' || *p == u'\n' || (*p == u'\r' && !aCarriageReturnToSpace);
+        // Each UTF-16 unit gives at most one byte, a doubled quote two.
+        const qsizetype start = fBuffer.size();
+        fBuffer.resize(start + 2 * aText.size() + 2);
+        char* out = fBuffer.data() + start;
+        if (quoted)
+            *out++ = '"';
+        for (const char16_t *p = aText.utf16(), *end = p + aText.size(); p < end;) {
+            const char16_t c = *p++;
+            if (c < 0x80) {
+                if (c == u'"' && quoted)
+                    *out++ = '"';
+                *out++ = c == u'\r' && aCarriageReturnToSpace ? ' ' : char(c);
+                continue;
+            }
+            unsigned char byte = '?';
+            if (!CodePage::ByteOf(c, CodePage::Ansi, byte))
+                byte = '?';
+            // A surrogate pair is one character the code page cannot hold.
+            if (QChar::isHighSurrogate(c) && p < end && QChar::isLowSurrogate(*p))
+                ++p;
+            *out++ = char(byte);
+        }
+        if (quoted)
+            *out++ = '"';
+        fBuffer.truncate(out - fBuffer.constData());
+    }
+
+    QFile& fFile;
+    const char16_t fSeparator;
+    QByteArray fBuffer;
+    bool fFirstField = true;
+};
+
+char16_t Separator(TCalcFileSeparator aSeparator)
 {
     switch (aSeparator) {
     case cfsTab:
@@ -73,6 +140,122 @@ struct TColSumArk {
     bool CanSum = true;
     Currency Sum;
     QString Field;
+};
+
+// Text cells (plain texts, amounts, dates) are written with their printed text, multi-style cells with their
+// text with markup, other cells not at all.
+enum class TCellKind : uint8_t { Text, MultiText, Other };
+
+TCellKind KindOf(TPrintObject* aCell)
+{
+    if (dynamic_cast<TPrintTextObject*>(aCell))
+        return TCellKind::Text;
+    if (dynamic_cast<TPrintMultiTextObject*>(aCell))
+        return TCellKind::MultiText;
+    return TCellKind::Other;
+}
+
+// The text of a cell of that kind; a multi-style cell's is made in aMade. Nil for no text.
+const QString* TextOf(TPrintObject* aCell, TCellKind aKind, QString& aMade)
+{
+    switch (aKind) {
+    case TCellKind::Text:
+        return &static_cast<TPrintTextObject*>(aCell)->GetText();
+    case TCellKind::MultiText:
+        aMade = static_cast<TPrintMultiTextObject*>(aCell)->GetHtmlText();
+        return &aMade;
+    case TCellKind::Other:
+        break;
+    }
+    return nullptr;
+}
+
+// The texts of the printed columns of a table's rows, read a batch of rows at a time. The cells and their texts
+// lie scattered over the heap: reading the batch step by step (the cells, what they belong to, their kinds,
+// their texts), each step's loads independent of one another, lets the loads of many cells overlap instead of
+// waiting for each in turn.
+class TCellTexts {
+public:
+    TCellTexts(TPrintTable* aTable, const QList<TPrintColumn*>& aColumns)
+        : fTable(aTable), fColumns(aColumns), fColumnCount(aColumns.size()),
+          fCells(size_t(Batch * fColumnCount)), fTexts(size_t(Batch * fColumnCount)),
+          fMade(size_t(Batch * fColumnCount))
+    {
+    }
+
+    // Calls aRow with every row's number and the texts of its printed columns, nil where the row has no text
+    // cell for one.
+    template <typename TRowFunction>
+    void ForEachRow(TRowFunction aRow)
+    {
+        for (int32_t first = 0; first < fTable->RowCount();) {
+            const int32_t count = Read(first);
+            for (int32_t r = 0; r < count; ++r)
+                aRow(first + r, fTexts.data() + r * fColumnCount);
+            first += count;
+        }
+    }
+
+private:
+    static constexpr int32_t Batch = 256;
+
+    // Reads the rows from aFirst on, at most a batch; answers how many.
+    int32_t Read(int32_t aFirst)
+    {
+        const int32_t count = std::min(Batch, fTable->RowCount() - aFirst);
+        fPositions.clear();
+        fRowEnds.clear();
+        for (int32_t r = 0; r < count; ++r) {
+            TTableRow* row = fTable->Row(aFirst + r);
+            for (int32_t p = 0; p < row->PositionCount(); ++p)
+                fPositions.push_back(row->Cell(p));
+            fRowEnds.push_back(fPositions.size());
+        }
+        fOwners.resize(fPositions.size());
+        for (size_t k = 0; k < fPositions.size(); ++k)
+            fOwners[k] = fPositions[k] ? fPositions[k]->GetObject() : nullptr;
+        // A column's cell is the first cell of the row registered under it.
+        const size_t cellCount = size_t(count * fColumnCount);
+        std::fill_n(fCells.begin(), cellCount, nullptr);
+        size_t k = 0;
+        for (int32_t r = 0; r < count; ++r) {
+            TPrintObject** cells = fCells.data() + r * fColumnCount;
+            for (; k < fRowEnds[size_t(r)]; ++k)
+                for (qsizetype i = 0; i < fColumnCount && fOwners[k]; ++i)
+                    if (!cells[i] && fOwners[k] == fColumns.at(i))
+                        cells[i] = fPositions[k];
+        }
+        for (size_t c = 0; c < cellCount; ++c)
+            fTexts[c] = fCells[c] ? TextOf(fCells[c], Kind(fCells[c]), fMade[c]) : nullptr;
+        for (size_t c = 0; c < cellCount; ++c)
+            if (fTexts[c])
+                __builtin_prefetch(fTexts[c]->constData());
+        return count;
+    }
+
+    // The kind of the cell's class, found once per class: a cast for every cell would cost more than the
+    // writing.
+    TCellKind Kind(TPrintObject* aCell)
+    {
+        const std::type_info* type = &typeid(*aCell);
+        for (const auto& [known, kind] : fKinds)
+            if (known == type)
+                return kind;
+        const TCellKind kind = KindOf(aCell);
+        fKinds.emplace_back(type, kind);
+        return kind;
+    }
+
+    TPrintTable* fTable;
+    const QList<TPrintColumn*>& fColumns;
+    const qsizetype fColumnCount;
+    std::vector<TPrintObject*> fPositions;
+    std::vector<size_t> fRowEnds;
+    std::vector<const TObject*> fOwners;
+    std::vector<TPrintObject*> fCells;
+    std::vector<const QString*> fTexts;
+    std::vector<QString> fMade;
+    std::vector<std::pair<const std::type_info*, TCellKind>> fKinds;
 };
 
 } // namespace
@@ -115,18 +298,9 @@ void TTableToFile::PreparePrintedColumns(const QString& aColumnOrder)
     fTable->SetPrintedColumn(aColumnOrder);
 }
 
-bool TTableToFile::CellText(TTableRow* aRow, TPrintColumn* aColumn, QString& aText)
+const QString* TTableToFile::CellText(TPrintObject* aCell, QString& aMade)
 {
-    TPrintObject* cell = aRow->GetPrintObject(aColumn);
-    if (auto* text = dynamic_cast<TPrintTextObject*>(cell)) {
-        aText = text->GetText();
-        return true;
-    }
-    if (auto* multi = dynamic_cast<TPrintMultiTextObject*>(cell)) {
-        aText = multi->GetHtmlText();
-        return true;
-    }
-    return false;
+    return TextOf(aCell, KindOf(aCell), aMade);
 }
 
 QString TTableToDBF::FieldName(const QString& aConstName, int32_t aPosition)
@@ -170,8 +344,8 @@ void TTableToDBF::SaveToFile()
                 value = Global::CurrToStrDot4(amount->Value());
             else if (auto* date = dynamic_cast<TPrintDateObject*>(cell))
                 value = date->Date().Value() == 0.0 ? QString() : date->Date().ToQDate().toString(Qt::ISODate);
-            else if (CellText(row, column, value))
-                value = value.left(MaxDbfText);
+            else if (const QString* text = CellText(cell, value))
+                value = text->left(MaxDbfText);
             values << value;
         }
         writer.DodajRekord(values);
@@ -279,7 +453,7 @@ void TTableToArk::SaveToFile()
     QFile file(fileName);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         throw EInOutError(QStringLiteral("Cannot create the file %1: %2").arg(fileName, file.errorString()));
-    const QChar separator = Separator(fParams->CalcFileSeparator());
+    TCsvWriter writer(file, Separator(fParams->CalcFileSeparator()));
     QString columnList = fTable->GetColumnOrder();
     const QString constant = fTable->GetConstantColumns();
     if (!constant.isEmpty() && !columnList.isEmpty())
@@ -293,74 +467,88 @@ void TTableToArk::SaveToFile()
     PreparePrintedColumns(columnList);
     const QList<TPrintColumn*>& columns = fTable->ListaKolumn()->PrintedList();
 
+    if (sumBy.isEmpty() || fTable->RowCount() == 0) {
+        for (TPrintColumn* column : columns)
+            writer.Field(column->GetText());
+        writer.EndLine();
+        TCellTexts(fTable, columns).ForEachRow([&](int32_t, const QString* const* texts) {
+            for (qsizetype i = 0; i < columns.size(); ++i)
+                writer.CellField(texts[i] ? QStringView(*texts[i]) : QStringView(u" "));
+            writer.EndLine();
+        });
+        writer.Flush();
+        return;
+    }
+
     QList<QStringList> lines;
     QStringList header;
-    for (TPrintColumn* column : columns)
+    QStringList printedNames;
+    for (TPrintColumn* column : columns) {
         header << column->GetText();
+        printedNames << column->ConstColumnName();
+    }
     lines << header;
-    for (int32_t r = 0; r < fTable->RowCount(); ++r) {
-        TTableRow* row = fTable->Row(r);
+    TCellTexts(fTable, columns).ForEachRow([&](int32_t, const QString* const* texts) {
         QStringList fields;
-        for (TPrintColumn* column : columns) {
-            QString text;
-            fields << (CellText(row, column, text) ? text.replace(u'\r', u' ') : QStringLiteral(" "));
-        }
+        for (qsizetype i = 0; i < columns.size(); ++i)
+            fields << (texts[i] ? QString(*texts[i]).replace(u'\r', u' ') : QStringLiteral(" "));
         lines << fields;
-    }
-    const bool summarise = !sumBy.isEmpty() && fTable->RowCount() > 0;
-    if (summarise) {
-        QStringList printedNames;
-        for (TPrintColumn* column : columns)
-            printedNames << column->ConstColumnName();
-        lines = Summarise(lines, printedNames, sumBy);
-    }
-    QString text;
-    for (const QStringList& line : lines) {
-        QStringList quoted;
+    });
+    for (const QStringList& line : Summarise(lines, printedNames, sumBy)) {
         for (const QString& field : line)
-            quoted << CsvField(field, separator);
-        text += quoted.join(separator) + QStringLiteral("\r\n");
+            writer.Field(field);
+        writer.EndLine();
     }
-    if (summarise)
-        text += QStringLiteral("\r\n");
-    const QByteArray data = CodePage::Encode(text, CodePage::Ansi);
-    if (file.write(data) != data.size())
-        throw EInOutError(QStringLiteral("Cannot write the file %1: %2").arg(fileName, file.errorString()));
+    writer.EndBlock();
+    writer.Flush();
 }
 
 void TTableToXML::SaveToFile()
 {
     PreparePrintedColumns(fTable->GetColumnOrder());
     const QList<TPrintColumn*>& columns = fTable->ListaKolumn()->PrintedList();
-    TXMLSter xml(QStringLiteral("UTF-8"));
-    xml.ClearDocXML();
-    QDomElement root = xml.docXML.createElement(QStringLiteral("Table"));
-    xml.docXML.appendChild(root);
-    QDomElement header = xml.AddElementToDocXML(QStringLiteral("Header"), root);
-    QDomElement columnsEl = xml.AddElementToDocXML(QStringLiteral("Columns"), header);
-    xml.ZapiszAtr(columnsEl, QStringLiteral("Count"), QString::number(columns.size()));
+    const QString fileName = MakeFileName();
+    QFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        throw EInOutError(QStringLiteral("Cannot write the XML file %1: %2").arg(fileName, file.errorString()));
+    // Written element by element: a document object of a large table would hold millions of nodes.
+    TXMLSterWriter xml(&file);
+    const auto element = [&xml](const QString& name, QStringView text) {
+        xml.Open(name);
+        xml.Text(text);
+        xml.Close();
+    };
+    xml.Open(QStringLiteral("Table"));
+    xml.Open(QStringLiteral("Header"));
+    xml.Open(QStringLiteral("Columns"));
+    xml.Attribute(u"Count", columns.size());
     for (int32_t i = 0; i < columns.size(); ++i) {
         TPrintColumn* column = columns.at(i);
-        QDomElement columnEl = xml.AddElementToDocXML(QStringLiteral("Column"), columnsEl);
-        xml.ZapiszWartosc(xml.AddElementToDocXML(QStringLiteral("Name"), columnEl), column->ConstColumnName());
-        xml.ZapiszWartosc(xml.AddElementToDocXML(QStringLiteral("Title"), columnEl), column->GetText());
-        xml.ZapiszWartosc(xml.AddElementToDocXML(QStringLiteral("FullTitle"), columnEl), column->GetFullTitle());
-        xml.ZapiszWartosc(xml.AddElementToDocXML(QStringLiteral("ColumnIndex"), columnEl), QString::number(i));
+        xml.Open(QStringLiteral("Column"));
+        element(QStringLiteral("Name"), column->ConstColumnName());
+        element(QStringLiteral("Title"), column->GetText());
+        element(QStringLiteral("FullTitle"), column->GetFullTitle());
+        element(QStringLiteral("ColumnIndex"), QString::number(i));
+        xml.Close();
     }
-    QDomElement data = xml.AddElementToDocXML(QStringLiteral("Data"), root);
-    QDomElement rows = xml.AddElementToDocXML(QStringLiteral("Rows"), data);
-    xml.ZapiszAtr(rows, QStringLiteral("Count"), QString::number(fTable->RowCount()));
-    for (int32_t r = 0; r < fTable->RowCount(); ++r) {
-        TTableRow* row = fTable->Row(r);
-        QDomElement rowEl = xml.AddElementToDocXML(QStringLiteral("Row"), rows);
-        xml.ZapiszAtr(rowEl, QStringLiteral("RowIndex"), QString::number(r));
-        for (int32_t i = 0; i < columns.size(); ++i) {
-            QDomElement value = xml.AddElementToDocXML(QStringLiteral("Value"), rowEl);
-            xml.ZapiszAtr(value, QStringLiteral("ColumnIndex"), QString::number(i));
-            QString text;
-            if (CellText(row, columns.at(i), text))
-                xml.ZapiszWartosc(value, text);
+    xml.Close();
+    xml.Close();
+    xml.Open(QStringLiteral("Data"));
+    xml.Open(QStringLiteral("Rows"));
+    xml.Attribute(u"Count", fTable->RowCount());
+    const QString row = QStringLiteral("Row");
+    const QString value = QStringLiteral("Value");
+    TCellTexts(fTable, columns).ForEachRow([&](int32_t r, const QString* const* texts) {
+        xml.Open(row);
+        xml.Attribute(u"RowIndex", r);
+        for (qsizetype i = 0; i < columns.size(); ++i) {
+            xml.Open(value);
+            xml.Attribute(u"ColumnIndex", i);
+            if (texts[i])
+                xml.Text(*texts[i]);
+            xml.Close();
         }
-    }
-    xml.ZapiszDoPlik(MakeFileName(), QStringLiteral("UTF-8"));
+        xml.Close();
+    });
+    xml.Finish();
 }

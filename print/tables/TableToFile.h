@@ -10,7 +10,7 @@
 class TPrintParamList;
 class TPrintTable;
 class TPrintColumn;
-class TTableRow;
+class TPrintObject;
 
 // Writes a table's printed columns, one record per row, to a file in the output folder.
 class TTableToFile {
@@ -33,8 +33,9 @@ protected:
     QString MakeFileName();
     // The table's column order made its printed list.
     void PreparePrintedColumns(const QString& aColumnOrder);
-    // The printed text of the row's cell in the column; nothing for a missing or non-text cell.
-    static bool CellText(TTableRow* aRow, TPrintColumn* aColumn, QString& aText);
+    // The printed text of a cell, made in aMade when the cell does not hold it; nil for a missing or non-text
+    // cell.
+    static const QString* CellText(TPrintObject* aCell, QString& aMade);
 
     TPrintParamList* fParams;
     TPrintTable* fTable;

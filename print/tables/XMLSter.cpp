@@ -8,6 +8,8 @@
 #include <QFileInfo>
 #include <QStringEncoder>
 
+#include <charconv>
+
 namespace {
 
 // Characters XML 1.0 allows in a document.
@@ -71,6 +73,82 @@ TStep ParseStep(const QString& text)
         throw EConvertError(QStringLiteral("'%1' is not a valid integer value").arg(index));
     return step;
 }
+
+// Appends the UTF-8 form of a code point.
+char* PutUtf8(char* out, char32_t c)
+{
+    if (c < 0x80) {
+        *out++ = char(c);
+    } else if (c < 0x800) {
+        *out++ = char(0xC0 | (c >> 6));
+        *out++ = char(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        *out++ = char(0xE0 | (c >> 12));
+        *out++ = char(0x80 | ((c >> 6) & 0x3F));
+        *out++ = char(0x80 | (c & 0x3F));
+    } else {
+        *out++ = char(0xF0 | (c >> 18));
+        *out++ = char(0x80 | ((c >> 12) & 0x3F));
+        *out++ = char(0x80 | ((c >> 6) & 0x3F));
+        *out++ = char(0x80 | (c & 0x3F));
+    }
+    return out;
+}
+
+char* PutLiteral(char* out, const char* text)
+{
+    while (*text)
+        *out++ = *text++;
+    return out;
+}
+
+// The most bytes PutEscaped appends for one UTF-16 unit ("&quot;").
+constexpr qsizetype MaxEscapedBytes = 6;
+
+// Appends a text in UTF-8 as the document writes a stored value: characters XML forbids dropped (a lone
+// surrogate reads as U+FFFD, as DropForbidden sees it), "<", "&", the ">" of "]]>" and a carriage return as
+// references; in an attribute also the quote, the tab and the line feed.
+char* PutEscaped(char* out, QStringView text, bool attribute)
+{
+    const char16_t* p = text.utf16();
+    const char16_t* const end = p + text.size();
+    char32_t previous = 0, beforePrevious = 0;
+    while (p < end) {
+        char32_t c = *p++;
+        if (c >= 0x20 && c < 0x7F && c != u'<' && c != u'&' && c != u'>' && c != u'"') {
+            *out++ = char(c);
+        } else {
+            if (QChar::isHighSurrogate(c) && p < end && QChar::isLowSurrogate(*p))
+                c = QChar::surrogateToUcs4(char16_t(c), *p++);
+            else if (QChar::isSurrogate(c))
+                c = QChar::ReplacementCharacter;
+            if (!XmlAllowed(c))
+                continue;
+            if (c == u'<')
+                out = PutLiteral(out, "&lt;");
+            else if (c == u'&')
+                out = PutLiteral(out, "&amp;");
+            else if (c == u'>' && previous == u']' && beforePrevious == u']')
+                out = PutLiteral(out, "&gt;");
+            else if (c == u'\r')
+                out = PutLiteral(out, "&#xd;");
+            else if (attribute && c == u'"')
+                out = PutLiteral(out, "&quot;");
+            else if (attribute && c == u'\t')
+                out = PutLiteral(out, "&#x9;");
+            else if (attribute && c == u'\n')
+                out = PutLiteral(out, "&#xa;");
+            else
+                out = PutUtf8(out, c);
+        }
+        beforePrevious = previous;
+        previous = c;
+    }
+    return out;
+}
+
+// The writer hands its buffer to the device in pieces of about this size.
+constexpr qsizetype WriterBufferSize = 256 * 1024;
 
 QByteArray Serialise(const QDomDocument& doc, const QString& encoding)
 {
@@ -472,4 +550,131 @@ bool TXMLSter::ZapiszDoStream(QIODevice* AStream, const QString& ACharsetEncodin
     if (AStream->write(data) != data.size())
         throw EInOutError(QStringLiteral("Cannot write the XML stream: %1").arg(AStream->errorString()));
     return true;
+}
+
+TXMLSterWriter::TXMLSterWriter(QIODevice* aDevice) : FDevice(aDevice)
+{
+    FBuffer.reserve(WriterBufferSize * 2);
+    FBuffer.append("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n");
+}
+
+char* TXMLSterWriter::Reserve(qsizetype aBytes)
+{
+    const qsizetype size = FBuffer.size();
+    FBuffer.resize(size + aBytes);
+    return FBuffer.data() + size;
+}
+
+void TXMLSterWriter::Commit(const char* aEnd)
+{
+    FBuffer.truncate(aEnd - FBuffer.constData());
+}
+
+void TXMLSterWriter::Put(QStringView aText)
+{
+    char* out = Reserve(3 * aText.size());
+    for (const char16_t* p = aText.utf16(), *end = p + aText.size(); p < end;) {
+        char32_t c = *p++;
+        if (QChar::isHighSurrogate(c) && p < end && QChar::isLowSurrogate(*p))
+            c = QChar::surrogateToUcs4(char16_t(c), *p++);
+        else if (QChar::isSurrogate(c))
+            c = QChar::ReplacementCharacter;
+        out = PutUtf8(out, c);
+    }
+    Commit(out);
+}
+
+void TXMLSterWriter::EndStartTag()
+{
+    if (FStartTagOpen)
+        FBuffer.append('>');
+    FStartTagOpen = false;
+}
+
+void TXMLSterWriter::Open(const QString& aName)
+{
+    if (!FOpen.empty()) {
+        TOpenElement& parent = FOpen.back();
+        if (parent.HasText)
+            throw Exception(QStringLiteral("The XML element %1 holds a text already").arg(parent.Name));
+        if (!parent.HasContent) {
+            EndStartTag();
+            FBuffer.append('\n');
+            parent.HasContent = true;
+        }
+    }
+    FBuffer.append(qsizetype(FOpen.size() + 1), ' ');
+    FBuffer.append('<');
+    Put(aName);
+    FOpen.push_back({aName, false, false});
+    FStartTagOpen = true;
+}
+
+void TXMLSterWriter::StartAttribute(QStringView aName)
+{
+    if (!FStartTagOpen)
+        throw Exception(QStringLiteral("The XML attribute %1 comes after the element's content").arg(aName));
+    FBuffer.append(' ');
+    Put(aName);
+    FBuffer.append("=\"");
+}
+
+void TXMLSterWriter::Attribute(QStringView aName, QStringView aValue)
+{
+    StartAttribute(aName);
+    Commit(PutEscaped(Reserve(MaxEscapedBytes * aValue.size()), aValue, true));
+    FBuffer.append('"');
+}
+
+void TXMLSterWriter::Attribute(QStringView aName, qint64 aValue)
+{
+    StartAttribute(aName);
+    char digits[24];
+    const char* end = std::to_chars(digits, digits + sizeof digits, aValue).ptr;
+    FBuffer.append(digits, end - digits);
+    FBuffer.append('"');
+}
+
+void TXMLSterWriter::Text(QStringView aValue)
+{
+    if (FOpen.empty() || FOpen.back().HasContent)
+        throw Exception(QStringLiteral("An XML text needs an element of its own"));
+    EndStartTag();
+    Commit(PutEscaped(Reserve(MaxEscapedBytes * aValue.size()), aValue, false));
+    FOpen.back().HasContent = true;
+    FOpen.back().HasText = true;
+}
+
+void TXMLSterWriter::Close()
+{
+    if (FOpen.empty())
+        throw Exception(QStringLiteral("No XML element is open"));
+    const TOpenElement& element = FOpen.back();
+    if (!element.HasContent) {
+        FBuffer.append("/>\n");
+    } else {
+        if (!element.HasText)
+            FBuffer.append(qsizetype(FOpen.size()), ' ');
+        FBuffer.append("</");
+        Put(element.Name);
+        FBuffer.append(">\n");
+    }
+    FStartTagOpen = false;
+    FOpen.pop_back();
+    if (FBuffer.size() >= WriterBufferSize)
+        Flush();
+}
+
+void TXMLSterWriter::Finish()
+{
+    while (!FOpen.empty())
+        Close();
+    Flush();
+}
+
+void TXMLSterWriter::Flush()
+{
+    if (FDevice->write(FBuffer) != FBuffer.size())
+        throw EInOutError(QStringLiteral("Cannot write the XML document: %1").arg(FDevice->errorString()));
+    FBuffer.resize(0);
 }

@@ -9,6 +9,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <vector>
+
 class QIODevice;
 
 enum TXMLStringFormat : uint8_t {
@@ -98,4 +100,46 @@ private:
     QString FCharsetEncoding;
     bool FParsed = false;
     bool FChangeChar1310ToSpace = false;
+};
+
+// Writes an XML document in UTF-8 element by element straight to a device, for documents too large to build in
+// memory first. The bytes are those ZapiszDoPlik writes for the same document built with TXMLSter: the
+// declaration, one space of indent per level, characters XML forbids dropped, the same references. An element
+// holds either one text or child elements, and its attributes follow its opening, in the order given; other
+// orders raise an exception.
+class TXMLSterWriter {
+public:
+    // Raises EInOutError whenever the device refuses bytes.
+    explicit TXMLSterWriter(QIODevice* aDevice);
+    TXMLSterWriter(const TXMLSterWriter&) = delete;
+    TXMLSterWriter& operator=(const TXMLSterWriter&) = delete;
+
+    void Open(const QString& aName);
+    void Attribute(QStringView aName, QStringView aValue);
+    void Attribute(QStringView aName, qint64 aValue);
+    // The element's text, also an empty one: "<a></a>" rather than "<a/>".
+    void Text(QStringView aValue);
+    void Close();
+    // Closes the elements still open and writes what is left to the device.
+    void Finish();
+
+private:
+    struct TOpenElement {
+        QString Name;
+        bool HasContent;
+        bool HasText;
+    };
+
+    // Room for aBytes more bytes at the end of the buffer; answers where they start.
+    char* Reserve(qsizetype aBytes);
+    void Commit(const char* aEnd);
+    void Put(QStringView aText);
+    void StartAttribute(QStringView aName);
+    void EndStartTag();
+    void Flush();
+
+    QIODevice* FDevice;
+    QByteArray FBuffer;
+    std::vector<TOpenElement> FOpen;
+    bool FStartTagOpen = false;
 };

@@ -3,11 +3,14 @@
 #include "print/engine/settings/PrintParamList.h"
 #include "print/tables/PrintTable.h"
 #include "print/tables/TableToFile.h"
+#include "print/tables/XMLSter.h"
 #include "print/tables/tests/TableTestSupport.h"
 
+#include "platform/rtl/CodePage.h"
 #include "platform/rtl/FormatSettings.h"
 #include "testing/TempDir.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 
@@ -65,6 +68,70 @@ std::unique_ptr<TPrintTable> Sample(const QList<QPair<QString, Currency>>& rows)
         table->AddCurr(row.second);
     }
     return table;
+}
+
+// Texts that stress quoting, the code page and XML escaping: separators, quotes, line breaks, markup, Polish
+// letters, characters outside Windows-1250 (a surrogate pair among them), lone surrogates, control characters
+// and characters XML forbids.
+QStringList AwkwardTexts()
+{
+    return {QStringLiteral("Zażółć gęślą jaźń, ŁÓDŹ"),
+            QStringLiteral("a;b,c|d\te"),
+            QStringLiteral("\"w cudzysłowie\" i ''"),
+            QStringLiteral("wiersz\r\nnastępny\rkoniec\n"),
+            QStringLiteral("<&> ]]> ]]]> > &amp; \"'"),
+            QString::fromUtf8("€ ß ¤ 日本 😀 ǅ"),
+            QString(QChar(0xD800)) + u'x' + QChar(0xDC00) + QChar(0xFFFE) + QChar(0x01) + QChar(0x1F) + QChar(0x7F),
+            QString(),
+            QStringLiteral(" "),
+            QString(QChar(0)) + QStringLiteral("nul\t")};
+}
+
+// Lp, a key with a separator in its title, a description titled over two lines, an amount, a date and a remark
+// column that holds a multi-style cell, a plain text or nothing; one row spans two columns.
+std::unique_ptr<TPrintTable> AwkwardTable()
+{
+    auto table = std::make_unique<TPrintTable>(8);
+    table->AddLpColumn();
+    table->AddTextColumn(QStringLiteral("NAZWA"), QStringLiteral("Nazwa; \"pełna\""), paLeft);
+    table->AddTextColumn(QStringLiteral("OPIS"), QStringLiteral("Opis\r\nwieloliniowy"), paLeft);
+    table->AddCurrColumn(QStringLiteral("KWOTA"), QStringLiteral("Kwota <zł>"));
+    table->AddDateColumn(QStringLiteral("DATA"), QStringLiteral("Data"), dfDate);
+    table->AddTextColumn(QStringLiteral("UWAGI"), QStringLiteral("Uwagi & co"), paLeft);
+    const QStringList texts = AwkwardTexts();
+    for (int i = 0; i < texts.size(); ++i) {
+        table->NewRow();
+        table->AddText(i % 2 ? QStringLiteral("Łódź; \"Bałuty\"") : QStringLiteral("Kraków"));
+        if (i == 4) {
+            table->AddText(texts.at(i), 2);
+        } else {
+            table->AddText(texts.at(i));
+            table->AddCurr(Currency::FromRaw((i % 3 ? 1 : -1) * int64_t(i) * 1234567));
+        }
+        table->AddDate(TDateTime::EncodeDate(2024, 1 + i, 10 + i));
+        if (i % 3 == 0)
+            table->AddCell(
+                TPrintMultiTextObject::CreateHtml(QStringLiteral("<B>ż</B> \"x\"; y") + texts.at(i), 8, paLeft));
+        else if (i % 3 == 1)
+            table->AddText(texts.at(texts.size() - 1 - i));
+    }
+    return table;
+}
+
+QByteArray Golden(const QString& name)
+{
+    QFile file(QStringLiteral(PRINT_TABLES_TESTS_DIR "/golden/") + name);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name.toStdString();
+    return file.readAll();
+}
+
+// Writes what the export gave beside the build, for a look when it differs.
+void ExpectGolden(const QByteArray& bytes, const QString& name)
+{
+    QFile out(name);
+    if (out.open(QIODevice::WriteOnly))
+        out.write(bytes);
+    EXPECT_TRUE(bytes == Golden(name)) << name.toStdString();
 }
 
 TEST(TableToFile, FileNamesCarryTheTableNameAndTheFileNumber)
@@ -240,6 +307,124 @@ TEST(TableToFile, XmlHoldsColumnsAndRowsWithTheirIndexes)
         EXPECT_EQ(run.Out.trimmed().toStdString(), c.value) << c.xpath << " " << run.Err.toStdString();
     }
     EXPECT_TRUE(e.Bytes(file).startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"));
+}
+
+TEST(TableToFile, CsvBytesOfAwkwardTextsStayAsTheyWere)
+{
+    const struct {
+        TCalcFileSeparator separator;
+        const char* golden;
+    } cases[] = {{cfsSemiColon, "awkward_semicolon.csv"},
+                 {cfsTab, "awkward_tab.csv"},
+                 {cfsLine, "awkward_line.csv"},
+                 {cfsComma, "awkward_comma.csv"}};
+    for (const auto& c : cases) {
+        TExport e;
+        e.Params.SetCalcFileSeparator(c.separator);
+        auto table = AwkwardTable();
+        ExpectGolden(e.Bytes(e.Write(*table, ptCalcFile)), QString::fromUtf8(c.golden));
+    }
+    TExport e;
+    e.Params.SetCalcFileSeparator(cfsComma);
+    auto table = AwkwardTable();
+    table->SetColumnSum(QStringLiteral("NAZWA"));
+    ExpectGolden(e.Bytes(e.Write(*table, ptCalcFile)), QStringLiteral("awkward_sums.csv"));
+}
+
+TEST(TableToFile, CsvQuotesAsPythonsCsvModuleDoes)
+{
+    for (TCalcFileSeparator separator : {cfsSemiColon, cfsTab, cfsLine, cfsComma}) {
+        TExport e;
+        e.Params.SetCalcFileSeparator(separator);
+        auto table = AwkwardTable();
+        const QString file = e.Write(*table, ptCalcFile);
+        const QString rewritten = e.Dir.File(QStringLiteral("python.csv"));
+        const auto run = RunTool(QStringLiteral("/usr/bin/python3"),
+                                 {QStringLiteral("-c"),
+                                  QStringLiteral("import sys, csv\n"
+                                                 "src, out, sep = sys.argv[1:4]\n"
+                                                 "rows = list(csv.reader(open(src, encoding='cp1250', newline=''), "
+                                                 "delimiter=sep))\n"
+                                                 "csv.writer(open(out, 'w', encoding='cp1250', newline=''), "
+                                                 "delimiter=sep).writerows(rows)\n"),
+                                  file, rewritten, QString(QChar(u";\t|,"[separator]))});
+        EXPECT_EQ(run.ExitCode, 0) << run.Err.toStdString();
+        EXPECT_TRUE(e.Bytes(file) == e.Bytes(rewritten)) << int(separator);
+    }
+}
+
+TEST(TableToFile, CsvCodePageOfEveryUtf16Unit)
+{
+    QString all;
+    for (char32_t c = 1; c <= 0xFFFF; ++c)
+        all += QChar(char16_t(c));
+    TExport e;
+    e.Params.SetCalcFileSeparator(cfsSemiColon);
+    TPrintTable table(8);
+    table.AddTextColumn(QStringLiteral("T"), QStringLiteral("Ćma"), paLeft);
+    table.NewRow();
+    table.AddText(all);
+    const auto* cell = dynamic_cast<TPrintTextObject*>(table.GetCell(0, 0));
+    ASSERT_NE(cell, nullptr);
+    QString field = cell->GetText();
+    EXPECT_GT(field.size(), 0xFF00);
+    field.replace(u'\r', u' ').replace(QStringLiteral("\""), QStringLiteral("\"\""));
+    const QByteArray expected =
+        CodePage::Encode(QStringLiteral("Ćma\r\n\"") + field + QStringLiteral("\"\r\n"), CodePage::Ansi);
+    EXPECT_TRUE(e.Bytes(e.Write(table, ptCalcFile)) == expected);
+}
+
+// The table's document built element by element with the XML object and written by it.
+QByteArray XmlThroughTheDocument(TPrintTable& table)
+{
+    table.SetPrintedColumn(table.GetColumnOrder());
+    const QList<TPrintColumn*>& columns = table.ListaKolumn()->PrintedList();
+    TXMLSter xml(QStringLiteral("UTF-8"));
+    QDomElement root = xml.docXML.createElement(QStringLiteral("Table"));
+    xml.docXML.appendChild(root);
+    QDomElement columnsEl =
+        xml.AddElementToDocXML(QStringLiteral("Columns"), xml.AddElementToDocXML(QStringLiteral("Header"), root));
+    xml.ZapiszAtr(columnsEl, QStringLiteral("Count"), QString::number(columns.size()));
+    for (int i = 0; i < columns.size(); ++i) {
+        QDomElement columnEl = xml.AddElementToDocXML(QStringLiteral("Column"), columnsEl);
+        xml.ZapiszWartosc(xml.AddElementToDocXML(QStringLiteral("Name"), columnEl), columns.at(i)->ConstColumnName());
+        xml.ZapiszWartosc(xml.AddElementToDocXML(QStringLiteral("Title"), columnEl), columns.at(i)->GetText());
+        xml.ZapiszWartosc(xml.AddElementToDocXML(QStringLiteral("FullTitle"), columnEl), columns.at(i)->GetFullTitle());
+        xml.ZapiszWartosc(xml.AddElementToDocXML(QStringLiteral("ColumnIndex"), columnEl), QString::number(i));
+    }
+    QDomElement rows =
+        xml.AddElementToDocXML(QStringLiteral("Rows"), xml.AddElementToDocXML(QStringLiteral("Data"), root));
+    xml.ZapiszAtr(rows, QStringLiteral("Count"), QString::number(table.RowCount()));
+    for (int r = 0; r < table.RowCount(); ++r) {
+        QDomElement rowEl = xml.AddElementToDocXML(QStringLiteral("Row"), rows);
+        xml.ZapiszAtr(rowEl, QStringLiteral("RowIndex"), QString::number(r));
+        for (int i = 0; i < columns.size(); ++i) {
+            QDomElement value = xml.AddElementToDocXML(QStringLiteral("Value"), rowEl);
+            xml.ZapiszAtr(value, QStringLiteral("ColumnIndex"), QString::number(i));
+            TPrintObject* cell = table.Row(r)->GetPrintObject(columns.at(i));
+            if (auto* text = dynamic_cast<TPrintTextObject*>(cell))
+                xml.ZapiszWartosc(value, text->GetText());
+            else if (auto* multi = dynamic_cast<TPrintMultiTextObject*>(cell))
+                xml.ZapiszWartosc(value, multi->GetHtmlText());
+        }
+    }
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    xml.ZapiszDoStream(&buffer, QStringLiteral("UTF-8"));
+    return buffer.data();
+}
+
+TEST(TableToFile, XmlIsTheDocumentOfTheXmlObject)
+{
+    TExport e;
+    auto table = AwkwardTable();
+    table->SetColumnOrder(QStringLiteral("UWAGI;LP;NAZWA;OPIS;KWOTA;DATA"));
+    const QByteArray written = e.Bytes(e.Write(*table, ptXMLFile));
+    EXPECT_EQ(written.toStdString(), XmlThroughTheDocument(*table).toStdString());
+    const auto check = RunTool(QStringLiteral("xmllint"), {QStringLiteral("--noout"), e.Params.GeneratedFile()});
+    EXPECT_EQ(check.ExitCode, 0) << check.Err.toStdString();
+    auto empty = Sample({});
+    EXPECT_EQ(e.Bytes(e.Write(*empty, ptXMLFile)).toStdString(), XmlThroughTheDocument(*empty).toStdString());
 }
 
 } // namespace

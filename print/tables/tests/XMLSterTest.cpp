@@ -188,4 +188,71 @@ TEST(XMLSter, ReadingReportsMissingEmptyJunkAndBrokenFiles)
     EXPECT_FALSE(xml.Parsed());
 }
 
+TEST(XMLSter, WriterGivesTheBytesOfTheDocument)
+{
+    const QStringList texts{QStringLiteral("Zażółć gęślą jaźń"),
+                            QStringLiteral("<&> ]]> ]]]> ]>] > &amp; \"' \t tab"),
+                            QStringLiteral("wiersz\r\nnastępny\rkoniec\n"),
+                            QString::fromUtf8("€ 日本 😀"),
+                            QString(QChar(0xD800)) + u'x' + QChar(0xDC00) + QChar(0xFFFE) + QChar(0xFFFF) + QChar(0) +
+                                QChar(0x01) + QChar(0x7F) + QStringLiteral("]]") + QChar(0x02) + u'>',
+                            QString()};
+    TXMLSter document(QStringLiteral("UTF-8"));
+    QDomElement root = document.docXML.createElement(QStringLiteral("Korzeń"));
+    document.docXML.appendChild(root);
+    QBuffer streamed;
+    streamed.open(QIODevice::WriteOnly);
+    TXMLSterWriter writer(&streamed);
+    writer.Open(QStringLiteral("Korzeń"));
+    for (int i = 0; i < texts.size(); ++i) {
+        QDomElement item = document.AddElementToDocXML(QStringLiteral("Pozycja"), root);
+        document.ZapiszAtr(item, QStringLiteral("Opis"), texts.at(i));
+        document.ZapiszWartosc(document.AddElementToDocXML(QStringLiteral("Tekst"), item), texts.at(i));
+        document.AddElementToDocXML(QStringLiteral("Pusty"), item);
+        QDomElement nested = document.AddElementToDocXML(QStringLiteral("Głębiej"),
+                                                         document.AddElementToDocXML(QStringLiteral("Grupa"), item));
+        document.ZapiszAtr(nested, QStringLiteral("Nr"), QString::number(i - 2));
+        writer.Open(QStringLiteral("Pozycja"));
+        writer.Attribute(u"Opis", texts.at(i));
+        writer.Open(QStringLiteral("Tekst"));
+        writer.Text(texts.at(i));
+        writer.Close();
+        writer.Open(QStringLiteral("Pusty"));
+        writer.Close();
+        writer.Open(QStringLiteral("Grupa"));
+        writer.Open(QStringLiteral("Głębiej"));
+        writer.Attribute(u"Nr", i - 2);
+        writer.Close();
+        writer.Close();
+        writer.Close();
+    }
+    writer.Finish();
+    QBuffer built;
+    built.open(QIODevice::WriteOnly);
+    document.ZapiszDoStream(&built, QStringLiteral("UTF-8"));
+    EXPECT_EQ(streamed.data().toStdString(), built.data().toStdString());
+}
+
+TEST(XMLSter, WriterRefusesMixedContent)
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    TXMLSterWriter writer(&buffer);
+    writer.Open(QStringLiteral("A"));
+    writer.Text(u"tekst");
+    EXPECT_THROW(writer.Open(QStringLiteral("B")), Exception);
+    EXPECT_THROW(writer.Text(u"drugi"), Exception);
+    EXPECT_THROW(writer.Attribute(u"C", 1), Exception);
+    writer.Close();
+    EXPECT_THROW(writer.Close(), Exception);
+}
+
+TEST(XMLSter, WriterReportsADeviceThatRefusesBytes)
+{
+    QBuffer closed;
+    TXMLSterWriter writer(&closed);
+    writer.Open(QStringLiteral("A"));
+    EXPECT_THROW(writer.Finish(), EInOutError);
+}
+
 } // namespace
