@@ -1,6 +1,7 @@
 #include "print/devices/printer/AllPrinters.h"
 #include "print/engine/settings/PrintParamList.h"
 #include "print/tables/PrintTable.h"
+#include "print/tables/bench/BenchTableColumns.h"
 #include "testing/TempDir.h"
 #include "testing/ToolRun.h"
 
@@ -26,14 +27,7 @@ constexpr int Rows = 50000;
 
 std::unique_ptr<TPrintTable> BuildTable()
 {
-    auto table = std::make_unique<TPrintTable>(8);
-    table->AddLpColumn();
-    for (int c = 1; c <= 6; ++c)
-        table->AddTextColumn(QStringLiteral("T%1").arg(c), QStringLiteral("Tekst %1").arg(c), paLeft);
-    for (int c = 1; c <= 3; ++c)
-        table->AddCurrColumn(QStringLiteral("K%1").arg(c), QStringLiteral("Kwota %1").arg(c));
-    for (int c = 1; c <= 2; ++c)
-        table->AddDateColumn(QStringLiteral("D%1").arg(c), QStringLiteral("Data %1").arg(c), dfDate);
+    auto table = BenchTableColumns();
     for (int r = 0; r < Rows; ++r) {
         table->NewRow();
         table->AddText(QStringLiteral("Kontrahent Łódź-Żółć %1").arg(r));
