@@ -14,13 +14,16 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QtDebug>
-#include <arpa/inet.h>
+#include <cerrno>
 #include <exception>
-#include <netinet/in.h>
+#include <netdb.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 namespace {
+
+constexpr int ServerAnswerTimeoutMs = 3000;
 
 // Drops, in one private transaction, every object that the catalogue query lists.
 void DropListed(TvhTransaction& transaction, TvhSQL& statement, TvhQuery& query, const QString& select,
@@ -109,18 +112,58 @@ bool FindFbServerDir(QString& Dir, bool ShowMessage, bool AskUser)
     return found;
 }
 
-bool IsDbServerRunning()
+bool IsDbServerRunning(const QString& ASerwerName)
 {
-    const int socketFd = ::socket(AF_INET, SOCK_STREAM, 0);
-    if (socketFd < 0)
+    // "host", "host/port" or "[ipv6]/port", as the connection string takes it.
+    QString host = ASerwerName.trimmed();
+    QString port = QStringLiteral("3050");
+    const qsizetype slash = host.lastIndexOf(u'/');
+    if (slash >= 0) {
+        port = host.mid(slash + 1);
+        host.truncate(slash);
+    }
+    if (host.startsWith(u'[') && host.endsWith(u']'))
+        host = host.mid(1, host.size() - 2);
+    if (host.isEmpty())
+        host = QStringLiteral("localhost");
+    addrinfo hints{};
+    hints.ai_family = AF_UNSPEC;
+    hints.ai_socktype = SOCK_STREAM;
+    addrinfo* addresses = nullptr;
+    if (::getaddrinfo(host.toUtf8().constData(), port.toUtf8().constData(), &hints, &addresses) != 0)
         return false;
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(3050);
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    const bool answered = ::connect(socketFd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
-    ::close(socketFd);
+    bool answered = false;
+    for (const addrinfo* address = addresses; address != nullptr && !answered; address = address->ai_next) {
+        const int socketFd = ::socket(address->ai_family, address->ai_socktype | SOCK_NONBLOCK, address->ai_protocol);
+        if (socketFd < 0)
+            continue;
+        if (::connect(socketFd, address->ai_addr, address->ai_addrlen) == 0) {
+            answered = true;
+        } else if (errno == EINPROGRESS) {
+            // A host that drops the attempt must not hold the program for the system's long connect timeout.
+            pollfd waiting{socketFd, POLLOUT, 0};
+            int error = 0;
+            socklen_t length = sizeof error;
+            answered = ::poll(&waiting, 1, ServerAnswerTimeoutMs) == 1
+                       && ::getsockopt(socketFd, SOL_SOCKET, SO_ERROR, &error, &length) == 0 && error == 0;
+        }
+        ::close(socketFd);
+    }
+    ::freeaddrinfo(addresses);
     return answered;
+}
+
+bool SerwerNieUruchomiony(bool ARemoteSerwer, TIBNetProtocol AProtocol, const QString& ASerwerName)
+{
+    return ARemoteSerwer && AProtocol == npTCP && !IsDbServerRunning(ASerwerName);
+}
+
+QString TekstSerweraNieUruchomionego(const QString& ASerwerName)
+{
+    return QStringLiteral("Serwer bazy danych nie jest uruchomiony: pod adresem \"%1\" nic nie odpowiada.^"
+                          "Uruchom usługę serwera w systemie (np. \"systemctl start firebird3.0\", z uprawnieniami "
+                          "administratora); program nie uruchamia serwera.")
+        .arg(ASerwerName);
 }
 
 bool StartFbServer()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/mail/LokalizacjaBazyFile.h"
+
 #include <QString>
 #include <functional>
 
@@ -16,8 +18,14 @@ extern std::function<QString(const QString& ACaption)> WybierzKatalogSerwera;
 // ("Podaj katalog serwera bazy danych"): Dir is the chosen folder and the answer whether it holds
 // firebird.conf. ShowMessage logs the not-installed text when the answer is false.
 bool FindFbServerDir(QString& Dir, bool ShowMessage, bool AskUser);
-// Whether a Firebird server answers on this machine's port 3050.
-bool IsDbServerRunning();
+// Whether a Firebird server answers over TCP at a server name of the settings: "host" or "host/port" (port
+// 3050 unless given); a host that gives no answer within three seconds has none.
+bool IsDbServerRunning(const QString& ASerwerName);
+// Whether a connection with these settings failed for a server that is not running: embedded access needs
+// none, and only a TCP server can be asked.
+bool SerwerNieUruchomiony(bool ARemoteSerwer, TIBNetProtocol AProtocol, const QString& ASerwerName);
+// The message of such a failure.
+QString TekstSerweraNieUruchomionego(const QString& ASerwerName);
 // Starting the server needs root on Linux (its service does it), so this only logs why it is not done
 // and answers false.
 bool StartFbServer();

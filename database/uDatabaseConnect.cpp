@@ -8,7 +8,6 @@
 #include "foundation/toolbox/GlobalSystem.h"
 
 #include <QDebug>
-#include <QThread>
 
 std::unique_ptr<TvhUTF8ConnectionManager> zg_UTF8ConnectionManager;
 
@@ -39,22 +38,22 @@ void TDatabaseConnect::PrepareDatabase(const TDatabaseLocation& ALocation)
     FDatabase->PrepareParams();
 }
 
-// A local database is opened by the embedded engine, which needs no running server: there is no local
-// server to offer to start.
+// A local database is opened by the embedded engine, which needs no running server: nothing is asked about
+// one. A server the settings name that does not answer is said to be not running, which no program can mend.
 bool TDatabaseConnect::OpenConnection(bool AWithMesage)
 {
     FLastErrorStr.clear();
+    FBrakSerwera = false;
     const Global::TKlepsydraScope klepsydra;
     try {
-        // StartFbServer cannot start the server without root; it says so in the log and answers false.
-        if (!FDatabase->RemoteSerwer() && !IsDbServerRunning()
-            && PytanieDomTak(QStringLiteral("Serwer bazy danych nie jest uruchomiony.^Czy uruchomić?"), 100)
-            && StartFbServer())
-            QThread::msleep(2000);
         FDatabase->SetConnected(true);
         return true;
     } catch (const std::exception& e) {
         FLastErrorStr = QString::fromUtf8(e.what());
+        FBrakSerwera =
+            SerwerNieUruchomiony(FDatabase->RemoteSerwer(), FDatabase->ProtocolName(), FDatabase->SerwerName());
+        if (FBrakSerwera)
+            FLastErrorStr = TekstSerweraNieUruchomionego(FDatabase->SerwerName());
         if (AWithMesage)
             BladOk(QStringLiteral("Błąd podczas łączenia z bazą danych.\r") + FLastErrorStr, 100);
         return false;

@@ -34,6 +34,8 @@ public:
     bool SystemTestConnect();
     // The message of the last failed connection; empty after a success.
     const QString& ConnectErrorStr() const { return FLastErrorStr; }
+    // The last connection failed for a server the settings name that does not answer.
+    bool BrakSerwera() const { return FBrakSerwera; }
 
 private:
     void PrepareDatabase(const QString& FileName, bool UseMinBuffers);
@@ -42,6 +44,7 @@ private:
 
     TvhDatabase* FDatabase = nullptr;
     QString FLastErrorStr;
+    bool FBrakSerwera = false;
 };
 
 // The second connection to the current company database, in UTF-8. It connects on demand and closes

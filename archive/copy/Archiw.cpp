@@ -259,11 +259,18 @@ void TArchiw::Rotuj(const QDate& today)
     }
 }
 
-bool TArchiw::Kopia(const QString& nazwaBazy, const QString& naglowek)
+void OtworzPostepKopii(const QString& ANaglowek)
 {
     TZarzadcaPostep* postep = PodajZarzadcePostepu();
+    // The heading first: the window is painted as it opens, and the backup lets no events in to paint it again.
+    postep->SetOpisNagl(ANaglowek);
     postep->DodajOknoPostepu(QStringLiteral("Kopiowanie"), 0, false, true, nullptr);
-    postep->SetOpisNagl(naglowek);
+}
+
+bool TArchiw::Kopia(const QString& nazwaBazy, const QString& naglowek)
+{
+    OtworzPostepKopii(naglowek);
+    TZarzadcaPostep* postep = PodajZarzadcePostepu();
     try {
         TvhBackup backup(LocationFile);
         backup.SetNazwaBazy(nazwaBazy);
@@ -349,7 +356,7 @@ void TArchiw::KopiujDoInnych()
     }
 }
 
-void TArchiw::Wykonaj()
+bool TArchiw::Wykonaj()
 {
     Global::TKlepsydraScope klepsydra;
     TLokalizacjaBazyFile location(LocationFile);
@@ -359,12 +366,12 @@ void TArchiw::Wykonaj()
     const QString plikSystemu = PakVolumes::FindFileNoCase(Join(Root, QStringLiteral("SYSTEMVH") + ext));
     if (plikSystemu.isEmpty()) {
         InfOk(QStringLiteral("We wskazanym katalogu nie ma bazy systemowej."));
-        return;
+        return false;
     }
     const QString plikFirmy = PakVolumes::FindFileNoCase(Join(Root, P.Firma + ext));
     if (plikFirmy.isEmpty()) {
         InfOk(QStringLiteral("We wskazanym katalogu nie ma bazy firmy."));
-        return;
+        return false;
     }
     // Found in any case; the copies are made of the files under the names they have on disk.
     const QString bazaSystemu = QFileInfo(plikSystemu).completeBaseName();
@@ -385,7 +392,7 @@ void TArchiw::Wykonaj()
     if (!ZnajdzKatalog())
         throw Exception(QStringLiteral("Nie można utworzyć żadnego katalogu kopii danych"));
     if (ZaWczesnie(now.date()))
-        return;
+        return false;
     if (P.ArchiwIloscKopii != 0)
         Rotuj(now.date());
 
@@ -401,12 +408,12 @@ void TArchiw::Wykonaj()
         proba.SprawdzKatalogArch();
     } catch (const std::exception& e) {
         InfOk(ExceptionMessage(e));
-        return;
+        return false;
     }
     if (!Kopia(bazaSystemu, QStringLiteral("Archiwizacja bazy systemowej")))
-        return;
+        return false;
     if (!Kopia(bazaFirmy, QStringLiteral("Archiwizacja bazy firmy: ") + P.Firma))
-        return;
+        return false;
     // The descriptor says that the copy was made: the old one goes before its archive is replaced, so that a
     // packing that fails leaves no copy that looks made.
     const QString descriptor = Join(FSourceDir, P.Firma + QStringLiteral(".ini"));
@@ -426,18 +433,20 @@ void TArchiw::Wykonaj()
     }
     WlasKopii::Zapisz(Join(FSourceDir, P.Firma + QStringLiteral(".ini")), FWlasArch);
     KopiujDoInnych();
+    return true;
 }
 
-void WykonajArchiwizacje(TArchiw& archiw) { archiw.Wykonaj(); }
+bool WykonajArchiwizacje(TArchiw& archiw) { return archiw.Wykonaj(); }
 
-void Archiwizuj(TArchiw& archiw)
+bool Archiwizuj(TArchiw& archiw)
 {
     if (!archiw.Archiwizowac())
-        return;
+        return false;
     try {
-        WykonajArchiwizacje(archiw);
+        return WykonajArchiwizacje(archiw);
     } catch (const std::exception&) {
         InfOk(QStringLiteral("Nie udało się stworzenie kopii danych."));
+        return false;
     }
 }
 

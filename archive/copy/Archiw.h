@@ -62,7 +62,8 @@ public:
     QString TempDir;
     std::function<QDateTime()> Now = [] { return QDateTime::currentDateTime(); };
 
-    void Wykonaj();
+    // Whether the copy was made: a run ended by a missing database, a failed backup or the interval makes none.
+    bool Wykonaj();
     bool Archiwizowac() const { return P.Archiwizowac; }
 
     // The copy folder and sub-folder the run used.
@@ -96,11 +97,15 @@ private:
     QString FTemp;
 };
 
+// The progress task "Kopiowanie" of one database's backup under its heading, painted as it opens; the progress
+// manager's EndStepIt ends it.
+void OtworzPostepKopii(const QString& ANaglowek);
+
 // The data copy when the ERP closes: runs when Archiwizowac is set; any failure shows
 // "Nie udało się stworzenie kopii danych.".
 void Archiwizuj(const TArchiwParams& params);
-// The same for a run whose location file, temporary folder or clock are set.
-void Archiwizuj(TArchiw& archiw);
-void WykonajArchiwizacje(TArchiw& archiw);
+// The same for a run whose location file, temporary folder or clock are set; whether the copy was made.
+bool Archiwizuj(TArchiw& archiw);
+bool WykonajArchiwizacje(TArchiw& archiw);
 // Kept for the callers of the empty variant: does nothing.
 void ArchiwizacjaPusta();

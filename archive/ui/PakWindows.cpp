@@ -2,6 +2,7 @@
 
 #include "archive/manager/PakerManager.h"
 #include "archive/store/DodDokZewBaza.h"
+#include "foundation/toolbox/GlobalSystem.h"
 
 #include <QApplication>
 #include <QDir>
@@ -26,11 +27,14 @@ void SetText(QLabel* label, const QString& text)
     label->repaint();
 }
 
+// A maximum of 0 (a file under 1 KB) leaves the bar empty, not running as a bar of unknown length does.
 void SetBar(QProgressBar* bar, int max, int position)
 {
-    if (bar->maximum() != max)
-        bar->setRange(0, std::max(0, max));
+    const int maximum = std::max(1, max);
+    if (bar->maximum() != maximum)
+        bar->setRange(0, maximum);
     bar->setValue(std::clamp(position, 0, std::max(0, max)));
+    bar->repaint();
 }
 
 } // namespace
@@ -100,6 +104,13 @@ void TfwinPak::showEvent(QShowEvent* event)
 {
     Wysrodkuj(this);
     QDialog::showEvent(event);
+}
+
+void TfwinPak::Pokaz()
+{
+    show();
+    // The archiver lets no events in before its first block ends: the window is painted before it starts.
+    Global::PaintOnceExposed(this);
 }
 
 void TfwinPak::SetCaption(const QString& text) { setWindowTitle(text); }
@@ -202,7 +213,7 @@ void ZainstalujOknaArchiwum()
 {
     PakWindowFactory = [] {
         auto window = std::make_unique<TfwinPak>();
-        window->show();
+        window->Pokaz();
         return std::unique_ptr<IPakWindow>(std::move(window));
     };
     PakErrorWindow = [](const QStringList& lines) {

@@ -14,7 +14,8 @@ class QProgressBar;
 class QPushButton;
 
 // The archiver's progress window: the current file, a bar for the file and one for the whole operation,
-// the elapsed, remaining and total time, the percentage and Cancel. Shown without being modal.
+// the elapsed, remaining and total time, the percentage and Cancel. Shown without being modal; each change
+// paints at once, as the archiver lets no events in while it works.
 class TfwinPak : public QDialog, public IPakWindow {
     Q_OBJECT
 
@@ -32,6 +33,8 @@ public:
     // Asked after every block: lets the window's events in first, so that a click on Cancel counts.
     bool UserBreak() const override;
 
+    // Shows the window painted: it waits for the windowing system to expose it.
+    void Pokaz();
     void Button1Click() { FUserBreak = true; }
     void FormCreate() { FUserBreak = false; }
 

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -98,11 +99,14 @@ TfArchiw::TfArchiw(QWidget* AOwner) : QDialog(AOwner), ListaFirm(std::make_uniqu
     Label7 = new QLabel(QStringLiteral("Katalog archiwizacji"), Panel1);
     panel->addWidget(Label7);
     edArch = new QLineEdit(Panel1);
+    edArch->setObjectName(QStringLiteral("edArch"));
     panel->addWidget(edArch);
     CBSystem = new QCheckBox(QStringLiteral("Archiwizuj dane systemowe"), Panel1);
+    CBSystem->setObjectName(QStringLiteral("CBSystem"));
     CBSystem->setChecked(true);
     panel->addWidget(CBSystem);
     CBWszys = new QCheckBox(QStringLiteral("Archiwizuj wszystko"), Panel1);
+    CBWszys->setObjectName(QStringLiteral("CBWszys"));
     panel->addWidget(CBWszys);
     layout->addWidget(Panel1);
 
@@ -114,8 +118,16 @@ TfArchiw::TfArchiw(QWidget* AOwner) : QDialog(AOwner), ListaFirm(std::make_uniqu
         button->setAutoDefault(false);
         przyciski->addWidget(button);
     }
+    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
+    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
+    BitBtn3->setObjectName(QStringLiteral("BitBtn3"));
     layout->addLayout(przyciski);
     connect(BitBtn1, &QPushButton::clicked, this, &TfArchiw::BitBtn1Click);
+    connect(BitBtn2, &QPushButton::clicked, this, &TfArchiw::BitBtn2Click);
+    connect(CBWszys, &QCheckBox::toggled, this, [this](bool AWszystko) {
+        for (int i = 0; i < CheckListBox->count(); ++i)
+            CheckListBox->item(i)->setCheckState(AWszystko ? Qt::Checked : Qt::Unchecked);
+    });
 }
 
 TfArchiw::~TfArchiw() = default;
@@ -149,6 +161,42 @@ void TfArchiw::BitBtn1Click()
     if (!ZArchiwizowano && !PytanieDomTak(QStringLiteral("Czy na pewno chcesz wyjść bez archiwizacji?"), 100))
         return;
     reject();
+}
+
+void TfArchiw::BitBtn2Click()
+{
+    QList<int> zaznaczone;
+    for (int i = 0; i < CheckListBox->count(); ++i)
+        if (CheckListBox->item(i)->checkState() == Qt::Checked)
+            zaznaczone << i;
+    if (zaznaczone.isEmpty()) {
+        Inf(QStringLiteral("Zaznacz firmy do archiwizacji."), 100);
+        return;
+    }
+    const QString katalog = edArch->text().trimmed();
+    if (katalog.isEmpty()) {
+        Inf(QStringLiteral("Podaj katalog archiwizacji."), 100);
+        return;
+    }
+    QStringList kopie;
+    for (const int wiersz : std::as_const(zaznaczone)) {
+        TArchiwParams params = Parametry;
+        params.Firma = CheckListBox->item(wiersz)->text();
+        params.Archiwizowac = true;
+        params.ArchiwCzestotliwosc = 0;
+        params.ArchiwKat[0] = katalog;
+        TArchiw archiw(params);
+        if (!Archiwizuj(archiw))
+            continue;
+        kopie << QStringLiteral("%1: %2").arg(params.Firma, QDir::toNativeSeparators(archiw.SourceDir()));
+        if (ListaFirm && wiersz < ListaFirm->size())
+            (*ListaFirm)[wiersz].DataOstArchiwizacji = archiw.WlasArch().Czas;
+    }
+    CheckListBox->viewport()->update();
+    if (kopie.isEmpty())
+        return;
+    ZArchiwizowano = true;
+    Inf(QStringLiteral("Utworzono kopie danych:^") + kopie.join(u'^'), 100);
 }
 
 void TfArchiw::showEvent(QShowEvent* event)

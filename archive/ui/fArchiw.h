@@ -1,5 +1,7 @@
 #pragma once
 
+#include "archive/copy/Archiw.h"
+
 #include <QDateTime>
 #include <QDialog>
 #include <QList>
@@ -32,7 +34,8 @@ struct TKolumnaFirmy {
 };
 
 // The data-copy dialog: the companies with their last archiving and lock, the folder of the copy and what
-// to archive. Leaving it before anything was archived is confirmed.
+// to archive. "Archiwizuj" makes the copy of each ticked company as the program makes it at closing, with its
+// progress windows, into the folder given; leaving it before anything was archived is confirmed.
 class TfArchiw : public QDialog {
     Q_OBJECT
 
@@ -46,6 +49,10 @@ public:
     static QList<TKolumnaFirmy> KolumnyWiersza(const TArchiwFirma& AFirma);
 
     void BitBtn1Click();
+    // The copies of the ticked companies ("Archiwizuj wszystko" ticks them all), each asked for now: the
+    // interval between the copies at closing does not hold it back. Says where the copies were written; a
+    // copy that fails says so itself.
+    void BitBtn2Click();
     // Closing frees the company list.
     void done(int r) override;
 
@@ -70,6 +77,8 @@ public:
     QCheckBox* CBWszys = nullptr;
     QListWidget* CheckListBox = nullptr;
     std::unique_ptr<QList<TArchiwFirma>> ListaFirm;
+    // The configuration's settings of the copy, given by the opener; the folder is the window's.
+    TArchiwParams Parametry;
     bool ZArchiwizowano = false;
     QString GdzieArch;
     QString SkadArch;

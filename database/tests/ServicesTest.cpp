@@ -8,6 +8,7 @@
 #include "database/vhTransaction.h"
 #include "platform/rtl/Exception.h"
 #include "platform/firebird/FbServices.h"
+#include "testing/SmtpServer.h"
 #include "testing/TempDir.h"
 #include "testing/ToolRun.h"
 
@@ -277,10 +278,17 @@ TEST(BibIBServerTest, TheLocalServerIsFoundAndNotStarted)
 
 TEST(BibIBServerTest, TheRunningServerAnswersOnItsPort)
 {
+    // A port nothing listens on has no server, whatever the access; embedded access needs none.
+    const QString zamkniety = QStringLiteral("127.0.0.1/%1").arg(vhtest::ClosedPort());
+    EXPECT_FALSE(IsDbServerRunning(zamkniety));
+    EXPECT_TRUE(SerwerNieUruchomiony(true, npTCP, zamkniety));
+    EXPECT_FALSE(SerwerNieUruchomiony(false, npTCP, zamkniety));
     QString whyNot;
     if (!vhtest::LoadServerLogin(whyNot) && !vhtest::InCI())
         GTEST_SKIP() << whyNot.toStdString();
-    EXPECT_TRUE(IsDbServerRunning());
+    for (const char* serwer : {"127.0.0.1", "127.0.0.1/3050", "localhost/3050"})
+        EXPECT_TRUE(IsDbServerRunning(QLatin1String(serwer))) << serwer;
+    EXPECT_FALSE(SerwerNieUruchomiony(true, npTCP, QStringLiteral("127.0.0.1")));
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "foundation/forms/oPostep.h"
 
 #include "foundation/system/uGlobalInterface.h"
+#include "foundation/toolbox/GlobalSystem.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -354,7 +355,8 @@ void TZarzadcaPostep::PokazOkno()
     if (IsServerProcess())
         return;
     FOkno->Show();
-    FOkno->repaint();
+    // The work that follows may let no events in: the window must not wait for them to be painted.
+    Global::PaintOnceExposed(FOkno.get());
 }
 
 void TZarzadcaPostep::PokazModalnie()

@@ -140,6 +140,21 @@ enum class TGridDrawingStyle : uint8_t {
     gdsGradient,
 };
 
+// A font of the look settings with the colour its text is drawn in.
+class TColoredFont : public QFont {
+public:
+    TColoredFont() = default;
+    TColoredFont(const QFont& aFont, Global::TColor aColor) : QFont(aFont), Color(aColor) {}
+    // A plain font has no colour: it changes the face and the size, the colour stays.
+    TColoredFont& operator=(const QFont& aFont)
+    {
+        QFont::operator=(aFont);
+        return *this;
+    }
+
+    Global::TColor Color = 0;
+};
+
 // The shared look settings; the concrete class sets the defaults and owns nothing beyond these values.
 class ITInterfaceProperties {
 public:
@@ -150,8 +165,8 @@ public:
     Global::TColor FixedKolorTabel = 0;
     Global::TColor KolorEditActiv = 0;
     Global::TColor KolorEditInActiv = 0;
-    QFont GridTitleFont;
-    QFont GridFont;
+    TColoredFont GridTitleFont;
+    TColoredFont GridFont;
     bool AutoSaveOnExit = false;
     bool MultiLinesInPageControl = false;
     bool KolorowanieWierszyParzystych = false;
@@ -163,16 +178,16 @@ public:
     Global::TColor vhCxGrid_FooterColor = 0;
     Global::TColor vhCxGrid_GroupByBoxColor = 0;
     Global::TColor vhCxGrid_SelectionColor = 0;
-    QFont vhCxGrid_DataFont;
-    QFont vhCxGrid_HeaderFont;
+    TColoredFont vhCxGrid_DataFont;
+    TColoredFont vhCxGrid_HeaderFont;
     Global::TColor vhCxChart_BackgroundColor = 0;
-    QFont vhCxChart_DataFont;
-    QFont vhCxChart_HeaderFont;
+    TColoredFont vhCxChart_DataFont;
+    TColoredFont vhCxChart_HeaderFont;
     bool vhCxGridShowRecordHorizontalLines = false;
-    QFont AlertWindowTitleFont;
+    TColoredFont AlertWindowTitleFont;
     Global::TColor AlertWindowTitleBackground = 0;
-    QFont AlertTitleFont;
-    QFont AlertTextFont;
+    TColoredFont AlertTitleFont;
+    TColoredFont AlertTextFont;
     Global::TColor AlertBackground = 0;
     Global::TColor AlertWindowBackground = 0;
     Currency AlertBalloonHintHideAfter;

@@ -29,21 +29,35 @@ TEST(GlobalInterfacePropertiesTest, Defaults)
     EXPECT_EQ(p->AlertBalloonHintHideAfter, Currency::FromDecimalText(QStringLiteral("5")));
     EXPECT_TRUE(p->AlertGlyphFlashing);
 
+    // Navy titles, black data, dark grey alerts.
     const struct {
-        const QFont& Font;
+        const TColoredFont& Font;
         const char* Family;
         int PointSize;
+        Global::TColor Color;
     } fonts[] = {
-        {p->GridTitleFont, "MS Sans Serif", 8},     {p->GridFont, "MS Sans Serif", 10},
-        {p->vhCxGrid_DataFont, "MS Sans Serif", 10}, {p->vhCxGrid_HeaderFont, "MS Sans Serif", 8},
-        {p->vhCxChart_DataFont, "MS Sans Serif", 10}, {p->vhCxChart_HeaderFont, "Tahoma", 12},
-        {p->AlertWindowTitleFont, "Calibri", 14},    {p->AlertTitleFont, "Arial", 13},
-        {p->AlertTextFont, "Arial", 10},
+        {p->GridTitleFont, "MS Sans Serif", 8, 0x800000},      {p->GridFont, "MS Sans Serif", 10, 0},
+        {p->vhCxGrid_DataFont, "MS Sans Serif", 10, 0},        {p->vhCxGrid_HeaderFont, "MS Sans Serif", 8, 0x800000},
+        {p->vhCxChart_DataFont, "MS Sans Serif", 10, 0},       {p->vhCxChart_HeaderFont, "Tahoma", 12, 0x800000},
+        {p->AlertWindowTitleFont, "Calibri", 14, 0x585858},    {p->AlertTitleFont, "Arial", 13, 0x585858},
+        {p->AlertTextFont, "Arial", 10, 0x585858},
     };
     for (const auto& f : fonts) {
         EXPECT_EQ(f.Font.family(), QString::fromLatin1(f.Family));
         EXPECT_EQ(f.Font.pointSize(), f.PointSize) << f.Family;
+        EXPECT_EQ(f.Font.Color, f.Color) << f.Family << ' ' << f.PointSize;
     }
+    EXPECT_EQ(Global::ColorToQColor(p->GridTitleFont.Color), QColor(0, 0, 128));
+    EXPECT_EQ(Global::ColorToQColor(p->AlertTextFont.Color), QColor(88, 88, 88));
+
+    // A plain font brings a face and a size; the colour stays.
+    TColoredFont font = p->GridTitleFont;
+    font = QFont(QStringLiteral("DejaVu Sans"), 12);
+    EXPECT_EQ(font.family(), QStringLiteral("DejaVu Sans"));
+    EXPECT_EQ(font.Color, 0x800000);
+    font = p->AlertTextFont;
+    EXPECT_EQ(font.family(), QStringLiteral("Arial"));
+    EXPECT_EQ(font.Color, 0x585858);
 }
 
 TEST(GlobalInterfacePropertiesTest, AdvancedGridColourSets)

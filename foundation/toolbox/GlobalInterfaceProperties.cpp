@@ -7,7 +7,11 @@ std::unique_ptr<TInterfaceProperties> zg_InterfaceProp;
 namespace {
 
 // Colours are stored as 0x00BBGGRR.
+constexpr Global::TColor clBlack = 0x000000;
 constexpr Global::TColor clWhite = 0xFFFFFF;
+constexpr Global::TColor clNavy = 0x800000;
+// Red, green and blue 88 each.
+constexpr Global::TColor DarkGrey = 0x585858;
 // The system's button-face colour, resolved from the palette when drawn.
 constexpr Global::TColor clBtnFace = static_cast<Global::TColor>(0x8000000FU);
 
@@ -22,26 +26,26 @@ std::unique_ptr<TInterfaceProperties> TInterfaceProperties::CreateDefault()
     p.FixedKolorTabel = clBtnFace;
     p.KolorEditActiv = clWhite;
     p.KolorEditInActiv = clWhite;
-    p.GridTitleFont = QFont(QStringLiteral("MS Sans Serif"), 8);
-    p.GridFont = QFont(QStringLiteral("MS Sans Serif"), 10);
+    p.GridTitleFont = TColoredFont(QFont(QStringLiteral("MS Sans Serif"), 8), clNavy);
+    p.GridFont = TColoredFont(QFont(QStringLiteral("MS Sans Serif"), 10), clBlack);
     p.GridDrawingStyle = TGridDrawingStyle::gdsGradient;
     p.MarkBitmapDarkStyle = false;
     p.KolorowanieWierszyParzystych = false;
     p.AutoSaveOnExit = true;
     p.MultiLinesInPageControl = true;
     p.LoadvhCxGridSet(0);
-    p.vhCxGrid_DataFont = QFont(QStringLiteral("MS Sans Serif"), 10);
-    p.vhCxGrid_HeaderFont = QFont(QStringLiteral("MS Sans Serif"), 8);
+    p.vhCxGrid_DataFont = TColoredFont(QFont(QStringLiteral("MS Sans Serif"), 10), clBlack);
+    p.vhCxGrid_HeaderFont = TColoredFont(QFont(QStringLiteral("MS Sans Serif"), 8), clNavy);
     p.vhCxChart_BackgroundColor = clWhite;
-    p.vhCxChart_DataFont = QFont(QStringLiteral("MS Sans Serif"), 10);
-    p.vhCxChart_HeaderFont = QFont(QStringLiteral("Tahoma"), 12);
+    p.vhCxChart_DataFont = TColoredFont(QFont(QStringLiteral("MS Sans Serif"), 10), clBlack);
+    p.vhCxChart_HeaderFont = TColoredFont(QFont(QStringLiteral("Tahoma"), 12), clNavy);
     p.vhCxGridShowRecordHorizontalLines = false;
-    p.AlertWindowTitleFont = QFont(QStringLiteral("Calibri"), 14);
+    p.AlertWindowTitleFont = TColoredFont(QFont(QStringLiteral("Calibri"), 14), DarkGrey);
     p.AlertWindowTitleBackground = clWhite;
     p.AlertBackground = clWhite;
     p.AlertWindowBackground = clWhite;
-    p.AlertTitleFont = QFont(QStringLiteral("Arial"), 13);
-    p.AlertTextFont = QFont(QStringLiteral("Arial"), 10);
+    p.AlertTitleFont = TColoredFont(QFont(QStringLiteral("Arial"), 13), DarkGrey);
+    p.AlertTextFont = TColoredFont(QFont(QStringLiteral("Arial"), 10), DarkGrey);
     p.AlertBalloonHintHideAfter = Currency::FromRaw(5 * Currency::Scale);
     p.AlertGlyphFlashing = true;
     return properties;

@@ -18,7 +18,9 @@
 #include <QProcess>
 #include <QSysInfo>
 #include <QThread>
+#include <QTimer>
 #include <QWidget>
+#include <QWindow>
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
@@ -32,6 +34,8 @@ namespace Global {
 
 namespace {
 
+// How long a window shown before blocking work may take to be exposed.
+constexpr int ExposeWaitMs = 1000;
 // Nesting of the wait cursor, shared by every module of the process. 0: no wait cursor.
 int KlepsydraCount = 0;
 // Behind NextUniqueName; 0 at start.
@@ -455,6 +459,20 @@ void SetStayOnTop(QWidget* control, bool stayOnTop)
         window->show();
         window->setAttribute(Qt::WA_ShowWithoutActivating, showWithoutActivating);
     }
+}
+
+void PaintOnceExposed(QWidget* window)
+{
+    if (window == nullptr || !window->isVisible())
+        return;
+    if (QWindow* handle = window->windowHandle()) {
+        QTimer limit;
+        limit.setSingleShot(true);
+        limit.start(ExposeWaitMs);
+        while (!handle->isExposed() && limit.isActive())
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents);
+    }
+    window->repaint();
 }
 
 bool CanFocusInForm(const QWidget* control)

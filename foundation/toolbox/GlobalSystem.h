@@ -91,6 +91,10 @@ bool IsNotAbort(const std::exception& exception);
 // keeping its position and size.
 void SetStayOnTop(QWidget* control, bool stayOnTop);
 
+// For a window shown just before work that lets no events in: waits, a second at most, until the windowing
+// system has exposed it (which takes its events), then paints it, so that it does not stay blank meanwhile.
+void PaintOnceExposed(QWidget* window);
+
 // True when the control's window is visible and enabled and the control can take the focus.
 bool CanFocusInForm(const QWidget* control);
 

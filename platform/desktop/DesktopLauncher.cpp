@@ -1,11 +1,16 @@
 #include "platform/desktop/DesktopLauncher.h"
 
+#include "platform/desktop/BusyWait.h"
 #include "platform/rtl/Exception.h"
 
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QUrl>
+
+#include <algorithm>
+#include <memory>
 
 namespace DesktopLauncher {
 
@@ -17,7 +22,41 @@ QString& MailProgramSetting()
     return program;
 }
 
-constexpr int MailStartTimeoutMs = 30000;
+// A mail program that refuses a message does so at once; one still running after this time shows the compose
+// window of a mail client it started in the foreground.
+constexpr int MailHandOverMs = 10000;
+// What the mail program says, as much as a message window can show.
+constexpr qsizetype MailMessageLimit = 2000;
+
+// A recipient the mail program would take for an option, or one that would break its command line into lines.
+void CheckRecipient(const QString& recipient)
+{
+    const bool control = std::any_of(recipient.cbegin(), recipient.cend(),
+                                     [](QChar c) { return c.category() == QChar::Other_Control; });
+    if (recipient.trimmed().isEmpty() || recipient.trimmed().startsWith(u'-') || control)
+        throw Exception(
+            QStringLiteral("Nieprawidłowy adres odbiorcy wiadomości: \"%1\".").arg(recipient.simplified()));
+}
+
+// The text the mail program wrote, for the user: trimmed, its control characters but line breaks as blanks.
+QString ProgramMessage(const QByteArray& output)
+{
+    QString text = QString::fromLocal8Bit(output).trimmed().left(MailMessageLimit);
+    for (QChar& c : text)
+        if (c.category() == QChar::Other_Control && c != u'\n')
+            c = u' ';
+    return text;
+}
+
+// The mail program keeps running with the user's compose window: nothing here ends it, not even the end of
+// this program, and what it writes is read away so that it never waits on a full pipe.
+void LeaveRunning(std::unique_ptr<QProcess> process)
+{
+    QProcess* running = process.release();
+    QObject::connect(running, &QProcess::readyReadStandardOutput, running,
+                     [running] { running->readAllStandardOutput(); });
+    QObject::connect(running, &QProcess::finished, running, &QObject::deleteLater);
+}
 
 bool IsDocument(const QFileInfo& info)
 {
@@ -35,21 +74,43 @@ QString MailProgram() { return MailProgramSetting(); }
 
 void SetMailProgram(const QString& program) { MailProgramSetting() = program; }
 
+bool MailProgramAvailable()
+{
+    const bool display = !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+    return display && !QStandardPaths::findExecutable(MailProgram()).isEmpty();
+}
+
 void ComposeMail(const QString& subject, const QStringList& recipients, const QStringList& attachments,
                  const QString& body)
 {
+    for (const QString& recipient : recipients)
+        CheckRecipient(recipient);
     QStringList arguments{QStringLiteral("--utf8"), QStringLiteral("--subject"), subject};
     if (!body.isEmpty())
         arguments << QStringLiteral("--body") << body;
     for (const QString& file : attachments)
         arguments << QStringLiteral("--attach") << QFileInfo(file).absoluteFilePath();
     arguments << recipients;
-    QProcess process;
-    process.start(MailProgram(), arguments);
-    if (!process.waitForFinished(MailStartTimeoutMs) || process.exitStatus() != QProcess::NormalExit
-        || process.exitCode() != 0)
-        throw Exception(QStringLiteral("Nie można przekazać wiadomości do programu pocztowego %1: %2")
-                            .arg(MailProgram(), process.errorString()));
+    auto process = std::make_unique<QProcess>();
+    process->setProcessChannelMode(QProcess::MergedChannels);
+    process->start(MailProgram(), arguments);
+    if (!BusyWait::ForProcess(*process, MailHandOverMs)) {
+        LeaveRunning(std::move(process));
+        return;
+    }
+    if (process->error() == QProcess::FailedToStart)
+        throw Exception(QStringLiteral("Nie można uruchomić programu pocztowego %1: %2")
+                            .arg(MailProgram(), process->errorString()));
+    if (process->exitStatus() != QProcess::NormalExit)
+        throw Exception(
+            QStringLiteral("Program pocztowy %1 przerwał pracę, nie przyjmując wiadomości.").arg(MailProgram()));
+    if (process->exitCode() != 0) {
+        QString message = ProgramMessage(process->readAllStandardOutput());
+        if (message.isEmpty())
+            message = QStringLiteral("kod zakończenia %1").arg(process->exitCode());
+        throw Exception(
+            QStringLiteral("Program pocztowy %1 nie przyjął wiadomości: %2").arg(MailProgram(), message));
+    }
 }
 
 void OpenDocument(const QString& fileName)

@@ -12,8 +12,15 @@ namespace DesktopLauncher {
 QString MailProgram();
 void SetMailProgram(const QString& program);
 
+// Whether a desktop mail program can take a message here: a display (X11 or Wayland) for its window, and the
+// mail program itself.
+bool MailProgramAvailable();
+
 // Opens the compose window with the subject, the recipients, one attachment per file and the body when one is
-// given; raises Exception when the mail program cannot be started or reports a failure.
+// given. The windows keep drawing themselves while the mail program runs (BusyWait); one still running after
+// a while has opened a mail client of its own and is left to the user. Raises Exception when the mail program
+// cannot be started or refuses the message, with the program's own message, and for a recipient that the
+// program would read as an option or a second line.
 void ComposeMail(const QString& subject, const QStringList& recipients, const QStringList& attachments,
                  const QString& body = QString());
 

@@ -4,6 +4,7 @@
 #include "foundation/messages/komunikaty.h"
 #include "foundation/system/uGlobalInterface.h"
 #include "foundation/toolbox/GlobalFiles.h"
+#include "print/engine/MailWydrukow.h"
 #include "print/engine/PrintCanvasFactory.h"
 #include "print/engine/objects/PrintFooterObjects.h"
 #include "platform/desktop/DesktopLauncher.h"
@@ -517,17 +518,18 @@ void TPrintManager::SetFooter()
 
 void TPrintManager::SendEmail()
 {
-    QStringList recipients;
+    TMailWydrukow mail;
     for (const QString& part : EmailAdress().split(u';')) {
         const QString recipient = part.trimmed();
         if (!recipient.isEmpty())
-            recipients << recipient;
+            mail.Adresaci << recipient;
     }
-    QStringList files;
+    mail.Temat = GetTitle();
     TPrintFileParamList* list = fPrintParamList->FileParamList();
     for (int i = 0; i < list->Count(); ++i)
-        files << list->GetParam(i)->fFileName;
-    DesktopLauncher::ComposeMail(GetTitle(), recipients, files);
+        mail.Zalaczniki << list->GetParam(i)->fFileName;
+    mail.PokazOkno = true;
+    WyslijMailWydrukowHook(mail);
 }
 
 void TPrintManager::SaveToBase()

@@ -4,11 +4,15 @@
 -- defaults the catalogue has no place for), the domains, and the tables and generators only the demo's own procedures and report use (the global lock
 -- row, the payroll lists the list-copying procedure reads, the sales the report shows); then the procedures
 -- and functions the framework calls.
+-- What the database keeps itself for the alerts: the id name of an alert's record, the archived status (3
+-- for a recipient row that holds its own id) and whether a definition has recipients.
 -- Then the rows: one report definition and one job that is due (its due time lies in the past), so that the
 -- report server's pass exports it into "Raporty" and mails it: to the manager always, to the board only when
 -- the total exceeds the report's send condition; the version and its repair level, the company data, and
 -- what the start-up patches complete (payroll components, tax-form versions and fields), and one dated
--- parameter with its value.
+-- parameter with its value. For each area of the framework's program: a document definition that the dated
+-- parameter applies to, a bank account of the company, a contractor, and an alert about that contractor for
+-- the administrator.
 ALTER TABLE KONFUZYT ALTER WARTOSC TYPE VARCHAR(1000);
 ALTER TABLE PLATFORMA ALTER ZAPISANO SET DEFAULT CURRENT_TIMESTAMP;
 CREATE TABLE FILTRDEF (ID_FILTRDEF INTEGER NOT NULL PRIMARY KEY, ID_UZYTKOWNIK INTEGER, IDOKNA INTEGER,
@@ -36,6 +40,12 @@ CREATE TABLE BLOKADA_GLOBALNA (ID INTEGER NOT NULL PRIMARY KEY);
 CREATE TABLE SKLADNIKI (ID_SKLADNIK INTEGER, PRZEPISYWAC SMALLINT);
 CREATE TABLE WYPLATY (ID_ANGAZ INTEGER, ID_LISTAPLAC INTEGER, ID_SKLADNIK INTEGER);
 CREATE EXCEPTION ABSENCJA_MIESIAC 'Brak miesiaca';
+ALTER TABLE ALERT ADD IDNAME VARCHAR(60);
+ALTER TABLE ALERTUZYT DROP STATUS;
+ALTER TABLE ALERTUZYT ADD STATUS COMPUTED BY (CASE WHEN STATUSW = ID_ALERTUZYT THEN 3 ELSE STATUSW END);
+ALTER TABLE ALERTKONF DROP SA_ODBIORCY;
+ALTER TABLE ALERTKONF ADD SA_ODBIORCY COMPUTED BY (CASE WHEN EXISTS (SELECT 1 FROM ALERTKONFUZYT U
+  WHERE U.ID_ALERTKONF = ALERTKONF.ID_ALERTKONF) THEN 1 ELSE 0 END);
 INSERT INTO WERSJA (ID_WERSJA, NRWERSJI, SUBWERSJA, WERSJANAPR) VALUES (1, 336, 0, 11);
 INSERT INTO SPRZEDAZ (ID, KLIENT, MIASTO, KWOTA) VALUES (1, 'Jan Kowalski', 'Łódź', 1250.50);
 INSERT INTO SPRZEDAZ (ID, KLIENT, MIASTO, KWOTA) VALUES (2, 'Anna Żółkiewska', 'Kraków', 830.00);
@@ -76,6 +86,28 @@ INSERT INTO BLOKADA_GLOBALNA (ID) VALUES (1);
 INSERT INTO PARAMETRNADATE (ID_PARAMETRNADATE, NRPARAM, RODZAJPOLA) VALUES (1, 1027, 0);
 INSERT INTO PARAMNADATEWART (ID_PARAMNADATEWART, ID_PARAMETRNADATE, WARTOSC, DATAOBOWIAZYWANIA)
   VALUES (1, 1, 1, '2024-01-01');
+-- The sales invoice, a document definition of its own kind and group, with the dated parameter set for it.
+INSERT INTO GRUPADOK (ID_GRUPADOK, NAZWAGRDOK) VALUES (1, 'Sprzedaż');
+INSERT INTO RODZAJDOK (ID_RODZAJDOK, ID_GRUPADOK, NAZWARODZDOK) VALUES (1, 1, 'Faktura VAT');
+INSERT INTO DEFDOK (ID_DEFDOK, ID_RODZAJDOK, ID_GRUPADOK, OPISDEFDOK, SKROTDEFDOK, AKTYWNY, AKTYWNYKH)
+  VALUES (1, 1, 1, 'Faktura VAT sprzedaży', 'FV', 1, 1);
+INSERT INTO PARAMNADATEDEFDOK (ID_PARAMNADATEDEFDOK, ID_PARAMNADATEWART, ID_DEFDOK) VALUES (1, 1, 1);
+-- The company's current account at its bank (type 2: a bank account).
+INSERT INTO BANK (ID_BANK, NAZWA, MIEJSCOWOSC) VALUES (1, 'Bank Demonstracyjny S.A.', 'Łódź');
+INSERT INTO DEFKBI (ID_DEFKBI, ID_BANK, TYPKBI, NAZWA, KONTOBANKOWE, AKTYWNY)
+  VALUES (1, 1, 2, 'Rachunek bieżący', '00 1111 2222 3333 4444 5555 6666', 1);
+-- A contractor, and an alert about it for the administrator (the first account, made at the program's first
+-- start): new, in the program's channel; "Pokaż" shows the contractor, "Idź do" the list of contractors.
+INSERT INTO KONTRAH (ID_KONTRAH, NAZWASKR, NRKONTRAH, TELEFON, EMAIL, AKTYWNY, ODBIORCA, DOSTAWCA)
+  VALUES (1, 'Hurtownia Pod Lipami', 1, '42 600 00 00', 'biuro@example.com', 1, 1, 0);
+INSERT INTO ALERTKONF (ID_ALERTKONF, TYTUL, KOLORPASKA, NRIKONY, TYP, PRIORYTET, AKTYWNY, RODZAJ)
+  VALUES (1, 'Nowy kontrahent', 32768, 0, 1, 1, 1, 1);
+INSERT INTO ALERT (ID_ALERT, ID_ALERTKONF, ID_UZYTKOWNIK, TRESC, DATAWYSLANIA, IDNAME, ID_SHOWGOTO)
+  VALUES (10000, 1, 1, 'Dodano kontrahenta Hurtownia Pod Lipami: sprawdź jego dane.', '2024-01-02 09:00:00',
+    'id_kontrah', 1);
+INSERT INTO ALERTUZYT (ID_ALERTUZYT, ID_ALERT, ID_UZYTKOWNIK, STATUSW, TYPODBIORU) VALUES (10000, 10000, 1, 0, 0);
+SET GENERATOR GEN_ALERT TO 10000;
+SET GENERATOR GEN_ALERTUZYT TO 10000;
 -- A language and the parameters' values to translate, once the company switches translations on.
 INSERT INTO TRANSLLANG (ID_TRANSLLANG, NAZWA, SKROT) VALUES (1, 'Angielski', 'EN');
 INSERT INTO TRANSLDEF (ID_TRANSLDEF, TABLENAME, FIELDNAME, OPIS) VALUES (1, 'PARAMNADATEWART', 'WARTOSC', 'Wartość parametru');

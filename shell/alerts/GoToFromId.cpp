@@ -20,9 +20,12 @@ void TGoToFromId::GotoModalFromId(Global::TTypeGoTO typeGoTo, int32_t ID)
         window->ShowModalWindow(true);
 }
 
-Global::TTypeGoTO TGoToFromId::StringToTypeGoto(const QString& aIdName)
+namespace {
+
+// The id-field names of the kinds: the position of a name is its kind, so "id_mscskladowania" falls on
+// gtTechnologiaZP.
+const std::array<QString, 21>& NazwyPolId()
 {
-    // The position of a name is its kind; "id_mscskladowania" thus falls on gtTechnologiaZP.
     static const std::array<QString, 21> names = {
         QString(),
         QStringLiteral("id_pracownik"),
@@ -46,9 +49,24 @@ Global::TTypeGoTO TGoToFromId::StringToTypeGoto(const QString& aIdName)
         QStringLiteral("id_sekdok"),
         QStringLiteral("id_mscskladowania"),
     };
+    return names;
+}
+
+} // namespace
+
+Global::TTypeGoTO TGoToFromId::StringToTypeGoto(const QString& aIdName)
+{
+    const std::array<QString, 21>& names = NazwyPolId();
     const QString name = aIdName.toLower();
     for (size_t i = 0; i < names.size(); ++i)
         if (names[i] == name)
             return static_cast<Global::TTypeGoTO>(i);
     return Global::gtNone;
+}
+
+QString TGoToFromId::TypeGotoToString(Global::TTypeGoTO typeGoTo)
+{
+    const std::array<QString, 21>& names = NazwyPolId();
+    const auto index = static_cast<size_t>(typeGoTo);
+    return index < names.size() ? names[index] : QString();
 }

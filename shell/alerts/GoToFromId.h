@@ -26,6 +26,8 @@ public:
     void GotoModalFromId(Global::TTypeGoTO typeGoTo, int32_t ID);
     // The kind for an id-field name, case ignored; gtNone for a name not known.
     static Global::TTypeGoTO StringToTypeGoto(const QString& aIdName);
+    // The id-field name of a kind, the other way round; empty for a kind that has none.
+    static QString TypeGotoToString(Global::TTypeGoTO typeGoTo);
 };
 
 // The program's go-to service; null until the client program installs one. Not owned here.

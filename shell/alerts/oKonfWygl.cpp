@@ -88,11 +88,12 @@ TfKonfigWygl::TfKonfigWygl(QWidget* AOwner) : TformaEDYCJA(AOwner)
     };
     fvhFontDialog = new TvhFontDialog(this);
     fvhFontDialog->setObjectName(QStringLiteral("fvhFontDialog"));
-    ChooseFont = [this](QFont& aFont) {
+    ChooseFont = [this](TColoredFont& aFont) {
         fvhFontDialog->setCurrentFont(aFont);
+        fvhFontDialog->SetColor(Global::ColorToQColor(aFont.Color));
         if (fvhFontDialog->exec() != QDialog::Accepted)
             return false;
-        aFont = fvhFontDialog->selectedFont();
+        aFont = TColoredFont(fvhFontDialog->selectedFont(), Global::QColorToColor(fvhFontDialog->Color()));
         return true;
     };
 
@@ -259,15 +260,20 @@ void TfKonfigWygl::AddColorRow(QWidget* aPage, const QString& aLabel, const QStr
 }
 
 void TfKonfigWygl::AddFontRow(QWidget* aPage, const QString& aLabel, const QString& aSample, const QString& aButton,
-                              QFont& aSetting)
+                              TColoredFont& aSetting)
 {
     auto* sample = new QLabel(QStringLiteral("Czcionka"), aPage);
     sample->setObjectName(aSample);
     auto* button = AddSampleRow(aPage, aLabel, sample, aButton);
-    const auto show = [sample, &aSetting] { sample->setFont(aSetting); };
+    const auto show = [sample, &aSetting] {
+        sample->setFont(aSetting);
+        QPalette palette = sample->palette();
+        palette.setColor(QPalette::WindowText, Global::ColorToQColor(aSetting.Color));
+        sample->setPalette(palette);
+    };
     FShowSamples << show;
     connect(button, &QToolButton::clicked, this, [this, &aSetting, show] {
-        QFont font = aSetting;
+        TColoredFont font = aSetting;
         if (!ChooseFont(font))
             return;
         aSetting = font;

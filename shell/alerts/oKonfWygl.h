@@ -1,9 +1,9 @@
 #pragma once
 
+#include "foundation/system/uGlobalInterface.h"
 #include "foundation/toolbox/GlobalSystem.h"
 #include "windows/edit/formaEDYCJA.h"
 
-#include <QFont>
 #include <functional>
 
 class QAction;
@@ -45,16 +45,17 @@ public:
     // The font dialog of the "Zmień" buttons of fonts, made with the window.
     TvhFontDialog* fvhFontDialog = nullptr;
 
-    // The dialogs of the "Zmień" buttons: the platform's colour dialog and the window's font dialog; a test may
-    // answer them itself.
+    // The dialogs of the "Zmień" buttons: the platform's colour dialog and the window's font dialog, which
+    // chooses the font's colour too; a test may answer them itself.
     std::function<bool(QColor& aColor)> ChooseColor;
-    std::function<bool(QFont& aFont)> ChooseFont;
+    std::function<bool(TColoredFont& aFont)> ChooseFont;
 
     // After the inherited activation: the save button takes the cancel button's place and every control takes
     // its setting.
     void FormActivate() override;
     void BBzapiszClick(QObject* Sender) override;
-    // The sample panel named aName (a colour sample shows its colour, a font sample "Czcionka" in its font).
+    // The sample panel named aName (a colour sample shows its colour, a font sample "Czcionka" in its font and
+    // its colour).
     QLabel* Sample(const QString& aName) const;
     // The "Zmień" button of a row.
     TvhSpeedButton* ChangeButton(const QString& aName) const;
@@ -65,7 +66,7 @@ private:
     void AddColorRow(QWidget* aPage, const QString& aLabel, const QString& aSample, const QString& aButton,
                      Global::TColor& aSetting, const std::function<void(const QColor&)>& aAlso = {});
     void AddFontRow(QWidget* aPage, const QString& aLabel, const QString& aSample, const QString& aButton,
-                    QFont& aSetting);
+                    TColoredFont& aSetting);
     // Lays out a sample with its "Zmień" button (named aButton) as a row of aPage; returns the button.
     TvhSpeedButton* AddSampleRow(QWidget* aPage, const QString& aLabel, QLabel* aSample, const QString& aButton);
     QCheckBox* AddCheckBox(QWidget* aPage, const QString& aName, const QString& aLabel, bool& aSetting);

@@ -501,7 +501,7 @@ void TAlerts::PreparePopupActions(TAlertPanel* aPanel)
     GetShowGotoInfo(aPanel->Tag, idName, id);
     TfAlertController& controller = AlertController();
     const bool canShow = ShowFromIdService && ShowFromIdService->ShowFromIdF2Exists(idName) && id > 0;
-    const bool canGo = TGoToFromId::StringToTypeGoto(idName) != Global::gtNone && id > 0;
+    const bool canGo = GoToService && TGoToFromId::StringToTypeGoto(idName) != Global::gtNone && id > 0;
     controller.A_Show->setVisible(canShow);
     controller.A_Show->setEnabled(canShow);
     controller.A_Goto->setVisible(canGo);

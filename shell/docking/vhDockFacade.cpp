@@ -16,9 +16,14 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QChildEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPalette>
 #include <QSettings>
+#include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <memory>
 
 TDockSave::TDockSave(QObject* aOwner) : TpropSaver(aOwner)
@@ -66,6 +71,47 @@ void TvhDockPanel::resizeEvent(QResizeEvent* aEvent)
         manager->ReUpdateALL();
 }
 
+TObszarMDIPrzyDokowaniu::TObszarMDIPrzyDokowaniu(QMdiArea* aArea) : QObject(aArea), fArea(aArea)
+{
+    aArea->viewport()->installEventFilter(this);
+    for (QMdiSubWindow* window : aArea->subWindowList())
+        window->installEventFilter(this);
+    Update();
+}
+
+bool TObszarMDIPrzyDokowaniu::eventFilter(QObject* aWatched, QEvent* aEvent)
+{
+    switch (aEvent->type()) {
+    case QEvent::ChildPolished:
+        // A new frame is whole by the time it is polished, before it shows.
+        if (auto* window = qobject_cast<QMdiSubWindow*>(static_cast<QChildEvent*>(aEvent)->child())) {
+            window->removeEventFilter(this);
+            window->installEventFilter(this);
+        }
+        break;
+    case QEvent::ShowToParent:
+        if (qobject_cast<QMdiSubWindow*>(aWatched) != nullptr)
+            fArea->show();
+        break;
+    case QEvent::HideToParent:
+    case QEvent::ChildRemoved:
+        // Once the frame has gone or hidden for good.
+        QTimer::singleShot(0, this, &TObszarMDIPrzyDokowaniu::Update);
+        break;
+    default:
+        break;
+    }
+    return QObject::eventFilter(aWatched, aEvent);
+}
+
+void TObszarMDIPrzyDokowaniu::Update()
+{
+    const QList<QMdiSubWindow*> windows = fArea->subWindowList();
+    fArea->setVisible(std::any_of(windows.cbegin(), windows.cend(), [](const QMdiSubWindow* aWindow) {
+        return !aWindow->isHidden();
+    }));
+}
+
 bool ReadDockingActive(const QString& aIniFile)
 {
     const QSettings ini(aIniFile, QSettings::IniFormat);
@@ -103,7 +149,16 @@ TDockFacade::TDockFacade(QWidget* aMnu) : fMnu(aMnu)
     fDockTabSet->setPalette(palette);
     ControlAlign::SetAlign(fDockPanel, TAlign::alClient);
     fDockTabSet->Realign();
-    if (aMnu->layout() == nullptr) {
+    if (auto* layout = qobject_cast<QBoxLayout*>(aMnu->layout())) {
+        // The main window's own bars stay; the strip and the panel take its MDI area's place, and the area
+        // under them keeps the windows that may not dock.
+        QMdiArea* area = aMnu->findChild<QMdiArea*>(QString(), Qt::FindDirectChildrenOnly);
+        const int place = area != nullptr && layout->indexOf(area) >= 0 ? layout->indexOf(area) : layout->count();
+        layout->insertWidget(place, fDockTabSet);
+        layout->insertWidget(place + 1, fDockPanel, 1);
+        if (area != nullptr)
+            new TObszarMDIPrzyDokowaniu(area);
+    } else if (aMnu->layout() == nullptr) {
         auto* layout = new QVBoxLayout(aMnu);
         layout->setContentsMargins(0, 3, 0, 0);
         layout->setSpacing(0);

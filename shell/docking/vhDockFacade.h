@@ -9,6 +9,7 @@
 #include <QPointer>
 
 class QAction;
+class QMdiArea;
 
 // All window sets of one user in the property saver's file of window id 50420.
 class TDockSave : public TpropSaver {
@@ -43,6 +44,23 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* aEvent) override;
+};
+
+// The main window's MDI area under the dock panel: it holds only the windows that may not dock, so it shows
+// only while one of them is open.
+class TObszarMDIPrzyDokowaniu : public QObject {
+    Q_OBJECT
+
+public:
+    explicit TObszarMDIPrzyDokowaniu(QMdiArea* aArea);
+
+protected:
+    bool eventFilter(QObject* aWatched, QEvent* aEvent) override;
+
+private:
+    void Update();
+
+    QMdiArea* fArea;
 };
 
 // "Docking" "Active" of "<exe>.ini": an integer other than 0 is True; anything else is False.

@@ -90,6 +90,8 @@ TvhTabDockPanel::TvhTabDockPanel(QWidget* aForm, QWidget* aParent) : QWidget(aPa
     setMaximumSize(aForm->maximumSize());
     aForm->show();
     hide();
+    if (QWidget* panel = vhDockingUtils::GetMainDockPanel())
+        panel->installEventFilter(this);
 }
 
 void TvhTabDockPanel::Cover()
@@ -97,6 +99,14 @@ void TvhTabDockPanel::Cover()
     if (QWidget* panel = vhDockingUtils::GetMainDockPanel(); panel != nullptr && panel->parentWidget() == parentWidget())
         setGeometry(panel->geometry());
     raise();
+}
+
+bool TvhTabDockPanel::eventFilter(QObject* aWatched, QEvent* aEvent)
+{
+    if ((aEvent->type() == QEvent::Resize || aEvent->type() == QEvent::Move) && !isHidden()
+        && aWatched == vhDockingUtils::GetMainDockPanel())
+        Cover();
+    return QWidget::eventFilter(aWatched, aEvent);
 }
 
 TvhDockTabSet::TvhDockTabSet(QWidget* aOwner) : QWidget(aOwner), fPopUp(new QMenu(this))

@@ -21,7 +21,8 @@ using TOnGetName = std::function<void(QObject* aSender, QString& aName)>;
 using TOnBeforeExecuteGroup = std::function<void(QObject* aSender, bool& aDo)>;
 using TOnEditGroups = std::function<TvhDockGroups(TvhDockTabSet* aTabSet, bool& aComplete)>;
 
-// The panel in which the strip shows a tab's window over the main dock panel; the window fills it.
+// The panel in which the strip shows a tab's window over the main dock panel; the window fills it, and the
+// panel follows the dock panel when that moves or changes its size.
 class TvhTabDockPanel : public QWidget {
     Q_OBJECT
 
@@ -30,6 +31,9 @@ public:
     QWidget* Form() const { return fForm; }
     // Lays the panel over the main dock panel.
     void Cover();
+
+protected:
+    bool eventFilter(QObject* aWatched, QEvent* aEvent) override;
 
 private:
     QPointer<QWidget> fForm;

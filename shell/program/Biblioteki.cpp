@@ -16,6 +16,7 @@
 #include "shell/alerts/Instalacja.h"
 #include "shell/program/PocztaProgramu.h"
 #include "shell/program/PomocProgramu.h"
+#include "shell/program/SkokiDoRekordow.h"
 #include "system/ui/SystemUi.h"
 #include "windows/Instalacja.h"
 
@@ -38,4 +39,5 @@ void ZainstalujBiblioteki()
     IsServerHostRunning = [] { return ServerHelper != nullptr && ServerHelper->Server(); };
     ZainstalujPomocProgramu();
     ZainstalujPocztaProgramu();
+    ZainstalujSkokiDoRekordow();
 }

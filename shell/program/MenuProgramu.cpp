@@ -1,5 +1,6 @@
 #include "shell/program/MenuProgramu.h"
 
+#include "archive/ui/ArchiwizacjaPrzyWyjsciu.h"
 #include "archive/ui/fArchiw.h"
 #include "database/vhDatabase.h"
 #include "database/vhGlobals.h"
@@ -84,7 +85,8 @@ private:
     QMenu* FMenu;
 };
 
-// "Archiwizacja": the companies of the system database with the copy folder the configuration names.
+// "Archiwizacja": the companies of the system database with the copy folder and the settings of the copy the
+// configuration names.
 void OknoArchiwizacji(QWidget* AOwner)
 {
     QList<TArchiwFirma> firmy;
@@ -100,8 +102,8 @@ void OknoArchiwizacji(QWidget* AOwner)
     firma.Close();
     TfArchiw okno(AOwner);
     okno.UstawFirmy(firmy);
-    if (Konfig)
-        okno.edArch->setText(Konfig->ArchiwKat1());
+    okno.Parametry = ParametryArchiwizacji();
+    okno.edArch->setText(okno.Parametry.ArchiwKat[0]);
     okno.exec();
 }
 

@@ -24,8 +24,13 @@
 #include <QProgressBar>
 #include <QTimer>
 #include <QWidget>
+#include <cstdio>
+#include <cstdlib>
 
 namespace {
+
+// The exit code of a run stopped at a window that waits for a person.
+constexpr int KodBezOdpowiedzi = 3;
 
 TKomButtonType OdpowiedzKomunikatu(const QString& ANazwa)
 {
@@ -97,6 +102,21 @@ bool Wybierz(const QWidget* AOkno, const QString& ALista, const QString& ATekst)
     return false;
 }
 
+// A progress window closes itself when its work ends.
+bool OknoPostepu(const QWidget* AOkno)
+{
+    return AOkno->inherits("TfPostepOp_V3") || AOkno->findChild<QProgressBar*>() != nullptr;
+}
+
+// A modal window nobody answers would wait for ever, whichever loop shows it: the run ends at once, its texts
+// telling the run's reader which window it was.
+[[noreturn]] void KoniecBezOdpowiedzi(const QWidget* AOkno)
+{
+    qCritical().noquote() << QStringLiteral("Okno bez odpowiedzi: %1: %2").arg(KlasaOkna(AOkno), TekstOkna(AOkno));
+    std::fflush(stderr);
+    std::_Exit(KodBezOdpowiedzi);
+}
+
 } // namespace
 
 TOdpowiedziZPliku::TOdpowiedziZPliku(const QString& AFileName, QObject* AParent) : QObject(AParent)
@@ -164,11 +184,8 @@ bool TOdpowiedziZPliku::eventFilter(QObject* watched, QEvent* event)
             QTimer::singleShot(0, okno, [this, okno, odpowiedz] { Odpowiedz(okno, odpowiedz); });
             odpowiedziane = true;
         }
-        // A modal window nobody answers would wait for ever: its texts tell the run's reader which. A progress
-        // window closes itself when its work ends.
-        const bool postep = okno->inherits("TfPostepOp_V3") || okno->findChild<QProgressBar*>() != nullptr;
-        if (!odpowiedziane && okno->isModal() && !postep)
-            qCritical().noquote() << QStringLiteral("Okno bez odpowiedzi: %1: %2").arg(klasa, tekstOkna);
+        if (!odpowiedziane && okno->isModal() && !OknoPostepu(okno))
+            KoniecBezOdpowiedzi(okno);
     }
     return QObject::eventFilter(watched, event);
 }
@@ -221,6 +238,13 @@ void TOdpowiedziZPliku::Odpowiedz(QWidget* AWindow, const TOkno& AOdpowiedz) con
             edycja->setText(tekst);
         }
     }
+    // A modal window its steps left open waits for a person as much as one no line answers; a button's own
+    // closing has happened by the time pending events ran.
+    if (!okno.isNull() && okno->isModal() && !OknoPostepu(okno))
+        QTimer::singleShot(0, okno, [okno] {
+            if (!okno.isNull() && okno->isVisible())
+                KoniecBezOdpowiedzi(okno);
+        });
 }
 
 void TOdpowiedziZPliku::PoStarcie(QWidget* AMainWindow) const

@@ -17,8 +17,9 @@
 //                                  QKeySequence names them, e.g. "Esc") sent to its focused control, the item
 //                                  of a drop-down list (named so) whose text holds the given one, a wait
 //                                  in which other windows answer, and its picture; a modal
-//                                  window no line answers (but a progress window, which closes itself) is
-//                                  logged to stderr with its texts, and so is every line no window used
+//                                  window no line answers, or one its steps leave open (but a progress
+//                                  window, which closes itself), ends the program at once with exit code 3,
+//                                  its texts written to stderr; every line no window used is logged there
 //   Zrzut=<file.png>               the main window's picture once started
 //   Zamknij                        the main window is closed once started
 class TOdpowiedziZPliku : public QObject {

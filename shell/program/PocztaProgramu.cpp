@@ -2,7 +2,9 @@
 
 #include "foundation/mail/WyslijEmail.h"
 #include "platform/rtl/Exception.h"
-#include "print/devices/printer/AllPrinters.h"
+#include "print/devices/drukarz/Drukarz.h"
+#include "print/engine/MailWydrukow.h"
+#include "system/invoicing/biblOxuZapytania.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -30,4 +32,19 @@ void UstawPoczteProgramu(TWyslijeMail& AMail)
     AMail.SetHaslo(qEnvironmentVariable("VH_POCZTA_HASLO"));
 }
 
-void ZainstalujPocztaProgramu() { UstawPocztyWydrukowHook = &UstawPoczteProgramu; }
+namespace {
+
+// The right to mail line reports, as the rights of the logged-in user's group give it.
+class TDrukJestPrawoProgramu : public TDrukJestPrawo {
+public:
+    bool JestPrawoEmail() override { return TDrukJestPrawoPC().JestPrawoEmail(); }
+};
+
+} // namespace
+
+void ZainstalujPocztaProgramu()
+{
+    static TDrukJestPrawoProgramu prawo;
+    UstawPocztyWydrukowHook = &UstawPoczteProgramu;
+    DrukJestPrawo = &prawo;
+}

@@ -8,5 +8,6 @@ class TWyslijeMail;
 // Raises when the file names no server.
 void UstawPoczteProgramu(TWyslijeMail& AMail);
 
-// Fills the print devices' mail settings hook with UstawPoczteProgramu.
+// Fills the mail settings hook of the printouts with UstawPoczteProgramu, and the line reports' right to mail
+// with the right the user's group has.
 void ZainstalujPocztaProgramu();

@@ -6,6 +6,7 @@
 #include "controls/grids/KrDBGridHooks.h"
 #include "controls/grids/vhCxGrid.h"
 #include "controls/grids/vhCxGridHooks.h"
+#include "controls/lists/vhQueryLookupList.h"
 #include "database/BibIB.h"
 #include "database/vhDbError.h"
 #include "database/vhGetGenerator.h"
@@ -24,8 +25,8 @@
 #include "platform/rtl/Exception.h"
 #include "print/devices/canvas/CanvasFactory.h"
 #include "print/devices/drukarz/Drukarz.h"
-#include "print/devices/printer/AllPrinters.h"
 #include "print/devices/printer/PodgladDrukarki.h"
+#include "print/engine/MailWydrukow.h"
 #include "print/engine/PrintCanvasFactory.h"
 #include "print/engine/PrintManager.h"
 #include "print/engine/settings/PrintParam.h"
@@ -36,12 +37,16 @@
 #include "report-server/lookup/IDNumer.h"
 #include "report-server/procedures/uInputParamsHooks.h"
 #include "report-server/procedures/uProcDefRB.h"
+#include "shell/alerts/GoToFromId.h"
+#include "shell/alerts/ShowFromId.h"
+#include "shell/calculators/oKalk.h"
 #include "shell/desktop/DysData.h"
 #include "shell/docking/uVhDockManager.h"
 #include "shell/touch/PanelHooks.h"
 #include "system/config/KonfigType.h"
 #include "system/config/ParamEditors.h"
 #include "system/documents/DefDokIParametryNaDate.h"
+#include "system/locks/KonfiguracjaSoap.h"
 #include "system/rights/BrakPrawa.h"
 #include "system/session/DM_system.h"
 #include "system/session/FirmaHooks.h"
@@ -102,6 +107,8 @@ const QList<TSlotHaka>& SlotyHakow()
         VH_SLOT("controls/grids/vhCxGrid.h", "AskFileName", TvhCxGrid::AskFileName),
         VH_SLOT("controls/grids/vhCxGrid.h", "AskFilterMask", TvhCxGrid::AskFilterMask),
         VH_SLOT("controls/grids/vhCxGridHooks.h", "vhCxGridHooks.ShowHelp", vhCxGridHooks.ShowHelp),
+        VH_SLOT_W_TRAKCIE("controls/lists/vhQueryLookupList.h", "CacheQueryLookup", CacheQueryLookup,
+                          "listy wyboru czytają słowniki wprost: bufora słowników dla nich nie daje żaden moduł"),
         VH_SLOT("database/BibIB.h", "WybierzKatalogSerwera", WybierzKatalogSerwera),
         VH_SLOT("database/vhDbError.h", "IsServerHostRunning", IsServerHostRunning),
         VH_SLOT("database/vhGetGenerator.h", "ShortGeneratorName", vhGetGenerator::ShortGeneratorName),
@@ -140,9 +147,11 @@ const QList<TSlotHaka>& SlotyHakow()
         VH_SLOT("print/devices/canvas/CanvasFactory.h", "TworzKanwePodgladuHook", TworzKanwePodgladuHook),
         VH_SLOT("print/devices/drukarz/Drukarz.h", "OknoUstawienDrukarzaHook", OknoUstawienDrukarzaHook),
         VH_SLOT("print/devices/drukarz/Drukarz.h", "OknoPodpisuPDFHook", OknoPodpisuPDFHook),
-        VH_SLOT("print/devices/printer/AllPrinters.h", "WyslijMailWydrukowHook", WyslijMailWydrukowHook),
-        VH_SLOT("print/devices/printer/AllPrinters.h", "UstawPocztyWydrukowHook", UstawPocztyWydrukowHook),
+        VH_SLOT("print/devices/drukarz/Drukarz.h", "DrukJestPrawo", DrukJestPrawo),
         VH_SLOT("print/devices/printer/PodgladDrukarki.h", "TworzPodgladDrukarkiHook", TworzPodgladDrukarkiHook),
+        VH_SLOT("print/engine/MailWydrukow.h", "WyslijMailWydrukowHook", WyslijMailWydrukowHook),
+        VH_SLOT("print/engine/MailWydrukow.h", "UstawPocztyWydrukowHook", UstawPocztyWydrukowHook),
+        VH_SLOT("print/engine/MailWydrukow.h", "PodajAdresatowWydrukowHook", PodajAdresatowWydrukowHook),
         VH_SLOT("print/engine/PrintCanvasFactory.h", "PrintCanvasFactoryHook", PrintCanvasFactoryHook),
         VH_SLOT("print/engine/PrintManager.h", "ShowPrintWindowHook", ShowPrintWindowHook),
         VH_SLOT("print/engine/settings/PrintParam.h", "PanelPrintParamHooks.Bool", PanelPrintParamHooks.Bool),
@@ -175,6 +184,9 @@ const QList<TSlotHaka>& SlotyHakow()
                           "ustawiany na czas definiowania procedury raportu"),
         VH_SLOT_W_TRAKCIE("report-server/procedures/uProcDefRB.h", "ProcDefRBAddHandler", ProcDefRBAddHandler,
                           "ustawiany na czas definiowania procedury raportu"),
+        VH_SLOT("shell/alerts/GoToFromId.h", "GoToService", GoToService),
+        VH_SLOT("shell/alerts/ShowFromId.h", "ShowFromIdService", ShowFromIdService),
+        VH_SLOT("shell/calculators/oKalk.h", "Fkalk", Fkalk),
         VH_SLOT("shell/desktop/DysData.h", "DysDataRozpakuj", DysDataRozpakuj),
         VH_SLOT("shell/docking/uVhDockManager.h", "TickCount", TvhDockManager::TickCount),
         VH_SLOT("shell/docking/uVhDockManager.h", "BeginDockDrag", TvhDockManager::BeginDockDrag),
@@ -208,6 +220,14 @@ const QList<TSlotHaka>& SlotyHakow()
         VH_SLOT("system/session/Numeracja.h", "HakiNumeracji.CzytajInteger", HakiNumeracji.CzytajInteger),
         VH_SLOT_W_TRAKCIE("system/session/SprawdzenieBazy.h", "ReorganizacjaBazySystemowej", SprawdzenieBazy::ReorganizacjaBazySystemowej,
                           "reorganizacja bazy systemowej należy do programu administracyjnego"),
+        VH_SLOT("system/locks/KonfiguracjaSoap.h", "KonfigHooks.BlokadySOAP",
+                KonfiguracjaSoap::KonfigHooks.BlokadySOAP),
+        VH_SLOT("system/locks/KonfiguracjaSoap.h", "KonfigHooks.BlokadySoapAdres",
+                KonfiguracjaSoap::KonfigHooks.BlokadySoapAdres),
+        VH_SLOT("system/locks/KonfiguracjaSoap.h", "KonfigHooks.AktStanowisko",
+                KonfiguracjaSoap::KonfigHooks.AktStanowisko),
+        VH_SLOT("system/locks/KonfiguracjaSoap.h", "KonfigHooks.AktUserName",
+                KonfiguracjaSoap::KonfigHooks.AktUserName),
         VH_SLOT("tables/KonfigHooks.h", "KonfigHooks.AktUser", tables::KonfigHooks.AktUser),
         VH_SLOT("tables/KonfigHooks.h", "KonfigHooks.AktGrupa", tables::KonfigHooks.AktGrupa),
         VH_SLOT("tables/KonfigHooks.h", "KonfigHooks.GetRzutujCechy", tables::KonfigHooks.GetRzutujCechy),

@@ -17,6 +17,7 @@
 #include <QAction>
 #include <QFile>
 #include <QFrame>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QPointer>
@@ -190,12 +191,26 @@ TEST_F(MainWindowDockingTest, AListWindowDocksAsATabAndItsPinMovesItIntoTheSet)
     ASSERT_NE(strip, nullptr);
     TvhDockManager* panel = TvhDockManager::GetMainInstance();
     ASSERT_NE(panel, nullptr);
+    // The strip and the dock panel take the MDI area's place between the icon bar and the status bar, which
+    // keeps its panels; the MDI area, without a window that may not dock, does not show.
+    QWidget* dock = vhDockingUtils::GetMainDockPanel();
+    ASSERT_NE(dock, nullptr);
+    Main->P_firma->setText(QStringLiteral(" FIRMA01"));
+    EXPECT_EQ(strip->geometry().top(), Main->P_ikony->geometry().bottom() + 1);
+    EXPECT_EQ(dock->geometry().top(), strip->geometry().bottom() + 1);
+    EXPECT_EQ(dock->geometry().bottom() + 1, Main->P_StatusBar->geometry().top());
+    EXPECT_EQ(dock->width(), Main->width());
+    EXPECT_GT(dock->height(), Main->height() / 2);
+    EXPECT_FALSE(Main->MdiArea->isVisible());
+    EXPECT_TRUE(Main->P_firma->isVisible());
+    EXPECT_TRUE(Main->P_StatusBar->geometry().contains(Main->P_firma->geometry().translated(Main->P_StatusBar->pos())));
 
     banki->trigger();
     ASSERT_FALSE(lista.isNull());
     // Its MDI frame is let go.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(Main->MdiArea->subWindowList().isEmpty());
+    EXPECT_FALSE(Main->MdiArea->isVisible());
     EXPECT_EQ(strip->Clients(), QList<QWidget*>{lista.data()});
     EXPECT_EQ(lista->ActionFromMenu(), banki);
     EXPECT_TRUE(lista->isVisible());
@@ -204,6 +219,16 @@ TEST_F(MainWindowDockingTest, AListWindowDocksAsATabAndItsPinMovesItIntoTheSet)
     EXPECT_TRUE(caption->isVisible());
     EXPECT_TRUE(caption->PineButton()->isVisible());
     EXPECT_EQ(caption->PineButton()->DockCaptionPinButton(), TDockCaptionPinButton::dcpbUp);
+    // The tab's window fills the dock panel under its caption, and follows it when the main window changes size.
+    const auto wypelnia = [&] {
+        const QRect miejsce(lista->mapTo(Main.get(), QPoint(0, 0)), lista->size());
+        return lista->parentWidget()->geometry() == dock->geometry() && miejsce.left() == dock->x()
+               && miejsce.width() == dock->width() && miejsce.bottom() == dock->geometry().bottom()
+               && miejsce.top() <= dock->y() + caption->height();
+    };
+    EXPECT_TRUE(wypelnia());
+    Main->resize(Main->width() + 120, Main->height() + 80);
+    EXPECT_TRUE(wypelnia());
     // Only the panel's windows make a set.
     TvhDockGroup set;
     panel->Save(&set);
@@ -213,6 +238,8 @@ TEST_F(MainWindowDockingTest, AListWindowDocksAsATabAndItsPinMovesItIntoTheSet)
     EXPECT_TRUE(strip->Clients().isEmpty());
     EXPECT_EQ(panel->FormsList(), QList<QWidget*>{lista.data()});
     EXPECT_TRUE(lista->isVisible());
+    EXPECT_TRUE(dock->isAncestorOf(lista));
+    EXPECT_GT(lista->width(), dock->width() / 2);
     ASSERT_EQ(TvhDockManager::vhCaptionPanel(lista), caption);
     EXPECT_EQ(caption->PineButton()->DockCaptionPinButton(), TDockCaptionPinButton::dcpbDown);
     panel->Save(&set);
@@ -232,6 +259,7 @@ TEST_F(MainWindowDockingTest, AListWindowDocksAsATabAndItsPinMovesItIntoTheSet)
     ASSERT_FALSE(lista.isNull());
     EXPECT_FALSE(lista->CanDock());
     EXPECT_EQ(Main->MdiArea->subWindowList().size(), 1);
+    EXPECT_TRUE(Main->MdiArea->isVisible());
     EXPECT_TRUE(strip->Clients().isEmpty());
     EXPECT_TRUE(panel->FormsList().isEmpty());
     EXPECT_TRUE(Main->isVisible());

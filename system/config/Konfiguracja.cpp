@@ -357,6 +357,12 @@ TKonfig::TKonfig()
         if (Konfig)
             Konfig->PrinterName = name;
     };
+    KonfiguracjaSoap::KonfigHooks = {
+        [] { return Konfig && Konfig->BlokadySOAP(); },
+        [] { return Konfig ? Konfig->BlokadySoapAdres() : QString(); },
+        [] { return Konfig ? Konfig->AktStanowisko() : QString(); },
+        [] { return Konfig ? Konfig->AktUserName() : QString(); },
+    };
 }
 
 TKonfig::~TKonfig()
@@ -375,6 +381,7 @@ TKonfig::~TKonfig()
         KonfigRaportyHooks.ShowPanelStron = nullptr;
         KonfigRaportyHooks.PrinterName = nullptr;
         KonfigRaportyHooks.SetPrinterName = nullptr;
+        KonfiguracjaSoap::KonfigHooks = {};
     }
 }
 

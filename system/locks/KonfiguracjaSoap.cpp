@@ -3,12 +3,13 @@
 #include "database/uSoapGlobal.h"
 #include "platform/net/SoapClient.h"
 #include "platform/rtl/Exception.h"
-#include "system/config/Konfiguracja.h"
 #include "system/locks/uLockSessionBean.h"
 
 #include <QTimer>
 
 namespace KonfiguracjaSoap {
+
+TKonfigHooks KonfigHooks;
 
 bool BlokadySoapAktywne() { return SoapGlobal::GetBlokadySOAP(); }
 
@@ -36,11 +37,13 @@ TSoapClient BeanClient(const QString& beanName)
 
 void RejestrujSesjeSoap()
 {
-    SoapGlobal::SetBlokadySOAP(Konfig && Konfig->BlokadySOAP());
-    SoapGlobal::SetBlokadySoapAdres(Konfig ? Konfig->BlokadySoapAdres() : QString());
+    const auto tekst = [](const std::function<QString()>& hook) { return hook ? hook() : QString(); };
+    SoapGlobal::SetBlokadySOAP(KonfigHooks.BlokadySOAP && KonfigHooks.BlokadySOAP());
+    SoapGlobal::SetBlokadySoapAdres(tekst(KonfigHooks.BlokadySoapAdres));
     if (!BlokadySoapAktywne())
         return;
-    const int32_t id = GetLockSessionBean()->getSessionId(Konfig->AktStanowisko(), Konfig->AktUserName());
+    const int32_t id =
+        GetLockSessionBean()->getSessionId(tekst(KonfigHooks.AktStanowisko), tekst(KonfigHooks.AktUserName));
     UstawSoapSessionId(id);
 }
 

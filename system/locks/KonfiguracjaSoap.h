@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <functional>
 
 class QTimer;
 class TSoapClient;
@@ -10,6 +11,18 @@ class TSoapClient;
 // lock-server globals, so that its row locks follow the same session: the mode flag
 // (BlokadySoapAktywne), the base address (AdresSerweraBlokad) and the session id.
 namespace KonfiguracjaSoap {
+
+// What a registration reads of the configuration module above: program parameters 22 (the switch) and 23 (the
+// address), the station and the user's name. The module fills the hooks while it exists; left empty, the lock
+// server stays off.
+struct TKonfigHooks {
+    std::function<bool()> BlokadySOAP;
+    std::function<QString()> BlokadySoapAdres;
+    std::function<QString()> AktStanowisko;
+    std::function<QString()> AktUserName;
+};
+
+extern TKonfigHooks KonfigHooks;
 
 bool BlokadySoapAktywne();
 QString AdresSerweraBlokad();
@@ -26,8 +39,8 @@ int32_t GetSoapSessionId();
 // without "?wsdl"); ERangeError for an empty address.
 TSoapClient BeanClient(const QString& beanName);
 
-// Reads the switch (program parameter 22) and the address (23) from the configuration module and,
-// with the lock server on, registers a session under the station and user names of the configuration.
+// Reads the switch and the address from the configuration module and, with the lock server on, registers a
+// session under the station and user names of the configuration.
 void RejestrujSesjeSoap();
 // In lock-server mode: ends the session held so far and holds id instead.
 void UstawSoapSessionId(int32_t id);

@@ -185,13 +185,12 @@ bool TDMsystem::SystemDatabaseConnected() const { return FSystemDatabase->Connec
 bool TDMsystem::FirmaDatabaseConnected() const { return FFirmaDatabase->Connected(); }
 
 bool TDMsystem::ConnectDatabase(TvhDatabase* ADatabase, const QString& AFileName, bool AWithMesage, bool AMinBuffers,
-                                QString& AError)
+                                TDatabaseConnect& AConnect)
 {
-    TDatabaseConnect connect;
     bool connected = false;
     if (!FMiejsceBaz) {
-        connected = AMinBuffers ? connect.SystemConnect(ADatabase, AWithMesage)
-                                : connect.FirmaConnect(ADatabase, AWithMesage, AFileName);
+        connected = AMinBuffers ? AConnect.SystemConnect(ADatabase, AWithMesage)
+                                : AConnect.FirmaConnect(ADatabase, AWithMesage, AFileName);
     } else {
         TDatabaseLocation location;
         location.RemoteSerwer = FMiejsceBaz->RemoteSerwer;
@@ -200,18 +199,19 @@ bool TDMsystem::ConnectDatabase(TvhDatabase* ADatabase, const QString& AFileName
         location.DatabaseDir = FMiejsceBaz->DatabaseDir;
         location.DatabaseFileName = AFileName.contains(u'.') ? AFileName : AFileName + FMiejsceBaz->DatabaseFileExt;
         ADatabase->SetUseMinBuffers(AMinBuffers);
-        connected = connect.FirmaConnect(ADatabase, AWithMesage, location);
+        connected = AConnect.FirmaConnect(ADatabase, AWithMesage, location);
     }
-    AError = connect.ConnectErrorStr();
     return connected;
 }
 
 void TDMsystem::SystemConnect()
 {
     SystemDisConnect();
-    QString error;
-    if (!ConnectDatabase(FSystemDatabase, QStringLiteral("systemvh"), true, true, error)) {
-        Inf(QStringLiteral("W celu konfiguracji połączenia z bazą danych uruchom program \"Tessarin\""), 100);
+    TDatabaseConnect connect;
+    if (!ConnectDatabase(FSystemDatabase, QStringLiteral("systemvh"), true, true, connect)) {
+        // A server that is not running is no fault of the settings: its message said all.
+        if (!connect.BrakSerwera())
+            Inf(QStringLiteral("W celu konfiguracji połączenia z bazą danych uruchom program \"Tessarin\""), 100);
         Abort();
     }
     UstawTrybCacheSystemu();
@@ -316,9 +316,10 @@ bool TDMsystem::FirmaConnect(const QString& IdentFirmy, bool CheckVersion, bool 
     if (FFirmaTransaction->Active())
         FFirmaTransaction->vhRollback(QString());
     FFirmaDatabase->SetConnected(false);
-    QString error;
-    if (!ConnectDatabase(FFirmaDatabase, IdentFirmy, false, false, error)) {
-        InfOk2(QStringLiteral("Błąd połączenia z bazą danych firmy \"%1\" o treści: \r\r%2").arg(IdentFirmy, error));
+    TDatabaseConnect connect;
+    if (!ConnectDatabase(FFirmaDatabase, IdentFirmy, false, false, connect)) {
+        InfOk2(QStringLiteral("Błąd połączenia z bazą danych firmy \"%1\" o treści: \r\r%2")
+                   .arg(IdentFirmy, connect.ConnectErrorStr()));
         return false;
     }
     try {

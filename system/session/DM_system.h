@@ -13,6 +13,7 @@
 #include <optional>
 
 class QComboBox;
+class TDatabaseConnect;
 class TDbLockList;
 class TDbLockListProxy;
 class TGlobalDatabaseLock;
@@ -299,7 +300,7 @@ public:
 
 private:
     bool ConnectDatabase(TvhDatabase* ADatabase, const QString& AFileName, bool AWithMesage, bool AMinBuffers,
-                         QString& AError);
+                         TDatabaseConnect& AConnect);
     void FirmaConnectSequence(const QString& IdentFirmy, bool CheckVersion, bool CheckPlatform,
                               bool CheckAreDectivatedIndexes, bool LoadKontekstTable);
     void UstawTrybCacheSystemu();

@@ -6,7 +6,6 @@
 #include "foundation/toolbox/GlobalSystem.h"
 #include "platform/rtl/Exception.h"
 
-#include <QThread>
 
 TTestDatabaseConnect::TTestDatabaseConnect(const QString& APlikLokalizacji) : FPlikLokalizacji(APlikLokalizacji) {}
 
@@ -38,14 +37,10 @@ void TTestDatabaseConnect::CopySettings(TvhDatabase& ADatabase) const
 bool TTestDatabaseConnect::Test(bool WithMesage)
 {
     FLastErrorStr.clear();
+    FBrakSerwera = false;
     const Global::TKlepsydraScope klepsydra;
     TvhDatabase database;
-    // Starting a server needs root on Linux: StartFbServer says so in the log and answers false, and the
-    // connection is tried anyway.
-    if (!FRemoteSerwer && !IsDbServerRunning()
-        && PytanieDomTak(QStringLiteral("Serwer bazy danych nie jest uruchomiony.^Czy uruchomić?"), 100)
-        && StartFbServer())
-        QThread::msleep(2000);
+    // Embedded access needs no server; a server that does not answer is said to be not running.
     try {
         CopySettings(database);
         database.PrepareParams();
@@ -54,6 +49,9 @@ bool TTestDatabaseConnect::Test(bool WithMesage)
     } catch (const std::exception& e) {
         FLastErrorStr = ExceptionMessage(e);
     }
+    FBrakSerwera = SerwerNieUruchomiony(FRemoteSerwer, FProtocolName, FSerwerName);
+    if (FBrakSerwera)
+        FLastErrorStr = TekstSerweraNieUruchomionego(FSerwerName);
     if (WithMesage)
         BladOk(QStringLiteral("Błąd podczas łączenia z bazą danych.\r") + FLastErrorStr, 100);
     return false;

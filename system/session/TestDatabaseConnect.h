@@ -7,8 +7,7 @@
 
 class TvhDatabase;
 
-// Tests whether the system database can be connected with the installation's settings, offering to
-// start a local server that does not answer.
+// Tests whether the system database can be connected with the installation's settings.
 class TTestDatabaseConnect {
 public:
     // An empty file name reads the installation's location file beside the executable.
@@ -21,6 +20,8 @@ public:
     // Connects a database object of its own; a failure answers false, with WithMesage also shown.
     bool Test(bool WithMesage);
     QString ConnectErrorStr() const { return FLastErrorStr; }
+    // The last test failed for a server the settings name that does not answer.
+    bool BrakSerwera() const { return FBrakSerwera; }
     // Copies the loaded settings into a database object.
     void CopySettings(TvhDatabase& ADatabase) const;
 
@@ -37,4 +38,5 @@ private:
     QString FDatabaseFileName;
     QString FLastErrorStr;
     QString FDatabaseFileExt;
+    bool FBrakSerwera = false;
 };

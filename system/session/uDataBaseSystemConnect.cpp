@@ -39,7 +39,9 @@ void TDataBaseSystemConnect::SystemConnect()
     TTestDatabaseConnect test(FPlikLokalizacji);
     test.LoadSystemDatabaseSettings();
     if (!test.Test(true)) {
-        Inf(QStringLiteral("W celu konfiguracji połączenia z bazą danych uruchom program \"Tessarin\""), 100);
+        // A server that is not running is no fault of the settings: its message said all.
+        if (!test.BrakSerwera())
+            Inf(QStringLiteral("W celu konfiguracji połączenia z bazą danych uruchom program \"Tessarin\""), 100);
         Abort();
     }
     test.CopySettings(*FSystemDatabase);

@@ -143,6 +143,21 @@ TEST_F(KonfiguracjaSoapTest, TheEndOfLocksUnregistersTheSession)
                                         QStringLiteral("unRegisterSession 41")}));
 }
 
+// The registration reads the configuration module while it exists; once it is gone the lock server stays off.
+TEST_F(KonfiguracjaSoapTest, WithoutAConfigurationModuleNoSessionIsRegistered)
+{
+    SwitchOn();
+    {
+        TKonfig drugi;
+        EXPECT_EQ(Konfig, &drugi);
+    }
+    ASSERT_EQ(Konfig, nullptr);
+    KonfiguracjaSoap::RejestrujSesjeSoap();
+    EXPECT_FALSE(KonfiguracjaSoap::BlokadySoapAktywne());
+    EXPECT_EQ(KonfiguracjaSoap::AdresSerweraBlokad(), QString());
+    EXPECT_TRUE(Stub.Requests().isEmpty());
+}
+
 TEST_F(KonfiguracjaSoapTest, TheLockServiceRegistersListsAndReleasesLocks)
 {
     SwitchOn();

@@ -1,7 +1,9 @@
+#include "database/BibIB.h"
 #include "database/vhTransaction.h"
 #include "system/session/TestDatabaseConnect.h"
 #include "system/session/uDataBaseSystemConnect.h"
 #include "system/tests/SessionTestSupport.h"
+#include "testing/SmtpServer.h"
 
 #include <gtest/gtest.h>
 
@@ -67,6 +69,19 @@ TEST(TDataBaseSystemConnect, ConnectsPrivatelyAndReadsTheVersion)
     // Connected: nothing more happens.
     connect.SystemConnect();
     EXPECT_EQ(connect.SystemTransaction().DefaultDatabase(), &connect.SystemDatabase());
+}
+
+// A server the settings name that nothing answers for is said to be not running, once: the settings are not
+// to blame, and no program starts a server.
+TEST(TDataBaseSystemConnect, AServerThatDoesNotAnswerIsNamedInOneMessage)
+{
+    const TInstalacja instalacja;
+    const QString serwer = QStringLiteral("127.0.0.1/%1").arg(vhtest::ClosedPort());
+    TDataBaseSystemConnect connect(instalacja.WriteLocation(true, serwer));
+    vhdbtest::TMessageCapture messages;
+    EXPECT_TRUE(Aborts([&] { connect.SystemConnect(); }));
+    ASSERT_EQ(messages.Texts.size(), 1) << messages.Texts.join(u'|').toStdString();
+    EXPECT_EQ(messages.Texts[0], "Błąd podczas łączenia z bazą danych.\r" + TekstSerweraNieUruchomionego(serwer));
 }
 
 TEST(TDataBaseSystemConnect, AFailedTestTellsWhereToConfigureAndAborts)

@@ -56,6 +56,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 TMainHooks MainHooks;
 
@@ -182,6 +183,53 @@ void DopasujDoTekstu(QLabel* APanel, int ASzerokosc)
     APanel->setFixedWidth(std::max(ASzerokosc, tekst));
 }
 
+const QString KluczCzcionki = QStringLiteral("Font");
+const QString KluczKoloru = QStringLiteral("Color");
+
+// A font as the settings keep it: its description and its colour.
+QVariant ZapisCzcionki(const TColoredFont& AFont)
+{
+    return QVariantMap{{KluczCzcionki, AFont.toString()}, {KluczKoloru, AFont.Color}};
+}
+
+// A stored colour: a whole number within the colour's range.
+bool KolorZZapisu(const QVariant& AValue, Global::TColor& AKolor)
+{
+    const int typ = AValue.typeId();
+    if (typ != QMetaType::Int && typ != QMetaType::LongLong && typ != QMetaType::Double)
+        return false;
+    const qlonglong wartosc = AValue.toLongLong();
+    if (static_cast<double>(wartosc) != AValue.toDouble() || wartosc < std::numeric_limits<Global::TColor>::min()
+        || wartosc > std::numeric_limits<Global::TColor>::max())
+        return false;
+    AKolor = static_cast<Global::TColor>(wartosc);
+    return true;
+}
+
+// Sets the font of APole from its stored value. A bare description, as earlier settings hold it, carries no
+// colour: the font takes its default one. Any other value fails the read.
+void CzcionkaZZapisu(const QVariant& AValue, TColoredFont ITInterfaceProperties::*APole, const char* ANazwa)
+{
+    QString opis;
+    Global::TColor kolor = 0;
+    bool poprawna = false;
+    if (AValue.typeId() == QMetaType::QString) {
+        opis = AValue.toString();
+        kolor = (TInterfaceProperties::CreateDefault().get()->*APole).Color;
+        poprawna = true;
+    } else if (AValue.typeId() == QMetaType::QVariantMap) {
+        const QVariantMap zapis = AValue.toMap();
+        const QVariant tekst = zapis.value(KluczCzcionki);
+        opis = tekst.toString();
+        poprawna = zapis.size() == 2 && tekst.typeId() == QMetaType::QString
+                   && KolorZZapisu(zapis.value(KluczKoloru), kolor);
+    }
+    QFont czcionka;
+    if (!poprawna || !czcionka.fromString(opis))
+        throw EInOutError(QStringLiteral("Nieprawidłowa wartość właściwości ustawień: ") + QLatin1String(ANazwa));
+    zg_InterfaceProp.get()->*APole = TColoredFont(czcionka, kolor);
+}
+
 } // namespace
 
 // ---- TmainPropertySaver -------------------------------------------------------------------------------------
@@ -192,8 +240,11 @@ TmainPropertySaver::TmainPropertySaver(TfRE_MNU* AOwner) : TpropSaver(AOwner), F
     Type TmainPropertySaver::Name() const { return zg_InterfaceProp->Field; }                                        \
     void TmainPropertySaver::Set##Name(const Type& Value) { zg_InterfaceProp->Field = Value; }
 #define VH_FONT_PROP(Name)                                                                                            \
-    QString TmainPropertySaver::Name() const { return zg_InterfaceProp->Name.toString(); }                           \
-    void TmainPropertySaver::Set##Name(const QString& Value) { zg_InterfaceProp->Name.fromString(Value); }
+    QVariant TmainPropertySaver::Name() const { return ZapisCzcionki(zg_InterfaceProp->Name); }                      \
+    void TmainPropertySaver::Set##Name(const QVariant& Value)                                                        \
+    {                                                                                                                 \
+        CzcionkaZZapisu(Value, &ITInterfaceProperties::Name, #Name);                                                 \
+    }
 
 VH_FIELD_PROP(int, KolorTabel, KolorTabel)
 VH_FIELD_PROP(int, KolorParzystyTabel, KolorParzystyTabel)
@@ -643,17 +694,17 @@ bool TfRE_MNU::SprawdzUstawieniaRegionalne()
     }
     const bool zmiana = ustawienia.ThousandSeparator != tysiace || ustawienia.ShortDateFormat != data
                         || ustawienia.DecimalSeparator != dziesietny;
-    // The corrected formats stay the program's own: the system's locale is never written.
+    // The corrected formats stay the program's own: the system's locale is never written. So either answer is
+    // kept: "Nie" declines, and "Tak", which closes the window only with "Nie proponuj zmiany ..." ticked, leaves
+    // the correction to the program, which makes it at every start.
     if (zmiana && biblStr::ReadSetString(QStringLiteral("NIE_KORYGUJ_REGIONALNYCH")) != QStringLiteral("T")) {
-        const TKomButtonType odpowiedz = Komunikat(
-            QStringLiteral("UWAGA! Nastąpiła zmiana ustawień regionalnych wpływających na wyświetlanie i drukowanie "
-                           "danych.^Program może ustawić teraz te parametry w systemie, tak aby nie trzeba było "
-                           "dokonywać ich korekty w przyszłości.^Jeśli nie zostaną one ustawione w systemie mogą "
-                           "wystąpić przekłamania na wydrukach."),
-            {TKomButtonType::kTak, TKomButtonType::kNie}, TKomButtonType::kTak, TKomRodzajOkna::kUwaga, QString(),
-            QStringLiteral("Nie proponuj zmiany przy następnych uruchomieniach programu"));
-        if (odpowiedz != TKomButtonType::kTak)
-            biblStr::WriteSetString(QStringLiteral("NIE_KORYGUJ_REGIONALNYCH"), QStringLiteral("T"));
+        Komunikat(QStringLiteral("UWAGA! Nastąpiła zmiana ustawień regionalnych wpływających na wyświetlanie i "
+                                 "drukowanie danych.^Program może ustawić teraz te parametry w systemie, tak aby nie "
+                                 "trzeba było dokonywać ich korekty w przyszłości.^Jeśli nie zostaną one ustawione w "
+                                 "systemie mogą wystąpić przekłamania na wydrukach."),
+                  {TKomButtonType::kTak, TKomButtonType::kNie}, TKomButtonType::kTak, TKomRodzajOkna::kUwaga,
+                  QString(), QStringLiteral("Nie proponuj zmiany przy następnych uruchomieniach programu"));
+        biblStr::WriteSetString(QStringLiteral("NIE_KORYGUJ_REGIONALNYCH"), QStringLiteral("T"));
     }
     return true;
 }
@@ -1190,8 +1241,8 @@ void TfRE_MNU::UstawCzcionkePaska()
         return;
     QFont font = zg_InterfaceProp->GridFont;
     font.setPointSizeF(font.pointSizeF() - 2);
-    // From the program's text colour each time, so that repeated changes do not lighten it further.
-    const QColor kolor = Global::LightenColor(QApplication::palette().color(QPalette::WindowText), 34);
+    // From the font's own colour each time, so that repeated changes do not lighten it further.
+    const QColor kolor = Global::LightenColor(Global::ColorToQColor(zg_InterfaceProp->GridFont.Color), 34);
     QWidget* zakladki = fDockFacade && MainHooks.GetMainDockTabSet ? MainHooks.GetMainDockTabSet() : nullptr;
     for (QWidget* cel : {static_cast<QWidget*>(P_ikony), zakladki}) {
         if (!cel)
@@ -1231,6 +1282,8 @@ void TfRE_MNU::PokazFirme()
     TvhStyleQOR* styl = TvhStyleQOR::Instance();
     if (IsWin10Look() && styl && styl->CompanyButton()) {
         styl->CompanyButton()->setText(QStringLiteral("    ") + tekst);
+        // The status panel keeps the button hidden until there is a company to name.
+        styl->CompanyButton()->show();
         styl->RefreshStatusPanel();
     } else {
         P_firma->setText(tekst);

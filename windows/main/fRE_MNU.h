@@ -8,6 +8,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QString>
+#include <QVariant>
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -43,15 +44,17 @@ public:
 
 enum TRodzajPanelu : uint8_t { rpPanelPP, rpPanelSprzedazy, rpPanelServer };
 
-// The main window's saved settings: the program's colours and fonts and the window's bars.
+// The main window's saved settings: the program's colours and fonts and the window's bars. A font is stored
+// with its colour, as {"Font": the font's description, "Color": the colour}; a bare description, as earlier
+// settings hold it, takes the font's default colour.
 class TmainPropertySaver : public TpropSaver {
     Q_OBJECT
     Q_PROPERTY(int KolorTabel READ KolorTabel WRITE SetKolorTabel)
     Q_PROPERTY(int KolorParzystyTabel READ KolorParzystyTabel WRITE SetKolorParzystyTabel)
     Q_PROPERTY(int KolorEditActiv READ KolorEditActiv WRITE SetKolorEditActiv)
     Q_PROPERTY(int KolorEditInActiv READ KolorEditInActiv WRITE SetKolorEditInActiv)
-    Q_PROPERTY(QString GridTitleFont READ GridTitleFont WRITE SetGridTitleFont)
-    Q_PROPERTY(QString GridFont READ GridFont WRITE SetGridFont)
+    Q_PROPERTY(QVariant GridTitleFont READ GridTitleFont WRITE SetGridTitleFont)
+    Q_PROPERTY(QVariant GridFont READ GridFont WRITE SetGridFont)
     Q_PROPERTY(QString UstawienieIkon READ UstawienieIkon WRITE SetUstawienieIkon)
     Q_PROPERTY(bool VisiblePasekIkon READ VisiblePasekIkon WRITE SetVisiblePasekIkon)
     Q_PROPERTY(bool VisiblePasekZListaOkien READ VisiblePasekZListaOkien WRITE SetVisiblePasekZListaOkien)
@@ -66,17 +69,17 @@ class TmainPropertySaver : public TpropSaver {
     Q_PROPERTY(int vhCxGrid_FooterColor READ vhCxGrid_FooterColor WRITE SetvhCxGrid_FooterColor)
     Q_PROPERTY(int vhCxGrid_GroupByBoxColor READ vhCxGrid_GroupByBoxColor WRITE SetvhCxGrid_GroupByBoxColor)
     Q_PROPERTY(int vhCxGrid_SelectionColor READ vhCxGrid_SelectionColor WRITE SetvhCxGrid_SelectionColor)
-    Q_PROPERTY(QString vhCxGrid_DataFont READ vhCxGrid_DataFont WRITE SetvhCxGrid_DataFont)
-    Q_PROPERTY(QString vhCxGrid_HeaderFont READ vhCxGrid_HeaderFont WRITE SetvhCxGrid_HeaderFont)
+    Q_PROPERTY(QVariant vhCxGrid_DataFont READ vhCxGrid_DataFont WRITE SetvhCxGrid_DataFont)
+    Q_PROPERTY(QVariant vhCxGrid_HeaderFont READ vhCxGrid_HeaderFont WRITE SetvhCxGrid_HeaderFont)
     Q_PROPERTY(int vhCxChart_BackgroundColor READ vhCxChart_BackgroundColor WRITE SetvhCxChart_BackgroundColor)
-    Q_PROPERTY(QString vhCxChart_DataFont READ vhCxChart_DataFont WRITE SetvhCxChart_DataFont)
-    Q_PROPERTY(QString vhCxChart_HeaderFont READ vhCxChart_HeaderFont WRITE SetvhCxChart_HeaderFont)
+    Q_PROPERTY(QVariant vhCxChart_DataFont READ vhCxChart_DataFont WRITE SetvhCxChart_DataFont)
+    Q_PROPERTY(QVariant vhCxChart_HeaderFont READ vhCxChart_HeaderFont WRITE SetvhCxChart_HeaderFont)
     Q_PROPERTY(bool vhCxGrid_ShowRecordHorizontalLines READ vhCxGrid_ShowRecordHorizontalLines WRITE
                    SetvhCxGrid_ShowRecordHorizontalLines)
-    Q_PROPERTY(QString AlertWindowTitleFont READ AlertWindowTitleFont WRITE SetAlertWindowTitleFont)
+    Q_PROPERTY(QVariant AlertWindowTitleFont READ AlertWindowTitleFont WRITE SetAlertWindowTitleFont)
     Q_PROPERTY(int AlertWindowTitleBackground READ AlertWindowTitleBackground WRITE SetAlertWindowTitleBackground)
-    Q_PROPERTY(QString AlertTitleFont READ AlertTitleFont WRITE SetAlertTitleFont)
-    Q_PROPERTY(QString AlertTextFont READ AlertTextFont WRITE SetAlertTextFont)
+    Q_PROPERTY(QVariant AlertTitleFont READ AlertTitleFont WRITE SetAlertTitleFont)
+    Q_PROPERTY(QVariant AlertTextFont READ AlertTextFont WRITE SetAlertTextFont)
     Q_PROPERTY(int AlertBackground READ AlertBackground WRITE SetAlertBackground)
     Q_PROPERTY(int AlertWindowBackground READ AlertWindowBackground WRITE SetAlertWindowBackground)
     Q_PROPERTY(double AlertBalloonHintHideAfter READ AlertBalloonHintHideAfter WRITE SetAlertBalloonHintHideAfter)
@@ -94,8 +97,8 @@ public:
     VH_MAIN_PROP(int, KolorParzystyTabel)
     VH_MAIN_PROP(int, KolorEditActiv)
     VH_MAIN_PROP(int, KolorEditInActiv)
-    VH_MAIN_PROP(QString, GridTitleFont)
-    VH_MAIN_PROP(QString, GridFont)
+    VH_MAIN_PROP(QVariant, GridTitleFont)
+    VH_MAIN_PROP(QVariant, GridFont)
     VH_MAIN_PROP(QString, UstawienieIkon)
     VH_MAIN_PROP(bool, VisiblePasekIkon)
     VH_MAIN_PROP(bool, VisiblePasekZListaOkien)
@@ -109,16 +112,16 @@ public:
     VH_MAIN_PROP(int, vhCxGrid_FooterColor)
     VH_MAIN_PROP(int, vhCxGrid_GroupByBoxColor)
     VH_MAIN_PROP(int, vhCxGrid_SelectionColor)
-    VH_MAIN_PROP(QString, vhCxGrid_DataFont)
-    VH_MAIN_PROP(QString, vhCxGrid_HeaderFont)
+    VH_MAIN_PROP(QVariant, vhCxGrid_DataFont)
+    VH_MAIN_PROP(QVariant, vhCxGrid_HeaderFont)
     VH_MAIN_PROP(int, vhCxChart_BackgroundColor)
-    VH_MAIN_PROP(QString, vhCxChart_DataFont)
-    VH_MAIN_PROP(QString, vhCxChart_HeaderFont)
+    VH_MAIN_PROP(QVariant, vhCxChart_DataFont)
+    VH_MAIN_PROP(QVariant, vhCxChart_HeaderFont)
     VH_MAIN_PROP(bool, vhCxGrid_ShowRecordHorizontalLines)
-    VH_MAIN_PROP(QString, AlertWindowTitleFont)
+    VH_MAIN_PROP(QVariant, AlertWindowTitleFont)
     VH_MAIN_PROP(int, AlertWindowTitleBackground)
-    VH_MAIN_PROP(QString, AlertTitleFont)
-    VH_MAIN_PROP(QString, AlertTextFont)
+    VH_MAIN_PROP(QVariant, AlertTitleFont)
+    VH_MAIN_PROP(QVariant, AlertTextFont)
     VH_MAIN_PROP(int, AlertBackground)
     VH_MAIN_PROP(int, AlertWindowBackground)
     VH_MAIN_PROP(double, AlertBalloonHintHideAfter)

@@ -287,6 +287,8 @@ TEST_F(BaseFormsTest, TheGridLookIsAppliedWhenShownAndOnTheMessage)
     zg_InterfaceProp->KolorTabel = 0x00FF00;
     zg_InterfaceProp->GridFont = QFont(QStringLiteral("DejaVu Sans"), 11);
     zg_InterfaceProp->GridTitleFont = QFont(QStringLiteral("DejaVu Serif"), 9);
+    zg_InterfaceProp->GridFont.Color = 0x0000C0;
+    zg_InterfaceProp->GridTitleFont.Color = 0x600000;
     zg_InterfaceProp->MarkBitmapDarkStyle = true;
     TListWindow window(Data.get());
     window.show();
@@ -294,6 +296,9 @@ TEST_F(BaseFormsTest, TheGridLookIsAppliedWhenShownAndOnTheMessage)
     EXPECT_EQ(window.Grid->horizontalHeader()->palette().color(QPalette::Button), QColor(0, 0xFF, 0));
     EXPECT_EQ(window.Grid->font().pointSize(), 11);
     EXPECT_EQ(window.Grid->horizontalHeader()->font().family(), QStringLiteral("DejaVu Serif"));
+    EXPECT_EQ(window.Grid->palette().color(QPalette::Text), QColor(0xC0, 0, 0)) << "the grid font's colour";
+    EXPECT_EQ(window.Grid->horizontalHeader()->palette().color(QPalette::ButtonText), QColor(0, 0, 0x60))
+        << "the title font's colour";
     EXPECT_TRUE(window.Grid->property("MarkBitmapDarkStyle").toBool());
 
     zg_InterfaceProp->KolorTabel = 0x0000FF;
@@ -308,6 +313,8 @@ TEST_F(BaseFormsTest, EditWindowsGiveTheirGridsTheGridLookToo)
     zg_InterfaceProp->FixedKolorTabel = 0x808080;
     zg_InterfaceProp->GridFont = QFont(QStringLiteral("DejaVu Sans"), 11);
     zg_InterfaceProp->GridTitleFont = QFont(QStringLiteral("DejaVu Serif"), 9);
+    zg_InterfaceProp->GridFont.Color = 0x0000C0;
+    zg_InterfaceProp->GridTitleFont.Color = 0x600000;
     TformaEDYCJA window;
     auto* grid = new QTableView(window.Pedycja);
     grid->setModel(new TDataSetTableModel(Data.get(), grid));
@@ -322,6 +329,11 @@ TEST_F(BaseFormsTest, EditWindowsGiveTheirGridsTheGridLookToo)
     EXPECT_EQ(grid->font(), plainFont) << "a plain grid keeps its font";
     EXPECT_EQ(own->font().pointSize(), 11);
     EXPECT_EQ(own->horizontalHeader()->font().family(), QStringLiteral("DejaVu Serif"));
+    // The fonts' colours reach every grid's text and the data grids' titles.
+    for (QTableView* coloured : {grid, static_cast<QTableView*>(strings), static_cast<QTableView*>(own)})
+        EXPECT_EQ(coloured->palette().color(QPalette::Text), QColor(0xC0, 0, 0)) << coloured->metaObject()->className();
+    EXPECT_EQ(grid->horizontalHeader()->palette().color(QPalette::ButtonText), QColor(0, 0, 0x60));
+    EXPECT_EQ(own->palette().color(QPalette::WindowText), QColor(0, 0, 0x60)) << "the maker's grid draws its titles so";
 
     zg_InterfaceProp->KolorTabel = 0x0000FF;
     QCoreApplication::postEvent(&window, new QEvent(TfRE_formaPODSTAWA::WMRefreshGridLookType));

@@ -336,6 +336,7 @@ TEST_F(MainWindowTest, ARefusedLoginEndsSilentlyAndAnyOtherErrorIsShown)
               QStringList{"Wystąpił błąd podczas uruchamiania programu : Serwer nie odpowiada"});
 }
 
+// The notice is answered once: either answer keeps it from coming back at the next start.
 TEST_F(MainWindowTest, RegionalFormatsAreCorrectedForTheProgramAndTheAnswersKept)
 {
     PlikiObokProgramu.Wylacznie();
@@ -358,12 +359,14 @@ TEST_F(MainWindowTest, RegionalFormatsAreCorrectedForTheProgramAndTheAnswersKept
          {TKomButtonType::kTak, TKomButtonType::kNie}, "yyyy-mm-dd", u' ', u',',
          {"PYTAJ_DATA=T", "NIE_KORYGUJ_REGIONALNYCH=T"}},
         {"comma for both, the question silenced, the notice accepted", "yyyy-mm-dd", u',', u',', {},
-         {TKomButtonType::kNie, TKomButtonType::kTak}, "yyyy-mm-dd", u'\'', u',', {"PYTAJ_TOSAMO=N"}},
+         {TKomButtonType::kNie, TKomButtonType::kTak}, "yyyy-mm-dd", u'\'', u',',
+         {"PYTAJ_TOSAMO=N", "NIE_KORYGUJ_REGIONALNYCH=T"}},
         {"silenced questions and notice", "dd.mm.yy", QChar(0x00A0), u'x',
          {"PYTAJ_DATA=N", "PYTAJ_PRZECINEK=N", "NIE_KORYGUJ_REGIONALNYCH=T"}, {}, "yyyy-mm-dd", u' ', u',',
          {"PYTAJ_DATA=N", "PYTAJ_PRZECINEK=N", "NIE_KORYGUJ_REGIONALNYCH=T"}},
         {"an unknown thousand separator", "yyyy-mm-dd", u'_', u'.', {},
-         {TKomButtonType::kTak, TKomButtonType::kTak}, "yyyy-mm-dd", u'\'', u'.', {"PYTAJ_SEPARATOR=T"}},
+         {TKomButtonType::kTak, TKomButtonType::kTak}, "yyyy-mm-dd", u'\'', u'.',
+         {"PYTAJ_SEPARATOR=T", "NIE_KORYGUJ_REGIONALNYCH=T"}},
         {"nothing to correct", "yyyy-mm-dd", u' ', u',', {}, {}, "yyyy-mm-dd", u' ', u',', {}},
     };
     for (const TPrzypadek& p : przypadki) {
@@ -809,7 +812,7 @@ TEST_F(MainWindowTest, TheWindows10LookLightensTheIconBarFontOnce)
     const TFinally przywroc([] { TvhStyle::Instance()->SetWin10Look(false); });
     okno->UstawCzcionkePaska();
     const QColor kolor = okno->P_ikony->palette().color(QPalette::WindowText);
-    EXPECT_EQ(kolor, Global::LightenColor(QApplication::palette().color(QPalette::WindowText), 34));
+    EXPECT_EQ(kolor, Global::LightenColor(Global::ColorToQColor(zg_InterfaceProp->GridFont.Color), 34));
     EXPECT_EQ(okno->P_ikony->font().pointSizeF(), zg_InterfaceProp->GridFont.pointSizeF() - 2);
     okno->UstawCzcionkePaska();
     EXPECT_EQ(okno->P_ikony->palette().color(QPalette::WindowText), kolor);

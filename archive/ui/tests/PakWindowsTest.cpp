@@ -1,7 +1,9 @@
+#include "archive/copy/Archiw.h"
 #include "archive/paker/Paker.h"
 #include "archive/store/DodDokZewBaza.h"
 #include "archive/ui/PakWindows.h"
 #include "archive/tests/ArchiveTestFiles.h"
+#include "foundation/forms/oPostep.h"
 
 #include <gtest/gtest.h>
 
@@ -10,11 +12,13 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QImage>
 #include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -101,6 +105,42 @@ TEST_F(PakWindowsTest, TheWindowTakesItsCancelClickDuringTheWork)
                                     dir.filePath(QStringLiteral("a"))));
     EXPECT_TRUE(clicked);
     EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("a.VHP"))));
+}
+
+// The archiver lets no events in before its first block ends, yet the progress window paints from the start
+// and with every step: at each block the screen shows what the window shows.
+TEST_F(PakWindowsTest, TheProgressWindowPaintsItsProgressAsTheArchiverGoes)
+{
+    Tpaker paker;
+    QList<bool> naEkranie;
+    paker.ProcessCallBack = [&naEkranie](Tpaker*, int, int) {
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (auto* window = qobject_cast<TfwinPak*>(widget); window && window->isVisible()) {
+                const QImage ekran = window->screen()->grabWindow(window->winId()).toImage();
+                const QImage okno = window->grab().toImage();
+                naEkranie << (!ekran.isNull()
+                              && ekran.convertToFormat(QImage::Format_RGB32) == okno.convertToFormat(QImage::Format_RGB32));
+            }
+    };
+    ASSERT_TRUE(paker.PakExecuteEx(QString(), dir.filePath(QStringLiteral("src")), QStringLiteral("*.*"),
+                                   dir.filePath(QStringLiteral("a"))));
+    EXPECT_GT(naEkranie.size(), 5);
+    EXPECT_EQ(naEkranie.count(false), 0) << naEkranie.size();
+}
+
+// The copy's progress window paints with its heading as a backup's task opens: the backup lets no events in while
+// it runs, yet the screen shows what the window shows.
+TEST(PostepKopii, TheWindowIsPaintedWithItsHeadingBeforeTheBackupBlocks)
+{
+    OtworzPostepKopii(QStringLiteral("Archiwizacja bazy firmy: FIRMA01"));
+    TZarzadcaPostep* postep = PodajZarzadcePostepu();
+    QWidget* okno = postep->Okno();
+    ASSERT_TRUE(okno->isVisible());
+    const QImage ekran = okno->screen()->grabWindow(okno->winId()).toImage();
+    const QImage obraz = okno->grab().toImage();
+    postep->EndStepIt();
+    ASSERT_FALSE(ekran.isNull());
+    EXPECT_EQ(ekran.convertToFormat(QImage::Format_RGB32), obraz.convertToFormat(QImage::Format_RGB32));
 }
 
 TEST_F(PakWindowsTest, CancelWhileUnpackingDeletesTheFileBeingWritten)

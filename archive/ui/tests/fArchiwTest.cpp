@@ -98,10 +98,17 @@ TEST_F(ArchiwOknoTest, LeavingWithoutArchivingIsConfirmed)
     EXPECT_TRUE(okno.isVisible());
     EXPECT_EQ(okno.ListaFirm->size(), 2);
 
-    // "Archiwizuj" does nothing of its own.
+    // "Archiwizuj" without a ticked company, or without a folder, asks for them and copies nothing;
+    // "Archiwizuj wszystko" ticks every company.
+    QTest::mouseClick(okno.BitBtn2, Qt::LeftButton);
+    okno.CBWszys->click();
+    EXPECT_EQ(okno.CheckListBox->item(0)->checkState(), Qt::Checked);
+    EXPECT_EQ(okno.CheckListBox->item(1)->checkState(), Qt::Checked);
     QTest::mouseClick(okno.BitBtn2, Qt::LeftButton);
     EXPECT_TRUE(okno.isVisible());
-    EXPECT_TRUE(Messages.isEmpty());
+    EXPECT_FALSE(okno.ZArchiwizowano);
+    EXPECT_EQ(Messages, (QStringList{QStringLiteral("Zaznacz firmy do archiwizacji."), QStringLiteral("Podaj katalog archiwizacji.")}));
+    Messages.clear();
 
     QTest::mouseClick(okno.BitBtn1, Qt::LeftButton);
     EXPECT_EQ(Messages, QStringList{QStringLiteral("Czy na pewno chcesz wyjść bez archiwizacji?")});

@@ -1,10 +1,18 @@
+#include "platform/desktop/BusyWait.h"
 #include "platform/desktop/DesktopLauncher.h"
 #include "platform/rtl/Exception.h"
+#include "testing/EnvGuard.h"
 #include "testing/TempDir.h"
 
+#include <QCoreApplication>
 #include <QDesktopServices>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QMouseEvent>
 #include <QObject>
+#include <QPushButton>
+#include <QThread>
+#include <QTimer>
 #include <QUrl>
 
 #include <gtest/gtest.h>
@@ -22,6 +30,33 @@ QString RecordingScript(const QString& folder, const QString& output)
     file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     return script;
 }
+
+// A mail program as xdg-email is where it finds no way to the user's mail client: it takes its time, says why
+// on stderr and ends with code 3.
+QString RefusingScript(const QString& folder)
+{
+    const QString script = folder + QStringLiteral("/refuse-mail.sh");
+    QFile file(script);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("#!/bin/sh\nsleep 1\necho \"xdg-email: no method available for opening 'mailto:'\" >&2\nexit 3\n");
+    file.close();
+    file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    return script;
+}
+
+// Counts the ticks of a timer of the test's thread: they come only while its events are processed.
+class TTicks {
+public:
+    TTicks()
+    {
+        QObject::connect(&FTimer, &QTimer::timeout, [this] { ++Count; });
+        FTimer.start(20);
+    }
+    int Count = 0;
+
+private:
+    QTimer FTimer;
+};
 
 class TUrlRecorder : public QObject {
     Q_OBJECT
@@ -72,6 +107,95 @@ TEST(DesktopLauncher, MissingMailProgramIsAnError)
     DesktopLauncher::SetMailProgram(QStringLiteral("/nonexistent/mail-program"));
     EXPECT_THROW(DesktopLauncher::ComposeMail(QStringLiteral("x"), {}, {}), Exception);
     DesktopLauncher::SetMailProgram(saved);
+}
+
+// The mail program that refuses the message is waited for with the windows alive, and the user reads its own
+// words, not the process's "Unknown error".
+TEST(DesktopLauncher, ARefusingMailProgramIsReportedInItsOwnWordsWhileTheWindowsLive)
+{
+    vhtest::TempDir dir;
+    const QString saved = DesktopLauncher::MailProgram();
+    DesktopLauncher::SetMailProgram(RefusingScript(dir.Path()));
+    TTicks ticks;
+    QString message;
+    try {
+        DesktopLauncher::ComposeMail(QStringLiteral("Raport"), {QStringLiteral("a@x.pl")}, {});
+    } catch (const Exception& e) {
+        message = e.Message();
+    }
+    DesktopLauncher::SetMailProgram(saved);
+    EXPECT_TRUE(message.contains(QStringLiteral("no method available for opening 'mailto:'"))) << message.toStdString();
+    EXPECT_FALSE(message.contains(QStringLiteral("Unknown error"))) << message.toStdString();
+    EXPECT_GE(ticks.Count, 20) << "the second the program took, the thread went on with its events";
+}
+
+TEST(DesktopLauncher, ARecipientTheMailProgramWouldReadAsAnOptionOrALineIsRefused)
+{
+    vhtest::TempDir dir;
+    const QString output = dir.Path() + QStringLiteral("/args.txt");
+    const QString saved = DesktopLauncher::MailProgram();
+    DesktopLauncher::SetMailProgram(RecordingScript(dir.Path(), output));
+    for (const QString& recipient : {QStringLiteral("--attach=/etc/passwd"), QStringLiteral(" -h"),
+                                     QStringLiteral("a@x.pl\nb@x.pl"), QStringLiteral(" ")})
+        EXPECT_THROW(DesktopLauncher::ComposeMail(QStringLiteral("x"), {QStringLiteral("a@x.pl"), recipient}, {}), Exception)
+            << recipient.toStdString();
+    DesktopLauncher::SetMailProgram(saved);
+    EXPECT_FALSE(QFile::exists(output)) << "the mail program never ran";
+}
+
+// A desktop mail program needs a display to show its window on, and the program itself.
+TEST(DesktopLauncher, AMailProgramIsAvailableWithADisplayAndTheProgram)
+{
+    vhtest::TempDir dir;
+    const QString saved = DesktopLauncher::MailProgram();
+    DesktopLauncher::SetMailProgram(RecordingScript(dir.Path(), dir.Path() + QStringLiteral("/args.txt")));
+    {
+        const vhtest::TEnvGuard x11("DISPLAY", QByteArray());
+        const vhtest::TEnvGuard wayland("WAYLAND_DISPLAY", QByteArray());
+        EXPECT_FALSE(DesktopLauncher::MailProgramAvailable());
+        const vhtest::TEnvGuard display("DISPLAY", ":0");
+        EXPECT_TRUE(DesktopLauncher::MailProgramAvailable());
+        const vhtest::TEnvGuard waylandOnly("WAYLAND_DISPLAY", "wayland-0");
+        const vhtest::TEnvGuard noX11("DISPLAY", QByteArray());
+        EXPECT_TRUE(DesktopLauncher::MailProgramAvailable());
+        DesktopLauncher::SetMailProgram(dir.Path() + QStringLiteral("/no-such-mail-program"));
+        EXPECT_FALSE(DesktopLauncher::MailProgramAvailable());
+    }
+    DesktopLauncher::SetMailProgram(saved);
+}
+
+// Work run beside the windows: they keep their timers, a click made meanwhile is dropped, and the work's error
+// comes back to the caller.
+TEST(BusyWait, TheWindowsLiveButTakeNoInputWhileTheWorkRuns)
+{
+    QPushButton button(QStringLiteral("Wyślij"));
+    button.resize(100, 30);
+    button.show();
+    int clicks = 0;
+    QObject::connect(&button, &QPushButton::clicked, [&clicks] { ++clicks; });
+    const auto click = [&button] {
+        const QPointF middle(50, 15);
+        QMouseEvent press(QEvent::MouseButtonPress, middle, button.mapToGlobal(middle), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QCoreApplication::sendEvent(&button, &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, middle, button.mapToGlobal(middle), Qt::LeftButton,
+                            Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(&button, &release);
+    };
+    TTicks ticks;
+    QTimer::singleShot(50, &button, click);
+    const Qt::HANDLE caller = QThread::currentThreadId();
+    Qt::HANDLE worker = nullptr;
+    BusyWait::Run([&worker] {
+        worker = QThread::currentThreadId();
+        QThread::msleep(500);
+    });
+    EXPECT_NE(worker, caller);
+    EXPECT_GE(ticks.Count, 10);
+    EXPECT_EQ(clicks, 0) << "the click made while the work ran";
+    click();
+    EXPECT_EQ(clicks, 1) << "a click afterwards";
+    EXPECT_THROW(BusyWait::Run([] { throw Exception(QStringLiteral("serwer poczty nie odpowiada")); }), Exception);
 }
 
 TEST(DesktopLauncher, OnlyGeneratedDocumentsAndWebAddressesAreOpened)

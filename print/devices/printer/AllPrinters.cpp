@@ -1,8 +1,6 @@
 #include "print/devices/printer/AllPrinters.h"
 
-#include "foundation/mail/WyslijEmail.h"
 #include "foundation/messages/komunikaty.h"
-#include "platform/desktop/DesktopLauncher.h"
 #include "platform/printers/Printers.h"
 #include "platform/writers/DbfWriter.h"
 #include "platform/writers/RtfPaintDevice.h"
@@ -30,50 +28,6 @@ const QString SInvalidPrinterOp = QStringLiteral("Operacja nie jest obsługiwana
 const QString SPrinterIndexError = QStringLiteral("Indeks drukarki jest poza zakresem");
 const QString SNoDefaultPrinter = QStringLiteral("Nie wybrano drukarki domyślnej");
 } // namespace PrinterTexts
-
-QStringList TMailWydrukow::AdresaciZNazwa() const
-{
-    if (Nazwa.trimmed().isEmpty())
-        return Adresaci;
-    // Quoted, so that a comma or a dot in the name does not split the address list; the characters that
-    // would end the quoting or the address are left out.
-    QString nazwa = Nazwa.trimmed();
-    nazwa.remove(u'"').remove(u'\\').remove(u'<').remove(u'>');
-    QStringList wynik;
-    for (const QString& adres : Adresaci)
-        wynik << u'"' + nazwa + QStringLiteral("\" <") + adres + u'>';
-    return wynik;
-}
-
-TUstawPocztyWydrukow UstawPocztyWydrukowHook;
-
-namespace {
-
-bool JestPulpit() { return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"); }
-
-void WyslijPrzezSmtp(const TMailWydrukow& mail)
-{
-    if (!UstawPocztyWydrukowHook)
-        throw Exception(QStringLiteral("Nie można wysłać wydruków e-mailem: brak pulpitu z programem pocztowym i brak ustawień serwera poczty."));
-    TWyslijeMail wyslij;
-    UstawPocztyWydrukowHook(wyslij);
-    wyslij.SetDoAdres(mail.AdresaciZNazwa().join(QStringLiteral(", ")));
-    wyslij.SetTemat(mail.Temat);
-    for (const QString& zalacznik : mail.Zalaczniki)
-        wyslij.Zalacznik().Add(zalacznik);
-    QString wynik;
-    if (!wyslij.WyslijMail(wynik))
-        throw Exception(QStringLiteral("Nie udało się wysłać wydruków e-mailem: ") + wynik);
-}
-
-} // namespace
-
-TWyslijMailWydrukow WyslijMailWydrukowHook = [](const TMailWydrukow& mail) {
-    if (JestPulpit())
-        DesktopLauncher::ComposeMail(mail.Temat, mail.AdresaciZNazwa(), mail.Zalaczniki);
-    else
-        WyslijPrzezSmtp(mail);
-};
 
 TAllPrinter::TAllPrinter() : FWyjscie(TWyjscie::Dla(FRodzaj, *this))
 {

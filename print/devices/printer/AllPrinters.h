@@ -3,6 +3,7 @@
 #include "platform/rtl/Exception.h"
 #include "print/devices/printer/AllPrinterTypes.h"
 #include "print/devices/printer/PodgladDrukarki.h"
+#include "print/engine/MailWydrukow.h"
 
 #include <QByteArray>
 #include <QColor>
@@ -25,7 +26,6 @@ class TEkranForm;
 class TExportToPdf;
 class TPrinterPort;
 class TRtfPaintDevice;
-class TWyslijeMail;
 class TRtfWriter;
 
 // The printer errors, with the platform's printer texts.
@@ -41,28 +41,6 @@ extern const QString SInvalidPrinterOp;
 extern const QString SPrinterIndexError;
 extern const QString SNoDefaultPrinter;
 } // namespace PrinterTexts
-
-// A mail of printouts: recipients, subject and the attached files.
-struct TMailWydrukow {
-    QStringList Adresaci;
-    QString Nazwa;
-    QString Temat;
-    QStringList Zalaczniki;
-    bool PokazOkno = false;
-
-    // Every recipient as "name <address>" (the address alone without a name).
-    QStringList AdresaciZNazwa() const;
-};
-
-// Sends a mail of printouts; raises on failure. The default hands it to the desktop's mail client, or,
-// where no desktop session runs, to the SMTP sender set up by UstawPocztyWydrukowHook.
-using TWyslijMailWydrukow = std::function<void(const TMailWydrukow&)>;
-extern TWyslijMailWydrukow WyslijMailWydrukowHook;
-
-// Gives the SMTP sender the program's mail server: host, port, login and sender address. Filled by the
-// program that keeps the mail settings; without it mail cannot go where no desktop runs.
-using TUstawPocztyWydrukow = std::function<void(TWyslijeMail&)>;
-extern TUstawPocztyWydrukow UstawPocztyWydrukowHook;
 
 using TStringEvent = std::function<void(QString& nazwa)>;
 using TMailEvent = std::function<void(QString& adres, QString& nazwa, QString& temat)>;

@@ -975,7 +975,7 @@ TEST_F(AllPrinterTest, WithoutADesktopTheMailGoesThroughTheMailServer)
         t.Drukarka.WyslijMailem(QStringLiteral("anna@example.com"), QString(), false);
         FAIL() << "a mail went without a mail server";
     } catch (const Exception& e) {
-        EXPECT_TRUE(e.Message().contains(u"brak ustawień serwera poczty")) << e.Message().toStdString();
+        EXPECT_TRUE(e.Message().contains(u"Brak ustawień serwera poczty")) << e.Message().toStdString();
     }
     EXPECT_TRUE(t.Drukarka.ListMailFile().isEmpty());
 

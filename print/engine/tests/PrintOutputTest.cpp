@@ -5,6 +5,7 @@
 #include "print/engine/tests/ScriptedMessages.h"
 #include "platform/desktop/DesktopLauncher.h"
 #include "testing/CupsPdfPrinter.h"
+#include "testing/EnvGuard.h"
 #include "testing/TempDir.h"
 #include "testing/ToolRun.h"
 
@@ -198,6 +199,8 @@ TEST(PrintOutputMail, TheMessageCarriesTheFilesOfTheJobAndItsLinkedJob)
     QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     const QString savedProgram = DesktopLauncher::MailProgram();
     DesktopLauncher::SetMailProgram(script);
+    // The desktop's mail program, on a display.
+    const vhtest::TEnvGuard display("DISPLAY", ":0");
 
     TTestJob job(Invoice(), QStringLiteral("Faktura"));
     job.Params()->SetPrintTypeToEmail(ptGifFile);

@@ -5,6 +5,7 @@
 #include "foundation/forms/vhBitBtn.h"
 #include "foundation/messages/komunikaty.h"
 #include "platform/printers/Printers.h"
+#include "platform/rtl/Exception.h"
 #include "print/engine/settings/KitOfParams.h"
 #include "print/engine/settings/PrintParam.h"
 #include "print/engine/settings/PrintParamList.h"
@@ -439,11 +440,27 @@ void TfPrintWindow::PlaceFilePanel()
 bool TfPrintWindow::RunAction(TPrAction aPrintAction)
 {
     CollectSettings();
-    const bool valid = fPrintParamList->PoprawneDane();
-    if (valid && fonPrintAction)
-        fonPrintAction(aPrintAction);
+    bool done = fPrintParamList->PoprawneDane();
+    if (done)
+        done = CallPrintAction(aPrintAction);
     EnableBrowseZest();
-    return valid;
+    return done;
+}
+
+bool TfPrintWindow::CallPrintAction(TPrAction aPrintAction)
+{
+    if (!fonPrintAction)
+        return true;
+    // The action's failure is told here and the window stays open, the user's settings in it.
+    try {
+        fonPrintAction(aPrintAction);
+        return true;
+    } catch (const EAbort&) {
+        return false;
+    } catch (const std::exception& e) {
+        BladOk(ExceptionMessage(e), PrintWindowMessageSize);
+        return false;
+    }
 }
 
 void TfPrintWindow::RunClosingAction(TPrAction aPrintAction)
@@ -469,8 +486,8 @@ void TfPrintWindow::AdvancedClick()
 void TfPrintWindow::SaveClick()
 {
     CollectSettings();
-    if (fPrintParamList->PoprawneDane() && fonPrintAction)
-        fonPrintAction(paPrintWrite);
+    if (fPrintParamList->PoprawneDane() && !CallPrintAction(paPrintWrite))
+        return;
     if (fPrintParamList->PrintType() == ptPDFBase && fPrintBaseSaverProvider)
         BBBrowsePZW->show();
 }

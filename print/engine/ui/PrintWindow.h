@@ -112,8 +112,10 @@ private:
     void FillPrinters();
     void FillPaperSizes();
     void PlaceButtons();
-    // True when the action ran: the settings were valid.
+    // True when the action ran: the settings were valid and the action did not fail.
     bool RunAction(TPrAction aPrintAction);
+    // Runs the window's action handler; a failure is shown to the user and answers false.
+    bool CallPrintAction(TPrAction aPrintAction);
     // "&Drukuj" and "&Wyślij": in the close-after-action mode the window then closes with 13.
     void RunClosingAction(TPrAction aPrintAction);
     void AdvancedClick();

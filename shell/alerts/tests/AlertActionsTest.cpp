@@ -2,6 +2,7 @@
 #include "controls/images/vhMasterRepos.h"
 #include "controls/images/vhPngImageList.h"
 #include "shell/alerts/AlertButton.h"
+#include "shell/alerts/GoToFromId.h"
 #include "shell/alerts/ShowFromId.h"
 #include "shell/alerts/oAlertController.h"
 #include "shell/alerts/tests/AlertsTestSupport.h"
@@ -175,15 +176,29 @@ public:
     QStringList Shown;
 };
 
+// Goes to the records of every kind, writing down where.
+class TRecordingGoTo : public TGoToFromId {
+public:
+    TfRE_formaBazyProsta* GetGotoWindow(Global::TTypeGoTO, int32_t) override { return nullptr; }
+    TfRE_formaBazyProsta* GetGotoModalWindow(Global::TTypeGoTO aKind, int32_t aId) override
+    {
+        Went << QStringLiteral("%1:%2").arg(int(aKind)).arg(aId);
+        return nullptr;
+    }
+    QStringList Went;
+};
+
 class AlertActionsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
         ShowFromIdService = &Show;
+        GoToService = &GoTo;
         AlertEngine.PrepareButton(&Button, {});
     }
     void TearDown() override
     {
+        GoToService = nullptr;
         ShowFromIdService = nullptr;
         AlertEngine.ClearPopUpedAlert();
         AlertEngine.PrepareButton(nullptr, {});
@@ -198,6 +213,7 @@ protected:
 
     TAlertDatabases Db;
     TContractorShow Show;
+    TRecordingGoTo GoTo;
     TAlertButton Button;
     QTimer Timer;
 };
@@ -229,6 +245,14 @@ TEST_F(AlertActionsTest, ShowAndGoToAppearOnlyForRecordsTheServicesKnow)
     c.A_Show->trigger();
     EXPECT_EQ(Show.Shown, QStringList{QStringLiteral("id_kontrah:44")});
     EXPECT_EQ(AlertEngine.GetCurrentAlert(), nullptr) << "the popped-up alert is forgotten";
+    AlertEngine.PreparePopupActions(Button.AlertPanels()[2]);
+    c.A_Goto->trigger();
+    EXPECT_EQ(GoTo.Went, QStringList{QStringLiteral("%1:12").arg(int(Global::gtNagl))});
+
+    // Without a go-to service the program can go nowhere: "Idź do" stays hidden.
+    GoToService = nullptr;
+    AlertEngine.PreparePopupActions(Button.AlertPanels()[2]);
+    EXPECT_FALSE(c.A_Goto->isVisible());
 }
 
 TEST_F(AlertActionsTest, AShortcutForgetsThePoppedUpAlertAndActsOnTheExpandedOne)

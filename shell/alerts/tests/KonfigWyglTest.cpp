@@ -100,21 +100,30 @@ TEST_F(KonfigWyglTest, ChangesActAtOnceAndTheSecondGridColourFollowsTheFirst)
     EXPECT_EQ(zg_InterfaceProp->AlertBalloonHintHideAfter, Currency(5)) << "the balloon time waits for OK";
 }
 
-// A font's "Zmień" opens the window's own font dialog, the one with the custom colour entry; its choice is
-// taken, a cancelled dialog changes nothing.
+// A font's "Zmień" opens the window's own font dialog, the one with the custom colour entry, on the font and
+// its colour; its choice of both is taken, a cancelled dialog changes nothing.
 TEST_F(KonfigWyglTest, TheFontButtonsOpenTheWindowsFontDialog)
 {
     TfKonfigWygl window;
     ASSERT_NE(window.fvhFontDialog, nullptr);
     EXPECT_EQ(window.fvhFontDialog->ColorBox()->itemText(0), QStringLiteral("Niestandardowy..."));
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QLabel* sample = window.Sample(QStringLiteral("P_AlertTextFont"));
+    EXPECT_EQ(sample->palette().color(QPalette::WindowText), QColor(88, 88, 88)) << "the default dark grey";
+    const QColor red(255, 0, 0);
+    const QColor blue(0, 0, 255);
     for (const bool accept : {true, false}) {
         QWidget* shown = nullptr;
-        QTimer::singleShot(0, [&shown, accept] {
+        QColor offered;
+        QTimer::singleShot(0, [&, accept] {
             auto* dialog = qobject_cast<TvhFontDialog*>(QApplication::activeModalWidget());
             shown = dialog;
             if (!dialog)
                 return;
+            offered = dialog->Color();
             dialog->setCurrentFont(QFont(QStringLiteral("DejaVu Sans"), accept ? 19 : 23));
+            dialog->SetColor(accept ? red : blue);
             if (accept)
                 dialog->accept();
             else
@@ -122,7 +131,12 @@ TEST_F(KonfigWyglTest, TheFontButtonsOpenTheWindowsFontDialog)
         });
         QTest::mouseClick(window.ChangeButton(QStringLiteral("SB_AlertTextFont")), Qt::LeftButton);
         EXPECT_EQ(shown, window.fvhFontDialog);
-        EXPECT_EQ(zg_InterfaceProp->AlertTextFont.pointSize(), 19) << (accept ? "chosen" : "kept when cancelled");
+        EXPECT_EQ(offered, accept ? QColor(88, 88, 88) : red) << "the dialog opens on the font's colour";
+        const char* why = accept ? "chosen" : "kept when cancelled";
+        EXPECT_EQ(zg_InterfaceProp->AlertTextFont.pointSize(), 19) << why;
+        EXPECT_EQ(Global::ColorToQColor(zg_InterfaceProp->AlertTextFont.Color), red) << why;
+        EXPECT_EQ(sample->palette().color(QPalette::WindowText), red) << why;
+        EXPECT_EQ(sample->font().pointSize(), 19) << why;
     }
 }
 

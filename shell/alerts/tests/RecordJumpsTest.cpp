@@ -57,6 +57,12 @@ TEST(RecordJumps, IdFieldNamesMapToGoToKindsByPositionIgnoringCase)
     };
     for (const auto& [name, kind] : cases)
         EXPECT_EQ(TGoToFromId::StringToTypeGoto(QString::fromUtf8(name)), kind) << name;
+    // And back: every kind with a name, the others none.
+    EXPECT_EQ(TGoToFromId::TypeGotoToString(gtKontrah), QStringLiteral("id_kontrah"));
+    EXPECT_EQ(TGoToFromId::TypeGotoToString(gtUmowZKontrahInne), QStringLiteral("uki.id_promtow"));
+    EXPECT_EQ(TGoToFromId::TypeGotoToString(gtTechnologiaZP), QStringLiteral("id_mscskladowania"));
+    for (const TTypeGoTO kind : {gtNone, gtOperacjaTechZP, gtKJ_Karta})
+        EXPECT_TRUE(TGoToFromId::TypeGotoToString(kind).isEmpty()) << int(kind);
 }
 
 TEST(RecordJumps, AJumpWithoutAWindowShowsNothing)

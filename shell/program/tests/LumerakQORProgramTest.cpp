@@ -1,5 +1,6 @@
 #include "shell/program/tests/ProgramPodTestem.h"
 #include "testing/CupsPdfPrinter.h"
+#include "testing/SmtpServer.h"
 #include "testing/TempDir.h"
 #include "testing/ToolRun.h"
 
@@ -13,6 +14,8 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QStringList>
+#include <algorithm>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -44,8 +47,9 @@ QString Tekst(const QString& APlik)
 }
 
 // The hook slots the framework's headers declare, named as the program's registry names them: variables of a
-// function type, of a function-pointer or function alias, or pointing to an interface ("I..."), at namespace
-// scope or static in a class; and the function members of the hooks structures ("T...Hooks", "THaki...").
+// function type, of a function-pointer or function alias, or pointing to an interface ("I...") or to another
+// abstract class (one with a pure virtual member) that a program installs its service as, at namespace scope or
+// static in a class; and the function members of the hooks structures ("T...Hooks", "THaki...").
 QStringList ZadeklarowaneSloty()
 {
     const QDir zrodla(QStringLiteral(VH_SOURCE_DIR));
@@ -71,6 +75,19 @@ QStringList ZadeklarowaneSloty()
             while (it.hasNext())
                 aliasy << it.next().captured(1);
         }
+    static const QRegularExpression klasa(QStringLiteral("(?:class|struct)\\s+(\\w+)[^;{]*\\{(.*?)\\n\\};"),
+                                          QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression czystaWirtualna(QStringLiteral("virtual[^;]*\\)\\s*(?:const\\s*)?=\\s*0\\s*;"));
+    QSet<QString> abstrakcyjne;
+    for (const auto& [sciezka, tekst] : pliki) {
+        QRegularExpressionMatchIterator it = klasa.globalMatch(tekst);
+        while (it.hasNext()) {
+            const QRegularExpressionMatch k = it.next();
+            if (czystaWirtualna.match(k.captured(2)).hasMatch())
+                abstrakcyjne << k.captured(1);
+        }
+    }
+    static const QRegularExpression wskaznik(QStringLiteral("^(?:std::unique_ptr<(\\w+)>|(\\w+)\\s*\\*)$"));
     static const QRegularExpression poczatek(QStringLiteral("^\\s*(extern|inline|static)\\s"));
     static const QRegularExpression funkcja(QStringLiteral("^\\s*(extern|inline|static)\\s+std::function"));
     static const QRegularExpression deklaracja(QStringLiteral("^\\s*(extern|inline|static)\\s+(.+?)\\s+(\\w+)\\s*(?:=.*)?;$"),
@@ -100,8 +117,10 @@ QStringList ZadeklarowaneSloty()
             QString podstawa = typ;
             while (podstawa.endsWith(u'*'))
                 podstawa.chop(1);
+            const QRegularExpressionMatch w = wskaznik.match(typ);
             if (typ.startsWith(QStringLiteral("std::function")) || aliasy.contains(podstawa.trimmed())
-                || interfejs.match(typ).hasMatch())
+                || interfejs.match(typ).hasMatch()
+                || (w.hasMatch() && abstrakcyjne.contains(w.captured(1) + w.captured(2))))
                 sloty << sciezka + u' ' + m.captured(3);
         }
         QRegularExpressionMatchIterator it = struktura.globalMatch(tekst);
@@ -211,7 +230,9 @@ TEST_F(LumerakQORProgramTest, FirstStartCreatesTheAdministratorPatchesTheCompany
     const QString wyjscie = QStringLiteral("TfKomunikat: tekst=Czy na pewno wyjść z programu?; klik=Tak");
     const QString zrzut = QStringLiteral(VH_PROGRAM_PNG);
     QFile::remove(zrzut);
-    ASSERT_EQ(Uruchom({QStringLiteral("TfKomunikat: tekst=ustawień regionalnych; klik=Nie"),
+    // "Tak" to the regional question, which closes it only with its box ticked, is kept as "Nie" is.
+    ASSERT_EQ(Uruchom({QStringLiteral("TfKomunikat: tekst=ustawień regionalnych; "
+                                      "klik=Nie proponuj zmiany przy następnych uruchomieniach programu; klik=Tak"),
                        QStringLiteral("TfCzytajCos: tekst=Hasło administratora; Edit=%1; klik=BitBtn1").arg(Haslo),
                        QStringLiteral("TfCzytajCos: tekst=Hasło administratora powtórzone; Edit=%1; klik=BitBtn1")
                            .arg(Haslo),
@@ -317,20 +338,68 @@ TEST_F(LumerakQORProgramTest, TheMenusOpenEachAreasWindow)
     EXPECT_FALSE(pliki.filter(QStringLiteral("KOPIA")).isEmpty()) << pliki.join(u' ').toStdString();
 }
 
-// "[Docking] Active=1" in the program's ".ini" file docks the windows: a list opens as a tab of the strip, its
-// caption's pin moves it into the dock panel, and a window set saved at one start opens its window again at the next.
+// Where a window's picture lies in the main window's picture, found by its first rows; empty when it is not
+// there whole.
+QRect MiejsceWObrazie(const QImage& AGlowny, const QImage& AOkno)
+{
+    const QImage glowny = AGlowny.convertToFormat(QImage::Format_RGB32);
+    const QImage okno = AOkno.convertToFormat(QImage::Format_RGB32);
+    const int szerokosc = std::min(okno.width(), 48);
+    const int wysokosc = std::min(okno.height(), 12);
+    for (int y = 0; szerokosc > 0 && y + okno.height() <= glowny.height(); ++y)
+        for (int x = 0; x + okno.width() <= glowny.width(); ++x) {
+            bool zgodne = true;
+            for (int j = 0; j < wysokosc && zgodne; ++j)
+                zgodne = std::memcmp(glowny.constScanLine(y + j) + 4 * x, okno.constScanLine(j), 4 * szerokosc) == 0;
+            if (zgodne)
+                return QRect(QPoint(x, y), okno.size());
+        }
+    return {};
+}
+
+// A docked list fills the dock panel: the whole width of the main window, from under its bars to the status
+// panel at the bottom, whose left part names the company in white before the user's name.
+void ListaWypelniaPanel(const QString& AGlowny, const QString& ALista)
+{
+    constexpr int Brzeg = 4;
+    const QImage glowny(AGlowny);
+    const QImage lista(ALista);
+    ASSERT_FALSE(glowny.isNull() || lista.isNull()) << AGlowny.toStdString() << " " << ALista.toStdString();
+    // The panel's frame and the docked window's margins leave a few pixels at the edges.
+    const QRect miejsce = MiejsceWObrazie(glowny, lista);
+    EXPECT_TRUE(miejsce.left() >= 0 && miejsce.left() <= Brzeg && miejsce.width() >= glowny.width() - 2 * Brzeg
+                && miejsce.top() > 60 && miejsce.height() > glowny.height() / 2)
+        << "the list at " << miejsce.x() << "," << miejsce.y() << " " << miejsce.width() << "x" << miejsce.height()
+        << " of " << glowny.width() << "x" << glowny.height() << " in " << AGlowny.toStdString();
+    const QImage status = glowny.copy(0, glowny.height() - 30, glowny.width() / 3, 30).convertToFormat(QImage::Format_RGB32);
+    bool firma = false;
+    for (int y = 0; y < status.height() && !firma; ++y)
+        for (int x = 0; x < status.width() && !firma; ++x) {
+            const QColor kolor = status.pixelColor(x, y);
+            firma = kolor.red() > 200 && kolor.green() > 200 && kolor.blue() > 200;
+        }
+    EXPECT_TRUE(firma) << "no company on the status panel of " << AGlowny.toStdString();
+}
+
+// "[Docking] Active=1" in the program's ".ini" file docks the windows: a list opens as a tab of the strip filling
+// the dock panel, its caption's pin moves it into the dock panel, and a window set saved at one start opens its
+// window again at the next; the pictures show the list in its place and the company on the status panel.
 TEST_F(LumerakQORProgramTest, ASecondStartRestoresASavedDockingLayout)
 {
     Dir.Write(QStringLiteral("LumerakQOR.ini"), "[Docking]\nActive=1\n");
     const QString wyjscie = QStringLiteral("TfKomunikat: tekst=Czy na pewno wyjść z programu?; klik=Tak");
+    const QString glowny = Dir.File(QStringLiteral("dokowanie.png"));
+    const QString lista = Dir.File(QStringLiteral("lista.png"));
     ASSERT_EQ(Uruchom(PierwszyStart()
-                      + QStringList{QStringLiteral("TfProgramMNU: klik=AN_BankiFirmy; czekaj=1000; klik=vhBPine; "
-                                                   "czekaj=500; klik=MI_SaveNew; czekaj=500; klik=AO_Exit"),
-                                    QStringLiteral("TfBankiFirmy: czekaj=1"),
+                      + QStringList{QStringLiteral("TfProgramMNU: klik=AN_BankiFirmy; czekaj=1000; zrzut=%1; klik=vhBPine; "
+                                                   "czekaj=500; klik=MI_SaveNew; czekaj=500; klik=AO_Exit")
+                                        .arg(glowny),
+                                    QStringLiteral("TfBankiFirmy: czekaj=1; zrzut=%1").arg(lista),
                                     QStringLiteral("TfCzytajCos: tekst=Nazwa nowego zestawu okien; Edit=Biuro; klik=BitBtn1"),
                                     wyjscie}),
               0)
         << Log.toStdString();
+    ListaWypelniaPanel(glowny, lista);
     // The user's sets, written at the exit, hold the set with the pinned list's action.
     QDirIterator pliki(Dir.Path(), QDir::Files, QDirIterator::Subdirectories);
     QString zestawy;
@@ -342,12 +411,13 @@ TEST_F(LumerakQORProgramTest, ASecondStartRestoresASavedDockingLayout)
     EXPECT_TRUE(zestawy.contains(QStringLiteral("Biuro"))) << zestawy.toStdString();
     EXPECT_EQ(zestawy.count(QStringLiteral("AN_BankiFirmy")), 1) << zestawy.toStdString();
     const QString obraz = Dir.File(QStringLiteral("zestaw.png"));
+    const QString listaZestawu = Dir.File(QStringLiteral("lista-zestawu.png"));
     ASSERT_EQ(Uruchom({QStringLiteral("TfLogin: E_uzyt=ADMIN; E_haslo=%1; klik=BitBtn1").arg(Haslo),
                        QStringLiteral("TfProgramMNU: klik=MIG_Biuro; czekaj=1500; zrzut=%1; klik=AO_Exit").arg(obraz),
-                       QStringLiteral("TfBankiFirmy: czekaj=1"), wyjscie}),
+                       QStringLiteral("TfBankiFirmy: czekaj=1000; zrzut=%1").arg(listaZestawu), wyjscie}),
               0)
         << Log.toStdString();
-    EXPECT_FALSE(QImage(obraz).isNull());
+    ListaWypelniaPanel(obraz, listaZestawu);
 }
 
 // The text of a PDF file, as pdftotext reads it.
@@ -417,12 +487,81 @@ TEST_F(LumerakQORProgramTest, ACompanyWithoutTheAlertTablesRunsWithTheAlertsOff)
         << Log.toStdString();
 }
 
-// A window the answers do not cover ends the run with its texts in the log instead of waiting for ever.
-TEST_F(LumerakQORProgramTest, AnUnansweredWindowIsLoggedWithItsTexts)
+// Whether the program can be run in a network of its own, where nothing listens on any port: the user's own
+// files, the embedded engine's lock files among them, stay reachable only without a user namespace, which takes
+// the right to make network namespaces.
+bool SiecWlasna()
 {
-    EXPECT_EQ(Uruchom({QStringLiteral("TfKomunikat: tekst=ustawień regionalnych; klik=Nie")}), -1);
-    EXPECT_TRUE(Log.contains(QStringLiteral("Okno bez odpowiedzi: TfCzytajCos: ")) && Log.contains(QStringLiteral("Hasło administratora")))
+    return vhtest::RunTool(QStringLiteral("unshare"), {QStringLiteral("-n"), QStringLiteral("true")}).ExitCode == 0;
+}
+
+// The installation scripts/lumerakqor.sh makes, started from another folder where nothing listens on port 3050
+// (in a network of its own where the system allows it): embedded access asks nothing about a server and the
+// printers' codes go to the installation's shared folder. A server the settings name that does not answer is
+// said to be not running in one message, and the start ends there.
+TEST_F(LumerakQORProgramTest, TheScriptsInstallationStartsWithNothingOnPort3050AndKeepsItsSharedFiles)
+{
+    const QString instalacja = Dir.File(QStringLiteral("demo"));
+    const auto skrypt = vhtest::RunTool(QStringLiteral("env"),
+                                        {QStringLiteral("BUILD_DIR=" VH_BUILD_DIR), QStringLiteral("bash"),
+                                         QStringLiteral(VH_SOURCE_DIR "/scripts/lumerakqor.sh"),
+                                         QStringLiteral("--instalacja"), instalacja});
+    ASSERT_EQ(skrypt.ExitCode, 0) << skrypt.Err.toStdString();
+    const bool siecWlasna = SiecWlasna();
+    const auto uruchom = [&](const QStringList& AOdpowiedzi) {
+        QProcess program;
+        Przygotuj(program, AOdpowiedzi);
+        const QString plik = QDir(instalacja).filePath(QStringLiteral("LumerakQOR"));
+        if (siecWlasna)
+            program.start(QStringLiteral("unshare"), {QStringLiteral("-n"), plik});
+        else
+            program.start(plik, {});
+        return programtest::CzekajNaKoniec(program, Log, 120000);
+    };
+    ASSERT_EQ(uruchom(PierwszyStart()
+                      + QStringList{QStringLiteral("TfProgramMNU: klik=AN_KodyDruk; klik=AO_Exit"),
+                                    QStringLiteral("TfKodyDruk: klik=SpeedButton1; klawisz=Esc"),
+                                    QStringLiteral("TfCzytajCos: tekst=Podaj nazwe drukarki; Edit=EPSON; klik=BitBtn1"),
+                                    QStringLiteral("TfKomunikat: tekst=Czy na pewno wyjść z programu?; klik=Tak")}),
+              0)
         << Log.toStdString();
+    EXPECT_FALSE(Log.contains(QStringLiteral("Czy uruchomić"))) << Log.toStdString();
+    EXPECT_TRUE(Tekst(QDir(instalacja).filePath(QStringLiteral("SHARED/KodyDruk.ini"))).contains(QStringLiteral("[EPSON]")));
+    EXPECT_FALSE(QFile::exists(Dir.File(QStringLiteral("KodyDruk.ini"))));
+
+    const QString serwer = QStringLiteral("127.0.0.1/%1").arg(vhtest::ClosedPort());
+    Dir.Write(QStringLiteral("demo/baza.set"), QStringLiteral("[MAIN]\r\nREMOTE=1\r\nSERWER_NAME=%1\r\n").arg(serwer).toUtf8());
+    EXPECT_EQ(uruchom({QStringLiteral("TfKomunikat: tekst=Serwer bazy danych nie jest uruchomiony: pod adresem \"%1\"; klik=OK")
+                           .arg(serwer)}),
+              1)
+        << Log.toStdString();
+}
+
+// A modal window the answers do not cover, or leave open, ends the program at once with exit code 3 and its
+// texts in the log instead of waiting for ever: the message window, and a dialog after the connection.
+TEST_F(LumerakQORProgramTest, AnUnansweredWindowEndsTheRunWithItsTexts)
+{
+    const struct {
+        QStringList Odpowiedzi;
+        const char* Okno;
+        const char* Tekst;
+    } przypadki[] = {
+        {{}, "Okno bez odpowiedzi: TfKomunikat: ", "ustawień regionalnych"},
+        // "Tak" closes the question only with its box ticked.
+        {{QStringLiteral("TfKomunikat: tekst=ustawień regionalnych; klik=Tak")},
+         "Okno bez odpowiedzi: TfKomunikat: ",
+         "ustawień regionalnych"},
+        {{QStringLiteral("TfKomunikat: tekst=ustawień regionalnych; klik=Nie")},
+         "Okno bez odpowiedzi: TfCzytajCos: ",
+         "Hasło administratora"},
+    };
+    for (const auto& przypadek : przypadki) {
+        SCOPED_TRACE(przypadek.Okno);
+        QFile::remove(Dir.File(QStringLiteral("LumerakQOR.set")));
+        EXPECT_EQ(Uruchom(przypadek.Odpowiedzi), 3) << Log.toStdString();
+        EXPECT_TRUE(Log.contains(QString::fromUtf8(przypadek.Okno)) && Log.contains(QString::fromUtf8(przypadek.Tekst)))
+            << Log.toStdString();
+    }
 }
 
 // SIGTERM ends the started program, connected to both databases, as it ends any program.

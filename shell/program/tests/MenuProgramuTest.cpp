@@ -3,7 +3,9 @@
 #include "testing/ToolRun.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QStringList>
 #include <algorithm>
@@ -62,6 +64,7 @@ class MenuProgramuTest : public programtest::TProgramNaDemo {};
 // dialogs modally, answered in the order the items run.
 TEST_F(MenuProgramuTest, EveryItemOpensItsWindow)
 {
+    const QString kopie = Dir.File(QStringLiteral("kopie"));
     const struct {
         const char* Pozycja;
         // The windows the item shows, each with its answer.
@@ -84,7 +87,12 @@ TEST_F(MenuProgramuTest, EveryItemOpensItsWindow)
         {"AN_UstawieniaWydruku", {BrakDomyslnej, QStringLiteral("TfDrukarzUst: klik=BZamknij"), BrakDomyslnej}},
         {"AN_KodyDruk", {QStringLiteral("TfKodyDruk: tekst=Kody sterujące drukarki; klawisz=Esc")}},
         {"AN_PodpisPDF", {BrakDomyslnej, QStringLiteral("TfUstawieniaPodpisPDF: klawisz=Esc"), BrakDomyslnej}},
-        {"AN_Archiwizacja", {QStringLiteral("TfArchiw: tekst=Katalog archiwizacji; klawisz=Esc")}},
+        // "Archiwizuj" makes the copy of the ticked company into the folder typed, with the copy's progress
+        // windows, and says where it went.
+        {"AN_Archiwizacja",
+         {QStringLiteral("TfArchiw: tekst=Katalog archiwizacji; edArch=%1; klik=CBWszys; klik=BitBtn2; klawisz=Esc")
+              .arg(kopie),
+          QStringLiteral("TfKomunikat: tekst=Utworzono kopie danych:; klik=OK")}},
         {"AN_DrukFiskStatus", {QStringLiteral("TfKomunikat: tekst=nie ustawiono drukarki fiskalnej; klik=OK")}},
         {"AS_DaneFirmy", {QStringLiteral("TfDaneFirmy: klawisz=Esc")}},
         {"AS_WygladProgramu", {QStringLiteral("TfKonfigWygl: klik=Ok")}},
@@ -106,6 +114,12 @@ TEST_F(MenuProgramuTest, EveryItemOpensItsWindow)
               0)
         << Log.toStdString();
     EXPECT_TRUE(QFile::exists(obraz));
+    // The copy of the company: its archive with both databases' backups and its descriptor.
+    QStringList pliki;
+    for (QDirIterator it(kopie, QDir::Files, QDirIterator::Subdirectories); it.hasNext();)
+        pliki << QFileInfo(it.next()).fileName();
+    pliki.sort();
+    EXPECT_EQ(pliki, (QStringList{QStringLiteral("FIRMA01.VHP"), QStringLiteral("FIRMA01.ini")})) << pliki.join(u' ').toStdString();
 }
 
 // The icon bar of a first start holds the program's icons: its first button opens the dated parameters' list in

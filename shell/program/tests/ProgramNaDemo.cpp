@@ -21,7 +21,7 @@ TProgramNaDemo::TProgramNaDemo()
     EXPECT_TRUE(QFile::copy(QStringLiteral(VH_LUMERAKQOR), Dir.File(QStringLiteral("LumerakQOR"))));
 }
 
-int TProgramNaDemo::Uruchom(const QStringList& AOdpowiedzi)
+int TProgramNaDemo::Uruchom(const QStringList& AOdpowiedzi, const TZmienne& AZmienne)
 {
     const QStringList start = {
         QStringLiteral("TfKomunikat: tekst=ustawień regionalnych; klik=Nie"),
@@ -29,7 +29,7 @@ int TProgramNaDemo::Uruchom(const QStringList& AOdpowiedzi)
         QStringLiteral("TfCzytajCos: tekst=Hasło administratora powtórzone; Edit=%1; klik=BitBtn1").arg(Haslo),
         QStringLiteral("TfLogin: E_uzyt=ADMIN; E_haslo=%1; klik=BitBtn1").arg(Haslo)};
     QProcess program;
-    Przygotuj(program, Dir, start + AOdpowiedzi);
+    Przygotuj(program, Dir, start + AOdpowiedzi, AZmienne);
     program.start(Dir.File(QStringLiteral("LumerakQOR")), {});
     return CzekajNaKoniec(program, Log, 150000);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "shell/program/tests/ProgramPodTestem.h"
 #include "testing/TempDir.h"
 
 #include <QString>
@@ -14,9 +15,10 @@ class TProgramNaDemo : public ::testing::Test {
 protected:
     TProgramNaDemo();
 
-    // The first start's answers up to the main window, then the given ones. Returns the exit code, -1 when a
-    // window waited without an answer or the time was up; the program's stderr is kept in Log.
-    int Uruchom(const QStringList& AOdpowiedzi);
+    // The first start's answers up to the main window, then the given ones, with the variables given. Returns
+    // the exit code, 3 when a window was left without an answer, -1 when the time was up; the program's stderr
+    // is kept in Log.
+    int Uruchom(const QStringList& AOdpowiedzi, const TZmienne& AZmienne = {});
 
     // The administrator's password given at the first start.
     inline static const QString Haslo = QStringLiteral("Demo.2026");

@@ -2,9 +2,16 @@
 
 #include <QElapsedTimer>
 #include <QProcessEnvironment>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace programtest {
+
+namespace {
+
+constexpr qint64 CzasNaKoniecBezOdpowiedzi = 10000;
+
+} // namespace
 
 void Przygotuj(QProcess& AProgram, const vhtest::TempDir& ADir, const QStringList& AOdpowiedzi,
                const TZmienne& AZmienne)
@@ -33,10 +40,13 @@ int CzekajNaKoniec(QProcess& AProgram, QString& ALog, int ALimitMs)
     ALog.clear();
     QElapsedTimer czas;
     czas.start();
-    while (AProgram.state() != QProcess::NotRunning && czas.elapsed() < ALimitMs
-           && !ALog.contains(QStringLiteral("Okno bez odpowiedzi"))) {
+    // A window left without an answer ends the program itself: it gets a little time for that.
+    qint64 limit = ALimitMs;
+    while (AProgram.state() != QProcess::NotRunning && czas.elapsed() < limit) {
         AProgram.waitForReadyRead(200);
         ALog += QString::fromUtf8(AProgram.readAllStandardError());
+        if (ALog.contains(QStringLiteral("Okno bez odpowiedzi")))
+            limit = std::min<qint64>(limit, czas.elapsed() + CzasNaKoniecBezOdpowiedzi);
     }
     if (AProgram.state() != QProcess::NotRunning) {
         AProgram.kill();

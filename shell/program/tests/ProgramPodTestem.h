@@ -20,9 +20,10 @@ using TZmienne = QList<std::pair<QString, QString>>;
 void Przygotuj(QProcess& AProgram, const vhtest::TempDir& ADir, const QStringList& AOdpowiedzi,
                const TZmienne& AZmienne = {});
 
-// Waits for the started program; ends it when a window waits without an answer or the time is up. Returns its
-// exit code (-1 when it was ended or did not start) with its stderr in ALog, and expects that every answer was used
-// and every button, action and list item it named was there.
+// Waits for the started program; ends it when the time is up, or when it has not ended itself shortly after
+// a window was left without an answer. Returns its exit code (3 for such a window; -1 when it was ended or did
+// not start) with its stderr in ALog, and expects that every answer was used and every button, action and list
+// item it named was there.
 int CzekajNaKoniec(QProcess& AProgram, QString& ALog, int ALimitMs);
 
 } // namespace programtest

@@ -1,0 +1,222 @@
+#include "foundation/mail/WyslijEmail.h"
+#include "platform/desktop/DesktopLauncher.h"
+#include "platform/rtl/Exception.h"
+#include "print/engine/MailWydrukow.h"
+#include "print/engine/objects/PrintTextObject.h"
+#include "print/engine/tests/PrintJobSupport.h"
+#include "testing/EnvGuard.h"
+#include "testing/SmtpServer.h"
+#include "testing/TempDir.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+using namespace printtest;
+
+namespace {
+
+// The mail server of the printouts while the object lives: the loopback server, or none at all.
+class TPocztaWydrukow {
+public:
+    explicit TPocztaWydrukow(const vhtest::SmtpServer* serwer)
+        : FUstaw(UstawPocztyWydrukowHook), FPodaj(PodajAdresatowWydrukowHook)
+    {
+        UstawPocztyWydrukowHook = nullptr;
+        if (serwer)
+            UstawPocztyWydrukowHook = [serwer](TWyslijeMail& wyslij) {
+                wyslij.SetHost(serwer->Host());
+                wyslij.SetPort(serwer->Port());
+                wyslij.SetOdAdres(QStringLiteral("wydruki@example.com"));
+            };
+        PodajAdresatowWydrukowHook = [this](QString& adresy) {
+            ++Pytania;
+            if (Odpowiedzi.isEmpty())
+                return false;
+            adresy = Odpowiedzi.takeFirst();
+            return true;
+        };
+    }
+    ~TPocztaWydrukow()
+    {
+        UstawPocztyWydrukowHook = FUstaw;
+        PodajAdresatowWydrukowHook = FPodaj;
+    }
+    TPocztaWydrukow(const TPocztaWydrukow&) = delete;
+    TPocztaWydrukow& operator=(const TPocztaWydrukow&) = delete;
+
+    // What the user types at each question for the recipients; none left: the user gives up.
+    QStringList Odpowiedzi;
+    int Pytania = 0;
+
+private:
+    TUstawPocztyWydrukow FUstaw;
+    TPodajAdresatowWydrukow FPodaj;
+};
+
+// The desktop's mail program while the object lives: a script of the test's folder.
+class TProgramPocztowy {
+public:
+    TProgramPocztowy(const vhtest::TempDir& folder, const QByteArray& skrypt)
+        : FPoprzedni(DesktopLauncher::MailProgram())
+    {
+        const QString plik = folder.Write(QStringLiteral("xdg-email"), "#!/bin/sh\n" + skrypt);
+        QFile::setPermissions(plik, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        DesktopLauncher::SetMailProgram(plik);
+    }
+    ~TProgramPocztowy() { DesktopLauncher::SetMailProgram(FPoprzedni); }
+    TProgramPocztowy(const TProgramPocztowy&) = delete;
+    TProgramPocztowy& operator=(const TProgramPocztowy&) = delete;
+
+private:
+    QString FPoprzedni;
+};
+
+// A one-page printout mailed as a GIF file from the folder.
+class TWydrukDoWyslania : public TTestJob {
+public:
+    TWydrukDoWyslania(const QString& folder, const QString& adres)
+        : TTestJob(
+              [](TTestJob& j) {
+                  j.AddObjectTop(new TPrintTextObject(QStringLiteral("Zestawienie"), 12, true, paLeft), false);
+              },
+              QStringLiteral("Zestawienie sprzedaży"))
+    {
+        Params()->SetPrintTypeToEmail(ptGifFile);
+        Params()->SetDirectoryName(folder);
+        SetEmailAdress(adres);
+    }
+};
+
+// The names of the files attached to a mail the server took.
+QStringList Zalaczniki(const vhtest::ReceivedMail& mail)
+{
+    QStringList nazwy;
+    for (const QJsonValue& czesc : vhtest::ParseMail(mail.Data).value(QStringLiteral("parts")).toArray())
+        if (!czesc.toObject().value(QStringLiteral("filename")).toString().isEmpty())
+            nazwy << czesc.toObject().value(QStringLiteral("filename")).toString();
+    return nazwy;
+}
+
+QString Blad(const std::function<void()>& krok)
+{
+    try {
+        krok();
+    } catch (const Exception& e) {
+        return e.Message();
+    }
+    return QString();
+}
+
+} // namespace
+
+// Where no desktop runs, a print job's mail goes through the program's mail server with its file.
+TEST(MailWydrukow, WithoutADesktopAPrintJobMailsThroughTheMailServer)
+{
+    VH_SMTP_SERVER(serwer, vhtest::SmtpServerOptions{});
+    vhtest::TempDir dir;
+    const vhtest::TEnvGuard x11("DISPLAY", QByteArray());
+    const vhtest::TEnvGuard wayland("WAYLAND_DISPLAY", QByteArray());
+    // Were it asked, it would write down the mail instead of letting it go.
+    const TProgramPocztowy pulpit(dir, "touch '" + dir.File(QStringLiteral("pulpit")).toUtf8() + "'\n");
+    const TPocztaWydrukow poczta(&serwer);
+    TWydrukDoWyslania wydruk(dir.Path(), QStringLiteral("anna@example.com; jan@example.com"));
+    wydruk.ExecuteSendEmail();
+    const auto listy = serwer.WaitForMessages(1);
+    ASSERT_EQ(listy.size(), 1);
+    EXPECT_EQ(listy[0].Recipients, (QStringList{QStringLiteral("anna@example.com"), QStringLiteral("jan@example.com")}));
+    EXPECT_EQ(vhtest::ParseMail(listy[0].Data).value(QStringLiteral("subject")).toString(),
+              QStringLiteral("Zestawienie sprzedaży"));
+    const QStringList pliki = Zalaczniki(listy[0]);
+    ASSERT_EQ(pliki.size(), 1);
+    EXPECT_TRUE(pliki[0].endsWith(QStringLiteral(".gif"), Qt::CaseInsensitive)) << pliki[0].toStdString();
+    EXPECT_FALSE(QFile::exists(dir.File(QStringLiteral("pulpit")))) << "no desktop, no mail program";
+}
+
+// A desktop mail program that refuses the message (xdg-email finding no mail client) leaves the mail to the mail
+// server; without one the user reads the program's own words. The windows live on while it runs.
+TEST(MailWydrukow, AMailProgramThatRefusesLeavesTheMailToTheMailServer)
+{
+    VH_SMTP_SERVER(serwer, vhtest::SmtpServerOptions{});
+    vhtest::TempDir dir;
+    const vhtest::TEnvGuard x11("DISPLAY", ":0");
+    const TProgramPocztowy pulpit(
+        dir, "sleep 0.5\necho \"xdg-email: no method available for opening 'mailto:anna@example.com'\" >&2\nexit 3\n");
+    int tyki = 0;
+    QTimer zegar;
+    QObject::connect(&zegar, &QTimer::timeout, [&tyki] { ++tyki; });
+    zegar.start(20);
+    {
+        const TPocztaWydrukow bezSerwera(nullptr);
+        TWydrukDoWyslania wydruk(dir.Path(), QStringLiteral("anna@example.com"));
+        const QString blad = Blad([&wydruk] { wydruk.ExecuteSendEmail(); });
+        EXPECT_TRUE(blad.contains(QStringLiteral("xdg-email: no method available for opening 'mailto:anna@example.com'")))
+            << blad.toStdString();
+        EXPECT_TRUE(blad.contains(QStringLiteral("Brak ustawień serwera poczty"))) << blad.toStdString();
+        EXPECT_FALSE(blad.contains(QStringLiteral("Unknown error"))) << blad.toStdString();
+    }
+    EXPECT_GE(tyki, 10) << "the half second the mail program took, the windows' events went on";
+
+    const TPocztaWydrukow poczta(&serwer);
+    TWydrukDoWyslania wydruk(dir.Path(), QStringLiteral("anna@example.com"));
+    wydruk.ExecuteSendEmail();
+    const auto listy = serwer.WaitForMessages(1);
+    ASSERT_EQ(listy.size(), 1);
+    EXPECT_EQ(listy[0].Recipients, QStringList{QStringLiteral("anna@example.com")});
+    EXPECT_EQ(Zalaczniki(listy[0]).size(), 1);
+}
+
+// A mail program that takes the message is all: the mail server is not asked.
+TEST(MailWydrukow, AMailProgramThatTakesTheMessageIsAll)
+{
+    VH_SMTP_SERVER(serwer, vhtest::SmtpServerOptions{});
+    vhtest::TempDir dir;
+    const vhtest::TEnvGuard x11("DISPLAY", ":0");
+    const QString zapis = dir.File(QStringLiteral("argumenty.txt"));
+    const TProgramPocztowy pulpit(dir, "for a in \"$@\"; do echo \"$a\"; done > '" + zapis.toUtf8() + "'\n");
+    const TPocztaWydrukow poczta(&serwer);
+    TWydrukDoWyslania wydruk(dir.Path(), QStringLiteral("anna@example.com"));
+    wydruk.ExecuteSendEmail();
+    QFile plik(zapis);
+    ASSERT_TRUE(plik.open(QIODevice::ReadOnly));
+    const QStringList argumenty = QString::fromUtf8(plik.readAll()).split(u'\n', Qt::SkipEmptyParts);
+    EXPECT_EQ(argumenty.mid(0, 3), (QStringList{QStringLiteral("--utf8"), QStringLiteral("--subject"),
+                                                QStringLiteral("Zestawienie sprzedaży")}));
+    EXPECT_EQ(argumenty.last(), QStringLiteral("anna@example.com"));
+    EXPECT_TRUE(serwer.Messages().isEmpty());
+    EXPECT_EQ(poczta.Pytania, 0);
+}
+
+// A printout without a recipient asks the user for one when it goes through the mail server: an address that is
+// not one mailbox is refused, giving up sends nothing and says nothing.
+TEST(MailWydrukow, WithoutARecipientTheUserGivesTheAddresses)
+{
+    VH_SMTP_SERVER(serwer, vhtest::SmtpServerOptions{});
+    vhtest::TempDir dir;
+    const vhtest::TEnvGuard x11("DISPLAY", QByteArray());
+    const vhtest::TEnvGuard wayland("WAYLAND_DISPLAY", QByteArray());
+    TPocztaWydrukow poczta(&serwer);
+    TWydrukDoWyslania wydruk(dir.Path(), QString());
+
+    poczta.Odpowiedzi = {QStringLiteral("anna@example.com>\r\nRCPT TO:<x@example.com")};
+    EXPECT_TRUE(Blad([&wydruk] { wydruk.ExecuteSendEmail(); }).contains(QStringLiteral("Nieprawidłowy adres e-mail")));
+    poczta.Odpowiedzi = {QStringLiteral("anna")};
+    EXPECT_TRUE(Blad([&wydruk] { wydruk.ExecuteSendEmail(); }).contains(QStringLiteral("brak znaku @")));
+    poczta.Odpowiedzi.clear();
+    EXPECT_THROW(wydruk.ExecuteSendEmail(), EAbort);
+    EXPECT_TRUE(serwer.Messages().isEmpty());
+
+    poczta.Odpowiedzi = {QStringLiteral(" ; "), QStringLiteral("anna@example.com; jan@example.com")};
+    const int pytania = poczta.Pytania;
+    wydruk.ExecuteSendEmail();
+    EXPECT_EQ(poczta.Pytania - pytania, 2) << "an empty answer asks again";
+    const auto listy = serwer.WaitForMessages(1);
+    ASSERT_EQ(listy.size(), 1);
+    EXPECT_EQ(listy[0].Recipients, (QStringList{QStringLiteral("anna@example.com"), QStringLiteral("jan@example.com")}));
+}

@@ -1,0 +1,90 @@
+#include "shell/program/tests/ProgramNaDemo.h"
+#include "testing/SmtpServer.h"
+#include "testing/ToolRun.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <gtest/gtest.h>
+
+// The demo's installation as a person tries it: each area has something to show, and a list's printout goes
+// by mail through the program's mail server where no desktop runs.
+namespace {
+
+class DemoIPocztaTest : public programtest::TProgramNaDemo {
+protected:
+    // The company database's answer to a select, one value.
+    QString Wartosc(const QString& ASelect) const
+    {
+        const auto isql = vhtest::RunTool(QStringLiteral("isql-fb"),
+                                          {QStringLiteral("-q"), QStringLiteral("-u"), QStringLiteral("SYSVHR"),
+                                           QDir(Dir.File(QStringLiteral("BAZA"))).filePath(QStringLiteral("FIRMA01.gdb"))},
+                                          (QStringLiteral("SET HEADING OFF;\n") + ASelect + QStringLiteral(";\n")).toUtf8());
+        EXPECT_TRUE(isql.Err.isEmpty()) << isql.Err.toStdString();
+        return isql.Out.simplified();
+    }
+
+    // No desktop for a mail program: a test run from one must not reach it.
+    static programtest::TZmienne BezPulpitu()
+    {
+        return {{QStringLiteral("DISPLAY"), QString()}, {QStringLiteral("WAYLAND_DISPLAY"), QString()}};
+    }
+};
+
+// The help of the main window, the document definition, the bank account and the alert about a contractor: the
+// alert reaches the administrator at the first start (it is shown, no longer new).
+TEST_F(DemoIPocztaTest, TheDemoGivesEachAreaSomethingToShow)
+{
+    const QDir zrodlo(QStringLiteral(VH_SOURCE_DIR "/scripts/demo/pomoc"));
+    QDir(Dir.Path()).mkpath(QStringLiteral("pomoc"));
+    for (const QString& strona : zrodlo.entryList({QStringLiteral("*.html")}, QDir::Files))
+        ASSERT_TRUE(QFile::copy(zrodlo.filePath(strona), QDir(Dir.File(QStringLiteral("pomoc"))).filePath(strona)));
+    ASSERT_EQ(Uruchom({QStringLiteral("TfProgramMNU: klik=AP_Pomoc; klik=AO_Exit"),
+                       QStringLiteral("QDialog: tekst=Wysyłka wydruków e-mailem; klawisz=Esc"), Wyjscie}),
+              0)
+        << Log.toStdString();
+    EXPECT_EQ(Wartosc(QStringLiteral("SELECT COUNT(*) FROM RODZAJDOK R JOIN DEFDOK D ON R.ID_RODZAJDOK = D.ID_RODZAJDOK "
+                                     "JOIN GRUPADOK G ON R.ID_GRUPADOK = G.ID_GRUPADOK WHERE D.AKTYWNY = 1")),
+              QStringLiteral("1"));
+    EXPECT_EQ(Wartosc(QStringLiteral("SELECT COUNT(*) FROM DEFKBI DK JOIN BANK BN ON BN.ID_BANK = DK.ID_BANK "
+                                     "WHERE DK.TYPKBI = 2 AND DK.AKTYWNY = 1")),
+              QStringLiteral("1"));
+    EXPECT_EQ(Wartosc(QStringLiteral("SELECT AU.STATUSW || ' ' || A.IDNAME || ' ' || K.NAZWASKR FROM ALERTUZYT AU "
+                                     "JOIN ALERT A ON A.ID_ALERT = AU.ID_ALERT JOIN KONTRAH K ON K.ID_KONTRAH = "
+                                     "A.ID_SHOWGOTO WHERE AU.ID_UZYTKOWNIK = 1 AND AU.TYPODBIORU = 0")),
+              QStringLiteral("1 id_kontrah Hurtownia Pod Lipami"));
+}
+
+// "Wyślij" of a list's print window without a desktop: the program asks for the recipient and mails the PDF
+// file through the server of section [Poczta] of its ".ini" file.
+TEST_F(DemoIPocztaTest, ThePrintWindowMailsThroughThePocztaSectionWithoutADesktop)
+{
+    VH_SMTP_SERVER(serwer, vhtest::SmtpServerOptions{});
+    Dir.Write(QStringLiteral("LumerakQOR.ini"),
+              QStringLiteral("[Poczta]\nHost=%1\nPort=%2\nOdAdres=wydruki@example.com\n")
+                  .arg(serwer.Host())
+                  .arg(serwer.Port())
+                  .toUtf8());
+    ASSERT_EQ(Uruchom({QStringLiteral("TfProgramMNU: klik=AN_ParamNaDate; czekaj=2000; klik=AO_Exit"),
+                       QStringLiteral("TfParamNaDateWart: klik=AD_DrukDef"),
+                       QStringLiteral("TfPrintWindow: klik=Wyślij; klik=Zamknij"),
+                       QStringLiteral("TfCzytajCos: tekst=Adres e-mail odbiorcy wydruku; Edit=biuro@example.com; "
+                                      "klik=BitBtn1"),
+                       QStringLiteral("TfKomunikat: tekst=Czy zapisać dane?; klik=Nie"), Wyjscie},
+                      BezPulpitu()),
+              0)
+        << Log.toStdString();
+    const auto listy = serwer.WaitForMessages(1);
+    ASSERT_EQ(listy.size(), 1) << Log.toStdString();
+    EXPECT_EQ(listy[0].Recipients, QStringList{QStringLiteral("biuro@example.com")});
+    EXPECT_EQ(listy[0].MailFrom, QStringLiteral("wydruki@example.com"));
+    QStringList pliki;
+    for (const QJsonValue& czesc : vhtest::ParseMail(listy[0].Data).value(QStringLiteral("parts")).toArray())
+        if (!czesc.toObject().value(QStringLiteral("filename")).toString().isEmpty())
+            pliki << czesc.toObject().value(QStringLiteral("filename")).toString();
+    ASSERT_EQ(pliki.size(), 1);
+    EXPECT_TRUE(pliki[0].endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive)) << pliki[0].toStdString();
+}
+
+} // namespace
