@@ -99,12 +99,13 @@ function(vh_add_library name kind)
   endif()
 endfunction()
 
-# vh_add_tests(<name> DEPS <targets>... [DIR <sub-folder>] [UNITY]): one GoogleTest executable from
-# <folder>/tests/*.cpp, or from <folder>/<sub-folder>/tests/*.cpp for a second target of the folder.
+# vh_add_tests(<name> DEPS <targets>... [DIR <sub-folder>] [UNITY] [PER_CASE <suites>...]): one GoogleTest
+# executable from <folder>/tests/*.cpp, or from <folder>/<sub-folder>/tests/*.cpp for a second target of the
+# folder. ctest runs each suite as one process; the PER_CASE suites run one process per case.
 # Test sources are full of file-local helpers with everyday names (a definition, a reader, a fixture),
 # so a folder batches them only when it says UNITY and keeps those names unique.
 function(vh_add_tests name)
-  cmake_parse_arguments(ARG "UNITY" "DIR" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "UNITY" "DIR" "DEPS;PER_CASE" ${ARGN})
   set(dir ${CMAKE_CURRENT_SOURCE_DIR})
   if(ARG_DIR)
     set(dir ${dir}/${ARG_DIR})
@@ -122,9 +123,17 @@ function(vh_add_tests name)
     _vh_unity(${name})
   endif()
   vh_attach_version_block(${name})
-  gtest_discover_tests(${name}
-    DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300)
+  set(ctest_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_suites.cmake)
+  add_custom_command(TARGET ${name} POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -D TEST_EXECUTABLE=$<TARGET_FILE:${name}> -D CTEST_FILE=${ctest_file}
+            -D WORKING_DIR=${CMAKE_CURRENT_BINARY_DIR} "-D PER_CASE=${ARG_PER_CASE}" -D TIMEOUT=600
+            -P ${PROJECT_SOURCE_DIR}/cmake/VhDiscoverSuites.cmake
+    VERBATIM)
+  set(include_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_include.cmake)
+  file(WRITE ${include_file}
+    "if(EXISTS [==[${ctest_file}]==])\n  include([==[${ctest_file}]==])\n"
+    "else()\n  add_test(${name}_NOT_BUILT ${name}_NOT_BUILT)\nendif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include_file})
 endfunction()
 
 # vh_add_benchmark(<name> DEPS <targets>... [DIR <sub-folder>]): Google Benchmark executable from
