@@ -1,7 +1,8 @@
 # Run after a test executable is built: lists its GoogleTest cases and writes one ctest entry per suite,
 # so that a suite's fixtures and the process start (the embedded Firebird engine, Qt) are paid once per
 # suite instead of once per case. The suites named in PER_CASE, whose every case starts a program of its
-# own, keep one entry per case so that one long suite does not hold up the whole run.
+# own, keep one entry per case so that one long suite does not hold up the whole run. Disabled cases (the
+# child-process halves of tests) get no entry.
 #
 # Input variables: TEST_EXECUTABLE, CTEST_FILE, WORKING_DIR, PER_CASE (a list), TIMEOUT.
 
@@ -21,31 +22,31 @@ endif()
 string(REPLACE ";" "\\;" listing "${listing}")
 string(REPLACE "\n" ";" lines "${listing}")
 
+set(properties "WORKING_DIRECTORY [==[${WORKING_DIR}]==] ENVIRONMENT QT_QPA_PLATFORM=offscreen TIMEOUT ${TIMEOUT}")
 set(script "")
-set(suite "")
 set(seen "")
+set(suite "")
+set(listed_suite "")
 foreach(line IN LISTS lines)
   # A parameterised case carries a comment with its parameter.
   string(REGEX REPLACE " *#.*$" "" line "${line}")
-  if(line STREQUAL "")
-    continue()
-  endif()
-  if(line MATCHES "^  +(.+)$")
+  if(line MATCHES "^([^ ]+)\\.$")
+    set(suite "${CMAKE_MATCH_1}")
+    list(APPEND seen "${suite}")
+  elseif(line MATCHES "^  +(.+)$")
     set(case "${CMAKE_MATCH_1}")
+    if(case MATCHES "^DISABLED_" OR suite MATCHES "^DISABLED_")
+      continue()
+    endif()
     if(suite IN_LIST PER_CASE)
       string(APPEND script
         "add_test([==[${suite}.${case}]==] [==[${TEST_EXECUTABLE}]==] [==[--gtest_filter=${suite}.${case}]==])\n"
-        "set_tests_properties([==[${suite}.${case}]==] PROPERTIES WORKING_DIRECTORY [==[${WORKING_DIR}]==] "
-        "ENVIRONMENT QT_QPA_PLATFORM=offscreen TIMEOUT ${TIMEOUT} COST 1000)\n")
-    endif()
-  elseif(line MATCHES "^([^ ]+)\\.$")
-    set(suite "${CMAKE_MATCH_1}")
-    list(APPEND seen "${suite}")
-    if(NOT suite IN_LIST PER_CASE)
+        "set_tests_properties([==[${suite}.${case}]==] PROPERTIES ${properties} COST 1000)\n")
+    elseif(NOT suite STREQUAL listed_suite)
+      set(listed_suite "${suite}")
       string(APPEND script
         "add_test([==[${suite}]==] [==[${TEST_EXECUTABLE}]==] [==[--gtest_filter=${suite}.*]==])\n"
-        "set_tests_properties([==[${suite}]==] PROPERTIES WORKING_DIRECTORY [==[${WORKING_DIR}]==] "
-        "ENVIRONMENT QT_QPA_PLATFORM=offscreen TIMEOUT ${TIMEOUT})\n")
+        "set_tests_properties([==[${suite}]==] PROPERTIES ${properties})\n")
     endif()
   endif()
 endforeach()
