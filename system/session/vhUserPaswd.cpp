@@ -70,11 +70,16 @@ bool WielkoscLiterMaZnaczenie(int32_t userId)
 
 QString ZakodujHaslo(const QString& password, int32_t)
 {
+    return ZakodujHasloRundami(password, Iterations);
+}
+
+QString ZakodujHasloRundami(const QString& password, int iterations)
+{
     QByteArray salt(SaltBytes, '\0');
     if (RAND_bytes(reinterpret_cast<unsigned char*>(salt.data()), SaltBytes) != 1)
         throw Exception(QStringLiteral("Nie można zakodować hasła."));
-    return QStringList{Scheme, QString::number(Iterations), Text(salt), Text(Derive(password, salt, Iterations)),
-                       Text(Derive(password.toLower(), salt, Iterations))}
+    return QStringList{Scheme, QString::number(iterations), Text(salt), Text(Derive(password, salt, iterations)),
+                       Text(Derive(password.toLower(), salt, iterations))}
         .join(u'$');
 }
 

@@ -9,6 +9,10 @@
 // id is not needed for that.
 QString ZakodujHaslo(const QString& password, int32_t userId);
 
+// The same form with the given number of rounds; ZakodujHaslo uses the program's 120,000, and the check reads
+// the number from the stored text.
+QString ZakodujHasloRundami(const QString& password, int iterations);
+
 // Whether the password matches the stored text: exactly, or ignoring letter case unless the user's
 // password rule says that case counts (read from the system database when it has the column). An
 // empty password matches only exactly; a stored text of another form matches nothing.

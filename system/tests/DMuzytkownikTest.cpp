@@ -9,6 +9,7 @@
 #include "system/register/RejestrOper.h"
 #include "system/session/vhUserPaswd.h"
 #include "system/tables/obiektyTabelSystem.h"
+#include "system/tests/SessionTestSupport.h"
 #include "system/tests/SystemTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -46,7 +47,7 @@ protected:
         GlobalSystemDatabase = &Db;
         GlobalSystemTransaction = &Tr;
         File.Execute(QStringLiteral("UPDATE UZYTKOWNIK SET HASLO = '%1' WHERE ID_UZYTKOWNIK = 5;")
-                         .arg(ZakodujHaslo(QStringLiteral("Stare123"), 5)));
+                         .arg(sessiontest::HasloTestowe(QStringLiteral("Stare123"))));
         DM = std::make_unique<TDMuzytkownik>();
     }
     ~DMuzytkownikTest() override
@@ -190,7 +191,7 @@ TEST_F(DMuzytkownikTest, AUserWithoutARuleHasNoRequirementsAndAnEmptyNewPassword
     DM->PobierzRegulyHasel(0, 2);
     EXPECT_EQ(DM->Id_RegulyHasel(), 2);
     DM->PobierzRegulyHasel(6, 0);
-    File.Execute(QStringLiteral("UPDATE UZYTKOWNIK SET HASLO = '%1' WHERE ID_UZYTKOWNIK = 6;").arg(ZakodujHaslo(QString(), 6)));
+    File.Execute(QStringLiteral("UPDATE UZYTKOWNIK SET HASLO = '%1' WHERE ID_UZYTKOWNIK = 6;").arg(sessiontest::HasloTestowe(QString())));
     DM->Otworz(6);
     ASSERT_TRUE(DM->Quzytkownik().vhEdit(QString()));
     PresetAnswers = {TKomButtonType::kNie};

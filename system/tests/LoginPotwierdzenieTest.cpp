@@ -3,7 +3,6 @@
 #include "system/config/Konfiguracja.h"
 #include "system/session/DM_system.h"
 #include "system/session/LoginPotwierdzenie.h"
-#include "system/session/vhUserPaswd.h"
 #include "system/tests/SessionTestSupport.h"
 #include "system/tests/SystemTestSupport.h"
 
@@ -25,8 +24,8 @@ protected:
             "VALUES (8, 2, 'nieaktywny', '%3', 0, 1);"
             "INSERT INTO UZYTKOWNIK (ID_UZYTKOWNIK, ID_GRUPAUZYT, LOGIN, HASLO, AKTYWNY, ID_REGULYHASEL) "
             "VALUES (11, 1, 'technik', '%2', 1, 1);")
-                                  .arg(ZakodujHaslo(QStringLiteral("Tajne1"), 5), ZakodujHaslo(QStringLiteral("Serwis1"), 21),
-                                       ZakodujHaslo(QStringLiteral("Nieakt1"), 8)));
+                                  .arg(sessiontest::HasloTestowe(QStringLiteral("Tajne1")), sessiontest::HasloTestowe(QStringLiteral("Serwis1")),
+                                       sessiontest::HasloTestowe(QStringLiteral("Nieakt1"))));
         DM = std::make_unique<TDMsystem>();
         DM->NeedConectToFirma = false;
         vhdbtest::ConnectEmbedded(*DM->SystemDatabase(), Db.SystemFile);

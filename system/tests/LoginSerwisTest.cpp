@@ -2,8 +2,8 @@
 #include "foundation/system/biblStr.h"
 #include "platform/rtl/Exception.h"
 #include "system/session/LoginSerwis.h"
-#include "system/session/vhUserPaswd.h"
 #include "system/tests/KluczeSerwisoweTestSupport.h"
+#include "system/tests/SessionTestSupport.h"
 #include "testing/EnvGuard.h"
 #include "testing/TempDir.h"
 
@@ -21,7 +21,7 @@ protected:
     QString Kod(const char* haslo, const char* symbU = "JK", int32_t rk = 30, int32_t mc = 3, QChar oper = u'U',
                 const QByteArray& klucz = QByteArray()) const
     {
-        return KodSerwisowy::Wystaw({oper, ZakodujHaslo(QString::fromUtf8(haslo), 0), QStringLiteral("VARN"),
+        return KodSerwisowy::Wystaw({oper, sessiontest::HasloTestowe(QString::fromUtf8(haslo)), QStringLiteral("VARN"),
                                      QString::fromUtf8(symbU), rk, mc},
                                     klucz.isEmpty() ? Klucze.Prywatny : klucz);
     }
@@ -91,15 +91,15 @@ TEST_F(LoginSerwisTest, CodesThatDoNotVerifyAreRefused)
     EXPECT_TRUE(Komunikaty.Texts.isEmpty());
     EXPECT_FALSE(QFile::exists(TLoginSerwis::NazwaPliku()));
     // The issuing side refuses what the program would refuse.
-    for (const auto& zly : {TKodSerwisowy{u'U', ZakodujHaslo(QStringLiteral("Serwis1"), 0), QStringLiteral("VARN"),
+    for (const auto& zly : {TKodSerwisowy{u'U', sessiontest::HasloTestowe(QStringLiteral("Serwis1")), QStringLiteral("VARN"),
                                           QStringLiteral("JK"), 2030, 3},
-                            TKodSerwisowy{u'U', ZakodujHaslo(QStringLiteral("Serwis1"), 0), QStringLiteral("VARN"),
+                            TKodSerwisowy{u'U', sessiontest::HasloTestowe(QStringLiteral("Serwis1")), QStringLiteral("VARN"),
                                           QStringLiteral("JK"), -1, 3},
-                            TKodSerwisowy{u'U', ZakodujHaslo(QStringLiteral("Serwis1"), 0), QStringLiteral("VARN"),
+                            TKodSerwisowy{u'U', sessiontest::HasloTestowe(QStringLiteral("Serwis1")), QStringLiteral("VARN"),
                                           QStringLiteral("JK"), 30, 13},
-                            TKodSerwisowy{u'U', ZakodujHaslo(QStringLiteral("Serwis1"), 0), QStringLiteral("FIRMA12345X"),
+                            TKodSerwisowy{u'U', sessiontest::HasloTestowe(QStringLiteral("Serwis1")), QStringLiteral("FIRMA12345X"),
                                           QStringLiteral("JK"), 30, 3},
-                            TKodSerwisowy{u'U', ZakodujHaslo(QStringLiteral("Serwis1"), 0), QStringLiteral("VARN"),
+                            TKodSerwisowy{u'U', sessiontest::HasloTestowe(QStringLiteral("Serwis1")), QStringLiteral("VARN"),
                                           QStringLiteral("JKLMNO"), 30, 3},
                             TKodSerwisowy{u'U', QString(), QStringLiteral("VARN"), QStringLiteral("JK"), 30, 3}})
         EXPECT_THROW(KodSerwisowy::Wystaw(zly, Klucze.Prywatny), Exception);

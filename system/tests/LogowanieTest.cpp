@@ -69,9 +69,9 @@ protected:
             "DATAZMIANYHASLA) VALUES (11, 1, 'technik', '%3', 1, 1, CURRENT_DATE);"
             "INSERT INTO UZYTKOWNIK (ID_UZYTKOWNIK, ID_GRUPAUZYT, LOGIN, HASLO, ID_REGULYHASEL, AKTYWNY, "
             "DATAZMIANYHASLA) VALUES (12, 2, 'bezflagi', '%4', 3, NULL, CURRENT_DATE);")
-                                  .arg(ZakodujHaslo(QStringLiteral("x"), 8), ZakodujHaslo(QStringLiteral("Stare1"), 9),
-                                       ZakodujHaslo(QStringLiteral("Serwis1"), 11),
-                                       ZakodujHaslo(QStringLiteral("Flaga1"), 12)));
+                                  .arg(sessiontest::HasloTestowe(QStringLiteral("x")), sessiontest::HasloTestowe(QStringLiteral("Stare1")),
+                                       sessiontest::HasloTestowe(QStringLiteral("Serwis1")),
+                                       sessiontest::HasloTestowe(QStringLiteral("Flaga1"))));
         Db.SystemFile.Execute(QStringLiteral(
             "UPDATE UZYTKOWNIK SET OSTLOGOWANIE = CURRENT_DATE - 1 WHERE ID_UZYTKOWNIK = 5;"));
         ZainstalujPrawaWSesji();
@@ -96,7 +96,7 @@ protected:
     {
         Db.SystemFile.Execute(QStringLiteral("UPDATE UZYTKOWNIK SET HASLO = '%1', ID_REGULYHASEL = %2, AKTYWNY = %3, "
                                              "DATAZMIANYHASLA = CURRENT_DATE WHERE ID_UZYTKOWNIK = %4;")
-                                  .arg(ZakodujHaslo(QString::fromUtf8(haslo), id))
+                                  .arg(sessiontest::HasloTestowe(QString::fromUtf8(haslo)))
                                   .arg(regula)
                                   .arg(QString::fromLatin1(aktywny))
                                   .arg(id));
@@ -285,7 +285,7 @@ TEST_F(LogowanieTest, OnlyAdminAndEmptyPasswords)
         SCOPED_TRACE(testing::Message() << c.id << " " << c.haslo);
         Db.SystemFile.Execute(QStringLiteral("UPDATE UZYTKOWNIK SET ID_UZYTKOWNIK = %1, HASLO = '%2';")
                                   .arg(c.id)
-                                  .arg(ZakodujHaslo(QString::fromUtf8(c.haslo), c.id)));
+                                  .arg(sessiontest::HasloTestowe(QString::fromUtf8(c.haslo))));
         const TProgramScope scope(-1);
         EXPECT_EQ(DM->OnlyAdmin(), c.only);
         EXPECT_EQ(DM->HasloIsEmpty(QStringLiteral("ADMIN")), *c.haslo == '\0');

@@ -4,11 +4,16 @@
 #include "database/vhGlobals.h"
 #include "foundation/system/biblStr.h"
 #include "platform/rtl/Exception.h"
+#include "system/session/vhUserPaswd.h"
 
 #include <QString>
 #include <cstdint>
 
 namespace sessiontest {
+
+// A test user's stored password: the program's form with few rounds, so that a fixture's users cost no
+// seconds; the checks under test read the rounds from the text.
+inline QString HasloTestowe(const QString& password) { return ZakodujHasloRundami(password, 1000); }
 
 // The version table with every column the checks read.
 inline QString WersjaDdl(int32_t version, int32_t subVersion, int32_t repairLevel)

@@ -76,8 +76,8 @@ protected:
             "VALUES (8, 2, 'nieaktywny', '%3', 0, 1);"
             "INSERT INTO UZYTKOWNIK (ID_UZYTKOWNIK, ID_GRUPAUZYT, LOGIN, HASLO, AKTYWNY, ID_REGULYHASEL) "
             "VALUES (11, 1, 'technik', '%4', 1, 1);")
-                                  .arg(ZakodujHaslo(QStringLiteral("Tajne1"), 5), ZakodujHaslo(QStringLiteral("Admin1"), 7),
-                                       ZakodujHaslo(QStringLiteral("Nieakt1"), 8), ZakodujHaslo(QStringLiteral("Serwis1"), 11)));
+                                  .arg(sessiontest::HasloTestowe(QStringLiteral("Tajne1")), sessiontest::HasloTestowe(QStringLiteral("Admin1")),
+                                       sessiontest::HasloTestowe(QStringLiteral("Nieakt1")), sessiontest::HasloTestowe(QStringLiteral("Serwis1"))));
         qunsetenv(ZmiennaHaslaLogowania);
         DM = std::make_unique<TDMsystem>();
         DM->NeedConectToFirma = false;
@@ -107,7 +107,7 @@ protected:
         const serwistest::TParaKluczy klucze;
         Klucz = std::make_unique<vhtest::TEnvGuard>(
             "VH_SERVICE_KEY_FILE", Keys.Write(QStringLiteral("serwis.pub"), klucze.Publiczny).toUtf8());
-        KodRejestracji = KodSerwisowy::Wystaw({u'U', ZakodujHaslo(QString::fromUtf8(haslo), 0), QStringLiteral("VARN"),
+        KodRejestracji = KodSerwisowy::Wystaw({u'U', sessiontest::HasloTestowe(QString::fromUtf8(haslo)), QStringLiteral("VARN"),
                                                QStringLiteral("JK"), rk, mc},
                                               klucze.Prywatny);
     }

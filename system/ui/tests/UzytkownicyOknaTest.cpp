@@ -7,6 +7,7 @@
 #include "foundation/messages/uKomunikatyQOR.h"
 #include "system/register/RejestrOper.h"
 #include "system/session/vhUserPaswd.h"
+#include "system/tests/SessionTestSupport.h"
 #include "system/tests/SystemTestSupport.h"
 #include "system/ui/tests/OknaTestSupport.h"
 #include "windows/edit/RegisterHooks.h"
@@ -55,7 +56,7 @@ protected:
         GlobalSystemDatabase = &Db;
         GlobalSystemTransaction = &Tr;
         File.Execute(QStringLiteral("UPDATE UZYTKOWNIK SET HASLO = '%1' WHERE ID_UZYTKOWNIK = 5;")
-                         .arg(ZakodujHaslo(QStringLiteral("Stare123"), 5)));
+                         .arg(sessiontest::HasloTestowe(QStringLiteral("Stare123"))));
         Rejestr.SetDatabase(&Db);
         Rejestr.SetId_Uzytkownik(7);
         EditRegister::RejestrDlaBazy = [this](const TFbDatabase* db) { return db == &Db ? &Rejestr : nullptr; };
