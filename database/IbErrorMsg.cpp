@@ -421,6 +421,7 @@ QString ExceptionName(TvhDatabase& ADatabase, int32_t ANumber)
         statement.ExecQuery();
         return statement.Eof() || statement.Field(0).IsNull() ? QString() : statement.Field(0).AsString().trimmed();
     } catch (const Exception&) {
+        // The message goes out without the name: the error being reported is the one that counts.
         return QString();
     }
 }

@@ -14,6 +14,7 @@
 #include "foundation/toolbox/GlobalFiles.h"
 #include "foundation/toolbox/GlobalStartup.h"
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/Finally.h"
 
 #include <QFile>
 #include <QtDebug>
@@ -870,32 +871,28 @@ bool TvhDatabase::StartStopTriggers(const QString& aTableName, bool aStart)
     TvhTransaction transaction;
     transaction.SetDefaultDatabase(this);
     transaction.vhBeginTrans(QString());
-    try {
-        // Firebird 3 keeps its system tables read-only, so each trigger is switched with ALTER TRIGGER.
-        TvhQuery query;
-        query.SetDatabase(this);
-        query.SetTransaction(&transaction);
-        query.SetSQL({QStringLiteral("SELECT rt.RDB$TRIGGER_NAME FROM RDB$TRIGGERS rt WHERE rt.rdb$relation_name = :aTableName")});
-        query.ParamByName(QStringLiteral("aTableName")).SetValue(aTableName);
-        QStringList names;
-        if (query.vhOpen(QString())) {
-            for (; !query.Eof(); query.Next())
-                names << query.Fields()[0]->AsString().trimmed();
-        }
-        query.vhClose(QString());
-        for (const QString& name : names) {
-            TvhSQL statement;
-            statement.SetDatabase(this);
-            statement.SetTransaction(&transaction);
-            statement.SetSQL(QStringLiteral("ALTER TRIGGER ") + QuotedSqlName(name)
-                             + (aStart ? QStringLiteral(" ACTIVE") : QStringLiteral(" INACTIVE")));
-            statement.vhExecQuery(QString());
-        }
-    } catch (...) {
-        transaction.vhCommit(QString());
-        throw;
+    // Committed also after a failed switch; the switch's error is then the one reported, not the commit's.
+    const TFinally commit([&transaction] { transaction.vhCommit(QString()); });
+    // Firebird 3 keeps its system tables read-only, so each trigger is switched with ALTER TRIGGER.
+    TvhQuery query;
+    query.SetDatabase(this);
+    query.SetTransaction(&transaction);
+    query.SetSQL({QStringLiteral("SELECT rt.RDB$TRIGGER_NAME FROM RDB$TRIGGERS rt WHERE rt.rdb$relation_name = :aTableName")});
+    query.ParamByName(QStringLiteral("aTableName")).SetValue(aTableName);
+    QStringList names;
+    if (query.vhOpen(QString())) {
+        for (; !query.Eof(); query.Next())
+            names << query.Fields()[0]->AsString().trimmed();
     }
-    transaction.vhCommit(QString());
+    query.vhClose(QString());
+    for (const QString& name : names) {
+        TvhSQL statement;
+        statement.SetDatabase(this);
+        statement.SetTransaction(&transaction);
+        statement.SetSQL(QStringLiteral("ALTER TRIGGER ") + QuotedSqlName(name)
+                         + (aStart ? QStringLiteral(" ACTIVE") : QStringLiteral(" INACTIVE")));
+        statement.vhExecQuery(QString());
+    }
     return true;
 }
 

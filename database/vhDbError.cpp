@@ -79,6 +79,7 @@ QString StationName(int64_t station)
                                               QStringLiteral("SELECT NAZWASTANOWISKA FROM STANOW WHERE ID_STANOW = ") + QString::number(station));
         return row.isEmpty() ? QString() : row.first().toString();
     } catch (const Exception&) {
+        // The lock message goes out without the station: the lock conflict is the error that counts.
         return QString();
     }
 }
@@ -252,6 +253,7 @@ void FetchLockOwnerText(int64_t TransactionId, TvhDatabase& Database, QString& T
             }
         }
     } catch (const Exception&) {
+        // A failed full look-up falls back to the address alone, below.
         Text.clear();
     }
     if (!Text.isEmpty())
@@ -264,6 +266,7 @@ void FetchLockOwnerText(int64_t TransactionId, TvhDatabase& Database, QString& T
         if (!row.isEmpty() && !row.at(0).isNull())
             AddLine(Text, QStringLiteral("Adres IP: ") + row.at(0).toString());
     } catch (const Exception&) {
+        // The lock message goes out without its owner: the lock conflict is the error that counts.
         Text.clear();
     }
 }

@@ -10,6 +10,7 @@
 #include "platform/data/Variants.h"
 #include "platform/firebird/FbDataSet.h"
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/Finally.h"
 #include "platform/rtl/FormatSettings.h"
 #include "platform/rtl/SysUtils.h"
 
@@ -80,6 +81,7 @@ bool NumberEquals(const QVariant& stored, double value)
     try {
         return VarToDouble(stored) == value;
     } catch (const Exception&) {
+        // A stored value that is no number describes no number.
         return false;
     }
 }
@@ -273,14 +275,8 @@ void TmyIF::SetAsCalcString(const QString& value)
 void TmyIF::WymusAsInteger(int32_t value)
 {
     const bool saved = fMozliwaZmiana;
-    fMozliwaZmiana = true;
-    try {
-        SetAsInteger(value);
-    } catch (...) {
-        fMozliwaZmiana = saved;
-        throw;
-    }
-    fMozliwaZmiana = saved;
+    const auto forced = ValueForScope(fMozliwaZmiana, true, saved);
+    SetAsInteger(value);
 }
 
 QString TmyIF::asString0() const { return QString::number(IsNull() ? 0 : AsLargeInt()); }

@@ -2,6 +2,7 @@
 
 #include "foundation/forms/oPostep.h"
 #include "platform/data/Variants.h"
+#include "platform/rtl/Finally.h"
 
 #include <algorithm>
 
@@ -197,7 +198,11 @@ void TvhQuery::MarkWalk(const QString& AOpis, TMarkOp op)
     TZarzadcaPostep* postep = RecordCount() > MarkProgressThreshold ? PodajZarzadcePostepu() : nullptr;
     if (postep)
         postep->DodajOknoPostepu(AOpis, RecordCount(), false, true, {});
-    try {
+    {
+        const TFinally endSteps([postep] {
+            if (postep)
+                postep->EndStepIt();
+        });
         First();
         while (!Eof()) {
             ApplyMark(op);
@@ -205,13 +210,7 @@ void TvhQuery::MarkWalk(const QString& AOpis, TMarkOp op)
                 postep->StepIt(QString());
             Next();
         }
-    } catch (...) {
-        if (postep)
-            postep->EndStepIt();
-        throw;
     }
-    if (postep)
-        postep->EndStepIt();
     if (BookmarkValid(position))
         GotoBookmark(position);
 }

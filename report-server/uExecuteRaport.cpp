@@ -355,6 +355,7 @@ bool TExecuteRaport::PolaczenieDziala()
         FTransactionBrowse->GetTimeFromServer();
         return true;
     } catch (const std::exception&) {
+        // A server that does not answer is the answer here; the caller logs the lost connection.
         return false;
     }
 }
@@ -383,6 +384,7 @@ bool TExecuteRaport::OpenQueue()
     try {
         opened = queue.vhOpen(QStringLiteral("-a"));
     } catch (const std::exception&) {
+        // The open's handler keeps a raised error's text: the log line below names it.
         opened = false;
     }
     if (!opened)
@@ -441,6 +443,7 @@ bool TExecuteRaport::OtworzDlaZadania(TvhQuery& Query, int32_t Id, const QString
     try {
         opened = Query.vhOpen(QStringLiteral("-a"));
     } catch (const std::exception&) {
+        // The open's handler keeps a raised error's text: the log line below names it.
         opened = false;
     }
     if (!opened) {

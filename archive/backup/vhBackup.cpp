@@ -10,6 +10,7 @@
 #include "foundation/toolbox/GlobalFiles.h"
 #include "platform/firebird/FbServices.h"
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/Finally.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -95,14 +96,10 @@ void TvhBackup::Run()
         if (OnProgress)
             OnProgress(line);
     });
-    try {
-        services.Backup(VhBackupServices::DatabasePath(location.DatabaseDir(), FNazwaBazy, location.DatabaseFileExt()),
-                        BackupFiles(), BackupLengths(), FPodajPrzebiegOperacji);
-    } catch (...) {
-        services.Detach();
-        throw;
-    }
-    services.Detach();
+    // Detached also after a failed backup; the backup's error is then the one reported, not the detach's.
+    const TFinally detach([&services] { services.Detach(); });
+    services.Backup(VhBackupServices::DatabasePath(location.DatabaseDir(), FNazwaBazy, location.DatabaseFileExt()),
+                    BackupFiles(), BackupLengths(), FPodajPrzebiegOperacji);
 }
 
 void TvhBackup::SprawdzKatalogArch()
@@ -178,14 +175,12 @@ void TvhRestore::Run()
     options.Replace = FReplaceOldDatabase;
     options.NoShadow = !FShadowFiles;
     options.DeactivateIndexes = FBezIndeksow;
-    try {
+    {
+        // Detached also after a failed restore; the restore's error is then the one reported, not the detach's.
+        const TFinally detach([&services] { services.Detach(); });
         services.Restore(BackupFiles(), DatabaseFiles(folder, location.DatabaseFileExt()), DatabasePageCounts(),
                          FRozmiarStrony, options, FPodajPrzebiegOperacji);
-    } catch (...) {
-        services.Detach();
-        throw;
     }
-    services.Detach();
     // A temporary restore wrote another file than the database these settings are about.
     if (!FTempRestore)
         SettingsAfterwards(location, folder);

@@ -129,15 +129,18 @@ bool TPakerManager::PakujInny(const QString& AZipFileDir, const QString& ASource
             }
         }
         const QString source = QFileInfo(EntryPath(AFiles[i])).fileName();
+        // A packer that could not be run names its reason instead of an exit code it never gave.
+        QString failure;
         try {
             result = runner.Run(PackerArguments(FInnyPakerParams, archive, source));
-        } catch (const std::exception&) {
+        } catch (const std::exception& e) {
+            failure = ExceptionMessage(e);
             result = false;
         }
         Report(source + QStringLiteral(" -> \"") + archive + u'"' + (result ? QStringLiteral(" - OK") : QStringLiteral(" - BŁĄD")));
         if (!result) {
             Report(QStringLiteral("     Error Code: ") + QString::number(runner.ExitCode()));
-            Report(QStringLiteral("     Error Msg: ") + runner.ExitCodeString());
+            Report(QStringLiteral("     Error Msg: ") + (failure.isEmpty() ? runner.ExitCodeString() : failure));
             break;
         }
     }

@@ -233,7 +233,8 @@ bool Tpaker::PakExecute()
         const QStringList created = DestFile->CreatedFiles();
         try {
             DestFile->Close();
-        } catch (const std::exception&) {
+        } catch (const std::exception& e) {
+            AddError(ExceptionMessage(e));
             result = false;
         }
         if (!result)

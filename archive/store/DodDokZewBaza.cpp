@@ -15,6 +15,7 @@
 #include "foundation/toolbox/GlobalFiles.h"
 #include "foundation/toolbox/GlobalSystem.h"
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/Finally.h"
 #include "system/config/Konfiguracja.h"
 #include "system/config/KonfiguracjaOxu.h"
 #include "system/register/RejestrOper.h"
@@ -368,19 +369,13 @@ bool TDodDokZewBaza::LoadDokumentFromFile(int32_t& AId_DodDokumZew, QString& AFi
     if (aTyp == 1)
         return true;
     const QString archiwum = DodDokZew::TempArchiwum(Global::GetTempDir());
-    bool result = false;
-    try {
-        result = ZaladujBajty(AId_DodDokumZew, AFileName, kompresuj ? archiwum : QString());
-        if (result) {
-            ZapiszDoRejestru(Global::F3, AId_DodDokumZew, ATransaction);
-            if (aPorownajMD5 && aTyp == 0 && !PorownajMD5(AId_DodDokumZew, kompresuj ? archiwum : AFileName))
-                Blad(QStringLiteral("Plik nieprawidłowo załadowany do bazy. Proszę wykonać operację ponownie."));
-        }
-    } catch (...) {
-        QFile::remove(archiwum);
-        throw;
+    const TFinally usun([&archiwum] { QFile::remove(archiwum); });
+    const bool result = ZaladujBajty(AId_DodDokumZew, AFileName, kompresuj ? archiwum : QString());
+    if (result) {
+        ZapiszDoRejestru(Global::F3, AId_DodDokumZew, ATransaction);
+        if (aPorownajMD5 && aTyp == 0 && !PorownajMD5(AId_DodDokumZew, kompresuj ? archiwum : AFileName))
+            Blad(QStringLiteral("Plik nieprawidłowo załadowany do bazy. Proszę wykonać operację ponownie."));
     }
-    QFile::remove(archiwum);
     return result;
 }
 
@@ -509,16 +504,11 @@ bool TDodDokZewBaza::SaveDokumentToFile(int32_t AId_DodDokumZew, const QString& 
         ZapiszPlik(cel, bajty);
     } else {
         const QString archiwum = katalog.filePath(nazwa.section(u'.', 0, 0) + QStringLiteral(".VHP"));
-        try {
-            ZapiszPlik(archiwum, bajty);
-            Tpaker paker;
-            result = paker.UnPakExecuteEx(QStringLiteral("+o-w-p"), archiwum, ADirectory, QString());
-            cel = paker.LastUnpackFileName();
-        } catch (...) {
-            QFile::remove(archiwum);
-            throw;
-        }
-        QFile::remove(archiwum);
+        const TFinally usun([&archiwum] { QFile::remove(archiwum); });
+        ZapiszPlik(archiwum, bajty);
+        Tpaker paker;
+        result = paker.UnPakExecuteEx(QStringLiteral("+o-w-p"), archiwum, ADirectory, QString());
+        cel = paker.LastUnpackFileName();
     }
     AFileName = cel;
     return result;

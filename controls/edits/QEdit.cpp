@@ -125,6 +125,7 @@ bool VariantToNumber(const QVariant& value, long double& number)
         number = VarToDouble(value);
         return true;
     } catch (const std::exception&) {
+        // A value that cannot be read as a number is none, as an empty one is; the value itself stays.
         return false;
     }
 }
@@ -376,6 +377,7 @@ void TQEdit::SetValue(const QVariant& value)
             shown = value.isValid() && !value.isNull() && VarToBoolean(value) ? QStringLiteral("T")
                                                                                 : QStringLiteral("N");
         } catch (const std::exception&) {
+            // A value that is no yes/no shows empty; the value itself stays.
             shown.clear();
         }
         break;

@@ -255,6 +255,9 @@ void TKrDBGrid::LinkActive(bool Value)
         ApplyStoredSort();
         ApplyOptions();
         ApplyColumnsToView();
+        FFitColumnsPending = true;
+        if (isVisible())
+            FitColumnsToValues();
         AutoSizeColumnsNow();
     } else {
         FModel->Reset();

@@ -209,6 +209,7 @@ protected:
     void wheelEvent(QWheelEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -230,6 +231,9 @@ protected:
     void ColWidthsChanged();
     void PerformColumnsCorrection();
     void AutoSizeColumnsNow();
+    // Widens each column no stored layout placed to show the values it has read whole (as its delegate
+    // shows them), up to sixty average characters; once the grid is shown, as delegates may come later.
+    void FitColumnsToValues();
     // A click in the indicator of a row: inverts that row's mark; true when it was one.
     bool IndicatorClick(int row, const QPoint& pos);
 
@@ -269,6 +273,7 @@ private:
     bool FPerformColumnsCorr = false;
     bool FCheckExistFieldInDataSource = false;
     bool FTerazZmianaKolumnOnResize = false;
+    bool FFitColumnsPending = false;
     QString FAutoSizeColumns;
     std::vector<int> FAutoSizeColumnsRounds;
     std::vector<int> FAutoSizeColumnsValues;

@@ -152,6 +152,27 @@ void TKrDBGrid::SetAutoSizeColumns(const QString& value)
     AutoSizeColumnsNow();
 }
 
+void TKrDBGrid::FitColumnsToValues()
+{
+    FFitColumnsPending = false;
+    const int widest = 60 * fontMetrics().averageCharWidth() + 12;
+    for (int i = 0; i < ColumnCount(); ++i) {
+        const TColumn& column = Columns(i);
+        if (!column.Visible || column.IsStored)
+            continue;
+        const int needed = std::min(sizeHintForColumn(i), std::min(widest, MaxColumnWidth()));
+        if (needed > column.Width)
+            SetColumnWidth(i, needed);
+    }
+}
+
+void TKrDBGrid::showEvent(QShowEvent* event)
+{
+    QTableView::showEvent(event);
+    if (FFitColumnsPending)
+        FitColumnsToValues();
+}
+
 void TKrDBGrid::AutoSizeColumnsNow()
 {
     if (FTerazZmianaKolumnOnResize || parentWidget() == nullptr || ColumnCount() == 0 || FAutoSizeColumns.isEmpty())

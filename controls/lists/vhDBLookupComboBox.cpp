@@ -7,6 +7,7 @@
 #include "platform/data/DataSet.h"
 #include "platform/data/Field.h"
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/Finally.h"
 
 #include <QFont>
 #include <QKeyEvent>
@@ -68,21 +69,17 @@ QList<TvhDBLookupComboBox::TRow> TvhDBLookupComboBox::FillList(TRecordKind kind)
     query.SetTransaction(source->Transaction());
     query.SetSelectSQL(BuildSelect(kind));
     QList<TRow> rows;
-    try {
-        query.Open();
-        query.First();
-        while (!query.Eof()) {
-            QStringList parts;
-            for (int i = 1; i < query.Fields().Count(); ++i)
-                parts << query.Fields().Fields(i)->AsString();
-            rows << TRow{parts.join(ValueSeparator), query.Fields().Fields(0)->AsInteger()};
-            query.Next();
-        }
-    } catch (...) {
-        query.Close();
-        throw;
+    // Closed also after a failed read; the read's error is then the one reported, not the close's.
+    const TFinally close([&query] { query.Close(); });
+    query.Open();
+    query.First();
+    while (!query.Eof()) {
+        QStringList parts;
+        for (int i = 1; i < query.Fields().Count(); ++i)
+            parts << query.Fields().Fields(i)->AsString();
+        rows << TRow{parts.join(ValueSeparator), query.Fields().Fields(0)->AsInteger()};
+        query.Next();
     }
-    query.Close();
     return rows;
 }
 

@@ -494,14 +494,10 @@ void TvhCustomLookupComboBox::UpdateItalic()
 
 void TvhCustomLookupComboBox::SyncFromList()
 {
-    fDontClearActive = true;
-    try {
+    {
+        const auto dontClear = ValueForScope(fDontClearActive, true, false);
         TvhDBComboBox::SyncFromList();
-    } catch (...) {
-        fDontClearActive = false;
-        throw;
     }
-    fDontClearActive = false;
     if (FEnableFiltrColActive)
         SelectIntIndex(IntIndex());
 }

@@ -7,6 +7,7 @@
 #include "platform/data/Field.h"
 #include "platform/data/FieldDataLink.h"
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/Finally.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -79,17 +80,11 @@ QString TMyRichEdit::Value() const
 
 void TMyRichEdit::SetValue(const QString& value)
 {
-    FLoading = true;
-    try {
-        if (!FMemoMode && IsRtf(value))
-            RtfReader::Read(value, *document());
-        else
-            setPlainText(value);
-    } catch (...) {
-        FLoading = false;
-        throw;
-    }
-    FLoading = false;
+    const auto loading = ValueForScope(FLoading, true, false);
+    if (!FMemoMode && IsRtf(value))
+        RtfReader::Read(value, *document());
+    else
+        setPlainText(value);
 }
 
 void TMyRichEdit::EditValueChanged()

@@ -8,6 +8,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QScrollBar>
+#include <QStyledItemDelegate>
 
 namespace {
 
@@ -162,6 +163,35 @@ TEST_F(KrDBGridTest, NewColumnsTakeTheFieldsDisplayWidthAndShowTheirWholeTitle)
         EXPECT_EQ(FGrid->horizontalHeader()->sectionSize(i), p.Szerokosc) << p.Pole.toStdString();
         EXPECT_GE(FGrid->Columns(i).Width, tytuly.horizontalAdvance(FGrid->Columns(i).Caption) + 24);
     }
+}
+
+// A code shown as its description: the column shows the description whole, as its delegate draws it.
+class TDescriptionDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QString displayText(const QVariant&, const QLocale&) const override
+    {
+        return QStringLiteral("Jako data sprzedaży dok. źródłowego (korygowanego)");
+    }
+};
+
+TEST_F(KrDBGridTest, AColumnWidensToTheValuesItShowsOnceTheGridIsShown)
+{
+    FQuery->SqlSet(QStringLiteral("K.ID_KONTRAH, K.KOD"), QStringLiteral("KONTRAH K"), QString(), QString(), QString(),
+                   QStringLiteral("K.KOD"), QStringLiteral("ASC"));
+    FQuery->vhOpen(QString());
+    FGrid->SetDataSource(&FSource);
+    const int kod = FGrid->FindColumnIndex(QStringLiteral("KOD"));
+    ASSERT_GE(kod, 0);
+    const int before = FGrid->Columns(kod).Width;
+    FGrid->setItemDelegateForColumn(kod, new TDescriptionDelegate(FGrid));
+    FForm.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&FForm));
+    const int shown = QFontMetrics(FGrid->font())
+                          .horizontalAdvance(QStringLiteral("Jako data sprzedaży dok. źródłowego (korygowanego)"));
+    EXPECT_GT(FGrid->Columns(kod).Width, before);
+    EXPECT_GT(FGrid->Columns(kod).Width, shown);
+    EXPECT_EQ(FGrid->horizontalHeader()->sectionSize(kod), FGrid->Columns(kod).Width);
 }
 
 TEST_F(KrDBGridTest, TheLayoutTextOrdersAndSizesColumnsAndReadsBackTheSame)

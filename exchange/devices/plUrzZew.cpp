@@ -4,6 +4,7 @@
 #include "foundation/toolbox/GlobalFiles.h"
 #include "platform/rtl/CodePage.h"
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/Finally.h"
 
 #include <QFileInfo>
 
@@ -116,18 +117,15 @@ int32_t TplUrzZew::RecordCount()
     // Counting reads the file: in any other mode the file is left as it is.
     const TUrzZewFileMode tryb = FFileMode;
     FFileMode = TUrzZewFileMode::uzfmRead;
-    int32_t ile = 0;
-    try {
-        OpenFile(false);
-        while (LoadDane())
-            ++ile;
-    } catch (...) {
+    // Closed also after a failed count; the count's error is then the one reported, not the close's.
+    const TFinally przywroc([this, tryb] {
         FFileMode = tryb;
         CloseFile();
-        throw;
-    }
-    FFileMode = tryb;
-    CloseFile();
+    });
+    int32_t ile = 0;
+    OpenFile(false);
+    while (LoadDane())
+        ++ile;
     return ile;
 }
 

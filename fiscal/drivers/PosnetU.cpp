@@ -73,24 +73,19 @@ void TdfPosnetThermal::InicjujDrukarke()
 {
     if (DrukarkaZainicjowana)
         return;
-    const auto koniec = [this] {
+    // Also after a failed start; its error is then the one reported, not a failure of this ending.
+    const TFinally koniec([this] {
         if (BladTrans)
             FRS232POSNET->CloseCom();
         DrukarkaZainicjowana = !BladTrans;
         if (BladTrans)
             BladOk(DrukFisk::BrakPolaczenia(), 100);
-    };
-    try {
-        BladTrans = !FRS232POSNET->OpenCom(KonfFisk.NrPortuDrukarki, FNowyProtokol2001, PortUSB(), "+k");
-        if (!BladTrans) {
-            DrukarkaZainicjowana = true;
-            PobierzDateCzas(true, 2000);
-        }
-    } catch (...) {
-        koniec();
-        throw;
+    });
+    BladTrans = !FRS232POSNET->OpenCom(KonfFisk.NrPortuDrukarki, FNowyProtokol2001, PortUSB(), "+k");
+    if (!BladTrans) {
+        DrukarkaZainicjowana = true;
+        PobierzDateCzas(true, 2000);
     }
-    koniec();
 }
 
 void TdfPosnetThermal::PobierzDateCzas(bool WylKom, int32_t)

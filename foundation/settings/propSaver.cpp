@@ -440,7 +440,12 @@ bool TpropSaver::CachedSave()
         StampScreen();
         WriteIntoCacheRec(*rec);
         return true;
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        // Not every caller shows a false: the reason goes to the log.
+        qCWarning(lcPropSaver).noquote() << QStringLiteral("Nie zapisano ustawień okna %1 użytkownika %2 (%3): %4")
+                                                .arg(FWindowID)
+                                                .arg(FUserId)
+                                                .arg(PlainFilePath(), ExceptionMessage(e));
         UseCache = false;
         return false;
     }

@@ -37,6 +37,17 @@ public:
 
     bool isEmpty() const override { return FTexts.isEmpty(); }
 
+    // Takes it out of the application's translations; true when it was there.
+    bool Uninstall()
+    {
+        const bool installed = FInstalled;
+        if (installed)
+            QCoreApplication::removeTranslator(this);
+        FInstalled = false;
+        return installed;
+    }
+    void Install() { FInstalled = QCoreApplication::installTranslator(this); }
+
 private:
     static QByteArray Key(const char* context, const char* sourceText)
     {
@@ -108,6 +119,17 @@ void SetPolishDialogTexts()
     HookResourceString(SMsgDlgNoToAll, QStringLiteral("Ni&e dla wsystkich"));
     HookResourceString(SMsgDlgYesToAll, QStringLiteral("Tak dla &Wszystkich"));
     HookResourceString(SMsgDlgClose, QStringLiteral("&Zamknij"));
+}
+
+bool InstallTranslationUnderHooks(QTranslator& translator)
+{
+    // Qt asks the translation installed last first.
+    TResourceStringTranslator& hooks = Translator();
+    const bool hooked = hooks.Uninstall();
+    const bool installed = QCoreApplication::installTranslator(&translator);
+    if (hooked)
+        hooks.Install();
+    return installed;
 }
 
 std::unique_ptr<QMessageBox> CreateMessageDialog(const QString& text, QMessageBox::Icon kind,

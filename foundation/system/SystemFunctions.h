@@ -6,6 +6,7 @@
 #include <utility>
 
 class QObject;
+class QTranslator;
 class QWidget;
 
 // Polish texts for the platform's standard dialogs, class tests by name and redirectable routines.
@@ -48,6 +49,9 @@ QString LoadResString(const TResourceString& resource);
 
 // The Polish dialog texts; done once when the application starts, before any window exists.
 void SetPolishDialogTexts();
+// Installs a translation of the platform's texts under the hooked ones: where both have a text, the hooked one
+// is shown. False when the application does not take it.
+bool InstallTranslationUnderHooks(QTranslator& translator);
 
 // A message dialog of the platform: the caption of its kind (warning, error, information, confirmation),
 // the text and the buttons.

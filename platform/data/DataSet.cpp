@@ -8,6 +8,7 @@
 #include "platform/data/StdFields.h"
 #include "platform/data/Variants.h"
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/Finally.h"
 #include "platform/rtl/SysUtils.h"
 
 #include <QStringList>
@@ -226,13 +227,11 @@ void TDataSet::Open()
 void TDataSet::CloseCursor()
 {
     FFilterExpression.reset();
-    try {
+    {
+        // Cleared also after a failed close; the close's error is then the one reported.
+        const TFinally clear([this] { ClearRecords(); });
         InternalClose();
-    } catch (...) {
-        ClearRecords();
-        throw;
     }
-    ClearRecords();
     if (FDefaultFields) {
         FFields.Clear();
         FDefaultFields = false;

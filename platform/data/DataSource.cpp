@@ -1,6 +1,7 @@
 #include "platform/data/DataSource.h"
 
 #include "platform/data/DataSet.h"
+#include "platform/rtl/Finally.h"
 
 #include <algorithm>
 
@@ -121,14 +122,8 @@ bool TDataLink::Edit()
 
 void TDataLink::UpdateRecord()
 {
-    FUpdating = true;
-    try {
-        UpdateData();
-    } catch (...) {
-        FUpdating = false;
-        throw;
-    }
-    FUpdating = false;
+    const auto updating = ValueForScope(FUpdating, true, false);
+    UpdateData();
 }
 
 void TDataLink::SetReadOnly(bool readOnly)

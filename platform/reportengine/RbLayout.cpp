@@ -2,6 +2,7 @@
 
 #include "platform/data/Variants.h"
 #include "platform/reportengine/RbError.h"
+#include "platform/rtl/Finally.h"
 
 #include <algorithm>
 
@@ -55,13 +56,8 @@ bool TEvalContext::VariableValue(const QString& name, QVariant& value)
     if (expression == FVariableExpressions.end())
         expression = FVariableExpressions.emplace(key, RbExpr::TExpression(variable->Expression)).first;
     ++FVariableDepth;
-    try {
-        value = expression->second.Evaluate(*this);
-    } catch (...) {
-        --FVariableDepth;
-        throw;
-    }
-    --FVariableDepth;
+    const TFinally leave([this] { --FVariableDepth; });
+    value = expression->second.Evaluate(*this);
     return true;
 }
 

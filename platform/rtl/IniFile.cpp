@@ -2,6 +2,7 @@
 
 #include "platform/rtl/CodePage.h"
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/Finally.h"
 #include "platform/rtl/FormatSettings.h"
 #include "platform/rtl/StringList.h"
 
@@ -333,15 +334,11 @@ std::optional<int> ParseInteger(const QString& text)
 void Fill(TStringList& strings, const QStringList& lines)
 {
     strings.BeginUpdate();
-    try {
-        strings.Clear();
-        for (const QString& line : lines)
-            strings.Add(line);
-    } catch (...) {
-        strings.EndUpdate();
-        throw;
-    }
-    strings.EndUpdate();
+    // The change is announced also after a failure; a failing handler then does not hide that failure.
+    const TFinally endUpdate([&strings] { strings.EndUpdate(); });
+    strings.Clear();
+    for (const QString& line : lines)
+        strings.Add(line);
 }
 
 } // namespace

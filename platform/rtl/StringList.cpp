@@ -1,6 +1,7 @@
 #include "platform/rtl/StringList.h"
 
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/Finally.h"
 
 #include <QCollator>
 #include <QDir>
@@ -80,13 +81,9 @@ template <typename Body>
 void InUpdate(TStringList& list, Body body)
 {
     list.BeginUpdate();
-    try {
-        body();
-    } catch (...) {
-        list.EndUpdate();
-        throw;
-    }
-    list.EndUpdate();
+    // A failing OnChange after a failed body does not hide the body's error.
+    const TFinally endUpdate([&list] { list.EndUpdate(); });
+    body();
 }
 
 } // namespace

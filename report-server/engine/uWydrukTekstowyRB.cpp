@@ -3,6 +3,7 @@
 #include "foundation/messages/komunikaty.h"
 #include "platform/printers/Printers.h"
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/Finally.h"
 #include "report-server/engine/ScriptFunctionsBiblRF.h"
 #include "report-server/engine/uDrukarz.h"
 
@@ -77,7 +78,12 @@ bool TWydrukTekstowyRB::DrukujTXT(bool aShowDialogTxt)
     QString drukarka;
     FRaport->GetPrinterName(drukarka);
     const int indeks = Printer().Printers().indexOf(drukarka);
-    try {
+    {
+        // The printer comes back also after a failed print; the print's error is then the one reported.
+        const TFinally back([zapamietana] {
+            if (Printer().PrinterIndex() != zapamietana)
+                Printer().SetPrinterIndex(zapamietana);
+        });
         if (indeks < 0) {
             FRE_Wydruk->ShowModal();
         } else {
@@ -86,13 +92,7 @@ bool TWydrukTekstowyRB::DrukujTXT(bool aShowDialogTxt)
             Printer().SetPrinterIndex(indeks);
             FRE_Wydruk->BBDrukClick(Printer().PrinterName());
         }
-    } catch (...) {
-        if (Printer().PrinterIndex() != zapamietana)
-            Printer().SetPrinterIndex(zapamietana);
-        throw;
     }
-    if (Printer().PrinterIndex() != zapamietana)
-        Printer().SetPrinterIndex(zapamietana);
     return FRE_Wydruk->BylWydruk();
 }
 

@@ -7,6 +7,7 @@
 #include "database/vhTransaction.h"
 #include "foundation/system/uGlobalInterface.h"
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/Finally.h"
 #include "shell/alerts/AlertButton.h"
 #include "shell/alerts/AlertHtml.h"
 #include "foundation/messages/komunikaty.h"
@@ -354,31 +355,25 @@ void TAlerts::SetAlertUzytStatus(int32_t aId_AlertUzyt, int32_t aStatus, TvhTran
                             .arg(FirstRowId));
     const int32_t newStatus = aStatus == asArchived ? aId_AlertUzyt : aStatus;
     const bool wasEnabled = fEnabled;
-    fEnabled = false;
-    try {
-        TWorkTransaction transaction(aTransaction);
-        const QVariantList row = FirstRow(
-            *transaction,
-            QStringLiteral("SELECT STATUS, DATAPIERWSZEGOODCZYTU FROM ALERTUZYT WHERE ID_ALERTUZYT = ?"),
-            {aId_AlertUzyt});
-        const int32_t current = row.isEmpty() ? 0 : row[0].toInt();
-        if (!row.isEmpty() && current != newStatus && current != asArchived) {
-            const bool firstRead = (aStatus == asRead || aStatus == asArchived) && row[1].isNull();
-            if (firstRead)
-                Execute(*transaction,
-                        QStringLiteral("UPDATE ALERTUZYT SET STATUSW = ?, DATAPIERWSZEGOODCZYTU = ? WHERE ID_ALERTUZYT = ?"),
-                        {newStatus, QVariant::fromValue(GetServerTime(*transaction)), aId_AlertUzyt});
-            else
-                Execute(*transaction, QStringLiteral("UPDATE ALERTUZYT SET STATUSW = ? WHERE ID_ALERTUZYT = ?"),
-                        {newStatus, aId_AlertUzyt});
-            transaction.CommitOwn();
-            UpdateAlertWin10Icon();
-        }
-    } catch (...) {
-        fEnabled = wasEnabled;
-        throw;
+    const auto disabled = ValueForScope(fEnabled, false, wasEnabled);
+    TWorkTransaction transaction(aTransaction);
+    const QVariantList row = FirstRow(
+        *transaction,
+        QStringLiteral("SELECT STATUS, DATAPIERWSZEGOODCZYTU FROM ALERTUZYT WHERE ID_ALERTUZYT = ?"),
+        {aId_AlertUzyt});
+    const int32_t current = row.isEmpty() ? 0 : row[0].toInt();
+    if (!row.isEmpty() && current != newStatus && current != asArchived) {
+        const bool firstRead = (aStatus == asRead || aStatus == asArchived) && row[1].isNull();
+        if (firstRead)
+            Execute(*transaction,
+                    QStringLiteral("UPDATE ALERTUZYT SET STATUSW = ?, DATAPIERWSZEGOODCZYTU = ? WHERE ID_ALERTUZYT = ?"),
+                    {newStatus, QVariant::fromValue(GetServerTime(*transaction)), aId_AlertUzyt});
+        else
+            Execute(*transaction, QStringLiteral("UPDATE ALERTUZYT SET STATUSW = ? WHERE ID_ALERTUZYT = ?"),
+                    {newStatus, aId_AlertUzyt});
+        transaction.CommitOwn();
+        UpdateAlertWin10Icon();
     }
-    fEnabled = wasEnabled;
 }
 
 void TAlerts::SetRead(int32_t aId_AlertUzyt, TvhTransaction* aTransaction)

@@ -12,6 +12,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <utility>
 
 TfRE_AboutProg::TfRE_AboutProg(QWidget* AOwner) : TXPForm(AOwner)
 {
@@ -29,9 +30,13 @@ TfRE_AboutProg::TfRE_AboutProg(QWidget* AOwner) : TXPForm(AOwner)
     P_Dane = new QWidget(this);
     P_Dane->setMinimumSize(360, 150);
     auto* dane = new QVBoxLayout(P_Dane);
-    for (const QString& text : {QStringLiteral("Producent:"), QStringLiteral("tel."), QStringLiteral("e-mail:"),
-                                QStringLiteral("www:")}) {
-        auto* label = new QLabel(text, P_Dane);
+    // The maker and the product as the executable's version block names them.
+    for (const auto& [podpis, klucz] : {std::pair{QStringLiteral("Producent"), QStringLiteral("CompanyName")},
+                                        std::pair{QStringLiteral("Produkt"), QStringLiteral("ProductName")},
+                                        std::pair{QStringLiteral("Program"), QStringLiteral("FileDescription")},
+                                        std::pair{QStringLiteral("Wersja produktu"), QStringLiteral("ProductVersion")}}) {
+        auto* label = new QLabel(podpis + QStringLiteral(": ") + Global::GetFileVersionInfoParam(klucz), P_Dane);
+        label->setTextInteractionFlags(Qt::TextSelectableByMouse);
         dane->addWidget(label);
         KontaktProducenta << label;
     }

@@ -9,8 +9,9 @@ class QPlainTextEdit;
 class QPushButton;
 class TAnimTxt;
 
-// The about box: the program's picture, its version and date, and the distributor's lines when the program
-// has valid distributor data (they replace the maker's contact labels).
+// The about box: the program's picture, its version and date, the maker's lines (producer, product, program and
+// product version from the executable's version block), and the distributor's lines instead of the maker's
+// when the program has valid distributor data.
 class TfRE_AboutProg : public TXPForm {
     Q_OBJECT
 

@@ -67,6 +67,7 @@ bool TobslugaDysData::WczytajBitmapeDysData(QImage& AImage, const QString& AResN
         AImage = res.Bitmap(AResName, 0);
         return true;
     } catch (const Exception&) {
+        // A picture the distributor's data does not hold, or holds unreadable, leaves the caller's own.
         return false;
     }
 }

@@ -23,6 +23,7 @@ void WczytajObraz(QLabel* label, const QString& name)
     try {
         zg_NazProg->LoadBitmapNazProg(image, name);
     } catch (const Exception&) {
+        // A picture that cannot be read leaves the label as it is: the start goes on.
         return;
     }
     label->setPixmap(QPixmap::fromImage(image));

@@ -1,7 +1,9 @@
 #include "foundation/forms/oKomunikatyQOR.h"
 #include "platform/rtl/Exception.h"
 #include "shell/desktop/DysData.h"
+#include "shell/desktop/IkonaProgramu.h"
 #include "shell/desktop/ResolutionChg.h"
+#include "shell/desktop/TlumaczeniaQt.h"
 #include "shell/docking/vhDockFacade.h"
 #include "shell/program/Biblioteki.h"
 #include "shell/program/OdpowiedziZPliku.h"
@@ -36,6 +38,9 @@ int main(int argc, char** argv)
     std::signal(SIGINT, &KoniecNaSygnal);
     TAplikacja app(argc, argv);
     QApplication::setApplicationDisplayName(QStringLiteral("Lumerak QOR"));
+    QApplication::setWindowIcon(IkonaProgramu());
+    // Qt's own dialogs and buttons speak the program's language.
+    const TTlumaczeniaQt tlumaczeniaQt;
     std::unique_ptr<TOdpowiedziZPliku> odpowiedzi;
     try {
         // Runs without a person name their answers' file.

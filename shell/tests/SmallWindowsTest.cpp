@@ -1,10 +1,12 @@
 #include "controls/panels/AnimTxt.h"
+#include "foundation/mail/VersionInfo.h"
 #include "foundation/system/NazProg.h"
 #include "foundation/system/biblStr.h"
 #include "foundation/tests/TestServerHelper.h"
 #include "shell/desktop/AboutProg.h"
 #include "shell/desktop/RE_InterfaceStart.h"
 #include "shell/desktop/vhErrorDialog.h"
+#include "testing/WindowLayoutCheck.h"
 #include "windows/tests/WindowsTestSupport.h"
 
 #include <QLabel>
@@ -93,6 +95,30 @@ TEST_F(SmallWindowsTest, AboutBoxWithoutDistributorDataKeepsTheMaker)
     for (QLabel* label : about.KontaktProducenta)
         EXPECT_FALSE(label->isHidden());
     EXPECT_TRUE(about.TekstPrzewijany().isEmpty());
+    // The maker's lines carry the version block's values; the version and the date follow on activation.
+    QStringList producent;
+    for (QLabel* label : about.KontaktProducenta)
+        producent << label->text();
+    const auto wartosc = [](const char* AKlucz) { return Global::GetFileVersionInfoParam(QLatin1String(AKlucz)); };
+    EXPECT_EQ(producent, (QStringList{QStringLiteral("Producent: ") + wartosc("CompanyName"),
+                                      QStringLiteral("Produkt: ") + wartosc("ProductName"),
+                                      QStringLiteral("Program: ") + wartosc("FileDescription"),
+                                      QStringLiteral("Wersja produktu: ") + wartosc("ProductVersion")}));
+    wintest::WhenModal([&wartosc](QWidget* modal) {
+        auto* okno = static_cast<TfRE_AboutProg*>(modal);
+        EXPECT_EQ(okno->L_Wersja->text(), QStringLiteral("Wersja ") + wartosc("FileVersion"));
+        EXPECT_EQ(okno->L_Data->text(), wartosc("Data"));
+        // No field left blank, no caption cut.
+        for (const QLabel* label : okno->findChildren<QLabel*>())
+            if (label->isVisible()) {
+                EXPECT_FALSE(label->text().section(u':', -1).trimmed().isEmpty() || label->text().endsWith(u' '))
+                    << label->objectName().toStdString() << " \"" << label->text().toStdString() << "\"";
+            }
+        EXPECT_EQ(vhtest::LayoutFaults(*okno), std::vector<std::string>());
+        okno->grab().save(QStringLiteral(QT_TESTCASE_BUILDDIR "/about-box-maker.png"));
+        okno->B_OK->click();
+    });
+    EXPECT_EQ(about.ShowModal(), QDialog::Accepted);
 }
 
 TEST_F(SmallWindowsTest, StartWindowWithoutAProgramPictureShowsTheDefaultAndTheTitle)

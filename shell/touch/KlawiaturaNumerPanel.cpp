@@ -12,6 +12,7 @@
 #include "shell/touch/Klawiatura.h"
 #include "shell/touch/PanelHooks.h"
 
+#include <QDebug>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -210,7 +211,8 @@ void TfKlawiaturaNumerPanel::CzytajJMzast()
         fObslugaJMzast = fLicznik != 0 && fMianownik != 0;
         L_JMZast->setText(QStringLiteral("JM zast. [") + fJMzast->FieldByName(QStringLiteral("OPISJM"))->AsString()
                           + u']');
-    } catch (const Exception&) {
+    } catch (const Exception& e) {
+        qWarning().noquote() << "The substitute unit was not read, the panel keeps the main one:" << e.Message();
         fObslugaJMzast = false;
     }
 }
@@ -295,6 +297,7 @@ void TfKlawiaturaNumerPanel::Klawisz(int ATag)
     try {
         Edytuj(ATag);
     } catch (const Exception&) {
+        // Cofnij takes the key back and tells the user.
         Cofnij(glowny, zastepczy);
     }
 }
@@ -373,6 +376,7 @@ void TfKlawiaturaNumerPanel::PokazKalkulator()
     try {
         Przelicz();
     } catch (const Exception&) {
+        // Cofnij takes the key back and tells the user.
         Cofnij(glowny, zastepczy);
     }
 }

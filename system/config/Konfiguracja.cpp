@@ -20,6 +20,7 @@
 #include "tables/generated/system-database.h"
 
 #include <QCryptographicHash>
+#include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QStandardPaths>
@@ -580,7 +581,8 @@ TFunkcjaDblClick TKonfig::ObsFunkcjaDblClick()
 {
     try {
         return TFunkcjaDblClick(Ordinal(*KonfProgram, 19, fdcPokaz, fdcPopraw));
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        qWarning().noquote() << "The double-click setting was not read, showing the row:" << ExceptionMessage(e);
         return fdcPokaz;
     }
 }

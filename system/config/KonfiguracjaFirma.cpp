@@ -5,6 +5,7 @@
 #include "database/vhTransaction.h"
 #include "database/vhZakresTransakcji.h"
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/Finally.h"
 #include "system/config/KonfigSekret.h"
 #include "system/config/Konfiguracja.h"
 #include "tables/generated/system-database.h"
@@ -79,42 +80,38 @@ void TKonfig::zapiszDrukarkeFisk(TrodzajDrukFisk ARodzajDrukFisk, bool ADrukowac
     const int32_t id = IDDrukFisk();
     TvhTransaction transaction;
     transaction.SetDefaultDatabase(GlobalFirmaDatabase);
-    try {
-        std::unique_ptr<systemdb::TQDRUKARKAFISK> query(TvhQuery::NewEditable<systemdb::TQDRUKARKAFISK>(nullptr, &transaction, true, false, false));
-        query->SqlSet(QStringLiteral("*"), QStringLiteral("DRUKARKAFISK"), QStringLiteral("ID_DRUKARKAFISK = :ID_DRUKARKAFISK"));
-        query->ParamByName(QStringLiteral("ID_DRUKARKAFISK")).SetAsInteger(id);
-        TvhZakresTransakcji zakres(transaction);
-        SprawdzZapisDrukarki(query->vhOpen(QString()));
-        if (ARodzajDrukFisk == drfNone) {
-            if (!query->Eof())
-                SprawdzZapisDrukarki(query->vhDelete(QString()));
+    // Read again also after a failed save; the save's error is then the one reported, not the reading's.
+    const TFinally przygotuj([this] { PrzygotujDrukarkeFisk(); });
+    std::unique_ptr<systemdb::TQDRUKARKAFISK> query(TvhQuery::NewEditable<systemdb::TQDRUKARKAFISK>(nullptr, &transaction, true, false, false));
+    query->SqlSet(QStringLiteral("*"), QStringLiteral("DRUKARKAFISK"), QStringLiteral("ID_DRUKARKAFISK = :ID_DRUKARKAFISK"));
+    query->ParamByName(QStringLiteral("ID_DRUKARKAFISK")).SetAsInteger(id);
+    TvhZakresTransakcji zakres(transaction);
+    SprawdzZapisDrukarki(query->vhOpen(QString()));
+    if (ARodzajDrukFisk == drfNone) {
+        if (!query->Eof())
+            SprawdzZapisDrukarki(query->vhDelete(QString()));
+    } else {
+        if (query->Eof()) {
+            SprawdzZapisDrukarki(query->vhAppend(QString()));
+            TvhGenerator generator(QStringLiteral("DRUKARKAFISK"), transaction, 1);
+            query->ID_DRUKARKAFISK->SetAsInteger(int32_t(generator.GetId()));
+            query->ID_STANOWISKA->SetAsInteger(FAktStanowiskoId);
         } else {
-            if (query->Eof()) {
-                SprawdzZapisDrukarki(query->vhAppend(QString()));
-                TvhGenerator generator(QStringLiteral("DRUKARKAFISK"), transaction, 1);
-                query->ID_DRUKARKAFISK->SetAsInteger(int32_t(generator.GetId()));
-                query->ID_STANOWISKA->SetAsInteger(FAktStanowiskoId);
-            } else {
-                SprawdzZapisDrukarki(query->vhEdit(QString()));
-            }
-            query->TYPDRUKARKI->SetAsInteger(RodzajeDrukarekFiskalnych->TypNaKonfNumerLMKQOR(ARodzajDrukFisk));
-            query->PORT->SetAsInteger(ANrPortuDrukarki);
-            query->ILZNAKOWINDEKSU->SetAsInteger(AilZnakIndeks);
-            query->ILZNAKOWIDENTYF->SetAsInteger(AilZnakIdentyf);
-            query->ILZNAKOWNAZWY->SetAsInteger(AilZnakNazwy);
-            query->DRUKOWACJM->SetAsInteger(ADrukowacJM ? 1 : 0);
-            query->WYSUWACSZUFLADE->SetAsInteger(AWysuwSzuflada ? 1 : 0);
-            query->SPDRUKDOKFISKBAD->SetAsInteger(ASpDrukDokFiskBad);
-            query->SPAUTOWYSYLDOKFISK->SetAsInteger(ASpAutoWysylDokFisk);
-            SprawdzZapisDrukarki(query->vhPost(QString()));
+            SprawdzZapisDrukarki(query->vhEdit(QString()));
         }
-        zakres.Commit();
-        query->vhClose(QString());
-    } catch (...) {
-        PrzygotujDrukarkeFisk();
-        throw;
+        query->TYPDRUKARKI->SetAsInteger(RodzajeDrukarekFiskalnych->TypNaKonfNumerLMKQOR(ARodzajDrukFisk));
+        query->PORT->SetAsInteger(ANrPortuDrukarki);
+        query->ILZNAKOWINDEKSU->SetAsInteger(AilZnakIndeks);
+        query->ILZNAKOWIDENTYF->SetAsInteger(AilZnakIdentyf);
+        query->ILZNAKOWNAZWY->SetAsInteger(AilZnakNazwy);
+        query->DRUKOWACJM->SetAsInteger(ADrukowacJM ? 1 : 0);
+        query->WYSUWACSZUFLADE->SetAsInteger(AWysuwSzuflada ? 1 : 0);
+        query->SPDRUKDOKFISKBAD->SetAsInteger(ASpDrukDokFiskBad);
+        query->SPAUTOWYSYLDOKFISK->SetAsInteger(ASpAutoWysylDokFisk);
+        SprawdzZapisDrukarki(query->vhPost(QString()));
     }
-    PrzygotujDrukarkeFisk();
+    zakres.Commit();
+    query->vhClose(QString());
 }
 
 int32_t TKonfig::DrukarkaInt(const QString& column, int32_t withoutRow) const

@@ -14,6 +14,7 @@
 #include "platform/data/FieldText.h"
 #include "platform/net/SoapClient.h"
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/Finally.h"
 #include "system/locks/KonfiguracjaSoap.h"
 #include "system/locks/uLockUserBean.h"
 #include "system/session/SystemSessionParams.h"
@@ -401,16 +402,9 @@ bool TDbLock::LockProcedure(TvhTransaction& transaction, int32_t id, int byOwner
 bool TDbLock::ProbeLock(int32_t id)
 {
     BeginIfInactive(*FTransaction);
-    bool stale = false;
-    try {
-        stale = LockProcedure(*FTransaction, id, 0, QString());
-    } catch (const std::exception&) {
-        RollbackIfActive(*FTransaction);
-        throw;
-    }
-    // A probe never keeps the row.
-    RollbackIfActive(*FTransaction);
-    return stale;
+    // A probe never keeps the row; a failed probe's error is reported rather than a failed rollback's.
+    const TFinally rollback([this] { RollbackIfActive(*FTransaction); });
+    return LockProcedure(*FTransaction, id, 0, QString());
 }
 
 bool TDbLock::LockRow()
@@ -498,16 +492,12 @@ void TDbLock::RefreshLock()
         if (!FIsLocked)
             return;
         BeginIfInactive(*FTransactionLck);
-        try {
-            std::unique_ptr<TvhStoredProc> procedure = PreparedProcedure(
-                FDatabase, *FTransactionLck, QStringLiteral("LS_REFRESH_LOCK"), QStringLiteral("-e-a"));
-            procedure->ParamByName(QStringLiteral("ID_BLOKADA")).SetAsInteger(FId_Blokada);
-            procedure->vhExecProc(QStringLiteral("-e-a"));
-        } catch (const std::exception&) {
-            CommitIfActive(*FTransactionLck);
-            throw;
-        }
-        CommitIfActive(*FTransactionLck);
+        // Committed also after a failed refresh; the refresh's error is then the one reported, not the commit's.
+        const TFinally commit([this] { CommitIfActive(*FTransactionLck); });
+        std::unique_ptr<TvhStoredProc> procedure = PreparedProcedure(
+            FDatabase, *FTransactionLck, QStringLiteral("LS_REFRESH_LOCK"), QStringLiteral("-e-a"));
+        procedure->ParamByName(QStringLiteral("ID_BLOKADA")).SetAsInteger(FId_Blokada);
+        procedure->vhExecProc(QStringLiteral("-e-a"));
         break;
     }
     case ldtActiveTransactionPeriod:

@@ -263,26 +263,20 @@ QString TDMprawa::DisplayText(const TElPraw& ATable, int32_t ARowValue, int32_t 
         return ReadDisplayText(*GlobalFirmaDatabase, *GlobalFirmaTransaction, ATable, ARowValue);
     const int32_t remembered = Konfig->AktFirma();
     const bool needConnect = DMsystem->NeedConectToFirma;
-    const auto back = [&] {
+    // The firm comes back also after a failed read; the read's error is then the one reported.
+    const TFinally back([&] {
         DMsystem->NeedConectToFirma = true;
         if (remembered != 0)
             DMsystem->SetFirma(remembered, true, true);
         else
             DMsystem->FirmaDisConnect();
         DMsystem->NeedConectToFirma = needConnect;
-    };
-    QString text;
-    try {
-        DMsystem->NeedConectToFirma = true;
-        // A firm that cannot be switched to names no row rather than a row of another firm.
-        if (DMsystem->SetFirma(AFirma, true, true))
-            text = ReadDisplayText(*GlobalFirmaDatabase, *GlobalFirmaTransaction, ATable, ARowValue);
-    } catch (...) {
-        back();
-        throw;
-    }
-    back();
-    return text;
+    });
+    DMsystem->NeedConectToFirma = true;
+    // A firm that cannot be switched to names no row rather than a row of another firm.
+    if (DMsystem->SetFirma(AFirma, true, true))
+        return ReadDisplayText(*GlobalFirmaDatabase, *GlobalFirmaTransaction, ATable, ARowValue);
+    return QString();
 }
 
 QString TDMprawa::ReadDisplayText(TvhDatabase& ADatabase, TvhTransaction& ATransaction, const TElPraw& ATable,
@@ -339,79 +333,74 @@ TRejestrOper* TDMprawa::RejestrSystemu() const
 void TDMprawa::ZapiszPrawa(QTreeWidget* TV_main, QStringList& ListaZmian, int32_t Id_Grupa, const QString& nazwaGrupy)
 {
     TvhZakresTransakcji zakres(*FPrawaEditTrans, TvhRodzajZakresu::Poziom, QString());
-    try {
-        QTreeWidgetItem* first = TV_main->topLevelItemCount() > 0 ? TV_main->topLevelItem(0) : nullptr;
+    const TFinally clear([this] { FPrawaQuery.Clear(); });
+    QTreeWidgetItem* first = TV_main->topLevelItemCount() > 0 ? TV_main->topLevelItem(0) : nullptr;
 
-        QStringList kept;
-        if (first)
-            PreOrder(first, [&](QTreeWidgetItem* node) {
-                const TPrawoData* data = PrawoDataWezla(node);
-                if (data && NiezaladowanaFirma(*data) && data->FPozwolenie)
-                    kept << QString::number(data->GetID_WO(data->LastAssigned()));
-            });
-        QString list = kept.join(QStringLiteral(", ")).trimmed();
-        if (list.endsWith(u','))
-            list.chop(1);
-        QStringList lines{QStringLiteral("DELETE FROM PRAWODOOPCJI"), QStringLiteral("WHERE (ID_GRUPAUZYT = ?)")};
-        if (!list.isEmpty())
-            lines << QStringLiteral("AND ( ((ID_O1=") + QString::number(ObiektFirma)
-                         + QStringLiteral(") and (not (ID_WO1 in (") + list + QStringLiteral(")))) or (ID_O1<>")
-                         + QString::number(ObiektFirma) + QStringLiteral(") )");
-        TvhSQL usun;
-        usun.SetDatabase(GlobalSystemDatabase);
-        usun.SetTransaction(FPrawaEditTrans);
-        usun.SetSQL(lines.join(u'\n'));
-        usun.Param(0).SetAsInteger(Id_Grupa);
-        usun.ExecQuery();
+    QStringList kept;
+    if (first)
+        PreOrder(first, [&](QTreeWidgetItem* node) {
+            const TPrawoData* data = PrawoDataWezla(node);
+            if (data && NiezaladowanaFirma(*data) && data->FPozwolenie)
+                kept << QString::number(data->GetID_WO(data->LastAssigned()));
+        });
+    QString list = kept.join(QStringLiteral(", ")).trimmed();
+    if (list.endsWith(u','))
+        list.chop(1);
+    QStringList lines{QStringLiteral("DELETE FROM PRAWODOOPCJI"), QStringLiteral("WHERE (ID_GRUPAUZYT = ?)")};
+    if (!list.isEmpty())
+        lines << QStringLiteral("AND ( ((ID_O1=") + QString::number(ObiektFirma)
+                     + QStringLiteral(") and (not (ID_WO1 in (") + list + QStringLiteral(")))) or (ID_O1<>")
+                     + QString::number(ObiektFirma) + QStringLiteral(") )");
+    TvhSQL usun;
+    usun.SetDatabase(GlobalSystemDatabase);
+    usun.SetTransaction(FPrawaEditTrans);
+    usun.SetSQL(lines.join(u'\n'));
+    usun.Param(0).SetAsInteger(Id_Grupa);
+    usun.ExecQuery();
 
-        TvhSQL store;
-        store.SetDatabase(GlobalSystemDatabase);
-        store.SetTransaction(FPrawaEditTrans);
-        store.SetSQL(QStringLiteral("EXECUTE PROCEDURE PS_STORE_PRAWO(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
-        store.Prepare();
-        if (first)
-            PreOrder(first, [&](QTreeWidgetItem* node) {
-                const TPrawoData* data = PrawoDataWezla(node);
-                if (!data || !data->FDef)
-                    return;
-                const TPrawoData* parent = node->parent() ? PrawoDataWezla(node->parent()) : nullptr;
-                const bool differs = !parent || parent->FPozwolenie != data->FPozwolenie;
-                if (!differs && data->FDef->FElType != elpTabela
-                    && !(NiezaladowanaFirma(*data) && data->FPozwolenie))
-                    return;
-                int p = 0;
-                store.Param(p++).SetAsInteger(Id_Grupa);
-                for (int i = 1; i <= 5; ++i) {
-                    store.Param(p++).SetAsInteger(data->GetID_O(i));
-                    store.Param(p++).SetAsInteger(data->GetID_WO(i));
-                }
-                store.Param(p++).SetAsInteger(data->FDef->FWindowId);
-                store.Param(p++).SetAsInteger(data->FDef->FActionId);
-                store.Param(p).SetAsInteger(data->FPozwolenie ? 1 : 0);
-                store.ExecQuery();
-            });
+    TvhSQL store;
+    store.SetDatabase(GlobalSystemDatabase);
+    store.SetTransaction(FPrawaEditTrans);
+    store.SetSQL(QStringLiteral("EXECUTE PROCEDURE PS_STORE_PRAWO(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+    store.Prepare();
+    if (first)
+        PreOrder(first, [&](QTreeWidgetItem* node) {
+            const TPrawoData* data = PrawoDataWezla(node);
+            if (!data || !data->FDef)
+                return;
+            const TPrawoData* parent = node->parent() ? PrawoDataWezla(node->parent()) : nullptr;
+            const bool differs = !parent || parent->FPozwolenie != data->FPozwolenie;
+            if (!differs && data->FDef->FElType != elpTabela
+                && !(NiezaladowanaFirma(*data) && data->FPozwolenie))
+                return;
+            int p = 0;
+            store.Param(p++).SetAsInteger(Id_Grupa);
+            for (int i = 1; i <= 5; ++i) {
+                store.Param(p++).SetAsInteger(data->GetID_O(i));
+                store.Param(p++).SetAsInteger(data->GetID_WO(i));
+            }
+            store.Param(p++).SetAsInteger(data->FDef->FWindowId);
+            store.Param(p++).SetAsInteger(data->FDef->FActionId);
+            store.Param(p).SetAsInteger(data->FPozwolenie ? 1 : 0);
+            store.ExecQuery();
+        });
 
-        TRejestrOper* rejestr = RejestrSystemu();
-        if (!rejestr && !ListaZmian.isEmpty())
-            throw Exception(QStringLiteral("Brak rejestru operacji bazy systemowej: zmiany praw grupy ") + nazwaGrupy
-                            + QStringLiteral(" nie zostały zapisane"));
-        for (const QString& zmiana : std::as_const(ListaZmian)) {
-            if (zmiana.isEmpty())
-                continue;
-            const QChar code = zmiana[0];
-            const QString text = zmiana.mid(2);
-            QString entry = PrefiksZmiany(code) + QStringLiteral("\r\n") + QStringLiteral("Grupa:") + nazwaGrupy
-                + QStringLiteral("; ") + QStringLiteral("\r\n");
-            entry += (code == u'T' || code == u'N') ? QStringLiteral("Opcja:") + text + u';' : text + u';';
-            rejestr->AddOper(FPrawaEditTrans, GdzieRejestruPraw, Id_Grupa, entry, QString());
-        }
-        ListaZmian.clear();
-        zakres.Commit();
-        FPrawaQuery.Clear();
-    } catch (...) {
-        FPrawaQuery.Clear();
-        throw;
+    TRejestrOper* rejestr = RejestrSystemu();
+    if (!rejestr && !ListaZmian.isEmpty())
+        throw Exception(QStringLiteral("Brak rejestru operacji bazy systemowej: zmiany praw grupy ") + nazwaGrupy
+                        + QStringLiteral(" nie zostały zapisane"));
+    for (const QString& zmiana : std::as_const(ListaZmian)) {
+        if (zmiana.isEmpty())
+            continue;
+        const QChar code = zmiana[0];
+        const QString text = zmiana.mid(2);
+        QString entry = PrefiksZmiany(code) + QStringLiteral("\r\n") + QStringLiteral("Grupa:") + nazwaGrupy
+            + QStringLiteral("; ") + QStringLiteral("\r\n");
+        entry += (code == u'T' || code == u'N') ? QStringLiteral("Opcja:") + text + u';' : text + u';';
+        rejestr->AddOper(FPrawaEditTrans, GdzieRejestruPraw, Id_Grupa, entry, QString());
     }
+    ListaZmian.clear();
+    zakres.Commit();
 }
 
 bool JestPrawoDoAkcji(int32_t WindowId, int32_t ActionId, bool WithWindow, int32_t Id_Grupa, const QString& param)

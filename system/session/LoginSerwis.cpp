@@ -9,6 +9,7 @@
 #include "foundation/toolbox/GlobalFiles.h"
 #include "foundation/system/biblStr.h"
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/Finally.h"
 #include "system/config/KonfigSekret.h"
 #include "system/session/vhUserPaswd.h"
 
@@ -303,7 +304,8 @@ bool TLoginSerwis::OperacjaZKodu(const QString& Kod, const QString& AHaslo)
         return false;
     FOperacja = u'U';
     OtworzPlik();
-    try {
+    {
+        const TFinally zamknij([this] { ZamknijPlik(); });
         if (Szukaj(AHaslo)) {
             rServ.HasloHash = ZakodujHaslo(AHaslo, 0);
             if (!SymbUWe.isEmpty()) {
@@ -317,18 +319,12 @@ bool TLoginSerwis::OperacjaZKodu(const QString& Kod, const QString& AHaslo)
             }
             ZapiszRekord(nrRec, false);
         } else {
-            if (SymbUWe.isEmpty()) {
-                ZamknijPlik();
+            if (SymbUWe.isEmpty())
                 return false;
-            }
             rServ = TRekordSerwisu{ZakodujHaslo(AHaslo, 0), SymbFWe, SymbUWe, true, Rkwe, Mcwe};
             ZapiszRekord(pl->size(), true);
         }
-    } catch (...) {
-        ZamknijPlik();
-        throw;
     }
-    ZamknijPlik();
     Zaladuj();
     Inf(QStringLiteral("Operacja wykonana poprawnie. Uprawnienia serwisowe do: ") + Global::DateToStrISO(FDataWaznosci), 100);
     return true;
@@ -357,13 +353,10 @@ bool TLoginSerwis::ZnajdzHaslo(const QString& AHaslo)
     FOperacja = u'S';
     OtworzPlik();
     bool found = false;
-    try {
+    {
+        const TFinally zamknij([this] { ZamknijPlik(); });
         found = Szukaj(AHaslo);
-    } catch (...) {
-        ZamknijPlik();
-        throw;
     }
-    ZamknijPlik();
     if (!found) {
         Inf(QStringLiteral("Nie znaleziono użytkownika o podanym haśle."), 100);
         return false;

@@ -14,6 +14,7 @@
 #include "platform/firebird/FbStatement.h"
 #include "platform/firebird/FbTransaction.h"
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/Finally.h"
 #include "tables/KonfigHooks.h"
 #include "windows/dialogs/CzytajCos.h"
 #include "windows/filters/AskedValuesWindow.h"
@@ -295,31 +296,26 @@ void TfRE_formaBazyProsta::ZastosujZapisanyFiltr(int32_t AId)
 {
     const TSavedFilter filtr = *ZnajdzFiltr(AId);
     FQueryMain->DisableControls();
-    const auto otworz = [this] {
+    // Reopened also after a failed filter; the filter's error is then the one reported, not the reopen's.
+    const TFinally otworz([this] {
         if (!FQueryMain->Active())
             FQueryMain->Open();
         FQueryMain->EnableControls();
         RefreshGrid();
-    };
-    try {
-        bool stosuj = false;
-        if (!PodajWartosciFiltru(filtr, QString(), false, stosuj)) {
-            FiltrAnulowany();
-        } else if (const TSavedFilter* zapisany = ZnajdzFiltr(AId)) {
-            const TSavedFilter aktualny = *zapisany;
-            UstawZapisanyFiltr(aktualny);
-            if (!FiltrZgodnyZWidokiem(aktualny.DefFiltruUser, FQueryMain.get())) {
-                Inf(NiezgodnyZWidokiem, 100);
-            } else {
-                AS_FiltrAktywny->setChecked(false);
-                FiltrAktywnyExecute();
-            }
+    });
+    bool stosuj = false;
+    if (!PodajWartosciFiltru(filtr, QString(), false, stosuj)) {
+        FiltrAnulowany();
+    } else if (const TSavedFilter* zapisany = ZnajdzFiltr(AId)) {
+        const TSavedFilter aktualny = *zapisany;
+        UstawZapisanyFiltr(aktualny);
+        if (!FiltrZgodnyZWidokiem(aktualny.DefFiltruUser, FQueryMain.get())) {
+            Inf(NiezgodnyZWidokiem, 100);
+        } else {
+            AS_FiltrAktywny->setChecked(false);
+            FiltrAktywnyExecute();
         }
-    } catch (...) {
-        otworz();
-        throw;
     }
-    otworz();
 }
 
 int32_t TfRE_formaBazyProsta::IdFiltruAktualnego() const
@@ -333,20 +329,16 @@ void TfRE_formaBazyProsta::WybierzFiltrZListy()
     int32_t id = 0;
     const TDictionaryResult result = TfFiltry::Wybierz(this, FQAllFields, FQueryMain.get(),
                                                        TSavedFilters::WindowKey(WindowId()), IdFiltruAktualnego(), id);
-    try {
-        if (result == drOk) {
-            OdznaczAkcjeFiltrow(0);
-            OtworzFiltrDefAll();
-            if (ZnajdzFiltr(id) != nullptr)
-                ZastosujZapisanyFiltr(id);
-        } else {
-            FiltrAnulowany();
-        }
-    } catch (...) {
-        ZaladujMenuFiltrow();
-        throw;
+    // Also after a failed choice; the choice's error is then the one reported, not the menu's.
+    const TFinally menu([this] { ZaladujMenuFiltrow(); });
+    if (result == drOk) {
+        OdznaczAkcjeFiltrow(0);
+        OtworzFiltrDefAll();
+        if (ZnajdzFiltr(id) != nullptr)
+            ZastosujZapisanyFiltr(id);
+    } else {
+        FiltrAnulowany();
     }
-    ZaladujMenuFiltrow();
 }
 
 void TfRE_formaBazyProsta::DefiniujFiltry()
@@ -429,18 +421,15 @@ void TfRE_formaBazyProsta::FiltrAktywnyExecute()
     } else {
         Inf(NiezgodnyZWidokiem, 100);
     }
-    try {
-        if (!FQueryMain->Active())
-            FQueryMain->Open();
-        if (id != QVariant(-1))
-            FQueryMain->Locate(FQueryMain->IdColumns(), id);
-    } catch (...) {
+    // Shown again also after a failed reopen; the reopen's error is then the one reported.
+    const TFinally pokaz([this] {
         FQueryMain->EnableControls();
         RefreshGrid();
-        throw;
-    }
-    FQueryMain->EnableControls();
-    RefreshGrid();
+    });
+    if (!FQueryMain->Active())
+        FQueryMain->Open();
+    if (id != QVariant(-1))
+        FQueryMain->Locate(FQueryMain->IdColumns(), id);
 }
 
 bool TfRE_formaBazyProsta::UstawFiltrAutomatyczny(bool AtStart)

@@ -9,6 +9,7 @@
 #include "foundation/toolbox/GlobalSystem.h"
 #include "platform/data/Field.h"
 #include "platform/data/StdFields.h"
+#include "platform/rtl/Finally.h"
 #include "windows/edit/HelpHooks.h"
 
 #include <QComboBox>
@@ -443,52 +444,46 @@ void TfRE_Zlicz::Policz()
     if (ZliczHooks::ZmienPolaOper)
         ZliczHooks::ZmienPolaOper(*this);
     const bool grouped = wybor.Grup && wybor.KolGrup != nullptr;
-    const auto close = [this] {
+    // Closed also after a failed count; the count's error is then the one reported, not the closing's.
+    const TFinally close([this] {
+        FPokazano = false;
         if (FSUMQuery && FSUMQuery->Active())
             FSUMQuery->Close();
         if (FGrupQuery && FGrupQuery->Active())
             FGrupQuery->Close();
-    };
-    try {
-        {
-            Global::TKlepsydraScope klepsydra;
-            if (!FSUMQuery)
-                FSUMQuery = std::make_unique<TvhQuery>();
-            ZliczZapytania::PrzygotujSume(*FSUMQuery, *FvhQuery, wybor, FCiagPolaOper);
-            ZliczPola::UtworzPolaSumy(*FSUMQuery, wybor);
-            if (FModifyQueryProc)
-                FModifyQueryProc(*FSUMQuery);
-            FSUMQuery->Open();
-            FPokazano = false;
-            if (grouped) {
-                ZliczZapytania::PrzygotujGrupy(*FGrupQuery, *FvhQuery, wybor, FCiagPolaOper);
-                FFieldLp = nullptr;
-                FFieldLp = ZliczPola::UtworzPolaGrup(*FGrupQuery, wybor, OnSetOperField, AfterSetOperField);
-                if (FModifyQueryProc)
-                    FModifyQueryProc(*FGrupQuery);
-                FGrupQuery->Open();
-            }
-        }
-        FPokazano = true;
-        if (!fRE_ZliczSpis)
-            fRE_ZliczSpis = std::make_unique<tfRE_ZliczSpis>();
-        fRE_ZliczSpis->FParentWindowCaption = FParentWindowCaption;
-        fRE_ZliczSpis->fZaznaczone = wybor.Zaznacz;
-        const QString operation = CB_Oper->currentText();
-        hide();
-        fRE_ZliczSpis->RUN(FSUMQuery.get(), grouped ? FGrupQuery.get() : nullptr,
-                           wybor.LiczOraz && wybor.KolOper != nullptr
-                               ? operation + QStringLiteral(": ") + wybor.KolOper->DisplayLabel()
-                               : QString(),
-                           wybor.LiczOraz && wybor.KolOper2 != nullptr
-                               ? operation + QStringLiteral(": ") + wybor.KolOper2->DisplayLabel()
-                               : QString(),
-                           grouped ? CB_KolGrup->currentText() : QString());
-    } catch (...) {
+    });
+    {
+        Global::TKlepsydraScope klepsydra;
+        if (!FSUMQuery)
+            FSUMQuery = std::make_unique<TvhQuery>();
+        ZliczZapytania::PrzygotujSume(*FSUMQuery, *FvhQuery, wybor, FCiagPolaOper);
+        ZliczPola::UtworzPolaSumy(*FSUMQuery, wybor);
+        if (FModifyQueryProc)
+            FModifyQueryProc(*FSUMQuery);
+        FSUMQuery->Open();
         FPokazano = false;
-        close();
-        throw;
+        if (grouped) {
+            ZliczZapytania::PrzygotujGrupy(*FGrupQuery, *FvhQuery, wybor, FCiagPolaOper);
+            FFieldLp = nullptr;
+            FFieldLp = ZliczPola::UtworzPolaGrup(*FGrupQuery, wybor, OnSetOperField, AfterSetOperField);
+            if (FModifyQueryProc)
+                FModifyQueryProc(*FGrupQuery);
+            FGrupQuery->Open();
+        }
     }
-    FPokazano = false;
-    close();
+    FPokazano = true;
+    if (!fRE_ZliczSpis)
+        fRE_ZliczSpis = std::make_unique<tfRE_ZliczSpis>();
+    fRE_ZliczSpis->FParentWindowCaption = FParentWindowCaption;
+    fRE_ZliczSpis->fZaznaczone = wybor.Zaznacz;
+    const QString operation = CB_Oper->currentText();
+    hide();
+    fRE_ZliczSpis->RUN(FSUMQuery.get(), grouped ? FGrupQuery.get() : nullptr,
+                       wybor.LiczOraz && wybor.KolOper != nullptr
+                           ? operation + QStringLiteral(": ") + wybor.KolOper->DisplayLabel()
+                           : QString(),
+                       wybor.LiczOraz && wybor.KolOper2 != nullptr
+                           ? operation + QStringLiteral(": ") + wybor.KolOper2->DisplayLabel()
+                           : QString(),
+                       grouped ? CB_KolGrup->currentText() : QString());
 }

@@ -497,6 +497,8 @@ private:
     void UstawSB_Zamknij(QAction* AAction);
     void UlozSB_Zamknij();
     void UtworzMenu();
+    // The print menu of "Drukuj": the defined forms and the defined prints.
+    void UtworzMenuDruku();
     void PokazPodsumowanieExecute();
     // Runs a hook of a subsystem above; an absent one does nothing.
     void UruchomHook(const std::function<void(TfRE_formaBazyProsta*)>& AHook);

@@ -14,6 +14,10 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -70,41 +74,53 @@ TfRE_sort::TfRE_sort(QWidget* AOwner, TKrDBGrid* AGrid, TvhQuery* AQuery)
     : TfRE_formaPODSTAWA(AOwner), fvhQuery(AQuery), FDBGrid(AGrid)
 {
     setWindowTitle(QStringLiteral("Sortuj według kolumn(y)"));
-    setMinimumWidth(263);
-    setMaximumWidth(271);
-    setMinimumHeight(320);
     ScrollBox1 = new QScrollArea(this);
-    ScrollBox1->setGeometry(3, 3, 249, 199);
     ScrollBox1->setBackgroundRole(QPalette::Base);
+    ScrollBox1->setWidgetResizable(true);
+    ScrollBox1->setMinimumHeight(190);
     FList = new QWidget;
+    FListLayout = new QVBoxLayout(FList);
+    FListLayout->setContentsMargins(36, 8, 8, 8);
+    FListLayout->setSpacing(2);
+    FListLayout->addStretch();
     ScrollBox1->setWidget(FList);
-    ScrollBox1->setWidgetResizable(false);
     RB_ASC = new QRadioButton(QStringLiteral("&Rosnąco"), this);
-    RB_ASC->setGeometry(8, 205, 110, 20);
     RB_DESC = new QRadioButton(QStringLiteral("&Malejąco"), this);
-    RB_DESC->setGeometry(125, 205, 110, 20);
     CB_Jedna = new QCheckBox(QStringLiteral("&Jedna kolumna"), this);
-    CB_Jedna->setGeometry(8, 225, 240, 20);
     CB_MoveToFirst = new QCheckBox(QStringLiteral("&Przesuń sortowaną kolumnę na początek"), this);
-    CB_MoveToFirst->setGeometry(8, 245, 245, 20);
     RGFindColumn = new QGroupBox(QStringLiteral(" Szukanie po kolumnie "), this);
-    RGFindColumn->setGeometry(3, 263, 249, 28);
     auto* group = new QHBoxLayout(RGFindColumn);
-    group->setContentsMargins(6, 0, 6, 0);
     RGFindColumnFirst = new QRadioButton(QStringLiteral("Pierwszej"), RGFindColumn);
     RGFindColumnLast = new QRadioButton(QStringLiteral("Ostatniej"), RGFindColumn);
     group->addWidget(RGFindColumnFirst);
     group->addWidget(RGFindColumnLast);
+    group->addStretch();
     RGFindColumnLast->setChecked(true);
     BBzapisz = new QPushButton(QStringLiteral("&Ok"), this);
-    BBzapisz->setGeometry(4, 293, 75, 25);
     BBanuluj = new QPushButton(QStringLiteral("&Anuluj"), this);
-    BBanuluj->setGeometry(90, 293, 75, 25);
     BBanuluj->setAutoDefault(false);
     BBpomoc = new QPushButton(QStringLiteral("Pomoc"), this);
-    BBpomoc->setGeometry(176, 293, 75, 25);
     BBpomoc->setAutoDefault(false);
-    resize(255, BBzapisz->y() + 27);
+
+    auto* order = new QHBoxLayout;
+    order->addWidget(RB_ASC);
+    order->addWidget(RB_DESC);
+    order->addStretch();
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(BBzapisz);
+    buttons->addWidget(BBanuluj);
+    buttons->addWidget(BBpomoc);
+    auto* main = new QVBoxLayout(this);
+    main->setContentsMargins(4, 4, 4, 4);
+    main->addWidget(ScrollBox1, 1);
+    main->addLayout(order);
+    main->addWidget(CB_Jedna);
+    main->addWidget(CB_MoveToFirst);
+    main->addWidget(RGFindColumn);
+    main->addLayout(buttons);
+    // The window is never narrower than its texts.
+    main->setSizeConstraint(QLayout::SetMinimumSize);
+    resize(sizeHint());
     connect(BBzapisz, &QPushButton::clicked, this, [this] { done(mrOk); });
     connect(BBanuluj, &QPushButton::clicked, this, [this] { done(mrAbort); });
     connect(CB_Jedna, &QCheckBox::clicked, this, [this] { CB_JednaClick(); });
@@ -141,13 +157,19 @@ void TfRE_sort::LoadFields()
         const QString hint = GetFieldOpisPola(field);
         if (!hint.isEmpty())
             box->setToolTip(hint);
-        box->setGeometry(36, 20 * int(FBoxes.size()) + 26, 165, 18);
         box->installEventFilter(new TEnterOnBox(this, box));
         connect(box, &QCheckBox::clicked, this, [this, box] { BoxClicked(box); });
-        box->show();
+        FListLayout->insertWidget(int(FBoxes.size()), box, 0, Qt::AlignLeft);
         FBoxes << box;
     }
-    FList->resize(220, 20 * int(FBoxes.size()) + 50);
+    // The list shows every column's whole caption beside a room for its number, without a scroll bar across.
+    int widest = 0;
+    for (TmyCheckBox* box : std::as_const(FBoxes))
+        widest = std::max(widest, box->sizeHint().width() + box->fontMetrics().horizontalAdvance(QStringLiteral(" (99)")));
+    const QMargins margins = FListLayout->contentsMargins();
+    ScrollBox1->setMinimumWidth(widest + margins.left() + margins.right() + 2 * ScrollBox1->frameWidth()
+                                + ScrollBox1->verticalScrollBar()->sizeHint().width());
+    resize(size().expandedTo(sizeHint()));
 }
 
 void TfRE_sort::Renumber()

@@ -10,6 +10,7 @@ class QRadioButton;
 class QButtonGroup;
 class QGroupBox;
 class QScrollArea;
+class QVBoxLayout;
 class TKrDBGrid;
 class TvhQuery;
 
@@ -80,6 +81,7 @@ private:
     TvhQuery* fvhQuery;
     TKrDBGrid* FDBGrid;
     QWidget* FList = nullptr;
+    QVBoxLayout* FListLayout = nullptr;
     QList<TmyCheckBox*> FBoxes;
     QList<TmyCheckBox*> FListMarked;
     bool FExitOnClick = false;

@@ -10,6 +10,7 @@
 #include "foundation/forms/WindowRights.h"
 #include "foundation/toolbox/GlobalSeparatedLists.h"
 #include "foundation/toolbox/GlobalText.h"
+#include "platform/rtl/Finally.h"
 #include "windows/dialogs/fShowRaportRtf.h"
 #include "windows/edit/AttachmentHooks.h"
 #include "windows/edit/RegisterHooks.h"
@@ -83,20 +84,16 @@ bool TDmEdycjaV2::ObsKl(Global::Tklawisz AKlEd, int32_t& AId, int32_t ADodFunkcj
     FIdWy = -1;
     try {
         bool result = false;
-        try {
-            PrzygotujEd();
-            if (WykonajEd()) {
-                result = ZapiszEd();
-                if (result)
-                    AId = FIdWy;
-            } else {
-                AnulujEd();
-            }
-        } catch (...) {
-            FinishEd();
-            throw;
+        // Finished also after a failure; that failure is then the one handled, not the finishing's.
+        const TFinally finish([this] { FinishEd(); });
+        PrzygotujEd();
+        if (WykonajEd()) {
+            result = ZapiszEd();
+            if (result)
+                AId = FIdWy;
+        } else {
+            AnulujEd();
         }
-        FinishEd();
         return result;
     } catch (const std::exception& e) {
         return ObsluzBlad(e);
@@ -463,13 +460,8 @@ void TDmEdycjaV2::CancelEd()
     BeforeCancelInsertEd();
     const bool tracking = FEditQuery->SledzenieZmian();
     FEditQuery->SetSledzenieZmian(false);
-    try {
-        DeleteEd();
-    } catch (...) {
-        FEditQuery->SetSledzenieZmian(tracking);
-        throw;
-    }
-    FEditQuery->SetSledzenieZmian(tracking);
+    const TFinally restore([this, tracking] { FEditQuery->SetSledzenieZmian(tracking); });
+    DeleteEd();
 }
 
 void TDmEdycjaV2::ZapiszRejestrOper()
@@ -484,14 +476,10 @@ void TDmEdycjaV2::ZapiszRejestrOper()
 void TDmEdycjaV2::AnulujEd()
 {
     FIdWy = -1;
-    try {
-        CancelEd();
-        RollbackEd();
-    } catch (...) {
-        AfterObsKl();
-        throw;
-    }
-    AfterObsKl();
+    // Also after a failed cancel; its error is then the one reported, not this step's.
+    const TFinally after([this] { AfterObsKl(); });
+    CancelEd();
+    RollbackEd();
 }
 
 void TDmEdycjaV2::FinishEd() { CloseEditQuery(); }
@@ -695,16 +683,12 @@ bool TDmEdycjaV2::PostDM()
     }
     try {
         bool result = false;
-        try {
-            if (WykonajEd())
-                result = ZapiszEd();
-            else
-                AnulujEd();
-        } catch (...) {
-            FinishEd();
-            throw;
-        }
-        FinishEd();
+        // Finished also after a failure; that failure is then the one handled, not the finishing's.
+        const TFinally finish([this] { FinishEd(); });
+        if (WykonajEd())
+            result = ZapiszEd();
+        else
+            AnulujEd();
         return result;
     } catch (const std::exception& e) {
         return ObsluzBlad(e);

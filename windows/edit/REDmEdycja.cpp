@@ -7,6 +7,7 @@
 #include "database/vhTable.h"
 #include "database/vhTransaction.h"
 #include "foundation/messages/komunikaty.h"
+#include "platform/rtl/Finally.h"
 #include "windows/edit/AttachmentHooks.h"
 #include "windows/edit/RegisterHooks.h"
 #include "windows/edit/formaEDYCJA.h"
@@ -235,15 +236,11 @@ void TObsKlStd::Zapisz(bool AResult)
 void TObsKlStd::Zakonczenie(bool AResult)
 {
     FZakonczone = true;
-    try {
-        AnulujJesliTrzeba();
-        UstawIdValue(AResult);
-        ZakonczTransakcje(AResult);
-    } catch (...) {
-        Zakoncz();
-        throw;
-    }
-    Zakoncz();
+    // Ended also after a failure; that failure is then the one reported, not the ending's.
+    const TFinally koniec([this] { Zakoncz(); });
+    AnulujJesliTrzeba();
+    UstawIdValue(AResult);
+    ZakonczTransakcje(AResult);
 }
 
 void TObsKlStd::CloseWhenIfMDI(bool& AResult)

@@ -60,6 +60,7 @@
 #include <QTabWidget>
 #include <QTextEdit>
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 
@@ -287,6 +288,9 @@ void TformaEDYCJAWsp::FormActivate()
         SetAllReadOnly(true);
     BBzapisz->setVisible(!show);
     BBanuluj->setText(show ? QStringLiteral("&Zamknij") : QStringLiteral("&Anuluj"));
+    // A button is never narrower than its caption needs.
+    for (TvhBitBtn* button : {BBzapisz, BBanuluj, BBpomoc})
+        button->resize(std::max(75, button->sizeHint().width()), button->height());
     TformEdycjaPodstawa::FormActivate();
     DopasujSzerokosc();
     SetButtons();

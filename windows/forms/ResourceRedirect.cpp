@@ -1,4 +1,5 @@
 #include "windows/forms/ResourceRedirect.h"
+#include "platform/rtl/Finally.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -289,13 +290,10 @@ bool RedirectedInitInheritedComponent(QObject* Instance)
         return LoadFromStreamGetter(Instance);
     RemoveResourceRedirect(false);
     bool wynik = false;
-    try {
+    {
+        const TFinally przywroc([] { InstallResourceRedirect(); });
         wynik = InitInheritedComponent(Instance);
-    } catch (...) {
-        InstallResourceRedirect();
-        throw;
     }
-    InstallResourceRedirect();
     if (!wynik)
         return LoadFromResourceModule(Instance, RT_RCDATA, 0);
     const auto* widget = qobject_cast<const QWidget*>(Instance);

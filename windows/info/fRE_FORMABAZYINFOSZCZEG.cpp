@@ -7,9 +7,11 @@
 #include "database/joinMaker.h"
 #include "database/vhQuery.h"
 #include "foundation/forms/WindowRights.h"
+#include "foundation/messages/komunikaty.h"
 #include "foundation/toolbox/GlobalSystem.h"
 #include "platform/data/DataSource.h"
 #include "platform/data/Params.h"
+#include "platform/rtl/Exception.h"
 #include "platform/rtl/StringList.h"
 #include "windows/dialogs/CzytajCos.h"
 #include "windows/grids/vhCxGridWindowMenager.h"
@@ -229,9 +231,11 @@ void TfRE_FORMABAZYINFOSZCZEG::KolumnySzczeg()
         FSzczegColumns = wybor.FSelectedColumns;
         try {
             PrzygotujSzczegoly();
-        } catch (...) {
+        } catch (const std::exception& e) {
+            // The previous columns come back, and the user learns why the chosen ones did not.
             FSzczegColumns = old;
             PrzygotujSzczegoly();
+            BladOk(ExceptionMessage(e), 100);
         }
     }
     if (wybor.CB_DopasujSzczegoly()->isChecked())

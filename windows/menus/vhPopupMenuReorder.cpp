@@ -5,6 +5,7 @@
 #include "database/vhTransaction.h"
 #include "database/vhQuery.h"
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/Finally.h"
 #include "system/config/Konfiguracja.h"
 #include "windows/browse/fRE_formaBazyProsta.h"
 
@@ -362,16 +363,10 @@ void TDefPopupMenuOb::FindIdByWindowIdAndUzytkownik()
                             QStringLiteral("POPUPMENU P join POPUPMENUUZYT PU on PU.ID_POPUPMENU = P.ID_POPUPMENU"),
                             QStringLiteral("P.WINDOWID = ") + QString::number(WindowID)
                                 + QStringLiteral(" AND PU.ID_GRUPAUZYT = ") + QString::number(grupa));
-    const auto free = [this] { FQFindIdByWindIdAndUzyt.reset(); };
-    try {
-        Open(query);
-        if (!query.Eof())
-            ID_POPUPMENU = query.FieldByName(QStringLiteral("ID_POPUPMENU"))->AsInteger();
-    } catch (...) {
-        free();
-        throw;
-    }
-    free();
+    const TFinally free([this] { FQFindIdByWindIdAndUzyt.reset(); });
+    Open(query);
+    if (!query.Eof())
+        ID_POPUPMENU = query.FieldByName(QStringLiteral("ID_POPUPMENU"))->AsInteger();
 }
 
 void TDefPopupMenuOb::ConnectWithDBData(TDefPopupMenuItem* ADefPopupMenuItem)
@@ -516,20 +511,15 @@ void TvhPopupMenuReorder::LoadMenusForUser()
     if (!FWasSet || FPopupMenuInOldStyle)
         return;
     TDefPopupMenuOb& def = *FPopupMenuDef;
-    try {
-        def.FindIdByWindowIdAndUzytkownik();
-        if (def.ID_POPUPMENU > 0) {
-            const int32_t id = def.ID_POPUPMENU;
-            def.ClearDataFromDB();
-            def.ID_POPUPMENU = id;
-            def.LoadFromDB(id, false);
-            ActualizeMenusForUser(false);
-        }
-    } catch (...) {
-        def.CloseFreeDBConnections();
-        throw;
+    const TFinally close([&def] { def.CloseFreeDBConnections(); });
+    def.FindIdByWindowIdAndUzytkownik();
+    if (def.ID_POPUPMENU > 0) {
+        const int32_t id = def.ID_POPUPMENU;
+        def.ClearDataFromDB();
+        def.ID_POPUPMENU = id;
+        def.LoadFromDB(id, false);
+        ActualizeMenusForUser(false);
     }
-    def.CloseFreeDBConnections();
 }
 
 void TvhPopupMenuReorder::ActualizeMenusForUser(bool ADisableFlat)

@@ -118,6 +118,7 @@ SendEMail(const char* Host, const char* Login, const char* Haslo, const char* Da
     } catch (const std::exception& e) {
         error = QString::fromLocal8Bit(e.what());
     } catch (...) {
+        // Nothing across the library's C boundary; an error without a text is named as unknown.
         error = QStringLiteral("Nieznany błąd wysyłania poczty.");
     }
     result = CodePage::Encode(error, CodePage::Ansi);

@@ -1,6 +1,7 @@
 #include "print/engine/settings/PrintSaver.h"
 
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/Finally.h"
 #include "print/engine/settings/KitOfParams.h"
 #include "print/engine/settings/PrintParamList.h"
 
@@ -188,14 +189,10 @@ TPrintParamList* TPrintSaver::Settings(Global::TlistObject* aPrintParamList)
 void TPrintSaver::Read(Global::TlistObject* aPrintParamList)
 {
     TPrintParamList* settings = Settings(aPrintParamList);
-    try {
-        if (BeginRead(settings))
-            ReadSequence(settings);
-    } catch (...) {
-        EndRead();
-        throw;
-    }
-    EndRead();
+    // Reading and writing end also after a failure; that failure is then the one reported, not the ending's.
+    const TFinally end([this] { EndRead(); });
+    if (BeginRead(settings))
+        ReadSequence(settings);
 }
 
 void TPrintSaver::ReadSequence(TPrintParamList* aPrintParamList)
@@ -228,14 +225,11 @@ void TPrintSaver::Write(Global::TlistObject* aPrintParamList)
     TPrintParamList* settings = Settings(aPrintParamList);
     fNewKeys = {};
     std::optional<TWrittenItems> written;
-    try {
+    {
+        const TFinally end([this] { EndWrite(); });
         if (BeginWrite(settings))
             written = WriteSequence(settings);
-    } catch (...) {
-        EndWrite();
-        throw;
     }
-    EndWrite();
     if (!written)
         return;
     Settle(settings, settings->TxtListPaperSize(), fNewKeys.Papers, written->Papers);
@@ -298,30 +292,20 @@ TPrintSaver::TWrittenItems TPrintSaver::WriteSequence(TPrintParamList* aPrintPar
 void TPrintSaver::EksportKits(TPrintParamList* aPrintParamList, TSaveParamList* aSaveParamList)
 {
     fNewKeys = {};
-    try {
-        if (BeginWrite(aPrintParamList)) {
-            WriteKits(aSaveParamList);
-            CommitWrite();
-        }
-    } catch (...) {
-        EndWrite();
-        throw;
+    const TFinally end([this] { EndWrite(); });
+    if (BeginWrite(aPrintParamList)) {
+        WriteKits(aSaveParamList);
+        CommitWrite();
     }
-    EndWrite();
 }
 
 void TPrintSaver::ImportKits(TPrintParamList* aPrintParamList)
 {
-    try {
-        if (BeginRead(aPrintParamList)) {
-            ReadKits(aPrintParamList);
-            CommitRead();
-        }
-    } catch (...) {
-        EndRead();
-        throw;
+    const TFinally end([this] { EndRead(); });
+    if (BeginRead(aPrintParamList)) {
+        ReadKits(aPrintParamList);
+        CommitRead();
     }
-    EndRead();
 }
 
 void TPrintSaver::ReadKits(TPrintParamList* aPrintParamList)

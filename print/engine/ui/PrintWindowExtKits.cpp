@@ -4,6 +4,7 @@
 #include "foundation/messages/komunikaty.h"
 #include "foundation/toolbox/GlobalFiles.h"
 #include "foundation/toolbox/GlobalSystem.h"
+#include "platform/rtl/Finally.h"
 #include "print/engine/settings/KitOfParams.h"
 #include "print/engine/settings/PrintParamList.h"
 #include "print/engine/settings/PrintSaverINI.h"
@@ -200,25 +201,22 @@ void TfPrintWindowExt::EditKit(Global::Tklawisz aMode, TKitOfParams* aKit)
     const std::unique_ptr<TfPrintWindowExt> editor(CreateKitEdit(this));
     editor->fKlawiszEdycjiZestaw = aMode;
     editor->fPrintParamList = fPrintParamList;
-    try {
-        if (aMode == Global::F5 && aKit)
-            fPrintParamList->SetKitOfParams(aKit->ID());
-        editor->SetDefinedParams();
-        if (editor->ShowModal() == ResultOk) {
-            const TKitOfParams* kit = fPrintParamList->GetActKitOfParams();
-            if (aMode == Global::F3) {
-                auto* line = new QListWidgetItem(kit->Name(), LZestawy);
-                line->setData(Qt::UserRole, kit->ID());
-                line->setForeground(palette().color(QPalette::Active, QPalette::WindowText));
-            } else if (QListWidgetItem* line = LZestawy->currentItem()) {
-                line->setText(kit->Name());
-            }
-        }
-    } catch (...) {
+    // The active kit comes back also after a failed edit; the edit's error is then the one reported.
+    const TFinally back([this, active] {
         fPrintParamList->SetKitOfParams(active);
         ShowSettings();
-        throw;
+    });
+    if (aMode == Global::F5 && aKit)
+        fPrintParamList->SetKitOfParams(aKit->ID());
+    editor->SetDefinedParams();
+    if (editor->ShowModal() == ResultOk) {
+        const TKitOfParams* kit = fPrintParamList->GetActKitOfParams();
+        if (aMode == Global::F3) {
+            auto* line = new QListWidgetItem(kit->Name(), LZestawy);
+            line->setData(Qt::UserRole, kit->ID());
+            line->setForeground(palette().color(QPalette::Active, QPalette::WindowText));
+        } else if (QListWidgetItem* line = LZestawy->currentItem()) {
+            line->setText(kit->Name());
+        }
     }
-    fPrintParamList->SetKitOfParams(active);
-    ShowSettings();
 }

@@ -211,6 +211,7 @@ void TSelDir::OkClick()
     try {
         created = Global::ForceDirectoryExists(fFolder);
     } catch (const Exception&) {
+        // Told below as any folder not made; the dialog stays open for another name.
         created = false;
     }
     if (created) {

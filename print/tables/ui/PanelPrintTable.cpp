@@ -62,6 +62,18 @@ QString JoinRecords(const QStringList& records)
     return records.join(TableSeparators::Record);
 }
 
+// The width that shows the combo box's longest choice whole beside its drop-down button: the edit's own
+// frame and margins are what its size hint adds to the width of its 17 "x".
+int WidthForChoices(TvhComboBox* aCombo)
+{
+    const QFontMetrics metrics = aCombo->fontMetrics();
+    int longest = 0;
+    for (int i = 0; i < aCombo->Items().Count(); ++i)
+        longest = std::max(longest, metrics.horizontalAdvance(aCombo->Items().Strings(i)));
+    const int frame = aCombo->sizeHint().width() - 17 * metrics.horizontalAdvance(u'x');
+    return longest + frame + 2;
+}
+
 } // namespace
 
 QString SkrocNazwe(const QString& aTitle)
@@ -84,7 +96,8 @@ TPanelPrintTableSet::TPanelPrintTableSet(QWidget* aOwner, bool aEditForKit, TPri
     fCBUnderline->AddInt(QStringLiteral("Gdy złamano wiersz"), utAuto);
     fCBUnderline->AddInt(QStringLiteral("Zawsze"), utAlways);
     fCBUnderline->AddInt(QStringLiteral("Nigdy"), utNever);
-    fCBUnderline->setGeometry(0, firstTop, 145, fCBUnderline->sizeHint().height());
+    fCBUnderline->setGeometry(0, firstTop, std::max(145, WidthForChoices(fCBUnderline)),
+                              fCBUnderline->sizeHint().height());
     fCBUnderline->setToolTip(QStringLiteral("Umożliwia ustawienie sposobu podkreślania wierszy w tabeli."));
 
     fEdCount = new TQEdit(this);
@@ -118,7 +131,7 @@ TPanelPrintTableSet::TPanelPrintTableSet(QWidget* aOwner, bool aEditForKit, TPri
 
     const auto addBox = [this](const QString& caption, const QString& hint, QWidget* row) {
         auto* box = new QCheckBox(caption, this);
-        box->setGeometry(0, row->y() + 2, 160, box->sizeHint().height());
+        box->setGeometry(0, row->y() + 2, std::max(160, box->sizeHint().width()), box->sizeHint().height());
         box->setToolTip(hint);
         return box;
     };
@@ -555,12 +568,7 @@ TPanelPrintTable::TPanelPrintTable(QWidget* aOwner, bool aEditForKit, TPrintPara
     fCBSumowanie->AddInt(QStringLiteral("Na każdej stronie"), stEveryPage);
     if (TableParam()->BalanceSumPossible)
         fCBSumowanie->AddInt(QStringLiteral("Saldo na każdej stronie"), stBalance);
-    // As wide as its longest choice with the drop-down button beside it.
-    int najdluzszy = 0;
-    for (int i = 0; i < fCBSumowanie->Items().Count(); ++i)
-        najdluzszy = std::max(najdluzszy, fCBSumowanie->fontMetrics().horizontalAdvance(fCBSumowanie->Items().Strings(i)));
-    const QMargins marginesy = fCBSumowanie->textMargins();
-    fCBSumowanie->setGeometry(0, listsTop, std::max(120, najdluzszy + marginesy.left() + marginesy.right() + 12),
+    fCBSumowanie->setGeometry(0, listsTop, std::max(120, WidthForChoices(fCBSumowanie)),
                               fCBSumowanie->sizeHint().height());
 
     fBZaawansowane = new QPushButton(QStringLiteral("Zaawansowane"), this);

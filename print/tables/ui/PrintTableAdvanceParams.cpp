@@ -14,11 +14,14 @@
 #include <QDrag>
 #include <QDropEvent>
 #include <QFrame>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
+#include <QScreen>
 #include <QStyledItemDelegate>
+#include <QVBoxLayout>
 
 using Global::JestPoleNaLiscie;
 
@@ -300,7 +303,8 @@ TPanelPrintTableExt::TPanelPrintTableExt(QWidget* aOwner, bool aEditForKit, TPri
     connect(fGrid, &QTableWidget::currentCellChanged, this, [this](int row, int col) { CellSelected(row, col); });
     fListaWidocznych->setGeometry(0, fGrid->y(), 165, fGrid->height());
     fTylkoSuma = new QCheckBox(QStringLiteral("Drukuj tylko podsumowanie (tylko dla kolumn: Sumuj wg)"), this);
-    fTylkoSuma->setGeometry(0, 256, 290, fTylkoSuma->sizeHint().height());
+    fTylkoSuma->setGeometry(0, 256, std::max(290, fTylkoSuma->sizeHint().width()), fTylkoSuma->sizeHint().height());
+    resize(width(), std::max(height(), fTylkoSuma->geometry().bottom() + 1));
     UlozPrzyciski(0, fGrid->y());
     const QImage printer = PrinterBitmap();
     fImageList.AddMasked(printer, printer.pixelColor(0, 15));
@@ -329,6 +333,13 @@ void TPanelPrintTableExt::SetPositions(int aLeft, int aLine2, int aRight)
     fGrid->setGeometry(gridLeft, fGrid->y(), std::max(0, aRight - gridLeft), fGrid->height());
 }
 
+int TPanelPrintTableExt::NeededWidth() const
+{
+    const int grid = fGrid->horizontalHeader()->length() + 2 * fGrid->frameWidth()
+                     + fGrid->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, fGrid);
+    return std::max(fListaWidocznych->width() + 5 + ButtonsWidth() + 5 + grid, fTylkoSuma->width());
+}
+
 void TPanelPrintTableExt::SetToPanel()
 {
     TPanelPrintTableMain::SetToPanel();
@@ -344,6 +355,9 @@ void TPanelPrintTableExt::SetToPanel()
     fGrid->setHorizontalHeaderLabels({QStringLiteral("Kolumna"), QStringLiteral("Opis drukowany"),
                                       QStringLiteral("Min(mm)"), QStringLiteral("Max(mm)"),
                                       QStringLiteral("Grupuj wg."), QStringLiteral("Sumuj wg.")});
+    // A column is never narrower than its caption.
+    for (int col = 0; col < fGrid->columnCount(); ++col)
+        fGrid->setColumnWidth(col, std::max(fGrid->columnWidth(col), fGrid->horizontalHeader()->sectionSizeHint(col)));
     fWybrane.assign(fListaColumnSorted.size(), 0);
     fShownTitles.clear();
     for (int row = 0; row < fListaColumnSorted.size(); ++row) {
@@ -475,24 +489,37 @@ TfPrintTableAdvanceParams::TfPrintTableAdvanceParams(QWidget* aOwner) : TcsEZFor
     QFont tahoma(QStringLiteral("Tahoma"));
     tahoma.setPixelSize(11);
     setFont(tahoma);
-    setFixedSize(783, 331);
-    P_Buttons = new QFrame(this);
-    P_Buttons->setObjectName(QStringLiteral("P_Buttons"));
-    P_Buttons->setGeometry(0, 331 - 36, 783, 36);
     P_Main = new QFrame(this);
     P_Main->setObjectName(QStringLiteral("P_Main"));
-    P_Main->setGeometry(0, 0, 783, 331 - 36);
     P_Param = new QFrame(P_Main);
     P_Param->setObjectName(QStringLiteral("P_Param"));
-    P_Param->setGeometry(16, 15, 751, 274);
+    P_Param->setFixedSize(751, 274);
+    auto* main = new QVBoxLayout(P_Main);
+    main->setContentsMargins(16, 15, 16, 6);
+    main->addWidget(P_Param);
+    P_Buttons = new QFrame(this);
+    P_Buttons->setObjectName(QStringLiteral("P_Buttons"));
     BB_Zapisz = new TvhBitBtn(QStringLiteral("&Zapisz"), P_Buttons);
     BB_Zapisz->setObjectName(QStringLiteral("BB_Zapisz"));
-    BB_Zapisz->setGeometry(616, 5, 75, 27);
     BB_Zapisz->SetGlyph(ButtonGlyph(true));
     BB_Anuluj = new TvhBitBtn(QStringLiteral("&Anuluj"), P_Buttons);
     BB_Anuluj->setObjectName(QStringLiteral("BB_Anuluj"));
-    BB_Anuluj->setGeometry(697, 5, 75, 27);
     BB_Anuluj->SetGlyph(ButtonGlyph(false));
+    auto* buttons = new QHBoxLayout(P_Buttons);
+    buttons->setContentsMargins(8, 5, 11, 4);
+    buttons->setSpacing(6);
+    buttons->addStretch();
+    for (TvhBitBtn* button : {BB_Zapisz, BB_Anuluj}) {
+        button->setMinimumSize(75, 27);
+        buttons->addWidget(button);
+    }
+    auto* window = new QVBoxLayout(this);
+    window->setContentsMargins(0, 0, 0, 0);
+    window->setSpacing(0);
+    window->addWidget(P_Main, 1);
+    window->addWidget(P_Buttons);
+    // The window takes the size its panel asks for, and keeps it.
+    window->setSizeConstraint(QLayout::SetFixedSize);
     connect(BB_Zapisz, &QPushButton::clicked, this, [this] { done(mrOk); });
     connect(BB_Anuluj, &QPushButton::clicked, this, [this] { done(mrCancel); });
 }
@@ -500,9 +527,14 @@ TfPrintTableAdvanceParams::TfPrintTableAdvanceParams(QWidget* aOwner) : TcsEZFor
 bool TfPrintTableAdvanceParams::Run(TPrintParamTable* aParam)
 {
     fPanelPrintTableExt = new TPanelPrintTableExt(P_Param, false, aParam);
-    fPanelPrintTableExt->setGeometry(0, 0, P_Param->width(), fPanelPrintTableExt->height());
+    // Sized in its own style and fonts before it shows, so that it opens centred.
+    ensurePolished();
     fPanelPrintTableExt->SetToPanel();
+    P_Param->setFixedSize(std::max(751, fPanelPrintTableExt->NeededWidth()),
+                          std::max(274, fPanelPrintTableExt->height()));
+    fPanelPrintTableExt->setGeometry(0, 0, P_Param->width(), fPanelPrintTableExt->height());
     fPanelPrintTableExt->SetPositions(0, 0, P_Param->width());
+    layout()->activate();
     if (ShowModal() != mrOk)
         return false;
     fPanelPrintTableExt->GetFromPanel();
@@ -523,6 +555,9 @@ bool TfPrintTableAdvanceParams::CanIntercept(TNavigationKey KeyType, QWidget* Ct
 void TfPrintTableAdvanceParams::showEvent(QShowEvent* event)
 {
     TcsEZForm::showEvent(event);
+    // Its size is known only now: it follows its panel's columns.
+    if (const QScreen* place = screen())
+        move(place->availableGeometry().center() - frameGeometry().center() + pos());
     if (fPanelPrintTableExt && fPanelPrintTableExt->isEnabled())
         fPanelPrintTableExt->SetFocus();
 }

@@ -55,6 +55,8 @@ public:
     // Focuses the panel, then the grid.
     void SetFocus();
     void SetPositions(int aLeft, int aLine2, int aRight) override;
+    // The width that shows the list, its buttons and every column of the grid whole.
+    int NeededWidth() const;
     void GetFromPanel() override;
     void SetToPanel() override;
     void OdznaczKolumne(TParamColumn* aColumn, bool aAtPosition, int aPosition) override;

@@ -7,6 +7,8 @@
 
 #include <QAction>
 #include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -15,25 +17,28 @@ namespace {
 
 constexpr int IdRole = Qt::UserRole;
 
-QListWidget* Lista(QWidget* parent, const QString& caption, const QString& name, int left, int width)
+// A list under its caption, in its column of the panel's grid.
+QListWidget* Lista(QGridLayout* grid, const QString& caption, const QString& name, int column)
 {
-    auto* label = new QLabel(caption, parent);
-    label->setGeometry(left, 4, width, 18);
+    QWidget* parent = grid->parentWidget();
+    grid->addWidget(new QLabel(caption, parent), 0, column);
     auto* list = new QListWidget(parent);
     list->setObjectName(name);
-    list->setGeometry(left, 24, width, 260);
+    list->setMinimumSize(240, 260);
+    grid->addWidget(list, 1, column);
     return list;
 }
 
-QAction* Akcja(QWidget* owner, QWidget* panel, const QString& caption, const QString& name, int left, int top)
+// An action of the window with its button in the row under the lists.
+QAction* Akcja(QWidget* owner, QHBoxLayout* row, const QString& caption, const QString& name)
 {
     auto* action = new QAction(caption, owner);
     action->setObjectName(name);
     owner->addAction(action);
-    auto* button = new QPushButton(caption, panel);
+    auto* button = new QPushButton(caption, row->parentWidget());
     button->setObjectName(QStringLiteral("B_") + name);
     button->setAutoDefault(false);
-    button->setGeometry(left, top, 140, 25);
+    row->addWidget(button);
     QObject::connect(button, &QPushButton::clicked, action, &QAction::trigger);
     return action;
 }
@@ -55,15 +60,23 @@ QString TekstWybranego(const QListWidget* list)
 TfDefDokIParametryNaDate::TfDefDokIParametryNaDate(QWidget* AOwner) : TformaEDYCJAWsp(AOwner)
 {
     setWindowTitle(QStringLiteral("Parametry"));
-    resize(760, 360);
-    Pedycja->setGeometry(0, 0, 760, 328);
-    LB_Parametry = Lista(Pedycja, QStringLiteral("Parametry"), QStringLiteral("LB_Parametry"), 8, 240);
-    LB_wart = Lista(Pedycja, QStringLiteral("Wartości"), QStringLiteral("LB_wart"), 256, 240);
-    LB_DefDok = Lista(Pedycja, QStringLiteral("Definicje"), QStringLiteral("LB_DefDok"), 504, 248);
-    AD_AddWart = Akcja(this, Pedycja, QStringLiteral("Dodaj wartość"), QStringLiteral("AD_AddWart"), 256, 292);
-    AD_DeleteWart = Akcja(this, Pedycja, QStringLiteral("Usuń wartość"), QStringLiteral("AD_DeleteWart"), 400, 292);
-    AD_AddDef = Akcja(this, Pedycja, QStringLiteral("Dodaj definicję"), QStringLiteral("AD_AddDef"), 504, 292);
-    AD_DeleteDef = Akcja(this, Pedycja, QStringLiteral("Usuń definicję"), QStringLiteral("AD_DeleteDef"), 648, 292);
+    auto* grid = new QGridLayout(Pedycja);
+    grid->setContentsMargins(8, 4, 8, 8);
+    grid->setHorizontalSpacing(8);
+    LB_Parametry = Lista(grid, QStringLiteral("Parametry"), QStringLiteral("LB_Parametry"), 0);
+    LB_wart = Lista(grid, QStringLiteral("Wartości"), QStringLiteral("LB_wart"), 1);
+    LB_DefDok = Lista(grid, QStringLiteral("Definicje"), QStringLiteral("LB_DefDok"), 2);
+    auto* wartosci = new QHBoxLayout;
+    auto* definicje = new QHBoxLayout;
+    grid->addLayout(wartosci, 2, 1);
+    grid->addLayout(definicje, 2, 2);
+    AD_AddWart = Akcja(this, wartosci, QStringLiteral("Dodaj wartość"), QStringLiteral("AD_AddWart"));
+    AD_DeleteWart = Akcja(this, wartosci, QStringLiteral("Usuń wartość"), QStringLiteral("AD_DeleteWart"));
+    AD_AddDef = Akcja(this, definicje, QStringLiteral("Dodaj definicję"), QStringLiteral("AD_AddDef"));
+    AD_DeleteDef = Akcja(this, definicje, QStringLiteral("Usuń definicję"), QStringLiteral("AD_DeleteDef"));
+    // The panel takes what its captions and lists need; the window's buttons go under it.
+    Pedycja->setGeometry(QRect(QPoint(0, 0), grid->sizeHint().expandedTo(QSize(760, 328))));
+    resize(Pedycja->width(), Pedycja->height() + OdstepPodPEdycja + 2);
     // The keys move the choice as well as the mouse: the lists below always follow it.
     connect(LB_Parametry, &QListWidget::currentRowChanged, this, [this] { WypelnijWartosci(); });
     connect(LB_wart, &QListWidget::currentRowChanged, this, [this] { WypelnijDefDok(); });

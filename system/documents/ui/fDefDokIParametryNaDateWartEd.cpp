@@ -5,39 +5,51 @@
 #include "foundation/forms/ModalResult.h"
 
 #include <QComboBox>
+#include <QFormLayout>
 #include <QFrame>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 
 TfDefDokIParametryNaDateWartEd::TfDefDokIParametryNaDateWartEd(QWidget* AOwner) : TformaEDYCJAWsp(AOwner)
 {
     setWindowTitle(QStringLiteral("Edycja parametru"));
-    const auto label = [this](const QString& text, int top) {
-        auto* l = new QLabel(text, Pedycja);
-        l->setGeometry(12, top, 90, 21);
-        return l;
-    };
-    label(QStringLiteral("Nazwa"), 12);
-    L_Wart = label(QString(), 12);
+    auto* form = new QFormLayout(Pedycja);
+    form->setContentsMargins(12, 12, 12, 12);
+    form->setVerticalSpacing(12);
+    L_Wart = new QLabel(Pedycja);
     L_Wart->setObjectName(QStringLiteral("L_Wart"));
-    L_Wart->setGeometry(108, 12, 360, 21);
     L_Wart->setWordWrap(true);
-    label(QStringLiteral("Wartość"), 48);
+    L_Wart->setMinimumWidth(360);
+    form->addRow(QStringLiteral("Nazwa"), L_Wart);
     QE_Wart = new TQEdit(Pedycja);
     QE_Wart->setObjectName(QStringLiteral("QE_Wart"));
     QE_Wart->Settypdanych(TINTEGER);
-    QE_Wart->setGeometry(108, 48, 120, 21);
+    QE_Wart->setFixedWidth(120);
     CB_Wart = new QComboBox(Pedycja);
     CB_Wart->setObjectName(QStringLiteral("CB_Wart"));
-    CB_Wart->setGeometry(108, 48, 360, 21);
+    CB_Wart->setMinimumWidth(360);
     E_Wart = new QLineEdit(Pedycja);
     E_Wart->setObjectName(QStringLiteral("E_Wart"));
-    E_Wart->setGeometry(108, 48, 360, 21);
-    label(QStringLiteral("Obowiązuje od"), 84);
+    E_Wart->setMinimumWidth(360);
+    // One of the three shows, as the parameter's kind of value says.
+    auto* wartosc = new QHBoxLayout;
+    for (QWidget* control : std::initializer_list<QWidget*>{QE_Wart, CB_Wart, E_Wart})
+        wartosc->addWidget(control);
+    wartosc->addStretch();
+    form->addRow(QStringLiteral("Wartość"), wartosc);
     DE_Od = new TDateEdit(Pedycja);
     DE_Od->setObjectName(QStringLiteral("DE_Od"));
-    DE_Od->setGeometry(108, 84, 120, 21);
-    Pedycja->setFixedHeight(120);
+    DE_Od->setFixedWidth(120);
+    auto* od = new QHBoxLayout;
+    od->addWidget(DE_Od);
+    od->addStretch();
+    form->addRow(QStringLiteral("Obowiązuje od"), od);
+    // The panel takes what its captions and its widest kind of value need; the window's buttons go under it.
+    SetVisibelWartKind(1);
+    const QSize panel = form->sizeHint().expandedTo(QSize(480, 120));
+    Pedycja->setGeometry(0, 0, panel.width(), panel.height());
+    resize(panel.width(), panel.height() + OdstepPodPEdycja);
     SetVisibelWartKind(0);
 }
 

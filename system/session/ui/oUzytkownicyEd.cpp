@@ -4,6 +4,7 @@
 #include "database/vhGlobals.h"
 #include "database/vhQuery.h"
 #include "foundation/forms/ModalResult.h"
+#include "platform/rtl/Finally.h"
 #include "system/register/RejestrOper.h"
 #include "system/session/DM_system.h"
 #include "system/tables/obiektyTabelSystem.h"
@@ -256,14 +257,12 @@ bool TDMuzytkownikEd::ObsKl(Global::Tklawisz kl, int32_t& Id)
     }
     FDM->Otworz(Id);
     int32_t result = -1;
-    try {
+    {
+        // Closed also after a failed edit; the edit's error is then the one reported, not the closing's.
+        const TFinally zamknij([this] { FDM->Zamknij(); });
         result = WykonajObsKlStd(kl, fUzytkownicyEd.get(), &FDM->Quzytkownik(), QStringLiteral("użytkownika"), true,
                                  true, true, true);
-    } catch (...) {
-        FDM->Zamknij();
-        throw;
     }
-    FDM->Zamknij();
     if (result == -1)
         return false;
     Id = result;
@@ -281,18 +280,16 @@ bool TDMuzytkownikEd::ZmianaHasla(int32_t Id, TRejestrOper* ARejestr)
     if (ARejestr != nullptr)
         ARejestr->SetId_Uzytkownik(Id);
     int32_t result = -1;
-    try {
+    {
+        // Restored also after a failed edit; the edit's error is then the one reported, not the closing's.
+        const TFinally zamknij([this, ARejestr, uzytkownik] {
+            FDM->Zamknij();
+            if (ARejestr != nullptr)
+                ARejestr->SetId_Uzytkownik(uzytkownik);
+        });
         result = WykonajObsKlStd(Global::F5, &okno, &FDM->Quzytkownik(), QStringLiteral("użytkownika"), true, true,
                                  true, true);
-    } catch (...) {
-        FDM->Zamknij();
-        if (ARejestr != nullptr)
-            ARejestr->SetId_Uzytkownik(uzytkownik);
-        throw;
     }
-    FDM->Zamknij();
-    if (ARejestr != nullptr)
-        ARejestr->SetId_Uzytkownik(uzytkownik);
     return result != -1;
 }
 

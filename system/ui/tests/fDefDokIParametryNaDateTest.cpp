@@ -5,10 +5,13 @@
 #include "system/documents/ui/fDefDokIParametryNaDateWartEd.h"
 #include "system/documents/ui/OknaParamNaDate.h"
 #include "system/tests/ParamNaDateTestSupport.h"
+#include "testing/WindowLayoutCheck.h"
 #include "windows/tests/WindowsTestSupport.h"
 
 #include <QAction>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -65,6 +68,32 @@ protected:
     TDefDokIParametryNaDate Params;
     TfDefDokIParametryNaDate Okno;
 };
+
+void ZdjecieIUklad(QWidget& okno, const QString& zdjecie)
+{
+    okno.grab().save(QDir(QCoreApplication::applicationDirPath()).filePath(zdjecie + QStringLiteral(".png")));
+    EXPECT_EQ(vhtest::LayoutFaults(okno), std::vector<std::string>()) << zdjecie.toStdString();
+}
+
+// The three lists and the value's editor, for each kind of value: every caption whole, nothing covered.
+TEST_F(TfDefDokIParametryNaDateTest, EveryCaptionFitsAndNoControlCoversAnother)
+{
+    Uruchom([](TfDefDokIParametryNaDate& okno) {
+        ZdjecieIUklad(okno, QStringLiteral("Parametry"));
+        for (int rodzaj = 0; rodzaj < 3; ++rodzaj) {
+            TfDefDokIParametryNaDateWartEd ed(&okno);
+            ed.L_Wart->setText(QStringLiteral("Korekty sprzedaży - data sprzedaży domyślnie"));
+            ed.SetVisibelWartKind(rodzaj);
+            wintest::WhenModal(
+                [rodzaj](QWidget* w) {
+                    ZdjecieIUklad(*w, QStringLiteral("Parametry-wartosc-") + QString::number(rodzaj));
+                    QTest::mouseClick(static_cast<TfDefDokIParametryNaDateWartEd*>(w)->BBanuluj, Qt::LeftButton);
+                },
+                &okno);
+            ed.exec();
+        }
+    }, false);
+}
 
 TEST_F(TfDefDokIParametryNaDateTest, ListsParametersValuesAndDefinitions)
 {

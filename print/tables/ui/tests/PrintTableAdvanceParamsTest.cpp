@@ -78,32 +78,39 @@ TEST(PrintTableAdvanceParams, WindowGridAndCells)
     RunWindow(&t.Param, [](TfPrintTableAdvanceParams& window) {
         tableui::SavePicture(&window, QStringLiteral("PrintTableAdvanceParams"));
         EXPECT_EQ(window.windowTitle(), QStringLiteral("Ustawienie tabeli"));
-        EXPECT_EQ(window.size(), QSize(783, 331));
+        EXPECT_EQ(window.height(), window.P_Param->height() + 57);
+        EXPECT_GE(window.width(), 783);
         const QRect screen = window.screen()->availableGeometry();
         EXPECT_LE((window.frameGeometry().center() - screen.center()).manhattanLength(), 2);
-        EXPECT_EQ(window.P_Param->geometry(), QRect(16, 15, 751, 274));
+        EXPECT_EQ(window.P_Param->geometry(), QRect(16, 15, window.width() - 32, std::max(274, window.PanelPrintTableExt()->height())));
         EXPECT_EQ(window.P_Buttons->height(), 36);
         EXPECT_EQ(window.BB_Zapisz->text(), QStringLiteral("&Zapisz"));
-        EXPECT_EQ(window.BB_Zapisz->geometry(), QRect(616, 5, 75, 27));
+        // The buttons keep to the bottom-right corner, 6 pixels apart, at least 75 x 27.
+        EXPECT_EQ(window.BB_Zapisz->geometry().right() + 7, window.BB_Anuluj->x());
+        EXPECT_GE(window.BB_Zapisz->width(), 75);
         EXPECT_EQ(window.BB_Anuluj->text(), QStringLiteral("&Anuluj"));
-        EXPECT_EQ(window.BB_Anuluj->geometry(), QRect(697, 5, 75, 27));
+        EXPECT_EQ(window.BB_Anuluj->mapTo(&window, window.BB_Anuluj->rect().bottomRight()),
+                  QPoint(window.width() - 12, window.height() - 5));
+        EXPECT_GE(window.BB_Anuluj->width(), 75);
+        EXPECT_GE(window.BB_Anuluj->height(), 27);
         TPanelPrintTableExt* panel = window.PanelPrintTableExt();
         TMyStringGrid* grid = panel->Grid();
         EXPECT_EQ(window.focusWidget(), grid);
         EXPECT_FALSE(window.CanIntercept(nkEnter, grid));
-        EXPECT_EQ(panel->height(), 272);
+        EXPECT_EQ(panel->height(), std::max(272, panel->TylkoSuma()->geometry().bottom() + 1));
         EXPECT_EQ(panel->ListaWidocznych()->width(), 165);
         EXPECT_EQ(panel->ListaWidocznych()->geometry().top(), grid->geometry().top());
         EXPECT_EQ(panel->ListaWidocznych()->height(), grid->height());
         EXPECT_EQ(grid->x(), panel->Button(1)->geometry().right() + 6);
         EXPECT_EQ(panel->TylkoSuma()->text(), QStringLiteral("Drukuj tylko podsumowanie (tylko dla kolumn: Sumuj wg)"));
-        EXPECT_EQ(panel->TylkoSuma()->geometry(), QRect(0, 256, 290, panel->TylkoSuma()->height()));
+        EXPECT_EQ(panel->TylkoSuma()->geometry(),
+                  QRect(0, 256, std::max(290, panel->TylkoSuma()->sizeHint().width()), panel->TylkoSuma()->height()));
         const QStringList captions = {"Kolumna", "Opis drukowany", "Min(mm)", "Max(mm)", "Grupuj wg.", "Sumuj wg."};
         const int widths[] = {150, 150, 50, 50, 60, 60};
         ASSERT_EQ(grid->columnCount(), 6);
         for (int c = 0; c < 6; ++c) {
             EXPECT_EQ(grid->horizontalHeaderItem(c)->text(), captions[c]);
-            EXPECT_EQ(grid->columnWidth(c), widths[c]);
+            EXPECT_EQ(grid->columnWidth(c), std::max(widths[c], grid->horizontalHeader()->sectionSizeHint(c)));
         }
         EXPECT_EQ(grid->rowHeight(0), 20);
         const QStringList rows = {"Data", "Kwota", "Lp", "Nazwa towaru", "War. netto dokumentu"};

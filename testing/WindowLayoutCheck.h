@@ -1,0 +1,16 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+class QWidget;
+
+namespace vhtest {
+
+// What a person would see cut or covered in a shown window, one line per fault (empty when none):
+// a label, check box, radio button, push button or group box narrower than its text needs (its size hint),
+// a visible control reaching past its parent's edge, and two visible sibling controls over each other.
+// Compound controls (combo boxes, spin boxes, item views) are taken whole, without their inner parts.
+std::vector<std::string> LayoutFaults(QWidget& window);
+
+} // namespace vhtest
