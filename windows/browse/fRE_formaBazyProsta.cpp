@@ -20,6 +20,7 @@
 #include "windows/dialogs/fRE_sort.h"
 #include "windows/forms/OknaHooks.h"
 #include "windows/grids/vhCxGridWindowMenager.h"
+#include "platform/rtl/Finally.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -371,13 +372,8 @@ void TfRE_formaBazyProsta::OpenData(bool ARestorePosition)
                          && !FParmBeforeClosePos.toString().isEmpty();
     if (restore) {
         FQueryMain->DisableControls();
-        try {
-            FQueryMain->Locate(FQueryMain->IdColumns(), FParmBeforeClosePos);
-        } catch (...) {
-            FQueryMain->EnableControls();
-            throw;
-        }
-        FQueryMain->EnableControls();
+        const TFinally enable([this] { FQueryMain->EnableControls(); });
+        FQueryMain->Locate(FQueryMain->IdColumns(), FParmBeforeClosePos);
     }
     FModel->Reset();
     SyncGridRow();

@@ -7,6 +7,7 @@
 #include "windows/browse/ListaDM.h"
 #include "windows/edit/DmEdycjaV2.h"
 #include "windows/edit/REDmEdycja.h"
+#include "platform/rtl/Finally.h"
 
 #include <QAction>
 #include <QMenu>
@@ -324,20 +325,17 @@ bool TfRE_formaBazyProsta::WywolajEdycjeMdi(Global::Tklawisz Key)
 
 void TfRE_formaBazyProsta::CloseWhenIfMDI(bool& AResult, int32_t AID)
 {
-    try {
-        if (AResult && FKlEd != Global::F2) {
-            OdswiezPoEdycji(FKlEd, AID);
-            PoEdycji(FKlEd);
-            FDataModified = true;
-        }
-        FLastDodFunkcjaEd = FDodFunkcjaEd;
-    } catch (...) {
+    // Freeing the module can fail as well; after a failed refresh the refresh's error is the one reported.
+    const TFinally release([this] {
         ZwolnijDM();
         FKlEd = Global::F0;
-        throw;
+    });
+    if (AResult && FKlEd != Global::F2) {
+        OdswiezPoEdycji(FKlEd, AID);
+        PoEdycji(FKlEd);
+        FDataModified = true;
     }
-    ZwolnijDM();
-    FKlEd = Global::F0;
+    FLastDodFunkcjaEd = FDodFunkcjaEd;
 }
 
 void TfRE_formaBazyProsta::OdswiezPoEdycji(Global::Tklawisz Key, int64_t Id)

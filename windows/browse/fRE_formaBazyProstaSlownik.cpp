@@ -7,6 +7,7 @@
 #include "foundation/messages/komunikaty.h"
 #include "platform/data/Field.h"
 #include "windows/dialogs/oZakresWyboru.h"
+#include "platform/rtl/Finally.h"
 
 TDictionaryResult TfRE_formaBazyProsta::UruchomSlownik()
 {
@@ -36,15 +37,11 @@ TDictionaryResult TfRE_formaBazyProsta::ShowStdDictionaryWnd64(const QString& Id
     FDictionaryResult = drNone;
     FAnswerFieldValue64 = 0;
     SetStanOkna(soSlownik);
-    FSlownik64 = true;
-    try {
+    {
+        const auto slownik64 = ValueForScope(FSlownik64, true, false);
         GoToId64(IdValue);
         UruchomSlownik();
-    } catch (...) {
-        FSlownik64 = false;
-        throw;
     }
-    FSlownik64 = false;
     IdValue = FDictionaryResult == drOk ? FAnswerFieldValue64 : 0;
     return FDictionaryResult;
 }

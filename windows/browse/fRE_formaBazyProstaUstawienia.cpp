@@ -6,6 +6,7 @@
 #include "foundation/toolbox/GlobalInterfaceProperties.h"
 #include "windows/browse/propSaverFBP.h"
 #include "windows/grids/vhCxGridWindowMenager.h"
+#include "platform/rtl/Finally.h"
 
 #include <QAction>
 #include <QEvent>
@@ -33,13 +34,8 @@ void TfRE_formaBazyProsta::LoadWindowSettings()
     const int32_t id = WindowId();
     const int32_t offset = FTypOkna == toBrowseSearch ? 2 : FStanOkna == soSlownik ? 1 : 0;
     SetWindowId(id + offset);
-    try {
-        TfRE_formaPozycjaRozmiary::LoadWindowSettings();
-    } catch (...) {
-        SetWindowId(id);
-        throw;
-    }
-    SetWindowId(id);
+    const TFinally restore([this, id] { SetWindowId(id); });
+    TfRE_formaPozycjaRozmiary::LoadWindowSettings();
 }
 
 void TfRE_formaBazyProsta::SaveWindowSettings()

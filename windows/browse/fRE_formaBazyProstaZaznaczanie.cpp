@@ -4,6 +4,7 @@
 #include "database/vhBitSet.h"
 #include "database/vhQuery.h"
 #include "windows/grids/vhCxGridWindowMenager.h"
+#include "platform/rtl/Finally.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -65,22 +66,15 @@ void TfRE_formaBazyProsta::Zaznaczanie(QAction* AAction)
         FMarkQuery->ReverseMarkRow();
         FMarkQuery->vhNext(QString());
     } else {
-        const bool disabled = FRefreshDisabled;
-        FRefreshDisabled = true;
-        try {
-            if (AAction == AM_ZaznAll)
-                FMarkQuery->MarkAllRows();
-            else if (AAction == AM_OdznAll) {
-                FMarkQuery->UnMarkAllRows(false);
-                if (zaawansowana)
-                    FQueryMain->vhRefresh(QString());
-            } else
-                FMarkQuery->ReverseMarkAllRows();
-        } catch (...) {
-            FRefreshDisabled = disabled;
-            throw;
-        }
-        FRefreshDisabled = disabled;
+        const auto refreshOff = ValueForScope(FRefreshDisabled, true, FRefreshDisabled);
+        if (AAction == AM_ZaznAll)
+            FMarkQuery->MarkAllRows();
+        else if (AAction == AM_OdznAll) {
+            FMarkQuery->UnMarkAllRows(false);
+            if (zaawansowana)
+                FQueryMain->vhRefresh(QString());
+        } else
+            FMarkQuery->ReverseMarkAllRows();
     }
     if (FMarkQuery == FQueryMain.get())
         SyncGridRow();
