@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QtDebug>
 #include <QVBoxLayout>
 #include <utility>
 
@@ -77,7 +78,9 @@ TfRE_AboutProg::TfRE_AboutProg(QWidget* AOwner) : TXPForm(AOwner)
         QImage image;
         try {
             zg_NazProg->LoadBitmapNazProg(image, biblStr::NazwaProgramu);
-        } catch (const Exception&) {
+        } catch (const Exception& e) {
+            // The box shows without the program's picture; the reason goes to the log.
+            qWarning().noquote() << QStringLiteral("Nie wczytano obrazu programu %1: %2").arg(biblStr::NazwaProgramu, e.Message());
             image = QImage();
         }
         IM_Prog->setPixmap(QPixmap::fromImage(image));
