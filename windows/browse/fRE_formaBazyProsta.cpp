@@ -13,6 +13,7 @@
 #include "foundation/toolbox/GlobalSystem.h"
 #include "platform/data/DataSource.h"
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/Finally.h"
 #include "system/config/Konfiguracja.h"
 #include "windows/browse/BrowseHooks.h"
 #include "windows/browse/ListaDM.h"
@@ -20,7 +21,6 @@
 #include "windows/dialogs/fRE_sort.h"
 #include "windows/forms/OknaHooks.h"
 #include "windows/grids/vhCxGridWindowMenager.h"
-#include "platform/rtl/Finally.h"
 
 #include <QAction>
 #include <QCloseEvent>

@@ -4,10 +4,10 @@
 #include "database/vhQuery.h"
 #include "foundation/messages/komunikaty.h"
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/Finally.h"
 #include "windows/browse/ListaDM.h"
 #include "windows/edit/DmEdycjaV2.h"
 #include "windows/edit/REDmEdycja.h"
-#include "platform/rtl/Finally.h"
 
 #include <QAction>
 #include <QMenu>

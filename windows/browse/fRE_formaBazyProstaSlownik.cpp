@@ -6,8 +6,8 @@
 #include "foundation/forms/ModalResult.h"
 #include "foundation/messages/komunikaty.h"
 #include "platform/data/Field.h"
-#include "windows/dialogs/oZakresWyboru.h"
 #include "platform/rtl/Finally.h"
+#include "windows/dialogs/oZakresWyboru.h"
 
 TDictionaryResult TfRE_formaBazyProsta::UruchomSlownik()
 {

@@ -4,9 +4,9 @@
 #include "controls/grids/KrDBGrid.h"
 #include "database/vhQuery.h"
 #include "foundation/toolbox/GlobalInterfaceProperties.h"
+#include "platform/rtl/Finally.h"
 #include "windows/browse/propSaverFBP.h"
 #include "windows/grids/vhCxGridWindowMenager.h"
-#include "platform/rtl/Finally.h"
 
 #include <QAction>
 #include <QEvent>

@@ -3,8 +3,8 @@
 #include "controls/grids/KrDBGrid.h"
 #include "database/vhBitSet.h"
 #include "database/vhQuery.h"
-#include "windows/grids/vhCxGridWindowMenager.h"
 #include "platform/rtl/Finally.h"
+#include "windows/grids/vhCxGridWindowMenager.h"
 
 #include <QAbstractItemView>
 #include <QAction>
