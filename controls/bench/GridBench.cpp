@@ -156,11 +156,28 @@ struct TScrollRun {
     double Ratio() const { return GridPeakMB / QueryPeakMB; }
 };
 
+// A list window's process has shown grids before: a small grid is shown and painted once and closed, so
+// that neither peak counts what the first grid of the process loads (the widgets' code, fonts, glyphs).
+void ShowASmallGrid(TBenchConnection& connection)
+{
+    auto query = connection.Open(QStringLiteral("ID < 100"));
+    TDataSource source;
+    source.SetDataSet(query.get());
+    TKrDBGrid grid;
+    grid.resize(1000, 700);
+    grid.SetDataSource(&source);
+    grid.show();
+    if (!QTest::qWaitForWindowExposed(&grid))
+        throw std::runtime_error("the grid was not shown");
+    grid.viewport()->repaint();
+}
+
 // The query alone with every row fetched, then a grid over it scrolled by pages, each page painted;
 // each peak is the process's from a fresh start of the count.
 TScrollRun ScrollAMillionRows(TBenchConnection& connection)
 {
     TScrollRun run;
+    ShowASmallGrid(connection);
     {
         ResetPeak();
         auto query = connection.Open(QString());

@@ -6,14 +6,16 @@
 #include "foundation/toolbox/GlobalStartup.h"
 #include "foundation/toolbox/GlobalSystem.h"
 #include "platform/rtl/Exception.h"
-#include "print/devices/drukarz/CanvasyWydruku.h"
+#include "platform/rtl/Finally.h"
 #include "print/devices/drukarz/KodyOpisu.h"
 #include "print/devices/drukarz/KonfigDrukarza.h"
 #include "print/devices/drukarz/StanDrukarki.h"
 #include "print/devices/drukarz/UstawieniaDrukarza.h"
 #include "print/devices/printer/AllPrinters.h"
+#include "print/devices/printer/CanvasyWydruku.h"
 #include "print/devices/printer/CupsPrinters.h"
 #include "print/devices/printer/PrinterPort.h"
+#include "print/devices/printer/WyjsciaDrukarki.h"
 #include "print/engine/objects/PrintObject.h"
 
 #include <QCoreApplication>
@@ -168,8 +170,7 @@ void TDrukarz::UstawDrukarke()
     d.PolskieZnaki = TPolskieZnaki(std::min<uint8_t>(Ustaw.TypLit, 2));
     d.SetOrientation(Ustaw.OrientPion ? poPortrait : poLandscape);
     FRodzajTabelki = Ustaw.RodzTabTekst;
-    const TRodzajDrukowania r = d.RodzajDrukowania();
-    if ((r == rdDoPlikuTxt || r == rdDoDbf || r == rdArkusz || r == rdGIF || r == rdPDF) && Ustaw.KatalogPlikow.isEmpty()) {
+    if (d.Wyjscie().WymagaKatalogu() && Ustaw.KatalogPlikow.isEmpty()) {
         Inf(QStringLiteral("Nie podałeś katalogu do którego zapisać plik wynikowy."), 100);
         Abort();
     }
@@ -345,16 +346,16 @@ void TDrukarz::UstawCanvasy(std::unique_ptr<TCanvasyWydruku> canvasy)
 
 void TDrukarz::UtworzCanvasy(bool email)
 {
-    UstawCanvasy(TCanvasyWydruku::DlaWydruku(*FUrzadzenie, email ? TCanvasyWydruku::TTryb::Email : TCanvasyWydruku::TTryb::Wydruk));
+    UstawCanvasy(FUrzadzenie->Wyjscie().Canvasy(email ? TCanvasyWydruku::TTryb::Email : TCanvasyWydruku::TTryb::Wydruk));
 }
 
 void TDrukarz::RozgrzejPdf()
 {
     TAllPrinter& d = *FUrzadzenie;
-    if (d.RodzajDrukowania() != rdPDF || FBylWydruk)
+    if (!d.Wyjscie().PlikPdf() || FBylWydruk)
         return;
-    const TRodzajDrukowania rodzaj = d.RodzajDrukowania();
-    UstawCanvasy(TCanvasyWydruku::DlaPodgladu(d));
+    std::optional<TAllPrinter::TRodzajPrzebiegu> podglad;
+    UstawCanvasy(d.Wyjscie().CanvasyPodgladu());
     d.ZastosujCanvasDrukarkiDoObliczen = true;
     const Global::TKlepsydraScope klepsydra;
     auto koniec = [&] {
@@ -362,18 +363,15 @@ void TDrukarz::RozgrzejPdf()
         PoWydruku();
         d.EndDoc();
         UstawCanvasy(nullptr);
-        d.SetRodzajDrukowania(rodzaj);
     };
-    try {
+    {
+        // The cleanup can fail as well; after a failure of the work the work's error is the one reported.
+        const TFinally sprzatanie([&] { koniec(); });
         PrzygotujWydruk();
         UstawDrukarke();
-        d.SetRodzajDrukowania(rdNaEkran);
+        podglad.emplace(d, d.Wyjscie().RodzajPodgladu());
         d.BeginDoc();
-    } catch (...) {
-        koniec();
-        throw;
     }
-    koniec();
     FBylWydruk = true;
 }
 
@@ -421,9 +419,7 @@ void TDrukarz::WyczyscDefinicje()
 
 bool TDrukarz::TrybCiagly() const
 {
-    const TRodzajDrukowania r = FUrzadzenie->RodzajDrukowania();
-    return Ustaw.NrUstawienStrTxt == 5
-           && (r == rdTekstowy || r == rdDoPortu || r == rdDoPlikuTxt || r == rdDoDbf || r == rdNaEkranTxt || r == rdArkusz);
+    return Ustaw.NrUstawienStrTxt == 5 && !FUrzadzenie->Wyjscie().Rysowane();
 }
 
 void TDrukarz::PodzielNaStrony()
@@ -527,11 +523,8 @@ void TDrukarz::DrukujStrone(int s, int k, QPainter* aCanvas)
         FCanvasy->PrzypnijDoStrony(d, aCanvas);
     if (fBeforePage)
         fBeforePage();
-    // A new screen canvas takes the current font.
-    if (aCanvas && (d.RodzajDrukowania() == rdNaEkran || d.RodzajDrukowania() == rdNaEkranTxt)) {
-        d.FUstawionoFont = false;
-        d.ZmienFont(d.AktKody.Czcionka.nazwa, d.AktKody.Czcionka.size, d.AktKody.Czcionka.kolor);
-    }
+    if (aCanvas)
+        d.Wyjscie().NowaKanwaStrony();
     d.AktKody.AlignWLinii = 4;
     NrKol = k;
     NrStr = s;
@@ -579,7 +572,12 @@ void TDrukarz::Drukuj(bool z_pytaniem)
     TAllPrinter& d = *FUrzadzenie;
     RozgrzejPdf();
     std::optional<Global::TKlepsydraScope> klepsydra(std::in_place);
-    try {
+    {
+        // The cleanup can fail as well; after a failure of the work the work's error is the one reported.
+        const TFinally sprzatanie([&] {
+            PoWydruku();
+            ZakonczWydruk();
+        });
         UtworzCanvasy(false);
         UstawDrukarke();
         // The line pitch of the settings just applied.
@@ -588,20 +586,12 @@ void TDrukarz::Drukuj(bool z_pytaniem)
         if (z_pytaniem)
             d.PapierAutomatyczny = false;
         PrzygotujWydruk();
-        if (d.RodzajDrukowania() == rdNaEkranTxt)
-            d.SetRodzajDrukowania(rdTekstowy);
-        else if (d.RodzajDrukowania() == rdNaEkran)
-            d.SetRodzajDrukowania(rdGraficzny);
+        // The screen kinds print on their devices and stay there.
+        d.SetRodzajDrukowania(d.Wyjscie().RodzajUrzadzenia());
         DrukujRodzaj();
-    } catch (...) {
-        PoWydruku();
-        ZakonczWydruk();
-        throw;
     }
-    PoWydruku();
-    ZakonczWydruk();
     klepsydra.reset();
-    if (d.RodzajDrukowania() == rdDoPlikuTxt && Ustaw.DrukowacPoleceniemSystemowym) {
+    if (d.Wyjscie().PlikTekstowy() && Ustaw.DrukowacPoleceniemSystemowym) {
         // The file just written: announced, or kept in the list of printed files when announcing is off.
         const QString plik = !d.NiePokazujInfoPowstalePliki() ? d.UtworzonePliki()
                              : d.PrintListFile().isEmpty()    ? QString()
@@ -613,12 +603,12 @@ void TDrukarz::Drukuj(bool z_pytaniem)
 void TDrukarz::Podglad()
 {
     TAllPrinter& d = *FUrzadzenie;
-    const TRodzajDrukowania rodzaj = d.RodzajDrukowania();
-    if (rodzaj == rdDoDbf || rodzaj == rdArkusz) {
+    if (!d.Wyjscie().MaPodglad()) {
         Inf(QStringLiteral("Dla wydruków \"Do pliku DBF (DBASE)\" lub \"Do arkusza kalkulacyjnego\" opcja \"Podgląd\" jest niedostępna."),
             100);
         return;
     }
+    std::optional<TAllPrinter::TRodzajPrzebiegu> ekran;
     std::optional<Global::TKlepsydraScope> klepsydra;
     auto koniec = [&] {
         if (d.Podglad())
@@ -627,101 +617,65 @@ void TDrukarz::Podglad()
         d.SetCanvasDoDrukowania(nullptr);
         PoWydruku();
         ZakonczWydruk();
-        d.PominSprawdzanieIsPrinting = true;
         d.SetPrinting(false);
-        d.SetRodzajDrukowania(rodzaj);
-        d.PominSprawdzanieIsPrinting = false;
     };
-    try {
-        UstawCanvasy(TCanvasyWydruku::DlaPodgladu(d));
-        d.ZastosujCanvasDrukarkiDoObliczen = true;
-        klepsydra.emplace();
-        UstawDrukarke();
-        PrzygotujWydruk();
-        if (FCanvasy)
-            FCanvasy->UstawLpi(d);
-        const bool tekstowy = rodzaj == rdTekstowy || rodzaj == rdDoPortu || rodzaj == rdDoPlikuTxt || rodzaj == rdNaEkranTxt;
-        d.SetRodzajDrukowania(tekstowy ? rdNaEkranTxt : rdNaEkran);
-        d.PrzygotujDaneDrukarki();
-        d.BeginDoc();
-        DokonczOpisy();
-        FiloscLiniiNaStronie = d.obliczIloscLiniiNaStronie();
-        PodzielNaStrony();
-        FTrwaWydruk = true;
-        d.PDrukarz = this;
-        d.UstawStrone(FiloscStron, FiloscKolumn, 1, 1);
-        TPodgladDrukarki& okno = *d.Podglad();
-        okno.SetPopSkala(Ustaw.SkalaPodgladu);
-        okno.SetSkala(Ustaw.SkalaPodgladu);
-        okno.UstawSkale(Ustaw.SkalaPodgladu, false);
-        okno.SetonPaintDruk([this](int s, int k, QPainter* aCanvas) {
-            // The window's painter lives for this paint only.
-            try {
-                DrukujStrone(s, k, aCanvas);
-            } catch (...) {
-                FUrzadzenie->SetCanvasDoDrukowania(nullptr);
-                throw;
-            }
-            FUrzadzenie->SetCanvasDoDrukowania(nullptr);
-        });
-        okno.SetonPrintDruk([this](int s, int k, QPainter* aCanvas) { DrukujStroneZPodgladu(s, k, aCanvas); });
-        okno.fonPrintAll = [this] { DrukujWszystkoZPodgladu(); };
-        okno.fonEmailAll = [this] { EmailWszystkoZPodgladu(); };
-        okno.SetEnablePrint(EnablePrintOnFormaPodglad);
-        // The window is for the user: the wait ends when the pages are ready.
-        klepsydra.reset();
-        d.PokazEkran();
-        Ustaw.SkalaPodgladu = d.ZapSkala;
-    } catch (...) {
-        koniec();
-        throw;
-    }
-    koniec();
+    // The cleanup can fail as well; after a failure of the work the work's error is the one reported.
+    const TFinally sprzatanie([&] { koniec(); });
+    UstawCanvasy(d.Wyjscie().CanvasyPodgladu());
+    d.ZastosujCanvasDrukarkiDoObliczen = true;
+    klepsydra.emplace();
+    UstawDrukarke();
+    PrzygotujWydruk();
+    if (FCanvasy)
+        FCanvasy->UstawLpi(d);
+    ekran.emplace(d, d.Wyjscie().RodzajPodgladu());
+    d.PrzygotujDaneDrukarki();
+    d.BeginDoc();
+    DokonczOpisy();
+    FiloscLiniiNaStronie = d.obliczIloscLiniiNaStronie();
+    PodzielNaStrony();
+    FTrwaWydruk = true;
+    d.PDrukarz = this;
+    d.UstawStrone(FiloscStron, FiloscKolumn, 1, 1);
+    TPodgladDrukarki& okno = *d.Podglad();
+    okno.SetPopSkala(Ustaw.SkalaPodgladu);
+    okno.SetSkala(Ustaw.SkalaPodgladu);
+    okno.UstawSkale(Ustaw.SkalaPodgladu, false);
+    okno.SetonPaintDruk([this](int s, int k, QPainter* aCanvas) {
+        // The window's painter lives for this paint only.
+        const TFinally sprzatanie([&] { FUrzadzenie->SetCanvasDoDrukowania(nullptr); });
+        DrukujStrone(s, k, aCanvas);
+    });
+    okno.SetonPrintDruk([this](int s, int k, QPainter* aCanvas) { DrukujStroneZPodgladu(s, k, aCanvas); });
+    okno.fonPrintAll = [this] { DrukujWszystkoZPodgladu(); };
+    okno.fonEmailAll = [this] { EmailWszystkoZPodgladu(); };
+    okno.SetEnablePrint(EnablePrintOnFormaPodglad);
+    // The window is for the user: the wait ends when the pages are ready.
+    klepsydra.reset();
+    d.PokazEkran();
+    Ustaw.SkalaPodgladu = d.ZapSkala;
 }
 
 void TDrukarz::ZPodgladu(const std::function<void()>& druk, TRodzajDrukowania cel, bool email)
 {
     TAllPrinter& d = *FUrzadzenie;
-    const TRodzajDrukowania rodzaj = d.RodzajDrukowania();
-    auto zmien = [&d](TRodzajDrukowania r) {
-        d.PominSprawdzanieIsPrinting = true;
-        d.SetPrinting(false);
-        d.SetRodzajDrukowania(r);
-        d.PominSprawdzanieIsPrinting = false;
-    };
     // Print objects go to the output of the kind made, not onto the preview's page; the window goes on
     // showing the screen kind with its canvases also after a failed printout.
     std::unique_ptr<TCanvasyWydruku> podglad = std::move(FCanvasy);
+    // The preview holds no job of the device: the printout from it is a job of its own.
+    d.SetPrinting(false);
+    const TAllPrinter::TRodzajPrzebiegu przebieg(d, cel);
     auto koniec = [&] {
-        zmien(rodzaj);
+        d.SetPrinting(false);
         UstawCanvasy(std::move(podglad));
         d.ZakonczWydrukZpodgladu();
     };
-    try {
-        if (cel != rodzaj)
-            zmien(cel);
-        UstawCanvasy(TCanvasyWydruku::DlaWydruku(d, email ? TCanvasyWydruku::TTryb::Email : TCanvasyWydruku::TTryb::Wydruk));
-        d.UruchomWydrukZpodgladu();
-        druk();
-        d.EndDoc();
-    } catch (...) {
-        koniec();
-        throw;
-    }
-    koniec();
-}
-
-TRodzajDrukowania TDrukarz::RodzajUrzadzenia(TRodzajDrukowania rodzaj)
-{
-    return rodzaj == rdNaEkran ? rdGraficzny : rodzaj == rdNaEkranTxt ? rdTekstowy : rodzaj;
-}
-
-TRodzajDrukowania TDrukarz::RodzajEmailZPodgladu() const
-{
-    if (FUrzadzenie->RodzajDrukowania() == rdNaEkranTxt)
-        return rdDoPlikuTxt;
-    const TRodzajDrukowania r = Ustaw.RodzajPlikuEmail;
-    return r == rdGIF || r == rdPDF || r == rdRTF ? r : rdPDF;
+    // The cleanup can fail as well; after a failure of the work the work's error is the one reported.
+    const TFinally sprzatanie([&] { koniec(); });
+    UstawCanvasy(d.Wyjscie().Canvasy(email ? TCanvasyWydruku::TTryb::Email : TCanvasyWydruku::TTryb::Wydruk));
+    d.UruchomWydrukZpodgladu();
+    druk();
+    d.EndDoc();
 }
 
 void TDrukarz::DrukujStroneZPodgladu(int s, int k, QPainter*)
@@ -731,12 +685,12 @@ void TDrukarz::DrukujStroneZPodgladu(int s, int k, QPainter*)
             FUrzadzenie->NowaStrona(false, false);
             DrukujStrone(s, k);
         },
-        RodzajUrzadzenia(FUrzadzenie->RodzajDrukowania()), false);
+        FUrzadzenie->Wyjscie().RodzajUrzadzenia(), false);
 }
 
 void TDrukarz::DrukujWszystkoZPodgladu()
 {
-    ZPodgladu([this] { DrukujStrony(); }, RodzajUrzadzenia(FUrzadzenie->RodzajDrukowania()), false);
+    ZPodgladu([this] { DrukujStrony(); }, FUrzadzenie->Wyjscie().RodzajUrzadzenia(), false);
 }
 
 void TDrukarz::EmailWszystkoZPodgladu()
@@ -746,7 +700,7 @@ void TDrukarz::EmailWszystkoZPodgladu()
     TAllPrinter& d = *FUrzadzenie;
     d.SetTerazWydrukDoEmail(true);
     try {
-        ZPodgladu([this] { DrukujStrony(); }, RodzajEmailZPodgladu(), true);
+        ZPodgladu([this] { DrukujStrony(); }, d.Wyjscie().RodzajEmailZPodgladu(Ustaw.RodzajPlikuEmail), true);
     } catch (...) {
         // Nothing of a failed printout is mailed.
         d.SetTerazWydrukDoEmail(false);
@@ -760,7 +714,8 @@ void TDrukarz::EmailWszystkoZPodgladu()
 void TDrukarz::DrukujRodzaj()
 {
     TAllPrinter& d = *FUrzadzenie;
-    if (d.RodzajDrukowania() == rdDoDbf) {
+    TAllPrinter::TWyjscie::TTresc tresc;
+    tresc.Dbf = [&] {
         d.Dbf_StworzPlik();
         if (!OnDbfNag || !OnDbfPoz) {
             Inf(QStringLiteral("Nie przewidziano tego wydruku do pliku Dbf"), 100);
@@ -769,25 +724,26 @@ void TDrukarz::DrukujRodzaj()
         OnDbfNag(*this);
         d.BeginDoc();
         OnDbfPoz(*this);
-        return;
-    }
-    if (d.RodzajDrukowania() == rdArkusz) {
+    };
+    tresc.Arkusz = [&] {
         if (!OnArkusz) {
             Inf(QStringLiteral("Nie przewidziano tego wydruku do arkusza kalkulacyjnego"), 100);
             Abort();
         }
         d.BeginDoc();
         OnArkusz(*this);
-        return;
-    }
-    d.PrzygotujDaneDrukarki();
-    DokonczOpisy();
-    FiloscLiniiNaStronie = d.obliczIloscLiniiNaStronie();
-    PodzielNaStrony();
-    FTrwaWydruk = true;
-    d.IloscStron = FiloscStron;
-    d.IloscKolumn = FiloscKolumn;
-    DrukujStrony();
+    };
+    tresc.Strony = [&] {
+        d.PrzygotujDaneDrukarki();
+        DokonczOpisy();
+        FiloscLiniiNaStronie = d.obliczIloscLiniiNaStronie();
+        PodzielNaStrony();
+        FTrwaWydruk = true;
+        d.IloscStron = FiloscStron;
+        d.IloscKolumn = FiloscKolumn;
+        DrukujStrony();
+    };
+    d.Wyjscie().Drukuj(tresc);
 }
 
 void TDrukarz::DrukujStrony()
@@ -812,8 +768,7 @@ void TDrukarz::Email(const QString& aAdres, const QString& aNazwa, bool aShowWin
         return;
     TAllPrinter& d = *FUrzadzenie;
     RozgrzejPdf();
-    const TRodzajDrukowania rodzaj = d.RodzajDrukowania();
-    d.SetRodzajDrukowania(Ustaw.RodzajPlikuEmail);
+    const TAllPrinter::TRodzajPrzebiegu plik(d, Ustaw.RodzajPlikuEmail);
     d.SetTerazWydrukDoEmail(true);
     const Global::TKlepsydraScope klepsydra;
     bool zrobiony = false;
@@ -829,19 +784,14 @@ void TDrukarz::Email(const QString& aAdres, const QString& aNazwa, bool aShowWin
         if (!d.ZapiszPlikBezWysylania())
             onEmail = nullptr;
         onNazwaPliku = nullptr;
-        d.SetRodzajDrukowania(rodzaj);
     };
-    try {
-        UtworzCanvasy(true);
-        UstawDrukarke();
-        PrzygotujWydruk();
-        DrukujRodzaj();
-        zrobiony = true;
-    } catch (...) {
-        koniec();
-        throw;
-    }
-    koniec();
+    // The cleanup can fail as well; after a failure of the work the work's error is the one reported.
+    const TFinally sprzatanie([&] { koniec(); });
+    UtworzCanvasy(true);
+    UstawDrukarke();
+    PrzygotujWydruk();
+    DrukujRodzaj();
+    zrobiony = true;
 }
 
 void TDrukarz::Ustawienia(bool bez_ustawien)
@@ -894,29 +844,22 @@ void TDrukarz::PodpiszDokPDFZew(const QString& aFileName)
     if (!Ustaw.PodpiszDokPDF)
         return;
     TAllPrinter& d = *FUrzadzenie;
-    const TRodzajDrukowania rodzaj = d.RodzajDrukowania();
-    try {
-        d.SetRodzajDrukowania(rdPDF);
-        d.UstawPapier();
-        UstawRamkePodpisu();
-        const TPdfCertificateRef cert = Certyfikat();
-        if (!cert)
-            throw Exception(QStringLiteral("Nie znaleziono certyfikatu do podpisania pliku %1.").arg(aFileName));
-        if (!fPodpisPDF.PodpiszPDF(cert, aFileName, aFileName, Ustaw.PodpisAutor, Ustaw.PodpisPowod, Ustaw.PodpisRodzaj,
-                                   Ustaw.KatalogTempPodpisEletr, d.PodpisPDFWysokosc(), d.PodpisPDFSzerokosc(),
-                                   d.PodpisPDFMarginesBoczny(), d.PodpisPDFMarginesGorny()))
-            throw Exception(QStringLiteral("Nie udało się podpisać pliku %1.").arg(aFileName));
-    } catch (...) {
-        d.SetRodzajDrukowania(rodzaj);
-        throw;
-    }
-    d.SetRodzajDrukowania(rodzaj);
+    // The signature box in the points of a PDF page.
+    const TAllPrinter::TRodzajPrzebiegu pdf(d, rdPDF);
+    d.UstawPapier();
+    UstawRamkePodpisu();
+    const TPdfCertificateRef cert = Certyfikat();
+    if (!cert)
+        throw Exception(QStringLiteral("Nie znaleziono certyfikatu do podpisania pliku %1.").arg(aFileName));
+    if (!fPodpisPDF.PodpiszPDF(cert, aFileName, aFileName, Ustaw.PodpisAutor, Ustaw.PodpisPowod, Ustaw.PodpisRodzaj,
+                               Ustaw.KatalogTempPodpisEletr, d.PodpisPDFWysokosc(), d.PodpisPDFSzerokosc(),
+                               d.PodpisPDFMarginesBoczny(), d.PodpisPDFMarginesGorny()))
+        throw Exception(QStringLiteral("Nie udało się podpisać pliku %1.").arg(aFileName));
 }
 
 bool TDrukarz::JestPoziomo() const
 {
-    const TRodzajDrukowania r = FUrzadzenie->RodzajDrukowania();
-    return !Ustaw.OrientPion && (r == rdGraficzny || r == rdNaEkran || r == rdGIF || r == rdPDF || r == rdRTF);
+    return !Ustaw.OrientPion && FUrzadzenie->Wyjscie().Rysowane();
 }
 
 void TDrukarz::DrukNapisJakoZnakWodny(bool ADrukowac, const QString& ANapis, int AOdcienSzarosci)
@@ -938,7 +881,7 @@ void TDrukarz::SetWasPrintedOnPodglad(bool value) { FUrzadzenie->WasPrintedOnPod
 
 bool TDrukarz::SprawdzCertyfikatPodpis()
 {
-    if (!Ustaw.PodpiszDokPDF || FUrzadzenie->RodzajDrukowania() != rdPDF)
+    if (!Ustaw.PodpiszDokPDF || !FUrzadzenie->Wyjscie().PlikPdf())
         return true;
     const TPdfCertificateRef cert = Certyfikat();
     return cert && TPodpisPDF::SprawdzPoprawnosc(cert);
@@ -946,13 +889,11 @@ bool TDrukarz::SprawdzCertyfikatPodpis()
 
 void TDrukarz::ZakonczWydruk()
 {
-    try {
+    {
+        // The cleanup can fail as well; after a failure of the work the work's error is the one reported.
+        const TFinally sprzatanie([&] { UstawCanvasy(nullptr); });
         FUrzadzenie->EndDoc();
-    } catch (...) {
-        UstawCanvasy(nullptr);
-        throw;
     }
-    UstawCanvasy(nullptr);
     if (FNieCzyscDefinicji)
         return;
     FTrwaWydruk = false;

@@ -241,9 +241,6 @@ private:
     // A printout from the open preview in the given kind on that kind's canvases; the screen kind and
     // the preview's canvases come back in every case.
     void ZPodgladu(const std::function<void()>& druk, TRodzajDrukowania cel, bool email);
-    // The device kind of a screen kind.
-    static TRodzajDrukowania RodzajUrzadzenia(TRodzajDrukowania rodzaj);
-    TRodzajDrukowania RodzajEmailZPodgladu() const;
     // The installed rights checker lets the user mail printouts; a file kept without sending needs no right.
     bool WolnoWyslac() const;
     // The signature box of the print settings saver, in millimetres, on the device.

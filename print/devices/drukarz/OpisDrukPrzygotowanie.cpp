@@ -1,11 +1,13 @@
 #include "platform/rtl/Exception.h"
-#include "print/devices/drukarz/CanvasyWydruku.h"
+#include "platform/rtl/Finally.h"
 #include "print/devices/drukarz/Drukarz.h"
 #include "print/devices/drukarz/KodyOpisu.h"
 #include "print/devices/drukarz/OpisDruk.h"
 #include "print/devices/drukarz/PozycjeOpisu.h"
 #include "print/devices/drukarz/StanDrukarki.h"
 #include "print/devices/printer/AllPrinters.h"
+#include "print/devices/printer/CanvasyWydruku.h"
+#include "print/devices/printer/WyjsciaDrukarki.h"
 #include "print/engine/PrintCanvas.h"
 #include "print/engine/objects/PrintObject.h"
 
@@ -72,16 +74,15 @@ void TopisDruk::ZmierzPozycje(const QString& pozycja, TPrintLength& szer, TPrint
         IBuforCanvas* blok = Fdrukarz->Canvasy() && Fdrukarz->Canvasy()->Tekstowe() ? Fdrukarz->Canvasy()->Miara() : nullptr;
         if (blok)
             blok->PoczatekBloku();
-        try {
+        {
+            // The cleanup can fail as well; after a failure of the work the work's error is the one reported.
+            const TFinally sprzatanie([&] {
+                if (blok)
+                    blok->KoniecBloku();
+            });
             wys = obiekt->Height();
             szer = obiekt->Width();
-        } catch (...) {
-            if (blok)
-                blok->KoniecBloku();
-            throw;
         }
-        if (blok)
-            blok->KoniecBloku();
         return;
     }
     if (k == Bitmapa) {
@@ -201,8 +202,7 @@ public:
     TRozkladLinii(TopisDruk& aOpis, TAllPrinter& aUrzadzenie, TPrintLength aPelna, std::shared_ptr<TDanLin> aRec)
         : fOpis(aOpis), d(aUrzadzenie), fPelna(aPelna), fZostalo(aPelna), fRec(std::move(aRec))
     {
-        const TRodzajDrukowania r = d.RodzajDrukowania();
-        fZCzcionka = r == rdGraficzny || r == rdNaEkran || r == rdRTF;
+        fZCzcionka = d.Wyjscie().CzcionkaWKolumnach();
         fPoczatek = Stan();
     }
 
@@ -280,8 +280,7 @@ private:
         const char16_t k = p.Otwarcie.unicode();
         if (k == Ramka) {
             s = TPrintLength(int(BezKodow(p.Tresc()).size())) * d.Czcionka.SzerZnTab;
-            if (d.RodzajDrukowania() == rdPDF)
-                w = TPrintLength::FromDecimalText(QStringLiteral("2.5"));
+            w = d.Wyjscie().WysokoscRamki(w);
         } else if (k == Pole || k == PoleWTab) {
             s = TPrintLength(p.Parametr()) * d.Czcionka.SzerZnTab;
         }

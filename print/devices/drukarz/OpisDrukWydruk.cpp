@@ -1,13 +1,15 @@
 #include "foundation/messages/komunikaty.h"
 #include "platform/rtl/CodePage.h"
 #include "platform/rtl/Exception.h"
-#include "print/devices/drukarz/CanvasyWydruku.h"
+#include "platform/rtl/Finally.h"
 #include "print/devices/drukarz/Drukarz.h"
 #include "print/devices/drukarz/KodyOpisu.h"
 #include "print/devices/drukarz/OpisDruk.h"
 #include "print/devices/drukarz/PozycjeOpisu.h"
 #include "print/devices/drukarz/StanDrukarki.h"
 #include "print/devices/printer/AllPrinters.h"
+#include "print/devices/printer/CanvasyWydruku.h"
+#include "print/devices/printer/WyjsciaDrukarki.h"
 #include "print/engine/PrintCanvas.h"
 #include "print/engine/objects/PrintObject.h"
 
@@ -136,7 +138,7 @@ void TopisDruk::RysujTekst(const QString& tresc, TPrintLength x, bool doPrawej)
         TPrintLength s, h, b;
         d.ParamTekstu(tekst, s, h, b);
         // The text preview sets every text on the bottom of its text line.
-        if (d.RodzajDrukowania() == rdNaEkranTxt) {
+        if (d.Wyjscie().PodgladTekstu()) {
             p.StronaYLit = p.StronaY + d.Papier.WysLiniiTxtMM - WysokoscSpacjiPodgladu(d);
         } else {
             switch (d.AktKody.AlignWLinii) {
@@ -146,7 +148,7 @@ void TopisDruk::RysujTekst(const QString& tresc, TPrintLength x, bool doPrawej)
             default: p.StronaYLit = p.StronaY + (FWysBazyLinii - b); break;
             }
         }
-        if (doPrawej && d.RodzajDrukowania() == rdNaEkran)
+        if (doPrawej && d.Wyjscie().RysujeDoPrawej())
             d.TextOutMmRight(p.StronaXLit + s, p.StronaYLit, tekst);
         else
             d.TextOutMm(p.StronaXLit, p.StronaYLit, tekst);
@@ -296,7 +298,7 @@ void TopisDruk::RysujZnakRamki(QChar litera, TPrintLength XL)
     const TPrintLength dwa(2);
     const TPrintLength mx = XL + SW / dwa;
     const TPrintLength my = Y + H / dwa;
-    if (d.RodzajDrukowania() == rdNaEkranTxt && p.FRodzajTabelki == 0) {
+    if (d.Wyjscie().PodgladTekstu() && p.FRodzajTabelki == 0) {
         const TPrintLength a = TPrintLength::FromDecimalText(QStringLiteral("0.15"));
         const TPrintLength b = TPrintLength::FromDecimalText(QStringLiteral("0.85"));
         if (litera == u'P')
@@ -412,16 +414,13 @@ void TopisDruk::DrukujObiekt(TPrintObject* obiekt)
     IPrintCanvas* blok = p.Canvasy() && p.Canvasy()->Tekstowe() ? p.Canvasy()->Wyjscie() : nullptr;
     if (blok)
         blok->PoczatekBloku(p.StronaY);
-    try {
-        obiekt->SetPageNo(p.NrStr, p.NrKol);
-        obiekt->Print(p.StronaX, p.StronaY);
-    } catch (...) {
+    // The cleanup can fail as well; after a failure of the work the work's error is the one reported.
+    const TFinally sprzatanie([&] {
         if (blok)
             blok->KoniecBloku();
-        throw;
-    }
-    if (blok)
-        blok->KoniecBloku();
+    });
+    obiekt->SetPageNo(p.NrStr, p.NrKol);
+    obiekt->Print(p.StronaX, p.StronaY);
 }
 
 void TopisDruk::DrukujOpis()
@@ -543,7 +542,7 @@ void TopisDruk::DrukujOpis()
                 }
                 p.LiniaTekstowa += p.LiniaTekstowaPrawo;
             }
-            if (lin->WysLin > TPrintLength() || d.RodzajDrukowania() == rdDoPlikuTxt)
+            if (lin->WysLin > TPrintLength() || d.Wyjscie().PlikTekstowy())
                 p.WyslijLinieTekstowa();
         }
     }

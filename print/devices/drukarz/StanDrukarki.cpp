@@ -3,6 +3,7 @@
 #include "print/devices/drukarz/KodyOpisu.h"
 #include "print/devices/drukarz/PozycjeOpisu.h"
 #include "print/devices/printer/AllPrinters.h"
+#include "print/devices/printer/WyjsciaDrukarki.h"
 
 using namespace KodyOpisu;
 
@@ -84,17 +85,9 @@ QString StanDrukarki::KodyStanu(const TAllPrinter& d)
     return Kod(Tekst) + kody + Kod(KoniecPozycji);
 }
 
-bool StanDrukarki::Tekstowy(const TAllPrinter& d)
-{
-    const TRodzajDrukowania r = d.RodzajDrukowania();
-    return r == rdTekstowy || r == rdDoPortu || r == rdDoPlikuTxt;
-}
+bool StanDrukarki::Tekstowy(const TAllPrinter& d) { return d.Wyjscie().Tekstowe(); }
 
-bool StanDrukarki::Graficzny(const TAllPrinter& d)
-{
-    const TRodzajDrukowania r = d.RodzajDrukowania();
-    return r == rdGraficzny || r == rdNaEkran || r == rdGIF || r == rdPDF || r == rdRTF || r == rdNaEkranTxt;
-}
+bool StanDrukarki::Graficzny(const TAllPrinter& d) { return d.Wyjscie().MaFontKanwy(); }
 
 StanDrukarki::TZapisStanu::TZapisStanu(TAllPrinter& d) : FD(d), FAktKody(d.AktKody), FCzcionka(d.Czcionka) {}
 

@@ -5,6 +5,7 @@
 #include "print/devices/drukarz/KonfigDrukarza.h"
 #include "print/devices/drukarz/KodyOpisu.h"
 #include "print/devices/printer/AllPrinters.h"
+#include "print/devices/printer/WyjsciaDrukarki.h"
 
 using namespace KodyOpisu;
 
@@ -13,8 +14,7 @@ void TDrukarz::DodajStopkeStream(bool PrintDateTime, bool zNrStrony)
     QString wersja = QStringLiteral("v. ") + Global::GetFileVersionInfoParam(QStringLiteral("FileVersion")) + QStringLiteral("  ");
     if (PrintDateTime) {
         const QString czas = FormatDateTime(QStringLiteral("yyyy-mm-dd hh:nn"), TDateTime::Now());
-        const TRodzajDrukowania r = FUrzadzenie->RodzajDrukowania();
-        const bool tekstowy = r == rdTekstowy || r == rdDoPortu || r == rdDoPlikuTxt || r == rdNaEkranTxt;
+        const bool tekstowy = FUrzadzenie->Wyjscie().SiatkaZnakow();
         wersja += (tekstowy ? QStringLiteral("(") : QStringLiteral("(Data i czas wydruku: ")) + czas + QStringLiteral(")  ");
     }
     const QString tekst = QStringLiteral("Druk ") + NazwaProducenta() + u' ' + wersja;

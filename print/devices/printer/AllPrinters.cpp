@@ -2,12 +2,7 @@
 
 #include "foundation/messages/komunikaty.h"
 #include "platform/printers/Printers.h"
-#include "platform/writers/DbfWriter.h"
-#include "platform/writers/RtfPaintDevice.h"
-#include "platform/writers/RtfWriter.h"
-#include "print/devices/pdf/ExportToPdf.h"
 #include "print/devices/printer/CupsPrinters.h"
-#include "print/devices/printer/PrinterPort.h"
 #include "print/devices/printer/WyjsciaDrukarki.h"
 
 #include <QCoreApplication>
@@ -19,6 +14,7 @@
 #include <QPrinterInfo>
 
 #include <cmath>
+#include <utility>
 
 namespace PrinterTexts {
 const QString SInvalidPrinter = QStringLiteral("Wybrano nieprawidłową drukarkę");
@@ -29,14 +25,13 @@ const QString SPrinterIndexError = QStringLiteral("Indeks drukarki jest poza zak
 const QString SNoDefaultPrinter = QStringLiteral("Nie wybrano drukarki domyślnej");
 } // namespace PrinterTexts
 
-TAllPrinter::TAllPrinter() : FWyjscie(TWyjscie::Dla(FRodzaj, *this))
+TAllPrinter::TAllPrinter() : FWyjscie(TWyjscie::Dla(rdGraficzny, *this))
 {
     Czcionka.nazwa = QStringLiteral("Times New Roman");
     Czcionka.size = 10;
     AktKody.Czcionka = Czcionka;
     AktKody.zag = 1;
     AktKody.AlignWLinii = 4;
-    FGifBitmap = QImage(1, 1, QImage::Format_RGB32);
 }
 
 TAllPrinter::~TAllPrinter()
@@ -72,14 +67,48 @@ int TAllPrinter::Zaokraglij(TPrintLength wartosc)
     return int(calosc);
 }
 
-void TAllPrinter::SetRodzajDrukowania(TRodzajDrukowania value)
+TRodzajDrukowania TAllPrinter::RodzajDrukowania() const { return FWyjscie->Rodzaj(); }
+
+TExportToPdf* TAllPrinter::ExportToPDF() const { return FWyjscie->Pdf(); }
+
+TRtfWriter* TAllPrinter::ExportToRTF() const { return FWyjscie->Rtf(); }
+
+const QImage& TAllPrinter::GifBitmap() const { return FWyjscie->ObrazStrony(); }
+
+void TAllPrinter::SprawdzZmianeRodzaju() const
 {
-    if (value == FRodzaj)
-        return;
     if (FPrinting && !PominSprawdzanieIsPrinting)
         throw Exception(QStringLiteral("Nie wolno zmieniać rodzaju drukowania podczas druku."));
-    FWyjscie = TWyjscie::Dla(value, *this);
-    FRodzaj = value;
+}
+
+void TAllPrinter::SetRodzajDrukowania(TRodzajDrukowania value)
+{
+    if (value == RodzajDrukowania())
+        return;
+    SprawdzZmianeRodzaju();
+    std::unique_ptr<TWyjscie> wyjscie = TWyjscie::Dla(value, *this);
+    // The painter may draw on a page the old output owns.
+    ZamknijRysownik();
+    FWyjscie = std::move(wyjscie);
+}
+
+TAllPrinter::TRodzajPrzebiegu::TRodzajPrzebiegu(TAllPrinter& aDrukarka, TRodzajDrukowania aRodzaj) : FDrukarka(aDrukarka)
+{
+    if (aRodzaj == aDrukarka.RodzajDrukowania())
+        return;
+    aDrukarka.SprawdzZmianeRodzaju();
+    std::unique_ptr<TWyjscie> wyjscie = TWyjscie::Dla(aRodzaj, aDrukarka);
+    aDrukarka.ZamknijRysownik();
+    FWlasne = std::exchange(aDrukarka.FWyjscie, std::move(wyjscie));
+}
+
+TAllPrinter::TRodzajPrzebiegu::~TRodzajPrzebiegu()
+{
+    if (!FWlasne)
+        return;
+    // The painter may draw on a page of the output that ends here.
+    FDrukarka.ZamknijRysownik();
+    FDrukarka.FWyjscie = std::move(FWlasne);
 }
 
 const QStringList& TAllPrinter::Printers()

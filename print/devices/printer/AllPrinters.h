@@ -20,12 +20,9 @@
 class QPainter;
 class QPaintDevice;
 class QPrinter;
-class TCupsRawJob;
 class TDbfWriter;
 class TEkranForm;
 class TExportToPdf;
-class TPrinterPort;
-class TRtfPaintDevice;
 class TRtfWriter;
 
 // The printer errors, with the platform's printer texts.
@@ -115,9 +112,25 @@ public:
     QString KatalogTemp;
 
     // Output kind; a different kind during a job raises unless the check is switched off.
-    TRodzajDrukowania RodzajDrukowania() const { return FRodzaj; }
+    TRodzajDrukowania RodzajDrukowania() const;
     void SetRodzajDrukowania(TRodzajDrukowania value);
     bool PominSprawdzanieIsPrinting = false;
+    // The output of the kind (WyjsciaDrukarki.h): what the callers ask instead of testing the kind.
+    class TWyjscie;
+    TWyjscie& Wyjscie() const { return *FWyjscie; }
+    // A run on the output of another kind: until the scope ends the printer works on that output and
+    // reports its kind, also during a job; then its own output comes back, whatever happened.
+    class TRodzajPrzebiegu {
+    public:
+        TRodzajPrzebiegu(TAllPrinter& aDrukarka, TRodzajDrukowania aRodzaj);
+        ~TRodzajPrzebiegu();
+        TRodzajPrzebiegu(const TRodzajPrzebiegu&) = delete;
+        TRodzajPrzebiegu& operator=(const TRodzajPrzebiegu&) = delete;
+
+    private:
+        TAllPrinter& FDrukarka;
+        std::unique_ptr<TWyjscie> FWlasne;
+    };
 
     // Printer choice.
     const QStringList& Printers();
@@ -161,11 +174,11 @@ public:
     TPodgladDrukarki* Podglad() const { return FPodglad.get(); }
     // The page the PDF and RTF kinds give their canvas callers: no window is needed for files.
     TStronaPodgladu& StronaPliku() { return FStronaPliku; }
-    TExportToPdf* ExportToPDF() const { return FPdf.get(); }
-    TRtfWriter* ExportToRTF() const { return FRtf.get(); }
+    TExportToPdf* ExportToPDF() const;
+    TRtfWriter* ExportToRTF() const;
     // The open text file of the TXT-file kind.
     QIODevice* PlikTxt() { return &FPlikTxt; }
-    const QImage& GifBitmap() const { return FGifBitmap; }
+    const QImage& GifBitmap() const;
 
     // Text printers.
     QString AktDruk() const { return FAktDruk; }
@@ -199,7 +212,6 @@ public:
     void UstawParametryZAktKody();
     TPrintLength GetDlZnaku(uint8_t zag) const;
     int obliczIloscLiniiNaStronie() const;
-    const QByteArray& BuforStrony() const { return FBufor; }
 
     // Geometry, fonts and drawing in millimetres.
     void UstawPapier();
@@ -289,9 +301,8 @@ public:
     int PodpisPDFMarginesBoczny() const;
 
 private:
-    // The output kinds, one class each behind TWyjscie (WyjsciaDrukarki.h): the printer picks one for its
-    // kind and delegates the job's steps, the geometry, the measuring device and the writing of text.
-    class TWyjscie;
+    // The output kinds, one class each behind TWyjscie: the printer picks one for its kind and delegates
+    // the job's steps, the geometry, the measuring device and the writing of text.
     class TWyjscieBezKanwy;
     class TWyjscieKanwy;
     class TWyjscieGraficzne;
@@ -321,6 +332,8 @@ private:
         int LogPixelsY = 600;
     };
     TCaps Caps();
+    // A job under way keeps its kind unless the check is switched off.
+    void SprawdzZmianeRodzaju() const;
     void ZapewnijDrukarke();
     void PrzejdzDoIC();
     void PrzejdzDoDC();
@@ -336,9 +349,6 @@ private:
     void ResetZadania();
     void KodyStartu();
     void Emituj(const QString& kod);
-    void WyslijBufor();
-    void ZapiszDoPortu();
-    void OtworzPort();
     void ZapiszPlik(const QByteArray& bajty, bool flush);
     void UstawStylKanwy(int styl, bool wlacz);
     // The painters the current font reaches: the kind's canvas and, on the screen kinds, the one to print on.
@@ -357,17 +367,13 @@ private:
     double WspolczynnikY() const;
     void OtworzRysownik();
     void ZamknijRysownik();
-    void ZapiszStroneGif();
-    void WyczyscGif();
     QString NazwaBazowa();
     QString WolnaNazwa(const QString& nazwa, bool gif);
     QString KatalogWynikow(bool temp);
     void ZapiszPowstalyPlik(const QString& nazwa, bool gif, bool dbf);
     void KomunikatPowstalePliki();
     bool WyslijPaczke(const QString& aAdres, const QString& aNazwa, bool aShowWindow);
-    void PodpiszPdf();
 
-    TRodzajDrukowania FRodzaj = rdGraficzny;
     std::unique_ptr<TWyjscie> FWyjscie;
     QStringList FNazwyDrukarek;
     QList<TPrinterDevice> FDrukarki;
@@ -386,18 +392,8 @@ private:
     bool FAborted = false;
     int FPageNumber = 0;
     int FPortTimeout = 10000;
-    std::unique_ptr<TPrinterPort> FPort;
-    std::unique_ptr<TCupsRawJob> FRawJob;
-    QByteArray FBufor;
     QFile FPlikTxt;
-    std::unique_ptr<TDbfWriter> FDbf;
-    QString FNazwaDbf;
-    QImage FGifBitmap;
-    std::unique_ptr<TExportToPdf> FPdf;
-    std::unique_ptr<TRtfWriter> FRtf;
-    std::unique_ptr<TRtfPaintDevice> FRtfKanwa;
     QPainter* FCanvasDoDrukowania = nullptr;
-    QString FNazwaRtf;
     std::unique_ptr<TPodgladDrukarki> FPodglad;
     TStronaPodgladu FStronaPliku;
     int FNrLinii = 1;

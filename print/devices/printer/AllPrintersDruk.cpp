@@ -178,8 +178,6 @@ void TAllPrinter::Abort()
     if (!FPrinting)
         throw EPrinter(PrinterTexts::SNotPrinting);
     FWyjscie->Przerwij();
-    if (FRawJob)
-        FRawJob->Przerwij();
     FAborted = true;
     EndDoc();
 }

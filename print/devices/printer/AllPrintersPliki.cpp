@@ -2,15 +2,12 @@
 
 #include "foundation/messages/komunikaty.h"
 #include "foundation/toolbox/GlobalFiles.h"
-#include "platform/rtl/GifEncoder.h"
 #include "platform/writers/DbfWriter.h"
-#include "print/devices/pdf/ExportToPdf.h"
-#include "print/devices/printer/KodyDruk.h"
+#include "print/devices/printer/WyjsciaDrukarki.h"
 
 #include <QDir>
 #include <QFile>
 #include <QPainter>
-#include <QSaveFile>
 
 namespace {
 
@@ -152,58 +149,20 @@ void TAllPrinter::SetTerazWydrukDoEmail(bool value)
     FTerazWydrukDoEmail = value;
 }
 
-void TAllPrinter::WyczyscGif()
-{
-    ZamknijRysownik();
-    FGifBitmap = QImage(std::max<int>(1, Papier.SzerokoscPKT), std::max<int>(1, Papier.WysokoscPKT), QImage::Format_RGB32);
-    FGifBitmap.fill(Qt::white);
-    FGifBitmap.setDotsPerMeterX(3780);
-    FGifBitmap.setDotsPerMeterY(3780);
-}
-
-void TAllPrinter::ZapiszStroneGif()
-{
-    ZamknijRysownik();
-    const QString nazwa = GetGifName(FPageNumber);
-    QSaveFile plik(nazwa);
-    if (!plik.open(QIODevice::WriteOnly))
-        throw EInOutError(QStringLiteral("Nie można utworzyć pliku %1: %2").arg(nazwa, plik.errorString()));
-    const QImage obraz = FGifBitmap.convertToFormat(QImage::Format_ARGB32);
-    const QString blad = GifEncoder::Write(plik, obraz.width(), obraz.height(), [&obraz](int y) {
-        return reinterpret_cast<const uint32_t*>(obraz.constScanLine(y));
-    });
-    if (!blad.isEmpty())
-        throw EInOutError(QStringLiteral("Nie można zapisać pliku %1: %2").arg(nazwa, blad));
-    if (!plik.commit())
-        throw EInOutError(QStringLiteral("Nie można zapisać pliku %1: %2").arg(nazwa, plik.errorString()));
-    ZapiszPowstalyPlik(nazwa, true, false);
-}
-
-void TAllPrinter::Dbf_StworzPlik()
-{
-    FDbf = std::make_unique<TDbfWriter>(KodyDruk::StaraWersjaDbf() ? TDbfWriter::TFormat::dBase : TDbfWriter::TFormat::FoxPro);
-    FNazwaDbf = GetNazwaDBF();
-    ZapiszPowstalyPlik(FNazwaDbf, false, true);
-}
+void TAllPrinter::Dbf_StworzPlik() { FWyjscie->NowaTabela(); }
 
 void TAllPrinter::Dbf_AddKolumne(const QString& Nazwa, char Typ, int Size, int Dziesietne)
 {
-    if (FDbf)
-        FDbf->DodajPole({Nazwa, Typ, Size, Dziesietne});
+    if (TDbfWriter* dbf = FWyjscie->Tabela())
+        dbf->DodajPole({Nazwa, Typ, Size, Dziesietne});
 }
 
-bool TAllPrinter::JestBDECreateTable()
-{
-    if (!FDbf)
-        Dbf_StworzPlik();
-    FDbf->Utworz(FNazwaDbf);
-    return true;
-}
+bool TAllPrinter::JestBDECreateTable() { return FWyjscie->UtworzTabele(); }
 
 void TAllPrinter::DBF_DodajRekord(const QString& tekst)
 {
-    if (FDbf)
-        FDbf->DodajRekord(tekst.split(QChar(0)));
+    if (TDbfWriter* dbf = FWyjscie->Tabela())
+        dbf->DodajRekord(tekst.split(QChar(0)));
 }
 
 void TAllPrinter::WlaczPaczkeEmail()
@@ -287,11 +246,4 @@ int TAllPrinter::PodpisPDFMarginesGorny() const
 {
     return Zaokraglij(TPrintLength(Papier.WysokoscPKT) - TPrintLength(FPodpisMargGorny) * Papier.pktNaMmWys
                       - TPrintLength(PodpisPDFWysokosc()));
-}
-
-void TAllPrinter::PodpiszPdf()
-{
-    FPdf->PodpiszDokPDF(PodpisPDFAutor, PodpisPDFPowod, PodpisPDFRodzaj, PodpisPDFZPliku, PodpisPDFZPlikuPath,
-                        PodpisPDFZPlikuHaslo, PodpisPDFZKluczaUsb, PodpisPDFZKluczaUsbPath, KatalogTemp, PodpisPDFWysokosc(),
-                        PodpisPDFSzerokosc(), PodpisPDFMarginesBoczny(), PodpisPDFMarginesGorny());
 }

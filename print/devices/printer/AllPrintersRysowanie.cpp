@@ -1,9 +1,6 @@
 #include "print/devices/printer/AllPrinters.h"
 
 #include "platform/rtl/Finally.h"
-#include "platform/writers/RtfPaintDevice.h"
-#include "platform/writers/RtfWriter.h"
-#include "print/devices/pdf/ExportToPdf.h"
 #include "print/devices/printer/TekstOSzerokosci.h"
 #include "print/devices/printer/WyjsciaDrukarki.h"
 
@@ -53,16 +50,7 @@ void TAllPrinter::UstawFontKanwy()
         p->setFont(FFontKanwy);
         p->setPen(QPen(FKolorKanwy));
     }
-    if (FPdf) {
-        FPdf->Font().Name = Czcionka.nazwa;
-        FPdf->Font().Size = Czcionka.size;
-        FPdf->Font().Color = FKolorKanwy;
-    }
-    if (FRtf) {
-        FRtf->Font().Nazwa = Czcionka.nazwa;
-        FRtf->Font().Rozmiar = Czcionka.size;
-        FRtf->Font().Kolor = FKolorKanwy;
-    }
+    FWyjscie->UstawFont(FKolorKanwy);
 }
 
 QPaintDevice* TAllPrinter::UrzadzenieMiary() { return FWyjscie->UrzadzenieMiary(); }
@@ -339,17 +327,12 @@ void TAllPrinter::WriteKat(const QString& tekst, TPrintLength kat, TPrintLength 
     fDrukowaniePodKatem = true;
     fCanvasDoObliczen = false;
     const QFont zapamietany = FFontKanwy;
-    try {
-        FWyjscie->TekstPodKatem(tekst, kat, x, y, NazwaFontu, rozmiarCzionki, pogrubiony);
-    } catch (...) {
+    const TFinally sprzatanie([&] {
         FFontKanwy = zapamietany;
         fDrukowaniePodKatem = false;
         fCanvasDoObliczen = true;
-        throw;
-    }
-    FFontKanwy = zapamietany;
-    fDrukowaniePodKatem = false;
-    fCanvasDoObliczen = true;
+    });
+    FWyjscie->TekstPodKatem(tekst, kat, x, y, NazwaFontu, rozmiarCzionki, pogrubiony);
 }
 
 void TAllPrinter::PrintZnakWodny()

@@ -1,15 +1,9 @@
 #include "print/devices/printer/AllPrinters.h"
 
-#include "platform/writers/RtfWriter.h"
-#include "print/devices/pdf/ExportToPdf.h"
-#include "print/devices/printer/CupsPrinters.h"
 #include "print/devices/printer/KodyDruk.h"
-#include "print/devices/printer/PrinterPort.h"
 #include "print/devices/printer/WyjsciaDrukarki.h"
 
 #include <QPainter>
-
-#include <cstring>
 
 namespace {
 
@@ -52,24 +46,19 @@ void TAllPrinter::ZapiszPlik(const QByteArray& bajty, bool flush)
         FPlikTxt.flush();
 }
 
-// Text reaches the output in its code page here and only here; the kind decides where the bytes go.
-void TAllPrinter::AddTekst(const QString& txt) { FWyjscie->Zapisz(FWyjscie->ZapisTekstu(KodyDruk::Tekst(txt, PolskieZnaki))); }
+void TAllPrinter::AddTekst(const QString& txt) { FWyjscie->DopiszTekst(txt); }
 
-void TAllPrinter::AddTekstBezTl(const QString& txt)
-{
-    FWyjscie->Zapisz(FWyjscie->ZapisTekstu(KodyDruk::Kody(txt, PolskieZnaki, FWyjscie->TlumaczKody())));
-}
+void TAllPrinter::AddTekstBezTl(const QString& txt) { FWyjscie->DopiszKody(txt); }
 
 void TAllPrinter::AddLinia(const QString& txt)
 {
-    FWyjscie->Zapisz(KodyDruk::Tekst(txt, PolskieZnaki) + FWyjscie->KoniecLinii(FNrLinii == Papier.iloscLiniiTxt));
+    FWyjscie->DopiszWiersz(txt, FNrLinii == Papier.iloscLiniiTxt);
     ++FNrLinii;
 }
 
 void TAllPrinter::AddLiniaBezTl(const QString& txt)
 {
-    FWyjscie->Zapisz(KodyDruk::Kody(txt, PolskieZnaki, FWyjscie->TlumaczKody())
-                     + FWyjscie->KoniecLiniiKodow(FNrLinii == Papier.iloscLiniiTxt));
+    FWyjscie->DopiszWierszKodow(txt, FNrLinii == Papier.iloscLiniiTxt);
     ++FNrLinii;
 }
 
@@ -92,44 +81,6 @@ void TAllPrinter::KodyStartu()
         AddTekstBezTl(KodySter.Latin);
     else if (PolskieZnaki == TPolskieZnaki::Mazovia)
         AddTekstBezTl(KodySter.Mazovia);
-}
-
-void TAllPrinter::WyslijBufor()
-{
-    // The bytes go to the device exactly as composed: no length prefix and no second translation.
-    if (FRawJob && FRawJob->Trwa())
-        FRawJob->Wyslij(FBufor);
-    FBufor.clear();
-}
-
-void TAllPrinter::OtworzPort()
-{
-    QString nazwa;
-    if (Port == TPorty::LPT1)
-        nazwa = QStringLiteral("LPT1");
-    else if (Port == TPorty::LPT2)
-        nazwa = QStringLiteral("LPT2");
-    else
-        nazwa = PrinterDevices().value(PrinterIndex()).Port;
-    FPort = std::make_unique<TPrinterPort>();
-    if (!FPort->Otworz(TPrinterPort::Urzadzenie(nazwa))) {
-        FPort.reset();
-        FPrinting = false;
-        throw Exception(QStringLiteral("Nie udało się połączyć z portem drukarki"));
-    }
-}
-
-void TAllPrinter::ZapiszDoPortu()
-{
-    if (FBufor.isEmpty() || !FPort)
-        return;
-    int blad = 0;
-    if (!FPort->Zapisz(FBufor, FPortTimeout, blad)) {
-        FPrinting = false;
-        throw Exception(QStringLiteral("Wystąpił błąd drukowania nr ") + QString::number(blad) + QStringLiteral(" - ")
-                        + QString::fromLocal8Bit(std::strerror(blad)) + u'.');
-    }
-    FBufor.clear();
 }
 
 void TAllPrinter::Z1On()
@@ -219,16 +170,7 @@ void TAllPrinter::UstawStylKanwy(int styl, bool wlacz)
     // Underline reaches only the canvas fonts; the writers take it with the next bold or italic change.
     if (styl == fsUnderline)
         return;
-    if (FPdf) {
-        FPdf->Font().Bold = FFontKanwy.bold();
-        FPdf->Font().Italic = FFontKanwy.italic();
-        FPdf->Font().Underline = FFontKanwy.underline();
-    }
-    if (FRtf) {
-        FRtf->Font().Pogrubiona = FFontKanwy.bold();
-        FRtf->Font().Pochylona = FFontKanwy.italic();
-        FRtf->Font().Podkreslona = FFontKanwy.underline();
-    }
+    FWyjscie->UstawStyl(FFontKanwy);
 }
 
 void TAllPrinter::WytluscOn()

@@ -1,9 +1,9 @@
 #include "print/devices/printer/DrukDokum.h"
 
-#include "platform/rtl/Finally.h"
-#include "print/devices/printer/AllPrinters.h"
 #include "foundation/toolbox/GlobalSystem.h"
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/Finally.h"
+#include "print/devices/printer/AllPrinters.h"
 
 #include <QRegularExpression>
 #include <QStringList>
@@ -144,15 +144,12 @@ void TDrukDokum::Email()
     Przygotuj(rdPDF);
     d.Title = Tytulwydruku;
     d.SetTerazWydrukDoEmail(true);
-    try {
+    {
+        const TFinally sprzatanie([&] { d.SetTerazWydrukDoEmail(false); });
         d.PrzygotujDaneDrukarki();
         DrukujStrony(true, 1);
         KoniecDokumentu();
-    } catch (...) {
-        d.SetTerazWydrukDoEmail(false);
-        throw;
     }
-    d.SetTerazWydrukDoEmail(false);
     d.WyslijMailem(QString(), QString(), true);
 }
 

@@ -10,6 +10,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <array>
+
 namespace {
 
 // The Windows-1250 bytes of "ąĄćĆęĘśŚżŻźŹńŃłŁóÓ" and their replacements.
@@ -41,6 +43,25 @@ const TKlucz KluczePo[] = {{"KodyTextInit", &TKodyDruk::KodyTextInit}, {"KodyTex
 constexpr char16_t PoczatekKodow = 0xF000;
 
 bool JestKodem(QChar c) { return c.unicode() >= PoczatekKodow && c.unicode() <= PoczatekKodow + 0xFF; }
+
+// Every Windows-1250 byte after the translation of Polish letters for the encoding.
+const unsigned char* Przeklad(TPolskieZnaki znaki)
+{
+    using TTablica = std::array<unsigned char, 256>;
+    static const std::array<TTablica, 3> tablice = [] {
+        std::array<TTablica, 3> wynik{};
+        for (TTablica& tablica : wynik)
+            for (int b = 0; b < 256; ++b)
+                tablica[b] = static_cast<unsigned char>(b);
+        for (int i = 0; i < 18; ++i) {
+            wynik[size_t(TPolskieZnaki::Latin)][PolskieAnsi[i]] = PolskieLatin[i];
+            wynik[size_t(TPolskieZnaki::Mazovia)][PolskieAnsi[i]] = PolskieMazovia[i];
+            wynik[size_t(TPolskieZnaki::BezPl)][PolskieAnsi[i]] = static_cast<unsigned char>(PolskieBezPl[i]);
+        }
+        return wynik;
+    }();
+    return tablice[size_t(znaki)].data();
+}
 
 const QString SekcjaWysStr = QStringLiteral("WysStr");
 
@@ -174,22 +195,27 @@ QByteArray Tekst(const QString& txt, TPolskieZnaki znaki) { return TlumaczAnsi(C
 
 QByteArray Kody(const QString& txt, TPolskieZnaki znaki, bool tlumacz)
 {
-    QByteArray wynik;
-    wynik.reserve(txt.size());
-    QString litery;
-    auto dopiszLitery = [&] {
-        wynik += tlumacz ? Tekst(litery, znaki) : CodePage::Encode(litery, CodePage::Ansi);
-        litery.clear();
-    };
-    for (const QChar c : txt) {
-        if (!JestKodem(c)) {
-            litery += c;
+    // One pass, one byte a character: sheets send every cell through here.
+    const unsigned char* przeklad = tlumacz ? Przeklad(znaki) : nullptr;
+    QByteArray wynik(txt.size(), Qt::Uninitialized);
+    char* bajty = wynik.data();
+    qsizetype n = 0;
+    const QChar* znakiTekstu = txt.constData();
+    for (qsizetype i = 0; i < txt.size(); ++i) {
+        const char16_t c = znakiTekstu[i].unicode();
+        if (JestKodem(QChar(c))) {
+            bajty[n++] = char(c - PoczatekKodow);
             continue;
         }
-        dopiszLitery();
-        wynik += char(c.unicode() - PoczatekKodow);
+        unsigned char bajt = '?';
+        if (!CodePage::ByteOf(c, CodePage::Ansi, bajt))
+            bajt = '?';
+        // A surrogate pair is one character the code page cannot hold.
+        if (QChar::isHighSurrogate(c) && i + 1 < txt.size() && znakiTekstu[i + 1].isLowSurrogate())
+            ++i;
+        bajty[n++] = char(przeklad ? przeklad[bajt] : bajt);
     }
-    dopiszLitery();
+    wynik.truncate(n);
     return wynik;
 }
 

@@ -1,20 +1,26 @@
 #include "print/devices/printer/WyjsciaDrukarki.h"
 
 #include "platform/rtl/CodePage.h"
+#include "platform/rtl/Finally.h"
 #include "platform/writers/DbfWriter.h"
+#include "platform/rtl/GifEncoder.h"
 #include "platform/writers/RtfPaintDevice.h"
 #include "platform/writers/RtfWriter.h"
 #include "print/devices/pdf/ExportToPdf.h"
 #include "print/devices/pdf/PdfTextMeasure.h"
 #include "print/devices/printer/CupsPrinters.h"
+#include "print/devices/printer/KodyDruk.h"
 #include "print/devices/printer/PrinterPort.h"
 
 #include <QCoreApplication>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPrinter>
+#include <QSaveFile>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <utility>
 
 namespace {
@@ -29,6 +35,17 @@ const QByteArray KoniecWierszaTekstu = QByteArrayLiteral("\r\n");
 constexpr Qt::Alignment OdLewejGory = Qt::AlignLeft | Qt::AlignTop;
 
 } // namespace
+
+TRodzajDrukowania TAllPrinter::TWyjscie::RodzajEmailZPodgladu(TRodzajDrukowania email) const
+{
+    return email == rdGIF || email == rdPDF || email == rdRTF ? email : rdPDF;
+}
+
+const QImage& TAllPrinter::TWyjscie::ObrazStrony() const
+{
+    static const QImage brak;
+    return brak;
+}
 
 QImage& TAllPrinter::TWyjscie::UrzadzenieDpi(double dpi)
 {
@@ -132,12 +149,32 @@ public:
     double WspolczynnikY() const override { return 0; }
     bool WPunktach() const override { return false; }
     bool MaFontKanwy() const override { return false; }
+    // Text reaches the output's code page here and only here: Windows-1250 with the printer's encoding of
+    // Polish letters, code characters giving their bytes.
+    void DopiszTekst(const QString& txt) override { Zapisz(ZapisTekstu(KodyDruk::Tekst(txt, D.PolskieZnaki))); }
+    void DopiszKody(const QString& txt) override { Zapisz(ZapisTekstu(KodyDruk::Kody(txt, D.PolskieZnaki, TlumaczKody()))); }
+    void DopiszWiersz(const QString& txt, bool ostatni) override { Zapisz(KodyDruk::Tekst(txt, D.PolskieZnaki) + KoniecLinii(ostatni)); }
+    void DopiszWierszKodow(const QString& txt, bool ostatni) override
+    {
+        Zapisz(KodyDruk::Kody(txt, D.PolskieZnaki, TlumaczKody()) + KoniecLiniiKodow(ostatni));
+    }
+
+protected:
+    // Where the bytes go, whether letters between codes are translated as well, what a text becomes in the
+    // output, and what follows a line and a line of codes (the last line of a page ends without one where
+    // the page's end code follows).
+    virtual void Zapisz(const QByteArray&) {}
+    virtual bool TlumaczKody() const { return false; }
+    virtual QByteArray ZapisTekstu(const QByteArray& bajty) const { return bajty; }
+    virtual QByteArray KoniecLinii(bool) const { return KoniecWierszaTekstu; }
+    virtual QByteArray KoniecLiniiKodow(bool) const { return KoniecWierszaTekstu; }
 };
 
 // The kinds drawn on a painter of their own: printers, GIF pages and the preview.
 class TAllPrinter::TWyjscieKanwy : public TWyjscie {
 public:
     using TWyjscie::TWyjscie;
+    std::unique_ptr<TCanvasyWydruku> CanvasyPodgladu() override { return TCanvasyWydruku::Rysowane(D); }
     void Linia(TPrintLength x, TPrintLength y, TPrintLength x1, TPrintLength y1) override
     {
         if (QPainter* p = D.Canvas())
@@ -177,6 +214,10 @@ public:
 class TAllPrinter::TWyjscieGraficzne : public TWyjscieKanwy {
 public:
     using TWyjscieKanwy::TWyjscieKanwy;
+    TRodzajDrukowania Rodzaj() const override { return rdGraficzny; }
+    bool Rysowane() const override { return true; }
+    bool CzcionkaWKolumnach() const override { return true; }
+    std::unique_ptr<TCanvasyWydruku> Canvasy(TCanvasyWydruku::TTryb) override { return TCanvasyWydruku::Rysowane(D); }
     QPaintDevice* UrzadzenieRysunku() override { return D.FPrinting && D.FPrinter ? D.FPrinter.get() : nullptr; }
     bool SkalujeFont() const override { return true; }
     void Przerwij() override
@@ -228,6 +269,9 @@ public:
 class TAllPrinter::TWyjscieTekstowe : public TWyjscieBezKanwy {
 public:
     using TWyjscieBezKanwy::TWyjscieBezKanwy;
+    bool Tekstowe() const override { return true; }
+    TRodzajDrukowania RodzajPodgladu() const override { return rdNaEkranTxt; }
+    std::unique_ptr<TCanvasyWydruku> CanvasyPodgladu() override { return TCanvasyWydruku::PodgladuTekstu(); }
     void UstawGeometrie(const TCaps&) override { KartkaTekstu(); }
     bool SiatkaZnakow() const override { return true; }
     void Kod(const QString& kod) override { D.AddTekstBezTl(kod); }
@@ -244,32 +288,46 @@ public:
 class TAllPrinter::TWyjscieBufora : public TWyjscieTekstowe {
 public:
     using TWyjscieTekstowe::TWyjscieTekstowe;
-    void Zapisz(const QByteArray& bajty) override { D.FBufor += bajty; }
+    void Zapisz(const QByteArray& bajty) override { FBufor += bajty; }
     bool TlumaczKody() const override { return true; }
     QByteArray KoniecLinii(bool ostatnia) const override { return ostatnia ? QByteArray() : KoniecWierszaTekstu; }
     QByteArray KoniecLiniiKodow(bool ostatnia) const override { return ostatnia ? QByteArray() : QByteArrayLiteral("\n\r"); }
+
+protected:
+    // The page's bytes not yet sent.
+    QByteArray FBufor;
 };
 
 // A text printer's raw CUPS queue.
 class TAllPrinter::TWyjscieDrukarkiTekstowej : public TWyjscieBufora {
 public:
     using TWyjscieBufora::TWyjscieBufora;
+    TRodzajDrukowania Rodzaj() const override { return rdTekstowy; }
+    std::unique_ptr<TCanvasyWydruku> Canvasy(TCanvasyWydruku::TTryb tryb) override
+    {
+        return TCanvasyWydruku::DrukarkiTekstowej(D, tryb);
+    }
     void KodTekstu(const QString& kod) override { D.AddTekstBezTl(kod); }
     void ZajmijDrukarke() override { D.PrzejdzDoDC(); }
     bool KartkiRecznie() const override { return true; }
-    void KoniecKartki() override { D.WyslijBufor(); }
+    void KoniecKartki() override { WyslijBufor(); }
+    void Przerwij() override
+    {
+        if (FRawJob)
+            FRawJob->Przerwij();
+    }
     void Rozpocznij() override
     {
         D.SetOrientation(poPortrait);
         D.UstawPapier();
-        D.FBufor.clear();
+        FBufor.clear();
         D.KodyStartu();
         D.StartZadania();
-        D.FRawJob = std::make_unique<TCupsRawJob>();
+        FRawJob = std::make_unique<TCupsRawJob>();
         try {
-            D.FRawJob->Rozpocznij(D.PrinterDevices().value(D.PrinterIndex()).Device, D.Title);
+            FRawJob->Rozpocznij(D.PrinterDevices().value(D.PrinterIndex()).Device, D.Title);
         } catch (...) {
-            D.FRawJob.reset();
+            FRawJob.reset();
             D.ResetZadania();
             throw;
         }
@@ -277,7 +335,7 @@ public:
     }
     void NowaStrona() override
     {
-        D.WyslijBufor();
+        WyslijBufor();
         if (!D.FPrinting)
             throw EPrinter(PrinterTexts::SNotPrinting);
         ++D.FPageNumber;
@@ -285,25 +343,41 @@ public:
     void Zakoncz() override
     {
         // The job is over whatever the spooler answers: the state is reset before the last sending.
-        std::unique_ptr<TCupsRawJob> zadanie = std::move(D.FRawJob);
+        std::unique_ptr<TCupsRawJob> zadanie = std::move(FRawJob);
         const bool wyslac = !D.FAborted;
         D.ResetZadania();
         D.FStanStrony = 0;
         if (wyslac) {
             D.AddTekstBezTl(D.KodySter.close);
             if (zadanie && zadanie->Trwa())
-                zadanie->Wyslij(D.FBufor);
+                zadanie->Wyslij(FBufor);
         }
-        D.FBufor.clear();
+        FBufor.clear();
         if (zadanie && zadanie->Trwa())
             zadanie->Zakoncz();
     }
+
+private:
+    // The bytes go to the device exactly as composed: no length prefix and no second translation.
+    void WyslijBufor()
+    {
+        if (FRawJob && FRawJob->Trwa())
+            FRawJob->Wyslij(FBufor);
+        FBufor.clear();
+    }
+
+    std::unique_ptr<TCupsRawJob> FRawJob;
 };
 
 // A text printer on a port.
 class TAllPrinter::TWyjsciePort : public TWyjscieBufora {
 public:
     using TWyjscieBufora::TWyjscieBufora;
+    TRodzajDrukowania Rodzaj() const override { return rdDoPortu; }
+    std::unique_ptr<TCanvasyWydruku> Canvasy(TCanvasyWydruku::TTryb tryb) override
+    {
+        return TCanvasyWydruku::DrukarkiTekstowej(D, tryb);
+    }
     bool KartkiRecznie() const override { return true; }
     // A sheet ends as a page does: its end code, then the bytes to the port.
     void KoniecKartki() override { NowaStrona(); }
@@ -312,38 +386,77 @@ public:
         D.SetOrientation(poPortrait);
         D.UstawPapier();
         D.StartZadania();
-        D.FBufor.clear();
-        D.OtworzPort();
+        FBufor.clear();
+        OtworzPort();
         D.KodyStartu();
         D.ResetFontu();
     }
     void NowaStrona() override
     {
         D.AddTekstBezTl(D.KodySter.koniecstr);
-        D.ZapiszDoPortu();
+        ZapiszDoPortu();
     }
     void Zakoncz() override
     {
         try {
             if (!D.FAborted) {
                 D.AddTekstBezTl(D.KodySter.koniecstr + D.KodySter.close);
-                D.ZapiszDoPortu();
+                ZapiszDoPortu();
             }
         } catch (...) {
-            D.FPort.reset();
+            FPort.reset();
             D.FStanStrony = 0;
             D.ResetZadania();
             throw;
         }
-        D.FPort.reset();
+        FPort.reset();
         D.ResetZadania();
     }
+
+private:
+    void OtworzPort()
+    {
+        QString nazwa;
+        if (D.Port == TPorty::LPT1)
+            nazwa = QStringLiteral("LPT1");
+        else if (D.Port == TPorty::LPT2)
+            nazwa = QStringLiteral("LPT2");
+        else
+            nazwa = D.PrinterDevices().value(D.PrinterIndex()).Port;
+        FPort = std::make_unique<TPrinterPort>();
+        if (!FPort->Otworz(TPrinterPort::Urzadzenie(nazwa))) {
+            FPort.reset();
+            D.FPrinting = false;
+            throw Exception(QStringLiteral("Nie udało się połączyć z portem drukarki"));
+        }
+    }
+    void ZapiszDoPortu()
+    {
+        if (FBufor.isEmpty() || !FPort)
+            return;
+        int blad = 0;
+        if (!FPort->Zapisz(FBufor, D.FPortTimeout, blad)) {
+            D.FPrinting = false;
+            throw Exception(QStringLiteral("Wystąpił błąd drukowania nr ") + QString::number(blad) + QStringLiteral(" - ")
+                            + QString::fromLocal8Bit(std::strerror(blad)) + u'.');
+        }
+        FBufor.clear();
+    }
+
+    std::unique_ptr<TPrinterPort> FPort;
 };
 
 // A text file with the printer's codes.
 class TAllPrinter::TWyjsciePlikTxt : public TWyjscieTekstowe {
 public:
     using TWyjscieTekstowe::TWyjscieTekstowe;
+    TRodzajDrukowania Rodzaj() const override { return rdDoPlikuTxt; }
+    bool PlikTekstowy() const override { return true; }
+    bool WymagaKatalogu() const override { return true; }
+    std::unique_ptr<TCanvasyWydruku> Canvasy(TCanvasyWydruku::TTryb tryb) override
+    {
+        return TCanvasyWydruku::PlikuTekstowego(D, tryb);
+    }
     void KodTekstu(const QString& kod) override { D.AddTekstBezTl(kod); }
     void Rozpocznij() override
     {
@@ -375,24 +488,51 @@ public:
 class TAllPrinter::TWyjscieDbf : public TWyjscieBezKanwy {
 public:
     using TWyjscieBezKanwy::TWyjscieBezKanwy;
+    TRodzajDrukowania Rodzaj() const override { return rdDoDbf; }
+    bool WymagaKatalogu() const override { return true; }
+    bool MaPodglad() const override { return false; }
+    void Drukuj(const TTresc& tresc) override { tresc.Dbf(); }
+    void NowaTabela() override
+    {
+        FDbf = std::make_unique<TDbfWriter>(KodyDruk::StaraWersjaDbf() ? TDbfWriter::TFormat::dBase : TDbfWriter::TFormat::FoxPro);
+        FNazwa = D.GetNazwaDBF();
+        D.ZapiszPowstalyPlik(FNazwa, false, true);
+    }
+    TDbfWriter* Tabela() override { return FDbf.get(); }
+    bool UtworzTabele() override
+    {
+        if (!FDbf)
+            NowaTabela();
+        FDbf->Utworz(FNazwa);
+        return true;
+    }
     void Rozpocznij() override
     {
-        if (!D.JestBDECreateTable())
+        if (!UtworzTabele())
             ::Abort();
     }
     void Zakoncz() override
     {
-        if (D.FDbf)
-            D.FDbf->Zamknij();
-        D.FDbf.reset();
+        if (FDbf)
+            FDbf->Zamknij();
+        FDbf.reset();
     }
+
+private:
+    std::unique_ptr<TDbfWriter> FDbf;
+    QString FNazwa;
 };
 
 // A sheet: text cells, each followed by the separator; a cell holding the separator, a quote or a line
-// break is quoted, its quotes doubled, so that it stays one cell for the sheet that reads it.
+// break is quoted, its quotes doubled, so that it stays one cell for the sheet that reads it. The cells go
+// through the file's buffer, written out when it fills and at the end, where a failed write is reported.
 class TAllPrinter::TWyjscieArkusz : public TWyjscieBezKanwy {
 public:
     using TWyjscieBezKanwy::TWyjscieBezKanwy;
+    TRodzajDrukowania Rodzaj() const override { return rdArkusz; }
+    bool WymagaKatalogu() const override { return true; }
+    bool MaPodglad() const override { return false; }
+    void Drukuj(const TTresc& tresc) override { tresc.Arkusz(); }
     void Rozpocznij() override
     {
         const QString nazwa = D.GetNazwaArkusz();
@@ -404,26 +544,71 @@ public:
     }
     void Zakoncz() override
     {
+        const bool zapisany = !D.FPlikTxt.isOpen() || D.FPlikTxt.flush();
+        const QString blad = D.FPlikTxt.errorString();
         D.FPlikTxt.close();
         D.ResetZadania();
+        if (!zapisany)
+            throw EInOutError(QStringLiteral("Nie można zapisać pliku %1: %2").arg(D.FPlikTxt.fileName(), blad));
         D.KomunikatPowstalePliki();
     }
-    void Zapisz(const QByteArray& bajty) override { D.ZapiszPlik(bajty, true); }
+    void Zapisz(const QByteArray& bajty) override { D.ZapiszPlik(bajty, false); }
     QByteArray ZapisTekstu(const QByteArray& bajty) const override
     {
-        const QByteArray znak = CodePage::Encode(D.ZnakArkusza, CodePage::Ansi);
-        const bool cytat = bajty.contains('"') || bajty.contains('\r') || bajty.contains('\n') || (!znak.isEmpty() && bajty.contains(znak));
+        const QByteArray& znak = Znak();
+        bool cytat = false;
+        for (const char c : bajty) {
+            if (c == '"' || c == '\r' || c == '\n') {
+                cytat = true;
+                break;
+            }
+        }
+        cytat = cytat || (!znak.isEmpty() && bajty.contains(znak));
+        QByteArray komorka;
+        komorka.reserve(bajty.size() + znak.size() + (cytat ? 2 + bajty.count('"') : 0));
         if (!cytat)
-            return bajty + znak;
-        QByteArray komorka = bajty;
-        return '"' + komorka.replace('"', QByteArrayLiteral("\"\"")) + '"' + znak;
+            return komorka.append(bajty).append(znak);
+        komorka.append('"');
+        for (const char c : bajty) {
+            if (c == '"')
+                komorka.append('"');
+            komorka.append(c);
+        }
+        return komorka.append('"').append(znak);
     }
+
+private:
+    // The separator in the file's code page, encoded again only when the printer's separator changes.
+    const QByteArray& Znak() const
+    {
+        if (!FZnakGotowy || D.ZnakArkusza != FZnakTekstu) {
+            FZnakTekstu = D.ZnakArkusza;
+            FZnak = CodePage::Encode(D.ZnakArkusza, CodePage::Ansi);
+            FZnakGotowy = true;
+        }
+        return FZnak;
+    }
+
+    mutable bool FZnakGotowy = false;
+    mutable QString FZnakTekstu;
+    mutable QByteArray FZnak;
 };
 
 // The preview window's page.
 class TAllPrinter::TWyjscieEkran : public TWyjscieKanwy {
 public:
     using TWyjscieKanwy::TWyjscieKanwy;
+    TRodzajDrukowania Rodzaj() const override { return rdNaEkran; }
+    bool Rysowane() const override { return true; }
+    bool RysujeDoPrawej() const override { return true; }
+    bool CzcionkaWKolumnach() const override { return true; }
+    TRodzajDrukowania RodzajUrzadzenia() const override { return rdGraficzny; }
+    void NowaKanwaStrony() override
+    {
+        D.FUstawionoFont = false;
+        D.ZmienFont(D.AktKody.Czcionka.nazwa, D.AktKody.Czcionka.size, D.AktKody.Czcionka.kolor);
+    }
+    std::unique_ptr<TCanvasyWydruku> Canvasy(TCanvasyWydruku::TTryb) override { return TCanvasyWydruku::Rysowane(D); }
     TStronaPodgladu& StronaKanwy() override
     {
         D.ZapewnijPodglad();
@@ -522,6 +707,16 @@ protected:
 class TAllPrinter::TWyjscieEkranTxt : public TWyjscieEkran {
 public:
     using TWyjscieEkran::TWyjscieEkran;
+    TRodzajDrukowania Rodzaj() const override { return rdNaEkranTxt; }
+    bool Rysowane() const override { return false; }
+    bool RysujeDoPrawej() const override { return false; }
+    bool CzcionkaWKolumnach() const override { return false; }
+    bool PodgladTekstu() const override { return true; }
+    TRodzajDrukowania RodzajPodgladu() const override { return rdNaEkranTxt; }
+    TRodzajDrukowania RodzajUrzadzenia() const override { return rdTekstowy; }
+    TRodzajDrukowania RodzajEmailZPodgladu(TRodzajDrukowania) const override { return rdDoPlikuTxt; }
+    std::unique_ptr<TCanvasyWydruku> Canvasy(TCanvasyWydruku::TTryb) override { return nullptr; }
+    std::unique_ptr<TCanvasyWydruku> CanvasyPodgladu() override { return TCanvasyWydruku::PodgladuTekstu(); }
     void UstawGeometrie(const TCaps&) override { KartkaTekstu(); }
     bool SiatkaZnakow() const override { return true; }
     TPrintLength BazaZnakow() const override { return D.Papier.WysLiniiTxtMM; }
@@ -557,7 +752,12 @@ public:
 class TAllPrinter::TWyjscieGif : public TWyjscieKanwy {
 public:
     using TWyjscieKanwy::TWyjscieKanwy;
-    QPaintDevice* UrzadzenieRysunku() override { return &D.FGifBitmap; }
+    TRodzajDrukowania Rodzaj() const override { return rdGIF; }
+    bool Rysowane() const override { return true; }
+    bool WymagaKatalogu() const override { return true; }
+    std::unique_ptr<TCanvasyWydruku> Canvasy(TCanvasyWydruku::TTryb) override { return TCanvasyWydruku::Rysowane(D); }
+    QPaintDevice* UrzadzenieRysunku() override { return &FObraz; }
+    const QImage& ObrazStrony() const override { return FObraz; }
     bool MetrykaWiersza() const override { return false; }
     void UstawGeometrie(const TCaps& caps) override
     {
@@ -572,7 +772,7 @@ public:
         p.CalSzerPkt = uint16_t(IloczynDlugosci(p.CalSzerMM, p.pktNaMmSzer));
         // The printer's offsets at the GIF's own resolution.
         FizyczneOffsety(caps);
-        D.WyczyscGif();
+        WyczyscGif();
     }
     void Przygotuj() override { PrzygotujKanwe(); }
     void Rozpocznij() override
@@ -585,25 +785,79 @@ public:
     }
     void NowaStrona() override
     {
-        D.ZapiszStroneGif();
-        D.WyczyscGif();
+        ZapiszStroneGif();
+        WyczyscGif();
         D.OtworzRysownik();
         ++D.FPageNumber;
     }
     void Zakoncz() override
     {
-        D.ZapiszStroneGif();
-        D.WyczyscGif();
+        ZapiszStroneGif();
+        WyczyscGif();
         D.KomunikatPowstalePliki();
     }
     QPaintDevice* UrzadzenieMiary() override { return &UrzadzenieDpi(96); }
     void TekstWPunkcie(TPrintLength x, TPrintLength y, const QString& Text) override { TekstNaKanwie(x, y, Text); }
+
+private:
+    void WyczyscGif()
+    {
+        D.ZamknijRysownik();
+        FObraz = QImage(std::max<int>(1, D.Papier.SzerokoscPKT), std::max<int>(1, D.Papier.WysokoscPKT), QImage::Format_RGB32);
+        FObraz.fill(Qt::white);
+        FObraz.setDotsPerMeterX(3780);
+        FObraz.setDotsPerMeterY(3780);
+    }
+    void ZapiszStroneGif()
+    {
+        D.ZamknijRysownik();
+        const QString nazwa = D.GetGifName(D.FPageNumber);
+        QSaveFile plik(nazwa);
+        if (!plik.open(QIODevice::WriteOnly))
+            throw EInOutError(QStringLiteral("Nie można utworzyć pliku %1: %2").arg(nazwa, plik.errorString()));
+        const QImage obraz = FObraz.convertToFormat(QImage::Format_ARGB32);
+        const QString blad = GifEncoder::Write(plik, obraz.width(), obraz.height(), [&obraz](int y) {
+            return reinterpret_cast<const uint32_t*>(obraz.constScanLine(y));
+        });
+        if (!blad.isEmpty())
+            throw EInOutError(QStringLiteral("Nie można zapisać pliku %1: %2").arg(nazwa, blad));
+        if (!plik.commit())
+            throw EInOutError(QStringLiteral("Nie można zapisać pliku %1: %2").arg(nazwa, plik.errorString()));
+        D.ZapiszPowstalyPlik(nazwa, true, false);
+    }
+
+    QImage FObraz{1, 1, QImage::Format_RGB32};
 };
 
 // The own PDF writer, in points.
 class TAllPrinter::TWyjsciePdf : public TWyjscie {
 public:
     using TWyjscie::TWyjscie;
+    TRodzajDrukowania Rodzaj() const override { return rdPDF; }
+    bool Rysowane() const override { return true; }
+    bool WymagaKatalogu() const override { return true; }
+    bool PlikPdf() const override { return true; }
+    // The file's frames stand in lines of 2.5 mm.
+    TPrintLength WysokoscRamki(TPrintLength) const override { return TPrintLength::FromDecimalText(QStringLiteral("2.5")); }
+    std::unique_ptr<TCanvasyWydruku> Canvasy(TCanvasyWydruku::TTryb) override { return TCanvasyWydruku::Pdf(); }
+    std::unique_ptr<TCanvasyWydruku> CanvasyPodgladu() override { return TCanvasyWydruku::Rysowane(D); }
+    TExportToPdf* Pdf() const override { return FPdf.get(); }
+    void UstawFont(const QColor& kolor) override
+    {
+        if (FPdf) {
+            FPdf->Font().Name = D.Czcionka.nazwa;
+            FPdf->Font().Size = D.Czcionka.size;
+            FPdf->Font().Color = kolor;
+        }
+    }
+    void UstawStyl(const QFont& font) override
+    {
+        if (FPdf) {
+            FPdf->Font().Bold = font.bold();
+            FPdf->Font().Italic = font.italic();
+            FPdf->Font().Underline = font.underline();
+        }
+    }
     QPaintDevice* UrzadzenieRysunku() override { return &StronaKanwy().PaintBox(); }
     // The file page measures at 72 dpi, the file's points.
     QPainter* Kanwa() override
@@ -623,19 +877,19 @@ public:
     }
     void Linia(TPrintLength x, TPrintLength y, TPrintLength x1, TPrintLength y1) override
     {
-        if (D.FPdf)
-            D.FPdf->DrawLine(D.NaPunktyX(x), D.NaPunktyY(y), D.NaPunktyX(x1), D.NaPunktyY(y1));
+        if (FPdf)
+            FPdf->DrawLine(D.NaPunktyX(x), D.NaPunktyY(y), D.NaPunktyX(x1), D.NaPunktyY(y1));
     }
     void Prostokat(TPrintLength x, TPrintLength y, TPrintLength x1, TPrintLength y1) override
     {
-        if (D.FPdf)
-            D.FPdf->DrawRect(D.NaPunktyX(x), D.NaPunktyY(y), D.NaPunktyX(x1), D.NaPunktyY(y1));
+        if (FPdf)
+            FPdf->DrawRect(D.NaPunktyX(x), D.NaPunktyY(y), D.NaPunktyX(x1), D.NaPunktyY(y1));
     }
     // Pictures keep their size at 96 dpi.
     void Obraz(const QImage& Bitmap, TPrintLength x, TPrintLength y, TPrintLength szer, TPrintLength wys) override
     {
-        if (D.FPdf)
-            D.FPdf->DrawImage(Bitmap, D.NaPunktyX(x), D.NaPunktyY(y), Zaokraglij(szer * TPrintLength(96) / DlugoscWyjscia(25.4)),
+        if (FPdf)
+            FPdf->DrawImage(Bitmap, D.NaPunktyX(x), D.NaPunktyY(y), Zaokraglij(szer * TPrintLength(96) / DlugoscWyjscia(25.4)),
                               Zaokraglij(wys * TPrintLength(96) / DlugoscWyjscia(25.4)));
     }
     // The file's fonts do not turn: the text stands upright at its point.
@@ -669,15 +923,15 @@ public:
         D.ResetFontu();
         D.ZapiszPowstalyPlik(nazwa, false, false);
         const Tpapier& p = D.Papier;
-        D.FPdf = std::make_unique<TExportToPdf>(nullptr, nazwa, p.CalSzerPkt, p.CalWysPkt);
-        D.FPdf->SetMarginesLewy(int((p.MarLewyFiz * TPrintLength(72) / DlugoscWyjscia(25.4)).Trunc()));
-        D.FPdf->SetMarginesGorny(int((p.MarGornyFiz * TPrintLength(72) / DlugoscWyjscia(25.4)).Trunc()));
-        D.FPdf->SetEmbedFonts(D.OsadzanieCzcionek);
+        FPdf = std::make_unique<TExportToPdf>(nullptr, nazwa, p.CalSzerPkt, p.CalWysPkt);
+        FPdf->SetMarginesLewy(int((p.MarLewyFiz * TPrintLength(72) / DlugoscWyjscia(25.4)).Trunc()));
+        FPdf->SetMarginesGorny(int((p.MarGornyFiz * TPrintLength(72) / DlugoscWyjscia(25.4)).Trunc()));
+        FPdf->SetEmbedFonts(D.OsadzanieCzcionek);
         try {
-            D.FPdf->StartJob();
-            D.FPdf->StartPage();
+            FPdf->StartJob();
+            FPdf->StartPage();
         } catch (...) {
-            D.FPdf.reset();
+            FPdf.reset();
             throw;
         }
         D.ZmienFont(D.Czcionka.nazwa, D.Czcionka.size, D.Czcionka.kolor);
@@ -685,23 +939,23 @@ public:
     }
     void NowaStrona() override
     {
-        if (D.FPdf) {
-            D.FPdf->EndPage();
-            D.FPdf->StartPage();
+        if (FPdf) {
+            FPdf->EndPage();
+            FPdf->StartPage();
         }
     }
     void Zakoncz() override
     {
         D.ZamknijRysownik();
-        if (D.FPdf) {
-            std::unique_ptr<TExportToPdf> pdf = std::move(D.FPdf);
+        if (FPdf) {
+            const std::unique_ptr<TExportToPdf> pdf = std::move(FPdf);
             D.FStanStrony = 0;
             pdf->EndPage();
             pdf->EndJob();
-            D.FPdf = std::move(pdf);
             if (D.PodpiszDokPDF)
-                D.PodpiszPdf();
-            D.FPdf.reset();
+                pdf->PodpiszDokPDF(D.PodpisPDFAutor, D.PodpisPDFPowod, D.PodpisPDFRodzaj, D.PodpisPDFZPliku, D.PodpisPDFZPlikuPath,
+                                   D.PodpisPDFZPlikuHaslo, D.PodpisPDFZKluczaUsb, D.PodpisPDFZKluczaUsbPath, D.KatalogTemp,
+                                   D.PodpisPDFWysokosc(), D.PodpisPDFSzerokosc(), D.PodpisPDFMarginesBoczny(), D.PodpisPDFMarginesGorny());
         }
         D.KomunikatPowstalePliki();
     }
@@ -719,14 +973,14 @@ public:
     }
     void TekstWPunkcie(TPrintLength x, TPrintLength y, const QString& Text) override
     {
-        if (!D.FPdf)
+        if (!FPdf)
             return;
         TPrintLength szer, wys, baza;
         D.ParamTekstu(Text, szer, wys, baza);
         double gora = D.NaPunktyY(y);
         if (!D.ToDokumDruk)
             gora -= D.Czcionka.tmDescent;
-        D.FPdf->DrawText(CodePage::Encode(Text, CodePage::Ansi), D.NaPunktyX(x), gora, Zaokraglij(szer * D.Papier.pktNaMmSzer),
+        FPdf->DrawText(CodePage::Encode(Text, CodePage::Ansi), D.NaPunktyX(x), gora, Zaokraglij(szer * D.Papier.pktNaMmSzer),
                          Zaokraglij(baza * D.Papier.pktNaMmWys));
     }
 
@@ -738,31 +992,58 @@ private:
     }
 
     TPdfTextMeasure FMiara;
+    std::unique_ptr<TExportToPdf> FPdf;
 };
 
 // An RTF document on an A4 page of 900 × 1400 points.
 class TAllPrinter::TWyjscieRtf : public TWyjscie {
 public:
     using TWyjscie::TWyjscie;
-    QPaintDevice* UrzadzenieRysunku() override { return D.FRtfKanwa.get(); }
+    TRodzajDrukowania Rodzaj() const override { return rdRTF; }
+    bool Rysowane() const override { return true; }
+    bool CzcionkaWKolumnach() const override { return true; }
+    std::unique_ptr<TCanvasyWydruku> Canvasy(TCanvasyWydruku::TTryb) override { return TCanvasyWydruku::Rtf(); }
+    std::unique_ptr<TCanvasyWydruku> CanvasyPodgladu() override { return TCanvasyWydruku::Rysowane(D); }
+    TRtfWriter* Rtf() const override { return FRtf.get(); }
+    void UstawFont(const QColor& kolor) override
+    {
+        if (FRtf) {
+            FRtf->Font().Nazwa = D.Czcionka.nazwa;
+            FRtf->Font().Rozmiar = D.Czcionka.size;
+            FRtf->Font().Kolor = kolor;
+        }
+    }
+    void UstawStyl(const QFont& font) override
+    {
+        if (FRtf) {
+            FRtf->Font().Pogrubiona = font.bold();
+            FRtf->Font().Pochylona = font.italic();
+            FRtf->Font().Podkreslona = font.underline();
+        }
+    }
+    QPaintDevice* UrzadzenieRysunku() override { return FKanwa.get(); }
     // The document's shapes in millimetres.
     void Linia(TPrintLength x, TPrintLength y, TPrintLength x1, TPrintLength y1) override
     {
-        if (D.FRtf)
-            D.FRtf->Linia(D.PrzesunX(x).ToDouble(), D.PrzesunY(y).ToDouble(), D.PrzesunX(x1).ToDouble(), D.PrzesunY(y1).ToDouble());
+        if (FRtf)
+            FRtf->Linia(D.PrzesunX(x).ToDouble(), D.PrzesunY(y).ToDouble(), D.PrzesunX(x1).ToDouble(), D.PrzesunY(y1).ToDouble());
     }
     void Prostokat(TPrintLength x, TPrintLength y, TPrintLength x1, TPrintLength y1) override
     {
-        if (D.FRtf)
-            D.FRtf->Prostokat(D.PrzesunX(x).ToDouble(), D.PrzesunY(y).ToDouble(), D.PrzesunX(x1).ToDouble(), D.PrzesunY(y1).ToDouble());
+        if (FRtf)
+            FRtf->Prostokat(D.PrzesunX(x).ToDouble(), D.PrzesunY(y).ToDouble(), D.PrzesunX(x1).ToDouble(), D.PrzesunY(y1).ToDouble());
     }
     void Obraz(const QImage& Bitmap, TPrintLength x, TPrintLength y, TPrintLength szer, TPrintLength wys) override
     {
-        if (D.FRtf)
-            D.FRtf->Obraz(Bitmap, D.PrzesunX(x).ToDouble(), D.PrzesunY(y).ToDouble(), szer.ToDouble(), wys.ToDouble());
+        if (FRtf)
+            FRtf->Obraz(Bitmap, D.PrzesunX(x).ToDouble(), D.PrzesunY(y).ToDouble(), szer.ToDouble(), wys.ToDouble());
     }
     void UstawGeometrie(const TCaps& caps) override
     {
+        if (FJakDrukarka) {
+            FDrukarka.UstawGeometrie(caps);
+            return;
+        }
         Tpapier& p = D.Papier;
         p.WysokoscMM = TPrintLength(297);
         p.SzerokoscMM = TPrintLength(210);
@@ -772,57 +1053,58 @@ public:
         p.pktNaMmSzer = TPrintLength(900) / TPrintLength(210);
         CalaKartka(caps);
     }
+    // The document's fonts are measured as the drawn printer's: while the printout is prepared the page
+    // and the measuring device are the printer's.
+    bool SkalujeFont() const override { return FJakDrukarka; }
+    QPaintDevice* UrzadzenieMiary() override { return FJakDrukarka ? FDrukarka.UrzadzenieMiary() : TWyjscie::UrzadzenieMiary(); }
     void Przygotuj() override
     {
         D.FPageNumber = 1;
-        // The document's fonts are measured as the drawn printer's: its kind prepares the page.
-        std::unique_ptr<TWyjscie> rtf = std::exchange(D.FWyjscie, Dla(rdGraficzny, D));
-        D.FRodzaj = rdGraficzny;
-        try {
-            D.StronaPlikuPrzygotuj();
-        } catch (...) {
-            D.FRodzaj = rdRTF;
-            D.FWyjscie = std::move(rtf);
-            throw;
-        }
-        D.FRodzaj = rdRTF;
-        D.FWyjscie = std::move(rtf);
+        const auto jakDrukarka = ValueForScope(FJakDrukarka, true, false);
+        D.StronaPlikuPrzygotuj();
     }
     void Rozpocznij() override
     {
-        D.FNazwaRtf = D.GetNazwaRTF();
+        FNazwa = D.GetNazwaRTF();
         D.FPageNumber = 1;
         D.UstawPapier();
         D.ResetFontu();
-        D.ZapiszPowstalyPlik(D.FNazwaRtf, false, false);
+        D.ZapiszPowstalyPlik(FNazwa, false, false);
         const Tpapier& p = D.Papier;
-        D.FRtf = std::make_unique<TRtfWriter>(p.MarLewyFiz.ToDouble(), p.MarGornyFiz.ToDouble(), D.FOrientacja == poLandscape);
-        D.FRtfKanwa = std::make_unique<TRtfPaintDevice>(*D.FRtf, p.SzerokoscMM.ToDouble(), p.WysokoscMM.ToDouble(),
-                                                        p.pktNaMmSzer.ToDouble(), p.pktNaMmWys.ToDouble());
+        FRtf = std::make_unique<TRtfWriter>(p.MarLewyFiz.ToDouble(), p.MarGornyFiz.ToDouble(), D.FOrientacja == poLandscape);
+        FKanwa = std::make_unique<TRtfPaintDevice>(*FRtf, p.SzerokoscMM.ToDouble(), p.WysokoscMM.ToDouble(), p.pktNaMmSzer.ToDouble(),
+                                                   p.pktNaMmWys.ToDouble());
         D.ZmienFont(D.Czcionka.nazwa, D.Czcionka.size, D.Czcionka.kolor);
         D.UstawFontKanwy();
     }
     void NowaStrona() override
     {
-        if (D.FRtf)
-            D.FRtf->NowaStrona();
+        if (FRtf)
+            FRtf->NowaStrona();
     }
     void Zakoncz() override
     {
         D.ZamknijRysownik();
-        D.FRtfKanwa.reset();
-        if (D.FRtf) {
-            const std::unique_ptr<TRtfWriter> rtf = std::move(D.FRtf);
+        FKanwa.reset();
+        if (FRtf) {
+            const std::unique_ptr<TRtfWriter> rtf = std::move(FRtf);
             D.FStanStrony = 0;
-            rtf->Zapisz(D.FNazwaRtf);
+            rtf->Zapisz(FNazwa);
         }
         D.KomunikatPowstalePliki();
     }
     void TekstWPunkcie(TPrintLength x, TPrintLength y, const QString& Text) override
     {
-        if (D.FRtf)
-            D.FRtf->Tekst(D.PrzesunX(x).ToDouble(), D.PrzesunY(y).ToDouble(), Text);
+        if (FRtf)
+            FRtf->Tekst(D.PrzesunX(x).ToDouble(), D.PrzesunY(y).ToDouble(), Text);
     }
+
+private:
+    TWyjscieGraficzne FDrukarka{D};
+    bool FJakDrukarka = false;
+    std::unique_ptr<TRtfWriter> FRtf;
+    std::unique_ptr<TRtfPaintDevice> FKanwa;
+    QString FNazwa;
 };
 
 std::unique_ptr<TAllPrinter::TWyjscie> TAllPrinter::TWyjscie::Dla(TRodzajDrukowania aRodzaj, TAllPrinter& aDrukarka)

@@ -1,17 +1,21 @@
 #pragma once
 
 #include "print/devices/printer/AllPrinters.h"
+#include "print/devices/printer/CanvasyWydruku.h"
 
 #include <QByteArray>
+#include <QColor>
+#include <QFont>
 #include <QImage>
 #include <QSizeF>
 
+#include <functional>
 #include <memory>
 
 // One output kind of the multi-output printer: what a job's start, a new page and the job's end do on it,
 // its page geometry, its canvas and drawing, how its text is laid out and measured, how it writes text at
-// a point and where the encoded bytes of the text kinds go. The printer picks one for its kind and asks
-// it instead of testing the kind.
+// a point and where the encoded bytes of the text kinds go. The printer picks one for its kind, and the
+// printer and the line-report printer ask it instead of testing the kind.
 class TAllPrinter::TWyjscie {
 public:
     explicit TWyjscie(TAllPrinter& aDrukarka) : D(aDrukarka) {}
@@ -22,6 +26,60 @@ public:
     static std::unique_ptr<TWyjscie> Dla(TRodzajDrukowania aRodzaj, TAllPrinter& aDrukarka);
     // A blank device of the given resolution, for measuring text without a page.
     static QImage& UrzadzenieDpi(double dpi);
+    virtual TRodzajDrukowania Rodzaj() const = 0;
+
+    // What a line report's run asks of its output.
+    // Pages drawn in millimetres: the printer, the preview, GIF, PDF and RTF; they may turn to landscape.
+    virtual bool Rysowane() const { return false; }
+    // Lines assembled as characters and sent whole: the text printer, its port and the text file.
+    virtual bool Tekstowe() const { return false; }
+    // The text file; a line of no height still goes to it.
+    virtual bool PlikTekstowy() const { return false; }
+    // The preview of a text printout: texts on the bottom of their line, plain frames as short strokes.
+    virtual bool PodgladTekstu() const { return false; }
+    // A text ending at a point is drawn from its end (the preview's right parts).
+    virtual bool RysujeDoPrawej() const { return false; }
+    // A page column's part of a line starts with the chosen font again.
+    virtual bool CzcionkaWKolumnach() const { return false; }
+    // The height a frame item's measure gives its line.
+    virtual TPrintLength WysokoscRamki(TPrintLength zmierzona) const { return zmierzona; }
+    // Whether the output is a file in the folder of produced files, which a run then needs.
+    virtual bool WymagaKatalogu() const { return false; }
+    // Whether the output can be previewed, as which kind, and on which device its pages print from the
+    // preview.
+    virtual bool MaPodglad() const { return true; }
+    virtual TRodzajDrukowania RodzajPodgladu() const { return rdNaEkran; }
+    virtual TRodzajDrukowania RodzajUrzadzenia() const { return Rodzaj(); }
+    // The kind of the file the open preview mails: the e-mail kind when that is a drawn file, else PDF.
+    virtual TRodzajDrukowania RodzajEmailZPodgladu(TRodzajDrukowania email) const;
+    // The PDF file: signed at its end, and a printer's first one comes after a run on the screen kind.
+    virtual bool PlikPdf() const { return false; }
+    // A new canvas of a preview page takes the current font.
+    virtual void NowaKanwaStrony() {}
+    // What a run makes: the composed pages, or the data-file producers' table or sheet.
+    struct TTresc {
+        std::function<void()> Strony;
+        std::function<void()> Dbf;
+        std::function<void()> Arkusz;
+    };
+    virtual void Drukuj(const TTresc& tresc) { tresc.Strony(); }
+    // The canvases a line report's print objects get on this output in a print or e-mail run and in a
+    // preview of it; none where the output has no print output.
+    virtual std::unique_ptr<TCanvasyWydruku> Canvasy(TCanvasyWydruku::TTryb) { return nullptr; }
+    virtual std::unique_ptr<TCanvasyWydruku> CanvasyPodgladu() { return nullptr; }
+
+    // The devices the outputs own, where the callers reach them: the PDF writer and the RTF document of
+    // a running job, the GIF page, the DBF table (made, then created on the disk with its columns).
+    virtual TExportToPdf* Pdf() const { return nullptr; }
+    virtual TRtfWriter* Rtf() const { return nullptr; }
+    virtual const QImage& ObrazStrony() const;
+    virtual void NowaTabela() {}
+    virtual TDbfWriter* Tabela() { return nullptr; }
+    virtual bool UtworzTabele() { return false; }
+    // The canvas font changed (its colour given), or its bold, italic and underline: what the output's own
+    // writer takes of it.
+    virtual void UstawFont(const QColor&) {}
+    virtual void UstawStyl(const QFont&) {}
 
     // The page after the printer's capabilities: the whole sheet unless the kind has its own.
     virtual void UstawGeometrie(const TCaps& caps) { CalaKartka(caps); }
@@ -101,13 +159,12 @@ public:
     // Text ending at a point; only the preview draws it.
     virtual void TekstDoPrawej(TPrintLength, TPrintLength, const QString&) {}
 
-    // The text kinds: bytes already in the output's code page, what a text becomes there, and what follows a
-    // line and a line of codes (the last line of a page ends without one where the page's end code follows).
-    virtual void Zapisz(const QByteArray&) {}
-    virtual bool TlumaczKody() const { return false; }
-    virtual QByteArray ZapisTekstu(const QByteArray& bajty) const { return bajty; }
-    virtual QByteArray KoniecLinii(bool) const { return QByteArrayLiteral("\r\n"); }
-    virtual QByteArray KoniecLiniiKodow(bool) const { return QByteArrayLiteral("\r\n"); }
+    // Text and text with codes written at the output's place, and a line of each ending there (the page's
+    // last line told apart); nothing where the output writes no text.
+    virtual void DopiszTekst(const QString&) {}
+    virtual void DopiszKody(const QString&) {}
+    virtual void DopiszWiersz(const QString&, bool) {}
+    virtual void DopiszWierszKodow(const QString&, bool) {}
 
 protected:
     // The geometries the kinds share: the whole sheet with the printer's offsets, and the text page of

@@ -134,6 +134,9 @@ TEST_F(AllPrinterTest, PolishLettersAreTranslatedForTheTextPrinter)
         EXPECT_EQ(KodyDruk::Kody(kod + litery, p.Znaki, false), QByteArray("\x80\x9F\xB9\xF3\xD3") + CodePage::Encode(litery, CodePage::Ansi))
             << int(p.Znaki);
     }
+    // A character the code page lacks is one "?", a surrogate pair as well, also beside a code.
+    const QString obce = QStringLiteral("€→") + QString::fromUcs4(U"\U0001F600") + kod.left(1) + QString::fromUcs4(U"\U0001F600") + u'x';
+    EXPECT_EQ(KodyDruk::Kody(obce, TPolskieZnaki::Latin, false).toHex(' '), QByteArray("\x80??\x80?x").toHex(' '));
 }
 
 TEST_F(AllPrinterTest, PageGeometryFollowsTheKind)

@@ -1,7 +1,7 @@
 #include "platform/rtl/CodePage.h"
 #include "print/devices/drukarz/Drukarz.h"
 #include "print/devices/drukarz/KodyOpisu.h"
-#include "print/devices/drukarz/CanvasyWydruku.h"
+#include "print/devices/printer/CanvasyWydruku.h"
 #include "print/devices/printer/AllPrinters.h"
 #include "print/devices/ui/EkranForm.h"
 #include "print/devices/ui/tests/Instalacja.h"

@@ -3,6 +3,7 @@
 #include "print/devices/printer/AllPrinterTypes.h"
 #include "print/devices/text/PrintTekst.h"
 
+#include <functional>
 #include <memory>
 
 class IBuforCanvas;
@@ -11,8 +12,8 @@ class QPainter;
 class TAllPrinter;
 class TPrintObjectList;
 
-// The output and measuring canvases one run of a line report gives its print objects, chosen by the
-// device's output kind when the run starts; the kinds without print output get none.
+// The output and measuring canvases one run of a line report gives its print objects. Each output of
+// the device picks its pair (TAllPrinter::TWyjscie::Canvasy) when the run starts.
 class TCanvasyWydruku {
 public:
     // How the text kinds are set up: the e-mail run gives its text canvases no line pitch and its text
@@ -24,16 +25,20 @@ public:
     TCanvasyWydruku(const TCanvasyWydruku&) = delete;
     TCanvasyWydruku& operator=(const TCanvasyWydruku&) = delete;
 
-    // The canvases of a print or e-mail run on the device's kind.
-    static std::unique_ptr<TCanvasyWydruku> DlaWydruku(TAllPrinter& d, TTryb tryb);
-    // The canvases of a preview run: drawn ones for the drawn kinds, the text preview's for the text kinds.
-    static std::unique_ptr<TCanvasyWydruku> DlaPodgladu(TAllPrinter& d);
+    // The pairs the outputs choose from: drawn canvases at the printer's resolution, the text printer's
+    // lines, the text file, the text preview, the PDF and the RTF document.
+    static std::unique_ptr<TCanvasyWydruku> Rysowane(TAllPrinter& d);
+    static std::unique_ptr<TCanvasyWydruku> DrukarkiTekstowej(TAllPrinter& d, TTryb tryb);
+    static std::unique_ptr<TCanvasyWydruku> PlikuTekstowego(TAllPrinter& d, TTryb tryb);
+    static std::unique_ptr<TCanvasyWydruku> PodgladuTekstu();
+    static std::unique_ptr<TCanvasyWydruku> Pdf();
+    static std::unique_ptr<TCanvasyWydruku> Rtf();
     // The code table of text output from the control codes of the current printer type.
     static TKodyPrnTxt PrzygotujKodyTekstowe(const TKodyDruk& kody);
 
     IPrintCanvas* Wyjscie() const { return FWyjscie.get(); }
     // The text kinds' canvases work in blocks: a print object is measured and printed inside one.
-    bool Tekstowe() const { return FRodzaj == TRodzaj::Tekstowy || FRodzaj == TRodzaj::PlikTekstowy || FRodzaj == TRodzaj::PodgladTekstu; }
+    bool Tekstowe() const { return FTekstowe; }
     IBuforCanvas* Miara() const { return FMiara.get(); }
     // Gives the pair to the objects.
     void Przypisz(TPrintObjectList& obiekty) const;
@@ -44,11 +49,12 @@ public:
     void UstawLpi(const TAllPrinter& d) const;
 
 private:
-    enum class TRodzaj { Rysowany, Tekstowy, PlikTekstowy, Pdf, Rtf, PodgladTekstu };
-    static std::unique_ptr<TCanvasyWydruku> Rysowane(TAllPrinter& d);
-    static std::unique_ptr<TCanvasyWydruku> Tekstowe(TAllPrinter& d, TRodzaj rodzaj, bool zKodami, bool zLpi);
+    static std::unique_ptr<TCanvasyWydruku> ZTekstem(std::unique_ptr<TPrintTekst> wyjscie);
 
-    TRodzaj FRodzaj = TRodzaj::Rysowany;
+    bool FTekstowe = false;
+    // The text preview's output canvas keeps the line pitch as well.
+    TPrintTekst* FTekstZLpi = nullptr;
+    std::function<void(TAllPrinter&, QPainter*)> FPrzypnij;
     std::unique_ptr<IPrintCanvas> FWyjscie;
     std::unique_ptr<IBuforCanvas> FMiara;
 };

@@ -1,0 +1,170 @@
+#include "foundation/toolbox/GlobalStartup.h"
+#include "print/devices/drukarz/Drukarz.h"
+#include "print/devices/printer/AllPrinters.h"
+#include "print/devices/printer/KodyDruk.h"
+#include "print/devices/tests/OdbiorGniazda.h"
+#include "print/devices/tests/WzorceRodzajow.h"
+#include "print/engine/MailWydrukow.h"
+#include "print/engine/tests/ScriptedMessages.h"
+#include "testing/CupsPdfPrinter.h"
+#include "testing/TempDir.h"
+
+#include <QTcpServer>
+
+#include <fcntl.h>
+#include <pty.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+// The fixed report on every kind that makes bytes, with a printer type's control codes and no stored settings.
+class DrukarzRodzaje : public ::testing::Test {
+protected:
+    DrukarzRodzaje() : FKatalog(KatalogUstawien), FMail(WyslijMailWydrukowHook)
+    {
+        KatalogUstawien.clear();
+        WyslijMailWydrukowHook = [](const TMailWydrukow&) {};
+        Urzadzenie.SetNiePokazujInfoPowstalePliki(true);
+        Urzadzenie.KodySter.Init = KodyDruk::Dekoduj(QStringLiteral("27#64"));
+        Urzadzenie.KodySter.close = KodyDruk::Dekoduj(QStringLiteral("12"));
+        Urzadzenie.KodySter.Latin = KodyDruk::Dekoduj(QStringLiteral("27#116#2"));
+        Urzadzenie.KodySter.Z1On = KodyDruk::Dekoduj(QStringLiteral("18"));
+        Urzadzenie.KodySter.Z3On = KodyDruk::Dekoduj(QStringLiteral("15"));
+        Urzadzenie.KodySter.WytluscOn = KodyDruk::Dekoduj(QStringLiteral("27#69"));
+        Urzadzenie.KodySter.WytluscOff = KodyDruk::Dekoduj(QStringLiteral("27#70"));
+        Urzadzenie.KodySter.koniecstr = KodyDruk::Dekoduj(QStringLiteral("12"));
+        Drukarz.Ustaw.KatalogPlikow = Katalog.Path();
+        Drukarz.Ustaw.lpi8 = false;
+        Drukarz.Ustaw.NrUstawienStrTxt = 2;
+        Drukarz.Ustaw.WysokoscTekst1 = 100;
+        Drukarz.Ustaw.SzerokoscTekst1 = 203;
+        Drukarz.Ustaw.RodzTabTekst = 1;
+        Drukarz.Ustaw.TypLit = 0;
+    }
+    ~DrukarzRodzaje() override
+    {
+        KatalogUstawien = FKatalog;
+        WyslijMailWydrukowHook = FMail;
+    }
+
+    QByteArray Pliki(const char* wzor) { return wzorce::Pliki(Katalog.Path(), QLatin1String(wzor)); }
+
+    QString FKatalog;
+    TWyslijMailWydrukow FMail;
+    printtest::TScriptedMessages Komunikaty;
+    vhtest::TempDir Katalog;
+    TAllPrinter Urzadzenie;
+    TDrukarz Drukarz{&Urzadzenie};
+    int Rekord = 0;
+};
+
+TEST_F(DrukarzRodzaje, EveryFileKindKeepsItsBytes)
+{
+    const struct {
+        TRodzajDrukowania Rodzaj;
+        const char* Nazwa;
+        const char* Wzor;
+        std::function<QByteArray(const QByteArray&)> Maska;
+    } przypadki[] = {
+        {rdDoPlikuTxt, "txt", "*.txt", nullptr},
+        {rdGIF, "gif", "*.GIF", nullptr},
+        {rdPDF, "pdf", "*.pdf", wzorce::BezDaty},
+        {rdRTF, "rtf", "*.rtf", nullptr},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.Nazwa);
+        Urzadzenie.SetRodzajDrukowania(p.Rodzaj);
+        wzorce::Opisz(Drukarz, Rekord);
+        Drukarz.Drukuj();
+        const QByteArray bajty = Pliki(p.Wzor);
+        wzorce::Porownaj(p.Nazwa, p.Maska ? p.Maska(bajty) : bajty);
+    }
+
+    Urzadzenie.SetRodzajDrukowania(rdDoDbf);
+    Drukarz.OnDbfNag = [](TDrukarz& d) {
+        d.Urzadzenie().Dbf_AddKolumne(QStringLiteral("NAZWA"), 'C', 20);
+        d.Urzadzenie().Dbf_AddKolumne(QStringLiteral("ILOSC"), 'N', 8);
+    };
+    Drukarz.OnDbfPoz = [](TDrukarz& d) {
+        d.Urzadzenie().DBF_DodajRekord(QStringLiteral("Żółw") + QChar(0) + QStringLiteral("12"));
+        d.Urzadzenie().DBF_DodajRekord(QStringLiteral("Ćma"));
+    };
+    Drukarz.Drukuj();
+    wzorce::Porownaj("dbf", wzorce::BezDatyDbf(Pliki("*.dbf")));
+
+    Urzadzenie.SetRodzajDrukowania(rdArkusz);
+    Drukarz.Ustaw.ZnakArkusz = QStringLiteral(";");
+    Drukarz.OnArkusz = [](TDrukarz& d) {
+        d.Urzadzenie().AddTekst(QStringLiteral("Żółw; duży"));
+        d.Urzadzenie().AddTekst(QStringLiteral("12,50"));
+        d.Urzadzenie().AddLinia(QString());
+    };
+    Drukarz.Drukuj();
+    wzorce::Porownaj("arkusz", Pliki("*.csv"));
+}
+
+// The e-mail run makes the file of the e-mail kind (the text file without codes) and the kind comes back.
+TEST_F(DrukarzRodzaje, EveryMailKindKeepsItsBytes)
+{
+    const struct {
+        TRodzajDrukowania Rodzaj;
+        const char* Nazwa;
+        const char* Wzor;
+        std::function<QByteArray(const QByteArray&)> Maska;
+    } przypadki[] = {
+        {rdDoPlikuTxt, "email-txt", "*.txt", nullptr},
+        {rdGIF, "email-gif", "*.GIF", nullptr},
+        {rdRTF, "email-rtf", "*.rtf", nullptr},
+        {rdPDF, "email-pdf", "*.pdf", wzorce::BezDaty},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.Nazwa);
+        Drukarz.Ustaw.RodzajPlikuEmail = p.Rodzaj;
+        wzorce::Opisz(Drukarz, Rekord);
+        Drukarz.Email(QStringLiteral("biuro@example.com"), QString(), false);
+        const QByteArray bajty = Pliki(p.Wzor);
+        wzorce::Porownaj(p.Nazwa, p.Maska ? p.Maska(bajty) : bajty);
+        EXPECT_EQ(Urzadzenie.RodzajDrukowania(), rdGraficzny);
+    }
+}
+
+// The text printer on a port and through the spooler's raw queue.
+TEST_F(DrukarzRodzaje, TheTextPrintersKeepTheirBytes)
+{
+    int master = -1;
+    int slave = -1;
+    char nazwa[256] = {};
+    ASSERT_EQ(openpty(&master, &slave, nazwa, nullptr, nullptr), 0);
+    qputenv("TALVO_LPT1", nazwa);
+    Urzadzenie.SetRodzajDrukowania(rdDoPortu);
+    Urzadzenie.Port = TPorty::LPT1;
+    wzorce::Opisz(Drukarz, Rekord);
+    Drukarz.Drukuj();
+    QByteArray odebrane;
+    fcntl(master, F_SETFL, O_NONBLOCK);
+    char bufor[4096];
+    for (ssize_t n; (n = read(master, bufor, sizeof bufor)) > 0;)
+        odebrane.append(bufor, n);
+    close(master);
+    close(slave);
+    qunsetenv("TALVO_LPT1");
+    wzorce::Porownaj("port", odebrane);
+
+    VH_CUPS_PDF_PRINTER();
+    const int indeks = Urzadzenie.Printers().indexOf(QStringLiteral("TalvoRB_Raw"));
+    ASSERT_GE(indeks, 0) << "scripts/start-cups.sh adds the raw queue";
+    const auto kolejka = vhtest::CupsPdfPrinter::LockRawQueue();
+    QTcpServer gniazdo;
+    ASSERT_TRUE(gniazdo.listen(QHostAddress::LocalHost, 9101)) << gniazdo.errorString().toStdString();
+    Urzadzenie.SetPrinterIndex(indeks);
+    Urzadzenie.SetRodzajDrukowania(rdTekstowy);
+    wzorce::Opisz(Drukarz, Rekord);
+    Drukarz.Drukuj();
+    wzorce::Porownaj("surowa", drukarkatest::OdbierzDoZamkniecia(gniazdo));
+}
+
+} // namespace
