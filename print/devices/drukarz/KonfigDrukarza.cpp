@@ -3,6 +3,8 @@
 #include "platform/rtl/Exception.h"
 #include "system/config/Konfiguracja.h"
 
+#include <QtDebug>
+
 std::optional<KonfigDrukarza::TFirma> KonfigDrukarza::Firma()
 {
     if (!Konfig)
@@ -13,7 +15,9 @@ std::optional<KonfigDrukarza::TFirma> KonfigDrukarza::Firma()
         f.Adres = Konfig->AdresPoczta() + QStringLiteral(", ") + Konfig->AdresUlica();
         f.DaneWlasciciela = Konfig->Druk_dane_wlasc();
         return f;
-    } catch (const Exception&) {
+    } catch (const Exception& e) {
+        // The printout goes on without the company's lines; the reason goes to the log.
+        qWarning().noquote() << QStringLiteral("Nie odczytano danych firmy do wydruku: %1").arg(e.Message());
         return std::nullopt;
     }
 }

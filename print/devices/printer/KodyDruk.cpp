@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QtDebug>
 
 #include <array>
 
@@ -168,7 +169,8 @@ bool StaraWersjaDbf()
 {
     try {
         return TIniFile(NazwaPliku()).ReadString(QStringLiteral("DBF"), QStringLiteral("StaraWersja"), QString()) == u"T";
-    } catch (const Exception&) {
+    } catch (const Exception& e) {
+        qWarning().noquote() << QStringLiteral("Nie odczytano ustawienia DBF/StaraWersja z %1: %2").arg(NazwaPliku(), e.Message());
         return false;
     }
 }
