@@ -27,11 +27,13 @@
 #include <QPainter>
 #include <QRegularExpressionValidator>
 #include <QRubberBand>
+#include <QScreen>
 #include <QScrollBar>
 #include <QStyle>
 #include <QTimer>
 #include <QToolButton>
 #include <QWheelEvent>
+#include <QtDebug>
 
 #include <cmath>
 
@@ -485,7 +487,7 @@ void TEkranForm::ZbudujPasek()
 
 void TEkranForm::ZbudujMenu()
 {
-    auto* menu = new QMenuBar(this);
+    auto* menu = fMenuBar = new QMenuBar(this);
     fMenuWydruk = menu->addMenu(QStringLiteral("Wydruk"));
     fMenuWydruk->setObjectName(QStringLiteral("MI_Wydruk"));
     auto* wydrukiDodatkowe = new QMenu(this);
@@ -494,10 +496,11 @@ void TEkranForm::ZbudujMenu()
     pomoc->setObjectName(QStringLiteral("MI_PomocPrawna"));
     pomoc->menuAction()->setVisible(false);
     pomoc->setEnabled(false);
-    menu->setGeometry(0, 0, 2000, menu->sizeHint().height());
+    // The bars take the window's width as it changes, so they never widen the window beyond its screen.
+    menu->setGeometry(0, 0, width(), menu->sizeHint().height());
     fPGora = new QWidget(this);
     fPGora->setObjectName(QStringLiteral("PGora"));
-    fPGora->setGeometry(0, menu->height(), 2000, WysokoscPaska);
+    fPGora->setGeometry(0, menu->height(), width(), WysokoscPaska);
     fPGora->setAutoFillBackground(true);
     fPGora->setPalette(QApplication::palette());
 }
@@ -783,6 +786,7 @@ void TEkranForm::UstawSkale(int aSkala, bool aNoRepaint)
 {
     Lock();
     const TFinally odblokuj([this] { Unlock(); });
+    fDopasowanie = TDopasowanie::Brak;
     aSkala = std::clamp(aSkala, fMinSkala, fMaxSkala);
     if (isVisible() && aSkala == Ust.Skala)
         return;
@@ -810,30 +814,45 @@ void TEkranForm::Powieksz() { UstawSkale(Zaokraglij(Ust.Skala * 1.5), false); }
 
 void TEkranForm::Pomniejsz() { UstawSkale(Zaokraglij(Ust.Skala / 1.5), false); }
 
-void TEkranForm::SkalaSzerokosciStrony()
+double TEkranForm::PikseleStrony(const Currency& aMM) const { return aMM.ToDouble() * fDPI / 25.4 + 2; }
+
+int TEkranForm::SkalaSzerokosci() const
 {
     const int w = fPanelClient->width();
     const int h = fPanelClient->height();
     const bool bezSuwaka = double(h) / Ust.PageHeight >= double(w) / Ust.PageWidth && Ust.iloscStr <= 1;
     const int a = w - (bezSuwaka ? 0 : fScrollPionowy->sizeHint().width()) - 30;
-    const double strona = Ust.CalSzerMM.ToDouble() * 96 / 25.4 + 2;
-    UstawSkale(int((Currency::FromDouble(a / strona) * Currency(100)).ToDouble()), false);
+    return int((Currency::FromDouble(a / PikseleStrony(Ust.CalSzerMM)) * Currency(100)).ToDouble());
 }
 
-void TEkranForm::SkalaWysokosciStrony()
+int TEkranForm::SkalaCalejStrony() const
 {
     const int w = fPanelClient->width();
     const int h = fPanelClient->height();
     const bool bezSuwaka = double(w) / Ust.PageWidth >= double(h) / Ust.PageHeight;
     const int a = h - (bezSuwaka ? 0 : fScrollPoziomy->sizeHint().height()) - 30;
-    const double strona = Ust.CalWysMM.ToDouble() * 96 / 25.4 + 2;
-    UstawSkale(int((Currency::FromDouble(a / strona) * Currency(100)).ToDouble()), false);
+    const int doWysokosci = int((Currency::FromDouble(a / PikseleStrony(Ust.CalWysMM)) * Currency(100)).ToDouble());
+    // In a window narrower than the page's proportions its width decides.
+    return std::min(doWysokosci, SkalaSzerokosci());
 }
 
-void TEkranForm::SkalaDwochStron()
+int TEkranForm::SkalaDwochStronObok() const
 {
     const int a = fPanelClient->width() - 60 - fScrollPionowy->sizeHint().width();
-    UstawSkale(int(double(a) / (2.0 * Ust.PageWidth) * Ust.Skala), false);
+    const int obok = int(a / (2 * PikseleStrony(Ust.CalSzerMM)) * 100);
+    // Two whole pages: no higher than one page fits.
+    return std::min(obok, SkalaCalejStrony());
+}
+
+void TEkranForm::Dopasuj(TDopasowanie aRodzaj)
+{
+    switch (aRodzaj) {
+    case TDopasowanie::Szerokosc: UstawSkale(SkalaSzerokosci(), false); break;
+    case TDopasowanie::CalaStrona: UstawSkale(SkalaCalejStrony(), false); break;
+    case TDopasowanie::DwieStrony: UstawSkale(SkalaDwochStronObok(), false); break;
+    case TDopasowanie::Brak: return;
+    }
+    fDopasowanie = aRodzaj;
 }
 
 void TEkranForm::ZastosujTekstSkali()
@@ -1185,6 +1204,8 @@ void TEkranForm::PrzesunStrone(int aKierunek)
 void TEkranForm::resizeEvent(QResizeEvent* aEvent)
 {
     TXPForm::resizeEvent(aEvent);
+    fMenuBar->resize(width(), fMenuBar->height());
+    fPGora->resize(width(), WysokoscPaska);
     fPanelClient->setGeometry(0, Ust.PGoraHeight, width(), std::max(0, height() - Ust.PGoraHeight - WysokoscStatusu));
     fPDolny->setGeometry(0, height() - WysokoscStatusu, width(), WysokoscStatusu);
     if (fJuzPokazuje) {
@@ -1193,6 +1214,7 @@ void TEkranForm::resizeEvent(QResizeEvent* aEvent)
         Wykonaj([this] {
             RozmiescStrony();
             UstawSuwaki();
+            Dopasuj(fDopasowanie);
         });
     }
 }
@@ -1213,7 +1235,9 @@ void TEkranForm::showEvent(QShowEvent* aEvent)
 int TEkranForm::PokaZEkran()
 {
     Lock();
-    try {
+    {
+        // Unlocking repaints and can fail as well; after a failed preparation its error is the one reported.
+        const TFinally odblokuj([this] { Unlock(); });
         UpdateFont();
         Ust.AktStr = 1;
         Ust.AktKol = 1;
@@ -1222,11 +1246,12 @@ int TEkranForm::PokaZEkran()
         fZgloszonoBlad = false;
         UstawRozmiarKartki();
         PrzygotujStrony();
-    } catch (...) {
-        Unlock();
-        throw;
     }
-    Unlock();
+    // The window opens at its screen's size, so that its pages are laid out for it before the maximising
+    // reaches it.
+    if (!isVisible())
+        if (QScreen* ekran = screen())
+            setGeometry(ekran->availableGeometry());
     setWindowState(windowState() | Qt::WindowMaximized);
     return ShowModal();
 }
@@ -1237,7 +1262,9 @@ void TEkranForm::done(int aResult)
         bool zgoda = true;
         try {
             zgoda = fPreviewCanvas->PrintManager()->OnFormClose();
-        } catch (const std::exception&) {
+        } catch (const std::exception& e) {
+            // A printout whose closing check fails must not keep the window open for good.
+            qWarning().noquote() << QStringLiteral("Sprawdzenie przed zamknięciem podglądu nie powiodło się: %1").arg(TrescBledu(e));
             zgoda = true;
         }
         if (!zgoda)

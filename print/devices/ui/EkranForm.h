@@ -15,6 +15,7 @@ class QAction;
 class QComboBox;
 class QLabel;
 class QMenu;
+class QMenuBar;
 class QRubberBand;
 class QScrollBar;
 class QToolButton;
@@ -109,9 +110,10 @@ public:
     void UstawSkale(int aSkala, bool aNoRepaint) override;
     void Powieksz();
     void Pomniejsz();
-    void SkalaSzerokosciStrony();
-    void SkalaWysokosciStrony();
-    void SkalaDwochStron();
+    // Fitted zooms; the fit is kept while the page area changes size, until the zoom is set otherwise.
+    void SkalaSzerokosciStrony() { Dopasuj(TDopasowanie::Szerokosc); }
+    void SkalaWysokosciStrony() { Dopasuj(TDopasowanie::CalaStrona); }
+    void SkalaDwochStron() { Dopasuj(TDopasowanie::DwieStrony); }
 
     // Producers.
     void SetIloscStron(int aIloscStr, int aIloscKol, int aAktKol, int aAktStr);
@@ -167,6 +169,14 @@ protected:
 
 private:
     friend class TPanelKartka;
+    enum class TDopasowanie { Brak, Szerokosc, CalaStrona, DwieStrony };
+    void Dopasuj(TDopasowanie aRodzaj);
+    // The zooms at which the page's width, its whole page or two pages side by side fit the page area.
+    int SkalaSzerokosci() const;
+    int SkalaCalejStrony() const;
+    int SkalaDwochStronObok() const;
+    // Pixels of a paper length at zoom 100, the page frame included.
+    double PikseleStrony(const Currency& aMM) const;
     void Lock();
     void Unlock();
     // Runs an action's effect; an exception is reported instead of leaving the event handler.
@@ -222,6 +232,7 @@ private:
     int fLockCount = 0;
     // The zoom at which the scroll offsets are expressed.
     int fSkalaPrzesuniec = 100;
+    TDopasowanie fDopasowanie = TDopasowanie::Brak;
     bool fJuzPokazuje = false;
     bool fEdycja = false;
     bool fNoChange = false;
@@ -242,6 +253,7 @@ private:
     QLabel* fLNrStrony;
     QComboBox* fSkalaBox;
     QWidget* fEditFocus;
+    QMenuBar* fMenuBar;
     QMenu* fMenuWydruk;
 
     TStronaPodgladu FStrona;
