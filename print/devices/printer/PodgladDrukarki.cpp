@@ -6,9 +6,10 @@
 
 TTworzPodgladDrukarki TworzPodgladDrukarkiHook;
 
-void TPodgladBezOkna::UstawStroneMM(double szerMM, double wysMM)
+void TPodgladBezOkna::UstawStroneMM(const Tpapier& aPapier)
 {
-    FStrona.NowaStrona(QSize(int(std::nearbyint(szerMM * PikseleNaMM())), int(std::nearbyint(wysMM * PikseleNaMM()))));
+    FStrona.NowaStrona(QSize(int(std::nearbyint(aPapier.SzerokoscMM.ToDouble() * PikseleNaMM())),
+                             int(std::nearbyint(aPapier.WysokoscMM.ToDouble() * PikseleNaMM()))));
 }
 
 int TPodgladBezOkna::PokaZEkran()

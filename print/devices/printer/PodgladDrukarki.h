@@ -1,5 +1,6 @@
 #pragma once
 
+#include "print/devices/printer/AllPrinterTypes.h"
 #include "print/devices/printer/StronaPodgladu.h"
 
 #include <functional>
@@ -21,7 +22,9 @@ public:
     virtual TEkranForm* Okno() = 0;
     virtual TStronaPodgladu& Strona() = 0;
     virtual double PikseleNaMM() const = 0;
-    virtual void UstawStroneMM(double szerMM, double wysMM) = 0;
+    // A new page of the device's paper: the page image covers its printable area, which the window places
+    // on the whole sheet at the physical margins.
+    virtual void UstawStroneMM(const Tpapier& aPapier) = 0;
     virtual void UstawStrone(int iloscStr, int iloscKol, int aktStr, int aktKol) = 0;
     virtual int Skala() const = 0;
     virtual void SetSkala(int value) = 0;
@@ -54,7 +57,7 @@ public:
     TEkranForm* Okno() override { return nullptr; }
     TStronaPodgladu& Strona() override { return FStrona; }
     double PikseleNaMM() const override { return FStrona.PixelsPerInch() / 25.4 * FSkala / 100.0; }
-    void UstawStroneMM(double szerMM, double wysMM) override;
+    void UstawStroneMM(const Tpapier& aPapier) override;
     void UstawStrone(int, int, int, int) override {}
     int Skala() const override { return FSkala; }
     void SetSkala(int value) override { FSkala = value; }

@@ -671,7 +671,7 @@ public:
     void NowaStrona() override
     {
         D.ZamknijRysownik();
-        D.FPodglad->UstawStroneMM(D.Papier.SzerokoscMM.ToDouble(), D.Papier.WysokoscMM.ToDouble());
+        D.FPodglad->UstawStroneMM(D.Papier);
     }
     QPaintDevice* UrzadzenieMiary() override
     {
@@ -699,7 +699,7 @@ protected:
         D.ZapewnijPodglad();
         // A new page image: a painter left on the old one ends first.
         D.ZamknijRysownik();
-        D.FPodglad->UstawStroneMM(D.Papier.SzerokoscMM.ToDouble(), D.Papier.WysokoscMM.ToDouble());
+        D.FPodglad->UstawStroneMM(D.Papier);
     }
 };
 

@@ -374,7 +374,6 @@ TEkranForm::TEkranForm(QWidget* owner) : TXPForm(owner)
     fScrollPionowy->raise();
     fScrollPoziomy->raise();
     fScrollGap->raise();
-    UstawStroneMM(210, 297);
     UstawKontrolki();
     fEditFocus->setFocus();
 }
@@ -754,11 +753,16 @@ void TEkranForm::Unlock()
     Global::HideKlepsydra(false);
 }
 
-void TEkranForm::UstawStroneMM(double szerMM, double wysMM)
+void TEkranForm::UstawStroneMM(const Tpapier& aPapier)
 {
-    FStrona.NowaStrona(QSize(Zaokraglij(szerMM * PikseleNaMM()), Zaokraglij(wysMM * PikseleNaMM())));
-    Ust.CalSzerMM = Ust.SzerokoscMM = Currency::FromDouble(szerMM);
-    Ust.CalWysMM = Ust.WysokoscMM = Currency::FromDouble(wysMM);
+    FStrona.NowaStrona(QSize(Zaokraglij(aPapier.SzerokoscMM.ToDouble() * PikseleNaMM()),
+                             Zaokraglij(aPapier.WysokoscMM.ToDouble() * PikseleNaMM())));
+    Ust.CalSzerMM = aPapier.CalSzerMM;
+    Ust.CalWysMM = aPapier.CalWysMM;
+    Ust.SzerokoscMM = aPapier.SzerokoscMM;
+    Ust.WysokoscMM = aPapier.WysokoscMM;
+    Ust.MarLewyFiz = aPapier.MarLewyFiz;
+    Ust.MarGornyFiz = aPapier.MarGornyFiz;
 }
 
 void TEkranForm::SetDPI(int aDPI)

@@ -84,7 +84,7 @@ public:
     int PixelsPerInch() const { return FStrona.PixelsPerInch(); }
     void SetPixelsPerInch(int value) { FStrona.SetPixelsPerInch(value); }
     double PikseleNaMM() const override { return FStrona.PixelsPerInch() / 25.4 * Ust.Skala / 100.0; }
-    void UstawStroneMM(double szerMM, double wysMM) override;
+    void UstawStroneMM(const Tpapier& aPapier) override;
     QImage& PaintBox() { return FStrona.PaintBox(); }
     QFont& PaintBoxFont() { return FStrona.PaintBoxFont(); }
     const QColor& PaintBoxFontColor() const { return FStrona.PaintBoxFontColor(); }
