@@ -16,7 +16,29 @@
 #include <QFontMetrics>
 #include <QMenu>
 #include <QScreen>
+#include <algorithm>
 #include <exception>
+
+namespace {
+
+// The bar's usual button width; a longer caption widens its button.
+constexpr int SzerokoscPrzycisku = 86;
+
+// The width at which the button shows its caption whole on at most two lines: the caption is drawn six pixels
+// narrower than the button and each word gets eight pixels less (the wider need rules).
+int SzerokoscDlaPodpisu(const TPngSpeedButtonRD& AButton)
+{
+    const QFontMetrics metryka(AButton.font());
+    const QStringList slowa = AButton.text().simplified().split(u' ', Qt::SkipEmptyParts);
+    int potrzebna = metryka.horizontalAdvance(slowa.join(u' '));
+    for (qsizetype k = 1; k < slowa.size(); ++k)
+        potrzebna = std::min(potrzebna, std::max(metryka.horizontalAdvance(slowa.mid(0, k).join(u' ')),
+                                                 metryka.horizontalAdvance(slowa.mid(k).join(u' '))));
+    // A pixel more for the fractions the line breaking adds.
+    return std::max(SzerokoscPrzycisku, potrzebna + 8 + 1);
+}
+
+} // namespace
 
 TfIkonyMgn::TfIkonyMgn(QWidget* AMainForm, const QList<QAction*>& AActionList, QWidget* APanel)
     : FMainForm(AMainForm), FActionList(AActionList), FPanel(APanel)
@@ -171,7 +193,7 @@ void TfIkonyMgn::UstawIkony()
         TPngSpeedButtonRD* alerty = nullptr;
         const bool win10 = FSystemPanel != nullptr;
         const int wysokosc = !win10 ? 66 : fRepoImageSize == 24 ? 77 : fRepoImageSize == 32 ? 85 : 101;
-        const int szerokoscKrawedzi = win10 ? 70 : 86;
+        const int szerokoscKrawedzi = win10 ? 70 : SzerokoscPrzycisku;
         try {
             CzytajModul();
             if (Konfig != nullptr) {
@@ -210,7 +232,7 @@ void TfIkonyMgn::UstawIkony()
                 const bool naKrawedzi =
                     caption == QStringLiteral("Szukaj") || (caption == QStringLiteral("Wyjście") && czyWyj);
                 TPngSpeedButtonRD* button = NowyPrzycisk(liczba++, action, win10 && !uklad.MaleIkony && !naKrawedzi);
-                button->setGeometry(0, 3, 86, wysokosc);
+                button->setGeometry(0, 3, SzerokoscDlaPodpisu(*button), wysokosc);
                 if (caption == QStringLiteral("Szukaj")) {
                     szukaj = button;
                     szukaj->resize(szerokoscKrawedzi, wysokosc);

@@ -86,7 +86,7 @@ TEST_F(IkonyMgnTest, NineteenIconsOnA1024PixelScreenAreNarrowedTo53)
     mgn.fAfterUstawIkony = [&przebudowy] { ++przebudowy; };
     mgn.UstawIkony();
     EXPECT_EQ(przebudowy, 1);
-    EXPECT_EQ(mgn.MaxSzer, 3 + 19 * 86);
+    EXPECT_GT(mgn.MaxSzer, 1024 - 6) << "the buttons as wide as their captions need are wider than the screen";
     EXPECT_EQ(mgn.fRepoImageSize, 24);
     EXPECT_EQ(Panel.height(), 69);
     for (int i = 0; i < 19; ++i) {
@@ -96,6 +96,41 @@ TEST_F(IkonyMgnTest, NineteenIconsOnA1024PixelScreenAreNarrowedTo53)
         EXPECT_TRUE(mgn.ikona[i]->text().endsWith(QStringLiteral("..."))) << mgn.ikona[i]->text().toStdString();
     }
     EXPECT_EQ(mgn.ikona[19], nullptr);
+}
+
+// A button of the bar shows its caption whole, on two lines at most; short captions keep the usual width.
+TEST_F(IkonyMgnTest, EachButtonShowsItsWholeCaption)
+{
+    const QStringList podpisy = {QStringLiteral("Rachunki bankowe firmy"), QStringLiteral("Parametry na datę"),
+                                 QStringLiteral("Kalkulator"), QStringLiteral("Zestawienie należności i zobowiązań"),
+                                 QStringLiteral("Przeszacowanie")};
+    QList<QAction*> akcje;
+    QString ustawienie = QStringLiteral("[32<110000;");
+    for (qsizetype i = 0; i < podpisy.size(); ++i) {
+        akcje << Akcja(QStringLiteral("A%1").arg(i), podpisy[i]);
+        ustawienie += QStringLiteral("A%1;").arg(i);
+    }
+    TfIkonyMgn mgn(&Okno, akcje, &Panel);
+    mgn.ZaladujAkcje();
+    mgn.BitModulu = 32;
+    mgn.SzerokoscEkranu = 1280;
+    mgn.WysokoscEkranu = 1024;
+    mgn.FUstawienieIkon = ustawienie + QStringLiteral(">]");
+    mgn.UstawIkony();
+    int x = 2;
+    for (qsizetype i = 0; i < podpisy.size(); ++i) {
+        SCOPED_TRACE(podpisy[i].toStdString());
+        TPngSpeedButtonRD* przycisk = mgn.ikona[size_t(i)];
+        ASSERT_NE(przycisk, nullptr);
+        przycisk->grab();
+        const QStringList linie = przycisk->CaptionLines(przycisk->CaptionRect());
+        EXPECT_LE(linie.size(), 2);
+        EXPECT_EQ(linie.join(u' '), podpisy[i]);
+        EXPECT_GE(przycisk->width(), 86);
+        EXPECT_EQ(przycisk->x(), x) << "the buttons follow each other";
+        x += przycisk->width();
+    }
+    EXPECT_EQ(mgn.ikona[2]->width(), 86);
 }
 
 TEST_F(IkonyMgnTest, SmallIconsKeepTheExitAtTheRightAndAModuleWithoutSegmentHasNone)

@@ -13,11 +13,14 @@
 #include "windows/edit/HelpHooks.h"
 
 #include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
+#include <QVBoxLayout>
 #include <algorithm>
 
 namespace ZliczHooks {
@@ -189,39 +192,62 @@ void tfRE_ZliczSpis::RUN(TvhQuery* ASumQuery, TvhQuery* AGrupQuery, const QStrin
 TfRE_Zlicz::TfRE_Zlicz(QWidget* AOwner) : TfRE_formaPODSTAWA(AOwner)
 {
     setWindowTitle(QStringLiteral("Zlicz"));
-    setFixedSize(407, 360);
     RB_Licz = new QRadioButton(QStringLiteral("Zlicz ilość wierszy w tabeli"), this);
-    RB_Licz->setGeometry(12, 10, 380, 20);
     RB_Licz->setChecked(true);
     RB_LiczOraz = new QRadioButton(QStringLiteral("Zlicz ilość wierszy w tabeli oraz oblicz"), this);
-    RB_LiczOraz->setGeometry(12, 34, 260, 20);
     CB_Oper = new QComboBox(this);
     CB_Oper->addItems({QStringLiteral("Sumę"), QStringLiteral("Średnią"), QStringLiteral("Minimum"),
                        QStringLiteral("Maksimum")});
-    CB_Oper->setGeometry(276, 32, 118, 24);
-    Label1 = Etykieta(this, QStringLiteral("dla kolumny"), QRect(30, 62, 120, 20));
+    Label1 = new QLabel(QStringLiteral("dla kolumny"), this);
     CB_KolOper = new QComboBox(this);
-    CB_KolOper->setGeometry(150, 60, 244, 24);
-    Label2 = Etykieta(this, QStringLiteral("oraz dla kolumny"), QRect(30, 90, 120, 20));
+    Label2 = new QLabel(QStringLiteral("oraz dla kolumny"), this);
     CB_KolOper2 = new QComboBox(this);
-    CB_KolOper2->setGeometry(150, 88, 244, 24);
     RB_NieGrup = new QRadioButton(QStringLiteral("Nie grupuj"), this);
-    RB_NieGrup->setGeometry(12, 126, 380, 20);
     RB_NieGrup->setChecked(true);
     RB_Grup = new QRadioButton(QStringLiteral("Grupuj według kolumny"), this);
-    RB_Grup->setGeometry(12, 150, 180, 20);
     CB_KolGrup = new QComboBox(this);
-    CB_KolGrup->setGeometry(196, 148, 198, 24);
-    L_Sort = Etykieta(this, QStringLiteral("Sortuj po"), QRect(30, 180, 120, 20));
+    L_Sort = new QLabel(QStringLiteral("Sortuj po"), this);
     CB_Sort = new QComboBox(this);
-    CB_Sort->setGeometry(150, 178, 244, 24);
     RB_Zaznacz = new QRadioButton(QStringLiteral("Dla zaznaczonych"), this);
-    RB_Zaznacz->setGeometry(12, 250, 180, 20);
     RB_Wszystkie = new QRadioButton(QStringLiteral("Dla wszystkich"), this);
-    RB_Wszystkie->setGeometry(200, 250, 180, 20);
     BBzapisz = new QPushButton(QStringLiteral("&Ok"), this);
     BBanuluj = new QPushButton(QStringLiteral("&Anuluj"), this);
     BBpomoc = PrzyciskPomocy(this);
+
+    // The column choices stand indented under their radios, the combo boxes in one column.
+    auto* wybory = new QGridLayout;
+    wybory->setColumnMinimumWidth(0, 12);
+    wybory->setColumnStretch(2, 1);
+    wybory->addWidget(RB_Licz, 0, 0, 1, 3);
+    wybory->addWidget(RB_LiczOraz, 1, 0, 1, 2);
+    wybory->addWidget(CB_Oper, 1, 2);
+    wybory->addWidget(Label1, 2, 1);
+    wybory->addWidget(CB_KolOper, 2, 2);
+    wybory->addWidget(Label2, 3, 1);
+    wybory->addWidget(CB_KolOper2, 3, 2);
+    wybory->setRowMinimumHeight(4, 12);
+    wybory->addWidget(RB_NieGrup, 5, 0, 1, 3);
+    wybory->addWidget(RB_Grup, 6, 0, 1, 2);
+    wybory->addWidget(CB_KolGrup, 6, 2);
+    wybory->addWidget(L_Sort, 7, 1);
+    wybory->addWidget(CB_Sort, 7, 2);
+    for (QComboBox* combo : {CB_Oper, CB_KolOper, CB_KolOper2, CB_KolGrup, CB_Sort})
+        combo->setMinimumWidth(118);
+    auto* zakres = new QHBoxLayout;
+    zakres->addWidget(RB_Zaznacz);
+    zakres->addWidget(RB_Wszystkie);
+    zakres->addStretch();
+    auto* przyciski = new QHBoxLayout;
+    przyciski->addStretch();
+    for (QPushButton* button : {BBzapisz, BBanuluj, BBpomoc})
+        przyciski->addWidget(button);
+    auto* uklad = new QVBoxLayout(this);
+    // The window keeps the size its choices need; the marked rows' radios add their line when shown.
+    uklad->setSizeConstraint(QLayout::SetFixedSize);
+    uklad->addLayout(wybory);
+    uklad->addSpacing(24);
+    uklad->addLayout(zakres);
+    uklad->addLayout(przyciski);
     // Named as their members, so that the choices can be found by name.
     const std::pair<QWidget*, const char*> nazwy[] = {
         {RB_Licz, "RB_Licz"},       {RB_LiczOraz, "RB_LiczOraz"}, {CB_Oper, "CB_Oper"},
@@ -418,13 +444,8 @@ int TfRE_Zlicz::RUN()
     RB_Wszystkie->setChecked(!marked);
     RB_Zaznacz->setEnabled(marked);
     RB_Wszystkie->setEnabled(marked);
-    const int panel = marked ? 314 : 247;
-    setFixedSize(407, marked ? 351 : 281);
     RB_Zaznacz->setVisible(marked);
     RB_Wszystkie->setVisible(marked);
-    BBzapisz->setGeometry(407 - 252, panel + 4, 75, 25);
-    BBanuluj->setGeometry(407 - 170, panel + 4, 75, 25);
-    BBpomoc->setGeometry(407 - 88, panel + 4, 75, 25);
     // No first operand takes the second's place; the same column twice is counted once.
     if (CB_KolOper->currentIndex() < 0 && CB_KolOper2->currentIndex() >= 0)
         CB_KolOper->setCurrentIndex(CB_KolOper2->currentIndex());

@@ -16,6 +16,8 @@
 #include <QListWidget>
 #include <QVBoxLayout>
 #include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 
@@ -24,34 +26,34 @@ std::function<void(TfCzytajCos* ADialog)> CzytajCosOnActivate;
 TfCzytajCos::TfCzytajCos(QWidget* AOwner) : TXPForm(AOwner)
 {
     setWindowTitle(QStringLiteral("Podaj"));
-    resize(223, 75);
     Panel1 = new QFrame(this);
-    Panel1->setGeometry(0, 0, 223, 44);
     Label1 = new QLabel(QStringLiteral("Nazwa"), Panel1);
-    Label1->move(10, 14);
     Label2 = new QLabel(Panel1);
-    Label2->move(11, 37);
     Label2->setWordWrap(true);
     Label2->hide();
     Label2->setEnabled(false);
     Edit = new TQEdit(Panel1);
     Edit->setObjectName(QStringLiteral("Edit"));
-    Edit->setGeometry(90, 10, 121, 23);
+    Edit->setMinimumWidth(121);
+    UkladPanelu = new QGridLayout(Panel1);
+    UkladPanelu->addWidget(Label1, 0, 0);
+    UkladPanelu->addWidget(Edit, 0, 1);
+    UkladPanelu->addWidget(Label2, 1, 0, 1, 2);
+    UkladPanelu->setColumnStretch(1, 1);
     BitBtn1 = new QPushButton(QStringLiteral("OK"), this);
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-    BitBtn1->setGeometry(64, 48, 75, 25);
     BitBtn1->setDefault(true);
     BitBtn2 = new QPushButton(QStringLiteral("&Anuluj"), this);
-    BitBtn2->setGeometry(144, 48, 75, 25);
     BitBtn2->setAutoDefault(false);
+    auto* przyciski = new QHBoxLayout;
+    przyciski->addStretch();
+    przyciski->addWidget(BitBtn1);
+    przyciski->addWidget(BitBtn2);
+    auto* uklad = new QVBoxLayout(this);
+    uklad->addWidget(Panel1, 1);
+    uklad->addLayout(przyciski);
     connect(BitBtn1, &QPushButton::clicked, this, &TfCzytajCos::BitBtn1Click);
     connect(BitBtn2, &QPushButton::clicked, this, [this] { done(mrCancel); });
-}
-
-void TfCzytajCos::showEvent(QShowEvent* event)
-{
-    FormShow();
-    TXPForm::showEvent(event);
 }
 
 bool TfCzytajCos::event(QEvent* event)
@@ -60,20 +62,6 @@ bool TfCzytajCos::event(QEvent* event)
     if (event->type() == QEvent::WindowActivate)
         FormActivate();
     return result;
-}
-
-void TfCzytajCos::FormShow()
-{
-    Label1->adjustSize();
-    Edit->move(Label1->x() + Label1->width() + 10, Edit->y());
-    Panel1->resize(Edit->x() + Edit->width() + 15, Panel1->height());
-    resize(Edit->x() + Edit->width() + 15, height());
-    BitBtn2->move(width() - 85, BitBtn2->y());
-    BitBtn1->move(BitBtn2->isVisible() ? BitBtn2->x() - 76 : BitBtn2->x(), BitBtn1->y());
-    if (!Label2->isHidden()) {
-        BitBtn1->move(BitBtn1->x(), 48 + 78);
-        BitBtn2->move(BitBtn2->x(), 48 + 78);
-    }
 }
 
 void TfCzytajCos::FormActivate()
@@ -180,17 +168,15 @@ bool CzytajString(const QString& ALabel, QString& AValue, int AMaxLength, bool A
     if (ALabel.size() <= 100) {
         dialog.Label1->setText(ALabel);
     } else {
-        dialog.resize(dialog.width(), 180);
-        dialog.Panel1->resize(dialog.Panel1->width(), 125);
         const qsizetype p = std::max<qsizetype>(ALabel.indexOf(u'1'), 0);
         dialog.Label2->setText(ALabel.mid(p));
-        dialog.Label2->resize(270, dialog.Label2->heightForWidth(270));
+        dialog.Label2->setMinimumWidth(270);
         dialog.Label2->show();
         dialog.Label2->setEnabled(true);
         dialog.Label1->setText(ALabel.left(p));
     }
     if (AAdjustWidth)
-        dialog.Edit->resize(std::min(10 * AMaxLength, 600), dialog.Edit->height());
+        dialog.Edit->setMinimumWidth(std::min(10 * AMaxLength, 600));
     const int result = dialog.ShowModal();
     AValue = dialog.Edit->text();
     return result == mrOk;
@@ -200,10 +186,10 @@ bool CzytajDate(const QString& ALabel, TDateTime& ADate, TDateTime AMinDate, TDa
 {
     TfCzytajCos dialog;
     dialog.Edit->hide();
-    dialog.Edit->resize(113, dialog.Edit->height());
     auto dateEdit = std::make_unique<TDateEdit>();
     dateEdit->setParent(dialog.Panel1);
-    dateEdit->setGeometry(0, 10, 113, dialog.Edit->height());
+    dateEdit->setMinimumWidth(113);
+    dialog.UkladPanelu->addWidget(dateEdit.get(), 0, 1);
     dateEdit->SetMinDate(AMinDate);
     dateEdit->SetCheckMinDate(AMinDate.Value() != 0);
     if (AMinDate <= AMaxDate) {
@@ -215,8 +201,6 @@ bool CzytajDate(const QString& ALabel, TDateTime& ADate, TDateTime AMinDate, TDa
     else
         dateEdit->SetDate(ADate);
     dialog.Label1->setText(ALabel);
-    dialog.Label1->adjustSize();
-    dateEdit->move(dialog.Label1->x() + dialog.Label1->width() + 10, 10);
     dateEdit->show();
     dateEdit->setFocus(Qt::OtherFocusReason);
     const int result = dialog.ShowModal();
@@ -263,16 +247,12 @@ bool CzytajListe(const QString& ACaption, const QStringList& AItems, QStringList
     TfCzytajCos dialog;
     dialog.setWindowTitle(ACaption);
     auto* list = new QListWidget(dialog.Panel1);
-    auto* layout = new QVBoxLayout(dialog.Panel1);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(list);
     dialog.Label1->hide();
     dialog.Label2->hide();
     dialog.Edit->hide();
+    dialog.UkladPanelu->setContentsMargins(0, 0, 0, 0);
+    dialog.UkladPanelu->addWidget(list, 0, 0, 2, 2);
     dialog.resize(350, 350);
-    dialog.Panel1->setGeometry(0, 0, 350, 350 - 31);
-    dialog.BitBtn1->move(dialog.BitBtn1->x(), 350 - 27);
-    dialog.BitBtn2->move(dialog.BitBtn2->x(), 350 - 27);
     for (const QString& text : AItems) {
         auto* item = new QListWidgetItem(text, list);
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);

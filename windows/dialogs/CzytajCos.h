@@ -10,6 +10,7 @@
 #include <functional>
 
 class QFrame;
+class QGridLayout;
 class QKeyEvent;
 class QLabel;
 class QPushButton;
@@ -31,6 +32,8 @@ public:
     explicit TfCzytajCos(QWidget* AOwner = nullptr);
 
     QFrame* Panel1 = nullptr;
+    // The panel's grid: the label and the edit in the first row, the long label's rest below them.
+    QGridLayout* UkladPanelu = nullptr;
     QLabel* Label1 = nullptr;
     QLabel* Label2 = nullptr;
     TQEdit* Edit = nullptr;
@@ -48,13 +51,11 @@ public:
     Currency AmountMin;
     Currency AmountMax;
 
-    void FormShow();
     void FormActivate();
     // OK closes with mrOk unless the value is refused; a refusal keeps the dialog open.
     void BitBtn1Click();
 
 protected:
-    void showEvent(QShowEvent* event) override;
     bool event(QEvent* event) override;
 };
 

@@ -2,6 +2,7 @@
 
 #include "foundation/toolbox/GlobalText.h"
 
+#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -9,8 +10,10 @@ TfPytajTextAsk::TfPytajTextAsk(QWidget* AOwner) : TformaEDYCJA(AOwner)
 {
     setWindowTitle(QStringLiteral("Tekst pytania"));
     Edit1 = new QLineEdit(Pedycja);
-    Edit1->setGeometry(16, 16, 209, 23);
     Edit1->setMaxLength(256);
+    auto* pole = new QHBoxLayout(Pedycja);
+    pole->setContentsMargins(16, 16, 15, 16);
+    pole->addWidget(Edit1);
     Pedycja->resize(240, 59);
     resize(240, 89);
     BBzapiszModalResult = mrOk;

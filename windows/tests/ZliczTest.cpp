@@ -13,6 +13,7 @@
 #include "database/vhQuery.h"
 #include "database/vhTransaction.h"
 #include "foundation/forms/WindowRights.h"
+#include "testing/WindowLayoutCheck.h"
 #include "windows/tests/WindowsTestSupport.h"
 
 #include <QComboBox>
@@ -149,6 +150,8 @@ protected:
         wintest::WhenModal([&](QWidget* modal) {
             auto& dialog = *static_cast<TfRE_Zlicz*>(modal);
             choose(dialog);
+            // In every state the choices leave it, the dialog shows its texts whole.
+            EXPECT_EQ(vhtest::LayoutFaults(dialog), std::vector<std::string>());
             if (!picture.isEmpty())
                 Picture(&dialog, picture + QStringLiteral("-dialog.png"));
             wintest::WhenModal(
@@ -247,7 +250,8 @@ TEST_F(ZliczTest, MarkedRowsAloneAreCountedWithoutGroups)
     ASSERT_EQ(FList->QueryMain()->MarkCount(), 2);
     const TWyniki wyniki = Zlicz([](TfRE_Zlicz& dialog) {
         EXPECT_TRUE(dialog.RB_Zaznacz->isChecked());
-        EXPECT_EQ(dialog.height(), 351);
+        EXPECT_TRUE(dialog.RB_Zaznacz->isVisible());
+        EXPECT_GT(dialog.BBzapisz->y(), dialog.RB_Zaznacz->geometry().bottom()) << "the buttons under the marks' choice";
     });
     EXPECT_EQ(wyniki.Ilosc, QStringLiteral("2"));
     EXPECT_EQ(wyniki.Width, 348);
@@ -305,16 +309,18 @@ TEST_F(ZliczTest, BothWindowsOpenTheCountingHelpFromTheirButtonsBelowTheChoices)
     QList<int32_t> contexts;
     EditHelp::PokazPomoc = [&](int32_t context, const QString&) { contexts << context; };
     QRect ok;
+    int wybory = 0;
     const TWyniki wyniki = Zlicz([&](TfRE_Zlicz& dialog) {
         ok = dialog.BBzapisz->geometry();
+        wybory = dialog.CB_Sort->geometry().bottom();
+        EXPECT_FALSE(dialog.RB_Zaznacz->isVisible());
         EXPECT_EQ(dialog.BBpomoc->text(), QStringLiteral("Pomoc"));
         EXPECT_EQ(dialog.BBpomoc->y(), ok.y());
         QTest::mouseClick(dialog.BBpomoc, Qt::LeftButton);
     });
     EditHelp::PokazPomoc = nullptr;
     EXPECT_EQ(contexts, QList<int32_t>({10013, 10013}));
-    // Without marks the choices end at 247 and the client is 281 high.
-    EXPECT_EQ(ok.y(), 251);
+    EXPECT_GT(ok.y(), wybory);
     EXPECT_EQ(wyniki.Pomoc.topLeft(), QPoint(wyniki.Width - 81, wyniki.Panel + 35 - 29));
 }
 

@@ -12,6 +12,9 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <algorithm>
 
 namespace {
 
@@ -41,6 +44,17 @@ QAction* Akcja(QWidget* owner, QHBoxLayout* row, const QString& caption, const Q
     row->addWidget(button);
     QObject::connect(button, &QPushButton::clicked, action, &QAction::trigger);
     return action;
+}
+
+// Widens the list to its longest text, a third of the screen at most; never under its first width.
+void SzerokoscDoTekstow(QListWidget* list)
+{
+    const QAbstractItemView* widok = list;
+    const int potrzebna = widok->sizeHintForColumn(0) + 2 * list->frameWidth()
+                          + list->verticalScrollBar()->sizeHint().width() + 4;
+    const QScreen* ekran = list->screen();
+    const int najwiecej = ekran != nullptr ? (ekran->availableGeometry().width() - 60) / 3 : potrzebna;
+    list->setMinimumWidth(std::max(240, std::min(potrzebna, najwiecej)));
 }
 
 int32_t IdWybranego(const QListWidget* list)
@@ -112,6 +126,8 @@ void TfDefDokIParametryNaDate::WypelnijParametry()
         auto* item = new QListWidgetItem(param->OpisParam, LB_Parametry);
         item->setData(IdRole, param->ID_PARAMETRNADATE);
     }
+    SzerokoscDoTekstow(LB_Parametry);
+    DopasujDoList();
     LB_Parametry->setCurrentRow(LB_Parametry->count() > 0 ? 0 : -1);
     WypelnijWartosci();
 }
@@ -127,6 +143,8 @@ void TfDefDokIParametryNaDate::WypelnijWartosci()
                                              LB_wart);
             item->setData(IdRole, value->ID_PARAMNADATEWART);
         }
+    SzerokoscDoTekstow(LB_wart);
+    DopasujDoList();
     LB_wart->setCurrentRow(LB_wart->count() > 0 ? 0 : -1);
     WypelnijDefDok();
 }
@@ -141,7 +159,20 @@ void TfDefDokIParametryNaDate::WypelnijDefDok()
             auto* item = new QListWidgetItem(link->OpisDefDok, LB_DefDok);
             item->setData(IdRole, link->ID_PARAMNADATEDEFDOK);
         }
+    SzerokoscDoTekstow(LB_DefDok);
+    DopasujDoList();
     LB_DefDok->setCurrentRow(LB_DefDok->count() > 0 ? 0 : -1);
+}
+
+void TfDefDokIParametryNaDate::DopasujDoList()
+{
+    const int dw = Pedycja->layout()->minimumSize().width() - Pedycja->width();
+    if (dw <= 0)
+        return;
+    Pedycja->resize(Pedycja->width() + dw, Pedycja->height());
+    resize(width() + dw, height());
+    for (QWidget* button : {BBzapisz, BBanuluj, BBpomoc})
+        button->move(button->x() + dw, button->y());
 }
 
 void TfDefDokIParametryNaDate::Wykonaj(const std::function<void()>& AAkcja)

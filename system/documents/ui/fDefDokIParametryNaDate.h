@@ -37,6 +37,8 @@ private:
     void WypelnijParametry();
     void WypelnijWartosci();
     void WypelnijDefDok();
+    // Widens the window when the lists, widened to their texts, need more than the panel has.
+    void DopasujDoList();
     // Runs an action (its errors are shown) and fills the lists again.
     void Wykonaj(const std::function<void()>& AAkcja);
     void AddWart();

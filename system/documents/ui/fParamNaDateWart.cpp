@@ -48,6 +48,15 @@ private:
     std::function<QString(const QString&)> FOpis;
 };
 
+// Each column as wide as its title and the values it shows, up to sixty average characters.
+void DopasujKolumny(QTableView* grid)
+{
+    grid->resizeColumnsToContents();
+    const int najszersza = 60 * grid->fontMetrics().averageCharWidth() + 12;
+    for (int i = 0; i < grid->model()->columnCount(); ++i)
+        grid->setColumnWidth(i, std::min(najszersza, grid->columnWidth(i)));
+}
+
 QTableView* NowaSiatka(QWidget* parent, const QString& name)
 {
     auto* grid = new QTableView(parent);
@@ -69,6 +78,7 @@ TfParamNaDateWart::TfParamNaDateWart(QWidget* AOwner)
     DBG_ParametrNaDate = NowaSiatka(this, QStringLiteral("DBG_ParametrNaDate"));
     FModelParametry = new TDataSetTableModel(FQ_ParametrNaDate.get(), this);
     DBG_ParametrNaDate->setModel(FModelParametry);
+    connect(FModelParametry, &QAbstractItemModel::modelReset, this, [this] { DopasujKolumny(DBG_ParametrNaDate); });
 
     PC_Details = new QTabWidget(this);
     TS_DefDok = new QWidget(PC_Details);
@@ -78,6 +88,7 @@ TfParamNaDateWart::TfParamNaDateWart(QWidget* AOwner)
     DBG_DefDok = NowaSiatka(TS_DefDok, QStringLiteral("DBG_DefDok"));
     FModelDefDok = new TDataSetTableModel(FQ_ParamNaDateDefDok.get(), this);
     DBG_DefDok->setModel(FModelDefDok);
+    connect(FModelDefDok, &QAbstractItemModel::modelReset, this, [this] { DopasujKolumny(DBG_DefDok); });
     details->addWidget(DBG_DefDok);
 
     AD_AddDefDok = new QAction(QStringLiteral("Dodaj definicję dokumentu"), this);
@@ -214,6 +225,7 @@ void TfParamNaDateWart::Mcreate(bool Dictionary)
     };
     DBGrid()->setItemDelegateForColumn(JestWartosc->Index(), new TOpisDelegate(this, opisWart));
     DBG_ParametrNaDate->setItemDelegateForColumn(FFieldNrParam->Index(), new TOpisDelegate(this, opisParam));
+    DopasujKolumny(DBG_ParametrNaDate);
 
     DS_ParametrNaDateDataChange();
     T_ParametrNaDateTimer();

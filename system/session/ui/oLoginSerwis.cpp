@@ -8,6 +8,8 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -17,11 +19,10 @@ namespace {
 constexpr int OpLogowanie = 0;
 constexpr int OpRejestracja = 1;
 
-QLabel* Etykieta(QWidget* AParent, const QString& AText, int AY, QWidget* ABuddy, const QString& AName)
+QLabel* Etykieta(QWidget* AParent, const QString& AText, QWidget* ABuddy, const QString& AName)
 {
     auto* label = new QLabel(AText, AParent);
     label->setObjectName(AName);
-    label->move(8, AY);
     label->setBuddy(ABuddy);
     return label;
 }
@@ -48,22 +49,34 @@ TfLoginSerwis::TfLoginSerwis(TDMsystem& ADM, QWidget* AOwner)
     CB_Rodzaj = new QComboBox(Pedycja);
     CB_Rodzaj->setObjectName(QStringLiteral("CB_Rodzaj"));
     CB_Rodzaj->addItems({QStringLiteral("Logowanie"), QStringLiteral("Rejestracja, uaktualnienie")});
-    CB_Rodzaj->setGeometry(80, 8, 200, 24);
-    L_Rodzaj = Etykieta(Pedycja, QStringLiteral("Operacja"), 12, CB_Rodzaj, QStringLiteral("L_Rodzaj"));
+    L_Rodzaj = Etykieta(Pedycja, QStringLiteral("Operacja"), CB_Rodzaj, QStringLiteral("L_Rodzaj"));
     E_haslo = new QLineEdit(Pedycja);
     E_haslo->setObjectName(QStringLiteral("E_haslo"));
     E_haslo->setMaxLength(12);
     E_haslo->setEchoMode(QLineEdit::Password);
-    E_haslo->setGeometry(80, 40, 120, 24);
-    L_haslo = Etykieta(Pedycja, QStringLiteral("Hasło"), 44, E_haslo, QStringLiteral("L_haslo"));
+    E_haslo->setMinimumWidth(120);
+    L_haslo = Etykieta(Pedycja, QStringLiteral("Hasło"), E_haslo, QStringLiteral("L_haslo"));
     E_Kod = new QLineEdit(Pedycja);
     E_Kod->setObjectName(QStringLiteral("E_Kod"));
-    E_Kod->setGeometry(80, 72, 307, 24);
-    L_Kod = Etykieta(Pedycja, QStringLiteral("Kod"), 76, E_Kod, QStringLiteral("L_Kod"));
+    L_Kod = Etykieta(Pedycja, QStringLiteral("Kod"), E_Kod, QStringLiteral("L_Kod"));
     B_Dyskietka = new QPushButton(QStringLiteral("Z określonej lokalizacji"), Pedycja);
     B_Dyskietka->setObjectName(QStringLiteral("B_Dyskietka"));
-    B_Dyskietka->setGeometry(208, 40, 179, 24);
     B_Dyskietka->setAutoDefault(false);
+    auto* pola = new QGridLayout(Pedycja);
+    pola->setContentsMargins(8, 8, 8, 6);
+    pola->addWidget(L_Rodzaj, 0, 0);
+    // The operations' names are longer than the password's edit: the choice takes both columns' room.
+    auto* rodzaj = new QHBoxLayout;
+    rodzaj->addWidget(CB_Rodzaj);
+    rodzaj->addStretch();
+    pola->addLayout(rodzaj, 0, 1, 1, 2);
+    pola->addWidget(L_haslo, 1, 0);
+    pola->addWidget(E_haslo, 1, 1);
+    pola->addWidget(B_Dyskietka, 1, 2);
+    pola->addWidget(L_Kod, 2, 0);
+    pola->addWidget(E_Kod, 2, 1, 1, 2);
+    pola->setColumnStretch(2, 1);
+    pola->setRowStretch(3, 1);
 
     connect(CB_Rodzaj, &QComboBox::currentIndexChanged, this, &TfLoginSerwis::CB_RodzajChange);
     connect(B_Dyskietka, &QPushButton::clicked, this, [this] { RunGuarded([this] { B_DyskietkaClick(); }); });

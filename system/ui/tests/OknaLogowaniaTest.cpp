@@ -20,11 +20,13 @@
 #include "system/tests/SystemTestSupport.h"
 #include "testing/EnvGuard.h"
 #include "testing/TempDir.h"
+#include "testing/WindowLayoutCheck.h"
 #include "shell/touch/Klawiatura.h"
 #include "windows/main/fRE_MNU.h"
 #include "windows/tests/GlowneOknoTestowe.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -655,4 +657,24 @@ TEST_F(OknaLogowaniaTest, AnExpiredPasswordIsChangedAtLoginInTheWindowThatStaysO
     EXPECT_EQ(poOdmowie, QStringList({"1", "1", "1"}));
     EXPECT_EQ(Komunikaty.Texts, QStringList({"Niepoprawne hasło.", "Hasło zostało zmienione."}));
     EXPECT_TRUE(SprawdzHaslo(QStringLiteral("Nowe12"), 5, haslo()));
+}
+
+// The service window in both its operations: every caption whole, nothing covered.
+TEST_F(OknaLogowaniaTest, TheServiceWindowShowsItsTextsWholeInBothOperations)
+{
+    TfLoginSerwis okno(*DM);
+    std::vector<std::string> bledy;
+    TPrzyOknie<TfLoginSerwis> przy([&bledy](TfLoginSerwis& s) {
+        for (int operacja : {0, 1}) {
+            s.CB_Rodzaj->setCurrentIndex(operacja);
+            s.grab().save(QCoreApplication::applicationDirPath() + QStringLiteral("/login-serwis-%1.png").arg(operacja));
+            for (const std::string& blad : vhtest::LayoutFaults(s))
+                bledy.push_back(std::to_string(operacja) + ": " + blad);
+        }
+        EXPECT_TRUE(s.E_Kod->isVisible());
+        s.reject();
+    });
+    int32_t id = -1;
+    EXPECT_FALSE(okno.RunTylkoUstal(id));
+    EXPECT_EQ(bledy, std::vector<std::string>());
 }

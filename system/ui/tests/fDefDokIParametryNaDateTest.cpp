@@ -6,6 +6,7 @@
 #include "system/documents/ui/OknaParamNaDate.h"
 #include "system/tests/ParamNaDateTestSupport.h"
 #include "testing/WindowLayoutCheck.h"
+#include "windows/tests/PinnedScreen.h"
 #include "windows/tests/WindowsTestSupport.h"
 
 #include <QAction>
@@ -16,6 +17,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -78,8 +80,13 @@ void ZdjecieIUklad(QWidget& okno, const QString& zdjecie)
 // The three lists and the value's editor, for each kind of value: every caption whole, nothing covered.
 TEST_F(TfDefDokIParametryNaDateTest, EveryCaptionFitsAndNoControlCoversAnother)
 {
+    // A screen with room for the three lists' longest texts side by side.
+    const wintest::TPinnedScreen ekran(1600, 900);
     Uruchom([](TfDefDokIParametryNaDate& okno) {
         ZdjecieIUklad(okno, QStringLiteral("Parametry"));
+        // The longest texts show whole: no list scrolls sideways.
+        for (QListWidget* lista : {okno.LB_Parametry, okno.LB_wart, okno.LB_DefDok})
+            EXPECT_EQ(lista->horizontalScrollBar()->maximum(), 0) << lista->objectName().toStdString();
         for (int rodzaj = 0; rodzaj < 3; ++rodzaj) {
             TfDefDokIParametryNaDateWartEd ed(&okno);
             ed.L_Wart->setText(QStringLiteral("Korekty sprzedaży - data sprzedaży domyślnie"));

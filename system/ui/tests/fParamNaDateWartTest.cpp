@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFrame>
+#include <QHeaderView>
 #include <QMenu>
 #include <QPushButton>
 #include <QTabWidget>
@@ -189,6 +190,35 @@ TEST_F(TfParamNaDateWartTest, WithoutAParameterTheGridChoosesAndTheDetailsFollow
         for (defDok.First(); !defDok.Eof(); defDok.Next())
             skroty << defDok.FieldByName(QStringLiteral("SKROTDEFDOK"))->AsString();
         EXPECT_EQ(skroty, (QStringList{"FV", "PAR"}));
+    });
+}
+
+// The parameters' and the definitions' lists show their titles and values whole.
+TEST_F(TfParamNaDateWartTest, TheSideListsColumnsFitTheirTitlesAndValues)
+{
+    Pokaz(0, 0, 0, [](TfParamNaDateWart& okno) {
+        okno.DBG_ParametrNaDate->setFocus();
+        QTest::keyClick(okno.DBG_ParametrNaDate, Qt::Key_Down);
+        okno.T_ParametrNaDateTimer();
+        ASSERT_TRUE(okno.QueryMain()->Locate(QStringLiteral("ID_PARAMNADATEWART"), 10020));
+        okno.TdetailsTimer();
+        ASSERT_EQ(okno.Q_ParamNaDateDefDok()->RecordCount(), 2);
+        for (QTableView* lista : {okno.DBG_ParametrNaDate, okno.DBG_DefDok}) {
+            SCOPED_TRACE(lista->objectName().toStdString());
+            const QFontMetrics tytuly(lista->horizontalHeader()->font());
+            const QFontMetrics wartosci(lista->font());
+            for (int i = 0; i < lista->model()->columnCount(); ++i) {
+                const QString tytul = lista->model()->headerData(i, Qt::Horizontal).toString();
+                EXPECT_GT(lista->columnWidth(i), tytuly.horizontalAdvance(tytul)) << tytul.toStdString();
+                for (int r = 0; r < lista->model()->rowCount(); ++r) {
+                    const QModelIndex komorka = lista->model()->index(r, i);
+                    const auto* delegat = qobject_cast<QStyledItemDelegate*>(lista->itemDelegateForIndex(komorka));
+                    ASSERT_NE(delegat, nullptr);
+                    const QString tekst = delegat->displayText(komorka.data(), QLocale());
+                    EXPECT_GT(lista->columnWidth(i), wartosci.horizontalAdvance(tekst)) << tekst.toStdString();
+                }
+            }
+        }
     });
 }
 
