@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <initializer_list>
 
 namespace {
 
@@ -53,6 +54,25 @@ protected:
 
     QByteArray Pliki(const char* wzor) { return wzorce::Pliki(Katalog.Path(), QLatin1String(wzor)); }
 
+    struct TPrzypadek {
+        TRodzajDrukowania Rodzaj;
+        const char* Nazwa;
+        const char* Wzor;
+        std::function<QByteArray(const QByteArray&)> Maska;
+    };
+
+    // Each kind's run of the fixed report, its files compared with the kind's digest.
+    void PorownajRodzaje(std::initializer_list<TPrzypadek> przypadki, const std::function<void(TRodzajDrukowania)>& przebieg)
+    {
+        for (const TPrzypadek& p : przypadki) {
+            SCOPED_TRACE(p.Nazwa);
+            wzorce::Opisz(Drukarz, Rekord);
+            przebieg(p.Rodzaj);
+            const QByteArray bajty = Pliki(p.Wzor);
+            wzorce::Porownaj(p.Nazwa, p.Maska ? p.Maska(bajty) : bajty);
+        }
+    }
+
     QString FKatalog;
     TWyslijMailWydrukow FMail;
     printtest::TScriptedMessages Komunikaty;
@@ -64,25 +84,14 @@ protected:
 
 TEST_F(DrukarzRodzaje, EveryFileKindKeepsItsBytes)
 {
-    const struct {
-        TRodzajDrukowania Rodzaj;
-        const char* Nazwa;
-        const char* Wzor;
-        std::function<QByteArray(const QByteArray&)> Maska;
-    } przypadki[] = {
-        {rdDoPlikuTxt, "txt", "*.txt", nullptr},
-        {rdGIF, "gif", "*.GIF", nullptr},
-        {rdPDF, "pdf", "*.pdf", wzorce::BezDaty},
-        {rdRTF, "rtf", "*.rtf", nullptr},
-    };
-    for (const auto& p : przypadki) {
-        SCOPED_TRACE(p.Nazwa);
-        Urzadzenie.SetRodzajDrukowania(p.Rodzaj);
-        wzorce::Opisz(Drukarz, Rekord);
-        Drukarz.Drukuj();
-        const QByteArray bajty = Pliki(p.Wzor);
-        wzorce::Porownaj(p.Nazwa, p.Maska ? p.Maska(bajty) : bajty);
-    }
+    PorownajRodzaje({{rdDoPlikuTxt, "txt", "*.txt", nullptr},
+                     {rdGIF, "gif", "*.GIF", nullptr},
+                     {rdPDF, "pdf", "*.pdf", wzorce::BezDaty},
+                     {rdRTF, "rtf", "*.rtf", nullptr}},
+                    [this](TRodzajDrukowania rodzaj) {
+                        Urzadzenie.SetRodzajDrukowania(rodzaj);
+                        Drukarz.Drukuj();
+                    });
 
     Urzadzenie.SetRodzajDrukowania(rdDoDbf);
     Drukarz.OnDbfNag = [](TDrukarz& d) {
@@ -110,26 +119,15 @@ TEST_F(DrukarzRodzaje, EveryFileKindKeepsItsBytes)
 // The e-mail run makes the file of the e-mail kind (the text file without codes) and the kind comes back.
 TEST_F(DrukarzRodzaje, EveryMailKindKeepsItsBytes)
 {
-    const struct {
-        TRodzajDrukowania Rodzaj;
-        const char* Nazwa;
-        const char* Wzor;
-        std::function<QByteArray(const QByteArray&)> Maska;
-    } przypadki[] = {
-        {rdDoPlikuTxt, "email-txt", "*.txt", nullptr},
-        {rdGIF, "email-gif", "*.GIF", nullptr},
-        {rdRTF, "email-rtf", "*.rtf", nullptr},
-        {rdPDF, "email-pdf", "*.pdf", wzorce::BezDaty},
-    };
-    for (const auto& p : przypadki) {
-        SCOPED_TRACE(p.Nazwa);
-        Drukarz.Ustaw.RodzajPlikuEmail = p.Rodzaj;
-        wzorce::Opisz(Drukarz, Rekord);
-        Drukarz.Email(QStringLiteral("biuro@example.com"), QString(), false);
-        const QByteArray bajty = Pliki(p.Wzor);
-        wzorce::Porownaj(p.Nazwa, p.Maska ? p.Maska(bajty) : bajty);
-        EXPECT_EQ(Urzadzenie.RodzajDrukowania(), rdGraficzny);
-    }
+    PorownajRodzaje({{rdDoPlikuTxt, "email-txt", "*.txt", nullptr},
+                     {rdGIF, "email-gif", "*.GIF", nullptr},
+                     {rdRTF, "email-rtf", "*.rtf", nullptr},
+                     {rdPDF, "email-pdf", "*.pdf", wzorce::BezDaty}},
+                    [this](TRodzajDrukowania rodzaj) {
+                        Drukarz.Ustaw.RodzajPlikuEmail = rodzaj;
+                        Drukarz.Email(QStringLiteral("biuro@example.com"), QString(), false);
+                        EXPECT_EQ(Urzadzenie.RodzajDrukowania(), rdGraficzny);
+                    });
 }
 
 // The text printer on a port and through the spooler's raw queue.
