@@ -110,6 +110,19 @@ private:
 constexpr double PeakRatioBound = 1.1;
 constexpr double PageMsBound = 1000.0 / 60.0;
 
+// Shows the grid at 1000 x 700 over the query and paints it once; false when the window was not shown.
+bool ShowAndPaint(TKrDBGrid& grid, TDataSource& source, TDataSet& query)
+{
+    source.SetDataSet(&query);
+    grid.resize(1000, 700);
+    grid.SetDataSource(&source);
+    grid.show();
+    if (!QTest::qWaitForWindowExposed(&grid))
+        return false;
+    grid.viewport()->repaint();
+    return true;
+}
+
 // Opens a query of 100 000 rows, shows it in a grid and paints the first page.
 void BM_GridOpensAndPaints100000Rows(benchmark::State& state)
 {
@@ -117,14 +130,9 @@ void BM_GridOpensAndPaints100000Rows(benchmark::State& state)
     for (auto _ : state) {
         auto query = connection.Open(QStringLiteral("ID < 100000"));
         TDataSource source;
-        source.SetDataSet(query.get());
         TKrDBGrid grid;
-        grid.resize(1000, 700);
-        grid.SetDataSource(&source);
-        grid.show();
-        if (!QTest::qWaitForWindowExposed(&grid))
+        if (!ShowAndPaint(grid, source, *query))
             state.SkipWithError("the grid was not shown");
-        grid.viewport()->repaint();
         // The grid shows the rows fetched so far, never waiting for the rest.
         if (grid.GridModel()->rowCount() != query->RecordCount() || query->AllFetched())
             state.SkipWithError("wrong row count");
@@ -162,14 +170,9 @@ void ShowASmallGrid(TBenchConnection& connection)
 {
     auto query = connection.Open(QStringLiteral("ID < 100"));
     TDataSource source;
-    source.SetDataSet(query.get());
     TKrDBGrid grid;
-    grid.resize(1000, 700);
-    grid.SetDataSource(&source);
-    grid.show();
-    if (!QTest::qWaitForWindowExposed(&grid))
+    if (!ShowAndPaint(grid, source, *query))
         throw std::runtime_error("the grid was not shown");
-    grid.viewport()->repaint();
 }
 
 // The query alone with every row fetched, then a grid over it scrolled by pages, each page painted;
