@@ -42,10 +42,13 @@ QString ButtonName(TKomButtonType button)
 // Unattended programs have nobody at a window: the log is where such messages are read.
 void LogWithoutWindow(const QString& text, TKomRodzajOkna kind, TKomButtonType answer)
 {
+    // The window breaks lines at "^" and CR; the log breaks them as text does.
+    QString lines = text;
+    lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n').replace(u'^', u'\n');
     qCWarning(lcKomunikaty).noquote() << QStringLiteral("Komunikat (%1) bez okna, odpowiedź %2: %3")
                                              .arg(KindName(kind))
                                              .arg(ButtonName(answer))
-                                             .arg(text);
+                                             .arg(lines);
 }
 
 // The unattended hooks first; then the registered window, or the default button when the program has none.

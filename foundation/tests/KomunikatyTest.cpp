@@ -311,6 +311,15 @@ TEST_F(KomunikatyTest, WithoutAWindowClassTheDefaultButtonAnswersAndTheMessageIs
     ASSERT_EQ(LoggedKomunikatyWarnings.size(), 1);
     EXPECT_TRUE(LoggedKomunikatyWarnings.first().contains(QStringLiteral("Brak pliku raportu")));
     EXPECT_TRUE(LoggedKomunikatyWarnings.first().contains(QStringLiteral("błąd")));
+    // The window's line-break marks break the logged lines.
+    LoggedKomunikatyWarnings.clear();
+    qInstallMessageHandler(CaptureKomunikatyWarnings);
+    Blad(QStringLiteral("Błąd podczas łączenia z bazą danych.\rSerwer nie odpowiada.^Uruchom go."));
+    qInstallMessageHandler(previous);
+    ASSERT_EQ(LoggedKomunikatyWarnings.size(), 1);
+    EXPECT_TRUE(LoggedKomunikatyWarnings.first().endsWith(
+        QStringLiteral("Błąd podczas łączenia z bazą danych.\nSerwer nie odpowiada.\nUruchom go.")))
+        << LoggedKomunikatyWarnings.first().toStdString();
 
     EXPECT_FALSE(Pytanie(QStringLiteral("Nikt nie odpowie?")));
     EXPECT_TRUE(PytanieDomTak(QStringLiteral("Nikt nie odpowie?"), 100));

@@ -38,12 +38,13 @@ void CheckRecipient(const QString& recipient)
             QStringLiteral("Nieprawidłowy adres odbiorcy wiadomości: \"%1\".").arg(recipient.simplified()));
 }
 
-// The text the mail program wrote, for the user: trimmed, its control characters but line breaks as blanks.
+// The text the mail program wrote, for the user: trimmed, its control characters as blanks, so that it stays
+// one piece of the sentences around it (the message window breaks lines at its own marks only).
 QString ProgramMessage(const QByteArray& output)
 {
     QString text = QString::fromLocal8Bit(output).trimmed().left(MailMessageLimit);
     for (QChar& c : text)
-        if (c.category() == QChar::Other_Control && c != u'\n')
+        if (c.category() == QChar::Other_Control)
             c = u' ';
     return text;
 }

@@ -130,6 +130,12 @@ void TPMIBTable::FillPrintTable()
     }
 }
 
+QString TPMIBTable::TekstKolumny(const TField& aField) const
+{
+    const auto tekst = TekstyKolumn.constFind(aField.FieldName().toUpper());
+    return tekst != TekstyKolumn.cend() ? tekst.value()(aField.DisplayText()) : aField.DisplayText();
+}
+
 void TPMIBTable::AddPrintRow(bool aSumable)
 {
     if (!CanAddPrintRow())
@@ -158,7 +164,7 @@ void TPMIBTable::AddPrintRow(bool aSumable)
             else if (IsDateType(field->DataType()))
                 fPrintTable->AddDate(field->AsDateTime(), field->Text(), span);
             else
-                fPrintTable->AddText(field->DisplayText(), span);
+                fPrintTable->AddText(TekstKolumny(*field), span);
         } else if (dynamic_cast<TPrintCurrColumn*>(column)) {
             fPrintTable->AddCurr(Currency(), span);
         } else if (dynamic_cast<TPrintDateColumn*>(column)) {

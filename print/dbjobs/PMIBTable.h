@@ -4,9 +4,11 @@
 #include "print/dbjobs/PrintManagerIB.h"
 #include "print/engine/objects/PrintValueObjects.h"
 
+#include <QHash>
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 
 class TField;
 class TPrintColumn;
@@ -45,12 +47,17 @@ public:
     // The field a column prints: its constant id without the part up to and including the first ".".
     static QString FieldNameOfColumn(const QString& aConstColumnName);
 
+    // The text a text column prints in place of its field's display text, by upper-case field name: what the
+    // list's column shows where it names the value in words.
+    QHash<QString, std::function<QString(const QString&)>> TekstyKolumn;
+
 protected:
     bool fOutSidePrintQuery = false;
     TvhQuery* fPrintQuery = nullptr;
     TPrintTable* fPrintTable = nullptr;
 
 private:
+    QString TekstKolumny(const TField& aField) const;
     void AddColumnOfType(TFieldType aType, const QString& aConstColumnName, const QString& aTitle,
                          int32_t aPrecision, TrodzajWysw aRodzajWysw);
 };

@@ -1,5 +1,6 @@
 #include "print/dbjobs/PMIBTableDef.h"
 
+#include "controls/grids/KrDBGrid.h"
 #include "database/vhGlobals.h"
 #include "database/vhQuery.h"
 #include "print/engine/objects/PrintMultiTextObject.h"
@@ -10,6 +11,9 @@
 #include "print/tables/PrintTable.h"
 #include "windows/browse/BrowseHooks.h"
 #include "windows/browse/fRE_formaBazyProsta.h"
+
+#include <QPointer>
+#include <QStyledItemDelegate>
 
 namespace {
 
@@ -33,6 +37,24 @@ void SetUpTable(TPrintTable* aTable)
         param->SetPrintParamOnWindow(ppwMain);
         param->SetDrawtLineOnTop(false);
         param->SetDrawtCaptionOnTop(false);
+    }
+}
+
+// The columns of the list that show their values through a delegate of their own print the text it shows.
+void TekstyKolumnListy(TPMIBTable& aJob, const TfRE_formaBazyProsta& AWindow)
+{
+    const TKrDBGrid* grid = AWindow.DBGrid();
+    if (!grid)
+        return;
+    for (int i = 0; i < grid->ColumnCount(); ++i) {
+        const QPointer<QStyledItemDelegate> delegat =
+            qobject_cast<QStyledItemDelegate*>(grid->itemDelegateForColumn(i));
+        if (!delegat)
+            continue;
+        aJob.TekstyKolumn.insert(grid->Columns(i).FieldName.toUpper(),
+                                 [delegat, locale = grid->locale()](const QString& tekst) {
+                                     return delegat ? delegat->displayText(tekst, locale) : tekst;
+                                 });
     }
 }
 
@@ -118,6 +140,7 @@ void CreatePMFiltr(TfRE_formaBazyProsta* AWindow)
 {
     TPMIBFiltrTableDef job(AWindow, -AWindow->WindowId(), QStringLiteral("Wydruki definiowane"), AWindow->QueryMain(),
                            AWindow->GetPrintFiltrObject(), QString());
+    TekstyKolumnListy(job, *AWindow);
     job.Execute(false);
 }
 
@@ -125,6 +148,7 @@ void CreatePMJoinMakerFiltr(TfRE_formaBazyProsta* AWindow, TJoinMaker* AJoinMake
 {
     TPMJoinMakerDef job(AWindow, -AWindow->WindowId(), QStringLiteral("Wydruki definiowane"), AQueryMain, AJoinMaker,
                         AWindow->GetPrintFiltrObject(), QString());
+    TekstyKolumnListy(job, *AWindow);
     job.Execute(false);
 }
 

@@ -55,7 +55,7 @@ QStringList AdresaciSerweraPoczty(const TMailWydrukow& AMail, const QString& APo
     if (!AMail.Adresaci.isEmpty())
         return AMail.AdresaciZNazwa();
     if (!PodajAdresatowWydrukowHook)
-        throw Exception(NieWyslanoWydrukow + u'\n' + APowod + QStringLiteral("\nWydruk nie ma adresu odbiorcy."));
+        throw Exception(NieWyslanoWydrukow + u' ' + APowod + QStringLiteral(" Wydruk nie ma adresu odbiorcy."));
     QString adresy;
     QStringList wynik;
     while (wynik.isEmpty()) {
@@ -71,12 +71,12 @@ QStringList AdresaciSerweraPoczty(const TMailWydrukow& AMail, const QString& APo
 void WyslijPrzezSerwerPoczty(const TMailWydrukow& AMail, const QString& APowod)
 {
     if (!UstawPocztyWydrukowHook)
-        throw Exception(NieWyslanoWydrukow + u'\n' + APowod + QStringLiteral("\nBrak ustawień serwera poczty."));
+        throw Exception(NieWyslanoWydrukow + u' ' + APowod + QStringLiteral(" Brak ustawień serwera poczty."));
     TWyslijeMail wyslij;
     try {
         UstawPocztyWydrukowHook(wyslij);
     } catch (const Exception& e) {
-        throw Exception(NieWyslanoWydrukow + u'\n' + APowod + u'\n' + e.Message());
+        throw Exception(NieWyslanoWydrukow + u' ' + APowod + u' ' + e.Message());
     }
     wyslij.SetDoAdres(AdresaciSerweraPoczty(AMail, APowod).join(QStringLiteral(", ")));
     wyslij.SetTemat(AMail.Temat);
@@ -86,8 +86,8 @@ void WyslijPrzezSerwerPoczty(const TMailWydrukow& AMail, const QString& APowod)
     bool wyslano = false;
     BusyWait::Run([&wyslij, &wynik, &wyslano] { wyslano = wyslij.WyslijMail(wynik); });
     if (!wyslano)
-        throw Exception(NieWyslanoWydrukow + u'\n' + APowod
-                        + QStringLiteral("\nSerwer poczty %1 nie przyjął wiadomości: %2").arg(wyslij.Host(), wynik));
+        throw Exception(NieWyslanoWydrukow + u' ' + APowod
+                        + QStringLiteral(" Serwer poczty %1 nie przyjął wiadomości: %2").arg(wyslij.Host(), wynik));
 }
 
 } // namespace

@@ -296,6 +296,14 @@ void ZapiszSlotyHakow(const QString& APlik)
     if (!plik.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
         throw Exception(QStringLiteral("Nie można zapisać pliku %1: %2").arg(APlik, plik.errorString()));
     QTextStream strumien(&plik);
-    for (const TSlotHaka& slot : SlotyHakow())
-        strumien << slot.Nazwa << u'\t' << (slot.Wypelniony() ? u'1' : slot.Pusty.isEmpty() ? u'0' : u'-') << u'\n';
+    for (const TSlotHaka& slot : SlotyHakow()) {
+        strumien << slot.Nazwa << u'\t';
+        if (slot.Wypelniony())
+            strumien << u'1';
+        else if (slot.Pusty.isEmpty())
+            strumien << u'0';
+        else
+            strumien << u'-' << u'\t' << slot.Pusty;
+        strumien << u'\n';
+    }
 }

@@ -17,6 +17,6 @@ struct TSlotHaka {
 // Every hook slot of the framework, in the order of their headers.
 const QList<TSlotHaka>& SlotyHakow();
 
-// Writes one line per slot into the file: "<name>\t1" when filled, "<name>\t0" when empty, "<name>\t-" when
-// empty and allowed to be.
+// Writes one line per slot into the file: "<name>\t1" when filled, "<name>\t0" when empty, "<name>\t-\t<reason>"
+// when empty and allowed to be.
 void ZapiszSlotyHakow(const QString& APlik);

@@ -17,6 +17,7 @@ void UstawieniaWydrukuProgramu()
 void UstawieniaPodpisuPdfProgramu()
 {
     TDrukarz drukarz(nullptr, UstawieniaWydrukowProgramu);
-    drukarz.UstawieniaPodpisPDF();
-    drukarz.ZapiszUstawienia();
+    // A cancelled window leaves the settings as they are: saving them would ask the printer for its name.
+    if (drukarz.UstawieniaPodpisPDF())
+        drukarz.ZapiszUstawienia();
 }

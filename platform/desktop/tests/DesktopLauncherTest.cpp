@@ -38,7 +38,8 @@ QString RefusingScript(const QString& folder)
     const QString script = folder + QStringLiteral("/refuse-mail.sh");
     QFile file(script);
     EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("#!/bin/sh\nsleep 1\necho \"xdg-email: no method available for opening 'mailto:'\" >&2\nexit 3\n");
+    file.write("#!/bin/sh\nsleep 1\necho \"xdg-email: no method available for opening 'mailto:'\" >&2\n"
+               "echo \"Try 'xdg-email --help' for more information.\" >&2\nexit 3\n");
     file.close();
     file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     return script;
@@ -124,7 +125,10 @@ TEST(DesktopLauncher, ARefusingMailProgramIsReportedInItsOwnWordsWhileTheWindows
         message = e.Message();
     }
     DesktopLauncher::SetMailProgram(saved);
-    EXPECT_TRUE(message.contains(QStringLiteral("no method available for opening 'mailto:'"))) << message.toStdString();
+    // Its lines stay apart as sentences where the message window drops line feeds.
+    EXPECT_TRUE(message.endsWith(QStringLiteral("no method available for opening 'mailto:' Try 'xdg-email --help' for "
+                                                "more information.")))
+        << message.toStdString();
     EXPECT_FALSE(message.contains(QStringLiteral("Unknown error"))) << message.toStdString();
     EXPECT_GE(ticks.Count, 20) << "the second the program took, the thread went on with its events";
 }

@@ -1,3 +1,4 @@
+#include "controls/grids/KrDBGrid.h"
 #include "database/DefFields.h"
 #include "database/joinMaker.h"
 #include "database/tests/vhDatabaseTestSupport.h"
@@ -18,6 +19,7 @@
 
 #include <QCoreApplication>
 #include <QRegularExpression>
+#include <QStyledItemDelegate>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -233,6 +235,48 @@ TEST_F(JoinMakerPrint, TheInfoWindowHandsItsTreeToTheDefinedPrint)
     okno.Mcreate(false);
     okno.AD_DrukDef->trigger();
     EXPECT_EQ(shown, QStringList({"NAZWA;OBROT;STATUS;MIASTO;m.LP;KOD;KRAJ;", "-7790", "Wydruki definiowane"}));
+}
+
+// A column the list shows through a delegate of its own, naming the value in words, prints those words.
+TEST_F(JoinMakerPrint, AColumnShownInWordsPrintsTheWordsTheListShows)
+{
+    InstallBrowseDefinedPrint();
+    InstallJoinMakerDefinedPrint();
+    class TSlownie : public QStyledItemDelegate {
+    public:
+        using QStyledItemDelegate::QStyledItemDelegate;
+        QString displayText(const QVariant& value, const QLocale&) const override
+        {
+            return QStringLiteral("Klient ") + value.toString();
+        }
+    };
+    const TShowPrintWindowHook oldWindow = ShowPrintWindowHook;
+    QStringList texts;
+    ShowPrintWindowHook = [&texts](TPrintManager& aJob, bool) {
+        auto& job = dynamic_cast<TPMJoinMakerDef&>(aJob);
+        job.Params()->SetParamToObject();
+        job.PrepareData();
+        for (int32_t r = 0; r < job.PrintTable()->RowCount(); ++r)
+            for (int32_t c = 0; c < job.PrintTable()->Row(r)->PositionCount(); ++c)
+                if (auto* text = dynamic_cast<TPrintTextObject*>(job.PrintTable()->GetCell(r, c)))
+                    texts << text->GetText();
+        return 0;
+    };
+    const TFinally restore([oldWindow] {
+        ShowPrintWindowHook = oldWindow;
+        BrowseHooks.DrukDef = nullptr;
+        BrowseHooks.DrukDefJoinMaker = nullptr;
+    });
+    QTemporaryDir katalog;
+    TKlienciInfo okno(katalog.path());
+    okno.Mcreate(false);
+    const int kolumna = okno.DBGrid()->FindColumnIndex(QStringLiteral("NAZWA"));
+    ASSERT_GE(kolumna, 0);
+    okno.DBGrid()->setItemDelegateForColumn(kolumna, new TSlownie(&okno));
+    okno.AD_DrukDef->trigger();
+    EXPECT_TRUE(texts.contains(QStringLiteral("Klient Alfa"))) << texts.join(u'|').toStdString();
+    EXPECT_TRUE(texts.contains(QStringLiteral("Klient Gamma"))) << texts.join(u'|').toStdString();
+    EXPECT_FALSE(texts.contains(QStringLiteral("Alfa"))) << texts.join(u'|').toStdString();
 }
 
 } // namespace

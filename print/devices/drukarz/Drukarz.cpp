@@ -806,7 +806,7 @@ bool TDrukarz::WolnoWyslac() const
     return !DrukJestPrawo || FUrzadzenie->ZapiszPlikBezWysylania() || DrukJestPrawo->JestPrawoEmail();
 }
 
-void TDrukarz::UstawieniaPodpisPDF()
+bool TDrukarz::UstawieniaPodpisPDF()
 {
     if (!OknoPodpisuPDFHook)
         throw Exception(QStringLiteral("Okno ustawień podpisu PDF nie jest dostępne w tym programie."));
@@ -816,10 +816,11 @@ void TDrukarz::UstawieniaPodpisPDF()
     if (FPropSaver)
         for (int i = 0; i < 4; ++i)
             *pola[i] = FPropSaver->property(nazwy[i]).toInt();
-    OknoPodpisuPDFHook(Ustaw, ramka);
+    const bool zatwierdzone = OknoPodpisuPDFHook(Ustaw, ramka);
     if (FPropSaver)
         for (int i = 0; i < 4; ++i)
             FPropSaver->setProperty(nazwy[i], *pola[i]);
+    return zatwierdzone;
 }
 
 void TDrukarz::UstawRamkePodpisu()

@@ -48,9 +48,9 @@ struct TRamkaPodpisuPDF {
 using TOknoUstawienDrukarzaHook = std::function<void(TDrukarz& aDrukarz, bool aBezUstawien)>;
 extern TOknoUstawienDrukarzaHook OknoUstawienDrukarzaHook;
 // The PDF signing settings window, modal: OK writes its data into aUstaw's signing settings; the signature
-// box it shows starts from aRamka and goes back into it however the window closes. Filled by the devices'
-// windows.
-using TOknoPodpisuPDFHook = std::function<void(TUstaw& aUstaw, TRamkaPodpisuPDF& aRamka)>;
+// box it shows starts from aRamka and goes back into it however the window closes. True when it closed with
+// OK. Filled by the devices' windows.
+using TOknoPodpisuPDFHook = std::function<bool(TUstaw& aUstaw, TRamkaPodpisuPDF& aRamka)>;
 extern TOknoPodpisuPDFHook OknoPodpisuPDFHook;
 
 // The line-report printer: eleven description lists, their events, and the preparation, pagination and
@@ -204,8 +204,8 @@ public:
     // footer position locked.
     virtual void Ustawienia(bool bez_ustawien);
     // The PDF signing settings window on the signing settings; the signature box is read back into the
-    // print settings however the window closes.
-    void UstawieniaPodpisPDF();
+    // print settings however the window closes. True when it closed with OK.
+    bool UstawieniaPodpisPDF();
     // Signs an existing PDF file in place with the stored signing settings; the device's kind is kept.
     void PodpiszDokPDFZew(const QString& aFileName);
     // Whether a PDF print may start: signing is off, the kind is not PDF, or the certificate is there and valid.

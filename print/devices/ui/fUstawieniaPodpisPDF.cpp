@@ -75,7 +75,7 @@ void TfUstawieniaPodpisPDF::PokazPominiete()
 
 TfUstawieniaPodpisPDF::~TfUstawieniaPodpisPDF() = default;
 
-void TfUstawieniaPodpisPDF::Edytuj(TUstaw& aUstaw, TRamkaPodpisuPDF& aRamka)
+bool TfUstawieniaPodpisPDF::Edytuj(TUstaw& aUstaw, TRamkaPodpisuPDF& aRamka)
 {
     TfUstawieniaPodpisPDF okno;
     TUstaw& u = aUstaw;
@@ -85,11 +85,13 @@ void TfUstawieniaPodpisPDF::Edytuj(TUstaw& aUstaw, TRamkaPodpisuPDF& aRamka)
     int* const pola[] = {&aRamka.X, &aRamka.Y, &aRamka.S, &aRamka.W};
     for (int i = 0; i < 4; ++i)
         edycje[i]->SetValue(*pola[i]);
-    if (okno.ShowModal() == mrOk)
+    const bool zatwierdzone = okno.ShowModal() == mrOk;
+    if (zatwierdzone)
         okno.GetEndData(u.PodpisAutor, u.PodpisPowod, u.PodpisRodzaj, u.PodpisCertZPlik, u.PodpisCertZPlikPath,
                         u.PodpisCertZPlikHaslo, u.PodpisCertZKlucz, u.PodpisCertZKluczPath);
     for (int i = 0; i < 4; ++i)
         *pola[i] = edycje[i]->Value().toInt();
+    return zatwierdzone;
 }
 
 QString TfUstawieniaPodpisPDF::FiltrDialogu(const QString& aFiltr)

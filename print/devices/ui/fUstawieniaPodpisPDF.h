@@ -30,8 +30,8 @@ public:
     static QString FiltrCertyfikatow() { return QStringLiteral("Certyfikat PKCS#12|*.pfx|Wszystkie|*.*"); }
     static QString FiltrDialogu(const QString& aFiltr);
     // The window on a printer's signing settings, modal: OK takes its data into aUstaw; the signature box
-    // goes back into aRamka however it closes.
-    static void Edytuj(TUstaw& aUstaw, TRamkaPodpisuPDF& aRamka);
+    // goes back into aRamka however it closes. True when it closed with OK.
+    static bool Edytuj(TUstaw& aUstaw, TRamkaPodpisuPDF& aRamka);
 
     void SetStartData(const QString& aAutor, const QString& aPowod, int aRodzaj, bool aCertZPliku,
                       const QString& aCertZPlikuPath, const QString& aCertZPlikuHaslo, bool aCertZKlucz,

@@ -137,6 +137,14 @@ TEST(MailWydrukow, WithoutADesktopAPrintJobMailsThroughTheMailServer)
     ASSERT_EQ(pliki.size(), 1);
     EXPECT_TRUE(pliki[0].endsWith(QStringLiteral(".gif"), Qt::CaseInsensitive)) << pliki[0].toStdString();
     EXPECT_FALSE(QFile::exists(dir.File(QStringLiteral("pulpit")))) << "no desktop, no mail program";
+
+    // Neither a desktop nor a mail server: the reasons, one sentence after another.
+    const TPocztaWydrukow bezSerwera(nullptr);
+    TWydrukDoWyslania bezPoczty(dir.Path(), QStringLiteral("anna@example.com"));
+    EXPECT_EQ(Blad([&bezPoczty] { bezPoczty.ExecuteSendEmail(); }),
+              QStringLiteral("Nie można wysłać wydruków e-mailem. Brak pulpitu z programem pocztowym %1. Brak ustawień "
+                             "serwera poczty.")
+                  .arg(DesktopLauncher::MailProgram()));
 }
 
 // A desktop mail program that refuses the message (xdg-email finding no mail client) leaves the mail to the mail
@@ -159,6 +167,12 @@ TEST(MailWydrukow, AMailProgramThatRefusesLeavesTheMailToTheMailServer)
         EXPECT_TRUE(blad.contains(QStringLiteral("xdg-email: no method available for opening 'mailto:anna@example.com'")))
             << blad.toStdString();
         EXPECT_TRUE(blad.contains(QStringLiteral("Brak ustawień serwera poczty"))) << blad.toStdString();
+        // Sentences apart by a blank: the message window drops line feeds.
+        EXPECT_TRUE(blad.startsWith(QStringLiteral("Nie można wysłać wydruków e-mailem. Program pocztowy ")))
+            << blad.toStdString();
+        EXPECT_TRUE(blad.endsWith(QStringLiteral("'mailto:anna@example.com' Brak ustawień serwera poczty.")))
+            << blad.toStdString();
+        EXPECT_FALSE(blad.contains(u'\n')) << blad.toStdString();
         EXPECT_FALSE(blad.contains(QStringLiteral("Unknown error"))) << blad.toStdString();
     }
     EXPECT_GE(tyki, 10) << "the half second the mail program took, the windows' events went on";

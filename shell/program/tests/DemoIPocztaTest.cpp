@@ -80,11 +80,19 @@ TEST_F(DemoIPocztaTest, ThePrintWindowMailsThroughThePocztaSectionWithoutADeskto
     EXPECT_EQ(listy[0].Recipients, QStringList{QStringLiteral("biuro@example.com")});
     EXPECT_EQ(listy[0].MailFrom, QStringLiteral("wydruki@example.com"));
     QStringList pliki;
+    QByteArray pdf;
     for (const QJsonValue& czesc : vhtest::ParseMail(listy[0].Data).value(QStringLiteral("parts")).toArray())
-        if (!czesc.toObject().value(QStringLiteral("filename")).toString().isEmpty())
+        if (!czesc.toObject().value(QStringLiteral("filename")).toString().isEmpty()) {
             pliki << czesc.toObject().value(QStringLiteral("filename")).toString();
+            pdf = vhtest::PartData(czesc.toObject());
+        }
     ASSERT_EQ(pliki.size(), 1);
     EXPECT_TRUE(pliki[0].endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive)) << pliki[0].toStdString();
+    // The value prints as the list shows it: in the words of the parameter's description.
+    const QString plik = Dir.Write(QStringLiteral("wydruk.pdf"), pdf);
+    const auto tekst =
+        vhtest::RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), plik, QStringLiteral("-")});
+    EXPECT_TRUE(tekst.Out.contains(QStringLiteral("Jako data sprzedaży"))) << tekst.Out.toStdString();
 }
 
 } // namespace

@@ -293,8 +293,16 @@ TEST_F(LumerakQORProgramTest, TheStartedProgramFillsEveryHookSlotTheFrameworkDec
               0)
         << Log.toStdString();
     QHash<QString, QString> stan;
-    for (const QString& linia : Tekst(plik).split(u'\n', Qt::SkipEmptyParts))
-        stan.insert(linia.section(u'\t', 0, 0), linia.section(u'\t', 1));
+    int zPowodem = 0;
+    for (const QString& linia : Tekst(plik).split(u'\n', Qt::SkipEmptyParts)) {
+        stan.insert(linia.section(u'\t', 0, 0), linia.section(u'\t', 1, 1));
+        // A slot left empty on purpose says why.
+        if (linia.section(u'\t', 1, 1) == QStringLiteral("-")) {
+            EXPECT_FALSE(linia.section(u'\t', 2).trimmed().isEmpty()) << "no reason: " << linia.toStdString();
+            ++zPowodem;
+        }
+    }
+    EXPECT_GT(zPowodem, 0);
     const QStringList zadeklarowane = ZadeklarowaneSloty();
     EXPECT_GT(zadeklarowane.size(), 100);
     for (const QString& slot : zadeklarowane)

@@ -86,7 +86,8 @@ TEST_F(MenuProgramuTest, EveryItemOpensItsWindow)
         {"AN_Kalkulator", {QStringLiteral("TKalkulatorProgramu: tekst=Kalkulator; klawisz=Esc")}},
         {"AN_UstawieniaWydruku", {BrakDomyslnej, QStringLiteral("TfDrukarzUst: klik=BZamknij"), BrakDomyslnej}},
         {"AN_KodyDruk", {QStringLiteral("TfKodyDruk: tekst=Kody sterujące drukarki; klawisz=Esc")}},
-        {"AN_PodpisPDF", {BrakDomyslnej, QStringLiteral("TfUstawieniaPodpisPDF: klawisz=Esc"), BrakDomyslnej}},
+        // Cancelled, the signing settings are not saved, and the printer is not asked again.
+        {"AN_PodpisPDF", {BrakDomyslnej, QStringLiteral("TfUstawieniaPodpisPDF: klawisz=Esc")}},
         // "Archiwizuj" makes the copy of the ticked company into the folder typed, with the copy's progress
         // windows, and says where it went.
         {"AN_Archiwizacja",

@@ -49,7 +49,7 @@ TEST_F(OknaDrukarza, TheWindowWorksOnThePrintersSigningSettings)
             okno->QE_X->SetValue(x + 140);
             okno->done(wynik);
         });
-        d.UstawieniaPodpisPDF();
+        EXPECT_EQ(d.UstawieniaPodpisPDF(), wynik == mrOk);
         EXPECT_EQ(autor, u"Jan"_qs);
         EXPECT_EQ(d.Ustaw.PodpisAutor, wynik == mrOk ? u"Anna"_qs : u"Jan"_qs);
         EXPECT_EQ(d.PropSaver()->property("PodpisElSygnX").toInt(), x + 140);
