@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QPainter>
 #include <QScreen>
+#include <algorithm>
 
 namespace {
 
@@ -62,6 +63,12 @@ QPixmap GlifPrzerwij()
     return glyph;
 }
 
+// A task's panel and the header are this wide; the window's panel holds them with its margins.
+constexpr int SzerokoscZadania = 350;
+constexpr int SzerokoscNaglowka = 340;
+constexpr int WysokoscPasa = 50;
+constexpr int Odstep = 6;
+
 std::unique_ptr<TZarzadcaPostep>& Zarzadca()
 {
     static std::unique_ptr<TZarzadcaPostep> zarzadca;
@@ -100,20 +107,16 @@ TPanelElem::TPanelElem(QWidget* parent, const QString& aOpis, bool aAnimacja, in
     FLabel = new QLabel(aOpis, this);
     FLabel->setObjectName(QStringLiteral("Opis"));
     FLabel->setFont(CzcionkaArialPunkty(9));
-    const int left = fMax == 0 ? FAnimateNaPanel->x() + FAnimateNaPanel->width() + FAnimateNaPanel->x() + FLabel->margin()
-                               : 6;
-    FLabel->move(left, 6);
-    UstawStalaSzerokosc(*FLabel, 292);
-    CentrujOpis();
 
     FLabelCzas = new QLabel(QStringLiteral(" "), this);
     FLabelCzas->setObjectName(QStringLiteral("OpisCzas"));
     FLabelCzas->setAlignment(Qt::AlignRight | Qt::AlignTop);
-    FLabelCzas->setGeometry(302, 6, 40, FLabelCzas->sizeHint().height());
     FLabelCzas->setFont(CzcionkaArialPunkty(9));
+    FLabelCzas->setGeometry(302, 6, 40, FLabelCzas->sizeHint().height());
     FLabelCzas->setStyleSheet(QStringLiteral("color: #000080"));
     FLabelCzas->setWordWrap(true);
     FLabelCzas->hide();
+    Rozmiesc();
 
     repaint();
     ObsluzZdarzenia();
@@ -127,31 +130,39 @@ void TPanelElem::SetMax(int32_t aMax)
     FProgressBar->SetMin(0);
     FProgressBar->SetMax(fMax);
     FProgressBar->setVisible(fMax > 0);
-    if (FLabel == nullptr)
-        return;
-    if (fMax == 0) {
-        FLabel->move(25, FLabel->y());
-    } else {
-        FLabel->move(6, FLabel->y());
+    if (fMax > 0)
         FAnimateNaPanel->hide();
-    }
+    if (FLabelCzas != nullptr)
+        Rozmiesc();
 }
 
-void TPanelElem::CentrujOpis()
+void TPanelElem::Rozmiesc()
 {
-    CentrujNaIkonie(*FLabel, *FAnimateNaPanel);
+    // Without a count the description stands beside the icon; with one it leaves room for the time on its right.
+    const bool zLicznikiem = fMax > 0;
+    const int left = zLicznikiem ? Odstep : FAnimateNaPanel->x() + FAnimateNaPanel->width() + Odstep;
+    const int right = zLicznikiem ? FLabelCzas->x() - 4 : SzerokoscZadania - Odstep;
+    FLabel->move(left, Odstep);
+    UstawStalaSzerokosc(*FLabel, right - left);
+    int dol = FLabel->y() + FLabel->height();
+    if (zLicznikiem) {
+        FProgressBar->setGeometry(7, std::max(25, dol + 3), SzerokoscZadania - 2 * 7, 12);
+        dol = FProgressBar->y() + FProgressBar->height();
+    } else {
+        CentrujNaIkonie(*FLabel, *FAnimateNaPanel);
+        dol = std::max(FLabel->y() + FLabel->height(), FAnimateNaPanel->y() + FAnimateNaPanel->height());
+    }
+    resize(SzerokoscZadania, std::max(WysokoscPasa, dol + Odstep));
 }
 
-void TPanelElem::Umiesc(int32_t aIndex)
+void TPanelElem::Umiesc(int32_t aTop)
 {
     setFrameShape(QFrame::NoFrame);
     setAutoFillBackground(false);
-    setGeometry(6, fMax == 0 ? 0 : 50 + 50 * aIndex, 350, 50);
+    move(Odstep, aTop);
     setContentsMargins(3, 3, 3, 3);
     show();
     ZaokraglijRogi(*this);
-    repaint();
-    ObsluzZdarzenia();
 }
 
 void TPanelElem::StepIt(const QString& aOpisOperacji)
@@ -243,7 +254,7 @@ void TZarzadcaPostep::BudujNaglowek()
 {
     FNaglowek = new QFrame(FOkno->Panel2);
     FNaglowek->setObjectName(QStringLiteral("naglowek"));
-    FNaglowek->setGeometry(6, 0, 340, 50);
+    FNaglowek->setGeometry(Odstep, 0, SzerokoscNaglowka, WysokoscPasa);
     FNaglowek->setContentsMargins(3, 3, 3, 3);
 
     FTytul = new QLabel(FNaglowek);
@@ -263,10 +274,12 @@ void TZarzadcaPostep::BudujNaglowek()
 
 void TZarzadcaPostep::CentrujTytul()
 {
-    UstawStalaSzerokosc(*FTytul, 292);
+    UstawStalaSzerokosc(*FTytul, SzerokoscNaglowka - FTytul->x() - Odstep);
     const QWidget& ikona = FAnimate->Active() ? static_cast<const QWidget&>(*FAnimate)
                                               : static_cast<const QWidget&>(*FOkno->Image);
     CentrujNaIkonie(*FTytul, ikona);
+    FNaglowek->resize(SzerokoscNaglowka, std::max({WysokoscPasa, FTytul->y() + FTytul->height() + Odstep,
+                                                   ikona.y() + ikona.height() + Odstep}));
 }
 
 void TZarzadcaPostep::BudujStopke()
@@ -274,12 +287,13 @@ void TZarzadcaPostep::BudujStopke()
     FStopka = new QFrame(FOkno->Panel2);
     FStopka->setObjectName(QStringLiteral("stopka"));
     FStopka->setContentsMargins(3, 3, 3, 3);
-    FStopka->resize(345, 50);
+    FStopka->resize(345, WysokoscPasa);
 
     FBitButton = new QPushButton(QStringLiteral("Przerwij"), FStopka);
     FBitButton->setObjectName(QStringLiteral("BitButton"));
-    FBitButton->setGeometry(138, 13, 75, 25);
     FBitButton->setIcon(QIcon(FOkno->IL_But.value(0)));
+    const int szerokosc = std::max(75, FBitButton->sizeHint().width());
+    FBitButton->setGeometry((FStopka->width() - szerokosc) / 2, 13, szerokosc, 25);
     FBitButton->setShortcut(QKeySequence(Qt::Key_Escape));
     connect(FBitButton, &QPushButton::clicked, this, &TZarzadcaPostep::PrzyciskPrzerwij);
     FJestNagliStopka = true;
@@ -303,6 +317,7 @@ void TZarzadcaPostep::DodajOknoPostepu(const QString& AOpisOper, int32_t AMax, b
             zadanie.FOpisOperacji = AOpisOper;
             zadanie.FLabel->setText(AOpisOper);
             zadanie.SetMax(AMax);
+            UstawRozmiarOkna();
             UruchomOperacje(zadanie);
         }
         return;
@@ -310,19 +325,16 @@ void TZarzadcaPostep::DodajOknoPostepu(const QString& AOpisOper, int32_t AMax, b
 
     if (!FAllowBreak)
         FAllowBreak = AAllowBreak;
-    const int32_t ilosc = int32_t(FListaZadan.size());
-    UstawRozmiarOkna(ilosc + 1, AMax != 0);
     auto zadanie = std::make_unique<TPanelElem>(FOkno->Panel2, AOpisOper, AWymusAnimacje, AMax,
                                                  [this] { return Now(); });
-    zadanie->Umiesc(ilosc);
     zadanie->FOnOperation = AOnOperation;
-    zadanie->CentrujOpis();
     FListaZadan.push_back(std::move(zadanie));
     FOkno->Image->hide();
     FAnimate->SetActive(AWymusAnimacje);
     FAnimate->SetStaticIcon(!AWymusAnimacje);
     FAnimate->show();
     CentrujTytul();
+    UstawRozmiarOkna();
     FAktualnyProgress = int32_t(FListaZadan.size()) - 1;
 
     if (FListaZadan.size() == 1) {
@@ -369,23 +381,23 @@ void TZarzadcaPostep::PokazModalnie()
     FOkno->exec();
 }
 
-void TZarzadcaPostep::UstawRozmiarOkna(int32_t aIlosc, bool aZLicznikiem)
+void TZarzadcaPostep::UstawRozmiarOkna()
 {
     TfPostepOp_V3& okno = *FOkno;
-    if (okno.height() >= 600) {
-        okno.resize(380, okno.height());
-    } else {
-        int32_t wysokosc = 0;
-        if (FAllowBreak)
-            wysokosc = aZLicznikiem ? aIlosc * 50 + 100 : 110;
-        else
-            wysokosc = aZLicznikiem ? aIlosc * 50 + 67 : 60;
-        okno.resize(okno.width(), wysokosc);
+    int dol = FNaglowek->y() + FNaglowek->height();
+    for (const auto& zadanie : FListaZadan) {
+        zadanie->Umiesc(dol);
+        dol += zadanie->height();
     }
+    if (FStopka != nullptr && !FStopka->isHidden()) {
+        FStopka->move(4, dol);
+        dol += FStopka->height();
+    }
+    // Panel1 lies 4 pixels inside the window, with a border of 3 around Panel2.
+    const int ramka = 4 + 3;
+    okno.resize(okno.width(), dol + Odstep / 2 + 2 * ramka);
     okno.Panel1->setGeometry(4, 4, okno.width() - 9, okno.height() - 8);
     okno.Panel2->setGeometry(okno.Panel1->contentsRect());
-    if (FStopka != nullptr)
-        FStopka->setGeometry(4, okno.Panel2->height() - 50, 345, 50);
     ZaokraglijRogi(okno);
     okno.repaint();
     ObsluzZdarzenia();
@@ -451,9 +463,9 @@ void TZarzadcaPostep::PrzyciskPrzerwij()
     }
 }
 
-void TZarzadcaPostep::PoZmianieMax(int32_t AMax)
+void TZarzadcaPostep::PoZmianieMax(int32_t)
 {
-    UstawRozmiarOkna(int32_t(FListaZadan.size()), AMax != 0);
+    UstawRozmiarOkna();
 }
 
 void TZarzadcaPostep::SetOpisNagl(const QString& value)
@@ -464,12 +476,9 @@ void TZarzadcaPostep::SetOpisNagl(const QString& value)
 
 void TZarzadcaPostep::PoprawOkno(const std::vector<std::unique_ptr<TPanelElem>>& AListaZadan, int32_t AMax)
 {
-    if (!AListaZadan.empty()) {
-        TPanelElem& pierwsze = *AListaZadan.front();
-        pierwsze.SetMax(AMax);
-        pierwsze.Umiesc(0);
-    }
-    UstawRozmiarOkna(int32_t(AListaZadan.size()), AMax != 0);
+    if (!AListaZadan.empty())
+        AListaZadan.front()->SetMax(AMax);
+    UstawRozmiarOkna();
 }
 
 void TZarzadcaPostep::ProcessMessage()

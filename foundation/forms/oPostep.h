@@ -40,10 +40,10 @@ public:
     void SetWyswietlajCzas(bool value) { FWyswietlajCzas = value; }
     // One caller step; a non-empty text that differs replaces the description.
     void StepIt(const QString& aOpisOperacji);
-    // Puts the description vertically in the middle of the panel's icon.
-    void CentrujOpis();
-    // Places the panel as the task with the given number of tasks before it.
-    void Umiesc(int32_t aIndex);
+    // Lays out the description beside the icon or above the bar and takes the height they need.
+    void Rozmiesc();
+    // Shows the panel at the given top of the window's tasks.
+    void Umiesc(int32_t aTop);
 
     TvhWaitingAnimate* FAnimateNaPanel = nullptr;
     TOnOperation FOnOperation;
@@ -107,7 +107,8 @@ private:
     void CentrujTytul();
     void PokazOkno();
     void PokazModalnie();
-    void UstawRozmiarOkna(int32_t aIlosc, bool aZLicznikiem);
+    // Stacks the header, the tasks and the footer, each as high as its texts need, and sizes the window to them.
+    void UstawRozmiarOkna();
     void WykonajOperacje();
     void UruchomOperacje(TPanelElem& aZadanie);
     void PrzyciskPrzerwij();

@@ -3,6 +3,10 @@
 #include "foundation/system/uGlobalInterface.h"
 #include "foundation/tests/TestServerHelper.h"
 #include "platform/rtl/Exception.h"
+#include "testing/WindowLayoutCheck.h"
+
+#include <QCoreApplication>
+#include <QDir>
 
 #include <QTimer>
 
@@ -71,7 +75,7 @@ TEST_F(ProgressTest, ATaskWithoutCountShowsTheIconAndNoBar)
     EXPECT_FALSE(task.FAnimateNaPanel->Active());
     EXPECT_GE(task.FLabel->x(), task.FAnimateNaPanel->x() + task.FAnimateNaPanel->width());
     EXPECT_EQ(task.FLabel->text(), QStringLiteral("Czekaj"));
-    EXPECT_EQ(manager.Okno()->height(), 60);
+    EXPECT_EQ(vhtest::LayoutFaults(*manager.Okno()), std::vector<std::string>());
     manager.EndStepIt();
 }
 
@@ -105,6 +109,24 @@ TEST_F(ProgressTest, NestedTasksEndInnerFirst)
     EXPECT_FALSE(manager.Okno()->isVisible());
 }
 
+// Long texts wrap and push what lies below them down: the title, the descriptions and the bars all show.
+TEST_F(ProgressTest, LongTextsTakeTheHeightTheyNeed)
+{
+    manager.SetOpisNagl(QStringLiteral("Archiwizacja bazy firmy: FIRMA01 wraz z dokumentami zewnętrznymi i załącznikami"));
+    manager.DodajOknoPostepu(QStringLiteral("Kopiowanie"), 0, false, true, {});
+    manager.DodajOknoPostepu(
+        QStringLiteral("Przeliczanie stanów magazynowych wszystkich towarów w dokumentach przychodowych i rozchodowych"),
+        500, false, true, {});
+    const TPanelElem& inner = *manager.AktProgress();
+    manager.Okno()->grab().save(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("progress-long-texts.png")));
+    EXPECT_EQ(vhtest::LayoutFaults(*manager.Okno()), std::vector<std::string>());
+    EXPECT_GT(inner.FLabel->height(), 2 * inner.FLabel->fontMetrics().height() - 1);
+    EXPECT_GE(inner.FProgressBar->y(), inner.FLabel->y() + inner.FLabel->height());
+    EXPECT_FALSE(inner.FProgressBar->isHidden());
+    manager.EndStepIt();
+    manager.EndStepIt();
+}
+
 TEST_F(ProgressTest, AfterAnInterruptStepsDoNothingUntilTheFirstTaskEnds)
 {
     manager.DodajOknoPostepu(QStringLiteral("Długie"), 10, false, true, {});
@@ -125,8 +147,10 @@ TEST_F(ProgressTest, TheInterruptButtonAsksAndStopsTheBreakableOperation)
     PresetAnswers = {TKomButtonType::kTak};
     int stepsDone = 0;
     bool refusedToClose = false;
+    std::vector<std::string> faults;
     GuardModalLoop();
     manager.DodajOknoPostepu(QStringLiteral("Przerywalne"), 100, true, true, [&] {
+        faults = vhtest::LayoutFaults(*manager.Okno());
         manager.StepIt();
         ++stepsDone;
         manager.Okno()->close();
@@ -141,7 +165,7 @@ TEST_F(ProgressTest, TheInterruptButtonAsksAndStopsTheBreakableOperation)
     EXPECT_EQ(manager.AktProgress()->fCurrent, 1);
     EXPECT_FALSE(manager.Okno()->isVisible());
     EXPECT_EQ(manager.BitButton()->text(), QStringLiteral("Przerwij"));
-    EXPECT_EQ(manager.Okno()->height(), 1 * 50 + 100);
+    EXPECT_EQ(faults, std::vector<std::string>());
     manager.EndStepIt();
     EXPECT_FALSE(manager.Przerwano());
     EXPECT_FALSE(manager.AllowBreak());

@@ -15,10 +15,14 @@
 #include <QWheelEvent>
 #include <QScreen>
 #include <QScrollBar>
+#include <QTextBlock>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <QTimer>
 #include <QToolTip>
 #include <algorithm>
+#include <cmath>
+#include <memory>
 
 namespace {
 
@@ -194,9 +198,10 @@ TAlertPanel::TAlertPanel(QWidget* AOwner, TAlertButton* aAlertButton) : QFrame(A
     column->addWidget(fWebBrowser, 1);
     fWebBrowserSuccessfullyCreated = true;
 
-    fTransparentPanel = new TPanelTransparent(fMessagePanel);
+    // The layer lies on the browser as its child: it covers the page whatever size the page's row takes.
+    fTransparentPanel = new TPanelTransparent(fWebBrowser);
     fTransparentPanel->setObjectName(QStringLiteral("P_Transparent"));
-    fMessagePanel->installEventFilter(this);
+    fWebBrowser->installEventFilter(this);
 
     fNavigationPanelBrowser = new TNavigationPanel(fMessagePanel);
     fNavigationPanelBrowser->setObjectName(QStringLiteral("P_NavigationPanelBrowser"));
@@ -221,9 +226,9 @@ TAlertPanel::TAlertPanel(QWidget* AOwner, TAlertButton* aAlertButton) : QFrame(A
 
 bool TAlertPanel::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == fMessagePanel) {
+    if (watched == fWebBrowser) {
         if (event->type() == QEvent::Resize) {
-            fTransparentPanel->setGeometry(fWebBrowser->geometry());
+            fTransparentPanel->setGeometry(fWebBrowser->rect());
             fTransparentPanel->raise();
         }
         return false;
@@ -431,30 +436,45 @@ void TAlertPanel::LoadHtmlIntoBrowser(QTextBrowser* aBrowser, const QString& aHt
 
 namespace {
 
+// The page laid out as the browser lays it out.
+std::unique_ptr<QTextDocument> Laid(const QString& html, const QTextBrowser& browser)
+{
+    auto document = std::make_unique<QTextDocument>();
+    document->setDefaultFont(browser.font());
+    document->setHtml(html);
+    document->setTextWidth(std::max(browser.viewport()->width(), 100));
+    return document;
+}
+
 int DocumentHeight(const QString& html, const QTextBrowser& browser)
 {
-    QTextDocument document;
-    document.setDefaultFont(browser.font());
-    document.setHtml(html);
-    document.setTextWidth(std::max(browser.viewport()->width(), 100));
-    return int(document.documentLayout()->documentSize().height());
+    return int(std::ceil(Laid(html, browser)->size().height()));
 }
 
 } // namespace
 
-int TAlertPanel::HeaderHeight() const
+int TAlertPanel::PageHeight() const
 {
-    const qsizetype end = fRawHTML.indexOf(QStringLiteral("</HEADER>"));
-    return end < 0 ? 0 : DocumentHeight(fRawHTML.left(end) + QStringLiteral("</HEADER></HTML>"), *fWebBrowser);
+    return DocumentHeight(fRawHTML, *fWebBrowser);
 }
 
-int TAlertPanel::TextHeight() const
+int TAlertPanel::FirstLineHeight() const
 {
-    const qsizetype start = fRawHTML.indexOf(QStringLiteral("<BODY>"));
-    const qsizetype style = fRawHTML.indexOf(QStringLiteral("<HEADER>"));
-    if (start < 0 || style < 0)
-        return 0;
-    return DocumentHeight(fRawHTML.left(style) + fRawHTML.mid(start), *fWebBrowser);
+    // The text is the page's last block; the row ends with its first line, so the next one does not peek in.
+    const std::unique_ptr<QTextDocument> page = Laid(fRawHTML, *fWebBrowser);
+    const int whole = int(std::ceil(page->size().height()));
+    const QTextBlock text = page->lastBlock();
+    if (text.layout() == nullptr || text.layout()->lineCount() == 0)
+        return whole;
+    const qreal top = page->documentLayout()->blockBoundingRect(text).top();
+    return int(std::ceil(top + text.layout()->lineAt(0).rect().bottom()));
+}
+
+int TAlertPanel::FrameHeight() const
+{
+    const QMargins own = contentsMargins();
+    const QMargins row = layout()->contentsMargins();
+    return own.top() + own.bottom() + row.top() + row.bottom() + 2 * fWebBrowser->frameWidth();
 }
 
 TAlertButton::TAlertButton(QWidget* AOwner) : TvhSpeedButton(AOwner)
@@ -673,9 +693,10 @@ void TAlertButton::MeasurePanels()
     for (TAlertPanel* panel : fAlertPanels) {
         if (panel->HeightWasSet())
             continue;
-        const int header = panel->HeaderHeight();
-        panel->SetHeightCollapsed(header + (fOldIE ? 19 : 15));
-        panel->SetHeightExpanded(header + panel->TextHeight() + panel->NavigationPanelBrowser()->height());
+        // A collapsed row shows the title and the text's first line, an expanded one the whole text.
+        const int frame = panel->FrameHeight();
+        panel->SetHeightCollapsed(frame + panel->FirstLineHeight());
+        panel->SetHeightExpanded(frame + panel->PageHeight() + panel->NavigationPanelBrowser()->height());
         panel->SetHeightWasSet(true);
         panel->RefreshHtml(true);
         panel->setFixedHeight(panel->Collapsed() ? panel->HeightCollapsed() : panel->HeightExpanded());

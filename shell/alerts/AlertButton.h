@@ -154,9 +154,11 @@ public:
     virtual void RefreshHtml(bool aForce);
     virtual void BuildHtml();
     static void LoadHtmlIntoBrowser(QTextBrowser* aBrowser, const QString& aHtml);
-    // The heights of the page's header and text at the browser's width, measured apart.
-    int HeaderHeight() const;
-    int TextHeight() const;
+    // At the browser's width: the heights of the whole page, of the page cut to the text's first line, and of
+    // what the row adds around its browser's page.
+    int PageHeight() const;
+    int FirstLineHeight() const;
+    int FrameHeight() const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

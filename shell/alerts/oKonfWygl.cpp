@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
@@ -68,14 +69,6 @@ TfKonfigWygl::TfKonfigWygl(QWidget* AOwner) : TformaEDYCJA(AOwner)
     setObjectName(QStringLiteral("fKonfigWygl"));
     setWindowTitle(QStringLiteral("Ustawienia wyglądu"));
     setProperty("HelpContext", 10011);
-    // Grown from the base's size before the buttons follow the edges.
-    const QSize base = size();
-    resize(366, 432);
-    Pedycja->resize(width(), height() - OdstepPodPEdycja);
-    for (QWidget* button : {static_cast<QWidget*>(BBzapisz), static_cast<QWidget*>(BBanuluj),
-                            static_cast<QWidget*>(BBpomoc)})
-        button->move(button->pos() + QPoint(width() - base.width(), height() - base.height()));
-    AnchorToEdges();
     BBanuluj->hide();
     BBzapisz->setText(QStringLiteral("&Ok"));
     BBzapiszModalResult = mrOk;
@@ -142,6 +135,9 @@ TfKonfigWygl::TfKonfigWygl(QWidget* AOwner) : TformaEDYCJA(AOwner)
                                              look.MultiLinesInPageControl);
     vhCBRozdzielczosc = new QComboBox(TS_Standard);
     vhCBRozdzielczosc->setObjectName(QStringLiteral("vhCBRozdzielczosc"));
+    // Wide enough for its longest choice, which is known before the screen's resolutions are.
+    vhCBRozdzielczosc->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    vhCBRozdzielczosc->addItem(NoForcing);
     Form(TS_Standard)->addRow(QStringLiteral("Wymuś rozdzielczość ekranu"), vhCBRozdzielczosc);
     CB_ZachowajRozdzielczosc =
         new QCheckBox(QStringLiteral("Zachowaj rozdzielczość aż do zamknięcia aplikacji"), TS_Standard);
@@ -222,6 +218,16 @@ TfKonfigWygl::TfKonfigWygl(QWidget* AOwner) : TformaEDYCJA(AOwner)
         if (GlobalFirmaDatabase && GlobalFirmaDatabase->Connected())
             CheckActiveTransactions();
     });
+
+    // Grown from the base's size to what the pages' texts need, before the buttons follow the edges.
+    const QSize base = size();
+    const QSize pages = Pedycja->sizeHint();
+    resize(std::max(366, pages.width()), std::max(432, pages.height() + OdstepPodPEdycja));
+    Pedycja->resize(width(), height() - OdstepPodPEdycja);
+    for (QWidget* button : {static_cast<QWidget*>(BBzapisz), static_cast<QWidget*>(BBanuluj),
+                            static_cast<QWidget*>(BBpomoc)})
+        button->move(button->pos() + QPoint(width() - base.width(), height() - base.height()));
+    AnchorToEdges();
 }
 
 QLabel* TfKonfigWygl::Sample(const QString& aName) const { return findChild<QLabel*>(aName); }
@@ -313,7 +319,8 @@ void TfKonfigWygl::ShowSamples()
 void TfKonfigWygl::FormActivate()
 {
     TformaEDYCJA::FormActivate();
-    BBzapisz->move(BBanuluj->x(), BBzapisz->y());
+    // OK takes the hidden cancel button's place, clear of the help button when the buttons grew to their texts.
+    BBzapisz->move(std::min(BBanuluj->x(), BBpomoc->x() - 1 - BBzapisz->width()), BBzapisz->y());
     ShowSamples();
     ME_BalloonHintHideAfter->setText(SecondsText(Look().AlertBalloonHintHideAfter));
     SB_TloParzyste->setEnabled(Look().KolorowanieWierszyParzystych);

@@ -4,6 +4,7 @@
 #include "archive/ui/PakWindows.h"
 #include "archive/tests/ArchiveTestFiles.h"
 #include "foundation/forms/oPostep.h"
+#include "testing/WindowLayoutCheck.h"
 
 #include <gtest/gtest.h>
 
@@ -141,6 +142,22 @@ TEST(PostepKopii, TheWindowIsPaintedWithItsHeadingBeforeTheBackupBlocks)
     postep->EndStepIt();
     ASSERT_FALSE(ekran.isNull());
     EXPECT_EQ(ekran.convertToFormat(QImage::Format_RGB32), obraz.convertToFormat(QImage::Format_RGB32));
+}
+
+// The heading and the task's description both show, each beside its icon, none over another.
+TEST(PostepKopii, TheHeadingAndTheTaskEachHaveTheirOwnPlace)
+{
+    OtworzPostepKopii(QStringLiteral("Archiwizacja bazy firmy: FIRMA01"));
+    TZarzadcaPostep* postep = PodajZarzadcePostepu();
+    QWidget* okno = postep->Okno();
+    okno->grab().save(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("postep-kopii.png")));
+    const std::vector<std::string> bledy = vhtest::LayoutFaults(*okno);
+    const QLabel* opis = postep->AktProgress()->FLabel;
+    const QRect opisWOknie(opis->mapTo(okno, QPoint(0, 0)), opis->size());
+    const QRect oknoWidac = okno->rect();
+    postep->EndStepIt();
+    EXPECT_EQ(bledy, std::vector<std::string>());
+    EXPECT_TRUE(oknoWidac.contains(opisWOknie));
 }
 
 TEST_F(PakWindowsTest, CancelWhileUnpackingDeletesTheFileBeingWritten)

@@ -4,10 +4,14 @@
 #include "shell/alerts/uAlerts.h"
 #include "system/patches/SystemUtils.h"
 #include "system/session/DM_system.h"
+#include "testing/WindowLayoutCheck.h"
 
 #include <QApplication>
 #include <QLabel>
+#include <QAbstractTextDocumentLayout>
 #include <QScrollBar>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 #include <QScreen>
@@ -234,6 +238,51 @@ TEST(AlertButton, APanelClickExpandsItAloneAndMarksItRead)
     QTest::mouseClick(first->NavigationPanel(), Qt::LeftButton);
     EXPECT_EQ(button.ExpandedAlert(), first);
     EXPECT_TRUE(second->Collapsed());
+}
+
+// Where the first line of an alert's text ends, where its whole page ends and where its title starts, in the
+// browser's view.
+struct TTextBottoms {
+    qreal FirstLine = 0;
+    qreal Page = 0;
+    qreal Title = 0;
+};
+
+TTextBottoms TextBottoms(const TAlertPanel& panel)
+{
+    QTextDocument* page = panel.WebBrowser()->document();
+    const QTextBlock text = page->lastBlock();
+    const QRectF block = page->documentLayout()->blockBoundingRect(text);
+    const int scrolled = panel.WebBrowser()->verticalScrollBar()->value();
+    return {block.top() + text.layout()->lineAt(0).rect().bottom() - scrolled, page->size().height() - scrolled,
+            page->documentLayout()->blockBoundingRect(page->begin()).top() - scrolled};
+}
+
+// A collapsed row shows its title and its text's first line whole, an expanded one all its text.
+TEST(AlertButton, EveryRowIsAsHighAsItsTextNeeds)
+{
+    TAlertButton button;
+    const QString longText = QStringLiteral("Termin płatności faktury FV/2026/0142 dla kontrahenta Hurtownia Spożywcza "
+                                            "Sp. z o.o. mija jutro; należność 12 480,00 zł pozostaje nierozliczona.");
+    button.AddAlert(QStringLiteral("Płatności"), QStringLiteral("tekst"), TDateTime::EncodeDate(2026, 12, 16), false);
+    TAlertPanel* wide = button.AddAlert(QStringLiteral("Przypomnienie o zaległej płatności kontrahenta"), longText,
+                                        TDateTime::EncodeDate(2026, 12, 16), false);
+    button.ShowAlertForm();
+    QWidget* form = button.AlertForm();
+    form->grab().save(QStringLiteral(QT_TESTCASE_BUILDDIR "/alert-rows-collapsed.png"));
+    EXPECT_EQ(vhtest::LayoutFaults(*form), std::vector<std::string>());
+    for (TAlertPanel* panel : button.AlertPanels()) {
+        SCOPED_TRACE(panel->AlertTitle().toStdString());
+        EXPECT_LE(TextBottoms(*panel).FirstLine, panel->WebBrowser()->viewport()->height());
+        EXPECT_GE(TextBottoms(*panel).Title, 0);
+    }
+    EXPECT_LT(wide->WebBrowser()->viewport()->height(), TextBottoms(*wide).Page) << "collapsed, the rest of the text waits";
+    QTest::mouseClick(wide->TransparentPanel(), Qt::LeftButton);
+    ASSERT_FALSE(wide->Collapsed());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    form->grab().save(QStringLiteral(QT_TESTCASE_BUILDDIR "/alert-rows-expanded.png"));
+    EXPECT_LE(TextBottoms(*wide).Page, wide->WebBrowser()->viewport()->height());
+    EXPECT_EQ(vhtest::LayoutFaults(*form), std::vector<std::string>());
 }
 
 TEST(AlertButton, TheBrowserLoadsNothingFromOutside)

@@ -6,6 +6,7 @@
 #include "foundation/toolbox/GlobalInterfaceProperties.h"
 #include "shell/alerts/oKonfWygl.h"
 #include "shell/alerts/tests/AlertsTestSupport.h"
+#include "testing/WindowLayoutCheck.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -43,8 +44,10 @@ TEST_F(KonfigWyglTest, PagesAndTheSamplesOfTheSettings)
     zg_InterfaceProp->GridDrawingStyle = TGridDrawingStyle::gdsClassic;
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window)) << "the controls take their settings on activation";
-    EXPECT_EQ(window.BBzapisz->x(), window.BBanuluj->x()) << "OK stands where the hidden cancel button is";
-    EXPECT_EQ(window.size(), QSize(366, 432));
+    EXPECT_LE(window.BBzapisz->x(), window.BBanuluj->x()) << "OK stands where the hidden cancel button is";
+    EXPECT_LT(window.BBzapisz->geometry().right(), window.BBpomoc->x()) << "clear of the help button";
+    EXPECT_GE(window.width(), 366);
+    EXPECT_GE(window.height(), 432);
     EXPECT_EQ(window.Sample(QStringLiteral("P_AlertBackground"))->palette().color(QPalette::Window), QColor(10, 20, 30));
     EXPECT_EQ(window.Sample(QStringLiteral("P_AlertTitleFont"))->text(), QStringLiteral("Czcionka"));
     EXPECT_TRUE(window.ChB_NoGridEfects->isChecked());
@@ -57,6 +60,22 @@ TEST_F(KonfigWyglTest, PagesAndTheSamplesOfTheSettings)
         window.PC_Main->setCurrentIndex(i);
         window.grab().save(QStringLiteral(QT_TESTCASE_BUILDDIR "/appearance-page%1.png").arg(i + 1));
     }
+}
+
+// Every page shows its captions whole and the resolution list its longest choice.
+TEST_F(KonfigWyglTest, EveryPageShowsItsTextsWhole)
+{
+    TfKonfigWygl window;
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    for (int i = 0; i < window.PC_Main->count(); ++i) {
+        SCOPED_TRACE(window.PC_Main->tabText(i).toStdString());
+        window.PC_Main->setCurrentIndex(i);
+        EXPECT_EQ(vhtest::LayoutFaults(window), std::vector<std::string>());
+    }
+    EXPECT_GE(window.vhCBRozdzielczosc->width(), window.vhCBRozdzielczosc->sizeHint().width());
+    EXPECT_GE(window.vhCBRozdzielczosc->width(),
+              window.vhCBRozdzielczosc->fontMetrics().horizontalAdvance(QStringLiteral("<nie wymuszaj>")));
 }
 
 TEST_F(KonfigWyglTest, ChangesActAtOnceAndTheSecondGridColourFollowsTheFirst)
