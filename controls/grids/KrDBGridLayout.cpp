@@ -173,6 +173,17 @@ void TKrDBGrid::showEvent(QShowEvent* event)
         FitColumnsToValues();
 }
 
+void TKrDBGrid::changeEvent(QEvent* event)
+{
+    QTableView::changeEvent(event);
+    // Values fitted in the former font may be cut in a larger one.
+    if (event->type() != QEvent::FontChange)
+        return;
+    FFitColumnsPending = true;
+    if (isVisible())
+        FitColumnsToValues();
+}
+
 void TKrDBGrid::AutoSizeColumnsNow()
 {
     if (FTerazZmianaKolumnOnResize || parentWidget() == nullptr || ColumnCount() == 0 || FAutoSizeColumns.isEmpty())

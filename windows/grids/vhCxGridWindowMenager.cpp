@@ -10,10 +10,12 @@
 #include "system/rights/DM_prawa.h"
 
 #include <QAction>
-#include <QMenu>
 #include <QHeaderView>
+#include <QLayout>
+#include <QMenu>
+#include <QSplitter>
 #include <QTreeView>
-#include <QVBoxLayout>
+#include <memory>
 
 // ---- groups
 
@@ -289,10 +291,10 @@ void TvhCxGridWindowMenager::StoreDataToSave()
 
 void TvhCxGridWindowMenager::CreateDBcxGridMain()
 {
-    QWidget* parent = FParentOfGrid != nullptr ? FParentOfGrid : FKrDbGrid->parentWidget();
+    QWidget* parent = FKrDbGrid->parentWidget() != nullptr ? FKrDbGrid->parentWidget() : FParentOfGrid;
     FDBcxGridMain = new TvhCxGrid(parent);
+    FDBcxGridMain->hide();
     FDBcxGridMain->setObjectName(Global::NextUniqueName());
-    FDBcxGridMain->move(1, 1);
     if (FPM_main != nullptr)
         FDBcxGridMain->ApplyPopupMenu(FPM_main);
     if (FMainMenuItem != nullptr)
@@ -322,9 +324,12 @@ void TvhCxGridWindowMenager::ShowDBcxGridMain()
         const QVariant id = FQueryMain->IdValue();
         idToLocate = id.typeId() == QMetaType::QVariantList ? id.toList().value(0).toInt() : id.toInt();
     }
-    QWidget* parent = FDBcxGridMain->parentWidget();
-    if (parent != nullptr && parent->layout() != nullptr)
-        parent->layout()->removeWidget(FKrDbGrid);
+    if (!FKrDbGrid->isHidden()) {
+        // The advanced grid asks no more room than the simple one: its neighbours keep their sizes.
+        FDBcxGridMain->setSizePolicy(FKrDbGrid->sizePolicy());
+        FDBcxGridMain->setMinimumSize(FKrDbGrid->minimumSizeHint().expandedTo(FKrDbGrid->minimumSize()));
+    }
+    TakePlace(FKrDbGrid, FDBcxGridMain);
     FKrDbGrid->hide();
     FKrDbGrid->setEnabled(false);
     TvhMenuFlatButton* buttons[] = {FSB_cxShowGridProps, FSB_cxGridContract, FSB_cxGridExpand, FSB_cxGridExport};
@@ -333,10 +338,6 @@ void TvhCxGridWindowMenager::ShowDBcxGridMain()
             buttons[i]->SetPngImage(FDBcxGridMain->PngIL_Buttons->Image(i));
     if (OnBeforeShowDBcxGridMain)
         OnBeforeShowDBcxGridMain(FDBcxGridMain);
-    if (parent != nullptr && parent->layout() != nullptr)
-        parent->layout()->addWidget(FDBcxGridMain);
-    else if (parent != nullptr)
-        FDBcxGridMain->setGeometry(parent->rect());
     FDBcxGridMain->show();
     FDBcxGridMain->setEnabled(true);
     FDBcxGridMain->SetDataSource(FKrDbGrid->DataSource());
@@ -362,26 +363,43 @@ void TvhCxGridWindowMenager::ShowKrDbGrid()
 {
     if (FKrDbGrid == nullptr)
         return;
-    QWidget* parent = FKrDbGrid->parentWidget();
     if (FDBcxGridMain != nullptr && !FDBcxGridMain->isHidden()) {
         FDBcxGridMain->SetDataSource(nullptr);
+        TakePlace(FDBcxGridMain, FKrDbGrid);
         FDBcxGridMain->hide();
         FDBcxGridMain->setEnabled(false);
-        if (QWidget* cxParent = FDBcxGridMain->parentWidget(); cxParent != nullptr && cxParent->layout() != nullptr)
-            cxParent->layout()->removeWidget(FDBcxGridMain);
         if (FP_cxGridProps != nullptr) {
             FP_cxGridProps->hide();
             FButtonPanel->ArrangeMenu();
         }
         FDBcxGridMain->SetVisibleAllPopupMenus(false);
     }
-    if (parent != nullptr && parent->layout() != nullptr && parent->layout()->indexOf(FKrDbGrid) < 0)
-        parent->layout()->addWidget(FKrDbGrid);
     FKrDbGrid->show();
     FKrDbGrid->setEnabled(true);
     if (FKrDbGrid->isVisible())
         FKrDbGrid->setFocus();
     FShowDBcxGridMainOnActivate = false;
+}
+
+void TvhCxGridWindowMenager::TakePlace(QWidget* AShown, QWidget* AComing)
+{
+    QWidget* parent = AShown->parentWidget();
+    // A grid already put away holds no place to hand on.
+    if (parent == nullptr || AShown->isHidden())
+        return;
+    if (AComing->parentWidget() != parent)
+        AComing->setParent(parent);
+    // A splitter leaves out its hidden widgets: the coming grid only needs to stand at the same index.
+    if (auto* splitter = qobject_cast<QSplitter*>(parent)) {
+        if (splitter->indexOf(AComing) < 0)
+            splitter->insertWidget(splitter->indexOf(AShown), AComing);
+        return;
+    }
+    // The layout keeps its item's place, stretch and alignment; only the widget in it changes.
+    if (parent->layout() != nullptr)
+        if (std::unique_ptr<QLayoutItem> old(parent->layout()->replaceWidget(AShown, AComing)); old != nullptr)
+            return;
+    AComing->setGeometry(AShown->geometry());
 }
 
 void TvhCxGridWindowMenager::ColumnChanged(int column)

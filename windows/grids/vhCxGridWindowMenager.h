@@ -127,6 +127,9 @@ private:
     QAction* NewAction(const QString& caption, const QString& hint, std::function<void()> handler);
     void PopupAt(QMenu* menu, const TvhMenuFlatButton* button);
     void ColumnChanged(int column);
+    // Puts AComing in AShown's place in their parent: the same layout item or splitter index, else the same
+    // geometry.
+    void TakePlace(QWidget* AShown, QWidget* AComing);
 
     TKrDBGrid* FKrDbGrid = nullptr;
     TvhCxGrid* FDBcxGridMain = nullptr;

@@ -12,8 +12,10 @@
 #include "windows/grids/vhCxGridWindowMenager.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QHeaderView>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
@@ -145,6 +147,34 @@ TEST_F(ManagerFixture, CtrlZTwiceReturnsToTheSimpleGridOnTheSameRow)
     EXPECT_FALSE(FManager->ShowDBcxGridMainOnActivate());
     EXPECT_EQ(FQuery.FieldByName(QStringLiteral("ID_TOWAR"))->AsInteger(), 3);
     EXPECT_EQ(FGrid->CurrRow(), 2);
+}
+
+// The advanced grid stands in the simple grid's place among its neighbours, with its stretch, and hands it back.
+TEST_F(ManagerFixture, TheGridsTakeEachOthersPlaceInTheLayout)
+{
+    auto* box = qobject_cast<QVBoxLayout*>(FBrowse->layout());
+    ASSERT_NE(box, nullptr);
+    box->insertWidget(0, new QLabel(QStringLiteral("Nad"), FBrowse));
+    box->addWidget(new QLabel(QStringLiteral("Pod"), FBrowse));
+    box->setStretch(1, 3);
+    QApplication::processEvents();
+    const QRect place = FGrid->geometry();
+    Bind();
+    QTest::keyClick(&FForm, Qt::Key_Z, Qt::ControlModifier);
+    TvhCxGrid* advanced = FManager->DBcxGridMain();
+    ASSERT_NE(advanced, nullptr);
+    EXPECT_EQ(advanced->parentWidget(), FBrowse);
+    EXPECT_EQ(box->indexOf(advanced), 1);
+    EXPECT_EQ(box->stretch(1), 3);
+    EXPECT_EQ(box->indexOf(FGrid), -1);
+    QApplication::processEvents();
+    EXPECT_EQ(advanced->geometry(), place);
+    QTest::keyClick(&FForm, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(box->count(), 3);
+    EXPECT_EQ(box->indexOf(FGrid), 1);
+    EXPECT_EQ(box->stretch(1), 3);
+    QApplication::processEvents();
+    EXPECT_EQ(FGrid->geometry(), place);
 }
 
 // An empty list switches both ways without a word, its data still reaching its grids.

@@ -12,6 +12,7 @@
 #include "controls/grids/DataSetTableModel.h"
 
 #include <QAction>
+#include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -48,14 +49,31 @@ private:
     std::function<QString(const QString&)> FOpis;
 };
 
-// Each column as wide as its title and the values it shows, up to sixty average characters.
+// Each column as wide as its title and the values it shows, up to sixty average characters or its field's
+// display width when that is larger.
 void DopasujKolumny(QTableView* grid)
 {
     grid->resizeColumnsToContents();
-    const int najszersza = 60 * grid->fontMetrics().averageCharWidth() + 12;
-    for (int i = 0; i < grid->model()->columnCount(); ++i)
-        grid->setColumnWidth(i, std::min(najszersza, grid->columnWidth(i)));
+    const auto* model = qobject_cast<const TDataSetTableModel*>(grid->model());
+    for (int i = 0; i < grid->model()->columnCount(); ++i) {
+        const TField* field = model != nullptr ? model->Columns().value(i).Field : nullptr;
+        const int znaki = std::max(60, field != nullptr ? field->DisplayWidth() : 0);
+        grid->setColumnWidth(i, std::min(znaki * grid->fontMetrics().averageCharWidth() + 12, grid->columnWidth(i)));
+    }
 }
+
+// Fits a list's columns again when its font changes: values fitted in the former font may be cut in a larger one.
+class TDopasujPoZmianieCzcionki : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::FontChange)
+            if (auto* grid = qobject_cast<QTableView*>(watched); grid != nullptr && grid->model() != nullptr)
+                DopasujKolumny(grid);
+        return false;
+    }
+};
 
 QTableView* NowaSiatka(QWidget* parent, const QString& name)
 {
@@ -65,6 +83,7 @@ QTableView* NowaSiatka(QWidget* parent, const QString& name)
     grid->setSelectionMode(QAbstractItemView::SingleSelection);
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid->verticalHeader()->hide();
+    grid->installEventFilter(new TDopasujPoZmianieCzcionki(grid));
     return grid;
 }
 
@@ -118,9 +137,10 @@ TfParamNaDateWart::TfParamNaDateWart(QWidget* AOwner)
     const auto poEdycji = std::find_if(pozycje.begin(), pozycje.end(), [](QAction* a) { return a->isSeparator(); });
     PM_main()->insertActions(poEdycji != pozycje.end() ? *poEdycji : nullptr, {AD_AddDefDok, AD_DeleteDefDok});
 
-    // The values grid of the base joins the parameters on the left and the details below.
-    layout()->removeWidget(DBGrid());
-    auto* splitter = new QSplitter(Qt::Horizontal, this);
+    // The values grid of the base joins the parameters on the left and the details below; together they take
+    // the grid's place in the browse panel.
+    auto* splitter = new QSplitter(Qt::Horizontal, P_Browse());
+    delete P_Browse()->layout()->replaceWidget(DBGrid(), splitter);
     splitter->addWidget(DBG_ParametrNaDate);
     auto* right = new QSplitter(Qt::Vertical, splitter);
     auto* values = new QWidget(right);
@@ -132,7 +152,6 @@ TfParamNaDateWart::TfParamNaDateWart(QWidget* AOwner)
     right->addWidget(values);
     right->addWidget(PC_Details);
     splitter->addWidget(right);
-    layout()->addWidget(splitter);
 
     Tdetails = new QTimer(this);
     Tdetails->setInterval(750);

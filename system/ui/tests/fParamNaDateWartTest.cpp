@@ -11,18 +11,25 @@
 #include "system/documents/ui/fParamNaDateWart.h"
 #include "system/documents/ui/fParamNaDateWartEd.h"
 #include "system/tests/ParamNaDateTestSupport.h"
+#include "controls/buttons/vhMenuPanel.h"
+#include "controls/grids/vhCxGrid.h"
+#include "windows/grids/vhCxGridWindowMenager.h"
 #include "windows/tests/WindowsTestSupport.h"
 
 #include <QStyledItemDelegate>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QFrame>
+#include <QLayout>
+#include <QToolButton>
 #include <QHeaderView>
 #include <QMenu>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -306,6 +313,115 @@ TEST_F(TfParamNaDateWartTest, AnOuterTransactionCarriesTheQueriesAndTheEditModul
     EXPECT_TRUE(outer.InTransaction());
     outer.vhRollback(QString());
     EXPECT_EQ(Firma.Rows(QStringLiteral("SELECT COUNT(*) FROM PARAMNADATEWART")), QStringList{"3"});
+}
+
+// Ctrl+Z puts the advanced grid in the simple grid's place among the values, and back with nothing left over.
+TEST_F(TfParamNaDateWartTest, CtrlZSwapsTheGridsInTheValuesPanel)
+{
+    Pokaz(60, 1, 0, [](TfParamNaDateWart& okno) {
+        TKrDBGrid* prosta = okno.DBGrid();
+        QWidget* wartosci = prosta->parentWidget();
+        ASSERT_NE(wartosci->layout(), nullptr);
+        const int miejsce = wartosci->layout()->indexOf(prosta);
+        ASSERT_GE(miejsce, 0);
+        const QRect kratka = prosta->geometry();
+        // The grids' panel lies right under the buttons: the browse panel holds the whole of the window's parts.
+        const auto bezPrzerwy = [&okno](const char* kiedy) {
+            SCOPED_TRACE(kiedy);
+            const int podPrzyciskami = okno.P_przyciski()->geometry().bottom() + 1;
+            EXPECT_EQ(okno.P_Browse()->geometry().top(), podPrzyciskami);
+            EXPECT_LE(okno.DBG_ParametrNaDate->mapTo(&okno, QPoint(0, 0)).y(), podPrzyciskami + 4);
+            for (auto* przycisk : okno.MP_DefDok->findChildren<QToolButton*>())
+                EXPECT_GE(przycisk->height(), przycisk->sizeHint().height());
+        };
+        bezPrzerwy("before");
+
+        QTest::keyClick(&okno, Qt::Key_Z, Qt::ControlModifier);
+        TvhCxGrid* zaawansowana = okno.CxGridWinMgr()->DBcxGridMain();
+        ASSERT_NE(zaawansowana, nullptr);
+        ASSERT_TRUE(okno.CxGridWinMgr()->IsDBcxGridMain());
+        EXPECT_EQ(zaawansowana->parentWidget(), wartosci);
+        EXPECT_EQ(wartosci->layout()->indexOf(zaawansowana), miejsce);
+        EXPECT_EQ(wartosci->layout()->indexOf(prosta), -1);
+        QApplication::processEvents();
+        EXPECT_EQ(zaawansowana->geometry(), kratka);
+        bezPrzerwy("advanced");
+
+        QTest::keyClick(&okno, Qt::Key_Z, Qt::ControlModifier);
+        ASSERT_FALSE(okno.CxGridWinMgr()->IsDBcxGridMain());
+        EXPECT_EQ(wartosci->layout()->indexOf(prosta), miejsce);
+        EXPECT_EQ(wartosci->layout()->indexOf(zaawansowana), -1);
+        EXPECT_EQ(wartosci->layout()->count(), 2);
+        QApplication::processEvents();
+        EXPECT_EQ(prosta->geometry(), kratka);
+        bezPrzerwy("simple again");
+    });
+}
+
+// The values' column fits its texts before and after a Ctrl+Z round trip, and so it does after a restart that
+// reads the layout saved then.
+TEST_F(TfParamNaDateWartTest, TheValuesColumnKeepsItsFittedWidthThroughTheGridSwitch)
+{
+    const auto miesciSie = [](TfParamNaDateWart& okno, const char* kiedy) {
+        SCOPED_TRACE(kiedy);
+        TKrDBGrid* siatka = okno.DBGrid();
+        const int kolumna = siatka->FindColumnIndex(QStringLiteral("WARTOSC"));
+        ASSERT_GE(kolumna, 0);
+        const QFontMetrics litery(siatka->font());
+        ASSERT_GT(siatka->model()->rowCount(), 0);
+        for (int r = 0; r < siatka->model()->rowCount(); ++r) {
+            const QModelIndex komorka = siatka->model()->index(r, kolumna);
+            const auto* delegat = qobject_cast<QStyledItemDelegate*>(siatka->itemDelegateForIndex(komorka));
+            ASSERT_NE(delegat, nullptr);
+            const QString tekst = delegat->displayText(komorka.data(), QLocale());
+            EXPECT_GT(siatka->columnWidth(kolumna), litery.horizontalAdvance(tekst)) << tekst.toStdString();
+        }
+    };
+    const QTemporaryDir ustawienia;
+    ASSERT_TRUE(ustawienia.isValid());
+    const auto otworz = [&ustawienia](TfParamNaDateWart& okno) {
+        okno.SetStoreDirectory(ustawienia.path());
+        okno.SetUserId(1);
+        okno.MyCreate(false, 60, 1, 0, nullptr);
+        okno.show();
+        okno.activateWindow();
+        return QTest::qWaitForWindowActive(&okno);
+    };
+    {
+        TfParamNaDateWart okno;
+        ASSERT_TRUE(otworz(okno));
+        miesciSie(okno, "opened");
+        QTest::keyClick(&okno, Qt::Key_Z, Qt::ControlModifier);
+        ASSERT_TRUE(okno.CxGridWinMgr()->IsDBcxGridMain());
+        QApplication::processEvents();
+        QTest::keyClick(&okno, Qt::Key_Z, Qt::ControlModifier);
+        ASSERT_FALSE(okno.CxGridWinMgr()->IsDBcxGridMain());
+        miesciSie(okno, "switched back");
+        okno.SaveWindowSettings();
+    }
+    ASSERT_FALSE(QDir(ustawienia.path()).isEmpty());
+    TfParamNaDateWart okno;
+    ASSERT_TRUE(otworz(okno));
+    EXPECT_TRUE(okno.DBGrid()->Columns(okno.DBGrid()->FindColumnIndex(QStringLiteral("WARTOSC"))).IsStored);
+    miesciSie(okno, "opened again");
+}
+
+// The parameters' descriptions stay whole when the list's font grows after it was fitted.
+TEST_F(TfParamNaDateWartTest, TheParameterColumnShowsItsDescriptionsWholeInTheListsFont)
+{
+    Pokaz(0, 0, 0, [](TfParamNaDateWart& okno) {
+        QTableView* lista = okno.DBG_ParametrNaDate;
+        const int nr = okno.Q_ParametrNaDate()->FieldByName(QStringLiteral("NRPARAM"))->Index();
+        QFont wieksza = lista->font();
+        wieksza.setPointSize(wieksza.pointSize() + 4);
+        lista->setFont(wieksza);
+        const QFontMetrics litery(lista->font());
+        for (int r = 0; r < lista->model()->rowCount(); ++r) {
+            const QModelIndex komorka = lista->model()->index(r, nr);
+            const QString tekst = Tekst(lista, nr, komorka.data().toString());
+            EXPECT_GT(lista->columnWidth(nr), litery.horizontalAdvance(tekst)) << tekst.toStdString();
+        }
+    });
 }
 
 } // namespace
