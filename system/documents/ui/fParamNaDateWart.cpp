@@ -49,6 +49,28 @@ private:
     std::function<QString(const QString&)> FOpis;
 };
 
+// Shows each row's parameter number as the description of that row's own parameter: the description depends
+// on the row's field kind as well, which the number alone does not give.
+class TOpisWierszaDelegate : public TOpisDelegate {
+public:
+    TOpisWierszaDelegate(QObject* parent, std::function<QString(const QString&)> opisBiezacego,
+                         std::function<QString(int)> opisWiersza)
+        : TOpisDelegate(parent, std::move(opisBiezacego)), FOpisWiersza(std::move(opisWiersza))
+    {
+    }
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
+    {
+        TOpisDelegate::initStyleOption(option, index);
+        if (!index.data().toString().isEmpty())
+            option->text = FOpisWiersza(index.row());
+    }
+
+private:
+    std::function<QString(int)> FOpisWiersza;
+};
+
 // Each column as wide as its title and the values it shows, up to sixty average characters or its field's
 // display width when that is larger.
 void DopasujKolumny(QTableView* grid)
@@ -243,7 +265,17 @@ void TfParamNaDateWart::Mcreate(bool Dictionary)
                                                                           rodzaj->AsInteger());
     };
     DBGrid()->setItemDelegateForColumn(JestWartosc->Index(), new TOpisDelegate(this, opisWart));
-    DBG_ParametrNaDate->setItemDelegateForColumn(FFieldNrParam->Index(), new TOpisDelegate(this, opisParam));
+    const auto opisWiersza = [this](int row) {
+        QString opis;
+        FModelParametry->ReadRow(row, [&] {
+            const TField* rodzaj = FQ_ParametrNaDate->FieldByName(QStringLiteral("RODZAJPOLA"));
+            opis = FDefDokIParametryNaDate->listaOpisParam.GetOpisParamOpis(FFieldNrParam->AsInteger(),
+                                                                            rodzaj->AsInteger());
+        });
+        return opis;
+    };
+    DBG_ParametrNaDate->setItemDelegateForColumn(FFieldNrParam->Index(),
+                                                 new TOpisWierszaDelegate(this, opisParam, opisWiersza));
     DopasujKolumny(DBG_ParametrNaDate);
 
     DS_ParametrNaDateDataChange();

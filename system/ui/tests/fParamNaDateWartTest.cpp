@@ -64,6 +64,20 @@ QString Tekst(QTableView* grid, int column, const QString& value)
     return delegate == nullptr ? QStringLiteral("<no delegate>") : delegate->displayText(value, QLocale());
 }
 
+// The text a cell shows, as its column's delegate prepares it for painting.
+QString TekstKomorki(QTableView* grid, const QModelIndex& index)
+{
+    struct TDostep : QStyledItemDelegate {
+        using QStyledItemDelegate::initStyleOption;
+    };
+    auto* delegate = qobject_cast<QStyledItemDelegate*>(grid->itemDelegateForColumn(index.column()));
+    if (delegate == nullptr)
+        return QStringLiteral("<no delegate>");
+    QStyleOptionViewItem option;
+    (delegate->*(&TDostep::initStyleOption))(&option, index);
+    return option.text;
+}
+
 class TfParamNaDateWartTest : public ::testing::Test {
 protected:
     TfParamNaDateWartTest()
@@ -417,9 +431,24 @@ TEST_F(TfParamNaDateWartTest, TheParameterColumnShowsItsDescriptionsWholeInTheLi
         lista->setFont(wieksza);
         const QFontMetrics litery(lista->font());
         for (int r = 0; r < lista->model()->rowCount(); ++r) {
-            const QModelIndex komorka = lista->model()->index(r, nr);
-            const QString tekst = Tekst(lista, nr, komorka.data().toString());
+            const QString tekst = TekstKomorki(lista, lista->model()->index(r, nr));
             EXPECT_GT(lista->columnWidth(nr), litery.horizontalAdvance(tekst)) << tekst.toStdString();
+        }
+    });
+}
+
+TEST_F(TfParamNaDateWartTest, EachParameterRowShowsItsOwnDescription)
+{
+    Pokaz(60, 1, 0, [](TfParamNaDateWart& okno) {
+        QTableView* lista = okno.DBG_ParametrNaDate;
+        const int nr = okno.Q_ParametrNaDate()->FieldByName(QStringLiteral("NRPARAM"))->Index();
+        ASSERT_EQ(lista->model()->rowCount(), 3);
+        for (int r = 0; r < lista->model()->rowCount(); ++r) {
+            const QModelIndex komorka = lista->model()->index(r, nr);
+            const QString tekst = TekstKomorki(lista, komorka);
+            SCOPED_TRACE(komorka.data().toString().toStdString());
+            EXPECT_FALSE(tekst.isEmpty());
+            EXPECT_EQ(tekst == QStringLiteral("Miesiąc zapisania do VAT"), komorka.data().toString() == u"60");
         }
     });
 }
