@@ -2,6 +2,7 @@
 
 #include "platform/data/DbError.h"
 #include "platform/data/RecordAccess.h"
+#include "platform/rtl/Finally.h"
 
 #include <QStringList>
 
@@ -126,6 +127,11 @@ void TMemDataSet::CopyDataSet(TDataSet& source, TCopyOptions options)
     const TBookmark position = source.GetBookmark();
     source.DisableControls();
     DisableControls();
+    // Enabling notifies the controls and can fail as well; after a failed copy the copy's error is the one reported.
+    const TFinally enable([this, &source] {
+        EnableControls();
+        source.EnableControls();
+    });
     try {
         if (restart)
             source.First();
@@ -176,10 +182,6 @@ void TMemDataSet::CopyDataSet(TDataSet& source, TCopyOptions options)
             source.GotoBookmark(position);
     } catch (...) {
         Cancel();
-        EnableControls();
-        source.EnableControls();
         throw;
     }
-    EnableControls();
-    source.EnableControls();
 }

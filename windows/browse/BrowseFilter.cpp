@@ -202,19 +202,18 @@ void TfRE_formaBazyProsta::UstalFiltrExecute()
         return;
     }
     FQueryMain->DisableControls();
-    try {
+    {
+        // Enabling redraws the controls and can fail as well; after a failed reopening its error is the one
+        // reported.
+        const TFinally enable([this] { FQueryMain->EnableControls(); });
         FQueryMain->Close();
         FQueryMain->SetSqlWhereFilter(QString());
         FiltrZgodnyZWidokiem(pUstawienia, FQueryMain.get());
         AS_FiltrAktywny->setChecked(false);
         FiltrAktywnyExecute();
-    } catch (...) {
-        FQueryMain->EnableControls();
-        throw;
+        if (!FQueryMain->Active())
+            FQueryMain->Open();
     }
-    if (!FQueryMain->Active())
-        FQueryMain->Open();
-    FQueryMain->EnableControls();
     RefreshGrid();
 }
 

@@ -186,7 +186,6 @@ public:
     void czytajKodySterujace(const QString& Drukarka);
     void ZapiszKodySterujace(const QString& Drukarka);
     QString GetSharedDir() const;
-    QByteArray TlumaczAnsi(const QByteArray& txt) const;
     void AddTekst(const QString& txt);
     void AddTekstBezTl(const QString& txt);
     void AddLinia(const QString& txt);

@@ -34,8 +34,6 @@ void TAllPrinter::ZapiszKodySterujace(const QString& Drukarka) { KodyDruk::Zapis
 
 QString TAllPrinter::GetSharedDir() const { return KodyDruk::GetSharedDir(); }
 
-QByteArray TAllPrinter::TlumaczAnsi(const QByteArray& txt) const { return KodyDruk::TlumaczAnsi(txt, PolskieZnaki); }
-
 void TAllPrinter::ZapiszPlik(const QByteArray& bajty, bool flush)
 {
     if (!FPlikTxt.isOpen())

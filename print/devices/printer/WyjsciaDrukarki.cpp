@@ -398,19 +398,19 @@ public:
     }
     void Zakoncz() override
     {
+        const TFinally zamknij([this] {
+            FPort.reset();
+            D.ResetZadania();
+        });
         try {
             if (!D.FAborted) {
                 D.AddTekstBezTl(D.KodySter.koniecstr + D.KodySter.close);
                 ZapiszDoPortu();
             }
         } catch (...) {
-            FPort.reset();
             D.FStanStrony = 0;
-            D.ResetZadania();
             throw;
         }
-        FPort.reset();
-        D.ResetZadania();
     }
 
 private:

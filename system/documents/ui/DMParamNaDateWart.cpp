@@ -243,16 +243,10 @@ bool TDMParamNaDateWart::AddDefDok(int32_t AID_PARAMETRNADATE, int32_t AID_PARAM
 {
     const uint8_t tryb = RodzKomunikatow();
     SetRodzKomunikatow(DoRaportu);
-    bool ok = false;
-    try {
-        ok = ZmienDefDok(TTrybDefDok::Dodaj, AID_PARAMETRNADATE, AID_PARAMNADATEWart);
-    } catch (...) {
-        SetRodzKomunikatow(tryb);
-        throw;
-    }
+    const TFinally przywroc([this, tryb] { SetRodzKomunikatow(tryb); });
+    const bool ok = ZmienDefDok(TTrybDefDok::Dodaj, AID_PARAMETRNADATE, AID_PARAMNADATEWart);
     if (RaportRtf())
         RaportRtf()->ShowRaport(QStringLiteral("Raport przetwarzania"));
-    SetRodzKomunikatow(tryb);
     return ok;
 }
 
