@@ -38,13 +38,7 @@ protected:
         Urzadzenie.KodySter.WytluscOn = KodyDruk::Dekoduj(QStringLiteral("27#69"));
         Urzadzenie.KodySter.WytluscOff = KodyDruk::Dekoduj(QStringLiteral("27#70"));
         Urzadzenie.KodySter.koniecstr = KodyDruk::Dekoduj(QStringLiteral("12"));
-        Drukarz.Ustaw.KatalogPlikow = Katalog.Path();
-        Drukarz.Ustaw.lpi8 = false;
-        Drukarz.Ustaw.NrUstawienStrTxt = 2;
-        Drukarz.Ustaw.WysokoscTekst1 = 100;
-        Drukarz.Ustaw.SzerokoscTekst1 = 203;
-        Drukarz.Ustaw.RodzTabTekst = 1;
-        Drukarz.Ustaw.TypLit = 0;
+        wzorce::Ustaw(Drukarz, Katalog.Path());
     }
     ~DrukarzRodzaje() override
     {

@@ -17,6 +17,19 @@
 // "rodzaje.sha256": a change in how any kind writes, draws or measures shows there.
 namespace wzorce {
 
+// The settings every kind's run of the fixed report uses: files into the folder given, a text page of
+// 100 x 203 at 6 lines per inch, single-line text tables, no Polish letters translated.
+inline void Ustaw(TDrukarz& drukarz, const QString& katalog)
+{
+    drukarz.Ustaw.KatalogPlikow = katalog;
+    drukarz.Ustaw.lpi8 = false;
+    drukarz.Ustaw.NrUstawienStrTxt = 2;
+    drukarz.Ustaw.WysokoscTekst1 = 100;
+    drukarz.Ustaw.SzerokoscTekst1 = 203;
+    drukarz.Ustaw.RodzTabTekst = 1;
+    drukarz.Ustaw.TypLit = 0;
+}
+
 // A header with the page label, a framed table of records over two pages, a print object, styles and the
 // closing line. The counter of records lives with the caller.
 inline void Opisz(TDrukarz& drukarz, int& rekord)

@@ -27,13 +27,7 @@ protected:
     {
         WyslijMailWydrukowHook = [](const TMailWydrukow&) {};
         Urzadzenie.SetNiePokazujInfoPowstalePliki(true);
-        Drukarz.Ustaw.KatalogPlikow = Katalog.Path();
-        Drukarz.Ustaw.lpi8 = false;
-        Drukarz.Ustaw.NrUstawienStrTxt = 2;
-        Drukarz.Ustaw.WysokoscTekst1 = 100;
-        Drukarz.Ustaw.SzerokoscTekst1 = 203;
-        Drukarz.Ustaw.RodzTabTekst = 1;
-        Drukarz.Ustaw.TypLit = 0;
+        wzorce::Ustaw(Drukarz, Katalog.Path());
     }
     ~PodgladRodzajow() override { WyslijMailWydrukowHook = FMail; }
 

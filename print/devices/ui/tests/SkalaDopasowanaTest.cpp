@@ -119,6 +119,18 @@ class SkalaDopasowana : public uitest::Instalacja {
 protected:
     SkalaDopasowana() { TCanvasFactory::Zainstaluj(); }
     ~SkalaDopasowana() override { PrintCanvasFactoryHook = nullptr; }
+
+    // The preview, once open, goes through every fit and closes; sprawdzono says it was reached.
+    static void SprawdzGdyOtwarte(bool& sprawdzono)
+    {
+        GdyOtwarte(nullptr, [&sprawdzono](QWidget* okno) {
+            auto* f = qobject_cast<TEkranForm*>(okno);
+            ASSERT_NE(f, nullptr);
+            SprawdzDopasowania(*f);
+            sprawdzono = true;
+            f->close();
+        });
+    }
 };
 
 TEST_F(SkalaDopasowana, WydrukSilnika)
@@ -126,13 +138,7 @@ TEST_F(SkalaDopasowana, WydrukSilnika)
     TLista job;
     job.Params()->SetPreviewScale(100);
     bool sprawdzono = false;
-    GdyOtwarte(nullptr, [&sprawdzono](QWidget* okno) {
-        auto* f = qobject_cast<TEkranForm*>(okno);
-        ASSERT_NE(f, nullptr);
-        SprawdzDopasowania(*f);
-        sprawdzono = true;
-        f->close();
-    });
+    SprawdzGdyOtwarte(sprawdzono);
     job.ExecutePreview();
     EXPECT_TRUE(sprawdzono);
 }
@@ -151,13 +157,7 @@ TEST_F(SkalaDopasowana, RaportWierszowy)
     drukarz.Poz.AddTekst(QStringLiteral("Pozycja listy"), QString());
     drukarz.Poz.NastepnaLinia();
     bool sprawdzono = false;
-    GdyOtwarte(nullptr, [&sprawdzono](QWidget* okno) {
-        auto* f = qobject_cast<TEkranForm*>(okno);
-        ASSERT_NE(f, nullptr);
-        SprawdzDopasowania(*f);
-        sprawdzono = true;
-        f->close();
-    });
+    SprawdzGdyOtwarte(sprawdzono);
     drukarz.Podglad();
     EXPECT_TRUE(sprawdzono);
 }
