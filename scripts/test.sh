@@ -26,5 +26,5 @@ cmake --build "$BUILD_DIR" -j "$jobs"
 bash scripts/start-firebird.sh || echo "Firebird server not available: the tests that need it fail under CI" >&2
 bash scripts/start-cups.sh || echo "CUPS not available: the print tests fail under CI" >&2
 fb_login=/etc/firebird/3.0/SYSVHR.password; if [ -r "$fb_login" ]; then set -a; . "$fb_login"; set +a; fi
-# Half again as many tests as cores: most of a test's time is spent waiting on a server or a child process.
-QT_QPA_PLATFORM=offscreen ctest --test-dir "$BUILD_DIR" --output-on-failure -j $((jobs + jobs / 2))
+# One test per core: the tests keep the processors busy (about six of eight), so more at once only makes each slower.
+QT_QPA_PLATFORM=offscreen ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$jobs"

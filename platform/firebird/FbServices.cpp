@@ -71,7 +71,9 @@ Firebird::IService* TFbServices::CheckedService() const
 QByteArray TFbServices::Query(const QByteArray& items)
 {
     Fb::TFbStatus status;
-    QByteArray buffer(32000, '\0');
+    // A backup's output comes one line per call: the answer is not cleared first, the server ends it itself.
+    QByteArray buffer(32000, Qt::Uninitialized);
+    buffer[0] = char(isc_info_end);
     CheckedService()->query(&status, 0, nullptr, unsigned(items.size()),
                             reinterpret_cast<const unsigned char*>(items.constData()), unsigned(buffer.size()),
                             reinterpret_cast<unsigned char*>(buffer.data()));
