@@ -310,6 +310,8 @@ std::unique_ptr<TMemDataSet> TvhFastFDAC::RunStatement(const QString& aName, con
 {
     TvhFDConnectionManager& manager = TvhFDConnectionManager::Instance();
     TvhDatabase* connection = manager.Acquire(aName);
+    // Given back once the transaction on it is gone, also after a failed statement.
+    const TFinally release([&manager, connection] { manager.Release(connection); });
     std::unique_ptr<TMemDataSet> result;
     {
         TvhTransaction transaction;
@@ -356,11 +358,9 @@ std::unique_ptr<TMemDataSet> TvhFastFDAC::RunStatement(const QString& aName, con
                     // The statement's own error is the one the caller needs.
                 }
             }
-            manager.Release(connection);
             throw;
         }
     }
-    manager.Release(connection);
     return result;
 }
 

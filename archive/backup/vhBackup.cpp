@@ -117,17 +117,18 @@ void TvhBackup::SprawdzKatalogArch()
                         + advice);
     TFbServices services;
     VhBackupServices::Attach(services, location);
+    // Detached and the probe removed also after a failed write; its error is then the one reported.
+    const TFinally detach([&services, &probe] {
+        services.Detach();
+        QFile::remove(probe);
+    });
     try {
         services.Backup(VhBackupServices::DatabasePath(location.DatabaseDir(), FNazwaBazy, location.DatabaseFileExt()),
                         {probe}, {}, false, true);
     } catch (const std::exception& e) {
-        services.Detach();
-        QFile::remove(probe);
         throw Exception(QStringLiteral("Nie można zapisać kopii bazy danych w katalogu \"") + FKatalogArch
                         + QStringLiteral("\".") + advice + QStringLiteral(" Błąd: ") + ExceptionMessage(e));
     }
-    services.Detach();
-    QFile::remove(probe);
 }
 
 TvhRestore::TvhRestore(const QString& ALocationFile) : FLocationFile(ALocationFile) {}
@@ -200,6 +201,8 @@ void TvhRestore::SettingsAfterwards(const TLokalizacjaBazyFile& location, const 
     }
     TvhDatabase database;
     Locate(database, location, folder, FNazwaBazy + location.DatabaseFileExt());
+    // Detached also when a setting fails; that error is then the one reported, not the detach's.
+    const TFinally detach([&services] { services.Detach(); });
     try {
         database.SetConnected(true);
         database.SetSerwerToDatabasePlatform();
@@ -217,8 +220,6 @@ void TvhRestore::SettingsAfterwards(const TLokalizacjaBazyFile& location, const 
         }
     } catch (...) {
         database.SetConnected(false);
-        services.Detach();
         throw;
     }
-    services.Detach();
 }

@@ -168,22 +168,23 @@ void TvhDBLookupComboBox::StoreData()
 {
     if (ReadOnly() || FInUpdateRecord)
         return;
-    FInUpdateRecord = true;
     try {
+        // Inside the try, so that the flag is down again before a refused value is shown back.
+        const auto inUpdate = ValueForScope(FInUpdateRecord, true, false);
         FDataLink->UpdateRecord();
     } catch (...) {
-        FInUpdateRecord = false;
         setFocus(Qt::OtherFocusReason);
         DataChange();
         throw;
     }
-    FInUpdateRecord = false;
 }
 
 void TvhDBLookupComboBox::RunStore()
 {
     try {
         StoreData();
+    } catch (const EAbort&) {
+        // The data set has told the user why the value was refused.
     } catch (const std::exception& error) {
         BladOk(ExceptionMessage(error), 100);
     }

@@ -319,19 +319,19 @@ void TvhCustomLookupComboBox::LoadFullList()
         return;
     }
     TKlepsydraScope hourglass;
-    try {
-        ReadFullList();
-        fListLoaded = true;
-    } catch (...) {
-        // The key is selected among the rows read so far, without reading again.
-        FRestoring = true;
-        RestoreKey();
-        FRestoring = false;
+    bool read = false;
+    // After a failed read the key is selected among the rows read so far, without reading again. Selecting can
+    // fail as well; after a failed read the read's error is the one reported.
+    const TFinally restore([this, &read] {
+        {
+            const auto restoring = ValueForScope(FRestoring, !read, false);
+            RestoreKey();
+        }
         SyncShownList();
-        throw;
-    }
-    RestoreKey();
-    SyncShownList();
+    });
+    ReadFullList();
+    fListLoaded = true;
+    read = true;
 }
 
 void TvhCustomLookupComboBox::ReadFullList()

@@ -4,6 +4,7 @@
 #include "database/DefFields.h"
 #include "platform/data/Field.h"
 #include "platform/data/MemDataSet.h"
+#include "platform/rtl/Exception.h"
 
 #include <QAbstractItemView>
 
@@ -82,6 +83,37 @@ TEST_F(DBLookupComboTest, AnInactiveGroupIsShownLastInItalicsWhileTheRowHoldsIt)
     EXPECT_EQ(combo->Id_RecNotActive(), 3);
     users->Prior();
     EXPECT_EQ(Items(*combo), (QStringList{QStringLiteral("Administratorzy"), QStringLiteral("Księgowość")}));
+}
+
+TEST_F(DBLookupComboTest, ARefusedGroupIsToldAndShownBackAndTheNextChoiceIsWritten)
+{
+    TvhQuery* users = nullptr;
+    TvhDBLookupComboBox* combo = GroupCombo(users);
+    TTestForm form(combo);
+    ASSERT_TRUE(form.Active);
+    TField* group = users->FieldByName(QStringLiteral("ID_GRUPAUZYT"));
+    const int32_t before = group->AsInteger();
+    bool refuse = true;
+    group->OnValidate = [&refuse](TField*) {
+        if (refuse)
+            throw Exception(QStringLiteral("Grupa zablokowana"));
+    };
+    TMessageCatcher messages;
+    combo->setFocus();
+    QTest::keyClick(combo, Qt::Key_Down);
+    ASSERT_EQ(messages.Texts.size(), 1) << messages.Texts.join(u'|').toStdString();
+    EXPECT_TRUE(messages.Texts.first().contains(QStringLiteral("Grupa zablokowana"))) << messages.Texts.first().toStdString();
+    EXPECT_EQ(group->AsInteger(), before);
+    EXPECT_EQ(combo->currentText(), QStringLiteral("Administratorzy"));
+
+    refuse = false;
+    const qsizetype told = messages.Texts.size();
+    QTest::keyClick(combo, Qt::Key_Down);
+    EXPECT_EQ(messages.Texts.size(), told);
+    EXPECT_EQ(combo->currentText(), QStringLiteral("Dawni"));
+    EXPECT_EQ(group->AsInteger(), combo->currentData().toInt());
+    EXPECT_NE(group->AsInteger(), before);
+    users->Cancel();
 }
 
 TEST_F(DBLookupComboTest, TheEmptyItemClearsTheField)

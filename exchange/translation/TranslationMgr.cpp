@@ -451,17 +451,16 @@ bool TTranslationMgr::SaveValues()
 
 void TTranslationMgr::Zapisz()
 {
-    // A row that was not posted fails the whole save.
-    try {
-        if (FQTranslValue->vhPost(QString()))
-            return;
-    } catch (...) {
-        FQTranslValue->vhCancel(QStringLiteral("-a-e"));
-        throw;
-    }
-    const QString blad = FQTranslValue->LastErrorStr();
-    FQTranslValue->vhCancel(QStringLiteral("-a-e"));
-    throw Exception(blad);
+    // A row that was not posted fails the whole save and is cancelled; the post's error is the one reported, not
+    // the cancel's.
+    bool posted = false;
+    const TFinally anuluj([this, &posted] {
+        if (!posted)
+            FQTranslValue->vhCancel(QStringLiteral("-a-e"));
+    });
+    posted = FQTranslValue->vhPost(QString());
+    if (!posted)
+        throw Exception(FQTranslValue->LastErrorStr());
 }
 
 void TTranslationMgr::Wstaw(const TFieldLangValue& AField, const TLangValue& ALV)

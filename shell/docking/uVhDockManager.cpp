@@ -3,6 +3,7 @@
 #include "foundation/forms/ParentForm.h"
 #include "foundation/system/SystemFunctions.h"
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/Finally.h"
 #include "shell/desktop/VclUtils.h"
 #include "shell/docking/uDWMStyles.h"
 #include "shell/docking/vhCaptionPanel.h"
@@ -721,7 +722,8 @@ bool TvhDockManager::Load(TvhDockGroup* aSave)
         if (OnItemsLoadingEnd)
             OnItemsLoadingEnd(this);
     };
-    const auto cleanUp = [this, main] {
+    // Ending the load can fail as well; after a failed load the load's error is the one reported.
+    const TFinally cleanUp([this, main] {
         main->setUpdatesEnabled(true);
         fLoading = false;
         fLoadingId = 0;
@@ -730,7 +732,7 @@ bool TvhDockManager::Load(TvhDockGroup* aSave)
         fModified = false;
         if (TvhDockTabSet* strip = MainTabSet())
             strip->HideCurrentWindow();
-    };
+    });
     try {
         CloseAllForms();
         const QList<QAction*> actions = actionList->findChildren<QAction*>(Qt::FindDirectChildrenOnly);
@@ -750,15 +752,12 @@ bool TvhDockManager::Load(TvhDockGroup* aSave)
         raiseLoadingEnd();
     } catch (...) {
         // A failed load still ends what the loading handlers began, then the first error goes on.
-        const std::exception_ptr error = std::current_exception();
         try {
             raiseLoadingEnd();
         } catch (...) {
         }
-        cleanUp();
-        std::rethrow_exception(error);
+        throw;
     }
-    cleanUp();
     return true;
 }
 

@@ -1,5 +1,6 @@
 #include "system/rights/PrawoDoWiersza.h"
 
+#include "platform/rtl/Finally.h"
 #include "system/rights/DM_prawa.h"
 
 #include <QStringList>
@@ -13,14 +14,12 @@ bool SprawdzWiersz(int32_t AIdO, int32_t AId, bool WithWindow)
     const int32_t remembered = DMprawa->GetStanObjPraw(AIdO);
     DMprawa->SetStanObjPraw(AIdO, AId);
     bool allowed = false;
-    try {
-        allowed = JestPrawoDoAkcji(AIdO, 0, WithWindow, -1, QString());
-    } catch (...) {
-        DMprawa->SetStanObjPraw(AIdO, remembered);
-        throw;
-    }
-    if (!allowed)
-        DMprawa->SetStanObjPraw(AIdO, remembered);
+    // A row that is not allowed, or whose check fails, leaves the object's remembered row as it was.
+    const TFinally przywroc([AIdO, remembered, &allowed] {
+        if (!allowed)
+            DMprawa->SetStanObjPraw(AIdO, remembered);
+    });
+    allowed = JestPrawoDoAkcji(AIdO, 0, WithWindow, -1, QString());
     return allowed;
 }
 

@@ -3,6 +3,7 @@
 #include "database/vhFields.h"
 #include "foundation/toolbox/GlobalNumbers.h"
 #include "foundation/toolbox/GlobalSeparatedLists.h"
+#include "platform/rtl/Finally.h"
 
 std::unique_ptr<TQSYMEWIDCP> TQOGRANICZENIAECP::UtworzQSymbol()
 {
@@ -21,15 +22,13 @@ bool TQOGRANICZENIAECP::vhOpen(const QString& param)
 {
     qSymbol->vhOpen(QString());
     bool otwarty = false;
-    // A failure raised instead of reported leaves the symbols closed as well.
-    try {
-        otwarty = TvhQuery::vhOpen(param);
-    } catch (...) {
-        qSymbol->vhClose(QString());
-        throw;
-    }
-    if (!otwarty)
-        qSymbol->vhClose(QString());
+    // A failure, raised or reported, leaves the symbols closed as well; a raised one is the error the caller gets,
+    // not the closing's.
+    const TFinally zamknij([this, &otwarty] {
+        if (!otwarty)
+            qSymbol->vhClose(QString());
+    });
+    otwarty = TvhQuery::vhOpen(param);
     return otwarty;
 }
 

@@ -252,27 +252,21 @@ bool TfRE_formaBazyProsta::WywolajEdycje(Global::Tklawisz Key)
 {
     if (!GetOknaEdModalne())
         return WywolajEdycjeMdi(Key);
-    FKlEd = Key;
+    const auto editing = ValueForScope(FKlEd, Key, Global::F0);
+    InitEditDM();
+    int64_t id = FQueryMain->Active() ? FQueryMain->IdValue().toLongLong() : -1;
     bool changed = false;
-    try {
-        InitEditDM();
-        int64_t id = FQueryMain->Active() ? FQueryMain->IdValue().toLongLong() : -1;
-        FEditWindowActive = true;
+    {
+        const auto active = ValueForScope(FEditWindowActive, true, false);
         PrzedObsKl(Key);
         changed = ObsKlModulu(Key, id);
-        FEditWindowActive = false;
-        if (changed && Key != Global::F2) {
-            OdswiezPoEdycji(Key, id);
-            PoEdycji(Key);
-            FDataModified = true;
-        }
-    } catch (...) {
-        FEditWindowActive = false;
-        FKlEd = Global::F0;
-        throw;
+    }
+    if (changed && Key != Global::F2) {
+        OdswiezPoEdycji(Key, id);
+        PoEdycji(Key);
+        FDataModified = true;
     }
     FLastDodFunkcjaEd = FDodFunkcjaEd;
-    FKlEd = Global::F0;
     return changed;
 }
 
@@ -280,46 +274,41 @@ bool TfRE_formaBazyProsta::WywolajEdycjeMdi(Global::Tklawisz Key)
 {
     if (PokazOtwarteOknoEd(Key))
         return false;
-    FKlEd = Key;
-    const bool counted = Key == Global::F3 || Key == Global::F5;
-    bool changed = false;
+    // A window that refreshes the list when it closes keeps its module and key until then (CloseWhenIfMDI).
     bool staysBound = false;
-    try {
-        InitEditDM();
-    } catch (...) {
-        FKlEd = Global::F0;
-        throw;
-    }
+    FKlEd = Key;
+    const TFinally forget([this, &staysBound] {
+        if (!staysBound)
+            FKlEd = Global::F0;
+    });
+    InitEditDM();
+    // Freeing the module can fail as well; after a failed edit the edit's error is the one reported.
+    const TFinally release([this, &staysBound] {
+        if (!staysBound)
+            ZwolnijDM();
+    });
+    const bool counted = Key == Global::F3 || Key == Global::F5;
     if (counted)
         ++LicznikEdycji;
-    try {
-        int64_t id = FQueryMain->Active() ? FQueryMain->IdValue().toLongLong() : -1;
-        FEditWindowActive = true;
+    const TFinally uncount([counted] {
+        if (counted)
+            --LicznikEdycji;
+    });
+    int64_t id = FQueryMain->Active() ? FQueryMain->IdValue().toLongLong() : -1;
+    bool changed = false;
+    {
+        const auto active = ValueForScope(FEditWindowActive, true, false);
         PrzedObsKl(Key);
         AW_ShowEdWindow->setEnabled(true);
         changed = ObsKlModulu(Key, id);
-        FEditWindowActive = false;
-        staysBound = OdswiezaPrzyZamknieciu();
-        if (changed && Key != Global::F2 && !staysBound) {
-            OdswiezPoEdycji(Key, id);
-            PoEdycji(Key);
-            FDataModified = true;
-        }
-    } catch (...) {
-        FEditWindowActive = false;
-        if (counted)
-            --LicznikEdycji;
-        ZwolnijDM();
-        FKlEd = Global::F0;
-        throw;
     }
-    if (counted)
-        --LicznikEdycji;
+    staysBound = OdswiezaPrzyZamknieciu();
+    if (changed && Key != Global::F2 && !staysBound) {
+        OdswiezPoEdycji(Key, id);
+        PoEdycji(Key);
+        FDataModified = true;
+    }
     FLastDodFunkcjaEd = FDodFunkcjaEd;
-    if (!staysBound) {
-        ZwolnijDM();
-        FKlEd = Global::F0;
-    }
     return changed;
 }
 

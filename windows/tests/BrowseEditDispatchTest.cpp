@@ -8,6 +8,7 @@
 #include "database/vhTransaction.h"
 #include "foundation/forms/ModalResult.h"
 #include "foundation/forms/WindowRights.h"
+#include "platform/rtl/Exception.h"
 #include "windows/edit/DmEdycjaV2.h"
 #include "windows/edit/REDmEdycja.h"
 #include "windows/edit/formaEDYCJA.h"
@@ -92,6 +93,13 @@ private:
     bool FModalne;
 };
 
+// A list whose work after a saved edit fails.
+class TFailingKrajeList : public TKrajeList {
+public:
+    using TKrajeList::TKrajeList;
+    void PoEdycji(Global::Tklawisz) override { throw Exception(QStringLiteral("Po edycji: błąd")); }
+};
+
 class BrowseEditDispatchTest : public vhdbtest::TFirmaTest {
 protected:
     BrowseEditDispatchTest() : TFirmaTest(Schema())
@@ -170,6 +178,39 @@ TEST_F(BrowseEditDispatchTest, ANonModalEditIsBroughtUpAgainListedInTheMenuAndHo
     EXPECT_TRUE(list.PM_ShowEdWindows()->actions().isEmpty());
     EXPECT_TRUE(list.close());
     EXPECT_EQ(list.GetLastCloseAction(), caHide);
+}
+
+TEST_F(BrowseEditDispatchTest, AFailureAfterASavedEditLeavesNoKeyCountOrModuleBehind)
+{
+    for (const bool modalne : {true, false}) {
+        SCOPED_TRACE(modalne ? "modal" : "MDI");
+        wintest::TMessages messages;
+        TFailingKrajeList list(FTr, modalne);
+        list.show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&list));
+        bool activeDuringEdit = false;
+        int countDuringEdit = -1;
+        QTimer::singleShot(50, &list, [&] {
+            auto* window = dynamic_cast<TKrajWindow*>(list.DmEdycjaV2()->OknoEd());
+            ASSERT_NE(window, nullptr);
+            activeDuringEdit = list.EditWindowActive() && list.KlEd() == Global::F5;
+            countDuringEdit = LicznikEdycji;
+            window->Nazwa->setText(modalne ? QStringLiteral("Modalna") : QStringLiteral("Okienkowa"));
+            QTest::mouseClick(window->BBzapisz, Qt::LeftButton);
+        });
+        EXPECT_THROW(list.WywolajEdycje(Global::F5), Exception);
+        EXPECT_TRUE(activeDuringEdit);
+        EXPECT_EQ(countDuringEdit, modalne ? 0 : 1);
+        EXPECT_EQ(Nazwa("10001"), modalne ? QStringLiteral("Modalna") : QStringLiteral("Okienkowa"));
+        EXPECT_EQ(list.KlEd(), Global::F0);
+        EXPECT_FALSE(list.EditWindowActive());
+        EXPECT_EQ(LicznikEdycji, 0);
+        if (!modalne) {
+            EXPECT_EQ(list.LiczbaOtwartychOkienEd(), 0);
+            EXPECT_FALSE(list.AW_ShowEdWindow->isEnabled());
+        }
+        list.hide();
+    }
 }
 
 TEST_F(BrowseEditDispatchTest, SwitchedOffEditsAndRefusedRightsDoNotRun)

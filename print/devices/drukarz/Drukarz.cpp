@@ -700,14 +700,14 @@ void TDrukarz::EmailWszystkoZPodgladu()
     TAllPrinter& d = *FUrzadzenie;
     d.SetTerazWydrukDoEmail(true);
     try {
+        // Inside the try: the mail mode ends before a failed printout's files are dropped or a good one's are sent.
+        const TFinally koniec([&d] { d.SetTerazWydrukDoEmail(false); });
         ZPodgladu([this] { DrukujStrony(); }, d.Wyjscie().RodzajEmailZPodgladu(Ustaw.RodzajPlikuEmail), true);
     } catch (...) {
         // Nothing of a failed printout is mailed.
-        d.SetTerazWydrukDoEmail(false);
         d.ListMailFile().clear();
         throw;
     }
-    d.SetTerazWydrukDoEmail(false);
     d.WyslijMailem(QString(), QString(), true);
 }
 
