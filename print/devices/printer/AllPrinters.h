@@ -7,7 +7,6 @@
 
 #include <QByteArray>
 #include <QColor>
-#include <QFile>
 #include <QFont>
 #include <QImage>
 #include <QList>
@@ -176,8 +175,6 @@ public:
     TStronaPodgladu& StronaPliku() { return FStronaPliku; }
     TExportToPdf* ExportToPDF() const;
     TRtfWriter* ExportToRTF() const;
-    // The open text file of the TXT-file kind.
-    QIODevice* PlikTxt() { return &FPlikTxt; }
     const QImage& GifBitmap() const;
 
     // Text printers.
@@ -348,7 +345,6 @@ private:
     void ResetZadania();
     void KodyStartu();
     void Emituj(const QString& kod);
-    void ZapiszPlik(const QByteArray& bajty, bool flush);
     void UstawStylKanwy(int styl, bool wlacz);
     // The painters the current font reaches: the kind's canvas and, on the screen kinds, the one to print on.
     QList<QPainter*> AktywneKanwy() const;
@@ -390,8 +386,6 @@ private:
     bool FPrinting = false;
     bool FAborted = false;
     int FPageNumber = 0;
-    int FPortTimeout = 10000;
-    QFile FPlikTxt;
     QPainter* FCanvasDoDrukowania = nullptr;
     std::unique_ptr<TPodgladDrukarki> FPodglad;
     TStronaPodgladu FStronaPliku;

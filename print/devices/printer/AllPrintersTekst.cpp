@@ -34,16 +34,6 @@ void TAllPrinter::ZapiszKodySterujace(const QString& Drukarka) { KodyDruk::Zapis
 
 QString TAllPrinter::GetSharedDir() const { return KodyDruk::GetSharedDir(); }
 
-void TAllPrinter::ZapiszPlik(const QByteArray& bajty, bool flush)
-{
-    if (!FPlikTxt.isOpen())
-        return;
-    if (FPlikTxt.write(bajty) != bajty.size())
-        throw EInOutError(QStringLiteral("Nie można zapisać pliku %1: %2").arg(FPlikTxt.fileName(), FPlikTxt.errorString()));
-    if (flush)
-        FPlikTxt.flush();
-}
-
 void TAllPrinter::AddTekst(const QString& txt) { FWyjscie->DopiszTekst(txt); }
 
 void TAllPrinter::AddTekstBezTl(const QString& txt) { FWyjscie->DopiszKody(txt); }

@@ -5,6 +5,7 @@
 #include "print/devices/canvas/PrintPDFCanvas.h"
 #include "print/devices/canvas/PrintRTFCanvas.h"
 #include "print/devices/printer/AllPrinters.h"
+#include "print/devices/printer/WyjsciaDrukarki.h"
 #include "print/devices/text/BuforTekstCanvas.h"
 #include "print/devices/text/PrintPodgladTekstCanvasOld.h"
 #include "print/devices/text/PrintTekstOld.h"
@@ -74,7 +75,7 @@ std::unique_ptr<TCanvasyWydruku> TCanvasyWydruku::PlikuTekstowego(TAllPrinter& d
     if (tryb == TTryb::Wydruk)
         wyjscie->SetKodyDrukarki(PrzygotujKodyTekstowe(d.KodySter));
     auto c = ZTekstem(std::move(wyjscie));
-    c->FPrzypnij = [plik](TAllPrinter& urzadzenie, QPainter*) { plik->SetFile(urzadzenie.PlikTxt()); };
+    c->FPrzypnij = [plik](TAllPrinter& urzadzenie, QPainter*) { plik->SetFile(urzadzenie.Wyjscie().PlikWydruku()); };
     if (tryb == TTryb::Wydruk)
         c->UstawLpi(d);
     return c;

@@ -4,6 +4,7 @@
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Finally.h"
 #include "print/devices/printer/AllPrinters.h"
+#include "print/devices/printer/WyjsciaDrukarki.h"
 
 #include <QRegularExpression>
 #include <QStringList>
@@ -499,8 +500,7 @@ void TDrukDokum::Kropki(TPrintLength X, TPrintLength Y, TPrintLength szer, const
     TAllPrinter& d = Drukarka();
     TPrintLength w, h;
     ParamTekstu(QStringLiteral(" ."), w, h);
-    if (d.RodzajDrukowania() == rdPDF)
-        w = w * Mm(1.2);
+    w = d.Wyjscie().KrokKropek(w);
     const int n = w > TPrintLength() ? int(std::trunc((szer / w).ToDouble())) : 0;
     Fx = X;
     Fy = Y;

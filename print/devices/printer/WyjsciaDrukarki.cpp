@@ -13,6 +13,7 @@
 #include "print/devices/printer/PrinterPort.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPrinter>
@@ -33,6 +34,17 @@ TPrintLength DlugoscWyjscia(double v) { return TPrintLength::FromDouble(v); }
 const QByteArray KoniecWierszaTekstu = QByteArrayLiteral("\r\n");
 
 constexpr Qt::Alignment OdLewejGory = Qt::AlignLeft | Qt::AlignTop;
+
+// Bytes into an output's own file; while the file is not open they are dropped.
+void ZapiszDoPliku(QFile& plik, const QByteArray& bajty, bool flush)
+{
+    if (!plik.isOpen())
+        return;
+    if (plik.write(bajty) != bajty.size())
+        throw EInOutError(QStringLiteral("Nie można zapisać pliku %1: %2").arg(plik.fileName(), plik.errorString()));
+    if (flush)
+        plik.flush();
+}
 
 } // namespace
 
@@ -435,13 +447,16 @@ private:
         if (FBufor.isEmpty() || !FPort)
             return;
         int blad = 0;
-        if (!FPort->Zapisz(FBufor, D.FPortTimeout, blad)) {
+        if (!FPort->Zapisz(FBufor, CzasZapisuMs, blad)) {
             D.FPrinting = false;
             throw Exception(QStringLiteral("Wystąpił błąd drukowania nr ") + QString::number(blad) + QStringLiteral(" - ")
                             + QString::fromLocal8Bit(std::strerror(blad)) + u'.');
         }
         FBufor.clear();
     }
+
+    // How long one write to the port may wait for the printer.
+    static constexpr int CzasZapisuMs = 10000;
 
     std::unique_ptr<TPrinterPort> FPort;
 };
@@ -458,16 +473,17 @@ public:
         return TCanvasyWydruku::PlikuTekstowego(D, tryb);
     }
     void KodTekstu(const QString& kod) override { D.AddTekstBezTl(kod); }
+    QIODevice* PlikWydruku() override { return &FPlik; }
     void Rozpocznij() override
     {
         const QString nazwa = D.GetNazwaTXT();
         D.SetOrientation(poPortrait);
         D.UstawPapier();
         D.StartZadania();
-        D.FPlikTxt.setFileName(nazwa);
-        if (!D.FPlikTxt.open(D.DopiszDoIstniejacegoPliku ? QIODevice::Append : QIODevice::WriteOnly | QIODevice::Truncate)) {
+        FPlik.setFileName(nazwa);
+        if (!FPlik.open(D.DopiszDoIstniejacegoPliku ? QIODevice::Append : QIODevice::WriteOnly | QIODevice::Truncate)) {
             D.ResetZadania();
-            throw EInOutError(QStringLiteral("Nie można utworzyć pliku %1: %2").arg(nazwa, D.FPlikTxt.errorString()));
+            throw EInOutError(QStringLiteral("Nie można utworzyć pliku %1: %2").arg(nazwa, FPlik.errorString()));
         }
         D.ZapiszPowstalyPlik(nazwa, false, false);
         D.ResetFontu();
@@ -476,12 +492,15 @@ public:
     void Zakoncz() override
     {
         D.AddLiniaBezTl(D.KodySter.koniecstr + D.KodySter.close);
-        D.FPlikTxt.close();
+        FPlik.close();
         D.ResetZadania();
         D.KomunikatPowstalePliki();
     }
-    void Zapisz(const QByteArray& bajty) override { D.ZapiszPlik(bajty, true); }
+    void Zapisz(const QByteArray& bajty) override { ZapiszDoPliku(FPlik, bajty, true); }
     QByteArray KoniecLiniiKodow(bool ostatnia) const override { return ostatnia ? QByteArray() : KoniecWierszaTekstu; }
+
+private:
+    QFile FPlik;
 };
 
 // A DBF table of the printout's records.
@@ -536,23 +555,23 @@ public:
     void Rozpocznij() override
     {
         const QString nazwa = D.GetNazwaArkusz();
-        D.FPlikTxt.setFileName(nazwa);
+        FPlik.setFileName(nazwa);
         D.ZapiszPowstalyPlik(nazwa, false, false);
-        if (!D.FPlikTxt.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            throw EInOutError(QStringLiteral("Nie można utworzyć pliku %1: %2").arg(nazwa, D.FPlikTxt.errorString()));
+        if (!FPlik.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            throw EInOutError(QStringLiteral("Nie można utworzyć pliku %1: %2").arg(nazwa, FPlik.errorString()));
         D.ResetFontu();
     }
     void Zakoncz() override
     {
-        const bool zapisany = !D.FPlikTxt.isOpen() || D.FPlikTxt.flush();
-        const QString blad = D.FPlikTxt.errorString();
-        D.FPlikTxt.close();
+        const bool zapisany = !FPlik.isOpen() || FPlik.flush();
+        const QString blad = FPlik.errorString();
+        FPlik.close();
         D.ResetZadania();
         if (!zapisany)
-            throw EInOutError(QStringLiteral("Nie można zapisać pliku %1: %2").arg(D.FPlikTxt.fileName(), blad));
+            throw EInOutError(QStringLiteral("Nie można zapisać pliku %1: %2").arg(FPlik.fileName(), blad));
         D.KomunikatPowstalePliki();
     }
-    void Zapisz(const QByteArray& bajty) override { D.ZapiszPlik(bajty, false); }
+    void Zapisz(const QByteArray& bajty) override { ZapiszDoPliku(FPlik, bajty, false); }
     QByteArray ZapisTekstu(const QByteArray& bajty) const override
     {
         const QByteArray& znak = Znak();
@@ -589,6 +608,7 @@ private:
         return FZnak;
     }
 
+    QFile FPlik;
     mutable bool FZnakGotowy = false;
     mutable QString FZnakTekstu;
     mutable QByteArray FZnak;
@@ -839,6 +859,8 @@ public:
     bool PlikPdf() const override { return true; }
     // The file's frames stand in lines of 2.5 mm.
     TPrintLength WysokoscRamki(TPrintLength) const override { return TPrintLength::FromDecimalText(QStringLiteral("2.5")); }
+    // The file's dots stand wider apart than the measure gives.
+    TPrintLength KrokKropek(TPrintLength para) const override { return para * DlugoscWyjscia(1.2); }
     std::unique_ptr<TCanvasyWydruku> Canvasy(TCanvasyWydruku::TTryb) override { return TCanvasyWydruku::Pdf(); }
     std::unique_ptr<TCanvasyWydruku> CanvasyPodgladu() override { return TCanvasyWydruku::Rysowane(D); }
     TExportToPdf* Pdf() const override { return FPdf.get(); }

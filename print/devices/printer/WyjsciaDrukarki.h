@@ -12,6 +12,8 @@
 #include <functional>
 #include <memory>
 
+class QIODevice;
+
 // One output kind of the multi-output printer: what a job's start, a new page and the job's end do on it,
 // its page geometry, its canvas and drawing, how its text is laid out and measured, how it writes text at
 // a point and where the encoded bytes of the text kinds go. The printer picks one for its kind, and the
@@ -76,6 +78,8 @@ public:
     virtual void NowaTabela() {}
     virtual TDbfWriter* Tabela() { return nullptr; }
     virtual bool UtworzTabele() { return false; }
+    // The file the print objects' text canvas writes its lines into: the text file's own, none elsewhere.
+    virtual QIODevice* PlikWydruku() { return nullptr; }
     // The canvas font changed (its colour given), or its bold, italic and underline: what the output's own
     // writer takes of it.
     virtual void UstawFont(const QColor&) {}
@@ -141,6 +145,8 @@ public:
     virtual bool KanwaDoObliczenPoPomiarze(bool dotad) const { return dotad; }
     virtual void PoprawMiare(double&, double&, double) const {}
     virtual bool MetrykaWiersza() const { return true; }
+    // The step of a dotted leader, from the measured width of one dot with its blank.
+    virtual TPrintLength KrokKropek(TPrintLength para) const { return para; }
     // A printer's control code, and one of the codes around a text block; nothing where no codes go.
     virtual void Kod(const QString&) {}
     virtual void KodTekstu(const QString&) {}

@@ -287,6 +287,30 @@ TEST_F(AllPrinterTest, EverySheetCellReadsBackWhole)
     }
 }
 
+// The text file and the sheet are open only during their job: text before or after it is dropped without
+// an error, and the job's file keeps what the job wrote.
+TEST_F(AllPrinterTest, TextOutsideAFileJobIsDropped)
+{
+    for (const TRodzajDrukowania rodzaj : {rdDoPlikuTxt, rdArkusz}) {
+        SCOPED_TRACE(int(rodzaj));
+        TPlikowa t(rodzaj);
+        t.Drukarka.SetNiePokazujInfoPowstalePliki(true);
+        t.Drukarka.WysTekst = TPrintLength(100);
+        EXPECT_NO_THROW(t.Drukarka.AddTekst(QStringLiteral("przed")));
+        EXPECT_NO_THROW(t.Drukarka.AddLinia(QStringLiteral("przed")));
+        t.Drukarka.BeginDoc();
+        t.Drukarka.AddLinia(QStringLiteral("w pracy"));
+        t.Drukarka.EndDoc();
+        ASSERT_EQ(t.Drukarka.PrintListFile().size(), 1);
+        const QString plik = t.Drukarka.PrintListFile().first();
+        const QByteArray zapisane = Czytaj(plik);
+        EXPECT_TRUE(zapisane.startsWith("w pracy\r\n")) << zapisane.toStdString();
+        EXPECT_NO_THROW(t.Drukarka.AddTekst(QStringLiteral("po")));
+        EXPECT_NO_THROW(t.Drukarka.AddLiniaBezTl(QStringLiteral("po")));
+        EXPECT_EQ(Czytaj(plik), zapisane);
+    }
+}
+
 TEST_F(AllPrinterTest, APageFilterPrintsOnlyTheChosenPages)
 {
     TPlikowa t(rdDoPlikuTxt);

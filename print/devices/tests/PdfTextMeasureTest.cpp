@@ -11,6 +11,7 @@
 #include "testing/TempDir.h"
 
 #include <QDir>
+#include <QFile>
 #include <QRegularExpression>
 
 #include <algorithm>
