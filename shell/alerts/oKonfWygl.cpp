@@ -93,6 +93,8 @@ TfKonfigWygl::TfKonfigWygl(QWidget* AOwner) : TformaEDYCJA(AOwner)
     auto* layout = new QVBoxLayout(Pedycja);
     PC_Main = new TvhXPageControl(Pedycja);
     PC_Main->setObjectName(QStringLiteral("PC_Main"));
+    // All four tabs stay in sight: the window grows to the tab bar instead of scrolling it.
+    PC_Main->setUsesScrollButtons(false);
     layout->addWidget(PC_Main);
     TS_Standard = NewPage(PC_Main, "TS_Standard", QStringLiteral("1 Standardowe"));
     TS_NowaTabela = NewPage(PC_Main, "TS_NowaTabela", QStringLiteral("2 Nowa tabela"));

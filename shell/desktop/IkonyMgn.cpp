@@ -13,11 +13,13 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QEvent>
 #include <QFontMetrics>
 #include <QMenu>
 #include <QScreen>
 #include <algorithm>
 #include <exception>
+#include <optional>
 
 namespace {
 
@@ -38,6 +40,53 @@ int SzerokoscDlaPodpisu(const TPngSpeedButtonRD& AButton)
     return std::max(SzerokoscPrzycisku, potrzebna + 8 + 1);
 }
 
+// A glyph of one colour takes the module's colour; a picture of several colours would turn into a blot.
+bool JedenKolor(const QImage& AObraz)
+{
+    std::optional<QRgb> kolor;
+    for (int y = 0; y < AObraz.height(); ++y)
+        for (int x = 0; x < AObraz.width(); ++x) {
+            const QRgb piksel = AObraz.pixel(x, y);
+            if (qAlpha(piksel) < 128)
+                continue;
+            if (!kolor)
+                kolor = piksel;
+            else if (qAbs(qRed(piksel) - qRed(*kolor)) + qAbs(qGreen(piksel) - qGreen(*kolor))
+                         + qAbs(qBlue(piksel) - qBlue(*kolor))
+                     > 48)
+                return false;
+        }
+    return true;
+}
+
+// Keeps the system panel at the icon panel's right edge, above the ordinary buttons, whatever the panel's width.
+class TPrawaKrawedz : public QObject {
+public:
+    TPrawaKrawedz(QWidget* APanel, QWidget* ASystemPanel) : QObject(ASystemPanel), FPanel(APanel), FSystemPanel(ASystemPanel)
+    {
+        APanel->installEventFilter(this);
+        ASystemPanel->installEventFilter(this);
+    }
+
+    void Uloz() const
+    {
+        FSystemPanel->move(FPanel->width() - FSystemPanel->width(), 0);
+        FSystemPanel->raise();
+    }
+
+protected:
+    bool eventFilter(QObject* AObiekt, QEvent* AZdarzenie) override
+    {
+        if (AZdarzenie->type() == QEvent::Resize || (AObiekt == FPanel && AZdarzenie->type() == QEvent::ChildAdded))
+            Uloz();
+        return QObject::eventFilter(AObiekt, AZdarzenie);
+    }
+
+private:
+    QWidget* FPanel;
+    QWidget* FSystemPanel;
+};
+
 } // namespace
 
 TfIkonyMgn::TfIkonyMgn(QWidget* AMainForm, const QList<QAction*>& AActionList, QWidget* APanel)
@@ -55,6 +104,7 @@ TfIkonyMgn::TfIkonyMgn(QWidget* AMainForm, const QList<QAction*>& AActionList, Q
         FSystemPanel->setPalette(palette);
         FSystemPanel->setAutoFillBackground(true);
         FSystemPanel->setFixedHeight(FPanel->height());
+        new TPrawaKrawedz(FPanel, FSystemPanel);
         SetColorizedIcons(true);
     }
     ZaladujAkcje();
@@ -77,7 +127,8 @@ void TfIkonyMgn::SetColorizedIcons(bool AValue)
         QIcon icon;
         for (const QSize& size : std::as_const(sizes)) {
             QImage image = action->icon().pixmap(size).toImage();
-            TMasterRepos::SetColorForPng(image, style->GetColorForModule(action));
+            if (JedenKolor(image))
+                TMasterRepos::SetColorForPng(image, style->GetColorForModule(action));
             icon.addPixmap(QPixmap::fromImage(image));
         }
         action->setIcon(icon);
@@ -175,7 +226,8 @@ void TfIkonyMgn::UlozSystemPanel(const QList<QToolButton*>& AButtons)
         x += button->width();
     }
     FSystemPanel->setFixedWidth(x + 2);
-    FSystemPanel->move(SzerokoscEkranu - FSystemPanel->width(), 0);
+    FSystemPanel->move(FPanel->width() - FSystemPanel->width(), 0);
+    FSystemPanel->raise();
     FSystemPanel->show();
 }
 

@@ -14,6 +14,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
+#include <QPainter>
 #include <QPixmap>
 #include <QTimer>
 #include <QToolButton>
@@ -339,6 +340,7 @@ TEST_F(IkonyMgnTest, TheWindows10LookPutsTheSystemButtonsOnTheirOwnPanel)
     TvhStyle::Instance()->SetWin10Look(false);
     ASSERT_NE(mgn.SystemPanel(), nullptr);
     EXPECT_EQ(mgn.SystemPanel()->palette().color(QPalette::Window), QColor(0xE5, 0xE5, 0xE5));
+    Panel.resize(1280, Panel.height());
     mgn.ZaladujAkcje();
     mgn.BitModulu = 1;
     mgn.SzerokoscEkranu = 1280;
@@ -389,4 +391,64 @@ TEST_F(IkonyMgnTest, TheWindows10LookColoursTheActionsImagesWithTheirModulesColo
     EXPECT_EQ(faktury->icon().pixmap(16, 16).toImage().pixelColor(8, 8), style->GetColorForModule(faktury));
     EXPECT_NE(style->GetColorForModule(faktury), QColor(Qt::darkGreen));
     style->SetWin10Look(false);
+}
+
+// In a main window narrower than the screen the system buttons stay at the bar's right edge, over the ordinary
+// buttons that do not fit, and follow the window when it is resized.
+TEST_F(IkonyMgnTest, TheSystemButtonsStayReachableInANarrowWindow)
+{
+    TvhStyle::Create(nullptr)->SetWin10Look(true);
+    QList<QAction*> akcje;
+    QString ustawienie = QStringLiteral("[1<120000;");
+    for (int i = 0; i < 12; ++i) {
+        akcje << Akcja(QStringLiteral("A%1").arg(i), QStringLiteral("Faktury sprzedaży %1").arg(i));
+        ustawienie += QStringLiteral("A%1;").arg(i);
+    }
+    akcje << Akcja(QStringLiteral("W"), QStringLiteral("Wyjście")) << Akcja(QStringLiteral("AO_Alerts"), QStringLiteral("Alerty"));
+    TfIkonyMgn mgn(&Okno, akcje, &Panel);
+    TvhStyle::Instance()->SetWin10Look(false);
+    mgn.ZaladujAkcje();
+    mgn.BitModulu = 1;
+    mgn.SzerokoscEkranu = 1280;
+    mgn.WysokoscEkranu = 1024;
+    mgn.FUstawienieIkon = ustawienie + QStringLiteral("W;>]");
+    Panel.resize(792, 91);
+    Panel.show();
+    mgn.UstawIkony();
+    for (int szerokosc : {792, 700}) {
+        Panel.resize(szerokosc, Panel.height());
+        for (const char* nazwa : {"W", "AO_Alerts"}) {
+            SCOPED_TRACE(std::string(nazwa) + " at " + std::to_string(szerokosc));
+            QToolButton* przycisk = nullptr;
+            for (QToolButton* b : Panel.findChildren<QToolButton*>())
+                if (b->defaultAction() && b->defaultAction()->objectName() == QLatin1String(nazwa))
+                    przycisk = b;
+            ASSERT_NE(przycisk, nullptr);
+            const QPoint srodek = przycisk->mapTo(&Panel, przycisk->rect().center());
+            EXPECT_TRUE(Panel.rect().contains(srodek));
+            EXPECT_EQ(Panel.childAt(srodek), przycisk) << "nothing covers it";
+        }
+    }
+}
+
+// The Windows-10 look colours one-colour glyphs; a picture of several colours keeps them instead of becoming a
+// blot of the module's colour.
+TEST_F(IkonyMgnTest, AManyColouredPictureKeepsItsColours)
+{
+    QPixmap obraz(16, 16);
+    obraz.fill(Qt::white);
+    {
+        QPainter malarz(&obraz);
+        malarz.fillRect(4, 4, 8, 8, Qt::blue);
+    }
+    auto* akcja = new QAction(QIcon(obraz), QStringLiteral("Kalkulator"), &Okno);
+    akcja->setObjectName(QStringLiteral("K"));
+    akcja->setProperty("tag", -1);
+    auto* style = TvhStyle::Create<TvhStyleQOR>(nullptr);
+    style->SetWin10Look(true);
+    TfIkonyMgn mgn(&Okno, {akcja}, &Panel);
+    style->SetWin10Look(false);
+    const QImage wynik = akcja->icon().pixmap(16, 16).toImage();
+    EXPECT_EQ(wynik.pixelColor(1, 1), QColor(Qt::white));
+    EXPECT_EQ(wynik.pixelColor(8, 8), QColor(Qt::blue));
 }

@@ -8,6 +8,7 @@
 #include "platform/rtl/FormatSettings.h"
 
 #include <QKeyEvent>
+#include <algorithm>
 #include <QLabel>
 #include <QPushButton>
 
@@ -27,7 +28,6 @@ TfKalkulatorPanel::TfKalkulatorPanel(QWidget* AOwner) : TXPForm(AOwner)
 {
     setObjectName(QStringLiteral("fKalkulatorPanel"));
     setWindowTitle(QStringLiteral("Kalkulator"));
-    setFixedSize(462, 700);
     setFont(Duza(font()));
     LTopLabel = new QLabel(this);
     LTopLabel->setObjectName(QStringLiteral("LTopLabel"));
@@ -69,15 +69,28 @@ TfKalkulatorPanel::TfKalkulatorPanel(QWidget* AOwner) : TXPForm(AOwner)
     przycisk(QStringLiteral(","), QStringLiteral("SB_10"), 2, 4, [this] { Cyfra(10); });
     przycisk(QStringLiteral("="), QStringLiteral("SB_13"), 3, 4, [this] { Dzialanie(13); });
     SB_Zamknij = przycisk(QStringLiteral("Zamknij"), QStringLiteral("SB_Zamknij"), 0, 5, [this] { reject(); });
-    SB_Zamknij->setGeometry(6, 130 + 5 * (RozmiarPrzycisku + 4), 2 * RozmiarPrzycisku, 2 * RozmiarPrzycisku / 3);
     SB_Zapisz = przycisk(QStringLiteral("Zapisz"), QStringLiteral("SB_Zapisz"), 2, 5, [this] {
         fValue = Global::StrToCurrNoThousands(E_Display->text());
         accept();
     });
-    SB_Zapisz->setGeometry(462 - 6 - 2 * RozmiarPrzycisku, 130 + 5 * (RozmiarPrzycisku + 4), 2 * RozmiarPrzycisku, 2 * RozmiarPrzycisku / 3);
+    UlozDol();
     // Only PokazKalk offers saving; shown otherwise, the calculator hands back its current value.
     SB_Zapisz->hide();
     SetValue(Currency());
+}
+
+void TfKalkulatorPanel::UlozDol()
+{
+    // The bottom buttons are as wide as their longest caption needs, and the window as tall as its rows.
+    const int gora = 130 + 5 * (RozmiarPrzycisku + 4);
+    const int szerokosc = std::max({2 * RozmiarPrzycisku, SB_Zamknij->sizeHint().width(), SB_Zapisz->sizeHint().width()});
+    const int wysokosc = std::max(2 * RozmiarPrzycisku / 3, SB_Zamknij->sizeHint().height());
+    const int okno = std::max(6 + 4 * RozmiarPrzycisku + 3 * 4 + 6, 6 + 2 * szerokosc + 4 + 6);
+    SB_Zamknij->setGeometry(6, gora, szerokosc, wysokosc);
+    SB_Zapisz->setGeometry(okno - 6 - szerokosc, gora, szerokosc, wysokosc);
+    LTopLabel->resize(okno - 12, LTopLabel->height());
+    E_Display->resize(okno - 12, E_Display->height());
+    setFixedSize(okno, gora + wysokosc + 6);
 }
 
 QPushButton* TfKalkulatorPanel::Przycisk(const QString& ANazwa) const

@@ -42,6 +42,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    void UlozDol();
     void Pokaz(const QString& ATekst);
     void PrzeliczTekst();
 

@@ -5,9 +5,26 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStyle>
+#include <algorithm>
+#include <cmath>
 
 
 namespace {
+
+// A key is as large as its caption or picture needs, not a dialog button's usual width.
+class TPrzyciskKlawisza : public QPushButton {
+public:
+    using QPushButton::QPushButton;
+
+    QSize sizeHint() const override
+    {
+        constexpr int Margines = 6;
+        const QFontMetrics metryka(font());
+        const int szerokosc = icon().isNull() ? metryka.horizontalAdvance(text()) : iconSize().width();
+        const int wysokosc = icon().isNull() ? metryka.height() : iconSize().height();
+        return {szerokosc + 2 * Margines, wysokosc + 2 * Margines};
+    }
+};
 
 struct TKlawisz {
     uint16_t Kod;
@@ -184,22 +201,22 @@ void TVirtualKey::SendKey(QWidget* Target, uint16_t VirtualKey, TShiftVirtualSta
 TfrKlawiatura::TfrKlawiatura(QWidget* AOwner) : QFrame(AOwner)
 {
     setObjectName(QStringLiteral("frKlawiatura"));
-    setFixedSize(Szerokosc, Wysokosc);
+    const QHash<uint16_t, QStyle::StandardPixmap> strzalki = {{38, QStyle::SP_ArrowUp}, {40, QStyle::SP_ArrowDown},
+                                                             {37, QStyle::SP_ArrowLeft}, {39, QStyle::SP_ArrowRight}};
+    QList<QRect> siatka;
     int y = Ramka;
     for (const std::vector<TKlawisz>& rzad : Rzedy()) {
         int x = Ramka;
         for (const TKlawisz& k : rzad) {
-            auto* przycisk = new QPushButton(this);
+            auto* przycisk = new TPrzyciskKlawisza(this);
             przycisk->setObjectName(QStringLiteral("SB_%1_%2").arg(k.Kod).arg(x));
-            przycisk->setGeometry(x, y, k.Szerokosc, WysokoscKlawisza);
+            siatka << QRect(x, y, k.Szerokosc, WysokoscKlawisza);
             przycisk->setFocusPolicy(Qt::NoFocus);
             przycisk->setProperty("Tag", int(k.Kod));
             if (k.Nazwa)
                 przycisk->setText(QString::fromLatin1(k.Nazwa));
             const bool modyfikator = k.Kod == 20 || (k.Kod >= 160 && k.Kod <= 165);
             przycisk->setCheckable(modyfikator);
-            const QHash<uint16_t, QStyle::StandardPixmap> strzalki = {{38, QStyle::SP_ArrowUp}, {40, QStyle::SP_ArrowDown},
-                                                                     {37, QStyle::SP_ArrowLeft}, {39, QStyle::SP_ArrowRight}};
             if (strzalki.contains(k.Kod))
                 przycisk->setIcon(style()->standardIcon(strzalki.value(k.Kod)));
             connect(przycisk, &QPushButton::clicked, this, [this, kod = k.Kod] { SB_Click(kod); });
@@ -209,6 +226,19 @@ TfrKlawiatura::TfrKlawiatura(QWidget* AOwner) : QFrame(AOwner)
         y += WysokoscKlawisza;
     }
     OpiszKlawisze();
+    // The grid keeps its proportions; a font whose captions do not fit the keys enlarges the whole keyboard.
+    double skala = 1.0;
+    for (qsizetype i = 0; i < FKlawisze.size(); ++i) {
+        const QSize potrzeba = FKlawisze[i]->sizeHint();
+        skala = std::max({skala, double(potrzeba.width()) / siatka[i].width(), double(potrzeba.height()) / siatka[i].height()});
+    }
+    const auto skaluj = [skala](int AWartosc) { return int(std::ceil(AWartosc * skala)); };
+    for (qsizetype i = 0; i < FKlawisze.size(); ++i) {
+        const QRect& r = siatka[i];
+        FKlawisze[i]->setGeometry(QRect(QPoint(skaluj(r.left()), skaluj(r.top())),
+                                        QPoint(skaluj(r.left() + r.width()) - 1, skaluj(r.top() + r.height()) - 1)));
+    }
+    setFixedSize(skaluj(Szerokosc), skaluj(Wysokosc));
 }
 
 QAbstractButton* TfrKlawiatura::Klawisz(uint16_t AVirtualKey) const

@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
@@ -59,7 +60,6 @@ void Tlo(QWidget* AKontrolka, const QColor& AKolor)
 TfKlawiaturaNumerPanel::TfKlawiaturaNumerPanel(QWidget* AOwner) : TXPForm(AOwner)
 {
     setObjectName(QStringLiteral("fKlawiaturaNumerPanel"));
-    setFixedSize(365, 800);
     fCacheQuery = new TCacheQuery(this);
     auto* uklad = new QHBoxLayout(this);
     // Three keys of 120 pixels fill the keypad's width of 365.
@@ -76,7 +76,7 @@ TfKlawiaturaNumerPanel::TfKlawiaturaNumerPanel(QWidget* AOwner) : TXPForm(AOwner
     SB_KAL = new QPushButton(QStringLiteral("K"), P_Display);
     SB_KAL->setObjectName(QStringLiteral("SB_KAL"));
     SB_KAL->setFocusPolicy(Qt::NoFocus);
-    SB_KAL->setFixedSize(60, 60);
+    SB_KAL->setMinimumSize(60, 60);
     E_Display = Wyswietlacz(P_Display, QStringLiteral("E_Display"));
     auto* wyswietlacz = new QHBoxLayout(P_Display);
     wyswietlacz->addWidget(SB_KAL);
@@ -130,8 +130,14 @@ TfKlawiaturaNumerPanel::TfKlawiaturaNumerPanel(QWidget* AOwner) : TXPForm(AOwner
         kolumna->addWidget(p);
     kolumna->addStretch(1);
     P_Desc = Panel(this, QStringLiteral("P_Desc"));
+    auto* opisy = new QGridLayout(P_Desc);
+    opisy->setContentsMargins(10, 40, 10, 10);
+    opisy->setHorizontalSpacing(10);
+    opisy->setVerticalSpacing(12);
+    opisy->setAlignment(Qt::AlignTop | Qt::AlignLeft);
     P_Desc->hide();
     uklad->addWidget(P_Desc);
+    DopasujRozmiar();
 
     T_TooFastEnter = new QTimer(this);
     T_TooFastEnter->setObjectName(QStringLiteral("T_TooFastEnter"));
@@ -235,6 +241,7 @@ void TfKlawiaturaNumerPanel::showEvent(QShowEvent* event)
     P_Dodatkowe->setVisible(klawisz != 0 && FFromGm);
     SB_Kl_Fun->setText(klawisz >= 2 && klawisz <= 12 ? QStringLiteral("F%1").arg(klawisz) : QStringLiteral("F1"));
     PokazDodInfo();
+    DopasujRozmiar();
 }
 
 void TfKlawiaturaNumerPanel::PokazDodInfo()
@@ -242,19 +249,30 @@ void TfKlawiaturaNumerPanel::PokazDodInfo()
     qDeleteAll(P_Desc->findChildren<QLabel*>(Qt::FindDirectChildrenOnly));
     if (!FDodInfo || FDodInfo->isEmpty())
         return;
-    P_Desc->setFixedWidth(655);
+    P_Desc->setMinimumWidth(655);
     P_Desc->show();
-    int y = 40;
-    for (auto i = FDodInfo->constBegin(); i != FDodInfo->constEnd(); ++i, y += 46) {
+    auto* opisy = static_cast<QGridLayout*>(P_Desc->layout());
+    int wiersz = 0;
+    for (auto i = FDodInfo->constBegin(); i != FDodInfo->constEnd(); ++i, ++wiersz) {
         auto* klucz = new QLabel(i.key(), P_Desc);
         klucz->setFont(QFont(QStringLiteral("Arial"), 16));
-        klucz->move(10, y);
         const QString wartosc = i.value().left(60) + (i.value().size() > 60 ? QStringLiteral(" ... ") : QStringLiteral(" "));
         auto* opis = new QLabel(wartosc, P_Desc);
         opis->setFont(QFont(QStringLiteral("Arial"), 24));
-        opis->move(230, y);
+        opisy->addWidget(klucz, wiersz, 0);
+        opisy->addWidget(opis, wiersz, 1);
+        // Shown at once, so that the window's size counts them.
+        klucz->show();
+        opis->show();
     }
-    setFixedSize(365 + 655, 800);
+}
+
+void TfKlawiaturaNumerPanel::DopasujRozmiar()
+{
+    // At least the keypad's usual size, more where the texts need it.
+    layout()->activate();
+    const QSize potrzeba = layout()->totalSizeHint();
+    setFixedSize(std::max(P_Desc->isHidden() ? 365 : 365 + 655, potrzeba.width()), std::max(800, potrzeba.height()));
 }
 
 void TfKlawiaturaNumerPanel::UstawFokus(TFocusEdit AFokus)

@@ -92,6 +92,7 @@ private:
     static Currency Kwota(const QString& ATekst);
     void Przelicz();
     void PokazDodInfo();
+    void DopasujRozmiar();
     void KlawiszFunkcyjny();
     QString& TekstFokusu() { return fFocus == fcMain ? fsValue : fsValueZast; }
 

@@ -22,7 +22,6 @@
 #include <QDateTimeEdit>
 #include <QGuiApplication>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QPainter>
@@ -37,6 +36,9 @@ TPanelHooks PanelHooks;
 namespace {
 
 constexpr int WysokoscPaska = 80;
+constexpr int WysokoscPrzycisku = 69;
+constexpr int SzerokoscPrzycisku = 120;
+constexpr int SzerokoscKalkulatora = 140;
 constexpr int TagWlasnegoKoloru = 999;
 const char* const KolorowanyProperty = "vhPanelKolorowany";
 
@@ -44,7 +46,7 @@ QPushButton* PrzyciskPanelu(QWidget* AParent, const QString& AName, int AWidth)
 {
     auto* button = new QPushButton(AParent);
     button->setObjectName(AName);
-    button->resize(AWidth, 69);
+    button->resize(AWidth, WysokoscPrzycisku);
     // Enter belongs to the panel's fields.
     button->setAutoDefault(false);
     button->setDefault(false);
@@ -110,12 +112,12 @@ TfRE_FormaPanelPodstawa::TfRE_FormaPanelPodstawa(QWidget* AOwner) : TMWform(AOwn
     P_Main = new QFrame(this);
     P_Main->setObjectName(QStringLiteral("P_Main"));
     P_Main->setFixedHeight(WysokoscPaska);
-    Image = new QLabel(P_Main);
-    Image->setObjectName(QStringLiteral("Image"));
-    SB_Left = PrzyciskPanelu(P_Main, QStringLiteral("SB_Left"), 120);
-    SB_Cent = PrzyciskPanelu(P_Main, QStringLiteral("SB_Cent"), 120);
-    SB_Right = PrzyciskPanelu(P_Main, QStringLiteral("SB_Right"), 120);
-    SB_Kalkulator = PrzyciskPanelu(P_Main, QStringLiteral("SB_Kalkulator"), 140);
+    P_Main->setAutoFillBackground(true);
+    P_Main->installEventFilter(this);
+    SB_Left = PrzyciskPanelu(P_Main, QStringLiteral("SB_Left"), SzerokoscPrzycisku);
+    SB_Cent = PrzyciskPanelu(P_Main, QStringLiteral("SB_Cent"), SzerokoscPrzycisku);
+    SB_Right = PrzyciskPanelu(P_Main, QStringLiteral("SB_Right"), SzerokoscPrzycisku);
+    SB_Kalkulator = PrzyciskPanelu(P_Main, QStringLiteral("SB_Kalkulator"), SzerokoscKalkulatora);
     SB_Kalkulator->setText(QStringLiteral("Kalkulator"));
     for (QPushButton* b : {SB_Left, SB_Cent, SB_Right}) {
         b->hide();
@@ -123,7 +125,7 @@ TfRE_FormaPanelPodstawa::TfRE_FormaPanelPodstawa(QWidget* AOwner) : TMWform(AOwn
     }
     SB_Kalkulator->hide();
 
-    Bufor = new QLineEdit(this);
+    Bufor = new QLineEdit(P_Main);
     Bufor->setObjectName(QStringLiteral("Bufor"));
     Bufor->setFixedSize(23, 18);
     Bufor->setFocusPolicy(Qt::ClickFocus);
@@ -389,6 +391,8 @@ void TfRE_FormaPanelPodstawa::KlawiszFormy(QObject* AWatched, const QKeyEvent* A
 
 bool TfRE_FormaPanelPodstawa::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == P_Main && event->type() == QEvent::LayoutRequest)
+        UlozPrzyciski();
     if (event->type() == QEvent::KeyPress)
         KlawiszFormy(watched, static_cast<QKeyEvent*>(event));
     if (watched == Bufor) {
@@ -448,16 +452,40 @@ void TfRE_FormaPanelPodstawa::RysujTlo()
     QPalette szary = P_Window->palette();
     szary.setColor(QPalette::Window, QColor(wysokosc, wysokosc, wysokosc));
     P_Window->setPalette(szary);
-    Image->setGeometry(P_Main->rect());
-    QPixmap obraz(std::max(P_Main->width(), 1), std::max(wysokosc, 1));
+    QPixmap obraz(1, std::max(wysokosc, 1));
     QPainter malarz(&obraz);
     for (int r = 0; r < wysokosc; ++r) {
         malarz.setPen(QColor(wysokosc - r, wysokosc - r, wysokosc - r));
-        malarz.drawLine(0, r, obraz.width(), r);
+        malarz.drawPoint(0, r);
     }
     malarz.end();
-    Image->setPixmap(obraz);
-    Image->lower();
+    QPalette tlo = P_Main->palette();
+    tlo.setBrush(QPalette::Window, QBrush(obraz));
+    P_Main->setPalette(tlo);
+}
+
+void TfRE_FormaPanelPodstawa::UlozPrzyciski()
+{
+    // Each button is at least its usual width and as wide as its caption needs.
+    const auto dopasuj = [](QPushButton* AButton, int ASzerokosc) {
+        AButton->resize(std::max(ASzerokosc, AButton->sizeHint().width()),
+                        std::max(WysokoscPrzycisku, AButton->sizeHint().height()));
+    };
+    dopasuj(SB_Left, SzerokoscPrzycisku);
+    dopasuj(SB_Cent, SzerokoscPrzycisku);
+    dopasuj(SB_Right, SzerokoscPrzycisku);
+    dopasuj(SB_Kalkulator, SzerokoscKalkulatora);
+    Bufor->move(0, P_Main->height() - Bufor->height());
+    const int y = (P_Main->height() - SB_Left->height()) / 2;
+    // The scanner buffer keeps the bottom-left corner; the left button starts beside it.
+    SB_Left->move(Bufor->width() + 8, y);
+    SB_Cent->move((P_Main->width() - SB_Cent->width()) / 2, y);
+    SB_Right->move(P_Main->width() - SB_Right->width() - 8, y);
+    if (!SB_Kalkulator->isHidden()) {
+        const int lewa = SB_Left->x() + SB_Left->width() + 8;
+        const int x = std::max(lewa, SB_Cent->x() / 2 - SB_Kalkulator->width() / 2);
+        SB_Kalkulator->move(std::min(x, SB_Cent->x() - 8 - SB_Kalkulator->width()), y);
+    }
 }
 
 void TfRE_FormaPanelPodstawa::ShowKomunikat(const QString& AText, int AValue)
@@ -482,7 +510,7 @@ void TfRE_FormaPanelPodstawa::ToggleKlawiatura()
     }
     QWidget* cel = focusWidget();
     fKlawiatura = new TPanelKlawiatura(P_Edycja);
-    fKlawiatura->move((width() - TfrKlawiatura::Szerokosc) / 2, height() - 380);
+    fKlawiatura->move((width() - fKlawiatura->width()) / 2, height() - 380);
     fKlawiatura->SetTarget(cel != Bufor ? cel : nullptr);
     fKlawiatura->show();
     fKlawiatura->raise();
@@ -509,9 +537,7 @@ bool TfRE_FormaPanelPodstawa::event(QEvent* event)
 void TfRE_FormaPanelPodstawa::showEvent(QShowEvent* event)
 {
     TMWform::showEvent(event);
-    if (!SB_Kalkulator->isHidden()) {
-        SB_Kalkulator->setGeometry(SB_Cent->x() / 2, SB_Left->y(), SB_Left->width(), SB_Left->height());
-    }
+    UlozPrzyciski();
 }
 
 void TfRE_FormaPanelPodstawa::closeEvent(QCloseEvent* event)
@@ -524,11 +550,7 @@ void TfRE_FormaPanelPodstawa::closeEvent(QCloseEvent* event)
 void TfRE_FormaPanelPodstawa::resizeEvent(QResizeEvent* event)
 {
     TMWform::resizeEvent(event);
-    const int y = (P_Main->height() - 69) / 2;
-    SB_Left->move(8, y);
-    SB_Cent->move((width() - SB_Cent->width()) / 2, y);
-    SB_Right->move(width() - SB_Right->width() - 8, y);
-    Bufor->move(0, height() - Bufor->height());
+    UlozPrzyciski();
     RysujTlo();
     update();
 }

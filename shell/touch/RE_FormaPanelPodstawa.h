@@ -10,7 +10,6 @@
 #include <memory>
 
 class QFrame;
-class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTimer;
@@ -96,7 +95,6 @@ public:
     QLineEdit* Bufor;
     QTimer* TimerBufor;
     QFrame* P_Main;
-    QLabel* Image;
     QPushButton* SB_Left;
     QPushButton* SB_Cent;
     QPushButton* SB_Right;
@@ -116,6 +114,8 @@ protected:
 private:
     void UstawWynik(TReturnActionPanel AWynik);
     void RysujTlo();
+    // Places the bottom buttons after a change of their captions or of the panel's size.
+    void UlozPrzyciski();
     void UstawKoloryEdycji(QWidget* ARodzic);
     void UstawTylkoDoOdczytu(QWidget* ARodzic, bool ATylko);
     // True when the buffer took the key.

@@ -13,7 +13,9 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTabBar>
 #include <QTest>
+#include <QToolButton>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -73,6 +75,12 @@ TEST_F(KonfigWyglTest, EveryPageShowsItsTextsWhole)
         window.PC_Main->setCurrentIndex(i);
         EXPECT_EQ(vhtest::LayoutFaults(window), std::vector<std::string>());
     }
+    // Every tab lies whole on the tab bar, none behind its scroll arrows.
+    const QTabBar* tabs = window.PC_Main->tabBar();
+    for (int i = 0; i < tabs->count(); ++i)
+        EXPECT_TRUE(tabs->rect().contains(tabs->tabRect(i))) << tabs->tabText(i).toStdString();
+    for (const QToolButton* arrow : tabs->findChildren<QToolButton*>())
+        EXPECT_FALSE(arrow->isVisible());
     EXPECT_GE(window.vhCBRozdzielczosc->width(), window.vhCBRozdzielczosc->sizeHint().width());
     EXPECT_GE(window.vhCBRozdzielczosc->width(),
               window.vhCBRozdzielczosc->fontMetrics().horizontalAdvance(QStringLiteral("<nie wymuszaj>")));
