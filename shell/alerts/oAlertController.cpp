@@ -5,8 +5,11 @@
 #include "shell/alerts/uAlerts.h"
 
 #include <QCursor>
+#include <QFontMetrics>
 #include <QPainter>
 #include <QCoreApplication>
+#include <QToolButton>
+#include <algorithm>
 
 namespace {
 
@@ -112,6 +115,14 @@ QPixmap Reminder(const QString& mark)
     return pixmap;
 }
 
+// The "..." button is square: 24 pixels, or its text's line and width with a 2-pixel edge on each side where
+// the font draws them larger.
+int EllipsisSide(const QToolButton& button)
+{
+    const QFontMetrics metrics(button.font());
+    return std::max({24, metrics.horizontalAdvance(button.text()) + 4, metrics.height() + 4});
+}
+
 const QStringList& AlertsButtonsNames()
 {
     static const QStringList names = {QStringLiteral("check_blue_all_24"), QStringLiteral("uncheck_blue_all_24"),
@@ -176,11 +187,11 @@ TfAlertController::TfAlertController(QWidget* parent) : QWidget(parent)
     SB_Elipsis = new TvhSpeedButton(this);
     SB_Elipsis->setObjectName(QStringLiteral("SB_Elipsis"));
     SB_Elipsis->SetFlat(true);
-    SB_Elipsis->setFixedSize(24, 24);
     SB_Elipsis->setText(QStringLiteral("..."));
     QFont font(QStringLiteral("Arial"));
     font.setPixelSize(19);
     SB_Elipsis->setFont(font);
+    SB_Elipsis->setFixedSize(EllipsisSide(*SB_Elipsis), EllipsisSide(*SB_Elipsis));
     SB_Elipsis->setToolTip(QStringLiteral("Dodatkowe operacje"));
     connect(SB_Elipsis, &QToolButton::clicked, this, [this] { PM_Alerts->popup(QCursor::pos()); });
 

@@ -20,6 +20,8 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
+#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -27,8 +29,10 @@
 #include <QMenu>
 #include <QScreen>
 #include <QStackedWidget>
+#include <QStyle>
 #include <QTabBar>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 TFkalk* Fkalk = nullptr;
 
@@ -65,6 +69,50 @@ QString MaskaDaty()
     return maska + QStringLiteral(";_");
 }
 
+// A grid column: its header, its width in the window's design (a negative width is what the design's grid
+// width leaves, and that column takes whatever the grid has spare) and the widest text it is meant to show.
+struct TKolumna {
+    QString Naglowek;
+    int Szerokosc;
+    QString Wzor = QStringLiteral("99");
+};
+
+// The widest amount an amount column is meant to show.
+const QString Kwota = QStringLiteral("9 999 999,99");
+
+constexpr int SzerokoscSiatki = 340;
+
+// A column's width: its design's, or more when its header or its widest text needs more.
+int SzerokoscKolumny(TcalcStringGrid* AGrid, int AKolumna, const TKolumna& AOpis)
+{
+    const int projekt = AOpis.Szerokosc < 0 ? SzerokoscSiatki + AOpis.Szerokosc : AOpis.Szerokosc;
+    const int margines = 2 * (AGrid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, AGrid) + 1) + 4;
+    return std::max({projekt, AGrid->horizontalHeader()->sectionSizeHint(AKolumna),
+                     QFontMetrics(AGrid->font()).horizontalAdvance(AOpis.Wzor) + margines});
+}
+
+// Columns as wide as their header and their widest text need; rows as high as the font; the grid as large
+// as its columns and rows, and not smaller than the design's ADesignHeight.
+void UlozSiatke(TcalcStringGrid* AGrid, const QList<TKolumna>& AKolumny, int ADesignHeight)
+{
+    AGrid->ensurePolished();
+    QHeaderView* naglowek = AGrid->horizontalHeader();
+    int szerokosc = 0;
+    for (int i = 0; i < AKolumny.size(); ++i) {
+        const int potrzeba = SzerokoscKolumny(AGrid, i, AKolumny[i]);
+        AGrid->setColumnWidth(i, potrzeba);
+        if (AKolumny[i].Szerokosc < 0)
+            naglowek->setSectionResizeMode(i, QHeaderView::Stretch);
+        szerokosc += potrzeba;
+    }
+    naglowek->setFixedHeight(std::max(naglowek->height(), naglowek->sizeHint().height()));
+    QHeaderView* wiersze = AGrid->verticalHeader();
+    wiersze->setDefaultSectionSize(std::max(wiersze->defaultSectionSize(), QFontMetrics(AGrid->font()).height() + 4));
+    const int ramka = 2 * AGrid->frameWidth();
+    const int wysokosc = naglowek->height() + AGrid->rowCount() * wiersze->defaultSectionSize() + ramka;
+    AGrid->setMinimumSize(std::max(SzerokoscSiatki, szerokosc + ramka), std::max(ADesignHeight, wysokosc));
+}
+
 long double Rozszerzona(Currency AWartosc) { return static_cast<long double>(AWartosc.Raw()) / 10000.0L; }
 
 QString BezTysiecy(QString AText)
@@ -87,20 +135,12 @@ TQEdit* KwotaEdit(QWidget* AParent, const QString& AName)
     return edit;
 }
 
-QLabel* Etykieta(QWidget* AParent, const QString& AText, const QRect& AGeometry)
-{
-    auto* label = new QLabel(AText, AParent);
-    label->setGeometry(AGeometry);
-    return label;
-}
-
 } // namespace
 
 TFkalk::TFkalk(QWidget* AOwner) : TXPForm(AOwner)
 {
     setObjectName(QStringLiteral("Fkalk"));
     setWindowTitle(QStringLiteral("Kalkulator"));
-    setFixedSize(344, 415);
     Kalkulator = new TKalkulator(this);
     obReszta = std::make_unique<TvhReszta>();
     obReszta->MCreate(QStringLiteral("zł"), QStringLiteral("gr"), Currency(200));
@@ -122,16 +162,13 @@ void TFkalk::UtworzKomponenty()
     SB_Okno->setObjectName(QStringLiteral("SB_Okno"));
     SB_Okno->setText(QStringLiteral("Okno"));
     SB_Okno->setAutoRaise(true);
-    SB_Okno->setGeometry(2, 2, 60, 22);
     SB_Opcje = new QToolButton(this);
     SB_Opcje->setObjectName(QStringLiteral("SB_Opcje"));
     SB_Opcje->setText(QStringLiteral("Opcje"));
     SB_Opcje->setAutoRaise(true);
-    SB_Opcje->setGeometry(64, 2, 60, 22);
 
     Notebook1 = new QStackedWidget(this);
     Notebook1->setObjectName(QStringLiteral("Notebook1"));
-    Notebook1->setGeometry(0, 26, 344, 306);
     for (const char* strona : {"Sumator", "Arkusz", "Reszta", "Nota odsetkowa"}) {
         auto* page = new QWidget(Notebook1);
         page->setObjectName(QString::fromUtf8(strona));
@@ -140,45 +177,79 @@ void TFkalk::UtworzKomponenty()
     TabSet1 = new QTabBar(this);
     TabSet1->setObjectName(QStringLiteral("TabSet1"));
     TabSet1->setShape(QTabBar::RoundedSouth);
-    TabSet1->setGeometry(0, 332, 344, 24);
     TabSet1->setFocusPolicy(Qt::NoFocus);
+    TabSet1->setExpanding(false);
     for (const char* tab : {"&Sumator", "&Arkusz", "&Reszta"})
         TabSet1->addTab(QString::fromUtf8(tab));
 
-    L_Razem = Etykieta(this, QStringLiteral("Razem ..."), QRect(8, 362, 120, 22));
+    L_Razem = new QLabel(QStringLiteral("Razem ..."), this);
     L_Razem->setObjectName(QStringLiteral("L_Razem"));
     QE_suma = KwotaEdit(this, QStringLiteral("QE_suma"));
     QE_suma->setReadOnly(true);
-    QE_suma->setGeometry(130, 360, 206, 24);
     QE_suma->installEventFilter(this);
     SB_Info = new QLabel(this);
     SB_Info->setObjectName(QStringLiteral("SB_Info"));
     SB_Info->setFrameShape(QFrame::StyledPanel);
-    SB_Info->setGeometry(0, 393, 344, 22);
+    // A message as long as a status bar's is cut at the window's edge rather than widening the window.
+    SB_Info->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
 
     QWidget* reszta = Notebook1->widget(2);
-    Etykieta(reszta, QStringLiteral("Kwota do zapłaty"), QRect(8, 6, 150, 22));
     QE_KwDoZaplaty = KwotaEdit(reszta, QStringLiteral("QE_KwDoZaplaty"));
-    QE_KwDoZaplaty->setGeometry(170, 6, 166, 24);
-    Etykieta(reszta, QStringLiteral("Kwota wpłacona"), QRect(8, 36, 150, 22));
     QE_KwWplacona = KwotaEdit(reszta, QStringLiteral("QE_KwWplacona"));
-    QE_KwWplacona->setGeometry(170, 36, 166, 24);
     QE_KwDoZaplaty->OnExit = [this](QObject*) { PoliczReszte(); };
     QE_KwWplacona->OnExit = [this](QObject*) { PoliczReszte(); };
     QE_KwDoZaplaty->installEventFilter(this);
     QE_KwWplacona->installEventFilter(this);
+    auto* kwoty = new QGridLayout;
+    kwoty->addWidget(new QLabel(QStringLiteral("Kwota do zapłaty"), reszta), 0, 0);
+    kwoty->addWidget(QE_KwDoZaplaty, 0, 1);
+    kwoty->addWidget(new QLabel(QStringLiteral("Kwota wpłacona"), reszta), 1, 0);
+    kwoty->addWidget(QE_KwWplacona, 1, 1);
+    kwoty->setColumnStretch(1, 1);
+    auto* ukladReszty = new QVBoxLayout(reszta);
+    ukladReszty->setContentsMargins(2, 2, 2, 2);
+    ukladReszty->addLayout(kwoty);
 
     QWidget* nota = Notebook1->widget(3);
-    Etykieta(nota, QStringLiteral("Rodzaj odsetek"), QRect(8, 6, 100, 22));
     E_RodzajOdsetek = new QLineEdit(nota);
     E_RodzajOdsetek->setObjectName(QStringLiteral("E_RodzajOdsetek"));
     E_RodzajOdsetek->setReadOnly(true);
-    E_RodzajOdsetek->setGeometry(110, 6, 200, 24);
     E_RodzajOdsetek->installEventFilter(this);
     SlB_RodzajOdsetek = new TSlownikBtn(nota);
     SlB_RodzajOdsetek->setObjectName(QStringLiteral("SlB_RodzajOdsetek"));
-    SlB_RodzajOdsetek->setGeometry(312, 6, 26, 24);
     SlB_RodzajOdsetek->OnClick = [this](QObject*) { OdswiezNote(true); };
+    auto* rodzaj = new QHBoxLayout;
+    rodzaj->addWidget(new QLabel(QStringLiteral("Rodzaj odsetek"), nota));
+    rodzaj->addWidget(E_RodzajOdsetek, 1);
+    rodzaj->addWidget(SlB_RodzajOdsetek);
+    auto* ukladNoty = new QVBoxLayout(nota);
+    ukladNoty->setContentsMargins(2, 2, 2, 2);
+    ukladNoty->addLayout(rodzaj);
+
+    for (int strona : {0, 1}) {
+        auto* uklad = new QVBoxLayout(Notebook1->widget(strona));
+        uklad->setContentsMargins(2, 2, 2, 2);
+    }
+
+    auto* przyciski = new QHBoxLayout;
+    przyciski->setContentsMargins(2, 2, 2, 0);
+    przyciski->addWidget(SB_Okno);
+    przyciski->addWidget(SB_Opcje);
+    przyciski->addStretch();
+    auto* razem = new QHBoxLayout;
+    razem->setContentsMargins(8, 0, 8, 0);
+    razem->addWidget(L_Razem);
+    razem->addWidget(QE_suma, 1);
+    // The window takes the size its captions and grids need, and keeps it.
+    auto* uklad = new QVBoxLayout(this);
+    uklad->setContentsMargins(0, 0, 0, 0);
+    uklad->setSpacing(2);
+    uklad->setSizeConstraint(QLayout::SetFixedSize);
+    uklad->addLayout(przyciski);
+    uklad->addWidget(Notebook1, 1);
+    uklad->addWidget(TabSet1);
+    uklad->addLayout(razem);
+    uklad->addWidget(SB_Info);
 
     connect(TabSet1, &QTabBar::currentChanged, this, [this](int tab) { ZmianaStrony(tab); });
 }
@@ -238,25 +309,25 @@ void TFkalk::UtworzAkcje()
 
 void TFkalk::UtworzSiatki()
 {
-    const auto siatka = [this](int strona, const QString& nazwa, int gora, const QList<QPair<QString, int>>& kolumny,
-                               int wiersze) {
+    const auto siatka = [this](int strona, const QString& nazwa, int gora, const QList<TKolumna>& kolumny, int wiersze) {
         QWidget* page = Notebook1->widget(strona);
         auto* grid = new TcalcStringGrid(page);
         grid->setObjectName(nazwa);
-        grid->setGeometry(2, gora, 340, 304 - gora);
         grid->setColumnCount(int(kolumny.size()));
-        // A negative width is taken from the grid's width.
-        for (int i = 0; i < kolumny.size(); ++i) {
-            grid->SetCells(i, 0, kolumny[i].first);
-            grid->setColumnWidth(i, kolumny[i].second < 0 ? grid->width() + kolumny[i].second : kolumny[i].second);
-        }
+        for (int i = 0; i < kolumny.size(); ++i)
+            grid->SetCells(i, 0, kolumny[i].Naglowek);
         grid->SetRowCount(wiersze);
+        UlozSiatke(grid, kolumny, 304 - gora);
+        static_cast<QBoxLayout*>(page->layout())->addWidget(grid, 1);
         QPalette paleta = grid->palette();
         paleta.setColor(QPalette::Base, QColor(255, 255, 225));
         grid->setPalette(paleta);
         return grid;
     };
-    SG = siatka(0, QStringLiteral("SG"), 2, {{QStringLiteral("Lp"), 24}, {QStringLiteral("Znak"), -250}, {QStringLiteral("Kwota"), 216}},
+    // A date of wide digits in the locale's short format.
+    const QString data = DateToStr(TDateTime::EncodeDate(2088, 12, 28));
+    SG = siatka(0, QStringLiteral("SG"), 2,
+                {{QStringLiteral("Lp"), 24}, {QStringLiteral("Znak"), -250}, {QStringLiteral("Kwota"), 216, Kwota}},
                 WierszeSumatora);
     SG->EditColumns = {2};
     SG->OnKeyPress = [this](char16_t& key) { SG_KeyPress(key); };
@@ -264,7 +335,8 @@ void TFkalk::UtworzSiatki()
     SG->OnSelectCell = [this](int c, int r) { return SG_SelectCell(c, r); };
     SG->OnEdited = [this] { SG_Suma(); };
 
-    SGA = siatka(1, QStringLiteral("SGA"), 2, {{QStringLiteral("Lp"), 24}, {QStringLiteral("Wzór"), -110}, {QStringLiteral("Kwota"), 76}},
+    SGA = siatka(1, QStringLiteral("SGA"), 2,
+                 {{QStringLiteral("Lp"), 24}, {QStringLiteral("Wzór"), -110}, {QStringLiteral("Kwota"), 76, Kwota}},
                  WierszeArkusza);
     SGA->SetCells(0, 1, QStringLiteral("1"));
     SGA->setSelectionMode(QAbstractItemView::ContiguousSelection);
@@ -273,15 +345,20 @@ void TFkalk::UtworzSiatki()
     SGA->OnSelectCell = [this](int c, int r) { return SGA_SelectCell(c, r); };
 
     SG_Reszta = siatka(2, QStringLiteral("SG_Reszta"), 66,
-                       {{QStringLiteral("Lp"), 24}, {QStringLiteral("Banknot / Bilon"), -187}, {QStringLiteral("Waluta"), 76}, {QStringLiteral("Ilość"), 76}},
+                       {{QStringLiteral("Lp"), 24},
+                        {QStringLiteral("Banknot / Bilon"), -187, QStringLiteral("200,00")},
+                        {QStringLiteral("Waluta"), 76, QStringLiteral(" zł")},
+                        {QStringLiteral("Ilość"), 76, QStringLiteral("999")}},
                        WierszeReszty);
     SG_Reszta->setFocusPolicy(Qt::NoFocus);
     SG_Reszta->setSelectionMode(QAbstractItemView::NoSelection);
     SG_Reszta->OnSelectCell = [](int, int) { return false; };
 
     SG_Nota = siatka(3, QStringLiteral("SG_Nota"), 36,
-                     {{QStringLiteral("Lp"), 24}, {QStringLiteral("Termin dok."), 71}, {QStringLiteral("Data zapłaty"), 71},
-                      {QStringLiteral("Spłata"), 76}, {QStringLiteral("Odsetki"), -254}},
+                     {{QStringLiteral("Lp"), 24},
+                      {QStringLiteral("Termin dok."), 71, data},
+                      {QStringLiteral("Data zapłaty"), 71, data},
+                      {QStringLiteral("Spłata"), 76, Kwota}, {QStringLiteral("Odsetki"), -254, Kwota}},
                      WierszeNoty);
     SG_Nota->EditColumns = {1, 2, 3};
     SG_Nota->OnGetEditMask = [](int c, int) { return c == 1 || c == 2 ? MaskaDaty() : QString(); };
@@ -383,6 +460,8 @@ void TFkalk::PrzygotujPokazanie(bool APrzepisz, int ALeft, int ATop, const QList
 
 void TFkalk::UstawPolozenie(int ALeft, int ATop)
 {
+    // The size comes from the layout: settled before the window is centred.
+    layout()->activate();
     if (ALeft != 0 || ATop != 0) {
         move(ALeft, ATop);
         return;
@@ -558,7 +637,9 @@ void TFkalk::SG_Uklad()
 {
     SG->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     SG->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    SG->setColumnWidth(2, SG->RowCount() > WierszeSumatora ? 200 : 216);
+    // Room for the vertical scroll bar once the rows outgrow the grid.
+    const int projekt = SG->RowCount() > WierszeSumatora ? 200 : 216;
+    SG->setColumnWidth(2, SzerokoscKolumny(SG, 2, {QStringLiteral("Kwota"), projekt, Kwota}));
 }
 
 void TFkalk::SG_Suma()

@@ -9,10 +9,12 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
+#include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QToolButton>
@@ -42,6 +44,35 @@ public:
         return size;
     }
 };
+
+// The design's grids, and at least as many rows as shown there.
+constexpr int GridWidth = 268;
+constexpr int GridHeight = 250;
+constexpr int VisibleRows = 7;
+constexpr int CountWidth = 80;
+
+int ScrollBarWidth(const QTableWidget* aGrid)
+{
+    return aGrid->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, aGrid);
+}
+
+// The width the grid shows its columns in, a vertical scroll bar left out; known before the grid is shown.
+int ViewWidth(const QTableWidget* aGrid)
+{
+    return aGrid->width() - 2 * aGrid->frameWidth() - ScrollBarWidth(aGrid);
+}
+
+// What a column's header and cells need, as the column fitting measures them.
+int TextWidth(const QTableWidget* aGrid, int aColumn)
+{
+    int widest = aGrid->horizontalHeader()->sectionSizeHint(aColumn);
+    const QFontMetrics metrics(aGrid->font());
+    for (int row = 0; row < aGrid->rowCount(); ++row) {
+        if (const QTableWidgetItem* cell = aGrid->item(row, aColumn))
+            widest = std::max(widest, static_cast<int>(metrics.horizontalAdvance(cell->text()) * 1.25));
+    }
+    return widest;
+}
 
 QTableWidget* Grid(QWidget* aParent, const char* aName, const QStringList& aHeader)
 {
@@ -78,6 +109,9 @@ TfDockGroup::TfDockGroup(QWidget* aParent) : TXPForm(aParent)
     BB_DelGroup->setToolTip(QStringLiteral("Usuń (F8)"));
     BB_DelWindow = new QToolButton(this);
     BB_DelWindow->setToolTip(QStringLiteral("Usuń (F8)"));
+    // The lists' own delete picture: a button with only a hint would be a blank square.
+    for (QToolButton* usun : {BB_DelGroup, BB_DelWindow})
+        usun->setIcon(QIcon(QStringLiteral(":/buttons/BTN_F8.png")));
     BB_Zapisz = new QPushButton(QStringLiteral("&Zapisz"), this);
     BB_Anuluj = new QPushButton(QStringLiteral("&Anuluj"), this);
     BB_Pomoc = new QPushButton(QStringLiteral("Pomoc"), this);
@@ -98,7 +132,10 @@ TfDockGroup::TfDockGroup(QWidget* aParent) : TXPForm(aParent)
     for (QPushButton* button : {BB_Tlumacz, BB_Zapisz, BB_Anuluj, BB_Pomoc})
         buttons->addWidget(button);
     layout->addLayout(buttons, 3, 0, 1, 2);
-    setFixedSize(560, 360);
+    // A fixed size, the one its texts and grids need.
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    for (QTableWidget* grid : {SG_Main, SG_Wnds})
+        FitGrid(grid);
 
     connect(LE_Name, &QLineEdit::textChanged, this, [this](const QString& aText) {
         SetCell(SG_Main, std::max(0, SG_Main->currentRow()), 0, aText);
@@ -130,7 +167,7 @@ bool TfDockGroup::Run(TvhDockTabSet* aTabSet, const TvhDockGroups& aGroups)
     if (aTabSet == nullptr)
         return false;
     Prepare(aTabSet, aGroups);
-    SG_Wnds->horizontalHeader()->setDefaultSectionSize(SG_Wnds->width() - 4);
+    SG_Wnds->horizontalHeader()->setDefaultSectionSize(std::max(TextWidth(SG_Wnds, 0), SG_Wnds->width() - 4));
     return exec() == QDialog::Accepted;
 }
 
@@ -145,8 +182,11 @@ void TfDockGroup::FillMain()
         SetCell(SG_Main, 0, 0, QString());
         SetCell(SG_Main, 0, 1, QString());
     }
-    SG_Main->setColumnWidth(1, 80);
-    SG_Main->setColumnWidth(0, SG_Main->viewport()->width() - 80 - 8);
+    const int count = std::max(CountWidth, SG_Main->horizontalHeader()->sectionSizeHint(1));
+    SG_Main->setColumnWidth(1, count);
+    SG_Main->setColumnWidth(0, TextWidth(SG_Main, 0));
+    FitGrid(SG_Main);
+    SG_Main->setColumnWidth(0, std::max(SG_Main->columnWidth(0), ViewWidth(SG_Main) - count - count / 10));
     TVclUtils::AutoSizeStringGrid(SG_Main);
 }
 
@@ -167,7 +207,24 @@ void TfDockGroup::FillWindows()
             }
         }
     }
+    SG_Wnds->setColumnWidth(0, TextWidth(SG_Wnds, 0));
+    FitGrid(SG_Wnds);
+    SG_Wnds->setColumnWidth(0, std::max(SG_Wnds->columnWidth(0), ViewWidth(SG_Wnds)));
     TVclUtils::AutoSizeStringGrid(SG_Wnds);
+}
+
+void TfDockGroup::FitGrid(QTableWidget* aGrid)
+{
+    int columns = 0;
+    for (int column = 0; column < aGrid->columnCount(); ++column)
+        columns += aGrid->columnWidth(column);
+    const QHeaderView* header = aGrid->horizontalHeader();
+    const int rowHeight = std::max(aGrid->verticalHeader()->defaultSectionSize(), aGrid->fontMetrics().height() + 4);
+    const int frame = 2 * aGrid->frameWidth();
+    // A tenth of the columns' width to spare beside them, as the design leaves beside the count column.
+    aGrid->setMinimumSize(std::max(GridWidth, columns + columns / 10 + frame + ScrollBarWidth(aGrid)),
+                          std::max(GridHeight, header->sizeHint().height() + VisibleRows * rowHeight + frame));
+    layout()->activate();
 }
 
 void TfDockGroup::SelectRow(int aRow)

@@ -44,6 +44,8 @@ public:
 private:
     void FillMain();
     void FillWindows();
+    // The grid at least as large as its columns and the design's grid; the window follows.
+    void FitGrid(QTableWidget* aGrid);
     bool ValidGroup(int aIndex) const { return aIndex >= 0 && aIndex < static_cast<int>(fGroups.size()); }
 
     QPointer<TvhDockTabSet> fTabSet;

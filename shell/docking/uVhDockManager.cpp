@@ -18,7 +18,6 @@
 #include <QFile>
 #include <QFrame>
 #include <QMouseEvent>
-#include <QStyle>
 #include <algorithm>
 
 namespace {
@@ -145,7 +144,7 @@ std::function<void(QWidget* aControl)> TvhDockManager::BeginDockDrag;
 TvhDockManager::TvhDockManager(QWidget* aDockSite) : TvhDockTree(aDockSite)
 {
     SetBorderWidth(3);
-    SetGrabberSize(QApplication::style()->pixelMetric(QStyle::PM_TitleBarHeight));
+    SetGrabberSize(TVhCaptionPanel::CaptionHeight());
     std::unique_ptr<TRegistry>& registry = Registry();
     if (!registry)
         registry = std::make_unique<TRegistry>();

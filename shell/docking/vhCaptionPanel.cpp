@@ -233,6 +233,14 @@ void TVhCaptionPanel::SetCaption(const QString& aValue)
     update();
 }
 
+int TVhCaptionPanel::CaptionHeight()
+{
+    const int titleBar = QApplication::style()->pixelMetric(QStyle::PM_TitleBarHeight);
+    const TCaptionFont* font = TDWMStyles::CaptionFont(true);
+    // The line with a pixel above and below it, in the panel one pixel lower than the strip.
+    return font != nullptr ? std::max(titleBar, QFontMetrics(font->Font).height() + 3) : titleBar;
+}
+
 QString TVhCaptionPanel::FitCaption(const QString& aText, const QFontMetrics& aMetrics, int aAvailable)
 {
     if (aAvailable <= 0)

@@ -67,6 +67,9 @@ public:
     QString Caption() const;
     void SetCaption(const QString& aValue);
 
+    // The height of the caption strip above a docked form: the style's title bar, or more where the caption
+    // font's line needs more. The panel takes that strip less its last pixel.
+    static int CaptionHeight();
     // A caption cut to fit the width: shortened texts end in "...", just "..." below 4 characters.
     static QString FitCaption(const QString& aText, const QFontMetrics& aMetrics, int aAvailable);
 

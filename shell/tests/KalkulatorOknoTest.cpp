@@ -98,7 +98,9 @@ TEST_F(KalkulatorOknoTest, TheTapeSumsSignedAmounts)
     Fkalk = &okno;
     GdyPokazany(okno, [&] {
         EXPECT_EQ(okno.windowTitle(), QStringLiteral("Kalkulator"));
-        EXPECT_EQ(okno.size(), QSize(344, 415));
+        // A fixed size, at least the design's width; how much more is what the texts need.
+        EXPECT_EQ(okno.minimumSize(), okno.maximumSize());
+        EXPECT_GE(okno.width(), 344);
         EXPECT_EQ(okno.TabSet1->count(), 3);
         EXPECT_EQ(okno.TabSet1->tabText(0), QStringLiteral("&Sumator"));
         EXPECT_FALSE(okno.AI_ZamknijPrzepisz->isEnabled());
@@ -169,23 +171,29 @@ TEST_F(KalkulatorOknoTest, TheGridsHaveTheirColumns)
         QList<int> Szerokosci;
         int Wiersze;
     };
-    const auto w = [](TcalcStringGrid* g, int odejmij) { return g->width() - odejmij; };
+    // A negative width: the column takes what the grid has spare.
     for (const TKolumny& k : std::vector<TKolumny>{
-             {okno.SG, {"Lp", "Znak", "Kwota"}, {24, w(okno.SG, 250), 216}, 17},
-             {okno.SGA, {"Lp", "Wzór", "Kwota"}, {24, w(okno.SGA, 110), 76}, 17},
-             {okno.SG_Reszta, {"Lp", "Banknot / Bilon", "Waluta", "Ilość"}, {24, w(okno.SG_Reszta, 187), 76, 76}, 14},
+             {okno.SG, {"Lp", "Znak", "Kwota"}, {24, -250, 216}, 17},
+             {okno.SGA, {"Lp", "Wzór", "Kwota"}, {24, -110, 76}, 17},
+             {okno.SG_Reszta, {"Lp", "Banknot / Bilon", "Waluta", "Ilość"}, {24, -187, 76, 76}, 14},
              {okno.SG_Nota,
               {"Lp", "Termin dok.", "Data zapłaty", "Spłata", "Odsetki"},
-              {24, 71, 71, 76, w(okno.SG_Nota, 254)},
+              {24, 71, 71, 76, -254},
               15}}) {
         SCOPED_TRACE(k.Siatka->objectName().toStdString());
         ASSERT_EQ(k.Siatka->columnCount(), k.Naglowki.size());
+        QHeaderView* naglowek = k.Siatka->horizontalHeader();
         for (int c = 0; c < k.Naglowki.size(); ++c) {
             EXPECT_EQ(k.Siatka->Cells(c, 0), k.Naglowki[c]);
-            EXPECT_EQ(k.Siatka->columnWidth(c), k.Szerokosci[c]) << c;
+            if (k.Szerokosci[c] < 0) {
+                EXPECT_EQ(naglowek->sectionResizeMode(c), QHeaderView::Stretch) << c;
+                continue;
+            }
+            EXPECT_GE(k.Siatka->columnWidth(c), k.Szerokosci[c]) << c;
+            EXPECT_GE(k.Siatka->columnWidth(c), naglowek->sectionSizeHint(c)) << c;
         }
         EXPECT_EQ(k.Siatka->RowCount(), k.Wiersze);
-        EXPECT_EQ(k.Siatka->verticalHeader()->defaultSectionSize(), 17);
+        EXPECT_GE(k.Siatka->verticalHeader()->defaultSectionSize(), 17);
     }
     EXPECT_EQ(okno.SGA->Cells(0, 1), QStringLiteral("1"));
     EXPECT_EQ(okno.SGA->selectionMode(), QAbstractItemView::ContiguousSelection);

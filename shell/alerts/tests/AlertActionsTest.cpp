@@ -47,7 +47,9 @@ TEST(AlertController, ActionsHaveTheirCaptionsAndShortcuts)
     EXPECT_EQ(c.PM_Alert->actions().size(), 4);
     EXPECT_EQ(c.PM_Alerts->actions().size(), 8) << "six actions and two separators";
     EXPECT_EQ(c.SB_Elipsis->toolTip(), QStringLiteral("Dodatkowe operacje"));
-    EXPECT_EQ(c.SB_Elipsis->size(), QSize(24, 24));
+    EXPECT_EQ(c.SB_Elipsis->text(), QStringLiteral("..."));
+    EXPECT_GE(c.SB_Elipsis->width(), 24);
+    EXPECT_GE(c.SB_Elipsis->height(), 24);
     EXPECT_EQ(TfAlertController::AlertIconNames().size(), 21);
     EXPECT_EQ(TfAlertController::AlertIconNames()[20], QStringLiteral("user"));
     for (const auto& [count, name] : {std::pair{0, "alert_24"}, std::pair{3, "Appointment Reminders 3"},

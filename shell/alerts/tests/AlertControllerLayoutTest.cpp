@@ -1,0 +1,65 @@
+#include "shell/alerts/AlertButton.h"
+#include "shell/alerts/oAlertController.h"
+#include "shell/alerts/uAlerts.h"
+#include "testing/WindowLayoutCheck.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+// The application's font scaled for the life of the object.
+class TCzcionka {
+public:
+    explicit TCzcionka(double AMnoznik) : FStara(QApplication::font())
+    {
+        QFont nowa = FStara;
+        nowa.setPointSizeF(FStara.pointSizeF() * AMnoznik);
+        QApplication::setFont(nowa);
+    }
+    ~TCzcionka() { QApplication::setFont(FStara); }
+    TCzcionka(const TCzcionka&) = delete;
+    TCzcionka& operator=(const TCzcionka&) = delete;
+
+private:
+    QFont FStara;
+};
+
+class AlertControllerLayoutTest : public ::testing::TestWithParam<double> {};
+
+// The "..." button shows its dots whole, at least 24 pixels each way, inside the alert window's action strip.
+TEST_P(AlertControllerLayoutTest, TheEllipsisButtonFitsItsDots)
+{
+    const TCzcionka czcionka(GetParam());
+    const TfAlertController& kontroler = AlertController();
+    TvhSpeedButton* wielokropek = kontroler.SB_Elipsis;
+    const QFontMetrics metryka(wielokropek->font());
+    const QSize potrzeba(metryka.horizontalAdvance(wielokropek->text()), metryka.height());
+    EXPECT_GE(wielokropek->width(), potrzeba.width() + 4);
+    EXPECT_GE(wielokropek->height(), potrzeba.height() + 4);
+    EXPECT_GE(wielokropek->width(), 24);
+    EXPECT_GE(wielokropek->height(), 24);
+
+    QAction akcja(QStringLiteral("Pokaż okno alertu"));
+    TAlertButton przycisk;
+    TAlerts silnik;
+    silnik.PrepareButton(&przycisk, {&akcja});
+    TNavigationPanel* pasek = przycisk.NavigationPanel();
+    QWidget* okno = pasek->window();
+    okno->resize(370, 200);
+    okno->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(okno));
+    EXPECT_EQ(wielokropek->parentWidget(), pasek);
+    EXPECT_EQ(vhtest::LayoutFaults(*pasek), std::vector<std::string>())
+        << "strip " << pasek->height() << ", button " << wielokropek->width() << "x" << wielokropek->height();
+    pasek->grab().save(QDir::temp().filePath(QStringLiteral("PasekAlertu-%1.png").arg(int(GetParam() * 100))));
+    okno->hide();
+    silnik.PrepareButton(nullptr, {});
+}
+
+INSTANTIATE_TEST_SUITE_P(Czcionki, AlertControllerLayoutTest, ::testing::Values(1.0, 1.6));
+
+} // namespace
