@@ -30,13 +30,6 @@ std::function<void(TfRE_Zlicz& ADialog)> ZmienPolaOper;
 
 namespace {
 
-QLabel* Etykieta(QWidget* parent, const QString& text, const QRect& geometry)
-{
-    auto* label = new QLabel(text, parent);
-    label->setGeometry(geometry);
-    return label;
-}
-
 QPushButton* PrzyciskPomocy(QWidget* parent)
 {
     auto* button = new QPushButton(QStringLiteral("Pomoc"), parent);
@@ -59,11 +52,11 @@ tfRE_ZliczSpis::tfRE_ZliczSpis(QWidget* AOwner) : TfRE_formaPODSTAWA(AOwner)
 {
     setWindowTitle(QStringLiteral("Zlicz"));
     setWindowFlag(Qt::Tool);
-    L_Lp = Etykieta(this, QStringLiteral("Lp"), QRect(7, 8, 36, 16));
-    L_nazwaPola = Etykieta(this, QStringLiteral("Typ"), QRect(55, 8, 150, 16));
-    L_ilosc = Etykieta(this, QStringLiteral("Ilość"), QRect(210, 8, 120, 16));
-    L_kwota = Etykieta(this, QString(), QRect(340, 8, 140, 16));
-    L_Kwota2 = Etykieta(this, QString(), QRect(490, 8, 140, 16));
+    L_Lp = new QLabel(QStringLiteral("Lp"), this);
+    L_nazwaPola = new QLabel(QStringLiteral("Typ"), this);
+    L_ilosc = new QLabel(QStringLiteral("Ilość"), this);
+    L_kwota = new QLabel(QString(), this);
+    L_Kwota2 = new QLabel(QString(), this);
     DBCtrlGrid1 = new QTableView(this);
     DBCtrlGrid1->setObjectName(QStringLiteral("DBCtrlGrid1"));
     // The labels above are the columns' headers: the lines alone fill the grid, one per 20 pixels.
@@ -72,10 +65,10 @@ tfRE_ZliczSpis::tfRE_ZliczSpis(QWidget* AOwner) : TfRE_formaPODSTAWA(AOwner)
     DBCtrlGrid1->verticalHeader()->setDefaultSectionSize(20);
     DBCtrlGrid1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     DBCtrlGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    L_Ogolem = Etykieta(this, QStringLiteral("Ogółem"), QRect(7, 0, 190, 18));
-    DBText4 = Etykieta(this, QString(), QRect(210, 0, 120, 18));
-    DBT_kwotaS = Etykieta(this, QString(), QRect(340, 0, 140, 18));
-    DBT_KwotaS2 = Etykieta(this, QString(), QRect(490, 0, 140, 18));
+    L_Ogolem = new QLabel(QStringLiteral("Ogółem"), this);
+    DBText4 = new QLabel(QString(), this);
+    DBT_kwotaS = new QLabel(QString(), this);
+    DBT_KwotaS2 = new QLabel(QString(), this);
     BBanuluj = new QPushButton(QStringLiteral("&Zamknij"), this);
     BB_Druk = new QPushButton(QStringLiteral("Wydruk"), this);
     BB_Druk->setObjectName(QStringLiteral("BB_Druk"));
@@ -128,7 +121,6 @@ void tfRE_ZliczSpis::RUN(TvhQuery* ASumQuery, TvhQuery* AGrupQuery, const QStrin
     const bool grouped = AGrupQuery != nullptr;
     const bool kwota = !AKwotaCaption.isEmpty();
     const bool kwota2 = !AKwota2Caption.isEmpty();
-    const int width = kwota2 ? 643 : kwota ? 495 : 348;
     int lines = 0;
     if (grouped) {
         AGrupQuery->Last();
@@ -144,21 +136,14 @@ void tfRE_ZliczSpis::RUN(TvhQuery* ASumQuery, TvhQuery* AGrupQuery, const QStrin
                 FModel->AddColumn(fieldName);
         }
         DBCtrlGrid1->setModel(FModel.get());
-        // Each column under its label.
-        const QList<QLabel*> naglowki{L_Lp, L_nazwaPola, L_ilosc, L_kwota, L_Kwota2};
-        for (int i = 0; i + 1 < FModel->columnCount(QModelIndex()) && i + 1 < naglowki.size(); ++i)
-            DBCtrlGrid1->setColumnWidth(i, naglowki[i + 1]->x() - naglowki[i]->x());
         DBCtrlGrid1->horizontalHeader()->setStretchLastSection(true);
     } else {
         FPanelHeight = 103;
     }
     DBCtrlGrid1->setVisible(grouped);
     DBCtrlGrid1->setVerticalScrollBarPolicy(lines > 10 ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
-    // The lines sit under the headers; ten fit, more scroll. Without an operand they are one narrower.
-    DBCtrlGrid1->setGeometry(7, 28, width - 34 - (kwota ? 0 : 1), std::min(lines, 10) * 20 + 4);
     L_Lp->setVisible(grouped);
     L_nazwaPola->setText(grouped ? ANazwaPola : QString());
-    L_nazwaPola->move(grouped ? 55 : L_Lp->x(), L_nazwaPola->y());
     L_kwota->setVisible(kwota);
     L_kwota->setText(AKwotaCaption);
     L_Kwota2->setVisible(kwota2);
@@ -166,9 +151,6 @@ void tfRE_ZliczSpis::RUN(TvhQuery* ASumQuery, TvhQuery* AGrupQuery, const QStrin
     L_ilosc->setVisible(kwota || grouped);
     L_Ogolem->setText(kwota || grouped ? QStringLiteral("Ogółem") : QStringLiteral("Ilość"));
     L_Ogolem->setAlignment(kwota || grouped ? Qt::AlignRight | Qt::AlignVCenter : Qt::AlignCenter);
-    const int totals = FPanelHeight - 24;
-    for (QLabel* label : {L_Ogolem, DBText4, DBT_kwotaS, DBT_KwotaS2})
-        label->move(label->x(), totals);
     DBText4->setText(ASumQuery->FieldByName(QStringLiteral("XYZilosc"))->DisplayText());
     const TField* sum1 = ASumQuery->FindField(QStringLiteral("STR$Kwota"));
     const TField* sum2 = ASumQuery->FindField(QStringLiteral("STR$Kwota2"));
@@ -177,16 +159,82 @@ void tfRE_ZliczSpis::RUN(TvhQuery* ASumQuery, TvhQuery* AGrupQuery, const QStrin
     DBT_KwotaS2->setVisible(kwota2);
     DBT_KwotaS2->setText(kwota2 && sum2 != nullptr ? sum2->DisplayText() : QString());
     BB_Druk->setVisible(grouped && static_cast<bool>(ZliczHooks::DrukujWyniki));
-    const int height = FPanelHeight + 35;
-    setFixedSize(width, height);
-    BBanuluj->setGeometry(width - 159, height - 29, 75, 25);
-    BBpomoc->setGeometry(width - 81, height - 29, 75, 25);
-    BB_Druk->setGeometry(width - 240, height - 29, 75, 25);
+    Uloz(grouped, kwota, kwota2, std::min(lines, 10));
     ShowModal();
     DBCtrlGrid1->setModel(nullptr);
     FModel.reset();
     FSumQuery = nullptr;
     FGrupQuery = nullptr;
+}
+
+void tfRE_ZliczSpis::Uloz(bool AGrouped, bool AKwota, bool AKwota2, int AWidoczneLinie)
+{
+    // A column is as wide as designed, or as its header, its total and its lines need.
+    const auto tekst = [](const QLabel* label) { return label->sizeHint().width() + 6; };
+    const auto linie = [this, AGrouped](int column) {
+        if (!AGrouped || column >= FModel->columnCount(QModelIndex()))
+            return 0;
+        DBCtrlGrid1->resizeColumnToContents(column);
+        return DBCtrlGrid1->columnWidth(column);
+    };
+    const int lp = AGrouped ? std::max({48, tekst(L_Lp), linie(0)}) : 0;
+    int nazwa = AGrouped ? std::max({155, tekst(L_nazwaPola), linie(1)}) : 0;
+    // "Ogółem" stands right-aligned before the count, over the number and group columns.
+    const int przedIloscia = std::max(203, tekst(L_Ogolem) + 7);
+    if (AGrouped)
+        nazwa = std::max(nazwa, przedIloscia - lp);
+    else
+        nazwa = przedIloscia;
+    const int ilosc = std::max({130, tekst(L_ilosc), tekst(DBText4), linie(2)});
+    const int kwota = AKwota ? std::max({150, tekst(L_kwota), tekst(DBT_kwotaS), linie(3)}) : 0;
+    const int kwota2 = AKwota2 ? std::max({140, tekst(L_Kwota2), tekst(DBT_KwotaS2), linie(4)}) : 0;
+    const int xIlosc = 7 + lp + nazwa;
+    const int xKwota = xIlosc + ilosc;
+    const int xKwota2 = xKwota + kwota;
+    const int koniec = xKwota2 + kwota2;
+    const int width = std::max(AKwota2 ? 643 : AKwota ? 495 : 348, koniec + 5);
+
+    int naglowek = 16;
+    for (const QLabel* label : {L_Lp, L_nazwaPola, L_ilosc, L_kwota, L_Kwota2})
+        naglowek = std::max(naglowek, label->sizeHint().height());
+    L_Lp->setGeometry(7, 8, std::max(0, lp - 6), naglowek);
+    L_nazwaPola->setGeometry(7 + lp, 8, std::max(0, nazwa - 6), naglowek);
+    L_ilosc->setGeometry(xIlosc, 8, ilosc - 6, naglowek);
+    L_kwota->setGeometry(xKwota, 8, std::max(0, kwota - 6), naglowek);
+    L_Kwota2->setGeometry(xKwota2, 8, std::max(0, kwota2 - 6), naglowek);
+
+    // The lines sit under the headers, each column under its label; ten fit, more scroll. Without an operand
+    // they are one narrower.
+    const int gridTop = 8 + naglowek + 4;
+    const int gridHeight = AWidoczneLinie * 20 + 4;
+    DBCtrlGrid1->setGeometry(7, gridTop, width - 34 - (AKwota ? 0 : 1), gridHeight);
+    const int kolumny[] = {lp, nazwa, ilosc, kwota, kwota2};
+    for (int i = 0; AGrouped && i + 1 < FModel->columnCount(QModelIndex()) && i < 4; ++i)
+        DBCtrlGrid1->setColumnWidth(i, kolumny[i]);
+
+    int razem = 18;
+    for (const QLabel* label : {L_Ogolem, DBText4, DBT_kwotaS, DBT_KwotaS2})
+        razem = std::max(razem, label->sizeHint().height());
+    const int totals = std::max(FPanelHeight - 24, AGrouped ? gridTop + gridHeight + 4 : 0);
+    L_Ogolem->setGeometry(7, totals, xIlosc - 7 - 13, razem);
+    DBText4->setGeometry(xIlosc, totals, ilosc - 6, razem);
+    DBT_kwotaS->setGeometry(xKwota, totals, std::max(0, kwota - 6), razem);
+    DBT_KwotaS2->setGeometry(xKwota2, totals, std::max(0, kwota2 - 6), razem);
+
+    // The buttons at the bottom right, each as wide as its caption needs.
+    int wysokoscPrzycisku = 25;
+    for (QPushButton* button : {BBanuluj, BBpomoc, BB_Druk}) {
+        button->resize(std::max(75, button->sizeHint().width()), 25);
+        wysokoscPrzycisku = std::max(wysokoscPrzycisku, button->sizeHint().height());
+    }
+    const int height = totals + 24 + 10 + wysokoscPrzycisku;
+    setFixedSize(width, height);
+    const int top = height - wysokoscPrzycisku - 4;
+    int right = width - 6;
+    for (QPushButton* button : {BBpomoc, BBanuluj, BB_Druk}) {
+        button->setGeometry(right - button->width(), top, button->width(), wysokoscPrzycisku);
+        right = button->x() - (button == BBpomoc ? 3 : 6);
+    }
 }
 
 TfRE_Zlicz::TfRE_Zlicz(QWidget* AOwner) : TfRE_formaPODSTAWA(AOwner)

@@ -75,6 +75,10 @@ public:
     TZliczWydruk Wydruk() const;
 
 private:
+    // Places the headers, the lines, the totals and the buttons from their texts; the design's sizes are the
+    // least they take.
+    void Uloz(bool AGrouped, bool AKwota, bool AKwota2, int AWidoczneLinie);
+
     std::unique_ptr<TDataSetTableModel> FModel;
     TvhQuery* FSumQuery = nullptr;
     TvhQuery* FGrupQuery = nullptr;

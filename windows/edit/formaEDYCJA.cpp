@@ -147,6 +147,8 @@ bool TformaEDYCJAWsp::event(QEvent* event)
 void TformaEDYCJAWsp::showEvent(QShowEvent* event)
 {
     GridLook::ApplyToEditWindow(*this);
+    // Laid out already here: a window the desktop never activates still shows its buttons whole.
+    UlozPrzyciski();
     TformEdycjaPodstawa::showEvent(event);
 }
 
@@ -255,6 +257,13 @@ void TformaEDYCJAWsp::UstawStartClientHeight()
     FAnchored = anchored;
 }
 
+void TformaEDYCJAWsp::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::FontChange && BBzapisz != nullptr)
+        UlozPrzyciski();
+    TformEdycjaPodstawa::changeEvent(event);
+}
+
 void TformaEDYCJAWsp::resizeEvent(QResizeEvent* event)
 {
     if (FAnchored && event->oldSize().isValid()) {
@@ -288,11 +297,7 @@ void TformaEDYCJAWsp::FormActivate()
         SetAllReadOnly(true);
     BBzapisz->setVisible(!show);
     BBanuluj->setText(show ? QStringLiteral("&Zamknij") : QStringLiteral("&Anuluj"));
-    // A button is never narrower than its caption needs.
-    for (TvhBitBtn* button : {BBzapisz, BBanuluj, BBpomoc})
-        button->resize(std::max(75, button->sizeHint().width()), button->height());
     TformEdycjaPodstawa::FormActivate();
-    DopasujSzerokosc();
     SetButtons();
 }
 
@@ -332,6 +337,24 @@ void TformaEDYCJAWsp::SetReadOnlyBelow(QObject* Parent, bool ReadOnly)
 
 void TformaEDYCJAWsp::SetButtons()
 {
+    UlozPrzyciski();
+    if (isVisible() && !BBpomoc->isHidden() && BBpomoc->isEnabled()) {
+        // The help button takes the focus for a moment so that the layout is repainted with it.
+        QWidget* focused = focusWidget();
+        BBpomoc->setFocus(Qt::OtherFocusReason);
+        if (focused != nullptr)
+            focused->setFocus(Qt::OtherFocusReason);
+    }
+    if (OnSetButtons)
+        OnSetButtons(this);
+}
+
+void TformaEDYCJAWsp::UlozPrzyciski()
+{
+    // A button is never narrower than its caption needs.
+    for (TvhBitBtn* button : {BBzapisz, BBanuluj, BBpomoc})
+        button->resize(std::max(75, button->sizeHint().width()), button->height());
+    DopasujSzerokosc();
     const int top = height() - BBzapisz->height() - 2;
     for (TvhBitBtn* button : {BBzapisz, BBanuluj, BBpomoc, BBTranslate})
         button->move(button->x(), top);
@@ -344,15 +367,6 @@ void TformaEDYCJAWsp::SetButtons()
         button->move(right - button->width(), top);
         right -= button->width() + 2;
     }
-    if (isVisible() && !BBpomoc->isHidden() && BBpomoc->isEnabled()) {
-        // The help button takes the focus for a moment so that the layout is repainted with it.
-        QWidget* focused = focusWidget();
-        BBpomoc->setFocus(Qt::OtherFocusReason);
-        if (focused != nullptr)
-            focused->setFocus(Qt::OtherFocusReason);
-    }
-    if (OnSetButtons)
-        OnSetButtons(this);
 }
 
 void TformaEDYCJAWsp::FormKeyDown(QObject* Sender, int& Key, Qt::KeyboardModifiers Shift)

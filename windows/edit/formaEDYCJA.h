@@ -64,7 +64,7 @@ public:
     virtual void KeyPressHook(QObject* Sender, QChar& Key);
     virtual bool CanSetReadOnly(QObject* Component) const;
     virtual void SetControlReadOnly(QObject* Component, bool ReadOnly);
-    // Lays the buttons out from the right edge, 2 pixels apart, the translation button at the left.
+    // Lays the buttons out (see UlozPrzyciski), then tells OnSetButtons.
     virtual void SetButtons();
     // Widens the window to hold its visible buttons.
     virtual void DopasujSzerokosc();
@@ -104,10 +104,15 @@ protected:
     // bottom-right corner and the translation button to the bottom-left one.
     void AnchorToEdges() { FAnchored = true; }
     void resizeEvent(QResizeEvent* event) override;
+    // A new font gives the buttons' captions new widths.
+    void changeEvent(QEvent* event) override;
     // Runs one user operation: a silent abort ends it quietly, any other error is shown.
     static void RunGuarded(const std::function<void()>& operation);
 
 private:
+    // Each button as wide as its caption needs (75 at least), the window wide enough for them, the buttons
+    // from the right edge 2 pixels apart, the translation button at the left.
+    void UlozPrzyciski();
     void SetAllReadOnly(bool ReadOnly);
     void SetReadOnlyBelow(QObject* Parent, bool ReadOnly);
 

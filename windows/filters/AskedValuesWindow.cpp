@@ -12,6 +12,8 @@
 #include <QScrollArea>
 #include <QScrollBar>
 
+#include <algorithm>
+
 using namespace UserFilter;
 
 namespace {
@@ -42,22 +44,57 @@ QLabel* RightLabel(QWidget* parent, const QString& text, int right)
     return label;
 }
 
+QFont RowFont()
+{
+    QFont font(QStringLiteral("Arial"));
+    font.setPointSize(9);
+    return font;
+}
+
+QString FieldCaption(const TFilterCondition& condition)
+{
+    return condition.Column.Label + (condition.Inside ? QStringLiteral(" (*)") : QString());
+}
+
+int TextWidth(const QString& text)
+{
+    QLabel label(text);
+    label.setFont(RowFont());
+    return label.sizeHint().width();
+}
+
+// The values of a row from their left edge: the first value, "do", the second value, the row's end.
+constexpr int DoLeft = 113;
+constexpr int Value2Left = 131;
+constexpr int RowEnd = 256;
+
 } // namespace
 
-TparPolaUstaw::TparPolaUstaw(QWidget* parent, const TFilterCondition& condition, const QList<TFilterColumn>& offered)
+TKolumnyParPolaUstaw TparPolaUstaw::KolumnyDla(const QList<TFilterCondition>& conditions)
+{
+    TKolumnyParPolaUstaw kolumny;
+    int warunek = 0;
+    for (const TFilterCondition& condition : conditions) {
+        kolumny.Pole = std::max(kolumny.Pole, TextWidth(FieldCaption(condition)) + 5);
+        warunek = std::max(warunek, TextWidth(OperatorCaption(condition.Operator)));
+    }
+    kolumny.Warunek = std::max(kolumny.Pole + 35, kolumny.Pole + 5 + warunek);
+    return kolumny;
+}
+
+TparPolaUstaw::TparPolaUstaw(QWidget* parent, const TFilterCondition& condition, const QList<TFilterColumn>& offered,
+                             const TKolumnyParPolaUstaw& kolumny)
     : QWidget(parent), FCondition(condition), FOffered(offered)
 {
-    resize(465, RowHeight);
-    QFont rowFont(QStringLiteral("Arial"));
-    rowFont.setPointSize(9);
-    setFont(rowFont);
-    const QString label = condition.Column.Label + (condition.Inside ? QStringLiteral(" (*)") : QString());
-    FFieldLabel = RightLabel(this, label, 125);
-    FWarunekLabel = RightLabel(this, OperatorCaption(condition.Operator), 160);
+    const int left = kolumny.Warunek + 5;
+    resize(left + RowEnd, RowHeight);
+    setFont(RowFont());
+    FFieldLabel = RightLabel(this, FieldCaption(condition), kolumny.Pole);
+    FWarunekLabel = RightLabel(this, OperatorCaption(condition.Operator), kolumny.Warunek);
     FWarunek2Label = new QLabel(QStringLiteral("do"), this);
-    FWarunek2Label->move(278, 5);
+    FWarunek2Label->move(left + DoLeft, 5);
     FWarunek2Label->setVisible(OperatorKind(condition.Operator) == otZakres);
-    FValues = std::make_unique<TFilterValueControls>(this, TValueLayout{165, 296, 1, 241, 110, 60, 50});
+    FValues = std::make_unique<TFilterValueControls>(this, TValueLayout{left, left + Value2Left, 1, 241, 110, 60, 50});
     FValues->Show(&FCondition.Column, condition.Operator, offered);
     FValues->SetValue(&FCondition.Column, condition.Operator, 1, condition.Value1);
     FValues->SetValue(&FCondition.Column, condition.Operator, 2, condition.Value2);
@@ -96,10 +133,8 @@ TformaParPolUstaw::TformaParPolUstaw(QWidget* aowner, const QList<TFilterColumn>
     FSzukajLabel = new QLabel(QStringLiteral("Szukaj (*)"), FPanel1);
     FSzukajLabel->move(90, 12);
     FSzukaj = new QLineEdit(FPanel1);
-    FSzukaj->setGeometry(165, 9, 241, 21);
-    QFont arial(QStringLiteral("Arial"));
-    arial.setPointSize(9);
-    FSzukaj->setFont(arial);
+    FSzukaj->setGeometry(std::max(165, FSzukajLabel->x() + FSzukajLabel->sizeHint().width() + 6), 9, 241, 21);
+    FSzukaj->setFont(RowFont());
     // The search text becomes a field of the filter string, so its separators are not accepted.
     FSzukaj->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[^;{}]*")), FSzukaj));
     connect(FSzukaj, &QLineEdit::textChanged, this, [this](const QString& text) { Zablokuj(!text.isEmpty()); });
@@ -112,14 +147,11 @@ TformaParPolUstaw::TformaParPolUstaw(QWidget* aowner, const QList<TFilterColumn>
     FBBok = new QPushButton(QStringLiteral("&Filtruj"), FPanel2);
     FBBcancel = new QPushButton(QStringLiteral("&Anuluj"), FPanel2);
     FBBpomoc = new QPushButton(QStringLiteral("Pomoc"), FPanel2);
-    int left = ClientWidth - 5;
     for (QPushButton* button : {FBBpomoc, FBBcancel, FBBok}) {
-        button->resize(90, 25);
+        button->resize(std::max(90, button->sizeHint().width()), 25);
         button->setAutoDefault(false);
-        left -= button->width();
-        button->move(left, 4);
-        left -= 2;
     }
+    FSzerokoscWierszy = ClientWidth;
     connect(FBBok, &QPushButton::clicked, this, [this] { accept(); });
     connect(FBBcancel, &QPushButton::clicked, this, [this] { reject(); });
     NeedSizeWindow(0);
@@ -130,9 +162,15 @@ void TformaParPolUstaw::SetUstawienia(const QString& value)
     qDeleteAll(FRows);
     FRows.clear();
     FAsked.Read(value, FOffered);
+    QList<TFilterCondition> conditions;
+    for (const TAskedRow& asked : FAsked.Rows())
+        if (asked.Visible)
+            conditions << asked.Condition;
+    const TKolumnyParPolaUstaw kolumny = TparPolaUstaw::KolumnyDla(conditions);
+    FSzerokoscWierszy = kolumny.Warunek + 5 + RowEnd;
     int shown = 0;
     for (const TAskedRow& asked : FAsked.Rows()) {
-        auto* row = new TparPolaUstaw(FRowsHost, asked.Condition, FOffered);
+        auto* row = new TparPolaUstaw(FRowsHost, asked.Condition, FOffered, kolumny);
         row->SetOnKeyDownWart([this](TparPolaUstaw* sender, QKeyEvent* event) { return RowKeyDown(sender, event); });
         row->setVisible(asked.Visible);
         if (asked.Visible)
@@ -205,11 +243,23 @@ void TformaParPolUstaw::NeedSizeWindow(int count)
 {
     const int rows = std::min(count, MaxShownRows);
     const int frame = SearchPanelHeight + ButtonPanelHeight + GapPanelHeight;
-    resize(ClientWidth, frame + TparPolaUstaw::RowHeight * rows);
-    FPanel1->setGeometry(0, 0, ClientWidth, SearchPanelHeight);
-    FSBpol->setGeometry(0, SearchPanelHeight, ClientWidth, TparPolaUstaw::RowHeight * rows);
-    FRowsHost->resize(ClientWidth - (count > MaxShownRows ? FSBpol->verticalScrollBar()->sizeHint().width() : 0),
-                      TparPolaUstaw::RowHeight * count);
-    FPanel2->setGeometry(0, height() - ButtonPanelHeight, ClientWidth, ButtonPanelHeight);
+    // As wide as the rows, their scroll bar and the buttons need.
+    const int pasek = count > MaxShownRows ? FSBpol->verticalScrollBar()->sizeHint().width() : 0;
+    int przyciski = 5;
+    for (const QPushButton* button : {FBBpomoc, FBBcancel, FBBok})
+        przyciski += button->width() + 2;
+    const int width = std::max({ClientWidth, FSzerokoscWierszy + pasek, przyciski + 5,
+                                FSzukaj->geometry().right() + 15});
+    resize(width, frame + TparPolaUstaw::RowHeight * rows);
+    FPanel1->setGeometry(0, 0, width, SearchPanelHeight);
+    FSBpol->setGeometry(0, SearchPanelHeight, width, TparPolaUstaw::RowHeight * rows);
+    FRowsHost->resize(width - pasek, TparPolaUstaw::RowHeight * count);
+    FPanel2->setGeometry(0, height() - ButtonPanelHeight, width, ButtonPanelHeight);
+    int left = width - 5;
+    for (QPushButton* button : {FBBpomoc, FBBcancel, FBBok}) {
+        left -= button->width();
+        button->move(left, 4);
+        left -= 2;
+    }
     FSBpol->verticalScrollBar()->setValue(0);
 }

@@ -14,6 +14,12 @@ class QLineEdit;
 class QPushButton;
 class QScrollArea;
 
+// The right edges of an asked row's field label and operator caption; the values follow them.
+struct TKolumnyParPolaUstaw {
+    int Pole = 125;
+    int Warunek = 160;
+};
+
 // One asked condition of the values window: the field's label, the operator and the value controls.
 class TparPolaUstaw : public QWidget {
     Q_OBJECT
@@ -22,7 +28,9 @@ public:
     static constexpr int RowHeight = 24;
 
     TparPolaUstaw(QWidget* parent, const UserFilter::TFilterCondition& condition,
-                  const QList<UserFilter::TFilterColumn>& offered);
+                  const QList<UserFilter::TFilterColumn>& offered, const TKolumnyParPolaUstaw& kolumny = {});
+    // The columns in which the texts of every condition fit whole.
+    static TKolumnyParPolaUstaw KolumnyDla(const QList<UserFilter::TFilterCondition>& conditions);
 
     // The condition with the values the controls hold now.
     UserFilter::TFilterCondition Condition() const;
@@ -86,4 +94,6 @@ private:
     QPushButton* FBBok;
     QPushButton* FBBcancel;
     QPushButton* FBBpomoc;
+    // The width of the rows: the window is as wide, with the scroll bar when they scroll.
+    int FSzerokoscWierszy;
 };

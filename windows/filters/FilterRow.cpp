@@ -10,6 +10,8 @@
 #include <QKeyEvent>
 #include <QPushButton>
 
+#include <algorithm>
+
 using namespace UserFilter;
 
 namespace {
@@ -22,8 +24,8 @@ QPushButton* RowButton(QWidget* parent, const QString& caption, int left, const 
 {
     auto* button = new QPushButton(caption, parent);
     button->setGeometry(left, 29, 40, 18);
-    button->setFocusPolicy(Qt::NoFocus);
     button->setToolTip(hint);
+    button->setFocusPolicy(Qt::NoFocus);
     return button;
 }
 
@@ -44,9 +46,11 @@ TparPola::TparPola(QWidget* parent, const QList<TFilterColumn>& offered) : QWidg
         this, TValueLayout{ValueLeft1, ValueLeft2, 4, 252, 125, 100, 50});
     FPytaj = new QCheckBox(QStringLiteral("Zapytaj"), this);
     FPytaj->setGeometry(ValueLeft1, 29, 100, 17);
+    FPytaj->resize(std::max(100, FPytaj->sizeHint().width()), 17);
     FPytaj->setToolTip(QStringLiteral("Zapytaj o to pole przy wywołaniu filtru"));
     FSrodek = new QCheckBox(QStringLiteral("W środku"), this);
-    FSrodek->setGeometry(ValueLeft2, 29, 100, 17);
+    FSrodek->setGeometry(std::max(ValueLeft2, FPytaj->geometry().right() + 7), 29, 100, 17);
+    FSrodek->resize(std::max(100, FSrodek->sizeHint().width()), 17);
     FSrodek->setToolTip(QStringLiteral("Szukaj tekstu w całym polu"));
     FSrodek->setChecked(true);
     F_and = RowButton(this, QStringLiteral("&i"), 4, QStringLiteral("Dodaj warunek"));
@@ -55,6 +59,7 @@ TparPola::TparPola(QWidget* parent, const QList<TFilterColumn>& offered) : QWidg
     connect(F_and, &QPushButton::clicked, this, [this] { Press(1); });
     connect(F_or, &QPushButton::clicked, this, [this] { Press(2); });
     connect(F_anulujBtn, &QPushButton::clicked, this, [this] { Press(3); });
+    LayoutButtons();
     connect(FFieldCombo, &QComboBox::currentIndexChanged, this, [this] { FieldChanged(); });
     connect(FOperCombo, &QComboBox::currentIndexChanged, this, [this] {
         Fwarunek = FOperCombo->currentText();
@@ -284,7 +289,11 @@ void TparPola::LayoutButtons()
     F_and->setFont(bold);
     bold.setBold(!andShown);
     F_or->setFont(bold);
-    F_or->move(andShown ? 44 : F_and->x(), 29);
+    // Each button as wide as its caption needs; "lub" beside "i", "anuluj" apart from both.
+    for (QPushButton* button : {F_and, F_or, F_anulujBtn})
+        button->resize(std::max(40, button->sizeHint().width()), button->height());
+    F_or->move(andShown ? F_and->geometry().right() + 1 : F_and->x(), 29);
+    F_anulujBtn->move(std::max(103, F_and->x() + F_and->width() + 1 + F_or->width() + 20), 29);
 }
 
 void TparPola::Press(uint8_t btn)

@@ -19,6 +19,8 @@
 #include <QScrollArea>
 #include <QScrollBar>
 
+#include <algorithm>
+
 using namespace UserFilter;
 
 namespace {
@@ -51,6 +53,7 @@ QLabel* Label(QWidget* parent, const QString& text, int left, int top)
 {
     auto* label = new QLabel(text, parent);
     label->move(left, top);
+    label->resize(label->sizeHint());
     return label;
 }
 
@@ -76,9 +79,9 @@ TformaParPol::TformaParPol(QWidget* aowner, const QList<TFilterColumn>& aDataSet
     Label(FPanel3, QStringLiteral("Opis"), 8, 31);
     FMOpis = new QPlainTextEdit(FPanel3);
     FMOpis->setGeometry(60, 28, 300, 70);
-    Label(FPanel3, QStringLiteral("Klawisz skrótu"), 380, 6);
+    const QLabel* klawisz = Label(FPanel3, QStringLiteral("Klawisz skrótu"), 380, 6);
     FHotKey = new QKeySequenceEdit(FPanel3);
-    FHotKey->setGeometry(470, 3, 150, 21);
+    FHotKey->setGeometry(std::max(470, klawisz->x() + klawisz->sizeHint().width() + 6), 3, 150, 21);
     // The control starts empty, without Qt's own prompt text.
     if (auto* prompt = FHotKey->findChild<QLineEdit*>())
         prompt->setPlaceholderText(QString());
@@ -89,6 +92,8 @@ TformaParPol::TformaParPol(QWidget* aowner, const QList<TFilterColumn>& aDataSet
     FCB_dlamnie->setGeometry(380, 67, 290, 17);
     FCB_Pozwol = new QCheckBox(QStringLiteral("Pozwól go wyłączyć"), FPanel3);
     FCB_Pozwol->setGeometry(380, 84, 290, 17);
+    for (QCheckBox* box : {FZapytaj, FCB_dlamnie, FCB_Pozwol})
+        box->resize(std::max(290, box->sizeHint().width()), 17);
     FPanel1 = HeaderPanel(this, {QStringLiteral("Pole"), QStringLiteral("Warunek"), QStringLiteral("Wartość(od,do)")},
                           {4, 266, 422});
     FSBpol = new QScrollArea(this);
@@ -100,13 +105,13 @@ TformaParPol::TformaParPol(QWidget* aowner, const QList<TFilterColumn>& aDataSet
     FSBpol->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     FPanel2 = new QWidget(this);
     FCB_Pola = new QCheckBox(QStringLiteral("Pokaż wszytkie dostępne pola"), FPanel2);
-    FCB_Pola->setGeometry(8, 8, 220, 17);
+    FCB_Pola->setGeometry(8, 8, std::max(220, FCB_Pola->sizeHint().width()), 17);
     FBBZapisz = new QPushButton(QStringLiteral("Za&pisz filtr"), FPanel2);
     FBBok = new QPushButton(QStringLiteral("&Filtruj"), FPanel2);
     FBBcancel = new QPushButton(QStringLiteral("&Zamknij"), FPanel2);
     FBBpomoc = new QPushButton(QStringLiteral("Pomoc"), FPanel2);
     for (QPushButton* button : {FBBZapisz, FBBok, FBBcancel, FBBpomoc}) {
-        button->resize(90, 25);
+        button->resize(std::max(90, button->sizeHint().width()), 25);
         button->setAutoDefault(false);
     }
     connect(FBBok, &QPushButton::clicked, this, [this] { accept(); });
@@ -144,6 +149,8 @@ void TformaParPol::UstawTylkoFiltr(bool jak)
     FBBZapisz->setVisible(!jak);
     FwysEdycji = jak ? 0 : Panel5Height + Panel3Height;
     NeedSizeWindow(FRows);
+    if (Flpp != nullptr)
+        UstawWidthOkna();
 }
 
 void TformaParPol::SchowajFiltruj()
@@ -197,8 +204,16 @@ void TformaParPol::UstawWidthOkna()
     int widest = 0;
     for (int i = 0; i < Flpp->Count(); ++i)
         widest = std::max(widest, Flpp->Row(i)->MaxWidth());
-    if (widest + 20 != width())
-        resize(widest + 20, height());
+    // Also the filter's data and the button row keep their texts whole.
+    int przyciski = FCB_Pola->isVisibleTo(this) ? FCB_Pola->geometry().right() + 10 : 0;
+    for (const QPushButton* button : {FBBZapisz, FBBok, FBBcancel, FBBpomoc})
+        if (button->isVisibleTo(FPanel2))
+            przyciski += button->width() + 2;
+    const int dane = std::max({FHotKey->geometry().right(), FZapytaj->geometry().right(),
+                               FCB_dlamnie->geometry().right(), FCB_Pozwol->geometry().right()}) + 10;
+    const int szerokosc = std::max({widest + 20, przyciski + 5, FTylkoFiltr ? 0 : dane});
+    if (szerokosc != width())
+        resize(szerokosc, height());
     Relayout();
 }
 

@@ -87,9 +87,10 @@ void TfFiltry::UtworzPanelPrzesuwania()
     panel->SetMenuOrderSet(true);
     auto* spacer = new TvhSpaceBar(panel);
     spacer->setGeometry(0, 0, 8, 30);
-    spacer->SetMenuOrder(0);
+    // The separator first in the panel's order, so that the buttons are placed after it, not over it.
+    spacer->SetMenuOrder(1);
     int left = 8;
-    int order = 1;
+    int order = 2;
     for (const auto& [name, action] : {std::pair{QStringLiteral("SB_wGore"), AD_PrzesWGore},
                                        std::pair{QStringLiteral("SB_wDol"), AD_PrzesWDol}}) {
         addAction(action);

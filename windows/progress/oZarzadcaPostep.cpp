@@ -63,7 +63,9 @@ void TPanelElem::mCreate(const QString& AOpisOper, int32_t AMax)
     FLabelCzas->setFont(Arial(0));
     FLabelCzas->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     FLabelCzas->setStyleSheet(QStringLiteral("color: #000080"));
-    FLabelCzas->setGeometry(270, 7, 70, 16);
+    // At the bar's right end, wide enough for the longest estimate of hours.
+    const int czas = std::max(70, FLabelCzas->fontMetrics().horizontalAdvance(QStringLiteral("000:00:00")));
+    FLabelCzas->setGeometry(340 - czas, 7, czas, std::max(16, FLabelCzas->sizeHint().height()));
     FLabelCzas->hide();
 
     SetMax(AMax);
@@ -72,9 +74,14 @@ void TPanelElem::mCreate(const QString& AOpisOper, int32_t AMax)
 
 void TPanelElem::UmiescOpis()
 {
-    // The bar's top edge is at 25: the description ends there, so that the bar hides none of it.
-    FLabel->resize(260, FLabel->heightForWidth(260));
-    FLabel->move(FLabel->x(), std::max(0, 25 - FLabel->height()));
+    // The description wraps beside the estimate and ends above the bar; a longer one pushes the bar down
+    // and the panel grows with it.
+    const int szerokosc = FLabelCzas->x() - 3 - FLabel->x();
+    FLabel->resize(szerokosc, FLabel->heightForWidth(szerokosc));
+    const int pasek = std::max(25, 9 + FLabel->height());
+    FLabel->move(FLabel->x(), pasek - FLabel->height());
+    FProgressBar->move(FProgressBar->x(), pasek);
+    resize(width(), pasek + 25);
 }
 
 void TPanelElem::SetMax(int32_t value)
@@ -145,9 +152,12 @@ void TfPostepOp_V2::resizeEvent(QResizeEvent* event)
     Panel1->setGeometry(4, 4, width() - 9, height() - 9);
     Panel2->setGeometry(Panel1->rect());
     if (auto* naglowek = Panel2->findChild<QWidget*>(QStringLiteral("Naglowek"), Qt::FindDirectChildrenOnly))
-        naglowek->setGeometry(0, 0, Panel2->width(), 50);
-    if (auto* stopka = Panel2->findChild<QWidget*>(QStringLiteral("Stopka"), Qt::FindDirectChildrenOnly))
+        naglowek->resize(Panel2->width(), naglowek->height());
+    if (auto* stopka = Panel2->findChild<QWidget*>(QStringLiteral("Stopka"), Qt::FindDirectChildrenOnly)) {
         stopka->setGeometry(0, Panel2->height() - 50, Panel2->width(), 50);
+        if (auto* przycisk = stopka->findChild<QPushButton*>(QStringLiteral("BitButton")))
+            przycisk->move((stopka->width() - przycisk->width()) / 2, przycisk->y());
+    }
     if (isVisible())
         ZaokraglijRogi(*this);
 }
@@ -190,11 +200,16 @@ TZarzadcaPostep::TZarzadcaPostep(const QString& AOpisNagl, const QString& AOpisO
     if (AAllowBreak)
         BudujStopke();
     SetAllowBreak(AAllowBreak);
+    Uloz();
     if (AMax > 0)
         DodajOknoPostepu(AOpisOperacji, AMax);
 }
 
-TZarzadcaPostep::~TZarzadcaPostep() = default;
+TZarzadcaPostep::~TZarzadcaPostep()
+{
+    for (const auto& zadanie : FListaZadan)
+        zadanie->removeEventFilter(this);
+}
 
 void TZarzadcaPostep::BudujNaglowek(const QString& AOpisNagl, bool AAnimacja)
 {
@@ -209,6 +224,7 @@ void TZarzadcaPostep::BudujNaglowek(const QString& AOpisNagl, bool AAnimacja)
     FTytul->setWordWrap(true);
     FTytul->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     FTytul->setGeometry(48, 9, 292, FTytul->heightForWidth(292));
+    naglowek->resize(naglowek->width(), std::max(50, FTytul->geometry().bottom() + 6));
 
     QLabel* obraz = FOkno->Image;
     if (AAnimacja) {
@@ -230,19 +246,28 @@ void TZarzadcaPostep::BudujStopke()
     FStopka->setGeometry(0, FOkno->Panel2->height() - 50, 345, 50);
     FBitButton = new QPushButton(QStringLiteral("Przerwij"), FStopka);
     FBitButton->setObjectName(QStringLiteral("BitButton"));
-    FBitButton->setGeometry(138, 13, 75, 25);
+    FBitButton->setGeometry(138, 13, std::max(75, FBitButton->sizeHint().width()), 25);
     FBitButton->setAutoDefault(false);
     connect(FBitButton, &QPushButton::clicked, this, &TZarzadcaPostep::PrzerwijClick);
 }
 
-void TZarzadcaPostep::UstawRozmiar(int32_t AIlosc)
+void TZarzadcaPostep::Uloz()
 {
     TfPostepOp_V2& okno = *FOkno;
-    if (okno.height() >= 600)
-        okno.resize(380, okno.height());
-    else
-        okno.resize(okno.width(), 50 * AIlosc + (FStopka != nullptr ? 100 : 60));
+    int gora = FTytul->parentWidget()->height();
+    for (const auto& zadanie : FListaZadan) {
+        zadanie->move(6, gora);
+        gora += zadanie->height();
+    }
+    okno.resize(okno.width(), gora + (FStopka != nullptr ? 50 : 0) + 10);
     ZaokraglijRogi(okno);
+}
+
+bool TZarzadcaPostep::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Resize)
+        Uloz();
+    return QObject::eventFilter(watched, event);
 }
 
 void TZarzadcaPostep::ShowWindow()
@@ -273,23 +298,28 @@ void TZarzadcaPostep::DodajOknoPostepu(const QString& AOpisOper, int32_t AMax)
     }
     if (AMax <= 0)
         return;
-    const int32_t n = int32_t(FListaZadan.size());
-    UstawRozmiar(n + 1);
     auto panel = std::make_unique<TPanelElem>(FOkno->Panel2, [this] { return Now(); });
+    panel->resize(350, 50);
     panel->mCreate(AOpisOper, AMax);
-    panel->setGeometry(6, 50 * n + 50, 350, 50);
     panel->setContentsMargins(3, 3, 3, 3);
     panel->show();
-    ZaokraglijRogi(*FOkno);
-    FOkno->repaint();
+    // A description that wraps to more lines makes the panel higher: the tasks below and the window follow.
+    panel->installEventFilter(this);
     FListaZadan.push_back(std::move(panel));
     FAktualnyProgress = int32_t(FListaZadan.size()) - 1;
+    Uloz();
+    FOkno->repaint();
 }
 
 void TZarzadcaPostep::StepIt(const QString& AOpisOperacji)
 {
-    if (TPanelElem* zadanie = AktProgress())
+    if (TPanelElem* zadanie = AktProgress()) {
+        const int wysokosc = zadanie->height();
         zadanie->StepIt(AOpisOperacji);
+        // Laid out at once: the window may not be shown yet, and a hidden panel reports no resize.
+        if (zadanie->height() != wysokosc)
+            Uloz();
+    }
     QCoreApplication::processEvents();
 }
 
@@ -338,6 +368,8 @@ void TZarzadcaPostep::SetOpisNagl(const QString& value)
 {
     FTytul->setText(value);
     FTytul->resize(292, FTytul->heightForWidth(292));
+    FTytul->parentWidget()->resize(FTytul->parentWidget()->width(), std::max(50, FTytul->geometry().bottom() + 6));
+    Uloz();
 }
 
 } // namespace oZarzadcaPostep

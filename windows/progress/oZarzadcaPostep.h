@@ -91,7 +91,9 @@ public:
 private:
     void BudujNaglowek(const QString& AOpisNagl, bool AAnimacja);
     void BudujStopke();
-    void UstawRozmiar(int32_t AIlosc);
+    // The tasks under the heading, each as high as its texts need, and the window as high as all of them.
+    void Uloz();
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
     std::unique_ptr<QTimer> FTimer;
     TOnOperationZ FOnOperation;

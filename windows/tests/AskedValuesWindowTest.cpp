@@ -3,6 +3,7 @@
 #include "controls/edits/DateEdit.h"
 #include "controls/edits/QEdit.h"
 #include "controls/edits/vhCzasEdit.h"
+#include "testing/WindowLayoutCheck.h"
 #include "windows/tests/FilterColumnSupport.h"
 
 #include <QDir>
@@ -47,8 +48,29 @@ TEST(AskedValuesWindowTest, AskedRowsTakeNewValuesAndDateTimesStayWhole)
     QTest::keyClicks(high, "7");
     QTest::keyClick(high, Qt::Key_Tab);
     window.grab().save(QDir(QStringLiteral(QT_TESTCASE_BUILDDIR)).filePath(QStringLiteral("filter-values-window.png")));
+    EXPECT_EQ(vhtest::LayoutFaults(window), std::vector<std::string>());
     EXPECT_EQ(window.Ustawienia(), "K.NAZWA;<;a;;0;0;1;{ and }K.ILOSC;w zakresie;1;7;1;0;3{ or }"
                                    "K.CZAS;=;15-01-2024 08:30:00;;1;0;11{");
+}
+
+// A long field label and a long operator caption widen their columns: the texts stay whole, the values
+// of every row start in one column.
+TEST(AskedValuesWindowTest, LongLabelsWidenTheirColumns)
+{
+    using wintest::FilterColumn;
+    const QList<TFilterColumn> columns{FilterColumn("K.NAZWA", "Pełna nazwa kontrahenta według rejestru", 1),
+                                       FilterColumn("K.ILOSC", "Ilość", 3)};
+    TformaParPolUstaw window(nullptr, columns);
+    window.SetUstawienia("K.NAZWA;=;a;;1;0;1{ and }K.ILOSC;poza zakresem;1;5;1;0;3{ and }K.NAZWA;bez wartości;;;1;0;1{");
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    window.grab().save(QStringLiteral("/tmp/filter-values-long.png"));
+    EXPECT_EQ(vhtest::LayoutFaults(window), std::vector<std::string>());
+    ASSERT_EQ(window.Rows().size(), 3);
+    EXPECT_GT(window.width(), 421);
+    EXPECT_EQ(window.Rows()[0]->Values().Edit(1)->x(), window.Rows()[1]->Values().Edit(1)->x());
+    for (const TparPolaUstaw* row : window.Rows())
+        EXPECT_LT(row->FieldLabel()->geometry().right(), row->WarunekLabel()->x()) << row->FieldLabel()->text().toStdString();
 }
 
 TEST(AskedValuesWindowTest, ASearchTextDisablesTheRowsAndGoesToTheFirstRow)

@@ -11,6 +11,7 @@
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Finally.h"
 #include "windows/dialogs/RE_Frame.h"
+#include "testing/WindowLayoutCheck.h"
 #include "windows/tests/WindowsTestSupport.h"
 
 #include <QApplication>
@@ -360,6 +361,43 @@ TEST_F(EditWindowTest, ButtonsStandAtTheRightEdgeWhenHelpIsHidden)
     EXPECT_EQ(Window->BBzapisz->geometry().right() + 1, Window->BBanuluj->x() - 2);
     EXPECT_EQ(Window->height(), Window->Pedycja->height() + Window->OdstepPodPEdycja);
     Window->hide();
+}
+
+// Keeps a window from hearing of its activation, as on a display without a window manager.
+class TNoActivation : public QObject {
+protected:
+    bool eventFilter(QObject*, QEvent* event) override { return event->type() == QEvent::WindowActivate; }
+};
+
+// In a font wider than the buttons' first size the captions show whole, side by side: in a window never
+// activated (as on a display without a window manager) and, activated, in the show mode, whose close
+// button takes the cancel button's place.
+TEST(EditWindowButtonsTest, TheButtonsTakeTheirCaptionsWidthWithOrWithoutAnActivation)
+{
+    TNoActivation noActivation;
+    for (const bool v2 : {false, true})
+        for (const bool activated : {false, true}) {
+            const QString picture =
+                QStringLiteral("/tmp/edit-window-%1-%2.png").arg(v2 ? 2 : 1).arg(activated ? "show" : "inactive");
+            SCOPED_TRACE(picture.toStdString());
+            std::unique_ptr<TformaEDYCJAWsp> window;
+            if (v2)
+                window = std::make_unique<TformaEDYCJAv2>();
+            else
+                window = std::make_unique<TformaEDYCJA>();
+            window->SetklEdycji(activated ? Global::F2 : Global::F3);
+            QFont font = window->font();
+            font.setPointSize(font.pointSize() + 3);
+            window->setFont(font);
+            if (!activated)
+                window->installEventFilter(&noActivation);
+            window->show();
+            ASSERT_TRUE(activated ? QTest::qWaitForWindowActive(window.get())
+                                  : QTest::qWaitForWindowExposed(window.get()));
+            window->grab().save(picture);
+            EXPECT_EQ(window->BBanuluj->text(), activated ? QStringLiteral("&Zamknij") : QStringLiteral("&Anuluj"));
+            EXPECT_EQ(vhtest::LayoutFaults(*window), std::vector<std::string>());
+        }
 }
 
 // An edit window whose pages at the top of the panel have more tabs than one row holds, and a second

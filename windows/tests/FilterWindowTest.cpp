@@ -6,6 +6,7 @@
 #include "foundation/forms/WindowRights.h"
 #include "foundation/toolbox/GlobalInterfaceProperties.h"
 #include "windows/edit/HelpHooks.h"
+#include "testing/WindowLayoutCheck.h"
 #include "windows/tests/FilterColumnSupport.h"
 #include "windows/tests/WindowsTestSupport.h"
 
@@ -35,9 +36,11 @@ QList<TFilterColumn> Normal()
 
 QList<TFilterColumn> All() { return Normal() << FilterColumn("K.UWAGI", "Uwagi", 16); }
 
+// Saves the picture of the window beside the tests and checks that it shows its texts whole.
 void Save(QWidget& window, const QString& name)
 {
     window.grab().save(QDir(QStringLiteral(QT_TESTCASE_BUILDDIR)).filePath(name));
+    EXPECT_EQ(vhtest::LayoutFaults(window), std::vector<std::string>()) << name.toStdString();
 }
 
 class FilterWindowTest : public ::testing::Test {

@@ -2,6 +2,7 @@
 #include "foundation/messages/uKomunikatyQOR.h"
 #include "foundation/forms/vhProgressBar.h"
 #include "foundation/toolbox/GlobalDates.h"
+#include "testing/WindowLayoutCheck.h"
 
 #include <QDir>
 #include <QLabel>
@@ -125,6 +126,28 @@ TEST_F(ProgressManagerTest, TasksStackAndAnEndedTaskPanelIsReused)
     EXPECT_FALSE(window.isVisible());
 }
 
+// A step's description longer than the first one, a long heading and the break button: the window grows to
+// show every text whole, nothing over anything else.
+TEST_F(ProgressManagerTest, TheWindowGrowsToShowLongTextsWhole)
+{
+    auto manager = std::make_unique<TZarzadcaPostep>(
+        QStringLiteral("Przeliczanie stanów magazynowych i wartości zapasów wszystkich magazynów firmy"),
+        QStringLiteral("Dokumenty"), 10, true, false, [](TZarzadcaPostep*) {});
+    manager->DodajOknoPostepu(QStringLiteral("Pozycje"), 20);
+    TfPostepOp_V2& window = *manager->Okno();
+    const int before = window.height();
+    manager->StepIt(QStringLiteral("Pozycje dokumentów magazynowych przyjęcia zewnętrznego i wewnętrznego z "
+                                   "korektami wartości oraz ilości"));
+    EXPECT_GT(window.height(), before);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    window.grab().save(QStringLiteral("/tmp/progress-manager-long.png"));
+    EXPECT_EQ(vhtest::LayoutFaults(window), std::vector<std::string>());
+    const TPanelElem& zadanie = *manager->AktProgress();
+    EXPECT_LE(zadanie.FLabel->geometry().bottom(), zadanie.FProgressBar->y() - 1);
+    window.hide();
+}
+
 TEST_F(ProgressManagerTest, AQuestionsPauseIsNotCountedAndClosingWaitsForAConfirmedBreak)
 {
     bool refusedToClose = false;
@@ -153,7 +176,8 @@ TEST_F(ProgressManagerTest, AQuestionsPauseIsNotCountedAndClosingWaitsForAConfir
         PresetAnswers = {TKomButtonType::kTak};
         QTest::mouseClick(sender->BitButton(), Qt::LeftButton);
     });
-    EXPECT_EQ(manager->Okno()->height(), 50 * 1 + 100);
+    // The heading, the task and the footer with the break button, one under another.
+    EXPECT_EQ(manager->Okno()->height(), 50 + 50 * 1 + 50 + 10);
     EXPECT_EQ(manager->BitButton()->text(), QStringLiteral("Przerwij"));
     QTimer::singleShot(0, manager->Okno(), [&] { manager->TimerTimer(); });
     manager->ShowWindow();

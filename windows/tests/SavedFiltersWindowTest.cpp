@@ -5,6 +5,7 @@
 #include "windows/filters/SavedFiltersModule.h"
 #include "windows/filters/SavedFiltersWindow.h"
 
+#include "controls/buttons/vhMenuPanel.h"
 #include "controls/edits/QEdit.h"
 #include "controls/grids/DataSetTableModel.h"
 #include "controls/grids/KrDBGrid.h"
@@ -17,6 +18,7 @@
 #include "platform/firebird/FbSQLDA.h"
 #include "tables/KonfigHooks.h"
 #include "database/tests/FirmaTest.h"
+#include "testing/WindowLayoutCheck.h"
 #include "windows/tests/WindowsTestSupport.h"
 #include "windows/tests/SavedFiltersSupport.h"
 
@@ -150,6 +152,10 @@ TEST_F(SavedFiltersWindowTest, TheListShowsTheWindowsFiltersInTheUsersOrderAndMo
     EXPECT_EQ(Order(2), "B=1 A=2 C=3");
     EXPECT_EQ(Order(1), "A=1 B=2 C=3");
     window->grab().save(QDir(QStringLiteral(QT_TESTCASE_BUILDDIR)).filePath("saved-filters-window.png"));
+    // The window's own buttons stand beside their separator, none over another.
+    auto* przesun = window->P_przyciski()->findChild<QWidget*>(QStringLiteral("P_przesun"));
+    ASSERT_NE(przesun, nullptr);
+    EXPECT_EQ(vhtest::LayoutFaults(*przesun), std::vector<std::string>());
 }
 
 TEST_F(SavedFiltersWindowTest, DeletingAsksOnlyWhenAllowedAndRenumbersEveryUser)

@@ -157,6 +157,8 @@ protected:
             wintest::WhenModal(
                 [&](QWidget* results) {
                     auto& spis = *static_cast<tfRE_ZliczSpis*>(results);
+                    // The results too show their texts whole, whatever their columns.
+                    EXPECT_EQ(vhtest::LayoutFaults(spis), std::vector<std::string>());
                     wyniki.Width = spis.width();
                     wyniki.GridWidth = spis.DBCtrlGrid1->width();
                     wyniki.Panel = spis.PanelHeight();
@@ -321,7 +323,36 @@ TEST_F(ZliczTest, BothWindowsOpenTheCountingHelpFromTheirButtonsBelowTheChoices)
     EditHelp::PokazPomoc = nullptr;
     EXPECT_EQ(contexts, QList<int32_t>({10013, 10013}));
     EXPECT_GT(ok.y(), wybory);
-    EXPECT_EQ(wyniki.Pomoc.topLeft(), QPoint(wyniki.Width - 81, wyniki.Panel + 35 - 29));
+    // "Pomoc" at the bottom right corner, as wide as its caption needs.
+    EXPECT_EQ(wyniki.Pomoc.right() + 1, wyniki.Width - 6);
+    EXPECT_EQ(wyniki.Pomoc.y(), wyniki.Panel + 35 - 29);
+    EXPECT_GE(wyniki.Pomoc.width(), 75);
+}
+
+// Long captions of the counted columns and of the group column widen the results' columns and the window.
+TEST_F(ZliczTest, LongCaptionsWidenTheResults)
+{
+    FList->QueryMain()->FieldByName(QStringLiteral("LUDNOSC"))
+        ->SetDisplayLabel(QStringLiteral("Liczba mieszkańców według ostatniego spisu powszechnego"));
+    FList->QueryMain()->FieldByName(QStringLiteral("ID_MIASTO"))
+        ->SetDisplayLabel(QStringLiteral("Identyfikator miasta w rejestrze gmin"));
+    FList->QueryMain()->FieldByName(QStringLiteral("WOJ"))
+        ->SetDisplayLabel(QStringLiteral("Województwo według podziału administracyjnego"));
+    const TWyniki wyniki = Zlicz(
+        [](TfRE_Zlicz& dialog) {
+            QTest::mouseClick(dialog.RB_LiczOraz, Qt::LeftButton);
+            Wybierz(dialog.CB_Oper, QStringLiteral("Średnią"));
+            Wybierz(dialog.CB_KolOper, QStringLiteral("Liczba mieszkańców według ostatniego spisu powszechnego"));
+            Wybierz(dialog.CB_KolOper2, QStringLiteral("Identyfikator miasta w rejestrze gmin"));
+            QTest::mouseClick(dialog.RB_Grup, Qt::LeftButton);
+            Wybierz(dialog.CB_KolGrup, QStringLiteral("Województwo według podziału administracyjnego"));
+        },
+        QStringLiteral("zlicz-dlugie"));
+    EXPECT_GT(wyniki.Width, 643);
+    EXPECT_EQ(wyniki.Lines, 11);
+    ASSERT_EQ(wyniki.Kolumny.size(), 5);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_NEAR(wyniki.Kolumny[i], wyniki.Naglowki[i], 2) << i;
 }
 
 TEST_F(ZliczTest, CountsReadWithTheirThousandsGrouped)

@@ -5,6 +5,7 @@
 #include "database/vhQuery.h"
 #include "database/vhTransaction.h"
 #include "foundation/toolbox/GlobalSystem.h"
+#include "platform/data/DataSource.h"
 #include "platform/data/Field.h"
 #include "system/documents/ui/DMParamNaDateWart.h"
 #include "system/documents/DefDokIParametryNaDate.h"
@@ -192,9 +193,14 @@ TfParamNaDateWart::TfParamNaDateWart(QWidget* AOwner)
     connect(DBGrid()->selectionModel(), &QItemSelectionModel::currentRowChanged, Tdetails,
             qOverload<>(&QTimer::start));
     connect(PC_Details, &QTabWidget::currentChanged, Tdetails, qOverload<>(&QTimer::start));
+    // A filter or a refresh may change the values without moving the grid's current row.
+    DS_main()->OnDataChange = [this](TDataSource*, TField* AField) {
+        if (AField == nullptr)
+            DS_mainDataChange();
+    };
 }
 
-TfParamNaDateWart::~TfParamNaDateWart() = default;
+TfParamNaDateWart::~TfParamNaDateWart() { DS_main()->OnDataChange = nullptr; }
 
 void TfParamNaDateWart::MyCreate(bool Dictionary, int32_t ANrParam, int32_t ARodzajPola, int32_t AID_DEFDOK,
                                  TvhTransaction* ATransactionEdit)
@@ -341,11 +347,22 @@ void TfParamNaDateWart::DS_ParametrNaDateDataChange()
         FRodzajPola = FQ_ParametrNaDate->FieldByName(QStringLiteral("RODZAJPOLA"))->AsInteger();
         FNrParam = FFieldNrParam->AsInteger();
     }
-    const bool definicje = FRodzajPola == 1 && FID_DEFDOK == 0;
+    WlaczDefinicje();
+    AkcjaPopraw->setEnabled(FNrParam != 2269 && FNrParam != 2281);
+}
+
+void TfParamNaDateWart::DS_mainDataChange()
+{
+    WlaczDefinicje();
+    Tdetails->start();
+}
+
+void TfParamNaDateWart::WlaczDefinicje()
+{
+    const bool definicje = FRodzajPola == 1 && FID_DEFDOK == 0 && IdWartosci() != 0;
     MP_DefDok->setEnabled(definicje);
     AD_AddDefDok->setEnabled(definicje);
     AD_DeleteDefDok->setEnabled(definicje);
-    AkcjaPopraw->setEnabled(FNrParam != 2269 && FNrParam != 2281);
 }
 
 void TfParamNaDateWart::T_ParametrNaDateTimer()

@@ -71,6 +71,10 @@ public:
     QTimer* T_ParametrNaDate = nullptr;
 
 private:
+    // The values changed: the definitions' actions follow and the details are read again.
+    void DS_mainDataChange();
+    // The definitions are linked only for a value of a per-definition parameter not limited to one definition.
+    void WlaczDefinicje();
     // The program condition of the values for the current parameter.
     QString WarunekWartosci() const;
     // The current value's id, 0 when there is none.

@@ -11,13 +11,20 @@
 #include <QCheckBox>
 #include <QFont>
 #include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QStyle>
 #include <QTableWidget>
+#include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -25,24 +32,33 @@ namespace {
 constexpr int mrYes = 6;
 const QString StampFormat = QStringLiteral("yyyy-MM-dd hh:nn:ss");
 
-QLabel* BoldLabel(QWidget* parent, int left, int top, int width, int height)
+// A bold label wrapping its text, at least as wide as the window was designed.
+QLabel* BoldLabel(QWidget* parent, int width)
 {
     auto* label = new QLabel(parent);
     QFont font(QStringLiteral("Arial"));
     font.setBold(true);
     label->setFont(font);
     label->setWordWrap(true);
-    label->setGeometry(left, top, width, height);
+    label->setMinimumWidth(width);
     return label;
 }
 
-QLabel* WarningImage(QWidget* parent, int left, int top)
+QLabel* WarningImage(QWidget* parent)
 {
     auto* image = new QLabel(parent);
-    image->setGeometry(left, top, 32, 32);
+    image->setFixedSize(32, 32);
     image->setAttribute(Qt::WA_TranslucentBackground);
     image->setPixmap(parent->style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(32, 32));
     return image;
+}
+
+// A push button as wide as its caption needs, 75 at least.
+QPushButton* Button(const QString& caption, QWidget* parent)
+{
+    auto* button = new QPushButton(caption, parent);
+    button->setMinimumWidth(std::max(75, button->sizeHint().width()));
+    return button;
 }
 
 // A fixed dialog border: title, system menu and close button, neither minimise nor maximise.
@@ -56,40 +72,65 @@ TfVhDbLocksWnd::TfVhDbLocksWnd(QWidget* AOwner) : TfRE_formaPODSTAWA(AOwner)
 {
     setWindowFlags(DialogBorder);
     setWindowTitle(QStringLiteral("Blokada operacji"));
-    setFixedSize(419, 193);
     Panel1 = new QWidget(this);
-    Panel1->setGeometry(0, 0, 419, 160);
     Bevel1 = new QFrame(Panel1);
     Bevel1->setFrameStyle(QFrame::Box | QFrame::Sunken);
-    Bevel1->setGeometry(4, 4, 411, 152);
-    Notebook1 = new QStackedWidget(Panel1);
-    Notebook1->setGeometry(10, 10, 399, 140);
+    Notebook1 = new QStackedWidget(Bevel1);
     auto* page0 = new QWidget(Notebook1);
     page0->setObjectName(QStringLiteral("Default"));
-    Image1 = WarningImage(page0, 0, 0);
+    Image1 = WarningImage(page0);
     Label1 = new QLabel(QStringLiteral("Nie można wykonać operacji:"), page0);
-    Label1->move(48, 0);
-    L_blokada1 = BoldLabel(page0, 48, 18, 341, 39);
+    L_blokada1 = BoldLabel(page0, 341);
     Label2 = new QLabel(QStringLiteral("Ze względu na operację:"), page0);
-    Label2->move(48, 62);
-    L_blokada2 = BoldLabel(page0, 48, 80, 341, 39);
+    L_blokada2 = BoldLabel(page0, 341);
+    // The picture at the left, the two operations under their captions.
+    auto* operacje = new QGridLayout(page0);
+    operacje->setContentsMargins(0, 0, 0, 0);
+    operacje->setHorizontalSpacing(16);
+    operacje->addWidget(Image1, 0, 0, 4, 1, Qt::AlignTop);
+    operacje->addWidget(Label1, 0, 1);
+    operacje->addWidget(L_blokada1, 1, 1);
+    operacje->addWidget(Label2, 2, 1);
+    operacje->addWidget(L_blokada2, 3, 1);
+    operacje->setRowMinimumHeight(1, 39);
+    operacje->setRowMinimumHeight(3, 39);
+    operacje->setRowStretch(4, 1);
     Notebook1->addWidget(page0);
     M_details = new QPlainTextEdit(Notebook1);
     M_details->setObjectName(QStringLiteral("Sczegoly"));
     M_details->setReadOnly(true);
     M_details->setFrameShape(QFrame::NoFrame);
     M_details->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // The details take the room of the first page: the window keeps its size when the pages change.
+    M_details->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
     Notebook1->addWidget(M_details);
+    auto* ramka = new QVBoxLayout(Bevel1);
+    ramka->setContentsMargins(6, 6, 6, 6);
+    ramka->addWidget(Notebook1);
+    auto* panel = new QVBoxLayout(Panel1);
+    panel->setContentsMargins(4, 4, 4, 4);
+    panel->addWidget(Bevel1);
     SB_details = new TvhSpeedButton(this);
     SB_details->setText(QStringLiteral("Szczegóły"));
     SB_details->setCheckable(true);
-    SB_details->setGeometry(8, 164, 81, 25);
+    SB_details->setMinimumSize(std::max(81, SB_details->sizeHint().width()), 25);
     connect(SB_details, &TvhSpeedButton::clicked, this, &TfVhDbLocksWnd::SB_detailsClick);
-    BBok = new QPushButton(QStringLiteral("Ok"), this);
-    BBok->setGeometry(258, 164, 75, 25);
+    BBok = Button(QStringLiteral("Ok"), this);
     connect(BBok, &QPushButton::clicked, this, [this] { done(mrYes); });
-    BBpomoc = new QPushButton(QStringLiteral("Pomoc"), this);
-    BBpomoc->setGeometry(338, 164, 75, 25);
+    BBpomoc = Button(QStringLiteral("Pomoc"), this);
+    auto* przyciski = new QHBoxLayout;
+    przyciski->setContentsMargins(8, 0, 6, 4);
+    przyciski->addWidget(SB_details);
+    przyciski->addStretch();
+    przyciski->addWidget(BBok);
+    przyciski->addWidget(BBpomoc);
+    auto* uklad = new QVBoxLayout(this);
+    uklad->setContentsMargins(0, 0, 0, 0);
+    uklad->setSpacing(0);
+    // The window takes the size its texts need and keeps it.
+    uklad->setSizeConstraint(QLayout::SetFixedSize);
+    uklad->addWidget(Panel1);
+    uklad->addLayout(przyciski);
 }
 
 int TfVhDbLocksWnd::Run()
@@ -113,35 +154,46 @@ TfvhDbLocksWndEx::TfvhDbLocksWndEx(QWidget* AOwner) : TfRE_formaPODSTAWA(AOwner)
 {
     setWindowFlags(DialogBorder);
     setWindowTitle(QStringLiteral("Blokada operacji"));
-    setFixedSize(562, 259);
     Panel1 = new QWidget(this);
-    Panel1->setGeometry(0, 0, 562, 228);
-    Image1 = WarningImage(Panel1, 8, 8);
+    Image1 = WarningImage(Panel1);
     Label3 = new QLabel(QStringLiteral("Nie można wykonać operacji:"), Panel1);
-    Label3->move(53, 8);
-    L_blokada = BoldLabel(Panel1, 53, 26, 492, 15);
+    L_blokada = BoldLabel(Panel1, 492);
     Label2 = new QLabel(QStringLiteral("Ze względu na blokady"), Panel1);
-    Label2->move(8, 48);
     SGlista = new QTableWidget(0, 4, Panel1);
-    SGlista->setGeometry(5, 66, 552, 136);
+    SGlista->setMinimumSize(552, 136);
     SGlista->setSelectionBehavior(QAbstractItemView::SelectRows);
     SGlista->setEditTriggers(QAbstractItemView::NoEditTriggers);
     SGlista->verticalHeader()->hide();
     SGlista->verticalHeader()->setDefaultSectionSize(16);
-    int column = 0;
-    for (int width : {204, 103, 112, 95})
-        SGlista->setColumnWidth(column++, width);
     CheckBox1 = new QCheckBox(QStringLiteral("Zablokuj inne stanowiska przed wykonywaniem operacji "), Panel1);
-    CheckBox1->setGeometry(5, 206, 400, 17);
     connect(CheckBox1, &QCheckBox::clicked, this, &TfvhDbLocksWndEx::CheckBox1Click);
-    BBok = new QPushButton(QStringLiteral("Powtórz "), this);
-    BBok->setGeometry(322, 231, 75, 25);
+    auto* operacja = new QGridLayout;
+    operacja->setHorizontalSpacing(13);
+    operacja->addWidget(Image1, 0, 0, 2, 1, Qt::AlignTop);
+    operacja->addWidget(Label3, 0, 1);
+    operacja->addWidget(L_blokada, 1, 1);
+    auto* panel = new QVBoxLayout(Panel1);
+    panel->setContentsMargins(5, 8, 5, 4);
+    panel->addLayout(operacja);
+    panel->addWidget(Label2);
+    panel->addWidget(SGlista, 1);
+    panel->addWidget(CheckBox1);
+    BBok = Button(QStringLiteral("Powtórz "), this);
     connect(BBok, &QPushButton::clicked, this, &TfvhDbLocksWndEx::BBokClick);
-    BitBtn1 = new QPushButton(QStringLiteral("Anuluj"), this);
-    BitBtn1->setGeometry(402, 231, 75, 25);
+    BitBtn1 = Button(QStringLiteral("Anuluj"), this);
     connect(BitBtn1, &QPushButton::clicked, this, [this] { done(mrCancel); });
-    BBpomoc = new QPushButton(QStringLiteral("Pomoc"), this);
-    BBpomoc->setGeometry(482, 231, 75, 25);
+    BBpomoc = Button(QStringLiteral("Pomoc"), this);
+    auto* przyciski = new QHBoxLayout;
+    przyciski->setContentsMargins(5, 0, 5, 4);
+    przyciski->addStretch();
+    for (QPushButton* button : {BBok, BitBtn1, BBpomoc})
+        przyciski->addWidget(button);
+    auto* uklad = new QVBoxLayout(this);
+    uklad->setContentsMargins(0, 0, 0, 0);
+    uklad->setSpacing(0);
+    uklad->setSizeConstraint(QLayout::SetFixedSize);
+    uklad->addWidget(Panel1);
+    uklad->addLayout(przyciski);
     FormCreate();
 }
 
@@ -165,6 +217,17 @@ void TfvhDbLocksWndEx::WypelnijListe()
         for (int column = 0; column < cells.size(); ++column)
             SGlista->setItem(i, column, new QTableWidgetItem(cells.at(column)));
     }
+    // Each column as wide as its title and cells need, never narrower than designed.
+    const int szerokosci[] = {204, 103, 112, 95};
+    int razem = 2 * SGlista->frameWidth() + SGlista->verticalScrollBar()->sizeHint().width();
+    for (int column = 0; column < SGlista->columnCount(); ++column) {
+        SGlista->resizeColumnToContents(column);
+        SGlista->setColumnWidth(column, std::max(szerokosci[column], SGlista->columnWidth(column)));
+        razem += SGlista->columnWidth(column);
+    }
+    // The window widens to show the columns whole, as far as the screen allows.
+    const int ekran = screen() != nullptr ? screen()->availableGeometry().width() * 9 / 10 : razem;
+    SGlista->setMinimumWidth(std::clamp(razem, 552, std::max(552, ekran)));
 }
 
 bool TfvhDbLocksWndEx::Run()

@@ -4,6 +4,7 @@
 #include "controls/buttons/vhSpeedButton.h"
 #include "database/vhDbError.h"
 #include "system/tests/DbLocksTestSupport.h"
+#include "testing/WindowLayoutCheck.h"
 #include "windows/tests/WindowsTestSupport.h"
 
 #include <QCheckBox>
@@ -198,6 +199,37 @@ TEST_F(LockWindowsTest, ARetryWhoseOwnRowCannotBeHeldKeepsTheWindowOpen)
     EXPECT_FALSE(held);
     EXPECT_EQ(messages.Texts, QStringList{QStringLiteral("Operacja jest zablokowana.")});
     EXPECT_TRUE(locktest::Rows(File, QStringLiteral("SELECT OPERACJA FROM BLOKADA")).isEmpty());
+}
+
+// Both windows, with long operation names, show every text whole and no control over another, on either page.
+TEST_F(LockWindowsTest, BothWindowsShowTheirTextsWhole)
+{
+    LockDefList().AddDef(std::make_unique<TLockDef>(
+        15, QList<int32_t>{16}, QStringLiteral("Zamknięcie okresu obrachunkowego i przeksięgowanie sald na następny rok"),
+        false, ldtActiveTransaction, false));
+    LockDefList().AddDef(std::make_unique<TLockDef>(
+        16, QList<int32_t>{15}, QStringLiteral("Edycja dokumentów sprzedaży wraz z korektami i rozliczeniami płatności"),
+        true, ldtActiveTransaction, true));
+    ASSERT_GT(ListA->AddLock(Reg(15), 0, QStringLiteral("okres"), false, QString(), 0, 0), 100);
+    for (const bool list : {false, true}) {
+        SCOPED_TRACE(list ? "list of conflicts" : "single conflict");
+        QList<std::vector<std::string>> faults;
+        wintest::WhenModal([&](QWidget* modal) {
+            const QString name = QStringLiteral("/tmp/lock-window-%1").arg(list ? QStringLiteral("list") : QStringLiteral("single"));
+            modal->grab().save(name + QStringLiteral(".png"));
+            faults << vhtest::LayoutFaults(*modal);
+            if (auto* single = qobject_cast<TfVhDbLocksWnd*>(modal)) {
+                QTest::mouseClick(single->SB_details, Qt::LeftButton);
+                modal->grab().save(name + QStringLiteral("-details.png"));
+                faults << vhtest::LayoutFaults(*modal);
+            }
+            static_cast<QDialog*>(modal)->reject();
+        });
+        EXPECT_EQ(ListB->AddLock(Reg(16), 0, QStringLiteral("FV 1"), list, QString(), 0, 0), -1);
+        ASSERT_FALSE(faults.isEmpty());
+        for (const std::vector<std::string>& page : std::as_const(faults))
+            EXPECT_EQ(page, std::vector<std::string>());
+    }
 }
 
 TEST_F(LockWindowsTest, NoWindowUnderTheQuietOption)

@@ -454,3 +454,60 @@ TEST_F(TfParamNaDateWartTest, EachParameterRowShowsItsOwnDescription)
 }
 
 } // namespace
+
+namespace {
+
+// The shortcuts of the definitions the details page shows.
+QStringList Definicje(TfParamNaDateWart& okno)
+{
+    QStringList skroty;
+    TvhQuery& defDok = *okno.Q_ParamNaDateDefDok();
+    if (!defDok.Active())
+        return skroty;
+    for (defDok.First(); !defDok.Eof(); defDok.Next())
+        skroty << defDok.FieldByName(QStringLiteral("SKROTDEFDOK"))->AsString();
+    return skroty;
+}
+
+// The definitions shown once they are the expected ones, or after a while.
+QStringList Czekaj(TfParamNaDateWart& okno, const QStringList& oczekiwane)
+{
+    (void)QTest::qWaitFor([&] { return Definicje(okno) == oczekiwane && !okno.Tdetails->isActive(); }, 3000);
+    return Definicje(okno);
+}
+
+// A filter that leaves no value leaves the details page empty, its actions off; the rows coming back bring
+// their details back.
+TEST_F(TfParamNaDateWartTest, AFilterLeavingNoValueEmptiesTheDetailsUntilTheRowsComeBack)
+{
+    Pokaz(60, 1, 0, [](TfParamNaDateWart& okno) {
+        // The details are read as soon as the values settle.
+        okno.Tdetails->setInterval(1);
+        const auto filtr = [&okno](const QString& warunek) {
+            TvhQuery& q = *okno.QueryMain();
+            q.DisableControls();
+            q.Close();
+            q.SetSqlWhereFilter(warunek);
+            q.Open();
+            q.EnableControls();
+            okno.RefreshGrid();
+        };
+        filtr(QStringLiteral("PNW.ID_PARAMNADATEWART = 10020"));
+        EXPECT_EQ(Czekaj(okno, {"FV", "PAR"}), (QStringList{"FV", "PAR"}));
+        EXPECT_TRUE(okno.AD_AddDefDok->isEnabled());
+        filtr(QStringLiteral("PNW.ID_PARAMNADATEWART = 0"));
+        EXPECT_EQ(Czekaj(okno, {}), QStringList());
+        EXPECT_EQ(okno.DBG_DefDok->model()->rowCount(), 0);
+        for (const QAction* akcja : {okno.AD_AddDefDok, okno.AD_DeleteDefDok})
+            EXPECT_FALSE(akcja->isEnabled()) << akcja->text().toStdString();
+        EXPECT_FALSE(okno.MP_DefDok->isEnabled());
+        okno.grab().save(QStringLiteral("/tmp/param-na-date-empty.png"));
+        filtr(QStringLiteral("PNW.ID_PARAMNADATEWART = 10021"));
+        EXPECT_EQ(Czekaj(okno, {"FZ"}), QStringList{"FZ"});
+        EXPECT_TRUE(okno.AD_AddDefDok->isEnabled());
+        EXPECT_TRUE(okno.MP_DefDok->isEnabled());
+        okno.grab().save(QStringLiteral("/tmp/param-na-date-back.png"));
+    });
+}
+
+} // namespace
