@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -117,5 +118,14 @@ std::vector<std::string> LayoutFaults(QWidget& window)
     CheckChildren(&window, window, faults);
     return faults;
 }
+
+TScaledAppFont::TScaledAppFont(double factor) : FOld(QApplication::font())
+{
+    QFont scaled = FOld;
+    scaled.setPointSizeF(FOld.pointSizeF() * factor);
+    QApplication::setFont(scaled);
+}
+
+TScaledAppFont::~TScaledAppFont() { QApplication::setFont(FOld); }
 
 } // namespace vhtest

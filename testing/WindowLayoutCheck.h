@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFont>
 #include <string>
 #include <vector>
 
@@ -12,5 +13,17 @@ namespace vhtest {
 // a visible control reaching past its parent's edge, and two visible sibling controls over each other.
 // Compound controls (combo boxes, spin boxes, item views) are taken whole, without their inner parts.
 std::vector<std::string> LayoutFaults(QWidget& window);
+
+// The application's font scaled by a factor for the life of the object: a window must lay out at a larger font too.
+class TScaledAppFont {
+public:
+    explicit TScaledAppFont(double factor);
+    ~TScaledAppFont();
+    TScaledAppFont(const TScaledAppFont&) = delete;
+    TScaledAppFont& operator=(const TScaledAppFont&) = delete;
+
+private:
+    QFont FOld;
+};
 
 } // namespace vhtest

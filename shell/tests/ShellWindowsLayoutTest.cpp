@@ -25,23 +25,6 @@ namespace {
 
 using namespace dockTest;
 
-// The application's font scaled for the life of the object.
-class TCzcionka {
-public:
-    explicit TCzcionka(double AMnoznik) : FStara(QApplication::font())
-    {
-        QFont nowa = FStara;
-        nowa.setPointSizeF(FStara.pointSizeF() * AMnoznik);
-        QApplication::setFont(nowa);
-    }
-    ~TCzcionka() { QApplication::setFont(FStara); }
-    TCzcionka(const TCzcionka&) = delete;
-    TCzcionka& operator=(const TCzcionka&) = delete;
-
-private:
-    QFont FStara;
-};
-
 std::string Nazwa(const QWidget* AWidget)
 {
     return (QString::fromLatin1(AWidget->metaObject()->className()) + u' ' + AWidget->objectName()).toStdString();
@@ -138,7 +121,7 @@ protected:
 // Every page of the calculator shows its captions, tabs and column headers whole.
 TEST_P(ShellWindowsLayoutTest, CalculatorPages)
 {
-    const TCzcionka czcionka(GetParam());
+    const vhtest::TScaledAppFont czcionka(GetParam());
     TKalkTestowy okno;
     const TRodzjaPokazania strony[] = {rpSumator, rpArkusz, rpReszta, rpNota};
     for (int strona = 0; strona < 4; ++strona) {
@@ -155,7 +138,7 @@ TEST_P(ShellWindowsLayoutTest, CalculatorPages)
 // "Zestawy okien" fits its sets' names and its windows' captions.
 TEST_P(ShellWindowsLayoutTest, WindowSetEditor)
 {
-    const TCzcionka czcionka(GetParam());
+    const vhtest::TScaledAppFont czcionka(GetParam());
     TTestMainWindow glowne(Dir.Path());
     auto* pasek = new TvhDockTabSet(&glowne);
     glowne.Action(QStringLiteral("AKontrahenci"))
@@ -185,7 +168,7 @@ TEST_P(ShellWindowsLayoutTest, WindowSetEditor)
 // the font, the buttons inside it.
 TEST_P(ShellWindowsLayoutTest, CaptionPanel)
 {
-    const TCzcionka czcionka(GetParam());
+    const vhtest::TScaledAppFont czcionka(GetParam());
     const double mnoznik = GetParam();
     TDWMStyles::SetSourceFactory([mnoznik] { return std::make_unique<TDuzyTytul>(mnoznik); });
     TDWMStyles::Reload();

@@ -11,29 +11,12 @@
 
 namespace {
 
-// The application's font scaled for the life of the object.
-class TCzcionka {
-public:
-    explicit TCzcionka(double AMnoznik) : FStara(QApplication::font())
-    {
-        QFont nowa = FStara;
-        nowa.setPointSizeF(FStara.pointSizeF() * AMnoznik);
-        QApplication::setFont(nowa);
-    }
-    ~TCzcionka() { QApplication::setFont(FStara); }
-    TCzcionka(const TCzcionka&) = delete;
-    TCzcionka& operator=(const TCzcionka&) = delete;
-
-private:
-    QFont FStara;
-};
-
 class AlertControllerLayoutTest : public ::testing::TestWithParam<double> {};
 
 // The "..." button shows its dots whole, at least 24 pixels each way, inside the alert window's action strip.
 TEST_P(AlertControllerLayoutTest, TheEllipsisButtonFitsItsDots)
 {
-    const TCzcionka czcionka(GetParam());
+    const vhtest::TScaledAppFont czcionka(GetParam());
     const TfAlertController& kontroler = AlertController();
     TvhSpeedButton* wielokropek = kontroler.SB_Elipsis;
     const QFontMetrics metryka(wielokropek->font());

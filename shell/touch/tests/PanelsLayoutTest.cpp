@@ -15,23 +15,6 @@
 
 namespace {
 
-// The application's font scaled for the life of the object.
-class TCzcionka {
-public:
-    explicit TCzcionka(double AMnoznik) : FStara(QApplication::font())
-    {
-        QFont nowa = FStara;
-        nowa.setPointSizeF(FStara.pointSizeF() * AMnoznik);
-        QApplication::setFont(nowa);
-    }
-    ~TCzcionka() { QApplication::setFont(FStara); }
-    TCzcionka(const TCzcionka&) = delete;
-    TCzcionka& operator=(const TCzcionka&) = delete;
-
-private:
-    QFont FStara;
-};
-
 struct TOkno {
     const char* Nazwa;
     std::function<std::unique_ptr<QWidget>()> Utworz;
@@ -78,7 +61,7 @@ class PanelsLayoutTest : public ::testing::TestWithParam<double> {};
 // Every touch window shows each caption whole, nothing over anything else, at the usual font and a larger one.
 TEST_P(PanelsLayoutTest, NoCaptionIsCutOrCovered)
 {
-    const TCzcionka czcionka(GetParam());
+    const vhtest::TScaledAppFont czcionka(GetParam());
     for (const TOkno& opis : Okna) {
         SCOPED_TRACE(opis.Nazwa);
         std::unique_ptr<QWidget> okno = opis.Utworz();
