@@ -4,6 +4,7 @@
 #include "shell/calculators/calcStringGrid.h"
 #include "shell/calculators/notaOdsetkowa.h"
 #include "shell/calculators/oKalk.h"
+#include "shell/tests/KalkulatorTestowy.h"
 #include "windows/forms/OknaHooks.h"
 
 #include <QAction>
@@ -20,36 +21,7 @@
 
 namespace {
 
-class TNotaTestowa : public TobNotaOdsetkowa {
-public:
-    bool DoLoadTableOdsetek() override
-    {
-        TabelaOdsetekClear();
-        TabelaOdsetekAddEl(QStringLiteral("KWOTA*ILDNI*13%/365"), TDateTime::EncodeDate(2020, 1, 1));
-        return true;
-    }
-    bool DoWyborTabeliOdsetek() override
-    {
-        NazwaSposobuOdsetek = QStringLiteral("Ustawowe");
-        return true;
-    }
-};
-
-class TKalkTestowy : public TFkalk {
-public:
-    explicit TKalkTestowy(bool ANota) : FNota(ANota) {}
-    std::unique_ptr<TobNotaOdsetkowa> CreateObNotaOdsetkowa() override
-    {
-        if (!FNota)
-            return nullptr;
-        auto nota = std::make_unique<TNotaTestowa>();
-        nota->MCreate(QString(), QStringLiteral("zł"));
-        return nota;
-    }
-
-private:
-    bool FNota;
-};
+using kalktest::TKalkTestowy;
 
 class KalkulatorOknoTest : public ::testing::Test {
 protected:

@@ -1,5 +1,6 @@
 #include "shell/calculators/notaOdsetkowa.h"
 #include "shell/calculators/oKalk.h"
+#include "shell/tests/KalkulatorTestowy.h"
 #include "shell/docking/DWMStyleSourceQt.h"
 #include "shell/docking/fDockGroup.h"
 #include "shell/docking/uDWMStyles.h"
@@ -66,30 +67,7 @@ void Zapisz(QWidget& AOkno, const QString& ANazwa, double AMnoznik)
     AOkno.grab().save(QDir::temp().filePath(QStringLiteral("%1-%2.png").arg(ANazwa).arg(int(AMnoznik * 100))));
 }
 
-class TNotaTestowa : public TobNotaOdsetkowa {
-public:
-    bool DoLoadTableOdsetek() override
-    {
-        TabelaOdsetekClear();
-        TabelaOdsetekAddEl(QStringLiteral("KWOTA*ILDNI*13%/365"), TDateTime::EncodeDate(2020, 1, 1));
-        return true;
-    }
-    bool DoWyborTabeliOdsetek() override
-    {
-        NazwaSposobuOdsetek = QStringLiteral("Odsetki ustawowe za opóźnienie w transakcjach handlowych");
-        return true;
-    }
-};
-
-class TKalkTestowy : public TFkalk {
-public:
-    std::unique_ptr<TobNotaOdsetkowa> CreateObNotaOdsetkowa() override
-    {
-        auto nota = std::make_unique<TNotaTestowa>();
-        nota->MCreate(QString(), QStringLiteral("zł"));
-        return nota;
-    }
-};
+using kalktest::TKalkTestowy;
 
 // The system's caption look with its title font scaled, as a desktop with large title bars has it.
 class TDuzyTytul : public TDWMStyleSourceQt {
@@ -122,7 +100,7 @@ protected:
 TEST_P(ShellWindowsLayoutTest, CalculatorPages)
 {
     const vhtest::TScaledAppFont czcionka(GetParam());
-    TKalkTestowy okno;
+    TKalkTestowy okno(true, QStringLiteral("Odsetki ustawowe za opóźnienie w transakcjach handlowych"));
     const TRodzjaPokazania strony[] = {rpSumator, rpArkusz, rpReszta, rpNota};
     for (int strona = 0; strona < 4; ++strona) {
         SCOPED_TRACE(strona);
