@@ -4,6 +4,8 @@
 #include <QPainter>
 #include <QResizeEvent>
 
+#include <algorithm>
+
 TvhSpaceBar::TvhSpaceBar(QWidget* parent) : QFrame(parent), fWin10Look(DefaultWin10Look)
 {
     setFrameShape(QFrame::NoFrame);
@@ -98,7 +100,8 @@ int TvhMenuPanel::DefaultHeight(bool win10Look) const
 
 void TvhMenuPanel::ArrangeMenu()
 {
-    const int offset = fWin10Look ? (height() - 36) / 2 : 0;
+    // A flat bar centres its buttons; a group lower than 36 within a bar keeps them at its top.
+    const int offset = fWin10Look ? std::max(0, (height() - 36) / 2) : 0;
     ArrangeContainer(frameWidth(), offset + frameWidth(), false);
 }
 
@@ -131,7 +134,7 @@ int MenuOrderOf(QWidget* child)
     return 0;
 }
 
-QList<QWidget*> ChildControls(QWidget* parent)
+QList<QWidget*> ChildControls(const QWidget* parent)
 {
     return parent->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
 }
@@ -146,6 +149,20 @@ bool OnlySeparatorsOrHidden(TvhMenuPanel* panel)
 }
 
 } // namespace
+
+int TvhMenuPanel::MenuItemsWidth() const
+{
+    int total = 0;
+    for (QWidget* child : ChildControls(this)) {
+        const int order = MenuOrderOf(child);
+        if (child->isHidden() || order == 0 || order > 100 || order < -100)
+            continue;
+        auto* panel = qobject_cast<TvhMenuPanel*>(child);
+        if (panel == nullptr || !OnlySeparatorsOrHidden(panel))
+            total += child->width();
+    }
+    return total;
+}
 
 void TvhMenuPanel::ArrangeContainer(int start, int top, bool autoWidth)
 {

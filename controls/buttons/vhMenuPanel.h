@@ -75,6 +75,8 @@ public:
     // The width a nested panel keeps when its parent lines it up; 0: it fits its children.
     int FixedMenuWidth() const { return FFixedMenuWidth; }
     void SetFixedMenuWidth(int width) { FFixedMenuWidth = width; }
+    // The width the children that ArrangeMenu places take side by side.
+    int MenuItemsWidth() const;
 
 protected:
     bool event(QEvent* event) override;

@@ -43,6 +43,32 @@ TEST(MenuPanelTest, ChildrenAreLinedUpByMenuOrder)
     EXPECT_EQ(never->pos(), QPoint(5, 5));
 }
 
+// The width of what the arrangement places: shown children with an order from 1 to 100 or -1 to -100, nested
+// panels that show more than separators; a nested panel fitted to its children is that width plus 4.
+TEST(MenuPanelTest, TheWidthOfThePlacedChildrenLeavesOutTheUnplacedOnes)
+{
+    TvhMenuPanel panel;
+    panel.resize(400, 36);
+    auto* group = new TvhMenuPanel(&panel);
+    group->SetMenuOrder(1);
+    auto* bar = new TvhSpaceBar(group);
+    bar->SetMenuOrder(1);
+    Button(group, 1);
+    Button(group, -1, 20);
+    Button(group, 2)->hide();
+    Button(group, 0);
+    Button(group, 101);
+    Button(group, -101);
+    auto* separators = new TvhMenuPanel(group);
+    separators->SetMenuOrder(3);
+    new TvhSpaceBar(separators);
+    panel.show();
+    EXPECT_EQ(group->MenuItemsWidth(), 8 + 32 + 20);
+    panel.SetMenuOrderSet(true);
+    EXPECT_EQ(group->width(), 8 + 32 + 20 + 4);
+    EXPECT_EQ(panel.MenuItemsWidth(), group->width());
+}
+
 TEST(MenuPanelTest, AForeignChildStopsTheArrangement)
 {
     TvhMenuPanel panel;
@@ -102,6 +128,24 @@ TEST(MenuPanelTest, AButtonShownLaterIsPlacedWithTheFlatLook)
     later->show();
     QCoreApplication::sendPostedEvents(&panel, QEvent::LayoutRequest);
     EXPECT_EQ(later->pos(), QPoint(32, 3));
+}
+
+// A group of a flat bar, 30 high, arranges its own buttons at its top, inside it.
+TEST(MenuPanelTest, AFlatGroupLowerThanTheBarKeepsItsButtonsInside)
+{
+    TvhMenuPanel panel;
+    panel.SetWin10Look(true);
+    panel.resize(300, panel.DefaultHeight());
+    auto* group = new TvhMenuPanel(&panel);
+    group->SetWin10Look(true);
+    group->SetMenuOrder(1);
+    group->resize(72, 30);
+    auto* button = Button(group, 1);
+    group->SetMenuOrderSet(true);
+    panel.show();
+    panel.SetMenuOrderSet(true);
+    EXPECT_EQ(group->geometry(), QRect(0, 3, 36, 30));
+    EXPECT_EQ(button->pos(), QPoint(0, 0));
 }
 
 TEST(SpeedButtonTest, NewControlsTakeTheStylesLookAndWhiteGlyphPixelsTakeTheHotColour)

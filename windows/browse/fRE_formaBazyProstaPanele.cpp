@@ -32,9 +32,10 @@ void TfRE_formaBazyProsta::UtworzPanele()
     AZ_ZamknijRezygnuj->setIcon(standard(QStyle::SP_DialogCancelButton));
     AZ_ZamknijWyczysc->setIcon(standard(QStyle::SP_TrashIcon));
     FP_przyciski->SetMenuOrderSet(true);
-    int order = 0;
-    const auto grupa = [this, &order](const QString& name, const QList<std::pair<QString, QAction*>>& actions,
-                                      int menuOrder) {
+    // The separator and the buttons of a group share one menu order and so stand in the order they are made;
+    // a descendant's button of a higher order follows them.
+    const auto grupa = [this](const QString& name, const QList<std::pair<QString, QAction*>>& actions,
+                              int menuOrder) {
         auto* panel = new TvhMenuPanel(FP_przyciski);
         panel->setObjectName(name);
         panel->setFrameShape(QFrame::NoFrame);
@@ -42,19 +43,22 @@ void TfRE_formaBazyProsta::UtworzPanele()
         panel->SetMenuOrderSet(true);
         auto* spacer = new TvhSpaceBar(panel);
         spacer->setGeometry(0, 0, 8, 30);
-        spacer->SetMenuOrder(0);
+        spacer->SetMenuOrder(1);
         int left = 8;
-        order = 1;
         for (const auto& [buttonName, action] : actions) {
             auto* button = new TvhMenuFlatButton(panel);
             button->setObjectName(buttonName);
             button->setGeometry(left, 0, 32, 30);
-            button->SetMenuOrder(order++);
+            button->SetMenuOrder(1);
             button->setDefaultAction(action);
             button->setToolButtonStyle(Qt::ToolButtonIconOnly);
             button->setVisible(action->isVisible());
-            // The button comes and goes with its action.
-            connect(action, &QAction::changed, button, [button, action] { button->setVisible(action->isVisible()); });
+            // The button comes and goes with its action; the close group makes room for it.
+            connect(action, &QAction::changed, button, [this, button, action] {
+                button->setVisible(action->isVisible());
+                if (FSB_Zamknij != nullptr && button->parentWidget() == FSB_Zamknij->parentWidget())
+                    UlozSB_Zamknij();
+            });
             left += 32;
         }
         panel->setGeometry(0, 3, left, 30);
@@ -104,7 +108,16 @@ void TfRE_formaBazyProsta::UstawSB_Zamknij(QAction* AAction)
 
 void TfRE_formaBazyProsta::UlozSB_Zamknij()
 {
-    QWidget* grupa = FSB_Zamknij->parentWidget();
+    // The group keeps the width of the window's state unless its shown buttons and the close button, 2 from
+    // each side of it, need more.
+    auto* grupa = static_cast<TvhMenuPanel*>(FSB_Zamknij->parentWidget());
+    const int zamknij = FSB_Zamknij->isHidden() ? 4 : FSB_Zamknij->width() + 4;
+    const int szerokosc = std::max(FStanOkna == soSlownik ? PCloseDictWidth : PCloseStdWidth,
+                                   grupa->MenuItemsWidth() + zamknij);
+    if (grupa->FixedMenuWidth() != szerokosc) {
+        grupa->SetFixedMenuWidth(szerokosc);
+        FP_przyciski->ArrangeMenu();
+    }
     FSB_Zamknij->move(grupa->width() - FSB_Zamknij->width() - 2, 0);
 }
 

@@ -131,8 +131,9 @@ TEST_F(BrowseWindowTest, AListWithoutTheRightToOpenIsNotCreated)
     EXPECT_EQ(asked, QList<int>({4560, 0, 1}));
 }
 
-// The close group is 44 wide in a list and 76 in a dictionary unless the window chose other widths; its
-// close button, a blank caption at the right edge less 2, runs the close action of the state.
+// The close group is 44 wide in a list and 76 in a dictionary unless the window chose other widths or its
+// shown buttons need more (here the open-edit-windows button stands beside the close button); its close
+// button, a blank caption at the right edge less 2, runs the close action of the state.
 TEST_F(BrowseWindowTest, TheCloseGroupTakesTheWidthAndTheCloseActionOfTheWindowState)
 {
     TKrajeList list(FTr, false);
@@ -147,12 +148,14 @@ TEST_F(BrowseWindowTest, TheCloseGroupTakesTheWidthAndTheCloseActionOfTheWindowS
         EXPECT_EQ(zamknij->defaultAction(), action);
         EXPECT_EQ(zamknij->text(), QStringLiteral(" "));
     };
-    sprawdz(list, 44, list.AZ_Zamknij);
-    sprawdz(dictionary, 76, dictionary.AZ_ZamknijRezygnuj);
-    list.PCloseDictWidth = 90;
+    sprawdz(list, 76, list.AZ_Zamknij);
+    sprawdz(dictionary, 108, dictionary.AZ_ZamknijRezygnuj);
+    list.PCloseDictWidth = 120;
     list.SetStanOkna(soSlownik);
-    sprawdz(list, 90, list.AZ_ZamknijRezygnuj);
+    sprawdz(list, 120, list.AZ_ZamknijRezygnuj);
     list.SetStanOkna(soNormal);
+    sprawdz(list, 76, list.AZ_Zamknij);
+    list.AW_ShowEdWindow->setVisible(false);
     sprawdz(list, 44, list.AZ_Zamknij);
     QStringList buttons;
     for (const auto* panelName : {"P_edycja", "P_find", "P_Zamnkij"})

@@ -14,6 +14,7 @@
 #include "foundation/forms/WindowRights.h"
 #include "foundation/toolbox/GlobalInterfaceProperties.h"
 #include "foundation/toolbox/GlobalSystem.h"
+#include "testing/WindowLayoutCheck.h"
 #include "platform/data/DataSource.h"
 #include "windows/dialogs/CzytajCos.h"
 #include "windows/tests/UliceTestowe.h"
@@ -349,7 +350,9 @@ TEST_F(InfoDetailsTest, TheDetailsButtonStandsBesideTheCloseButtonInBothStates)
         okno.SetStanOkna(stan);
         QApplication::processEvents();
         SCOPED_TRACE(int(stan));
-        EXPECT_EQ(grupa->width(), stan == soSlownik ? 110 : 76);
+        // The open-edit-windows button makes the group wider than the window's 76 and 110.
+        EXPECT_EQ(grupa->width(), stan == soSlownik ? 140 : 108);
+        EXPECT_EQ(vhtest::LayoutFaults(*grupa), std::vector<std::string>());
         EXPECT_FALSE(okno.SB_DodInfo1()->geometry().intersects(zamknij->geometry()));
         EXPECT_TRUE(grupa->rect().contains(okno.SB_DodInfo1()->geometry()));
         EXPECT_LT(okno.SB_DodInfo1()->x(), zamknij->x());
